@@ -20,7 +20,7 @@ inline bool isWhite(char c) {
 
 // White space removed at both ends.
 PLAT_EXPORT std::string strip(std::string_view s);
-std::string upper(std::string_view s);
+PLAT_EXPORT std::string upper(std::string_view s);
 // Every "/" turned into "\\" (the form the settings store keeps paths in).
 PLAT_EXPORT std::string withBackslashes(std::string s);
 

@@ -23,6 +23,16 @@ std::string builderText(int number) {
       {kTextHelpRefresh, "The help cache is refreshed."},
       {kTextStopButton, "Stop build"},
       {kTextApplicationHeading, "Building the application "},
+      {kTextBuildTitle, "Application build"},
+      {kTextJavaTarget, "Java"},
+      {kTextDefaultTarget, "default"},
+      {kTextWinTarget, "second Windows target"},
+      {kTextBuilderName, "Application builder"},
+      {kMsgTempDirExists, "The temporary directory _TMP_ of an earlier build exists. Use it for this build?"},
+      {kMsgNoProgramSource, "The program source of the project does not exist."},
+      {kMsgBuildRunning, "A build of this project is running already."},
+      {kMsgSharedTestDirBad, "The shared test directory cannot be used. Build without it?"},
+      {kMsgAppletDirBad, "The applet directory cannot be used. Build without it?"},
   };
   const auto found = texts.find(number);
   return found == texts.end() ? std::string() : found->second;

@@ -23,6 +23,16 @@ inline constexpr int kTextHelpCache = 8016;
 inline constexpr int kTextHelpRefresh = 8017;
 inline constexpr int kTextStopButton = 8107;
 inline constexpr int kTextApplicationHeading = 8108;
+inline constexpr int kTextBuildTitle = kMsgTagBase;  // the build title; message tags name it
+inline constexpr int kTextJavaTarget = 8120;
+inline constexpr int kTextDefaultTarget = 8121;
+inline constexpr int kTextWinTarget = 8122;
+inline constexpr int kTextBuilderName = 15000;
+inline constexpr int kMsgTempDirExists = 8007;      // Yes/No: use the existing _TMP_
+inline constexpr int kMsgNoProgramSource = 8009;
+inline constexpr int kMsgBuildRunning = 8240;
+inline constexpr int kMsgSharedTestDirBad = 8260;  // Yes/No: build without it
+inline constexpr int kMsgAppletDirBad = 8261;      // Yes/No: build without it
 
 // The text of a number; empty for a number that has none.
 std::string builderText(int number);

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <optional>
 #include <system_error>
+#include <unistd.h>
 #include <vector>
 #include "base/text.h"
 #include "gui/appbuilder/buildmessages.h"
@@ -24,6 +25,20 @@ constexpr int kFailedDelivery = 1;
 constexpr int kStoppedInBatch = 98;
 constexpr int kStoppedInBatchYes = 99;
 constexpr int kCriticalFailure = 100;
+
+// A link at `at` to `to`, made under a name of its own beside it and renamed
+// over what was there; the error's text, or nothing.
+std::optional<std::string> placeLink(const fs::path& to, const fs::path& at) {
+  const fs::path made = at.parent_path() / (at.filename().string() + ".link-" + std::to_string(::getpid()));
+  std::error_code error;
+  fs::remove(made, error);
+  fs::create_symlink(to, made, error);
+  if (!error) fs::rename(made, at, error);
+  if (!error) return std::nullopt;
+  std::error_code ignored;
+  fs::remove(made, ignored);
+  return at.string() + ": " + error.message();
+}
 
 void fail(BuildSettings& settings, CompletionUi& ui, const std::string& text) {
   reportFailure(settings, ui, text);
@@ -142,13 +157,25 @@ bool moveJavaClasses(BuildSettings& settings, CompletionUi& ui) {
   return true;
 }
 
+// The application's program: the installed application program under the
+// stub's name, which opens the component of that name. Made under a name of
+// its own beside it and renamed over an earlier one.
+void linkApplicationProgram(BuildSettings& settings, CompletionUi& ui) {
+  const fs::path program = settings.targetDir / upperStub(settings);
+  if (const auto failure = placeLink(plat::installDir(plat::InstallDir::Bin) / "apprunner", program))
+    fail(settings, ui, *failure + ": cannot make the application's program");
+}
+
 struct ResultRow {
   const char* extension;
   const char* stem;  // appended to the stub ("Resources")
+  const char* prefix = "";  // put in front of it ("lib")
 };
 
+// The component's language library is the platform's library of the stub's
+// name (libSTUB.so) with the action subroutines STUB.act beside it.
 const ResultRow kResultRows[] = {
-    {".DLL", ""}, {".EXE", ""}, {".DUV", ""}, {".HLP", ""}, {".TXM", ""},
+    {".DLL", ""}, {".so", "", "lib"}, {".act", ""}, {".EXE", ""}, {".DUV", ""}, {".HLP", ""}, {".TXM", ""},
     {".class", ""}, {".properties", "Resources"}, {".VCX", ""}, {".JAR", ""},
 };
 
@@ -160,6 +187,14 @@ void reportFailure(BuildSettings& settings, CompletionUi& ui, const std::string&
 }
 
 std::optional<std::string> copyResultFile(const fs::path& source, const fs::path& target) {
+  // A link to an installed file (the compiler's language library) is
+  // delivered as the same link: the library finds its own libraries from
+  // where it is installed.
+  std::error_code linkError;
+  if (fs::is_symlink(source, linkError)) {
+    const fs::path to = fs::read_symlink(source, linkError);
+    if (!linkError && to.is_absolute()) return placeLink(to, target);
+  }
   try {
     plat::replaceFile(target, plat::readFileBytes(source));
     std::error_code ignored;
@@ -189,7 +224,7 @@ bool runBuildTool(BuildSettings& settings, CompletionUi& ui, const std::string& 
 
 CompletionTools installedCompletionTools() {
   return {"rexx", plat::installDir(plat::InstallDir::Bin) / "kape2evt",
-          plat::installDir(plat::InstallDir::Bin) / "zolwlx40"};
+          plat::installDir(plat::InstallDir::Bin) / "merrowedit"};
 }
 
 bool eventsFileHasErrors(const fs::path& eventsFile) {
@@ -203,8 +238,8 @@ bool deliverResults(BuildSettings& settings, CompletionUi& ui, const CompletionT
   const fs::path temp = settings.tempDir();
   const std::string stub = upperStub(settings);
   for (const ResultRow& row : kResultRows) {
-    fs::path source = temp / (settings.fileStub + row.stem + row.extension);
-    const fs::path target = settings.targetDir / (stub + row.stem + row.extension);
+    fs::path source = temp / (row.prefix + settings.fileStub + row.stem + row.extension);
+    const fs::path target = settings.targetDir / (row.prefix + stub + row.stem + row.extension);
     if (std::string_view(row.extension) == ".EXE" && settings.nonGui && settings.windowsTarget()) {
       const fs::path built = settings.projectFile(".EXE");
       if (isRegularFile(built)) {
@@ -223,6 +258,9 @@ bool deliverResults(BuildSettings& settings, CompletionUi& ui, const CompletionT
     if (!isRegularFile(source)) continue;
     if (!copyWithRetry(settings, ui, source, to)) return false;
   }
+  if (settings.application && !settings.nonGui && settings.windowsTarget() &&
+      isRegularFile(settings.targetDir / ("lib" + stub + ".so")))
+    linkApplicationProgram(settings, ui);
   const fs::path servers = settings.projectFile(".RST");
   if (isRegularFile(servers)) {
     if (const auto failure = copyResult(servers, settings.targetDir / (stub + ".RST")))
@@ -241,7 +279,6 @@ void removeTempDirectory(BuildSettings& settings, CompletionUi& ui) {
   fs::remove_all(settings.tempDir(), error);
   if (error) fail(settings, ui, settings.tempDir().string() + ": cannot remove: " + error.message());
   removeReported(settings, ui, settings.projectDir / "MAKEFILE");
-  removeReported(settings, ui, settings.projectFile(".DUV"));
 }
 
 void completeBuild(BuildSettings& settings, CompletionUi& ui, const CompletionTools& tools, int result,
@@ -265,7 +302,7 @@ void completeBuild(BuildSettings& settings, CompletionUi& ui, const CompletionTo
   const bool earlierErrors = eventsFileHasErrors(events);
   settings.resultCode = result;
   runBuildTool(settings, ui, tools.rexx.string(),
-          {tools.eventsScript.string(), traceFile.string(), settings.fileStub, earlierErrors ? "1" : "0",
+          {tools.eventsScript.string(), "\"" + traceFile.string() + "\"", settings.fileStub, earlierErrors ? "1" : "0",
            events.string()},
           true);
   const bool hasErrors = eventsFileHasErrors(events);
@@ -278,7 +315,7 @@ void completeBuild(BuildSettings& settings, CompletionUi& ui, const CompletionTo
       } else if (ui.ask(kMsgShowErrors, composeMessage(settings.projectTitle, kMsgShowErrors)) ==
                      CompletionUi::Answer::Ok &&
                  !ui.showErrorsInDesigner()) {
-        runBuildTool(settings, ui, tools.sourceEditor.string(), {"/MERROW", events.string()}, false);
+        runBuildTool(settings, ui, tools.sourceEditor.string(), {"/MERROW", "/E", events.string()}, false);
       }
     }
   } else {

@@ -41,11 +41,12 @@ public:
 struct CompletionTools {
   std::filesystem::path rexx;          // the REXX interpreter
   std::filesystem::path eventsScript;  // kape2evt: trace, stub, flag, events file
-  std::filesystem::path sourceEditor;  // zolwlx40, shows the events file's errors
+  std::filesystem::path sourceEditor;  // the source editor: its error list shows the events file
   std::filesystem::path jar = "jar";   // the Java archive tool
 };
 
-// The installed tools: rexx from the system, kape2evt and zolwlx40 in bin/.
+// The installed tools: rexx from the system, kape2evt and the source editor
+// merrowedit in bin/.
 CompletionTools installedCompletionTools();
 
 // True when a line of the file begins with "ERROR"; false when it cannot be
@@ -61,8 +62,10 @@ void completeBuild(BuildSettings& settings, CompletionUi& ui, const CompletionTo
 // the test directories). False when it was stopped.
 bool deliverResults(BuildSettings& settings, CompletionUi& ui, const CompletionTools& tools);
 
-// Deletes _TMP_ with everything in it, MAKEFILE and stub.DUV of the project
-// directory; each failure is reported and makes the result code nonzero.
+// Deletes _TMP_ with everything in it and MAKEFILE of the project directory;
+// each failure is reported and makes the result code nonzero. The project's
+// stub.DUV stays: the designer writes it when the project is saved, and the
+// next build reads it again.
 void removeTempDirectory(BuildSettings& settings, CompletionUi& ui);
 
 // The steps' shared means. A failure reported that makes the result code

@@ -1,3 +1,4 @@
+#include "base/text.h"
 #include "gui/appbuilder/javatarget.h"
 
 #include <algorithm>
@@ -94,11 +95,6 @@ void setEveryValue(std::string& page, const std::string& key, const std::string&
   }
 }
 
-std::string upperText(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return text;
-}
 
 std::optional<std::string> readReported(BuildSettings& settings, CompletionUi& ui, const fs::path& file) {
   try {
@@ -133,8 +129,8 @@ void publishApplet(BuildSettings& settings, CompletionUi& ui, const CompletionTo
   copyReported(settings, ui, second, applet / second.filename());
   copyReported(settings, ui, settings.productDir / "java" / "vapplet.jar", applet / "vapplet.jar");
 
-  const std::string ownArchives[] = {upperText(settings.fileStub + "hs.jar"),
-                                     upperText(settings.fileStub + "_ser.jar")};
+  const std::string ownArchives[] = {toolbase::upper(settings.fileStub + "hs.jar"),
+                                     toolbase::upper(settings.fileStub + "_ser.jar")};
   std::vector<fs::path> files;
   std::error_code error;
   for (const fs::directory_entry& entry : fs::directory_iterator(settings.targetDir, error))
@@ -143,12 +139,12 @@ void publishApplet(BuildSettings& settings, CompletionUi& ui, const CompletionTo
   std::vector<std::string> arguments = {"-cf", (applet / (settings.fileStub + ".jar")).string()};
   for (const fs::path& file : files) {
     const std::string name = file.filename().string();
-    const std::string extension = upperText(file.extension().string());
+    const std::string extension = toolbase::upper(file.extension().string());
     if (extension == ".GIF" || extension == ".JPG" || extension == ".JPEG" || extension == ".MOV" ||
         extension == ".AVI") {
       copyReported(settings, ui, file, applet / name);
     } else if (extension == ".JAR") {
-      const std::string upperName = upperText(name);
+      const std::string upperName = toolbase::upper(name);
       if (upperName == ownArchives[0] || upperName == ownArchives[1]) copyReported(settings, ui, file, applet / name);
     } else {
       arguments.push_back(name);

@@ -42,6 +42,11 @@ public:
   int wkfValidateDirectory(const IString& directory) const;
 
   IString wkfGetBuildOptions() const;
+  // The options into `options`; non-zero when the build is to prompt for
+  // them first (the key "promptbuildoptions", else while the project has
+  // none stored).
+  int wkfGetBuildOptions(IString& options) const;
+  int wkfGetBuildOptionsJava(IString& options) const;
   void wkfSetBuildOptions(const IString& options);
   IString wkfGetBuildOptionsJava() const;
   void wkfSetBuildOptionsJava(const IString& options);
@@ -49,6 +54,20 @@ public:
   void wkfSetUserTestDir(const IString& directory);
   IString wkfGetUserBuildCmd() const;
   void wkfSetUserBuildCmd(const IString& command);
+  // Non-zero unless the project file says "application=0".
+  int wkfIsProjectAnApp() const;
+  // The project organizer's window; 0, as no organizer runs beside the
+  // designer here.
+  unsigned long wkfProjectOrganizerHandle() const;
+  // Build commands: kBuild and kBuildJava start the installed application
+  // builder on the project file (not waited for), kRun and kRunJava the
+  // built application of RT_WIN32 (RT_JAVA) under its stub's name. 0 when
+  // started, else 1; other codes do nothing and answer 0.
+  static constexpr int kBuild = 23732;
+  static constexpr int kRun = 23741;
+  static constexpr int kBuildJava = 23753;
+  static constexpr int kRunJava = 23754;
+  int wkfExecuteCommand(int code, int reserved);
   IString wkfGetCommandParameters() const;
   void wkfSetCommandParameters(const IString& parameters);
 
@@ -65,6 +84,12 @@ private:
 class PLAT_EXPORT WkfUtilities {
 public:
   static int wkfuDoesSpecificFileExist(const IString& directory, const IString& fileName);
+  // The value written after `option` in `options` (a quoted text without its
+  // quotation marks, else the word up to the next blank or option) into
+  // `value`; 0 when the option is not there. `kind` is kept for callers.
+  static int wkfuGetOptionValue(int kind, const IString& option, const IString& options, IString& value);
+  // Non-zero when the folder exists and can be written.
+  static int wkfuValidateDirectory(const IString& directory);
   // Deletes the folder of the program's temporary project.
   static void wkfuDeleteTempProject();
 };

@@ -148,6 +148,9 @@ public:
   // 1: the designed window is never sized smaller than the parts inside it
   // (the key "Restrict Design Window Size"; off unless set).
   int restrictDesignWindowSize() const;
+  // 1: a successful build is told in a message (the key "Build success
+  // notification"; on unless set to 0).
+  int isBuildSuccessNotificationOn() const;
   // False when the key was not there or the profile cannot be written.
   bool deleteKey(const std::string& key);
   // The main window's place and size at the last exit ("Main window

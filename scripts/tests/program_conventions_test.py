@@ -36,6 +36,7 @@ RUNS = ("runs",)
 NO_ARGUMENTS = {
     "DERUVIZA": ("exits", 2, "err", "DERUVIZA: a server, an address and a port are needed"),
     "actioneditor": RUNS,
+    "appbuilder": ("exits", 2, "err", "appbuilder: a project file is needed"),
     # Named "apprunner", it opens the component APPRUNNER: no language library.
     "apprunner": ("exits", 1, "err", "apprunner: VuvRtOpenComponent: 31"),
     "cmdinterp": ("exits", 0, "out", None),  # the end of its input ends it

@@ -14,11 +14,14 @@
 #include <filesystem>
 #include <map>
 #include <sstream>
+#include <vector>
 
 #include "platform/classlib/iexception.h"
 #include "platform/win/dirs.h"
 #include "platform/win/filedata.h"
+#include "platform/win/install.h"
 #include "platform/win/paths.h"
+#include "platform/win/process.h"
 
 namespace fs = std::filesystem;
 
@@ -110,15 +113,55 @@ int WkfIntegrate::wkfIsItVCRTempProject() const { return data_->file.empty() ? 1
 int WkfIntegrate::wkfIsProjectNonGUI() const { return value("nongui") == "1" ? 1 : 0; }
 
 int WkfIntegrate::wkfValidateDirectory(const IString& directory) const {
-  std::error_code error;
-  return !directory.empty() && fs::is_directory(directory.str(), error) && ::access(directory.c_str(), W_OK) == 0
-             ? 1
-             : 0;
+  return WkfUtilities::wkfuValidateDirectory(directory);
 }
 
 IString WkfIntegrate::wkfGetBuildOptions() const { return value("buildoptions"); }
 void WkfIntegrate::wkfSetBuildOptions(const IString& options) { data_->values["buildoptions"] = options.str(); }
 IString WkfIntegrate::wkfGetBuildOptionsJava() const { return value("buildoptionsjava"); }
+
+int WkfIntegrate::wkfGetBuildOptions(IString& options) const {
+  options = value("buildoptions");
+  const std::string prompt = value("promptbuildoptions");
+  return prompt.empty() ? (options.empty() ? 1 : 0) : (prompt == "1" ? 1 : 0);
+}
+
+int WkfIntegrate::wkfGetBuildOptionsJava(IString& options) const {
+  options = value("buildoptionsjava");
+  const std::string prompt = value("promptbuildoptionsjava");
+  return prompt.empty() ? (options.empty() ? 1 : 0) : (prompt == "1" ? 1 : 0);
+}
+
+int WkfIntegrate::wkfIsProjectAnApp() const { return value("application") == "0" ? 0 : 1; }
+
+unsigned long WkfIntegrate::wkfProjectOrganizerHandle() const { return 0; }
+
+int WkfIntegrate::wkfExecuteCommand(int code, int) {
+  const fs::path bin = plat::installDir(plat::InstallDir::Bin);
+  std::string program;
+  std::vector<std::string> arguments;
+  plat::ProcessOptions options;
+  options.workingDirectory = data_->directory;
+  if (code == kBuild || code == kBuildJava) {
+    if (data_->file.empty()) return 1;
+    program = (bin / "appbuilder").string();
+    arguments = {data_->file};
+    if (code == kBuildJava) arguments.push_back("/JAVA");
+  } else if (code == kRun || code == kRunJava) {
+    const fs::path target = fs::path(data_->directory) / (code == kRun ? "RT_WIN32" : "RT_JAVA");
+    program = (target / value("stub")).string();
+    options.workingDirectory = target;
+  } else {
+    return 0;
+  }
+  try {
+    options.newConsole = true;
+    plat::Process::start(program, arguments, options);  // runs on by itself
+  } catch (const std::exception&) {
+    return 1;
+  }
+  return 0;
+}
 void WkfIntegrate::wkfSetBuildOptionsJava(const IString& options) { data_->values["buildoptionsjava"] = options.str(); }
 IString WkfIntegrate::wkfGetUserTestDir() const { return value("testdir"); }
 void WkfIntegrate::wkfSetUserTestDir(const IString& directory) { data_->values["testdir"] = directory.str(); }
@@ -145,6 +188,30 @@ bool WkfIntegrate::wkfSaveProject() {
 int WkfUtilities::wkfuDoesSpecificFileExist(const IString& directory, const IString& fileName) {
   std::error_code error;
   return fs::exists(fs::path(directory.str()) / fileName.str(), error) ? 1 : 0;
+}
+
+int WkfUtilities::wkfuGetOptionValue(int, const IString& option, const IString& options, IString& value) {
+  const std::string& text = options.str();
+  const std::size_t at = option.empty() ? std::string::npos : text.find(option.str());
+  if (at == std::string::npos) return 0;
+  std::size_t from = at + option.length();
+  while (from < text.size() && text[from] == ' ') ++from;
+  std::size_t to;
+  if (from < text.size() && text[from] == '"') {
+    ++from;
+    to = text.find('"', from);
+  } else {
+    to = text.find(' ', from);
+  }
+  value = text.substr(from, to == std::string::npos ? std::string::npos : to - from);
+  return 1;
+}
+
+int WkfUtilities::wkfuValidateDirectory(const IString& directory) {
+  std::error_code error;
+  return !directory.empty() && fs::is_directory(directory.str(), error) && ::access(directory.c_str(), W_OK) == 0
+             ? 1
+             : 0;
 }
 
 void WkfUtilities::wkfuDeleteTempProject() {

@@ -282,6 +282,8 @@ bool VProfile::setLong(const std::string& key, long value) { return setString(ke
 
 int VProfile::restrictDesignWindowSize() const { return getLong("Restrict Design Window Size", 0) != 0 ? 1 : 0; }
 
+int VProfile::isBuildSuccessNotificationOn() const { return getLong("Build success notification", 1) != 0 ? 1 : 0; }
+
 VProfile* getVProfileObject() {
   static VProfile profile;
   return &profile;

@@ -120,7 +120,7 @@ TEST(CompleteBuild, ExitCodeTable) {
     // Whatever the end, the temporary files go; a failure keeps its trace.
     EXPECT_FALSE(fs::exists(project.settings.tempDir()));
     EXPECT_FALSE(fs::exists(project.proj / "MAKEFILE"));
-    EXPECT_FALSE(fs::exists(project.proj / "orders.DUV"));
+    EXPECT_TRUE(fs::exists(project.proj / "orders.DUV"));  // the designer's, read again next time
     EXPECT_EQ(fs::exists(project.proj / "orders.TRC"), c.result != 0 || c.stopped);
     EXPECT_EQ(fs::exists(project.settings.targetDir / "ORDERS.DLL"), c.expected == 0 || c.conversionFails);
   }
@@ -132,8 +132,8 @@ TEST(CompleteBuild, EventsConversionGetsTheTraceAndEarlierErrorFlag) {
   ScriptedUi ui;
   project.complete(ui, 0);
   EXPECT_EQ(project.read(project.dir.path() / "rexx.args"),
-            (project.dir.path() / "kape2evt").string() + "\n" + (project.proj / "orders.TRC").string() +
-                "\norders\n1\n" + (project.proj / "orders.EVT").string() + "\n");
+            (project.dir.path() / "kape2evt").string() + "\n\"" + (project.proj / "orders.TRC").string() +
+                "\"\norders\n1\n" + (project.proj / "orders.EVT").string() + "\n");
 }
 
 TEST(CompleteBuild, DeliveryByTargetKind) {
@@ -258,7 +258,7 @@ TEST(CompleteBuild, FailedBuildOffersItsErrors) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_EQ(fs::exists(args), c.editorStarted);
     if (c.editorStarted) {
-      EXPECT_EQ(project.read(args), "/MERROW\n" + (project.proj / "orders.EVT").string() + "\n");
+      EXPECT_EQ(project.read(args), "/MERROW\n/E\n" + (project.proj / "orders.EVT").string() + "\n");
     }
     EXPECT_FALSE(fs::exists(project.settings.targetDir / "ORDERS.DLL"));
   }

@@ -1,0 +1,157 @@
+// The build road: the staged builder started on a designer project in a
+// fresh account, as the build flow starts it ("/B" from a shell), with the
+// make launcher, the compiler stand-in and the events conversion it runs;
+// the delivered application started under its name. Interactive starts are
+// driven through the script player.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/testsupport/scriptrun.h"
+#include "platform/testsupport/testsupport.h"
+#include "platform/win/sharedmemory.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* kSource =
+    "* ACTION SUBROUTINE\n"
+    "BEGSR NAMECHG\n"
+    "GET NAME TEXT\n"
+    "ENDSR\n"
+    "* ACTION SUBROUTINE\n"
+    "BEGSR OKPRESS\n"
+    "SET CITY TEXT 'Springfield'\n"
+    "GET CITY TEXT\n"
+    "LOG 'pressed'\n"
+    "ENDSR\n";
+
+class BuildRoad : public ::testing::Test {
+protected:
+  void SetUp() override {
+    std::string definitions = testsupport::readFile(fs::path(FIXTURES) / "ORDERS.DUV");
+    definitions.replace(definitions.find("PartDefinitions"), 15, "ActionLinkParts 2 2 4\nPartDefinitions");
+    write("ORDERS.DUV", definitions);
+    write("ORDERS.ODF", "design");
+    write("kapnctrl.tbl",
+          "KAPESFrameWindow partrun CPP\nKAPESEntryField partrun CPP\nKAPESPushButton partrun CPP\n"
+          "KAPESStaticText partrun CPP\n");
+    write("ORDERS.WZN", kSource);
+    fs::create_directory(project() / "RT_WIN32");
+  }
+  fs::path project() const { return account_.work() / "Order entry"; }
+  fs::path projectFile() const { return project() / "orders.ivg"; }
+  void write(const std::string& name, const std::string& content) {
+    fs::create_directories(project());
+    std::ofstream(project() / name, std::ios::binary) << content;
+  }
+  void writeProjectFile(const std::string& options) {
+    write("orders.ivg", "stub=ORDERS\ntitle=Orders\n" + (options.empty() ? "" : "buildoptions=" + options + "\n"));
+  }
+  testsupport::ScriptRun build(std::vector<std::string> options, const std::string& script = "") {
+    std::vector<std::string> arguments = {projectFile().string()};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    auto start = account_.start((fs::path(STAGE_DIR) / "bin" / "appbuilder").string(), arguments);
+    start.timeoutSeconds = 120;
+    if (!script.empty()) {
+      std::ofstream(account_.path() / "build.ui") << script;
+      start.environment.push_back({"OSTRIN_UI_SCRIPT", (account_.path() / "build.ui").string()});
+    }
+    return testsupport::runScript(start, "");
+  }
+  // The build's leftovers are gone, the designer's files stay.
+  void expectTidy() {
+    EXPECT_FALSE(fs::exists(project() / "_TMP_"));
+    EXPECT_FALSE(fs::exists(project() / "MAKEFILE"));
+    EXPECT_TRUE(fs::exists(project() / "ORDERS.DUV"));
+    EXPECT_TRUE(fs::exists(project() / "ORDERS.WZN"));
+  }
+  fs::path picture(const std::string& name) const { return fs::path(PICTURES) / name; }
+
+  testsupport::FreshAccount account_{"buildroad"};
+};
+
+TEST_F(BuildRoad, ACompileErrorFailsTheBuildThenTheMendedProjectIsDeliveredAndRuns) {
+  writeProjectFile("/GL 10");
+  std::string wrong = kSource;
+  wrong.insert(wrong.find("LOG 'pressed'"), "SET NOSUCH TEXT 'x'\n");
+  write("ORDERS.WZN", wrong);
+  const auto failed = build({"/B"});
+  EXPECT_NE(failed.status, 0) << failed.out << failed.err;
+  EXPECT_NE(testsupport::readFile(project() / "ORDERS.EVT").find("GUI0010 E 30"), std::string::npos);
+  EXPECT_FALSE(fs::exists(project() / "RT_WIN32" / "ORDERS.act"));
+  EXPECT_TRUE(fs::exists(project() / "ORDERS.TRC"));  // a failed build keeps its trace
+  expectTidy();
+  EXPECT_EQ(build({"/B", "/CRIT"}).status, 100);
+
+  write("ORDERS.WZN", kSource);
+  const auto built = build({"/B"});
+  ASSERT_EQ(built.status, 0) << built.out << built.err;
+  const fs::path target = project() / "RT_WIN32";
+  for (const char* name : {"ORDERS.DUV", "ORDERS.act", "libORDERS.so"})
+    EXPECT_TRUE(fs::is_regular_file(target / name)) << name;
+  ASSERT_TRUE(fs::is_symlink(target / "ORDERS"));
+  EXPECT_FALSE(fs::exists(project() / "ORDERS.TRC"));
+  expectTidy();
+
+  std::ofstream(account_.path() / "events") << "text NAME Al\nclick OK\n";
+  auto start = account_.start((target / "ORDERS").string(),
+                              {"--events", (account_.path() / "events").string(), "--shot", "MAIN",
+                               picture("buildroad-application.png").string()});
+  start.workingDirectory = target;
+  const auto app = testsupport::runScript(start, "");
+  EXPECT_EQ(app.status, 0) << app.err;
+  EXPECT_NE(app.out.find("EVENT OK PRESS\nVALUE CITY TEXT 'Springfield'\npressed\n"), std::string::npos) << app.out;
+}
+
+TEST_F(BuildRoad, StopsBeforeTheBuild) {
+  writeProjectFile("/GL 10");
+  // A build of the project that runs holds its block.
+  const fs::path runtime = account_.path() / "run" / "ostrin";
+  fs::create_directories(runtime);
+  ::chmod(runtime.c_str(), 0700);
+  {
+    testsupport::ScopedEnv here{"OSTRIN_RUNTIME_DIR", runtime.string()};
+    plat::SharedMemory running = plat::SharedMemory::create("TOLQABUILD_" + projectFile().string(), 8);
+    EXPECT_EQ(build({"/B"}).status, 1);
+  }
+  EXPECT_FALSE(fs::exists(project() / "MAKEFILE"));
+  EXPECT_EQ(build({"/B"}).status, 0);  // the block went with its holder
+
+  fs::remove(project() / "RT_WIN32" / "ORDERS");
+  fs::remove_all(project() / "RT_WIN32");
+  EXPECT_EQ(build({"/B"}).status, 1);  // no target directory
+  EXPECT_FALSE(fs::exists(project() / "_TMP_"));
+  fs::create_directory(project() / "RT_WIN32");
+  fs::remove(project() / "ORDERS.WZN");
+  EXPECT_EQ(build({"/B"}).status, 1);  // no program source
+  write("orders.ivg", "not a project file\n");
+  const auto unreadable = build({"/B"});
+  EXPECT_EQ(unreadable.status, 1);
+  EXPECT_NE(unreadable.err.find("not a \"key=value\" line"), std::string::npos) << unreadable.err;
+}
+
+// A project without build options asks for them first: Cancel ends the
+// builder with 0 and nothing written; Build runs the build with them, and a
+// successful build says so.
+TEST_F(BuildRoad, TheOptionsPromptAndTheSuccessMessage) {
+  writeProjectFile("");
+  const auto cancelled = build({}, "expect Options of the application build of Orders:\nshot " +
+                                       picture("buildroad-options.png").string() + "\nclick Cancel\n");
+  EXPECT_EQ(cancelled.status, 0) << cancelled.err;
+  EXPECT_FALSE(fs::exists(project() / "MAKEFILE"));
+  EXPECT_FALSE(fs::exists(project() / "_TMP_"));
+
+  const auto built = build({}, "expect Options of the application build of Orders:\nclick Build\n"
+                               "expect The build has completed successfully\nshot " +
+                                   picture("buildroad-done.png").string() + "\nclick OK\n");
+  EXPECT_EQ(built.status, 0) << built.out << built.err;
+  EXPECT_TRUE(fs::is_regular_file(project() / "RT_WIN32" / "ORDERS.act"));
+}
+
+}  // namespace
