@@ -147,7 +147,8 @@ fs::path directoryVariable(const char* name) {
   return value.empty() ? plat::installDir() : fs::path(value);
 }
 
-// The help compiler the makefile's help targets run.
+// The help compiler the makefile's help targets run (the stand-in of the
+// installation).
 bool helpCompilerInstalled() {
   std::error_code error;
   return fs::is_regular_file(plat::installDir(plat::InstallDir::Bin) / "helpcompile", error);

@@ -45,6 +45,7 @@ NO_ARGUMENTS = {
     "formlauncher": RUNS,
     "guicompile": ("exits", 2, "err", "guicompile: a program source is needed"),
     "kapecspw": ("exits", 2, "err", "kapecspw: a build block is needed"),
+    "helpcompile": ("exits", 2, "err", "helpcompile: a help source is needed"),
     "hostdaemon": RUNS,
     "hostfiles": ("exits", 2, "err", "usage: hostfiles "),
     "kapedesign": RUNS,

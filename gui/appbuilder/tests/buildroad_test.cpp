@@ -42,6 +42,8 @@ protected:
           "KAPESFrameWindow partrun CPP\nKAPESEntryField partrun CPP\nKAPESPushButton partrun CPP\n"
           "KAPESStaticText partrun CPP\n");
     write("ORDERS.WZN", kSource);
+    write("ORDERS.WZF", ".panel 100 Orders\n<p>Entering an order.</p>\n.im MORE.WZF\n");
+    write("MORE.WZF", ".panel 101 Customers\n<p>The customer's name.</p>\n");
     fs::create_directory(project() / "RT_WIN32");
   }
   fs::path project() const { return account_.work() / "Order entry"; }
@@ -89,12 +91,21 @@ TEST_F(BuildRoad, ACompileErrorFailsTheBuildThenTheMendedProjectIsDeliveredAndRu
   expectTidy();
   EXPECT_EQ(build({"/B", "/CRIT"}).status, 100);
 
+  // A help source with a panel twice fails the build, its error recorded.
+  write("ORDERS.WZN", kSource);
+  write("MORE.WZF", ".panel 100 Again\n");
+  EXPECT_NE(build({"/B"}).status, 0);
+  EXPECT_NE(testsupport::readFile(project() / "ORDERS.EVT").find("the panel 100 is there twice"), std::string::npos);
+  write("MORE.WZF", ".panel 101 Customers\n<p>The customer's name.</p>\n");
+
   write("ORDERS.WZN", kSource);
   const auto built = build({"/B"});
   ASSERT_EQ(built.status, 0) << built.out << built.err;
   const fs::path target = project() / "RT_WIN32";
-  for (const char* name : {"ORDERS.DUV", "ORDERS.act", "libORDERS.so"})
+  for (const char* name : {"ORDERS.DUV", "ORDERS.act", "libORDERS.so", "ORDERS.HLP"})
     EXPECT_TRUE(fs::is_regular_file(target / name)) << name;
+  EXPECT_EQ(testsupport::readFile(target / "ORDERS.HLP"),
+            ".panel 100 Orders\n<p>Entering an order.</p>\n.panel 101 Customers\n<p>The customer's name.</p>\n");
   ASSERT_TRUE(fs::is_symlink(target / "ORDERS"));
   EXPECT_FALSE(fs::exists(project() / "ORDERS.TRC"));
   expectTidy();
@@ -148,7 +159,7 @@ TEST_F(BuildRoad, TheOptionsPromptAndTheSuccessMessage) {
   EXPECT_FALSE(fs::exists(project() / "_TMP_"));
 
   const auto built = build({}, "expect Options of the application build of Orders:\nclick Build\n"
-                               "expect The build has completed successfully\nshot " +
+                               "expect The build has completed successfully.\nshot " +
                                    picture("buildroad-done.png").string() + "\nclick OK\n");
   EXPECT_EQ(built.status, 0) << built.out << built.err;
   EXPECT_TRUE(fs::is_regular_file(project() / "RT_WIN32" / "ORDERS.act"));
