@@ -11,6 +11,7 @@
 #include "gui/kapedesign/projectdialogs.h"
 #include "gui/kapedesign/names.h"
 #include "gui/kapedesign/partslist.h"
+#include "gui/kapedesign/serverdefinitions.h"
 #include "gui/kapeca/srceditor.h"
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partcanvas/pluginhost.h"
@@ -131,6 +132,11 @@ int MainWindow::openProject(const IString& name, int recovering) {
   }
 
   buildFlow = std::move(project);
+  // A project without server definitions gets them from the template.
+  if (const auto failure = kapedesign::writeServerDefinitions(
+          base.str(), kapedesign::serverDefinitionsTemplate(NylGlobal::getenv(getProductDirVariableName().c_str())),
+          kapedesign::defaultServerOf(*getVProfileObject())))
+    messageBox->showWithString(*failure, NylMessageBox::kErrorWithHelp, 1);
   ITitle(this).setObjectText(buildFlow->wkfGetProjectTitle());
   const bool text = documentManager->getPersistenceType() == IOGManager::Text;
   menuBar->checkItem(cmd::kPersistenceText, text);

@@ -151,6 +151,10 @@ public:
   // 1: a successful build is told in a message (the key "Build success
   // notification"; on unless set to 0).
   int isBuildSuccessNotificationOn() const;
+  // The default server's protocol ("DefaultServerProtocol"): 1 TCP/IP,
+  // anything else SNA; 0 unless set.
+  unsigned long getDefaultServerProtocol() const;
+  bool setDefaultServerProtocol(unsigned long protocol);
   // False when the key was not there or the profile cannot be written.
   bool deleteKey(const std::string& key);
   // The main window's place and size at the last exit ("Main window

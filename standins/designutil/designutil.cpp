@@ -282,6 +282,15 @@ bool VProfile::setLong(const std::string& key, long value) { return setString(ke
 
 int VProfile::restrictDesignWindowSize() const { return getLong("Restrict Design Window Size", 0) != 0 ? 1 : 0; }
 
+unsigned long VProfile::getDefaultServerProtocol() const {
+  const long protocol = getLong("DefaultServerProtocol", 0);
+  return protocol < 0 ? 0 : static_cast<unsigned long>(protocol);
+}
+
+bool VProfile::setDefaultServerProtocol(unsigned long protocol) {
+  return setLong("DefaultServerProtocol", static_cast<long>(protocol));
+}
+
 int VProfile::isBuildSuccessNotificationOn() const { return getLong("Build success notification", 1) != 0 ? 1 : 0; }
 
 VProfile* getVProfileObject() {
