@@ -112,6 +112,10 @@ public:
   int openProjectFromDialog();
   int switchProject(int useDialog, const IString& name, int nonGui);
   int saveProject();
+  // The component's executable part definitions STUB.DUV beside the saved
+  // design, written by the code library (module code + "CG"); 0 (shown)
+  // when they cannot be written.
+  int generateDefinitions();
   int saveProjectAs(const IString& newName);
   int saveProjectAsFromDialog();
   int copyProjectFiles(const IString& oldBase, const IString& newBase);

@@ -233,9 +233,23 @@ int MainWindow::saveProject() {
     messageBox->show(msgid::kSaveFailed, NylMessageBox::kErrorWithHelp, 1, mgrText(e).str());
     result = 0;
   }
+  if (result && !generateDefinitions()) result = 0;
   if (!isTemporaryProject() && result) showInfo(NylMessageBox::messageText(msgid::kSaved));
   if (result) setUnexpectedTermination(0);
   return result;
+}
+
+int MainWindow::generateDefinitions() {
+  using GenerateEntry = long (*)(const char*);
+  const IString file = projectBase() + ".DUV";
+  try {
+    ModuleEntry<GenerateEntry> entry((getModuleCode() + "CG").str(), "generateExecutableDefinitions");
+    if (entry.entry(file.c_str()) == 0) return 1;
+  } catch (const IException&) {
+    // The code library cannot be loaded: the definitions are not written.
+  }
+  messageBox->show(msgid::kSaveFailed, NylMessageBox::kErrorWithHelp, 1, file.str());
+  return 0;
 }
 
 int MainWindow::saveProjectAs(const IString& newName) {
@@ -281,6 +295,7 @@ int MainWindow::saveProjectAs(const IString& newName) {
   }
   buildFlow = std::move(project);
   if (srcEditor) srcEditor->nylRefresh();
+  if (!generateDefinitions()) return 0;
   if (newLock) lockFile = std::move(newLock);
   ITitle(this).setObjectText(buildFlow->wkfGetProjectTitle());
   setProjectNameBlock(newName);

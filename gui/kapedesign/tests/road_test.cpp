@@ -243,6 +243,8 @@ TEST(KapedesignRoad, ANewProjectIsSavedClosedAndOpenedAgain) {
   ASSERT_EQ(made.status, 0) << made.err;
   EXPECT_TRUE(fs::exists(account.work() / "SHOP.ODF"));
   EXPECT_FALSE(fs::exists(account.work() / "SHOP.$LK"));
+  // The saved design's part definitions for the build, beside it.
+  EXPECT_NE(testsupport::readFile(account.work() / "SHOP.DUV").find("KAPESFrameWindow"), std::string::npos);
   const std::string projectFile = testsupport::readFile(shop);
   EXPECT_NE(projectFile.find("stub=SHOP"), std::string::npos) << projectFile;
   // The frame's size at the exit comes back at the next start.
@@ -263,6 +265,8 @@ TEST(KapedesignRoad, ANewProjectIsSavedClosedAndOpenedAgain) {
   EXPECT_EQ(count(opened.out, "(KAPESFrameWindowCanvas)"), 1u) << opened.out;
   EXPECT_NE(opened.out.find("\"shop.ivg\" enabled 0,0 700x380"), std::string::npos) << opened.out;
   EXPECT_FALSE(fs::exists(account.work() / "SHOP.$LK"));
+  // The opened project got its server definitions from the template.
+  EXPECT_NE(testsupport::readFile(account.work() / "SHOP.RST").find("// DEFINE_SERVER"), std::string::npos);
 
   // Once more from a new project, through the project menu's recent entries.
   const ScriptRun recent = testsupport::runScript(
