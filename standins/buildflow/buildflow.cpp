@@ -109,6 +109,22 @@ IString WkfIntegrate::wkfGetNylFileStub() const { return value("stub"); }
 int WkfIntegrate::wkfIsItVCRTempProject() const { return data_->file.empty() ? 1 : 0; }
 int WkfIntegrate::wkfIsProjectNonGUI() const { return value("nongui") == "1" ? 1 : 0; }
 
+void WkfIntegrate::wkfChkOptions(unsigned long& options) const {
+  constexpr unsigned long kRun = 1, kCompile = 2, kBuild = 4, kJavaRun = 8, kJavaDebug = 128;
+  unsigned long allowed = kRun | kCompile | kBuild | kJavaRun | kJavaDebug;
+  if (wkfIsItVCRTempProject()) allowed = kBuild;
+  if (wkfIsProjectNonGUI()) allowed &= ~(kJavaRun | kJavaDebug);
+  options &= allowed;
+}
+
+int WkfIntegrate::wkfDoesListingExist() const {
+  if (data_->file.empty()) return 0;
+  std::error_code error;
+  return fs::is_regular_file(fs::path(data_->directory) / (value("stub") + ".lst"), error) ? 1 : 0;
+}
+
+int WkfIntegrate::wkfIsProjectAnApp() const { return wkfIsProjectNonGUI() ? 0 : 1; }
+
 int WkfIntegrate::wkfValidateDirectory(const IString& directory) const {
   std::error_code error;
   return !directory.empty() && fs::is_directory(directory.str(), error) && ::access(directory.c_str(), W_OK) == 0
