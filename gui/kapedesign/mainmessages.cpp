@@ -71,6 +71,8 @@ PWindow* topLevelPartOf(ODFManager* documents, unsigned long number) {
 
 std::unique_ptr<IHandler> MainWindow::makeMessageHandler() { return std::make_unique<MainWindowMessages>(*this); }
 
+IString MainWindow::infoText() const { return infoLine->text(); }
+
 unsigned long MainWindow::infoTextToken(const std::string& text) {
   const unsigned long token = ++lastInfoTextToken;
   infoTexts[token] = text;

@@ -21,6 +21,7 @@
 #include "platform/win/sharedmemory.h"
 
 class CommandPostServer;
+class QWidget;
 class IEvent;
 class IException;
 class IMerrowHelpWindow;
@@ -175,6 +176,10 @@ public:
   void helpForItem(unsigned long itemId);
   int companionAgrees();
   int isFatalClose() const { return fatalClose; }
+  // What the information area shows.
+  IString infoText() const;
+  // The frame as the window system has it (its state and restored size).
+  QWidget* frameWidget() const { return ownWidget(); }
 
 private:
   struct NewProject;
