@@ -103,6 +103,7 @@ void MainWindow::restoreLayout() {
   menuBar->checkItem(15608, profile->restrictDesignWindowSize() != 0);
   menuBar->checkItem(15602, profile->getLong(layoutkey::kPromptedDiscard, 0) != 0);
   loadAutosaveSettings();
+  // While the plug-ins restore their state; then the area's own text again.
   showInfo(NylMessageBox::messageText(kRestoringPlugins));
-  showInfo("");
+  showInfo(NylMessageBox::messageText(msgid::kInfoReady));
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "base/toolbase.h"
 #include "gui/kapedesign/mainwindow.h"
 #include "gui/kapedesign/productinfo.h"
 #include "gui/kapedesign/speedbar.h"
@@ -429,6 +430,18 @@ TEST_F(MainMenu, PrivateMessagesOfTheModules) {
   window->sendEvent(1325, part);
   ASSERT_EQ(SaveableWindow::allWindows().size(), 1u);
   EXPECT_EQ(reinterpret_cast<std::uintptr_t>(SaveableWindow::allWindows().front()->topPart()), part);
+  // The help hooks: the keys panel in the designer's help window; the
+  // tutorial only where it is installed.
+  EXPECT_EQ(window->keysHelpRequested(), 35598u);
+  ASSERT_NE(window->helpWindow(), nullptr);
+  EXPECT_EQ(window->helpWindow()->shownPanel(), 35598u);
+  EXPECT_EQ(window->helpWindow()->title().str(), "GUI Designer Help");
+  window->sendEvent(IMessageId::help, 15701, 1);
+  EXPECT_EQ(window->helpWindow()->shownPanel(), 15700u);
+  testing::internal::CaptureStderr();
+  window->tutorialRequested();
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("The tutorial is not installed."), std::string::npos);
+
   // A message with its severity is shown and the designer goes on.
   EXPECT_EQ(window->sendEvent(1314, 16212, 4).asUnsignedLong(), 1u);
   EXPECT_EQ(window->isFatalClose(), 0);
