@@ -11,6 +11,9 @@
 #include "gui/kapedesign/speedbar.h"
 #include "gui/kapedesign/speedbardialog.h"
 #include "gui/kapeca/srceditor.h"
+#include "gui/partcanvas/griddialog.h"
+#include "gui/partmodel/documentmanager.h"
+#include "gui/partmodel/guidomanager.h"
 #include "platform/classlib/iexception.h"
 #include "platform/win/install.h"
 
@@ -104,6 +107,22 @@ bool MainWindow::runViewCommand(unsigned long id) {
       if (m.containsItem(other.command)) m.checkItem(other.command, other.command == id);
     return true;
   }
+  if (id >= 15701 && id <= 15797 && m.containsItem(id)) {
+    // The window of the name before the first blank: brought forward when
+    // its item is checked, else opened.
+    const std::string name = m.itemText(id).word(1).str();
+    GUIDOManager* parts = documentManager ? documentManager->getGUIDOMgrObject() : nullptr;
+    for (int more = 0; parts; more = 1) {
+      PWindow* window = parts->getNextMainWindow_E(more);
+      if (!window) break;
+      const char* windowName = window->_get_s_Name(parts->environment());
+      if (windowName && name == windowName) {
+        showDesignWindow(window, true);
+        break;
+      }
+    }
+    return true;
+  }
   switch (id) {
     case 15321:
     case 15322:
@@ -163,6 +182,12 @@ bool MainWindow::runViewCommand(unsigned long id) {
       profile->setLong(layoutkey::kRestrictSize, on);
       return true;
     }
+    case 15604:
+      if (GridDialog::customize(*gridSettings, ownWidget(), QSize(640, 480)) == GridDialog::kOk) {
+        m.checkItem(cmd::kGrid, gridSettings->getGridState() != 0);
+        gridSettings->saveSettingsToProfile();
+      }
+      return true;
     case 15603:
       SpeedBarDialog(this, *speedBar);
       return true;

@@ -130,19 +130,9 @@ bool MainWindow::handleMessage(IEvent& event) {
       result = isTemporaryProject();
       break;
     case msg::kFrontDesignWindow:
-    case msg::kOpenDesignWindow: {
-      PWindow* part = topLevelPartOf(documentManager.get(), p1);
-      if (!part) break;
-      if (SaveableWindow* open = SaveableWindow::windowOf(part)) {
-        open->activate();
-        break;
-      }
-      if (event.eventId() != msg::kOpenDesignWindow) break;
-      SaveableWindow* window =
-          SaveableWindow::RestoreDesignEditWindow(nullptr, *documentManager->getGUIDOMgrObject(), part, *gridSettings);
-      if (window && window->editor()) window->editor()->sizingFrame()->show();
+    case msg::kOpenDesignWindow:
+      showDesignWindow(topLevelPartOf(documentManager.get(), p1), event.eventId() == msg::kOpenDesignWindow);
       break;
-    }
     case msg::kShowErrorList:
     case msg::kClearErrors:
       if (SrcEditor* link = sourceEditorLink()) {
@@ -171,6 +161,18 @@ bool MainWindow::handleMessage(IEvent& event) {
   }
   event.setResult(result);
   return true;
+}
+
+void MainWindow::showDesignWindow(PWindow* part, bool open) {
+  if (!part) return;
+  if (SaveableWindow* shown = SaveableWindow::windowOf(part)) {
+    shown->activate();
+    return;
+  }
+  if (!open) return;
+  SaveableWindow* window =
+      SaveableWindow::RestoreDesignEditWindow(nullptr, *documentManager->getGUIDOMgrObject(), part, *gridSettings);
+  if (window && window->editor()) window->editor()->sizingFrame()->show();
 }
 
 int MainWindow::companionAgrees() {

@@ -175,6 +175,9 @@ public:
   void tutorialRequested();
   void helpForItem(unsigned long itemId);
   int companionAgrees();
+  // Brings the part's design window forward, or opens it (open 1); nothing
+  // for a null part.
+  void showDesignWindow(PWindow* part, bool open);
   int isFatalClose() const { return fatalClose; }
   // What the information area shows.
   IString infoText() const;

@@ -246,6 +246,11 @@ TEST_F(MainMenu, TheWindowListNamesEveryWindowAndChecksTheOpenOnes) {
   SaveableWindow::DeleteDesignEditWindow(SaveableWindow::allWindows().front());
   window->fillWindowList();
   EXPECT_NE(menu().isItemChecked(15701), menu().isItemChecked(15702));
+  // Choosing the closed one opens it again; the open one only comes forward.
+  window->command(menu().isItemChecked(15701) ? 15702 : 15701, 1);
+  EXPECT_EQ(SaveableWindow::allWindows().size(), 2u);
+  window->command(15701, 1);
+  EXPECT_EQ(SaveableWindow::allWindows().size(), 2u);
   // Made anew each time, never twice.
   window->fillWindowList();
   EXPECT_EQ(menu().numberOfItems(15700), 2u);
@@ -341,6 +346,18 @@ TEST(Layout, TheFrameAndTheViewsOfTheLastExitComeBack) {
     EXPECT_TRUE(window->frameWidget()->isMaximized());
     EXPECT_EQ(window->speedBarWindow().buttonViewOf(), 0u);
     EXPECT_TRUE(window->mainMenu().isItemChecked(15311));
+  }
+  // Minimized at the exit: minimized once placed and shown, and restored by
+  // the system command.
+  profile.setLong(layoutkey::kMainWinState, 1);
+  {
+    auto window = newMainWindow();
+    window->show();
+    IApplication::current().dispatchEventsFor(50);
+    EXPECT_TRUE(window->frameWidget()->isMinimized());
+    EXPECT_EQ(window->frameWidget()->normalGeometry().width(), 600);
+    window->sendEvent(IMessageId::systemCommand, 0xF120);
+    EXPECT_FALSE(window->frameWidget()->isMinimized());
   }
   // Views the designer does not know: a message each, then the middle
   // default, which is stored again.
