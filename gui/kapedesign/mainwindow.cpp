@@ -10,6 +10,7 @@
 #include "gui/kapedesign/buildflow.h"
 #include "gui/kapedesign/classpath.h"
 #include "gui/kapedesign/commandpost.h"
+#include "gui/kapedesign/infoarea.h"
 #include "gui/kapedesign/names.h"
 #include "gui/kapedesign/partslist.h"
 #include "gui/kapedesign/recentprojects.h"
@@ -223,9 +224,8 @@ void MainWindow::addRecentProject(const IString& name) {
 void MainWindow::buildClientArea() {
   partsList = std::make_unique<ProjectPartsList>(this);
   setClient(&partsList->window());
-  infoLine = std::make_unique<IStaticText>(kInfoLineId, this, this);
+  infoLine = std::make_unique<DesignerInfoArea>(this, kInfoLineId);
   infoLine->setObjectName("infoarea");
-  addExtension(infoLine.get(), belowClient);
 }
 
 void MainWindow::closeRequested() {
@@ -289,7 +289,10 @@ void MainWindow::runMenuCommand(unsigned long id) {
     case cmd::kOpenProject:
     case cmd::kNewNonGuiProject:
       switchProject(id == cmd::kOpenProject, "", id == cmd::kNewNonGuiProject);
-      if (nonGuiMode) postEvent(IMessageId::command, cmd::kHidePalette);
+      if (nonGuiMode)
+        postEvent(IMessageId::command, cmd::kHidePalette);
+      else
+        checkPaletteViewMenuItem();
       break;
     case cmd::kSaveProject:
       if (isTemporaryProject())
@@ -344,7 +347,7 @@ unsigned long MainWindow::frameClassToken(const std::string& className) {
   return token;
 }
 
-void MainWindow::showInfo(const std::string& text) { infoLine->setText(text); }
+void MainWindow::showInfo(const std::string& text) { infoLine->setInactiveText(text); }
 
 int MainWindow::findFileOnPath(const IString& fileName, const IString& variableName) {
   std::stringstream dirs(NylGlobal::getenv(variableName.c_str()));

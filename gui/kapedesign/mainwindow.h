@@ -21,6 +21,7 @@
 #include "platform/win/sharedmemory.h"
 
 class CommandPostServer;
+class myInfoArea;
 class QWidget;
 class IEvent;
 class IException;
@@ -237,7 +238,7 @@ private:
   // The windows and tools.
   std::unique_ptr<NylMessageBox> messageBox;
   std::unique_ptr<IMenuBar> menuBar;
-  std::unique_ptr<IStaticText> infoLine;
+  std::unique_ptr<myInfoArea> infoLine;
   std::unique_ptr<SpeedBar> speedBar;
   std::unique_ptr<IMerrowHelpWindow> help;
   std::unique_ptr<IHandler> messageHandler;

@@ -412,6 +412,12 @@ TEST_F(MainMenu, PrivateMessagesOfTheModules) {
   window->sendEvent(1124, 999999, 1);
   EXPECT_EQ(window->infoText().str(), "");
 
+  // The help text of the menu item under the pointer, then the set text again.
+  menu().highlightItem(15332);
+  EXPECT_EQ(window->infoText().str(), "Autosave");
+  menu().endMenu();
+  EXPECT_EQ(window->infoText().str(), "");
+
   // The companion window must agree before the designer closes.
   EXPECT_EQ(window->sendEvent(1229).asUnsignedLong(), 1u);
   IFrameWindow refusing("refusing"), agreeing("agreeing");
