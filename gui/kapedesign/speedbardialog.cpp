@@ -1,6 +1,7 @@
 #include "gui/kapedesign/speedbardialog.h"
 
 #include <algorithm>
+#include <sstream>
 
 #include "base/toolbase.h"
 #include "gui/kapedesign/mainmenu.h"
@@ -8,6 +9,7 @@
 #include "gui/kapedesign/speedbar.h"
 #include "gui/partcanvas/designutil.h"
 #include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/itextdrag.h"
 #include "platform/classlib/iexception.h"
 
 namespace {
@@ -101,6 +103,20 @@ std::string SpeedBarRows::text() const {
   return list;
 }
 
+// The drops on the two lists.
+class SpeedBarDialog::Drops : public IHandler {
+public:
+  explicit Drops(SpeedBarDialog& dialog) : dialog_(dialog) {}
+  bool dispatchHandlerEvent(IEvent& event) override {
+    if (event.eventId() != ITextDragDrop::textDropped || !event.window()) return false;
+    const auto* text = static_cast<const IString*>(event.parameter2().asPointer());
+    return text && dialog_.dropped(event.window()->id(), text->str());
+  }
+
+private:
+  SpeedBarDialog& dialog_;
+};
+
 SpeedBarDialog::SpeedBarDialog(IWindow* owner, SpeedBar& speedBar)
     : IFrameWindow(IResourceId(kDialogId, kapedesign::resourceModule()), owner),
       speedBar_(speedBar),
@@ -109,13 +125,65 @@ SpeedBarDialog::SpeedBarDialog(IWindow* owner, SpeedBar& speedBar)
   ITitle(this, SpeedBar::commandText(15000), SpeedBar::commandText(kDialogId));
   fill();
   ICommandHandler::handleEventsFor(this);
+  // A row dragged from either list onto the other.
+  drops_ = std::make_unique<Drops>(*this);
+  IBaseListControl& available = list(kAvailableId);
+  IBaseListControl& used = list(kUsedId);
+  available.setObjectName("available");
+  used.setObjectName("used");
+  ITextDragDrop::enableDrag(available, [this] {
+    const std::vector<unsigned long> ids = rows_.available();
+    const unsigned long chosen = list(kAvailableId).selection();
+    return chosen < ids.size() ? IString("AvailableButton " + std::to_string(ids[chosen])) : IString();
+  });
+  ITextDragDrop::enableDrag(used, [this] {
+    const unsigned long row = list(kUsedId).selection();
+    return row < rows_.used().size() ? IString("UsedButton " + std::to_string(row + 1)) : IString();
+  });
+  for (IBaseListControl* l : {&available, &used}) {
+    ITextDragDrop::enableDrop(*l);
+    drops_->handleEventsFor(l);
+  }
   const IRectangle desktop = IWindow::desktopRect();
   const IRectangle r = rect();
   moveTo(IPoint((desktop.width() - r.width()) / 2, (desktop.height() - r.height()) / 2));
   showModally();
 }
 
-SpeedBarDialog::~SpeedBarDialog() { ICommandHandler::stopHandlingEventsFor(this); }
+SpeedBarDialog::~SpeedBarDialog() {
+  for (const unsigned long id : {kAvailableId, kUsedId}) drops_->stopHandlingEventsFor(&list(id));
+  ICommandHandler::stopHandlingEventsFor(this);
+}
+
+bool SpeedBarDialog::dropped(unsigned long listId, const std::string& text) {
+  std::istringstream words(text);
+  std::string kind;
+  unsigned long number = 0;
+  if (!(words >> kind >> number)) return false;
+  if (listId == kUsedId && kind == "AvailableButton") {
+    const std::vector<unsigned long> ids = rows_.available();
+    if (std::find(ids.begin(), ids.end(), number) == ids.end()) return false;
+    return addCommand(number);
+  }
+  if (listId == kAvailableId && kind == "UsedButton" && number >= 1 && number <= rows_.used().size()) {
+    rows_.remove(number);
+    fill();
+    return true;
+  }
+  return false;
+}
+
+bool SpeedBarDialog::addCommand(unsigned long id) {
+  const unsigned long row = list(kUsedId).selection();
+  const unsigned long at = row == IBaseListControl::notFound ? rows_.used().size() + 1 : row + 2;
+  if (!rows_.insert(id, at)) {
+    playWarningBeep();
+    return false;
+  }
+  fill();
+  list(kUsedId).select(at - 1);
+  return true;
+}
 
 IBaseListControl& SpeedBarDialog::list(unsigned long id) const {
   auto* control = dynamic_cast<IBaseListControl*>(windowWithId(id));
@@ -144,15 +212,7 @@ bool SpeedBarDialog::command(ICommandEvent& event) {
   switch (event.commandId()) {
     case kAddId: {
       const std::vector<unsigned long> available = rows_.available();
-      if (chosen == IBaseListControl::notFound || chosen >= available.size()) return true;
-      // After the selected button, or at the end.
-      const unsigned long at = usedRow ? usedRow + 1 : rows_.used().size() + 1;
-      if (rows_.insert(available[chosen], at)) {
-        fill();
-        list(kUsedId).select(at - 1);
-      } else {
-        playWarningBeep();
-      }
+      if (chosen < available.size()) addCommand(available[chosen]);
       return true;
     }
     case kRemoveId:

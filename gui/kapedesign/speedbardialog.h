@@ -60,12 +60,21 @@ public:
   SpeedBarDialog(IWindow* owner, SpeedBar& speedBar);
   ~SpeedBarDialog() override;
 
+  // A row dragged from one list and dropped on the other (the text the drag
+  // carries: "AvailableButton ID" or "UsedButton ROW"); false when the
+  // list does not take it.
+  bool dropped(unsigned long listId, const std::string& text);
+
 protected:
   bool command(ICommandEvent& event) override;
 
 private:
+  class Drops;
   void fill();
+  // Puts the command after the selected button, or at the end.
+  bool addCommand(unsigned long id);
   IBaseListControl& list(unsigned long id) const;
   SpeedBar& speedBar_;
   SpeedBarRows rows_;
+  std::unique_ptr<Drops> drops_;
 };

@@ -1,7 +1,8 @@
 // The staged designer's main window as a user drives it on a fresh
 // account: the product information of the day's first start, the views
 // chosen from the menus, speed-bar buttons pressed, the speed bar put
-// together in its dialog, and all of it kept for the next start.
+// together in its dialog (by its buttons and by dragging rows between its
+// lists), and all of it kept for the next start.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -45,8 +46,9 @@ TEST(KapedesignMainWindowRoad, ViewsAndTheSpeedBarChosenByTheUserComeBackAtTheNe
           "menu Options\ndump\nkey Escape\n"
           "shot " + mainPicture("kapedesign-speedbar.png") + "\n"
           "click Speed bar\nexpect Available commands\n"
-          "click Exit\nclick Add >\n"
+          "click Exit\ndrag available to used\n"
           "click --- Separator ---\nclick Grid\nclick Add >\n"
+          "click Autosave\ndrag used to available\n"
           "shot " + mainPicture("kapedesign-speedbar-dialog.png") + "\n"
           "click OK\n" + parts +
           "expect Exit\n"
@@ -60,7 +62,7 @@ TEST(KapedesignMainWindowRoad, ViewsAndTheSpeedBarChosenByTheUserComeBackAtTheNe
   EXPECT_NE(settings.find("Speed bar view=1\n"), std::string::npos) << settings;
   EXPECT_NE(settings.find("Information bar view=2\n"), std::string::npos) << settings;
   EXPECT_NE(settings.find("Main window view=2\n"), std::string::npos) << settings;
-  EXPECT_NE(settings.find("Speed bar buttons=15101 15104 15106 7010 15323 7010 15332 7010 15603 15805 15131 \n"),
+  EXPECT_NE(settings.find("Speed bar buttons=15101 15104 15106 7010 15323 7010 15603 15805 15131 \n"),
             std::string::npos)
       << settings;
   EXPECT_NE(settings.find("Main window state=0\n"), std::string::npos) << settings;
