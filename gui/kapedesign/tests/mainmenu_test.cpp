@@ -283,11 +283,16 @@ TEST(SpeedBar, ButtonsGroupsAndTheListKeptInTheProfile) {
       EXPECT_EQ(c.list, c.stored);
       EXPECT_EQ(getVProfileObject()->getString(layoutkey::kSpeedButtons, ""), c.stored);
     }
+    // A button sends its command to the main window.
+    std::string grid = "15323";
+    bar.setButtons(grid);
+    const bool gridOn = window->mainMenu().isItemChecked(15323);
+    bar.button(15323)->click();
+    EXPECT_NE(window->mainMenu().isItemChecked(15323), gridOn);
+    bar.button(15323)->click();
+    EXPECT_EQ(window->mainMenu().isItemChecked(15323), gridOn);
     std::string two = "15101 15106";
     bar.setButtons(two);
-    // A button sends its command to the main window, as a click does.
-    window->command(15311, 1);
-    bar.button(15106)->click();
   }
   // The next window starts with the stored list; "<empty>" is kept as is.
   {
