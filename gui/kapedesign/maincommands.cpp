@@ -182,6 +182,19 @@ bool MainWindow::runViewCommand(unsigned long id) {
       profile->setLong(layoutkey::kRestrictSize, on);
       return true;
     }
+    case 15103:
+    case 15105:
+    case 15326:
+      // The program source in the source editor, once its link can be made.
+      if (SrcEditor* link = sourceEditorLink()) {
+        if (id == 15103)
+          link->editActionSubroutines();
+        else if (id == 15105)
+          link->editUserSubroutines();
+        else
+          link->openSourceFile();
+      }
+      return true;
     case 15604:
       if (GridDialog::customize(*gridSettings, ownWidget(), QSize(640, 480)) == GridDialog::kOk) {
         m.checkItem(cmd::kGrid, gridSettings->getGridState() != 0);

@@ -140,8 +140,9 @@ protected:
 
 TEST_F(MainMenu, BuildItemsFollowTheProjectAndItsBuildOptions) {
   // Items: named project only, builds, compile, run, Java run, Java debug,
-  // listing, command parameters of an application.
-  const unsigned long items[] = {15109, 15201, 15112, 15202, 15113, 15115, 15204, 15203, 15116, 15206};
+  // listing, command parameters of an application, action subroutines of a
+  // GUI project.
+  const unsigned long items[] = {15109, 15201, 15112, 15202, 15113, 15115, 15204, 15203, 15116, 15206, 15103};
   struct State {
     const char* what;
     std::function<void()> make;
@@ -149,11 +150,11 @@ TEST_F(MainMenu, BuildItemsFollowTheProjectAndItsBuildOptions) {
   };
   const fs::path gui = projects.path() / "shop.ivg", batch = projects.path() / "batch.ivg";
   const State states[] = {
-      {"untitled", [] {}, {false, false, true, true, false, false, false, false, false, false}},
+      {"untitled", [] {}, {false, false, true, true, false, false, false, false, false, false, true}},
       {"named", [&] { run(*window, "project", "saveas", gui.string()); },
-       {true, true, true, true, true, true, true, true, false, true}},
+       {true, true, true, true, true, true, true, true, false, true, true}},
       {"with its listing", [&] { std::ofstream(projects.path() / "SHOP.lst") << "listing"; },
-       {true, true, true, true, true, true, true, true, true, true}},
+       {true, true, true, true, true, true, true, true, true, true, true}},
       {"non-GUI",
        [&] {
          // A project saved, then made a non-GUI one, and opened again.
@@ -162,7 +163,7 @@ TEST_F(MainMenu, BuildItemsFollowTheProjectAndItsBuildOptions) {
          ASSERT_EQ(run(*window, "project", "open", gui.string()), "1");
          ASSERT_EQ(run(*window, "project", "open", batch.string()), "1");
        },
-       {true, true, true, true, true, true, false, false, false, false}},
+       {true, true, true, true, true, true, false, false, false, false, false}},
   };
   for (const State& state : states) {
     SCOPED_TRACE(state.what);
