@@ -54,7 +54,11 @@ TEST(KapedesignMainWindowRoad, ViewsAndTheSpeedBarChosenByTheUserComeBackAtTheNe
           "expect Exit\n"
           "menu Help > Product information\nwait 300\n"
           "shot " + mainPicture("kapedesign-product-info.png") + "\nkey Escape\n"
-          "expect Untitled\nquit\n");
+          "expect Untitled\n"
+          // The long text of a button in the information area; the help.
+          "hover Speed bar\nexpect Customise the speed bar\n"
+          "menu Help > Tutorial\nexpect The tutorial is not installed.\nclick OK\n" + parts +
+          "menu Help > Keys help\nexpect Alt+letter\nshot " + mainPicture("kapedesign-keys-help.png") + "\nquit\n");
   ASSERT_EQ(first.status, 0) << first.err;
   // The grid button checked the grid's menu item.
   EXPECT_NE(first.out.find("menu \"Grid\" checked"), std::string::npos) << first.out;
