@@ -54,6 +54,8 @@ TEST(KapedesignMainWindowRoad, ViewsAndTheSpeedBarChosenByTheUserComeBackAtTheNe
           "expect Exit\n"
           "menu Help > Product information\nwait 300\n"
           "shot " + mainPicture("kapedesign-product-info.png") + "\nkey Escape\n"
+          // Shown from the menu it also closes on Enter.
+          + parts + "menu Help > Product information\nwait 300\nkey Enter\n" + parts +
           "expect Untitled\n"
           // The long text of a button in the information area; the help.
           "hover Speed bar\nexpect Customise the speed bar\n"
