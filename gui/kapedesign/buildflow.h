@@ -54,8 +54,6 @@ public:
   void wkfSetUserTestDir(const IString& directory);
   IString wkfGetUserBuildCmd() const;
   void wkfSetUserBuildCmd(const IString& command);
-  // Non-zero unless the project file says "application=0".
-  int wkfIsProjectAnApp() const;
   // The project organizer's window; 0, as no organizer runs beside the
   // designer here.
   unsigned long wkfProjectOrganizerHandle() const;
@@ -70,6 +68,18 @@ public:
   int wkfExecuteCommand(int code, int reserved);
   IString wkfGetCommandParameters() const;
   void wkfSetCommandParameters(const IString& parameters);
+
+  // The build commands the project allows now, as bits of `options` (which
+  // the caller fills with the bits it asks about): 1 run, 2 compile, 4
+  // build, 8 Java run, 128 Java debug. A temporary project keeps only the
+  // builds (they ask to save it first); a non-GUI project has no Java ones.
+  void wkfChkOptions(unsigned long& options) const;
+  // Non-zero when the last build left its listing (STUB.lst) beside the
+  // project file.
+  int wkfDoesListingExist() const;
+  // Non-zero for a project that makes an application: a GUI one, unless its
+  // project file says "application=0".
+  int wkfIsProjectAnApp() const;
 
   // Writes the project file (not for a temporary project); false when it
   // cannot be written.

@@ -10,6 +10,7 @@
 #include "gui/kapedesign/buildflow.h"
 #include "gui/kapedesign/classpath.h"
 #include "gui/kapedesign/commandpost.h"
+#include "gui/kapedesign/infoarea.h"
 #include "gui/kapedesign/names.h"
 #include "gui/kapedesign/partslist.h"
 #include "gui/kapedesign/recentprojects.h"
@@ -27,9 +28,6 @@ namespace {
 
 constexpr unsigned long kFrameId = 15001;
 constexpr unsigned long kInfoLineId = 15003;
-// Submenus of the menu bar.
-constexpr unsigned long kProjectMenu = 15100;
-constexpr unsigned long kOptionsMenu = 15501;
 // The plug-ins' menu and commands.
 constexpr unsigned long kFirstPluginCommand = 16820;
 constexpr unsigned long kLastPluginCommand = 16919;
@@ -72,6 +70,7 @@ MainWindow::MainWindow(int& ok)
     ok = 0;
     return;
   }
+  buildHelpWindow();
   autosaveTimer = std::make_unique<ITimer>();
   // The initialisation lock, held while the blocks are published and the
   // start project is opened: whoever waits for it finds the designer ready.
@@ -85,9 +84,10 @@ MainWindow::MainWindow(int& ok)
   publishBlocks(ok);
   if (!ok) return;
   try {
-    profile = getVProfileObject();
+    showDailyProductInfo();
     buildMenus();
     buildClientArea();
+    buildSpeedBar();
     ITitle(this).setObjectText(NylMessageBox::messageText(msgid::kTitle));
     showInfo(NylMessageBox::messageText(msgid::kInfoReady));
     gridSettings = std::make_unique<GridSettings>(GridSettings::GRID_SCOPE_GLOBAL);
@@ -197,18 +197,7 @@ void MainWindow::setProjectNameBlock(const IString& name) {
 }
 
 void MainWindow::buildMenus() {
-  menuBar = std::make_unique<IMenuBar>(this);
-  IMenuBar& m = *menuBar;
-  m.addSubmenu(kProjectMenu, "~Project");
-  m.addSubmenu(kOptionsMenu, "~Options");
-  m.addText(cmd::kGrid, "~Grid", kOptionsMenu);
-  m.addText(cmd::kAutosave, "~Autosave", kOptionsMenu);
-  m.addText(cmd::kPersistenceText, "Save as ~text", kOptionsMenu);
-  m.addText(cmd::kPersistenceBinary, "Save as ~binary", kOptionsMenu);
-  recentProjects = std::make_unique<RecentProjectList>();
-  rebuildProjectMenu();
-  commandHandler = std::make_unique<ICommandFunctionHandler>([this](unsigned long id) { command(id); });
-  commandHandler->handleEventsFor(this);
+  buildMainMenu();
   auto frameEvents = std::make_unique<MainWindowEvents>(*this);
   // The class travels as a token of this window's own: the message may
   // also come from another process, whose numbers must never be taken
@@ -228,31 +217,6 @@ void MainWindow::buildMenus() {
   frameHandler = std::move(frameEvents);
 }
 
-void MainWindow::restoreLayout() {
-  long x = 40, y = 40, width = 640, height = 420;
-  profile->getMainWinPos(x, y);
-  profile->getMainWinSize(width, height);
-  // The corners ordered: a negative size still gives a frame.
-  moveSizeTo(IRectangle(std::min(x, x + width), std::min(y, y + height), std::max(x, x + width),
-                        std::max(y, y + height)));
-  menuBar->checkItem(cmd::kGrid, gridSettings->getGridState() != 0);
-  loadAutosaveSettings();
-}
-
-void MainWindow::rebuildProjectMenu() {
-  IMenuBar& m = *menuBar;
-  m.deleteAllItems(kProjectMenu);
-  m.addText(cmd::kNewProject, "~New", kProjectMenu);
-  m.addText(cmd::kNewNonGuiProject, "New ~non-GUI", kProjectMenu);
-  m.addText(cmd::kOpenProject, "~Open...", kProjectMenu);
-  m.addSeparator(kProjectMenu);
-  m.addText(cmd::kSaveProject, "~Save", kProjectMenu);
-  m.addText(cmd::kSaveProjectAs, "Save ~as...", kProjectMenu);
-  m.addSeparator(kProjectMenu);
-  m.addText(cmd::kExit, "E~xit", kProjectMenu);
-  recentProjects->addMenuItems(m, kProjectMenu);
-}
-
 void MainWindow::addRecentProject(const IString& name) {
   if (recentProjects && recentProjects->add(name)) rebuildProjectMenu();
 }
@@ -260,9 +224,8 @@ void MainWindow::addRecentProject(const IString& name) {
 void MainWindow::buildClientArea() {
   partsList = std::make_unique<ProjectPartsList>(this);
   setClient(&partsList->window());
-  infoLine = std::make_unique<IStaticText>(kInfoLineId, this, this);
+  infoLine = std::make_unique<DesignerInfoArea>(this, kInfoLineId);
   infoLine->setObjectName("infoarea");
-  addExtension(infoLine.get(), belowClient);
 }
 
 void MainWindow::closeRequested() {
@@ -326,7 +289,10 @@ void MainWindow::runMenuCommand(unsigned long id) {
     case cmd::kOpenProject:
     case cmd::kNewNonGuiProject:
       switchProject(id == cmd::kOpenProject, "", id == cmd::kNewNonGuiProject);
-      if (nonGuiMode) postEvent(IMessageId::command, cmd::kHidePalette);
+      if (nonGuiMode)
+        postEvent(IMessageId::command, cmd::kHidePalette);
+      else
+        checkPaletteViewMenuItem();
       break;
     case cmd::kSaveProject:
       if (isTemporaryProject())
@@ -369,7 +335,8 @@ void MainWindow::runMenuCommand(unsigned long id) {
         const IString name = recentProjects ? recentProjects->nameForCommand(id) : IString();
         if (!name.empty() && querySaveChanges()) openProject(name, 0);
       }
-      // The palette and the other tools are not part of this window yet.
+      // The views, the options and the help.
+      runViewCommand(id);
       break;
   }
 }
@@ -380,7 +347,7 @@ unsigned long MainWindow::frameClassToken(const std::string& className) {
   return token;
 }
 
-void MainWindow::showInfo(const std::string& text) { infoLine->setText(text); }
+void MainWindow::showInfo(const std::string& text) { infoLine->setInactiveText(text); }
 
 int MainWindow::findFileOnPath(const IString& fileName, const IString& variableName) {
   std::stringstream dirs(NylGlobal::getenv(variableName.c_str()));

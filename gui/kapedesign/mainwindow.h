@@ -21,6 +21,12 @@
 #include "platform/win/sharedmemory.h"
 
 class CommandPostServer;
+class myInfoArea;
+class QWidget;
+class IEvent;
+class IException;
+class IMerrowHelpWindow;
+class SpeedBar;
 class IDynamicLinkLibrary;
 class IHandler;
 class IListBox;
@@ -122,8 +128,8 @@ public:
   void closeDesignWindows();
   void closeDesigner();
   void saveLayout();
-  // The frame's place and size, the grid's check mark and autosave, as the
-  // last exit left them.
+  // The frame's place, size and state, the views and options, as the last
+  // exit left them.
   void restoreLayout();
   int isTemporaryProject() const;
   int isProjectModified();
@@ -145,9 +151,56 @@ public:
   // The project's names: project directory + "/" + file stub.
   IString projectBase() const;
 
+  // The menus, the speed bar, the views and the window layout
+  // (mainmenu.cpp, maincommands.cpp, layout.cpp).
+  // 1 when the submenu about to show is one this window keeps up to date.
+  int menuShowing(unsigned long submenu);
+  void refreshMenuStates();
+  void fillWindowList();
+  void setPartsListView(int view);
+  void showDailyProductInfo();
+  void checkPaletteViewMenuItem();
+  // Sends the window a command as the menu would, and returns once it ran.
+  void sendCommand(unsigned long id);
+  // The dispatcher with the command's source: a command that does not come
+  // from the menu runs only while its menu item is enabled.
+  void command(unsigned long id, int fromMenu);
+  IMenuBar& mainMenu() { return *menuBar; }
+  SpeedBar& speedBarWindow() { return *speedBar; }
+  IMerrowHelpWindow* helpWindow() { return help.get(); }
+
+  // The private messages, the help hooks and the fatal displays
+  // (mainmessages.cpp).
+  bool handleMessage(IEvent& event);
+  void showFatalMessage(unsigned long messageId);
+  void showFatalException(const IException& exception);
+  // Message 1124 carries a text as a token of this window's own.
+  unsigned long infoTextToken(const std::string& text);
+  unsigned long keysHelpRequested();
+  void tutorialRequested();
+  void helpForItem(unsigned long itemId);
+  int companionAgrees();
+  // Brings the part's design window forward, or opens it (open 1); nothing
+  // for a null part.
+  void showDesignWindow(PWindow* part, bool open);
+  int isFatalClose() const { return fatalClose; }
+  // What the information area shows.
+  IString infoText() const;
+  // The frame as the window system has it (its state and restored size).
+  QWidget* frameWidget() const { return ownWidget(); }
+
 private:
   struct NewProject;
   void buildMenus();
+  // The menu bar of the resource module and the handlers of the window's
+  // commands and private messages.
+  void buildMainMenu();
+  std::unique_ptr<IHandler> makeMessageHandler();
+  // Runs the commands of the views, options and help; false for any other.
+  bool runViewCommand(unsigned long id);
+  void buildHelpWindow();
+  void buildSpeedBar();
+  void placeInfoArea(unsigned long style);
   void runMenuCommand(unsigned long id);
   // The project menu, with the recent projects at its end.
   void rebuildProjectMenu();
@@ -189,7 +242,14 @@ private:
   // The windows and tools.
   std::unique_ptr<NylMessageBox> messageBox;
   std::unique_ptr<IMenuBar> menuBar;
-  std::unique_ptr<IStaticText> infoLine;
+  std::unique_ptr<myInfoArea> infoLine;
+  std::unique_ptr<SpeedBar> speedBar;
+  std::unique_ptr<IMerrowHelpWindow> help;
+  std::unique_ptr<IHandler> messageHandler;
+  std::map<unsigned long, std::string> infoTexts;
+  unsigned long lastInfoTextToken = 0;
+  // A modeless window that must agree before the designer closes.
+  IWindowHandle companionWindow;
   std::unique_ptr<ProjectPartsList> partsList;
   std::unique_ptr<GridSettings> gridSettings;
   std::unique_ptr<RecentProjectList> recentProjects;

@@ -12,6 +12,7 @@
 #include "gui/kapedesign/names.h"
 #include "gui/kapedesign/partslist.h"
 #include "gui/kapedesign/serverdefinitions.h"
+#include "gui/kapedesign/speedbar.h"
 #include "gui/kapeca/srceditor.h"
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partcanvas/pluginhost.h"
@@ -365,7 +366,14 @@ void MainWindow::closeDesignWindows() {
 
 void MainWindow::saveLayout() {
   if (pluginManager) pluginManager->saveToProfile();
-  const IRectangle frame = rect();
+  // A minimized or maximized frame keeps its restored place and size.
+  const Qt::WindowStates state = ownWidget()->windowState();
+  const long stateValue = state & Qt::WindowMinimized ? 1 : state & Qt::WindowMaximized ? 2 : 0;
+  profile->setLong(layoutkey::kMainWinState, stateValue);
+  const QRect normal = ownWidget()->normalGeometry();
+  const IRectangle frame = stateValue != 0 && normal.isValid()
+                               ? IRectangle(IPoint(normal.x(), normal.y()), ISize(normal.width(), normal.height()))
+                               : rect();
   profile->setMainWinSize(frame.width(), frame.height());
   profile->setMainWinPos(frame.minX(), frame.minY());
 }

@@ -112,6 +112,22 @@ IString WkfIntegrate::wkfGetNylFileStub() const { return value("stub"); }
 int WkfIntegrate::wkfIsItVCRTempProject() const { return data_->file.empty() ? 1 : 0; }
 int WkfIntegrate::wkfIsProjectNonGUI() const { return value("nongui") == "1" ? 1 : 0; }
 
+void WkfIntegrate::wkfChkOptions(unsigned long& options) const {
+  constexpr unsigned long kRun = 1, kCompile = 2, kBuild = 4, kJavaRun = 8, kJavaDebug = 128;
+  unsigned long allowed = kRun | kCompile | kBuild | kJavaRun | kJavaDebug;
+  if (wkfIsItVCRTempProject()) allowed = kBuild;
+  if (wkfIsProjectNonGUI()) allowed &= ~(kJavaRun | kJavaDebug);
+  options &= allowed;
+}
+
+int WkfIntegrate::wkfDoesListingExist() const {
+  if (data_->file.empty()) return 0;
+  std::error_code error;
+  return fs::is_regular_file(fs::path(data_->directory) / (value("stub") + ".lst"), error) ? 1 : 0;
+}
+
+int WkfIntegrate::wkfIsProjectAnApp() const { return wkfIsProjectNonGUI() || value("application") == "0" ? 0 : 1; }
+
 int WkfIntegrate::wkfValidateDirectory(const IString& directory) const {
   return WkfUtilities::wkfuValidateDirectory(directory);
 }
@@ -131,8 +147,6 @@ int WkfIntegrate::wkfGetBuildOptionsJava(IString& options) const {
   const std::string prompt = value("promptbuildoptionsjava");
   return prompt.empty() ? (options.empty() ? 1 : 0) : (prompt == "1" ? 1 : 0);
 }
-
-int WkfIntegrate::wkfIsProjectAnApp() const { return value("application") == "0" ? 0 : 1; }
 
 unsigned long WkfIntegrate::wkfProjectOrganizerHandle() const { return 0; }
 

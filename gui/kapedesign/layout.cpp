@@ -1,0 +1,109 @@
+// The main window's layout: the speed bar and the information area, and
+// the place, size, state and view options of the last exit brought back at
+// the start, mostly by the commands the user would choose.
+#include <QWidget>
+
+#include <algorithm>
+
+#include "gui/kapedesign/mainwindow.h"
+#include "gui/kapedesign/speedbar.h"
+#include "gui/partcanvas/designutil.h"
+#include "platform/classlib/gui/icontrols.h"
+
+namespace {
+
+constexpr unsigned long kMinimize = 0xF020;
+constexpr unsigned long kBadStoredView = 16218;
+constexpr unsigned long kRestoringPlugins = 15004;
+// The commands of the parts-list views A, B and C.
+constexpr unsigned long kPartsListViewCommands[] = {15328, 15330, 15331};
+// The palette-view command by stored view.
+constexpr unsigned long kPaletteViewCommands[] = {15308, 15303, 15304, 15307, 15306, 15305, 15302};
+// Information-area styles: at the top, at the bottom, hidden.
+constexpr unsigned long kInfoAtTop = 0, kInfoAtBottom = 1, kInfoHidden = 4;
+
+}  // namespace
+
+void MainWindow::buildSpeedBar() {
+  speedBar = std::make_unique<SpeedBar>(this, infoLine.get(), *profile);
+  addExtension(speedBar.get(), aboveClient);
+}
+
+void MainWindow::placeInfoArea(unsigned long style) {
+  removeExtension(infoLine.get());
+  infoLine->show(style != kInfoHidden);
+  if (style == kInfoHidden) return;
+  // Above the client the speed bar comes first, the information area below it.
+  if (style == kInfoAtTop) {
+    removeExtension(speedBar.get());
+    addExtension(speedBar.get(), aboveClient);
+  }
+  addExtension(infoLine.get(), style == kInfoAtTop ? aboveClient : belowClient);
+}
+
+void MainWindow::sendCommand(unsigned long id) { sendEvent(IMessageId::command, id, 0); }
+
+void MainWindow::checkPaletteViewMenuItem() {
+  const long view = profile->getLong(layoutkey::kPaletteView, 1);
+  if (view < 0 || view > 6) {
+    messageBox->show(kBadStoredView, NylMessageBox::kErrorWithHelp, 2);
+    sendCommand(15303);
+    return;
+  }
+  sendCommand(kPaletteViewCommands[view]);
+}
+
+void MainWindow::restoreLayout() {
+  long x = 40, y = 40, width = 640, height = 420;
+  profile->getMainWinPos(x, y);
+  profile->getMainWinSize(width, height);
+  // The corners ordered: a negative size still gives a frame.
+  moveSizeTo(IRectangle(std::min(x, x + width), std::min(y, y + height), std::max(x, x + width),
+                        std::max(y, y + height)));
+  const long state = profile->getLong(layoutkey::kMainWinState, 0);
+  if (state == 1) postEvent(IMessageId::systemCommand, kMinimize, 0);
+  if (state == 2) ownWidget()->setWindowState(ownWidget()->windowState() | Qt::WindowMaximized);
+
+  const long view = profile->getLong(layoutkey::kMainWinView, 0);
+  if (view < 0 || view > 2) {
+    messageBox->show(kBadStoredView, NylMessageBox::kErrorWithHelp, 2);
+    sendCommand(kPartsListViewCommands[1]);
+  } else {
+    sendCommand(kPartsListViewCommands[view]);
+  }
+  if (profile->getLong(layoutkey::kPaletteSticky, 0))
+    sendCommand(15342);
+  else if (profile->getLong(layoutkey::kDBRefSticky, 0))
+    sendCommand(15343);
+  else
+    sendCommand(15344);
+  if (profile->getLong(layoutkey::kPointAndClick, 1))
+    sendCommand(profile->getLong(layoutkey::kAutoOff, 0) ? 15348 : 15346);
+  else
+    sendCommand(15347);
+  checkPaletteViewMenuItem();
+  if (const long command = SpeedBar::commandOfView(speedBar->buttonViewOf()); command > 0)
+    menuBar->checkItem(static_cast<unsigned long>(command));
+  switch (profile->getLong(layoutkey::kInfoBarView, 5)) {
+    case 0:
+      sendCommand(15319);
+      break;
+    case 2:
+      sendCommand(15317);
+      break;
+    case 5:
+      sendCommand(15318);
+      break;
+    default:
+      messageBox->show(kBadStoredView, NylMessageBox::kErrorWithHelp, 2);
+      sendCommand(15318);
+      break;
+  }
+  menuBar->checkItem(cmd::kGrid, gridSettings->getGridState() != 0);
+  menuBar->checkItem(15608, profile->restrictDesignWindowSize() != 0);
+  menuBar->checkItem(15602, profile->getLong(layoutkey::kPromptedDiscard, 0) != 0);
+  loadAutosaveSettings();
+  // While the plug-ins restore their state; then the area's own text again.
+  showInfo(NylMessageBox::messageText(kRestoringPlugins));
+  showInfo(NylMessageBox::messageText(msgid::kInfoReady));
+}

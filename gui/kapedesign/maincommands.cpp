@@ -1,0 +1,234 @@
+// The main window's commands of its views, options and help, the menu-state
+// guard of the commands that do not come from the menu, and its help window.
+#include <filesystem>
+#include <sstream>
+
+#include "base/toolbase.h"
+#include "gui/kapedesign/mainwindow.h"
+#include "gui/kapedesign/mainmenu.h"
+#include "gui/kapedesign/names.h"
+#include "gui/kapedesign/productinfo.h"
+#include "gui/kapedesign/speedbar.h"
+#include "gui/kapedesign/speedbardialog.h"
+#include "gui/kapeca/srceditor.h"
+#include "gui/partcanvas/griddialog.h"
+#include "gui/partmodel/documentmanager.h"
+#include "gui/partmodel/guidomanager.h"
+#include "platform/classlib/iexception.h"
+#include "platform/win/install.h"
+
+namespace {
+
+constexpr unsigned long kNotAvailable = 16212;
+constexpr unsigned long kNoProductDir = 16232;
+constexpr unsigned long kHelpTable = 28001;
+// Commands that run only while their menu item is enabled.
+constexpr unsigned long kGuardedCommands[] = {15103, 15112, 15113, 15114, 15115, 15117,
+                                              15202, 15203, 15204, 15423};
+// Palette-view commands with their stored views.
+constexpr struct {
+  unsigned long command;
+  long view;
+} kPaletteViews[] = {{15302, 6}, {15303, 1}, {15304, 2}, {15305, 5}, {15306, 4}, {15307, 3}, {15308, 0}};
+constexpr unsigned long kStickyItems[] = {15342, 15343, 15344};
+constexpr unsigned long kPlacementItems[] = {15346, 15347, 15348};
+// Information-area commands: the area's style and the stored value.
+constexpr struct {
+  unsigned long command, style;
+  long stored;
+} kInfoBarViews[] = {{15317, 0, 2}, {15318, 1, 5}, {15319, 4, 0}};
+constexpr const char* kTemplates[] = {"PRGTEM.wzn", "ACTTEM.wzn", "USRTEM.wzn", "HLPTEM.IPF", "HTMTEM.HTM"};
+
+// Checks one item of a group and unchecks the others, where the menu has them.
+template <typename Ids>
+void checkOneOf(IMenu& menu, const Ids& ids, unsigned long checked) {
+  for (const unsigned long id : ids)
+    if (menu.containsItem(id)) menu.checkItem(id, id == checked);
+}
+
+bool isChecked(const IMenu& menu, unsigned long id) { return menu.containsItem(id) && menu.isItemChecked(id); }
+
+}  // namespace
+
+void MainWindow::buildHelpWindow() {
+  help = std::make_unique<IMerrowHelpWindow>(IResourceId(kHelpTable, kapedesign::resourceModule()), this);
+  // The designer's two libraries, when both lie in one folder of "HELP" or
+  // in the tool set's help folder.
+  const std::string main = getHelpLibraryName().str(), messages = getMessageHelpLibraryName().str();
+  std::stringstream folders(NylGlobal::getenv("HELP") + ":" + plat::installDir(plat::InstallDir::Help).string());
+  for (std::string folder; std::getline(folders, folder, folder.find(';') != std::string::npos ? ';' : ':');) {
+    std::error_code error;
+    if (folder.empty() || !std::filesystem::exists(std::filesystem::path(folder) / main, error) ||
+        !std::filesystem::exists(std::filesystem::path(folder) / messages, error))
+      continue;
+    try {
+      help->addLibraries((main + " " + messages).c_str());
+      help->setTitle(NylMessageBox::messageText(msgid::kHelpTitle));
+    } catch (const IException&) {
+      // The help window works without them.
+    }
+    break;
+  }
+}
+
+void MainWindow::command(unsigned long id, int fromMenu) {
+  if (!fromMenu && std::find(std::begin(kGuardedCommands), std::end(kGuardedCommands), id) !=
+                       std::end(kGuardedCommands)) {
+    refreshMenuStates();
+    if (!menuBar->containsItem(id) || !menuBar->isItemEnabled(id)) {
+      messageBox->show(kNotAvailable, NylMessageBox::kErrorWithHelp, 4);
+      return;
+    }
+  }
+  command(id);
+}
+
+bool MainWindow::runViewCommand(unsigned long id) {
+  IMenuBar& m = *menuBar;
+  for (const auto& p : kPaletteViews) {
+    if (p.command != id) continue;
+    if (id != 15308 || !nonGuiMode) profile->setLong(layoutkey::kPaletteView, p.view);
+    for (const auto& other : kPaletteViews)
+      if (m.containsItem(other.command)) m.checkItem(other.command, other.command == id);
+    return true;
+  }
+  if (const long view = SpeedBar::viewOfCommand(id); view >= 0) {
+    speedBar->setButtonViewOf(static_cast<unsigned long>(view));
+    for (unsigned long v = 0; v < SpeedBar::kViews; ++v)
+      if (m.containsItem(SpeedBar::commandOfView(v)))
+        m.checkItem(SpeedBar::commandOfView(v), static_cast<long>(v) == view);
+    return true;
+  }
+  for (const auto& info : kInfoBarViews) {
+    if (info.command != id) continue;
+    placeInfoArea(info.style);
+    profile->setLong(layoutkey::kInfoBarView, info.stored);
+    for (const auto& other : kInfoBarViews)
+      if (m.containsItem(other.command)) m.checkItem(other.command, other.command == id);
+    return true;
+  }
+  if (id >= 15701 && id <= 15797 && m.containsItem(id)) {
+    // The window of the name before the first blank: brought forward when
+    // its item is checked, else opened.
+    const std::string name = m.itemText(id).word(1).str();
+    GUIDOManager* parts = documentManager ? documentManager->getGUIDOMgrObject() : nullptr;
+    for (int more = 0; parts; more = 1) {
+      PWindow* window = parts->getNextMainWindow_E(more);
+      if (!window) break;
+      const char* windowName = window->_get_s_Name(parts->environment());
+      if (windowName && name == windowName) {
+        showDesignWindow(window, true);
+        break;
+      }
+    }
+    return true;
+  }
+  switch (id) {
+    case 15321:
+    case 15322:
+      return true;
+    case 15328:
+    case 16001:
+      setPartsListView(0);
+      return true;
+    case 15330:
+    case 16004:
+      setPartsListView(1);
+      return true;
+    case 15331:
+    case 16005:
+      setPartsListView(2);
+      return true;
+    case 15342:
+    case 15343:
+    case 15344:
+      if (isChecked(m, id)) return true;
+      NylGlobal::str_StickyPartName.clear();
+      checkOneOf(m, kStickyItems, id);
+      profile->setLong(layoutkey::kPaletteSticky, id == 15342);
+      profile->setLong(layoutkey::kDBRefSticky, id == 15343);
+      NylGlobal::b_IsPaletteStickyOn = id == 15342;
+      NylGlobal::b_IsDBRefStickyOn = id == 15343;
+      return true;
+    case 15346:
+    case 15347:
+    case 15348: {
+      checkOneOf(m, kPlacementItems, id);
+      NylGlobal::str_StickyPartName.clear();
+      profile->setLong(layoutkey::kPointAndClick, id != 15347);
+      profile->setLong(layoutkey::kAutoOff, id == 15348);
+      NylGlobal::b_IsPointAndClickOn = id != 15347;
+      NylGlobal::b_IsAutoOff = id == 15348;
+      // The sticky mode again, so that it follows the new placement.
+      unsigned long sticky = 15342;
+      for (const unsigned long item : {15344ul, 15343ul, 15342ul})
+        if (isChecked(m, item)) {
+          sticky = item;
+          break;
+        }
+      if (m.containsItem(sticky)) m.uncheckItem(sticky);
+      postEvent(IMessageId::command, sticky);
+      return true;
+    }
+    case 15602: {
+      const bool on = !isChecked(m, 15602);
+      m.checkItem(15602, on);
+      profile->setLong(layoutkey::kPromptedDiscard, on);
+      return true;
+    }
+    case 15608: {
+      const bool on = !isChecked(m, 15608);
+      m.checkItem(15608, on);
+      profile->setLong(layoutkey::kRestrictSize, on);
+      return true;
+    }
+    case 15103:
+    case 15105:
+    case 15326:
+      // The program source in the source editor, once its link can be made.
+      if (SrcEditor* link = sourceEditorLink()) {
+        if (id == 15103)
+          link->editActionSubroutines();
+        else if (id == 15105)
+          link->editUserSubroutines();
+        else
+          link->openSourceFile();
+      }
+      return true;
+    case 15604:
+      if (GridDialog::customize(*gridSettings, ownWidget(), QSize(640, 480)) == GridDialog::kOk) {
+        m.checkItem(cmd::kGrid, gridSettings->getGridState() != 0);
+        gridSettings->saveSettingsToProfile();
+      }
+      return true;
+    case 15603:
+      SpeedBarDialog(this, *speedBar);
+      return true;
+    case 15610:
+    case 15611:
+    case 15612:
+    case 15613:
+    case 15614: {
+      SrcEditor* link = sourceEditorLink();
+      if (!link) return true;
+      const std::string dir = NylGlobal::getenv(getProductDirVariableName().c_str());
+      if (dir.empty()) {
+        messageBox->show(kNoProductDir, NylMessageBox::kErrorWithHelp, 1, getProductDirVariableName().str());
+        return true;
+      }
+      link->openFile((std::filesystem::path(dir) / "MACROS" / kTemplates[id - 15610]).string());
+      return true;
+    }
+    case 15802:
+      keysHelpRequested();
+      return true;
+    case 15803:
+      tutorialRequested();
+      return true;
+    case 15805:
+      ProductInfoWindow(0, this);
+      return true;
+    default:
+      return false;
+  }
+}

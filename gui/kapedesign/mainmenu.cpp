@@ -1,0 +1,210 @@
+// The main window's menu bar: made from the resource module, its submenus
+// brought up to date as they are about to show, the window list, the
+// parts-list views and the product information shown once a day.
+#include <ctime>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "gui/kapedesign/buildflow.h"
+#include "gui/kapedesign/mainmenu.h"
+#include "gui/kapedesign/mainwindow.h"
+#include "gui/kapedesign/names.h"
+#include "gui/kapedesign/productinfo.h"
+#include "gui/kapedesign/recentprojects.h"
+#include "gui/kapedesign/speedbar.h"
+#include "gui/partcanvas/saveablewindow.h"
+#include "gui/partmodel/builder/omnuic.h"
+#include "gui/partmodel/documentmanager.h"
+#include "gui/partmodel/guidomanager.h"
+#include "platform/classlib/gui/ihandler.h"
+#include "platform/classlib/iexception.h"
+#include "platform/classlib/iresourcelibrary.h"
+
+namespace {
+
+constexpr unsigned long kMenuBarId = 15001;
+constexpr unsigned long kProjectSubmenu = 15100;
+constexpr unsigned long kHostSubmenu = 15350;
+constexpr unsigned long kSelectedSubmenu = 15400;
+constexpr unsigned long kEditSubmenu = 15501;
+constexpr unsigned long kOptionsSubmenu = 15600;
+constexpr unsigned long kWindowSubmenu = 15700;
+constexpr unsigned long kFirstWindowItem = 15701;
+constexpr unsigned long kLastWindowItem = 15797;
+constexpr unsigned long kEventsSubmenu = 16050;
+constexpr unsigned long kPartsListViews[] = {15328, 15330, 15331};
+constexpr unsigned long kProductInfoMs = 3000;
+
+// Enables an item where the menu has it.
+void enableMenuItem(IMenu& menu, unsigned long id, bool on) {
+  if (menu.containsItem(id)) menu.enableItem(id, on);
+}
+
+// Commands with their source, and the submenus about to show.
+class MainMenuEvents : public ICommandHandler {
+public:
+  explicit MainMenuEvents(MainWindow& window) : window_(window) {}
+  bool dispatchHandlerEvent(IEvent& event) override {
+    if (event.eventId() == IMessageId::initMenuPopup) {
+      window_.menuShowing(event.parameter1().asUnsignedLong());
+      return false;
+    }
+    return ICommandHandler::dispatchHandlerEvent(event);
+  }
+
+protected:
+  bool command(ICommandEvent& event) override {
+    window_.command(event.commandId(), event.source() == ICommandEvent::menuSource);
+    return true;
+  }
+
+private:
+  MainWindow& window_;
+};
+
+}  // namespace
+
+namespace kapedesign {
+
+const IResourceLibrary& resourceModule() {
+  static std::map<std::string, std::unique_ptr<IResourceLibrary>> libraries;
+  std::unique_ptr<IResourceLibrary>& library = libraries[getResourceModuleName().str()];
+  if (!library) library = std::make_unique<IResourceLibrary>(getResourceModuleName().c_str());
+  return *library;
+}
+
+plat::MenuTemplate mainMenuTemplate() {
+  try {
+    return plat::decodeMenu(resourceModule().resource(plat::ResourceType::Menu, kMenuBarId));
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+}  // namespace kapedesign
+
+void MainWindow::buildMainMenu() {
+  menuBar = std::make_unique<IMenuBar>(IResourceId(kMenuBarId, kapedesign::resourceModule()), this);
+  recentProjects = std::make_unique<RecentProjectList>();
+  rebuildProjectMenu();
+  commandHandler = std::make_unique<MainMenuEvents>(*this);
+  commandHandler->handleEventsFor(this);
+  messageHandler = makeMessageHandler();
+  messageHandler->handleEventsFor(this);
+}
+
+void MainWindow::rebuildProjectMenu() {
+  IMenuBar& m = *menuBar;
+  // The project items as the resource gives them, then the recent projects.
+  m.deleteAllItems(kProjectSubmenu);
+  for (const plat::MenuItemTemplate& top : kapedesign::mainMenuTemplate().items) {
+    if (top.id != kProjectSubmenu) continue;
+    for (const plat::MenuItemTemplate& item : top.items) {
+      if (item.flags & plat::MenuItemTemplate::separator)
+        m.addSeparator(kProjectSubmenu);
+      else
+        m.addText(item.id, item.text.c_str(), kProjectSubmenu);
+    }
+  }
+  recentProjects->addMenuItems(m, kProjectSubmenu);
+}
+
+int MainWindow::menuShowing(unsigned long submenu) {
+  IMenuBar& m = *menuBar;
+  switch (submenu) {
+    case kProjectSubmenu:
+      refreshMenuStates();
+      return 1;
+    case kHostSubmenu:
+      for (const unsigned long id : {15102ul, 15424ul, 15325ul}) enableMenuItem(m, id, !nonGuiMode);
+      return 1;
+    case kSelectedSubmenu:
+    case kEditSubmenu:
+    case kEventsSubmenu:
+      // Filled for the selected parts where the part menus are made.
+      return 1;
+    case kOptionsSubmenu:
+      enableMenuItem(m, 15301, !nonGuiMode);
+      return 1;
+    case kWindowSubmenu:
+      fillWindowList();
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+void MainWindow::refreshMenuStates() {
+  unsigned long options = 175;
+  bool named = false;
+  try {
+    if (buildFlow) buildFlow->wkfChkOptions(options);
+    else options = 0;
+    named = !isTemporaryProject();
+  } catch (const IException& e) {
+    messageBox->showWithString(e.text(0), NylMessageBox::kError, 4);
+    options = 0;
+    named = false;
+  }
+  IMenuBar& m = *menuBar;
+  const struct {
+    unsigned long id;
+    bool on;
+  } items[] = {
+      {15109, named},
+      {15201, named},
+      {15112, (options & 4) != 0},
+      {15202, (options & 4) != 0},
+      {15113, (options & 2) != 0},
+      {15115, (options & 1) != 0},
+      {15204, (options & 8) != 0},
+      {15203, (options & 128) != 0},
+      {15116, buildFlow && buildFlow->wkfDoesListingExist()},
+      {15206, named && buildFlow && buildFlow->wkfIsProjectAnApp()},
+      {15114, !nonGuiMode},
+      {15103, !nonGuiMode},
+      {15423, !nonGuiMode},
+  };
+  for (const auto& item : items) enableMenuItem(m, item.id, item.on);
+}
+
+void MainWindow::fillWindowList() {
+  IMenuBar& m = *menuBar;
+  m.deleteAllItems(kWindowSubmenu);
+  GUIDOManager* parts = documentManager ? documentManager->getGUIDOMgrObject() : nullptr;
+  if (!parts) return;
+  unsigned long n = 0;
+  try {
+    for (int more = 0; kFirstWindowItem + n <= kLastWindowItem; more = 1) {
+      PWindow* window = parts->getNextMainWindow_E(more);
+      if (!window) break;
+      const char* name = window->_get_s_Name(parts->environment());
+      const std::string label = OmnuiControls::getExternalText(parts->environment(), window, 0);
+      const unsigned long id = kFirstWindowItem + n;
+      m.addTextAt(id, IString(name ? name : "") + " - " + IString(label), n, kWindowSubmenu);
+      m.checkItem(id, SaveableWindow::windowOf(window) != nullptr);
+      ++n;
+    }
+  } catch (const std::exception&) {
+    // The items made so far stay.
+  }
+}
+
+void MainWindow::setPartsListView(int view) {
+  if (view < 0 || view > 2) return;
+  for (int v = 0; v < 3; ++v) menuBar->checkItem(kPartsListViews[v], v == view);
+  profile->setLong(layoutkey::kMainWinView, view);
+}
+
+void MainWindow::showDailyProductInfo() {
+  profile = getVProfileObject();
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const std::string today = std::to_string(local.tm_year + 1900) + " " + std::to_string(local.tm_mon + 1) + " " +
+                            std::to_string(local.tm_mday);
+  if (profile->getString(layoutkey::kLastProductInfo, "") == today) return;
+  profile->setString(layoutkey::kLastProductInfo, today);
+  ProductInfoWindow(kProductInfoMs, this);
+}

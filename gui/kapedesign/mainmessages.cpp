@@ -1,0 +1,227 @@
+// The private messages of the designer's modules to the main window, its
+// help hooks and the two fatal displays that end the designer. Messages
+// may also come from other processes: their parameters are numbers, never
+// addresses taken on trust; a text travels as a token of this window's.
+#include <algorithm>
+#include <memory>
+
+#include <QWidget>
+
+#include "gui/kapedesign/mainwindow.h"
+#include "gui/kapeca/srceditor.h"
+#include "gui/partcanvas/saveablewindow.h"
+#include "gui/partmodel/documentmanager.h"
+#include "gui/partmodel/guidomanager.h"
+#include "base/toolbase.h"
+#include "platform/classlib/gui/ihandler.h"
+#include "platform/classlib/gui/imsgbox.h"
+#include "platform/classlib/iexception.h"
+#include "platform/win/process.h"
+
+namespace {
+
+namespace msg {
+constexpr unsigned long kInfoText = 1124;
+constexpr unsigned long kRefreshCatalog = 1125;
+constexpr unsigned long kDesignWindowClosed = 1225;
+constexpr unsigned long kShowPalette = 1227;
+constexpr unsigned long kMayClose = 1229;
+constexpr unsigned long kCompanion = 1230;
+constexpr unsigned long kFocusCompanion = 1231;
+constexpr unsigned long kShowMessage = 1314;
+constexpr unsigned long kIsTemporary = 1318;
+constexpr unsigned long kFrontDesignWindow = 1324;
+constexpr unsigned long kOpenDesignWindow = 1325;
+constexpr unsigned long kForgetDrop = 1329;
+constexpr unsigned long kShowErrorList = 1575;
+constexpr unsigned long kClearErrors = 1576;
+}  // namespace msg
+
+constexpr unsigned long kAskCompanion = 1004;
+constexpr unsigned long kMinimizeCommand = 0xF020;
+constexpr unsigned long kRestoreCommand = 0xF120;
+constexpr unsigned long kFatalTitle = 15001;
+constexpr unsigned long kKeysHelpPanel = 35598;
+constexpr unsigned long kWindowListHelpPanel = 15700;
+constexpr unsigned long kRecentProjectsHelpPanel = 15001;
+constexpr unsigned long kTutorialMissing = 16243;
+constexpr const char* kTutorialProgram = "merrowtutr";
+
+class MainWindowMessages : public IHandler {
+public:
+  explicit MainWindowMessages(MainWindow& window) : window_(window) {}
+  bool dispatchHandlerEvent(IEvent& event) override { return window_.handleMessage(event); }
+
+private:
+  MainWindow& window_;
+};
+
+// The top-level part of the document the number names; null for any other.
+PWindow* topLevelPartOf(ODFManager* documents, unsigned long number) {
+  GUIDOManager* parts = documents ? documents->getGUIDOMgrObject() : nullptr;
+  if (!parts || number == 0) return nullptr;
+  for (int more = 0;; more = 1) {
+    PWindow* window = parts->getNextMainWindow_E(more);
+    if (!window) return nullptr;
+    if (reinterpret_cast<std::uintptr_t>(window) == number) return window;
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<IHandler> MainWindow::makeMessageHandler() { return std::make_unique<MainWindowMessages>(*this); }
+
+IString MainWindow::infoText() const { return infoLine->text(); }
+
+unsigned long MainWindow::infoTextToken(const std::string& text) {
+  const unsigned long token = ++lastInfoTextToken;
+  infoTexts[token] = text;
+  return token;
+}
+
+bool MainWindow::handleMessage(IEvent& event) {
+  const unsigned long p1 = event.parameter1().asUnsignedLong(), p2 = event.parameter2().asUnsignedLong();
+  auto takeText = [this](unsigned long token) {
+    const auto found = infoTexts.find(token);
+    if (found == infoTexts.end()) return std::string();
+    std::string text = found->second;
+    infoTexts.erase(found);
+    return text;
+  };
+  IEventResult result = 1;
+  switch (event.eventId()) {
+    case msg::kInfoText:
+      showInfo(p2 == 0 ? NylMessageBox::messageText(p1) : takeText(p1));
+      break;
+    case msg::kRefreshCatalog:
+    case msg::kShowPalette:
+    case msg::kForgetDrop:
+      // No parts palette or catalog in this window yet.
+      break;
+    case msg::kDesignWindowClosed: {
+      const std::vector<SaveableWindow*> open = SaveableWindow::allWindows();
+      const auto found = std::find_if(open.begin(), open.end(), [p1](SaveableWindow* w) {
+        return reinterpret_cast<std::uintptr_t>(w) == p1;
+      });
+      if (p1 != 0 && found != open.end()) SaveableWindow::DeleteDesignEditWindow(*found);
+      break;
+    }
+    case msg::kMayClose:
+      result = companionAgrees();
+      break;
+    case msg::kCompanion:
+      companionWindow = IWindowHandle(static_cast<IWindowHandle::Value>(p1));
+      break;
+    case msg::kFocusCompanion:
+      if (companionWindow.isValid() && companionWindow.isWindow()) companionWindow.postEvent(IMessageId::activate, 1, 0);
+      break;
+    case msg::kShowMessage:
+      if (p1 == 0) {
+        const std::string text = takeText(p2);
+        showFatalException(IException(text.empty() ? NylMessageBox::messageText(msgid::kStartFailed).c_str()
+                                                    : text.c_str()));
+      } else if (p2 == 0) {
+        showFatalMessage(p1);
+      } else {
+        messageBox->show(p1, NylMessageBox::kErrorWithHelp, static_cast<int>(p2));
+      }
+      break;
+    case msg::kIsTemporary:
+      result = isTemporaryProject();
+      break;
+    case msg::kFrontDesignWindow:
+    case msg::kOpenDesignWindow:
+      showDesignWindow(topLevelPartOf(documentManager.get(), p1), event.eventId() == msg::kOpenDesignWindow);
+      break;
+    case msg::kShowErrorList:
+    case msg::kClearErrors:
+      if (SrcEditor* link = sourceEditorLink()) {
+        if (event.eventId() == msg::kShowErrorList)
+          link->nylShowErrorList();
+        else
+          link->nylClearErrors();
+      }
+      break;
+    case IMessageId::systemCommand:
+      // The source editor follows the frame; the frame then changes state.
+      if (p1 == kMinimizeCommand) {
+        if (srcEditor) srcEditor->nylMinimize();
+        ownWidget()->showMinimized();
+      } else if (p1 == kRestoreCommand) {
+        if (srcEditor) srcEditor->nylRestore();
+        ownWidget()->showNormal();
+      }
+      return false;
+    case IMessageId::help:
+      // Help for a menu item without a panel of its own.
+      if (p2 == 1) helpForItem(p1);
+      return false;
+    default:
+      return false;
+  }
+  event.setResult(result);
+  return true;
+}
+
+void MainWindow::showDesignWindow(PWindow* part, bool open) {
+  if (!part) return;
+  if (SaveableWindow* shown = SaveableWindow::windowOf(part)) {
+    shown->activate();
+    return;
+  }
+  if (!open) return;
+  SaveableWindow* window =
+      SaveableWindow::RestoreDesignEditWindow(nullptr, *documentManager->getGUIDOMgrObject(), part, *gridSettings);
+  if (window && window->editor()) window->editor()->sizingFrame()->show();
+}
+
+int MainWindow::companionAgrees() {
+  if (!companionWindow.isValid()) return 1;
+  if (companionWindow.isWindow() && companionWindow.sendEvent(IMessageId::command, kAskCompanion, 0) == 0) return 0;
+  companionWindow = IWindowHandle();
+  return 1;
+}
+
+void MainWindow::showFatalMessage(unsigned long messageId) {
+  showFatalException(IException(NylMessageBox::messageText(messageId).c_str()));
+}
+
+void MainWindow::showFatalException(const IException& exception) {
+  if (!messageBox) {
+    IMessageBox box(this);
+    box.setTitle(NylMessageBox::messageText(kFatalTitle));
+    box.show(exception.text(0), IMessageBox::okButton | IMessageBox::errorIcon | IMessageBox::applicationModal |
+                                    IMessageBox::moveable | IMessageBox::defButton1);
+  } else {
+    messageBox->showWithString(exception.text(0), help ? NylMessageBox::kErrorWithHelp : NylMessageBox::kError, 1);
+  }
+  fatalClose = 1;
+  close();
+}
+
+unsigned long MainWindow::keysHelpRequested() {
+  if (help && help->hasPanel(kKeysHelpPanel)) help->show(kKeysHelpPanel);
+  return kKeysHelpPanel;
+}
+
+void MainWindow::tutorialRequested() {
+  // Started only where it is installed: a program of that name on the path.
+  if (!findFileOnPath(kTutorialProgram, "PATH")) {
+    messageBox->show(kTutorialMissing, NylMessageBox::kErrorWithHelp, 1);
+    return;
+  }
+  try {
+    plat::ProcessOptions options;
+    options.newConsole = true;
+    plat::Process::start(kTutorialProgram, {kTutorialProgram}, options);
+  } catch (const std::exception& e) {
+    messageBox->showWithString(e.what(), NylMessageBox::kErrorWithHelp, 1);
+  }
+}
+
+void MainWindow::helpForItem(unsigned long itemId) {
+  unsigned long panel = 0;
+  if (itemId >= 15701 && itemId <= 15798) panel = kWindowListHelpPanel;
+  if (itemId >= 15121 && itemId <= 15130) panel = kRecentProjectsHelpPanel;
+  if (panel && help && help->hasPanel(panel)) help->show(panel);
+}

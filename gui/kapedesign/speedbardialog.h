@@ -1,0 +1,80 @@
+// SpeedBarDialog: the user puts the speed bar together from the commands
+// of the main menu. The available list starts with a separator row, which
+// is never used up; each command on the bar is taken out of it until its
+// button leaves the bar again. OK rebuilds the bar; Cancel changes nothing.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/classlib/gui/iframe.h"
+#include "platform/classlib/gui/ihandler.h"
+#include "platform/win/resourcetemplates.h"
+
+class IBaseListControl;
+class SpeedBar;
+
+// The two lists of the dialog; rows are numbered from 1. A new row goes
+// before the row it is put at; the row after the last one is the end.
+class SpeedBarRows {
+public:
+  SpeedBarRows(std::vector<unsigned long> commands, std::vector<unsigned long> used);
+  // The commands of a menu, depth first, without the ones the bar never
+  // takes (the events and verb submenus, close, the product version ...).
+  static std::vector<unsigned long> commandsOfMenu(const plat::MenuTemplate& menu);
+
+  const std::vector<unsigned long>& used() const { return used_; }
+  // The separator, then every command not on the bar.
+  std::vector<unsigned long> available() const;
+  // Whether the id may go to the row: a command always (into an empty
+  // list only as the first row); a separator only between two rows of
+  // which neither is a separator.
+  bool canInsert(unsigned long id, unsigned long row) const;
+  // Whether the row may move to the position: not onto itself or just
+  // below it, and a separator only where one may be inserted.
+  bool canMove(unsigned long from, unsigned long to) const;
+  // False (nothing changed) where it may not.
+  bool insert(unsigned long id, unsigned long row);
+  bool move(unsigned long from, unsigned long to);
+  // Takes the row out and tidies the separators: none twice in a row,
+  // none first or last.
+  void remove(unsigned long row);
+  // The bar's list: each id and a blank.
+  std::string text() const;
+
+private:
+  bool isSeparatorRow(unsigned long row) const;
+  void normalise();
+  std::vector<unsigned long> commands_;
+  std::vector<unsigned long> used_;
+};
+
+class SpeedBarDialog : public IFrameWindow, public ICommandHandler {
+public:
+  static constexpr unsigned long kDialogId = 7100;
+  static constexpr unsigned long kAvailableId = 7130, kUsedId = 7131;
+  static constexpr unsigned long kAddId = 7103, kRemoveId = 7104, kUpId = 7105, kDownId = 7106;
+  static constexpr unsigned long kOkId = 7110, kCancelId = 7111, kHelpId = 7112;
+  // Builds the dialog and shows it modally.
+  SpeedBarDialog(IWindow* owner, SpeedBar& speedBar);
+  ~SpeedBarDialog() override;
+
+  // A row dragged from one list and dropped on the other (the text the drag
+  // carries: "AvailableButton ID" or "UsedButton ROW"); false when the
+  // list does not take it.
+  bool dropped(unsigned long listId, const std::string& text);
+
+protected:
+  bool command(ICommandEvent& event) override;
+
+private:
+  class Drops;
+  void fill();
+  // Puts the command after the selected button, or at the end.
+  bool addCommand(unsigned long id);
+  IBaseListControl& list(unsigned long id) const;
+  SpeedBar& speedBar_;
+  SpeedBarRows rows_;
+  std::unique_ptr<Drops> drops_;
+};

@@ -1,0 +1,93 @@
+// The staged designer's main window as a user drives it on a fresh
+// account: the product information of the day's first start, the views
+// chosen from the menus, speed-bar buttons pressed, the speed bar put
+// together in its dialog (by its buttons and by dragging rows between its
+// lists), and all of it kept for the next start.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/testsupport/scriptrun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The designer started in the account's work folder; the script and what
+// it printed in a folder of the run's own.
+testsupport::ScriptStart designerRun(const testsupport::FreshAccount& account, const std::string& run) {
+  testsupport::ScriptStart s = account.start(KAPEDESIGN);
+  s.folder = account.path() / run;
+  fs::create_directories(s.folder);
+  s.workingDirectory = account.work();
+  s.timeoutSeconds = 120;
+  return s;
+}
+
+std::string mainPicture(const char* name) { return (fs::path(PICTURES_DIR) / name).string(); }
+
+TEST(KapedesignMainWindowRoad, ViewsAndTheSpeedBarChosenByTheUserComeBackAtTheNextStart) {
+  testsupport::FreshAccount account("kapedesign-main-road");
+  const fs::path profile = account.home() / ".config" / "ostrin" / "designer.ini";
+  const std::string parts = "click FrameWindowCanvas000000B  (KAPESFrameWindowCanvas)\n";
+
+  // The day's first start shows the product information, which closes by
+  // itself; then the user changes the views, presses speed-bar buttons and
+  // adds the Exit command to the speed bar.
+  const testsupport::ScriptRun first = testsupport::runScript(
+      designerRun(account, "first"),
+      "wait 800\nshot " + mainPicture("kapedesign-daily-info.png") + "\nwait 3500\nexpect Untitled\n" + parts +
+          "menu View > Speed bar > Pictures and text in two rows\n"
+          "menu View > Information area > At the top\n"
+          "menu View > Parts list details\n"
+          "click Grid\n"
+          "menu Options\ndump\nkey Escape\n"
+          "shot " + mainPicture("kapedesign-speedbar.png") + "\n"
+          "click Speed bar\nexpect Available commands\n"
+          "click Exit\ndrag available to used\n"
+          "click --- Separator ---\nclick Grid\nclick Add >\n"
+          "click Autosave\ndrag used to available\n"
+          "shot " + mainPicture("kapedesign-speedbar-dialog.png") + "\n"
+          "click OK\n" + parts +
+          "expect Exit\n"
+          "menu Help > Product information\nwait 300\n"
+          "shot " + mainPicture("kapedesign-product-info.png") + "\nkey Escape\n"
+          // Shown from the menu it also closes on Enter.
+          + parts + "menu Help > Product information\nwait 300\nkey Enter\n" + parts +
+          "expect Untitled\n"
+          // The long text of a button in the information area; the help.
+          "hover Speed bar\nexpect Customise the speed bar\n"
+          "menu Help > Tutorial\nexpect The tutorial is not installed.\nclick OK\n" + parts +
+          "menu Help > Keys help\nexpect Alt+letter\nshot " + mainPicture("kapedesign-keys-help.png") + "\nquit\n");
+  ASSERT_EQ(first.status, 0) << first.err;
+  // The grid button checked the grid's menu item.
+  EXPECT_NE(first.out.find("menu \"Grid\" checked"), std::string::npos) << first.out;
+  std::string settings = testsupport::readFile(profile);
+  EXPECT_NE(settings.find("Speed bar view=1\n"), std::string::npos) << settings;
+  EXPECT_NE(settings.find("Information bar view=2\n"), std::string::npos) << settings;
+  EXPECT_NE(settings.find("Main window view=2\n"), std::string::npos) << settings;
+  EXPECT_NE(settings.find("Speed bar buttons=15101 15104 15106 7010 15323 7010 15603 15805 15131 \n"),
+            std::string::npos)
+      << settings;
+  EXPECT_NE(settings.find("Main window state=0\n"), std::string::npos) << settings;
+
+  // As if the frame had been maximized at the exit.
+  settings.replace(settings.find("Main window state=0"), 19, "Main window state=2");
+  std::ofstream(profile) << settings;
+
+  // The same day: no product information; the views, the buttons and the
+  // frame's state as they were left.
+  const testsupport::ScriptRun second = testsupport::runScript(
+      designerRun(account, "second"),
+      "expect Untitled\n" + parts + "dump\nmenu View > Speed bar\ndump\nkey Escape\nkey Escape\n"
+      "shot " + mainPicture("kapedesign-restored.png") + "\nquit\n");
+  ASSERT_EQ(second.status, 0) << second.err;
+  EXPECT_NE(second.out.find("QToolButton \"\" \"Exit\""), std::string::npos) << second.out;
+  EXPECT_NE(second.out.find("menu \"Pictures and text in two rows\" checked"), std::string::npos) << second.out;
+  EXPECT_EQ(second.out.find("\"kapedesign\" \"Untitled\" enabled 0,0 640x420"), std::string::npos) << second.out;
+  EXPECT_NE(testsupport::readFile(profile).find("Main window state=2\n"), std::string::npos);
+}
+
+}  // namespace
