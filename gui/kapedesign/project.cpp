@@ -122,13 +122,18 @@ int MainWindow::openProject(const IString& name, int recovering) {
       documentManager->createObject_E(documentName.c_str(), 1);
     } catch (const MgrException& e) {
       messageBox->show(msgid::kNewDocumentFailed, NylMessageBox::kErrorWithHelp, 1, mgrText(e).str());
-      return reopenCurrentProject();
+      // The open failed whether or not the earlier project comes back.
+      reopenCurrentProject();
+      return 0;
     }
     lockFile.reset();
     if (!nonGuiMode) postEvent(winmsg::kAddFrameWindow, 0, 1);
   } else {
     nonGuiMode = project->wkfIsProjectNonGUI();
-    if (!restoreDesignDocument(documentName)) return reopenCurrentProject();
+    if (!restoreDesignDocument(documentName)) {
+      reopenCurrentProject();
+      return 0;
+    }
     lockFile = std::move(newLock);
   }
 

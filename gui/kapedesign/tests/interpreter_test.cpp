@@ -3,6 +3,8 @@
 // names the module code gives.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <memory>
 #include <string>
 
@@ -330,6 +332,18 @@ TEST_F(CommandInterpreter, RefusesProjectNamesLongerThanTheSharedBlockHolds) {
   const std::string fits = (dirs().path() / "p.ivg").string();
   EXPECT_EQ(run("project", "saveas", fits.c_str()), (std::pair<int, std::string>{0, "1"}));
   EXPECT_EQ(run("project", "get", "projectfilename"), (std::pair<int, std::string>{0, fits}));
+}
+
+// An open whose design cannot be read fails, and the earlier project comes
+// back.
+TEST_F(CommandInterpreter, AnOpenOfAnUnreadableDesignFailsAndKeepsTheProject) {
+  const std::string kept = (dirs().path() / "kept.ivg").string();
+  ASSERT_EQ(run("project", "saveas", kept.c_str()), (std::pair<int, std::string>{0, "1"}));
+  const std::filesystem::path bad = dirs().path() / "bad.ivg";
+  std::ofstream(bad) << "stub=BAD\n";
+  std::ofstream(dirs().path() / "BAD.odf") << "not a design";
+  EXPECT_EQ(run("project", "forceopen", bad.c_str()), (std::pair<int, std::string>{0, "0"}));
+  EXPECT_EQ(run("project", "get", "projectfilename"), (std::pair<int, std::string>{0, kept}));
 }
 
 // Counts the close notices a window gets.
