@@ -81,8 +81,8 @@ public:
   // project file says "application=0".
   int wkfIsProjectAnApp() const;
 
-  // Writes the project file (not for a temporary project); false when it
-  // cannot be written.
+  // Writes the project file (not for a temporary project) and makes the
+  // target directory RT_WIN32 beside it; false when either fails.
   bool wkfSaveProject();
 
 private:

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "gui/kapedesign/mainwindow.h"
+#include "gui/partcanvas/idesedit.h"
 #include "gui/kapeca/srceditor.h"
 #include "gui/partcanvas/saveablewindow.h"
 #include "gui/partmodel/documentmanager.h"

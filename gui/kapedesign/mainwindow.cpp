@@ -335,8 +335,8 @@ void MainWindow::runMenuCommand(unsigned long id) {
         const IString name = recentProjects ? recentProjects->nameForCommand(id) : IString();
         if (!name.empty() && querySaveChanges()) openProject(name, 0);
       }
-      // The views, the options and the help.
-      runViewCommand(id);
+      // The builds, the views, the options and the help.
+      if (!runBuildCommand(id)) runViewCommand(id);
       break;
   }
 }

@@ -198,6 +198,11 @@ private:
   std::unique_ptr<IHandler> makeMessageHandler();
   // Runs the commands of the views, options and help; false for any other.
   bool runViewCommand(unsigned long id);
+  // The build commands: the save before a build, then the build flow's
+  // command; false for any other id.
+  bool runBuildCommand(unsigned long id);
+  void saveBeforeBuild(int code);
+  void runBuildFlow(int code);
   void buildHelpWindow();
   void buildSpeedBar();
   void placeInfoArea(unsigned long style);

@@ -151,6 +151,9 @@ public:
   // 1: a successful build is told in a message (the key "Build success
   // notification"; on unless set to 0).
   int isBuildSuccessNotificationOn() const;
+  // 1: a changed project is saved before a build only after a question
+  // (the key "Build save confirmation"; on unless set to 0).
+  int isBuildSaveConfirmationOn() const;
   // The default server's protocol ("DefaultServerProtocol"): 1 TCP/IP,
   // anything else SNA; 0 unless set.
   unsigned long getDefaultServerProtocol() const;

@@ -196,7 +196,11 @@ bool WkfIntegrate::wkfSaveProject() {
   } catch (const std::exception&) {
     return false;
   }
-  return true;
+  // The project's target directory of the default build, where the builder
+  // delivers the application.
+  std::error_code error;
+  fs::create_directory(fs::path(data_->directory) / "RT_WIN32", error);
+  return !error;
 }
 
 int WkfUtilities::wkfuDoesSpecificFileExist(const IString& directory, const IString& fileName) {

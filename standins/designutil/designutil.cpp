@@ -291,6 +291,8 @@ bool VProfile::setDefaultServerProtocol(unsigned long protocol) {
   return setLong("DefaultServerProtocol", static_cast<long>(protocol));
 }
 
+int VProfile::isBuildSaveConfirmationOn() const { return getLong("Build save confirmation", 1) != 0 ? 1 : 0; }
+
 int VProfile::isBuildSuccessNotificationOn() const { return getLong("Build success notification", 1) != 0 ? 1 : 0; }
 
 VProfile* getVProfileObject() {

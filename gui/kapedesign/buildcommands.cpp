@@ -1,0 +1,68 @@
+// The main window's build commands: a project is saved before it is built
+// (a new one under a name of its own first), then the build flow runs the
+// command.
+#include "gui/kapedesign/buildflow.h"
+#include "gui/kapedesign/mainwindow.h"
+
+namespace {
+
+constexpr unsigned long kSaveBeforeBuild = 16130;
+constexpr unsigned long kSaveNewBeforeBuild = 16140;
+constexpr unsigned long kBuildNotStarted = 16250;
+
+// Commands of the build flow that need no save first.
+constexpr struct {
+  unsigned long command;
+  int code;
+} kFlowCommands[] = {{15113, 23728}, {15115, WkfIntegrate::kRun}, {15116, 23752},
+                     {15203, 23755}, {15204, WkfIntegrate::kRunJava}};
+
+}  // namespace
+
+void MainWindow::runBuildFlow(int code) {
+  if (buildFlow && buildFlow->wkfExecuteCommand(code, 0) != 0)
+    messageBox->show(kBuildNotStarted, NylMessageBox::kErrorWithHelp, 1,
+                     buildFlow->wkfGetProjectInfo(WkfIntegrate::kProjectFile).str());
+}
+
+void MainWindow::saveBeforeBuild(int code) {
+  if (isTemporaryProject()) {
+    // Asked again until the project is saved or the user gives up.
+    while (messageBox->show(kSaveNewBeforeBuild, NylMessageBox::kQuestion, 3) == NylMessageBox::kYes) {
+      if (saveProjectAsFromDialog()) {
+        runBuildFlow(code);
+        return;
+      }
+    }
+    return;
+  }
+  if (isProjectModified()) {
+    if (profile->isBuildSaveConfirmationOn()) {
+      const int answer = messageBox->show(kSaveBeforeBuild, NylMessageBox::kQuestionWithCancel, 3);
+      if (answer == NylMessageBox::kCancel) return;
+      if (answer == NylMessageBox::kYes && !saveProject()) return;
+    } else if (!saveProject()) {
+      return;
+    }
+  }
+  runBuildFlow(code);
+}
+
+bool MainWindow::runBuildCommand(unsigned long id) {
+  switch (id) {
+    case 15112:
+    case 15117:
+      saveBeforeBuild(WkfIntegrate::kBuild);
+      return true;
+    case 15202:
+      saveBeforeBuild(WkfIntegrate::kBuildJava);
+      return true;
+    default:
+      for (const auto& flow : kFlowCommands) {
+        if (flow.command != id) continue;
+        runBuildFlow(flow.code);
+        return true;
+      }
+      return false;
+  }
+}
