@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gui/kapedesign/autosave.h"
+#include "gui/kapedesign/autosaveoptions.h"
 #include "gui/kapedesign/buildflow.h"
 #include "gui/kapedesign/mainwindow.h"
 #include "gui/kapedesign/names.h"
@@ -83,6 +84,29 @@ void MainWindow::storeAutosaveSettings() {
   profile->setString(key::kLocation, autosaveDirectory.str());
 }
 
+void MainWindow::autosaveOptions() {
+  unsigned long minutes = autosaveMinutes;
+  IString directory = autosaveDirectory;
+  bool on = menuBar->isItemChecked(cmd::kAutosave);
+  const bool afterFailure = autosaveFailedDirectory != 0;
+  autosaveFailedDirectory = 0;
+  unsigned long result = 0;
+  disable();
+  {
+    AutosaveOptionsDialog dialog(this, minutes, directory, on, !afterFailure);
+    result = dialog.run();
+  }
+  enable();
+  if (result != 1) return;
+  autosaveMinutes = minutes;
+  autosaveDirectory = directory;
+  storeAutosaveSettings();
+  if (on != menuBar->isItemChecked(cmd::kAutosave))
+    command(cmd::kAutosave);
+  else if (on)
+    startAutosaveTimer();
+}
+
 void MainWindow::startAutosaveTimer() {
   if (autosaveMinutes == 0) return;
   autosaveTimer->stop();
@@ -116,6 +140,8 @@ void MainWindow::autosave() {
     messageBox->show(msgid::kAutosaveDirFailed, NylMessageBox::kErrorWithHelp, 1, autosaveDirectory.str());
     showInfo("");
     autosaveFailedDirectory = 1;
+    // The options come up once this run has returned.
+    postEvent(IMessageId::command, cmd::kAutosaveOptions);
     return;
   }
 

@@ -323,6 +323,9 @@ void MainWindow::runMenuCommand(unsigned long id) {
       profile->setString("Autosave\\State", on ? "1" : "0");
       break;
     }
+    case cmd::kAutosaveOptions:
+      autosaveOptions();
+      break;
     case cmd::kPersistenceText:
     case cmd::kPersistenceBinary:
       if (documentManager)

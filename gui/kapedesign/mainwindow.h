@@ -137,6 +137,9 @@ public:
   // Autosave and recovery.
   void loadAutosaveSettings();
   void storeAutosaveSettings();
+  // The autosave options command: the options dialog, its result stored and
+  // the timer started or stopped.
+  void autosaveOptions();
   void startAutosaveTimer();
   void autosave();
   void setUnexpectedTermination(int flag);

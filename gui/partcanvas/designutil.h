@@ -163,6 +163,10 @@ public:
   // The main window's place and size at the last exit ("Main window
   // position" and "Main window size", two numbers each); false when none
   // is stored.
+  // A window's place and size under a key of its own ("X Y WIDTH HEIGHT");
+  // false when none is stored.
+  bool getWindowRectangle(const std::string& key, long& x, long& y, long& width, long& height) const;
+  bool setWindowRectangle(const std::string& key, long x, long y, long width, long height);
   bool getMainWinPos(long& x, long& y) const;
   bool setMainWinPos(long x, long y);
   bool getMainWinSize(long& width, long& height) const;

@@ -291,6 +291,20 @@ bool VProfile::setDefaultServerProtocol(unsigned long protocol) {
   return setLong("DefaultServerProtocol", static_cast<long>(protocol));
 }
 
+bool VProfile::getWindowRectangle(const std::string& key, long& x, long& y, long& width, long& height) const {
+  long values[4] = {};
+  if (std::sscanf(getString(key, "").c_str(), "%ld %ld %ld %ld", &values[0], &values[1], &values[2], &values[3]) != 4 ||
+      values[2] <= 0 || values[3] <= 0)
+    return false;
+  x = values[0], y = values[1], width = values[2], height = values[3];
+  return true;
+}
+
+bool VProfile::setWindowRectangle(const std::string& key, long x, long y, long width, long height) {
+  return setString(key, std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(width) + " " +
+                            std::to_string(height));
+}
+
 int VProfile::isBuildSaveConfirmationOn() const { return getLong("Build save confirmation", 1) != 0 ? 1 : 0; }
 
 int VProfile::isBuildSuccessNotificationOn() const { return getLong("Build success notification", 1) != 0 ? 1 : 0; }

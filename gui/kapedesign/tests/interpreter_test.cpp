@@ -9,6 +9,7 @@
 #include <string>
 
 #include "gui/kapedesign/autosave.h"
+#include "gui/kapedesign/autosaveoptions.h"
 #include "gui/kapedesign/classpath.h"
 #include "gui/kapedesign/commandinterpreter.h"
 #include "gui/kapedesign/mainwindow.h"
@@ -16,6 +17,7 @@
 #include "gui/kapedesign/recentprojects.h"
 #include "gui/partcanvas/pluginhost.h"
 #include "platform/classlib/gui/ihandler.h"
+#include "platform/classlib/gui/iheadless.h"
 #include "platform/testsupport/testsupport.h"
 
 namespace {
@@ -400,3 +402,40 @@ TEST_F(CommandInterpreter, CreatesFrameWindowsAndListsTheOpenDesignWindows) {
 }
 
 }  // namespace
+
+// The autosave options from the main window's command: a bad interval is
+// refused and the dialog stays; OK stores the values and a blank folder
+// becomes the product's; Cancel changes nothing.
+TEST_F(CommandInterpreter, TheAutosaveOptionsDialog) {
+  testsupport::ScopedEnv product{"TOLQADIR", "/opt/tolqa"};
+  VProfile& profile = *getVProfileObject();
+  int shown = 0;
+  setModalAnswer([&](IFrameWindow& frame) {
+    if (frame.objectName() != "autosaveoptions") return;
+    ++shown;
+    auto& spin = *dynamic_cast<ISpinButton*>(frame.windowWithId(AutosaveOptionsDialog::kIntervalId));
+    auto& folder = *dynamic_cast<IEntryField*>(frame.windowWithId(AutosaveOptionsDialog::kDirectoryId));
+    if (shown == 1) {
+      const char* png = std::getenv("KAPEDESIGN_PNG_DIR");
+      if (png) saveWindowAsPng(frame, (std::string(png) + "/kapedesign-autosave-options.png").c_str());
+      spin.spinTo(0);  // typed below the range: refused, the dialog stays
+      frame.postEvent(IMessageId::command, AutosaveOptionsDialog::kOk);
+      IApplication::current().dispatchEventsFor(100);
+      EXPECT_TRUE(frame.isVisible());
+      spin.spinTo(12);
+      folder.setText("   ");
+      frame.postEvent(IMessageId::command, AutosaveOptionsDialog::kOk);
+    } else {
+      spin.spinTo(30);
+      frame.postEvent(IMessageId::command, AutosaveOptionsDialog::kCancel);
+    }
+  });
+  window->command(cmd::kAutosaveOptions, 1);
+  EXPECT_EQ(profile.getString("Autosave\\Time", ""), "12");
+  EXPECT_EQ(profile.getString("Autosave\\Location", ""), "/opt/tolqa/Autosave");
+  window->command(cmd::kAutosaveOptions, 1);
+  setModalAnswer({});
+  EXPECT_EQ(shown, 2);
+  EXPECT_EQ(profile.getString("Autosave\\Time", ""), "12");
+  EXPECT_NE(profile.getString("Autosave\\Options dialog position", ""), "");
+}

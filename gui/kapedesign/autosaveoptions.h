@@ -1,0 +1,34 @@
+// The autosave options dialog: the interval, the folder of the copies and
+// whether autosave is on. It edits the caller's three values, which it
+// writes back only on OK; storing and restarting the timer are the caller's.
+#pragma once
+
+#include <memory>
+#include "platform/classlib/gui/classlibgui.h"
+
+class AutosaveOptionsDialog : public IFrameWindow, public ICommandHandler {
+public:
+  static constexpr unsigned long kDialogId = 3200;
+  static constexpr unsigned long kIntervalId = 3202, kDirectoryId = 3204, kOnId = 3205, kHelpId = 3206;
+  static constexpr unsigned long kOk = 1, kCancel = 2;
+  static constexpr unsigned long kBadInterval = 18071;
+  static constexpr long kLongestInterval = 31999;
+  static constexpr const char* kPositionKey = "Autosave\\Options dialog position";
+
+  // The interval spin button gets the focus when `focusInterval`.
+  AutosaveOptionsDialog(IWindow* owner, unsigned long& interval, IString& directory, bool& on, bool focusInterval);
+  // Keeps the dialog's place in the profile, whichever way it ended.
+  ~AutosaveOptionsDialog() override;
+  // 1 after OK, 0 after Cancel or a close.
+  unsigned long run();
+
+protected:
+  bool command(ICommandEvent& event) override;
+
+private:
+  bool apply();
+  void savePosition();
+  unsigned long& interval_;
+  IString& directory_;
+  bool& on_;
+};
