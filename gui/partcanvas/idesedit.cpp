@@ -32,6 +32,7 @@
 #include "gui/partmodel/persistent.h"
 #include "gui/partmodel/parts/room.h"
 #include "platform/classlib/gui/idragitem.h"
+#include "platform/classlib/gui/iwindow.h"
 
 using controlkit::PartKind;
 
@@ -227,6 +228,8 @@ IDesedit::IDesedit(QWidget* parent, GUIDOManager& manager, PWindow* window, Grid
     new FrameCaption(this, frame_.get(), live);
   }
   buildGlassTree();
+  notifiedRect_ = {window->_get_l_Left(ev_), window->_get_l_Bottom(ev_), window->_get_l_Width(ev_),
+                   window->_get_l_Height(ev_)};
   xAllDesignEditors().push_back(this);
   SetActiveDesignEditor(this, 1);
 }
@@ -672,6 +675,14 @@ void IDesedit::fitSizingFrame() {
   if (live && frame_) {
     live->move(kFrameMargin, kFrameMargin + FrameCaption::kHeight);
     frame_->resize(live->x() + live->width() + kFrameMargin, live->y() + live->height() + kFrameMargin);
+  }
+  if (desPWindow_) {
+    const PartRect now{desPWindow_->_get_l_Left(ev_), desPWindow_->_get_l_Bottom(ev_), desPWindow_->_get_l_Width(ev_),
+                       desPWindow_->_get_l_Height(ev_)};
+    if (now != notifiedRect_) {
+      notifiedRect_ = now;
+      if (notifyWindow_) notifyWindow_->sendEvent(editcmd::kFrameResized);
+    }
   }
   refreshGlasses();
 }

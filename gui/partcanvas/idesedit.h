@@ -29,6 +29,7 @@ class GridPainter;
 class InPlaceTextEditor;
 class GUIDOManager;
 class IDMItem;
+class IWindow;
 class QWidget;
 
 // The handles of a selection frame, clockwise from the bottom left corner
@@ -292,14 +293,21 @@ public:
   void closeRequested(int fromEditor);
   // 1 when the designed window has the desktop's rectangle.
   int maximized() const;
+  // The settings notebooks and live windows of the window's parts take
+  // input (1) or none (0), while the designer runs something long.
+  void enableNotebooks(int enable);
   // The designed window moved on the desktop by `delta` (y down), as one
   // undo entry; nothing while it is maximized.
   void moveDesignedWindowBy(QPoint delta);
   using CloseReceiver = void (*)(IDesedit* editor);
   static void setCloseReceiver(CloseReceiver receiver);
 
-  // The sizing frame and the pane follow the designed window's size.
+  // The sizing frame and the pane follow the designed window's size; a
+  // new rectangle of the window is told to the notice window (event 1228).
   void fitSizingFrame();
+  // The window told of each move and size of the designed window; none: nobody.
+  void setNotifyWindow(IWindow* window) { notifyWindow_ = window; }
+  IWindow* notifyWindow() const { return notifyWindow_; }
 
   // The stored rectangle of a part for a rectangle in design coordinates
   // inside its parent glass, and back.
@@ -333,6 +341,9 @@ private:
   QWidget* parent_;
   PWindow* desPWindow_;
   std::unique_ptr<QWidget> frame_;
+  IWindow* notifyWindow_ = nullptr;
+  // The designed window's stored rectangle at the last notice.
+  PartRect notifiedRect_;
   GlassPane* pane_ = nullptr;
   std::unique_ptr<GridPainter> gridPainter_;
   std::vector<std::unique_ptr<IGlass>> glasses_;

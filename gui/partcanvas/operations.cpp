@@ -13,14 +13,41 @@ MoveOperation::MoveOperation(IDesedit* editor, unsigned long partId, PartRect be
 
 std::unique_ptr<DoableOperation> MoveOperation::clone() const { return std::make_unique<MoveOperation>(*this); }
 
+namespace {
+
+// The pop-up menus of the designed window stand on the desktop beside it:
+// they follow the window's top left corner (y down) by `right` and `down`.
+void movePopUpMenusWith(IDesedit& editor, PWindow* window, long right, long down) {
+  if (right == 0 && down == 0) return;
+  ormel::Environment* ev = editor.environment();
+  IGlass* glass = editor.glassOf(window);
+  if (!glass) return;
+  for (IGlass* child : glass->children()) {
+    if (!child->isPopUpMenuPart()) continue;
+    PWindow* menu = child->part();
+    menu->setPosition(ev, menu->_get_l_Left(ev) + right, menu->_get_l_Bottom(ev) - down);
+    menu->makeObjectDirty(ev);
+  }
+}
+
+}  // namespace
+
 int MoveOperation::apply(const PartRect& rect) {
   PWindow* part = editor_->partWithId(partId_);
   if (!part) return 0;
   ormel::Environment* ev = editor_->environment();
+  const bool designed = part == editor_->getPWindow();
+  // The top left corner before, y down from the desktop's top (stored
+  // bottoms count up).
+  const long left = part->_get_l_Left(ev);
+  const long top = -(part->_get_l_Bottom(ev) + part->_get_l_Height(ev));
   part->setSize(ev, rect.width, rect.height);
   part->setPosition(ev, rect.left, rect.bottom);
   part->makeObjectDirty(ev);
-  if (part == editor_->getPWindow()) editor_->fitSizingFrame();
+  if (designed) {
+    movePopUpMenusWith(*editor_, part, rect.left - left, -(rect.bottom + rect.height) - top);
+    editor_->fitSizingFrame();
+  }
   return 1;
 }
 
