@@ -110,7 +110,9 @@ GlassPane::GlassPane(IDesedit* editor, QWidget* designWindow) : QWidget(designWi
   setObjectName("glasspane");
   setAttribute(Qt::WA_NoSystemBackground);
   setAutoFillBackground(false);
-  setMouseTracking(false);
+  // Hovering tells the editor: the pointer over each glass shows whether a
+  // loaded part may be made there (also while Shift and Ctrl are held).
+  setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
   setAcceptDrops(true);
   cover();

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 #include "gui/partcanvas/clipboard.h"
 #include "gui/partcanvas/commandids.h"
@@ -194,13 +195,17 @@ IDesedit::PopupHandler popupHandler = nullptr;
 IDesedit::PartFilePaster partFilePaster = nullptr;
 }  // namespace
 
-void IDesedit::setPopupHandler(PopupHandler handler) { popupHandler = handler; }
+IDesedit::PopupHandler IDesedit::setPopupHandler(PopupHandler handler) { return std::exchange(popupHandler, handler); }
 void IDesedit::setPartFilePaster(PartFilePaster paster) { partFilePaster = paster; }
 
 void IDesedit::requestPopup(IGlass* glass, QPoint point) {
   if (!glass || !popupHandler) return;
   setcursoredGlass(glass, 1);
+  // While the menu shows, no glass takes the pointer as loaded.
+  const int wasShowing = popupShowing;
+  popupShowing = 1;
   popupHandler(*this, glass, point);
+  popupShowing = wasShowing;
 }
 
 void IDesedit::setQuietMessages(bool quiet) { NylMessageBox::setQuiet(quiet); }

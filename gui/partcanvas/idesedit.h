@@ -191,7 +191,8 @@ public:
   // The pop-up menu of a glass, asked for with the second button at a
   // point of the design window; without a handler nothing opens.
   using PopupHandler = void (*)(IDesedit& editor, IGlass* glass, QPoint point);
-  static void setPopupHandler(PopupHandler handler);
+  // Answers the handler it replaces.
+  static PopupHandler setPopupHandler(PopupHandler handler);
   // The parts of a part file pasted at a point under a glass's part; the
   // parts made, or none. Without a paster `pastePartsAt` makes nothing.
   using PartFilePaster = std::vector<PWindow*> (*)(IDesedit& editor, const std::string& file, IGlass* target,
@@ -222,10 +223,14 @@ public:
   void loadPointer(const std::string& classNames) { loadedClasses_ = classNames; }
   const std::string& loadedPointer() const { return loadedClasses_; }
   // Sticky creation: while the designer keeps a part class loaded
-  // (NylGlobal's sticky state), every first-button click on the window
-  // makes one in the part under the pointer, and the pointer shows over
-  // each glass whether one may be made there.
+  // (NylGlobal's sticky state), or Shift and Ctrl are held down with
+  // something on the pointer, every first-button click on the window makes
+  // one in the part under the pointer, and the pointer shows over each
+  // glass whether one may be made there. Never while a glass's pop-up menu
+  // shows.
   int stickyReady() const;
+  // 1 while a glass's pop-up menu shows (process-wide).
+  static int popupShowing;
   // Whether the loaded class may be made at the point (the last hover's
   // answer is kept for the pointer shape).
   int stickyCreationAllowed(QPoint point);
@@ -359,6 +364,11 @@ private:
   int dropToParent_ = 0;
   std::string loadedClasses_;
   int creationAllowed_ = 0;
+  // The modifier keys of the last pointer event.
+  unsigned heldModifiers_ = 0;
+  // Shift and Ctrl held down without a palette part loaded: what is on the
+  // pointer is taken as a database reference.
+  bool databaseReferenceLoaded() const;
   InPlaceTextEditor* textEditor_ = nullptr;
   std::vector<std::string> messages_;
   std::vector<unsigned long> sentToMainWindow_;

@@ -31,6 +31,7 @@ std::vector<QRect> IDesedit::trackedOutlines() const {
 }
 
 void IDesedit::pointerPress(QPoint point, PointerButton button, unsigned modifiers) {
+  heldModifiers_ = modifiers;
   if (frameDisabled_ || action_ != Action::kNone) return;
   pressPoint_ = lastPoint_ = lastClick_ = point;
   if (button != PointerButton::kFirst) return;
@@ -79,9 +80,11 @@ void IDesedit::pointerPress(QPoint point, PointerButton button, unsigned modifie
   }
 }
 
-void IDesedit::pointerMove(QPoint point, unsigned) {
+void IDesedit::pointerMove(QPoint point, unsigned modifiers) {
+  heldModifiers_ = modifiers;
   if (action_ == Action::kNone) {
-    if (stickyReady()) stickyCreationAllowed(point);
+    // Shift and Ctrl let go: the pointer is the window's again.
+    if (stickyReady() || (pane_ && pane_->testAttribute(Qt::WA_SetCursor))) stickyCreationAllowed(point);
     return;
   }
   lastPoint_ = point;
@@ -90,6 +93,7 @@ void IDesedit::pointerMove(QPoint point, unsigned) {
 }
 
 void IDesedit::pointerRelease(QPoint point, PointerButton button, unsigned modifiers) {
+  heldModifiers_ = modifiers;
   if (button != PointerButton::kFirst) {
     // The second button asks for the pop-up menu of the glass under it.
     if (action_ == Action::kNone && !frameDisabled_) requestPopup(glassAt(point), point);
