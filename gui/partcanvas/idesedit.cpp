@@ -281,6 +281,7 @@ void IDesedit::buildGlassTree() {
 
 void IDesedit::dropGlasses() {
   selection_.clear();
+  if (pane_) pane_->syncFrames();
   cursoredGlass_ = nullptr;
   targetGlass_ = nullptr;
   actionGlass_ = nullptr;

@@ -330,6 +330,9 @@ private:
   void beginMoveOrSize(QPoint point, unsigned modifiers);
   void finishMove(QPoint point, unsigned modifiers);
   void finishSize(QPoint point);
+  // The handle of a selected glass that may be sized at `point`, and its
+  // glass; none when no handle lies there.
+  Handle handleUnder(QPoint point, IGlass** glass) const;
   // The rectangle of the glass being sized by its handle with the pointer at `point`.
   QRect sizedGlassRect(QPoint point) const;
   void finishBand();

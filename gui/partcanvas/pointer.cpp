@@ -10,6 +10,7 @@
 #include "gui/partcanvas/framesizing.h"
 #include "gui/partcanvas/glasspane.h"
 #include "gui/partcanvas/idesedit.h"
+#include "gui/partcanvas/selectionframe.h"
 
 namespace {
 // A press that moves less than this far is a click.
@@ -46,14 +47,23 @@ void IDesedit::pointerPress(QPoint point, PointerButton button, unsigned modifie
     return;
   }
   // A handle of a selected glass sizes it.
+  IGlass* sized = nullptr;
+  if (const Handle h = handleUnder(point, &sized); h != Handle::kNone) {
+    action_ = Action::kSize;
+    actionGlass_ = sized;
+    handle_ = h;
+    return;
+  }
+  // The strips around a part take a press between their handles.
   for (IGlass* g : selection_.glasses())
-    if (g->sizingDirections() != 0 && (g != designGlass_ || mayDesignWindowBeSized(*this)))
-      if (const Handle h = handleAt(g->rectInDesign(), point); (handleEdges(h) & g->allowedEdges()) != 0) {
-        action_ = Action::kSize;
-        actionGlass_ = g;
-        handle_ = h;
+    if (!drawnFrameAllowed(*g) && g->window()) {
+      const QRect part = g->rectInDesign();
+      if (part.adjusted(-kStripHandleSize.width(), -kStripHandleSize.height(), kStripHandleSize.width(),
+                        kStripHandleSize.height())
+              .contains(point) &&
+          !part.contains(point))
         return;
-      }
+    }
   IGlass* glass = glassAt(point);
   if (glass == designGlass_ || (glass->isCanvas() && !(modifiers & kModCtrl))) {
     if (!(modifiers & (kModCtrl | kModShift))) deselectAll();
@@ -83,8 +93,20 @@ void IDesedit::pointerPress(QPoint point, PointerButton button, unsigned modifie
 void IDesedit::pointerMove(QPoint point, unsigned modifiers) {
   heldModifiers_ = modifiers;
   if (action_ == Action::kNone) {
-    // Shift and Ctrl let go: the pointer is the window's again.
-    if (stickyReady() || (pane_ && pane_->testAttribute(Qt::WA_SetCursor))) stickyCreationAllowed(point);
+    if (stickyReady()) {
+      stickyCreationAllowed(point);
+      return;
+    }
+    creationAllowed_ = 0;
+    if (!pane_) return;
+    // Over a handle the sizing pointer of its edges, elsewhere the window's.
+    IGlass* under = nullptr;
+    const Handle h = handleUnder(point, &under);
+    const Qt::CursorShape shape = under ? sizingPointer(handleEdges(h) & under->allowedEdges()) : Qt::ArrowCursor;
+    if (shape != Qt::ArrowCursor)
+      pane_->setCursor(shape);
+    else if (pane_->testAttribute(Qt::WA_SetCursor))
+      pane_->unsetCursor();
     return;
   }
   lastPoint_ = point;
@@ -141,6 +163,21 @@ void IDesedit::finishMove(QPoint point, unsigned modifiers) {
   for (IGlass* g : glasses)
     if (g->isMoveable()) moves.emplace_back(g, g->rectInDesign().translated(delta));
   moveParts(moves);
+}
+
+Handle IDesedit::handleUnder(QPoint point, IGlass** glass) const {
+  for (IGlass* g : selection_.glasses()) {
+    if (g->sizingDirections() == 0 || (g == designGlass_ && !mayDesignWindowBeSized(*this))) continue;
+    // A part drawn on in place has its handles over it, the others in the strips around it.
+    const Handle h = drawnFrameAllowed(*g) || !g->window()
+                         ? handleAt(g->rectInDesign(), point)
+                         : handleOfEdges(stripFrameHitTest(g->rectInDesign(), point, kStripHandleSize, kAllEdges, false));
+    if ((handleEdges(h) & g->allowedEdges()) != 0) {
+      if (glass) *glass = g;
+      return h;
+    }
+  }
+  return Handle::kNone;
 }
 
 QRect IDesedit::sizedGlassRect(QPoint point) const {
