@@ -41,11 +41,17 @@ int MoveOperation::apply(const PartRect& rect) {
   // bottoms count up).
   const long left = part->_get_l_Left(ev);
   const long top = -(part->_get_l_Bottom(ev) + part->_get_l_Height(ev));
-  part->setSize(ev, rect.width, rect.height);
+  // A part keeps the dimension it does not size itself in: its sizing
+  // directions 0x02, 0x08 and 0x10 size its width, 0x01, 0x04 and 0x10 its
+  // height.
+  const unsigned long directions = part->sizingDirections(ev);
+  const long width = (directions & 0x1A) ? rect.width : part->_get_l_Width(ev);
+  const long height = (directions & 0x15) ? rect.height : part->_get_l_Height(ev);
+  part->setSize(ev, width, height);
   part->setPosition(ev, rect.left, rect.bottom);
   part->makeObjectDirty(ev);
   if (designed) {
-    movePopUpMenusWith(*editor_, part, rect.left - left, -(rect.bottom + rect.height) - top);
+    movePopUpMenusWith(*editor_, part, rect.left - left, -(rect.bottom + height) - top);
     editor_->fitSizingFrame();
   }
   return 1;

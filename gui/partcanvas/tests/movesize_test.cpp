@@ -65,4 +65,34 @@ TEST_F(MoveSize, EscapeMovesNothing) {
   EXPECT_EQ(f.editor().canUndo(), 0);
 }
 
+TEST_F(MoveSize, APartKeepsTheDimensionItDoesNotSizeItselfIn) {
+  IDesedit& editor = f.editor();
+  // A message subfile, a line of the frame's extension area, sizes only its height.
+  editor.setptargetGlass(editor.pdesignGlassAsGlass());
+  ASSERT_EQ(editor.createPartsAt("KAPESMessageSubfile", QPoint(10, 200), 1), 1);
+  IGlass* line = nullptr;
+  for (IGlass* g : editor.pdesignGlassAsGlass()->children())
+    if (g->part()->sizingDirections(f.ev()) == 4) line = g;
+  ASSERT_NE(line, nullptr);
+  const struct {
+    IGlass* glass;
+    bool width, height;
+  } cases[] = {{f.glass("OKButton"), true, true}, {line, false, true}};
+  for (const auto& c : cases) {
+    PWindow* part = c.glass->part();
+    const PartRect before{part->_get_l_Left(f.ev()), part->_get_l_Bottom(f.ev()), part->_get_l_Width(f.ev()),
+                          part->_get_l_Height(f.ev())};
+    // Shift and the arrows size from the bottom right corner.
+    editor.selectGlass(c.glass, 1);
+    editor.key("Right", kModShift);
+    editor.key("Down", kModShift);
+    EXPECT_EQ(part->_get_l_Width(f.ev()), before.width + (c.width ? 1 : 0)) << part->_get_s_Name(f.ev());
+    EXPECT_EQ(part->_get_l_Height(f.ev()), before.height + (c.height ? 1 : 0)) << part->_get_s_Name(f.ev());
+    editor.undo();
+    editor.undo();
+    EXPECT_EQ(part->_get_l_Width(f.ev()), before.width);
+    EXPECT_EQ(part->_get_l_Height(f.ev()), before.height);
+  }
+}
+
 }  // namespace
