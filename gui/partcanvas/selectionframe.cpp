@@ -8,12 +8,18 @@
 #include "gui/controlkit/parttypes.h"
 #include "gui/partcanvas/glass.h"
 #include "gui/partcanvas/glasspane.h"
+#include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/parts/room.h"
 
 bool drawnFrameAllowed(const IGlass& glass) {
   PWindow* part = glass.part();
   if (!part) return true;
-  const controlkit::PartType* row = controlkit::partType(part->queryControlType(glass.editor()->environment()));
+  ormel::Environment* ev = glass.editor()->environment();
+  const controlkit::ClassEnum type = part->queryControlType(ev);
+  // The active styles 2 and 4 (a drop-down or read-only combination box)
+  // leave no room for handles over the part.
+  if (OmnuiControls::activeStyles(part->_get_ul_Styles(ev), type, part->_get_ul_ExtStyles(ev)) & 6) return false;
+  const controlkit::PartType* row = controlkit::partType(type);
   constexpr std::uint32_t kStripKinds =
       controlkit::kNotebookPage | controlkit::kNotebook | controlkit::kPopUpMenu | controlkit::kSubmenu;
   return !row || (row->kinds & kStripKinds) == 0;

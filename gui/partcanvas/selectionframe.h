@@ -1,5 +1,6 @@
 // Selection frames of the parts the editor cannot draw on in place
-// (notebooks, notebook pages, pop-up menus, submenus): a WindowSelectionFrame
+// (notebooks, notebook pages, pop-up menus, submenus, drop-down and
+// read-only combination boxes): a WindowSelectionFrame
 // surrounds the part with four thin strip windows of its own, outside the
 // part's rectangle, and draws the handles in them. Every other part's
 // handles are drawn by the glass pane over the part. Both kinds answer

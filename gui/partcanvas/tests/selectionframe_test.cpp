@@ -132,4 +132,25 @@ TEST_F(NotebookFrame, StripsSurroundTheSelectedNotebookAndSizeIt) {
   EXPECT_TRUE(strips().empty());
 }
 
+TEST_F(NotebookFrame, ACombinationBoxGetsStripsWhileItsListDropsDown) {
+  IDesedit& editor = f.editor();
+  editor.setptargetGlass(f.glass("Client"));
+  ASSERT_EQ(editor.createPartsAt("KAPESComboBox", QPoint(20, 250), 1), 1);
+  IGlass* combo = f.glass("Client")->children().back();
+  PWindow* part = combo->part();
+  const unsigned long styles = part->_get_ul_Styles(f.ev());
+  const struct {
+    unsigned long style;
+    bool drawn;
+  } cases[] = {{partstyle::kComboSimple, true},
+               {partstyle::kComboDropDown, false},
+               {partstyle::kComboReadOnly, false},
+               {0, true}};
+  for (const auto& c : cases) {
+    part->_set_ul_Styles(f.ev(), (styles & ~0x7ul) | c.style);
+    EXPECT_EQ(drawnFrameAllowed(*combo), c.drawn) << c.style;
+  }
+  part->_set_ul_Styles(f.ev(), styles);
+}
+
 }  // namespace
