@@ -18,6 +18,7 @@
 #include "gui/partcanvas/dbrefcreate.h"
 #include "gui/partcanvas/dbreflayout.h"
 #include "gui/partcanvas/framecaption.h"
+#include "gui/partcanvas/glassmonitor.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/editormessages.h"
 #include "gui/partcanvas/glasspane.h"
@@ -242,6 +243,19 @@ IDesedit::IDesedit(QWidget* parent, GUIDOManager& manager, PWindow* window, Grid
 IDesedit::~IDesedit() {
   delete textEditor_;
   textEditor_ = nullptr;
+  // The parts of the window keep no monitor of an editor that goes.
+  for (auto& [part, monitor] : monitors_) monitor->forgetEditor();
+  if (desPWindow_)
+    desPWindow_->traversePWindowObjects(
+        ev_,
+        [](void* context, PWindow* part, long) {
+          auto* self = static_cast<IDesedit*>(context);
+          if (dynamic_cast<GlassMonitor*>(part->get_pIWindowMonitor(self->ev_)) &&
+              self->monitors_.contains(part) && part->get_pIWindowMonitor(self->ev_) == self->monitors_[part].get())
+            part->set_pIWindowMonitor(self->ev_, nullptr);
+          return 0;
+        },
+        this, 0, 1);
   dropGlasses();
   auto& all = xAllDesignEditors();
   all.erase(std::remove(all.begin(), all.end(), this), all.end());
@@ -264,6 +278,12 @@ IGlass* IDesedit::buildGlass(PWindow* part, IGlass* parent) {
   glasses_.push_back(std::make_unique<IGlass>(this, part, parent, kind));
   IGlass* glass = glasses_.back().get();
   glassOfPart_[part] = glass;
+  // The part tells its monitor of its live window; a monitor of someone
+  // else's stays.
+  std::unique_ptr<GlassMonitor>& monitor = monitors_[part];
+  if (!monitor) monitor = std::make_unique<GlassMonitor>(this, part);
+  if (IWindowMonitor* now = part->get_pIWindowMonitor(ev_); !now || now == monitor.get())
+    part->set_pIWindowMonitor(ev_, monitor.get());
   if (parent) parent->addChild(glass, -1);
   if (!parent) designGlass_ = glass;
   if (part->get_b_IAmClientArea(ev_) || (parent == designGlass_ && glass->isCanvas() && !clientAreaGlass_))

@@ -24,6 +24,7 @@
 #include "platform/classlib/istring.h"
 #include "platform/win/exports.h"
 
+class GlassMonitor;
 class GlassPane;
 class GridPainter;
 class InPlaceTextEditor;
@@ -348,6 +349,9 @@ private:
   GridSettings& grid_;
   QWidget* parent_;
   PWindow* desPWindow_;
+  // The window monitors of the parts, one per part ever seen; they outlive
+  // the undo list and the glasses, whose parts may still tell them.
+  std::map<const PWindow*, std::unique_ptr<GlassMonitor>> monitors_;
   std::unique_ptr<QWidget> frame_;
   IWindow* notifyWindow_ = nullptr;
   // The designed window's stored rectangle at the last notice.

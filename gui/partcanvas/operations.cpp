@@ -3,6 +3,8 @@
 #include "gui/partcanvas/doableoperation.h"
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partmodel/designfile.h"
+#include "gui/partmodel/guidomanager.h"
+#include "gui/partmodel/ormelmanager.h"
 #include "gui/partmodel/parts/room.h"
 #include "gui/partmodel/persistent.h"
 
