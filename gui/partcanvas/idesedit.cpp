@@ -336,8 +336,14 @@ void IDesedit::refreshGlasses() {
   }
 }
 
+void IDesedit::disableFrame() {
+  frameDisabled_ = 1;
+  if (frame_) frame_->setEnabled(false);
+}
+
 void IDesedit::enableFrame() {
   frameDisabled_ = 0;
+  if (frame_) frame_->setEnabled(true);
   refreshGlasses();
 }
 

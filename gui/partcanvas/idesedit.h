@@ -107,7 +107,9 @@ public:
   void makeGlassForPWindow(PWindow* part) override;
   void deleteMonitor(IWindowMonitor* monitor) override;
   PWindow* pcursoredPWindow() const override;
-  void disableFrame() override { frameDisabled_ = 1; }
+  // While the part model runs something modal the sizing frame takes no
+  // input, and nothing may be made or dropped in the window.
+  void disableFrame() override;
   void enableFrame() override;
   void setActive(int) override { SetActiveDesignEditor(this, 1); }
   int currentlyActive() const override { return ActiveDesignEditor() == this ? 1 : 0; }
