@@ -333,6 +333,8 @@ private:
   void beginMoveOrSize(QPoint point, unsigned modifiers);
   void finishMove(QPoint point, unsigned modifiers);
   void finishSize(QPoint point);
+  // The glass's part in front of its siblings (a notebook page turned to).
+  void restack(IGlass* glass);
   // The handle of a selected glass that may be sized at `point`, and its
   // glass; none when no handle lies there.
   Handle handleUnder(QPoint point, IGlass** glass) const;

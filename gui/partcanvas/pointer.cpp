@@ -11,6 +11,8 @@
 #include "gui/partcanvas/glasspane.h"
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partcanvas/selectionframe.h"
+#include "gui/partmodel/ormel.h"
+#include "gui/partmodel/parts/room.h"
 
 namespace {
 // A press that moves less than this far is a click.
@@ -52,6 +54,8 @@ void IDesedit::pointerPress(QPoint point, PointerButton button, unsigned modifie
     action_ = Action::kSize;
     actionGlass_ = sized;
     handle_ = h;
+    // The part being sized comes in front of its siblings.
+    restack(sized);
     return;
   }
   // The strips around a part take a press between their handles.
@@ -61,8 +65,10 @@ void IDesedit::pointerPress(QPoint point, PointerButton button, unsigned modifie
       if (part.adjusted(-kStripHandleSize.width(), -kStripHandleSize.height(), kStripHandleSize.width(),
                         kStripHandleSize.height())
               .contains(point) &&
-          !part.contains(point))
+          !part.contains(point)) {
+        restack(g);
         return;
+      }
     }
   IGlass* glass = glassAt(point);
   if (glass == designGlass_ || (glass->isCanvas() && !(modifiers & kModCtrl))) {
@@ -163,6 +169,15 @@ void IDesedit::finishMove(QPoint point, unsigned modifiers) {
   for (IGlass* g : glasses)
     if (g->isMoveable()) moves.emplace_back(g, g->rectInDesign().translated(delta));
   moveParts(moves);
+}
+
+void IDesedit::restack(IGlass* glass) {
+  if (!glass || glass == designGlass_ || !glass->part() || ev_->_major != ormel::NO_EXCEPTION) return;
+  glass->part()->positionWRTSiblings(ev_, 0);
+  // A part that cannot be restacked stays where it is; its failure goes no further.
+  if (ev_->_major != ormel::NO_EXCEPTION) ormel::ormelExceptionFree(ev_);
+  // A window raised in the designed window stays under the glasses.
+  refreshGlasses();
 }
 
 Handle IDesedit::handleUnder(QPoint point, IGlass** glass) const {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gui/partcanvas/commandids.h"
+#include "gui/partcanvas/glasspane.h"
 #include "gui/partcanvas/tests/editorfixture.h"
 
 namespace {
@@ -93,6 +94,25 @@ TEST_F(MoveSize, APartKeepsTheDimensionItDoesNotSizeItselfIn) {
     EXPECT_EQ(part->_get_l_Width(f.ev()), before.width);
     EXPECT_EQ(part->_get_l_Height(f.ev()), before.height);
   }
+}
+
+TEST_F(MoveSize, APartGrabbedByAHandleComesInFrontOfItsSiblings) {
+  IDesedit& editor = f.editor();
+  // Cancel moved half over OK: OK lies under it.
+  IGlass* ok = f.glass("OKButton");
+  IGlass* cancel = f.glass("CancelButton");
+  editor.moveParts({{cancel, ok->rectInDesign().translated(40, 10)}});
+  QWidget* client = f.glass("Client")->window();
+  const QPoint overlap = client->mapFrom(editor.getDesWin(), ok->rectInDesign().center() + QPoint(25, 5));
+  ASSERT_EQ(client->childAt(overlap), cancel->window());
+  // Its top left handle pressed, OK stands in front; the pane still covers all.
+  editor.selectGlass(ok, 1);
+  const QPoint handle = ok->rectInDesign().topLeft();
+  editor.pointerPress(handle, PointerButton::kFirst, 0);
+  EXPECT_EQ(client->childAt(overlap), ok->window());
+  EXPECT_EQ(editor.getDesWin()->childAt(ok->rectInDesign().center()), static_cast<QWidget*>(editor.pane()));
+  editor.pointerRelease(handle, PointerButton::kFirst, 0);
+  EXPECT_EQ(f.ev()->_major, ormel::NO_EXCEPTION);
 }
 
 }  // namespace
