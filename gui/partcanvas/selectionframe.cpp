@@ -181,9 +181,10 @@ void WindowSelectionFrame::place(bool filled) {
   const std::array<QRect, 4> rects = stripRects(part, kStripHandleSize);
   for (std::size_t i = 0; i < strips_.size(); ++i) {
     QWidget* strip = strips_[i];
+    // Placed only when something changed: the pane places the strips from
+    // its paint, and a strip moved or shown has the pane painted again.
     if (strip->geometry() != rects[i]) strip->setGeometry(rects[i]);
-    strip->setVisible(!rects[i].isEmpty());
-    strip->raise();
+    if (strip->isHidden() != rects[i].isEmpty()) strip->setVisible(!rects[i].isEmpty());
     if (changed) strip->update();
   }
 }

@@ -2,6 +2,7 @@
 // where the pointer grabs and sizes it; the strips follow the selection.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QWidget>
 
 #include "gui/partcanvas/glasspane.h"
@@ -100,6 +101,21 @@ TEST_F(NotebookFrame, StripsSurroundTheSelectedNotebookAndSizeIt) {
   QRegion around;
   for (QWidget* w : shown) around += w->geometry();
   EXPECT_EQ(around, QRegion(before.adjusted(-6, -6, 6, 6)) - QRegion(before));
+
+  // Once laid out, the strips leave the pane alone: no paint follows paint.
+  struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) ++paints;
+      return false;
+    }
+  } counter;
+  editor.pane()->show();
+  editor.pane()->installEventFilter(&counter);
+  editor.pane()->update();
+  for (int i = 0; i < 20; ++i) QApplication::processEvents();
+  EXPECT_LE(counter.paints, 3);
+  editor.pane()->removeEventFilter(&counter);
 
   // The pointer over the outer bottom right handle is the diagonal one.
   const QPoint corner = before.bottomRight() + QPoint(4, 4);
