@@ -415,6 +415,10 @@ CommonNotebook::CommonNotebook(PWindow* part, ormel::Environment* ev)
     : part_(part), ev_(ev), frame_(frameOfType(static_cast<unsigned long>(part->queryControlType(ev)))),
       entries_(pagesOfPart(part, ev)) {}
 
+void CommonNotebook::enable(bool enabled) {
+  if (frameWindow_) frameWindow_->enable(enabled);
+}
+
 CommonNotebook::~CommonNotebook() {
   if (part_) part_->notifyCloseSettingsNotebook(ev_, true);
   if (frameWindow_) commands_.stopHandlingEventsFor(frameWindow_.get());

@@ -87,6 +87,8 @@ public:
   // The part went before its notebook: the notebook no longer tells it of
   // its closing.
   void forgetPart() { part_ = nullptr; }
+  // The frame takes input or none while the designer runs something long.
+  void enable(bool enabled) override;
 
   // Builds the frame, the notebook control and its tabs, and the first
   // page's dialog.

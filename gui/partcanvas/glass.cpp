@@ -66,6 +66,10 @@ bool IGlass::isCanvas() const {
   return part_ && (kindsOf(editor_->environment(), part_) & controlkit::kCanvas) != 0;
 }
 
+bool IGlass::isPopUpMenuPart() const {
+  return part_ && (kindsOf(editor_->environment(), part_) & controlkit::kPopUpMenu) != 0;
+}
+
 bool IGlass::isClientArea() const { return part_ && part_->get_b_IAmClientArea(editor_->environment()); }
 
 bool IGlass::isMoveable() const {

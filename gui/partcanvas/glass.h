@@ -52,6 +52,7 @@ public:
   bool mayHaveChildren() const;
   bool childrenAreDrawnOn() const;
   bool isCanvas() const;
+  bool isPopUpMenuPart() const;
   bool isClientArea() const;
   bool isMoveable() const;
   // The part model's sizing directions of the part; 0 when it cannot be sized.

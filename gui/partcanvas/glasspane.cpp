@@ -9,6 +9,7 @@
 
 #include "gui/partcanvas/colortriple.h"
 #include "gui/partcanvas/idesedit.h"
+#include "gui/partcanvas/selectionframe.h"
 #include "platform/classlib/gui/idragitem.h"
 
 namespace {
@@ -17,20 +18,19 @@ unsigned modifiersOf(Qt::KeyboardModifiers mods) {
   return (mods & Qt::ControlModifier ? kModCtrl : 0u) | (mods & Qt::ShiftModifier ? kModShift : 0u);
 }
 
-// Handle marks are black on light parts and white on dark ones.
-QColor handleColour(const QWidget* window) {
-  const QColor back = window ? window->palette().color(window->backgroundRole()) : QColor(Qt::white);
-  const ColorTriple colour(static_cast<std::uint16_t>(back.red()), static_cast<std::uint16_t>(back.green()),
-                           static_cast<std::uint16_t>(back.blue()));
-  return colour.brightness() < kBrightBackground ? QColor(Qt::white) : QColor(Qt::black);
-}
-
 std::optional<IDMItem> itemOf(const QMimeData* data) {
   if (!data || !data->hasFormat(IDMItem::kMimeType)) return std::nullopt;
   return IDMItem::fromText(data->data(IDMItem::kMimeType).toStdString());
 }
 
 }  // namespace
+
+QColor markColourOn(const QWidget* window) {
+  const QColor back = window ? window->palette().color(window->backgroundRole()) : QColor(Qt::white);
+  const ColorTriple colour(static_cast<std::uint16_t>(back.red()), static_cast<std::uint16_t>(back.green()),
+                           static_cast<std::uint16_t>(back.blue()));
+  return colour.brightness() < kBrightBackground ? QColor(Qt::white) : QColor(Qt::black);
+}
 
 QRect handleRect(const QRect& part, Handle handle) {
   const int h = kHandleSize;
@@ -110,16 +110,44 @@ GlassPane::GlassPane(IDesedit* editor, QWidget* designWindow) : QWidget(designWi
   setObjectName("glasspane");
   setAttribute(Qt::WA_NoSystemBackground);
   setAutoFillBackground(false);
-  setMouseTracking(false);
+  // Hovering tells the editor: the pointer over each glass shows whether a
+  // loaded part may be made there (also while Shift and Ctrl are held).
+  setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
   setAcceptDrops(true);
   cover();
   show();
 }
 
+GlassPane::~GlassPane() = default;
+
 void GlassPane::cover() {
   if (QWidget* p = parentWidget()) setGeometry(QRect(QPoint(0, 0), p->size()));
   raise();
+}
+
+WindowSelectionFrame* GlassPane::frameOf(const IGlass* glass) const {
+  for (const auto& frame : frames_)
+    if (frame->glass() == glass) return frame.get();
+  return nullptr;
+}
+
+void GlassPane::forgetGlass(const IGlass* glass) {
+  std::erase_if(frames_, [glass](const auto& frame) { return frame->glass() == glass; });
+}
+
+void GlassPane::syncFrames() {
+  const SelectionList& selection = editor_->selection();
+  std::erase_if(frames_, [&selection](const auto& frame) { return !selection.contains(frame->glass()); });
+  for (IGlass* glass : selection.glasses()) {
+    if (drawnFrameAllowed(*glass) || !glass->window()) {
+      forgetGlass(glass);
+      continue;
+    }
+    WindowSelectionFrame* frame = frameOf(glass);
+    if (!frame) frame = frames_.emplace_back(std::make_unique<WindowSelectionFrame>(glass, this)).get();
+    frame->place(selection.anchor() == glass);
+  }
 }
 
 void GlassPane::paintEvent(QPaintEvent*) {
@@ -141,9 +169,12 @@ void GlassPane::paintEvent(QPaintEvent*) {
     painter.drawRect(cursored->rectInDesign().adjusted(1, 1, -2, -2));
   }
   // Selection frames: a frame with eight handles; the anchor's are filled.
+  // The parts that get strips have their handles drawn by the strips.
+  syncFrames();
   for (IGlass* glass : editor_->selection().glasses()) {
+    if (frameOf(glass)) continue;
     const QRect r = glass->rectInDesign();
-    const QColor colour = handleColour(glass->window());
+    const QColor colour = markColourOn(glass->window());
     painter.setPen(QPen(colour, 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(r.adjusted(0, 0, -1, -1));

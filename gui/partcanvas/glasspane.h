@@ -4,17 +4,35 @@
 // marks with their handles, the band, and the outline of a move or size.
 #pragma once
 
+#include <QColor>
 #include <QWidget>
+
+#include <memory>
+#include <vector>
 
 #include "platform/win/exports.h"
 
 class IDesedit;
+class IGlass;
+class WindowSelectionFrame;
+
+// The colour of the marks over a window: black on light backgrounds,
+// white on dark ones.
+PLAT_EXPORT QColor markColourOn(const QWidget* window);
 
 class PLAT_TEST_EXPORT GlassPane : public QWidget {
 public:
   GlassPane(IDesedit* editor, QWidget* designWindow);
+  ~GlassPane() override;
   // Covers the designed window again and stands above every part.
   void cover();
+  // The strip frames follow the selection: one for each selected glass
+  // whose part gets no handles drawn in place, laid around its part.
+  void syncFrames();
+  // The strip frame of a glass; null when it has none.
+  WindowSelectionFrame* frameOf(const IGlass* glass) const;
+  // A glass that goes loses its frame at once.
+  void forgetGlass(const IGlass* glass);
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -29,4 +47,5 @@ protected:
 
 private:
   IDesedit* editor_;
+  std::vector<std::unique_ptr<WindowSelectionFrame>> frames_;
 };

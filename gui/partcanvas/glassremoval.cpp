@@ -68,7 +68,10 @@ std::unique_ptr<IGlass> IDesedit::takeGlass(IGlass* glass) {
   }
   if (clientAreaGlass_ == glass) clientAreaGlass_ = nullptr;
   if (designGlass_ == glass) designGlass_ = nullptr;
-  if (pane_) pane_->update();
+  if (pane_) {
+    pane_->forgetGlass(glass);
+    pane_->update();
+  }
   return taken;
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 #include "gui/partcanvas/clipboard.h"
 #include "gui/partcanvas/commandids.h"
@@ -17,6 +18,7 @@
 #include "gui/partcanvas/dbrefcreate.h"
 #include "gui/partcanvas/dbreflayout.h"
 #include "gui/partcanvas/framecaption.h"
+#include "gui/partcanvas/glassmonitor.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/editormessages.h"
 #include "gui/partcanvas/glasspane.h"
@@ -32,6 +34,7 @@
 #include "gui/partmodel/persistent.h"
 #include "gui/partmodel/parts/room.h"
 #include "platform/classlib/gui/idragitem.h"
+#include "platform/classlib/gui/iwindow.h"
 
 using controlkit::PartKind;
 
@@ -193,13 +196,17 @@ IDesedit::PopupHandler popupHandler = nullptr;
 IDesedit::PartFilePaster partFilePaster = nullptr;
 }  // namespace
 
-void IDesedit::setPopupHandler(PopupHandler handler) { popupHandler = handler; }
+IDesedit::PopupHandler IDesedit::setPopupHandler(PopupHandler handler) { return std::exchange(popupHandler, handler); }
 void IDesedit::setPartFilePaster(PartFilePaster paster) { partFilePaster = paster; }
 
 void IDesedit::requestPopup(IGlass* glass, QPoint point) {
   if (!glass || !popupHandler) return;
   setcursoredGlass(glass, 1);
+  // While the menu shows, no glass takes the pointer as loaded.
+  const int wasShowing = popupShowing;
+  popupShowing = 1;
   popupHandler(*this, glass, point);
+  popupShowing = wasShowing;
 }
 
 void IDesedit::setQuietMessages(bool quiet) { NylMessageBox::setQuiet(quiet); }
@@ -227,6 +234,8 @@ IDesedit::IDesedit(QWidget* parent, GUIDOManager& manager, PWindow* window, Grid
     new FrameCaption(this, frame_.get(), live);
   }
   buildGlassTree();
+  notifiedRect_ = {window->_get_l_Left(ev_), window->_get_l_Bottom(ev_), window->_get_l_Width(ev_),
+                   window->_get_l_Height(ev_)};
   xAllDesignEditors().push_back(this);
   SetActiveDesignEditor(this, 1);
 }
@@ -234,6 +243,19 @@ IDesedit::IDesedit(QWidget* parent, GUIDOManager& manager, PWindow* window, Grid
 IDesedit::~IDesedit() {
   delete textEditor_;
   textEditor_ = nullptr;
+  // The parts of the window keep no monitor of an editor that goes.
+  for (auto& [part, monitor] : monitors_) monitor->forgetEditor();
+  if (desPWindow_)
+    desPWindow_->traversePWindowObjects(
+        ev_,
+        [](void* context, PWindow* part, long) {
+          auto* self = static_cast<IDesedit*>(context);
+          if (dynamic_cast<GlassMonitor*>(part->get_pIWindowMonitor(self->ev_)) &&
+              self->monitors_.contains(part) && part->get_pIWindowMonitor(self->ev_) == self->monitors_[part].get())
+            part->set_pIWindowMonitor(self->ev_, nullptr);
+          return 0;
+        },
+        this, 0, 1);
   dropGlasses();
   auto& all = xAllDesignEditors();
   all.erase(std::remove(all.begin(), all.end(), this), all.end());
@@ -256,6 +278,12 @@ IGlass* IDesedit::buildGlass(PWindow* part, IGlass* parent) {
   glasses_.push_back(std::make_unique<IGlass>(this, part, parent, kind));
   IGlass* glass = glasses_.back().get();
   glassOfPart_[part] = glass;
+  // The part tells its monitor of its live window; a monitor of someone
+  // else's stays.
+  std::unique_ptr<GlassMonitor>& monitor = monitors_[part];
+  if (!monitor) monitor = std::make_unique<GlassMonitor>(this, part);
+  if (IWindowMonitor* now = part->get_pIWindowMonitor(ev_); !now || now == monitor.get())
+    part->set_pIWindowMonitor(ev_, monitor.get());
   if (parent) parent->addChild(glass, -1);
   if (!parent) designGlass_ = glass;
   if (part->get_b_IAmClientArea(ev_) || (parent == designGlass_ && glass->isCanvas() && !clientAreaGlass_))
@@ -273,6 +301,7 @@ void IDesedit::buildGlassTree() {
 
 void IDesedit::dropGlasses() {
   selection_.clear();
+  if (pane_) pane_->syncFrames();
   cursoredGlass_ = nullptr;
   targetGlass_ = nullptr;
   actionGlass_ = nullptr;
@@ -307,8 +336,14 @@ void IDesedit::refreshGlasses() {
   }
 }
 
+void IDesedit::disableFrame() {
+  frameDisabled_ = 1;
+  if (frame_) frame_->setEnabled(false);
+}
+
 void IDesedit::enableFrame() {
   frameDisabled_ = 0;
+  if (frame_) frame_->setEnabled(true);
   refreshGlasses();
 }
 
@@ -672,6 +707,14 @@ void IDesedit::fitSizingFrame() {
   if (live && frame_) {
     live->move(kFrameMargin, kFrameMargin + FrameCaption::kHeight);
     frame_->resize(live->x() + live->width() + kFrameMargin, live->y() + live->height() + kFrameMargin);
+  }
+  if (desPWindow_) {
+    const PartRect now{desPWindow_->_get_l_Left(ev_), desPWindow_->_get_l_Bottom(ev_), desPWindow_->_get_l_Width(ev_),
+                       desPWindow_->_get_l_Height(ev_)};
+    if (now != notifiedRect_) {
+      notifiedRect_ = now;
+      if (notifyWindow_) notifyWindow_->sendEvent(editcmd::kFrameResized);
+    }
   }
   refreshGlasses();
 }

@@ -24,11 +24,13 @@
 #include "platform/classlib/istring.h"
 #include "platform/win/exports.h"
 
+class GlassMonitor;
 class GlassPane;
 class GridPainter;
 class InPlaceTextEditor;
 class GUIDOManager;
 class IDMItem;
+class IWindow;
 class QWidget;
 
 // The handles of a selection frame, clockwise from the bottom left corner
@@ -105,7 +107,9 @@ public:
   void makeGlassForPWindow(PWindow* part) override;
   void deleteMonitor(IWindowMonitor* monitor) override;
   PWindow* pcursoredPWindow() const override;
-  void disableFrame() override { frameDisabled_ = 1; }
+  // While the part model runs something modal the sizing frame takes no
+  // input, and nothing may be made or dropped in the window.
+  void disableFrame() override;
   void enableFrame() override;
   void setActive(int) override { SetActiveDesignEditor(this, 1); }
   int currentlyActive() const override { return ActiveDesignEditor() == this ? 1 : 0; }
@@ -190,7 +194,8 @@ public:
   // The pop-up menu of a glass, asked for with the second button at a
   // point of the design window; without a handler nothing opens.
   using PopupHandler = void (*)(IDesedit& editor, IGlass* glass, QPoint point);
-  static void setPopupHandler(PopupHandler handler);
+  // Answers the handler it replaces.
+  static PopupHandler setPopupHandler(PopupHandler handler);
   // The parts of a part file pasted at a point under a glass's part; the
   // parts made, or none. Without a paster `pastePartsAt` makes nothing.
   using PartFilePaster = std::vector<PWindow*> (*)(IDesedit& editor, const std::string& file, IGlass* target,
@@ -221,10 +226,14 @@ public:
   void loadPointer(const std::string& classNames) { loadedClasses_ = classNames; }
   const std::string& loadedPointer() const { return loadedClasses_; }
   // Sticky creation: while the designer keeps a part class loaded
-  // (NylGlobal's sticky state), every first-button click on the window
-  // makes one in the part under the pointer, and the pointer shows over
-  // each glass whether one may be made there.
+  // (NylGlobal's sticky state), or Shift and Ctrl are held down with
+  // something on the pointer, every first-button click on the window makes
+  // one in the part under the pointer, and the pointer shows over each
+  // glass whether one may be made there. Never while a glass's pop-up menu
+  // shows.
   int stickyReady() const;
+  // 1 while a glass's pop-up menu shows (process-wide).
+  static int popupShowing;
   // Whether the loaded class may be made at the point (the last hover's
   // answer is kept for the pointer shape).
   int stickyCreationAllowed(QPoint point);
@@ -292,14 +301,21 @@ public:
   void closeRequested(int fromEditor);
   // 1 when the designed window has the desktop's rectangle.
   int maximized() const;
+  // The settings notebooks and live windows of the window's parts take
+  // input (1) or none (0), while the designer runs something long.
+  void enableNotebooks(int enable);
   // The designed window moved on the desktop by `delta` (y down), as one
   // undo entry; nothing while it is maximized.
   void moveDesignedWindowBy(QPoint delta);
   using CloseReceiver = void (*)(IDesedit* editor);
   static void setCloseReceiver(CloseReceiver receiver);
 
-  // The sizing frame and the pane follow the designed window's size.
+  // The sizing frame and the pane follow the designed window's size; a
+  // new rectangle of the window is told to the notice window (event 1228).
   void fitSizingFrame();
+  // The window told of each move and size of the designed window; none: nobody.
+  void setNotifyWindow(IWindow* window) { notifyWindow_ = window; }
+  IWindow* notifyWindow() const { return notifyWindow_; }
 
   // The stored rectangle of a part for a rectangle in design coordinates
   // inside its parent glass, and back.
@@ -317,6 +333,11 @@ private:
   void beginMoveOrSize(QPoint point, unsigned modifiers);
   void finishMove(QPoint point, unsigned modifiers);
   void finishSize(QPoint point);
+  // The glass's part in front of its siblings (a notebook page turned to).
+  void restack(IGlass* glass);
+  // The handle of a selected glass that may be sized at `point`, and its
+  // glass; none when no handle lies there.
+  Handle handleUnder(QPoint point, IGlass** glass) const;
   // The rectangle of the glass being sized by its handle with the pointer at `point`.
   QRect sizedGlassRect(QPoint point) const;
   void finishBand();
@@ -332,7 +353,13 @@ private:
   GridSettings& grid_;
   QWidget* parent_;
   PWindow* desPWindow_;
+  // The window monitors of the parts, one per part ever seen; they outlive
+  // the undo list and the glasses, whose parts may still tell them.
+  std::map<const PWindow*, std::unique_ptr<GlassMonitor>> monitors_;
   std::unique_ptr<QWidget> frame_;
+  IWindow* notifyWindow_ = nullptr;
+  // The designed window's stored rectangle at the last notice.
+  PartRect notifiedRect_;
   GlassPane* pane_ = nullptr;
   std::unique_ptr<GridPainter> gridPainter_;
   std::vector<std::unique_ptr<IGlass>> glasses_;
@@ -348,6 +375,11 @@ private:
   int dropToParent_ = 0;
   std::string loadedClasses_;
   int creationAllowed_ = 0;
+  // The modifier keys of the last pointer event.
+  unsigned heldModifiers_ = 0;
+  // Shift and Ctrl held down without a palette part loaded: what is on the
+  // pointer is taken as a database reference.
+  bool databaseReferenceLoaded() const;
   InPlaceTextEditor* textEditor_ = nullptr;
   std::vector<std::string> messages_;
   std::vector<unsigned long> sentToMainWindow_;

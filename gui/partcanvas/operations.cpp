@@ -3,6 +3,8 @@
 #include "gui/partcanvas/doableoperation.h"
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partmodel/designfile.h"
+#include "gui/partmodel/guidomanager.h"
+#include "gui/partmodel/ormelmanager.h"
 #include "gui/partmodel/parts/room.h"
 #include "gui/partmodel/persistent.h"
 
@@ -13,14 +15,47 @@ MoveOperation::MoveOperation(IDesedit* editor, unsigned long partId, PartRect be
 
 std::unique_ptr<DoableOperation> MoveOperation::clone() const { return std::make_unique<MoveOperation>(*this); }
 
+namespace {
+
+// The pop-up menus of the designed window stand on the desktop beside it:
+// they follow the window's top left corner (y down) by `right` and `down`.
+void movePopUpMenusWith(IDesedit& editor, PWindow* window, long right, long down) {
+  if (right == 0 && down == 0) return;
+  ormel::Environment* ev = editor.environment();
+  IGlass* glass = editor.glassOf(window);
+  if (!glass) return;
+  for (IGlass* child : glass->children()) {
+    if (!child->isPopUpMenuPart()) continue;
+    PWindow* menu = child->part();
+    menu->setPosition(ev, menu->_get_l_Left(ev) + right, menu->_get_l_Bottom(ev) - down);
+    menu->makeObjectDirty(ev);
+  }
+}
+
+}  // namespace
+
 int MoveOperation::apply(const PartRect& rect) {
   PWindow* part = editor_->partWithId(partId_);
   if (!part) return 0;
   ormel::Environment* ev = editor_->environment();
-  part->setSize(ev, rect.width, rect.height);
+  const bool designed = part == editor_->getPWindow();
+  // The top left corner before, y down from the desktop's top (stored
+  // bottoms count up).
+  const long left = part->_get_l_Left(ev);
+  const long top = -(part->_get_l_Bottom(ev) + part->_get_l_Height(ev));
+  // A part keeps the dimension it does not size itself in: its sizing
+  // directions 0x02, 0x08 and 0x10 size its width, 0x01, 0x04 and 0x10 its
+  // height.
+  const unsigned long directions = part->sizingDirections(ev);
+  const long width = (directions & 0x1A) ? rect.width : part->_get_l_Width(ev);
+  const long height = (directions & 0x15) ? rect.height : part->_get_l_Height(ev);
+  part->setSize(ev, width, height);
   part->setPosition(ev, rect.left, rect.bottom);
   part->makeObjectDirty(ev);
-  if (part == editor_->getPWindow()) editor_->fitSizingFrame();
+  if (designed) {
+    movePopUpMenusWith(*editor_, part, rect.left - left, -(rect.bottom + height) - top);
+    editor_->fitSizingFrame();
+  }
   return 1;
 }
 

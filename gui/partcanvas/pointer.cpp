@@ -10,6 +10,9 @@
 #include "gui/partcanvas/framesizing.h"
 #include "gui/partcanvas/glasspane.h"
 #include "gui/partcanvas/idesedit.h"
+#include "gui/partcanvas/selectionframe.h"
+#include "gui/partmodel/ormel.h"
+#include "gui/partmodel/parts/room.h"
 
 namespace {
 // A press that moves less than this far is a click.
@@ -31,6 +34,7 @@ std::vector<QRect> IDesedit::trackedOutlines() const {
 }
 
 void IDesedit::pointerPress(QPoint point, PointerButton button, unsigned modifiers) {
+  heldModifiers_ = modifiers;
   if (frameDisabled_ || action_ != Action::kNone) return;
   pressPoint_ = lastPoint_ = lastClick_ = point;
   if (button != PointerButton::kFirst) return;
@@ -45,14 +49,27 @@ void IDesedit::pointerPress(QPoint point, PointerButton button, unsigned modifie
     return;
   }
   // A handle of a selected glass sizes it.
+  IGlass* sized = nullptr;
+  if (const Handle h = handleUnder(point, &sized); h != Handle::kNone) {
+    action_ = Action::kSize;
+    actionGlass_ = sized;
+    handle_ = h;
+    // The part being sized comes in front of its siblings.
+    restack(sized);
+    return;
+  }
+  // The strips around a part take a press between their handles.
   for (IGlass* g : selection_.glasses())
-    if (g->sizingDirections() != 0 && (g != designGlass_ || mayDesignWindowBeSized(*this)))
-      if (const Handle h = handleAt(g->rectInDesign(), point); (handleEdges(h) & g->allowedEdges()) != 0) {
-        action_ = Action::kSize;
-        actionGlass_ = g;
-        handle_ = h;
+    if (!drawnFrameAllowed(*g) && g->window()) {
+      const QRect part = g->rectInDesign();
+      if (part.adjusted(-kStripHandleSize.width(), -kStripHandleSize.height(), kStripHandleSize.width(),
+                        kStripHandleSize.height())
+              .contains(point) &&
+          !part.contains(point)) {
+        restack(g);
         return;
       }
+    }
   IGlass* glass = glassAt(point);
   if (glass == designGlass_ || (glass->isCanvas() && !(modifiers & kModCtrl))) {
     if (!(modifiers & (kModCtrl | kModShift))) deselectAll();
@@ -79,9 +96,23 @@ void IDesedit::pointerPress(QPoint point, PointerButton button, unsigned modifie
   }
 }
 
-void IDesedit::pointerMove(QPoint point, unsigned) {
+void IDesedit::pointerMove(QPoint point, unsigned modifiers) {
+  heldModifiers_ = modifiers;
   if (action_ == Action::kNone) {
-    if (stickyReady()) stickyCreationAllowed(point);
+    if (stickyReady()) {
+      stickyCreationAllowed(point);
+      return;
+    }
+    creationAllowed_ = 0;
+    if (!pane_) return;
+    // Over a handle the sizing pointer of its edges, elsewhere the window's.
+    IGlass* under = nullptr;
+    const Handle h = handleUnder(point, &under);
+    const Qt::CursorShape shape = under ? sizingPointer(handleEdges(h) & under->allowedEdges()) : Qt::ArrowCursor;
+    if (shape != Qt::ArrowCursor)
+      pane_->setCursor(shape);
+    else if (pane_->testAttribute(Qt::WA_SetCursor))
+      pane_->unsetCursor();
     return;
   }
   lastPoint_ = point;
@@ -90,6 +121,7 @@ void IDesedit::pointerMove(QPoint point, unsigned) {
 }
 
 void IDesedit::pointerRelease(QPoint point, PointerButton button, unsigned modifiers) {
+  heldModifiers_ = modifiers;
   if (button != PointerButton::kFirst) {
     // The second button asks for the pop-up menu of the glass under it.
     if (action_ == Action::kNone && !frameDisabled_) requestPopup(glassAt(point), point);
@@ -137,6 +169,30 @@ void IDesedit::finishMove(QPoint point, unsigned modifiers) {
   for (IGlass* g : glasses)
     if (g->isMoveable()) moves.emplace_back(g, g->rectInDesign().translated(delta));
   moveParts(moves);
+}
+
+void IDesedit::restack(IGlass* glass) {
+  if (!glass || glass == designGlass_ || !glass->part() || ev_->_major != ormel::NO_EXCEPTION) return;
+  glass->part()->positionWRTSiblings(ev_, 0);
+  // A part that cannot be restacked stays where it is; its failure goes no further.
+  if (ev_->_major != ormel::NO_EXCEPTION) ormel::ormelExceptionFree(ev_);
+  // A window raised in the designed window stays under the glasses.
+  refreshGlasses();
+}
+
+Handle IDesedit::handleUnder(QPoint point, IGlass** glass) const {
+  for (IGlass* g : selection_.glasses()) {
+    if (g->sizingDirections() == 0 || (g == designGlass_ && !mayDesignWindowBeSized(*this))) continue;
+    // A part drawn on in place has its handles over it, the others in the strips around it.
+    const Handle h = drawnFrameAllowed(*g) || !g->window()
+                         ? handleAt(g->rectInDesign(), point)
+                         : handleOfEdges(stripFrameHitTest(g->rectInDesign(), point, kStripHandleSize, kAllEdges, false));
+    if ((handleEdges(h) & g->allowedEdges()) != 0) {
+      if (glass) *glass = g;
+      return h;
+    }
+  }
+  return Handle::kNone;
 }
 
 QRect IDesedit::sizedGlassRect(QPoint point) const {

@@ -24,16 +24,29 @@ constexpr unsigned long kUnloadPointer = 15344;
 
 }  // namespace
 
+int IDesedit::popupShowing = 0;
+
+namespace {
+
+bool shiftAndCtrl(unsigned modifiers) { return (modifiers & (kModShift | kModCtrl)) == (kModShift | kModCtrl); }
+
+}  // namespace
+
 int IDesedit::stickyReady() const {
-  return !frameDisabled_ && NylGlobal::readyForSticky() && !NylGlobal::str_StickyPartName.empty() ? 1 : 0;
+  if (popupShowing || frameDisabled_ || NylGlobal::str_StickyPartName.empty()) return 0;
+  return NylGlobal::readyForSticky() || shiftAndCtrl(heldModifiers_) ? 1 : 0;
+}
+
+bool IDesedit::databaseReferenceLoaded() const {
+  return NylGlobal::b_IsDBRefStickyOn || (!NylGlobal::b_IsPaletteStickyOn && shiftAndCtrl(heldModifiers_));
 }
 
 namespace {
 
 // The loaded palette classes, or the loaded database reference, as the item
 // a drop of them would carry: the drop rules decide where they may go.
-IDMItem stickyItem() {
-  if (NylGlobal::b_IsDBRefStickyOn) return IDMItem(NylGlobal::str_StickyPartName, {kDatabaseReferenceRendering});
+IDMItem stickyItem(bool databaseReference) {
+  if (databaseReference) return IDMItem(NylGlobal::str_StickyPartName, {kDatabaseReferenceRendering});
   return IDMItem(NylGlobal::str_StickyPartName, {rendering::kCreatePart});
 }
 
@@ -52,17 +65,16 @@ int IDesedit::stickyCreationAllowed(QPoint point) {
   creationAllowed_ = 0;
   // A Java bean needs a Java machine.
   const bool beanWithoutMachine = NylGlobal::str_StickyPartName == "KAPESJavaBean" && !NylGlobal::b_JVMInPath;
-  if (stickyReady() && NylGlobal::b_IsStickyUserDefined && !NylGlobal::b_IsDBRefStickyOn) {
+  if (stickyReady() && NylGlobal::b_IsStickyUserDefined && !databaseReferenceLoaded()) {
     creationAllowed_ = userPartTarget(*this, glassAt(point)) ? 1 : 0;
   } else if (stickyReady() && !beanWithoutMachine) {
-    const IDMItem item = stickyItem();
+    const IDMItem item = stickyItem(databaseReferenceLoaded());
     GlassDropSupport* rules = glassAt(point)->dropSupport();
     const DropDecision d = rules->enterCheck(item, point, false);
     rules->leave();
     creationAllowed_ = d.accepted() ? 1 : 0;
   }
   if (pane_) {
-    pane_->setMouseTracking(stickyReady() != 0);
     if (!stickyReady())
       pane_->unsetCursor();
     else
@@ -78,6 +90,7 @@ void IDesedit::createSticky(QPoint point) {
     selectGlass(glassAt(point), 1);
     return;
   }
+  const bool databaseReference = databaseReferenceLoaded();
   if (NylGlobal::b_IsPointAndClickOn && NylGlobal::b_IsAutoOff) {
     // One creation, then the designer unloads the pointer.
     sentToMainWindow_.push_back(kUnloadPointer);
@@ -85,10 +98,10 @@ void IDesedit::createSticky(QPoint point) {
     NylGlobal::b_IsDBRefStickyOn = 0;
     NylGlobal::str_StickyPartName.clear();
   }
-  if (NylGlobal::b_IsDBRefStickyOn) {
+  if (databaseReference) {
     // The database reference's parts, when its library says they are to be made.
     const DWaitPointerManager wait;
-    const IDMItem item = stickyItem();
+    const IDMItem item = stickyItem(true);
     GlassDropSupport* rules = glassAt(point)->dropSupport();
     const DropDecision d = rules->enterCheck(item, point, false);
     rules->leave();

@@ -11,7 +11,12 @@
 #include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/doableoperation.h"
 #include "gui/partcanvas/idesedit.h"
+#include "gui/partmodel/parts/room.h"
 #include "platform/classlib/gui/iwindow.h"
+
+void IDesedit::enableNotebooks(int enable) {
+  if (desPWindow_ && ev_) desPWindow_->enableNotebook(ev_, enable, enable, 0);
+}
 
 namespace {
 

@@ -62,8 +62,11 @@ TEST(CreationChecks, TheCodesAndTheTargetForEachListAndPart) {
   IString button2("KAPESPushButton");
   f.editor().disableFrame();
   EXPECT_EQ(f.editor().mayClassesBeCreated(button2, &client, 1), kNothingToCreate);
+  // The frame takes no input meanwhile.
+  EXPECT_FALSE(f.editor().sizingFrame()->isEnabled());
   f.editor().enableFrame();
   EXPECT_EQ(f.editor().mayClassesBeCreated(button2, &client, 1), kMayBeCreated);
+  EXPECT_TRUE(f.editor().sizingFrame()->isEnabled());
 }
 
 TEST(CreationChecks, PasteAsksForTheClassesOnThePartClipboard) {

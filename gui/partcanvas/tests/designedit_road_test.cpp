@@ -6,8 +6,11 @@
 // placed come with their first item.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/testsupport/scriptrun.h"
 
@@ -83,4 +86,52 @@ TEST(DesignEditRoad, NewMenusComeWithTheirFirstItem) {
     EXPECT_EQ(idOf(item), idOf(at) - 1) << menu;
     EXPECT_EQ(dump.out.find(std::string(menu) + "\n", at + 1), std::string::npos) << "one " << menu;
   }
+}
+
+TEST(DesignEditRoad, ANotebookIsSelectedWithStripsAroundItThatFollowItsSize) {
+  FreshAccount account("designedit-road-strips");
+  fs::copy_file(fs::path(PARTCANVAS_FIXTURES) / "ORDERS.ODF", account.work() / "ORDERS.ODF");
+  const std::string shot = (fs::path(PICTURES_DIR) / "road-designedit-strips.png").string();
+  // Placed at (40, 80), the notebook of 250 x 250 is selected; Shift+Right
+  // makes it a pixel wider; a click on OK selects that instead.
+  const ScriptRun run = testsupport::runScript(account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
+                                               "click KAPESNotebook\n"
+                                               "click AT 40 80 IN glasspane\n"
+                                               "dump\n"
+                                               "key Shift+Right\n"
+                                               "shot " + shot + "\n"
+                                               "dump\n"
+                                               "click AT 60 45 IN glasspane\n"
+                                               "dump\n"
+                                               "menu File > Save\n"
+                                               "quit\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(fs::exists(shot));
+  // The strips of each dump, as "X,Y WxH" relative to the glass pane.
+  std::vector<std::vector<std::string>> dumps;
+  std::istringstream lines(run.out);
+  int paneX = 0, paneY = 0;
+  for (std::string line; std::getline(lines, line);) {
+    // The place ends the line: "X,Y WxH".
+    const std::size_t size = line.rfind(' ');
+    const std::size_t at = size == std::string::npos || size == 0 ? std::string::npos : line.rfind(' ', size - 1);
+    int x = 0, y = 0, w = 0, h = 0;
+    if (at == std::string::npos || std::sscanf(line.c_str() + at, " %d,%d %dx%d", &x, &y, &w, &h) != 4) continue;
+    if (line.find("\"glasspane\"") != std::string::npos) {
+      dumps.emplace_back();
+      paneX = x;
+      paneY = y;
+    } else if (line.find("\"selectionstrip\"") != std::string::npos && !dumps.empty()) {
+      dumps.back().push_back(std::to_string(x - paneX) + "," + std::to_string(y - paneY) + " " + std::to_string(w) +
+                             "x" + std::to_string(h));
+    }
+  }
+  ASSERT_EQ(dumps.size(), 3u) << run.out;
+  EXPECT_EQ(dumps[0], (std::vector<std::string>{"34,74 6x256", "34,330 256x6", "290,80 6x256", "40,74 256x6"}));
+  EXPECT_EQ(dumps[1], (std::vector<std::string>{"34,74 6x256", "34,330 257x6", "291,80 6x256", "40,74 257x6"}));
+  EXPECT_TRUE(dumps[2].empty()) << dumps[2].size();
+  const ScriptRun dump = testsupport::runScript(account.start(DESIGNDOC, {"dump", "ORDERS.ODF"}), "");
+  const std::size_t notebook = dump.out.find("KAPESNotebook\n");
+  ASSERT_NE(notebook, std::string::npos) << dump.out;
+  EXPECT_NE(dump.out.find("Width=251\n", notebook), std::string::npos);
 }

@@ -365,3 +365,34 @@ TEST(DesignEditPictures, SelectionFramesTheBandAndTheGrid) {
   EXPECT_EQ(band.pixelColor(60, 100), QColor(85, 85, 85));
   EXPECT_EQ(band.pixelColor(60, 110), band.pixelColor(61, 111));
 }
+
+TEST(DesignEditPictures, ANotebooksHandlesStandInStripsAroundItAndSizeIt) {
+  Session s;
+  // A new notebook of 250 x 250 at (40, 80) is selected; its outer top
+  // middle handle (x 163 to 167, y 74 to 79) dragged 20 up makes it 20
+  // higher, its bottom where it was.
+  const fs::path picture = fs::path(PICTURES_DIR) / "designedit-strips.png";
+  const ScriptRun run = s.run("drop KAPESNotebook 40 80\npress 165 76\nmove 165 56\nrelease 165 56\n",
+                              {"--save", "--shot", picture.string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const Document after = s.document();
+  const Part* notebook = nullptr;
+  for (const Part& p : after)
+    if (p.className == "KAPESNotebook") notebook = &p;
+  ASSERT_NE(notebook, nullptr);
+  EXPECT_EQ((*notebook)["Width"], "250");
+  EXPECT_EQ((*notebook)["Height"], "270");
+  EXPECT_EQ((*notebook)["Left"], "40");
+  EXPECT_EQ((*notebook)["Bottom"], "-30");
+  // The handles lie outside the notebook (now from y 60): the top left one
+  // from (34, 54), the left middle one at x 34 to 38; between them the strip
+  // shows the canvas under it, and the notebook's own edge carries no mark.
+  const QImage image(QString::fromStdString(picture.string()));
+  ASSERT_EQ(image.size(), QSize(400, 300));
+  const struct {
+    QPoint at;
+    bool mark;
+  } pixels[] = {{{34, 54}, true},  {{38, 58}, true},   {{36, 62}, false}, {{36, 100}, false},
+                {{165, 56}, true}, {{120, 56}, false}, {{41, 120}, false}};
+  for (const auto& p : pixels) EXPECT_EQ(dark(image, p.at.x(), p.at.y()), p.mark) << p.at.x() << "," << p.at.y();
+}

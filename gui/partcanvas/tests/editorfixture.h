@@ -20,6 +20,17 @@ namespace canvastest {
 
 inline const std::filesystem::path kFixtures = std::filesystem::path(PARTCANVAS_FIXTURES);
 
+// A window monitor that hears everything and does nothing.
+struct IdleMonitor : IWindowMonitor {
+  void nameChanged(PWindow*) override {}
+  void textChanged(const IString&, const IString&) override {}
+  void liveWindowBuilt(PWindow*, QWidget*) override {}
+  void liveWindowGoing(PWindow*) override {}
+  void settingsNotebookClosed() override {}
+  void childChanged(PWindow*, unsigned long) override {}
+  void refresh() override {}
+};
+
 class EditorFixture {
 public:
   EditorFixture(const char* document, const char* window) : dir_("partcanvas") {

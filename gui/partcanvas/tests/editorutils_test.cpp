@@ -5,6 +5,7 @@
 #include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/editorutils.h"
 #include "gui/partcanvas/resources.h"
+#include "gui/partcanvas/glassmonitor.h"
 #include "gui/partcanvas/tests/editorfixture.h"
 
 namespace {
@@ -15,7 +16,9 @@ TEST(EditorUtils, NamesMonitorsSelectionAndClientArea) {
   PWindow* ok = f.glass("OKButton")->part();
   EXPECT_EQ(getPWindowName(ok, f.ev()), "OKButton");
   EXPECT_EQ(getPWindowName(nullptr, f.ev()), "");
-  EXPECT_EQ(pmonitorFromPWindow(ok, f.ev()), nullptr);
+  // The editor watches its parts: the monitor leads back to the glass.
+  ASSERT_NE(pmonitorFromPWindow(ok, f.ev()), nullptr);
+  EXPECT_EQ(monitorObjectOfPWindow(ok, f.ev()), f.glass("OKButton"));
   EXPECT_EQ(pmonitorFromPWindow(nullptr, f.ev()), nullptr);
 
   EXPECT_EQ(editor.areMultipleWindowsSelected(), 0);

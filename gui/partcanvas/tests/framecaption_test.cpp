@@ -8,14 +8,30 @@
 
 #include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/designutil.h"
+#include "gui/partcanvas/doableoperation.h"
 #include "gui/partcanvas/framecaption.h"
 #include "gui/partcanvas/tests/editorfixture.h"
+#include "platform/classlib/gui/ihandler.h"
 
 namespace {
 
 FrameCaption* captionOf(IDesedit& editor) {
   return editor.sizingFrame()->findChild<FrameCaption*>("designcaption");
 }
+
+// Counts the events of one id that reach a window.
+class EventCounter : public IHandler {
+public:
+  explicit EventCounter(unsigned long id) : id_(id) {}
+  bool dispatchHandlerEvent(IEvent& event) override {
+    if (event.eventId() == id_) ++count;
+    return false;
+  }
+  int count = 0;
+
+private:
+  unsigned long id_;
+};
 
 void press(QWidget* w, QPoint at, QEvent::Type type) {
   QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton,
@@ -92,6 +108,66 @@ TEST(FrameCaption, DraggingTheTitleMovesTheWindowUnlessItIsMaximized) {
   press(caption, {caption->width() - 8, 9}, QEvent::MouseButtonPress);
   press(caption, {100, 9}, QEvent::MouseButtonRelease);
   EXPECT_FALSE(editor.glasses().empty());
+}
+
+TEST(FrameCaption, PopUpMenusFollowTheWindowAndComeBackWithTheUndo) {
+  canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+  IDesedit& editor = f.editor();
+  editor.setptargetGlass(editor.pdesignGlassAsGlass());
+  ASSERT_EQ(editor.createPartsAt("KAPESPopUpMenu", QPoint(200, 150), 1), 1);
+  PWindow* menu = nullptr;
+  for (IGlass* child : editor.pdesignGlassAsGlass()->children())
+    if (child->isPopUpMenuPart()) menu = child->part();
+  ASSERT_NE(menu, nullptr);
+  const long left = menu->_get_l_Left(f.ev()), bottom = menu->_get_l_Bottom(f.ev());
+  FrameCaption* caption = captionOf(editor);
+  ASSERT_NE(caption, nullptr);
+  press(caption, {100, 9}, QEvent::MouseButtonPress);
+  press(caption, {130, 29}, QEvent::MouseButtonRelease);
+  // 30 to the right and 20 down on the desktop: the stored bottom counts up.
+  EXPECT_EQ(menu->_get_l_Left(f.ev()), left + 30);
+  EXPECT_EQ(menu->_get_l_Bottom(f.ev()), bottom - 20);
+  ASSERT_EQ(editor.undo(), 1);
+  EXPECT_EQ(menu->_get_l_Left(f.ev()), left);
+  EXPECT_EQ(menu->_get_l_Bottom(f.ev()), bottom);
+  // Sizing the window by its right and bottom edges keeps its top left
+  // corner: the menu stays.
+  PWindow* window = editor.getPWindow();
+  auto op = std::make_unique<MoveOperation>(
+      &editor, window->_get_ul_ID(f.ev()),
+      PartRect{window->_get_l_Left(f.ev()), window->_get_l_Bottom(f.ev()), window->_get_l_Width(f.ev()),
+               window->_get_l_Height(f.ev())},
+      PartRect{window->_get_l_Left(f.ev()), window->_get_l_Bottom(f.ev()) - 40, window->_get_l_Width(f.ev()) + 50,
+               window->_get_l_Height(f.ev()) + 40});
+  ASSERT_EQ(op->redo(), 1);
+  EXPECT_EQ(menu->_get_l_Left(f.ev()), left);
+  EXPECT_EQ(menu->_get_l_Bottom(f.ev()), bottom);
+}
+
+TEST(FrameCaption, EachNewRectangleOfTheWindowIsToldToTheNoticeWindow) {
+  canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+  IDesedit& editor = f.editor();
+  IWindow notice(1, nullptr);
+  EventCounter counter(editcmd::kFrameResized);
+  counter.handleEventsFor(&notice);
+  editor.setNotifyWindow(&notice);
+  FrameCaption* caption = captionOf(editor);
+  ASSERT_NE(caption, nullptr);
+  press(caption, {100, 9}, QEvent::MouseButtonPress);
+  press(caption, {130, 29}, QEvent::MouseButtonRelease);
+  EXPECT_EQ(counter.count, 1);
+  ASSERT_EQ(editor.undo(), 1);
+  EXPECT_EQ(counter.count, 2);
+  // A part of the window moved leaves the window where it is: no notice.
+  editor.moveParts({{f.glass("OKButton"), f.glass("OKButton")->rectInDesign().translated(5, 5)}});
+  EXPECT_EQ(counter.count, 2);
+  ASSERT_TRUE(editor.command(editcmd::kMaximize, true));
+  EXPECT_EQ(counter.count, 3);
+  // Without a notice window nothing is sent.
+  editor.setNotifyWindow(nullptr);
+  ASSERT_TRUE(editor.command(editcmd::kRestore, true));
+  EXPECT_EQ(counter.count, 3);
+  counter.stopHandlingEventsFor(&notice);
 }
 
 }  // namespace

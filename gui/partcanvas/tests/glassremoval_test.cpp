@@ -109,15 +109,7 @@ TEST_F(GlassRemoval, TheListFormWalksACopyAndSendsNoNotice) {
   EXPECT_EQ(editor.removeAllGlasses(all, 1).size(), 0u);
 }
 
-struct Watcher : IWindowMonitor {
-  void nameChanged(PWindow*) override {}
-  void textChanged(const IString&, const IString&) override {}
-  void liveWindowBuilt(PWindow*, QWidget*) override {}
-  void liveWindowGoing(PWindow*) override {}
-  void settingsNotebookClosed() override {}
-  void childChanged(PWindow*, unsigned long) override {}
-  void refresh() override {}
-};
+using Watcher = canvastest::IdleMonitor;
 
 TEST_F(GlassRemoval, AMonitorRemovesTheGlassOfItsPartOnly) {
   IDesedit& editor = f.editor();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gui/partcanvas/commandids.h"
+#include "gui/partcanvas/glasspane.h"
 #include "gui/partcanvas/tests/editorfixture.h"
 
 namespace {
@@ -63,6 +64,55 @@ TEST_F(MoveSize, EscapeMovesNothing) {
   EXPECT_TRUE(f.editor().command(editcmd::kMove, true));
   EXPECT_EQ(stored("OKButton"), (PartRect{20, 240, 80, 30}));
   EXPECT_EQ(f.editor().canUndo(), 0);
+}
+
+TEST_F(MoveSize, APartKeepsTheDimensionItDoesNotSizeItselfIn) {
+  IDesedit& editor = f.editor();
+  // A message subfile, a line of the frame's extension area, sizes only its height.
+  editor.setptargetGlass(editor.pdesignGlassAsGlass());
+  ASSERT_EQ(editor.createPartsAt("KAPESMessageSubfile", QPoint(10, 200), 1), 1);
+  IGlass* line = nullptr;
+  for (IGlass* g : editor.pdesignGlassAsGlass()->children())
+    if (g->part()->sizingDirections(f.ev()) == 4) line = g;
+  ASSERT_NE(line, nullptr);
+  const struct {
+    IGlass* glass;
+    bool width, height;
+  } cases[] = {{f.glass("OKButton"), true, true}, {line, false, true}};
+  for (const auto& c : cases) {
+    PWindow* part = c.glass->part();
+    const PartRect before{part->_get_l_Left(f.ev()), part->_get_l_Bottom(f.ev()), part->_get_l_Width(f.ev()),
+                          part->_get_l_Height(f.ev())};
+    // Shift and the arrows size from the bottom right corner.
+    editor.selectGlass(c.glass, 1);
+    editor.key("Right", kModShift);
+    editor.key("Down", kModShift);
+    EXPECT_EQ(part->_get_l_Width(f.ev()), before.width + (c.width ? 1 : 0)) << part->_get_s_Name(f.ev());
+    EXPECT_EQ(part->_get_l_Height(f.ev()), before.height + (c.height ? 1 : 0)) << part->_get_s_Name(f.ev());
+    editor.undo();
+    editor.undo();
+    EXPECT_EQ(part->_get_l_Width(f.ev()), before.width);
+    EXPECT_EQ(part->_get_l_Height(f.ev()), before.height);
+  }
+}
+
+TEST_F(MoveSize, APartGrabbedByAHandleComesInFrontOfItsSiblings) {
+  IDesedit& editor = f.editor();
+  // Cancel moved half over OK: OK lies under it.
+  IGlass* ok = f.glass("OKButton");
+  IGlass* cancel = f.glass("CancelButton");
+  editor.moveParts({{cancel, ok->rectInDesign().translated(40, 10)}});
+  QWidget* client = f.glass("Client")->window();
+  const QPoint overlap = client->mapFrom(editor.getDesWin(), ok->rectInDesign().center() + QPoint(25, 5));
+  ASSERT_EQ(client->childAt(overlap), cancel->window());
+  // Its top left handle pressed, OK stands in front; the pane still covers all.
+  editor.selectGlass(ok, 1);
+  const QPoint handle = ok->rectInDesign().topLeft();
+  editor.pointerPress(handle, PointerButton::kFirst, 0);
+  EXPECT_EQ(client->childAt(overlap), ok->window());
+  EXPECT_EQ(editor.getDesWin()->childAt(ok->rectInDesign().center()), static_cast<QWidget*>(editor.pane()));
+  editor.pointerRelease(handle, PointerButton::kFirst, 0);
+  EXPECT_EQ(f.ev()->_major, ormel::NO_EXCEPTION);
 }
 
 }  // namespace

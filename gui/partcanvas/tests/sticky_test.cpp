@@ -101,4 +101,49 @@ TEST_F(Sticky, PointAndClickWithAutomaticOffMakesOnePart) {
   EXPECT_EQ(editor.sentToMainWindow().back(), 15344u);
 }
 
+TEST_F(Sticky, ShiftAndCtrlHeldTakeWhatIsOnThePointerAsADatabaseReference) {
+  IDesedit& editor = f.editor();
+  const unsigned both = kModCtrl | kModShift;
+  // Fields left on the pointer with nothing kept loaded.
+  NylGlobal::str_StickyPartName = "CUSTNO CUSTNAME";
+  editor.pointerMove({200, 150}, 0);
+  EXPECT_EQ(editor.stickyReady(), 0);
+  struct Case {
+    unsigned modifiers;
+    int ready;
+    Qt::CursorShape shape;
+  };
+  const Case cases[] = {{both, 1, Qt::CrossCursor}, {kModCtrl, 0, Qt::ArrowCursor},
+                        {kModShift, 0, Qt::ArrowCursor}, {both, 1, Qt::CrossCursor}, {0, 0, Qt::ArrowCursor}};
+  for (const Case& c : cases) {
+    editor.pointerMove({200, 150}, c.modifiers);
+    EXPECT_EQ(editor.stickyReady(), c.ready) << c.modifiers;
+    EXPECT_EQ(editor.lastStickyDecision(), c.ready) << c.modifiers;
+    EXPECT_EQ(editor.pane()->cursor().shape(), c.shape) << c.modifiers;
+  }
+  // Over a button the fields go to its parent, as a database reference's do.
+  editor.pointerMove(f.centre("OKButton"), both);
+  EXPECT_EQ(editor.lastStickyDecision(), 1);
+  // A palette part kept loaded stays a palette part with the keys held: a
+  // menu item goes only into a menu.
+  load("KAPESMenuItem");
+  editor.pointerMove({200, 150}, both);
+  EXPECT_EQ(editor.lastStickyDecision(), 0);
+}
+
+TEST_F(Sticky, NothingIsLoadedWhileAPopUpMenuShows) {
+  IDesedit& editor = f.editor();
+  load("KAPESPushButton");
+  ASSERT_EQ(editor.stickyReady(), 1);
+  const IDesedit::PopupHandler menus = IDesedit::setPopupHandler([](IDesedit& ed, IGlass*, QPoint) {
+    EXPECT_EQ(ed.stickyReady(), 0);
+    EXPECT_EQ(IDesedit::popupShowing, 1);
+  });
+  editor.pointerPress(f.centre("OKButton"), PointerButton::kSecond, 0);
+  editor.pointerRelease(f.centre("OKButton"), PointerButton::kSecond, 0);
+  IDesedit::setPopupHandler(menus);
+  EXPECT_EQ(IDesedit::popupShowing, 0);
+  EXPECT_EQ(editor.stickyReady(), 1);
+}
+
 }  // namespace

@@ -1096,12 +1096,19 @@ unsigned long OmnuiControls::defaultControlAttributes(ClassEnum type) {
 
 SettingsNotebook::~SettingsNotebook() = default;
 void SettingsNotebook::refresh(const char*) {}
+void SettingsNotebook::enable(bool) {}
 
 void OmnuiControls::closeSettingsNotebook(Environment* ev, PWindow* part) {
   if (singleNotebook && mainWindowEvent) mainWindowEvent(kNotebookOpenedOrClosed, nullptr);
   delete static_cast<SettingsNotebook*>(part->get_pSettings(ev));
   // The part no longer holds a notebook: a later open makes a new one.
   part->set_pSettings(ev, nullptr);
+}
+
+void OmnuiControls::enableNotebook(bool notebook, bool window, PWindow* part, Environment* ev) {
+  if (void* settings = part->get_pSettings(ev)) static_cast<SettingsNotebook*>(settings)->enable(notebook);
+  if (QWidget* live = part->get_pIWindow(ev))
+    live->setEnabled(window && (part->_get_ul_TolqaStyles(ev) & kFlagEnabled) != 0);
 }
 
 void OmnuiControls::surfaceSettingsNotebook(void* notebook) {

@@ -106,6 +106,8 @@ public:
   virtual ~SettingsNotebook();
   // Shows the page named `page` ("size", "children", ...) anew from its part.
   virtual void refresh(const char* page);
+  // Takes input (true) or none (false), while the designer runs something long.
+  virtual void enable(bool enabled);
 };
 
 class PLAT_EXPORT OmnuiControls {
@@ -306,6 +308,9 @@ public:
   // Brings an open notebook to the front (counted, for the designer's
   // main window and the tests).
   void surfaceSettingsNotebook(void* notebook);
+  // The part's open notebook takes input or none, and so does its live
+  // window (a part designed disabled stays disabled).
+  void enableNotebook(bool notebook, bool window, PWindow* part, ormel::Environment* ev);
   unsigned long notebooksSurfaced = 0;
 
   // The designer's single-notebook mode, and its main window's answer to an

@@ -771,6 +771,13 @@ void PWindow::refreshSettingsNotebook(Environment*, const char* page) {
   if (settings_) static_cast<SettingsNotebook*>(settings_)->refresh(page);
 }
 
+void PWindow::enableNotebook(Environment* ev, long notebook, long window, long alone) {
+  if (alone == 0)
+    for (PWindow* child = getNextShallowPWindow(ev, false, 0); child; child = getNextShallowPWindow(ev, true, 0))
+      child->enableNotebook(ev, notebook, window, 0);
+  OmnuiControls::instance()->enableNotebook(notebook == 1, window == 1, this, ev);
+}
+
 void PWindow::deleteIWindow(Environment* ev) {
   if (!iWindow_) return;
   if (monitor_) monitor_->liveWindowGoing(this);

@@ -311,6 +311,11 @@ public:
   virtual const char* getRCIconFileName(Environment*) { return nullptr; }
   // The open settings notebook shows its page `page` anew.
   void refreshSettingsNotebook(Environment* ev, const char* page);
+  // The open settings notebook takes input when `notebook` is 1 and none
+  // otherwise, the live window when `window` is 1 (as far as the part's own
+  // enabled flag lets it) and none otherwise; with `alone` 0 the parts
+  // below do the same first.
+  void enableNotebook(Environment* ev, long notebook, long window, long alone);
   QWidget* getIWindowParent(Environment* ev, PWindow* parentPart);
   virtual void deleteIWindow(Environment* ev);
   // A new live control after a change it cannot take: unless `windowGone`,

@@ -1,0 +1,37 @@
+#include "gui/partcanvas/glassmonitor.h"
+
+#include "gui/partcanvas/glasspane.h"
+#include "gui/partcanvas/idesedit.h"
+
+GlassMonitor::~GlassMonitor() = default;
+
+IGlass* GlassMonitor::glass() const { return editor_ ? editor_->glassOf(part_) : nullptr; }
+
+void GlassMonitor::repaint() const {
+  if (editor_ && editor_->pane()) editor_->pane()->update();
+}
+
+void GlassMonitor::nameChanged(PWindow*) { repaint(); }
+void GlassMonitor::textChanged(const IString&, const IString&) { repaint(); }
+void GlassMonitor::settingsNotebookClosed() { repaint(); }
+void GlassMonitor::childChanged(PWindow*, unsigned long) { repaint(); }
+
+void GlassMonitor::liveWindowBuilt(PWindow*, QWidget*) {
+  // A window built anew stands above the pane: the pane covers it again.
+  if (editor_) editor_->refreshGlasses();
+}
+
+void GlassMonitor::liveWindowGoing(PWindow*) {
+  if (!editor_ || !editor_->pane()) return;
+  if (IGlass* g = glass()) editor_->pane()->forgetGlass(g);
+  repaint();
+}
+
+void GlassMonitor::refresh() {
+  if (editor_) editor_->refreshGlasses();
+}
+
+IGlass* monitorObjectOfPWindow(PWindow* part, ormel::Environment* ev) {
+  auto* monitor = part ? dynamic_cast<GlassMonitor*>(part->get_pIWindowMonitor(ev)) : nullptr;
+  return monitor ? monitor->glass() : nullptr;
+}

@@ -1,0 +1,40 @@
+// The window monitors the editor gives the parts of its window: the part
+// model tells them when it builds a part's live window anew or lets it
+// go, and the editor keeps its glasses over the new window (the glass pane
+// stands above every window the model builds). A monitor also finds the
+// glass of its part.
+#pragma once
+
+#include "gui/partmodel/parts/room.h"
+#include "platform/win/exports.h"
+
+class IDesedit;
+class IGlass;
+
+class PLAT_EXPORT GlassMonitor : public IWindowMonitor {
+public:
+  GlassMonitor(IDesedit* editor, const PWindow* part) : editor_(editor), part_(part) {}
+  ~GlassMonitor() override;
+  // The glass of the monitored part; null when it has none now.
+  IGlass* glass() const;
+  // An editor that goes hears nothing more.
+  void forgetEditor() { editor_ = nullptr; }
+
+  void nameChanged(PWindow* part) override;
+  void textChanged(const IString& oldText, const IString& newText) override;
+  void liveWindowBuilt(PWindow* part, QWidget* window) override;
+  void liveWindowGoing(PWindow* part) override;
+  void settingsNotebookClosed() override;
+  void childChanged(PWindow* child, unsigned long code) override;
+  void refresh() override;
+
+private:
+  void repaint() const;
+  IDesedit* editor_;
+  // Only compared, never followed: the part may go before its monitor.
+  const PWindow* part_;
+};
+
+// The glass of a part through its window monitor; null when its monitor is
+// none of the editors'.
+PLAT_EXPORT IGlass* monitorObjectOfPWindow(PWindow* part, ormel::Environment* ev);

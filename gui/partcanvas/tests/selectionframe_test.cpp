@@ -1,0 +1,172 @@
+// Strip frames: the handles of a notebook lie in four strips around it,
+// where the pointer grabs and sizes it; the strips follow the selection.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWidget>
+
+#include "gui/partcanvas/glasspane.h"
+#include "gui/partcanvas/selectionframe.h"
+#include "gui/partcanvas/tests/editorfixture.h"
+
+namespace {
+
+TEST(StripFrame, TheBorderAnswersTheEdgesOfItsHandles) {
+  // A part at (100, 50), 60 x 40; the border is 6 deep, the outer rectangle
+  // runs from (94, 44) to (166, 96) exclusive.
+  const QRect part(100, 50, 60, 40);
+  const struct {
+    QPoint at;
+    unsigned long allowed;
+    bool outline;
+    unsigned long edges;
+  } cases[] = {
+      {{94, 44}, kAllEdges, false, kLeftEdge | kTopEdge},
+      {{165, 44}, kAllEdges, false, kRightEdge | kTopEdge},
+      {{94, 95}, kAllEdges, false, kLeftEdge | kBottomEdge},
+      {{165, 95}, kAllEdges, false, kRightEdge | kBottomEdge},
+      {{96, 70}, kAllEdges, false, kLeftEdge},
+      {{163, 70}, kAllEdges, false, kRightEdge},
+      {{130, 46}, kAllEdges, false, kTopEdge},
+      {{130, 93}, kAllEdges, false, kBottomEdge},
+      // Between the handles, inside the part and outside the border: none.
+      {{110, 46}, kAllEdges, false, 0},
+      {{96, 55}, kAllEdges, false, 0},
+      {{130, 70}, kAllEdges, false, 0},
+      {{93, 70}, kAllEdges, false, 0},
+      {{166, 95}, kAllEdges, false, 0},
+      // An edge that may not move answers nothing.
+      {{96, 70}, kRightEdge | kTopEdge | kBottomEdge, false, 0},
+      {{165, 95}, kRightEdge, false, kRightEdge},
+      // Outlined, any point of the border grabs.
+      {{110, 46}, kAllEdges, true, kTopEdge},
+      {{96, 55}, kAllEdges, true, kLeftEdge},
+      {{163, 93}, kAllEdges, true, kRightEdge | kBottomEdge},
+      {{130, 70}, kAllEdges, true, 0},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(stripFrameHitTest(part, c.at, kStripHandleSize, c.allowed, c.outline), c.edges)
+        << c.at.x() << "," << c.at.y() << (c.outline ? " outlined" : "");
+  // The four strips tile the border, each holding one corner.
+  const std::array<QRect, 4> strips = stripRects(part, kStripHandleSize);
+  EXPECT_EQ(strips[0], QRect(94, 44, 6, 46));
+  EXPECT_EQ(strips[1], QRect(94, 90, 66, 6));
+  EXPECT_EQ(strips[2], QRect(160, 50, 6, 46));
+  EXPECT_EQ(strips[3], QRect(100, 44, 66, 6));
+  QRegion tiled;
+  for (const QRect& r : strips) {
+    EXPECT_FALSE(tiled.intersects(r));
+    tiled += r;
+  }
+  EXPECT_EQ(tiled, QRegion(part.adjusted(-6, -6, 6, 6)) - QRegion(part));
+  // Every handle the strips draw lies where the pointer grabs it.
+  for (int i = 0; i < 8; ++i) {
+    const Handle h = static_cast<Handle>(i);
+    const QRect square = stripHandleRect(part, h, kStripHandleSize);
+    EXPECT_TRUE(tiled.contains(square)) << i;
+    for (const QPoint corner : {square.topLeft(), square.bottomRight()})
+      EXPECT_EQ(stripFrameHitTest(part, corner, kStripHandleSize, kAllEdges, false), handleEdges(h)) << i;
+  }
+}
+
+class NotebookFrame : public ::testing::Test {
+protected:
+  NotebookFrame() {
+    IDesedit& editor = f.editor();
+    editor.setptargetGlass(f.glass("Client"));
+    EXPECT_EQ(editor.createPartsAt("KAPESNotebook", QPoint(150, 120), 1), 1);
+    for (IGlass* child : f.glass("Client")->children())
+      if (!drawnFrameAllowed(*child)) notebook = child;
+  }
+  // The strips the pane shows after a paint.
+  std::vector<QWidget*> strips() {
+    f.editor().pane()->grab();
+    std::vector<QWidget*> out;
+    for (QWidget* w : f.editor().pane()->findChildren<QWidget*>("selectionstrip"))
+      if (!w->isHidden()) out.push_back(w);
+    return out;
+  }
+  canvastest::EditorFixture f{"ORDERS.ODF", "Orders"};
+  IGlass* notebook = nullptr;
+};
+
+TEST_F(NotebookFrame, StripsSurroundTheSelectedNotebookAndSizeIt) {
+  IDesedit& editor = f.editor();
+  ASSERT_NE(notebook, nullptr);
+  EXPECT_TRUE(drawnFrameAllowed(*f.glass("OKButton")));
+  editor.selectGlass(notebook, 1);
+  const QRect before = notebook->rectInDesign();
+  std::vector<QWidget*> shown = strips();
+  ASSERT_EQ(shown.size(), 4u);
+  QRegion around;
+  for (QWidget* w : shown) around += w->geometry();
+  EXPECT_EQ(around, QRegion(before.adjusted(-6, -6, 6, 6)) - QRegion(before));
+
+  // Once laid out, the strips leave the pane alone: no paint follows paint.
+  struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) ++paints;
+      return false;
+    }
+  } counter;
+  editor.pane()->show();
+  editor.pane()->installEventFilter(&counter);
+  editor.pane()->update();
+  for (int i = 0; i < 20; ++i) QApplication::processEvents();
+  EXPECT_LE(counter.paints, 3);
+  editor.pane()->removeEventFilter(&counter);
+
+  // The pointer over the outer bottom right handle is the diagonal one.
+  const QPoint corner = before.bottomRight() + QPoint(4, 4);
+  editor.pointerMove(corner, 0);
+  EXPECT_EQ(editor.pane()->cursor().shape(), Qt::SizeFDiagCursor);
+  editor.pointerMove(before.center(), 0);
+  EXPECT_EQ(editor.pane()->cursor().shape(), Qt::ArrowCursor);
+
+  // Dragged, it sizes the notebook; the strips follow.
+  editor.pointerPress(corner, PointerButton::kFirst, 0);
+  editor.pointerMove(corner + QPoint(20, 10), 0);
+  editor.pointerRelease(corner + QPoint(20, 10), PointerButton::kFirst, 0);
+  const QRect sized = notebook->rectInDesign();
+  EXPECT_EQ(sized, before.adjusted(0, 0, 20, 10));
+  around = QRegion();
+  for (QWidget* w : strips()) around += w->geometry();
+  EXPECT_EQ(around, QRegion(sized.adjusted(-6, -6, 6, 6)) - QRegion(sized));
+
+  // A press on a strip between its handles changes nothing.
+  const QPoint between(sized.left() + 8, sized.top() - 3);
+  editor.pointerPress(between, PointerButton::kFirst, 0);
+  editor.pointerMove(between + QPoint(30, 30), 0);
+  editor.pointerRelease(between + QPoint(30, 30), PointerButton::kFirst, 0);
+  EXPECT_EQ(notebook->rectInDesign(), sized);
+  EXPECT_TRUE(editor.selection().contains(notebook));
+
+  // Undone, the size goes back; deselected, the strips go.
+  ASSERT_EQ(editor.undo(), 1);
+  editor.selectGlass(f.glass("OKButton"), 1);
+  EXPECT_TRUE(strips().empty());
+}
+
+TEST_F(NotebookFrame, ACombinationBoxGetsStripsWhileItsListDropsDown) {
+  IDesedit& editor = f.editor();
+  editor.setptargetGlass(f.glass("Client"));
+  ASSERT_EQ(editor.createPartsAt("KAPESComboBox", QPoint(20, 250), 1), 1);
+  IGlass* combo = f.glass("Client")->children().back();
+  PWindow* part = combo->part();
+  const unsigned long styles = part->_get_ul_Styles(f.ev());
+  const struct {
+    unsigned long style;
+    bool drawn;
+  } cases[] = {{partstyle::kComboSimple, true},
+               {partstyle::kComboDropDown, false},
+               {partstyle::kComboReadOnly, false},
+               {0, true}};
+  for (const auto& c : cases) {
+    part->_set_ul_Styles(f.ev(), (styles & ~0x7ul) | c.style);
+    EXPECT_EQ(drawnFrameAllowed(*combo), c.drawn) << c.style;
+  }
+  part->_set_ul_Styles(f.ev(), styles);
+}
+
+}  // namespace
