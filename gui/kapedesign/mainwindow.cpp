@@ -260,6 +260,7 @@ void MainWindow::addRecentProject(const IString& name) {
 void MainWindow::buildClientArea() {
   partsList = std::make_unique<ProjectPartsList>(this);
   setClient(&partsList->window());
+  connectPartsList();
   infoLine = std::make_unique<IStaticText>(kInfoLineId, this, this);
   infoLine->setObjectName("infoarea");
   addExtension(infoLine.get(), belowClient);

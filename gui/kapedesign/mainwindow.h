@@ -30,6 +30,7 @@ class PluginManager;
 class ProjectPartsList;
 class PWindow;
 class RecentProjectList;
+class SaveableWindow;
 class SrcEditor;
 class WkfIntegrate;
 
@@ -86,6 +87,9 @@ inline constexpr unsigned long kNewProjectName = 23810;
 inline constexpr unsigned long kHelpTitle = 28002;
 }  // namespace msgid
 
+// The class of a new frame window when none is named.
+inline constexpr const char* kDefaultFrameClass = "KAPESFrameWindowCanvas";
+
 // The text shown when another designer holds a project's lock file.
 inline constexpr const char* kProjectLocked = "Project locked.";
 
@@ -141,6 +145,30 @@ public:
   // The project's names: project directory + "/" + file stub.
   IString projectBase() const;
 
+  // Design windows and part requests. A requester says where a part
+  // command came from: 0 the menu bar or the interpreter, 1 the parts
+  // list's pop-up menu, 2 a design window.
+  void selectedParts(std::vector<PWindow*>& parts, int requester);
+  PWindow* requestingPart(int requester);
+  // 1 to carry out a part command, 0 when it was refused with a message.
+  int checkPartCommand(unsigned long id, int fromMenu);
+  int forwardToDesignWindow(unsigned long id);
+  SaveableWindow* findDesignWindow(PWindow* part);
+  void openDesignWindow(PWindow* window);
+  void activateDesignWindow(PWindow* part);
+  void openDesignWindowByName(const IString& name);
+  void activateDesignWindowByName(const IString& name);
+  SaveableWindow* createDesignWindow(const std::string& className);
+  void resetPart(PWindow* part);
+  void applyGridState(int on);
+  void enableDesignWindows(int disable);
+  void disableChildren();
+  void enableChildren();
+  // The part's event linked to its action subroutine, which the source
+  // editor shows (made when missing).
+  void linkPartEvent(PWindow* part, const IString& event);
+  ProjectPartsList& projectPartsList() { return *partsList; }
+
 private:
   struct NewProject;
   void buildMenus();
@@ -151,6 +179,9 @@ private:
   // openProjectFromDialog, a module that cannot be loaded shown as a message.
   int openProjectFromDialogShowingErrors();
   void buildClientArea();
+  void connectPartsList();
+  void partsListCommand(unsigned long id, int requester);
+  void runPartsListCommand(unsigned long id, int requester);
   void publishBlocks(int& ok);
   void setProjectNameBlock(const IString& name);
   int showProjectBoxError(const IString& text);
@@ -167,8 +198,6 @@ private:
   int askSaveChanges(unsigned long dialogId);
   std::string runProjectCommand(const std::string& command, IString& text, int& status);
   std::string runPartClassCommand(const std::string& command, const IString& argument, int& status);
-  // The part the identifier of a part command names; null when none.
-  PWindow* partOfIdentifier(const IString& identifier);
   std::string runPartCommand(const std::string& command, const IString& argument, int& status);
   std::string runRegistryCommand(const std::string& command, const IString& argument, int& status);
 

@@ -271,25 +271,38 @@ TEST_F(CommandInterpreter, AnswersEachTargetAndCommandWithItsStatusAndReply) {
       {"subroutine", "usersubroutines", "", 0, ""},
       {"subroutine", "deleteusersub", "SUB1", 0, ""},
       {"subroutine", "rename", "SUB1", 2, "--> XXX Unknown command:  <rename>  XXX <--"},
-      {"part", "color", "1", 0, ""},
-      {"part", "children", "", 0, "1"},
-      {"part", "children", "1", 0, ""},
-      {"part", "classname", "1", 0, "KAPESFrameWindowCanvas"},
-      {"part", "classname", "2", 4, wrong},
-      {"part", "classname", "1.1", 4, wrong},
-      {"part", "hasfile", "1", 0, "1"},
-      {"part", "iscolorarea", "1 -1", 0, "0"},
-      {"part", "isfontarea", "1 -1", 0, "0"},
-      {"part", "datainfo", "1", 4, wrong},
-      {"part", "sfstyles", "1", 4, wrong},
-      {"part", "frobnicate", "1", 2, "--> XXX Unknown command:  <frobnicate>  XXX <--"},
+      // "$W" stands for the new project's window, "$C" for its canvas.
+      {"part", "color", "$W", 0, ""},
+      {"part", "children", "", 0, "$W"},
+      {"part", "children", "$W", 0, "$W.$C"},
+      {"part", "children", "$W.$C", 0, ""},
+      {"part", "classname", "$W", 0, "KAPESFrameWindowCanvas"},
+      {"part", "classname", "$W.$C", 0, "KAPESCanvas"},
+      {"part", "classname", "$C", 4, wrong},
+      {"part", "classname", "$W.999", 4, wrong},
+      {"part", "frobnicate", "999", 4, wrong},
+      {"part", "hasfile", "$W", 0, "1"},
+      {"part", "iscolorarea", "$W -1", 0, "0"},
+      {"part", "isfontarea", "$W -1", 0, "0"},
+      {"part", "datainfo", "$W", 4, wrong},
+      {"part", "sfstyles", "$W", 4, wrong},
+      {"part", "frobnicate", "$W", 2, "--> XXX Unknown command:  <frobnicate>  XXX <--"},
       {"part", "createframe", "KAPESPushButton", 4, wrong},
   };
+  const std::string window = run("part", "children").second;
+  const std::string canvas = run("part", "children", window.c_str()).second.substr(window.size() + 1);
+  const auto withIds = [&](std::string text) {
+    for (const auto& [token, id] : {std::pair{std::string("$W"), window}, {std::string("$C"), canvas}})
+      for (std::size_t at; (at = text.find(token)) != std::string::npos;) text.replace(at, token.size(), id);
+    return text;
+  };
   for (const Row& r : rows) {
-    SCOPED_TRACE(std::string(r.target) + " " + r.command + " " + r.argument);
-    const auto [status, reply] = run(r.target, r.command, r.argument);
+    const std::string argument = withIds(r.argument);
+    const std::string expected = withIds(r.reply);
+    SCOPED_TRACE(std::string(r.target) + " " + r.command + " " + argument);
+    const auto [status, reply] = run(r.target, r.command, argument.c_str());
     EXPECT_EQ(status, r.status);
-    EXPECT_EQ(reply, r.reply);
+    EXPECT_EQ(reply, expected);
   }
   // The plug-ins' keys only: the designer's own settings stay as they were.
   run("registry", "set", "\"Autosave\\State\" 0");
@@ -298,22 +311,23 @@ TEST_F(CommandInterpreter, AnswersEachTargetAndCommandWithItsStatusAndReply) {
 }
 
 TEST_F(CommandInterpreter, PartStylesInDecimalOrHexadecimalAndItsRectangle) {
-  const auto [status, decimal] = run("part", "styles", "1");
+  const std::string w = run("part", "children").second;
+  const auto [status, decimal] = run("part", "styles", w.c_str());
   ASSERT_EQ(status, 0);
-  const auto [hexStatus, hex] = run("part", "styles", "1 1");
+  const auto [hexStatus, hex] = run("part", "styles", (w + " 1").c_str());
   ASSERT_EQ(hexStatus, 0);
-  EXPECT_EQ(run("part", "styles", "1 0").second, decimal);
+  EXPECT_EQ(run("part", "styles", (w + " 0").c_str()).second, decimal);
   ASSERT_EQ(IString(decimal).numWords(), 3u);
   ASSERT_EQ(IString(hex).numWords(), 3u);
   for (unsigned n = 1; n <= 3; ++n) {
     SCOPED_TRACE(n);
     EXPECT_EQ(IString::x2d(IString(hex).word(n)).str(), IString(decimal).word(n).str());
   }
-  const auto [rectStatus, rect] = run("part", "getrect", "1");
+  const auto [rectStatus, rect] = run("part", "getrect", w.c_str());
   EXPECT_EQ(rectStatus, 0);
   EXPECT_EQ(IString(rect).numWords(), 4u) << rect;
-  EXPECT_EQ(run("part", "setrect", "1 12 34 300 200"), (std::pair<int, std::string>{0, ""}));
-  EXPECT_EQ(run("part", "getrect", "1").second, "12 34 300 200");
+  EXPECT_EQ(run("part", "setrect", (w + " 12 34 300 200").c_str()), (std::pair<int, std::string>{0, ""}));
+  EXPECT_EQ(run("part", "getrect", w.c_str()).second, "12 34 300 200");
 }
 
 TEST_F(CommandInterpreter, RefusesProjectNamesLongerThanTheSharedBlockHolds) {
