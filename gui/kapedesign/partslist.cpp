@@ -77,16 +77,10 @@ void ProjectPartsList::refresh(GUIDOManager& parts) {
 void ProjectPartsList::rebuild() {
   setRefreshOn(false);
   clear();
-  if (parts_) {
-    try {
-      for (int more = 0;; more = 1) {
-        PWindow* window = parts_->getNextMainWindow_E(more);
-        if (!window) break;
-        addPart(window, nullptr);
-      }
-    } catch (const MgrException&) {
-      tell(kObjectModelFailed);
-    }
+  try {
+    for (PWindow* window : childParts(nullptr)) addPart(window, nullptr);
+  } catch (const MgrException&) {
+    tell(kObjectModelFailed);
   }
   setRefreshOn(true);
 }
@@ -111,11 +105,24 @@ PartListItem* ProjectPartsList::makeItem(PWindow* part) {
   return owned_.back().get();
 }
 
+std::vector<PWindow*> ProjectPartsList::childParts(PWindow* part) const {
+  std::vector<PWindow*> children;
+  if (part) {
+    ormel::Environment* ev = environment();
+    for (PWindow* c = part->getNextShallowPWindow(ev, false, 0); c; c = part->getNextShallowPWindow(ev, true, 0))
+      children.push_back(c);
+  } else if (parts_) {
+    for (int more = 0;; more = 1) {
+      PWindow* window = parts_->getNextMainWindow_E(more);
+      if (!window) break;
+      children.push_back(window);
+    }
+  }
+  return children;
+}
+
 void ProjectPartsList::addChildren(PWindow* part, PartListItem* item) {
-  ormel::Environment* ev = environment();
-  for (PWindow* child = part->getNextShallowPWindow(ev, false, 0); child;
-       child = part->getNextShallowPWindow(ev, true, 0))
-    addPart(child, item);
+  for (PWindow* child : childParts(part)) addPart(child, item);
 }
 
 PartListItem* ProjectPartsList::addPart(PWindow* part, PartListItem* parent) {
@@ -144,7 +151,6 @@ PartListItem* ProjectPartsList::insertPart(PWindow* part, PartListItem* after, P
 
 void ProjectPartsList::addMissingParts(PartListItem* parent) {
   if (!parts_) return;
-  ormel::Environment* ev = environment();
   PWindow* holder = parent ? parent->part() : nullptr;
   // The walk starts again after each insertion: the part model's walk
   // over the children is not safe against a nested walk.
@@ -152,16 +158,7 @@ void ProjectPartsList::addMissingParts(PartListItem* parent) {
     added = false;
     std::vector<PWindow*> children;
     try {
-      if (holder) {
-        for (PWindow* c = holder->getNextShallowPWindow(ev, false, 0); c; c = holder->getNextShallowPWindow(ev, true, 0))
-          children.push_back(c);
-      } else {
-        for (int more = 0;; more = 1) {
-          PWindow* w = parts_->getNextMainWindow_E(more);
-          if (!w) break;
-          children.push_back(w);
-        }
-      }
+      children = childParts(holder);
     } catch (const MgrException&) {
       tell(kObjectModelFailed);
       return;
@@ -241,16 +238,9 @@ void ProjectPartsList::hierarchyChanged(const HierarchyChangeMessage* notice, PW
       PartListItem* parentItem = itemOf(parent);
       if (parent && !parentItem) return;
       PWindow* previous = nullptr;
-      if (parent) {
-        for (PWindow* c = parent->getNextShallowPWindow(ev, false, 0); c && c != p;
-             c = parent->getNextShallowPWindow(ev, true, 0))
-          previous = c;
-      } else {
-        for (int more = 0;; more = 1) {
-          PWindow* w = parts_->getNextMainWindow_E(more);
-          if (!w || w == p) break;
-          previous = w;
-        }
+      for (PWindow* c : childParts(parent)) {
+        if (c == p) break;
+        previous = c;
       }
       insertPart(p, itemOf(previous), parentItem);
       // A collapsed parent shows that it has children now.
@@ -270,19 +260,8 @@ void ProjectPartsList::hierarchyChanged(const HierarchyChangeMessage* notice, PW
       suppressSelectionEcho_ = true;
       IContainerObject* cursored = cursoredObject();
       PartListItem* holder = itemOf(part);
-      std::vector<PWindow*> order;
-      if (part) {
-        for (PWindow* c = part->getNextShallowPWindow(ev, false, 0); c; c = part->getNextShallowPWindow(ev, true, 0))
-          order.push_back(c);
-      } else if (parts_) {
-        for (int more = 0;; more = 1) {
-          PWindow* w = parts_->getNextMainWindow_E(more);
-          if (!w) break;
-          order.push_back(w);
-        }
-      }
       PartListItem* after = nullptr;
-      for (PWindow* c : order) {
+      for (PWindow* c : childParts(part)) {
         if (PartListItem* item = itemOf(c)) {
           moveObjectTo(item, after, holder);
           after = item;

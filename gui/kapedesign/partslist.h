@@ -150,6 +150,8 @@ private:
   PWindow* partOfIds(unsigned long partId, unsigned long windowId) const;
   IString searchSubtree(const PartListItem* item, const IString& name, int kind) const;
   void addChildren(PWindow* part, PartListItem* item);
+  // The part's children in order; the document's windows for null.
+  std::vector<PWindow*> childParts(PWindow* part) const;
   void sendCommand(unsigned long id, int requester = 0) const;
   void tell(unsigned long messageId) const;
   // The parts whose event links a rename removes.

@@ -29,10 +29,10 @@ constexpr unsigned long kSettingsOpen = 4263;
 constexpr unsigned long kRenameDropsLinks = 16213;
 constexpr unsigned long kObjectModelFailure = 16228;
 // The pop-up menu of the empty area and its items.
-constexpr unsigned long kViewA = 16001;
-constexpr unsigned long kPasteAtTop = 16003;
-constexpr unsigned long kViewB = 16004;
-constexpr unsigned long kViewC = 16005;
+constexpr unsigned long kShowViewA = 16001;
+constexpr unsigned long kPasteOnTop = 16003;
+constexpr unsigned long kShowViewB = 16004;
+constexpr unsigned long kShowViewC = 16005;
 // The default items of an item's menu: a window's and a part's open command.
 constexpr unsigned long kOpenWindow = 15401;
 constexpr unsigned long kOpenPart = 15402;
@@ -56,7 +56,10 @@ public:
       case IMessageId::keyDown:
       case IMessageId::keyUp:
       case IMessageId::character:
-        return list_.keyPressed(*static_cast<IKeyboardEvent*>(&event));
+      {
+        IKeyboardEvent key(event);
+        return list_.keyPressed(key);
+      }
       case IMessageId::button1Down: {
         const IMouseEvent mouse(event);
         return list_.stickyClick(mouse.mousePosition());
@@ -333,14 +336,16 @@ QMenu* ProjectPartsList::showPopupMenu(PartListItem* item) {
       unsigned long id;
       const char* text;
       View view;
-    } views[] = {{kViewA, "Windows only", kViewA}, {kViewB, "Tree with icons", kViewB}, {kViewC, "Tree by name", kViewC}};
+    } views[] = {{kShowViewA, "Windows only", kViewA},
+                 {kShowViewB, "Tree with icons", kViewB},
+                 {kShowViewC, "Tree by name", kViewC}};
     for (const auto& v : views) {
       QAction* a = addMenuItem(*menu, v.id, v.text);
       a->setCheckable(true);
       a->setChecked(view_ == v.view);
     }
     menu->addSeparator();
-    QAction* paste = addMenuItem(*menu, kPasteAtTop, "Paste");
+    QAction* paste = addMenuItem(*menu, kPasteOnTop, "Paste");
     bool canPaste = false;
     if (parts_) {
       ClipBoard clipboard(*parts_, [](unsigned long, const std::string&) {});
