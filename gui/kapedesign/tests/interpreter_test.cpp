@@ -11,6 +11,7 @@
 #include "gui/kapedesign/commandinterpreter.h"
 #include "gui/kapedesign/mainwindow.h"
 #include "gui/kapedesign/names.h"
+#include "gui/kapedesign/partslist.h"
 #include "gui/kapedesign/recentprojects.h"
 #include "gui/partcanvas/pluginhost.h"
 #include "platform/classlib/gui/ihandler.h"
@@ -376,6 +377,83 @@ TEST_F(CommandInterpreter, WindowsThatAskedAreToldOfTheEndOnceTheyStillExist) {
   EXPECT_EQ(others.count, 0);
   notices.stopHandlingEventsFor(&asked);
   others.stopHandlingEventsFor(&other);
+}
+
+TEST_F(CommandInterpreter, PartCommandsReadAndChangeThePartsOfTheDesign) {
+  const std::string wrong = "--> XXX Something went wrong.  XXX <-- ";
+  std::map<std::string, std::string> ids;
+  ids["$W"] = run("part", "children").second.substr(0, run("part", "children").second.find(' '));
+  ids["$C"] = run("part", "children", ids["$W"].c_str()).second;
+  ids["$B"] = run("part", "createchild", (ids["$C"] + " KAPESPushButton").c_str()).second;
+  ids["$E"] = run("part", "createchild", (ids["$C"] + " KAPESEntryField").c_str()).second;
+  const auto withIds = [&](std::string text) {
+    for (const auto& [token, id] : ids)
+      for (std::size_t at; (at = text.find(token)) != std::string::npos;) text.replace(at, token.size(), id);
+    return text;
+  };
+  struct Row {
+    const char* command;
+    const char* argument;
+    int status;
+    std::string reply;
+  };
+  const Row rows[] = {
+      {"createchild", "$C", 4, wrong},
+      {"createchild", "$C KAPESFrameWindowCanvas", 0, ""},
+      {"children", "$C", 0, "$B $E"},
+      {"name", "$B", 0, "PushButton000000D"},
+      {"setname", "$B  okbutton ", 0, "1"},
+      {"name", "$B", 0, "OKBUTTON"},
+      {"setname", "$E okbutton", 0, "0"},
+      {"setname", "$B 1st", 0, "0"},
+      {"label", "$B", 0, "PushButton"},
+      {"setlabel", "$B  Order now ", 0, "1"},
+      {"label", "$B", 0, "Order now"},
+      {"classname", "$E", 0, "KAPESEntryField"},
+      {"datainfo", "$B", 4, wrong},
+      {"setdatainfo", "$E 2 3 0", 4, wrong},
+      {"setdatainfo", "$E 0 32 0", 4, wrong},
+      {"setdatainfo", "$E 5 10 0", 4, wrong},
+      {"setdatainfo", "$E 1 0 0", 4, wrong},
+      {"setdatainfo", "$E 1 256 0", 4, wrong},
+      {"setdatainfo", "$E 1 255 2", 0, ""},
+      {"datainfo", "$E", 0, "1 255 2"},
+      {"sfstyles", "$B", 4, wrong},
+      {"isfontarea", "$B 0", 0, "1"},
+      {"isfontarea", "$B 1", 0, "0"},
+      {"getfont", "$B 1", 4, wrong},
+      {"setfont", "$B 1 0 12 1 Sans", 4, wrong + "0"},
+      {"setfont", "$B 0 0 12 3 Sans Serif", 0, "1"},
+      {"getfont", "$B 0", 0, "0 12 3 Sans Serif"},
+      {"iscolorarea", "$B -1", 0, "0"},
+      {"getcolor", "$B 99", 4, wrong},
+      {"setcolor", "$B 99 0 1 2 3", 4, wrong},
+      {"actionsubroutine", "$B", 4, wrong},
+      {"linkedevents", "$B", 0, ""},
+      {"setselected", "$B", 0, ""},
+      {"setcursored", "$E", 0, ""},
+      {"zoom", "$E 0", 0, ""},
+      {"setrect", "$B 5 6 70 30", 0, ""},
+      {"getrect", "$B", 0, "5 6 70 30"},
+      {"hasfile", "$B", 0, "0"},
+      {"filename", "$B", 0, ""},
+      {"opendesignwindow", "$W 0", 0, ""},
+      {"name", "$W.999", 4, wrong},
+      {"children", "$W.999", 0, "$W"},
+  };
+  for (const Row& r : rows) {
+    const std::string argument = withIds(r.argument);
+    SCOPED_TRACE(std::string(r.command) + " " + argument);
+    const auto [status, reply] = run("part", r.command, argument.c_str());
+    EXPECT_EQ(status, r.status);
+    EXPECT_EQ(reply, withIds(r.reply));
+  }
+  // The parts list shows the renamed and relabelled button.
+  IString button = ids["$B"].c_str();
+  PartListItem* item = window->projectPartsList().findByIdentifier(button, nullptr);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->iconText().str(), "OKBUTTON Order now");
+  EXPECT_EQ(window->projectPartsList().selectedItem(), item);
 }
 
 TEST_F(CommandInterpreter, LowersTheCallersTargetAndCommandInPlace) {
