@@ -17,6 +17,7 @@
 #include "gui/kapedesign/partslist.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/menumanager.h"
+#include "gui/partcanvas/saveablewindow.h"
 #include "gui/partmodel/guidomanager.h"
 #include "gui/partmodel/parts/pwindow.h"
 #include "platform/testsupport/testsupport.h"
@@ -376,6 +377,92 @@ TEST_F(PartsList, PopUpMenusOfAnItemAndOfTheEmptyArea) {
   menu->close();
   EXPECT_EQ(sent, (std::vector<std::pair<unsigned long, int>>{{16005, 1}}));
   list().setCommandReceiver(nullptr);
+}
+
+// The sticky state of the designer, put back after each use.
+struct StickyState {
+  StickyState(const char* className, int topLevel) {
+    NylGlobal::b_IsPaletteStickyOn = 1;
+    NylGlobal::str_StickyPartName = className;
+    NylGlobal::b_IsStickyTopLevel = topLevel;
+  }
+  ~StickyState() {
+    NylGlobal::b_IsPaletteStickyOn = NylGlobal::b_IsDBRefStickyOn = NylGlobal::b_IsStickyTopLevel = 0;
+    NylGlobal::b_IsPointAndClickOn = NylGlobal::b_IsAutoOff = 0;
+    NylGlobal::str_StickyPartName.clear();
+  }
+};
+
+// A point of the list inside the item's row.
+IPoint pointOf(ProjectPartsList& list, const PartListItem* item) {
+  for (long y = 0; y < 400; ++y)
+    if (list.objectAt(IPoint(120, y)) == item) return IPoint(120, y);
+  return IPoint(-1, -1);
+}
+
+TEST_F(PartsList, AStickyClickCreatesThePartWhereItMayBeMade) {
+  std::vector<std::pair<unsigned long, int>> sent;
+  list().setCommandReceiver([&](unsigned long id, int requester) { sent.emplace_back(id, requester); });
+  std::vector<std::string> windows;
+  list().setTopLevelCreator([&](const std::string& className, bool) { windows.push_back(className); });
+  list().expandAll();
+  const std::size_t before = list().items(item("C2")).size();
+  {
+    StickyState sticky("KAPESPushButton", 0);
+    // A button takes no button; the empty area takes only windows.
+    EXPECT_FALSE(list().stickyClick(pointOf(list(), item("OK2"))));
+    EXPECT_FALSE(list().stickyClick(IPoint(120, 390)));
+    EXPECT_EQ(list().items(item("C2")).size(), before);
+    NylGlobal::b_IsPointAndClickOn = NylGlobal::b_IsAutoOff = 1;
+    EXPECT_TRUE(list().stickyClick(pointOf(list(), item("C2"))));
+    const std::vector<PartListItem*> after = list().items(item("C2"));
+    ASSERT_EQ(after.size(), before + 1);
+    EXPECT_EQ(list().selectedItem(), after.back());
+    EXPECT_EQ(after.back()->part()->get_s_ClassName(list().environment()), std::string("KAPESPushButton"));
+  }
+  {
+    StickyState sticky("KAPESFrameWindowCanvas", 1);
+    EXPECT_FALSE(list().stickyClick(pointOf(list(), item("C2"))));
+    list().stickyClick(IPoint(120, 390));
+    EXPECT_EQ(windows, (std::vector<std::string>{"KAPESFrameWindowCanvas"}));
+    // A database reference is never made on the list.
+    NylGlobal::b_IsPaletteStickyOn = 0;
+    NylGlobal::b_IsDBRefStickyOn = 1;
+    list().stickyClick(IPoint(120, 390));
+    EXPECT_EQ(windows.size(), 1u);
+  }
+  // Point-and-click with the automatic end: sticky mode ends after the creation.
+  EXPECT_EQ(sent, (std::vector<std::pair<unsigned long, int>>{{15344, 0}}));
+  list().setCommandReceiver(nullptr);
+}
+
+TEST_F(PartsList, PartRequestsTakeThePopUpItemOrTheListsSelection) {
+  QMenu* menu = list().showPopupMenu(item("OK2"));
+  menu->close();
+  EXPECT_EQ(window->requestingPart(1), item("OK2")->part());
+  std::vector<PWindow*> parts;
+  window->selectedParts(parts, 1);
+  EXPECT_EQ(parts, (std::vector<PWindow*>{item("OK2")->part()}));
+  EXPECT_EQ(window->requestingPart(7), nullptr);
+  // A command from the menu is never refused by the check; from a key with
+  // nothing selected it is.
+  list().hierarchyChanged(nullptr);
+  EXPECT_EQ(list().selectedItem(), nullptr);
+  for (unsigned long id : {15514ul, 15515ul, 15518ul}) {
+    EXPECT_EQ(window->checkPartCommand(id, 1), 1) << id;
+    EXPECT_EQ(window->checkPartCommand(id, 0), 0) << id;
+  }
+  EXPECT_EQ(window->forwardToDesignWindow(15518), 0);
+  SaveableWindow* made = window->createDesignWindow("");
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->topPart()->get_s_ClassName(list().environment()), std::string("KAPESFrameWindowCanvas"));
+  EXPECT_EQ(window->findDesignWindow(made->topPart()), made);
+  // A window never saved cannot be reset: its design window and item go,
+  // the message tells why.
+  PWindow* frame = made->topPart();
+  window->resetPart(frame);
+  EXPECT_EQ(window->findDesignWindow(frame), nullptr);
+  EXPECT_EQ(list().itemOf(frame), nullptr);
 }
 
 }  // namespace
