@@ -279,12 +279,13 @@ TEST(KapedesignRoad, APushButtonsPressEventIsLinkedToItsActionSubroutineAndKeptA
   DesignerAccount account;
   const std::string shop = (account.work() / "shop.ivg").string();
   // The designer makes the button on its own command; the user links the
-  // event on the parts list's pop-up menu and saves.
+  // event on the parts list's pop-up menu and saves. (Pictures leave out
+  // pop-up menus: the parts list's menu is pictured by its own test.)
   auto designing = runInBackground(
       account.designer("design"),
       "wait 3000\nexpect shop.ivg\nexpect OKBUTTON PushButton\nclick OKBUTTON PushButton\n"
       "shot " + picture("kapedesign-partslist.png") + "\npopup OKBUTTON PushButton\nexpect Events\n"
-      "shot " + picture("kapedesign-partslist-popup.png") + "\nmenu Events > Press\n"
+      "menu Events > Press\n"
       "expect BEGSR OKBUTTON+PRESS+ORDERS\nshot " + picture("kapedesign-subroutine.png") +
       "\nclick OKBUTTON PushButton\nmenu Project > Save\nexpect The project was saved\nwait 300\nquit\n");
   ASSERT_TRUE(account.waitForDesigner());
