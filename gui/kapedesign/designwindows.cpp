@@ -237,6 +237,7 @@ void MainWindow::linkPartEvent(PWindow* part, const IString& event) {
 
 void MainWindow::connectPartsList() {
   partsList->setCommandReceiver([this](unsigned long id, int requester) { partsListCommand(id, requester); });
+  partsList->setInfoSink([this](const std::string& text) { showInfo(text); });
   partsList->setMessageSink([this](unsigned long id) { messageBox->show(id, NylMessageBox::kErrorWithHelp, 4); });
   partsList->setTopLevelCreator([this](const std::string& className, bool paletteClass) {
     if (paletteClass) addFrameWindow(className, 1);

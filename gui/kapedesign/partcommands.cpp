@@ -200,7 +200,8 @@ std::string MainWindow::runPartCommand(const std::string& c, const IString& argu
     }
     if (c == "actionsubroutine") {
       if (argument.numWords() < 2) return failed();
-      if (srcEditor || sourceEditorLink()) linkPartEvent(part, IString::strip(rest));
+      // Only while the project has its source editor link.
+      if (srcEditor) linkPartEvent(part, IString::strip(rest));
       return "";
     }
     if (c == "getrect") {

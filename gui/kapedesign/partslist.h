@@ -125,6 +125,10 @@ public:
   }
   // A first-button click at a point of the list: a sticky creation.
   bool stickyClick(const IPoint& point);
+  // The pointer moved over the list: its shape, and the information text.
+  void pointerMoved(const IPoint& point);
+  // The information line's texts go there.
+  void setInfoSink(std::function<void(const std::string&)> sink) { info_ = std::move(sink); }
   // Whether a sticky part may be created at the point (and on what).
   bool stickyTargetAt(const IPoint& point, PartListItem*& target) const;
   void announceNewPart(PWindow* parent, PWindow* part);
@@ -172,6 +176,7 @@ private:
   std::function<void(unsigned long, int)> commands_;
   std::function<void(unsigned long)> messages_;
   std::function<void(const std::string&, bool)> topLevelCreator_;
+  std::function<void(const std::string&)> info_;
   std::unique_ptr<IHandler> handlers_;
   std::unique_ptr<IHandler> editKeys_;
   std::vector<std::unique_ptr<PartListItem>> owned_;

@@ -41,6 +41,9 @@ constexpr unsigned long kStickyOff = 15344;
 constexpr unsigned long kOpenDesignWindowKey = 16609;
 constexpr unsigned long kAccelerator = 0x10000;
 constexpr unsigned long kCopyCommand = 15518;
+// The list's help panel; the label before a part's name in the information line.
+constexpr unsigned long kListHelpPanel = 15001;
+constexpr unsigned long kPartLabel = 4070;
 constexpr unsigned long kDuplicateCommand = 15519;
 
 std::string resourceText(unsigned long id) { return NylMessageBox::messageText(id); }
@@ -63,6 +66,11 @@ public:
       case IMessageId::button1Down: {
         const IMouseEvent mouse(event);
         return list_.stickyClick(mouse.mousePosition());
+      }
+      case IMessageId::mouseMove: {
+        const IMouseEvent mouse(event);
+        list_.pointerMoved(mouse.mousePosition());
+        return false;
       }
       default:
         return IContainerHandler::dispatchHandlerEvent(event);
@@ -385,6 +393,10 @@ unsigned long characterOfVirtualKey(unsigned long key) {
 
 bool ProjectPartsList::keyPressed(IKeyboardEvent& event) {
   if (event.isUpTransition()) return false;
+  if (event.isVirtual() && event.virtualKey() == IKeyboardEvent::F1) {
+    NylGlobal::showHelpPanel(kListHelpPanel);
+    return true;
+  }
   if (event.isVirtual() && event.virtualKey() == IKeyboardEvent::esc) {
     if (!NylGlobal::b_IsPaletteStickyOn && !NylGlobal::b_IsDBRefStickyOn) return false;
     sendCommand(kStickyOff);
@@ -465,6 +477,30 @@ bool ProjectPartsList::stickyTargetAt(const IPoint& point, PartListItem*& target
   }
   target = item;
   return true;
+}
+
+void ProjectPartsList::pointerMoved(const IPoint& point) {
+  // The pointer says whether the sticky part may be made here.
+  if (NylGlobal::readyForSticky() && !NylGlobal::str_StickyPartName.empty()) {
+    PartListItem* target = nullptr;
+    ownWidget()->setCursor(stickyTargetAt(point, target) ? Qt::CrossCursor : Qt::ForbiddenCursor);
+  } else {
+    ownWidget()->unsetCursor();
+  }
+  // While no pop-up menu is open: the information line names the part the
+  // active design window's commands act on.
+  if (openMenu() && openMenu()->isVisible()) return;
+  std::string text;
+  if (IDesedit* active = IDesedit::ActiveDesignEditor())
+    if (PWindow* cursored = active->pcursoredPWindow()) {
+      text = resourceText(kPartLabel);
+      try {
+        const char* name = cursored->_get_s_Name(active->environment());
+        text += name ? name : "";
+      } catch (const MgrException&) {
+      }
+    }
+  if (info_) info_(text);
 }
 
 bool ProjectPartsList::stickyClick(const IPoint& point) {

@@ -16,6 +16,7 @@
 #include "gui/kapedesign/mainwindow.h"
 #include "gui/kapedesign/partslist.h"
 #include "gui/partcanvas/designutil.h"
+#include "gui/partcanvas/idesedit.h"
 #include "gui/partcanvas/menumanager.h"
 #include "gui/partcanvas/saveablewindow.h"
 #include "gui/partmodel/guidomanager.h"
@@ -331,6 +332,7 @@ TEST_F(PartsList, KeysExpandCollapseAndSendTheirCommands) {
   EXPECT_TRUE(press(list(), IMessageId::character, 'l', ctrl));
   EXPECT_TRUE(press(list(), IMessageId::character, 'z', alt));
   EXPECT_FALSE(press(list(), IMessageId::keyDown, IKeyboardEvent::esc, 0));  // nothing sticky
+  EXPECT_TRUE(press(list(), IMessageId::keyDown, IKeyboardEvent::F1, 0));     // the list's help
   NylGlobal::b_IsPaletteStickyOn = 1;
   EXPECT_TRUE(press(list(), IMessageId::keyDown, IKeyboardEvent::esc, 0));
   NylGlobal::b_IsPaletteStickyOn = 0;
@@ -434,6 +436,19 @@ TEST_F(PartsList, AStickyClickCreatesThePartWhereItMayBeMade) {
   // Point-and-click with the automatic end: sticky mode ends after the creation.
   EXPECT_EQ(sent, (std::vector<std::pair<unsigned long, int>>{{15344, 0}}));
   list().setCommandReceiver(nullptr);
+}
+
+TEST_F(PartsList, ThePointerOverTheListNamesThePartTheDesignWindowActsOn) {
+  std::vector<std::string> shown;
+  list().setInfoSink([&](const std::string& text) { shown.push_back(text); });
+  IDesedit* active = IDesedit::ActiveDesignEditor();
+  ASSERT_NE(active, nullptr);
+  ASSERT_NE(active->pcursoredPWindow(), nullptr);
+  IEvent moved(&list(), IMessageId::mouseMove, 0, IEventData(static_cast<unsigned short>(5), static_cast<unsigned short>(5)));
+  EXPECT_FALSE(list().dispatch(moved));
+  const char* name = active->pcursoredPWindow()->_get_s_Name(active->environment());
+  EXPECT_EQ(shown, (std::vector<std::string>{NylMessageBox::messageText(4070) + name}));
+  list().setInfoSink(nullptr);
 }
 
 TEST_F(PartsList, PartRequestsTakeThePopUpItemOrTheListsSelection) {
