@@ -111,6 +111,8 @@ public:
   // (commit 0: the item's text is put back).
   void beginEdit(PartListItem* item);
   void endEdit(bool commit);
+  // The same once the current event has been handled.
+  void endEditLater(bool commit);
 
   // --- pop-up menus, keys and the pointer
   PartListItem* popupItem() const { return popupItem_; }

@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QMenu>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <cctype>
@@ -115,12 +116,13 @@ public:
   bool dispatchHandlerEvent(IEvent& event) override {
     if (event.eventId() != IMessageId::keyDown) return false;
     const IKeyboardEvent key(event);
+    // The edit ends after the key's event: the field goes with it.
     if (key.virtualKey() == IKeyboardEvent::enter) {
-      list_.endEdit(true);
+      list_.endEditLater(true);
       return true;
     }
     if (key.virtualKey() == IKeyboardEvent::esc) {
-      list_.endEdit(false);
+      list_.endEditLater(false);
       return true;
     }
     return false;
@@ -256,6 +258,13 @@ void splitEditedText(const IString& text, IString& name, IString& label) {
 }
 
 }  // namespace kapedesign
+
+void ProjectPartsList::endEditLater(bool commit) {
+  IContainerObject* edited = editedObject();
+  QTimer::singleShot(0, ownWidget(), [this, edited, commit] {
+    if (editedObject() == edited) endEdit(commit);
+  });
+}
 
 void ProjectPartsList::endEdit(bool commit) {
   auto* item = static_cast<PartListItem*>(editedObject());

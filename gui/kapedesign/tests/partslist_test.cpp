@@ -306,11 +306,18 @@ TEST_F(PartsList, EditsANameAndLabelInPlaceAndPutsBackWhatIsRefused) {
     EXPECT_EQ(item("CANCEL")->iconText().str(), c.shows);
   }
   EXPECT_EQ(shown, (std::vector<unsigned long>{18072, 18072}));
-  // Escape puts the text back without a change.
-  list().beginEdit(item("CANCEL"));
-  list().editField()->setText("OTHER");
-  list().endEdit(false);
-  EXPECT_EQ(item("CANCEL")->iconText().str(), "CANCEL PushButton");
+  // The field's keys: Escape puts the text back, Enter applies it.
+  for (const auto& [key, shows] : std::vector<std::pair<unsigned long, std::string>>{
+           {IKeyboardEvent::esc, "CANCEL PushButton"}, {IKeyboardEvent::enter, "CANCEL Stop"}}) {
+    list().beginEdit(item("CANCEL"));
+    list().editField()->setText("CANCEL Stop");
+    IEvent typed(list().editField(), IMessageId::keyDown, key, 0);
+    EXPECT_TRUE(list().editField()->dispatch(typed));
+    IApplication::current().dispatchEventsFor(50);
+    EXPECT_EQ(list().editField(), nullptr);
+    EXPECT_EQ(item("CANCEL")->iconText().str(), shows);
+  }
+  ASSERT_EQ(list().setPartLabel(item("CANCEL"), "PushButton"), 1);
   list().setMessageSink(nullptr);
 }
 
