@@ -287,8 +287,20 @@ void IDesedit::rebuildGlasses() {
   for (IGlass* g : selection_.glasses()) selected.push_back(g->part()->_get_ul_ID(ev_));
   const unsigned long anchor = selection_.anchor() ? selection_.anchor()->part()->_get_ul_ID(ev_) : 0;
   const unsigned long cursor = cursoredGlass_ ? cursoredGlass_->part()->_get_ul_ID(ev_) : 0;
+  std::vector<unsigned long> before;
+  for (const auto& g : glasses_) before.push_back(g->part()->_get_ul_ID(ev_));
   dropGlasses();
   buildGlassTree();
+  // The main window hears of the parts that came and went with the change
+  // (made, pasted, undone), parents before their children.
+  std::vector<unsigned long> after;
+  for (const auto& g : glasses_) {
+    const unsigned long id = g->part()->_get_ul_ID(ev_);
+    after.push_back(id);
+    if (std::find(before.begin(), before.end(), id) == before.end()) notifyPartAdded(*this, g->part());
+  }
+  for (unsigned long id : before)
+    if (std::find(after.begin(), after.end(), id) == after.end()) notifyPartRemoved(*this, 0, id);
   for (unsigned long id : selected)
     if (IGlass* g = glassOf(partWithId(id))) selection_.select(g);
   if (IGlass* g = glassOf(partWithId(anchor))) selection_.setAnchor(g);

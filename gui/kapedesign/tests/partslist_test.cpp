@@ -458,6 +458,19 @@ TEST_F(PartsList, ThePointerOverTheListNamesThePartTheDesignWindowActsOn) {
   list().setInfoSink(nullptr);
 }
 
+TEST_F(PartsList, APartMadeInItsDesignWindowComesAndGoesWithIt) {
+  IDesedit* editor = window->findDesignWindow(item("W2")->part())->editor();
+  ASSERT_NE(editor, nullptr);
+  const std::size_t before = list().items(item("C2")).size();
+  editor->setptargetGlass(editor->glassOf(item("C2")->part()));
+  ASSERT_EQ(editor->createPartsAt("KAPESCheckBox", QPoint(10, 10), 0), 1);
+  const std::vector<PartListItem*> after = list().items(item("C2"));
+  ASSERT_EQ(after.size(), before + 1);
+  EXPECT_EQ(after.back()->part()->get_s_ClassName(list().environment()), std::string("KAPESCheckBox"));
+  editor->undo();
+  EXPECT_EQ(list().items(item("C2")).size(), before);
+}
+
 TEST_F(PartsList, PartRequestsTakeThePopUpItemOrTheListsSelection) {
   QMenu* menu = list().showPopupMenu(item("OK2"));
   menu->close();
