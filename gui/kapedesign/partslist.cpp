@@ -56,13 +56,19 @@ ProjectPartsList::~ProjectPartsList() {
 }
 
 void ProjectPartsList::setManager(GUIDOManager* parts) {
-  clear();
+  removeItems();
   parts_ = parts;
 }
 
 ormel::Environment* ProjectPartsList::environment() const { return parts_ ? parts_->environment() : nullptr; }
 
 void ProjectPartsList::clear() {
+  // The project's parts go with it: nothing here may reach them any more.
+  removeItems();
+  parts_ = nullptr;
+}
+
+void ProjectPartsList::removeItems() {
   IContainerControl::endEdit();
   removeAllObjects();
   owned_.clear();
@@ -76,7 +82,7 @@ void ProjectPartsList::refresh(GUIDOManager& parts) {
 
 void ProjectPartsList::rebuild() {
   setRefreshOn(false);
-  clear();
+  removeItems();
   try {
     for (PWindow* window : childParts(nullptr)) addPart(window, nullptr);
   } catch (const MgrException&) {

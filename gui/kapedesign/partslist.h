@@ -62,6 +62,7 @@ public:
   void setManager(GUIDOManager* parts);
   GUIDOManager* manager() const { return parts_; }
   ormel::Environment* environment() const;
+  // No items, and no project's parts until the next refresh.
   void clear();
   // The project's parts, listed anew.
   void refresh(GUIDOManager& parts);
@@ -148,6 +149,7 @@ public:
 private:
   friend class PartsListHandlers;
   void installHandlers();
+  void removeItems();
   void removeHandlers();
   PartListItem* makeItem(PWindow* part);
   // Takes the item and those below it out of the list and deletes them.
