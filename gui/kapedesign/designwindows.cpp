@@ -18,6 +18,7 @@
 #include "gui/partcanvas/saveablewindow.h"
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/guidomanager.h"
+#include "gui/partmodel/odf/common/guido.h"
 #include "gui/partmodel/parts/pwindow.h"
 
 namespace {
@@ -29,6 +30,7 @@ constexpr unsigned long kCopyRefused = 4105;
 constexpr unsigned long kCutCommand = 15514;
 constexpr unsigned long kCopyCommand = 15515;
 constexpr unsigned long kResetFailed = 16234;
+constexpr unsigned long kSubroutineNameTooLong = 16235;
 // The commands of the parts list's menus.
 constexpr unsigned long kViewACommand = 16001;
 constexpr unsigned long kPasteAtTop = 16003;
@@ -225,14 +227,23 @@ void MainWindow::enableChildren() {
   if (srcEditor) srcEditor->nylEnable();
 }
 
-void MainWindow::linkPartEvent(PWindow* part, const IString& event) {
+int MainWindow::linkPartEvent(PWindow* part, const IString& event) {
+  if (!part) return 0;
+  // A subroutine the link cannot name is never written into the source.
+  const IString linked = srcEditor ? srcEditor->getLinkedSubroutine(part, event) : IString();
+  const IString name = linked.empty() ? SrcEditor::defaultSubroutineName(part, event) : linked;
+  if (name.length() > kMaxSubroutineName) {
+    messageBox->show(kSubroutineNameTooLong, NylMessageBox::kErrorWithHelp, 2, name.str());
+    return 0;
+  }
   SrcEditor* editor = sourceEditorLink();
-  if (!part || !editor) return;
+  if (!editor) return 0;
   editor->createOrLocateActionSubroutine(part, event);
   // A subroutine that was there already, unlinked: the event takes it.
   if (editor->getLinkedSubroutine(part, event).empty())
     documentManager->getGUIDOMgrObject()->addLink_E(
         part, event.c_str(), IString::upperCase(SrcEditor::defaultSubroutineName(part, event)).c_str());
+  return 1;
 }
 
 void MainWindow::connectPartsList() {

@@ -165,8 +165,9 @@ public:
   void disableChildren();
   void enableChildren();
   // The part's event linked to its action subroutine, which the source
-  // editor shows (made when missing).
-  void linkPartEvent(PWindow* part, const IString& event);
+  // editor shows (made when missing); 0 when it cannot be (a name longer
+  // than a subroutine's may be is shown and refused).
+  int linkPartEvent(PWindow* part, const IString& event);
   ProjectPartsList& projectPartsList() { return *partsList; }
 
 private:

@@ -201,7 +201,7 @@ std::string MainWindow::runPartCommand(const std::string& c, const IString& argu
     if (c == "actionsubroutine") {
       if (argument.numWords() < 2) return failed();
       // Only while the project has its source editor link.
-      if (srcEditor) linkPartEvent(part, IString::strip(rest));
+      if (srcEditor && !linkPartEvent(part, IString::strip(rest))) return failed();
       return "";
     }
     if (c == "getrect") {

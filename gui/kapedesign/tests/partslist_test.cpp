@@ -15,6 +15,7 @@
 
 #include "gui/kapedesign/mainwindow.h"
 #include "gui/kapedesign/partslist.h"
+#include "gui/kapeca/srceditor.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partcanvas/menumanager.h"
@@ -469,6 +470,22 @@ TEST_F(PartsList, APartMadeInItsDesignWindowComesAndGoesWithIt) {
   EXPECT_EQ(after.back()->part()->get_s_ClassName(list().environment()), std::string("KAPESCheckBox"));
   editor->undo();
   EXPECT_EQ(list().items(item("C2")).size(), before);
+}
+
+TEST_F(PartsList, AnEventIsNeverLinkedToASubroutineTheLinkCannotName) {
+  // A new window and button keep their long default names: together longer
+  // than a subroutine's name may be.
+  const std::string frame = command("createframe");
+  const std::string button = command("createchild", command("children", frame) + " KAPESPushButton");
+  IString identifier = button.c_str();
+  PWindow* part = list().findByIdentifier(identifier, nullptr)->part();
+  EXPECT_EQ(window->linkPartEvent(part, "Press"), 0);
+  EXPECT_EQ(IString(part->_get_s_EventName(list().environment())).numWords(), 0u);
+  // The command does nothing without the source editor link, and fails with it.
+  EXPECT_EQ(command("actionsubroutine", button + " Press"), "");
+  ASSERT_NE(window->sourceEditorLink(), nullptr);
+  EXPECT_EQ(command("actionsubroutine", button + " Press"), "--> XXX Something went wrong.  XXX <-- ");
+  EXPECT_EQ(window->sourceEditorLink()->listActionSubroutines().str(), "");
 }
 
 TEST_F(PartsList, PartRequestsTakeThePopUpItemOrTheListsSelection) {
