@@ -265,9 +265,11 @@ void ProjectPartsList::hierarchyChanged(const HierarchyChangeMessage* notice, PW
       setRefreshOn(false);
       suppressSelectionEcho_ = true;
       IContainerObject* cursored = cursoredObject();
-      PartListItem* holder = itemOf(part);
+      // The part whose children moved; none: the windows.
+      PWindow* p = part ? part : partOfIds(notice->partId, notice->windowId);
+      PartListItem* holder = itemOf(p);
       PartListItem* after = nullptr;
-      for (PWindow* c : childParts(part)) {
+      for (PWindow* c : childParts(p)) {
         if (PartListItem* item = itemOf(c)) {
           moveObjectTo(item, after, holder);
           after = item;

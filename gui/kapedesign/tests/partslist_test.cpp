@@ -210,6 +210,19 @@ TEST_F(PartsList, FollowsTheNoticesOfTheDesignEditors) {
   list().hierarchyChanged(&added);
   EXPECT_EQ(list().allObjects().size(), 8u);
 
+  // Reordered: the items follow the design's order again, the cursored
+  // item stays cursored.
+  list().moveObjectTo(item("W2"), nullptr, nullptr);
+  list().moveObjectTo(item("CANCEL"), nullptr, item("C"));
+  list().selectItem(item("OK1"));
+  HierarchyChangeMessage windows{0, 0, ProjectPartsList::kChildrenReordered};
+  list().hierarchyChanged(&windows);
+  EXPECT_EQ(list().childIdentifiers(nullptr, true).str(), ids["W"] + " " + ids["W2"]);
+  HierarchyChangeMessage canvas{id("W"), id("C"), ProjectPartsList::kChildrenReordered};
+  list().hierarchyChanged(&canvas);
+  EXPECT_EQ(list().childIdentifiers(item("C"), true).str(), ids["OK1"] + " " + ids["CANCEL"]);
+  EXPECT_EQ(list().cursoredObject(), item("OK1"));
+
   // A window's notice with its own ID removes the window's item; an
   // unknown kind and no notice at all list the design anew.
   HierarchyChangeMessage window{id("W2"), id("W2"), ProjectPartsList::kPartRemoved};
