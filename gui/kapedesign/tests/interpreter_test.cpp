@@ -13,6 +13,7 @@
 #include "gui/kapedesign/names.h"
 #include "gui/kapedesign/partslist.h"
 #include "gui/kapedesign/recentprojects.h"
+#include "gui/kapedesign/tests/testwindow.h"
 #include "gui/partcanvas/pluginhost.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/testsupport/testsupport.h"
@@ -197,15 +198,8 @@ TEST(ClassPath, AddsTheDesignerArchiveAndTheBeanArchives) {
 class CommandInterpreter : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
-    static char program[] = "/opt/bin/kapedesign";
-    static char* argv[] = {program, nullptr};
-    IApplication::current().setArgs(1, argv);
-    // Messages go to standard error; questions are answered no.
-    NylMessageBox::setQuiet(true);
-    int ok = 0;
-    window = new MainWindow(ok);
-    ASSERT_EQ(ok, 1);
-    IApplication::current().dispatchEventsFor(300);
+    window = kapedesigntest::startMainWindow();
+    ASSERT_NE(window, nullptr);
   }
   static void TearDownTestSuite() {
     delete window;

@@ -15,6 +15,7 @@
 
 #include "gui/kapedesign/mainwindow.h"
 #include "gui/kapedesign/partslist.h"
+#include "gui/kapedesign/tests/testwindow.h"
 #include "gui/kapeca/srceditor.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/idesedit.h"
@@ -29,16 +30,10 @@ namespace {
 class PartsList : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
-    static char program[] = "/opt/bin/kapedesign";
-    static char* argv[] = {program, nullptr};
-    IApplication::current().setArgs(1, argv);
-    NylMessageBox::setQuiet(true);
     // The event lists of the part classes, as an installed product has them.
     static testsupport::ScopedEnv lists("OSTRIN_LIBRARY_PATH", DESIGNERLIBS);
-    int ok = 0;
-    window = new MainWindow(ok);
-    ASSERT_EQ(ok, 1);
-    IApplication::current().dispatchEventsFor(300);
+    window = kapedesigntest::startMainWindow();
+    ASSERT_NE(window, nullptr);
     // ORDERS (its canvas holding OK and CANCEL) and CUSTOMER (its canvas
     // holding OK and an entry field), named as a user names them.
     ids["W"] = command("children");
