@@ -28,19 +28,9 @@ constexpr unsigned long kNothingSelected = 16212;
 constexpr unsigned long kCutRefused = 4106;
 constexpr unsigned long kCopyRefused = 4105;
 constexpr unsigned long kCutCommand = 15514;
-constexpr unsigned long kCopyCommand = 15515;
+constexpr unsigned long kCopyPartsCommand = 15515;
 constexpr unsigned long kResetFailed = 16234;
 constexpr unsigned long kSubroutineNameTooLong = 16235;
-// The commands of the parts list's menus.
-constexpr unsigned long kViewACommand = 16001;
-constexpr unsigned long kPasteAtTop = 16003;
-constexpr unsigned long kViewBCommand = 16004;
-constexpr unsigned long kViewCCommand = 16005;
-constexpr unsigned long kOpenWindowSettings = 15401;
-constexpr unsigned long kOpenPartSettings = 15402;
-constexpr unsigned long kOpenDesignWindowCommand = 16609;
-// A command id with this bit came from an accelerator.
-constexpr unsigned long kFromAccelerator = 0x10000;
 
 // The part a parts-list item shows, or null.
 PWindow* partOf(const PartListItem* item) { return item ? item->part() : nullptr; }
@@ -118,7 +108,7 @@ int MainWindow::checkPartCommand(unsigned long id, int fromMenu) {
   if (!parts.empty() &&
       (menuAllows(menuid::kEditMenu, parts, id) || menuAllows(menuid::kPartMenu, parts, id)))
     return 1;
-  const unsigned long text = id == kCutCommand ? kCutRefused : id == kCopyCommand ? kCopyRefused : kNothingSelected;
+  const unsigned long text = id == kCutCommand ? kCutRefused : id == kCopyPartsCommand ? kCopyRefused : kNothingSelected;
   messageBox->show(text, NylMessageBox::kErrorWithHelp, 4);
   return 0;
 }
@@ -259,22 +249,22 @@ void MainWindow::partsListCommand(unsigned long id, int requester) {
   try {
     runPartsListCommand(id, requester);
   } catch (const MgrException& e) {
-    messageBox->show(16228, NylMessageBox::kErrorWithHelp, 4, std::to_string(e.errorNumber()));
+    messageBox->show(kPartModelFailed, NylMessageBox::kErrorWithHelp, 4, std::to_string(e.errorNumber()));
   }
 }
 
 void MainWindow::runPartsListCommand(unsigned long id, int requester) {
   switch (id) {
-    case kViewACommand:
+    case listcmd::kShowViewA:
       partsList->showView(ProjectPartsList::kViewA);
       return;
-    case kViewBCommand:
+    case listcmd::kShowViewB:
       partsList->showView(ProjectPartsList::kViewB);
       return;
-    case kViewCCommand:
+    case listcmd::kShowViewC:
       partsList->showView(ProjectPartsList::kViewC);
       return;
-    case kPasteAtTop: {
+    case listcmd::kPasteOnTop: {
       ClipBoard clipboard(*documentManager->getGUIDOMgrObject(),
                           [this](unsigned long text, const std::string&) { messageBox->show(text, NylMessageBox::kErrorWithHelp, 4); });
       for (PWindow* made : clipboard.paste(nullptr, -1)) partsList->announceNewPart(nullptr, made);
@@ -293,12 +283,12 @@ void MainWindow::runPartsListCommand(unsigned long id, int requester) {
   }
   PWindow* window = documentManager->getGUIDOMgrObject()->getFrameWindowOfChildPWindow_E(part);
   if (!window) window = part;
-  if (id == kOpenDesignWindowCommand) {
+  if (id == listcmd::kOpenDesignWindow) {
     openDesignWindow(window);
     activateDesignWindow(window);
     return;
   }
-  const unsigned long command = id & ~kFromAccelerator;
+  const unsigned long command = id & ~listcmd::kFromAccelerator;
   PartListItem* item = partsList->itemOf(part);
   if (IGlass* glass = item ? item->glass() : nullptr) {
     // The design window that shows the part carries the command out on it.
@@ -306,9 +296,11 @@ void MainWindow::runPartsListCommand(unsigned long id, int requester) {
     editor->selectGlass(glass, 1);
     editor->setcursoredGlass(glass, 0);
     setcommandWasFromBuilder(1);
-    editor->command(command, true);
+    const bool done = editor->command(command, true);
     setcommandWasFromBuilder(0);
-    return;
+    if (done) return;
   }
-  if (command == kOpenWindowSettings || command == kOpenPartSettings) part->showSettingsNotebook(ev, ownWidget());
+  // The settings of a part no design window shows, or that its window
+  // leaves to the main window.
+  if (command == listcmd::kOpenWindow || command == listcmd::kOpenPart) part->showSettingsNotebook(ev, ownWidget());
 }

@@ -18,9 +18,6 @@
 namespace {
 
 constexpr unsigned long kPartsListId = 15010;
-// The main window's message that shows a message (parameters: its number
-// and 1) or a fatal failure (16228 and 0).
-constexpr unsigned long kObjectModelFailed = 16228;
 
 // The list that takes the design editors' hierarchy notices.
 ProjectPartsList* noticeTarget = nullptr;
@@ -86,7 +83,7 @@ void ProjectPartsList::rebuild() {
   try {
     for (PWindow* window : childParts(nullptr)) addPart(window, nullptr);
   } catch (const MgrException&) {
-    tell(kObjectModelFailed);
+    tell(kPartModelFailed);
   }
   setRefreshOn(true);
 }
@@ -138,7 +135,7 @@ PartListItem* ProjectPartsList::addPart(PWindow* part, PartListItem* parent) {
     addObject(item, parent);
     addChildren(part, item);
   } catch (const std::exception&) {
-    tell(kObjectModelFailed);
+    tell(kPartModelFailed);
   }
   return item;
 }
@@ -150,7 +147,7 @@ PartListItem* ProjectPartsList::insertPart(PWindow* part, PartListItem* after, P
     addObjectAfter(item, after, parent);
     addChildren(part, item);
   } catch (const std::exception&) {
-    tell(kObjectModelFailed);
+    tell(kPartModelFailed);
   }
   return item;
 }
@@ -166,7 +163,7 @@ void ProjectPartsList::addMissingParts(PartListItem* parent) {
     try {
       children = childParts(holder);
     } catch (const MgrException&) {
-      tell(kObjectModelFailed);
+      tell(kPartModelFailed);
       return;
     }
     PartListItem* last = nullptr;

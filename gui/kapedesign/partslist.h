@@ -41,6 +41,25 @@ private:
   bool selected_ = false;
 };
 
+// Commands of the parts list's menus and keys, as they reach the main window.
+namespace listcmd {
+inline constexpr unsigned long kOpenWindow = 15401;  // a window's settings
+inline constexpr unsigned long kOpenPart = 15402;    // a part's settings
+inline constexpr unsigned long kShowViewA = 16001;
+inline constexpr unsigned long kPasteOnTop = 16003;
+inline constexpr unsigned long kShowViewB = 16004;
+inline constexpr unsigned long kShowViewC = 16005;
+inline constexpr unsigned long kOpenDesignWindow = 16609;
+inline constexpr unsigned long kStickyOff = 15344;
+inline constexpr unsigned long kCopy = 15518;
+inline constexpr unsigned long kDuplicate = 15519;
+// Added to a command that came from an accelerator.
+inline constexpr unsigned long kFromAccelerator = 0x10000;
+}  // namespace listcmd
+
+// The message of a failure of the part model while the list works on parts.
+inline constexpr unsigned long kPartModelFailed = 16228;
+
 namespace kapedesign {
 // An edited item text split: leading white space dropped, the first word in
 // upper case the name, the rest after the blank that ends it the label.
@@ -114,6 +133,9 @@ public:
   void endEdit(bool commit);
   // The same once the current event has been handled.
   void endEditLater(bool commit);
+
+  // The item's open action (Enter, a double click): the part's settings.
+  void openItem(PartListItem* item);
 
   // --- pop-up menus, keys and the pointer
   PartListItem* popupItem() const { return popupItem_; }

@@ -28,24 +28,9 @@ constexpr unsigned long kListTitle = 15001;
 constexpr unsigned long kEditingTitle = 15010;
 constexpr unsigned long kSettingsOpen = 4263;
 constexpr unsigned long kRenameDropsLinks = 16213;
-constexpr unsigned long kObjectModelFailure = 16228;
-// The pop-up menu of the empty area and its items.
-constexpr unsigned long kShowViewA = 16001;
-constexpr unsigned long kPasteOnTop = 16003;
-constexpr unsigned long kShowViewB = 16004;
-constexpr unsigned long kShowViewC = 16005;
-// The default items of an item's menu: a window's and a part's open command.
-constexpr unsigned long kOpenWindow = 15401;
-constexpr unsigned long kOpenPart = 15402;
-// Commands the keys send to the main window.
-constexpr unsigned long kStickyOff = 15344;
-constexpr unsigned long kOpenDesignWindowKey = 16609;
-constexpr unsigned long kAccelerator = 0x10000;
-constexpr unsigned long kCopyCommand = 15518;
 // The list's help panel; the label before a part's name in the information line.
 constexpr unsigned long kListHelpPanel = 15001;
 constexpr unsigned long kPartLabel = 4070;
-constexpr unsigned long kDuplicateCommand = 15519;
 
 std::string resourceText(unsigned long id) { return NylMessageBox::messageText(id); }
 
@@ -87,8 +72,9 @@ protected:
   }
   bool enter(IContainerEvent& event) override {
     if (event.container() != &list_ || !event.object()) return false;
-    list_.selectItem(static_cast<PartListItem*>(event.object()));
-    list_.sendCommand(list_.parentItem(static_cast<PartListItem*>(event.object())) ? kOpenPart : kOpenWindow);
+    auto* item = static_cast<PartListItem*>(event.object());
+    list_.selectItem(item);
+    list_.openItem(item);
     return true;
   }
   bool selectedChanged(IContainerEvent& event) override {
@@ -169,7 +155,7 @@ std::vector<PWindow*> ProjectPartsList::partsWithLinks(PWindow* part) const {
 }
 
 int ProjectPartsList::checkRename(PWindow* part, const IString& name, std::vector<PWindow*>& linked) {
-  if (!parts_) return kObjectModelFailure;
+  if (!parts_) return kPartModelFailed;
   if (const int error = parts_->isPartNameValid_E(part, name.c_str()); error != 0) return error;
   linked = partsWithLinks(part);
   if (linked.empty()) return 0;
@@ -200,7 +186,7 @@ int ProjectPartsList::renamePart(PartListItem* item, IString& name) {
     refreshItem(item);
     return 1;
   } catch (const MgrException&) {
-    tell(kObjectModelFailure);
+    tell(kPartModelFailed);
     return 0;
   }
 }
@@ -220,7 +206,7 @@ int ProjectPartsList::setPartLabel(PartListItem* item, const IString& label) {
     refreshItem(item);
     return 1;
   } catch (const MgrException&) {
-    tell(kObjectModelFailure);
+    tell(kPartModelFailed);
     return 0;
   }
 }
@@ -303,13 +289,26 @@ void ProjectPartsList::endEdit(bool commit) {
       documentcalls::makeObjectDirty(parts_->getGUIDOObject(), ev);
     }
   } catch (const MgrException&) {
-    tell(kObjectModelFailure);
+    tell(kPartModelFailed);
   }
   updateTitle(kListTitle);
   IContainerControl::endEdit();
   editKeys_.reset();
   // The item shows the part as it is now: renamed, or as it was.
   refreshItem(item);
+}
+
+void ProjectPartsList::openItem(PartListItem* item) {
+  if (!item || !item->part()) return;
+  // The design window that shows the part opens its settings, as its own
+  // menu would; else the part model does.
+  if (IGlass* glass = item->glass()) {
+    IDesedit* editor = glass->editor();
+    editor->selectGlass(glass, 1);
+    editor->setcursoredGlass(glass, 0);
+    if (editor->command(parentItem(item) ? listcmd::kOpenPart : listcmd::kOpenWindow, true)) return;
+  }
+  item->part()->showSettingsNotebook(environment(), NylGlobal::p_MainWin);
 }
 
 // ---- pop-up menus -------------------------------------------------------------------
@@ -345,7 +344,7 @@ QMenu* ProjectPartsList::showPopupMenu(PartListItem* item) {
     MenuManager::provideSelectedMenu(item->part(), MenuManager::kDesignerPopup, *menu);
     if (QAction* events = MenuManager::findItem(*menu, menuid::kEventsItem); events && events->menu())
       MenuManager::populateEventsSubmenu(item->part(), *events->menu());
-    if (QAction* open = MenuManager::findItem(*menu, parentItem(item) ? kOpenPart : kOpenWindow))
+    if (QAction* open = MenuManager::findItem(*menu, parentItem(item) ? listcmd::kOpenPart : listcmd::kOpenWindow))
       menu->setDefaultAction(open);
   } else {
     menu = new QMenu(ownWidget());
@@ -353,16 +352,16 @@ QMenu* ProjectPartsList::showPopupMenu(PartListItem* item) {
       unsigned long id;
       const char* text;
       View view;
-    } views[] = {{kShowViewA, "Windows only", kViewA},
-                 {kShowViewB, "Tree with icons", kViewB},
-                 {kShowViewC, "Tree by name", kViewC}};
+    } views[] = {{listcmd::kShowViewA, "Windows only", kViewA},
+                 {listcmd::kShowViewB, "Tree with icons", kViewB},
+                 {listcmd::kShowViewC, "Tree by name", kViewC}};
     for (const auto& v : views) {
       QAction* a = addMenuItem(*menu, v.id, v.text);
       a->setCheckable(true);
       a->setChecked(view_ == v.view);
     }
     menu->addSeparator();
-    QAction* paste = addMenuItem(*menu, kPasteOnTop, "Paste");
+    QAction* paste = addMenuItem(*menu, listcmd::kPasteOnTop, "Paste");
     bool canPaste = false;
     if (parts_) {
       ClipBoard clipboard(*parts_, [](unsigned long, const std::string&) {});
@@ -408,7 +407,7 @@ bool ProjectPartsList::keyPressed(IKeyboardEvent& event) {
   }
   if (event.isVirtual() && event.virtualKey() == IKeyboardEvent::esc) {
     if (!NylGlobal::b_IsPaletteStickyOn && !NylGlobal::b_IsDBRefStickyOn) return false;
-    sendCommand(kStickyOff);
+    sendCommand(listcmd::kStickyOff);
     ownWidget()->unsetCursor();
     return true;
   }
@@ -417,7 +416,7 @@ bool ProjectPartsList::keyPressed(IKeyboardEvent& event) {
   if (event.isCharacter()) {
     c = event.character();
     if ((c == 'z' || c == 'Z') && event.isAltDown()) {
-      sendCommand(kOpenDesignWindowKey);
+      sendCommand(listcmd::kOpenDesignWindow);
       return true;
     }
   } else if (event.isCtrlDown()) {
@@ -433,11 +432,11 @@ bool ProjectPartsList::keyPressed(IKeyboardEvent& event) {
       return true;
     case 'D':
     case 'd':
-      sendCommand(kDuplicateCommand | kAccelerator);
+      sendCommand(listcmd::kDuplicate | listcmd::kFromAccelerator);
       return true;
     case 'L':
     case 'l':
-      sendCommand(kCopyCommand | kAccelerator);
+      sendCommand(listcmd::kCopy | listcmd::kFromAccelerator);
       return true;
     default:
       return false;
@@ -547,6 +546,6 @@ bool ProjectPartsList::stickyClick(const IPoint& point) {
     if (!made.empty()) setFocus();
     handled = !made.empty();
   }
-  if (NylGlobal::b_IsPointAndClickOn && NylGlobal::b_IsAutoOff) sendCommand(kStickyOff);
+  if (NylGlobal::b_IsPointAndClickOn && NylGlobal::b_IsAutoOff) sendCommand(listcmd::kStickyOff);
   return handled;
 }

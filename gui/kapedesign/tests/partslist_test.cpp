@@ -496,6 +496,21 @@ TEST_F(PartsList, AnEventIsNeverLinkedToASubroutineTheLinkCannotName) {
   EXPECT_EQ(window->sourceEditorLink()->listActionSubroutines().str(), "");
 }
 
+TEST_F(PartsList, EnterOnAnItemOpensThePartsSettings) {
+  PWindow* part = item("FIELD")->part();
+  ormel::Environment* ev = list().environment();
+  ASSERT_EQ(part->get_pSettings(ev), nullptr);
+  list().selectItem(item("FIELD"));
+  list().requestPopUp(nullptr);  // a pending pop-up item never decides what an enter opens
+  IEvent enter(&list(), IContainerControl::notifyEventId,
+               IEventData(static_cast<unsigned short>(list().id()), IContainerControl::enter),
+               IEventData(static_cast<const void*>(item("FIELD"))));
+  EXPECT_TRUE(list().dispatch(enter));
+  IApplication::current().dispatchEventsFor(200);
+  EXPECT_NE(part->get_pSettings(ev), nullptr);
+  part->notifyCloseSettingsNotebook(ev, false);
+}
+
 TEST_F(PartsList, PartRequestsTakeThePopUpItemOrTheListsSelection) {
   QMenu* menu = list().showPopupMenu(item("OK2"));
   menu->close();
