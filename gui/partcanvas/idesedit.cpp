@@ -291,16 +291,12 @@ void IDesedit::rebuildGlasses() {
   for (const auto& g : glasses_) before.push_back(g->part()->_get_ul_ID(ev_));
   dropGlasses();
   buildGlassTree();
-  // The main window hears of the parts that came and went with the change
-  // (made, pasted, undone), parents before their children.
-  std::vector<unsigned long> after;
-  for (const auto& g : glasses_) {
-    const unsigned long id = g->part()->_get_ul_ID(ev_);
-    after.push_back(id);
-    if (std::find(before.begin(), before.end(), id) == before.end()) notifyPartAdded(*this, g->part());
-  }
-  for (unsigned long id : before)
-    if (std::find(after.begin(), after.end(), id) == after.end()) notifyPartRemoved(*this, 0, id);
+  // The main window hears of the parts that came with the change (made,
+  // pasted, brought back), parents before their children; those that went
+  // told it as their glasses went.
+  for (const auto& g : glasses_)
+    if (std::find(before.begin(), before.end(), g->part()->_get_ul_ID(ev_)) == before.end())
+      notifyPartAdded(*this, g->part());
   for (unsigned long id : selected)
     if (IGlass* g = glassOf(partWithId(id))) selection_.select(g);
   if (IGlass* g = glassOf(partWithId(anchor))) selection_.setAnchor(g);
