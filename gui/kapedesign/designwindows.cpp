@@ -13,6 +13,7 @@
 #include "gui/kapedesign/partslist.h"
 #include "gui/kapeca/srceditor.h"
 #include "gui/partcanvas/clipboard.h"
+#include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partcanvas/menumanager.h"
 #include "gui/partcanvas/saveablewindow.h"
@@ -25,10 +26,8 @@ namespace {
 
 // Messages of a refused part command.
 constexpr unsigned long kNothingSelected = 16212;
-constexpr unsigned long kCutRefused = 4106;
-constexpr unsigned long kCopyRefused = 4105;
-constexpr unsigned long kCutCommand = 15514;
-constexpr unsigned long kCopyPartsCommand = 15515;
+constexpr unsigned long kCreateAnotherRefused = 4106;
+constexpr unsigned long kDuplicateRefused = 4105;
 constexpr unsigned long kResetFailed = 16234;
 constexpr unsigned long kSubroutineNameTooLong = 16235;
 
@@ -108,7 +107,9 @@ int MainWindow::checkPartCommand(unsigned long id, int fromMenu) {
   if (!parts.empty() &&
       (menuAllows(menuid::kEditMenu, parts, id) || menuAllows(menuid::kPartMenu, parts, id)))
     return 1;
-  const unsigned long text = id == kCutCommand ? kCutRefused : id == kCopyPartsCommand ? kCopyRefused : kNothingSelected;
+  const unsigned long text = id == editcmd::kCreateAnother ? kCreateAnotherRefused
+                             : id == editcmd::kDuplicate  ? kDuplicateRefused
+                                                          : kNothingSelected;
   messageBox->show(text, NylMessageBox::kErrorWithHelp, 4);
   return 0;
 }

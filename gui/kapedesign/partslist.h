@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/partcanvas/commandids.h"
 #include "gui/partmodel/ormel.h"
 #include "platform/classlib/gui/icontainer.h"
 #include "platform/classlib/gui/ihandler.h"
@@ -43,16 +44,18 @@ private:
 
 // Commands of the parts list's menus and keys, as they reach the main window.
 namespace listcmd {
+// The design editor's own commands (a part's settings, select all, select
+// the window, open the design window) keep the editor's numbers.
 inline constexpr unsigned long kOpenWindow = 15401;  // a window's settings
-inline constexpr unsigned long kOpenPart = 15402;    // a part's settings
+inline constexpr unsigned long kOpenPart = editcmd::kSettings;
 inline constexpr unsigned long kShowViewA = 16001;
 inline constexpr unsigned long kPasteOnTop = 16003;
 inline constexpr unsigned long kShowViewB = 16004;
 inline constexpr unsigned long kShowViewC = 16005;
-inline constexpr unsigned long kOpenDesignWindow = 16609;
+inline constexpr unsigned long kOpenDesignWindow = editcmd::kOpenDesignWindow;
 inline constexpr unsigned long kStickyOff = 15344;
-inline constexpr unsigned long kCopy = 15518;
-inline constexpr unsigned long kDuplicate = 15519;
+inline constexpr unsigned long kSelectAll = editcmd::kSelectAll;
+inline constexpr unsigned long kSelectWindow = editcmd::kSelectDesignGlass;
 // Added to a command that came from an accelerator.
 inline constexpr unsigned long kFromAccelerator = 0x10000;
 }  // namespace listcmd

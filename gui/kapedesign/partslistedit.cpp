@@ -432,11 +432,11 @@ bool ProjectPartsList::keyPressed(IKeyboardEvent& event) {
       return true;
     case 'D':
     case 'd':
-      sendCommand(listcmd::kDuplicate | listcmd::kFromAccelerator);
+      sendCommand(listcmd::kSelectWindow | listcmd::kFromAccelerator);
       return true;
     case 'L':
     case 'l':
-      sendCommand(listcmd::kCopy | listcmd::kFromAccelerator);
+      sendCommand(listcmd::kSelectAll | listcmd::kFromAccelerator);
       return true;
     default:
       return false;
