@@ -285,7 +285,8 @@ std::string MainWindow::runPartCommand(const std::string& c, const IString& argu
       return list.itemIdentifier(madeItem, true).str();
     }
     if (c == "zoom") {
-      if (commandFlag(word(2), true)) list.reveal(item, true);
+      // Shown and selected; the flag gives the list the focus too.
+      list.reveal(item, commandFlag(word(2), true));
       cursor();
       return "";
     }
