@@ -426,7 +426,7 @@ TEST_F(CommandInterpreter, PartCommandsReadAndChangeThePartsOfTheDesign) {
       {"linkedevents", "$B", 0, ""},
       {"setselected", "$B", 0, ""},
       {"setcursored", "$E", 0, ""},
-      {"zoom", "$E 0", 0, ""},
+      {"zoom", "$B 0", 0, ""},
       {"setrect", "$B 5 6 70 30", 0, ""},
       {"getrect", "$B", 0, "5 6 70 30"},
       {"hasfile", "$B", 0, "0"},
