@@ -101,9 +101,10 @@ PartListItem* ProjectPartsList::makeItem(PWindow* part) {
   item->setIconText(itemText(part));
   try {
     const char* className = part->get_s_ClassName(environment());
-    if (parts_ && className) item->setIcon(parts_->getIconId_E(nullptr, className));
+    if (parts_ && className) item->setClassIcon(parts_->getIconId_E(nullptr, className));
   } catch (const MgrException&) {
   }
+  if (view_ != kViewC) item->setIcon(item->classIcon());
   owned_.push_back(std::move(item));
   return owned_.back().get();
 }
@@ -352,6 +353,8 @@ void ProjectPartsList::showView(View view) {
     for (PartListItem* top : items(nullptr)) collapse(top);
   }
   view_ = view;
+  // View C finds items by their text alone.
+  for (const auto& item : owned_) item->setIcon(view == kViewC ? 0 : item->classIcon());
   setRefreshOn(true);
   suppressSelectionEcho_ = false;
 }

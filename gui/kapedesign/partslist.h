@@ -31,6 +31,9 @@ public:
   PartListItem(PWindow* part, unsigned long partId) : part_(part), partId_(partId) {}
   PWindow* part() const { return part_; }
   unsigned long partId() const { return partId_; }
+  // The icon of the part's class (shown in the views with icons).
+  unsigned long classIcon() const { return classIcon_; }
+  void setClassIcon(unsigned long icon) { classIcon_ = icon; }
   bool selectedMark() const { return selected_; }
   void setSelectedMark(bool on) { selected_ = on; }
   // The part's glass in an open design editor; null when none shows it.
@@ -39,6 +42,7 @@ public:
 private:
   PWindow* part_;
   unsigned long partId_;
+  unsigned long classIcon_ = 0;
   bool selected_ = false;
 };
 

@@ -179,6 +179,13 @@ TEST_F(PartsList, FollowsTheNoticesOfTheDesignEditors) {
     const std::string& q = ids[key];
     return std::stoul(q.substr(q.rfind('.') + 1));
   };
+  // View C shows the items without their icons, the others with them.
+  list().showView(ProjectPartsList::kViewC);
+  EXPECT_EQ(item("OK1")->iconId(), 0u);
+  list().showView(ProjectPartsList::kViewB);
+  EXPECT_NE(item("OK1")->iconId(), 0u);
+  EXPECT_EQ(item("OK1")->iconId(), item("OK1")->classIcon());
+
   // Located: the list shows the part and selects it, also from view A.
   list().showView(ProjectPartsList::kViewA);
   HierarchyChangeMessage locate{id("W2"), id("FIELD"), ProjectPartsList::kLocatePart};
