@@ -224,6 +224,7 @@ void MainWindow::addRecentProject(const IString& name) {
 void MainWindow::buildClientArea() {
   partsList = std::make_unique<ProjectPartsList>(this);
   setClient(&partsList->window());
+  connectPartsList();
   infoLine = std::make_unique<DesignerInfoArea>(this, kInfoLineId);
   infoLine->setObjectName("infoarea");
 }

@@ -36,6 +36,7 @@ class PluginManager;
 class ProjectPartsList;
 class PWindow;
 class RecentProjectList;
+class SaveableWindow;
 class SrcEditor;
 class WkfIntegrate;
 
@@ -91,6 +92,9 @@ inline constexpr unsigned long kNameTooLong = 16242;
 inline constexpr unsigned long kNewProjectName = 23810;
 inline constexpr unsigned long kHelpTitle = 28002;
 }  // namespace msgid
+
+// The class of a new frame window when none is named.
+inline constexpr const char* kDefaultFrameClass = "KAPESFrameWindowCanvas";
 
 // The text shown when another designer holds a project's lock file.
 inline constexpr const char* kProjectLocked = "Project locked.";
@@ -191,6 +195,30 @@ public:
   IString infoText() const;
   // The frame as the window system has it (its state and restored size).
   QWidget* frameWidget() const { return ownWidget(); }
+  // Design windows and part requests. A requester says where a part
+  // command came from: 0 the menu bar or the interpreter, 1 the parts
+  // list's pop-up menu, 2 a design window.
+  void selectedParts(std::vector<PWindow*>& parts, int requester);
+  PWindow* requestingPart(int requester);
+  // 1 to carry out a part command, 0 when it was refused with a message.
+  int checkPartCommand(unsigned long id, int fromMenu);
+  int forwardToDesignWindow(unsigned long id);
+  SaveableWindow* findDesignWindow(PWindow* part);
+  void openDesignWindow(PWindow* window);
+  void activateDesignWindow(PWindow* part);
+  void openDesignWindowByName(const IString& name);
+  void activateDesignWindowByName(const IString& name);
+  SaveableWindow* createDesignWindow(const std::string& className);
+  void resetPart(PWindow* part);
+  void applyGridState(int on);
+  void enableDesignWindows(int disable);
+  void disableChildren();
+  void enableChildren();
+  // The part's event linked to its action subroutine, which the source
+  // editor shows (made when missing); 0 when it cannot be (a name longer
+  // than a subroutine's may be is shown and refused).
+  int linkPartEvent(PWindow* part, const IString& event);
+  ProjectPartsList& projectPartsList() { return *partsList; }
 
 private:
   struct NewProject;
@@ -216,6 +244,9 @@ private:
   // openProjectFromDialog, a module that cannot be loaded shown as a message.
   int openProjectFromDialogShowingErrors();
   void buildClientArea();
+  void connectPartsList();
+  void partsListCommand(unsigned long id, int requester);
+  void runPartsListCommand(unsigned long id, int requester);
   void publishBlocks(int& ok);
   void setProjectNameBlock(const IString& name);
   int showProjectBoxError(const IString& text);
@@ -232,8 +263,6 @@ private:
   int askSaveChanges(unsigned long dialogId);
   std::string runProjectCommand(const std::string& command, IString& text, int& status);
   std::string runPartClassCommand(const std::string& command, const IString& argument, int& status);
-  // The part the identifier of a part command names; null when none.
-  PWindow* partOfIdentifier(const IString& identifier);
   std::string runPartCommand(const std::string& command, const IString& argument, int& status);
   std::string runRegistryCommand(const std::string& command, const IString& argument, int& status);
 

@@ -316,8 +316,16 @@ void IDesedit::rebuildGlasses() {
   for (IGlass* g : selection_.glasses()) selected.push_back(g->part()->_get_ul_ID(ev_));
   const unsigned long anchor = selection_.anchor() ? selection_.anchor()->part()->_get_ul_ID(ev_) : 0;
   const unsigned long cursor = cursoredGlass_ ? cursoredGlass_->part()->_get_ul_ID(ev_) : 0;
+  std::vector<unsigned long> before;
+  for (const auto& g : glasses_) before.push_back(g->part()->_get_ul_ID(ev_));
   dropGlasses();
   buildGlassTree();
+  // The main window hears of the parts that came with the change (made,
+  // pasted, brought back), parents before their children; those that went
+  // told it as their glasses went.
+  for (const auto& g : glasses_)
+    if (std::find(before.begin(), before.end(), g->part()->_get_ul_ID(ev_)) == before.end())
+      notifyPartAdded(*this, g->part());
   for (unsigned long id : selected)
     if (IGlass* g = glassOf(partWithId(id))) selection_.select(g);
   if (IGlass* g = glassOf(partWithId(anchor))) selection_.setAnchor(g);

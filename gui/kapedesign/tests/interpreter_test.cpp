@@ -14,7 +14,9 @@
 #include "gui/kapedesign/commandinterpreter.h"
 #include "gui/kapedesign/mainwindow.h"
 #include "gui/kapedesign/names.h"
+#include "gui/kapedesign/partslist.h"
 #include "gui/kapedesign/recentprojects.h"
+#include "gui/kapedesign/tests/testwindow.h"
 #include "gui/partcanvas/pluginhost.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/gui/iheadless.h"
@@ -200,15 +202,8 @@ TEST(ClassPath, AddsTheDesignerArchiveAndTheBeanArchives) {
 class CommandInterpreter : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
-    static char program[] = "/opt/bin/kapedesign";
-    static char* argv[] = {program, nullptr};
-    IApplication::current().setArgs(1, argv);
-    // Messages go to standard error; questions are answered no.
-    NylMessageBox::setQuiet(true);
-    int ok = 0;
-    window = new MainWindow(ok);
-    ASSERT_EQ(ok, 1);
-    IApplication::current().dispatchEventsFor(300);
+    window = kapedesigntest::startMainWindow();
+    ASSERT_NE(window, nullptr);
   }
   static void TearDownTestSuite() {
     delete window;
@@ -275,25 +270,38 @@ TEST_F(CommandInterpreter, AnswersEachTargetAndCommandWithItsStatusAndReply) {
       {"subroutine", "usersubroutines", "", 0, ""},
       {"subroutine", "deleteusersub", "SUB1", 0, ""},
       {"subroutine", "rename", "SUB1", 2, "--> XXX Unknown command:  <rename>  XXX <--"},
-      {"part", "color", "1", 0, ""},
-      {"part", "children", "", 0, "1"},
-      {"part", "children", "1", 0, ""},
-      {"part", "classname", "1", 0, "KAPESFrameWindowCanvas"},
-      {"part", "classname", "2", 4, wrong},
-      {"part", "classname", "1.1", 4, wrong},
-      {"part", "hasfile", "1", 0, "1"},
-      {"part", "iscolorarea", "1 -1", 0, "0"},
-      {"part", "isfontarea", "1 -1", 0, "0"},
-      {"part", "datainfo", "1", 4, wrong},
-      {"part", "sfstyles", "1", 4, wrong},
-      {"part", "frobnicate", "1", 2, "--> XXX Unknown command:  <frobnicate>  XXX <--"},
+      // "$W" stands for the new project's window, "$C" for its canvas.
+      {"part", "color", "$W", 0, ""},
+      {"part", "children", "", 0, "$W"},
+      {"part", "children", "$W", 0, "$W.$C"},
+      {"part", "children", "$W.$C", 0, ""},
+      {"part", "classname", "$W", 0, "KAPESFrameWindowCanvas"},
+      {"part", "classname", "$W.$C", 0, "KAPESCanvas"},
+      {"part", "classname", "$C", 4, wrong},
+      {"part", "classname", "$W.999", 4, wrong},
+      {"part", "frobnicate", "999", 4, wrong},
+      {"part", "hasfile", "$W", 0, "1"},
+      {"part", "iscolorarea", "$W -1", 0, "0"},
+      {"part", "isfontarea", "$W -1", 0, "0"},
+      {"part", "datainfo", "$W", 4, wrong},
+      {"part", "sfstyles", "$W", 4, wrong},
+      {"part", "frobnicate", "$W", 2, "--> XXX Unknown command:  <frobnicate>  XXX <--"},
       {"part", "createframe", "KAPESPushButton", 4, wrong},
   };
+  const std::string window = run("part", "children").second;
+  const std::string canvas = run("part", "children", window.c_str()).second.substr(window.size() + 1);
+  const auto withIds = [&](std::string text) {
+    for (const auto& [token, id] : {std::pair{std::string("$W"), window}, {std::string("$C"), canvas}})
+      for (std::size_t at; (at = text.find(token)) != std::string::npos;) text.replace(at, token.size(), id);
+    return text;
+  };
   for (const Row& r : rows) {
-    SCOPED_TRACE(std::string(r.target) + " " + r.command + " " + r.argument);
-    const auto [status, reply] = run(r.target, r.command, r.argument);
+    const std::string argument = withIds(r.argument);
+    const std::string expected = withIds(r.reply);
+    SCOPED_TRACE(std::string(r.target) + " " + r.command + " " + argument);
+    const auto [status, reply] = run(r.target, r.command, argument.c_str());
     EXPECT_EQ(status, r.status);
-    EXPECT_EQ(reply, r.reply);
+    EXPECT_EQ(reply, expected);
   }
   // The plug-ins' keys only: the designer's own settings stay as they were.
   run("registry", "set", "\"Autosave\\State\" 0");
@@ -302,22 +310,23 @@ TEST_F(CommandInterpreter, AnswersEachTargetAndCommandWithItsStatusAndReply) {
 }
 
 TEST_F(CommandInterpreter, PartStylesInDecimalOrHexadecimalAndItsRectangle) {
-  const auto [status, decimal] = run("part", "styles", "1");
+  const std::string w = run("part", "children").second;
+  const auto [status, decimal] = run("part", "styles", w.c_str());
   ASSERT_EQ(status, 0);
-  const auto [hexStatus, hex] = run("part", "styles", "1 1");
+  const auto [hexStatus, hex] = run("part", "styles", (w + " 1").c_str());
   ASSERT_EQ(hexStatus, 0);
-  EXPECT_EQ(run("part", "styles", "1 0").second, decimal);
+  EXPECT_EQ(run("part", "styles", (w + " 0").c_str()).second, decimal);
   ASSERT_EQ(IString(decimal).numWords(), 3u);
   ASSERT_EQ(IString(hex).numWords(), 3u);
   for (unsigned n = 1; n <= 3; ++n) {
     SCOPED_TRACE(n);
     EXPECT_EQ(IString::x2d(IString(hex).word(n)).str(), IString(decimal).word(n).str());
   }
-  const auto [rectStatus, rect] = run("part", "getrect", "1");
+  const auto [rectStatus, rect] = run("part", "getrect", w.c_str());
   EXPECT_EQ(rectStatus, 0);
   EXPECT_EQ(IString(rect).numWords(), 4u) << rect;
-  EXPECT_EQ(run("part", "setrect", "1 12 34 300 200"), (std::pair<int, std::string>{0, ""}));
-  EXPECT_EQ(run("part", "getrect", "1").second, "12 34 300 200");
+  EXPECT_EQ(run("part", "setrect", (w + " 12 34 300 200").c_str()), (std::pair<int, std::string>{0, ""}));
+  EXPECT_EQ(run("part", "getrect", w.c_str()).second, "12 34 300 200");
 }
 
 TEST_F(CommandInterpreter, RefusesProjectNamesLongerThanTheSharedBlockHolds) {
@@ -378,6 +387,83 @@ TEST_F(CommandInterpreter, WindowsThatAskedAreToldOfTheEndOnceTheyStillExist) {
   EXPECT_EQ(others.count, 0);
   notices.stopHandlingEventsFor(&asked);
   others.stopHandlingEventsFor(&other);
+}
+
+TEST_F(CommandInterpreter, PartCommandsReadAndChangeThePartsOfTheDesign) {
+  const std::string wrong = "--> XXX Something went wrong.  XXX <-- ";
+  std::map<std::string, std::string> ids;
+  ids["$W"] = run("part", "children").second.substr(0, run("part", "children").second.find(' '));
+  ids["$C"] = run("part", "children", ids["$W"].c_str()).second;
+  ids["$B"] = run("part", "createchild", (ids["$C"] + " KAPESPushButton").c_str()).second;
+  ids["$E"] = run("part", "createchild", (ids["$C"] + " KAPESEntryField").c_str()).second;
+  const auto withIds = [&](std::string text) {
+    for (const auto& [token, id] : ids)
+      for (std::size_t at; (at = text.find(token)) != std::string::npos;) text.replace(at, token.size(), id);
+    return text;
+  };
+  struct Row {
+    const char* command;
+    const char* argument;
+    int status;
+    std::string reply;
+  };
+  const Row rows[] = {
+      {"createchild", "$C", 4, wrong},
+      {"createchild", "$C KAPESFrameWindowCanvas", 0, ""},
+      {"children", "$C", 0, "$B $E"},
+      {"name", "$B", 0, "PushButton000000D"},
+      {"setname", "$B  okbutton ", 0, "1"},
+      {"name", "$B", 0, "OKBUTTON"},
+      {"setname", "$E okbutton", 0, "0"},
+      {"setname", "$B 1st", 0, "0"},
+      {"label", "$B", 0, "PushButton"},
+      {"setlabel", "$B  Order now ", 0, "1"},
+      {"label", "$B", 0, "Order now"},
+      {"classname", "$E", 0, "KAPESEntryField"},
+      {"datainfo", "$B", 4, wrong},
+      {"setdatainfo", "$E 2 3 0", 4, wrong},
+      {"setdatainfo", "$E 0 32 0", 4, wrong},
+      {"setdatainfo", "$E 5 10 0", 4, wrong},
+      {"setdatainfo", "$E 1 0 0", 4, wrong},
+      {"setdatainfo", "$E 1 256 0", 4, wrong},
+      {"setdatainfo", "$E 1 255 2", 0, ""},
+      {"datainfo", "$E", 0, "1 255 2"},
+      {"sfstyles", "$B", 4, wrong},
+      {"isfontarea", "$B 0", 0, "1"},
+      {"isfontarea", "$B 1", 0, "0"},
+      {"getfont", "$B 1", 4, wrong},
+      {"setfont", "$B 1 0 12 1 Sans", 4, wrong + "0"},
+      {"setfont", "$B 0 0 12 3 Sans Serif", 0, "1"},
+      {"getfont", "$B 0", 0, "0 12 3 Sans Serif"},
+      {"iscolorarea", "$B -1", 0, "0"},
+      {"getcolor", "$B 99", 4, wrong},
+      {"setcolor", "$B 99 0 1 2 3", 4, wrong},
+      {"actionsubroutine", "$B", 4, wrong},
+      {"linkedevents", "$B", 0, ""},
+      {"setselected", "$B", 0, ""},
+      {"setcursored", "$E", 0, ""},
+      {"zoom", "$B 0", 0, ""},
+      {"setrect", "$B 5 6 70 30", 0, ""},
+      {"getrect", "$B", 0, "5 6 70 30"},
+      {"hasfile", "$B", 0, "0"},
+      {"filename", "$B", 0, ""},
+      {"opendesignwindow", "$W 0", 0, ""},
+      {"name", "$W.999", 4, wrong},
+      {"children", "$W.999", 0, "$W"},
+  };
+  for (const Row& r : rows) {
+    const std::string argument = withIds(r.argument);
+    SCOPED_TRACE(std::string(r.command) + " " + argument);
+    const auto [status, reply] = run("part", r.command, argument.c_str());
+    EXPECT_EQ(status, r.status);
+    EXPECT_EQ(reply, withIds(r.reply));
+  }
+  // The parts list shows the renamed and relabelled button.
+  IString button = ids["$B"].c_str();
+  PartListItem* item = window->projectPartsList().findByIdentifier(button, nullptr);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->iconText().str(), "OKBUTTON Order now");
+  EXPECT_EQ(window->projectPartsList().selectedItem(), item);
 }
 
 TEST_F(CommandInterpreter, LowersTheCallersTargetAndCommandInPlace) {

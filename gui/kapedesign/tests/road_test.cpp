@@ -151,7 +151,7 @@ TEST(KapedesignRoad, FirstStartOpensTheProjectItselfAndLocksIt) {
   const ScriptRun run = testsupport::runScript(account.designer("open", {"shop.ivg"}),
                                                "expect shop.ivg\ndump\nquit\n");
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.out.find("(KAPESFrameWindowCanvas)"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\"FrameWindowCanvas0000"), std::string::npos) << run.out;
   EXPECT_FALSE(fs::exists(account.work() / "SHOP.$LK"));
 }
 
@@ -179,7 +179,7 @@ TEST(KapedesignRoad, ALockedProjectIsRefusedAndAKilledDesignersLockIsTakenOver) 
   // An open refused for the lock leaves the open project as it was.
   EXPECT_EQ(account.command({"project", "open", p1}, "desktop2"), "0\n0\n");
   EXPECT_EQ(account.command({"project", "get", "projectfilename"}, "desktop2"), "0\nUNTITLED\n");
-  EXPECT_EQ(account.command({"part", "children"}, "desktop2"), "0\n1\n");
+  EXPECT_EQ(account.command({"part", "children"}, "desktop2"), "0\n11\n");
 
   // The holder dies: its lock file stays, free, and the other takes it.
   account.kill("kapedesign");
@@ -226,7 +226,7 @@ TEST(KapedesignRoad, AutosaveWritesItsCopiesOnTheTimerAndTheNextStartRecovers) {
       account.designer("second"), "expect Recover the project\nclick Yes\nexpect app.ivg\ndump\n"
                                   "shot " + picture("kapedesign-recovered.png") + "\nquit\n");
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(count(run.out, "(KAPESFrameWindowCanvas)"), 2u) << run.out;
+  EXPECT_EQ(count(run.out, "\"FrameWindowCanvas0000"), 2u) << run.out;
   EXPECT_NE(testsupport::readFile(profile).find("Autosave\\Unexpected termination=0"), std::string::npos);
 }
 
@@ -236,7 +236,7 @@ TEST(KapedesignRoad, ANewProjectIsSavedClosedAndOpenedAgain) {
   const ScriptRun made = testsupport::runScript(
       account.designer("new"), "expect Untitled\nshot " + picture("kapedesign-new.png") +
                                    "\n"
-                               "click FrameWindowCanvas000000B  (KAPESFrameWindowCanvas)\n"
+                               "click FrameWindowCanvas000000B FrameWindowCanvas\n"
                                "menu Project > Save\nexpect Save Project As\nkey Ctrl+A\ntype " +
                                    shop + "\nkey Enter\nexpect shop.ivg\n"
                                           "shot " + picture("kapedesign-saved.png") + "\nquit\n");
@@ -259,10 +259,10 @@ TEST(KapedesignRoad, ANewProjectIsSavedClosedAndOpenedAgain) {
                                   "expect shop.ivg\ndump\nexpect FrameWindowCanvas\nwait 500\nshot " +
                                       picture("kapedesign-reopened.png") + "\nquit\n");
   ASSERT_TRUE(account.waitForDesigner());
-  EXPECT_EQ(account.command({"part", "opendesignwindow", "1"}), "0\n\n");
+  EXPECT_EQ(account.command({"part", "opendesignwindow", "11"}), "0\n\n");
   const ScriptRun opened = reopened.get();
   EXPECT_EQ(opened.status, 0) << opened.err;
-  EXPECT_EQ(count(opened.out, "(KAPESFrameWindowCanvas)"), 1u) << opened.out;
+  EXPECT_EQ(count(opened.out, "\"FrameWindowCanvas0000"), 1u) << opened.out;
   EXPECT_NE(opened.out.find("\"shop.ivg\" enabled 0,0 700x380"), std::string::npos) << opened.out;
   EXPECT_FALSE(fs::exists(account.work() / "SHOP.$LK"));
   // The opened project got its server definitions from the template.
@@ -270,11 +270,53 @@ TEST(KapedesignRoad, ANewProjectIsSavedClosedAndOpenedAgain) {
 
   // Once more from a new project, through the project menu's recent entries.
   const ScriptRun recent = testsupport::runScript(
-      account.designer("recent"), "expect Untitled\nclick FrameWindowCanvas000000B  (KAPESFrameWindowCanvas)\n"
+      account.designer("recent"), "expect Untitled\nclick FrameWindowCanvas000000B FrameWindowCanvas\n"
                                   "menu Project > 1 " + shop + "\nexpect shop.ivg\nmenu Project\ndump\nkey Escape\n"
                                   "shot " + picture("kapedesign-recent.png") + "\nquit\n");
   EXPECT_EQ(recent.status, 0) << recent.err;
   EXPECT_NE(recent.out.find("menu \"1 " + shop + "\""), std::string::npos) << recent.out;
+}
+
+TEST(KapedesignRoad, APushButtonsPressEventIsLinkedToItsActionSubroutineAndKeptAcrossAReopen) {
+  DesignerAccount account;
+  const std::string shop = (account.work() / "shop.ivg").string();
+  // The designer makes the button on its own command; the user links the
+  // event on the parts list's pop-up menu and saves. (Pictures leave out
+  // pop-up menus: the parts list's menu is pictured by its own test.)
+  auto designing = runInBackground(
+      account.designer("design"),
+      "wait 3000\nexpect shop.ivg\nexpect OKBUTTON PushButton\nclick OKBUTTON PushButton\n"
+      "shot " + picture("kapedesign-partslist.png") + "\npopup OKBUTTON PushButton\nexpect Events\n"
+      "menu Events > Press\n"
+      "expect BEGSR OKBUTTON+PRESS+ORDERS\nshot " + picture("kapedesign-subroutine.png") +
+      "\nclick OKBUTTON PushButton\nmenu Project > Save\nexpect The project was saved\nwait 300\nquit\n");
+  ASSERT_TRUE(account.waitForDesigner());
+  ASSERT_EQ(account.command({"project", "saveas", shop}), "0\n1\n");
+  ASSERT_EQ(account.command({"part", "children", "11"}), "0\n11.12\n");
+  ASSERT_EQ(account.command({"part", "createchild", "11.12 KAPESPushButton"}), "0\n11.12.13\n");
+  // Names short enough for the subroutine's name, given on the parts list.
+  EXPECT_EQ(account.command({"part", "setname", "11 orders"}), "0\n1\n");
+  EXPECT_EQ(account.command({"part", "setname", "11.12.13 OkButton"}), "0\n1\n");
+  EXPECT_EQ(account.command({"part", "zoom", "11.12.13"}), "0\n\n");
+  const ScriptRun designed = designing.get();
+  ASSERT_EQ(designed.status, 0) << designed.err << designed.out;
+  const std::string source = testsupport::readFile(account.work() / "SHOP.WZN");
+  EXPECT_EQ(count(source, "BEGSR OKBUTTON+PRESS+ORDERS"), 1u) << source;
+
+  // Opened again: the link is there, and the event's menu item finds the
+  // subroutine in the editor instead of writing a second one.
+  auto reopened = runInBackground(
+      account.designer("reopen", {shop}),
+      "wait 3000\nexpect OKBUTTON PushButton\npopup OKBUTTON PushButton\nmenu Events > Press\n"
+      "expect BEGSR OKBUTTON+PRESS+ORDERS\nwait 300\nquit\n");
+  ASSERT_TRUE(account.waitForDesigner());
+  EXPECT_EQ(account.command({"part", "zoom", "11.12.13"}), "0\n\n");
+  EXPECT_EQ(account.command({"part", "linkedevents", "11.12.13"}), "0\nPress \n");
+  EXPECT_EQ(account.command({"part", "actionsubroutines", "11.12.13"}), "0\nOKBUTTON+PRESS+ORDERS \n");
+  const ScriptRun again = reopened.get();
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(count(testsupport::readFile(account.work() / "SHOP.WZN"), "BEGSR OKBUTTON+PRESS"), 1u);
+  EXPECT_FALSE(fs::exists(account.work() / "SHOP.$LK"));
 }
 
 }  // namespace

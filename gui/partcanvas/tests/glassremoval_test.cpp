@@ -21,7 +21,13 @@ namespace {
 class GlassRemoval : public ::testing::Test {
 protected:
   GlassRemoval() : f("RULES.ODF", "Rules") {}
-  const std::vector<HierarchyChangeMessage>& notices() const { return recorder.notices(); }
+  // The notices of glasses that went (parts made tell of themselves too).
+  std::vector<HierarchyChangeMessage> notices() const {
+    std::vector<HierarchyChangeMessage> removals;
+    for (const HierarchyChangeMessage& n : recorder.notices())
+      if (n.kind == 1) removals.push_back(n);
+    return removals;
+  }
 
   unsigned long id(const std::string& name) { return f.glass(name)->part()->_get_ul_ID(f.ev()); }
   std::string nameOf(unsigned long partId) {

@@ -1,0 +1,550 @@
+// The parts list of a main window in this process: its outline of the
+// design, the identifiers and searches, the notices it follows, renaming and
+// labels, its keys and pop-up menus, and sticky creation on it. The design
+// is made through the designer's own part commands.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QWidget>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "gui/kapedesign/mainwindow.h"
+#include "gui/kapedesign/partslist.h"
+#include "gui/kapedesign/tests/testwindow.h"
+#include "gui/kapeca/srceditor.h"
+#include "gui/partcanvas/designutil.h"
+#include "gui/partcanvas/idesedit.h"
+#include "gui/partcanvas/menumanager.h"
+#include "gui/partcanvas/saveablewindow.h"
+#include "gui/partmodel/guidomanager.h"
+#include "gui/partmodel/parts/pwindow.h"
+#include "platform/testsupport/testsupport.h"
+
+namespace {
+
+class PartsList : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    // The event lists of the part classes, as an installed product has them.
+    static testsupport::ScopedEnv lists("OSTRIN_LIBRARY_PATH", DESIGNERLIBS);
+    window = kapedesigntest::startMainWindow();
+    ASSERT_NE(window, nullptr);
+    // ORDERS (its canvas holding OK and CANCEL) and CUSTOMER (its canvas
+    // holding OK and an entry field), named as a user names them.
+    ids["W"] = command("children");
+    ids["C"] = command("children", ids["W"]);
+    ids["OK1"] = command("createchild", ids["C"] + " KAPESPushButton");
+    ids["CANCEL"] = command("createchild", ids["C"] + " KAPESPushButton");
+    ids["W2"] = command("createframe");
+    ids["C2"] = command("children", ids["W2"]);
+    ids["OK2"] = command("createchild", ids["C2"] + " KAPESPushButton");
+    ids["FIELD"] = command("createchild", ids["C2"] + " KAPESEntryField");
+    for (const auto& [id, name] : std::vector<std::pair<std::string, std::string>>{
+             {"W", "orders"}, {"W2", "customer"}, {"OK1", "ok"}, {"OK2", "ok"}, {"CANCEL", "cancel"}})
+      ASSERT_EQ(command("setname", ids[id] + " " + name), "1") << id;
+  }
+  static void TearDownTestSuite() {
+    delete window;
+    window = nullptr;
+  }
+  static std::string command(const std::string& command, const std::string& argument = "") {
+    IString t = "part", c = command.c_str(), text = argument.c_str();
+    window->doCommand(t, c, text);
+    return text.str();
+  }
+  static ProjectPartsList& list() { return window->projectPartsList(); }
+  static PartListItem* item(const std::string& key) {
+    IString identifier = ids.at(key).c_str();
+    return list().findByIdentifier(identifier, nullptr);
+  }
+  // "$KEY" in a text stands for that part's qualified identifier.
+  static std::string withIds(std::string text) {
+    for (const auto& [key, id] : ids)
+      for (std::size_t at; (at = text.find("$" + key + " ")) != std::string::npos;) text.replace(at, key.size() + 1, id);
+    return text;
+  }
+  static MainWindow* window;
+  static std::map<std::string, std::string> ids;
+};
+MainWindow* PartsList::window = nullptr;
+std::map<std::string, std::string> PartsList::ids;
+
+TEST_F(PartsList, ShowsEveryPartUnderItsParentInTheDesignsOrder) {
+  ASSERT_EQ(list().items(nullptr).size(), 2u);
+  EXPECT_EQ(ProjectPartsList::itemName(list().items(nullptr)[0]).str(), "ORDERS");
+  EXPECT_EQ(ProjectPartsList::itemName(list().items(nullptr)[1]).str(), "CUSTOMER");
+  const std::vector<PartListItem*> customer = list().items(item("C2"));
+  ASSERT_EQ(customer.size(), 2u);
+  // A part with a text shows it after its name.
+  EXPECT_EQ(customer[0]->iconText().str(), "OK PushButton");
+  EXPECT_EQ(customer[1]->iconText().word(1).str().rfind("EntryField", 0), 0u) << customer[1]->iconText();
+  EXPECT_EQ(ProjectPartsList::itemName(item("C")).str().rfind("Canvas", 0), 0u);
+  EXPECT_EQ(list().windowItemNamed("CUSTOMER"), item("W2"));
+  EXPECT_EQ(list().windowItemNamed("customer"), nullptr);
+  EXPECT_EQ(list().parentItem(item("OK2")), item("C2"));
+}
+
+TEST_F(PartsList, FormsAndResolvesIdentifiers) {
+  struct Case {
+    std::string text;
+    const char* found;  // the key of the item, or "" for none
+  };
+  const Case cases[] = {
+      {"$W|", "W"},
+      {"$W|.$C|.$OK1|", "OK1"},
+      {"$W2|.$C2|.$FIELD|", "FIELD"},
+      {"$C|", ""},                 // not a window: no item at the top
+      {"$W|.999.$OK1|", ""},       // a middle number without its part
+      {"$W|.$C2|", ""},            // the other window's canvas
+      {"$W|.$C|.$OK1|.1", ""},     // below a button
+      {"x", ""},
+  };
+  // The keys of the table are plain IDs: the last number of each identifier.
+  const auto last = [](const std::string& id) { return id.substr(id.rfind('.') + 1); };
+  for (const Case& c : cases) {
+    std::string text = c.text;
+    for (const auto& [key, id] : ids)
+      for (std::size_t at; (at = text.find("$" + key + "|")) != std::string::npos;) text.replace(at, key.size() + 2, last(id));
+    SCOPED_TRACE(text);
+    IString consumed = text.c_str();
+    PartListItem* found = list().findByIdentifier(consumed, nullptr);
+    EXPECT_EQ(found, *c.found ? item(c.found) : nullptr);
+    if (found) {
+      EXPECT_EQ(list().itemIdentifier(found, true).str(), ids[c.found]);
+    }
+  }
+  IString empty;
+  EXPECT_EQ(list().findByIdentifier(empty, item("C")), item("C"));
+  EXPECT_EQ(list().childIdentifiers(nullptr, true).str(), ids["W"] + " " + ids["W2"]);
+  EXPECT_EQ(list().childIdentifiers(item("C"), true).str(), ids["OK1"] + " " + ids["CANCEL"]);
+  EXPECT_EQ(list().childIdentifiers(item("C"), false).str(), last(ids["OK1"]) + " " + last(ids["CANCEL"]));
+  EXPECT_EQ(list().childIdentifiers(item("OK1"), true).str(), "");
+  EXPECT_EQ(list().identifierPrefix(item("OK1")).str(), ids["C"] + ".");
+  EXPECT_EQ(list().identifierPrefix(item("W")).str(), "");
+}
+
+TEST_F(PartsList, FindsPartsByNameTheFirstEveryOrTheOnlyMatch) {
+  struct Case {
+    const char* name;
+    const char* search;
+    std::string found;
+  };
+  const Case cases[] = {
+      {"ok", "", "$OK1 "},
+      {"ok", "0", "$OK1 "},
+      {"OK", "1", "$OK1 $OK2 "},
+      {"ok", "2", ""},  // two of the name: none is the only one
+      {"cancel", "2", "$CANCEL "},
+      {"ok", "customer", "$OK2 "},
+      {"ok", "5", ""},  // a window named "5"
+      {"orders", "1", "$W "},
+      {"none", "1", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " / " + c.search);
+    IString name = c.name, search = c.search;
+    EXPECT_EQ(list().findPartsByName(name, search).str(), withIds(c.found));
+    EXPECT_EQ(name.str(), IString::upperCase(c.name).str());
+  }
+}
+
+TEST_F(PartsList, AllowsBrowserItemsOnlyOfClassesTheTargetTakes) {
+  struct Case {
+    const char* target;  // key, or "" for the empty area
+    const char* words;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {"", "FILE.KAPESFrameWindowCanvas", true},
+      {"", "FILE.KAPESPushButton", false},
+      {"", "", true},
+      {"C", "A.B.KAPESPushButton+", true},  // "+" stands for a blank, stripped
+      {"C", "A.KAPESPushButton NODOT", false},
+      {"C", "A.+ +", false},
+      {"OK1", "A.KAPESPushButton", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.target) + " " + c.words);
+    EXPECT_EQ(list().browserItemsAllowed(*c.target ? item(c.target) : nullptr, c.words), c.allowed);
+  }
+}
+
+TEST_F(PartsList, FollowsTheNoticesOfTheDesignEditors) {
+  const auto id = [](const std::string& key) {
+    const std::string& q = ids[key];
+    return std::stoul(q.substr(q.rfind('.') + 1));
+  };
+  // View C shows the items without their icons, the others with them.
+  list().showView(ProjectPartsList::kViewC);
+  EXPECT_EQ(item("OK1")->iconId(), 0u);
+  list().showView(ProjectPartsList::kViewB);
+  EXPECT_NE(item("OK1")->iconId(), 0u);
+  EXPECT_EQ(item("OK1")->iconId(), item("OK1")->classIcon());
+
+  // Located: the list shows the part and selects it, also from view A.
+  list().showView(ProjectPartsList::kViewA);
+  HierarchyChangeMessage locate{id("W2"), id("FIELD"), ProjectPartsList::kLocatePart};
+  list().hierarchyChanged(&locate);
+  EXPECT_EQ(list().view(), ProjectPartsList::kViewB);
+  EXPECT_EQ(list().selectedItem(), item("FIELD"));
+  EXPECT_TRUE(list().isExpanded(item("C2")));
+
+  // A notice for a part unknown here changes nothing; one without a window
+  // finds the part anywhere.
+  HierarchyChangeMessage unknown{id("W"), 999, ProjectPartsList::kPartRemoved};
+  list().hierarchyChanged(&unknown);
+  EXPECT_EQ(list().allObjects().size(), 8u);
+  HierarchyChangeMessage anywhere{0, id("CANCEL"), ProjectPartsList::kPartRemoved};
+  list().hierarchyChanged(&anywhere);
+  EXPECT_EQ(list().childIdentifiers(item("C"), true).str(), ids["OK1"]);
+
+  // Added again (the part is still in the design): in its place, behind OK.
+  HierarchyChangeMessage added{id("W"), id("CANCEL"), ProjectPartsList::kPartAdded};
+  list().collapse(item("C"));
+  list().hierarchyChanged(&added);
+  EXPECT_EQ(list().childIdentifiers(item("C"), true).str(), ids["OK1"] + " " + ids["CANCEL"]);
+  EXPECT_FALSE(list().isExpanded(item("C")));
+  list().hierarchyChanged(&added);
+  EXPECT_EQ(list().allObjects().size(), 8u);
+
+  // Reordered: the items follow the design's order again, the cursored
+  // item stays cursored.
+  list().moveObjectTo(item("W2"), nullptr, nullptr);
+  list().moveObjectTo(item("CANCEL"), nullptr, item("C"));
+  list().selectItem(item("OK1"));
+  HierarchyChangeMessage windows{0, 0, ProjectPartsList::kChildrenReordered};
+  list().hierarchyChanged(&windows);
+  EXPECT_EQ(list().childIdentifiers(nullptr, true).str(), ids["W"] + " " + ids["W2"]);
+  HierarchyChangeMessage canvas{id("W"), id("C"), ProjectPartsList::kChildrenReordered};
+  list().hierarchyChanged(&canvas);
+  EXPECT_EQ(list().childIdentifiers(item("C"), true).str(), ids["OK1"] + " " + ids["CANCEL"]);
+  EXPECT_EQ(list().cursoredObject(), item("OK1"));
+
+  // A window's notice with its own ID removes the window's item; an
+  // unknown kind and no notice at all list the design anew.
+  HierarchyChangeMessage window{id("W2"), id("W2"), ProjectPartsList::kPartRemoved};
+  list().hierarchyChanged(&window);
+  EXPECT_EQ(list().childIdentifiers(nullptr, true).str(), ids["W"]);
+  HierarchyChangeMessage other{0, 0, 7};
+  list().hierarchyChanged(&other);
+  EXPECT_EQ(list().allObjects().size(), 8u);
+  list().hierarchyChanged(&window);
+  list().hierarchyChanged(nullptr);
+  EXPECT_EQ(list().childIdentifiers(nullptr, true).str(), ids["W"] + " " + ids["W2"]);
+}
+
+TEST_F(PartsList, SplitsAnEditedTextIntoNameAndLabel) {
+  struct Case {
+    const char* text;
+    const char* name;
+    const char* label;
+  };
+  const Case cases[] = {
+      {"  ok  Press me ", "OK", " Press me "},
+      {"ok", "OK", ""},
+      {"ok ", "OK", ""},
+      {"", "", ""},
+      {"\t name label", "NAME", "label"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    IString name, label;
+    kapedesign::splitEditedText(c.text, name, label);
+    EXPECT_EQ(name.str(), c.name);
+    EXPECT_EQ(label.str(), c.label);
+  }
+}
+
+TEST_F(PartsList, RenamesWithTheNameRulesAndAsksBeforeLinksGo) {
+  std::vector<unsigned long> shown;
+  list().setMessageSink([&](unsigned long id) { shown.push_back(id); });
+  PartListItem* ok = item("OK1");
+  IString same = "ok";
+  EXPECT_EQ(list().renamePart(ok, same), 1);
+  EXPECT_EQ(same.str(), "OK");
+  for (const char* bad : {"1ABC", "", "ELEVENCHARS"}) {
+    IString name = bad;
+    EXPECT_EQ(list().renamePart(ok, name), 0) << bad;
+  }
+  IString taken = "cancel";
+  EXPECT_EQ(list().renamePart(ok, taken), 0);
+  EXPECT_EQ(shown, (std::vector<unsigned long>{18072, 18072, 18072, 18074}));
+
+  // A window whose button has a linked event: the question comes once; no
+  // keeps name and link, yes renames and drops the link.
+  PWindow* button = ok->part();
+  ormel::Environment* ev = list().environment();
+  list().manager()->addLink_E(button, "Press", "OK+PRESS+ORDERS");
+  IString renamed = "SHOP";
+  NylMessageBox::setQuietAnswer(0);
+  EXPECT_EQ(list().renamePart(item("W"), renamed), 0);
+  EXPECT_EQ(std::string(button->_get_s_EventName(ev)), "Press ");
+  NylMessageBox::setQuietAnswer(NylMessageBox::kYes);
+  EXPECT_EQ(list().renamePart(item("W"), renamed), 1);
+  NylMessageBox::setQuietAnswer(0);
+  EXPECT_EQ(IString(button->_get_s_EventName(ev)).numWords(), 0u);
+  EXPECT_EQ(item("W")->iconText().word(1).str(), "SHOP");
+  IString back = "orders";
+  EXPECT_EQ(list().renamePart(item("W"), back), 1);
+
+  EXPECT_EQ(list().setPartLabel(ok, "Press me"), 1);
+  EXPECT_EQ(list().partLabel(ok).str(), "Press me");
+  EXPECT_EQ(ok->iconText().str(), "OK Press me");
+  list().setMessageSink(nullptr);
+}
+
+TEST_F(PartsList, EditsANameAndLabelInPlaceAndPutsBackWhatIsRefused) {
+  std::vector<unsigned long> shown;
+  list().setMessageSink([&](unsigned long id) { shown.push_back(id); });
+  struct Case {
+    const char* typed;
+    const char* shows;  // the item's text afterwards
+  };
+  const Case cases[] = {
+      {"  cancel2  Stop it ", "CANCEL2  Stop it "},
+      {"", "CANCEL2  Stop it "},            // no name: refused, the text comes back
+      {"9X Label", "CANCEL2  Stop it "},    // a name the rules refuse
+      {"CANCEL2  Stop it ", "CANCEL2  Stop it "},
+      {"cancel PushButton", "CANCEL PushButton"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    list().beginEdit(item("CANCEL"));
+    ASSERT_NE(list().editField(), nullptr);
+    list().editField()->setText(c.typed);
+    list().endEdit(true);
+    EXPECT_EQ(list().editField(), nullptr);
+    EXPECT_EQ(item("CANCEL")->iconText().str(), c.shows);
+  }
+  EXPECT_EQ(shown, (std::vector<unsigned long>{18072, 18072}));
+  // The field's keys: Escape puts the text back, Enter applies it.
+  for (const auto& [key, shows] : std::vector<std::pair<unsigned long, std::string>>{
+           {IKeyboardEvent::esc, "CANCEL PushButton"}, {IKeyboardEvent::enter, "CANCEL Stop"}}) {
+    list().beginEdit(item("CANCEL"));
+    list().editField()->setText("CANCEL Stop");
+    IEvent typed(list().editField(), IMessageId::keyDown, key, 0);
+    EXPECT_TRUE(list().editField()->dispatch(typed));
+    IApplication::current().dispatchEventsFor(50);
+    EXPECT_EQ(list().editField(), nullptr);
+    EXPECT_EQ(item("CANCEL")->iconText().str(), shows);
+  }
+  ASSERT_EQ(list().setPartLabel(item("CANCEL"), "PushButton"), 1);
+  list().setMessageSink(nullptr);
+}
+
+// A key as the window system gives it to the list.
+bool press(ProjectPartsList& list, unsigned long eventId, unsigned long key, unsigned long bits) {
+  IEvent event(&list, eventId, key, bits);
+  return list.dispatch(event);
+}
+
+TEST_F(PartsList, KeysExpandCollapseAndSendTheirCommands) {
+  std::vector<std::pair<unsigned long, int>> sent;
+  list().setCommandReceiver([&](unsigned long id, int requester) { sent.emplace_back(id, requester); });
+  const unsigned long ctrl = IKeyboardEvent::ctrlBit, alt = IKeyboardEvent::altBit;
+  EXPECT_TRUE(press(list(), IMessageId::keyDown, 0x6A, ctrl));  // Ctrl and the keypad's "*"
+  EXPECT_TRUE(list().isExpanded(item("C2")));
+  EXPECT_TRUE(press(list(), IMessageId::character, '-', ctrl));
+  EXPECT_FALSE(list().isExpanded(item("W")));
+  EXPECT_TRUE(press(list(), IMessageId::keyDown, 'D', ctrl));
+  EXPECT_TRUE(press(list(), IMessageId::character, 'l', ctrl));
+  EXPECT_TRUE(press(list(), IMessageId::character, 'z', alt));
+  EXPECT_FALSE(press(list(), IMessageId::keyDown, IKeyboardEvent::esc, 0));  // nothing sticky
+  EXPECT_TRUE(press(list(), IMessageId::keyDown, IKeyboardEvent::F1, 0));     // the list's help
+  NylGlobal::b_IsPaletteStickyOn = 1;
+  EXPECT_TRUE(press(list(), IMessageId::keyDown, IKeyboardEvent::esc, 0));
+  NylGlobal::b_IsPaletteStickyOn = 0;
+  EXPECT_EQ(sent, (std::vector<std::pair<unsigned long, int>>{{81055, 0}, {81054, 0}, {16609, 0}, {15344, 0}}));
+  list().setCommandReceiver(nullptr);
+}
+
+// The ids of a menu's items that are shown, enabled and checked.
+std::string itemsOf(const QMenu& menu) {
+  std::string out;
+  for (QAction* a : menu.actions()) {
+    if (a->isSeparator()) continue;
+    out += a->text().toStdString() + (a->isEnabled() ? "" : "(off)") + (a->isChecked() ? "(x)" : "") + ";";
+  }
+  return out;
+}
+
+TEST_F(PartsList, PopUpMenusOfAnItemAndOfTheEmptyArea) {
+  std::vector<std::pair<unsigned long, int>> sent;
+  list().setCommandReceiver([&](unsigned long id, int requester) { sent.emplace_back(id, requester); });
+  QMenu* menu = list().showPopupMenu(item("OK2"));
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(list().popupItem(), item("OK2"));
+  EXPECT_EQ(list().selectedItem(), item("OK2"));
+  ASSERT_NE(menu->defaultAction(), nullptr);
+  EXPECT_EQ(MenuManager::itemId(menu->defaultAction()), 15402u);
+  const QAction* events = MenuManager::findItem(*menu, menuid::kEventsItem);
+  ASSERT_TRUE(events && events->menu());
+  IApplication::current().dispatchEventsFor(100);
+  const std::filesystem::path pictures = PICTURES_DIR;
+  ASSERT_TRUE(NylGlobal::p_MainWin->grab().save(QString::fromStdString((pictures / "partslist-window.png").string())));
+  ASSERT_TRUE(menu->grab().save(QString::fromStdString((pictures / "partslist-popup.png").string())));
+  menu->close();
+
+  // A window's item opens the window's settings by default.
+  menu = list().showPopupMenu(item("W"));
+  EXPECT_EQ(MenuManager::itemId(menu->defaultAction()), 15401u);
+  menu->close();
+
+  menu = list().showPopupMenu(nullptr);
+  EXPECT_EQ(list().popupItem(), nullptr);
+  EXPECT_EQ(itemsOf(*menu), "Windows only;Tree with icons(x);Tree by name;Paste(off);");
+  menu->actions().at(2)->trigger();
+  menu->close();
+  EXPECT_EQ(sent, (std::vector<std::pair<unsigned long, int>>{{16005, 1}}));
+  list().setCommandReceiver(nullptr);
+}
+
+// The sticky state of the designer, put back after each use.
+struct StickyState {
+  StickyState(const char* className, int topLevel) {
+    NylGlobal::b_IsPaletteStickyOn = 1;
+    NylGlobal::str_StickyPartName = className;
+    NylGlobal::b_IsStickyTopLevel = topLevel;
+  }
+  ~StickyState() {
+    NylGlobal::b_IsPaletteStickyOn = NylGlobal::b_IsDBRefStickyOn = NylGlobal::b_IsStickyTopLevel = 0;
+    NylGlobal::b_IsPointAndClickOn = NylGlobal::b_IsAutoOff = 0;
+    NylGlobal::str_StickyPartName.clear();
+  }
+};
+
+// A point of the list inside the item's row.
+IPoint pointOf(ProjectPartsList& list, const PartListItem* item) {
+  for (long y = 0; y < 400; ++y)
+    if (list.objectAt(IPoint(120, y)) == item) return IPoint(120, y);
+  return IPoint(-1, -1);
+}
+
+TEST_F(PartsList, AStickyClickCreatesThePartWhereItMayBeMade) {
+  std::vector<std::pair<unsigned long, int>> sent;
+  list().setCommandReceiver([&](unsigned long id, int requester) { sent.emplace_back(id, requester); });
+  std::vector<std::string> windows;
+  list().setTopLevelCreator([&](const std::string& className, bool) { windows.push_back(className); });
+  list().expandAll();
+  const std::size_t before = list().items(item("C2")).size();
+  {
+    StickyState sticky("KAPESPushButton", 0);
+    // A button takes no button; the empty area takes only windows.
+    EXPECT_FALSE(list().stickyClick(pointOf(list(), item("OK2"))));
+    EXPECT_FALSE(list().stickyClick(IPoint(120, 390)));
+    EXPECT_EQ(list().items(item("C2")).size(), before);
+    NylGlobal::b_IsPointAndClickOn = NylGlobal::b_IsAutoOff = 1;
+    EXPECT_TRUE(list().stickyClick(pointOf(list(), item("C2"))));
+    const std::vector<PartListItem*> after = list().items(item("C2"));
+    ASSERT_EQ(after.size(), before + 1);
+    EXPECT_EQ(list().selectedItem(), after.back());
+    EXPECT_EQ(after.back()->part()->get_s_ClassName(list().environment()), std::string("KAPESPushButton"));
+  }
+  {
+    StickyState sticky("KAPESFrameWindowCanvas", 1);
+    EXPECT_FALSE(list().stickyClick(pointOf(list(), item("C2"))));
+    list().stickyClick(IPoint(120, 390));
+    EXPECT_EQ(windows, (std::vector<std::string>{"KAPESFrameWindowCanvas"}));
+    // A database reference is never made on the list.
+    NylGlobal::b_IsPaletteStickyOn = 0;
+    NylGlobal::b_IsDBRefStickyOn = 1;
+    list().stickyClick(IPoint(120, 390));
+    EXPECT_EQ(windows.size(), 1u);
+  }
+  // Point-and-click with the automatic end: sticky mode ends after the creation.
+  EXPECT_EQ(sent, (std::vector<std::pair<unsigned long, int>>{{15344, 0}}));
+  list().setCommandReceiver(nullptr);
+}
+
+TEST_F(PartsList, ThePointerOverTheListNamesThePartTheDesignWindowActsOn) {
+  std::vector<std::string> shown;
+  list().setInfoSink([&](const std::string& text) { shown.push_back(text); });
+  IDesedit* active = IDesedit::ActiveDesignEditor();
+  ASSERT_NE(active, nullptr);
+  ASSERT_NE(active->pcursoredPWindow(), nullptr);
+  IEvent moved(&list(), IMessageId::mouseMove, 0, IEventData(static_cast<unsigned short>(5), static_cast<unsigned short>(5)));
+  EXPECT_FALSE(list().dispatch(moved));
+  const char* name = active->pcursoredPWindow()->_get_s_Name(active->environment());
+  EXPECT_EQ(shown, (std::vector<std::string>{NylMessageBox::messageText(4070) + name}));
+  list().setInfoSink(nullptr);
+}
+
+TEST_F(PartsList, APartMadeInItsDesignWindowComesAndGoesWithIt) {
+  IDesedit* editor = window->findDesignWindow(item("W2")->part())->editor();
+  ASSERT_NE(editor, nullptr);
+  const std::size_t before = list().items(item("C2")).size();
+  editor->setptargetGlass(editor->glassOf(item("C2")->part()));
+  ASSERT_EQ(editor->createPartsAt("KAPESCheckBox", QPoint(10, 10), 0), 1);
+  const std::vector<PartListItem*> after = list().items(item("C2"));
+  ASSERT_EQ(after.size(), before + 1);
+  EXPECT_EQ(after.back()->part()->get_s_ClassName(list().environment()), std::string("KAPESCheckBox"));
+  editor->undo();
+  EXPECT_EQ(list().items(item("C2")).size(), before);
+}
+
+TEST_F(PartsList, AnEventIsNeverLinkedToASubroutineTheLinkCannotName) {
+  // A new window and button keep their long default names: together longer
+  // than a subroutine's name may be.
+  const std::string frame = command("createframe");
+  const std::string button = command("createchild", command("children", frame) + " KAPESPushButton");
+  IString identifier = button.c_str();
+  PWindow* part = list().findByIdentifier(identifier, nullptr)->part();
+  EXPECT_EQ(window->linkPartEvent(part, "Press"), 0);
+  EXPECT_EQ(IString(part->_get_s_EventName(list().environment())).numWords(), 0u);
+  // The command does nothing without the source editor link, and fails with it.
+  EXPECT_EQ(command("actionsubroutine", button + " Press"), "");
+  ASSERT_NE(window->sourceEditorLink(), nullptr);
+  EXPECT_EQ(command("actionsubroutine", button + " Press"), "--> XXX Something went wrong.  XXX <-- ");
+  EXPECT_EQ(window->sourceEditorLink()->listActionSubroutines().str(), "");
+}
+
+TEST_F(PartsList, EnterOnAnItemOpensThePartsSettings) {
+  PWindow* part = item("FIELD")->part();
+  ormel::Environment* ev = list().environment();
+  ASSERT_EQ(part->get_pSettings(ev), nullptr);
+  list().selectItem(item("FIELD"));
+  list().requestPopUp(nullptr);  // a pending pop-up item never decides what an enter opens
+  IEvent enter(&list(), IContainerControl::notifyEventId,
+               IEventData(static_cast<unsigned short>(list().id()), IContainerControl::enter),
+               IEventData(static_cast<const void*>(item("FIELD"))));
+  EXPECT_TRUE(list().dispatch(enter));
+  IApplication::current().dispatchEventsFor(200);
+  EXPECT_NE(part->get_pSettings(ev), nullptr);
+  part->notifyCloseSettingsNotebook(ev, false);
+}
+
+TEST_F(PartsList, PartRequestsTakeThePopUpItemOrTheListsSelection) {
+  QMenu* menu = list().showPopupMenu(item("OK2"));
+  menu->close();
+  EXPECT_EQ(window->requestingPart(1), item("OK2")->part());
+  std::vector<PWindow*> parts;
+  window->selectedParts(parts, 1);
+  EXPECT_EQ(parts, (std::vector<PWindow*>{item("OK2")->part()}));
+  EXPECT_EQ(window->requestingPart(7), nullptr);
+  // A command from the menu is never refused by the check; from a key with
+  // nothing selected it is.
+  list().hierarchyChanged(nullptr);
+  EXPECT_EQ(list().selectedItem(), nullptr);
+  for (unsigned long id : {15514ul, 15515ul, 15518ul}) {
+    EXPECT_EQ(window->checkPartCommand(id, 1), 1) << id;
+    EXPECT_EQ(window->checkPartCommand(id, 0), 0) << id;
+  }
+  EXPECT_EQ(window->forwardToDesignWindow(15518), 0);
+  SaveableWindow* made = window->createDesignWindow("");
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->topPart()->get_s_ClassName(list().environment()), std::string("KAPESFrameWindowCanvas"));
+  EXPECT_EQ(window->findDesignWindow(made->topPart()), made);
+  // A window never saved cannot be reset: its design window and item go,
+  // the message tells why.
+  PWindow* frame = made->topPart();
+  window->resetPart(frame);
+  EXPECT_EQ(window->findDesignWindow(frame), nullptr);
+  EXPECT_EQ(list().itemOf(frame), nullptr);
+}
+
+}  // namespace
