@@ -12,6 +12,7 @@
 #include "gui/kapedesign/autosave.h"
 #include "gui/kapedesign/buildflow.h"
 #include "gui/kapedesign/mainwindow.h"
+#include "gui/kapedesign/projecttexts.h"
 #include "gui/kapedesign/names.h"
 #include "gui/partmodel/documentmanager.h"
 
@@ -134,6 +135,7 @@ void MainWindow::autosave() {
     NylGlobal::copyFile(sourceBase + extension, autosaveBase + extension, messageBox.get(), 0, 0, 1);
   if (!isTemporaryProject())
     NylGlobal::copyFile(projectFile, autosaveBase + ".ivg", messageBox.get(), 0, 0, 1);
+  if (projectTextFiles) projectTextFiles->copyBack(autosaveBase);
   try {
     documentManager->saveObjectAndKeepItDirty_E(folder.c_str());
   } catch (const MgrException& e) {

@@ -21,6 +21,8 @@
 #include "platform/win/sharedmemory.h"
 
 class CommandPostServer;
+class ProjectTextFiles;
+class ResolutionGrid;
 class IDynamicLinkLibrary;
 class IHandler;
 class IListBox;
@@ -141,6 +143,17 @@ public:
   // The project's names: project directory + "/" + file stub.
   IString projectBase() const;
 
+  // The code merge from another project (merge.cpp).
+  void mergeFromOtherProject(PWindow* target, const IString& sourcePath, const IString& sourceParts);
+  int backUpForMerge();
+  int copyMergeFiles(const IString& fromBase, const IString& toBase, int reportErrors);
+  int restoreAfterMerge();
+  void removeMergeDirectory();
+  IString mergeBase() const;
+  // The project's message and help texts (projecttexts.cpp).
+  ProjectTextFiles* textFiles();
+  ResolutionGrid* grid() { return resolutionGrid.get(); }
+
 private:
   struct NewProject;
   void buildMenus();
@@ -209,4 +222,10 @@ private:
   int autosaveFailedDirectory = 0;
   // The folder this designer's last autosave wrote.
   std::string lastAutosaveFolder;
+
+  // The merge, the project's texts and the resolution grid.
+  std::vector<int> mergeFilesExisted;
+  std::unique_ptr<IHandler> mergeRequests;
+  std::unique_ptr<ProjectTextFiles> projectTextFiles;
+  std::unique_ptr<ResolutionGrid> resolutionGrid;
 };

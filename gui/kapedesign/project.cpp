@@ -5,12 +5,14 @@
 
 #include <filesystem>
 
+#include "gui/kapedesign/beans.h"
 #include "gui/kapedesign/buildflow.h"
 #include "gui/kapedesign/mainwindow.h"
 #include "gui/kapedesign/modules.h"
 #include "gui/kapedesign/projectdialogs.h"
 #include "gui/kapedesign/names.h"
 #include "gui/kapedesign/partslist.h"
+#include "gui/kapedesign/projecttexts.h"
 #include "gui/kapeca/srceditor.h"
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partcanvas/pluginhost.h"
@@ -136,6 +138,7 @@ int MainWindow::openProject(const IString& name, int recovering) {
   menuBar->checkItem(cmd::kPersistenceText, text);
   menuBar->checkItem(cmd::kPersistenceBinary, !text);
   setProjectNameBlock(name);
+  if (projectTextFiles) projectTextFiles->setProject(base, 0);
   if (recovering && name == WkfIntegrate::kUntitled) {
     try {
       documentcalls::makeObjectDirty(documentManager->getGUIDOObject(), documentManager->environment());
@@ -221,12 +224,14 @@ int MainWindow::saveProject() {
     messageBox->show(msgid::kSaveFailed, NylMessageBox::kErrorWithHelp, 1, (projectBase() + ".wzn").str());
     result = 0;
   }
+  if (projectTextFiles && !projectTextFiles->save("")) result = 0;
   try {
     documentManager->saveObject_E();
   } catch (const MgrException& e) {
     messageBox->show(msgid::kSaveFailed, NylMessageBox::kErrorWithHelp, 1, mgrText(e).str());
     result = 0;
   }
+  if (NylGlobal::b_JVMInPath) kapedesign::copyProjectBeanArchives();
   if (!isTemporaryProject() && result) showInfo(NylMessageBox::messageText(msgid::kSaved));
   if (result) setUnexpectedTermination(0);
   return result;
@@ -255,13 +260,16 @@ int MainWindow::saveProjectAs(const IString& newName) {
     messageBox->show(msgid::kSourceSaveAsFailed, NylMessageBox::kErrorWithHelp, 1, newBase.str());
     return 0;
   }
+  if (projectTextFiles && !projectTextFiles->save(newBase)) return 0;
   try {
     documentManager->renameODFObject_E((stub + ".odf").c_str());
     documentManager->saveObject_E(directory.c_str());
   } catch (const MgrException& e) {
     messageBox->show(msgid::kSaveAsFailed, NylMessageBox::kErrorWithHelp, 1, mgrText(e).str());
+    if (projectTextFiles) projectTextFiles->setProject(oldBase, 1);
     return 0;
   }
+  if (NylGlobal::b_JVMInPath) kapedesign::copyProjectBeanArchives();
   if (buildFlow && !isTemporaryProject()) {
     project->wkfSetBuildOptions(buildFlow->wkfGetBuildOptions());
     project->wkfSetBuildOptionsJava(buildFlow->wkfGetBuildOptionsJava());

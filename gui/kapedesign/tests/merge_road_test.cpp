@@ -1,0 +1,125 @@
+// The staged designer merging the windows of another project into its
+// own, as a project browser's drop asks for it, on a fresh account: the
+// results window, then the merged project kept and saved, or the backup
+// put back.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <filesystem>
+#include <future>
+#include <string>
+#include <thread>
+
+#include "platform/testsupport/scriptrun.h"
+
+namespace fs = std::filesystem;
+using testsupport::FreshAccount;
+using testsupport::ScriptRun;
+using testsupport::ScriptStart;
+
+namespace {
+
+class MergeAccount : public FreshAccount {
+public:
+  MergeAccount() : FreshAccount("kapedesign-merge") { fs::create_directories(product()); }
+  fs::path product() const { return path() / "product"; }
+
+  ScriptStart designer(const std::string& run, std::vector<std::string> arguments = {}) const {
+    ScriptStart s = start(KAPEDESIGN, std::move(arguments));
+    return prepared(s, run);
+  }
+  ScriptStart prepared(ScriptStart s, const std::string& run) const {
+    s.folder = path() / run;
+    fs::create_directories(s.folder);
+    s.workingDirectory = work();
+    s.timeoutSeconds = 150;
+    s.environment.emplace_back("TOLQADIR", product().string());
+    return s;
+  }
+  std::string command(std::vector<std::string> arguments) const {
+    const ScriptRun run = testsupport::runScript(prepared(start(DESIGNCMD, std::move(arguments)), "cmd"), "");
+    return run.status == 0 ? run.out : "";
+  }
+  int merge(std::vector<std::string> arguments) const {
+    return testsupport::runScript(prepared(start(DESIGNMERGE, std::move(arguments)), "merge"), "").status;
+  }
+  bool waitForDesigner() const {
+    for (int i = 0; i < 150; ++i) {
+      if (!command({"project", "get", "projectfilename"}).empty()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return false;
+  }
+  // A project of the account made by the designer: a new one (one frame
+  // window) saved under the name.
+  void makeProject(const std::string& name) const {
+    auto maker = std::async(std::launch::async, [&] {
+      return testsupport::runScript(designer("make-" + name), "expect " + name + ".ivg\nwait 300\nquit\n");
+    });
+    ASSERT_TRUE(waitForDesigner());
+    ASSERT_EQ(command({"project", "saveas", (work() / (name + ".ivg")).string()}), "0\n1\n");
+    const ScriptRun made = maker.get();
+    ASSERT_EQ(made.status, 0) << made.err;
+  }
+};
+
+std::string picture(const char* name) { return (fs::path(PICTURES_DIR) / name).string(); }
+
+std::size_t filesBelow(const fs::path& dir) {
+  std::size_t n = 0;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(dir, ec); it != fs::recursive_directory_iterator(); ++it)
+    if (it->is_regular_file()) ++n;
+  return n;
+}
+
+TEST(KapedesignMergeRoad, WindowsOfAnotherProjectAreMergedAndKeptOrPutBack) {
+  MergeAccount account;
+  account.makeProject("other");
+  account.makeProject("shop");
+  const std::string otherDesign = (account.work() / "OTHER.ODF").string();
+  const std::string shopBefore = testsupport::readFile(account.work() / "SHOP.ODF");
+
+  // Stop: the backup goes back over the project, which has its one window.
+  {
+    auto stopped = std::async(std::launch::async, [&] {
+      return testsupport::runScript(account.designer("stop", {"shop.ivg"}),
+                                    "expect shop.ivg\nexpect Code Merge Results\nexpect Windows copied\n"
+                                    "shot " + picture("kapedesign-merge-results.png") +
+                                        "\nclick Stop\nwait 500\nquit\n");
+    });
+    ASSERT_TRUE(account.waitForDesigner());
+    EXPECT_EQ(account.merge({otherDesign, "FrameWindowCanvas000000B.FrameWindowCanvas000000B"}), 0);
+    const ScriptRun run = stopped.get();
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(testsupport::readFile(account.work() / "SHOP.ODF"), shopBefore);
+    EXPECT_FALSE(fs::exists(account.work() / "SHOP.WZN"));
+    EXPECT_EQ(filesBelow(account.product() / "mergeTmp"), 0u);
+  }
+
+  // Go on: the project is saved with the copied window beside its own.
+  auto kept = std::async(std::launch::async, [&] {
+    return testsupport::runScript(account.designer("go-on", {"shop.ivg"}),
+                                  "expect shop.ivg\nexpect Code Merge Results\nclick Go on\n"
+                                  "expect (KAPESFrameWindowCanvas)\nwait 500\ndump\nshot " +
+                                      picture("kapedesign-merged.png") + "\nquit\n");
+  });
+  ASSERT_TRUE(account.waitForDesigner());
+  EXPECT_EQ(account.merge({otherDesign}), 0);
+  const ScriptRun run = kept.get();
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::size_t frames = 0;
+  for (std::size_t at = run.out.find("(KAPESFrameWindowCanvas)"); at != std::string::npos;
+       at = run.out.find("(KAPESFrameWindowCanvas)", at + 1))
+    ++frames;
+  EXPECT_EQ(frames, 2u) << run.out;
+  EXPECT_NE(testsupport::readFile(account.work() / "SHOP.ODF"), shopBefore);
+  EXPECT_NE(testsupport::readFile(account.work() / "SHOP.MRG").find("Windows copied"), std::string::npos);
+  EXPECT_EQ(filesBelow(account.product() / "mergeTmp"), 0u);
+
+  // A request without a designer, or one that is no request, is refused.
+  EXPECT_EQ(account.merge({otherDesign}), 1);
+}
+
+}  // namespace
