@@ -70,9 +70,7 @@ ResourceDialog::~ResourceDialog() { handler_->stopHandlingEventsFor(this); }
 unsigned long ResourceDialog::runModal() {
   if (owner_) owner_->sendEvent(MainWindowEvent::kModalDialogStarts, 0, 0);
   setFocus();
-  unsigned long result = showModally();
-  // A close the frame itself ends (the cancel command) is a cancel.
-  if (result == 2) result = 3;
+  const unsigned long result = showModally();
   if (owner_) owner_->sendEvent(MainWindowEvent::kModalDialogEnded, 0, 0);
   return result;
 }
