@@ -201,6 +201,8 @@ MessageTextWindow::MessageTextWindow(IWindow* owner, const IString& workStub, Pr
   setUpColumns();
   fillList();
   sortList();
+  // The kind column as wide as its longest name.
+  list_->fitColumn(2);
   commands_->handleEventsFor(this);
   listEvents_->handleEventsFor(this);
   selections_->handleEventsFor(this);

@@ -7,6 +7,7 @@
 #include <signal.h>
 
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <string>
 #include <thread>
@@ -120,6 +121,45 @@ TEST(KapedesignMergeRoad, WindowsOfAnotherProjectAreMergedAndKeptOrPutBack) {
 
   // A request without a designer, or one that is no request, is refused.
   EXPECT_EQ(account.merge({otherDesign}), 1);
+}
+
+TEST(KapedesignMergeRoad, ABackupThatCannotBeMadeIsToldAndNothingIsMerged) {
+  MergeAccount account;
+  account.makeProject("other");
+  account.makeProject("shop");
+  const std::string shopBefore = testsupport::readFile(account.work() / "SHOP.ODF");
+  // The merge directory cannot be made: a file stands in its place.
+  std::ofstream(account.product() / "mergeTmp") << "in the way";
+  auto refused = std::async(std::launch::async, [&] {
+    return testsupport::runScript(account.designer("refused", {"shop.ivg"}),
+                                  "expect shop.ivg\nexpect cannot be backed up\nshot " +
+                                      picture("kapedesign-merge-nobackup.png") +
+                                      "\nclick OK\nexpect-not Code Merge Results\nquit\n");
+  });
+  ASSERT_TRUE(account.waitForDesigner());
+  EXPECT_EQ(account.merge({(account.work() / "OTHER.ODF").string()}), 0);
+  const ScriptRun run = refused.get();
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(testsupport::readFile(account.work() / "SHOP.ODF"), shopBefore);
+  EXPECT_FALSE(fs::exists(account.work() / "SHOP.MRG"));
+}
+
+TEST(KapedesignMergeRoad, SaveAsSaysWhenTheHelpSourceCannotBeCopiedAndGoesOn) {
+  MergeAccount account;
+  account.makeProject("shop");
+  std::ofstream(account.work() / "SHOP.wzf") << ":h1 res=1.Help\n";
+  // The help source cannot be written under the new name.
+  fs::create_directories(account.work() / "NEW.wzf" / "in-the-way");
+  auto saving = std::async(std::launch::async, [&] {
+    return testsupport::runScript(account.designer("saveas", {"shop.ivg"}),
+                                  "expect shop.ivg\nexpect cannot be copied\nshot " +
+                                      picture("kapedesign-wzf-failed.png") + "\nclick OK\nexpect new.ivg\nquit\n");
+  });
+  ASSERT_TRUE(account.waitForDesigner());
+  EXPECT_EQ(account.command({"project", "saveas", (account.work() / "new.ivg").string()}), "0\n1\n");
+  const ScriptRun run = saving.get();
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(fs::exists(account.work() / "NEW.ODF"));
 }
 
 }  // namespace

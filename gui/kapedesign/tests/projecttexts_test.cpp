@@ -8,7 +8,9 @@
 #include <memory>
 #include <string>
 
+#include <QPixmap>
 #include <QTimer>
+#include <QWidget>
 
 #include "gui/kapedesign/beans.h"
 #include "gui/kapedesign/merge.h"
@@ -22,6 +24,7 @@
 #include "gui/partmodel/parts/pcontainerwindow.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/windowimpl.h"
 #include "platform/testsupport/testsupport.h"
 
 namespace fs = std::filesystem;
@@ -44,6 +47,13 @@ std::string readAll(const fs::path& file) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 void writeAll(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+
+// The window as a picture beside the test program (each looked at once).
+void picture(IWindow& window, const char* name) {
+  window.show();
+  IApplication::current().dispatchEventsFor(100);
+  window.impl().widget->grab().save(QString::fromStdString((fs::path(PICTURES_DIR) / name).string()));
+}
 
 TEST(MergeRequest, NamesTheOtherProjectsFolderStubAndWindows) {
   struct Case {
@@ -246,6 +256,7 @@ TEST_F(MessageEditor, ReferencesFollowTheDesignsLabelsAndBoxesAreKept) {
   // The design document knows the new reference and forgot the old one.
   EXPECT_EQ(std::string(info.getLable("MSG0003")), "^HELLO");
   EXPECT_EQ(info.getMsgRefObj("MSG0002"), nullptr);
+  picture(*window, "kapedesign-messages.png");
   // Sorted by kind: the box before the reference.
   ASSERT_EQ(window->entries().size(), 2u);
   EXPECT_EQ(window->entries().front()->id, "MSG0001");
@@ -261,6 +272,9 @@ TEST_F(MessageEditor, AddChangeDeleteAndSave) {
     dynamic_cast<IComboBox*>(d.windowWithId(MessageEntryDialog::kKind))->select(1);
     dynamic_cast<IComboBox*>(d.windowWithId(MessageEntryDialog::kStyle))->select(5);
     dynamic_cast<IRadioButton*>(d.windowWithId(MessageEntryDialog::kDefault1 + 2))->select();
+    d.styleChosen();
+    dynamic_cast<IRadioButton*>(d.windowWithId(MessageEntryDialog::kDefault1 + 2))->select();
+    picture(d, "kapedesign-message-entry.png");
   });
   window->command(MessageTextWindow::kAdd);
   MessageEntry* added = entry("MSG0002");
@@ -390,6 +404,9 @@ TEST(ResolutionGrid, BarsMarkTheRightAndBottomEdgeOrHide) {
   EXPECT_EQ(ResolutionGrid::verticalBarRect(800, 600), IRectangle(800, 0, 804, 600));
   EXPECT_EQ(ResolutionGrid::horizontalBarRect(800, 600), IRectangle(0, 600, 804, 604));
   EXPECT_EQ(grid.verticalBar().rect(), IRectangle(800, 0, 804, 600));
+  grid.show(40, 30);
+  picture(grid.horizontalBar(), "kapedesign-grid-bar.png");
+  grid.show(800, 600);
   // Closing a bar does nothing.
   grid.horizontalBar().sendEvent(IMessageId::close);
   EXPECT_TRUE(grid.horizontalBar().isVisible());
@@ -423,6 +440,7 @@ TEST(ResourceDialog, AnswersAndCancelsAndTellsTheOwnerOnce) {
     SCOPED_TRACE(c.command);
     ResourceDialog dialog(16100, &owner);
     QTimer::singleShot(50, [&dialog, c] {
+      if (c.command == ResourceDialog::kFirstAnswer) picture(dialog, "kapedesign-resource-dialog.png");
       // Help leaves the dialog open; a command it does not know too.
       dialog.postEvent(IMessageId::command, ResourceDialog::kHelp);
       dialog.postEvent(IMessageId::command, 16108);
