@@ -104,7 +104,9 @@ public:
     const unsigned long targetId = event.parameter1().asUnsignedLong();
     const unsigned long sender = event.parameter2().asUnsignedLong();
     if (sender != 0) {
-      const bool taken = takeRequest(targetId, sender);
+      // One merge at a time: a request while one runs (its questions and
+      // its results window run the events) is refused.
+      const bool taken = !running_ && !pending_ && takeRequest(targetId, sender);
       if (taken) window_.postEvent(kMergeRequestMessage, 0, 0);
       event.setResult(taken ? 1 : 0);
       return true;
@@ -115,6 +117,11 @@ public:
       const IString first = firstName_, second = secondName_;
       targetId_ = 0;
       firstName_ = secondName_ = "";
+      running_ = true;
+      struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+      } done{running_};
       window_.mergeFromOtherProject(partWithId(target), first, second);
     }
     event.setResult(1);
@@ -160,6 +167,7 @@ private:
 
   MainWindow& window_;
   bool pending_ = false;
+  bool running_ = false;
   unsigned long targetId_ = 0;
   IString firstName_, secondName_;
 };

@@ -162,4 +162,46 @@ TEST(KapedesignMergeRoad, SaveAsSaysWhenTheHelpSourceCannotBeCopiedAndGoesOn) {
   EXPECT_TRUE(fs::exists(account.work() / "NEW.ODF"));
 }
 
+TEST(KapedesignMergeRoad, AChangedProjectIsSavedFirstOrNothingIsMerged) {
+  MergeAccount account;
+  account.makeProject("other");
+  account.makeProject("shop");
+  const std::string shopBefore = testsupport::readFile(account.work() / "SHOP.ODF");
+  const std::string otherDesign = (account.work() / "OTHER.ODF").string();
+  // Declined: no merge, and the change is still there to be saved or not.
+  {
+    auto declined = std::async(std::launch::async, [&] {
+      return testsupport::runScript(account.designer("declined", {"shop.ivg"}),
+                                    "expect shop.ivg\nexpect Save it now?\nshot " +
+                                        picture("kapedesign-merge-save-first.png") +
+                                        "\nclick No\nexpect-not Code Merge Results\n"
+                                        "click FrameWindowCanvas000000B  (KAPESFrameWindowCanvas)\nmenu Project > Exit\nexpect Save the changes\nclick No\n");
+    });
+    ASSERT_TRUE(account.waitForDesigner());
+    ASSERT_EQ(account.command({"part", "createframe"}).substr(0, 2), "0\n");
+    EXPECT_EQ(account.merge({otherDesign}), 0);
+    const ScriptRun run = declined.get();
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(testsupport::readFile(account.work() / "SHOP.ODF"), shopBefore);
+  }
+  // Saved first: Stop then puts back the saved project, with both its windows.
+  auto saved = std::async(std::launch::async, [&] {
+    return testsupport::runScript(account.designer("saved", {"shop.ivg"}),
+                                  "expect shop.ivg\nexpect Save it now?\nclick Yes\nexpect Code Merge Results\n"
+                                  "key Escape\nexpect-not Code Merge Results\nwait 500\n"
+                                  "click FrameWindowCanvas000000B  (KAPESFrameWindowCanvas)\ndump\nquit\n");
+  });
+  ASSERT_TRUE(account.waitForDesigner());
+  ASSERT_EQ(account.command({"part", "createframe"}).substr(0, 2), "0\n");
+  EXPECT_EQ(account.merge({otherDesign}), 0);
+  const ScriptRun run = saved.get();
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::size_t frames = 0;
+  for (std::size_t at = run.out.find("(KAPESFrameWindowCanvas)"); at != std::string::npos;
+       at = run.out.find("(KAPESFrameWindowCanvas)", at + 1))
+    ++frames;
+  EXPECT_EQ(frames, 2u) << run.out;
+  EXPECT_NE(testsupport::readFile(account.work() / "SHOP.ODF"), shopBefore);
+}
+
 }  // namespace

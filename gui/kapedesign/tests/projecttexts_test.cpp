@@ -14,6 +14,7 @@
 
 #include "gui/kapedesign/beans.h"
 #include "gui/kapedesign/merge.h"
+#include "gui/kapedesign/mergeresults.h"
 #include "gui/kapedesign/messagetexts.h"
 #include "gui/kapedesign/projecttexts.h"
 #include "gui/kapedesign/resolutiongrid.h"
@@ -36,9 +37,15 @@ namespace {
 class DesignerResources : public ::testing::Environment {
 public:
   void SetUp() override {
+    // The designer's profile in folders of the test's own.
+    dirs_ = std::make_unique<testsupport::UserDirs>("kproj-project-tests");
     IApplication::current().setUserResourceLibrary("KAPERC");
     NylMessageBox::setQuiet(true);
   }
+  void TearDown() override { dirs_.reset(); }
+
+private:
+  std::unique_ptr<testsupport::UserDirs> dirs_;
 };
 [[maybe_unused]] auto* const resources = ::testing::AddGlobalTestEnvironment(new DesignerResources);
 
@@ -455,6 +462,51 @@ TEST(ResourceDialog, AnswersAndCancelsAndTellsTheOwnerOnce) {
     EXPECT_EQ(counter.ends, runs);
   }
   counter.stopHandlingEventsFor(&owner);
+}
+
+TEST(MergeResultsWindow, ShowsTheFileAndEndsWithGoOnOrStopOnce) {
+  testsupport::TempDir dir("kproj-results");
+  const fs::path file = dir.path() / "SHOP.MRG";
+  writeAll(file, "Windows copied\r\n\n    A:B    C:D\n");
+  struct Case {
+    const char* what;
+    std::function<void(CodeMergeResultsWindow&)> act;
+    unsigned long result;
+  };
+  const Case cases[] = {
+      // A double click on Go on: the second command finds the window closing.
+      {"go on twice",
+       [](CodeMergeResultsWindow& w) {
+         w.postEvent(IMessageId::command, CodeMergeResultsWindow::kGoOn);
+         w.postEvent(IMessageId::command, CodeMergeResultsWindow::kStop);
+       },
+       1},
+      {"stop", [](CodeMergeResultsWindow& w) { w.postEvent(IMessageId::command, CodeMergeResultsWindow::kStop); }, 0},
+      {"escape in the text",
+       [](CodeMergeResultsWindow& w) {
+         w.results().sendEvent(IMessageId::keyDown, static_cast<unsigned long>(IKeyboardEvent::esc));
+       },
+       0},
+      // Closing the frame keeps nothing of the merge either.
+      {"closed", [](CodeMergeResultsWindow& w) { w.close(); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CodeMergeResultsWindow window(file.string(), nullptr);
+    EXPECT_EQ(window.windowWithId(CodeMergeResultsWindow::kFileName)->text().str(), file.string());
+    EXPECT_EQ(window.results().text().str(), "Windows copied\n\n    A:B    C:D");
+    if (c.result == 1) picture(window, "kapedesign-results-window.png");
+    QTimer::singleShot(50, [&window, &c] { c.act(window); });
+    EXPECT_EQ(window.showModally(), c.result);
+    EXPECT_TRUE(CodeMergeResultsWindow::closing());
+  }
+  // The place and size it closed at come back, wherever they are; a file
+  // that cannot be read leaves the text empty.
+  getVProfileObject()->setString(CodeMergeResultsWindow::kRectKey, "-3000 20 500 300");
+  CodeMergeResultsWindow moved((dir.path() / "none.MRG").string(), nullptr);
+  EXPECT_EQ(moved.rect(), IRectangle(IPoint(-3000, 20), ISize(500, 300)));
+  EXPECT_EQ(moved.results().text().str(), "");
+  getVProfileObject()->deleteKey(CodeMergeResultsWindow::kRectKey);
 }
 
 }  // namespace
