@@ -13,6 +13,7 @@
 #include "gui/kapedesign/buildflow.h"
 #include "gui/kapedesign/mainwindow.h"
 #include "gui/kapedesign/projecttexts.h"
+#include "gui/partmodel/nbfilemgr.h"
 #include "gui/kapedesign/names.h"
 #include "gui/partmodel/documentmanager.h"
 
@@ -136,6 +137,7 @@ void MainWindow::autosave() {
   if (!isTemporaryProject())
     NylGlobal::copyFile(projectFile, autosaveBase + ".ivg", messageBox.get(), 0, 0, 1);
   if (projectTextFiles) projectTextFiles->copyBack(autosaveBase);
+  if (notebookFiles) notebookFiles->writeToFileAutosave(autosaveBase);
   try {
     documentManager->saveObjectAndKeepItDirty_E(folder.c_str());
   } catch (const MgrException& e) {

@@ -45,4 +45,12 @@ void copyProjectBeanArchives() {
   copyBeanArchives(center->getJarList().str(), NylGlobal::getenv("TOLQARUNDIR"));
 }
 
+void removeUnusedSerializedBeans(const std::string& directory, const std::string& stub) {
+  controlkit::BeanCenter* center = controlkit::BeanCenter::getBeanCenter();
+  if (!center || !center->isInitialized() || center->getNumberOfBeans() != 0) return;
+  std::error_code ec;
+  std::filesystem::remove(std::filesystem::path(directory) / (stub + "_ser.jar"), ec);
+  std::filesystem::remove(std::filesystem::path(directory) / "rt_java" / (stub + "_ser.jar"), ec);
+}
+
 }  // namespace kapedesign

@@ -18,4 +18,9 @@ std::vector<std::string> copyBeanArchives(const std::string& jarList, const std:
 // directory of "TOLQARUNDIR".
 void copyProjectBeanArchives();
 
+// With no bean left in the running bean centre after a save, the project's
+// serialised beans (stub + "_ser.jar", in the project directory and its
+// "rt_java") go, so that the project opens without a Java machine again.
+void removeUnusedSerializedBeans(const std::string& directory, const std::string& stub);
+
 }  // namespace kapedesign

@@ -20,6 +20,7 @@
 #include "gui/partcanvas/pluginhost.h"
 #include "gui/partcanvas/saveablewindow.h"
 #include "gui/partmodel/documentmanager.h"
+#include "gui/partmodel/nbfilemgr.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/idynamiclinklibrary.h"

@@ -21,6 +21,7 @@
 #include "platform/win/sharedmemory.h"
 
 class CommandPostServer;
+class Nyl_NBFileMgr;
 class ProjectTextFiles;
 class ResolutionGrid;
 class IDynamicLinkLibrary;
@@ -228,4 +229,6 @@ private:
   std::unique_ptr<IHandler> mergeRequests;
   std::unique_ptr<ProjectTextFiles> projectTextFiles;
   std::unique_ptr<ResolutionGrid> resolutionGrid;
+  // The notebook texts and part help of the open project.
+  std::unique_ptr<Nyl_NBFileMgr> notebookFiles;
 };

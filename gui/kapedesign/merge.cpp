@@ -22,6 +22,7 @@
 #include "gui/partcanvas/saveablewindow.h"
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/guidomanager.h"
+#include "gui/partmodel/nbfilemgr.h"
 #include "gui/partmodel/parts/pwindow.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/win/dirs.h"
@@ -277,6 +278,7 @@ int MainWindow::restoreAfterMerge() {
   // The design read again from its file; the project keeps its lock.
   closeDesignWindows();
   reopenCurrentProject();
+  if (notebookFiles) notebookFiles->changeContext(base.str());
   if (srcEditor) kapedesign::reloadEditorDocuments(*srcEditor);
   removeMergeDirectory();
   return 1;

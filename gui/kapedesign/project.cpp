@@ -18,6 +18,7 @@
 #include "gui/partcanvas/pluginhost.h"
 #include "gui/partcanvas/saveablewindow.h"
 #include "gui/partmodel/documentmanager.h"
+#include "gui/partmodel/nbfilemgr.h"
 #include "gui/partmodel/parts/room.h"
 
 namespace {
@@ -41,6 +42,7 @@ int MainWindow::isTemporaryProject() const { return !buildFlow || buildFlow->wkf
 
 int MainWindow::isProjectModified() {
   if (isTemporaryProject() && nonGuiMode) return 1;
+  if (projectTextFiles && projectTextFiles->isModified()) return 1;
   if (srcEditor && srcEditor->nylModified()) return 1;
   try {
     return documentManager && documentManager->getODFObject() && documentManager->isObjectModified_E() ? 1 : 0;
@@ -139,6 +141,8 @@ int MainWindow::openProject(const IString& name, int recovering) {
   menuBar->checkItem(cmd::kPersistenceBinary, !text);
   setProjectNameBlock(name);
   if (projectTextFiles) projectTextFiles->setProject(base, 0);
+  notebookFiles.reset();
+  notebookFiles = std::make_unique<Nyl_NBFileMgr>(base.str());
   if (recovering && name == WkfIntegrate::kUntitled) {
     try {
       documentcalls::makeObjectDirty(documentManager->getGUIDOObject(), documentManager->environment());
@@ -225,13 +229,21 @@ int MainWindow::saveProject() {
     result = 0;
   }
   if (projectTextFiles && !projectTextFiles->save("")) result = 0;
+  if (notebookFiles && !notebookFiles->writeToFile(std::string())) {
+    messageBox->show(msgid::kSaveFailed, NylMessageBox::kErrorWithHelp, 1, (projectBase() + ".txc").str());
+    result = 0;
+  }
   try {
     documentManager->saveObject_E();
   } catch (const MgrException& e) {
     messageBox->show(msgid::kSaveFailed, NylMessageBox::kErrorWithHelp, 1, mgrText(e).str());
     result = 0;
   }
-  if (NylGlobal::b_JVMInPath) kapedesign::copyProjectBeanArchives();
+  if (NylGlobal::b_JVMInPath && !isTemporaryProject()) {
+    kapedesign::copyProjectBeanArchives();
+    kapedesign::removeUnusedSerializedBeans(buildFlow->wkfGetProjectInfo(WkfIntegrate::kProjectDirectory).str(),
+                                            buildFlow->wkfGetNylFileStub().str());
+  }
   if (!isTemporaryProject() && result) showInfo(NylMessageBox::messageText(msgid::kSaved));
   if (result) setUnexpectedTermination(0);
   return result;
@@ -258,6 +270,7 @@ int MainWindow::saveProjectAs(const IString& newName) {
   if (!sameProject && !copyProjectFiles(oldBase, newBase)) return 0;
   if (srcEditor && !srcEditor->nylSaveAs(newBase)) {
     messageBox->show(msgid::kSourceSaveAsFailed, NylMessageBox::kErrorWithHelp, 1, newBase.str());
+    if (projectTextFiles) projectTextFiles->setProject(oldBase, 1);
     return 0;
   }
   if (projectTextFiles && !projectTextFiles->save(newBase)) return 0;
@@ -267,6 +280,10 @@ int MainWindow::saveProjectAs(const IString& newName) {
   } catch (const MgrException& e) {
     messageBox->show(msgid::kSaveAsFailed, NylMessageBox::kErrorWithHelp, 1, mgrText(e).str());
     if (projectTextFiles) projectTextFiles->setProject(oldBase, 1);
+    return 0;
+  }
+  if (notebookFiles && !notebookFiles->writeToFile(newBase.str())) {
+    messageBox->show(msgid::kSaveAsFailed, NylMessageBox::kErrorWithHelp, 1, (newBase + ".txc").str());
     return 0;
   }
   if (NylGlobal::b_JVMInPath) kapedesign::copyProjectBeanArchives();
