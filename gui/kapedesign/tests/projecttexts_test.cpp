@@ -19,6 +19,7 @@
 #include "gui/kapedesign/projecttexts.h"
 #include "gui/kapedesign/resolutiongrid.h"
 #include "gui/kapedesign/resourcedialog.h"
+#include "gui/kapecg/kapecg.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/guidomanager.h"
@@ -303,6 +304,11 @@ TEST_F(MessageEditor, AddChangeDeleteAndSave) {
   EXPECT_NE(readAll(dir.path() / "SHOP.xxt").find("MSG0002W: SAVED::: Order saved"), std::string::npos);
   EXPECT_NE(readAll(dir.path() / "SHOP.xxp").find("The order went to the host."), std::string::npos);
   EXPECT_TRUE(texts->isModified());
+  // The generated part definitions carry the box and the reference.
+  const std::string definitions = kapecg::executableDefinitions(parts());
+  EXPECT_NE(definitions.find("MessageBox 2 2 0 1 "), std::string::npos) << definitions;
+  EXPECT_NE(definitions.find("SAVED"), std::string::npos) << definitions;
+  EXPECT_NE(definitions.find("^HELLO"), std::string::npos) << definitions;
 
   // Deleted, declined: nothing changes; confirmed: the box goes.
   window->list().setCursor(added);
