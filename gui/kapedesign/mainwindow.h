@@ -225,7 +225,7 @@ private:
   std::string lastAutosaveFolder;
 
   // The merge, the project's texts and the resolution grid.
-  std::vector<int> mergeFilesExisted;
+  std::vector<std::string> mergeFilesExisted;
   std::unique_ptr<IHandler> mergeRequests;
   std::unique_ptr<ProjectTextFiles> projectTextFiles;
   std::unique_ptr<ResolutionGrid> resolutionGrid;

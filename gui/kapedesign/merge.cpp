@@ -17,6 +17,7 @@
 #include "gui/kapedesign/mergeresults.h"
 #include "gui/kapedesign/names.h"
 #include "gui/kapedesign/projecttexts.h"
+#include "gui/kapedesign/sidefiles.h"
 #include "gui/kapeca/srceditor.h"
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partcanvas/saveablewindow.h"
@@ -237,8 +238,7 @@ IString MainWindow::mergeBase() const {
 int MainWindow::copyMergeFiles(const IString& fromBase, const IString& toBase, int reportErrors) {
   int result = 1;
   for (const std::string& kind : kapedesign::mergeFileKinds())
-    if (!NylGlobal::copyFile((fromBase + kind.c_str()).str(), (toBase + kind.c_str()).str(),
-                             reportErrors ? messageBox.get() : nullptr, 0, 0, 1))
+    if (!kapedesign::copySideFiles(fromBase.str(), toBase.str(), kind, reportErrors ? messageBox.get() : nullptr))
       result = 0;
   return result;
 }
@@ -246,10 +246,8 @@ int MainWindow::copyMergeFiles(const IString& fromBase, const IString& toBase, i
 int MainWindow::backUpForMerge() {
   const IString base = projectBase(), backup = mergeBase();
   mergeFilesExisted.clear();
-  for (const std::string& kind : kapedesign::mergeFileKinds()) {
-    std::error_code ec;
-    mergeFilesExisted.push_back(std::filesystem::exists((base + kind.c_str()).str(), ec) ? 1 : 0);
-  }
+  for (const std::string& kind : kapedesign::mergeFileKinds())
+    for (const std::string& own : kapedesign::sideFileExtensions(base.str(), kind)) mergeFilesExisted.push_back(own);
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(backup.str()).parent_path(), ec);
   // A merge that could not be undone is no merge: a failed backup is told
@@ -270,11 +268,12 @@ int MainWindow::restoreAfterMerge() {
   const IString base = projectBase(), backup = mergeBase();
   copyMergeFiles(backup, base, 1);
   // What the merge made that was not there before goes again.
-  const auto& kinds = kapedesign::mergeFileKinds();
-  for (std::size_t i = 0; i < kinds.size() && i < mergeFilesExisted.size(); ++i) {
-    std::error_code ec;
-    if (!mergeFilesExisted[i]) std::filesystem::remove((base + kinds[i].c_str()).str(), ec);
-  }
+  for (const std::string& kind : kapedesign::mergeFileKinds())
+    for (const std::string& own : kapedesign::sideFileExtensions(base.str(), kind)) {
+      if (std::find(mergeFilesExisted.begin(), mergeFilesExisted.end(), own) != mergeFilesExisted.end()) continue;
+      std::error_code ec;
+      std::filesystem::remove((base + own.c_str()).str(), ec);
+    }
   // The design read again from its file; the project keeps its lock.
   closeDesignWindows();
   reopenCurrentProject();
@@ -289,7 +288,8 @@ void MainWindow::removeMergeDirectory() {
   if (backup.empty()) return;
   std::error_code ec;
   for (const std::string& kind : kapedesign::mergeFileKinds())
-    std::filesystem::remove((backup + kind.c_str()).str(), ec);
+    for (const std::string& own : kapedesign::sideFileExtensions(backup.str(), kind))
+      std::filesystem::remove((backup + own.c_str()).str(), ec);
   std::filesystem::remove(std::filesystem::path(backup.str()).parent_path(), ec);
 }
 

@@ -13,6 +13,7 @@
 #include "gui/kapedesign/names.h"
 #include "gui/kapedesign/partslist.h"
 #include "gui/kapedesign/projecttexts.h"
+#include "gui/kapedesign/sidefiles.h"
 #include "gui/kapeca/srceditor.h"
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partcanvas/pluginhost.h"
@@ -349,8 +350,9 @@ SrcEditor* MainWindow::sourceEditorLink() {
 }
 
 int MainWindow::copyProjectFiles(const IString& oldBase, const IString& newBase) {
+  // Each side file by its extension in any letter case.
   const auto copy = [&](const char* extension) {
-    return NylGlobal::copyFile((oldBase + extension).str(), (newBase + extension).str(), messageBox.get(), 0, 0, 1);
+    return kapedesign::copySideFiles(oldBase.str(), newBase.str(), extension, messageBox.get());
   };
   for (const char* extension : {".ini", ".duv"})
     if (!copy(extension)) return 0;

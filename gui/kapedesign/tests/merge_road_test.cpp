@@ -148,6 +148,8 @@ TEST(KapedesignMergeRoad, SaveAsSaysWhenTheHelpSourceCannotBeCopiedAndGoesOn) {
   MergeAccount account;
   account.makeProject("shop");
   std::ofstream(account.work() / "SHOP.wzf") << ":h1 res=1.Help\n";
+  // The program source as the editor link names it, in capitals.
+  std::ofstream(account.work() / "SHOP.WZN") << "     C     PRESS1        BEGACT\n";
   // The help source cannot be written under the new name.
   fs::create_directories(account.work() / "NEW.wzf" / "in-the-way");
   auto saving = std::async(std::launch::async, [&] {
@@ -160,6 +162,7 @@ TEST(KapedesignMergeRoad, SaveAsSaysWhenTheHelpSourceCannotBeCopiedAndGoesOn) {
   const ScriptRun run = saving.get();
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(fs::exists(account.work() / "NEW.ODF"));
+  EXPECT_EQ(testsupport::readFile(account.work() / "NEW.WZN"), "     C     PRESS1        BEGACT\n");
 }
 
 TEST(KapedesignMergeRoad, AChangedProjectIsSavedFirstOrNothingIsMerged) {

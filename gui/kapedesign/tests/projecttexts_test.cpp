@@ -19,6 +19,7 @@
 #include "gui/kapedesign/projecttexts.h"
 #include "gui/kapedesign/resolutiongrid.h"
 #include "gui/kapedesign/resourcedialog.h"
+#include "gui/kapedesign/sidefiles.h"
 #include "gui/kapecg/kapecg.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partmodel/documentmanager.h"
@@ -110,6 +111,21 @@ TEST(MergeRequest, TextCountsTheSecondNameAndLeavesTheFirstName) {
     EXPECT_EQ(first, c.first);
     EXPECT_EQ(second, c.second);
   }
+}
+
+TEST(SideFiles, AreFoundByTheirExtensionInAnyLetterCase) {
+  testsupport::TempDir dir("kproj-side");
+  for (const char* name : {"SHOP.WZN", "SHOP.wzf", "SHOP.Txm", "SHOPX.wzn", "shop.wzn", "OTHER.WZN"})
+    writeAll(dir.path() / name, name);
+  fs::create_directories(dir.path() / "SHOP.rst");
+  const std::string base = (dir.path() / "SHOP").string();
+  EXPECT_EQ(kapedesign::sideFileExtensions(base, ".wzn"), std::vector<std::string>{".WZN"});
+  EXPECT_EQ(kapedesign::sideFileExtensions(base, ".TXM"), std::vector<std::string>{".Txm"});
+  EXPECT_TRUE(kapedesign::sideFileExtensions(base, ".rst").empty());  // a folder is no side file
+  EXPECT_EQ(kapedesign::copySideFiles(base, (dir.path() / "NEW").string(), ".wzn", nullptr), 1);
+  EXPECT_EQ(readAll(dir.path() / "NEW.WZN"), "SHOP.WZN");
+  EXPECT_EQ(kapedesign::copySideFiles(base, (dir.path() / "NEW").string(), ".ipm", nullptr), 1);
+  EXPECT_EQ(kapedesign::copySideFiles(base, (dir.path() / "missing" / "NEW").string(), ".wzf", nullptr), 0);
 }
 
 TEST(MergeBackup, FolderIsOneProjectsOwn) {
