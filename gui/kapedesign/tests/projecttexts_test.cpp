@@ -355,6 +355,32 @@ TEST_F(MessageEditor, AddChangeDeleteAndSave) {
   NylMessageBox::setQuietAnswer(0);
 }
 
+TEST_F(MessageEditor, TheHolderOpensTheEditorAndItsCloseAsksWhenUnsaved) {
+  // No message file yet: the editor opens on empty working copies.
+  texts->openEditor();
+  MessageTextWindow* editor = texts->editor();
+  ASSERT_NE(editor, nullptr);
+  ASSERT_TRUE(editor->isValid());
+  ASSERT_EQ(editor->entries().size(), 1u);  // the reference of ^HELLO
+  // Nothing is written before the editor saves.
+  EXPECT_FALSE(fs::exists(dir.path() / "SHOP.xxt"));
+  EXPECT_FALSE(texts->isModified());
+  onEntryDialog([](MessageEntryDialog& d) { d.windowWithId(MessageEntryDialog::kText)->setText("New"); });
+  editor->command(MessageTextWindow::kAdd);
+  ASSERT_TRUE(editor->isModified());
+  // Declined: the window stays the holder's editor.
+  NylMessageBox::setQuietAnswer(NylMessageBox::kNo);
+  editor->command(MessageTextWindow::kClose);
+  EXPECT_EQ(texts->editor(), editor);
+  // A project save first saves the editor, then copies back.
+  EXPECT_EQ(texts->save(""), 1);
+  EXPECT_FALSE(editor->isModified());
+  EXPECT_NE(readAll(dir.path() / "SHOP.txm").find("::: New"), std::string::npos);
+  editor->command(MessageTextWindow::kClose);
+  EXPECT_EQ(texts->editor(), nullptr);
+  NylMessageBox::setQuietAnswer(0);
+}
+
 TEST_F(MessageEditor, EntryDialogOffersTheDefaultButtonsOfTheButtonSet) {
   open();
   MessageEntry box;
