@@ -88,10 +88,22 @@ TEST(KapedesignMergeRoad, WindowsOfAnotherProjectAreMergedAndKeptOrPutBack) {
       return testsupport::runScript(account.designer("stop", {"shop.ivg"}),
                                     "expect shop.ivg\nexpect Code Merge Results\nexpect Windows copied\n"
                                     "shot " + picture("kapedesign-merge-results.png") +
-                                        "\nclick Stop\nwait 500\nquit\n");
+                                        "\nwait 2000\nclick Stop\nwait 500\nquit\n");
     });
     ASSERT_TRUE(account.waitForDesigner());
     EXPECT_EQ(account.merge({otherDesign, "FrameWindowCanvas000000B.FrameWindowCanvas000000B"}), 0);
+    // While the results window is open the backup stands in the project's
+    // own folder below the product directory.
+    fs::path backup;
+    for (int i = 0; i < 50 && backup.empty(); ++i) {
+      std::error_code ec;
+      for (const auto& entry : fs::directory_iterator(account.product() / "mergeTmp", ec))
+        if (entry.path().filename().string().rfind("SHOP.", 0) == 0 && fs::exists(entry.path() / "SHOP.ODF"))
+          backup = entry.path();
+      if (backup.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_FALSE(backup.empty());
+    EXPECT_EQ(testsupport::readFile(backup / "SHOP.ODF"), shopBefore);
     const ScriptRun run = stopped.get();
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(testsupport::readFile(account.work() / "SHOP.ODF"), shopBefore);
