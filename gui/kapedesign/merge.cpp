@@ -4,8 +4,6 @@
 // backup put back.
 #include "gui/kapedesign/merge.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 #include <filesystem>

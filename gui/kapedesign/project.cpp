@@ -269,18 +269,26 @@ int MainWindow::saveProjectAs(const IString& newName) {
     }
   }
   if (!sameProject && !copyProjectFiles(oldBase, newBase)) return 0;
+  // The texts go under the new name first; a later failure takes them back
+  // to the old project and removes them under the new name.
+  if (projectTextFiles && !projectTextFiles->save(newBase)) return 0;
+  // Only texts that moved to the new name go back; the old project's own
+  // files are never removed.
+  const auto textsBack = [&] {
+    if (projectTextFiles && projectTextFiles->projectStub() == newBase && newBase != oldBase)
+      projectTextFiles->setProject(oldBase, 1);
+  };
   if (srcEditor && !srcEditor->nylSaveAs(newBase)) {
     messageBox->show(msgid::kSourceSaveAsFailed, NylMessageBox::kErrorWithHelp, 1, newBase.str());
-    if (projectTextFiles) projectTextFiles->setProject(oldBase, 1);
+    textsBack();
     return 0;
   }
-  if (projectTextFiles && !projectTextFiles->save(newBase)) return 0;
   try {
     documentManager->renameODFObject_E((stub + ".odf").c_str());
     documentManager->saveObject_E(directory.c_str());
   } catch (const MgrException& e) {
     messageBox->show(msgid::kSaveAsFailed, NylMessageBox::kErrorWithHelp, 1, mgrText(e).str());
-    if (projectTextFiles) projectTextFiles->setProject(oldBase, 1);
+    textsBack();
     return 0;
   }
   if (notebookFiles && !notebookFiles->writeToFile(newBase.str())) {

@@ -11,7 +11,6 @@
 #include "platform/classlib/gui/igraphics.h"
 
 class IHandler;
-class ICanvas;
 
 class ResolutionGrid {
 public:

@@ -112,14 +112,25 @@ TEST(KapedesignMergeRoad, WindowsOfAnotherProjectAreMergedAndKeptOrPutBack) {
   }
 
   // Go on: the project is saved with the copied window beside its own.
+  std::error_code gone;
+  fs::remove(picture("kapedesign-merged.png"), gone);
   auto kept = std::async(std::launch::async, [&] {
     return testsupport::runScript(account.designer("go-on", {"shop.ivg"}),
                                   "expect shop.ivg\nexpect Code Merge Results\nclick Go on\n"
                                   "expect (KAPESFrameWindowCanvas)\nwait 500\ndump\nshot " +
-                                      picture("kapedesign-merged.png") + "\nquit\n");
+                                      picture("kapedesign-merged.png") +
+                                      "\nexpect cannot be saved under the new name\nclick OK\nwait 300\nquit\n");
   });
   ASSERT_TRUE(account.waitForDesigner());
   EXPECT_EQ(account.merge({otherDesign}), 0);
+  // Once the merged project is saved: a save as whose design cannot be
+  // written leaves the project's own text files where they are.
+  for (int i = 0; i < 150 && !fs::exists(picture("kapedesign-merged.png")); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_TRUE(fs::exists(account.work() / "SHOP.ipm"));
+  fs::create_directories(account.work() / "NEW.ODF" / "in-the-way");
+  EXPECT_EQ(account.command({"project", "saveas", (account.work() / "new.ivg").string()}), "0\n0\n");
+  EXPECT_TRUE(fs::exists(account.work() / "SHOP.ipm"));
   const ScriptRun run = kept.get();
   EXPECT_EQ(run.status, 0) << run.err;
   std::size_t frames = 0;
