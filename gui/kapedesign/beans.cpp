@@ -12,7 +12,7 @@ namespace kapedesign {
 
 namespace {
 
-std::string lowerCased(std::string text) {
+std::string beanLowerCased(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
   return text;
 }
@@ -30,7 +30,7 @@ std::vector<std::string> copyBeanArchives(const std::string& jarList, const std:
     if (!path.empty() && path.back() == '\r') path.pop_back();
     if (path.empty()) continue;
     const std::filesystem::path archive(path);
-    if (lowerCased(archive.parent_path().lexically_normal().string()) == lowerCased(beans.lexically_normal().string()))
+    if (beanLowerCased(archive.parent_path().lexically_normal().string()) == beanLowerCased(beans.lexically_normal().string()))
       continue;
     if (!std::filesystem::exists(archive, ec)) continue;
     const std::string target = (beans / archive.filename()).string();

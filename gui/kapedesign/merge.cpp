@@ -29,11 +29,20 @@
 
 #include <QWidget>
 
+namespace {
+
+// Messages of the resource module.
+constexpr unsigned long kCopyFailed = 16230;
+constexpr unsigned long kBackupFailed = 16231;
+constexpr unsigned long kSaveFirst = 16240;
+
+}  // namespace
+
 namespace kapedesign {
 
 namespace {
 
-std::string lowered(std::string text) {
+std::string mergeLowered(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
   return text;
 }
@@ -49,7 +58,7 @@ MergeSource mergeSourceOf(const std::string& sourcePath, const std::string& sour
     source.directory = sourcePath.substr(0, slash + 1);
     source.stub = sourcePath.substr(slash + 1);
     // Every ".odf" goes, in any letter case.
-    for (std::size_t at; (at = lowered(source.stub).find(".odf")) != std::string::npos;) source.stub.erase(at, 4);
+    for (std::size_t at; (at = mergeLowered(source.stub).find(".odf")) != std::string::npos;) source.stub.erase(at, 4);
   }
   std::istringstream words(sourceParts);
   for (std::string word; words >> word;) {
@@ -192,7 +201,7 @@ std::vector<unsigned long> openDesignWindowIds() {
 // The editor's copies of the program and help source read again from
 // their files.
 void reloadEditorDocuments(SrcEditor& editor) {
-  const std::string source = lowered(editor.sourceFileName().str()), help = lowered(editor.helpFileName().str());
+  const std::string source = mergeLowered(editor.sourceFileName().str()), help = mergeLowered(editor.helpFileName().str());
   IString list;
   IQuilletView::quilletQuery("doclist", list);
   std::istringstream numbers(list.str());
@@ -200,7 +209,7 @@ void reloadEditorDocuments(SrcEditor& editor) {
     IQuilletView::quilletDoit(("godoc noact docnum " + number).c_str());
     IString name;
     IQuilletView::quilletQuery("name", name);
-    const std::string lower = lowered(name.str());
+    const std::string lower = mergeLowered(name.str());
     if (lower != source && lower != help) continue;
     IQuilletView::quilletDoit("find element 1");
     IString elements;
@@ -246,17 +255,19 @@ int MainWindow::backUpForMerge() {
   mergeFilesExisted.clear();
   for (const std::string& kind : kapedesign::mergeFileKinds())
     for (const std::string& own : kapedesign::sideFileExtensions(base.str(), kind)) mergeFilesExisted.push_back(own);
+  // What a merge that never ended left there is no backup of this one.
+  removeMergeDirectory();
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(backup.str()).parent_path(), ec);
   // A merge that could not be undone is no merge: a failed backup is told
   // and ends it before anything is copied.
   if (ec) {
-    messageBox->show(16231, NylMessageBox::kErrorWithHelp, 1, ec.message());
+    messageBox->show(kBackupFailed, NylMessageBox::kErrorWithHelp, 1, ec.message());
     return 0;
   }
   if (!copyMergeFiles(base, backup, 1)) {
     removeMergeDirectory();
-    messageBox->show(16231, NylMessageBox::kErrorWithHelp, 1, backup.str());
+    messageBox->show(kBackupFailed, NylMessageBox::kErrorWithHelp, 1, backup.str());
     return 0;
   }
   return 1;
@@ -296,7 +307,7 @@ void MainWindow::mergeFromOtherProject(PWindow* target, const IString& sourcePat
 
   // A merge starts from a saved project.
   if (isProjectModified() || isTemporaryProject()) {
-    if (messageBox->show(16240, NylMessageBox::kQuestionWithCancel, 3) != NylMessageBox::kYes) return;
+    if (messageBox->show(kSaveFirst, NylMessageBox::kQuestionWithCancel, 3) != NylMessageBox::kYes) return;
     if (!(isTemporaryProject() ? saveProjectAsFromDialog() : saveProject())) return;
   }
   DWaitPointerManager wait;
@@ -314,7 +325,7 @@ void MainWindow::mergeFromOtherProject(PWindow* target, const IString& sourcePat
       return;
     }
   } catch (const MgrException& e) {
-    messageBox->show(16230, NylMessageBox::kErrorWithHelp, 1,
+    messageBox->show(kCopyFailed, NylMessageBox::kErrorWithHelp, 1,
                      "failure " + std::to_string(static_cast<unsigned long>(e.errorNumber())) + " (" +
                          IString(e.majorError()).str() + "/" + IString(e.minorError()).str() + ")");
     restoreAfterMerge();

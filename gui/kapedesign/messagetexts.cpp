@@ -15,37 +15,37 @@
 
 namespace {
 
-constexpr unsigned long kTitle = 15000;
+constexpr unsigned long kTextsTitle = 15000;
 constexpr unsigned long kTextHeading = 14150, kIdHeading = 14151, kKindHeading = 14152, kLabelHeading = 14153,
                         kAddTitle = 14154, kChangeTitle = 14155, kReferenceTitle = 14156, kAliasHeading = 14222;
 constexpr unsigned long kAskClose = 14201, kNoFreeNumber = 14204, kAskDelete = 14206, kAskLeave = 14210;
-constexpr int kStyles = 6;
-constexpr unsigned long kStyleNames[kStyles] = {14105, 14109, 14110, 14111, 14112, 14113};
-constexpr int kStyleButtons[kStyles] = {3, 1, 2, 2, 2, 3};
-constexpr const char* kPrefix = "MSG";
+constexpr int kMessageStyles = 6;
+constexpr unsigned long kMessageStyleNames[kMessageStyles] = {14105, 14109, 14110, 14111, 14112, 14113};
+constexpr int kMessageStyleButtons[kMessageStyles] = {3, 1, 2, 2, 2, 3};
+constexpr const char* kMessagePrefix = "MSG";
 
-IString msgText(unsigned long id) { return NylMessageBox::messageText(id); }
+IString messageResource(unsigned long id) { return NylMessageBox::messageText(id); }
 
-std::string crlf(const std::string& lines) {
+std::string messageCrlf(const std::string& lines) {
   std::string out;
   for (char c : lines) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
   return out;
 }
 
-std::string withoutCr(const std::string& lines) {
+std::string messageWithoutCr(const std::string& lines) {
   std::string out;
   for (char c : lines)
     if (c != '\r') out += c;
   return out;
 }
 
-std::string strip(const std::string& s) {
+std::string messageStripped(const std::string& s) {
   const std::size_t a = s.find_first_not_of(' '), b = s.find_last_not_of(' ');
   return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
 }
 
-int askBox(IWindow* owner, unsigned long id) {
-  return NylMessageBox(msgText(kTitle).str(), NylGlobal::p_MainWin)
+int askMessageQuestion(IWindow* owner, unsigned long id) {
+  return NylMessageBox(messageResource(kTextsTitle).str(), NylGlobal::p_MainWin)
       .show(id, NylMessageBox::kQuestionWithCancel, 2);
 }
 
@@ -93,9 +93,9 @@ private:
   MessageTextWindow& window_;
 };
 
-class SortButtons : public ISelectHandler {
+class MessageSortButtons : public ISelectHandler {
 public:
-  explicit SortButtons(MessageTextWindow& window) : window_(window) {}
+  explicit MessageSortButtons(MessageTextWindow& window) : window_(window) {}
 
 protected:
   bool selected(IControlEvent& event) override {
@@ -149,7 +149,7 @@ IString MessageEntry::columnText(unsigned long dataIndex) const {
     case 3:
       return label;
     default:
-      return IString(withoutCr(text.str()));
+      return IString(messageWithoutCr(text.str()));
   }
 }
 
@@ -158,12 +158,12 @@ IString MessageEntry::columnText(unsigned long dataIndex) const {
 IString MessageTextWindow::messageId(long number) {
   char digits[8];
   std::snprintf(digits, sizeof digits, "%04ld", number);
-  return IString(kPrefix) + digits;
+  return IString(kMessagePrefix) + digits;
 }
 
 IString MessageTextWindow::kindName(int kind) {
-  if (kind >= 0 && kind <= 3) return msgText(14101 + static_cast<unsigned long>(kind));
-  return kind == MessageEntry::kReference ? msgText(14100) : IString();
+  if (kind >= 0 && kind <= 3) return messageResource(14101 + static_cast<unsigned long>(kind));
+  return kind == MessageEntry::kReference ? messageResource(14100) : IString();
 }
 
 IString MessageTextWindow::kindLetter(int kind) {
@@ -172,10 +172,10 @@ IString MessageTextWindow::kindLetter(int kind) {
 }
 
 IString MessageTextWindow::styleName(int style) {
-  return style >= 0 && style < kStyles ? msgText(kStyleNames[style]) : IString();
+  return style >= 0 && style < kMessageStyles ? messageResource(kMessageStyleNames[style]) : IString();
 }
 
-int MessageTextWindow::buttonsOfStyle(int style) { return style >= 0 && style < kStyles ? kStyleButtons[style] : 1; }
+int MessageTextWindow::buttonsOfStyle(int style) { return style >= 0 && style < kMessageStyles ? kMessageStyleButtons[style] : 1; }
 
 MessageTextWindow::MessageTextWindow(IWindow* owner, const IString& workStub, ProjectTextFiles& holder)
     : IFrameWindow(IResourceId(kDialogId), owner, dialogStyle | sizingBorder),
@@ -183,11 +183,11 @@ MessageTextWindow::MessageTextWindow(IWindow* owner, const IString& workStub, Pr
       help_(workStub.str(), ".xxp"),
       texts_(workStub.str(), ".xxt") {
   setObjectName("messagetexts");
-  ITitle(this).setTitleText(msgText(kTitle), msgText(kTextHeading));
+  ITitle(this).setTitleText(messageResource(kTextsTitle), messageResource(kTextHeading));
   reconcileReferences();
   commands_ = std::make_unique<MessageWindowCommands>(*this);
   listEvents_ = std::make_unique<MessageListEvents>(*this);
-  selections_ = std::make_unique<SortButtons>(*this);
+  selections_ = std::make_unique<MessageSortButtons>(*this);
   IWindow* placeholder = windowWithId(kPlaceholder);
   list_ = std::make_unique<IContainerControl>(kList, placeholder ? placeholder->parent() : this, this,
                                               placeholder ? placeholder->rect() : IRectangle());
@@ -272,7 +272,7 @@ void MessageTextWindow::setUpColumns() {
   const unsigned long headings[] = {kIdHeading, kAliasHeading, kKindHeading, kLabelHeading, kTextHeading};
   for (unsigned long i = 0; i < 5; ++i) {
     auto column = std::make_unique<IContainerColumn>(i);
-    column->setHeadingText(msgText(headings[i]));
+    column->setHeadingText(messageResource(headings[i]));
     list_->addColumn(column.get());
     columns_.push_back(std::move(column));
   }
@@ -313,7 +313,7 @@ void MessageTextWindow::fillList() {
       }
       std::string body = texts_.extract(id);
       while (!body.empty() && body.back() == '\n') body.pop_back();
-      entry->text = crlf(body);
+      entry->text = messageCrlf(body);
       entry->kindName = kindName(entry->kind);
       entry->alias = texts_.extractAlias(id);
       if (entry->alias.empty()) {
@@ -329,14 +329,14 @@ void MessageTextWindow::fillList() {
         entry->style = stl_.getMsgStyle(id);
         entry->defaultButton = stl_.getDefButton(id);
         entry->helpId = std::atoi(stl_.getResId(id).c_str());
-        entry->helpText = crlf(help_.extract(std::to_string(entry->helpId)));
+        entry->helpText = messageCrlf(help_.extract(std::to_string(entry->helpId)));
       }
     } catch (const StlInfo::MsgError&) {
       continue;
     }
     if (rewrite) {
       entry->state = MessageEntry::changed;
-      texts_.save(withoutCr(entry->text.str()), id, kindLetter(entry->kind).str(), entry->alias.str());
+      texts_.save(messageWithoutCr(entry->text.str()), id, kindLetter(entry->kind).str(), entry->alias.str());
       rewritten = true;
     }
     list_->addObject(entry.get());
@@ -411,7 +411,7 @@ void MessageTextWindow::addSorted(MessageEntry* entry) {
 void MessageTextWindow::addMessage() {
   const long number = firstFreeNumber();
   if (number > 9999) {
-    NylMessageBox(msgText(kTitle).str(), NylGlobal::p_MainWin).show(kNoFreeNumber, NylMessageBox::kErrorWithHelp, 2);
+    NylMessageBox(messageResource(kTextsTitle).str(), NylGlobal::p_MainWin).show(kNoFreeNumber, NylMessageBox::kErrorWithHelp, 2);
     return;
   }
   auto fresh = std::make_unique<MessageEntry>();
@@ -421,13 +421,13 @@ void MessageTextWindow::addMessage() {
   fresh->kindName = kindName(0);
   fresh->state = MessageEntry::added;
   current_ = std::move(fresh);
-  runEntryDialog(*current_, " " + msgText(kAddTitle) + " " + msgText(kTextHeading));
+  runEntryDialog(*current_, " " + messageResource(kAddTitle) + " " + messageResource(kTextHeading));
   if (!accepted_ || !current_) return;
   MessageEntry& e = *current_;
-  texts_.save(withoutCr(e.text.str()), e.id.str(), kindLetter(e.kind).str(), e.alias.str());
+  texts_.save(messageWithoutCr(e.text.str()), e.id.str(), kindLetter(e.kind).str(), e.alias.str());
   if (!e.helpText.empty()) {
     if (e.helpId == 0) e.helpId = static_cast<int>(stl_.getResId());
-    help_.save(withoutCr(e.helpText.str()), e.id.str(), std::to_string(e.helpId));
+    help_.save(messageWithoutCr(e.helpText.str()), e.id.str(), std::to_string(e.helpId));
   }
   auto copy = std::make_unique<MessageEntry>(e);
   MessageEntry* added = copy.get();
@@ -440,14 +440,14 @@ void MessageTextWindow::changeMessage() {
   auto* selected = static_cast<MessageEntry*>(list_->cursoredObject());
   if (!selected || !list_->isSelected(selected)) return;
   const IString title =
-      " " + msgText(kChangeTitle) + " " + (selected->label.empty() ? msgText(kTextHeading) : msgText(kReferenceTitle));
+      " " + messageResource(kChangeTitle) + " " + (selected->label.empty() ? messageResource(kTextHeading) : messageResource(kReferenceTitle));
   runEntryDialog(*selected, title);
   if (!accepted_ || !current_) return;
   MessageEntry& e = *current_;
-  texts_.save(withoutCr(e.text.str()), e.id.str(), kindLetter(e.kind).str(), e.alias.str());
+  texts_.save(messageWithoutCr(e.text.str()), e.id.str(), kindLetter(e.kind).str(), e.alias.str());
   if (!e.helpText.empty()) {
     if (e.helpId == 0) e.helpId = static_cast<int>(stl_.getResId());
-    help_.save(withoutCr(e.helpText.str()), e.id.str(), std::to_string(e.helpId));
+    help_.save(messageWithoutCr(e.helpText.str()), e.id.str(), std::to_string(e.helpId));
   }
   const unsigned char state = selected->state;
   const IString label = selected->label;
@@ -462,7 +462,7 @@ void MessageTextWindow::changeMessage() {
 void MessageTextWindow::deleteMessage() {
   auto* selected = static_cast<MessageEntry*>(list_->cursoredObject());
   if (!selected || !list_->isSelected(selected) || !selected->label.empty()) return;
-  if (askBox(this, kAskDelete) != NylMessageBox::kYes) return;
+  if (askMessageQuestion(this, kAskDelete) != NylMessageBox::kYes) return;
   texts_.remove(selected->id.str());
   if (selected->helpId != 0) help_.remove(std::to_string(selected->helpId));
   if (selected->state != MessageEntry::added) removedBoxIds_.insert(selected->id.str());
@@ -531,7 +531,7 @@ void MessageTextWindow::command(unsigned long id) {
 }
 
 bool MessageTextWindow::mayClose() {
-  if (modified_ && askBox(this, kAskClose) != NylMessageBox::kYes) return false;
+  if (modified_ && askMessageQuestion(this, kAskClose) != NylMessageBox::kYes) return false;
   // The holder deletes the window once its events have ended.
   holder_.forgetEditor();
   return true;
@@ -603,14 +603,14 @@ protected:
 MessageEntryDialog::MessageEntryDialog(MessageTextWindow& owner, const IString& viewTitle)
     : IFrameWindow(IResourceId(kDialogId), &owner), owner_(owner) {
   setObjectName("messageentry");
-  ITitle(this).setTitleText(msgText(kTitle), viewTitle);
+  ITitle(this).setTitleText(messageResource(kTextsTitle), viewTitle);
   if (auto* kinds = dynamic_cast<IComboBox*>(windowWithId(kKind))) {
     kinds->setEntryReadOnly(true);
     for (int kind = 0; kind <= 3; ++kind) kinds->addAsLast(MessageTextWindow::kindName(kind));
   }
   if (auto* styles = dynamic_cast<IComboBox*>(windowWithId(kStyle))) {
     styles->setEntryReadOnly(true);
-    for (int style = 0; style < kStyles; ++style) styles->addAsLast(MessageTextWindow::styleName(style));
+    for (int style = 0; style < kMessageStyles; ++style) styles->addAsLast(MessageTextWindow::styleName(style));
   }
   for (unsigned long id : {kText, kHelpText})
     if (auto* edit = dynamic_cast<IMultiLineEdit*>(windowWithId(id))) edit->setWordWrap();
@@ -641,7 +641,7 @@ void MessageEntryDialog::showEntry(const MessageEntry& entry) {
   unchanged_ = entry;
   const bool reference = !entry.label.empty();
   if (auto* heading = windowWithId(kHeading))
-    heading->setText(reference ? msgText(kLabelHeading) + ": " + entry.label : msgText(kIdHeading) + ": " + entry.id);
+    heading->setText(reference ? messageResource(kLabelHeading) + ": " + entry.label : messageResource(kIdHeading) + ": " + entry.id);
   if (auto* body = windowWithId(kText)) body->setText(IString(entry.text));
   auto* alias = dynamic_cast<IEntryField*>(windowWithId(kAlias));
   auto* kinds = dynamic_cast<IComboBox*>(windowWithId(kKind));
@@ -661,7 +661,7 @@ void MessageEntryDialog::showEntry(const MessageEntry& entry) {
   if (alias) alias->setText(entry.alias);
   if (helpText) helpText->setText(IString(entry.helpText));
   if (kinds && entry.kind >= 0 && entry.kind <= 3) kinds->select(static_cast<unsigned long>(entry.kind));
-  if (styles && entry.style >= 0 && entry.style < kStyles) styles->select(static_cast<unsigned long>(entry.style));
+  if (styles && entry.style >= 0 && entry.style < kMessageStyles) styles->select(static_cast<unsigned long>(entry.style));
   styleChosen();
   if (movable) movable->select(entry.movable != 0);
 }
@@ -688,7 +688,7 @@ void MessageEntryDialog::readFields() {
   if (!working_.label.empty()) return;
   if (auto* help = windowWithId(kHelpText)) working_.helpText = help->text();
   if (auto* alias = windowWithId(kAlias)) {
-    working_.alias = strip(alias->text().str());
+    working_.alias = messageStripped(alias->text().str());
     if (working_.alias.empty()) working_.alias = working_.id;
   }
   if (auto* kinds = dynamic_cast<IComboBox*>(windowWithId(kKind))) {
@@ -717,5 +717,5 @@ void MessageEntryDialog::command(unsigned long id) {
     dismiss(kOk);
     return;
   }
-  if (working_.sameFields(unchanged_) || askBox(this, kAskLeave) == NylMessageBox::kYes) dismiss(kCancel);
+  if (working_.sameFields(unchanged_) || askMessageQuestion(this, kAskLeave) == NylMessageBox::kYes) dismiss(kCancel);
 }

@@ -16,7 +16,7 @@ constexpr unsigned long kCopiesFailed = 14207;
 
 // Removes each file of the stub and extensions that is there; 0 when one
 // of them stays.
-int removeFiles(const IString& stub, const char* first, const char* second) {
+int removeTextFiles(const IString& stub, const char* first, const char* second) {
   int result = 1;
   for (const char* extension : {first, second}) {
     const std::filesystem::path file((stub + extension).str());
@@ -27,17 +27,17 @@ int removeFiles(const IString& stub, const char* first, const char* second) {
   return result;
 }
 
-int copyText(const IString& from, const IString& to) {
+int copyTextFile(const IString& from, const IString& to) {
   return NylGlobal::copyFile(from.str(), to.str(), nullptr, 0, 0, 1) ? 1 : 0;
 }
 
 // The working copy from the project's file, unless there is one already or
 // the project has none (the editor starts empty then).
-int makeCopy(const IString& work, const IString& project) {
+int makeWorkingCopy(const IString& work, const IString& project) {
   std::error_code ec;
   if (std::filesystem::exists(work.str(), ec)) return 1;
   if (!std::filesystem::exists(project.str(), ec)) return 1;
-  return copyText(project, work);
+  return copyTextFile(project, work);
 }
 
 }  // namespace
@@ -61,13 +61,13 @@ void ProjectTextFiles::chooseWorkingStub() {
   }
 }
 
-int ProjectTextFiles::removeWorkingCopies() { return removeFiles(workStub_, ".xxp", ".xxt"); }
+int ProjectTextFiles::removeWorkingCopies() { return removeTextFiles(workStub_, ".xxp", ".xxt"); }
 
-int ProjectTextFiles::removeProjectFiles(const IString& stub) { return removeFiles(stub, ".ipm", ".txm"); }
+int ProjectTextFiles::removeProjectFiles(const IString& stub) { return removeTextFiles(stub, ".ipm", ".txm"); }
 
-int ProjectTextFiles::makeMessageCopy() { return makeCopy(workStub_ + ".xxt", projectStub_ + ".txm"); }
+int ProjectTextFiles::makeMessageCopy() { return makeWorkingCopy(workStub_ + ".xxt", projectStub_ + ".txm"); }
 
-int ProjectTextFiles::makeHelpCopy() { return makeCopy(workStub_ + ".xxp", projectStub_ + ".ipm"); }
+int ProjectTextFiles::makeHelpCopy() { return makeWorkingCopy(workStub_ + ".xxp", projectStub_ + ".ipm"); }
 
 void ProjectTextFiles::closeEditor() {
   delete closedEditor_;
@@ -95,8 +95,8 @@ void ProjectTextFiles::setProject(const IString& newStub, int discardCurrentFile
 }
 
 int ProjectTextFiles::copyBack(const IString& destinationStub) {
-  if (!copyText(workStub_ + ".xxp", destinationStub + ".ipm")) return 0;
-  return copyText(workStub_ + ".xxt", destinationStub + ".txm");
+  if (!copyTextFile(workStub_ + ".xxp", destinationStub + ".ipm")) return 0;
+  return copyTextFile(workStub_ + ".xxt", destinationStub + ".txm");
 }
 
 int ProjectTextFiles::save(const IString& newStub) {

@@ -6,8 +6,7 @@
 
 namespace {
 
-constexpr unsigned long kRepaint = 1000;
-constexpr unsigned long kGiveFocusBack = 1001;
+constexpr unsigned long kGridGiveFocusBack = 1001;
 
 // Paint, commands, system commands and activation of both bars.
 class GridBarEvents : public IHandler {
@@ -32,10 +31,10 @@ public:
         return true;
       }
       case IMessageId::activate:
-        if (event.parameter1().asUnsignedLong() != 0) bar->postEvent(IMessageId::command, kGiveFocusBack);
+        if (event.parameter1().asUnsignedLong() != 0) bar->postEvent(IMessageId::command, kGridGiveFocusBack);
         return true;
       case IMessageId::command:
-        if (event.parameter1().number1() == kGiveFocusBack && grid_.owner()) grid_.owner()->setFocus();
+        if (event.parameter1().number1() == kGridGiveFocusBack && grid_.owner()) grid_.owner()->setFocus();
         bar->refresh();
         return true;
       case IMessageId::close:
@@ -55,7 +54,7 @@ private:
   ResolutionGrid& grid_;
 };
 
-std::unique_ptr<IFrameWindow> makeBar(IWindow* owner, const char* name) {
+std::unique_ptr<IFrameWindow> makeGridBar(IWindow* owner, const char* name) {
   auto bar = std::make_unique<IFrameWindow>(0, nullptr, owner, IRectangle(), IFrameWindow::noMoveWithOwner);
   bar->setObjectName(name);
   return bar;
@@ -65,8 +64,8 @@ std::unique_ptr<IFrameWindow> makeBar(IWindow* owner, const char* name) {
 
 ResolutionGrid::ResolutionGrid(IWindow* owner, int width, int height)
     : owner_(owner),
-      verticalBar_(makeBar(owner, "resolutiongrid-vertical")),
-      horizontalBar_(makeBar(owner, "resolutiongrid-horizontal")),
+      verticalBar_(makeGridBar(owner, "resolutiongrid-vertical")),
+      horizontalBar_(makeGridBar(owner, "resolutiongrid-horizontal")),
       barEvents_(std::make_unique<GridBarEvents>(*this)) {
   barEvents_->handleEventsFor(verticalBar_.get());
   barEvents_->handleEventsFor(horizontalBar_.get());

@@ -10,7 +10,7 @@ namespace kapedesign {
 
 namespace {
 
-bool sameLetters(const std::string& a, const std::string& b) {
+bool sideFileSameLetters(const std::string& a, const std::string& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
            return std::tolower(x) == std::tolower(y);
          });
@@ -27,7 +27,7 @@ std::vector<std::string> sideFileExtensions(const std::string& base, const std::
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
     const std::string name = entry.path().filename().string();
     if (name.size() != stub.size() + extension.size() || name.compare(0, stub.size(), stub) != 0) continue;
-    if (!sameLetters(name.substr(stub.size()), extension) || !entry.is_regular_file(ec)) continue;
+    if (!sideFileSameLetters(name.substr(stub.size()), extension) || !entry.is_regular_file(ec)) continue;
     found.push_back(name.substr(stub.size()));
   }
   std::sort(found.begin(), found.end());
