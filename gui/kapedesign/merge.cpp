@@ -90,6 +90,14 @@ bool splitMergeRequest(const std::string& text, std::string& firstName, std::str
   return true;
 }
 
+bool readMergeRequest(const void* block, std::size_t size, std::string& firstName, std::string& secondName) {
+  if (block == nullptr || size < 8) return false;
+  std::uint32_t header[2];
+  std::memcpy(header, block, sizeof header);
+  if (header[0] != kMergeRequestMagic || header[1] > size - 8 || header[1] > kMergeRequestRoom) return false;
+  return splitMergeRequest(std::string(static_cast<const char*>(block) + 8, header[1]), firstName, secondName);
+}
+
 const std::vector<std::string>& mergeFileKinds() {
   static const std::vector<std::string> kinds{".WZN", ".wzf", ".ODF", ".rst", ".txm", ".txc"};
   return kinds;
@@ -143,14 +151,8 @@ private:
   bool takeRequest(unsigned long targetId, unsigned long sender) {
     std::optional<plat::SharedMemory> block =
         plat::SharedMemory::open(mergeRequestBlockName(getBuilderKey().str(), sender));
-    if (!block || block->size() < 8) return false;
-    std::uint32_t header[2];
-    std::memcpy(header, block->data(), sizeof header);
-    if (header[0] != kMergeRequestMagic || header[1] > block->size() - 8 || header[1] > kMergeRequestRoom)
-      return false;
-    const std::string text(static_cast<const char*>(block->data()) + 8, header[1]);
     std::string first, second;
-    if (!splitMergeRequest(text, first, second)) return false;
+    if (!block || !readMergeRequest(block->data(), block->size(), first, second)) return false;
     targetId_ = targetId;
     firstName_ = first;
     secondName_ = second;

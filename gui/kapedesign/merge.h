@@ -54,6 +54,11 @@ inline std::string mergeRequestBlockName(const std::string& builderKey, unsigned
   return "SHAREMEM_" + builderKey + "_MERGE_" + std::to_string(processId);
 }
 
+// The request in a block's bytes: false when the block is too small, its
+// magic is wrong, its length goes past the block or the room, or its text
+// is no request.
+bool readMergeRequest(const void* block, std::size_t size, std::string& firstName, std::string& secondName);
+
 // The handler of message 1327 on the main window.
 std::unique_ptr<IHandler> makeMergeRequestHandler(MainWindow& window);
 

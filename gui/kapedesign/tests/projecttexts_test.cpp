@@ -3,6 +3,7 @@
 // resolution grid and the resource dialogs, in the test's process.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -111,6 +112,39 @@ TEST(MergeRequest, TextCountsTheSecondNameAndLeavesTheFirstName) {
     EXPECT_EQ(first, c.first);
     EXPECT_EQ(second, c.second);
   }
+}
+
+TEST(MergeRequest, ABlockIsReadOnlyWithinItsBounds) {
+  const auto block = [](std::uint32_t magic, std::uint32_t length, const std::string& text) {
+    std::string bytes(8, '\0');
+    std::memcpy(bytes.data(), &magic, 4);
+    std::memcpy(bytes.data() + 4, &length, 4);
+    return bytes + text;
+  };
+  const std::string text = "1 W1 /p/OTHER.ODF";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"a request", block(kapedesign::kMergeRequestMagic, text.size(), text), true},
+      {"another magic", block(0x12345678, text.size(), text), false},
+      {"a length past the block", block(kapedesign::kMergeRequestMagic, text.size() + 1, text), false},
+      {"a huge length", block(kapedesign::kMergeRequestMagic, 0xFFFFFFFF, text), false},
+      {"a header cut short", std::string("MERG", 4), false},
+      {"a text that is no request", block(kapedesign::kMergeRequestMagic, 4, "9 W1"), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string first, second;
+    EXPECT_EQ(kapedesign::readMergeRequest(c.bytes.data(), c.bytes.size(), first, second), c.ok);
+    if (c.ok) {
+      EXPECT_EQ(first + "|" + second, "/p/OTHER.ODF|W1");
+    }
+  }
+  std::string first, second;
+  EXPECT_FALSE(kapedesign::readMergeRequest(nullptr, 100, first, second));
 }
 
 TEST(SideFiles, AreFoundByTheirExtensionInAnyLetterCase) {
