@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "gui/kapedesign/flyover.h"
 #include "gui/partcanvas/designutil.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihandler.h"
@@ -111,6 +112,9 @@ CodeMergeResultsWindow::CodeMergeResultsWindow(const IString& resultsFile, IWind
   // What the control under the pointer does, in the line at the foot.
   infoArea_ = std::make_unique<IStaticText>(0, this, this, IRectangle(), NylMessageBox::messageText(kResults));
   addExtension(infoArea_.get(), belowClient);
+  flyOver_ = std::make_unique<FlyOverTexts>(*infoArea_);
+  for (unsigned long id : {kFileName, kGoOn, kStop, kHelp}) flyOver_->add(windowWithId(id));
+  flyOver_->add(edit_.get());
 
   const std::string kept = getVProfileObject()->getString(kRectKey, "");
   long x = 0, y = 0, width = 0, height = 0;
@@ -124,6 +128,7 @@ CodeMergeResultsWindow::CodeMergeResultsWindow(const IString& resultsFile, IWind
 }
 
 CodeMergeResultsWindow::~CodeMergeResultsWindow() {
+  flyOver_.reset();
   keys_->stopHandlingEventsFor(edit_.get());
   commands_->stopHandlingEventsFor(this);
   removeExtension(infoArea_.get());

@@ -8,6 +8,7 @@
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/istring.h"
 
+class FlyOverTexts;
 class IEntryField;
 class IHandler;
 class IMultiLineEdit;
@@ -37,6 +38,7 @@ private:
   void keepRect();
   std::unique_ptr<IMultiLineEdit> edit_;
   std::unique_ptr<IStaticText> infoArea_;
+  std::unique_ptr<FlyOverTexts> flyOver_;
   std::unique_ptr<IHandler> commands_;
   std::unique_ptr<IHandler> keys_;
   static bool closing_;

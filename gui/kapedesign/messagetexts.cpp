@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "gui/kapedesign/flyover.h"
 #include "gui/kapedesign/projecttexts.h"
 #include "gui/partcanvas/designutil.h"
 #include "platform/classlib/gui/icontrols.h"
@@ -207,10 +208,16 @@ MessageTextWindow::MessageTextWindow(IWindow* owner, const IString& workStub, Pr
   listEvents_->handleEventsFor(this);
   selections_->handleEventsFor(this);
   list_->show();
+  if (auto* info = dynamic_cast<IStaticText*>(windowWithId(kInfoArea))) {
+    flyOver_ = std::make_unique<FlyOverTexts>(*info);
+    flyOver_->add(list_.get());
+    for (unsigned long id = kSortById; id <= kHelp; ++id) flyOver_->add(windowWithId(id));
+  }
   valid_ = true;
 }
 
 MessageTextWindow::~MessageTextWindow() {
+  flyOver_.reset();
   selections_->stopHandlingEventsFor(this);
   listEvents_->stopHandlingEventsFor(this);
   commands_->stopHandlingEventsFor(this);

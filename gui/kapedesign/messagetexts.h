@@ -17,6 +17,7 @@
 #include "platform/classlib/gui/icontainer.h"
 #include "platform/classlib/gui/iframe.h"
 
+class FlyOverTexts;
 class ProjectTextFiles;
 class IHandler;
 class MessageEntryDialog;
@@ -54,6 +55,7 @@ public:
   static constexpr unsigned long kSave = 14008;
   static constexpr unsigned long kClose = 14009;
   static constexpr unsigned long kHelp = 14010;
+  static constexpr unsigned long kInfoArea = 14011;
   static constexpr unsigned long kPlaceholder = 14072;
 
   MessageTextWindow(IWindow* owner, const IString& workStub, ProjectTextFiles& holder);
@@ -118,6 +120,7 @@ private:
   std::unique_ptr<IHandler> commands_;
   std::unique_ptr<IHandler> listEvents_;
   std::unique_ptr<IHandler> selections_;
+  std::unique_ptr<FlyOverTexts> flyOver_;
 };
 
 class MessageEntryDialog : public IFrameWindow {

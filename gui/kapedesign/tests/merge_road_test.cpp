@@ -88,7 +88,7 @@ TEST(KapedesignMergeRoad, WindowsOfAnotherProjectAreMergedAndKeptOrPutBack) {
       return testsupport::runScript(account.designer("stop", {"shop.ivg"}),
                                     "expect shop.ivg\nexpect Code Merge Results\nexpect Windows copied\n"
                                     "shot " + picture("kapedesign-merge-results.png") +
-                                        "\nwait 2000\nclick Stop\nwait 500\nquit\n");
+                                        "\nhover Stop\nexpect Put the project back as it was before the merge\nwait 1500\nclick Stop\nwait 500\nquit\n");
     });
     ASSERT_TRUE(account.waitForDesigner());
     EXPECT_EQ(account.merge({otherDesign, "FrameWindowCanvas000000B.FrameWindowCanvas000000B"}), 0);

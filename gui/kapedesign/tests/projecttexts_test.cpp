@@ -314,6 +314,9 @@ TEST_F(MessageEditor, ReferencesFollowTheDesignsLabelsAndBoxesAreKept) {
   // The design document knows the new reference and forgot the old one.
   EXPECT_EQ(std::string(info.getLable("MSG0003")), "^HELLO");
   EXPECT_EQ(info.getMsgRefObj("MSG0002"), nullptr);
+  // The information line tells what the control under the pointer does.
+  window->windowWithId(MessageTextWindow::kAdd)->sendEvent(IMessageId::mouseMove);
+  EXPECT_EQ(window->windowWithId(MessageTextWindow::kInfoArea)->text().str(), "Add a message box");
   picture(*window, "kapedesign-messages.png");
   // Sorted by kind: the box before the reference.
   ASSERT_EQ(window->entries().size(), 2u);
