@@ -67,6 +67,15 @@ public:
 
 std::string picture(const char* name) { return (fs::path(PICTURES_DIR) / name).string(); }
 
+// The frame windows a dump of the parts list shows.
+std::size_t framesListed(const std::string& dump) {
+  std::size_t n = 0;
+  for (std::size_t at = dump.find("(KAPESFrameWindowCanvas)"); at != std::string::npos;
+       at = dump.find("(KAPESFrameWindowCanvas)", at + 1))
+    ++n;
+  return n;
+}
+
 std::size_t filesBelow(const fs::path& dir) {
   std::size_t n = 0;
   std::error_code ec;
@@ -133,11 +142,7 @@ TEST(KapedesignMergeRoad, WindowsOfAnotherProjectAreMergedAndKeptOrPutBack) {
   EXPECT_TRUE(fs::exists(account.work() / "SHOP.ipm"));
   const ScriptRun run = kept.get();
   EXPECT_EQ(run.status, 0) << run.err;
-  std::size_t frames = 0;
-  for (std::size_t at = run.out.find("(KAPESFrameWindowCanvas)"); at != std::string::npos;
-       at = run.out.find("(KAPESFrameWindowCanvas)", at + 1))
-    ++frames;
-  EXPECT_EQ(frames, 2u) << run.out;
+  EXPECT_EQ(framesListed(run.out), 2u) << run.out;
   EXPECT_NE(testsupport::readFile(account.work() / "SHOP.ODF"), shopBefore);
   EXPECT_NE(testsupport::readFile(account.work() / "SHOP.MRG").find("Windows copied"), std::string::npos);
   EXPECT_EQ(filesBelow(account.product() / "mergeTmp"), 0u);
@@ -222,11 +227,7 @@ TEST(KapedesignMergeRoad, AChangedProjectIsSavedFirstOrNothingIsMerged) {
   EXPECT_EQ(account.merge({otherDesign}), 0);
   const ScriptRun run = saved.get();
   EXPECT_EQ(run.status, 0) << run.err;
-  std::size_t frames = 0;
-  for (std::size_t at = run.out.find("(KAPESFrameWindowCanvas)"); at != std::string::npos;
-       at = run.out.find("(KAPESFrameWindowCanvas)", at + 1))
-    ++frames;
-  EXPECT_EQ(frames, 2u) << run.out;
+  EXPECT_EQ(framesListed(run.out), 2u) << run.out;
   EXPECT_NE(testsupport::readFile(account.work() / "SHOP.ODF"), shopBefore);
 }
 
