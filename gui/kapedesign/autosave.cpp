@@ -13,6 +13,9 @@
 #include "gui/kapedesign/autosaveoptions.h"
 #include "gui/kapedesign/buildflow.h"
 #include "gui/kapedesign/mainwindow.h"
+#include "gui/kapedesign/projecttexts.h"
+#include "gui/kapedesign/sidefiles.h"
+#include "gui/partmodel/nbfilemgr.h"
 #include "gui/kapedesign/names.h"
 #include "gui/partmodel/documentmanager.h"
 
@@ -157,9 +160,11 @@ void MainWindow::autosave() {
   lastAutosaveFolder = folder;
 
   for (const std::string& extension : kapedesign::autosaveCopyList(projectFile))
-    NylGlobal::copyFile(sourceBase + extension, autosaveBase + extension, messageBox.get(), 0, 0, 1);
+    kapedesign::copySideFiles(sourceBase, autosaveBase, extension, messageBox.get());
   if (!isTemporaryProject())
     NylGlobal::copyFile(projectFile, autosaveBase + ".ivg", messageBox.get(), 0, 0, 1);
+  if (projectTextFiles) projectTextFiles->copyBack(autosaveBase);
+  if (notebookFiles) notebookFiles->writeToFileAutosave(autosaveBase);
   try {
     documentManager->saveObjectAndKeepItDirty_E(folder.c_str());
   } catch (const MgrException& e) {
@@ -185,7 +190,7 @@ int MainWindow::recoverFromAutosave(int& ok) {
   std::error_code error;
   fs::create_directories(oldDirectory, error);
   for (const std::string& extension : kapedesign::autosaveRecoveryList(oldFile))
-    NylGlobal::copyFile(autosaveBase + extension, sourceBase + extension, messageBox.get(), 0, 0, 1);
+    kapedesign::copySideFiles(autosaveBase, sourceBase, extension, messageBox.get());
   if (!openProject(oldFile == WkfIntegrate::kUntitled ? IString(WkfIntegrate::kUntitled) : IString(oldFile), 1))
     ok = 0;
   return 1;

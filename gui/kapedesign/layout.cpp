@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "gui/kapedesign/infoarea.h"
 #include "gui/kapedesign/mainwindow.h"
 #include "gui/kapedesign/speedbar.h"
 #include "gui/partcanvas/designutil.h"

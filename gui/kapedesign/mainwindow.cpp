@@ -11,13 +11,17 @@
 #include "gui/kapedesign/classpath.h"
 #include "gui/kapedesign/commandpost.h"
 #include "gui/kapedesign/infoarea.h"
+#include "gui/kapedesign/merge.h"
 #include "gui/kapedesign/names.h"
 #include "gui/kapedesign/partslist.h"
+#include "gui/kapedesign/projecttexts.h"
 #include "gui/kapedesign/recentprojects.h"
+#include "gui/kapedesign/resolutiongrid.h"
 #include "gui/kapeca/srceditor.h"
 #include "gui/partcanvas/pluginhost.h"
 #include "gui/partcanvas/saveablewindow.h"
 #include "gui/partmodel/documentmanager.h"
+#include "gui/partmodel/nbfilemgr.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/idynamiclinklibrary.h"
@@ -92,6 +96,8 @@ MainWindow::MainWindow(int& ok)
     showInfo(NylMessageBox::messageText(msgid::kInfoReady));
     gridSettings = std::make_unique<GridSettings>(GridSettings::GRID_SCOPE_GLOBAL);
     documentManager = std::make_unique<ODFManager>(0);
+    mergeRequests = kapedesign::makeMergeRequestHandler(*this);
+    resolutionGrid = std::make_unique<ResolutionGrid>(this, 0, 0);
   } catch (const MgrException&) {
     messageBox->show(msgid::kStartFailed, NylMessageBox::kErrorWithHelp, 1);
     ok = 0;
@@ -154,6 +160,8 @@ MainWindow::~MainWindow() {
   projectNameBlock.reset();
   if (frameHandler) frameHandler->stopHandlingEventsFor(this);
   if (commandHandler) commandHandler->stopHandlingEventsFor(this);
+  if (mergeRequests) mergeRequests->stopHandlingEventsFor(this);
+  projectTextFiles.reset();
   closeDesignWindows();
   partsList.reset();
   documentManager.reset();

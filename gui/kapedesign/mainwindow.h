@@ -27,6 +27,9 @@ class IEvent;
 class IException;
 class IMerrowHelpWindow;
 class SpeedBar;
+class Nyl_NBFileMgr;
+class ProjectTextFiles;
+class ResolutionGrid;
 class IDynamicLinkLibrary;
 class IHandler;
 class IListBox;
@@ -219,6 +222,16 @@ public:
   // than a subroutine's may be is shown and refused).
   int linkPartEvent(PWindow* part, const IString& event);
   ProjectPartsList& projectPartsList() { return *partsList; }
+  // The code merge from another project (merge.cpp).
+  void mergeFromOtherProject(PWindow* target, const IString& sourcePath, const IString& sourceParts);
+  int backUpForMerge();
+  int copyMergeFiles(const IString& fromBase, const IString& toBase, int reportErrors);
+  int restoreAfterMerge();
+  void removeMergeDirectory();
+  IString mergeBase() const;
+  // The project's message and help texts (projecttexts.cpp).
+  ProjectTextFiles* textFiles();
+  ResolutionGrid* grid() { return resolutionGrid.get(); }
 
 private:
   struct NewProject;
@@ -310,4 +323,12 @@ private:
   int autosaveFailedDirectory = 0;
   // The folder this designer's last autosave wrote.
   std::string lastAutosaveFolder;
+
+  // The merge, the project's texts and the resolution grid.
+  std::vector<std::string> mergeFilesExisted;
+  std::unique_ptr<IHandler> mergeRequests;
+  std::unique_ptr<ProjectTextFiles> projectTextFiles;
+  std::unique_ptr<ResolutionGrid> resolutionGrid;
+  // The notebook texts and part help of the open project.
+  std::unique_ptr<Nyl_NBFileMgr> notebookFiles;
 };

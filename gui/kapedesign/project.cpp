@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "gui/kapedesign/beans.h"
 #include "gui/kapedesign/buildflow.h"
 #include "gui/kapedesign/mainwindow.h"
 #include "gui/kapedesign/modules.h"
@@ -13,11 +14,14 @@
 #include "gui/kapedesign/partslist.h"
 #include "gui/kapedesign/serverdefinitions.h"
 #include "gui/kapedesign/speedbar.h"
+#include "gui/kapedesign/projecttexts.h"
+#include "gui/kapedesign/sidefiles.h"
 #include "gui/kapeca/srceditor.h"
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partcanvas/pluginhost.h"
 #include "gui/partcanvas/saveablewindow.h"
 #include "gui/partmodel/documentmanager.h"
+#include "gui/partmodel/nbfilemgr.h"
 #include "gui/partmodel/parts/room.h"
 
 namespace {
@@ -41,6 +45,7 @@ int MainWindow::isTemporaryProject() const { return !buildFlow || buildFlow->wkf
 
 int MainWindow::isProjectModified() {
   if (isTemporaryProject() && nonGuiMode) return 1;
+  if (projectTextFiles && projectTextFiles->isModified()) return 1;
   if (srcEditor && srcEditor->nylModified()) return 1;
   try {
     return documentManager && documentManager->getODFObject() && documentManager->isObjectModified_E() ? 1 : 0;
@@ -148,6 +153,9 @@ int MainWindow::openProject(const IString& name, int recovering) {
   menuBar->checkItem(cmd::kPersistenceText, text);
   menuBar->checkItem(cmd::kPersistenceBinary, !text);
   setProjectNameBlock(name);
+  if (projectTextFiles) projectTextFiles->setProject(base, 0);
+  notebookFiles.reset();
+  notebookFiles = std::make_unique<Nyl_NBFileMgr>(base.str());
   if (recovering && name == WkfIntegrate::kUntitled) {
     try {
       documentcalls::makeObjectDirty(documentManager->getGUIDOObject(), documentManager->environment());
@@ -233,11 +241,21 @@ int MainWindow::saveProject() {
     messageBox->show(msgid::kSaveFailed, NylMessageBox::kErrorWithHelp, 1, (projectBase() + ".wzn").str());
     result = 0;
   }
+  if (projectTextFiles && !projectTextFiles->save("")) result = 0;
+  if (notebookFiles && !notebookFiles->writeToFile(std::string())) {
+    messageBox->show(msgid::kSaveFailed, NylMessageBox::kErrorWithHelp, 1, (projectBase() + ".txc").str());
+    result = 0;
+  }
   try {
     documentManager->saveObject_E();
   } catch (const MgrException& e) {
     messageBox->show(msgid::kSaveFailed, NylMessageBox::kErrorWithHelp, 1, mgrText(e).str());
     result = 0;
+  }
+  if (NylGlobal::b_JVMInPath && !isTemporaryProject()) {
+    kapedesign::copyProjectBeanArchives();
+    kapedesign::removeUnusedSerializedBeans(buildFlow->wkfGetProjectInfo(WkfIntegrate::kProjectDirectory).str(),
+                                            buildFlow->wkfGetNylFileStub().str());
   }
   if (result && !generateDefinitions()) result = 0;
   if (!isTemporaryProject() && result) showInfo(NylMessageBox::messageText(msgid::kSaved));
@@ -277,8 +295,18 @@ int MainWindow::saveProjectAs(const IString& newName) {
     }
   }
   if (!sameProject && !copyProjectFiles(oldBase, newBase)) return 0;
+  // The texts go under the new name first; a later failure takes them back
+  // to the old project and removes them under the new name.
+  if (projectTextFiles && !projectTextFiles->save(newBase)) return 0;
+  // Only texts that moved to the new name go back; the old project's own
+  // files are never removed.
+  const auto textsBack = [&] {
+    if (projectTextFiles && projectTextFiles->projectStub() == newBase && newBase != oldBase)
+      projectTextFiles->setProject(oldBase, 1);
+  };
   if (srcEditor && !srcEditor->nylSaveAs(newBase)) {
     messageBox->show(msgid::kSourceSaveAsFailed, NylMessageBox::kErrorWithHelp, 1, newBase.str());
+    textsBack();
     return 0;
   }
   try {
@@ -286,8 +314,14 @@ int MainWindow::saveProjectAs(const IString& newName) {
     documentManager->saveObject_E(directory.c_str());
   } catch (const MgrException& e) {
     messageBox->show(msgid::kSaveAsFailed, NylMessageBox::kErrorWithHelp, 1, mgrText(e).str());
+    textsBack();
     return 0;
   }
+  if (notebookFiles && !notebookFiles->writeToFile(newBase.str())) {
+    messageBox->show(msgid::kSaveAsFailed, NylMessageBox::kErrorWithHelp, 1, (newBase + ".txc").str());
+    return 0;
+  }
+  if (NylGlobal::b_JVMInPath) kapedesign::copyProjectBeanArchives();
   if (buildFlow && !isTemporaryProject()) {
     project->wkfSetBuildOptions(buildFlow->wkfGetBuildOptions());
     project->wkfSetBuildOptionsJava(buildFlow->wkfGetBuildOptionsJava());
@@ -351,8 +385,9 @@ SrcEditor* MainWindow::sourceEditorLink() {
 }
 
 int MainWindow::copyProjectFiles(const IString& oldBase, const IString& newBase) {
+  // Each side file by its extension in any letter case.
   const auto copy = [&](const char* extension) {
-    return NylGlobal::copyFile((oldBase + extension).str(), (newBase + extension).str(), messageBox.get(), 0, 0, 1);
+    return kapedesign::copySideFiles(oldBase.str(), newBase.str(), extension, messageBox.get());
   };
   for (const char* extension : {".ini", ".duv"})
     if (!copy(extension)) return 0;

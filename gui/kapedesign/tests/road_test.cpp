@@ -202,6 +202,8 @@ TEST(KapedesignRoad, AutosaveWritesItsCopiesOnTheTimerAndTheNextStartRecovers) {
   ASSERT_TRUE(account.waitForDesigner());
   const std::string app = (account.work() / "app.ivg").string();
   ASSERT_EQ(account.command({"project", "saveas", app}), "0\n1\n");
+  // The program source as the editor link names it.
+  std::ofstream(account.work() / "APP.WZN") << "     C     PRESS1        BEGACT\n";
   // A change the project has not saved.
   const std::string made = account.command({"part", "createframe"});
   ASSERT_EQ(made.substr(0, 2), "0\n") << made;
@@ -216,6 +218,7 @@ TEST(KapedesignRoad, AutosaveWritesItsCopiesOnTheTimerAndTheNextStartRecovers) {
   }
   ASSERT_FALSE(folder.empty()) << "no autosave within 100 s";
   EXPECT_EQ(testsupport::readFile(folder / "APP.ivg"), testsupport::readFile(app));
+  EXPECT_EQ(testsupport::readFile(folder / "APP.WZN"), "     C     PRESS1        BEGACT\n");
   EXPECT_NE(testsupport::readFile(profile).find("Autosave\\Unexpected termination=1"), std::string::npos);
   account.kill("kapedesign");
   first.get();

@@ -1,0 +1,26 @@
+// The copy of a project's Java bean archives into the run-time beans
+// directory ("TOLQARUNDIR" + "/beans"), for the run time to find them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kapedesign {
+
+// The archives of the list (one path a line, the last line with or without
+// its line feed) that are not in the beans directory already (compared in
+// any letter case), each copied there under its own file name. Without a
+// run-time directory nothing is copied: the archives never go to the root.
+// The archives copied.
+std::vector<std::string> copyBeanArchives(const std::string& jarList, const std::string& runDirectory);
+
+// The archives of the process's bean centre, when it runs, into the beans
+// directory of "TOLQARUNDIR".
+void copyProjectBeanArchives();
+
+// With no bean left in the running bean centre after a save, the project's
+// serialised beans (stub + "_ser.jar", in the project directory and its
+// "rt_java") go, so that the project opens without a Java machine again.
+void removeUnusedSerializedBeans(const std::string& directory, const std::string& stub);
+
+}  // namespace kapedesign
