@@ -8,9 +8,11 @@
 #include <sstream>
 
 #include "gui/kapedesign/buildflow.h"
+#include "gui/kapedesign/catalog.h"
 #include "gui/kapedesign/classpath.h"
 #include "gui/kapedesign/commandpost.h"
 #include "gui/kapedesign/names.h"
+#include "gui/kapedesign/paletteentry.h"
 #include "gui/kapedesign/partslist.h"
 #include "gui/kapedesign/recentprojects.h"
 #include "gui/kapeca/srceditor.h"
@@ -92,6 +94,11 @@ MainWindow::MainWindow(int& ok)
     showInfo(NylMessageBox::messageText(msgid::kInfoReady));
     gridSettings = std::make_unique<GridSettings>(GridSettings::GRID_SCOPE_GLOBAL);
     documentManager = std::make_unique<ODFManager>(0);
+    catalog = std::make_unique<CatalogWindow>(this);
+    palette = &catalog->palette();
+    PaletteEntryBase::setTopLevelCreator([this](const std::string& name, bool isClass) {
+      if (isClass) addFrameWindow(name, 1);
+    });
   } catch (const MgrException&) {
     messageBox->show(msgid::kStartFailed, NylMessageBox::kErrorWithHelp, 1);
     ok = 0;
@@ -140,6 +147,7 @@ MainWindow::MainWindow(int& ok)
       // Commands from other processes cannot come; the designer works alone.
     }
     show();
+    if (!nonGuiMode) catalog->applyPaletteView(CatalogWindow::viewCommand(profile->getPaletteView()));
     partsList->window().setFocus();
   }
   started = 1;
@@ -155,6 +163,9 @@ MainWindow::~MainWindow() {
   if (frameHandler) frameHandler->stopHandlingEventsFor(this);
   if (commandHandler) commandHandler->stopHandlingEventsFor(this);
   closeDesignWindows();
+  PaletteEntryBase::setTopLevelCreator(nullptr);
+  palette = nullptr;
+  catalog.reset();
   partsList.reset();
   documentManager.reset();
   lockFile.reset();
@@ -369,7 +380,7 @@ void MainWindow::runMenuCommand(unsigned long id) {
         const IString name = recentProjects ? recentProjects->nameForCommand(id) : IString();
         if (!name.empty() && querySaveChanges()) openProject(name, 0);
       }
-      // The palette and the other tools are not part of this window yet.
+      if (id >= partsui::kViewInCatalog && id <= partsui::kViewHidden && catalog) catalog->applyPaletteView(id);
       break;
   }
 }

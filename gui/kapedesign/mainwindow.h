@@ -20,12 +20,14 @@
 #include "platform/win/lockfile.h"
 #include "platform/win/sharedmemory.h"
 
+class CatalogWindow;
 class CommandPostServer;
 class IDynamicLinkLibrary;
 class IHandler;
 class IListBox;
 class IStaticText;
 class ODFManager;
+class PartsPalette;
 class PluginManager;
 class ProjectPartsList;
 class PWindow;
@@ -187,6 +189,9 @@ private:
   std::unique_ptr<IMenuBar> menuBar;
   std::unique_ptr<IStaticText> infoLine;
   std::unique_ptr<ProjectPartsList> partsList;
+  // The parts catalog, which owns the parts palette.
+  std::unique_ptr<CatalogWindow> catalog;
+  PartsPalette* palette = nullptr;
   std::unique_ptr<GridSettings> gridSettings;
   std::unique_ptr<RecentProjectList> recentProjects;
   std::unique_ptr<PluginManager> pluginManager;
