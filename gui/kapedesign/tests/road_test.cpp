@@ -1,8 +1,8 @@
 // The staged designer as a user starts it, on a fresh account, its windows
 // driven by the script player: a second start handing its command line to
 // the running designer, two designers and the lock of one project, autosave
-// on its timer and the recovery at the next start, and a new project saved,
-// closed and opened again.
+// on its timer and the recovery at the next start, a new project saved,
+// closed and opened again, and parts dropped from the parts palette.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -271,6 +271,56 @@ TEST(KapedesignRoad, ANewProjectIsSavedClosedAndOpenedAgain) {
                                   "shot " + picture("kapedesign-recent.png") + "\nquit\n");
   EXPECT_EQ(recent.status, 0) << recent.err;
   EXPECT_NE(recent.out.find("menu \"1 " + shop + "\""), std::string::npos) << recent.out;
+}
+
+// The palette's rows, in its default order: the entry field first, the
+// push button the fourteenth; a click in the middle of a row picks it.
+std::string pickPaletteRow(int row) { return "click AT 30 " + std::to_string(10 + 18 * row) + " IN palette\n"; }
+
+TEST(KapedesignRoad, PartsDroppedFromThePaletteAreSavedAndComeBack) {
+  DesignerAccount account;
+  const std::string shop = (account.work() / "shop.ivg").string();
+  // The new project's window is open in the design editor; its designed
+  // frame window lies at its lower left.
+  const ScriptRun made = testsupport::runScript(
+      account.designer("palette"),
+      "expect Untitled\n" + pickPaletteRow(0) + "drag palette to glasspane AT 40 300\nwait 300\n" +
+          pickPaletteRow(13) + "drag palette to glasspane AT 40 350\nwait 300\nshot " +
+          picture("kapedesign-palette-drops.png") +
+          "\nclick FrameWindowCanvas000000B  (KAPESFrameWindowCanvas)\ndump\nshot " +
+          picture("kapedesign-palette.png") +
+          "\nmenu Project > Save\nexpect Save Project As\nkey Ctrl+A\ntype " + shop +
+          "\nkey Enter\nexpect shop.ivg\nquit\n");
+  ASSERT_EQ(made.status, 0) << made.err;
+  EXPECT_NE(made.out.find("QTreeWidget \"palette\" \"\" enabled 0,19 60x"), std::string::npos) << made.out;
+  const ScriptRun dumped = testsupport::runScript(
+      account.start(DESIGNDOC, {"dump", (account.work() / "SHOP.ODF").string()}), "");
+  ASSERT_EQ(dumped.status, 0) << dumped.err;
+  const std::size_t field = dumped.out.find("    KAPESEntryField\n");
+  const std::size_t button = dumped.out.find("    KAPESPushButton\n");
+  ASSERT_NE(field, std::string::npos) << dumped.out;
+  ASSERT_NE(button, std::string::npos) << dumped.out;
+  EXPECT_NE(dumped.out.find("      PartName=EntryField", field), std::string::npos) << dumped.out;
+  EXPECT_NE(dumped.out.find("      PartName=PushButton", button), std::string::npos) << dumped.out;
+  const fs::path profile = account.home() / ".config" / "ostrin" / "designer.ini";
+  const std::string settings = testsupport::readFile(profile);
+  EXPECT_NE(settings.find("Palette object list= S KAPESEntryField kapectrr "), std::string::npos) << settings;
+  EXPECT_NE(settings.find("Palette view=2\n"), std::string::npos) << settings;
+
+  // Opened again with the palette shown in the catalog, the window opened
+  // in the design editor as a plug-in asks for it: both parts are there.
+  std::string inCatalog = settings;
+  inCatalog.replace(inCatalog.find("Palette view=2"), 14, "Palette view=6");
+  std::ofstream(profile) << inCatalog;
+  auto reopened = runInBackground(account.designer("reopen", {shop}),
+                                  "expect shop.ivg\nexpect Parts catalog\nshot " +
+                                      picture("kapedesign-catalog.png") +
+                                      "\nexpect PushButton\nexpect EntryField\nwait 300\nshot " +
+                                      picture("kapedesign-palette-reopened.png") + "\nquit\n");
+  ASSERT_TRUE(account.waitForDesigner());
+  EXPECT_EQ(account.command({"part", "opendesignwindow", "1"}), "0\n\n");
+  const ScriptRun opened = reopened.get();
+  EXPECT_EQ(opened.status, 0) << opened.err;
 }
 
 }  // namespace
