@@ -131,18 +131,7 @@ std::vector<unsigned long> CatalogPage::popUpItems(PaletteEntryBase* entry) {
 
 bool CatalogPage::popUpMenuFor(PaletteEntryBase* entry) {
   popUpEntry_ = entry;
-  const std::vector<unsigned long> items = popUpItems(entry);
-  if (items.empty()) return false;
-  menu_ = std::make_unique<IPopUpMenu>(this);
-  for (const unsigned long id : items) {
-    if (id == 0)
-      menu_->addSeparator();
-    else
-      menu_->addText(id, NylMessageBox::messageText(id));
-  }
-  if (items.front() == catalogres::kCreate) menu_->setDefaultItem(catalogres::kCreate);
-  menu_->show(popUpPosition(), this);
-  return true;
+  return showEntryMenu(menu_, *this, popUpItems(entry), catalogres::kCreate);
 }
 
 bool CatalogPage::command(unsigned long id) {

@@ -175,27 +175,22 @@ void PartsPalette::removeEntry(PaletteEntryBase* entry) {
   writeObjectList();
 }
 
-void PartsPalette::moveEntryEarlier(PaletteEntryBase* entry) {
-  if (!entry) return;
-  const std::vector<PaletteEntryBase*> list = container_->entries();
-  std::size_t at = 0;
-  while (at < list.size() && list[at] != entry) ++at;
-  if (at == list.size()) return;
-  const bool cursored = container_->cursoredEntry() == entry;
-  container_->moveObjectTo(entry, at >= 2 ? list[at - 2] : nullptr);
-  container_->scrollToObject(entry);
-  if (cursored) container_->setCursor(entry);
-  writeObjectList();
-}
+void PartsPalette::moveEntryEarlier(PaletteEntryBase* entry) { moveEntry(entry, true); }
+void PartsPalette::moveEntryLater(PaletteEntryBase* entry) { moveEntry(entry, false); }
 
-void PartsPalette::moveEntryLater(PaletteEntryBase* entry) {
+void PartsPalette::moveEntry(PaletteEntryBase* entry, bool earlier) {
   if (!entry) return;
   const std::vector<PaletteEntryBase*> list = container_->entries();
   std::size_t at = 0;
   while (at < list.size() && list[at] != entry) ++at;
   if (at == list.size()) return;
   const bool cursored = container_->cursoredEntry() == entry;
-  if (at + 1 < list.size()) container_->moveObjectTo(entry, list[at + 1]);
+  // Earlier: behind the entry two places before (first when none); later:
+  // behind the one that follows (the last stays).
+  if (earlier)
+    container_->moveObjectTo(entry, at >= 2 ? list[at - 2] : nullptr);
+  else if (at + 1 < list.size())
+    container_->moveObjectTo(entry, list[at + 1]);
   container_->scrollToObject(entry);
   if (cursored) container_->setCursor(entry);
   writeObjectList();
@@ -219,18 +214,7 @@ std::vector<unsigned long> PartsPalette::popUpItems(PaletteEntryBase* entry) {
 
 bool PartsPalette::popUpMenuFor(PaletteEntryBase* entry) {
   popUpEntry_ = entry;
-  const std::vector<unsigned long> items = popUpItems(entry);
-  if (items.empty()) return false;
-  menu_ = std::make_unique<IPopUpMenu>(container_.get());
-  for (const unsigned long id : items) {
-    if (id == 0)
-      menu_->addSeparator();
-    else
-      menu_->addText(id, NylMessageBox::messageText(id));
-  }
-  if (items.front() == paletteres::kCreate) menu_->setDefaultItem(paletteres::kCreate);
-  menu_->show(container_->popUpPosition(), container_.get());
-  return true;
+  return showEntryMenu(menu_, *container_, popUpItems(entry), paletteres::kCreate);
 }
 
 bool PartsPalette::command(unsigned long id) {

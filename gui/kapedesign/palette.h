@@ -67,6 +67,7 @@ public:
 private:
   // A frame rectangle that lies on the screen, else the default one.
   static IRectangle screenCheckedRect(long x, long y, long cx, long cy, const IRectangle& fallback);
+  void moveEntry(PaletteEntryBase* entry, bool earlier);
   friend class CatalogWindow;
 
   unsigned char style_ = kHidden;

@@ -152,6 +152,19 @@ void PaletteEntryBase::setText(const IString& label) {
   if (!iconText().empty()) setIconText(label_);
 }
 
+bool PaletteEntryBase::announcesSticky(PartsContainer& container, bool selected) {
+  // Only the container that shows the palette (the catalog in view 6).
+  if (!NylGlobal::b_IsPaletteStickyOn || container.isCatalog() != (NylGlobal::_PaletteView == 6)) return false;
+  if (!selected) NylGlobal::str_StickyPartName = "";
+  return selected;
+}
+
+void PaletteEntryBase::setSticky(int userDefined, int topLevel, const std::string& name) {
+  NylGlobal::b_IsStickyUserDefined = userDefined;
+  NylGlobal::b_IsStickyTopLevel = topLevel;
+  NylGlobal::str_StickyPartName = name;
+}
+
 void PaletteEntryBase::open(PartsContainer&) {
   if (mayBeCreatedIn(nullptr)) createPart(nullptr);
 }
@@ -239,14 +252,7 @@ bool ClassPartEntry::isFrameWindow() const {
 }
 
 void ClassPartEntry::selectionChanged(PartsContainer& container, bool selected) {
-  if (!NylGlobal::b_IsPaletteStickyOn || container.isCatalog() != (NylGlobal::_PaletteView == 6)) return;
-  if (!selected) {
-    NylGlobal::str_StickyPartName = "";
-    return;
-  }
-  NylGlobal::b_IsStickyUserDefined = 0;
-  NylGlobal::b_IsStickyTopLevel = isFrameWindow() ? 1 : 0;
-  NylGlobal::str_StickyPartName = className_.str();
+  if (announcesSticky(container, selected)) setSticky(0, isFrameWindow() ? 1 : 0, className_.str());
 }
 
 unsigned long ClassPartEntry::applicationTypes() {
@@ -314,14 +320,7 @@ void PaletteEntry::setIconFile(const IString& file) {
 }
 
 void PaletteEntry::selectionChanged(PartsContainer& container, bool selected) {
-  if (!NylGlobal::b_IsPaletteStickyOn || container.isCatalog() != (NylGlobal::_PaletteView == 6)) return;
-  if (!selected) {
-    NylGlobal::str_StickyPartName = "";
-    return;
-  }
-  NylGlobal::b_IsStickyUserDefined = 1;
-  NylGlobal::b_IsStickyTopLevel = topLevel_ ? 1 : 0;
-  NylGlobal::str_StickyPartName = partFile_.str();
+  if (announcesSticky(container, selected)) setSticky(1, topLevel_ ? 1 : 0, partFile_.str());
 }
 
 unsigned long PaletteEntry::applicationTypes() {

@@ -89,6 +89,10 @@ protected:
   // Makes the part (class, or the parts of a file) in parent.
   static void makePart(const std::string& name, bool isClass, bool topLevel, PWindow* parent);
   void showTextIf(bool showText);
+  // True when a selected entry of the container becomes the sticky part (a
+  // deselection clears the sticky part's name there).
+  static bool announcesSticky(PartsContainer& container, bool selected);
+  static void setSticky(int userDefined, int topLevel, const std::string& name);
   IString label_;
   unsigned long applicationTypes_ = 0;
 

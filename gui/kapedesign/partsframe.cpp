@@ -8,6 +8,7 @@
 #include "gui/partmodel/guidomanager.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihandler.h"
+#include "platform/classlib/gui/imenu.h"
 #include "platform/classlib/gui/itextdrag.h"
 
 namespace {
@@ -152,6 +153,21 @@ std::vector<unsigned long> removeRedundantSeparators(const std::vector<unsigned 
   if (!kept.empty() && kept.front() == 0) kept.erase(kept.begin());
   if (!kept.empty() && kept.back() == 0) kept.pop_back();
   return kept;
+}
+
+bool showEntryMenu(std::unique_ptr<IPopUpMenu>& menu, PartsContainer& container,
+                   const std::vector<unsigned long>& items, unsigned long createItem) {
+  if (items.empty()) return false;
+  menu = std::make_unique<IPopUpMenu>(&container);
+  for (const unsigned long id : items) {
+    if (id == 0)
+      menu->addSeparator();
+    else
+      menu->addText(id, NylMessageBox::messageText(id));
+  }
+  if (items.front() == createItem) menu->setDefaultItem(createItem);
+  menu->show(container.popUpPosition(), &container);
+  return true;
 }
 
 // ---- the frame -----------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "platform/classlib/gui/idragitem.h"
 
 class IHandler;
+class IPopUpMenu;
 class IPushButton;
 class IStaticText;
 class ICanvas;
@@ -69,6 +70,11 @@ private:
 // Tidies a menu's items (0 a separator): no separator after a separator,
 // none first and none last.
 std::vector<unsigned long> removeRedundantSeparators(const std::vector<unsigned long>& items);
+// An entry's pop-up menu of the items (0 a separator; texts from the
+// designer's resource module), the create item its default, at the point of
+// the container's request; false (no menu) without items.
+bool showEntryMenu(std::unique_ptr<IPopUpMenu>& menu, PartsContainer& container,
+                   const std::vector<unsigned long>& items, unsigned long createItem);
 
 class PartsFrame : public IFrameWindow {
 public:
