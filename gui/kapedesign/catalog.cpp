@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "gui/controlkit/parttypes.h"
+#include "gui/kapedesign/catalogentrydialog.h"
 #include "gui/kapedesign/paletteentry.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partmodel/documentmanager.h"
@@ -123,9 +124,8 @@ std::vector<unsigned long> CatalogPage::popUpItems(PaletteEntryBase* entry) {
   std::vector<unsigned long> items;
   if (entry->mayBeCreatedIn(nullptr)) items.insert(items.end(), {catalogres::kCreate, 0});
   if (!catalog_.palette().container().findEntryByLabel(entry->label())) items.push_back(catalogres::kAddToPalette);
-  // User entries are deleted here; their settings dialog is not part of
-  // the designer yet.
-  if (entry->kind() != PaletteEntryBase::kClassPart) items.insert(items.end(), {0, catalogres::kDelete});
+  if (entry->kind() != PaletteEntryBase::kClassPart)
+    items.insert(items.end(), {0, catalogres::kChange, catalogres::kDelete});
   return removeRedundantSeparators(items);
 }
 
@@ -142,6 +142,9 @@ bool CatalogPage::command(unsigned long id) {
     case catalogres::kAddToPalette:
       if (popUpEntry_) catalog_.palette().addCopyOf(*popUpEntry_);
       return true;
+    case catalogres::kChange:
+      if (auto* user = dynamic_cast<PaletteEntry*>(popUpEntry_)) changeEntry(*user);
+      return true;
     case catalogres::kDelete:
       deleteEntry(popUpEntry_);
       popUpEntry_ = nullptr;
@@ -150,6 +153,27 @@ bool CatalogPage::command(unsigned long id) {
     default:
       return false;
   }
+}
+
+void CatalogPage::changeEntry(PaletteEntry& entry) {
+  PartsPalette& palette = catalog_.palette();
+  PaletteEntryBase* copy = palette.container().findEntryByLabel(entry.label());
+  MainWindowEvent::send(MainWindowEvent::kModalDialogStarts);
+  {
+    CatalogEntryDialog dialog(entry, catalog_.mainWindow(), catalog_);
+    dialog.run();
+  }
+  MainWindowEvent::send(MainWindowEvent::kModalDialogEnded);
+  setFocus();
+  catalog_.writeObjectList();
+  // The palette's copy follows the entry's text and icon.
+  if (auto* userCopy = dynamic_cast<PaletteEntry*>(copy)) {
+    userCopy->setText(entry.label());
+    userCopy->setIconFile(entry.iconFile());
+    palette.writeObjectList();
+  }
+  // A page the entry left empty goes.
+  catalog_.postEvent(IMessageId::command, catalogres::kRemoveEmptyPage);
 }
 
 bool CatalogPage::key(unsigned long virtualKey, bool shift) {

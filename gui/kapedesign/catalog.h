@@ -38,6 +38,8 @@ public:
   // Deletes a user entry, its palette copy and its part file after the
   // user's yes; class-part entries are never deleted.
   void deleteEntry(PaletteEntryBase* entry);
+  // The catalog entry dialog for a user entry; its palette copy follows.
+  void changeEntry(PaletteEntry& entry);
   std::vector<unsigned long> popUpItems(PaletteEntryBase* entry);
   bool popUpMenuFor(PaletteEntryBase* entry);
   bool command(unsigned long id);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "gui/kapedesign/addtocatalog.h"
 #include "gui/kapedesign/buildflow.h"
 #include "gui/kapedesign/catalog.h"
 #include "gui/kapedesign/classpath.h"
@@ -381,6 +382,7 @@ void MainWindow::runMenuCommand(unsigned long id) {
         if (!name.empty() && querySaveChanges()) openProject(name, 0);
       }
       if (id >= partsui::kViewInCatalog && id <= partsui::kViewHidden && catalog) catalog->applyPaletteView(id);
+      if (id == addres::kSaveAsCatalogEntry && catalog) kapedesign::addSelectedPartsToCatalog(this, *catalog);
       break;
   }
 }

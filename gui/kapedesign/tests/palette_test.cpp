@@ -109,6 +109,7 @@ class PartsWindows : public ::testing::Test {
 protected:
   void SetUp() override {
     NylMessageBox::setQuiet(true);
+    IApplication::current().setUserResourceLibrary("KAPERC");
     owner = std::make_unique<IFrameWindow>(15001, nullptr, nullptr, IRectangle(0, 0, 400, 300));
     owner->show();
     profile = getVProfileObject();
