@@ -242,7 +242,6 @@ CatalogPage* CatalogWindow::addPage(unsigned long number, const IString& name) {
   while (index < notebook_->totalPages() && !(name.str() < notebook_->tabText(index).str())) ++index;
   index = notebook_->insertPage(index, INotebook::PageSettings{name, IString()}, page.get());
   notebook_->setPageData(index, page.get());
-  page->show();
   pages_.push_back(std::move(page));
   return pages_.back().get();
 }

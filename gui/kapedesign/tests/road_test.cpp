@@ -307,20 +307,32 @@ TEST(KapedesignRoad, PartsDroppedFromThePaletteAreSavedAndComeBack) {
   EXPECT_NE(settings.find("Palette object list= S KAPESEntryField kapectrr "), std::string::npos) << settings;
   EXPECT_NE(settings.find("Palette view=2\n"), std::string::npos) << settings;
 
-  // Opened again with the palette shown in the catalog, the window opened
-  // in the design editor as a plug-in asks for it: both parts are there.
+  // Opened again with the palette shown in the catalog (made wide enough
+  // for every page's tab), the window opened in the design editor as a
+  // plug-in asks for it: both parts are there. From the catalog a frame
+  // window goes onto the palette and a new one into the project.
   std::string inCatalog = settings;
   inCatalog.replace(inCatalog.find("Palette view=2"), 14, "Palette view=6");
-  std::ofstream(profile) << inCatalog;
-  auto reopened = runInBackground(account.designer("reopen", {shop}),
-                                  "expect shop.ivg\nexpect Parts catalog\nshot " +
-                                      picture("kapedesign-catalog.png") +
-                                      "\nexpect PushButton\nexpect EntryField\nwait 300\nshot " +
-                                      picture("kapedesign-palette-reopened.png") + "\nquit\n");
+  std::ofstream(profile) << inCatalog << "Catalog position=0 50\nCatalog size=600 400\n";
+  auto reopened = runInBackground(
+      account.designer("reopen", {shop}),
+      "expect shop.ivg\nexpect Parts catalog\nexpect PushButton\nexpect EntryField\nwait 300\nshot " +
+          picture("kapedesign-palette-reopened.png") + "\nclick Windows\nshot " + picture("kapedesign-catalog.png") +
+          "\npopup FrameWindow\nclick Add to palette\npopup FrameWindow\nclick Create\nwait 500\n"
+          "click FrameWindowCanvas000000B  (KAPESFrameWindowCanvas)\ndump\nmenu Project > Save\nwait 300\nquit\n");
   ASSERT_TRUE(account.waitForDesigner());
   EXPECT_EQ(account.command({"part", "opendesignwindow", "1"}), "0\n\n");
   const ScriptRun opened = reopened.get();
-  EXPECT_EQ(opened.status, 0) << opened.err;
+  ASSERT_EQ(opened.status, 0) << opened.err;
+  EXPECT_NE(opened.out.find("  (KAPESFrameWindow)\""), std::string::npos) << opened.out;
+  const std::string after = testsupport::readFile(profile);
+  const std::size_t list = after.find("Palette object list=");
+  ASSERT_NE(list, std::string::npos) << after;
+  const std::string palette = after.substr(list, after.find('\n', list) - list);
+  EXPECT_EQ(palette.substr(palette.rfind(" S ")), " S KAPESFrameWindow kapectrr FrameWindow 1007") << palette;
+  const ScriptRun saved = testsupport::runScript(
+      account.start(DESIGNDOC, {"dump", (account.work() / "SHOP.ODF").string()}), "");
+  EXPECT_NE(saved.out.find("\nKAPESFrameWindow\n"), std::string::npos) << saved.out;
 }
 
 }  // namespace
