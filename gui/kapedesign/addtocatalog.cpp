@@ -17,13 +17,6 @@ namespace {
 
 constexpr int kPartFileSlot = 1;
 
-std::string strippedText(const IString& text) {
-  const std::string s = text.str();
-  const std::size_t first = s.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
 }  // namespace
 
 std::string kapedesign::partFileStem(const std::string& text, unsigned long n) {
@@ -78,7 +71,7 @@ IString AddToCatalogDialog::newPartFileName() {
 }
 
 bool AddToCatalogDialog::saveAndAdd() {
-  const std::string text = strippedText(textField().text());
+  const std::string text = strippedOfBlanks(textField().text()).str();
   if (text.empty()) {
     showError(addres::kNoText);
     return false;
@@ -112,8 +105,8 @@ bool AddToCatalogDialog::saveAndAdd() {
     return false;
   }
   const IString icon = iconView().iconFile().empty() ? IString(entryres::kDefaultIcon) : iconView().iconFile();
-  auto* entry = new PaletteEntry(strippedText(pageField().text()), text, icon, file, PaletteEntryBase::kUserDefined,
-                                 topLevel, true);
+  auto* entry = new PaletteEntry(strippedOfBlanks(pageField().text()), text, icon, file,
+                                 PaletteEntryBase::kUserDefined, topLevel, true);
   if (!catalog_->addEntry(entry, withPalette_->isSelected(), true)) {
     showError(addres::kRefused);
     delete entry;

@@ -6,17 +6,6 @@
 #include "gui/kapedesign/paletteentry.h"
 #include "platform/classlib/gui/icontrols.h"
 
-namespace {
-
-IString stripped(const IString& text) {
-  const std::string s = text.str();
-  const std::size_t first = s.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
-}  // namespace
-
 CatalogEntryDialog::CatalogEntryDialog(PaletteEntry& entry, IWindow* owner, CatalogWindow& catalog)
     : EntryFormDialog({entrydlgres::kDialog, entrydlgres::kTextField, entrydlgres::kPageField,
                        entrydlgres::kIconView, entrydlgres::kBrowse, entrydlgres::kOk, entrydlgres::kCancel,
@@ -33,7 +22,7 @@ CatalogEntryDialog::CatalogEntryDialog(PaletteEntry& entry, IWindow* owner, Cata
 }
 
 bool CatalogEntryDialog::validateAndApply() {
-  const IString text = stripped(textField().text());
+  const IString text = strippedOfBlanks(textField().text());
   if (text.empty()) {
     showError(addres::kNoText);
     return false;
@@ -45,7 +34,7 @@ bool CatalogEntryDialog::validateAndApply() {
   const IString oldPage = entry_.pageName();
   entry_.setText(text);
   entry_.setIconFile(iconView().iconFile().empty() ? IString(entryres::kDefaultIcon) : iconView().iconFile());
-  entry_.setPageName(stripped(pageField().text()));
+  entry_.setPageName(strippedOfBlanks(pageField().text()));
   if (entry_.pageName() != oldPage) {
     catalog_.detachEntry(&entry_);
     // Labels are unique in the catalog; should the new page hold this one

@@ -23,6 +23,13 @@ private:
 
 }  // namespace
 
+IString strippedOfBlanks(const IString& text) {
+  const std::string s = text.str();
+  const std::size_t first = s.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
 EntryFormDialog::EntryFormDialog(const Ids& ids, IWindow* owner)
     : IFrameWindow(ids.title, ids.dialog, IFrameWindow::dialogStyle), ids_(ids) {
   setOwner(owner);

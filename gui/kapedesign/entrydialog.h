@@ -17,6 +17,9 @@ class IStaticText;
 class IconView;
 class NylMessageBox;
 
+// The text without its leading and trailing blanks.
+IString strippedOfBlanks(const IString& text);
+
 class EntryFormDialog : public IFrameWindow {
 public:
   struct Ids {

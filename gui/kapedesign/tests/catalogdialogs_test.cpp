@@ -143,8 +143,9 @@ TEST_F(CatalogDialogs, WithoutAProductFolderNothingIsWritten) {
 }
 
 TEST_F(CatalogDialogs, AnEntrysTextPageAndIconChange) {
-  auto* first = new PaletteEntry("Mine", "First", "<default>", "/none/F.ODF", PaletteEntryBase::kUserDefined, 0, true);
-  auto* second = new PaletteEntry("Mine", "Second", "<default>", "/none/S.ODF", PaletteEntryBase::kUserDefined, 0, true);
+  const auto user = PaletteEntryBase::kUserDefined;
+  auto* first = new PaletteEntry("Mine", "First", "<default>", "/none/F.ODF", user, 0, true);
+  auto* second = new PaletteEntry("Mine", "Second", "<default>", "/none/S.ODF", user, 0, true);
   ASSERT_EQ(catalog->addEntry(first, true, false), 1);
   ASSERT_EQ(catalog->addEntry(second, false, false), 1);
   {

@@ -229,7 +229,8 @@ bool ITextDragDrop::playDrag(QWidget* source, QWidget* target, std::string& why,
     return false;
   }
   QWidget* input = inputWidgetOf(target);
-  const QPointF point = at ? QPointF(input->mapFrom(target, *at)) : QPointF(input->width() / 2.0, input->height() / 2.0);
+  const QPointF point =
+      at ? QPointF(input->mapFrom(target, *at)) : QPointF(input->width() / 2.0, input->height() / 2.0);
   QDragEnterEvent enter(point.toPoint(), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(input, &enter);
   if (!enter.isAccepted()) {
