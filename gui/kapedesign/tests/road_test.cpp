@@ -335,4 +335,23 @@ TEST(KapedesignRoad, PartsDroppedFromThePaletteAreSavedAndComeBack) {
   EXPECT_NE(saved.out.find("\nKAPESFrameWindow\n"), std::string::npos) << saved.out;
 }
 
+TEST(KapedesignRoad, ThePalettesKeysOrderAndRemoveItsEntries) {
+  DesignerAccount account;
+  // The entry field two places later, then taken off the palette.
+  const ScriptRun run = testsupport::runScript(account.designer("keys"),
+                                               "expect Untitled\n" + pickPaletteRow(0) +
+                                                   "key Ctrl+Down\nkey Ctrl+Down\nkey Ctrl+Up\nkey Ctrl+Down\n" +
+                                                   pickPaletteRow(2) + "key Delete\nwait 200\nquit\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string settings = testsupport::readFile(account.home() / ".config" / "ostrin" / "designer.ini");
+  EXPECT_NE(settings.find("Palette object list= S KAPESMultiLineEdit kapectrr MultiLineEdit 1018"
+                          " S KAPESStaticText kapectrr StaticText 1028 S KAPESContainerControl "),
+            std::string::npos)
+      << settings;
+  const std::size_t list = settings.find("Palette object list=");
+  ASSERT_NE(list, std::string::npos);
+  const std::string palette = settings.substr(list, settings.find('\n', list) - list);
+  EXPECT_EQ(palette.find("KAPESEntryField"), std::string::npos) << palette;
+}
+
 }  // namespace
