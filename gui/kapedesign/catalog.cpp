@@ -62,6 +62,16 @@ protected:
   bool popUpMenuRequest(IContainerEvent& event) override {
     return page_.popUpMenuFor(dynamic_cast<PaletteEntryBase*>(event.object()));
   }
+  // The selected entry's label in the catalog's information area; in
+  // sticky mode it becomes the sticky part.
+  bool selectedChanged(IContainerEvent& event) override {
+    auto* entry = dynamic_cast<PaletteEntryBase*>(event.object());
+    if (!entry) return false;
+    const bool selected = page_.isSelected(entry);
+    page_.catalog().setInfoText(selected ? entry->label() : IString());
+    entry->selectionChanged(page_, selected);
+    return false;
+  }
 
 private:
   CatalogPage& page_;

@@ -45,6 +45,7 @@ public:
   bool command(unsigned long id);
   bool key(unsigned long virtualKey, bool shift);
   PaletteEntryBase* popUpEntry() const { return popUpEntry_; }
+  CatalogWindow& catalog() const { return catalog_; }
 
 private:
   IString name_;

@@ -256,4 +256,33 @@ TEST_F(PartsWindows, DefaultListsComeFromTheRegistryAndKeepTheUsersEntries) {
   EXPECT_EQ(catalog.palette().container().entries().back()->label(), "M1");
 }
 
+TEST_F(PartsWindows, TheStickyPartFollowsTheEntrySelectedWhereThePaletteShows) {
+  profile->setPaletteObjectList(" S KAPESPushButton kapectrr Push 1022");
+  profile->setCatalogObjectList(" U Mine Saved <default> /none/S.ODF 1");
+  CatalogWindow catalog(owner.get());
+  PaletteEntryBase* inPalette = catalog.palette().container().entries().at(0);
+  PaletteEntryBase* inCatalog = catalog.pages().at(0)->entries().at(0);
+  NylGlobal::b_IsPaletteStickyOn = 1;
+  NylGlobal::str_StickyPartName = "";
+  // The palette shown in the catalog: only the catalog's entries count.
+  NylGlobal::_PaletteView = 6;
+  inPalette->selectionChanged(catalog.palette().container(), true);
+  EXPECT_EQ(NylGlobal::str_StickyPartName, "");
+  catalog.pages()[0]->setCursor(inCatalog);
+  catalog.pages()[0]->setSelected(inCatalog);
+  EXPECT_EQ(NylGlobal::str_StickyPartName, "/none/S.ODF");
+  EXPECT_EQ(NylGlobal::b_IsStickyUserDefined, 1);
+  EXPECT_EQ(NylGlobal::b_IsStickyTopLevel, 1);
+  EXPECT_EQ(catalog.infoText(), "Saved");
+  // The palette docked: its entries count, and a deselection clears the name.
+  NylGlobal::_PaletteView = 2;
+  inPalette->selectionChanged(catalog.palette().container(), true);
+  EXPECT_EQ(NylGlobal::str_StickyPartName, "KAPESPushButton");
+  EXPECT_EQ(NylGlobal::b_IsStickyUserDefined, 0);
+  inPalette->selectionChanged(catalog.palette().container(), false);
+  EXPECT_EQ(NylGlobal::str_StickyPartName, "");
+  NylGlobal::b_IsPaletteStickyOn = 0;
+  NylGlobal::_PaletteView = 0;
+}
+
 }  // namespace
