@@ -14,7 +14,9 @@
 #include "gui/partcanvas/designutil.h"
 #include "gui/partmodel/documentmanager.h"
 #include "platform/classlib/gui/iapp.h"
+#include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iframe.h"
+#include "platform/classlib/gui/ihandler.h"
 
 namespace {
 
@@ -283,6 +285,27 @@ TEST_F(PartsWindows, TheStickyPartFollowsTheEntrySelectedWhereThePaletteShows) {
   EXPECT_EQ(NylGlobal::str_StickyPartName, "");
   NylGlobal::b_IsPaletteStickyOn = 0;
   NylGlobal::_PaletteView = 0;
+}
+
+TEST_F(PartsWindows, TheFramesButtonsAndCloseGoToTheMainWindow) {
+  std::vector<unsigned long> told;
+  ICommandFunctionHandler commands([&told](unsigned long id) { told.push_back(id); });
+  commands.handleEventsFor(owner.get());
+  {
+    PartsFrame frame(partsui::kPaletteId, owner.get(), false);
+    frame.show();
+    auto button = [&frame](unsigned long id) { return dynamic_cast<IPushButton*>(frame.windowWithId(id)); };
+    ASSERT_NE(button(partsui::kStickyButton), nullptr);
+    button(partsui::kStickyButton)->click();
+    button(partsui::kViewInCatalog)->click();
+    EXPECT_EQ(button(partsui::kViewFloating), nullptr);  // the catalog's own button
+    frame.close();
+    IApplication::current().dispatchEventsFor(100);
+    // Closing hides the palette and keeps the frame.
+    EXPECT_EQ(told, (std::vector<unsigned long>{partsui::kStickyOn, partsui::kViewInCatalog, partsui::kViewHidden}));
+    EXPECT_NE(frame.windowWithId(partsui::kStickyButton), nullptr);
+  }
+  commands.stopHandlingEventsFor(owner.get());
 }
 
 }  // namespace
