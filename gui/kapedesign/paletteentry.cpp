@@ -116,6 +116,22 @@ PWindow* requestingPart() {
   return editor ? editor->pcursoredPWindow() : nullptr;
 }
 
+// The glass of the active design window a new part goes into: the parent's
+// (the requesting part's when none is given), or, when the designed window
+// itself is asked and cannot hold the part, its client area's; null when
+// the part cannot be made there (an empty class: a part file, checked when
+// pasted).
+IGlass* creationGlassIn(IDesedit* editor, const std::string& className, PWindow* parent) {
+  if (!editor || !parent) return nullptr;
+  IGlass* glass = editor->glassOf(parent);
+  if (!glass) return nullptr;
+  auto fits = [&](IGlass* g) { return className.empty() || editor->mayBeCreatedAsChild(className, g) != 0; };
+  if (fits(glass)) return glass;
+  IGlass* client = editor->pclientAreaGlass();
+  if (glass == editor->pdesignGlassAsGlass() && client && fits(client)) return client;
+  return nullptr;
+}
+
 // The project's application types; 3 (every type) without a project.
 unsigned long projectApplicationType() {
   return GUIDOManager::getApplicationType_E();
@@ -132,6 +148,10 @@ void switchStickyOffAfterCreation() {
 
 void PaletteEntryBase::setRequestingPart(std::function<PWindow*()> requesting) {
   requestingPartHook() = std::move(requesting);
+}
+
+IGlass* PaletteEntryBase::creationGlass(const std::string& className, PWindow* parent) {
+  return creationGlassIn(IDesedit::ActiveDesignEditor(), className, parent ? parent : requestingPart());
 }
 
 void PaletteEntryBase::setMainWindow(IWindow* window) { mainWindowOfEntries() = window; }
@@ -170,13 +190,7 @@ void PaletteEntryBase::open(PartsContainer&) {
 }
 
 bool PaletteEntryBase::mayBeMadeIn(const std::string& className, PWindow* parent) {
-  if (!parent) parent = requestingPart();
-  IDesedit* editor = IDesedit::ActiveDesignEditor();
-  if (!parent || !editor) return false;
-  IGlass* glass = editor->glassOf(parent);
-  // A part file's parts are checked when they are pasted.
-  if (className.empty()) return glass != nullptr;
-  return glass && editor->mayBeCreatedAsChild(className, glass) != 0;
+  return creationGlass(className, parent) != nullptr;
 }
 
 void PaletteEntryBase::makePart(const std::string& name, bool isClass, bool topLevel, PWindow* parent) {
@@ -186,12 +200,12 @@ void PaletteEntryBase::makePart(const std::string& name, bool isClass, bool topL
     switchStickyOffAfterCreation();
     return;
   }
-  if (!parent) parent = requestingPart();
   IDesedit* editor = IDesedit::ActiveDesignEditor();
+  IGlass* glass = creationGlass(isClass ? name : std::string(), parent);
   // Without a design window there is nothing to make the part in.
-  if (!parent || !editor || !editor->glassOf(parent)) return;
-  editor->setcursoredGlass(editor->glassOf(parent), 1);
-  editor->setptargetPW(parent);
+  if (!editor || !glass) return;
+  editor->setcursoredGlass(glass, 1);
+  editor->setptargetPW(glass->part());
   if (isClass)
     editor->createPartsAt(name, QPoint(0, 0), 1);
   else

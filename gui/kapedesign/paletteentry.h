@@ -13,6 +13,7 @@
 #include "platform/classlib/istring.h"
 
 class IDynamicLinkLibrary;
+class IGlass;
 class IWindow;
 class PartsContainer;
 class PWindow;
@@ -86,6 +87,8 @@ public:
 protected:
   // Parts of the part's class: true when it may be made under parent.
   static bool mayBeMadeIn(const std::string& className, PWindow* parent);
+  // The design window's glass the part goes into; null when none.
+  static IGlass* creationGlass(const std::string& className, PWindow* parent);
   // Makes the part (class, or the parts of a file) in parent.
   static void makePart(const std::string& name, bool isClass, bool topLevel, PWindow* parent);
   void showTextIf(bool showText);

@@ -281,11 +281,14 @@ TEST(KapedesignRoad, PartsDroppedFromThePaletteAreSavedAndComeBack) {
   DesignerAccount account;
   const std::string shop = (account.work() / "shop.ivg").string();
   // The new project's window is open in the design editor; its designed
-  // frame window lies at its lower left.
+  // frame window lies at its lower left. Two parts are dropped, a third
+  // made by opening its entry.
   const ScriptRun made = testsupport::runScript(
       account.designer("palette"),
       "expect Untitled\n" + pickPaletteRow(0) + "drag palette to glasspane AT 40 300\nwait 300\n" +
-          pickPaletteRow(13) + "drag palette to glasspane AT 40 350\nwait 300\nshot " +
+          pickPaletteRow(13) + "drag palette to glasspane AT 40 350\nwait 300\n" +
+          // Opened, the static text goes into the window's client area.
+          "double AT 30 " + std::to_string(10 + 18 * 2) + " IN palette\nwait 300\nshot " +
           picture("kapedesign-palette-drops.png") +
           "\nclick FrameWindowCanvas000000B  (KAPESFrameWindowCanvas)\ndump\nshot " +
           picture("kapedesign-palette.png") +
@@ -302,6 +305,7 @@ TEST(KapedesignRoad, PartsDroppedFromThePaletteAreSavedAndComeBack) {
   ASSERT_NE(button, std::string::npos) << dumped.out;
   EXPECT_NE(dumped.out.find("      PartName=EntryField", field), std::string::npos) << dumped.out;
   EXPECT_NE(dumped.out.find("      PartName=PushButton", button), std::string::npos) << dumped.out;
+  EXPECT_NE(dumped.out.find("    KAPESStaticText\n"), std::string::npos) << dumped.out;
   const fs::path profile = account.home() / ".config" / "ostrin" / "designer.ini";
   const std::string settings = testsupport::readFile(profile);
   EXPECT_NE(settings.find("Palette object list= S KAPESEntryField kapectrr "), std::string::npos) << settings;
