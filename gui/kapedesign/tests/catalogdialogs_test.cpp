@@ -22,6 +22,7 @@
 #include "gui/partmodel/guidomanager.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/itextdrag.h"
 #include "platform/testsupport/testsupport.h"
 
 namespace fs = std::filesystem;
@@ -184,9 +185,16 @@ TEST_F(CatalogDialogs, TheIconViewKeepsTheFileItCouldShow) {
   QImage image(16, 16, QImage::Format_ARGB32);
   image.fill(Qt::blue);
   ASSERT_TRUE(image.save(QString::fromStdString(picture.string())));
-  EXPECT_TRUE(view.setIconFile(picture.string()));
+  // Dropped: a text that names no file is not taken; a file is loaded.
+  const IString notAFile = "just some text";
+  view.sendEvent(ITextDragDrop::textDropped, 0, IEventData(&notAFile));
+  EXPECT_EQ(view.iconFile(), "");
+  const IString files = picture.string() + "\n" + text.string();
+  view.sendEvent(ITextDragDrop::textDropped, 0, IEventData(&files));
   EXPECT_EQ(view.iconFile(), picture.string());
   EXPECT_EQ(view.iconId(), 0u);
+  EXPECT_FALSE(view.setIconFile(text.string()));
+  EXPECT_EQ(view.iconFile(), picture.string());
 }
 
 }  // namespace
