@@ -14,6 +14,7 @@
 #include "gui/kapedesign/commandinterpreter.h"
 #include "gui/kapedesign/mainwindow.h"
 #include "gui/kapedesign/names.h"
+#include "gui/kapedesign/palette.h"
 #include "gui/kapedesign/recentprojects.h"
 #include "gui/kapeca/srceditor.h"
 #include "gui/partcanvas/idesedit.h"
@@ -116,8 +117,11 @@ int MainWindow::doCommand(IString& target, IString& command, IString& text) {
       if (word.isDigits()) closeNotifyHandles.push_back(static_cast<std::uint32_t>(word.asUnsigned()));
     }
   } else if (t == "palette") {
-    // The palette is not part of this window yet: its moves do nothing.
-    if (c != "moveto" && c != "sizeto") status = kUnknownCommand;
+    if (c != "moveto" && c != "sizeto")
+      status = kUnknownCommand;
+    else if (palette)
+      kapedesign::movePaletteFrame(*palette, c == "sizeto", commandNumber(commandWord(argument, 1)),
+                                   commandNumber(commandWord(argument, 2)));
   } else if (t == "grid") {
     if (c == "turnon") {
       const bool wanted = commandFlag(commandWord(argument, 1), true);

@@ -45,7 +45,8 @@ void MainWindow::placeInfoArea(unsigned long style) {
 void MainWindow::sendCommand(unsigned long id) { sendEvent(IMessageId::command, id, 0); }
 
 void MainWindow::checkPaletteViewMenuItem() {
-  const long view = profile->getLong(layoutkey::kPaletteView, 1);
+  // The profile's default: docked at the left the first time.
+  const long view = profile->getPaletteView();
   if (view < 0 || view > 6) {
     messageBox->show(kBadStoredView, NylMessageBox::kErrorWithHelp, 2);
     sendCommand(15303);
@@ -78,7 +79,8 @@ void MainWindow::restoreLayout() {
     sendCommand(15343);
   else
     sendCommand(15344);
-  if (profile->getLong(layoutkey::kPointAndClick, 1))
+  // Parts are dragged from the palette unless the user chose point and click.
+  if (profile->getLong(layoutkey::kPointAndClick, 0))
     sendCommand(profile->getLong(layoutkey::kAutoOff, 0) ? 15348 : 15346);
   else
     sendCommand(15347);

@@ -7,16 +7,20 @@
 #include <filesystem>
 #include <sstream>
 
+#include "gui/kapedesign/addtocatalog.h"
 #include "gui/kapedesign/buildflow.h"
+#include "gui/kapedesign/catalog.h"
 #include "gui/kapedesign/classpath.h"
 #include "gui/kapedesign/commandpost.h"
 #include "gui/kapedesign/infoarea.h"
 #include "gui/kapedesign/merge.h"
 #include "gui/kapedesign/names.h"
+#include "gui/kapedesign/paletteentry.h"
 #include "gui/kapedesign/partslist.h"
 #include "gui/kapedesign/projecttexts.h"
 #include "gui/kapedesign/recentprojects.h"
 #include "gui/kapedesign/resolutiongrid.h"
+#include "gui/kapedesign/speedbar.h"
 #include "gui/kapeca/srceditor.h"
 #include "gui/partcanvas/pluginhost.h"
 #include "gui/partcanvas/saveablewindow.h"
@@ -98,6 +102,11 @@ MainWindow::MainWindow(int& ok)
     documentManager = std::make_unique<ODFManager>(0);
     mergeRequests = kapedesign::makeMergeRequestHandler(*this);
     resolutionGrid = std::make_unique<ResolutionGrid>(this, 0, 0);
+    catalog = std::make_unique<CatalogWindow>(this);
+    palette = &catalog->palette();
+    PaletteEntryBase::setTopLevelCreator([this](const std::string& name, bool isClass) {
+      if (isClass) addFrameWindow(name, 1);
+    });
   } catch (const MgrException&) {
     messageBox->show(msgid::kStartFailed, NylMessageBox::kErrorWithHelp, 1);
     ok = 0;
@@ -146,6 +155,7 @@ MainWindow::MainWindow(int& ok)
       // Commands from other processes cannot come; the designer works alone.
     }
     show();
+    if (!nonGuiMode) catalog->applyPaletteView(CatalogWindow::viewCommand(profile->getPaletteView()));
     partsList->window().setFocus();
   }
   started = 1;
@@ -163,6 +173,9 @@ MainWindow::~MainWindow() {
   if (mergeRequests) mergeRequests->stopHandlingEventsFor(this);
   projectTextFiles.reset();
   closeDesignWindows();
+  PaletteEntryBase::setTopLevelCreator(nullptr);
+  palette = nullptr;
+  catalog.reset();
   partsList.reset();
   documentManager.reset();
   lockFile.reset();
@@ -347,6 +360,8 @@ void MainWindow::runMenuCommand(unsigned long id) {
         const IString name = recentProjects ? recentProjects->nameForCommand(id) : IString();
         if (!name.empty() && querySaveChanges()) openProject(name, 0);
       }
+      if (id >= partsui::kViewInCatalog && id <= partsui::kViewHidden && catalog) catalog->applyPaletteView(id);
+      if (id == addres::kSaveAsCatalogEntry && catalog) kapedesign::addSelectedPartsToCatalog(this, *catalog);
       // The builds, the views, the options and the help.
       if (!runBuildCommand(id)) runViewCommand(id);
       break;

@@ -20,6 +20,7 @@
 #include "platform/win/lockfile.h"
 #include "platform/win/sharedmemory.h"
 
+class CatalogWindow;
 class CommandPostServer;
 class myInfoArea;
 class QWidget;
@@ -35,6 +36,7 @@ class IHandler;
 class IListBox;
 class IStaticText;
 class ODFManager;
+class PartsPalette;
 class PluginManager;
 class ProjectPartsList;
 class PWindow;
@@ -301,6 +303,9 @@ private:
   // A modeless window that must agree before the designer closes.
   IWindowHandle companionWindow;
   std::unique_ptr<ProjectPartsList> partsList;
+  // The parts catalog, which owns the parts palette.
+  std::unique_ptr<CatalogWindow> catalog;
+  PartsPalette* palette = nullptr;
   std::unique_ptr<GridSettings> gridSettings;
   std::unique_ptr<RecentProjectList> recentProjects;
   std::unique_ptr<PluginManager> pluginManager;

@@ -53,6 +53,9 @@ public:
                       unsigned long resourceId, int reportErrors);
   static int b_IsBuilderClosing;
   static int _currentlyInitializing;
+  // The palette view the main window applied last (6: the palette shown
+  // inside the parts catalog).
+  static int _PaletteView;
 };
 
 // The command-source flag: 1 while the main window hands one of its menu
@@ -171,6 +174,27 @@ public:
   bool setMainWinPos(long x, long y);
   bool getMainWinSize(long& width, long& height) const;
   bool setMainWinSize(long width, long height);
+  // The parts palette and catalog: their object lists ("Palette object
+  // list", "Catalog object list"; empty when none is stored), the floating
+  // frames' places and sizes (false when none is stored), the palette view,
+  // and whether the part-class registry changed since the catalog's default
+  // lists were made (also when that was never done).
+  bool getPaletteObjectList(IString& list) const;
+  bool setPaletteObjectList(const IString& list);
+  bool getCatalogObjectList(IString& list) const;
+  bool setCatalogObjectList(const IString& list);
+  bool getPalettePos(long& x, long& y) const;
+  bool setPalettePos(long x, long y);
+  bool getPaletteSize(long& width, long& height) const;
+  bool setPaletteSize(long width, long height);
+  bool getCatalogPos(long& x, long& y) const;
+  bool setCatalogPos(long x, long y);
+  bool getCatalogSize(long& width, long& height) const;
+  bool setCatalogSize(long width, long height);
+  int getPaletteView() const;
+  bool setPaletteView(int view);
+  int isOrmelRefreshRequired() const;
+  bool setOrmelRefreshRequired(int required);
 };
 PLAT_EXPORT VProfile* getVProfileObject();
 

@@ -33,6 +33,7 @@ std::string NylGlobal::str_StickyPartName;
 SrcEditor* NylGlobal::p_SrcEditor = nullptr;
 int NylGlobal::b_IsBuilderClosing = 0;
 int NylGlobal::_currentlyInitializing = 1;
+int NylGlobal::_PaletteView = 0;
 
 std::string NylGlobal::QuilletPrefix() { return "KAPEMAC "; }
 
@@ -270,6 +271,46 @@ bool VProfile::getMainWinSize(long& width, long& height) const { return readPair
 bool VProfile::setMainWinSize(long width, long height) {
   return setString(kMainWinSize, std::to_string(width) + " " + std::to_string(height));
 }
+
+namespace {
+constexpr const char* kPaletteList = "Palette object list";
+constexpr const char* kCatalogList = "Catalog object list";
+}  // namespace
+
+bool VProfile::getPaletteObjectList(IString& list) const {
+  list = getString(kPaletteList, "");
+  return true;
+}
+bool VProfile::setPaletteObjectList(const IString& list) { return setString(kPaletteList, list.str()); }
+bool VProfile::getCatalogObjectList(IString& list) const {
+  list = getString(kCatalogList, "");
+  return true;
+}
+bool VProfile::setCatalogObjectList(const IString& list) { return setString(kCatalogList, list.str()); }
+bool VProfile::getPalettePos(long& x, long& y) const { return readPair(*this, "Palette position", x, y); }
+bool VProfile::setPalettePos(long x, long y) {
+  return setString("Palette position", std::to_string(x) + " " + std::to_string(y));
+}
+bool VProfile::getPaletteSize(long& width, long& height) const {
+  return readPair(*this, "Palette size", width, height);
+}
+bool VProfile::setPaletteSize(long width, long height) {
+  return setString("Palette size", std::to_string(width) + " " + std::to_string(height));
+}
+bool VProfile::getCatalogPos(long& x, long& y) const { return readPair(*this, "Catalog position", x, y); }
+bool VProfile::setCatalogPos(long x, long y) {
+  return setString("Catalog position", std::to_string(x) + " " + std::to_string(y));
+}
+bool VProfile::getCatalogSize(long& width, long& height) const {
+  return readPair(*this, "Catalog size", width, height);
+}
+bool VProfile::setCatalogSize(long width, long height) {
+  return setString("Catalog size", std::to_string(width) + " " + std::to_string(height));
+}
+int VProfile::getPaletteView() const { return static_cast<int>(getLong("Palette view", 2)); }
+bool VProfile::setPaletteView(int view) { return setLong("Palette view", view); }
+int VProfile::isOrmelRefreshRequired() const { return getLong("Ormel refresh required", 1) != 0 ? 1 : 0; }
+bool VProfile::setOrmelRefreshRequired(int required) { return setLong("Ormel refresh required", required ? 1 : 0); }
 
 long VProfile::getLong(const std::string& key, long fallback) const {
   const std::string text = getString(key, "");

@@ -1,8 +1,8 @@
 // The staged designer as a user starts it, on a fresh account, its windows
 // driven by the script player: a second start handing its command line to
 // the running designer, two designers and the lock of one project, autosave
-// on its timer and the recovery at the next start, and a new project saved,
-// closed and opened again.
+// on its timer and the recovery at the next start, a new project saved,
+// closed and opened again, and parts dropped from the parts palette.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -320,6 +320,92 @@ TEST(KapedesignRoad, APushButtonsPressEventIsLinkedToItsActionSubroutineAndKeptA
   EXPECT_EQ(again.status, 0) << again.err;
   EXPECT_EQ(count(testsupport::readFile(account.work() / "SHOP.WZN"), "BEGSR OKBUTTON+PRESS"), 1u);
   EXPECT_FALSE(fs::exists(account.work() / "SHOP.$LK"));
+}
+
+// The palette's rows, in its default order: the entry field first, the
+// push button the fourteenth; a click in the middle of a row picks it.
+std::string pickPaletteRow(int row) { return "click AT 30 " + std::to_string(10 + 18 * row) + " IN palette\n"; }
+
+TEST(KapedesignRoad, PartsDroppedFromThePaletteAreSavedAndComeBack) {
+  DesignerAccount account;
+  const std::string shop = (account.work() / "shop.ivg").string();
+  // The new project's window is open in the design editor; its designed
+  // frame window lies at its lower left. Two parts are dropped, a third
+  // made by opening its entry.
+  const ScriptRun made = testsupport::runScript(
+      account.designer("palette"),
+      // The day's product picture goes first.
+      "expect Untitled\nwait 3500\n" + pickPaletteRow(0) + "drag palette to glasspane AT 40 300\nwait 300\n" +
+          pickPaletteRow(13) + "drag palette to glasspane AT 40 350\nwait 300\n" +
+          // Opened, the static text goes into the window's client area.
+          "double AT 30 " + std::to_string(10 + 18 * 2) + " IN palette\nwait 300\nshot " +
+          picture("kapedesign-palette-drops.png") +
+          "\nclick FrameWindowCanvas000000B FrameWindowCanvas\ndump\nshot " +
+          picture("kapedesign-palette.png") +
+          "\nmenu Project > Save\nexpect Save Project As\nkey Ctrl+A\ntype " + shop +
+          "\nkey Enter\nexpect shop.ivg\nquit\n");
+  ASSERT_EQ(made.status, 0) << made.err;
+  EXPECT_NE(made.out.find("QTreeWidget \"palette\" \"\" enabled 0,46 60x"), std::string::npos) << made.out;
+  const ScriptRun dumped = testsupport::runScript(
+      account.start(DESIGNDOC, {"dump", (account.work() / "SHOP.ODF").string()}), "");
+  ASSERT_EQ(dumped.status, 0) << dumped.err;
+  const std::size_t field = dumped.out.find("    KAPESEntryField\n");
+  const std::size_t button = dumped.out.find("    KAPESPushButton\n");
+  ASSERT_NE(field, std::string::npos) << dumped.out;
+  ASSERT_NE(button, std::string::npos) << dumped.out;
+  EXPECT_NE(dumped.out.find("      PartName=EntryField", field), std::string::npos) << dumped.out;
+  EXPECT_NE(dumped.out.find("      PartName=PushButton", button), std::string::npos) << dumped.out;
+  EXPECT_NE(dumped.out.find("    KAPESStaticText\n"), std::string::npos) << dumped.out;
+  const fs::path profile = account.home() / ".config" / "ostrin" / "designer.ini";
+  const std::string settings = testsupport::readFile(profile);
+  EXPECT_NE(settings.find("Palette object list= S KAPESEntryField kapectrr "), std::string::npos) << settings;
+  EXPECT_NE(settings.find("Palette view=2\n"), std::string::npos) << settings;
+
+  // Opened again with the palette shown in the catalog (made wide enough
+  // for every page's tab), the window opened in the design editor as a
+  // plug-in asks for it: both parts are there. From the catalog a frame
+  // window goes onto the palette and a new one into the project.
+  std::string inCatalog = settings;
+  inCatalog.replace(inCatalog.find("Palette view=2"), 14, "Palette view=6");
+  std::ofstream(profile) << inCatalog << "Catalog position=0 50\nCatalog size=600 400\n";
+  auto reopened = runInBackground(
+      account.designer("reopen", {shop}),
+      "expect shop.ivg\nexpect Parts catalog\nexpect PushButton\nexpect EntryField\nwait 300\nshot " +
+          picture("kapedesign-palette-reopened.png") + "\nclick Windows\nshot " + picture("kapedesign-catalog.png") +
+          "\npopup FrameWindow\nclick Add to palette\npopup FrameWindow\nclick Create\nwait 500\n"
+          "click FrameWindowCanvas000000B FrameWindowCanvas\ndump\nmenu Project > Save\nwait 300\nquit\n");
+  ASSERT_TRUE(account.waitForDesigner());
+  EXPECT_EQ(account.command({"part", "opendesignwindow", "11"}), "0\n\n");
+  const ScriptRun opened = reopened.get();
+  ASSERT_EQ(opened.status, 0) << opened.err;
+  EXPECT_NE(opened.out.find(" FrameWindow\" row 1"), std::string::npos) << opened.out;
+  const std::string after = testsupport::readFile(profile);
+  const std::size_t list = after.find("Palette object list=");
+  ASSERT_NE(list, std::string::npos) << after;
+  const std::string palette = after.substr(list, after.find('\n', list) - list);
+  EXPECT_EQ(palette.substr(palette.rfind(" S ")), " S KAPESFrameWindow kapectrr FrameWindow 1007") << palette;
+  const ScriptRun saved = testsupport::runScript(
+      account.start(DESIGNDOC, {"dump", (account.work() / "SHOP.ODF").string()}), "");
+  EXPECT_NE(saved.out.find("\nKAPESFrameWindow\n"), std::string::npos) << saved.out;
+}
+
+TEST(KapedesignRoad, ThePalettesKeysOrderAndRemoveItsEntries) {
+  DesignerAccount account;
+  // The entry field two places later, then taken off the palette.
+  const ScriptRun run = testsupport::runScript(account.designer("keys"),
+                                               "expect Untitled\nwait 3500\n" + pickPaletteRow(0) +
+                                                   "key Ctrl+Down\nkey Ctrl+Down\nkey Ctrl+Up\nkey Ctrl+Down\n" +
+                                                   pickPaletteRow(2) + "key Delete\nwait 200\nquit\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string settings = testsupport::readFile(account.home() / ".config" / "ostrin" / "designer.ini");
+  EXPECT_NE(settings.find("Palette object list= S KAPESMultiLineEdit kapectrr MultiLineEdit 1018"
+                          " S KAPESStaticText kapectrr StaticText 1028 S KAPESContainerControl "),
+            std::string::npos)
+      << settings;
+  const std::size_t list = settings.find("Palette object list=");
+  ASSERT_NE(list, std::string::npos);
+  const std::string palette = settings.substr(list, settings.find('\n', list) - list);
+  EXPECT_EQ(palette.find("KAPESEntryField"), std::string::npos) << palette;
 }
 
 }  // namespace

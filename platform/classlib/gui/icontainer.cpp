@@ -51,14 +51,10 @@ IContainerColumn& IContainerColumn::setHeadingText(const IString& text) {
 
 // ---- the control -------------------------------------------------------------------
 
-namespace {
-
-constexpr int kObjectRole = Qt::UserRole + 1;
-
 // The icons live in the program's resource library, which is not here: an
 // icon shows as a small square whose colour follows the id; an even id (the
 // program's error variant of the odd id below it) has a red frame.
-QIcon iconFor(unsigned long id) {
+QIcon resourceIconFor(unsigned long id) {
   static std::map<unsigned long, QIcon> cache;
   if (id == 0) return QIcon();
   auto it = cache.find(id);
@@ -74,6 +70,10 @@ QIcon iconFor(unsigned long id) {
   p.end();
   return cache.emplace(id, QIcon(picture)).first->second;
 }
+
+namespace {
+
+constexpr int kObjectRole = Qt::UserRole + 1;
 
 // What a drag carries: the control and the object, as addresses that are
 // only compared with the control's own, never followed.
@@ -228,7 +228,7 @@ struct IContainerControl::Data {
       const unsigned long data = treeView || columns.empty() ? IContainerColumn::iconTextData
                                                              : columns[static_cast<size_t>(c)]->dataIndex();
       item->setText(c, toQ(data == IContainerColumn::iconTextData ? o->iconText() : o->columnText(data)));
-      item->setIcon(c, data == IContainerColumn::iconTextData ? iconFor(o->iconId()) : QIcon());
+      item->setIcon(c, data == IContainerColumn::iconTextData ? resourceIconFor(o->iconId()) : QIcon());
     }
   }
   void layoutColumns() {

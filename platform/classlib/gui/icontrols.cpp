@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -350,6 +352,26 @@ IBitmapControl::IBitmapControl(unsigned long id, IWindow* parent, IWindow* owner
   auto* label = widgetOf<QLabel>(this);
   label->setPixmap(picture);
   label->setFixedSize(picture.size());
+}
+
+IIconControl::IIconControl(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect) {
+  auto* label = makeControl<QLabel>(*this, WindowKind::staticText, id, parent, owner, rect, QString());
+  label->setFixedSize(32, 32);
+  label->setAlignment(Qt::AlignCenter);
+}
+
+IIconControl& IIconControl::setIcon(unsigned long iconId) {
+  iconId_ = iconId;
+  widgetOf<QLabel>(this)->setPixmap(iconId ? resourceIconFor(iconId).pixmap(32, 32) : QPixmap());
+  return *this;
+}
+
+bool IIconControl::setIconFromFile(const IString& fileName) {
+  const QImage image(toQ(fileName));
+  if (image.isNull()) return false;
+  iconId_ = 0;
+  widgetOf<QLabel>(this)->setPixmap(QPixmap::fromImage(image.scaled(32, 32, Qt::KeepAspectRatio)));
+  return true;
 }
 
 IString IStaticText::text() const { return fromQ(widgetOf<QLabel>(this)->text()); }

@@ -112,6 +112,21 @@ private:
   ISize size_;
 };
 
+// An icon: one of the program's resource icons (drawn as the containers
+// draw them) or the picture of an image file, shown at 32 by 32 pixels.
+class PLAT_EXPORT IIconControl : public IControl {
+public:
+  IIconControl(unsigned long id, IWindow* parent, IWindow* owner = nullptr, const IRectangle& rect = IRectangle());
+  IIconControl& setIcon(unsigned long iconId);
+  // False, and the icon as it was, when the file holds no readable image.
+  bool setIconFromFile(const IString& fileName);
+  // The resource icon shown; 0 while a file's picture is shown.
+  unsigned long iconId() const { return iconId_; }
+
+private:
+  unsigned long iconId_ = 0;
+};
+
 class PLAT_EXPORT IEntryField : public IControl {
 public:
   IEntryField(unsigned long id, IWindow* parent, IWindow* owner = nullptr,

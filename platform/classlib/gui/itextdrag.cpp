@@ -1,5 +1,6 @@
 #include "platform/classlib/gui/itextdrag.h"
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
@@ -17,6 +18,7 @@
 #include <QUrl>
 
 #include <map>
+#include <memory>
 
 #include "platform/classlib/gui/windowimpl.h"
 
@@ -51,10 +53,10 @@ QString droppedText(const QMimeData* data) {
 }
 
 // True when a press at the point of the input widget may start a drag: on
-// an item of a list, inside the selected text of an edit, anywhere else.
+// an item of a list or tree, inside the selected text of an edit, anywhere else.
 bool pressStartsDrag(QWidget* input, const QPoint& at) {
   QWidget* control = controlOf(input);
-  if (auto* list = qobject_cast<QListWidget*>(control)) return list->itemAt(at) != nullptr;
+  if (auto* view = qobject_cast<QAbstractItemView*>(control)) return view->indexAt(at).isValid();
   if (auto* edit = qobject_cast<QPlainTextEdit*>(control)) {
     const QTextCursor selection = edit->textCursor();
     const int position = edit->cursorForPosition(at).position();
@@ -72,6 +74,7 @@ class DragDropFilter : public QObject {
 public:
   explicit DragDropFilter(IWindow& window) : window_(window) {}
   ITextDragDrop::TextSource source;
+  ITextDragDrop::ItemSource itemSource;
   bool drop = false;
 
   bool eventFilter(QObject* watched, QEvent* e) override {
@@ -79,12 +82,12 @@ public:
       case QEvent::MouseButtonPress: {
         auto* m = static_cast<QMouseEvent*>(e);
         pressedAt_ = m->position().toPoint();
-        pressed_ = source && m->button() == Qt::LeftButton &&
+        pressed_ = (source || itemSource) && m->button() == Qt::LeftButton &&
                    pressStartsDrag(static_cast<QWidget*>(watched), pressedAt_);
         return false;
       }
       case QEvent::MouseButtonRelease: pressed_ = false; return false;
-      case QEvent::MouseMove: return source && pressed_ && startDrag(static_cast<QMouseEvent*>(e));
+      case QEvent::MouseMove: return (source || itemSource) && pressed_ && startDrag(static_cast<QMouseEvent*>(e));
       case QEvent::DragEnter:
       case QEvent::DragMove: {
         if (!drop) return false;
@@ -120,16 +123,33 @@ private:
         (m->position().toPoint() - pressedAt_).manhattanLength() < QApplication::startDragDistance())
       return false;
     pressed_ = false;
-    const IString text = source();
-    if (text.empty()) return false;
+    QMimeData* data = dragData();
+    if (!data) return false;
     auto* drag = new QDrag(window_.impl().widget.data());
-    auto* data = new QMimeData;
-    data->setText(toQ(text));
     drag->setMimeData(data);
     drag->exec(Qt::CopyAction);
     return true;
   }
 
+public:
+  // What a drag out of the window carries now: its item, else its text;
+  // null when it offers nothing.
+  QMimeData* dragData() const {
+    if (itemSource) {
+      const std::optional<IDMItem> item = itemSource();
+      if (!item) return nullptr;
+      auto* data = new QMimeData;
+      data->setData(QString::fromLatin1(IDMItem::kMimeType), QByteArray::fromStdString(item->toText()));
+      return data;
+    }
+    const IString text = source ? source() : IString();
+    if (text.empty()) return nullptr;
+    auto* data = new QMimeData;
+    data->setText(toQ(text));
+    return data;
+  }
+
+private:
   IWindow& window_;
   QPoint pressedAt_;
   bool pressed_ = false;
@@ -169,6 +189,10 @@ void ITextDragDrop::enableDrop(IWindow& window) {
   inputWidgetOf(w)->setAcceptDrops(true);
 }
 
+void ITextDragDrop::enableItemDrag(IWindow& window, ItemSource item) {
+  if (DragDropFilter* f = filterOf(window, true)) f->itemSource = std::move(item);
+}
+
 bool ITextDragDrop::isDragEnabled(const IWindow& window) {
   const DragDropFilter* f = filterOf(window, false);
   return f && f->source;
@@ -184,29 +208,30 @@ IString ITextDragDrop::dragText(const IWindow& window) {
   return f && f->source ? f->source() : IString();
 }
 
-bool ITextDragDrop::playDrag(QWidget* source, QWidget* target, std::string& why) {
+bool ITextDragDrop::playDrag(QWidget* source, QWidget* target, std::string& why, const QPoint* at) {
   source = controlOf(source);
   target = controlOf(target);
   auto from = filters().find(source);
-  if (from == filters().end() || !from->second || !from->second->source) {
+  if (from == filters().end() || !from->second || (!from->second->source && !from->second->itemSource)) {
     why = "'" + source->objectName().toStdString() + "' offers nothing to drag";
     return false;
   }
+  // Items go to whatever window takes them; text only to drop-enabled ones.
+  const bool item = static_cast<bool>(from->second->itemSource);
   auto to = filters().find(target);
-  if (to == filters().end() || !to->second || !to->second->drop) {
+  if (!item && (to == filters().end() || !to->second || !to->second->drop)) {
     why = "'" + target->objectName().toStdString() + "' takes no drops";
     return false;
   }
-  const IString text = from->second->source();
-  if (text.empty()) {
+  std::unique_ptr<QMimeData> data(from->second->dragData());
+  if (!data) {
     why = "'" + source->objectName().toStdString() + "' has nothing to drag now";
     return false;
   }
-  QMimeData data;
-  data.setText(toQ(text));
   QWidget* input = inputWidgetOf(target);
-  const QPointF at(input->width() / 2.0, input->height() / 2.0);
-  QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  const QPointF point =
+      at ? QPointF(input->mapFrom(target, *at)) : QPointF(input->width() / 2.0, input->height() / 2.0);
+  QDragEnterEvent enter(point.toPoint(), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(input, &enter);
   if (!enter.isAccepted()) {
     why = "'" + target->objectName().toStdString() + "' does not take the drop";
@@ -214,9 +239,15 @@ bool ITextDragDrop::playDrag(QWidget* source, QWidget* target, std::string& why)
     QApplication::sendEvent(input, &leave);
     return false;
   }
-  QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QDragMoveEvent move(point.toPoint(), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(input, &move);
-  QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  if (item && !move.isAccepted()) {
+    why = "'" + target->objectName().toStdString() + "' does not take the drop there";
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(input, &leave);
+    return false;
+  }
+  QDropEvent drop(point, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(input, &drop);
   return true;
 }

@@ -9,11 +9,14 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
+#include "platform/classlib/gui/idragitem.h"
 #include "platform/classlib/gui/iwindow.h"
 #include "platform/classlib/istring.h"
 #include "platform/win/exports.h"
 
+class QPoint;
 class QWidget;
 
 class PLAT_EXPORT ITextDragDrop {
@@ -29,9 +32,16 @@ public:
   // support.
   static IString dragText(const IWindow& window);
 
+  // A window whose drags carry a drag item (IDMItem::kMimeType) instead of
+  // text: the source answers the item of what the pointer was pressed on
+  // (nullopt: no drag starts). Drop targets read the item themselves.
+  using ItemSource = std::function<std::optional<IDMItem>()>;
+  static void enableItemDrag(IWindow& window, ItemSource item);
+
   // The script player's drag: the pointer pressed on `source`, moved onto
-  // `target` and let go there, the drag's events delivered to the target as
-  // the window system delivers them. False with the reason when the source
-  // offers nothing or the target does not take it.
-  static bool playDrag(QWidget* source, QWidget* target, std::string& why);
+  // `target` and let go there (in its middle, or at `at` of the target
+  // when given), the drag's events delivered to the target as the window
+  // system delivers them. False with the reason when the source offers
+  // nothing or the target does not take it.
+  static bool playDrag(QWidget* source, QWidget* target, std::string& why, const QPoint* at = nullptr);
 };

@@ -105,7 +105,8 @@ struct Line {
   std::string kind;
   QString text;                // the line's operand
   std::vector<QString> path;   // menu: the items' texts
-  int x = 0, y = 0;            // click AT: the point
+  int x = 0, y = 0;            // click AT, drag AT: the point
+  bool dragAt = false;         // drag: dropped at the point
   QString control;             // click AT: the control's object name
   long ms = 0;                 // wait
   int key = 0;                 // key
@@ -218,11 +219,20 @@ Line parseLine(int number, const std::string& text) {
       l.kind += " AT";
     }
   } else if (l.kind == "drag") {
-    // drag NAME to NAME: controls by their object names.
+    // drag NAME to NAME [AT X Y]: controls by their object names, the
+    // point in the second.
     const QStringList words = l.text.split(' ', Qt::SkipEmptyParts);
-    if (words.size() != 3 || words[1] != "to") fail(number, "drag needs NAME to NAME");
+    if ((words.size() != 3 && words.size() != 6) || words[1] != "to" || (words.size() == 6 && words[3] != "AT"))
+      fail(number, "drag needs NAME to NAME [AT X Y]");
     l.control = words[0];
     l.text = words[2];
+    if (words.size() == 6) {
+      bool okX = false, okY = false;
+      l.x = words[4].toInt(&okX);
+      l.y = words[5].toInt(&okY);
+      if (!okX || !okY) fail(number, "drag AT needs X Y as numbers");
+      l.dragAt = true;
+    }
   } else if (l.kind == "popup" || l.kind == "hover" || l.kind == "select" || l.kind == "expect" ||
              l.kind == "expect-not") {
     needs("a text");
@@ -792,7 +802,9 @@ private:
         why = "no control named '" + utf8(source ? line.text : line.control) + "' is shown";
         return Outcome::retry;
       }
-      return ITextDragDrop::playDrag(source, target, why) ? Outcome::done : Outcome::retry;
+      const QPoint at(line.x, line.y);
+      return ITextDragDrop::playDrag(source, target, why, line.dragAt ? &at : nullptr) ? Outcome::done
+                                                                                      : Outcome::retry;
     }
     if (k == "type") {
       post([text = line.text] { typeText(text); });

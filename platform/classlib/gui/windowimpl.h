@@ -95,3 +95,8 @@ bool isRunLoopActive();
 class QPixmap;
 class IResourceId;
 QPixmap bitmapPicture(const IResourceId& bitmapId);
+// The picture of a resource icon of the program's resource library, which
+// is not here: a small square whose colour follows the id (an even id, the
+// error variant of the odd id below it, framed in red); null for id 0.
+class QIcon;
+QIcon resourceIconFor(unsigned long id);

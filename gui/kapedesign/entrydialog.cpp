@@ -1,0 +1,96 @@
+#include "gui/kapedesign/entrydialog.h"
+
+#include "gui/kapedesign/iconview.h"
+#include "gui/partcanvas/designutil.h"
+#include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/ifiledlg.h"
+#include "platform/classlib/gui/ihandler.h"
+
+namespace {
+
+constexpr unsigned long kCancelCommand = 2;
+
+class EntryFormCommands : public ICommandHandler {
+public:
+  explicit EntryFormCommands(EntryFormDialog& dialog) : dialog_(dialog) {}
+
+protected:
+  bool command(ICommandEvent& event) override { return dialog_.command(event.commandId()); }
+
+private:
+  EntryFormDialog& dialog_;
+};
+
+}  // namespace
+
+IString strippedOfBlanks(const IString& text) {
+  const std::string s = text.str();
+  const std::size_t first = s.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+EntryFormDialog::EntryFormDialog(const Ids& ids, IWindow* owner)
+    : IFrameWindow(ids.title, ids.dialog, IFrameWindow::dialogStyle), ids_(ids) {
+  setOwner(owner);
+  messageBox_ = std::make_unique<NylMessageBox>(NylMessageBox::messageText(15000), NylGlobal::p_MainWin);
+  canvas_ = std::make_unique<ICanvas>(ids.dialog + 1000, this, this);
+  setClient(canvas_.get());
+  ICanvas* c = canvas_.get();
+  add<IStaticText>(0, c, this, IRectangle(10, 12, 110, 32), "Text:");
+  textField_ = add<IEntryField>(ids.text, c, this, IRectangle(110, 10, 380, 34));
+  textField_->setLimit(200);
+  add<IStaticText>(0, c, this, IRectangle(10, 46, 110, 66), "Catalog page:");
+  pageField_ = add<IEntryField>(ids.page, c, this, IRectangle(110, 44, 380, 68));
+  pageField_->setLimit(50);
+  add<IStaticText>(0, c, this, IRectangle(10, 88, 110, 108), "Icon:");
+  iconView_ = add<IconView>(ids.icon, c, this);
+  iconView_->moveSizeTo(IRectangle(114, 80, 146, 112));
+  add<IPushButton>(ids.browse, c, this, IRectangle(160, 84, 260, 108), "Browse...");
+  auto* ok = add<IPushButton>(ids.ok, c, this, IRectangle(10, 170, 110, 196), ids.okText);
+  add<IPushButton>(ids.cancel, c, this, IRectangle(120, 170, 220, 196), "Cancel");
+  add<IPushButton>(ids.help, c, this, IRectangle(230, 170, 330, 196), "Help");
+  setDefaultButton(ok);
+  for (auto& control : controls_) control->show();
+  commandHandler_ = std::make_unique<EntryFormCommands>(*this);
+  commandHandler_->handleEventsFor(this);
+  moveSizeToClient(IRectangle(200, 150, 590, 356));
+}
+
+EntryFormDialog::~EntryFormDialog() {
+  commandHandler_->stopHandlingEventsFor(this);
+  controls_.clear();
+}
+
+void EntryFormDialog::run() {
+  textField_->setFocus();
+  textField_->selectRange(0, textField_->text().length());
+  showModally();
+}
+
+void EntryFormDialog::showError(unsigned long messageId, const std::string& insert) {
+  messageBox_->show(messageId, NylMessageBox::kErrorWithHelp, 1, insert);
+}
+
+bool EntryFormDialog::command(unsigned long id) {
+  if (id == kCancelCommand || id == ids_.cancel) {
+    dismiss(0);
+    return true;
+  }
+  if (id == ids_.ok) {
+    if (apply()) dismiss(0);
+    return true;
+  }
+  if (id == ids_.browse) {
+    IFileDialog::Settings settings;
+    settings.setTitle(NylMessageBox::messageText(ids_.browseTitle)).setFileName("*.ico");
+    IFileDialog dialog(nullptr, this, settings);
+    if (dialog.pressedOK()) iconView_->setIconFile(dialog.fileName());
+    return true;
+  }
+  if (id == ids_.help) {
+    NylGlobal::showHelpPanel(ids_.dialog);
+    return true;
+  }
+  return false;
+}

@@ -1,0 +1,32 @@
+// The icon of a catalog entry in the dialogs that make and change entries:
+// the class library's icon control with the name of the icon file it shows
+// (empty while it shows a built-in icon), loading an icon from a file, and
+// taking icon files dropped on it.
+#pragma once
+
+#include <memory>
+
+#include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/istring.h"
+
+class IHandler;
+
+namespace iconres {
+// The file holds no icon that can be read.
+inline constexpr unsigned long kNoIcon = 2670;
+}  // namespace iconres
+
+class IconView : public IIconControl {
+public:
+  IconView(unsigned long id, IWindow* parent, IWindow* owner);
+  ~IconView() override;
+
+  // Shows the file's icon and keeps its name; message 2670 and nothing
+  // changes when it holds none. True when it was loaded.
+  bool setIconFile(const IString& name);
+  const IString& iconFile() const { return iconFile_; }
+
+private:
+  IString iconFile_;
+  std::unique_ptr<IHandler> dropHandler_;
+};

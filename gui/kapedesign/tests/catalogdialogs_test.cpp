@@ -1,0 +1,200 @@
+// The dialogs that make and change catalog entries, in this process: the
+// selected parts saved as a part file of the product's control folder and
+// entered in the catalog, the names of those files, an entry's text, page
+// and icon changed, and the icon view's files.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/kapedesign/addtocatalog.h"
+#include "gui/kapedesign/catalog.h"
+#include "gui/kapedesign/catalogentrydialog.h"
+#include "gui/kapedesign/iconview.h"
+#include "gui/kapedesign/paletteentry.h"
+#include "gui/partcanvas/designutil.h"
+#include "gui/partmodel/documentmanager.h"
+#include "gui/partmodel/guidomanager.h"
+#include "platform/classlib/gui/iapp.h"
+#include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/itextdrag.h"
+#include "platform/testsupport/testsupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(PartFileNames, EightLettersOrDigitsOfTheTextAndACounterOverTheirEnd) {
+  struct Case {
+    const char* text;
+    unsigned long n;
+    const char* stem;
+  };
+  const Case cases[] = {
+      {"Order form 7", 0, "Orderfor"}, {"ab c-d!efg", 0, "abcdefg0"}, {"ab c-d!efg", 1, "abcdefg1"},
+      {"ab c-d!efg", 9, "abcdefg9"},   {"ab c-d!efg", 10, "abcdef10"}, {"-- ++", 0, "00000000"},
+      {"x", 12345678, "12345678"},      {"x", 123456789, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " " + std::to_string(c.n));
+    EXPECT_EQ(kapedesign::partFileStem(c.text, c.n), c.stem);
+  }
+}
+
+// A project with a frame window holding an entry field and a push button,
+// the catalog of a frame standing for the main window, the product folder.
+class CatalogDialogs : public ::testing::Test {
+protected:
+  void SetUp() override {
+    NylMessageBox::setQuiet(true);
+    IApplication::current().setUserResourceLibrary("KAPERC");
+    // The designer's module code, and with it its product folder variable.
+    static char program[] = "/opt/bin/kapedesign";
+    static char* argv[] = {program, nullptr};
+    IApplication::current().setArgs(1, argv);
+    owner = std::make_unique<IFrameWindow>(15001, nullptr, nullptr, IRectangle(0, 0, 400, 300));
+    VProfile* profile = getVProfileObject();
+    profile->setOrmelRefreshRequired(0);
+    profile->setCatalogObjectList("");
+    profile->setPaletteObjectList("");
+    catalog = std::make_unique<CatalogWindow>(owner.get());
+    project.createObject_E((dir.path() / "SHOP.ODF").string().c_str(), 0);
+    GUIDOManager* parts = project.getGUIDOMgrObject();
+    window = parts->makePWindow_E("KAPESFrameWindow");
+    parts->makeIWindow_E(window, nullptr, nullptr, false, true, true, -1, false);
+    for (const char* cls : {"KAPESEntryField", "KAPESPushButton"}) {
+      PWindow* p = parts->makePWindow_E(cls);
+      parts->makeIWindow_E(p, window, nullptr, false, true, true, -1, false);
+      children.push_back(p);
+    }
+  }
+  void TearDown() override {
+    catalog.reset();
+    owner.reset();
+  }
+  std::vector<std::string> mainWindowClasses(const fs::path& file) {
+    ODFManager saved(file.string().c_str(), 1);
+    GUIDOManager* parts = saved.getGUIDOMgrObject();
+    std::vector<std::string> classes;
+    for (int more = 0;; more = 1) {
+      PWindow* w = parts->getNextMainWindow_E(more);
+      if (!w) break;
+      classes.push_back(w->get_s_ClassName(parts->environment()));
+    }
+    return classes;
+  }
+
+  testsupport::TempDir dir{"catalogdialogs"};
+  testsupport::ScopedEnv product{"TOLQADIR", dir.path().string()};
+  std::unique_ptr<IFrameWindow> owner;
+  std::unique_ptr<CatalogWindow> catalog;
+  ODFManager project{0};
+  PWindow* window = nullptr;
+  std::vector<PWindow*> children;
+};
+
+TEST_F(CatalogDialogs, TheSelectedPartsBecomeAPartFileAndAUserEntry) {
+  AddToCatalogDialog dialog(children, owner.get(), catalog.get());
+  EXPECT_EQ(dialog.pageField().text(), "User-defined parts");
+  EXPECT_TRUE(dialog.withPaletteButton().isSelected());
+  dialog.textField().setText("   ");
+  EXPECT_FALSE(dialog.saveAndAdd());
+  EXPECT_FALSE(fs::exists(dir.path() / "CTRL"));
+
+  dialog.textField().setText("  Order form  ");
+  ASSERT_TRUE(dialog.saveAndAdd());
+  const fs::path file = dir.path() / "CTRL" / "ORDERFOR.ODF";
+  EXPECT_EQ(mainWindowClasses(file), (std::vector<std::string>{"KAPESEntryField", "KAPESPushButton"}));
+  CatalogPage* page = catalog->pageNamed("User-defined parts");
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(page->entries().size(), 1u);
+  auto* entry = dynamic_cast<PaletteEntry*>(page->entries()[0]);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->label(), "Order form");
+  EXPECT_EQ(entry->partFile(), file.string());
+  EXPECT_EQ(entry->iconFile(), "<default>");
+  EXPECT_EQ(entry->topLevel(), 0u);
+  ASSERT_EQ(catalog->palette().container().entries().size(), 1u);
+
+  // The text is taken now; another text gets the next free file name, and
+  // a frame window alone is a top-level entry kept off the palette.
+  EXPECT_FALSE(dialog.saveAndAdd());
+  AddToCatalogDialog frames({window}, owner.get(), catalog.get());
+  frames.textField().setText("Order form 2");
+  frames.catalogOnlyButton().select();
+  EXPECT_EQ(frames.newPartFileName(), (dir.path() / "CTRL" / "ORDERFO1.ODF").string());
+  ASSERT_TRUE(frames.saveAndAdd());
+  auto* top = dynamic_cast<PaletteEntry*>(page->findEntryByLabel("Order form 2"));
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(top->topLevel(), 1u);
+  EXPECT_EQ(catalog->palette().container().entries().size(), 1u);
+}
+
+TEST_F(CatalogDialogs, WithoutAProductFolderNothingIsWritten) {
+  testsupport::ScopedEnv unset("TOLQADIR");
+  AddToCatalogDialog dialog(children, owner.get(), catalog.get());
+  dialog.textField().setText("Anything");
+  EXPECT_FALSE(dialog.saveAndAdd());
+  EXPECT_TRUE(catalog->pages().empty());
+}
+
+TEST_F(CatalogDialogs, AnEntrysTextPageAndIconChange) {
+  const auto user = PaletteEntryBase::kUserDefined;
+  auto* first = new PaletteEntry("Mine", "First", "<default>", "/none/F.ODF", user, 0, true);
+  auto* second = new PaletteEntry("Mine", "Second", "<default>", "/none/S.ODF", user, 0, true);
+  ASSERT_EQ(catalog->addEntry(first, true, false), 1);
+  ASSERT_EQ(catalog->addEntry(second, false, false), 1);
+  {
+    CatalogEntryDialog dialog(*first, owner.get(), *catalog);
+    EXPECT_EQ(dialog.textField().text(), "First");
+    dialog.textField().setText("  ");
+    EXPECT_FALSE(dialog.validateAndApply());
+    dialog.textField().setText("Second");
+    EXPECT_FALSE(dialog.validateAndApply());
+    EXPECT_EQ(first->label(), "First");
+    dialog.textField().setText(" First ");  // its own text again
+    EXPECT_TRUE(dialog.validateAndApply());
+  }
+  CatalogEntryDialog dialog(*first, owner.get(), *catalog);
+  dialog.textField().setText("Renamed");
+  dialog.pageField().setText(" Other ");
+  ASSERT_TRUE(dialog.validateAndApply());
+  ASSERT_NE(catalog->pageNamed("Other"), nullptr);
+  EXPECT_EQ(catalog->pageNamed("Other")->findEntryByLabel("Renamed"), first);
+  EXPECT_EQ(catalog->pageNamed("Mine")->findEntryByLabel("Renamed"), nullptr);
+  IString stored;
+  getVProfileObject()->getCatalogObjectList(stored);
+  EXPECT_EQ(stored.str(), " U Mine Second <default> /none/S.ODF 0 U Other Renamed <default> /none/F.ODF 0");
+}
+
+TEST_F(CatalogDialogs, TheIconViewKeepsTheFileItCouldShow) {
+  IconView view(2645, owner.get(), owner.get());
+  view.setIcon(entryres::kUserPartIcon);
+  EXPECT_EQ(view.iconFile(), "");
+  const fs::path text = dir.path() / "notes.ico";
+  std::ofstream(text) << "no icon";
+  EXPECT_FALSE(view.setIconFile(text.string()));
+  EXPECT_EQ(view.iconFile(), "");
+  EXPECT_EQ(view.iconId(), entryres::kUserPartIcon);
+  const fs::path picture = dir.path() / "part.png";
+  QImage image(16, 16, QImage::Format_ARGB32);
+  image.fill(Qt::blue);
+  ASSERT_TRUE(image.save(QString::fromStdString(picture.string())));
+  // Dropped: a text that names no file is not taken; a file is loaded.
+  const IString notAFile = "just some text";
+  view.sendEvent(ITextDragDrop::textDropped, 0, IEventData(&notAFile));
+  EXPECT_EQ(view.iconFile(), "");
+  const IString files = picture.string() + "\n" + text.string();
+  view.sendEvent(ITextDragDrop::textDropped, 0, IEventData(&files));
+  EXPECT_EQ(view.iconFile(), picture.string());
+  EXPECT_EQ(view.iconId(), 0u);
+  EXPECT_FALSE(view.setIconFile(text.string()));
+  EXPECT_EQ(view.iconFile(), picture.string());
+}
+
+}  // namespace
