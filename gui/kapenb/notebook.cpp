@@ -23,6 +23,7 @@
 #include "gui/kapenb/vendornotebook.h"
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/guidomanager.h"
+#include "gui/partcanvas/designutil.h"
 #include "gui/partmodel/parts/formatwindows.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/gui/imsgbox.h"
@@ -79,6 +80,14 @@ public:
     setEntryText(*this, kNameField, startName_);
     for (auto* c : {text_.get(), tooltip_.get()})
       if (c) c->undo();
+  }
+
+  // The name field takes the focus with its whole text selected.
+  void setInitialFocus() override {
+    if (auto* field = dynamic_cast<IEntryField*>(control(kNameField))) {
+      field->selectRange(0, static_cast<unsigned long>(field->text().length()));
+      field->setFocus();
+    }
   }
 
   void attributeChanged(const std::string&) override {
@@ -360,6 +369,10 @@ void splitNamePair(const std::string& pair, std::string& first, std::string& sec
   second = b;
 }
 
+bool textDiffers(const char* notice, const std::string& shown) {
+  return notice && *notice && shown != notice;
+}
+
 unsigned long partNameMessage(PWindow* part, const std::string& name) {
   if (ODFManager* manager = getODFMgrObject(0))
     if (GUIDOManager* guido = manager->getGUIDOMgrObject())
@@ -384,10 +397,45 @@ PageDialog::PageDialog(CommonNotebook& notebook, const PageEntry& entry) : noteb
     plain_->setMinimumSize(ISize(440, 420));
     plainText_ = std::make_unique<IStaticText>(1, plain_.get(), nullptr, IRectangle(IPoint(12, 12), ISize(400, 24)),
                                                notebook.text(entry.tabTextId));
+    return;
+  }
+  // The page's Undo button as wide as its text and 4 more, its right edge
+  // 6 units inside the page's.
+  if (IWindow* undo = control(kCommandPageUndo)) {
+    try {
+      const long width = static_cast<long>(undo->font().textWidth(undo->text())) + 4;
+      const IWindow* page = window();
+      const long pageWidth = page ? page->minimumSize().width() : 0;
+      undo->moveSizeTo(IRectangle(IPoint(pageWidth - width - 6, undo->position().y()), ISize(width, undo->size().height())));
+    } catch (const IException&) {
+      // The button keeps its template's size and place.
+    }
   }
 }
 
 PageDialog::~PageDialog() = default;
+
+unsigned long PageDialog::initialFocusId() const {
+  // The control a page starts on, by its template.
+  static constexpr std::array<std::pair<unsigned long, unsigned long>, 32> kFocus = {{
+      {17020, 17023}, {17035, 17031}, {17040, 17042}, {17050, 17204}, {17080, 17083}, {17110, 17119},
+      {17150, 17157}, {17240, 17247}, {17280, 17282}, {17300, 17301}, {17320, 17331}, {17362, 17360},
+      {17370, 17373}, {17390, 17392}, {17410, 17412}, {17450, 17452}, {17480, 17482}, {17500, 17513},
+      {17520, 17528}, {17565, 17568}, {17570, 17572}, {17590, 17603}, {17680, 17105}, {17690, 17697},
+      {17710, 17718}, {17750, 17752}, {17770, 17780}, {17830, 17832}, {17941, 17943}, {17950, 17952},
+      {17970, 17972}, {17982, 17983},
+  }};
+  for (const auto& [dialog, focus] : kFocus)
+    if (dialog == entry_.dialogId) return focus;
+  return 0;
+}
+
+void PageDialog::setInitialFocus() {
+  IWindow* focus = nullptr;
+  if (const unsigned long id = initialFocusId()) focus = control(id);
+  if (!focus) focus = window();
+  if (focus) focus->setFocus();
+}
 
 IWindow* PageDialog::window() const { return templ_ ? templ_->client() : plain_.get(); }
 
@@ -413,11 +461,17 @@ IString CommonNotebook::text(unsigned long id) const {
 
 CommonNotebook::CommonNotebook(PWindow* part, ormel::Environment* ev)
     : part_(part), ev_(ev), frame_(frameOfType(static_cast<unsigned long>(part->queryControlType(ev)))),
-      entries_(pagesOfPart(part, ev)) {}
+      entries_(pagesOfPart(part, ev)), single_(NylGlobal::b_SingleNB != 0) {}
 
 CommonNotebook::~CommonNotebook() {
   if (part_) part_->notifyCloseSettingsNotebook(ev_, true);
-  if (frameWindow_) commands_.stopHandlingEventsFor(frameWindow_.get());
+  okKey_.reset();
+  for (auto& p : pages_)
+    if (p && p->dialogFrame()) commands_.stopHandlingEventsFor(p->dialogFrame());
+  if (frameWindow_) {
+    commands_.stopHandlingEventsFor(frameWindow_.get());
+    closing_.stopHandlingEventsFor(frameWindow_.get());
+  }
   if (notebook_) turns_.stopHandlingEventsFor(notebook_.get());
   pages_.clear();
   buttonControls_.clear();
@@ -432,16 +486,29 @@ void CommonNotebook::initNotebook() {
                                                 IFrameWindow::defaultStyle(), title);
   notebook_ = std::make_unique<INotebook>(frame_.frameId + 1, frameWindow_.get());
   frameWindow_->setClient(notebook_.get());
+  // At the place the last notebook was closed at in single-notebook mode.
+  if (single_) frameWindow_->moveTo(IPoint(NylGlobal::i_SingleNBPosX, NylGlobal::i_SingleNBPosY));
   buttons_ = std::make_unique<ICanvas>(0, frameWindow_.get());
+  // OK (its text says that it applies in single-notebook mode), Undo,
+  // Cancel (not in single-notebook mode) and Help.
+  std::vector<std::pair<unsigned long, unsigned long>> row = {{kCommandOk, single_ ? kTextApply : kTextOk},
+                                                              {kCommandUndoAll, kTextUndo}};
+  if (!single_) row.emplace_back(kCommandUndoAndClose, kTextCancel);
+  row.emplace_back(kCommandHelp, kTextHelp);
   long x = 8;
-  for (const auto& [id, label] : {std::pair{kCommandOk, "OK"}, std::pair{kCommandUndoAll, "Undo"},
-                                  std::pair{kCommandUndoAndClose, "Cancel"}}) {
+  for (const auto& [id, label] : row) {
     buttonControls_.push_back(std::make_unique<IPushButton>(id, buttons_.get(), frameWindow_.get(),
-                                                            IRectangle(IPoint(x, 8), ISize(90, 28)), IString(label)));
+                                                            IRectangle(IPoint(x, 8), ISize(90, 28)), text(label)));
     x += 98;
   }
+  buttonControls_.back()->setHelpButton(true);
+  frameWindow_->setDefaultButton(buttonControls_.front().get());
   frameWindow_->addExtension(buttons_.get(), IFrameWindow::belowClient, 44);
   commands_.handleEventsFor(frameWindow_.get());
+  closing_.handleEventsFor(frameWindow_.get());
+  // The OK command from the keyboard wherever the focus is in the notebook.
+  okKey_ = std::make_unique<IAccelerator>(std::vector<std::pair<std::string, unsigned long>>{{"Alt+O", kCommandOk}},
+                                          frameWindow_.get());
   turns_.handleEventsFor(notebook_.get());
   pages_.resize(entries_.size());
   for (const PageEntry& entry : entries_) notebook_->addLastPage({text(entry.tabTextId), IString()});
@@ -453,6 +520,13 @@ void CommonNotebook::initNotebook() {
   for (std::size_t i = 0; i < entries_.size(); ++i)
     if (entries_[i].dialogId == 17110 || entries_[i].dialogId == 17650 || entries_[i].dialogId == 17070) page(i);
   sizeNotebookToPages();
+  if (!pages_.empty() && pages_[0]) pages_[0]->setInitialFocus();
+}
+
+void CommonNotebook::refresh(const char* attributeName) {
+  const std::string name = attributeName ? attributeName : "";
+  for (auto& page : pages_)
+    if (page && page->isNotifyOn()) page->attributeChanged(name);
 }
 
 bool CommonNotebook::setNotebookPageSize(const PageDialog& dialog) {
@@ -501,6 +575,8 @@ PageDialog* CommonNotebook::page(std::size_t index) {
   if (index >= entries_.size()) return nullptr;
   if (!pages_[index]) {
     pages_[index] = makePageDialog(*this, entries_[index]);
+    // The page's commands (its Undo button, the OK key) reach the notebook.
+    if (IFrameWindow* dialog = pages_[index]->dialogFrame()) commands_.handleEventsFor(dialog);
     if (notebook_) {
       const bool turning = std::exchange(turning_, true);
       notebook_->setPageWindow(index, pages_[index]->window());
@@ -524,6 +600,7 @@ bool CommonNotebook::turnToPage(std::size_t index) {
   if (index >= entries_.size()) return false;
   if (index == current_) return true;
   if (pages_[current_] && !pages_[current_]->apply()) return false;
+  if (!applyOthersOnSwitch()) return false;
   page(index);
   current_ = index;
   if (notebook_) {
@@ -538,6 +615,18 @@ bool CommonNotebook::turnToPage(std::size_t index) {
 void CommonNotebook::attributeChanged(const std::string& name) {
   for (auto& page : pages_)
     if (page) page->attributeChanged(name);
+}
+
+bool CommonNotebook::applyOthersOnSwitch() {
+  for (std::size_t i = 0; i < pages_.size(); ++i) {
+    if (i == current_ || !pages_[i]) continue;
+    if (!pages_[i]->isApplyOnSwitchOn()) {
+      pages_[i]->setApplyOnSwitchOn(true);
+      continue;
+    }
+    if (!pages_[i]->apply()) return false;
+  }
+  return true;
 }
 
 bool CommonNotebook::applyAll() {
@@ -557,14 +646,39 @@ void CommonNotebook::undoAll() {
     if (p) p->undo();
 }
 
-void CommonNotebook::close() {
+void CommonNotebook::close(bool requested) {
   closed_ = true;
+  if (single_) {
+    if (requested) {
+      // The next notebook opens where this one was.
+      NylGlobal::i_SingleNBPosX = frameWindow_ ? frameWindow_->position().x() : 0;
+      NylGlobal::i_SingleNBPosY = frameWindow_ ? frameWindow_->position().y() : 0;
+    } else {
+      MainWindowEvent::send(kEventNotebookCurrent, 0, 0);
+    }
+    MainWindowEvent::send(kEventNotebookClosed, 0, 0);
+  }
   if (frameWindow_) frameWindow_->hide();
   if (!deleteOnClose_ || pendingDelete_) return;
   // Deleted once the command that closed it has returned; a notebook deleted
   // before (by the part model) takes the posted deletion with it.
   pendingDelete_ = std::make_unique<QObject>();
   QMetaObject::invokeMethod(pendingDelete_.get(), [this] { delete this; }, Qt::QueuedConnection);
+}
+
+bool CommonNotebook::frameClosing() {
+  if (closed_) return true;
+  if (!applyAll()) return false;
+  close(false);
+  return true;
+}
+
+bool CommonNotebook::Closing::dispatchHandlerEvent(IEvent& event) {
+  if (event.eventId() != IMessageId::close) return false;
+  // Handled either way: the notebook hides its frame itself, or stays open
+  // on the page that refused.
+  notebook_.frameClosing();
+  return true;
 }
 
 bool CommonNotebook::Turns::selected(IControlEvent&) {
@@ -580,8 +694,19 @@ bool CommonNotebook::Turns::selected(IControlEvent&) {
 }
 
 bool CommonNotebook::Commands::command(ICommandEvent& event) {
-  notebook_.command(event.commandId());
-  return true;
+  switch (event.commandId()) {
+    case kCommandUndoAll:
+    case kCommandOk:
+    case kCommandCancel:
+    case kCommandUndoAndClose:
+    case kCommandPageUndo:
+    case kCommandCloseRequest:
+      event.setResult(IEventResult(notebook_.command(event.commandId()) ? 1ul : 0ul));
+      return true;
+    default:
+      // The help button and the pages' own buttons go on to their handlers.
+      return false;
+  }
 }
 
 bool CommonNotebook::Commands::systemCommand(ICommandEvent& event) {
@@ -595,15 +720,23 @@ bool CommonNotebook::command(unsigned long id) {
     case kCommandUndoAll: undoAll(); return true;
     case kCommandOk:
       if (!applyAll()) return false;
-      close();
+      // In single-notebook mode OK applies and the notebook stays open.
+      if (!single_) close(false);
+      return true;
+    case kCommandCloseRequest:
+      if (!applyAll()) return false;
+      close(true);
       return true;
     case kCommandCancel:
     case kCommandUndoAndClose:
       undoAll();
-      close();
+      close(false);
       return true;
     case kCommandPageUndo:
-      if (current_ < pages_.size() && pages_[current_]) pages_[current_]->undo();
+      if (current_ < pages_.size() && pages_[current_]) {
+        DWaitPointerManager wait;
+        pages_[current_]->undo();
+      }
       return true;
     default: return false;
   }
@@ -627,6 +760,17 @@ void CommonNotebook::showPageMessage(unsigned long textId, const IString& insert
   }
   std::string shown = text(textId).str();
   if (const std::size_t at = shown.find('&'); at != std::string::npos) shown.replace(at, 1, insert.str());
+  showPageText(shown);
+}
+
+void CommonNotebook::showPageText(const std::string& shown) {
+  // Owned by the designer's main window when there is one, else by the
+  // notebook's frame.
+  if (NylGlobal::p_MainWin) {
+    NylMessageBox box(text(kMessageTitle).str(), NylGlobal::p_MainWin);
+    box.showWithString(shown, NylMessageBox::kErrorWithHelp, 1);
+    return;
+  }
   IMessageBox box(frameWindow_.get());
   box.setTitle(text(kMessageTitle));
   box.show(IString(shown.c_str()), IMessageBox::okButton | IMessageBox::warningIcon);

@@ -161,9 +161,7 @@ private:
       errorSink()(text);
       return;
     }
-    IMessageBox box(window());
-    box.setTitle(notebook_.text(kMessageTitle));
-    box.show(IString(text.c_str()), IMessageBox::okButton | IMessageBox::warningIcon);
+    notebook_.showPageText(text);
   }
 
   std::vector<AttributeRow> rows_;
