@@ -4,8 +4,10 @@
 // classes, which may not keep them yet.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "gui/kapenb/tests/notebookfixture.h"
+#include "gui/kapenb/validationpage.h"
 #include "gui/partmodel/parts/partclasses.h"
 #include "platform/classlib/gui/icontrols.h"
 
@@ -28,12 +30,31 @@ public:
 #undef KAPENB_TEST_TIP
 };
 
-// A subfile entry field that keeps its column width (-1: from its length).
+// A subfile entry field that keeps its column width (-1: from its length)
+// and its two lists of values (0 its own, 1 its database reference's); it
+// refuses to add the value "NO".
 class KapenbTestSubfileField : public KAPESFormatEntryPart {
 public:
   long width = -1;
+  std::array<std::vector<std::string>, 2> lists;
   long _get_l_ColumnWidth(Environment*) const { return width; }
   void _set_l_ColumnWidth(Environment*, long v) { width = v; }
+  long getMultTextEntryCount(Environment*, unsigned char which) const {
+    return which < 2 ? static_cast<long>(lists[which].size()) : 0;
+  }
+  const char* getMultTextEntry(Environment*, long index, unsigned char which) {
+    return lists.at(which).at(static_cast<std::size_t>(index)).c_str();
+  }
+  void addMultTextEntry(Environment* ev, const char* text, long index, unsigned char which) {
+    if (std::string(text) == "NO") {
+      ormel::ormelSetException(ev, ormel::USER_EXCEPTION, "nylException", nullptr);
+      return;
+    }
+    lists.at(which).insert(lists.at(which).begin() + index, text);
+  }
+  void deleteMultTextEntry(Environment*, long index, unsigned char which) {
+    lists.at(which).erase(lists.at(which).begin() + index);
+  }
 };
 
 namespace {
@@ -66,7 +87,11 @@ ormel::ClassInfo kapenbTestSubfileFieldInfo() {
           nullptr,
           nullptr,
           {ORMEL_METHOD(KapenbTestSubfileField, _get_l_ColumnWidth),
-           ORMEL_METHOD(KapenbTestSubfileField, _set_l_ColumnWidth)},
+           ORMEL_METHOD(KapenbTestSubfileField, _set_l_ColumnWidth),
+           ORMEL_METHOD(KapenbTestSubfileField, getMultTextEntry),
+           ORMEL_METHOD(KapenbTestSubfileField, addMultTextEntry),
+           ORMEL_METHOD(KapenbTestSubfileField, deleteMultTextEntry),
+           ORMEL_METHOD(KapenbTestSubfileField, getMultTextEntryCount)},
           {},
           0};
 }
@@ -185,6 +210,52 @@ TEST_F(SubfilePages, AColumnWidthChangeIsWrittenAtOnceAndUndoneToTheOpeningWidth
   EXPECT_EQ(spin->value(), 40);
 }
 
+TEST_F(SubfilePages, AFieldThatKeepsValueListsOffersTheListOfValuesAndStoresItWhole) {
+  auto field = makeOwn<KapenbTestSubfileField>(&KapenbTestSubfileFieldNewClass);
+  field.typed->_set_us_DataType(env(), 1);
+  field.typed->_set_us_DataLength(env(), 5);
+  field.typed->lists = {std::vector<std::string>{"ABCDE", "B", "C"}, std::vector<std::string>{"DB1"}};
+  auto notebook = open(field.part.get());
+  kapenb::PageDialog* page = turnTo(*notebook, 17650);
+  ASSERT_NE(page, nullptr);
+  auto* values = controlOf<IBaseListControl>(page, 17675);
+  ASSERT_NE(values, nullptr);
+  notebook->frame().show();
+  auto* kind = controlOf<IRadioButton>(page, 17674);
+  ASSERT_NE(kind, nullptr);
+  EXPECT_TRUE(kind->isVisible());
+  kind->click();
+  EXPECT_TRUE(values->isVisible());
+  ASSERT_EQ(values->count(), 3u);
+  EXPECT_EQ(values->itemText(0).str(), "ABCDE");
+  EXPECT_EQ(controlOf<IBaseListControl>(page, 17676)->itemText(0).str(), "DB1");
+  // Remove the second value, then apply: the list is stored whole.
+  values->select(1);
+  dynamic_cast<IPushButton*>(page->control(17704))->click();
+  ASSERT_TRUE(notebook->command(kapenb::kCommandOk)) << testing::PrintToString(messages_);
+  EXPECT_EQ(field.typed->lists[0], (std::vector<std::string>{"ABCDE", "C"}));
+  EXPECT_EQ(field.typed->lists[1], std::vector<std::string>{"DB1"});
+}
+
+TEST_F(SubfilePages, AValueThePartRefusesKeepsTheOldListAndApplyRefuses) {
+  auto field = makeOwn<KapenbTestSubfileField>(&KapenbTestSubfileFieldNewClass);
+  field.typed->_set_us_DataType(env(), 1);
+  field.typed->_set_us_DataLength(env(), 3);
+  field.typed->lists[0] = {"A", "B"};
+  auto notebook = open(field.part.get());
+  kapenb::PageDialog* page = turnTo(*notebook, 17650);
+  ASSERT_NE(page, nullptr);
+  controlOf<IRadioButton>(page, 17674)->click();
+  auto* values = controlOf<IBaseListControl>(page, 17675);
+  values->addAsLast(IString("NO"));
+  values->select(0);
+  dynamic_cast<IPushButton*>(page->control(17704))->click();
+  EXPECT_FALSE(notebook->command(kapenb::kCommandOk));
+  EXPECT_EQ(field.typed->lists[0], (std::vector<std::string>{"A", "B"})) << "the old list stays";
+  EXPECT_EQ(messages_, std::vector<unsigned long>{kapenb::kMessageValuesNotStored});
+  EXPECT_FALSE(notebook->isClosed());
+}
+
 TEST_F(SubfilePages, APartWhoseClassKeepsNoneOfTheseGetsTheirControlsDisabled) {
   PartPtr subfile = makePart("KAPESSubfile");
   ASSERT_NE(subfile, nullptr);
@@ -205,6 +276,11 @@ TEST_F(SubfilePages, APartWhoseClassKeepsNoneOfTheseGetsTheirControlsDisabled) {
   kapenb::PageDialog* styles17450 = turnTo(*fieldNotebook, 17450);
   ASSERT_NE(styles17450, nullptr);
   EXPECT_FALSE(styles17450->control(17463)->isEnabled());
+  fieldNotebook->frame().show();
+  kapenb::PageDialog* validation = turnTo(*fieldNotebook, 17650);
+  ASSERT_NE(validation, nullptr);
+  EXPECT_TRUE(validation->control(17653)->isVisible());
+  EXPECT_FALSE(validation->control(17674)->isVisible()) << "no list of values to offer";
 }
 
 }  // namespace
