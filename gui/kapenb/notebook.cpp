@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <set>
 #include <sstream>
@@ -21,10 +22,11 @@
 #include "gui/kapenb/validationpage.h"
 #include "gui/kapenb/valuespage.h"
 #include "gui/kapenb/vendornotebook.h"
+#include "gui/partcanvas/designutil.h"
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/guidomanager.h"
-#include "gui/partcanvas/designutil.h"
 #include "gui/partmodel/parts/formatwindows.h"
+#include "gui/partmodel/parts/pcontainerwindow.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/gui/imsgbox.h"
 
@@ -55,20 +57,33 @@ public:
   GeneralPageDialog(CommonNotebook& notebook, const PageEntry& entry) : PageDialog(notebook, entry) {
     const char* name = part()->_get_s_Name(env());
     startName_ = name ? name : "";
-    setEntryText(*this, kNameField, startName_);
+    showName(startName_);
+    if (IWindow* field = control(kNameField)) nameEdits_.handleEventsFor(field);
     makeTextFields();
+  }
+  ~GeneralPageDialog() override {
+    if (IWindow* field = control(kNameField)) nameEdits_.stopHandlingEventsFor(field);
   }
 
   bool apply() override {
-    const std::string typed = entryText(*this, kNameField);
+    // Only a name the user typed is checked and stored, in upper case.
+    if (!nameTyped_) return applyTextFields();
+    std::string typed = entryText(*this, kNameField);
+    for (char& c : typed) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (typed == currentName()) return applyTextFields();
     if (const unsigned long message = partNameMessage(part(), typed)) {
       notebook_.showPageMessage(message);
-      if (IWindow* field = control(kNameField)) field->setFocus();
+      setInitialFocus();
+      return false;
+    }
+    if (!linksMayGo()) {
+      showName(currentName());
+      setInitialFocus();
       return false;
     }
     part()->_set_s_Name(env(), typed.c_str());
     part()->makeObjectDirty(env());
+    nameTyped_ = false;
     return applyTextFields();
   }
 
@@ -77,8 +92,8 @@ public:
       part()->_set_s_Name(env(), startName_.c_str());
       part()->makeObjectDirty(env());
     }
-    setEntryText(*this, kNameField, startName_);
-    for (auto* c : {text_.get(), tooltip_.get()})
+    showName(startName_);
+    for (auto* c : {text_.get(), styles_.get(), tooltip_.get()})
       if (c) c->undo();
   }
 
@@ -91,7 +106,7 @@ public:
   }
 
   void attributeChanged(const std::string&) override {
-    setEntryText(*this, kNameField, currentName());
+    showName(currentName());
     for (auto* c : {text_.get(), tooltip_.get()})
       if (c) c->reload();
   }
@@ -101,8 +116,55 @@ private:
   // rows a type does not use are taken out.
   static constexpr unsigned long kTextLabel = 17102, kTextField = 17097, kTooltipLabel = 17817,
                                  kTooltipField = 17818, kFormattedTextLabel = 18241, kFirstLineLabel = 19035;
+  static constexpr unsigned long kIdText = 17108, kStylesLabel = 17104, kVisibleBox = 17105, kEnabledBox = 17106;
+  static constexpr unsigned long kLinksGoQuestion = 16213;
+
+  // The parts whose event links a new name breaks: the part, and for a
+  // frame window every part inside it, each when it has an event name. When
+  // there are any the user is asked first; a yes removes their links.
+  bool linksMayGo() const {
+    GUIDOManager* guido = nullptr;
+    if (ODFManager* manager = getODFMgrObject(0)) guido = manager->getGUIDOMgrObject();
+    if (!guido) return true;
+    std::vector<PWindow*> linked;
+    const auto type = static_cast<unsigned long>(part()->queryControlType(env()));
+    collectLinked(part(), type == 7 || type == 8, linked);
+    if (linked.empty()) return true;
+    NylMessageBox box(std::string(), NylGlobal::p_MainWin);
+    if (box.showWithString(notebook_.text(kLinksGoQuestion).str(), NylMessageBox::kQuestionNoIsSeven, 4) ==
+        NylMessageBox::kNoOfNoIsSeven)
+      return false;
+    for (PWindow* p : linked) guido->removeAllLinks_E(p);
+    return true;
+  }
+  void collectLinked(PWindow* p, bool inside, std::vector<PWindow*>& out) const {
+    if (!stringOf(p->_get_s_EventName(env())).empty()) out.push_back(p);
+    if (!inside) return;
+    if (auto* container = dynamic_cast<PContainerWindow*>(p))
+      for (PWindow* child : container->children()) collectLinked(child, true, out);
+  }
+
+  // The part's ID, and the two designer bits of the run time (visible 0x2,
+  // enabled 0x1) for the types that show them; a menu item is always visible.
+  void makeIdAndStyleBoxes(unsigned long type) {
+    if (IWindow* id = control(kIdText)) id->setText(IString(std::to_string(part()->_get_ul_ID(env())).c_str()));
+    static const std::set<unsigned long> both = {2, 3, 4, 6, 9, 10, 12, 13, 14, 16, 18, 20, 22, 23, 25, 26,
+                                                 28, 29, 38, 39, 45, 46, 4000, 4001};
+    static const std::set<unsigned long> visibleOnly = {0, 5, 21, 32, 37, 40, 41, 42, 43, 47};
+    if (both.count(type) || visibleOnly.count(type)) {
+      if (visibleOnly.count(type))
+        if (IWindow* w = control(kEnabledBox)) w->hide().disable();
+      styles_ = makeDesignerStyleBoxes(notebook_, control(kVisibleBox), visibleOnly.count(type) ? nullptr : control(kEnabledBox),
+                                       type == 16);
+      return;
+    }
+    for (unsigned long id : {kStylesLabel, kVisibleBox, kEnabledBox})
+      if (IWindow* w = control(id)) w->hide().disable();
+  }
+
   void makeTextFields() {
     const auto type = static_cast<unsigned long>(part()->queryControlType(env()));
+    makeIdAndStyleBoxes(type);
     auto* formatted = dynamic_cast<PFormatTextWindow*>(part());
     if (type == kSubfileEntryFieldType) {
       text_ = makeExternalTextLinesComponent(notebook_, *this, kTextField);
@@ -135,7 +197,20 @@ private:
     if (text_ && !text_->apply()) return false;
     return !tooltip_ || tooltip_->apply();
   }
-  std::unique_ptr<PageComponent> text_, tooltip_;
+  std::unique_ptr<PageComponent> text_, styles_, tooltip_;
+
+  // The name shown by the page, not typed by the user.
+  void showName(const std::string& name) {
+    {
+      const Quiet quiet(showingName_);
+      setEntryText(*this, kNameField, name);
+    }
+    nameTyped_ = false;
+  }
+  bool nameTyped_ = false, showingName_ = false;
+  EditForwarder nameEdits_{[this](unsigned long) {
+    if (!showingName_) nameTyped_ = true;
+  }};
 
   std::string currentName() const {
     const char* name = part()->_get_s_Name(env());
