@@ -561,6 +561,7 @@ void CommonNotebook::initNotebook() {
                                                 IFrameWindow::defaultStyle(), title);
   notebook_ = std::make_unique<INotebook>(frame_.frameId + 1, frameWindow_.get());
   frameWindow_->setClient(notebook_.get());
+  setPartIcon();
   // At the place the last notebook was closed at in single-notebook mode.
   if (single_) frameWindow_->moveTo(IPoint(NylGlobal::i_SingleNBPosX, NylGlobal::i_SingleNBPosY));
   buttons_ = std::make_unique<ICanvas>(0, frameWindow_.get());
@@ -596,6 +597,21 @@ void CommonNotebook::initNotebook() {
     if (entries_[i].dialogId == 17110 || entries_[i].dialogId == 17650 || entries_[i].dialogId == 17070) page(i);
   sizeNotebookToPages();
   if (!pages_.empty() && pages_[0]) pages_[0]->setInitialFocus();
+}
+
+void CommonNotebook::setPartIcon() {
+  // The icon of the part's class from its class's resource library; a
+  // class without one leaves the frame's own.
+  const M_PWindow* meta = part_ ? part_->metaclassObject() : nullptr;
+  const char* library = meta ? meta->getRCDLLName(ev_, part_->get_ulVP(ev_)) : nullptr;
+  if (!library || !*library) return;
+  try {
+    const IResourceLibrary icons(library);
+    const unsigned long id = meta->getIconID(ev_, part_->get_ulVP(ev_));
+    if (icons.hasResource(plat::ResourceType::Icon, id)) frameWindow_->setIcon(IResourceId(id, icons));
+  } catch (const IException&) {
+    // No such library or icon: the frame keeps its own.
+  }
 }
 
 void CommonNotebook::refresh(const char* attributeName) {

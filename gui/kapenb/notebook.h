@@ -194,6 +194,8 @@ private:
   // The pages other than the current one, applied when a page is turned.
   bool applyOthersOnSwitch();
   void undoAll();
+  // The frame's icon is the icon of the part's class.
+  void setPartIcon();
   // The largest page size grows to the page's dialog size; true when it grew.
   bool setNotebookPageSize(const PageDialog& page);
   // `requested`: the main window's close request (904).

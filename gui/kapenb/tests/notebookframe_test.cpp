@@ -184,6 +184,12 @@ TEST_F(NotebookFrame, ThePartModelsNoticeReachesThePagesThatListen) {
   part->set_pSettings(env(), nullptr);
 }
 
+TEST_F(NotebookFrame, TheFrameShowsTheIconOfThePartsClass) {
+  PartPtr part = makePart("KAPESPushButton");
+  auto notebook = open(part.get());
+  EXPECT_TRUE(notebook->frame().hasIcon());
+}
+
 TEST(PageConversions, ANoticeForAnotherAttributeDiffers) {
   EXPECT_TRUE(kapenb::textDiffers("font", "size"));
   EXPECT_FALSE(kapenb::textDiffers("size", "size"));
