@@ -775,12 +775,13 @@ bool CommonNotebook::Closing::dispatchHandlerEvent(IEvent& event) {
 bool CommonNotebook::Turns::selected(IControlEvent&) {
   if (notebook_.turning_) return true;
   const std::size_t wanted = notebook_.notebook_->topPage();
-  if (!notebook_.turnToPage(wanted)) {
-    // The page being left refused its values: back to it.
-    const bool turning = std::exchange(notebook_.turning_, true);
-    notebook_.notebook_->turnToPage(notebook_.current_);
-    notebook_.turning_ = turning;
-  }
+  if (wanted == notebook_.current_) return true;
+  // The page being left stays in view while it is applied, so that a
+  // message about one of its values shows over it; a refusal keeps it.
+  const bool turning = std::exchange(notebook_.turning_, true);
+  notebook_.notebook_->turnToPage(notebook_.current_);
+  notebook_.turning_ = turning;
+  notebook_.turnToPage(wanted);
   return true;
 }
 
