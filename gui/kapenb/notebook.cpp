@@ -249,7 +249,7 @@ public:
   }
 
   void undo() override {
-    store(start_);
+    store(start_, false);
     show(start_);
   }
 
@@ -262,8 +262,20 @@ private:
     for (std::size_t i = 0; i < ids.size(); ++i) setEntryText(*this, ids[i], std::to_string(v[i]));
   }
 
-  void store(const Values& v) const {
+  // The smallest width and height a typed size gets, by the part's type: a
+  // combination box at least 40 by 10, a scroll bar 10 across.
+  static Values withMinimumSize(Values v, unsigned long type) {
+    const long minWidth = type == 3 ? 40 : type == 45 ? 10 : 0;
+    const long minHeight = type == 3 || type == 46 ? 10 : 0;
+    v[2] = std::max(v[2], minWidth);
+    v[3] = std::max(v[3], minHeight);
+    return v;
+  }
+
+  void store(const Values& typed, bool typedByUser = true) const {
     PWindow* p = part();
+    const auto type = static_cast<unsigned long>(p->queryControlType(env()));
+    const Values v = typedByUser ? withMinimumSize(typed, type) : typed;
     const Values now{p->_get_l_Left(env()), p->_get_l_Bottom(env()), p->_get_l_Width(env()),
                      p->_get_l_Height(env())};
     if (now == v) return;
@@ -274,6 +286,8 @@ private:
     if (p->get_pIWindow(env())) {
       p->setPosition(env(), v[0], v[1]);
       p->setSize(env(), v[2], v[3]);
+      // A combination box's live control is built again at its new size.
+      if (type == 3) p->destroyThenRecreateIWindow(env(), false);
     }
     p->makeObjectDirty(env());
   }

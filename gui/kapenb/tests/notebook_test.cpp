@@ -201,6 +201,33 @@ TEST_F(Notebooks, SizePageStoresWholeNumbersAndRefusesTheRest) {
   }
 }
 
+TEST_F(Notebooks, SizePageRaisesASizeBelowThePartTypesSmallest) {
+  struct Case {
+    const char* partClass;
+    const char* width;
+    const char* height;
+    long storedWidth, storedHeight;
+  };
+  const Case cases[] = {
+      {"KAPESComboBox", "5", "2", 40, 10},  {"KAPESComboBox", "60", "12", 60, 12},
+      {"KAPESVScrollBar", "3", "0", 10, 0},  {"KAPESHScrollBar", "0", "3", 0, 10},  {"KAPESPushButton", "1", "0", 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.partClass) + " " + c.width + "x" + c.height);
+    PartPtr part = makePart(c.partClass);
+    ASSERT_NE(part, nullptr);
+    part->_set_l_Width(env(), 70);
+    part->_set_l_Height(env(), 30);
+    auto notebook = open(part.get());
+    ASSERT_TRUE(notebook->turnToPage(1));
+    type(notebook->page(1), 17349, c.width);
+    type(notebook->page(1), 17355, c.height);
+    ASSERT_TRUE(notebook->command(kapenb::kCommandOk));
+    EXPECT_EQ(part->_get_l_Width(env()), c.storedWidth);
+    EXPECT_EQ(part->_get_l_Height(env()), c.storedHeight);
+  }
+}
+
 TEST_F(Notebooks, RefusedPageKeepsTheNotebookOnItWhenTurning) {
   PartPtr part = makePart("KAPESPushButton");
   auto notebook = open(part.get());
