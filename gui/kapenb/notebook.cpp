@@ -134,7 +134,12 @@ private:
     if (box.showWithString(notebook_.text(kLinksGoQuestion).str(), NylMessageBox::kQuestionNoIsSeven, 4) ==
         NylMessageBox::kNoOfNoIsSeven)
       return false;
-    for (PWindow* p : linked) guido->removeAllLinks_E(p);
+    try {
+      for (PWindow* p : linked) guido->removeAllLinks_E(p);
+    } catch (const MgrException& e) {
+      // The links removed so far stay removed; the rename goes on.
+      notebook_.showPageMgrException(e);
+    }
     return true;
   }
   void collectLinked(PWindow* p, bool inside, std::vector<PWindow*>& out) const {
@@ -154,8 +159,8 @@ private:
     if (both.count(type) || visibleOnly.count(type)) {
       if (visibleOnly.count(type))
         if (IWindow* w = control(kEnabledBox)) w->hide().disable();
-      styles_ = makeDesignerStyleBoxes(notebook_, control(kVisibleBox), visibleOnly.count(type) ? nullptr : control(kEnabledBox),
-                                       type == 16);
+      IWindow* enabled = visibleOnly.count(type) ? nullptr : control(kEnabledBox);
+      styles_ = makeDesignerStyleBoxes(notebook_, control(kVisibleBox), enabled, type == 16);
       return;
     }
     for (unsigned long id : {kStylesLabel, kVisibleBox, kEnabledBox})
@@ -495,7 +500,8 @@ PageDialog::PageDialog(CommonNotebook& notebook, const PageEntry& entry) : noteb
       const long width = static_cast<long>(undo->font().textWidth(undo->text())) + 4;
       const IWindow* page = window();
       const long pageWidth = page ? page->minimumSize().width() : 0;
-      undo->moveSizeTo(IRectangle(IPoint(pageWidth - width - 6, undo->position().y()), ISize(width, undo->size().height())));
+      const IPoint at(pageWidth - width - 6, undo->position().y());
+      undo->moveSizeTo(IRectangle(at, ISize(width, undo->size().height())));
     } catch (const IException&) {
       // The button keeps its template's size and place.
     }
