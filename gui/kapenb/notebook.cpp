@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <initializer_list>
 #include <set>
 #include <sstream>
 #include <utility>
@@ -158,13 +159,12 @@ private:
     static const std::set<unsigned long> visibleOnly = {0, 5, 21, 32, 37, 40, 41, 42, 43, 47};
     if (both.count(type) || visibleOnly.count(type)) {
       if (visibleOnly.count(type))
-        if (IWindow* w = control(kEnabledBox)) w->hide().disable();
+        takeOut({kEnabledBox});
       IWindow* enabled = visibleOnly.count(type) ? nullptr : control(kEnabledBox);
       styles_ = makeDesignerStyleBoxes(notebook_, control(kVisibleBox), enabled, type == 16);
       return;
     }
-    for (unsigned long id : {kStylesLabel, kVisibleBox, kEnabledBox})
-      if (IWindow* w = control(id)) w->hide().disable();
+    takeOut({kStylesLabel, kVisibleBox, kEnabledBox});
   }
 
   void makeTextFields() {
@@ -180,20 +180,49 @@ private:
     } else if (textFieldTypes().count(type) && dynamic_cast<PTextWindow*>(part())) {
       text_ = makeTextComponent(notebook_, control(kTextField), false);
     } else {
-      for (unsigned long id : {kTextLabel, kTextField})
-        if (IWindow* w = control(id)) w->hide().disable();
+      takeOut({kTextLabel, kTextField});
     }
     // The second and third lines only for a subfile entry field.
     if (type != kSubfileEntryFieldType)
-      for (unsigned long id : {17445ul, 17446ul, 17447ul, 17448ul})
-        if (IWindow* w = control(id)) w->hide().disable();
+      takeOut({17445, 17446, 17447, 17448});
     if (part()->isTooltipType(env())) {
       tooltip_ = makeTextComponent(notebook_, control(kTooltipField), true);
     } else {
-      for (unsigned long id : {kTooltipLabel, kTooltipField})
-        if (IWindow* w = control(id)) w->hide().disable();
+      takeOut({kTooltipLabel, kTooltipField});
+    }
+    closeUpRows();
+  }
+
+  // A control the part's type does not use: hidden, disabled, and its row
+  // closed up.
+  void takeOut(std::initializer_list<unsigned long> ids) {
+    for (unsigned long id : ids) {
+      if (IWindow* w = control(id)) w->hide().disable();
+      takenOut_.insert(id);
     }
   }
+  // The rows of the template from the top, each by the controls it holds:
+  // the rows still in use move up into the places of the rows taken out.
+  void closeUpRows() {
+    static const std::vector<std::vector<unsigned long>> rows = {
+        {17212, 17211, 17107, 17108}, {kTextLabel, kTextField}, {17445, 17446}, {17447, 17448},
+        {kTooltipLabel, kTooltipField}, {kStylesLabel}, {kVisibleBox}, {kEnabledBox}};
+    std::vector<long> places;
+    for (const auto& row : rows)
+      if (IWindow* first = control(row.front())) places.push_back(first->position().y());
+    if (places.size() != rows.size()) return;  // not our template
+    std::size_t next = 0;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      bool used = false;
+      for (unsigned long id : rows[r]) used = used || !takenOut_.count(id);
+      if (!used) continue;
+      const long dy = places[next++] - places[r];
+      if (dy == 0) continue;
+      for (unsigned long id : rows[r])
+        if (IWindow* w = control(id)) w->moveTo(IPoint(w->position().x(), w->position().y() + dy));
+    }
+  }
+  std::set<unsigned long> takenOut_;
   static const std::set<unsigned long>& textFieldTypes() {
     static const std::set<unsigned long> types = {2, 4, 7, 8, 10, 16, 22, 23, 34, 36, 38, 39};
     return types;

@@ -143,4 +143,16 @@ TEST_F(GeneralPage, WhichPartsShowTheRunTimeBits) {
   }
 }
 
+TEST_F(GeneralPage, TheRowsATypeDoesNotUseAreClosedUp) {
+  notebook_ = open(button_);
+  kapenb::PageDialog* page = notebook_->page(0);
+  // A push button has no second and third text lines: its tooltip takes the
+  // second line's place and the run-time bits follow on.
+  EXPECT_FALSE(page->control(17446)->isEnabled());
+  EXPECT_EQ(page->control(17818)->position().y(), page->control(17446)->position().y());
+  EXPECT_EQ(page->control(17817)->position().y(), page->control(17445)->position().y());
+  EXPECT_EQ(page->control(17104)->position().y(), page->control(17447)->position().y());
+  EXPECT_LT(page->control(17097)->position().y(), page->control(17818)->position().y());
+}
+
 }  // namespace
