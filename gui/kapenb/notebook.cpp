@@ -15,6 +15,7 @@
 #include "gui/kapenb/fontpage.h"
 #include "gui/kapenb/formatpage.h"
 #include "gui/kapenb/notespage.h"
+#include "gui/kapenb/pagecontrols.h"
 #include "gui/kapenb/pagehandlers.h"
 #include "gui/kapenb/parttypepages.h"
 #include "gui/kapenb/separatorpage.h"
@@ -59,11 +60,17 @@ public:
     const char* name = part()->_get_s_Name(env());
     startName_ = name ? name : "";
     showName(startName_);
-    if (IWindow* field = control(kNameField)) nameEdits_.handleEventsFor(field);
+    if (IWindow* field = control(kNameField)) {
+      nameEdits_.handleEventsFor(field);
+      selectOnFocus_.handleEventsFor(field);
+    }
     makeTextFields();
   }
   ~GeneralPageDialog() override {
-    if (IWindow* field = control(kNameField)) nameEdits_.stopHandlingEventsFor(field);
+    if (IWindow* field = control(kNameField)) {
+      nameEdits_.stopHandlingEventsFor(field);
+      selectOnFocus_.stopHandlingEventsFor(field);
+    }
   }
 
   bool apply() override {
@@ -242,6 +249,7 @@ private:
     nameTyped_ = false;
   }
   bool nameTyped_ = false, showingName_ = false;
+  SelectOnFocus selectOnFocus_;
   EditForwarder nameEdits_{[this](unsigned long) {
     if (!showingName_) nameTyped_ = true;
   }};
@@ -264,8 +272,15 @@ public:
     start_ = {part()->_get_l_Left(env()), part()->_get_l_Bottom(env()), part()->_get_l_Width(env()),
               part()->_get_l_Height(env())};
     for (unsigned long id : fieldIds())
-      if (auto* field = dynamic_cast<IEntryField*>(control(id))) field->setLimit(4);
+      if (auto* field = dynamic_cast<IEntryField*>(control(id))) {
+        field->setLimit(4);
+        selectOnFocus_.handleEventsFor(field);
+      }
     show(start_);
+  }
+  ~SizePageDialog() override {
+    for (unsigned long id : fieldIds())
+      if (IWindow* field = control(id)) selectOnFocus_.stopHandlingEventsFor(field);
   }
 
   bool apply() override {
@@ -327,6 +342,7 @@ private:
   }
 
   Values start_{};
+  SelectOnFocus selectOnFocus_;
 };
 
 // The name pair page: two part names stored as "first|second", and the

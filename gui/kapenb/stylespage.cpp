@@ -65,9 +65,12 @@ public:
     start_ = current();
     show(start_);
     edits_.handleEventsFor(field_);
+    selectOnFocus_.handleEventsFor(field_);
   }
   ~SubfileTipTextField() override {
-    if (field_) edits_.stopHandlingEventsFor(field_);
+    if (!field_) return;
+    edits_.stopHandlingEventsFor(field_);
+    selectOnFocus_.stopHandlingEventsFor(field_);
   }
   bool apply() override { return true; }
   void undo() override {
@@ -106,6 +109,7 @@ private:
   std::string getter_, setter_, start_;
   bool quiet_ = false;
   EditForwarder edits_;
+  SelectOnFocus selectOnFocus_;
 };
 
 // The subfile entry field's column width in a spin button (10 to 32767),

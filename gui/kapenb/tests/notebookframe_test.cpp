@@ -2,6 +2,7 @@
 // main window's close request, the close box, the pages' own Undo buttons,
 // the apply pass over the other pages when a page is turned, and the part
 // model's notice of a changed attribute.
+#include <QApplication>
 #include <QWidget>
 
 #include <memory>
@@ -188,6 +189,21 @@ TEST_F(NotebookFrame, TheFrameShowsTheIconOfThePartsClass) {
   PartPtr part = makePart("KAPESPushButton");
   auto notebook = open(part.get());
   EXPECT_TRUE(notebook->frame().hasIcon());
+}
+
+TEST_F(NotebookFrame, ASizeFieldThatGetsTheFocusHasItsTextSelected) {
+  PartPtr part = makePart("KAPESPushButton");
+  part->_set_l_Width(env(), 120);
+  auto notebook = open(part.get());
+  notebook->frame().show();
+  notebook->frame().setFocus();
+  ASSERT_TRUE(notebook->turnToPage(1));
+  auto* width = controlOf<IEntryField>(notebook->page(1), 17349);
+  ASSERT_NE(width, nullptr);
+  width->setCursorPosition(1);
+  width->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(width->selectionStart(), 0);
 }
 
 TEST(PageConversions, ANoticeForAnotherAttributeDiffers) {
