@@ -601,7 +601,10 @@ IString CommonNotebook::text(unsigned long id) const {
 
 CommonNotebook::CommonNotebook(PWindow* part, ormel::Environment* ev)
     : part_(part), ev_(ev), frame_(frameOfType(static_cast<unsigned long>(part->queryControlType(ev)))),
-      entries_(pagesOfPart(part, ev)), single_(NylGlobal::b_SingleNB != 0) {}
+      entries_(pagesOfPart(part, ev)),
+      // The designer's mode, whether its main window set it in the designer's
+      // values or in the part model that opens the notebooks.
+      single_(NylGlobal::b_SingleNB != 0 || OmnuiControls::instance()->singleNotebook) {}
 
 CommonNotebook::~CommonNotebook() {
   if (part_) part_->notifyCloseSettingsNotebook(ev_, true);

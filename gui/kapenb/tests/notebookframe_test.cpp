@@ -11,6 +11,7 @@
 
 #include "gui/kapenb/tests/notebookfixture.h"
 #include "gui/partcanvas/designutil.h"
+#include "gui/partmodel/builder/omnuic.h"
 #include "platform/classlib/gui/icontrols.h"
 
 namespace {
@@ -36,6 +37,7 @@ protected:
     mainWindow_ = std::make_unique<QWidget>();
   }
   void TearDown() override {
+    OmnuiControls::instance()->singleNotebook = false;
     NylGlobal::b_SingleNB = 0;
     NylGlobal::i_SingleNBPosX = NylGlobal::i_SingleNBPosY = 0;
     NylGlobal::p_MainWin = nullptr;
@@ -105,6 +107,14 @@ TEST_F(NotebookFrame, SingleNotebookModeAppliesWithoutClosingAndClosesOnTheMainW
       EXPECT_TRUE(frameEventsHeard().empty()) << "only the single notebook tells the main window";
     }
   }
+}
+
+TEST_F(NotebookFrame, ThePartModelsSingleNotebookModeCountsToo) {
+  OmnuiControls::instance()->singleNotebook = true;
+  PartPtr part = makePart("KAPESPushButton");
+  auto notebook = open(part.get());
+  EXPECT_TRUE(notebook->isSingleNotebook());
+  EXPECT_EQ(buttonText(*notebook, kapenb::kCommandUndoAndClose), "<none>");
 }
 
 TEST_F(NotebookFrame, TheCloseBoxAppliesEveryPageAndARefusalKeepsTheNotebookOpen) {
