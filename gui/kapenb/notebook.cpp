@@ -113,7 +113,11 @@ public:
     }
   }
 
-  void attributeChanged(const std::string&) override {
+  // A notice of the part's name (or of any attribute) shows the name and
+  // texts again; a notice of another attribute (its children) is left alone,
+  // so that a name being typed stays.
+  void attributeChanged(const std::string& name) override {
+    if (textDiffers(name.c_str(), "name")) return;
     showName(currentName());
     for (auto* c : {text_.get(), tooltip_.get()})
       if (c) c->reload();

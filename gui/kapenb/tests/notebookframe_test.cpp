@@ -188,6 +188,12 @@ TEST_F(NotebookFrame, ThePartModelsNoticeReachesThePagesThatListen) {
   part->_set_s_Name(env(), "PUSH2");
   part->refreshSettingsNotebook(env(), "name");
   EXPECT_EQ(text(notebook->page(0), 17211), "PUSH2");
+  // A notice of another attribute leaves a name being typed alone.
+  type(notebook->page(0), 17211, "TYPED");
+  part->refreshSettingsNotebook(env(), "children");
+  EXPECT_EQ(text(notebook->page(0), 17211), "TYPED");
+  part->refreshSettingsNotebook(env(), "name");
+  EXPECT_EQ(text(notebook->page(0), 17211), "PUSH2");
   notebook->page(0)->setNotifyOn(false);
   part->_set_s_Name(env(), "PUSH3");
   part->refreshSettingsNotebook(env(), nullptr);
