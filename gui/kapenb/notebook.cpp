@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
+#include <initializer_list>
 #include <set>
 #include <sstream>
 #include <utility>
@@ -13,6 +15,7 @@
 #include "gui/kapenb/fontpage.h"
 #include "gui/kapenb/formatpage.h"
 #include "gui/kapenb/notespage.h"
+#include "gui/kapenb/pagecontrols.h"
 #include "gui/kapenb/pagehandlers.h"
 #include "gui/kapenb/parttypepages.h"
 #include "gui/kapenb/separatorpage.h"
@@ -21,9 +24,11 @@
 #include "gui/kapenb/validationpage.h"
 #include "gui/kapenb/valuespage.h"
 #include "gui/kapenb/vendornotebook.h"
+#include "gui/partcanvas/designutil.h"
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/guidomanager.h"
 #include "gui/partmodel/parts/formatwindows.h"
+#include "gui/partmodel/parts/pcontainerwindow.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/gui/imsgbox.h"
 
@@ -54,20 +59,39 @@ public:
   GeneralPageDialog(CommonNotebook& notebook, const PageEntry& entry) : PageDialog(notebook, entry) {
     const char* name = part()->_get_s_Name(env());
     startName_ = name ? name : "";
-    setEntryText(*this, kNameField, startName_);
+    showName(startName_);
+    if (IWindow* field = control(kNameField)) {
+      nameEdits_.handleEventsFor(field);
+      selectOnFocus_.handleEventsFor(field);
+    }
     makeTextFields();
+  }
+  ~GeneralPageDialog() override {
+    if (IWindow* field = control(kNameField)) {
+      nameEdits_.stopHandlingEventsFor(field);
+      selectOnFocus_.stopHandlingEventsFor(field);
+    }
   }
 
   bool apply() override {
-    const std::string typed = entryText(*this, kNameField);
+    // Only a name the user typed is checked and stored, in upper case.
+    if (!nameTyped_) return applyTextFields();
+    std::string typed = entryText(*this, kNameField);
+    for (char& c : typed) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (typed == currentName()) return applyTextFields();
     if (const unsigned long message = partNameMessage(part(), typed)) {
       notebook_.showPageMessage(message);
-      if (IWindow* field = control(kNameField)) field->setFocus();
+      setInitialFocus();
+      return false;
+    }
+    if (!linksMayGo()) {
+      showName(currentName());
+      setInitialFocus();
       return false;
     }
     part()->_set_s_Name(env(), typed.c_str());
     part()->makeObjectDirty(env());
+    nameTyped_ = false;
     return applyTextFields();
   }
 
@@ -76,13 +100,25 @@ public:
       part()->_set_s_Name(env(), startName_.c_str());
       part()->makeObjectDirty(env());
     }
-    setEntryText(*this, kNameField, startName_);
-    for (auto* c : {text_.get(), tooltip_.get()})
+    showName(startName_);
+    for (auto* c : {text_.get(), styles_.get(), tooltip_.get()})
       if (c) c->undo();
   }
 
-  void attributeChanged(const std::string&) override {
-    setEntryText(*this, kNameField, currentName());
+  // The name field takes the focus with its whole text selected.
+  void setInitialFocus() override {
+    if (auto* field = dynamic_cast<IEntryField*>(control(kNameField))) {
+      field->selectRange(0, static_cast<unsigned long>(field->text().length()));
+      field->setFocus();
+    }
+  }
+
+  // A notice of the part's name (or of any attribute) shows the name and
+  // texts again; a notice of another attribute (its children) is left alone,
+  // so that a name being typed stays.
+  void attributeChanged(const std::string& name) override {
+    if (textDiffers(name.c_str(), "name")) return;
+    showName(currentName());
     for (auto* c : {text_.get(), tooltip_.get()})
       if (c) c->reload();
   }
@@ -92,8 +128,59 @@ private:
   // rows a type does not use are taken out.
   static constexpr unsigned long kTextLabel = 17102, kTextField = 17097, kTooltipLabel = 17817,
                                  kTooltipField = 17818, kFormattedTextLabel = 18241, kFirstLineLabel = 19035;
+  static constexpr unsigned long kIdText = 17108, kStylesLabel = 17104, kVisibleBox = 17105, kEnabledBox = 17106;
+  static constexpr unsigned long kLinksGoQuestion = 16213;
+
+  // The parts whose event links a new name breaks: the part, and for a
+  // frame window every part inside it, each when it has an event name. When
+  // there are any the user is asked first; a yes removes their links.
+  bool linksMayGo() const {
+    GUIDOManager* guido = nullptr;
+    if (ODFManager* manager = getODFMgrObject(0)) guido = manager->getGUIDOMgrObject();
+    if (!guido) return true;
+    std::vector<PWindow*> linked;
+    const auto type = static_cast<unsigned long>(part()->queryControlType(env()));
+    collectLinked(part(), type == 7 || type == 8, linked);
+    if (linked.empty()) return true;
+    NylMessageBox box(std::string(), NylGlobal::p_MainWin);
+    if (box.showWithString(notebook_.text(kLinksGoQuestion).str(), NylMessageBox::kQuestionNoIsSeven, 4) ==
+        NylMessageBox::kNoOfNoIsSeven)
+      return false;
+    try {
+      for (PWindow* p : linked) guido->removeAllLinks_E(p);
+    } catch (const MgrException& e) {
+      // The links removed so far stay removed; the rename goes on.
+      notebook_.showPageMgrException(e);
+    }
+    return true;
+  }
+  void collectLinked(PWindow* p, bool inside, std::vector<PWindow*>& out) const {
+    if (!stringOf(p->_get_s_EventName(env())).empty()) out.push_back(p);
+    if (!inside) return;
+    if (auto* container = dynamic_cast<PContainerWindow*>(p))
+      for (PWindow* child : container->children()) collectLinked(child, true, out);
+  }
+
+  // The part's ID, and the two designer bits of the run time (visible 0x2,
+  // enabled 0x1) for the types that show them; a menu item is always visible.
+  void makeIdAndStyleBoxes(unsigned long type) {
+    if (IWindow* id = control(kIdText)) id->setText(IString(std::to_string(part()->_get_ul_ID(env())).c_str()));
+    static const std::set<unsigned long> both = {2, 3, 4, 6, 9, 10, 12, 13, 14, 16, 18, 20, 22, 23, 25, 26,
+                                                 28, 29, 38, 39, 45, 46, 4000, 4001};
+    static const std::set<unsigned long> visibleOnly = {0, 5, 21, 32, 37, 40, 41, 42, 43, 47};
+    if (both.count(type) || visibleOnly.count(type)) {
+      if (visibleOnly.count(type))
+        takeOut({kEnabledBox});
+      IWindow* enabled = visibleOnly.count(type) ? nullptr : control(kEnabledBox);
+      styles_ = makeDesignerStyleBoxes(notebook_, control(kVisibleBox), enabled, type == 16);
+      return;
+    }
+    takeOut({kStylesLabel, kVisibleBox, kEnabledBox});
+  }
+
   void makeTextFields() {
     const auto type = static_cast<unsigned long>(part()->queryControlType(env()));
+    makeIdAndStyleBoxes(type);
     auto* formatted = dynamic_cast<PFormatTextWindow*>(part());
     if (type == kSubfileEntryFieldType) {
       text_ = makeExternalTextLinesComponent(notebook_, *this, kTextField);
@@ -104,20 +191,49 @@ private:
     } else if (textFieldTypes().count(type) && dynamic_cast<PTextWindow*>(part())) {
       text_ = makeTextComponent(notebook_, control(kTextField), false);
     } else {
-      for (unsigned long id : {kTextLabel, kTextField})
-        if (IWindow* w = control(id)) w->hide().disable();
+      takeOut({kTextLabel, kTextField});
     }
     // The second and third lines only for a subfile entry field.
     if (type != kSubfileEntryFieldType)
-      for (unsigned long id : {17445ul, 17446ul, 17447ul, 17448ul})
-        if (IWindow* w = control(id)) w->hide().disable();
+      takeOut({17445, 17446, 17447, 17448});
     if (part()->isTooltipType(env())) {
       tooltip_ = makeTextComponent(notebook_, control(kTooltipField), true);
     } else {
-      for (unsigned long id : {kTooltipLabel, kTooltipField})
-        if (IWindow* w = control(id)) w->hide().disable();
+      takeOut({kTooltipLabel, kTooltipField});
+    }
+    closeUpRows();
+  }
+
+  // A control the part's type does not use: hidden, disabled, and its row
+  // closed up.
+  void takeOut(std::initializer_list<unsigned long> ids) {
+    for (unsigned long id : ids) {
+      if (IWindow* w = control(id)) w->hide().disable();
+      takenOut_.insert(id);
     }
   }
+  // The rows of the template from the top, each by the controls it holds:
+  // the rows still in use move up into the places of the rows taken out.
+  void closeUpRows() {
+    static const std::vector<std::vector<unsigned long>> rows = {
+        {17212, 17211, 17107, 17108}, {kTextLabel, kTextField}, {17445, 17446}, {17447, 17448},
+        {kTooltipLabel, kTooltipField}, {kStylesLabel}, {kVisibleBox}, {kEnabledBox}};
+    std::vector<long> places;
+    for (const auto& row : rows)
+      if (IWindow* first = control(row.front())) places.push_back(first->position().y());
+    if (places.size() != rows.size()) return;  // not our template
+    std::size_t next = 0;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      bool used = false;
+      for (unsigned long id : rows[r]) used = used || !takenOut_.count(id);
+      if (!used) continue;
+      const long dy = places[next++] - places[r];
+      if (dy == 0) continue;
+      for (unsigned long id : rows[r])
+        if (IWindow* w = control(id)) w->moveTo(IPoint(w->position().x(), w->position().y() + dy));
+    }
+  }
+  std::set<unsigned long> takenOut_;
   static const std::set<unsigned long>& textFieldTypes() {
     static const std::set<unsigned long> types = {2, 4, 7, 8, 10, 16, 22, 23, 34, 36, 38, 39};
     return types;
@@ -126,7 +242,21 @@ private:
     if (text_ && !text_->apply()) return false;
     return !tooltip_ || tooltip_->apply();
   }
-  std::unique_ptr<PageComponent> text_, tooltip_;
+  std::unique_ptr<PageComponent> text_, styles_, tooltip_;
+
+  // The name shown by the page, not typed by the user.
+  void showName(const std::string& name) {
+    {
+      const Quiet quiet(showingName_);
+      setEntryText(*this, kNameField, name);
+    }
+    nameTyped_ = false;
+  }
+  bool nameTyped_ = false, showingName_ = false;
+  SelectOnFocus selectOnFocus_;
+  EditForwarder nameEdits_{[this](unsigned long) {
+    if (!showingName_) nameTyped_ = true;
+  }};
 
   std::string currentName() const {
     const char* name = part()->_get_s_Name(env());
@@ -146,8 +276,15 @@ public:
     start_ = {part()->_get_l_Left(env()), part()->_get_l_Bottom(env()), part()->_get_l_Width(env()),
               part()->_get_l_Height(env())};
     for (unsigned long id : fieldIds())
-      if (auto* field = dynamic_cast<IEntryField*>(control(id))) field->setLimit(4);
+      if (auto* field = dynamic_cast<IEntryField*>(control(id))) {
+        field->setLimit(4);
+        selectOnFocus_.handleEventsFor(field);
+      }
     show(start_);
+  }
+  ~SizePageDialog() override {
+    for (unsigned long id : fieldIds())
+      if (IWindow* field = control(id)) selectOnFocus_.stopHandlingEventsFor(field);
   }
 
   bool apply() override {
@@ -165,7 +302,7 @@ public:
   }
 
   void undo() override {
-    store(start_);
+    store(start_, false);
     show(start_);
   }
 
@@ -178,8 +315,20 @@ private:
     for (std::size_t i = 0; i < ids.size(); ++i) setEntryText(*this, ids[i], std::to_string(v[i]));
   }
 
-  void store(const Values& v) const {
+  // The smallest width and height a typed size gets, by the part's type: a
+  // combination box at least 40 by 10, a scroll bar 10 across.
+  static Values withMinimumSize(Values v, unsigned long type) {
+    const long minWidth = type == 3 ? 40 : type == 45 ? 10 : 0;
+    const long minHeight = type == 3 || type == 46 ? 10 : 0;
+    v[2] = std::max(v[2], minWidth);
+    v[3] = std::max(v[3], minHeight);
+    return v;
+  }
+
+  void store(const Values& typed, bool typedByUser = true) const {
     PWindow* p = part();
+    const auto type = static_cast<unsigned long>(p->queryControlType(env()));
+    const Values v = typedByUser ? withMinimumSize(typed, type) : typed;
     const Values now{p->_get_l_Left(env()), p->_get_l_Bottom(env()), p->_get_l_Width(env()),
                      p->_get_l_Height(env())};
     if (now == v) return;
@@ -190,11 +339,14 @@ private:
     if (p->get_pIWindow(env())) {
       p->setPosition(env(), v[0], v[1]);
       p->setSize(env(), v[2], v[3]);
+      // A combination box's live control is built again at its new size.
+      if (type == 3) p->destroyThenRecreateIWindow(env(), false);
     }
     p->makeObjectDirty(env());
   }
 
   Values start_{};
+  SelectOnFocus selectOnFocus_;
 };
 
 // The name pair page: two part names stored as "first|second", and the
@@ -360,6 +512,10 @@ void splitNamePair(const std::string& pair, std::string& first, std::string& sec
   second = b;
 }
 
+bool textDiffers(const char* notice, const std::string& shown) {
+  return notice && *notice && shown != notice;
+}
+
 unsigned long partNameMessage(PWindow* part, const std::string& name) {
   if (ODFManager* manager = getODFMgrObject(0))
     if (GUIDOManager* guido = manager->getGUIDOMgrObject())
@@ -384,10 +540,46 @@ PageDialog::PageDialog(CommonNotebook& notebook, const PageEntry& entry) : noteb
     plain_->setMinimumSize(ISize(440, 420));
     plainText_ = std::make_unique<IStaticText>(1, plain_.get(), nullptr, IRectangle(IPoint(12, 12), ISize(400, 24)),
                                                notebook.text(entry.tabTextId));
+    return;
+  }
+  // The page's Undo button as wide as its text and 4 more, its right edge
+  // 6 units inside the page's.
+  if (IWindow* undo = control(kCommandPageUndo)) {
+    try {
+      const long width = static_cast<long>(undo->font().textWidth(undo->text())) + 4;
+      const IWindow* page = window();
+      const long pageWidth = page ? page->minimumSize().width() : 0;
+      const IPoint at(pageWidth - width - 6, undo->position().y());
+      undo->moveSizeTo(IRectangle(at, ISize(width, undo->size().height())));
+    } catch (const IException&) {
+      // The button keeps its template's size and place.
+    }
   }
 }
 
 PageDialog::~PageDialog() = default;
+
+unsigned long PageDialog::initialFocusId() const {
+  // The control a page starts on, by its template.
+  static constexpr std::array<std::pair<unsigned long, unsigned long>, 32> kFocus = {{
+      {17020, 17023}, {17035, 17031}, {17040, 17042}, {17050, 17204}, {17080, 17083}, {17110, 17119},
+      {17150, 17157}, {17240, 17247}, {17280, 17282}, {17300, 17301}, {17320, 17331}, {17362, 17360},
+      {17370, 17373}, {17390, 17392}, {17410, 17412}, {17450, 17452}, {17480, 17482}, {17500, 17513},
+      {17520, 17528}, {17565, 17568}, {17570, 17572}, {17590, 17603}, {17680, 17105}, {17690, 17697},
+      {17710, 17718}, {17750, 17752}, {17770, 17780}, {17830, 17832}, {17941, 17943}, {17950, 17952},
+      {17970, 17972}, {17982, 17983},
+  }};
+  for (const auto& [dialog, focus] : kFocus)
+    if (dialog == entry_.dialogId) return focus;
+  return 0;
+}
+
+void PageDialog::setInitialFocus() {
+  IWindow* focus = nullptr;
+  if (const unsigned long id = initialFocusId()) focus = control(id);
+  if (!focus) focus = window();
+  if (focus) focus->setFocus();
+}
 
 IWindow* PageDialog::window() const { return templ_ ? templ_->client() : plain_.get(); }
 
@@ -413,7 +605,10 @@ IString CommonNotebook::text(unsigned long id) const {
 
 CommonNotebook::CommonNotebook(PWindow* part, ormel::Environment* ev)
     : part_(part), ev_(ev), frame_(frameOfType(static_cast<unsigned long>(part->queryControlType(ev)))),
-      entries_(pagesOfPart(part, ev)) {}
+      entries_(pagesOfPart(part, ev)),
+      // The designer's mode, whether its main window set it in the designer's
+      // values or in the part model that opens the notebooks.
+      single_(NylGlobal::b_SingleNB != 0 || OmnuiControls::instance()->singleNotebook) {}
 
 void CommonNotebook::enable(bool enabled) {
   if (frameWindow_) frameWindow_->enable(enabled);
@@ -421,7 +616,13 @@ void CommonNotebook::enable(bool enabled) {
 
 CommonNotebook::~CommonNotebook() {
   if (part_) part_->notifyCloseSettingsNotebook(ev_, true);
-  if (frameWindow_) commands_.stopHandlingEventsFor(frameWindow_.get());
+  okKey_.reset();
+  for (auto& p : pages_)
+    if (p && p->dialogFrame()) commands_.stopHandlingEventsFor(p->dialogFrame());
+  if (frameWindow_) {
+    commands_.stopHandlingEventsFor(frameWindow_.get());
+    closing_.stopHandlingEventsFor(frameWindow_.get());
+  }
   if (notebook_) turns_.stopHandlingEventsFor(notebook_.get());
   pages_.clear();
   buttonControls_.clear();
@@ -436,16 +637,30 @@ void CommonNotebook::initNotebook() {
                                                 IFrameWindow::defaultStyle(), title);
   notebook_ = std::make_unique<INotebook>(frame_.frameId + 1, frameWindow_.get());
   frameWindow_->setClient(notebook_.get());
+  setPartIcon();
+  // At the place the last notebook was closed at in single-notebook mode.
+  if (single_) frameWindow_->moveTo(IPoint(NylGlobal::i_SingleNBPosX, NylGlobal::i_SingleNBPosY));
   buttons_ = std::make_unique<ICanvas>(0, frameWindow_.get());
+  // OK (its text says that it applies in single-notebook mode), Undo,
+  // Cancel (not in single-notebook mode) and Help.
+  std::vector<std::pair<unsigned long, unsigned long>> row = {{kCommandOk, single_ ? kTextApply : kTextOk},
+                                                              {kCommandUndoAll, kTextUndo}};
+  if (!single_) row.emplace_back(kCommandUndoAndClose, kTextCancel);
+  row.emplace_back(kCommandHelp, kTextHelp);
   long x = 8;
-  for (const auto& [id, label] : {std::pair{kCommandOk, "OK"}, std::pair{kCommandUndoAll, "Undo"},
-                                  std::pair{kCommandUndoAndClose, "Cancel"}}) {
+  for (const auto& [id, label] : row) {
     buttonControls_.push_back(std::make_unique<IPushButton>(id, buttons_.get(), frameWindow_.get(),
-                                                            IRectangle(IPoint(x, 8), ISize(90, 28)), IString(label)));
+                                                            IRectangle(IPoint(x, 8), ISize(90, 28)), text(label)));
     x += 98;
   }
+  buttonControls_.back()->setHelpButton(true);
+  frameWindow_->setDefaultButton(buttonControls_.front().get());
   frameWindow_->addExtension(buttons_.get(), IFrameWindow::belowClient, 44);
   commands_.handleEventsFor(frameWindow_.get());
+  closing_.handleEventsFor(frameWindow_.get());
+  // The OK command from the keyboard wherever the focus is in the notebook.
+  okKey_ = std::make_unique<IAccelerator>(std::vector<std::pair<std::string, unsigned long>>{{"Alt+O", kCommandOk}},
+                                          frameWindow_.get());
   turns_.handleEventsFor(notebook_.get());
   pages_.resize(entries_.size());
   for (const PageEntry& entry : entries_) notebook_->addLastPage({text(entry.tabTextId), IString()});
@@ -457,6 +672,28 @@ void CommonNotebook::initNotebook() {
   for (std::size_t i = 0; i < entries_.size(); ++i)
     if (entries_[i].dialogId == 17110 || entries_[i].dialogId == 17650 || entries_[i].dialogId == 17070) page(i);
   sizeNotebookToPages();
+  if (!pages_.empty() && pages_[0]) pages_[0]->setInitialFocus();
+}
+
+void CommonNotebook::setPartIcon() {
+  // The icon of the part's class from its class's resource library; a
+  // class without one leaves the frame's own.
+  const M_PWindow* meta = part_ ? part_->metaclassObject() : nullptr;
+  const char* library = meta ? meta->getRCDLLName(ev_, part_->get_ulVP(ev_)) : nullptr;
+  if (!library || !*library) return;
+  try {
+    const IResourceLibrary icons(library);
+    const unsigned long id = meta->getIconID(ev_, part_->get_ulVP(ev_));
+    if (icons.hasResource(plat::ResourceType::Icon, id)) frameWindow_->setIcon(IResourceId(id, icons));
+  } catch (const IException&) {
+    // No such library or icon: the frame keeps its own.
+  }
+}
+
+void CommonNotebook::refresh(const char* attributeName) {
+  const std::string name = attributeName ? attributeName : "";
+  for (auto& page : pages_)
+    if (page && page->isNotifyOn()) page->attributeChanged(name);
 }
 
 bool CommonNotebook::setNotebookPageSize(const PageDialog& dialog) {
@@ -505,6 +742,8 @@ PageDialog* CommonNotebook::page(std::size_t index) {
   if (index >= entries_.size()) return nullptr;
   if (!pages_[index]) {
     pages_[index] = makePageDialog(*this, entries_[index]);
+    // The page's commands (its Undo button, the OK key) reach the notebook.
+    if (IFrameWindow* dialog = pages_[index]->dialogFrame()) commands_.handleEventsFor(dialog);
     if (notebook_) {
       const bool turning = std::exchange(turning_, true);
       notebook_->setPageWindow(index, pages_[index]->window());
@@ -528,6 +767,7 @@ bool CommonNotebook::turnToPage(std::size_t index) {
   if (index >= entries_.size()) return false;
   if (index == current_) return true;
   if (pages_[current_] && !pages_[current_]->apply()) return false;
+  if (!applyOthersOnSwitch()) return false;
   page(index);
   current_ = index;
   if (notebook_) {
@@ -542,6 +782,18 @@ bool CommonNotebook::turnToPage(std::size_t index) {
 void CommonNotebook::attributeChanged(const std::string& name) {
   for (auto& page : pages_)
     if (page) page->attributeChanged(name);
+}
+
+bool CommonNotebook::applyOthersOnSwitch() {
+  for (std::size_t i = 0; i < pages_.size(); ++i) {
+    if (i == current_ || !pages_[i]) continue;
+    if (!pages_[i]->isApplyOnSwitchOn()) {
+      pages_[i]->setApplyOnSwitchOn(true);
+      continue;
+    }
+    if (!pages_[i]->apply()) return false;
+  }
+  return true;
 }
 
 bool CommonNotebook::applyAll() {
@@ -561,8 +813,18 @@ void CommonNotebook::undoAll() {
     if (p) p->undo();
 }
 
-void CommonNotebook::close() {
+void CommonNotebook::close(bool requested) {
   closed_ = true;
+  if (single_) {
+    if (requested) {
+      // The next notebook opens where this one was.
+      NylGlobal::i_SingleNBPosX = frameWindow_ ? frameWindow_->position().x() : 0;
+      NylGlobal::i_SingleNBPosY = frameWindow_ ? frameWindow_->position().y() : 0;
+    } else {
+      MainWindowEvent::send(kEventNotebookCurrent, 0, 0);
+    }
+    MainWindowEvent::send(kEventNotebookClosed, 0, 0);
+  }
   if (frameWindow_) frameWindow_->hide();
   if (!deleteOnClose_ || pendingDelete_) return;
   // Deleted once the command that closed it has returned; a notebook deleted
@@ -571,21 +833,48 @@ void CommonNotebook::close() {
   QMetaObject::invokeMethod(pendingDelete_.get(), [this] { delete this; }, Qt::QueuedConnection);
 }
 
+bool CommonNotebook::frameClosing() {
+  if (closed_) return true;
+  if (!applyAll()) return false;
+  close(false);
+  return true;
+}
+
+bool CommonNotebook::Closing::dispatchHandlerEvent(IEvent& event) {
+  if (event.eventId() != IMessageId::close) return false;
+  // Handled either way: the notebook hides its frame itself, or stays open
+  // on the page that refused.
+  notebook_.frameClosing();
+  return true;
+}
+
 bool CommonNotebook::Turns::selected(IControlEvent&) {
   if (notebook_.turning_) return true;
   const std::size_t wanted = notebook_.notebook_->topPage();
-  if (!notebook_.turnToPage(wanted)) {
-    // The page being left refused its values: back to it.
-    const bool turning = std::exchange(notebook_.turning_, true);
-    notebook_.notebook_->turnToPage(notebook_.current_);
-    notebook_.turning_ = turning;
-  }
+  if (wanted == notebook_.current_) return true;
+  // The page being left stays in view while it is applied, so that a
+  // message about one of its values shows over it; a refusal keeps it.
+  const bool turning = std::exchange(notebook_.turning_, true);
+  notebook_.notebook_->turnToPage(notebook_.current_);
+  notebook_.turning_ = turning;
+  notebook_.turnToPage(wanted);
   return true;
 }
 
 bool CommonNotebook::Commands::command(ICommandEvent& event) {
-  notebook_.command(event.commandId());
-  return true;
+  switch (event.commandId()) {
+    case kCommandUndoAll:
+    case kCommandOk:
+    case kCommandCancel:
+    case kCommandUndoAndClose:
+    case kCommandPageUndo:
+    case kCommandCloseRequest:
+      event.setResult(IEventResult(notebook_.command(event.commandId()) ? 1ul : 0ul));
+      return true;
+    default:
+      // The help button and the pages' own buttons go on to their handlers.
+      return false;
+  }
 }
 
 bool CommonNotebook::Commands::systemCommand(ICommandEvent& event) {
@@ -599,15 +888,23 @@ bool CommonNotebook::command(unsigned long id) {
     case kCommandUndoAll: undoAll(); return true;
     case kCommandOk:
       if (!applyAll()) return false;
-      close();
+      // In single-notebook mode OK applies and the notebook stays open.
+      if (!single_) close(false);
+      return true;
+    case kCommandCloseRequest:
+      if (!applyAll()) return false;
+      close(true);
       return true;
     case kCommandCancel:
     case kCommandUndoAndClose:
       undoAll();
-      close();
+      close(false);
       return true;
     case kCommandPageUndo:
-      if (current_ < pages_.size() && pages_[current_]) pages_[current_]->undo();
+      if (current_ < pages_.size() && pages_[current_]) {
+        DWaitPointerManager wait;
+        pages_[current_]->undo();
+      }
       return true;
     default: return false;
   }
@@ -631,6 +928,17 @@ void CommonNotebook::showPageMessage(unsigned long textId, const IString& insert
   }
   std::string shown = text(textId).str();
   if (const std::size_t at = shown.find('&'); at != std::string::npos) shown.replace(at, 1, insert.str());
+  showPageText(shown);
+}
+
+void CommonNotebook::showPageText(const std::string& shown) {
+  // Owned by the designer's main window when there is one, else by the
+  // notebook's frame.
+  if (NylGlobal::p_MainWin) {
+    NylMessageBox box(text(kMessageTitle).str(), NylGlobal::p_MainWin);
+    box.showWithString(shown, NylMessageBox::kErrorWithHelp, 1);
+    return;
+  }
   IMessageBox box(frameWindow_.get());
   box.setTitle(text(kMessageTitle));
   box.show(IString(shown.c_str()), IMessageBox::okButton | IMessageBox::warningIcon);

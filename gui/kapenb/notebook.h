@@ -19,6 +19,7 @@
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihandler.h"
+#include "platform/classlib/gui/imenu.h"
 #include "platform/classlib/iresourcelibrary.h"
 #include "platform/win/exports.h"
 
@@ -32,6 +33,17 @@ inline constexpr unsigned long kCommandUndoAll = 100;
 inline constexpr unsigned long kCommandOk = 102;
 inline constexpr unsigned long kCommandUndoAndClose = 103;
 inline constexpr unsigned long kCommandPageUndo = 1001;
+// The help button's command: the help button raises help itself.
+inline constexpr unsigned long kCommandHelp = 101;
+// The designer's main window asks the open notebook to close (single-
+// notebook mode): every page is applied first.
+inline constexpr unsigned long kCommandCloseRequest = 904;
+
+// What a notebook tells the designer's main window in single-notebook
+// mode: no notebook is current any more (1230, first parameter 0), and a
+// notebook closed (1231).
+inline constexpr unsigned long kEventNotebookCurrent = 1230;
+inline constexpr unsigned long kEventNotebookClosed = 1231;
 
 // The page messages.
 inline constexpr unsigned long kMessageTitle = 18060;
@@ -62,6 +74,20 @@ public:
   // An attribute of the part changed elsewhere (its name; empty for any):
   // the page shows the part's values again, its undo state unchanged.
   virtual void attributeChanged(const std::string& /*name*/) {}
+  // The notebook opened on this page: the control that takes the focus
+  // (0: the page itself).
+  virtual void setInitialFocus();
+  virtual unsigned long initialFocusId() const;
+
+  // 1: the page hears of attributes changed elsewhere.
+  bool isNotifyOn() const { return notify_; }
+  void setNotifyOn(bool on) { notify_ = on; }
+  // 1: the page is applied with the others when the notebook turns a page;
+  // a page that set it off is passed over once and has it on again.
+  bool isApplyOnSwitchOn() const { return applyOnSwitch_; }
+  void setApplyOnSwitchOn(bool on) { applyOnSwitch_ = on; }
+  // The page's frame built from its template; null for a page without one.
+  IFrameWindow* dialogFrame() const { return templ_.get(); }
 
   IWindow* window() const;
   // A control of the page's template, or null.
@@ -78,6 +104,8 @@ private:
   std::unique_ptr<IFrameWindow> templ_;      // the page's template, its canvas on the page
   std::unique_ptr<ICanvas> plain_;           // a page without a template
   std::unique_ptr<IStaticText> plainText_;
+  bool notify_ = true;
+  bool applyOnSwitch_ = true;
 };
 
 class PLAT_EXPORT CommonNotebook : public SettingsNotebook {
@@ -93,6 +121,13 @@ public:
   // Builds the frame, the notebook control and its tabs, and the first
   // page's dialog.
   void initNotebook();
+  // The part model's notice that an attribute changed elsewhere: the pages
+  // built so far whose notify flag is on hear of it.
+  void refresh(const char* attributeName) override;
+  // 1 in the designer's single-notebook mode, as it was when the notebook
+  // was made: OK applies without closing, there is no Cancel button, and
+  // the main window's close request (904) closes it at its last place.
+  bool isSingleNotebook() const { return single_; }
 
   PWindow* editedControl() const { return part_; }
   ormel::Environment* env() const { return ev_; }
@@ -124,10 +159,15 @@ public:
   // (its name; empty for any).
   void attributeChanged(const std::string& name);
   // The notebook commands: 100 undoes every page, 102 applies every built
-  // page (current first) and closes when all took their values, 2 and 103
-  // undo every page and close. 1001 undoes the current page. The answer is
-  // false when a page refused.
+  // page (current first) and closes when all took their values (in
+  // single-notebook mode it stays open), 904 does the same and closes in
+  // single-notebook mode too, 2 and 103 undo every page and close. 1001
+  // undoes the current page. The answer is false when a page refused or
+  // the command is none of the notebook's.
   bool command(unsigned long id);
+  // The frame is asked to close (its close box): every page is applied
+  // and a refusal keeps it open (false).
+  bool frameClosing();
   bool isClosed() const { return closed_; }
   // A notebook opened for the designer deletes itself once it is closed
   // (after the command that closed it has returned).
@@ -137,6 +177,9 @@ public:
   void showPageMessage(unsigned long textId);
   // The same with the first "&" of the text replaced by the insert.
   void showPageMessage(unsigned long textId, const IString& insert);
+  // A text of the page's own (a vendor attribute's error text), shown as
+  // a page message is.
+  void showPageText(const std::string& text);
   // A document manager's failure: message 18063 with the failure's
   // number, codes and part.
   void showPageMgrException(const MgrException& e);
@@ -147,11 +190,18 @@ public:
   static const IResourceLibrary& resources();
 
 private:
+  // The texts of the notebook's push buttons.
+  static constexpr unsigned long kTextUndo = 10, kTextHelp = 11, kTextOk = 15, kTextCancel = 16, kTextApply = 18;
   bool applyAll();
+  // The pages other than the current one, applied when a page is turned.
+  bool applyOthersOnSwitch();
   void undoAll();
+  // The frame's icon is the icon of the part's class.
+  void setPartIcon();
   // The largest page size grows to the page's dialog size; true when it grew.
   bool setNotebookPageSize(const PageDialog& page);
-  void close();
+  // `requested`: the main window's close request (904).
+  void close(bool requested);
 
   // The notebook's push buttons and the frame's close reach command().
   class Commands : public ICommandHandler {
@@ -189,6 +239,18 @@ private:
   Turns turns_{*this};
   std::unique_ptr<QObject> pendingDelete_;  // the context of the posted deletion
   Commands commands_{*this};
+  // The frame's close box reaches frameClosing().
+  class Closing : public IHandler {
+  public:
+    explicit Closing(CommonNotebook& notebook) : notebook_(notebook) {}
+    bool dispatchHandlerEvent(IEvent& event) override;
+
+  private:
+    CommonNotebook& notebook_;
+  };
+  Closing closing_{*this};
+  std::unique_ptr<IAccelerator> okKey_;
+  bool single_ = false;
   bool deleteOnClose_ = false;
   std::size_t current_ = 0;
   long largestWidth_ = 0;
@@ -204,6 +266,9 @@ PLAT_TEST_EXPORT bool parseWholeNumber(const std::string& text, long& value);
 // The two names of an "a|b" name pair: "|" counts as a blank; one word is
 // the second name alone; both empty for an empty text.
 PLAT_TEST_EXPORT void splitNamePair(const std::string& pair, std::string& first, std::string& second);
+// 1 when the notice names an attribute (not empty) other than the one a
+// page shows; a page then leaves the notice alone.
+PLAT_TEST_EXPORT bool textDiffers(const char* notice, const std::string& shown);
 // 0 when the name may be the part's; else the message id (18072, 18074).
 PLAT_TEST_EXPORT unsigned long partNameMessage(PWindow* part, const std::string& name);
 

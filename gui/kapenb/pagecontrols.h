@@ -30,6 +30,17 @@ private:
   std::function<bool(unsigned long)> fn_;
 };
 
+// An entry field that gets the focus has its whole text selected; the
+// event goes on to the field.
+class SelectOnFocus : public IFocusHandler {
+protected:
+  bool gotFocus(IControlEvent& event) override {
+    if (auto* field = dynamic_cast<IEntryField*>(event.window()))
+      field->selectRange(0, static_cast<unsigned long>(field->text().length()));
+    return false;
+  }
+};
+
 // Hands every arrow press of the controls it handles to a function: true
 // for the upper arrow.
 class SpinFunctionHandler : public ISpinHandler {

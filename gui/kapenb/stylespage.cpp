@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "gui/kapenb/pagehandlers.h"
+#include "gui/kapenb/partmethods.h"
 #include "gui/kapenb/textcomponents.h"
 #include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/parts/chartparts.h"
@@ -18,7 +19,7 @@ namespace {
 constexpr unsigned long kMleVerticalScroll = 0x0002, kMleAutoScroll = 0x0020, kMleIgnoreTabs = 0x0040;
 
 // Which word of the part a control of a table edits.
-enum class Word { Window, Own, Graph, Calendar, Attributes };
+enum class Word { Window, Own, Graph, Calendar, Attributes, Subfile };
 
 // One control of a dialog's own table.
 struct TableControl {
@@ -35,6 +36,144 @@ struct StylesLayout {
   unsigned long shortcutList;  // 0: none
   unsigned long dayList = 0;   // the calendar's first day of the week; 0: none
   bool panes = false;          // the status bar's pane editor
+  bool tips = false;           // the subfile's six tip texts
+  unsigned long columnWidth = 0;  // the subfile entry field's column width; 0: none
+};
+
+// The subfile's word of styles.
+constexpr unsigned long kSubfileType = 29;
+constexpr const char* kGetSubfileStyles = "_get_ul_SubfileStyles";
+constexpr const char* kSetSubfileStyles = "_set_ul_SubfileStyles";
+
+// The tip text of one of the subfile's six navigation buttons, in an entry
+// field of 15 characters, written as it is typed (without the blanks
+// around it). A part whose class has no such text gets the field disabled.
+class SubfileTipTextField : public PageComponent {
+public:
+  SubfileTipTextField(PageDialog& page, PWindow* part, ormel::Environment* ev, unsigned long fieldId,
+                      const char* name)
+      : field_(dynamic_cast<IEntryField*>(page.control(fieldId))), part_(part), ev_(ev),
+        getter_(std::string("_get_s_") + name), setter_(std::string("_set_s_") + name),
+        edits_([this](unsigned long id) { edited(id); }) {
+    if (!field_) return;
+    if (!partHasMethod(part_, getter_.c_str())) {
+      field_->disable();
+      field_ = nullptr;
+      return;
+    }
+    field_->setLimit(15);
+    start_ = current();
+    show(start_);
+    edits_.handleEventsFor(field_);
+    selectOnFocus_.handleEventsFor(field_);
+  }
+  ~SubfileTipTextField() override {
+    if (!field_) return;
+    edits_.stopHandlingEventsFor(field_);
+    selectOnFocus_.stopHandlingEventsFor(field_);
+  }
+  bool apply() override { return true; }
+  void undo() override {
+    if (!field_ || typed() == start_) return;
+    show(start_);
+    store(start_);
+  }
+  void reload() override {
+    if (field_) show(current());
+  }
+
+private:
+  std::string current() const { return stringOf(getPartValue<const char*>(part_, ev_, getter_.c_str(), nullptr)); }
+  std::string typed() const {
+    const std::string text = field_->text().str();
+    const std::size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
+  }
+  void show(const std::string& text) {
+    const Quiet quiet(quiet_);
+    field_->setText(IString(text.c_str()));
+  }
+  void store(const std::string& text) {
+    setPartValue<const char*>(part_, ev_, setter_.c_str(), text.c_str());
+    part_->makeObjectDirty(ev_);
+  }
+  void edited(unsigned long) {
+    if (quiet_) return;
+    const std::string text = typed();
+    if (text != current()) store(text);
+  }
+
+  IEntryField* field_;
+  PWindow* part_;
+  ormel::Environment* ev_;
+  std::string getter_, setter_, start_;
+  bool quiet_ = false;
+  EditForwarder edits_;
+  SelectOnFocus selectOnFocus_;
+};
+
+// The subfile entry field's column width in a spin button (10 to 32767),
+// written with every change; the part's live control follows. Undo puts
+// back the width the page opened with without marking the part changed.
+class ColumnWidthSpin : public PageComponent {
+public:
+  static constexpr long kLowest = 10, kHighest = 32767;
+  ColumnWidthSpin(PageDialog& page, PWindow* part, ormel::Environment* ev, unsigned long id)
+      : spin_(dynamic_cast<ISpinButton*>(page.control(id))), part_(part), ev_(ev),
+        edits_([this](unsigned long) { edited(); }) {
+    if (!spin_) return;
+    if (!partHasMethod(part_, kGet)) {
+      spin_->disable();
+      spin_ = nullptr;
+      return;
+    }
+    start_ = current();
+    {
+      const Quiet quiet(quiet_);
+      spin_->setRange(kLowest, kHighest);
+      spin_->spinTo(start_);
+    }
+    edits_.handleEventsFor(spin_);
+  }
+  ~ColumnWidthSpin() override {
+    if (spin_) edits_.stopHandlingEventsFor(spin_);
+  }
+  bool apply() override { return true; }
+  void undo() override {
+    if (!spin_ || current() == start_) return;
+    {
+      const Quiet quiet(quiet_);
+      spin_->spinTo(start_);
+    }
+    setPartValue<long>(part_, ev_, kSet, start_);
+    part_->setNonOmnuiAttributes(ev_);
+  }
+  void reload() override {
+    if (!spin_) return;
+    const Quiet quiet(quiet_);
+    spin_->spinTo(current());
+  }
+
+private:
+  static constexpr const char* kGet = "_get_l_ColumnWidth";
+  static constexpr const char* kSet = "_set_l_ColumnWidth";
+  long current() const { return getPartValue<long>(part_, ev_, kGet, 0L); }
+  void edited() {
+    if (quiet_) return;
+    long value = spin_->value();
+    if (value == current()) return;
+    if (value < kLowest) value = kLowest;
+    setPartValue<long>(part_, ev_, kSet, value);
+    part_->setNonOmnuiAttributes(ev_);
+    part_->makeObjectDirty(ev_);
+  }
+
+  ISpinButton* spin_;
+  PWindow* part_;
+  ormel::Environment* ev_;
+  long start_ = 0;
+  bool quiet_ = false;
+  EditForwarder edits_;
 };
 
 // The five panes of a status bar, one at a time: the pane spin button
@@ -216,6 +355,7 @@ TableControl own(unsigned long id, unsigned long mask, bool inverted = false, un
   return {id, Word::Own, mask, inverted, group};
 }
 TableControl attr(unsigned long id, unsigned long mask) { return {id, Word::Attributes, mask}; }
+TableControl sub(unsigned long id, unsigned long mask) { return {id, Word::Subfile, mask}; }
 TableControl graph(unsigned long id, unsigned long mask, unsigned long group = 0) {
   return {id, Word::Graph, mask, false, group};
 }
@@ -285,7 +425,18 @@ const std::vector<StylesLayout>& layouts() {
        {own(17452, 0x2, true), own(17453, 0x8000), own(17464, 0x4000), own(17465, 0x200), own(17455, 0x10000),
         own(17457, 0x20000), own(17456, 0x40000), own(17459, 0x80000, false, 1), own(17461, 0x100000, false, 1),
         own(17460, 0x200000, false, 1)},
+       0, 0, false, false, 17463},
+      // The subfile: its selection, headings, separators and spacing, the
+      // designer's sample data and flag and the tab stop; then its buttons,
+      // each navigation button with its tip text.
+      {17570,
+       {sub(17576, 0x8), sub(17577, 0x10), sub(17578, 0x20), sub(17579, 0x40), sub(17567, 0x80), sub(17572, 0x1),
+        sub(17573, 0x2), sub(17574, 0x4), own(17563, 0x4000000), own(17564, 0x10000000), win(17613, kTabStop)},
        0},
+      {17565,
+       {sub(17561, 0x100), sub(17562, 0x200), sub(17568, 0x1000), sub(17583, 0x2000), sub(17585, 0x4000),
+        sub(17587, 0x8000), sub(17589, 0x10000), sub(17611, 0x20000)},
+       0, 0, false, true},
       {17520,
        {win(17528, kTabStop), win(17534, kGroup), win(17522, kSpinReadOnly), win(17529, kBorder),
         win(17530, kSpinLeft), win(17532, kSpinCenter), win(17531, kSpinRight), win(17533, 0, false, 1),
@@ -341,6 +492,7 @@ StylesPageDialog::StylesPageDialog(CommonNotebook& notebook, const PageEntry& en
       case Word::Graph: add({c.controlId, Source::GraphStyles, c.mask, 0, !c.inverted}); break;
       case Word::Calendar: add({c.controlId, Source::CalendarStyles, c.mask, 0, !c.inverted}); break;
       case Word::Attributes: add({c.controlId, Source::Attributes, c.mask, 0, !c.inverted}); break;
+      case Word::Subfile: add({c.controlId, Source::SubfileStyles, c.mask, 0, !c.inverted}); break;
     }
   }
   if (layout->shortcutList) {
@@ -358,6 +510,17 @@ StylesPageDialog::StylesPageDialog(CommonNotebook& notebook, const PageEntry& en
   if (layout->panes)
     if (auto* bar = dynamic_cast<KAPESStatusBar*>(part()))
       components_.push_back(std::make_unique<StatusBarPaneEditor>(*this, bar, env()));
+  if (layout->tips) {
+    // The tip texts of the first record, page up, previous record, next
+    // record, page down and last record buttons.
+    static constexpr std::pair<unsigned long, const char*> kTips[] = {
+        {17582, "FirstRecTipText"}, {17584, "PageUpTipText"},   {17586, "PrevRecTipText"},
+        {17588, "NextRecTipText"},  {17610, "PageDownTipText"}, {17612, "LastRecTipText"}};
+    for (const auto& [id, name] : kTips)
+      components_.push_back(std::make_unique<SubfileTipTextField>(*this, part(), env(), id, name));
+  }
+  if (layout->columnWidth)
+    components_.push_back(std::make_unique<ColumnWidthSpin>(*this, part(), env(), layout->columnWidth));
   if (!handlesOwnClicks(entry.dialogId)) handleClicks();
 }
 
@@ -380,6 +543,11 @@ void StylesPageDialog::addOwnStyleCheckBox(unsigned long controlId, unsigned lon
 void StylesPageDialog::add(StyleControl c) {
   IWindow* w = control(c.controlId);
   if (!dynamic_cast<ICheckBox*>(w) && !dynamic_cast<IRadioButton*>(w)) return;
+  // A subfile whose class keeps no style word has nothing to show or store.
+  if (c.source == Source::SubfileStyles && !partHasMethod(part(), kGetSubfileStyles)) {
+    w->disable();
+    return;
+  }
   show(c, readWords());
   c.originalState = isSelected(c.controlId);
   controls_.push_back(c);
@@ -422,6 +590,8 @@ StylesPageDialog::Words StylesPageDialog::readWords() const {
   if (auto* item = dynamic_cast<KAPESMenuItem*>(p)) words.attributes = item->getAttributes(env());
   if (auto* g = dynamic_cast<KAPESGraph*>(p)) words.part = g->_get_ul_GraphStyles(env());
   if (auto* c = dynamic_cast<KAPESCalendar*>(p)) words.part = c->_get_ul_CalendarStyles(env());
+  if (static_cast<unsigned long>(p->queryControlType(env())) == kSubfileType)
+    words.part = getPartValue<unsigned long>(p, env(), kGetSubfileStyles, 0ul);
   return words;
 }
 
@@ -471,9 +641,11 @@ void StylesPageDialog::writeWords(const Words& before, const Words& after) {
     p->makeObjectDirty(env());
   }
   if (after.part != before.part) {
-    // The graph's or calendar's own word; its live control follows.
+    // The graph's, calendar's or subfile's own word; its live control follows.
     if (auto* g = dynamic_cast<KAPESGraph*>(p)) g->_set_ul_GraphStyles(env(), after.part);
     if (auto* c = dynamic_cast<KAPESCalendar*>(p)) c->_set_ul_CalendarStyles(env(), after.part);
+    if (static_cast<unsigned long>(p->queryControlType(env())) == kSubfileType)
+      setPartValue<unsigned long>(p, env(), kSetSubfileStyles, after.part);
     p->setNonOmnuiAttributes(env());
     p->makeObjectDirty(env());
   }

@@ -45,7 +45,7 @@ public:
   virtual void applyStyles();
 
 protected:
-  enum class Source { WindowStyles, OwnStyles, GraphStyles, CalendarStyles, Attributes };
+  enum class Source { WindowStyles, OwnStyles, GraphStyles, CalendarStyles, Attributes, SubfileStyles };
   struct StyleControl {
     unsigned long controlId;
     Source source;
@@ -79,7 +79,7 @@ protected:
 private:
   struct Words {
     unsigned long styles, extStyles, own;
-    unsigned long part;        // the graph's or calendar's word; 0 for other parts
+    unsigned long part;        // the graph's, calendar's or subfile's word; 0 for other parts
     unsigned long attributes;  // the menu item's attribute word; 0 for other parts
   };
   static unsigned long wordOf(Source source, const Words& words) {

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "gui/controlkit/fieldattrs.h"
+#include "gui/kapenb/pagecontrols.h"
 #include "gui/kapenb/pagehandlers.h"
 #include "gui/partmodel/parts/formatwindows.h"
 
@@ -213,6 +214,81 @@ std::unique_ptr<PageComponent> makeTextComponent(CommonNotebook& notebook, IWind
 std::unique_ptr<PageComponent> makeFormattedTextComponent(CommonNotebook& notebook, IWindow* field,
                                                           PFormatTextWindow* part, bool caretRule) {
   return std::make_unique<FormattedTextComponent>(notebook, field, part, caretRule);
+}
+
+namespace {
+
+// The designer's run-time bits of the part: visible 0x2 and enabled 0x1 of
+// its designer style word, each click written at once.
+class DesignerStyleBoxes : public PageComponent {
+public:
+  static constexpr unsigned long kVisible = 0x2, kEnabled = 0x1;
+  DesignerStyleBoxes(CommonNotebook& notebook, IWindow* visible, IWindow* enabled, bool lockVisible)
+      : notebook_(notebook), clicks_([this](unsigned long id) { return clicked(id); }) {
+    const unsigned long word = notebook_.editedControl()->_get_ul_TolqaStyles(notebook_.env());
+    boxes_[0] = {dynamic_cast<ICheckBox*>(visible), kVisible, (word & kVisible) != 0};
+    boxes_[1] = {dynamic_cast<ICheckBox*>(enabled), kEnabled, (word & kEnabled) != 0};
+    for (Box& b : boxes_)
+      if (b.box) b.box->select(b.start);
+    if (lockVisible && boxes_[0].box) {
+      // Always visible: shown checked, never written.
+      boxes_[0].box->select(true);
+      boxes_[0].box->disable();
+      boxes_[0].box = nullptr;
+    }
+    for (Box& b : boxes_)
+      if (b.box) clicks_.handleEventsFor(b.box);
+  }
+  ~DesignerStyleBoxes() override {
+    for (Box& b : boxes_)
+      if (b.box) clicks_.stopHandlingEventsFor(b.box);
+  }
+  bool apply() override { return true; }
+  void undo() override {
+    for (Box& b : boxes_) {
+      if (!b.box || b.box->isSelected() == b.start) continue;
+      b.box->select(b.start);
+      store(b);
+    }
+  }
+  void reload() override {
+    const unsigned long word = notebook_.editedControl()->_get_ul_TolqaStyles(notebook_.env());
+    for (Box& b : boxes_)
+      if (b.box) b.box->select((word & b.bit) != 0);
+  }
+
+private:
+  struct Box {
+    ICheckBox* box = nullptr;
+    unsigned long bit = 0;
+    bool start = false;
+  };
+  bool clicked(unsigned long id) {
+    for (Box& b : boxes_)
+      if (b.box && b.box->id() == id) {
+        store(b);
+        return true;
+      }
+    return false;
+  }
+  void store(const Box& b) {
+    PWindow* part = notebook_.editedControl();
+    unsigned long word = part->_get_ul_TolqaStyles(notebook_.env());
+    word = b.box->isSelected() ? (word | b.bit) : (word & ~b.bit);
+    part->_set_ul_TolqaStyles(notebook_.env(), word);
+    part->makeObjectDirty(notebook_.env());
+  }
+
+  CommonNotebook& notebook_;
+  std::array<Box, 2> boxes_;
+  SelectFunctionHandler clicks_;
+};
+
+}  // namespace
+
+std::unique_ptr<PageComponent> makeDesignerStyleBoxes(CommonNotebook& notebook, IWindow* visible, IWindow* enabled,
+                                                      bool lockVisible) {
+  return std::make_unique<DesignerStyleBoxes>(notebook, visible, enabled, lockVisible);
 }
 
 }  // namespace kapenb

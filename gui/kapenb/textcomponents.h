@@ -40,6 +40,11 @@ PLAT_TEST_EXPORT std::unique_ptr<PageComponent> makeFormattedTextComponent(Commo
 PLAT_TEST_EXPORT std::unique_ptr<PageComponent> makeExternalTextLinesComponent(CommonNotebook& notebook,
                                                                                PageDialog& page,
                                                                                unsigned long firstField);
+// The check boxes of the designer's run-time bits: visible (0x2) and
+// enabled (0x1; null: none), each click written at once. `lockVisible`:
+// the visible box shows checked and takes no clicks, its bit left alone.
+PLAT_TEST_EXPORT std::unique_ptr<PageComponent> makeDesignerStyleBoxes(CommonNotebook& notebook, IWindow* visible,
+                                                                       IWindow* enabled, bool lockVisible);
 PLAT_TEST_EXPORT std::string joinedTextLines(const std::string& a, const std::string& b, const std::string& c);
 
 }  // namespace kapenb

@@ -6,6 +6,7 @@
 #include "gui/controlkit/keyboardhandler.h"
 #include "gui/kapenb/pagecontrols.h"
 #include "gui/kapenb/pagehandlers.h"
+#include "gui/kapenb/partmethods.h"
 #include "gui/partmodel/parts/formatwindows.h"
 
 namespace kapenb {
@@ -30,32 +31,49 @@ constexpr unsigned long kValueDialog = 17000, kValueField = 17001, kValueOk = 17
 constexpr unsigned long kValueTitle = 15000, kTitleAddBefore = 18172, kTitleAddAfter = 18173, kTitleChange = 18174;
 
 
-// List 0 and 1 of a part that keeps value lists; every refusal of the part
-// is taken from the environment so that the next call starts clean.
+// List 0 and 1 of a part whose class keeps value lists, reached through
+// the class by the methods' names; every refusal of the part is taken from
+// the environment so that the next call starts clean.
 class PartValueList : public ValueList {
 public:
-  PartValueList(PMultTextWindow* part, ormel::Environment* ev) : part_(part), ev_(ev) {}
-  long count(int which) override { return part_->getMultTextEntryCount(ev_, static_cast<unsigned char>(which)); }
+  PartValueList(PWindow* part, ormel::Environment* ev) : part_(part), ev_(ev) {}
+  static bool keptBy(const PWindow* part) {
+    for (const char* name : {kCount, kEntry, kAdd, kDelete})
+      if (!partHasMethod(part, name)) return false;
+    return true;
+  }
+  long count(int which) override { return call<long>(kCount, static_cast<unsigned char>(which)); }
   std::string at(long index, int which) override {
-    const char* text = part_->getMultTextEntry(ev_, index, static_cast<unsigned char>(which));
+    const char* text = call<const char*>(kEntry, index, static_cast<unsigned char>(which));
     return refused() ? std::string() : stringOf(text);
   }
   bool insert(long index, const std::string& value) override {
-    part_->addMultTextEntry(ev_, value.c_str(), index, 0);
+    call<void>(kAdd, value.c_str(), index, static_cast<unsigned char>(0));
     return !refused();
   }
   bool remove(long index) override {
-    part_->deleteMultTextEntry(ev_, index, 0);
+    call<void>(kDelete, index, static_cast<unsigned char>(0));
     return !refused();
   }
 
 private:
+  static constexpr const char* kCount = "getMultTextEntryCount";
+  static constexpr const char* kEntry = "getMultTextEntry";
+  static constexpr const char* kAdd = "addMultTextEntry";
+  static constexpr const char* kDelete = "deleteMultTextEntry";
+  // A call starts with no exception pending, so that what it leaves is
+  // its own refusal.
+  template <class R, class... A>
+  R call(const char* name, A... args) {
+    if (ev_->_major != ormel::NO_EXCEPTION) ormel::ormelExceptionFree(ev_);
+    return ormel::ormelCall<R, A...>(ormel::ormelResolveByName(part_, name), part_, ev_, args...);
+  }
   bool refused() {
     if (ev_->_major == ormel::NO_EXCEPTION) return false;
     ormel::ormelExceptionFree(ev_);
     return true;
   }
-  PMultTextWindow* part_;
+  PWindow* part_;
   ormel::Environment* ev_;
 };
 
@@ -100,8 +118,7 @@ class ValidationPageDialog : public ControlsPage {
 public:
   ValidationPageDialog(CommonNotebook& notebook, const PageEntry& entry, PFormatEntryWindow* part)
       : ControlsPage(notebook, entry), part_(part) {
-    if (auto* multi = dynamic_cast<PMultTextWindow*>(static_cast<PWindow*>(part)))
-      values_ = std::make_unique<PartValueList>(multi, env());
+    if (PartValueList::keptBy(part)) values_ = std::make_unique<PartValueList>(part, env());
     for (const auto& [id, limit] : {std::pair{kMessage, 15ul}, std::pair{kCompareValue, 255ul},
                                     std::pair{kDbCompareValue, 255ul}, std::pair{kDbMinimum, 255ul},
                                     std::pair{kDbMaximum, 255ul}, std::pair{kMinimum, 255ul},

@@ -11,9 +11,9 @@ namespace kapenb {
 
 namespace {
 
-constexpr unsigned long kRows = 20102, kUndo = 1001, kLabelBase = 20200, kControlBase = 20300;
+constexpr unsigned long kRowsView = 20101, kRows = 20102, kRowsPlace = 20103, kUndo = 1001, kLabelBase = 20200, kControlBase = 20300;
 constexpr unsigned long kMostAttributes = 9999;
-constexpr long kRowHeight = 28, kRowGap = 6, kLeft = 10, kTop = 10, kNarrowest = 100;
+constexpr long kRowHeight = 28, kRowGap = 6, kLeft = 10, kTop = 10, kNarrowest = 100, kScrollBarRoom = 20;
 
 VendorPartLookup& lookup() {
   static VendorPartLookup find;
@@ -64,14 +64,29 @@ class VendorAttributePage : public PageDialog {
 public:
   VendorAttributePage(CommonNotebook& notebook, const PageEntry& entry, VendorPartInterface* vendor)
       : PageDialog(notebook, entry) {
-    auto* canvas = dynamic_cast<ICanvas*>(control(kRows));
-    if (vendor && canvas) populate(*vendor, *canvas);
+    // The rows lie on a canvas in a scrolling view in the place the
+    // template keeps for them, so that every row can be reached.
+    if (IWindow* place = control(kRowsPlace)) {
+      const IRectangle at = place->rect();
+      place->hide();
+      view_ = std::make_unique<IViewPort>(kRowsView, window(), window(), at);
+      rowsCanvas_ = std::make_unique<ICanvas>(kRows, view_.get(), view_.get(),
+                                               IRectangle(IPoint(0, 0), ISize(at.width() - kScrollBarRoom, at.height())));
+      if (vendor) populate(*vendor, *rowsCanvas_);
+      const ISize all(at.width() - kScrollBarRoom,
+                      std::max(kTop + static_cast<long>(rows_.size()) * (kRowHeight + kRowGap), at.height()));
+      rowsCanvas_->sizeTo(all);
+      view_->setViewWindowSize(all);
+      view_->setScrollIncrements(ISize(kRowHeight, kRowHeight + kRowGap));
+    }
     if (IWindow* undo = control(kUndo)) undoClicks_.handleEventsFor(undo);
   }
 
   ~VendorAttributePage() override {
     if (IWindow* undo = control(kUndo)) undoClicks_.stopHandlingEventsFor(undo);
     rows_.clear();
+    rowsCanvas_.reset();
+    view_.reset();
   }
 
   bool apply() override {
@@ -82,6 +97,8 @@ public:
       if (row.attribute->validate(value) != 0) {
         showError(row.attribute->errorString());
         row.show(row.stored);  // the last valid value back
+        // The refused row in sight, with the focus.
+        if (view_) view_->scrollViewTo(IPoint(0, row.control->position().y() - kTop));
         row.control->setFocus();
         return false;
       }
@@ -161,11 +178,11 @@ private:
       errorSink()(text);
       return;
     }
-    IMessageBox box(window());
-    box.setTitle(notebook_.text(kMessageTitle));
-    box.show(IString(text.c_str()), IMessageBox::okButton | IMessageBox::warningIcon);
+    notebook_.showPageText(text);
   }
 
+  std::unique_ptr<IViewPort> view_;
+  std::unique_ptr<ICanvas> rowsCanvas_;
   std::vector<AttributeRow> rows_;
   ICommandFunctionHandler undoClicks_{[this](unsigned long id) {
     if (id == kUndo) notebook_.command(kCommandPageUndo);

@@ -56,6 +56,11 @@ public:
   // The palette view the main window applied last (6: the palette shown
   // inside the parts catalog).
   static int _PaletteView;
+  // 1: the designer keeps one settings notebook open at a time, opened at
+  // the place the last one was closed at by the main window's request.
+  static int b_SingleNB;
+  static long i_SingleNBPosX;
+  static long i_SingleNBPosY;
 };
 
 // The command-source flag: 1 while the main window hands one of its menu

@@ -34,6 +34,9 @@ SrcEditor* NylGlobal::p_SrcEditor = nullptr;
 int NylGlobal::b_IsBuilderClosing = 0;
 int NylGlobal::_currentlyInitializing = 1;
 int NylGlobal::_PaletteView = 0;
+int NylGlobal::b_SingleNB = 0;
+long NylGlobal::i_SingleNBPosX = 0;
+long NylGlobal::i_SingleNBPosY = 0;
 
 std::string NylGlobal::QuilletPrefix() { return "KAPEMAC "; }
 

@@ -201,6 +201,33 @@ TEST_F(Notebooks, SizePageStoresWholeNumbersAndRefusesTheRest) {
   }
 }
 
+TEST_F(Notebooks, SizePageRaisesASizeBelowThePartTypesSmallest) {
+  struct Case {
+    const char* partClass;
+    const char* width;
+    const char* height;
+    long storedWidth, storedHeight;
+  };
+  const Case cases[] = {
+      {"KAPESComboBox", "5", "2", 40, 10},  {"KAPESComboBox", "60", "12", 60, 12},
+      {"KAPESVScrollBar", "3", "0", 10, 0},  {"KAPESHScrollBar", "0", "3", 0, 10},  {"KAPESPushButton", "1", "0", 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.partClass) + " " + c.width + "x" + c.height);
+    PartPtr part = makePart(c.partClass);
+    ASSERT_NE(part, nullptr);
+    part->_set_l_Width(env(), 70);
+    part->_set_l_Height(env(), 30);
+    auto notebook = open(part.get());
+    ASSERT_TRUE(notebook->turnToPage(1));
+    type(notebook->page(1), 17349, c.width);
+    type(notebook->page(1), 17355, c.height);
+    ASSERT_TRUE(notebook->command(kapenb::kCommandOk));
+    EXPECT_EQ(part->_get_l_Width(env()), c.storedWidth);
+    EXPECT_EQ(part->_get_l_Height(env()), c.storedHeight);
+  }
+}
+
 TEST_F(Notebooks, RefusedPageKeepsTheNotebookOnItWhenTurning) {
   PartPtr part = makePart("KAPESPushButton");
   auto notebook = open(part.get());
@@ -223,10 +250,13 @@ TEST_F(Notebooks, GeneralPageChecksTheNameByThePartNameRule) {
   struct Case {
     const char* name;
     unsigned long message;
+    const char* stored;  // the part's name afterwards
   };
+  // A typed name is taken in upper case; the part starts as PUSH1.
   const Case cases[] = {
-      {"OKBUTTON", 0},    {"$A#@_9", 0},      {"1ABC", 18072},       {"_ABC", 18072},
-      {"", 18072},        {"ABCDEFGHIJK", 18072}, {"AB CD", 18072},  {"abc", 18072},
+      {"OKBUTTON", 0, "OKBUTTON"}, {"$A#@_9", 0, "$A#@_9"},   {"1ABC", 18072, "PUSH1"},
+      {"_ABC", 18072, "PUSH1"},    {"", 18072, "PUSH1"},       {"ABCDEFGHIJK", 18072, "PUSH1"},
+      {"AB CD", 18072, "PUSH1"},   {"abc", 0, "ABC"},          {"push1", 0, "PUSH1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -236,11 +266,21 @@ TEST_F(Notebooks, GeneralPageChecksTheNameByThePartNameRule) {
     type(notebook->page(0), 17211, c.name);
     messages_.clear();
     EXPECT_EQ(notebook->turnToPage(1), c.message == 0);
-    EXPECT_EQ(std::string(part->_get_s_Name(env())), c.message ? "PUSH1" : c.name);
+    EXPECT_EQ(std::string(part->_get_s_Name(env())), c.stored);
     if (c.message) {
       EXPECT_EQ(messages_, std::vector<unsigned long>{c.message});
     }
   }
+}
+
+TEST_F(Notebooks, AnUntouchedNameIsNeverCheckedOrRewritten) {
+  PartPtr part = makePart("KAPESPushButton");
+  part->_set_s_Name(env(), "OkButton");
+  auto notebook = open(part.get());
+  EXPECT_TRUE(notebook->turnToPage(1)) << "a name of mixed case the user did not touch";
+  EXPECT_TRUE(notebook->command(kapenb::kCommandOk));
+  EXPECT_EQ(std::string(part->_get_s_Name(env())), "OkButton");
+  EXPECT_TRUE(messages_.empty());
 }
 
 TEST_F(Notebooks, UndoAndCancelRestoreTheOpeningValues) {

@@ -169,4 +169,28 @@ TEST_F(VendorNotebook, APartWithoutAttributesGetsAnEmptyPage) {
   EXPECT_EQ(tabs(*notebook), "General Notes");
 }
 
+TEST_F(VendorNotebook, EveryRowOfALongListCanBeScrolledToAndARefusedOneIsBroughtIntoSight) {
+  vendor_.names = "GAUGE";
+  for (int i = 0; i < 25; ++i) {
+    const std::string name = "A" + std::to_string(i);
+    vendor_.names += " " + name;
+    vendor_.attributes.emplace(name, Attribute("Attribute " + std::to_string(i), "v"));
+  }
+  auto notebook = open(&part_);
+  notebook->frame().show();
+  kapenb::PageDialog* page = turnTo(*notebook, 20100);
+  ASSERT_NE(page, nullptr);
+  auto* view = controlOf<IViewPort>(page, 20101);
+  IWindow* last = page->control(20324);
+  ASSERT_TRUE(view && last);
+  const long bottomOfLast = last->position().y() + last->size().height();
+  EXPECT_GE(view->viewWindowSize().height(), bottomOfLast) << "the view holds every row";
+  EXPECT_GT(bottomOfLast, view->size().height()) << "more rows than the page shows";
+  type(page, 20324, "bad");
+  EXPECT_FALSE(notebook->command(kapenb::kCommandOk));
+  const IRectangle shown = view->viewRectangle();
+  EXPECT_LE(shown.minY(), last->position().y());
+  EXPECT_GE(shown.minY() + shown.height(), bottomOfLast) << "the refused row is in sight";
+}
+
 }  // namespace

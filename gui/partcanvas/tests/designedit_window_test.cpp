@@ -88,8 +88,9 @@ TEST_F(DesignWindow, NotebookLinesThatCannotBeCarriedOutEndTheScript) {
       {std::string(kSelectOk) + "command Settings\npage 9\n", "page needs the number of a page of the notebook (1 to 7)"},
       {std::string(kSelectOk) + "command Settings\nfield 4711 X\n", "the page has no control 4711"},
       {std::string(kSelectOk) + "command Settings\nnotebook close\n", "notebook needs ok, undo, undo-page or cancel"},
-      // A name the part may not take keeps the user on the page.
-      {std::string(kSelectOk) + "command Settings\nfield 17211 Accept\npage 2\n", "the page refused to be left"},
+      // A name the part may not take keeps the user on the page (a typed
+      // name is taken in upper case, so only the digit in front refuses it).
+      {std::string(kSelectOk) + "command Settings\nfield 17211 1Accept\npage 2\n", "the page refused to be left"},
   };
   for (const Case& c : cases) {
     const ScriptRun run = edit(c.script);

@@ -1,0 +1,286 @@
+// The subfile's two styles pages (its style word and the tip texts of its
+// six navigation buttons) and the subfile entry field's column width, over
+// part classes that keep those attributes, and over the part model's
+// classes, which may not keep them yet.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "gui/kapenb/tests/notebookfixture.h"
+#include "gui/kapenb/validationpage.h"
+#include "gui/partmodel/parts/partclasses.h"
+#include "platform/classlib/gui/icontrols.h"
+
+// A subfile that keeps its style word and six tip texts.
+class KapenbTestSubfile : public KAPESContainerPart {
+public:
+  unsigned long styles = 0x69;
+  std::array<std::string, 6> tips;
+  unsigned long _get_ul_SubfileStyles(Environment*) const { return styles; }
+  void _set_ul_SubfileStyles(Environment*, unsigned long v) { styles = v; }
+#define KAPENB_TEST_TIP(Name, i)                                                     \
+  const char* _get_s_##Name(Environment*) const { return tips[i].c_str(); }        \
+  void _set_s_##Name(Environment*, const char* text) { tips[i] = text ? text : ""; }
+  KAPENB_TEST_TIP(FirstRecTipText, 0)
+  KAPENB_TEST_TIP(PageUpTipText, 1)
+  KAPENB_TEST_TIP(PrevRecTipText, 2)
+  KAPENB_TEST_TIP(NextRecTipText, 3)
+  KAPENB_TEST_TIP(PageDownTipText, 4)
+  KAPENB_TEST_TIP(LastRecTipText, 5)
+#undef KAPENB_TEST_TIP
+};
+
+// A subfile entry field that keeps its column width (-1: from its length)
+// and its two lists of values (0 its own, 1 its database reference's); it
+// refuses to add the value "NO".
+class KapenbTestSubfileField : public KAPESFormatEntryPart {
+public:
+  long width = -1;
+  std::array<std::vector<std::string>, 2> lists;
+  long _get_l_ColumnWidth(Environment*) const { return width; }
+  void _set_l_ColumnWidth(Environment*, long v) { width = v; }
+  long getMultTextEntryCount(Environment*, unsigned char which) const {
+    return which < 2 ? static_cast<long>(lists[which].size()) : 0;
+  }
+  const char* getMultTextEntry(Environment*, long index, unsigned char which) {
+    return lists.at(which).at(static_cast<std::size_t>(index)).c_str();
+  }
+  void addMultTextEntry(Environment* ev, const char* text, long index, unsigned char which) {
+    if (std::string(text) == "NO") {
+      ormel::ormelSetException(ev, ormel::USER_EXCEPTION, "nylException", nullptr);
+      return;
+    }
+    lists.at(which).insert(lists.at(which).begin() + index, text);
+  }
+  void deleteMultTextEntry(Environment*, long index, unsigned char which) {
+    lists.at(which).erase(lists.at(which).begin() + index);
+  }
+};
+
+namespace {
+
+#define KAPENB_TEST_TIP_METHODS(Name) \
+  ORMEL_METHOD(KapenbTestSubfile, _get_s_##Name), ORMEL_METHOD(KapenbTestSubfile, _set_s_##Name)
+ormel::ClassInfo kapenbTestSubfileInfo() {
+  return {"KapenbTestSubfile",
+          "kapenbtests",
+          &KAPESSubfileNewClass,
+          nullptr,
+          []() -> ormel::OrmelObject* { return new KapenbTestSubfile; },
+          nullptr,
+          nullptr,
+          {ORMEL_METHOD(KapenbTestSubfile, _get_ul_SubfileStyles), ORMEL_METHOD(KapenbTestSubfile, _set_ul_SubfileStyles),
+           KAPENB_TEST_TIP_METHODS(FirstRecTipText), KAPENB_TEST_TIP_METHODS(PageUpTipText),
+           KAPENB_TEST_TIP_METHODS(PrevRecTipText), KAPENB_TEST_TIP_METHODS(NextRecTipText),
+           KAPENB_TEST_TIP_METHODS(PageDownTipText), KAPENB_TEST_TIP_METHODS(LastRecTipText)},
+          {},
+          0};
+}
+#undef KAPENB_TEST_TIP_METHODS
+
+ormel::ClassInfo kapenbTestSubfileFieldInfo() {
+  return {"KapenbTestSubfileField",
+          "kapenbtests",
+          &KAPESSubfileEntryFieldNewClass,
+          nullptr,
+          []() -> ormel::OrmelObject* { return new KapenbTestSubfileField; },
+          nullptr,
+          nullptr,
+          {ORMEL_METHOD(KapenbTestSubfileField, _get_l_ColumnWidth),
+           ORMEL_METHOD(KapenbTestSubfileField, _set_l_ColumnWidth),
+           ORMEL_METHOD(KapenbTestSubfileField, getMultTextEntry),
+           ORMEL_METHOD(KapenbTestSubfileField, addMultTextEntry),
+           ORMEL_METHOD(KapenbTestSubfileField, deleteMultTextEntry),
+           ORMEL_METHOD(KapenbTestSubfileField, getMultTextEntryCount)},
+          {},
+          0};
+}
+
+}  // namespace
+
+ORMEL_DEFINE_CLASS(KapenbTestSubfile, KapenbTestSubfile, "kapenbtests", kapenbTestSubfileInfo);
+ORMEL_DEFINE_CLASS(KapenbTestSubfileField, KapenbTestSubfileField, "kapenbtests", kapenbTestSubfileFieldInfo);
+
+namespace {
+
+using namespace pagetest;
+
+template <class T>
+struct OwnPart {
+  PartPtr part;
+  T* typed = nullptr;
+};
+
+template <class T>
+OwnPart<T> makeOwn(ormel::OrmelClass* (*newClass)(long, long)) {
+  OwnPart<T> out;
+  ormel::OrmelClass* cls = newClass(0, 0);
+  out.part.reset(dynamic_cast<PWindow*>(cls->ormelNew(env())));
+  if (out.part) out.part->initDefaultAttributes(env());
+  out.typed = dynamic_cast<T*>(out.part.get());
+  return out;
+}
+
+void clickControl(kapenb::PageDialog* page, unsigned long id) {
+  IWindow* w = page->control(id);
+  ASSERT_NE(w, nullptr) << id;
+  if (auto* box = dynamic_cast<ICheckBox*>(w)) box->click();
+  else if (auto* radio = dynamic_cast<IRadioButton*>(w)) radio->click();
+}
+
+class SubfilePages : public PageTest {};
+
+TEST_F(SubfilePages, TheStyleWordFollowsEveryClickAndUndoPutsItBack) {
+  struct Case {
+    unsigned long dialog;
+    std::vector<unsigned long> clicks;
+    unsigned long word;
+  };
+  // The part starts with 0x69: no selection, headings, space, column lines.
+  const Case cases[] = {
+      {17570, {17574}, 0x6C},                  // multiple selection instead of none
+      {17570, {17573, 17572}, 0x69},           // single, then none again
+      {17570, {17576, 17567}, 0xE1},           // headings off, row lines on
+      {17565, {17561, 17583, 17611}, 0x22169},  // buttons shown, page up and last record
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dialog);
+    auto sub = makeOwn<KapenbTestSubfile>(&KapenbTestSubfileNewClass);
+    ASSERT_NE(sub.typed, nullptr);
+    ASSERT_EQ(static_cast<unsigned long>(sub.part->queryControlType(env())), 29u);
+    auto notebook = open(sub.part.get());
+    kapenb::PageDialog* page = turnTo(*notebook, c.dialog);
+    ASSERT_NE(page, nullptr);
+    if (c.dialog == 17570) {
+      EXPECT_TRUE(controlOf<IRadioButton>(page, 17572)->isSelected()) << "0x1 set: no selection shown";
+      EXPECT_TRUE(controlOf<ICheckBox>(page, 17576)->isSelected());
+      EXPECT_FALSE(controlOf<ICheckBox>(page, 17567)->isSelected());
+    }
+    for (unsigned long id : c.clicks) clickControl(page, id);
+    EXPECT_EQ(sub.typed->styles, c.word);
+    ASSERT_TRUE(notebook->command(kapenb::kCommandPageUndo));
+    EXPECT_EQ(sub.typed->styles, 0x69u);
+  }
+}
+
+TEST_F(SubfilePages, EachTipTextFieldWritesItsOwnTextAsTyped) {
+  auto sub = makeOwn<KapenbTestSubfile>(&KapenbTestSubfileNewClass);
+  sub.typed->tips = {"First", "Up", "Back", "Next", "Down", "Last"};
+  auto notebook = open(sub.part.get());
+  kapenb::PageDialog* page = turnTo(*notebook, 17565);
+  ASSERT_NE(page, nullptr);
+  const unsigned long fields[] = {17582, 17584, 17586, 17588, 17610, 17612};
+  for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(text(page, fields[i]), sub.typed->tips[i]);
+  struct Case {
+    const char* typed;
+    const char* stored;
+  };
+  const Case cases[] = {{"  Forward  ", "Forward"}, {"   ", ""}, {"A tip of sixteen", "A tip of sixtee"}, {"", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    type(page, 17588, c.typed);
+    EXPECT_EQ(sub.typed->tips[3], c.stored);
+    EXPECT_EQ(sub.typed->tips[2], "Back") << "every other field keeps its text";
+    EXPECT_EQ(sub.typed->tips[4], "Down");
+  }
+  type(page, 17612, "End");
+  ASSERT_TRUE(notebook->command(kapenb::kCommandUndoAll));
+  EXPECT_EQ(sub.typed->tips, (std::array<std::string, 6>{"First", "Up", "Back", "Next", "Down", "Last"}));
+  EXPECT_EQ(text(page, 17588), "Next");
+}
+
+TEST_F(SubfilePages, AColumnWidthChangeIsWrittenAtOnceAndUndoneToTheOpeningWidth) {
+  auto field = makeOwn<KapenbTestSubfileField>(&KapenbTestSubfileFieldNewClass);
+  ASSERT_NE(field.typed, nullptr);
+  field.typed->width = 40;
+  auto notebook = open(field.part.get());
+  kapenb::PageDialog* page = turnTo(*notebook, 17450);
+  ASSERT_NE(page, nullptr);
+  auto* spin = controlOf<ISpinButton>(page, 17463);
+  ASSERT_NE(spin, nullptr);
+  EXPECT_EQ(spin->value(), 40);
+  EXPECT_EQ(spin->lower(), 10);
+  EXPECT_EQ(spin->upper(), 32767);
+  spin->spinTo(55);
+  EXPECT_EQ(field.typed->width, 55);
+  spin->spinTo(70);
+  EXPECT_EQ(field.typed->width, 70);
+  ASSERT_TRUE(notebook->command(kapenb::kCommandPageUndo));
+  EXPECT_EQ(field.typed->width, 40) << "the width the page opened with";
+  EXPECT_EQ(spin->value(), 40);
+}
+
+TEST_F(SubfilePages, AFieldThatKeepsValueListsOffersTheListOfValuesAndStoresItWhole) {
+  auto field = makeOwn<KapenbTestSubfileField>(&KapenbTestSubfileFieldNewClass);
+  field.typed->_set_us_DataType(env(), 1);
+  field.typed->_set_us_DataLength(env(), 5);
+  field.typed->lists = {std::vector<std::string>{"ABCDE", "B", "C"}, std::vector<std::string>{"DB1"}};
+  auto notebook = open(field.part.get());
+  kapenb::PageDialog* page = turnTo(*notebook, 17650);
+  ASSERT_NE(page, nullptr);
+  auto* values = controlOf<IBaseListControl>(page, 17675);
+  ASSERT_NE(values, nullptr);
+  notebook->frame().show();
+  auto* kind = controlOf<IRadioButton>(page, 17674);
+  ASSERT_NE(kind, nullptr);
+  EXPECT_TRUE(kind->isVisible());
+  kind->click();
+  EXPECT_TRUE(values->isVisible());
+  ASSERT_EQ(values->count(), 3u);
+  EXPECT_EQ(values->itemText(0).str(), "ABCDE");
+  EXPECT_EQ(controlOf<IBaseListControl>(page, 17676)->itemText(0).str(), "DB1");
+  // Remove the second value, then apply: the list is stored whole.
+  values->select(1);
+  dynamic_cast<IPushButton*>(page->control(17704))->click();
+  ASSERT_TRUE(notebook->command(kapenb::kCommandOk)) << testing::PrintToString(messages_);
+  EXPECT_EQ(field.typed->lists[0], (std::vector<std::string>{"ABCDE", "C"}));
+  EXPECT_EQ(field.typed->lists[1], std::vector<std::string>{"DB1"});
+}
+
+TEST_F(SubfilePages, AValueThePartRefusesKeepsTheOldListAndApplyRefuses) {
+  auto field = makeOwn<KapenbTestSubfileField>(&KapenbTestSubfileFieldNewClass);
+  field.typed->_set_us_DataType(env(), 1);
+  field.typed->_set_us_DataLength(env(), 3);
+  field.typed->lists[0] = {"A", "B"};
+  auto notebook = open(field.part.get());
+  kapenb::PageDialog* page = turnTo(*notebook, 17650);
+  ASSERT_NE(page, nullptr);
+  controlOf<IRadioButton>(page, 17674)->click();
+  auto* values = controlOf<IBaseListControl>(page, 17675);
+  values->addAsLast(IString("NO"));
+  values->select(0);
+  dynamic_cast<IPushButton*>(page->control(17704))->click();
+  EXPECT_FALSE(notebook->command(kapenb::kCommandOk));
+  EXPECT_EQ(field.typed->lists[0], (std::vector<std::string>{"A", "B"})) << "the old list stays";
+  EXPECT_EQ(messages_, std::vector<unsigned long>{kapenb::kMessageValuesNotStored});
+  EXPECT_FALSE(notebook->isClosed());
+}
+
+TEST_F(SubfilePages, APartWhoseClassKeepsNoneOfTheseGetsTheirControlsDisabled) {
+  PartPtr subfile = makePart("KAPESSubfile");
+  ASSERT_NE(subfile, nullptr);
+  auto notebook = open(subfile.get());
+  kapenb::PageDialog* first = turnTo(*notebook, 17570);
+  ASSERT_NE(first, nullptr);
+  EXPECT_FALSE(first->control(17574)->isEnabled());
+  EXPECT_TRUE(first->control(17613)->isEnabled()) << "the tab stop is a window style";
+  const unsigned long styles = subfile->_get_ul_Styles(env());
+  clickControl(first, 17613);
+  EXPECT_NE(subfile->_get_ul_Styles(env()), styles);
+  kapenb::PageDialog* second = turnTo(*notebook, 17565);
+  ASSERT_NE(second, nullptr);
+  for (unsigned long id : {17561ul, 17582ul, 17612ul}) EXPECT_FALSE(second->control(id)->isEnabled()) << id;
+
+  PartPtr field = makePart("KAPESSubfileEntryField");
+  auto fieldNotebook = open(field.get());
+  kapenb::PageDialog* styles17450 = turnTo(*fieldNotebook, 17450);
+  ASSERT_NE(styles17450, nullptr);
+  EXPECT_FALSE(styles17450->control(17463)->isEnabled());
+  fieldNotebook->frame().show();
+  kapenb::PageDialog* validation = turnTo(*fieldNotebook, 17650);
+  ASSERT_NE(validation, nullptr);
+  EXPECT_TRUE(validation->control(17653)->isVisible());
+  EXPECT_FALSE(validation->control(17674)->isVisible()) << "no list of values to offer";
+}
+
+}  // namespace
