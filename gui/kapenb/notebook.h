@@ -91,6 +91,8 @@ public:
   // Builds the frame, the notebook control and its tabs, and the first
   // page's dialog.
   void initNotebook();
+  void enableFrame(bool on) override { frameWindow_->enable(on); }
+  void bringToFront() override { frameWindow_->bringToFront(); }
 
   PWindow* editedControl() const { return part_; }
   ormel::Environment* env() const { return ev_; }

@@ -17,12 +17,17 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStackedWidget>
+#include <QFontMetrics>
+#include <QMenu>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QFont>
+#include <QApplication>
 #include <QGuiApplication>
+#include <QStyle>
 #include <QScreen>
 #include <QPainter>
 #include <QPalette>
@@ -114,6 +119,8 @@ std::string notImplementedText(ClassEnum type) {
 }
 
 OmnuiControls::OmnuiControls() {
+  // Half the scroll thumb less its edges: the strip of a check box's box.
+  if (QApplication::instance()) thumbHalf_ = (QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 4) / 2;
   if (QGuiApplication::instance())
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
       screenWidth_ = screen->size().width();
@@ -563,55 +570,243 @@ int parentHeightOf(const QWidget* w) { return w->parentWidget() ? w->parentWidge
 
 }  // namespace
 
-void OmnuiControls::showIWindow(Environment* ev, PWindow* part, bool) {
+namespace {
+
+// The types without a design-time form answer no question about one.
+void requireDesignForm(ClassEnum type) {
+  const auto n = static_cast<unsigned>(type);
+  const bool none = n == 11 || n == 19 || n == 24 || n == 26 || n == 27 || n == 33 ||
+                    (n > 47 && !isControlTypeOnly(type));
+  if (none) throw std::logic_error(notImplementedText(type));
+}
+
+// A rectangle of a widget's own coordinates (y down) as x, y up from its
+// bottom edge, width and height.
+struct UpRect {
+  long x = 0, y = 0, width = 0, height = 0;
+};
+UpRect upRectIn(const QWidget* within, const QRect& r) {
+  return {r.x(), within->height() - r.y() - r.height(), r.width(), r.height()};
+}
+
+// The rectangle of a menu item in its live menu, when it shows there.
+bool menuItemRect(Environment* ev, PWindow* item, UpRect& out) {
+  QAction* action = OmnuiControls::liveMenuItem(ev, item);
+  if (!action) return false;
+  PWindow* menuPart = item->get_pPWParentNoExceptions(ev);
+  QWidget* menu = menuPart->get_pIWindow(ev);
+  QRect r;
+  if (auto* bar = qobject_cast<QMenuBar*>(menu))
+    r = bar->actionGeometry(action);
+  else if (auto* list = qobject_cast<QMenu*>(menu))
+    r = list->actionGeometry(action);
+  else
+    return false;
+  out = upRectIn(menu, r);
+  return true;
+}
+
+// The page area of a live notebook: the pages' stack of the tab control.
+UpRect notebookPageArea(QWidget* notebook) {
+  auto* tabs = qobject_cast<QTabWidget*>(notebook);
+  const QWidget* stack = tabs ? tabs->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+  if (!stack) return {0, 0, notebook->width(), notebook->height()};
+  return upRectIn(notebook, stack->geometry());
+}
+
+bool containsUp(const UpRect& r, long x, long y) {
+  return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+}
+
+}  // namespace
+
+void OmnuiControls::showIWindow(Environment* ev, PWindow* part, bool noActivate) {
+  const ClassEnum type = part->queryControlType(ev);
+  requireDesignForm(type);
+  if (part == partBeingRebuilt || !part->get_pIWindow(ev)) return;
+  switch (type) {
+    case ClassEnum::MenuItem:
+    case ClassEnum::SubfileEntryField:
+    case ClassEnum::Submenu:
+      return;
+    case ClassEnum::NotebookPage:
+    case ClassEnum::NotebookPageCanvas:
+      // A page added since the notebook last laid out its pages has the
+      // notebook lay them out again.
+      if (auto* notebook = dynamic_cast<KAPESNotebookPart*>(part->get_pPWParentNoExceptions(ev));
+          notebook && notebook->_get_b_NBPAddedButNotShowYet(ev)) {
+        shakeIWindow(part->get_pIWindow(ev));
+        notebook->_set_b_NBPAddedButNotShowYet(ev, false);
+      }
+      return;
+    case ClassEnum::Notebook: {
+      QWidget* window = part->get_pIWindow(ev);
+      placeIWindow(ev, part);  // back from off-screen
+      window->show();
+      if (part->_get_ul_TolqaStyles(ev) & 0x80) {
+        shakeIWindow(window->parentWidget());
+        frameNudgePending_ = true;
+      }
+      return;
+    }
+    default:
+      break;
+  }
   QWidget* window = shownWindowOf(ev, part);
-  if (!window || part == partBeingRebuilt || hasNoWindowOfItsOwn(part->queryControlType(ev))) return;
-  if (part->queryControlType(ev) == ClassEnum::Notebook) placeIWindow(ev, part);  // back from off-screen
+  if (!window) return;
+  if (noActivate) window->setAttribute(Qt::WA_ShowWithoutActivating);
   window->show();
+  if (noActivate) window->setAttribute(Qt::WA_ShowWithoutActivating, false);
+  if ((type == ClassEnum::FrameWindow || type == ClassEnum::FrameWindowCanvas) && frameNudgePending_) {
+    frameNudgePending_ = false;
+    shakeIWindow(window);
+  }
 }
 
 void OmnuiControls::hideIWindow(Environment* ev, PWindow* part, bool offScreen) {
-  QWidget* window = shownWindowOf(ev, part);
   const ClassEnum type = part->queryControlType(ev);
+  requireDesignForm(type);
+  QWidget* window = shownWindowOf(ev, part);
   if (!window || type == ClassEnum::MenuBar || hasNoWindowOfItsOwn(type)) return;
   if (type == ClassEnum::Notebook && offScreen) {
-    constexpr int kBeyondTheScreen = 1 << 15;
-    window->move(kBeyondTheScreen, kBeyondTheScreen);
+    // Just beyond the screen's corner, and still visible.
+    window->move(static_cast<int>(screenWidth_ + 2), static_cast<int>(screenHeight_ + 2));
     return;
   }
-  window->hide();
+  if (window->isVisible()) window->hide();
 }
 
 void OmnuiControls::getIWindowSize(Environment* ev, PWindow* part, long& width, long& height) {
-  const ClassEnum type = part->queryControlType(ev);
-  QWidget* window = part->get_pIWindow(ev);
-  if (type == ClassEnum::SubfileEntryField) {
-    width = height = 0;
-  } else if (!window || hasNoWindowOfItsOwn(type) || type == ClassEnum::PopUpMenu) {
-    width = part->_get_l_Width(ev);
-    height = part->_get_l_Height(ev);
-  } else {
-    width = window->width();
-    height = window->height();
-  }
+  long x = 0, y = 0;
+  getIWindowGeometry(ev, part, x, y, width, height);
 }
 
 void OmnuiControls::getIWindowPosition(Environment* ev, PWindow* part, long& x, long& y) {
+  long width = 0, height = 0;
+  getIWindowGeometry(ev, part, x, y, width, height);
+}
+
+void OmnuiControls::getIWindowGeometry(Environment* ev, PWindow* part, long& x, long& y, long& width, long& height) {
   const ClassEnum type = part->queryControlType(ev);
-  QWidget* window = shownWindowOf(ev, part);
-  if (type == ClassEnum::SubfileEntryField) {
-    x = y = 0;
-  } else if (!window || hasNoWindowOfItsOwn(type)) {
-    x = part->_get_l_Left(ev);
-    y = part->_get_l_Bottom(ev);
-  } else if (!window->parentWidget()) {
-    // A window of its own (a pop-up menu's) counts up from the screen's bottom.
-    x = window->x();
-    y = screenHeight_ - window->y() - window->height();
-  } else {
-    x = window->x();
-    y = parentHeightOf(window) - window->y() - window->height();
+  requireDesignForm(type);
+  // Without a live window the stored rectangle stands.
+  x = part->_get_l_Left(ev);
+  y = part->_get_l_Bottom(ev);
+  width = part->_get_l_Width(ev);
+  height = part->_get_l_Height(ev);
+  UpRect r;
+  switch (type) {
+    case ClassEnum::SubfileEntryField:
+      x = y = width = height = 0;
+      return;
+    case ClassEnum::MenuItem:
+      if (!menuItemRect(ev, part, r)) return;
+      break;
+    case ClassEnum::Submenu:
+      return;
+    case ClassEnum::NotebookPage:
+    case ClassEnum::NotebookPageCanvas:
+      if (!part->get_pIWindow(ev)) return;
+      r = notebookPageArea(part->get_pIWindow(ev));
+      break;
+    default: {
+      QWidget* window = shownWindowOf(ev, part);
+      if (!window) return;
+      // A window of its own (a pop-up menu's) counts up from the screen's bottom.
+      const long outer = window->parentWidget() ? parentHeightOf(window) : screenHeight_;
+      r = {window->x(), outer - window->y() - window->height(), window->width(), window->height()};
+      break;
+    }
   }
+  x = r.x;
+  y = r.y;
+  width = r.width;
+  height = r.height;
+}
+
+PWindow* OmnuiControls::childAtPosition(Environment* ev, PWindow* part, long x, long y) {
+  const ClassEnum type = part->queryControlType(ev);
+  requireDesignForm(type);
+  switch (type) {
+    case ClassEnum::MenuBar:
+    case ClassEnum::Submenu:
+    case ClassEnum::PopUpMenu:
+      for (PWindow* child = part->getNextShallowPWindow(ev, false, 0); child;
+           child = part->getNextShallowPWindow(ev, true, 0)) {
+        UpRect r;
+        if (menuItemRect(ev, child, r) && containsUp(r, x, y)) return child;
+      }
+      return nullptr;
+    case ClassEnum::Notebook: {
+      auto* notebook = dynamic_cast<KAPESNotebookPart*>(part);
+      auto* tabs = qobject_cast<QTabWidget*>(part->get_pIWindow(ev));
+      if (!notebook || !tabs || tabs->count() == 0 || !containsUp(notebookPageArea(tabs), x, y)) return nullptr;
+      return notebook->getNotebookPagePWindowWithPageHandle(ev, pageHandleOf(tabs->currentWidget()), false);
+    }
+    default:
+      return nullptr;
+  }
+}
+
+void OmnuiControls::queryTextRectangle(Environment* ev, PWindow* part, long& x1, long& y1, long& x2, long& y2) {
+  const ClassEnum type = part->queryControlType(ev);
+  requireDesignForm(type);
+  QWidget* window = part->get_pIWindow(ev);
+  long w = 0, h = 0;
+  getIWindowSize(ev, part, w, h);
+  const QFontMetrics metrics(window ? window->font() : QFont());
+  const long band = metrics.height() + 9;
+  auto put = [&](long a, long b, long c, long d) {
+    x1 = a;
+    y1 = b;
+    x2 = c;
+    y2 = d;
+  };
+  switch (type) {
+    case ClassEnum::CheckBox:
+    case ClassEnum::RadioButton:
+      return put(thumbHalf_, 0, w, h);
+    case ClassEnum::ContainerControl:
+    case ClassEnum::Graph:
+    case ClassEnum::Calendar:
+    case ClassEnum::NoPartType:
+      return put(0, h - band, w, h);
+    case ClassEnum::EntryField:
+    case ClassEnum::PushButton:
+    case ClassEnum::StaticText:
+      return put(0, 0, w, h);
+    case ClassEnum::FrameWindow:
+    case ClassEnum::FrameWindowCanvas:
+      if (auto* frame = dynamic_cast<KAPESFramePart*>(part))
+        if (QWidget* title = frame->getITitle(ev); title && window) {
+          const UpRect r = upRectIn(window, QRect(title->mapTo(window, QPoint(0, 0)), title->size()));
+          put(r.x, r.y, r.x + r.width, r.y + r.height);
+        }
+      return;
+    case ClassEnum::GroupBox: {
+      const long caption = metrics.size(0, QStringLiteral("0")).height();
+      const long margin = metrics.averageCharWidth();
+      return put(margin, h - caption, w - margin, h);
+    }
+    case ClassEnum::MenuItem: {
+      UpRect r;
+      if (menuItemRect(ev, part, r)) put(r.x, r.y, r.x + r.width, r.y + r.height);
+      return;
+    }
+    case ClassEnum::NotebookPage:
+    case ClassEnum::NotebookPageCanvas: {
+      // A band along the bottom edge of the notebook control.
+      const long notebookWidth = window ? window->width() : w;
+      return put(0, 0, notebookWidth, band);
+    }
+    default:
+      throw std::logic_error(notImplementedText(type));
+  }
+}
+
+void OmnuiControls::enableNotebook(Environment* ev, bool notebookOn, bool windowOn, PWindow* part) {
+  if (auto* notebook = static_cast<SettingsNotebook*>(part->get_pSettings(ev))) notebook->enableFrame(notebookOn);
+  if (part->getHWND(ev) != 0) part->get_pIWindow(ev)->setEnabled(windowOn);
 }
 
 void OmnuiControls::placeIWindow(Environment* ev, PWindow* part) {
@@ -1096,6 +1291,8 @@ unsigned long OmnuiControls::defaultControlAttributes(ClassEnum type) {
 
 SettingsNotebook::~SettingsNotebook() = default;
 void SettingsNotebook::refresh(const char*) {}
+void SettingsNotebook::enableFrame(bool) {}
+void SettingsNotebook::bringToFront() {}
 
 void OmnuiControls::closeSettingsNotebook(Environment* ev, PWindow* part) {
   if (singleNotebook && mainWindowEvent) mainWindowEvent(kNotebookOpenedOrClosed, nullptr);
@@ -1105,7 +1302,9 @@ void OmnuiControls::closeSettingsNotebook(Environment* ev, PWindow* part) {
 }
 
 void OmnuiControls::surfaceSettingsNotebook(void* notebook) {
-  if (notebook) ++notebooksSurfaced;
+  if (!notebook) return;
+  ++notebooksSurfaced;
+  static_cast<SettingsNotebook*>(notebook)->bringToFront();
 }
 
 long OmnuiControls::generateRC(ClassEnum type, unsigned long id, const char* iconFile, const char* name,

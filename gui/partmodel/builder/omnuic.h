@@ -106,6 +106,9 @@ public:
   virtual ~SettingsNotebook();
   // Shows the page named `page` ("size", "children", ...) anew from its part.
   virtual void refresh(const char* page);
+  // Its frame window enabled or disabled, and brought to the front.
+  virtual void enableFrame(bool on);
+  virtual void bringToFront();
 };
 
 class PLAT_EXPORT OmnuiControls {
@@ -137,13 +140,28 @@ public:
 
   // Shows or hides the part's live control; `offScreen` moves a notebook
   // beyond the screen's corner instead of hiding it. Menu items, submenus,
-  // menu bars, subfile columns and notebook pages have nothing to show.
+  // menu bars, subfile columns and notebook pages have nothing to show; a
+  // page shown after pages were added has its notebook lay them out, and a
+  // notebook with designer flag 0x80 its parent and then the next frame shown.
   void showIWindow(ormel::Environment* ev, PWindow* part, bool noActivate);
   void hideIWindow(ormel::Environment* ev, PWindow* part, bool offScreen);
   // The live control's size, and its position in its parent with y up from
   // the parent's bottom; the stored ones without a live control.
   void getIWindowSize(ormel::Environment* ev, PWindow* part, long& width, long& height);
   void getIWindowPosition(ormel::Environment* ev, PWindow* part, long& x, long& y);
+  // Both at once: a menu item's rectangle in its live menu, a notebook
+  // page's the page area of its notebook, a pop-up menu's its window's.
+  void getIWindowGeometry(ormel::Environment* ev, PWindow* part, long& x, long& y, long& width, long& height);
+  // The menu item under the point of a menu bar, submenu or pop-up menu
+  // (left and bottom edges inside, right and top outside), the top page of
+  // a notebook when the point lies in its page area; null else.
+  PWindow* childAtPosition(ormel::Environment* ev, PWindow* part, long x, long y);
+  // The rectangle of the live control that holds its text, y up from its
+  // bottom edge. A type with no such rectangle throws the not-implemented
+  // text, as every question here does for a type without a design form.
+  void queryTextRectangle(ormel::Environment* ev, PWindow* part, long& x1, long& y1, long& x2, long& y2);
+  // The part's open notebook and its live window enabled or disabled.
+  void enableNotebook(ormel::Environment* ev, bool notebookOn, bool windowOn, PWindow* part);
   // A frame's child offered a new size: 0 for a top menu (left alone), 2
   // for a frame part of another type, else 1; a frame extension that sizes
   // up or down takes `value2` as its height, one that sizes sideways
@@ -351,6 +369,10 @@ private:
   static void deletePopUpFrame(ormel::Environment* ev, KAPESPopUpMenu* popup);
   // The parts below `part` forget their live windows, which go with its own.
   static void forgetLiveWindowsBelow(ormel::Environment* ev, PWindow* part);
+  long thumbHalf_ = 6;
+  // A notebook with designer flag 0x80 was shown: the next frame shown lays
+  // itself out again.
+  bool frameNudgePending_ = false;
   long screenWidth_ = 1024;
   long screenHeight_ = 768;
   std::map<unsigned long, QWidget*> pages_;

@@ -41,6 +41,9 @@ public:
 class PLAT_EXPORT KAPESSubmenu : public PMenuWindow {
 public:
   bool isMoveable(Environment*) override { return false; }
+  // The submenu is made and destroyed under its menu item's identifier.
+  unsigned long getConstructorID(Environment* ev) override { return getParentID(ev); }
+  unsigned long getDestructorID(Environment* ev) override { return getParentID(ev); }
   // The submenu's line names the menu item it hangs below (0 without one).
   IString getAttributesAsString(Environment* ev) override;
 };

@@ -37,7 +37,7 @@ public:
   // Orders the children by their tab order indexes and numbers them anew.
   void sortWithTabOrderIndex(Environment* ev);
   // "KAPESCanvas" for frame windows and notebook pages, and so on; "" else.
-  const char* defaultChildClass(Environment* ev);
+  const char* defaultChildClass(Environment* ev) override;
   const std::vector<PWindow*>& children() const { return children_; }
   // Sets the designer flags a new child takes from this container; the
   // document's manager runs it as it attaches a new part.
@@ -45,7 +45,8 @@ public:
   // Whether the child (or a part of `className`) may be added: with `check`
   // it must be an object of the model, else reason 14 unless `quiet`.
   // Frames and menus add their own rules.
-  virtual bool mayPWindowBeAdded(Environment* ev, PWindow* child, const char* className, bool check, bool quiet);
+  bool mayPWindowBeAdded(Environment* ev, PWindow* child, const char* className, bool check, bool quiet) override;
+  bool hasDefaultChild(Environment*) override { return true; }
   // Whether a part below this top part bears the name.
   bool locateName(Environment* ev, const char* name) const;
   // The parts to make for a database field dropped here: appends their class

@@ -285,6 +285,24 @@ ormel::ClassInfo pWindowInfo() {
       ORMEL_METHOD(PWindow, findPWindowParentOfTopMenuType), ORMEL_METHOD(PWindow, hasGlass),
       ORMEL_METHOD(PWindow, generateRC),          ORMEL_METHOD(PWindow, getRCIconFileName),
       ORMEL_METHOD(PWindow, refreshSettingsNotebook),
+      ORMEL_METHOD(PWindow, isAutoResizable),     ORMEL_METHOD(PWindow, queryTextRectangle),
+      ORMEL_METHOD(PWindow, getClientAreaPWindow), ORMEL_METHOD(PWindow, get_pIWParent),
+      ORMEL_METHOD(PWindow, mayBecomeParentOrOwner), ORMEL_METHOD(PWindow, getConstructorControlOwner),
+      ORMEL_METHOD(PWindow, getConstructorID),    ORMEL_METHOD(PWindow, getDestructorControlOwner),
+      ORMEL_METHOD(PWindow, getDestructorID),     ORMEL_METHOD(PWindow, mayPWindowBeAdded),
+      ORMEL_METHOD(PWindow, isDBRefFieldType),    ORMEL_METHOD(PWindow, hasValidEvents),
+      ORMEL_METHOD(PWindow, mayHaveGrid),         ORMEL_METHOD(PWindow, getHWND),
+      ORMEL_METHOD(PWindow, enableNotebook),      ORMEL_METHOD(PWindow, surfaceNotebook),
+      ORMEL_METHOD(PWindow, isDirectEditType),    ORMEL_METHOD(PWindow, mayMultipleControlsBeAdded),
+      ORMEL_METHOD(PWindow, isChildAutoResizable), ORMEL_METHOD(PWindow, isCurrentlyAccessible),
+      ORMEL_METHOD(PWindow, childrenAreDrawnOn),  ORMEL_METHOD(PWindow, drawnOnParent),
+      ORMEL_METHOD(PWindow, childAtPosition),     ORMEL_METHOD(PWindow, hasDefaultChild),
+      ORMEL_METHOD(PWindow, defaultChildClass),   ORMEL_METHOD(PWindow, isInsertDroppedPartsBefore),
+      ORMEL_METHOD(PWindow, isDeleteWithLastChildType), ORMEL_METHOD(PWindow, isResizeWhenFontOrTextChanges),
+      ORMEL_METHOD(PWindow, doesAutoResizeChildren), ORMEL_METHOD(PWindow, getSetTabGroup),
+      ORMEL_METHOD(PWindow, activeStyles),        ORMEL_METHOD(PWindow, afterSettingName),
+      ORMEL_METHOD(PWindow, extraColorAreaStartID), ORMEL_METHOD(PWindow, extraFontAreaStartID),
+      ORMEL_METHOD(PWindow, refreshParentFontAfterDuplicateOrCreateAnother),
   };
   ormel::ClassInfo info{"PWindow", kPartModule, &ORMELPKAPENewClass, &M_PWindowNewClass, nullptr, nullptr, nullptr, {}, {},
                         kPWindowMinorVersion};
@@ -399,7 +417,10 @@ void PWindow::_set_s_Name(Environment* ev, const char* name) {
     else
       documentcalls::addName(guido_, ev, name_.c_str());
   }
-  // The monitor learns of the change; a part without one tells its parent's.
+  afterSettingName(ev);
+}
+
+void PWindow::afterSettingName(Environment*) {
   if (monitor_)
     monitor_->nameChanged(this);
   else if (parent_ && parent_ != unattached<PWindow>() && parent_->monitor_)
@@ -523,6 +544,25 @@ bool PWindow::isMoveable(Environment* ev) {
     if (meta && meta->isNotebookPageType(ev)) return false;
   }
   return true;
+}
+
+unsigned long PWindow::isAutoResizable(Environment* ev) {
+  if (parent_ && parent_ != unattached<PWindow>() && !parent_->isChildAutoResizable(ev, this)) return 0;
+  return sizingDirections(ev);
+}
+
+QWidget* PWindow::get_pIWParent(Environment*) {
+  // The desktop is no window of ours: a top-level live window has no parent.
+  if (parent_ == unattached<PWindow>() || !parent_) return nullptr;
+  return parent_->iWindow_;
+}
+
+unsigned long PWindow::getHWND(Environment* ev) {
+  // The live window's address stands for its handle; menu items and
+  // subfile columns have no window of their own.
+  const ClassEnum type = queryControlType(ev);
+  if (!iWindow_ || type == ClassEnum::MenuItem || type == ClassEnum::SubfileEntryField) return 0;
+  return static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(iWindow_));
 }
 
 bool PWindow::get_b_IAmClientArea(Environment*) const { return (tolqaStyles_ & kFlagClientArea) != 0; }
@@ -828,6 +868,35 @@ void PWindow::notifyCloseSettingsNotebook(Environment* ev, bool keep) {
   if (monitor_) monitor_->settingsNotebookClosed();
   if (!keep) OmnuiControls::instance()->closeSettingsNotebook(ev, this);
   settings_ = nullptr;
+}
+
+void PWindow::surfaceNotebook(Environment*) {
+  if (settings_) OmnuiControls::instance()->surfaceSettingsNotebook(settings_);
+}
+
+void PWindow::enableNotebook(Environment* ev, bool notebookOn, bool windowOn) {
+  OmnuiControls::instance()->enableNotebook(ev, notebookOn, windowOn, this);
+}
+
+PWindow* PWindow::childAtPosition(Environment* ev, long x, long y) {
+  return OmnuiControls::instance()->childAtPosition(ev, this, x, y);
+}
+
+void PWindow::queryTextRectangle(Environment* ev, long& x1, long& y1, long& x2, long& y2) {
+  OmnuiControls::instance()->queryTextRectangle(ev, this, x1, y1, x2, y2);
+}
+
+unsigned long PWindow::activeStyles(Environment* ev) {
+  return OmnuiControls::activeStyles(styles_, queryControlType(ev), extStyles_);
+}
+
+bool PWindow::getSetTabGroup(Environment* ev, bool set, bool tabStop, bool on) {
+  return OmnuiControls::getSetTabGroup(ev, this, set, tabStop, on);
+}
+
+void PWindow::refreshParentFontAfterDuplicateOrCreateAnother(Environment* ev) {
+  if (parent_ && parent_ != unattached<PWindow>() && parent_->queryControlType(ev) == ClassEnum::Canvas)
+    OmnuiControls::instance()->setIWindowFont(ev, parent_);
 }
 
 void PWindow::show(Environment* ev, bool noActivate) { OmnuiControls::instance()->showIWindow(ev, this, noActivate); }
