@@ -82,6 +82,9 @@ void addLink(GUIDO* document, Environment* ev, PWindow* part, const char* event,
 void makeObjectDirty(GUIDO* document, Environment* ev) {
   callDocument<void*>(document, ev, "makeObjectDirty", nullptr);
 }
+bool isStandAlone(GUIDO* document, Environment* ev) {
+  return callDocument<bool>(document, ev, "_get_b_IGUIDO", false);
+}
 long getActionSubroutineIndex(GUIDO* document, Environment* ev, const char* name) {
   return callDocument<long>(document, ev, "getActionSubroutineIndex", -1L, name);
 }

@@ -81,10 +81,10 @@ TEST(PartAnswers, EachClassAnswersItsOwnQuestionsAndTheRestAsItsBase) {
 
 TEST(PartAnswers, ParentsDecideWhetherTheirChildrenSizeThemselves) {
   PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  PWindow* client = newPart("KAPESCanvas", 3, frame.get());
+  ASSERT_TRUE(client->get_b_IAmClientArea(env())) << "the first child that may be one";
   PWindow* button = newPart("KAPESPushButton", 2, frame.get());
   EXPECT_EQ(button->isAutoResizable(env()), 0x10u);
-  PWindow* client = newPart("KAPESCanvas", 3, frame.get());
-  client->_set_ul_TolqaStyles(env(), client->_get_ul_TolqaStyles(env()) | 0x80);  // as its manager marks it
   EXPECT_FALSE(frame->isChildAutoResizable(env(), client));
   EXPECT_EQ(client->isAutoResizable(env()), 0u) << "the client area neither sizes itself nor is sized";
 
