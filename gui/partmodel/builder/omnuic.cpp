@@ -44,6 +44,10 @@
 
 #include "gui/controlkit/calendar/room.h"
 #include "gui/controlkit/subfile.h"
+#include "gui/controlkit/chart/graph.h"
+#include "gui/controlkit/calendar/datecanvas.h"
+#include "platform/classlib/iexception.h"
+#include "platform/classlib/gui/igraphics.h"
 #include "gui/controlkit/chart/room.h"
 #include "gui/partmodel/builder/designnotebook.h"
 #include "gui/partmodel/builder/drawnwindows.h"
@@ -945,46 +949,288 @@ void OmnuiControls::addGroupStyle(Environment* ev, PWindow* part, unsigned long 
   part->_set_ul_ExtStyles(ev, extStyles);
 }
 
-void OmnuiControls::setIWindowColor(Environment* ev, PWindow* part, bool reset) {
-  QWidget* window = part->get_pIWindow(ev);
-  if (!window || hasNoWindowOfItsOwn(part->queryControlType(ev))) return;
-  QPalette palette = reset ? QPalette() : window->palette();
-  auto colourOf = [&](long area) {
-    const unsigned long rgb = part->getRGB(ev, static_cast<unsigned long>(area));
-    return QColor(int((rgb >> 16) & 0xFF), int((rgb >> 8) & 0xFF), int(rgb & 0xFF));
-  };
-  const long background = part->getColorAreaIndex(ev, 0);
-  if (background != -1 && !part->isColorAreaDefault(ev, static_cast<unsigned long>(background))) {
-    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
-      palette.setColor(role, colourOf(background));
-    window->setAutoFillBackground(true);
+namespace {
+
+// The window colours a part's colour goes to. The further window colours
+// S1 to S4 and the notebook's N1 to N5 are roles of the palette (see the
+// platform notes).
+enum ColourRole : unsigned {
+  kRoleBackground = 1u << 0,
+  kRoleForeground = 1u << 1,
+  kRoleS1 = 1u << 2,
+  kRoleS2 = 1u << 3,
+  kRoleS3 = 1u << 4,
+  kRoleS4 = 1u << 5,
+  kRoleN1 = 1u << 6,
+  kRoleN2 = 1u << 7,
+  kRoleN3 = 1u << 8,
+  kRoleN4 = 1u << 9,
+  kRoleN5 = 1u << 10,
+};
+
+// The window colours of colour 0 and of colour 1 of each type.
+void colourRoles(ClassEnum type, unsigned& first, unsigned& second) {
+  first = second = 0;
+  switch (type) {
+    case ClassEnum::Canvas:
+    case ClassEnum::Image:
+    case ClassEnum::MediaPanel:
+      first = kRoleBackground;
+      break;
+    case ClassEnum::GroupBox:
+      second = kRoleForeground;
+      break;
+    case ClassEnum::CheckBox:
+    case ClassEnum::ComboBox:
+    case ClassEnum::EntryField:
+    case ClassEnum::MultiLineEdit:
+    case ClassEnum::PushButton:
+    case ClassEnum::RadioButton:
+    case ClassEnum::Slider:
+    case ClassEnum::StaticText:
+    case ClassEnum::TextSpinButton:
+    case ClassEnum::NumericSpinButton:
+      first = kRoleBackground;
+      second = kRoleForeground;
+      break;
+    case ClassEnum::ContainerControl:
+      first = kRoleBackground | kRoleS4;
+      second = kRoleS1 | kRoleForeground | kRoleS3;
+      break;
+    case ClassEnum::ListBox:
+    case ClassEnum::MessageSubfile:
+      first = kRoleBackground | kRoleS1;
+      second = kRoleForeground | kRoleS2 | kRoleS3;
+      break;
+    case ClassEnum::Notebook:
+      first = kRoleBackground | kRoleN1 | kRoleN2 | kRoleN3;
+      second = kRoleForeground | kRoleS4 | kRoleN4 | kRoleN5 | kRoleS1;
+      break;
+    default:
+      break;
   }
-  const long foreground = part->getColorAreaIndex(ev, 1);
-  if (foreground != -1 && !part->isColorAreaDefault(ev, static_cast<unsigned long>(foreground)))
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-      palette.setColor(role, colourOf(foreground));
-  window->setPalette(palette);
 }
 
-void OmnuiControls::setIWindowFont(Environment* ev, PWindow* part) {
+// Gives the window colours of `roles` the colour, or back the toolkit's
+// own with `reset`.
+void applyColourRoles(QWidget* window, unsigned roles, const QColor& colour, bool reset) {
+  struct RoleColours {
+    unsigned role;
+    std::initializer_list<QPalette::ColorRole> palette;
+  };
+  static const RoleColours own[] = {
+      {kRoleBackground, {QPalette::Window, QPalette::Base, QPalette::Button}},
+      {kRoleForeground, {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}},
+      {kRoleS1, {QPalette::Highlight}},
+      {kRoleS2, {QPalette::HighlightedText}},
+      {kRoleS3, {QPalette::Mid}},
+      {kRoleS4, {QPalette::AlternateBase}},
+  };
+  static const RoleColours tabs[] = {
+      {kRoleN1, {QPalette::Window}},     {kRoleN2, {QPalette::Button}},     {kRoleN3, {QPalette::Base}},
+      {kRoleN4, {QPalette::WindowText}}, {kRoleN5, {QPalette::ButtonText}},
+  };
+  auto paint = [&](QWidget* w, const RoleColours* table, std::size_t n) {
+    QPalette palette = w->palette();
+    const QPalette defaults = QApplication::palette(w);
+    bool changed = false;
+    for (std::size_t i = 0; i < n; ++i)
+      if (roles & table[i].role) {
+        for (QPalette::ColorRole r : table[i].palette) palette.setColor(r, reset ? defaults.color(r) : colour);
+        changed = true;
+      }
+    if (!changed) return;
+    w->setPalette(palette);
+    if (!reset && (roles & kRoleBackground) && table == own) w->setAutoFillBackground(true);
+  };
+  paint(window, own, std::size(own));
+  if (roles & (kRoleN1 | kRoleN2 | kRoleN3 | kRoleN4 | kRoleN5))
+    if (auto* bar = window->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly)) paint(bar, tabs, std::size(tabs));
+}
+
+IColor iColourOf(Environment* ev, PWindow* part, unsigned long area) {
+  return IColor(static_cast<unsigned char>(part->getRed(ev, area)), static_cast<unsigned char>(part->getGreen(ev, area)),
+                static_cast<unsigned char>(part->getBlue(ev, area)));
+}
+
+constexpr unsigned long kSubfileColourAreas = 4;
+
+}  // namespace
+
+void OmnuiControls::setIWindowColor(Environment* ev, PWindow* part, bool reset) {
   QWidget* window = part->get_pIWindow(ev);
-  auto* text = dynamic_cast<PTextWindow*>(part);
-  if (!window || !text || hasNoWindowOfItsOwn(part->queryControlType(ev))) return;
-  std::vector<FontRecord>& fonts = text->fonts(ev);
-  if (fonts.empty() || (fonts[0].flags & kFontDefault)) {
-    window->setFont(QFont());
+  const ClassEnum type = part->queryControlType(ev);
+  if (!window || hasNoWindowOfItsOwn(type)) return;
+  try {
+    // An area takes part when it is set, or, in a reset, when it is default
+    // now.
+    auto takesPart = [&](unsigned long area) { return part->isColorAreaDefault(ev, area) == reset; };
+    switch (type) {
+      case ClassEnum::Subfile:
+        if (controlkit::ASubfile* subfile = heldSubfile(window))
+          for (unsigned long k = 0; k < kSubfileColourAreas; ++k)
+            if (takesPart(k)) {
+              if (reset)
+                subfile->resetColorToDefault(static_cast<int>(k));
+              else
+                subfile->setAreaColor(static_cast<int>(k), iColourOf(ev, part, k));
+            }
+        break;
+      case ClassEnum::Graph:
+      case ClassEnum::Calendar: {
+        controlkit::Graph* graph = heldGraph(window);
+        controlkit::DateCanvas* calendar = heldDateCanvas(window);
+        for (unsigned long k = 0; k < part->extraColorAreas(ev); ++k) {
+          if (!takesPart(k)) continue;
+          if (graph) reset ? graph->resetColourToDefault(k + 1) : graph->setcolour(iColourOf(ev, part, k), k + 1);
+          if (calendar)
+            reset ? calendar->resetColourToDefault(k + 1) : calendar->setcolour(iColourOf(ev, part, k), k + 1);
+        }
+        break;
+      }
+      default: {
+        unsigned roles[2];
+        colourRoles(type, roles[0], roles[1]);
+        for (unsigned long which = 0; which < 2; ++which) {
+          const long area = part->getColorAreaIndex(ev, which);
+          if (area == -1 || !roles[which] || !takesPart(static_cast<unsigned long>(area))) continue;
+          const unsigned long rgb = part->getRGB(ev, static_cast<unsigned long>(area));
+          applyColourRoles(window, roles[which], QColor(int((rgb >> 16) & 0xFF), int((rgb >> 8) & 0xFF), int(rgb & 0xFF)),
+                           reset);
+        }
+        break;
+      }
+    }
+  } catch (const IException&) {
+    constexpr unsigned long kColourClassLibrary = 11;
+    setNylException(part, kBuilderGroup, kColourClassLibrary);
+    return;
+  } catch (const std::exception&) {
+    constexpr unsigned long kColourOther = 12;
+    setNylException(part, kBuilderGroup, kColourOther);
     return;
   }
-  QFont font(QString::fromLocal8Bit(fonts[0].faceName.c_str()));
-  if (fonts[0].pointSize) font.setPointSize(static_cast<int>(fonts[0].pointSize));
-  font.setBold(fonts[0].flags & kFontBold);
-  font.setItalic(fonts[0].flags & kFontItalic);
-  font.setUnderline(fonts[0].flags & kFontUnderline);
-  font.setStrikeOut(fonts[0].flags & kFontStrikeOut);
-  window->setFont(font);
-  // A frame's menus take its new font: their watchers show them anew.
+  if (!reset) return;
+  // A control that keeps colours of its own is built anew; a canvas builds
+  // anew the notebooks on it.
+  if (type == ClassEnum::ContainerControl) {
+    part->destroyThenRecreateIWindow(ev, false);
+  } else if (type == ClassEnum::Canvas) {
+    for (PWindow* p = part->getNextDeepPWindow(ev, false, 0); p; p = part->getNextDeepPWindow(ev, true, 0))
+      if (p->metaclassObject() && p->metaclassObject()->isNotebookType(ev)) p->destroyThenRecreateIWindow(ev, false);
+  } else {
+    window->update();
+    for (QWidget* child : window->findChildren<QWidget*>()) child->update();
+  }
+}
+
+namespace {
+
+QFont qFontOf(const FontRecord& record) {
+  QFont font(QString::fromLocal8Bit(record.faceName.c_str()));
+  if (record.pointSize) font.setPointSize(static_cast<int>(record.pointSize));
+  font.setBold(record.flags & kFontBold);
+  font.setItalic(record.flags & kFontItalic);
+  font.setUnderline(record.flags & kFontUnderline);
+  font.setStrikeOut(record.flags & kFontStrikeOut);
+  return font;
+}
+
+IFont iFontOf(const FontRecord& record) {
+  IFont font(IString(record.faceName), record.pointSize);
+  font.setBold(record.flags & kFontBold);
+  font.setItalic(record.flags & kFontItalic);
+  font.setUnderscore(record.flags & kFontUnderline);
+  font.setStrikeout(record.flags & kFontStrikeOut);
+  return font;
+}
+
+}  // namespace
+
+void OmnuiControls::setIWindowFont(Environment* ev, PWindow* part, bool noAdjust) {
+  QWidget* window = part->get_pIWindow(ev);
+  auto* text = dynamic_cast<PTextWindow*>(part);
   const ClassEnum type = part->queryControlType(ev);
-  if (type == ClassEnum::FrameWindow || type == ClassEnum::FrameWindowCanvas) refreshMenuMonitors(ev, part);
+  if (!window || !text || hasNoWindowOfItsOwn(type) || type == ClassEnum::NoPartType) return;
+  std::vector<FontRecord>& fonts = text->fonts(ev);
+  auto isSet = [&](std::size_t area) { return area < fonts.size() && !(fonts[area].flags & kFontDefault); };
+  try {
+    switch (type) {
+      case ClassEnum::FrameWindow:
+      case ClassEnum::FrameWindowCanvas:
+        // A frame shows its font in its title.
+        if (auto* frame = dynamic_cast<KAPESFramePart*>(part))
+          if (QWidget* title = frame->getITitle(ev)) title->setFont(isSet(0) ? qFontOf(fonts[0]) : QFont());
+        break;
+      case ClassEnum::Subfile:
+        if (controlkit::ASubfile* subfile = heldSubfile(window))
+          for (std::size_t i = 0; i < fonts.size() && i < part->fontAreas(ev); ++i)
+            if (isSet(i)) subfile->setSfFont(iFontOf(fonts[i]), static_cast<int>(i));
+        break;
+      case ClassEnum::Graph:
+        if (controlkit::Graph* graph = heldGraph(window)) {
+          static const unsigned long kGraphFontAreas[] = {1, 3, 5, 10};
+          const bool refreshing = graph->isRefreshEnabled();
+          graph->setRefreshEnabled(false);
+          bool changed = false;
+          for (std::size_t i = 0; i < std::size(kGraphFontAreas); ++i)
+            if (isSet(i)) changed = graph->setAreasFont(iFontOf(fonts[i]), kGraphFontAreas[i]) != 0 || changed;
+          graph->setRefreshEnabled(refreshing);
+          if (changed) graph->refreshIfEnabled();
+        }
+        break;
+      case ClassEnum::Calendar:
+        if (controlkit::DateCanvas* calendar = heldDateCanvas(window)) {
+          const int refreshing = calendar->isRefreshEnabled();
+          calendar->setRefreshEnabled(0);
+          for (std::size_t i = 0; i < fonts.size() && i < part->fontAreas(ev); ++i)
+            if (isSet(i)) calendar->setAreasFont(iFontOf(fonts[i]), static_cast<unsigned long>(i + 1));
+          calendar->setRefreshEnabled(refreshing);
+          window->update();
+        }
+        break;
+      default:
+        window->setFont(isSet(0) ? qFontOf(fonts[0]) : QFont());
+        break;
+    }
+  } catch (const IException&) {
+    constexpr unsigned long kFontGroup = 8000, kFontClassLibrary = 4;
+    setNylException(part, kFontGroup, kFontClassLibrary);
+    return;
+  }
+  if (!noAdjust) adjustAfterFontChange(ev, part, window);
+}
+
+void OmnuiControls::adjustAfterFontChange(Environment* ev, PWindow* part, QWidget* window) {
+  switch (part->queryControlType(ev)) {
+    case ClassEnum::Canvas:
+      // The notebooks on the canvas lay themselves out again.
+      for (PWindow* c = part->getNextShallowPWindow(ev, false, 0); c; c = part->getNextShallowPWindow(ev, true, 0))
+        if (c->metaclassObject() && c->metaclassObject()->isNotebookType(ev)) shakeIWindow(c->get_pIWindow(ev));
+      window->update();
+      break;
+    case ClassEnum::ComboBox: {
+      // A combination box grows to its new least size.
+      const QSize least = window->minimumSizeHint();
+      if (window->width() < least.width() || window->height() < least.height()) {
+        part->setSize(ev, std::max<long>(window->width(), least.width()), std::max<long>(window->height(), least.height()));
+        part->copyAttributesPM2Ormel(ev, 3);
+      }
+      break;
+    }
+    case ClassEnum::FrameWindow:
+    case ClassEnum::FrameWindowCanvas:
+      refreshMenuMonitors(ev, part);
+      break;
+    case ClassEnum::Notebook:
+      for (PWindow* p = part; p; p = p == part ? part->getNextDeepPWindow(ev, false, 0) : part->getNextDeepPWindow(ev, true, 0))
+        if (IWindowMonitor* monitor = p->get_pIWindowMonitor(ev)) monitor->refresh();
+      window->update();
+      shakeIWindow(window);
+      break;
+    default:
+      break;
+  }
 }
 
 void OmnuiControls::refreshMenuMonitors(Environment* ev, PWindow* part) {

@@ -219,15 +219,23 @@ public:
   // Stores the two words with the group style added.
   static void addGroupStyle(ormel::Environment* ev, PWindow* part, unsigned long styles, unsigned long extStyles);
 
-  // Gives the live control the part's colours of its background and
-  // foreground areas that are not default; `reset` first takes it back to
-  // the control's own colours.
+  // Gives the live control's window colours the part's colours that are
+  // not default, by type: a colour may go to several window colours, a
+  // subfile's four areas to its grid and headings, a graph's and a
+  // calendar's extra areas to their drawing. `reset` gives the window
+  // colours of the areas that are default now back their own colours; a
+  // container is then built anew, as are the notebooks on a canvas.
   void setIWindowColor(ormel::Environment* ev, PWindow* part, bool reset);
 
-  // Gives the live control the font of the part's first font area unless
-  // that area uses the control's default font; a frame then refreshes the
-  // watchers of its menus.
-  void setIWindowFont(ormel::Environment* ev, PWindow* part);
+  // Gives the live control the part's fonts that are not default: a frame
+  // its title's, a subfile, a graph and a calendar each area's, any other
+  // control that of the first area. Unless `noAdjust` the control then
+  // adjusts to it.
+  void setIWindowFont(ormel::Environment* ev, PWindow* part, bool noAdjust = false);
+  // What a new font asks of some controls: a combination box grows to its
+  // least size, a frame's menus and a notebook's parts are shown anew, the
+  // notebooks on a canvas lay themselves out again.
+  void adjustAfterFontChange(ormel::Environment* ev, PWindow* part, QWidget* window);
   // The watchers of a menu (a frame's menu bar, a menu, an item's menu) and
   // of the items and submenus below it are told to refresh.
   static void refreshMenuMonitors(ormel::Environment* ev, PWindow* part);

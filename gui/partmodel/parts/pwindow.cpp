@@ -710,7 +710,7 @@ void PWindow::makeIWindow(Environment* ev, PWindow* parentPart, QWidget* owner, 
   iwOwner_ = owner;
   if (makeLive) restorePWindow(ev, getIWindowParent(ev, parentPart), -1);
   if (parentPart && addToParent && parentPart->queryControlType(ev) == ClassEnum::Canvas)
-    OmnuiControls::instance()->setIWindowFont(ev, parentPart);
+    OmnuiControls::instance()->setIWindowFont(ev, parentPart, true);
   if (passOn == 1 && !checkException(ev) && createsImplictChild(ev))
     makePWindowObject_I(ev, implicitChildClass(ev), makeLive);
 }
@@ -724,7 +724,7 @@ void PWindow::makeIWindowWithIndex(Environment* ev, PWindow* parentPart, bool ma
   if (checkException(ev)) return;
   if (makeLive) restorePWindow(ev, getIWindowParent(ev, parentPart), index);
   if (refreshFont && parentPart->queryControlType(ev) == ClassEnum::Canvas)
-    OmnuiControls::instance()->setIWindowFont(ev, parentPart);
+    OmnuiControls::instance()->setIWindowFont(ev, parentPart, true);
 }
 
 void PWindow::makePWindowObject_I(Environment* ev, const char* className, bool makeLive) {
@@ -841,7 +841,7 @@ void PWindow::destroyThenRecreateIWindow(Environment* ev, bool windowGone) {
     show(ev, false);
   }
   if (!windowGone && parentPart && parentPart->queryControlType(ev) == ClassEnum::Canvas)
-    builder->setIWindowFont(ev, parentPart);
+    builder->setIWindowFont(ev, parentPart, true);
   if (settings_) builder->surfaceSettingsNotebook(settings_);
 }
 
@@ -899,7 +899,7 @@ bool PWindow::getSetTabGroup(Environment* ev, bool set, bool tabStop, bool on) {
 
 void PWindow::refreshParentFontAfterDuplicateOrCreateAnother(Environment* ev) {
   if (parent_ && parent_ != unattached<PWindow>() && parent_->queryControlType(ev) == ClassEnum::Canvas)
-    OmnuiControls::instance()->setIWindowFont(ev, parent_);
+    OmnuiControls::instance()->setIWindowFont(ev, parent_, true);
 }
 
 void PWindow::show(Environment* ev, bool noActivate) { OmnuiControls::instance()->showIWindow(ev, this, noActivate); }
