@@ -32,6 +32,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QStyleOptionSlider>
+#include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
@@ -43,6 +44,7 @@
 #include <stdexcept>
 
 #include "gui/controlkit/calendar/room.h"
+#include "gui/controlkit/beancenter.h"
 #include "gui/controlkit/subfile.h"
 #include "gui/controlkit/chart/graph.h"
 #include "gui/controlkit/calendar/datecanvas.h"
@@ -114,6 +116,24 @@ protected:
 private:
   unsigned long ticks_;
   std::map<unsigned long, QString> texts_;
+};
+
+// The design-time status bar: its text, and a line at each pane's right
+// edge (the property "paneEdges" the pane layout sets).
+class DesignStatusBar : public QLabel {
+public:
+  using QLabel::QLabel;
+
+protected:
+  void paintEvent(QPaintEvent* event) override {
+    QLabel::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Mid));
+    for (const QVariant& edge : property("paneEdges").toList()) {
+      const int x = static_cast<int>(edge.toLongLong());
+      if (x > 0 && x < width()) painter.drawLine(x, 1, x, height() - 2);
+    }
+  }
 };
 
 }  // namespace
@@ -401,7 +421,7 @@ QWidget* OmnuiControls::buildIWindow(Environment* ev, PWindow* part, QWidget* pa
       w = new QMenuBar(parent);
       break;
     case ClassEnum::StatusBar: {
-      auto* l = new QLabel(label, parent);
+      auto* l = new DesignStatusBar(label, parent);
       l->setFrameShape(QFrame::StyledPanel);
       w = l;
       break;
@@ -444,6 +464,10 @@ QWidget* OmnuiControls::buildIWindow(Environment* ev, PWindow* part, QWidget* pa
   w->setGeometry(left, parentHeight - bottom - height, width, height);
   w->setEnabled((part->_get_ul_TolqaStyles(ev) & kFlagEnabled) != 0);
   if (parent) w->setVisible((part->_get_ul_TolqaStyles(ev) & kFlagVisible) != 0);
+  if (part->queryControlType(ev) == ClassEnum::StatusBar) {
+    long widths[5], first[5], second[5];
+    setStatusBarPanes(ev, part, w, parent ? parent->width() : width, widths, first, second);
+  }
   return w;
 }
 
@@ -814,20 +838,159 @@ void OmnuiControls::enableNotebook(Environment* ev, bool notebookOn, bool window
 }
 
 void OmnuiControls::placeIWindow(Environment* ev, PWindow* part) {
+  placeIWindowAt(ev, part, part->_get_l_Left(ev), part->_get_l_Bottom(ev), part->_get_l_Width(ev),
+                 part->_get_l_Height(ev));
+}
+
+void OmnuiControls::placeIWindowAt(Environment* ev, PWindow* part, long left, long bottom, long width, long height) {
   if (auto* popup = dynamic_cast<KAPESPopUpMenu*>(part)) {
     // A pop-up menu moves its window and keeps its size.
     if (QWidget* frame = popup->get_pIFrameWindow(ev))
-      frame->move(static_cast<int>(part->_get_l_Left(ev)),
-                  static_cast<int>(screenHeight_ - part->_get_l_Bottom(ev) - frame->height()));
+      frame->move(static_cast<int>(left), static_cast<int>(screenHeight_ - bottom - frame->height()));
     return;
   }
   QWidget* window = part->get_pIWindow(ev);
-  if (!window || hasNoWindowOfItsOwn(part->queryControlType(ev))) return;
-  const int height = static_cast<int>(part->_get_l_Height(ev));
-  const int bottom = static_cast<int>(part->_get_l_Bottom(ev));
-  window->setGeometry(static_cast<int>(part->_get_l_Left(ev)),
-                      window->parentWidget() ? parentHeightOf(window) - bottom - height : window->y(),
-                      static_cast<int>(part->_get_l_Width(ev)), height);
+  const ClassEnum type = part->queryControlType(ev);
+  if (!window || hasNoWindowOfItsOwn(type)) return;
+  const bool scrollBar = type == ClassEnum::VScrollBar || type == ClassEnum::HScrollBar;
+  const bool shown = window->isVisible();
+  if (scrollBar && shown) window->hide();  // a scroll bar lays out its arrows only as it is shown
+  window->setGeometry(static_cast<int>(left),
+                      window->parentWidget() ? parentHeightOf(window) - static_cast<int>(bottom + height) : window->y(),
+                      static_cast<int>(width), static_cast<int>(height));
+  if (scrollBar && shown) window->show();
+  afterGeometryChange(ev, part, window);
+}
+
+void OmnuiControls::afterGeometryChange(Environment* ev, PWindow* part, QWidget* window) {
+  switch (part->queryControlType(ev)) {
+    case ClassEnum::ContainerControl:
+    case ClassEnum::Notebook:
+      if (!window->isVisible() || part == partBeingRebuilt) break;
+      window->update();
+      // A notebook shows its page anew too.
+      if (auto* tabs = qobject_cast<QTabWidget*>(window); tabs && tabs->count() > 0) {
+        QWidget* page = tabs->currentWidget() ? tabs->currentWidget() : tabs->widget(0);
+        page->update();
+        for (QWidget* child : page->findChildren<QWidget*>()) child->update();
+      }
+      break;
+    case ClassEnum::FrameWindow:
+    case ClassEnum::FrameWindowCanvas:
+      if (IWindowMonitor* monitor = part->get_pIWindowMonitor(ev)) monitor->refresh();
+      break;
+    default:
+      break;
+  }
+}
+
+void OmnuiControls::sizeIWindow(Environment* ev, PWindow* part) {
+  long height = part->_get_l_Height(ev);
+  // A combination box is never lower than its least height.
+  if (QWidget* window = part->get_pIWindow(ev); window && part->queryControlType(ev) == ClassEnum::ComboBox)
+    height = std::max<long>(height, window->minimumSizeHint().height());
+  placeIWindowAt(ev, part, part->_get_l_Left(ev), part->_get_l_Bottom(ev), part->_get_l_Width(ev), height);
+}
+
+void OmnuiControls::setSizeAndPosition(Environment* ev, PWindow* part, long width, long height, long left,
+                                       long bottom) {
+  QWidget* window = part->get_pIWindow(ev);
+  const ClassEnum type = part->queryControlType(ev);
+  if (window && type == ClassEnum::ComboBox) {
+    const QSize least = window->minimumSizeHint();
+    if (width > least.width() || height > least.height()) {
+      // The corner the user did not move stays where it is.
+      long x = 0, y = 0, w = 0, h = 0;
+      getIWindowGeometry(ev, part, x, y, w, h);
+      anchorRaisedRectangle(x, y, w, h, left, bottom, width, height, width, std::max<long>(height, least.height()));
+      height = std::max<long>(height, least.height());
+    }
+  }
+  part->_set_l_Width(ev, width);
+  part->_set_l_Height(ev, height);
+  part->_set_l_Left(ev, left);
+  part->_set_l_Bottom(ev, bottom);
+  // A notebook is left where it is while a part is being built anew.
+  if (!(type == ClassEnum::Notebook && partBeingRebuilt)) placeIWindow(ev, part);
+}
+
+void OmnuiControls::anchorRaisedRectangle(long currentLeft, long currentBottom, long currentWidth, long currentHeight,
+                                          long& left, long& bottom, long requestedWidth, long requestedHeight,
+                                          long newWidth, long newHeight) {
+  const long currentRight = currentLeft + currentWidth, currentTop = currentBottom + currentHeight;
+  const long right = left + requestedWidth, top = bottom + requestedHeight;
+  const bool wider = newWidth > requestedWidth, higher = newHeight > requestedHeight;
+  if (currentLeft == left && currentBottom == bottom) return;
+  if (currentLeft == left && currentTop == top) {
+    if (higher) bottom = currentTop - newHeight;
+  } else if (currentRight == right && currentTop == top) {
+    if (wider) left = currentRight - newWidth;
+    if (higher) bottom = currentTop - newHeight;
+  } else if (currentRight == right && currentBottom == bottom && wider) {
+    left = currentRight - newWidth;
+  }
+}
+
+bool OmnuiControls::copyPositionPM2SOM(Environment* ev, PWindow* part) {
+  if (!part->isIWindowInstantiated(ev)) return false;
+  long x = 0, y = 0;
+  getIWindowPosition(ev, part, x, y);
+  if (x == part->_get_l_Left(ev) && y == part->_get_l_Bottom(ev)) return false;
+  part->_set_l_Left(ev, x);
+  part->_set_l_Bottom(ev, y);
+  part->refreshSettingsNotebook(ev, "size");
+  return true;
+}
+
+bool OmnuiControls::copySizePM2SOM(Environment* ev, PWindow* part) {
+  if (!part->isIWindowInstantiated(ev)) return false;
+  long w = 0, h = 0;
+  getIWindowSize(ev, part, w, h);
+  if (part->queryControlType(ev) == ClassEnum::JavaBean)
+    // The bean takes the size its window was given.
+    if (controlkit::BeanCenter* center = controlkit::BeanCenter::getBeanCenter(); center->isInitialized()) try {
+        center->setBeanSize(static_cast<int>(part->_get_ul_ID(ev)), static_cast<int>(w), static_cast<int>(h));
+      } catch (const controlkit::ABeanException&) {
+      }
+  if (w == part->_get_l_Width(ev) && h == part->_get_l_Height(ev)) return false;
+  part->_set_l_Width(ev, w);
+  part->_set_l_Height(ev, h);
+  part->refreshSettingsNotebook(ev, "size");
+  return true;
+}
+
+unsigned long OmnuiControls::setStatusBarPanes(Environment* ev, PWindow* part, QWidget* window, long width,
+                                               long widths[5], long firstDigits[5], long secondDigits[5]) {
+  auto* bar = dynamic_cast<KAPESStatusBar*>(part);
+  unsigned long panes = 0;
+  for (unsigned i = 0; i < 5; ++i) widths[i] = firstDigits[i] = secondDigits[i] = 0;
+  for (unsigned i = 0; bar && i < 5; ++i) {
+    const unsigned short code = bar->pane(i);
+    if (code < 100) break;
+    widths[i] = width * code / 10000 + (i > 0 ? widths[i - 1] : 0);
+    firstDigits[i] = (code % 100) / 10;
+    secondDigits[i] = code % 10;
+    ++panes;
+  }
+  // The live status bar draws a line at each pane's right edge.
+  if (window) {
+    QList<QVariant> edges;
+    for (unsigned long i = 0; i < panes; ++i) edges.push_back(QVariant::fromValue(widths[i]));
+    window->setProperty("paneEdges", edges);
+    window->update();
+  }
+  (void)ev;
+  return panes;
+}
+
+long OmnuiControls::parentFrameResized(Environment* ev, PWindow* part) {
+  QWidget* window = part->get_pIWindow(ev);
+  if (part->queryControlType(ev) != ClassEnum::StatusBar || !window) return 0;
+  PWindow* parent = part->get_pPWParentNoExceptions(ev);
+  QWidget* frame = parent && parent != unattached<PWindow>() ? parent->get_pIWindow(ev) : nullptr;
+  long widths[5], first[5], second[5];
+  setStatusBarPanes(ev, part, window, frame ? frame->width() : window->width(), widths, first, second);
+  return 0;
 }
 
 bool OmnuiControls::positionWRTSiblings(Environment* ev, unsigned long where, PWindow* part) {

@@ -167,8 +167,36 @@ public:
   // up or down takes `value2` as its height, one that sizes sideways
   // `value1` as its width.
   long setChildSizeAndPosition(ormel::Environment* ev, long value1, long value2, PWindow* frame, PWindow* child);
-  // Moves and sizes the live control to the part's stored rectangle.
+  // Moves and sizes the live control to the part's stored rectangle (or
+  // the one given, y up from the parent's bottom): a pop-up menu moves its
+  // window, a scroll bar is shown anew; a shown container or notebook is
+  // redrawn (a notebook with its page) and a frame's watcher refreshed.
   void placeIWindow(ormel::Environment* ev, PWindow* part);
+  void placeIWindowAt(ormel::Environment* ev, PWindow* part, long left, long bottom, long width, long height);
+  // The live control at the part's stored size; a combination box not
+  // lower than its least height.
+  void sizeIWindow(ormel::Environment* ev, PWindow* part);
+  // Stores the rectangle and places the live control there; a combination
+  // box asked for more than its least size is raised to its least height,
+  // keeping in place the corner the user did not move.
+  void setSizeAndPosition(ormel::Environment* ev, PWindow* part, long width, long height, long left, long bottom);
+  // The origin of a rectangle raised from the requested size to the new
+  // one: the corner it shares with the current rectangle stays.
+  static void anchorRaisedRectangle(long currentLeft, long currentBottom, long currentWidth, long currentHeight,
+                                    long& left, long& bottom, long requestedWidth, long requestedHeight,
+                                    long newWidth, long newHeight);
+  // The live control's place or size into the part; true when it changed
+  // (the open notebook's size page is then shown anew). A Java bean takes
+  // the size of its window.
+  bool copyPositionPM2SOM(ormel::Environment* ev, PWindow* part);
+  bool copySizePM2SOM(ormel::Environment* ev, PWindow* part);
+  // The panes of a status bar from its codes (P x 100 + T x 10 + U; a code
+  // below 100 ends them): each pane's right edge for `width`, and its two
+  // option digits; the live status bar shows them. Answers the count.
+  unsigned long setStatusBarPanes(ormel::Environment* ev, PWindow* part, QWidget* window, long width, long widths[5],
+                                  long firstDigits[5], long secondDigits[5]);
+  // A status bar lays out its panes for its frame's new width; 0.
+  long parentFrameResized(ormel::Environment* ev, PWindow* part);
   // Stacks the part's live window among its siblings: `where` 0 on top, 1
   // or 2 at the bottom. A notebook page on top turns its notebook to it; a
   // pop-up menu raises the frame that holds it; menu items, submenus and
@@ -368,6 +396,7 @@ public:
 
 private:
   OmnuiControls();
+  void afterGeometryChange(ormel::Environment* ev, PWindow* part, QWidget* window);
   void showControlText(ormel::Environment* ev, PWindow* part, const char* text);
   // The live objects of the menu parts: an item's action in its menu, the
   // menu a submenu's item opens, a pop-up menu's own window.

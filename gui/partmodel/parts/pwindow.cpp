@@ -306,6 +306,7 @@ ormel::ClassInfo pWindowInfo() {
       ORMEL_METHOD(PWindow, activeStyles),        ORMEL_METHOD(PWindow, afterSettingName),
       ORMEL_METHOD(PWindow, extraColorAreaStartID), ORMEL_METHOD(PWindow, extraFontAreaStartID),
       ORMEL_METHOD(PWindow, refreshParentFontAfterDuplicateOrCreateAnother),
+      ORMEL_METHOD(PWindow, setSizeAndPosition),  ORMEL_METHOD(PWindow, parentFrameResized),
   };
   ormel::ClassInfo info{"PWindow", kPartModule, &ORMELPKAPENewClass, &M_PWindowNewClass, nullptr, nullptr, nullptr, {}, {},
                         kPWindowMinorVersion};
@@ -920,26 +921,25 @@ void PWindow::setPosition(Environment* ev, long x, long y) {
 void PWindow::setSize(Environment* ev, long width, long height) {
   width_ = width;
   height_ = height;
-  OmnuiControls::instance()->placeIWindow(ev, this);
+  OmnuiControls::instance()->sizeIWindow(ev, this);
+}
+
+void PWindow::setSizeAndPosition(Environment* ev, long width, long height, long left, long bottom) {
+  OmnuiControls::instance()->setSizeAndPosition(ev, this, width, height, left, bottom);
+}
+
+void PWindow::parentFrameResized(Environment* ev) {
+  if (const long refused = OmnuiControls::instance()->parentFrameResized(ev, this))
+    setNylException(this, kPWindowGroup, static_cast<unsigned long>(refused));
 }
 
 void PWindow::copyAttributesPM2Ormel(Environment* ev, unsigned long what) {
   if (!iWindow_) return;
+  OmnuiControls* builder = OmnuiControls::instance();
   bool changed = false;
-  if ((what & 2) && isMoveable(ev)) {
-    long x = 0, y = 0;
-    getPosition(ev, x, y);
-    changed = changed || x != left_ || y != bottom_;
-    left_ = x;
-    bottom_ = y;
-  }
-  if ((what & 1) && (sizingDirections(ev) != 0 || (tolqaStyles_ & kFlagClientArea))) {
-    long w = 0, h = 0;
-    getSize(ev, w, h);
-    changed = changed || w != width_ || h != height_;
-    width_ = w;
-    height_ = h;
-  }
+  if ((what & 2) && isMoveable(ev)) changed = builder->copyPositionPM2SOM(ev, this);
+  if ((what & 1) && (isAutoResizable(ev) != 0 || (tolqaStyles_ & kFlagClientArea)))
+    changed = builder->copySizePM2SOM(ev, this) || changed;
   if (changed) makeObjectDirty(ev);
 }
 

@@ -390,6 +390,10 @@ public:
   // Store the new values and move or size the live window with them.
   void setPosition(Environment* ev, long x, long y);
   void setSize(Environment* ev, long width, long height);
+  void setSizeAndPosition(Environment* ev, long width, long height, long left, long bottom);
+  // The frame the part stands on was sized: a status bar lays out its
+  // panes again; the builder's refusal is raised as the reason.
+  void parentFrameResized(Environment* ev);
   // After the user moved (bit 2) or sized (bit 1) the live window: its
   // place and size back into the attributes; the document is marked changed.
   void copyAttributesPM2Ormel(Environment* ev, unsigned long what);

@@ -105,6 +105,12 @@ TEST(PartAnswers, ParentsDecideWhetherTheirChildrenSizeThemselves) {
   EXPECT_EQ(pendingNylException(env()), nullptr);
 }
 
+// A window part in the document, which its pages' new sizes mark changed.
+PContainerWindow* attached(PContainerWindow* frame, TestDocument* doc) {
+  frame->_set_p_GUIDO(env(), asGUIDO(doc));
+  return frame;
+}
+
 // Counts the geometry changes of a window: a nudge is two.
 struct GeometryCounter : QObject {
   int changes = 0;
@@ -115,7 +121,8 @@ struct GeometryCounter : QObject {
 };
 
 struct LiveNotebook {
-  PartPtr<PContainerWindow> frame{newPart<PContainerWindow>("KAPESFrameWindow", 1)};
+  std::unique_ptr<TestDocument, PartDeleterOf> doc{newDocument()};
+  PartPtr<PContainerWindow> frame{attached(newPart<PContainerWindow>("KAPESFrameWindow", 1), doc.get())};
   KAPESNotebookPart* notebook = dynamic_cast<KAPESNotebookPart*>(newPart("KAPESNotebook", 2, frame.get()));
   PWindow* first = newPart("KAPESNotebookPage", 3, notebook);
   PWindow* second = newPart("KAPESNotebookPage", 4, notebook);
@@ -167,6 +174,7 @@ TEST(LiveAnswers, ANotebookHidesOffScreenComesBackAndLaysOutItsPagesOnce) {
   EXPECT_EQ(frames.changes, 4);
   live->removeEventFilter(&pages);
   frame->removeEventFilter(&frames);
+  EXPECT_EQ(pendingNylException(env()), nullptr);
 }
 
 TEST(LiveAnswers, PagesAndPointsOfANotebook) {
@@ -288,6 +296,103 @@ TEST(LiveAnswers, EnablingReachesTheOpenNotebookAndTheLiveWindow) {
   button->showSettingsNotebook(env(), nullptr);
   EXPECT_EQ(notebook.seen, "eEFF") << "an open notebook comes to the front, none is opened";
   button->set_pSettings(env(), nullptr);
+  frame->deleteIWindow(env());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LiveGeometry, ARaisedRectangleKeepsTheCornerTheUserDidNotMove) {
+  // The current rectangle: (100, 100) to (150, 140); asked for 50 x 40,
+  // raised to 50 x 80.
+  struct Case {
+    long left, bottom, wantBottom;
+  };
+  const Case cases[] = {
+      {100, 100, 100},  // the same lower-left corner: the origin stays
+      {100, 120, 120},  // no corner shared: as requested
+  };
+  for (const Case& c : cases) {
+    long left = c.left, bottom = c.bottom;
+    OmnuiControls::anchorRaisedRectangle(100, 100, 50, 40, left, bottom, 50, 40, 50, 80);
+    EXPECT_EQ(left, c.left);
+    EXPECT_EQ(bottom, c.wantBottom);
+  }
+  // The user dragged the bottom edge up (top left stays): the top stays.
+  long left = 100, bottom = 120;
+  OmnuiControls::anchorRaisedRectangle(100, 100, 50, 40, left, bottom, 50, 20, 50, 80);
+  EXPECT_EQ(bottom, 140 - 80);
+  // The left edge moved right (top right stays), both raised.
+  left = 120, bottom = 100;
+  OmnuiControls::anchorRaisedRectangle(100, 100, 50, 40, left, bottom, 30, 40, 60, 80);
+  EXPECT_EQ(left, 150 - 60);
+  EXPECT_EQ(bottom, 140 - 80);
+  // The top edge dragged down (lower right stays) with only the width raised.
+  left = 110, bottom = 100;
+  OmnuiControls::anchorRaisedRectangle(100, 100, 50, 40, left, bottom, 40, 30, 60, 30);
+  EXPECT_EQ(left, 150 - 60);
+  EXPECT_EQ(bottom, 100);
+}
+
+TEST(LiveGeometry, ACombinationBoxIsNeverLowerThanItsLeastHeight) {
+  ensureApplication();
+  std::unique_ptr<TestDocument, PartDeleterOf> doc(newDocument());
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  frame->_set_p_GUIDO(env(), asGUIDO(doc.get()));
+  PWindow* canvas = newPart("KAPESCanvas", 2, frame.get());
+  PWindow* combo = newPart("KAPESComboBox", 3, canvas);
+  combo->setSize(env(), 40, 5);
+  EXPECT_EQ(combo->_get_l_Height(env()), 5) << "without a live window only stored";
+  frame->restorePWindow(env(), nullptr, -1);
+  QWidget* live = combo->get_pIWindow(env());
+  const QSize least = live->minimumSizeHint();
+  ASSERT_GT(least.height(), 5);
+  combo->setSize(env(), 140, 5);
+  EXPECT_EQ(live->height(), least.height());
+  combo->setSizeAndPosition(env(), 1, 1, 30, 40);  // within the least size: as asked
+  EXPECT_EQ(live->size(), QSize(1, 1));
+  combo->setSizeAndPosition(env(), least.width() + 50, 1, 30, 40);
+  EXPECT_EQ(live->size(), QSize(least.width() + 50, least.height()));
+  EXPECT_EQ(combo->_get_l_Height(env()), least.height());
+
+  // Copied back from the live window: the open notebook's size page hears of it.
+  struct Pages : RecordingNotebook {
+    void refresh(const char* page) override { seen += std::string(page) + " "; }
+  } pages;
+  combo->set_pSettings(env(), &pages);
+  live->move(live->x() + 7, live->y());
+  combo->copyAttributesPM2Ormel(env(), 3);
+  EXPECT_EQ(combo->_get_l_Left(env()), 37);
+  EXPECT_EQ(pages.seen, "size ");
+  combo->copyAttributesPM2Ormel(env(), 3);
+  EXPECT_EQ(pages.seen, "size ") << "nothing changed";
+  EXPECT_EQ(pendingNylException(env()), nullptr);
+  combo->set_pSettings(env(), nullptr);
+  frame->deleteIWindow(env());
+}
+
+TEST(LiveGeometry, AStatusBarLaysOutItsPanesForItsFramesWidth) {
+  ensureApplication();
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  auto* bar = dynamic_cast<KAPESStatusBar*>(newPart("KAPESStatusBar", 2, frame.get()));
+  ASSERT_NE(bar, nullptr);
+  const unsigned short codes[] = {5000, 2512, 50, 3000, 0};
+  for (unsigned i = 0; i < 5; ++i) bar->setPane(i, codes[i]);
+  long widths[5], first[5], second[5];
+  EXPECT_EQ(OmnuiControls::instance()->setStatusBarPanes(env(), bar, nullptr, 400, widths, first, second), 2u);
+  const long wantWidths[] = {200, 200 + 400 * 2512 / 10000, 0, 0, 0};
+  for (unsigned i = 0; i < 5; ++i) EXPECT_EQ(widths[i], wantWidths[i]) << i;
+  EXPECT_EQ(first[1], 1);
+  EXPECT_EQ(second[1], 2);
+  frame->restorePWindow(env(), nullptr, -1);
+  ASSERT_NE(bar->get_pIWindow(env()), nullptr);
+  frame->get_pIWindow(env())->resize(600, 300);
+  bar->parentFrameResized(env());
+  const QList<QVariant> edges = bar->get_pIWindow(env())->property("paneEdges").toList();
+  ASSERT_EQ(edges.size(), 2);
+  EXPECT_EQ(edges[0].toLongLong(), 300);
+  EXPECT_EQ(pendingNylException(env()), nullptr);
   frame->deleteIWindow(env());
 }
 
