@@ -191,6 +191,15 @@ bool KAPESPart<Base>::isChildAutoResizable(Environment* ev, PWindow* child) {
 }
 
 template <class Base>
+void KAPESPart<Base>::afterSettingName(Environment* ev) {
+  const ClassEnum type = this->queryControlType(ev);
+  if (isPageType(type) || type == ClassEnum::SubfileEntryField)
+    if (PWindow* parent = this->get_pPWParentNoExceptions(ev); parent && parent != unattached<PWindow>())
+      parent->refreshSettingsNotebook(ev, "name");
+  Base::afterSettingName(ev);
+}
+
+template <class Base>
 bool KAPESPart<Base>::isTabStopType(Environment* ev) {
   return (this->_get_ul_Styles(ev) & partstyle::kTabStop) != 0;
 }

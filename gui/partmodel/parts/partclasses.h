@@ -44,6 +44,9 @@ public:
   // A notebook page lets no child size itself; a frame window every child
   // but its client area.
   bool isChildAutoResizable(Environment* ev, PWindow* child) override;
+  // A notebook page's and a subfile column's new name is shown by the open
+  // notebook of their parent.
+  void afterSettingName(Environment* ev) override;
 };
 
 using KAPESLeafPart = KAPESPart<PWindow>;

@@ -384,7 +384,7 @@ public:
   void refreshParentFontAfterDuplicateOrCreateAnother(Environment* ev);
   // The window monitor learns that the name changed; a part without one
   // tells its parent's.
-  void afterSettingName(Environment* ev);
+  virtual void afterSettingName(Environment* ev);
   void getSize(Environment* ev, long& width, long& height);
   void getPosition(Environment* ev, long& x, long& y);
   // Store the new values and move or size the live window with them.

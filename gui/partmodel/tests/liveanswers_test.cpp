@@ -177,6 +177,18 @@ TEST(LiveAnswers, ANotebookHidesOffScreenComesBackAndLaysOutItsPagesOnce) {
   EXPECT_EQ(pendingNylException(env()), nullptr);
 }
 
+TEST(LiveAnswers, APagesNewNameShowsInItsNotebooksSettings) {
+  LiveNotebook n;
+  struct Pages : SettingsNotebook {
+    std::string seen;
+    void refresh(const char* page) override { seen += std::string(page) + " "; }
+  } pages;
+  n.notebook->set_pSettings(env(), &pages);
+  n.first->_set_s_Name(env(), "ADDRESS");
+  EXPECT_EQ(pages.seen, "name ");
+  n.notebook->set_pSettings(env(), nullptr);
+}
+
 TEST(LiveAnswers, PagesAndPointsOfANotebook) {
   LiveNotebook n;
   auto* tabs = qobject_cast<QTabWidget*>(n.notebook->get_pIWindow(env()));
