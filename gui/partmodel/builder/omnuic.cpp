@@ -201,6 +201,14 @@ void OmnuiControls::defaultStyles(ClassEnum type, unsigned long& styles, unsigne
     case ClassEnum::StaticText:
       styles |= partstyle::kTextLeft | partstyle::kTextVCenter;
       break;
+    case ClassEnum::FrameWindow:
+    case ClassEnum::FrameWindowCanvas:
+      // A frame with its title, buttons and system menu, sized by its
+      // border; the dialog background as the designer's profile says.
+      styles |= partstyle::kFrameMinimize | partstyle::kFrameSystemMenu | partstyle::kFrameMaximize |
+                partstyle::kFrameTitleBar | partstyle::kFrameSizingBorder;
+      if (instance()->dialogBackground) styles |= partstyle::kFrameDialogBackground;
+      break;
     default:
       break;
   }

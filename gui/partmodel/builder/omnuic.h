@@ -366,6 +366,9 @@ public:
   // event (1229: may a notebook open, 0 no; 1230: a notebook opened, or
   // closed when the parameter is null). Null: no main window.
   bool singleNotebook = false;
+  // The designer profile's dialog background setting: new frames take the
+  // dialog background style (set by the designer's main window).
+  bool dialogBackground = false;
   // True while the designer closes: deletions leave the owners of live
   // windows (menus, notebooks) alone, as they go too.
   bool closing = false;

@@ -409,3 +409,22 @@ TEST(LiveGeometry, AStatusBarLaysOutItsPanesForItsFramesWidth) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FrameDefaults, ANewFrameHasItsTitleButtonsAndTheProfilesDialogBackground) {
+  namespace st = partstyle;
+  const unsigned long frame = st::kVisible | st::kFrameMinimize | st::kFrameSystemMenu | st::kFrameMaximize |
+                              st::kFrameTitleBar | st::kFrameSizingBorder;
+  for (bool dialog : {false, true}) {
+    SCOPED_TRACE(dialog);
+    OmnuiControls::instance()->dialogBackground = dialog;
+    for (const char* className : {"KAPESFrameWindow", "KAPESFrameWindowCanvas"}) {
+      PartPtr<> part(newPart(className, 1));
+      EXPECT_EQ(part->_get_ul_Styles(env()), frame | (dialog ? st::kFrameDialogBackground : 0)) << className;
+    }
+  }
+  OmnuiControls::instance()->dialogBackground = false;
+}
+
+}  // namespace
