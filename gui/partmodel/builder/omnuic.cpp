@@ -51,6 +51,7 @@
 #include "platform/classlib/iexception.h"
 #include "platform/classlib/gui/igraphics.h"
 #include "gui/controlkit/chart/room.h"
+#include "gui/partmodel/builder/designlistbox.h"
 #include "gui/partmodel/builder/designnotebook.h"
 #include "gui/partmodel/builder/drawnwindows.h"
 #include "gui/partmodel/builder/kitwindows.h"
@@ -347,7 +348,7 @@ QWidget* OmnuiControls::buildIWindow(Environment* ev, PWindow* part, QWidget* pa
       w = new QGroupBox(label, parent);
       break;
     case ClassEnum::ListBox: {
-      auto* list = new QListWidget(parent);
+      auto* list = new DesignListBox(part->_get_ul_Styles(ev), parent);
       const QStringList values = listValues(ev, part);
       if (values.isEmpty())
         list->addItem(label.isEmpty() ? QStringLiteral("List item") : label);
@@ -894,9 +895,13 @@ void OmnuiControls::afterGeometryChange(Environment* ev, PWindow* part, QWidget*
 
 void OmnuiControls::sizeIWindow(Environment* ev, PWindow* part) {
   long height = part->_get_l_Height(ev);
-  // A combination box is never lower than its least height.
-  if (QWidget* window = part->get_pIWindow(ev); window && part->queryControlType(ev) == ClassEnum::ComboBox)
+  // A combination box is never lower than its least height, a list box of
+  // whole items than one item.
+  QWidget* window = part->get_pIWindow(ev);
+  if (window && part->queryControlType(ev) == ClassEnum::ComboBox)
     height = std::max<long>(height, window->minimumSizeHint().height());
+  if (auto* list = dynamic_cast<DesignListBox*>(window); list && list->wholeItems())
+    height = std::max<long>(height, list->itemHeight());
   placeIWindowAt(ev, part, part->_get_l_Left(ev), part->_get_l_Bottom(ev), part->_get_l_Width(ev), height);
 }
 
@@ -904,15 +909,19 @@ void OmnuiControls::setSizeAndPosition(Environment* ev, PWindow* part, long widt
                                        long bottom) {
   QWidget* window = part->get_pIWindow(ev);
   const ClassEnum type = part->queryControlType(ev);
+  long raised = height;
   if (window && type == ClassEnum::ComboBox) {
     const QSize least = window->minimumSizeHint();
-    if (width > least.width() || height > least.height()) {
-      // The corner the user did not move stays where it is.
-      long x = 0, y = 0, w = 0, h = 0;
-      getIWindowGeometry(ev, part, x, y, w, h);
-      anchorRaisedRectangle(x, y, w, h, left, bottom, width, height, width, std::max<long>(height, least.height()));
-      height = std::max<long>(height, least.height());
-    }
+    if (width > least.width() || height > least.height()) raised = std::max<long>(height, least.height());
+  } else if (auto* list = dynamic_cast<DesignListBox*>(window); list && list->wholeItems()) {
+    raised = DesignListBox::wholeItemsHeight(height, list->itemHeight(), list->extraHeight());
+  }
+  if (raised != height) {
+    // The corner the user did not move stays where it is.
+    long x = 0, y = 0, w = 0, h = 0;
+    getIWindowGeometry(ev, part, x, y, w, h);
+    anchorRaisedRectangle(x, y, w, h, left, bottom, width, height, width, raised);
+    height = raised;
   }
   part->_set_l_Width(ev, width);
   part->_set_l_Height(ev, height);
@@ -1392,6 +1401,16 @@ void OmnuiControls::adjustAfterFontChange(Environment* ev, PWindow* part, QWidge
     case ClassEnum::FrameWindow:
     case ClassEnum::FrameWindowCanvas:
       refreshMenuMonitors(ev, part);
+      break;
+    case ClassEnum::ListBox:
+      // Whole items of the new font: one at least.
+      if (auto* list = dynamic_cast<DesignListBox*>(window); list && list->wholeItems()) {
+        list->measureItems();
+        if (window->height() < list->itemHeight()) {
+          part->setSize(ev, window->width(), list->itemHeight());
+          part->copyAttributesPM2Ormel(ev, 3);
+        }
+      }
       break;
     case ClassEnum::Notebook:
       for (PWindow* p = part; p; p = p == part ? part->getNextDeepPWindow(ev, false, 0) : part->getNextDeepPWindow(ev, true, 0))

@@ -40,6 +40,8 @@ inline constexpr unsigned long kButtonHelp = 0x00200000;  // high word: the clas
 // List box.
 inline constexpr unsigned long kListExtendedSelect = 0x0020;
 inline constexpr unsigned long kListMultipleSelect = 0x0040;
+// List box: its height is not fitted to whole items.
+inline constexpr unsigned long kListExactSize = 0x0400;
 // Multi-line edit.
 inline constexpr unsigned long kMleReadOnly = 0x0008;
 inline constexpr unsigned long kMleWordWrap = 0x0100;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/partmodel/builder/designlistbox.h"
 #include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/parts/menuparts.h"
 #include "gui/partmodel/pastechecks.h"
@@ -425,6 +426,38 @@ TEST(FrameDefaults, ANewFrameHasItsTitleButtonsAndTheProfilesDialogBackground) {
     }
   }
   OmnuiControls::instance()->dialogBackground = false;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LiveGeometry, AListBoxOfWholeItemsTakesTheLeastWholeHeight) {
+  struct Case {
+    long asked, item, extra, height;
+  };
+  for (const Case& c : {Case{50, 16, 4, 52}, Case{10, 16, 4, 20}, Case{52, 16, 4, 52}, Case{53, 16, 4, 68}})
+    EXPECT_EQ(DesignListBox::wholeItemsHeight(c.asked, c.item, c.extra), c.height) << c.asked;
+
+  ensureApplication();
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  PWindow* canvas = newPart("KAPESCanvas", 2, frame.get());
+  PWindow* whole = newPart("KAPESListBox", 3, canvas);
+  PWindow* exact = newPart("KAPESListBox", 5, canvas);
+  exact->_set_ul_Styles(env(), exact->_get_ul_Styles(env()) | partstyle::kListExactSize);
+  frame->restorePWindow(env(), nullptr, -1);
+  auto* list = dynamic_cast<DesignListBox*>(whole->get_pIWindow(env()));
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(list->wholeItems());
+  EXPECT_FALSE(dynamic_cast<DesignListBox*>(exact->get_pIWindow(env()))->wholeItems());
+  const long asked = list->extraHeight() + 2 * list->itemHeight() + 1;
+  whole->setSizeAndPosition(env(), 100, asked, 10, 10);
+  EXPECT_EQ(list->height(), list->extraHeight() + 3 * list->itemHeight());
+  exact->setSizeAndPosition(env(), 100, asked, 10, 10);
+  EXPECT_EQ(exact->get_pIWindow(env())->height(), asked);
+  whole->setSize(env(), 100, 1);
+  EXPECT_EQ(list->height(), list->itemHeight()) << "never lower than one item";
+  frame->deleteIWindow(env());
 }
 
 }  // namespace
