@@ -44,7 +44,7 @@ public:
   // The first child of the type, or the last child when none is of it.
   PWindow* getFirstChildPWindow(Environment* ev, ClassEnum type);
   // Orders the children by their tab order indexes and numbers them anew.
-  void sortWithTabOrderIndex(Environment* ev);
+  void sortWithTabOrderIndex(Environment* ev) override;
   // "KAPESCanvas" for frame windows and notebook pages, and so on; "" else.
   const char* defaultChildClass(Environment* ev) override;
   const std::vector<PWindow*>& children() const { return children_; }

@@ -307,6 +307,7 @@ ormel::ClassInfo pWindowInfo() {
       ORMEL_METHOD(PWindow, extraColorAreaStartID), ORMEL_METHOD(PWindow, extraFontAreaStartID),
       ORMEL_METHOD(PWindow, refreshParentFontAfterDuplicateOrCreateAnother),
       ORMEL_METHOD(PWindow, setSizeAndPosition),  ORMEL_METHOD(PWindow, parentFrameResized),
+      ORMEL_METHOD(PWindow, tracePWindow),        ORMEL_METHOD(PWindow, sortWithTabOrderIndex),
   };
   ormel::ClassInfo info{"PWindow", kPartModule, &ORMELPKAPENewClass, &M_PWindowNewClass, nullptr, nullptr, nullptr, {}, {},
                         kPWindowMinorVersion};

@@ -265,6 +265,9 @@ public:
   virtual bool mayPWindowBeAdded(Environment*, PWindow*, const char*, bool, bool) { return false; }
   virtual PWindow* getClientAreaPWindow(Environment*, unsigned long) { return nullptr; }
   virtual const char* defaultChildClass(Environment*) { return ""; }
+  // The part's trace line and the tab order of the children: nothing here.
+  virtual void tracePWindow(Environment*) {}
+  virtual void sortWithTabOrderIndex(Environment*) {}
   virtual unsigned long extraColorAreaStartID(Environment*) { return 0; }
   virtual unsigned long extraFontAreaStartID(Environment*) { return 0; }
   // 0 when the parent does not let the part size itself, else its
