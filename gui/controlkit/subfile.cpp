@@ -283,6 +283,16 @@ IColor ASubfile::getHeadingColor(int foreground) const {
 void ASubfile::resetColorToDefault(int area) {
   tellGrid(shownGrid(), [&](AContainerControl& g) { g.resetColorToDefault(area); });
 }
+void ASubfile::setAreaColor(int area, const IColor& color) {
+  tellGrid(shownGrid(), [&](AContainerControl& g) {
+    if (area == 0)
+      g.setBackgroundColor(color);
+    else if (area == 1)
+      g.setForegroundColor(color);
+    else if (area == 2 || area == 3)
+      g.setHeadingColor(area - 2, color);
+  });
+}
 int ASubfile::isUnderscore() const {
   return askGrid(shownGrid(), 0, [](AContainerControl& g) { return g.isUnderscore(); });
 }

@@ -470,6 +470,9 @@ public:
   void setHeadingColor(int foreground, const IColor& color);
   IColor getHeadingColor(int foreground) const;
   void resetColorToDefault(int area);
+  // The colour of area 0 (the background), 1 (the foreground), 2 or 3 (the
+  // headings' background and foreground) of the grid showing the subfile.
+  void setAreaColor(int area, const IColor& color);
   int isUnderscore() const;
   int isStrikeout() const;
   int isItalic() const;

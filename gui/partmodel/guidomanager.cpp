@@ -93,11 +93,6 @@ void GUIDOManager::makeIWindow_E(PWindow* part, PWindow* parent, QWidget* parent
   } else {
     setError(MgrErrNum(kMgrBadPositionWithoutAdd));
   }
-  if (addToParent && parent != nullptr && !part->checkException(ev))
-    if (auto* container = dynamic_cast<PContainerWindow*>(parent)) {
-      container->initializeChildAttributes(ev, part);
-      checkOrmelError(MgrErrNum(kMgrBuildWindow));
-    }
   if (checkImplicitChild && passOnFlag != 0 && part->createsImplictChild(ev) &&
       part->getNextShallowPWindow(ev, false, 0) == nullptr)
     setError(MgrErrNum(kMgrImplicitChildMissing));
@@ -128,7 +123,6 @@ PWindow* GUIDOManager::clonePWindow_I(PWindow* stopMark, PWindow* source, PWindo
   // The clipboard keeps the source's IDs; every other clone gets new ones.
   if (type == CloneForClipboard) clone->_set_ul_ID(ev, source->_get_ul_ID(ev));
   m->initializeUniqueAttributes_E(clone, type != CloneForClipboard, false);
-  freeCloneName(clone, newParent, m->getGUIDOObject());
   if (type == CloneInEditor) {
     makeIWindow_E(clone, newParent, parentWindow, false, false, true, position, true);
   } else {
@@ -148,13 +142,6 @@ PWindow* GUIDOManager::clonePWindow_I(PWindow* stopMark, PWindow* source, PWindo
   return clone;
 }
 
-void GUIDOManager::freeCloneName(PWindow* clone, PWindow* newParent, GUIDO* document) {
-  Environment* ev = environment();
-  if (newParent == nullptr || (document && document->_get_b_IGUIDO(ev))) return;
-  makePartNameUnique(ev, clone, newParent);
-  checkOrmelError(MgrErrNum(kMgrUniqueAttributes));
-}
-
 PWindow* GUIDOManager::clonePWindowCM_E(PWindow* source, PWindow* newParent, GUIDOManager* target,
                                         GUIDO* sourceDocument, TRUManager* merge) {
   return clonePWindowCM_I(newParent, source, newParent, target, sourceDocument, merge, 0);
@@ -170,7 +157,6 @@ PWindow* GUIDOManager::clonePWindowCM_I(PWindow* stopMark, PWindow* source, PWin
   if (clone == nullptr) setError(MgrErrNum(kMgrMergeCloneMade));
   source->copyAttributes(ev, clone, true);
   checkOrmelError(MgrErrNum(kMgrMergeCloneMade));
-  freeCloneName(clone, newParent, doc);
   if (newParent)
     newParent->addChildPWindow(ev, clone, -1);
   else

@@ -171,10 +171,6 @@ private:
   PWindow* clonePWindow_I(PWindow* stopMark, PWindow* source, PWindow* newParent, QWidget* parentWindow,
                           CloneType type, OrmelTree tree, GUIDOManager* target, long position,
                           CloneManipulator* manipulator, int depth);
-  // A clone bears its source's name; below a parent of a design (not the
-  // clipboard's) it takes a free one before it is attached, as the window's
-  // name registry refuses a name twice.
-  void freeCloneName(PWindow* clone, PWindow* newParent, GUIDO* document);
   PWindow* clonePWindowCM_I(PWindow* stopMark, PWindow* source, PWindow* newParent, GUIDOManager* target,
                             GUIDO* sourceDocument, TRUManager* merge, int depth);
   GUIDO* document_ = nullptr;

@@ -23,6 +23,9 @@ bool attached(const void* pointer) { return pointer != nullptr && pointer != una
 void renameInTables(Environment* ev, PWindow* part, const std::string& old, const std::string& renamed) {
   PWindow* parent = part->get_pPWParentNoExceptions(ev);
   PWindow* top = part->getTopParent(ev);
+  // A part not attached yet is listed nowhere, though it may bear the name
+  // of another (a clone bears its source's, and its document).
+  if (parent == unattached<PWindow>()) return;
   if (attached(parent) && attached(top) && top != part) {
     top->removeName(ev, old.c_str());
     top->addName(ev, renamed.c_str());

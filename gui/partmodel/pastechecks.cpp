@@ -5,9 +5,7 @@
 #include "gui/partmodel/parts/room.h"
 
 bool mayMultipleControlsBeAdded(ormel::Environment* ev, PWindow* part) {
-  if (!part) return false;
-  const controlkit::PartType* row = controlkit::partType(part->queryControlType(ev));
-  return row && (row->kinds & (controlkit::kCanvas | controlkit::kSubfile)) != 0;
+  return part && part->mayMultipleControlsBeAdded(ev);
 }
 
 unsigned long partTreeApplicationType(OrmelManager& manager, PWindow* part) {

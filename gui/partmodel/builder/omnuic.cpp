@@ -17,16 +17,22 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStackedWidget>
+#include <QFontMetrics>
+#include <QMenu>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QFont>
+#include <QApplication>
 #include <QGuiApplication>
+#include <QStyle>
 #include <QScreen>
 #include <QPainter>
 #include <QPalette>
 #include <QStyleOptionSlider>
+#include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
@@ -38,8 +44,14 @@
 #include <stdexcept>
 
 #include "gui/controlkit/calendar/room.h"
+#include "gui/controlkit/beancenter.h"
 #include "gui/controlkit/subfile.h"
+#include "gui/controlkit/chart/graph.h"
+#include "gui/controlkit/calendar/datecanvas.h"
+#include "platform/classlib/iexception.h"
+#include "platform/classlib/gui/igraphics.h"
 #include "gui/controlkit/chart/room.h"
+#include "gui/partmodel/builder/designlistbox.h"
 #include "gui/partmodel/builder/designnotebook.h"
 #include "gui/partmodel/builder/drawnwindows.h"
 #include "gui/partmodel/builder/kitwindows.h"
@@ -107,6 +119,24 @@ private:
   std::map<unsigned long, QString> texts_;
 };
 
+// The design-time status bar: its text, and a line at each pane's right
+// edge (the property "paneEdges" the pane layout sets).
+class DesignStatusBar : public QLabel {
+public:
+  using QLabel::QLabel;
+
+protected:
+  void paintEvent(QPaintEvent* event) override {
+    QLabel::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Mid));
+    for (const QVariant& edge : property("paneEdges").toList()) {
+      const int x = static_cast<int>(edge.toLongLong());
+      if (x > 0 && x < width()) painter.drawLine(x, 1, x, height() - 2);
+    }
+  }
+};
+
 }  // namespace
 
 std::string notImplementedText(ClassEnum type) {
@@ -114,6 +144,8 @@ std::string notImplementedText(ClassEnum type) {
 }
 
 OmnuiControls::OmnuiControls() {
+  // Half the scroll thumb less its edges: the strip of a check box's box.
+  if (QApplication::instance()) thumbHalf_ = (QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 4) / 2;
   if (QGuiApplication::instance())
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
       screenWidth_ = screen->size().width();
@@ -169,6 +201,14 @@ void OmnuiControls::defaultStyles(ClassEnum type, unsigned long& styles, unsigne
       break;
     case ClassEnum::StaticText:
       styles |= partstyle::kTextLeft | partstyle::kTextVCenter;
+      break;
+    case ClassEnum::FrameWindow:
+    case ClassEnum::FrameWindowCanvas:
+      // A frame with its title, buttons and system menu, sized by its
+      // border; the dialog background as the designer's profile says.
+      styles |= partstyle::kFrameMinimize | partstyle::kFrameSystemMenu | partstyle::kFrameMaximize |
+                partstyle::kFrameTitleBar | partstyle::kFrameSizingBorder;
+      if (instance()->dialogBackground) styles |= partstyle::kFrameDialogBackground;
       break;
     default:
       break;
@@ -308,7 +348,7 @@ QWidget* OmnuiControls::buildIWindow(Environment* ev, PWindow* part, QWidget* pa
       w = new QGroupBox(label, parent);
       break;
     case ClassEnum::ListBox: {
-      auto* list = new QListWidget(parent);
+      auto* list = new DesignListBox(part->_get_ul_Styles(ev), parent);
       const QStringList values = listValues(ev, part);
       if (values.isEmpty())
         list->addItem(label.isEmpty() ? QStringLiteral("List item") : label);
@@ -390,7 +430,7 @@ QWidget* OmnuiControls::buildIWindow(Environment* ev, PWindow* part, QWidget* pa
       w = new QMenuBar(parent);
       break;
     case ClassEnum::StatusBar: {
-      auto* l = new QLabel(label, parent);
+      auto* l = new DesignStatusBar(label, parent);
       l->setFrameShape(QFrame::StyledPanel);
       w = l;
       break;
@@ -433,6 +473,10 @@ QWidget* OmnuiControls::buildIWindow(Environment* ev, PWindow* part, QWidget* pa
   w->setGeometry(left, parentHeight - bottom - height, width, height);
   w->setEnabled((part->_get_ul_TolqaStyles(ev) & kFlagEnabled) != 0);
   if (parent) w->setVisible((part->_get_ul_TolqaStyles(ev) & kFlagVisible) != 0);
+  if (part->queryControlType(ev) == ClassEnum::StatusBar) {
+    long widths[5], first[5], second[5];
+    setStatusBarPanes(ev, part, w, parent ? parent->width() : width, widths, first, second);
+  }
   return w;
 }
 
@@ -563,72 +607,407 @@ int parentHeightOf(const QWidget* w) { return w->parentWidget() ? w->parentWidge
 
 }  // namespace
 
-void OmnuiControls::showIWindow(Environment* ev, PWindow* part, bool) {
+namespace {
+
+// The types without a design-time form answer no question about one.
+void requireDesignForm(ClassEnum type) {
+  const auto n = static_cast<unsigned>(type);
+  const bool none = n == 11 || n == 19 || n == 24 || n == 26 || n == 27 || n == 33 ||
+                    (n > 47 && !isControlTypeOnly(type));
+  if (none) throw std::logic_error(notImplementedText(type));
+}
+
+// A rectangle of a widget's own coordinates (y down) as x, y up from its
+// bottom edge, width and height.
+struct UpRect {
+  long x = 0, y = 0, width = 0, height = 0;
+};
+UpRect upRectIn(const QWidget* within, const QRect& r) {
+  return {r.x(), within->height() - r.y() - r.height(), r.width(), r.height()};
+}
+
+// The rectangle of a menu item in its live menu, when it shows there.
+bool menuItemRect(Environment* ev, PWindow* item, UpRect& out) {
+  QAction* action = OmnuiControls::liveMenuItem(ev, item);
+  if (!action) return false;
+  PWindow* menuPart = item->get_pPWParentNoExceptions(ev);
+  QWidget* menu = menuPart->get_pIWindow(ev);
+  QRect r;
+  if (auto* bar = qobject_cast<QMenuBar*>(menu))
+    r = bar->actionGeometry(action);
+  else if (auto* list = qobject_cast<QMenu*>(menu))
+    r = list->actionGeometry(action);
+  else
+    return false;
+  out = upRectIn(menu, r);
+  return true;
+}
+
+// The page area of a live notebook: the pages' stack of the tab control.
+UpRect notebookPageArea(QWidget* notebook) {
+  auto* tabs = qobject_cast<QTabWidget*>(notebook);
+  const QWidget* stack = tabs ? tabs->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+  if (!stack) return {0, 0, notebook->width(), notebook->height()};
+  return upRectIn(notebook, stack->geometry());
+}
+
+bool containsUp(const UpRect& r, long x, long y) {
+  return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+}
+
+}  // namespace
+
+void OmnuiControls::showIWindow(Environment* ev, PWindow* part, bool noActivate) {
+  const ClassEnum type = part->queryControlType(ev);
+  requireDesignForm(type);
+  if (part == partBeingRebuilt || !part->get_pIWindow(ev)) return;
+  switch (type) {
+    case ClassEnum::MenuItem:
+    case ClassEnum::SubfileEntryField:
+    case ClassEnum::Submenu:
+      return;
+    case ClassEnum::NotebookPage:
+    case ClassEnum::NotebookPageCanvas:
+      // A page added since the notebook last laid out its pages has the
+      // notebook lay them out again.
+      if (auto* notebook = dynamic_cast<KAPESNotebookPart*>(part->get_pPWParentNoExceptions(ev));
+          notebook && notebook->_get_b_NBPAddedButNotShowYet(ev)) {
+        shakeIWindow(part->get_pIWindow(ev));
+        notebook->_set_b_NBPAddedButNotShowYet(ev, false);
+      }
+      return;
+    case ClassEnum::Notebook: {
+      QWidget* window = part->get_pIWindow(ev);
+      placeIWindow(ev, part);  // back from off-screen
+      window->show();
+      if (part->_get_ul_TolqaStyles(ev) & 0x80) {
+        shakeIWindow(window->parentWidget());
+        frameNudgePending_ = true;
+      }
+      return;
+    }
+    default:
+      break;
+  }
   QWidget* window = shownWindowOf(ev, part);
-  if (!window || part == partBeingRebuilt || hasNoWindowOfItsOwn(part->queryControlType(ev))) return;
-  if (part->queryControlType(ev) == ClassEnum::Notebook) placeIWindow(ev, part);  // back from off-screen
+  if (!window) return;
+  if (noActivate) window->setAttribute(Qt::WA_ShowWithoutActivating);
   window->show();
+  if (noActivate) window->setAttribute(Qt::WA_ShowWithoutActivating, false);
+  if ((type == ClassEnum::FrameWindow || type == ClassEnum::FrameWindowCanvas) && frameNudgePending_) {
+    frameNudgePending_ = false;
+    shakeIWindow(window);
+  }
 }
 
 void OmnuiControls::hideIWindow(Environment* ev, PWindow* part, bool offScreen) {
-  QWidget* window = shownWindowOf(ev, part);
   const ClassEnum type = part->queryControlType(ev);
+  requireDesignForm(type);
+  QWidget* window = shownWindowOf(ev, part);
   if (!window || type == ClassEnum::MenuBar || hasNoWindowOfItsOwn(type)) return;
   if (type == ClassEnum::Notebook && offScreen) {
-    constexpr int kBeyondTheScreen = 1 << 15;
-    window->move(kBeyondTheScreen, kBeyondTheScreen);
+    // Just beyond the screen's corner, and still visible.
+    window->move(static_cast<int>(screenWidth_ + 2), static_cast<int>(screenHeight_ + 2));
     return;
   }
-  window->hide();
+  if (window->isVisible()) window->hide();
 }
 
 void OmnuiControls::getIWindowSize(Environment* ev, PWindow* part, long& width, long& height) {
-  const ClassEnum type = part->queryControlType(ev);
-  QWidget* window = part->get_pIWindow(ev);
-  if (type == ClassEnum::SubfileEntryField) {
-    width = height = 0;
-  } else if (!window || hasNoWindowOfItsOwn(type) || type == ClassEnum::PopUpMenu) {
-    width = part->_get_l_Width(ev);
-    height = part->_get_l_Height(ev);
-  } else {
-    width = window->width();
-    height = window->height();
-  }
+  long x = 0, y = 0;
+  getIWindowGeometry(ev, part, x, y, width, height);
 }
 
 void OmnuiControls::getIWindowPosition(Environment* ev, PWindow* part, long& x, long& y) {
+  long width = 0, height = 0;
+  getIWindowGeometry(ev, part, x, y, width, height);
+}
+
+void OmnuiControls::getIWindowGeometry(Environment* ev, PWindow* part, long& x, long& y, long& width, long& height) {
   const ClassEnum type = part->queryControlType(ev);
-  QWidget* window = shownWindowOf(ev, part);
-  if (type == ClassEnum::SubfileEntryField) {
-    x = y = 0;
-  } else if (!window || hasNoWindowOfItsOwn(type)) {
-    x = part->_get_l_Left(ev);
-    y = part->_get_l_Bottom(ev);
-  } else if (!window->parentWidget()) {
-    // A window of its own (a pop-up menu's) counts up from the screen's bottom.
-    x = window->x();
-    y = screenHeight_ - window->y() - window->height();
-  } else {
-    x = window->x();
-    y = parentHeightOf(window) - window->y() - window->height();
+  requireDesignForm(type);
+  // Without a live window the stored rectangle stands.
+  x = part->_get_l_Left(ev);
+  y = part->_get_l_Bottom(ev);
+  width = part->_get_l_Width(ev);
+  height = part->_get_l_Height(ev);
+  UpRect r;
+  switch (type) {
+    case ClassEnum::SubfileEntryField:
+      x = y = width = height = 0;
+      return;
+    case ClassEnum::MenuItem:
+      if (!menuItemRect(ev, part, r)) return;
+      break;
+    case ClassEnum::Submenu:
+      return;
+    case ClassEnum::NotebookPage:
+    case ClassEnum::NotebookPageCanvas:
+      if (!part->get_pIWindow(ev)) return;
+      r = notebookPageArea(part->get_pIWindow(ev));
+      break;
+    default: {
+      QWidget* window = shownWindowOf(ev, part);
+      if (!window) return;
+      // A window of its own (a pop-up menu's) counts up from the screen's bottom.
+      const long outer = window->parentWidget() ? parentHeightOf(window) : screenHeight_;
+      r = {window->x(), outer - window->y() - window->height(), window->width(), window->height()};
+      break;
+    }
+  }
+  x = r.x;
+  y = r.y;
+  width = r.width;
+  height = r.height;
+}
+
+PWindow* OmnuiControls::childAtPosition(Environment* ev, PWindow* part, long x, long y) {
+  const ClassEnum type = part->queryControlType(ev);
+  requireDesignForm(type);
+  switch (type) {
+    case ClassEnum::MenuBar:
+    case ClassEnum::Submenu:
+    case ClassEnum::PopUpMenu:
+      for (PWindow* child = part->getNextShallowPWindow(ev, false, 0); child;
+           child = part->getNextShallowPWindow(ev, true, 0)) {
+        UpRect r;
+        if (menuItemRect(ev, child, r) && containsUp(r, x, y)) return child;
+      }
+      return nullptr;
+    case ClassEnum::Notebook: {
+      auto* notebook = dynamic_cast<KAPESNotebookPart*>(part);
+      auto* tabs = qobject_cast<QTabWidget*>(part->get_pIWindow(ev));
+      if (!notebook || !tabs || tabs->count() == 0 || !containsUp(notebookPageArea(tabs), x, y)) return nullptr;
+      return notebook->getNotebookPagePWindowWithPageHandle(ev, pageHandleOf(tabs->currentWidget()), false);
+    }
+    default:
+      return nullptr;
   }
 }
 
+void OmnuiControls::queryTextRectangle(Environment* ev, PWindow* part, long& x1, long& y1, long& x2, long& y2) {
+  const ClassEnum type = part->queryControlType(ev);
+  requireDesignForm(type);
+  QWidget* window = part->get_pIWindow(ev);
+  long w = 0, h = 0;
+  getIWindowSize(ev, part, w, h);
+  const QFontMetrics metrics(window ? window->font() : QFont());
+  const long band = metrics.height() + 9;
+  auto put = [&](long a, long b, long c, long d) {
+    x1 = a;
+    y1 = b;
+    x2 = c;
+    y2 = d;
+  };
+  switch (type) {
+    case ClassEnum::CheckBox:
+    case ClassEnum::RadioButton:
+      return put(thumbHalf_, 0, w, h);
+    case ClassEnum::ContainerControl:
+    case ClassEnum::Graph:
+    case ClassEnum::Calendar:
+    case ClassEnum::NoPartType:
+      return put(0, h - band, w, h);
+    case ClassEnum::EntryField:
+    case ClassEnum::PushButton:
+    case ClassEnum::StaticText:
+      return put(0, 0, w, h);
+    case ClassEnum::FrameWindow:
+    case ClassEnum::FrameWindowCanvas:
+      if (auto* frame = dynamic_cast<KAPESFramePart*>(part))
+        if (QWidget* title = frame->getITitle(ev); title && window) {
+          const UpRect r = upRectIn(window, QRect(title->mapTo(window, QPoint(0, 0)), title->size()));
+          put(r.x, r.y, r.x + r.width, r.y + r.height);
+        }
+      return;
+    case ClassEnum::GroupBox: {
+      const long caption = metrics.size(0, QStringLiteral("0")).height();
+      const long margin = metrics.averageCharWidth();
+      return put(margin, h - caption, w - margin, h);
+    }
+    case ClassEnum::MenuItem: {
+      UpRect r;
+      if (menuItemRect(ev, part, r)) put(r.x, r.y, r.x + r.width, r.y + r.height);
+      return;
+    }
+    case ClassEnum::NotebookPage:
+    case ClassEnum::NotebookPageCanvas: {
+      // A band along the bottom edge of the notebook control.
+      const long notebookWidth = window ? window->width() : w;
+      return put(0, 0, notebookWidth, band);
+    }
+    default:
+      throw std::logic_error(notImplementedText(type));
+  }
+}
+
+void OmnuiControls::enableNotebook(Environment* ev, bool notebookOn, bool windowOn, PWindow* part) {
+  if (auto* notebook = static_cast<SettingsNotebook*>(part->get_pSettings(ev))) notebook->enableFrame(notebookOn);
+  if (part->getHWND(ev) != 0) part->get_pIWindow(ev)->setEnabled(windowOn);
+}
+
 void OmnuiControls::placeIWindow(Environment* ev, PWindow* part) {
+  placeIWindowAt(ev, part, part->_get_l_Left(ev), part->_get_l_Bottom(ev), part->_get_l_Width(ev),
+                 part->_get_l_Height(ev));
+}
+
+void OmnuiControls::placeIWindowAt(Environment* ev, PWindow* part, long left, long bottom, long width, long height) {
   if (auto* popup = dynamic_cast<KAPESPopUpMenu*>(part)) {
     // A pop-up menu moves its window and keeps its size.
     if (QWidget* frame = popup->get_pIFrameWindow(ev))
-      frame->move(static_cast<int>(part->_get_l_Left(ev)),
-                  static_cast<int>(screenHeight_ - part->_get_l_Bottom(ev) - frame->height()));
+      frame->move(static_cast<int>(left), static_cast<int>(screenHeight_ - bottom - frame->height()));
     return;
   }
   QWidget* window = part->get_pIWindow(ev);
-  if (!window || hasNoWindowOfItsOwn(part->queryControlType(ev))) return;
-  const int height = static_cast<int>(part->_get_l_Height(ev));
-  const int bottom = static_cast<int>(part->_get_l_Bottom(ev));
-  window->setGeometry(static_cast<int>(part->_get_l_Left(ev)),
-                      window->parentWidget() ? parentHeightOf(window) - bottom - height : window->y(),
-                      static_cast<int>(part->_get_l_Width(ev)), height);
+  const ClassEnum type = part->queryControlType(ev);
+  if (!window || hasNoWindowOfItsOwn(type)) return;
+  const bool scrollBar = type == ClassEnum::VScrollBar || type == ClassEnum::HScrollBar;
+  const bool shown = window->isVisible();
+  if (scrollBar && shown) window->hide();  // a scroll bar lays out its arrows only as it is shown
+  window->setGeometry(static_cast<int>(left),
+                      window->parentWidget() ? parentHeightOf(window) - static_cast<int>(bottom + height) : window->y(),
+                      static_cast<int>(width), static_cast<int>(height));
+  if (scrollBar && shown) window->show();
+  afterGeometryChange(ev, part, window);
+}
+
+void OmnuiControls::afterGeometryChange(Environment* ev, PWindow* part, QWidget* window) {
+  switch (part->queryControlType(ev)) {
+    case ClassEnum::ContainerControl:
+    case ClassEnum::Notebook:
+      if (!window->isVisible() || part == partBeingRebuilt) break;
+      window->update();
+      // A notebook shows its page anew too.
+      if (auto* tabs = qobject_cast<QTabWidget*>(window); tabs && tabs->count() > 0) {
+        QWidget* page = tabs->currentWidget() ? tabs->currentWidget() : tabs->widget(0);
+        page->update();
+        for (QWidget* child : page->findChildren<QWidget*>()) child->update();
+      }
+      break;
+    case ClassEnum::FrameWindow:
+    case ClassEnum::FrameWindowCanvas:
+      if (IWindowMonitor* monitor = part->get_pIWindowMonitor(ev)) monitor->refresh();
+      break;
+    default:
+      break;
+  }
+}
+
+void OmnuiControls::sizeIWindow(Environment* ev, PWindow* part) {
+  long height = part->_get_l_Height(ev);
+  // A combination box is never lower than its least height, a list box of
+  // whole items than one item.
+  QWidget* window = part->get_pIWindow(ev);
+  if (window && part->queryControlType(ev) == ClassEnum::ComboBox)
+    height = std::max<long>(height, window->minimumSizeHint().height());
+  if (auto* list = dynamic_cast<DesignListBox*>(window); list && list->wholeItems())
+    height = std::max<long>(height, list->itemHeight());
+  placeIWindowAt(ev, part, part->_get_l_Left(ev), part->_get_l_Bottom(ev), part->_get_l_Width(ev), height);
+}
+
+void OmnuiControls::setSizeAndPosition(Environment* ev, PWindow* part, long width, long height, long left,
+                                       long bottom) {
+  QWidget* window = part->get_pIWindow(ev);
+  const ClassEnum type = part->queryControlType(ev);
+  long raised = height;
+  if (window && type == ClassEnum::ComboBox) {
+    const QSize least = window->minimumSizeHint();
+    if (width > least.width() || height > least.height()) raised = std::max<long>(height, least.height());
+  } else if (auto* list = dynamic_cast<DesignListBox*>(window); list && list->wholeItems()) {
+    raised = DesignListBox::wholeItemsHeight(height, list->itemHeight(), list->extraHeight());
+  }
+  if (raised != height) {
+    // The corner the user did not move stays where it is.
+    long x = 0, y = 0, w = 0, h = 0;
+    getIWindowGeometry(ev, part, x, y, w, h);
+    anchorRaisedRectangle(x, y, w, h, left, bottom, width, height, width, raised);
+    height = raised;
+  }
+  part->_set_l_Width(ev, width);
+  part->_set_l_Height(ev, height);
+  part->_set_l_Left(ev, left);
+  part->_set_l_Bottom(ev, bottom);
+  // A notebook is left where it is while a part is being built anew.
+  if (!(type == ClassEnum::Notebook && partBeingRebuilt)) placeIWindow(ev, part);
+}
+
+void OmnuiControls::anchorRaisedRectangle(long currentLeft, long currentBottom, long currentWidth, long currentHeight,
+                                          long& left, long& bottom, long requestedWidth, long requestedHeight,
+                                          long newWidth, long newHeight) {
+  const long currentRight = currentLeft + currentWidth, currentTop = currentBottom + currentHeight;
+  const long right = left + requestedWidth, top = bottom + requestedHeight;
+  const bool wider = newWidth > requestedWidth, higher = newHeight > requestedHeight;
+  if (currentLeft == left && currentBottom == bottom) return;
+  if (currentLeft == left && currentTop == top) {
+    if (higher) bottom = currentTop - newHeight;
+  } else if (currentRight == right && currentTop == top) {
+    if (wider) left = currentRight - newWidth;
+    if (higher) bottom = currentTop - newHeight;
+  } else if (currentRight == right && currentBottom == bottom && wider) {
+    left = currentRight - newWidth;
+  }
+}
+
+bool OmnuiControls::copyPositionPM2SOM(Environment* ev, PWindow* part) {
+  if (!part->isIWindowInstantiated(ev)) return false;
+  long x = 0, y = 0;
+  getIWindowPosition(ev, part, x, y);
+  if (x == part->_get_l_Left(ev) && y == part->_get_l_Bottom(ev)) return false;
+  part->_set_l_Left(ev, x);
+  part->_set_l_Bottom(ev, y);
+  part->refreshSettingsNotebook(ev, "size");
+  return true;
+}
+
+bool OmnuiControls::copySizePM2SOM(Environment* ev, PWindow* part) {
+  if (!part->isIWindowInstantiated(ev)) return false;
+  long w = 0, h = 0;
+  getIWindowSize(ev, part, w, h);
+  if (part->queryControlType(ev) == ClassEnum::JavaBean)
+    // The bean takes the size its window was given.
+    if (controlkit::BeanCenter* center = controlkit::BeanCenter::getBeanCenter(); center->isInitialized()) try {
+        center->setBeanSize(static_cast<int>(part->_get_ul_ID(ev)), static_cast<int>(w), static_cast<int>(h));
+      } catch (const controlkit::ABeanException&) {
+      }
+  if (w == part->_get_l_Width(ev) && h == part->_get_l_Height(ev)) return false;
+  part->_set_l_Width(ev, w);
+  part->_set_l_Height(ev, h);
+  part->refreshSettingsNotebook(ev, "size");
+  return true;
+}
+
+unsigned long OmnuiControls::setStatusBarPanes(Environment* ev, PWindow* part, QWidget* window, long width,
+                                               long widths[5], long firstDigits[5], long secondDigits[5]) {
+  auto* bar = dynamic_cast<KAPESStatusBar*>(part);
+  unsigned long panes = 0;
+  for (unsigned i = 0; i < 5; ++i) widths[i] = firstDigits[i] = secondDigits[i] = 0;
+  for (unsigned i = 0; bar && i < 5; ++i) {
+    const unsigned short code = bar->pane(i);
+    if (code < 100) break;
+    widths[i] = width * code / 10000 + (i > 0 ? widths[i - 1] : 0);
+    firstDigits[i] = (code % 100) / 10;
+    secondDigits[i] = code % 10;
+    ++panes;
+  }
+  // The live status bar draws a line at each pane's right edge.
+  if (window) {
+    QList<QVariant> edges;
+    for (unsigned long i = 0; i < panes; ++i) edges.push_back(QVariant::fromValue(widths[i]));
+    window->setProperty("paneEdges", edges);
+    window->update();
+  }
+  (void)ev;
+  return panes;
+}
+
+long OmnuiControls::parentFrameResized(Environment* ev, PWindow* part) {
+  QWidget* window = part->get_pIWindow(ev);
+  if (part->queryControlType(ev) != ClassEnum::StatusBar || !window) return 0;
+  PWindow* parent = part->get_pPWParentNoExceptions(ev);
+  QWidget* frame = parent && parent != unattached<PWindow>() ? parent->get_pIWindow(ev) : nullptr;
+  long widths[5], first[5], second[5];
+  setStatusBarPanes(ev, part, window, frame ? frame->width() : window->width(), widths, first, second);
+  return 0;
 }
 
 bool OmnuiControls::positionWRTSiblings(Environment* ev, unsigned long where, PWindow* part) {
@@ -750,46 +1129,298 @@ void OmnuiControls::addGroupStyle(Environment* ev, PWindow* part, unsigned long 
   part->_set_ul_ExtStyles(ev, extStyles);
 }
 
-void OmnuiControls::setIWindowColor(Environment* ev, PWindow* part, bool reset) {
-  QWidget* window = part->get_pIWindow(ev);
-  if (!window || hasNoWindowOfItsOwn(part->queryControlType(ev))) return;
-  QPalette palette = reset ? QPalette() : window->palette();
-  auto colourOf = [&](long area) {
-    const unsigned long rgb = part->getRGB(ev, static_cast<unsigned long>(area));
-    return QColor(int((rgb >> 16) & 0xFF), int((rgb >> 8) & 0xFF), int(rgb & 0xFF));
-  };
-  const long background = part->getColorAreaIndex(ev, 0);
-  if (background != -1 && !part->isColorAreaDefault(ev, static_cast<unsigned long>(background))) {
-    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
-      palette.setColor(role, colourOf(background));
-    window->setAutoFillBackground(true);
+namespace {
+
+// The window colours a part's colour goes to. The further window colours
+// S1 to S4 and the notebook's N1 to N5 are roles of the palette (see the
+// platform notes).
+enum ColourRole : unsigned {
+  kRoleBackground = 1u << 0,
+  kRoleForeground = 1u << 1,
+  kRoleS1 = 1u << 2,
+  kRoleS2 = 1u << 3,
+  kRoleS3 = 1u << 4,
+  kRoleS4 = 1u << 5,
+  kRoleN1 = 1u << 6,
+  kRoleN2 = 1u << 7,
+  kRoleN3 = 1u << 8,
+  kRoleN4 = 1u << 9,
+  kRoleN5 = 1u << 10,
+};
+
+// The window colours of colour 0 and of colour 1 of each type.
+void colourRoles(ClassEnum type, unsigned& first, unsigned& second) {
+  first = second = 0;
+  switch (type) {
+    case ClassEnum::Canvas:
+    case ClassEnum::Image:
+    case ClassEnum::MediaPanel:
+      first = kRoleBackground;
+      break;
+    case ClassEnum::GroupBox:
+      second = kRoleForeground;
+      break;
+    case ClassEnum::CheckBox:
+    case ClassEnum::ComboBox:
+    case ClassEnum::EntryField:
+    case ClassEnum::MultiLineEdit:
+    case ClassEnum::PushButton:
+    case ClassEnum::RadioButton:
+    case ClassEnum::Slider:
+    case ClassEnum::StaticText:
+    case ClassEnum::TextSpinButton:
+    case ClassEnum::NumericSpinButton:
+      first = kRoleBackground;
+      second = kRoleForeground;
+      break;
+    case ClassEnum::ContainerControl:
+      first = kRoleBackground | kRoleS4;
+      second = kRoleS1 | kRoleForeground | kRoleS3;
+      break;
+    case ClassEnum::ListBox:
+    case ClassEnum::MessageSubfile:
+      first = kRoleBackground | kRoleS1;
+      second = kRoleForeground | kRoleS2 | kRoleS3;
+      break;
+    case ClassEnum::Notebook:
+      first = kRoleBackground | kRoleN1 | kRoleN2 | kRoleN3;
+      second = kRoleForeground | kRoleS4 | kRoleN4 | kRoleN5 | kRoleS1;
+      break;
+    default:
+      break;
   }
-  const long foreground = part->getColorAreaIndex(ev, 1);
-  if (foreground != -1 && !part->isColorAreaDefault(ev, static_cast<unsigned long>(foreground)))
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-      palette.setColor(role, colourOf(foreground));
-  window->setPalette(palette);
 }
 
-void OmnuiControls::setIWindowFont(Environment* ev, PWindow* part) {
+// Gives the window colours of `roles` the colour, or back the toolkit's
+// own with `reset`.
+void applyColourRoles(QWidget* window, unsigned roles, const QColor& colour, bool reset) {
+  struct RoleColours {
+    unsigned role;
+    std::initializer_list<QPalette::ColorRole> palette;
+  };
+  static const RoleColours own[] = {
+      {kRoleBackground, {QPalette::Window, QPalette::Base, QPalette::Button}},
+      {kRoleForeground, {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}},
+      {kRoleS1, {QPalette::Highlight}},
+      {kRoleS2, {QPalette::HighlightedText}},
+      {kRoleS3, {QPalette::Mid}},
+      {kRoleS4, {QPalette::AlternateBase}},
+  };
+  static const RoleColours tabs[] = {
+      {kRoleN1, {QPalette::Window}},     {kRoleN2, {QPalette::Button}},     {kRoleN3, {QPalette::Base}},
+      {kRoleN4, {QPalette::WindowText}}, {kRoleN5, {QPalette::ButtonText}},
+  };
+  auto paint = [&](QWidget* w, const RoleColours* table, std::size_t n) {
+    QPalette palette = w->palette();
+    const QPalette defaults = QApplication::palette(w);
+    bool changed = false;
+    for (std::size_t i = 0; i < n; ++i)
+      if (roles & table[i].role) {
+        for (QPalette::ColorRole r : table[i].palette) palette.setColor(r, reset ? defaults.color(r) : colour);
+        changed = true;
+      }
+    if (!changed) return;
+    w->setPalette(palette);
+    if (!reset && (roles & kRoleBackground) && table == own) w->setAutoFillBackground(true);
+  };
+  paint(window, own, std::size(own));
+  if (roles & (kRoleN1 | kRoleN2 | kRoleN3 | kRoleN4 | kRoleN5))
+    if (auto* bar = window->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly)) paint(bar, tabs, std::size(tabs));
+}
+
+IColor iColourOf(Environment* ev, PWindow* part, unsigned long area) {
+  return IColor(static_cast<unsigned char>(part->getRed(ev, area)), static_cast<unsigned char>(part->getGreen(ev, area)),
+                static_cast<unsigned char>(part->getBlue(ev, area)));
+}
+
+constexpr unsigned long kSubfileColourAreas = 4;
+
+}  // namespace
+
+void OmnuiControls::setIWindowColor(Environment* ev, PWindow* part, bool reset) {
   QWidget* window = part->get_pIWindow(ev);
-  auto* text = dynamic_cast<PTextWindow*>(part);
-  if (!window || !text || hasNoWindowOfItsOwn(part->queryControlType(ev))) return;
-  std::vector<FontRecord>& fonts = text->fonts(ev);
-  if (fonts.empty() || (fonts[0].flags & kFontDefault)) {
-    window->setFont(QFont());
+  const ClassEnum type = part->queryControlType(ev);
+  if (!window || hasNoWindowOfItsOwn(type)) return;
+  try {
+    // An area takes part when it is set, or, in a reset, when it is default
+    // now.
+    auto takesPart = [&](unsigned long area) { return part->isColorAreaDefault(ev, area) == reset; };
+    switch (type) {
+      case ClassEnum::Subfile:
+        if (controlkit::ASubfile* subfile = heldSubfile(window))
+          for (unsigned long k = 0; k < kSubfileColourAreas; ++k)
+            if (takesPart(k)) {
+              if (reset)
+                subfile->resetColorToDefault(static_cast<int>(k));
+              else
+                subfile->setAreaColor(static_cast<int>(k), iColourOf(ev, part, k));
+            }
+        break;
+      case ClassEnum::Graph:
+      case ClassEnum::Calendar: {
+        controlkit::Graph* graph = heldGraph(window);
+        controlkit::DateCanvas* calendar = heldDateCanvas(window);
+        for (unsigned long k = 0; k < part->extraColorAreas(ev); ++k) {
+          if (!takesPart(k)) continue;
+          if (graph) reset ? graph->resetColourToDefault(k + 1) : graph->setcolour(iColourOf(ev, part, k), k + 1);
+          if (calendar)
+            reset ? calendar->resetColourToDefault(k + 1) : calendar->setcolour(iColourOf(ev, part, k), k + 1);
+        }
+        break;
+      }
+      default: {
+        unsigned roles[2];
+        colourRoles(type, roles[0], roles[1]);
+        for (unsigned long which = 0; which < 2; ++which) {
+          const long area = part->getColorAreaIndex(ev, which);
+          if (area == -1 || !roles[which] || !takesPart(static_cast<unsigned long>(area))) continue;
+          const unsigned long rgb = part->getRGB(ev, static_cast<unsigned long>(area));
+          applyColourRoles(window, roles[which], QColor(int((rgb >> 16) & 0xFF), int((rgb >> 8) & 0xFF), int(rgb & 0xFF)),
+                           reset);
+        }
+        break;
+      }
+    }
+  } catch (const IException&) {
+    constexpr unsigned long kColourClassLibrary = 11;
+    setNylException(part, kBuilderGroup, kColourClassLibrary);
+    return;
+  } catch (const std::exception&) {
+    constexpr unsigned long kColourOther = 12;
+    setNylException(part, kBuilderGroup, kColourOther);
     return;
   }
-  QFont font(QString::fromLocal8Bit(fonts[0].faceName.c_str()));
-  if (fonts[0].pointSize) font.setPointSize(static_cast<int>(fonts[0].pointSize));
-  font.setBold(fonts[0].flags & kFontBold);
-  font.setItalic(fonts[0].flags & kFontItalic);
-  font.setUnderline(fonts[0].flags & kFontUnderline);
-  font.setStrikeOut(fonts[0].flags & kFontStrikeOut);
-  window->setFont(font);
-  // A frame's menus take its new font: their watchers show them anew.
+  if (!reset) return;
+  // A control that keeps colours of its own is built anew; a canvas builds
+  // anew the notebooks on it.
+  if (type == ClassEnum::ContainerControl) {
+    part->destroyThenRecreateIWindow(ev, false);
+  } else if (type == ClassEnum::Canvas) {
+    for (PWindow* p = part->getNextDeepPWindow(ev, false, 0); p; p = part->getNextDeepPWindow(ev, true, 0))
+      if (p->metaclassObject() && p->metaclassObject()->isNotebookType(ev)) p->destroyThenRecreateIWindow(ev, false);
+  } else {
+    window->update();
+    for (QWidget* child : window->findChildren<QWidget*>()) child->update();
+  }
+}
+
+namespace {
+
+QFont qFontOf(const FontRecord& record) {
+  QFont font(QString::fromLocal8Bit(record.faceName.c_str()));
+  if (record.pointSize) font.setPointSize(static_cast<int>(record.pointSize));
+  font.setBold(record.flags & kFontBold);
+  font.setItalic(record.flags & kFontItalic);
+  font.setUnderline(record.flags & kFontUnderline);
+  font.setStrikeOut(record.flags & kFontStrikeOut);
+  return font;
+}
+
+IFont iFontOf(const FontRecord& record) {
+  IFont font(IString(record.faceName), record.pointSize);
+  font.setBold(record.flags & kFontBold);
+  font.setItalic(record.flags & kFontItalic);
+  font.setUnderscore(record.flags & kFontUnderline);
+  font.setStrikeout(record.flags & kFontStrikeOut);
+  return font;
+}
+
+}  // namespace
+
+void OmnuiControls::setIWindowFont(Environment* ev, PWindow* part, bool noAdjust) {
+  QWidget* window = part->get_pIWindow(ev);
+  auto* text = dynamic_cast<PTextWindow*>(part);
   const ClassEnum type = part->queryControlType(ev);
-  if (type == ClassEnum::FrameWindow || type == ClassEnum::FrameWindowCanvas) refreshMenuMonitors(ev, part);
+  if (!window || !text || hasNoWindowOfItsOwn(type) || type == ClassEnum::NoPartType) return;
+  std::vector<FontRecord>& fonts = text->fonts(ev);
+  auto isSet = [&](std::size_t area) { return area < fonts.size() && !(fonts[area].flags & kFontDefault); };
+  try {
+    switch (type) {
+      case ClassEnum::FrameWindow:
+      case ClassEnum::FrameWindowCanvas:
+        // A frame shows its font in its title.
+        if (auto* frame = dynamic_cast<KAPESFramePart*>(part))
+          if (QWidget* title = frame->getITitle(ev)) title->setFont(isSet(0) ? qFontOf(fonts[0]) : QFont());
+        break;
+      case ClassEnum::Subfile:
+        if (controlkit::ASubfile* subfile = heldSubfile(window))
+          for (std::size_t i = 0; i < fonts.size() && i < part->fontAreas(ev); ++i)
+            if (isSet(i)) subfile->setSfFont(iFontOf(fonts[i]), static_cast<int>(i));
+        break;
+      case ClassEnum::Graph:
+        if (controlkit::Graph* graph = heldGraph(window)) {
+          static const unsigned long kGraphFontAreas[] = {1, 3, 5, 10};
+          const bool refreshing = graph->isRefreshEnabled();
+          graph->setRefreshEnabled(false);
+          bool changed = false;
+          for (std::size_t i = 0; i < std::size(kGraphFontAreas); ++i)
+            if (isSet(i)) changed = graph->setAreasFont(iFontOf(fonts[i]), kGraphFontAreas[i]) != 0 || changed;
+          graph->setRefreshEnabled(refreshing);
+          if (changed) graph->refreshIfEnabled();
+        }
+        break;
+      case ClassEnum::Calendar:
+        if (controlkit::DateCanvas* calendar = heldDateCanvas(window)) {
+          const int refreshing = calendar->isRefreshEnabled();
+          calendar->setRefreshEnabled(0);
+          for (std::size_t i = 0; i < fonts.size() && i < part->fontAreas(ev); ++i)
+            if (isSet(i)) calendar->setAreasFont(iFontOf(fonts[i]), static_cast<unsigned long>(i + 1));
+          calendar->setRefreshEnabled(refreshing);
+          window->update();
+        }
+        break;
+      default:
+        window->setFont(isSet(0) ? qFontOf(fonts[0]) : QFont());
+        break;
+    }
+  } catch (const IException&) {
+    constexpr unsigned long kFontGroup = 8000, kFontClassLibrary = 4;
+    setNylException(part, kFontGroup, kFontClassLibrary);
+    return;
+  }
+  if (!noAdjust) adjustAfterFontChange(ev, part, window);
+}
+
+void OmnuiControls::adjustAfterFontChange(Environment* ev, PWindow* part, QWidget* window) {
+  switch (part->queryControlType(ev)) {
+    case ClassEnum::Canvas:
+      // The notebooks on the canvas lay themselves out again.
+      for (PWindow* c = part->getNextShallowPWindow(ev, false, 0); c; c = part->getNextShallowPWindow(ev, true, 0))
+        if (c->metaclassObject() && c->metaclassObject()->isNotebookType(ev)) shakeIWindow(c->get_pIWindow(ev));
+      window->update();
+      break;
+    case ClassEnum::ComboBox: {
+      // A combination box grows to its new least size.
+      const QSize least = window->minimumSizeHint();
+      if (window->width() < least.width() || window->height() < least.height()) {
+        part->setSize(ev, std::max<long>(window->width(), least.width()), std::max<long>(window->height(), least.height()));
+        part->copyAttributesPM2Ormel(ev, 3);
+      }
+      break;
+    }
+    case ClassEnum::FrameWindow:
+    case ClassEnum::FrameWindowCanvas:
+      refreshMenuMonitors(ev, part);
+      break;
+    case ClassEnum::ListBox:
+      // Whole items of the new font: one at least.
+      if (auto* list = dynamic_cast<DesignListBox*>(window); list && list->wholeItems()) {
+        list->measureItems();
+        if (window->height() < list->itemHeight()) {
+          part->setSize(ev, window->width(), list->itemHeight());
+          part->copyAttributesPM2Ormel(ev, 3);
+        }
+      }
+      break;
+    case ClassEnum::Notebook:
+      for (PWindow* p = part; p; p = p == part ? part->getNextDeepPWindow(ev, false, 0) : part->getNextDeepPWindow(ev, true, 0))
+        if (IWindowMonitor* monitor = p->get_pIWindowMonitor(ev)) monitor->refresh();
+      window->update();
+      shakeIWindow(window);
+      break;
+    default:
+      break;
+  }
 }
 
 void OmnuiControls::refreshMenuMonitors(Environment* ev, PWindow* part) {
@@ -1097,6 +1728,8 @@ unsigned long OmnuiControls::defaultControlAttributes(ClassEnum type) {
 SettingsNotebook::~SettingsNotebook() = default;
 void SettingsNotebook::refresh(const char*) {}
 void SettingsNotebook::enable(bool) {}
+void SettingsNotebook::enableFrame(bool) {}
+void SettingsNotebook::bringToFront() {}
 
 void OmnuiControls::closeSettingsNotebook(Environment* ev, PWindow* part) {
   if (singleNotebook && mainWindowEvent) mainWindowEvent(kNotebookOpenedOrClosed, nullptr);
@@ -1112,7 +1745,9 @@ void OmnuiControls::enableNotebook(bool notebook, bool window, PWindow* part, En
 }
 
 void OmnuiControls::surfaceSettingsNotebook(void* notebook) {
-  if (notebook) ++notebooksSurfaced;
+  if (!notebook) return;
+  ++notebooksSurfaced;
+  static_cast<SettingsNotebook*>(notebook)->bringToFront();
 }
 
 long OmnuiControls::generateRC(ClassEnum type, unsigned long id, const char* iconFile, const char* name,

@@ -40,6 +40,8 @@ inline constexpr unsigned long kButtonHelp = 0x00200000;  // high word: the clas
 // List box.
 inline constexpr unsigned long kListExtendedSelect = 0x0020;
 inline constexpr unsigned long kListMultipleSelect = 0x0040;
+// List box: its height is not fitted to whole items.
+inline constexpr unsigned long kListExactSize = 0x0400;
 // Multi-line edit.
 inline constexpr unsigned long kMleReadOnly = 0x0008;
 inline constexpr unsigned long kMleWordWrap = 0x0100;
@@ -108,6 +110,9 @@ public:
   virtual void refresh(const char* page);
   // Takes input (true) or none (false), while the designer runs something long.
   virtual void enable(bool enabled);
+  // Its frame window enabled or disabled, and brought to the front.
+  virtual void enableFrame(bool on);
+  virtual void bringToFront();
 };
 
 class PLAT_EXPORT OmnuiControls {
@@ -139,20 +144,63 @@ public:
 
   // Shows or hides the part's live control; `offScreen` moves a notebook
   // beyond the screen's corner instead of hiding it. Menu items, submenus,
-  // menu bars, subfile columns and notebook pages have nothing to show.
+  // menu bars, subfile columns and notebook pages have nothing to show; a
+  // page shown after pages were added has its notebook lay them out, and a
+  // notebook with designer flag 0x80 its parent and then the next frame shown.
   void showIWindow(ormel::Environment* ev, PWindow* part, bool noActivate);
   void hideIWindow(ormel::Environment* ev, PWindow* part, bool offScreen);
   // The live control's size, and its position in its parent with y up from
   // the parent's bottom; the stored ones without a live control.
   void getIWindowSize(ormel::Environment* ev, PWindow* part, long& width, long& height);
   void getIWindowPosition(ormel::Environment* ev, PWindow* part, long& x, long& y);
+  // Both at once: a menu item's rectangle in its live menu, a notebook
+  // page's the page area of its notebook, a pop-up menu's its window's.
+  void getIWindowGeometry(ormel::Environment* ev, PWindow* part, long& x, long& y, long& width, long& height);
+  // The menu item under the point of a menu bar, submenu or pop-up menu
+  // (left and bottom edges inside, right and top outside), the top page of
+  // a notebook when the point lies in its page area; null else.
+  PWindow* childAtPosition(ormel::Environment* ev, PWindow* part, long x, long y);
+  // The rectangle of the live control that holds its text, y up from its
+  // bottom edge. A type with no such rectangle throws the not-implemented
+  // text, as every question here does for a type without a design form.
+  void queryTextRectangle(ormel::Environment* ev, PWindow* part, long& x1, long& y1, long& x2, long& y2);
+  // The part's open notebook and its live window enabled or disabled.
+  void enableNotebook(ormel::Environment* ev, bool notebookOn, bool windowOn, PWindow* part);
   // A frame's child offered a new size: 0 for a top menu (left alone), 2
   // for a frame part of another type, else 1; a frame extension that sizes
   // up or down takes `value2` as its height, one that sizes sideways
   // `value1` as its width.
   long setChildSizeAndPosition(ormel::Environment* ev, long value1, long value2, PWindow* frame, PWindow* child);
-  // Moves and sizes the live control to the part's stored rectangle.
+  // Moves and sizes the live control to the part's stored rectangle (or
+  // the one given, y up from the parent's bottom): a pop-up menu moves its
+  // window, a scroll bar is shown anew; a shown container or notebook is
+  // redrawn (a notebook with its page) and a frame's watcher refreshed.
   void placeIWindow(ormel::Environment* ev, PWindow* part);
+  void placeIWindowAt(ormel::Environment* ev, PWindow* part, long left, long bottom, long width, long height);
+  // The live control at the part's stored size; a combination box not
+  // lower than its least height.
+  void sizeIWindow(ormel::Environment* ev, PWindow* part);
+  // Stores the rectangle and places the live control there; a combination
+  // box asked for more than its least size is raised to its least height,
+  // keeping in place the corner the user did not move.
+  void setSizeAndPosition(ormel::Environment* ev, PWindow* part, long width, long height, long left, long bottom);
+  // The origin of a rectangle raised from the requested size to the new
+  // one: the corner it shares with the current rectangle stays.
+  static void anchorRaisedRectangle(long currentLeft, long currentBottom, long currentWidth, long currentHeight,
+                                    long& left, long& bottom, long requestedWidth, long requestedHeight,
+                                    long newWidth, long newHeight);
+  // The live control's place or size into the part; true when it changed
+  // (the open notebook's size page is then shown anew). A Java bean takes
+  // the size of its window.
+  bool copyPositionPM2SOM(ormel::Environment* ev, PWindow* part);
+  bool copySizePM2SOM(ormel::Environment* ev, PWindow* part);
+  // The panes of a status bar from its codes (P x 100 + T x 10 + U; a code
+  // below 100 ends them): each pane's right edge for `width`, and its two
+  // option digits; the live status bar shows them. Answers the count.
+  unsigned long setStatusBarPanes(ormel::Environment* ev, PWindow* part, QWidget* window, long width, long widths[5],
+                                  long firstDigits[5], long secondDigits[5]);
+  // A status bar lays out its panes for its frame's new width; 0.
+  long parentFrameResized(ormel::Environment* ev, PWindow* part);
   // Stacks the part's live window among its siblings: `where` 0 on top, 1
   // or 2 at the bottom. A notebook page on top turns its notebook to it; a
   // pop-up menu raises the frame that holds it; menu items, submenus and
@@ -203,15 +251,23 @@ public:
   // Stores the two words with the group style added.
   static void addGroupStyle(ormel::Environment* ev, PWindow* part, unsigned long styles, unsigned long extStyles);
 
-  // Gives the live control the part's colours of its background and
-  // foreground areas that are not default; `reset` first takes it back to
-  // the control's own colours.
+  // Gives the live control's window colours the part's colours that are
+  // not default, by type: a colour may go to several window colours, a
+  // subfile's four areas to its grid and headings, a graph's and a
+  // calendar's extra areas to their drawing. `reset` gives the window
+  // colours of the areas that are default now back their own colours; a
+  // container is then built anew, as are the notebooks on a canvas.
   void setIWindowColor(ormel::Environment* ev, PWindow* part, bool reset);
 
-  // Gives the live control the font of the part's first font area unless
-  // that area uses the control's default font; a frame then refreshes the
-  // watchers of its menus.
-  void setIWindowFont(ormel::Environment* ev, PWindow* part);
+  // Gives the live control the part's fonts that are not default: a frame
+  // its title's, a subfile, a graph and a calendar each area's, any other
+  // control that of the first area. Unless `noAdjust` the control then
+  // adjusts to it.
+  void setIWindowFont(ormel::Environment* ev, PWindow* part, bool noAdjust = false);
+  // What a new font asks of some controls: a combination box grows to its
+  // least size, a frame's menus and a notebook's parts are shown anew, the
+  // notebooks on a canvas lay themselves out again.
+  void adjustAfterFontChange(ormel::Environment* ev, PWindow* part, QWidget* window);
   // The watchers of a menu (a frame's menu bar, a menu, an item's menu) and
   // of the items and submenus below it are told to refresh.
   static void refreshMenuMonitors(ormel::Environment* ev, PWindow* part);
@@ -317,6 +373,9 @@ public:
   // event (1229: may a notebook open, 0 no; 1230: a notebook opened, or
   // closed when the parameter is null). Null: no main window.
   bool singleNotebook = false;
+  // The designer profile's dialog background setting: new frames take the
+  // dialog background style (set by the designer's main window).
+  bool dialogBackground = false;
   // True while the designer closes: deletions leave the owners of live
   // windows (menus, notebooks) alone, as they go too.
   bool closing = false;
@@ -347,6 +406,7 @@ public:
 
 private:
   OmnuiControls();
+  void afterGeometryChange(ormel::Environment* ev, PWindow* part, QWidget* window);
   void showControlText(ormel::Environment* ev, PWindow* part, const char* text);
   // The live objects of the menu parts: an item's action in its menu, the
   // menu a submenu's item opens, a pop-up menu's own window.
@@ -356,6 +416,10 @@ private:
   static void deletePopUpFrame(ormel::Environment* ev, KAPESPopUpMenu* popup);
   // The parts below `part` forget their live windows, which go with its own.
   static void forgetLiveWindowsBelow(ormel::Environment* ev, PWindow* part);
+  long thumbHalf_ = 6;
+  // A notebook with designer flag 0x80 was shown: the next frame shown lays
+  // itself out again.
+  bool frameNudgePending_ = false;
   long screenWidth_ = 1024;
   long screenHeight_ = 768;
   std::map<unsigned long, QWidget*> pages_;

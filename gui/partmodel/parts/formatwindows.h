@@ -21,7 +21,7 @@ public:
   void _set_s_DBRefField(Environment* ev, const char* name);
 
   unsigned long getMinorVersion(Environment*) override { return kDBWindowMinorVersion; }
-  bool isDBRefFieldType(Environment*) { return true; }
+  bool isDBRefFieldType(Environment*) override { return true; }
   void initDefaultAttributes(Environment* ev) override;
   void copyAttributes(Environment* ev, PWindow* target, bool flag) override;
   void initializeAttributesFromFile(Environment* ev, PartDefinitionReader& reader) override;

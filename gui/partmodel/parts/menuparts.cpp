@@ -63,6 +63,16 @@ IString KAPESSubmenu::getAttributesAsString(Environment* ev) {
   return text;
 }
 
+QWidget* KAPESPopUpMenu::getConstructorControlOwner(Environment* ev, QWidget*) {
+  PWindow* parent = get_pPWParent(ev);
+  return parent && parent != unattached<PWindow>() ? parent->get_pIWindow(ev) : nullptr;
+}
+
+void KAPESPopUpMenu::afterSettingName(Environment* ev) {
+  PMenuWindow::afterSettingName(ev);
+  if (menuBar_) OmnuiControls::instance()->setControlText(ev, this, _get_s_Name(ev));
+}
+
 void KAPESPopUpMenu::initDefaultAttributes(Environment* ev) {
   PMenuWindow::initDefaultAttributes(ev);
   _set_l_Left(ev, kOffWindow);

@@ -41,6 +41,9 @@ public:
 class PLAT_EXPORT KAPESSubmenu : public PMenuWindow {
 public:
   bool isMoveable(Environment*) override { return false; }
+  // The submenu is made and destroyed under its menu item's identifier.
+  unsigned long getConstructorID(Environment* ev) override { return getParentID(ev); }
+  unsigned long getDestructorID(Environment* ev) override { return getParentID(ev); }
   // The submenu's line names the menu item it hangs below (0 without one).
   IString getAttributesAsString(Environment* ev) override;
 };
@@ -57,6 +60,10 @@ public:
   void set_ulIMenuItemID(Environment*, unsigned long id) { menuItemId_ = id; }
   bool isMoveable(Environment*) override { return true; }
   unsigned long numberOfIDsRequired(Environment*) override { return 4; }
+  // The pop-up's window stands apart, owned by its parent's live window.
+  QWidget* getConstructorControlOwner(Environment* ev, QWidget*) override;
+  // The item of the pop-up's window shows the pop-up's new name.
+  void afterSettingName(Environment* ev) override;
   void initDefaultAttributes(Environment* ev) override;
   IString getAttributesAsString(Environment* ev) override { return topMenuLine(ev); }
 

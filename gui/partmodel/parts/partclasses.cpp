@@ -86,6 +86,119 @@ unsigned long KAPESPart<Base>::extraColorAreas(Environment* ev) {
   }
 }
 
+namespace {
+
+// The yes/no questions of the part classes, one bit each.
+enum Question : std::uint32_t {
+  kParentOrOwner = 1u << 0,
+  kGrid = 1u << 1,
+  kDirectEdit = 1u << 2,
+  kMultipleControls = 1u << 3,
+  kDrawnOnParent = 1u << 4,
+  kChildrenDrawnOn = 1u << 5,
+  kDefaultChild = 1u << 6,
+  kDeleteWithLastChild = 1u << 7,
+  kResizeWithFontOrText = 1u << 8,
+  kAutoResizesChildren = 1u << 9,
+  kValidEvents = 1u << 10,
+  kAccessible = 1u << 11,
+  kInsertDroppedBefore = 1u << 12,
+};
+
+// The answers of a type's class where they differ from its base's: the
+// questions answered true, and those answered false.
+struct ClassAnswers {
+  ClassEnum type;
+  std::uint32_t yes;
+  std::uint32_t no;
+};
+constexpr std::uint32_t kMenuYes = kDeleteWithLastChild | kChildrenDrawnOn;
+constexpr std::uint32_t kFrameYes = kAutoResizesChildren | kDirectEdit | kParentOrOwner;
+constexpr std::uint32_t kPageYes = kAutoResizesChildren | kResizeWithFontOrText | kDrawnOnParent | kDirectEdit;
+constexpr ClassAnswers kClassAnswers[] = {
+    {ClassEnum::Canvas, kMultipleControls | kGrid, kDefaultChild},
+    {ClassEnum::CheckBox, kDirectEdit, 0},
+    {ClassEnum::ContainerControl, kDirectEdit, 0},
+    {ClassEnum::EntryField, kDirectEdit, 0},
+    {ClassEnum::FrameWindow, kFrameYes, 0},
+    {ClassEnum::FrameWindowCanvas, kFrameYes, 0},
+    {ClassEnum::GroupBox, kDirectEdit, 0},
+    {ClassEnum::MenuBar, kMenuYes | kValidEvents, 0},
+    {ClassEnum::MenuItem, kDrawnOnParent | kDirectEdit, 0},
+    {ClassEnum::Notebook, kAutoResizesChildren | kChildrenDrawnOn, 0},
+    {ClassEnum::PushButton, kDirectEdit, 0},
+    {ClassEnum::RadioButton, kDirectEdit, 0},
+    {ClassEnum::SpinButton, kResizeWithFontOrText, 0},
+    {ClassEnum::StaticText, kDirectEdit, 0},
+    {ClassEnum::Subfile, kMultipleControls, 0},
+    {ClassEnum::SubfileEntryField, 0, kValidEvents},
+    {ClassEnum::Submenu, kMenuYes, kValidEvents | kAccessible | kInsertDroppedBefore},
+    {ClassEnum::NotebookPage, kPageYes, 0},
+    {ClassEnum::PopUpMenu, kMenuYes, kValidEvents | kInsertDroppedBefore},
+    {ClassEnum::NotebookPageCanvas, kPageYes, 0},
+    {ClassEnum::Graph, kDirectEdit, 0},
+    {ClassEnum::Calendar, kDirectEdit, 0},
+    {ClassEnum::OCX, kDirectEdit, 0},
+    {ClassEnum::JavaBean, 0, kDirectEdit},
+};
+
+// The class's answer, or the base's when the class gives none.
+bool classAnswer(ClassEnum type, Question q, bool base) {
+  for (const ClassAnswers& a : kClassAnswers)
+    if (a.type == type) return (a.yes & q) ? true : (a.no & q) ? false : base;
+  return base;
+}
+
+bool isPageType(ClassEnum type) { return type == ClassEnum::NotebookPage || type == ClassEnum::NotebookPageCanvas; }
+
+}  // namespace
+
+// The spin button answers its control type (4000, 4001), so its questions
+// go by the class's own type.
+#define KAPES_QUESTION(name, question)                                                     \
+  template <class Base>                                                                    \
+  bool KAPESPart<Base>::name(Environment* ev) {                                            \
+    const M_PWindow* meta = this->metaclassObject();                                       \
+    return classAnswer(meta ? meta->getControlID(ev) : ClassEnum::NoPartType, question, Base::name(ev)); \
+  }
+KAPES_QUESTION(mayBecomeParentOrOwner, kParentOrOwner)
+KAPES_QUESTION(mayHaveGrid, kGrid)
+KAPES_QUESTION(isDirectEditType, kDirectEdit)
+KAPES_QUESTION(mayMultipleControlsBeAdded, kMultipleControls)
+KAPES_QUESTION(drawnOnParent, kDrawnOnParent)
+KAPES_QUESTION(childrenAreDrawnOn, kChildrenDrawnOn)
+KAPES_QUESTION(hasDefaultChild, kDefaultChild)
+KAPES_QUESTION(isDeleteWithLastChildType, kDeleteWithLastChild)
+KAPES_QUESTION(isResizeWhenFontOrTextChanges, kResizeWithFontOrText)
+KAPES_QUESTION(doesAutoResizeChildren, kAutoResizesChildren)
+KAPES_QUESTION(hasValidEvents, kValidEvents)
+KAPES_QUESTION(isInsertDroppedPartsBefore, kInsertDroppedBefore)
+#undef KAPES_QUESTION
+
+template <class Base>
+bool KAPESPart<Base>::isCurrentlyAccessible(Environment* ev) {
+  // A notebook page is reached through its children while it has any.
+  if (isPageType(this->queryControlType(ev))) return this->getPWindowCount(ev, 1) == 0;
+  return classAnswer(this->queryControlType(ev), kAccessible, Base::isCurrentlyAccessible(ev));
+}
+
+template <class Base>
+bool KAPESPart<Base>::isChildAutoResizable(Environment* ev, PWindow* child) {
+  const ClassEnum type = this->queryControlType(ev);
+  if (isPageType(type)) return false;
+  if (type == ClassEnum::FrameWindow) return !(child && child->get_b_IAmClientArea(ev));
+  return Base::isChildAutoResizable(ev, child);
+}
+
+template <class Base>
+void KAPESPart<Base>::afterSettingName(Environment* ev) {
+  const ClassEnum type = this->queryControlType(ev);
+  if (isPageType(type) || type == ClassEnum::SubfileEntryField)
+    if (PWindow* parent = this->get_pPWParentNoExceptions(ev); parent && parent != unattached<PWindow>())
+      parent->refreshSettingsNotebook(ev, "name");
+  Base::afterSettingName(ev);
+}
+
 template <class Base>
 bool KAPESPart<Base>::isTabStopType(Environment* ev) {
   return (this->_get_ul_Styles(ev) & partstyle::kTabStop) != 0;

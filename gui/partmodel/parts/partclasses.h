@@ -25,6 +25,28 @@ public:
   bool isTabStopType(Environment* ev) override;
   void initDefaultAttributes(Environment* ev) override;
   IString getAttributesAsString(Environment* ev) override;
+
+  // The yes/no questions, answered per part type where the type's class
+  // answers other than its base.
+  bool mayBecomeParentOrOwner(Environment* ev) override;
+  bool mayHaveGrid(Environment* ev) override;
+  bool isDirectEditType(Environment* ev) override;
+  bool mayMultipleControlsBeAdded(Environment* ev) override;
+  bool drawnOnParent(Environment* ev) override;
+  bool childrenAreDrawnOn(Environment* ev) override;
+  bool hasDefaultChild(Environment* ev) override;
+  bool isDeleteWithLastChildType(Environment* ev) override;
+  bool isResizeWhenFontOrTextChanges(Environment* ev) override;
+  bool doesAutoResizeChildren(Environment* ev) override;
+  bool hasValidEvents(Environment* ev) override;
+  bool isCurrentlyAccessible(Environment* ev) override;
+  bool isInsertDroppedPartsBefore(Environment* ev) override;
+  // A notebook page lets no child size itself; a frame window every child
+  // but its client area.
+  bool isChildAutoResizable(Environment* ev, PWindow* child) override;
+  // A notebook page's and a subfile column's new name is shown by the open
+  // notebook of their parent.
+  void afterSettingName(Environment* ev) override;
 };
 
 using KAPESLeafPart = KAPESPart<PWindow>;

@@ -6,6 +6,7 @@
 #include "gui/controlkit/beancenter.h"
 #include "gui/controlkit/ocxpart.h"
 #include "gui/partmodel/builder/room.h"
+#include "gui/partmodel/managersupport.h"
 #include "gui/partmodel/ormelmanager.h"
 #include "gui/partmodel/partsequence.h"
 
@@ -31,7 +32,7 @@ ormel::ClassInfo pContainerWindowInfo() {
       ORMEL_METHOD(PContainerWindow, getIndexOfPWindowWithID),
       ORMEL_METHOD(PContainerWindow, getIndexOfPWindowWithName),
       ORMEL_METHOD(PContainerWindow, moveChildPWindow),
-      {"addChildPWindow_I", nullptr},
+      ORMEL_METHOD(PContainerWindow, addChildPWindow_I),
       {"", nullptr},
       ORMEL_METHOD(PContainerWindow, getChildPWindowWithIndex),
       ORMEL_METHOD(PContainerWindow, moveChildPWindowToAnother),
@@ -41,7 +42,7 @@ ormel::ClassInfo pContainerWindowInfo() {
       {"", nullptr},
       ORMEL_METHOD(PContainerWindow, getFirstChildPWindow),
       ORMEL_METHOD(PContainerWindow, deleteChild),
-      {"initializeChildAttributes", nullptr},
+      ORMEL_METHOD(PContainerWindow, initializeChildAttributes),
       {"getDBRefClasses", nullptr},
       {"", nullptr},
       ORMEL_METHOD(PContainerWindow, getIndexOfPWindowWithClassEnum),
@@ -100,11 +101,35 @@ long PContainerWindow::getIndexOfPWindow(Environment*, PWindow* child) {
 }
 
 void PContainerWindow::addChildPWindow(Environment* ev, PWindow* child, long index) {
+  addChildPWindow_I(ev, child, index, true);
+  if (checkException(ev)) return;
+  // A tree outside every document has no changes to mark.
+  if (GUIDO* document = documentOfTree(ev); document && document != unattached<GUIDO>())
+    documentcalls::makeObjectDirty(document, ev);
+  child->set_pPWParent(ev, this);
+  child->setTopParent(ev, getTopParent(ev));
+}
+
+GUIDO* PContainerWindow::documentOfTree(Environment* ev) const {
+  PWindow* top = getTopParent(ev);
+  return top && top != unattached<PWindow>() ? top->_get_p_GUIDO(ev) : _get_p_GUIDO(ev);
+}
+
+void PContainerWindow::addChildPWindow_I(Environment* ev, PWindow* child, long index, bool check) {
   PWindow* oldTop = child->getTopParentNoException(ev);
   PWindow* newTop = getTopParent(ev);
+  // A stand-alone document keeps no names; a child that stays in its window
+  // keeps its own. The name is made free while the child is still where it
+  // was, so only a table that lists the child learns its new name.
+  const bool movesNames = check && oldTop != newTop && !documentcalls::isStandAlone(documentOfTree(ev), ev);
+  if (movesNames) {
+    makePartNameUnique(ev, child, this);
+    if (checkException(ev)) return;
+  }
   child->set_pPWParent(ev, this);
   child->setTopParent(ev, newTop);
   child->_set_p_GUIDO(ev, _get_p_GUIDO(ev));
+  initializeChildAttributes(ev, child);
   const long length = static_cast<long>(children_.size());
   // The codes of the sequence functions, raised negated (101 to 103).
   if (const long code = sequencePositionCheck(index, static_cast<std::uint32_t>(length))) {
@@ -114,7 +139,7 @@ void PContainerWindow::addChildPWindow(Environment* ev, PWindow* child, long ind
     children_.insert(children_.begin() + at, child);
     child->set_l_TabOrderIndex(ev, at);
   }
-  if (oldTop != newTop && child->_get_s_Name(ev)) {
+  if (movesNames && child->_get_s_Name(ev)) {
     if (oldTop && oldTop != unattached<PWindow>()) oldTop->removeName(ev, child->_get_s_Name(ev));
     if (newTop && newTop != unattached<PWindow>()) newTop->addName(ev, child->_get_s_Name(ev));
   }

@@ -18,7 +18,16 @@ public:
   PWindow* getNextShallowPWindow(Environment* ev, bool next, unsigned long flag) override;
   PWindow* getNextDeepPWindow(Environment* ev, bool next, unsigned long flag) override;
   long getIndexOfPWindow(Environment* ev, PWindow* child) override;
+  // Adds the child with the checks (`addChildPWindow_I` with `check`), marks
+  // the document changed and makes the container the child's parent.
   void addChildPWindow(Environment* ev, PWindow* child, long index) override;
+  // Inserts the child at `index` (-1 appends; 101 to 103 for a place that
+  // is none) and gives it the flags this container sets on a new child.
+  // With `check`, a child coming from another window (not in a stand-alone
+  // document) first takes a name free in its new window and has its name
+  // registration moved there. Whether the child is admitted is asked by the
+  // callers (`mayPWindowBeAdded`) before they add it.
+  void addChildPWindow_I(Environment* ev, PWindow* child, long index, bool check);
   void addName(Environment* ev, const char* name) override;
   void removeName(Environment* ev, const char* name) override;
   // Deletes the child and its subtree; reason 18 when it is no child.
@@ -35,9 +44,9 @@ public:
   // The first child of the type, or the last child when none is of it.
   PWindow* getFirstChildPWindow(Environment* ev, ClassEnum type);
   // Orders the children by their tab order indexes and numbers them anew.
-  void sortWithTabOrderIndex(Environment* ev);
+  void sortWithTabOrderIndex(Environment* ev) override;
   // "KAPESCanvas" for frame windows and notebook pages, and so on; "" else.
-  const char* defaultChildClass(Environment* ev);
+  const char* defaultChildClass(Environment* ev) override;
   const std::vector<PWindow*>& children() const { return children_; }
   // Sets the designer flags a new child takes from this container; the
   // document's manager runs it as it attaches a new part.
@@ -45,7 +54,8 @@ public:
   // Whether the child (or a part of `className`) may be added: with `check`
   // it must be an object of the model, else reason 14 unless `quiet`.
   // Frames and menus add their own rules.
-  virtual bool mayPWindowBeAdded(Environment* ev, PWindow* child, const char* className, bool check, bool quiet);
+  bool mayPWindowBeAdded(Environment* ev, PWindow* child, const char* className, bool check, bool quiet) override;
+  bool hasDefaultChild(Environment*) override { return true; }
   // Whether a part below this top part bears the name.
   bool locateName(Environment* ev, const char* name) const;
   // The parts to make for a database field dropped here: appends their class
@@ -63,6 +73,9 @@ public:
   void internalize_from_stream(CosPersistenceStream::Stream& stream) override;
 
 private:
+  // The document of the container's tree.
+  GUIDO* documentOfTree(Environment* ev) const;
+
   std::vector<PWindow*> children_;
   std::vector<std::string> names_;
   long shallowCursor_ = -1;

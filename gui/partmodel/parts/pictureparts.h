@@ -183,7 +183,7 @@ public:
   unsigned long getFrameWindowChildType(Environment* ev, PWindow* child);
   unsigned long getTypesOfChildren(Environment* ev, unsigned long flag);
   // The first child with designer flag 0x80, or null.
-  PWindow* getClientAreaPWindow(Environment* ev, unsigned long flag);
+  PWindow* getClientAreaPWindow(Environment* ev, unsigned long flag) override;
   // Whether the child (or a part of `className`) may be added: reason 5 for
   // a kind the frame cannot hold, 6 for a second client area, menu bar or
   // frame extension; `quiet` raises neither.

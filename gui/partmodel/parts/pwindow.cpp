@@ -82,6 +82,9 @@ void addLink(GUIDO* document, Environment* ev, PWindow* part, const char* event,
 void makeObjectDirty(GUIDO* document, Environment* ev) {
   callDocument<void*>(document, ev, "makeObjectDirty", nullptr);
 }
+bool isStandAlone(GUIDO* document, Environment* ev) {
+  return callDocument<bool>(document, ev, "_get_b_IGUIDO", false);
+}
 long getActionSubroutineIndex(GUIDO* document, Environment* ev, const char* name) {
   return callDocument<long>(document, ev, "getActionSubroutineIndex", -1L, name);
 }
@@ -285,6 +288,26 @@ ormel::ClassInfo pWindowInfo() {
       ORMEL_METHOD(PWindow, findPWindowParentOfTopMenuType), ORMEL_METHOD(PWindow, hasGlass),
       ORMEL_METHOD(PWindow, generateRC),          ORMEL_METHOD(PWindow, getRCIconFileName),
       ORMEL_METHOD(PWindow, refreshSettingsNotebook),
+      ORMEL_METHOD(PWindow, isAutoResizable),     ORMEL_METHOD(PWindow, queryTextRectangle),
+      ORMEL_METHOD(PWindow, getClientAreaPWindow), ORMEL_METHOD(PWindow, get_pIWParent),
+      ORMEL_METHOD(PWindow, mayBecomeParentOrOwner), ORMEL_METHOD(PWindow, getConstructorControlOwner),
+      ORMEL_METHOD(PWindow, getConstructorID),    ORMEL_METHOD(PWindow, getDestructorControlOwner),
+      ORMEL_METHOD(PWindow, getDestructorID),     ORMEL_METHOD(PWindow, mayPWindowBeAdded),
+      ORMEL_METHOD(PWindow, isDBRefFieldType),    ORMEL_METHOD(PWindow, hasValidEvents),
+      ORMEL_METHOD(PWindow, mayHaveGrid),         ORMEL_METHOD(PWindow, getHWND),
+      ORMEL_METHOD(PWindow, enableNotebook),      ORMEL_METHOD(PWindow, surfaceNotebook),
+      ORMEL_METHOD(PWindow, isDirectEditType),    ORMEL_METHOD(PWindow, mayMultipleControlsBeAdded),
+      ORMEL_METHOD(PWindow, isChildAutoResizable), ORMEL_METHOD(PWindow, isCurrentlyAccessible),
+      ORMEL_METHOD(PWindow, childrenAreDrawnOn),  ORMEL_METHOD(PWindow, drawnOnParent),
+      ORMEL_METHOD(PWindow, childAtPosition),     ORMEL_METHOD(PWindow, hasDefaultChild),
+      ORMEL_METHOD(PWindow, defaultChildClass),   ORMEL_METHOD(PWindow, isInsertDroppedPartsBefore),
+      ORMEL_METHOD(PWindow, isDeleteWithLastChildType), ORMEL_METHOD(PWindow, isResizeWhenFontOrTextChanges),
+      ORMEL_METHOD(PWindow, doesAutoResizeChildren), ORMEL_METHOD(PWindow, getSetTabGroup),
+      ORMEL_METHOD(PWindow, activeStyles),        ORMEL_METHOD(PWindow, afterSettingName),
+      ORMEL_METHOD(PWindow, extraColorAreaStartID), ORMEL_METHOD(PWindow, extraFontAreaStartID),
+      ORMEL_METHOD(PWindow, refreshParentFontAfterDuplicateOrCreateAnother),
+      ORMEL_METHOD(PWindow, setSizeAndPosition),  ORMEL_METHOD(PWindow, parentFrameResized),
+      ORMEL_METHOD(PWindow, tracePWindow),        ORMEL_METHOD(PWindow, sortWithTabOrderIndex),
   };
   ormel::ClassInfo info{"PWindow", kPartModule, &ORMELPKAPENewClass, &M_PWindowNewClass, nullptr, nullptr, nullptr, {}, {},
                         kPWindowMinorVersion};
@@ -399,7 +422,10 @@ void PWindow::_set_s_Name(Environment* ev, const char* name) {
     else
       documentcalls::addName(guido_, ev, name_.c_str());
   }
-  // The monitor learns of the change; a part without one tells its parent's.
+  afterSettingName(ev);
+}
+
+void PWindow::afterSettingName(Environment*) {
   if (monitor_)
     monitor_->nameChanged(this);
   else if (parent_ && parent_ != unattached<PWindow>() && parent_->monitor_)
@@ -523,6 +549,25 @@ bool PWindow::isMoveable(Environment* ev) {
     if (meta && meta->isNotebookPageType(ev)) return false;
   }
   return true;
+}
+
+unsigned long PWindow::isAutoResizable(Environment* ev) {
+  if (parent_ && parent_ != unattached<PWindow>() && !parent_->isChildAutoResizable(ev, this)) return 0;
+  return sizingDirections(ev);
+}
+
+QWidget* PWindow::get_pIWParent(Environment*) {
+  // The desktop is no window of ours: a top-level live window has no parent.
+  if (parent_ == unattached<PWindow>() || !parent_) return nullptr;
+  return parent_->iWindow_;
+}
+
+unsigned long PWindow::getHWND(Environment* ev) {
+  // The live window's address stands for its handle; menu items and
+  // subfile columns have no window of their own.
+  const ClassEnum type = queryControlType(ev);
+  if (!iWindow_ || type == ClassEnum::MenuItem || type == ClassEnum::SubfileEntryField) return 0;
+  return static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(iWindow_));
 }
 
 bool PWindow::get_b_IAmClientArea(Environment*) const { return (tolqaStyles_ & kFlagClientArea) != 0; }
@@ -667,7 +712,7 @@ void PWindow::makeIWindow(Environment* ev, PWindow* parentPart, QWidget* owner, 
   iwOwner_ = owner;
   if (makeLive) restorePWindow(ev, getIWindowParent(ev, parentPart), -1);
   if (parentPart && addToParent && parentPart->queryControlType(ev) == ClassEnum::Canvas)
-    OmnuiControls::instance()->setIWindowFont(ev, parentPart);
+    OmnuiControls::instance()->setIWindowFont(ev, parentPart, true);
   if (passOn == 1 && !checkException(ev) && createsImplictChild(ev))
     makePWindowObject_I(ev, implicitChildClass(ev), makeLive);
 }
@@ -681,7 +726,7 @@ void PWindow::makeIWindowWithIndex(Environment* ev, PWindow* parentPart, bool ma
   if (checkException(ev)) return;
   if (makeLive) restorePWindow(ev, getIWindowParent(ev, parentPart), index);
   if (refreshFont && parentPart->queryControlType(ev) == ClassEnum::Canvas)
-    OmnuiControls::instance()->setIWindowFont(ev, parentPart);
+    OmnuiControls::instance()->setIWindowFont(ev, parentPart, true);
 }
 
 void PWindow::makePWindowObject_I(Environment* ev, const char* className, bool makeLive) {
@@ -805,7 +850,7 @@ void PWindow::destroyThenRecreateIWindow(Environment* ev, bool windowGone) {
     show(ev, false);
   }
   if (!windowGone && parentPart && parentPart->queryControlType(ev) == ClassEnum::Canvas)
-    builder->setIWindowFont(ev, parentPart);
+    builder->setIWindowFont(ev, parentPart, true);
   if (settings_) builder->surfaceSettingsNotebook(settings_);
 }
 
@@ -837,6 +882,35 @@ void PWindow::notifyCloseSettingsNotebook(Environment* ev, bool keep) {
   settings_ = nullptr;
 }
 
+void PWindow::surfaceNotebook(Environment*) {
+  if (settings_) OmnuiControls::instance()->surfaceSettingsNotebook(settings_);
+}
+
+void PWindow::enableNotebook(Environment* ev, bool notebookOn, bool windowOn) {
+  OmnuiControls::instance()->enableNotebook(ev, notebookOn, windowOn, this);
+}
+
+PWindow* PWindow::childAtPosition(Environment* ev, long x, long y) {
+  return OmnuiControls::instance()->childAtPosition(ev, this, x, y);
+}
+
+void PWindow::queryTextRectangle(Environment* ev, long& x1, long& y1, long& x2, long& y2) {
+  OmnuiControls::instance()->queryTextRectangle(ev, this, x1, y1, x2, y2);
+}
+
+unsigned long PWindow::activeStyles(Environment* ev) {
+  return OmnuiControls::activeStyles(styles_, queryControlType(ev), extStyles_);
+}
+
+bool PWindow::getSetTabGroup(Environment* ev, bool set, bool tabStop, bool on) {
+  return OmnuiControls::getSetTabGroup(ev, this, set, tabStop, on);
+}
+
+void PWindow::refreshParentFontAfterDuplicateOrCreateAnother(Environment* ev) {
+  if (parent_ && parent_ != unattached<PWindow>() && parent_->queryControlType(ev) == ClassEnum::Canvas)
+    OmnuiControls::instance()->setIWindowFont(ev, parent_, true);
+}
+
 void PWindow::show(Environment* ev, bool noActivate) { OmnuiControls::instance()->showIWindow(ev, this, noActivate); }
 void PWindow::hide(Environment* ev) { OmnuiControls::instance()->hideIWindow(ev, this, false); }
 void PWindow::getSize(Environment* ev, long& width, long& height) {
@@ -855,26 +929,25 @@ void PWindow::setPosition(Environment* ev, long x, long y) {
 void PWindow::setSize(Environment* ev, long width, long height) {
   width_ = width;
   height_ = height;
-  OmnuiControls::instance()->placeIWindow(ev, this);
+  OmnuiControls::instance()->sizeIWindow(ev, this);
+}
+
+void PWindow::setSizeAndPosition(Environment* ev, long width, long height, long left, long bottom) {
+  OmnuiControls::instance()->setSizeAndPosition(ev, this, width, height, left, bottom);
+}
+
+void PWindow::parentFrameResized(Environment* ev) {
+  if (const long refused = OmnuiControls::instance()->parentFrameResized(ev, this))
+    setNylException(this, kPWindowGroup, static_cast<unsigned long>(refused));
 }
 
 void PWindow::copyAttributesPM2Ormel(Environment* ev, unsigned long what) {
   if (!iWindow_) return;
+  OmnuiControls* builder = OmnuiControls::instance();
   bool changed = false;
-  if ((what & 2) && isMoveable(ev)) {
-    long x = 0, y = 0;
-    getPosition(ev, x, y);
-    changed = changed || x != left_ || y != bottom_;
-    left_ = x;
-    bottom_ = y;
-  }
-  if ((what & 1) && (sizingDirections(ev) != 0 || (tolqaStyles_ & kFlagClientArea))) {
-    long w = 0, h = 0;
-    getSize(ev, w, h);
-    changed = changed || w != width_ || h != height_;
-    width_ = w;
-    height_ = h;
-  }
+  if ((what & 2) && isMoveable(ev)) changed = builder->copyPositionPM2SOM(ev, this);
+  if ((what & 1) && (isAutoResizable(ev) != 0 || (tolqaStyles_ & kFlagClientArea)))
+    changed = builder->copySizePM2SOM(ev, this) || changed;
   if (changed) makeObjectDirty(ev);
 }
 

@@ -245,6 +245,46 @@ public:
   virtual unsigned long fontAreas(Environment*) { return 0; }
   bool get_b_IAmClientArea(Environment* ev) const;
   const char* get_s_ClassName(Environment* ev) const;
+
+  // --- class-kind questions the part classes answer (the base answers here)
+  virtual bool mayBecomeParentOrOwner(Environment*) { return false; }
+  virtual bool isDBRefFieldType(Environment*) { return false; }
+  virtual bool mayHaveGrid(Environment*) { return false; }
+  virtual bool isDirectEditType(Environment*) { return false; }
+  virtual bool mayMultipleControlsBeAdded(Environment*) { return false; }
+  virtual bool drawnOnParent(Environment*) { return false; }
+  virtual bool childrenAreDrawnOn(Environment*) { return false; }
+  virtual bool hasDefaultChild(Environment*) { return false; }
+  virtual bool isDeleteWithLastChildType(Environment*) { return false; }
+  virtual bool isResizeWhenFontOrTextChanges(Environment*) { return false; }
+  virtual bool doesAutoResizeChildren(Environment*) { return false; }
+  virtual bool hasValidEvents(Environment*) { return true; }
+  virtual bool isCurrentlyAccessible(Environment*) { return true; }
+  virtual bool isInsertDroppedPartsBefore(Environment*) { return true; }
+  virtual bool isChildAutoResizable(Environment*, PWindow*) { return true; }
+  virtual bool mayPWindowBeAdded(Environment*, PWindow*, const char*, bool, bool) { return false; }
+  virtual PWindow* getClientAreaPWindow(Environment*, unsigned long) { return nullptr; }
+  virtual const char* defaultChildClass(Environment*) { return ""; }
+  // The part's trace line and the tab order of the children: nothing here.
+  virtual void tracePWindow(Environment*) {}
+  virtual void sortWithTabOrderIndex(Environment*) {}
+  virtual unsigned long extraColorAreaStartID(Environment*) { return 0; }
+  virtual unsigned long extraFontAreaStartID(Environment*) { return 0; }
+  // 0 when the parent does not let the part size itself, else its
+  // sizing directions.
+  unsigned long isAutoResizable(Environment* ev);
+  // The window the live control is made in and its identifier, and those it
+  // is destroyed with: the window passed in and the part identifier.
+  virtual QWidget* getConstructorControlOwner(Environment*, QWidget* window) { return window; }
+  virtual QWidget* getDestructorControlOwner(Environment*, QWidget* window) { return window; }
+  virtual unsigned long getConstructorID(Environment*) { return id_; }
+  virtual unsigned long getDestructorID(Environment*) { return id_; }
+  // The parent's live window; without a parent the desktop (null) for a
+  // frame window type, else null; null while not attached.
+  QWidget* get_pIWParent(Environment* ev);
+  // The live window's handle: 0 without a live window, and for the types
+  // that have none of their own (menu items, subfile columns).
+  virtual unsigned long getHWND(Environment* ev);
   M_PWindow* metaclassObject() const;
 
   // --- colours (areas count from 0)
@@ -332,13 +372,36 @@ public:
   // The notebook closes: the monitor is told, and unless it closes itself
   // (`keep`) the notebook library is left to close it; the part forgets it.
   void notifyCloseSettingsNotebook(Environment* ev, bool keep);
+  // The open notebook comes to the front.
+  void surfaceNotebook(Environment* ev);
+  // The open notebook (`notebookOn`) and the live window (`windowOn`)
+  // enabled or disabled while the designer works.
+  void enableNotebook(Environment* ev, bool notebookOn, bool windowOn);
   void show(Environment* ev, bool noActivate);
   void hide(Environment* ev);
+  // The child part whose item lies under the point (y up from the bottom);
+  // null for a type without such items.
+  PWindow* childAtPosition(Environment* ev, long x, long y);
+  // The rectangle of the live control that holds its text, y up from its
+  // bottom edge.
+  void queryTextRectangle(Environment* ev, long& x1, long& y1, long& x2, long& y2);
+  // The builder's style answers and the tab-stop or group style, forwarded.
+  unsigned long activeStyles(Environment* ev);
+  bool getSetTabGroup(Environment* ev, bool set, bool tabStop, bool on);
+  // A canvas parent refreshes its font after a duplicate or a new part.
+  void refreshParentFontAfterDuplicateOrCreateAnother(Environment* ev);
+  // The window monitor learns that the name changed; a part without one
+  // tells its parent's.
+  virtual void afterSettingName(Environment* ev);
   void getSize(Environment* ev, long& width, long& height);
   void getPosition(Environment* ev, long& x, long& y);
   // Store the new values and move or size the live window with them.
   void setPosition(Environment* ev, long x, long y);
   void setSize(Environment* ev, long width, long height);
+  void setSizeAndPosition(Environment* ev, long width, long height, long left, long bottom);
+  // The frame the part stands on was sized: a status bar lays out its
+  // panes again; the builder's refusal is raised as the reason.
+  void parentFrameResized(Environment* ev);
   // After the user moved (bit 2) or sized (bit 1) the live window: its
   // place and size back into the attributes; the document is marked changed.
   void copyAttributesPM2Ormel(Environment* ev, unsigned long what);
@@ -417,5 +480,7 @@ PLAT_EXPORT void addName(GUIDO* document, Environment* ev, const char* name);
 PLAT_EXPORT void removeName(GUIDO* document, Environment* ev, const char* name);
 PLAT_EXPORT void addLink(GUIDO* document, Environment* ev, PWindow* part, const char* event, const char* subroutine);
 PLAT_EXPORT void makeObjectDirty(GUIDO* document, Environment* ev);
+// A stand-alone document (one no design file holds); false for none.
+PLAT_EXPORT bool isStandAlone(GUIDO* document, Environment* ev);
 PLAT_EXPORT long getActionSubroutineIndex(GUIDO* document, Environment* ev, const char* name);
 }  // namespace documentcalls

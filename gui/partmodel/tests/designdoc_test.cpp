@@ -4,6 +4,7 @@
 #include <QImage>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/testsupport/buildpath.h"
@@ -78,6 +79,33 @@ TEST(DesignDocCommands, RenderDrawsTheWindowWithItsControls) {
   // The entry field's background colour area, a light yellow.
   EXPECT_EQ(image.pixelColor(240, 50), QColor(0xFF, 0xFF, 0xC0));
   testsupport::keepPicture(account.work() / "controls.png", fs::path(DESIGNDOC).parent_path(), "designdoc_controls.png");
+}
+
+// The status bar's panes, set in the text form of the design, show as the
+// window is drawn: a line at each pane's right edge (half and three
+// quarters of the 560 wide frame), none where no pane ends.
+TEST(DesignDocCommands, RenderDrawsTheStatusBarsPanes) {
+  FreshAccount account("designdoc");
+  copyFixture(account, "controls.odf");
+  ASSERT_EQ(designdoc(account, {"convert", "controls.odf", "text.odf", "--text"}).status, 0);
+  std::string text = testsupport::detail::slurp(account.work() / "text.odf");
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"Pane1=10000", "Pane1=5000"},
+                                 {"Pane2=0", "Pane2=2500"}, {"Pane3=0", "Pane3=50"}}) {
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+  }
+  std::ofstream(account.work() / "panes.odf", std::ios::binary) << text;
+  const testsupport::ScriptRun run = designdoc(account, {"render", "panes.odf", "Controls1", "panes.png"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  QImage image(QString::fromStdString((account.work() / "panes.png").string()));
+  ASSERT_FALSE(image.isNull());
+  const int row = image.height() - 11;  // inside the 22 high status bar along the bottom
+  const QColor plain = image.pixelColor(350, row);
+  EXPECT_NE(image.pixelColor(280, row), plain) << "the first pane ends at 280";
+  EXPECT_NE(image.pixelColor(420, row), plain) << "the second at 420";
+  EXPECT_EQ(image.pixelColor(490, row), plain) << "a code below 100 ends the panes";
+  testsupport::keepPicture(account.work() / "panes.png", fs::path(DESIGNDOC).parent_path(), "designdoc_panes.png");
 }
 
 TEST(DesignDocCommands, BothFormsOfADesignFileShowTheSameParts) {

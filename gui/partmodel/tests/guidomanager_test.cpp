@@ -103,6 +103,41 @@ TEST(PartOperations, CloneIntoItsOwnDescendantStopsThere) {
     EXPECT_TRUE(win->locateName(env(), part->_get_s_Name(env())));
   }
   EXPECT_TRUE(win->locateName(env(), "PB1"));
+  EXPECT_TRUE(d.doc()->locateName(env(), "WIN1")) << "the source window keeps its name in the document";
+  EXPECT_FALSE(d.doc()->locateName(env(), clone->_get_s_Name(env()))) << "the clone is no main window";
+}
+
+// A child added from elsewhere takes a name free in its new window and is
+// listed there; one moved inside its window keeps its name; the document
+// is marked changed by each add; the first child that may be the frame's
+// client area becomes it.
+TEST(PartOperations, AddedChildrenTakeFreeNamesInTheirNewWindow) {
+  Design d;
+  PContainerWindow* first = d.window("WIN1", "PB1");
+  PContainerWindow* second = d.window("WIN2", "PB1");
+  auto* canvas = dynamic_cast<PContainerWindow*>(d.manager.makePWindow_E("KAPESCanvas"));
+  d.manager.makeIWindow_E(canvas, first, nullptr, false, false, true, -1, false);
+  EXPECT_FALSE(canvas->get_b_IAmClientArea(env())) << "the button came first";
+  PWindow* moved = second->getNextShallowPWindow(env(), false, 0);
+  d.doc()->_set_b_Dirty(env(), false);
+  second->moveChildPWindowToAnother(env(), moved, canvas, -1);
+  ASSERT_EQ(pendingNylException(env()), nullptr);
+  EXPECT_STRNE(moved->_get_s_Name(env()), "PB1") << "WIN1 holds a PB1";
+  EXPECT_TRUE(first->locateName(env(), moved->_get_s_Name(env())));
+  EXPECT_FALSE(second->locateName(env(), moved->_get_s_Name(env())));
+  EXPECT_FALSE(second->locateName(env(), "PB1"));
+  EXPECT_TRUE(d.doc()->_get_b_Dirty(env()));
+
+  const std::string name = moved->_get_s_Name(env());
+  canvas->moveChildPWindowToAnother(env(), moved, first, -1);
+  EXPECT_EQ(moved->_get_s_Name(env()), name) << "still in its window";
+  EXPECT_TRUE(first->locateName(env(), name.c_str()));
+
+  auto* frame = dynamic_cast<PContainerWindow*>(d.manager.makePWindow_E("KAPESFrameWindow"));
+  d.manager.makeIWindow_E(frame, nullptr, nullptr, false, false, true, -1, false);
+  PWindow* client = d.manager.makePWindow_E("KAPESCanvas");
+  d.manager.makeIWindow_E(client, frame, nullptr, false, false, true, -1, false);
+  EXPECT_TRUE(client->get_b_IAmClientArea(env()));
 }
 
 TEST(PartOperations, MergedWindowsRenameTheirSubroutinesWhereTheyCollide) {

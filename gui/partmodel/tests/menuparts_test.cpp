@@ -234,6 +234,9 @@ TEST(MenuParts, SubmenusAndPopUpMenusHoldTheirItemsLive) {
   ASSERT_NE(popupBar, nullptr);
   ASSERT_EQ(popupBar->actions().size(), 1);
   EXPECT_EQ(popupBar->actions()[0]->text().toStdString(), "Actions");
+  popup->_set_s_Name(env(), "Tools");
+  EXPECT_EQ(popupBar->actions()[0]->text().toStdString(), "Tools") << "a new name shows in its window";
+  popup->_set_s_Name(env(), "Actions");
   EXPECT_EQ(popupBar->actions()[0]->menu(), popup->get_pIWindow(env()));
   EXPECT_EQ(popup->get_ulIMenuItemID(env()), 38u);
   EXPECT_EQ(texts(popup->get_pIWindow(env())), "Copy|Paste|");

@@ -519,6 +519,7 @@ TEST_F(Parts, LiveGeometryCountsUpFromTheParentsBottom) {
   TestDocument* doc = newDocument();
   PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
   frame->_set_p_GUIDO(env(), asGUIDO(doc));
+  newPart("KAPESCanvas", 4, frame.get());  // the client area: the button beside it stays moveable
   PWindow* button = newPart("KAPESPushButton", 2, frame.get());
   button->setPosition(env(), 10, 20);
   frame->restorePWindow(env(), nullptr, -1);
@@ -531,13 +532,14 @@ TEST_F(Parts, LiveGeometryCountsUpFromTheParentsBottom) {
   EXPECT_EQ(y, 20);
 
   // The user drags the button up by 30 and widens it: the attributes follow.
+  EXPECT_EQ(doc->dirty, 2) << "each part added marked the document";
   live->setGeometry(live->x(), live->y() - 30, 120, live->height());
   button->copyAttributesPM2Ormel(env(), 3);
   EXPECT_EQ(button->_get_l_Bottom(env()), 50);
   EXPECT_EQ(button->_get_l_Width(env()), 120);
-  EXPECT_EQ(doc->dirty, 1) << "the document is marked changed once";
+  EXPECT_EQ(doc->dirty, 3) << "the document is marked changed once";
   button->copyAttributesPM2Ormel(env(), 3);
-  EXPECT_EQ(doc->dirty, 1) << "nothing changed, nothing marked";
+  EXPECT_EQ(doc->dirty, 3) << "nothing changed, nothing marked";
 
   // Colours reach the live control; an area made default again gives the
   // control its own colour back.

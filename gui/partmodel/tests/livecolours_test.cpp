@@ -1,0 +1,130 @@
+// The colours and fonts a part gives its live control, per type: which
+// window colours each colour reaches, the areas of the controls that keep
+// their own, the resets that build a control anew, and the fonts of the
+// controls with several font areas.
+#include <gtest/gtest.h>
+
+#include <QPalette>
+#include <QPointer>
+#include <QWidget>
+
+#include "gui/controlkit/calendar/room.h"
+#include "gui/controlkit/chart/room.h"
+#include "gui/controlkit/subfile.h"
+#include "gui/partmodel/builder/drawnwindows.h"
+#include "gui/partmodel/builder/kitwindows.h"
+#include "gui/partmodel/builder/omnuic.h"
+#include "gui/partmodel/tests/partfixtures.h"
+
+using namespace parttest;
+
+namespace {
+
+struct LiveCanvas {
+  PartPtr<PContainerWindow> frame{newPart<PContainerWindow>("KAPESFrameWindow", 1)};
+  PContainerWindow* canvas = newPart<PContainerWindow>("KAPESCanvas", 2, frame.get());
+  LiveCanvas() { ensureApplication(); }
+  ~LiveCanvas() { frame->deleteIWindow(env()); }
+  void show() { frame->restorePWindow(env(), nullptr, -1); }
+};
+
+constexpr QColor kRed(200, 10, 20);
+constexpr QColor kBlue(10, 20, 200);
+
+// The window colours of a live list box and group box from the part's two
+// colours, and the toolkit's own back once a colour is default again.
+TEST(LiveColours, EachColourReachesTheWindowColoursOfItsType) {
+  LiveCanvas c;
+  PWindow* list = newPart("KAPESListBox", 10, c.canvas);
+  PWindow* group = newPart("KAPESGroupBox", 12, c.canvas);
+  c.show();
+  QWidget* liveList = list->get_pIWindow(env());
+  QWidget* liveGroup = group->get_pIWindow(env());
+  const QPalette own = liveList->palette();
+
+  list->setColor(env(), 0, kRed.red(), kRed.green(), kRed.blue(), false, true);
+  QPalette p = liveList->palette();
+  EXPECT_EQ(p.color(QPalette::Base), kRed);
+  EXPECT_EQ(p.color(QPalette::Highlight), kRed) << "S1 with the background";
+  EXPECT_EQ(p.color(QPalette::HighlightedText), own.color(QPalette::HighlightedText));
+  list->setColor(env(), 1, kBlue.red(), kBlue.green(), kBlue.blue(), false, true);
+  p = liveList->palette();
+  for (QPalette::ColorRole role : {QPalette::Text, QPalette::HighlightedText, QPalette::Mid})
+    EXPECT_EQ(p.color(role), kBlue) << role;
+  list->setColor(env(), 0, 0, 0, 0, true, true);
+  p = liveList->palette();
+  EXPECT_EQ(p.color(QPalette::Base), own.color(QPalette::Base));
+  EXPECT_EQ(p.color(QPalette::Highlight), own.color(QPalette::Highlight));
+  EXPECT_EQ(p.color(QPalette::Text), kBlue) << "the foreground stays set";
+
+  // A group box has a foreground only: its one area is colour 1.
+  group->setColor(env(), 0, kBlue.red(), kBlue.green(), kBlue.blue(), false, true);
+  EXPECT_EQ(liveGroup->palette().color(QPalette::WindowText), kBlue);
+  EXPECT_NE(liveGroup->palette().color(QPalette::Window), kBlue);
+}
+
+TEST(LiveColours, SubfileGraphAndCalendarAreasReachTheirOwnColours) {
+  LiveCanvas c;
+  auto* subfile = newPart<PContainerWindow>("KAPESSubfile", 10, c.canvas);
+  newPart("KAPESSubfileEntryField", 11, subfile);
+  PWindow* graph = newPart("KAPESGraph", 12, c.canvas);
+  PWindow* calendar = newPart("KAPESCalendar", 14, c.canvas);
+  c.show();
+  controlkit::ASubfile* grid = heldSubfile(subfile->get_pIWindow(env()));
+  controlkit::Graph* chart = heldGraph(graph->get_pIWindow(env()));
+  controlkit::DateCanvas* month = heldDateCanvas(calendar->get_pIWindow(env()));
+  ASSERT_TRUE(grid && chart && month);
+
+  subfile->setColor(env(), 2, 1, 2, 3, false, true);
+  EXPECT_EQ(grid->getHeadingColor(0), IColor(1, 2, 3)) << "area 2: the headings' background";
+  subfile->setColor(env(), 2, 0, 0, 0, true, true);
+  EXPECT_NE(grid->getHeadingColor(0), IColor(1, 2, 3));
+
+  graph->setColor(env(), 0, 4, 5, 6, false, true);
+  EXPECT_EQ(chart->colour(1), IColor(4, 5, 6)) << "the part's area 0 is the graph's area 1";
+  EXPECT_FALSE(chart->isColourDefault(1));
+  calendar->setColor(env(), 16, 7, 8, 9, false, true);
+  EXPECT_EQ(month->colour(17), IColor(7, 8, 9));
+  EXPECT_EQ(pendingNylException(env()), nullptr);
+}
+
+TEST(LiveColours, AResetBuildsAContainerAndTheNotebooksOfACanvasAnew) {
+  LiveCanvas c;
+  PWindow* container = newPart("KAPESContainerControl", 10, c.canvas);
+  PWindow* notebook = newPart("KAPESNotebook", 12, c.canvas);
+  c.show();
+  container->setColor(env(), 0, 1, 2, 3, false, true);
+  QPointer<QWidget> before = container->get_pIWindow(env());
+  container->setColor(env(), 0, 0, 0, 0, true, true);
+  EXPECT_TRUE(before.isNull()) << "built anew";
+  EXPECT_NE(container->get_pIWindow(env()), nullptr);
+
+  c.canvas->setColor(env(), 0, 1, 2, 3, false, true);
+  EXPECT_EQ(c.canvas->get_pIWindow(env())->palette().color(QPalette::Window), QColor(1, 2, 3));
+  QPointer<QWidget> notebookBefore = notebook->get_pIWindow(env());
+  c.canvas->setColor(env(), 0, 0, 0, 0, true, true);
+  EXPECT_TRUE(notebookBefore.isNull()) << "built anew";
+  EXPECT_NE(notebook->get_pIWindow(env()), nullptr);
+  EXPECT_EQ(pendingNylException(env()), nullptr);
+}
+
+TEST(LiveFonts, AGraphTakesEachAreasFontAtItsOwnArea) {
+  LiveCanvas c;
+  auto* graph = newPart<PTextWindow>("KAPESGraph", 12, c.canvas);
+  c.show();
+  controlkit::Graph* chart = heldGraph(graph->get_pIWindow(env()));
+  ASSERT_NE(chart, nullptr);
+  // The part's font areas 1 and 3 are the graph's 3 and 10.
+  graph->setFontInfoFromData(env(), "Serif", 0, 14, 1);
+  graph->setFontInfoFromData(env(), "Serif", 0, 9, 3);
+  graph->setIWindowFont(env());
+  EXPECT_TRUE(chart->isAreasFontDefault(1));
+  EXPECT_FALSE(chart->isAreasFontDefault(3));
+  EXPECT_EQ(chart->areasFont(3).pointSize(), 14u);
+  EXPECT_FALSE(chart->isAreasFontDefault(10));
+  EXPECT_EQ(chart->areasFont(10).pointSize(), 9u);
+  EXPECT_TRUE(chart->isRefreshEnabled()) << "refreshing is on again";
+  EXPECT_EQ(pendingNylException(env()), nullptr);
+}
+
+}  // namespace
