@@ -930,7 +930,8 @@ cg::PlotFrame Graph::plotFrame() const {
 }
 
 void Graph::adjustBarLayout() {
-  if (shown_.empty()) return;
+  // Without points the tips of the points that were go too.
+  if (shown_.empty()) return registerToolTips(true);
   const IPoint origin = plotOffset_;
   const ISize size = plotSize_;
   labelFlag_ = std::any_of(shown_.begin(), shown_.end(),
@@ -950,6 +951,7 @@ void Graph::adjustBarLayout() {
     if (shown_[k].bar) shown_[k].bar->setEnclosingRect(places[k].shape);
     if (shown_[k].label) shown_[k].label->moveTo(places[k].label);
   }
+  registerToolTips(true);
   for (size_t g = 0; g < groupLabels_->size(); ++g) {
     IGString& l = groupLabels_->as<IGString>(g);
     l.moveTo(IPoint(cg::barGroupLabelX(f, long(g) + 1, l.textSize().width()), origin.y()));
@@ -964,7 +966,7 @@ void Graph::adjustBarLayout() {
 
 void Graph::adjustLineLayout() {
   adjustAxisLayout(plotOffset_, plotSize_);
-  if (shown_.empty()) return;
+  if (shown_.empty()) return registerToolTips(false);
   const cg::PlotFrame f = plotFrame();
   const std::vector<cg::DatumPlace> places =
       cg::lineLayout(f, layoutData(shown_), checkForGraphType(GraphStyle::bar));
@@ -977,9 +979,23 @@ void Graph::adjustLineLayout() {
     }
     d.label->moveTo(places[k].label);
   }
+  registerToolTips(false);
+}
+
+void Graph::registerToolTips(bool bars) {
+  if (!toolTips_) return;
+  std::vector<Tool> tools;
+  IGraphicContext gc;
+  for (const GraphDatum& d : shown_) {
+    const IGraphic* over = bars ? static_cast<const IGraphic*>(d.bar) : d.marker;
+    if (!over || d.tipText.size() == 0) continue;
+    tools.push_back({static_cast<unsigned long>(tools.size()), over->boundingRect(gc), d.tipText});
+  }
+  toolTips_(tools);
 }
 
 void Graph::adjustPieLayout() {
+  if (toolTips_) toolTips_({});
   if (shown_.empty()) return;
   const cg::PieLayout p = cg::pieLayout(plotOffset_, plotSize_, groupCount_, pieGroupLabelHeight(),
                                         long(areasFont(3).maxCharHeight()), layoutData(shown_));

@@ -179,6 +179,16 @@ public:
   // rectangle for all of it). With refreshing off none is made; the next
   // paint still draws what the chart holds then.
   void setRepaintRequest(std::function<void(const IRectangle*)> request) { repaint_ = std::move(request); }
+  // The tips of the points as every bar or line layout places them: one
+  // tool per shown point with a tip text, the rectangle of its bar (or its
+  // line marker), ids counting from 0; the window that shows the chart
+  // makes its tool tip window from them. A pie layout hands over none.
+  struct Tool {
+    unsigned long id;
+    IRectangle rect;
+    IString text;
+  };
+  void setToolTipRequest(std::function<void(const std::vector<Tool>&)> request) { toolTips_ = std::move(request); }
   void setRefreshEnabled(int on) { refreshEnabled_ = on != 0; }
   bool isRefreshEnabled() const { return refreshEnabled_; }
   // Each answers whether a repaint was asked for.
@@ -311,6 +321,8 @@ private:
   IColor windowColour_{255, 255, 255};
   bool refreshEnabled_ = true;
   std::function<void(const IRectangle*)> repaint_;
+  std::function<void(const std::vector<Tool>&)> toolTips_;
+  void registerToolTips(bool bars);
 
   // The graphic tree. Owned lists are members of main_ through these
   // pointers; the main list owns everything.
