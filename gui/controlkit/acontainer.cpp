@@ -592,7 +592,7 @@ void AContainerControl::syncColumns() {
       headingRows_ = 1;
     }
     for (unsigned long n = static_cast<unsigned long>(columns_.size()); n < count; ++n) {
-      auto c = std::make_unique<AContainerColumn>(static_cast<unsigned>(n));
+      auto c = std::make_unique<ASubfileColumn>(n + 1, subfile_->columnSpec(n + 1));
       c->setOwnerCnr(this);
       mapper_.addColumn();
       columns_.push_back(std::move(c));
@@ -602,6 +602,7 @@ void AContainerControl::syncColumns() {
   for (unsigned long n = 0; n < count; ++n) {
     const SubfileColumnSpec& spec = *subfile_->columnSpec(n + 1);
     AContainerColumn& c = *columns_[n];
+    static_cast<ASubfileColumn&>(c).setDefinition(&spec);
     if (c.getHeadingText().str() != spec.heading.str()) c.setHeadingText(spec.heading);
   }
   recordWidth_ = 0;

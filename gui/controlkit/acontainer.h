@@ -98,6 +98,21 @@ private:
   int hidden_ = 0, separators_ = 1;
 };
 
+// The grid column of a subfile's column: its number (from 1, the data
+// column) and its definition, which the subfile owns.
+class PLAT_EXPORT ASubfileColumn : public AContainerColumn {
+public:
+  ASubfileColumn(unsigned long n, const SubfileColumnSpec* definition)
+      : AContainerColumn(static_cast<unsigned int>(n - 1)), columnNumber_(n), definition_(definition) {}
+  unsigned long columnNumber() const { return columnNumber_; }
+  const SubfileColumnSpec* definition() const { return definition_; }
+  void setDefinition(const SubfileColumnSpec* definition) { definition_ = definition; }
+
+private:
+  unsigned long columnNumber_;
+  const SubfileColumnSpec* definition_;
+};
+
 // The band above the rows on which the grid paints the column headings.
 class PLAT_EXPORT AHeading : public IWindow {
 public:
