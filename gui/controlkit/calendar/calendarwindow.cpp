@@ -218,6 +218,8 @@ void CalendarWindow::setmonth(int m) {
   canvas_->setDate(year(), m + 1, canvas_->day());
   syncComboBoxes();
   changed();
+  // The tips follow the month: none stays over a day of another.
+  setupToolTip();
   noticeSelection();
 }
 
@@ -227,6 +229,8 @@ void CalendarWindow::setyear(int y) {
   canvas_->setDate(y, canvas_->month(), canvas_->day());
   syncComboBoxes();
   changed();
+  // The tips follow the month: none stays over a day of another.
+  setupToolTip();
   noticeSelection();
 }
 

@@ -41,7 +41,7 @@ const char kUsage[] =
     "             prints its records and those changed\n"
     "  --calendar shows a month in the calendar window until it is closed,\n"
     "             printing the dates chosen and the month and year events, then\n"
-    "             the date selected\n"
+    "             the date selected and the tip shown last\n"
     "  --ocx      shows OCX parts of the project Gallery.VCX in the current\n"
     "             folder in a frame window until it is closed (File > Insert\n"
     "             Object... adds one), then prints the parts and saves the project\n"

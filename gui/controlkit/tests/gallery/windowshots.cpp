@@ -174,6 +174,9 @@ int showCalendar() {
   events.stopHandlingEventsFor(&calendar);
   events.stopHandlingEventsFor(&frame);
   std::printf("selected %s\n", PrintingClient::text(calendar.currentDate()).c_str());
+  // The tip the pointer left showing.
+  const IToolTipWindow* tips = calendar.toolTipWindow();
+  std::printf("tip \"%s\"\n", tips ? tips->shownText().c_str() : "");
   return 0;
 }
 
