@@ -356,14 +356,31 @@ void Graph::startNewGraph() {
   pendingLabels_.clear();
 }
 
+namespace {
+
+std::vector<GraphDatum>::iterator datumPlace(std::vector<GraphDatum>& set, long item, long group) {
+  return std::lower_bound(set.begin(), set.end(), std::make_pair(item, group),
+                          [](const GraphDatum& d, const std::pair<long, long>& k) {
+                            return std::make_pair(d.item, d.group) < k;
+                          });
+}
+
+void countsOf(const std::vector<GraphDatum>& set, long& items, long& groups) {
+  items = groups = 0;
+  for (const GraphDatum& d : set) items = std::max(items, d.item), groups = std::max(groups, d.group);
+}
+
+}  // namespace
+
 GraphDatum& Graph::datumAt(long item, long group) {
   std::vector<GraphDatum>& set = workingSet();
-  auto at = std::lower_bound(set.begin(), set.end(), std::make_pair(item, group),
-                             [](const GraphDatum& d, const std::pair<long, long>& k) {
-                               return std::make_pair(d.item, d.group) < k;
-                             });
+  const auto at = datumPlace(set, item, group);
   if (at != set.end() && at->item == item && at->group == group) return *at;
-  GraphDatum d = current_;
+  return *set.insert(at, current_.withoutGraphics());
+}
+
+GraphDatum GraphDatum::withoutGraphics() const {
+  GraphDatum d = *this;
   d.bar = nullptr;
   d.slice = nullptr;
   d.marker = nullptr;
@@ -371,13 +388,76 @@ GraphDatum& Graph::datumAt(long item, long group) {
   d.label = nullptr;
   d.legendSquare = nullptr;
   d.legendString = nullptr;
-  return *set.insert(at, d);
+  return d;
 }
 
-void Graph::setdatumItem(long item) { current_.item = item; }
-void Graph::setdatumGroup(long group) { current_.group = group; }
+GraphDatum GraphDatum::fresh(long item) {
+  GraphDatum d;
+  d.item = item;
+  const int r = std::rand() % 255, g = std::rand() % 255, b = std::rand() % 255;
+  d.fillColour = IColor(static_cast<unsigned char>(r), static_cast<unsigned char>(g), static_cast<unsigned char>(b));
+  return d;
+}
+
+
+void addBogusItems(long& itemCount, long& groupCount, std::vector<GraphDatum>& set, long item, long group,
+                   int groupsOnly) {
+  const GraphDatum placeholder = GraphDatum::fresh(1);
+  const auto add = [&](long j, long h) {
+    const auto at = datumPlace(set, j, h);
+    if (at != set.end() && at->item == j && at->group == h) return;
+    GraphDatum d = placeholder;
+    d.item = j;
+    d.group = h;
+    set.insert(at, d);
+  };
+  if (!groupsOnly && itemCount < item) {
+    for (long j = itemCount + 1; j <= item; ++j)
+      for (long h = 1; h <= groupCount; ++h)
+        if (j != item || h != group) add(j, h);
+    itemCount = item;
+  }
+  if (groupCount < group) {
+    for (long j = 1; j <= itemCount; ++j)
+      if (j != item) add(j, group);
+    groupCount = group;
+  }
+}
+
+bool Graph::storeCurrent() {
+  std::vector<GraphDatum>& set = workingSet();
+  const auto at = datumPlace(set, current_.item, current_.group);
+  if (at != set.end() && at->item == current_.item && at->group == current_.group) {
+    current_ = at->withoutGraphics();
+    return true;
+  }
+  set.insert(at, current_);
+  return false;
+}
+
+void Graph::setdatumItem(long item) {
+  long items, groups;
+  countsOf(workingSet(), items, groups);
+  addBogusItems(items, groups, workingSet(), item, current_.group, 0);
+  const long group = current_.group;
+  current_ = GraphDatum::fresh(item);
+  current_.group = group;
+  if (!storeCurrent() && !newGraph_) constructGraph();
+}
+
+void Graph::setdatumGroup(long group) {
+  long items, groups;
+  countsOf(workingSet(), items, groups);
+  addBogusItems(items, groups, workingSet(), current_.item, group, 1);
+  current_.group = group;
+  current_.item = 1;
+  if (!storeCurrent() && !newGraph_) constructGraph();
+}
 
 void Graph::setdatumValue(long value) {
+  long items, groups;
+  countsOf(workingSet(), items, groups);
+  addBogusItems(items, groups, workingSet(), current_.item, current_.group, 0);
   setCurrent(&GraphDatum::value, value);
   if (styles_ & GraphStyle::advance) ++current_.item;
   if (!newGraph_) constructGraph();
@@ -525,6 +605,14 @@ void Graph::constructGraph() {
   constructGraphics();
   newGraph_ = false;
   adjustLayout();
+}
+
+void Graph::generateDemoDataAndColours() {
+  genDemoData();
+  if (checkForGraphType(GraphStyle::line))
+    generateEqualGroupColours();
+  else
+    generateEqualPointColours();
 }
 
 void Graph::genDemoData() {
