@@ -314,8 +314,10 @@ void DateCanvas::initializeGrid() {
   initializeBorderRect();
 }
 
+void deleteList(IGList& list) { list.clear(); }
+
 void DateCanvas::removeGrid() {
-  if (parts_.grid) parts_.grid->clear();
+  if (parts_.grid) deleteList(*parts_.grid);
 }
 
 void DateCanvas::refreshMonthAndYear(int rebuild) {
@@ -413,7 +415,7 @@ void DateCanvas::refreshTitles() {
 }
 
 void DateCanvas::removeTitles() {
-  if (parts_.weekdays) parts_.weekdays->clear();
+  if (parts_.weekdays) deleteList(*parts_.weekdays);
 }
 
 void DateCanvas::refreshDateSquares(int rebuild) {
@@ -482,7 +484,7 @@ void DateCanvas::adjustDateSquares() {
 
 void DateCanvas::removeDateSquares() {
   for (IGList* list : {parts_.boxes, parts_.light, parts_.dark, parts_.numbers})
-    if (list) list->clear();
+    if (list) deleteList(*list);
 }
 
 void DateCanvas::refreshSquare(long square) {
@@ -629,7 +631,7 @@ void DateCanvas::addActiveDateSquare(const DateInfo& info) {
 }
 
 void DateCanvas::removeActiveDateSquares() {
-  if (parts_.active) parts_.active->clear();
+  if (parts_.active) deleteList(*parts_.active);
 }
 
 void DateCanvas::refreshActiveDateSquares(int rebuild) {

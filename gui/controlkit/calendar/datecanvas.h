@@ -31,6 +31,9 @@ PLAT_EXPORT IString dayFilter(unsigned long attributes);
 // are. An invalid date gives the empty text.
 PLAT_EXPORT IString stringFromFilter(const QDate& date, const IString& picture);
 
+// Deletes every graphic a list of the calendar holds and empties it.
+PLAT_EXPORT void deleteList(IGList& list);
+
 // The foreground of the calendar's colour areas that are not the window's
 // background by default (colour constant 7 of the areas' defaults).
 inline constexpr IColor kCalendarForeground{0, 0, 0};
