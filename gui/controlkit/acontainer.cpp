@@ -627,6 +627,10 @@ void AContainerControl::applyColumnSpec(unsigned long dataColumn) {
   c.justifyHeading(aligned(spec.headingAlign));
   c.justifyData(spec.dataAlign == -1 ? (spec.numeric ? 1 : 0) : aligned(spec.dataAlign));
   c.show(1);
+  if (spec.readOnly)
+    c.disableDataUpdate();
+  else
+    c.enableDataUpdate();
   if (spec.width < 0)
     c.setDisplayWidth(naturalWidth(dataColumn));
   else
@@ -672,6 +676,12 @@ long AContainerControl::getIndexOfObject(const AContainerObject* row) const {
 
 AContainerColumn* AContainerControl::columnAt(unsigned long index) const {
   return index < columns_.size() ? columns_[index].get() : nullptr;
+}
+
+long AContainerControl::getIndexOfCol(const AContainerColumn* column) const {
+  for (size_t i = 0; i < columns_.size(); ++i)
+    if (columns_[i].get() == column) return static_cast<long>(i);
+  return -1;
 }
 
 IString AContainerControl::selectionList() const {

@@ -837,6 +837,11 @@ TEST_F(GridWindowTest, TheEditorsNextCellFollowsTheShownOrderAndSkipsWhatCannotB
   editorKey(Qt::Key_Tab);
   EXPECT_EQ(edited(), std::pair(5ul, 3ul));
   EXPECT_EQ(sf.getVSubfile(), nullptr);
+  // The read-only number takes no data updates; the grid knows its columns.
+  EXPECT_FALSE(grid->columnAt(0)->isDataUpdate());
+  EXPECT_TRUE(grid->columnAt(1)->isDataUpdate());
+  EXPECT_EQ(grid->getIndexOfCol(columnOf(3)), 2);
+  EXPECT_EQ(grid->getIndexOfCol(nullptr), -1);
 }
 
 TEST_F(GridWindowTest, TheEditorsValueIsCheckedForTheEditedColumn) {
