@@ -1281,6 +1281,15 @@ IString AContainerControl::editorText() const {
   return current_ ? current_->text() : IString();
 }
 
+void AContainerControl::loadCombxList(ASubfileColumn* column) {
+  if (!comboEditor_ || !column) return;
+  comboEditor_->removeAll();
+  for (IString v : subfile_->columnValues(column->columnNumber())) {
+    const IString stripped = v.strip();
+    if (stripped.length() > 0) comboEditor_->addAsLast(stripped);
+  }
+}
+
 void AContainerControl::showEditor() {
   const auto r = static_cast<int>(subfile_->editedRecord()) - 1, c = static_cast<int>(subfile_->editedColumn()) - 1;
   const SubfileColumnSpec& spec = *subfile_->columnSpec(static_cast<unsigned long>(c + 1));
@@ -1292,11 +1301,7 @@ void AContainerControl::showEditor() {
                                                  IComboBox::readOnlyDropDown);
       widgetOf(comboEditor_.get())->setFont(dataFont_);
     }
-    comboEditor_->removeAll();
-    for (IString v : subfile_->columnValues(static_cast<unsigned long>(c + 1))) {
-      const IString stripped = v.strip();
-      if (stripped.length() > 0) comboEditor_->addAsLast(stripped);
-    }
+    loadCombxList(static_cast<ASubfileColumn*>(columnAt(static_cast<unsigned long>(c))));
     comboEditor_->setText(IString(text.toStdString()));
     next = comboEditor_.get();
     editKind_ = 2;

@@ -417,6 +417,8 @@ private:
   void applyColumnSpec(unsigned long dataColumn);
   void syncScrollBars();
   void repaint();
+  // The combo box editor's list: the column's values, stripped, empty ones left out.
+  void loadCombxList(ASubfileColumn* column);
   void showEditor();
   void hideEditor();
   void placeEditor();
