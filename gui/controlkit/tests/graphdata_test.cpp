@@ -248,6 +248,15 @@ TEST(GraphData, APointBeyondTheCountsOpensPlaceholderCellsAndNewPointsStartFresh
   g->setdatumGroup(1);
   EXPECT_EQ(g->currentDatum().text.str(), "first");
   EXPECT_EQ(g->currentDatum().labelPlacement, 2u);
+
+  // On a shown chart without points, making point (1, 1) current stores it.
+  Graph empty(gs::bar, "T", "X", "Y", ISize(400, 300));
+  empty.constructGraph();
+  empty.setdatumGroup(1);
+  empty.setdatumItem(1);
+  ASSERT_EQ(empty.shownData().size(), 1u);
+  EXPECT_EQ(empty.shownData()[0].value, 0);
+  EXPECT_NE(empty.shownData()[0].bar, nullptr);
 }
 
 TEST(GraphData, DemonstrationDataWithEqualColoursPerGroupOrPerItem) {
