@@ -623,6 +623,19 @@ void DateCanvas::adjustActiveDateSquare(const DateInfo& info, IGPolyline& rect, 
   text.setBundle(ink);
 }
 
+bool DateCanvas::adjustActiveDateSquare(const DateInfo& info) {
+  if (!parts_.active || info.date.year() != year_ || info.date.month() != month_) return false;
+  const unsigned long square =
+      static_cast<unsigned long>(cal::minIndex(year_, month_, cal::weekStart(attributes_)) + info.date.day() - 1);
+  for (size_t k = 0; k + 1 < parts_.active->size(); k += 2) {
+    IGraphic& rect = parts_.active->at(k);
+    if (rect.id() != 0x10000 + square) continue;
+    adjustActiveDateSquare(info, dynamic_cast<IGPolyline&>(rect), parts_.active->as<IGString>(k + 1));
+    return true;
+  }
+  return false;
+}
+
 void DateCanvas::addActiveDateSquare(const DateInfo& info) {
   IGPolyline& rect = addListLine(*parts_.active, {}, 0x10000);
   IGString& text = parts_.active->add(std::make_unique<IGString>(IString(), IPoint(), areasFont(3)));

@@ -127,6 +127,8 @@ public:
   void refreshActiveDateSquares(int rebuild = 1);
   void addActiveDateSquare(const DateInfo& info);
   void adjustActiveDateSquare(const DateInfo& info, IGPolyline& rect, IGString& text) const;
+  // The same for the pair of the date's square; false when it has none.
+  bool adjustActiveDateSquare(const DateInfo& info);
   void removeActiveDateSquares();
   // The title line: the month and year in the template, the arrows, the
   // combo boxes' places; the old and new line, widened toward the window's

@@ -188,9 +188,15 @@ TEST(CalendarIncremental, ActiveDatesArePlacedAgainOrRebuiltAndTheirSquaresRepai
   // A new text, placed again in the pair there.
   dates[QDate(2026, 12, 8)].text = "Doctor";
   dates[QDate(2026, 12, 8)].showRect = 1;
-  c.refreshActiveDateSquares(0);
+  EXPECT_TRUE(c.adjustActiveDateSquare(dates[QDate(2026, 12, 8)]));
+  EXPECT_FALSE(c.adjustActiveDateSquare(controlkit::DateInfo(QDate(2026, 12, 9), "none", IColor(0, 0, 0), 0)));
   DateCanvas fresh(0x30000, 2026, 12, 3, kIncrementalSize, 2026, 12, 18);
   fresh.setActiveDates(&dates);
+  fresh.refreshActiveDateSquares(1);
+  expectSameDrawing(c, fresh);
+  // And once more through the month's refresh without a rebuild.
+  dates[QDate(2026, 12, 8)].text = "Surgeon";
+  c.refreshActiveDateSquares(0);
   fresh.refreshActiveDateSquares(1);
   expectSameDrawing(c, fresh);
   // The date moved away: its old square is repainted, and nothing is left of it.
