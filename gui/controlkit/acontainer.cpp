@@ -592,7 +592,7 @@ void AContainerControl::syncColumns() {
       headingRows_ = 1;
     }
     for (unsigned long n = static_cast<unsigned long>(columns_.size()); n < count; ++n) {
-      auto c = std::make_unique<AContainerColumn>(static_cast<unsigned>(n));
+      auto c = std::make_unique<ASubfileColumn>(n + 1, subfile_->columnSpec(n + 1));
       c->setOwnerCnr(this);
       mapper_.addColumn();
       columns_.push_back(std::move(c));
@@ -602,6 +602,7 @@ void AContainerControl::syncColumns() {
   for (unsigned long n = 0; n < count; ++n) {
     const SubfileColumnSpec& spec = *subfile_->columnSpec(n + 1);
     AContainerColumn& c = *columns_[n];
+    static_cast<ASubfileColumn&>(c).setDefinition(&spec);
     if (c.getHeadingText().str() != spec.heading.str()) c.setHeadingText(spec.heading);
   }
   recordWidth_ = 0;
@@ -626,6 +627,10 @@ void AContainerControl::applyColumnSpec(unsigned long dataColumn) {
   c.justifyHeading(aligned(spec.headingAlign));
   c.justifyData(spec.dataAlign == -1 ? (spec.numeric ? 1 : 0) : aligned(spec.dataAlign));
   c.show(1);
+  if (spec.readOnly)
+    c.disableDataUpdate();
+  else
+    c.enableDataUpdate();
   if (spec.width < 0)
     c.setDisplayWidth(naturalWidth(dataColumn));
   else
@@ -671,6 +676,12 @@ long AContainerControl::getIndexOfObject(const AContainerObject* row) const {
 
 AContainerColumn* AContainerControl::columnAt(unsigned long index) const {
   return index < columns_.size() ? columns_[index].get() : nullptr;
+}
+
+long AContainerControl::getIndexOfCol(const AContainerColumn* column) const {
+  for (size_t i = 0; i < columns_.size(); ++i)
+    if (columns_[i].get() == column) return static_cast<long>(i);
+  return -1;
 }
 
 IString AContainerControl::selectionList() const {
@@ -1270,6 +1281,15 @@ IString AContainerControl::editorText() const {
   return current_ ? current_->text() : IString();
 }
 
+void AContainerControl::loadCombxList(ASubfileColumn* column) {
+  if (!comboEditor_ || !column) return;
+  comboEditor_->removeAll();
+  for (IString v : subfile_->columnValues(column->columnNumber())) {
+    const IString stripped = v.strip();
+    if (stripped.length() > 0) comboEditor_->addAsLast(stripped);
+  }
+}
+
 void AContainerControl::showEditor() {
   const auto r = static_cast<int>(subfile_->editedRecord()) - 1, c = static_cast<int>(subfile_->editedColumn()) - 1;
   const SubfileColumnSpec& spec = *subfile_->columnSpec(static_cast<unsigned long>(c + 1));
@@ -1281,11 +1301,7 @@ void AContainerControl::showEditor() {
                                                  IComboBox::readOnlyDropDown);
       widgetOf(comboEditor_.get())->setFont(dataFont_);
     }
-    comboEditor_->removeAll();
-    for (IString v : subfile_->columnValues(static_cast<unsigned long>(c + 1))) {
-      const IString stripped = v.strip();
-      if (stripped.length() > 0) comboEditor_->addAsLast(stripped);
-    }
+    loadCombxList(static_cast<ASubfileColumn*>(columnAt(static_cast<unsigned long>(c))));
     comboEditor_->setText(IString(text.toStdString()));
     next = comboEditor_.get();
     editKind_ = 2;

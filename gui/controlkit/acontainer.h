@@ -74,10 +74,16 @@ public:
   void justifyHeading(int h);
   int getCellTextAlignment() const { return dataAlign_; }
   int getHeadingTextAlignment() const { return headingAlign_; }
+  // The separators showSeparators and hideSeparators name.
+  static constexpr unsigned long horizontalSeparator = 1, verticalSeparator = 2;
   void showSeparators() { separators_ = 1, refreshOwner(); }
   void hideSeparators() { separators_ = 0, refreshOwner(); }
   int hasSeparators() const { return separators_; }
   bool isVisible() const { return !hidden_; }
+  // Whether the column's data may be updated (a read-only column's not).
+  bool enableDataUpdate(int = 1) { dataUpdate_ = 1; return true; }
+  bool disableDataUpdate() { dataUpdate_ = 0; return true; }
+  bool isDataUpdate() const { return dataUpdate_ != 0; }
   void hide();
   void show(int visible);
   void setOwnerCnr(AContainerControl* owner) { owner_ = owner; }
@@ -95,7 +101,22 @@ private:
   unsigned long dataWidth_ = 0, displayWidth_ = 0, savedWidth_ = 0;
   AContainerControl* owner_ = nullptr;
   int headingAlign_ = left, dataAlign_ = left;
-  int hidden_ = 0, separators_ = 1;
+  int hidden_ = 0, dataUpdate_ = 1, separators_ = 1;
+};
+
+// The grid column of a subfile's column: its number (from 1, the data
+// column) and its definition, which the subfile owns.
+class PLAT_EXPORT ASubfileColumn : public AContainerColumn {
+public:
+  ASubfileColumn(unsigned long n, const SubfileColumnSpec* definition)
+      : AContainerColumn(static_cast<unsigned int>(n - 1)), columnNumber_(n), definition_(definition) {}
+  unsigned long columnNumber() const { return columnNumber_; }
+  const SubfileColumnSpec* definition() const { return definition_; }
+  void setDefinition(const SubfileColumnSpec* definition) { definition_ = definition; }
+
+private:
+  unsigned long columnNumber_;
+  const SubfileColumnSpec* definition_;
 };
 
 // The band above the rows on which the grid paints the column headings.
@@ -230,6 +251,8 @@ public:
   long getIndexOfObject(const AContainerObject* row) const;
   unsigned long columnCount() const { return static_cast<unsigned long>(columns_.size()); }
   AContainerColumn* columnAt(unsigned long index) const;
+  // The data index of the column, -1 when it is none of the grid's.
+  long getIndexOfCol(const AContainerColumn* column) const;
   unsigned long caretIndex() const { return caret_; }
   // The 1-based indexes of the selected rows, six digits each.
   IString selectionList() const;
@@ -394,6 +417,8 @@ private:
   void applyColumnSpec(unsigned long dataColumn);
   void syncScrollBars();
   void repaint();
+  // The combo box editor's list: the column's values, stripped, empty ones left out.
+  void loadCombxList(ASubfileColumn* column);
   void showEditor();
   void hideEditor();
   void placeEditor();

@@ -100,16 +100,22 @@ unsigned long AMediaPanel::numberOfButtons(unsigned long buttons) {
   return n;
 }
 
+void AMediaPanel::createButton(unsigned index) {
+  const QImage face = picture(2000 + index);
+  if (face.isNull()) return;
+  buttons_[index] = std::make_unique<AGraphicPushButton>(firstButtonId + index, this, this, IRectangle());
+  buttons_[index]->setGraphic(face);
+  buttons_[index]->show();
+}
+
 void AMediaPanel::initializeButtons(unsigned long buttons) {
   if (!(buttons & 0xFF)) return;
-  for (unsigned i = 0; i < 8; ++i) {
-    if (!(buttons & (1ul << i))) continue;
-    const QImage face = picture(2000 + i);
-    if (face.isNull()) continue;
-    buttons_[i] = std::make_unique<AGraphicPushButton>(firstButtonId + i, this, this, IRectangle());
-    buttons_[i]->setGraphic(face);
-    buttons_[i]->show();
-  }
+  void (AMediaPanel::*const create[8])() = {&AMediaPanel::createPreviousTrack, &AMediaPanel::createPreviousIndex,
+                                            &AMediaPanel::createStop,          &AMediaPanel::createPlay,
+                                            &AMediaPanel::createPause,         &AMediaPanel::createRecord,
+                                            &AMediaPanel::createNextIndex,     &AMediaPanel::createNextTrack};
+  for (unsigned i = 0; i < 8; ++i)
+    if (buttons & (1ul << i)) (this->*create[i])();
   const auto place = [&](unsigned index, long x, long width) {
     if (buttons_[index]) buttons_[index]->moveSizeTo(IRectangle(x, 5, x + width, 35));
   };

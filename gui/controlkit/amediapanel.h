@@ -51,8 +51,19 @@ public:
   // The picture of a number (2000-2007 the buttons, 2008 volume, 2009
   // position); a null image for any other number.
   static QImage picture(unsigned long number);
+  // Each makes its button (shown, not yet placed) when its picture exists;
+  // without the picture the button stays absent.
+  void createPreviousTrack() { createButton(0); }
+  void createPreviousIndex() { createButton(1); }
+  void createStop() { createButton(2); }
+  void createPlay() { createButton(3); }
+  void createPause() { createButton(4); }
+  void createRecord() { createButton(5); }
+  void createNextIndex() { createButton(6); }
+  void createNextTrack() { createButton(7); }
 
 private:
+  void createButton(unsigned index);
   void initializeButtons(unsigned long buttons);
   void initializeControls(int volumeControl, int positionIndicator);
   void removeControls();

@@ -190,7 +190,8 @@ SubfileColumnSpec specOf(const char* name, const char* heading, int hidden, int 
 
 }  // namespace
 
-ASubfile::ASubfile(IWindow* window, EventRouter* router) : window_(window), router_(router) {}
+ASubfile::ASubfile(IWindow* window, EventRouter* router, partrun::VSubfile* owner)
+    : window_(window), router_(router), owner_(owner) {}
 ASubfile::~ASubfile() = default;
 
 namespace {
@@ -1153,14 +1154,21 @@ bool ASubfile::paste() {
 
 void ASubfile::nextCell(SubfileKey key, unsigned long& r, unsigned long& c) const {
   const unsigned long records = recordCount(), cols = columnCount();
+  if (!record(r) || !column(c)) return;
+  // Tab and Back Tab go by the order the grid shows the columns in.
+  SubfileViewDataMapper* m = view_ ? view_->columnMapper() : nullptr;
+  if (m && static_cast<unsigned long>(m->count()) != cols) m = nullptr;
+  const auto shownAt = [m](unsigned long data) { return m ? static_cast<unsigned long>(m->getViewColumn(int(data) - 1) + 1) : data; };
+  const auto dataAt = [m](unsigned long shown) { return m ? static_cast<unsigned long>(m->getDataColumn(int(shown) - 1) + 1) : shown; };
   const unsigned long startR = r, startC = c;
+  unsigned long v = shownAt(c);
   do {
     switch (key) {
       case SubfileKey::Tab:
-        if (++c > cols) c = 1, r = r % records + 1;
+        if (++v > cols) v = 1, r = r % records + 1;
         break;
       case SubfileKey::BackTab:
-        if (--c == 0) c = cols, r = r == 1 ? records : r - 1;
+        if (--v == 0) v = cols, r = r == 1 ? records : r - 1;
         break;
       case SubfileKey::Down:
         r = r % records + 1;
@@ -1169,8 +1177,32 @@ void ASubfile::nextCell(SubfileKey key, unsigned long& r, unsigned long& c) cons
         r = r == 1 ? records : r - 1;
         break;
     }
+    c = dataAt(v);
   } while (!editable(r, c) && !(r == startR && c == startC));
 }
+
+void ASubfile::nextEditField(SubfileKey key, ASubfileRecord*& rec, ASubfileColumn*& col) const {
+  AContainerControl* grid = shownGrid();
+  unsigned long r = findRecordNumber(rec), c = col ? col->columnNumber() : 0;
+  if (!grid || !r || !c || c > columnCount()) return;
+  nextCell(key, r, c);
+  rec = record(r);
+  col = static_cast<ASubfileColumn*>(grid->columnAt(c - 1));
+}
+
+void ASubfile::nextEditField(SubfileKey key, ASubfileRecord*& rec, int col) const {
+  unsigned long r = findRecordNumber(rec), c = col > 0 ? static_cast<unsigned long>(col) : 0;
+  if (!r || !column(c)) return;
+  nextCell(key, r, c);
+  rec = record(r);
+}
+
+void ASubfile::nextEditFieldByTabKey(ASubfileRecord*& r, ASubfileColumn*& c) const { nextEditField(SubfileKey::Tab, r, c); }
+void ASubfile::nextEditFieldByBackTabKey(ASubfileRecord*& r, ASubfileColumn*& c) const {
+  nextEditField(SubfileKey::BackTab, r, c);
+}
+void ASubfile::nextEditFieldByDownKey(ASubfileRecord*& r, int c) const { nextEditField(SubfileKey::Down, r, c); }
+void ASubfile::nextEditFieldByUpKey(ASubfileRecord*& r, int c) const { nextEditField(SubfileKey::Up, r, c); }
 
 bool ASubfile::virtualKeyPress(SubfileKey key) {
   if (!isEditing()) return false;

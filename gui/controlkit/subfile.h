@@ -18,12 +18,17 @@
 #include "platform/classlib/istring.h"
 #include "platform/win/exports.h"
 
+namespace partrun {
+class VSubfile;
+}
+
 namespace controlkit {
 
 class ZonedDecimal;
 class AContainerControl;
 class AGraphicPushButton;
 class AContainerColumn;
+class ASubfileColumn;
 class SubfileViewDataMapper;
 
 // A grid row: per-cell colours and edit permissions for column indexes 0
@@ -194,9 +199,11 @@ public:
   enum SELECTION : unsigned char { single = 0, multiple = 1, extended = 2 };
 
   // `window` is the part window events carry (may be null); `router` the
-  // part's event router (may be null: nothing is routed).
-  ASubfile(IWindow* window, EventRouter* router);
+  // part's event router (may be null: nothing is routed); `owner` the
+  // run-time subfile part built on this subfile (may be null).
+  ASubfile(IWindow* window, EventRouter* router, partrun::VSubfile* owner = nullptr);
   ~ASubfile() override;
+  partrun::VSubfile* getVSubfile() const { return owner_; }
 
   // The window showing the subfile (null: none); it must outlive the
   // subfile or be taken away first.
@@ -403,6 +410,16 @@ public:
   // order shown; 0 when it is not there.
   unsigned long findRecordNumber(const ASubfileRecord* r) const;
   unsigned long findColumnNumber(const AContainerColumn* c) const;
+  // The cell the editor moves to from (record, column) on Tab or Back Tab:
+  // the next (previous) column shown that the record lets the user edit,
+  // in the order the grid shows the columns, hidden columns skipped, going
+  // on with the next (previous) record and wrapping round; Down and Up: the
+  // next (previous) record, wrapping round, that lets the user edit the
+  // data column (from 1). A start that is no cell changes nothing.
+  void nextEditFieldByTabKey(ASubfileRecord*& record, ASubfileColumn*& column) const;
+  void nextEditFieldByBackTabKey(ASubfileRecord*& record, ASubfileColumn*& column) const;
+  void nextEditFieldByDownKey(ASubfileRecord*& record, int column) const;
+  void nextEditFieldByUpKey(ASubfileRecord*& record, int column) const;
   void setEditorText(const IString& text) { editorText_ = text; }
   // The editor's key; true when consumed. Tab, Back Tab, Up and Down store
   // the text and move on (a refused number stays), Enter stores it (a
@@ -517,8 +534,11 @@ private:
   void reopen(unsigned long record, unsigned long column);
   bool cellOf(const ACnrEvent& event, unsigned long& record, unsigned long& column) const;
 
+  void nextEditField(SubfileKey key, ASubfileRecord*& record, ASubfileColumn*& column) const;
+  void nextEditField(SubfileKey key, ASubfileRecord*& record, int column) const;
   IWindow* window_;
   EventRouter* router_;
+  partrun::VSubfile* owner_;
   SubfileView* view_ = nullptr;
   std::vector<std::unique_ptr<Column>> columns_;
   std::vector<std::unique_ptr<ASubfileRecord>> records_;

@@ -93,6 +93,14 @@ private:
   SubfileToolbar& bar_;
 };
 
+void SubfileToolbar::createButtons() {
+  for (const Button& b : buttonTable) {
+    auto button = std::make_unique<AGraphicPushButton>(b.commandId, this, this, IRectangle());
+    button->setGraphic(arrowPicture(b.type));
+    buttons_[b.type - 1] = std::move(button);
+  }
+}
+
 SubfileToolbar::SubfileToolbar(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect,
                                unsigned long buttons)
     : IWindow([](QWidget* container) { return new StripWidget(container); }, id, parent, owner, rect),
@@ -100,11 +108,7 @@ SubfileToolbar::SubfileToolbar(unsigned long id, IWindow* parent, IWindow* owner
       handlers_(std::make_unique<Handlers>(*this)),
       mask_(buttons),
       fullWidth_(QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent) * 3 / 2) {
-  for (const Button& b : buttonTable) {
-    auto button = std::make_unique<AGraphicPushButton>(b.commandId, this, this, IRectangle());
-    button->setGraphic(arrowPicture(b.type));
-    buttons_[b.type - 1] = std::move(button);
-  }
+  createButtons();
   moveSizeTo(rect);
   // One dispatch entry takes the mouse and the commands: attached once.
   handlers_->IMouseHandler::handleEventsFor(this);

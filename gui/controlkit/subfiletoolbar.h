@@ -57,6 +57,8 @@ public:
   unsigned long layoutRequests() const { return layoutRequests_; }
 
 private:
+  // A picture button for every row of the button table, under its type.
+  void createButtons();
   class Handlers;
   IWindow* owner_;
   std::unique_ptr<Handlers> handlers_;

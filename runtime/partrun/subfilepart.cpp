@@ -111,7 +111,7 @@ VSubfile::VSubfile(TControl* descriptor, PartObject* partObject, const IString& 
                    std::uint32_t style, unsigned char selectionMode, std::int32_t flag1, std::int32_t flag2,
                    std::int32_t flag3, std::int32_t flag4, std::int32_t persistentVersion)
     : DControlBase(descriptor, partObject, parentName, partName, windowId, parentWindow, ownerWindow, component),
-      ASubfile(nullptr, router()), version_(persistentVersion), ioField_(ioField), subfileField_(subfileField) {
+      ASubfile(nullptr, router(), this), version_(persistentVersion), ioField_(ioField), subfileField_(subfileField) {
   (void)flag2;
   (void)flag4;
   (void)style;

@@ -218,6 +218,8 @@ void CalendarWindow::setmonth(int m) {
   canvas_->setDate(year(), m + 1, canvas_->day());
   syncComboBoxes();
   changed();
+  // The tips follow the month: none stays over a day of another.
+  setupToolTip();
   noticeSelection();
 }
 
@@ -227,6 +229,8 @@ void CalendarWindow::setyear(int y) {
   canvas_->setDate(y, canvas_->month(), canvas_->day());
   syncComboBoxes();
   changed();
+  // The tips follow the month: none stays over a day of another.
+  setupToolTip();
   noticeSelection();
 }
 
@@ -390,11 +394,11 @@ bool CalendarWindow::mouseClicked(IMouseClickEvent& e) {
 }
 
 bool CalendarWindow::mouseMoved(IMouseEvent& e) {
-  if (!tools_.empty())
-    if (QWidget* w = ownWidget()) {
-      const IString tip = toolTipAt(e.mousePosition());
-      w->setToolTip(QString::fromStdString(std::string(tip.c_str())));
-    }
+  if (toolTipWindow_) {
+    const IPoint p = e.mousePosition();
+    toolTipWindow_->relayEvent({this, IMessageId::mouseMove, 0,
+                                IEventData(static_cast<unsigned short>(p.x()), static_cast<unsigned short>(p.y()))});
+  }
   return false;
 }
 
@@ -589,21 +593,23 @@ bool CalendarWindow::dateCanvasEvent(IEvent& e) {
 // ---- tool tips --------------------------------------------------------------
 
 void CalendarWindow::setupToolTip() {
-  tools_.clear();
+  toolTipWindow_.reset();
+  toolTipWindow_ = std::make_unique<IToolTipWindow>(IToolTipWindow::frameOf(parent()));
   unsigned long id = 0;
   for (const auto& [date, info] : activeDates_) {
     const long square = squareFromDate(date);
     if (square < 0 || info.tipText.size() == 0) continue;
-    tools_.push_back({id++, squareRectOf(square), info.tipText});
+    if (toolTipWindow_->addTool({IToolTipWindow::toolInfoSize, 0, this, id, squareRectOf(square), info.tipText})) ++id;
   }
-  if (tools_.empty())
-    if (QWidget* w = ownWidget()) w->setToolTip(QString());
+  if (toolTipWindow_->tools().empty()) toolTipWindow_.reset();
+}
+
+std::vector<CalendarWindow::Tool> CalendarWindow::toolTips() const {
+  return toolTipWindow_ ? toolTipWindow_->tools() : std::vector<Tool>();
 }
 
 IString CalendarWindow::toolTipAt(const IPoint& p) const {
-  for (const Tool& t : tools_)
-    if (t.rect.contains(p)) return t.text;
-  return IString();
+  return toolTipWindow_ ? toolTipWindow_->textAt(this, p) : IString();
 }
 
 // ---- painting ---------------------------------------------------------------

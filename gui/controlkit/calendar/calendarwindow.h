@@ -14,6 +14,7 @@
 #include "gui/controlkit/calendar/datecanvas.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihandler.h"
+#include "platform/classlib/gui/itooltip.h"
 #include "platform/classlib/gui/iwindow.h"
 #include "platform/classlib/istring.h"
 #include "platform/win/exports.h"
@@ -139,15 +140,14 @@ public:
   // The two events; false for any other.
   bool dateCanvasEvent(IEvent& event);
 
-  // The tips of the shown month's active dates, one tool per date with a
-  // tip; the window's tool tip follows the pointer over them.
+  // The tips of the shown month's active dates: a new tool tip window of
+  // the calendar's frame with one tool per date with a tip (its square);
+  // without such a date there is no tool tip window. Pointer moves over the
+  // calendar are relayed to it.
   void setupToolTip();
-  struct Tool {
-    unsigned long id;
-    IRectangle rect;
-    IString text;
-  };
-  const std::vector<Tool>& toolTips() const { return tools_; }
+  const IToolTipWindow* toolTipWindow() const { return toolTipWindow_.get(); }
+  using Tool = IToolTipWindow::ToolInfo;
+  std::vector<Tool> toolTips() const;
   // The tip of the tool under p, empty when there is none.
   IString toolTipAt(const IPoint& p) const;
 
@@ -170,7 +170,7 @@ private:
   std::unique_ptr<DateCanvas> canvas_;
   CalendarClient* client_;
   std::map<QDate, DateInfo> activeDates_;
-  std::vector<Tool> tools_;
+  std::unique_ptr<IToolTipWindow> toolTipWindow_;
   std::unique_ptr<IComboBox> monthCombo_, yearCombo_;
   void placeComboBoxes();
   std::unique_ptr<IHandler> handler_;

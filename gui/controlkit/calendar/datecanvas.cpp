@@ -190,10 +190,18 @@ void DateCanvas::setComboWidths(long month, long year) {
 }
 
 void DateCanvas::setDate(int year, int month, int day) {
+  const bool sameMonth = year == year_ && month == month_;
   year_ = year;
   month_ = month;
   day_ = std::clamp(day, 1, cal::daysInMonth(year, month));
-  refreshAll(true, size_);
+  if (!refreshEnabled_ || stale_ || !parts_.days) return refreshAll(true, size_);
+  if (sameMonth) return refreshSelectedOutline();
+  // Another month: its title line, day squares, today's mark and selection.
+  refreshMonthAndYear(1);
+  refreshDateSquares(1);
+  refreshToday();
+  refreshSelectedOutline();
+  initializeColours();
 }
 
 long DateCanvas::selectedIndex() const {
@@ -206,7 +214,10 @@ long DateCanvas::todayIndex() const {
 }
 
 void DateCanvas::refreshAll(bool screen, const ISize& area) {
-  if (refreshEnabled_) layout(screen, area);
+  if (refreshEnabled_)
+    layout(screen, area);
+  else
+    stale_ = true;
 }
 
 long DateCanvas::headersMargin(bool screen) const { return cal::margin(screen); }
@@ -221,38 +232,113 @@ void DateCanvas::resizedSize(const ISize& windowSize) { sizeTo(windowSize); }
 void DateCanvas::setboxSize(const ISize& box) {
   if (box == box_) return;
   box_ = box;
-  if (refreshEnabled_) layout(true, size_, &box_);
+  if (refreshEnabled_)
+    layout(true, size_, &box_);
+  else
+    stale_ = true;
 }
 
 void DateCanvas::layout(bool screen, const ISize& area, const ISize* box) {
   drawList_.clear();
   parts_ = Parts();
-  const IFont titleFont = areasFont(1), weekdayFont = areasFont(2), numberFont = areasFont(4);
-  const long f1 = long(titleFont.maxCharHeight()), f4 = long(numberFont.maxCharHeight());
-  origin_ = cal::gridOrigin(attributes_, offsetX_, f1, long(weekdayFont.maxCharHeight()), screen);
+  screen_ = screen;
+  area_ = area;
+  stale_ = false;
+  origin_ = cal::gridOrigin(attributes_, offsetX_, long(areasFont(1).maxCharHeight()),
+                            long(areasFont(2).maxCharHeight()), screen);
   box_ = box ? *box : cal::boxSizeFor(area, origin_, screen);
+
+  // Every graphic in the order it is painted; the routines below fill them.
+  const auto box4 = [&] { return &drawList_.add(std::make_unique<IGRectangle>(IRectangle())); };
+  parts_.border = box4();
+  parts_.days = box4();
+  parts_.titleBox = box4();
+  parts_.weekdaysBox = box4();
+  for (IGRectangle* r : {parts_.border, parts_.days, parts_.titleBox, parts_.weekdaysBox}) r->setId(0x80000);
+  // The next-month, previous-month, next-year and previous-year arrows.
+  for (size_t k = 0; k < 4; ++k) {
+    IGPolygon& arrow = drawList_.add(std::make_unique<IGPolygon>(std::vector<IPoint>()));
+    arrow.setId(k < 2 ? 0x10065 : 0x10066);
+    parts_.arrows.push_back(&arrow);
+  }
+  parts_.selection = &addPolyline(drawList_, {}, IGraphicBundle(), 0x10000);
+  title_ = &drawList_.add(std::make_unique<IGString>(IString(), IPoint(), areasFont(1)));
+  title_->setId(0x40000);
+  parts_.weekdays = &drawList_.add(std::make_unique<IGList>());
+  parts_.boxes = &drawList_.add(std::make_unique<IGList>());
+  parts_.light = &drawList_.add(std::make_unique<IGList>());
+  parts_.dark = &drawList_.add(std::make_unique<IGList>());
+  parts_.numbers = &drawList_.add(std::make_unique<IGList>());
+  parts_.active = &drawList_.add(std::make_unique<IGList>());
+  parts_.selectedText = &drawList_.add(std::make_unique<IGString>(selectedText_, IPoint(), areasFont(3)));
+  parts_.selectedText->setId(0x40000);
+  parts_.grid = &drawList_.add(std::make_unique<IGList>());
+  parts_.grid->setId(0x8064);
+
+  // The window repaints all of itself after a whole layout.
+  quiet_ = true;
+  outlinedIndex_ = selectedIndex();
+  initializeBorderRect();
+  initializeGrid();
+  refreshMonthAndYear(1);
+  refreshTitles();
+  refreshDateSquares(1);
+  const long t = todayIndex();
+  if (t >= 0) parts_.today = &addPolyline(drawList_, todayPoints(t), IGraphicBundle(), 0x10000 + unsigned(t) + 1);
+  quiet_ = false;
+  initializeColours();
+}
+
+bool DateCanvas::initializeBorderRect() {
+  if (!parts_.border) return false;
+  const IRectangle before = parts_.border->enclosingRect();
+  const long w = area_.width(), h = area_.height();
+  parts_.border->setEnclosingRect((attributes_ & cal::kBorder) ? IRectangle(0, 0, w - 1, h - 1)
+                                                               : IRectangle(w, h, w + 1, h + 1));
+  return parts_.border->enclosingRect() != before;
+}
+
+void DateCanvas::initializeGrid() {
+  if (!parts_.grid) return;
+  removeGrid();
   const long ox = origin_.x(), oy = origin_.y(), w = box_.width(), h = box_.height();
-  const long ymargin = cal::margin(screen);
-  const int start = cal::weekStart(attributes_);
+  if (!(attributes_ & cal::kNoVerticalLines))
+    for (long i = 1; i <= 6; ++i)
+      parts_.grid->add(std::make_unique<IGLine>(IPoint(ox + i * w, oy), IPoint(ox + i * w, oy + 6 * h)))
+          .setId(0x20000);
+  if (!(attributes_ & cal::kNoHorizontalLines))
+    for (long i = 1; i <= 5; ++i)
+      parts_.grid->add(std::make_unique<IGLine>(IPoint(ox, oy + i * h), IPoint(ox + 7 * w, oy + i * h)))
+          .setId(0x20000);
+  parts_.days->setEnclosingRect(IRectangle(ox, oy, ox + 7 * w, oy + 6 * h));
+  initializeBorderRect();
+}
 
-  parts_.border = &drawList_.add(std::make_unique<IGRectangle>(
-      (attributes_ & cal::kBorder) ? IRectangle(0, 0, area.width() - 1, area.height() - 1)
-                                   : IRectangle(area.width(), area.height(), area.width() + 1,
-                                                area.height() + 1)));
-  parts_.border->setId(0x80000);
-  parts_.days = &drawList_.add(std::make_unique<IGRectangle>(IRectangle(ox, oy, ox + 7 * w, oy + 6 * h)));
-  parts_.days->setId(0x80000);
+void deleteList(IGList& list) { list.clear(); }
 
-  // Title: the month and year in the title's template, centred over the
-  // grid, with the arrows beside it.
+void DateCanvas::removeGrid() {
+  if (parts_.grid) deleteList(*parts_.grid);
+}
+
+void DateCanvas::refreshMonthAndYear(int rebuild) {
+  if (!title_) return;
+  refreshActiveDateSquares(rebuild);
+  IGraphicContext measure;
+  IRectangle before = title_->boundingRect(measure);
+  for (const IRectangle& r : arrowBoxes_) before = unionOf(before, r);
+
+  // The month and year in the title's template, centred over the grid,
+  // with the arrows beside it.
+  const IFont titleFont = areasFont(1);
+  const long f1 = long(titleFont.maxCharHeight());
+  const long ox = origin_.x(), gw = 7 * box_.width(), ymargin = cal::margin(screen_);
   const QDate first(year_, month_, 1);
   const std::string templ = monthYearFormat_.str();
   std::string format = templ;
   replaceAll(format, "MMONTH", stringFromFilter(first, monthFilter(attributes_)).str());
   replaceAll(format, "YYEAR", stringFromFilter(first, yearFilter(attributes_)).str());
-  auto title = std::make_unique<IGString>(IString(format.c_str()), IPoint(), titleFont);
-  title->setId(0x40000);
-  const long gw = 7 * w;
+  title_->setText(IString(format.c_str()));
+  title_->setFont(titleFont);
   long cw = 0;
   monthComboRect_ = yearComboRect_ = IRectangle();
   if ((attributes_ & cal::kComboBoxes) && monthComboWidth_ + yearComboWidth_ > 0) {
@@ -267,13 +353,13 @@ void DateCanvas::layout(bool screen, const ISize& area, const ISize* box) {
       monthComboRect_ = IRectangle(x + yearComboWidth_ + 2, ymargin, x + cw, bottom);
     }
   }
-  title->moveTo(IPoint(ox + (gw - cw - title->textSize().width()) / 2, ymargin));
-  IGraphicContext measure;
-  IRectangle titleBox = title->boundingRect(measure);
-  // The arrows in drawing order: next month, previous month, next year,
-  // previous year.
-  std::vector<std::pair<std::vector<IPoint>, IRectangle>> arrows;
+  title_->moveTo(IPoint(ox + (gw - cw - title_->textSize().width()) / 2, ymargin));
+  IRectangle titleBox = title_->boundingRect(measure);
+  // Drawn in the order next month, previous month, next year, previous
+  // year; the boxes are kept as previous month, next month, previous
+  // year, next year. Without month arrows the polygons have no points.
   arrowBoxes_.clear();
+  for (IGPolygon* arrow : parts_.arrows) arrow->setPoints({});
   if (attributes_ & cal::kMonthArrows) {
     const long n = monthFilter(attributes_) == IString("MMMM") ? 14 : 8, c = long(titleFont.avgCharWidth());
     const long bx = ox + (gw - cw - n * c) / 2, cy = ymargin + f1 / 2;
@@ -282,20 +368,32 @@ void DateCanvas::layout(bool screen, const ISize& area, const ISize* box) {
       bool right, doubled;
     } places[] = {{bx + 10 + n * c, true, false}, {bx - 9, false, false},
                   {bx + 22 + n * c, true, true},  {bx - 21, false, true}};
-    for (const auto& a : places) {
+    IRectangle boxes[4];
+    for (size_t k = 0; k < 4; ++k) {
       std::vector<IPoint> points;
-      const IRectangle box = cal::makeArrow(points, IPoint(a.x, cy), a.right, 10, a.doubled);
-      titleBox = unionOf(titleBox, box);
-      arrows.emplace_back(std::move(points), box);
+      boxes[k] = cal::makeArrow(points, IPoint(places[k].x, cy), places[k].right, 10, places[k].doubled);
+      parts_.arrows[k]->setPoints(std::move(points));
+      titleBox = unionOf(titleBox, boxes[k]);
     }
-    arrowBoxes_ = {arrows[1].second, arrows[0].second, arrows[3].second, arrows[2].second};
+    arrowBoxes_ = {boxes[1], boxes[0], boxes[3], boxes[2]};
   }
-  parts_.titleBox = &drawList_.add(std::make_unique<IGRectangle>(
-      IRectangle(titleBox.minX(), titleBox.minY() - 2, titleBox.maxX(), titleBox.maxY() - 2)));
-  parts_.titleBox->setId(0x80000);
+  parts_.titleBox->setEnclosingRect(
+      IRectangle(titleBox.minX(), titleBox.minY() - 2, titleBox.maxX(), titleBox.maxY() - 2));
 
+  if (invalidateEnabled_) {
+    // The old and the new title line, widened toward the window's width.
+    const IRectangle u = unionOf(before, titleBox);
+    const long widen = u.width() < area_.width() ? (area_.width() - u.width() + 3) / 2 : 1;
+    requestRepaint(IRectangle(u.minX() - widen, u.minY() - 1, u.maxX() + widen, u.maxY() + 1));
+  }
+}
+
+void DateCanvas::refreshTitles() {
+  if (!parts_.weekdays) return;
+  removeTitles();
   // Weekday names, centred on their columns just above the grid.
-  auto weekdays = std::make_unique<IGList>();
+  const IFont weekdayFont = areasFont(2);
+  IGraphicContext measure;
   IRectangle weekdaysBox;
   const std::vector<IString> names = weekdayNames();
   for (int k = 0; k < 7; ++k) {
@@ -305,91 +403,92 @@ void DateCanvas::layout(bool screen, const ISize& area, const ISize* box) {
       cut = name.left(2).leftJustified(2, ' ');
     else if (attributes_ & 0x800)
       cut = name.left(1);
-    IGString& s = weekdays->add(std::make_unique<IGString>(fromQString(cut), IPoint(), weekdayFont));
+    IGString& s = parts_.weekdays->add(std::make_unique<IGString>(fromQString(cut), IPoint(), weekdayFont));
     const IRectangle sq = cal::squareRect(origin_, box_, -1, k);
     const ISize t = s.textSize();
     s.moveTo(IPoint((sq.minX() + sq.maxX()) / 2 - t.width() / 2, sq.maxY() - t.height() - 2));
     s.setId(0x40000);
     weekdaysBox = unionOf(weekdaysBox, s.boundingRect(measure));
   }
-  parts_.weekdaysBox = &drawList_.add(std::make_unique<IGRectangle>(weekdaysBox));
-  parts_.weekdaysBox->setId(0x80000);
-  // Without month arrows the four polygons have no points.
-  for (size_t k = 0; k < 4; ++k) {
-    IGPolygon& arrow = drawList_.add(
-        std::make_unique<IGPolygon>(k < arrows.size() ? arrows[k].first : std::vector<IPoint>()));
-    arrow.setId(k < 2 ? 0x10065 : 0x10066);
-    parts_.arrows.push_back(&arrow);
+  parts_.weekdaysBox->setEnclosingRect(weekdaysBox);
+  if (invalidateEnabled_) requestRepaint(weekdaysBox);
+}
+
+void DateCanvas::removeTitles() {
+  if (parts_.weekdays) deleteList(*parts_.weekdays);
+}
+
+void DateCanvas::refreshDateSquares(int rebuild) {
+  if (!parts_.numbers) return;
+  if (rebuild) removeDateSquares();
+  if (rebuild || parts_.numbers->size() == 0) {
+    // One day-number box, two bevel lines and a day number for each day.
+    const IFont numberFont = areasFont(4);
+    for (int d = 1; d <= cal::daysInMonth(year_, month_); ++d) {
+      addListLine(*parts_.boxes, {}, 0x4000);
+      addListLine(*parts_.light, {}, 0x2000);
+      addListLine(*parts_.dark, {}, 0x1000);
+      parts_.numbers->add(std::make_unique<IGString>(IString(std::to_string(d).c_str()), IPoint(), numberFont))
+          .setId(0x40000);
+    }
   }
+  adjustDateSquares();
+}
 
-  const long selected = selectedIndex();
-  const bool bevels = (attributes_ & cal::kBevels) != 0;
-  outlinedIndex_ = selected;
-  parts_.selection = &addPolyline(drawList_, selectionPoints(selected), IGraphicBundle(), 0x10000);
-  title_ = &drawList_.add(std::move(title));
-  parts_.weekdays = &drawList_.add(std::move(weekdays));
-
-  // Day squares: bevels, boxes and numbers.
-  const long first0 = cal::minIndex(year_, month_, start);
-  const int days = cal::daysInMonth(year_, month_);
+void DateCanvas::adjustDateSquares() {
+  const IFont numberFont = areasFont(4);
+  const long f4 = long(numberFont.maxCharHeight());
   const ISize numberText(long(numberFont.textWidth("99")), f4);
-  parts_.boxes = &drawList_.add(std::make_unique<IGList>());
-  parts_.light = &drawList_.add(std::make_unique<IGList>());
-  parts_.dark = &drawList_.add(std::make_unique<IGList>());
-  parts_.numbers = &drawList_.add(std::make_unique<IGList>());
-  for (int d = 1; d <= days; ++d) {
-    const long i = first0 + d - 1;
+  const long first0 = cal::minIndex(year_, month_, cal::weekStart(attributes_));
+  const bool bevels = (attributes_ & cal::kBevels) != 0;
+  const bool boxes = (attributes_ & cal::kDayNumberBoxes) != 0;
+  for (size_t k = 0; k < parts_.numbers->size(); ++k) {
+    const long i = first0 + long(k);
     const IRectangle sq = cal::squareRect(origin_, box_, i / 7, i % 7);
     const IRectangle br = cal::dateRect(sq, attributes_, numberText);
     const long x0 = sq.minX(), y0 = sq.minY(), x1 = sq.maxX(), y1 = sq.maxY();
     const long bx0 = br.minX(), by0 = br.minY(), bx1 = br.maxX(), by1 = br.maxY();
-    const long extra = (attributes_ & cal::kDayNumberBoxes) ? 2 : 0;
-    IGString& n = parts_.numbers->add(
-        std::make_unique<IGString>(IString(std::to_string(d).c_str()), IPoint(), numberFont));
+    const long extra = boxes ? 2 : 0;
+    IGString& n = parts_.numbers->as<IGString>(k);
+    n.setFont(numberFont);
     n.moveTo(IPoint(bx0 + (bx1 - bx0 - long(numberFont.textWidth("28"))) / 2 + extra,
                     by0 + (by1 - by0 - f4) / 2 + extra));
-    n.setId(0x40000);
-    if (attributes_ & cal::kDayNumberBoxes) {
-      std::vector<IPoint> side;
-      switch (attributes_ & cal::kCornerMask) {
+    // The box runs along the two sides of the number's box that face the
+    // middle of the square.
+    std::vector<IPoint> side;
+    if (boxes) switch (attributes_ & cal::kCornerMask) {
         case 0: side = {{bx0, by1}, {bx1, by1}, {bx1, by0}}; break;
         case cal::kCornerTopRight: side = {{bx1, by1}, {bx0, by1}, {bx0, by0}}; break;
         case cal::kCornerBottomLeft: side = {{bx0, by0}, {bx1, by0}, {bx1, by1}}; break;
         case cal::kCornerBottomRight: side = {{bx1, by0}, {bx0, by0}, {bx0, by1}}; break;
         default: break;
       }
-      addListLine(*parts_.boxes, std::move(side), 0x4000);
-    }
+    parts_.boxes->as<IGPolyline>(k).setPoints(std::move(side));
+    IGPolyline& light = parts_.light->as<IGPolyline>(k);
+    IGPolyline& dark = parts_.dark->as<IGPolyline>(k);
     if (bevels) {
       std::vector<IPoint> bottomRight = {{x1, y0}, {x1, y1}, {x0, y1}};
       std::vector<IPoint> topLeft = {{x1, y0}, {x0, y0}, {x0, y1}};
       const bool darkBottomRight = (attributes_ & cal::kBevelsDarkBottomRight) != 0;
-      addListLine(*parts_.light, darkBottomRight ? topLeft : bottomRight, 0x2000 + unsigned(i));
-      addListLine(*parts_.dark, darkBottomRight ? bottomRight : topLeft, 0x1000 + unsigned(i));
+      light.setPoints(darkBottomRight ? topLeft : bottomRight).setId(0x2000 + unsigned(i));
+      dark.setPoints(darkBottomRight ? bottomRight : topLeft).setId(0x1000 + unsigned(i));
+    } else {
+      light.setPoints({}).setId(0x2000);
+      dark.setPoints({}).setId(0x1000);
     }
   }
-  parts_.active = &drawList_.add(std::make_unique<IGList>());
-  addActiveDateSquares();
+  // Every square, and those outside the month whose old days go.
+  if (invalidateEnabled_)
+    for (long i = 0; i < 42; ++i) requestRepaint(squareRectOf(i));
+}
 
-  // The selected day's own text, in its square's bottom left corner.
-  parts_.selectedText = &drawList_.add(
-      std::make_unique<IGString>(selectedText_, selectedTextPosition(selected), areasFont(3)));
-  parts_.selectedText->setId(0x40000);
+void DateCanvas::removeDateSquares() {
+  for (IGList* list : {parts_.boxes, parts_.light, parts_.dark, parts_.numbers})
+    if (list) deleteList(*list);
+}
 
-  parts_.grid = &drawList_.add(std::make_unique<IGList>());
-  parts_.grid->setId(0x8064);
-  if (!(attributes_ & cal::kNoVerticalLines))
-    for (long i = 1; i <= 6; ++i)
-      parts_.grid->add(std::make_unique<IGLine>(IPoint(ox + i * w, oy), IPoint(ox + i * w, oy + 6 * h)))
-          .setId(0x20000);
-  if (!(attributes_ & cal::kNoHorizontalLines))
-    for (long i = 1; i <= 5; ++i)
-      parts_.grid->add(std::make_unique<IGLine>(IPoint(ox, oy + i * h), IPoint(ox + 7 * w, oy + i * h)))
-          .setId(0x20000);
-
-  const long t = todayIndex();
-  if (t >= 0) parts_.today = &addPolyline(drawList_, todayPoints(t), IGraphicBundle(), 0x10000 + unsigned(t) + 1);
-  initializeColours();
+void DateCanvas::refreshSquare(long square) {
+  if (invalidateEnabled_ && square >= 0 && square < 42) requestRepaint(expandedBy(squareRectOf(square), 5));
 }
 
 IRectangle DateCanvas::squareRectOf(long square) const {
@@ -425,7 +524,7 @@ std::vector<IPoint> DateCanvas::todayPoints(long square) const {
 }
 
 void DateCanvas::requestRepaint(const IRectangle& area) const {
-  if (repaint_) repaint_(area);
+  if (repaint_ && !quiet_) repaint_(area);
 }
 
 void DateCanvas::change3DOutline(long square, int pressed) {
@@ -496,39 +595,80 @@ void DateCanvas::refreshToday() {
 }
 
 // A rectangle (three sides, open on the left) and a text in the square of
-// each active date of the shown month; the style's text and rectangle bits
+// an active date of the shown month; the style's text and rectangle bits
 // say whether they show.
-void DateCanvas::addActiveDateSquares() {
-  if (!activeDates_) return;
+void DateCanvas::adjustActiveDateSquare(const DateInfo& info, IGPolyline& rect, IGString& text) const {
   const IFont font = areasFont(3);
   const long fh = long(font.maxCharHeight());
-  const long first = cal::minIndex(year_, month_, cal::weekStart(attributes_));
+  const long i = cal::minIndex(year_, month_, cal::weekStart(attributes_)) + info.date.day() - 1;
   const bool numberBelow = (attributes_ & cal::kCornerMask) == cal::kCornerBottomLeft ||
                            (attributes_ & cal::kCornerMask) == cal::kCornerBottomRight;
-  for (auto it = activeDates_->lower_bound(QDate(year_, month_, 1));
-       it != activeDates_->end() && it->first.year() == year_ && it->first.month() == month_; ++it) {
-    const DateInfo& info = it->second;
-    const long i = first + info.date.day() - 1;
-    const IRectangle sq = cal::squareRect(origin_, box_, i / 7, i % 7);
-    const long x0 = sq.minX(), y0 = sq.minY(), x1 = sq.maxX(), y1 = sq.maxY();
-    std::vector<IPoint> sides;
-    if ((attributes_ & 0x20000ul) && info.showRect)
-      sides = {{x0 + 1, y1 - 1}, {x1 - 2, y1 - 1}, {x1 - 2, y0 + 1}, {x0 + 1, y0 + 1}};
-    IGraphicBundle pen;
-    pen.setPenColor(info.rectColourSet ? info.rectColour : colour(13)).setDrawOperation(IGraphicBundle::frame);
-    addPolyline(*parts_.active, std::move(sides), pen, 0x10000 + unsigned(i));
-    const IPoint at(x0 + 2, numberBelow ? y0 : y1 - fh);
-    IGString& text = parts_.active->add(
-        std::make_unique<IGString>((attributes_ & 0x10000ul) ? info.text : IString(), at, font));
-    text.setId(0x40000 + unsigned(i));
-    text.setClipBox(IRectangle(at, ISize(sq.width() - 2, fh)));
-    IGraphicBundle ink;
-    ink.setPenColor(info.textColourSet ? info.textColour : colour(14));
-    text.setBundle(ink);
-  }
+  const IRectangle sq = cal::squareRect(origin_, box_, i / 7, i % 7);
+  const long x0 = sq.minX(), y0 = sq.minY(), x1 = sq.maxX(), y1 = sq.maxY();
+  std::vector<IPoint> sides;
+  if ((attributes_ & 0x20000ul) && info.showRect)
+    sides = {{x0 + 1, y1 - 1}, {x1 - 2, y1 - 1}, {x1 - 2, y0 + 1}, {x0 + 1, y0 + 1}};
+  IGraphicBundle pen;
+  pen.setPenColor(info.rectColourSet ? info.rectColour : colour(13)).setDrawOperation(IGraphicBundle::frame);
+  rect.setPoints(std::move(sides)).setId(0x10000 + unsigned(i));
+  rect.setBundle(pen);
+  const IPoint at(x0 + 2, numberBelow ? y0 : y1 - fh);
+  text.setText((attributes_ & 0x10000ul) ? info.text : IString());
+  text.setFont(font);
+  text.moveTo(at);
+  text.setId(0x40000 + unsigned(i));
+  text.setClipBox(IRectangle(at, ISize(sq.width() - 2, fh)));
+  IGraphicBundle ink;
+  ink.setPenColor(info.textColourSet ? info.textColour : colour(14));
+  text.setBundle(ink);
 }
 
-void DateCanvas::refreshActiveDateSquares() { refreshAll(true, size_); }
+bool DateCanvas::adjustActiveDateSquare(const DateInfo& info) {
+  if (!parts_.active || info.date.year() != year_ || info.date.month() != month_) return false;
+  const unsigned long square =
+      static_cast<unsigned long>(cal::minIndex(year_, month_, cal::weekStart(attributes_)) + info.date.day() - 1);
+  for (size_t k = 0; k + 1 < parts_.active->size(); k += 2) {
+    IGraphic& rect = parts_.active->at(k);
+    if (rect.id() != 0x10000 + square) continue;
+    adjustActiveDateSquare(info, dynamic_cast<IGPolyline&>(rect), parts_.active->as<IGString>(k + 1));
+    return true;
+  }
+  return false;
+}
+
+void DateCanvas::addActiveDateSquare(const DateInfo& info) {
+  IGPolyline& rect = addListLine(*parts_.active, {}, 0x10000);
+  IGString& text = parts_.active->add(std::make_unique<IGString>(IString(), IPoint(), areasFont(3)));
+  adjustActiveDateSquare(info, rect, text);
+  refreshSquare(long(text.id() & 0xFFF));
+}
+
+void DateCanvas::removeActiveDateSquares() {
+  if (parts_.active) deleteList(*parts_.active);
+}
+
+void DateCanvas::refreshActiveDateSquares(int rebuild) {
+  if (!parts_.active) return;
+  // The squares the dates stood in before.
+  std::vector<long> noted;
+  for (size_t k = 0; k < parts_.active->size(); ++k) noted.push_back(long(parts_.active->at(k).id() & 0xFFF));
+  std::vector<const DateInfo*> shown;
+  if (activeDates_)
+    for (auto it = activeDates_->lower_bound(QDate(year_, month_, 1));
+         it != activeDates_->end() && it->first.year() == year_ && it->first.month() == month_; ++it)
+      shown.push_back(&it->second);
+  // Without a rebuild the pairs there are placed again, as long as they
+  // are the shown month's dates.
+  if (rebuild || parts_.active->size() != 2 * shown.size()) {
+    removeActiveDateSquares();
+    for (const DateInfo* info : shown) addActiveDateSquare(*info);
+  } else {
+    for (size_t k = 0; k < shown.size(); ++k)
+      adjustActiveDateSquare(*shown[k], parts_.active->as<IGPolyline>(2 * k), parts_.active->as<IGString>(2 * k + 1));
+  }
+  for (long square : noted) refreshSquare(square);
+  if (parts_.selection) refreshSelectedOutline();
+}
 
 void DateCanvas::setSelectedDateText(const IString& text, const IColor& colour) {
   selectedText_ = text;

@@ -31,6 +31,9 @@ PLAT_EXPORT IString dayFilter(unsigned long attributes);
 // are. An invalid date gives the empty text.
 PLAT_EXPORT IString stringFromFilter(const QDate& date, const IString& picture);
 
+// Deletes every graphic a list of the calendar holds and empties it.
+PLAT_EXPORT void deleteList(IGList& list);
+
 // The foreground of the calendar's colour areas that are not the window's
 // background by default (colour constant 7 of the areas' defaults).
 inline constexpr IColor kCalendarForeground{0, 0, 0};
@@ -115,7 +118,37 @@ public:
   // 0x20000 (and the date's own switch). Laid out again on every change;
   // refreshActiveDateSquares tells of a change of the dates.
   void setActiveDates(const std::map<QDate, DateInfo>* dates) { activeDates_ = dates; }
-  void refreshActiveDateSquares();
+
+  // The parts of the layout, each built or placed again on its own; each
+  // asks for the repaint of what it changed while invalidation is on.
+  // The active dates' rectangle and text pairs, made again (rebuild) or,
+  // when they are still the shown month's dates, placed again; then the
+  // squares they stood in and the selection are repainted.
+  void refreshActiveDateSquares(int rebuild = 1);
+  void addActiveDateSquare(const DateInfo& info);
+  void adjustActiveDateSquare(const DateInfo& info, IGPolyline& rect, IGString& text) const;
+  // The same for the pair of the date's square; false when it has none.
+  bool adjustActiveDateSquare(const DateInfo& info);
+  void removeActiveDateSquares();
+  // The title line: the month and year in the template, the arrows, the
+  // combo boxes' places; the old and new line, widened toward the window's
+  // width, are repainted. The active dates first (rebuild passed on).
+  void refreshMonthAndYear(int rebuild);
+  // The weekday names above the grid.
+  void refreshTitles();
+  void removeTitles();
+  // The grid lines and the grid's rectangle, then the border.
+  void initializeGrid();
+  void removeGrid();
+  // The border round the window, or just outside it; true when it moved.
+  bool initializeBorderRect();
+  // The day squares: numbers, their boxes and the bevels, made again
+  // (rebuild, or when there are none) and placed (adjustDateSquares).
+  void refreshDateSquares(int rebuild);
+  void adjustDateSquares();
+  void removeDateSquares();
+  // Repaints the square grown by 5 pixels (invalidation on).
+  void refreshSquare(long square);
   // The text shown in the selected square, in font area 3.
   void setSelectedDateText(const IString& text, const IColor& colour);
 
@@ -236,7 +269,6 @@ private:
   void refreshAll(bool screen, const ISize& area);
   // box: the day squares' size; null for the size the area gives.
   void layout(bool screen, const ISize& area, const ISize* box = nullptr);
-  void addActiveDateSquares();
   IRectangle squareRectOf(long square) const;
   IRectangle dateRectOf(long square) const;
   std::vector<IPoint> selectionPoints(long square) const;
@@ -260,6 +292,10 @@ private:
   IRectangle monthComboRect_, yearComboRect_;
   IString monthYearFormat_ = "MMONTH YYEAR";
   int refreshEnabled_ = 1, invalidateEnabled_ = 1;
+  bool stale_ = false;   // a change was kept while refreshing was off
+  bool quiet_ = false;   // a whole layout: no repaint requests of its parts
+  bool screen_ = true;   // the last layout's: for the window, or a page
+  ISize area_;
 
   std::vector<IColor> areaColour_ = std::vector<IColor>(16, kCalendarForeground);  // areas 2 to 17
   std::array<IFont, 4> areaFont_;      // areas 1 to 4

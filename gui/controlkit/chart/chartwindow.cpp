@@ -75,6 +75,7 @@ ChartWindow::ChartWindow(unsigned long id, IWindow* parent, IWindow* owner, cons
     else
       refresh();
   });
+  graph_->setToolTipRequest([this](const std::vector<Graph::Tool>& tools) { setupToolTip(tools); });
   handler_ = std::make_unique<ChartHandler>(*this);
   handler_->handleEventsFor(this);
   // The window's font and colour at construction are the defaults.
@@ -106,29 +107,29 @@ bool ChartWindow::mouseClicked(IMouseClickEvent& e) {
 
 bool ChartWindow::mouseMoved(IMouseEvent& e) {
   mousePosition_ = e.mousePosition();
-  if (QWidget* w = ownWidget()) w->setToolTip(QString::fromStdString(std::string(toolTipAt(mousePosition_).c_str())));
+  if (toolTip_)
+    toolTip_->relayEvent({this, IMessageId::mouseMove, 0,
+                          IEventData(static_cast<unsigned short>(mousePosition_.x()),
+                                     static_cast<unsigned short>(mousePosition_.y()))});
   notifyObservers(movedOverGraph);
   return false;
 }
 
+void ChartWindow::setupToolTip(const std::vector<Graph::Tool>& tools) {
+  toolTip_.reset();
+  if (tools.empty()) return;
+  toolTip_ = std::make_unique<IToolTipWindow>(IToolTipWindow::frameOf(parent()));
+  for (const Graph::Tool& t : tools)
+    toolTip_->addTool({IToolTipWindow::toolInfoSize, 0, this, t.id, t.rect, t.text});
+  if (toolTip_->tools().empty()) toolTip_.reset();
+}
+
 std::vector<ChartWindow::Tool> ChartWindow::toolTips() const {
-  std::vector<Tool> tools;
-  if (graph_->checkForGraphType(GraphStyle::pie)) return tools;
-  const bool bars = graph_->checkForGraphType(GraphStyle::bar);
-  IGraphicContext gc;
-  unsigned long id = 0;
-  for (const GraphDatum& d : graph_->shownData()) {
-    if (d.tipText.size() == 0) continue;
-    const IGraphic* over = bars ? static_cast<const IGraphic*>(d.bar) : d.marker;
-    if (over) tools.push_back({id++, over->boundingRect(gc), d.tipText});
-  }
-  return tools;
+  return toolTip_ ? toolTip_->tools() : std::vector<Tool>();
 }
 
 IString ChartWindow::toolTipAt(const IPoint& p) const {
-  for (const Tool& t : toolTips())
-    if (t.rect.contains(p)) return t.text;
-  return IString();
+  return toolTip_ ? toolTip_->textAt(this, p) : IString();
 }
 
 void ChartWindow::paint(IGraphicContext& gc) const { graph_->draw(gc); }

@@ -9,6 +9,7 @@
 
 #include "gui/controlkit/chart/graph.h"
 #include "platform/classlib/gui/ihandler.h"
+#include "platform/classlib/gui/itooltip.h"
 #include "platform/classlib/gui/iwindow.h"
 #include "platform/win/exports.h"
 
@@ -40,13 +41,13 @@ public:
   bool mouseClicked(IMouseClickEvent& event);
   bool mouseMoved(IMouseEvent& event);
 
-  // The tips of the shown points: one tool per point with a tip, over its
-  // bar (bar charts) or its line marker (line charts); none in a pie chart.
-  struct Tool {
-    unsigned long id;
-    IRectangle rect;
-    IString text;
-  };
+  // The tips of the shown points: every bar or line layout makes a new
+  // tool tip window of the chart's frame with one tool per point with a
+  // tip, over its bar (bar charts) or its line marker (line charts); a pie
+  // layout, or a layout without such a point, leaves none. Pointer moves
+  // over the chart are relayed to it.
+  const IToolTipWindow* toolTipWindow() const { return toolTip_.get(); }
+  using Tool = IToolTipWindow::ToolInfo;
   std::vector<Tool> toolTips() const;
   IString toolTipAt(const IPoint& p) const;
 
@@ -64,6 +65,8 @@ private:
   std::unique_ptr<Graph> graph_;
   IPoint mousePosition_;
   std::unique_ptr<IHandler> handler_;
+  std::unique_ptr<IToolTipWindow> toolTip_;
+  void setupToolTip(const std::vector<Graph::Tool>& tools);
 };
 
 }  // namespace controlkit

@@ -356,14 +356,31 @@ void Graph::startNewGraph() {
   pendingLabels_.clear();
 }
 
+namespace {
+
+std::vector<GraphDatum>::iterator datumPlace(std::vector<GraphDatum>& set, long item, long group) {
+  return std::lower_bound(set.begin(), set.end(), std::make_pair(item, group),
+                          [](const GraphDatum& d, const std::pair<long, long>& k) {
+                            return std::make_pair(d.item, d.group) < k;
+                          });
+}
+
+void countsOf(const std::vector<GraphDatum>& set, long& items, long& groups) {
+  items = groups = 0;
+  for (const GraphDatum& d : set) items = std::max(items, d.item), groups = std::max(groups, d.group);
+}
+
+}  // namespace
+
 GraphDatum& Graph::datumAt(long item, long group) {
   std::vector<GraphDatum>& set = workingSet();
-  auto at = std::lower_bound(set.begin(), set.end(), std::make_pair(item, group),
-                             [](const GraphDatum& d, const std::pair<long, long>& k) {
-                               return std::make_pair(d.item, d.group) < k;
-                             });
+  const auto at = datumPlace(set, item, group);
   if (at != set.end() && at->item == item && at->group == group) return *at;
-  GraphDatum d = current_;
+  return *set.insert(at, current_.withoutGraphics());
+}
+
+GraphDatum GraphDatum::withoutGraphics() const {
+  GraphDatum d = *this;
   d.bar = nullptr;
   d.slice = nullptr;
   d.marker = nullptr;
@@ -371,13 +388,76 @@ GraphDatum& Graph::datumAt(long item, long group) {
   d.label = nullptr;
   d.legendSquare = nullptr;
   d.legendString = nullptr;
-  return *set.insert(at, d);
+  return d;
 }
 
-void Graph::setdatumItem(long item) { current_.item = item; }
-void Graph::setdatumGroup(long group) { current_.group = group; }
+GraphDatum GraphDatum::fresh(long item) {
+  GraphDatum d;
+  d.item = item;
+  const int r = std::rand() % 255, g = std::rand() % 255, b = std::rand() % 255;
+  d.fillColour = IColor(static_cast<unsigned char>(r), static_cast<unsigned char>(g), static_cast<unsigned char>(b));
+  return d;
+}
+
+
+void addBogusItems(long& itemCount, long& groupCount, std::vector<GraphDatum>& set, long item, long group,
+                   int groupsOnly) {
+  const GraphDatum placeholder = GraphDatum::fresh(1);
+  const auto add = [&](long j, long h) {
+    const auto at = datumPlace(set, j, h);
+    if (at != set.end() && at->item == j && at->group == h) return;
+    GraphDatum d = placeholder;
+    d.item = j;
+    d.group = h;
+    set.insert(at, d);
+  };
+  if (!groupsOnly && itemCount < item) {
+    for (long j = itemCount + 1; j <= item; ++j)
+      for (long h = 1; h <= groupCount; ++h)
+        if (j != item || h != group) add(j, h);
+    itemCount = item;
+  }
+  if (groupCount < group) {
+    for (long j = 1; j <= itemCount; ++j)
+      if (j != item) add(j, group);
+    groupCount = group;
+  }
+}
+
+bool Graph::storeCurrent() {
+  std::vector<GraphDatum>& set = workingSet();
+  const auto at = datumPlace(set, current_.item, current_.group);
+  if (at != set.end() && at->item == current_.item && at->group == current_.group) {
+    current_ = at->withoutGraphics();
+    return true;
+  }
+  set.insert(at, current_);
+  return false;
+}
+
+void Graph::setdatumItem(long item) {
+  long items, groups;
+  countsOf(workingSet(), items, groups);
+  addBogusItems(items, groups, workingSet(), item, current_.group, 0);
+  const long group = current_.group;
+  current_ = GraphDatum::fresh(item);
+  current_.group = group;
+  if (!storeCurrent() && !newGraph_) constructGraph();
+}
+
+void Graph::setdatumGroup(long group) {
+  long items, groups;
+  countsOf(workingSet(), items, groups);
+  addBogusItems(items, groups, workingSet(), current_.item, group, 1);
+  current_.group = group;
+  current_.item = 1;
+  if (!storeCurrent() && !newGraph_) constructGraph();
+}
 
 void Graph::setdatumValue(long value) {
+  long items, groups;
+  countsOf(workingSet(), items, groups);
+  addBogusItems(items, groups, workingSet(), current_.item, current_.group, 0);
   setCurrent(&GraphDatum::value, value);
   if (styles_ & GraphStyle::advance) ++current_.item;
   if (!newGraph_) constructGraph();
@@ -525,6 +605,14 @@ void Graph::constructGraph() {
   constructGraphics();
   newGraph_ = false;
   adjustLayout();
+}
+
+void Graph::generateDemoDataAndColours() {
+  genDemoData();
+  if (checkForGraphType(GraphStyle::line))
+    generateEqualGroupColours();
+  else
+    generateEqualPointColours();
 }
 
 void Graph::genDemoData() {
@@ -930,7 +1018,8 @@ cg::PlotFrame Graph::plotFrame() const {
 }
 
 void Graph::adjustBarLayout() {
-  if (shown_.empty()) return;
+  // Without points the tips of the points that were go too.
+  if (shown_.empty()) return registerToolTips(true);
   const IPoint origin = plotOffset_;
   const ISize size = plotSize_;
   labelFlag_ = std::any_of(shown_.begin(), shown_.end(),
@@ -950,6 +1039,7 @@ void Graph::adjustBarLayout() {
     if (shown_[k].bar) shown_[k].bar->setEnclosingRect(places[k].shape);
     if (shown_[k].label) shown_[k].label->moveTo(places[k].label);
   }
+  registerToolTips(true);
   for (size_t g = 0; g < groupLabels_->size(); ++g) {
     IGString& l = groupLabels_->as<IGString>(g);
     l.moveTo(IPoint(cg::barGroupLabelX(f, long(g) + 1, l.textSize().width()), origin.y()));
@@ -964,7 +1054,7 @@ void Graph::adjustBarLayout() {
 
 void Graph::adjustLineLayout() {
   adjustAxisLayout(plotOffset_, plotSize_);
-  if (shown_.empty()) return;
+  if (shown_.empty()) return registerToolTips(false);
   const cg::PlotFrame f = plotFrame();
   const std::vector<cg::DatumPlace> places =
       cg::lineLayout(f, layoutData(shown_), checkForGraphType(GraphStyle::bar));
@@ -977,9 +1067,23 @@ void Graph::adjustLineLayout() {
     }
     d.label->moveTo(places[k].label);
   }
+  registerToolTips(false);
+}
+
+void Graph::registerToolTips(bool bars) {
+  if (!toolTips_) return;
+  std::vector<Tool> tools;
+  IGraphicContext gc;
+  for (const GraphDatum& d : shown_) {
+    const IGraphic* over = bars ? static_cast<const IGraphic*>(d.bar) : d.marker;
+    if (!over || d.tipText.size() == 0) continue;
+    tools.push_back({static_cast<unsigned long>(tools.size()), over->boundingRect(gc), d.tipText});
+  }
+  toolTips_(tools);
 }
 
 void Graph::adjustPieLayout() {
+  if (toolTips_) toolTips_({});
   if (shown_.empty()) return;
   const cg::PieLayout p = cg::pieLayout(plotOffset_, plotSize_, groupCount_, pieGroupLabelHeight(),
                                         long(areasFont(3).maxCharHeight()), layoutData(shown_));

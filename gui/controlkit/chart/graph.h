@@ -60,6 +60,11 @@ struct PLAT_EXPORT GraphDatum {
   IGRectangle* legendSquare = nullptr;
   IGString* legendString = nullptr;
 
+  // A new point of an item: group 1, value 0, no texts, label placement 1,
+  // fill style 1 and a random fill colour (each part rand() % 255).
+  static GraphDatum fresh(long item);
+  // A copy that names none of the chart's graphics.
+  GraphDatum withoutGraphics() const;
   // Fill styles run from 1 to 19: a style is taken modulo 20, 0 counting
   // as 1. Style 1 is solid with an outline of the text colour, style 2
   // hollow, every other a pattern of its own.
@@ -78,6 +83,15 @@ struct PLAT_EXPORT GraphDatum {
   // "Datum( index:4, group:2, value:-7)".
   IString asString() const;
 };
+
+// Placeholder points (value 0, one random fill colour per call) for the
+// cells of the grid of items and groups that point (item, group) opens:
+// unless groupsOnly, the new items' cells in every group; then, for a new
+// group, that group's cells of every item. The cell (item, group) itself
+// is left to the caller; itemCount and groupCount grow to item and group.
+// The set is kept in item, group order.
+PLAT_EXPORT void addBogusItems(long& itemCount, long& groupCount, std::vector<GraphDatum>& set, long item,
+                               long group, int groupsOnly);
 
 class PLAT_EXPORT Graph {
 public:
@@ -114,9 +128,15 @@ public:
 
   // Data operations: the point addressed is the current datum's item and
   // group. Between startNewGraph and constructGraph the points are
-  // collected and nothing is shown.
+  // collected and nothing is shown. The points fill a grid of items and
+  // groups: an item or a group beyond the counts first gets placeholder
+  // points (value 0) for the cells it opens (addBogusItems).
   void startNewGraph();
+  // Item i of the current group becomes current and is stored: the stored
+  // point, or a fresh one (GraphDatum::fresh).
   void setdatumItem(long item);
+  // Item 1 of group g becomes current and is stored: the stored point, or
+  // one with the fields the current point had.
   void setdatumGroup(long group);
   void setdatumValue(long value);
   void setdatumText(const IString& text);
@@ -137,6 +157,9 @@ public:
   void constructGraph();
   // Demonstration data of random size and values (the C library's rand()).
   void genDemoData();
+  // The same, then equal colours: per group for a line chart, per item
+  // for every other.
+  void generateDemoDataAndColours();
   long itemCount() const { return itemCount_; }
   long groupCount() const { return groupCount_; }
   const std::vector<GraphDatum>& shownData() const { return shown_; }
@@ -179,6 +202,16 @@ public:
   // rectangle for all of it). With refreshing off none is made; the next
   // paint still draws what the chart holds then.
   void setRepaintRequest(std::function<void(const IRectangle*)> request) { repaint_ = std::move(request); }
+  // The tips of the points as every bar or line layout places them: one
+  // tool per shown point with a tip text, the rectangle of its bar (or its
+  // line marker), ids counting from 0; the window that shows the chart
+  // makes its tool tip window from them. A pie layout hands over none.
+  struct Tool {
+    unsigned long id;
+    IRectangle rect;
+    IString text;
+  };
+  void setToolTipRequest(std::function<void(const std::vector<Tool>&)> request) { toolTips_ = std::move(request); }
   void setRefreshEnabled(int on) { refreshEnabled_ = on != 0; }
   bool isRefreshEnabled() const { return refreshEnabled_; }
   // Each answers whether a repaint was asked for.
@@ -285,6 +318,9 @@ private:
   GraphDatum& datumAt(long item, long group);
   void recolourDatum(GraphDatum& d, const IColor& fill, const IColor& line);
   // Sets a field of the current datum and of the stored point it addresses.
+  // Stores the current point; a point stored there before gives it its
+  // fields first. Answers whether one was stored there.
+  bool storeCurrent();
   template <class T> void setCurrent(T GraphDatum::*field, const T& value) {
     current_.*field = value;
     datumAt(current_.item, current_.group).*field = value;
@@ -311,6 +347,8 @@ private:
   IColor windowColour_{255, 255, 255};
   bool refreshEnabled_ = true;
   std::function<void(const IRectangle*)> repaint_;
+  std::function<void(const std::vector<Tool>&)> toolTips_;
+  void registerToolTips(bool bars);
 
   // The graphic tree. Owned lists are members of main_ through these
   // pointers; the main list owns everything.

@@ -3,6 +3,8 @@
 // and leave the month as a fresh layout of the same state draws it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <tuple>
 #include <vector>
 
@@ -131,6 +133,98 @@ TEST(CalendarIncremental, AGivenBoxSizeHoldsUntilTheWindowsSizeComesBack) {
   // The window's size gives the squares their fitted size again.
   c.resizedSize(kIncrementalSize);
   EXPECT_EQ(c.boxSize(), fitted);
+}
+
+TEST(CalendarIncremental, AnotherMonthRebuildsOnlyItsTitleLineAndDaySquares) {
+  // Plain, 3-D with day-number boxes and arrows, combo boxes with a Monday start.
+  const unsigned long styles[] = {0, 0x2000000 | 0x1000 | 0x4000, 0x800000 | 0x100000 | 0x100};
+  std::map<QDate, controlkit::DateInfo> dates;
+  dates[QDate(2027, 2, 14)] = controlkit::DateInfo(QDate(2027, 2, 14), "Valentine", IColor(200, 0, 0), 1);
+  dates[QDate(2027, 2, 14)].showRect = 1;
+  dates[QDate(2026, 12, 24)] = controlkit::DateInfo(QDate(2026, 12, 24), "Eve", IColor(0, 0, 0), 0);
+  for (const unsigned long style : styles) {
+    SCOPED_TRACE(testing::Message() << std::hex << style);
+    DateCanvas c(style | 0x30000, 2026, 12, 31, kIncrementalSize, 2026, 12, 18);
+    c.setComboWidths(60, 40);
+    c.setActiveDates(&dates);
+    c.refreshActiveDateSquares();
+    std::vector<IRectangle> asked;
+    c.setRepaintRequest([&](const IRectangle& r) { asked.push_back(r); });
+    const IGraphic* firstGraphic = &c.drawList().at(0);
+    // February 2027: fewer days, another first weekday; the 31st becomes the 28th.
+    c.setDate(2027, 2, 31);
+    DateCanvas fresh(style | 0x30000, 2027, 2, 28, kIncrementalSize, 2026, 12, 18);
+    fresh.setComboWidths(60, 40);
+    fresh.setActiveDates(&dates);
+    fresh.refreshActiveDateSquares();
+    expectSameDrawing(c, fresh);
+    EXPECT_EQ(c.titleText().str(), fresh.titleText().str());
+    EXPECT_EQ(c.monthComboRect(), fresh.monthComboRect());
+    EXPECT_EQ(c.arrowBoxes(), fresh.arrowBoxes());
+    // The grid and its frame stayed; the title line and the squares were asked for.
+    EXPECT_EQ(&c.drawList().at(0), firstGraphic);
+    ASSERT_FALSE(asked.empty());
+    const auto covers = [&](const IRectangle& want) {
+      for (const IRectangle& r : asked)
+        if (r.contains(want)) return true;
+      return false;
+    };
+    EXPECT_TRUE(covers(c.titleBox()));
+    for (long sq : {0L, 20L, 41L}) EXPECT_TRUE(covers(shownSquare(c, sq))) << sq;
+  }
+}
+
+TEST(CalendarIncremental, ActiveDatesArePlacedAgainOrRebuiltAndTheirSquaresRepainted) {
+  std::map<QDate, controlkit::DateInfo> dates;
+  dates[QDate(2026, 12, 8)] = controlkit::DateInfo(QDate(2026, 12, 8), "Dentist", IColor(0, 0, 200), 1);
+  DateCanvas c(0x30000, 2026, 12, 3, kIncrementalSize, 2026, 12, 18);
+  c.setActiveDates(&dates);
+  std::vector<IRectangle> asked;
+  c.setRepaintRequest([&](const IRectangle& r) { asked.push_back(r); });
+  c.refreshActiveDateSquares(0);  // none there yet: made
+  const long square8 = c.selectedIndex() + 5;
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.front(), expandedBy(shownSquare(c, square8), 5));
+  // A new text, placed again in the pair there.
+  dates[QDate(2026, 12, 8)].text = "Doctor";
+  dates[QDate(2026, 12, 8)].showRect = 1;
+  EXPECT_TRUE(c.adjustActiveDateSquare(dates[QDate(2026, 12, 8)]));
+  EXPECT_FALSE(c.adjustActiveDateSquare(controlkit::DateInfo(QDate(2026, 12, 9), "none", IColor(0, 0, 0), 0)));
+  DateCanvas fresh(0x30000, 2026, 12, 3, kIncrementalSize, 2026, 12, 18);
+  fresh.setActiveDates(&dates);
+  fresh.refreshActiveDateSquares(1);
+  expectSameDrawing(c, fresh);
+  // And once more through the month's refresh without a rebuild.
+  dates[QDate(2026, 12, 8)].text = "Surgeon";
+  c.refreshActiveDateSquares(0);
+  fresh.refreshActiveDateSquares(1);
+  expectSameDrawing(c, fresh);
+  // The date moved away: its old square is repainted, and nothing is left of it.
+  dates.clear();
+  dates[QDate(2026, 12, 9)] = controlkit::DateInfo(QDate(2026, 12, 9), "Moved", IColor(0, 0, 0), 0);
+  asked.clear();
+  c.refreshActiveDateSquares(1);
+  EXPECT_NE(std::find(asked.begin(), asked.end(), expandedBy(shownSquare(c, square8), 5)), asked.end());
+  DateCanvas moved(0x30000, 2026, 12, 3, kIncrementalSize, 2026, 12, 18);
+  moved.setActiveDates(&dates);
+  moved.refreshActiveDateSquares();
+  expectSameDrawing(c, moved);
+  // With invalidation off no square is asked for (the selection still is).
+  c.setInvalidateEnabled(0);
+  asked.clear();
+  c.refreshSquare(square8);
+  EXPECT_TRUE(asked.empty());
+}
+
+TEST(CalendarIncremental, AMonthTurnedWhileRefreshingIsOffIsLaidOutWholeLater) {
+  DateCanvas c(0x4000, 2026, 12, 3, kIncrementalSize, 2026, 12, 18);
+  c.setRefreshEnabled(0);
+  c.setattributes(0x4000 | 0x80000);  // no horizontal lines: kept for later
+  c.setDate(2027, 3, 3);
+  EXPECT_EQ(c.titleText().str(), DateCanvas(0x4000, 2026, 12, 3, kIncrementalSize, 2026, 12, 18).titleText().str());
+  c.setRefreshEnabled(1);
+  c.setDate(2027, 3, 4);
+  expectSameDrawing(c, DateCanvas(0x4000 | 0x80000, 2027, 3, 4, kIncrementalSize, 2026, 12, 18));
 }
 
 }  // namespace

@@ -85,4 +85,26 @@ TEST_F(CalendarRoad, DaysChosenWithinTheMonthMoveTheSelection) {
   testsupport::keepPicture(account_.work() / "calendar-days.png", TEST_OUTPUT_DIR, "calendar-days.png");
 }
 
+// The pointer resting on a day with a tip shows it, and moving on to a day
+// without one takes it away; a month turned leaves no tip of the old one.
+TEST_F(CalendarRoad, ThePointerOverAnActiveDateShowsItsTip) {
+  const Layout l = layout();
+  ASSERT_GT(l.w, 0);
+  const std::string ninth = middleOf(l, l.minIndex + 8), tenth = middleOf(l, l.minIndex + 9);
+  struct Walk {
+    std::string script, tip;
+  } walks[] = {
+      {"hover AT " + ninth + " IN calendar\nshot calendar-tip.png\n", "Dentist"},
+      {"hover AT " + ninth + " IN calendar\nhover AT " + tenth + " IN calendar\n", ""},
+      {"key pagedown\nhover AT " + ninth + " IN calendar\n", ""},
+  };
+  for (const Walk& w : walks) {
+    SCOPED_TRACE(w.script);
+    const testsupport::ScriptRun run = calendar(w.script + "quit\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("tip \"" + w.tip + "\"\n"), std::string::npos) << run.out;
+  }
+  testsupport::keepPicture(account_.work() / "calendar-tip.png", TEST_OUTPUT_DIR, "calendar-tip.png");
+}
+
 }  // namespace

@@ -349,6 +349,13 @@ TEST_F(CalendarWindowTest, ToolTipsOfActiveDatesFollowThePointer) {
   calendar->setDateTipText("Dentist", QDate(1999, 9, 9));
   calendar->setDateTipText("Elsewhere", QDate(1999, 10, 9));  // not shown: no tool
   ASSERT_EQ(calendar->toolTips().size(), 1u);
+  // One tool tip window of the calendar's frame; the tool is the square.
+  ASSERT_NE(calendar->toolTipWindow(), nullptr);
+  EXPECT_EQ(calendar->toolTipWindow()->owner(), frame.get());
+  const CalendarWindow::Tool& tool = calendar->toolTips().front();
+  EXPECT_EQ(tool.window, calendar.get());
+  EXPECT_EQ(tool.id, 0u);
+  EXPECT_TRUE(tool.rect.contains(dayPoint(9)));
   EXPECT_EQ(calendar->toolTipAt(dayPoint(9)).str(), "Dentist");
   EXPECT_EQ(calendar->toolTipAt(dayPoint(10)).str(), "");
 
@@ -363,6 +370,7 @@ TEST_F(CalendarWindowTest, ToolTipsOfActiveDatesFollowThePointer) {
   EXPECT_EQ(calendar->toolTipAt(dayPoint(9)).str(), "Dentist");
   calendar->setDateTipText("", QDate(1999, 9, 9));
   EXPECT_TRUE(calendar->toolTips().empty());
+  EXPECT_EQ(calendar->toolTipWindow(), nullptr);
 }
 
 // A bar chart of 400 x 300 in a shown frame.
@@ -431,6 +439,23 @@ TEST(ChartWindow, ClicksAndMovesNotifyAndTheBarUnderThePointerBecomesCurrent) {
   EXPECT_EQ(toolTipOf(chart).str(), "tip 2");
   mouse(face, QEvent::MouseMove, bar32);
   EXPECT_EQ(toolTipOf(chart).str(), "");
+  ASSERT_NE(chart.toolTipWindow(), nullptr);
+  EXPECT_EQ(chart.toolTipWindow()->owner(), &shown.frame);
+  EXPECT_EQ(chart.toolTips().back().id, 1u);
+
+  // A line chart's tools are its markers; a pie chart has no tool tip window.
+  g.setgraphType(controlkit::GraphStyle::line);
+  ASSERT_EQ(chart.toolTips().size(), 2u);
+  IGraphicContext measure;
+  const IPoint marker22 = g.shownData()[3].marker->boundingRect(measure).centerXY();
+  ASSERT_EQ(g.shownData()[3].item, 2);
+  mouse(face, QEvent::MouseMove, marker22);
+  EXPECT_EQ(toolTipOf(chart).str(), "tip 2");
+  g.setgraphType(controlkit::GraphStyle::pie);
+  EXPECT_EQ(chart.toolTipWindow(), nullptr);
+  EXPECT_EQ(toolTipOf(chart).str(), "");
+  g.setgraphType(controlkit::GraphStyle::bar);
+  EXPECT_EQ(chart.toolTips().size(), 2u);
 
   // Resizing lays the chart out for the new size.
   chart.sizeTo(ISize(300, 200));

@@ -136,8 +136,9 @@ TEST(GraphHitTest, PieSlicesAndGroupLabelsAnswer) {
 TEST(GraphHighlight, RepaintsOnlyWhatChanged) {
   std::unique_ptr<Graph> g = chartOf(gs::titleTop | gs::bar);
   EXPECT_TRUE(g->highLight(false).empty());  // nothing was shown
-  g->setdatumItem(2);
+  // A group makes its item 1 current: the group first, then the item.
   g->setdatumGroup(1);
+  g->setdatumItem(2);
   const std::vector<IRectangle> first = g->highLight(true);
   EXPECT_TRUE(g->ishighLight());
   ASSERT_EQ(first.size(), 1u);

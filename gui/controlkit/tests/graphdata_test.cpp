@@ -5,7 +5,9 @@
 
 #include <QImage>
 #include <QPainter>
+#include <memory>
 #include <set>
+#include <tuple>
 #include <vector>
 
 #include "gui/controlkit/chart/graph.h"
@@ -178,6 +180,106 @@ TEST(GraphRefresh, NoRepaintIsAskedForWhileRefreshingIsOff) {
   EXPECT_TRUE(whole.back());
   EXPECT_TRUE(g->refreshIfEnabled(IRectangle(0, 0, 5, 5)));
   EXPECT_FALSE(whole.back());
+}
+
+TEST(GraphData, APointBeyondTheCountsOpensPlaceholderCellsAndNewPointsStartFresh) {
+  // The grid's cells as (item, group, value), in the set's order.
+  using Cell = std::tuple<long, long, long>;
+  const auto cells = [](const std::vector<controlkit::GraphDatum>& set) {
+    std::vector<Cell> out;
+    for (const controlkit::GraphDatum& d : set) out.emplace_back(d.item, d.group, d.value);
+    return out;
+  };
+  struct Case {
+    const char* what;
+    long items, groups, item, group;
+    int groupsOnly;
+    std::vector<Cell> before, after;
+    long wantItems, wantGroups;
+  } cases[] = {
+      {"a first point of item 3", 0, 0, 3, 1, 0, {}, {{1, 1, 0}, {2, 1, 0}}, 3, 1},
+      {"item 3 of group 2 in a 2 x 2 grid", 2, 2, 3, 2, 0,
+       {{1, 1, 5}, {1, 2, 6}, {2, 1, 7}, {2, 2, 8}},
+       {{1, 1, 5}, {1, 2, 6}, {2, 1, 7}, {2, 2, 8}, {3, 1, 0}}, 3, 2},
+      {"group 3 of item 1: the other items' cells", 2, 1, 1, 3, 1,
+       {{1, 1, 5}, {2, 1, 7}}, {{1, 1, 5}, {2, 1, 7}, {2, 3, 0}}, 2, 3},
+      {"groups only: no new items", 1, 1, 4, 1, 1, {{1, 1, 5}}, {{1, 1, 5}}, 1, 1},
+      {"inside the grid: nothing", 2, 2, 1, 2, 0, {{1, 1, 5}}, {{1, 1, 5}}, 2, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<controlkit::GraphDatum> set;
+    for (const auto& [i, g, v] : c.before) {
+      controlkit::GraphDatum d;
+      d.item = i, d.group = g, d.value = v;
+      set.push_back(d);
+    }
+    long items = c.items, groups = c.groups;
+    controlkit::addBogusItems(items, groups, set, c.item, c.group, c.groupsOnly);
+    EXPECT_EQ(cells(set), c.after);
+    EXPECT_EQ(items, c.wantItems);
+    EXPECT_EQ(groups, c.wantGroups);
+  }
+
+  // Through the data operations: a text set on one point is not the next's,
+  // and a value of item 3 alone leaves zero bars for items 1 and 2.
+  std::unique_ptr<Graph> g = std::make_unique<Graph>(gs::bar, "T", "X", "Y", ISize(400, 300));
+  g->startNewGraph();
+  g->setdatumGroup(1);
+  g->setdatumItem(1);
+  g->setdatumText("first");
+  g->setdatumTipText("tip");
+  g->setdatumLabelPlacement(2);
+  g->setdatumItem(3);
+  EXPECT_EQ(g->currentDatum().text.str(), "");
+  EXPECT_EQ(g->currentDatum().tipText.str(), "");
+  EXPECT_EQ(g->currentDatum().labelPlacement, 1u);
+  g->setdatumValue(40);
+  // Group 2 opens its cells of items 1 and 2; item 1's placeholder is current.
+  g->setdatumGroup(2);
+  EXPECT_EQ(g->currentDatum().item, 1);
+  EXPECT_EQ(g->currentDatum().value, 0);
+  g->constructGraph();
+  EXPECT_EQ(cells(g->shownData()), (std::vector<Cell>{{1, 1, 0}, {1, 2, 0}, {2, 1, 0}, {2, 2, 0}, {3, 1, 40}}));
+  EXPECT_EQ(g->shownData()[0].text.str(), "first");
+  EXPECT_EQ(g->itemCount(), 3);
+  EXPECT_EQ(g->groupCount(), 2);
+  // Going back to a stored point makes its fields current again.
+  g->setdatumGroup(1);
+  EXPECT_EQ(g->currentDatum().text.str(), "first");
+  EXPECT_EQ(g->currentDatum().labelPlacement, 2u);
+
+  // On a shown chart without points, making point (1, 1) current stores it.
+  Graph empty(gs::bar, "T", "X", "Y", ISize(400, 300));
+  empty.constructGraph();
+  empty.setdatumGroup(1);
+  empty.setdatumItem(1);
+  ASSERT_EQ(empty.shownData().size(), 1u);
+  EXPECT_EQ(empty.shownData()[0].value, 0);
+  EXPECT_NE(empty.shownData()[0].bar, nullptr);
+}
+
+TEST(GraphData, DemonstrationDataWithEqualColoursPerGroupOrPerItem) {
+  for (const unsigned long type : {gs::line, gs::bar}) {
+    SCOPED_TRACE(type);
+    Graph g(type, "T", "X", "Y", ISize(400, 300));
+    g.generateDemoDataAndColours();
+    ASSERT_GE(g.itemCount(), 2);
+    ASSERT_GE(g.groupCount(), 2);
+    const auto fillOf = [&](long item, long group) {
+      for (const controlkit::GraphDatum& d : g.shownData())
+        if (d.item == item && d.group == group) return d.fillColour;
+      return IColor(IColor::white);
+    };
+    // A line chart colours each group alike, any other chart each item.
+    if (type == gs::line) {
+      EXPECT_EQ(fillOf(1, 1), fillOf(2, 1));
+      EXPECT_NE(fillOf(1, 1), fillOf(1, 2));
+    } else {
+      EXPECT_EQ(fillOf(1, 1), fillOf(1, 2));
+      EXPECT_NE(fillOf(1, 1), fillOf(2, 1));
+    }
+  }
 }
 
 }  // namespace

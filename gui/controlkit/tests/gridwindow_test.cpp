@@ -774,6 +774,76 @@ TEST_F(GridWindowTest, TheSubfileReachesTheGridsColumnOrderVisibilityAndScrollin
   EXPECT_EQ(sf.recordAt(4)->changed, 0);
 }
 
+TEST_F(GridWindowTest, TheEditorsNextCellFollowsTheShownOrderAndSkipsWhatCannotBeEdited) {
+  // Shown: amount, number (read only), name; then the amount is moved back
+  // and the name hidden for the second half of the cases.
+  sf.setFieldNumber(3);
+  ASSERT_EQ(sf.setViewColumn(1), 1);
+  sf.mapViewToData();
+  const auto columnOf = [&](unsigned long n) { return static_cast<controlkit::ASubfileColumn*>(grid->columnAt(n - 1)); };
+  struct Case {
+    const char* key;
+    unsigned long record, column, wantRecord, wantColumn;
+  } shownOrder[] = {
+      {"tab", 1, 3, 1, 2},      // amount, over the number, to the name
+      {"tab", 1, 2, 2, 3},      // the name ends the row: the next row's amount
+      {"tab", 50, 2, 1, 3},     // the last cell wraps to the first
+      {"backtab", 1, 3, 50, 2}, // and back
+      {"backtab", 7, 2, 7, 3},
+      {"down", 50, 2, 1, 2},
+      {"up", 1, 3, 50, 3},
+  };
+  const auto walk = [&](const Case& c) {
+    SCOPED_TRACE(std::string(c.key) + " from " + std::to_string(c.record) + "," + std::to_string(c.column));
+    controlkit::ASubfileRecord* r = sf.recordAt(c.record);
+    controlkit::ASubfileColumn* col = columnOf(c.column);
+    const std::string k = c.key;
+    if (k == "tab") sf.nextEditFieldByTabKey(r, col);
+    if (k == "backtab") sf.nextEditFieldByBackTabKey(r, col);
+    if (k == "down") sf.nextEditFieldByDownKey(r, int(c.column));
+    if (k == "up") sf.nextEditFieldByUpKey(r, int(c.column));
+    EXPECT_EQ(sf.findRecordNumber(r), c.wantRecord);
+    ASSERT_NE(col, nullptr);
+    if (k == "tab" || k == "backtab") {
+      EXPECT_EQ(col->columnNumber(), c.wantColumn);
+    }
+    EXPECT_EQ(col->definition(), sf.columnSpec(col->columnNumber()));
+  };
+  for (const Case& c : shownOrder) walk(c);
+
+  // Data order again, the name hidden: Tab goes from amount to amount.
+  sf.setFieldNumber(3);
+  ASSERT_EQ(sf.setViewColumn(3), 1);
+  sf.mapViewToData();
+  sf.setFieldNumber(2);
+  sf.showCurrentColumn(0);
+  const Case hidden[] = {{"tab", 4, 3, 5, 3}, {"backtab", 4, 3, 3, 3}};
+  for (const Case& c : hidden) walk(c);
+
+  // A start that is no cell stays where it is.
+  controlkit::ASubfileRecord* none = nullptr;
+  controlkit::ASubfileColumn* amount = columnOf(3);
+  sf.nextEditFieldByTabKey(none, amount);
+  EXPECT_EQ(none, nullptr);
+  EXPECT_EQ(amount, columnOf(3));
+  controlkit::ASubfileRecord* r9 = sf.recordAt(9);
+  sf.nextEditFieldByDownKey(r9, 0);
+  EXPECT_EQ(r9, sf.recordAt(9));
+  // The editor's own Tab takes the same way (and the subfile has no owner part here).
+  sf.setIndex(4);
+  sf.setFieldNumber(3);
+  sf.openEdit();
+  ASSERT_NE(editor(), nullptr);
+  editorKey(Qt::Key_Tab);
+  EXPECT_EQ(edited(), std::pair(5ul, 3ul));
+  EXPECT_EQ(sf.getVSubfile(), nullptr);
+  // The read-only number takes no data updates; the grid knows its columns.
+  EXPECT_FALSE(grid->columnAt(0)->isDataUpdate());
+  EXPECT_TRUE(grid->columnAt(1)->isDataUpdate());
+  EXPECT_EQ(grid->getIndexOfCol(columnOf(3)), 2);
+  EXPECT_EQ(grid->getIndexOfCol(nullptr), -1);
+}
+
 TEST_F(GridWindowTest, TheEditorsValueIsCheckedForTheEditedColumn) {
   editClick(0, 2);
   EXPECT_EQ(sf.isCurrentColumnNumeric(), 1);

@@ -206,7 +206,7 @@ Line parseLine(int number, const std::string& text) {
       if (item.trimmed().isEmpty()) fail(number, "an empty item in '" + rest + "'");
       l.path.push_back(item.trimmed());
     }
-  } else if (l.kind == "click" || l.kind == "double") {
+  } else if (l.kind == "click" || l.kind == "double" || (l.kind == "hover" && l.text.startsWith("AT "))) {
     needs("a text or AT X Y IN NAME");
     const QStringList words = l.text.split(' ', Qt::SkipEmptyParts);
     if (words.size() >= 1 && words[0] == "AT") {
@@ -779,7 +779,7 @@ private:
       click(*t, k == "popup" ? Qt::RightButton : k == "hover" ? Qt::NoButton : Qt::LeftButton, k == "double");
       return Outcome::done;
     }
-    if (k == "click AT" || k == "double AT") {
+    if (k == "click AT" || k == "double AT" || k == "hover AT") {
       QWidget* control = namedControl(line.control);
       if (!control) {
         why = "no control named '" + utf8(line.control) + "' is shown";
@@ -792,7 +792,7 @@ private:
       Target t;
       t.widget = control;
       t.rect = QRect(line.x, line.y, 1, 1);
-      click(t, Qt::LeftButton, k == "double AT");
+      click(t, k == "hover AT" ? Qt::NoButton : Qt::LeftButton, k == "double AT");
       return Outcome::done;
     }
     if (k == "drag") {

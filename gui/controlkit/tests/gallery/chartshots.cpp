@@ -35,8 +35,8 @@ QImage chart(unsigned long styles, const char* title) { return drawn(*demoChart(
 
 QImage highlighted(unsigned long styles, const char* title, bool points) {
   std::unique_ptr<controlkit::Graph> g = demoChart(styles, title);
-  g->setdatumItem(2);
   g->setdatumGroup(2);
+  g->setdatumItem(2);
   if (points)
     g->highLightPoints(true);
   else

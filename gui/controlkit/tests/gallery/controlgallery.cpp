@@ -7,6 +7,7 @@
 //   controlgallery --picture FILE OUT.png
 //   controlgallery --grid
 //   controlgallery --calendar
+//   controlgallery --chart
 //   controlgallery --ocx
 //   controlgallery --audio FILE
 #include <QApplication>
@@ -29,6 +30,7 @@ const char kUsage[] =
     "       controlgallery --picture FILE OUT.png\n"
     "       controlgallery --grid\n"
     "       controlgallery --calendar\n"
+    "       controlgallery --chart\n"
     "       controlgallery --ocx\n"
     "       controlgallery --audio FILE\n"
     "  OUTDIR     writes one PNG per control and state, and prints a line per PNG:\n"
@@ -41,7 +43,10 @@ const char kUsage[] =
     "             prints its records and those changed\n"
     "  --calendar shows a month in the calendar window until it is closed,\n"
     "             printing the dates chosen and the month and year events, then\n"
-    "             the date selected\n"
+    "             the date selected and the tip shown last\n"
+    "  --chart    shows a bar chart in the chart window until it is closed; a\n"
+    "             click highlights the bar under it; then prints the current\n"
+    "             point and the tip shown last\n"
     "  --ocx      shows OCX parts of the project Gallery.VCX in the current\n"
     "             folder in a frame window until it is closed (File > Insert\n"
     "             Object... adds one), then prints the parts and saves the project\n"
@@ -96,7 +101,7 @@ int main(int argc, char** argv) {
   const std::string first = argv[1];
   const auto wants = [&](int count) { return argc == count + 2; };
   const bool form = first == "--edit" || first == "--stored" || first == "--picture" || first == "--grid" ||
-                    first == "--calendar" || first == "--ocx" || first == "--audio";
+                    first == "--calendar" || first == "--chart" || first == "--ocx" || first == "--audio";
   if (!form && first.size() > 1 && first[0] == '-') return plat::unknownOption(kProgram, first);
   // The gallery draws offscreen unless told otherwise.
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -120,6 +125,10 @@ int main(int argc, char** argv) {
   if (first == "--calendar") {
     if (!wants(0)) return plat::badCommandLine(kProgram, "--calendar takes nothing after it");
     return gallery::showCalendar();
+  }
+  if (first == "--chart") {
+    if (!wants(0)) return plat::badCommandLine(kProgram, "--chart takes nothing after it");
+    return gallery::showChart();
   }
   if (first == "--audio") {
     if (!wants(1)) return plat::badCommandLine(kProgram, "--audio takes FILE");

@@ -41,6 +41,10 @@ int showGrid();
 // Shows September 1999 in a calendar window until it is closed, printing
 // what the calendar tells its owner, then the selected date.
 int showCalendar();
+// Shows the orders' bar chart in a chart window until it is closed: prints
+// the middle of each bar first; a click makes the bar under it current and
+// highlights it; at the end prints the current point and the tip shown.
+int showChart();
 // Shows a frame window of OCX parts in the project "Gallery" of the current
 // folder (started when the folder has none) until it is closed, printing
 // each control inserted, then every part with its properties; the project

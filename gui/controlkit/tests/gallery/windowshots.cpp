@@ -92,21 +92,22 @@ QImage audioPlayerPlaying() {
   return shot;
 }
 
-QImage chartWithClickedBar() {
-  namespace gs = controlkit::GraphStyle;
-  IFrameWindow frame(IString("chart"), 1);
-  controlkit::ChartWindow chart(8, &frame, &frame, IRectangle(0, 0, 480, 360), gs::titleTop | gs::bar | gs::legendPerGroup,
-                                "Orders", "Quarter", "Orders");
+// Orders of two regions in four quarters: a bar chart with a colour per
+// region, each bar a tip of its region, quarter and value.
+void fillOrders(controlkit::ChartWindow& chart) {
   controlkit::Graph& g = chart.graph();
   g.startNewGraph();
   const long values[2][4] = {{12, 30, 22, 41}, {18, 25, 35, 28}};
   for (long grp = 1; grp <= 2; ++grp) {
     g.setdatumGroup(grp);
-    g.setgroupLabel(grp == 1 ? "East" : "West", grp);
+    const std::string region = grp == 1 ? "East" : "West";
+    g.setgroupLabel(IString(region.c_str()), grp);
     for (long item = 1; item <= 4; ++item) {
       g.setdatumItem(item);
-      g.setdatumValue(values[grp - 1][item - 1]);
+      const long v = values[grp - 1][item - 1];
+      g.setdatumValue(v);
       g.setdatumText(IString(("Q" + std::to_string(item)).c_str()));
+      g.setdatumTipText(IString((region + " Q" + std::to_string(item) + ": " + std::to_string(v)).c_str()));
     }
   }
   g.constructGraph();
@@ -117,6 +118,17 @@ QImage chartWithClickedBar() {
   // Each group its own colour, the same on every run.
   std::srand(5);
   g.generateEqualGroupColours();
+}
+
+constexpr unsigned long kOrdersStyle =
+    controlkit::GraphStyle::titleTop | controlkit::GraphStyle::bar | controlkit::GraphStyle::legendPerGroup;
+
+QImage chartWithClickedBar() {
+  IFrameWindow frame(IString("chart"), 1);
+  controlkit::ChartWindow chart(8, &frame, &frame, IRectangle(0, 0, 480, 360), kOrdersStyle, "Orders", "Quarter",
+                                "Orders");
+  controlkit::Graph& g = chart.graph();
+  fillOrders(chart);
   // The observer's way: a click, then the point under it made current and highlighted.
   IGraphicContext measure;
   for (const controlkit::GraphDatum& d : g.shownData())
@@ -174,6 +186,57 @@ int showCalendar() {
   events.stopHandlingEventsFor(&calendar);
   events.stopHandlingEventsFor(&frame);
   std::printf("selected %s\n", PrintingClient::text(calendar.currentDate()).c_str());
+  // The tip the pointer left showing.
+  const IToolTipWindow* tips = calendar.toolTipWindow();
+  std::printf("tip \"%s\"\n", tips ? tips->shownText().c_str() : "");
+  return 0;
+}
+
+// The chart's owner as a part is: a click makes the point under it current
+// and highlights it.
+struct ChartOwner : IObserver {
+  explicit ChartOwner(controlkit::ChartWindow& chart) : chart_(chart) {}
+  IObserver& dispatchNotificationEvent(const INotificationEvent& e) override {
+    if (e.notificationId() == controlkit::ChartWindow::clickedOnGraph) {
+      chart_.getDatumUnderPoint(chart_.mousePosition());
+      chart_.graph().highLight(true);
+    }
+    return *this;
+  }
+
+private:
+  controlkit::ChartWindow& chart_;
+};
+
+int showChart() {
+  IFrameWindow frame(IString("Chart"), 1);
+  frame.sizeTo(ISize(500, 400));
+  controlkit::ChartWindow chart(8, &frame, &frame, IRectangle(0, 0, 480, 360), kOrdersStyle, "Orders", "Quarter",
+                                "Orders");
+  chart.setObjectName("chart");
+  frame.setClient(&chart);
+  CalendarEvents events;  // ends the program when the frame is closed
+  events.handleEventsFor(&frame);
+  ChartOwner owner(chart);
+  owner.handleNotificationsFor(chart);
+  frame.show();
+  QTimer::singleShot(0, [&] {
+    fillOrders(chart);
+    // Where a script clicks: the middle of each bar.
+    IGraphicContext measure;
+    for (const controlkit::GraphDatum& d : chart.graph().shownData()) {
+      const IPoint c = d.bar->boundingRect(measure).centerXY();
+      std::printf("bar %ld %ld %ld %ld\n", d.item, d.group, c.x(), c.y());
+    }
+    std::fflush(stdout);
+  });
+  QApplication::exec();
+  owner.stopHandlingNotificationsFor(chart);
+  events.stopHandlingEventsFor(&frame);
+  const controlkit::GraphDatum& d = chart.graph().currentDatum();
+  std::printf("current %ld %ld %ld\n", d.item, d.group, d.value);
+  const IToolTipWindow* tips = chart.toolTipWindow();
+  std::printf("tip \"%s\"\n", tips ? tips->shownText().c_str() : "");
   return 0;
 }
 
