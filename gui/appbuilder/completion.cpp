@@ -99,7 +99,11 @@ void copyTargetFilesTo(BuildSettings& settings, CompletionUi& ui, const fs::path
   for (const fs::path& file : files) copyWithRetry(settings, ui, file, dir / file.filename());
 }
 
+// The user's test directory, else TEST of the product directory; with
+// neither (the product's variable unset) the results stay in the target
+// directory only.
 void copyToTestDirectory(BuildSettings& settings, CompletionUi& ui) {
+  if (settings.userTestDir.empty() && settings.productDir.empty()) return;
   copyTargetFilesTo(settings, ui,
                     settings.userTestDir.empty() ? settings.productDir / "TEST" : settings.userTestDir);
 }

@@ -142,6 +142,8 @@ ProjectValues fetchProjectInfo(BuildSettings& settings) {
   return values;
 }
 
+// The run-time directory's files (the makefile template) are read from
+// the installation when the variable is unset.
 fs::path directoryVariable(const char* name) {
   const std::string value = NylGlobal::getenv(name);
   return value.empty() ? plat::installDir() : fs::path(value);
@@ -160,7 +162,9 @@ int runBuilder(int argc, char** argv) {
   BuildSettings settings;
   settings.projectArgument = argv[1];
   parseBuilderOptions(std::vector<std::string>(argv + 2, argv + argc), settings);
-  settings.productDir = directoryVariable("TOLQADIR");
+  // The product directory only as the variable names it: nothing of a
+  // build goes into the installation.
+  settings.productDir = NylGlobal::getenv("TOLQADIR");
   settings.runtimeDir = directoryVariable("TOLQARUNDIR");
   const std::string title = buildTitle(settings);
   BuilderUi ui(settings, title);

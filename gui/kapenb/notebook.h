@@ -128,7 +128,6 @@ public:
   // was made: OK applies without closing, there is no Cancel button, and
   // the main window's close request (904) closes it at its last place.
   bool isSingleNotebook() const { return single_; }
-  void enableFrame(bool on) override { frameWindow_->enable(on); }
   void bringToFront() override { frameWindow_->bringToFront(); }
 
   PWindow* editedControl() const { return part_; }

@@ -841,11 +841,6 @@ void OmnuiControls::queryTextRectangle(Environment* ev, PWindow* part, long& x1,
   }
 }
 
-void OmnuiControls::enableNotebook(Environment* ev, bool notebookOn, bool windowOn, PWindow* part) {
-  if (auto* notebook = static_cast<SettingsNotebook*>(part->get_pSettings(ev))) notebook->enableFrame(notebookOn);
-  if (part->getHWND(ev) != 0) part->get_pIWindow(ev)->setEnabled(windowOn);
-}
-
 void OmnuiControls::placeIWindow(Environment* ev, PWindow* part) {
   placeIWindowAt(ev, part, part->_get_l_Left(ev), part->_get_l_Bottom(ev), part->_get_l_Width(ev),
                  part->_get_l_Height(ev));
@@ -1728,7 +1723,6 @@ unsigned long OmnuiControls::defaultControlAttributes(ClassEnum type) {
 SettingsNotebook::~SettingsNotebook() = default;
 void SettingsNotebook::refresh(const char*) {}
 void SettingsNotebook::enable(bool) {}
-void SettingsNotebook::enableFrame(bool) {}
 void SettingsNotebook::bringToFront() {}
 
 void OmnuiControls::closeSettingsNotebook(Environment* ev, PWindow* part) {

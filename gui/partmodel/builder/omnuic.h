@@ -110,8 +110,7 @@ public:
   virtual void refresh(const char* page);
   // Takes input (true) or none (false), while the designer runs something long.
   virtual void enable(bool enabled);
-  // Its frame window enabled or disabled, and brought to the front.
-  virtual void enableFrame(bool on);
+  // Brought to the front.
   virtual void bringToFront();
 };
 
@@ -164,8 +163,6 @@ public:
   // bottom edge. A type with no such rectangle throws the not-implemented
   // text, as every question here does for a type without a design form.
   void queryTextRectangle(ormel::Environment* ev, PWindow* part, long& x1, long& y1, long& x2, long& y2);
-  // The part's open notebook and its live window enabled or disabled.
-  void enableNotebook(ormel::Environment* ev, bool notebookOn, bool windowOn, PWindow* part);
   // A frame's child offered a new size: 0 for a top menu (left alone), 2
   // for a frame part of another type, else 1; a frame extension that sizes
   // up or down takes `value2` as its height, one that sizes sideways

@@ -886,10 +886,6 @@ void PWindow::surfaceNotebook(Environment*) {
   if (settings_) OmnuiControls::instance()->surfaceSettingsNotebook(settings_);
 }
 
-void PWindow::enableNotebook(Environment* ev, bool notebookOn, bool windowOn) {
-  OmnuiControls::instance()->enableNotebook(ev, notebookOn, windowOn, this);
-}
-
 PWindow* PWindow::childAtPosition(Environment* ev, long x, long y) {
   return OmnuiControls::instance()->childAtPosition(ev, this, x, y);
 }

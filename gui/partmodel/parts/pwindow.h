@@ -374,9 +374,6 @@ public:
   void notifyCloseSettingsNotebook(Environment* ev, bool keep);
   // The open notebook comes to the front.
   void surfaceNotebook(Environment* ev);
-  // The open notebook (`notebookOn`) and the live window (`windowOn`)
-  // enabled or disabled while the designer works.
-  void enableNotebook(Environment* ev, bool notebookOn, bool windowOn);
   void show(Environment* ev, bool noActivate);
   void hide(Environment* ev);
   // The child part whose item lies under the point (y up from the bottom);

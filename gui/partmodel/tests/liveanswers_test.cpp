@@ -289,7 +289,7 @@ TEST(LiveAnswers, TextRectanglesPerTypeAndNoneForTypesWithoutOne) {
 // A notebook that records how the builder treats its frame.
 struct RecordingNotebook : SettingsNotebook {
   std::string seen;
-  void enableFrame(bool on) override { seen += on ? "E" : "e"; }
+  void enable(bool on) override { seen += on ? "E" : "e"; }
   void bringToFront() override { seen += "F"; }
 };
 
@@ -297,13 +297,13 @@ TEST(LiveAnswers, EnablingReachesTheOpenNotebookAndTheLiveWindow) {
   ensureApplication();
   PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
   PWindow* button = newPart("KAPESPushButton", 2, frame.get());
-  button->enableNotebook(env(), false, false);  // neither a notebook nor a window: nothing
+  button->enableNotebook(env(), 0, 0, 1);  // neither a notebook nor a window: nothing
   frame->restorePWindow(env(), nullptr, -1);
   RecordingNotebook notebook;
   button->set_pSettings(env(), &notebook);
-  button->enableNotebook(env(), false, false);
+  button->enableNotebook(env(), 0, 0, 1);
   EXPECT_FALSE(button->get_pIWindow(env())->isEnabled());
-  button->enableNotebook(env(), true, true);
+  button->enableNotebook(env(), 1, 1, 1);
   EXPECT_TRUE(button->get_pIWindow(env())->isEnabled());
   button->surfaceNotebook(env());
   button->showSettingsNotebook(env(), nullptr);
