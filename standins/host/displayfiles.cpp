@@ -147,6 +147,15 @@ int dataTypeOf(const ND_Field* field) {
     case FT_TIME: return 13;
     case FT_TIMESTAMP: return 12;
     case FT_ZONED: case FT_PACKED: case FT_BINARY: case FT_FLOAT_SINGLE: case FT_FLOAT_DOUBLE: return 2;
+    default: break;
+  }
+  // A database field may carry only its data code (1 zoned, 2 float, 3
+  // packed, 4 binary, 7 date, 8 time, 9 timestamp).
+  switch (field->fieldDataCode) {
+    case 1: case 2: case 3: case 4: return 2;
+    case 7: return 11;
+    case 8: return 13;
+    case 9: return 12;
     default: return 0;
   }
 }
@@ -322,8 +331,8 @@ void putText(std::string& bytes, std::size_t at, const std::string& text, int cc
   bytes.replace(at, text.size(), codepage::toHost(text, ccsid));
 }
 
-// Key bits as the replies carry them: byte 0 keys 17..24, 1 keys 9..16,
-// 2 keys 1..8, the lowest bit the highest key.
+// A record's enabled keys: byte 0 keys 17..24, 1 keys 9..16, 2 keys 1..8,
+// the lowest bit the highest key.
 void putKeyBits(std::string& bytes, std::size_t at, const std::vector<int>& keys) {
   for (int key : keys) {
     const std::size_t byte = at + (key >= 17 ? 0 : key >= 9 ? 1 : 2);
@@ -332,10 +341,16 @@ void putKeyBits(std::string& bytes, std::size_t at, const std::vector<int>& keys
   }
 }
 
+// The file's command-key map: byte 26 keys 17..24, 27 keys 9..16, 28 keys
+// 1..8, here the lowest bit the lowest key.
 std::string fileReply(const DisplayFile& display) {
   std::string data(64, '\0');
   if (display.print) data[4] = static_cast<char>(0x80);
-  putKeyBits(data, 26, display.attentionKeys);
+  for (int key : display.attentionKeys) {
+    const std::size_t byte = 26 + (key >= 17 ? 0 : key >= 9 ? 1 : 2);
+    const int first = key >= 17 ? 17 : key >= 9 ? 9 : 1;
+    data[byte] = static_cast<char>(static_cast<unsigned char>(data[byte]) | (1 << (key - first)));
+  }
   return data;
 }
 

@@ -69,8 +69,8 @@ TEST_F(DisplayFiles, RecordFormatsAreListedWithTheirKinds) {
 TEST_F(DisplayFiles, FileReplyCarriesTheAttentionKeys) {
   std::string data;
   ASSERT_EQ(call(2, "", data), 0u);
-  // CA03: byte 28 holds keys 1..8, key 1 the highest bit.
-  EXPECT_EQ(static_cast<unsigned char>(data[28]), 0x20);
+  // CA03 and CA05: byte 28 holds keys 1..8, key 1 the lowest bit.
+  EXPECT_EQ(static_cast<unsigned char>(data[28]), 0x14);
   EXPECT_EQ(data[26], 0);
   EXPECT_EQ(data[27], 0);
   EXPECT_EQ(data[4], 0);  // no PRINT at file level
@@ -147,6 +147,13 @@ TEST_F(DisplayFiles, FieldReplyDescribesEveryField) {
   // QTY from REFFLD(ORDQTY): 5 packed with 2 decimals; HIDKEY hidden.
   const std::string qty = data.substr(u32(data, 124) + 78, 78);
   EXPECT_EQ(u16(qty, 26), 5u);
+  const std::uint32_t qtyDetail = [&] {
+    std::uint32_t at = u32(data, 116);
+    for (std::uint32_t k = 0; k < u16(qty, 8); ++k) at += 2 + u16(data, at);
+    return at + 2;
+  }();
+  EXPECT_EQ(data[qtyDetail + 14], 2);  // decimal positions
+  EXPECT_EQ(data[qtyDetail + 4], 5);
 }
 
 TEST_F(DisplayFiles, FailuresAreReplyCodes) {

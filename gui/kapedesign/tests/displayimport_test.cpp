@@ -1,0 +1,337 @@
+// The display-file import over the stand-in host's display-file programs: a
+// record with constants, a numeric and a reference field, a subfile with its
+// control record and a window become part-definition text and a design;
+// replies cut short or pointing past their end are refused; the host path
+// through the daemon gives the same design.
+#include "gui/kapedesign/displayimport.h"
+
+#include "standins/host/displayfiles.h"
+#include "standins/host/hostprograms.h"
+#include "standins/host/tests/servedhost.h"
+#include "standins/host/userspaces.h"
+
+#include "comm/recordlink/recordlink.h"
+#include "gui/partmodel/iguidomanager.h"
+#include "gui/partmodel/tests/documentfixtures.h"
+#include "platform/testsupport/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <set>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using kapedesign::DisplayFileImporter;
+
+namespace {
+
+std::string readText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void putFixture(const fs::path& root) {
+  hostsim::HostLibrary library(root);
+  library.putMemberText("APPLIB", "QDDSSRC", "ORDDSP", "DSPF", readText(fs::path(HOST_TEST_DATA) / "ORDDSP.dds"));
+  library.putMemberText("APPLIB", "QDDSSRC", "ORDERS", "PF", readText(fs::path(HOST_TEST_DATA) / "ORDERS.dds"));
+}
+
+// The host programs called in the test's process; `damage` may change a
+// reply before the importer sees it.
+class ProgramHost : public kapedesign::ImportHost {
+public:
+  explicit ProgramHost(fs::path root) : root_(std::move(root)) {}
+  void setServer(const std::string&) override {}
+  int serverCcsid(const std::string&, std::uint16_t& ccsid) override {
+    ccsid = 37;
+    return 0;
+  }
+  int describeFile(unsigned char* receiver, const char*, unsigned char*) override {
+    const std::uint32_t size = descriptionSize;
+    for (int i = 0; i < 4; ++i) receiver[472 + i] = static_cast<unsigned char>(size >> (24 - 8 * i));
+    return 0;
+  }
+  int runServerProgram(const std::string&, std::uint16_t* descriptor, unsigned char* buffer) override {
+    std::string header(reinterpret_cast<char*>(buffer), 356);
+    std::string data(reinterpret_cast<char*>(buffer) + 356, descriptor[6]);
+    hostsim::describeDisplayFile(root_, 37, header, data);
+    const int request = header[1];
+    dataSizes.push_back(descriptor[6]);
+    if (damage) damage(request, data);
+    std::memcpy(buffer, header.data(), 356);
+    std::memcpy(buffer + 356, data.data(), std::min<std::size_t>(data.size(), descriptor[6]));
+    return 0;
+  }
+  int addProductLibraryList() override { return 0; }
+  void deleteFieldSpace() override { ++spacesDeleted; }
+  void beep(int code) override { beeps.push_back(code); }
+  std::string text(unsigned long id) override { throw std::runtime_error("no texts"); }
+
+  std::uint32_t descriptionSize = 0;
+  std::function<void(int, std::string&)> damage;
+  std::vector<int> beeps;
+  std::vector<std::uint32_t> dataSizes;
+  int spacesDeleted = 0;
+
+private:
+  fs::path root_;
+};
+
+// Unnamed constants are named from the clock: the text with their names
+// made "STX?".
+std::string withoutClock(const std::string& text) {
+  return std::regex_replace(text, std::regex("STX[0-9]+\x1F*"), "STX?");
+}
+
+class DisplayImport : public ::testing::Test {
+protected:
+  void SetUp() override { putFixture(root_.path()); }
+  int convert(const std::string& entry, std::string& text) {
+    DisplayFileImporter importer(host_);
+    return importer.convertToText("ORDHOST", "applib", "orddsp", entry, 1, text);
+  }
+  testsupport::TempDir root_{"importhost"};
+  testsupport::TempDir install_{"importinstall"};
+  ProgramHost host_{root_.path()};
+};
+
+// The expected texts: one per record entry, each ending with "----";
+// "~" stands for the blank mark 0x1F.
+std::vector<std::string> expectedTexts() {
+  std::string all = readText(fs::path(IMPORT_TEST_DATA) / "orddsp-import.txt");
+  std::vector<std::string> texts;
+  for (std::size_t at = 0, end; (end = all.find("----\n", at)) != std::string::npos; at = end + 5)
+    texts.push_back(all.substr(at, end - at));
+  return texts;
+}
+
+std::string readable(std::string text) {
+  text = withoutClock(text);
+  for (char& c : text)
+    if (c == '\x1F') c = '~';
+  return text;
+}
+
+TEST_F(DisplayImport, RecordsBecomePartDefinitionText) {
+  // A plain record (constants, DATE, a numeric and a reference field, a
+  // CA key, the file's CA03, PRINT); the subfile with its control record;
+  // a positioned window.
+  const char* entries[] = {"ORDHDR    RORDSFL    S", "ORDSFL    SORDCTL    C", "CONFIRM   W          "};
+  const std::vector<std::string> expected = expectedTexts();
+  ASSERT_EQ(expected.size(), std::size(entries));
+  for (std::size_t k = 0; k < std::size(entries); ++k) {
+    SCOPED_TRACE(entries[k]);
+    std::string text;
+    ASSERT_EQ(convert(entries[k], text), 0);
+    EXPECT_EQ(readable(text), expected[k]);
+  }
+  // Each import starts afresh: the same entry gives the same text again.
+  std::string first, again;
+  ASSERT_EQ(convert(entries[0], first), 0);
+  ASSERT_EQ(convert(entries[0], again), 0);
+  EXPECT_EQ(readable(first), readable(again));
+}
+
+// Each record carries exactly the items its class reads from the text.
+TEST_F(DisplayImport, EveryRecordHasTheItemsOfItsClass) {
+  for (const std::string& text : expectedTexts()) {
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+      std::istringstream words(line);
+      std::string mark, className;
+      words >> mark >> className;
+      if (mark != "W" && mark != "P") continue;
+      SCOPED_TRACE(className);
+      int items = 0;
+      for (std::string w; words >> w; ++items)
+        if (w == "V") words >> w;
+      EXPECT_EQ(static_cast<std::size_t>(items) * 2, storetest::defaults(className.c_str()).size());
+    }
+  }
+}
+
+TEST_F(DisplayImport, UnnamedConstantsGetNamesOfTheirOwn) {
+  std::string text;
+  ASSERT_EQ(convert("ORDHDR    R          ", text), 0);
+  std::set<std::string> names;
+  int count = 0;
+  const std::regex name("V (STX[0-9]+\x1F*) ");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), name); it != std::sregex_iterator(); ++it, ++count) {
+    EXPECT_EQ((*it)[1].str().size(), 10u);
+    names.insert((*it)[1].str());
+  }
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(names.size(), 2u);
+}
+
+TEST_F(DisplayImport, ReplySizesFollowTheDescription) {
+  struct Case {
+    std::uint32_t description;
+    int result;
+    std::vector<std::uint32_t> sizes;  // data areas of the calls, in order
+  } cases[] = {
+      // No size: 10240 assumed; a tenth for file and record, a third for fields.
+      {0, 0, {1024, 1024, 3413}},
+      // The record does not fit in 300: once more with the whole 3000.
+      {3000, 0, {300, 300, 3000, 1000}},
+      // Still too small after the one retry.
+      {400, kapedesign::kImportStillTooSmall, {40, 400, 40, 400}},
+      {1000000, 0, {28316, 28316, 28316}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.description);
+    host_.descriptionSize = c.description;
+    host_.dataSizes.clear();
+    host_.spacesDeleted = 0;
+    std::string text;
+    DisplayFileImporter importer(host_);
+    EXPECT_EQ(importer.convertToText("ORDHOST", "APPLIB", "ORDDSP", "CONFIRM   W          ", 1, text), c.result);
+    EXPECT_EQ(host_.dataSizes, c.sizes);
+    EXPECT_EQ(host_.spacesDeleted, c.result == 0 ? 1 : 0);
+  }
+}
+
+TEST_F(DisplayImport, DamagedRepliesAreRefused) {
+  auto put16 = [](std::string& d, std::size_t at, std::uint32_t v) {
+    d[at] = static_cast<char>(v >> 8);
+    d[at + 1] = static_cast<char>(v);
+  };
+  auto put32 = [&](std::string& d, std::size_t at, std::uint32_t v) {
+    put16(d, at, v >> 16);
+    put16(d, at + 2, v & 0xFFFF);
+  };
+  struct Case {
+    const char* what;
+    int request;
+    std::function<void(std::string&)> damage;
+  } cases[] = {
+      {"record section past the end", 3, [&](std::string& d) { put32(d, 116, 0xFFFFFF00); }},
+      {"keyword count past the end", 3, [&](std::string& d) { put16(d, 2, 0xFFFF); }},
+      {"title longer than the reply", 3, [&](std::string& d) {
+         const std::uint32_t s = std::uint32_t(static_cast<unsigned char>(d[118])) << 8 | static_cast<unsigned char>(d[119]);
+         d[s] = 0;
+         put16(d, s + 9, 0xFFFF);
+       }},
+      {"field count past the end", 4, [&](std::string& d) { put16(d, 0, 0x7FFF); }},
+      {"field entries past the end", 4, [&](std::string& d) { put32(d, 124, static_cast<std::uint32_t>(d.size()) - 10); }},
+      {"detail index past the list", 4, [&](std::string& d) {
+         const std::uint32_t e = std::uint32_t(static_cast<unsigned char>(d[126])) << 8 | static_cast<unsigned char>(d[127]);
+         put16(d, e + 8, 0x7000);
+       }},
+      {"list item longer than the reply", 4, [&](std::string& d) {
+         const std::uint32_t l = std::uint32_t(static_cast<unsigned char>(d[118])) << 8 | static_cast<unsigned char>(d[119]);
+         put16(d, l, 0xFFF0);
+       }},
+      {"sub-record past its detail record", 4, [&](std::string& d) {
+         const std::uint32_t l = std::uint32_t(static_cast<unsigned char>(d[118])) << 8 | static_cast<unsigned char>(d[119]);
+         put16(d, l + 2 + 10, 0x0100);  // the constant's first sub-record
+       }},
+      {"cut short", 4, [&](std::string& d) { d.resize(100); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host_.damage = [&](int request, std::string& data) {
+      if (request == c.request) c.damage(data);
+    };
+    const fs::path ctrl = install_.path() / "CTRL";
+    DisplayFileImporter importer(host_);
+    EXPECT_EQ(importer.importRecords("ORDHOST", "APPLIB", "ORDDSP", "CONFIRM   W          ", "CONF0000.ODF",
+                                     install_.path().string(), 1),
+              kapedesign::kImportDamagedReply);
+    EXPECT_FALSE(fs::exists(ctrl / "CONF0000.ODF"));
+  }
+}
+
+// Replies with random bytes changed end in a result, never in a read past
+// the reply (the sanitizer build shows any).
+TEST_F(DisplayImport, ScrambledRepliesEndInAResult) {
+  std::uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+  host_.damage = [&](int request, std::string& data) {
+    if (request == 2) return;
+    for (int k = 0; k < 6; ++k) data[next() % std::min<std::size_t>(data.size(), 1200)] = static_cast<char>(next());
+  };
+  for (int round = 0; round < 60; ++round) {
+    std::string text;
+    const int rc = convert(round % 2 ? "ORDSFL    SORDCTL    C" : "CONFIRM   W          ", text);
+    EXPECT_TRUE(rc == 0 || rc >= 20) << rc;
+  }
+}
+
+TEST_F(DisplayImport, TheDesignIsBuiltAndTheTextRemoved) {
+  DisplayFileImporter importer(host_);
+  ASSERT_EQ(importer.importRecords("ORDHOST", "APPLIB", "ORDDSP", "CONFIRM   W          ", "CONF0000.ODF",
+                                   install_.path().string(), 1),
+            0);
+  EXPECT_EQ(host_.beeps, (std::vector<int>{4, 3}));
+  const fs::path design = install_.path() / "CTRL" / "CONF0000.ODF";
+  ASSERT_TRUE(fs::exists(design));
+  EXPECT_TRUE(fs::is_empty(install_.path() / "TMP"));
+  IGUIDOManager restored(design.string().c_str());
+  EXPECT_EQ(restored.getNumberOfMainWindows_E(), 1);
+
+  // No part path: refused before the host is asked.
+  host_.beeps.clear();
+  EXPECT_EQ(importer.importRecords("ORDHOST", "APPLIB", "ORDDSP", "CONFIRM   W          ", "",
+                                   install_.path().string(), 1),
+            kapedesign::kImportNoPartPath);
+  EXPECT_TRUE(host_.beeps.empty());
+  // A record the file does not have: the host's code, no design.
+  EXPECT_EQ(importer.importRecords("ORDHOST", "APPLIB", "ORDDSP", "NOSUCH    R          ", "NOSU0000.ODF",
+                                   install_.path().string(), 1),
+            24);
+  EXPECT_FALSE(fs::exists(install_.path() / "CTRL" / "NOSU0000.ODF"));
+}
+
+TEST_F(DisplayImport, WithoutAnInstallDirectoryTheConfigurationFolderHoldsIt) {
+  testsupport::ScopedEnv config{"OSTRIN_CONFIG_DIR", install_.path().string()};
+  const std::string directory = DisplayFileImporter::importDirectory("");
+  DisplayFileImporter importer(host_);
+  ASSERT_EQ(importer.importRecords("ORDHOST", "APPLIB", "ORDDSP", "ORDHDR    R          ", "ORDH0000.ODF", "", 1), 0);
+  EXPECT_TRUE(fs::exists(fs::path(directory) / "CTRL" / "ORDH0000.ODF"));
+  IGUIDOManager restored((fs::path(directory) / "CTRL" / "ORDH0000.ODF").string().c_str());
+  // A plain record: its parts and buttons are the design's windows.
+  EXPECT_EQ(restored.getNumberOfMainWindows_E(), 7);
+}
+
+// The same import through the daemon and the stand-in host's servers.
+class DisplayImportOnHost : public hosttest::ServedHostTest {
+protected:
+  DisplayImportOnHost() : ServedHostTest("ORDHOST", "importserved") {}
+  void SetUp() override {
+    ServedHostTest::SetUp();
+    ASSERT_EQ(NylConnectXCB(server_), 0);
+    ASSERT_EQ(signon(server_), 0);
+  }
+  void TearDown() override {
+    Signoff("localhost");
+    ServedHostTest::TearDown();
+  }
+  testsupport::TempDir install_{"importserved-install"};
+};
+
+TEST_F(DisplayImportOnHost, TheServedHostGivesTheSameText) {
+  putFixture(hostRoot_.path());
+  kapedesign::ImportHost host;
+  DisplayFileImporter importer(host);
+  std::string text;
+  ASSERT_EQ(importer.convertToText("localhost", "APPLIB", "ORDDSP", "ORDSFL    SORDCTL    C", 1, text), 0);
+  EXPECT_EQ(readable(text), expectedTexts()[1]);
+  ASSERT_EQ(importer.importRecords("localhost", "APPLIB", "ORDDSP", "CONFIRM   W          ", "CONF0000.ODF",
+                                   install_.path().string(), 1),
+            0);
+  EXPECT_TRUE(fs::exists(install_.path() / "CTRL" / "CONF0000.ODF"));
+  // The field reply's user space is gone.
+  EXPECT_FALSE(hostsim::readUserSpace("QUSER", "QNYLFLRJ"));
+  // No such display file: the host's code 10 (qualifier 2 of the dialog).
+  EXPECT_EQ(importer.convertToText("localhost", "APPLIB", "NOFILE", "A         R          ", 1, text),
+            kapedesign::kImportNoDescription);
+}
+
+}  // namespace
