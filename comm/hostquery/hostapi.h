@@ -14,6 +14,8 @@ extern "C" {
 
 // Makes the remote location the current server of the calling thread. 0.
 PLAT_EXPORT int SetServer(const char* location);
+// The calling thread's current server ("" before SetServer).
+PLAT_EXPORT const char* CurrentServer();
 
 // Lists servers: with "*SERVER   " as the third and "*TCP" or "*SNA" as the
 // fourth argument, the servers reached over that protocol stand from byte 32

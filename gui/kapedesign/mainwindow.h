@@ -27,6 +27,7 @@ class IEvent;
 class IException;
 class IMerrowHelpWindow;
 class SpeedBar;
+class ImportDialog;
 class IDynamicLinkLibrary;
 class IHandler;
 class IListBox;
@@ -244,6 +245,8 @@ private:
   std::unique_ptr<IMenuBar> menuBar;
   std::unique_ptr<myInfoArea> infoLine;
   std::unique_ptr<SpeedBar> speedBar;
+  // The display-file import dialog, one at a time.
+  std::unique_ptr<ImportDialog> importDialog;
   std::unique_ptr<IMerrowHelpWindow> help;
   std::unique_ptr<IHandler> messageHandler;
   std::map<unsigned long, std::string> infoTexts;

@@ -119,6 +119,8 @@ extern "C" int SetServer(const char* location) {
   return 0;
 }
 
+extern "C" const char* CurrentServer() { return currentServer.c_str(); }
+
 extern "C" int RmtList(const char* selection, void*, const char* kind, const char* protocol, void*, void* buffer, void*,
                        void*, void*, void*, void*, void*, void*, void*) {
   if (!buffer) return 0;

@@ -4,6 +4,8 @@
 // replies cut short or pointing past their end are refused; the host path
 // through the daemon gives the same design.
 #include "gui/kapedesign/displayimport.h"
+#include "gui/kapedesign/importdialog.h"
+#include "gui/kapedesign/names.h"
 
 #include "standins/host/displayfiles.h"
 #include "standins/host/hostprograms.h"
@@ -13,6 +15,9 @@
 #include "comm/recordlink/recordlink.h"
 #include "gui/partmodel/iguidomanager.h"
 #include "gui/partmodel/tests/documentfixtures.h"
+#include "platform/classlib/gui/iapp.h"
+#include "platform/classlib/gui/iheadless.h"
+#include "platform/classlib/gui/icontrols.h"
 #include "platform/testsupport/testsupport.h"
 
 #include <gtest/gtest.h>
@@ -332,6 +337,88 @@ TEST_F(DisplayImportOnHost, TheServedHostGivesTheSameText) {
   // No such display file: the host's code 10 (qualifier 2 of the dialog).
   EXPECT_EQ(importer.convertToText("localhost", "APPLIB", "NOFILE", "A         R          ", 1, text),
             kapedesign::kImportNoDescription);
+}
+
+// The dialog over the served host: the host tree's lists, the record
+// formats of the display file, the selection rules and an import into the
+// catalog.
+class Catalog : public kapedesign::ImportCatalog {
+public:
+  bool containsPart(const std::string& name) const override {
+    return std::any_of(parts.begin(), parts.end(), [&](const auto& p) { return p.first.name == name; });
+  }
+  void addEntry(const kapedesign::ImportedPart& part, bool palette) override { parts.emplace_back(part, palette); }
+  std::vector<std::pair<kapedesign::ImportedPart, bool>> parts;
+};
+
+TEST_F(DisplayImportOnHost, TheDialogListsSelectsAndImports) {
+  // The designer's module code: its texts and install variable.
+  static char program[] = "/opt/bin/kapedesign";
+  static char* argv[] = {program, nullptr};
+  IApplication::current().setArgs(1, argv);
+  putFixture(hostRoot_.path());
+  testsupport::ScopedEnv install{getProductDirVariableName().c_str(), install_.path().string()};
+  std::vector<std::string> messages;
+  setMessageBoxAnswer([&](const IMessageBoxRequest& r) {
+    messages.push_back(r.text.str());
+    return IMessageBox::ok;
+  });
+  Catalog catalog;
+  {
+    ImportDialog dialog(nullptr, &catalog);
+    dialog.goToPath("localhost>APPLIB/ORDDSP");
+    std::vector<std::string> names, kinds;
+    for (IContainerObject* o : dialog.recordList().allObjects()) {
+      names.push_back(o->iconText().str());
+      kinds.push_back(o->columnText(1).str());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"ORDHDR", "ORDSFL", "ORDCTL", "CONFIRM"}));
+    EXPECT_EQ(kinds, (std::vector<std::string>{"RECORD", "SFL", "SFLCTL", "WINDOW"}));
+    // The server's libraries and the library's display files in the tree.
+    std::vector<std::string> tree;
+    for (IContainerObject* o : dialog.tree().allObjects()) tree.push_back(o->iconText().str());
+    EXPECT_EQ(tree, (std::vector<std::string>{"localhost", "APPLIB", "ORDDSP"}));
+
+    auto pick = [&](int index) {
+      IContainerObject* o = dialog.recordList().allObjects().at(index);
+      dialog.recordList().deselectAll();
+      dialog.recordList().setCursor(o);
+      dialog.recordList().setSelected(o);
+    };
+    auto& partName = dynamic_cast<IEntryField&>(*dialog.windowWithId(ImportDialog::kPartNameId));
+    auto* importButton = dialog.windowWithId(ImportDialog::kImportId);
+    pick(2);  // a control record is not imported on its own
+    EXPECT_EQ(partName.text().str(), " ");
+    EXPECT_FALSE(importButton->isEnabled());
+    pick(3);
+    EXPECT_EQ(partName.text().str(), "CONFIRM");
+    EXPECT_TRUE(importButton->isEnabled());
+    EXPECT_EQ(dialog.pathField().text().str(), "localhost>APPLIB/ORDDSP/CONFIRM");
+    saveWindowAsPng(dialog, (fs::path(IMPORT_PICTURES_DIR) / "import-dialog.png").string().c_str());
+
+    dialog.importSelected();
+    EXPECT_EQ(dialog.partFilePath(), (install_.path() / "CTRL" / "CONFIRM0.ODF").string());
+    EXPECT_TRUE(fs::exists(dialog.partFilePath()));
+    ASSERT_EQ(catalog.parts.size(), 1u);
+    EXPECT_EQ(catalog.parts[0].first.name, "CONFIRM");
+    EXPECT_EQ(catalog.parts[0].first.partFilePath, dialog.partFilePath());
+    EXPECT_TRUE(catalog.parts[0].first.allFrameWindows);
+    EXPECT_TRUE(catalog.parts[0].second);  // and on the palette
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    const std::string picture = (fs::path(IMPORT_PICTURES_DIR) / "import-dialog-imported.png").string();
+    saveWindowAsPng(dialog, picture.c_str());
+
+    // The same name again: refused before the host is asked.
+    dialog.importSelected();
+    EXPECT_EQ(catalog.parts.size(), 1u);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "The catalog already has a part named CONFIRM.");
+    // A display file the host does not have: its message.
+    dialog.goToPath("localhost>APPLIB/NOFILE");
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_TRUE(dialog.recordList().allObjects().empty());
+  }
+  setMessageBoxAnswer(nullptr);
 }
 
 }  // namespace
