@@ -7,6 +7,7 @@
 #include "gui/kapedesign/mainwindow.h"
 #include "gui/kapedesign/importdialog.h"
 #include "gui/kapedesign/mainmenu.h"
+#include "gui/kapedesign/reffieldlist.h"
 #include "gui/kapedesign/names.h"
 #include "gui/kapedesign/productinfo.h"
 #include "gui/kapedesign/speedbar.h"
@@ -204,6 +205,9 @@ bool MainWindow::runViewCommand(unsigned long id) {
       return true;
     case 15603:
       SpeedBarDialog(this, *speedBar);
+      return true;
+    case 15325:
+      ReferencedFieldListDialog(this, documentManager ? documentManager->getGUIDOMgrObject() : nullptr, profile);
       return true;
     case 15102:
       // The import dialog: the visible one comes forward, else a new one
