@@ -13,6 +13,7 @@
 #include "standins/host/userspaces.h"
 
 #include "comm/recordlink/recordlink.h"
+#include "platform/codepage/codepage.h"
 #include "gui/partmodel/iguidomanager.h"
 #include "gui/partmodel/tests/documentfixtures.h"
 #include "platform/classlib/gui/iapp.h"
@@ -144,21 +145,23 @@ TEST_F(DisplayImport, RecordsBecomePartDefinitionText) {
 }
 
 // Each record carries exactly the items its class reads from the text.
-TEST_F(DisplayImport, EveryRecordHasTheItemsOfItsClass) {
-  for (const std::string& text : expectedTexts()) {
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-      std::istringstream words(line);
-      std::string mark, className;
-      words >> mark >> className;
-      if (mark != "W" && mark != "P") continue;
-      SCOPED_TRACE(className);
-      int items = 0;
-      for (std::string w; words >> w; ++items)
-        if (w == "V") words >> w;
-      EXPECT_EQ(static_cast<std::size_t>(items) * 2, storetest::defaults(className.c_str()).size());
-    }
+void expectItemsOfTheClasses(const std::string& text) {
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::string mark, className;
+    words >> mark >> className;
+    if (mark != "W" && mark != "P") continue;
+    SCOPED_TRACE(line);
+    int items = 0;
+    for (std::string w; words >> w; ++items)
+      if (w == "V") words >> w;
+    EXPECT_EQ(static_cast<std::size_t>(items) * 2, storetest::defaults(className.c_str()).size());
   }
+}
+
+TEST_F(DisplayImport, EveryRecordHasTheItemsOfItsClass) {
+  for (const std::string& text : expectedTexts()) expectItemsOfTheClasses(text);
 }
 
 TEST_F(DisplayImport, UnnamedConstantsGetNamesOfTheirOwn) {
@@ -251,6 +254,103 @@ TEST_F(DisplayImport, DamagedRepliesAreRefused) {
               kapedesign::kImportDamagedReply);
     EXPECT_FALSE(fs::exists(ctrl / "CONF0000.ODF"));
   }
+}
+
+// Fields with choices, in a field reply made here: push buttons join the
+// button row (an empty text shows asterisks, a mnemonic marks its letter),
+// check boxes stand side by side in the parts, each as wide as its text.
+TEST_F(DisplayImport, ChoicesBecomeButtonsAndCheckBoxes) {
+  auto be = [](std::uint32_t v, int width) {
+    std::string b;
+    for (int i = width - 1; i >= 0; --i) b += static_cast<char>(v >> (8 * i));
+    return b;
+  };
+  auto detail = [&](std::uint8_t usage, std::uint8_t flags2, std::uint8_t flags3) {
+    std::string d(38, '\0');
+    d[4] = static_cast<char>(usage);
+    d[14] = static_cast<char>(0xFF);
+    d.replace(18, 2, be(20, 2));
+    d.replace(24, 2, be(30, 2));
+    d[32] = static_cast<char>(flags2);
+    d[33] = static_cast<char>(flags3);
+    return d;
+  };
+  std::string pulldownName = "          ";
+  auto choice = [&](const std::string& text, int mnemonic) {
+    return be(static_cast<std::uint32_t>(text.size() + 16), 2) + be(mnemonic, 2) + std::string(4, '\0') +
+           codepage::toHost(pulldownName, 37) + codepage::toHost(text, 37);
+  };
+  // Items: 0 the push-button detail, 1 and 2 its choices, 3 the check-box
+  // detail, 4 and 5 its choices.
+  auto items = [&] {
+    return std::vector<std::string>{detail(5, 0, 0x04), choice("Yes", 1), choice("", 0),
+                                    detail(5, 0x04, 0), choice("Opt", 2), choice("Longer", 0)};
+  };
+  auto entry = [&](const char* name, int detailIndex, int firstChoice, int row, int column) {
+    std::string e(78, '\0');
+    e.replace(8, 2, be(detailIndex, 2));
+    e.replace(20, 2, be(2, 2));
+    e.replace(22, 2, be(firstChoice, 2));
+    e.replace(26, 2, be(1, 2));
+    std::string n = name;
+    n.resize(10, ' ');
+    e.replace(32, 10, codepage::toHost(n, 37));
+    e[42] = static_cast<char>(row);
+    e[43] = static_cast<char>(column);
+    e[44] = e[45] = 0x20;
+    return e;
+  };
+  auto makeReply = [&] {
+    std::string list;
+    for (const std::string& item : items()) list += be(static_cast<std::uint32_t>(item.size()), 2) + item;
+    std::string r(140, '\0');
+    r.replace(0, 2, be(2, 2));
+    r.replace(116, 4, be(140, 4));
+    r.replace(124, 4, be(static_cast<std::uint32_t>(140 + list.size()), 4));
+    return r + list + entry("ANSWER", 0, 1, 3, 9) + entry("OPTIONS", 3, 4, 5, 4);
+  };
+  std::string reply = makeReply();
+  host_.damage = [&](int request, std::string& data) {
+    if (request == 4) data.replace(0, reply.size(), reply);
+  };
+  std::string text;
+  ASSERT_EQ(convert("ORDHDR    R          ", text), 0);
+  const std::string shown = readable(text);
+  // The record's own CA05 and CF03 come first: the choices follow at 130, 190.
+  EXPECT_NE(shown.find(" P KAPESPushButton V 50 V 28 V 130 V 475 D D V 1 V 1 D V 0 V 00FF00 V 0 V FFFFD6 D D D "
+                       "V &Yes D D D D  \n"),
+            std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find(" P KAPESPushButton V 50 V 28 V 190 V 475 D D V 1 V 1 D V 0 V 00FF00 V 0 V FFFFD6 D D D "
+                       "V ******** D D D D  \n"),
+            std::string::npos)
+      << shown;
+  // Check boxes on the field's row, from the column after its attribute byte.
+  EXPECT_NE(shown.find("   P KAPESCheckBox V 60 V 20  V 60 V 100 D D V 1 V 1 D V 0 V 00FF00 D D D D D V O&pt D D D D  \n"),
+            std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find("   P KAPESCheckBox V 96 V 20  V 140 V 100 "), std::string::npos) << shown;
+  // Fields with choices make no part of their own.
+  EXPECT_EQ(shown.find("ANSWER"), std::string::npos);
+  expectItemsOfTheClasses(text);
+
+  // As a menu bar: each choice an item with its pull-down (here CONFIRM,
+  // whose fields are the same) as a submenu; no buttons.
+  pulldownName = "CONFIRM   ";
+  reply = makeReply();
+  ASSERT_EQ(convert("ORDHDR    B          ", text), 0);
+  const std::string menu = readable(text);
+  EXPECT_EQ(menu.find("KAPESPushButton"), std::string::npos) << menu;
+  // The bar takes the colours of its last field, made after a submenu.
+  EXPECT_NE(menu.find(" W KAPESMenuBar D D D D D D V 1 V 1 V ORDHDR     V 0 V 505050 V 0 V E3FFFF D D D V ORDHDR     "
+                      "D D D\n"),
+            std::string::npos)
+      << menu;
+  EXPECT_NE(menu.find("  W KAPESMenuItem D D D D D D V 1 V 1 V ORDHDR     D D D D D D D V &Yes D D D D D \n"
+                      "   W KAPESSubmenu "),
+            std::string::npos)
+      << menu;
+  expectItemsOfTheClasses(text);
 }
 
 // Replies with random bytes changed end in a result, never in a read past
