@@ -14,6 +14,7 @@
 
 #include "comm/recordlink/recordlink.h"
 #include "platform/codepage/codepage.h"
+#include "platform/win/process.h"
 #include "gui/partmodel/iguidomanager.h"
 #include "gui/partmodel/tests/documentfixtures.h"
 #include "platform/classlib/gui/iapp.h"
@@ -380,6 +381,20 @@ TEST_F(DisplayImport, TheDesignIsBuiltAndTheTextRemoved) {
   EXPECT_TRUE(fs::is_empty(install_.path() / "TMP"));
   IGUIDOManager restored(design.string().c_str());
   EXPECT_EQ(restored.getNumberOfMainWindows_E(), 1);
+  // The design as the store's dump shows it: the window's parts in order.
+  plat::ProcessOptions options;
+  options.redirectOutput = true;
+  plat::Process dump = plat::Process::start(DESIGNDOC, {"dump", design.string()}, options);
+  const std::string tree = dump.output().readAll();
+  EXPECT_EQ(dump.wait(), 0);
+  std::string classes;
+  std::istringstream lines(tree);
+  for (std::string line; std::getline(lines, line);)
+    if (line.find('=') == std::string::npos) classes += line + "\n";
+  EXPECT_EQ(classes, "KAPESFrameWindow\n  KAPESCanvas\n    KAPESStaticText\n    KAPESPushButton\n"
+                     "    KAPESPushButton\n")
+      << tree;
+  EXPECT_NE(tree.find("PartName=CONFIRM"), std::string::npos) << tree;
 
   // No part path: refused before the host is asked.
   host_.beeps.clear();
