@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace kapedesign {
 namespace {
@@ -297,10 +298,18 @@ ImportDialog::ImportDialog(IWindow* owner, ImportCatalog* catalog)
   setDefaultButton(import_.get());
   events_ = std::make_unique<Events>(*this);
   events_->handleEventsFor(this);
-  pathField().setText("<*>");
-  const IRectangle desktop = IWindow::desktopRect();
-  const IRectangle r = rect();
-  moveTo(IPoint((desktop.width() - r.width()) / 2, (desktop.height() - r.height()) / 2));
+  VProfile profile;
+  pathField().setText(profile.getString(kPathKey, "<*>"));
+  // The place of the last dialog, else the middle of the desktop.
+  std::istringstream place(profile.getString(kPlaceKey, ""));
+  long left = 0, top = 0, width = 0, height = 0;
+  if (place >> left >> top >> width >> height && width > 0 && height > 0) {
+    moveSizeTo(IRectangle(left, top, left + width, top + height));
+  } else {
+    const IRectangle desktop = IWindow::desktopRect();
+    const IRectangle r = rect();
+    moveTo(IPoint((desktop.width() - r.width()) / 2, (desktop.height() - r.height()) / 2));
+  }
   show();
 }
 
@@ -407,8 +416,24 @@ int ImportDialog::showHostError(unsigned long code) {
   return 1;
 }
 
-void ImportDialog::hostOperationStarted() { busy_ = true; }
-void ImportDialog::hostOperationEnded() { busy_ = false; }
+void ImportDialog::hostOperationStarted() {
+  busy_ = true;
+  MainWindowEvent::send(1319);
+}
+
+void ImportDialog::hostOperationEnded() {
+  busy_ = false;
+  MainWindowEvent::send(1320);
+}
+
+void ImportDialog::closeWindow() {
+  VProfile profile;
+  const IRectangle r = rect();
+  profile.setString(kPlaceKey, std::to_string(r.minX()) + " " + std::to_string(r.minY()) + " " +
+                                   std::to_string(r.width()) + " " + std::to_string(r.height()));
+  profile.setString(kPathKey, pathField().text().str());
+  CommonHostTree::closeWindow();
+}
 
 void ImportDialog::runOperation(std::function<void()> body, unsigned long textId) {
   if (worker_.joinable()) worker_.join();

@@ -113,9 +113,15 @@ public:
   const std::string& partFilePath() const { return partFilePath_; }
   IContainerControl& recordList() const { return *recordList_; }
 
+  // The profile keys of its place and size and of the path field's text.
+  static constexpr const char* kPlaceKey = "ImportDialog";
+  static constexpr const char* kPathKey = "ImportFieldName";
+
 protected:
   bool command(ICommandEvent& event) override;
   bool selectedChanged(IContainerEvent& event) override;
+  // Keeps the place and the path for the next dialog, then closes.
+  void closeWindow() override;
 
 private:
   class Events;

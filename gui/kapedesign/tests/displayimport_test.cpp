@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -532,6 +534,14 @@ TEST_F(DisplayImportOnHost, TheDialogListsSelectsAndImports) {
     dialog.goToPath("localhost>APPLIB/NOFILE");
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_TRUE(dialog.recordList().allObjects().empty());
+    dialog.pathField().setText("localhost>APPLIB");
+    dialog.close();
+    QCoreApplication::processEvents();
+  }
+  // The next dialog starts with the path of the last one.
+  {
+    ImportDialog again(nullptr, &catalog);
+    EXPECT_EQ(again.pathField().text().str(), "localhost>APPLIB");
   }
   setMessageBoxAnswer(nullptr);
 }
