@@ -7,12 +7,15 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include "platform/win/exports.h"
 
 extern "C" {
 
 // Makes the remote location the current server of the calling thread. 0.
 PLAT_EXPORT int SetServer(const char* location);
+// The calling thread's current server ("" before SetServer).
+PLAT_EXPORT const char* CurrentServer();
 
 // Lists servers: with "*SERVER   " as the third and "*TCP" or "*SNA" as the
 // fourth argument, the servers reached over that protocol stand from byte 32
@@ -43,5 +46,26 @@ PLAT_EXPORT int QUSRTVUS(const char* qualifiedName, uint32_t start, uint32_t cou
 // qualified object name, object type (10 characters), error code.
 PLAT_EXPORT int QUSROBJD(void* receiver, uint32_t length, const char* format, const char* qualifiedName,
                          const char* objectType, void* errorCode);
+
+// Deletes a user space (qualified name: name and library, 10 characters
+// each): 0, or the call's code; an exception goes into the error code.
+PLAT_EXPORT int QUSDLTUS(const char* qualifiedName, void* errorCode);
+
+// Adds the product library to the library list of the host job that serves
+// the caller's server programs: 0. (The stand-in host finds every server
+// program without it.)
+PLAT_EXPORT int AddProdLibraryList(const char* product, int position, void* buffer, int options);
+
+// Sounds the workstation's beep of the kind (3 done, 4 work starts); 0.
+PLAT_EXPORT int ViziBeep(int kind, int options);
+
+// Host objects into `list`: the names of the libraries (type "*LIB") or of
+// the files with the attribute (type "*FILE") that match the qualified name
+// (object, then library, 10 characters each; "*ALL" or a name ending in "*"
+// as the object), 10 characters each, one after the other. The list
+// format is "OBJL0100", the space the host fills "QNYLLIBL  QTEMP     ".
+// 0, or the call's code.
+PLAT_EXPORT int QNYLLIBL(const char* qualifiedSpace, const char* format, const char* qualifiedName,
+                         const char* objectType, const char* attribute, std::string* list);
 
 }  // extern "C"

@@ -5,7 +5,9 @@
 
 #include "base/toolbase.h"
 #include "gui/kapedesign/mainwindow.h"
+#include "gui/kapedesign/importdialog.h"
 #include "gui/kapedesign/mainmenu.h"
+#include "gui/kapedesign/reffieldlist.h"
 #include "gui/kapedesign/names.h"
 #include "gui/kapedesign/productinfo.h"
 #include "gui/kapedesign/speedbar.h"
@@ -203,6 +205,20 @@ bool MainWindow::runViewCommand(unsigned long id) {
       return true;
     case 15603:
       SpeedBarDialog(this, *speedBar);
+      return true;
+    case 15325:
+      ReferencedFieldListDialog(this, documentManager ? documentManager->getGUIDOMgrObject() : nullptr, profile);
+      return true;
+    case 15102:
+      // The import dialog: the visible one comes forward, else a new one
+      // (with the parts catalog once the designer has one).
+      if (importDialog && importDialog->isVisible()) {
+        importDialog->show();
+        importDialog->setFocus();
+      } else {
+        importDialog.reset();
+        importDialog = std::make_unique<ImportDialog>(this, nullptr);
+      }
       return true;
     case 15610:
     case 15611:

@@ -1,6 +1,7 @@
 // The main window's construction and destruction, its menus, its close and
 // the save question, and the command dispatcher of its menus.
 #include "gui/kapedesign/mainwindow.h"
+#include "gui/kapedesign/importdialog.h"
 
 #include <algorithm>
 #include <cstring>

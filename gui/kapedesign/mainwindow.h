@@ -31,6 +31,7 @@ class SpeedBar;
 class Nyl_NBFileMgr;
 class ProjectTextFiles;
 class ResolutionGrid;
+class ImportDialog;
 class IDynamicLinkLibrary;
 class IHandler;
 class IListBox;
@@ -296,6 +297,8 @@ private:
   std::unique_ptr<IMenuBar> menuBar;
   std::unique_ptr<myInfoArea> infoLine;
   std::unique_ptr<SpeedBar> speedBar;
+  // The display-file import dialog, one at a time.
+  std::unique_ptr<ImportDialog> importDialog;
   std::unique_ptr<IMerrowHelpWindow> help;
   std::unique_ptr<IHandler> messageHandler;
   std::map<unsigned long, std::string> infoTexts;

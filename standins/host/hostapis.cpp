@@ -1,5 +1,6 @@
 #include "standins/host/hostapis.h"
 
+#include "standins/host/displayfiles.h"
 #include "standins/host/userspaces.h"
 #include "standins/host/wire.h"
 
@@ -18,6 +19,8 @@ namespace {
 constexpr std::size_t kLevelAt = 390, kProgramAt = 424, kPtfAt = 440;
 constexpr std::size_t kObjectDescriptionSize = kPtfAt + 10;
 constexpr std::size_t kCurrentLibraryAt = 138;
+// OBJD0400: the object's description size.
+constexpr std::size_t kDescriptionSizeAt = 472;
 
 std::filesystem::path descriptionPath(const std::filesystem::path& root, const std::string& library,
                                       const std::string& object, const std::string& type) {
@@ -36,6 +39,14 @@ void describeObject(int ccsid, const std::filesystem::path& root, std::vector<st
   const std::string library = fromHostField(parameters[3].substr(10, 10), ccsid);
   const std::string type = fromHostField(parameters[4], ccsid);
   std::ifstream in(descriptionPath(root, library, object, type));
+  // A display file (its DDS source among the members) describes itself.
+  if (!in && upper(type) == "*FILE") {
+    if (const std::uint32_t size = displayDescriptionSize(root, upper(library), upper(object))) {
+      if (parameters[0].size() >= kDescriptionSizeAt + 4)
+        parameters[0].replace(kDescriptionSizeAt, 4, bigEndian(size, 4));
+      return;
+    }
+  }
   if (!in) {
     raise(errorCode, "CPF9801", ccsid);
     return;
@@ -116,6 +127,7 @@ void userInformation(int ccsid, const std::filesystem::path& root, const std::st
 
 bool callHostApi(const std::string& program, const std::string& user, int ccsid,
                  const std::filesystem::path& root, std::vector<std::string>& parameters) {
+  if (callDisplayProgram(program, user, ccsid, root, parameters)) return true;
   if (program == "QUSROBJD") {
     describeObject(ccsid, root, parameters);
     return true;

@@ -96,8 +96,9 @@ void returnErrorCode(const std::vector<unsigned char>& e, void* errorCode) {
 }
 
 std::string hostName(const char* qualifiedName) {
+  // A library part may end early: the name is blank-padded to 20.
   std::string name(20, ' ');
-  if (qualifiedName) name.assign(qualifiedName, 20);
+  if (qualifiedName) name.replace(0, strnlen(qualifiedName, 20), qualifiedName, strnlen(qualifiedName, 20));
   HVNR_Convert_BPString_To_Ccsid(name.data(), 20, kHostCcsid);
   return name;
 }
@@ -117,6 +118,8 @@ extern "C" int SetServer(const char* location) {
   currentServer = location ? location : "";
   return 0;
 }
+
+extern "C" const char* CurrentServer() { return currentServer.c_str(); }
 
 extern "C" int RmtList(const char* selection, void*, const char* kind, const char* protocol, void*, void* buffer, void*,
                        void*, void*, void*, void*, void*, void*, void*) {
@@ -195,4 +198,35 @@ extern "C" int QUSROBJD(void* receiver, uint32_t length, const char* format, con
   returnErrorCode(e, errorCode);
   textsFromHost(receiver, length, {{kSystemLevelAt, 9}, {kLicensedProgramAt, 7}, {kPtfAt, 10}});
   return raised(e) ? kExceptionRaised : 0;
+}
+
+extern "C" int QUSDLTUS(const char* qualifiedName, void* errorCode) {
+  std::vector<unsigned char> e = hostErrorCode(errorCode);
+  const std::string name = hostName(qualifiedName);
+  const int rc = call("QUSDLTUS", {{name.data(), 20, kPassed}, {e.data(), kErrorCodeSize, kPassed}}, {nullptr, e.data()});
+  if (rc == 0) returnErrorCode(e, errorCode);
+  return rc;
+}
+
+extern "C" int AddProdLibraryList(const char*, int, void*, int) { return 0; }
+
+extern "C" int ViziBeep(int, int) { return 0; }
+
+extern "C" int QNYLLIBL(const char* qualifiedSpace, const char* format, const char* qualifiedName,
+                        const char* objectType, const char* attribute, std::string* list) {
+  constexpr std::size_t kListSize = 20000;
+  const std::string space = hostName(qualifiedSpace), name = hostName(qualifiedName);
+  const std::string f = hostText(format, 8), t = hostText(objectType, 10), a = hostText(attribute, 10);
+  std::vector<unsigned char> out(kListSize, 0), e(kErrorCodeSize, 0);
+  const int rc = call("QNYLLIBL",
+                      {{space.data(), 20, kPassed}, {f.data(), 8, kPassed}, {name.data(), 20, kPassed},
+                       {t.data(), 10, kPassed}, {a.data(), 10, kPassed}, {nullptr, kListSize, kReturned},
+                       {e.data(), kErrorCodeSize, kPassed}},
+                      {nullptr, nullptr, nullptr, nullptr, nullptr, out.data(), nullptr});
+  if (rc != 0) return rc;
+  const std::size_t count = std::min<std::size_t>(getBig32(out.data()), (kListSize - 4) / 10);
+  std::string names(reinterpret_cast<const char*>(out.data()) + 4, count * 10);
+  HVNR_Convert_BPString_From_Ccsid(names.data(), static_cast<int>(names.size()), kHostCcsid);
+  if (list) *list = names;
+  return 0;
 }
