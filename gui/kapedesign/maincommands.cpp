@@ -6,6 +6,8 @@
 #include "base/toolbase.h"
 #include "gui/kapedesign/mainwindow.h"
 #include "gui/kapedesign/importdialog.h"
+#include "gui/kapedesign/catalog.h"
+#include "gui/kapedesign/paletteentry.h"
 #include "gui/kapedesign/mainmenu.h"
 #include "gui/kapedesign/reffieldlist.h"
 #include "gui/kapedesign/names.h"
@@ -51,6 +53,23 @@ void checkOneOf(IMenu& menu, const Ids& ids, unsigned long checked) {
 bool isChecked(const IMenu& menu, unsigned long id) { return menu.containsItem(id) && menu.isItemChecked(id); }
 
 }  // namespace
+
+// The parts catalog as the import dialog sees it: an imported part becomes
+// an entry of the catalog's page of imported parts, labelled with its name.
+class CatalogForImport : public kapedesign::ImportCatalog {
+public:
+  explicit CatalogForImport(CatalogWindow& catalog) : catalog_(catalog) {}
+  bool containsPart(const std::string& name) const override { return catalog_.hasEntryLabelled(name); }
+  void addEntry(const kapedesign::ImportedPart& part, bool alsoOnPalette) override {
+    auto* entry = new PaletteEntry("", part.name, part.iconFile.empty() ? "<default>" : part.iconFile,
+                                   part.partFilePath, static_cast<std::uint8_t>(part.kind),
+                                   part.allFrameWindows ? 1 : 0, true);
+    catalog_.addEntry(entry, alsoOnPalette, true);
+  }
+
+private:
+  CatalogWindow& catalog_;
+};
 
 void MainWindow::buildHelpWindow() {
   help = std::make_unique<IMerrowHelpWindow>(IResourceId(kHelpTable, kapedesign::resourceModule()), this);
@@ -211,13 +230,14 @@ bool MainWindow::runViewCommand(unsigned long id) {
       return true;
     case 15102:
       // The import dialog: the visible one comes forward, else a new one
-      // (with the parts catalog once the designer has one).
+      // that enters its parts in the parts catalog.
       if (importDialog && importDialog->isVisible()) {
         importDialog->show();
         importDialog->setFocus();
       } else {
         importDialog.reset();
-        importDialog = std::make_unique<ImportDialog>(this, nullptr);
+        importCatalog.reset(catalog ? new CatalogForImport(*catalog) : nullptr);
+        importDialog = std::make_unique<ImportDialog>(this, importCatalog.get());
       }
       return true;
     case 15610:

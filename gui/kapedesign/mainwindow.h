@@ -32,6 +32,9 @@ class Nyl_NBFileMgr;
 class ProjectTextFiles;
 class ResolutionGrid;
 class ImportDialog;
+namespace kapedesign {
+class ImportCatalog;
+}
 class IDynamicLinkLibrary;
 class IHandler;
 class IListBox;
@@ -308,6 +311,8 @@ private:
   std::unique_ptr<ProjectPartsList> partsList;
   // The parts catalog, which owns the parts palette.
   std::unique_ptr<CatalogWindow> catalog;
+  // The catalog as the display-file import dialog enters its parts there.
+  std::unique_ptr<kapedesign::ImportCatalog> importCatalog;
   PartsPalette* palette = nullptr;
   std::unique_ptr<GridSettings> gridSettings;
   std::unique_ptr<RecentProjectList> recentProjects;

@@ -73,6 +73,9 @@ TEST(KapedesignImportRoad, AWindowRecordOfAHostDisplayFileBecomesADesign) {
   const fs::path design = install / "CTRL" / "CONFIRM0.ODF";
   EXPECT_TRUE(fs::exists(design)) << run.err;
   EXPECT_FALSE(fs::exists(install / "TMP" / "CONFIRM0.ODG"));
+  // The new part is an entry of the parts catalog, kept in the profile.
+  const std::string settings = testsupport::readFile(account.home() / ".config" / "ostrin" / "designer.ini");
+  EXPECT_NE(settings.find("CONFIRM0.ODF"), std::string::npos) << settings;
 }
 
 }  // namespace
