@@ -352,7 +352,7 @@ TEST_F(CalendarWindowTest, ToolTipsOfActiveDatesFollowThePointer) {
   // One tool tip window of the calendar's frame; the tool is the square.
   ASSERT_NE(calendar->toolTipWindow(), nullptr);
   EXPECT_EQ(calendar->toolTipWindow()->owner(), frame.get());
-  const CalendarWindow::Tool& tool = calendar->toolTips().front();
+  const CalendarWindow::Tool tool = calendar->toolTips().front();
   EXPECT_EQ(tool.window, calendar.get());
   EXPECT_EQ(tool.id, 0u);
   EXPECT_TRUE(tool.rect.contains(dayPoint(9)));
