@@ -144,24 +144,63 @@ int MainWindow::doCommand(IString& target, IString& command, IString& text) {
       reply = truth(srcEditor && srcEditor->isSourceFileOpen());
     } else if (c == "opensourcefile") {
       if (srcEditor) srcEditor->openSourceFile();
-    } else {
-      // Queries and commands of the editor: without an editor nobody
+    } else if (!srcEditor) {
+      // Queries and commands of the editor: without the editor link nobody
       // carries them out.
       status = kFailed;
+    } else if (c == "query") {
+      reply = SrcEditor::query(argument.str()).str();
+    } else {
+      // Any other command word: the argument is an editor command.
+      reply = std::to_string(SrcEditor::doit(argument.str()));
     }
   } else if (t == "subroutine") {
-    // The subroutines live in the program source behind the editor link;
-    // while there is no link these commands do nothing.
-    static const char* const kSubroutineCommands[] = {"deleteactionsub", "deleteusersub", "usersubroutine",
-                                                      "usersubroutines"};
-    if (std::find(std::begin(kSubroutineCommands), std::end(kSubroutineCommands), c) ==
-        std::end(kSubroutineCommands))
-      status = kUnknownCommand;
+    reply = runSubroutineCommand(c, argument, status);
   } else {
     status = kUnknownTarget;
   }
   text = kapedesign::composeReply(status, target, command, reply);
   return status;
+}
+
+// The subroutines of the program source, through the editor link (loaded
+// when it is not yet); without a link the commands do nothing.
+std::string MainWindow::runSubroutineCommand(const std::string& c, const IString& argument, int& status) {
+  const IString name = IString(argument).strip();
+  static const char* const kSubroutineCommands[] = {"deleteactionsub", "deleteusersub", "usersubroutine",
+                                                    "usersubroutines"};
+  if (std::find(std::begin(kSubroutineCommands), std::end(kSubroutineCommands), c) == std::end(kSubroutineCommands)) {
+    status = kUnknownCommand;
+    return "";
+  }
+  SrcEditor* link = sourceEditorLink();
+  if (c == "deleteactionsub") {
+    if (!link) return "";
+    // The subroutine's event links go first, then the subroutine.
+    const IString links = documentManager->getGUIDOMgrObject()->getLinkedPartEvents_E(name.c_str());
+    for (unsigned long i = 1; i <= links.numWords(); ++i) {
+      std::string words = links.word(i).str();
+      std::replace(words.begin(), words.end(), '+', ' ');
+      const IString event(words.c_str());
+      link->deleteLink(event.word(1), event.word(2), event.word(3));
+    }
+    link->deleteActionSubroutine(name);
+    return "";
+  }
+  if (c == "deleteusersub") {
+    if (link) link->deleteUserSubroutine(name);
+    return "";
+  }
+  if (c == "usersubroutine") {
+    if (link) link->createOrLocateUserSubroutine(name);
+    return "";
+  }
+  if (c == "usersubroutines") {
+    if (!link) return "";
+    link->openSourceFile();
+    return link->listUserSubroutines().str();
+  }
+  return "";
 }
 
 std::string MainWindow::runProjectCommand(const std::string& c, IString& text, int& status) {

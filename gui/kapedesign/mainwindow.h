@@ -281,6 +281,7 @@ private:
   void changeToRunTimeDirectory(const IString& name, const IString& directory);
   int askSaveChanges(unsigned long dialogId);
   std::string runProjectCommand(const std::string& command, IString& text, int& status);
+  std::string runSubroutineCommand(const std::string& command, const IString& argument, int& status);
   std::string runPartClassCommand(const std::string& command, const IString& argument, int& status);
   std::string runPartCommand(const std::string& command, const IString& argument, int& status);
   std::string runRegistryCommand(const std::string& command, const IString& argument, int& status);

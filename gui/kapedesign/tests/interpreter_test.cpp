@@ -525,3 +525,16 @@ TEST_F(CommandInterpreter, TheAutosaveOptionsDialog) {
   EXPECT_EQ(profile.getString("Autosave\\Time", ""), "12");
   EXPECT_NE(profile.getString("Autosave\\Options dialog position", ""), "");
 }
+
+// The subroutine commands load the editor link and reach the program
+// source; the editor's own queries answer once the link is there.
+TEST_F(CommandInterpreter, SubroutineCommandsReachTheProgramSourceThroughTheEditorLink) {
+  EXPECT_EQ(run("subroutine", "usersubroutine", "TOTALS"), (std::pair<int, std::string>{0, ""}));
+  const auto [status, list] = run("subroutine", "usersubroutines");
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(list.find("TOTALS"), std::string::npos) << list;
+  EXPECT_EQ(run("quillet", "issourcefileopen"), (std::pair<int, std::string>{0, "1"}));
+  EXPECT_EQ(run("quillet", "query", "doclist").first, 0);
+  EXPECT_EQ(run("subroutine", "deleteusersub", "TOTALS"), (std::pair<int, std::string>{0, ""}));
+  EXPECT_EQ(run("subroutine", "usersubroutines").second.find("TOTALS"), std::string::npos);
+}
