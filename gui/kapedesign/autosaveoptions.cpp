@@ -1,5 +1,6 @@
 #include "gui/kapedesign/autosaveoptions.h"
 
+#include "base/text.h"
 #include "gui/kapedesign/mainmenu.h"
 #include "gui/kapedesign/names.h"
 #include "gui/partcanvas/designutil.h"
@@ -9,12 +10,6 @@ namespace {
 template <class Control>
 Control& control(IFrameWindow& frame, unsigned long id) {
   return *dynamic_cast<Control*>(frame.windowWithId(id));
-}
-
-std::string stripped(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
 }  // namespace
@@ -67,7 +62,7 @@ bool AutosaveOptionsDialog::apply() {
     return false;
   }
   interval_ = static_cast<unsigned long>(spin.value());
-  std::string folder = stripped(control<IEntryField>(*this, kDirectoryId).text().str());
+  std::string folder = toolbase::strip(control<IEntryField>(*this, kDirectoryId).text().str());
   if (folder.empty()) {
     const std::string product = NylGlobal::getenv(getProductDirVariableName().c_str());
     if (!product.empty()) folder = product + "/Autosave";

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <sstream>
 #include <vector>
+#include "gui/kapedesign/designsupport.h"
 #include "gui/partcanvas/designutil.h"
 
 namespace {
@@ -44,15 +45,7 @@ std::string suffix(unsigned long message, unsigned long help) {
 
 }  // namespace
 
-bool HostNameChecker::isSimpleName(std::string name) const {
-  if (name.empty() || name.size() > 10) return false;
-  if (!isLetter(name[0]) && !isNational(name[0])) return false;
-  for (std::size_t i = 1; i < name.size(); ++i) {
-    const char c = name[i];
-    if (!isLetter(c) && !isDigit(c) && !isNational(c) && c != '_' && c != '.') return false;
-  }
-  return true;
-}
+bool HostNameChecker::isSimpleName(std::string name) const { return _isSimpleName(name.c_str(), 10); }
 
 bool HostNameChecker::isQuotedName(std::string name) const {
   if (name.size() < 2 || name.size() > 10 || name.front() != '"' || name.back() != '"') return false;
