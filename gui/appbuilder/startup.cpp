@@ -52,12 +52,6 @@ std::string buildTitle(const BuildSettings& settings) {
   return builderText(kTextBuildTitle) + " (" + builderText(target) + ") - " + builderText(kTextBuilderName);
 }
 
-std::string builderModuleCode(const std::string& argument0) {
-  const std::size_t slash = argument0.find_last_of("/\\");
-  const std::string name = slash == std::string::npos ? argument0 : argument0.substr(slash + 1);
-  return toolbase::upper(name.substr(0, 4));
-}
-
 std::string separateJavaCompilerOption(std::string options) {
   for (std::size_t at = options.find("/JC\""); at != std::string::npos; at = options.find("/JC\"", at + 4))
     options.insert(at + 3, " ");

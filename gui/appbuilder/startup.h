@@ -30,9 +30,6 @@ void parseBuilderOptions(const std::vector<std::string>& options, BuildSettings&
 // Text 8100, " (", the target's text, ") - ", text 15000.
 std::string buildTitle(const BuildSettings& settings);
 
-// The module code: the first four characters of the program's file name.
-std::string builderModuleCode(const std::string& argument0);
-
 // A Java build's options: every "/JC" directly followed by a quotation mark
 // gets one blank between them.
 std::string separateJavaCompilerOption(std::string options);

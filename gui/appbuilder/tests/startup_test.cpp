@@ -40,8 +40,6 @@ TEST(BuilderStart, CommandLineOptionsAndTitle) {
     EXPECT_EQ(settings.critical, c.critical);
     EXPECT_EQ(appbuilder::buildTitle(settings), c.title);
   }
-  EXPECT_EQ(appbuilder::builderModuleCode("/opt/ostrin/bin/appbuilder"), "APPB");
-  EXPECT_EQ(appbuilder::builderModuleCode("C:\\x\\kapebld.exe"), "KAPE");
 }
 
 TEST(BuilderStart, OptionTextEdits) {
