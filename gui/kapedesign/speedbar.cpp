@@ -47,7 +47,11 @@ SpeedBar::~SpeedBar() {
 }
 
 void SpeedBar::setButtons(std::string& list) {
-  for (const auto& b : buttons_) remove(b.get());
+  for (auto& b : buttons_) {
+    remove(b.get());
+    b->hide();
+    retired_.push_back(std::move(b));
+  }
   buttons_.clear();
   groupStarts_.clear();
   bool newGroup = true;

@@ -72,6 +72,10 @@ public:
 private:
   VProfile& profile_;
   std::vector<std::unique_ptr<IToolBarButton>> buttons_;
+  // Buttons replaced by setButtons, hidden until the bar goes: the list may
+  // be replaced from a button's own click (the customise dialog opened from
+  // the bar), and a button must not be destroyed under its own handler.
+  std::vector<std::unique_ptr<IToolBarButton>> retired_;
   std::vector<bool> groupStarts_;
   std::unique_ptr<IFlyOverHelpHandler> flyOverHelp_;
   unsigned long view_ = 0;
