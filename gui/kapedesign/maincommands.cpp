@@ -101,7 +101,10 @@ void MainWindow::command(unsigned long id, int fromMenu) {
       return;
     }
   }
+  const int outer = commandFromMenu;
+  commandFromMenu = fromMenu;
   command(id);
+  commandFromMenu = outer;
 }
 
 bool MainWindow::runViewCommand(unsigned long id) {

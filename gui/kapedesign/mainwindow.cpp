@@ -23,6 +23,7 @@
 #include "gui/kapedesign/resolutiongrid.h"
 #include "gui/kapedesign/speedbar.h"
 #include "gui/kapeca/srceditor.h"
+#include "gui/partcanvas/menumanager.h"
 #include "gui/partcanvas/pluginhost.h"
 #include "gui/partcanvas/saveablewindow.h"
 #include "gui/partmodel/documentmanager.h"
@@ -362,9 +363,11 @@ void MainWindow::runMenuCommand(unsigned long id) {
         if (!name.empty() && querySaveChanges()) openProject(name, 0);
       }
       if (id >= partsui::kViewInCatalog && id <= partsui::kViewHidden && catalog) catalog->applyPaletteView(id);
-      if (id == addres::kSaveAsCatalogEntry && catalog) kapedesign::addSelectedPartsToCatalog(this, *catalog);
-      // The builds, the views, the options and the help.
-      if (!runBuildCommand(id)) runViewCommand(id);
+      // The part commands, the builds, the views, the options, the tools
+      // and the help.
+      if (!runPartMenuCommand(id, MenuManager::lastRequesterType()) && !runBuildCommand(id) &&
+          !runToolCommand(id))
+        runViewCommand(id);
       break;
   }
 }
