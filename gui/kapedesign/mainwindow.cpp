@@ -365,7 +365,10 @@ void MainWindow::runMenuCommand(unsigned long id) {
       if (id >= partsui::kViewInCatalog && id <= partsui::kViewHidden && catalog) catalog->applyPaletteView(id);
       // The part commands, the builds, the views, the options, the tools
       // and the help.
-      if (!runPartMenuCommand(id, MenuManager::lastRequesterType()) && !runBuildCommand(id) &&
+      // A part command from a menu acts where that menu was made; from
+      // elsewhere (a key of the main window) on what the menu bar's would.
+      if (!runPartMenuCommand(id, commandFromMenu ? MenuManager::lastRequesterType() : MenuManager::kMenuBar) &&
+          !runBuildCommand(id) &&
           !runToolCommand(id))
         runViewCommand(id);
       break;

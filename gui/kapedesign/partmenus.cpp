@@ -282,7 +282,9 @@ void MainWindow::movePartInList(PWindow* part, int step) {
     const long count =
         parent ? static_cast<long>(parent->getPWindowCount(ev, 0)) : project.getNumberOfMainWindows_E();
     if (index + step < 0 || index + step >= count) return;
-    project.movePWindow_E(part, index, false, parent, parent, index + step, false);
+    // The part goes in before the entry at the new index (-1: at the end).
+    const long before = step < 0 ? index + step : (index + step + 1 >= count ? -1 : index + step + 1);
+    project.movePWindow_E(part, index, false, parent, parent, before, false);
     HierarchyChangeMessage moved;
     moved.kind = ProjectPartsList::kChildrenReordered;
     partsList->hierarchyChanged(&moved, parent);

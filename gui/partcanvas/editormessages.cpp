@@ -55,6 +55,7 @@ void showEditorNotice(IDesedit& editor, unsigned long number, QWidget* owner, ID
 
 void notifyPartAdded(IDesedit& editor, PWindow* part) { sendNotice(editor, 0, part, 0, 0); }
 void notifyPartChosen(IDesedit& editor, PWindow* part) { sendNotice(editor, 0, part, 0, 3); }
+void notifyPartChanged(IDesedit& editor, PWindow* part) { sendNotice(editor, 0, part, 0, 4); }
 void notifyPartRemoved(IDesedit& editor, unsigned long windowId, unsigned long partId) {
   sendNotice(editor, windowId, nullptr, partId, 1);
 }

@@ -25,6 +25,8 @@ inline constexpr unsigned long kMsgHierarchyChanged = 1224;
 // window id of 0 is the editor's own).
 PLAT_EXPORT void notifyPartAdded(IDesedit& editor, PWindow* part);
 PLAT_EXPORT void notifyPartChosen(IDesedit& editor, PWindow* part);
+// The part's name or text changed (its settings took them): the parts list shows them.
+PLAT_EXPORT void notifyPartChanged(IDesedit& editor, PWindow* part);
 PLAT_EXPORT void notifyPartRemoved(IDesedit& editor, unsigned long windowId, unsigned long partId);
 
 // The messages the editor sends to the designer's main window beside the

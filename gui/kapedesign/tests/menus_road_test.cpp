@@ -58,14 +58,14 @@ TEST(KapedesignMenusRoad, ANewProjectIsDesignedThroughTheMenusSavedAndReopened) 
           "menu Project > Save\nexpect Save Project As\nkey Ctrl+A\ntype " + shop +
           "\nkey Enter\nexpect shop.ivg\n" + expand +
           "click FrameWindowCanvas000000B FrameWindowCanvas\nmenu Selected > Settings\nexpect Name:\n" +
-          retype("FrameWindowCanvas000000B", "ORDERS") + "click Size\nclick General\nkey Alt+O\nexpect-not Frame Window Settings\nwait 300\n" +
+          retype("FrameWindowCanvas000000B", "ORDERS") + "click Size\nclick General\nkey Alt+O\nexpect-not Frame Window Settings\nexpect ORDERS FrameWindowCanvas\n" +
           "click PushButton000000E PushButton\nmenu Selected\nshot " + picture("kapedesign-selected-menu.png") +
           "\nkey Escape\nmenu Selected > Settings\nexpect Push Button Settings\n" +
           retype("PushButton000000E", "OKBUTTON") + retype("PushButton", "Order") +
           "click Size\nclick General\nshot " + picture("kapedesign-button-settings.png") +
-          "\nkey Alt+O\nexpect-not Push Button Settings\nwait 300\nclick AT 300 300 IN partslist\ndump\n"
-          "click PushButton000000E PushButton\nmenu Selected > Events > Press\nexpect BEGSR OKBUTTON+PRESS+ORDERS\n"
-          "click PushButton000000E PushButton\nmenu Project > Save\nexpect The project was saved\nwait 300\nquit\n");
+          "\nkey Alt+O\nexpect-not Push Button Settings\nexpect OKBUTTON Order\n"
+          "click OKBUTTON Order\nmenu Selected > Events > Press\nexpect BEGSR OKBUTTON+PRESS+ORDERS\n"
+          "click OKBUTTON Order\nmenu Project > Save\nexpect The project was saved\nwait 300\nquit\n");
   ASSERT_EQ(first.status, 0) << first.err << first.out;
   EXPECT_FALSE(fs::exists(account.work() / "SHOP.$LK"));
 
