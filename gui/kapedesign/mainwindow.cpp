@@ -96,6 +96,7 @@ MainWindow::MainWindow(int& ok)
   try {
     showDailyProductInfo();
     buildMenus();
+    connectDesignEditors(true);
     buildClientArea();
     buildSpeedBar();
     ITitle(this).setObjectText(NylMessageBox::messageText(msgid::kTitle));
@@ -167,6 +168,7 @@ MainWindow::MainWindow(int& ok)
 
 MainWindow::~MainWindow() {
   NylGlobal::b_IsBuilderClosing = 1;
+  connectDesignEditors(false);
   commandPost.reset();
   windowHandleBlock.reset();
   projectNameBlock.reset();

@@ -252,6 +252,9 @@ public:
   // submenu of the menu bar filled for the selected parts; a command of
   // those menus or of the parts list's, false for any other id.
   void fillPartSubmenu(unsigned long submenu);
+  // The commands and requests the design editors hand to the main window
+  // come to this one (on), or nowhere (off).
+  void connectDesignEditors(bool on);
   bool runPartMenuCommand(unsigned long id, int requester);
   // The designer's tools, web pages, plug-ins and the resolution grid
   // (toolcommands.cpp); false for any other id.

@@ -16,6 +16,7 @@
 #include "gui/kapeca/srceditor.h"
 #include "gui/partcanvas/clipboard.h"
 #include "gui/partcanvas/commandids.h"
+#include "gui/partcanvas/editormessages.h"
 #include "gui/partcanvas/menumanager.h"
 #include "gui/partcanvas/saveablewindow.h"
 #include "gui/partmodel/documentmanager.h"
@@ -96,6 +97,19 @@ void copyMenuItems(IMenu& bar, unsigned long into, const QMenu& from, bool enabl
   }
 }
 
+// The main window the design editors hand their commands to.
+MainWindow* editorsMainWindow = nullptr;
+
+// A command of a design editor, run once the editor's own event is done
+// (a reset deletes the editor's window).
+void postEditorCommand(IDesedit&, unsigned long command) {
+  if (editorsMainWindow) editorsMainWindow->postEvent(IMessageId::command, command);
+}
+
+void editorRequest(IDesedit&, unsigned long message, PWindow* part) {
+  if (editorsMainWindow && message == kMsgOpenDesignWindow) editorsMainWindow->showDesignWindow(part, true);
+}
+
 }  // namespace
 
 namespace kapedesign {
@@ -109,6 +123,13 @@ bool isMainWindowPartCommand(unsigned long id) {
 }
 
 }  // namespace kapedesign
+
+void MainWindow::connectDesignEditors(bool on) {
+  if (!on && editorsMainWindow != this) return;
+  editorsMainWindow = on ? this : nullptr;
+  setMainWindowCommandReceiver(on ? postEditorCommand : nullptr);
+  setMainWindowReceiver(on ? editorRequest : nullptr);
+}
 
 void MainWindow::fillPartSubmenu(unsigned long submenu) {
   IMenuBar& m = *menuBar;

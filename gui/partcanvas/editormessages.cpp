@@ -62,9 +62,16 @@ void notifyPartRemoved(IDesedit& editor, unsigned long windowId, unsigned long p
 
 namespace {
 MainWindowReceiver mainWindowReceiver = nullptr;
+MainWindowCommandReceiver mainWindowCommandReceiver = nullptr;
 }  // namespace
 
 void setMainWindowReceiver(MainWindowReceiver receiver) { mainWindowReceiver = receiver; }
+void setMainWindowCommandReceiver(MainWindowCommandReceiver receiver) { mainWindowCommandReceiver = receiver; }
+
+void IDesedit::sendToMainWindow(unsigned long id) {
+  sentToMainWindow_.push_back(id);
+  if (mainWindowCommandReceiver) mainWindowCommandReceiver(*this, id);
+}
 
 void notifyMainWindow1227(IDesedit& editor) {
   if (mainWindowReceiver) mainWindowReceiver(editor, kMsgTellMainWindow, nullptr);

@@ -37,5 +37,8 @@ inline constexpr unsigned long kMsgTellMainWindow = 1227;
 inline constexpr unsigned long kMsgOpenDesignWindow = 1325;
 using MainWindowReceiver = void (*)(IDesedit& editor, unsigned long message, PWindow* part);
 PLAT_EXPORT void setMainWindowReceiver(MainWindowReceiver receiver);
+// The commands an editor hands on to the main window go there.
+using MainWindowCommandReceiver = void (*)(IDesedit& editor, unsigned long command);
+PLAT_EXPORT void setMainWindowCommandReceiver(MainWindowCommandReceiver receiver);
 PLAT_EXPORT void notifyMainWindow1227(IDesedit& editor);
 PLAT_EXPORT void notifyMainWindow1325(IDesedit& editor, PWindow* part);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -20,6 +21,8 @@
 #include "gui/kapedesign/resolutiongrid.h"
 #include "gui/kapedesign/tests/testwindow.h"
 #include "gui/partcanvas/clipboard.h"
+#include "gui/partcanvas/commandids.h"
+#include "gui/partcanvas/idesedit.h"
 #include "gui/partcanvas/menumanager.h"
 #include "gui/partcanvas/saveablewindow.h"
 #include "platform/win/dirs.h"
@@ -153,6 +156,26 @@ TEST_F(PartMenus, PartsNoDesignWindowShowsAreCopiedMovedAndDeletedByTheMainWindo
   }
   // The account's clipboard is left empty for the other tests.
   ClipBoard(*window->projectPartsList().manager(), [](unsigned long, const std::string&) {}).emptyClipBoard();
+}
+
+TEST_F(PartMenus, TheCommandsADesignWindowHandsOnReachTheMainWindow) {
+  run("part", "opendesignwindow", "11");
+  ASSERT_EQ(SaveableWindow::allWindows().size(), 1u);
+  IDesedit* editor = SaveableWindow::allWindows().front()->editor();
+  ASSERT_NE(editor, nullptr);
+  editor->setActive(1);
+  PWindow* window = editor->getPWindow();
+  editor->setcursoredGlass(editor->glassOf(window), 1);
+  // The window's own pop-up menu made, then its reset chosen there: the
+  // main window closes the design window and opens the window as saved.
+  std::unique_ptr<QMenu> menu(MenuManager::loadMenu(menuid::kPartMenu, nullptr));
+  MenuManager::provideSelectedMenu(window, MenuManager::kPartPopup, *menu);
+  editor->command(editcmd::kDesignWindow, true);
+  IApplication::current().dispatchEventsFor(100);
+  ASSERT_EQ(SaveableWindow::allWindows().size(), 1u);
+  EXPECT_NE(SaveableWindow::allWindows().front()->editor(), editor);
+  // The button made since the project's start went with the reset.
+  EXPECT_EQ(run("part", "children", "11.12"), "");
 }
 
 TEST_F(PartMenus, TheResolutionFrameShowsTheChosenSizeAndChecksItsItem) {
