@@ -233,6 +233,19 @@ public:
   void enableAllNotebooks(int disable);
   void disableChildren();
   void enableChildren();
+  // The catalog, the palette, the design windows, the notebooks and the
+  // source editor take no input while a modal dialog of another library
+  // is open: from construction to destruction.
+  class ModalBracket {
+  public:
+    explicit ModalBracket(MainWindow& window) : window_(window) { window_.disableChildren(); }
+    ~ModalBracket() { window_.enableChildren(); }
+    ModalBracket(const ModalBracket&) = delete;
+    ModalBracket& operator=(const ModalBracket&) = delete;
+
+  private:
+    MainWindow& window_;
+  };
   // The part's event linked to its action subroutine, which the source
   // editor shows (made when missing); 0 when it cannot be (a name longer
   // than a subroutine's may be is shown and refused).

@@ -254,7 +254,10 @@ bool MainWindow::runPartMenuCommand(unsigned long id, int requester) {
       resetPart(part);
       break;
     case kSaveAsPartFile:
-      if (catalog) kapedesign::addSelectedPartsToCatalog(this, *catalog);
+      if (catalog) {
+        ModalBracket bracket(*this);
+        kapedesign::addSelectedPartsToCatalog(this, *catalog);
+      }
       break;
     case editcmd::kHelpText:
       if (part && srcEditor) {

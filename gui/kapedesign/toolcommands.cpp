@@ -127,16 +127,14 @@ bool MainWindow::runToolCommand(unsigned long id) {
       return true;
     case kAddPlugin:
       if (plugins) {
-        disableChildren();
+        ModalBracket bracket(*this);
         plugins->addPlugin(ownWidget());
-        enableChildren();
       }
       return true;
     case kPluginInfo:
       if (plugins) {
-        disableChildren();
+        ModalBracket bracket(*this);
         plugins->viewInfo(ownWidget(), kPluginInfoPanel, 1);
-        enableChildren();
       }
       return true;
     default:

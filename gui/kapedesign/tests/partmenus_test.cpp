@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 
 #include <algorithm>
@@ -176,6 +177,27 @@ TEST_F(PartMenus, TheCommandsADesignWindowHandsOnReachTheMainWindow) {
   EXPECT_NE(SaveableWindow::allWindows().front()->editor(), editor);
   // The button made since the project's start went with the reset.
   EXPECT_EQ(run("part", "children", "11.12"), "");
+}
+
+TEST_F(PartMenus, AModalBracketTakesInputFromTheNotebooksAndDesignWindowsAndGivesItBack) {
+  run("part", "opendesignwindow", "11");
+  run("part", "opensettings", "11.12.13");
+  IApplication::current().dispatchEventsFor(50);
+  QWidget* notebook = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->isVisible() && top->windowTitle() == "Push Button Settings") notebook = top;
+  ASSERT_NE(notebook, nullptr);
+  ASSERT_EQ(SaveableWindow::allWindows().size(), 1u);
+  QWidget* design = SaveableWindow::allWindows().front()->editor()->sizingFrame();
+  ASSERT_NE(design, nullptr);
+  {
+    MainWindow::ModalBracket bracket(*window);
+    EXPECT_FALSE(notebook->isEnabled());
+    EXPECT_FALSE(design->isEnabled());
+  }
+  EXPECT_TRUE(notebook->isEnabled());
+  EXPECT_TRUE(design->isEnabled());
+  notebook->close();
 }
 
 TEST_F(PartMenus, TheResolutionFrameShowsTheChosenSizeAndChecksItsItem) {
