@@ -79,7 +79,9 @@ TEST(KapedesignMenusRoad, ANewProjectIsDesignedThroughTheMenusSavedAndReopened) 
           "expect OKBUTTON Order\nclick OKBUTTON Order\nmenu Selected > Events\ndump\nkey Escape\nkey Escape\n"
           "click EntryField000000D EntryField\nmenu Edit\nshot " + picture("kapedesign-edit-menu.png") +
           "\nkey Escape\nmenu Edit > Duplicate\nwait 300\ndump\nmenu Edit > Delete\nexpect Delete\nclick Yes\n"
-          "wait 300\ndump\nshot " + picture("kapedesign-reopened-menus.png") + "\nmenu Project > Save\nwait 300\nquit\n");
+          "wait 300\ndump\nshot " + picture("kapedesign-reopened-menus.png") +
+          "\nmenu Plug-ins > Plug-in information...\nexpect No plug-ins are installed.\nclick OK\n"
+          "click ORDERS FrameWindowCanvas\nmenu Project > Save\nwait 300\nquit\n");
   ASSERT_EQ(second.status, 0) << second.err << second.out;
   EXPECT_NE(second.out.find("menu \"Press\" checked"), std::string::npos) << second.out;
 

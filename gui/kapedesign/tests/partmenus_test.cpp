@@ -18,7 +18,9 @@
 #include <thread>
 
 #include "gui/kapedesign/mainwindow.h"
+#include "gui/kapedesign/messagetexts.h"
 #include "gui/kapedesign/partslist.h"
+#include "gui/kapedesign/projecttexts.h"
 #include "gui/kapedesign/resolutiongrid.h"
 #include "gui/kapedesign/tests/testwindow.h"
 #include "gui/partcanvas/clipboard.h"
@@ -197,7 +199,17 @@ TEST_F(PartMenus, AModalBracketTakesInputFromTheNotebooksAndDesignWindowsAndGive
   }
   EXPECT_TRUE(notebook->isEnabled());
   EXPECT_TRUE(design->isEnabled());
+  // The notebook goes before its part does.
   notebook->close();
+  IApplication::current().dispatchEventsFor(50);
+}
+
+TEST_F(PartMenus, TheMessagesItemOpensTheProjectsMessageEditor) {
+  ASSERT_TRUE(menu().containsItem(15423));
+  window->command(15423, 1);
+  ASSERT_NE(window->textFiles(), nullptr);
+  ASSERT_NE(window->textFiles()->editor(), nullptr);
+  EXPECT_TRUE(window->textFiles()->editor()->isVisible());
 }
 
 TEST_F(PartMenus, TheResolutionFrameShowsTheChosenSizeAndChecksItsItem) {
