@@ -10,6 +10,8 @@
 #include <algorithm>
 
 #include "gui/kapedesign/mainwindow.h"
+#include "gui/kapedesign/catalog.h"
+#include "gui/kapedesign/palette.h"
 #include "gui/kapedesign/partslist.h"
 #include "gui/kapeca/srceditor.h"
 #include "gui/partcanvas/clipboard.h"
@@ -29,7 +31,7 @@ constexpr unsigned long kNothingSelected = 16212;
 constexpr unsigned long kCreateAnotherRefused = 4106;
 constexpr unsigned long kDuplicateRefused = 4105;
 constexpr unsigned long kResetFailed = 16234;
-constexpr unsigned long kSubroutineNameTooLong = 16235;
+constexpr unsigned long kSubroutineNameTooLong = 16245;
 
 // The part a parts-list item shows, or null.
 PWindow* partOf(const PartListItem* item) { return item ? item->part() : nullptr; }
@@ -208,13 +210,31 @@ void MainWindow::enableDesignWindows(int disable) {
     if (IDesedit* editor = window->editor()) disable ? editor->disableFrame() : editor->enableFrame();
 }
 
+void MainWindow::enableAllNotebooks(int disable) {
+  if (!partsList || !documentManager) return;
+  ormel::Environment* ev = documentManager->environment();
+  for (PartListItem* item : partsList->items(nullptr))
+    if (PWindow* part = item->part()) {
+      if (disable)
+        part->enableNotebook(ev, 0, 0, 0);
+      else
+        part->enableNotebook(ev, 1, 1, 0);
+    }
+}
+
 void MainWindow::disableChildren() {
+  if (catalog) catalog->disable();
+  if (palette) palette->disableFrame();
   enableDesignWindows(1);
+  enableAllNotebooks(1);
   if (srcEditor) srcEditor->nylDisable();
 }
 
 void MainWindow::enableChildren() {
+  if (catalog) catalog->enable();
+  if (palette) palette->enableFrame();
   enableDesignWindows(0);
+  enableAllNotebooks(0);
   if (srcEditor) srcEditor->nylEnable();
 }
 
@@ -273,6 +293,13 @@ void MainWindow::runPartsListCommand(unsigned long id, int requester) {
     }
     default:
       break;
+  }
+  if (kapedesign::isMainWindowPartCommand(id & ~listcmd::kFromAccelerator)) {
+    const int outer = commandFromMenu;
+    commandFromMenu = (id & listcmd::kFromAccelerator) ? 0 : 1;
+    runPartMenuCommand(id & ~listcmd::kFromAccelerator, requester);
+    commandFromMenu = outer;
+    return;
   }
   PWindow* part = requestingPart(requester);
   if (!part) return;

@@ -101,7 +101,10 @@ void MainWindow::command(unsigned long id, int fromMenu) {
       return;
     }
   }
+  const int outer = commandFromMenu;
+  commandFromMenu = fromMenu;
   command(id);
+  commandFromMenu = outer;
 }
 
 bool MainWindow::runViewCommand(unsigned long id) {
@@ -217,14 +220,16 @@ bool MainWindow::runViewCommand(unsigned long id) {
       }
       return true;
     case 15604:
-      if (GridDialog::customize(*gridSettings, ownWidget(), QSize(640, 480)) == GridDialog::kOk) {
+      if (ModalBracket bracket(*this); GridDialog::customize(*gridSettings, ownWidget(), QSize(640, 480)) == GridDialog::kOk) {
         m.checkItem(cmd::kGrid, gridSettings->getGridState() != 0);
         gridSettings->saveSettingsToProfile();
       }
       return true;
-    case 15603:
+    case 15603: {
+      ModalBracket bracket(*this);
       SpeedBarDialog(this, *speedBar);
       return true;
+    }
     case 15325:
       ReferencedFieldListDialog(this, documentManager ? documentManager->getGUIDOMgrObject() : nullptr, profile);
       return true;
@@ -261,9 +266,11 @@ bool MainWindow::runViewCommand(unsigned long id) {
     case 15803:
       tutorialRequested();
       return true;
-    case 15805:
+    case 15805: {
+      ModalBracket bracket(*this);
       ProductInfoWindow(0, this);
       return true;
+    }
     default:
       return false;
   }

@@ -32,7 +32,6 @@ constexpr unsigned long kOptionsSubmenu = 15600;
 constexpr unsigned long kWindowSubmenu = 15700;
 constexpr unsigned long kFirstWindowItem = 15701;
 constexpr unsigned long kLastWindowItem = 15797;
-constexpr unsigned long kEventsSubmenu = 16050;
 constexpr unsigned long kPartsListViews[] = {15328, 15330, 15331};
 constexpr unsigned long kProductInfoMs = 3000;
 
@@ -121,8 +120,7 @@ int MainWindow::menuShowing(unsigned long submenu) {
       return 1;
     case kSelectedSubmenu:
     case kEditSubmenu:
-    case kEventsSubmenu:
-      // Filled for the selected parts where the part menus are made.
+      fillPartSubmenu(submenu);
       return 1;
     case kOptionsSubmenu:
       enableMenuItem(m, 15301, !nonGuiMode);

@@ -68,6 +68,16 @@ PWindow* topLevelPartOf(ODFManager* documents, unsigned long number) {
   }
 }
 
+// A text of the resource module; empty when it has none of the id (a menu
+// item without a help text).
+std::string resourceText(unsigned long id) {
+  try {
+    return IApplication::current().userResourceLibrary().loadString(id).str();
+  } catch (const IException&) {
+    return "";
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<IHandler> MainWindow::makeMessageHandler() { return std::make_unique<MainWindowMessages>(*this); }
@@ -92,7 +102,7 @@ bool MainWindow::handleMessage(IEvent& event) {
   IEventResult result = 1;
   switch (event.eventId()) {
     case msg::kInfoText:
-      showInfo(p2 == 0 ? NylMessageBox::messageText(p1) : takeText(p1));
+      showInfo(p2 == 0 ? resourceText(p1) : takeText(p1));
       break;
     case msg::kRefreshCatalog:
     case msg::kShowPalette:

@@ -23,6 +23,7 @@
 #include "gui/kapedesign/resolutiongrid.h"
 #include "gui/kapedesign/speedbar.h"
 #include "gui/kapeca/srceditor.h"
+#include "gui/partcanvas/menumanager.h"
 #include "gui/partcanvas/pluginhost.h"
 #include "gui/partcanvas/saveablewindow.h"
 #include "gui/partmodel/documentmanager.h"
@@ -95,6 +96,7 @@ MainWindow::MainWindow(int& ok)
   try {
     showDailyProductInfo();
     buildMenus();
+    connectDesignEditors(true);
     buildClientArea();
     buildSpeedBar();
     ITitle(this).setObjectText(NylMessageBox::messageText(msgid::kTitle));
@@ -166,6 +168,7 @@ MainWindow::MainWindow(int& ok)
 
 MainWindow::~MainWindow() {
   NylGlobal::b_IsBuilderClosing = 1;
+  connectDesignEditors(false);
   commandPost.reset();
   windowHandleBlock.reset();
   projectNameBlock.reset();
@@ -362,9 +365,14 @@ void MainWindow::runMenuCommand(unsigned long id) {
         if (!name.empty() && querySaveChanges()) openProject(name, 0);
       }
       if (id >= partsui::kViewInCatalog && id <= partsui::kViewHidden && catalog) catalog->applyPaletteView(id);
-      if (id == addres::kSaveAsCatalogEntry && catalog) kapedesign::addSelectedPartsToCatalog(this, *catalog);
-      // The builds, the views, the options and the help.
-      if (!runBuildCommand(id)) runViewCommand(id);
+      // The part commands, the builds, the views, the options, the tools
+      // and the help.
+      // A part command from a menu acts where that menu was made; from
+      // elsewhere (a key of the main window) on what the menu bar's would.
+      if (!runPartMenuCommand(id, commandFromMenu ? MenuManager::lastRequesterType() : MenuManager::kMenuBar) &&
+          !runBuildCommand(id) &&
+          !runToolCommand(id))
+        runViewCommand(id);
       break;
   }
 }

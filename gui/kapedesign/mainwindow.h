@@ -65,6 +65,13 @@ inline constexpr unsigned long kPersistenceText = 15606;
 inline constexpr unsigned long kPersistenceBinary = 15607;
 }  // namespace cmd
 
+namespace kapedesign {
+// The commands of the part menus the main window dispatches.
+bool isPartMenuCommand(unsigned long id);
+// Those it carries out itself on the parts, wherever the parts are shown.
+bool isMainWindowPartCommand(unsigned long id);
+}  // namespace kapedesign
+
 // Private window messages of the main window.
 namespace winmsg {
 // Adds a frame window to the design (parameter 1: 0 for the default class,
@@ -221,8 +228,24 @@ public:
   void resetPart(PWindow* part);
   void applyGridState(int on);
   void enableDesignWindows(int disable);
+  // The settings notebooks of every part of the project take input (disable
+  // 0) or none (1).
+  void enableAllNotebooks(int disable);
   void disableChildren();
   void enableChildren();
+  // The catalog, the palette, the design windows, the notebooks and the
+  // source editor take no input while a modal dialog of another library
+  // is open: from construction to destruction.
+  class ModalBracket {
+  public:
+    explicit ModalBracket(MainWindow& window) : window_(window) { window_.disableChildren(); }
+    ~ModalBracket() { window_.enableChildren(); }
+    ModalBracket(const ModalBracket&) = delete;
+    ModalBracket& operator=(const ModalBracket&) = delete;
+
+  private:
+    MainWindow& window_;
+  };
   // The part's event linked to its action subroutine, which the source
   // editor shows (made when missing); 0 when it cannot be (a name longer
   // than a subroutine's may be is shown and refused).
@@ -238,6 +261,17 @@ public:
   // The project's message and help texts (projecttexts.cpp).
   ProjectTextFiles* textFiles();
   ResolutionGrid* grid() { return resolutionGrid.get(); }
+  // The part menus and part commands (partmenus.cpp): the Selected or Edit
+  // submenu of the menu bar filled for the selected parts; a command of
+  // those menus or of the parts list's, false for any other id.
+  void fillPartSubmenu(unsigned long submenu);
+  // The commands and requests the design editors hand to the main window
+  // come to this one (on), or nowhere (off).
+  void connectDesignEditors(bool on);
+  bool runPartMenuCommand(unsigned long id, int requester);
+  // The designer's tools, web pages, plug-ins and the resolution grid
+  // (toolcommands.cpp); false for any other id.
+  bool runToolCommand(unsigned long id);
 
 private:
   struct NewProject;
@@ -257,6 +291,12 @@ private:
   void buildSpeedBar();
   void placeInfoArea(unsigned long style);
   void runMenuCommand(unsigned long id);
+  // The parts leave the project (onto the clipboard when `cut`), their
+  // items the parts list, a window its design window.
+  void removeParts(const std::vector<PWindow*>& parts, bool cut);
+  // The part one place up (-1) or down (1) among its parent's parts.
+  void movePartInList(PWindow* part, int step);
+  void checkResolutionMenuItem();
   // The project menu, with the recent projects at its end.
   void rebuildProjectMenu();
   void addRecentProject(const IString& name);
@@ -294,6 +334,8 @@ private:
   std::unique_ptr<IDynamicLinkLibrary> srcEditorModule;
   int nonGuiMode = 0;
   int started = 0;
+  // 1 while the command being run came from the menu.
+  int commandFromMenu = 1;
   int fatalClose = 0;
 
   // The windows and tools.

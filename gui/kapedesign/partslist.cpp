@@ -281,6 +281,9 @@ void ProjectPartsList::hierarchyChanged(const HierarchyChangeMessage* notice, PW
     case kLocatePart:
       if (PartListItem* item = part ? itemOf(part) : findByIds(notice->partId, notice->windowId)) reveal(item, true);
       return;
+    case kPartChanged:
+      refreshItem(part ? itemOf(part) : findByIds(notice->partId, notice->windowId));
+      return;
     default:
       rebuild();
   }

@@ -78,7 +78,7 @@ public:
   // Views: A the windows only, B a tree with icons, C a tree by text.
   enum View { kViewA = 0, kViewB = 1, kViewC = 2 };
   // Kinds of a hierarchy notice.
-  enum Change { kPartAdded = 0, kPartRemoved = 1, kChildrenReordered = 2, kLocatePart = 3 };
+  enum Change { kPartAdded = 0, kPartRemoved = 1, kChildrenReordered = 2, kLocatePart = 3, kPartChanged = 4 };
 
   explicit ProjectPartsList(IWindow* mainWindow);
   ~ProjectPartsList() override;

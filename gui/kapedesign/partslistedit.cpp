@@ -321,6 +321,9 @@ QAction* addMenuItem(QMenu& menu, unsigned long id, const char* text) {
   return item;
 }
 
+// The main window's message that shows a text id in its information area.
+constexpr unsigned long kInfoTextMessage = 1124;
+
 QPointer<QMenu>& shownListMenu() {
   static QPointer<QMenu> menu;
   return menu;
@@ -374,6 +377,12 @@ QMenu* ProjectPartsList::showPopupMenu(PartListItem* item) {
     const unsigned long id = MenuManager::itemId(chosen);
     if (id != 0) sendCommand(id, 1);
   });
+  // A highlighted item's help text goes to the main window's information area.
+  const auto highlighted = [this](QAction* item) {
+    if (const unsigned long id = MenuManager::itemId(item); id != 0 && mainWindow_)
+      mainWindow_->postEvent(kInfoTextMessage, id, 0);
+  };
+  QObject::connect(menu, &QMenu::hovered, menu, highlighted);
   shownListMenu() = menu;
   const IPoint at = popUpPosition();
   menu->popup(ownWidget()->mapToGlobal(QPoint(static_cast<int>(at.x()), static_cast<int>(at.y()))));

@@ -55,15 +55,23 @@ void showEditorNotice(IDesedit& editor, unsigned long number, QWidget* owner, ID
 
 void notifyPartAdded(IDesedit& editor, PWindow* part) { sendNotice(editor, 0, part, 0, 0); }
 void notifyPartChosen(IDesedit& editor, PWindow* part) { sendNotice(editor, 0, part, 0, 3); }
+void notifyPartChanged(IDesedit& editor, PWindow* part) { sendNotice(editor, 0, part, 0, 4); }
 void notifyPartRemoved(IDesedit& editor, unsigned long windowId, unsigned long partId) {
   sendNotice(editor, windowId, nullptr, partId, 1);
 }
 
 namespace {
 MainWindowReceiver mainWindowReceiver = nullptr;
+MainWindowCommandReceiver mainWindowCommandReceiver = nullptr;
 }  // namespace
 
 void setMainWindowReceiver(MainWindowReceiver receiver) { mainWindowReceiver = receiver; }
+void setMainWindowCommandReceiver(MainWindowCommandReceiver receiver) { mainWindowCommandReceiver = receiver; }
+
+void IDesedit::sendToMainWindow(unsigned long id) {
+  sentToMainWindow_.push_back(id);
+  if (mainWindowCommandReceiver) mainWindowCommandReceiver(*this, id);
+}
 
 void notifyMainWindow1227(IDesedit& editor) {
   if (mainWindowReceiver) mainWindowReceiver(editor, kMsgTellMainWindow, nullptr);

@@ -25,6 +25,8 @@ inline constexpr unsigned long kMsgHierarchyChanged = 1224;
 // window id of 0 is the editor's own).
 PLAT_EXPORT void notifyPartAdded(IDesedit& editor, PWindow* part);
 PLAT_EXPORT void notifyPartChosen(IDesedit& editor, PWindow* part);
+// The part's name or text changed (its settings took them): the parts list shows them.
+PLAT_EXPORT void notifyPartChanged(IDesedit& editor, PWindow* part);
 PLAT_EXPORT void notifyPartRemoved(IDesedit& editor, unsigned long windowId, unsigned long partId);
 
 // The messages the editor sends to the designer's main window beside the
@@ -35,5 +37,8 @@ inline constexpr unsigned long kMsgTellMainWindow = 1227;
 inline constexpr unsigned long kMsgOpenDesignWindow = 1325;
 using MainWindowReceiver = void (*)(IDesedit& editor, unsigned long message, PWindow* part);
 PLAT_EXPORT void setMainWindowReceiver(MainWindowReceiver receiver);
+// The commands an editor hands on to the main window go there.
+using MainWindowCommandReceiver = void (*)(IDesedit& editor, unsigned long command);
+PLAT_EXPORT void setMainWindowCommandReceiver(MainWindowCommandReceiver receiver);
 PLAT_EXPORT void notifyMainWindow1227(IDesedit& editor);
 PLAT_EXPORT void notifyMainWindow1325(IDesedit& editor, PWindow* part);

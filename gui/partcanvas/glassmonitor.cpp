@@ -1,5 +1,7 @@
 #include "gui/partcanvas/glassmonitor.h"
 
+#include "gui/partcanvas/editormessages.h"
+#include "gui/partcanvas/glass.h"
 #include "gui/partcanvas/glasspane.h"
 #include "gui/partcanvas/idesedit.h"
 
@@ -11,8 +13,15 @@ void GlassMonitor::repaint() const {
   if (editor_ && editor_->pane()) editor_->pane()->update();
 }
 
-void GlassMonitor::nameChanged(PWindow*) { repaint(); }
-void GlassMonitor::textChanged(const IString&, const IString&) { repaint(); }
+void GlassMonitor::nameChanged(PWindow* part) {
+  repaint();
+  if (editor_ && part) notifyPartChanged(*editor_, part);
+}
+
+void GlassMonitor::textChanged(const IString&, const IString&) {
+  repaint();
+  if (IGlass* g = glass(); g && g->part()) notifyPartChanged(*editor_, g->part());
+}
 void GlassMonitor::settingsNotebookClosed() { repaint(); }
 void GlassMonitor::childChanged(PWindow*, unsigned long) { repaint(); }
 

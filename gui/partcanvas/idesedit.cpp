@@ -909,7 +909,7 @@ bool IDesedit::command(unsigned long id, bool fromEditor) {
     case editcmd::kHelpText:
     case editcmd::kOpenDesignWindow:
       // The main window carries these out for the design window.
-      sentToMainWindow_.push_back(id);
+      sendToMainWindow(id);
       return true;
     case editcmd::kShowMainWindow:
       if (parent_) {
@@ -930,7 +930,7 @@ bool IDesedit::command(unsigned long id, bool fromEditor) {
   // The plug-ins' commands and the main window's own range go to the main window.
   const bool plugin = PluginManager::PMainPluginManager()->ownsCommand(id);
   if (plugin || (id >= editcmd::kSentToMainFirst && id <= editcmd::kSentToMainLast)) {
-    sentToMainWindow_.push_back(id);
+    sendToMainWindow(id);
     return true;
   }
   return false;

@@ -383,6 +383,9 @@ private:
   InPlaceTextEditor* textEditor_ = nullptr;
   std::vector<std::string> messages_;
   std::vector<unsigned long> sentToMainWindow_;
+  // Hands a command on to the designer's main window (and keeps it in
+  // sentToMainWindow_).
+  void sendToMainWindow(unsigned long id);
 
   // The pointer action under way.
   enum class Action : unsigned char { kNone, kMove, kSize, kBand };

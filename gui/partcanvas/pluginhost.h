@@ -11,6 +11,7 @@
 class DoesCommands;
 class IString;
 class QMenu;
+class QWidget;
 
 class PLAT_EXPORT PluginManager {
 public:
@@ -35,6 +36,19 @@ public:
   int doCommand(IString& target, IString& command, IString& text);
   // Registers a plug-in file; 0 when it cannot be read.
   int addPlugin(const std::string& file);
+  // Asks the user for a plug-in file and registers it; 0 when none was.
+  int addPlugin(QWidget* owner);
+  // Shows what the plug-ins are (the help panel for the window's Help).
+  void viewInfo(QWidget* owner, unsigned long helpPanel, int modal);
+  // The context a plug-in entry's command wants: 1 none, 2 the requesting
+  // part's qualified name, 4 the selected parts' names; 0 when unknown.
+  int pluginContext(unsigned long id) const;
+  // Runs a plug-in entry's command with its context text; 1 when no
+  // plug-in owns the command.
+  int processPlugin(unsigned long id, const IString& context, IString& result);
+  // The designer's command a function key claimed by a plug-in stands
+  // for, 0 when no plug-in claims it.
+  unsigned long processPluginAccelerator(unsigned long id);
   void saveToProfile();
   const std::string& exchangeModule() const { return exchangeModule_; }
 

@@ -93,7 +93,7 @@ void IDesedit::createSticky(QPoint point) {
   const bool databaseReference = databaseReferenceLoaded();
   if (NylGlobal::b_IsPointAndClickOn && NylGlobal::b_IsAutoOff) {
     // One creation, then the designer unloads the pointer.
-    sentToMainWindow_.push_back(kUnloadPointer);
+    sendToMainWindow(kUnloadPointer);
     NylGlobal::b_IsPaletteStickyOn = 0;
     NylGlobal::b_IsDBRefStickyOn = 0;
     NylGlobal::str_StickyPartName.clear();

@@ -2,6 +2,9 @@
 // their command range is reserved all the same, and no target is theirs.
 #include "gui/partcanvas/pluginhost.h"
 
+#include <QFileDialog>
+#include <QMessageBox>
+
 #include <filesystem>
 
 #include "platform/classlib/istring.h"
@@ -37,6 +40,21 @@ int PluginManager::addPlugin(const std::string& file) {
   std::error_code error;
   return std::filesystem::is_regular_file(file, error) ? 1 : 0;
 }
+
+int PluginManager::addPlugin(QWidget* owner) {
+  const QString file = QFileDialog::getOpenFileName(owner, QStringLiteral("Add a Plug-in"));
+  return file.isEmpty() ? 0 : addPlugin(file.toStdString());
+}
+
+void PluginManager::viewInfo(QWidget* owner, unsigned long, int) {
+  QMessageBox::information(owner, QStringLiteral("Plug-ins"), QStringLiteral("No plug-ins are installed."));
+}
+
+int PluginManager::pluginContext(unsigned long) const { return 0; }
+
+int PluginManager::processPlugin(unsigned long, const IString&, IString&) { return 1; }
+
+unsigned long PluginManager::processPluginAccelerator(unsigned long) { return 0; }
 
 void PluginManager::saveToProfile() {}
 

@@ -1,0 +1,103 @@
+// The designer's user road in one walk on a fresh account, every step
+// through the staged program's windows: a new project saved under a name,
+// parts dropped from the palette, a part's settings changed in its
+// notebook opened from the Selected menu, its event linked to an action
+// subroutine, the project saved, the designer ended, started again and the
+// project reopened from the recent projects with everything in place; and
+// the Edit menu's commands on the parts.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/testsupport/scriptrun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+testsupport::ScriptStart designerRun(const testsupport::FreshAccount& account, const std::string& run,
+                                     std::vector<std::string> arguments = {}) {
+  testsupport::ScriptStart s = account.start(KAPEDESIGN, std::move(arguments));
+  s.folder = account.path() / run;
+  fs::create_directories(s.folder);
+  s.workingDirectory = account.work();
+  s.timeoutSeconds = 150;
+  return s;
+}
+
+std::string picture(const char* name) { return (fs::path(PICTURES_DIR) / name).string(); }
+
+// The palette's rows in its default order: the entry field first, the
+// push button the fourteenth; a click in the middle of a row picks it.
+std::string pickPaletteRow(int row) { return "click AT 30 " + std::to_string(10 + 18 * row) + " IN palette\n"; }
+
+std::string designDump(const testsupport::FreshAccount& account, const fs::path& design) {
+  const testsupport::ScriptRun dumped = testsupport::runScript(account.start(DESIGNDOC, {"dump", design.string()}), "");
+  return dumped.out;
+}
+
+TEST(KapedesignMenusRoad, ANewProjectIsDesignedThroughTheMenusSavedAndReopened) {
+  testsupport::FreshAccount account("kapedesign-menus-road");
+  const std::string shop = (account.work() / "shop.ivg").string();
+  // The tree of the new window opened item by item from its first row.
+  const std::string expand =
+      "click FrameWindowCanvas000000B FrameWindowCanvas\nkey Right\nkey Down\nkey Right\n";
+  const auto retype = [](const std::string& field, const std::string& text) {
+    return "click " + field + "\nkey Ctrl+A\ntype " + text + "\n";
+  };
+  // The day's product picture first; two parts dropped from the palette,
+  // the project saved under its name; the window and the button renamed
+  // and the button's text changed in their notebooks, opened from the
+  // Selected menu; the button's press linked to its action subroutine,
+  // which the source editor shows; saved.
+  const testsupport::ScriptRun first = testsupport::runScript(
+      designerRun(account, "first"),
+      "wait 3500\nexpect Untitled\n" + pickPaletteRow(0) + "drag palette to glasspane AT 40 300\nwait 300\n" +
+          pickPaletteRow(13) + "drag palette to glasspane AT 40 350\nwait 300\n"
+          "menu Project > Save\nexpect Save Project As\nkey Ctrl+A\ntype " + shop +
+          "\nkey Enter\nexpect shop.ivg\n" + expand +
+          "click FrameWindowCanvas000000B FrameWindowCanvas\nmenu Selected > Settings\nexpect Name:\n" +
+          retype("FrameWindowCanvas000000B", "ORDERS") + "click Size\nclick General\nkey Alt+O\nexpect-not Frame Window Settings\nexpect ORDERS FrameWindowCanvas\n" +
+          "click PushButton000000E PushButton\nmenu Selected\nshot " + picture("kapedesign-selected-menu.png") +
+          "\nkey Escape\nmenu Selected > Settings\nexpect Push Button Settings\n" +
+          retype("PushButton000000E", "OKBUTTON") + retype("PushButton", "Order") +
+          "click Size\nclick General\nshot " + picture("kapedesign-button-settings.png") +
+          "\nkey Alt+O\nexpect-not Push Button Settings\nexpect OKBUTTON Order\n"
+          "click OKBUTTON Order\nmenu Selected > Events > Press\nexpect BEGSR OKBUTTON+PRESS+ORDERS\n"
+          "click OKBUTTON Order\nmenu Project > Save\nexpect The project was saved\nwait 300\nquit\n");
+  ASSERT_EQ(first.status, 0) << first.err << first.out;
+  EXPECT_FALSE(fs::exists(account.work() / "SHOP.$LK"));
+
+  // Started again: the project from the recent projects, the parts as they
+  // were saved, the event's item checked; the entry field duplicated and
+  // the copy deleted again from the Edit menu.
+  const testsupport::ScriptRun second = testsupport::runScript(
+      designerRun(account, "second"),
+      "expect Untitled\nclick FrameWindowCanvas000000B FrameWindowCanvas\nmenu Project > 1 " + shop +
+          "\nexpect shop.ivg\nwait 500\nclick ORDERS FrameWindowCanvas\nkey Right\nkey Down\nkey Right\n"
+          "expect OKBUTTON Order\nclick OKBUTTON Order\nmenu Selected > Events\ndump\nkey Escape\nkey Escape\n"
+          "click EntryField000000D EntryField\nmenu Edit\nshot " + picture("kapedesign-edit-menu.png") +
+          "\nkey Escape\nmenu Edit > Duplicate\nwait 300\ndump\nmenu Edit > Delete\nexpect Delete\nclick Yes\n"
+          "wait 300\ndump\nshot " + picture("kapedesign-reopened-menus.png") +
+          "\nmenu Plug-ins > Plug-in information...\nexpect No plug-ins are installed.\nclick OK\n"
+          "click ORDERS FrameWindowCanvas\nmenu Project > Save\nwait 300\nquit\n");
+  ASSERT_EQ(second.status, 0) << second.err << second.out;
+  EXPECT_NE(second.out.find("menu \"Press\" checked"), std::string::npos) << second.out;
+
+  const std::string design = designDump(account, account.work() / "SHOP.ODF");
+  EXPECT_NE(design.find("PartName=ORDERS"), std::string::npos) << design;
+  EXPECT_NE(design.find("PartName=OKBUTTON"), std::string::npos) << design;
+  EXPECT_NE(design.find("EventNames=Press"), std::string::npos) << design;
+  EXPECT_NE(design.find("ActionSubroutineNames=OKBUTTON+PRESS+ORDERS"), std::string::npos) << design;
+  const std::string source = testsupport::readFile(account.work() / "SHOP.WZN");
+  EXPECT_NE(source.find("BEGSR OKBUTTON+PRESS+ORDERS"), std::string::npos) << source;
+  // The duplicate went again: one entry field is left.
+  std::size_t fields = 0;
+  for (std::size_t at = design.find("KAPESEntryField\n"); at != std::string::npos;
+       at = design.find("KAPESEntryField\n", at + 1))
+    ++fields;
+  EXPECT_EQ(fields, 1u) << design;
+}
+
+}  // namespace

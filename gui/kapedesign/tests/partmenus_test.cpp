@@ -1,0 +1,264 @@
+// The part menus of a main window in this process: the Selected and Edit
+// submenus made for the selection, the check that refuses a part command
+// from elsewhere with nothing to act on, the part commands on parts no
+// design window shows, the resolution frame's items, and the programs the
+// tool commands start.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "gui/kapedesign/mainwindow.h"
+#include "gui/kapedesign/messagetexts.h"
+#include "gui/kapedesign/partslist.h"
+#include "gui/kapedesign/projecttexts.h"
+#include "gui/kapedesign/resolutiongrid.h"
+#include "gui/kapedesign/tests/testwindow.h"
+#include "gui/partcanvas/clipboard.h"
+#include "gui/partcanvas/commandids.h"
+#include "gui/partcanvas/idesedit.h"
+#include "gui/partcanvas/menumanager.h"
+#include "gui/partcanvas/saveablewindow.h"
+#include "platform/win/dirs.h"
+#include "platform/win/process.h"
+#include "platform/testsupport/testsupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PartMenus : public ::testing::Test {
+protected:
+  void SetUp() override {
+    IApplication::current().setUserResourceLibrary("KAPERC");
+    window = kapedesigntest::startMainWindow();
+    ASSERT_NE(window, nullptr);
+    // The new project's window closed: its parts have no glasses.
+    while (!SaveableWindow::allWindows().empty())
+      SaveableWindow::DeleteDesignEditWindow(SaveableWindow::allWindows().front());
+    ASSERT_EQ(run("part", "createchild", "11.12 KAPESPushButton"), "11.12.13");
+  }
+  void TearDown() override {
+    NylMessageBox::setQuietAnswer(0);
+    delete window;
+  }
+  std::string run(const char* target, const char* command, const char* argument = "") {
+    IString t = target, c = command, text = argument;
+    window->doCommand(t, c, text);
+    return text.str();
+  }
+  void select(const char* part) { run("part", "setselected", part); }
+  // A command of the Selected or Edit menu as the user chooses it: the
+  // menus are made as they open.
+  void choose(unsigned long id) {
+    window->menuShowing(15400);
+    window->menuShowing(15501);
+    window->command(id, 1);
+  }
+  void selectNothing() {
+    ProjectPartsList& list = window->projectPartsList();
+    for (PartListItem* item = list.selectedItem(); item; item = list.selectedItem()) item->setSelectedMark(false);
+  }
+  IMenuBar& menu() { return window->mainMenu(); }
+  MainWindow* window = nullptr;
+};
+
+TEST_F(PartMenus, TheSelectedAndEditMenusAreMadeForTheSelection) {
+  select("11.12.13");
+  window->menuShowing(15400);
+  window->menuShowing(15501);
+  // The button's own commands, its events, and the edit commands enabled.
+  for (const unsigned long id : {15402ul, 16619ul, 16607ul, 16608ul}) EXPECT_TRUE(menu().containsItem(id)) << id;
+  for (const unsigned long id : {15512ul, 15513ul, 15515ul, 15517ul}) EXPECT_TRUE(menu().isItemEnabled(id)) << id;
+  // Made anew, never twice.
+  const unsigned long items = menu().numberOfItems(15400);
+  window->menuShowing(15400);
+  EXPECT_EQ(menu().numberOfItems(15400), items);
+
+  selectNothing();
+  window->menuShowing(15400);
+  window->menuShowing(15501);
+  EXPECT_EQ(menu().numberOfItems(15400), 0u);
+  ASSERT_TRUE(menu().containsItem(15512));
+  for (const unsigned long id : {15510ul, 15512ul, 15513ul, 15516ul, 15517ul, 15518ul})
+    EXPECT_FALSE(menu().isItemEnabled(id)) << id;
+}
+
+TEST_F(PartMenus, AnItemHighlightedOnThePartsListsMenuShowsItsHelpText) {
+  ProjectPartsList& list = window->projectPartsList();
+  PartListItem* button = list.itemOf(list.findByIds(13, 11) ? list.findByIds(13, 11)->part() : nullptr);
+  ASSERT_NE(button, nullptr);
+  QMenu* menu = list.showPopupMenu(button);
+  ASSERT_NE(menu, nullptr);
+  QAction* settings = MenuManager::findItem(*menu, 15402);
+  ASSERT_NE(settings, nullptr);
+  settings->hover();
+  IApplication::current().dispatchEventsFor(50);
+  EXPECT_EQ(window->infoText().str(), "The part's settings");
+  menu->close();
+}
+
+TEST_F(PartMenus, APartCommandFromElsewhereWithNothingSelectedIsRefused) {
+  selectNothing();
+  const struct {
+    unsigned long command;
+    const char* message;
+  } cases[] = {{15512, "The command is not available now."},
+               {15514, "Another part like it cannot be made now."},
+               {15515, "The parts cannot be duplicated now."}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    testing::internal::CaptureStderr();
+    window->command(c.command, 0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(c.message), std::string::npos) << said;
+  }
+  EXPECT_EQ(run("part", "children", "11.12"), "11.12.13");
+  // From the menu the check is skipped; the selection decides.
+  select("11.12.13");
+  testing::internal::CaptureStderr();
+  window->command(15515, 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr().find("cannot be duplicated"), std::string::npos);
+  EXPECT_EQ(run("part", "children", "11.12"), "11.12.13 11.12.14");
+}
+
+TEST_F(PartMenus, PartsNoDesignWindowShowsAreCopiedMovedAndDeletedByTheMainWindow) {
+  // Each step: the part selected, the command chosen, the answer to a
+  // question, and the canvas's parts afterwards.
+  const struct {
+    const char* selected;
+    unsigned long command;
+    int answer;
+    const char* children;
+  } steps[] = {
+      {"11.12.13", 15515, 0, "11.12.13 11.12.14"},                     // duplicated beside itself
+      {"11.12.13", 16618, 0, "11.12.14 11.12.13"},                     // one place down
+      {"11.12.13", 16617, 0, "11.12.13 11.12.14"},                     // and up again
+      {"11.12.13", 15513, 0, "11.12.13 11.12.14"},                     // copied
+      {"11.12", 15516, 0, "11.12.13 11.12.14 11.12.15"},               // pasted into the canvas
+      {"11.12.14", 15517, NylMessageBox::kNo, "11.12.13 11.12.14 11.12.15"},  // delete asks: No keeps it
+      {"11.12.14", 15517, NylMessageBox::kYes, "11.12.13 11.12.15"},          // Yes deletes it
+      {"11.12.15", 15512, 0, "11.12.13"},                              // cut onto the clipboard
+      {"11.12", 15516, 0, "11.12.13 11.12.16"},                        // and pasted back
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(std::to_string(step.command) + " on " + step.selected);
+    select(step.selected);
+    NylMessageBox::setQuietAnswer(step.answer);
+    choose(step.command);
+    EXPECT_EQ(run("part", "children", "11.12"), step.children);
+  }
+  // The account's clipboard is left empty for the other tests.
+  ClipBoard(*window->projectPartsList().manager(), [](unsigned long, const std::string&) {}).emptyClipBoard();
+}
+
+TEST_F(PartMenus, TheCommandsADesignWindowHandsOnReachTheMainWindow) {
+  run("part", "opendesignwindow", "11");
+  ASSERT_EQ(SaveableWindow::allWindows().size(), 1u);
+  IDesedit* editor = SaveableWindow::allWindows().front()->editor();
+  ASSERT_NE(editor, nullptr);
+  editor->setActive(1);
+  PWindow* window = editor->getPWindow();
+  editor->setcursoredGlass(editor->glassOf(window), 1);
+  // The window's own pop-up menu made, then its reset chosen there: the
+  // main window closes the design window and opens the window as saved.
+  std::unique_ptr<QMenu> menu(MenuManager::loadMenu(menuid::kPartMenu, nullptr));
+  MenuManager::provideSelectedMenu(window, MenuManager::kPartPopup, *menu);
+  editor->command(editcmd::kDesignWindow, true);
+  IApplication::current().dispatchEventsFor(100);
+  ASSERT_EQ(SaveableWindow::allWindows().size(), 1u);
+  EXPECT_NE(SaveableWindow::allWindows().front()->editor(), editor);
+  // The button made since the project's start went with the reset.
+  EXPECT_EQ(run("part", "children", "11.12"), "");
+}
+
+TEST_F(PartMenus, AModalBracketTakesInputFromTheNotebooksAndDesignWindowsAndGivesItBack) {
+  run("part", "opendesignwindow", "11");
+  run("part", "opensettings", "11.12.13");
+  IApplication::current().dispatchEventsFor(50);
+  QWidget* notebook = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->isVisible() && top->windowTitle() == "Push Button Settings") notebook = top;
+  ASSERT_NE(notebook, nullptr);
+  ASSERT_EQ(SaveableWindow::allWindows().size(), 1u);
+  QWidget* design = SaveableWindow::allWindows().front()->editor()->sizingFrame();
+  ASSERT_NE(design, nullptr);
+  {
+    MainWindow::ModalBracket bracket(*window);
+    EXPECT_FALSE(notebook->isEnabled());
+    EXPECT_FALSE(design->isEnabled());
+  }
+  EXPECT_TRUE(notebook->isEnabled());
+  EXPECT_TRUE(design->isEnabled());
+  // The notebook goes before its part does.
+  notebook->close();
+  IApplication::current().dispatchEventsFor(50);
+}
+
+TEST_F(PartMenus, TheMessagesItemOpensTheProjectsMessageEditor) {
+  ASSERT_TRUE(menu().containsItem(15423));
+  window->command(15423, 1);
+  ASSERT_NE(window->textFiles(), nullptr);
+  ASSERT_NE(window->textFiles()->editor(), nullptr);
+  EXPECT_TRUE(window->textFiles()->editor()->isVisible());
+}
+
+TEST_F(PartMenus, TheResolutionFrameShowsTheChosenSizeAndChecksItsItem) {
+  window->command(15338, 1);
+  EXPECT_EQ(window->grid()->width(), 800);
+  EXPECT_EQ(window->grid()->height(), 600);
+  for (unsigned long id = 15336; id <= 15341; ++id) EXPECT_EQ(menu().isItemChecked(id), id == 15338) << id;
+  window->command(15336, 1);
+  EXPECT_EQ(window->grid()->width(), 0);
+  EXPECT_TRUE(menu().isItemChecked(15336));
+  EXPECT_FALSE(menu().isItemChecked(15338));
+}
+
+TEST_F(PartMenus, TheErrorLogAndTheWebPagesStartTheirProgramsWithTheirCommandLines) {
+  testsupport::TempDir folder("kapedesign-tools");
+  const fs::path bin = folder.path() / "bin", said = folder.path() / "said";
+  fs::create_directories(bin);
+  fs::create_directories(folder.path() / "MACROS");
+  std::ofstream(folder.path() / "MACROS" / "HTMTEM.HTM") << "<html></html>\n";
+  // Programs of the path that write their arguments, one line each.
+  for (const char* program : {"merrowedit", "xdg-open"}) {
+    std::ofstream(bin / program) << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done >> " << said.string()
+                                 << "\n";
+    fs::permissions(bin / program, fs::perms::owner_all);
+  }
+  const std::string path = plat::getEnv("PATH").value_or("");
+  const std::string productDir = plat::getEnv("TOLQADIR").value_or("");
+  plat::setEnv("PATH", bin.string() + ":" + path);
+  plat::setEnv("TOLQADIR", folder.path().string());
+  const auto heard = [&](std::size_t lines) {
+    std::string text;
+    for (int i = 0; i < 100; ++i) {
+      text = testsupport::readFile(said);
+      if (static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) >= lines) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return text;
+  };
+  window->command(15118, 1);
+  const std::string log = heard(3);
+  window->command(15820, 1);
+  const std::string page = heard(4);
+  plat::setEnv("PATH", path);
+  if (productDir.empty())
+    plat::unsetEnv("TOLQADIR");
+  else
+    plat::setEnv("TOLQADIR", productDir);
+  EXPECT_EQ(log, "/MERROW\n" + (plat::configDir() / "Shared Files" / "KAPCERRS.LOG").string() + "\n/v\n");
+  EXPECT_EQ(page.substr(log.size()), "https://ostrin.example/software/ad/plenvo/support\n");
+}
+
+}  // namespace

@@ -1,0 +1,152 @@
+// The main window's commands that start the designer's tools and web
+// pages, the plug-ins' commands and menu, the project's message and help
+// texts, and the resolution grid's size.
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "gui/kapedesign/mainwindow.h"
+#include "gui/kapedesign/names.h"
+#include "gui/kapedesign/partslist.h"
+#include "gui/kapedesign/projecttexts.h"
+#include "gui/kapedesign/resolutiongrid.h"
+#include "gui/partcanvas/menumanager.h"
+#include "gui/partcanvas/pluginhost.h"
+#include "gui/partmodel/documentmanager.h"
+#include "gui/partmodel/parts/pwindow.h"
+#include "platform/win/dirs.h"
+#include "platform/win/install.h"
+#include "platform/win/process.h"
+
+namespace {
+
+constexpr unsigned long kOrganizer = 15114;
+constexpr unsigned long kErrorLog = 15118;
+constexpr unsigned long kProjectTexts = 15423;
+constexpr unsigned long kFirstResolution = 15336, kLastResolution = 15341;
+constexpr unsigned long kAddPlugin = 16804, kPluginInfo = 16806, kPluginInfoPanel = 16802;
+constexpr unsigned long kFirstPluginEntry = 16820, kLastPluginEntry = 16919;
+constexpr unsigned long kFirstFunctionKey = 14351, kLastFunctionKey = 14410;
+constexpr unsigned long kFirstWebPage = 15817, kLastWebPage = 15820;
+// Kinds of context a plug-in entry asks for.
+constexpr int kPartContext = 2, kSelectionContext = 4;
+
+// The product's web server and the pages of commands 15817 to 15820.
+constexpr const char* kWebServer = "https://ostrin.example";
+constexpr const char* kWebPages[] = {"/software/ad/plenvo", "/software/ad/plenvo/download/downwind.htm",
+                                     "/software/ad/plenvo/support/wintips.html", "/software/ad/plenvo/support"};
+
+// A program of the path, else of the tool set's programs; empty when
+// neither has it.
+std::string programPath(const std::string& name) {
+  std::stringstream dirs(plat::getEnv("PATH").value_or(""));
+  std::error_code error;
+  for (std::string dir; std::getline(dirs, dir, ':');)
+    if (!dir.empty() && std::filesystem::is_regular_file(std::filesystem::path(dir) / name, error))
+      return (std::filesystem::path(dir) / name).string();
+  const std::filesystem::path staged = plat::installDir(plat::InstallDir::Bin) / name;
+  return std::filesystem::is_regular_file(staged, error) ? staged.string() : "";
+}
+
+// Starts a program that runs on by itself; a start that fails is not told.
+void startDetached(const std::string& name, const std::vector<std::string>& arguments) {
+  const std::string program = programPath(name);
+  if (program.empty()) return;
+  try {
+    plat::ProcessOptions options;
+    options.hidden = true;
+    plat::Process::start(program, arguments, options);
+  } catch (const std::exception&) {
+  }
+}
+
+}  // namespace
+
+bool MainWindow::runToolCommand(unsigned long id) {
+  PluginManager* plugins = pluginManager.get();
+  if (id >= kFirstPluginEntry && id <= kLastPluginEntry) {
+    if (!plugins) return true;
+    const int requester = MenuManager::lastRequesterType();
+    int context = plugins->pluginContext(id);
+    if (context == 0) context = 1;
+    // The part a plug-in works on, by its names in the parts list.
+    const auto qualified = [this](PWindow* part) {
+      PartListItem* item = part ? partsList->itemOf(part) : nullptr;
+      if (!item) return std::string();
+      std::string name = ProjectPartsList::itemName(item).str();
+      for (PartListItem* up = partsList->parentItem(item); up; up = partsList->parentItem(up))
+        name = ProjectPartsList::itemName(up).str() + "." + name;
+      return name;
+    };
+    std::string text;
+    if (context == kPartContext) {
+      text = qualified(requestingPart(requester));
+    } else if (context == kSelectionContext) {
+      std::vector<PWindow*> parts;
+      selectedParts(parts, requester);
+      for (PWindow* part : parts) text += (text.empty() ? "" : " ") + qualified(part);
+    }
+    IString result;
+    plugins->processPlugin(id, text, result);
+    return true;
+  }
+  if (id >= kFirstFunctionKey && id <= kLastFunctionKey) {
+    if (const unsigned long command = plugins ? plugins->processPluginAccelerator(id) : 0)
+      postEvent(IMessageId::command, command);
+    return true;
+  }
+  if (id >= kFirstResolution && id <= kLastResolution) {
+    const auto& size = ResolutionGrid::kSizes[id - kFirstResolution];
+    if (resolutionGrid) resolutionGrid->show(size[0], size[1]);
+    checkResolutionMenuItem();
+    return true;
+  }
+  if (id >= kFirstWebPage && id <= kLastWebPage) {
+    // The page in the program the desktop opens web pages with, once the
+    // product's page template is there.
+    const std::string dir = NylGlobal::getenv(getProductDirVariableName().c_str());
+    std::error_code error;
+    if (!dir.empty() && std::filesystem::is_regular_file(std::filesystem::path(dir) / "MACROS" / "HTMTEM.HTM", error))
+      startDetached("xdg-open", {std::string(kWebServer) + kWebPages[id - kFirstWebPage]});
+    return true;
+  }
+  switch (id) {
+    case kOrganizer: {
+      IString file;
+      askForProjectFile(file);
+      if (!file.empty()) startDetached("kapeporg", {file.str(), "/GUI"});
+      return true;
+    }
+    case kErrorLog:
+      // The record-access library's error log in the source editor, for viewing.
+      startDetached("merrowedit", {"/MERROW", (plat::configDir() / "Shared Files" / "KAPCERRS.LOG").string(), "/v"});
+      return true;
+    case kProjectTexts:
+      if (ProjectTextFiles* texts = textFiles()) texts->openEditor();
+      return true;
+    case kAddPlugin:
+      if (plugins) {
+        ModalBracket bracket(*this);
+        plugins->addPlugin(ownWidget());
+      }
+      return true;
+    case kPluginInfo:
+      if (plugins) {
+        ModalBracket bracket(*this);
+        plugins->viewInfo(ownWidget(), kPluginInfoPanel, 1);
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
+void MainWindow::checkResolutionMenuItem() {
+  const int width = resolutionGrid ? resolutionGrid->width() : 0, height = resolutionGrid ? resolutionGrid->height() : 0;
+  for (unsigned long id = kFirstResolution; id <= kLastResolution; ++id) {
+    const auto& size = ResolutionGrid::kSizes[id - kFirstResolution];
+    const bool none = id == kFirstResolution && (width == 0 || height == 0);
+    if (menuBar->containsItem(id)) menuBar->checkItem(id, none || (size[0] == width && size[1] == height));
+  }
+}
