@@ -2,6 +2,7 @@
 // the save question, and the command dispatcher of its menus.
 #include "gui/kapedesign/mainwindow.h"
 #include "gui/kapedesign/importdialog.h"
+#include "gui/kapedesign/startprogress.h"
 
 #include <algorithm>
 #include <cstring>
@@ -94,6 +95,7 @@ MainWindow::MainWindow(int& ok)
   if (!ok) return;
   try {
     showDailyProductInfo();
+    startProgressWindow();
     buildMenus();
     buildClientArea();
     buildSpeedBar();
@@ -109,18 +111,22 @@ MainWindow::MainWindow(int& ok)
       if (isClass) addFrameWindow(name, 1);
     });
   } catch (const MgrException&) {
+    stopProgressWindow();
     messageBox->show(msgid::kStartFailed, NylMessageBox::kErrorWithHelp, 1);
     ok = 0;
     return;
   } catch (const IException& e) {
+    stopProgressWindow();
     messageBox->showWithString(e.text(0), NylMessageBox::kErrorWithHelp, 1);
     ok = 0;
     return;
   } catch (const std::exception&) {
+    stopProgressWindow();
     messageBox->show(msgid::kStartFailed, NylMessageBox::kErrorWithHelp, 1);
     ok = 0;
     return;
   }
+  NylGlobal::b_SingleNB = profile->isSingleNB();
 
   // The Java class path of the designer's archive and the beans.
   NylGlobal::findJVMInPath();
@@ -155,10 +161,13 @@ MainWindow::MainWindow(int& ok)
     } catch (const IException&) {
       // Commands from other processes cannot come; the designer works alone.
     }
+    stopProgressWindow();
     show();
     if (!nonGuiMode) catalog->applyPaletteView(CatalogWindow::viewCommand(profile->getPaletteView()));
     partsList->window().setFocus();
+    acceptDroppedFiles();
   }
+  stopProgressWindow();
   started = 1;
   if (!startedEmpty) NylGlobal::_currentlyInitializing = 0;
   if (nonGuiMode) postEvent(IMessageId::command, cmd::kHidePalette);
@@ -172,6 +181,8 @@ MainWindow::~MainWindow() {
   if (frameHandler) frameHandler->stopHandlingEventsFor(this);
   if (commandHandler) commandHandler->stopHandlingEventsFor(this);
   if (mergeRequests) mergeRequests->stopHandlingEventsFor(this);
+  if (dropHandler && partsList) dropHandler->stopHandlingEventsFor(&partsList->window());
+  startProgress.reset();
   projectTextFiles.reset();
   closeDesignWindows();
   PaletteEntryBase::setTopLevelCreator(nullptr);
@@ -363,8 +374,8 @@ void MainWindow::runMenuCommand(unsigned long id) {
       }
       if (id >= partsui::kViewInCatalog && id <= partsui::kViewHidden && catalog) catalog->applyPaletteView(id);
       if (id == addres::kSaveAsCatalogEntry && catalog) kapedesign::addSelectedPartsToCatalog(this, *catalog);
-      // The builds, the views, the options and the help.
-      if (!runBuildCommand(id)) runViewCommand(id);
+      // The builds, the dialogs, the views, the options and the help.
+      if (!runBuildCommand(id) && !runDialogCommand(id)) runViewCommand(id);
       break;
   }
 }
