@@ -44,11 +44,11 @@ TEST(KapedesignDialogsRoad, TabOrderPreferencesAndProjectInformationAreKept) {
       "click FrameWindowCanvas000000B FrameWindowCanvas\nkey Ctrl+*\n"
       "popup Canvas000000C\nclick Tab order...\nexpect Tab Order\n"
       "shot " + dialogPicture("kapedesign-taborder.png") + "\n"
-      "click PushButton000000E\nclick Up\n"
+      "click PushButton000000E\nkey Ctrl+Up\n"
       "popup PushButton000000E\nclick Tab stop on or off\n"
       "shot " + dialogPicture("kapedesign-taborder-changed.png") + "\n"
       "click OK\n"
-      "click FrameWindowCanvas000000B FrameWindowCanvas\nmenu Project > Save\nwait 300\n"
+      "click FrameWindowCanvas000000B FrameWindowCanvas\ndump\nmenu Project > Save\nwait 300\n"
       "menu Options > User preferences...\nexpect User Preferences\n"
       "click Show all notebook tabs\n"
       "click AT 20 10 IN servername\ntype myhost\n"
@@ -58,6 +58,9 @@ TEST(KapedesignDialogsRoad, TabOrderPreferencesAndProjectInformationAreKept) {
       "click OK\nexpect-not User Preferences\n"
       "click FrameWindowCanvas000000B FrameWindowCanvas\nquit\n");
   ASSERT_EQ(first.status, 0) << first.err;
+  // The parts list shows the new order at once.
+  EXPECT_NE(first.out.find("item \"PushButton000000E PushButton\" row 0 column 0 level 2"), std::string::npos)
+      << first.out;
   std::string settings = testsupport::readFile(profile);
   EXPECT_NE(settings.find("Show all tabs=1\n"), std::string::npos) << settings;
   EXPECT_NE(settings.find("DefaultServerName=myhost\n"), std::string::npos) << settings;
