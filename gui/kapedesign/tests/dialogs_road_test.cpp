@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 #include "platform/testsupport/scriptrun.h"
@@ -26,6 +27,11 @@ testsupport::ScriptStart dialogsRun(const testsupport::FreshAccount& account, co
 
 std::string dialogPicture(const char* name) { return (fs::path(PICTURES_DIR) / name).string(); }
 
+// Every one of the lines is in the text.
+void expectAll(const std::string& text, std::initializer_list<const char*> lines) {
+  for (const char* line : lines) EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+}
+
 TEST(KapedesignDialogsRoad, TabOrderPreferencesAndProjectInformationAreKept) {
   testsupport::FreshAccount account("kapedesign-dialogs-road");
   const std::string shop = (account.work() / "shop.ivg").string();
@@ -45,7 +51,7 @@ TEST(KapedesignDialogsRoad, TabOrderPreferencesAndProjectInformationAreKept) {
       "popup Canvas000000C\nclick Tab order...\nexpect Tab Order\n"
       "shot " + dialogPicture("kapedesign-taborder.png") + "\n"
       "click PushButton000000E\nkey Ctrl+Up\n"
-      "popup PushButton000000E\nclick Tab stop on or off\n"
+      "key Shift+F10\nclick Tab stop on or off\n"
       "shot " + dialogPicture("kapedesign-taborder-changed.png") + "\n"
       "click OK\n"
       "click FrameWindowCanvas000000B FrameWindowCanvas\ndump\nmenu Project > Save\nwait 300\n"
@@ -61,12 +67,9 @@ TEST(KapedesignDialogsRoad, TabOrderPreferencesAndProjectInformationAreKept) {
   // The parts list shows the new order at once.
   EXPECT_NE(first.out.find("item \"PushButton000000E PushButton\" row 0 column 0 level 2"), std::string::npos)
       << first.out;
-  std::string settings = testsupport::readFile(profile);
-  EXPECT_NE(settings.find("Show all tabs=1\n"), std::string::npos) << settings;
-  EXPECT_NE(settings.find("DefaultServerName=myhost\n"), std::string::npos) << settings;
-  EXPECT_NE(settings.find("DefaultServerAlias=QSYS1\n"), std::string::npos) << settings;
-  EXPECT_NE(settings.find("DefaultServerProtocol=1\n"), std::string::npos) << settings;
-  EXPECT_NE(settings.find("Taborder Rect="), std::string::npos) << settings;
+  expectAll(testsupport::readFile(profile), {"Show all tabs=1\n", "DefaultServerName=myhost\n",
+                                             "DefaultServerAlias=QSYS1\n", "DefaultServerProtocol=1\n",
+                                             "Taborder Rect="});
 
   // The next start on the project: its new server definitions name the
   // default server; the tab order and the preferences are as they were
@@ -90,18 +93,12 @@ TEST(KapedesignDialogsRoad, TabOrderPreferencesAndProjectInformationAreKept) {
       "click FrameWindowCanvas000000B FrameWindowCanvas\nmenu Project > Save\nwait 300\nquit\n");
   ASSERT_EQ(again.status, 0) << again.err;
   // The push button first, without its tab stop; the entry field keeps its.
-  const std::size_t button = again.out.find("\"PushButton000000E\" row 0");
-  const std::size_t field = again.out.find("\"EntryField000000D\" row 1");
-  EXPECT_NE(button, std::string::npos) << again.out;
-  EXPECT_NE(field, std::string::npos) << again.out;
-  settings = testsupport::readFile(profile);
-  EXPECT_NE(settings.find("DefaultServerAlias=QSYS2\n"), std::string::npos) << settings;
-  EXPECT_NE(settings.find("DefaultServerProtocol=0\n"), std::string::npos) << settings;
-  EXPECT_NE(settings.find("User preferences dialog position="), std::string::npos) << settings;
-  const std::string definitions = testsupport::readFile(rst);
-  EXPECT_NE(definitions.find("DEFINE_SERVER  SERVER_ALIAS_NAME( QSYS2 )\n"), std::string::npos) << definitions;
-  EXPECT_NE(definitions.find("REMOTE_LOCATION_NAME( myhost )\n"), std::string::npos) << definitions;
-  EXPECT_NE(definitions.find("NETWORK_PROTOCOL(*SNA)\n"), std::string::npos) << definitions;
+  expectAll(again.out, {"\"PushButton000000E\" row 0", "\"EntryField000000D\" row 1", "\"X\" row 1 column 3"});
+  EXPECT_EQ(again.out.find("\"X\" row 0 column 3"), std::string::npos) << again.out;
+  expectAll(testsupport::readFile(profile),
+            {"DefaultServerAlias=QSYS2\n", "DefaultServerProtocol=0\n", "User preferences dialog position="});
+  expectAll(testsupport::readFile(rst), {"DEFINE_SERVER  SERVER_ALIAS_NAME( QSYS2 )\n",
+                                         "REMOTE_LOCATION_NAME( myhost )\n", "NETWORK_PROTOCOL(*SNA)\n"});
 }
 
 }  // namespace
