@@ -33,12 +33,7 @@ AutosaveOptionsDialog::AutosaveOptionsDialog(IWindow* owner, unsigned long& inte
   control<ICheckBox>(*this, kOnId).select(on_);
   control<IPushButton>(*this, kHelpId).setHelpButton();
   if (focusInterval) spin.setFocus();
-  const IRectangle desktop = IWindow::desktopRect();
-  const IRectangle own = rect();
-  long x = (desktop.width() - own.width()) / 2, y = (desktop.height() - own.height()) / 2;
-  long width = own.width(), height = own.height();
-  getVProfileObject()->getWindowRectangle(kPositionKey, x, y, width, height);
-  moveSizeTo(IRectangle(IPoint(x, y), ISize(width, height)));
+  kapedesign::placeDialog(*this, kPositionKey);
   ICommandHandler::handleEventsFor(this);
 }
 
@@ -49,10 +44,7 @@ AutosaveOptionsDialog::~AutosaveOptionsDialog() {
 
 unsigned long AutosaveOptionsDialog::run() { return showModally() == kOk ? 1 : 0; }
 
-void AutosaveOptionsDialog::savePosition() {
-  const IRectangle r = rect();
-  getVProfileObject()->setWindowRectangle(kPositionKey, r.minX(), r.minY(), r.width(), r.height());
-}
+void AutosaveOptionsDialog::savePosition() { kapedesign::keepDialogPlace(*this, kPositionKey); }
 
 bool AutosaveOptionsDialog::apply() {
   ISpinButton& spin = control<ISpinButton>(*this, kIntervalId);

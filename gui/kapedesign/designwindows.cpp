@@ -311,6 +311,10 @@ void MainWindow::runPartsListCommand(unsigned long id, int requester) {
   }
   PWindow* window = documentManager->getGUIDOMgrObject()->getFrameWindowOfChildPWindow_E(part);
   if (!window) window = part;
+  if (id == editcmd::kTabOrder) {
+    showTabOrder(part);
+    return;
+  }
   if (id == listcmd::kOpenDesignWindow) {
     openDesignWindow(window);
     activateDesignWindow(window);

@@ -81,6 +81,20 @@ plat::MenuTemplate mainMenuTemplate() {
   }
 }
 
+void placeDialog(IFrameWindow& dialog, const char* key) {
+  const IRectangle desktop = IWindow::desktopRect();
+  const IRectangle own = dialog.rect();
+  long x = (desktop.width() - own.width()) / 2, y = (desktop.height() - own.height()) / 2;
+  long width = own.width(), height = own.height();
+  getVProfileObject()->getWindowRectangle(key, x, y, width, height);
+  dialog.moveSizeTo(IRectangle(IPoint(x, y), ISize(width, height)));
+}
+
+void keepDialogPlace(const IFrameWindow& dialog, const char* key) {
+  const IRectangle r = dialog.rect();
+  getVProfileObject()->setWindowRectangle(key, r.minX(), r.minY(), r.width(), r.height());
+}
+
 }  // namespace kapedesign
 
 void MainWindow::buildMainMenu() {

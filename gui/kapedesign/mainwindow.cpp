@@ -2,6 +2,7 @@
 // the save question, and the command dispatcher of its menus.
 #include "gui/kapedesign/mainwindow.h"
 #include "gui/kapedesign/importdialog.h"
+#include "gui/kapedesign/startprogress.h"
 
 #include <algorithm>
 #include <cstring>
@@ -95,6 +96,7 @@ MainWindow::MainWindow(int& ok)
   if (!ok) return;
   try {
     showDailyProductInfo();
+    startProgressWindow();
     buildMenus();
     connectDesignEditors(true);
     buildClientArea();
@@ -111,18 +113,22 @@ MainWindow::MainWindow(int& ok)
       if (isClass) addFrameWindow(name, 1);
     });
   } catch (const MgrException&) {
+    stopProgressWindow();
     messageBox->show(msgid::kStartFailed, NylMessageBox::kErrorWithHelp, 1);
     ok = 0;
     return;
   } catch (const IException& e) {
+    stopProgressWindow();
     messageBox->showWithString(e.text(0), NylMessageBox::kErrorWithHelp, 1);
     ok = 0;
     return;
   } catch (const std::exception&) {
+    stopProgressWindow();
     messageBox->show(msgid::kStartFailed, NylMessageBox::kErrorWithHelp, 1);
     ok = 0;
     return;
   }
+  NylGlobal::b_SingleNB = profile->isSingleNB();
 
   // The Java class path of the designer's archive and the beans.
   NylGlobal::findJVMInPath();
@@ -157,10 +163,13 @@ MainWindow::MainWindow(int& ok)
     } catch (const IException&) {
       // Commands from other processes cannot come; the designer works alone.
     }
+    stopProgressWindow();
     show();
     if (!nonGuiMode) catalog->applyPaletteView(CatalogWindow::viewCommand(profile->getPaletteView()));
     partsList->window().setFocus();
+    acceptDroppedFiles();
   }
+  stopProgressWindow();
   started = 1;
   if (!startedEmpty) NylGlobal::_currentlyInitializing = 0;
   if (nonGuiMode) postEvent(IMessageId::command, cmd::kHidePalette);
@@ -175,6 +184,8 @@ MainWindow::~MainWindow() {
   if (frameHandler) frameHandler->stopHandlingEventsFor(this);
   if (commandHandler) commandHandler->stopHandlingEventsFor(this);
   if (mergeRequests) mergeRequests->stopHandlingEventsFor(this);
+  if (dropHandler && partsList) dropHandler->stopHandlingEventsFor(&partsList->window());
+  startProgress.reset();
   projectTextFiles.reset();
   closeDesignWindows();
   PaletteEntryBase::setTopLevelCreator(nullptr);
@@ -365,13 +376,12 @@ void MainWindow::runMenuCommand(unsigned long id) {
         if (!name.empty() && querySaveChanges()) openProject(name, 0);
       }
       if (id >= partsui::kViewInCatalog && id <= partsui::kViewHidden && catalog) catalog->applyPaletteView(id);
-      // The part commands, the builds, the views, the options, the tools
-      // and the help.
+      // The part commands, the builds, the dialogs, the views, the
+      // options, the tools and the help.
       // A part command from a menu acts where that menu was made; from
       // elsewhere (a key of the main window) on what the menu bar's would.
       if (!runPartMenuCommand(id, commandFromMenu ? MenuManager::lastRequesterType() : MenuManager::kMenuBar) &&
-          !runBuildCommand(id) &&
-          !runToolCommand(id))
+          !runBuildCommand(id) && !runDialogCommand(id) && !runToolCommand(id))
         runViewCommand(id);
       break;
   }

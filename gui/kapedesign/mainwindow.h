@@ -32,6 +32,8 @@ class Nyl_NBFileMgr;
 class ProjectTextFiles;
 class ResolutionGrid;
 class ImportDialog;
+class DropFilesEvent;
+class StartupProgressWindow;
 namespace kapedesign {
 class ImportCatalog;
 }
@@ -63,6 +65,8 @@ inline constexpr unsigned long kAutosave = 15332;
 inline constexpr unsigned long kAutosaveOptions = 15333;
 inline constexpr unsigned long kPersistenceText = 15606;
 inline constexpr unsigned long kPersistenceBinary = 15607;
+inline constexpr unsigned long kUserPreferences = 15349;
+inline constexpr unsigned long kProjectInformation = 15801;
 }  // namespace cmd
 
 namespace kapedesign {
@@ -272,6 +276,13 @@ public:
   // The designer's tools, web pages, plug-ins and the resolution grid
   // (toolcommands.cpp); false for any other id.
   bool runToolCommand(unsigned long id);
+  // The preferences, the project information and the tab order; files
+  // dropped on the parts list (plug-ins registered, projects opened after
+  // the question to save a changed one); the start-up progress
+  // (maindialogs.cpp).
+  bool runDialogCommand(unsigned long id);
+  void showTabOrder(PWindow* windowPart);
+  void filesDropped(DropFilesEvent& event);
 
 private:
   struct NewProject;
@@ -297,6 +308,9 @@ private:
   // The part one place up (-1) or down (1) among its parent's parts.
   void movePartInList(PWindow* part, int step);
   void checkResolutionMenuItem();
+  void acceptDroppedFiles();
+  void startProgressWindow();
+  void stopProgressWindow();
   // The project menu, with the recent projects at its end.
   void rebuildProjectMenu();
   void addRecentProject(const IString& name);
@@ -347,6 +361,8 @@ private:
   std::unique_ptr<ImportDialog> importDialog;
   std::unique_ptr<IMerrowHelpWindow> help;
   std::unique_ptr<IHandler> messageHandler;
+  std::unique_ptr<IHandler> dropHandler;
+  std::unique_ptr<StartupProgressWindow> startProgress;
   std::map<unsigned long, std::string> infoTexts;
   unsigned long lastInfoTextToken = 0;
   // A modeless window that must agree before the designer closes.

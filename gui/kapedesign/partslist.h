@@ -56,7 +56,8 @@ inline constexpr unsigned long kShowViewA = 16001;
 inline constexpr unsigned long kPasteOnTop = 16003;
 inline constexpr unsigned long kShowViewB = 16004;
 inline constexpr unsigned long kShowViewC = 16005;
-inline constexpr unsigned long kOpenDesignWindow = editcmd::kOpenDesignWindow;
+// The list's own: Alt+Z opens the design window of the selected part.
+inline constexpr unsigned long kOpenDesignWindow = 0x20000 + 16609;
 inline constexpr unsigned long kStickyOff = 15344;
 inline constexpr unsigned long kSelectAll = editcmd::kSelectAll;
 inline constexpr unsigned long kSelectWindow = editcmd::kSelectDesignGlass;

@@ -45,7 +45,7 @@ inline constexpr unsigned long kSnapToGrid = 16606;
 // Carried out by the designer's main window: posted to it unchanged.
 inline constexpr unsigned long kSaveAsPartFile = 16607;
 inline constexpr unsigned long kHelpText = 16608;
-inline constexpr unsigned long kOpenDesignWindow = 16609;
+inline constexpr unsigned long kTabOrder = 16609;
 inline constexpr unsigned long kShowMainWindow = 16611;
 // Tells the main window through its message 1227.
 inline constexpr unsigned long kTellMainWindow = 16612;

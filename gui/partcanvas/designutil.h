@@ -63,6 +63,19 @@ public:
   static long i_SingleNBPosY;
 };
 
+// What shows a text that other modules set, as the start-up progress
+// window shows the progress of the start.
+class PLAT_EXPORT HasSettableText {
+public:
+  virtual ~HasSettableText();
+  virtual void setText(const IString& text) = 0;
+};
+
+// The receiver of the designer's progress texts (null: none); a module
+// tells the progress through it.
+PLAT_EXPORT void setpprogressInfoText(HasSettableText* receiver);
+PLAT_EXPORT HasSettableText* pprogressInfoText();
+
 // The command-source flag: 1 while the main window hands one of its menu
 // commands to an editor.
 PLAT_EXPORT int commandWasFromBuilder();
@@ -162,6 +175,29 @@ public:
   // 1: a changed project is saved before a build only after a question
   // (the key "Build save confirmation"; on unless set to 0).
   int isBuildSaveConfirmationOn() const;
+  bool setBuildSuccessNotificationOn(int on);
+  bool setBuildSaveConfirmationOn(int on);
+  // The user preferences, off unless set: the dialog background of design
+  // windows ("Dialog background"), every notebook tab shown ("Show all
+  // tabs"), one settings notebook at a time ("Single notebook") and the
+  // database-reference caches ("DB reference cache", "DB reference
+  // alternate cache").
+  int isDialogBgndOn() const;
+  bool setDialogBgndOn(int on);
+  int isShowAllTabs() const;
+  bool setShowAllTabs(int on);
+  int isSingleNB() const;
+  bool setSingleNB(int on);
+  int isDBRefCacheOn() const;
+  bool setDBRefCacheOn(int on);
+  int isDBRefAltCacheOn() const;
+  bool setDBRefAltCacheOn(int on);
+  // The default font of new parts: face name, point size as decimal text,
+  // bold and italic ("Part font name", "Part font size", "Part font bold",
+  // "Part font italic"); false, with the values untouched, when no face is
+  // stored.
+  bool getPartFont(std::string& face, std::string& size, bool& bold, bool& italic) const;
+  bool setPartFont(const std::string& face, const std::string& size, bool bold, bool italic);
   // The default server's protocol ("DefaultServerProtocol"): 1 TCP/IP,
   // anything else SNA; 0 unless set.
   unsigned long getDefaultServerProtocol() const;

@@ -907,7 +907,7 @@ bool IDesedit::command(unsigned long id, bool fromEditor) {
     case editcmd::kDesignWindow:
     case editcmd::kSaveAsPartFile:
     case editcmd::kHelpText:
-    case editcmd::kOpenDesignWindow:
+    case editcmd::kTabOrder:
       // The main window carries these out for the design window.
       sendToMainWindow(id);
       return true;

@@ -78,7 +78,7 @@ const TemplateItem kPartMenuItems[] = {
     {0, nullptr, -1},
     {kSeparator, nullptr, 0},
     {editcmd::kDesignWindow, "Design window", 0},
-    {editcmd::kOpenDesignWindow, "Open design window", 0},
+    {editcmd::kTabOrder, "Tab order...", 0},
     {menuid::kMainWindowsItem, "Main windows", 1},
     {0, nullptr, -1},
     {menuid::kMoveUpInList, "Move up in the list", 0},

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMessageBox>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -352,6 +353,46 @@ bool VProfile::setWindowRectangle(const std::string& key, long x, long y, long w
 int VProfile::isBuildSaveConfirmationOn() const { return getLong("Build save confirmation", 1) != 0 ? 1 : 0; }
 
 int VProfile::isBuildSuccessNotificationOn() const { return getLong("Build success notification", 1) != 0 ? 1 : 0; }
+
+bool VProfile::setBuildSuccessNotificationOn(int on) { return setLong("Build success notification", on ? 1 : 0); }
+
+bool VProfile::setBuildSaveConfirmationOn(int on) { return setLong("Build save confirmation", on ? 1 : 0); }
+
+int VProfile::isDialogBgndOn() const { return getLong("Dialog background", 0) != 0 ? 1 : 0; }
+bool VProfile::setDialogBgndOn(int on) { return setLong("Dialog background", on ? 1 : 0); }
+int VProfile::isShowAllTabs() const { return getLong("Show all tabs", 0) != 0 ? 1 : 0; }
+bool VProfile::setShowAllTabs(int on) { return setLong("Show all tabs", on ? 1 : 0); }
+int VProfile::isSingleNB() const { return getLong("Single notebook", 0) != 0 ? 1 : 0; }
+bool VProfile::setSingleNB(int on) { return setLong("Single notebook", on ? 1 : 0); }
+int VProfile::isDBRefCacheOn() const { return getLong("DB reference cache", 0) != 0 ? 1 : 0; }
+bool VProfile::setDBRefCacheOn(int on) { return setLong("DB reference cache", on ? 1 : 0); }
+int VProfile::isDBRefAltCacheOn() const { return getLong("DB reference alternate cache", 0) != 0 ? 1 : 0; }
+bool VProfile::setDBRefAltCacheOn(int on) { return setLong("DB reference alternate cache", on ? 1 : 0); }
+
+bool VProfile::getPartFont(std::string& face, std::string& size, bool& bold, bool& italic) const {
+  const std::string name = getString("Part font name", "");
+  if (name.empty()) return false;
+  face = name;
+  size = getString("Part font size", "");
+  bold = getLong("Part font bold", 0) != 0;
+  italic = getLong("Part font italic", 0) != 0;
+  return true;
+}
+
+bool VProfile::setPartFont(const std::string& face, const std::string& size, bool bold, bool italic) {
+  const bool written[] = {setString("Part font name", face), setString("Part font size", size),
+                          setLong("Part font bold", bold ? 1 : 0), setLong("Part font italic", italic ? 1 : 0)};
+  return written[0] && written[1] && written[2] && written[3];
+}
+
+HasSettableText::~HasSettableText() = default;
+
+namespace {
+std::atomic<HasSettableText*> progressReceiver{nullptr};
+}  // namespace
+
+void setpprogressInfoText(HasSettableText* receiver) { progressReceiver = receiver; }
+HasSettableText* pprogressInfoText() { return progressReceiver; }
 
 VProfile* getVProfileObject() {
   static VProfile profile;

@@ -359,7 +359,7 @@ TEST_F(PartsList, KeysExpandCollapseAndSendTheirCommands) {
   NylGlobal::b_IsPaletteStickyOn = 1;
   EXPECT_TRUE(press(list(), IMessageId::keyDown, IKeyboardEvent::esc, 0));
   NylGlobal::b_IsPaletteStickyOn = 0;
-  EXPECT_EQ(sent, (std::vector<std::pair<unsigned long, int>>{{81055, 0}, {81054, 0}, {16609, 0}, {15344, 0}}));
+  EXPECT_EQ(sent, (std::vector<std::pair<unsigned long, int>>{{81055, 0}, {81054, 0}, {listcmd::kOpenDesignWindow, 0}, {15344, 0}}));
   list().setCommandReceiver(nullptr);
 }
 

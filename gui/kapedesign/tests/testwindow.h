@@ -25,4 +25,11 @@ inline MainWindow* startMainWindow() {
   return window;
 }
 
+// The reply of a command of the interpreter's "part" target.
+inline std::string partCommand(MainWindow& window, const std::string& command, const std::string& argument = "") {
+  IString t = "part", c = command.c_str(), text = argument.c_str();
+  window.doCommand(t, c, text);
+  return text.str();
+}
+
 }  // namespace kapedesigntest

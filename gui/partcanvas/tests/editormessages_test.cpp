@@ -103,7 +103,7 @@ TEST(EditorMessages, TheMainWindowsCommandsAndMessagesReachIt) {
   // Design window, save as part file, help text and open design window go
   // to the main window unchanged.
   for (unsigned long id : {editcmd::kDesignWindow, editcmd::kSaveAsPartFile, editcmd::kHelpText,
-                           editcmd::kOpenDesignWindow})
+                           editcmd::kTabOrder})
     EXPECT_TRUE(editor.command(id, true)) << id;
   EXPECT_EQ(editor.sentToMainWindow(), (std::vector<unsigned long>{16501, 16607, 16608, 16609}));
   EXPECT_TRUE(editor.command(editcmd::kTellMainWindow, true));
