@@ -162,7 +162,9 @@ public:
 private:
   void changed();
   void noticeSelection();
+  // Shows the month and year combo boxes (made the first time); hides them.
   void createComboBoxes();
+  void removeComboBoxes();
   void syncComboBoxes();
   IRectangle squareRectOf(long square) const;
   const DateInfo* activeDate(const QDate& date) const;
