@@ -419,7 +419,7 @@ AContainerControl::AContainerControl(unsigned long id, IWindow* parent, IWindow*
   QObject::connect(listWidget->horizontal, &QScrollBar::valueChanged, [this](int value) {
     hOffset_ = value;
     repaint();
-    if (editing_) placeEditor();
+    if (editing_) placeEditor(top_);
   });
   static_cast<GridWidget*>(self)->grid = this;
   IDrawnElements::set(*list_, [this] { return shownCells(); });
@@ -479,7 +479,7 @@ void AContainerControl::layoutChildren() {
   list_->moveSizeTo(listRect_);
   toolbar_->moveSizeTo(toolbarRect_);
   syncScrollBars();
-  if (editing_) placeEditor();
+  if (editing_) placeEditor(top_);
   repaint();
 }
 
@@ -860,7 +860,7 @@ void AContainerControl::setTop(long row) {
   top_ = clamped;
   w->vertical->setValue(int(clamped));
   repaint();
-  if (editing_) placeEditor();
+  if (editing_) placeEditor(top_);
 }
 
 void AContainerControl::scrollToColumn(unsigned long viewPosition) {
@@ -1238,7 +1238,7 @@ int AContainerControl::editObject(unsigned long row, unsigned long dataColumn) {
     subfile_->openEdit();
     return editing_ ? 1 : 0;
   }
-  showEditor();
+  handleOpenEdit(static_cast<int>(dataColumn), static_cast<int>(row), static_cast<int>(top_));
   return 1;
 }
 
@@ -1273,7 +1273,7 @@ bool AContainerControl::editCell(unsigned long row, unsigned long dataColumn) {
   subfile_->beginEdit(event);
   if (!subfile_->isEditing() || subfile_->editedRecord() != row + 1 || subfile_->editedColumn() != dataColumn + 1)
     return false;
-  showEditor();
+  handleOpenEdit(static_cast<int>(dataColumn), static_cast<int>(row), static_cast<int>(top_));
   return true;
 }
 
@@ -1290,11 +1290,20 @@ void AContainerControl::loadCombxList(ASubfileColumn* column) {
   }
 }
 
-void AContainerControl::showEditor() {
-  const auto r = static_cast<int>(subfile_->editedRecord()) - 1, c = static_cast<int>(subfile_->editedColumn()) - 1;
+IString AContainerControl::getFieldTextAt(int column, int row) {
+  fetchedRow_ = row >= 0 && static_cast<unsigned long>(row) < objectCount() ? objectAt(static_cast<unsigned long>(row))
+                                                                             : nullptr;
+  if (!fetchedRow_ || column < 0 || column >= static_cast<int>(ASubfile::kMaxColumns)) return IString();
+  return subfile_->recordAt(static_cast<unsigned long>(row) + 1)->display[static_cast<std::size_t>(column)];
+}
+
+void AContainerControl::handleOpenEdit(int c, int r, int topIndex) {
   const SubfileColumnSpec& spec = *subfile_->columnSpec(static_cast<unsigned long>(c + 1));
   IControl* next = nullptr;
-  const QString text = QString::fromStdString(IString(subfile_->editorText()).strip().str());
+  // A cell starts from its own text; a value the subfile refused comes back
+  // as it was typed.
+  const IString start = subfile_->isValueAccepted() ? getFieldTextAt(c, r) : subfile_->editorText();
+  const QString text = QString::fromStdString(IString(start).strip().str());
   if (spec.valueList) {
     if (!comboEditor_) {
       comboEditor_ = std::make_unique<IComboBox>(comboBoxId, list_.get(), list_.get(), IRectangle(),
@@ -1352,7 +1361,7 @@ void AContainerControl::showEditor() {
   editObject_ = objectAt(static_cast<unsigned long>(r));
   editColumnObject_ = columnAt(static_cast<unsigned long>(c));
   editing_ = 1;
-  placeEditor();
+  placeEditor(topIndex);
   editorHandlers_->attach(current_);
   current_->show();
   current_->setFocus();
@@ -1360,14 +1369,14 @@ void AContainerControl::showEditor() {
   repaint();
 }
 
-void AContainerControl::placeEditor() {
+void AContainerControl::placeEditor(unsigned long topIndex) {
   if (!current_ || editRow_ < 0) return;
   const int view = mapper_.getViewColumn(editColumn_);
   const long h = static_cast<long>(rowHeight_);
   const long leftEdge = std::max(0L, getGridPosAt(view) + static_cast<long>(textInset_) - hOffset_ - 5);
   const long width = static_cast<long>(columnWidthAt(editColumn_)) - static_cast<long>(textInset_) + 5;
   const long height = h * 3 / 2;
-  const long rowTop = (editRow_ - static_cast<long>(top_)) * h;
+  const long rowTop = (editRow_ - static_cast<long>(topIndex)) * h;
   const long bottom = rowTop + h + h * 3 / 10;
   // A combo box is at least as wide as it needs for its values and button.
   const long least = editKind_ == 2 ? widgetOf(current_)->sizeHint().width() : 10;
@@ -1416,7 +1425,8 @@ bool AContainerControl::editorKey(IKeyboardEvent& event) {
   ending_ = 0;
   if (subfile_->isEditing()) {
     scrollIfOutOfBoundary(subfile_->editedRecord() - 1, subfile_->editedColumn() - 1);
-    showEditor();
+    handleOpenEdit(static_cast<int>(subfile_->editedColumn()) - 1, static_cast<int>(subfile_->editedRecord()) - 1,
+                   static_cast<int>(top_));
   } else {
     hideEditor();
   }
@@ -1435,7 +1445,7 @@ int AContainerControl::endOpenEdit(int cancel) {
   ending_ = 1;
   // The text goes to the subfile unless cancelled; then the editor goes.
   ACnrEvent event{this, editObject_, editColumnObject_};
-  if (!cancel) {
+  if (!cancel && fetchedRow_) {
     subfile_->setEditorText(editorText());
     subfile_->reallocateString(event);
   }

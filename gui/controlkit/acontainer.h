@@ -324,6 +324,14 @@ public:
   int pressedHeadingColumn() const { return pressedColumn_; }
   // Opens the editor on that cell (from 0); 1 opened, 0 refused.
   int editObject(unsigned long row, unsigned long dataColumn);
+  // Places, fills and shows the cell editor over data column `column` of
+  // row `row` (both from 0), the rows shown from `topIndex` on: a combo box
+  // for a column of listed values, else the line editor; it starts from
+  // the cell's text, or from the value the subfile refused.
+  void handleOpenEdit(int column, int row, int topIndex);
+  // The text the row (from 0) holds for the data column; the row becomes
+  // the fetched row, whose edit hands its text back (none: the empty text).
+  IString getFieldTextAt(int column, int row);
   // Closes the open edit: the text goes to the subfile unless cancelled.
   int endOpenEdit(int cancel);
   bool isEditing() const { return editing_; }
@@ -419,9 +427,8 @@ private:
   void repaint();
   // The combo box editor's list: the column's values, stripped, empty ones left out.
   void loadCombxList(ASubfileColumn* column);
-  void showEditor();
   void hideEditor();
-  void placeEditor();
+  void placeEditor(unsigned long topIndex);
   IString editorText() const;
   bool editorKey(IKeyboardEvent& event);
   bool editorLostFocus();
@@ -466,6 +473,7 @@ private:
   int ending_ = 0, destroying_ = 0, suppressPageEvent_ = 0;
   int clickedRow_ = 0, clickedColumn_ = 0, pressedColumn_ = -1, displayCursor_ = 0;
   AContainerObject* editObject_ = nullptr;
+  AContainerObject* fetchedRow_ = nullptr;
   AContainerColumn* editColumnObject_ = nullptr;
   int sortColumn_ = 0, sortAscending_ = 1;
   int multipleSelection_ = 0, extendedSelection_ = 0;

@@ -285,6 +285,21 @@ TEST_F(GridWindowTest, AnEditClickOpensTheEditorOverTheCellAndRoutesOpenEdit) {
   EXPECT_EQ(component.seen, (std::vector<RecordingComponent::Seen>{{"OPENEDIT", 4, 3}}));
 }
 
+// The editor's text comes from the row it is opened on, and its place from
+// the top index it is given; a row that is not there has no text.
+TEST_F(GridWindowTest, TheEditorOpensWithTheRowsTextPlacedFromTheGivenTopRow) {
+  EXPECT_EQ(grid->getFieldTextAt(1, 2).strip().str(), "name3");
+  EXPECT_EQ(grid->getFieldTextAt(1, 500).str(), "");
+  ASSERT_EQ(grid->editObject(2, 1), 1);
+  const IRectangle fromTop = grid->editorRect();
+  EXPECT_EQ(editorText(), "name3");
+  grid->handleOpenEdit(1, 2, 1);  // as if the rows were shown from the second on
+  EXPECT_EQ(grid->editorRect(), IRectangle(fromTop.minX(), fromTop.minY() - long(grid->rowHeight()), fromTop.maxX(),
+                                           fromTop.maxY() - long(grid->rowHeight())));
+  EXPECT_EQ(grid->getCurrentEditedRowIndex(), 2);
+  EXPECT_EQ(grid->getCurrentEditedColumnIndex(), 1);
+}
+
 TEST_F(GridWindowTest, EditorKeysMoveBetweenCellsAndStoreWhatWasTyped) {
   editClick(0, 1);
   type("alpha");
