@@ -69,7 +69,7 @@ public:
 protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    grid_->paintHeading(p);
+    grid_->refreshHeading(&p);
   }
 private:
   AContainerControl* grid_;
@@ -1005,70 +1005,146 @@ QColor AContainerControl::rowColor(const ASubfileRecord& r, unsigned long column
   return fore ? foreground_ : background_;
 }
 
+bool AContainerControl::setItemSize(IListBoxSizeItemEvent& event) {
+  event.setItemSize(ISize(static_cast<long>(recordWidth_), static_cast<long>(rowHeight_)));
+  return true;
+}
+
+bool AContainerControl::drawItem(IListBoxDrawItemEvent& event) { return drawRow(event, event.isSelected() ? 1 : 0); }
+bool AContainerControl::selectItem(IListBoxDrawItemEvent& event) { return drawRow(event, 1); }
+bool AContainerControl::deselectItem(IListBoxDrawItemEvent& event) { return drawRow(event, 0); }
+
+bool AContainerControl::drawRow(IListBoxDrawItemEvent& event, int selected) {
+  auto* row = static_cast<AContainerObject*>(event.itemHandle());
+  if (!row) return true;
+  IRectangle rect = event.itemRect();
+  drawItem(event.itemPresSpaceHandle(), rect, static_cast<int>(event.itemIndex()), row, selected);
+  return true;
+}
+
+int AContainerControl::drawItem(IPresSpaceHandle ps, IRectangle& rect, int index, AContainerObject* row,
+                                int selected) {
+  if (objectCount() == 0) return 0;
+  // The row's cells begin where the leading column space ends.
+  rect = IRectangle(rect.minX() - static_cast<long>(leadingSpace_), rect.minY(), rect.maxX(), rect.maxY());
+  displayItemTextAt(ps, rect, row, index, selected);
+  // The headings follow a horizontal scroll the top row shows first.
+  if (headingsShown_ && index == static_cast<int>(top_) && headingOffset_ != hOffset_) refreshHeading();
+  drawVerticalGrid(ps);
+  return 1;
+}
+
+void AContainerControl::displayItemTextAt(IPresSpaceHandle ps, IRectangle& rect, AContainerObject* row, int index,
+                                          int selected) {
+  QPainter& p = *ps;
+  (void)index;
+  const ASubfileRecord& r = *static_cast<const ASubfileRecord*>(row);
+  const int rh = int(rect.height()), y = int(rect.minY());
+  p.fillRect(QRect(int(rect.minX()), y, int(recordWidth_), rh),
+             selected ? selection_ : (r.rowColor[1] != -1 ? storedColor(r.rowColor[1]) : background_));
+  int x = int(rect.minX());
+  for (int v = 0; v < static_cast<int>(columns_.size()); ++v) {
+    const int d = mapper_.getDataColumn(v);
+    if (d < 0 || d >= static_cast<int>(columns_.size())) break;
+    const AContainerColumn& c = *columns_[static_cast<std::size_t>(d)];
+    const int w = static_cast<int>(c.getDisplayWidthInPixel());
+    if (!c.isVisible() || w == 0) continue;
+    const QRect cell(x, y, w, rh);
+    p.fillRect(cell, selected ? selection_ : rowColor(r, unsigned(d), 0));
+    p.setPen(selected ? selectionText_ : rowColor(r, unsigned(d), 1));
+    const std::string shown = r.display[std::size_t(d)].str().substr(0, c.getColumnDataWidth());
+    const QRect text(x + int(textInset_), y, w - int(columnSpacing_), rh);
+    p.drawText(text, horizontal(c.getCellTextAlignment()) | Qt::AlignVCenter | Qt::TextSingleLine,
+               QString::fromStdString(IString(shown).strip().str()));
+    x += w;
+  }
+  drawItemHSeparator(ps);
+}
+
+void AContainerControl::drawItemHSeparator(IPresSpaceHandle ps) {
+  if (!rowSeparators_) return;
+  const IRectangle client = listClientRect();
+  const long rh = static_cast<long>(rowHeight_);
+  ps->setPen(QApplication::palette().color(QPalette::Mid));
+  for (long y = rh - 1; rh > 0 && y < client.height(); y += rh) ps->drawLine(0, int(y), int(client.width()), int(y));
+}
+
+void AContainerControl::cleanUpLastDraw(IPresSpaceHandle ps) {
+  const IRectangle client = listClientRect();
+  const long used = objectCount() ? (static_cast<long>(objectCount()) - static_cast<long>(top_)) * long(rowHeight_) : 0;
+  if (client.height() - used > 0)
+    ps->fillRect(QRect(0, int(used), int(client.width()), int(client.height() - used)), background_);
+}
+
+void AContainerControl::drawVerticalGrid(IPresSpaceHandle ps) {
+  cleanUpLastDraw(ps);
+  if (!columnSeparators_) return;
+  const IRectangle client = listClientRect();
+  ps->setPen(QApplication::palette().color(QPalette::Mid));
+  for (int v = 1; v <= static_cast<int>(columns_.size()); ++v) {
+    const int x = int(getGridPosAt(v) - hOffset_) - 1;
+    if (x >= client.width()) break;
+    if (x > 0) ps->drawLine(x, 0, x, int(client.height()));
+  }
+}
+
 void AContainerControl::paintList(QPainter& p, const IRectangle&) {
   const IRectangle client = listClientRect();
   const QRect clientRect(0, 0, int(client.width()), int(client.height()));
   p.setClipRect(clientRect);
+  // The list's own background, then its owner-drawn items.
   p.fillRect(clientRect, background_);
   p.setFont(dataFont_);
-  const int rh = static_cast<int>(rowHeight_);
-  const int left = int(-hOffset_ - static_cast<long>(leadingSpace_));
-  const QColor lines = QApplication::palette().color(QPalette::Mid);
+  // The rows are the list's owner-drawn items, from the top one down.
+  IListBoxSizeItemEvent size;
+  setItemSize(size);
+  const long rh = size.itemSize().height(), left = -hOffset_;
   for (unsigned long i = top_; i < objectCount(); ++i) {
-    const int y = int(i - top_) * rh;
-    if (y >= clientRect.height()) break;
-    const ASubfileRecord& r = *subfile_->recordAt(i + 1);
-    const bool selected = r.selected != 0;
-    const QRect item(left, y, int(recordWidth_), rh);
-    p.fillRect(item, selected ? selection_ : (r.rowColor[1] != -1 ? storedColor(r.rowColor[1]) : background_));
-    int x = left;
-    for (int v = 0; v < static_cast<int>(columns_.size()); ++v) {
-      const int d = mapper_.getDataColumn(v);
-      if (d < 0 || d >= static_cast<int>(columns_.size())) break;
-      const AContainerColumn& c = *columns_[static_cast<std::size_t>(d)];
-      const int w = static_cast<int>(c.getDisplayWidthInPixel());
-      if (!c.isVisible() || w == 0) continue;
-      const QRect cell(x, y, w, rh);
-      p.fillRect(cell, selected ? selection_ : rowColor(r, unsigned(d), 0));
-      p.setPen(selected ? selectionText_ : rowColor(r, unsigned(d), 1));
-      const std::string shown = r.display[std::size_t(d)].str().substr(0, c.getColumnDataWidth());
-      const QRect text(x + int(textInset_), y, w - int(columnSpacing_), rh);
-      p.drawText(text, horizontal(c.getCellTextAlignment()) | Qt::AlignVCenter | Qt::TextSingleLine,
-                 QString::fromStdString(IString(shown).strip().str()));
-      x += w;
-    }
-    if (rowSeparators_) {
-      p.setPen(lines);
-      p.drawLine(0, y + rh - 1, clientRect.width(), y + rh - 1);
-    }
+    const long y = long(i - top_) * rh;
+    if (y >= client.height()) break;
+    ASubfileRecord* r = subfile_->recordAt(i + 1);
+    IListBoxDrawItemEvent item(long(i), IRectangle(left, y, left + size.itemSize().width(), y + rh), &p, r,
+                               r->selected != 0);
+    drawItem(item);
     if (i == caret_ && widgetOf(list_.get())->hasFocus()) {
-      p.setPen(QPen(selected ? selectionText_ : foreground_, 1, Qt::DotLine));
-      p.drawRect(QRect(left, y, int(recordWidth_) - 1, rh - 1));
+      const int l = int(left - static_cast<long>(leadingSpace_));
+      p.setPen(QPen(r->selected ? selectionText_ : foreground_, 1, Qt::DotLine));
+      p.drawRect(QRect(l, int(y), int(recordWidth_) - 1, int(rh) - 1));
     }
   }
-  if (columnSeparators_) {
-    p.setPen(lines);
-    for (int v = 1; v <= static_cast<int>(columns_.size()); ++v) {
-      const int x = int(getGridPosAt(v) - hOffset_) - 1;
-      if (x >= clientRect.width()) break;
-      if (x > 0) p.drawLine(x, 0, x, clientRect.height());
-    }
-  }
-  if (dragHandler_ && dragHandler_->dragging && dragHandler_->moved) {
-    p.setPen(QPen(QColor(190, 190, 190), 3));
-    p.drawLine(int(dragHandler_->lineX), 0, int(dragHandler_->lineX), clientRect.height());
-  }
+  if (objectCount() == 0) drawVerticalGrid(&p);
+  drawDragLine(&p, clientRect.height());
 }
 
-void AContainerControl::paintHeading(QPainter& p) {
+int AContainerControl::refreshHeading() {
+  if (heading_) heading_->refresh();
+  return 0;
+}
+
+int AContainerControl::refreshHeading(IPresSpaceHandle ps) {
   const QWidget* w = widgetOf(heading_.get());
-  const int height = w->height();
-  const int width = std::max(int(recordWidth_), w->width());
-  p.fillRect(QRect(0, 0, width, height), headingBackground_);
-  if (!headingsShown_ || columns_.empty()) return;
-  p.setFont(headingFont_);
-  const QPalette& palette = w->palette();
-  int x = int(-hOffset_ - static_cast<long>(leadingSpace_));
+  headingOffset_ = hOffset_;
+  const IRectangle band(0, 0, std::max(long(recordWidth_), long(w->width())), w->height());
+  ps->fillRect(QRect(0, 0, int(band.width()), int(band.height())), headingBackground_);
+  if (!headingsShown_ || columns_.empty()) return 0;
+  ps->setFont(headingFont_);
+  IRectangle shifted(-hOffset_ - static_cast<long>(leadingSpace_), 0, band.maxX(), band.maxY());
+  displayHeadingColText(ps, shifted);
+  drawDragLine(ps, band.height());
+  return 1;
+}
+
+void AContainerControl::drawDragLine(IPresSpaceHandle ps, long height) {
+  if (!dragHandler_ || !dragHandler_->dragging || !dragHandler_->moved) return;
+  ps->setPen(QPen(QColor(190, 190, 190), 3));
+  ps->drawLine(int(dragHandler_->lineX), 0, int(dragHandler_->lineX), int(height));
+}
+
+void AContainerControl::displayHeadingColText(IPresSpaceHandle ps, IRectangle& rect) {
+  QPainter& p = *ps;
+  const QPalette& palette = widgetOf(heading_.get())->palette();
+  const int height = int(rect.height());
+  int x = int(rect.minX());
   const int half = heading_->textHeight / 2;
   for (int v = 0; v < static_cast<int>(columns_.size()); ++v) {
     const int d = mapper_.getDataColumn(v);
@@ -1080,14 +1156,14 @@ void AContainerControl::paintHeading(QPainter& p) {
     p.setPen(headingForeground_);
     p.drawText(text, horizontal(c.getHeadingTextAlignment()) | Qt::AlignTop,
                QString::fromStdString(c.getHeadingText().str()));
-    if (c.hasSeparators()) p.drawLine(x + int(textInset_), height - 5, x + int(textInset_) + cw - int(columnSpacing_), height - 5);
+    if (c.hasSeparators()) drawColHSeparator(ps, x + int(textInset_), height - 5, static_cast<unsigned long>(cw) - columnSpacing_);
     qDrawShadePanel(&p, QRect(x, 4, cw, height - 4), palette, pressedColumn_ == v + 1, 1);
     x += cw;
   }
-  if (dragHandler_ && dragHandler_->dragging && dragHandler_->moved) {
-    p.setPen(QPen(QColor(190, 190, 190), 3));
-    p.drawLine(int(dragHandler_->lineX), 0, int(dragHandler_->lineX), height);
-  }
+}
+
+void AContainerControl::drawColHSeparator(IPresSpaceHandle ps, int x, int y, unsigned long length) {
+  if (headingsShown_) ps->drawLine(x, y, x + static_cast<int>(length), y);
 }
 
 // --- clicks, keys and navigation ---------------------------------------------------------

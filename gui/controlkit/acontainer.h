@@ -17,6 +17,7 @@
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/idrawnelements.h"
 #include "platform/classlib/gui/ihandler.h"
+#include "platform/classlib/gui/ilistboxdraw.h"
 #include "platform/classlib/gui/iwindow.h"
 #include "platform/win/exports.h"
 
@@ -127,7 +128,7 @@ public:
   int overhang = 0;
 };
 
-class PLAT_EXPORT AContainerControl : public IWindow, public SubfileView {
+class PLAT_EXPORT AContainerControl : public IWindow, public SubfileView, public IListBoxDrawItemHandler {
 public:
   // Style and attribute flags.
   enum Style : unsigned long {
@@ -399,9 +400,33 @@ public:
   // column from 1), for the UI script player; empty cells are left out.
   std::vector<IDrawnElement> shownCells() const;
 
-  // Painting, called by the parts' widgets.
+  // The rows are the items of an owner-drawn list: every item is the
+  // record's width wide and a row high; an item is drawn as the event
+  // says, selected or not selected (an item without its row is not drawn).
+  bool setItemSize(IListBoxSizeItemEvent& event) override;
+  bool drawItem(IListBoxDrawItemEvent& event) override;
+  bool selectItem(IListBoxDrawItemEvent& event) override;
+  bool deselectItem(IListBoxDrawItemEvent& event) override;
+  // One row (index from 0) on a drawing surface, its rectangle moved left
+  // by the leading column space: the cells, then the grid lines. 0 when
+  // the list has no rows.
+  int drawItem(IPresSpaceHandle ps, IRectangle& rect, int index, AContainerObject* row, int selected);
+  // The row's background across the record's width, and every visible cell.
+  void displayItemTextAt(IPresSpaceHandle ps, IRectangle& rect, AContainerObject* row, int index, int selected);
+  // With row separators, a line under every row place of the list.
+  void drawItemHSeparator(IPresSpaceHandle ps);
+  // The background below the last row, then the lines between the columns.
+  void drawVerticalGrid(IPresSpaceHandle ps);
+  void cleanUpLastDraw(IPresSpaceHandle ps);
+  // The heading band: asks for its repaint (answers 0), or paints it on a
+  // surface (1 when headings are shown over columns).
+  int refreshHeading();
+  int refreshHeading(IPresSpaceHandle ps);
+  void displayHeadingColText(IPresSpaceHandle ps, IRectangle& rect);
+  // While headings are shown, a line from (x, y) `length` long.
+  void drawColHSeparator(IPresSpaceHandle ps, int x, int y, unsigned long length);
+  // The list's paint: each row shown through drawItem.
   void paintList(QPainter& painter, const IRectangle& area);
-  void paintHeading(QPainter& painter);
 
 protected:
   // The navigation events nobody handled: the grid moves through its rows,
@@ -439,6 +464,9 @@ private:
   // Scrolls just enough to show the row (from 0).
   void showRow(unsigned long row);
   QColor rowColor(const ASubfileRecord& r, unsigned long column, int fore) const;
+  bool drawRow(IListBoxDrawItemEvent& event, int selected);
+  void drawDragLine(IPresSpaceHandle ps, long height);
+  long headingOffset_ = 0;  // the scroll offset the headings were last painted at
 
   ASubfile* subfile_;
   IWindow* owner_;

@@ -516,6 +516,39 @@ TEST_F(GridWindowTest, CellRowAndSelectionColoursArePainted) {
   EXPECT_EQ(at(0, 0), QColor(255, 255, 224));
 }
 
+// The rows as owner-drawn items: each item is the record's width by a row;
+// selectItem paints the highlight over a cell's own colour, deselectItem the
+// cell's colour, and an item without its row draws nothing.
+TEST_F(GridWindowTest, OwnerDrawnItemsAreDrawnSelectedOrNotAsAsked) {
+  sf.setIndex(2);
+  sf.setFieldNumber(2);
+  sf.setCellColor(0, IColor(255, 0, 0));  // background of record 2's name
+  IListBoxSizeItemEvent size;
+  EXPECT_TRUE(grid->setItemSize(size));
+  EXPECT_EQ(size.itemSize(), ISize(long(grid->getRecordSize()), long(grid->rowHeight())));
+
+  QImage image(int(size.itemSize().width()) + 40, int(size.itemSize().height()), QImage::Format_RGB32);
+  const QColor untouched(1, 2, 3);
+  image.fill(untouched);
+  const IRectangle item(IPoint(), size.itemSize());
+  const int nameX = cell(1, 1).x(), y = 1;
+  {
+    QPainter p(&image);
+    IListBoxDrawItemEvent none(1, item, &p, nullptr, true);
+    EXPECT_TRUE(grid->drawItem(none));
+  }
+  EXPECT_EQ(image.pixelColor(nameX, y), untouched);
+  const auto drawn = [&](bool select) {
+    QPainter p(&image);
+    IListBoxDrawItemEvent row(1, item, &p, grid->objectAt(1), !select);
+    EXPECT_TRUE(select ? grid->selectItem(row) : grid->deselectItem(row));
+    p.end();
+    return image.pixelColor(nameX, y);
+  };
+  EXPECT_EQ(drawn(true), QApplication::palette().color(QPalette::Highlight));
+  EXPECT_EQ(drawn(false), QColor(255, 0, 0));
+}
+
 TEST_F(GridWindowTest, ARowColourCoversEarlierCellColoursAndRowPermissionsSpareReadOnlyColumns) {
   // A column colour, then a row colour: the row's wins in every cell; a
   // cell colour set after it wins in its cell.
