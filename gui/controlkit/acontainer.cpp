@@ -1034,6 +1034,21 @@ int AContainerControl::drawItem(IPresSpaceHandle ps, IRectangle& rect, int index
   return 1;
 }
 
+// Calls f(column, data column, view position, left edge, width) for each
+// visible column of some width in view order, from the left edge x on;
+// a view position without its data column ends the walk.
+template <class F> void AContainerControl::walkShownColumns(int x, F f) const {
+  for (int v = 0; v < static_cast<int>(columns_.size()); ++v) {
+    const int d = mapper_.getDataColumn(v);
+    if (d < 0 || d >= static_cast<int>(columns_.size())) break;
+    const AContainerColumn& c = *columns_[static_cast<std::size_t>(d)];
+    const int w = static_cast<int>(c.getDisplayWidthInPixel());
+    if (!c.isVisible() || w == 0) continue;
+    f(c, d, v, x, w);
+    x += w;
+  }
+}
+
 void AContainerControl::displayItemTextAt(IPresSpaceHandle ps, IRectangle& rect, AContainerObject* row, int index,
                                           int selected) {
   QPainter& p = *ps;
@@ -1042,13 +1057,7 @@ void AContainerControl::displayItemTextAt(IPresSpaceHandle ps, IRectangle& rect,
   const int rh = int(rect.height()), y = int(rect.minY());
   p.fillRect(QRect(int(rect.minX()), y, int(recordWidth_), rh),
              selected ? selection_ : (r.rowColor[1] != -1 ? storedColor(r.rowColor[1]) : background_));
-  int x = int(rect.minX());
-  for (int v = 0; v < static_cast<int>(columns_.size()); ++v) {
-    const int d = mapper_.getDataColumn(v);
-    if (d < 0 || d >= static_cast<int>(columns_.size())) break;
-    const AContainerColumn& c = *columns_[static_cast<std::size_t>(d)];
-    const int w = static_cast<int>(c.getDisplayWidthInPixel());
-    if (!c.isVisible() || w == 0) continue;
+  walkShownColumns(int(rect.minX()), [&](const AContainerColumn& c, int d, int, int x, int w) {
     const QRect cell(x, y, w, rh);
     p.fillRect(cell, selected ? selection_ : rowColor(r, unsigned(d), 0));
     p.setPen(selected ? selectionText_ : rowColor(r, unsigned(d), 1));
@@ -1056,8 +1065,7 @@ void AContainerControl::displayItemTextAt(IPresSpaceHandle ps, IRectangle& rect,
     const QRect text(x + int(textInset_), y, w - int(columnSpacing_), rh);
     p.drawText(text, horizontal(c.getCellTextAlignment()) | Qt::AlignVCenter | Qt::TextSingleLine,
                QString::fromStdString(IString(shown).strip().str()));
-    x += w;
-  }
+  });
   drawItemHSeparator(ps);
 }
 
@@ -1144,22 +1152,15 @@ void AContainerControl::displayHeadingColText(IPresSpaceHandle ps, IRectangle& r
   QPainter& p = *ps;
   const QPalette& palette = widgetOf(heading_.get())->palette();
   const int height = int(rect.height());
-  int x = int(rect.minX());
   const int half = heading_->textHeight / 2;
-  for (int v = 0; v < static_cast<int>(columns_.size()); ++v) {
-    const int d = mapper_.getDataColumn(v);
-    if (d < 0 || d >= static_cast<int>(columns_.size())) break;
-    const AContainerColumn& c = *columns_[static_cast<std::size_t>(d)];
-    const int cw = static_cast<int>(c.getDisplayWidthInPixel());
-    if (!c.isVisible() || cw == 0) continue;
+  walkShownColumns(int(rect.minX()), [&](const AContainerColumn& c, int, int v, int x, int cw) {
     const QRect text(x + int(textInset_), half, cw - int(columnSpacing_), height - half);
     p.setPen(headingForeground_);
     p.drawText(text, horizontal(c.getHeadingTextAlignment()) | Qt::AlignTop,
                QString::fromStdString(c.getHeadingText().str()));
     if (c.hasSeparators()) drawColHSeparator(ps, x + int(textInset_), height - 5, static_cast<unsigned long>(cw) - columnSpacing_);
     qDrawShadePanel(&p, QRect(x, 4, cw, height - 4), palette, pressedColumn_ == v + 1, 1);
-    x += cw;
-  }
+  });
 }
 
 void AContainerControl::drawColHSeparator(IPresSpaceHandle ps, int x, int y, unsigned long length) {

@@ -465,6 +465,7 @@ private:
   void showRow(unsigned long row);
   QColor rowColor(const ASubfileRecord& r, unsigned long column, int fore) const;
   bool drawRow(IListBoxDrawItemEvent& event, int selected);
+  template <class F> void walkShownColumns(int x, F f) const;
   void drawDragLine(IPresSpaceHandle ps, long height);
   long headingOffset_ = 0;  // the scroll offset the headings were last painted at
 
