@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "gui/controlkit/editword.h"
 #include "gui/controlkit/fieldattrs.h"
 #include "gui/controlkit/keyboardhandler.h"
 #include "gui/controlkit/regional.h"
@@ -252,6 +253,49 @@ void AContainerColumn::refreshOwner() {
   if (owner_ && owner_->heading()) owner_->heading()->refresh();
 }
 
+ASubfileColumn::ASubfileColumn(unsigned long n, const SubfileColumnSpec* definition)
+    : AContainerColumn(static_cast<unsigned int>(n - 1)), columnNumber_(n) {
+  setDefinition(definition);
+}
+
+ASubfileColumn::~ASubfileColumn() = default;
+
+void ASubfileColumn::setColumnNumber(unsigned long n) {
+  columnNumber_ = n;
+  setNumber(static_cast<unsigned int>(n - 1));
+}
+
+void ASubfileColumn::setDefinition(const SubfileColumnSpec* definition) {
+  definition_ = definition;
+  zoned_.reset();
+  editWord_.reset();
+  check_.reset();
+  if (!definition || !definition->numeric) return;
+  const SubfileColumnSpec& d = *definition;
+  const unsigned short length = d.length ? d.length : 1;
+  zoned_ = std::make_unique<ZonedDecimal>(length, d.decimals);
+  zoned_->setDecimalSymbol('.');
+  if (d.editType == FieldAttrs::EDITCODE)
+    editWord_ = std::make_unique<EditWord>(length, d.decimals, d.editCode, d.currencySymbol, d.editModifier);
+  else if (d.editType == FieldAttrs::EDITWORD)
+    editWord_ = std::make_unique<EditWord>(d.editWord, d.currencyPlaceholder, d.decimalMark, d.thousandsMark,
+                                           d.currencySymbol);
+  // The check takes the range and the comparison value in their stored
+  // form, which a reader of the column's numbers gives.
+  const Validate reader(FieldAttrs::NUMERIC, length, d.decimals, FieldAttrs::NOCHECK, IString(), IString(), IString(),
+                        FieldAttrs::EQ);
+  IString low, high, compared;
+  FieldAttrs::VALIDITYTYPES validity = FieldAttrs::NOCHECK;
+  if (d.valueList)
+    validity = FieldAttrs::VALUES;
+  else if (d.comparison && reader.isCompValueValid(d.comparisonValue, compared))
+    validity = FieldAttrs::COMP;
+  else if (d.minimum.length() > 0 && d.maximum.length() > 0 && reader.isRangeValid(d.minimum, d.maximum, low, high) == 0)
+    validity = FieldAttrs::RANGE;
+  check_ = std::make_unique<Validate>(FieldAttrs::NUMERIC, length, d.decimals, validity, low, high, compared,
+                                      static_cast<FieldAttrs::COMPARISONTYPES>(d.comparisonType));
+}
+
 AHeading::AHeading(unsigned long id, IWindow* parent, AContainerControl* grid, const IRectangle& rect)
     : IWindow([grid](QWidget* container) { return new HeadingWidget(container, grid); }, id, parent, grid, rect) {}
 
@@ -440,6 +484,8 @@ AContainerControl::~AContainerControl() {
   if (subfile_->view() == this) subfile_->setView(nullptr);
   for (unsigned long i = 0; i < objectCount(); ++i)
     if (objectAt(i)->ownerCnr() == this) objectAt(i)->setOwnerCnr(nullptr);
+  for (AContainerColumn* c : columns_)
+    if (c->ownerCnr() == this) c->setOwnerCnr(nullptr);
   if (QWidget* self = ownWidget()) static_cast<GridWidget*>(self)->grid = nullptr;
   if (current_) editorHandlers_->detach(current_);
   dropEditRules();
@@ -583,26 +629,27 @@ void AContainerControl::subfileChanged() {
 
 void AContainerControl::syncColumns() {
   const unsigned long count = subfile_->columnCount();
-  if (columns_.size() != count) {
+  std::vector<AContainerColumn*> now;
+  for (unsigned long n = 1; n <= count; ++n) now.push_back(subfile_->gridColumn(n));
+  if (now != columns_) {
     // A column added keeps the order the user gave the columns shown, and
-    // their widths; it takes the next place at the end.
+    // their widths; it takes the next place at the end. With fewer columns
+    // every column starts again in data order.
+    const std::vector<AContainerColumn*> before = count < columns_.size() ? std::vector<AContainerColumn*>() : columns_;
     if (count < columns_.size()) {
-      columns_.clear();
       mapper_ = SubfileViewDataMapper();
       headingRows_ = 1;
     }
-    for (unsigned long n = static_cast<unsigned long>(columns_.size()); n < count; ++n) {
-      auto c = std::make_unique<ASubfileColumn>(n + 1, subfile_->columnSpec(n + 1));
-      c->setOwnerCnr(this);
-      mapper_.addColumn();
-      columns_.push_back(std::move(c));
-      applyColumnSpec(n);
+    for (std::size_t n = before.size(); n < count; ++n) mapper_.addColumn();
+    columns_ = now;
+    for (unsigned long n = 0; n < count; ++n) {
+      columns_[n]->setOwnerCnr(this);
+      if (std::find(before.begin(), before.end(), columns_[n]) == before.end()) applyColumnSpec(n);
     }
   }
   for (unsigned long n = 0; n < count; ++n) {
     const SubfileColumnSpec& spec = *subfile_->columnSpec(n + 1);
     AContainerColumn& c = *columns_[n];
-    static_cast<ASubfileColumn&>(c).setDefinition(&spec);
     if (c.getHeadingText().str() != spec.heading.str()) c.setHeadingText(spec.heading);
   }
   recordWidth_ = 0;
@@ -675,12 +722,12 @@ long AContainerControl::getIndexOfObject(const AContainerObject* row) const {
 }
 
 AContainerColumn* AContainerControl::columnAt(unsigned long index) const {
-  return index < columns_.size() ? columns_[index].get() : nullptr;
+  return index < columns_.size() ? columns_[index] : nullptr;
 }
 
 long AContainerControl::getIndexOfCol(const AContainerColumn* column) const {
   for (size_t i = 0; i < columns_.size(); ++i)
-    if (columns_[i].get() == column) return static_cast<long>(i);
+    if (columns_[i] == column) return static_cast<long>(i);
   return -1;
 }
 

@@ -27,6 +27,8 @@ namespace controlkit {
 
 class AContainerControl;
 class TarsinKeyboardHandler;
+class EditWord;
+class Validate;
 
 // The order in which the data columns are shown: view position v (from 0)
 // shows data column getDataColumn(v).
@@ -88,11 +90,15 @@ public:
   void hide();
   void show(int visible);
   void setOwnerCnr(AContainerControl* owner) { owner_ = owner; }
+  AContainerControl* ownerCnr() const { return owner_; }
   // The grid draws every cell and heading in one style: these keep nothing.
   void setDefaultDataStyle(unsigned long) {}
   void setDefaultHeadingStyle(unsigned long) {}
   unsigned long defaultDataStyle() const { return 0; }
   unsigned long defaultHeadingStyle() const { return 0; }
+
+protected:
+  void setNumber(unsigned int number) { number_ = number; }
 
 private:
   void refreshOwner();
@@ -105,19 +111,32 @@ private:
   int hidden_ = 0, dataUpdate_ = 1, separators_ = 1;
 };
 
-// The grid column of a subfile's column: its number (from 1, the data
-// column) and its definition, which the subfile owns.
+// A subfile's column as the grid shows it: its number (from 1, the data
+// column) and its definition, which the subfile owns; for a numeric column
+// also its zoned-decimal converter, its edit word (with an edit code or an
+// edit word; none shows plain digits) and its validity check, which the
+// column owns and makes anew from each definition it is given.
 class PLAT_EXPORT ASubfileColumn : public AContainerColumn {
 public:
-  ASubfileColumn(unsigned long n, const SubfileColumnSpec* definition)
-      : AContainerColumn(static_cast<unsigned int>(n - 1)), columnNumber_(n), definition_(definition) {}
+  ASubfileColumn(unsigned long n, const SubfileColumnSpec* definition);
+  ~ASubfileColumn() override;
+  ASubfileColumn(const ASubfileColumn&) = delete;
+  ASubfileColumn& operator=(const ASubfileColumn&) = delete;
   unsigned long columnNumber() const { return columnNumber_; }
+  // The column's place after columns before it came or went.
+  void setColumnNumber(unsigned long n);
   const SubfileColumnSpec* definition() const { return definition_; }
-  void setDefinition(const SubfileColumnSpec* definition) { definition_ = definition; }
+  void setDefinition(const SubfileColumnSpec* definition);
+  ZonedDecimal* zonedDecimal() const { return zoned_.get(); }
+  EditWord* editWord() const { return editWord_.get(); }
+  Validate* validityCheck() const { return check_.get(); }
 
 private:
   unsigned long columnNumber_;
-  const SubfileColumnSpec* definition_;
+  const SubfileColumnSpec* definition_ = nullptr;
+  std::unique_ptr<ZonedDecimal> zoned_;
+  std::unique_ptr<EditWord> editWord_;
+  std::unique_ptr<Validate> check_;
 };
 
 // The band above the rows on which the grid paints the column headings.
@@ -473,7 +492,8 @@ private:
   IWindow* owner_;
   unsigned long style_, attribute_;
   SubfileViewDataMapper mapper_;
-  std::vector<std::unique_ptr<AContainerColumn>> columns_;
+  // The subfile's columns, which the subfile owns, in data order.
+  std::vector<AContainerColumn*> columns_;
   std::unique_ptr<AHeading> heading_;
   std::unique_ptr<IWindow> list_;
   std::unique_ptr<SubfileToolbar> toolbar_;
