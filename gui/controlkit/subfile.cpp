@@ -354,7 +354,7 @@ void ASubfile::setSubfileAttributes(SELECTION selection, int visible, int gridFl
   grid->show(visible != 0);
   grid->enable(gridFlag != 0);
   grid->showDetailsViewTitles(headings);
-  for (unsigned long n = 0; n < columnCount(); ++n) view_->columnChanged(n);
+  for (unsigned long n = 1; n <= columnCount(); ++n) setColumnAttributes(gridColumn(n));
   grid->layoutChildren();
   grid->refresh();
 }
@@ -421,7 +421,7 @@ void ASubfile::changeColumn(unsigned long n, const SubfileColumnSpec& spec) {
   Column* c = column(n);
   if (!c) return;
   define(*c, spec);
-  if (view_) view_->columnChanged(n - 1);
+  setColumnAttributes(c->column.get());
   changed();
   refillSamples();
 }
@@ -455,7 +455,7 @@ void ASubfile::addColumn(const SubfileColumnSpec& spec, unsigned long position) 
 // in their places.
 void ASubfile::columnsFrom(std::size_t first) {
   if (!view_) return;
-  for (std::size_t i = first; i < columns_.size(); ++i) view_->columnChanged(static_cast<unsigned long>(i));
+  for (std::size_t i = first; i < columns_.size(); ++i) setColumnAttributes(columns_[i]->column.get());
 }
 
 void ASubfile::refillSamples() {
@@ -605,6 +605,11 @@ void ASubfile::convertFieldsToRecord(const std::vector<IString>& fields, IString
     start += f.size();
   }
   record = IString(out);
+}
+
+void ASubfile::setColumnAttributes(ASubfileColumn* column) {
+  if (!column || gridColumn(column->columnNumber()) != column) return;
+  if (view_) view_->columnChanged(column->columnNumber() - 1);
 }
 
 ASubfileColumn* ASubfile::gridColumn(unsigned long n) const {

@@ -216,6 +216,10 @@ public:
   const SubfileColumnSpec* columnSpec(unsigned long n) const;
   // Column n (from 1) as a grid shows it; null when there is none.
   ASubfileColumn* gridColumn(unsigned long n) const;
+  // The column's definition applied to it in the grid that shows the
+  // subfile: heading, separators, alignments, visibility, updates and width
+  // (its converter, edit word and check follow each definition it is given).
+  void setColumnAttributes(ASubfileColumn* column);
   std::vector<IString> columnValues(unsigned long n) const;
   bool isCellEditable(unsigned long record, unsigned long column) const { return editable(record, column); }
 

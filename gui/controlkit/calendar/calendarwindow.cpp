@@ -36,7 +36,7 @@ protected:
     calendar->paintWindow(gc);
   }
   void resizeEvent(QResizeEvent* e) override {
-    if (calendar) calendar->resized(ISize(e->size().width(), e->size().height()));
+    if (calendar) calendar->windowResize(ISize(e->size().width(), e->size().height()));
   }
 };
 
@@ -644,7 +644,7 @@ bool CalendarWindow::paintWindow(IGraphicContext& gc) {
   return true;
 }
 
-void CalendarWindow::resized(const ISize& s) {
+void CalendarWindow::windowResize(const ISize& s) {
   canvas_->sizeTo(s);
   placeComboBoxes();
   setupToolTip();

@@ -157,7 +157,7 @@ public:
   // (a change that default areas follow posts the update events and
   // paints nothing: false), then the month.
   bool paintWindow(IGraphicContext& gc);
-  void resized(const ISize& size);
+  void windowResize(const ISize& size);
 
 private:
   void changed();

@@ -109,7 +109,7 @@ Graph::Graph(unsigned long graphStyles, const IString& title, const IString& xAx
   fonts_.emplace(3, IFont("MS Sans Serif", 12));
   fonts_.emplace(5, IFont("MS Sans Serif", 8));
   fonts_.emplace(10, IFont("MS Sans Serif", 7));
-  rebuildLists();
+  initializeGraph();
   title_->setText(title);
   xAxisLabel_->setText(xAxisLabel);
   yAxisLabel_->setText(yAxisLabel);
@@ -126,7 +126,7 @@ bool Graph::usingAxisLabels() const {
 void Graph::restyle(unsigned long styles) {
   if (styles == styles_) return;
   styles_ = styles;
-  rebuildLists();
+  initializeGraph();
   applyAreaFonts();
   constructGraphics();
   adjustLayout();
@@ -171,7 +171,7 @@ void Graph::setattributes(unsigned long styles) {
 // The tree: plot background, border, title, the chart lists of the graph
 // type, the legend. Frame graphics two chart lists share belong to the bar
 // list when there is one.
-void Graph::rebuildLists() {
+void Graph::initializeGraph() {
   const IString titleText = title_ ? title_->text() : IString("Temporary title");
   const IString xText = xAxisLabel_ ? xAxisLabel_->text() : IString("Temporary X AxisLabel");
   const IString yText = yAxisLabel_ ? yAxisLabel_->text() : IString("Y AxisLabel");

@@ -314,7 +314,7 @@ public:
   const IGList& mainList() const { return main_; }
 
 private:
-  void rebuildLists();
+  void initializeGraph();
   void restyle(unsigned long styles);
   void constructGraphics();
   void applyAreaFonts();

@@ -395,8 +395,8 @@ struct ShownChart {
 struct ChartObserver : IObserver {
   int clicks = 0, moves = 0;
   IObserver& dispatchNotificationEvent(const INotificationEvent& e) override {
-    if (e.notificationId() == ChartWindow::clickedOnGraph) ++clicks;
-    if (e.notificationId() == ChartWindow::movedOverGraph) ++moves;
+    if (e.notificationId() == ChartWindow::_clickedOnGraph) ++clicks;
+    if (e.notificationId() == ChartWindow::_movedOverGraph) ++moves;
     return *this;
   }
 };
