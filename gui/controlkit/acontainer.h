@@ -338,6 +338,8 @@ public:
 
   // Clicks and editing: a plain click selects the row; a click with Ctrl
   // held, or a double-click, opens the editor on the cell.
+  // The row that has the list's caret, from 1.
+  int getListFocusIdx() const { return static_cast<int>(caret_) + 1; }
   int listViewIndexClicked() const { return clickedRow_; }
   int listViewColumnClicked() const { return clickedColumn_; }
   void resetListViewClickedIndexColumn() { clickedRow_ = clickedColumn_ = 0; }

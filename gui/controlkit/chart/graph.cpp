@@ -8,6 +8,7 @@
 
 #include "gui/controlkit/chart/chartgeometry.h"
 #include "gui/controlkit/chart/ellipseinfo.h"
+#include "platform/classlib/iexception.h"
 
 namespace cg = chartgeometry;
 
@@ -128,7 +129,7 @@ void Graph::restyle(unsigned long styles) {
   styles_ = styles;
   initializeGraph();
   applyAreaFonts();
-  constructGraphics();
+  _constructGraph();
   adjustLayout();
 }
 
@@ -277,13 +278,13 @@ void Graph::setaxisLabelFont(const IFont& font) {
   fonts_.insert_or_assign(3, font);
   xAxisLabel_->setFont(font);
   yAxisLabel_->setFont(font);
-  for (size_t i = 0; i < groupLabels_->size(); ++i) groupLabels_->as<IGString>(i).setFont(font);
+  setFontOfIGStrings(*groupLabels_, font);
   adjustLayout();
 }
 
 void Graph::setlegendFont(const IFont& font) {
   fonts_.insert_or_assign(10, font);
-  for (size_t i = 0; i < legendStrings_->size(); ++i) legendStrings_->as<IGString>(i).setFont(font);
+  setFontOfIGStrings(*legendStrings_, font);
   adjustLegendLayout();
   adjustLayout();
 }
@@ -317,7 +318,7 @@ int Graph::setlabelFont(const IFont& font) {
   if (sameFont(stored, font)) return 0;
   stored = font;
   for (IGList* strings : {datumLabels_, tickLabels_})
-    for (size_t i = 0; i < strings->size(); ++i) strings->as<IGString>(i).setFont(font);
+    setFontOfIGStrings(*strings, font);
   adjustLayout();
   return 1;
 }
@@ -331,7 +332,7 @@ int Graph::resetAreasFontToDefault(unsigned long area) {
 int Graph::relayoutIfFontChanged(const IFont& old, unsigned long area) {
   if (sameFont(old, areasFont(area))) return 0;
   applyAreaFonts();
-  constructGraphics();
+  _constructGraph();
   adjustLayout();
   return 1;
 }
@@ -354,7 +355,7 @@ bool Graph::graphEvent(unsigned long messageId) {
   // The default areas already read the stored window font and colour:
   // every graphic takes them again and the layout follows their sizes.
   applyAreaFonts();
-  constructGraphics();
+  _constructGraph();
   adjustLayout();
   return true;
 }
@@ -616,7 +617,7 @@ void Graph::constructGraph() {
     itemCount_ = std::max(itemCount_, d.item);
     groupCount_ = std::max(groupCount_, d.group);
   }
-  constructGraphics();
+  _constructGraph();
   newGraph_ = false;
   adjustLayout();
 }
@@ -851,7 +852,7 @@ void Graph::setyAxisLabel(const IString& text) {
   adjustLayout();
 }
 
-void Graph::constructGraphics() {
+void Graph::_constructGraph() {
   for (IGList* l : {bars_, pieSlices_, datumLabels_, tickLabels_, legendSquares_, legendStrings_,
                     groupLabels_, lineSegments_, lineMarkers_})
     l->clear();
@@ -1005,10 +1006,10 @@ void Graph::updateYAxisLabelBmp() {
 }
 
 void Graph::adjustLayout() {
-  if (shown_.size() != bars_->size()) constructGraphics();
+  if (shown_.size() != bars_->size()) _constructGraph();
   adjustLegend();
   measurePlot();
-  title_->moveTo(titlePosition());
+  moveTitle(titlePosition());
   plotBackground_->setEnclosingRect(
       cg::normalised({plotOffset_.x(), plotOffset_.y() - plotSize_.height()},
                      {plotOffset_.x() + plotSize_.width(), plotOffset_.y()}));
@@ -1245,6 +1246,24 @@ void Graph::adjustHighLightSlice() {
     }
 }
 
+void setFontOfIGStrings(IGList& strings, const IFont& font) {
+  for (size_t i = 0; i < strings.size(); ++i) strings.as<IGString>(i).setFont(font);
+}
+
+IRectangle getBoundingRect(const IGPie* slice) {
+  if (!slice || slice->sweepAngle() == 0.0 || slice->enclosingRect().width() == 0 ||
+      slice->enclosingRect().height() == 0)
+    return IRectangle();
+  try {
+    IGraphicContext gc;
+    return slice->boundingRect(gc);
+  } catch (const IException&) {
+    return IRectangle();
+  }
+}
+
+void Graph::moveTitle(const IPoint& p) { title_->moveTo(p); }
+
 std::vector<IRectangle> Graph::turnOnHighLight(bool on, bool points) {
   const bool pie = checkForGraphType(GraphStyle::pie);
   if (pie) points = false;
@@ -1258,7 +1277,7 @@ std::vector<IRectangle> Graph::turnOnHighLight(bool on, bool points) {
   const auto note = [&repaint](const IRectangle& r) {
     if (r.width() != 0 && r.height() != 0) repaint.push_back(expandedBy(r, 1));
   };
-  const IRectangle old = pie ? highlightSlice_->enclosingRect() : highlightBar_->enclosingRect();
+  const IRectangle old = pie ? getBoundingRect(highlightSlice_.get()) : highlightBar_->enclosingRect();
   highlightShown_ = on;
   if (!on) {
     if (wasShown) note(old);
@@ -1270,7 +1289,7 @@ std::vector<IRectangle> Graph::turnOnHighLight(bool on, bool points) {
   else
     adjustHighLightBar();
   note(old);
-  note(pie ? highlightSlice_->enclosingRect() : highlightBar_->enclosingRect());
+  note(pie ? getBoundingRect(highlightSlice_.get()) : highlightBar_->enclosingRect());
   return repaint;
 }
 

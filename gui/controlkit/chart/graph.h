@@ -303,6 +303,7 @@ public:
   void adjustLegendLayout();
   // The y-axis label's turned picture follows its text and font.
   void updateYAxisLabelBmp();
+  void moveTitle(const IPoint& p);
   ISize graphSize() const { return plotSize_; }
   IPoint graphOffset() const { return plotOffset_; }
   long xAxisPosition() const { return xAxisPosition_; }
@@ -316,7 +317,7 @@ public:
 private:
   void initializeGraph();
   void restyle(unsigned long styles);
-  void constructGraphics();
+  void _constructGraph();
   void applyAreaFonts();
   // Gives c to the graphics of colour area n.
   void showAreaColour(unsigned long area, const IColor& c);
@@ -405,6 +406,12 @@ private:
   IPoint plotOffset_;
   long xAxisPosition_ = 0;
 };
+
+// Gives every string of a list of strings the font.
+PLAT_EXPORT void setFontOfIGStrings(IGList& strings, const IFont& font);
+// A pie slice's bounds as drawn: empty for a slice without sweep or size,
+// and when the graphics cannot measure it.
+PLAT_EXPORT IRectangle getBoundingRect(const IGPie* slice);
 
 // The screen the generated colours are chosen for: its colour depth, and on
 // a screen of at most 8 bits per pixel its palette (empty when it has none)

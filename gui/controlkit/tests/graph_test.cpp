@@ -468,3 +468,23 @@ TEST(GraphFrame, MeasuresAxisLineAndTheFirstGroupsPointLegend) {
 }
 
 }  // namespace
+
+namespace {
+
+// A slice's bounds: none without sweep or size, else within its ellipse's
+// rectangle.
+TEST(GraphFrame, ASliceIsBoundedOnlyWhenItHasSweepAndSize) {
+  const IRectangle box(10, 10, 110, 110);
+  const IGPie none(box, 0, 0), flat(IRectangle(10, 10, 110, 10), 0, 90), quarter(box, 0, 90);
+  EXPECT_EQ(controlkit::getBoundingRect(nullptr), IRectangle());
+  EXPECT_EQ(controlkit::getBoundingRect(&none), IRectangle());
+  EXPECT_EQ(controlkit::getBoundingRect(&flat), IRectangle());
+  const IRectangle r = controlkit::getBoundingRect(&quarter);
+  EXPECT_GT(r.width(), 0);
+  EXPECT_GE(r.minX(), box.minX());
+  EXPECT_LE(r.maxX(), box.maxX());
+  EXPECT_GE(r.minY(), box.minY());
+  EXPECT_LE(r.maxY(), box.maxY());
+}
+
+}  // namespace
