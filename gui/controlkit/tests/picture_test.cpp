@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QWidget>
@@ -282,9 +283,18 @@ TEST(ColourPushButton, OverlayComesWithTheFirstColourAndGoesWithTheLast) {
   button.resetBackgroundColor();
   EXPECT_EQ(button.overlayText(), first);  // the foreground is still custom
 
-  // Clicks on the face reach the button, not the overlay.
+  // Clicks on the face reach the button, not the overlay, and the overlay
+  // follows the pressed look one pixel down and right.
   QWidget* face = button.impl().widget;
   EXPECT_EQ(face->childAt(40, 15), nullptr);
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(40, 15), face->mapToGlobal(QPointF(40, 15)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(face, &press);
+  EXPECT_EQ(first->rect(), IRectangle(4, 4, 78, 28));
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(40, 15), face->mapToGlobal(QPointF(40, 15)), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(face, &release);
+  EXPECT_EQ(first->rect(), IRectangle(3, 3, 77, 27));
 
   // Several font changes post one update until it has been handled.
   button.setFont(IFont(IString("Sans"), 14));
