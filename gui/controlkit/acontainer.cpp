@@ -339,9 +339,9 @@ private:
 
 // The heading band: a press on a heading selects that column, a drag of a
 // column's right boundary (2 pixels either side) sizes it.
-class AContainerControl::DragHandler : public IMouseHandler {
+class AContainerControl::AGridDragHandler : public IMouseHandler {
 public:
-  explicit DragHandler(AContainerControl& grid) : grid_(grid) {}
+  explicit AGridDragHandler(AContainerControl& grid) : grid_(grid) {}
   int dragging = 0, moved = 0, boundary = -1;
   long lineX = 0;
 
@@ -454,7 +454,7 @@ AContainerControl::AContainerControl(unsigned long id, IWindow* parent, IWindow*
   // One dispatch entry takes the list's mouse and keys: attached once.
   listHandlers_->IMouseHandler::handleEventsFor(list_.get());
   editorHandlers_ = std::make_unique<EditorHandlers>(*this);
-  dragHandler_ = std::make_unique<DragHandler>(*this);
+  dragHandler_ = std::make_unique<AGridDragHandler>(*this);
   if (dragColumns_) dragHandler_->handleEventsFor(heading_.get());
 
   ListWidget* listWidget = listWidgetOf(list_.get());

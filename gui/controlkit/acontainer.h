@@ -457,10 +457,10 @@ protected:
 private:
   class ListHandlers;
   class EditorHandlers;
-  class DragHandler;
+  class AGridDragHandler;
   friend class ListHandlers;
   friend class EditorHandlers;
-  friend class DragHandler;
+  friend class AGridDragHandler;
 
   QFont& currentFont() { return fontArea_ == 1 ? headingFont_ : dataFont_; }
   const QFont& currentFont() const { return fontArea_ == 1 ? headingFont_ : dataFont_; }
@@ -506,7 +506,7 @@ private:
   // The host keyboard rules of the column under the line editor.
   std::unique_ptr<TarsinKeyboardHandler> editRules_;
   void dropEditRules();
-  std::unique_ptr<DragHandler> dragHandler_;
+  std::unique_ptr<AGridDragHandler> dragHandler_;
   IControl* current_ = nullptr;
   QFont dataFont_, headingFont_;
   int dataFontDefault_ = 1, headingFontDefault_ = 1, fontArea_ = 2;
