@@ -78,6 +78,7 @@ ChartWindow::ChartWindow(unsigned long id, IWindow* parent, IWindow* owner, cons
   graph_->setToolTipRequest([this](const std::vector<Graph::Tool>& tools) { setupToolTip(tools); });
   handler_ = std::make_unique<ChartHandler>(*this);
   handler_->handleEventsFor(this);
+  initializePart();
   // The window's font and colour at construction are the defaults.
   if (graph_->windowDefaultsChanged(font(), backgroundColor())) graph_->graphEvent(Graph::windowDefaultsMessage);
 }
@@ -146,6 +147,16 @@ bool ChartWindow::paintWindow(IGraphicContext& gc, const IRectangle& invalid) {
                 QColor(c.redMix(), c.greenMix(), c.blueMix()));
   }
   graph_->draw(gc);
+  return true;
+}
+
+ChartWindow& ChartWindow::initializePart() {
+  makeConnections();
+  return *this;
+}
+
+bool ChartWindow::makeConnections() {
+  enableNotification(true);
   return true;
 }
 

@@ -26,6 +26,10 @@ public:
               const IString& yAxisLabel);
   ~ChartWindow() override;
 
+  // The part's set-up once built: its observers are told of clicks and moves.
+  ChartWindow& initializePart();
+  bool makeConnections();
+
   Graph& graph() { return *graph_; }
   const Graph& graph() const { return *graph_; }
   // The position of the last click or move.
