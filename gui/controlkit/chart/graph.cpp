@@ -834,9 +834,15 @@ IString colourToString(const IColor& c) {
                      .c_str());
 }
 
+// A title that comes or goes changes the frame: the whole layout runs;
+// another text of a title only moves it to its new centre.
 void Graph::settitleText(const IString& text) {
+  if (!title_) return;
+  const bool layoutDue = (title_->text().size() == 0) != (text.size() == 0);
   title_->setText(text);
-  adjustLayout();
+  if (layoutDue) return adjustLayout();
+  moveTitle(titlePosition());
+  refreshIfEnabled();
 }
 
 void Graph::setxAxisLabel(const IString& text) {

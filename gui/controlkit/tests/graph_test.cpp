@@ -441,6 +441,16 @@ TEST(GraphFrame, MeasuresAxisLineAndTheFirstGroupsPointLegend) {
   // above its bottom.
   std::unique_ptr<Graph> line = chartOf(gs::titleTop | gs::line);
   EXPECT_EQ(line->xAxisPosition(), line->graphOffset().y() + (line->graphSize().height() - 1) * -20 / 110);
+  // Another title text moves only the title, centred over the plot's
+  // right part; no title at all gives the plot its room.
+  const ISize plot = g->graphSize();
+  g->settitleText("A much longer title of sales");
+  EXPECT_EQ(g->graphSize(), plot);
+  EXPECT_EQ(g->mainList().as<IGString>(2).position(),
+            IPoint((g->graphOffset().x() + g->size().width() - g->titleSize().width()) / 2, 0));
+  g->settitleText("");
+  EXPECT_GT(g->graphSize().height(), plot.height());
+  g->settitleText("Sales");
   g->settitlePlacement(0);
   EXPECT_EQ(g->titleSize(), ISize());
   EXPECT_EQ(g->titlePosition(), IPoint(g->size().width() + 5, g->size().height() + 5));
