@@ -134,13 +134,15 @@ SubfileViewDataMapper::SubfileViewDataMapper() : map_(40) {
 }
 
 int SubfileViewDataMapper::addColumn() {
-  if (count_ + 1 > capacity()) {
-    const std::size_t old = map_.size();
-    map_.resize(old + 10);
-    for (std::size_t i = old; i < map_.size(); ++i) map_[i] = static_cast<int>(i);
-  }
+  if (count_ + 1 > capacity()) expandArray();
   map_[static_cast<std::size_t>(count_)] = count_;
   return count_++;
+}
+
+void SubfileViewDataMapper::expandArray() {
+  const std::size_t old = map_.size();
+  map_.resize(old + 10);
+  for (std::size_t i = old; i < map_.size(); ++i) map_[i] = static_cast<int>(i);
 }
 
 int SubfileViewDataMapper::getDataColumn(int view) const {

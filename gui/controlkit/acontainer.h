@@ -46,6 +46,8 @@ public:
   // shifting one place toward the gap.
   void mapViewToData(int view, int data);
   int count() const { return count_; }
+  // Room for 10 more columns.
+  void expandArray();
   int capacity() const { return static_cast<int>(map_.size()); }
 private:
   std::vector<int> map_;
