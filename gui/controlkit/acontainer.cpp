@@ -1428,7 +1428,14 @@ void AContainerControl::handleOpenEdit(int c, int r, int topIndex) {
   IControl* next = nullptr;
   // A cell starts from its own text; a value the subfile refused comes back
   // as it was typed.
-  const IString start = subfile_->isValueAccepted() ? getFieldTextAt(c, r) : subfile_->editorText();
+  IString start = subfile_->isValueAccepted() ? getFieldTextAt(c, r) : subfile_->editorText();
+  // A number chosen from a list starts as the list shows its values: the
+  // record's digits through the column's plain edit word.
+  if (spec.valueList && spec.numeric && r >= 0 && static_cast<unsigned long>(r) < objectCount()) {
+    const IString& digits = subfile_->recordAt(static_cast<unsigned long>(r) + 1)->data[static_cast<std::size_t>(c)];
+    start = EditWord(spec.length, spec.decimals)
+                .formatDisplayValue(ZonedDecimal(spec.length, spec.decimals).zonedDecimalToNumeric(digits));
+  }
   const QString text = QString::fromStdString(IString(start).strip().str());
   if (spec.valueList) {
     if (!comboEditor_) {

@@ -444,6 +444,22 @@ TEST_F(GridWindowTest, AValueListColumnIsEditedWithAComboBoxOfItsValues) {
   key(combo, Qt::Key_Return);
   EXPECT_FALSE(cgrid.isEditing());
   EXPECT_EQ(IString(choices.fieldTextByRowColumn(1, 1)).strip().str(), "C");
+
+  // A number's list shows its values through the column's plain edit word,
+  // and the cell's number starts chosen in that form.
+  ASubfile amounts(nullptr, nullptr);
+  amounts.addColumn({"AMT", "Amount", 0, 0, 1, 5, 2, "", "", 1});
+  amounts.addRecord("00050");
+  amounts.setFieldNumber(1);
+  for (const char* v : {"3.00", "0.50", "125.00"}) amounts.appendFldValue(v);
+  AContainerControl agrid(9, frame.get(), frame.get(), &amounts, IRectangle(0, 0, 200, 120), 0,
+                          AContainerControl::detailsViewTitles, 0);
+  ASSERT_EQ(agrid.editObject(0, 0), 1);
+  auto* numbers = static_cast<QComboBox*>(widget(agrid.currentEditCtrl()));
+  ASSERT_EQ(numbers->count(), 3);
+  EXPECT_EQ(numbers->currentIndex(), 1);
+  EXPECT_EQ(numbers->currentText(), numbers->itemText(1));
+  agrid.endOpenEdit(1);
 }
 
 TEST_F(GridWindowTest, AHeadingClickSortsByThatColumnAndAgainTheOtherWay) {
