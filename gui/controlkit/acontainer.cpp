@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "gui/controlkit/editword.h"
 #include "gui/controlkit/fieldattrs.h"
 #include "gui/controlkit/keyboardhandler.h"
 #include "gui/controlkit/regional.h"
@@ -69,7 +70,7 @@ public:
 protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    grid_->paintHeading(p);
+    grid_->refreshHeading(&p);
   }
 private:
   AContainerControl* grid_;
@@ -133,13 +134,15 @@ SubfileViewDataMapper::SubfileViewDataMapper() : map_(40) {
 }
 
 int SubfileViewDataMapper::addColumn() {
-  if (count_ + 1 > capacity()) {
-    const std::size_t old = map_.size();
-    map_.resize(old + 10);
-    for (std::size_t i = old; i < map_.size(); ++i) map_[i] = static_cast<int>(i);
-  }
+  if (count_ + 1 > capacity()) expandArray();
   map_[static_cast<std::size_t>(count_)] = count_;
   return count_++;
+}
+
+void SubfileViewDataMapper::expandArray() {
+  const std::size_t old = map_.size();
+  map_.resize(old + 10);
+  for (std::size_t i = old; i < map_.size(); ++i) map_[i] = static_cast<int>(i);
 }
 
 int SubfileViewDataMapper::getDataColumn(int view) const {
@@ -252,6 +255,49 @@ void AContainerColumn::refreshOwner() {
   if (owner_ && owner_->heading()) owner_->heading()->refresh();
 }
 
+ASubfileColumn::ASubfileColumn(unsigned long n, const SubfileColumnSpec* definition)
+    : AContainerColumn(static_cast<unsigned int>(n - 1)), columnNumber_(n) {
+  setDefinition(definition);
+}
+
+ASubfileColumn::~ASubfileColumn() = default;
+
+void ASubfileColumn::setColumnNumber(unsigned long n) {
+  columnNumber_ = n;
+  setNumber(static_cast<unsigned int>(n - 1));
+}
+
+void ASubfileColumn::setDefinition(const SubfileColumnSpec* definition) {
+  definition_ = definition;
+  zoned_.reset();
+  editWord_.reset();
+  check_.reset();
+  if (!definition || !definition->numeric) return;
+  const SubfileColumnSpec& d = *definition;
+  const unsigned short length = d.length ? d.length : 1;
+  zoned_ = std::make_unique<ZonedDecimal>(length, d.decimals);
+  zoned_->setDecimalSymbol('.');
+  if (d.editType == FieldAttrs::EDITCODE)
+    editWord_ = std::make_unique<EditWord>(length, d.decimals, d.editCode, d.currencySymbol, d.editModifier);
+  else if (d.editType == FieldAttrs::EDITWORD)
+    editWord_ = std::make_unique<EditWord>(d.editWord, d.currencyPlaceholder, d.decimalMark, d.thousandsMark,
+                                           d.currencySymbol);
+  // The check takes the range and the comparison value in their stored
+  // form, which a reader of the column's numbers gives.
+  const Validate reader(FieldAttrs::NUMERIC, length, d.decimals, FieldAttrs::NOCHECK, IString(), IString(), IString(),
+                        FieldAttrs::EQ);
+  IString low, high, compared;
+  FieldAttrs::VALIDITYTYPES validity = FieldAttrs::NOCHECK;
+  if (d.valueList)
+    validity = FieldAttrs::VALUES;
+  else if (d.comparison && reader.isCompValueValid(d.comparisonValue, compared))
+    validity = FieldAttrs::COMP;
+  else if (d.minimum.length() > 0 && d.maximum.length() > 0 && reader.isRangeValid(d.minimum, d.maximum, low, high) == 0)
+    validity = FieldAttrs::RANGE;
+  check_ = std::make_unique<Validate>(FieldAttrs::NUMERIC, length, d.decimals, validity, low, high, compared,
+                                      static_cast<FieldAttrs::COMPARISONTYPES>(d.comparisonType));
+}
+
 AHeading::AHeading(unsigned long id, IWindow* parent, AContainerControl* grid, const IRectangle& rect)
     : IWindow([grid](QWidget* container) { return new HeadingWidget(container, grid); }, id, parent, grid, rect) {}
 
@@ -295,9 +341,9 @@ private:
 
 // The heading band: a press on a heading selects that column, a drag of a
 // column's right boundary (2 pixels either side) sizes it.
-class AContainerControl::DragHandler : public IMouseHandler {
+class AContainerControl::AGridDragHandler : public IMouseHandler {
 public:
-  explicit DragHandler(AContainerControl& grid) : grid_(grid) {}
+  explicit AGridDragHandler(AContainerControl& grid) : grid_(grid) {}
   int dragging = 0, moved = 0, boundary = -1;
   long lineX = 0;
 
@@ -410,7 +456,7 @@ AContainerControl::AContainerControl(unsigned long id, IWindow* parent, IWindow*
   // One dispatch entry takes the list's mouse and keys: attached once.
   listHandlers_->IMouseHandler::handleEventsFor(list_.get());
   editorHandlers_ = std::make_unique<EditorHandlers>(*this);
-  dragHandler_ = std::make_unique<DragHandler>(*this);
+  dragHandler_ = std::make_unique<AGridDragHandler>(*this);
   if (dragColumns_) dragHandler_->handleEventsFor(heading_.get());
 
   ListWidget* listWidget = listWidgetOf(list_.get());
@@ -419,7 +465,7 @@ AContainerControl::AContainerControl(unsigned long id, IWindow* parent, IWindow*
   QObject::connect(listWidget->horizontal, &QScrollBar::valueChanged, [this](int value) {
     hOffset_ = value;
     repaint();
-    if (editing_) placeEditor();
+    if (editing_) placeEditor(top_);
   });
   static_cast<GridWidget*>(self)->grid = this;
   IDrawnElements::set(*list_, [this] { return shownCells(); });
@@ -440,6 +486,8 @@ AContainerControl::~AContainerControl() {
   if (subfile_->view() == this) subfile_->setView(nullptr);
   for (unsigned long i = 0; i < objectCount(); ++i)
     if (objectAt(i)->ownerCnr() == this) objectAt(i)->setOwnerCnr(nullptr);
+  for (AContainerColumn* c : columns_)
+    if (c->ownerCnr() == this) c->setOwnerCnr(nullptr);
   if (QWidget* self = ownWidget()) static_cast<GridWidget*>(self)->grid = nullptr;
   if (current_) editorHandlers_->detach(current_);
   dropEditRules();
@@ -479,7 +527,7 @@ void AContainerControl::layoutChildren() {
   list_->moveSizeTo(listRect_);
   toolbar_->moveSizeTo(toolbarRect_);
   syncScrollBars();
-  if (editing_) placeEditor();
+  if (editing_) placeEditor(top_);
   repaint();
 }
 
@@ -583,26 +631,27 @@ void AContainerControl::subfileChanged() {
 
 void AContainerControl::syncColumns() {
   const unsigned long count = subfile_->columnCount();
-  if (columns_.size() != count) {
+  std::vector<AContainerColumn*> now;
+  for (unsigned long n = 1; n <= count; ++n) now.push_back(subfile_->gridColumn(n));
+  if (now != columns_) {
     // A column added keeps the order the user gave the columns shown, and
-    // their widths; it takes the next place at the end.
+    // their widths; it takes the next place at the end. With fewer columns
+    // every column starts again in data order.
+    const std::vector<AContainerColumn*> before = count < columns_.size() ? std::vector<AContainerColumn*>() : columns_;
     if (count < columns_.size()) {
-      columns_.clear();
       mapper_ = SubfileViewDataMapper();
       headingRows_ = 1;
     }
-    for (unsigned long n = static_cast<unsigned long>(columns_.size()); n < count; ++n) {
-      auto c = std::make_unique<ASubfileColumn>(n + 1, subfile_->columnSpec(n + 1));
-      c->setOwnerCnr(this);
-      mapper_.addColumn();
-      columns_.push_back(std::move(c));
-      applyColumnSpec(n);
+    for (std::size_t n = before.size(); n < count; ++n) mapper_.addColumn();
+    columns_ = now;
+    for (unsigned long n = 0; n < count; ++n) {
+      columns_[n]->setOwnerCnr(this);
+      if (std::find(before.begin(), before.end(), columns_[n]) == before.end()) applyColumnSpec(n);
     }
   }
   for (unsigned long n = 0; n < count; ++n) {
     const SubfileColumnSpec& spec = *subfile_->columnSpec(n + 1);
     AContainerColumn& c = *columns_[n];
-    static_cast<ASubfileColumn&>(c).setDefinition(&spec);
     if (c.getHeadingText().str() != spec.heading.str()) c.setHeadingText(spec.heading);
   }
   recordWidth_ = 0;
@@ -675,12 +724,12 @@ long AContainerControl::getIndexOfObject(const AContainerObject* row) const {
 }
 
 AContainerColumn* AContainerControl::columnAt(unsigned long index) const {
-  return index < columns_.size() ? columns_[index].get() : nullptr;
+  return index < columns_.size() ? columns_[index] : nullptr;
 }
 
 long AContainerControl::getIndexOfCol(const AContainerColumn* column) const {
   for (size_t i = 0; i < columns_.size(); ++i)
-    if (columns_[i].get() == column) return static_cast<long>(i);
+    if (columns_[i] == column) return static_cast<long>(i);
   return -1;
 }
 
@@ -860,7 +909,7 @@ void AContainerControl::setTop(long row) {
   top_ = clamped;
   w->vertical->setValue(int(clamped));
   repaint();
-  if (editing_) placeEditor();
+  if (editing_) placeEditor(top_);
 }
 
 void AContainerControl::scrollToColumn(unsigned long viewPosition) {
@@ -1005,89 +1054,166 @@ QColor AContainerControl::rowColor(const ASubfileRecord& r, unsigned long column
   return fore ? foreground_ : background_;
 }
 
-void AContainerControl::paintList(QPainter& p, const IRectangle&) {
-  const IRectangle client = listClientRect();
-  const QRect clientRect(0, 0, int(client.width()), int(client.height()));
-  p.setClipRect(clientRect);
-  p.fillRect(clientRect, background_);
-  p.setFont(dataFont_);
-  const int rh = static_cast<int>(rowHeight_);
-  const int left = int(-hOffset_ - static_cast<long>(leadingSpace_));
-  const QColor lines = QApplication::palette().color(QPalette::Mid);
-  for (unsigned long i = top_; i < objectCount(); ++i) {
-    const int y = int(i - top_) * rh;
-    if (y >= clientRect.height()) break;
-    const ASubfileRecord& r = *subfile_->recordAt(i + 1);
-    const bool selected = r.selected != 0;
-    const QRect item(left, y, int(recordWidth_), rh);
-    p.fillRect(item, selected ? selection_ : (r.rowColor[1] != -1 ? storedColor(r.rowColor[1]) : background_));
-    int x = left;
-    for (int v = 0; v < static_cast<int>(columns_.size()); ++v) {
-      const int d = mapper_.getDataColumn(v);
-      if (d < 0 || d >= static_cast<int>(columns_.size())) break;
-      const AContainerColumn& c = *columns_[static_cast<std::size_t>(d)];
-      const int w = static_cast<int>(c.getDisplayWidthInPixel());
-      if (!c.isVisible() || w == 0) continue;
-      const QRect cell(x, y, w, rh);
-      p.fillRect(cell, selected ? selection_ : rowColor(r, unsigned(d), 0));
-      p.setPen(selected ? selectionText_ : rowColor(r, unsigned(d), 1));
-      const std::string shown = r.display[std::size_t(d)].str().substr(0, c.getColumnDataWidth());
-      const QRect text(x + int(textInset_), y, w - int(columnSpacing_), rh);
-      p.drawText(text, horizontal(c.getCellTextAlignment()) | Qt::AlignVCenter | Qt::TextSingleLine,
-                 QString::fromStdString(IString(shown).strip().str()));
-      x += w;
-    }
-    if (rowSeparators_) {
-      p.setPen(lines);
-      p.drawLine(0, y + rh - 1, clientRect.width(), y + rh - 1);
-    }
-    if (i == caret_ && widgetOf(list_.get())->hasFocus()) {
-      p.setPen(QPen(selected ? selectionText_ : foreground_, 1, Qt::DotLine));
-      p.drawRect(QRect(left, y, int(recordWidth_) - 1, rh - 1));
-    }
-  }
-  if (columnSeparators_) {
-    p.setPen(lines);
-    for (int v = 1; v <= static_cast<int>(columns_.size()); ++v) {
-      const int x = int(getGridPosAt(v) - hOffset_) - 1;
-      if (x >= clientRect.width()) break;
-      if (x > 0) p.drawLine(x, 0, x, clientRect.height());
-    }
-  }
-  if (dragHandler_ && dragHandler_->dragging && dragHandler_->moved) {
-    p.setPen(QPen(QColor(190, 190, 190), 3));
-    p.drawLine(int(dragHandler_->lineX), 0, int(dragHandler_->lineX), clientRect.height());
-  }
+bool AContainerControl::setItemSize(IListBoxSizeItemEvent& event) {
+  event.setItemSize(ISize(static_cast<long>(recordWidth_), static_cast<long>(rowHeight_)));
+  return true;
 }
 
-void AContainerControl::paintHeading(QPainter& p) {
-  const QWidget* w = widgetOf(heading_.get());
-  const int height = w->height();
-  const int width = std::max(int(recordWidth_), w->width());
-  p.fillRect(QRect(0, 0, width, height), headingBackground_);
-  if (!headingsShown_ || columns_.empty()) return;
-  p.setFont(headingFont_);
-  const QPalette& palette = w->palette();
-  int x = int(-hOffset_ - static_cast<long>(leadingSpace_));
-  const int half = heading_->textHeight / 2;
+bool AContainerControl::drawItem(IListBoxDrawItemEvent& event) { return drawRow(event, event.isSelected() ? 1 : 0); }
+bool AContainerControl::selectItem(IListBoxDrawItemEvent& event) { return drawRow(event, 1); }
+bool AContainerControl::deselectItem(IListBoxDrawItemEvent& event) { return drawRow(event, 0); }
+
+bool AContainerControl::drawRow(IListBoxDrawItemEvent& event, int selected) {
+  auto* row = static_cast<AContainerObject*>(event.itemHandle());
+  if (!row) return true;
+  IRectangle rect = event.itemRect();
+  drawItem(event.itemPresSpaceHandle(), rect, static_cast<int>(event.itemIndex()), row, selected);
+  return true;
+}
+
+int AContainerControl::drawItem(IPresSpaceHandle ps, IRectangle& rect, int index, AContainerObject* row,
+                                int selected) {
+  if (objectCount() == 0) return 0;
+  // The row's cells begin where the leading column space ends.
+  rect = IRectangle(rect.minX() - static_cast<long>(leadingSpace_), rect.minY(), rect.maxX(), rect.maxY());
+  displayItemTextAt(ps, rect, row, index, selected);
+  // The headings follow a horizontal scroll the top row shows first.
+  if (headingsShown_ && index == static_cast<int>(top_) && headingOffset_ != hOffset_) refreshHeading();
+  drawVerticalGrid(ps);
+  return 1;
+}
+
+// Calls f(column, data column, view position, left edge, width) for each
+// visible column of some width in view order, from the left edge x on;
+// a view position without its data column ends the walk.
+template <class F> void AContainerControl::walkShownColumns(int x, F f) const {
   for (int v = 0; v < static_cast<int>(columns_.size()); ++v) {
     const int d = mapper_.getDataColumn(v);
     if (d < 0 || d >= static_cast<int>(columns_.size())) break;
     const AContainerColumn& c = *columns_[static_cast<std::size_t>(d)];
-    const int cw = static_cast<int>(c.getDisplayWidthInPixel());
-    if (!c.isVisible() || cw == 0) continue;
+    const int w = static_cast<int>(c.getDisplayWidthInPixel());
+    if (!c.isVisible() || w == 0) continue;
+    f(c, d, v, x, w);
+    x += w;
+  }
+}
+
+void AContainerControl::displayItemTextAt(IPresSpaceHandle ps, IRectangle& rect, AContainerObject* row, int index,
+                                          int selected) {
+  QPainter& p = *ps;
+  (void)index;
+  const ASubfileRecord& r = *static_cast<const ASubfileRecord*>(row);
+  const int rh = int(rect.height()), y = int(rect.minY());
+  p.fillRect(QRect(int(rect.minX()), y, int(recordWidth_), rh),
+             selected ? selection_ : (r.rowColor[1] != -1 ? storedColor(r.rowColor[1]) : background_));
+  walkShownColumns(int(rect.minX()), [&](const AContainerColumn& c, int d, int, int x, int w) {
+    const QRect cell(x, y, w, rh);
+    p.fillRect(cell, selected ? selection_ : rowColor(r, unsigned(d), 0));
+    p.setPen(selected ? selectionText_ : rowColor(r, unsigned(d), 1));
+    const std::string shown = r.display[std::size_t(d)].str().substr(0, c.getColumnDataWidth());
+    const QRect text(x + int(textInset_), y, w - int(columnSpacing_), rh);
+    p.drawText(text, horizontal(c.getCellTextAlignment()) | Qt::AlignVCenter | Qt::TextSingleLine,
+               QString::fromStdString(IString(shown).strip().str()));
+  });
+  drawItemHSeparator(ps);
+}
+
+void AContainerControl::drawItemHSeparator(IPresSpaceHandle ps) {
+  if (!rowSeparators_) return;
+  const IRectangle client = listClientRect();
+  const long rh = static_cast<long>(rowHeight_);
+  ps->setPen(QApplication::palette().color(QPalette::Mid));
+  for (long y = rh - 1; rh > 0 && y < client.height(); y += rh) ps->drawLine(0, int(y), int(client.width()), int(y));
+}
+
+void AContainerControl::cleanUpLastDraw(IPresSpaceHandle ps) {
+  const IRectangle client = listClientRect();
+  const long used = objectCount() ? (static_cast<long>(objectCount()) - static_cast<long>(top_)) * long(rowHeight_) : 0;
+  if (client.height() - used > 0)
+    ps->fillRect(QRect(0, int(used), int(client.width()), int(client.height() - used)), background_);
+}
+
+void AContainerControl::drawVerticalGrid(IPresSpaceHandle ps) {
+  cleanUpLastDraw(ps);
+  if (!columnSeparators_) return;
+  const IRectangle client = listClientRect();
+  ps->setPen(QApplication::palette().color(QPalette::Mid));
+  for (int v = 1; v <= static_cast<int>(columns_.size()); ++v) {
+    const int x = int(getGridPosAt(v) - hOffset_) - 1;
+    if (x >= client.width()) break;
+    if (x > 0) ps->drawLine(x, 0, x, int(client.height()));
+  }
+}
+
+void AContainerControl::paintList(QPainter& p, const IRectangle&) {
+  const IRectangle client = listClientRect();
+  const QRect clientRect(0, 0, int(client.width()), int(client.height()));
+  p.setClipRect(clientRect);
+  // The list's own background, then its owner-drawn items.
+  p.fillRect(clientRect, background_);
+  p.setFont(dataFont_);
+  // The rows are the list's owner-drawn items, from the top one down.
+  IListBoxSizeItemEvent size;
+  setItemSize(size);
+  const long rh = size.itemSize().height(), left = -hOffset_;
+  for (unsigned long i = top_; i < objectCount(); ++i) {
+    const long y = long(i - top_) * rh;
+    if (y >= client.height()) break;
+    ASubfileRecord* r = subfile_->recordAt(i + 1);
+    IListBoxDrawItemEvent item(long(i), IRectangle(left, y, left + size.itemSize().width(), y + rh), &p, r,
+                               r->selected != 0);
+    drawItem(item);
+    if (i == caret_ && widgetOf(list_.get())->hasFocus()) {
+      const int l = int(left - static_cast<long>(leadingSpace_));
+      p.setPen(QPen(r->selected ? selectionText_ : foreground_, 1, Qt::DotLine));
+      p.drawRect(QRect(l, int(y), int(recordWidth_) - 1, int(rh) - 1));
+    }
+  }
+  if (objectCount() == 0) drawVerticalGrid(&p);
+  drawDragLine(&p, clientRect.height());
+}
+
+int AContainerControl::refreshHeading() {
+  if (heading_) heading_->refresh();
+  return 0;
+}
+
+int AContainerControl::refreshHeading(IPresSpaceHandle ps) {
+  const QWidget* w = widgetOf(heading_.get());
+  headingOffset_ = hOffset_;
+  const IRectangle band(0, 0, std::max(long(recordWidth_), long(w->width())), w->height());
+  ps->fillRect(QRect(0, 0, int(band.width()), int(band.height())), headingBackground_);
+  if (!headingsShown_ || columns_.empty()) return 0;
+  ps->setFont(headingFont_);
+  IRectangle shifted(-hOffset_ - static_cast<long>(leadingSpace_), 0, band.maxX(), band.maxY());
+  displayHeadingColText(ps, shifted);
+  drawDragLine(ps, band.height());
+  return 1;
+}
+
+void AContainerControl::drawDragLine(IPresSpaceHandle ps, long height) {
+  if (!dragHandler_ || !dragHandler_->dragging || !dragHandler_->moved) return;
+  ps->setPen(QPen(QColor(190, 190, 190), 3));
+  ps->drawLine(int(dragHandler_->lineX), 0, int(dragHandler_->lineX), int(height));
+}
+
+void AContainerControl::displayHeadingColText(IPresSpaceHandle ps, IRectangle& rect) {
+  QPainter& p = *ps;
+  const QPalette& palette = widgetOf(heading_.get())->palette();
+  const int height = int(rect.height());
+  const int half = heading_->textHeight / 2;
+  walkShownColumns(int(rect.minX()), [&](const AContainerColumn& c, int, int v, int x, int cw) {
     const QRect text(x + int(textInset_), half, cw - int(columnSpacing_), height - half);
     p.setPen(headingForeground_);
     p.drawText(text, horizontal(c.getHeadingTextAlignment()) | Qt::AlignTop,
                QString::fromStdString(c.getHeadingText().str()));
-    if (c.hasSeparators()) p.drawLine(x + int(textInset_), height - 5, x + int(textInset_) + cw - int(columnSpacing_), height - 5);
+    if (c.hasSeparators()) drawColHSeparator(ps, x + int(textInset_), height - 5, static_cast<unsigned long>(cw) - columnSpacing_);
     qDrawShadePanel(&p, QRect(x, 4, cw, height - 4), palette, pressedColumn_ == v + 1, 1);
-    x += cw;
-  }
-  if (dragHandler_ && dragHandler_->dragging && dragHandler_->moved) {
-    p.setPen(QPen(QColor(190, 190, 190), 3));
-    p.drawLine(int(dragHandler_->lineX), 0, int(dragHandler_->lineX), height);
-  }
+  });
+}
+
+void AContainerControl::drawColHSeparator(IPresSpaceHandle ps, int x, int y, unsigned long length) {
+  if (headingsShown_) ps->drawLine(x, y, x + static_cast<int>(length), y);
 }
 
 // --- clicks, keys and navigation ---------------------------------------------------------
@@ -1238,7 +1364,7 @@ int AContainerControl::editObject(unsigned long row, unsigned long dataColumn) {
     subfile_->openEdit();
     return editing_ ? 1 : 0;
   }
-  showEditor();
+  handleOpenEdit(static_cast<int>(dataColumn), static_cast<int>(row), static_cast<int>(top_));
   return 1;
 }
 
@@ -1273,7 +1399,7 @@ bool AContainerControl::editCell(unsigned long row, unsigned long dataColumn) {
   subfile_->beginEdit(event);
   if (!subfile_->isEditing() || subfile_->editedRecord() != row + 1 || subfile_->editedColumn() != dataColumn + 1)
     return false;
-  showEditor();
+  handleOpenEdit(static_cast<int>(dataColumn), static_cast<int>(row), static_cast<int>(top_));
   return true;
 }
 
@@ -1290,11 +1416,27 @@ void AContainerControl::loadCombxList(ASubfileColumn* column) {
   }
 }
 
-void AContainerControl::showEditor() {
-  const auto r = static_cast<int>(subfile_->editedRecord()) - 1, c = static_cast<int>(subfile_->editedColumn()) - 1;
+IString AContainerControl::getFieldTextAt(int column, int row) {
+  fetchedRow_ = row >= 0 && static_cast<unsigned long>(row) < objectCount() ? objectAt(static_cast<unsigned long>(row))
+                                                                             : nullptr;
+  if (!fetchedRow_ || column < 0 || column >= static_cast<int>(ASubfile::kMaxColumns)) return IString();
+  return subfile_->recordAt(static_cast<unsigned long>(row) + 1)->display[static_cast<std::size_t>(column)];
+}
+
+void AContainerControl::handleOpenEdit(int c, int r, int topIndex) {
   const SubfileColumnSpec& spec = *subfile_->columnSpec(static_cast<unsigned long>(c + 1));
   IControl* next = nullptr;
-  const QString text = QString::fromStdString(IString(subfile_->editorText()).strip().str());
+  // A cell starts from its own text; a value the subfile refused comes back
+  // as it was typed.
+  IString start = subfile_->isValueAccepted() ? getFieldTextAt(c, r) : subfile_->editorText();
+  // A number chosen from a list starts as the list shows its values: the
+  // record's digits through the column's plain edit word.
+  if (spec.valueList && spec.numeric && r >= 0 && static_cast<unsigned long>(r) < objectCount()) {
+    const IString& digits = subfile_->recordAt(static_cast<unsigned long>(r) + 1)->data[static_cast<std::size_t>(c)];
+    start = EditWord(spec.length, spec.decimals)
+                .formatDisplayValue(ZonedDecimal(spec.length, spec.decimals).zonedDecimalToNumeric(digits));
+  }
+  const QString text = QString::fromStdString(IString(start).strip().str());
   if (spec.valueList) {
     if (!comboEditor_) {
       comboEditor_ = std::make_unique<IComboBox>(comboBoxId, list_.get(), list_.get(), IRectangle(),
@@ -1352,7 +1494,7 @@ void AContainerControl::showEditor() {
   editObject_ = objectAt(static_cast<unsigned long>(r));
   editColumnObject_ = columnAt(static_cast<unsigned long>(c));
   editing_ = 1;
-  placeEditor();
+  placeEditor(topIndex);
   editorHandlers_->attach(current_);
   current_->show();
   current_->setFocus();
@@ -1360,14 +1502,14 @@ void AContainerControl::showEditor() {
   repaint();
 }
 
-void AContainerControl::placeEditor() {
+void AContainerControl::placeEditor(unsigned long topIndex) {
   if (!current_ || editRow_ < 0) return;
   const int view = mapper_.getViewColumn(editColumn_);
   const long h = static_cast<long>(rowHeight_);
   const long leftEdge = std::max(0L, getGridPosAt(view) + static_cast<long>(textInset_) - hOffset_ - 5);
   const long width = static_cast<long>(columnWidthAt(editColumn_)) - static_cast<long>(textInset_) + 5;
   const long height = h * 3 / 2;
-  const long rowTop = (editRow_ - static_cast<long>(top_)) * h;
+  const long rowTop = (editRow_ - static_cast<long>(topIndex)) * h;
   const long bottom = rowTop + h + h * 3 / 10;
   // A combo box is at least as wide as it needs for its values and button.
   const long least = editKind_ == 2 ? widgetOf(current_)->sizeHint().width() : 10;
@@ -1416,7 +1558,8 @@ bool AContainerControl::editorKey(IKeyboardEvent& event) {
   ending_ = 0;
   if (subfile_->isEditing()) {
     scrollIfOutOfBoundary(subfile_->editedRecord() - 1, subfile_->editedColumn() - 1);
-    showEditor();
+    handleOpenEdit(static_cast<int>(subfile_->editedColumn()) - 1, static_cast<int>(subfile_->editedRecord()) - 1,
+                   static_cast<int>(top_));
   } else {
     hideEditor();
   }
@@ -1435,7 +1578,7 @@ int AContainerControl::endOpenEdit(int cancel) {
   ending_ = 1;
   // The text goes to the subfile unless cancelled; then the editor goes.
   ACnrEvent event{this, editObject_, editColumnObject_};
-  if (!cancel) {
+  if (!cancel && fetchedRow_) {
     subfile_->setEditorText(editorText());
     subfile_->reallocateString(event);
   }

@@ -17,6 +17,7 @@
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/idrawnelements.h"
 #include "platform/classlib/gui/ihandler.h"
+#include "platform/classlib/gui/ilistboxdraw.h"
 #include "platform/classlib/gui/iwindow.h"
 #include "platform/win/exports.h"
 
@@ -26,6 +27,8 @@ namespace controlkit {
 
 class AContainerControl;
 class TarsinKeyboardHandler;
+class EditWord;
+class Validate;
 
 // The order in which the data columns are shown: view position v (from 0)
 // shows data column getDataColumn(v).
@@ -43,6 +46,8 @@ public:
   // shifting one place toward the gap.
   void mapViewToData(int view, int data);
   int count() const { return count_; }
+  // Room for 10 more columns.
+  void expandArray();
   int capacity() const { return static_cast<int>(map_.size()); }
 private:
   std::vector<int> map_;
@@ -87,11 +92,15 @@ public:
   void hide();
   void show(int visible);
   void setOwnerCnr(AContainerControl* owner) { owner_ = owner; }
+  AContainerControl* ownerCnr() const { return owner_; }
   // The grid draws every cell and heading in one style: these keep nothing.
   void setDefaultDataStyle(unsigned long) {}
   void setDefaultHeadingStyle(unsigned long) {}
   unsigned long defaultDataStyle() const { return 0; }
   unsigned long defaultHeadingStyle() const { return 0; }
+
+protected:
+  void setNumber(unsigned int number) { number_ = number; }
 
 private:
   void refreshOwner();
@@ -104,19 +113,32 @@ private:
   int hidden_ = 0, dataUpdate_ = 1, separators_ = 1;
 };
 
-// The grid column of a subfile's column: its number (from 1, the data
-// column) and its definition, which the subfile owns.
+// A subfile's column as the grid shows it: its number (from 1, the data
+// column) and its definition, which the subfile owns; for a numeric column
+// also its zoned-decimal converter, its edit word (with an edit code or an
+// edit word; none shows plain digits) and its validity check, which the
+// column owns and makes anew from each definition it is given.
 class PLAT_EXPORT ASubfileColumn : public AContainerColumn {
 public:
-  ASubfileColumn(unsigned long n, const SubfileColumnSpec* definition)
-      : AContainerColumn(static_cast<unsigned int>(n - 1)), columnNumber_(n), definition_(definition) {}
+  ASubfileColumn(unsigned long n, const SubfileColumnSpec* definition);
+  ~ASubfileColumn() override;
+  ASubfileColumn(const ASubfileColumn&) = delete;
+  ASubfileColumn& operator=(const ASubfileColumn&) = delete;
   unsigned long columnNumber() const { return columnNumber_; }
+  // The column's place after columns before it came or went.
+  void setColumnNumber(unsigned long n);
   const SubfileColumnSpec* definition() const { return definition_; }
-  void setDefinition(const SubfileColumnSpec* definition) { definition_ = definition; }
+  void setDefinition(const SubfileColumnSpec* definition);
+  ZonedDecimal* zonedDecimal() const { return zoned_.get(); }
+  EditWord* editWord() const { return editWord_.get(); }
+  Validate* validityCheck() const { return check_.get(); }
 
 private:
   unsigned long columnNumber_;
-  const SubfileColumnSpec* definition_;
+  const SubfileColumnSpec* definition_ = nullptr;
+  std::unique_ptr<ZonedDecimal> zoned_;
+  std::unique_ptr<EditWord> editWord_;
+  std::unique_ptr<Validate> check_;
 };
 
 // The band above the rows on which the grid paints the column headings.
@@ -127,7 +149,7 @@ public:
   int overhang = 0;
 };
 
-class PLAT_EXPORT AContainerControl : public IWindow, public SubfileView {
+class PLAT_EXPORT AContainerControl : public IWindow, public SubfileView, public IListBoxDrawItemHandler {
 public:
   // Style and attribute flags.
   enum Style : unsigned long {
@@ -318,12 +340,22 @@ public:
 
   // Clicks and editing: a plain click selects the row; a click with Ctrl
   // held, or a double-click, opens the editor on the cell.
+  // The row that has the list's caret, from 1.
+  int getListFocusIdx() const { return static_cast<int>(caret_) + 1; }
   int listViewIndexClicked() const { return clickedRow_; }
   int listViewColumnClicked() const { return clickedColumn_; }
   void resetListViewClickedIndexColumn() { clickedRow_ = clickedColumn_ = 0; }
   int pressedHeadingColumn() const { return pressedColumn_; }
   // Opens the editor on that cell (from 0); 1 opened, 0 refused.
   int editObject(unsigned long row, unsigned long dataColumn);
+  // Places, fills and shows the cell editor over data column `column` of
+  // row `row` (both from 0), the rows shown from `topIndex` on: a combo box
+  // for a column of listed values, else the line editor; it starts from
+  // the cell's text, or from the value the subfile refused.
+  void handleOpenEdit(int column, int row, int topIndex);
+  // The text the row (from 0) holds for the data column; the row becomes
+  // the fetched row, whose edit hands its text back (none: the empty text).
+  IString getFieldTextAt(int column, int row);
   // Closes the open edit: the text goes to the subfile unless cancelled.
   int endOpenEdit(int cancel);
   bool isEditing() const { return editing_; }
@@ -391,9 +423,33 @@ public:
   // column from 1), for the UI script player; empty cells are left out.
   std::vector<IDrawnElement> shownCells() const;
 
-  // Painting, called by the parts' widgets.
+  // The rows are the items of an owner-drawn list: every item is the
+  // record's width wide and a row high; an item is drawn as the event
+  // says, selected or not selected (an item without its row is not drawn).
+  bool setItemSize(IListBoxSizeItemEvent& event) override;
+  bool drawItem(IListBoxDrawItemEvent& event) override;
+  bool selectItem(IListBoxDrawItemEvent& event) override;
+  bool deselectItem(IListBoxDrawItemEvent& event) override;
+  // One row (index from 0) on a drawing surface, its rectangle moved left
+  // by the leading column space: the cells, then the grid lines. 0 when
+  // the list has no rows.
+  int drawItem(IPresSpaceHandle ps, IRectangle& rect, int index, AContainerObject* row, int selected);
+  // The row's background across the record's width, and every visible cell.
+  void displayItemTextAt(IPresSpaceHandle ps, IRectangle& rect, AContainerObject* row, int index, int selected);
+  // With row separators, a line under every row place of the list.
+  void drawItemHSeparator(IPresSpaceHandle ps);
+  // The background below the last row, then the lines between the columns.
+  void drawVerticalGrid(IPresSpaceHandle ps);
+  void cleanUpLastDraw(IPresSpaceHandle ps);
+  // The heading band: asks for its repaint (answers 0), or paints it on a
+  // surface (1 when headings are shown over columns).
+  int refreshHeading();
+  int refreshHeading(IPresSpaceHandle ps);
+  void displayHeadingColText(IPresSpaceHandle ps, IRectangle& rect);
+  // While headings are shown, a line from (x, y) `length` long.
+  void drawColHSeparator(IPresSpaceHandle ps, int x, int y, unsigned long length);
+  // The list's paint: each row shown through drawItem.
   void paintList(QPainter& painter, const IRectangle& area);
-  void paintHeading(QPainter& painter);
 
 protected:
   // The navigation events nobody handled: the grid moves through its rows,
@@ -403,10 +459,10 @@ protected:
 private:
   class ListHandlers;
   class EditorHandlers;
-  class DragHandler;
+  class AGridDragHandler;
   friend class ListHandlers;
   friend class EditorHandlers;
-  friend class DragHandler;
+  friend class AGridDragHandler;
 
   QFont& currentFont() { return fontArea_ == 1 ? headingFont_ : dataFont_; }
   const QFont& currentFont() const { return fontArea_ == 1 ? headingFont_ : dataFont_; }
@@ -419,9 +475,8 @@ private:
   void repaint();
   // The combo box editor's list: the column's values, stripped, empty ones left out.
   void loadCombxList(ASubfileColumn* column);
-  void showEditor();
   void hideEditor();
-  void placeEditor();
+  void placeEditor(unsigned long topIndex);
   IString editorText() const;
   bool editorKey(IKeyboardEvent& event);
   bool editorLostFocus();
@@ -432,12 +487,17 @@ private:
   // Scrolls just enough to show the row (from 0).
   void showRow(unsigned long row);
   QColor rowColor(const ASubfileRecord& r, unsigned long column, int fore) const;
+  bool drawRow(IListBoxDrawItemEvent& event, int selected);
+  template <class F> void walkShownColumns(int x, F f) const;
+  void drawDragLine(IPresSpaceHandle ps, long height);
+  long headingOffset_ = 0;  // the scroll offset the headings were last painted at
 
   ASubfile* subfile_;
   IWindow* owner_;
   unsigned long style_, attribute_;
   SubfileViewDataMapper mapper_;
-  std::vector<std::unique_ptr<AContainerColumn>> columns_;
+  // The subfile's columns, which the subfile owns, in data order.
+  std::vector<AContainerColumn*> columns_;
   std::unique_ptr<AHeading> heading_;
   std::unique_ptr<IWindow> list_;
   std::unique_ptr<SubfileToolbar> toolbar_;
@@ -448,7 +508,7 @@ private:
   // The host keyboard rules of the column under the line editor.
   std::unique_ptr<TarsinKeyboardHandler> editRules_;
   void dropEditRules();
-  std::unique_ptr<DragHandler> dragHandler_;
+  std::unique_ptr<AGridDragHandler> dragHandler_;
   IControl* current_ = nullptr;
   QFont dataFont_, headingFont_;
   int dataFontDefault_ = 1, headingFontDefault_ = 1, fontArea_ = 2;
@@ -466,6 +526,7 @@ private:
   int ending_ = 0, destroying_ = 0, suppressPageEvent_ = 0;
   int clickedRow_ = 0, clickedColumn_ = 0, pressedColumn_ = -1, displayCursor_ = 0;
   AContainerObject* editObject_ = nullptr;
+  AContainerObject* fetchedRow_ = nullptr;
   AContainerColumn* editColumnObject_ = nullptr;
   int sortColumn_ = 0, sortAscending_ = 1;
   int multipleSelection_ = 0, extendedSelection_ = 0;

@@ -82,8 +82,14 @@ ColourPushButton::ColourPushButton(unsigned long id, IWindow* parent, IWindow* o
   plainForeground_ = IPushButton::foregroundColor();
   QPushButton* b = buttonOf(this);
   // The overlay follows the pressed look of the button underneath.
-  QObject::connect(b, &QPushButton::pressed, [this] { if (overlayText_) adjustRects(); });
-  QObject::connect(b, &QPushButton::released, [this] { if (overlayText_) adjustRects(); });
+  QObject::connect(b, &QPushButton::pressed, [this] {
+    IEvent state(this, stateChangedEvent);
+    buttonColour(state);
+  });
+  QObject::connect(b, &QPushButton::released, [this] {
+    IEvent state(this, stateChangedEvent);
+    buttonColour(state);
+  });
 }
 
 ColourPushButton::~ColourPushButton() { removeOverlay(); }
@@ -149,11 +155,21 @@ void ColourPushButton::setCustomized(int custom, int foreground) {
   else removeOverlay();
 }
 
-void ColourPushButton::removeOverlay() {
+void ColourPushButton::detachHandlers() {
   if (!overlayText_) return;
   stopHandlingEventsFor(this);
   focusPainter_->stopHandlingEventsFor(this);
   focusPainter_->stopHandlingEventsFor(overlayCanvas_.get());
+}
+
+bool ColourPushButton::buttonColour(IEvent&) {
+  if (customForeground_ || customBackground_) adjustRects();
+  return false;
+}
+
+void ColourPushButton::removeOverlay() {
+  if (!overlayText_) return;
+  detachHandlers();
   overlayText_.reset();
   overlayCanvas_.reset();
   focusPainter_.reset();
@@ -223,6 +239,7 @@ bool ColourPushButton::defaultProcessing(IEvent& event) {
     updateTextFont();
     return true;
   }
+  if (event.eventId() == stateChangedEvent || event.eventId() == captureChangedEvent) buttonColour(event);
   return IPushButton::defaultProcessing(event);
 }
 
@@ -237,9 +254,6 @@ void ColourPushButton::adjustRects() {
   if (!customFont_ && !sameFont(overlayText_->font(), IPushButton::font())) postFontUpdate();
 }
 
-bool ColourPushButton::windowResize(IResizeEvent&) {
-  if (customForeground_ || customBackground_) adjustRects();
-  return false;
-}
+bool ColourPushButton::windowResize(IResizeEvent& event) { return buttonColour(event); }
 
 }  // namespace controlkit

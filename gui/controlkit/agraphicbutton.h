@@ -63,12 +63,19 @@ public:
   // focus: the overlay less 1 pixel, one pixel up and left when pushed.
   static IRectangle focusRect(const ISize& overlay, bool pushed);
   void adjustRects();
+  // A change of the button's pressed state: the overlay follows it while
+  // a custom colour is set; never consumed.
+  bool buttonColour(IEvent& event);
+  // Stops the overlay's handlers (while there is an overlay).
+  void detachHandlers();
 
   IStaticText* overlayText() const { return overlayText_.get(); }
   IWindow* overlayCanvas() const { return overlayCanvas_.get(); }
   // Font updates posted and not yet handled (at most one).
   bool isFontUpdatePending() const { return fontUpdatePending_; }
   static constexpr unsigned long fontUpdateEvent = 1156;
+  // The platform's button colour request, sent on a change of state.
+  static constexpr unsigned long stateChangedEvent = 309, captureChangedEvent = 533;
 
 protected:
   bool windowResize(IResizeEvent& event) override;

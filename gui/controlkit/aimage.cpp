@@ -149,13 +149,13 @@ AImage& AImage::moveSizeTo(const IRectangle& rect) {
   return *this;
 }
 
-int AImage::loadJpeg(const std::string& path) {
-  RgbPixels pixels = jpegFileToRgb(path, &jpegMessage_);
+int AImage::LoadJPG(const std::string& path) {
+  RgbPixels pixels = JpegFileToRGB(path, &jpegMessage_);
   if (!pixels.data) return 0;
-  bgrFromRgb(pixels.data, pixels.width, pixels.height);
-  vertFlipBuf(pixels.data, pixels.width * 3, pixels.height);
+  BGRFromRGB(pixels.data, pixels.width, pixels.height);
+  VertFlipBuf(pixels.data, pixels.width * 3, pixels.height);
   unsigned int stride = 0;
-  unsigned char* aligned = makeDwordAlignedBuf(pixels.data, pixels.width, pixels.height, &stride);
+  unsigned char* aligned = MakeDwordAlignedBuf(pixels.data, pixels.width, pixels.height, &stride);
   std::free(pixels.data);
   if (!aligned) return 0;
   const QImage picture = imageFromBottomUpBgr(aligned, pixels.width, pixels.height, stride);
@@ -191,7 +191,7 @@ int AImage::setFileName(const IString& name) {
   } else {
     createViewPort();
     bitmapControl_ = std::make_unique<APictureWindow>(0, viewPort_.get());
-    if (!loadJpeg(resolvePicturePath(text))) {
+    if (!LoadJPG(resolvePicturePath(text))) {
       bitmapControl_.reset();
       pictureWidth_ = pictureHeight_ = 0;
       return 0;

@@ -95,7 +95,7 @@ protected:
 private:
   void checkBoxChanged();
   void sliderMoved();
-  int loadJpeg(const std::string& path);
+  int LoadJPG(const std::string& path);
   IRectangle viewPortRect() const;
 
   std::unique_ptr<ISlider> slider_;

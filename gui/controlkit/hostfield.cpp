@@ -39,6 +39,8 @@ IString dbcsBlank(unsigned codePage) {
   }
 }
 
+IString DBCSBlank() { return dbcsBlank(processCodePage()); }
+
 HostValue hostValueOf(const IString& value, FieldAttrs::DATATYPES type, unsigned short length,
                       const ZonedDecimal* zoned, const EditWord& edit) {
   HostValue v;
@@ -52,7 +54,7 @@ HostValue hostValueOf(const IString& value, FieldAttrs::DATATYPES type, unsigned
     v.shown = edit.formatDisplayValue(v.plain);
   } else if (isDoubleByteValue(value, type)) {
     std::string s = value.str();
-    const std::string blank = dbcsBlank(processCodePage()).str();
+    const std::string blank = DBCSBlank().str();
     while (!blank.empty() && s.ends_with(blank)) s.erase(s.size() - blank.size());
     while (!s.empty() && s.back() == ' ') s.pop_back();
     v.stored = v.plain = v.shown = s;
@@ -65,7 +67,7 @@ HostValue hostValueOf(const IString& value, FieldAttrs::DATATYPES type, unsigned
 
 IString paddedDoubleByte(const IString& value, FieldAttrs::DATATYPES type, unsigned short length) {
   if (!isDoubleByteValue(value, type)) return value;
-  const IString blank = dbcsBlank(processCodePage());
+  const IString blank = DBCSBlank();
   if (blank.isEmpty()) return value;
   IString out = value;
   // Counted in the host's bytes: a double-byte character, the blank too, is two.

@@ -17,6 +17,8 @@ PLAT_EXPORT unsigned processCodePage();
 // The double-byte blank of a code page as our texts hold it (the ideographic
 // space); empty for a code page without one.
 PLAT_EXPORT IString dbcsBlank(unsigned codePage);
+// The same for the process's code page.
+PLAT_EXPORT IString DBCSBlank();
 
 // A stored value's forms: the stored value (a numeric one padded with "0" to
 // the length), the plain value to validate and the text to show.

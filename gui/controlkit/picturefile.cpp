@@ -50,11 +50,11 @@ void returnToCaller(j_common_ptr info) {
   std::longjmp(exit->back, 1);
 }
 
-void putRgbScanline(const unsigned char* source, unsigned int width, unsigned char* target, unsigned int row) {
+void j_putRGBScanline(const unsigned char* source, unsigned int width, unsigned char* target, unsigned int row) {
   std::memcpy(target + std::size_t(row) * width * 3, source, std::size_t(width) * 3);
 }
 
-void putGrayScanlineToRgb(const unsigned char* source, unsigned int width, unsigned char* target,
+void j_putGrayScanlineToRGB(const unsigned char* source, unsigned int width, unsigned char* target,
                           unsigned int row) {
   unsigned char* out = target + std::size_t(row) * width * 3;
   for (unsigned int x = 0; x < width; ++x, out += 3) out[0] = out[1] = out[2] = source[x];
@@ -88,7 +88,7 @@ QImage loadPictureResource(PictureResource kind, unsigned long id) {
   }
 }
 
-RgbPixels jpegFileToRgb(const std::string& path, std::string* message) {
+RgbPixels JpegFileToRGB(const std::string& path, std::string* message) {
   const auto fail = [&](const std::string& why) {
     if (message) *message = why;
     return RgbPixels{};
@@ -132,8 +132,8 @@ RgbPixels jpegFileToRgb(const std::string& path, std::string* message) {
   while (info.output_scanline < info.output_height) {
     jpeg_read_scanlines(&info, line, 1);
     const unsigned int row = info.output_scanline - 1;
-    if (components == 3) putRgbScanline(line[0], width, pixels, row);
-    else if (components == 1) putGrayScanlineToRgb(line[0], width, pixels, row);
+    if (components == 3) j_putRGBScanline(line[0], width, pixels, row);
+    else if (components == 1) j_putGrayScanlineToRGB(line[0], width, pixels, row);
     else putCmykScanlineToRgb(line[0], width, pixels, row);
   }
   jpeg_finish_decompress(&info);
@@ -142,14 +142,14 @@ RgbPixels jpegFileToRgb(const std::string& path, std::string* message) {
   return RgbPixels{pixels, width, height};
 }
 
-bool bgrFromRgb(unsigned char* buffer, unsigned int width, unsigned int height) {
+bool BGRFromRGB(unsigned char* buffer, unsigned int width, unsigned int height) {
   if (!buffer) return false;
   const std::size_t count = std::size_t(width) * height;
   for (std::size_t i = 0; i < count; ++i) std::swap(buffer[i * 3], buffer[i * 3 + 2]);
   return true;
 }
 
-bool vertFlipBuf(unsigned char* buffer, unsigned int rowBytes, unsigned int rows) {
+bool VertFlipBuf(unsigned char* buffer, unsigned int rowBytes, unsigned int rows) {
   if (!buffer) return false;
   for (unsigned int i = 0; i < rows / 2; ++i)
     std::swap_ranges(buffer + std::size_t(i) * rowBytes, buffer + std::size_t(i + 1) * rowBytes,
@@ -157,7 +157,7 @@ bool vertFlipBuf(unsigned char* buffer, unsigned int rowBytes, unsigned int rows
   return true;
 }
 
-unsigned char* makeDwordAlignedBuf(const unsigned char* buffer, unsigned int width, unsigned int height,
+unsigned char* MakeDwordAlignedBuf(const unsigned char* buffer, unsigned int width, unsigned int height,
                                    unsigned int* stride) {
   if (!buffer) return nullptr;
   const unsigned int s = ((width * 24 + 31) / 32) * 4;

@@ -42,15 +42,15 @@ struct PLAT_EXPORT RgbPixels {
 // (stored inverted, as the usual writers store it) converted to RGB; another
 // component count is refused. On failure the pixels are null and `message`
 // (when given) says why.
-PLAT_EXPORT RgbPixels jpegFileToRgb(const std::string& path, std::string* message = nullptr);
+PLAT_EXPORT RgbPixels JpegFileToRGB(const std::string& path, std::string* message = nullptr);
 
 // Swaps the first and third byte of every pixel; false for a null buffer.
-PLAT_EXPORT bool bgrFromRgb(unsigned char* buffer, unsigned int width, unsigned int height);
+PLAT_EXPORT bool BGRFromRGB(unsigned char* buffer, unsigned int width, unsigned int height);
 // Turns the rows upside down; false for a null buffer.
-PLAT_EXPORT bool vertFlipBuf(unsigned char* buffer, unsigned int rowBytes, unsigned int rows);
+PLAT_EXPORT bool VertFlipBuf(unsigned char* buffer, unsigned int rowBytes, unsigned int rows);
 // A copy whose rows are padded to 4 bytes (stride = ((width*24+31)/32)*4);
 // null for a null buffer. The caller frees it.
-PLAT_EXPORT unsigned char* makeDwordAlignedBuf(const unsigned char* buffer, unsigned int width,
+PLAT_EXPORT unsigned char* MakeDwordAlignedBuf(const unsigned char* buffer, unsigned int width,
                                                unsigned int height, unsigned int* stride);
 
 // The picture a bottom-up, 4-byte aligned BGR buffer describes (what a

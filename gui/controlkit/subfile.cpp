@@ -22,8 +22,11 @@ struct ASubfile::Column {
   SubfileColumnSpec spec;
   long color[2] = {-1, -1};  // the grid column's foreground and background
   std::vector<IString> values;
-  std::unique_ptr<ZonedDecimal> zoned;  // numeric columns only
-  std::unique_ptr<EditWord> edit;       // numeric columns with an edit code or word
+  // The column as the grid shows it, with the column's converter, edit
+  // word and validity check.
+  std::unique_ptr<ASubfileColumn> column;
+  ZonedDecimal* zoned() const { return column->zonedDecimal(); }  // numeric columns only
+  EditWord* edit() const { return column->editWord(); }          // with an edit code or word
 };
 
 namespace {
@@ -138,9 +141,7 @@ IString shownValue(const ZonedDecimal& zoned, const EditWord* edit, const IStrin
 // The number in a value typed over an edited display (thousands marks,
 // currency, "CR" or a trailing minus), with the decimal point; the text as
 // it is when it holds no number.
-IString typedNumber(const SubfileColumnSpec& spec, const IString& text) {
-  const Validate reader(FieldAttrs::NUMERIC, spec.length, spec.decimals, FieldAttrs::NOCHECK, IString(), IString(),
-                        IString(), FieldAttrs::EQ);
+IString typedNumber(const Validate& reader, const IString& text) {
   IString number;
   if (!reader.processString(text, number, -1)) return text;
   std::string s = number.str();
@@ -353,7 +354,7 @@ void ASubfile::setSubfileAttributes(SELECTION selection, int visible, int gridFl
   grid->show(visible != 0);
   grid->enable(gridFlag != 0);
   grid->showDetailsViewTitles(headings);
-  for (unsigned long n = 0; n < columnCount(); ++n) view_->columnChanged(n);
+  for (unsigned long n = 1; n <= columnCount(); ++n) setColumnAttributes(gridColumn(n));
   grid->layoutChildren();
   grid->refresh();
 }
@@ -365,23 +366,15 @@ void ASubfile::define(Column& c, const SubfileColumnSpec& spec) {
   if (c.spec.length == 0) c.spec.length = 1;
   c.spec.values.clear();
   c.values.clear();
-  c.zoned.reset();
-  c.edit.reset();
-  if (spec.numeric) {
-    c.zoned = std::make_unique<ZonedDecimal>(c.spec.length, c.spec.decimals);
-    c.zoned->setDecimalSymbol('.');
-    if (spec.editType == FieldAttrs::EDITCODE)
-      c.edit = std::make_unique<EditWord>(c.spec.length, c.spec.decimals, spec.editCode, spec.currencySymbol,
-                                          spec.editModifier);
-    else if (spec.editType == FieldAttrs::EDITWORD)
-      c.edit = std::make_unique<EditWord>(spec.editWord, spec.currencyPlaceholder, spec.decimalMark,
-                                          spec.thousandsMark, spec.currencySymbol);
-  }
+  if (c.column)
+    c.column->setDefinition(&c.spec);
+  else
+    c.column = std::make_unique<ASubfileColumn>(1, &c.spec);
   // The first values; a number's decimal point goes in front of its last
   // decimals (a shorter number is filled with zeros in front).
   for (const IString& given : spec.values) {
     std::string v = given.str();
-    if (c.zoned && c.spec.decimals > 0) {
+    if (c.zoned() && c.spec.decimals > 0) {
       const bool negative = !v.empty() && (v[0] == '-' || v[0] == '+') && v[0] == '-';
       if (!v.empty() && (v[0] == '-' || v[0] == '+')) v.erase(0, 1);
       if (v.size() < c.spec.decimals + 1u) v.insert(0, c.spec.decimals + 1u - v.size(), '0');
@@ -428,7 +421,7 @@ void ASubfile::changeColumn(unsigned long n, const SubfileColumnSpec& spec) {
   Column* c = column(n);
   if (!c) return;
   define(*c, spec);
-  if (view_) view_->columnChanged(n - 1);
+  setColumnAttributes(c->column.get());
   changed();
   refillSamples();
 }
@@ -437,6 +430,7 @@ void ASubfile::deleteColumn(unsigned long n) {
   deleteAllRecord();
   if (!column(n)) return;
   columns_.erase(columns_.begin() + static_cast<long>(n - 1));
+  renumberColumns();
   if (column_ > columns_.size()) column_ = 0;
   changed();
   columnsFrom(n - 1);
@@ -451,6 +445,7 @@ void ASubfile::addColumn(const SubfileColumnSpec& spec, unsigned long position) 
   define(*c, spec);
   const std::size_t at = position == 0 || position > columns_.size() ? columns_.size() : position - 1;
   columns_.insert(columns_.begin() + static_cast<long>(at), std::move(c));
+  renumberColumns();
   changed();
   columnsFrom(at);
   refillSamples();
@@ -460,7 +455,7 @@ void ASubfile::addColumn(const SubfileColumnSpec& spec, unsigned long position) 
 // in their places.
 void ASubfile::columnsFrom(std::size_t first) {
   if (!view_) return;
-  for (std::size_t i = first; i < columns_.size(); ++i) view_->columnChanged(static_cast<unsigned long>(i));
+  for (std::size_t i = first; i < columns_.size(); ++i) setColumnAttributes(columns_[i]->column.get());
 }
 
 void ASubfile::refillSamples() {
@@ -480,7 +475,7 @@ void ASubfile::showSampleData(int on) {
 
 void ASubfile::addSampleRecord(unsigned long count) {
   std::string text;
-  for (const auto& c : columns_) text.append(c->spec.length, c->zoned ? '9' : ' ');
+  for (const auto& c : columns_) text.append(c->spec.length, c->zoned() ? '9' : ' ');
   for (unsigned long i = 0; i < count; ++i) addRecord(IString(text));
 }
 
@@ -509,8 +504,8 @@ void ASubfile::setColumnWidth(unsigned long n, long width) {
 unsigned long ASubfile::displayLength(unsigned long n) const {
   const Column* c = column(n);
   if (!c) return 0;
-  if (c->edit) return static_cast<unsigned long>(std::max(0, c->edit->displayLength()));
-  return c->zoned ? c->spec.length + 1u : c->spec.length;
+  if (c->edit()) return static_cast<unsigned long>(std::max(0, c->edit()->displayLength()));
+  return c->zoned() ? c->spec.length + 1u : c->spec.length;
 }
 
 // --- fonts -------------------------------------------------------------------
@@ -612,6 +607,20 @@ void ASubfile::convertFieldsToRecord(const std::vector<IString>& fields, IString
   record = IString(out);
 }
 
+void ASubfile::setColumnAttributes(ASubfileColumn* column) {
+  if (!column || gridColumn(column->columnNumber()) != column) return;
+  if (view_) view_->columnChanged(column->columnNumber() - 1);
+}
+
+ASubfileColumn* ASubfile::gridColumn(unsigned long n) const {
+  const Column* c = column(n);
+  return c ? c->column.get() : nullptr;
+}
+
+void ASubfile::renumberColumns() {
+  for (std::size_t i = 0; i < columns_.size(); ++i) columns_[i]->column->setColumnNumber(static_cast<unsigned long>(i + 1));
+}
+
 ASubfile::Column* ASubfile::column(unsigned long n) const {
   return n >= 1 && n <= columns_.size() ? columns_[n - 1].get() : nullptr;
 }
@@ -635,9 +644,9 @@ void ASubfile::fillRecord(ASubfileRecord& r, const IString& text) const {
   convertRecordToFields(text, fields);
   for (std::size_t i = 0; i < columns_.size(); ++i) {
     const Column& c = *columns_[i];
-    if (c.zoned) {
+    if (c.zoned()) {
       r.data[i] = fields[i];
-      r.display[i] = shownValue(*c.zoned, c.edit.get(), fields[i]);
+      r.display[i] = shownValue(*c.zoned(), c.edit(), fields[i]);
     } else {
       r.display[i] = fields[i];
       r.data[i] = IString();
@@ -673,7 +682,7 @@ const IString& ASubfile::readRecord() {
   buffer_ = IString();
   if (const ASubfileRecord* r = record(index_)) {
     std::vector<IString> fields;
-    for (std::size_t i = 0; i < columns_.size(); ++i) fields.push_back(columns_[i]->zoned ? r->data[i] : r->display[i]);
+    for (std::size_t i = 0; i < columns_.size(); ++i) fields.push_back(columns_[i]->zoned() ? r->data[i] : r->display[i]);
     convertFieldsToRecord(fields, buffer_);
   }
   return buffer_;
@@ -800,11 +809,11 @@ int ASubfile::sort(unsigned long columnNumber, int ascending) {
   std::vector<SubfileSortRecord> keys;
   for (const auto& r : records_) {
     const IString& shown = r->display[columnNumber - 1];
-    keys.push_back({r.get(), shown, c->zoned ? numberOf(*c->zoned, r->data[columnNumber - 1]) : 0});
+    keys.push_back({r.get(), shown, c->zoned() ? numberOf(*c->zoned(), r->data[columnNumber - 1]) : 0});
   }
   SubfileRecordSorter sorter(this);
   sorter.ascending = ascending ? 1 : 0;
-  sorter.numeric = c->zoned ? 1 : 0;
+  sorter.numeric = c->zoned() ? 1 : 0;
   sorter.sort(keys);
   std::vector<std::unique_ptr<ASubfileRecord>> sorted;
   for (const SubfileSortRecord& k : keys) {
@@ -903,7 +912,7 @@ int ASubfile::appendFldValue(IString value) {
 }
 
 int ASubfile::addValue(Column& c, const IString& value) {
-  if (!c.zoned) {
+  if (!c.zoned()) {
     if (value.length() > c.spec.length) return 1;
     c.values.push_back(value);
     return 0;
@@ -1008,15 +1017,15 @@ bool ASubfile::reopenEdit(IEvent& event) {
 
 int ASubfile::isCurrentColumnNumeric() const {
   const Column* c = column(editColumn_);
-  return c && c->zoned ? 1 : 0;
+  return c && c->zoned() ? 1 : 0;
 }
 
 int ASubfile::isMLEValueValid() const {
   const Column* c = column(editColumn_);
   if (!c) return 1;
   const IString text = stripped(editorText_);
-  if (!c->zoned) return textAccepted(c->spec, text) ? 1 : 0;
-  return valueAccepted(c->spec, c->edit ? typedNumber(c->spec, text) : text) ? 1 : 0;
+  if (!c->zoned()) return textAccepted(c->spec, text) ? 1 : 0;
+  return valueAccepted(c->spec, c->edit() ? typedNumber(*c->column->validityCheck(), text) : text) ? 1 : 0;
 }
 
 unsigned long ASubfile::findRecordNumber(const ASubfileRecord* r) const {
@@ -1098,7 +1107,7 @@ bool ASubfile::commitEdit() {
     showErrorMessage(c.spec.errorMessage);
     return false;
   };
-  if (!c.zoned) {
+  if (!c.zoned()) {
     if (stripped(r.display[i]).str() != text.str() && !textAccepted(c.spec, text)) return refuse();
     accepted_ = 1;
     if (stripped(r.display[i]).str() != text.str()) {
@@ -1113,13 +1122,13 @@ bool ASubfile::commitEdit() {
     return true;
   }
   // Over an edited display the number is read out of what was typed.
-  const IString number = c.edit ? typedNumber(c.spec, text) : text;
+  const IString number = c.edit() ? typedNumber(*c.column->validityCheck(), text) : text;
   if (!valueAccepted(c.spec, number)) return refuse();
   accepted_ = 1;
-  const IString zoned = c.zoned->numericToZonedDecimal(number);
+  const IString zoned = c.zoned()->numericToZonedDecimal(number);
   if (zoned.str() != r.data[i].str()) {
     r.data[i] = zoned;
-    r.display[i] = shownValue(*c.zoned, c.edit.get(), zoned);
+    r.display[i] = shownValue(*c.zoned(), c.edit(), zoned);
     r.changed = 1;
     cellChanged(editColumn_, editRecord_);
   }
@@ -1140,7 +1149,7 @@ bool ASubfile::paste() {
   const QClipboard* clipboard = QGuiApplication::clipboard();
   std::string text = clipboard ? clipboard->text().toStdString() : std::string();
   const Column& c = *column(editColumn_);
-  if (c.zoned) {
+  if (c.zoned()) {
     // The number is taken from a copy; the clipboard keeps what the user put there.
     std::erase_if(text, [](char ch) { return ch == ' ' || ch == ','; });
     if (!fitsColumn(c.spec, IString(text))) {
@@ -1264,7 +1273,7 @@ QImage ASubfile::render(int width, int rowsShown) const {
       }
       const IString& text = editRecord_ == unsigned(row + 1) && editColumn_ == i + 1 ? editorText_
                                                                                        : records_[row]->display[i];
-      p.drawText(cell.adjusted(4, 0, -4, 0), (c.zoned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
+      p.drawText(cell.adjusted(4, 0, -4, 0), (c.zoned() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
                  QString::fromStdString(text.str()));
     }
     x += w;

@@ -214,6 +214,12 @@ public:
   // user may edit that cell.
   ASubfileRecord* recordAt(unsigned long n) const { return record(n); }
   const SubfileColumnSpec* columnSpec(unsigned long n) const;
+  // Column n (from 1) as a grid shows it; null when there is none.
+  ASubfileColumn* gridColumn(unsigned long n) const;
+  // The column's definition applied to it in the grid that shows the
+  // subfile: heading, separators, alignments, visibility, updates and width
+  // (its converter, edit word and check follow each definition it is given).
+  void setColumnAttributes(ASubfileColumn* column);
   std::vector<IString> columnValues(unsigned long n) const;
   bool isCellEditable(unsigned long record, unsigned long column) const { return editable(record, column); }
 
@@ -513,6 +519,8 @@ private:
   AContainerControl* shownGrid() const { return view_ ? view_->grid() : nullptr; }
   ASubfileRecord* record(unsigned long n) const;
   Column* column(unsigned long n) const;
+  // The columns' numbers after one came or went.
+  void renumberColumns();
   static void define(Column& c, const SubfileColumnSpec& spec);
   static int addValue(Column& c, const IString& value);
   void refillSamples();

@@ -36,7 +36,7 @@ protected:
     calendar->paintWindow(gc);
   }
   void resizeEvent(QResizeEvent* e) override {
-    if (calendar) calendar->resized(ISize(e->size().width(), e->size().height()));
+    if (calendar) calendar->windowResize(ISize(e->size().width(), e->size().height()));
   }
 };
 
@@ -123,10 +123,19 @@ CalendarWindow::CalendarWindow(unsigned long id, IWindow* parent, IWindow* owner
   static_cast<CalendarWidget*>(ownWidget())->calendar = this;
   handler_ = std::make_unique<CalendarHandler>(*this);
   handler_->handleEventsFor(this);
-  if (attributes & cal::kComboBoxes) createComboBoxes();
+  // The combo boxes are made at once and hidden while the style has none.
+  createComboBoxes();
+  if (!(attributes & cal::kComboBoxes)) removeComboBoxes();
 }
 
 void CalendarWindow::createComboBoxes() {
+  if (monthCombo_) {
+    monthCombo_->show();
+    yearCombo_->show();
+    monthCombo_->refresh();
+    yearCombo_->refresh();
+    return;
+  }
   // 100 and 60 pixels wide; the layout places them on the title line.
   monthCombo_ = std::make_unique<IComboBox>(monthComboId, this, this, IRectangle(0, 0, 100, 24),
                                             IComboBox::readOnlyDropDown);
@@ -143,6 +152,14 @@ void CalendarWindow::createComboBoxes() {
   yearCombo_->show();
 }
 
+void CalendarWindow::removeComboBoxes() {
+  if (!monthCombo_) return;
+  monthCombo_->hide();
+  yearCombo_->hide();
+  monthCombo_->refresh();
+  yearCombo_->refresh();
+}
+
 void CalendarWindow::placeComboBoxes() {
   if (monthCombo_) monthCombo_->moveSizeTo(canvas_->monthComboRect());
   if (yearCombo_) yearCombo_->moveSizeTo(canvas_->yearComboRect());
@@ -156,6 +173,8 @@ void CalendarWindow::syncComboBoxes() {
 }
 
 bool CalendarWindow::selected(IControlEvent& e) {
+  // Hidden combo boxes are not heard.
+  if (!(canvas_->attributes() & cal::kComboBoxes)) return false;
   if (e.controlId() == monthComboId && monthCombo_) {
     const unsigned long entry = monthCombo_->selection();
     if (entry != IBaseListControl::notFound && long(entry) != month()) {
@@ -186,15 +205,12 @@ void CalendarWindow::setattributes(unsigned long attributes) {
   const unsigned long old = canvas_->attributes();
   if (attributes == old) return;
   canvas_->setattributes(attributes);
-  // The combo boxes, once made, are hidden and shown again with their bit.
+  // The combo boxes are hidden and shown again with their bit.
   if ((attributes ^ old) & cal::kComboBoxes) {
-    const bool on = (attributes & cal::kComboBoxes) != 0;
-    if (on && !monthCombo_) {
+    if (attributes & cal::kComboBoxes)
       createComboBoxes();
-    } else if (monthCombo_) {
-      monthCombo_->show(on);
-      yearCombo_->show(on);
-    }
+    else
+      removeComboBoxes();
   }
   placeComboBoxes();
   changed();
@@ -628,7 +644,7 @@ bool CalendarWindow::paintWindow(IGraphicContext& gc) {
   return true;
 }
 
-void CalendarWindow::resized(const ISize& s) {
+void CalendarWindow::windowResize(const ISize& s) {
   canvas_->sizeTo(s);
   placeComboBoxes();
   setupToolTip();

@@ -157,12 +157,14 @@ public:
   // (a change that default areas follow posts the update events and
   // paints nothing: false), then the month.
   bool paintWindow(IGraphicContext& gc);
-  void resized(const ISize& size);
+  void windowResize(const ISize& size);
 
 private:
   void changed();
   void noticeSelection();
+  // Shows the month and year combo boxes (made the first time); hides them.
   void createComboBoxes();
+  void removeComboBoxes();
   void syncComboBoxes();
   IRectangle squareRectOf(long square) const;
   const DateInfo* activeDate(const QDate& date) const;

@@ -220,6 +220,16 @@ void DateCanvas::refreshAll(bool screen, const ISize& area) {
     stale_ = true;
 }
 
+IFont _ConvertToPrinter(IGraphicContext&, const IFont& font, int) { return font; }
+IPoint _ConvertToPrinter(IPresSpaceHandle, const IPoint& point, int) { return point; }
+IRectangle _ConvertToPrinter(IPresSpaceHandle, const IRectangle& rect, int) { return rect; }
+
+IFont DateCanvas::layoutFont(unsigned long area) const {
+  if (screen_) return areasFont(area);
+  IGraphicContext printer;
+  return _ConvertToPrinter(printer, areasFont(area), 0);
+}
+
 long DateCanvas::headersMargin(bool screen) const { return cal::margin(screen); }
 long DateCanvas::ymargin(bool screen) const { return cal::margin(screen); }
 unsigned long DateCanvas::titleHeight() const {
@@ -244,9 +254,13 @@ void DateCanvas::layout(bool screen, const ISize& area, const ISize* box) {
   screen_ = screen;
   area_ = area;
   stale_ = false;
-  origin_ = cal::gridOrigin(attributes_, offsetX_, long(areasFont(1).maxCharHeight()),
-                            long(areasFont(2).maxCharHeight()), screen);
+  origin_ = cal::gridOrigin(attributes_, offsetX_, long(layoutFont(1).maxCharHeight()),
+                            long(layoutFont(2).maxCharHeight()), screen);
   box_ = box ? *box : cal::boxSizeFor(area, origin_, screen);
+  if (!screen) {
+    origin_ = _ConvertToPrinter(nullptr, origin_, 0);
+    box_ = _ConvertToPrinter(nullptr, IRectangle(IPoint(), box_), 0).size();
+  }
 
   // Every graphic in the order it is painted; the routines below fill them.
   const auto box4 = [&] { return &drawList_.add(std::make_unique<IGRectangle>(IRectangle())); };
@@ -262,7 +276,7 @@ void DateCanvas::layout(bool screen, const ISize& area, const ISize* box) {
     parts_.arrows.push_back(&arrow);
   }
   parts_.selection = &addPolyline(drawList_, {}, IGraphicBundle(), 0x10000);
-  title_ = &drawList_.add(std::make_unique<IGString>(IString(), IPoint(), areasFont(1)));
+  title_ = &drawList_.add(std::make_unique<IGString>(IString(), IPoint(), layoutFont(1)));
   title_->setId(0x40000);
   parts_.weekdays = &drawList_.add(std::make_unique<IGList>());
   parts_.boxes = &drawList_.add(std::make_unique<IGList>());
@@ -270,7 +284,7 @@ void DateCanvas::layout(bool screen, const ISize& area, const ISize* box) {
   parts_.dark = &drawList_.add(std::make_unique<IGList>());
   parts_.numbers = &drawList_.add(std::make_unique<IGList>());
   parts_.active = &drawList_.add(std::make_unique<IGList>());
-  parts_.selectedText = &drawList_.add(std::make_unique<IGString>(selectedText_, IPoint(), areasFont(3)));
+  parts_.selectedText = &drawList_.add(std::make_unique<IGString>(selectedText_, IPoint(), layoutFont(3)));
   parts_.selectedText->setId(0x40000);
   parts_.grid = &drawList_.add(std::make_unique<IGList>());
   parts_.grid->setId(0x8064);
@@ -329,7 +343,7 @@ void DateCanvas::refreshMonthAndYear(int rebuild) {
 
   // The month and year in the title's template, centred over the grid,
   // with the arrows beside it.
-  const IFont titleFont = areasFont(1);
+  const IFont titleFont = layoutFont(1);
   const long f1 = long(titleFont.maxCharHeight());
   const long ox = origin_.x(), gw = 7 * box_.width(), ymargin = cal::margin(screen_);
   const QDate first(year_, month_, 1);
@@ -392,7 +406,7 @@ void DateCanvas::refreshTitles() {
   if (!parts_.weekdays) return;
   removeTitles();
   // Weekday names, centred on their columns just above the grid.
-  const IFont weekdayFont = areasFont(2);
+  const IFont weekdayFont = layoutFont(2);
   IGraphicContext measure;
   IRectangle weekdaysBox;
   const std::vector<IString> names = weekdayNames();
@@ -423,7 +437,7 @@ void DateCanvas::refreshDateSquares(int rebuild) {
   if (rebuild) removeDateSquares();
   if (rebuild || parts_.numbers->size() == 0) {
     // One day-number box, two bevel lines and a day number for each day.
-    const IFont numberFont = areasFont(4);
+    const IFont numberFont = layoutFont(4);
     for (int d = 1; d <= cal::daysInMonth(year_, month_); ++d) {
       addListLine(*parts_.boxes, {}, 0x4000);
       addListLine(*parts_.light, {}, 0x2000);
@@ -436,7 +450,7 @@ void DateCanvas::refreshDateSquares(int rebuild) {
 }
 
 void DateCanvas::adjustDateSquares() {
-  const IFont numberFont = areasFont(4);
+  const IFont numberFont = layoutFont(4);
   const long f4 = long(numberFont.maxCharHeight());
   const ISize numberText(long(numberFont.textWidth("99")), f4);
   const long first0 = cal::minIndex(year_, month_, cal::weekStart(attributes_));
@@ -496,7 +510,7 @@ IRectangle DateCanvas::squareRectOf(long square) const {
 }
 
 IRectangle DateCanvas::dateRectOf(long square) const {
-  const IFont numberFont = areasFont(4);
+  const IFont numberFont = layoutFont(4);
   return cal::dateRect(squareRectOf(square), attributes_,
                        ISize(long(numberFont.textWidth("99")), long(numberFont.maxCharHeight())));
 }
@@ -513,7 +527,7 @@ std::vector<IPoint> DateCanvas::selectionPoints(long square) const {
 
 IPoint DateCanvas::selectedTextPosition(long square) const {
   const IRectangle r = squareRectOf(square);
-  return IPoint(r.minX() + 4, r.maxY() - long(areasFont(3).maxCharHeight()) - 4);
+  return IPoint(r.minX() + 4, r.maxY() - long(layoutFont(3).maxCharHeight()) - 4);
 }
 
 // An open frame (left side, bottom, right side) inside the day number's box.
@@ -558,7 +572,7 @@ void DateCanvas::refreshSelectedOutline() {
   if (previous != selected) change3DOutline(previous, 0);
   change3DOutline(selected, 1);
   parts_.selection->setPoints(selectionPoints(selected));
-  parts_.selectedText->setFont(areasFont(3));
+  parts_.selectedText->setFont(layoutFont(3));
   parts_.selectedText->moveTo(selectedTextPosition(selected));
   outlinedIndex_ = selected;
   requestRepaint(expandedBy(squareRectOf(selected), 3));
@@ -598,7 +612,7 @@ void DateCanvas::refreshToday() {
 // an active date of the shown month; the style's text and rectangle bits
 // say whether they show.
 void DateCanvas::adjustActiveDateSquare(const DateInfo& info, IGPolyline& rect, IGString& text) const {
-  const IFont font = areasFont(3);
+  const IFont font = layoutFont(3);
   const long fh = long(font.maxCharHeight());
   const long i = cal::minIndex(year_, month_, cal::weekStart(attributes_)) + info.date.day() - 1;
   const bool numberBelow = (attributes_ & cal::kCornerMask) == cal::kCornerBottomLeft ||
@@ -638,7 +652,7 @@ bool DateCanvas::adjustActiveDateSquare(const DateInfo& info) {
 
 void DateCanvas::addActiveDateSquare(const DateInfo& info) {
   IGPolyline& rect = addListLine(*parts_.active, {}, 0x10000);
-  IGString& text = parts_.active->add(std::make_unique<IGString>(IString(), IPoint(), areasFont(3)));
+  IGString& text = parts_.active->add(std::make_unique<IGString>(IString(), IPoint(), layoutFont(3)));
   adjustActiveDateSquare(info, rect, text);
   refreshSquare(long(text.id() & 0xFFF));
 }

@@ -31,6 +31,13 @@ PLAT_EXPORT IString dayFilter(unsigned long attributes);
 // are. An invalid date gives the empty text.
 PLAT_EXPORT IString stringFromFilter(const QDate& date, const IString& picture);
 
+// A font, point or rectangle of a printer layout as the printer takes it:
+// the printed page is measured in the screen's pixels, so each is answered
+// unchanged.
+PLAT_EXPORT IFont _ConvertToPrinter(IGraphicContext& gc, const IFont& font, int);
+PLAT_EXPORT IPoint _ConvertToPrinter(IPresSpaceHandle ps, const IPoint& point, int);
+PLAT_EXPORT IRectangle _ConvertToPrinter(IPresSpaceHandle ps, const IRectangle& rect, int);
+
 // Deletes every graphic a list of the calendar holds and empties it.
 PLAT_EXPORT void deleteList(IGList& list);
 
@@ -267,6 +274,9 @@ public:
 
 private:
   void refreshAll(bool screen, const ISize& area);
+  // The area's font for the current layout (a printer's passes through
+  // _ConvertToPrinter).
+  IFont layoutFont(unsigned long area) const;
   // box: the day squares' size; null for the size the area gives.
   void layout(bool screen, const ISize& area, const ISize* box = nullptr);
   IRectangle squareRectOf(long square) const;

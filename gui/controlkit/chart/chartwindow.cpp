@@ -9,8 +9,8 @@
 
 namespace controlkit {
 
-const INotificationId ChartWindow::clickedOnGraph = "Graph::clickedOnGraph";
-const INotificationId ChartWindow::movedOverGraph = "Graph::movedOverGraph";
+const INotificationId ChartWindow::_clickedOnGraph = "Graph::clickedOnGraph";
+const INotificationId ChartWindow::_movedOverGraph = "Graph::movedOverGraph";
 
 namespace {
 
@@ -29,7 +29,7 @@ protected:
     chart->paintWindow(gc, IRectangle(r.left(), r.top(), r.left() + r.width(), r.top() + r.height()));
   }
   void resizeEvent(QResizeEvent* e) override {
-    if (chart) chart->resized(ISize(e->size().width(), e->size().height()));
+    if (chart) chart->windowResize(ISize(e->size().width(), e->size().height()));
   }
 };
 
@@ -78,6 +78,7 @@ ChartWindow::ChartWindow(unsigned long id, IWindow* parent, IWindow* owner, cons
   graph_->setToolTipRequest([this](const std::vector<Graph::Tool>& tools) { setupToolTip(tools); });
   handler_ = std::make_unique<ChartHandler>(*this);
   handler_->handleEventsFor(this);
+  initializePart();
   // The window's font and colour at construction are the defaults.
   if (graph_->windowDefaultsChanged(font(), backgroundColor())) graph_->graphEvent(Graph::windowDefaultsMessage);
 }
@@ -101,7 +102,7 @@ void ChartWindow::setDatumInfo(const GraphDatum& d) {
 
 bool ChartWindow::mouseClicked(IMouseClickEvent& e) {
   mousePosition_ = e.mousePosition();
-  notifyObservers(clickedOnGraph);
+  notifyObservers(_clickedOnGraph);
   return false;
 }
 
@@ -111,7 +112,7 @@ bool ChartWindow::mouseMoved(IMouseEvent& e) {
     toolTip_->relayEvent({this, IMessageId::mouseMove, 0,
                           IEventData(static_cast<unsigned short>(mousePosition_.x()),
                                      static_cast<unsigned short>(mousePosition_.y()))});
-  notifyObservers(movedOverGraph);
+  notifyObservers(_movedOverGraph);
   return false;
 }
 
@@ -149,6 +150,16 @@ bool ChartWindow::paintWindow(IGraphicContext& gc, const IRectangle& invalid) {
   return true;
 }
 
-void ChartWindow::resized(const ISize& s) { graph_->sizeTo(s); }
+ChartWindow& ChartWindow::initializePart() {
+  makeConnections();
+  return *this;
+}
+
+bool ChartWindow::makeConnections() {
+  enableNotification(true);
+  return true;
+}
+
+void ChartWindow::windowResize(const ISize& s) { graph_->sizeTo(s); }
 
 }  // namespace controlkit

@@ -18,13 +18,17 @@ namespace controlkit {
 class PLAT_EXPORT ChartWindow : public IWindow {
 public:
   // Every mouse button event the window receives, and every move over it.
-  static const INotificationId clickedOnGraph;
-  static const INotificationId movedOverGraph;
+  static const INotificationId _clickedOnGraph;
+  static const INotificationId _movedOverGraph;
 
   ChartWindow(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect,
               unsigned long graphStyles, const IString& title, const IString& xAxisLabel,
               const IString& yAxisLabel);
   ~ChartWindow() override;
+
+  // The part's set-up once built: its observers are told of clicks and moves.
+  ChartWindow& initializePart();
+  bool makeConnections();
 
   Graph& graph() { return *graph_; }
   const Graph& graph() const { return *graph_; }
@@ -59,7 +63,7 @@ public:
   // any size is cleared with the window background and the chart drawn.
   // False when nothing was drawn.
   bool paintWindow(IGraphicContext& gc, const IRectangle& invalid);
-  void resized(const ISize& size);
+  void windowResize(const ISize& size);
 
 private:
   std::unique_ptr<Graph> graph_;

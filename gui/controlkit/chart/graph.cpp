@@ -8,6 +8,7 @@
 
 #include "gui/controlkit/chart/chartgeometry.h"
 #include "gui/controlkit/chart/ellipseinfo.h"
+#include "platform/classlib/iexception.h"
 
 namespace cg = chartgeometry;
 
@@ -109,7 +110,7 @@ Graph::Graph(unsigned long graphStyles, const IString& title, const IString& xAx
   fonts_.emplace(3, IFont("MS Sans Serif", 12));
   fonts_.emplace(5, IFont("MS Sans Serif", 8));
   fonts_.emplace(10, IFont("MS Sans Serif", 7));
-  rebuildLists();
+  initializeGraph();
   title_->setText(title);
   xAxisLabel_->setText(xAxisLabel);
   yAxisLabel_->setText(yAxisLabel);
@@ -126,9 +127,9 @@ bool Graph::usingAxisLabels() const {
 void Graph::restyle(unsigned long styles) {
   if (styles == styles_) return;
   styles_ = styles;
-  rebuildLists();
+  initializeGraph();
   applyAreaFonts();
-  constructGraphics();
+  _constructGraph();
   adjustLayout();
 }
 
@@ -171,7 +172,7 @@ void Graph::setattributes(unsigned long styles) {
 // The tree: plot background, border, title, the chart lists of the graph
 // type, the legend. Frame graphics two chart lists share belong to the bar
 // list when there is one.
-void Graph::rebuildLists() {
+void Graph::initializeGraph() {
   const IString titleText = title_ ? title_->text() : IString("Temporary title");
   const IString xText = xAxisLabel_ ? xAxisLabel_->text() : IString("Temporary X AxisLabel");
   const IString yText = yAxisLabel_ ? yAxisLabel_->text() : IString("Y AxisLabel");
@@ -277,24 +278,38 @@ void Graph::setaxisLabelFont(const IFont& font) {
   fonts_.insert_or_assign(3, font);
   xAxisLabel_->setFont(font);
   yAxisLabel_->setFont(font);
-  for (size_t i = 0; i < groupLabels_->size(); ++i) groupLabels_->as<IGString>(i).setFont(font);
+  setFontOfIGStrings(*groupLabels_, font);
   adjustLayout();
 }
 
 void Graph::setlegendFont(const IFont& font) {
   fonts_.insert_or_assign(10, font);
-  for (size_t i = 0; i < legendStrings_->size(); ++i) legendStrings_->as<IGString>(i).setFont(font);
-  placeLegendRows(font);
+  setFontOfIGStrings(*legendStrings_, font);
+  adjustLegendLayout();
   adjustLayout();
 }
 
-// The legend's rows are as high as its font.
-void Graph::placeLegendRows(const IFont& font) {
-  const long h = long(font.maxCharHeight());
-  for (size_t k = 0; k < legendSquares_->size() && k < legendStrings_->size(); ++k) {
-    const cg::LegendRow row = cg::legendRow(long(k), h);
-    legendSquares_->as<IGRectangle>(k).setEnclosingRect(row.square);
-    legendStrings_->as<IGString>(k).moveTo(row.text);
+// The legend's rows, as high as the legend font its texts show, in the order of the
+// points. A point legend takes each point's text; the legend of type 4
+// shows the first group's points only, the others' entries empty and out
+// of the way. A group legend's entries keep their texts.
+void Graph::adjustLegendLayout() {
+  if (!usingLegend()) return;
+  const long h = long((legendStrings_->size() ? legendStrings_->as<IGString>(0).font() : areasFont(10)).maxCharHeight());
+  const bool perGroup = legendType() == GraphStyle::legendPerGroup;
+  long row = 0;
+  for (GraphDatum& d : shown_) {
+    if (!d.legendSquare || !d.legendString) continue;
+    if (legendType() == GraphStyle::legendPerPoint && d.group > 1) {
+      d.legendSquare->setEnclosingRect(IRectangle());
+      d.legendString->moveTo(IPoint(5, 5));
+      d.legendString->setText(IString());
+      continue;
+    }
+    if (!perGroup) d.legendString->setText(d.text);
+    const cg::LegendRow r = cg::legendRow(row++, h);
+    d.legendSquare->setEnclosingRect(r.square);
+    d.legendString->moveTo(r.text);
   }
 }
 
@@ -303,7 +318,7 @@ int Graph::setlabelFont(const IFont& font) {
   if (sameFont(stored, font)) return 0;
   stored = font;
   for (IGList* strings : {datumLabels_, tickLabels_})
-    for (size_t i = 0; i < strings->size(); ++i) strings->as<IGString>(i).setFont(font);
+    setFontOfIGStrings(*strings, font);
   adjustLayout();
   return 1;
 }
@@ -317,7 +332,7 @@ int Graph::resetAreasFontToDefault(unsigned long area) {
 int Graph::relayoutIfFontChanged(const IFont& old, unsigned long area) {
   if (sameFont(old, areasFont(area))) return 0;
   applyAreaFonts();
-  constructGraphics();
+  _constructGraph();
   adjustLayout();
   return 1;
 }
@@ -340,7 +355,7 @@ bool Graph::graphEvent(unsigned long messageId) {
   // The default areas already read the stored window font and colour:
   // every graphic takes them again and the layout follows their sizes.
   applyAreaFonts();
-  constructGraphics();
+  _constructGraph();
   adjustLayout();
   return true;
 }
@@ -602,7 +617,7 @@ void Graph::constructGraph() {
     itemCount_ = std::max(itemCount_, d.item);
     groupCount_ = std::max(groupCount_, d.group);
   }
-  constructGraphics();
+  _constructGraph();
   newGraph_ = false;
   adjustLayout();
 }
@@ -819,9 +834,15 @@ IString colourToString(const IColor& c) {
                      .c_str());
 }
 
+// A title that comes or goes changes the frame: the whole layout runs;
+// another text of a title only moves it to its new centre.
 void Graph::settitleText(const IString& text) {
+  if (!title_) return;
+  const bool layoutDue = (title_->text().size() == 0) != (text.size() == 0);
   title_->setText(text);
-  adjustLayout();
+  if (layoutDue) return adjustLayout();
+  moveTitle(titlePosition());
+  refreshIfEnabled();
 }
 
 void Graph::setxAxisLabel(const IString& text) {
@@ -833,10 +854,11 @@ void Graph::setxAxisLabel(const IString& text) {
 void Graph::setyAxisLabel(const IString& text) {
   if (yAxisLabel_->text() == text) return;
   yAxisLabel_->setText(text);
+  updateYAxisLabelBmp();
   adjustLayout();
 }
 
-void Graph::constructGraphics() {
+void Graph::_constructGraph() {
   for (IGList* l : {bars_, pieSlices_, datumLabels_, tickLabels_, legendSquares_, legendStrings_,
                     groupLabels_, lineSegments_, lineMarkers_})
     l->clear();
@@ -902,6 +924,7 @@ void Graph::constructGraphics() {
     d.label = &addTo(*datumLabels_, std::make_unique<IGString>(d.text, IPoint(), labelFont));
     ++k;
   }
+  adjustLegendLayout();
 }
 
 long Graph::labelHeight() const {
@@ -919,37 +942,80 @@ void Graph::adjustLegend() {
   legendBackground_->setEnclosingRect(cg::legendBackground(u.size()));
 }
 
-namespace {
+ISize Graph::titleSize() const {
+  if (titlePlacement() == 0 || !title_ || title_->text().size() == 0) return ISize();
+  return title_->textSize();
+}
 
-cg::FrameMetrics frameMetrics(const Graph& g, const IGString& title, const IGString& x,
-                              const IGString& y, const IGRectangle& legend, long tickWidth,
-                              long labelHeight, bool labelBand) {
+// The x-axis label's box holds its text and a line's leading below it.
+ISize Graph::XAxisLabelSize() const {
+  if (checkForGraphType(GraphStyle::pie) || xAxisLabel_->text().size() == 0) return ISize();
+  return ISize(xAxisLabel_->textSize().width(), xAxisLabel_->textSize().height() + 2);
+}
+
+// The y-axis label is shown turned a quarter.
+ISize Graph::YAxisLabelSize() const {
+  if (checkForGraphType(GraphStyle::pie) || yAxisLabel_->text().size() == 0) return ISize();
+  return ISize(yAxisLabel_->textSize().height(), yAxisLabel_->textSize().width());
+}
+
+long Graph::YAxisTickTextWidth() const { return checkForGraphType(GraphStyle::pie) ? 0 : yTickTextWidth_; }
+
+ISize Graph::legendSize() const {
+  return usingLegend() ? legendBackground_->enclosingRect().size() : ISize();
+}
+
+IPoint Graph::legendPosition() const {
+  const ISize s = legendSize();
+  return IPoint(s.width(), s.height());
+}
+
+cg::FrameMetrics Graph::frameMetrics() const {
   cg::FrameMetrics m;
-  m.window = g.size();
-  m.titlePlacement = int(g.titlePlacement());
-  const bool pie = g.checkForGraphType(GraphStyle::pie);
-  if (m.titlePlacement != 0 && title.text().size() != 0) m.title = title.textSize();
-  // The x-axis label's box holds its text and a line's leading below it.
-  if (!pie && x.text().size() != 0)
-    m.xAxisLabel = ISize(x.textSize().width(), x.textSize().height() + 2);
-  if (!pie && y.text().size() != 0) m.yAxisLabel = ISize(y.textSize().height(), y.textSize().width());
-  if (g.usingLegend()) m.legend = legend.enclosingRect().size();
-  m.tickTextWidth = pie ? 0 : tickWidth;
-  m.labelHeight = labelHeight;
-  m.labelBand = labelBand;
+  m.window = size_;
+  m.titlePlacement = int(titlePlacement());
+  m.title = titleSize();
+  m.xAxisLabel = XAxisLabelSize();
+  m.yAxisLabel = YAxisLabelSize();
+  m.legend = legendSize();
+  m.tickTextWidth = YAxisTickTextWidth();
+  m.labelHeight = labelHeight();
+  m.labelBand = labelFlag_;
   return m;
 }
 
-}  // namespace
-
-void Graph::adjustLayout() {
-  if (shown_.size() != bars_->size()) constructGraphics();
-  adjustLegend();
-  const cg::FrameMetrics m = frameMetrics(*this, *title_, *xAxisLabel_, *yAxisLabel_,
-                                          *legendBackground_, yTickTextWidth_, labelHeight(), false);
+void Graph::measurePlot() {
+  const cg::FrameMetrics m = frameMetrics();
   plotSize_ = cg::plotSize(m);
   plotOffset_ = cg::plotOffset(m, plotSize_);
-  title_->moveTo(cg::titlePosition(m, plotOffset_));
+}
+
+IPoint Graph::titlePosition() const { return cg::titlePosition(frameMetrics(), plotOffset_); }
+
+IPoint Graph::XAxisLabelPos() const { return cg::xAxisLabelPosition(frameMetrics(), plotOffset_, plotSize_); }
+
+IPoint Graph::YAxisLabelPos() const { return cg::yAxisLabelPosition(frameMetrics(), plotOffset_); }
+
+void Graph::calcXaxisPosition() {
+  std::vector<long> values;
+  for (const GraphDatum& d : shown_) values.push_back(d.value);
+  xAxisPosition_ = cg::xAxisPosition(plotOffset_, plotSize_, cg::valueRange(values));
+}
+
+// The y-axis label's turned text (graphic 0xfff3 of the line and bar lists)
+// stands for the label's picture: it takes the label font, and is placed
+// where the picture was.
+void Graph::updateYAxisLabelBmp() {
+  if (!yAxisLabel_ || yAxisLabel_->text().size() == 0) return;
+  yAxisLabel_->setFont(areasFont(3));
+  yAxisLabel_->setTurned(true);
+}
+
+void Graph::adjustLayout() {
+  if (shown_.size() != bars_->size()) _constructGraph();
+  adjustLegend();
+  measurePlot();
+  moveTitle(titlePosition());
   plotBackground_->setEnclosingRect(
       cg::normalised({plotOffset_.x(), plotOffset_.y() - plotSize_.height()},
                      {plotOffset_.x() + plotSize_.width(), plotOffset_.y()}));
@@ -968,14 +1034,9 @@ void Graph::adjustLayout() {
 }
 
 void Graph::adjustAxisLayout(const IPoint& origin, const ISize& size) {
-  std::vector<long> values;
-  for (const GraphDatum& d : shown_) values.push_back(d.value);
-  xAxisPosition_ = cg::xAxisPosition(plotOffset_, plotSize_, cg::valueRange(values));
-  const cg::FrameMetrics m = frameMetrics(*this, *title_, *xAxisLabel_, *yAxisLabel_,
-                                          *legendBackground_, yTickTextWidth_, labelHeight(),
-                                          labelFlag_);
-  xAxisLabel_->moveTo(cg::xAxisLabelPosition(m, plotOffset_, plotSize_));
-  yAxisLabel_->moveTo(cg::yAxisLabelPosition(m, plotOffset_));
+  calcXaxisPosition();
+  xAxisLabel_->moveTo(XAxisLabelPos());
+  yAxisLabel_->moveTo(YAxisLabelPos());
   xAxis_->setStartingPoint(IPoint(origin.x(), xAxisPosition_));
   xAxis_->setEndingPoint(IPoint(origin.x() + size.width(), xAxisPosition_));
   yAxis_->setStartingPoint(origin);
@@ -1025,10 +1086,7 @@ void Graph::adjustBarLayout() {
   labelFlag_ = std::any_of(shown_.begin(), shown_.end(),
                            [](const GraphDatum& d) { return d.labelPlacement != 0; });
   const long lh = labelHeight();
-  const cg::FrameMetrics m = frameMetrics(*this, *title_, *xAxisLabel_, *yAxisLabel_,
-                                          *legendBackground_, yTickTextWidth_, lh, labelFlag_);
-  plotSize_ = cg::plotSize(m);
-  plotOffset_ = cg::plotOffset(m, plotSize_);
+  measurePlot();
   if (labelFlag_)
     adjustAxisLayout(IPoint(origin.x(), origin.y() - lh), plotSize_);
   else
@@ -1046,10 +1104,7 @@ void Graph::adjustBarLayout() {
   }
   adjustHighLightBar();
   labelFlag_ = false;
-  const cg::FrameMetrics plain = frameMetrics(*this, *title_, *xAxisLabel_, *yAxisLabel_,
-                                              *legendBackground_, yTickTextWidth_, lh, false);
-  plotSize_ = cg::plotSize(plain);
-  plotOffset_ = cg::plotOffset(plain, plotSize_);
+  measurePlot();
 }
 
 void Graph::adjustLineLayout() {
@@ -1101,11 +1156,6 @@ void Graph::adjustPieLayout() {
   adjustHighLightSlice();
 }
 
-cg::FrameMetrics Graph::frameMetricsNow() const {
-  return frameMetrics(*this, *title_, *xAxisLabel_, *yAxisLabel_, *legendBackground_, yTickTextWidth_,
-                      labelHeight(), false);
-}
-
 int Graph::pieDatumUnderPoint(GraphDatum& out, const IPoint& p, IGraphicContext&) const {
   for (const GraphDatum& d : shown_) {
     if (!d.slice) continue;
@@ -1141,15 +1191,15 @@ int Graph::barDatumUnderPoint(GraphDatum& out, const IPoint& p, IGraphicContext&
 }
 
 int Graph::XAxisLabelUnderPoint(const IPoint& p, IGraphicContext& gc) {
-  return frameMetricsNow().xAxisLabel.height() != 0 && xAxisLabel_->containsPoint(p, gc);
+  return XAxisLabelSize().height() != 0 && xAxisLabel_->containsPoint(p, gc);
 }
 
 int Graph::YAxisLabelUnderPoint(const IPoint& p, IGraphicContext& gc) {
-  return frameMetricsNow().yAxisLabel.height() != 0 && yAxisLabel_->containsPoint(p, gc);
+  return YAxisLabelSize().height() != 0 && yAxisLabel_->containsPoint(p, gc);
 }
 
 int Graph::titleUnderPoint(const IPoint& p, IGraphicContext& gc) {
-  return frameMetricsNow().title.height() != 0 && title_->containsPoint(p, gc);
+  return titleSize().height() != 0 && title_->containsPoint(p, gc);
 }
 
 int Graph::legendUnderPoint(const IPoint& p, IGraphicContext& gc) {
@@ -1202,6 +1252,24 @@ void Graph::adjustHighLightSlice() {
     }
 }
 
+void setFontOfIGStrings(IGList& strings, const IFont& font) {
+  for (size_t i = 0; i < strings.size(); ++i) strings.as<IGString>(i).setFont(font);
+}
+
+IRectangle getBoundingRect(const IGPie* slice) {
+  if (!slice || slice->sweepAngle() == 0.0 || slice->enclosingRect().width() == 0 ||
+      slice->enclosingRect().height() == 0)
+    return IRectangle();
+  try {
+    IGraphicContext gc;
+    return slice->boundingRect(gc);
+  } catch (const IException&) {
+    return IRectangle();
+  }
+}
+
+void Graph::moveTitle(const IPoint& p) { title_->moveTo(p); }
+
 std::vector<IRectangle> Graph::turnOnHighLight(bool on, bool points) {
   const bool pie = checkForGraphType(GraphStyle::pie);
   if (pie) points = false;
@@ -1215,7 +1283,7 @@ std::vector<IRectangle> Graph::turnOnHighLight(bool on, bool points) {
   const auto note = [&repaint](const IRectangle& r) {
     if (r.width() != 0 && r.height() != 0) repaint.push_back(expandedBy(r, 1));
   };
-  const IRectangle old = pie ? highlightSlice_->enclosingRect() : highlightBar_->enclosingRect();
+  const IRectangle old = pie ? getBoundingRect(highlightSlice_.get()) : highlightBar_->enclosingRect();
   highlightShown_ = on;
   if (!on) {
     if (wasShown) note(old);
@@ -1227,7 +1295,7 @@ std::vector<IRectangle> Graph::turnOnHighLight(bool on, bool points) {
   else
     adjustHighLightBar();
   note(old);
-  note(pie ? highlightSlice_->enclosingRect() : highlightBar_->enclosingRect());
+  note(pie ? getBoundingRect(highlightSlice_.get()) : highlightBar_->enclosingRect());
   return repaint;
 }
 

@@ -284,6 +284,26 @@ public:
   bool ishighLightPoints() const { return highlightPoints_; }
 
   // The frame's measures after the last layout.
+  // The frame's measures: the title's size ((0, 0) without a title shown),
+  // the axis labels' (none for a pie chart or an empty label; the y-axis
+  // label turned a quarter), the widest tick label's width, the legend's
+  // size (and the same numbers as a point), and where the title and axis
+  // labels go for the plot area of the last layout.
+  ISize titleSize() const;
+  ISize XAxisLabelSize() const;
+  ISize YAxisLabelSize() const;
+  long YAxisTickTextWidth() const;
+  ISize legendSize() const;
+  IPoint legendPosition() const;
+  IPoint titlePosition() const;
+  IPoint XAxisLabelPos() const;
+  IPoint YAxisLabelPos() const;
+  // y of the x-axis line: the plot's bottom edge, raised for negative values.
+  void calcXaxisPosition();
+  void adjustLegendLayout();
+  // The y-axis label's turned picture follows its text and font.
+  void updateYAxisLabelBmp();
+  void moveTitle(const IPoint& p);
   ISize graphSize() const { return plotSize_; }
   IPoint graphOffset() const { return plotOffset_; }
   long xAxisPosition() const { return xAxisPosition_; }
@@ -295,15 +315,16 @@ public:
   const IGList& mainList() const { return main_; }
 
 private:
-  void rebuildLists();
+  void initializeGraph();
   void restyle(unsigned long styles);
-  void constructGraphics();
+  void _constructGraph();
   void applyAreaFonts();
   // Gives c to the graphics of colour area n.
   void showAreaColour(unsigned long area, const IColor& c);
   void storeAreaColour(unsigned long area, const IColor& c);
-  void placeLegendRows(const IFont& font);
-  chartgeometry::FrameMetrics frameMetricsNow() const;
+  chartgeometry::FrameMetrics frameMetrics() const;
+  // The plot's size and offset from the frame's measures.
+  void measurePlot();
   int relayoutIfFontChanged(const IFont& old, unsigned long area);
   void adjustLayout();
   void adjustLegend();
@@ -385,6 +406,12 @@ private:
   IPoint plotOffset_;
   long xAxisPosition_ = 0;
 };
+
+// Gives every string of a list of strings the font.
+PLAT_EXPORT void setFontOfIGStrings(IGList& strings, const IFont& font);
+// A pie slice's bounds as drawn: empty for a slice without sweep or size,
+// and when the graphics cannot measure it.
+PLAT_EXPORT IRectangle getBoundingRect(const IGPie* slice);
 
 // The screen the generated colours are chosen for: its colour depth, and on
 // a screen of at most 8 bits per pixel its palette (empty when it has none)

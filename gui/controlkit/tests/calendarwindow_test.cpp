@@ -282,10 +282,16 @@ TEST_F(CalendarWindowTest, TheComboBoxesChooseAndFollowTheMonthAndYear) {
   calendar->setmonthYearFormatString("YYEAR MMONTH");
   QApplication::processEvents();
   EXPECT_LT(placeOf(calendar->yearCombo()).minX(), placeOf(calendar->monthCombo()).minX());
-  // Without the style there are none, until the style word asks for them;
-  // clearing the bit again hides them.
+  // Without the style they are made hidden, and a choice in them is not
+  // heard, until the style word asks for them; clearing the bit again
+  // hides them.
   make(0, QDate(1999, 9, 30));
-  EXPECT_EQ(calendar->monthCombo(), nullptr);
+  ASSERT_NE(calendar->monthCombo(), nullptr);
+  EXPECT_FALSE(calendar->monthCombo()->isVisible());
+  calendar->monthCombo()->select(1);
+  EXPECT_EQ(calendar->month(), 8);
+  EXPECT_TRUE(postedEvents().empty());
+  calendar->monthCombo()->select(8);
   calendar->setattributes(cal::kComboBoxes);
   ASSERT_NE(calendar->monthCombo(), nullptr);
   EXPECT_TRUE(calendar->monthCombo()->isVisible());
@@ -389,8 +395,8 @@ struct ShownChart {
 struct ChartObserver : IObserver {
   int clicks = 0, moves = 0;
   IObserver& dispatchNotificationEvent(const INotificationEvent& e) override {
-    if (e.notificationId() == ChartWindow::clickedOnGraph) ++clicks;
-    if (e.notificationId() == ChartWindow::movedOverGraph) ++moves;
+    if (e.notificationId() == ChartWindow::_clickedOnGraph) ++clicks;
+    if (e.notificationId() == ChartWindow::_movedOverGraph) ++moves;
     return *this;
   }
 };

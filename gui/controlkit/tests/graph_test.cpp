@@ -424,3 +424,77 @@ TEST(GraphColours, PaletteAndPenScreensCycleTheirColoursPastTheAvoidedOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// The frame's measures as the chart gives them: the title and the two axis
+// labels, the axis line raised by the negative value, and the point legend
+// of type 4, which lists the first group's points only.
+TEST(GraphFrame, MeasuresAxisLineAndTheFirstGroupsPointLegend) {
+  std::unique_ptr<Graph> g = chartOf(gs::titleTop | gs::bar | gs::legendPerPoint);
+  const ISize t = g->titleSize(), x = g->XAxisLabelSize(), y = g->YAxisLabelSize();
+  EXPECT_GT(t.width(), 0);
+  EXPECT_GT(x.width(), x.height());
+  EXPECT_GT(y.height(), y.width());  // turned a quarter
+  EXPECT_EQ(g->legendPosition(), IPoint(g->legendSize().width(), g->legendSize().height()));
+  // Values from -20 to 90: the line chart's axis stands 20/110 of the plot
+  // above its bottom.
+  std::unique_ptr<Graph> line = chartOf(gs::titleTop | gs::line);
+  EXPECT_EQ(line->xAxisPosition(), line->graphOffset().y() + (line->graphSize().height() - 1) * -20 / 110);
+  // Another title text moves only the title, centred over the plot's
+  // right part; no title at all gives the plot its room.
+  const ISize plot = g->graphSize();
+  g->settitleText("A much longer title of sales");
+  EXPECT_EQ(g->graphSize(), plot);
+  EXPECT_EQ(g->mainList().as<IGString>(2).position(),
+            IPoint((g->graphOffset().x() + g->size().width() - g->titleSize().width()) / 2, 0));
+  g->settitleText("");
+  EXPECT_GT(g->graphSize().height(), plot.height());
+  g->settitleText("Sales");
+  g->settitlePlacement(0);
+  EXPECT_EQ(g->titleSize(), ISize());
+  EXPECT_EQ(g->titlePosition(), IPoint(g->size().width() + 5, g->size().height() + 5));
+
+  int listed = 0;
+  for (const GraphDatum& d : g->shownData()) {
+    SCOPED_TRACE(testing::Message() << d.item << ":" << d.group);
+    ASSERT_NE(d.legendString, nullptr);
+    if (d.group > 1) {
+      EXPECT_EQ(d.legendString->text().size(), 0u);
+      EXPECT_EQ(d.legendSquare->enclosingRect(), IRectangle());
+    } else {
+      EXPECT_EQ(d.legendString->text(), d.text);
+      EXPECT_EQ(d.legendSquare->enclosingRect().minY(), (long(d.legendString->font().maxCharHeight()) + 2) * listed + 5);
+      ++listed;
+    }
+  }
+  EXPECT_EQ(listed, 3);
+
+  // A pie chart has no axis labels.
+  std::unique_ptr<Graph> pie = chartOf(gs::titleTop | gs::pie);
+  EXPECT_EQ(pie->XAxisLabelSize(), ISize());
+  EXPECT_EQ(pie->YAxisLabelSize(), ISize());
+  EXPECT_EQ(pie->YAxisTickTextWidth(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A slice's bounds: none without sweep or size, else within its ellipse's
+// rectangle.
+TEST(GraphFrame, ASliceIsBoundedOnlyWhenItHasSweepAndSize) {
+  const IRectangle box(10, 10, 110, 110);
+  const IGPie none(box, 0, 0), flat(IRectangle(10, 10, 110, 10), 0, 90), quarter(box, 0, 90);
+  EXPECT_EQ(controlkit::getBoundingRect(nullptr), IRectangle());
+  EXPECT_EQ(controlkit::getBoundingRect(&none), IRectangle());
+  EXPECT_EQ(controlkit::getBoundingRect(&flat), IRectangle());
+  const IRectangle r = controlkit::getBoundingRect(&quarter);
+  EXPECT_GT(r.width(), 0);
+  EXPECT_GE(r.minX(), box.minX());
+  EXPECT_LE(r.maxX(), box.maxX());
+  EXPECT_GE(r.minY(), box.minY());
+  EXPECT_LE(r.maxY(), box.maxY());
+}
+
+}  // namespace

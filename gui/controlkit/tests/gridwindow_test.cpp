@@ -285,6 +285,21 @@ TEST_F(GridWindowTest, AnEditClickOpensTheEditorOverTheCellAndRoutesOpenEdit) {
   EXPECT_EQ(component.seen, (std::vector<RecordingComponent::Seen>{{"OPENEDIT", 4, 3}}));
 }
 
+// The editor's text comes from the row it is opened on, and its place from
+// the top index it is given; a row that is not there has no text.
+TEST_F(GridWindowTest, TheEditorOpensWithTheRowsTextPlacedFromTheGivenTopRow) {
+  EXPECT_EQ(grid->getFieldTextAt(1, 2).strip().str(), "name3");
+  EXPECT_EQ(grid->getFieldTextAt(1, 500).str(), "");
+  ASSERT_EQ(grid->editObject(2, 1), 1);
+  const IRectangle fromTop = grid->editorRect();
+  EXPECT_EQ(editorText(), "name3");
+  grid->handleOpenEdit(1, 2, 1);  // as if the rows were shown from the second on
+  EXPECT_EQ(grid->editorRect(), IRectangle(fromTop.minX(), fromTop.minY() - long(grid->rowHeight()), fromTop.maxX(),
+                                           fromTop.maxY() - long(grid->rowHeight())));
+  EXPECT_EQ(grid->getCurrentEditedRowIndex(), 2);
+  EXPECT_EQ(grid->getCurrentEditedColumnIndex(), 1);
+}
+
 TEST_F(GridWindowTest, EditorKeysMoveBetweenCellsAndStoreWhatWasTyped) {
   editClick(0, 1);
   type("alpha");
@@ -429,6 +444,22 @@ TEST_F(GridWindowTest, AValueListColumnIsEditedWithAComboBoxOfItsValues) {
   key(combo, Qt::Key_Return);
   EXPECT_FALSE(cgrid.isEditing());
   EXPECT_EQ(IString(choices.fieldTextByRowColumn(1, 1)).strip().str(), "C");
+
+  // A number's list shows its values through the column's plain edit word,
+  // and the cell's number starts chosen in that form.
+  ASubfile amounts(nullptr, nullptr);
+  amounts.addColumn({"AMT", "Amount", 0, 0, 1, 5, 2, "", "", 1});
+  amounts.addRecord("00050");
+  amounts.setFieldNumber(1);
+  for (const char* v : {"3.00", "0.50", "125.00"}) amounts.appendFldValue(v);
+  AContainerControl agrid(9, frame.get(), frame.get(), &amounts, IRectangle(0, 0, 200, 120), 0,
+                          AContainerControl::detailsViewTitles, 0);
+  ASSERT_EQ(agrid.editObject(0, 0), 1);
+  auto* numbers = static_cast<QComboBox*>(widget(agrid.currentEditCtrl()));
+  ASSERT_EQ(numbers->count(), 3);
+  EXPECT_EQ(numbers->currentIndex(), 1);
+  EXPECT_EQ(numbers->currentText(), numbers->itemText(1));
+  agrid.endOpenEdit(1);
 }
 
 TEST_F(GridWindowTest, AHeadingClickSortsByThatColumnAndAgainTheOtherWay) {
@@ -499,6 +530,39 @@ TEST_F(GridWindowTest, CellRowAndSelectionColoursArePainted) {
   EXPECT_EQ(at(2, 2), QColor(0, 0, 255));
   EXPECT_EQ(at(3, 1), QApplication::palette().color(QPalette::Highlight));
   EXPECT_EQ(at(0, 0), QColor(255, 255, 224));
+}
+
+// The rows as owner-drawn items: each item is the record's width by a row;
+// selectItem paints the highlight over a cell's own colour, deselectItem the
+// cell's colour, and an item without its row draws nothing.
+TEST_F(GridWindowTest, OwnerDrawnItemsAreDrawnSelectedOrNotAsAsked) {
+  sf.setIndex(2);
+  sf.setFieldNumber(2);
+  sf.setCellColor(0, IColor(255, 0, 0));  // background of record 2's name
+  IListBoxSizeItemEvent size;
+  EXPECT_TRUE(grid->setItemSize(size));
+  EXPECT_EQ(size.itemSize(), ISize(long(grid->getRecordSize()), long(grid->rowHeight())));
+
+  QImage image(int(size.itemSize().width()) + 40, int(size.itemSize().height()), QImage::Format_RGB32);
+  const QColor untouched(1, 2, 3);
+  image.fill(untouched);
+  const IRectangle item(IPoint(), size.itemSize());
+  const int nameX = cell(1, 1).x(), y = 1;
+  {
+    QPainter p(&image);
+    IListBoxDrawItemEvent none(1, item, &p, nullptr, true);
+    EXPECT_TRUE(grid->drawItem(none));
+  }
+  EXPECT_EQ(image.pixelColor(nameX, y), untouched);
+  const auto drawn = [&](bool select) {
+    QPainter p(&image);
+    IListBoxDrawItemEvent row(1, item, &p, grid->objectAt(1), !select);
+    EXPECT_TRUE(select ? grid->selectItem(row) : grid->deselectItem(row));
+    p.end();
+    return image.pixelColor(nameX, y);
+  };
+  EXPECT_EQ(drawn(true), QApplication::palette().color(QPalette::Highlight));
+  EXPECT_EQ(drawn(false), QColor(255, 0, 0));
 }
 
 TEST_F(GridWindowTest, ARowColourCoversEarlierCellColoursAndRowPermissionsSpareReadOnlyColumns) {

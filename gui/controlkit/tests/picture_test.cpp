@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QWidget>
@@ -30,7 +31,7 @@ namespace {
 std::string at(const TempDir& dir, const char* name) { return (dir.path() / name).string(); }
 
 QImage decodedByUs(const std::string& path, std::string* message = nullptr) {
-  RgbPixels px = jpegFileToRgb(path, message);
+  RgbPixels px = JpegFileToRGB(path, message);
   if (!px.data) return QImage();
   QImage image(int(px.width), int(px.height), QImage::Format_RGB888);
   for (unsigned y = 0; y < px.height; ++y)
@@ -101,20 +102,20 @@ TEST(Bitmap, HelpersPadFlipAndSwap) {
   for (const Case& c : cases) {
     std::vector<unsigned char> rows(c.width * 3 * 2, 7);
     unsigned stride = 0;
-    unsigned char* aligned = makeDwordAlignedBuf(rows.data(), c.width, 2, &stride);
+    unsigned char* aligned = MakeDwordAlignedBuf(rows.data(), c.width, 2, &stride);
     ASSERT_NE(aligned, nullptr);
     EXPECT_EQ(stride, c.stride) << c.width;
     EXPECT_EQ(aligned[stride], 7);  // the second row starts at the stride
     std::free(aligned);
   }
   unsigned char three[] = {1, 2, 3, 4, 5, 6, 7, 8, 9};  // one pixel a row
-  ASSERT_TRUE(vertFlipBuf(three, 3, 3));
+  ASSERT_TRUE(VertFlipBuf(three, 3, 3));
   EXPECT_EQ(std::vector<unsigned char>(three, three + 9), (std::vector<unsigned char>{7, 8, 9, 4, 5, 6, 1, 2, 3}));
-  ASSERT_TRUE(bgrFromRgb(three, 1, 3));
+  ASSERT_TRUE(BGRFromRGB(three, 1, 3));
   EXPECT_EQ(std::vector<unsigned char>(three, three + 3), (std::vector<unsigned char>{9, 8, 7}));
-  EXPECT_FALSE(vertFlipBuf(nullptr, 3, 3));
-  EXPECT_FALSE(bgrFromRgb(nullptr, 1, 1));
-  EXPECT_EQ(makeDwordAlignedBuf(nullptr, 1, 1, nullptr), nullptr);
+  EXPECT_FALSE(VertFlipBuf(nullptr, 3, 3));
+  EXPECT_FALSE(BGRFromRGB(nullptr, 1, 1));
+  EXPECT_EQ(MakeDwordAlignedBuf(nullptr, 1, 1, nullptr), nullptr);
 }
 
 TEST(PictureNames, KeepTheirCaseAndAreFoundWithoutCase) {
@@ -282,9 +283,18 @@ TEST(ColourPushButton, OverlayComesWithTheFirstColourAndGoesWithTheLast) {
   button.resetBackgroundColor();
   EXPECT_EQ(button.overlayText(), first);  // the foreground is still custom
 
-  // Clicks on the face reach the button, not the overlay.
+  // Clicks on the face reach the button, not the overlay, and the overlay
+  // follows the pressed look one pixel down and right.
   QWidget* face = button.impl().widget;
   EXPECT_EQ(face->childAt(40, 15), nullptr);
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(40, 15), face->mapToGlobal(QPointF(40, 15)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(face, &press);
+  EXPECT_EQ(first->rect(), IRectangle(4, 4, 78, 28));
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(40, 15), face->mapToGlobal(QPointF(40, 15)), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(face, &release);
+  EXPECT_EQ(first->rect(), IRectangle(3, 3, 77, 27));
 
   // Several font changes post one update until it has been handled.
   button.setFont(IFont(IString("Sans"), 14));

@@ -324,6 +324,43 @@ TEST_F(SubfileColumnsInAGrid, AColumnInsertedInTheMiddleShiftsTheGridsDefinition
   EXPECT_EQ(grid->columnAt(3)->getDisplayWidthInPixel(), 150u);
 }
 
+// The grid shows the subfile's own columns: a numeric one holds its
+// converter, edit word and check, a character one none; the columns after
+// an inserted one take their new numbers, and a new definition makes the
+// three anew or drops them.
+TEST_F(SubfileColumnsInAGrid, TheGridShowsTheSubfilesColumnsWithTheirConvertersAndNumbers) {
+  SubfileColumnSpec coded = numeric("PAY", 7, 2);
+  coded.editType = FieldAttrs::EDITCODE;
+  coded.editCode = '1';
+  sf.addColumn(coded, 2);
+  ASSERT_EQ(grid->columnCount(), 4u);
+  const struct {
+    unsigned long n;
+    bool zoned, edit;
+  } columns[] = {{1, true, false}, {2, true, true}, {3, false, false}, {4, false, false}};
+  for (const auto& c : columns) {
+    SCOPED_TRACE(c.n);
+    controlkit::ASubfileColumn* column = sf.gridColumn(c.n);
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(grid->columnAt(c.n - 1), column);
+    EXPECT_EQ(column->columnNumber(), c.n);
+    EXPECT_EQ(column->number(), c.n - 1);
+    EXPECT_EQ(column->zonedDecimal() != nullptr, c.zoned);
+    EXPECT_EQ(column->validityCheck() != nullptr, c.zoned);
+    EXPECT_EQ(column->editWord() != nullptr, c.edit);
+  }
+  EXPECT_EQ(sf.gridColumn(2)->zonedDecimal()->decimals(), 2);
+  EXPECT_EQ(grid->columnAt(1)->getHeadingText().str(), sf.columnSpec(2)->heading.str());
+
+  sf.changeColumn(2, text("PAY", 7));
+  EXPECT_EQ(sf.gridColumn(2)->zonedDecimal(), nullptr);
+  EXPECT_EQ(sf.gridColumn(2)->editWord(), nullptr);
+  sf.deleteColumn(1);
+  EXPECT_EQ(sf.gridColumn(1)->columnNumber(), 1u);
+  EXPECT_EQ(grid->columnAt(0), sf.gridColumn(1));
+  EXPECT_EQ(grid->columnCount(), 3u);
+}
+
 TEST_F(SubfileColumnsInAGrid, FontsSetOnTheSubfileGoToTheGridsHeadingAndDataFonts) {
   IFont big("Courier", 20);
   sf.setSfFont(big, 1);

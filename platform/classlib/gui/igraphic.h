@@ -52,6 +52,9 @@ public:
   IGraphicContext() = default;
   explicit IGraphicContext(QPainter& painter) : painter_(&painter) {}
   QPainter* painter() const { return painter_; }
+  // The context's drawing surface (null for a context that only measures).
+  using IPresSpaceHandle = QPainter*;
+  IPresSpaceHandle handle() const { return painter_; }
   // The bundle a graphic without its own draws with (the enclosing list's).
   const IGraphicBundle& currentBundle() const { return bundle_; }
   void setCurrentBundle(const IGraphicBundle& b) { bundle_ = b; }
@@ -59,6 +62,7 @@ private:
   QPainter* painter_ = nullptr;
   IGraphicBundle bundle_;
 };
+using IPresSpaceHandle = IGraphicContext::IPresSpaceHandle;
 
 class PLAT_EXPORT IGraphic {
 public:

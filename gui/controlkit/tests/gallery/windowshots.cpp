@@ -197,7 +197,7 @@ int showCalendar() {
 struct ChartOwner : IObserver {
   explicit ChartOwner(controlkit::ChartWindow& chart) : chart_(chart) {}
   IObserver& dispatchNotificationEvent(const INotificationEvent& e) override {
-    if (e.notificationId() == controlkit::ChartWindow::clickedOnGraph) {
+    if (e.notificationId() == controlkit::ChartWindow::_clickedOnGraph) {
       chart_.getDatumUnderPoint(chart_.mousePosition());
       chart_.graph().highLight(true);
     }
