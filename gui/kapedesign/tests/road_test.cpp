@@ -59,6 +59,16 @@ public:
     }
     return false;
   }
+  // True once the standard output of the designer's script run `run` (on
+  // the account's desktop) holds the text: a step of the test waits for a
+  // line of the script that must come first.
+  bool waitForScriptOutput(const std::string& run, const std::string& text, int seconds = 60) const {
+    for (int i = 0; i < seconds * 20; ++i) {
+      if (testsupport::readFile(path() / run / "ui.out").find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
   ScriptStart onDesktop(ScriptStart s, const std::string& run, const std::string& desktop) const {
     s.folder = path() / (desktop.empty() ? run : desktop + "-" + run);
     fs::create_directories(s.folder);
@@ -262,6 +272,8 @@ TEST(KapedesignRoad, ANewProjectIsSavedClosedAndOpenedAgain) {
                                   "expect shop.ivg\ndump\nexpect FrameWindowCanvas\nwait 500\nshot " +
                                       picture("kapedesign-reopened.png") + "\nquit\n");
   ASSERT_TRUE(account.waitForDesigner());
+  // The main window is dumped before the design window opens over it.
+  EXPECT_TRUE(account.waitForScriptOutput("open", "\"shop.ivg\""));
   EXPECT_EQ(account.command({"part", "opendesignwindow", "11"}), "0\n\n");
   const ScriptRun opened = reopened.get();
   EXPECT_EQ(opened.status, 0) << opened.err;
