@@ -68,8 +68,8 @@ public:
   void _set_s_OutputCurrencySym(Environment* ev, const char* text);
 
   // "type length decimals symbol-code", and both set back (the builder's).
-  std::string getValidationFlags(Environment* ev);
-  void setTextAndValidationFlags(Environment* ev, const char* text, const char* flags);
+  std::string getValidationFlags(Environment* ev) override;
+  void setTextAndValidationFlags(Environment* ev, const char* text, const char* flags) override;
 
   unsigned long getMinorVersion(Environment*) override { return kFormatMinorVersion; }
   unsigned long maxTextLength(Environment*) override { return dataLength_; }

@@ -351,6 +351,10 @@ void KAPESNotebookPart::restorePWindow(Environment* ev, QWidget* parentWindow, l
   OmnuiControls::instance()->enableNotebookPageSelect(get_pIWindow(ev));
 }
 
+void KAPESNotebookPagePart::setTextAndValidationFlags(Environment* ev, const char* text, const char* flags) {
+  OmnuiControls::instance()->setTextAndValidationFlags(ev, text, flags, this);
+}
+
 void KAPESNotebookPagePart::surfaceNotebookPage(Environment* ev) {
   OmnuiControls::instance()->turnToNotebookPage(ev, this);
   if (IWindowMonitor* monitor = get_pIWindowMonitor(ev)) monitor->refresh();

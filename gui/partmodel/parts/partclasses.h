@@ -91,6 +91,8 @@ public:
     return queryControlType(ev) == ClassEnum::NotebookPageCanvas ? "KAPESCanvas" : nullptr;
   }
   unsigned long numberOfIDsRequired(Environment* ev) override { return implicitChildClass(ev) ? 2 : 1; }
+  // The page's tab text and its format go to the builder.
+  void setTextAndValidationFlags(Environment* ev, const char* text, const char* flags) override;
   // The live notebook turns to the page and the page's monitor refreshes.
   void surfaceNotebookPage(Environment* ev);
 

@@ -70,14 +70,19 @@ void PTextWindow::setIWindowText(Environment* ev, const char* text) {
   OmnuiControls::instance()->setControlText(ev, this, text);
 }
 
-void PTextWindow::setIWindowFont(Environment* ev) {
-  if (!areAllFontAreasDefault(ev)) OmnuiControls::instance()->setIWindowFont(ev, this);
+void PTextWindow::setIWindowFont(Environment* ev, bool noAdjust) {
+  if (areAllFontAreasDefault(ev)) return;
+  OmnuiControls::instance()->setIWindowFont(ev, this, noAdjust);
+  if (queryControlType(ev) != ClassEnum::Canvas) return;
+  // The sliders on a canvas size their tick texts by the canvas's font.
+  for (PWindow* p = getNextDeepPWindow(ev, false, 1); p; p = getNextDeepPWindow(ev, true, 1))
+    if (p->queryControlType(ev) == ClassEnum::Slider) p->setIWindowFont(ev, false);
 }
 
 void PTextWindow::restorePWindow(Environment* ev, QWidget* parentWindow, long index) {
   PWindow::restorePWindow(ev, parentWindow, index);
   if (checkException(ev)) return;
-  if (queryControlType(ev) != ClassEnum::Canvas) setIWindowFont(ev);
+  if (queryControlType(ev) != ClassEnum::Canvas) setIWindowFont(ev, true);
 }
 
 void PTextWindow::initDefaultText(Environment* ev) {

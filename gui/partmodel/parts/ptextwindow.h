@@ -35,10 +35,11 @@ public:
   void setTextOnly(Environment* ev, const char* text);
   virtual void initDefaultText(Environment* ev);
   // The text stored and shown in the live control.
-  void setText(Environment* ev, const char* text);
+  void setText(Environment* ev, const char* text) override;
   void setIWindowText(Environment* ev, const char* text);
-  // The fonts reach the live control, unless every area is default.
-  void setIWindowFont(Environment* ev);
+  // The fonts reach the live control, unless every area is default; on a
+  // canvas the sliders below it take their fonts anew too.
+  void setIWindowFont(Environment* ev, bool noAdjust = false) override;
   void restorePWindow(Environment* ev, QWidget* parentWindow, long index) override;
   // The font records, one per font area (sized on first use).
   std::vector<FontRecord>& fonts(Environment* ev);

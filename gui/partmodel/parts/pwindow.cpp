@@ -308,6 +308,9 @@ ormel::ClassInfo pWindowInfo() {
       ORMEL_METHOD(PWindow, refreshParentFontAfterDuplicateOrCreateAnother),
       ORMEL_METHOD(PWindow, setSizeAndPosition),  ORMEL_METHOD(PWindow, parentFrameResized),
       ORMEL_METHOD(PWindow, tracePWindow),        ORMEL_METHOD(PWindow, sortWithTabOrderIndex),
+      ORMEL_METHOD(PWindow, setText),             ORMEL_METHOD(PWindow, setIWindowFont),
+      ORMEL_METHOD(PWindow, getValidationFlags),  ORMEL_METHOD(PWindow, setTextAndValidationFlags),
+      ORMEL_METHOD(PWindow, getAttributes),       ORMEL_METHOD(PWindow, setAttributes),
   };
   ormel::ClassInfo info{"PWindow", kPartModule, &ORMELPKAPENewClass, &M_PWindowNewClass, nullptr, nullptr, nullptr, {}, {},
                         kPWindowMinorVersion};
@@ -712,7 +715,7 @@ void PWindow::makeIWindow(Environment* ev, PWindow* parentPart, QWidget* owner, 
   iwOwner_ = owner;
   if (makeLive) restorePWindow(ev, getIWindowParent(ev, parentPart), -1);
   if (parentPart && addToParent && parentPart->queryControlType(ev) == ClassEnum::Canvas)
-    OmnuiControls::instance()->setIWindowFont(ev, parentPart, true);
+    parentPart->setIWindowFont(ev, true);
   if (passOn == 1 && !checkException(ev) && createsImplictChild(ev))
     makePWindowObject_I(ev, implicitChildClass(ev), makeLive);
 }
@@ -726,7 +729,7 @@ void PWindow::makeIWindowWithIndex(Environment* ev, PWindow* parentPart, bool ma
   if (checkException(ev)) return;
   if (makeLive) restorePWindow(ev, getIWindowParent(ev, parentPart), index);
   if (refreshFont && parentPart->queryControlType(ev) == ClassEnum::Canvas)
-    OmnuiControls::instance()->setIWindowFont(ev, parentPart, true);
+    parentPart->setIWindowFont(ev, true);
 }
 
 void PWindow::makePWindowObject_I(Environment* ev, const char* className, bool makeLive) {
@@ -850,7 +853,7 @@ void PWindow::destroyThenRecreateIWindow(Environment* ev, bool windowGone) {
     show(ev, false);
   }
   if (!windowGone && parentPart && parentPart->queryControlType(ev) == ClassEnum::Canvas)
-    builder->setIWindowFont(ev, parentPart, true);
+    parentPart->setIWindowFont(ev, true);
   if (settings_) builder->surfaceSettingsNotebook(settings_);
 }
 
@@ -904,7 +907,7 @@ bool PWindow::getSetTabGroup(Environment* ev, bool set, bool tabStop, bool on) {
 
 void PWindow::refreshParentFontAfterDuplicateOrCreateAnother(Environment* ev) {
   if (parent_ && parent_ != unattached<PWindow>() && parent_->queryControlType(ev) == ClassEnum::Canvas)
-    OmnuiControls::instance()->setIWindowFont(ev, parent_, true);
+    parent_->setIWindowFont(ev, true);
 }
 
 void PWindow::show(Environment* ev, bool noActivate) { OmnuiControls::instance()->showIWindow(ev, this, noActivate); }

@@ -405,6 +405,18 @@ public:
   // place and size back into the attributes; the document is marked changed.
   void copyAttributesPM2Ormel(Environment* ev, unsigned long what);
 
+  // --- operations the text, format and style classes answer (nothing, 0
+  // or "" here): the text stored and shown, the fonts of the live control
+  // (`noAdjust` leaves the part's size as it is), the format's flags
+  // ("type length decimals symbol-code") with the text, and the class's
+  // main style word.
+  virtual void setText(Environment*, const char*) {}
+  virtual void setIWindowFont(Environment*, bool noAdjust = false) {}
+  virtual std::string getValidationFlags(Environment*) { return std::string(); }
+  virtual void setTextAndValidationFlags(Environment*, const char*, const char*) {}
+  virtual unsigned long getAttributes(Environment*) { return 0; }
+  virtual void setAttributes(Environment*, unsigned long) {}
+
   // --- the text as shown and typed (the builder's text operations)
   unsigned long isTextValid(Environment* ev, const char* text, bool checkWords, bool skipFormat);
   std::string getExternalText(Environment* ev, unsigned long which);

@@ -1154,3 +1154,45 @@ TEST_F(Parts, NotebookFindsItsPagesByHandleAndMarksAddedPages) {
 }
 
 }  // namespace
+
+// The base operations a part class answers in its own way, called by name
+// through the object model as the settings pages call them: the class's
+// main style word, the format's flags with the text, and the text.
+TEST(PartBaseOperations, AnsweredByTheClassesThatHaveThem) {
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  struct Case {
+    const char* className;
+    unsigned long set;       // the word given to setAttributes
+    unsigned long answered;  // what getAttributes then answers
+  };
+  const Case cases[] = {
+      {"KAPESTimer", 0x5, 0},   {"KAPESImage", 0x9, 0x9}, {"KAPESAnimationControl", 0x3, 0x3},
+      {"KAPESMenuBar", 0x7, 0}, {"KAPESContainerControl", 0x12, 0x12},
+  };
+  unsigned long id = 2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.className);
+    PWindow* part = newPart(c.className, id++, frame.get());
+    ormel::ormelCall<void, unsigned long>(ormel::ormelResolveByName(part, "setAttributes"), part, env(), c.set);
+    EXPECT_EQ(ormel::ormelCall<unsigned long>(ormel::ormelResolveByName(part, "getAttributes"), part, env()),
+              c.answered);
+    EXPECT_EQ(pendingNylException(env()), nullptr);
+  }
+  auto* image = dynamic_cast<KAPESImage*>(frame->children().at(1));
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->_get_ul_Flags(env()), 0x9u);
+
+  PWindow* field = newPart("KAPESEntryField", id++, frame.get());
+  PWindow* timer = frame->children().at(0);
+  EXPECT_EQ(field->getValidationFlags(env()), "1 255 0 46");
+  EXPECT_EQ(timer->getValidationFlags(env()), "");
+  field->setTextAndValidationFlags(env(), "12", "0 5 2 44");
+  EXPECT_EQ(field->getValidationFlags(env()), "0 5 2 44");
+  EXPECT_STREQ(field->queryWindowText(env()), "12");
+  field->setText(env(), "Typed");
+  EXPECT_STREQ(field->queryWindowText(env()), "Typed");
+  timer->setText(env(), "ignored");
+  timer->setTextAndValidationFlags(env(), "ignored", "1 2 3 4");
+  EXPECT_EQ(timer->queryWindowText(env()), nullptr);
+  EXPECT_EQ(pendingNylException(env()), nullptr);
+}
