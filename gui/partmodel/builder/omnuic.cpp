@@ -1376,6 +1376,59 @@ void OmnuiControls::setIWindowFont(Environment* ev, PWindow* part, bool noAdjust
   if (!noAdjust) adjustAfterFontChange(ev, part, window);
 }
 
+void OmnuiControls::resetIWindowFont(Environment* ev, PWindow* part) {
+  QWidget* window = part->get_pIWindow(ev);
+  auto* text = dynamic_cast<PTextWindow*>(part);
+  const ClassEnum type = part->queryControlType(ev);
+  if (!window || !text) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const std::vector<FontRecord>& fonts = text->fonts(ev);
+  auto isDefault = [&](std::size_t area) { return area < fonts.size() && (fonts[area].flags & kFontDefault); };
+  switch (type) {
+    case ClassEnum::Subfile:
+      if (controlkit::ASubfile* subfile = heldSubfile(window))
+        for (std::size_t i = 0; i < fonts.size(); ++i)
+          if (isDefault(i)) subfile->resetFont(static_cast<int>(i));
+      break;
+    case ClassEnum::Graph:
+      if (controlkit::Graph* graph = heldGraph(window)) {
+        static const unsigned long kGraphFontAreas[] = {1, 3, 5, 10};
+        const bool refreshing = graph->isRefreshEnabled();
+        graph->setRefreshEnabled(false);
+        for (std::size_t i = 0; i < std::size(kGraphFontAreas); ++i)
+          if (isDefault(i)) graph->resetAreasFontToDefault(kGraphFontAreas[i]);
+        graph->setRefreshEnabled(refreshing);
+        graph->refreshIfEnabled();
+      }
+      break;
+    case ClassEnum::Calendar:
+      if (controlkit::DateCanvas* calendar = heldDateCanvas(window)) {
+        for (std::size_t i = 0; i < fonts.size(); ++i)
+          if (isDefault(i)) calendar->resetAreasFontToDefault(static_cast<unsigned long>(i + 1));
+        window->update();
+      }
+      break;
+    default: {
+      QWidget* shown = window;
+      if (auto* frame = dynamic_cast<KAPESFramePart*>(part))
+        if (QWidget* title = frame->getITitle(ev)) shown = title;
+      shown->setFont(QFont());
+      adjustAfterFontChange(ev, part, window);
+      break;
+    }
+  }
+  QApplication::restoreOverrideCursor();
+  if (type != ClassEnum::Subfile && type != ClassEnum::Graph && type != ClassEnum::Calendar)
+    part->destroyThenRecreateIWindow(ev, false);
+}
+
+std::string OmnuiControls::defaultFontName() { return QApplication::font().family().toStdString(); }
+
+unsigned long OmnuiControls::defaultFontSize() {
+  const int points = QApplication::font().pointSize();
+  return points > 0 ? static_cast<unsigned long>(points) : 0;
+}
+
 void OmnuiControls::adjustAfterFontChange(Environment* ev, PWindow* part, QWidget* window) {
   switch (part->queryControlType(ev)) {
     case ClassEnum::Canvas:

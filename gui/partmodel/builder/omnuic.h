@@ -261,6 +261,14 @@ public:
   // control that of the first area. Unless `noAdjust` the control then
   // adjusts to it.
   void setIWindowFont(ormel::Environment* ev, PWindow* part, bool noAdjust = false);
+  // The live control takes back its default font in the part's default
+  // areas (a frame in its title); every type but the subfile, the graph
+  // and the calendar is then built anew.
+  void resetIWindowFont(ormel::Environment* ev, PWindow* part);
+  // The face name and point size of the desktop's font, which a default
+  // font area stands for.
+  static std::string defaultFontName();
+  static unsigned long defaultFontSize();
   // What a new font asks of some controls: a combination box grows to its
   // least size, a frame's menus and a notebook's parts are shown anew, the
   // notebooks on a canvas lay themselves out again.
