@@ -1311,6 +1311,20 @@ QFont qFontOf(const FontRecord& record) {
   return font;
 }
 
+// Runs `apply(i, area)` for the part's font areas 0 to 3, which are the
+// graph's areas 1, 3, 5 and 10, with the graph's refreshing off; whether
+// any answered true.
+template <class Apply>
+bool forGraphFontAreas(controlkit::Graph& graph, Apply apply) {
+  static const unsigned long kGraphFontAreas[] = {1, 3, 5, 10};
+  const bool refreshing = graph.isRefreshEnabled();
+  graph.setRefreshEnabled(false);
+  bool any = false;
+  for (std::size_t i = 0; i < std::size(kGraphFontAreas); ++i) any = apply(i, kGraphFontAreas[i]) || any;
+  graph.setRefreshEnabled(refreshing);
+  return any;
+}
+
 IFont iFontOf(const FontRecord& record) {
   IFont font(IString(record.faceName), record.pointSize);
   font.setBold(record.flags & kFontBold);
@@ -1344,13 +1358,9 @@ void OmnuiControls::setIWindowFont(Environment* ev, PWindow* part, bool noAdjust
         break;
       case ClassEnum::Graph:
         if (controlkit::Graph* graph = heldGraph(window)) {
-          static const unsigned long kGraphFontAreas[] = {1, 3, 5, 10};
-          const bool refreshing = graph->isRefreshEnabled();
-          graph->setRefreshEnabled(false);
-          bool changed = false;
-          for (std::size_t i = 0; i < std::size(kGraphFontAreas); ++i)
-            if (isSet(i)) changed = graph->setAreasFont(iFontOf(fonts[i]), kGraphFontAreas[i]) != 0 || changed;
-          graph->setRefreshEnabled(refreshing);
+          const bool changed = forGraphFontAreas(*graph, [&](std::size_t i, unsigned long area) {
+            return isSet(i) && graph->setAreasFont(iFontOf(fonts[i]), area) != 0;
+          });
           if (changed) graph->refreshIfEnabled();
         }
         break;
@@ -1392,12 +1402,9 @@ void OmnuiControls::resetIWindowFont(Environment* ev, PWindow* part) {
       break;
     case ClassEnum::Graph:
       if (controlkit::Graph* graph = heldGraph(window)) {
-        static const unsigned long kGraphFontAreas[] = {1, 3, 5, 10};
-        const bool refreshing = graph->isRefreshEnabled();
-        graph->setRefreshEnabled(false);
-        for (std::size_t i = 0; i < std::size(kGraphFontAreas); ++i)
-          if (isDefault(i)) graph->resetAreasFontToDefault(kGraphFontAreas[i]);
-        graph->setRefreshEnabled(refreshing);
+        forGraphFontAreas(*graph, [&](std::size_t i, unsigned long area) {
+          return isDefault(i) && graph->resetAreasFontToDefault(area) != 0;
+        });
         graph->refreshIfEnabled();
       }
       break;
