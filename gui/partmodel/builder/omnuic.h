@@ -168,6 +168,14 @@ public:
   // up or down takes `value2` as its height, one that sizes sideways
   // `value1` as its width.
   long setChildSizeAndPosition(ormel::Environment* ev, long value1, long value2, PWindow* frame, PWindow* child);
+  // A live frame's client window and its frame extensions, laid out again
+  // whenever the frame is sized: the extensions across the frame with their
+  // heights, below the title (`placement` true) or along the bottom, each
+  // inside the ones added before; the client over what is left. Nothing
+  // without both windows.
+  static void setFrameClient(QWidget* frameWindow, QWidget* window);
+  static void addFrameExtension(controlkit::ClassEnum type, QWidget* frameWindow, QWidget* window, long height,
+                                bool placement);
   // Moves and sizes the live control to the part's stored rectangle (or
   // the one given, y up from the parent's bottom): a pop-up menu moves its
   // window, a scroll bar is shown anew; a shown container or notebook is

@@ -764,11 +764,18 @@ void PWindow::restorePWindow(Environment* ev, QWidget* parentWindow, long) {
   iWindow_ = window;
   const M_PWindow* ownMeta = metaclassObject();
   if (window && !(ownMeta && ownMeta->isInternal(ev))) setIWindowColor(ev, true);
-  // A child of a notebook page stands on that page.
+  // A child of a notebook page stands on that page; a frame's client area
+  // and its frame extensions are laid out by their frame.
   if (parent_ && parent_ != unattached<PWindow>() && window) {
     const M_PWindow* meta = parent_->metaclassObject();
-    if (meta && meta->isNotebookPageType(ev)) OmnuiControls::instance()->setNotebookPageControl(ev, parent_, window);
+    if (meta && meta->isNotebookPageType(ev))
+      OmnuiControls::instance()->setNotebookPageControl(ev, parent_, window);
+    else if (tolqaStyles_ & kFlagClientArea)
+      OmnuiControls::setFrameClient(parent_->get_pIWindow(ev), window);
     if (checkException(ev)) return;
+    if (tolqaStyles_ & kFlagFrameExtension)
+      OmnuiControls::addFrameExtension(queryControlType(ev), parent_->get_pIWindow(ev), window, height_,
+                                       (tolqaStyles_ & kFlagExtensionPlacement) != 0);
   }
   if (monitor_ && window) monitor_->liveWindowBuilt(this, window);
 }
