@@ -219,11 +219,15 @@ public:
     arrange();
   }
   void addExtension(QWidget* window, Location location, long height) {
+    removeExtension(window);
+    window->resize(window->width(), static_cast<int>(std::max(0L, height)));
+    extensions_.push_back({window, location});
+    arrange();
+  }
+  void removeExtension(QWidget* window) {
     extensions_.erase(std::remove_if(extensions_.begin(), extensions_.end(),
                                      [&](const Extension& e) { return e.window.isNull() || e.window == window; }),
                       extensions_.end());
-    window->resize(window->width(), static_cast<int>(std::max(0L, height)));
-    extensions_.push_back({window, location});
     arrange();
   }
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -271,6 +275,12 @@ void OmnuiControls::addFrameExtension(ClassEnum, QWidget* frameWindow, QWidget* 
   if (!frameWindow || !window) return;
   FrameArrangement::of(frameWindow)
       ->addExtension(window, placement ? FrameArrangement::kTop : FrameArrangement::kBottom, height);
+}
+
+void OmnuiControls::removeFrameExtension(QWidget* frameWindow, QWidget* window) {
+  if (!frameWindow || !window) return;
+  for (QObject* child : frameWindow->children())
+    if (auto* arrangement = dynamic_cast<FrameArrangement*>(child)) arrangement->removeExtension(window);
 }
 
 void OmnuiControls::makeFrameTitle(Environment* ev, PWindow* part, QWidget* window) {

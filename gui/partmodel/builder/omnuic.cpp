@@ -507,6 +507,15 @@ bool deletedOnlyWhenNonVisual(ClassEnum type) {
 }  // namespace
 
 void OmnuiControls::deleteIWindow(Environment* ev, PWindow* part) {
+  try {
+    deleteIWindow_I(ev, part);
+  } catch (const IException&) {
+    // The steps done stay done; the failure is the part's.
+    setNylException(part, kBuilderGroup, kDeleteFailed);
+  }
+}
+
+void OmnuiControls::deleteIWindow_I(Environment* ev, PWindow* part) {
   QWidget* window = part->get_pIWindow(ev);
   const ClassEnum type = part->queryControlType(ev);
   if (type == ClassEnum::MenuItem) {
@@ -553,7 +562,14 @@ void OmnuiControls::deleteIWindow(Environment* ev, PWindow* part) {
     return;
   }
   if (type == ClassEnum::Notebook) clearNotebookPageSelect(window);
-  if (auto* frame = dynamic_cast<KAPESFramePart*>(part)) delete frame->getITitle(ev);
+  if (auto* frame = dynamic_cast<KAPESFramePart*>(part)) {
+    delete frame->getITitle(ev);
+    if (!closing) frame->setITitle(ev, nullptr);
+  }
+  // A frame extension leaves its frame's layout, which gives the room to
+  // the client.
+  if ((type == ClassEnum::MessageSubfile || type == ClassEnum::StatusBar) && !closing)
+    removeFrameExtension(part->get_pIWParent(ev), window);
   forgetLiveWindowsBelow(ev, part);
   delete window;
 }

@@ -138,6 +138,9 @@ public:
   // of a type the builder makes none for (a class that is not non-visual)
   // is left and reason 45 of group 7000 recorded.
   void deleteIWindow(ormel::Environment* ev, PWindow* part);
+  // The frame extension leaves the frame's layout and the rest is laid out
+  // again; nothing for a window that is none of the frame's.
+  static void removeFrameExtension(QWidget* frameWindow, QWidget* window);
   // A frame's live window and its children are redrawn after a child went.
   static void deleteChild(QWidget* window);
 
@@ -422,6 +425,9 @@ public:
 
 private:
   OmnuiControls();
+  // deleteIWindow's steps by the part's type; the class library's failures
+  // pass on to deleteIWindow.
+  void deleteIWindow_I(ormel::Environment* ev, PWindow* part);
   void afterGeometryChange(ormel::Environment* ev, PWindow* part, QWidget* window);
   void showControlText(ormel::Environment* ev, PWindow* part, const char* text);
   // The live objects of the menu parts: an item's action in its menu, the

@@ -216,6 +216,13 @@ TEST(FrameWindows, TheLiveFrameLaysOutItsClientAndExtension) {
       EXPECT_EQ(client.top(), c.atTop ? top + 24 : top);
       EXPECT_EQ(client.height(), size.height() - top - 24);
     }
+    // The extension goes: the client takes its room; the frame goes: its
+    // title goes with it and the part no longer points at it.
+    extension->deleteIWindow(env());
+    EXPECT_EQ(canvas->get_pIWindow(env())->geometry().top(), top);
+    EXPECT_EQ(canvas->get_pIWindow(env())->geometry().height(), window->height() - top);
     frame->deleteIWindow(env());
+    EXPECT_EQ(frame->getITitle(env()), nullptr);
+    EXPECT_EQ(pendingNylException(env()), nullptr);
   }
 }
