@@ -222,16 +222,16 @@ void PFormatTextWindow::initializeAttributesFromFile(Environment* ev, PartDefini
   for (unsigned short* field : {&dataType_, &dataLength_, &decimals_, &dbDataType_, &dbDataLength_, &dbDecimals_,
                                 &edit_})
     if (!r.readDefinitionLong()) *field = static_cast<unsigned short>(r.longValue);
-  if (!r.readDefinitionChar()) editCode_ = r.charValue;
+  if (!r.readDefinitionChar()) editCode_ = r.definitionValueChar();
   if (!r.readDefinitionLong()) editCodeParm_ = static_cast<unsigned short>(r.longValue);
   if (!r.readDefinitionString()) editWord_ = r.restoreDefinitionBlanks();
   if (!r.readDefinitionLong()) dbEdit_ = static_cast<unsigned short>(r.longValue);
-  if (!r.readDefinitionChar()) dbEditCode_ = r.charValue;
+  if (!r.readDefinitionChar()) dbEditCode_ = r.definitionValueChar();
   if (!r.readDefinitionLong()) dbEditCodeParm_ = static_cast<unsigned short>(r.longValue);
   if (!r.readDefinitionString()) dbEditWord_ = r.restoreDefinitionBlanks();
   if (!r.readDefinitionString()) currency_ = r.restoreDefinitionBlanks();
-  if (!r.readDefinitionChar()) decimalSymbol_ = r.charValue;
-  if (!r.readDefinitionChar()) thousandSeparator_ = r.charValue;
+  if (!r.readDefinitionChar()) decimalSymbol_ = r.definitionValueChar();
+  if (!r.readDefinitionChar()) thousandSeparator_ = r.definitionValueChar();
   outputCurrency_.clear();
 }
 
@@ -459,7 +459,7 @@ void PMultTextWindow::initializeAttributesFromFile(Environment* ev, PartDefiniti
   for (unsigned char which : {0, 1}) {
     const long n = r.readDefinitionLong() ? 0 : r.longValue;
     for (long i = 0; i < n && !checkException(ev); ++i) {
-      r.readDefinitionPlain();
+      r.readDefinitionWord();
       list(which).push_back(r.restoreDefinitionBlanks());
     }
   }

@@ -197,7 +197,7 @@ void PTextWindow::initializeAttributesFromFile(Environment* ev, PartDefinitionRe
   std::string name;
   unsigned long flags = kFontDefault, size = 0;
   if (!r.readDefinitionString()) name = r.restoreDefinitionBlanks();
-  if (!r.readDefinitionHex()) flags = r.hexValue;
+  if (!r.readDefinitionHexLong()) flags = r.hexValue;
   if (!r.readDefinitionLong()) size = static_cast<unsigned long>(r.longValue);
   std::vector<FontRecord>& f = fonts(ev);
   for (std::size_t i = 0; i < f.size(); ++i) f[i] = i == 0 ? FontRecord{size, flags, name} : FontRecord{0, kFontDefault, ""};

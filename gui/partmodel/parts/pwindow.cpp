@@ -1088,8 +1088,8 @@ void PWindow::initializeAttributesFromFile(Environment* ev, PartDefinitionReader
   if (!r.readDefinitionLong()) height_ = r.longValue;
   if (!r.readDefinitionLong()) left_ = r.longValue;
   if (!r.readDefinitionLong()) bottom_ = r.longValue;
-  if (!r.readDefinitionHex()) styles_ = r.hexValue;
-  if (!r.readDefinitionHex()) extStyles_ = r.hexValue;
+  if (!r.readDefinitionHexLong()) styles_ = r.hexValue;
+  if (!r.readDefinitionHexLong()) extStyles_ = r.hexValue;
   unsigned long flags = tolqaStyles_;
   if (!r.readDefinitionLong()) flags = r.longValue ? flags | kFlagEnabled : flags & ~kFlagEnabled;
   if (!r.readDefinitionLong()) flags = r.longValue ? flags | kFlagVisible : flags & ~kFlagVisible;
@@ -1102,9 +1102,9 @@ void PWindow::initializeAttributesFromFile(Environment* ev, PartDefinitionReader
   bool firstDefault = true, secondDefault = true;
   unsigned long first = 0xFFFFFFFFul, second = 0xFFFFFFFFul;
   if (!r.readDefinitionLong()) firstDefault = r.longValue != 0;
-  if (!r.readDefinitionHex()) first = r.hexValue;
+  if (!r.readDefinitionHexLong()) first = r.hexValue;
   if (!r.readDefinitionLong()) secondDefault = r.longValue != 0;
-  if (!r.readDefinitionHex()) second = r.hexValue;
+  if (!r.readDefinitionHexLong()) second = r.hexValue;
   const std::string colors = convertedColors(ev, first, second, firstDefault, secondDefault, false);
   hasColorAreas_ = false;
   _set_s_ColorAreas(ev, colors.c_str());

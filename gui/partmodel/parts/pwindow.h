@@ -64,10 +64,10 @@ public:
   virtual ~PartDefinitionReader();
   virtual bool readDefinitionLong() = 0;
   virtual bool readDefinitionString() = 0;
-  virtual bool readDefinitionHex() = 0;
+  virtual bool readDefinitionHexLong() = 0;
   virtual bool readDefinitionChar() = 0;
   // The next value without a "D" or "V" token (entries of value lists).
-  virtual void readDefinitionPlain() = 0;
+  virtual void readDefinitionWord() = 0;
 
   long longValue = 0;
   unsigned long hexValue = 0;
@@ -76,6 +76,8 @@ public:
   unsigned long badTokens = 0;
   // The text value just read with every 0x1F turned back into a blank.
   std::string restoreDefinitionBlanks() const;
+  // The character value just read (0x1F given as a blank).
+  char definitionValueChar() const { return charValue; }
 };
 
 // Designer flag bits of every part (ul_TolqaStyles).

@@ -106,11 +106,11 @@ public:
   explicit TokenReader(const std::string& text) : in_(text) {}
   bool readDefinitionLong() override { return take([&](const std::string& v) { longValue = std::stol(v); }); }
   bool readDefinitionString() override { return take([&](const std::string& v) { textValue = v; }); }
-  bool readDefinitionHex() override {
+  bool readDefinitionHexLong() override {
     return take([&](const std::string& v) { hexValue = std::stoul(v, nullptr, 16); });
   }
   bool readDefinitionChar() override { return take([&](const std::string& v) { charValue = v[0]; }); }
-  void readDefinitionPlain() override { in_ >> textValue; }
+  void readDefinitionWord() override { in_ >> textValue; }
 
 private:
   template <class F>
@@ -152,9 +152,9 @@ inline std::unique_ptr<P1Stream> streamOf(StreamHost& host, bool text) {
 struct ItemCounter : PartDefinitionReader {
   bool readDefinitionLong() override { return ++n, true; }
   bool readDefinitionString() override { return ++n, true; }
-  bool readDefinitionHex() override { return ++n, true; }
+  bool readDefinitionHexLong() override { return ++n, true; }
   bool readDefinitionChar() override { return ++n, true; }
-  void readDefinitionPlain() override { ++n; }
+  void readDefinitionWord() override { ++n; }
   std::size_t n = 0;
 };
 

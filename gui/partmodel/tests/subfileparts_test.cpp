@@ -40,9 +40,9 @@ public:
   explicit ItemListReader(std::vector<std::string> items) : items_(std::move(items)) {}
   bool readDefinitionLong() override { return item([&](const std::string& v) { longValue = std::stol(v); }); }
   bool readDefinitionString() override { return item([&](const std::string& v) { textValue = v; }); }
-  bool readDefinitionHex() override { return item([&](const std::string& v) { hexValue = std::stoul(v, nullptr, 16); }); }
+  bool readDefinitionHexLong() override { return item([&](const std::string& v) { hexValue = std::stoul(v, nullptr, 16); }); }
   bool readDefinitionChar() override { return item([&](const std::string& v) { charValue = v[0]; }); }
-  void readDefinitionPlain() override { textValue = next(); }
+  void readDefinitionWord() override { textValue = next(); }
 
 private:
   template <class F>

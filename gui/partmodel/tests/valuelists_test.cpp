@@ -31,9 +31,9 @@ public:
   explicit ValueReader(std::vector<std::string> items) : items_(std::move(items)) {}
   bool readDefinitionLong() override { return next() == "D" ? true : (longValue = std::stol(next()), false); }
   bool readDefinitionString() override { return item(); }
-  bool readDefinitionHex() override { return item(); }
+  bool readDefinitionHexLong() override { return item(); }
   bool readDefinitionChar() override { return item(); }
-  void readDefinitionPlain() override { textValue = next(); }
+  void readDefinitionWord() override { textValue = next(); }
 
 private:
   bool item() {
