@@ -299,7 +299,7 @@ IString KAPESSubfileEntryField::getAttributesAsString(Environment* ev) {
       const bool unsign = _get_us_DataType(ev) == 0 && !value.empty() && value[0] == '+';
       appendTextItem(text, value.c_str() + (unsign ? 1 : 0));
     }
-  getActionSubroutine(this, text, ev);
+  // A column raises no events of its own: no action subroutines follow.
   return text;
 }
 

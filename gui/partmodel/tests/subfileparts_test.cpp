@@ -123,9 +123,9 @@ TEST(SubfileParts, NewPartsTakeTheirDefaultsAndWriteTheirAttributeTexts) {
   c->addMultTextEntry(env(), "7", -1, 0);
   c->_set_us_DataType(env(), 0);
   c->_set_us_ValidityCheck(env(), 3);
-  EXPECT_NE(attributeText(c).find(" -1 0 2 %&12&% %&7&% 0 "), std::string::npos) << attributeText(c);
+  EXPECT_TRUE(attributeText(c).ends_with(" -1 0 2 %&12&% %&7&% ")) << attributeText(c);
   c->_set_us_ValidityCheck(env(), 1);
-  EXPECT_NE(attributeText(c).find(" -1 0 0 0 "), std::string::npos) << attributeText(c);
+  EXPECT_TRUE(attributeText(c).ends_with(" -1 0 0 ")) << "the value count ends the line: " << attributeText(c);
 
   auto* message = newPart<KAPESMessageSubfile>("KAPESMessageSubfile", 7, f.frame.get());
   EXPECT_EQ(message->_get_l_Height(env()), 50);
