@@ -1,7 +1,5 @@
 #include "gui/partmodel/parts/subfileparts.h"
 
-#include <cstdio>
-
 #include "gui/partmodel/builder/room.h"
 #include "gui/partmodel/ormelmanager.h"
 #include "gui/partmodel/parts/attrtext.h"
@@ -9,7 +7,6 @@
 namespace {
 
 constexpr const char* kSubfileModule = "control\\common\\ssubfile";
-constexpr const char* kColumnModule = "control\\common\\ssubfent";
 constexpr unsigned long kNoColumn = 1;
 constexpr unsigned long kColumnOutsideSubfile = 3;
 constexpr unsigned long kNotOnFrame = 1;
@@ -38,12 +35,6 @@ unsigned long selectionStyle(long selection) {
 // any other value sets none.
 unsigned long threeWayBit(long value, unsigned long first) {
   return value >= 0 && value <= 2 ? first << value : 0;
-}
-
-std::string hexWord(unsigned long v) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%08lX", v);
-  return text;
 }
 
 std::string joined(const std::vector<std::string>& values) {
@@ -186,7 +177,7 @@ void KAPESSubfile::internalize_from_stream(CosPersistenceStream::Stream& s) {
 
 void KAPESSubfile::describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) {
   KAPESContainerPart::describeAttributes(ev, out);
-  out.emplace_back("SubfileStyles", hexWord(styles_));
+  out.emplace_back("SubfileStyles", hex8(styles_));
   const char* const names[] = {"FirstRecTipText", "PageUpTipText", "PrevRecTipText",
                                "NextRecTipText",  "PageDownTipText", "LastRecTipText"};
   for (int i = 0; i < kTipCount; ++i) out.emplace_back(names[i], tips_[i]);
