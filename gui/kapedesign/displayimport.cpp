@@ -706,6 +706,12 @@ int DisplayFileImporter::convertFields(const std::string& recordName) {
                        (high.empty() ? std::string(1, kBlankMark) : high) + " D ";
       }
       values = "D D " + numeric + entryValues;
+      // A column's own items: its heading (its name), hidden for a field of
+      // usage 6, the second option unless the usage is 4 or 5, the two
+      // three-way options as they are.
+      if (className == "KAPESSubfileEntryField")
+        values += "V " + name + " " + (d.usage == 6 ? "V 1 " : "V 0 ") + (d.usage == 4 || d.usage == 5 ? "V 0 " : "V 1 ") +
+                  "D D ";
     } else if (className == "KAPESStaticText") {
       values = "D D " + numeric;
     } else if (className == "KAPESMultiLineEdit") {
@@ -797,10 +803,10 @@ int DisplayFileImporter::convertToText(const std::string& server, const std::str
     std::string subfilePrefix, subfileTail, controlName;
     if (kind_ == 'S') {
       subfilePrefix = "  W KAPESSubfile ";
-      // The items of the subfile and of its columns are those the document
-      // store reads: the text part's, none of their own.
+      // The text part's items, then the subfile's own: multiple selection
+      // with its first option.
       subfileTail = " D D V 1 V 1 V " + recordName_ + " V 0 V 00FF00 V 0 V 000000 " + "D D D V " + recordName_ +
-                    " D D D\n";
+                    " D D D V 1 V 1 D\n";
       controlName = entry.substr(11, 10);
     }
     addRecordKeys(record);

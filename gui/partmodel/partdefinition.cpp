@@ -44,7 +44,7 @@ bool PartDefinitionText::readDefinitionString() {
   return false;
 }
 
-bool PartDefinitionText::readDefinitionHex() {
+bool PartDefinitionText::readDefinitionHexLong() {
   if (item()) return true;
   hexValue = std::strtoul(word().c_str(), nullptr, 16);
   longValue = static_cast<long>(hexValue);
@@ -59,7 +59,7 @@ bool PartDefinitionText::readDefinitionChar() {
   return false;
 }
 
-void PartDefinitionText::readDefinitionPlain() { textValue = word(); }
+void PartDefinitionText::readDefinitionWord() { textValue = word(); }
 
 bool PartDefinitionText::isPartEnd(char token, bool mayHaveChildren) const {
   if (designFile_) return token == 'X';

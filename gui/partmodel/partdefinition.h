@@ -36,9 +36,9 @@ public:
 
   bool readDefinitionLong() override;
   bool readDefinitionString() override;
-  bool readDefinitionHex() override;
+  bool readDefinitionHexLong() override;
   bool readDefinitionChar() override;
-  void readDefinitionPlain() override;
+  void readDefinitionWord() override;
   const std::string& names() const { return names_; }
 
 private:

@@ -1,7 +1,7 @@
 // The subfile's two styles pages (its style word and the tip texts of its
 // six navigation buttons) and the subfile entry field's column width, over
-// part classes that keep those attributes, and over the part model's
-// classes, which may not keep them yet.
+// part classes that keep those attributes, and over the part model's own
+// classes.
 #include <array>
 #include <string>
 #include <vector>
@@ -256,31 +256,33 @@ TEST_F(SubfilePages, AValueThePartRefusesKeepsTheOldListAndApplyRefuses) {
   EXPECT_FALSE(notebook->isClosed());
 }
 
-TEST_F(SubfilePages, APartWhoseClassKeepsNoneOfTheseGetsTheirControlsDisabled) {
+// The part model's own subfile classes keep the style word, the tips, the
+// column width and the lists: their pages' controls are enabled.
+TEST_F(SubfilePages, ThePartModelsSubfileClassesGetTheirControlsEnabled) {
   PartPtr subfile = makePart("KAPESSubfile");
   ASSERT_NE(subfile, nullptr);
   auto notebook = open(subfile.get());
   kapenb::PageDialog* first = turnTo(*notebook, 17570);
   ASSERT_NE(first, nullptr);
-  EXPECT_FALSE(first->control(17574)->isEnabled());
+  EXPECT_TRUE(first->control(17574)->isEnabled());
   EXPECT_TRUE(first->control(17613)->isEnabled()) << "the tab stop is a window style";
   const unsigned long styles = subfile->_get_ul_Styles(env());
   clickControl(first, 17613);
   EXPECT_NE(subfile->_get_ul_Styles(env()), styles);
   kapenb::PageDialog* second = turnTo(*notebook, 17565);
   ASSERT_NE(second, nullptr);
-  for (unsigned long id : {17561ul, 17582ul, 17612ul}) EXPECT_FALSE(second->control(id)->isEnabled()) << id;
+  for (unsigned long id : {17561ul, 17582ul, 17612ul}) EXPECT_TRUE(second->control(id)->isEnabled()) << id;
 
   PartPtr field = makePart("KAPESSubfileEntryField");
   auto fieldNotebook = open(field.get());
   kapenb::PageDialog* styles17450 = turnTo(*fieldNotebook, 17450);
   ASSERT_NE(styles17450, nullptr);
-  EXPECT_FALSE(styles17450->control(17463)->isEnabled());
+  EXPECT_TRUE(styles17450->control(17463)->isEnabled());
   fieldNotebook->frame().show();
   kapenb::PageDialog* validation = turnTo(*fieldNotebook, 17650);
   ASSERT_NE(validation, nullptr);
   EXPECT_TRUE(validation->control(17653)->isVisible());
-  EXPECT_FALSE(validation->control(17674)->isVisible()) << "no list of values to offer";
+  EXPECT_TRUE(validation->control(17674)->isVisible()) << "the column's list of values";
 }
 
 }  // namespace

@@ -8,10 +8,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
+#include <vector>
 
 #include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/ormelmanager.h"
@@ -197,6 +199,88 @@ void OmnuiControls::initFrameWindow(QWidget* frame, unsigned long styles) {
   frame->setProperty(wordProperty(false), QVariant::fromValue<qulonglong>(word));
   frame->setProperty(wordProperty(true), QVariant::fromValue<qulonglong>(kWsExWindowEdge));
   setFramePair(frame, styles);
+}
+
+namespace {
+
+// What a live frame holds beyond its title: its client window and its
+// frame extensions, laid out whenever the frame is sized. Windows that go
+// leave the layout.
+class FrameArrangement : public QObject {
+public:
+  enum Location { kTop = 6, kBottom = 7 };
+  static FrameArrangement* of(QWidget* frame) {
+    for (QObject* child : frame->children())
+      if (auto* a = dynamic_cast<FrameArrangement*>(child)) return a;
+    return new FrameArrangement(frame);
+  }
+  void setClient(QWidget* window) {
+    client_ = window;
+    arrange();
+  }
+  void addExtension(QWidget* window, Location location, long height) {
+    removeExtension(window);
+    window->resize(window->width(), static_cast<int>(std::max(0L, height)));
+    extensions_.push_back({window, location});
+    arrange();
+  }
+  void removeExtension(QWidget* window) {
+    extensions_.erase(std::remove_if(extensions_.begin(), extensions_.end(),
+                                     [&](const Extension& e) { return e.window.isNull() || e.window == window; }),
+                      extensions_.end());
+    arrange();
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == parent() && event->type() == QEvent::Resize) arrange();
+    return false;
+  }
+
+private:
+  struct Extension {
+    QPointer<QWidget> window;
+    Location location;
+  };
+  explicit FrameArrangement(QWidget* frame) : QObject(frame) { frame->installEventFilter(this); }
+  void arrange() {
+    auto* frame = static_cast<QWidget*>(parent());
+    QRect area = frame->rect();
+    // Below the title, when the frame shows one.
+    for (QLabel* title : frame->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+      if (title->isVisibleTo(frame) && title->y() <= area.top()) area.setTop(title->geometry().bottom() + 1);
+    for (const Extension& e : extensions_) {
+      if (e.window.isNull()) continue;
+      const int h = std::min(e.window->height(), std::max(0, area.height()));
+      if (e.location == kTop) {
+        e.window->setGeometry(area.left(), area.top(), area.width(), h);
+        area.setTop(area.top() + h);
+      } else {
+        e.window->setGeometry(area.left(), area.bottom() + 1 - h, area.width(), h);
+        area.setBottom(area.bottom() - h);
+      }
+    }
+    if (!client_.isNull()) client_->setGeometry(area);
+  }
+  QPointer<QWidget> client_;
+  std::vector<Extension> extensions_;
+};
+
+}  // namespace
+
+void OmnuiControls::setFrameClient(QWidget* frameWindow, QWidget* window) {
+  if (frameWindow && window) FrameArrangement::of(frameWindow)->setClient(window);
+}
+
+void OmnuiControls::addFrameExtension(ClassEnum, QWidget* frameWindow, QWidget* window, long height,
+                                      bool placement) {
+  if (!frameWindow || !window) return;
+  FrameArrangement::of(frameWindow)
+      ->addExtension(window, placement ? FrameArrangement::kTop : FrameArrangement::kBottom, height);
+}
+
+void OmnuiControls::removeFrameExtension(QWidget* frameWindow, QWidget* window) {
+  if (!frameWindow || !window) return;
+  for (QObject* child : frameWindow->children())
+    if (auto* arrangement = dynamic_cast<FrameArrangement*>(child)) arrangement->removeExtension(window);
 }
 
 void OmnuiControls::makeFrameTitle(Environment* ev, PWindow* part, QWidget* window) {

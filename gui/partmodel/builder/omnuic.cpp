@@ -507,6 +507,15 @@ bool deletedOnlyWhenNonVisual(ClassEnum type) {
 }  // namespace
 
 void OmnuiControls::deleteIWindow(Environment* ev, PWindow* part) {
+  try {
+    deleteIWindow_I(ev, part);
+  } catch (const IException&) {
+    // The steps done stay done; the failure is the part's.
+    setNylException(part, kBuilderGroup, kDeleteFailed);
+  }
+}
+
+void OmnuiControls::deleteIWindow_I(Environment* ev, PWindow* part) {
   QWidget* window = part->get_pIWindow(ev);
   const ClassEnum type = part->queryControlType(ev);
   if (type == ClassEnum::MenuItem) {
@@ -553,7 +562,14 @@ void OmnuiControls::deleteIWindow(Environment* ev, PWindow* part) {
     return;
   }
   if (type == ClassEnum::Notebook) clearNotebookPageSelect(window);
-  if (auto* frame = dynamic_cast<KAPESFramePart*>(part)) delete frame->getITitle(ev);
+  if (auto* frame = dynamic_cast<KAPESFramePart*>(part)) {
+    delete frame->getITitle(ev);
+    if (!closing) frame->setITitle(ev, nullptr);
+  }
+  // A frame extension leaves its frame's layout, which gives the room to
+  // the client.
+  if ((type == ClassEnum::MessageSubfile || type == ClassEnum::StatusBar) && !closing)
+    removeFrameExtension(part->get_pIWParent(ev), window);
   forgetLiveWindowsBelow(ev, part);
   delete window;
 }
@@ -1311,6 +1327,20 @@ QFont qFontOf(const FontRecord& record) {
   return font;
 }
 
+// Runs `apply(i, area)` for the part's font areas 0 to 3, which are the
+// graph's areas 1, 3, 5 and 10, with the graph's refreshing off; whether
+// any answered true.
+template <class Apply>
+bool forGraphFontAreas(controlkit::Graph& graph, Apply apply) {
+  static const unsigned long kGraphFontAreas[] = {1, 3, 5, 10};
+  const bool refreshing = graph.isRefreshEnabled();
+  graph.setRefreshEnabled(false);
+  bool any = false;
+  for (std::size_t i = 0; i < std::size(kGraphFontAreas); ++i) any = apply(i, kGraphFontAreas[i]) || any;
+  graph.setRefreshEnabled(refreshing);
+  return any;
+}
+
 IFont iFontOf(const FontRecord& record) {
   IFont font(IString(record.faceName), record.pointSize);
   font.setBold(record.flags & kFontBold);
@@ -1344,13 +1374,9 @@ void OmnuiControls::setIWindowFont(Environment* ev, PWindow* part, bool noAdjust
         break;
       case ClassEnum::Graph:
         if (controlkit::Graph* graph = heldGraph(window)) {
-          static const unsigned long kGraphFontAreas[] = {1, 3, 5, 10};
-          const bool refreshing = graph->isRefreshEnabled();
-          graph->setRefreshEnabled(false);
-          bool changed = false;
-          for (std::size_t i = 0; i < std::size(kGraphFontAreas); ++i)
-            if (isSet(i)) changed = graph->setAreasFont(iFontOf(fonts[i]), kGraphFontAreas[i]) != 0 || changed;
-          graph->setRefreshEnabled(refreshing);
+          const bool changed = forGraphFontAreas(*graph, [&](std::size_t i, unsigned long area) {
+            return isSet(i) && graph->setAreasFont(iFontOf(fonts[i]), area) != 0;
+          });
           if (changed) graph->refreshIfEnabled();
         }
         break;
@@ -1374,6 +1400,56 @@ void OmnuiControls::setIWindowFont(Environment* ev, PWindow* part, bool noAdjust
     return;
   }
   if (!noAdjust) adjustAfterFontChange(ev, part, window);
+}
+
+void OmnuiControls::resetIWindowFont(Environment* ev, PWindow* part) {
+  QWidget* window = part->get_pIWindow(ev);
+  auto* text = dynamic_cast<PTextWindow*>(part);
+  const ClassEnum type = part->queryControlType(ev);
+  if (!window || !text) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const std::vector<FontRecord>& fonts = text->fonts(ev);
+  auto isDefault = [&](std::size_t area) { return area < fonts.size() && (fonts[area].flags & kFontDefault); };
+  switch (type) {
+    case ClassEnum::Subfile:
+      if (controlkit::ASubfile* subfile = heldSubfile(window))
+        for (std::size_t i = 0; i < fonts.size(); ++i)
+          if (isDefault(i)) subfile->resetFont(static_cast<int>(i));
+      break;
+    case ClassEnum::Graph:
+      if (controlkit::Graph* graph = heldGraph(window)) {
+        forGraphFontAreas(*graph, [&](std::size_t i, unsigned long area) {
+          return isDefault(i) && graph->resetAreasFontToDefault(area) != 0;
+        });
+        graph->refreshIfEnabled();
+      }
+      break;
+    case ClassEnum::Calendar:
+      if (controlkit::DateCanvas* calendar = heldDateCanvas(window)) {
+        for (std::size_t i = 0; i < fonts.size(); ++i)
+          if (isDefault(i)) calendar->resetAreasFontToDefault(static_cast<unsigned long>(i + 1));
+        window->update();
+      }
+      break;
+    default: {
+      QWidget* shown = window;
+      if (auto* frame = dynamic_cast<KAPESFramePart*>(part))
+        if (QWidget* title = frame->getITitle(ev)) shown = title;
+      shown->setFont(QFont());
+      adjustAfterFontChange(ev, part, window);
+      break;
+    }
+  }
+  QApplication::restoreOverrideCursor();
+  if (type != ClassEnum::Subfile && type != ClassEnum::Graph && type != ClassEnum::Calendar)
+    part->destroyThenRecreateIWindow(ev, false);
+}
+
+std::string OmnuiControls::defaultFontName() { return QApplication::font().family().toStdString(); }
+
+unsigned long OmnuiControls::defaultFontSize() {
+  const int points = QApplication::font().pointSize();
+  return points > 0 ? static_cast<unsigned long>(points) : 0;
 }
 
 void OmnuiControls::adjustAfterFontChange(Environment* ev, PWindow* part, QWidget* window) {

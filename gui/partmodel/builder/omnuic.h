@@ -138,6 +138,9 @@ public:
   // of a type the builder makes none for (a class that is not non-visual)
   // is left and reason 45 of group 7000 recorded.
   void deleteIWindow(ormel::Environment* ev, PWindow* part);
+  // The frame extension leaves the frame's layout and the rest is laid out
+  // again; nothing for a window that is none of the frame's.
+  static void removeFrameExtension(QWidget* frameWindow, QWidget* window);
   // A frame's live window and its children are redrawn after a child went.
   static void deleteChild(QWidget* window);
 
@@ -168,6 +171,14 @@ public:
   // up or down takes `value2` as its height, one that sizes sideways
   // `value1` as its width.
   long setChildSizeAndPosition(ormel::Environment* ev, long value1, long value2, PWindow* frame, PWindow* child);
+  // A live frame's client window and its frame extensions, laid out again
+  // whenever the frame is sized: the extensions across the frame with their
+  // heights, below the title (`placement` true) or along the bottom, each
+  // inside the ones added before; the client over what is left. Nothing
+  // without both windows.
+  static void setFrameClient(QWidget* frameWindow, QWidget* window);
+  static void addFrameExtension(controlkit::ClassEnum type, QWidget* frameWindow, QWidget* window, long height,
+                                bool placement);
   // Moves and sizes the live control to the part's stored rectangle (or
   // the one given, y up from the parent's bottom): a pop-up menu moves its
   // window, a scroll bar is shown anew; a shown container or notebook is
@@ -261,6 +272,14 @@ public:
   // control that of the first area. Unless `noAdjust` the control then
   // adjusts to it.
   void setIWindowFont(ormel::Environment* ev, PWindow* part, bool noAdjust = false);
+  // The live control takes back its default font in the part's default
+  // areas (a frame in its title); every type but the subfile, the graph
+  // and the calendar is then built anew.
+  void resetIWindowFont(ormel::Environment* ev, PWindow* part);
+  // The face name and point size of the desktop's font, which a default
+  // font area stands for.
+  static std::string defaultFontName();
+  static unsigned long defaultFontSize();
   // What a new font asks of some controls: a combination box grows to its
   // least size, a frame's menus and a notebook's parts are shown anew, the
   // notebooks on a canvas lay themselves out again.
@@ -294,6 +313,9 @@ public:
   // The four options of a subfile column from its designer flags.
   static void subfileColumnOptions(unsigned long flags, unsigned long& o1, unsigned long& o2, unsigned long& o3,
                                    unsigned long& o4);
+  // A live subfile shows its sample data, or drops it; nothing for a
+  // window that holds no subfile.
+  static void showSubfileSampleData(QWidget* window, bool on);
 
   // The data type, data length, decimal places and decimal symbol's
   // character code of a formatted part, as four decimal numbers joined by
@@ -403,6 +425,9 @@ public:
 
 private:
   OmnuiControls();
+  // deleteIWindow's steps by the part's type; the class library's failures
+  // pass on to deleteIWindow.
+  void deleteIWindow_I(ormel::Environment* ev, PWindow* part);
   void afterGeometryChange(ormel::Environment* ev, PWindow* part, QWidget* window);
   void showControlText(ormel::Environment* ev, PWindow* part, const char* text);
   // The live objects of the menu parts: an item's action in its menu, the

@@ -122,6 +122,11 @@ void KAPESContainerControl::setColumnAttributes(Environment* ev, ContainerColumn
   set_sTitleOrFN(ev, column, text);
 }
 
+void KAPESContainerControl::setAttributes(Environment* ev, unsigned long v) {
+  _set_ul_Attributes(ev, v);
+  destroyThenRecreateIWindow(ev, false);
+}
+
 void KAPESContainerControl::initDefaultAttributes(Environment* ev) {
   KAPESTextPart::initDefaultAttributes(ev);
   _set_l_Width(ev, 110);

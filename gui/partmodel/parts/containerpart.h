@@ -30,6 +30,9 @@ public:
   void _set_ul_HSpacing(Environment* ev, unsigned long v);
   unsigned long _get_ul_Attributes(Environment* ev) const;
   void _set_ul_Attributes(Environment* ev, unsigned long v);
+  // The attribute word; a new one builds the live control anew.
+  unsigned long getAttributes(Environment* ev) override { return _get_ul_Attributes(ev); }
+  void setAttributes(Environment* ev, unsigned long v) override;
 
   // Adds a column at `position` (-1: after the last one).
   void makeNewColumn(Environment* ev, unsigned short type, const char* text, unsigned long width,

@@ -81,9 +81,9 @@ class PLAT_EXPORT KAPESMenuItem : public KAPESContainerPart {
 public:
   unsigned long _get_ul_Attributes(Environment* ev) const;
   void _set_ul_Attributes(Environment* ev, unsigned long value);
-  unsigned long getAttributes(Environment* ev) const { return _get_ul_Attributes(ev); }
+  unsigned long getAttributes(Environment* ev) override { return _get_ul_Attributes(ev); }
   // The live item takes the word first, then the part keeps it.
-  void setAttributes(Environment* ev, unsigned long value);
+  void setAttributes(Environment* ev, unsigned long value) override;
   void setStyles(Environment* ev, unsigned long styles, unsigned long extStyles) override;
   // Whether the item's top menu has its live window.
   bool isMenuItemInstantiated(Environment* ev);

@@ -40,6 +40,9 @@ class PLAT_EXPORT KAPESAnimationControl : public KAPESLeafPart {
 public:
   unsigned long _get_ul_Flags(Environment* ev) const;
   void _set_ul_Flags(Environment* ev, unsigned long v);
+  // The flag word is the class's main style word.
+  unsigned long getAttributes(Environment* ev) override { return _get_ul_Flags(ev); }
+  void setAttributes(Environment* ev, unsigned long v) override { _set_ul_Flags(ev, v); }
   const char* _get_s_FileName(Environment* ev) const;
   void _set_s_FileName(Environment* ev, const char* name);
 

@@ -86,6 +86,9 @@ class PLAT_EXPORT KAPESImage : public KAPESGraphicPart {
 public:
   unsigned long _get_ul_Flags(Environment* ev) const;
   void _set_ul_Flags(Environment* ev, unsigned long v);
+  // The flag word is the class's main style word.
+  unsigned long getAttributes(Environment* ev) override { return _get_ul_Flags(ev); }
+  void setAttributes(Environment* ev, unsigned long v) override { _set_ul_Flags(ev, v); }
   void initDefaultAttributes(Environment* ev) override;
   void copyAttributes(Environment* ev, PWindow* target, bool flag) override;
   void initializeAttributesFromFile(Environment* ev, PartDefinitionReader& reader) override;

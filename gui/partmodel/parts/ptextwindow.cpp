@@ -1,6 +1,9 @@
 #include "gui/partmodel/parts/ptextwindow.h"
 
 #include <cstdio>
+#include <utility>
+
+#include "platform/classlib/gui/igraphics.h"
 
 #include "gui/partmodel/builder/room.h"
 #include "gui/partmodel/ormelmanager.h"
@@ -19,10 +22,10 @@ ormel::ClassInfo pTextWindowInfo() {
       ORMEL_METHOD(PTextWindow, initDefaultText),
       {"queryIFont", nullptr},
       {"afterSettingText", nullptr},
-      {"setFontInfoFromIFont", nullptr},
+      ORMEL_METHOD(PTextWindow, setFontInfoFromIFont),
       ORMEL_METHOD(PTextWindow, setFontInfoFromData),
       ORMEL_METHOD(PTextWindow, setFontName),
-      {"setFontInfoFromIFontAndUpdateIWindow", nullptr},
+      ORMEL_METHOD(PTextWindow, setFontInfoFromIFontAndUpdateIWindow),
       ORMEL_METHOD(PTextWindow, areAllFontAreasDefault),
       {"_get_f", nullptr},
       {"_set_f", nullptr},
@@ -70,14 +73,19 @@ void PTextWindow::setIWindowText(Environment* ev, const char* text) {
   OmnuiControls::instance()->setControlText(ev, this, text);
 }
 
-void PTextWindow::setIWindowFont(Environment* ev) {
-  if (!areAllFontAreasDefault(ev)) OmnuiControls::instance()->setIWindowFont(ev, this);
+void PTextWindow::setIWindowFont(Environment* ev, bool noAdjust) {
+  if (areAllFontAreasDefault(ev)) return;
+  OmnuiControls::instance()->setIWindowFont(ev, this, noAdjust);
+  if (queryControlType(ev) != ClassEnum::Canvas) return;
+  // The sliders on a canvas size their tick texts by the canvas's font.
+  for (PWindow* p = getNextDeepPWindow(ev, false, 1); p; p = getNextDeepPWindow(ev, true, 1))
+    if (p->queryControlType(ev) == ClassEnum::Slider) p->setIWindowFont(ev, false);
 }
 
 void PTextWindow::restorePWindow(Environment* ev, QWidget* parentWindow, long index) {
   PWindow::restorePWindow(ev, parentWindow, index);
   if (checkException(ev)) return;
-  if (queryControlType(ev) != ClassEnum::Canvas) setIWindowFont(ev);
+  if (queryControlType(ev) != ClassEnum::Canvas) setIWindowFont(ev, true);
 }
 
 void PTextWindow::initDefaultText(Environment* ev) {
@@ -126,9 +134,45 @@ unsigned long PTextWindow::setFontInfoFromData(Environment* ev, const char* name
   std::vector<FontRecord>& f = fonts(ev);
   if (area >= f.size()) return changes;
   if (f[area].flags != flags || f[area].pointSize != size) changes |= 2;
+  if (!(f[area].flags & kFontDefault) && (flags & kFontDefault)) changes |= 4;  // just became default
   f[area].flags = flags;
   f[area].pointSize = size;
   return changes;
+}
+
+unsigned long PTextWindow::setFontInfoFromIFont(Environment* ev, const IFont& font, bool isDefault,
+                                                unsigned long area) {
+  constexpr unsigned long kNoFontAreas = 6;
+  if (fontAreas(ev) == 0) {
+    setNylException(this, kTextWindowGroup, kNoFontAreas);
+    return 0;
+  }
+  unsigned long flags = isDefault ? static_cast<unsigned long>(kFontDefault) : 0ul;
+  const std::pair<bool, unsigned long> properties[] = {
+      {font.isBold(), kFontBold},          {font.isItalic(), kFontItalic},        {font.isUnderscore(), kFontUnderline},
+      {font.isStrikeout(), kFontStrikeOut}, {font.isOverscore(), kFontOther1},     {!font.isAntialiased(), kFontOther2},
+      {font.prefersBitmap(), kFontOther3}};
+  for (const auto& [on, bit] : properties)
+    if (on) flags |= bit;
+  if (isDefault)
+    return setFontInfoFromData(ev, OmnuiControls::defaultFontName().c_str(), flags, OmnuiControls::defaultFontSize(),
+                               area);
+  return setFontInfoFromData(ev, font.name().c_str(), flags, font.pointSize(), area);
+}
+
+void PTextWindow::setFontInfoFromIFontAndUpdateIWindow(Environment* ev, const IFont& font, bool isDefault,
+                                                       unsigned long area) {
+  const unsigned long changes = setFontInfoFromIFont(ev, font, isDefault, area);
+  if (checkException(ev)) return;
+  if (changes & 4) {
+    setFontName(ev, "", area);
+    std::vector<FontRecord>& f = fonts(ev);
+    if (area < f.size()) f[area] = FontRecord{0, kFontDefault, ""};
+    OmnuiControls::instance()->resetIWindowFont(ev, this);
+  } else {
+    setIWindowFont(ev, false);
+  }
+  if (changes & 2) makeObjectDirty(ev);
 }
 
 void PTextWindow::initDefaultAttributes(Environment* ev) {
@@ -153,7 +197,7 @@ void PTextWindow::initializeAttributesFromFile(Environment* ev, PartDefinitionRe
   std::string name;
   unsigned long flags = kFontDefault, size = 0;
   if (!r.readDefinitionString()) name = r.restoreDefinitionBlanks();
-  if (!r.readDefinitionHex()) flags = r.hexValue;
+  if (!r.readDefinitionHexLong()) flags = r.hexValue;
   if (!r.readDefinitionLong()) size = static_cast<unsigned long>(r.longValue);
   std::vector<FontRecord>& f = fonts(ev);
   for (std::size_t i = 0; i < f.size(); ++i) f[i] = i == 0 ? FontRecord{size, flags, name} : FontRecord{0, kFontDefault, ""};

@@ -7,6 +7,8 @@
 
 #include "gui/partmodel/parts/pwindow.h"
 
+class IFont;
+
 // One font area: the point size, the flags and the face name.
 struct FontRecord {
   unsigned long pointSize = 0;
@@ -35,10 +37,11 @@ public:
   void setTextOnly(Environment* ev, const char* text);
   virtual void initDefaultText(Environment* ev);
   // The text stored and shown in the live control.
-  void setText(Environment* ev, const char* text);
+  void setText(Environment* ev, const char* text) override;
   void setIWindowText(Environment* ev, const char* text);
-  // The fonts reach the live control, unless every area is default.
-  void setIWindowFont(Environment* ev);
+  // The fonts reach the live control, unless every area is default; on a
+  // canvas the sliders below it take their fonts anew too.
+  void setIWindowFont(Environment* ev, bool noAdjust = false) override;
   void restorePWindow(Environment* ev, QWidget* parentWindow, long index) override;
   // The font records, one per font area (sized on first use).
   std::vector<FontRecord>& fonts(Environment* ev);
@@ -47,6 +50,14 @@ public:
   bool setFontName(Environment* ev, const char* name, unsigned long area);
   unsigned long setFontInfoFromData(Environment* ev, const char* name, unsigned long flags, unsigned long size,
                                     unsigned long area);
+  // The record of `area` from a class-library font (or, `isDefault`, the
+  // desktop's font with the default flag); the change bits of
+  // setFontInfoFromData. Reason 6 for a class without font areas.
+  unsigned long setFontInfoFromIFont(Environment* ev, const IFont& font, bool isDefault, unsigned long area);
+  // The same, and the live control shows it: an area that just became
+  // default is emptied and the control takes its default font back; a
+  // change marks the document changed.
+  void setFontInfoFromIFontAndUpdateIWindow(Environment* ev, const IFont& font, bool isDefault, unsigned long area);
 
   unsigned long getMinorVersion(Environment*) override { return kTextWindowMinorVersion; }
   bool isTextType(Environment*) override { return true; }

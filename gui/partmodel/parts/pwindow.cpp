@@ -308,6 +308,9 @@ ormel::ClassInfo pWindowInfo() {
       ORMEL_METHOD(PWindow, refreshParentFontAfterDuplicateOrCreateAnother),
       ORMEL_METHOD(PWindow, setSizeAndPosition),  ORMEL_METHOD(PWindow, parentFrameResized),
       ORMEL_METHOD(PWindow, tracePWindow),        ORMEL_METHOD(PWindow, sortWithTabOrderIndex),
+      ORMEL_METHOD(PWindow, setText),             ORMEL_METHOD(PWindow, setIWindowFont),
+      ORMEL_METHOD(PWindow, getValidationFlags),  ORMEL_METHOD(PWindow, setTextAndValidationFlags),
+      ORMEL_METHOD(PWindow, getAttributes),       ORMEL_METHOD(PWindow, setAttributes),
   };
   ormel::ClassInfo info{"PWindow", kPartModule, &ORMELPKAPENewClass, &M_PWindowNewClass, nullptr, nullptr, nullptr, {}, {},
                         kPWindowMinorVersion};
@@ -712,7 +715,7 @@ void PWindow::makeIWindow(Environment* ev, PWindow* parentPart, QWidget* owner, 
   iwOwner_ = owner;
   if (makeLive) restorePWindow(ev, getIWindowParent(ev, parentPart), -1);
   if (parentPart && addToParent && parentPart->queryControlType(ev) == ClassEnum::Canvas)
-    OmnuiControls::instance()->setIWindowFont(ev, parentPart, true);
+    parentPart->setIWindowFont(ev, true);
   if (passOn == 1 && !checkException(ev) && createsImplictChild(ev))
     makePWindowObject_I(ev, implicitChildClass(ev), makeLive);
 }
@@ -726,7 +729,7 @@ void PWindow::makeIWindowWithIndex(Environment* ev, PWindow* parentPart, bool ma
   if (checkException(ev)) return;
   if (makeLive) restorePWindow(ev, getIWindowParent(ev, parentPart), index);
   if (refreshFont && parentPart->queryControlType(ev) == ClassEnum::Canvas)
-    OmnuiControls::instance()->setIWindowFont(ev, parentPart, true);
+    parentPart->setIWindowFont(ev, true);
 }
 
 void PWindow::makePWindowObject_I(Environment* ev, const char* className, bool makeLive) {
@@ -761,11 +764,18 @@ void PWindow::restorePWindow(Environment* ev, QWidget* parentWindow, long) {
   iWindow_ = window;
   const M_PWindow* ownMeta = metaclassObject();
   if (window && !(ownMeta && ownMeta->isInternal(ev))) setIWindowColor(ev, true);
-  // A child of a notebook page stands on that page.
+  // A child of a notebook page stands on that page; a frame's client area
+  // and its frame extensions are laid out by their frame.
   if (parent_ && parent_ != unattached<PWindow>() && window) {
     const M_PWindow* meta = parent_->metaclassObject();
-    if (meta && meta->isNotebookPageType(ev)) OmnuiControls::instance()->setNotebookPageControl(ev, parent_, window);
+    if (meta && meta->isNotebookPageType(ev))
+      OmnuiControls::instance()->setNotebookPageControl(ev, parent_, window);
+    else if (tolqaStyles_ & kFlagClientArea)
+      OmnuiControls::setFrameClient(parent_->get_pIWindow(ev), window);
     if (checkException(ev)) return;
+    if (tolqaStyles_ & kFlagFrameExtension)
+      OmnuiControls::addFrameExtension(queryControlType(ev), parent_->get_pIWindow(ev), window, height_,
+                                       (tolqaStyles_ & kFlagExtensionPlacement) != 0);
   }
   if (monitor_ && window) monitor_->liveWindowBuilt(this, window);
 }
@@ -850,7 +860,7 @@ void PWindow::destroyThenRecreateIWindow(Environment* ev, bool windowGone) {
     show(ev, false);
   }
   if (!windowGone && parentPart && parentPart->queryControlType(ev) == ClassEnum::Canvas)
-    builder->setIWindowFont(ev, parentPart, true);
+    parentPart->setIWindowFont(ev, true);
   if (settings_) builder->surfaceSettingsNotebook(settings_);
 }
 
@@ -904,7 +914,7 @@ bool PWindow::getSetTabGroup(Environment* ev, bool set, bool tabStop, bool on) {
 
 void PWindow::refreshParentFontAfterDuplicateOrCreateAnother(Environment* ev) {
   if (parent_ && parent_ != unattached<PWindow>() && parent_->queryControlType(ev) == ClassEnum::Canvas)
-    OmnuiControls::instance()->setIWindowFont(ev, parent_, true);
+    parent_->setIWindowFont(ev, true);
 }
 
 void PWindow::show(Environment* ev, bool noActivate) { OmnuiControls::instance()->showIWindow(ev, this, noActivate); }
@@ -1078,8 +1088,8 @@ void PWindow::initializeAttributesFromFile(Environment* ev, PartDefinitionReader
   if (!r.readDefinitionLong()) height_ = r.longValue;
   if (!r.readDefinitionLong()) left_ = r.longValue;
   if (!r.readDefinitionLong()) bottom_ = r.longValue;
-  if (!r.readDefinitionHex()) styles_ = r.hexValue;
-  if (!r.readDefinitionHex()) extStyles_ = r.hexValue;
+  if (!r.readDefinitionHexLong()) styles_ = r.hexValue;
+  if (!r.readDefinitionHexLong()) extStyles_ = r.hexValue;
   unsigned long flags = tolqaStyles_;
   if (!r.readDefinitionLong()) flags = r.longValue ? flags | kFlagEnabled : flags & ~kFlagEnabled;
   if (!r.readDefinitionLong()) flags = r.longValue ? flags | kFlagVisible : flags & ~kFlagVisible;
@@ -1092,9 +1102,9 @@ void PWindow::initializeAttributesFromFile(Environment* ev, PartDefinitionReader
   bool firstDefault = true, secondDefault = true;
   unsigned long first = 0xFFFFFFFFul, second = 0xFFFFFFFFul;
   if (!r.readDefinitionLong()) firstDefault = r.longValue != 0;
-  if (!r.readDefinitionHex()) first = r.hexValue;
+  if (!r.readDefinitionHexLong()) first = r.hexValue;
   if (!r.readDefinitionLong()) secondDefault = r.longValue != 0;
-  if (!r.readDefinitionHex()) second = r.hexValue;
+  if (!r.readDefinitionHexLong()) second = r.hexValue;
   const std::string colors = convertedColors(ev, first, second, firstDefault, secondDefault, false);
   hasColorAreas_ = false;
   _set_s_ColorAreas(ev, colors.c_str());

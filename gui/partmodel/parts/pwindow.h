@@ -64,10 +64,10 @@ public:
   virtual ~PartDefinitionReader();
   virtual bool readDefinitionLong() = 0;
   virtual bool readDefinitionString() = 0;
-  virtual bool readDefinitionHex() = 0;
+  virtual bool readDefinitionHexLong() = 0;
   virtual bool readDefinitionChar() = 0;
   // The next value without a "D" or "V" token (entries of value lists).
-  virtual void readDefinitionPlain() = 0;
+  virtual void readDefinitionWord() = 0;
 
   long longValue = 0;
   unsigned long hexValue = 0;
@@ -76,6 +76,8 @@ public:
   unsigned long badTokens = 0;
   // The text value just read with every 0x1F turned back into a blank.
   std::string restoreDefinitionBlanks() const;
+  // The character value just read (0x1F given as a blank).
+  char definitionValueChar() const { return charValue; }
 };
 
 // Designer flag bits of every part (ul_TolqaStyles).
@@ -366,12 +368,14 @@ public:
   // The settings that are no style bits reach the live control; the
   // builder's refusal is raised as the reason.
   void setNonOmnuiAttributes(Environment* ev);
-  bool isIWindowInstantiated(Environment*) const { return iWindow_ != nullptr; }
+  // Whether the part is shown by a live window (a subfile column: whether
+  // its subfile has one).
+  virtual bool isIWindowInstantiated(Environment*) const { return iWindow_ != nullptr; }
   // Opens the part's settings notebook, or brings the open one to the front.
   void showSettingsNotebook(Environment* ev, QWidget* owner);
   // The notebook closes: the monitor is told, and unless it closes itself
   // (`keep`) the notebook library is left to close it; the part forgets it.
-  void notifyCloseSettingsNotebook(Environment* ev, bool keep);
+  virtual void notifyCloseSettingsNotebook(Environment* ev, bool keep);
   // The open notebook comes to the front.
   void surfaceNotebook(Environment* ev);
   void show(Environment* ev, bool noActivate);
@@ -402,6 +406,18 @@ public:
   // After the user moved (bit 2) or sized (bit 1) the live window: its
   // place and size back into the attributes; the document is marked changed.
   void copyAttributesPM2Ormel(Environment* ev, unsigned long what);
+
+  // --- operations the text, format and style classes answer (nothing, 0
+  // or "" here): the text stored and shown, the fonts of the live control
+  // (`noAdjust` leaves the part's size as it is), the format's flags
+  // ("type length decimals symbol-code") with the text, and the class's
+  // main style word.
+  virtual void setText(Environment*, const char*) {}
+  virtual void setIWindowFont(Environment*, bool noAdjust = false) {}
+  virtual std::string getValidationFlags(Environment*) { return std::string(); }
+  virtual void setTextAndValidationFlags(Environment*, const char*, const char*) {}
+  virtual unsigned long getAttributes(Environment*) { return 0; }
+  virtual void setAttributes(Environment*, unsigned long) {}
 
   // --- the text as shown and typed (the builder's text operations)
   unsigned long isTextValid(Environment* ev, const char* text, bool checkWords, bool skipFormat);

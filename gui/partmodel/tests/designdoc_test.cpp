@@ -108,6 +108,38 @@ TEST(DesignDocCommands, RenderDrawsTheStatusBarsPanes) {
   testsupport::keepPicture(account.work() / "panes.png", fs::path(DESIGNDOC).parent_path(), "designdoc_panes.png");
 }
 
+// The subfile's style word, set in the text form of the design, gives its
+// look as the window is drawn: with every record button shown, the strip
+// of buttons stands along the subfile's right edge.
+TEST(DesignDocCommands, RenderDrawsTheSubfileInTheLookOfItsStyleWord) {
+  FreshAccount account("designdoc");
+  copyFixture(account, "controls.odf");
+  ASSERT_EQ(designdoc(account, {"convert", "controls.odf", "text.odf", "--text"}).status, 0);
+  std::string text = testsupport::detail::slurp(account.work() / "text.odf");
+  const std::string from = "SubfileStyles=00000069";
+  const std::size_t at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << "a subfile stored before its style word reads back with the default one";
+  text.replace(at, from.size(), "SubfileStyles=0003f3e9");
+  std::ofstream(account.work() / "buttons.odf", std::ios::binary) << text;
+  for (const char* file : {"controls.odf", "buttons.odf"}) {
+    const testsupport::ScriptRun run = designdoc(account, {"render", file, "Controls1", std::string(file) + ".png"});
+    ASSERT_EQ(run.status, 0) << run.err;
+  }
+  const QImage plain(QString::fromStdString((account.work() / "controls.odf.png").string()));
+  const QImage styled(QString::fromStdString((account.work() / "buttons.odf.png").string()));
+  ASSERT_FALSE(plain.isNull());
+  ASSERT_FALSE(styled.isNull());
+  // The subfile stands at x 340 to 520, y 245 to 345 (y down); its
+  // buttons' strip at its right edge.
+  int differing = 0;
+  for (int y = 250; y < 340; y += 2)
+    if (plain.pixelColor(506, y) != styled.pixelColor(506, y)) ++differing;
+  EXPECT_GT(differing, 10) << "the record buttons are drawn";
+  EXPECT_EQ(plain.pixelColor(100, 100), styled.pixelColor(100, 100)) << "the rest of the window is the same";
+  testsupport::keepPicture(account.work() / "buttons.odf.png", fs::path(DESIGNDOC).parent_path(),
+                           "designdoc_subfile_buttons.png");
+}
+
 TEST(DesignDocCommands, BothFormsOfADesignFileShowTheSameParts) {
   FreshAccount account("designdoc");
   copyFixture(account, "controls.odf");

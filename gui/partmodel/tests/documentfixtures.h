@@ -22,9 +22,9 @@ class CountingReader : public PartDefinitionReader {
 public:
   bool readDefinitionLong() override { return ++items, true; }
   bool readDefinitionString() override { return ++items, true; }
-  bool readDefinitionHex() override { return ++items, true; }
+  bool readDefinitionHexLong() override { return ++items, true; }
   bool readDefinitionChar() override { return ++items, true; }
-  void readDefinitionPlain() override { ++items; }
+  void readDefinitionWord() override { ++items; }
   int items = 0;
 };
 

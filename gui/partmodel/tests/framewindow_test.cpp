@@ -177,3 +177,52 @@ TEST(FrameWindows, IconPathIsStoredCopiedAndReadFromEveryLayout) {
     EXPECT_STREQ(copy->_get_s_IconFilePath(env()), c.icon);
   }
 }
+
+// The live frame lays out its client area and its frame extension: the
+// extension across the frame with its height, along the bottom or, with
+// its placement flag, at the top below the title; the client over the
+// rest, and again when the frame is sized.
+TEST(FrameWindows, TheLiveFrameLaysOutItsClientAndExtension) {
+  ensureApplication();
+  struct Case {
+    const char* extension;
+    unsigned long placement;
+    bool atTop;
+  };
+  const Case cases[] = {{"KAPESStatusBar", 0, false}, {"KAPESMessageSubfile", kFlagExtensionPlacement, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.extension);
+    PartPtr<KAPESFramePart> frame(newPart<KAPESFramePart>("KAPESFrameWindow", 1));
+    frame->setSize(env(), 400, 300);
+    PWindow* canvas = attach(frame.get(), "KAPESCanvas", 2);
+    PWindow* extension = attach(frame.get(), c.extension, 3);
+    extension->_set_ul_TolqaStyles(env(), extension->_get_ul_TolqaStyles(env()) | c.placement);
+    extension->_set_l_Height(env(), 24);
+    ASSERT_EQ(extension->_get_ul_TolqaStyles(env()) & 0x100, 0x100u);
+    frame->restorePWindow(env(), nullptr, -1);
+    ASSERT_EQ(pendingNylException(env()), nullptr);
+    QWidget* window = frame->get_pIWindow(env());
+    window->show();  // a hidden window is told of its new size when shown
+    QWidget* title = frame->getITitle(env());
+    const int top = title ? title->geometry().bottom() + 1 : 0;
+    for (const QSize size : {QSize(400, 300), QSize(520, 360)}) {
+      window->resize(size);
+      const QRect bar = extension->get_pIWindow(env())->geometry();
+      const QRect client = canvas->get_pIWindow(env())->geometry();
+      EXPECT_EQ(bar.width(), size.width());
+      EXPECT_EQ(bar.height(), 24);
+      EXPECT_EQ(bar.top(), c.atTop ? top : size.height() - 24);
+      EXPECT_EQ(client.width(), size.width());
+      EXPECT_EQ(client.top(), c.atTop ? top + 24 : top);
+      EXPECT_EQ(client.height(), size.height() - top - 24);
+    }
+    // The extension goes: the client takes its room; the frame goes: its
+    // title goes with it and the part no longer points at it.
+    extension->deleteIWindow(env());
+    EXPECT_EQ(canvas->get_pIWindow(env())->geometry().top(), top);
+    EXPECT_EQ(canvas->get_pIWindow(env())->geometry().height(), window->height() - top);
+    frame->deleteIWindow(env());
+    EXPECT_EQ(frame->getITitle(env()), nullptr);
+    EXPECT_EQ(pendingNylException(env()), nullptr);
+  }
+}

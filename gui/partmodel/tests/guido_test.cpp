@@ -249,3 +249,72 @@ TEST_F(Document, MessageBoxesAndReferencesByIdentifier) {
     ormel::ormelFree(back, env());
   }
 }
+
+namespace {
+
+// Records what the walks offer it ("F" the design file, "D" the document,
+// "R" and "B" the message lists, each part by name and depth) and answers
+// as told.
+struct RecordingVisitor : DocumentVisitor {
+  std::string seen;
+  bool stopAtFile = false;
+  int documentVisits = 0, stopAtDocumentVisit = 0;
+  std::string stopAtPart, restartAtPart;
+  int restarts = 0;
+  unsigned char visitPart(PWindow* p, long depth) override {
+    const std::string name = p->_get_s_Name(env());
+    seen += name + "/" + std::to_string(depth) + " ";
+    if (name == stopAtPart) return 2;
+    if (name == restartAtPart && restarts++ == 0) return 3;
+    return 0;
+  }
+  bool visitDocument(GUIDO*) override {
+    seen += "D ";
+    return ++documentVisits == stopAtDocumentVisit;
+  }
+  bool visitMessageRefs(ORMELPKAPE*) override { return seen += "R ", false; }
+  bool visitMessageBoxes(ORMELPKAPE*) override { return seen += "B ", false; }
+  bool visitDesignFile(ODF*) override { return seen += "F ", stopAtFile; }
+};
+
+}  // namespace
+
+TEST_F(Document, WalksOfferTheFileTheDocumentAndEveryPartInOrder) {
+  window("W1");
+  window("W2");
+  // A window without parts, whose own answer is its walk's.
+  auto* bare = part<PContainerWindow>("KAPESFrameWindow", "W3");
+  bare->_set_ul_ID(env(), doc->getNewPWindowID(env()));
+  doc->addPWindow(env(), bare, -1);
+  struct Case {
+    const char* title;
+    void (*set)(RecordingVisitor&);
+    const char* seen;
+  };
+  const Case cases[] = {
+      {"the whole walk", [](RecordingVisitor&) {}, "F D D W1/0 EF1/1 W2/0 EF1/1 W3/0 "},
+      {"the file stops it", [](RecordingVisitor& v) { v.stopAtFile = true; }, "F "},
+      {"the document's first visit", [](RecordingVisitor& v) { v.stopAtDocumentVisit = 1; }, "F D "},
+      {"the document's second visit", [](RecordingVisitor& v) { v.stopAtDocumentVisit = 2; }, "F D D "},
+      {"a part stops it", [](RecordingVisitor& v) { v.stopAtPart = "W2"; }, "F D D W1/0 EF1/1 W2/0 "},
+      {"a part walks its level again", [](RecordingVisitor& v) { v.restartAtPart = "EF1"; },
+       "F D D W1/0 EF1/1 EF1/1 W2/0 EF1/1 W3/0 "},
+      {"a window starts the windows again", [](RecordingVisitor& v) { v.restartAtPart = "W3"; },
+       "F D D W1/0 EF1/1 W2/0 EF1/1 W3/0 W1/0 EF1/1 W2/0 EF1/1 W3/0 "},
+  };
+  for (const Case& c : cases) {
+    RecordingVisitor visitor;
+    c.set(visitor);
+    odf->traverseODFObjects(env(), &visitor);
+    EXPECT_EQ(visitor.seen, c.seen) << c.title;
+  }
+  // The message lists come between the document's two visits.
+  auto* boxes = static_cast<ORMELPKAPE*>(MBoxNewClass(0, 0)->ormelNew(env()));
+  auto* refs = static_cast<ORMELPKAPE*>(MRefNewClass(0, 0)->ormelNew(env()));
+  doc->addMBox(env(), boxes);
+  doc->addMRef(env(), refs);
+  RecordingVisitor visitor;
+  doc->traverseGUIDOObjects(env(), &visitor);
+  EXPECT_EQ(visitor.seen, "D R B D W1/0 EF1/1 W2/0 EF1/1 W3/0 ");
+  EXPECT_EQ(pendingNylException(env()), nullptr);
+}

@@ -15,6 +15,7 @@
 #include "gui/partmodel/builder/kitwindows.h"
 #include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/tests/partfixtures.h"
+#include "platform/classlib/gui/igraphics.h"
 
 using namespace parttest;
 
@@ -125,6 +126,56 @@ TEST(LiveFonts, AGraphTakesEachAreasFontAtItsOwnArea) {
   EXPECT_EQ(chart->areasFont(10).pointSize(), 9u);
   EXPECT_TRUE(chart->isRefreshEnabled()) << "refreshing is on again";
   EXPECT_EQ(pendingNylException(env()), nullptr);
+}
+
+// A font chosen in the settings and then made default again: the record
+// is emptied, the control takes its default font back (a push button is
+// built anew, a graph's area is reset in place) and the document changed.
+TEST(LiveFonts, AnAreaMadeDefaultAgainTakesTheControlsDefaultFontBack) {
+  LiveCanvas c;
+  TestDocument* doc = newDocument();
+  c.frame->_set_p_GUIDO(env(), asGUIDO(doc));
+  auto* button = newPart<PTextWindow>("KAPESPushButton", 13, c.canvas);
+  auto* graph = newPart<PTextWindow>("KAPESGraph", 14, c.canvas);
+  c.show();
+  IFont chosen(IString("Serif"), 17);
+  chosen.setBold(true);
+  button->setFontInfoFromIFontAndUpdateIWindow(env(), chosen, false, 0);
+  EXPECT_EQ(button->fonts(env())[0].faceName, "Serif");
+  EXPECT_EQ(button->fonts(env())[0].flags, static_cast<unsigned long>(kFontBold));
+  EXPECT_EQ(button->get_pIWindow(env())->font().pointSize(), 17);
+  const int changes = doc->dirty;
+  EXPECT_GT(changes, 0);
+
+  QPointer<QWidget> before = button->get_pIWindow(env());
+  button->setFontInfoFromIFontAndUpdateIWindow(env(), chosen, true, 0);
+  EXPECT_EQ(button->fonts(env())[0].faceName, "");
+  EXPECT_EQ(button->fonts(env())[0].flags, static_cast<unsigned long>(kFontDefault));
+  EXPECT_EQ(button->fonts(env())[0].pointSize, 0u);
+  EXPECT_TRUE(before.isNull()) << "built anew";
+  ASSERT_NE(button->get_pIWindow(env()), nullptr);
+  EXPECT_NE(button->get_pIWindow(env())->font().pointSize(), 17);
+  EXPECT_GT(doc->dirty, changes);
+
+  graph->setFontInfoFromIFontAndUpdateIWindow(env(), chosen, false, 1);
+  controlkit::Graph* chart = heldGraph(graph->get_pIWindow(env()));
+  ASSERT_NE(chart, nullptr);
+  EXPECT_FALSE(chart->isAreasFontDefault(3));
+  QPointer<QWidget> graphWindow = graph->get_pIWindow(env());
+  graph->setFontInfoFromIFontAndUpdateIWindow(env(), chosen, true, 1);
+  EXPECT_FALSE(graphWindow.isNull()) << "reset in place";
+  EXPECT_TRUE(chart->isAreasFontDefault(3));
+
+  EXPECT_EQ(pendingNylException(env()), nullptr);
+
+  // A class without font areas refuses a font.
+  auto* message = newPart<PTextWindow>("KAPESMessageSubfile", 15, c.frame.get());
+  EXPECT_EQ(message->setFontInfoFromIFont(env(), chosen, false, 0), 0u);
+  const NylExceptionRecord* refused = pendingNylException(env());
+  ASSERT_NE(refused, nullptr);
+  EXPECT_EQ(refused->classCode, kTextWindowGroup);
+  EXPECT_EQ(refused->reason, 6u);
+  ormel::ormelExceptionFree(env());
 }
 
 }  // namespace

@@ -106,11 +106,11 @@ public:
   explicit TokenReader(const std::string& text) : in_(text) {}
   bool readDefinitionLong() override { return take([&](const std::string& v) { longValue = std::stol(v); }); }
   bool readDefinitionString() override { return take([&](const std::string& v) { textValue = v; }); }
-  bool readDefinitionHex() override {
+  bool readDefinitionHexLong() override {
     return take([&](const std::string& v) { hexValue = std::stoul(v, nullptr, 16); });
   }
   bool readDefinitionChar() override { return take([&](const std::string& v) { charValue = v[0]; }); }
-  void readDefinitionPlain() override { in_ >> textValue; }
+  void readDefinitionWord() override { in_ >> textValue; }
 
 private:
   template <class F>
@@ -138,6 +138,25 @@ inline std::string recordedAs(const std::string& current, const std::string& own
   for (std::size_t i = 0; i < 4; ++i) s[i] = static_cast<char>((version >> (8 * i)) & 0xFF);
   return s;
 }
+
+// A stream of the text form (ready for its text values) or the binary form.
+inline std::unique_ptr<P1Stream> streamOf(StreamHost& host, bool text) {
+  if (!text) return std::make_unique<P1Stream>(host);
+  auto stream = std::make_unique<P2Stream>(host);
+  stream->initASCII();
+  return stream;
+}
+
+// A reader that takes every item as "D" and counts them: how many items
+// an inherited reading of a part-definition text takes.
+struct ItemCounter : PartDefinitionReader {
+  bool readDefinitionLong() override { return ++n, true; }
+  bool readDefinitionString() override { return ++n, true; }
+  bool readDefinitionHexLong() override { return ++n, true; }
+  bool readDefinitionChar() override { return ++n, true; }
+  void readDefinitionWord() override { ++n; }
+  std::size_t n = 0;
+};
 
 // A new part of the class read from a binary stream's content.
 template <class T>

@@ -35,14 +35,6 @@ std::vector<std::string> lines(const std::string& text) {
   return out;
 }
 
-// A stream of the text form (ready for its text values) or the binary form.
-std::unique_ptr<P1Stream> streamOf(StreamHost& host, bool text) {
-  if (!text) return std::make_unique<P1Stream>(host);
-  auto stream = std::make_unique<P2Stream>(host);
-  stream->initASCII();
-  return stream;
-}
-
 std::string dumpOf(PWindow* part) {
   std::vector<std::pair<std::string, std::string>> attributes;
   part->describeAttributes(env(), attributes);
@@ -255,7 +247,7 @@ TEST_F(Parts, OlderStreamsAreUpgraded) {
       {0x20001, false, "KAPESPushButton", "FF445566 00112233 ", 0x800000, 0x60000},
       {0x20000, true, "KAPESGroupBox", "00112233 ", 0, 0x50000},
       {0x20000, true, "KAPESImage", "FF445566  ", 0, 0x50000},
-      {0x30000, false, "KAPESSubfile", "FF445566 00112233 FFFFFFFF FFFFFFFF", 0, 0x50000},
+      {0x30000, false, "KAPESSubfile", "FF445566 00112233 FFFFFFFF FFFFFFFF", 0, 0x70000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.className);
@@ -265,7 +257,15 @@ TEST_F(Parts, OlderStreamsAreUpgraded) {
                   std::string(c.className).find("Graphic") != std::string::npos ||
                       std::string(c.className) == "KAPESImage",
                   std::string(c.className) == "KAPESImage");
-    in.set_buffer(content.data(), static_cast<long>(content.size()));
+    std::string tail;
+    if (std::string(c.className) == "KAPESSubfile") {
+      // The subfile's older layout: selection 2 and its four switches on.
+      P1Stream older(host);
+      older.write_unsigned_short(2);
+      for (int i = 0; i < 4; ++i) older.write_boolean(true);
+      tail = older.content();
+    }
+    in.set_buffer((content + tail).data(), static_cast<long>(content.size() + tail.size()));
     PartPtr<PTextWindow> part(makePart<PTextWindow>(c.className));
     part->ormelpActivatedBeforeRead(nullptr);
     part->internalize_from_stream(in);
@@ -286,6 +286,10 @@ TEST_F(Parts, OlderStreamsAreUpgraded) {
     }
     if (auto* image = dynamic_cast<KAPESImage*>(part.get())) {
       EXPECT_EQ(image->_get_ul_Flags(env()), 5u);
+    }
+    if (auto* subfile = dynamic_cast<KAPESSubfile*>(part.get())) {
+      EXPECT_EQ(subfile->_get_ul_SubfileStyles(env()), 0x3F07Cu) << "extended selection, switches, every button";
+      EXPECT_STREQ(subfile->_get_s_LastRecTipText(env()), "");
     }
   }
 }
@@ -595,7 +599,8 @@ TEST_F(Parts, APartOfEveryClassReadsBackAsWrittenInBothForms) {
   // A menu item stands in the menu bar, a submenu below the menu item.
   std::map<std::string, PWindow*> made;
   const std::map<std::string, std::string> placedBelow = {{"KAPESMenuItem", "KAPESMenuBar"},
-                                                          {"KAPESSubmenu", "KAPESMenuItem"}};
+                                                          {"KAPESSubmenu", "KAPESMenuItem"},
+                                                          {"KAPESSubfileEntryField", "KAPESSubfile"}};
   for (const controlkit::PartType& row : controlkit::kPartTypes) {
     const std::string className(row.className);
     const auto below = placedBelow.find(className);
@@ -639,7 +644,8 @@ TEST_F(Parts, APartAttachedWithoutItsDefaultsReadsBackInBothForms) {
   frame->makeIWindow(env(), nullptr, nullptr, false, false, false);
   std::map<std::string, PWindow*> made;
   const std::map<std::string, std::string> placedBelow = {{"KAPESMenuItem", "KAPESMenuBar"},
-                                                          {"KAPESSubmenu", "KAPESMenuItem"}};
+                                                          {"KAPESSubmenu", "KAPESMenuItem"},
+                                                          {"KAPESSubfileEntryField", "KAPESSubfile"}};
   unsigned long id = 2;
   for (const controlkit::PartType& row : controlkit::kPartTypes) {
     const std::string className(row.className);
@@ -1148,3 +1154,45 @@ TEST_F(Parts, NotebookFindsItsPagesByHandleAndMarksAddedPages) {
 }
 
 }  // namespace
+
+// The base operations a part class answers in its own way, called by name
+// through the object model as the settings pages call them: the class's
+// main style word, the format's flags with the text, and the text.
+TEST(PartBaseOperations, AnsweredByTheClassesThatHaveThem) {
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  struct Case {
+    const char* className;
+    unsigned long set;       // the word given to setAttributes
+    unsigned long answered;  // what getAttributes then answers
+  };
+  const Case cases[] = {
+      {"KAPESTimer", 0x5, 0},   {"KAPESImage", 0x9, 0x9}, {"KAPESAnimationControl", 0x3, 0x3},
+      {"KAPESMenuBar", 0x7, 0}, {"KAPESContainerControl", 0x12, 0x12},
+  };
+  unsigned long id = 2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.className);
+    PWindow* part = newPart(c.className, id++, frame.get());
+    ormel::ormelCall<void, unsigned long>(ormel::ormelResolveByName(part, "setAttributes"), part, env(), c.set);
+    EXPECT_EQ(ormel::ormelCall<unsigned long>(ormel::ormelResolveByName(part, "getAttributes"), part, env()),
+              c.answered);
+    EXPECT_EQ(pendingNylException(env()), nullptr);
+  }
+  auto* image = dynamic_cast<KAPESImage*>(frame->children().at(1));
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->_get_ul_Flags(env()), 0x9u);
+
+  PWindow* field = newPart("KAPESEntryField", id++, frame.get());
+  PWindow* timer = frame->children().at(0);
+  EXPECT_EQ(field->getValidationFlags(env()), "1 255 0 46");
+  EXPECT_EQ(timer->getValidationFlags(env()), "");
+  field->setTextAndValidationFlags(env(), "12", "0 5 2 44");
+  EXPECT_EQ(field->getValidationFlags(env()), "0 5 2 44");
+  EXPECT_STREQ(field->queryWindowText(env()), "12");
+  field->setText(env(), "Typed");
+  EXPECT_STREQ(field->queryWindowText(env()), "Typed");
+  timer->setText(env(), "ignored");
+  timer->setTextAndValidationFlags(env(), "ignored", "1 2 3 4");
+  EXPECT_EQ(timer->queryWindowText(env()), nullptr);
+  EXPECT_EQ(pendingNylException(env()), nullptr);
+}

@@ -31,9 +31,9 @@ public:
   explicit ValueReader(std::vector<std::string> items) : items_(std::move(items)) {}
   bool readDefinitionLong() override { return next() == "D" ? true : (longValue = std::stol(next()), false); }
   bool readDefinitionString() override { return item(); }
-  bool readDefinitionHex() override { return item(); }
+  bool readDefinitionHexLong() override { return item(); }
   bool readDefinitionChar() override { return item(); }
-  void readDefinitionPlain() override { textValue = next(); }
+  void readDefinitionWord() override { textValue = next(); }
 
 private:
   bool item() {
@@ -149,14 +149,7 @@ TEST(ValueLists, StreamedInBothFormsAndReadFromOlderLayouts) {
 TEST(ValueLists, ReadFromAPartDefinitionAndShownByTheLiveControls) {
   ensureApplication();
   // The inherited items first, all defaults, then the two lists.
-  struct Counter : PartDefinitionReader {
-    bool readDefinitionLong() override { return ++n, true; }
-    bool readDefinitionString() override { return ++n, true; }
-    bool readDefinitionHex() override { return ++n, true; }
-    bool readDefinitionChar() override { return ++n, true; }
-    void readDefinitionPlain() override { ++n; }
-    int n = 0;
-  } counter;
+  ItemCounter counter;
   PartPtr<PMultTextWindow> probe(newPart<PMultTextWindow>("KAPESComboBox", 1));
   probe->PDBWindow::initializeAttributesFromFile(env(), counter);
   std::vector<std::string> items(static_cast<std::size_t>(counter.n), "D");

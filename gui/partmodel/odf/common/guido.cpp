@@ -32,15 +32,20 @@ ClassInfo guidoInfo() {
           [] { return static_cast<OrmelObject*>(new GUIDO); },
           [](OrmelObject* self, Environment* ev) { static_cast<GUIDO*>(self)->initDefaultAttributes(ev); },
           nullptr,
-          {ORMEL_METHOD(GUIDO, _get_ul_PWindowID), ORMEL_METHOD(GUIDO, _set_ul_PWindowID),
+          {ORMEL_METHOD(GUIDO, _get_windows), ORMEL_METHOD(GUIDO, _set_windows),
+           ORMEL_METHOD(GUIDO, _get_ul_PWindowID), ORMEL_METHOD(GUIDO, _set_ul_PWindowID),
+           ORMEL_METHOD(GUIDO, _get_mbox), ORMEL_METHOD(GUIDO, _set_mbox), ORMEL_METHOD(GUIDO, _get_mref),
+           ORMEL_METHOD(GUIDO, _set_mref),
            ORMEL_METHOD(GUIDO, addPWindow), ORMEL_METHOD(GUIDO, getNextPWindow),
            ORMEL_METHOD(GUIDO, getPWindowCount), ORMEL_METHOD(GUIDO, deleteChild),
            ORMEL_METHOD(GUIDO, getNewPWindowID), ORMEL_METHOD(GUIDO, initDefaultAttributes),
-           ORMEL_METHOD(GUIDO, getInternalPWindowID), ORMEL_METHOD(GUIDO, addMBox), ORMEL_METHOD(GUIDO, addMRef),
+           ORMEL_METHOD(GUIDO, traceGUIDO), ORMEL_METHOD(GUIDO, traversePWindows),
+           ORMEL_METHOD(GUIDO, getInternalPWindowID), ORMEL_METHOD(GUIDO, traverseGUIDOObjects), ORMEL_METHOD(GUIDO, addMBox), ORMEL_METHOD(GUIDO, addMRef),
            ORMEL_METHOD(GUIDO, replacePWindow), ORMEL_METHOD(GUIDO, removePWindow),
            ORMEL_METHOD(GUIDO, _get_ul_MinorVersion), ORMEL_METHOD(GUIDO, _set_ul_MinorVersion),
            ORMEL_METHOD(GUIDO, getIndexOfPWindow), ORMEL_METHOD(GUIDO, addLink), ORMEL_METHOD(GUIDO, removeLink),
            ORMEL_METHOD(GUIDO, getLinkPartEvents), ORMEL_METHOD(GUIDO, removeLinkedPWindow),
+           ORMEL_METHOD(GUIDO, traceLinkTable),
            ORMEL_METHOD(GUIDO, getChildPWindowWithIndex), ORMEL_METHOD(GUIDO, moveChildPWindow),
            ORMEL_METHOD(GUIDO, getActionSubroutineIndex), ORMEL_METHOD(GUIDO, _set_b_Dirty),
            ORMEL_METHOD(GUIDO, _get_b_Dirty), ORMEL_METHOD(GUIDO, addName), ORMEL_METHOD(GUIDO, removeName),
@@ -66,6 +71,35 @@ void GUIDO::initDefaultAttributes(Environment*) {
   mbox_ = nullptr;
   mref_ = nullptr;
   minorVersion_ = kGUIDOMinorVersion;
+}
+
+DocumentVisitor::~DocumentVisitor() = default;
+unsigned char DocumentVisitor::visitPart(PWindow*, long) { return 0; }
+bool DocumentVisitor::visitDocument(GUIDO*) { return false; }
+bool DocumentVisitor::visitMessageRefs(ORMELPKAPE*) { return false; }
+bool DocumentVisitor::visitMessageBoxes(ORMELPKAPE*) { return false; }
+bool DocumentVisitor::visitDesignFile(ODF*) { return false; }
+
+namespace {
+int visitPartOf(void* visitor, PWindow* part, long depth) {
+  return static_cast<DocumentVisitor*>(visitor)->visitPart(part, depth);
+}
+}  // namespace
+
+void GUIDO::traversePWindows(Environment* ev, DocumentVisitor* visitor) {
+  if (!visitor || visitor->visitDocument(this)) return;
+  for (std::size_t i = 0; i < windows_.size();) {
+    const int code = windows_[i]->traversePWindowObjects(ev, &visitPartOf, visitor, 0, 0);
+    if (code == 2) return;
+    i = code == 3 ? 0 : i + 1;
+  }
+}
+
+void GUIDO::traverseGUIDOObjects(Environment* ev, DocumentVisitor* visitor) {
+  if (!visitor || visitor->visitDocument(this)) return;
+  if (mref_ && visitor->visitMessageRefs(mref_)) return;
+  if (mbox_ && visitor->visitMessageBoxes(mbox_)) return;
+  traversePWindows(ev, visitor);
 }
 
 void GUIDO::addMBox(Environment* ev, ORMELPKAPE* mbox) {

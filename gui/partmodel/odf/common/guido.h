@@ -42,6 +42,23 @@ inline std::string partNameOf(PWindow* part, Environment* ev) {
   return name ? name : "";
 }
 
+class GUIDO;
+class ODF;
+
+// What the walks of a design file, its document and its parts call; each
+// answer of a visit of the document objects stops the walk when true.
+class PLAT_EXPORT DocumentVisitor {
+public:
+  virtual ~DocumentVisitor();
+  // 0 or 1 go on, 2 stop the whole walk, 3 walk the current level again
+  // from its first element.
+  virtual unsigned char visitPart(PWindow* part, long depth);
+  virtual bool visitDocument(GUIDO* document);
+  virtual bool visitMessageRefs(ORMELPKAPE* refs);
+  virtual bool visitMessageBoxes(ORMELPKAPE* boxes);
+  virtual bool visitDesignFile(ODF* file);
+};
+
 class PLAT_EXPORT GUIDO : public ORMELPKAPE {
 public:
   ~GUIDO() override;
@@ -52,8 +69,13 @@ public:
   void _set_ul_MinorVersion(Environment*, unsigned long v) { minorVersion_ = static_cast<std::uint32_t>(v); }
   ORMELPKAPE* _get_mbox(Environment*) const { return mbox_; }
   ORMELPKAPE* _get_mref(Environment*) const { return mref_; }
+  void _set_mbox(Environment*, ORMELPKAPE* mbox) { mbox_ = mbox; }
+  void _set_mref(Environment*, ORMELPKAPE* mref) { mref_ = mref; }
   void addMBox(Environment* ev, ORMELPKAPE* mbox);
   void addMRef(Environment* ev, ORMELPKAPE* mref);
+  // The main windows in order (a copy); set, the list takes the windows.
+  std::vector<PWindow*> _get_windows(Environment*) const { return windows_; }
+  void _set_windows(Environment*, const std::vector<PWindow*>& windows) { windows_ = windows; }
   bool _get_b_Dirty(Environment*) const { return dirty_; }
   void _set_b_Dirty(Environment*, bool dirty) { dirty_ = dirty; }
   bool _get_b_IGUIDO(Environment*) const { return standAlone_; }
@@ -72,6 +94,14 @@ public:
   unsigned long getNewPWindowID(Environment* ev);
   unsigned long getInternalPWindowID(Environment*) const { return 1; }
   void initDefaultAttributes(Environment* ev);
+  void traceGUIDO(Environment*) {}
+  void traceLinkTable(Environment*) {}
+  // The document to the visitor, then each main window and the parts below
+  // it (a part's answer 2 ends the walk, 3 starts the main windows again).
+  void traversePWindows(Environment* ev, DocumentVisitor* visitor);
+  // The document, its message references and message boxes, then
+  // traversePWindows (which offers the document a second time).
+  void traverseGUIDOObjects(Environment* ev, DocumentVisitor* visitor);
 
   // The links between events of parts and action subroutines. With
   // `restoring` the part's own lists hold the link already.

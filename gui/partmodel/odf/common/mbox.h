@@ -20,6 +20,10 @@ struct MBox_MessageBox {
 
 class PLAT_EXPORT MBox : public ORMELPKAPE {
 public:
+  // The whole list, copied.
+  std::vector<MBox_MessageBox> _get_mboxes(ormel::Environment*) const { return boxes_; }
+  void _set_mboxes(ormel::Environment*, const std::vector<MBox_MessageBox>& boxes) { boxes_ = boxes; }
+  void traceMBox(ormel::Environment*) {}
   long getMessageBoxCount(ormel::Environment*) const { return static_cast<long>(boxes_.size()); }
   // Appends a box; an alias of blanks becomes "MSG" and the identifier in four digits.
   void makeNewMessageBox(ormel::Environment* ev, unsigned short messageId, unsigned short resId,
@@ -50,6 +54,10 @@ struct MRef_MessageRef {
 
 class PLAT_EXPORT MRef : public ORMELPKAPE {
 public:
+  // The whole list, copied.
+  std::vector<MRef_MessageRef> _get_mrefs(ormel::Environment*) const { return refs_; }
+  void _set_mrefs(ormel::Environment*, const std::vector<MRef_MessageRef>& refs) { refs_ = refs; }
+  void traceMRef(ormel::Environment*) {}
   long getMessageRefCount(ormel::Environment*) const { return static_cast<long>(refs_.size()); }
   void makeNewMessageRef(ormel::Environment* ev, unsigned short id, const char* label);
   void set_sLabel(ormel::Environment* ev, MRef_MessageRef* ref, const char* label);

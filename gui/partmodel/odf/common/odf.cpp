@@ -1,5 +1,6 @@
 #include "gui/partmodel/odf/common/odf.h"
 
+#include "gui/partmodel/odf/common/guido.h"
 #include "gui/partmodel/ormelmanager.h"
 
 using ormel::ClassInfo;
@@ -22,7 +23,7 @@ ClassInfo odfInfo() {
           nullptr,
           {ORMEL_METHOD(ODF, _get_guido), ORMEL_METHOD(ODF, _set_guido), ORMEL_METHOD(ODF, _get_ul_FileVersion),
            ORMEL_METHOD(ODF, _set_ul_FileVersion), ORMEL_METHOD(ODF, initDefaultAttributes),
-           ORMEL_METHOD(ODF, addGUIDO), ORMEL_METHOD(ODF, traceODF), {"traverseODFObjects", nullptr},
+           ORMEL_METHOD(ODF, addGUIDO), ORMEL_METHOD(ODF, traceODF), ORMEL_METHOD(ODF, traverseODFObjects),
            ORMEL_METHOD(ODF, _get_ul_MinorVersion), ORMEL_METHOD(ODF, _set_ul_MinorVersion),
            ORMEL_METHOD(ODF, incrementFileVersion)},
           {ORMEL_METHOD(ODF, getMinorVersion)},
@@ -84,6 +85,11 @@ void ODF::addGUIDO(Environment* ev, ORMELPKAPE* guido) {
   if (guido)
     if (ormel::Method set = ormel::ormelResolveByName(guido, "_set_b_IGUIDO"))
       ormel::ormelCall<void>(set, guido, ev, false);
+}
+
+void ODF::traverseODFObjects(Environment* ev, DocumentVisitor* visitor) {
+  if (!visitor || visitor->visitDesignFile(this)) return;
+  if (auto* document = dynamic_cast<GUIDO*>(guido_)) document->traverseGUIDOObjects(ev, visitor);
 }
 
 void ODF::incrementFileVersion(Environment* ev) {

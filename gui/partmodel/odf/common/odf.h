@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include "gui/partmodel/persistent.h"
+
+class DocumentVisitor;
 #include "platform/win/exports.h"
 
 // The current layout of design files; files below kODFOldLayout carry one
@@ -30,6 +32,9 @@ public:
   // no stand-alone document.
   void addGUIDO(ormel::Environment* ev, ORMELPKAPE* guido);
   void traceODF(ormel::Environment*) {}
+  // The design file to the visitor; unless that stops it, the document's
+  // walk of its objects.
+  void traverseODFObjects(ormel::Environment* ev, DocumentVisitor* visitor);
   void incrementFileVersion(ormel::Environment* ev);
 
   void externalize_to_stream(CosPersistenceStream::Stream& stream) override;
