@@ -579,6 +579,17 @@ TEST_F(Notebooks, FrameWindowShowsHowItOpens) {
   }
 }
 
+// A notebook without its part is a broken invariant: the class library's
+// assertion exception, never a null part handed to a page.
+TEST_F(Notebooks, ANotebookWithoutItsPartFailsItsAssertion) {
+  EXPECT_THROW(CommonNotebook(nullptr, env()), IAssertionFailure);
+  PartPtr part = makePart("KAPESPushButton");
+  auto notebook = open(part.get());
+  EXPECT_EQ(notebook->editedControl(), part.get());
+  notebook->forgetPart();
+  EXPECT_THROW(notebook->editedControl(), IAssertionFailure);
+}
+
 TEST(PageConversions, DdeItemListKeepsItemsWithBlanksInPlace) {
   using kapenb::DdeItem;
   struct Case {

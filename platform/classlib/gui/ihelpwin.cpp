@@ -96,6 +96,7 @@ struct IHTMLHelpWindow::Impl : IObserver {
   std::map<unsigned long, Panel> panels;
   std::map<unsigned long, unsigned long> helpTable;  // window id -> panel
   unsigned long shown = 0;
+  unsigned long subitemNotFound = 0;
   IString title = "Help";
 
   Impl() {
@@ -239,7 +240,13 @@ IHTMLHelpWindow& IHTMLHelpWindow::showActiveHelp() {
     ITHROW(IInvalidParameter("the help window belongs to no window"));
   const IWindow* focus = focusWindowIn(*impl_->associated);
   if (focus && helpPanelFor(*focus) != 0) return showHelpFor(*focus);
+  if (helpPanelFor(*impl_->associated) == 0 && impl_->subitemNotFound != 0) return show(impl_->subitemNotFound);
   return showHelpFor(*impl_->associated);
+}
+
+IHTMLHelpWindow& IHTMLHelpWindow::setSubitemNotFoundPanel(unsigned long panelId) {
+  impl_->subitemNotFound = panelId;
+  return *this;
 }
 
 bool IHTMLHelpWindow::hasPanel(unsigned long panelId) const {

@@ -62,6 +62,9 @@ public:
   // window that has the focus (or had it last), else of the associated
   // window itself.
   IHTMLHelpWindow& showActiveHelp();
+  // The panel showActiveHelp shows when neither the window in focus nor the
+  // associated window has one of its own (0: none, which is refused).
+  IHTMLHelpWindow& setSubitemNotFoundPanel(unsigned long panelId);
 
   bool hasPanel(unsigned long panelId) const;
   // The HTML of a panel; IInvalidParameter when no library has it.
