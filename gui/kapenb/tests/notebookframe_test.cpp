@@ -222,6 +222,30 @@ TEST_F(NotebookFrame, ASizeFieldThatGetsTheFocusHasItsTextSelected) {
   EXPECT_EQ(width->selectionStart(), 0);
 }
 
+// A disabled notebook takes no part in the focus chain: none of its
+// controls takes the focus until it is enabled again.
+TEST_F(NotebookFrame, ADisabledNotebookTakesNoFocusUntilEnabled) {
+  PartPtr part = makePart("KAPESPushButton");
+  auto notebook = open(part.get());
+  notebook->frame().show();
+  notebook->frame().setFocus();
+  ASSERT_TRUE(notebook->turnToPage(1));
+  auto* width = controlOf<IEntryField>(notebook->page(1), 17349);
+  auto* left = controlOf<IEntryField>(notebook->page(1), 17343);
+  ASSERT_TRUE(width && left);
+  left->setFocus();
+  QApplication::processEvents();
+  notebook->enable(false);
+  width->setFocus();
+  QApplication::processEvents();
+  EXPECT_FALSE(width->hasFocus());
+  EXPECT_FALSE(width->isEnabled());
+  notebook->enable(true);
+  width->setFocus();
+  QApplication::processEvents();
+  EXPECT_TRUE(width->hasFocus());
+}
+
 TEST(PageConversions, ANoticeForAnotherAttributeDiffers) {
   EXPECT_TRUE(kapenb::textDiffers("font", "size"));
   EXPECT_FALSE(kapenb::textDiffers("size", "size"));
