@@ -166,6 +166,7 @@ MainWindow::MainWindow(int& ok)
 
 MainWindow::~MainWindow() {
   NylGlobal::b_IsBuilderClosing = 1;
+  if (NylGlobal::pNylHelp == help.get()) NylGlobal::pNylHelp = nullptr;
   commandPost.reset();
   windowHandleBlock.reset();
   projectNameBlock.reset();

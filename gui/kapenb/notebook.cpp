@@ -697,6 +697,8 @@ void CommonNotebook::initNotebook() {
   // A vendor part's title, attribute tab and help come from its library.
   showVendorTexts(*this);
   help_ = makeVendorHelp(*this);
+  // Any other part's notebook is served by the designer's help window.
+  if (NylGlobal::pNylHelp && !isVendorPart(part_, ev_)) NylGlobal::pNylHelp->addAssociatedWindow(frameWindow_.get());
   // The data type, validation and values pages are there from the start:
   // they keep the type, the check and the values in step.
   for (std::size_t i = 0; i < entries_.size(); ++i)

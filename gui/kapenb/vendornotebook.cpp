@@ -204,9 +204,12 @@ VendorPartInterface* vendorPartInterface(PWindow* part) { return lookup() && par
 
 void setVendorErrorSink(std::function<void(const std::string&)> sink) { errorSink() = std::move(sink); }
 
+bool isVendorPart(PWindow* part, ormel::Environment* ev) {
+  return (static_cast<unsigned long>(part->queryControlType(ev)) & 0xffff) == kVendorPartType;
+}
+
 std::vector<PageEntry> pagesOfPart(PWindow* part, ormel::Environment* ev) {
-  const auto type = static_cast<unsigned long>(part->queryControlType(ev));
-  if ((type & 0xffff) != kVendorPartType) return pagesOfType(type);
+  if (!isVendorPart(part, ev)) return pagesOfType(static_cast<unsigned long>(part->queryControlType(ev)));
   const std::vector<PageEntry> common = pagesOfType(15);  // general and notes
   std::vector<PageEntry> pages{common.front()};
   if (part->fontAreas(ev) != 0) pages.push_back({17200, 18049, PageKind::Font});

@@ -67,6 +67,8 @@ using VendorPartLookup = std::function<VendorPartInterface*(PWindow*)>;
 PLAT_EXPORT void setVendorPartLookup(VendorPartLookup lookup);
 PLAT_TEST_EXPORT VendorPartInterface* vendorPartInterface(PWindow* part);
 
+// 1 for a part of a vendor part library (class 0x7fff).
+bool isVendorPart(PWindow* part, ormel::Environment* ev);
 // The pages of a part: a vendor part's from its interface, any other
 // part's from its type.
 std::vector<PageEntry> pagesOfPart(PWindow* part, ormel::Environment* ev);
