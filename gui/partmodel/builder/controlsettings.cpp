@@ -14,6 +14,7 @@
 #include "gui/controlkit/amediapanel.h"
 #include "gui/controlkit/calendar/room.h"
 #include "gui/controlkit/chart/room.h"
+#include "gui/controlkit/subfile.h"
 #include "gui/partmodel/builder/drawnwindows.h"
 #include "gui/partmodel/builder/kitwindows.h"
 #include "gui/partmodel/builder/omnuic.h"
@@ -111,6 +112,10 @@ void OmnuiControls::subfileColumnOptions(unsigned long flags, unsigned long& o1,
   firstOfThree(flags, 0x80000, o4);
 }
 
+void OmnuiControls::showSubfileSampleData(QWidget* window, bool on) {
+  if (controlkit::ASubfile* subfile = heldSubfile(window)) subfile->showSampleData(on ? 1 : 0);
+}
+
 unsigned long OmnuiControls::setNonOmnuiAttributes(Environment* ev, PWindow* part) {
   QWidget* window = part->get_pIWindow(ev);
   if (!window) return 0;
@@ -151,6 +156,9 @@ unsigned long OmnuiControls::setNonOmnuiAttributes(Environment* ev, PWindow* par
       break;
     case ClassEnum::Canvas:
       showCanvasPicture(window, (flags & kCanvasTiled) != 0);
+      break;
+    case ClassEnum::Subfile:
+      if (controlkit::ASubfile* subfile = heldSubfile(window)) applySubfileStyles(ev, part, *subfile);
       break;
     case ClassEnum::SubfileEntryField:
       rebuildSubfileColumn(ev, part);

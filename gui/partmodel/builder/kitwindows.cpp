@@ -13,6 +13,7 @@
 #include "gui/controlkit/amediapanel.h"
 #include "gui/controlkit/entryfield.h"
 #include "gui/controlkit/subfile.h"
+#include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/parts/room.h"
 
 using controlkit::AContainerControl;
@@ -136,15 +137,38 @@ QWidget* makeStaticTextWindow(ormel::Environment* ev, PWindow* part, QWidget* pa
 
 namespace {
 
-// The column of a subfile entry field: named after the part, headed by its
-// text; a column without a length of its own is as wide as ten characters.
+// The column of a subfile entry field: named after the part, headed by the
+// lines of its text; its four options (hidden, read-only, heading and data
+// alignment), its field's format and check, and its width. A column
+// without a length of its own is as wide as ten characters.
 SubfileColumnSpec columnSpecOf(ormel::Environment* ev, PWindow* column) {
   SubfileColumnSpec spec;
   const char* name = column->_get_s_Name(ev);
   spec.name = IString(name ? name : "");
-  spec.heading = textOf(column, ev);
-  if (auto* f = dynamic_cast<PFormatTextWindow*>(column))
+  std::string heading = OmnuiControls::getExternalText(ev, column, 0);
+  while (!heading.empty() && heading.back() == '\n') heading.pop_back();
+  spec.heading = IString(heading);
+  unsigned long options[4] = {0, 0, 0, 0};
+  OmnuiControls::subfileColumnOptions(column->_get_ul_TolqaStyles(ev), options[0], options[1], options[2],
+                                      options[3]);
+  spec.hidden = static_cast<int>(options[0]);
+  spec.readOnly = static_cast<int>(options[1]);
+  spec.headingAlign = static_cast<int>(options[2]);
+  spec.dataAlign = static_cast<int>(options[3]);
+  if (auto* f = dynamic_cast<PFormatEntryWindow*>(column)) {
     spec.length = f->_get_us_DataLength(ev) == 0 ? kColumnLength : f->_get_us_DataLength(ev);
+    spec.numeric = f->_get_us_DataType(ev) == 0 ? 1 : 0;
+    spec.decimals = f->_get_us_DecimalPlaces(ev);
+    spec.editType = f->_get_us_Edit(ev);
+    spec.editCode = f->_get_c_EditCode(ev);
+    spec.editModifier = f->_get_us_EditCodeParm(ev);
+    spec.editWord = IString(f->_get_s_EditWord(ev));
+    spec.decimalMark = f->_get_c_DecimalSymbol(ev);
+    spec.thousandsMark = f->_get_c_ThousandSeparator(ev);
+    spec.currencySymbol = IString(f->_get_s_CurrencySymbol(ev));
+    spec.errorMessage = IString(f->_get_s_ValidationMessage(ev));
+  }
+  if (auto* c = dynamic_cast<KAPESSubfileEntryField*>(column)) spec.width = c->_get_l_ColumnWidth(ev);
   return spec;
 }
 
@@ -160,7 +184,41 @@ SubfileColumnPlace subfileColumnPlace(ormel::Environment* ev, PWindow* column) {
 
 void rebuildSubfileColumn(ormel::Environment* ev, PWindow* column) {
   const SubfileColumnPlace place = subfileColumnPlace(ev, column);
-  if (place.subfile) place.subfile->changeColumn(place.number, columnSpecOf(ev, column));
+  if (!place.subfile) return;
+  const unsigned long dataWidth = place.subfile->getColumnDataWidth(place.number);
+  // The new definition's width follows from its data; the part's own width
+  // is given below when the data length stayed.
+  SubfileColumnSpec spec = columnSpecOf(ev, column);
+  spec.width = -1;
+  place.subfile->changeColumn(place.number, spec);
+  auto* c = dynamic_cast<KAPESSubfileEntryField*>(column);
+  if (!c) return;
+  // The stored width holds while the data length stays; a new length takes
+  // the width the subfile gives it.
+  if (spec.length == dataWidth) {
+    place.subfile->setColumnWidth(place.number, c->_get_l_ColumnWidth(ev));
+  } else {
+    c->_set_l_ColumnWidth(ev, static_cast<long>(place.subfile->getColumnWidth(place.number)));
+    column->refreshSettingsNotebook(ev, "styles");
+  }
+}
+
+// The look of a subfile from its style word: selection kind and options,
+// leading column space, separators, and the record buttons.
+void applySubfileStyles(ormel::Environment* ev, PWindow* part, ASubfile& subfile) {
+  auto* p = dynamic_cast<KAPESSubfile*>(part);
+  if (!p) return;
+  namespace sf = subfilestyle;
+  const unsigned long styles = p->_get_ul_SubfileStyles(ev);
+  const auto on = [styles](unsigned long bit) { return (styles & bit) ? 1 : 0; };
+  subfile.setSubfileAttributes(static_cast<ASubfile::SELECTION>(p->getSelection(ev)), 1, 1,
+                               on(sf::kSelectionOption1), on(sf::kSelectionOption2));
+  subfile.enableLeadingColSpace(on(sf::kLeadingColSpace));
+  subfile.showVerticalSeparator(on(sf::kVerticalSeparator));
+  subfile.showItemHSeparator(on(sf::kItemHSeparator));
+  subfile.showButtons(on(sf::kButtonsShown));
+  subfile.enableButtonsActivation(on(sf::kButtonsActive));
+  subfile.changeButtons(sf::buttonMask(styles));
 }
 
 QWidget* makeSubfileWindow(ormel::Environment* ev, PWindow* part, QWidget* parent) {
@@ -183,6 +241,8 @@ QWidget* makeSubfileWindow(ormel::Environment* ev, PWindow* part, QWidget* paren
     g.moveSizeTo(IRectangle(IPoint(0, 0), s));
     g.layoutChildren();
   });
+  applySubfileStyles(ev, part, *subfile);
+  if (part->_get_ul_TolqaStyles(ev) & kSubfileSampleData) subfile->showSampleData(1);
   return window;
 }
 

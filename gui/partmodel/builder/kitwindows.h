@@ -35,5 +35,9 @@ struct SubfileColumnPlace {
   unsigned long number = 0;
 };
 SubfileColumnPlace subfileColumnPlace(ormel::Environment* ev, PWindow* column);
-// The column takes the entry field's name, text and length anew.
+// The column takes the entry field's name, heading, options and field
+// attributes anew; its width stays while the data length does, else the
+// subfile's new width is stored in the part.
 void rebuildSubfileColumn(ormel::Environment* ev, PWindow* column);
+// The subfile shows the look its part's style word gives.
+void applySubfileStyles(ormel::Environment* ev, PWindow* part, controlkit::ASubfile& subfile);

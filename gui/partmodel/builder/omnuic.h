@@ -294,6 +294,9 @@ public:
   // The four options of a subfile column from its designer flags.
   static void subfileColumnOptions(unsigned long flags, unsigned long& o1, unsigned long& o2, unsigned long& o3,
                                    unsigned long& o4);
+  // A live subfile shows its sample data, or drops it; nothing for a
+  // window that holds no subfile.
+  static void showSubfileSampleData(QWidget* window, bool on);
 
   // The data type, data length, decimal places and decimal symbol's
   // character code of a formatted part, as four decimal numbers joined by

@@ -368,20 +368,42 @@ void PFormatEntryWindow::describeAttributes(Environment* ev, std::vector<std::pa
 
 // --- PMultTextWindow
 
-void PMultTextWindow::addMultTextEntry(Environment*, const char* text, long index, unsigned char which) {
-  std::vector<std::string>& values = list(which);
+unsigned long insertListValue(std::vector<std::string>& values, const char* text, long index) {
   const auto length = static_cast<long>(values.size());
-  unsigned long reason = 0;
-  if (index < -1)
-    reason = kBelowMinusOne;
-  else if (length > 0 && index > length)
-    reason = kBeyondLength;
-  else if (length == 0 && index != 0 && index != -1)
-    reason = kEmptyAtIndex;
-  else if (text == nullptr)
-    reason = kSlotTaken;  // nothing to store in the emptied slot
-  if (reason != 0) return setNylException(this, kMultTextGroup, reason);
+  if (index < -1) return PMultTextWindow::kBelowMinusOne;
+  if (length > 0 && index > length) return PMultTextWindow::kBeyondLength;
+  if (length == 0 && index != 0 && index != -1) return PMultTextWindow::kEmptyAtIndex;
+  if (text == nullptr) return PMultTextWindow::kSlotTaken;  // nothing to store in the emptied slot
   values.insert(index == -1 || length == 0 ? values.end() : values.begin() + index, text);
+  return 0;
+}
+
+void writeValueLists(CosPersistenceStream::Stream& s, const std::vector<std::string>& values,
+                     const std::vector<std::string>& dbValues, const char* const* itemLabel,
+                     const char* const* dbItemLabel) {
+  static const char* const count[] = {"Count=", nullptr};
+  for (const std::vector<std::string>* list : {&values, &dbValues}) {
+    s.setKeywordTable(count);
+    s.write_long(static_cast<std::int32_t>(list->size()));
+    for (const std::string& value : *list) {
+      s.setKeywordTable(list == &values ? itemLabel : dbItemLabel);
+      s.write_string(value);
+    }
+  }
+}
+
+void readValueLists(CosPersistenceStream::Stream& s, std::vector<std::string>& values,
+                    std::vector<std::string>& dbValues) {
+  for (std::vector<std::string>* list : {&values, &dbValues}) {
+    list->clear();
+    const std::int32_t n = s.read_long();
+    for (std::int32_t i = 0; i < n && !s.host().exceptionPending(); ++i) list->push_back(s.read_string());
+  }
+}
+
+void PMultTextWindow::addMultTextEntry(Environment*, const char* text, long index, unsigned char which) {
+  if (const unsigned long reason = insertListValue(list(which), text, index))
+    setNylException(this, kMultTextGroup, reason);
 }
 
 void PMultTextWindow::replaceMultTextEntry(Environment*, const char* text, long index, unsigned char which) {
@@ -445,18 +467,10 @@ void PMultTextWindow::initializeAttributesFromFile(Environment* ev, PartDefiniti
 
 void PMultTextWindow::externalize_to_stream(CosPersistenceStream::Stream& s) {
   PDBWindow::externalize_to_stream(s);
-  static const char* const count[] = {"Count=", nullptr};
   static const char* const item[] = {"[Item]=", nullptr};
   static const char* const dbItem[] = {"[DBRefItem]=", nullptr};
   static const char* const tail[] = {"[ItemKey]=", "FieldLength=", "DBFieldLength=", "Delimiter=", nullptr};
-  for (unsigned char which : {0, 1}) {
-    s.setKeywordTable(count);
-    s.write_long(static_cast<std::int32_t>(list(which).size()));
-    for (const std::string& value : list(which)) {
-      s.setKeywordTable(which == 1 ? dbItem : item);
-      s.write_string(value);
-    }
-  }
+  writeValueLists(s, values_, dbValues_, item, dbItem);
   s.setKeywordTable(tail);
   s.write_char(keySeparator_);
   s.write_unsigned_short(fieldLength_);
@@ -467,11 +481,7 @@ void PMultTextWindow::externalize_to_stream(CosPersistenceStream::Stream& s) {
 void PMultTextWindow::internalize_from_stream(CosPersistenceStream::Stream& s) {
   PDBWindow::internalize_from_stream(s);
   Environment* ev = ormel::ormelGetGlobalEnvironment();
-  for (unsigned char which : {0, 1}) {
-    list(which).clear();
-    const std::int32_t n = s.read_long();
-    for (std::int32_t i = 0; i < n && !checkException(ev); ++i) list(which).push_back(s.read_string());
-  }
+  readValueLists(s, values_, dbValues_);
   fieldLength_ = dbFieldLength_ = 255;
   delimiter_ = ' ';
   const unsigned long recorded = _get_ul_MinorVersion(ev);

@@ -117,6 +117,19 @@ private:
 };
 
 inline constexpr unsigned long kMultTextGroup = 12000;
+
+// Inserts a copy of `text` into a list of values at `index` (-1, or the
+// length, at the end); 0, or the reason of the list operations (group of
+// the caller) that refuses it.
+PLAT_EXPORT unsigned long insertListValue(std::vector<std::string>& values, const char* text, long index);
+// The two value lists in a stream: each as its count ("Count=") and its
+// values (under `itemLabel`, the database values under `dbItemLabel`);
+// reading clears each list first and stops at a failure.
+PLAT_EXPORT void writeValueLists(CosPersistenceStream::Stream& s, const std::vector<std::string>& values,
+                                 const std::vector<std::string>& dbValues, const char* const* itemLabel,
+                                 const char* const* dbItemLabel);
+PLAT_EXPORT void readValueLists(CosPersistenceStream::Stream& s, std::vector<std::string>& values,
+                                std::vector<std::string>& dbValues);
 inline constexpr unsigned long kMultTextMinorVersion = 0x80000;
 
 // The base of the combination and list boxes: the part's own list values

@@ -10,6 +10,7 @@
 #include "gui/partmodel/parts/nonvisualparts.h"
 #include "gui/partmodel/parts/referenceparts.h"
 #include "gui/partmodel/parts/pictureparts.h"
+#include "gui/partmodel/parts/subfileparts.h"
 #include "gui/partmodel/parts/valueparts.h"
 
 using ormel::OrmelObject;
@@ -516,6 +517,33 @@ std::vector<ormel::MethodSpec> introducedOf<KAPESFramePart>() {
   std::vector<ormel::MethodSpec> methods(8, ormel::MethodSpec{"", nullptr});
   methods.insert(methods.end(), {ORMEL_METHOD(K, _get_s_IconFilePath), ORMEL_METHOD(K, _set_s_IconFilePath),
                                  ORMEL_METHOD(K, getTypesOfChildren), ORMEL_METHOD(K, getFrameWindowChildType)});
+  return methods;
+}
+template <>
+std::vector<ormel::MethodSpec> introducedOf<KAPESSubfile>() {
+  using K = KAPESSubfile;
+  std::vector<ormel::MethodSpec> methods(10, ormel::MethodSpec{"", nullptr});
+  methods.insert(methods.end(),
+                 {ORMEL_METHOD(K, _get_ul_SubfileStyles), ORMEL_METHOD(K, _set_ul_SubfileStyles),
+                  ORMEL_METHOD(K, getSelection), ORMEL_METHOD(K, _get_s_FirstRecTipText),
+                  ORMEL_METHOD(K, _set_s_FirstRecTipText), ORMEL_METHOD(K, _get_s_PageUpTipText),
+                  ORMEL_METHOD(K, _set_s_PageUpTipText), ORMEL_METHOD(K, _get_s_PrevRecTipText),
+                  ORMEL_METHOD(K, _set_s_PrevRecTipText), ORMEL_METHOD(K, _get_s_NextRecTipText),
+                  ORMEL_METHOD(K, _set_s_NextRecTipText), ORMEL_METHOD(K, _get_s_PageDownTipText),
+                  ORMEL_METHOD(K, _set_s_PageDownTipText), ORMEL_METHOD(K, _get_s_LastRecTipText),
+                  ORMEL_METHOD(K, _set_s_LastRecTipText)});
+  return methods;
+}
+template <>
+std::vector<ormel::MethodSpec> introducedOf<KAPESSubfileEntryField>() {
+  using K = KAPESSubfileEntryField;
+  std::vector<ormel::MethodSpec> methods(10, ormel::MethodSpec{"", nullptr});
+  methods.insert(methods.end(),
+                 {ORMEL_METHOD(K, _get_l_ColumnWidth), ORMEL_METHOD(K, _set_l_ColumnWidth),
+                  ORMEL_METHOD(K, _get_values), ORMEL_METHOD(K, _set_values), ORMEL_METHOD(K, _get_dbvalues),
+                  ORMEL_METHOD(K, _set_dbvalues), ORMEL_METHOD(K, getMultTextEntry),
+                  ORMEL_METHOD(K, addMultTextEntry), ORMEL_METHOD(K, deleteMultTextEntry),
+                  ORMEL_METHOD(K, getMultTextEntryCount)});
   return methods;
 }
 template <>

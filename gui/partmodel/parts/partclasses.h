@@ -77,16 +77,6 @@ private:
   bool hasFileName_ = false;
 };
 
-// The message subfile: a line of its frame's extension area, neither moved
-// nor restyled, with no text of its own to edit.
-class PLAT_EXPORT KAPESMessageSubfile : public KAPESDBPart {
-public:
-  bool isStylesType(Environment*) override { return false; }
-  bool isTextType(Environment*) override { return false; }
-  bool isMoveable(Environment*) override { return false; }
-  unsigned long sizingDirections(Environment*) override { return 4; }
-};
-
 // A page of a notebook: not a window of its own but a page of its
 // notebook's live control, which is its live window; its children's live
 // windows are put on the page.
@@ -145,8 +135,8 @@ inline constexpr unsigned long kAudioGroup = 18000;
   X(MediaPanel, KAPESMediaPanel) X(MenuBar, KAPESMenuBar) X(MenuItem, KAPESMenuItem)                       \
   X(MessageSubfile, KAPESMessageSubfile) X(MultiLineEdit, KAPESMultiLineEdit) X(Notebook, KAPESNotebookPart)                  \
   X(OutlineBox, KAPESOutlineBox) X(PushButton, KAPESPushButton) X(RadioButton, KAPESRadioButton) X(Slider, KAPESSlider)   \
-  X(SpinButton, KAPESSpinButton) X(StaticText, KAPESStaticText) X(Subfile, KAPESContainerPart)                          \
-  X(SubfileEntryField, KAPESFormatEntryPart) X(Submenu, KAPESSubmenu) X(Timer, KAPESTimer)                        \
+  X(SpinButton, KAPESSpinButton) X(StaticText, KAPESStaticText) X(Subfile, KAPESSubfile)                          \
+  X(SubfileEntryField, KAPESSubfileEntryField) X(Submenu, KAPESSubmenu) X(Timer, KAPESTimer)                        \
   X(NotebookPage, KAPESNotebookPagePart) X(PopUpMenu, KAPESPopUpMenu) X(NotebookPageCanvas, KAPESNotebookPagePart)    \
   X(VComponentReference, KAPESVComponentReference) X(Graph, KAPESGraph) X(Calendar, KAPESCalendar)                          \
   X(ODBCInterface, KAPESODBCInterface) X(AnimationControl, KAPESAnimationControl) X(ProgressBar, KAPESProgressBar)                  \

@@ -32,7 +32,7 @@ public:
   void removeName(Environment* ev, const char* name) override;
   // Deletes the child and its subtree; reason 18 when it is no child.
   virtual void deleteChild(Environment* ev, PWindow* child);
-  void moveChildPWindow(Environment* ev, long from, long to);
+  virtual void moveChildPWindow(Environment* ev, long from, long to);
   void moveChildPWindowToAnother(Environment* ev, PWindow* child, PContainerWindow* newParent, long index);
   void deleteChildPWindowWithIndex(Environment* ev, long index);
   PWindow* getNthChildPWindow(Environment* ev, long n);

@@ -366,12 +366,14 @@ public:
   // The settings that are no style bits reach the live control; the
   // builder's refusal is raised as the reason.
   void setNonOmnuiAttributes(Environment* ev);
-  bool isIWindowInstantiated(Environment*) const { return iWindow_ != nullptr; }
+  // Whether the part is shown by a live window (a subfile column: whether
+  // its subfile has one).
+  virtual bool isIWindowInstantiated(Environment*) const { return iWindow_ != nullptr; }
   // Opens the part's settings notebook, or brings the open one to the front.
   void showSettingsNotebook(Environment* ev, QWidget* owner);
   // The notebook closes: the monitor is told, and unless it closes itself
   // (`keep`) the notebook library is left to close it; the part forgets it.
-  void notifyCloseSettingsNotebook(Environment* ev, bool keep);
+  virtual void notifyCloseSettingsNotebook(Environment* ev, bool keep);
   // The open notebook comes to the front.
   void surfaceNotebook(Environment* ev);
   void show(Environment* ev, bool noActivate);

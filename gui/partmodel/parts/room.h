@@ -12,6 +12,7 @@
 #include "gui/partmodel/parts/partclasses.h"
 #include "gui/partmodel/parts/pcontainerwindow.h"
 #include "gui/partmodel/parts/pictureparts.h"
+#include "gui/partmodel/parts/subfileparts.h"
 #include "gui/partmodel/parts/ptextwindow.h"
 #include "gui/partmodel/parts/valueparts.h"
 #include "gui/partmodel/parts/pwindow.h"

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "platform/testsupport/scriptrun.h"
@@ -47,6 +49,49 @@ TEST(DesignDocStore, ConvertedBothWaysTheTextFormsAreIdenticalAndTheDumpTheSame)
     const testsupport::ScriptRun after = designdoc(account, {"dump", file});
     ASSERT_EQ(after.status, 0) << after.err;
     EXPECT_EQ(after.out, before.out);
+  }
+}
+
+// Design files written before subfiles and their columns kept data of
+// their own (in both forms, with a part of every class) read back as they
+// were: every part as dumped then, the subfile and columns with the
+// defaults of their new data and recorded in the current layout.
+TEST(DesignDocStore, SubfilesStoredBeforeTheirOwnDataReadBackUnchanged) {
+  FreshAccount account("designdoc");
+  std::string expected;
+  {
+    std::istringstream lines(bytes(kFixtures / "oldsubfile.dump"));
+    std::string line, previous;
+    for (; std::getline(lines, line); previous = line) {
+      const std::string head = previous.substr(previous.find_first_not_of(' ') == std::string::npos
+                                                   ? 0
+                                                   : previous.find_first_not_of(' '));
+      if (head == "KAPESSubfile") line.replace(line.find('=') + 1, std::string::npos, "00070000");
+      if (head == "KAPESSubfileEntryField") line.replace(line.find('=') + 1, std::string::npos, "000A0000");
+      expected += line + "\n";
+    }
+  }
+  const std::set<std::string> added = {"SubfileStyles=00000069", "FirstRecTipText=", "PageUpTipText=",
+                                       "PrevRecTipText=", "NextRecTipText=", "PageDownTipText=",
+                                       "LastRecTipText=", "ColumnWidth=-1", "Values=", "DBRefValues="};
+  for (const char* file : {"oldsubfile.odf", "oldsubfile-text.odf"}) {
+    SCOPED_TRACE(file);
+    fs::copy_file(kFixtures / file, account.work() / file);
+    const testsupport::ScriptRun run = designdoc(account, {"dump", file});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::istringstream lines(run.out);
+    std::string line, kept;
+    std::size_t newValues = 0;
+    while (std::getline(lines, line)) {
+      const std::size_t start = line.find_first_not_of(' ');
+      if (start != std::string::npos && added.count(line.substr(start))) {
+        ++newValues;
+        continue;
+      }
+      kept += line + "\n";
+    }
+    EXPECT_EQ(kept, expected);
+    EXPECT_EQ(newValues, 7u + 2 * 3u) << "the subfile's seven and each column's three";
   }
 }
 

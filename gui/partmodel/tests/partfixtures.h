@@ -139,6 +139,25 @@ inline std::string recordedAs(const std::string& current, const std::string& own
   return s;
 }
 
+// A stream of the text form (ready for its text values) or the binary form.
+inline std::unique_ptr<P1Stream> streamOf(StreamHost& host, bool text) {
+  if (!text) return std::make_unique<P1Stream>(host);
+  auto stream = std::make_unique<P2Stream>(host);
+  stream->initASCII();
+  return stream;
+}
+
+// A reader that takes every item as "D" and counts them: how many items
+// an inherited reading of a part-definition text takes.
+struct ItemCounter : PartDefinitionReader {
+  bool readDefinitionLong() override { return ++n, true; }
+  bool readDefinitionString() override { return ++n, true; }
+  bool readDefinitionHex() override { return ++n, true; }
+  bool readDefinitionChar() override { return ++n, true; }
+  void readDefinitionPlain() override { ++n; }
+  std::size_t n = 0;
+};
+
 // A new part of the class read from a binary stream's content.
 template <class T>
 PartPtr<T> readBinary(StreamHost& host, const char* className, const std::string& content) {

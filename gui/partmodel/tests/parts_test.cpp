@@ -35,14 +35,6 @@ std::vector<std::string> lines(const std::string& text) {
   return out;
 }
 
-// A stream of the text form (ready for its text values) or the binary form.
-std::unique_ptr<P1Stream> streamOf(StreamHost& host, bool text) {
-  if (!text) return std::make_unique<P1Stream>(host);
-  auto stream = std::make_unique<P2Stream>(host);
-  stream->initASCII();
-  return stream;
-}
-
 std::string dumpOf(PWindow* part) {
   std::vector<std::pair<std::string, std::string>> attributes;
   part->describeAttributes(env(), attributes);
@@ -255,7 +247,7 @@ TEST_F(Parts, OlderStreamsAreUpgraded) {
       {0x20001, false, "KAPESPushButton", "FF445566 00112233 ", 0x800000, 0x60000},
       {0x20000, true, "KAPESGroupBox", "00112233 ", 0, 0x50000},
       {0x20000, true, "KAPESImage", "FF445566  ", 0, 0x50000},
-      {0x30000, false, "KAPESSubfile", "FF445566 00112233 FFFFFFFF FFFFFFFF", 0, 0x50000},
+      {0x30000, false, "KAPESSubfile", "FF445566 00112233 FFFFFFFF FFFFFFFF", 0, 0x70000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.className);
@@ -265,7 +257,15 @@ TEST_F(Parts, OlderStreamsAreUpgraded) {
                   std::string(c.className).find("Graphic") != std::string::npos ||
                       std::string(c.className) == "KAPESImage",
                   std::string(c.className) == "KAPESImage");
-    in.set_buffer(content.data(), static_cast<long>(content.size()));
+    std::string tail;
+    if (std::string(c.className) == "KAPESSubfile") {
+      // The subfile's older layout: selection 2 and its four switches on.
+      P1Stream older(host);
+      older.write_unsigned_short(2);
+      for (int i = 0; i < 4; ++i) older.write_boolean(true);
+      tail = older.content();
+    }
+    in.set_buffer((content + tail).data(), static_cast<long>(content.size() + tail.size()));
     PartPtr<PTextWindow> part(makePart<PTextWindow>(c.className));
     part->ormelpActivatedBeforeRead(nullptr);
     part->internalize_from_stream(in);
@@ -286,6 +286,10 @@ TEST_F(Parts, OlderStreamsAreUpgraded) {
     }
     if (auto* image = dynamic_cast<KAPESImage*>(part.get())) {
       EXPECT_EQ(image->_get_ul_Flags(env()), 5u);
+    }
+    if (auto* subfile = dynamic_cast<KAPESSubfile*>(part.get())) {
+      EXPECT_EQ(subfile->_get_ul_SubfileStyles(env()), 0x3F07Cu) << "extended selection, switches, every button";
+      EXPECT_STREQ(subfile->_get_s_LastRecTipText(env()), "");
     }
   }
 }
@@ -595,7 +599,8 @@ TEST_F(Parts, APartOfEveryClassReadsBackAsWrittenInBothForms) {
   // A menu item stands in the menu bar, a submenu below the menu item.
   std::map<std::string, PWindow*> made;
   const std::map<std::string, std::string> placedBelow = {{"KAPESMenuItem", "KAPESMenuBar"},
-                                                          {"KAPESSubmenu", "KAPESMenuItem"}};
+                                                          {"KAPESSubmenu", "KAPESMenuItem"},
+                                                          {"KAPESSubfileEntryField", "KAPESSubfile"}};
   for (const controlkit::PartType& row : controlkit::kPartTypes) {
     const std::string className(row.className);
     const auto below = placedBelow.find(className);
@@ -639,7 +644,8 @@ TEST_F(Parts, APartAttachedWithoutItsDefaultsReadsBackInBothForms) {
   frame->makeIWindow(env(), nullptr, nullptr, false, false, false);
   std::map<std::string, PWindow*> made;
   const std::map<std::string, std::string> placedBelow = {{"KAPESMenuItem", "KAPESMenuBar"},
-                                                          {"KAPESSubmenu", "KAPESMenuItem"}};
+                                                          {"KAPESSubmenu", "KAPESMenuItem"},
+                                                          {"KAPESSubfileEntryField", "KAPESSubfile"}};
   unsigned long id = 2;
   for (const controlkit::PartType& row : controlkit::kPartTypes) {
     const std::string className(row.className);

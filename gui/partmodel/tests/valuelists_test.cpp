@@ -149,14 +149,7 @@ TEST(ValueLists, StreamedInBothFormsAndReadFromOlderLayouts) {
 TEST(ValueLists, ReadFromAPartDefinitionAndShownByTheLiveControls) {
   ensureApplication();
   // The inherited items first, all defaults, then the two lists.
-  struct Counter : PartDefinitionReader {
-    bool readDefinitionLong() override { return ++n, true; }
-    bool readDefinitionString() override { return ++n, true; }
-    bool readDefinitionHex() override { return ++n, true; }
-    bool readDefinitionChar() override { return ++n, true; }
-    void readDefinitionPlain() override { ++n; }
-    int n = 0;
-  } counter;
+  ItemCounter counter;
   PartPtr<PMultTextWindow> probe(newPart<PMultTextWindow>("KAPESComboBox", 1));
   probe->PDBWindow::initializeAttributesFromFile(env(), counter);
   std::vector<std::string> items(static_cast<std::size_t>(counter.n), "D");

@@ -1,0 +1,412 @@
+#include "gui/partmodel/parts/subfileparts.h"
+
+#include <cstdio>
+
+#include "gui/partmodel/builder/room.h"
+#include "gui/partmodel/ormelmanager.h"
+#include "gui/partmodel/parts/attrtext.h"
+
+namespace {
+
+constexpr const char* kSubfileModule = "control\\common\\ssubfile";
+constexpr const char* kColumnModule = "control\\common\\ssubfent";
+constexpr unsigned long kNoColumn = 1;
+constexpr unsigned long kColumnOutsideSubfile = 3;
+constexpr unsigned long kNotOnFrame = 1;
+constexpr char kHeadingSeparator = '\x1F';
+// The designer flag the attribute text carries for every subfile.
+constexpr unsigned long kSubfileCarriedFlag = 0x10000000;
+// Further column options carried in the attribute text.
+constexpr unsigned long kColumnCarriedFlag1 = 0x4000;
+constexpr unsigned long kColumnCarriedFlag2 = 0x200;
+// Subfiles this system stored before they kept data of their own carry the
+// text window's layout version; their columns carry the format's.
+constexpr unsigned long kEarlierSubfileVersion = kTextWindowMinorVersion;
+constexpr unsigned long kEarlierColumnVersion = kFormatMinorVersion;
+
+// The selection kind's style bit of a selection number (0, 1, 2; any other
+// the single selection).
+unsigned long selectionStyle(long selection) {
+  switch (selection) {
+    case 1: return subfilestyle::kMultiple;
+    case 2: return subfilestyle::kExtended;
+    default: return subfilestyle::kSingle;
+  }
+}
+
+// Sets the first, second or third bit from `first` up for 0, 1 or 2;
+// any other value sets none.
+unsigned long threeWayBit(long value, unsigned long first) {
+  return value >= 0 && value <= 2 ? first << value : 0;
+}
+
+std::string hexWord(unsigned long v) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%08lX", v);
+  return text;
+}
+
+std::string joined(const std::vector<std::string>& values) {
+  std::string out;
+  for (const std::string& v : values) out += (out.empty() ? "" : "|") + v;
+  return out;
+}
+
+bool flagSet(PWindow* part, Environment* ev, unsigned long bit) { return (part->_get_ul_TolqaStyles(ev) & bit) != 0; }
+
+}  // namespace
+
+// --- the subfile
+
+unsigned long KAPESSubfile::_get_ul_SubfileStyles(Environment*) const {
+  ormel::ormelTraceMethod(kSubfileModule, 1, "KAPESSubfile", "_get_ul_SubfileStyles");
+  return styles_;
+}
+
+void KAPESSubfile::_set_ul_SubfileStyles(Environment*, unsigned long styles) {
+  ormel::ormelTraceMethod(kSubfileModule, 1, "KAPESSubfile", "_set_ul_SubfileStyles");
+  styles_ = styles;
+}
+
+unsigned long KAPESSubfile::getSelection(Environment*) const {
+  if (styles_ & subfilestyle::kMultiple) return 1;
+  if (styles_ & subfilestyle::kExtended) return 2;
+  return 0;
+}
+
+void KAPESSubfile::setTipText(Tip which, const char* text) {
+  hasTip_[which] = text != nullptr;
+  tips_[which] = text ? text : "";
+}
+
+bool KAPESSubfile::mayPWindowBeAdded(Environment* ev, PWindow* child, const char* className, bool check,
+                                     bool quiet) {
+  if (!KAPESContainerPart::mayPWindowBeAdded(ev, child, className, check, quiet)) return false;
+  ormel::OrmelClass* cls = findPartClass(ev, child, className, kSubfileGroup);
+  if (checkException(ev)) return false;
+  const auto* meta = dynamic_cast<const M_PWindow*>(cls);
+  const bool column = meta && meta->isSubfileEntryFieldType(ev);
+  if (!column && !quiet) setNylException(this, kSubfileGroup, kNoColumn);
+  return column;
+}
+
+void KAPESSubfile::moveChildPWindow(Environment* ev, long from, long to) {
+  KAPESContainerPart::moveChildPWindow(ev, from, to);
+  refreshSettingsNotebook(ev, "children");
+}
+
+void KAPESSubfile::setTolqaStyles(Environment* ev, unsigned long flags) {
+  const unsigned long old = _get_ul_TolqaStyles(ev);
+  _set_ul_TolqaStyles(ev, flags);
+  if (((old ^ flags) & kSubfileSampleData) == 0) return;
+  OmnuiControls::showSubfileSampleData(get_pIWindow(ev), (flags & kSubfileSampleData) != 0);
+}
+
+void KAPESSubfile::initDefaultAttributes(Environment* ev) {
+  KAPESContainerPart::initDefaultAttributes(ev);
+  styles_ = subfilestyle::kDefault;
+  _set_l_Height(ev, 180);
+  _set_l_Width(ev, 405);
+  for (int i = 0; i < kTipCount; ++i) setTipText(Tip(i), "");
+}
+
+void KAPESSubfile::copyAttributes(Environment* ev, PWindow* target, bool flag) {
+  if (auto* t = dynamic_cast<KAPESSubfile*>(target)) {
+    t->_set_ul_SubfileStyles(ev, styles_);
+    for (int i = 0; i < kTipCount; ++i) t->setTipText(Tip(i), tipText(Tip(i)));
+  }
+  KAPESContainerPart::copyAttributes(ev, target, flag);
+}
+
+IString KAPESSubfile::getAttributesAsString(Environment* ev) {
+  namespace sf = subfilestyle;
+  IString text;
+  appendHead(this, text, ev);
+  getTooltipText(this, text, ev);
+  getRectangle(this, text, ev);
+  getSEV(this, text, ev, 7);
+  getColor(this, text, ev, 0, 4);
+  getLink(this, text, ev);
+  appendNumber(text, static_cast<long long>(getSelection(ev)));
+  appendFlag(text, styles_ & sf::kSelectionOption1);
+  appendFlag(text, styles_ & sf::kSelectionOption2);
+  appendNumber(text, ((styles_ & sf::kVerticalSeparator) ? 1 : 0) + ((styles_ & sf::kItemHSeparator) ? 2 : 0));
+  appendFlag(text, styles_ & sf::kLeadingColSpace);
+  appendFlag(text, styles_ & sf::kButtonsShown);
+  appendFlag(text, styles_ & sf::kButtonsActive);
+  appendFlag(text, flagSet(this, ev, kSubfileCarriedFlag));
+  appendNumber(text, static_cast<long long>(sf::buttonMask(styles_)));
+  for (int i = 0; i < kTipCount; ++i) appendTextItem(text, tipText(Tip(i)));
+  getFontsInfo(this, text, ev);
+  getActionSubroutine(this, text, ev);
+  return text;
+}
+
+void KAPESSubfile::initializeAttributesFromFile(Environment* ev, PartDefinitionReader& r) {
+  KAPESContainerPart::initializeAttributesFromFile(ev, r);
+  if (!r.readDefinitionLong()) styles_ = selectionStyle(r.longValue);
+  if (!r.readDefinitionLong() && r.longValue != 0) styles_ |= subfilestyle::kSelectionOption1;
+  if (!r.readDefinitionLong() && r.longValue != 0) styles_ |= subfilestyle::kSelectionOption2;
+}
+
+void KAPESSubfile::externalize_to_stream(CosPersistenceStream::Stream& s) {
+  KAPESContainerPart::externalize_to_stream(s);
+  static const char* const labels[] = {"SubfileStyles=",   "FirstRecTipText=", "PageUpTipText=", "PrevRecTipText=",
+                                       "NextRecTipText=",  "PageDownTipText=", "LastRecTipText=", nullptr};
+  s.setKeywordTable(labels);
+  s.write_unsigned_long_hex(static_cast<std::uint32_t>(styles_));
+  for (const std::string& tip : tips_) s.write_string(tip);
+}
+
+void KAPESSubfile::internalize_from_stream(CosPersistenceStream::Stream& s) {
+  KAPESContainerPart::internalize_from_stream(s);
+  Environment* ev = ormel::ormelGetGlobalEnvironment();
+  const unsigned long stored = storedMinorVersion();
+  for (int i = 0; i < kTipCount; ++i) setTipText(Tip(i), "");
+  if (stored == kEarlierSubfileVersion) {
+    // No data of its own: the look of a new subfile.
+    styles_ = subfilestyle::kDefault;
+  } else if (stored < 0x60000) {
+    // The older layout: a selection number and four look switches; every
+    // record button shown.
+    styles_ = selectionStyle(s.read_unsigned_short());
+    for (unsigned long bit : {subfilestyle::kSelectionOption1, subfilestyle::kSelectionOption2,
+                              subfilestyle::kLeadingColSpace, subfilestyle::kVerticalSeparator})
+      if (s.read_boolean()) styles_ |= bit;
+    styles_ |= subfilestyle::kAllButtons;
+  } else if (stored == 0x60000) {
+    styles_ = s.read_unsigned_long_hex() | subfilestyle::kAllButtons;
+  } else {
+    styles_ = s.read_unsigned_long_hex();
+    for (int i = 0; i < kTipCount; ++i) setTipText(Tip(i), s.read_string().c_str());
+    return;
+  }
+  _set_ul_MinorVersion(ev, kSubfileMinorVersion);
+}
+
+void KAPESSubfile::describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) {
+  KAPESContainerPart::describeAttributes(ev, out);
+  out.emplace_back("SubfileStyles", hexWord(styles_));
+  const char* const names[] = {"FirstRecTipText", "PageUpTipText", "PrevRecTipText",
+                               "NextRecTipText",  "PageDownTipText", "LastRecTipText"};
+  for (int i = 0; i < kTipCount; ++i) out.emplace_back(names[i], tips_[i]);
+}
+
+// --- the subfile column
+
+const char* KAPESSubfileEntryField::getMultTextEntry(Environment*, long index, unsigned char which) {
+  const std::vector<std::string>& values = list(which);
+  if (static_cast<unsigned long>(index) >= values.size()) {
+    setNylException(this, kSubfileColumnGroup, PMultTextWindow::kGetBeyond);
+    return nullptr;
+  }
+  return values[static_cast<std::size_t>(index)].c_str();
+}
+
+void KAPESSubfileEntryField::addMultTextEntry(Environment*, const char* text, long index, unsigned char which) {
+  if (const unsigned long reason = insertListValue(list(which), text, index))
+    setNylException(this, kSubfileColumnGroup, reason);
+}
+
+void KAPESSubfileEntryField::deleteMultTextEntry(Environment* ev, long index, unsigned char which) {
+  std::vector<std::string>& values = list(which);
+  if (static_cast<unsigned long>(index) >= values.size())
+    return setNylException(this, kSubfileColumnGroup, PMultTextWindow::kDeleteBeyond);
+  values.erase(values.begin() + index);
+  makeObjectDirty(ev);
+}
+
+long KAPESSubfileEntryField::getMultTextEntryCount(Environment*, unsigned char which) const {
+  return static_cast<long>(list(which).size());
+}
+
+bool KAPESSubfileEntryField::isIWindowInstantiated(Environment* ev) const {
+  PWindow* parent = get_pPWParentNoExceptions(ev);
+  return parent && parent != unattached<PWindow>() && parent->get_pIWindow(ev) != nullptr;
+}
+
+bool KAPESSubfileEntryField::checkMakeIWindowPreconditions(Environment* ev, PWindow* parentPart) {
+  if (!KAPESFormatEntryPart::checkMakeIWindowPreconditions(ev, parentPart)) return false;
+  const M_PWindow* meta = parentPart ? parentPart->metaclassObject() : nullptr;
+  if (meta && meta->isSubfileType(ev)) return true;
+  setNylException(this, kSubfileColumnGroup, kColumnOutsideSubfile);
+  return false;
+}
+
+void KAPESSubfileEntryField::notifyCloseSettingsNotebook(Environment* ev, bool keep) {
+  if (!OmnuiControls::instance()->closing) {
+    PWindow* parent = get_pPWParent(ev);
+    if (checkException(ev)) return;
+    if (parent) parent->refreshSettingsNotebook(ev, "children");
+  }
+  KAPESFormatEntryPart::notifyCloseSettingsNotebook(ev, keep);
+}
+
+void KAPESSubfileEntryField::initDefaultText(Environment* ev) {
+  IString name;
+  if (const M_PWindow* meta = metaclassObject()) meta->getControlRealName(ev, name, 0);
+  _set_s_Text(ev, (std::string(name) + std::string(3, kHeadingSeparator)).c_str());
+}
+
+void KAPESSubfileEntryField::initDefaultAttributes(Environment* ev) {
+  KAPESFormatEntryPart::initDefaultAttributes(ev);
+  width_ = -1;
+  _set_us_DataLength(ev, 8);
+  _set_ul_TolqaStyles(ev, _get_ul_TolqaStyles(ev) | columnflag::kThirdOption | columnflag::kFourthOption);
+}
+
+void KAPESSubfileEntryField::copyAttributes(Environment* ev, PWindow* target, bool flag) {
+  if (auto* t = dynamic_cast<KAPESSubfileEntryField*>(target)) {
+    t->width_ = width_;
+    t->values_ = values_;
+    t->dbValues_ = dbValues_;
+  }
+  KAPESFormatEntryPart::copyAttributes(ev, target, flag);
+}
+
+IString KAPESSubfileEntryField::getAttributesAsString(Environment* ev) {
+  IString text;
+  appendHead(this, text, ev);
+  getEntryFieldAttributes(this, text, ev);
+  appendNumber(text, _get_us_ValidityCheck(ev));
+  appendNumber(text, _get_us_CompareOp(ev));
+  appendTextItem(text, checkText(kCompareValue));
+  appendTextItem(text, checkText(kRangeMin));
+  appendTextItem(text, checkText(kRangeMax));
+  const char* name = _get_s_Name(ev);
+  text += IString(std::string(name ? name : "") + " ");
+  std::string lines[3];
+  int count = 0;
+  for (int i = 0; i < 3; ++i) {
+    lines[i] = getExternalText(ev, static_cast<unsigned long>(i + 1));
+    if (!lines[i].empty()) count = i + 1;
+  }
+  appendNumber(text, count);
+  for (const std::string& line : lines) appendTextItem(text, line.c_str());
+  unsigned long options[4] = {0, 0, 0, 0};
+  OmnuiControls::subfileColumnOptions(_get_ul_TolqaStyles(ev), options[0], options[1], options[2], options[3]);
+  for (unsigned long option : options) appendNumber(text, static_cast<long long>(option));
+  appendFlag(text, flagSet(this, ev, kColumnCarriedFlag1));
+  appendTextItem(text, _get_s_ValidationMessage(ev));
+  appendNumber(text, width_);
+  appendFlag(text, flagSet(this, ev, kColumnCarriedFlag2));
+  // The values go only to a column that checks against its list; a number
+  // column's value loses its one leading plus sign.
+  const bool listed = _get_us_ValidityCheck(ev) == 3;
+  appendNumber(text, listed ? static_cast<long long>(values_.size()) : 0);
+  if (listed)
+    for (const std::string& value : values_) {
+      const bool unsign = _get_us_DataType(ev) == 0 && !value.empty() && value[0] == '+';
+      appendTextItem(text, value.c_str() + (unsign ? 1 : 0));
+    }
+  getActionSubroutine(this, text, ev);
+  return text;
+}
+
+void KAPESSubfileEntryField::initializeAttributesFromFile(Environment* ev, PartDefinitionReader& r) {
+  KAPESFormatEntryPart::initializeAttributesFromFile(ev, r);
+  if (!r.readDefinitionString()) setExternalText(ev, r.restoreDefinitionBlanks().c_str(), false);
+  unsigned long flags = _get_ul_TolqaStyles(ev);
+  if (!r.readDefinitionLong()) flags = r.longValue == 0 ? flags | kFlagVisible : flags & ~kFlagVisible;
+  if (!r.readDefinitionLong() && r.longValue != 0) flags |= columnflag::kSecondOption;
+  // Each three-way option keeps exactly one of its bits.
+  flags &= ~columnflag::kOptionBits;
+  flags |= threeWayBit(r.readDefinitionLong() ? 0 : r.longValue, columnflag::kThirdOption);
+  flags |= threeWayBit(r.readDefinitionLong() ? 0 : r.longValue, columnflag::kFourthOption);
+  _set_ul_TolqaStyles(ev, flags);
+}
+
+void KAPESSubfileEntryField::externalize_to_stream(CosPersistenceStream::Stream& s) {
+  KAPESFormatEntryPart::externalize_to_stream(s);
+  static const char* const widthLabel[] = {"[ColumnWidth]=", nullptr};
+  static const char* const item[] = {"[Values]=", nullptr};
+  static const char* const dbItem[] = {"[DBRefValues]=", nullptr};
+  s.setKeywordTable(widthLabel);
+  s.write_long(static_cast<std::int32_t>(width_));
+  writeValueLists(s, values_, dbValues_, item, dbItem);
+}
+
+void KAPESSubfileEntryField::readOlderColumn(Environment* ev, CosPersistenceStream::Stream& s) {
+  // The heading's lines were apart by line feeds; three separators at least.
+  std::string heading = s.read_string();
+  long separators = 0;
+  for (char& c : heading) {
+    if (c == '\n') c = kHeadingSeparator;
+    if (c == kHeadingSeparator) ++separators;
+  }
+  for (; separators < 3; ++separators) heading += kHeadingSeparator;
+  _set_s_Text(ev, heading.c_str());
+  unsigned long flags = _get_ul_TolqaStyles(ev) & ~(kFlagVisible | columnflag::kThirdOption | columnflag::kFourthOption);
+  if (!s.read_boolean()) flags |= kFlagVisible;
+  if (s.read_boolean()) flags |= columnflag::kSecondOption;
+  flags |= threeWayBit(s.read_unsigned_short(), columnflag::kThirdOption);
+  flags |= threeWayBit(s.read_unsigned_short(), columnflag::kFourthOption);
+  _set_ul_TolqaStyles(ev, flags);
+  width_ = -1;
+}
+
+void KAPESSubfileEntryField::internalize_from_stream(CosPersistenceStream::Stream& s) {
+  KAPESFormatEntryPart::internalize_from_stream(s);
+  Environment* ev = ormel::ormelGetGlobalEnvironment();
+  const unsigned long stored = storedMinorVersion();
+  PWindow* parent = get_pPWParentNoExceptions(ev);
+  const bool inEarlierSubfile = parent && parent != unattached<PWindow>() &&
+                                parent->storedMinorVersion() == kEarlierSubfileVersion;
+  values_.clear();
+  dbValues_.clear();
+  if (stored == kEarlierColumnVersion && inEarlierSubfile) {
+    // No data of its own: the width follows from the data length.
+    width_ = -1;
+    _set_ul_MinorVersion(ev, kSubfileColumnMinorVersion);
+    return;
+  }
+  // Compared with the version as stored: the bases raise it to 0x90000.
+  if (stored < 0x80000) {
+    readOlderColumn(ev, s);
+    _set_ul_MinorVersion(ev, 0x90000);
+  } else {
+    width_ = s.read_long();
+    if (_get_ul_MinorVersion(ev) < 0x90000) _set_ul_MinorVersion(ev, 0x90000);
+  }
+  if (_get_ul_MinorVersion(ev) < kSubfileColumnMinorVersion) {
+    _set_ul_MinorVersion(ev, kSubfileColumnMinorVersion);
+    return;
+  }
+  readValueLists(s, values_, dbValues_);
+}
+
+void KAPESSubfileEntryField::describeAttributes(Environment* ev,
+                                                std::vector<std::pair<std::string, std::string>>& out) {
+  KAPESFormatEntryPart::describeAttributes(ev, out);
+  out.emplace_back("ColumnWidth", std::to_string(width_));
+  out.emplace_back("Values", joined(values_));
+  out.emplace_back("DBRefValues", joined(dbValues_));
+}
+
+// --- the message subfile
+
+bool KAPESMessageSubfile::checkMakeIWindowPreconditions(Environment* ev, PWindow* parentPart) {
+  if (!KAPESDBPart::checkMakeIWindowPreconditions(ev, parentPart)) return false;
+  const M_PWindow* meta = parentPart ? parentPart->metaclassObject() : nullptr;
+  if (meta && meta->isFrameWindowType(ev, 0) && meta->getControlID(ev) != ClassEnum::NoPartType) return true;
+  setNylException(this, kMessageSubfileGroup, kNotOnFrame);
+  return false;
+}
+
+void KAPESMessageSubfile::initDefaultAttributes(Environment* ev) {
+  KAPESDBPart::initDefaultAttributes(ev);
+  _set_l_Height(ev, 50);
+}
+
+IString KAPESMessageSubfile::getAttributesAsString(Environment* ev) {
+  IString text;
+  appendHead(this, text, ev);
+  getTooltipText(this, text, ev);
+  appendNumber(text, _get_l_Height(ev));
+  getSEV(this, text, ev, 2);
+  getColor(this, text, ev, 3, 0);
+  getFontsInfo(this, text, ev);
+  getDragDrop(this, text, ev);
+  getActionSubroutine(this, text, ev);
+  return text;
+}
