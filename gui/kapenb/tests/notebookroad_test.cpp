@@ -135,3 +135,39 @@ TEST(NotebookRoad, StylesPagesOfThePartsAndOfTheWindow) {
   EXPECT_EQ(stylesOf("Controls1"), "80080000") << "opened maximized";
   for (const std::string& shot : {checkBox, radio, slider, frame}) EXPECT_TRUE(fs::exists(shot)) << shot;
 }
+
+// The subfile of the design: its extended selection and the tip of its
+// next record button, chosen and typed on its two styles pages, are in the
+// saved design.
+TEST(NotebookRoad, TheSubfilesSelectionAndATipAreSaved) {
+  FreshAccount account("notebook-subfile-road");
+  fs::copy_file(fs::path(PARTMODEL_FIXTURES) / "controls.odf", account.work() / "CONTROLS.ODF");
+  const std::string selection = (fs::path(PICTURES_DIR) / "road-notebook-subfile-selection.png").string();
+  const std::string tips = (fs::path(PICTURES_DIR) / "road-notebook-subfile-tips.png").string();
+  // The subfile stands at 340 across, 245 down to 345.
+  const ScriptRun run = testsupport::runScript(account.start(DESIGNEDIT, {"CONTROLS.ODF", "Controls1"}),
+                                               "click AT 430 300 IN glasspane\n"
+                                               "menu Edit > Settings\n"
+                                               "expect Subfile Settings\n"
+                                               "click Options\n"
+                                               "click Extended\n"
+                                               "shot " + selection + "\n"
+                                               "click View\n"
+                                               "click Next record\n"
+                                               "key Tab\n"
+                                               "type Forward\n"
+                                               "shot " + tips + "\n"
+                                               "click OK\n"
+                                               "expect-not Subfile Settings\n"
+                                               "menu File > Save\n"
+                                               "quit\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const ScriptRun dump = testsupport::runScript(account.start(DESIGNDOC, {"dump", "CONTROLS.ODF"}), "");
+  ASSERT_EQ(dump.status, 0) << dump.err;
+  // Extended selection 0x4 in place of single 0x1, the next record button 0x8000.
+  EXPECT_NE(dump.out.find("SubfileStyles=0000806C\n"), std::string::npos) << dump.out;
+  EXPECT_NE(dump.out.find("NextRecTipText=Forward\n"), std::string::npos) << dump.out;
+  EXPECT_TRUE(fs::exists(selection));
+  EXPECT_TRUE(fs::exists(tips));
+}
+

@@ -8,6 +8,7 @@
 
 #include "gui/kapenb/tests/notebookfixture.h"
 #include "gui/kapenb/validationpage.h"
+#include "gui/kapenb/valueentrydialog.h"
 #include "gui/partmodel/parts/partclasses.h"
 #include "gui/partmodel/parts/subfileparts.h"
 #include "platform/classlib/gui/icontrols.h"
@@ -307,8 +308,19 @@ TEST_F(SubfilePages, ThePartModelsSubfileAndColumnKeepWhatTheirPagesEdit) {
   kind->click();
   auto* values = controlOf<IBaseListControl>(validation, 17675);
   ASSERT_NE(values, nullptr);
-  values->addAsLast(IString("NORTH"));
-  values->addAsLast(IString("SOUTH"));
+  // Each value is asked for in the value entry dialog, which takes the
+  // keyboard rules of the column's data type.
+  std::vector<bool> rules;
+  kapenb::PageModalDialog::setDriver([&rules](kapenb::PageModalDialog& dialog) {
+    static const char* const kTyped[] = {"NORTH", "SOUTH"};
+    auto& entry = dynamic_cast<kapenb::ValueEntryDialog&>(dialog);
+    rules.push_back(entry.hasKeyboardRules());
+    entry.control(kapenb::ValueEntryDialog::kField)->setText(kTyped[(rules.size() - 1) % 2]);
+    entry.ok();
+  });
+  for (int i = 0; i < 2; ++i) dynamic_cast<IPushButton*>(validation->control(17677))->click();
+  kapenb::PageModalDialog::setDriver(nullptr);
+  EXPECT_EQ(rules, (std::vector<bool>{true, true}));
   ASSERT_TRUE(columnNotebook->command(kapenb::kCommandOk)) << testing::PrintToString(messages_);
   ASSERT_EQ(column->getMultTextEntryCount(env(), 0), 2);
   EXPECT_EQ(std::string(column->getMultTextEntry(env(), 0, 0)), "NORTH");
