@@ -1,7 +1,7 @@
 // The subfile's two styles pages (its style word and the tip texts of its
 // six navigation buttons) and the subfile entry field's column width, over
-// part classes that keep those attributes, and over the part model's
-// classes, which keep them too.
+// part classes that keep those attributes, and over the part model's own
+// classes.
 #include <array>
 #include <string>
 #include <vector>
@@ -212,52 +212,6 @@ TEST_F(SubfilePages, AColumnWidthChangeIsWrittenAtOnceAndUndoneToTheOpeningWidth
   EXPECT_EQ(spin->value(), 40);
 }
 
-TEST_F(SubfilePages, AFieldThatKeepsValueListsOffersTheListOfValuesAndStoresItWhole) {
-  auto field = makeOwn<KapenbTestSubfileField>(&KapenbTestSubfileFieldNewClass);
-  field.typed->_set_us_DataType(env(), 1);
-  field.typed->_set_us_DataLength(env(), 5);
-  field.typed->lists = {std::vector<std::string>{"ABCDE", "B", "C"}, std::vector<std::string>{"DB1"}};
-  auto notebook = open(field.part.get());
-  kapenb::PageDialog* page = turnTo(*notebook, 17650);
-  ASSERT_NE(page, nullptr);
-  auto* values = controlOf<IBaseListControl>(page, 17675);
-  ASSERT_NE(values, nullptr);
-  notebook->frame().show();
-  auto* kind = controlOf<IRadioButton>(page, 17674);
-  ASSERT_NE(kind, nullptr);
-  EXPECT_TRUE(kind->isVisible());
-  kind->click();
-  EXPECT_TRUE(values->isVisible());
-  ASSERT_EQ(values->count(), 3u);
-  EXPECT_EQ(values->itemText(0).str(), "ABCDE");
-  EXPECT_EQ(controlOf<IBaseListControl>(page, 17676)->itemText(0).str(), "DB1");
-  // Remove the second value, then apply: the list is stored whole.
-  values->select(1);
-  dynamic_cast<IPushButton*>(page->control(17704))->click();
-  ASSERT_TRUE(notebook->command(kapenb::kCommandOk)) << testing::PrintToString(messages_);
-  EXPECT_EQ(field.typed->lists[0], (std::vector<std::string>{"ABCDE", "C"}));
-  EXPECT_EQ(field.typed->lists[1], std::vector<std::string>{"DB1"});
-}
-
-TEST_F(SubfilePages, AValueThePartRefusesKeepsTheOldListAndApplyRefuses) {
-  auto field = makeOwn<KapenbTestSubfileField>(&KapenbTestSubfileFieldNewClass);
-  field.typed->_set_us_DataType(env(), 1);
-  field.typed->_set_us_DataLength(env(), 3);
-  field.typed->lists[0] = {"A", "B"};
-  auto notebook = open(field.part.get());
-  kapenb::PageDialog* page = turnTo(*notebook, 17650);
-  ASSERT_NE(page, nullptr);
-  controlOf<IRadioButton>(page, 17674)->click();
-  auto* values = controlOf<IBaseListControl>(page, 17675);
-  values->addAsLast(IString("NO"));
-  values->select(0);
-  dynamic_cast<IPushButton*>(page->control(17704))->click();
-  EXPECT_FALSE(notebook->command(kapenb::kCommandOk));
-  EXPECT_EQ(field.typed->lists[0], (std::vector<std::string>{"A", "B"})) << "the old list stays";
-  EXPECT_EQ(messages_, std::vector<unsigned long>{kapenb::kMessageValuesNotStored});
-  EXPECT_FALSE(notebook->isClosed());
-}
-
 // The part model's own subfile and column keep what their pages edit: the
 // selection kind reaches the live control's selection, the tips, the
 // column width and the list of values are the parts' own; Undo puts back
@@ -326,6 +280,81 @@ TEST_F(SubfilePages, ThePartModelsSubfileAndColumnKeepWhatTheirPagesEdit) {
   EXPECT_EQ(std::string(column->getMultTextEntry(env(), 0, 0)), "NORTH");
   EXPECT_EQ(std::string(column->getMultTextEntry(env(), 1, 0)), "SOUTH");
   EXPECT_EQ(column->_get_l_ColumnWidth(env()), 64);
+}
+
+TEST_F(SubfilePages, AFieldThatKeepsValueListsOffersTheListOfValuesAndStoresItWhole) {
+  auto field = makeOwn<KapenbTestSubfileField>(&KapenbTestSubfileFieldNewClass);
+  field.typed->_set_us_DataType(env(), 1);
+  field.typed->_set_us_DataLength(env(), 5);
+  field.typed->lists = {std::vector<std::string>{"ABCDE", "B", "C"}, std::vector<std::string>{"DB1"}};
+  auto notebook = open(field.part.get());
+  kapenb::PageDialog* page = turnTo(*notebook, 17650);
+  ASSERT_NE(page, nullptr);
+  auto* values = controlOf<IBaseListControl>(page, 17675);
+  ASSERT_NE(values, nullptr);
+  notebook->frame().show();
+  auto* kind = controlOf<IRadioButton>(page, 17674);
+  ASSERT_NE(kind, nullptr);
+  EXPECT_TRUE(kind->isVisible());
+  kind->click();
+  EXPECT_TRUE(values->isVisible());
+  ASSERT_EQ(values->count(), 3u);
+  EXPECT_EQ(values->itemText(0).str(), "ABCDE");
+  EXPECT_EQ(controlOf<IBaseListControl>(page, 17676)->itemText(0).str(), "DB1");
+  // Remove the second value, then apply: the list is stored whole.
+  values->select(1);
+  dynamic_cast<IPushButton*>(page->control(17704))->click();
+  ASSERT_TRUE(notebook->command(kapenb::kCommandOk)) << testing::PrintToString(messages_);
+  EXPECT_EQ(field.typed->lists[0], (std::vector<std::string>{"ABCDE", "C"}));
+  EXPECT_EQ(field.typed->lists[1], std::vector<std::string>{"DB1"});
+}
+
+TEST_F(SubfilePages, AValueThePartRefusesKeepsTheOldListAndApplyRefuses) {
+  auto field = makeOwn<KapenbTestSubfileField>(&KapenbTestSubfileFieldNewClass);
+  field.typed->_set_us_DataType(env(), 1);
+  field.typed->_set_us_DataLength(env(), 3);
+  field.typed->lists[0] = {"A", "B"};
+  auto notebook = open(field.part.get());
+  kapenb::PageDialog* page = turnTo(*notebook, 17650);
+  ASSERT_NE(page, nullptr);
+  controlOf<IRadioButton>(page, 17674)->click();
+  auto* values = controlOf<IBaseListControl>(page, 17675);
+  values->addAsLast(IString("NO"));
+  values->select(0);
+  dynamic_cast<IPushButton*>(page->control(17704))->click();
+  EXPECT_FALSE(notebook->command(kapenb::kCommandOk));
+  EXPECT_EQ(field.typed->lists[0], (std::vector<std::string>{"A", "B"})) << "the old list stays";
+  EXPECT_EQ(messages_, std::vector<unsigned long>{kapenb::kMessageValuesNotStored});
+  EXPECT_FALSE(notebook->isClosed());
+}
+
+// The part model's own subfile classes keep the style word, the tips, the
+// column width and the lists: their pages' controls are enabled.
+TEST_F(SubfilePages, ThePartModelsSubfileClassesGetTheirControlsEnabled) {
+  PartPtr subfile = makePart("KAPESSubfile");
+  ASSERT_NE(subfile, nullptr);
+  auto notebook = open(subfile.get());
+  kapenb::PageDialog* first = turnTo(*notebook, 17570);
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->control(17574)->isEnabled());
+  EXPECT_TRUE(first->control(17613)->isEnabled()) << "the tab stop is a window style";
+  const unsigned long styles = subfile->_get_ul_Styles(env());
+  clickControl(first, 17613);
+  EXPECT_NE(subfile->_get_ul_Styles(env()), styles);
+  kapenb::PageDialog* second = turnTo(*notebook, 17565);
+  ASSERT_NE(second, nullptr);
+  for (unsigned long id : {17561ul, 17582ul, 17612ul}) EXPECT_TRUE(second->control(id)->isEnabled()) << id;
+
+  PartPtr field = makePart("KAPESSubfileEntryField");
+  auto fieldNotebook = open(field.get());
+  kapenb::PageDialog* styles17450 = turnTo(*fieldNotebook, 17450);
+  ASSERT_NE(styles17450, nullptr);
+  EXPECT_TRUE(styles17450->control(17463)->isEnabled());
+  fieldNotebook->frame().show();
+  kapenb::PageDialog* validation = turnTo(*fieldNotebook, 17650);
+  ASSERT_NE(validation, nullptr);
+  EXPECT_TRUE(validation->control(17653)->isVisible());
+  EXPECT_TRUE(validation->control(17674)->isVisible()) << "the column's list of values";
 }
 
 }  // namespace
