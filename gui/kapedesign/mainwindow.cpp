@@ -166,7 +166,6 @@ MainWindow::MainWindow(int& ok)
 
 MainWindow::~MainWindow() {
   NylGlobal::b_IsBuilderClosing = 1;
-  if (NylGlobal::pNylHelp == help.get()) NylGlobal::pNylHelp = nullptr;
   commandPost.reset();
   windowHandleBlock.reset();
   projectNameBlock.reset();
@@ -195,6 +194,7 @@ MainWindow::~MainWindow() {
     if (handle != 0 && window.isWindow()) window.postEvent(winmsg::kDesignerClosed, 0, 0);
   }
   if (NylGlobal::p_MainWin == ownWidget()) NylGlobal::p_MainWin = nullptr;
+  if (NylGlobal::pNylHelp == help.get()) NylGlobal::pNylHelp = nullptr;
 }
 
 void MainWindow::publishBlocks(int& ok) {
