@@ -73,6 +73,7 @@ private:
 
 void MainWindow::buildHelpWindow() {
   help = std::make_unique<IMerrowHelpWindow>(IResourceId(kHelpTable, kapedesign::resourceModule()), this);
+  NylGlobal::pNylHelp = help.get();
   // The designer's two libraries, when both lie in one folder of "HELP" or
   // in the tool set's help folder.
   const std::string main = getHelpLibraryName().str(), messages = getMessageHelpLibraryName().str();

@@ -208,6 +208,7 @@ MainWindow::~MainWindow() {
     if (handle != 0 && window.isWindow()) window.postEvent(winmsg::kDesignerClosed, 0, 0);
   }
   if (NylGlobal::p_MainWin == ownWidget()) NylGlobal::p_MainWin = nullptr;
+  if (NylGlobal::pNylHelp == help.get()) NylGlobal::pNylHelp = nullptr;
 }
 
 void MainWindow::publishBlocks(int& ok) {

@@ -32,6 +32,13 @@
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/gui/imsgbox.h"
 
+// A broken invariant of the notebook: the class library's assertion
+// exception naming the condition that failed.
+#define NOTEBOOK_ASSERT(holds, condition)                       \
+  do {                                                          \
+    if (!(holds)) ITHROW(IAssertionFailure(condition));         \
+  } while (0)
+
 namespace kapenb {
 
 namespace {
@@ -603,9 +610,29 @@ IString CommonNotebook::text(unsigned long id) const {
   }
 }
 
+namespace {
+
+// The width of the widest page of the notebook that built a page last.
+long largestPageWidthOfAll = 0;
+
+PWindow* notebookPart(PWindow* part) {
+  NOTEBOOK_ASSERT(part != nullptr, "p_PWindow==NULL");
+  return part;
+}
+
+}  // namespace
+
+long CommonNotebook::largestPageWidth() { return largestPageWidthOfAll; }
+void CommonNotebook::setLargestPageWidth(long width) { largestPageWidthOfAll = width; }
+
+PWindow* CommonNotebook::editedControl() const {
+  NOTEBOOK_ASSERT(part_ != nullptr, "p_PWindow==NULL");
+  return part_;
+}
+
 CommonNotebook::CommonNotebook(PWindow* part, ormel::Environment* ev)
-    : part_(part), ev_(ev), frame_(frameOfType(static_cast<unsigned long>(part->queryControlType(ev)))),
-      entries_(pagesOfPart(part, ev)),
+    : part_(notebookPart(part)), ev_(ev),
+      frame_(frameOfType(static_cast<unsigned long>(part_->queryControlType(ev)))), entries_(pagesOfPart(part, ev)),
       // The designer's mode, whether its main window set it in the designer's
       // values or in the part model that opens the notebooks.
       single_(NylGlobal::b_SingleNB != 0 || OmnuiControls::instance()->singleNotebook) {}
@@ -617,6 +644,7 @@ void CommonNotebook::enable(bool enabled) {
 CommonNotebook::~CommonNotebook() {
   if (part_) part_->notifyCloseSettingsNotebook(ev_, true);
   okKey_.reset();
+  help_.reset();
   for (auto& p : pages_)
     if (p && p->dialogFrame()) commands_.stopHandlingEventsFor(p->dialogFrame());
   if (frameWindow_) {
@@ -664,9 +692,13 @@ void CommonNotebook::initNotebook() {
   turns_.handleEventsFor(notebook_.get());
   pages_.resize(entries_.size());
   for (const PageEntry& entry : entries_) notebook_->addLastPage({text(entry.tabTextId), IString()});
-  if (!entries_.empty()) page(0);
-  // A vendor part's title and attribute tab come from its library.
+  NOTEBOOK_ASSERT(notebook_->totalPages() == entries_.size(), "ul_PageID==0L");
+  if (!entries_.empty()) NOTEBOOK_ASSERT(page(0) != nullptr, "pNBPDFirst==NULL");
+  // A vendor part's title, attribute tab and help come from its library.
   showVendorTexts(*this);
+  help_ = makeVendorHelp(*this);
+  // Any other part's notebook is served by the designer's help window.
+  if (NylGlobal::pNylHelp && !isVendorPart(part_, ev_)) NylGlobal::pNylHelp->addAssociatedWindow(frameWindow_.get());
   // The data type, validation and values pages are there from the start:
   // they keep the type, the check and the values in step.
   for (std::size_t i = 0; i < entries_.size(); ++i)
@@ -741,7 +773,9 @@ IString CommonNotebook::tabText(std::size_t index) const {
 PageDialog* CommonNotebook::page(std::size_t index) {
   if (index >= entries_.size()) return nullptr;
   if (!pages_[index]) {
+    setLargestPageWidth(largestWidth_);
     pages_[index] = makePageDialog(*this, entries_[index]);
+    NOTEBOOK_ASSERT(pages_[index] != nullptr, "pNBPDNew==NULL");
     // The page's commands (its Undo button, the OK key) reach the notebook.
     if (IFrameWindow* dialog = pages_[index]->dialogFrame()) commands_.handleEventsFor(dialog);
     if (notebook_) {

@@ -17,6 +17,7 @@
 #include "gui/partmodel/ormelmanager.h"
 #include "gui/partmodel/parts/pwindow.h"
 #include "platform/classlib/gui/iframe.h"
+#include "platform/classlib/gui/ihelpwin.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/gui/imenu.h"
@@ -130,7 +131,9 @@ public:
   bool isSingleNotebook() const { return single_; }
   void bringToFront() override { frameWindow_->bringToFront(); }
 
-  PWindow* editedControl() const { return part_; }
+  // The part the notebook edits; a notebook whose part went is a broken
+  // invariant (the class library's assertion exception).
+  PWindow* editedControl() const;
   ormel::Environment* env() const { return ev_; }
   const NotebookFrame& frameIds() const { return frame_; }
   IFrameWindow& frame() { return *frameWindow_; }
@@ -152,6 +155,11 @@ public:
   // it; the answer is the number of passes made.
   std::size_t sizeNotebookToPages();
   ISize largestPageSize() const { return ISize(largestWidth_, largestHeight_); }
+  // The width of the widest page of the notebook that built a page last,
+  // as it was right before that page was built; a page that sizes itself
+  // (the vendor part's attribute page) takes it.
+  static long largestPageWidth();
+  static void setLargestPageWidth(long width);
 
   // Turns to a page: the page being left is applied first and, when it
   // refuses, the notebook stays there (false).
@@ -251,6 +259,7 @@ private:
   };
   Closing closing_{*this};
   std::unique_ptr<IAccelerator> okKey_;
+  std::unique_ptr<IHTMLHelpWindow> help_;  // a vendor part's help
   bool single_ = false;
   bool deleteOnClose_ = false;
   std::size_t current_ = 0;

@@ -51,6 +51,8 @@ BitBoxes::Write storeSliderStyles(KAPESSlider* slider, ormel::Environment* ev) {
 }
 
 constexpr unsigned long kOrientation = partstyle::kSliderHorizontal | partstyle::kSliderVertical;
+// The scale's side: the first (neither bit), the second 0x0400, both 0x0800;
+// both bits: no scale.
 constexpr unsigned long kScaleSide = 0x0C00;
 
 class SliderStylesPage : public PageDialog {
@@ -87,7 +89,8 @@ public:
   SliderScalePage(CommonNotebook& notebook, const PageEntry& entry, KAPESSlider* slider)
       : PageDialog(notebook, entry), slider_(slider),
         boxes_(*this,
-               {{17502, 0x0000, false, kScaleSide},
+               {{17513, kScaleSide, false, kScaleSide},
+                {17502, 0x0000, false, kScaleSide},
                 {17504, 0x0400, false, kScaleSide},
                 {17503, 0x0800, false, kScaleSide},
                 {17506, 0x1000},

@@ -370,21 +370,33 @@ constexpr unsigned long kListHorizontalScroll = 0x0002, kListNoIntegral = 0x0004
 constexpr unsigned long kOutlineThick = 0x0002, kOutlineShadow = 0x0004, kOutlineRounded = 0x0008;
 constexpr unsigned long kMenuItemOwnerDraw = 0x0010;
 constexpr unsigned long kSpinTexts = 0x0010, kSpinDatabaseTexts = 0x0020, kSpinWraps = 0x0040;
+// A check box of three states; a radio button selected by a click (and
+// its group's others cleared).
+constexpr unsigned long kCheckBoxThreeState = 0x0004, kRadioAutomatic = 0x0008;
+// How a frame window opens: as designed (none of these), minimized,
+// maximized or where the window system places it.
+constexpr unsigned long kFrameOpenMinimized = 0x00040000, kFrameOpenMaximized = 0x00080000,
+                        kFrameSystemPlace = 0x00100000;
+// A notebook that keeps every tab in sight.
+constexpr unsigned long kNotebookAllTabs = 0x1000;
 
 const std::vector<StylesLayout>& layouts() {
   using namespace partstyle;
   static const std::vector<StylesLayout> table = {
       {17020, {win(17023, kTabStop), win(17022, kVisible), win(17026, kGroup), win(17024, kDisabled, true)}, 17028},
       {17040,
-       {win(17042, kTabStop), win(17044, kGroup), win(17043, kDisabled, true), own(17048, 0x40000000),
-        own(17047, 0x2000)},
+       {win(17042, kTabStop), win(17044, kGroup), win(17041, kCheckBoxThreeState), win(17043, kDisabled, true),
+        own(17048, 0x40000000), own(17047, 0x2000)},
        0},
       {17410,
-       {win(17412, kTabStop), win(17414, kGroup), win(17413, kDisabled, true), own(17419, 0x40000000),
-        own(17415, 0x2000)},
+       {win(17412, kTabStop), win(17414, kGroup), win(17413, kDisabled, true), win(17418, kRadioAutomatic),
+        own(17419, 0x40000000), own(17415, 0x2000)},
        0},
-      {17680, {own(17689, 0x10), own(17105, 0x2), own(17688, 0x4), own(17106, 0x1)}, 0},
-      {17770, {win(17780, kTabStop), win(17781, kGroup)}, 0},
+      {17680,
+       {own(17689, 0x10), own(17105, 0x2), own(17688, 0x4), own(17106, 0x1), win(17685, 0),
+        win(17687, kFrameOpenMinimized), win(17686, kFrameOpenMaximized), win(17684, kFrameSystemPlace)},
+       0},
+      {17770, {win(17780, kTabStop), win(17781, kGroup), win(17769, kNotebookAllTabs)}, 0},
       // The multi-line edit: its border, tab handling and vertical scroll
       // bar (none, one, one that follows the text) are ours.
       {17370,

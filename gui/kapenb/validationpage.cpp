@@ -3,10 +3,10 @@
 #include <sstream>
 
 #include "gui/controlkit/fieldattrs.h"
-#include "gui/controlkit/keyboardhandler.h"
 #include "gui/kapenb/pagecontrols.h"
 #include "gui/kapenb/pagehandlers.h"
 #include "gui/kapenb/partmethods.h"
+#include "gui/kapenb/valueentrydialog.h"
 #include "gui/partmodel/parts/formatwindows.h"
 
 namespace kapenb {
@@ -26,9 +26,8 @@ constexpr unsigned long kValueList = 17675, kDbValueList = 17676, kAddAfter = 17
                         kChange = 17679, kRemove = 17704, kMoveUp = 17706, kMoveDown = 30131;
 // kMoveUp is the up-down control; kMoveDown names its lower arrow's move.
 constexpr unsigned long kFirstOperatorText = 18130, kOperators = 8, kFirstTypeText = 18140;
-// The value entry dialog.
-constexpr unsigned long kValueDialog = 17000, kValueField = 17001, kValueOk = 17003, kValueCancel = 17004;
-constexpr unsigned long kValueTitle = 15000, kTitleAddBefore = 18172, kTitleAddAfter = 18173, kTitleChange = 18174;
+// The value entry dialog's titles.
+constexpr unsigned long kTitleAddBefore = 18172, kTitleAddAfter = 18173, kTitleChange = 18174;
 
 
 // List 0 and 1 of a part whose class keeps value lists, reached through
@@ -76,43 +75,6 @@ private:
   PWindow* part_;
   ormel::Environment* ev_;
 };
-
-// Asks for one value in the value entry dialog; false when cancelled.
-bool askValue(IWindow* owner, unsigned long titleId, std::string& value, const CommonNotebook& notebook,
-              unsigned short length, unsigned short type, unsigned short decimals) {
-  IFrameWindow dialog(IResourceId(kValueDialog, CommonNotebook::resources()), owner);
-  dialog.setText(IString((notebook.text(kValueTitle).str() + " - " + notebook.text(titleId).str()).c_str()));
-  auto* field = dynamic_cast<IEntryField*>(dialog.windowWithId(kValueField));
-  IWindow* ok = dialog.windowWithId(kValueOk);
-  if (!field || !ok) return false;
-  field->setLimit(255);
-  field->setText(IString(value.c_str()));
-  ok->enable(!value.empty());
-  std::unique_ptr<controlkit::TarsinKeyboardHandler> keys;
-  if (length != 0) {
-    keys = std::make_unique<controlkit::TarsinKeyboardHandler>(
-        field, controlkit::TarsinKeyboardHandler::ENTRYFIELD, static_cast<FieldAttrs::DATATYPES>(type),
-        FieldAttrs::NOEDIT, length, decimals, 1, 1);
-    keys->handleEventsFor(field);
-  }
-  EditForwarder typing{[&](unsigned long) { ok->enable(!std::string(field->text()).empty()); }};
-  typing.handleEventsFor(field);
-  ICommandFunctionHandler buttons{[&](unsigned long id) {
-    if (id == kValueOk) dialog.dismiss(kValueOk);
-    if (id == kValueCancel) dialog.dismiss(kValueCancel);
-  }};
-  buttons.handleEventsFor(&dialog);
-  unsigned long result = 0;
-  {
-    const ModalDialogNotice notice;
-    result = dialog.showModally();
-  }
-  if (result == kValueOk) value = field->text().str();
-  buttons.stopHandlingEventsFor(&dialog);
-  typing.stopHandlingEventsFor(field);
-  if (keys) keys->stopHandlingEventsFor(field);
-  return result == kValueOk;
-}
 
 class ValidationPageDialog : public ControlsPage {
 public:
@@ -431,9 +393,13 @@ private:
     updateValueButtons();
   }
 
+  // One value asked for in the value entry dialog, with the keyboard rules
+  // of the part's data type; false when cancelled.
   bool ask(unsigned long titleId, std::string& value) {
-    return askValue(window(), titleId, value, notebook_, part_->_get_us_DataLength(env()),
-                    part_->_get_us_DataType(env()), part_->_get_us_DecimalPlaces(env()));
+    ValueEntryDialog dialog(notebook_, titleId, value, part_->_get_us_DataLength(env()),
+                            static_cast<unsigned char>(part_->_get_us_DataType(env())),
+                            part_->_get_us_DecimalPlaces(env()));
+    return dialog.run() == kValueEntryOk;
   }
 
   PFormatEntryWindow* part_;

@@ -67,8 +67,15 @@ public:
     // The rows lie on a canvas in a scrolling view in the place the
     // template keeps for them, so that every row can be reached.
     if (IWindow* place = control(kRowsPlace)) {
-      const IRectangle at = place->rect();
+      IRectangle at = place->rect();
       place->hide();
+      // As wide as the widest page built before it: the rows take the room
+      // the notebook gives every page.
+      const ISize own = window()->minimumSize();
+      if (const long widest = CommonNotebook::largestPageWidth(); widest > own.width()) {
+        window()->setMinimumSize(ISize(widest, own.height()));
+        at = IRectangle(at.minX(), at.minY(), at.maxX() + widest - own.width(), at.maxY());
+      }
       view_ = std::make_unique<IViewPort>(kRowsView, window(), window(), at);
       rowsCanvas_ = std::make_unique<ICanvas>(kRows, view_.get(), view_.get(),
                                                IRectangle(IPoint(0, 0), ISize(at.width() - kScrollBarRoom, at.height())));
@@ -197,9 +204,12 @@ VendorPartInterface* vendorPartInterface(PWindow* part) { return lookup() && par
 
 void setVendorErrorSink(std::function<void(const std::string&)> sink) { errorSink() = std::move(sink); }
 
+bool isVendorPart(PWindow* part, ormel::Environment* ev) {
+  return (static_cast<unsigned long>(part->queryControlType(ev)) & 0xffff) == kVendorPartType;
+}
+
 std::vector<PageEntry> pagesOfPart(PWindow* part, ormel::Environment* ev) {
-  const auto type = static_cast<unsigned long>(part->queryControlType(ev));
-  if ((type & 0xffff) != kVendorPartType) return pagesOfType(type);
+  if (!isVendorPart(part, ev)) return pagesOfType(static_cast<unsigned long>(part->queryControlType(ev)));
   const std::vector<PageEntry> common = pagesOfType(15);  // general and notes
   std::vector<PageEntry> pages{common.front()};
   if (part->fontAreas(ev) != 0) pages.push_back({17200, 18049, PageKind::Font});
@@ -217,6 +227,20 @@ void showVendorTexts(CommonNotebook& notebook) {
   notebook.frame().setText(IString(vendor->notebookTitle().c_str()));
   const std::size_t page = notebook.pageIndexOfDialog(kVendorAttributesDialog);
   if (page < notebook.pageCount()) notebook.notebookControl().setTabText(page, IString(vendor->tabText().c_str()));
+}
+
+std::unique_ptr<IHTMLHelpWindow> makeVendorHelp(CommonNotebook& notebook) {
+  VendorPartInterface* vendor = vendorPartInterface(notebook.editedControl());
+  if (!vendor || vendor->partHelpId() == 0) return nullptr;
+  auto help = std::make_unique<IHTMLHelpWindow>(&notebook.frame());
+  try {
+    help->addLibraries((vendor->libraryName() + ".idm").c_str());
+  } catch (const IException&) {
+    // Without its help library the notebook works all the same.
+  }
+  if (const std::string title = vendor->helpTitle(); !title.empty()) help->setTitle(IString(title.c_str()));
+  help->setSubitemNotFoundPanel(vendor->partHelpId());
+  return help;
 }
 
 std::unique_ptr<PageDialog> makeVendorAttributePage(CommonNotebook& notebook, const PageEntry& entry) {

@@ -5,11 +5,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "gui/kapenb/notebook.h"
+#include "platform/classlib/gui/ihelpwin.h"
 #include "platform/win/exports.h"
 
 namespace kapenb {
@@ -51,6 +53,12 @@ public:
   virtual std::string persistentAttributeNames(unsigned long most) const = 0;
   // Null for a name the part does not have.
   virtual VendorPartAttribute* persistentAttribute(const std::string& name) = 0;
+  // The part's help panel (0: the part has no help), the vendor library's
+  // name (its help library is that name followed by ".idm") and the title
+  // of its help window (empty: the help window's own).
+  virtual unsigned long partHelpId() const { return 0; }
+  virtual std::string libraryName() const { return {}; }
+  virtual std::string helpTitle() const { return {}; }
 };
 
 // How a vendor part's interface is found: the registry of vendor libraries
@@ -59,11 +67,17 @@ using VendorPartLookup = std::function<VendorPartInterface*(PWindow*)>;
 PLAT_EXPORT void setVendorPartLookup(VendorPartLookup lookup);
 PLAT_TEST_EXPORT VendorPartInterface* vendorPartInterface(PWindow* part);
 
+// 1 for a part of a vendor part library (class 0x7fff).
+bool isVendorPart(PWindow* part, ormel::Environment* ev);
 // The pages of a part: a vendor part's from its interface, any other
 // part's from its type.
 std::vector<PageEntry> pagesOfPart(PWindow* part, ormel::Environment* ev);
 // The vendor library's title and tab text on a vendor part's notebook.
 void showVendorTexts(CommonNotebook& notebook);
+// A vendor part's help window on its notebook's frame: the Help button
+// shows the part's panel wherever the focus is; null for a part without
+// help.
+std::unique_ptr<IHTMLHelpWindow> makeVendorHelp(CommonNotebook& notebook);
 
 // The attribute page's errors: the attribute's own error text, shown in a
 // message box, or given to the sink set here.

@@ -10,6 +10,7 @@
 
 class QWidget;
 class QLabel;
+class IHTMLHelpWindow;
 class IString;
 class IWindow;
 class NylMessageBox;
@@ -44,6 +45,9 @@ public:
   static std::string QuilletPrefix();
   // Shows a panel of the designer's help library (nothing without one).
   static void showHelpPanel(unsigned long panel);
+  // The designer's help window (its main window's); null without one. The
+  // designer's own windows are served by it.
+  static IHTMLHelpWindow* pNylHelp;
   // Sets b_JVMInPath: 1 when a Java machine ("java") is on PATH.
   static void findJVMInPath();
   // Copies the file (replacing the target); a failure is reported in the

@@ -32,6 +32,7 @@ int NylGlobal::b_IsDBRefStickyOn = 0;
 void* NylGlobal::_pDBRef = nullptr;
 std::string NylGlobal::str_StickyPartName;
 SrcEditor* NylGlobal::p_SrcEditor = nullptr;
+IHTMLHelpWindow* NylGlobal::pNylHelp = nullptr;
 int NylGlobal::b_IsBuilderClosing = 0;
 int NylGlobal::_currentlyInitializing = 1;
 int NylGlobal::_PaletteView = 0;

@@ -518,6 +518,78 @@ TEST_F(Notebooks, DesignerStyleBitsOfAFrameWindow) {
 }
 
 
+// A click on a style control changes its own bits of the window styles and
+// no other bit; a radio button clears the bits of its group's other
+// choices; Undo puts back the word the page opened with.
+TEST_F(Notebooks, StyleControlsOfCheckBoxRadioButtonFrameAndNotebook) {
+  struct Case {
+    const char* partClass;
+    unsigned long dialog, control;
+    unsigned long before;  // the group's bits the part starts with
+    unsigned long after;   // the group's bits after the click
+    unsigned long group;   // the bits of the control's group (its mask for a check box)
+  };
+  const Case cases[] = {
+      {"KAPESCheckBox", 17040, 17041, 0x0, 0x0004, 0x0004},        // three states
+      {"KAPESCheckBox", 17040, 17041, 0x0004, 0x0, 0x0004},
+      {"KAPESRadioButton", 17410, 17418, 0x0, 0x0008, 0x0008},     // selected by a click
+      {"KAPESNotebook", 17770, 17769, 0x0, 0x1000, 0x1000},        // all tabs shown
+      {"KAPESFrameWindow", 17680, 17686, 0x00040000, 0x00080000, 0x001C0000},  // minimized to maximized
+      {"KAPESFrameWindow", 17680, 17684, 0x0, 0x00100000, 0x001C0000},         // placed by the system
+      {"KAPESFrameWindow", 17680, 17685, 0x00080000, 0x0, 0x001C0000},         // back to as designed
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.control) + " of " + c.partClass);
+    PartPtr part = makePart(c.partClass);
+    // Bits no control covers stay as they are.
+    const unsigned long other = (part->_get_ul_Styles(env()) & ~c.group) | 0x00004000;
+    part->_set_ul_Styles(env(), other | c.before);
+    auto notebook = open(part.get());
+    const std::size_t index = notebook->pageIndexOfDialog(c.dialog);
+    ASSERT_TRUE(notebook->turnToPage(index));
+    kapenb::PageDialog* page = notebook->page(index);
+    IWindow* w = page->control(c.control);
+    ASSERT_NE(w, nullptr);
+    if (auto* radio = dynamic_cast<IRadioButton*>(w)) {
+      radio->click();
+      EXPECT_TRUE(radio->isSelected());
+    } else {
+      auto* box = dynamic_cast<ICheckBox*>(w);
+      ASSERT_NE(box, nullptr);
+      EXPECT_EQ(box->isSelected(), c.before != 0);
+      box->click();
+    }
+    EXPECT_EQ(part->_get_ul_Styles(env()), other | c.after);
+    notebook->command(kapenb::kCommandPageUndo);
+    EXPECT_EQ(part->_get_ul_Styles(env()), other | c.before);
+  }
+}
+
+// A frame window opened minimized shows that choice and no other.
+TEST_F(Notebooks, FrameWindowShowsHowItOpens) {
+  PartPtr part = makePart("KAPESFrameWindow");
+  part->_set_ul_Styles(env(), part->_get_ul_Styles(env()) | 0x00040000);
+  auto notebook = open(part.get());
+  const std::size_t index = notebook->pageIndexOfDialog(17680);
+  ASSERT_TRUE(notebook->turnToPage(index));
+  for (unsigned long id : {17685ul, 17687ul, 17686ul, 17684ul}) {
+    auto* radio = dynamic_cast<IRadioButton*>(notebook->page(index)->control(id));
+    ASSERT_NE(radio, nullptr) << id;
+    EXPECT_EQ(radio->isSelected(), id == 17687) << id;
+  }
+}
+
+// A notebook without its part is a broken invariant: the class library's
+// assertion exception, never a null part handed to a page.
+TEST_F(Notebooks, ANotebookWithoutItsPartFailsItsAssertion) {
+  EXPECT_THROW(CommonNotebook(nullptr, env()), IAssertionFailure);
+  PartPtr part = makePart("KAPESPushButton");
+  auto notebook = open(part.get());
+  EXPECT_EQ(notebook->editedControl(), part.get());
+  notebook->forgetPart();
+  EXPECT_THROW(notebook->editedControl(), IAssertionFailure);
+}
+
 TEST(PageConversions, DdeItemListKeepsItemsWithBlanksInPlace) {
   using kapenb::DdeItem;
   struct Case {

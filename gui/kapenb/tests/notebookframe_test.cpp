@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +15,8 @@
 #include "gui/partcanvas/designutil.h"
 #include "gui/partmodel/builder/omnuic.h"
 #include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/iframe.h"
+#include "platform/classlib/gui/ihelpwin.h"
 
 namespace {
 
@@ -220,6 +224,55 @@ TEST_F(NotebookFrame, ASizeFieldThatGetsTheFocusHasItsTextSelected) {
   width->setFocus();
   QApplication::processEvents();
   EXPECT_EQ(width->selectionStart(), 0);
+}
+
+// A disabled notebook takes no part in the focus chain: none of its
+// controls takes the focus until it is enabled again.
+TEST_F(NotebookFrame, ADisabledNotebookTakesNoFocusUntilEnabled) {
+  PartPtr part = makePart("KAPESPushButton");
+  auto notebook = open(part.get());
+  notebook->frame().show();
+  notebook->frame().setFocus();
+  ASSERT_TRUE(notebook->turnToPage(1));
+  auto* width = controlOf<IEntryField>(notebook->page(1), 17349);
+  auto* left = controlOf<IEntryField>(notebook->page(1), 17343);
+  ASSERT_TRUE(width && left);
+  left->setFocus();
+  QApplication::processEvents();
+  notebook->enable(false);
+  width->setFocus();
+  QApplication::processEvents();
+  EXPECT_FALSE(width->hasFocus());
+  EXPECT_FALSE(width->isEnabled());
+  notebook->enable(true);
+  width->setFocus();
+  QApplication::processEvents();
+  EXPECT_TRUE(width->hasFocus());
+}
+
+// The designer's help window serves the notebook of a built-in part: its
+// Help button shows the designer's panel, and the designer's main window
+// keeps its help window.
+TEST_F(NotebookFrame, TheDesignersHelpWindowServesTheNotebook) {
+  const std::filesystem::path library = std::filesystem::path(testing::TempDir()) / "designerhelp.hlp";
+  std::ofstream(library) << ".panel 700 Settings\n<p>The settings notebook.</p>\n";
+  IFrameWindow designer(IString("designer"), 5);
+  IHTMLHelpWindow help(&designer);
+  help.addLibraries(library.string().c_str());
+  help.setSubitemNotFoundPanel(700);
+  NylGlobal::pNylHelp = &help;
+  PartPtr part = makePart("KAPESPushButton");
+  {
+    auto notebook = open(part.get());
+    auto* button = dynamic_cast<IPushButton*>(notebook->frame().windowWithId(kapenb::kCommandHelp));
+    ASSERT_NE(button, nullptr);
+    button->click();
+    EXPECT_EQ(help.shownPanel(), 700u);
+    EXPECT_NE(IHTMLHelpWindow::helpWindow(&designer), nullptr) << "the designer keeps its help window";
+  }
+  NylGlobal::pNylHelp = nullptr;
+  help.hide();
+  std::filesystem::remove(library);
 }
 
 TEST(PageConversions, ANoticeForAnotherAttributeDiffers) {

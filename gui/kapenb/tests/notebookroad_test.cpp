@@ -2,7 +2,9 @@
 // a design in a fresh account, driven by the script player. Settings of a
 // push button opens its notebook; a page's own Undo button takes back what
 // was stored when the page was left, a page holding a bad value keeps the
-// user on it, and the OK key closes the notebook; the design is saved.
+// user on it, and the OK key closes the notebook; the design is saved. The
+// styles pages of parts placed from the palette and of the window itself
+// store their choices with each click.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -68,3 +70,104 @@ TEST(NotebookRoad, APagesUndoButtonARefusedPageAndTheOkKey) {
   EXPECT_TRUE(fs::exists(undone));
   EXPECT_TRUE(fs::exists(refused));
 }
+
+// The check box, radio button and slider of a design of every control and
+// the window itself: the check box's three states, the radio button
+// selected by a click, the slider without a scale and the window opened
+// maximized, each a click on a styles page, are in the saved design.
+TEST(NotebookRoad, StylesPagesOfThePartsAndOfTheWindow) {
+  FreshAccount account("notebook-styles-road");
+  fs::copy_file(fs::path(PARTMODEL_FIXTURES) / "controls.odf", account.work() / "CONTROLS.ODF");
+  const auto picture = [](const char* name) { return (fs::path(PICTURES_DIR) / name).string(); };
+  const std::string checkBox = picture("road-notebook-checkbox-styles.png");
+  const std::string radio = picture("road-notebook-radio-styles.png");
+  const std::string slider = picture("road-notebook-slider-scale.png");
+  const std::string frame = picture("road-notebook-frame-styles.png");
+  // The window is 420 high; a part's top is 420 less its bottom and height.
+  const ScriptRun run = testsupport::runScript(account.start(DESIGNEDIT, {"CONTROLS.ODF", "Controls1"}),
+                                               "click AT 60 84 IN glasspane\n"
+                                               "menu Edit > Settings\n"
+                                               "expect Check Box Settings\n"
+                                               "click Options\n"
+                                               "click Three states\n"
+                                               "shot " + checkBox + "\n"
+                                               "click OK\n"
+                                               "expect-not Check Box Settings\n"
+                                               "click AT 180 84 IN glasspane\n"
+                                               "menu Edit > Settings\n"
+                                               "expect Radio Button Settings\n"
+                                               "click Options\n"
+                                               "click Selected by a click\n"
+                                               "shot " + radio + "\n"
+                                               "click OK\n"
+                                               "expect-not Radio Button Settings\n"
+                                               "click AT 80 223 IN glasspane\n"
+                                               "menu Edit > Settings\n"
+                                               "expect Slider Settings\n"
+                                               "click Scale\n"
+                                               "click No scale\n"
+                                               "shot " + slider + "\n"
+                                               "click OK\n"
+                                               "expect-not Slider Settings\n"
+                                               "click AT 100 9 IN designcaption\n"
+                                               "menu Edit > Settings\n"
+                                               "expect Frame Window Settings\n"
+                                               "click Frame\n"
+                                               "click Maximized\n"
+                                               "shot " + frame + "\n"
+                                               "click OK\n"
+                                               "expect-not Frame Window Settings\n"
+                                               "menu File > Save\n"
+                                               "quit\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const ScriptRun dump = testsupport::runScript(account.start(DESIGNDOC, {"dump", "CONTROLS.ODF"}), "");
+  ASSERT_EQ(dump.status, 0) << dump.err;
+  // The styles word of the part of that name.
+  const auto stylesOf = [&dump](const std::string& name) -> std::string {
+    const std::size_t part = dump.out.find("PartName=" + name + "\n");
+    if (part == std::string::npos) return "";
+    const std::size_t styles = dump.out.rfind("  Styles=", part);
+    return styles == std::string::npos ? "" : dump.out.substr(styles + 9, 8);
+  };
+  EXPECT_EQ(stylesOf("Check1"), "80020004") << "three states";
+  EXPECT_EQ(stylesOf("Radio1"), "80030008") << "selected by a click";
+  EXPECT_EQ(stylesOf("Slider1"), "80020C01") << "no scale";
+  EXPECT_EQ(stylesOf("Controls1"), "80080000") << "opened maximized";
+  for (const std::string& shot : {checkBox, radio, slider, frame}) EXPECT_TRUE(fs::exists(shot)) << shot;
+}
+
+// The subfile of the design: its extended selection and the tip of its
+// next record button, chosen and typed on its two styles pages, are in the
+// saved design.
+TEST(NotebookRoad, TheSubfilesSelectionAndATipAreSaved) {
+  FreshAccount account("notebook-subfile-road");
+  fs::copy_file(fs::path(PARTMODEL_FIXTURES) / "controls.odf", account.work() / "CONTROLS.ODF");
+  const std::string selection = (fs::path(PICTURES_DIR) / "road-notebook-subfile-selection.png").string();
+  const std::string tips = (fs::path(PICTURES_DIR) / "road-notebook-subfile-tips.png").string();
+  // The subfile stands at 340 across, 245 down to 345.
+  const ScriptRun run = testsupport::runScript(account.start(DESIGNEDIT, {"CONTROLS.ODF", "Controls1"}),
+                                               "click AT 430 300 IN glasspane\n"
+                                               "menu Edit > Settings\n"
+                                               "expect Subfile Settings\n"
+                                               "click Options\n"
+                                               "click Extended\n"
+                                               "shot " + selection + "\n"
+                                               "click View\n"
+                                               "click Next record\n"
+                                               "key Tab\n"
+                                               "type Forward\n"
+                                               "shot " + tips + "\n"
+                                               "click OK\n"
+                                               "expect-not Subfile Settings\n"
+                                               "menu File > Save\n"
+                                               "quit\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const ScriptRun dump = testsupport::runScript(account.start(DESIGNDOC, {"dump", "CONTROLS.ODF"}), "");
+  ASSERT_EQ(dump.status, 0) << dump.err;
+  // Extended selection 0x4 in place of single 0x1, the next record button 0x8000.
+  EXPECT_NE(dump.out.find("SubfileStyles=0000806C\n"), std::string::npos) << dump.out;
+  EXPECT_NE(dump.out.find("NextRecTipText=Forward\n"), std::string::npos) << dump.out;
+  EXPECT_TRUE(fs::exists(selection));
+  EXPECT_TRUE(fs::exists(tips));
+}
+

@@ -243,4 +243,30 @@ TEST_F(SliderPages, OrientationIsOneChoiceAndOtherStylesAreBitsOfTheirOwn) {
   EXPECT_TRUE(horizontal->isSelected());
 }
 
+// The scale's side is one choice of four; "No scale" holds both side bits,
+// so it is shown only when both are set and the other three are not.
+TEST_F(SliderPages, ScaleSideIsOneOfFourChoices) {
+  const unsigned long others = slider_->_get_ul_Styles(env()) & ~0x0C00ul;
+  struct Case {
+    unsigned long bits, shown;
+  };
+  for (const Case& c : {Case{0x0000, 17502}, Case{0x0400, 17504}, Case{0x0800, 17503}, Case{0x0C00, 17513}}) {
+    SCOPED_TRACE(c.shown);
+    slider_->_set_ul_Styles(env(), others | c.bits);
+    auto notebook = open(part_.get());
+    kapenb::PageDialog* page = turnTo(*notebook, 17500);
+    ASSERT_NE(page, nullptr);
+    for (unsigned long id : {17513ul, 17502ul, 17504ul, 17503ul})
+      EXPECT_EQ(controlOf<IRadioButton>(page, id)->isSelected(), id == c.shown) << id;
+    if (c.shown != 17513) {
+      controlOf<IRadioButton>(page, 17513)->click();
+      EXPECT_EQ(slider_->_get_ul_Styles(env()), others | 0x0C00);
+      controlOf<IRadioButton>(page, 17504)->click();
+      EXPECT_EQ(slider_->_get_ul_Styles(env()), others | 0x0400);
+    }
+    notebook->command(kapenb::kCommandPageUndo);
+    EXPECT_EQ(slider_->_get_ul_Styles(env()), others | c.bits);
+  }
+}
+
 }  // namespace

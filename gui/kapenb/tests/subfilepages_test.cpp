@@ -8,7 +8,9 @@
 
 #include "gui/kapenb/tests/notebookfixture.h"
 #include "gui/kapenb/validationpage.h"
+#include "gui/kapenb/valueentrydialog.h"
 #include "gui/partmodel/parts/partclasses.h"
+#include "gui/partmodel/parts/subfileparts.h"
 #include "platform/classlib/gui/icontrols.h"
 
 // A subfile that keeps its style word and six tip texts.
@@ -136,10 +138,10 @@ TEST_F(SubfilePages, TheStyleWordFollowsEveryClickAndUndoPutsItBack) {
     std::vector<unsigned long> clicks;
     unsigned long word;
   };
-  // The part starts with 0x69: no selection, headings, space, column lines.
+  // The part starts with 0x69: single selection, headings, space, column lines.
   const Case cases[] = {
-      {17570, {17574}, 0x6C},                  // multiple selection instead of none
-      {17570, {17573, 17572}, 0x69},           // single, then none again
+      {17570, {17574}, 0x6C},                  // extended selection instead of single
+      {17570, {17573, 17572}, 0x69},           // multiple, then single again
       {17570, {17576, 17567}, 0xE1},           // headings off, row lines on
       {17565, {17561, 17583, 17611}, 0x22169},  // buttons shown, page up and last record
   };
@@ -152,7 +154,7 @@ TEST_F(SubfilePages, TheStyleWordFollowsEveryClickAndUndoPutsItBack) {
     kapenb::PageDialog* page = turnTo(*notebook, c.dialog);
     ASSERT_NE(page, nullptr);
     if (c.dialog == 17570) {
-      EXPECT_TRUE(controlOf<IRadioButton>(page, 17572)->isSelected()) << "0x1 set: no selection shown";
+      EXPECT_TRUE(controlOf<IRadioButton>(page, 17572)->isSelected()) << "0x1 set: single selection shown";
       EXPECT_TRUE(controlOf<ICheckBox>(page, 17576)->isSelected());
       EXPECT_FALSE(controlOf<ICheckBox>(page, 17567)->isSelected());
     }
@@ -208,6 +210,76 @@ TEST_F(SubfilePages, AColumnWidthChangeIsWrittenAtOnceAndUndoneToTheOpeningWidth
   ASSERT_TRUE(notebook->command(kapenb::kCommandPageUndo));
   EXPECT_EQ(field.typed->width, 40) << "the width the page opened with";
   EXPECT_EQ(spin->value(), 40);
+}
+
+// The part model's own subfile and column keep what their pages edit: the
+// selection kind reaches the live control's selection, the tips, the
+// column width and the list of values are the parts' own; Undo puts back
+// what they opened with.
+TEST_F(SubfilePages, ThePartModelsSubfileAndColumnKeepWhatTheirPagesEdit) {
+  PartPtr subfilePart = makePart("KAPESSubfile");
+  auto* subfile = dynamic_cast<KAPESSubfile*>(subfilePart.get());
+  ASSERT_NE(subfile, nullptr);
+  ASSERT_EQ(subfile->_get_ul_SubfileStyles(env()), 0x69u);
+  auto notebook = open(subfile);
+  kapenb::PageDialog* first = turnTo(*notebook, 17570);
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(controlOf<IRadioButton>(first, 17572)->isSelected()) << "a new subfile selects single records";
+  clickControl(first, 17574);
+  EXPECT_EQ(subfile->_get_ul_SubfileStyles(env()), 0x6Cu);
+  EXPECT_EQ(subfile->getSelection(env()), 2u) << "extended selection";
+  clickControl(first, 17573);
+  EXPECT_EQ(subfile->getSelection(env()), 1u) << "multiple selection";
+  kapenb::PageDialog* second = turnTo(*notebook, 17565);
+  ASSERT_NE(second, nullptr);
+  type(second, 17588, "  Forward ");
+  EXPECT_EQ(std::string(subfile->_get_s_NextRecTipText(env())), "Forward");
+  clickControl(second, 17561);
+  EXPECT_EQ(subfile->_get_ul_SubfileStyles(env()) & 0x100, 0x100u) << "buttons shown";
+  ASSERT_TRUE(notebook->command(kapenb::kCommandUndoAll));
+  EXPECT_EQ(subfile->_get_ul_SubfileStyles(env()), 0x69u);
+  EXPECT_EQ(std::string(subfile->_get_s_NextRecTipText(env()) ? subfile->_get_s_NextRecTipText(env()) : ""), "");
+
+  PartPtr columnPart = makePart("KAPESSubfileEntryField");
+  auto* column = dynamic_cast<KAPESSubfileEntryField*>(columnPart.get());
+  ASSERT_NE(column, nullptr);
+  column->_set_us_DataType(env(), 1);
+  column->_set_us_DataLength(env(), 5);
+  column->_set_l_ColumnWidth(env(), 40);
+  auto columnNotebook = open(column);
+  kapenb::PageDialog* styles = turnTo(*columnNotebook, 17450);
+  ASSERT_NE(styles, nullptr);
+  auto* width = controlOf<ISpinButton>(styles, 17463);
+  ASSERT_TRUE(width && width->isEnabled());
+  EXPECT_EQ(width->value(), 40);
+  width->spinTo(64);
+  EXPECT_EQ(column->_get_l_ColumnWidth(env()), 64);
+  columnNotebook->frame().show();
+  kapenb::PageDialog* validation = turnTo(*columnNotebook, 17650);
+  ASSERT_NE(validation, nullptr);
+  auto* kind = controlOf<IRadioButton>(validation, 17674);
+  ASSERT_TRUE(kind && kind->isVisible()) << "the column offers a list of values";
+  kind->click();
+  auto* values = controlOf<IBaseListControl>(validation, 17675);
+  ASSERT_NE(values, nullptr);
+  // Each value is asked for in the value entry dialog, which takes the
+  // keyboard rules of the column's data type.
+  std::vector<bool> rules;
+  kapenb::PageModalDialog::setDriver([&rules](kapenb::PageModalDialog& dialog) {
+    static const char* const kTyped[] = {"NORTH", "SOUTH"};
+    auto& entry = dynamic_cast<kapenb::ValueEntryDialog&>(dialog);
+    rules.push_back(entry.hasKeyboardRules());
+    entry.control(kapenb::ValueEntryDialog::kField)->setText(kTyped[(rules.size() - 1) % 2]);
+    entry.ok();
+  });
+  for (int i = 0; i < 2; ++i) dynamic_cast<IPushButton*>(validation->control(17677))->click();
+  kapenb::PageModalDialog::setDriver(nullptr);
+  EXPECT_EQ(rules, (std::vector<bool>{true, true}));
+  ASSERT_TRUE(columnNotebook->command(kapenb::kCommandOk)) << testing::PrintToString(messages_);
+  ASSERT_EQ(column->getMultTextEntryCount(env(), 0), 2);
+  EXPECT_EQ(std::string(column->getMultTextEntry(env(), 0, 0)), "NORTH");
+  EXPECT_EQ(std::string(column->getMultTextEntry(env(), 1, 0)), "SOUTH");
+  EXPECT_EQ(column->_get_l_ColumnWidth(env()), 64);
 }
 
 TEST_F(SubfilePages, AFieldThatKeepsValueListsOffersTheListOfValuesAndStoresItWhole) {

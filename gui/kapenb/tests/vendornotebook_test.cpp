@@ -2,6 +2,8 @@
 // library answers, its texts from that library, and the attribute page's
 // rows, checks, stores and Undo; a part without attributes gets an empty
 // page.
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -54,12 +56,17 @@ public:
   bool hasBkgdColorPage() const override { return background; }
   bool hasFrgdColorPage() const override { return foreground; }
   std::string persistentAttributeNames(unsigned long) const override { return names; }
+  unsigned long partHelpId() const override { return helpId; }
+  std::string libraryName() const override { return library; }
+  std::string helpTitle() const override { return "Gauge Help"; }
   kapenb::VendorPartAttribute* persistentAttribute(const std::string& name) override {
     auto found = attributes.find(name);
     return found == attributes.end() ? nullptr : &found->second;
   }
   bool background = false, foreground = false;
   std::string names = "GAUGE";
+  unsigned long helpId = 0;
+  std::string library;
   std::map<std::string, Attribute> attributes;
 };
 
@@ -191,6 +198,58 @@ TEST_F(VendorNotebook, EveryRowOfALongListCanBeScrolledToAndARefusedOneIsBrought
   const IRectangle shown = view->viewRectangle();
   EXPECT_LE(shown.minY(), last->position().y());
   EXPECT_GE(shown.minY() + shown.height(), bottomOfLast) << "the refused row is in sight";
+}
+
+// The Help button of a vendor part's notebook shows the part's panel from
+// the vendor library's help library, wherever the focus is; a part without
+// help gets no help window.
+TEST_F(VendorNotebook, HelpShowsThePartsPanelFromTheVendorHelpLibrary) {
+  const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "vendorhelp";
+  std::filesystem::create_directories(folder);
+  {
+    std::ofstream out(folder / "GAUGELIB.idm");
+    out << ".panel 300 Gauge\n<p>The gauge part.</p>\n";
+  }
+  vendor_.library = (folder / "GAUGELIB").string();
+  {
+    auto notebook = open(&part_);
+    EXPECT_EQ(IHTMLHelpWindow::helpWindow(&notebook->frame()), nullptr) << "no help panel, no help window";
+  }
+  vendor_.helpId = 300;
+  {
+    auto notebook = open(&part_);
+    auto* help = dynamic_cast<IPushButton*>(notebook->frame().windowWithId(kapenb::kCommandHelp));
+    ASSERT_NE(help, nullptr);
+    help->click();
+    IHTMLHelpWindow* window = IHTMLHelpWindow::helpWindow(&notebook->frame());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->shownPanel(), 300u);
+    EXPECT_EQ(std::string(window->title()), "Gauge Help");
+    window->hide();
+  }
+  std::filesystem::remove_all(folder);
+}
+
+// The attribute page is as wide as the widest page built before it, and
+// its rows' values take the room.
+TEST_F(VendorNotebook, AttributePageTakesTheWidthOfTheWidestPageBuilt) {
+  vendor_.names = "GAUGE LABEL";
+  vendor_.attributes.emplace("LABEL", Attribute("Label", "Fuel"));
+  auto notebook = open(&part_);
+  const kapenb::PageEntry entry{kapenb::kVendorAttributesDialog, 0, kapenb::PageKind::Other};
+  kapenb::CommonNotebook::setLargestPageWidth(0);
+  auto narrow = kapenb::makeVendorAttributePage(*notebook, entry);
+  const long own = narrow->window()->minimumSize().width();
+  const long valueWidth = narrow->control(20300)->size().width();
+  kapenb::CommonNotebook::setLargestPageWidth(own + 200);
+  auto wide = kapenb::makeVendorAttributePage(*notebook, entry);
+  EXPECT_EQ(wide->window()->minimumSize().width(), own + 200);
+  EXPECT_EQ(wide->control(20300)->size().width(), valueWidth + 200);
+
+  // Turning to a page that is built tells the widest page so far.
+  kapenb::PageDialog* page = turnTo(*notebook, kapenb::kVendorAttributesDialog);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(kapenb::CommonNotebook::largestPageWidth(), notebook->page(0)->window()->minimumSize().width());
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ struct Association {
   IWindow* window;
   std::shared_ptr<IHTMLHelpWindow::Impl> impl;
   std::unique_ptr<IHTMLHelpWindow> resident;
+  bool further = false;  // a further window the help window serves
 };
 std::vector<Association> associations;
 
@@ -96,6 +97,7 @@ struct IHTMLHelpWindow::Impl : IObserver {
   std::map<unsigned long, Panel> panels;
   std::map<unsigned long, unsigned long> helpTable;  // window id -> panel
   unsigned long shown = 0;
+  unsigned long subitemNotFound = 0;
   IString title = "Help";
 
   Impl() {
@@ -112,16 +114,26 @@ struct IHTMLHelpWindow::Impl : IObserver {
 
   // The associated window goes away: so does the association (and with it
   // this help window, unless an object still holds it).
+  // A further window that goes takes only its own association.
   IObserver& dispatchNotificationEvent(const INotificationEvent& event) override {
-    if (event.notificationId() == INotifier::deleteId) {
-      associated = nullptr;
-      dropAssociations(this, nullptr);
+    if (event.notificationId() != INotifier::deleteId) return *this;
+    if (!associated || &event.notifier() != static_cast<INotifier*>(associated)) {
+      for (const Association& a : associations)
+        if (a.further && a.impl.get() == this && &event.notifier() == static_cast<INotifier*>(a.window)) {
+          IWindow* gone = a.window;
+          dropAssociations(nullptr, gone);
+          return *this;
+        }
+      return *this;
     }
+    associated = nullptr;
+    dropAssociations(this, nullptr);
     return *this;
   }
 };
 
-IHTMLHelpWindow::IHTMLHelpWindow(std::shared_ptr<Impl> impl) : impl_(std::move(impl)) {}
+IHTMLHelpWindow::IHTMLHelpWindow(std::shared_ptr<Impl> impl, IWindow* served)
+    : impl_(std::move(impl)), served_(served) {}
 
 IHTMLHelpWindow::IHTMLHelpWindow(IFrameWindow* associatedFrame, const Style&)
     : impl_(std::make_shared<Impl>()) {
@@ -180,6 +192,14 @@ IHTMLHelpWindow& IHTMLHelpWindow::setAssociatedWindow(IWindow* window) {
   return *this;
 }
 
+IHTMLHelpWindow& IHTMLHelpWindow::addAssociatedWindow(IWindow* window) {
+  if (!window || window == impl_->associated) return *this;
+  dropAssociations(nullptr, window);  // a window has one help window
+  associations.push_back({window, impl_, nullptr, true});
+  impl_->handleNotificationsFor(*window);
+  return *this;
+}
+
 IHTMLHelpWindow& IHTMLHelpWindow::setHelpTable(const IResourceId& helpTable) {
   const std::string& payload =
       helpTable.resourceLibrary().resource(plat::ResourceType::HelpTable, helpTable.id());
@@ -235,11 +255,18 @@ const IWindow* focusWindowIn(const IWindow& root) {
 }  // namespace
 
 IHTMLHelpWindow& IHTMLHelpWindow::showActiveHelp() {
-  if (!impl_->associated)
+  const IWindow* root = served_ ? served_ : impl_->associated;
+  if (!root)
     ITHROW(IInvalidParameter("the help window belongs to no window"));
-  const IWindow* focus = focusWindowIn(*impl_->associated);
+  const IWindow* focus = focusWindowIn(*root);
   if (focus && helpPanelFor(*focus) != 0) return showHelpFor(*focus);
-  return showHelpFor(*impl_->associated);
+  if (helpPanelFor(*root) == 0 && impl_->subitemNotFound != 0) return show(impl_->subitemNotFound);
+  return showHelpFor(*root);
+}
+
+IHTMLHelpWindow& IHTMLHelpWindow::setSubitemNotFoundPanel(unsigned long panelId) {
+  impl_->subitemNotFound = panelId;
+  return *this;
 }
 
 bool IHTMLHelpWindow::hasPanel(unsigned long panelId) const {
@@ -287,7 +314,7 @@ IHTMLHelpWindow* IHTMLHelpWindow::helpWindow(const IWindow* window) {
   for (const IWindow* w = window; w; w = w->owner() ? w->owner() : w->parent()) {
     for (auto it = associations.rbegin(); it != associations.rend(); ++it) {
       if (it->window != w) continue;
-      if (!it->resident) it->resident.reset(new IHTMLHelpWindow(it->impl));
+      if (!it->resident) it->resident.reset(new IHTMLHelpWindow(it->impl, it->further ? it->window : nullptr));
       return it->resident.get();
     }
   }

@@ -49,6 +49,12 @@ public:
   IHTMLHelpWindow& setTitle(const IString& title);
   IString title() const;
   IHTMLHelpWindow& setAssociatedWindow(IWindow* window);
+  // Serves a further window as well (a window of the program without a
+  // help window of its own), the associated window keeping it:
+  // helpWindow() of that window or of a window inside it finds this help
+  // window, and its showActiveHelp() looks at the focus in that window. The
+  // further window takes its part with it when it goes.
+  IHTMLHelpWindow& addAssociatedWindow(IWindow* window);
 
   // Replaces the help table; IAccessError as for the constructor.
   IHTMLHelpWindow& setHelpTable(const IResourceId& helpTable);
@@ -62,6 +68,9 @@ public:
   // window that has the focus (or had it last), else of the associated
   // window itself.
   IHTMLHelpWindow& showActiveHelp();
+  // The panel showActiveHelp shows when neither the window in focus nor the
+  // associated window has one of its own (0: none, which is refused).
+  IHTMLHelpWindow& setSubitemNotFoundPanel(unsigned long panelId);
 
   bool hasPanel(unsigned long panelId) const;
   // The HTML of a panel; IInvalidParameter when no library has it.
@@ -86,7 +95,8 @@ public:
   struct Impl;
 
 private:
-  explicit IHTMLHelpWindow(std::shared_ptr<Impl> impl);
+  IHTMLHelpWindow(std::shared_ptr<Impl> impl, IWindow* served);
   std::shared_ptr<Impl> impl_;
+  IWindow* served_ = nullptr;  // a further window this object stands for
 };
 using IHelpWindow = IHTMLHelpWindow;

@@ -75,6 +75,42 @@ TEST_F(HelpTables, HelpButtonShowsThePanelOfTheFocusWindow) {
   EXPECT_TRUE(help.isVisible());
 }
 
+// A further window served by a frame's help window: its help button looks
+// at the focus in that window, the frame keeps its help window, and the
+// further window's part goes with it. Where no window on the way has a
+// panel the subitem-not-found panel shows.
+TEST_F(HelpTables, AFurtherWindowIsServedAndTakesItsPartWithIt) {
+  IFrameWindow frame(IString("main"), kFrame);
+  IHTMLHelpWindow help(IResourceId(900, lib_), &frame);
+  help.addLibraries((dir_ / "test.hlp").string().c_str());
+  {
+    IFrameWindow other(IString("notebook"), 300);
+    ICanvas canvas(kCanvas, &other, &other);
+    other.setClient(&canvas);
+    IEntryField entry(kEntry, &canvas, &other);
+    IPushButton helpButton(kHelp, &canvas, &other);
+    helpButton.setHelpButton();
+    help.addAssociatedWindow(&other);
+    other.show();
+    entry.setFocus();
+    helpButton.click();
+    EXPECT_EQ(help.shownPanel(), 9002u) << "the entry field of the further window";
+    ASSERT_NE(IHTMLHelpWindow::helpWindow(&other), nullptr);
+    EXPECT_EQ(IHTMLHelpWindow::helpWindow(&frame)->helpPanelFor(frame), 9000u) << "the frame keeps it";
+
+    IFrameWindow bare(IString("bare"), 302);
+    help.addAssociatedWindow(&bare);
+    EXPECT_THROW(IHTMLHelpWindow::helpWindow(&bare)->showActiveHelp(), IInvalidParameter) << "no panel";
+    help.setSubitemNotFoundPanel(9001);
+    IHTMLHelpWindow::helpWindow(&bare)->showActiveHelp();
+    EXPECT_EQ(help.shownPanel(), 9001u);
+  }
+  IFrameWindow later(IString("later"), 301);
+  EXPECT_EQ(IHTMLHelpWindow::helpWindow(&later), nullptr);
+  EXPECT_NE(IHTMLHelpWindow::helpWindow(&frame), nullptr) << "the further window took only its own part";
+  help.hide();
+}
+
 TEST_F(HelpTables, MissingOrDamagedHelpTableIsAnAccessError) {
   IFrameWindow frame(IString("dialog"), kFrame);
   EXPECT_THROW(IHTMLHelpWindow(IResourceId(901, lib_), &frame), IAccessError);
