@@ -59,12 +59,9 @@ PLAT_EXPORT unsigned long handleEdges(Handle handle);
 // `sized` with the edges outside `allowed` put back where `start` has them.
 PLAT_EXPORT QRect keepFixedEdges(const QRect& sized, const QRect& start, unsigned long allowed);
 
-// The size of a handle square, and how far beyond the part it reaches.
-inline constexpr int kHandleSize = 6;
-
-// The handle squares of a part's rectangle.
+// The handle squares drawn inside a part's rectangle.
 PLAT_EXPORT QRect handleRect(const QRect& part, Handle handle);
-// The handle of the frame around `part` that `point` lies in.
+// The handle inside `part` that `point` lies in.
 PLAT_EXPORT Handle handleAt(const QRect& part, QPoint point);
 // A rectangle sized by dragging `handle` by `delta`; never below 1 x 1.
 PLAT_EXPORT QRect sizedByHandle(const QRect& rect, Handle handle, QPoint delta);
@@ -338,6 +335,13 @@ private:
   // The handle of a selected glass that may be sized at `point`, and its
   // glass; none when no handle lies there.
   Handle handleUnder(QPoint point, IGlass** glass) const;
+public:
+  // Whether a selected glass shows handles that size its part: only the
+  // sole selected glass, of a part that may be sized now; any other
+  // selected glass shows an outline.
+  bool showsHandles(const IGlass* glass) const;
+
+private:
   // The rectangle of the glass being sized by its handle with the pointer at `point`.
   QRect sizedGlassRect(QPoint point) const;
   void finishBand();

@@ -180,13 +180,23 @@ void IDesedit::restack(IGlass* glass) {
   refreshGlasses();
 }
 
+bool IDesedit::showsHandles(const IGlass* glass) const {
+  if (!glass || selection_.glasses().size() != 1 || !selection_.contains(glass)) return false;
+  if (glass->sizingDirections() == 0 || glass->allowedEdges() == 0) return false;
+  return glass != designGlass_ || mayDesignWindowBeSized(*this);
+}
+
 Handle IDesedit::handleUnder(QPoint point, IGlass** glass) const {
   for (IGlass* g : selection_.glasses()) {
+    // An outlined part has no handles; a strip frame in outline mode
+    // sizes from any point of its border.
+    const bool outline = !showsHandles(g);
+    if (outline && (drawnFrameAllowed(*g) || !g->window())) continue;
     if (g->sizingDirections() == 0 || (g == designGlass_ && !mayDesignWindowBeSized(*this))) continue;
     // A part drawn on in place has its handles over it, the others in the strips around it.
     const Handle h = drawnFrameAllowed(*g) || !g->window()
                          ? handleAt(g->rectInDesign(), point)
-                         : handleOfEdges(stripFrameHitTest(g->rectInDesign(), point, kStripHandleSize, kAllEdges, false));
+                         : handleOfEdges(stripFrameHitTest(g->rectInDesign(), point, kStripHandleSize, kAllEdges, outline));
     if ((handleEdges(h) & g->allowedEdges()) != 0) {
       if (glass) *glass = g;
       return h;

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 #include "gui/controlkit/parttypes.h"
@@ -70,6 +72,88 @@ unsigned long stripFrameHitTest(const QRect& part, QPoint point, QSize handle, u
       mask = kBottomEdge;
   }
   return mask & allowed;
+}
+
+unsigned long directFrameHitTest(QSize part, QPoint point, QSize handle, unsigned long allowed, bool outline) {
+  if (outline) return 0;
+  const int w = handle.width(), h = handle.height();
+  const int W = part.width(), H = part.height();
+  const int x = point.x(), y = point.y();
+  const bool topRow = 0 <= y && y < h;
+  const bool bottomRow = H - h < y && y <= H;
+  const bool middleRow = (H - h) / 2 < y && y < (H + h) / 2;
+  unsigned long mask = 0;
+  if ((0 <= x && x < w) || (W - w < x && x < W)) {
+    const unsigned long side = x < w ? kLeftEdge : kRightEdge;
+    if (topRow)
+      mask = side | kTopEdge;
+    else if (bottomRow)
+      mask = side | kBottomEdge;
+    else if (middleRow)
+      mask = side;
+  } else if ((W - w) / 2 < x && x < (W + w) / 2) {
+    if (topRow)
+      mask = kTopEdge;
+    else if (bottomRow)
+      mask = kBottomEdge;
+  }
+  return mask & allowed;
+}
+
+QSize directHandleSize(QSize part, QSize handle) {
+  int w = handle.width(), h = handle.height();
+  if (2 * w >= part.width()) w = part.width() / 2 - 1;
+  if (2 * h >= part.height()) h = part.height() / 2 - 1;
+  return {std::max(w, 0), std::max(h, 0)};
+}
+
+std::array<QRect, 8> directHandleRects(const QRect& part, QSize handle) {
+  const QSize size = directHandleSize(part.size(), handle);
+  const int w = size.width(), h = size.height();
+  const int left = part.left(), top = part.top();
+  const int right = left + part.width() - w, bottom = top + part.height() - h;
+  const int midX = left + (part.width() - w) / 2, midY = top + (part.height() - h) / 2;
+  std::array<QRect, 8> rects;
+  const auto put = [&rects, size](Handle which, int x, int y) { rects[static_cast<int>(which)] = {QPoint(x, y), size}; };
+  put(Handle::kBottomLeft, left, bottom);
+  put(Handle::kLeft, left, midY);
+  put(Handle::kTopLeft, left, top);
+  put(Handle::kTop, midX, top);
+  put(Handle::kTopRight, right, top);
+  put(Handle::kRight, right, midY);
+  put(Handle::kBottomRight, right, bottom);
+  put(Handle::kBottom, midX, bottom);
+  return rects;
+}
+
+namespace {
+
+// The four sides of the ring between `outer` and `inner` (inside it):
+// top, bottom, left, right; nothing when `inner` is empty.
+std::array<QRect, 4> ringSides(const QRect& outer, const QRect& inner) {
+  if (inner.width() <= 0 || inner.height() <= 0) return {};
+  const int outerRight = outer.left() + outer.width(), outerBottom = outer.top() + outer.height();
+  const int innerRight = inner.left() + inner.width(), innerBottom = inner.top() + inner.height();
+  return {QRect(outer.left(), outer.top(), outer.width(), inner.top() - outer.top()),
+          QRect(outer.left(), innerBottom, outer.width(), outerBottom - innerBottom),
+          QRect(outer.left(), inner.top(), inner.left() - outer.left(), inner.height()),
+          QRect(innerRight, inner.top(), outerRight - innerRight, inner.height())};
+}
+
+}  // namespace
+
+OutlineRings outlineRings(const QRect& part, QSize handle) {
+  const QSize size = directHandleSize(part.size(), handle);
+  const int w = size.width(), h = size.height();
+  const QRect half = part.adjusted(w / 2, h / 2, -(w / 2), -(h / 2));
+  const QRect whole = part.adjusted(w, h, -w, -h);
+  return {ringSides(part, half), ringSides(half, whole)};
+}
+
+int frameGrey(int own, std::optional<int> parent) {
+  const int grey = 2 * own > 255 ? 0 : 255;
+  if (parent && std::abs(*parent - grey) < 32) return (own + *parent) / 2;
+  return grey;
 }
 
 namespace {
@@ -149,6 +233,12 @@ protected:
     painter.setPen(QPen(mark, 1));
     painter.setBrush(Qt::NoBrush);
     painter.translate(-pos());
+    if (frame_->outline()) {
+      // Two bands, each half a strip deep, in the handle and the outline
+      // colour; the editor gives both its one mark colour.
+      painter.fillRect(geometry(), mark);
+      return;
+    }
     for (int i = 0; i < 8; ++i) {
       const QRect handle = stripHandleRect(frame_->partRect(), static_cast<Handle>(i), kStripHandleSize);
       if (!handle.intersects(geometry())) continue;
@@ -173,11 +263,12 @@ WindowSelectionFrame::~WindowSelectionFrame() {
   for (QWidget* strip : strips_) delete strip;
 }
 
-void WindowSelectionFrame::place(bool filled) {
+void WindowSelectionFrame::place(bool filled, bool outline) {
   const QRect part = glass_->rectInDesign();
-  const bool changed = part != partRect_ || filled != filled_;
+  const bool changed = part != partRect_ || filled != filled_ || outline != outline_;
   partRect_ = part;
   filled_ = filled;
+  outline_ = outline;
   const std::array<QRect, 4> rects = stripRects(part, kStripHandleSize);
   for (std::size_t i = 0; i < strips_.size(); ++i) {
     QWidget* strip = strips_[i];
@@ -190,5 +281,5 @@ void WindowSelectionFrame::place(bool filled) {
 }
 
 unsigned long WindowSelectionFrame::hitTest(QPoint point) const {
-  return stripFrameHitTest(partRect_, point, kStripHandleSize, glass_->allowedEdges(), false);
+  return stripFrameHitTest(partRect_, point, kStripHandleSize, glass_->allowedEdges(), outline_);
 }
