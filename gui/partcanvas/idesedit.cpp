@@ -18,6 +18,7 @@
 #include "gui/partcanvas/dbrefcreate.h"
 #include "gui/partcanvas/dbreflayout.h"
 #include "gui/partcanvas/framecaption.h"
+#include "gui/partcanvas/sizingframe.h"
 #include "gui/partcanvas/glassmonitor.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/editormessages.h"
@@ -220,8 +221,7 @@ IDesedit::IDesedit(QWidget* parent, GUIDOManager& manager, PWindow* window, Grid
       parent_(parent),
       desPWindow_(window),
       gridPainter_(std::make_unique<GridPainter>()) {
-  frame_ = std::make_unique<QWidget>(parent, Qt::Window);
-  frame_->setObjectName("designframe");
+  frame_ = std::make_unique<SizingFrameWindow>(parent, kFrameMargin);
   window->restorePWindow(ev_, nullptr, -1);
   QWidget* live = window->get_pIWindow(ev_);
   if (live) {

@@ -11,6 +11,7 @@
 #include "gui/partcanvas/glasspane.h"
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partcanvas/selectionframe.h"
+#include "gui/partcanvas/sizingframe.h"
 #include "gui/partmodel/ormel.h"
 #include "gui/partmodel/parts/room.h"
 
@@ -256,6 +257,11 @@ void IDesedit::key(const std::string& name, unsigned modifiers) {
   }
   if ((modifiers & kModCtrl) && name == "Y") {
     command(editcmd::kRedo, true);
+    return;
+  }
+  if (name == "F1") {
+    // Help asked for in the designed window is the sizing frame's.
+    routeFrameHelp(kSizingFrameId, frame_.get());
     return;
   }
   if (name == "Esc" || name == "Escape") {
