@@ -17,6 +17,7 @@
 #include "gui/partcanvas/creationchecks.h"
 #include "gui/partcanvas/dbrefcreate.h"
 #include "gui/partcanvas/dbreflayout.h"
+#include "gui/partcanvas/creationstate.h"
 #include "gui/partcanvas/framecaption.h"
 #include "gui/partcanvas/sizingframe.h"
 #include "gui/partcanvas/glassmonitor.h"
@@ -307,6 +308,8 @@ void IDesedit::dropGlasses() {
   actionGlass_ = nullptr;
   designGlass_ = nullptr;
   clientAreaGlass_ = nullptr;
+  for (const auto& g : glasses_)
+    if (glassUnderPointer == g.get()) glassUnderPointer = nullptr;
   glassOfPart_.clear();
   glasses_.clear();
 }

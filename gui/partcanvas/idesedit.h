@@ -234,7 +234,7 @@ public:
   // Whether the loaded class may be made at the point (the last hover's
   // answer is kept for the pointer shape).
   int stickyCreationAllowed(QPoint point);
-  int lastStickyDecision() const { return creationAllowed_; }
+  int lastStickyDecision() const;
   // The band being drawn (design coordinates); empty when none.
   QRect band() const { return band_; }
   // The outlines of the parts being moved or sized; none when idle.
@@ -378,7 +378,6 @@ private:
   int frameDisabled_ = 0;
   int dropToParent_ = 0;
   std::string loadedClasses_;
-  int creationAllowed_ = 0;
   // The modifier keys of the last pointer event.
   unsigned heldModifiers_ = 0;
   // Shift and Ctrl held down without a palette part loaded: what is on the

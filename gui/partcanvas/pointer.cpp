@@ -9,6 +9,7 @@
 #include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/framesizing.h"
 #include "gui/partcanvas/glasspane.h"
+#include "gui/partcanvas/creationstate.h"
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partcanvas/selectionframe.h"
 #include "gui/partcanvas/sizingframe.h"
@@ -104,7 +105,7 @@ void IDesedit::pointerMove(QPoint point, unsigned modifiers) {
       stickyCreationAllowed(point);
       return;
     }
-    creationAllowed_ = 0;
+    creationAllowed = 0;
     if (!pane_) return;
     // Over a handle the sizing pointer of its edges, elsewhere the window's.
     IGlass* under = nullptr;
