@@ -19,6 +19,7 @@
 #include "gui/partcanvas/dbreflayout.h"
 #include "gui/partcanvas/creationstate.h"
 #include "gui/partcanvas/framecaption.h"
+#include "gui/partcanvas/glassdrops.h"
 #include "gui/partcanvas/sizingframe.h"
 #include "gui/partcanvas/glassmonitor.h"
 #include "gui/partcanvas/designutil.h"
@@ -73,10 +74,7 @@ std::uint32_t kindsOfPart(ormel::Environment* ev, PWindow* part) {
   return row ? row->kinds : 0;
 }
 
-std::vector<PWindow*> childrenOf(PWindow* part) {
-  if (auto* container = dynamic_cast<PContainerWindow*>(part)) return container->children();
-  return {};
-}
+std::vector<PWindow*> childrenOf(PWindow* part) { return childPartsOf(part); }
 
 bool hasChildOfKind(ormel::Environment* ev, PWindow* part, std::uint32_t kind) {
   for (PWindow* child : childrenOf(part))
@@ -289,6 +287,7 @@ IGlass* IDesedit::buildGlass(PWindow* part, IGlass* parent) {
   if (!parent) designGlass_ = glass;
   if (part->get_b_IAmClientArea(ev_) || (parent == designGlass_ && glass->isCanvas() && !clientAreaGlass_))
     clientAreaGlass_ = glass;
+  registerGlassDropTargets(*glass);
   for (PWindow* child : childrenOf(part)) buildGlass(child, glass);
   return glass;
 }

@@ -9,6 +9,7 @@
 #include "gui/partcanvas/helpfilter.h"
 #include "gui/partcanvas/sizingframe.h"
 #include "gui/partcanvas/tests/editorfixture.h"
+#include "gui/partcanvas/tests/guiapplication.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ TEST(SizingFrameHelp, TheDesignersIdsShowItsPanelAndTheOthersAskThePluginsFirst)
                {16719, FrameHelpRoute::kPanelAfterPlugins},
                {16800, FrameHelpRoute::kPanelAfterPlugins},
                {kSizingFrameId, FrameHelpRoute::kPanelAfterPlugins}};
+  canvastest::guiApplication();
   QWidget frame;
   for (const auto& c : cases) EXPECT_EQ(routeFrameHelp(c.id, &frame), c.route) << c.id;
   // The handler takes every help request and nothing else.
@@ -32,6 +34,7 @@ TEST(SizingFrameHelp, TheDesignersIdsShowItsPanelAndTheOthersAskThePluginsFirst)
 }
 
 TEST(SizingFrame, ADesktopPositionIsTheWindowsOriginOrTheMarkForNone) {
+  canvastest::guiApplication();
   EXPECT_EQ(desktopPosition(nullptr), QPoint(-99, 99));
   QWidget top;
   top.setGeometry(40, 30, 200, 100);
