@@ -42,8 +42,10 @@ void IGlass::removeChild(IGlass* child) {
   children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
 }
 
+QWidget* IGlass::ownWindow() const { return part_ ? part_->get_pIWindow(editor_->environment()) : nullptr; }
+
 QWidget* IGlass::window() const {
-  QWidget* w = part_ ? part_->get_pIWindow(editor_->environment()) : nullptr;
+  QWidget* w = ownWindow();
   // A window of its own (a pop-up menu's or a submenu's menu) is not drawn
   // in the design: the glass takes it as none.
   QWidget* design = editor_->getDesWin();

@@ -40,6 +40,9 @@ public:
   void removeChild(IGlass* child);
   // The part's live window; null for a part without one (menu items, ...).
   QWidget* window() const;
+  // The part's live window also when it is a window of its own (a pop-up
+  // menu's, which stands on the desktop); null without one.
+  QWidget* ownWindow() const;
   // The further windows of the part: the child windows of its live window
   // and theirs, without the windows of its child parts (they have glasses
   // of their own) and the editor's glass pane.

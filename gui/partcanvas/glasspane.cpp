@@ -121,12 +121,16 @@ void GlassPane::syncFrames() {
   const SelectionList& selection = editor_->selection();
   std::erase_if(frames_, [&selection](const auto& frame) { return !selection.contains(frame->glass()); });
   for (IGlass* glass : selection.glasses()) {
-    if (drawnFrameAllowed(*glass) || !glass->window()) {
+    // A part of a window of its own (a pop-up menu) is framed on the desktop.
+    QWidget* own = glass->ownWindow();
+    const bool onDesktop = !glass->window() && own && own->isWindow();
+    if (drawnFrameAllowed(*glass) || (!glass->window() && !onDesktop)) {
       forgetGlass(glass);
       continue;
     }
     WindowSelectionFrame* frame = frameOf(glass);
-    if (!frame) frame = frames_.emplace_back(std::make_unique<WindowSelectionFrame>(glass, this)).get();
+    if (!frame)
+      frame = frames_.emplace_back(std::make_unique<WindowSelectionFrame>(glass, onDesktop ? nullptr : this)).get();
     frame->place(selection.anchor() == glass, !editor_->showsHandles(glass));
   }
 }

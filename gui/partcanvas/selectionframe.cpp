@@ -30,7 +30,8 @@ bool drawnFrameAllowed(const IGlass& glass) {
 std::array<QRect, 4> stripRects(const QRect& part, QSize handle) {
   const int w = handle.width(), h = handle.height();
   const QRect outer = part.adjusted(-w, -h, w, h);
-  if (outer.width() <= 0 || outer.height() <= 0) return {};
+  // No part (a window of its own that is hidden): no strips.
+  if (part.isNull() || outer.width() <= 0 || outer.height() <= 0) return {};
   const int left = outer.left(), top = outer.top();
   const int right = left + outer.width(), bottom = top + outer.height();
   return {QRect(left, top, w, outer.height() - h), QRect(left, bottom - h, outer.width() - w, h),
@@ -217,10 +218,12 @@ namespace {
 // fall into it in the contrast colour of that background.
 class SelectionStrip : public QWidget {
 public:
-  SelectionStrip(WindowSelectionFrame* frame, QWidget* container) : QWidget(container), frame_(frame) {
+  SelectionStrip(WindowSelectionFrame* frame, QWidget* container)
+      : QWidget(container, container ? Qt::WindowFlags() : Qt::ToolTip | Qt::FramelessWindowHint), frame_(frame) {
     setObjectName("selectionstrip");
     // The pane under the strips takes the pointer.
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (!container) setAttribute(Qt::WA_ShowWithoutActivating);
   }
 
 protected:
@@ -228,6 +231,8 @@ protected:
     QPainter painter(this);
     IGlass* parent = frame_->glass()->parent();
     const QWidget* ground = parent && parent->window() ? parent->window() : parentWidget();
+    if (!ground) ground = frame_->glass()->ownWindow();
+    if (!ground) return;
     painter.fillRect(rect(), ground->palette().color(ground->backgroundRole()));
     const QColor mark = markColourOn(ground);
     painter.setPen(QPen(mark, 1));
@@ -255,7 +260,8 @@ private:
 
 }  // namespace
 
-WindowSelectionFrame::WindowSelectionFrame(IGlass* glass, QWidget* container) : glass_(glass) {
+WindowSelectionFrame::WindowSelectionFrame(IGlass* glass, QWidget* container)
+    : glass_(glass), onDesktop_(container == nullptr) {
   for (QWidget*& strip : strips_) strip = new SelectionStrip(this, container);
 }
 
@@ -264,7 +270,9 @@ WindowSelectionFrame::~WindowSelectionFrame() {
 }
 
 void WindowSelectionFrame::place(bool filled, bool outline) {
-  const QRect part = glass_->rectInDesign();
+  // A window of its own is framed where it stands on the desktop, while it shows.
+  QWidget* own = onDesktop_ ? glass_->ownWindow() : nullptr;
+  const QRect part = !onDesktop_ ? glass_->rectInDesign() : own && own->isVisible() ? own->geometry() : QRect();
   const bool changed = part != partRect_ || filled != filled_ || outline != outline_;
   partRect_ = part;
   filled_ = filled;

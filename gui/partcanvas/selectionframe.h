@@ -75,7 +75,9 @@ PLAT_EXPORT Qt::CursorShape sizingPointer(unsigned long edges);
 
 class PLAT_EXPORT WindowSelectionFrame {
 public:
-  // The four strips, made in `container` (the glass pane) around the glass's part.
+  // The four strips, made in `container` (the glass pane) around the
+  // glass's part; with no container, windows of their own on the desktop
+  // around the part's own window (a pop-up menu's or a submenu's).
   WindowSelectionFrame(IGlass* glass, QWidget* container);
   ~WindowSelectionFrame();
   WindowSelectionFrame(const WindowSelectionFrame&) = delete;
@@ -89,13 +91,16 @@ public:
   bool filled() const { return filled_; }
   bool outline() const { return outline_; }
   const std::array<QWidget*, 4>& strips() const { return strips_; }
+  // The part's rectangle: in the design window, or on the desktop.
   QRect partRect() const { return partRect_; }
+  bool onDesktop() const { return onDesktop_; }
   unsigned long hitTest(QPoint point) const;
 
 private:
   IGlass* glass_;
   bool filled_ = false;
   bool outline_ = false;
+  bool onDesktop_ = false;
   QRect partRect_;
   std::array<QWidget*, 4> strips_{};
 };

@@ -234,6 +234,42 @@ TEST_F(NotebookFrame, StripsSurroundTheSelectedNotebookAndSizeIt) {
   EXPECT_TRUE(strips().empty());
 }
 
+TEST_F(NotebookFrame, APopUpMenuIsFramedWithStripsWhereItStandsOnTheDesktop) {
+  IDesedit& editor = f.editor();
+  editor.setptargetGlass(f.glass("Orders"));
+  ASSERT_EQ(editor.createPartsAt("KAPESPopUpMenu", QPoint(200, 150), 1), 1);
+  IGlass* menu = nullptr;
+  for (const auto& g : editor.glasses())
+    if (g->isPopUpMenuPart()) menu = g.get();
+  ASSERT_NE(menu, nullptr);
+  QWidget* own = menu->ownWindow();
+  ASSERT_NE(own, nullptr);
+  ASSERT_TRUE(own->isWindow());
+  EXPECT_EQ(menu->window(), nullptr);
+  own->show();
+  editor.selectGlass(menu, 1);
+  editor.pane()->grab();
+  WindowSelectionFrame* frame = editor.pane()->frameOf(menu);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(frame->onDesktop());
+  // Four windows of their own around the menu's place on the desktop.
+  QRegion around;
+  for (QWidget* strip : frame->strips()) {
+    EXPECT_TRUE(strip->isWindow());
+    EXPECT_TRUE(strip->isVisible());
+    around += strip->geometry();
+  }
+  const QRect at = own->geometry();
+  EXPECT_EQ(around, QRegion(at.adjusted(-6, -6, 6, 6)) - QRegion(at));
+  // Hidden, the menu leaves no strips; another selection takes them away.
+  own->hide();
+  editor.pane()->grab();
+  for (QWidget* strip : frame->strips()) EXPECT_FALSE(strip->isVisible());
+  editor.selectGlass(f.glass("OKButton"), 1);
+  editor.pane()->grab();
+  EXPECT_EQ(editor.pane()->frameOf(menu), nullptr);
+}
+
 TEST_F(NotebookFrame, ACombinationBoxGetsStripsWhileItsListDropsDown) {
   IDesedit& editor = f.editor();
   editor.setptargetGlass(f.glass("Client"));
