@@ -348,12 +348,18 @@ void IDesedit::refreshGlasses() {
 
 void IDesedit::disableFrame() {
   frameDisabled_ = 1;
-  if (frame_) frame_->setEnabled(false);
+  if (!frame_) return;
+  frame_->setEnabled(false);
+  if (!focusChainEater_) focusChainEater_ = std::make_unique<QueryFocusChainEater>();
+  focusChainEater_->handleEventsFor(frame_.get());
 }
 
 void IDesedit::enableFrame() {
   frameDisabled_ = 0;
-  if (frame_) frame_->setEnabled(true);
+  if (frame_) {
+    if (focusChainEater_) focusChainEater_->stopHandlingEventsFor(frame_.get());
+    frame_->setEnabled(true);
+  }
   refreshGlasses();
 }
 

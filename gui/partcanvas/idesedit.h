@@ -32,6 +32,7 @@ class GUIDOManager;
 class IDMItem;
 class IWindow;
 class QWidget;
+class QueryFocusChainEater;
 
 // The handles of a selection frame, clockwise from the bottom left corner
 // (y down on the screen: "bottom" is the larger y).
@@ -376,6 +377,8 @@ private:
   SelectionList selection_;
   UndoList undoList_;
   int frameDisabled_ = 0;
+  // While the frame is disabled it takes no focus and is never activated.
+  std::unique_ptr<QueryFocusChainEater> focusChainEater_;
   int dropToParent_ = 0;
   std::string loadedClasses_;
   // The modifier keys of the last pointer event.

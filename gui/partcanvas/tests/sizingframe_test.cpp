@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QImage>
 #include <QWidget>
 
+#include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/helpfilter.h"
 #include "gui/partcanvas/sizingframe.h"
 #include "gui/partcanvas/tests/editorfixture.h"
@@ -63,6 +65,53 @@ TEST(SizingFrame, ItsBorderIsBlueWhileActiveAndGreyOtherwise) {
   ASSERT_FALSE(frame->isActiveWindow());
   EXPECT_EQ(border(), sizingFrameColour(false));
   EXPECT_NE(sizingFrameColour(false), sizingFrameColour(true));
+}
+
+// While the designer has the frame disabled, neither the frame nor a
+// window in it takes the focus or hears that it became active.
+TEST(SizingFrame, ADisabledFrameSwallowsFocusAndActivation) {
+  canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+  IDesedit& editor = f.editor();
+  QWidget* frame = editor.sizingFrame();
+  QWidget* inner = f.glass("OKButton")->window();
+  ASSERT_NE(inner, nullptr);
+  struct Probe : QObject {
+    int seen = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::FocusIn || event->type() == QEvent::WindowActivate) ++seen;
+      return false;
+    }
+  };
+  const auto delivered = [](QWidget* w, QEvent::Type type) {
+    Probe probe;
+    w->installEventFilter(&probe);
+    if (type == QEvent::FocusIn) {
+      QFocusEvent focus(QEvent::FocusIn, Qt::OtherFocusReason);
+      QApplication::sendEvent(w, &focus);
+    } else {
+      QEvent activate(type);
+      QApplication::sendEvent(w, &activate);
+    }
+    w->removeEventFilter(&probe);
+    return probe.seen;
+  };
+  for (const int disabled : {1, 0}) {
+    SCOPED_TRACE(disabled ? "disabled" : "enabled again");
+    if (disabled)
+      editor.disableFrame();
+    else
+      editor.enableFrame();
+    EXPECT_EQ(frame->isEnabled(), !disabled);
+    for (QWidget* w : {frame, inner}) {
+      EXPECT_EQ(delivered(w, QEvent::FocusIn), 1 - disabled);
+      EXPECT_EQ(delivered(w, QEvent::WindowActivate), 1 - disabled);
+    }
+  }
+  // A window outside the frame is never touched.
+  editor.disableFrame();
+  QWidget outside;
+  EXPECT_EQ(delivered(&outside, QEvent::FocusIn), 1);
+  editor.enableFrame();
 }
 
 }  // namespace
