@@ -64,7 +64,7 @@ QRect keepFixedEdges(const QRect& sized, const QRect& start, unsigned long allow
   return {left, top, right - left, bottom - top};
 }
 
-QRect sizedByHandle(const QRect& rect, Handle handle, QPoint delta) {
+QRect sizedByHandle(const QRect& rect, Handle handle, QPoint delta, QSize least) {
   int left = rect.left(), top = rect.top(), right = rect.left() + rect.width(), bottom = rect.top() + rect.height();
   switch (handle) {
     case Handle::kBottomLeft: left += delta.x(); bottom += delta.y(); break;
@@ -77,12 +77,14 @@ QRect sizedByHandle(const QRect& rect, Handle handle, QPoint delta) {
     case Handle::kBottom: bottom += delta.y(); break;
     case Handle::kNone: break;
   }
-  // The edge that moved stops one pixel before the one that stayed.
-  if (right - left < 1) {
-    if (left != rect.left()) left = right - 1; else right = left + 1;
+  // The edge that moved stops `least` before the one that stayed.
+  const bool movedX = left != rect.left() || right != rect.left() + rect.width();
+  const bool movedY = top != rect.top() || bottom != rect.top() + rect.height();
+  if (movedX && right - left < least.width()) {
+    if (left != rect.left()) left = right - least.width(); else right = left + least.width();
   }
-  if (bottom - top < 1) {
-    if (top != rect.top()) top = bottom - 1; else bottom = top + 1;
+  if (movedY && bottom - top < least.height()) {
+    if (top != rect.top()) top = bottom - least.height(); else bottom = top + least.height();
   }
   return {left, top, right - left, bottom - top};
 }

@@ -64,8 +64,9 @@ PLAT_EXPORT QRect keepFixedEdges(const QRect& sized, const QRect& start, unsigne
 PLAT_EXPORT QRect handleRect(const QRect& part, Handle handle);
 // The handle inside `part` that `point` lies in.
 PLAT_EXPORT Handle handleAt(const QRect& part, QPoint point);
-// A rectangle sized by dragging `handle` by `delta`; never below 1 x 1.
-PLAT_EXPORT QRect sizedByHandle(const QRect& rect, Handle handle, QPoint delta);
+// A rectangle sized by dragging `handle` by `delta`; the edges it moves
+// stop `least` before the ones that stay.
+PLAT_EXPORT QRect sizedByHandle(const QRect& rect, Handle handle, QPoint delta, QSize least = {1, 1});
 
 // How the pointer button goes for the editor.
 enum class PointerButton : int { kFirst = 1, kSecond = 2 };

@@ -210,7 +210,11 @@ Handle IDesedit::handleUnder(QPoint point, IGlass** glass) const {
 QRect IDesedit::sizedGlassRect(QPoint point) const {
   // A corner handle moves only the edges of it that the part lets move.
   const QRect start = actionGlass_->rectInDesign();
-  QRect sized = keepFixedEdges(sizedByHandle(start, handle_, point - pressPoint_), start, actionGlass_->allowedEdges());
+  // A part's handles lie inside it: dragged, it keeps room for a handle
+  // and the border beside it.
+  const QSize least = actionGlass_ == designGlass_ ? QSize(1, 1) : kDirectHandleSize + kFrameBorderSize;
+  QRect sized = keepFixedEdges(sizedByHandle(start, handle_, point - pressPoint_, least), start,
+                               actionGlass_->allowedEdges());
   // The designed window keeps its smallest size (its origin stays).
   if (actionGlass_ == designGlass_)
     sized.setSize(sized.size().expandedTo(designWindowMinimum(*this, kDesignWindowLeastByHandle)));

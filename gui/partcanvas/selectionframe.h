@@ -24,6 +24,8 @@ class QWidget;
 inline constexpr QSize kStripHandleSize{6, 6};
 // The handle size of a frame drawn inside its part.
 inline constexpr QSize kDirectHandleSize{7, 7};
+// Added to the handle size, the smallest size a drag of a handle leaves.
+inline constexpr QSize kFrameBorderSize{3, 3};
 
 // The edges a point of a part grabs when its handles lie inside it (1
 // left, 2 right, 4 top, 8 bottom), masked with `allowed`; `point` is taken
