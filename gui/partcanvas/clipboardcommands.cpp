@@ -15,6 +15,7 @@
 #include "gui/partcanvas/editormessages.h"
 #include "gui/partcanvas/glass.h"
 #include "gui/partcanvas/idesedit.h"
+#include "gui/partcanvas/sizingframe.h"
 #include "gui/partcanvas/resources.h"
 #include "gui/partmodel/designfile.h"
 #include "gui/partmodel/guidomanager.h"
@@ -44,7 +45,7 @@ QPoint pastePoint(IGlass* target) {
   QWidget* window = target->window();
   if (!window) return {};
   const IRectangle area(0, 0, window->width(), window->height());
-  const QPoint global = window->mapToGlobal(QPoint(0, 0));
+  const QPoint global = desktopPosition(window);
   const IPoint origin(global.x(), global.y());
   const IPoint p = pointerPosition() - origin;
   return area.contains(p) ? QPoint(static_cast<int>(p.x()), static_cast<int>(p.y())) : QPoint();

@@ -137,6 +137,24 @@ public:
   static int depth();
 };
 
+// Swallows the focus-chain queries of the windows it handles: while it
+// handles a window, neither the window nor any window in it takes the
+// focus or is told that it became active.
+class PLAT_EXPORT QueryFocusChainEater {
+public:
+  QueryFocusChainEater();
+  ~QueryFocusChainEater();
+  QueryFocusChainEater(const QueryFocusChainEater&) = delete;
+  QueryFocusChainEater& operator=(const QueryFocusChainEater&) = delete;
+  void handleEventsFor(QWidget* window);
+  void stopHandlingEventsFor(QWidget* window);
+  bool handles(const QWidget* window) const;
+
+private:
+  class Filter;
+  Filter* filter_;
+};
+
 // A part added (0), removed (1) or asked for (3) in a design window: the
 // notice message 1224 carries to the main window.
 struct PLAT_EXPORT HierarchyChangeMessage {

@@ -1,6 +1,8 @@
 #include "gui/partcanvas/framecaption.h"
 
 #include <QEvent>
+#include <QMenu>
+#include <QTimer>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -9,6 +11,7 @@
 #include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/doableoperation.h"
+#include "gui/partcanvas/framesizing.h"
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partmodel/parts/pwindow.h"
 
@@ -66,6 +69,9 @@ bool FrameCaption::click(int hitCode) {
     case kHitClose:
       editor_->command(editcmd::kClose, true);
       return true;
+    case kHitSystemMenu:
+      showSystemMenu();
+      return true;
     default:
       return false;
   }
@@ -115,4 +121,28 @@ void FrameCaption::mouseReleaseEvent(QMouseEvent* event) {
     return;
   }
   if (pressed == hitCode(event->position().toPoint())) click(pressed);
+}
+
+void FrameCaption::showSystemMenu() {
+  auto* menu = new QMenu(this);
+  menu->setObjectName("designsystemmenu");
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  const bool maximized = editor_->maximized() != 0;
+  IDesedit* editor = editor_;
+  // Each command runs after the menu has gone: Size runs its own loop.
+  const auto add = [menu, editor](const char* text, bool enabled, auto run) {
+    QAction* action = menu->addAction(text);
+    action->setEnabled(enabled);
+    QObject::connect(action, &QAction::triggered, menu, [editor, run] {
+      QTimer::singleShot(0, editor->sizingFrame(), [editor, run] { run(*editor); });
+    });
+  };
+  add("Restore", maximized, [](IDesedit& e) { e.command(editcmd::kRestore, true); });
+  // Sizing from the system menu: any edge, in the tracking loop.
+  add("Size", !maximized, [](IDesedit& e) { sizeDesignedWindow(e); });
+  add("Minimize", true, [](IDesedit& e) { e.hideRequested(1); });
+  add("Maximize", !maximized, [](IDesedit& e) { e.command(editcmd::kMaximize, true); });
+  menu->addSeparator();
+  add("Close", true, [](IDesedit& e) { e.command(editcmd::kClose, true); });
+  menu->popup(mapToGlobal(QPoint(0, height())));
 }

@@ -2,8 +2,9 @@
 // sizing frame above the window (the design-time window has no frame of its
 // own). It answers the Windows hit codes of its areas; a click on the
 // minimize, maximize or close box carries out that system command on the
-// designed window, and dragging the title moves the window, as one undo
-// entry (never while it is maximized).
+// designed window, the system-menu box opens the window's system menu, and
+// dragging the title moves the window, as one undo entry (never while it is
+// maximized).
 #pragma once
 
 #include <QPoint>
@@ -35,6 +36,9 @@ public:
   bool click(int hitCode);
   // Follows the designed window: above it, as wide as it.
   void follow();
+  // The system menu under its box: Restore, Size, Minimize, Maximize and
+  // Close of the designed window, as they apply now.
+  void showSystemMenu();
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "gui/partcanvas/dropsupport.h"
+#include "gui/partcanvas/glassdrops.h"
+#include "gui/partcanvas/glasspane.h"
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partmodel/parts/room.h"
 
@@ -20,7 +22,12 @@ std::uint32_t kindsOf(ormel::Environment* ev, PWindow* part) {
 IGlass::IGlass(IDesedit* editor, PWindow* part, IGlass* parent, Kind kind)
     : editor_(editor), part_(part), parent_(parent), kind_(kind), dropSupport_(std::make_unique<GlassDropSupport>(this)) {}
 
-IGlass::~IGlass() = default;
+IGlass::~IGlass() { revokeGlassDropTargets(*this); }
+
+std::vector<PWindow*> childPartsOf(PWindow* part) {
+  if (auto* container = dynamic_cast<PContainerWindow*>(part)) return container->children();
+  return {};
+}
 
 PWindow* IGlass::parentPWindow() const { return parent_ ? parent_->part() : nullptr; }
 
@@ -35,13 +42,34 @@ void IGlass::removeChild(IGlass* child) {
   children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
 }
 
+QWidget* IGlass::ownWindow() const { return part_ ? part_->get_pIWindow(editor_->environment()) : nullptr; }
+
 QWidget* IGlass::window() const {
-  QWidget* w = part_ ? part_->get_pIWindow(editor_->environment()) : nullptr;
+  QWidget* w = ownWindow();
   // A window of its own (a pop-up menu's or a submenu's menu) is not drawn
   // in the design: the glass takes it as none.
   QWidget* design = editor_->getDesWin();
   if (w && design && w != design && !design->isAncestorOf(w)) return nullptr;
   return w;
+}
+
+std::vector<QWidget*> IGlass::childWindows() const {
+  std::vector<QWidget*> out;
+  QWidget* live = window();
+  if (!live) return out;
+  ormel::Environment* ev = editor_->environment();
+  std::vector<const QWidget*> excluded = {editor_->pane()};
+  for (PWindow* child : childPartsOf(part_))
+    if (QWidget* w = child->get_pIWindow(ev)) excluded.push_back(w);
+  const auto walk = [&out, &excluded](const auto& self, QWidget* parent) -> void {
+    for (QWidget* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (std::find(excluded.begin(), excluded.end(), child) != excluded.end() || child->isWindow()) continue;
+      out.push_back(child);
+      self(self, child);
+    }
+  };
+  walk(walk, live);
+  return out;
 }
 
 QRect IGlass::rectInDesign() const {

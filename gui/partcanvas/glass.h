@@ -17,6 +17,9 @@ class IDesedit;
 class PWindow;
 class QWidget;
 
+// The child parts of a part, in order; none for a part that holds none.
+PLAT_EXPORT std::vector<PWindow*> childPartsOf(PWindow* part);
+
 class PLAT_EXPORT IGlass {
 public:
   enum Kind : unsigned char { kPartGlass = 0, kDesignGlass = 1 };
@@ -37,6 +40,13 @@ public:
   void removeChild(IGlass* child);
   // The part's live window; null for a part without one (menu items, ...).
   QWidget* window() const;
+  // The part's live window also when it is a window of its own (a pop-up
+  // menu's, which stands on the desktop); null without one.
+  QWidget* ownWindow() const;
+  // The further windows of the part: the child windows of its live window
+  // and theirs, without the windows of its child parts (they have glasses
+  // of their own) and the editor's glass pane.
+  std::vector<QWidget*> childWindows() const;
 
   // The part's rectangle in the design window's coordinates (y down from
   // the window's top left corner).

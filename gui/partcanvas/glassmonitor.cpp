@@ -2,6 +2,7 @@
 
 #include "gui/partcanvas/editormessages.h"
 #include "gui/partcanvas/glass.h"
+#include "gui/partcanvas/glassdrops.h"
 #include "gui/partcanvas/glasspane.h"
 #include "gui/partcanvas/idesedit.h"
 
@@ -26,12 +27,17 @@ void GlassMonitor::settingsNotebookClosed() { repaint(); }
 void GlassMonitor::childChanged(PWindow*, unsigned long) { repaint(); }
 
 void GlassMonitor::liveWindowBuilt(PWindow*, QWidget*) {
-  // A window built anew stands above the pane: the pane covers it again.
-  if (editor_) editor_->refreshGlasses();
+  // A window built anew stands above the pane: the pane covers it again,
+  // and it takes drags like the one before.
+  if (!editor_) return;
+  if (IGlass* g = glass()) registerGlassDropTargets(*g);
+  editor_->refreshGlasses();
 }
 
 void GlassMonitor::liveWindowGoing(PWindow*) {
-  if (!editor_ || !editor_->pane()) return;
+  if (!editor_) return;
+  if (IGlass* g = glass()) revokeGlassDropTargets(*g);
+  if (!editor_->pane()) return;
   if (IGlass* g = glass()) editor_->pane()->forgetGlass(g);
   repaint();
 }

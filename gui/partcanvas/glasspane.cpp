@@ -33,31 +33,12 @@ QColor markColourOn(const QWidget* window) {
 }
 
 QRect handleRect(const QRect& part, Handle handle) {
-  const int h = kHandleSize;
-  const int left = part.left() - h / 2;
-  const int right = part.right() - h / 2 + 1;
-  const int midX = part.center().x() - h / 2;
-  const int top = part.top() - h / 2;
-  const int bottom = part.bottom() - h / 2 + 1;
-  const int midY = part.center().y() - h / 2;
-  switch (handle) {
-    case Handle::kBottomLeft: return {left, bottom, h, h};
-    case Handle::kLeft: return {left, midY, h, h};
-    case Handle::kTopLeft: return {left, top, h, h};
-    case Handle::kTop: return {midX, top, h, h};
-    case Handle::kTopRight: return {right, top, h, h};
-    case Handle::kRight: return {right, midY, h, h};
-    case Handle::kBottomRight: return {right, bottom, h, h};
-    case Handle::kBottom: return {midX, bottom, h, h};
-    case Handle::kNone: break;
-  }
-  return {};
+  if (handle == Handle::kNone) return {};
+  return directHandleRects(part, kDirectHandleSize)[static_cast<int>(handle)];
 }
 
 Handle handleAt(const QRect& part, QPoint point) {
-  for (int i = 0; i < 8; ++i)
-    if (handleRect(part, static_cast<Handle>(i)).contains(point)) return static_cast<Handle>(i);
-  return Handle::kNone;
+  return handleOfEdges(directFrameHitTest(part.size(), point - part.topLeft(), kDirectHandleSize, kAllEdges, false));
 }
 
 unsigned long handleEdges(Handle handle) {
@@ -83,7 +64,7 @@ QRect keepFixedEdges(const QRect& sized, const QRect& start, unsigned long allow
   return {left, top, right - left, bottom - top};
 }
 
-QRect sizedByHandle(const QRect& rect, Handle handle, QPoint delta) {
+QRect sizedByHandle(const QRect& rect, Handle handle, QPoint delta, QSize least) {
   int left = rect.left(), top = rect.top(), right = rect.left() + rect.width(), bottom = rect.top() + rect.height();
   switch (handle) {
     case Handle::kBottomLeft: left += delta.x(); bottom += delta.y(); break;
@@ -96,12 +77,14 @@ QRect sizedByHandle(const QRect& rect, Handle handle, QPoint delta) {
     case Handle::kBottom: bottom += delta.y(); break;
     case Handle::kNone: break;
   }
-  // The edge that moved stops one pixel before the one that stayed.
-  if (right - left < 1) {
-    if (left != rect.left()) left = right - 1; else right = left + 1;
+  // The edge that moved stops `least` before the one that stayed.
+  const bool movedX = left != rect.left() || right != rect.left() + rect.width();
+  const bool movedY = top != rect.top() || bottom != rect.top() + rect.height();
+  if (movedX && right - left < least.width()) {
+    if (left != rect.left()) left = right - least.width(); else right = left + least.width();
   }
-  if (bottom - top < 1) {
-    if (top != rect.top()) top = bottom - 1; else bottom = top + 1;
+  if (movedY && bottom - top < least.height()) {
+    if (top != rect.top()) top = bottom - least.height(); else bottom = top + least.height();
   }
   return {left, top, right - left, bottom - top};
 }
@@ -140,13 +123,17 @@ void GlassPane::syncFrames() {
   const SelectionList& selection = editor_->selection();
   std::erase_if(frames_, [&selection](const auto& frame) { return !selection.contains(frame->glass()); });
   for (IGlass* glass : selection.glasses()) {
-    if (drawnFrameAllowed(*glass) || !glass->window()) {
+    // A part of a window of its own (a pop-up menu) is framed on the desktop.
+    QWidget* own = glass->ownWindow();
+    const bool onDesktop = !glass->window() && own && own->isWindow();
+    if (drawnFrameAllowed(*glass) || (!glass->window() && !onDesktop)) {
       forgetGlass(glass);
       continue;
     }
     WindowSelectionFrame* frame = frameOf(glass);
-    if (!frame) frame = frames_.emplace_back(std::make_unique<WindowSelectionFrame>(glass, this)).get();
-    frame->place(selection.anchor() == glass);
+    if (!frame)
+      frame = frames_.emplace_back(std::make_unique<WindowSelectionFrame>(glass, onDesktop ? nullptr : this)).get();
+    frame->place(selection.anchor() == glass, !editor_->showsHandles(glass));
   }
 }
 
@@ -168,8 +155,9 @@ void GlassPane::paintEvent(QPaintEvent*) {
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(cursored->rectInDesign().adjusted(1, 1, -2, -2));
   }
-  // Selection frames: a frame with eight handles; the anchor's are filled.
-  // The parts that get strips have their handles drawn by the strips.
+  // Selection frames: eight handles inside the sole selected part, the
+  // anchor's filled; two rings inside any other selected part. The parts
+  // that get strips have their marks drawn by the strips.
   syncFrames();
   for (IGlass* glass : editor_->selection().glasses()) {
     if (frameOf(glass)) continue;
@@ -177,10 +165,16 @@ void GlassPane::paintEvent(QPaintEvent*) {
     const QColor colour = markColourOn(glass->window());
     painter.setPen(QPen(colour, 1));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(r.adjusted(0, 0, -1, -1));
+    if (!editor_->showsHandles(glass)) {
+      const OutlineRings rings = outlineRings(r, kDirectHandleSize);
+      for (const auto* ring : {&rings.outer, &rings.inner})
+        for (const QRect& side : *ring)
+          if (!side.isEmpty()) painter.drawRect(side.adjusted(0, 0, -1, -1));
+      continue;
+    }
     const bool anchor = editor_->selection().anchor() == glass;
-    for (int i = 0; i < 8; ++i) {
-      const QRect h = handleRect(r, static_cast<Handle>(i));
+    for (const QRect& h : directHandleRects(r, kDirectHandleSize)) {
+      if (h.isEmpty()) continue;
       if (anchor)
         painter.fillRect(h, colour);
       else

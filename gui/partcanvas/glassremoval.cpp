@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "gui/partcanvas/creationstate.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/editormessages.h"
 #include "gui/partcanvas/glasspane.h"
@@ -68,6 +69,7 @@ std::unique_ptr<IGlass> IDesedit::takeGlass(IGlass* glass) {
   }
   if (clientAreaGlass_ == glass) clientAreaGlass_ = nullptr;
   if (designGlass_ == glass) designGlass_ = nullptr;
+  if (glassUnderPointer == glass) glassUnderPointer = nullptr;
   if (pane_) {
     pane_->forgetGlass(glass);
     pane_->update();

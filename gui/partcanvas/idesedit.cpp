@@ -17,7 +17,10 @@
 #include "gui/partcanvas/creationchecks.h"
 #include "gui/partcanvas/dbrefcreate.h"
 #include "gui/partcanvas/dbreflayout.h"
+#include "gui/partcanvas/creationstate.h"
 #include "gui/partcanvas/framecaption.h"
+#include "gui/partcanvas/glassdrops.h"
+#include "gui/partcanvas/sizingframe.h"
 #include "gui/partcanvas/glassmonitor.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/editormessages.h"
@@ -71,10 +74,7 @@ std::uint32_t kindsOfPart(ormel::Environment* ev, PWindow* part) {
   return row ? row->kinds : 0;
 }
 
-std::vector<PWindow*> childrenOf(PWindow* part) {
-  if (auto* container = dynamic_cast<PContainerWindow*>(part)) return container->children();
-  return {};
-}
+std::vector<PWindow*> childrenOf(PWindow* part) { return childPartsOf(part); }
 
 bool hasChildOfKind(ormel::Environment* ev, PWindow* part, std::uint32_t kind) {
   for (PWindow* child : childrenOf(part))
@@ -220,8 +220,7 @@ IDesedit::IDesedit(QWidget* parent, GUIDOManager& manager, PWindow* window, Grid
       parent_(parent),
       desPWindow_(window),
       gridPainter_(std::make_unique<GridPainter>()) {
-  frame_ = std::make_unique<QWidget>(parent, Qt::Window);
-  frame_->setObjectName("designframe");
+  frame_ = std::make_unique<SizingFrameWindow>(parent, kFrameMargin);
   window->restorePWindow(ev_, nullptr, -1);
   QWidget* live = window->get_pIWindow(ev_);
   if (live) {
@@ -288,6 +287,7 @@ IGlass* IDesedit::buildGlass(PWindow* part, IGlass* parent) {
   if (!parent) designGlass_ = glass;
   if (part->get_b_IAmClientArea(ev_) || (parent == designGlass_ && glass->isCanvas() && !clientAreaGlass_))
     clientAreaGlass_ = glass;
+  registerGlassDropTargets(*glass);
   for (PWindow* child : childrenOf(part)) buildGlass(child, glass);
   return glass;
 }
@@ -307,6 +307,8 @@ void IDesedit::dropGlasses() {
   actionGlass_ = nullptr;
   designGlass_ = nullptr;
   clientAreaGlass_ = nullptr;
+  for (const auto& g : glasses_)
+    if (glassUnderPointer == g.get()) glassUnderPointer = nullptr;
   glassOfPart_.clear();
   glasses_.clear();
 }
@@ -346,12 +348,18 @@ void IDesedit::refreshGlasses() {
 
 void IDesedit::disableFrame() {
   frameDisabled_ = 1;
-  if (frame_) frame_->setEnabled(false);
+  if (!frame_) return;
+  frame_->setEnabled(false);
+  if (!focusChainEater_) focusChainEater_ = std::make_unique<QueryFocusChainEater>();
+  focusChainEater_->handleEventsFor(frame_.get());
 }
 
 void IDesedit::enableFrame() {
   frameDisabled_ = 0;
-  if (frame_) frame_->setEnabled(true);
+  if (frame_) {
+    if (focusChainEater_) focusChainEater_->stopHandlingEventsFor(frame_.get());
+    frame_->setEnabled(true);
+  }
   refreshGlasses();
 }
 

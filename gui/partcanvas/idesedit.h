@@ -32,6 +32,7 @@ class GUIDOManager;
 class IDMItem;
 class IWindow;
 class QWidget;
+class QueryFocusChainEater;
 
 // The handles of a selection frame, clockwise from the bottom left corner
 // (y down on the screen: "bottom" is the larger y).
@@ -59,15 +60,13 @@ PLAT_EXPORT unsigned long handleEdges(Handle handle);
 // `sized` with the edges outside `allowed` put back where `start` has them.
 PLAT_EXPORT QRect keepFixedEdges(const QRect& sized, const QRect& start, unsigned long allowed);
 
-// The size of a handle square, and how far beyond the part it reaches.
-inline constexpr int kHandleSize = 6;
-
-// The handle squares of a part's rectangle.
+// The handle squares drawn inside a part's rectangle.
 PLAT_EXPORT QRect handleRect(const QRect& part, Handle handle);
-// The handle of the frame around `part` that `point` lies in.
+// The handle inside `part` that `point` lies in.
 PLAT_EXPORT Handle handleAt(const QRect& part, QPoint point);
-// A rectangle sized by dragging `handle` by `delta`; never below 1 x 1.
-PLAT_EXPORT QRect sizedByHandle(const QRect& rect, Handle handle, QPoint delta);
+// A rectangle sized by dragging `handle` by `delta`; the edges it moves
+// stop `least` before the ones that stay.
+PLAT_EXPORT QRect sizedByHandle(const QRect& rect, Handle handle, QPoint delta, QSize least = {1, 1});
 
 // How the pointer button goes for the editor.
 enum class PointerButton : int { kFirst = 1, kSecond = 2 };
@@ -237,7 +236,7 @@ public:
   // Whether the loaded class may be made at the point (the last hover's
   // answer is kept for the pointer shape).
   int stickyCreationAllowed(QPoint point);
-  int lastStickyDecision() const { return creationAllowed_; }
+  int lastStickyDecision() const;
   // The band being drawn (design coordinates); empty when none.
   QRect band() const { return band_; }
   // The outlines of the parts being moved or sized; none when idle.
@@ -338,6 +337,13 @@ private:
   // The handle of a selected glass that may be sized at `point`, and its
   // glass; none when no handle lies there.
   Handle handleUnder(QPoint point, IGlass** glass) const;
+public:
+  // Whether a selected glass shows handles that size its part: only the
+  // sole selected glass, of a part that may be sized now; any other
+  // selected glass shows an outline.
+  bool showsHandles(const IGlass* glass) const;
+
+private:
   // The rectangle of the glass being sized by its handle with the pointer at `point`.
   QRect sizedGlassRect(QPoint point) const;
   void finishBand();
@@ -372,9 +378,10 @@ private:
   SelectionList selection_;
   UndoList undoList_;
   int frameDisabled_ = 0;
+  // While the frame is disabled it takes no focus and is never activated.
+  std::unique_ptr<QueryFocusChainEater> focusChainEater_;
   int dropToParent_ = 0;
   std::string loadedClasses_;
-  int creationAllowed_ = 0;
   // The modifier keys of the last pointer event.
   unsigned heldModifiers_ = 0;
   // Shift and Ctrl held down without a palette part loaded: what is on the

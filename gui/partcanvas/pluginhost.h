@@ -34,6 +34,9 @@ public:
   int buildMenu(QMenu* menu, int requester);
   // A command for the plug-ins: 1 when no plug-in serves the target.
   int doCommand(IString& target, IString& command, IString& text);
+  // Shows a plug-in's help for the help id asked for in `window`; 0 when
+  // no plug-in has help for it.
+  int showHelpForPlugin(unsigned long helpId, QWidget* window);
   // Registers a plug-in file; 0 when it cannot be read.
   int addPlugin(const std::string& file);
   // Asks the user for a plug-in file and registers it; 0 when none was.

@@ -9,8 +9,10 @@
 #include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/framesizing.h"
 #include "gui/partcanvas/glasspane.h"
+#include "gui/partcanvas/creationstate.h"
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partcanvas/selectionframe.h"
+#include "gui/partcanvas/sizingframe.h"
 #include "gui/partmodel/ormel.h"
 #include "gui/partmodel/parts/room.h"
 
@@ -103,7 +105,7 @@ void IDesedit::pointerMove(QPoint point, unsigned modifiers) {
       stickyCreationAllowed(point);
       return;
     }
-    creationAllowed_ = 0;
+    creationAllowed = 0;
     if (!pane_) return;
     // Over a handle the sizing pointer of its edges, elsewhere the window's.
     IGlass* under = nullptr;
@@ -180,13 +182,23 @@ void IDesedit::restack(IGlass* glass) {
   refreshGlasses();
 }
 
+bool IDesedit::showsHandles(const IGlass* glass) const {
+  if (!glass || selection_.glasses().size() != 1 || !selection_.contains(glass)) return false;
+  if (glass->sizingDirections() == 0 || glass->allowedEdges() == 0) return false;
+  return glass != designGlass_ || mayDesignWindowBeSized(*this);
+}
+
 Handle IDesedit::handleUnder(QPoint point, IGlass** glass) const {
   for (IGlass* g : selection_.glasses()) {
+    // An outlined part has no handles; a strip frame in outline mode
+    // sizes from any point of its border.
+    const bool outline = !showsHandles(g);
+    if (outline && (drawnFrameAllowed(*g) || !g->window())) continue;
     if (g->sizingDirections() == 0 || (g == designGlass_ && !mayDesignWindowBeSized(*this))) continue;
     // A part drawn on in place has its handles over it, the others in the strips around it.
     const Handle h = drawnFrameAllowed(*g) || !g->window()
                          ? handleAt(g->rectInDesign(), point)
-                         : handleOfEdges(stripFrameHitTest(g->rectInDesign(), point, kStripHandleSize, kAllEdges, false));
+                         : handleOfEdges(stripFrameHitTest(g->rectInDesign(), point, kStripHandleSize, kAllEdges, outline));
     if ((handleEdges(h) & g->allowedEdges()) != 0) {
       if (glass) *glass = g;
       return h;
@@ -198,7 +210,11 @@ Handle IDesedit::handleUnder(QPoint point, IGlass** glass) const {
 QRect IDesedit::sizedGlassRect(QPoint point) const {
   // A corner handle moves only the edges of it that the part lets move.
   const QRect start = actionGlass_->rectInDesign();
-  QRect sized = keepFixedEdges(sizedByHandle(start, handle_, point - pressPoint_), start, actionGlass_->allowedEdges());
+  // A part's handles lie inside it: dragged, it keeps room for a handle
+  // and the border beside it.
+  const QSize least = actionGlass_ == designGlass_ ? QSize(1, 1) : kDirectHandleSize + kFrameBorderSize;
+  QRect sized = keepFixedEdges(sizedByHandle(start, handle_, point - pressPoint_, least), start,
+                               actionGlass_->allowedEdges());
   // The designed window keeps its smallest size (its origin stays).
   if (actionGlass_ == designGlass_)
     sized.setSize(sized.size().expandedTo(designWindowMinimum(*this, kDesignWindowLeastByHandle)));
@@ -246,6 +262,11 @@ void IDesedit::key(const std::string& name, unsigned modifiers) {
   }
   if ((modifiers & kModCtrl) && name == "Y") {
     command(editcmd::kRedo, true);
+    return;
+  }
+  if (name == "F1") {
+    // Help asked for in the designed window is the sizing frame's.
+    routeFrameHelp(kSizingFrameId, frame_.get());
     return;
   }
   if (name == "Esc" || name == "Escape") {

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 #include "gui/controlkit/parttypes.h"
@@ -28,7 +30,8 @@ bool drawnFrameAllowed(const IGlass& glass) {
 std::array<QRect, 4> stripRects(const QRect& part, QSize handle) {
   const int w = handle.width(), h = handle.height();
   const QRect outer = part.adjusted(-w, -h, w, h);
-  if (outer.width() <= 0 || outer.height() <= 0) return {};
+  // No part (a window of its own that is hidden): no strips.
+  if (part.isNull() || outer.width() <= 0 || outer.height() <= 0) return {};
   const int left = outer.left(), top = outer.top();
   const int right = left + outer.width(), bottom = top + outer.height();
   return {QRect(left, top, w, outer.height() - h), QRect(left, bottom - h, outer.width() - w, h),
@@ -70,6 +73,88 @@ unsigned long stripFrameHitTest(const QRect& part, QPoint point, QSize handle, u
       mask = kBottomEdge;
   }
   return mask & allowed;
+}
+
+unsigned long directFrameHitTest(QSize part, QPoint point, QSize handle, unsigned long allowed, bool outline) {
+  if (outline) return 0;
+  const int w = handle.width(), h = handle.height();
+  const int W = part.width(), H = part.height();
+  const int x = point.x(), y = point.y();
+  const bool topRow = 0 <= y && y < h;
+  const bool bottomRow = H - h < y && y <= H;
+  const bool middleRow = (H - h) / 2 < y && y < (H + h) / 2;
+  unsigned long mask = 0;
+  if ((0 <= x && x < w) || (W - w < x && x < W)) {
+    const unsigned long side = x < w ? kLeftEdge : kRightEdge;
+    if (topRow)
+      mask = side | kTopEdge;
+    else if (bottomRow)
+      mask = side | kBottomEdge;
+    else if (middleRow)
+      mask = side;
+  } else if ((W - w) / 2 < x && x < (W + w) / 2) {
+    if (topRow)
+      mask = kTopEdge;
+    else if (bottomRow)
+      mask = kBottomEdge;
+  }
+  return mask & allowed;
+}
+
+QSize directHandleSize(QSize part, QSize handle) {
+  int w = handle.width(), h = handle.height();
+  if (2 * w >= part.width()) w = part.width() / 2 - 1;
+  if (2 * h >= part.height()) h = part.height() / 2 - 1;
+  return {std::max(w, 0), std::max(h, 0)};
+}
+
+std::array<QRect, 8> directHandleRects(const QRect& part, QSize handle) {
+  const QSize size = directHandleSize(part.size(), handle);
+  const int w = size.width(), h = size.height();
+  const int left = part.left(), top = part.top();
+  const int right = left + part.width() - w, bottom = top + part.height() - h;
+  const int midX = left + (part.width() - w) / 2, midY = top + (part.height() - h) / 2;
+  std::array<QRect, 8> rects;
+  const auto put = [&rects, size](Handle which, int x, int y) { rects[static_cast<int>(which)] = {QPoint(x, y), size}; };
+  put(Handle::kBottomLeft, left, bottom);
+  put(Handle::kLeft, left, midY);
+  put(Handle::kTopLeft, left, top);
+  put(Handle::kTop, midX, top);
+  put(Handle::kTopRight, right, top);
+  put(Handle::kRight, right, midY);
+  put(Handle::kBottomRight, right, bottom);
+  put(Handle::kBottom, midX, bottom);
+  return rects;
+}
+
+namespace {
+
+// The four sides of the ring between `outer` and `inner` (inside it):
+// top, bottom, left, right; nothing when `inner` is empty.
+std::array<QRect, 4> ringSides(const QRect& outer, const QRect& inner) {
+  if (inner.width() <= 0 || inner.height() <= 0) return {};
+  const int outerRight = outer.left() + outer.width(), outerBottom = outer.top() + outer.height();
+  const int innerRight = inner.left() + inner.width(), innerBottom = inner.top() + inner.height();
+  return {QRect(outer.left(), outer.top(), outer.width(), inner.top() - outer.top()),
+          QRect(outer.left(), innerBottom, outer.width(), outerBottom - innerBottom),
+          QRect(outer.left(), inner.top(), inner.left() - outer.left(), inner.height()),
+          QRect(innerRight, inner.top(), outerRight - innerRight, inner.height())};
+}
+
+}  // namespace
+
+OutlineRings outlineRings(const QRect& part, QSize handle) {
+  const QSize size = directHandleSize(part.size(), handle);
+  const int w = size.width(), h = size.height();
+  const QRect half = part.adjusted(w / 2, h / 2, -(w / 2), -(h / 2));
+  const QRect whole = part.adjusted(w, h, -w, -h);
+  return {ringSides(part, half), ringSides(half, whole)};
+}
+
+int frameGrey(int own, std::optional<int> parent) {
+  const int grey = 2 * own > 255 ? 0 : 255;
+  if (parent && std::abs(*parent - grey) < 32) return (own + *parent) / 2;
+  return grey;
 }
 
 namespace {
@@ -133,10 +218,12 @@ namespace {
 // fall into it in the contrast colour of that background.
 class SelectionStrip : public QWidget {
 public:
-  SelectionStrip(WindowSelectionFrame* frame, QWidget* container) : QWidget(container), frame_(frame) {
+  SelectionStrip(WindowSelectionFrame* frame, QWidget* container)
+      : QWidget(container, container ? Qt::WindowFlags() : Qt::ToolTip | Qt::FramelessWindowHint), frame_(frame) {
     setObjectName("selectionstrip");
     // The pane under the strips takes the pointer.
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (!container) setAttribute(Qt::WA_ShowWithoutActivating);
   }
 
 protected:
@@ -144,11 +231,19 @@ protected:
     QPainter painter(this);
     IGlass* parent = frame_->glass()->parent();
     const QWidget* ground = parent && parent->window() ? parent->window() : parentWidget();
+    if (!ground) ground = frame_->glass()->ownWindow();
+    if (!ground) return;
     painter.fillRect(rect(), ground->palette().color(ground->backgroundRole()));
     const QColor mark = markColourOn(ground);
     painter.setPen(QPen(mark, 1));
     painter.setBrush(Qt::NoBrush);
     painter.translate(-pos());
+    if (frame_->outline()) {
+      // Two bands, each half a strip deep, in the handle and the outline
+      // colour; the editor gives both its one mark colour.
+      painter.fillRect(geometry(), mark);
+      return;
+    }
     for (int i = 0; i < 8; ++i) {
       const QRect handle = stripHandleRect(frame_->partRect(), static_cast<Handle>(i), kStripHandleSize);
       if (!handle.intersects(geometry())) continue;
@@ -165,7 +260,8 @@ private:
 
 }  // namespace
 
-WindowSelectionFrame::WindowSelectionFrame(IGlass* glass, QWidget* container) : glass_(glass) {
+WindowSelectionFrame::WindowSelectionFrame(IGlass* glass, QWidget* container)
+    : glass_(glass), onDesktop_(container == nullptr) {
   for (QWidget*& strip : strips_) strip = new SelectionStrip(this, container);
 }
 
@@ -173,11 +269,14 @@ WindowSelectionFrame::~WindowSelectionFrame() {
   for (QWidget* strip : strips_) delete strip;
 }
 
-void WindowSelectionFrame::place(bool filled) {
-  const QRect part = glass_->rectInDesign();
-  const bool changed = part != partRect_ || filled != filled_;
+void WindowSelectionFrame::place(bool filled, bool outline) {
+  // A window of its own is framed where it stands on the desktop, while it shows.
+  QWidget* own = onDesktop_ ? glass_->ownWindow() : nullptr;
+  const QRect part = !onDesktop_ ? glass_->rectInDesign() : own && own->isVisible() ? own->geometry() : QRect();
+  const bool changed = part != partRect_ || filled != filled_ || outline != outline_;
   partRect_ = part;
   filled_ = filled;
+  outline_ = outline;
   const std::array<QRect, 4> rects = stripRects(part, kStripHandleSize);
   for (std::size_t i = 0; i < strips_.size(); ++i) {
     QWidget* strip = strips_[i];
@@ -190,5 +289,5 @@ void WindowSelectionFrame::place(bool filled) {
 }
 
 unsigned long WindowSelectionFrame::hitTest(QPoint point) const {
-  return stripFrameHitTest(partRect_, point, kStripHandleSize, glass_->allowedEdges(), false);
+  return stripFrameHitTest(partRect_, point, kStripHandleSize, glass_->allowedEdges(), outline_);
 }

@@ -1,17 +1,19 @@
-// Selection frames of the parts the editor cannot draw on in place
-// (notebooks, notebook pages, pop-up menus, submenus, drop-down and
-// read-only combination boxes): a WindowSelectionFrame
-// surrounds the part with four thin strip windows of its own, outside the
-// part's rectangle, and draws the handles in them. Every other part's
-// handles are drawn by the glass pane over the part. Both kinds answer
-// which handle lies under a point as an edge mask, and the pointer shape
-// that goes with it.
+// Selection frames. A part the editor draws on in place gets its eight
+// handles inside its own rectangle, drawn by the glass pane over it. The
+// parts the editor cannot draw on (notebooks, notebook pages, pop-up menus,
+// submenus, drop-down and read-only combination boxes) get a
+// WindowSelectionFrame: four thin strip windows of its own around the part,
+// outside its rectangle, that carry the handles. In outline mode (a part
+// that is not the only one selected, or that cannot be sized) a frame shows
+// two rings instead of handles. Both kinds answer which handle lies under a
+// point as an edge mask, and the pointer shape that goes with it.
 #pragma once
 
 #include <QRect>
 #include <QSize>
 
 #include <array>
+#include <optional>
 
 #include "gui/partcanvas/idesedit.h"
 #include "platform/win/exports.h"
@@ -20,6 +22,37 @@ class QWidget;
 
 // The handle size of a strip frame: its strips are as deep.
 inline constexpr QSize kStripHandleSize{6, 6};
+// The handle size of a frame drawn inside its part.
+inline constexpr QSize kDirectHandleSize{7, 7};
+// Added to the handle size, the smallest size a drag of a handle leaves.
+inline constexpr QSize kFrameBorderSize{3, 3};
+
+// The edges a point of a part grabs when its handles lie inside it (1
+// left, 2 right, 4 top, 8 bottom), masked with `allowed`; `point` is taken
+// from the part's top left corner. In outline mode nothing is grabbed.
+PLAT_EXPORT unsigned long directFrameHitTest(QSize part, QPoint point, QSize handle, unsigned long allowed,
+                                             bool outline);
+// The handle size drawn inside `part`: a part narrower (lower) than two
+// handles gets handles of half its width (height) less one pixel.
+PLAT_EXPORT QSize directHandleSize(QSize part, QSize handle);
+// The eight handle squares drawn inside `part`, indexed by Handle: at the
+// corners flush with its edges and at the middle of each side.
+PLAT_EXPORT std::array<QRect, 8> directHandleRects(const QRect& part, QSize handle);
+// The two rings of outline mode, as four side rectangles each: the outer
+// ring between `part` and `part` shrunk by half the handle size (drawn in
+// the handle colour), the inner one from there to `part` shrunk by the
+// whole handle size (the outline colour); the inner ring is empty when that
+// rectangle is.
+struct OutlineRings {
+  std::array<QRect, 4> outer;
+  std::array<QRect, 4> inner;
+};
+PLAT_EXPORT OutlineRings outlineRings(const QRect& part, QSize handle);
+// The grey (0 or 255) of a frame on a background of brightness `own`:
+// black on bright ones. In outline mode over a parent of another
+// background, brightness `parent`, a grey too close to the parent's takes
+// the mean of both.
+PLAT_EXPORT int frameGrey(int own, std::optional<int> parent);
 
 // True when the part's handles may be drawn over it in place; false for
 // the kinds that get a strip frame.
@@ -44,7 +77,9 @@ PLAT_EXPORT Qt::CursorShape sizingPointer(unsigned long edges);
 
 class PLAT_EXPORT WindowSelectionFrame {
 public:
-  // The four strips, made in `container` (the glass pane) around the glass's part.
+  // The four strips, made in `container` (the glass pane) around the
+  // glass's part; with no container, windows of their own on the desktop
+  // around the part's own window (a pop-up menu's or a submenu's).
   WindowSelectionFrame(IGlass* glass, QWidget* container);
   ~WindowSelectionFrame();
   WindowSelectionFrame(const WindowSelectionFrame&) = delete;
@@ -53,16 +88,21 @@ public:
   IGlass* glass() const { return glass_; }
   // Lays the strips around the part's present rectangle (a strip moves only
   // when its rectangle changed) and repaints them; `filled` draws the
-  // handles filled (the anchor's).
-  void place(bool filled);
+  // handles filled (the anchor's), `outline` draws two bands instead.
+  void place(bool filled, bool outline);
   bool filled() const { return filled_; }
+  bool outline() const { return outline_; }
   const std::array<QWidget*, 4>& strips() const { return strips_; }
+  // The part's rectangle: in the design window, or on the desktop.
   QRect partRect() const { return partRect_; }
+  bool onDesktop() const { return onDesktop_; }
   unsigned long hitTest(QPoint point) const;
 
 private:
   IGlass* glass_;
   bool filled_ = false;
+  bool outline_ = false;
+  bool onDesktop_ = false;
   QRect partRect_;
   std::array<QWidget*, 4> strips_{};
 };

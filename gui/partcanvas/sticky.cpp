@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QWidget>
 
+#include "gui/partcanvas/creationstate.h"
 #include "gui/partcanvas/dbrefcreate.h"
 #include "gui/partcanvas/dbreference.h"
 #include "gui/partcanvas/dbreflayout.h"
@@ -25,6 +26,11 @@ constexpr unsigned long kUnloadPointer = 15344;
 }  // namespace
 
 int IDesedit::popupShowing = 0;
+int creationAllowed = 0;
+IGlass* glassUnderPointer = nullptr;
+std::string creationClassName;
+std::string dbRefPartList;
+QPoint dbRefClickPoint;
 
 namespace {
 
@@ -61,26 +67,36 @@ IGlass* userPartTarget(IDesedit& editor, IGlass* under) {
 
 }  // namespace
 
+int IDesedit::lastStickyDecision() const { return creationAllowed; }
+
 int IDesedit::stickyCreationAllowed(QPoint point) {
-  creationAllowed_ = 0;
+  creationAllowed = 0;
   // A Java bean needs a Java machine.
   const bool beanWithoutMachine = NylGlobal::str_StickyPartName == "KAPESJavaBean" && !NylGlobal::b_JVMInPath;
+  if (stickyReady()) glassUnderPointer = glassAt(point);
   if (stickyReady() && NylGlobal::b_IsStickyUserDefined && !databaseReferenceLoaded()) {
-    creationAllowed_ = userPartTarget(*this, glassAt(point)) ? 1 : 0;
+    creationAllowed = userPartTarget(*this, glassAt(point)) ? 1 : 0;
   } else if (stickyReady() && !beanWithoutMachine) {
-    const IDMItem item = stickyItem(databaseReferenceLoaded());
+    const bool databaseReference = databaseReferenceLoaded();
+    const IDMItem item = stickyItem(databaseReference);
     GlassDropSupport* rules = glassAt(point)->dropSupport();
     const DropDecision d = rules->enterCheck(item, point, false);
     rules->leave();
-    creationAllowed_ = d.accepted() ? 1 : 0;
+    creationAllowed = d.accepted() ? 1 : 0;
+    if (databaseReference) {
+      dbRefPartList = d.classNames;
+    } else {
+      creationClassName = NylGlobal::str_StickyPartName;
+      dbRefPartList = creationClassName;
+    }
   }
   if (pane_) {
     if (!stickyReady())
       pane_->unsetCursor();
     else
-      pane_->setCursor(creationAllowed_ ? Qt::CrossCursor : Qt::ForbiddenCursor);
+      pane_->setCursor(creationAllowed ? Qt::CrossCursor : Qt::ForbiddenCursor);
   }
-  return creationAllowed_;
+  return creationAllowed;
 }
 
 void IDesedit::createSticky(QPoint point) {
@@ -105,6 +121,7 @@ void IDesedit::createSticky(QPoint point) {
     GlassDropSupport* rules = glassAt(point)->dropSupport();
     const DropDecision d = rules->enterCheck(item, point, false);
     rules->leave();
+    dbRefClickPoint = point;
     try {
       plat::Library library(moduleLibraryName("DBRF"));
       auto info = library.handle() ? library.proc<InfoForSelectedParts>(kInfoForSelectedParts) : nullptr;

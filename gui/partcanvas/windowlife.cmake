@@ -21,7 +21,7 @@ set(partcanvas_windowlife_sources
 target_sources(partcanvas PRIVATE ${partcanvas_windowlife_sources})
 
 toolset_test(canvaswindowlife_tests
-  SOURCES tests/glassremoval_test.cpp tests/framehandlers_test.cpp tests/editormessages_test.cpp tests/reparent_test.cpp tests/helpfilter_test.cpp tests/sticky_test.cpp tests/pictures_test.cpp tests/gridpainter_test.cpp tests/framecaption_test.cpp tests/editorutils_test.cpp tests/notebookenable_test.cpp tests/glassmonitor_test.cpp tests/editorfixture.h tests/notices.h
+  SOURCES tests/glassremoval_test.cpp tests/framehandlers_test.cpp tests/editormessages_test.cpp tests/reparent_test.cpp tests/helpfilter_test.cpp tests/sticky_test.cpp tests/pictures_test.cpp tests/gridpainter_test.cpp tests/framecaption_test.cpp tests/editorutils_test.cpp tests/notebookenable_test.cpp tests/glassmonitor_test.cpp tests/sizingframe_test.cpp tests/glassdrops_test.cpp tests/editorfixture.h tests/notices.h
   LINKS partcanvas partmodel controlkit classlibgui classlib platwin Qt6::Widgets
   GUI)
 add_dependencies(canvaswindowlife_tests resource_kapectrr resource_KAPNARES)

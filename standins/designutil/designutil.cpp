@@ -4,15 +4,19 @@
 #include "gui/partcanvas/designutil.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <sstream>
+#include <vector>
 
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/iwindow.h"
@@ -158,6 +162,55 @@ int NylMessageBox::showWithString(const std::string& text, unsigned long style, 
     default:
       return question ? (style == kQuestionWithCancel ? kCancel : no) : kOk;
   }
+}
+
+// The focus-chain queries of Qt: a window or a window in it taking the
+// focus, and the activation it is told of.
+class QueryFocusChainEater::Filter : public QObject {
+public:
+  std::vector<QPointer<QWidget>> windows;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::FocusIn:
+      case QEvent::WindowActivate:
+      case QEvent::ActivationChange: {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget) return false;
+        for (const QPointer<QWidget>& w : windows)
+          if (w && (w == widget || w->isAncestorOf(widget))) return true;
+        return false;
+      }
+      default:
+        return false;
+    }
+  }
+};
+
+QueryFocusChainEater::QueryFocusChainEater() : filter_(new Filter) {}
+
+QueryFocusChainEater::~QueryFocusChainEater() {
+  if (!filter_->windows.empty()) qApp->removeEventFilter(filter_);
+  delete filter_;
+}
+
+void QueryFocusChainEater::handleEventsFor(QWidget* window) {
+  if (!window || handles(window)) return;
+  filter_->windows.push_back(window);
+  // The application's filter sees every window inside it as well.
+  if (filter_->windows.size() == 1) qApp->installEventFilter(filter_);
+}
+
+void QueryFocusChainEater::stopHandlingEventsFor(QWidget* window) {
+  const bool had = !filter_->windows.empty();
+  std::erase_if(filter_->windows, [window](const QPointer<QWidget>& w) { return !w || w == window; });
+  if (had && filter_->windows.empty()) qApp->removeEventFilter(filter_);
+}
+
+bool QueryFocusChainEater::handles(const QWidget* window) const {
+  return std::any_of(filter_->windows.begin(), filter_->windows.end(),
+                     [window](const QPointer<QWidget>& w) { return w && w == window; });
 }
 
 DWaitPointerManager::DWaitPointerManager() {

@@ -36,6 +36,8 @@ int PluginManager::buildMenu(QMenu*, int) { return 0; }
 
 int PluginManager::doCommand(IString&, IString&, IString&) { return 1; }
 
+int PluginManager::showHelpForPlugin(unsigned long, QWidget*) { return 0; }
+
 int PluginManager::addPlugin(const std::string& file) {
   std::error_code error;
   return std::filesystem::is_regular_file(file, error) ? 1 : 0;

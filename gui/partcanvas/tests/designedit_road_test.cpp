@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <QImage>
+
 #include "platform/testsupport/scriptrun.h"
 
 namespace fs = std::filesystem;
@@ -134,4 +136,34 @@ TEST(DesignEditRoad, ANotebookIsSelectedWithStripsAroundItThatFollowItsSize) {
   const std::size_t notebook = dump.out.find("KAPESNotebook\n");
   ASSERT_NE(notebook, std::string::npos) << dump.out;
   EXPECT_NE(dump.out.find("Width=251\n", notebook), std::string::npos);
+}
+
+// A part selected with a click shows its eight handles inside its own
+// rectangle, 7 pixels square, and nothing outside it.
+TEST(DesignEditRoad, ASelectedPartShowsItsHandlesInsideIt) {
+  FreshAccount account("designedit-road-handles");
+  fs::copy_file(fs::path(PARTCANVAS_FIXTURES) / "ORDERS.ODF", account.work() / "ORDERS.ODF");
+  const std::string shot = (fs::path(PICTURES_DIR) / "road-designedit-handles.png").string();
+  const ScriptRun run = testsupport::runScript(account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
+                                               "click AT 60 45 IN glasspane\n"
+                                               "dump\n"
+                                               "shot " + shot + "\n"
+                                               "quit\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  // The glass pane's place in the shot of the window.
+  int paneX = -1, paneY = -1, w = 0, h = 0;
+  std::istringstream lines(run.out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.find("\"glasspane\"") != std::string::npos)
+      std::sscanf(line.c_str() + line.rfind(' ', line.rfind(' ') - 1), " %d,%d %dx%d", &paneX, &paneY, &w, &h);
+  ASSERT_GE(paneX, 0) << run.out;
+  const QImage picture(QString::fromStdString(shot));
+  ASSERT_FALSE(picture.isNull());
+  const auto dark = [&](int x, int y) { return picture.pixelColor(paneX + x, paneY + y).lightness() < 60; };
+  // OK stands at (20, 30), 80 x 30: its corners and the middle of each side.
+  for (const auto& [x, y] : {std::pair{20, 30}, {26, 36}, {93, 30}, {99, 59}, {20, 53}, {56, 30}, {62, 59},
+                             {22, 44}, {97, 44}})
+    EXPECT_TRUE(dark(x, y)) << x << "," << y;
+  for (const auto& [x, y] : {std::pair{18, 28}, {101, 61}, {18, 44}, {27, 44}, {60, 27}})
+    EXPECT_FALSE(dark(x, y)) << x << "," << y;
 }

@@ -123,12 +123,13 @@ const char kEditing[] =
     "press 160 45\n"
     "move 160 100 ctrl\n"
     "release 160 145 ctrl\n"
-    "# the dropped button selected and its lower right handle dragged by (20, 10)\n"
+    "# the dropped button selected and its lower right handle, inside its\n"
+    "# corner at (330, 180), dragged by (20, 10)\n"
     "press 260 165\n"
     "release 260 165\n"
-    "press 330 180\n"
-    "move 340 185\n"
-    "release 350 190\n";
+    "press 327 177\n"
+    "move 337 182\n"
+    "release 347 187\n";
 
 std::string repeated(const char* line, int times) {
   std::string out;
@@ -338,20 +339,35 @@ bool dark(const QImage& image, int x, int y) { return image.pixelColor(x, y).lig
 
 TEST(DesignEditPictures, SelectionFramesTheBandAndTheGrid) {
   Session s;
-  // Both buttons selected (Shift adds the second, which becomes the anchor).
+  // OK (20, 30, 80 x 30) alone: its eight handles lie inside it, 7 x 7 and
+  // filled (the left middle one from (20, 41)); nothing outside it.
+  const QImage one = shot(s, "press 60 45\nrelease 60 45\n", "designedit-selection-one.png");
+  ASSERT_EQ(one.size(), QSize(400, 300));
+  for (const QPoint at : {QPoint(20, 30), QPoint(26, 36), QPoint(24, 31), QPoint(24, 44), QPoint(99, 59)})
+    EXPECT_TRUE(dark(one, at.x(), at.y())) << at.x() << "," << at.y();
+  EXPECT_FALSE(dark(one, 18, 44));
+  EXPECT_FALSE(dark(one, 27, 44));
+  // Both buttons selected (Shift adds the second): no handles, two rings
+  // inside each part, drawn as lines.
   const QImage frames = shot(s, "press 60 45\nrelease 60 45\npress 160 45 shift\nrelease 160 45 shift\n",
                              "designedit-selection.png");
-  ASSERT_EQ(frames.size(), QSize(400, 300));
-  // The frames lie on the parts' edges; the anchor's handles are filled,
-  // the other's drawn as squares (left middle handles: x from 17 and 117,
-  // y from 42).
-  EXPECT_TRUE(dark(frames, 20, 50));
-  EXPECT_TRUE(dark(frames, 120, 50));
-  EXPECT_TRUE(dark(frames, 17, 44));
-  EXPECT_FALSE(dark(frames, 19, 44));
-  EXPECT_TRUE(dark(frames, 117, 44));
-  EXPECT_TRUE(dark(frames, 119, 44));
+  for (const int left : {20, 120}) {
+    EXPECT_TRUE(dark(frames, left, 44)) << left;
+    EXPECT_TRUE(dark(frames, left + 3, 44)) << left;
+    EXPECT_FALSE(dark(frames, left + 4, 31)) << left;
+    EXPECT_FALSE(dark(frames, left + 4, 44)) << left;
+    EXPECT_FALSE(dark(frames, left - 2, 44)) << left;
+  }
   EXPECT_FALSE(dark(frames, 60, 80));
+  // A press where the lower right handle was moves both instead of sizing.
+  const Document before = s.document();
+  const ScriptRun sized = s.run("press 60 45\nrelease 60 45\npress 160 45 shift\nrelease 160 45 shift\n"
+                                "press 96 56\nmove 110 70\nrelease 110 70\n",
+                                {"--save"});
+  ASSERT_EQ(sized.status, 0) << sized.err;
+  const Document after = s.document();
+  EXPECT_EQ((*named(after, "OKButton"))["Width"], (*named(before, "OKButton"))["Width"]);
+  EXPECT_EQ((*named(after, "OKButton"))["Left"], "34");
   // The band while it is drawn, over the grid of the client area.
   const QImage band = shot(s, "grid 20\npress 200 150\nmove 300 250\n", "designedit-band-grid.png");
   // Its dashed edges at x 200 and 300, y 150 and 250, nothing inside.

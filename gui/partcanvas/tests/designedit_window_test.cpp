@@ -331,6 +331,28 @@ TEST_F(DesignWindow, RoadTheBoxesOfTheWindowsTitleBar) {
   EXPECT_EQ(bytes(), before);
 }
 
+TEST_F(DesignWindow, RoadTheSystemMenuSizesMaximizesAndRestoresTheWindow) {
+  const std::string picture = (fs::path(PICTURES_DIR) / "road-designedit-systemmenu.png").string();
+  // The system-menu box at the left end of the title bar: Size takes the
+  // right edge with the first Right and moves it with the next two; then
+  // Maximize from the Window menu and Restore from the system menu give
+  // the sized window back.
+  const ScriptRun run = testsupport::runScript(account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
+                                               "click AT 6 9 IN designcaption\n"
+                                               "click Size\n"
+                                               "key Right\nkey Right\nkey Right\nkey Enter\n"
+                                               "shot " + picture + "\n"
+                                               "menu Window > Maximize\n"
+                                               "click AT 6 9 IN designcaption\n"
+                                               "click Restore\n"
+                                               "menu File > Save\n"
+                                               "quit\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string window = partDump("Orders");
+  EXPECT_NE(window.find("Width=402\n"), std::string::npos) << window;
+  EXPECT_NE(window.find("Height=300\n"), std::string::npos) << window;
+}
+
 TEST_F(DesignWindow, RoadTheWindowSizedWithTheKeysStopsAtItsParts) {
   // The user's profile keeps a designed window no smaller than its parts.
   fs::create_directories(account.home() / ".config" / "ostrin");

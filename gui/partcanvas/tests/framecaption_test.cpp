@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMenu>
 #include <QMouseEvent>
+
+#include <map>
+#include <string>
 
 #include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/designutil.h"
@@ -62,7 +66,25 @@ TEST(FrameCaption, TheBoxesMinimizeMaximizeAndCloseTheWindow) {
   FrameCaption* caption = captionOf(editor);
   ASSERT_NE(caption, nullptr);
   EXPECT_FALSE(caption->click(kHitCaption));
-  EXPECT_FALSE(caption->click(kHitSystemMenu));
+  // The system-menu box opens the window's system menu, with the items
+  // that apply now.
+  const auto systemMenu = [caption] {
+    std::map<std::string, bool> items;
+    EXPECT_TRUE(caption->click(kHitSystemMenu));
+    QMenu* menu = caption->findChild<QMenu*>("designsystemmenu");
+    if (!menu) return items;
+    for (QAction* a : menu->actions())
+      if (!a->isSeparator()) items[a->text().toStdString()] = a->isEnabled();
+    delete menu;
+    return items;
+  };
+  using Items = std::map<std::string, bool>;
+  EXPECT_EQ(systemMenu(),
+            (Items{{"Restore", false}, {"Size", true}, {"Minimize", true}, {"Maximize", true}, {"Close", true}}));
+  ASSERT_TRUE(editor.command(editcmd::kMaximize, true));
+  EXPECT_EQ(systemMenu(),
+            (Items{{"Restore", true}, {"Size", false}, {"Minimize", true}, {"Maximize", false}, {"Close", true}}));
+  ASSERT_TRUE(editor.command(editcmd::kRestore, true));
 
   ASSERT_TRUE(caption->click(kHitMaximize));
   EXPECT_EQ(editor.maximized(), 1);

@@ -165,6 +165,39 @@ TEST(PartSizing, AHandleMovesOnlyTheEdgesThePartLetsMove) {
   }
 }
 
+// A part's handles lie inside it: a drag leaves it room for a handle and
+// the border (10 pixels) along the edges it moves, the other edges staying.
+TEST(PartSizing, AHandleDragLeavesRoomForAHandleInside) {
+  canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+  IDesedit& editor = f.editor();
+  IGlass* ok = f.glass("OKButton");
+  const QRect before = ok->rectInDesign();
+  const struct {
+    Handle handle;
+    QPoint by;
+    QRect expected;
+  } cases[] = {
+      {Handle::kBottomRight, {-200, -200}, QRect(before.topLeft(), QSize(10, 10))},
+      {Handle::kTopLeft, {200, 200}, QRect(before.right() - 9, before.bottom() - 9, 10, 10)},
+      // The right edge alone: the height stays what it was.
+      {Handle::kRight, {-200, 0}, QRect(before.left(), before.top(), 10, before.height())},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.handle));
+    editor.selectGlass(f.glass("OKButton"), 1);
+    const QPoint at = handleRect(before, c.handle).center();
+    editor.pointerPress(at, PointerButton::kFirst, 0);
+    editor.pointerMove(at + c.by, 0);
+    editor.pointerRelease(at + c.by, PointerButton::kFirst, 0);
+    EXPECT_EQ(f.glass("OKButton")->rectInDesign(), c.expected);
+    ASSERT_EQ(editor.undo(), 1);
+    EXPECT_EQ(f.glass("OKButton")->rectInDesign(), before);
+  }
+  // The function keeps the axis a handle does not move as it was.
+  const QRect thin(0, 0, 40, 4);
+  EXPECT_EQ(sizedByHandle(thin, Handle::kRight, {-35, 0}, QSize(10, 10)), QRect(0, 0, 10, 4));
+}
+
 TEST(PartSizing, FixedEdgesStayWhereTheyWere) {
   const QRect start(10, 20, 100, 50);
   const QRect sized(5, 15, 120, 70);  // every edge moved

@@ -69,6 +69,92 @@ TEST(StripFrame, TheBorderAnswersTheEdgesOfItsHandles) {
   }
 }
 
+TEST(DrawnFrame, TheHandlesInsideThePartAnswerTheirEdges) {
+  // A part 60 x 40 with 7 x 7 handles; points from its top left corner.
+  const QSize part(60, 40);
+  const struct {
+    QPoint at;
+    unsigned long allowed;
+    unsigned long edges;
+  } cases[] = {
+      {{0, 0}, kAllEdges, kLeftEdge | kTopEdge},
+      {{6, 6}, kAllEdges, kLeftEdge | kTopEdge},
+      {{59, 0}, kAllEdges, kRightEdge | kTopEdge},
+      {{0, 39}, kAllEdges, kLeftEdge | kBottomEdge},
+      {{0, 40}, kAllEdges, kLeftEdge | kBottomEdge},
+      {{59, 39}, kAllEdges, kRightEdge | kBottomEdge},
+      {{3, 20}, kAllEdges, kLeftEdge},
+      {{56, 20}, kAllEdges, kRightEdge},
+      {{30, 3}, kAllEdges, kTopEdge},
+      {{30, 36}, kAllEdges, kBottomEdge},
+      // Outside the handles, and beyond the part: nothing.
+      {{7, 3}, kAllEdges, 0},
+      {{53, 3}, kAllEdges, 0},
+      {{3, 16}, kAllEdges, 0},
+      {{30, 20}, kAllEdges, 0},
+      {{60, 20}, kAllEdges, 0},
+      {{-1, 0}, kAllEdges, 0},
+      {{26, 3}, kAllEdges, 0},
+      // A handle of an edge that may not move answers only its other edge.
+      {{3, 20}, kRightEdge | kBottomEdge, 0},
+      {{59, 39}, kRightEdge, kRightEdge},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(directFrameHitTest(part, c.at, kDirectHandleSize, c.allowed, false), c.edges)
+        << c.at.x() << "," << c.at.y();
+  // Outlined, no point grabs.
+  for (const auto& c : cases) EXPECT_EQ(directFrameHitTest(part, c.at, kDirectHandleSize, kAllEdges, true), 0u);
+  // Every handle drawn lies inside the part and grabs its own edges.
+  const QRect placed(QPoint(100, 50), part);
+  const std::array<QRect, 8> squares = directHandleRects(placed, kDirectHandleSize);
+  for (int i = 0; i < 8; ++i) {
+    const Handle h = static_cast<Handle>(i);
+    EXPECT_EQ(squares[i].size(), kDirectHandleSize) << i;
+    EXPECT_TRUE(placed.contains(squares[i])) << i;
+    EXPECT_EQ(handleAt(placed, squares[i].center()), h) << i;
+  }
+  EXPECT_EQ(squares[static_cast<int>(Handle::kBottomRight)].bottomRight(), placed.bottomRight());
+}
+
+TEST(DrawnFrame, ANarrowPartGetsSmallerHandlesAndOutlinesRingsInside) {
+  const struct {
+    QSize part;
+    QSize handle;
+  } sizes[] = {{{60, 40}, {7, 7}}, {{15, 40}, {7, 7}}, {{14, 40}, {6, 7}}, {{9, 9}, {3, 3}}, {{2, 1}, {0, 0}}};
+  for (const auto& c : sizes) EXPECT_EQ(directHandleSize(c.part, kDirectHandleSize), c.handle) << c.part.width();
+  // The handles of a part 10 wide do not overlap.
+  const std::array<QRect, 8> narrow = directHandleRects(QRect(0, 0, 10, 40), kDirectHandleSize);
+  EXPECT_FALSE(narrow[static_cast<int>(Handle::kLeft)].intersects(narrow[static_cast<int>(Handle::kRight)]));
+
+  // Rings of a 60 x 40 part: the outer one 3 deep along its edges, the
+  // inner one from there to 7 deep; together they cover the band.
+  const QRect part(10, 20, 60, 40);
+  const OutlineRings rings = outlineRings(part, kDirectHandleSize);
+  QRegion outer, inner;
+  for (const QRect& r : rings.outer) outer += r;
+  for (const QRect& r : rings.inner) inner += r;
+  EXPECT_EQ(outer, QRegion(part) - QRegion(part.adjusted(3, 3, -3, -3)));
+  EXPECT_EQ(inner, QRegion(part.adjusted(3, 3, -3, -3)) - QRegion(part.adjusted(7, 7, -7, -7)));
+  // A small part's rings follow its smaller handles and stay inside it.
+  const QRect small(0, 0, 10, 10);
+  const OutlineRings rings10 = outlineRings(small, kDirectHandleSize);
+  QRegion both;
+  for (const auto* ring : {&rings10.outer, &rings10.inner})
+    for (const QRect& r : *ring) both += r;
+  EXPECT_EQ(both, QRegion(small) - QRegion(small.adjusted(4, 4, -4, -4)));
+}
+
+TEST(DrawnFrame, TheGreyContrastsWithTheBackground) {
+  const struct {
+    int own;
+    std::optional<int> parent;
+    int grey;
+  } cases[] = {{200, std::nullopt, 0}, {128, std::nullopt, 0},  {127, std::nullopt, 255}, {0, std::nullopt, 255},
+               {200, 20, 110},         {200, 31, 115},         {200, 32, 0},             {100, 240, 170},
+               {100, 223, 255}};
+  for (const auto& c : cases) EXPECT_EQ(frameGrey(c.own, c.parent), c.grey) << c.own;
+}
+
 class NotebookFrame : public ::testing::Test {
 protected:
   NotebookFrame() {
@@ -146,6 +232,42 @@ TEST_F(NotebookFrame, StripsSurroundTheSelectedNotebookAndSizeIt) {
   ASSERT_EQ(editor.undo(), 1);
   editor.selectGlass(f.glass("OKButton"), 1);
   EXPECT_TRUE(strips().empty());
+}
+
+TEST_F(NotebookFrame, APopUpMenuIsFramedWithStripsWhereItStandsOnTheDesktop) {
+  IDesedit& editor = f.editor();
+  editor.setptargetGlass(f.glass("Orders"));
+  ASSERT_EQ(editor.createPartsAt("KAPESPopUpMenu", QPoint(200, 150), 1), 1);
+  IGlass* menu = nullptr;
+  for (const auto& g : editor.glasses())
+    if (g->isPopUpMenuPart()) menu = g.get();
+  ASSERT_NE(menu, nullptr);
+  QWidget* own = menu->ownWindow();
+  ASSERT_NE(own, nullptr);
+  ASSERT_TRUE(own->isWindow());
+  EXPECT_EQ(menu->window(), nullptr);
+  own->show();
+  editor.selectGlass(menu, 1);
+  editor.pane()->grab();
+  WindowSelectionFrame* frame = editor.pane()->frameOf(menu);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(frame->onDesktop());
+  // Four windows of their own around the menu's place on the desktop.
+  QRegion around;
+  for (QWidget* strip : frame->strips()) {
+    EXPECT_TRUE(strip->isWindow());
+    EXPECT_TRUE(strip->isVisible());
+    around += strip->geometry();
+  }
+  const QRect at = own->geometry();
+  EXPECT_EQ(around, QRegion(at.adjusted(-6, -6, 6, 6)) - QRegion(at));
+  // Hidden, the menu leaves no strips; another selection takes them away.
+  own->hide();
+  editor.pane()->grab();
+  for (QWidget* strip : frame->strips()) EXPECT_FALSE(strip->isVisible());
+  editor.selectGlass(f.glass("OKButton"), 1);
+  editor.pane()->grab();
+  EXPECT_EQ(editor.pane()->frameOf(menu), nullptr);
 }
 
 TEST_F(NotebookFrame, ACombinationBoxGetsStripsWhileItsListDropsDown) {

@@ -6,6 +6,7 @@
 #include <QCursor>
 
 #include "gui/partcanvas/commandids.h"
+#include "gui/partcanvas/creationstate.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/glasspane.h"
 #include "gui/partcanvas/tests/editorfixture.h"
@@ -66,10 +67,20 @@ TEST_F(Sticky, ThePointerTellsWhereThePartMayBeMade) {
   };
   for (const Case& c : cases) {
     load(c.classes);
+    creationClassName.clear();
     editor.pointerMove(c.at, 0);
     EXPECT_EQ(editor.lastStickyDecision(), c.allowed) << c.classes;
+    EXPECT_EQ(creationAllowed, c.allowed) << c.classes;
     EXPECT_EQ(editor.pane()->cursor().shape(), c.shape) << c.classes;
+    // The shared state names the glass and the classes of the decision; a
+    // Java bean without a machine is refused before any test.
+    EXPECT_EQ(glassUnderPointer, editor.glassAt(c.at)) << c.classes;
+    const bool tested = std::string(c.classes) != "KAPESJavaBean";
+    EXPECT_EQ(creationClassName, tested ? c.classes : "") << c.classes;
   }
+  // Glasses built anew leave no glass of the decision behind.
+  editor.makeGlassForPWindow(nullptr);
+  EXPECT_EQ(glassUnderPointer, nullptr);
   // With a Java machine the bean may go where any part may.
   NylGlobal::b_JVMInPath = 1;
   load("KAPESJavaBean");

@@ -1,0 +1,117 @@
+// The sizing frame: where its help requests go, where a window stands on
+// the desktop, and the colour of its border as it is active or not.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QImage>
+#include <QWidget>
+
+#include "gui/partcanvas/designutil.h"
+#include "gui/partcanvas/helpfilter.h"
+#include "gui/partcanvas/sizingframe.h"
+#include "gui/partcanvas/tests/editorfixture.h"
+#include "gui/partcanvas/tests/guiapplication.h"
+
+namespace {
+
+TEST(SizingFrameHelp, TheDesignersIdsShowItsPanelAndTheOthersAskThePluginsFirst) {
+  const struct {
+    unsigned long id;
+    FrameHelpRoute route;
+  } cases[] = {{16720, FrameHelpRoute::kPanel},
+               {16799, FrameHelpRoute::kPanel},
+               {16719, FrameHelpRoute::kPanelAfterPlugins},
+               {16800, FrameHelpRoute::kPanelAfterPlugins},
+               {kSizingFrameId, FrameHelpRoute::kPanelAfterPlugins}};
+  canvastest::guiApplication();
+  QWidget frame;
+  for (const auto& c : cases) EXPECT_EQ(routeFrameHelp(c.id, &frame), c.route) << c.id;
+  // The handler takes every help request and nothing else.
+  FrameHelpHandler handler(&frame);
+  IEvent help(nullptr, kMsgHelpRequest, 16720, 0);
+  EXPECT_TRUE(handler.dispatchHandlerEvent(help));
+  IEvent other(nullptr, 0x84, 16720, 0);
+  EXPECT_FALSE(handler.dispatchHandlerEvent(other));
+}
+
+TEST(SizingFrame, ADesktopPositionIsTheWindowsOriginOrTheMarkForNone) {
+  canvastest::guiApplication();
+  EXPECT_EQ(desktopPosition(nullptr), QPoint(-99, 99));
+  QWidget top;
+  top.setGeometry(40, 30, 200, 100);
+  QWidget inner(&top);
+  inner.setGeometry(15, 25, 50, 20);
+  top.show();
+  EXPECT_EQ(desktopPosition(&inner), top.mapToGlobal(QPoint(15, 25)));
+}
+
+TEST(SizingFrame, ItsBorderIsBlueWhileActiveAndGreyOtherwise) {
+  canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+  QWidget* frame = f.editor().sizingFrame();
+  ASSERT_NE(frame, nullptr);
+  frame->show();
+  frame->activateWindow();
+  for (int i = 0; i < 20 && !frame->isActiveWindow(); ++i) QApplication::processEvents();
+  ASSERT_TRUE(frame->isActiveWindow());
+  // The border's colour between its outer and inner line; the lines black.
+  const auto border = [frame] { return frame->grab().toImage().pixelColor(3, 40); };
+  EXPECT_EQ(border(), QColor(0, 0, 255));
+  EXPECT_EQ(frame->grab().toImage().pixelColor(0, 40), QColor(0, 0, 0));
+  QWidget other;
+  other.show();
+  other.activateWindow();
+  for (int i = 0; i < 20 && frame->isActiveWindow(); ++i) QApplication::processEvents();
+  ASSERT_FALSE(frame->isActiveWindow());
+  EXPECT_EQ(border(), sizingFrameColour(false));
+  EXPECT_NE(sizingFrameColour(false), sizingFrameColour(true));
+}
+
+// While the designer has the frame disabled, neither the frame nor a
+// window in it takes the focus or hears that it became active.
+TEST(SizingFrame, ADisabledFrameSwallowsFocusAndActivation) {
+  canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+  IDesedit& editor = f.editor();
+  QWidget* frame = editor.sizingFrame();
+  QWidget* inner = f.glass("OKButton")->window();
+  ASSERT_NE(inner, nullptr);
+  struct Probe : QObject {
+    int seen = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::FocusIn || event->type() == QEvent::WindowActivate) ++seen;
+      return false;
+    }
+  };
+  const auto delivered = [](QWidget* w, QEvent::Type type) {
+    Probe probe;
+    w->installEventFilter(&probe);
+    if (type == QEvent::FocusIn) {
+      QFocusEvent focus(QEvent::FocusIn, Qt::OtherFocusReason);
+      QApplication::sendEvent(w, &focus);
+    } else {
+      QEvent activate(type);
+      QApplication::sendEvent(w, &activate);
+    }
+    w->removeEventFilter(&probe);
+    return probe.seen;
+  };
+  for (const int disabled : {1, 0}) {
+    SCOPED_TRACE(disabled ? "disabled" : "enabled again");
+    if (disabled)
+      editor.disableFrame();
+    else
+      editor.enableFrame();
+    EXPECT_EQ(frame->isEnabled(), !disabled);
+    for (QWidget* w : {frame, inner}) {
+      EXPECT_EQ(delivered(w, QEvent::FocusIn), 1 - disabled);
+      EXPECT_EQ(delivered(w, QEvent::WindowActivate), 1 - disabled);
+    }
+  }
+  // A window outside the frame is never touched.
+  editor.disableFrame();
+  QWidget outside;
+  EXPECT_EQ(delivered(&outside, QEvent::FocusIn), 1);
+  editor.enableFrame();
+}
+
+}  // namespace
