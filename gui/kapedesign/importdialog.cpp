@@ -434,12 +434,14 @@ int ImportDialog::showHostError(unsigned long code) {
 
 void ImportDialog::hostOperationStarted() {
   busy_ = true;
-  MainWindowEvent::send(1319);
+  disabledFromOwnExtract = true;
+  MainWindowEvent::send(kHostOperationStarted);
 }
 
 void ImportDialog::hostOperationEnded() {
   busy_ = false;
-  MainWindowEvent::send(1320);
+  disabledFromOwnExtract = false;
+  MainWindowEvent::send(kHostOperationEnded);
 }
 
 void ImportDialog::closeWindow() {

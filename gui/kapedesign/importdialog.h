@@ -83,6 +83,8 @@ public:
 class PLAT_EXPORT ImportDialog : public CommonHostTree {
 public:
   static constexpr unsigned long kImportFinished = 1374, kRecordFormatsListed = 1376;
+  // Told to the designer's main window around each host operation.
+  static constexpr unsigned long kHostOperationStarted = 1319, kHostOperationEnded = 1320;
   static constexpr unsigned long kRecordListId = 24006, kPartNameId = 24021, kDescriptionId = 24035,
                                  kCatalogOnlyId = 24027, kCatalogAndPaletteId = 24028, kImportId = 24009,
                                  kCloseId = 24011, kHelpId = 24012, kIconButtonId = 24023, kIconViewId = 24024;
@@ -122,6 +124,10 @@ public:
   static constexpr unsigned long kHelpPanel = 24000;
   const std::string& partFilePath() const { return partFilePath_; }
   IContainerControl& recordList() const { return *recordList_; }
+
+  // Set while the designer runs a long operation, while the other extract
+  // dialog extracts, and while this one does; it is enabled only when none is.
+  bool disabledFromBuilder = false, disabledFromOtherExtract = false, disabledFromOwnExtract = false;
 
   // The profile keys of its place and size and of the path field's text.
   static constexpr const char* kPlaceKey = "ImportDialog";

@@ -240,6 +240,9 @@ bool MainWindow::runViewCommand(unsigned long id) {
         importDialog = std::make_unique<ImportDialog>(this, importCatalog.get());
       }
       return true;
+    case 15424:
+      openDBRefDialog();
+      return true;
     case 15610:
     case 15611:
     case 15612:

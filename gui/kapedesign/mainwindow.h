@@ -5,6 +5,7 @@
 // plug-ins and other designer processes drive it.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -238,6 +239,20 @@ public:
   // The project's message and help texts (projecttexts.cpp).
   ProjectTextFiles* textFiles();
   ResolutionGrid* grid() { return resolutionGrid.get(); }
+  // The extract dialogs (extractdialogs.cpp). Kind 0: the database-reference
+  // dialog extracts, else the import dialog; the designer's own long
+  // operations disable and enable both dialogs.
+  void disableForExtract(std::uint16_t kind);
+  void enableForExtract(std::uint16_t kind);
+  void disableExtractDialogs();
+  void enableExtractDialogs();
+  void closeExtractDialogs();
+  // Command 15424: the visible database-reference dialog comes forward,
+  // else a new one of module code + "DBRF" for the project's server
+  // definitions.
+  void openDBRefDialog();
+  ImportDialog* displayImportDialog() { return importDialog.get(); }
+  IFrameWindow* dbReferenceDialog() { return dbRefDialog.get(); }
 
 private:
   struct NewProject;
@@ -303,6 +318,14 @@ private:
   std::unique_ptr<SpeedBar> speedBar;
   // The display-file import dialog, one at a time.
   std::unique_ptr<ImportDialog> importDialog;
+  // The database-reference dialog and its module, kept until the window goes.
+  std::unique_ptr<IDynamicLinkLibrary> dbRefModule;
+  std::unique_ptr<IFrameWindow> dbRefDialog;
+  bool setDBRefFlag(const char* entry, int value);
+  int dbRefFlag(const char* entry, int missing);
+  bool dbRefDialogVisible() const;
+  bool importDialogVisible() const;
+  void listenToExtracts(bool on);
   std::unique_ptr<IMerrowHelpWindow> help;
   std::unique_ptr<IHandler> messageHandler;
   std::map<unsigned long, std::string> infoTexts;
