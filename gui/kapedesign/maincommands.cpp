@@ -240,9 +240,6 @@ bool MainWindow::runViewCommand(unsigned long id) {
         importDialog = std::make_unique<ImportDialog>(this, importCatalog.get());
       }
       return true;
-    case 15424:
-      openDBRefDialog();
-      return true;
     case 15610:
     case 15611:
     case 15612:
@@ -268,6 +265,6 @@ bool MainWindow::runViewCommand(unsigned long id) {
       ProductInfoWindow(0, this);
       return true;
     default:
-      return false;
+      return hostToolsCommand(id);
   }
 }

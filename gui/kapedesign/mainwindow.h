@@ -252,6 +252,15 @@ public:
   // definitions.
   void openDBRefDialog();
   ImportDialog* displayImportDialog() { return importDialog.get(); }
+  // The host tools (hosttools.cpp): the commands of the tools and online
+  // books, false for any other id; a tool that publishes its window in
+  // "SHAREMEM_" + key brought forward (1 when the block is there); an
+  // installed program of the tool set started with its arguments, false
+  // (shown) when it is not installed or cannot start.
+  bool hostToolsCommand(unsigned long id);
+  int bringToolForward(const std::string& key);
+  bool startInstalledTool(const std::string& program, const std::vector<std::string>& arguments);
+  void runHelpProgram(const std::string& book);
   IFrameWindow* dbReferenceDialog() { return dbRefDialog.get(); }
 
 private:
