@@ -8,8 +8,10 @@
 #include <filesystem>
 
 #include "gui/kapedesign/mainwindow.h"
+#include "gui/kapedesign/modules.h"
 #include "gui/kapedesign/names.h"
 #include "platform/classlib/gui/iwindow.h"
+#include "platform/classlib/iexception.h"
 #include "platform/win/install.h"
 #include "platform/win/process.h"
 #include "platform/win/sharedmemory.h"
@@ -73,6 +75,20 @@ bool MainWindow::hostToolsCommand(unsigned long id) {
       return true;
     }
   switch (id) {
+    case 15334:
+      // The server list tool: the running one comes forward, else the frame
+      // is disabled while the tool runs.
+      if (!bringToolForward("DEFINETCPSERVERS")) {
+        disable();
+        try {
+          ModuleEntry<int (*)(void*)> tool("KAPCTCP", "TCPListEntryPoint");
+          tool.entry(static_cast<IWindow*>(this));
+        } catch (const IException&) {
+          // A tool that cannot be loaded ends silently.
+        }
+        enable();
+      }
+      return true;
     case 15351:
       startInstalledTool(kConsoleProgram, {});
       return true;

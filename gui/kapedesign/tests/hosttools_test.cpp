@@ -4,6 +4,8 @@
 // not installed are reported, never looked for on the path.
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -49,6 +51,28 @@ TEST(HostTools, ARunningToolComesForwardThroughItsPublishedWindow) {
   IApplication::current().dispatchEventsFor(100);
   EXPECT_EQ(heard.count, 1);
   heard.stopHandlingEventsFor(&tool);
+}
+
+// The server list tool runs modally for the main window and publishes its
+// window while it runs; a second choice only brings it forward.
+TEST(HostTools, TheServerListToolPublishesItsWindowWhileItRuns) {
+  std::unique_ptr<MainWindow> window(kapedesigntest::startMainWindow());
+  ASSERT_NE(window, nullptr);
+  bool published = false, forward = false;
+  QTimer::singleShot(800, [&] {
+    const auto block = plat::SharedMemory::open("SHAREMEM_DEFINETCPSERVERS");
+    if (!block) return;
+    std::uint32_t handle = 0;
+    std::memcpy(&handle, block->data(), 4);
+    published = IWindowHandle(handle).isWindow();
+    forward = window->hostToolsCommand(15334) && !window->isEnabled();
+    IWindowHandle(handle).postEvent(IMessageId::command, 2, 0);
+  });
+  EXPECT_TRUE(window->hostToolsCommand(15334));
+  EXPECT_TRUE(published);
+  EXPECT_TRUE(forward);
+  EXPECT_TRUE(window->isEnabled());
+  EXPECT_FALSE(plat::SharedMemory::open("SHAREMEM_DEFINETCPSERVERS").has_value());
 }
 
 TEST(HostTools, ToolsAndBooksThatAreNotInstalledAreReported) {
