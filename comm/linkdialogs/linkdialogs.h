@@ -47,6 +47,10 @@ PLAT_EXPORT int SMSDLGrefreshServers(void);
 PLAT_EXPORT int SMSDLGprompt(void* owner, unsigned long value);
 // Answers 1.
 PLAT_EXPORT int SMSDLGpromptAssistant(void* window);
+// The server list tool: the server-management dialog run modally for the
+// owner, its window handle in the first 4 bytes of the block
+// "SHAREMEM_DEFINETCPSERVERS" while it runs. 1 when it ran.
+PLAT_EXPORT int SMSDLGserverListTool(void* owner);
 
 // The server-name rule: 1 valid, 0 not. With upperCase nonzero a valid name is
 // upper-cased in place.
@@ -66,3 +70,5 @@ void notifyServerLists(void);
 PLAT_TEST_EXPORT int readServerListEntry(const char* settingsPath, const char* serverName, void* entry32);
 
 }  // extern "C"
+
+inline constexpr const char* kServerListToolBlock = "SHAREMEM_DEFINETCPSERVERS";

@@ -13,8 +13,10 @@
 #include "platform/classlib/gui/imsgbus.h"
 #include "platform/classlib/gui/iresourceid.h"
 #include "platform/classlib/iresourcelibrary.h"
+#include "platform/win/sharedmemory.h"
 
 #include <cctype>
+#include <optional>
 #include <cstring>
 
 using namespace linkdialogs;
@@ -417,6 +419,49 @@ int runServerListDialog(const std::string& settingsPath, IWindow* owner, unsigne
     return 1;
   } catch (const IException& e) {
     IMessageBox(owner).show(e.text(0), IMessageBox::okButton | IMessageBox::errorIcon);
+    return 0;
+  }
+}
+
+namespace {
+
+// A second start of the tool asks its window to come forward.
+class ComesForward : public IHandler {
+public:
+  bool dispatchHandlerEvent(IEvent& event) override {
+    if (event.eventId() != IMessageId::activate) return false;
+    if (IWindow* window = event.window()) {
+      window->show();
+      window->bringToFront();
+      window->setFocus();
+    }
+    return true;
+  }
+};
+
+}  // namespace
+
+extern "C" int SMSDLGserverListTool(void* owner) {
+  if (!loadAreaTexts()) return 0;
+  try {
+    ServerListDialog dialog(settingsFilePath(), static_cast<IWindow*>(owner));
+    // The dialog's window handle, for a second start to bring it forward,
+    // while it runs.
+    std::optional<plat::SharedMemory> block;
+    try {
+      block = plat::SharedMemory::create(kServerListToolBlock, 4);
+      const std::uint32_t handle = dialog.handle().asUnsigned();
+      std::memcpy(block->data(), &handle, 4);
+    } catch (const std::exception&) {
+      // Without the block the tool still runs; a second one may then start.
+    }
+    ComesForward forward;
+    forward.handleEventsFor(&dialog);
+    dialog.showModally();
+    forward.stopHandlingEventsFor(&dialog);
+    return 1;
+  } catch (const IException& e) {
+    IMessageBox(static_cast<IWindow*>(owner)).show(e.text(0), IMessageBox::okButton | IMessageBox::errorIcon);
     return 0;
   }
 }

@@ -1,17 +1,24 @@
 #include "gui/kapedesign/importdialog.h"
 
+#include "base/toolbase.h"
 #include "comm/hostquery/hostapi.h"
 #include "comm/recordlink/recordlink.h"
 #include "gui/kapedesign/displayimport.h"
 #include "gui/kapedesign/hostreclist.h"
+#include "gui/kapedesign/iconview.h"
 #include "gui/kapedesign/mainmenu.h"
+#include "gui/kapedesign/mainwindow.h"
+#include "gui/kapedesign/paletteentry.h"
 #include "gui/kapedesign/names.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partmodel/iguidomanager.h"
 #include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/ifiledlg.h"
 #include "platform/classlib/gui/imsgbox.h"
+#include "platform/classlib/iexception.h"
 #include "platform/classlib/iresourcelibrary.h"
 #include "platform/win/dirs.h"
+#include "platform/win/install.h"
 
 #include <algorithm>
 #include <cctype>
@@ -262,6 +269,7 @@ std::string installVariable() { return getProductDirVariableName().str(); }
 
 ImportDialog::ImportDialog(IWindow* owner, ImportCatalog* catalog)
     : CommonHostTree(owner, resourceText(15000) + " - " + resourceText(24000), tcpServers(), resourceText(24036)),
+      owner_(owner),
       catalog_(catalog) {
   setObjectName("importdialog");
   ICanvas& canvas = clientCanvas();
@@ -276,12 +284,20 @@ ImportDialog::ImportDialog(IWindow* owner, ImportCatalog* catalog)
   description_->setLimit(200);
   description_->setText(text(2632));
   description_->setObjectName("description");
-  choiceGroup_ = std::make_unique<IGroupBox>(24026, &canvas, this, IRectangle(x, 66, x + 450, 130), text(24026));
-  catalogOnly_ = std::make_unique<IRadioButton>(kCatalogOnlyId, &canvas, this, IRectangle(x + 10, 86, x + 220, 110),
+  choiceGroup_ = std::make_unique<IGroupBox>(24026, &canvas, this, IRectangle(x, 66, x + 300, 134), text(24026));
+  catalogOnly_ = std::make_unique<IRadioButton>(kCatalogOnlyId, &canvas, this, IRectangle(x + 10, 84, x + 290, 106),
                                                 text(24037));
   catalogAndPalette_ = std::make_unique<IRadioButton>(kCatalogAndPaletteId, &canvas, this,
-                                                      IRectangle(x + 230, 86, x + 440, 110), text(24038));
+                                                      IRectangle(x + 10, 106, x + 290, 128), text(24038));
   catalogAndPalette_->select();
+  // The new part's icon: the built-in one of imported parts until a file
+  // is chosen.
+  iconGroup_ = std::make_unique<IGroupBox>(24022, &canvas, this, IRectangle(x + 310, 66, x + 450, 134), text(24022));
+  iconButton_ = std::make_unique<IPushButton>(kIconButtonId, &canvas, this, IRectangle(x + 320, 90, x + 396, 116),
+                                              text(24042));
+  iconView_ = std::make_unique<IconView>(kIconViewId, &canvas, this);
+  iconView_->moveSizeTo(IRectangle(x + 406, 86, x + 438, 118));
+  iconView_->setIcon(entryres::kImportedPartIcon);
   listLabel_ = std::make_unique<IStaticText>(24003, &canvas, this, IRectangle(x, 140, x + 300, 160), text(24003));
   recordList_ = std::make_unique<IContainerControl>(kRecordListId, &canvas, this, IRectangle(x, 162, x + 450, 420));
   recordList_->setObjectName("recordlist");
@@ -294,7 +310,7 @@ ImportDialog::ImportDialog(IWindow* owner, ImportCatalog* catalog)
   import_ = std::make_unique<IPushButton>(kImportId, &canvas, this, IRectangle(10, 440, 110, 470), text(24039));
   close_ = std::make_unique<IPushButton>(kCloseId, &canvas, this, IRectangle(120, 440, 220, 470), text(24040));
   help_ = std::make_unique<IPushButton>(kHelpId, &canvas, this, IRectangle(230, 440, 330, 470), text(24041));
-  help_->disable();
+  help_->enable(helpEnabled());
   setDefaultButton(import_.get());
   events_ = std::make_unique<Events>(*this);
   events_->handleEventsFor(this);
@@ -418,12 +434,14 @@ int ImportDialog::showHostError(unsigned long code) {
 
 void ImportDialog::hostOperationStarted() {
   busy_ = true;
-  MainWindowEvent::send(1319);
+  disabledFromOwnExtract = true;
+  MainWindowEvent::send(kHostOperationStarted);
 }
 
 void ImportDialog::hostOperationEnded() {
   busy_ = false;
-  MainWindowEvent::send(1320);
+  disabledFromOwnExtract = false;
+  MainWindowEvent::send(kHostOperationEnded);
 }
 
 void ImportDialog::closeWindow() {
@@ -573,7 +591,7 @@ void ImportDialog::importFinished(unsigned long code) {
       ImportedPart part;
       part.description = description_->text().str();
       part.name = withoutBlanks(partName_->text().str());
-      part.iconFile = "<default>";
+      part.iconFile = iconView_->iconFile().empty() ? std::string(entryres::kDefaultIcon) : iconView_->iconFile().str();
       part.partFilePath = partFilePath_;
       part.allFrameWindows = allFrames;
       catalog_->addEntry(part, catalogAndPalette_->isSelected());
@@ -593,7 +611,44 @@ bool ImportDialog::command(ICommandEvent& event) {
     case 2:
       close();
       return true;
+    case kIconButtonId:
+      chooseIconFile();
+      return true;
+    case kHelpId:
+      showHelp();
+      return true;
     default:
       return CommonHostTree::command(event);
+  }
+}
+
+bool ImportDialog::helpEnabled() const {
+  const IString library = getHelpLibraryName();
+  std::error_code error;
+  return MainWindow::findFileOnPath(library, "HELP") ||
+         fs::is_regular_file(plat::installDir(plat::InstallDir::Help) / library.str(), error);
+}
+
+void ImportDialog::chooseIconFile() {
+  IFileDialog::Settings settings;
+  settings.setTitle(text(24023)).setFileName("*.ICO");
+  MainWindowEvent::send(MainWindowEvent::kModalDialogStarts);
+  IFileDialog dialog(nullptr, this, settings);
+  MainWindowEvent::send(MainWindowEvent::kModalDialogEnded);
+  if (dialog.pressedOK()) iconView_->setIconFile(dialog.fileName());
+  // The dialog is the active window again, not the one the window system
+  // picks once the file dialog has gone.
+  setFocus();
+}
+
+void ImportDialog::showHelp() {
+  // The dialog's panel in the designer's help window.
+  auto* main = dynamic_cast<MainWindow*>(owner_);
+  IMerrowHelpWindow* help = main ? main->helpWindow() : nullptr;
+  if (!help) return;
+  try {
+    help->show(kHelpPanel);
+  } catch (const IException&) {
+    // A help library without the panel shows nothing.
   }
 }

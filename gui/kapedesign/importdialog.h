@@ -20,6 +20,7 @@ class IPushButton;
 class IRadioButton;
 class IStaticText;
 class IGroupBox;
+class IconView;
 
 namespace kapedesign {
 
@@ -82,9 +83,11 @@ public:
 class PLAT_EXPORT ImportDialog : public CommonHostTree {
 public:
   static constexpr unsigned long kImportFinished = 1374, kRecordFormatsListed = 1376;
+  // Told to the designer's main window around each host operation.
+  static constexpr unsigned long kHostOperationStarted = 1319, kHostOperationEnded = 1320;
   static constexpr unsigned long kRecordListId = 24006, kPartNameId = 24021, kDescriptionId = 24035,
                                  kCatalogOnlyId = 24027, kCatalogAndPaletteId = 24028, kImportId = 24009,
-                                 kCloseId = 24011, kHelpId = 24012;
+                                 kCloseId = 24011, kHelpId = 24012, kIconButtonId = 24023, kIconViewId = 24024;
   ImportDialog(IWindow* owner, kapedesign::ImportCatalog* catalog);
   ~ImportDialog() override;
 
@@ -110,8 +113,21 @@ public:
   void recordFormatsListed(unsigned long code);
   // The Import command.
   void importSelected();
+  // The icon button: the file-open dialog for an icon file, which the icon
+  // view then shows.
+  void chooseIconFile();
+  IconView& iconView() const { return *iconView_; }
+  // Enabled while the designer's help library lies in a folder of "HELP"
+  // or in the tool set's help folder.
+  bool helpEnabled() const;
+  void showHelp();
+  static constexpr unsigned long kHelpPanel = 24000;
   const std::string& partFilePath() const { return partFilePath_; }
   IContainerControl& recordList() const { return *recordList_; }
+
+  // Set while the designer runs a long operation, while the other extract
+  // dialog extracts, and while this one does; it is enabled only when none is.
+  bool disabledFromBuilder = false, disabledFromOtherExtract = false, disabledFromOwnExtract = false;
 
   // The profile keys of its place and size and of the path field's text.
   static constexpr const char* kPlaceKey = "ImportDialog";
@@ -130,6 +146,7 @@ private:
   void runOperation(std::function<void()> body, unsigned long textId);
   std::string text(unsigned long id) const;
 
+  IWindow* owner_;
   kapedesign::ImportCatalog* catalog_;
   std::unique_ptr<Events> events_;
   std::unique_ptr<IContainerControl> recordList_;
@@ -137,6 +154,9 @@ private:
   std::unique_ptr<IEntryField> partName_, description_;
   std::unique_ptr<IGroupBox> choiceGroup_;
   std::unique_ptr<IRadioButton> catalogOnly_, catalogAndPalette_;
+  std::unique_ptr<IGroupBox> iconGroup_;
+  std::unique_ptr<IPushButton> iconButton_;
+  std::unique_ptr<IconView> iconView_;
   std::unique_ptr<IPushButton> import_, close_, help_;
   std::unique_ptr<XXStatusDialog> status_;
   std::thread worker_;

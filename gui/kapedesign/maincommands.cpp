@@ -273,6 +273,6 @@ bool MainWindow::runViewCommand(unsigned long id) {
       return true;
     }
     default:
-      return false;
+      return hostToolsCommand(id);
   }
 }

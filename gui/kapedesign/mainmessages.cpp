@@ -3,6 +3,7 @@
 // may also come from other processes: their parameters are numbers, never
 // addresses taken on trust; a text travels as a token of this window's.
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 
 #include <QWidget>
@@ -17,6 +18,7 @@
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/gui/imsgbox.h"
 #include "platform/classlib/iexception.h"
+#include "platform/win/install.h"
 #include "platform/win/process.h"
 
 namespace {
@@ -216,18 +218,13 @@ unsigned long MainWindow::keysHelpRequested() {
 }
 
 void MainWindow::tutorialRequested() {
-  // Started only where it is installed: a program of that name on the path.
-  if (!findFileOnPath(kTutorialProgram, "PATH")) {
+  // Started only where it is installed, by its whole name.
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(plat::installDir(plat::InstallDir::Bin) / kTutorialProgram, error)) {
     messageBox->show(kTutorialMissing, NylMessageBox::kErrorWithHelp, 1);
     return;
   }
-  try {
-    plat::ProcessOptions options;
-    options.newConsole = true;
-    plat::Process::start(kTutorialProgram, {kTutorialProgram}, options);
-  } catch (const std::exception& e) {
-    messageBox->showWithString(e.what(), NylMessageBox::kErrorWithHelp, 1);
-  }
+  startInstalledTool(kTutorialProgram, {});
 }
 
 void MainWindow::helpForItem(unsigned long itemId) {

@@ -74,6 +74,7 @@ MainWindow::MainWindow(int& ok)
                    IFrameWindow::defaultStyle() | IFrameWindow::menuBar | IFrameWindow::shellPosition) {
   ok = 1;
   NylGlobal::p_MainWin = ownWidget();
+  listenToExtracts(true);
   setObjectName("kapedesign");
   try {
     messageBox = std::make_unique<NylMessageBox>(NylMessageBox::messageText(msgid::kTitle), ownWidget());
@@ -178,6 +179,9 @@ MainWindow::MainWindow(int& ok)
 MainWindow::~MainWindow() {
   NylGlobal::b_IsBuilderClosing = 1;
   connectDesignEditors(false);
+  listenToExtracts(false);
+  closeExtractDialogs();
+  dbRefModule.reset();
   commandPost.reset();
   windowHandleBlock.reset();
   projectNameBlock.reset();

@@ -5,6 +5,7 @@
 // plug-ins and other designer processes drive it.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -283,6 +284,29 @@ public:
   bool runDialogCommand(unsigned long id);
   void showTabOrder(PWindow* windowPart);
   void filesDropped(DropFilesEvent& event);
+  // The extract dialogs (extractdialogs.cpp). Kind 0: the database-reference
+  // dialog extracts, else the import dialog; the designer's own long
+  // operations disable and enable both dialogs.
+  void disableForExtract(std::uint16_t kind);
+  void enableForExtract(std::uint16_t kind);
+  void disableExtractDialogs();
+  void enableExtractDialogs();
+  void closeExtractDialogs();
+  // Command 15424: the visible database-reference dialog comes forward,
+  // else a new one of module code + "DBRF" for the project's server
+  // definitions.
+  void openDBRefDialog();
+  ImportDialog* displayImportDialog() { return importDialog.get(); }
+  // The host tools (hosttools.cpp): the commands of the tools and online
+  // books, false for any other id; a tool that publishes its window in
+  // "SHAREMEM_" + key brought forward (1 when the block is there); an
+  // installed program of the tool set started with its arguments, false
+  // (shown) when it is not installed or cannot start.
+  bool hostToolsCommand(unsigned long id);
+  int bringToolForward(const std::string& key);
+  bool startInstalledTool(const std::string& program, const std::vector<std::string>& arguments);
+  void runHelpProgram(const std::string& book);
+  IFrameWindow* dbReferenceDialog() { return dbRefDialog.get(); }
 
 private:
   struct NewProject;
@@ -359,6 +383,14 @@ private:
   std::unique_ptr<SpeedBar> speedBar;
   // The display-file import dialog, one at a time.
   std::unique_ptr<ImportDialog> importDialog;
+  // The database-reference dialog and its module, kept until the window goes.
+  std::unique_ptr<IDynamicLinkLibrary> dbRefModule;
+  std::unique_ptr<IFrameWindow> dbRefDialog;
+  bool setDBRefFlag(const char* entry, int value);
+  int dbRefFlag(const char* entry, int missing);
+  bool dbRefDialogVisible() const;
+  bool importDialogVisible() const;
+  void listenToExtracts(bool on);
   std::unique_ptr<IMerrowHelpWindow> help;
   std::unique_ptr<IHandler> messageHandler;
   std::unique_ptr<IHandler> dropHandler;

@@ -1,21 +1,24 @@
 // Binding part libraries and creating parts through them.
 #include "runtime/apprun/partfactory.h"
 
+#include "platform/classlib/gui/iframe.h"
+#include "platform/win/library.h"
 #include "platform/win/paths.h"
+#include "runtime/partrun/partinterface.h"
 #include "runtime/apprun/vuvrt.h"
 
 namespace apprun {
 
-struct PartFactory::Source {
+struct PartFactory::Source : PartLibraryEntries {
   std::string name;
   plat::ModuleHandle module = nullptr;
-  CreateStaticControlFn createStatic = nullptr;
-  DestroyStaticControlFn destroyStatic = nullptr;
-  CreatePersistentControlFn createPersistent = nullptr;
-  DestroyPersistentControlFn destroyPersistent = nullptr;
-  CreateDynamicControlFn createDynamic = nullptr;
-  DestroyDynamicControlFn destroyDynamic = nullptr;
+  // Kind "QPX": the outside part interface made for the class that first
+  // named the library, and the library that made it.
+  std::string className;
+  std::unique_ptr<plat::Library> interfaceModule;
+  std::unique_ptr<BrightloomPartInterface> partInterface;
   ~Source() {
+    partInterface.reset();
     if (module) plat::freeLibrary(module);
   }
 };
@@ -37,6 +40,29 @@ void checkAnswer(std::int32_t rc) {
   throw DuvExResources("partfact", __LINE__);
 }
 
+// A part of the outside part interface: made with its persistent part's
+// name and id; on a frame window it becomes the frame's client.
+controlkit::DControl* createInterfacePart(BrightloomPartInterface& partInterface, const char* windowName,
+                                          partrun::PartObject* part, controlkit::DControl* parent,
+                                          controlkit::DControl* owner, partrun::ComponentObject* component,
+                                          CREATEDCONTROLOPTIONS* options) {
+  partrun::PControl* persistent = part ? part->persistentPart() : nullptr;
+  std::string window = windowName ? windowName : "";
+  std::string name = persistent && persistent->partName() ? persistent->partName() : "";
+  const unsigned long id = persistent ? persistent->partId() : 0;
+  controlkit::DControl* made = nullptr;
+  partInterface.createDControl(part, persistent, window.data(), name.data(), id, parent, owner, component, options,
+                               &made);
+  if (parent && made) {
+    const std::string parentType = parent->typeName() ? parent->typeName() : "";
+    if (parentType == "KAPESFrameWindow" || parentType == "KAPESFrameWindowCanvas") {
+      auto* frame = dynamic_cast<IFrameWindow*>(parent->window());
+      if (frame && made->window()) frame->setClient(made->window());
+    }
+  }
+  return made;
+}
+
 }  // namespace
 
 PartFactory::PartFactory(std::vector<std::filesystem::path> folders)
@@ -55,8 +81,7 @@ std::int32_t PartFactory::findSource(const std::string& className, Source** out)
     }
   const char* kind = registry_.queryKind(className.c_str());
   const std::string kindText = kind ? kind : "";
-  // The outside part interface of the other kind is not installed here.
-  if (kindText == "QPX") return VUVRT_RC_NO_PART_LIBRARY;
+  if (kindText == "QPX") return findInterfaceSource(className, name, out);
   if (kindText != "CPP") return VUVRT_RC_BAD_PART_DATA;
   auto source = std::make_unique<Source>();
   source->name = name;
@@ -82,10 +107,38 @@ std::int32_t PartFactory::findSource(const std::string& className, Source** out)
   return VUVRT_RC_OK;
 }
 
+std::int32_t PartFactory::findInterfaceSource(const std::string& className, const std::string& name, Source** out) {
+  // The outside part interface comes from the application's folders only.
+  const auto file = findApplicationLibrary(kPartInterfaceLibrary, folders_);
+  if (!file) return VUVRT_RC_NO_PART_LIBRARY;
+  auto source = std::make_unique<Source>();
+  source->name = name;
+  source->className = className;
+  try {
+    source->interfaceModule = std::make_unique<plat::Library>(file->string());
+  } catch (const std::exception&) {
+    return VUVRT_RC_NO_PART_LIBRARY;
+  }
+  const auto make = source->interfaceModule->proc<NewPartInterfaceFn>("newPartInterface");
+  const char* extra = registry_.queryExtraParameter(className.c_str());
+  if (make) source->partInterface.reset(make(className.c_str(), extra ? extra : "", name.c_str(), 0));
+  if (!source->partInterface) return VUVRT_RC_NO_PART_LIBRARY;
+  *out = source.get();
+  sources_.push_back(std::move(source));
+  return VUVRT_RC_OK;
+}
+
 std::int32_t PartFactory::createPersistent(const std::string& className, partrun::PControl** out) {
   Source* source = nullptr;
   if (const std::int32_t rc = findSource(className, &source)) return rc;
   partrun::PControl* made = nullptr;
+  if (source->partInterface) {
+    // Whatever the interface gives, its code unread.
+    source->partInterface->createPControl(&made);
+    if (!made) throw DuvExResources("partfact", __LINE__);
+    *out = made;
+    return VUVRT_RC_OK;
+  }
   checkAnswer(source->createPersistent(className.c_str(), &made));
   if (!made) throw DuvExResources("partfact", __LINE__);
   *out = made;
@@ -100,7 +153,12 @@ std::int32_t PartFactory::createDynamic(const std::string& className, const char
   if (const std::int32_t rc = findSource(className, &source)) return rc;
   try {
     controlkit::DControl* made = nullptr;
-    checkAnswer(source->createDynamic(className.c_str(), part, windowName, parent, owner, component, &made, options));
+    if (source->partInterface) {
+      made = createInterfacePart(*source->partInterface, windowName, part, parent, owner, component, options);
+    } else {
+      checkAnswer(
+          source->createDynamic(className.c_str(), part, windowName, parent, owner, component, &made, options));
+    }
     *out = made;
   } catch (...) {
     return VUVRT_RC_RESOURCES;

@@ -39,6 +39,7 @@ public:
 private:
   struct Source;
   std::int32_t findSource(const std::string& className, Source** out);
+  std::int32_t findInterfaceSource(const std::string& className, const std::string& libraryName, Source** out);
 
   PartRegistry registry_;
   std::vector<std::filesystem::path> folders_;

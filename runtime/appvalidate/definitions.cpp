@@ -209,6 +209,40 @@ void* VendorCppLibrary::entryPoint(const char* name) {
   return library_ ? library_->proc(name) : nullptr;
 }
 
+VendorQpxLibrary::VendorQpxLibrary(const std::string& className, const std::string& interfaceText,
+                                   const std::string& name)
+    : className_(className), interfaceText_(interfaceText), name_(name) {
+  // The outside part interface comes from the application's folders only.
+  const auto file = apprun::findApplicationLibrary(kPartInterfaceLibrary, libraryFolders());
+  if (!file) throw DuvExBadVendorDLL("vendqpx", __LINE__);
+  try {
+    module_ = std::make_unique<plat::Library>(file->string());
+  } catch (...) {
+    throw DuvExBadVendorDLL("vendqpx", __LINE__);
+  }
+  const auto make = module_->proc<NewPartInterfaceFn>("newPartInterface");
+  if (make) interface_.reset(make(className_.c_str(), interfaceText_.c_str(), name_.c_str(), 0));
+  if (!interface_) throw DuvExBadVendorDLL("vendqpx", __LINE__);
+}
+
+// The interface object goes before the library that made it.
+VendorQpxLibrary::~VendorQpxLibrary() { interface_.reset(); }
+
+TControl* VendorQpxLibrary::createTControl(const std::string&) {
+  TControl* made = nullptr;
+  const std::int32_t rc = interface_->createTControl(&made);
+  return created(rc, made);
+}
+
+PControl* VendorQpxLibrary::createPControl(const std::string&) {
+  PControl* made = nullptr;
+  const std::int32_t rc = interface_->createPControl(&made);
+  return created(rc, made);
+}
+
+std::int32_t VendorQpxLibrary::destroyTControl(TControl* descriptor) { return interface_->destroyTControl(descriptor); }
+std::int32_t VendorQpxLibrary::destroyPControl(PControl* part) { return interface_->destroyPControl(part); }
+
 VendorControlManager::VendorControlManager()
     : registry_(std::make_unique<VendorRegistry>(apprun::kRegistrationTable)) {}
 
@@ -223,11 +257,15 @@ VendorPartLibrary& VendorControlManager::partLibrary(const std::string& classNam
   for (auto& made : libraries_)
     if (library == made->libraryName()) return *made;
   const char* kind = registry_->queryKind(className);
-  // Only libraries with the six entries are served here: the outside part
-  // interface of the other kind is not on this system.
-  if (!kind || std::string(kind) != "CPP") throw DuvExBadVendorType("vndctlmg", __LINE__);
+  const std::string kindText = kind ? kind : "";
+  if (kindText != "CPP" && kindText != "QPX") throw DuvExBadVendorType("vndctlmg", __LINE__);
   try {
-    libraries_.push_back(std::make_unique<VendorCppLibrary>(library));
+    if (kindText == "CPP") {
+      libraries_.push_back(std::make_unique<VendorCppLibrary>(library));
+    } else {
+      const char* text = registry_->queryInterfaceText(className);
+      libraries_.push_back(std::make_unique<VendorQpxLibrary>(partClassName(className), text ? text : "", library));
+    }
   } catch (const DuvExBadVendorDLL& e) {
     throw DuvExBadVendorType(e.source(), e.line());
   }

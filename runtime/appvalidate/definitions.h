@@ -13,6 +13,7 @@
 #include "platform/win/exports.h"
 #include "platform/win/library.h"
 #include "runtime/apprun/asciifile.h"
+#include "runtime/partrun/partinterface.h"
 #include "runtime/partrun/partlibrary.h"
 
 namespace appvalidate {
@@ -98,6 +99,25 @@ private:
   DestroyPersistentControlFn destroyPersistent_ = nullptr;
   void* createDynamic_ = nullptr;
   void* destroyDynamic_ = nullptr;
+};
+
+// A part library of the kind "QPX", reached through the outside part
+// interface: the object made for the class that first named the library.
+class PLAT_TEST_EXPORT VendorQpxLibrary : public VendorPartLibrary {
+public:
+  VendorQpxLibrary(const std::string& className, const std::string& interfaceText, const std::string& name);
+  ~VendorQpxLibrary() override;
+  const char* libraryName() override { return name_.c_str(); }
+  PControl* createPControl(const std::string& className) override;
+  std::int32_t destroyPControl(PControl* part) override;
+  TControl* createTControl(const std::string& className) override;
+  std::int32_t destroyTControl(TControl* descriptor) override;
+  void* entryPoint(const char*) override { return nullptr; }
+
+private:
+  std::string className_, interfaceText_, name_;
+  std::unique_ptr<plat::Library> module_;
+  std::unique_ptr<BrightloomPartInterface> interface_;
 };
 
 class PLAT_TEST_EXPORT VendorControlManager {

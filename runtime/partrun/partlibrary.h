@@ -269,3 +269,16 @@ using CreatePersistentControlFn = decltype(&createPersistentControl);
 using DestroyPersistentControlFn = decltype(&destroyPersistentControl);
 using CreateDynamicControlFn = decltype(&createDynamicControl);
 using DestroyDynamicControlFn = decltype(&destroyDynamicControl);
+
+// The six entries of one loaded part library; complete when all are bound.
+struct PartLibraryEntries {
+  CreateStaticControlFn createStatic = nullptr;
+  DestroyStaticControlFn destroyStatic = nullptr;
+  CreatePersistentControlFn createPersistent = nullptr;
+  DestroyPersistentControlFn destroyPersistent = nullptr;
+  CreateDynamicControlFn createDynamic = nullptr;
+  DestroyDynamicControlFn destroyDynamic = nullptr;
+  bool complete() const {
+    return createStatic && destroyStatic && createPersistent && destroyPersistent && createDynamic && destroyDynamic;
+  }
+};

@@ -1,13 +1,42 @@
 // The database reference library as a stand-in, bound by name (module
 // code + "DBRF"): every database reference is made into parts, and each
 // part takes the text of the field at its place in the blank-separated
-// field list of the second item text.
+// field list of the second item text. Its database-reference dialog is a
+// modeless window of the module with the three disable flags the designer
+// sets and asks through the module's entries.
 #include "gui/partcanvas/dbreference.h"
 
 #include <sstream>
 #include <string>
 
 #include "gui/partmodel/parts/room.h"
+#include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/iframe.h"
+
+namespace {
+
+class DBRefDialog : public IFrameWindow {
+public:
+  DBRefDialog(IWindow* owner, const std::string& serverDefinitions)
+      : IFrameWindow("Database References", 4100, IFrameWindow::dialogStyle) {
+    setOwner(owner);
+    canvas_ = std::make_unique<ICanvas>(4101, this, this);
+    setClient(canvas_.get());
+    label_ = std::make_unique<IStaticText>(4102, canvas_.get(), this, IRectangle(10, 10, 390, 34),
+                                           "Server definitions: " + serverDefinitions);
+    moveSizeToClient(IRectangle(100, 100, 500, 160));
+    show();
+  }
+  bool fromBuilder = false, fromOtherExtract = false, fromOwnExtract = false;
+
+private:
+  std::unique_ptr<ICanvas> canvas_;
+  std::unique_ptr<IStaticText> label_;
+};
+
+DBRefDialog* dialogOf(IFrameWindow* window) { return dynamic_cast<DBRefDialog*>(window); }
+
+}  // namespace
 
 extern "C" PLAT_EXPORT int infoForSelectedParts(void* dbReference) { return dbReference ? 1 : 0; }
 
@@ -19,4 +48,31 @@ extern "C" PLAT_EXPORT void setControlAttributesC(const IString&, const IString&
     if (!(in >> field)) break;
     if (auto* text = dynamic_cast<PTextWindow*>(part)) text->setText(ev, field.c_str());
   }
+}
+
+extern "C" PLAT_EXPORT IFrameWindow* newDBRefField(IWindow* owner, const char* serverDefinitions) {
+  return new DBRefDialog(owner, serverDefinitions ? serverDefinitions : "");
+}
+
+extern "C" PLAT_EXPORT void disableFromBuilder(IFrameWindow* dialog, int value) {
+  if (DBRefDialog* d = dialogOf(dialog)) d->fromBuilder = value != 0;
+}
+extern "C" PLAT_EXPORT void disableFromOtherExtract(IFrameWindow* dialog, int value) {
+  if (DBRefDialog* d = dialogOf(dialog)) d->fromOtherExtract = value != 0;
+}
+// The dialog's own extraction, as a test of the module drives it.
+extern "C" PLAT_EXPORT void disableFromOwnExtract(IFrameWindow* dialog, int value) {
+  if (DBRefDialog* d = dialogOf(dialog)) d->fromOwnExtract = value != 0;
+}
+extern "C" PLAT_EXPORT int IsDisabledFromBuilder(IFrameWindow* dialog) {
+  const DBRefDialog* d = dialogOf(dialog);
+  return d && d->fromBuilder;
+}
+extern "C" PLAT_EXPORT int IsDisabledFromOtherExtract(IFrameWindow* dialog) {
+  const DBRefDialog* d = dialogOf(dialog);
+  return d && d->fromOtherExtract;
+}
+extern "C" PLAT_EXPORT int IsDisabledFromOwnExtract(IFrameWindow* dialog) {
+  const DBRefDialog* d = dialogOf(dialog);
+  return d && d->fromOwnExtract;
 }

@@ -38,9 +38,12 @@ extern "C" PLAT_EXPORT const char* getEventList(const char* className) {
   standin::record("getEventList " + name);
   const controlkit::PartType* row = controlkit::partTypeNamed(name);
   if (row == nullptr) return nullptr;
+  // The designer links events under the names the run time routes them
+  // by: upper case ("PRESS"), where the descriptors spell them in mixed case.
   IString words(std::string(row->events));
   std::string list;
-  for (unsigned i = 1; i <= words.numWords(); ++i) list += (i == 1 ? "" : " ") + std::string(words.word(i));
+  for (unsigned i = 1; i <= words.numWords(); ++i)
+    list += (i == 1 ? "" : " ") + IString::upperCase(words.word(i)).str();
   return eventLists.insert_or_assign(name, std::move(list)).first->second.c_str();
 }
 

@@ -235,24 +235,24 @@ TEST_F(SrcEditorTest, TheActionSubroutineDialogCreatesLinksAndDeletes) {
   ASSERT_NE(itemWith(parts, "OKButton"), IBaseListControl::notFound);
   EXPECT_NE(itemWith(parts, "Orders"), IBaseListControl::notFound);  // the window itself is a candidate
   parts.list().select(itemWith(parts, "OKButton"));
-  const unsigned long press = itemWith(events, "Press");
+  const unsigned long press = itemWith(events, "PRESS");
   ASSERT_NE(press, IBaseListControl::notFound);
   events.list().select(press);
   EXPECT_TRUE(dialog->button(20022)->isEnabled());
   frameShot(*dialog, "kapeca-action-dialog-events.png");
   dialog->command(20022);
   EXPECT_EQ(std::string(link->listActionSubroutines()), "OKBUTTON+PRESS+ORDERS");
-  EXPECT_EQ(std::string(events.list().itemText(itemWith(events, "Press"))), "* Press");
+  EXPECT_EQ(std::string(events.list().itemText(itemWith(events, "PRESS"))), "* PRESS");
   EXPECT_EQ(std::string(subroutines.selectedName()), "OKBUTTON+PRESS+ORDERS");
   EXPECT_FALSE(dialog->button(20022)->isEnabled());
-  EXPECT_EQ(std::string(link->getLinkedSubroutine(part("OKButton"), "Press")), "OKBUTTON+PRESS+ORDERS");
+  EXPECT_EQ(std::string(link->getLinkedSubroutine(part("OKButton"), "PRESS")), "OKBUTTON+PRESS+ORDERS");
 
   // Unlink, then link again.
   dialog->command(20028);
-  EXPECT_EQ(std::string(link->getLinkedSubroutine(part("OKButton"), "Press")), "");
-  EXPECT_EQ(std::string(events.list().itemText(itemWith(events, "Press"))), "  Press");
+  EXPECT_EQ(std::string(link->getLinkedSubroutine(part("OKButton"), "PRESS")), "");
+  EXPECT_EQ(std::string(events.list().itemText(itemWith(events, "PRESS"))), "  PRESS");
   dialog->command(20027);
-  EXPECT_EQ(std::string(link->getLinkedSubroutine(part("OKButton"), "Press")), "OKBUTTON+PRESS+ORDERS");
+  EXPECT_EQ(std::string(link->getLinkedSubroutine(part("OKButton"), "PRESS")), "OKBUTTON+PRESS+ORDERS");
 
   // The subroutine view shows the linked part event.
   dialog->command(20029);
@@ -260,7 +260,7 @@ TEST_F(SrcEditorTest, TheActionSubroutineDialogCreatesLinksAndDeletes) {
   NameListPane& linked = dialog->pane(20020);
   subroutines.list().select(0);
   ASSERT_EQ(linked.list().count(), 1u);
-  EXPECT_EQ(std::string(linked.list().itemText(0)), "* Orders OKButton Press");
+  EXPECT_EQ(std::string(linked.list().itemText(0)), "* Orders OKButton PRESS");
   frameShot(*dialog);
 
   // Deleting a linked subroutine asks first: declined, nothing changes.
@@ -270,7 +270,7 @@ TEST_F(SrcEditorTest, TheActionSubroutineDialogCreatesLinksAndDeletes) {
   NylMessageBox::setQuietAnswer(NylMessageBox::kYes);
   dialog->command(20023);
   EXPECT_EQ(std::string(link->listActionSubroutines()), "");
-  EXPECT_EQ(std::string(link->getLinkedSubroutine(part("OKButton"), "Press")), "");
+  EXPECT_EQ(std::string(link->getLinkedSubroutine(part("OKButton"), "PRESS")), "");
   EXPECT_EQ(subroutines.list().count(), 0u);
   link->deleteActionSubroutineDialog();
 }

@@ -23,6 +23,8 @@
 #include "platform/testsupport/testsupport.h"
 #include "platform/win/filedata.h"
 #include "runtime/apprun/definitions.h"
+#include "runtime/apprun/partfactory.h"
+#include "runtime/partrun/partlibrary.h"
 #include "runtime/appvalidate/vuvbt.h"
 
 namespace fs = std::filesystem;
@@ -69,6 +71,9 @@ TEST(CodeLibrary, DefinitionsOfEveryPartReadBackAtRunAndBuildTime) {
       }
     ASSERT_EQ(windows.size(), 1u);
     plat::replaceFile(duv, kapecg::executableDefinitions(windows, ev, nullptr, nullptr));
+    // Once more with a window name of one word, as a part's name is.
+    windows.front()->_set_s_Name(ev, "EVERYPART");
+    plat::replaceFile(account.work() / "EVERYPART.DUV", kapecg::executableDefinitions(windows, ev, nullptr, nullptr));
     ormel::ormelFree(root, ev);
     ormel::ormelExceptionFree(ev);
   }
@@ -84,6 +89,29 @@ TEST(CodeLibrary, DefinitionsOfEveryPartReadBackAtRunAndBuildTime) {
   EXPECT_EQ(records, lines(attrtext.out));
   ASSERT_EQ(records.size(), 43u);
   EXPECT_EQ(definitions.parts.front().parent, -1);
+  // The part library restores every part's persistent part from its record.
+  {
+    apprun::Definitions named;
+    apprun::DefinitionsReader namedReader(named);
+    ASSERT_EQ(namedReader.readHeader((account.work() / "EVERYPART.DUV").string()), 0);
+    ASSERT_EQ(namedReader.readParts(), 0);
+    apprun::PartFactory factory({account.work(), testsupport::buildPath("stage/lib")});
+    std::string unreadable;
+    for (const auto& part : named.parts) {
+      try {
+        partrun::PControl* made = nullptr;
+        ASSERT_EQ(factory.createPersistent(part.className, &made), 0) << part.className;
+        std::unique_ptr<partrun::PControl> persistent(made);
+        persistent->restore(part.record.c_str());
+      } catch (...) {
+        unreadable += part.className + " ";
+      }
+    }
+    // The records of these types do not match the part library's reading
+    // yet (the application's parts of these types cannot be made).
+    EXPECT_EQ(unreadable, "KAPESEntryField KAPESMessageSubfile KAPESNotebook KAPESSubfile KAPESSubfileEntryField "
+              "KAPESNotebookPageCanvas ");
+  }
 
   // The build time reads it with every class registered with the part library.
   std::string table;

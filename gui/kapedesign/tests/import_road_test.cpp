@@ -50,6 +50,14 @@ TEST(KapedesignImportRoad, AWindowRecordOfAHostDisplayFileBecomesADesign) {
   const fs::path install = account.path() / "install";
   fs::create_directories(install);
 
+  // An icon file: one blue pixel.
+  const fs::path icon = account.work() / "ORDER.ICO";
+  static const unsigned char kIcon[] = {
+      0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x01, 0x01, 0x00, 0x00, 0x01, 0x00, 0x20, 0x00, 0x30, 0x00, 0x00, 0x00,
+      0x16, 0x00, 0x00, 0x00, 0x28, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x00,
+      0x20, 0x00, 0x00, 0x00, 0x00, 0x00, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+      0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0x00};
+  std::ofstream(icon, std::ios::binary).write(reinterpret_cast<const char*>(kIcon), sizeof kIcon);
   testsupport::ScriptStart start = account.start(KAPEDESIGN);
   start.folder = account.path() / "import";
   fs::create_directories(start.folder);
@@ -65,7 +73,10 @@ TEST(KapedesignImportRoad, AWindowRecordOfAHostDisplayFileBecomesADesign) {
       "menu Project > Import display file...\nexpect Record formats\n"
       "click AT 60 12 IN hostpath\nkey Ctrl+A\ntype localhost>APPLIB/ORDDSP\nclick Go\n"
       "expect SFLCTL\nclick CONFIRM\nexpect localhost>APPLIB/ORDDSP/CONFIRM\n"
-      "shot " + picture("kapedesign-import-dialog.png") + "\n"
+      // The entry's icon from a file; the help library is installed.
+      "click Icon...\nexpect Icon of the Part\nkey Ctrl+A\ntype " + icon.string() + "\nkey Enter\nwait 300\n"
+      "shot " + picture("kapedesign-import-dialog.png") + "\nclick Help\nexpect Importing a display file\nwait 300\n"
+      "shot " + picture("kapedesign-import-help.png") + "\n"
       "click Import\nwait 1500\n"
       "shot " + picture("kapedesign-import-done.png") + "\n"
       "quit\n");
@@ -76,6 +87,7 @@ TEST(KapedesignImportRoad, AWindowRecordOfAHostDisplayFileBecomesADesign) {
   // The new part is an entry of the parts catalog, kept in the profile.
   const std::string settings = testsupport::readFile(account.home() / ".config" / "ostrin" / "designer.ini");
   EXPECT_NE(settings.find("CONFIRM0.ODF"), std::string::npos) << settings;
+  EXPECT_NE(settings.find(icon.string() + " " + design.string()), std::string::npos) << settings;
 }
 
 }  // namespace

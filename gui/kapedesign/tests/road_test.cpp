@@ -302,7 +302,7 @@ TEST(KapedesignRoad, APushButtonsPressEventIsLinkedToItsActionSubroutineAndKeptA
       account.designer("design"),
       "wait 3000\nexpect shop.ivg\nexpect OKBUTTON PushButton\nclick OKBUTTON PushButton\n"
       "shot " + picture("kapedesign-partslist.png") + "\npopup OKBUTTON PushButton\nexpect Events\n"
-      "menu Events > Press\n"
+      "menu Events > PRESS\n"
       "expect BEGSR OKBUTTON+PRESS+ORDERS\nshot " + picture("kapedesign-subroutine.png") +
       "\nclick OKBUTTON PushButton\nmenu Project > Save\nexpect The project was saved\nwait 300\nquit\n");
   ASSERT_TRUE(account.waitForDesigner());
@@ -322,11 +322,11 @@ TEST(KapedesignRoad, APushButtonsPressEventIsLinkedToItsActionSubroutineAndKeptA
   // subroutine in the editor instead of writing a second one.
   auto reopened = runInBackground(
       account.designer("reopen", {shop}),
-      "wait 3000\nexpect OKBUTTON PushButton\npopup OKBUTTON PushButton\nmenu Events > Press\n"
+      "wait 3000\nexpect OKBUTTON PushButton\npopup OKBUTTON PushButton\nmenu Events > PRESS\n"
       "expect BEGSR OKBUTTON+PRESS+ORDERS\nwait 300\nquit\n");
   ASSERT_TRUE(account.waitForDesigner());
   EXPECT_EQ(account.command({"part", "zoom", "11.12.13"}), "0\n\n");
-  EXPECT_EQ(account.command({"part", "linkedevents", "11.12.13"}), "0\nPress \n");
+  EXPECT_EQ(account.command({"part", "linkedevents", "11.12.13"}), "0\nPRESS \n");
   EXPECT_EQ(account.command({"part", "actionsubroutines", "11.12.13"}), "0\nOKBUTTON+PRESS+ORDERS \n");
   const ScriptRun again = reopened.get();
   EXPECT_EQ(again.status, 0) << again.err;

@@ -234,8 +234,8 @@ TEST_F(DesignWindow, RoadTheEventsSubmenuListsThePartsEvents) {
   const ScriptRun run = testsupport::runScript(account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
                                                "popup OK\n"
                                                "menu Events\n"
-                                               "expect GotFocus\n"
-                                               "expect MouseMove\n"
+                                               "expect GOTFOCUS\n"
+                                               "expect MOUSEMOVE\n"
                                                "expect-not The events of this part cannot be listed.\n"
                                                "shot " + picture + "\n"
                                                "key Escape\n"

@@ -375,6 +375,9 @@ IString KAPESCanvas::getAttributesAsString(Environment* ev) {
   getRectangle(this, text, ev);
   getSEV(this, text, ev, 4);
   getColor(this, text, ev, 1, 0);
+  // The canvas keeps no font of its own; its record holds the one font
+  // group the run time reads, the default font.
+  if (fontAreas(ev) == 0) text += "1 %&&% 0 0 0 0 0 0 0 0 ";
   getFontsInfo(this, text, ev);
   appendTextItem(text, _get_s_FileName(ev));
   appendFlag(text, flagSet(this, ev, 0x20));

@@ -95,7 +95,7 @@ TEST(EventListLibrary, TheStandInAnswersEventsAndAttributesByClass) {
   {
     EventListManager lists;
     EXPECT_STREQ(lists.getList("KAPESPushButton"),
-                 "Create Destroy GotFocus LostFocus MouseEnter MouseExit MouseMove PopUp Press");
+                 "CREATE DESTROY GOTFOCUS LOSTFOCUS MOUSEENTER MOUSEEXIT MOUSEMOVE POPUP PRESS");
     const std::string attributes(lists.getAttributeList("KAPESAudio"));
     EXPECT_NE(attributes.find("FileName"), std::string::npos) << attributes;
     long rc = 0;

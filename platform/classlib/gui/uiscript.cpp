@@ -1003,8 +1003,13 @@ void startPlayer() {
   if (!file || !*file) return;
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
   const std::string path = file;
-  // The programs this one starts do not play it again.
+  // The programs this one starts do not play it again; each windowed one
+  // of them plays the script handed on for them.
   ::unsetenv("OSTRIN_UI_SCRIPT");
+  if (const char* next = std::getenv("OSTRIN_UI_CHILD_SCRIPT"); next && *next) {
+    ::setenv("OSTRIN_UI_SCRIPT", next, 1);
+    ::unsetenv("OSTRIN_UI_CHILD_SCRIPT");
+  }
   std::ifstream in(path);
   if (!in) fail(0, "cannot read " + path);
   std::vector<Line> lines;

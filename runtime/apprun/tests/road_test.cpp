@@ -82,6 +82,26 @@ TEST_F(Road, FrameWithPartsRunsItsSubroutines) {
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-main.png");
 }
 
+// A part class registered for the outside part interface (served by its
+// stand-in as the push button its interface text names) is made, shown and
+// routes its events like a built-in one.
+TEST_F(Road, APartOfTheInterfaceKindIsMadeThroughThePartInterface) {
+  std::string definitions = testsupport::readFile(fs::path(FIXTURES) / "ORDERS.DUV");
+  definitions.replace(definitions.find("KAPESPushButton x 4"), 15, "OrderButton");
+  write("ORDERS.DUV", definitions);
+  fs::copy_file(fs::path(FIXTURES) / "ORDERS.act", account_.work() / "ORDERS.act");
+  write("kapnctrl.tbl", "OrderButton buttonlib QPX x PushButton\n");
+  write("events", "click OK\n");
+  const auto r = run({"--events", (account_.work() / "events").string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("EVENT OK CREATE\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("EVENT OK PRESS\nVALUE CITY TEXT 'Springfield'\n"), std::string::npos) << r.out;
+  // Without the interface text there is no class to serve it as.
+  write("kapnctrl.tbl", "OrderButton buttonlib QPX\n");
+  const auto refused = run({"--events", (account_.work() / "events").string()});
+  EXPECT_EQ(refused.status, 1) << refused.out;
+}
+
 TEST_F(Road, SecondProgramPokesAndReadsParts) {
   for (const char* file : {"ORDERS.DUV", "ORDERS.act"})
     fs::copy_file(fs::path(FIXTURES) / file, account_.work() / file);

@@ -253,6 +253,35 @@ TEST(AppValidateInterface, DamagedTablesAndDefinitionsAreCodes) {
   EXPECT_EQ(VuvBtQueryObjectAttributeType("FORM", "BOX", "LABEL", &type), 29);  // its window lists it, its type is unknown
 }
 
+// Classes of the other kind go through the outside part interface, whose
+// stand-in serves a class as the built-in class its interface text names
+// (its parts report that class, which the table names too, as the
+// installation's table names every built-in class).
+TEST(AppValidateInterface, ClassesOfTheInterfaceKindAreServedThroughThePartInterface) {
+  ProjectFolder project;
+  std::string definitions = formDefinitions();
+  definitions.replace(definitions.find("KAPESCheckBox x 3 1 0"), 13, "VendorCheck");
+  definitions.replace(definitions.find("KAPESRadioButton x 4"), 16, "VendorRadio");
+  definitions.replace(definitions.find("KAPESGroupBox x 5"), 13, "VendorBox");
+  definitions.replace(definitions.find("KAPESComboBox x 6"), 13, "VendorCombo");
+  project.write("FORM.DUV", definitions);
+  project.write("kapnctrl.tbl",
+                "KAPESFrameWindow partrun CPP\nKAPESCheckBox partrun CPP\nKAPESRadioButton partrun CPP\n"
+                "KAPESGroupBox partrun CPP\nKAPESComboBox partrun CPP\nVendorCheck checklib QPX x CheckBox\n"
+                "VendorRadio radiolib QPX x RadioButton\nVendorBox boxlib QPX x GroupBox\n"
+                // No class to be served as.
+                "VendorCombo combolib QPX\n");
+  ASSERT_EQ(VuvBtInitialize("FORM"), 0);
+  char type = 0;
+  EXPECT_EQ(VuvBtQueryObjectAttributeType("FORM", "COPY", "LABEL", &type), 0);
+  EXPECT_EQ(type, 3);
+  EXPECT_EQ(VuvBtQueryObjectAttributeType("FORM", "COPY", "NOSUCH", &type), 2);
+  EXPECT_EQ(VuvBtQueryObjectAttributeType("FORM", "PLAN", "LABEL", &type), 0);
+  EXPECT_EQ(VuvBtQueryObjectAttributeType("FORM", "BOX", "LABEL", &type), 0);
+  EXPECT_EQ(VuvBtQueryObjectAttributeType("FORM", "COLOR", "LABEL", &type), 29);
+  EXPECT_EQ(VuvBtQueryObjectAttributeType("FORM", "AGREE", "LABEL", &type), 0);
+}
+
 }  // namespace
 
 namespace {

@@ -1,0 +1,104 @@
+// The host tools of the main window's commands: the tools that keep one
+// window (the server list, the server logon tool, the host information
+// notebook) are brought forward through the window handle they publish,
+// the others are started as installed programs with argument lists, never
+// through a shell or a name searched on the path.
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+
+#include "gui/kapedesign/mainwindow.h"
+#include "gui/kapedesign/modules.h"
+#include "gui/kapedesign/names.h"
+#include "platform/classlib/gui/iwindow.h"
+#include "platform/classlib/iexception.h"
+#include "platform/win/install.h"
+#include "platform/win/process.h"
+#include "platform/win/sharedmemory.h"
+
+namespace {
+
+constexpr unsigned long kToolNotInstalled = 16244;
+constexpr const char* kConsoleProgram = "hexlocons";
+constexpr const char* kHelpProgram = "merrowhelp";
+
+// The online books of the Help commands.
+constexpr struct {
+  unsigned long command;
+  const char* book;
+} kBooks[] = {{15806, "KAPEUSER.IDM"}, {15810, "KAPEPROG.IDM"}, {15811, "KAPEPART.IDM"}, {15812, "KAPEBLD.IDM"},
+              {15813, "KAPERUN.IDM"},  {15814, "KAPEMSGS.IDM"}, {15815, "KAPEJAVA.IDM"}, {15816, "KAPEHOST.IDM"}};
+
+}  // namespace
+
+int MainWindow::bringToolForward(const std::string& key) {
+  std::optional<plat::SharedMemory> block;
+  try {
+    block = plat::SharedMemory::open("SHAREMEM_" + key);
+  } catch (const std::exception&) {
+    return 0;
+  }
+  if (!block || block->size() < 4) return 0;
+  std::uint32_t handle = 0;
+  std::memcpy(&handle, block->data(), 4);
+  // A handle read from the block is used only when it names a live window
+  // on the message bus.
+  const IWindowHandle window(handle);
+  if (window.isValid() && window.isWindow()) window.postEvent(IMessageId::activate, 1, 0);
+  return 1;
+}
+
+bool MainWindow::startInstalledTool(const std::string& program, const std::vector<std::string>& arguments) {
+  const std::filesystem::path file = plat::installDir(plat::InstallDir::Bin) / program;
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error)) {
+    messageBox->show(kToolNotInstalled, NylMessageBox::kErrorWithHelp, 1, program);
+    return false;
+  }
+  try {
+    plat::ProcessOptions options;
+    options.newConsole = true;
+    plat::Process::start(file.string(), arguments, options);  // not waited for
+    return true;
+  } catch (const std::exception& e) {
+    messageBox->showWithString(e.what(), NylMessageBox::kErrorWithHelp, 1);
+    return false;
+  }
+}
+
+void MainWindow::runHelpProgram(const std::string& book) { startInstalledTool(kHelpProgram, {book}); }
+
+bool MainWindow::hostToolsCommand(unsigned long id) {
+  for (const auto& b : kBooks)
+    if (b.command == id) {
+      runHelpProgram(b.book);
+      return true;
+    }
+  switch (id) {
+    case 15334:
+      // The server list tool: the running one comes forward, else the frame
+      // is disabled while the tool runs.
+      if (!bringToolForward("DEFINETCPSERVERS")) {
+        disable();
+        try {
+          ModuleEntry<int (*)(void*)> tool("KAPCTCP", "TCPListEntryPoint");
+          tool.entry(static_cast<IWindow*>(this));
+        } catch (const IException&) {
+          // A tool that cannot be loaded ends silently.
+        }
+        enable();
+      }
+      return true;
+    case 15351:
+      startInstalledTool(kConsoleProgram, {});
+      return true;
+    case 15424:
+      openDBRefDialog();
+      return true;
+    case 15804:
+      tutorialRequested();
+      return true;
+    default:
+      return false;
+  }
+}

@@ -1,0 +1,93 @@
+// The designer-made application as a user builds it: the staged designer
+// on a fresh account, a push button dropped from the palette into the new
+// project's window, the project saved and built with the Build command;
+// the builder it starts asks for the build options, builds and says so
+// (its windows driven by the script handed on to it); the delivered
+// application started under its name shows the window with the button.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "platform/testsupport/scriptrun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string shotOf(const char* name) { return (fs::path(PICTURES_DIR) / name).string(); }
+
+// The palette's rows in its default order; the push button is the fourteenth.
+std::string paletteRow(int row) { return "click AT 30 " + std::to_string(10 + 18 * row) + " IN palette\n"; }
+
+bool programRuns(const testsupport::FreshAccount& account, const std::string& name) {
+  for (int pid : account.programs()) {
+    const std::string cmdline = testsupport::readFile("/proc/" + std::to_string(pid) + "/cmdline");
+    if (fs::path(cmdline.substr(0, cmdline.find('\0'))).filename() == name) return true;
+  }
+  return false;
+}
+
+TEST(KapedesignBuildRoad, ADesignedWindowIsBuiltFromTheDesignerAndRuns) {
+  testsupport::FreshAccount account("kapedesign-build-road");
+  const std::string shop = (account.work() / "shop.ivg").string();
+  // The builder the Build command starts plays this script.
+  const fs::path builderScript = account.path() / "builder.ui";
+  std::ofstream(builderScript) << "expect Options of the application build of\nshot " << shotOf("kapedesign-build-options.png")
+                               << "\nclick Build\nexpect The build has completed successfully.\nshot "
+                               << shotOf("kapedesign-build-done.png") << "\nclick OK\n";
+  testsupport::ScriptStart start = account.start(KAPEDESIGN);
+  start.folder = account.path() / "design";
+  fs::create_directories(start.folder);
+  start.workingDirectory = account.work();
+  start.timeoutSeconds = 150;
+  start.environment.push_back({"OSTRIN_UI_CHILD_SCRIPT", builderScript.string()});
+  // The day's product picture goes first; the button is dropped into the
+  // window, the project saved under a name and built.
+  const testsupport::ScriptRun designed = testsupport::runScript(
+      start, "expect Untitled\nwait 3500\n" + paletteRow(13) +
+                 "drag palette to glasspane AT 40 350\nwait 300\n"
+                 // Both get names of the program's kind in their settings.
+                 "click FrameWindowCanvas000000B FrameWindowCanvas\nclick AT 10 9 IN partslist\nwait 300\n"
+                 "click AT 30 27 IN partslist\nwait 300\npopup PushButton000000D PushButton\nmenu Settings\n"
+                 "expect Push Button Settings\nclick PushButton000000D\nkey Ctrl+A\ntype OKBUTTON\nclick OK\n"
+                 "wait 300\npopup FrameWindowCanvas000000B FrameWindowCanvas\nmenu Settings\nwait 1000\n"
+                 "click FrameWindowCanvas000000B\nkey Ctrl+A\ntype SHOPWIN\nclick OK\nwait 300\n"
+                 // The button's press sets its text.
+                 "popup PushButton000000D PushButton\nmenu Events > PRESS\nexpect BEGSR OKBUTTON+PRESS+SHOPWIN\n"
+                 "key End\nkey Enter\ntype SET OKBUTTON LABEL 'Ordered'\nkey Enter\ntype GET OKBUTTON LABEL\nkey Enter\n"
+                 "type LOG 'pressed'\nwait 300\n"
+                 "shot " + shotOf("kapedesign-build-source.png") + "\n"
+                 // Saved under a name and built.
+                 "click AT 100 9 IN partslist\nmenu Project > Save\nexpect Save Project As\nkey Ctrl+A\ntype " + shop +
+                 "\nkey Enter\nexpect shop.ivg\nshot " + shotOf("kapedesign-build-design.png") +
+                 "\nclick AT 100 9 IN partslist\nmenu Project > Build\nwait 500\nquit\n");
+  ASSERT_EQ(testsupport::scriptProblems(designed, 0), "") << designed.err << designed.out;
+  for (int i = 0; i < 600 && programRuns(account, "appbuilder"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_FALSE(programRuns(account, "appbuilder"));
+  const fs::path target = account.work() / "RT_WIN32";
+  for (const char* name : {"SHOP.DUV", "SHOP.act", "libSHOP.so"})
+    EXPECT_TRUE(fs::is_regular_file(target / name)) << name << "\n" << designed.err;
+  EXPECT_FALSE(fs::exists(account.work() / "_TMP_"));
+  EXPECT_FALSE(fs::exists(account.work() / "MAKEFILE"));
+  ASSERT_TRUE(fs::exists(target / "SHOP"));
+
+  // The delivered application shows the designed window with its button.
+  std::ofstream(account.path() / "events") << "click OKBUTTON\nwait 300\n";
+  testsupport::ScriptStart app = account.start((target / "SHOP").string(),
+                                               {"--events", (account.path() / "events").string(), "--shot",
+                                                "SHOPWIN", shotOf("kapedesign-build-application.png")});
+  app.folder = account.path() / "app";
+  fs::create_directories(app.folder);
+  app.workingDirectory = target;
+  const testsupport::ScriptRun ran = testsupport::runScript(app, "");
+  EXPECT_EQ(ran.status, 0) << ran.err << ran.out;
+  EXPECT_NE(ran.out.find("EVENT OKBUTTON PRESS\nVALUE OKBUTTON LABEL 'Ordered'\npressed\n"), std::string::npos)
+      << ran.out;
+}
+
+}  // namespace

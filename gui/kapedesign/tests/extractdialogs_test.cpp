@@ -1,0 +1,86 @@
+// The two extract dialogs of a main window in the test's process: the
+// display-file import dialog and the database-reference dialog of the
+// module stand-in, disabled while the other extracts or the designer runs
+// a long operation, and enabled only when nothing holds them.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "gui/kapedesign/importdialog.h"
+#include "gui/kapedesign/tests/testwindow.h"
+#include "platform/testsupport/testsupport.h"
+
+namespace {
+
+class ExtractDialogs : public ::testing::Test {
+protected:
+  void SetUp() override {
+    window.reset(kapedesigntest::startMainWindow());
+    ASSERT_NE(window, nullptr);
+    window->sendCommand(15102);
+    window->sendCommand(15424);
+    ASSERT_NE(window->displayImportDialog(), nullptr);
+    ASSERT_NE(window->dbReferenceDialog(), nullptr);
+  }
+  IFrameWindow& import() { return *window->displayImportDialog(); }
+  ImportDialog& importDialog() { return *window->displayImportDialog(); }
+  IFrameWindow& dbRef() { return *window->dbReferenceDialog(); }
+
+  testsupport::ScopedEnv libraries{"OSTRIN_LIBRARY_PATH", DBREFERENCE_DIR};
+  std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(ExtractDialogs, TheImportsExtractionDisablesTheOtherDialogUntilTheDesignersOperationEndsToo) {
+  window->disableExtractDialogs();
+  EXPECT_FALSE(import().isEnabled());
+  EXPECT_FALSE(dbRef().isEnabled());
+  // The import extracts meanwhile (as its host operations tell the main
+  // window) and finishes: the other dialog is still held by the designer.
+  importDialog().hostOperationStarted();
+  EXPECT_TRUE(importDialog().disabledFromOwnExtract);
+  importDialog().hostOperationEnded();
+  EXPECT_FALSE(dbRef().isEnabled());
+  window->enableExtractDialogs();
+  EXPECT_TRUE(dbRef().isEnabled());
+  EXPECT_TRUE(import().isEnabled());
+
+  // A second command brings the open dialog forward instead of a new one.
+  IFrameWindow* open = &dbRef();
+  window->sendCommand(15424);
+  EXPECT_EQ(&dbRef(), open);
+}
+
+TEST_F(ExtractDialogs, EachFlagHoldsTheImportDialogOnItsOwn) {
+  // The database-reference dialog extracts while the designer's operation
+  // holds the import dialog: its end leaves the import dialog disabled.
+  window->disableExtractDialogs();
+  window->disableForExtract(0);
+  EXPECT_TRUE(importDialog().disabledFromOtherExtract);
+  window->enableForExtract(0);
+  EXPECT_FALSE(importDialog().disabledFromOtherExtract);
+  EXPECT_FALSE(import().isEnabled());
+  window->enableExtractDialogs();
+  EXPECT_TRUE(import().isEnabled());
+
+  // The other way round: the designer's operation ends while the database
+  // reference dialog still extracts.
+  window->disableForExtract(0);
+  window->disableExtractDialogs();
+  window->enableExtractDialogs();
+  EXPECT_FALSE(import().isEnabled());
+  window->enableForExtract(0);
+  EXPECT_TRUE(import().isEnabled());
+}
+
+TEST(ExtractDialogsClosed, WithNeitherDialogTheOperationsTouchOnlyTheDesignersWindows) {
+  std::unique_ptr<MainWindow> window(kapedesigntest::startMainWindow());
+  ASSERT_NE(window, nullptr);
+  window->disableExtractDialogs();
+  window->disableForExtract(1);
+  window->enableForExtract(1);
+  window->enableExtractDialogs();
+  EXPECT_EQ(window->displayImportDialog(), nullptr);
+  EXPECT_EQ(window->dbReferenceDialog(), nullptr);
+}
+
+}  // namespace
