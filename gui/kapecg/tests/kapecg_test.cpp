@@ -109,8 +109,7 @@ TEST(CodeLibrary, DefinitionsOfEveryPartReadBackAtRunAndBuildTime) {
     }
     // The records of these types do not match the part library's reading
     // yet (the application's parts of these types cannot be made).
-    EXPECT_EQ(unreadable, "KAPESEntryField KAPESMessageSubfile KAPESNotebook KAPESSubfile KAPESSubfileEntryField "
-              "KAPESNotebookPageCanvas ");
+    EXPECT_EQ(unreadable, "KAPESEntryField KAPESMessageSubfile KAPESNotebook KAPESNotebookPageCanvas ");
   }
 
   // The build time reads it with every class registered with the part library.

@@ -56,8 +56,8 @@ TEST(KapedesignBuildRoad, ADesignedWindowIsBuiltFromTheDesignerAndRuns) {
                  "expect Push Button Settings\nclick PushButton000000D\nkey Ctrl+A\ntype OKBUTTON\nclick OK\n"
                  "wait 300\npopup FrameWindowCanvas000000B FrameWindowCanvas\nmenu Settings\nwait 1000\n"
                  "click FrameWindowCanvas000000B\nkey Ctrl+A\ntype SHOPWIN\nclick OK\nwait 300\n"
-                 // The button's press sets its text.
-                 "popup PushButton000000D PushButton\nmenu Events > PRESS\nexpect BEGSR OKBUTTON+PRESS+SHOPWIN\n"
+                 // The button's press sets its text (the list shows the new names).
+                 "popup OKBUTTON PushButton\nmenu Events > PRESS\nexpect BEGSR OKBUTTON+PRESS+SHOPWIN\n"
                  "key End\nkey Enter\ntype SET OKBUTTON LABEL 'Ordered'\nkey Enter\ntype GET OKBUTTON LABEL\nkey Enter\n"
                  "type LOG 'pressed'\nwait 300\n"
                  "shot " + shotOf("kapedesign-build-source.png") + "\n"

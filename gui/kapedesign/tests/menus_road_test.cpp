@@ -64,7 +64,7 @@ TEST(KapedesignMenusRoad, ANewProjectIsDesignedThroughTheMenusSavedAndReopened) 
           retype("PushButton000000E", "OKBUTTON") + retype("PushButton", "Order") +
           "click Size\nclick General\nshot " + picture("kapedesign-button-settings.png") +
           "\nkey Alt+O\nexpect-not Push Button Settings\nexpect OKBUTTON Order\n"
-          "click OKBUTTON Order\nmenu Selected > Events > Press\nexpect BEGSR OKBUTTON+PRESS+ORDERS\n"
+          "click OKBUTTON Order\nmenu Selected > Events > PRESS\nexpect BEGSR OKBUTTON+PRESS+ORDERS\n"
           "click OKBUTTON Order\nmenu Project > Save\nexpect The project was saved\nwait 300\nquit\n");
   ASSERT_EQ(first.status, 0) << first.err << first.out;
   EXPECT_FALSE(fs::exists(account.work() / "SHOP.$LK"));
@@ -83,12 +83,12 @@ TEST(KapedesignMenusRoad, ANewProjectIsDesignedThroughTheMenusSavedAndReopened) 
           "\nmenu Plug-ins > Plug-in information...\nexpect No plug-ins are installed.\nclick OK\n"
           "click ORDERS FrameWindowCanvas\nmenu Project > Save\nwait 300\nquit\n");
   ASSERT_EQ(second.status, 0) << second.err << second.out;
-  EXPECT_NE(second.out.find("menu \"Press\" checked"), std::string::npos) << second.out;
+  EXPECT_NE(second.out.find("menu \"PRESS\" checked"), std::string::npos) << second.out;
 
   const std::string design = designDump(account, account.work() / "SHOP.ODF");
   EXPECT_NE(design.find("PartName=ORDERS"), std::string::npos) << design;
   EXPECT_NE(design.find("PartName=OKBUTTON"), std::string::npos) << design;
-  EXPECT_NE(design.find("EventNames=Press"), std::string::npos) << design;
+  EXPECT_NE(design.find("EventNames=PRESS"), std::string::npos) << design;
   EXPECT_NE(design.find("ActionSubroutineNames=OKBUTTON+PRESS+ORDERS"), std::string::npos) << design;
   const std::string source = testsupport::readFile(account.work() / "SHOP.WZN");
   EXPECT_NE(source.find("BEGSR OKBUTTON+PRESS+ORDERS"), std::string::npos) << source;
