@@ -358,7 +358,8 @@ TControl* descriptorOf(controlkit::ClassEnum type) {
     case controlkit::ClassEnum::MediaPanel: return mediaPanelDescriptor();
     case controlkit::ClassEnum::AnimationControl: return animationControlDescriptor();
     case controlkit::ClassEnum::Notebook: return notebookDescriptor();
-    case controlkit::ClassEnum::NotebookPage: return notebookPageDescriptor();
+    case controlkit::ClassEnum::NotebookPage:
+    case controlkit::ClassEnum::NotebookPageCanvas: return notebookPageDescriptor();
     case controlkit::ClassEnum::Calendar: return calendarDescriptor();
     case controlkit::ClassEnum::Graph: return graphDescriptor();
     case controlkit::ClassEnum::GraphicPushButton: return graphicPushButtonDescriptor();

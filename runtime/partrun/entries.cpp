@@ -57,6 +57,7 @@ constexpr ServedType kServed[] = {
     {controlkit::ClassEnum::MultiLineEdit, &make<MultiLineEditPControl>, &createMultiLineEditDControl},
     {controlkit::ClassEnum::Notebook, &make<NotebookPControl>, &createNotebookDControl},
     {controlkit::ClassEnum::NotebookPage, &make<NotebookPagePControl>, &createNotebookPageDControl},
+    {controlkit::ClassEnum::NotebookPageCanvas, &make<NotebookPagePControl>, &createNotebookPageDControl},
     {controlkit::ClassEnum::ODBCInterface, &make<ODBCInterfacePControl>, &createODBCInterfaceDControl},
     {controlkit::ClassEnum::VScrollBar, &make<ScrollBarPControl>, &createScrollBarDControl},
     {controlkit::ClassEnum::HScrollBar, &make<ScrollBarPControl>, &createScrollBarDControl},

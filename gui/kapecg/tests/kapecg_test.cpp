@@ -15,9 +15,13 @@
 #include "gui/partmodel/designfile.h"
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/guidomanager.h"
+#include "gui/partmodel/builder/omnuic.h"
+#include "gui/partmodel/parts/attrtext.h"
+#include "gui/partmodel/parts/formatwindows.h"
 #include "gui/partmodel/parts/pwindow.h"
 #include "gui/partmodel/persistent.h"
 #include "gui/partmodel/ormel.h"
+#include "gui/partmodel/ormelmanager.h"
 #include "platform/testsupport/buildpath.h"
 #include "platform/testsupport/scriptrun.h"
 #include "platform/testsupport/testsupport.h"
@@ -107,9 +111,8 @@ TEST(CodeLibrary, DefinitionsOfEveryPartReadBackAtRunAndBuildTime) {
         unreadable += part.className + " ";
       }
     }
-    // The records of these types do not match the part library's reading
-    // yet (the application's parts of these types cannot be made).
-    EXPECT_EQ(unreadable, "KAPESEntryField KAPESMessageSubfile KAPESNotebook KAPESNotebookPageCanvas ");
+    // Every type's record is one the part library reads.
+    EXPECT_EQ(unreadable, "");
   }
 
   // The build time reads it with every class registered with the part library.
@@ -171,6 +174,87 @@ TEST(CodeLibrary, ADocumentsHeaderHoldsItsMessagesAndLinkedParts) {
   EXPECT_EQ(definitions.actionLinkParts, linkedId);
   EXPECT_NE(linkedRecord.find("PRESS 0 OKPRESS"), std::string::npos) << linkedRecord;
   EXPECT_EQ(testsupport::readFile(duv), testsupport::readFile(account.work() / "AGAIN.DUV"));
+}
+
+}  // namespace
+
+namespace {
+
+ormel::Environment* cgEnv() { return ormel::ormelGetGlobalEnvironment(); }
+
+// A part of the class, made without a live window, under `parent`.
+template <class T = PWindow>
+T* madePart(const char* className, unsigned long id, PWindow* parent) {
+  ormel::OrmelClass* cls = findPartClass(cgEnv(), nullptr, className, 43000);
+  T* part = dynamic_cast<T*>(cls ? cls->ormelNew(cgEnv()) : nullptr);
+  if (!part) return nullptr;
+  part->_set_ul_ID(cgEnv(), id);
+  part->makeIWindow(cgEnv(), parent, nullptr, false, true, parent != nullptr);
+  return part;
+}
+
+// Every value of a designed entry field reaches the run time at its own
+// place: a value read one item early or late shows in the next name.
+TEST(CodeLibrary, AnEntryFieldsDesignedValuesReadBackAtRunTime) {
+  testsupport::FreshAccount account("kapecg");
+  ormel::Environment* ev = cgEnv();
+  PWindow* frame = madePart("KAPESFrameWindow", 10, nullptr);
+  ASSERT_NE(frame, nullptr);
+  frame->_set_s_Name(ev, "Orders");
+  auto* field = madePart<PFormatEntryWindow>("KAPESEntryField", 11, frame);
+  ASSERT_NE(field, nullptr);
+  field->_set_s_Name(ev, "CustNo");
+  field->_set_s_Text(ev, "Cust no");
+  field->_set_s_TooltipText(ev, "Number of the customer");
+  field->_set_l_Left(ev, -4);
+  field->_set_l_Bottom(ev, 12);
+  field->_set_l_Width(ev, 90);
+  field->_set_l_Height(ev, 22);
+  field->_set_ul_Styles(ev, partstyle::kEntryAutoScroll | partstyle::kEntryReadOnly);
+  field->_set_ul_TolqaStyles(ev, kFlagEnabled | kFlagVisible | 0x4000 | 0x20000000);
+  field->_set_us_DataType(ev, 2);
+  field->_set_us_DataLength(ev, 7);
+  field->_set_us_DecimalPlaces(ev, 2);
+  field->_set_us_Edit(ev, 1);
+  field->_set_c_EditCode(ev, 'J');
+  field->_set_us_EditCodeParm(ev, 3);
+  field->_set_s_EditWord(ev, "0  .  ");
+  field->_set_s_CurrencySymbol(ev, "EUR");
+  field->_set_c_DecimalSymbol(ev, ',');
+  field->_set_c_ThousandSeparator(ev, '.');
+  field->_set_us_ValidityCheck(ev, 1);
+  field->_set_us_CompareOp(ev, 4);
+  field->setCheckText(ev, PFormatEntryWindow::kCompareValue, "10");
+  field->setCheckText(ev, PFormatEntryWindow::kRangeMin, "1");
+  field->setCheckText(ev, PFormatEntryWindow::kRangeMax, "99");
+  field->_set_s_ValidationMessage(ev, "Out of range");
+  const std::string record(field->getAttributesAsString(ev));
+  ormel::ormelFree(frame, ev);
+  ormel::ormelExceptionFree(ev);
+
+  apprun::PartFactory factory({account.work(), testsupport::buildPath("stage/lib")});
+  partrun::PControl* made = nullptr;
+  ASSERT_EQ(factory.createPersistent("KAPESEntryField", &made), 0);
+  std::unique_ptr<partrun::PControl> persistent(made);
+  ASSERT_NO_THROW(persistent->restore(record.c_str())) << record;
+  const struct {
+    const char* name;
+    std::uint32_t value;
+  } numbers[] = {{"ENABLED", 1},   {"VISIBLE", 1},    {"AUTOSCROLL", 1}, {"READONLY", 1},  {"DATATYPE", 2},
+                 {"DATALENGTH", 7}, {"DECIMALS", 2},  {"EDIT", 1},       {"EDITPARM", 3},  {"VALIDCHECK", 1},
+                 {"COMPAREOP", 4},  {"TEXTLIMIT", 7}, {"AUTOSELECT", 0}, {"CAPSLOCK", 1},  {"FIELDEXIT", 0},
+                 {"MAJORVERS", 6}};
+  for (const auto& n : numbers) EXPECT_EQ(persistent->queryULongAttribute(n.name, 0), n.value) << n.name << "\n" << record;
+  EXPECT_EQ(persistent->queryLongAttribute("LEFT", 0), -4);
+  EXPECT_EQ(persistent->queryLongAttribute("HEIGHT", 0), 22);
+  const struct {
+    const char* name;
+    const char* value;
+  } texts[] = {{"TEXT", "Cust no"}, {"EDITCODE", "J"}, {"EDITWORD", "0  .  "}, {"CURRENCYSY", "EUR"},
+               {"DECIMALSY", ","},     {"THOUSANDSY", "."}, {"COMPVAL", "10"},    {"RANGEMIN", "1"},
+               {"RANGEMAX", "99"},     {"PARTNAME", "CustNo"}, {"PARENTNAME", "Orders"}};
+  for (const auto& t : texts) EXPECT_STREQ(persistent->queryStringAttribute(t.name, 0), t.value) << t.name << "\n" << record;
+  EXPECT_EQ(persistent->namedValueCount(), 0u);
 }
 
 }  // namespace

@@ -12,6 +12,20 @@ void middle(PWindow* part, IString& text, Environment* ev) {
   getColor(part, text, ev, 3, 0);
 }
 
+void labelledHead(PTextWindow* part, IString& text, Environment* ev) {
+  appendHead(part, text, ev);
+  middle(part, text, ev);
+  getLink(part, text, ev);
+  appendTextItem(text, part->_get_s_Text(ev));
+  getFontsInfo(part, text, ev);
+}
+
+void formatHead(PFormatTextWindow* part, IString& text, Environment* ev) {
+  labelledHead(part, text, ev);
+  getDragDrop(part, text, ev);
+  getEntryFieldAttributes(part, text, ev);
+}
+
 // Word n (from 1) of the style text of the part's type, and one blank.
 std::string styleWord(PWindow* part, Environment* ev, std::size_t n) {
   IString styles;
@@ -23,6 +37,11 @@ std::string styleWord(PWindow* part, Environment* ev, std::size_t n) {
 void defaultSize(PWindow* part, Environment* ev, long width, long height) {
   part->_set_l_Width(ev, width);
   part->_set_l_Height(ev, height);
+}
+
+void fontsOrDefault(PTextWindow* part, IString& text, Environment* ev) {
+  if (part->fontAreas(ev) == 0) text += "1 %&&% 0 0 0 0 0 0 0 0 ";
+  getFontsInfo(part, text, ev);
 }
 
 bool flagSet(PWindow* part, Environment* ev, unsigned long bit) { return (part->_get_ul_TolqaStyles(ev) & bit) != 0; }
@@ -117,11 +136,7 @@ void KAPESPushButton::initializeAttributesFromFile(Environment* ev, PartDefiniti
 
 IString KAPESPushButton::getAttributesAsString(Environment* ev) {
   IString text;
-  appendHead(this, text, ev);
-  middle(this, text, ev);
-  getLink(this, text, ev);
-  appendTextItem(text, _get_s_Text(ev));
-  getFontsInfo(this, text, ev);
+  labelledHead(this, text, ev);
   getInfoFromStyles(ClassEnum::PushButton, _get_ul_Styles(ev), _get_ul_ExtStyles(ev), text);
   appendFlag(text, flagSet(this, ev, kPushButtonFlag));
   getActionSubroutine(this, text, ev);
@@ -148,11 +163,7 @@ IString KAPESRadioButton::getAttributesAsString(Environment* ev) {
     _set_ul_ExtStyles(ev, extStyles | partstyle::kGroup);
   }
   IString text;
-  appendHead(this, text, ev);
-  middle(this, text, ev);
-  getLink(this, text, ev);
-  appendTextItem(text, _get_s_Text(ev));
-  getFontsInfo(this, text, ev);
+  labelledHead(this, text, ev);
   appendFlag(text, flagSet(this, ev, kRadioButtonFlag));
   appendFlag(text, flagSet(this, ev, kRadioButtonOtherFlag));
   getActionSubroutine(this, text, ev);
@@ -194,13 +205,7 @@ void KAPESStaticText::initDefaultAttributes(Environment* ev) {
 
 IString KAPESStaticText::getAttributesAsString(Environment* ev) {
   IString text;
-  appendHead(this, text, ev);
-  middle(this, text, ev);
-  getLink(this, text, ev);
-  appendTextItem(text, _get_s_Text(ev));
-  getFontsInfo(this, text, ev);
-  getDragDrop(this, text, ev);
-  getEntryFieldAttributes(this, text, ev);
+  formatHead(this, text, ev);
   getActionSubroutine(this, text, ev);
   return text;
 }

@@ -17,9 +17,18 @@ inline constexpr unsigned long kNumericSpinFlag = 0x400000;
 // The common middle of a line: tooltip, rectangle, styles with enabled and
 // visible, the two colours.
 void middle(PWindow* part, IString& text, Environment* ev);
+// The head of a part that shows a text: the common middle, the link, the
+// text and the fonts.
+void labelledHead(PTextWindow* part, IString& text, Environment* ev);
+// The labelled head of a formatted field, its drag-and-drop flags and its
+// format items.
+void formatHead(PFormatTextWindow* part, IString& text, Environment* ev);
 // Word n (from 1) of the style text of the part's type, and one blank.
 std::string styleWord(PWindow* part, Environment* ev, std::size_t n);
 void defaultSize(PWindow* part, Environment* ev, long width, long height);
+// The part's font groups; a part that keeps no font of its own writes the
+// one group the run time reads, the default font.
+void fontsOrDefault(PTextWindow* part, IString& text, Environment* ev);
 bool flagSet(PWindow* part, Environment* ev, unsigned long bit);
 // A number token whose non-zero value sets the bit; "D" leaves it.
 void readFlagToken(PWindow* part, Environment* ev, PartDefinitionReader& r, unsigned long bit);

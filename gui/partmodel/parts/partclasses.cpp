@@ -323,6 +323,17 @@ void KAPESNotebookPart::internalize_from_stream(CosPersistenceStream::Stream& s)
   }
 }
 
+IString KAPESNotebookPart::getAttributesAsString(Environment* ev) {
+  IString text;
+  appendHead(this, text, ev);
+  getRectangle(this, text, ev);
+  getSEV(this, text, ev, 7);
+  getColor(this, text, ev, 3, 0);
+  getFontsInfo(this, text, ev);
+  getActionSubroutine(this, text, ev);
+  return text;
+}
+
 namespace {
 constexpr unsigned long kNotebookGroup = 33000;
 constexpr unsigned long kNoPageWithHandle = 4;
@@ -353,6 +364,18 @@ void KAPESNotebookPart::restorePWindow(Environment* ev, QWidget* parentWindow, l
 
 void KAPESNotebookPagePart::setTextAndValidationFlags(Environment* ev, const char* text, const char* flags) {
   OmnuiControls::instance()->setTextAndValidationFlags(ev, text, flags, this);
+}
+
+IString KAPESNotebookPagePart::getAttributesAsString(Environment* ev) {
+  IString text;
+  appendHead(this, text, ev);
+  getRectangle(this, text, ev);
+  appendTextItem(text, _get_s_Text(ev));
+  // A second text the run time passes over.
+  appendTextItem(text, "?");
+  appendNumber(text, static_cast<long long>(_get_ul_Styles(ev)));
+  getActionSubroutine(this, text, ev);
+  return text;
 }
 
 void KAPESNotebookPagePart::surfaceNotebookPage(Environment* ev) {

@@ -95,6 +95,8 @@ public:
   void setTextAndValidationFlags(Environment* ev, const char* text, const char* flags) override;
   // The live notebook turns to the page and the page's monitor refreshes.
   void surfaceNotebookPage(Environment* ev);
+  // The page's placement, tab text and page settings.
+  IString getAttributesAsString(Environment* ev) override;
 
 private:
   unsigned long pageId_ = 0;
@@ -109,6 +111,8 @@ public:
   unsigned long getMinorVersion(Environment*) override { return 0x60000; }
   void initDefaultAttributes(Environment* ev) override;
   void internalize_from_stream(CosPersistenceStream::Stream& stream) override;
+  // The notebook's placement, styles, colours and font.
+  IString getAttributesAsString(Environment* ev) override;
 
   // The child page whose page handle is `handle`; null when none, and
   // then, with `report`, reason 4 of group 33000.
@@ -131,7 +135,7 @@ inline constexpr unsigned long kAudioGroup = 18000;
 // The part classes: type, and the base their instances are made of.
 #define PARTMODEL_PART_CLASSES(X)                                                                                   \
   X(Audio, KAPESAudio) X(Canvas, KAPESCanvas) X(CheckBox, KAPESCheckBox) X(ComboBox, KAPESComboBox)          \
-  X(ContainerControl, KAPESContainerControl) X(DDEClient, KAPESDDEClient) X(EntryField, KAPESFormatEntryPart)                      \
+  X(ContainerControl, KAPESContainerControl) X(DDEClient, KAPESDDEClient) X(EntryField, KAPESEntryField)                      \
   X(FrameWindow, KAPESFramePart) X(FrameWindowCanvas, KAPESFramePart)                                       \
   X(GraphicPushButton, KAPESGraphicPushButton) X(GroupBox, KAPESGroupBox) X(Image, KAPESImage) X(ListBox, KAPESListBox)   \
   X(MediaPanel, KAPESMediaPanel) X(MenuBar, KAPESMenuBar) X(MenuItem, KAPESMenuItem)                       \

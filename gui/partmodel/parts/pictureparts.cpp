@@ -89,13 +89,32 @@ void KAPESCheckBox::initializeAttributesFromFile(Environment* ev, PartDefinition
 
 IString KAPESCheckBox::getAttributesAsString(Environment* ev) {
   IString text;
-  appendHead(this, text, ev);
-  middle(this, text, ev);
-  getLink(this, text, ev);
-  appendTextItem(text, _get_s_Text(ev));
-  getFontsInfo(this, text, ev);
+  labelledHead(this, text, ev);
   appendFlag(text, flagSet(this, ev, kCheckedFlag));
   appendFlag(text, flagSet(this, ev, kCheckBoxOtherFlag));
+  getActionSubroutine(this, text, ev);
+  return text;
+}
+
+// --- entry field
+
+namespace {
+// The entry field's switches, in the order of its attribute text: auto
+// select, caps lock, field exit, format on exit, check on exit, extra style.
+constexpr unsigned long kEntrySwitches[] = {0x200, 0x4000, 0x8000000, 0x10000000, 0x20000000, 0x400000};
+}  // namespace
+
+IString KAPESEntryField::getAttributesAsString(Environment* ev) {
+  IString text;
+  formatHead(this, text, ev);
+  appendNumber(text, _get_us_ValidityCheck(ev));
+  appendNumber(text, _get_us_CompareOp(ev));
+  for (CheckText which : {kCompareValue, kRangeMin, kRangeMax, kMessage}) appendTextItem(text, checkText(which));
+  // Word 2 of the style text, the alignment, gives way to the data length.
+  text += IString(styleWord(this, ev, 1));
+  appendNumber(text, _get_us_DataLength(ev));
+  text += IString(styleWord(this, ev, 3));
+  for (unsigned long bit : kEntrySwitches) appendFlag(text, flagSet(this, ev, bit));
   getActionSubroutine(this, text, ev);
   return text;
 }
@@ -375,10 +394,7 @@ IString KAPESCanvas::getAttributesAsString(Environment* ev) {
   getRectangle(this, text, ev);
   getSEV(this, text, ev, 4);
   getColor(this, text, ev, 1, 0);
-  // The canvas keeps no font of its own; its record holds the one font
-  // group the run time reads, the default font.
-  if (fontAreas(ev) == 0) text += "1 %&&% 0 0 0 0 0 0 0 0 ";
-  getFontsInfo(this, text, ev);
+  fontsOrDefault(this, text, ev);
   appendTextItem(text, _get_s_FileName(ev));
   appendFlag(text, flagSet(this, ev, 0x20));
   appendFlag(text, flagSet(this, ev, 0x4000));

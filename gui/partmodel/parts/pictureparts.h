@@ -59,6 +59,13 @@ public:
   IString getAttributesAsString(Environment* ev) override;
 };
 
+// The entry field writes its format, its value check and its behaviour
+// switches after the common items.
+class PLAT_EXPORT KAPESEntryField : public KAPESFormatEntryPart {
+public:
+  IString getAttributesAsString(Environment* ev) override;
+};
+
 // The combination box writes its own values, then its key separator, field
 // length and delimiter with the flag bits between them; the list box writes
 // no values, only its style items, key separator and delimiter.

@@ -3,6 +3,7 @@
 #include "gui/partmodel/builder/room.h"
 #include "gui/partmodel/ormelmanager.h"
 #include "gui/partmodel/parts/attrtext.h"
+#include "gui/partmodel/parts/buttonparts.h"
 
 namespace {
 
@@ -42,8 +43,6 @@ std::string joined(const std::vector<std::string>& values) {
   for (const std::string& v : values) out += (out.empty() ? "" : "|") + v;
   return out;
 }
-
-bool flagSet(PWindow* part, Environment* ev, unsigned long bit) { return (part->_get_ul_TolqaStyles(ev) & bit) != 0; }
 
 }  // namespace
 
@@ -396,7 +395,7 @@ IString KAPESMessageSubfile::getAttributesAsString(Environment* ev) {
   appendNumber(text, _get_l_Height(ev));
   getSEV(this, text, ev, 2);
   getColor(this, text, ev, 3, 0);
-  getFontsInfo(this, text, ev);
+  fontsOrDefault(this, text, ev);
   getDragDrop(this, text, ev);
   getActionSubroutine(this, text, ev);
   return text;

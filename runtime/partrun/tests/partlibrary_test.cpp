@@ -63,7 +63,7 @@ TEST(PartLibraryEntries, MatchTypeNamesAndAnswerTwoForWhatTheLibraryDoesNotServe
   const Case cases[] = {
       {"KAPESPushButton", 0, 0},  {"XXXXXpushbutton", 0, 0},  {"KAPESFrameWindowCanvas", 0, 0},
       {"KAPESStaticU%xt", 2, 2},  {"KAPES@PushButton", 2, 2}, {"KAPESJavaBean", 0, 2},
-      {"KAPESVComponentReference", 0, 0}, {"KAPESNotebookPageCanvas", 2, 2}, {"KAPESCalendar", 0, 0}, {"KAPES", 2, 2},
+      {"KAPESVComponentReference", 0, 0}, {"KAPESNotebookPageCanvas", 0, 0}, {"KAPESCalendar", 0, 0}, {"KAPES", 2, 2},
       {"KAP", 2, 2},              {"KAPESNoSuchPart", 2, 2},
   };
   for (const Case& c : cases) {
@@ -89,6 +89,8 @@ TEST(PartLibraryEntries, GiveOneDescriptorPerTypeForTheLibrarysLife) {
   TControl* field = nullptr;
   TControl* frame = nullptr;
   TControl* canvas = nullptr;
+  TControl* page = nullptr;
+  TControl* pageCanvas = nullptr;
   ASSERT_EQ(createStaticControl("KAPESPushButton", &button), 0);
   ASSERT_EQ(createStaticControl("KAPESEntryField", &field), 0);
   destroyStaticControl(button);
@@ -98,6 +100,11 @@ TEST(PartLibraryEntries, GiveOneDescriptorPerTypeForTheLibrarysLife) {
   EXPECT_EQ(button, again);
   EXPECT_NE(button, field);
   EXPECT_EQ(frame, canvas);
+  // A page with a canvas is a notebook page to the library.
+  ASSERT_EQ(createStaticControl("KAPESNotebookPage", &page), 0);
+  ASSERT_EQ(createStaticControl("KAPESNotebookPageCanvas", &pageCanvas), 0);
+  EXPECT_EQ(page, pageCanvas);
+  EXPECT_STREQ(pageCanvas->queryTypeName(), "KAPESNotebookPage");
   EXPECT_STREQ(button->queryTypeName(), "KAPESPushButton");
   EXPECT_STREQ(field->queryTypeName(), "KAPESEntryField");
   // Making a part of one type never changes another type's descriptor.
