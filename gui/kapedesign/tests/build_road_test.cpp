@@ -1,9 +1,11 @@
 // The designer-made application as a user builds it: the staged designer
-// on a fresh account, a push button dropped from the palette into the new
-// project's window, the project saved and built with the Build command;
+// on a fresh account, a push button and an entry field dropped from the
+// palette into the new project's window, the project saved and built with
+// the Build command;
 // the builder it starts asks for the build options, builds and says so
 // (its windows driven by the script handed on to it); the delivered
-// application started under its name shows the window with the button.
+// application started under its name shows the window with the button
+// and the entry field.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -20,7 +22,8 @@ namespace fs = std::filesystem;
 
 std::string shotOf(const char* name) { return (fs::path(PICTURES_DIR) / name).string(); }
 
-// The palette's rows in its default order; the push button is the fourteenth.
+// The palette's rows in its default order; the entry field is the first,
+// the push button the fourteenth.
 std::string paletteRow(int row) { return "click AT 30 " + std::to_string(10 + 18 * row) + " IN palette\n"; }
 
 bool programRuns(const testsupport::FreshAccount& account, const std::string& name) {
@@ -49,8 +52,9 @@ TEST(KapedesignBuildRoad, ADesignedWindowIsBuiltFromTheDesignerAndRuns) {
   // window, the project saved under a name and built.
   const testsupport::ScriptRun designed = testsupport::runScript(
       start, "expect Untitled\nwait 3500\n" + paletteRow(13) +
-                 "drag palette to glasspane AT 40 350\nwait 300\n"
-                 // Both get names of the program's kind in their settings.
+                 "drag palette to glasspane AT 40 350\nwait 300\n" + paletteRow(0) +
+                 "drag palette to glasspane AT 40 300\nwait 300\n"
+                 // They get names of the program's kind in their settings.
                  "click FrameWindowCanvas000000B FrameWindowCanvas\nclick AT 10 9 IN partslist\nwait 300\n"
                  "click AT 30 27 IN partslist\nwait 300\npopup PushButton000000D PushButton\nmenu Settings\n"
                  "expect Push Button Settings\nclick PushButton000000D\nkey Ctrl+A\ntype OKBUTTON\nclick OK\n"
@@ -76,7 +80,8 @@ TEST(KapedesignBuildRoad, ADesignedWindowIsBuiltFromTheDesignerAndRuns) {
   EXPECT_FALSE(fs::exists(account.work() / "MAKEFILE"));
   ASSERT_TRUE(fs::exists(target / "SHOP"));
 
-  // The delivered application shows the designed window with its button.
+  // The delivered application shows the designed window with its button
+  // and its entry field.
   std::ofstream(account.path() / "events") << "click OKBUTTON\nwait 300\n";
   testsupport::ScriptStart app = account.start((target / "SHOP").string(),
                                                {"--events", (account.path() / "events").string(), "--shot",
@@ -86,7 +91,8 @@ TEST(KapedesignBuildRoad, ADesignedWindowIsBuiltFromTheDesignerAndRuns) {
   app.workingDirectory = target;
   const testsupport::ScriptRun ran = testsupport::runScript(app, "");
   EXPECT_EQ(ran.status, 0) << ran.err << ran.out;
-  EXPECT_NE(ran.out.find("EVENT OKBUTTON PRESS\nVALUE OKBUTTON LABEL 'Ordered'\npressed\n"), std::string::npos)
+  EXPECT_NE(ran.out.find("EVENT OKBUTTON PRESS\nVALUE OKBUTTON LABEL 'Ordered'\npressed\n"),
+            std::string::npos)
       << ran.out;
 }
 
