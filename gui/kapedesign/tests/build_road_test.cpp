@@ -1,9 +1,9 @@
 // The designer-made application as a user builds it: the staged designer
 // on a fresh account, a push button and an entry field dropped from the
 // palette into the new project's window, the project saved and built with
-// the Build command;
-// the builder it starts asks for the build options, builds and says so
-// (its windows driven by the script handed on to it); the delivered
+// the Build command; the builder it starts asks for the build options,
+// builds and says so (its windows driven by the script handed on to it);
+// the delivered
 // application started under its name shows the window with the button
 // and the entry field.
 #include <gtest/gtest.h>
