@@ -214,7 +214,7 @@ TEST(CodeLibrary, AnEntryFieldsDesignedValuesReadBackAtRunTime) {
   auto* field = madePart<PFormatEntryWindow>("KAPESEntryField", 11, frame);
   ASSERT_NE(field, nullptr);
   field->_set_s_Name(ev, "CustNo");
-  field->_set_s_Text(ev, "Cust no");
+  field->_set_s_Text(ev, "Cust & no\n");
   field->_set_s_TooltipText(ev, "Number of the customer");
   field->_set_l_Left(ev, -4);
   field->_set_l_Bottom(ev, 12);
@@ -260,7 +260,7 @@ TEST(CodeLibrary, AnEntryFieldsDesignedValuesReadBackAtRunTime) {
   const struct {
     const char* name;
     const char* value;
-  } texts[] = {{"TEXT", "Cust no"}, {"EDITCODE", "J"}, {"EDITWORD", "0  .  "}, {"CURRENCYSY", "EUR"},
+  } texts[] = {{"TEXT", "Cust & no\n"}, {"EDITCODE", "J"}, {"EDITWORD", "0  .  "}, {"CURRENCYSY", "EUR"},
                {"DECIMALSY", ","},     {"THOUSANDSY", "."}, {"COMPVAL", "10"},    {"RANGEMIN", "1"},
                {"RANGEMAX", "99"},     {"PARTNAME", "CustNo"}, {"PARENTNAME", "Orders"}};
   for (const auto& t : texts) EXPECT_STREQ(persistent->queryStringAttribute(t.name, 0), t.value) << t.name << "\n" << record;

@@ -70,6 +70,27 @@ std::uint32_t RecordReader::flag() {
   return static_cast<std::uint32_t>(std::strtoul(digit, nullptr, 10));
 }
 
+namespace {
+
+// The designer writes a text's "&" as "&#" and its line ends as "&n" and
+// "&r"; any other "&" stands for itself.
+std::string designedText(const char* from, std::size_t length) {
+  std::string out;
+  out.reserve(length);
+  for (std::size_t i = 0; i < length; ++i) {
+    const char next = i + 1 < length ? from[i + 1] : '\0';
+    if (from[i] == '&' && (next == '#' || next == 'n' || next == 'r')) {
+      out += next == '#' ? '&' : next == 'n' ? '\n' : '\r';
+      ++i;
+    } else {
+      out += from[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 IString RecordReader::text() {
   if (pos_ + 2 > length_) bad();
   std::size_t start = pos_ + 2;
@@ -80,7 +101,7 @@ IString RecordReader::text() {
     while (amp < limit && record_[amp] != '&') ++amp;
     if (amp >= limit) bad();
     if (amp + 1 < length_ && record_[amp + 1] == '%') {
-      IString result(std::string(record_ + start, amp - start));
+      IString result(designedText(record_ + start, amp - start));
       pos_ = amp + 2;
       skipBlank();
       return result;

@@ -1,5 +1,5 @@
-// The area colour and font tables of the calendar and graph parts, read
-// from their record lists.
+// The delimited texts of a record, and the area colour and font tables of
+// the calendar and graph parts, read from their record lists.
 #include <gtest/gtest.h>
 
 #include "runtime/partrun/persistent/areastyles.h"
@@ -7,6 +7,24 @@
 
 namespace partrun {
 namespace {
+
+// A delimited text gives back what the designer escaped in it: its "&",
+// its line ends, and an "&%" inside it; another "&" stands for itself.
+TEST(RecordTexts, EscapesOfTheDesignerAreTurnedBack) {
+  const struct {
+    const char* record;
+    const char* text;
+  } cases[] = {
+      {"%&Save &# exit&% 7 ", "Save & exit"}, {"%&one&ntwo&rthree&% 7 ", "one\ntwo\rthree"},
+      {"%&50&#% off&% 7 ", "50&% off"},        {"%&x&y&% 7 ", "x&y"},
+      {"%&&% 7 ", ""},                          {"%&ends &&% 7 ", "ends &"},
+  };
+  for (const auto& c : cases) {
+    RecordReader reader(c.record);
+    EXPECT_EQ(std::string(reader.text()), c.text) << c.record;
+    EXPECT_EQ(reader.unsignedNumber(), 7u) << c.record;
+  }
+}
 
 TEST(AreaColors, EntriesKeepTheirColourOrTheDefault) {
   AreaColors colors(kGraphColorAreas);
