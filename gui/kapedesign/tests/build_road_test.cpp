@@ -60,9 +60,12 @@ TEST(KapedesignBuildRoad, ADesignedWindowIsBuiltFromTheDesignerAndRuns) {
                  "expect Push Button Settings\nclick PushButton000000D\nkey Ctrl+A\ntype OKBUTTON\nclick OK\n"
                  "wait 300\npopup FrameWindowCanvas000000B FrameWindowCanvas\nmenu Settings\nwait 1000\n"
                  "click FrameWindowCanvas000000B\nkey Ctrl+A\ntype SHOPWIN\nclick OK\nwait 300\n"
+                 "popup EntryField000000E EntryField\nmenu Settings\nexpect Entry Field Settings\n"
+                 "click EntryField000000E\nkey Ctrl+A\ntype CUSTNO\nclick OK\nwait 300\n"
                  // The button's press sets its text (the list shows the new names).
                  "popup OKBUTTON PushButton\nmenu Events > PRESS\nexpect BEGSR OKBUTTON+PRESS+SHOPWIN\n"
                  "key End\nkey Enter\ntype SET OKBUTTON LABEL 'Ordered'\nkey Enter\ntype GET OKBUTTON LABEL\nkey Enter\n"
+                 "type SET CUSTNO TEXT 'A100'\nkey Enter\ntype GET CUSTNO TEXT\nkey Enter\n"
                  "type LOG 'pressed'\nwait 300\n"
                  "shot " + shotOf("kapedesign-build-source.png") + "\n"
                  // Saved under a name and built.
@@ -81,7 +84,7 @@ TEST(KapedesignBuildRoad, ADesignedWindowIsBuiltFromTheDesignerAndRuns) {
   ASSERT_TRUE(fs::exists(target / "SHOP"));
 
   // The delivered application shows the designed window with its button
-  // and its entry field.
+  // and its entry field, whose text the press sets.
   std::ofstream(account.path() / "events") << "click OKBUTTON\nwait 300\n";
   testsupport::ScriptStart app = account.start((target / "SHOP").string(),
                                                {"--events", (account.path() / "events").string(), "--shot",
@@ -91,7 +94,7 @@ TEST(KapedesignBuildRoad, ADesignedWindowIsBuiltFromTheDesignerAndRuns) {
   app.workingDirectory = target;
   const testsupport::ScriptRun ran = testsupport::runScript(app, "");
   EXPECT_EQ(ran.status, 0) << ran.err << ran.out;
-  EXPECT_NE(ran.out.find("EVENT OKBUTTON PRESS\nVALUE OKBUTTON LABEL 'Ordered'\npressed\n"),
+  EXPECT_NE(ran.out.find("EVENT OKBUTTON PRESS\nVALUE OKBUTTON LABEL 'Ordered'\nVALUE CUSTNO TEXT 'A100'\npressed\n"),
             std::string::npos)
       << ran.out;
 }
