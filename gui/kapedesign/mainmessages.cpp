@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "gui/kapedesign/mainwindow.h"
+#include "gui/kapedesign/partsdrop.h"
 #include "gui/partcanvas/idesedit.h"
 #include "gui/kapeca/srceditor.h"
 #include "gui/partcanvas/saveablewindow.h"
@@ -108,8 +109,13 @@ bool MainWindow::handleMessage(IEvent& event) {
       break;
     case msg::kRefreshCatalog:
     case msg::kShowPalette:
-    case msg::kForgetDrop:
       // No parts palette or catalog in this window yet.
+      break;
+    case partsdrop::kCreateDroppedPart:
+      partsdrop::completePendingDrop(*partsList);
+      break;
+    case msg::kForgetDrop:
+      partsdrop::forgetPendingDrop();
       break;
     case msg::kDesignWindowClosed: {
       const std::vector<SaveableWindow*> open = SaveableWindow::allWindows();

@@ -5,11 +5,16 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "gui/kapedesign/partsdrop.h"
 #include "gui/kapedesign/partsframe.h"
+#include "gui/partcanvas/clipboard.h"
+#include "gui/partcanvas/creationchecks.h"
 #include "gui/partcanvas/designutil.h"
+#include "gui/partcanvas/editormessages.h"
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/guidomanager.h"
+#include "gui/partmodel/parts/pwindow.h"
 #include "platform/classlib/idynamiclinklibrary.h"
 #include "platform/classlib/iexception.h"
 #include "platform/win/filedata.h"
@@ -93,6 +98,9 @@ std::uint32_t readNumber(const std::string& word) {
 
 namespace {
 
+// The main window's message that shows a message of the resource module.
+constexpr unsigned long kShowMessageOfEntries = 1314;
+
 std::function<PWindow*()>& requestingPartHook() {
   static std::function<PWindow*()> hook;
   return hook;
@@ -137,6 +145,43 @@ unsigned long projectApplicationType() {
   return GUIDOManager::getApplicationType_E();
 }
 
+// The project's parts; null without a project.
+GUIDOManager* projectParts() {
+  ODFManager* documents = getODFMgrObject(0);
+  return documents ? documents->getGUIDOMgrObject() : nullptr;
+}
+
+// Without a design window the part is made in the project's document and
+// each new part told to the main window (message 1224), which lists it;
+// false without a parent to make it in.
+bool makePartWithoutDesignWindow(const std::string& name, bool isClass, PWindow* parent) {
+  GUIDOManager* parts = projectParts();
+  if (!parent || !parts) return false;
+  IWindow* main = mainWindowOfEntries();
+  ClipBoard clipboard(*parts, [main](unsigned long text, const std::string&) {
+    if (main) main->postEvent(kShowMessageOfEntries, text, 1);
+  });
+  std::vector<PWindow*> made;
+  if (!isClass) {
+    made = clipboard.pasteFromFile(name, parent, -1, 1);
+  } else if (PWindow* part = clipboard.createInstance(name, parent)) {
+    made.push_back(part);
+  }
+  ormel::Environment* ev = parts->environment();
+  for (PWindow* part : made) {
+    PWindow* window = part;
+    for (PWindow* up = part->get_pPWParentNoExceptions(ev); up && up != unattached<PWindow>();
+         up = up->get_pPWParentNoExceptions(ev))
+      window = up;
+    HierarchyChangeMessage notice;
+    notice.partId = part->_get_ul_ID(ev);
+    notice.windowId = window->_get_ul_ID(ev);
+    notice.kind = 0;
+    HierarchyChangeMessage::sendHCMessage(NylGlobal::p_MainWin, kMsgHierarchyChanged, notice);
+  }
+  return true;
+}
+
 // Point-and-click with automatic switch-off: the sticky modes go after
 // every creation.
 void switchStickyOffAfterCreation() {
@@ -161,7 +206,7 @@ void PaletteEntryBase::setTopLevelCreator(std::function<void(const std::string&,
 }
 
 PaletteEntryBase::PaletteEntryBase(std::uint8_t kind) : kind_(kind) {}
-PaletteEntryBase::~PaletteEntryBase() = default;
+PaletteEntryBase::~PaletteEntryBase() { partsdrop::forgetEntry(this); }
 
 void PaletteEntryBase::showTextIf(bool showText) {
   if (showText) setIconText(label_);
@@ -190,7 +235,11 @@ void PaletteEntryBase::open(PartsContainer&) {
 }
 
 bool PaletteEntryBase::mayBeMadeIn(const std::string& className, PWindow* parent) {
-  return creationGlass(className, parent) != nullptr;
+  if (IDesedit::ActiveDesignEditor()) return creationGlass(className, parent) != nullptr;
+  // Without a design window: the document's own rule for the parent.
+  PWindow* target = parent ? parent : requestingPart();
+  GUIDOManager* parts = projectParts();
+  return target && parts && (className.empty() || mayPartOfClassBeAdded(parts->environment(), target, className));
 }
 
 void PaletteEntryBase::makePart(const std::string& name, bool isClass, bool topLevel, PWindow* parent) {
@@ -201,9 +250,12 @@ void PaletteEntryBase::makePart(const std::string& name, bool isClass, bool topL
     return;
   }
   IDesedit* editor = IDesedit::ActiveDesignEditor();
+  if (!editor) {
+    if (makePartWithoutDesignWindow(name, isClass, parent ? parent : requestingPart())) switchStickyOffAfterCreation();
+    return;
+  }
   IGlass* glass = creationGlass(isClass ? name : std::string(), parent);
-  // Without a design window there is nothing to make the part in.
-  if (!editor || !glass) return;
+  if (!glass) return;
   editor->setcursoredGlass(glass, 1);
   editor->setptargetPW(glass->part());
   if (isClass)

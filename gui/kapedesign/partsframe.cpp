@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gui/kapedesign/paletteentry.h"
+#include "gui/kapedesign/partsdrop.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/dropsupport.h"
 #include "gui/partmodel/guidomanager.h"
@@ -117,7 +118,12 @@ PartsContainer::PartsContainer(bool isCatalog, IWindow* parent, unsigned long id
   handlers_.push_back(std::make_unique<PartsContainerEvents>(*this));
   handlers_.push_back(std::make_unique<PartsContainerInput>(*this));
   for (auto& handler : handlers_) handler->handleEventsFor(this);
-  ITextDragDrop::enableItemDrag(*this, [this] { return itemProvider_.provideSourceItem(cursoredEntry()); });
+  ITextDragDrop::enableItemDrag(*this, [this] {
+    PaletteEntryBase* entry = cursoredEntry();
+    std::optional<IDMItem> item = itemProvider_.provideSourceItem(entry);
+    if (item) partsdrop::noteDraggedEntry(entry, item->name());
+    return item;
+  });
 }
 
 PartsContainer::~PartsContainer() {

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "gui/kapedesign/partsdrop.h"
 #include "gui/partcanvas/creationchecks.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/idesedit.h"
@@ -38,6 +39,7 @@ ProjectPartsList::ProjectPartsList(IWindow* mainWindow)
   setObjectName("partslist");
   showTreeView();
   installHandlers();
+  partsdrop::enableDrop(*this, mainWindow, ownWidget());
   noticeTarget = this;
   HierarchyChangeMessage::setReceiver(receiveHierarchyNotice);
 }

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "gui/kapedesign/mainwindow.h"
+#include "gui/kapedesign/paletteentry.h"
+#include "gui/kapedesign/partsframe.h"
 #include "gui/kapedesign/partslist.h"
 #include "gui/kapedesign/tests/testwindow.h"
 #include "gui/kapeca/srceditor.h"
@@ -23,6 +25,7 @@
 #include "gui/partcanvas/saveablewindow.h"
 #include "gui/partmodel/guidomanager.h"
 #include "gui/partmodel/parts/pwindow.h"
+#include "platform/classlib/gui/itextdrag.h"
 #include "platform/testsupport/testsupport.h"
 
 namespace {
@@ -545,6 +548,39 @@ TEST_F(PartsList, PartRequestsTakeThePopUpItemOrTheListsSelection) {
   window->resetPart(frame);
   EXPECT_EQ(window->findDesignWindow(frame), nullptr);
   EXPECT_EQ(list().itemOf(frame), nullptr);
+}
+
+// A palette entry dragged onto the list with no design window open: taken
+// only where its part may be made, made there once the drag has ended
+// and listed below the item's part.
+TEST_F(PartsList, APaletteEntryDroppedOnAnItemIsMadeBelowItsPart) {
+  for (SaveableWindow* open : SaveableWindow::allWindows()) SaveableWindow::DeleteDesignEditWindow(open);
+  ASSERT_EQ(IDesedit::ActiveDesignEditor(), nullptr);
+  list().expandAll();
+  PartsContainer source(false, window, 2650, window);
+  source.setObjectName("dropsource");
+  auto* entry = new ClassPartEntry("KAPESPushButton", false);
+  source.addObject(entry);
+  source.setCursor(entry);
+  QWidget* from = NylGlobal::p_MainWin->findChild<QWidget*>("dropsource");
+  QWidget* to = NylGlobal::p_MainWin->findChild<QWidget*>("partslist");
+  ASSERT_TRUE(from && to);
+  auto dropAt = [&](const IPoint& point) {
+    std::string why;
+    const QPoint at(static_cast<int>(point.x()), static_cast<int>(point.y()) + 3);
+    const bool taken = ITextDragDrop::playDrag(from, to, why, &at);
+    IApplication::current().dispatchEventsFor(100);
+    return taken;
+  };
+  const std::size_t before = list().items(item("C2")).size();
+  // A button takes no button; the empty area takes only windows.
+  EXPECT_FALSE(dropAt(pointOf(list(), item("OK2"))));
+  EXPECT_FALSE(dropAt(IPoint(120, 390)));
+  EXPECT_EQ(list().items(item("C2")).size(), before);
+  EXPECT_TRUE(dropAt(pointOf(list(), item("C2"))));
+  const std::vector<PartListItem*> after = list().items(item("C2"));
+  ASSERT_EQ(after.size(), before + 1);
+  EXPECT_EQ(after.back()->part()->get_s_ClassName(list().environment()), std::string("KAPESPushButton"));
 }
 
 }  // namespace

@@ -90,14 +90,14 @@ public:
       case QEvent::MouseMove: return (source || itemSource) && pressed_ && startDrag(static_cast<QMouseEvent*>(e));
       case QEvent::DragEnter:
       case QEvent::DragMove: {
-        if (!drop) return false;
+        if (!drop || carriesItem(e)) return false;
         auto* d = static_cast<QDragMoveEvent*>(e);
         if (droppedText(d->mimeData()).isEmpty()) d->ignore();
         else d->acceptProposedAction();
         return true;
       }
       case QEvent::Drop: {
-        if (!drop) return false;
+        if (!drop || carriesItem(e)) return false;
         auto* d = static_cast<QDropEvent*>(e);
         const QString text = droppedText(d->mimeData());
         if (text.isEmpty()) {
@@ -118,6 +118,12 @@ public:
   }
 
 private:
+  // A drag item is for the window's own drop target, which reads it.
+  static bool carriesItem(QEvent* e) {
+    const QMimeData* data = static_cast<QDropEvent*>(e)->mimeData();
+    return data && data->hasFormat(QString::fromLatin1(IDMItem::kMimeType));
+  }
+
   bool startDrag(QMouseEvent* m) {
     if (!(m->buttons() & Qt::LeftButton) ||
         (m->position().toPoint() - pressedAt_).manhattanLength() < QApplication::startDragDistance())

@@ -5,7 +5,8 @@
 // a drag that carries plain text or file names and tells its handlers with
 // an event `textDropped` whose second parameter points to the dropped text
 // (an IString, valid during the dispatch); file names come one to a line.
-// Any other drag shows the not-here indicator and is not taken.
+// A drag item passes on to the window's own drop target; any other drag
+// shows the not-here indicator and is not taken.
 #pragma once
 
 #include <functional>
