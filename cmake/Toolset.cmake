@@ -206,7 +206,7 @@ endfunction()
 # A GoogleTest program, discovered by CTest. GUI tests run offscreen.
 function(toolset_test name)
   cmake_parse_arguments(A "GUI" "" "SOURCES;LINKS;ENV" ${ARGN})
-  add_executable(${name} ${A_SOURCES} ${A_UNPARSED_ARGUMENTS} $<TARGET_OBJECTS:testfolders>)
+  add_executable(${name} ${A_SOURCES} ${A_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${A_LINKS} testsupport GTest::gtest GTest::gtest_main GTest::gmock)
   set_target_properties(${name} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${TOOLSET_TEST_BIN}
