@@ -528,11 +528,12 @@ private:
 
   // ---- conditioning: three indicators a line, "O" on the line of an OR.
   void conditioning(const ND_Ind* ind) {
-    const std::vector<std::string> lines = ConditioningColumns(ind);
-    for (size_t i = 0; i < lines.size(); ++i) {
-      if (i) flush();
-      put(at(7), lines[i]);
-    }
+    bool first = true;
+    ForEachConditioningLine(ind, [&](std::string_view columns) {
+      if (!first) flush();
+      first = false;
+      put(at(7), columns);
+    });
   }
 
   // ---- keywords
