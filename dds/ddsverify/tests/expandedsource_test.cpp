@@ -79,6 +79,36 @@ TEST_F(ExpandedSourceTest, DefaultDisplaySizeIndicatorsAndBufferPositions) {
   EXPECT_EQ(field->substr(112, 5), "    1");
 }
 
+// Lengths, lines and positions around three digits, where the writer
+// changes how it puts the number together: each right-aligned in its
+// columns, the buffer length as the field's length.
+TEST_F(ExpandedSourceTest, NumbersRightAlignedAroundThreeDigits) {
+  struct Case {
+    int32_t length;
+    int16_t row, col;
+    const char* lengthText;  // DDS columns 30-34, also the buffer length
+    const char* place;       // DDS columns 39-44
+  };
+  const Case cases[] = {
+      {1, 1, 1, "    1", "  1  1"},        {9, 9, 10, "    9", "  9 10"},
+      {99, 99, 100, "   99", " 99100"},    {100, 100, 999, "  100", "100999"},
+      {999, 255, 132, "  999", "255132"}, {1000, 24, 80, " 1000", " 24 80"},
+      {12345, 3, 7, "12345", "  3  7"},
+  };
+  for (const Case& c : cases) {
+    field_.length = c.length;
+    field_.row[0] = c.row;
+    field_.col[0] = c.col;
+    const auto lines = expanded();
+    const std::string* field = lineWith(lines, 28, "FLD1");
+    ASSERT_NE(field, nullptr) << c.lengthText;
+    ASSERT_GE(field->size(), 117u) << c.lengthText;
+    EXPECT_EQ(field->substr(39, 5), c.lengthText);
+    EXPECT_EQ(field->substr(48, 6), c.place) << c.lengthText;
+    EXPECT_EQ(field->substr(91, 5), c.lengthText) << "buffer length";
+  }
+}
+
 TEST_F(ExpandedSourceTest, LongLiteralContinuesWithHyphen) {
   file_->fileFlagsA |= FFA_INDARA;
   addKeyword(&field_.fieldKeywords, TK_TEXT, {textParm(6, "'" + std::string(50, 'X') + "'", CHAR_PAR)});
