@@ -109,6 +109,27 @@ TEST_F(ExpandedSourceTest, NumbersRightAlignedAroundThreeDigits) {
   }
 }
 
+// Conditioning: three indicators a line, "N" before a negated one, an OR
+// group on a new line marked "O"; the field's statement stands on the last
+// line, its buffer positions on the first.
+TEST_F(ExpandedSourceTest, ConditioningThreeIndicatorsALineAndOrGroupsOnTheirOwn) {
+  // Entries: kind (1 and, 2 or, 3 and not, 5 or not), then two digits.
+  std::string entries = {1, '4', '0', 3, '4', '1', 1, '4', '2', 1, '4', '3', 5, '4', '4', 1, '4', '5'};
+  ND_Ind ind{};
+  ind.indCount = 6;
+  ind.indEntries = entries.data();
+  field_.fieldIndicators = &ind;
+  const auto lines = expanded();
+  const std::string* field = lineWith(lines, 28, "FLD1");
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->substr(16, 10), "ON44 45   ") << "the OR group and the statement";
+  const auto at = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return &l == field; });
+  ASSERT_GE(at - lines.begin(), 2);
+  EXPECT_EQ((at - 2)->substr(16, 10), "  40N41 42") << "three a line";
+  EXPECT_EQ((at - 2)->substr(91, 5), "   10") << "the buffer positions on the first line";
+  EXPECT_EQ((at - 1)->substr(16), "  43") << "the rest of the AND group, nothing else";
+}
+
 TEST_F(ExpandedSourceTest, LongLiteralContinuesWithHyphen) {
   file_->fileFlagsA |= FFA_INDARA;
   addKeyword(&field_.fieldKeywords, TK_TEXT, {textParm(6, "'" + std::string(50, 'X') + "'", CHAR_PAR)});
