@@ -2,6 +2,7 @@
 #include "dds/ddsverify/expandedsource.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cstdint>
@@ -42,6 +43,20 @@ constexpr char kDigitPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
+
+// The numbers 1 to 999 right-aligned in three positions, blanks before.
+constexpr auto kRightAligned3 = [] {
+  std::array<std::array<char, 3>, 1000> table{};
+  for (int v = 0; v < 1000; ++v) {
+    table[v] = {' ', ' ', ' '};
+    int rest = v, i = 2;
+    do {
+      table[v][i--] = static_cast<char>('0' + rest % 10);
+      rest /= 10;
+    } while (rest != 0 && i >= 0);
+  }
+  return table;
+}();
 
 // Stores the first n (1 to 8) characters of a word (its lowest byte first)
 // with at most two overlapping stores.
@@ -134,6 +149,18 @@ private:
   // The value right-aligned in `width` positions; nothing for zero.
   void number(int index, int width, long value) {
     if (value == 0) return;
+    if (value > 0 && value < 1000 && width >= 3 && width <= 5 && index >= 0 &&
+        index + 5 <= static_cast<int>(kLineWidth)) {
+      // Most numbers (lines, positions, lengths, most buffer offsets): three
+      // characters from a table behind the blanks that widen them.
+      char* const start = line_.data() + index;
+      if (width == 5) std::memcpy(start, "  ", 2);
+      else if (width == 4) *start = ' ';
+      std::memcpy(start + width - 3, kRightAligned3[static_cast<size_t>(value)].data(), 3);
+      reach_ = std::max(reach_, static_cast<size_t>(index + width));
+      used_ = true;
+      return;
+    }
     if (value > 0 && value < 100000 && width <= 5 && index >= 0 && index + 5 <= static_cast<int>(kLineWidth)) {
       // Lengths, positions and buffer offsets: at most five digits, stored
       // in place (blanks first, then the digits from the right), so that
@@ -528,11 +555,12 @@ private:
 
   // ---- conditioning: three indicators a line, "O" on the line of an OR.
   void conditioning(const ND_Ind* ind) {
-    const std::vector<std::string> lines = ConditioningColumns(ind);
-    for (size_t i = 0; i < lines.size(); ++i) {
-      if (i) flush();
-      put(at(7), lines[i]);
-    }
+    bool first = true;
+    ForEachConditioningLine(ind, [&](std::string_view columns) {
+      if (!first) flush();
+      first = false;
+      put(at(7), columns);
+    });
   }
 
   // ---- keywords

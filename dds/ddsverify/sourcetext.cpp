@@ -302,12 +302,13 @@ private:
 
   // The conditioning lines; the statement goes on the last one.
   void conditioning(const ND_Ind* ind) {
-    const std::vector<std::string> lines = ConditioningColumns(ind);
-    for (size_t i = 0; i < lines.size(); ++i) {
-      if (i) flush();
-      line_.replace(6, lines[i].size(), lines[i]);
+    bool first = true;
+    ForEachConditioningLine(ind, [&](std::string_view columns) {
+      if (!first) flush();
+      first = false;
+      line_.replace(6, columns.size(), columns);
       used_ = true;
-    }
+    });
   }
 
 
@@ -474,28 +475,6 @@ void AppendKeywordText(std::string& s, const ND_Keyword* k, bool asWritten) {
     s.resize(open);  // no parameters
   else
     s.back() = ')';
-}
-
-std::vector<std::string> ConditioningColumns(const ND_Ind* ind) {
-  std::vector<std::string> lines;
-  if (!ind || !ind->indEntries || ind->indCount <= 0) return lines;
-  int slot = 0;
-  for (int i = 0; i < ind->indCount; ++i) {
-    const char* e = ind->indEntries + 3 * i;
-    const bool orStart = e[0] == 2 || e[0] == 5;
-    const bool negated = e[0] == 3 || e[0] == 5;
-    if (lines.empty() || (orStart && i > 0) || slot == 3) {
-      lines.emplace_back(10, ' ');
-      slot = 0;
-    }
-    std::string& line = lines.back();
-    if (orStart && i > 0) line[0] = 'O';
-    line[static_cast<size_t>(1 + 3 * slot)] = negated ? 'N' : ' ';
-    line[static_cast<size_t>(2 + 3 * slot)] = e[1];
-    line[static_cast<size_t>(3 + 3 * slot)] = e[2];
-    ++slot;
-  }
-  return lines;
 }
 
 extern "C" unsigned ddsStatementSource(ND_File* file, const void* node, char* buffer, unsigned size) {

@@ -3,8 +3,9 @@
 // shows, and whole statements as the designer saves them.
 #pragma once
 
+#include <cstring>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "forms/formworkspace/nodes.h"
 #include "platform/win/exports.h"
@@ -19,8 +20,32 @@ void AppendKeywordText(std::string& out, const ND_Keyword* k, bool asWritten);
 
 // Conditioning indicators as DDS writes them, columns 7-16 of each line:
 // three indicators a line ("N" before a negated one), "O" in column 7 where
-// an OR group starts. The statement stands on the last line.
-std::vector<std::string> ConditioningColumns(const ND_Ind* ind);
+// an OR group starts. The statement stands on the last line. Each line's
+// ten columns are handed to `line` in turn, built in place.
+template <typename Line>
+void ForEachConditioningLine(const ND_Ind* ind, Line&& line) {
+  if (!ind || !ind->indEntries || ind->indCount <= 0) return;
+  char columns[10];
+  bool open = false;
+  int slot = 0;
+  for (int i = 0; i < ind->indCount; ++i) {
+    const char* e = ind->indEntries + 3 * i;
+    const bool orStart = e[0] == 2 || e[0] == 5;
+    const bool negated = e[0] == 3 || e[0] == 5;
+    if (!open || (orStart && i > 0) || slot == 3) {
+      if (open) line(std::string_view(columns, sizeof columns));
+      std::memset(columns, ' ', sizeof columns);
+      open = true;
+      slot = 0;
+    }
+    if (orStart && i > 0) columns[0] = 'O';
+    columns[1 + 3 * slot] = negated ? 'N' : ' ';
+    columns[2 + 3 * slot] = e[1];
+    columns[3 + 3 * slot] = e[2];
+    ++slot;
+  }
+  if (open) line(std::string_view(columns, sizeof columns));
+}
 
 extern "C" {
 // The source lines (each ended by a line feed, columns 1 to 80, column 6 "A")

@@ -79,6 +79,57 @@ TEST_F(ExpandedSourceTest, DefaultDisplaySizeIndicatorsAndBufferPositions) {
   EXPECT_EQ(field->substr(112, 5), "    1");
 }
 
+// Lengths, lines and positions around three digits, where the writer
+// changes how it puts the number together: each right-aligned in its
+// columns, the buffer length as the field's length.
+TEST_F(ExpandedSourceTest, NumbersRightAlignedAroundThreeDigits) {
+  struct Case {
+    int32_t length;
+    int16_t row, col;
+    const char* lengthText;  // DDS columns 30-34, also the buffer length
+    const char* place;       // DDS columns 39-44
+  };
+  const Case cases[] = {
+      {1, 1, 1, "    1", "  1  1"},        {9, 9, 10, "    9", "  9 10"},
+      {99, 99, 100, "   99", " 99100"},    {100, 100, 999, "  100", "100999"},
+      {999, 255, 132, "  999", "255132"}, {1000, 24, 80, " 1000", " 24 80"},
+      {12345, 3, 7, "12345", "  3  7"},
+  };
+  for (const Case& c : cases) {
+    field_.length = c.length;
+    field_.row[0] = c.row;
+    field_.col[0] = c.col;
+    const auto lines = expanded();
+    const std::string* field = lineWith(lines, 28, "FLD1");
+    ASSERT_NE(field, nullptr) << c.lengthText;
+    ASSERT_GE(field->size(), 117u) << c.lengthText;
+    EXPECT_EQ(field->substr(39, 5), c.lengthText);
+    EXPECT_EQ(field->substr(48, 6), c.place) << c.lengthText;
+    EXPECT_EQ(field->substr(91, 5), c.lengthText) << "buffer length";
+  }
+}
+
+// Conditioning: three indicators a line, "N" before a negated one, an OR
+// group on a new line marked "O"; the field's statement stands on the last
+// line, its buffer positions on the first.
+TEST_F(ExpandedSourceTest, ConditioningThreeIndicatorsALineAndOrGroupsOnTheirOwn) {
+  // Entries: kind (1 and, 2 or, 3 and not, 5 or not), then two digits.
+  std::string entries = {1, '4', '0', 3, '4', '1', 1, '4', '2', 1, '4', '3', 5, '4', '4', 1, '4', '5'};
+  ND_Ind ind{};
+  ind.indCount = 6;
+  ind.indEntries = entries.data();
+  field_.fieldIndicators = &ind;
+  const auto lines = expanded();
+  const std::string* field = lineWith(lines, 28, "FLD1");
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->substr(16, 10), "ON44 45   ") << "the OR group and the statement";
+  const auto at = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return &l == field; });
+  ASSERT_GE(at - lines.begin(), 2);
+  EXPECT_EQ((at - 2)->substr(16, 10), "  40N41 42") << "three a line";
+  EXPECT_EQ((at - 2)->substr(91, 5), "   10") << "the buffer positions on the first line";
+  EXPECT_EQ((at - 1)->substr(16), "  43") << "the rest of the AND group, nothing else";
+}
+
 TEST_F(ExpandedSourceTest, LongLiteralContinuesWithHyphen) {
   file_->fileFlagsA |= FFA_INDARA;
   addKeyword(&field_.fieldKeywords, TK_TEXT, {textParm(6, "'" + std::string(50, 'X') + "'", CHAR_PAR)});
