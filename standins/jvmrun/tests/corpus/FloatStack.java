@@ -50,6 +50,26 @@ public class FloatStack {
     return x + (y > 0 ? y * 2.0 : -y) * (z < x ? z - (x > 1.0 ? x : 1.0 / x) : z + (y != y ? 0.0 : y));
   }
 
+  // Nine computed arguments: the values of the first ones wait on the
+  // operand stack, more than the x87 stack holds, and across the calls
+  // among the later ones.
+  static double nine(double a, double b, double c, double d, double e, double f, double g, double h, double i) {
+    return a - 2.0 * b + 3.0 * c - 4.0 * d + 5.0 * e - 6.0 * f + 7.0 * g - 8.0 * h + 9.0 * i;
+  }
+
+  static double manyArguments(double x, double y) {
+    return nine(x * 1.5, y - x, half(x + y), x * y, square(y - 0.25), x / (y == 0.0 ? 1.0 : y), half(half(x)),
+        x + y + 1.0, square(x) - square(y));
+  }
+
+  static float nineF(float a, float b, float c, float d, float e, float f, float g, float h, float i) {
+    return a - 2.0f * b + 3.0f * c - 4.0f * d + 5.0f * e - 6.0f * f + 7.0f * g - 8.0f * h + 9.0f * i;
+  }
+
+  static float manyArgumentsF(float x, float y) {
+    return nineF(x * 1.5f, y - x, halfF(x + y), x * y, y * y, x / 3.0f, halfF(halfF(x)), x + y + 1.0f, x * x - y);
+  }
+
   // Values produced by one statement and read by the next ones.
   static double chain(double x, int n) {
     double a = x, b = x * 0.25, c = 1.0;
@@ -100,12 +120,16 @@ public class FloatStack {
           + " calls " + bits(withCalls(x, y, z)) + " " + bits(withCallsF(fx, fy, fz))
           + " branches " + bits(withBranches(x, y, z)) + " " + bits(withBranches(z, x, y)));
       System.out.println(i + " chain " + bits(chain(x, 5)) + " mixed " + bits(mixed(x, i - 5, 1L << (3 * i)))
-          + " " + bits(mixed(y, 0, -7L)));
+          + " " + bits(mixed(y, 0, -7L)) + " arguments " + bits(manyArguments(x, y)) + " "
+          + bits(manyArgumentsF(fx, fy)));
     }
     double[][] ends = {{Double.MAX_VALUE, Double.MIN_VALUE}, {1e300, 1e-300}, {1e154, 4.9e-162}, {3.0, 0.5}};
     for (double[] e : ends)
       System.out.println("ranges " + bits(ranges(e[0], e[1])) + " " + bits(ranges(-e[0], e[1]))
           + " " + bits(rangesF((float) e[0], (float) e[1])) + " " + bits(rangesF(3.0e38f, 1.4e-45f)));
+    // Nine constant arguments wait on the operand stack together.
+    System.out.println("constants " + bits(nine(1.5, -2.25, 3e-300, 1e300, 0.1, 7.0, -0.0, 8.5, 4.9e-324)) + " "
+        + bits(nineF(1.5f, -2.25f, 3e-30f, 1e30f, 0.1f, 7.0f, -0.0f, 8.5f, 1.4e-45f)));
     double sum = 0.0;
     for (int k = 1; k <= 2000; k++)
       sum += deep(k * 0.001, 1.0 / k, k, 2.0, -0.5, 0.125) + withCalls(0.5, k * 1e-3, 1.5) + chain(1.0 / k, 3);
