@@ -991,11 +991,20 @@ TEST_F(GeneratorTest, LongAndFloatQuadrupleGeneratorsOnLocals) {
     EXPECT_EQ(doubleAt(2, 3), double(c)) << c;
   }
   // Compares of doubles into int local 3, NaN as greater and as less, with
-  // and without fcomi.
+  // and without fcomi; with conditional moves the result is picked without
+  // a branch.
   for (bool cmov : {true, false}) {
     gStart.hasCmov = cmov;
     for (int nanResult : {1, -1}) {
+      listed();
       build([&] { gen_fcmp2(&st, nanResult, &li, &da, &db, nullptr); });
+      int jumps = 0, moves = 0;
+      for (const std::string& line : listed()) {
+        jumps += line[0] == 'j';
+        moves += line.compare(0, 4, "cmov") == 0;
+      }
+      EXPECT_EQ(jumps, cmov ? 0 : 6) << nanResult;
+      EXPECT_EQ(moves, cmov ? (nanResult > 0 ? 3 : 2) : 0) << nanResult;
       for (double x : {1.0, -0.0, kNaN})
         for (double y : {2.0, 0.0, kNaN, -kInf}) {
           putDouble(0, 1, x), putDouble(2, 3, y);

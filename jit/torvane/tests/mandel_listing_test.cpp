@@ -61,7 +61,8 @@ TEST(MandelListing, TheInnerLoopIsEmittedAsTheGoldenListing) {
 
 // Ordered compares branch on the compare's flags (fcomi, or fcom and the
 // status word without conditional moves) and equality on the masked
-// status word: no compare of the fixture's table makes its -1/0/1 first,
+// status word: no compare of the fixture's table makes its -1/0/1 first
+// (by moves or by conditional moves),
 // and the table's NaN, zero and infinity rows stay the interpreter's.
 TEST(MandelListing, EveryCompareOfTheTableBranchesOnTheCompareOnEveryModel) {
   struct model {
@@ -77,6 +78,8 @@ TEST(MandelListing, EveryCompareOfTheTableBranchesOnTheCompareOnEveryModel) {
       const std::string code = methodSection(run.gen, "MandelLoop", method);
       ASSERT_NE(code, "");
       EXPECT_EQ(code.find("ffffffffh"), std::string::npos) << code;
+      // Nor picked by conditional moves.
+      EXPECT_EQ(code.find("cmov"), std::string::npos) << code;
       EXPECT_NE(code.find(m.orderedForm), std::string::npos) << code;
     }
     // a == b and a != b.

@@ -16,10 +16,10 @@ struct jump_condition {
   uint8_t shortOpcode;
 };
 // Indexed by condition (0 unused).
-constexpr jump_condition kConditions[16] = {
+constexpr jump_condition kConditions[18] = {
     {"", 0},       {"", 0xEB},    {"e", 0x74},  {"ne", 0x75}, {"lt", 0x7C}, {"le", 0x7E},
     {"gt", 0x7F},  {"ge", 0x7D},  {"a", 0x77},  {"ae", 0x73}, {"b", 0x72},  {"be", 0x76},
-    {"c", 0x72},   {"nc", 0x73},  {"s", 0x78},  {"ns", 0x79},
+    {"c", 0x72},   {"nc", 0x73},  {"s", 0x78},  {"ns", 0x79}, {"pe", 0x7A}, {"po", 0x7B},
 };
 
 constexpr bool fitsByte(int32_t v) { return v >= -128 && v <= 127; }
@@ -464,7 +464,7 @@ int _gen_jmp(instgenattribute* st, int cond, uint32_t target, int form) {
 // ---------------------------------------------------------------- cmov, setcc
 
 int _gen_cmov_gr_gr(instgenattribute* st, int cond, int dest, int src) {
-  JIT_CHECK(cond >= JMP_EQ && cond <= JMP_NSIGN);
+  JIT_CHECK(cond >= JMP_EQ && cond <= JMP_PO);
   Insn in(st);
   in.text("  cmov%s %s, %s", kConditions[cond].text, reg_name32(dest), reg_name32(src));
   in.byte(0x0F);
@@ -475,7 +475,7 @@ int _gen_cmov_gr_gr(instgenattribute* st, int cond, int dest, int src) {
 
 int _gen_cmov_gr_mm(instgenattribute* st, int cond, int dest, int base, int index, int scale, int32_t disp,
                     int size) {
-  JIT_CHECK(cond >= JMP_EQ && cond <= JMP_NSIGN);
+  JIT_CHECK(cond >= JMP_EQ && cond <= JMP_PO);
   Insn in(st);
   in.dataPrefix(base);
   if (size == SZ_WORD) in.byte(0x66);

@@ -538,6 +538,21 @@ void compare_into(instgenattribute* st, int nanResult, int r, const oprnd& s1, c
   const int eax = gStart.hasCmov || r == IREG_EAX ? -1 : _alloc_int_reg(st, 1u << IREG_EAX, 1u << r);
   bool reopen = false;
   leave_cs_scope_for_barrier(st, &reopen);
+  if (gStart.hasCmov) {
+    // Without a branch: 0, then fcomi's flags pick -1 (below, which an
+    // unordered pair also sets) or 1 (above); fcmpg turns unordered (parity
+    // even) into 1. The pops leave the processor's flags alone.
+    const int re = ireg_to_encoder(r);
+    _gen_ARITHMETIC_gr_gr(st, ARITH_XOR, re, re, SZ_DWORD);
+    compare_top_and_pop_both(st);
+    _free_fp_reg(st, top, 0, 0, 1);
+    _free_fp_reg(st, below, 0, 0, 1);
+    gen_cmov_datatable_const(st, JMP_BL, re, uint32_t(-1));
+    gen_cmov_datatable_const(st, JMP_AB, re, 1u);
+    if (nanResult > 0) gen_cmov_datatable_const(st, JMP_PE, re, 1u);
+    enter_cs_scope_after_barrier(st, reopen);
+    return;
+  }
   // The pops leave the processor's flags alone.
   compare_top_and_pop_both(st);
   _free_fp_reg(st, top, 0, 0, 1);

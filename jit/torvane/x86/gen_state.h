@@ -54,7 +54,11 @@ enum : int {
   JMP_CARRY,
   JMP_NCARRY,
   JMP_SIGN,
-  JMP_NSIGN
+  JMP_NSIGN,
+  // Parity even and odd: only conditional moves use them (after fcomi,
+  // parity even means unordered).
+  JMP_PE,
+  JMP_PO
 };
 // Jump forms.
 enum : int { JMP_SHORT = 1, JMP_NEAR = 2 };
