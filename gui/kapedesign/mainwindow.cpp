@@ -182,6 +182,9 @@ MainWindow::~MainWindow() {
   listenToExtracts(false);
   closeExtractDialogs();
   dbRefModule.reset();
+  hostInfoNotebook.reset();
+  serverLogonTool.reset();
+  hostInfoModule.reset();
   commandPost.reset();
   windowHandleBlock.reset();
   projectNameBlock.reset();

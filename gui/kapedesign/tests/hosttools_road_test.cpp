@@ -1,0 +1,57 @@
+// The staged designer's host tools as a user walks them on a fresh account:
+// a new project saved under a name, the default server chosen in the
+// preferences (the project's server definitions follow it), then from the
+// Host menu the host information notebook, the server logon tool (each a
+// second time only comes forward) and the host import wizard; the Project
+// menu's project organizer, which is not installed here, is reported.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/testsupport/scriptrun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string hostToolsPicture(const char* name) { return (fs::path(PICTURES_DIR) / name).string(); }
+
+TEST(KapedesignHostToolsRoad, TheHostMenuStartsTheToolsOfTheProjectsServerDefinitions) {
+  testsupport::FreshAccount account("kapedesign-hosttools-road");
+  const std::string shop = (account.work() / "shop.ivg").string();
+  testsupport::ScriptStart start = account.start(KAPEDESIGN, {});
+  start.folder = account.path() / "run";
+  fs::create_directories(start.folder);
+  start.workingDirectory = account.work();
+  start.timeoutSeconds = 150;
+  start.environment.emplace_back("OSTRIN_LIBRARY_PATH", std::string(HOSTINFO_DIR));
+  // The main window takes the menus again through its parts list.
+  const std::string back = "click FrameWindowCanvas000000B FrameWindowCanvas\n";
+  const testsupport::ScriptRun run = testsupport::runScript(
+      start,
+      "expect Untitled\nwait 3500\n" + back +
+      "menu Project > Save\nexpect Save Project As\nkey Ctrl+A\ntype " + shop + "\nkey Enter\nexpect shop.ivg\n" + back +
+      "menu Options > User preferences...\nexpect User Preferences\n"
+      "click AT 20 10 IN servername\ntype myhost\n"
+      "click AT 20 10 IN serveralias\ntype qsys1\n"
+      "click TCP/IP\nclick OK\nexpect-not User Preferences\n" + back +
+      "menu Host > Host information...\nexpect Host Information\nexpect QSYS1\n"
+      "shot " + hostToolsPicture("kapedesign-hostinformation.png") + "\n" + back +
+      "menu Host > Host information...\nwait 300\ndump\n" + back +
+      "menu Host > Server logon...\nexpect Server Logon\nexpect QSYS1 on myhost\n"
+      "shot " + hostToolsPicture("kapedesign-serverlogon.png") + "\n" + back +
+      "menu Host > Host import wizard...\nexpect Host Import Wizard\n"
+      "shot " + hostToolsPicture("kapedesign-hostimportwizard.png") + "\n"
+      "click Close\nexpect-not Host Import Wizard\n" + back +
+      "menu Project > Open in the project organizer\nexpect cannot be opened\n"
+      "shot " + hostToolsPicture("kapedesign-organizer.png") + "\n"
+      "key Enter\nwait 300\n" + back + "quit\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  // The second choice brought the open notebook forward.
+  EXPECT_NE(run.out.find("\"hostinformation\" \"Host Information - "), std::string::npos) << run.out;
+  // The notebook read the definitions the preferences wrote.
+  EXPECT_NE(testsupport::readFile(account.work() / "SHOP.RST").find("SERVER_ALIAS_NAME( QSYS1 )"), std::string::npos);
+}
+
+}  // namespace
