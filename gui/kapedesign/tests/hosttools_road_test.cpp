@@ -6,6 +6,8 @@
 // menu's project organizer, which is not installed here, is reported.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <filesystem>
 #include <string>
 
@@ -52,6 +54,44 @@ TEST(KapedesignHostToolsRoad, TheHostMenuStartsTheToolsOfTheProjectsServerDefini
   EXPECT_NE(run.out.find("\"hostinformation\" \"Host Information - "), std::string::npos) << run.out;
   // The notebook read the definitions the preferences wrote.
   EXPECT_NE(testsupport::readFile(account.work() / "SHOP.RST").find("SERVER_ALIAS_NAME( QSYS1 )"), std::string::npos);
+}
+
+// The dialog background of the preferences: the design window of a new
+// project is white without it; ticked, the next start's new project shows
+// its window with the dialog background.
+TEST(KapedesignHostToolsRoad, TheDialogBackgroundPreferenceShowsInTheNextNewWindow) {
+  testsupport::FreshAccount account("kapedesign-dialogbackground-road");
+  const auto start = [&](const char* run) {
+    testsupport::ScriptStart s = account.start(KAPEDESIGN, {});
+    s.folder = account.path() / run;
+    fs::create_directories(s.folder);
+    s.workingDirectory = account.work();
+    s.timeoutSeconds = 120;
+    return s;
+  };
+  const std::string white = hostToolsPicture("kapedesign-window-background.png");
+  const std::string grey = hostToolsPicture("kapedesign-window-dialog-background.png");
+  const testsupport::ScriptRun first = testsupport::runScript(
+      start("first"), "expect Untitled\nwait 3500\nshot " + white +
+                          "\nclick FrameWindowCanvas000000B FrameWindowCanvas\n"
+                          "menu Options > User preferences...\nexpect User Preferences\n"
+                          "click Dialog background in design windows\nclick OK\nexpect-not User Preferences\n"
+                          "click FrameWindowCanvas000000B FrameWindowCanvas\nquit\n");
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_NE(testsupport::readFile(account.home() / ".config" / "ostrin" / "designer.ini").find("Dialog background=1\n"),
+            std::string::npos);
+  const testsupport::ScriptRun second = testsupport::runScript(
+      start("second"), "expect Untitled\nwait 3500\nshot " + grey +
+                           "\nclick FrameWindowCanvas000000B FrameWindowCanvas\nquit\n");
+  ASSERT_EQ(second.status, 0) << second.err;
+  // The middle of the window: the window colour, then the dialog's.
+  const QImage before(QString::fromStdString(white)), after(QString::fromStdString(grey));
+  ASSERT_FALSE(before.isNull());
+  ASSERT_FALSE(after.isNull());
+  const QColor was = before.pixelColor(before.width() / 2, before.height() / 2);
+  const QColor is = after.pixelColor(after.width() / 2, after.height() / 2);
+  EXPECT_EQ(was, QColor(Qt::white)) << was.name().toStdString();
+  EXPECT_LT(is.lightness(), was.lightness()) << is.name().toStdString();
 }
 
 }  // namespace
