@@ -3,13 +3,16 @@
 // preferences (the project's server definitions follow it), then from the
 // Host menu the host information notebook, the server logon tool (each a
 // second time only comes forward) and the host import wizard; the Project
-// menu's project organizer, which is not installed here, is reported.
+// menu opens the named project in the project organizer.
 #include <gtest/gtest.h>
 
 #include <QImage>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 
 #include "platform/testsupport/scriptrun.h"
 
@@ -45,10 +48,7 @@ TEST(KapedesignHostToolsRoad, TheHostMenuStartsTheToolsOfTheProjectsServerDefini
       "shot " + hostToolsPicture("kapedesign-serverlogon.png") + "\n" + back +
       "menu Host > Host import wizard...\nexpect Host Import Wizard\n"
       "shot " + hostToolsPicture("kapedesign-hostimportwizard.png") + "\n"
-      "click Close\nexpect-not Host Import Wizard\n" + back +
-      "menu Project > Open in the project organizer\nexpect cannot be opened\n"
-      "shot " + hostToolsPicture("kapedesign-organizer.png") + "\n"
-      "key Enter\nwait 300\n" + back + "quit\n");
+      "click Close\nexpect-not Host Import Wizard\n" + back + "quit\n");
   ASSERT_EQ(run.status, 0) << run.err;
   // The second choice brought the open notebook forward.
   EXPECT_NE(run.out.find("\"hostinformation\" \"Host Information - "), std::string::npos) << run.out;
@@ -92,6 +92,41 @@ TEST(KapedesignHostToolsRoad, TheDialogBackgroundPreferenceShowsInTheNextNewWind
   const QColor is = after.pixelColor(after.width() / 2, after.height() / 2);
   EXPECT_EQ(was, QColor(Qt::white)) << was.name().toStdString();
   EXPECT_LT(is.lightness(), was.lightness()) << is.name().toStdString();
+}
+
+bool organizerRuns(const testsupport::FreshAccount& account) {
+  for (int pid : account.programs()) {
+    const std::string cmdline = testsupport::readFile("/proc/" + std::to_string(pid) + "/cmdline");
+    if (fs::path(cmdline.substr(0, cmdline.find('\0'))).filename() == "kapeporg") return true;
+  }
+  return false;
+}
+
+// A named project opens in the project organizer from the Project menu: the
+// organizer starts on the project file and lists the project's settings.
+TEST(KapedesignHostToolsRoad, TheProjectMenuOpensTheNamedProjectInTheProjectOrganizer) {
+  testsupport::FreshAccount account("kapedesign-organizer-road");
+  const std::string shop = (account.work() / "shop.ivg").string();
+  const fs::path organizerScript = account.path() / "organizer.ui";
+  std::ofstream(organizerScript) << "expect Project Organizer - " << shop << "\nexpect stub=SHOP\nshot "
+                                 << hostToolsPicture("kapedesign-project-organizer.png") << "\ndump\nquit\n";
+  testsupport::ScriptStart start = account.start(KAPEDESIGN, {});
+  start.folder = account.path() / "run";
+  fs::create_directories(start.folder);
+  start.workingDirectory = account.work();
+  start.timeoutSeconds = 120;
+  start.environment.emplace_back("OSTRIN_UI_CHILD_SCRIPT", organizerScript.string());
+  const std::string back = "click FrameWindowCanvas000000B FrameWindowCanvas\n";
+  const testsupport::ScriptRun run = testsupport::runScript(
+      start, "expect Untitled\nwait 3500\n" + back +
+                 "menu Project > Save\nexpect Save Project As\nkey Ctrl+A\ntype " + shop +
+                 "\nkey Enter\nexpect shop.ivg\n" + back + "menu Project > Open in the project organizer\nwait 3000\n" +
+                 back + "quit\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (int i = 0; i < 300 && organizerRuns(account); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(organizerRuns(account));
+  EXPECT_TRUE(fs::exists(hostToolsPicture("kapedesign-project-organizer.png")));
+  EXPECT_NE(run.out.find("\"projectorganizer\""), std::string::npos) << run.out;
 }
 
 }  // namespace

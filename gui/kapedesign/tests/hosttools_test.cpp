@@ -187,30 +187,24 @@ TEST(HostTools, TheHostImportWizardRunsModallyWithTheFrameDisabled) {
 }
 
 // The project in the project organizer: refused while the project is
-// untitled; a named one is started on, and an organizer that cannot start
-// is reported.
-TEST(HostTools, TheProjectOrganizerOpensOnlyANamedProject) {
+// untitled, offered once it has a name (the road test opens it).
+TEST(HostTools, TheProjectOrganizerIsOfferedOnlyForANamedProject) {
   IApplication::current().setUserResourceLibrary("KAPERC");
   std::unique_ptr<MainWindow> window(kapedesigntest::startMainWindow());
   ASSERT_NE(window, nullptr);
   EXPECT_FALSE(window->mainMenu().isItemEnabled(15799));
   testing::internal::CaptureStderr();
   EXPECT_TRUE(window->hostToolsCommand(15799));
-  std::string shown = testing::internal::GetCapturedStderr();
+  const std::string shown = testing::internal::GetCapturedStderr();
   EXPECT_NE(shown.find("The command is not available now."), std::string::npos) << shown;
 
   testsupport::TempDir folder("organizer");
-  const std::string project = (folder.path() / "shop.ivg").string();
   // The save names the project even where the code library's part of it
   // fails in this process (the road test walks the whole save).
-  window->saveProjectAs(project.c_str());
+  window->saveProjectAs((folder.path() / "shop.ivg").string().c_str());
   ASSERT_FALSE(window->isTemporaryProject());
   window->updateProjectMenuItem();
   EXPECT_TRUE(window->mainMenu().isItemEnabled(15799));
-  testing::internal::CaptureStderr();
-  EXPECT_TRUE(window->hostToolsCommand(15799));
-  shown = testing::internal::GetCapturedStderr();
-  EXPECT_NE(shown.find("The project " + project + " cannot be opened"), std::string::npos) << shown;
   window.reset();
 }
 
