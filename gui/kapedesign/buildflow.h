@@ -66,6 +66,10 @@ public:
   static constexpr int kBuildJava = 23753;
   static constexpr int kRunJava = 23754;
   int wkfExecuteCommand(int code, int reserved);
+  // Opens the project in the project organizer: the installed organizer
+  // started on the project file (not waited for). 0 when started, else 1
+  // (a temporary project, or no organizer installed).
+  int wkfOpenProject();
   IString wkfGetCommandParameters() const;
   void wkfSetCommandParameters(const IString& parameters);
 

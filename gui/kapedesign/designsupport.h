@@ -58,6 +58,24 @@ private:
   std::unique_ptr<IStaticText> text_;
 };
 
+// The host import wizard, run modally before its construction returns; the
+// stand-in shows its first page, which tells what the wizard imports, and
+// ends on Close.
+class PLAT_EXPORT HostImportWizard : public IFrameWindow, public ICommandHandler {
+public:
+  static constexpr unsigned long kWizardId = 24100, kCloseId = 24101;
+  explicit HostImportWizard(IWindow* owner);
+  ~HostImportWizard() override;
+
+protected:
+  bool command(ICommandEvent& event) override;
+
+private:
+  std::unique_ptr<ICanvas> canvas_;
+  std::unique_ptr<IStaticText> text_;
+  std::unique_ptr<IPushButton> close_;
+};
+
 // A node of the host tree: level 0 a server, 1 a library, 2 a display file.
 class PLAT_EXPORT HostTreeNode : public IContainerObject {
 public:

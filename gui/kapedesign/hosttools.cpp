@@ -4,9 +4,12 @@
 // the others are started as installed programs with argument lists, never
 // through a shell or a name searched on the path.
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
+#include "gui/kapedesign/buildflow.h"
+#include "gui/kapedesign/designsupport.h"
 #include "gui/kapedesign/mainwindow.h"
 #include "gui/kapedesign/modules.h"
 #include "gui/kapedesign/names.h"
@@ -19,6 +22,10 @@
 namespace {
 
 constexpr unsigned long kToolNotInstalled = 16244;
+constexpr unsigned long kOrganizerNotAvailable = 16212;
+constexpr unsigned long kHostInfoFailed = 16247;
+constexpr unsigned long kOrganizerFailed = 16248;
+constexpr unsigned long kOpenInOrganizer = 15799;
 constexpr const char* kConsoleProgram = "hexlocons";
 constexpr const char* kHelpProgram = "merrowhelp";
 
@@ -66,6 +73,18 @@ bool MainWindow::startInstalledTool(const std::string& program, const std::vecto
   }
 }
 
+std::string MainWindow::hostInfoKey(const std::string& serverDefinitions) {
+  // The path's FNV-1a hash: a block name of letters and digits, one per
+  // server definitions file.
+  std::uint32_t hash = 2166136261u;
+  for (const unsigned char c : serverDefinitions) hash = (hash ^ c) * 16777619u;
+  char digits[9];
+  std::snprintf(digits, sizeof digits, "%08X", static_cast<unsigned>(hash));
+  return std::string("HOSTINFO") + digits;
+}
+
+void MainWindow::updateProjectMenuItem() { menuBar->enableItem(kOpenInOrganizer, !isTemporaryProject()); }
+
 void MainWindow::runHelpProgram(const std::string& book) { startInstalledTool(kHelpProgram, {book}); }
 
 bool MainWindow::hostToolsCommand(unsigned long id) {
@@ -87,6 +106,56 @@ bool MainWindow::hostToolsCommand(unsigned long id) {
           // A tool that cannot be loaded ends silently.
         }
         enable();
+      }
+      return true;
+    case 15425: {
+      // The host information notebook for the project's server definitions.
+      const std::string definitions = (projectBase() + ".RST").str();
+      if (bringToolForward(hostInfoKey(definitions))) return true;
+      disable();
+      try {
+        if (!hostInfoModule) hostInfoModule = std::make_unique<IDynamicLinkLibrary>((getModuleCode() + "400").c_str());
+        ModuleEntry<IFrameWindow* (*)(IWindow*, const char*, const char*)> made(*hostInfoModule, "newHostInfoNB");
+        hostInfoNotebook.reset();
+        hostInfoNotebook.reset(made.entry(this, definitions.c_str(), hostInfoKey(definitions).c_str()));
+      } catch (const IException& e) {
+        enable();
+        messageBox->show(kHostInfoFailed, NylMessageBox::kErrorWithHelp, 1, e.text());
+        return true;
+      }
+      enable();
+      return true;
+    }
+    case 15433:
+      // The server logon tool.
+      if (bringToolForward("DEFINESEVERLOGON")) return true;
+      disable();
+      try {
+        if (!hostInfoModule) hostInfoModule = std::make_unique<IDynamicLinkLibrary>((getModuleCode() + "400").c_str());
+        ModuleEntry<IFrameWindow* (*)(IWindow*, const char*)> made(*hostInfoModule, "newHostInfoBrowser");
+        serverLogonTool.reset();
+        serverLogonTool.reset(made.entry(this, (projectBase() + ".RST").c_str()));
+      } catch (const IException&) {
+        // A tool that cannot be loaded ends silently.
+      }
+      enable();
+      return true;
+    case 15325: {
+      // The host import wizard runs modally with the frame disabled.
+      disable();
+      try {
+        HostImportWizard wizard(this);
+      } catch (const IException&) {
+      }
+      enable();
+      return true;
+    }
+    case kOpenInOrganizer:
+      if (!menuBar->isItemEnabled(kOpenInOrganizer)) {
+        messageBox->show(kOrganizerNotAvailable, NylMessageBox::kErrorWithHelp, 4);
+      } else if (buildFlow && buildFlow->wkfOpenProject() != 0) {
+        messageBox->show(kOrganizerFailed, NylMessageBox::kErrorWithHelp, 1,
+                         buildFlow->wkfGetProjectInfo(WkfIntegrate::kProjectFile).str());
       }
       return true;
     case 15351:

@@ -231,7 +231,7 @@ bool MainWindow::runViewCommand(unsigned long id) {
       SpeedBarDialog(this, *speedBar);
       return true;
     }
-    case 15325:
+    case 15426:
       ReferencedFieldListDialog(this, documentManager ? documentManager->getGUIDOMgrObject() : nullptr, profile);
       return true;
     case 15102:

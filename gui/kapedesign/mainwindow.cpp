@@ -27,6 +27,7 @@
 #include "gui/partcanvas/menumanager.h"
 #include "gui/partcanvas/pluginhost.h"
 #include "gui/partcanvas/saveablewindow.h"
+#include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/nbfilemgr.h"
 #include "platform/classlib/gui/icontrols.h"
@@ -130,6 +131,7 @@ MainWindow::MainWindow(int& ok)
     return;
   }
   NylGlobal::b_SingleNB = profile->isSingleNB();
+  OmnuiControls::instance()->dialogBackground = profile->isDialogBgndOn() != 0;
 
   // The Java class path of the designer's archive and the beans.
   NylGlobal::findJVMInPath();
@@ -182,6 +184,9 @@ MainWindow::~MainWindow() {
   listenToExtracts(false);
   closeExtractDialogs();
   dbRefModule.reset();
+  hostInfoNotebook.reset();
+  serverLogonTool.reset();
+  hostInfoModule.reset();
   commandPost.reset();
   windowHandleBlock.reset();
   projectNameBlock.reset();

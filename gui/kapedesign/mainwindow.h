@@ -303,6 +303,14 @@ public:
   // installed program of the tool set started with its arguments, false
   // (shown) when it is not installed or cannot start.
   bool hostToolsCommand(unsigned long id);
+  // Menu item 15799 (the project in the project organizer) is enabled
+  // while the open project is not temporary.
+  void updateProjectMenuItem();
+  // The key of the host information notebook's block, from the project's
+  // server definitions path.
+  static std::string hostInfoKey(const std::string& serverDefinitions);
+  IFrameWindow* hostInformationWindow() { return hostInfoNotebook.get(); }
+  IFrameWindow* serverLogonWindow() { return serverLogonTool.get(); }
   int bringToolForward(const std::string& key);
   bool startInstalledTool(const std::string& program, const std::vector<std::string>& arguments);
   void runHelpProgram(const std::string& book);
@@ -386,6 +394,10 @@ private:
   // The database-reference dialog and its module, kept until the window goes.
   std::unique_ptr<IDynamicLinkLibrary> dbRefModule;
   std::unique_ptr<IFrameWindow> dbRefDialog;
+  // The host information library (module code + "400") and the two tools
+  // made from it, kept until the window goes.
+  std::unique_ptr<IDynamicLinkLibrary> hostInfoModule;
+  std::unique_ptr<IFrameWindow> hostInfoNotebook, serverLogonTool;
   bool setDBRefFlag(const char* entry, int value);
   int dbRefFlag(const char* entry, int missing);
   bool dbRefDialogVisible() const;

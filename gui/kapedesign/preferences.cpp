@@ -8,6 +8,7 @@
 #include "gui/kapedesign/mainmenu.h"
 #include "gui/kapedesign/serverdefinitions.h"
 #include "gui/partcanvas/designutil.h"
+#include "gui/partmodel/builder/omnuic.h"
 #include "platform/classlib/gui/ifontdlg.h"
 
 namespace {
@@ -121,6 +122,8 @@ bool UserPreferencesDialog::apply() {
                      prefControl<ICheckBox>(*this, kCacheId).isSelected(),
                      prefControl<ICheckBox>(*this, kAltCacheId).isSelected()};
   profile.setDialogBgndOn(on[0]);
+  // New frames take the dialog background from now on.
+  OmnuiControls::instance()->dialogBackground = on[0];
   profile.setShowAllTabs(on[1]);
   profile.setSingleNB(on[2]);
   NylGlobal::b_SingleNB = on[2] ? 1 : 0;

@@ -149,6 +149,7 @@ int MainWindow::openProject(const IString& name, int recovering) {
           kapedesign::defaultServerOf(*getVProfileObject())))
     messageBox->showWithString(*failure, NylMessageBox::kErrorWithHelp, 1);
   ITitle(this).setObjectText(buildFlow->wkfGetProjectTitle());
+  updateProjectMenuItem();
   const bool text = documentManager->getPersistenceType() == IOGManager::Text;
   menuBar->checkItem(cmd::kPersistenceText, text);
   menuBar->checkItem(cmd::kPersistenceBinary, !text);
@@ -338,6 +339,7 @@ int MainWindow::saveProjectAs(const IString& newName) {
   if (!generateDefinitions()) return 0;
   if (newLock) lockFile = std::move(newLock);
   ITitle(this).setObjectText(buildFlow->wkfGetProjectTitle());
+  updateProjectMenuItem();
   setProjectNameBlock(newName);
   addRecentProject(newName);
   setUnexpectedTermination(0);

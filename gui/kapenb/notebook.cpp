@@ -29,6 +29,7 @@
 #include "gui/partmodel/guidomanager.h"
 #include "gui/partmodel/parts/formatwindows.h"
 #include "gui/partmodel/parts/pcontainerwindow.h"
+#include "platform/classlib/gui/inotebooktabs.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/gui/imsgbox.h"
 
@@ -664,6 +665,8 @@ void CommonNotebook::initNotebook() {
   frameWindow_ = std::make_unique<IFrameWindow>(frame_.frameId, nullptr, nullptr, IRectangle(),
                                                 IFrameWindow::defaultStyle(), title);
   notebook_ = std::make_unique<INotebook>(frame_.frameId + 1, frameWindow_.get());
+  // The user's wish to see every tab at once.
+  if (getVProfileObject()->isShowAllTabs()) setAllTabsVisible(*notebook_);
   frameWindow_->setClient(notebook_.get());
   setPartIcon();
   // At the place the last notebook was closed at in single-notebook mode.

@@ -176,6 +176,18 @@ int WkfIntegrate::wkfExecuteCommand(int code, int) {
   }
   return 0;
 }
+int WkfIntegrate::wkfOpenProject() {
+  if (data_->file.empty()) return 1;
+  try {
+    plat::ProcessOptions options;
+    options.workingDirectory = data_->directory;
+    plat::Process::start((plat::installDir(plat::InstallDir::Bin) / "kapeporg").string(), {data_->file, "/GUI"},
+                         options);
+  } catch (const std::exception&) {
+    return 1;
+  }
+  return 0;
+}
 void WkfIntegrate::wkfSetBuildOptionsJava(const IString& options) { data_->values["buildoptionsjava"] = options.str(); }
 IString WkfIntegrate::wkfGetUserTestDir() const { return value("testdir"); }
 void WkfIntegrate::wkfSetUserTestDir(const IString& directory) { data_->values["testdir"] = directory.str(); }

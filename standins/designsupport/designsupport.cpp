@@ -90,6 +90,32 @@ void XXStatusDialog::finish() {
   if (isModal()) dismiss(0);
 }
 
+HostImportWizard::HostImportWizard(IWindow* owner)
+    : IFrameWindow(kWizardId, nullptr, owner, IRectangle(0, 0, 420, 170), dialogStyle, "Host Import Wizard") {
+  setObjectName("hostimportwizard");
+  canvas_ = std::make_unique<ICanvas>(kWizardId + 2, this, this);
+  setClient(canvas_.get());
+  text_ = std::make_unique<IStaticText>(kWizardId + 3, canvas_.get(), this, IRectangle(kMargin, 10, 410, 90),
+                                        "The wizard imports the record formats of a host display file as parts "
+                                        "of the parts catalog. Its further pages are not part of this library.");
+  text_->setMultiLine();
+  close_ = std::make_unique<IPushButton>(kCloseId, canvas_.get(), this, IRectangle(kMargin, 100, kMargin + 100, 130),
+                                         "Close");
+  ICommandHandler::handleEventsFor(this);
+  const IRectangle desktop = IWindow::desktopRect();
+  moveTo(IPoint((desktop.width() - 420) / 2, (desktop.height() - 170) / 2));
+  close_->setFocus();
+  showModally();
+}
+
+HostImportWizard::~HostImportWizard() { ICommandHandler::stopHandlingEventsFor(this); }
+
+bool HostImportWizard::command(ICommandEvent& event) {
+  if (event.commandId() != kCloseId && event.commandId() != 2) return false;
+  dismiss(0);
+  return true;
+}
+
 HostTreeNode::HostTreeNode(int level, const std::string& name, const std::string& path)
     : IContainerObject(name), level_(level), path_(path) {}
 

@@ -236,6 +236,22 @@ TEST_F(Preferences, TheFontButtonChoosesThePartFont) {
   EXPECT_EQ(size, "10.5");
 }
 
+// A new frame takes the dialog background of the preferences as the
+// designer started with them.
+TEST_F(Preferences, NewFramesTakeTheDialogBackground) {
+  for (const bool set : {false, true}) {
+    SCOPED_TRACE(set);
+    profile().setDialogBgndOn(set ? 1 : 0);
+    std::unique_ptr<MainWindow> window(kapedesigntest::startMainWindow());
+    ASSERT_NE(window, nullptr);
+    const std::string frame = kapedesigntest::partCommand(*window, "createframe", "KAPESFrameWindowCanvas");
+    ASSERT_FALSE(frame.empty());
+    const unsigned long styles = std::stoul(kapedesigntest::partCommand(*window, "styles", frame));
+    EXPECT_EQ((styles & 0x0800) != 0, set) << styles;
+  }
+  profile().deleteKey("Dialog background");
+}
+
 TEST(ProjectInformationText, TheBuildTextIsTheFirstWordBehindTheFirstColon) {
   testsupport::TempDir dir("version");
   struct Case {

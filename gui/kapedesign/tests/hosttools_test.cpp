@@ -4,7 +4,9 @@
 // not installed are reported, never looked for on the path.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTimer>
+#include <QWidget>
 
 #include <cstdint>
 #include <cstring>
@@ -12,7 +14,9 @@
 #include <fstream>
 #include <memory>
 
+#include "gui/kapedesign/buildflow.h"
 #include "gui/kapedesign/tests/testwindow.h"
+#include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/testsupport/testsupport.h"
@@ -31,6 +35,14 @@ public:
 };
 
 void publish(plat::SharedMemory& block, std::uint32_t handle) { std::memcpy(block.data(), &handle, 4); }
+
+// The window handle a tool's block publishes; 0 without the block.
+std::uint32_t publishedHandle(const std::string& key) {
+  const auto block = plat::SharedMemory::open("SHAREMEM_" + key);
+  std::uint32_t handle = 0;
+  if (block) std::memcpy(&handle, block->data(), 4);
+  return handle;
+}
 
 TEST(HostTools, ARunningToolComesForwardThroughItsPublishedWindow) {
   std::unique_ptr<MainWindow> window(kapedesigntest::startMainWindow());
@@ -88,6 +100,112 @@ TEST(HostTools, ToolsAndBooksThatAreNotInstalledAreReported) {
   EXPECT_FALSE(window->startInstalledTool("hexlocons", {}));
   for (unsigned long id : {15351ul, 15806ul, 15810ul, 15816ul}) EXPECT_TRUE(window->hostToolsCommand(id)) << id;
   EXPECT_FALSE(window->hostToolsCommand(15807));
+}
+
+// The two tools of the host information library keep one window each:
+// published while open, brought forward on the next command instead of a
+// second one, given up when closed so that the next command makes a new one.
+TEST(HostTools, TheHostInformationToolsKeepOneWindowUntilClosed) {
+  testsupport::ScopedEnv libraries{"OSTRIN_LIBRARY_PATH", HOSTINFO_DIR};
+  std::unique_ptr<MainWindow> window(kapedesigntest::startMainWindow());
+  ASSERT_NE(window, nullptr);
+  const std::string definitions = (window->projectBase() + ".RST").str();
+  std::ofstream(definitions) << "// DEFINE_SERVER  SERVER_ALIAS_NAME( OurTarsin )\n"
+                                "DEFINE_SERVER  SERVER_ALIAS_NAME( QSYS1 )\n  REMOTE_LOCATION_NAME( myhost )\n"
+                                "DEFINE_SERVER  SERVER_ALIAS_NAME( QSYS2 )\n  REMOTE_LOCATION_NAME( other )\n";
+  struct Tool {
+    unsigned long command;
+    std::string key;
+    IFrameWindow* (MainWindow::*window)();
+  };
+  const Tool tools[] = {{15425, MainWindow::hostInfoKey(definitions), &MainWindow::hostInformationWindow},
+                        {15433, "DEFINESEVERLOGON", &MainWindow::serverLogonWindow}};
+  for (const Tool& tool : tools) {
+    SCOPED_TRACE(tool.command);
+    EXPECT_TRUE(window->hostToolsCommand(tool.command));
+    IFrameWindow* first = ((*window).*tool.window)();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_EQ(publishedHandle(tool.key), first->handle().asUnsigned());
+    EXPECT_TRUE(window->hostToolsCommand(tool.command));
+    EXPECT_EQ(((*window).*tool.window)(), first);
+    first->close();
+    IApplication::current().dispatchEventsFor(100);
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_EQ(publishedHandle(tool.key), 0u);
+    window->hostToolsCommand(tool.command);
+    ASSERT_NE(((*window).*tool.window)(), nullptr);
+    EXPECT_TRUE(((*window).*tool.window)()->isVisible());
+  }
+  // The notebook has a page per server block; the commented one is none.
+  auto* notebook = dynamic_cast<INotebook*>(window->hostInformationWindow()->client());
+  ASSERT_NE(notebook, nullptr);
+  ASSERT_EQ(notebook->totalPages(), 2u);
+  EXPECT_EQ(notebook->tabText(0).str(), "QSYS1");
+  EXPECT_EQ(notebook->tabText(1).str(), "QSYS2");
+  // Another project's definitions have a block of their own.
+  EXPECT_NE(MainWindow::hostInfoKey(definitions), MainWindow::hostInfoKey(definitions + "X"));
+  window.reset();
+  std::filesystem::remove(definitions);
+}
+
+TEST(HostTools, AHostInformationFailureIsShownAndTheFrameEnabledAgain) {
+  IApplication::current().setUserResourceLibrary("KAPERC");
+  std::unique_ptr<MainWindow> window(kapedesigntest::startMainWindow());
+  ASSERT_NE(window, nullptr);
+  const std::string definitions = (window->projectBase() + ".RST").str();
+  std::filesystem::remove(definitions);
+  // Without the library, then with it and no server definitions to read.
+  for (const std::string& libraries : {std::string(), std::string(HOSTINFO_DIR)}) {
+    testsupport::ScopedEnv path{"OSTRIN_LIBRARY_PATH", libraries};
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(window->hostToolsCommand(15425));
+    const std::string shown = testing::internal::GetCapturedStderr();
+    EXPECT_NE(shown.find("The host information cannot be shown: "), std::string::npos) << shown;
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_EQ(window->hostInformationWindow(), nullptr);
+  }
+}
+
+// The host import wizard runs modally with the frame disabled meanwhile.
+TEST(HostTools, TheHostImportWizardRunsModallyWithTheFrameDisabled) {
+  std::unique_ptr<MainWindow> window(kapedesigntest::startMainWindow());
+  ASSERT_NE(window, nullptr);
+  bool shown = false, disabled = false;
+  QTimer::singleShot(500, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == "hostimportwizard" && w->isVisible()) shown = true;
+    disabled = !window->isEnabled();
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == "hostimportwizard") w->close();
+  });
+  EXPECT_TRUE(window->hostToolsCommand(15325));
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(disabled);
+  EXPECT_TRUE(window->isEnabled());
+}
+
+// The project in the project organizer: refused while the project is
+// untitled, offered once it has a name (the road test opens it).
+TEST(HostTools, TheProjectOrganizerIsOfferedOnlyForANamedProject) {
+  IApplication::current().setUserResourceLibrary("KAPERC");
+  std::unique_ptr<MainWindow> window(kapedesigntest::startMainWindow());
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(window->mainMenu().isItemEnabled(15799));
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(window->hostToolsCommand(15799));
+  const std::string shown = testing::internal::GetCapturedStderr();
+  EXPECT_NE(shown.find("The command is not available now."), std::string::npos) << shown;
+
+  testsupport::TempDir folder("organizer");
+  // The save names the project even where the code library's part of it
+  // fails in this process (the road test walks the whole save).
+  window->saveProjectAs((folder.path() / "shop.ivg").string().c_str());
+  ASSERT_FALSE(window->isTemporaryProject());
+  window->updateProjectMenuItem();
+  EXPECT_TRUE(window->mainMenu().isItemEnabled(15799));
+  window.reset();
 }
 
 }  // namespace

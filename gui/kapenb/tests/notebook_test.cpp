@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include <filesystem>
 
 #include <memory>
 #include <sstream>
@@ -13,8 +17,10 @@
 #include "gui/kapenb/notebook.h"
 #include "gui/kapenb/stylespage.h"
 #include "gui/kapenb/tests/notebookfixture.h"
+#include "gui/partcanvas/designutil.h"
 #include "gui/partmodel/ormelmanager.h"
 #include "gui/partmodel/parts/room.h"
+#include "platform/classlib/gui/inotebooktabs.h"
 #include "platform/win/library.h"
 
 using kapenb::CommonNotebook;
@@ -113,6 +119,37 @@ TEST_F(Notebooks, EveryPartTypeHasItsPagesInOrderWithTheirTabs) {
     EXPECT_NE(notebook->frameIds().titleTextId, 0u);
     EXPECT_NE(std::string(notebook->frame().text()), "") << "the title comes from the module";
   }
+}
+
+// The user's wish to see every tab: the notebook made narrow keeps every tab
+// of an entry field's notebook, where without it the tabs scroll.
+TEST_F(Notebooks, ShowAllTabsOfThePreferencesKeepsEveryTabVisible) {
+  PartPtr field = makePart("KAPESEntryField");
+  ASSERT_NE(field, nullptr);
+  VProfile& profile = *getVProfileObject();
+  const int was = profile.isShowAllTabs();
+  for (const int all : {0, 1}) {
+    SCOPED_TRACE(all);
+    profile.setShowAllTabs(all);
+    std::unique_ptr<CommonNotebook> notebook = open(field.get());
+    EXPECT_EQ(areAllTabsVisible(notebook->notebookControl()), all == 1);
+    notebook->frame().show();
+    notebook->frame().sizeTo(ISize(360, 420));
+    QApplication::processEvents();
+    QTabWidget* tabs = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+      if (auto* t = qobject_cast<QTabWidget*>(w); t && t->isVisible() && t->count() == int(notebook->pageCount())) tabs = t;
+    ASSERT_NE(tabs, nullptr);
+    const int allTabs = tabs->tabBar()->sizeHint().width();
+    if (all)
+      EXPECT_GE(tabs->width(), allTabs);
+    else
+      EXPECT_LT(tabs->width(), allTabs);
+    tabs->window()->grab().save(QString::fromStdString(
+        (std::filesystem::path(PICTURES_DIR) / (all ? "notebook-all-tabs.png" : "notebook-scrolled-tabs.png")).string()));
+    notebook->frame().hide();
+  }
+  profile.setShowAllTabs(was);
 }
 
 TEST_F(Notebooks, TypesSharingANotebookGetTheSameFrameAndPages) {

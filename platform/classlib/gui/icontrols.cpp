@@ -34,6 +34,7 @@
 #include <map>
 
 #include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/inotebooktabs.h"
 #include "platform/classlib/gui/ihelpwin.h"
 #include "platform/classlib/gui/windowimpl.h"
 #include "platform/win/resourcefile.h"
@@ -1210,6 +1211,16 @@ INotebook& INotebook::enablePage(unsigned long index, bool enabled) {
 }
 bool INotebook::isPageEnabled(unsigned long index) const {
   return index < pages_.size() && widgetOf<QTabWidget>(this)->isTabEnabled(int(index));
+}
+
+void setAllTabsVisible(INotebook& notebook, bool on) {
+  QTabBar* bar = widgetOf<QTabWidget>(&notebook)->tabBar();
+  bar->setUsesScrollButtons(!on);
+  if (on) bar->setElideMode(Qt::ElideNone);
+}
+
+bool areAllTabsVisible(const INotebook& notebook) {
+  return !widgetOf<QTabWidget>(&notebook)->tabBar()->usesScrollButtons();
 }
 
 ISize INotebook::notebookSizeFor(const ISize& pageSize) const {

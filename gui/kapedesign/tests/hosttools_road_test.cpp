@@ -1,0 +1,132 @@
+// The staged designer's host tools as a user walks them on a fresh account:
+// a new project saved under a name, the default server chosen in the
+// preferences (the project's server definitions follow it), then from the
+// Host menu the host information notebook, the server logon tool (each a
+// second time only comes forward) and the host import wizard; the Project
+// menu opens the named project in the project organizer.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "platform/testsupport/scriptrun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string hostToolsPicture(const char* name) { return (fs::path(PICTURES_DIR) / name).string(); }
+
+TEST(KapedesignHostToolsRoad, TheHostMenuStartsTheToolsOfTheProjectsServerDefinitions) {
+  testsupport::FreshAccount account("kapedesign-hosttools-road");
+  const std::string shop = (account.work() / "shop.ivg").string();
+  testsupport::ScriptStart start = account.start(KAPEDESIGN, {});
+  start.folder = account.path() / "run";
+  fs::create_directories(start.folder);
+  start.workingDirectory = account.work();
+  start.timeoutSeconds = 150;
+  start.environment.emplace_back("OSTRIN_LIBRARY_PATH", std::string(HOSTINFO_DIR));
+  // The main window takes the menus again through its parts list.
+  const std::string back = "click FrameWindowCanvas000000B FrameWindowCanvas\n";
+  const testsupport::ScriptRun run = testsupport::runScript(
+      start,
+      "expect Untitled\nwait 3500\n" + back +
+      "menu Project > Save\nexpect Save Project As\nkey Ctrl+A\ntype " + shop + "\nkey Enter\nexpect shop.ivg\n" + back +
+      "menu Options > User preferences...\nexpect User Preferences\n"
+      "click AT 20 10 IN servername\ntype myhost\n"
+      "click AT 20 10 IN serveralias\ntype qsys1\n"
+      "click TCP/IP\nclick OK\nexpect-not User Preferences\n" + back +
+      "menu Host > Host information...\nexpect Host Information\nexpect QSYS1\n"
+      "shot " + hostToolsPicture("kapedesign-hostinformation.png") + "\n" + back +
+      "menu Host > Host information...\nwait 300\ndump\n" + back +
+      "menu Host > Server logon...\nexpect Server Logon\nexpect QSYS1 on myhost\n"
+      "shot " + hostToolsPicture("kapedesign-serverlogon.png") + "\n" + back +
+      "menu Host > Host import wizard...\nexpect Host Import Wizard\n"
+      "shot " + hostToolsPicture("kapedesign-hostimportwizard.png") + "\n"
+      "click Close\nexpect-not Host Import Wizard\n" + back + "quit\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  // The second choice brought the open notebook forward.
+  EXPECT_NE(run.out.find("\"hostinformation\" \"Host Information - "), std::string::npos) << run.out;
+  // The notebook read the definitions the preferences wrote.
+  EXPECT_NE(testsupport::readFile(account.work() / "SHOP.RST").find("SERVER_ALIAS_NAME( QSYS1 )"), std::string::npos);
+}
+
+// The dialog background of the preferences: the design window of a new
+// project is white without it; ticked, the next start's new project shows
+// its window with the dialog background.
+TEST(KapedesignHostToolsRoad, TheDialogBackgroundPreferenceShowsInTheNextNewWindow) {
+  testsupport::FreshAccount account("kapedesign-dialogbackground-road");
+  const auto start = [&](const char* run) {
+    testsupport::ScriptStart s = account.start(KAPEDESIGN, {});
+    s.folder = account.path() / run;
+    fs::create_directories(s.folder);
+    s.workingDirectory = account.work();
+    s.timeoutSeconds = 120;
+    return s;
+  };
+  const std::string white = hostToolsPicture("kapedesign-window-background.png");
+  const std::string grey = hostToolsPicture("kapedesign-window-dialog-background.png");
+  const testsupport::ScriptRun first = testsupport::runScript(
+      start("first"), "expect Untitled\nwait 3500\nshot " + white +
+                          "\nclick FrameWindowCanvas000000B FrameWindowCanvas\n"
+                          "menu Options > User preferences...\nexpect User Preferences\n"
+                          "click Dialog background in design windows\nclick OK\nexpect-not User Preferences\n"
+                          "click FrameWindowCanvas000000B FrameWindowCanvas\nquit\n");
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_NE(testsupport::readFile(account.home() / ".config" / "ostrin" / "designer.ini").find("Dialog background=1\n"),
+            std::string::npos);
+  const testsupport::ScriptRun second = testsupport::runScript(
+      start("second"), "expect Untitled\nwait 3500\nshot " + grey +
+                           "\nclick FrameWindowCanvas000000B FrameWindowCanvas\nquit\n");
+  ASSERT_EQ(second.status, 0) << second.err;
+  // The middle of the window: the window colour, then the dialog's.
+  const QImage before(QString::fromStdString(white)), after(QString::fromStdString(grey));
+  ASSERT_FALSE(before.isNull());
+  ASSERT_FALSE(after.isNull());
+  const QColor was = before.pixelColor(before.width() / 2, before.height() / 2);
+  const QColor is = after.pixelColor(after.width() / 2, after.height() / 2);
+  EXPECT_EQ(was, QColor(Qt::white)) << was.name().toStdString();
+  EXPECT_LT(is.lightness(), was.lightness()) << is.name().toStdString();
+}
+
+bool organizerRuns(const testsupport::FreshAccount& account) {
+  for (int pid : account.programs()) {
+    const std::string cmdline = testsupport::readFile("/proc/" + std::to_string(pid) + "/cmdline");
+    if (fs::path(cmdline.substr(0, cmdline.find('\0'))).filename() == "kapeporg") return true;
+  }
+  return false;
+}
+
+// A named project opens in the project organizer from the Project menu: the
+// organizer starts on the project file and lists the project's settings.
+TEST(KapedesignHostToolsRoad, TheProjectMenuOpensTheNamedProjectInTheProjectOrganizer) {
+  testsupport::FreshAccount account("kapedesign-organizer-road");
+  const std::string shop = (account.work() / "shop.ivg").string();
+  const fs::path organizerScript = account.path() / "organizer.ui";
+  std::ofstream(organizerScript) << "expect Project Organizer - " << shop << "\nexpect stub=SHOP\nshot "
+                                 << hostToolsPicture("kapedesign-project-organizer.png") << "\ndump\nquit\n";
+  testsupport::ScriptStart start = account.start(KAPEDESIGN, {});
+  start.folder = account.path() / "run";
+  fs::create_directories(start.folder);
+  start.workingDirectory = account.work();
+  start.timeoutSeconds = 120;
+  start.environment.emplace_back("OSTRIN_UI_CHILD_SCRIPT", organizerScript.string());
+  const std::string back = "click FrameWindowCanvas000000B FrameWindowCanvas\n";
+  const testsupport::ScriptRun run = testsupport::runScript(
+      start, "expect Untitled\nwait 3500\n" + back +
+                 "menu Project > Save\nexpect Save Project As\nkey Ctrl+A\ntype " + shop +
+                 "\nkey Enter\nexpect shop.ivg\n" + back + "menu Project > Open in the project organizer\nwait 3000\n" +
+                 back + "quit\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (int i = 0; i < 300 && organizerRuns(account); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(organizerRuns(account));
+  EXPECT_TRUE(fs::exists(hostToolsPicture("kapedesign-project-organizer.png")));
+  EXPECT_NE(run.out.find("\"projectorganizer\""), std::string::npos) << run.out;
+}
+
+}  // namespace
