@@ -49,6 +49,7 @@ NO_ARGUMENTS = {
     "hostdaemon": RUNS,
     "hostfiles": ("exits", 2, "err", "usage: hostfiles "),
     "kapedesign": RUNS,
+    "kapeporg": ("exits", 2, "err", "kapeporg: one project file, then /GUI or nothing"),
     "hoststub": ("exits", 2, "err", "hoststub: no script named"),
     "lsxcomp": ("exits", 2, "err", "lsxcomp: no script given"),
     "merrowedit": RUNS,

@@ -26,6 +26,7 @@ const plat::ProgramUsage kProgram{"kapeporg", kUsage};
 
 int main(int argc, char** argv) {
   if (const int rc = plat::standardOptions(argc, argv, kProgram); rc >= 0) return rc;
+  if (const int rc = plat::unknownLongOption(argc, argv, kProgram); rc >= 0) return rc;
   if (argc < 2 || argc > 3) return plat::badCommandLine(kProgram, "one project file, then /GUI or nothing");
   if (argc == 3 && std::string(argv[2]) != "/GUI" && std::string(argv[2]) != "/gui")
     return plat::badCommandLine(kProgram, std::string("unknown argument ") + argv[2]);
