@@ -219,6 +219,32 @@ TEST(DesignEditSession, DeleteAndItsUndoKeepThePartWithItsIdAndName) {
   for (std::size_t i = 0; i < opening.size(); ++i) EXPECT_EQ(restored[i].attributes, opening[i].attributes);
 }
 
+TEST(DesignEditSession, AMessageSubfileSizedByItsTopHandleKeepsItsNewHeightInTheDocument) {
+  // The frame places its extension itself; the part's stored height must
+  // follow, or the saved document keeps the old one. A new message subfile
+  // stands 50 high across the bottom of the 400 x 300 window; its top
+  // middle handle is at (200, 253).
+  const char kSized[] = "drop KAPESMessageSubfile 200 150\npress 200 253\nmove 200 240\nrelease 200 233\n";
+  const struct {
+    std::string script;
+    const char* height;
+  } cases[] = {{kSized, "70"}, {std::string(kSized) + "undo\n", "50"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    Session s;
+    const ScriptRun run = s.run(c.script);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Document after = s.document();
+    const Part* line = nullptr;
+    for (const Part& p : after)
+      if (p.className == "KAPESMessageSubfile") line = &p;
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->depth, 1u);  // on the frame, not in its canvas
+    EXPECT_EQ((*line)["Height"], c.height);
+    EXPECT_EQ((*line)["Width"], "300");
+  }
+}
+
 TEST(DesignEditSession, TheWindowIsSizedByItsHandleAndCreateAnotherMakesOneMoreLikeAPart) {
   Session s;
   const Document opening = s.document();
