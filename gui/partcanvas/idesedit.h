@@ -353,6 +353,9 @@ private:
   void removeParts(const std::vector<PWindow*>& parts);
   int undoOrRedo(bool forward);
   void requestPopup(IGlass* glass, QPoint point);
+  // Shift+F10: the pop-up menu of the cursored glass (the design glass's
+  // without one).
+  void showPopUpMenuFromKeyboard();
 
   GUIDOManager& manager_;
   ormel::Environment* ev_;

@@ -2,6 +2,7 @@
 // and starts a move, a press on a handle of a selected glass sizes it, a
 // press on the window or a canvas draws the band; the release carries the
 // action out as one undo entry.
+#include <QCursor>
 #include <QWidget>
 
 #include <map>
@@ -269,6 +270,10 @@ void IDesedit::key(const std::string& name, unsigned modifiers) {
     routeFrameHelp(kSizingFrameId, frame_.get());
     return;
   }
+  if (name == "F10" && (modifiers & kModShift) && !(modifiers & kModCtrl)) {
+    showPopUpMenuFromKeyboard();
+    return;
+  }
   if (name == "Esc" || name == "Escape") {
     loadedClasses_.clear();
     deselectAll();
@@ -297,4 +302,17 @@ void IDesedit::key(const std::string& name, unsigned modifiers) {
     return;
   }
   if (const auto found = keys.find(name); found != keys.end()) command(found->second, true);
+}
+
+void IDesedit::showPopUpMenuFromKeyboard() {
+  // The menu of the cursored glass, or of the design glass when none has
+  // the cursor: at the pointer when it lies on that part, else in its middle.
+  IGlass* glass = cursoredGlass() ? cursoredGlass() : designGlass_;
+  QWidget* design = getDesWin();
+  if (!glass || !design || frameDisabled_) return;
+  const QRect r = glass->rectInDesign();
+  QPoint at = design->mapFromGlobal(QCursor::pos());
+  if (!r.contains(at)) at = r.topLeft() + QPoint(r.width() / 2, r.height() / 2);
+  lastClick_ = at;
+  requestPopup(glass, at);
 }
