@@ -103,12 +103,13 @@ void toggleGlassSelection(IDesedit& editor, IGlass* glass) {
   }
 }
 
-QRect trackInDesignWindow(IDesedit& editor, const QRect& rect, const QRect& limit, std::uint16_t flags, QSize cell) {
-  return trackInWindow(editor, editor.getDesWin(), rect, limit, flags, cell, QSize(1, 1));
+QRect trackInDesignWindow(IDesedit& editor, const QRect& rect, const QRect& limit, std::uint16_t flags, QSize cell,
+                          std::uint16_t choosable) {
+  return trackInWindow(editor, editor.getDesWin(), rect, limit, flags, cell, QSize(1, 1), choosable);
 }
 
 QRect trackInWindow(IDesedit& editor, QWidget* window, const QRect& rect, const QRect& limit, std::uint16_t flags,
-                    QSize cell, QSize minimum) {
+                    QSize cell, QSize minimum, std::uint16_t choosable) {
   if (!window) return {};
   const int h = window->height();
   const ISize grid(cell.width(), cell.height());
@@ -118,6 +119,7 @@ QRect trackInWindow(IDesedit& editor, QWidget* window, const QRect& rect, const 
   TrackingInfo info(applicationRect(rect, h), applicationRect(limit, h), ISize(minimum.width(), minimum.height()),
                     ISize(IWindow::desktopRect().width(), IWindow::desktopRect().height()), ISize(1, 1), grid, keyStep,
                     flags, ISize(window->width(), h));
+  info.choosableEdges = choosable;
   const QPoint at = window->mapFromGlobal(QCursor::pos());
   if (!trackRectangle(window, info, nullptr, IPoint(at.x(), at.y()))) return {};
   return designRectOf(info.trackedRectangle(), h);

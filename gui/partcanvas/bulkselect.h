@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "gui/partcanvas/trackstep.h"
 #include "platform/classlib/gui/igraphics.h"
 #include "platform/win/exports.h"
 
@@ -29,10 +30,12 @@ PLAT_EXPORT void selectGlassList(IDesedit& editor, const std::vector<IGlass*>& g
 
 // Tracks `rect` (design coordinates) inside `limit` in the modal tracking
 // loop over the design window, snapping to `cell` when the grid snaps; the
-// final rectangle, or a null one when the tracking was cancelled.
+// final rectangle, or a null one when the tracking was cancelled. A sizing
+// moves only the edges of `choosable` (tracking flags).
 PLAT_EXPORT QRect trackInDesignWindow(IDesedit& editor, const QRect& rect, const QRect& limit, std::uint16_t flags,
-                                      QSize cell);
+                                      QSize cell, std::uint16_t choosable = kTrackMove);
 // The same over any window, in its coordinates, keeping at least `minimum`
 // while sizing.
 PLAT_EXPORT QRect trackInWindow(IDesedit& editor, QWidget* window, const QRect& rect, const QRect& limit,
-                                std::uint16_t flags, QSize cell, QSize minimum);
+                                std::uint16_t flags, QSize cell, QSize minimum,
+                                std::uint16_t choosable = kTrackMove);

@@ -21,6 +21,10 @@ PLAT_EXPORT extern std::string creationClassName;
 // The parts the loaded part or database reference becomes there, as a
 // class list ("1 CLASS " for each).
 PLAT_EXPORT extern std::string dbRefPartList;
+// The classes the last database reference tested becomes under its target,
+// one word per part of each database item, "0" for a part the target does
+// not take; empty where it becomes no part.
+PLAT_EXPORT extern std::string translatedClassNames;
 // The click handed to the last database-reference creation (design-window
 // coordinates).
 PLAT_EXPORT extern QPoint dbRefClickPoint;

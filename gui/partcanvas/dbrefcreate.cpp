@@ -17,7 +17,7 @@ std::vector<PWindow*> createFromDatabaseReference(IDesedit& editor, const IDMIte
                                                   QPoint point) {
   IGlass* target = decision.targetGlass;
   if (!target || !decision.accepted()) return {};
-  const std::string translated = databaseReferenceClassNames(target, item.name());
+  const std::string& translated = decision.translatedClassNames;
   editor.setptargetGlass(target);
   const int madeAny = editor.createPartsAt(decision.classNames, point, 1);
   editor.setptargetGlass(nullptr);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "gui/controlkit/parttypes.h"
+#include "gui/partcanvas/creationstate.h"
 #include "gui/partcanvas/dbreflayout.h"
 #include "gui/partcanvas/dropsupport.h"
 #include "gui/partcanvas/glass.h"
@@ -60,6 +61,8 @@ bool databaseReferenceRule(IGlass* target, const IDMItem& item, DropDecision& d)
     d.reason = reason_directCantAndNoParent;
   }
   d.classNames = partListFromClassNames(IString(translated.c_str())).c_str();
+  d.translatedClassNames = translated;
+  translatedClassNames = translated;
   if (translated.empty()) {
     d.indicator = DropIndicator::kNotHere;
     return true;

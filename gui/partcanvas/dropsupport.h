@@ -56,6 +56,9 @@ struct DropDecision {
   IGlass* targetGlass = nullptr;
   bool toParent = false;           // the editor's drop-to-parent flag
   std::string classNames;          // the blank-separated classes of a creation
+  // A database reference's classes, one word per part of each item ("0"
+  // for one not made), from which classNames was built.
+  std::string translatedClassNames;
   IDMItem::Operation offered = IDMItem::kOpDefault;
   bool accepted() const { return indicator == DropIndicator::kOk; }
 };

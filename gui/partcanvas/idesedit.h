@@ -353,6 +353,13 @@ private:
   void removeParts(const std::vector<PWindow*>& parts);
   int undoOrRedo(bool forward);
   void requestPopup(IGlass* glass, QPoint point);
+  // Shift+F10: the pop-up menu of the cursored glass (the design glass's
+  // without one).
+  void showPopUpMenuFromKeyboard();
+  // A key while a handle is dragged: Escape cancels the sizing, Enter
+  // completes it, the arrow keys move the pointer and the sizing follows;
+  // false when no sizing runs.
+  bool sizingKey(const std::string& name, unsigned modifiers);
 
   GUIDOManager& manager_;
   ormel::Environment* ev_;

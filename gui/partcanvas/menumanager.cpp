@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "gui/controlkit/parttypes.h"
 #include "gui/partcanvas/clipboard.h"
@@ -24,6 +26,7 @@
 #include "gui/partcanvas/glasspane.h"
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partcanvas/pluginhost.h"
+#include "gui/partcanvas/sizingframe.h"
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/eventlistmanager.h"
 #include "gui/partmodel/guidomanager.h"
@@ -375,6 +378,12 @@ unsigned long MenuManager::itemId(const QAction* item) {
   return item && item->data().isValid() ? static_cast<unsigned long>(item->data().toULongLong()) : 0;
 }
 
+unsigned long MenuManager::helpId(const QAction* item) {
+  if (!item) return 0;
+  const QVariant own = item->property(kHelpIdProperty);
+  return own.isValid() ? static_cast<unsigned long>(own.toULongLong()) : itemId(item);
+}
+
 MenuManager::RequesterType MenuManager::lastRequesterType() { return lastRequester; }
 
 int MenuManager::hasGlass(PWindow* part) {
@@ -459,6 +468,9 @@ void MenuManager::provideSelectedMenu(PWindow* part, RequesterType rt, QMenu& me
           removeItem(menu, 15401);
           if (QAction* list = findItem(menu, menuid::kMainWindowsItem); list && list->menu()) {
             list->menu()->clear();
+            // The entries carry the designer's own help ids, one more for
+            // each, but no command.
+            unsigned long helpId = kDesignerHelpFirst;
             for (PWindow* w = project->getNextMainWindow_E(0); w; w = project->getNextMainWindow_E(1)) {
               const char* name = w->_get_s_Name(ev);
               const char* text = w->queryWindowText(ev);
@@ -466,6 +478,7 @@ void MenuManager::provideSelectedMenu(PWindow* part, RequesterType rt, QMenu& me
                                                        QString::fromUtf8(text ? text : ""));
               entry->setCheckable(true);
               entry->setChecked(hasGlass(w) != 0);
+              if (helpId <= kDesignerHelpLast) entry->setProperty(kHelpIdProperty, QVariant::fromValue<qulonglong>(helpId++));
             }
           }
         }
@@ -719,6 +732,30 @@ int MenuManager::isOnPartMenu(IDesedit& editor, unsigned long id) {
   return item && item->isEnabled() ? 1 : 0;
 }
 
+namespace {
+
+// F1 on an open part menu: the help of its highlighted item goes to the
+// sizing frame's help route.
+class PartMenuHelpKey : public QObject {
+public:
+  PartMenuHelpKey(QWidget* frame, QObject* owner) : QObject(owner), frame_(frame) {}
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1) return false;
+    auto* menu = qobject_cast<QMenu*>(watched);
+    const unsigned long id = menu ? MenuManager::helpId(menu->activeAction()) : 0;
+    if (id == 0) return false;
+    routeFrameHelp(id, frame_);
+    return true;
+  }
+
+private:
+  QPointer<QWidget> frame_;
+};
+
+}  // namespace
+
 QMenu* MenuManager::showPartMenu(IDesedit& editor, IGlass* glass, QPoint point) {
   if (!glass || !glass->part()) return nullptr;
   if (shownMenu) shownMenu->deleteLater();
@@ -732,6 +769,14 @@ QMenu* MenuManager::showPartMenu(IDesedit& editor, IGlass* glass, QPoint point) 
     const auto& all = IDesedit::xAllDesignEditors();
     if (std::find(all.begin(), all.end(), target) != all.end()) target->command(id, true);
   });
+  // F1 on an item asks the sizing frame for its help, as for the designed window.
+  auto* help = new PartMenuHelpKey(editor.sizingFrame(), menu);
+  std::vector<QMenu*> menus{menu};
+  for (std::size_t i = 0; i < menus.size(); ++i) {
+    menus[i]->installEventFilter(help);
+    for (QAction* a : menus[i]->actions())
+      if (a->menu()) menus.push_back(a->menu());
+  }
   shownMenu = menu;
   menu->popup(design ? design->mapToGlobal(point) : point);
   return menu;

@@ -33,6 +33,9 @@ inline constexpr unsigned long kMoveDownInList = 16618;
 inline constexpr unsigned long kFirstUnknownEvent = 2559;
 }  // namespace menuid
 
+// The property by which an item carries a help id of its own.
+inline constexpr const char* kHelpIdProperty = "helpId";
+
 class PLAT_EXPORT MenuManager {
 public:
   // Who asks: the designer's menu bar greys what cannot be used, the others
@@ -68,6 +71,9 @@ public:
   // The item of a command anywhere in the menu or its submenus; null when none.
   static QAction* findItem(const QMenu& menu, unsigned long id);
   static unsigned long itemId(const QAction* item);
+  // The help id of an item: its own (the entries of the main-window list
+  // have the designer's), else its command id; 0 for none.
+  static unsigned long helpId(const QAction* item);
 
   // Whether the part pop-up menu of the cursored part offers the command.
   static int isOnPartMenu(IDesedit& editor, unsigned long id);

@@ -56,9 +56,14 @@ bool sizeCursored(IDesedit& editor) {
   }
   IGlass* parent = g->parent();
   const QRect limit = parent ? parent->clientRectInDesign() : editor.getDesWin()->rect();
-  // No edge yet: the first key or pointer move chooses the one to size.
+  // No edge yet: the first key or pointer move chooses the one to size,
+  // among those the part lets move (a part that sizes only up and down
+  // keeps its width while tracked).
+  const unsigned long allowed = g->allowedEdges();
+  const std::uint16_t choosable = (allowed & kLeftEdge ? kTrackLeft : 0) | (allowed & kRightEdge ? kTrackRight : 0) |
+                                  (allowed & kTopEdge ? kTrackTop : 0) | (allowed & kBottomEdge ? kTrackBottom : 0);
   const QRect start = g->rectInDesign();
-  const QRect tracked = trackInDesignWindow(editor, start, limit, 0, editor.grid().cellSizeFor(limit));
+  const QRect tracked = trackInDesignWindow(editor, start, limit, 0, editor.grid().cellSizeFor(limit), choosable);
   if (tracked.isNull()) return true;
   // Only the edges the part lets move change.
   const QRect sized = keepFixedEdges(tracked, start, g->allowedEdges());

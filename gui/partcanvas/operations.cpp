@@ -2,6 +2,7 @@
 
 #include "gui/partcanvas/doableoperation.h"
 #include "gui/partcanvas/idesedit.h"
+#include "gui/partcanvas/partwindowadapter.h"
 #include "gui/partmodel/designfile.h"
 #include "gui/partmodel/guidomanager.h"
 #include "gui/partmodel/ormelmanager.h"
@@ -43,17 +44,11 @@ int MoveOperation::apply(const PartRect& rect) {
   // bottoms count up).
   const long left = part->_get_l_Left(ev);
   const long top = -(part->_get_l_Bottom(ev) + part->_get_l_Height(ev));
-  // A part keeps the dimension it does not size itself in: its sizing
-  // directions 0x02, 0x08 and 0x10 size its width, 0x01, 0x04 and 0x10 its
-  // height.
-  const unsigned long directions = part->sizingDirections(ev);
-  const long width = (directions & 0x1A) ? rect.width : part->_get_l_Width(ev);
-  const long height = (directions & 0x15) ? rect.height : part->_get_l_Height(ev);
-  part->setSize(ev, width, height);
-  part->setPosition(ev, rect.left, rect.bottom);
+  PartWindowAdapter(ev, part).setRectangle(rect);
   part->makeObjectDirty(ev);
   if (designed) {
-    movePopUpMenusWith(*editor_, part, rect.left - left, -(rect.bottom + height) - top);
+    const long height = part->_get_l_Height(ev);
+    movePopUpMenusWith(*editor_, part, part->_get_l_Left(ev) - left, -(part->_get_l_Bottom(ev) + height) - top);
     editor_->fitSizingFrame();
   }
   return 1;

@@ -2,6 +2,7 @@
 // and starts a move, a press on a handle of a selected glass sizes it, a
 // press on the window or a canvas draws the band; the release carries the
 // action out as one undo entry.
+#include <QCursor>
 #include <QWidget>
 
 #include <map>
@@ -253,9 +254,54 @@ void IDesedit::finishBand() {
   if (last) setcursoredGlass(last, 1);
 }
 
+namespace {
+
+// While a handle is dragged, the arrow keys move the pointer by these
+// steps, Ctrl by the larger ones.
+constexpr int kSizingKeyStep = 5;
+constexpr int kSizingLargeKeyStep = 23;
+
+}  // namespace
+
+bool IDesedit::sizingKey(const std::string& name, unsigned modifiers) {
+  if (action_ != Action::kSize) return false;
+  if (name == "Esc" || name == "Escape") {
+    // Cancelled: the part keeps its rectangle.
+    action_ = Action::kNone;
+    actionGlass_ = nullptr;
+    if (pane_) pane_->update();
+    return true;
+  }
+  if (name == "Return" || name == "Enter") {
+    // Completed where the pointer is, as if the button were let go.
+    pointerRelease(lastPoint_, PointerButton::kFirst, modifiers);
+    return true;
+  }
+  const int step = modifiers & kModCtrl ? kSizingLargeKeyStep : kSizingKeyStep;
+  // Page Up and Page Down go up and down, with Shift sideways.
+  const bool sideways = (modifiers & kModShift) != 0;
+  static const std::map<std::string, QPoint> directions = {
+      {"Left", {-1, 0}}, {"Right", {1, 0}}, {"Up", {0, -1}}, {"Down", {0, 1}}};
+  QPoint direction;
+  if (const auto found = directions.find(name); found != directions.end())
+    direction = found->second;
+  else if (name == "PgUp" || name == "PageUp")
+    direction = sideways ? QPoint(-1, 0) : QPoint(0, -1);
+  else if (name == "PgDown" || name == "PageDown")
+    direction = sideways ? QPoint(1, 0) : QPoint(0, 1);
+  else
+    return true;  // other keys do nothing while sizing
+  // The pointer moves and the sizing follows it.
+  const QPoint to = lastPoint_ + direction * step;
+  if (pane_) QCursor::setPos(pane_->mapToGlobal(to));
+  pointerMove(to, modifiers);
+  return true;
+}
+
 void IDesedit::key(const std::string& name, unsigned modifiers) {
   static const std::map<std::string, unsigned long> keys = {
       {"Del", editcmd::kClear}, {"Delete", editcmd::kClear}};
+  if (sizingKey(name, modifiers)) return;
   if ((modifiers & kModCtrl) && name == "Z") {
     command(editcmd::kUndo, true);
     return;
@@ -267,6 +313,10 @@ void IDesedit::key(const std::string& name, unsigned modifiers) {
   if (name == "F1") {
     // Help asked for in the designed window is the sizing frame's.
     routeFrameHelp(kSizingFrameId, frame_.get());
+    return;
+  }
+  if (name == "F10" && (modifiers & kModShift) && !(modifiers & kModCtrl)) {
+    showPopUpMenuFromKeyboard();
     return;
   }
   if (name == "Esc" || name == "Escape") {
@@ -297,4 +347,17 @@ void IDesedit::key(const std::string& name, unsigned modifiers) {
     return;
   }
   if (const auto found = keys.find(name); found != keys.end()) command(found->second, true);
+}
+
+void IDesedit::showPopUpMenuFromKeyboard() {
+  // The menu of the cursored glass, or of the design glass when none has
+  // the cursor: at the pointer when it lies on that part, else in its middle.
+  IGlass* glass = cursoredGlass() ? cursoredGlass() : designGlass_;
+  QWidget* design = getDesWin();
+  if (!glass || !design || frameDisabled_) return;
+  const QRect r = glass->rectInDesign();
+  QPoint at = design->mapFromGlobal(QCursor::pos());
+  if (!r.contains(at)) at = r.topLeft() + QPoint(r.width() / 2, r.height() / 2);
+  lastClick_ = at;
+  requestPopup(glass, at);
 }

@@ -30,6 +30,7 @@ int creationAllowed = 0;
 IGlass* glassUnderPointer = nullptr;
 std::string creationClassName;
 std::string dbRefPartList;
+std::string translatedClassNames;
 QPoint dbRefClickPoint;
 
 namespace {

@@ -62,6 +62,7 @@ int trackRectangle(QWidget* window, TrackingInfo& info, QWidget* captureWindow, 
   s.limit = info.limit;
   s.grid = info.gridSize;
   s.flags = info.flags;
+  s.choosableEdges = info.choosableEdges;
   s.minimum = ISize(std::max(kTrackLeastSize, info.minimumSize.width()),
                     std::max(kTrackLeastSize, info.minimumSize.height()));
   // The tracked pointer: the rectangle's centre (the pointer is put there),

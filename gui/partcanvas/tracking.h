@@ -30,6 +30,8 @@ public:
   ISize minimumSize;
   ISize screenSize;
   std::uint16_t flags;
+  // The edges a sizing may choose (tracking flags); all unless narrowed.
+  std::uint16_t choosableEdges = kTrackMove;
 
 private:
   long areaHeight_;

@@ -63,17 +63,18 @@ void trackPointerMove(TrackState& s, const IPoint& point, const IPoint& captureO
     dy = snapToGrid(py, dy, s.grid.height());
   }
   const long x = point.x() + captureOrigin.x(), y = point.y() + captureOrigin.y();
+  const std::uint16_t may = s.choosableEdges;
   if (!(s.flags & (kTrackLeft | kTrackRight))) {
-    if (x <= s.rect.left) s.flags |= kTrackLeft;
-    else if (x >= s.rect.right) s.flags |= kTrackRight;
+    if (x <= s.rect.left) s.flags |= may & kTrackLeft;
+    else if (x >= s.rect.right) s.flags |= may & kTrackRight;
     if (s.flags & (kTrackLeft | kTrackRight)) {
       px += dx;
       dx = 0;
     }
   }
   if (!(s.flags & (kTrackTop | kTrackBottom))) {
-    if (y <= s.rect.top) s.flags |= kTrackTop;
-    else if (y >= s.rect.bottom) s.flags |= kTrackBottom;
+    if (y <= s.rect.top) s.flags |= may & kTrackTop;
+    else if (y >= s.rect.bottom) s.flags |= may & kTrackBottom;
     if (s.flags & (kTrackTop | kTrackBottom)) {
       py += dy;
       dy = 0;
@@ -99,13 +100,25 @@ IPoint trackKeyStep(TrackState& s, TrackKey key, bool ctrl, const ISize& keyStep
     s.pointer = IPoint(s.pointer.x(), s.pointer.y() + dy);
     return IPoint(0, dy);
   };
+  // A key towards an edge that may not move takes the opposite one, when
+  // that may; with neither the key does nothing.
+  auto chooseX = [&](std::uint16_t edge, std::uint16_t other) {
+    if (s.choosableEdges & edge) return ontoX(edge, edge == kTrackLeft ? s.rect.left : s.rect.right);
+    if (s.choosableEdges & other) return ontoX(other, other == kTrackLeft ? s.rect.left : s.rect.right);
+    return IPoint(0, 0);
+  };
+  auto chooseY = [&](std::uint16_t edge, std::uint16_t other) {
+    if (s.choosableEdges & edge) return ontoY(edge, edge == kTrackTop ? s.rect.top : s.rect.bottom);
+    if (s.choosableEdges & other) return ontoY(other, other == kTrackTop ? s.rect.top : s.rect.bottom);
+    return IPoint(0, 0);
+  };
   switch (key) {
     case TrackKey::PageUp: return ctrl ? IPoint(-kTrackPageStep, 0) : IPoint(0, -kTrackPageStep);
     case TrackKey::PageDown: return ctrl ? IPoint(kTrackPageStep, 0) : IPoint(0, kTrackPageStep);
-    case TrackKey::Left: return horizontalChosen ? IPoint(-keyStep.width(), 0) : ontoX(kTrackLeft, s.rect.left);
-    case TrackKey::Right: return horizontalChosen ? IPoint(keyStep.width(), 0) : ontoX(kTrackRight, s.rect.right);
-    case TrackKey::Up: return verticalChosen ? IPoint(0, -keyStep.height()) : ontoY(kTrackTop, s.rect.top);
-    case TrackKey::Down: return verticalChosen ? IPoint(0, keyStep.height()) : ontoY(kTrackBottom, s.rect.bottom);
+    case TrackKey::Left: return horizontalChosen ? IPoint(-keyStep.width(), 0) : chooseX(kTrackLeft, kTrackRight);
+    case TrackKey::Right: return horizontalChosen ? IPoint(keyStep.width(), 0) : chooseX(kTrackRight, kTrackLeft);
+    case TrackKey::Up: return verticalChosen ? IPoint(0, -keyStep.height()) : chooseY(kTrackTop, kTrackBottom);
+    case TrackKey::Down: return verticalChosen ? IPoint(0, keyStep.height()) : chooseY(kTrackBottom, kTrackTop);
     default: return {0, 0};
   }
 }

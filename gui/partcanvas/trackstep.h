@@ -34,6 +34,9 @@ struct TrackState {
   ISize grid{1, 1};
   std::uint16_t flags = 0;
   IPoint pointer;  // the tracked pointer position
+  // The edges a sizing may choose (tracking flags); a part that keeps its
+  // width (height) never gets a left or right (top or bottom) edge.
+  std::uint16_t choosableEdges = kTrackMove;
 };
 
 // Smallest size a sizing keeps.

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/classlib/gui/iapp.h"
+#include "platform/classlib/gui/ihelpwin.h"
 #include "platform/classlib/gui/iwindow.h"
 #include "platform/classlib/iresourcelibrary.h"
 #include "platform/classlib/istring.h"
@@ -46,7 +47,14 @@ long NylGlobal::i_SingleNBPosY = 0;
 
 std::string NylGlobal::QuilletPrefix() { return "KAPEMAC "; }
 
-void NylGlobal::showHelpPanel(unsigned long) {}
+void NylGlobal::showHelpPanel(unsigned long panel) {
+  if (!pNylHelp || !pNylHelp->hasPanel(panel)) return;
+  try {
+    pNylHelp->show(panel);
+  } catch (const IException&) {
+    // A panel that cannot be shown leaves the help window as it was.
+  }
+}
 
 int NylGlobal::readyForSticky() { return b_IsPaletteStickyOn || b_IsDBRefStickyOn; }
 

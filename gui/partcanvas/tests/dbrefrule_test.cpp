@@ -1,6 +1,7 @@
 // The drop rule of database references over the glasses of a design window.
 #include <gtest/gtest.h>
 
+#include "gui/partcanvas/creationstate.h"
 #include "gui/partcanvas/dropsupport.h"
 #include "gui/partcanvas/tests/editorfixture.h"
 #include "platform/classlib/gui/idragitem.h"
@@ -17,13 +18,17 @@ TEST(DatabaseReferenceDrop, FieldsBecomeEntryFieldsWithLabelsWhereTheyMayStand) 
     int reason;
     const char* classes;
     const char* into;
+    const char* translated;
   };
   const Case cases[] = {
       {"on the client area itself", "KAPESEDBREFITEM", "Client", true, reason_directTargetAllowsIt,
-       "1 KAPESEntryField 1 KAPESStaticText 1 KAPESEntryField 1 KAPESStaticText ", "Client"},
+       "1 KAPESEntryField 1 KAPESStaticText 1 KAPESEntryField 1 KAPESStaticText ", "Client",
+       "KAPESEntryField KAPESStaticText KAPESEntryField KAPESStaticText "},
       {"on a push button: its parent takes them", "KAPESEDBREFITEM", "OKButton", true, reason_parentAllowsIt,
-       "1 KAPESEntryField 1 KAPESStaticText 1 KAPESEntryField 1 KAPESStaticText ", "Client"},
-      {"a test rendering is no database reference", "DB_Multi_Test", "Client", false, reason_notVeskoType, "", ""},
+       "1 KAPESEntryField 1 KAPESStaticText 1 KAPESEntryField 1 KAPESStaticText ", "Client",
+       "KAPESEntryField KAPESStaticText KAPESEntryField KAPESStaticText "},
+      {"a test rendering is no database reference", "DB_Multi_Test", "Client", false, reason_notVeskoType, "", "",
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -34,8 +39,11 @@ TEST(DatabaseReferenceDrop, FieldsBecomeEntryFieldsWithLabelsWhereTheyMayStand) 
     EXPECT_EQ(d.accepted(), c.accepted);
     EXPECT_EQ(d.reason, c.reason);
     EXPECT_EQ(d.classNames, c.classes);
+    EXPECT_EQ(d.translatedClassNames, c.translated);
     if (c.accepted) {
       EXPECT_EQ(d.targetGlass, f.glass(c.into));
+      // The translation stays recorded for the creation that follows.
+      EXPECT_EQ(translatedClassNames, c.translated);
     }
   }
 }

@@ -167,3 +167,40 @@ TEST(DesignEditRoad, ASelectedPartShowsItsHandlesInsideIt) {
   for (const auto& [x, y] : {std::pair{18, 28}, {101, 61}, {18, 44}, {27, 44}, {60, 27}})
     EXPECT_FALSE(dark(x, y)) << x << "," << y;
 }
+
+// A message subfile placed from the palette stands across the bottom of the
+// window, 50 high; Shift+Down twice makes it two higher. Saved and opened
+// again, it stands there 52 high.
+TEST(DesignEditRoad, AMessageSubfileSizedWithTheKeysIsSavedAndOpensAtItsNewHeight) {
+  FreshAccount account("designedit-road-subfile");
+  const ScriptRun dump = editOrders(account,
+                                    "click KAPESMessageSubfile\n"
+                                    "click AT 200 150 IN glasspane\n"
+                                    "key Shift+Down\n"
+                                    "key Shift+Down\n"
+                                    "menu File > Save\n",
+                                    "road-designedit-subfile.png");
+  ASSERT_EQ(dump.status, 0) << dump.err;
+  const std::size_t line = dump.out.find("KAPESMessageSubfile\n");
+  ASSERT_NE(line, std::string::npos) << dump.out;
+  EXPECT_NE(dump.out.find("Height=52\n", line), std::string::npos) << dump.out.substr(line);
+
+  const std::string shot = (fs::path(PICTURES_DIR) / "road-designedit-subfile-reopened.png").string();
+  const ScriptRun reopened = testsupport::runScript(account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
+                                                    "dump\nshot " + shot + "\nquit\n");
+  ASSERT_EQ(reopened.status, 0) << reopened.err;
+  // The window's frame and the subfile's table, as "X,Y WxH": the table
+  // across the bottom of the 400 x 300 window.
+  int frameX = -1, frameY = -1, tableX = -1, tableY = -1, w = 0, h = 0;
+  std::istringstream lines(reopened.out);
+  for (std::string l; std::getline(lines, l);) {
+    const char* place = l.c_str() + l.rfind(' ', l.rfind(' ') - 1);
+    if (l.find("\"glasspane\"") != std::string::npos) std::sscanf(place, " %d,%d", &frameX, &frameY);
+    if (l.find("QTableWidget") != std::string::npos) std::sscanf(place, " %d,%d %dx%d", &tableX, &tableY, &w, &h);
+  }
+  ASSERT_GE(tableX, 0) << reopened.out;
+  EXPECT_EQ(tableX - frameX, 0);
+  EXPECT_EQ(tableY - frameY, 300 - 52);
+  EXPECT_EQ(w, 400);
+  EXPECT_EQ(h, 52);
+}

@@ -81,6 +81,14 @@ const Part* named(const Document& d, const std::string& name) {
   return nullptr;
 }
 
+// The last part of the class in the document; null when there is none.
+const Part* lastOfClass(const Document& d, const std::string& className) {
+  const Part* found = nullptr;
+  for (const Part& p : d)
+    if (p.className == className) found = &p;
+  return found;
+}
+
 // The part of `after` named so is the part of `before` with `changed`
 // values, every other attribute as it was.
 void expectChanged(const Document& before, const Document& after, const std::string& name,
@@ -217,6 +225,53 @@ TEST(DesignEditSession, DeleteAndItsUndoKeepThePartWithItsIdAndName) {
   const Document restored = back.document();
   ASSERT_EQ(restored.size(), opening.size());
   for (std::size_t i = 0; i < opening.size(); ++i) EXPECT_EQ(restored[i].attributes, opening[i].attributes);
+}
+
+TEST(DesignEditSession, KeysDuringAHandleDragMoveThePointerEnterEndsAndEscapeCancels) {
+  // OK (80 x 30 at (20, 30)) selected, its lower right handle pressed at
+  // (96, 56); the keys step the pointer 5 pixels, 23 with Ctrl; the button
+  // is let go afterwards, where it was pressed.
+  const std::string start = "press 60 45\nrelease 60 45\npress 96 56\n";
+  const struct {
+    const char* keys;
+    std::map<std::string, std::string> changed;
+  } cases[] = {
+      {"key Right\nkey Down ctrl\nkey Return\n", {{"Width", "85"}, {"Height", "53"}, {"Bottom", "217"}}},
+      {"key PgDown shift\nkey Up\nkey Enter\n", {{"Width", "85"}, {"Height", "25"}, {"Bottom", "245"}}},
+      {"key Right\nkey Down\nkey Esc\n", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    Session s;
+    const Document opening = s.document();
+    const ScriptRun run = s.run(start + c.keys + "release 96 56\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    expectChanged(opening, s.document(), "OKButton", c.changed);
+  }
+}
+
+TEST(DesignEditSession, AMessageSubfileSizedByItsTopHandleKeepsItsNewHeightInTheDocument) {
+  // The frame places its extension itself; the part's stored height must
+  // follow, or the saved document keeps the old one. A new message subfile
+  // stands 50 high across the bottom of the 400 x 300 window; its top
+  // middle handle is at (200, 253).
+  const char kSized[] = "drop KAPESMessageSubfile 200 150\npress 200 253\nmove 200 240\nrelease 200 233\n";
+  const struct {
+    std::string script;
+    const char* height;
+  } cases[] = {{kSized, "70"}, {std::string(kSized) + "undo\n", "50"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    Session s;
+    const ScriptRun run = s.run(c.script);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Document after = s.document();
+    const Part* line = lastOfClass(after, "KAPESMessageSubfile");
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->depth, 1u);  // on the frame, not in its canvas
+    EXPECT_EQ((*line)["Height"], c.height);
+    EXPECT_EQ((*line)["Width"], "300");
+  }
 }
 
 TEST(DesignEditSession, TheWindowIsSizedByItsHandleAndCreateAnotherMakesOneMoreLikeAPart) {
@@ -392,9 +447,7 @@ TEST(DesignEditPictures, ANotebooksHandlesStandInStripsAroundItAndSizeIt) {
                               {"--save", "--shot", picture.string()});
   ASSERT_EQ(run.status, 0) << run.err;
   const Document after = s.document();
-  const Part* notebook = nullptr;
-  for (const Part& p : after)
-    if (p.className == "KAPESNotebook") notebook = &p;
+  const Part* notebook = lastOfClass(after, "KAPESNotebook");
   ASSERT_NE(notebook, nullptr);
   EXPECT_EQ((*notebook)["Width"], "250");
   EXPECT_EQ((*notebook)["Height"], "270");

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "gui/partcanvas/commandids.h"
@@ -131,10 +132,15 @@ TEST_F(PartMenus, FrameWindowListsEveryMainWindowTheOpenOneChecked) {
   const auto menu = partMenu("Orders", MenuManager::kPartPopup);
   QAction* list = MenuManager::findItem(*menu, menuid::kMainWindowsItem);
   ASSERT_TRUE(list && list->menu());
-  std::vector<std::pair<std::string, bool>> entries;
-  for (QAction* a : list->menu()->actions()) entries.emplace_back(a->text().toStdString(), a->isChecked());
-  const std::vector<std::pair<std::string, bool>> expected{{"Orders - FrameWindow", true}};
+  // Each entry has the designer's own help id (16720 on), no command.
+  std::vector<std::tuple<std::string, bool, unsigned long, unsigned long>> entries;
+  for (QAction* a : list->menu()->actions())
+    entries.emplace_back(a->text().toStdString(), a->isChecked(), MenuManager::helpId(a), MenuManager::itemId(a));
+  const std::vector<std::tuple<std::string, bool, unsigned long, unsigned long>> expected{
+      {"Orders - FrameWindow", true, 16720, 0}};
   EXPECT_EQ(entries, expected);
+  // Any other item's help is asked for by its command.
+  EXPECT_EQ(MenuManager::helpId(list), menuid::kMainWindowsItem);
 }
 
 TEST_F(PartMenus, MoveOnlyWhenTheCursorIsOnTheSelection) {

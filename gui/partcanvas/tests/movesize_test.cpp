@@ -59,6 +59,24 @@ TEST_F(MoveSize, SizeChoosesTheEdgeByTheFirstKey) {
   EXPECT_EQ(stored("OKButton"), (PartRect{20, 239, 82, 31}));
 }
 
+TEST_F(MoveSize, SizeTracksOnlyTheEdgesThePartLetsMove) {
+  // A message subfile moves its top edge alone: Left and Right choose no
+  // edge, and Down takes the top edge, which the next Downs move down.
+  IDesedit& editor = f.editor();
+  editor.setptargetGlass(editor.pdesignGlassAsGlass());
+  ASSERT_EQ(editor.createPartsAt("KAPESMessageSubfile", QPoint(10, 200), 1), 1);
+  IGlass* line = editor.cursoredGlass();
+  ASSERT_EQ(line->allowedEdges(), kTopEdge);
+  const std::string name = line->part()->_get_s_Name(f.ev());
+  editor.selectGlass(line, 1);
+  const PartRect before = stored(name.c_str());
+  postKeysLater(editor.getDesWin(),
+                {Qt::Key_Left, Qt::Key_Left, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return});
+  EXPECT_TRUE(editor.command(editcmd::kSize, true));
+  EXPECT_EQ(stored(name.c_str()).width, before.width);
+  EXPECT_EQ(stored(name.c_str()).height, before.height - 2);
+}
+
 TEST_F(MoveSize, EscapeMovesNothing) {
   postKeysLater(f.editor().getDesWin(), {Qt::Key_Right, Qt::Key_Escape});
   EXPECT_TRUE(f.editor().command(editcmd::kMove, true));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QWidget>
 
 #include "gui/partcanvas/glasspane.h"
@@ -153,6 +154,32 @@ TEST(DrawnFrame, TheGreyContrastsWithTheBackground) {
                {200, 20, 110},         {200, 31, 115},         {200, 32, 0},             {100, 240, 170},
                {100, 223, 255}};
   for (const auto& c : cases) EXPECT_EQ(frameGrey(c.own, c.parent), c.grey) << c.own;
+}
+
+// Counts the paints of a window.
+class PaintCounter : public QObject {
+public:
+  explicit PaintCounter(QWidget* window) { window->installEventFilter(this); }
+  int paints = 0;
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+TEST(DrawnFrame, RedrawsAskedForBeforeThePaneIsPaintedAreDrawnOnce) {
+  canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+  IDesedit& editor = f.editor();
+  PaintCounter counter(editor.pane());
+  // Three selection changes, each asking for the frames to be drawn again,
+  // before the events are processed: one paint draws them all.
+  editor.selectGlass(f.glass("OKButton"), 1);
+  editor.selectGlass(f.glass("CancelButton"), 0);
+  editor.deselectGlass(f.glass("OKButton"));
+  QApplication::processEvents();
+  EXPECT_EQ(counter.paints, 1);
 }
 
 class NotebookFrame : public ::testing::Test {

@@ -133,8 +133,11 @@ TEST_F(Sticky, ShiftAndCtrlHeldTakeWhatIsOnThePointerAsADatabaseReference) {
     EXPECT_EQ(editor.pane()->cursor().shape(), c.shape) << c.modifiers;
   }
   // Over a button the fields go to its parent, as a database reference's do.
+  translatedClassNames.clear();
   editor.pointerMove(f.centre("OKButton"), both);
   EXPECT_EQ(editor.lastStickyDecision(), 1);
+  EXPECT_EQ(translatedClassNames, "KAPESEntryField KAPESStaticText KAPESEntryField KAPESStaticText ");
+  EXPECT_EQ(dbRefPartList, "1 KAPESEntryField 1 KAPESStaticText 1 KAPESEntryField 1 KAPESStaticText ");
   // A palette part kept loaded stays a palette part with the keys held: a
   // menu item goes only into a menu.
   load("KAPESMenuItem");

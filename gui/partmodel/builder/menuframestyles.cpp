@@ -216,10 +216,14 @@ namespace {
 class FrameArrangement : public QObject {
 public:
   enum Location { kTop = 6, kBottom = 7 };
-  static FrameArrangement* of(QWidget* frame) {
+  static FrameArrangement* existing(QWidget* frame) {
     for (QObject* child : frame->children())
       if (auto* a = dynamic_cast<FrameArrangement*>(child)) return a;
-    return new FrameArrangement(frame);
+    return nullptr;
+  }
+  static FrameArrangement* of(QWidget* frame) {
+    FrameArrangement* a = existing(frame);
+    return a ? a : new FrameArrangement(frame);
   }
   void setClient(QWidget* window) {
     client_ = window;
@@ -242,12 +246,6 @@ public:
     return false;
   }
 
-private:
-  struct Extension {
-    QPointer<QWidget> window;
-    Location location;
-  };
-  explicit FrameArrangement(QWidget* frame) : QObject(frame) { frame->installEventFilter(this); }
   void arrange() {
     auto* frame = static_cast<QWidget*>(parent());
     QRect area = frame->rect();
@@ -267,6 +265,13 @@ private:
     }
     if (!client_.isNull()) client_->setGeometry(area);
   }
+
+private:
+  struct Extension {
+    QPointer<QWidget> window;
+    Location location;
+  };
+  explicit FrameArrangement(QWidget* frame) : QObject(frame) { frame->installEventFilter(this); }
   QPointer<QWidget> client_;
   std::vector<Extension> extensions_;
 };
@@ -288,6 +293,11 @@ void OmnuiControls::removeFrameExtension(QWidget* frameWindow, QWidget* window) 
   if (!frameWindow || !window) return;
   for (QObject* child : frameWindow->children())
     if (auto* arrangement = dynamic_cast<FrameArrangement*>(child)) arrangement->removeExtension(window);
+}
+
+void OmnuiControls::rearrangeFrame(QWidget* frameWindow) {
+  if (FrameArrangement* arrangement = frameWindow ? FrameArrangement::existing(frameWindow) : nullptr)
+    arrangement->arrange();
 }
 
 void OmnuiControls::makeFrameTitle(Environment* ev, PWindow* part, QWidget* window) {
@@ -388,6 +398,8 @@ long OmnuiControls::setChildSizeAndPosition(Environment* ev, long value1, long v
   if (directions != 0 && (child->_get_ul_TolqaStyles(ev) & kExtension) && window) {
     if (directions & (1 | 4)) window->resize(window->width(), static_cast<int>(value2));
     if (directions & (2 | 8)) window->resize(static_cast<int>(value1), window->height());
+    // The extension keeps its place across the frame at its new size.
+    rearrangeFrame(frame->get_pIWindow(ev));
   }
   return 1;
 }

@@ -879,6 +879,8 @@ void OmnuiControls::placeIWindowAt(Environment* ev, PWindow* part, long left, lo
                       window->parentWidget() ? parentHeightOf(window) - static_cast<int>(bottom + height) : window->y(),
                       static_cast<int>(width), static_cast<int>(height));
   if (scrollBar && shown) window->show();
+  // A frame extension stands where its frame lays it out, at the height given.
+  if (part->_get_ul_TolqaStyles(ev) & kFlagFrameExtension) rearrangeFrame(window->parentWidget());
   afterGeometryChange(ev, part, window);
 }
 

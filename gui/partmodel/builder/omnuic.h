@@ -179,6 +179,9 @@ public:
   static void setFrameClient(QWidget* frameWindow, QWidget* window);
   static void addFrameExtension(controlkit::ClassEnum type, QWidget* frameWindow, QWidget* window, long height,
                                 bool placement);
+  // Lays out the live frame's client and extensions again, as they are
+  // sized now; nothing for a window that lays out none.
+  static void rearrangeFrame(QWidget* frameWindow);
   // Moves and sizes the live control to the part's stored rectangle (or
   // the one given, y up from the parent's bottom): a pop-up menu moves its
   // window, a scroll bar is shown anew; a shown container or notebook is

@@ -201,10 +201,11 @@ public:
   // Flags a frame extension 0x100 and the first child that may become the
   // client area 0x80.
   void initializeChildAttributes(Environment* ev, PWindow* child) override;
-  // A child offers its new size to the frame: true when the frame placed
-  // it (a frame extension takes its size); reason 7 when the builder
-  // serves no such frame.
-  bool setChildSizeAndPosition(Environment* ev, PWindow* child, long value1, long value2, long value3, long value4);
+  // A child offers its new size to the frame (`value1` its width, `value2`
+  // its height): true when the frame placed it (a frame extension takes its
+  // size); reason 7 when the builder serves no such frame.
+  bool setChildSizeAndPosition(Environment* ev, PWindow* child, long value1, long value2, long value3,
+                               long value4) override;
   // The child goes, then the live frame is redrawn with its children.
   void deleteChild(Environment* ev, PWindow* child) override;
   // A frame stands at the top of a design, or where its parent allows.

@@ -264,6 +264,9 @@ public:
   virtual bool isCurrentlyAccessible(Environment*) { return true; }
   virtual bool isInsertDroppedPartsBefore(Environment*) { return true; }
   virtual bool isChildAutoResizable(Environment*, PWindow*) { return true; }
+  // A child's new geometry offered to its parent: true when the parent
+  // placed the child's window itself. Most parts leave it to the child.
+  virtual bool setChildSizeAndPosition(Environment*, PWindow*, long, long, long, long) { return false; }
   virtual bool mayPWindowBeAdded(Environment*, PWindow*, const char*, bool, bool) { return false; }
   virtual PWindow* getClientAreaPWindow(Environment*, unsigned long) { return nullptr; }
   virtual const char* defaultChildClass(Environment*) { return ""; }

@@ -64,7 +64,7 @@ const char kUsage[] =
 // The palette's classes: the parts a small designed window needs.
 const char* const kPalette[] = {"KAPESPushButton", "KAPESEntryField", "KAPESStaticText", "KAPESCheckBox",
                                 "KAPESRadioButton", "KAPESListBox", "KAPESGroupBox", "KAPESComboBox",
-                                "KAPESMenuBar",    "KAPESPopUpMenu",  "KAPESNotebook"};
+                                "KAPESMenuBar",    "KAPESPopUpMenu",  "KAPESNotebook",   "KAPESMessageSubfile"};
 
 void fail(const std::string& text) { std::fprintf(stderr, "designedit: %s\n", text.c_str()); }
 

@@ -1,0 +1,32 @@
+// Help asked for in a design window, as a user does it in the staged
+// designer on a fresh account: the pop-up menu of the window opened with
+// Shift+F10, and F1 on an entry of its list of the project's main windows
+// shows the designer's panel for design windows in its help window.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/testsupport/scriptrun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(KapedesignDesignHelpRoad, F1OnAnEntryOfTheMainWindowsListShowsTheDesignWindowsHelp) {
+  testsupport::FreshAccount account("kapedesign-designhelp-road");
+  testsupport::ScriptStart start = account.start(KAPEDESIGN);
+  start.workingDirectory = account.work();
+  start.timeoutSeconds = 120;
+  const std::string shot = (fs::path(PICTURES_DIR) / "kapedesign-designhelp.png").string();
+  // A click on the title of the new project's window gives it the cursor.
+  const testsupport::ScriptRun run = testsupport::runScript(
+      start, "wait 3500\nexpect Untitled\nclick AT 250 5 IN glasspane\nkey Shift+F10\nwait 300\n"
+             "hover Main windows\nwait 500\nhover FrameWindowCanvas000000B - FrameWindowCanvas\nwait 300\n"
+             "key F1\nexpect Designing a window\nwait 300\ndump\nshot " + shot + "\nquit\n");
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+  EXPECT_NE(run.out.find("\"GUI Designer Help - Designing a window\""), std::string::npos) << run.out;
+  EXPECT_TRUE(fs::exists(shot));
+}
+
+}  // namespace
