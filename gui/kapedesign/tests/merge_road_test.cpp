@@ -275,4 +275,33 @@ TEST(KapedesignMergeRoad, AProjectBrowsersItemDroppedOnTheListsEmptyAreaMergesIt
   EXPECT_EQ(filesBelow(account.product() / "mergeTmp"), 0u);
 }
 
+// Two design windows open, the merged one active: a push button dropped
+// on the client area's item of the other window is made in that window.
+TEST(KapedesignMergeRoad, APaletteDropOnAnItemOfTheInactiveDesignWindowIsMadeThere) {
+  MergeAccount account;
+  account.makeProject("other");
+  account.makeProject("shop");
+  const fs::path window = browserItem(account.path() / "window.item", (account.work() / "OTHER.ODF").string(),
+                                      "FrameWindowCanvas000000B.KAPESFrameWindowCanvas");
+  const std::string shot = picture("kapedesign-inactive-drop.png");
+  const std::string listShop = "click FrameWindowCanvas000000B FrameWindowCanvas\n";
+  const ScriptRun run = testsupport::runScript(
+      account.designer("two-windows", {"shop.ivg"}),
+      "expect shop.ivg\nwait 1500\ndrop " + window.string() +
+          " on partslist AT 300 300\nexpect Code Merge Results\nclick Go on\nexpect-not Code Merge Results\n"
+          "wait 500\n" + listShop + "menu Windows > FrameWindowCanvas000000B - FrameWindowCanvas\nwait 300\n" +
+          listShop + "menu Windows > Frame89383 - FrameWindowCanvas\nwait 300\n" +
+          // The project's own window's item opened; the palette's push
+          // button (its fourteenth row) dropped on its client area's item.
+          "click AT 10 9 IN partslist\nwait 300\nclick AT 30 244 IN palette\n"
+          "drag palette to partslist AT 60 27\nwait 500\nclick AT 30 27 IN partslist\nwait 300\n" +
+          listShop + "dump\nshot " + shot + "\nmenu Project > Save\nwait 500\nquit\n");
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.out;
+  // The button lies below the client area of the project's own window.
+  EXPECT_NE(run.out.find("- item \"Canvas000000C\" row 0 column 0 level 1\n      - item \"PushButton"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(testsupport::readFile(account.work() / "SHOP.ODF").find("KAPESPushButton"), std::string::npos);
+}
+
 }  // namespace
