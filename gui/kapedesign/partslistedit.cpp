@@ -74,7 +74,12 @@ protected:
     if (event.container() != &list_ || !event.object()) return false;
     auto* item = static_cast<PartListItem*>(event.object());
     list_.selectItem(item);
-    list_.openItem(item);
+    // A window's item opens its design window (or brings it to the
+    // front); a part's shows the part's settings.
+    if (!list_.parentItem(item))
+      list_.sendCommand(listcmd::kOpenDesignWindow);
+    else
+      list_.openItem(item);
     return true;
   }
   bool selectedChanged(IContainerEvent& event) override {

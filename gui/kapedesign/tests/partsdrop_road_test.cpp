@@ -79,8 +79,8 @@ TEST(KapedesignPartsDropRoad, ADropWithTheDesignWindowClosedShowsInTheWindowOpen
              "click AT 10 9 IN partslist\nwait 300\n" + pickRow(13) +
              "drag palette to partslist AT 60 27\nwait 500\nclick AT 30 27 IN partslist\nwait 300\n"
              "expect PushButton000000D PushButton\nshot " + closed + "\n"
-             "click FrameWindowCanvas000000B FrameWindowCanvas\n"
-             "menu Windows > FrameWindowCanvas000000B - FrameWindowCanvas\nwait 800\ndump\nshot " + reopened + "\n"
+             // A double click on the window's item opens its design window.
+             "double FrameWindowCanvas000000B FrameWindowCanvas\nwait 800\ndump\nshot " + reopened + "\n"
              "click FrameWindowCanvas000000B FrameWindowCanvas\n"
              "menu Project > Save\nexpect Save Project As\nkey Ctrl+A\ntype " + shop +
              "\nkey Enter\nexpect shop.ivg\nquit\n");
