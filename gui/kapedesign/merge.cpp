@@ -110,6 +110,36 @@ std::string mergeBackupFolder(const std::string& mergeDirectory, const std::stri
 
 namespace {
 
+// The one request that waits for message 1327 without parameters, and
+// whether a merge runs (its questions and its results window run the
+// events): one merge at a time.
+struct HeldMerge {
+  bool pending = false;
+  bool running = false;
+  PWindow* target = nullptr;
+  IString firstName, secondName;
+};
+HeldMerge& heldMerge() {
+  static HeldMerge held;
+  return held;
+}
+
+// The first part of the open design that answers true; null when none does.
+template <class Test>
+PWindow* findDocumentPart(Test test) {
+  try {
+    GUIDOManager* parts = getODFMgrObject(0)->getGUIDOMgrObject();
+    ormel::Environment* ev = getODFMgrObject(0)->environment();
+    for (PWindow* w = parts->getNextMainWindow_E(0); w; w = parts->getNextMainWindow_E(1)) {
+      if (test(w, ev)) return w;
+      for (PWindow* p = w->getNextDeepPWindow(ev, false, 1); p; p = w->getNextDeepPWindow(ev, true, 1))
+        if (test(p, ev)) return p;
+    }
+  } catch (const MgrException&) {
+  }
+  return nullptr;
+}
+
 // Message 1327: with parameters the request is read and kept, then posted
 // again without them; without parameters the kept request is carried out.
 class MergeRequestHandler : public IHandler {
@@ -120,26 +150,30 @@ public:
     if (event.eventId() != kMergeRequestMessage) return false;
     const unsigned long targetId = event.parameter1().asUnsignedLong();
     const unsigned long sender = event.parameter2().asUnsignedLong();
+    HeldMerge& held = heldMerge();
     if (sender != 0) {
-      // One merge at a time: a request while one runs (its questions and
-      // its results window run the events) is refused.
-      const bool taken = !running_ && !pending_ && takeRequest(targetId, sender);
+      const bool taken = !held.running && !held.pending && takeRequest(targetId, sender);
       if (taken) window_.postEvent(kMergeRequestMessage, 0, 0);
       event.setResult(taken ? 1 : 0);
       return true;
     }
-    if (event.parameter1().asUnsignedLong() == 0 && pending_) {
-      pending_ = false;
-      const unsigned long target = targetId_;
-      const IString first = firstName_, second = secondName_;
-      targetId_ = 0;
-      firstName_ = secondName_ = "";
-      running_ = true;
-      struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-      } done{running_};
-      window_.mergeFromOtherProject(partWithId(target), first, second);
+    if (targetId == 0 && held.pending) {
+      held.pending = false;
+      PWindow* target = held.target;
+      const IString first = held.firstName, second = held.secondName;
+      held.target = nullptr;
+      held.firstName = held.secondName = "";
+      // A target part that went while the message waited takes nothing.
+      const bool targetLives =
+          !target || findDocumentPart([target](PWindow* p, ormel::Environment*) { return p == target; });
+      if (targetLives) {
+        held.running = true;
+        struct Done {
+          bool& flag;
+          ~Done() { flag = false; }
+        } done{held.running};
+        window_.mergeFromOtherProject(target, first, second);
+      }
     }
     event.setResult(1);
     return true;
@@ -148,39 +182,19 @@ public:
 private:
   // The request text from the sender's block; a block that is not there or
   // not shaped as a request is no request.
-  bool takeRequest(unsigned long targetId, unsigned long sender) {
+  static bool takeRequest(unsigned long targetId, unsigned long sender) {
     std::optional<plat::SharedMemory> block =
         plat::SharedMemory::open(mergeRequestBlockName(getBuilderKey().str(), sender));
     std::string first, second;
     if (!block || !readMergeRequest(block->data(), block->size(), first, second)) return false;
-    targetId_ = targetId;
-    firstName_ = first;
-    secondName_ = second;
-    pending_ = true;
-    return true;
-  }
-
-  // The part of the open design with that ID; null when none has it.
-  PWindow* partWithId(unsigned long id) const {
-    if (id == 0) return nullptr;
-    try {
-      GUIDOManager* parts = getODFMgrObject(0)->getGUIDOMgrObject();
-      ormel::Environment* ev = getODFMgrObject(0)->environment();
-      for (PWindow* w = parts->getNextMainWindow_E(0); w; w = parts->getNextMainWindow_E(1)) {
-        if (w->_get_ul_ID(ev) == id) return w;
-        for (PWindow* p = w->getNextDeepPWindow(ev, false, 1); p; p = w->getNextDeepPWindow(ev, true, 1))
-          if (p->_get_ul_ID(ev) == id) return p;
-      }
-    } catch (const MgrException&) {
-    }
-    return nullptr;
+    PWindow* target = targetId == 0 ? nullptr
+                                    : findDocumentPart([targetId](PWindow* p, ormel::Environment* ev) {
+                                        return p->_get_ul_ID(ev) == targetId;
+                                      });
+    return holdMergeRequest(target, first, second);
   }
 
   MainWindow& window_;
-  bool pending_ = false;
-  bool running_ = false;
-  unsigned long targetId_ = 0;
-  IString firstName_, secondName_;
 };
 
 // The IDs of the top-level parts whose design windows are open, the active
@@ -224,6 +238,13 @@ void reloadEditorDocuments(SrcEditor& editor) {
 }
 
 }  // namespace
+
+bool holdMergeRequest(PWindow* target, const std::string& firstName, const std::string& secondName) {
+  HeldMerge& held = heldMerge();
+  if (held.running || held.pending) return false;
+  held = {true, false, target, firstName, secondName};
+  return true;
+}
 
 std::unique_ptr<IHandler> makeMergeRequestHandler(MainWindow& window) {
   auto handler = std::make_unique<MergeRequestHandler>(window);

@@ -10,6 +10,7 @@
 
 class IHandler;
 class MainWindow;
+class PWindow;
 
 namespace kapedesign {
 
@@ -61,5 +62,12 @@ bool readMergeRequest(const void* block, std::size_t size, std::string& firstNam
 
 // The handler of message 1327 on the main window.
 std::unique_ptr<IHandler> makeMergeRequestHandler(MainWindow& window);
+
+// A project-browser item dropped on the parts list: its part under the
+// drop point (null: the empty area, the windows become windows of the
+// project), the other project's design file and the windows' words are
+// kept for the merge that message 1327 without parameters carries out.
+// False while another request waits or a merge runs.
+bool holdMergeRequest(PWindow* target, const std::string& firstName, const std::string& secondName);
 
 }  // namespace kapedesign

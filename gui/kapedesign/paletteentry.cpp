@@ -140,6 +140,18 @@ IGlass* creationGlassIn(IDesedit* editor, const std::string& className, PWindow*
   return nullptr;
 }
 
+// The open design window that shows the part, the active one first; null
+// when the part's window is closed. A drop on an item of an inactive
+// window's part is made in that window.
+IDesedit* designEditorOf(const PWindow* part) {
+  if (!part) return nullptr;
+  IDesedit* active = IDesedit::ActiveDesignEditor();
+  if (active && active->glassOf(part)) return active;
+  for (IDesedit* editor : IDesedit::xAllDesignEditors())
+    if (editor->glassOf(part)) return editor;
+  return nullptr;
+}
+
 // The project's application types; 3 (every type) without a project.
 unsigned long projectApplicationType() {
   return GUIDOManager::getApplicationType_E();
@@ -196,7 +208,8 @@ void PaletteEntryBase::setRequestingPart(std::function<PWindow*()> requesting) {
 }
 
 IGlass* PaletteEntryBase::creationGlass(const std::string& className, PWindow* parent) {
-  return creationGlassIn(IDesedit::ActiveDesignEditor(), className, parent ? parent : requestingPart());
+  PWindow* target = parent ? parent : requestingPart();
+  return creationGlassIn(designEditorOf(target), className, target);
 }
 
 void PaletteEntryBase::setMainWindow(IWindow* window) { mainWindowOfEntries() = window; }
@@ -235,9 +248,9 @@ void PaletteEntryBase::open(PartsContainer&) {
 }
 
 bool PaletteEntryBase::mayBeMadeIn(const std::string& className, PWindow* parent) {
-  if (IDesedit::ActiveDesignEditor()) return creationGlass(className, parent) != nullptr;
-  // Without a design window: the document's own rule for the parent.
   PWindow* target = parent ? parent : requestingPart();
+  if (designEditorOf(target)) return creationGlass(className, target) != nullptr;
+  // Without a design window of the parent: the document's own rule for it.
   GUIDOManager* parts = projectParts();
   return target && parts && (className.empty() || mayPartOfClassBeAdded(parts->environment(), target, className));
 }
@@ -249,12 +262,13 @@ void PaletteEntryBase::makePart(const std::string& name, bool isClass, bool topL
     switchStickyOffAfterCreation();
     return;
   }
-  IDesedit* editor = IDesedit::ActiveDesignEditor();
+  PWindow* target = parent ? parent : requestingPart();
+  IDesedit* editor = designEditorOf(target);
   if (!editor) {
-    if (makePartWithoutDesignWindow(name, isClass, parent ? parent : requestingPart())) switchStickyOffAfterCreation();
+    if (makePartWithoutDesignWindow(name, isClass, target)) switchStickyOffAfterCreation();
     return;
   }
-  IGlass* glass = creationGlass(isClass ? name : std::string(), parent);
+  IGlass* glass = creationGlass(isClass ? name : std::string(), target);
   if (!glass) return;
   editor->setcursoredGlass(glass, 1);
   editor->setptargetPW(glass->part());

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QMenu>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,7 @@ constexpr unsigned long kConfirmDelete = 16235;
 constexpr unsigned long kFirstEventItem = 2500, kLastEventItem = 2599;
 constexpr unsigned long kExpandAll = 16006, kCollapseAll = 16007, kBeginEdit = 16010, kEndEdit = 16011;
 constexpr unsigned long kSaveAsPartFile = 16607;
+constexpr unsigned long kMsgDesignWindowClosed = 1225;
 
 // The commands a part's design window carries out on its selection.
 bool isEditorOnlyCommand(unsigned long id) {
@@ -110,6 +112,15 @@ void editorRequest(IDesedit&, unsigned long message, PWindow* part) {
   if (editorsMainWindow && message == kMsgOpenDesignWindow) editorsMainWindow->showDesignWindow(part, true);
 }
 
+// A design window closed from its own frame (close box, system menu,
+// Close): the main window deletes its editor when message 1225 arrives,
+// so that no closed editor stays the active one.
+void editorClosed(IDesedit* editor) {
+  if (editorsMainWindow && editor)
+    editorsMainWindow->postEvent(kMsgDesignWindowClosed,
+                                 reinterpret_cast<std::uintptr_t>(static_cast<SaveableWindow*>(editor)), 0);
+}
+
 }  // namespace
 
 namespace kapedesign {
@@ -129,6 +140,7 @@ void MainWindow::connectDesignEditors(bool on) {
   editorsMainWindow = on ? this : nullptr;
   setMainWindowCommandReceiver(on ? postEditorCommand : nullptr);
   setMainWindowReceiver(on ? editorRequest : nullptr);
+  IDesedit::setCloseReceiver(on ? editorClosed : nullptr);
 }
 
 void MainWindow::fillPartSubmenu(unsigned long submenu) {

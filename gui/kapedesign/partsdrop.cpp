@@ -11,6 +11,7 @@
 
 #include <optional>
 
+#include "gui/kapedesign/merge.h"
 #include "gui/kapedesign/paletteentry.h"
 #include "gui/kapedesign/partslist.h"
 #include "gui/partcanvas/dropsupport.h"
@@ -71,8 +72,18 @@ public:
     PaletteEntryBase* entry = draggedEntryOf(*item);
     if (type == QEvent::Drop) {
       DropFeedback::instance().end();
-      if (!entry || !accepted(*item, entry, target)) {
+      if (!accepted(*item, entry, target)) {
         drop->ignore();
+        return true;
+      }
+      if (item->hasRendering(rendering::kBrowserItem)) {
+        // A code merge: the other project's design file and its windows.
+        if (!kapedesign::holdMergeRequest(target ? target->part() : nullptr, item->sourceName(), item->name())) {
+          drop->ignore();
+          return true;
+        }
+        drop->acceptProposedAction();
+        if (mainWindow_) mainWindow_->postEvent(kMergeDroppedItem, 0, 0);
         return true;
       }
       pendingDrop() = {target ? target->part() : nullptr, entry};
@@ -95,8 +106,10 @@ public:
   }
 
 private:
-  static bool accepted(const IDMItem& item, PaletteEntryBase* entry, PartListItem* target) {
+  bool accepted(const IDMItem& item, PaletteEntryBase* entry, PartListItem* target) const {
     Candidate c;
+    c.browserItem = item.hasRendering(rendering::kBrowserItem);
+    c.browserAllowed = c.browserItem && list_.browserItemsAllowed(target, item.name());
     c.createsPart = item.hasRendering(rendering::kCreatePart) || item.hasRendering(rendering::kCreateUserPart);
     c.topLevel = item.hasRendering(rendering::kTopLevelPart);
     c.hasEntry = entry != nullptr;
@@ -113,6 +126,7 @@ private:
 }  // namespace
 
 bool accepts(const Candidate& c) {
+  if (c.browserItem) return c.browserAllowed;
   if (!c.createsPart || !c.hasEntry) return false;
   if (c.topLevel) return !c.overItem;
   return c.overItem && c.mayBeCreated;

@@ -25,16 +25,24 @@ namespace partsdrop {
 
 // The main window's message that makes the part of the pending drop.
 inline constexpr unsigned long kCreateDroppedPart = 1328;
+// The main window's message that merges the windows of a dropped
+// project-browser item.
+inline constexpr unsigned long kMergeDroppedItem = 1327;
 
 // The drop rule over the parts list: an item that creates parts and has
 // its entry in this process; a new window only over the empty area, any
 // other part only over an item whose part may hold it.
+// A project browser's item (another program's) asks for a code merge of
+// the windows its words name: taken where the list's browserItemsAllowed
+// says so.
 struct Candidate {
   bool createsPart = false;  // "V4R2_CreateOrmelPart" or "V4R2_CreateUserPart"
   bool topLevel = false;     // "V4R2_TopLevelPart"
   bool hasEntry = false;     // its palette or catalog entry is known here
   bool overItem = false;     // the pointer is over an item of the list
   bool mayBeCreated = false; // the entry's answer for the item's part
+  bool browserItem = false;     // "V4R2_BrowserItem"
+  bool browserAllowed = false;  // the list's answer for the item's words there
 };
 bool accepts(const Candidate& candidate);
 

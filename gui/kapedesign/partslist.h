@@ -158,6 +158,11 @@ public:
   }
   // A first-button click at a point of the list: a sticky creation.
   bool stickyClick(const IPoint& point);
+  // The selection hook of a selected item: its part alone is selected in
+  // its design window and gets the cursor there (what Delete acts on);
+  // reselect also makes it the list's only marked item.
+  void selectInDesignWindow(PartListItem* item);
+  void reselect(PartListItem* item);
   // The pointer moved over the list: its shape, and the information text.
   void pointerMoved(const IPoint& point);
   // The information line's texts go there.

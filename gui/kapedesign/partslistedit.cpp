@@ -74,7 +74,12 @@ protected:
     if (event.container() != &list_ || !event.object()) return false;
     auto* item = static_cast<PartListItem*>(event.object());
     list_.selectItem(item);
-    list_.openItem(item);
+    // A window's item opens its design window (or brings it to the
+    // front); a part's shows the part's settings.
+    if (!list_.parentItem(item))
+      list_.sendCommand(listcmd::kOpenDesignWindow);
+    else
+      list_.openItem(item);
     return true;
   }
   bool selectedChanged(IContainerEvent& event) override {
@@ -82,12 +87,7 @@ protected:
     auto* item = static_cast<PartListItem*>(list_.cursoredObject());
     if (!item || !list_.isSelected(item)) return false;
     for (const auto& other : list_.owned_) other->setSelectedMark(list_.isSelected(other.get()));
-    // The part becomes the selection of its design window.
-    if (IGlass* glass = item->glass()) {
-      IDesedit* editor = glass->editor();
-      editor->selectGlass(glass, 1);
-      editor->setcursoredGlass(glass, 0);
-    }
+    list_.selectInDesignWindow(item);
     return false;
   }
 
@@ -331,6 +331,22 @@ QPointer<QMenu>& shownListMenu() {
 
 }  // namespace
 
+void ProjectPartsList::selectInDesignWindow(PartListItem* item) {
+  // The part becomes the selection of its design window and the part its
+  // commands act on.
+  if (IGlass* glass = item ? item->glass() : nullptr) {
+    IDesedit* editor = glass->editor();
+    editor->selectGlass(glass, 1);
+    editor->setcursoredGlass(glass, 0);
+  }
+}
+
+void ProjectPartsList::reselect(PartListItem* item) {
+  for (const auto& other : owned_) other->setSelectedMark(false);
+  item->setSelectedMark(true);
+  selectInDesignWindow(item);
+}
+
 QMenu* ProjectPartsList::openMenu() const { return shownListMenu().data(); }
 
 QMenu* ProjectPartsList::showPopupMenu(PartListItem* item) {
@@ -338,8 +354,8 @@ QMenu* ProjectPartsList::showPopupMenu(PartListItem* item) {
   if (QMenu* old = shownListMenu().data()) old->deleteLater();
   QMenu* menu = nullptr;
   if (item) {
-    if (item->selectedMark() && isSelected(item)) {
-      if (IGlass* glass = item->glass()) glass->editor()->selectGlass(glass, 1);
+    if (isSelected(item)) {
+      reselect(item);
     } else {
       selectItem(item);
     }
@@ -522,9 +538,9 @@ void ProjectPartsList::pointerMoved(const IPoint& point) {
 
 bool ProjectPartsList::stickyClick(const IPoint& point) {
   auto* under = static_cast<PartListItem*>(objectAt(point));
-  // A press on a selected item selects its part in its design window again.
-  if (under && under->selectedMark() && under != editedObject())
-    if (IGlass* glass = under->glass()) glass->editor()->selectGlass(glass, 1);
+  // A press on a selected item selects its part in its design window again:
+  // the window's own selection may have moved on since the list's did.
+  if (under && isSelected(under) && under != editedObject()) reselect(under);
   PartListItem* target = nullptr;
   const bool valid = stickyTargetAt(point, target);
   if (NylGlobal::readyForSticky() && !NylGlobal::str_StickyPartName.empty())

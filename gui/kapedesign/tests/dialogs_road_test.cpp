@@ -5,9 +5,13 @@
 // the next start.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <string>
+#include <thread>
 
 #include "platform/testsupport/scriptrun.h"
 
@@ -99,6 +103,39 @@ TEST(KapedesignDialogsRoad, TabOrderPreferencesAndProjectInformationAreKept) {
             {"DefaultServerAlias=QSYS2\n", "DefaultServerProtocol=0\n", "User preferences dialog position="});
   expectAll(testsupport::readFile(rst), {"DEFINE_SERVER  SERVER_ALIAS_NAME( QSYS2 )\n",
                                          "REMOTE_LOCATION_NAME( myhost )\n", "NETWORK_PROTOCOL(*SNA)\n"});
+}
+
+}  // namespace
+
+namespace {
+
+// Project > Project organizer...: the open dialog, and the organizer
+// started on the chosen project file with "/GUI", the name one argument
+// however it is spelt; Cancel starts nothing.
+TEST(KapedesignDialogsRoad, TheProjectOrganizerStartsOnTheChosenProjectFile) {
+  testsupport::FreshAccount account("kapedesign-organizer-road");
+  // An organizer of the user's path that notes each start: its arguments,
+  // each followed by "|", one start to a line.
+  const fs::path bin = account.path() / "bin", starts = account.path() / "organizer-starts";
+  fs::create_directories(bin);
+  std::ofstream(bin / "kapeporg") << "#!/bin/sh\nfor a in \"$@\"; do printf '%s|' \"$a\"; done >> '" << starts.string()
+                                  << "'\necho >> '" << starts.string() << "'\n";
+  fs::permissions(bin / "kapeporg", fs::perms::owner_all);
+  testsupport::ScriptStart start = dialogsRun(account, "organizer");
+  const char* path = std::getenv("PATH");
+  start.environment.emplace_back("PATH", bin.string() + ":" + (path ? path : "/usr/bin:/bin"));
+  const std::string shop = (account.work() / "my shop.ivg").string();
+  const std::string shot = dialogPicture("kapedesign-organizer-open.png");
+  const testsupport::ScriptRun run = testsupport::runScript(
+      start, "expect Untitled\nwait 2000\nclick FrameWindowCanvas000000B FrameWindowCanvas\n"
+             "menu Project > Save\nexpect Save Project As\nkey Ctrl+A\ntype " + shop + "\nkey Enter\nexpect my shop.ivg\n"
+             "click FrameWindowCanvas000000B FrameWindowCanvas\nmenu Project > Project organizer...\nexpect Open Project\nclick Cancel\nexpect-not Open Project\n"
+             "click FrameWindowCanvas000000B FrameWindowCanvas\nmenu Project > Project organizer...\nexpect Open Project\nkey Ctrl+A\ntype " + shop +
+             "\nshot " + shot + "\nkey Enter\nexpect-not Open Project\nwait 1000\nquit\n");
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.out;
+  for (int i = 0; i < 50 && testsupport::readFile(starts).empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(testsupport::readFile(starts), shop + "|/GUI|\n");
 }
 
 }  // namespace

@@ -231,4 +231,77 @@ TEST(KapedesignMergeRoad, AChangedProjectIsSavedFirstOrNothingIsMerged) {
   EXPECT_NE(testsupport::readFile(account.work() / "SHOP.ODF"), shopBefore);
 }
 
+// A project browser's drag item, as another program's drag brings it: the
+// other project's design file as the source name, its windows (each with
+// its class after the last dot) as the target name.
+fs::path browserItem(const fs::path& file, const std::string& design, const std::string& windows) {
+  std::ofstream(file) << "process=1\noperation=0\nrenderings=V4R2_BrowserItem\nname=" << windows
+                      << "\nsource=" << design << "\n";
+  return file;
+}
+
+TEST(KapedesignMergeRoad, AProjectBrowsersItemDroppedOnTheListsEmptyAreaMergesItsWindows) {
+  MergeAccount account;
+  account.makeProject("other");
+  account.makeProject("shop");
+  const std::string otherDesign = (account.work() / "OTHER.ODF").string();
+  const std::string shopBefore = testsupport::readFile(account.work() / "SHOP.ODF");
+
+  // A class that is no window has no place on the empty area: refused,
+  // nothing merged.
+  const fs::path button = browserItem(account.path() / "button.item", otherDesign, "PushButton1.KAPESPushButton");
+  const ScriptRun refused = testsupport::runScript(
+      account.designer("refused", {"shop.ivg"}),
+      "expect shop.ivg\nwait 1500\ndrop " + button.string() + " on partslist AT 300 300\n");
+  EXPECT_EQ(refused.status, 3);
+  EXPECT_NE(refused.err.find("'partslist' does not take the drop"), std::string::npos) << refused.err;
+  EXPECT_EQ(testsupport::readFile(account.work() / "SHOP.ODF"), shopBefore);
+
+  // The other project's window: the results window, and Go on keeps it
+  // beside the project's own and saves the project.
+  const fs::path window = browserItem(account.path() / "window.item", otherDesign,
+                                      "FrameWindowCanvas000000B.KAPESFrameWindowCanvas");
+  const std::string shot = picture("kapedesign-browser-drop.png");
+  const ScriptRun merged = testsupport::runScript(
+      account.designer("dropped", {"shop.ivg"}),
+      "expect shop.ivg\nwait 1500\ndrop " + window.string() +
+          " on partslist AT 300 300\nexpect Code Merge Results\nexpect Windows copied\nclick Go on\n"
+          "expect-not Code Merge Results\nwait 500\nclick FrameWindowCanvas000000B FrameWindowCanvas\ndump\nshot " +
+          shot + "\nquit\n");
+  ASSERT_EQ(testsupport::scriptProblems(merged, 0), "") << merged.out;
+  EXPECT_EQ(framesListed(merged.out), 2u) << merged.out;
+  EXPECT_NE(testsupport::readFile(account.work() / "SHOP.ODF"), shopBefore);
+  EXPECT_NE(testsupport::readFile(account.work() / "SHOP.MRG").find("Windows copied"), std::string::npos);
+  EXPECT_EQ(filesBelow(account.product() / "mergeTmp"), 0u);
+}
+
+// Two design windows open, the merged one active: a push button dropped
+// on the client area's item of the other window is made in that window.
+TEST(KapedesignMergeRoad, APaletteDropOnAnItemOfTheInactiveDesignWindowIsMadeThere) {
+  MergeAccount account;
+  account.makeProject("other");
+  account.makeProject("shop");
+  const fs::path window = browserItem(account.path() / "window.item", (account.work() / "OTHER.ODF").string(),
+                                      "FrameWindowCanvas000000B.KAPESFrameWindowCanvas");
+  const std::string shot = picture("kapedesign-inactive-drop.png");
+  const std::string listShop = "click FrameWindowCanvas000000B FrameWindowCanvas\n";
+  const ScriptRun run = testsupport::runScript(
+      account.designer("two-windows", {"shop.ivg"}),
+      "expect shop.ivg\nwait 1500\ndrop " + window.string() +
+          " on partslist AT 300 300\nexpect Code Merge Results\nclick Go on\nexpect-not Code Merge Results\n"
+          "wait 500\n" + listShop + "menu Windows > FrameWindowCanvas000000B - FrameWindowCanvas\nwait 300\n" +
+          listShop + "menu Windows > Frame89383 - FrameWindowCanvas\nwait 300\n" +
+          // The project's own window's item opened; the palette's push
+          // button (its fourteenth row) dropped on its client area's item.
+          "click AT 10 9 IN partslist\nwait 300\nclick AT 30 244 IN palette\n"
+          "drag palette to partslist AT 60 27\nwait 500\nclick AT 30 27 IN partslist\nwait 300\n" +
+          listShop + "dump\nshot " + shot + "\nmenu Project > Save\nwait 500\nquit\n");
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.out;
+  // The button lies below the client area of the project's own window.
+  EXPECT_NE(run.out.find("- item \"Canvas000000C\" row 0 column 0 level 1\n      - item \"PushButton"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(testsupport::readFile(account.work() / "SHOP.ODF").find("KAPESPushButton"), std::string::npos);
+}
+
 }  // namespace

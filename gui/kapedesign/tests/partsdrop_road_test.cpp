@@ -1,7 +1,10 @@
 // Parts dragged from the palette onto the project's parts list, as a user
 // does it in the staged designer on a fresh account: a push button dropped
 // on the window's item becomes a part of the window (in its client area,
-// as the window holds no button itself) and an item below the window's.
+// as the window holds no button itself) and an item below the window's;
+// with the design window closed by its close box the drop is made in the
+// document and shows when the window opens again; and a click on the
+// list's selected item makes its part the design window's again for Delete.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,16 +16,30 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The palette's rows in their default order; the push button is the fourteenth.
-std::string pickRow(int row) { return "click AT 30 " + std::to_string(10 + 18 * row) + " IN palette\n"; }
-
-TEST(KapedesignPartsDropRoad, APaletteButtonDroppedOnTheWindowsItemIsListedBelowIt) {
-  testsupport::FreshAccount account("kapedesign-partsdrop-road");
+// The staged designer on the account, started in its work folder.
+testsupport::ScriptStart designerStart(const testsupport::FreshAccount& account) {
   testsupport::ScriptStart start = account.start(KAPEDESIGN);
   start.folder = account.path() / "design";
   fs::create_directories(start.folder);
   start.workingDirectory = account.work();
   start.timeoutSeconds = 120;
+  return start;
+}
+
+// The account's saved design as designdoc dumps it.
+std::string savedDesign(const testsupport::FreshAccount& account) {
+  const testsupport::ScriptRun dumped =
+      testsupport::runScript(account.start(DESIGNDOC, {"dump", (account.work() / "SHOP.ODF").string()}), "");
+  EXPECT_EQ(dumped.status, 0) << dumped.err;
+  return dumped.out;
+}
+
+// The palette's rows in their default order; the push button is the fourteenth.
+std::string pickRow(int row) { return "click AT 30 " + std::to_string(10 + 18 * row) + " IN palette\n"; }
+
+TEST(KapedesignPartsDropRoad, APaletteButtonDroppedOnTheWindowsItemIsListedBelowIt) {
+  testsupport::FreshAccount account("kapedesign-partsdrop-road");
+  const testsupport::ScriptStart start = designerStart(account);
   const std::string shot = (fs::path(PICTURES_DIR) / "kapedesign-partsdrop.png").string();
   const std::string shop = (account.work() / "shop.ivg").string();
   // The new project's window is the list's first item; the button goes on it.
@@ -41,10 +58,67 @@ TEST(KapedesignPartsDropRoad, APaletteButtonDroppedOnTheWindowsItemIsListedBelow
   EXPECT_NE(run.out.find("- item \"PushButton000000D PushButton\" row 0 column 0 level 2 selected"), std::string::npos)
       << run.out;
   // The saved design holds the button.
-  const testsupport::ScriptRun dumped =
-      testsupport::runScript(account.start(DESIGNDOC, {"dump", (account.work() / "SHOP.ODF").string()}), "");
-  ASSERT_EQ(dumped.status, 0) << dumped.err;
-  EXPECT_NE(dumped.out.find("KAPESPushButton\n"), std::string::npos) << dumped.out;
+  const std::string design = savedDesign(account);
+  EXPECT_NE(design.find("KAPESPushButton\n"), std::string::npos) << design;
+}
+
+// A design window closed with its close box goes: a button dropped on the
+// client area's item is made in the document, and the window opened again
+// shows it.
+TEST(KapedesignPartsDropRoad, ADropWithTheDesignWindowClosedShowsInTheWindowOpenedAgain) {
+  testsupport::FreshAccount account("kapedesign-partsdrop-closed");
+  const testsupport::ScriptStart start = designerStart(account);
+  const std::string closed = (fs::path(PICTURES_DIR) / "kapedesign-partsdrop-closed.png").string();
+  const std::string reopened = (fs::path(PICTURES_DIR) / "kapedesign-partsdrop-reopened.png").string();
+  const std::string shop = (account.work() / "shop.ivg").string();
+  const testsupport::ScriptRun run = testsupport::runScript(
+      start, "expect Untitled\nwait 3500\nexpect FrameWindowCanvas\n"
+             // The close box at the caption's right end.
+             "click AT 495 9 IN designcaption\nwait 500\nexpect-not PushButton\n"
+             // The window's item opened; the button dropped on its client area's.
+             "click AT 10 9 IN partslist\nwait 300\n" + pickRow(13) +
+             "drag palette to partslist AT 60 27\nwait 500\nclick AT 30 27 IN partslist\nwait 300\n"
+             "expect PushButton000000D PushButton\nshot " + closed + "\n"
+             // A double click on the window's item opens its design window.
+             "double FrameWindowCanvas000000B FrameWindowCanvas\nwait 800\ndump\nshot " + reopened + "\n"
+             "click FrameWindowCanvas000000B FrameWindowCanvas\n"
+             "menu Project > Save\nexpect Save Project As\nkey Ctrl+A\ntype " + shop +
+             "\nkey Enter\nexpect shop.ivg\nquit\n");
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+  // The design window made anew shows the button on its client area.
+  EXPECT_NE(run.out.find("QWidget \"designframe\""), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("QPushButton \"\" \"PushButton\""), std::string::npos) << run.out;
+  const std::string design = savedDesign(account);
+  EXPECT_NE(design.find("KAPESPushButton\n"), std::string::npos) << design;
+}
+
+// A click on the list's selected item makes its part the design window's
+// selection again after the window chose another: Delete takes the button,
+// not the client area the window had chosen.
+TEST(KapedesignPartsDropRoad, DeleteAfterAClickOnTheSelectedItemTakesThatItemsPart) {
+  testsupport::FreshAccount account("kapedesign-partsdrop-reselect");
+  const testsupport::ScriptStart start = designerStart(account);
+  const std::string shot = (fs::path(PICTURES_DIR) / "kapedesign-reselect.png").string();
+  const std::string shop = (account.work() / "shop.ivg").string();
+  const testsupport::ScriptRun run = testsupport::runScript(
+      start, "expect Untitled\nwait 3500\n" + pickRow(13) +
+                 "drag palette to partslist AT 10 9\nwait 500\n"
+                 "click AT 10 9 IN partslist\nwait 300\nclick AT 30 27 IN partslist\nwait 300\n"
+                 "click PushButton000000D PushButton\nwait 300\n"
+                 // The design window chooses its client area.
+                 "click AT 300 300 IN glasspane\nwait 300\n"
+                 "click PushButton000000D PushButton\nwait 300\n"
+                 // The information line names the part the window's commands act on.
+                 "hover AT 300 40 IN partslist\nexpect Part: PushButton000000D\nshot " + shot +
+                 "\nmenu Edit > Delete\nexpect Delete the selected part?\nclick Yes\nwait 500\n"
+                 "expect-not PushButton000000D PushButton\nexpect Canvas000000C\n"
+                 "click FrameWindowCanvas000000B FrameWindowCanvas\n"
+                 "menu Project > Save\nexpect Save Project As\nkey Ctrl+A\ntype " + shop +
+                 "\nkey Enter\nexpect shop.ivg\nquit\n");
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+  const std::string design = savedDesign(account);
+  EXPECT_EQ(design.find("KAPESPushButton"), std::string::npos) << design;
+  EXPECT_NE(design.find("KAPESCanvas"), std::string::npos) << design;
 }
 
 }  // namespace

@@ -24,8 +24,11 @@ TEST(PartsListDrop, TheListTakesNewWindowsOnItsEmptyAreaAndPartsOnItemsThatHoldT
     Candidate candidate;
     bool accepted;
   };
-  // createsPart, topLevel, hasEntry, overItem, mayBeCreated
+  // createsPart, topLevel, hasEntry, overItem, mayBeCreated, browserItem, browserAllowed
   const Case cases[] = {
+      {"a project browser's item where its windows may go", {false, false, false, true, false, true, true}, true},
+      {"a project browser's item where they may not", {false, false, false, false, false, true, false}, false},
+      {"a browser item that also names a palette part", {true, false, true, true, true, true, false}, false},
       {"a part on an item that may hold it", {true, false, true, true, true}, true},
       {"a part on an item that may not hold it", {true, false, true, true, false}, false},
       {"a part on the empty area", {true, false, true, false, true}, false},

@@ -21,7 +21,8 @@ std::string IDMItem::toText() const {
   std::string renderings;
   for (const std::string& r : renderings_) renderings += (renderings.empty() ? "" : " ") + r;
   return "process=" + std::to_string(sourceProcess_) + "\noperation=" + std::to_string(operation_) +
-         "\nrenderings=" + renderings + "\nname=" + name_ + "\n";
+         "\nrenderings=" + renderings + "\nname=" + name_ + "\n" +
+         (sourceName_.empty() ? std::string() : "source=" + sourceName_ + "\n");
 }
 
 std::optional<IDMItem> IDMItem::fromText(const std::string& text) {
@@ -53,5 +54,12 @@ std::optional<IDMItem> IDMItem::fromText(const std::string& text) {
   if (end == values[1].c_str() || *end || operation < 0 || operation > kOpOther) return std::nullopt;
   IDMItem item(values[3], std::move(renderings), static_cast<Operation>(operation));
   item.setSourceProcess(process);
+  // The source name, when the item has one of its own.
+  const std::string source = "source=";
+  if (text.compare(at, source.size(), source) == 0) {
+    const std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) return std::nullopt;
+    item.setSourceName(text.substr(at + source.size(), end - at - source.size()));
+  }
   return item;
 }

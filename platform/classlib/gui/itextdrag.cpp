@@ -180,6 +180,33 @@ DragDropFilter* filterOf(const IWindow& window, bool make) {
   return filter;
 }
 
+// The window system's events of a drag that comes onto the target and is
+// let go there.
+bool deliverDrag(QMimeData* data, QWidget* target, bool item, std::string& why, const QPoint* at) {
+  QWidget* input = inputWidgetOf(target);
+  const QPointF point =
+      at ? QPointF(input->mapFrom(target, *at)) : QPointF(input->width() / 2.0, input->height() / 2.0);
+  QDragEnterEvent enter(point.toPoint(), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(input, &enter);
+  if (!enter.isAccepted()) {
+    why = "'" + target->objectName().toStdString() + "' does not take the drop";
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(input, &leave);
+    return false;
+  }
+  QDragMoveEvent move(point.toPoint(), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(input, &move);
+  if (item && !move.isAccepted()) {
+    why = "'" + target->objectName().toStdString() + "' does not take the drop there";
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(input, &leave);
+    return false;
+  }
+  QDropEvent drop(point, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(input, &drop);
+  return true;
+}
+
 }  // namespace
 
 void ITextDragDrop::enableDrag(IWindow& window, TextSource text) {
@@ -234,26 +261,12 @@ bool ITextDragDrop::playDrag(QWidget* source, QWidget* target, std::string& why,
     why = "'" + source->objectName().toStdString() + "' has nothing to drag now";
     return false;
   }
-  QWidget* input = inputWidgetOf(target);
-  const QPointF point =
-      at ? QPointF(input->mapFrom(target, *at)) : QPointF(input->width() / 2.0, input->height() / 2.0);
-  QDragEnterEvent enter(point.toPoint(), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(input, &enter);
-  if (!enter.isAccepted()) {
-    why = "'" + target->objectName().toStdString() + "' does not take the drop";
-    QDragLeaveEvent leave;
-    QApplication::sendEvent(input, &leave);
-    return false;
-  }
-  QDragMoveEvent move(point.toPoint(), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(input, &move);
-  if (item && !move.isAccepted()) {
-    why = "'" + target->objectName().toStdString() + "' does not take the drop there";
-    QDragLeaveEvent leave;
-    QApplication::sendEvent(input, &leave);
-    return false;
-  }
-  QDropEvent drop(point, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(input, &drop);
-  return true;
+  return deliverDrag(data.get(), target, item, why, at);
 }
+
+bool ITextDragDrop::playDrop(const IDMItem& item, QWidget* target, std::string& why, const QPoint* at) {
+  QMimeData data;
+  data.setData(IDMItem::kMimeType, QByteArray::fromStdString(item.toText()));
+  return deliverDrag(&data, controlOf(target), true, why, at);
+}
+

@@ -45,4 +45,8 @@ public:
   // system delivers them. False with the reason when the source offers
   // nothing or the target does not take it.
   static bool playDrag(QWidget* source, QWidget* target, std::string& why, const QPoint* at = nullptr);
+  // The script player's drop of a drag item that comes from outside the
+  // program (another process's drag): its events delivered to `target` as
+  // for playDrag. False with the reason when the target does not take it.
+  static bool playDrop(const IDMItem& item, QWidget* target, std::string& why, const QPoint* at = nullptr);
 };

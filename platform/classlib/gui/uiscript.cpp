@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -44,6 +45,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -193,7 +195,7 @@ Line parseLine(int number, const std::string& text) {
     if (rest.empty()) fail(number, l.kind + " needs " + what);
   };
   for (const char* kind : {"menu", "popup", "click", "double", "hover", "type", "key", "select", "expect-not",
-                           "expect", "wait", "shot", "dump", "quit", "drag"}) {
+                           "expect", "wait", "shot", "dump", "quit", "drag", "drop"}) {
     if (!startsWord(text, kind, rest)) continue;
     l.kind = kind;
     break;
@@ -218,19 +220,22 @@ Line parseLine(int number, const std::string& text) {
       l.control = words[4];
       l.kind += " AT";
     }
-  } else if (l.kind == "drag") {
+  } else if (l.kind == "drag" || l.kind == "drop") {
     // drag NAME to NAME [AT X Y]: controls by their object names, the
-    // point in the second.
+    // point in the second; drop FILE on NAME [AT X Y]: the drag item in
+    // the file, the control by its object name, the point in it.
+    const bool drag = l.kind == "drag";
     const QStringList words = l.text.split(' ', Qt::SkipEmptyParts);
-    if ((words.size() != 3 && words.size() != 6) || words[1] != "to" || (words.size() == 6 && words[3] != "AT"))
-      fail(number, "drag needs NAME to NAME [AT X Y]");
-    l.control = words[0];
-    l.text = words[2];
+    if ((words.size() != 3 && words.size() != 6) || words[1] != (drag ? "to" : "on") ||
+        (words.size() == 6 && words[3] != "AT"))
+      fail(number, drag ? "drag needs NAME to NAME [AT X Y]" : "drop needs FILE on NAME [AT X Y]");
+    l.control = words[drag ? 0 : 2];
+    l.text = words[drag ? 2 : 0];
     if (words.size() == 6) {
       bool okX = false, okY = false;
       l.x = words[4].toInt(&okX);
       l.y = words[5].toInt(&okY);
-      if (!okX || !okY) fail(number, "drag AT needs X Y as numbers");
+      if (!okX || !okY) fail(number, l.kind + " AT needs X Y as numbers");
       l.dragAt = true;
     }
   } else if (l.kind == "popup" || l.kind == "hover" || l.kind == "select" || l.kind == "expect" ||
@@ -805,6 +810,23 @@ private:
       const QPoint at(line.x, line.y);
       return ITextDragDrop::playDrag(source, target, why, line.dragAt ? &at : nullptr) ? Outcome::done
                                                                                       : Outcome::retry;
+    }
+    if (k == "drop") {
+      QFile file(line.text);
+      std::optional<IDMItem> item;
+      if (file.open(QIODevice::ReadOnly)) item = IDMItem::fromText(file.read(64 * 1024).toStdString());
+      if (!item) {
+        why = "'" + utf8(line.text) + "' holds no drag item";
+        return Outcome::retry;
+      }
+      QWidget* target = namedControl(line.control);
+      if (!target) {
+        why = "no control named '" + utf8(line.control) + "' is shown";
+        return Outcome::retry;
+      }
+      const QPoint at(line.x, line.y);
+      return ITextDragDrop::playDrop(*item, target, why, line.dragAt ? &at : nullptr) ? Outcome::done
+                                                                                     : Outcome::retry;
     }
     if (k == "type") {
       post([text = line.text] { typeText(text); });
