@@ -389,9 +389,11 @@ void GUIDO::internalize_from_stream(CosPersistenceStream::Stream& stream) {
   for (std::int32_t i = 0; i < count && !stream.host().exceptionPending(); ++i) {
     StreamedObject* read = stream.read_object(this);
     auto* window = dynamic_cast<PWindow*>(read);
+    // A window that does not come back ends the reading: what follows
+    // cannot be told apart from the rest of that window.
     if (window == nullptr) {
       if (read) stream.host().destroyObject(read);
-      break;
+      return;
     }
     windows_.push_back(window);
     if (!standAlone_) addName(ev, partNameOf(window, ev).c_str());
