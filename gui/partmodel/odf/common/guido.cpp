@@ -177,7 +177,11 @@ void GUIDO::removePWindow(Environment*, PWindow* part) {
   windows_.erase(it);
 }
 
+// The window itself and every part below it: the links of the window's
+// own events move with it too, so no link entry keeps the old window once
+// its owner frees it.
 void GUIDO::replacePWindow(Environment* ev, PWindow* oldWindow, PWindow* newWindow) {
+  removeLinkedPWindow(ev, oldWindow);
   for (PWindow* p = oldWindow->getNextDeepPWindow(ev, false, 1); p; p = oldWindow->getNextDeepPWindow(ev, true, 1))
     removeLinkedPWindow(ev, p);
   const auto it = std::find(windows_.begin(), windows_.end(), oldWindow);
@@ -185,13 +189,16 @@ void GUIDO::replacePWindow(Environment* ev, PWindow* oldWindow, PWindow* newWind
     fail(guidoreason::kReplacedNotListed);
   else
     *it = newWindow;
-  for (PWindow* p = newWindow->getNextDeepPWindow(ev, false, 1); p; p = newWindow->getNextDeepPWindow(ev, true, 1)) {
+  auto enterLinks = [&](PWindow* p) {
     p->_set_p_GUIDO(ev, this);
     const auto events = blankWords(p->_get_s_EventName(ev));
     const auto subroutines = blankWords(p->_get_s_ActionSubroutineName(ev));
     for (std::size_t k = 0; k < events.size() && k < subroutines.size(); ++k)
       addLink(ev, p, events[k].c_str(), subroutines[k].c_str(), 1);
-  }
+  };
+  enterLinks(newWindow);
+  for (PWindow* p = newWindow->getNextDeepPWindow(ev, false, 1); p; p = newWindow->getNextDeepPWindow(ev, true, 1))
+    enterLinks(p);
   removeName(ev, partNameOf(oldWindow, ev).c_str());
   addName(ev, partNameOf(newWindow, ev).c_str());
   newWindow->set_pPWParent(ev, nullptr);
