@@ -4,9 +4,11 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <new>
+#include <optional>
 #include <sstream>
 #include "platform/win/error.h"
 #include "platform/win/filedata.h"
@@ -138,9 +140,10 @@ public:
   int run();
 
 private:
-  void log(const std::string& text) {
-    if (log_) std::fprintf(log_.get(), "%s\n", text.c_str());
-  }
+  // The log lines are gathered and appended to the log file at the end.
+  void log(const std::string& text) { logText_ += text + "\n"; }
+  bool appendLog() const;
+  int steps();
   std::string text(int number) const { return mergeLogText(number); }
   Item* find(Item::Kind a, Item::Kind b, const std::string& name) {
     for (auto& item : items_)
@@ -161,7 +164,11 @@ private:
   std::string message(std::string& line);
 
   MergeRequest& r_;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> log_{nullptr, &std::fclose};
+  std::string logText_;
+  // The target before the merge replaced it (nothing when there was none),
+  // put back when the log cannot be written.
+  std::optional<std::string> priorTarget_;
+  bool targetReplaced_ = false;
   std::vector<std::string> source_;
   std::vector<Item> items_;
   // The state of a %SETATR/%GETATR call that runs over continuation lines.
@@ -542,6 +549,7 @@ int Merge::writeTarget() {
       log(text(kMergeLogTargetNotCreated) + "  " + r_.targetFile);
       return kMergeNotWritten;
     }
+    targetReplaced_ = true;
     log("    " + text(kMergeLogTargetCreated) + "  " + r_.targetFile);
     return kMergeDone;
   }
@@ -572,12 +580,47 @@ int Merge::writeTarget() {
     log(text(kMergeLogWriteFailed) + "  " + r_.targetFile + ": " + e.what());
     return kMergeNotWritten;
   }
+  priorTarget_ = existing;
+  targetReplaced_ = true;
   return kMergeDone;
 }
 
+bool Merge::appendLog() const {
+  std::string earlier;
+  try {
+    earlier = plat::readFileBytes(r_.logFile);
+  } catch (const plat::Error&) {
+  }
+  try {
+    plat::replaceFile(r_.logFile, earlier + logText_);
+  } catch (const plat::Error&) {
+    return false;
+  }
+  return true;
+}
+
+// A merge whose log cannot be written fails, and a target it replaced gets
+// its earlier bytes back: the log is the only record of what was renamed.
 int Merge::run() {
   if (r_.selection.empty()) return kMergeDone;
-  log_.reset(std::fopen(r_.logFile.c_str(), "a"));
+  int result = steps();
+  if (!appendLog()) {
+    if (targetReplaced_) {
+      std::error_code ec;
+      try {
+        if (priorTarget_)
+          plat::replaceFile(r_.targetFile, *priorTarget_);
+        else
+          std::filesystem::remove(r_.targetFile, ec);
+      } catch (const plat::Error&) {
+      }
+    }
+    result = kMergeNotWritten;
+  }
+  return result;
+}
+
+int Merge::steps() {
   log("");
   log(text(kMergeLogHeading) + "\n");
   try {

@@ -244,9 +244,12 @@ int ODFManager::copyPWindowsFromOtherODF_E(const std::string& otherDirectory, co
     checkOrmelError(MgrErrNum(kMgrCopyMergeFailed));
     log += fileNameSection(merge);
     const long numberBeforeMerge = merge.nextMessageNumber();
+    // A log that cannot be written fails the copy: it is the only record of
+    // what was renamed.
     try {
       plat::replaceFile(merge.mergeRequest().logFile, log);
     } catch (const plat::Error&) {
+      setError(MgrErrNum(kMgrCopyMergeFailed));
     }
 
     // The action subroutines, which append their own section to the log.
@@ -283,6 +286,7 @@ int ODFManager::copyPWindowsFromOtherODF_E(const std::string& otherDirectory, co
         }
         plat::replaceFile(merge.mergeRequest().logFile, written + tail);
       } catch (const plat::Error&) {
+        setError(MgrErrNum(kMgrCopyMergeFailed));
       }
     }
     other.reset();

@@ -53,6 +53,12 @@ std::string withLineEnds(const std::string& text) {
   return out;
 }
 
+// The bytes a store writes: get_position bytes of the stream's buffer.
+std::string writtenContent(const CosPersistenceStream::MemoryStream& stream) {
+  const std::unique_ptr<char[]> buffer = stream.get_buffer();
+  return buffer ? std::string(buffer.get(), static_cast<std::size_t>(stream.get_position())) : std::string();
+}
+
 }  // namespace
 
 char getObjectType() { return objectType; }
@@ -65,7 +71,7 @@ bool buildDesignImage(StreamHost& host, StreamedObject& root, char type, std::st
     stream.initASCII();
     root.externalize_to_stream(stream);
     if (host.exceptionPending()) return false;
-    image = withLineEnds(stream.content());
+    image = withLineEnds(writtenContent(stream));
     return true;
   }
   const std::string name = root.streamClassName();
@@ -76,7 +82,7 @@ bool buildDesignImage(StreamHost& host, StreamedObject& root, char type, std::st
   P1Stream stream(host);
   root.externalize_to_stream(stream);
   if (host.exceptionPending()) return false;
-  const std::string content = stream.content();
+  const std::string content = writtenContent(stream);
   char field[32];
   std::snprintf(field, sizeof field, "%-2zu", name.size());
   image = kLead + field + name + kMiddle;

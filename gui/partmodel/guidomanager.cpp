@@ -175,6 +175,10 @@ PWindow* GUIDOManager::clonePWindowCM_I(PWindow* stopMark, PWindow* source, PWin
   merge->partMap().push_back({newId, oldId, oldWindow, newWindow, newPart, oldPart, file ? file : ""});
 
   if (source->isTooltipType(ev)) addMessageRef(source->_get_s_TooltipText(ev), merge);
+  const ClassEnum control = source->queryControlType(ev);
+  if (control == ClassEnum::EntryField || control == ClassEnum::SubfileEntryField)
+    if (auto* entry = dynamic_cast<PFormatEntryWindow*>(source))
+      addMessageRef(entry->_get_s_ValidationMessage(ev), merge);
   addMessageRef(source->queryWindowText(ev), merge);
 
   const auto events = blankWords(source->_get_s_EventName(ev));

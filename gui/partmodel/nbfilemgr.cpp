@@ -73,35 +73,41 @@ std::string Nyl_NBFileMgr::extract(const std::string& id, int which) {
 
 void Nyl_NBFileMgr::removeHelpText(const std::string& id) { partHelpWork_->remove(id); }
 
-void Nyl_NBFileMgr::remove(PWindow* part) { txcWork_->remove(idOf(part)); }
-
-std::string Nyl_NBFileMgr::idOf(PWindow* part) {
-  return std::to_string(part->_get_ul_ID(ormel::ormelGetGlobalEnvironment()));
+void Nyl_NBFileMgr::remove(PWindow* part) {
+  std::string textId, helpId;
+  getIds(part, textId, helpId);
+  txcWork_->remove(textId);
 }
 
-std::set<std::string> Nyl_NBFileMgr::idsBelow(PWindow* part) {
+void Nyl_NBFileMgr::getIds(PWindow* part, std::string& textId, std::string& helpId) {
+  textId = std::to_string(part->_get_ul_ID(ormel::ormelGetGlobalEnvironment()));
+  helpId = textId;
+}
+
+void Nyl_NBFileMgr::getIds(PWindow* part, std::set<std::string>& textIds, std::set<std::string>& helpIds) {
   Environment* ev = ormel::ormelGetGlobalEnvironment();
-  std::set<std::string> ids;
-  for (PWindow* p = part->getNextDeepPWindow(ev, false, 1); p; p = part->getNextDeepPWindow(ev, true, 1))
-    ids.insert(idOf(p));
-  return ids;
+  for (PWindow* p = part->getNextDeepPWindow(ev, false, 1); p; p = part->getNextDeepPWindow(ev, true, 1)) {
+    std::string textId, helpId;
+    getIds(p, textId, helpId);
+    textIds.insert(textId);
+    helpIds.insert(helpId);
+  }
 }
 
 int Nyl_NBFileMgr::cancel(PWindow* part) {
-  for (const std::string& id : idsBelow(part)) {
-    follow(*txcSaved_, *txcWork_, id);
-    follow(*partHelpSaved_, *partHelpWork_, id);
-  }
+  std::set<std::string> textIds, helpIds;
+  getIds(part, textIds, helpIds);
+  for (const std::string& id : textIds) follow(*txcSaved_, *txcWork_, id);
+  for (const std::string& id : helpIds) follow(*partHelpSaved_, *partHelpWork_, id);
   return 1;
 }
 
 int Nyl_NBFileMgr::writeToFile(PWindow* part) {
-  for (const std::string& id : idsBelow(part)) {
-    follow(*txcWork_, *txcSaved_, id);
-    follow(*partHelpWork_, *partHelpSaved_, id);
-  }
-  txcSaved_->writeToFile();
-  return 1;
+  std::set<std::string> textIds, helpIds;
+  getIds(part, textIds, helpIds);
+  for (const std::string& id : textIds) follow(*txcWork_, *txcSaved_, id);
+  for (const std::string& id : helpIds) follow(*partHelpWork_, *partHelpSaved_, id);
+  return txcSaved_->writeToFile();
 }
 
 int Nyl_NBFileMgr::writeToFile(const std::string& newStub) {

@@ -30,10 +30,13 @@ public:
   std::string extract(const std::string& id, int which);
   void removeHelpText(const std::string& id);
   void remove(PWindow* part);
-  static std::string idOf(PWindow* part);
-  // The IDs of the parts below `part`.
-  static std::set<std::string> idsBelow(PWindow* part);
+  // The part's ID as decimal text, for its notebook text and its help panel.
+  static void getIds(PWindow* part, std::string& textId, std::string& helpId);
+  // Adds the IDs of the parts below `part` (not the part itself) to both sets.
+  static void getIds(PWindow* part, std::set<std::string>& textIds, std::set<std::string>& helpIds);
   int cancel(PWindow* part);
+  // Commits the texts of the parts below `part` and writes the saved
+  // notebook texts; 0 when the file cannot be written.
   int writeToFile(PWindow* part);
   int writeToFile(const std::string& newStub);
   int writeToFileAutosave(const std::string& autosaveStub);

@@ -85,6 +85,33 @@ void Stream::raiseException(long reason) {
   if (!host_.exceptionPending()) host_.setException(kStreamFault, reason, nullptr);
 }
 
+std::int16_t Stream::read_short() { return 1; }
+void Stream::write_short(std::int16_t) {}
+std::int32_t Stream::read_long() { return 1; }
+void Stream::write_long(std::int32_t) {}
+std::uint16_t Stream::read_unsigned_short() { return 1; }
+void Stream::write_unsigned_short(std::uint16_t) {}
+std::uint32_t Stream::read_unsigned_long() { return 1; }
+void Stream::write_unsigned_long(std::uint32_t) {}
+float Stream::read_float() { return 1.1F; }
+void Stream::write_float(float) {}
+double Stream::read_double() { return 1.0; }
+void Stream::write_double(double) {}
+bool Stream::read_boolean() { return true; }
+void Stream::write_boolean(bool) {}
+char Stream::read_char() { return 'c'; }
+void Stream::write_char(char) {}
+StreamedObject* Stream::read_object(StreamedObject*) { return nullptr; }
+void Stream::write_object(StreamedObject*) {}
+std::string Stream::read_string() { return "s"; }
+void Stream::write_string(const std::string&) {}
+void Stream::setKeywordTable(const char* const*) {}
+std::uint32_t Stream::read_unsigned_long_hex() { return 1; }
+void Stream::write_unsigned_long_hex(std::uint32_t) {}
+void Stream::read_unsigned_long_array(std::uint32_t*, long) {}
+void Stream::write_unsigned_long_array(const std::uint32_t*, long) {}
+void Stream::initASCII() {}
+
 // ---- binary encoding
 
 template <typename T>
@@ -173,6 +200,14 @@ void ByteStream::write_unsigned_long_array(const std::uint32_t* values, long cou
 // ---- memory buffer
 
 MemoryStream::~MemoryStream() = default;
+
+std::unique_ptr<char[]> MemoryStream::get_buffer() const {
+  if (buffer_.empty()) return nullptr;
+  auto copy = std::make_unique<char[]>(buffer_.size() + 1);
+  std::memcpy(copy.get(), buffer_.data(), buffer_.size());
+  copy[buffer_.size()] = '\0';
+  return copy;
+}
 
 void MemoryStream::set_buffer(const char* data, long n) {
   buffer_.assign(data, static_cast<std::size_t>(std::max(n, 0L)));

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include "platform/win/exports.h"
 
@@ -72,39 +73,42 @@ public:
 
   StreamHost& host() const { return host_; }
 
-  virtual std::int16_t read_short() = 0;
-  virtual void write_short(std::int16_t v) = 0;
-  virtual std::int32_t read_long() = 0;
-  virtual void write_long(std::int32_t v) = 0;
-  virtual std::uint16_t read_unsigned_short() = 0;
-  virtual void write_unsigned_short(std::uint16_t v) = 0;
-  virtual std::uint32_t read_unsigned_long() = 0;
-  virtual void write_unsigned_long(std::uint32_t v) = 0;
-  virtual float read_float() = 0;
-  virtual void write_float(float v) = 0;
-  virtual double read_double() = 0;
-  virtual void write_double(double v) = 0;
-  virtual bool read_boolean() = 0;
-  virtual void write_boolean(bool v) = 0;
-  virtual char read_char() = 0;
-  virtual void write_char(char v) = 0;
+  // The interface's own bodies do nothing: reads of whole numbers and
+  // booleans give 1, read_double 1.0, read_float 1.1, read_char 'c',
+  // read_string "s" and read_object no object.
+  virtual std::int16_t read_short();
+  virtual void write_short(std::int16_t v);
+  virtual std::int32_t read_long();
+  virtual void write_long(std::int32_t v);
+  virtual std::uint16_t read_unsigned_short();
+  virtual void write_unsigned_short(std::uint16_t v);
+  virtual std::uint32_t read_unsigned_long();
+  virtual void write_unsigned_long(std::uint32_t v);
+  virtual float read_float();
+  virtual void write_float(float v);
+  virtual double read_double();
+  virtual void write_double(double v);
+  virtual bool read_boolean();
+  virtual void write_boolean(bool v);
+  virtual char read_char();
+  virtual void write_char(char v);
   // The next object, re-created through the host and filled; null for a
   // null reference or after a failure. The caller owns it.
-  virtual StreamedObject* read_object(StreamedObject* parent) = 0;
-  virtual void write_object(StreamedObject* object) = 0;
-  virtual std::string read_string() = 0;
-  virtual void write_string(const std::string& v) = 0;
+  virtual StreamedObject* read_object(StreamedObject* parent);
+  virtual void write_object(StreamedObject* object);
+  virtual std::string read_string();
+  virtual void write_string(const std::string& v);
   // The keywords of the following text values, one per value, each ending
   // in "=" (null-terminated array of texts that outlive their use).
-  virtual void setKeywordTable(const char* const* table) = 0;
-  virtual std::uint32_t read_unsigned_long_hex() = 0;
-  virtual void write_unsigned_long_hex(std::uint32_t v) = 0;
+  virtual void setKeywordTable(const char* const* table);
+  virtual std::uint32_t read_unsigned_long_hex();
+  virtual void write_unsigned_long_hex(std::uint32_t v);
   // Reports a stream reason (first value kStreamFault) unless an exception
   // is pending.
   virtual void raiseException(long reason);
-  virtual void read_unsigned_long_array(std::uint32_t* values, long count) = 0;
-  virtual void write_unsigned_long_array(const std::uint32_t* values, long count) = 0;
-  virtual void initASCII() = 0;
+  virtual void read_unsigned_long_array(std::uint32_t* values, long count);
+  virtual void write_unsigned_long_array(const std::uint32_t* values, long count);
+  virtual void initASCII();
 
 protected:
   bool failed() const { return host_.exceptionPending(); }
@@ -173,7 +177,11 @@ public:
   using ByteStream::ByteStream;
   ~MemoryStream() override;
 
+  // The allocated size of the buffer.
   long get_length() const { return static_cast<long>(buffer_.size()); }
+  // A new copy of the whole allocated buffer with a zero byte after it, or
+  // null while nothing is allocated; get_position bytes of it are written.
+  std::unique_ptr<char[]> get_buffer() const;
   // The bytes written so far (the content a design file stores).
   std::string content() const { return buffer_.substr(0, position_); }
   // Replaces the buffer by a copy of the bytes and reads from their start.

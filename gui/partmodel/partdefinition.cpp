@@ -73,12 +73,10 @@ PWindow* PartDefinitionText::makePart(const std::string& className, PWindow* par
   Environment* ev = manager_.environment();
   auto* part = dynamic_cast<PWindow*>(manager_.makeOrmelObject_E(className.c_str()));
   if (part == nullptr) manager_.setError(kMgrNoObjectMade);
+  // The IDs a part needs are taken in a row; the part keeps the last.
   const unsigned long ids = part->numberOfIDsRequired(ev);
   unsigned long id = document_->getInternalPWindowID(ev);
-  for (unsigned long i = 0; i < ids; ++i) {
-    const unsigned long next = document_->getNewPWindowID(ev);
-    if (i == 0) id = next;
-  }
+  for (unsigned long i = 0; i < ids; ++i) id = document_->getNewPWindowID(ev);
   part->_set_ul_ID(ev, id);
   part->makeIWindow(ev, parent, nullptr, false, true, parent != nullptr);
   part->initializeName(ev, id);

@@ -55,6 +55,9 @@ std::string CosPersistencePO_PO::streamClassName() const {
   return name ? name : "";
 }
 
+void CosPersistencePO_POexternalize_to_stream(CosPersistencePO_PO*, Environment*, CosPersistenceStream::Stream*) {}
+void CosPersistencePO_POinternalize_from_stream(CosPersistencePO_PO*, Environment*, CosPersistenceStream::Stream*) {}
+
 bool ORMELPKAPE::checkException(Environment* ev) { return ev && ev->_major != ormel::NO_EXCEPTION; }
 
 bool M_ORMELPKAPE::ormelpStoreObject(Environment*, ORMELPKAPE* root, const char* fileName) {

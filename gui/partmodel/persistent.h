@@ -18,6 +18,13 @@ public:
   void internalize_from_stream(CosPersistenceStream::Stream&) override {}
 };
 
+// The persistent object's two stream operations as plain functions; they do
+// nothing.
+PLAT_EXPORT void CosPersistencePO_POexternalize_to_stream(CosPersistencePO_PO* self, ormel::Environment* ev,
+                                                          CosPersistenceStream::Stream* stream);
+PLAT_EXPORT void CosPersistencePO_POinternalize_from_stream(CosPersistencePO_PO* self, ormel::Environment* ev,
+                                                            CosPersistenceStream::Stream* stream);
+
 class PLAT_EXPORT ORMELPKAPE : public CosPersistencePO_PO {
 public:
   virtual bool checkException(ormel::Environment* ev);

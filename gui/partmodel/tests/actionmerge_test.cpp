@@ -100,6 +100,19 @@ TEST_F(ActionMerge, ATargetThatCannotBeReplacedStaysAsItWas) {
   EXPECT_EQ(left, (std::vector<std::string>{"SHOP.MRG", "SHOP.wzn"}));
 }
 
+TEST_F(ActionMerge, AMergeWhoseLogCannotBeWrittenLeavesTheTargetAsItWas) {
+  const std::string before = target();
+  std::filesystem::create_directory(request.logFile);  // no file can take its place
+  EXPECT_EQ(mergeActionSubroutines(request), kMergeNotWritten);
+  EXPECT_EQ(target(), before);
+
+  // A target the merge would have created is not left behind either.
+  request.targetFile = (dir.path() / "NEW.wzn").string();
+  EXPECT_EQ(mergeActionSubroutines(request), kMergeNotWritten);
+  EXPECT_FALSE(std::filesystem::exists(request.targetFile));
+  std::filesystem::remove(request.logFile);
+}
+
 TEST(MergeRecord, RenamesAndTheMessageMapCursor) {
   TRUManager record("FROM.wzn", "INTO.wzn", "INTO.MRG", 20, nullptr);
   EXPECT_EQ(record.findSubroutineRename("A"), nullptr);

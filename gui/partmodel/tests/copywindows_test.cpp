@@ -116,6 +116,14 @@ TEST_F(CopyWindows, AFailedCopyIsRolledBack) {
   EXPECT_EQ(file("SHOP.wzf"), help);
   EXPECT_EQ(file("SHOP.WZN"), source);
   EXPECT_EQ(manager.copyPWindowsFromOtherODF_E(dir.path().string(), "OTHER", "NOWIN.X", nullptr), 14308);
+
+  // A merge log that cannot be written fails the copy as well.
+  std::filesystem::remove(dir.path() / "SHOP.MRG");
+  std::filesystem::create_directory(dir.path() / "SHOP.MRG");
+  EXPECT_EQ(manager.copyPWindowsFromOtherODF_E(dir.path().string(), "OTHER", "", nullptr), 14308);
+  EXPECT_EQ(manager.getGUIDOObject()->getPWindowCount(env()), 1);
+  EXPECT_EQ(file("SHOP.wzf"), help);
+  std::filesystem::remove(dir.path() / "SHOP.MRG");
 }
 
 TEST_F(CopyWindows, MessagesOfTheCopiedPartsFollowUnderNewNumbers) {
@@ -172,4 +180,23 @@ TEST_F(CopyWindows, MessagesOfTheCopiedPartsFollowUnderNewNumbers) {
   EXPECT_LT(log.find("logo.bmp"), log.find("Merge of action subroutines"));
   EXPECT_LT(log.find("Merge of action subroutines"), log.find("Message boxes renumbered"));
   EXPECT_LT(log.find("Message boxes renumbered"), log.find("Notebook texts copied"));
+}
+
+TEST_F(CopyWindows, AnEntryFieldsValidationMessageFollowsAsAMessageLabel) {
+  {
+    ODFManager other(dir.path().string().c_str(), "OTHER.ODF", 1);
+    GUIDOManager* parts = other.getGUIDOMgrObject();
+    PWindow* win = parts->getNextMainWindow_E(0);
+    PWindow* entry = parts->makePWindow_E("KAPESEntryField");
+    parts->makeIWindow_E(entry, win, nullptr, false, true, true, -1, false);
+    dynamic_cast<PFormatEntryWindow*>(entry)->_set_s_ValidationMessage(env(), "^CHECK");
+    parts->makeNewMessageRef_E(5, "^CHECK");
+    other.saveObject_E();
+  }
+  plat::replaceFile(dir.path() / "OTHER.txm", "MSG\nMSG0005I: ::: Check it\n");
+  ASSERT_EQ(manager.copyPWindowsFromOtherODF_E(dir.path().string(), "OTHER", "", nullptr), 0);
+  MRef* refs = manager.getGUIDOMgrObject()->getMRef();
+  ASSERT_NE(refs, nullptr);
+  EXPECT_EQ(refs->getIDofMessageLabel(env(), "^CHECK"), 1);
+  EXPECT_EQ(TxmFile((dir.path() / "SHOP").string(), ".txm").extract("MSG0001"), "Check it");
 }

@@ -116,6 +116,10 @@ TEST(DesignDocStore, APartDefinitionTextWithEveryClassBecomesADesignFile) {
   // One part of every class: the window and its 42 parts.
   const testsupport::ScriptRun lines = designdoc(account, {"attrtext", "text1.odf"});
   EXPECT_EQ(std::count(lines.out.begin(), lines.out.end(), '\n'), 43);
+  // The notebook's pages sit in the notebook, so the window's controls can be built.
+  const testsupport::ScriptRun render = designdoc(account, {"render", "binary.odf", "Every part", "every.png"});
+  EXPECT_EQ(render.status, 0) << render.err;
+  EXPECT_TRUE(fs::exists(account.work() / "every.png"));
 
   plat::replaceFile(account.work() / "short.def", "B 100 0 W KAPESFrameWindow D D X E\n");
   const testsupport::ScriptRun bad = designdoc(account, {"convert", "short.def", "short.odf", "--text"});

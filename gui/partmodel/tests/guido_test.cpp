@@ -207,6 +207,25 @@ TEST_F(Document, OlderLayoutsCarryMoreNumbers) {
   }
 }
 
+TEST_F(Document, AWindowThatDoesNotComeBackEndsTheReading) {
+  // Two windows announced, the first a null reference: what follows is not
+  // taken for the message lists.
+  const std::string text =
+      "MinorVersion=00060000\r\n[PWindowID]=12\r\n[Count]=2\r\n"
+      "  BEGIN_OBJECT=NULL\r\n  END_OBJECT=NULL\r\n"
+      "  BEGIN_OBJECT=MRef\r\n    [Count]=0\r\n  END_OBJECT=MRef\r\n"
+      "  BEGIN_OBJECT=NULL\r\n  END_OBJECT=NULL\r\n";
+  OrmelStreamHost host;
+  char type = 0;
+  auto* read = dynamic_cast<GUIDO*>(readDesignImage(host, "GUIDO", text, type));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->getPWindowCount(env()), 0);
+  EXPECT_EQ(read->_get_mbox(env()), nullptr);
+  EXPECT_EQ(read->_get_mref(env()), nullptr);
+  ormel::ormelFree(read, env());
+  ormel::ormelExceptionFree(env());
+}
+
 TEST_F(Document, MessageBoxesAndReferencesByIdentifier) {
   auto* boxes = static_cast<MBox*>(MBoxNewClass(0, 0)->ormelNew(env()));
   auto* refs = static_cast<MRef*>(MRefNewClass(0, 0)->ormelNew(env()));

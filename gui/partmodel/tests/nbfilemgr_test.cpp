@@ -79,11 +79,20 @@ TEST_F(NotebookTexts, CommitAndRevertOfAPartsSubtree) {
   PWindow* b = numbered("KAPESPushButton", 12);
   frame->addChildPWindow(env(), a, -1);
   frame->addChildPWindow(env(), b, -1);
-  EXPECT_EQ(Nyl_NBFileMgr::idsBelow(frame), (std::set<std::string>{"11", "12"}));
+  std::set<std::string> textIds, helpIds;
+  Nyl_NBFileMgr::getIds(frame, textIds, helpIds);
+  EXPECT_EQ(textIds, (std::set<std::string>{"11", "12"})) << "the parts below, not the frame";
+  EXPECT_EQ(helpIds, textIds);
 
   m.save("committed", "11", 1);
-  m.writeToFile(frame);
+  EXPECT_EQ(m.writeToFile(frame), 1);
   EXPECT_EQ(file(".txc"), "&$%11\ncommitted\n");
+  // A notebook text file that cannot be written fails the commit.
+  fs::remove(stub() + ".txc");
+  fs::create_directory(stub() + ".txc");
+  EXPECT_EQ(m.writeToFile(frame), 0);
+  fs::remove(stub() + ".txc");
+  EXPECT_EQ(m.writeToFile(frame), 1);
 
   m.save("edited", "11", 1);
   m.save("never committed", "12", 1);

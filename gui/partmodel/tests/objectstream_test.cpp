@@ -309,6 +309,23 @@ TEST(TextStream, ArraysAndValuesPastTheEnd) {
   EXPECT_EQ(writer.get_position(), 0);
 }
 
+TEST(MemoryStreamBuffer, GetBufferCopiesTheWholeAllocationAndGrowsByTheMinimum) {
+  TestHost host;
+  P1Stream s(host);
+  EXPECT_EQ(s.get_buffer(), nullptr) << "nothing allocated yet";
+  s.write_string("abc");
+  EXPECT_EQ(s.get_position(), 8);
+  EXPECT_EQ(s.get_length(), 102400) << "the buffer grows by at least its growth";
+  std::unique_ptr<char[]> copy = s.get_buffer();
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(std::string(copy.get(), 8), "    3abc");
+  EXPECT_EQ(copy[8], '\0');
+  EXPECT_EQ(copy[102400], '\0') << "a zero byte after the allocation";
+  copy[0] = 'X';
+  EXPECT_EQ(s.content(), "    3abc") << "a copy, not the stream's own buffer";
+
+}
+
 TEST(DesignFileStore, ChoosesTheFormAndReplacesTheFileWhole) {
   testsupport::TempDir dir;
   const std::string file = (dir.path() / "P0000001.ODF").string();

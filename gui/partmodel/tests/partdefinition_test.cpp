@@ -54,6 +54,25 @@ TEST_F(DefinitionText, WindowsAndTheirChildrenInOrder) {
   EXPECT_GT(first->_get_ul_ID(env()), 9u);
 }
 
+TEST_F(DefinitionText, APartNeedingSeveralIdsKeepsTheLastAsTheManagerGivesThem) {
+  const std::string frame = "W KAPESFrameWindow " + defaults("KAPESFrameWindow");
+  const std::string menu = "W KAPESMenuBar " + defaults("KAPESMenuBar") + "X ";
+  const std::string button = "P KAPESPushButton " + defaults("KAPESPushButton");
+  read("B 100 0\n" + frame + menu + button + "X E \n");
+  auto* window = dynamic_cast<PContainerWindow*>(document()->getChildPWindowWithIndex(env(), 0));
+  ASSERT_NE(window, nullptr);
+  PWindow* bar = window->getNthChildPWindow(env(), 0);
+  PWindow* pushButton = window->getNthChildPWindow(env(), 1);
+  ASSERT_TRUE(bar && pushButton);
+  EXPECT_EQ(window->_get_ul_ID(env()), 10u);
+  EXPECT_EQ(bar->_get_ul_ID(env()), 12u) << "the menu bar takes 11 and 12";
+  EXPECT_EQ(pushButton->_get_ul_ID(env()), 13u);
+  // The manager's own making of a part gives the same.
+  PWindow* made = manager.getGUIDOMgrObject()->makePWindow_E("KAPESMenuBar");
+  EXPECT_EQ(made->_get_ul_ID(env()), 15u);
+  ormel::ormelFree(made, env());
+}
+
 TEST_F(DefinitionText, ValuesAndErrors) {
   // The name is the ninth item of every part; blanks are written as 0x1F.
   std::string items = defaults("KAPESFrameWindow");

@@ -113,6 +113,7 @@ TEST_F(StandAlone, AMainWindowResetToItsSavedState) {
   auto* win = dynamic_cast<PContainerWindow*>(parts.makePWindow_E("KAPESFrameWindow"));
   parts.makeIWindow_E(win, nullptr, nullptr, false, true, true, -1, false);
   win->_set_s_Text(env(), "Saved");
+  parts.addLink_E(win, "OPEN", "WIN+OPEN+WIN");
   EXPECT_EQ(thrown([&] { m.resetPWindow_E(win); }), kMgrResetNeverStored);
   EXPECT_EQ(m.getGUIDOObject()->windows()[0], win) << "the document is unchanged";
   m.saveObject_E();
@@ -132,6 +133,9 @@ TEST_F(StandAlone, AMainWindowResetToItsSavedState) {
   EXPECT_EQ(reset->_get_ul_ID(env()), id);
   EXPECT_TRUE(reset->children().empty());
   EXPECT_EQ(reset->_get_p_GUIDO(env()), m.getGUIDOObject());
+  // The window's own link follows it: the link table holds the new window.
+  const std::string name = reset->_get_s_Name(env());
+  EXPECT_EQ(parts.getLinkedPartEvents_E("WIN+OPEN+WIN").str(), name + "+" + name + "+OPEN ");
   EXPECT_TRUE(fs::exists(dir.path() / kResetCopyName)) << "the copy stays";
   EXPECT_EQ(testsupport::readFile(savedFile), before) << "the design file is only read";
 

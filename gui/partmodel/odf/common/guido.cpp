@@ -177,7 +177,11 @@ void GUIDO::removePWindow(Environment*, PWindow* part) {
   windows_.erase(it);
 }
 
+// The window itself and every part below it: the links of the window's
+// own events move with it too, so no link entry keeps the old window once
+// its owner frees it.
 void GUIDO::replacePWindow(Environment* ev, PWindow* oldWindow, PWindow* newWindow) {
+  removeLinkedPWindow(ev, oldWindow);
   for (PWindow* p = oldWindow->getNextDeepPWindow(ev, false, 1); p; p = oldWindow->getNextDeepPWindow(ev, true, 1))
     removeLinkedPWindow(ev, p);
   const auto it = std::find(windows_.begin(), windows_.end(), oldWindow);
@@ -185,13 +189,16 @@ void GUIDO::replacePWindow(Environment* ev, PWindow* oldWindow, PWindow* newWind
     fail(guidoreason::kReplacedNotListed);
   else
     *it = newWindow;
-  for (PWindow* p = newWindow->getNextDeepPWindow(ev, false, 1); p; p = newWindow->getNextDeepPWindow(ev, true, 1)) {
+  auto enterLinks = [&](PWindow* p) {
     p->_set_p_GUIDO(ev, this);
     const auto events = blankWords(p->_get_s_EventName(ev));
     const auto subroutines = blankWords(p->_get_s_ActionSubroutineName(ev));
     for (std::size_t k = 0; k < events.size() && k < subroutines.size(); ++k)
       addLink(ev, p, events[k].c_str(), subroutines[k].c_str(), 1);
-  }
+  };
+  enterLinks(newWindow);
+  for (PWindow* p = newWindow->getNextDeepPWindow(ev, false, 1); p; p = newWindow->getNextDeepPWindow(ev, true, 1))
+    enterLinks(p);
   removeName(ev, partNameOf(oldWindow, ev).c_str());
   addName(ev, partNameOf(newWindow, ev).c_str());
   newWindow->set_pPWParent(ev, nullptr);
@@ -389,9 +396,11 @@ void GUIDO::internalize_from_stream(CosPersistenceStream::Stream& stream) {
   for (std::int32_t i = 0; i < count && !stream.host().exceptionPending(); ++i) {
     StreamedObject* read = stream.read_object(this);
     auto* window = dynamic_cast<PWindow*>(read);
+    // A window that does not come back ends the reading: what follows
+    // cannot be told apart from the rest of that window.
     if (window == nullptr) {
       if (read) stream.host().destroyObject(read);
-      break;
+      return;
     }
     windows_.push_back(window);
     if (!standAlone_) addName(ev, partNameOf(window, ev).c_str());
