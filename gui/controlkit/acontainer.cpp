@@ -320,13 +320,92 @@ private:
   AContainerControl& grid_;
 };
 
-// The cell editor's keys and its loss of focus.
-class AContainerControl::EditorHandlers : public IKeyboardHandler, public IFocusHandler {
+// Paging on the list: the scroll bar's page and end-of-scroll messages and
+// the paging keys become the grid's page events, page top and page end at
+// the list's first and last page. A page top or end is not sent once after
+// the grid scrolled itself (its one-shot suppression). The keys go on to
+// the list.
+class AContainerControl::APageHandler : public IHandler {
 public:
-  explicit EditorHandlers(AContainerControl& grid) : grid_(grid) {}
+  explicit APageHandler(AContainerControl* grid) : grid_(grid) {}
   bool dispatchHandlerEvent(IEvent& event) override {
-    if (event.eventId() == IMessageId::killFocus || event.eventId() == IMessageId::setFocus)
-      return IFocusHandler::dispatchHandlerEvent(event);
+    if (event.eventId() == IMessageId::verticalScroll) {
+      const bool top = grid_->isPageTop(), end = grid_->isPageEnd();
+      switch (event.parameter1().number1()) {
+        case 3: send(end ? GridEvent::pageEnd : GridEvent::pageDown); break;
+        case 2: send(top ? GridEvent::pageTop : GridEvent::pageUp); break;
+        case 8:
+          if (top) send(GridEvent::pageTop);
+          else if (end) send(GridEvent::pageEnd);
+          break;
+        default: break;
+      }
+      return true;
+    }
+    if (event.eventId() != IMessageId::keyDown) return false;
+    const unsigned long last = grid_->objectCount() ? grid_->objectCount() - 1 : 0;
+    switch (IKeyboardEvent(event).virtualKey()) {
+      case IKeyboardEvent::pageDown: send(grid_->isPageEnd() ? GridEvent::pageEnd : GridEvent::pageDown); break;
+      case IKeyboardEvent::pageUp: send(grid_->isPageTop() ? GridEvent::pageTop : GridEvent::pageUp); break;
+      case IKeyboardEvent::up:
+        if (grid_->caret_ == 0) send(GridEvent::pageTop);
+        break;
+      case IKeyboardEvent::down:
+        if (grid_->caret_ >= last) send(GridEvent::pageEnd);
+        break;
+      default: break;
+    }
+    return false;
+  }
+
+private:
+  void send(unsigned long id) {
+    if ((id == GridEvent::pageTop || id == GridEvent::pageEnd) && grid_->suppressPageEvent_) {
+      grid_->suppressPageEvent_ = 0;
+      return;
+    }
+    IEvent e(grid_, id, 0, 0);
+    grid_->dispatch(e);
+  }
+  AContainerControl* grid_;
+};
+
+// The list's paint: the grid's part under the rows. It leaves the rows to
+// the list's own painting.
+class AContainerControl::AListPaintHandler : public IPaintHandler {
+public:
+  explicit AListPaintHandler(AContainerControl* grid) : grid_(grid) { handleEventsFor(grid_->list_.get()); }
+  ~AListPaintHandler() override { stopHandlingEventsFor(grid_->list_.get()); }
+
+protected:
+  bool paintWindow(IPaintEvent& event) override {
+    grid_->listPaintWindow(event);
+    return false;
+  }
+
+private:
+  AContainerControl* grid_;
+};
+
+bool EFFocusHandler::dispatchHandlerEvent(IEvent& event) {
+  if (event.eventId() == IMessageId::killFocus) {
+    IControlEvent lost(event);
+    return lostFocus(lost);
+  }
+  if (event.eventId() != IMessageId::paste || !subfile_ || !subfile_->refusesPaste()) return false;
+  subfile_->pasteRefused();
+  return true;
+}
+
+// The cell editor's keys, its loss of focus and its pastes: a paste the
+// check lets pass goes into the editor.
+class AContainerControl::EditorHandlers : public IKeyboardHandler, public EFFocusHandler {
+public:
+  explicit EditorHandlers(AContainerControl& grid) : EFFocusHandler(grid.subfile_), grid_(grid) {}
+  bool dispatchHandlerEvent(IEvent& event) override {
+    const unsigned long id = event.eventId();
+    if (id == IMessageId::paste) return EFFocusHandler::dispatchHandlerEvent(event) || grid_.pasteIntoEditor();
+    if (id == IMessageId::killFocus) return EFFocusHandler::dispatchHandlerEvent(event);
     return IKeyboardHandler::dispatchHandlerEvent(event);
   }
   // One dispatch entry takes the keys and the focus: attached once.
@@ -344,7 +423,8 @@ private:
 class AContainerControl::AGridDragHandler : public IMouseHandler {
 public:
   explicit AGridDragHandler(AContainerControl& grid) : grid_(grid) {}
-  int dragging = 0, moved = 0, boundary = -1;
+  int dragging = 0, moved = 0, zone = 0, boundary = -1;
+  IPoint mouse;
   long lineX = 0;
 
   // The view position whose right boundary holds the point, or -1.
@@ -362,13 +442,28 @@ public:
     return grid_.columnAt(static_cast<unsigned long>(grid_.mapper_.getDataColumn(boundary)));
   }
 protected:
+  // The resize pointer while the pointer stands on a column boundary.
+  bool mousePointerChange(IMousePointerEvent&) override {
+    if (dragging) return true;
+    const int at = zoneAt(mouse);
+    QWidget* w = widgetOf(grid_.heading_.get());
+    if (at >= 0) {
+      if (!zone) {
+        zone = 1, boundary = at;
+        w->setCursor(Qt::SplitHCursor);
+      }
+      return true;
+    }
+    if (zone) {
+      zone = 0;
+      w->setCursor(Qt::ArrowCursor);
+    }
+    return false;
+  }
   bool mouseMoved(IMouseEvent& event) override {
     const IPoint p = event.mousePosition();
-    QWidget* w = widgetOf(grid_.heading_.get());
-    if (!dragging) {
-      w->setCursor(zoneAt(p) >= 0 ? Qt::SplitHCursor : Qt::ArrowCursor);
-      return false;
-    }
+    mouse = p;
+    if (!dragging) return false;
     if (grid_.editing_) grid_.endOpenEdit(0);
     moved = 1;
     const AContainerColumn* c = boundaryColumn();
@@ -458,10 +553,28 @@ AContainerControl::AContainerControl(unsigned long id, IWindow* parent, IWindow*
   editorHandlers_ = std::make_unique<EditorHandlers>(*this);
   dragHandler_ = std::make_unique<AGridDragHandler>(*this);
   if (dragColumns_) dragHandler_->handleEventsFor(heading_.get());
+  // Attached after the list's keys, so that it sees them first.
+  pageHandler_ = std::make_unique<APageHandler>(this);
+  pageHandler_->handleEventsFor(list_.get());
+  listPaintHandler_ = std::make_unique<AListPaintHandler>(this);
 
   ListWidget* listWidget = listWidgetOf(list_.get());
   listWidget->setFont(dataFont_);
   QObject::connect(listWidget->vertical, &QScrollBar::valueChanged, [this](int value) { setTop(value); });
+  // The bar's page steps are the grid's page events, and its release the
+  // end of the scroll; the bar does not page by itself.
+  QScrollBar* vertical = listWidget->vertical;
+  QObject::connect(vertical, &QScrollBar::actionTriggered, [this, vertical](int action) {
+    if (action != QAbstractSlider::SliderPageStepAdd && action != QAbstractSlider::SliderPageStepSub) return;
+    vertical->setSliderPosition(vertical->value());
+    list_->sendEvent(IMessageId::verticalScroll,
+                     IEventData(static_cast<unsigned short>(action == QAbstractSlider::SliderPageStepAdd ? 3 : 2),
+                                static_cast<unsigned short>(vertical->value())));
+  });
+  QObject::connect(vertical, &QScrollBar::sliderReleased, [this, vertical] {
+    list_->sendEvent(IMessageId::verticalScroll,
+                     IEventData(static_cast<unsigned short>(8), static_cast<unsigned short>(vertical->value())));
+  });
   QObject::connect(listWidget->horizontal, &QScrollBar::valueChanged, [this](int value) {
     hOffset_ = value;
     repaint();
@@ -492,6 +605,8 @@ AContainerControl::~AContainerControl() {
   if (current_) editorHandlers_->detach(current_);
   dropEditRules();
   listHandlers_->IMouseHandler::stopHandlingEventsFor(list_.get());
+  pageHandler_->stopHandlingEventsFor(list_.get());
+  listPaintHandler_.reset();
   if (dragColumns_) dragHandler_->stopHandlingEventsFor(heading_.get());
   comboEditor_.reset();
   lineEditor_.reset();
@@ -1145,17 +1260,29 @@ void AContainerControl::drawVerticalGrid(IPresSpaceHandle ps) {
   }
 }
 
+void AContainerControl::listPaintWindow(IPaintEvent& event) {
+  QPainter* p = event.painter();
+  if (!p) return;
+  const IRectangle client = listClientRect();
+  p->save();
+  p->setClipRect(QRect(0, 0, int(client.width()), int(client.height())));
+  drawVerticalGrid(p);
+  p->restore();
+}
+
 void AContainerControl::paintList(QPainter& p, const IRectangle&) {
   const IRectangle client = listClientRect();
   const QRect clientRect(0, 0, int(client.width()), int(client.height()));
   p.setClipRect(clientRect);
-  // The list's own background, then its owner-drawn items.
-  p.fillRect(clientRect, background_);
-  p.setFont(dataFont_);
-  // The rows are the list's owner-drawn items, from the top one down.
+  // The rows are the list's owner-drawn items, from the top one down, on
+  // the list's own background; the band below them is the paint
+  // handler's (listPaintWindow).
   IListBoxSizeItemEvent size;
   setItemSize(size);
   const long rh = size.itemSize().height(), left = -hOffset_;
+  const long rows = static_cast<long>(objectCount()) - static_cast<long>(top_);
+  p.fillRect(QRect(0, 0, clientRect.width(), int(std::clamp(rows * rh, 0L, client.height()))), background_);
+  p.setFont(dataFont_);
   for (unsigned long i = top_; i < objectCount(); ++i) {
     const long y = long(i - top_) * rh;
     if (y >= client.height()) break;
@@ -1169,7 +1296,6 @@ void AContainerControl::paintList(QPainter& p, const IRectangle&) {
       p.drawRect(QRect(l, int(y), int(recordWidth_) - 1, int(rh) - 1));
     }
   }
-  if (objectCount() == 0) drawVerticalGrid(&p);
   drawDragLine(&p, clientRect.height());
 }
 
@@ -1284,29 +1410,20 @@ bool AContainerControl::listClicked(IMouseClickEvent& event) {
   return true;
 }
 
+// The caret's keys; the paging handler has sent their page events.
 bool AContainerControl::listKey(IKeyboardEvent& event) {
   if (event.isUpTransition()) return false;
-  unsigned long navigation = 0;
   switch (event.virtualKey()) {
-    case IKeyboardEvent::pageDown: navigation = isPageEnd() ? GridEvent::pageEnd : GridEvent::pageDown; break;
-    case IKeyboardEvent::pageUp: navigation = isPageTop() ? GridEvent::pageTop : GridEvent::pageUp; break;
+    case IKeyboardEvent::pageDown:
+    case IKeyboardEvent::pageUp: break;
     case IKeyboardEvent::up:
-      if (caret_ == 0) navigation = GridEvent::pageTop;
-      else moveCaret(static_cast<long>(caret_) - 1);
+      if (caret_ > 0) moveCaret(static_cast<long>(caret_) - 1);
       break;
     case IKeyboardEvent::down:
-      if (caret_ + 1 >= objectCount()) navigation = GridEvent::pageEnd;
-      else moveCaret(static_cast<long>(caret_) + 1);
+      if (caret_ + 1 < objectCount()) moveCaret(static_cast<long>(caret_) + 1);
       break;
     default:
       return false;
-  }
-  const bool edge = navigation == GridEvent::pageTop || navigation == GridEvent::pageEnd;
-  if (edge && suppressPageEvent_) {
-    suppressPageEvent_ = 0;
-  } else if (navigation) {
-    IEvent e(this, navigation, 0, 0);
-    dispatch(e);
   }
   return true;
 }
@@ -1460,7 +1577,7 @@ void AContainerControl::handleOpenEdit(int c, int r, int topIndex) {
       edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
       edit->setLineWrapMode(QPlainTextEdit::NoWrap);
       edit->document()->setDocumentMargin(1);
-      auto* guard = new PasteGuard([this] { pasteIntoEditor(); });
+      auto* guard = new PasteGuard([this] { lineEditor_->sendEvent(IMessageId::paste); });
       guard->setParent(edit);
       edit->installEventFilter(guard);
       edit->viewport()->installEventFilter(guard);

@@ -149,6 +149,23 @@ public:
   int overhang = 0;
 };
 
+// The cell editor's loss of focus and its pastes. A loss of focus goes to
+// lostFocus. A paste the subfile's open cell refuses (a number that does
+// not fit its column) is told to the subfile, whose run-time part shows its
+// message, and taken: nothing is pasted. Any other paste goes on.
+class PLAT_EXPORT EFFocusHandler : public IHandler {
+public:
+  EFFocusHandler() = default;
+  explicit EFFocusHandler(ASubfile* subfile) : subfile_(subfile) {}
+  bool dispatchHandlerEvent(IEvent& event) override;
+
+protected:
+  virtual bool lostFocus(IControlEvent& event) { (void)event; return false; }
+
+private:
+  ASubfile* subfile_ = nullptr;
+};
+
 class PLAT_EXPORT AContainerControl : public IWindow, public SubfileView, public IListBoxDrawItemHandler {
 public:
   // Style and attribute flags.
@@ -448,8 +465,11 @@ public:
   void displayHeadingColText(IPresSpaceHandle ps, IRectangle& rect);
   // While headings are shown, a line from (x, y) `length` long.
   void drawColHSeparator(IPresSpaceHandle ps, int x, int y, unsigned long length);
-  // The list's paint: each row shown through drawItem.
+  // The list's paint: the rows' band, each row shown through drawItem.
   void paintList(QPainter& painter, const IRectangle& area);
+  // Every paint of the list, before its rows: the background below the
+  // last row and the lines between the columns (drawVerticalGrid).
+  void listPaintWindow(IPaintEvent& event);
 
 protected:
   // The navigation events nobody handled: the grid moves through its rows,
@@ -460,9 +480,13 @@ private:
   class ListHandlers;
   class EditorHandlers;
   class AGridDragHandler;
+  class APageHandler;
+  class AListPaintHandler;
   friend class ListHandlers;
   friend class EditorHandlers;
   friend class AGridDragHandler;
+  friend class APageHandler;
+  friend class AListPaintHandler;
 
   QFont& currentFont() { return fontArea_ == 1 ? headingFont_ : dataFont_; }
   const QFont& currentFont() const { return fontArea_ == 1 ? headingFont_ : dataFont_; }
@@ -509,6 +533,8 @@ private:
   std::unique_ptr<TarsinKeyboardHandler> editRules_;
   void dropEditRules();
   std::unique_ptr<AGridDragHandler> dragHandler_;
+  std::unique_ptr<APageHandler> pageHandler_;
+  std::unique_ptr<AListPaintHandler> listPaintHandler_;
   IControl* current_ = nullptr;
   QFont dataFont_, headingFont_;
   int dataFontDefault_ = 1, headingFontDefault_ = 1, fontArea_ = 2;

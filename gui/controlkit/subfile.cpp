@@ -1144,20 +1144,32 @@ void ASubfile::endEdit(bool handedOver) {
   editRecord_ = editColumn_ = 0;
 }
 
-bool ASubfile::paste() {
-  if (!isEditing()) return false;
+bool ASubfile::clipboardPaste(IString& pasted) const {
   const QClipboard* clipboard = QGuiApplication::clipboard();
   std::string text = clipboard ? clipboard->text().toStdString() : std::string();
   const Column& c = *column(editColumn_);
   if (c.zoned()) {
     // The number is taken from a copy; the clipboard keeps what the user put there.
     std::erase_if(text, [](char ch) { return ch == ' ' || ch == ','; });
-    if (!fitsColumn(c.spec, IString(text))) {
-      pasteRefused();
-      return true;
-    }
+    if (!fitsColumn(c.spec, IString(text))) return false;
   }
-  editorText_ = IString(text);
+  pasted = IString(text);
+  return true;
+}
+
+bool ASubfile::refusesPaste() const {
+  IString text;
+  return isEditing() && !clipboardPaste(text);
+}
+
+bool ASubfile::paste() {
+  if (!isEditing()) return false;
+  IString text;
+  if (!clipboardPaste(text)) {
+    pasteRefused();
+    return true;
+  }
+  editorText_ = text;
   return true;
 }
 

@@ -446,6 +446,9 @@ public:
   // anything else is refused (pasteRefused) and nothing is pasted. The
   // user's clipboard is never changed. False when no editor is open.
   bool paste();
+  // Whether paste() would refuse the clipboard's text; false with no
+  // editor open and for a text cell.
+  bool refusesPaste() const;
   // The value-accepted flag of the last edited value.
   int isValueAccepted() const { return accepted_; }
 
@@ -519,6 +522,9 @@ private:
   AContainerControl* shownGrid() const { return view_ ? view_->grid() : nullptr; }
   ASubfileRecord* record(unsigned long n) const;
   Column* column(unsigned long n) const;
+  // The clipboard's text as a paste into the open editor takes it; false
+  // when its cell's column refuses it.
+  bool clipboardPaste(IString& pasted) const;
   // The columns' numbers after one came or went.
   void renumberColumns();
   static void define(Column& c, const SubfileColumnSpec& spec);

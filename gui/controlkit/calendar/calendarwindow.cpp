@@ -63,13 +63,22 @@ public:
         IControlEvent c(e);
         return c.notificationCode() == IControlEvent::select && calendar_.selected(c);
       }
-      case DateCanvas::fontChangedEvent:
-      case DateCanvas::colourChangedEvent:
-        return calendar_.dateCanvasEvent(e);
       default:
         return false;
     }
   }
+
+private:
+  CalendarWindow& calendar_;
+};
+
+// The calendar's font and colour changes.
+class CalendarMessages : public DateCanvasMessageHandler {
+public:
+  explicit CalendarMessages(CalendarWindow& calendar) : calendar_(calendar) {}
+
+protected:
+  bool dateCanvasEvent(IEvent& e) override { return calendar_.dateCanvasEvent(e); }
 
 private:
   CalendarWindow& calendar_;
@@ -111,6 +120,12 @@ long calendarNumber(const std::string& w) {
 
 }  // namespace
 
+bool DateCanvasMessageHandler::dispatchHandlerEvent(IEvent& event) {
+  const unsigned long id = event.eventId();
+  if (id != DateCanvas::fontChangedEvent && id != DateCanvas::colourChangedEvent) return false;
+  return dateCanvasEvent(event);
+}
+
 CalendarWindow::CalendarWindow(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect,
                                unsigned long attributes, CalendarClient* client, const QDate& shown,
                                const QDate& today)
@@ -123,6 +138,8 @@ CalendarWindow::CalendarWindow(unsigned long id, IWindow* parent, IWindow* owner
   static_cast<CalendarWidget*>(ownWidget())->calendar = this;
   handler_ = std::make_unique<CalendarHandler>(*this);
   handler_->handleEventsFor(this);
+  messageHandler_ = std::make_unique<CalendarMessages>(*this);
+  messageHandler_->handleEventsFor(this);
   // The combo boxes are made at once and hidden while the style has none.
   createComboBoxes();
   if (!(attributes & cal::kComboBoxes)) removeComboBoxes();
@@ -192,6 +209,7 @@ bool CalendarWindow::selected(IControlEvent& e) {
 }
 
 CalendarWindow::~CalendarWindow() {
+  messageHandler_->stopHandlingEventsFor(this);
   handler_->stopHandlingEventsFor(this);
   if (QWidget* w = ownWidget()) static_cast<CalendarWidget*>(w)->calendar = nullptr;
 }

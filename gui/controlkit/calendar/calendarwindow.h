@@ -41,6 +41,17 @@ public:
   virtual void monthChosen(int /*year*/, int /*month*/) {}
 };
 
+// The calendar's own messages: the font change (1045) and the colour
+// change (1046) posted to the calendar go to dateCanvasEvent, which answers
+// whether it handled them; every other event is left to other handlers.
+class PLAT_EXPORT DateCanvasMessageHandler : public IHandler {
+public:
+  bool dispatchHandlerEvent(IEvent& event) override;
+
+protected:
+  virtual bool dateCanvasEvent(IEvent& event) = 0;
+};
+
 class PLAT_EXPORT CalendarWindow : public IWindow {
 public:
   // A calendar showing `shown` selected (today framed, a test passes a
@@ -176,6 +187,7 @@ private:
   std::unique_ptr<IComboBox> monthCombo_, yearCombo_;
   void placeComboBoxes();
   std::unique_ptr<IHandler> handler_;
+  std::unique_ptr<DateCanvasMessageHandler> messageHandler_;
 };
 
 }  // namespace controlkit

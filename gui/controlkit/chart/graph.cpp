@@ -387,13 +387,6 @@ void countsOf(const std::vector<GraphDatum>& set, long& items, long& groups) {
 
 }  // namespace
 
-GraphDatum& Graph::datumAt(long item, long group) {
-  std::vector<GraphDatum>& set = workingSet();
-  const auto at = datumPlace(set, item, group);
-  if (at != set.end() && at->item == item && at->group == group) return *at;
-  return *set.insert(at, current_.withoutGraphics());
-}
-
 GraphDatum GraphDatum::withoutGraphics() const {
   GraphDatum d = *this;
   d.bar = nullptr;
@@ -439,15 +432,25 @@ void addBogusItems(long& itemCount, long& groupCount, std::vector<GraphDatum>& s
   }
 }
 
-bool Graph::storeCurrent() {
+int getAndRemoveElement(std::vector<GraphDatum>& set, GraphDatum& datum) {
+  const auto at = datumPlace(set, datum.item, datum.group);
+  if (at == set.end() || at->item != datum.item || at->group != datum.group) return 0;
+  datum = *at;
+  set.erase(at);
+  return 1;
+}
+
+template <class Edit> bool Graph::editCurrent(Edit edit) {
   std::vector<GraphDatum>& set = workingSet();
-  const auto at = datumPlace(set, current_.item, current_.group);
-  if (at != set.end() && at->item == current_.item && at->group == current_.group) {
-    current_ = at->withoutGraphics();
-    return true;
-  }
-  set.insert(at, current_);
-  return false;
+  const bool stored = getAndRemoveElement(set, current_) != 0;
+  edit(current_);
+  set.insert(datumPlace(set, current_.item, current_.group), current_);
+  current_ = current_.withoutGraphics();
+  return stored;
+}
+
+bool Graph::storeCurrent() {
+  return editCurrent([](GraphDatum&) {});
 }
 
 void Graph::setdatumItem(long item) {
@@ -493,17 +496,24 @@ void Graph::setdatumLabelPlacement(unsigned long placement) {
 }
 
 void Graph::setdatumFillColour(const IColor& colour) {
-  setCurrent(&GraphDatum::fillColour, colour);
-  if (!newGraph_) constructGraph();
+  // The point's own shapes take the colour; on the shown chart the line
+  // of a group has the colour of its first item.
+  editCurrent([&](GraphDatum& d) { d.setfillColour(colour); });
+  if (newGraph_) return;
+  if (current_.item == 1)
+    for (GraphDatum& d : shown_)
+      if (d.group == current_.group && d.segment) d.segment->setBundle(penBundle(colour, 2));
+  refreshIfEnabled();
 }
 
 void Graph::setdatumFillStyle(long style) {
-  const long s = static_cast<long>(GraphDatum::fillStyleOf(style));
-  GraphDatum& d = datumAt(current_.item, current_.group);
-  if (s == current_.fillStyle && d.fillStyle == s) return;
-  current_.fillStyle = s;
-  d.setfillStyle(static_cast<unsigned long>(s));
-  if (!newGraph_) refreshIfEnabled();
+  bool changed = false;
+  editCurrent([&](GraphDatum& d) {
+    const long before = d.fillStyle;
+    d.setfillStyle(static_cast<unsigned long>(style));
+    changed = d.fillStyle != before;
+  });
+  if (changed && !newGraph_) refreshIfEnabled();
 }
 
 IString Graph::groupLabel(long group) const {
@@ -553,12 +563,7 @@ void Graph::showAreaColour(unsigned long area, const IColor& c) {
       border_->setBundle(hollow);
       break;
     }
-    case 9: {
-      GraphDatum& d = datumAt(current_.item, current_.group);
-      current_.fillColour = c;
-      d.setfillColour(c);
-      break;
-    }
+    case 9: editCurrent([&](GraphDatum& d) { d.setfillColour(c); }); break;
     case 10: {
       IGraphicBundle back = penBundle(standardColour(kLegendPen));
       back.setFillColor(c);
@@ -599,12 +604,26 @@ bool Graph::refreshIfEnabled(const IRectangle& area) {
   return true;
 }
 
+// The shown chart's group label and group legend entry take the text at
+// once; only the group legend and the pie chart's labels are laid out
+// again, the others keep their places until the next layout.
 void Graph::setgroupLabel(const IString& text, long group) {
   if (group < 1) return;
   std::vector<IString>& labels = workingLabels();
   if (long(labels.size()) < group) labels.resize(size_t(group));
-  labels[size_t(group - 1)] = text;
-  if (!newGraph_) constructGraph();
+  IString& label = labels[size_t(group - 1)];
+  if (label == text) return;
+  label = text;
+  if (newGraph_ || long(groupLabels_->size()) < group) return;
+  groupLabels_->as<IGString>(size_t(group - 1)).setText(text);
+  if (legendType() != GraphStyle::legendPerGroup && !checkForGraphType(GraphStyle::pie)) {
+    refreshIfEnabled();
+    return;
+  }
+  if (legendType() == GraphStyle::legendPerGroup)
+    for (GraphDatum& d : shown_)
+      if (d.item == 1 && d.group == group && d.legendString) d.legendString->setText(text);
+  adjustLayout();
 }
 
 void Graph::constructGraph() {

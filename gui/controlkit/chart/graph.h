@@ -92,6 +92,11 @@ struct PLAT_EXPORT GraphDatum {
 // The set is kept in item, group order.
 PLAT_EXPORT void addBogusItems(long& itemCount, long& groupCount, std::vector<GraphDatum>& set, long item,
                                long group, int groupsOnly);
+// When the set holds the point of the datum's item and group: copies all
+// of that point's fields and graphics references into datum, takes the
+// point out of the set and answers 1; otherwise answers 0 and leaves
+// datum as it was.
+PLAT_EXPORT int getAndRemoveElement(std::vector<GraphDatum>& set, GraphDatum& datum);
 
 class PLAT_EXPORT Graph {
 public:
@@ -336,15 +341,17 @@ private:
   void adjustHighLightBar();
   void adjustHighLightSlice();
   std::vector<IRectangle> turnOnHighLight(bool on, bool points);
-  GraphDatum& datumAt(long item, long group);
   void recolourDatum(GraphDatum& d, const IColor& fill, const IColor& line);
-  // Sets a field of the current datum and of the stored point it addresses.
-  // Stores the current point; a point stored there before gives it its
-  // fields first. Answers whether one was stored there.
+  // Edits the current point in place: the stored point of its item and
+  // group, when there is one, is taken out of the working set into the
+  // current datum (getAndRemoveElement), edit runs on it, and it is put
+  // back. The current datum then keeps a copy without the graphics, which
+  // only the set's point names. Answers whether a point was stored there.
+  template <class Edit> bool editCurrent(Edit edit);
+  // Takes the stored point out and puts it back unchanged.
   bool storeCurrent();
   template <class T> void setCurrent(T GraphDatum::*field, const T& value) {
-    current_.*field = value;
-    datumAt(current_.item, current_.group).*field = value;
+    editCurrent([&](GraphDatum& d) { d.*field = value; });
   }
   chartgeometry::PlotFrame plotFrame() const;
   std::vector<GraphDatum>& workingSet() { return newGraph_ ? pending_ : shown_; }

@@ -237,5 +237,35 @@ TEST(CalendarAreas, AWindowsNewFontAndColourReachTheDefaultAreasThroughItsEvents
   EXPECT_TRUE(controlkit::sameFont(canvas.windowFont(), IFont("Serif", 9)));
 }
 
+// The calendar's message handler passes on its two events only, answering
+// what its operation answers.
+class RecordingMessages : public controlkit::DateCanvasMessageHandler {
+public:
+  bool answer = true;
+  std::vector<unsigned long> seen;
+
+protected:
+  bool dateCanvasEvent(IEvent& e) override {
+    seen.push_back(e.eventId());
+    return answer;
+  }
+};
+
+TEST(DateCanvasMessages, OnlyTheFontAndColourEventsReachTheCalendarsOperation) {
+  const struct {
+    unsigned long id;
+    bool passed;
+  } cases[] = {{1045, true}, {1046, true}, {1044, false}, {1047, false}, {IMessageId::paint, false},
+               {IMessageId::keyDown, false}};
+  for (bool answer : {true, false})
+    for (const auto& c : cases) {
+      RecordingMessages h;
+      h.answer = answer;
+      IEvent e(nullptr, c.id, 0, 0);
+      EXPECT_EQ(h.dispatchHandlerEvent(e), c.passed && answer) << c.id;
+      EXPECT_EQ(h.seen, c.passed ? std::vector<unsigned long>{c.id} : std::vector<unsigned long>{}) << c.id;
+    }
+}
+
 }  // namespace calendarareas
 }  // namespace

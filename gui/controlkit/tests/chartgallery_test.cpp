@@ -33,7 +33,8 @@ TEST(ChartGallery, WritesEachCalendarAndChartPictureAtItsSize) {
               {"chart-linebar", 480, 360},         {"chart-pie", 480, 360},
               {"chart-bar-highlighted", 480, 360}, {"chart-pie-highlighted", 480, 360},
               {"calendar-window", 360, 280},       {"calendar-combos", 360, 280},       {"audio-player", 420, 56},       {"chart-window", 480, 360},
-              {"chart-fillstyles", 640, 400},      {"chart-areas", 480, 360},      {"grid-popup", 440, 230}};
+              {"chart-fillstyles", 640, 400},      {"chart-areas", 480, 360},      {"grid-popup", 440, 230},
+              {"chart-edited", 480, 360},          {"grid-empty", 440, 230}};
   for (const auto& s : want) {
     SCOPED_TRACE(s.name);
     ASSERT_TRUE(lines.count(s.name));

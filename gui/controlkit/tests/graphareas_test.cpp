@@ -1,6 +1,7 @@
 // The chart's per-area colour and font setters and the graphics each one
 // reaches, the single hit tests datumUnderPoint is made of, the points mode
-// of the highlight, and a point's own fill colour and style.
+// of the highlight, a point's own fill colour and style, and the edits of
+// a shown chart's points and group labels in place.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -321,6 +322,120 @@ TEST(GraphDatumFill, FillColourAndStyleReachTheShapesOnly) {
   plain.adjustBundle(b, false);
   EXPECT_EQ(b.penColor(), fill);
   EXPECT_EQ(b.fillPattern(), IGraphicBundle::solid);
+}
+
+// The point of (item, group) of a two-group chart: the set runs by item,
+// then group.
+const GraphDatum& pointAt(const Graph& g, long item, long group) {
+  return g.shownData().at(size_t(2 * (item - 1) + group - 1));
+}
+
+// The group labels of a bar or line chart.
+IGString& groupLabelOf(const Graph& g, size_t group) {
+  return dynamic_cast<IGList&>(barListOf(g).at(0)).as<IGString>(group - 1);
+}
+
+TEST(GraphPointSet, GetAndRemoveElementTakesOutOnlyThePointOfTheDatumsItemAndGroup) {
+  IGRectangle bar;
+  std::vector<GraphDatum> set(3);
+  for (long i = 0; i < 3; ++i) set[size_t(i)].item = i + 1, set[size_t(i)].value = 100 + i;
+  set[1].text = "two", set[1].tipText = "tip", set[1].fillStyle = 7, set[1].bar = &bar;
+  set[1].fillColour = IColor(1, 2, 3);
+
+  const struct {
+    long item, group;
+    int found;
+  } cases[] = {{2, 1, 1}, {2, 2, 0}, {4, 1, 0}, {0, 1, 0}};
+  for (const auto& c : cases) {
+    std::vector<GraphDatum> s = set;
+    GraphDatum d;
+    d.item = c.item, d.group = c.group, d.value = -5, d.text = "mine";
+    EXPECT_EQ(controlkit::getAndRemoveElement(s, d), c.found) << c.item << "," << c.group;
+    if (c.found) {
+      // Every field and graphics reference of the stored point, which leaves.
+      EXPECT_EQ(d.value, 101);
+      EXPECT_EQ(d.text, IString("two"));
+      EXPECT_EQ(d.tipText, IString("tip"));
+      EXPECT_EQ(d.fillStyle, 7);
+      EXPECT_EQ(d.fillColour, IColor(1, 2, 3));
+      EXPECT_EQ(d.bar, &bar);
+      ASSERT_EQ(s.size(), 2u);
+      EXPECT_EQ(s[0].item, 1);
+      EXPECT_EQ(s[1].item, 3);
+    } else {
+      EXPECT_EQ(d.value, -5);
+      EXPECT_EQ(d.text, IString("mine"));
+      EXPECT_EQ(s.size(), 3u);
+    }
+  }
+}
+
+TEST(GraphPointSet, AFillColourRecoloursThePointInPlaceAndItsGroupsLineFromItsFirstItem) {
+  std::unique_ptr<Graph> g = areaChartOf(gs::line | gs::bar);
+  int repaints = 0;
+  g->setRepaintRequest([&](const IRectangle*) { ++repaints; });
+  std::vector<const IGRectangle*> bars;
+  for (const GraphDatum& d : g->shownData()) bars.push_back(d.bar);
+  const IColor groupOneLine = pointAt(*g, 2, 1).segment->bundle().penColor();
+
+  const IColor red(200, 0, 0), blue(0, 0, 200);
+  g->setdatumGroup(2);
+  g->setdatumItem(1);
+  g->setdatumFillColour(red);
+  EXPECT_EQ(repaints, 1);
+  // No new chart: every point keeps its shapes.
+  for (size_t i = 0; i < bars.size(); ++i) EXPECT_EQ(g->shownData()[i].bar, bars[i]) << i;
+  EXPECT_EQ(pointAt(*g, 1, 2).fillColour, red);
+  EXPECT_EQ(pointAt(*g, 1, 2).bar->bundle().fillColor(), red);
+  EXPECT_EQ(g->datumFillColour(), red);
+  // The current datum names none of the chart's graphics.
+  EXPECT_EQ(g->currentDatum().bar, nullptr);
+  EXPECT_EQ(pointAt(*g, 2, 2).segment->bundle().penColor(), red);
+  EXPECT_EQ(pointAt(*g, 2, 1).segment->bundle().penColor(), groupOneLine);
+
+  // A later item's colour is its own: the line keeps its colour.
+  g->setdatumItem(2);
+  g->setdatumFillColour(blue);
+  EXPECT_EQ(pointAt(*g, 2, 2).bar->bundle().fillColor(), blue);
+  EXPECT_EQ(pointAt(*g, 2, 2).segment->bundle().penColor(), red);
+  EXPECT_EQ(pointAt(*g, 1, 2).fillColour, red);
+}
+
+TEST(GraphGroupLabels, AShownLabelTakesTheTextInPlaceAndOnlyTheGroupLegendIsLaidOutAgain) {
+  // A bar chart: the label shows the new text where the old one stood;
+  // the next layout centres it.
+  std::unique_ptr<Graph> bars = areaChartOf(gs::bar);
+  int repaints = 0;
+  bars->setRepaintRequest([&](const IRectangle*) { ++repaints; });
+  const IGRectangle* bar = pointAt(*bars, 1, 1).bar;
+  const IPoint at = groupLabelOf(*bars, 1).position();
+  bars->setgroupLabel("A much longer label", 1);
+  EXPECT_EQ(groupLabelOf(*bars, 1).text(), IString("A much longer label"));
+  EXPECT_EQ(groupLabelOf(*bars, 1).position(), at);
+  EXPECT_EQ(pointAt(*bars, 1, 1).bar, bar);
+  EXPECT_EQ(bars->groupLabel(1), IString("A much longer label"));
+  EXPECT_EQ(repaints, 1);
+  bars->setgroupLabel("A much longer label", 1);
+  EXPECT_EQ(repaints, 1);
+  bars->sizeTo(bars->size());
+  EXPECT_LT(groupLabelOf(*bars, 1).position().x(), at.x());
+
+  // A group beyond the shown ones: only its text is kept.
+  bars->setgroupLabel("North", 3);
+  EXPECT_EQ(bars->groupLabel(3), IString("North"));
+  EXPECT_EQ(dynamic_cast<IGList&>(barListOf(*bars).at(0)).size(), 2u);
+
+  // The group legend shows the label at once.
+  std::unique_ptr<Graph> legend = areaChartOf(gs::bar | gs::legendPerGroup);
+  legend->setgroupLabel("Second", 2);
+  ASSERT_NE(pointAt(*legend, 1, 2).legendString, nullptr);
+  EXPECT_EQ(pointAt(*legend, 1, 2).legendString->text(), IString("Second"));
+  EXPECT_EQ(groupLabelOf(*legend, 2).text(), IString("Second"));
+
+  // While a new chart is collected the shown labels stay.
+  legend->startNewGraph();
+  legend->setgroupLabel("Pending", 1);
+  EXPECT_EQ(groupLabelOf(*legend, 1).text(), IString("East"));
 }
 
 }  // namespace

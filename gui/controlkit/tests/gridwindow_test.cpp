@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -944,6 +945,110 @@ TEST_F(GridWindowTest, ChangedAndDeletedColumnsReachTheGrid) {
   sf.deleteColumn(9);
   EXPECT_EQ(sf.recordCount(), 0u);
   EXPECT_EQ(sf.columnCount(), 2u);
+}
+
+TEST_F(GridWindowTest, TheScrollBarsPagesAndItsEndOfScrollBecomeThePageEvents) {
+  using E = std::pair<unsigned long, unsigned long>;
+  // The list's scroll messages by code (2 page up, 3 page down, 8 end of
+  // scroll) at the top, in the middle and at the end of the rows.
+  const long middle = 20, end = 50;
+  const struct {
+    long top;
+    unsigned short code;
+    std::vector<E> events;
+  } cases[] = {
+      {0, 3, {{GridEvent::pageDown, 0}}},     {0, 2, {{GridEvent::pageTop, 0}}},
+      {0, 8, {{GridEvent::pageTop, 0}}},      {middle, 3, {{GridEvent::pageDown, 0}}},
+      {middle, 2, {{GridEvent::pageUp, 0}}},  {middle, 8, {}},
+      {end, 3, {{GridEvent::pageEnd, 0}}},    {end, 2, {{GridEvent::pageUp, 0}}},
+      {end, 8, {{GridEvent::pageEnd, 0}}},    {middle, 0, {}},
+  };
+  for (const auto& c : cases) {
+    grid->setTop(c.top);
+    navigation.seen.clear();
+    grid->listWindow()->sendEvent(IMessageId::verticalScroll, IEventData(c.code, 0));
+    EXPECT_EQ(navigation.seen, c.events) << "top " << c.top << ", code " << c.code;
+  }
+
+  // The bar itself: a page step moves the rows once, by the grid's page.
+  QScrollBar* bar = nullptr;
+  for (QScrollBar* b : list()->findChildren<QScrollBar*>())
+    if (b->orientation() == Qt::Vertical) bar = b;
+  ASSERT_NE(bar, nullptr);
+  grid->setTop(0);
+  navigation.seen.clear();
+  bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  EXPECT_EQ(grid->top(), grid->numberOfVisibleRecords());
+  EXPECT_EQ(bar->value(), int(grid->top()));
+  bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+  EXPECT_EQ(grid->top(), 0u);
+  bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+  EXPECT_EQ(navigation.seen, (std::vector<E>{{GridEvent::pageDown, 0}, {GridEvent::pageUp, 0}, {GridEvent::pageTop, 0}}));
+  // After the program scrolled, the next page top is not reported.
+  grid->scroll(-1, 0);
+  navigation.seen.clear();
+  bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+  bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+  EXPECT_EQ(navigation.seen, (std::vector<E>{{GridEvent::pageTop, 0}}));
+}
+
+TEST_F(GridWindowTest, ThePointerOnAHeadingBoundaryIsTheResizePointer) {
+  const int edge = int(grid->getGridPosAt(2));
+  const int y = int(grid->headingHeight()) / 2;
+  const struct {
+    int x;
+    Qt::CursorShape shape;
+  } moves[] = {{edge - 10, Qt::ArrowCursor}, {edge - 2, Qt::SplitHCursor}, {edge + 1, Qt::SplitHCursor},
+               {edge + 2, Qt::ArrowCursor},  {edge - 3, Qt::ArrowCursor}, {edge, Qt::SplitHCursor}};
+  for (const auto& m : moves) {
+    mouse(heading(), QEvent::MouseMove, QPoint(m.x, y), Qt::NoModifier, Qt::NoButton);
+    EXPECT_EQ(heading()->cursor().shape(), m.shape) << m.x - edge;
+  }
+  // While a boundary is dragged the pointer stays, even off the boundary.
+  mouse(heading(), QEvent::MouseButtonPress, QPoint(edge, y));
+  mouse(heading(), QEvent::MouseMove, QPoint(edge + 40, y), Qt::NoModifier, Qt::NoButton);
+  EXPECT_EQ(heading()->cursor().shape(), Qt::SplitHCursor);
+  mouse(heading(), QEvent::MouseButtonRelease, QPoint(edge + 40, y));
+  mouse(heading(), QEvent::MouseMove, QPoint(edge + 20, y), Qt::NoModifier, Qt::NoButton);
+  EXPECT_EQ(heading()->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(GridWindowTest, TheLinesBetweenColumnsRunOverTheRowsAndOnAnEmptyList) {
+  const QRgb line = QApplication::palette().color(QPalette::Mid).rgb();
+  const IColor b = grid->backgroundColor();
+  const QRgb background = qRgb(b.redMix(), b.greenMix(), b.blueMix());
+  const int x = int(grid->getGridPosAt(1) - 1);
+  const int bottom = int(grid->listClientRect().height()) - 2;
+  for (bool empty : {false, true}) {
+    if (empty) sf.deleteAllRecord();
+    QApplication::processEvents();
+    const QImage shot = list()->grab().toImage();
+    EXPECT_EQ(shot.pixel(x, bottom), line) << empty;
+    EXPECT_EQ(shot.pixel(x + 3, bottom), background) << empty;
+  }
+}
+
+// The editor's focus handler alone: a loss of focus answers what lostFocus
+// answers; without a subfile a paste goes on unchecked.
+TEST(EFFocusHandlerTest, LostFocusAnswersItsOperationAndAPasteWithoutSubfileGoesOn) {
+  struct Recording : controlkit::EFFocusHandler {
+    bool answer = true;
+    int lost = 0;
+    bool lostFocus(IControlEvent&) override {
+      ++lost;
+      return answer;
+    }
+  };
+  for (bool answer : {true, false}) {
+    Recording h;
+    h.answer = answer;
+    IEvent lost(nullptr, IMessageId::killFocus, 0, 0);
+    EXPECT_EQ(h.dispatchHandlerEvent(lost), answer);
+    IEvent paste(nullptr, IMessageId::paste, 0, 0), got(nullptr, IMessageId::setFocus, 0, 0);
+    EXPECT_FALSE(h.dispatchHandlerEvent(paste));
+    EXPECT_FALSE(h.dispatchHandlerEvent(got));
+    EXPECT_EQ(h.lost, 1);
+  }
 }
 
 TEST(SubfileViewDataMapperTest, ReordersAndGrows) {

@@ -225,6 +225,8 @@ bool IMouseHandler::dispatchHandlerEvent(IEvent& event) {
     return callWith<IMouseEvent>(event, [&](IMouseEvent& e) { return mouseMoved(e); });
   if (id >= IMessageId::button1Down && id <= IMessageId::button2DoubleClick)
     return callWith<IMouseClickEvent>(event, [&](IMouseClickEvent& e) { return mouseClicked(e); });
+  if (id == IMessageId::setCursor)
+    return callWith<IMousePointerEvent>(event, [&](IMousePointerEvent& e) { return mousePointerChange(e); });
   return false;
 }
 

@@ -100,6 +100,13 @@ public:
   MouseAction mouseAction() const;
 };
 
+// The pointer over a window is due (setCursor); the mouse position as the
+// move's.
+class IMousePointerEvent : public IMouseEvent {
+public:
+  explicit IMousePointerEvent(const IEvent& event) : IMouseEvent(event) {}
+};
+
 class IResizeEvent : public IEvent {
 public:
   explicit IResizeEvent(const IEvent& event) : IEvent(event) {}
@@ -214,6 +221,8 @@ public:
 protected:
   virtual bool mouseClicked(IMouseClickEvent& event) { return false; }
   virtual bool mouseMoved(IMouseEvent& event) { return false; }
+  // True when the handler set the pointer.
+  virtual bool mousePointerChange(IMousePointerEvent& event) { return false; }
 };
 
 class PLAT_EXPORT IFocusHandler : public IHandler {

@@ -743,7 +743,13 @@ bool WindowBridge::translate(QObject* watched, QEvent* e) {
       else if (e->type() == QEvent::MouseButtonDblClick)
         id = second ? IMessageId::button2DoubleClick : IMessageId::button1DoubleClick;
       IEvent ev(&w, id, modifierBits(m->modifiers()), where);
-      return w.dispatch(ev);
+      const bool handled = w.dispatch(ev);
+      if (id == IMessageId::mouseMove) {
+        // Then the pointer for the new position.
+        IEvent pointer(&w, IMessageId::setCursor, 0, where);
+        w.dispatch(pointer);
+      }
+      return handled;
     }
     case QEvent::FocusIn:
     case QEvent::FocusOut: {

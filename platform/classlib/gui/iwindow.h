@@ -28,6 +28,9 @@ constexpr unsigned long activate = 0x0006;
 constexpr unsigned long setFocus = 0x0007;
 constexpr unsigned long killFocus = 0x0008;
 constexpr unsigned long paint = 0x000F;
+// The pointer over a window is due: a handler may set it. Sent after each
+// mouse move, parameter 2 the position as the move's.
+constexpr unsigned long setCursor = 0x0020;
 constexpr unsigned long close = 0x0010;
 // A help request: parameter 1 the help id (a menu's: the highlighted item's
 // id), parameter 2 1 when it comes from an open menu.
@@ -38,6 +41,9 @@ constexpr unsigned long character = 0x0102;
 constexpr unsigned long command = 0x0111;
 constexpr unsigned long systemCommand = 0x0112;
 constexpr unsigned long timer = 0x0113;
+// A vertical scroll bar was used: parameter 1 the scroll code (low half;
+// 2 page up, 3 page down, 8 end of scroll) and the position (high half).
+constexpr unsigned long verticalScroll = 0x0115;
 constexpr unsigned long initMenuPopup = 0x0117;
 constexpr unsigned long menuSelect = 0x011F;
 constexpr unsigned long mouseMove = 0x0200;
@@ -47,6 +53,8 @@ constexpr unsigned long button1DoubleClick = 0x0203;
 constexpr unsigned long button2Down = 0x0204;
 constexpr unsigned long button2Up = 0x0205;
 constexpr unsigned long button2DoubleClick = 0x0206;
+// A paste into an edit control is due.
+constexpr unsigned long paste = 0x0302;
 constexpr unsigned long user = 0x0400;  // first id of the programs' own events
 }  // namespace IMessageId
 

@@ -1,5 +1,5 @@
 // The chart's shots: bar, line, combined and pie charts of demonstration
-// data, and a highlighted bar and slice.
+// data, a highlighted bar and slice, and a chart edited in place.
 #include <QImage>
 #include <QPainter>
 #include <cstdlib>
@@ -82,6 +82,20 @@ QImage areas() {
   return drawn(*g);
 }
 
+// A shown chart edited in place: group 2's first point gets a new colour,
+// which its group's line takes too, and group 1 a longer label, shown in
+// the group legend at once and under its bars where the old one stood
+// until the next layout.
+QImage editedInPlace() {
+  std::unique_ptr<controlkit::Graph> g =
+      demoChart(gs::titleTop | gs::border | gs::line | gs::bar | gs::legendPerGroup, "Edited in place");
+  g->setdatumGroup(2);
+  g->setdatumItem(1);
+  g->setdatumFillColour(IColor(230, 120, 0));
+  g->setgroupLabel("First group, renamed", 1);
+  return drawn(*g);
+}
+
 }  // namespace
 
 std::vector<Shot> chartShots() {
@@ -98,6 +112,7 @@ std::vector<Shot> chartShots() {
        [=] { return highlighted(gs::titleBottom | gs::pie, "Slice 2:2 highlighted", false); }},
       {"chart-fillstyles", fillStyles},
       {"chart-areas", areas},
+      {"chart-edited", editedInPlace},
   };
 }
 

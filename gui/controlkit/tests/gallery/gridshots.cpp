@@ -83,6 +83,11 @@ QImage cellInEdit() {
   });
 }
 
+// No records: the columns' lines still run down the empty list.
+QImage empty() {
+  return gridShot(0, [](ASubfile& subfile, AContainerControl&) { subfile.deleteAllRecord(); });
+}
+
 QImage valueList() {
   return gridShot(0, [](ASubfile&, AContainerControl& grid) { grid.editObject(1, 3); });
 }
@@ -217,6 +222,7 @@ std::vector<Shot> gridShots() {
           {"grid-toolbar", toolbar},
           {"grid-edit", cellInEdit},
           {"grid-valuelist", valueList},
+          {"grid-empty", empty},
           {"grid-colours", colours},
           {"grid-popup", popUpMenu}};
 }
