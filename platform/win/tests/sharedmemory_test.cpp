@@ -61,6 +61,11 @@ TEST_F(SharedMemoryTest, BlockWrittenByOneProcessIsReadByAnother) {
   std::strcpy(static_cast<char*>(opened->data()), "changed");
   auto second = startChild(CHILD_OBJECTS, {"read", other});
   EXPECT_EQ(readLine(second.output()), "changed");
+  // Both children end before the test's folders go: a child still ending
+  // would make its run-time folder again after them.
+  EXPECT_EQ(second.wait(plat::Timeout(10000)), 0);
+  writer.input().close();
+  EXPECT_TRUE(writer.wait(plat::Timeout(10000)).has_value());
 }
 
 TEST_F(SharedMemoryTest, AlreadyExistedFollowsTheLifeOfTheBlock) {
