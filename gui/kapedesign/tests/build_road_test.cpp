@@ -5,8 +5,10 @@
 // builds and says so (its windows driven by the script handed on to it);
 // the delivered
 // application started under its name shows the window with the button
-// and the entry field.
+// and the entry field where the designer placed them.
 #include <gtest/gtest.h>
+
+#include <QImage>
 
 #include <chrono>
 #include <filesystem>
@@ -97,6 +99,22 @@ TEST(KapedesignBuildRoad, ADesignedWindowIsBuiltFromTheDesignerAndRuns) {
   EXPECT_NE(ran.out.find("EVENT OKBUTTON PRESS\nVALUE OKBUTTON LABEL 'Ordered'\nVALUE CUSTNO TEXT 'A100'\npressed\n"),
             std::string::npos)
       << ran.out;
+  // The parts stand near the window's bottom, where the designer put them
+  // (20 and 74 above the canvas's bottom edge): in the shot's left band
+  // the first and last rows that are not the window's background.
+  const QImage shot(QString::fromStdString(shotOf("kapedesign-build-application.png")));
+  ASSERT_FALSE(shot.isNull());
+  const QRgb background = shot.pixel(shot.width() - 5, 5);
+  int first = -1, last = -1;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 30; x < 180; ++x)
+      if (shot.pixel(x, y) != background) {
+        if (first < 0) first = y;
+        last = y;
+        break;
+      }
+  EXPECT_GT(first, shot.height() / 2);
+  EXPECT_GT(last, shot.height() - 60);
 }
 
 }  // namespace

@@ -30,9 +30,9 @@ std::string renamed(const std::string& name, const std::string& id) {
   return name.substr(stem.size()) == own ? name : stem + "*";
 }
 
-// Every part with its own rectangle: "NAME ID LEFT BOTTOM WIDTH HEIGHT".
+// Every push button's stored rectangle: "NAME ID LEFT BOTTOM WIDTH HEIGHT".
 std::vector<std::string> partRects(const testsupport::FreshAccount& account, const fs::path& design) {
-  testsupport::ScriptStart s = account.start(testsupport::buildPath("tests/designdoc"), {"attrtext", design.string()});
+  testsupport::ScriptStart s = account.start(testsupport::buildPath("tests/designdoc"), {"rects", design.string()});
   const testsupport::ScriptRun run = testsupport::runScript(s, "");
   EXPECT_EQ(run.status, 0) << run.err;
   std::vector<std::string> out;
@@ -40,9 +40,9 @@ std::vector<std::string> partRects(const testsupport::FreshAccount& account, con
   for (std::string line; std::getline(lines, line);) {
     std::istringstream in(line);
     std::vector<std::string> w;
-    for (std::string word; in >> word && w.size() < 10;) w.push_back(word);
-    if (w.size() == 10 && w[5] == "%&&%")
-      out.push_back(renamed(w[0], w[2]) + " " + w[2] + " " + w[6] + " " + w[7] + " " + w[8] + " " + w[9]);
+    for (std::string word; in >> word;) w.push_back(word);
+    if (w.size() == 7 && w[0] == "KAPESPushButton")
+      out.push_back(renamed(w[1], w[2]) + " " + w[2] + " " + w[3] + " " + w[4] + " " + w[5] + " " + w[6]);
   }
   return out;
 }
