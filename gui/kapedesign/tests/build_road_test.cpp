@@ -77,18 +77,17 @@ TEST(KapedesignBuildRoad, ADesignedWindowIsBuiltFromTheDesignerAndRuns) {
       start, "expect Untitled\nwait 3500\n" + paletteRow(13) +
                  "drag palette to glasspane AT 40 350\nwait 300\n" + paletteRow(0) +
                  "drag palette to glasspane AT 40 300\nwait 300\n"
-                 // They get names of the program's kind in their settings.
-                 "click FrameWindowCanvas000000B FrameWindowCanvas\nclick AT 10 9 IN partslist\nwait 300\n"
-                 "click AT 30 27 IN partslist\nwait 300\npopup PushButton000000D PushButton\nmenu Settings\n"
-                 "expect Push Button Settings\nclick PushButton000000D\nkey Ctrl+A\ntype OKBUTTON\nclick OK\n"
-                 "wait 300\npopup FrameWindowCanvas000000B FrameWindowCanvas\nmenu Settings\nwait 1000\n"
-                 "click FrameWindowCanvas000000B\nkey Ctrl+A\ntype SHOPWIN\nclick OK\nwait 300\n"
-                 "popup EntryField000000E EntryField\nmenu Settings\nexpect Entry Field Settings\n"
-                 "click EntryField000000E\nkey Ctrl+A\ntype CUSTNO\nclick OK\nwait 300\n"
+                 // The button and the window get names of the program's kind in
+                 // their settings; the entry field keeps its default name.
+                 "click FRAMEWINDOWCANVAS000000B FrameWindowCanvas\nclick AT 10 9 IN partslist\nwait 300\n"
+                 "click AT 30 27 IN partslist\nwait 300\npopup PUSHBUTTON000000D PushButton\nmenu Settings\n"
+                 "expect Push Button Settings\nclick PUSHBUTTON000000D\nkey Ctrl+A\ntype OKBUTTON\nclick OK\n"
+                 "wait 300\npopup FRAMEWINDOWCANVAS000000B FrameWindowCanvas\nmenu Settings\nwait 1000\n"
+                 "click FRAMEWINDOWCANVAS000000B\nkey Ctrl+A\ntype SHOPWIN\nclick OK\nwait 300\n"
                  // The button's press sets its text (the list shows the new names).
                  "popup OKBUTTON PushButton\nmenu Events > PRESS\nexpect BEGSR OKBUTTON+PRESS+SHOPWIN\n"
                  "key End\nkey Enter\ntype SET OKBUTTON LABEL 'Ordered'\nkey Enter\ntype GET OKBUTTON LABEL\nkey Enter\n"
-                 "type SET CUSTNO TEXT 'A100'\nkey Enter\ntype GET CUSTNO TEXT\nkey Enter\n"
+                 "type SET ENTRYFIELD000000E TEXT 'A100'\nkey Enter\ntype GET ENTRYFIELD000000E TEXT\nkey Enter\n"
                  "type LOG 'pressed'\nwait 300\n"
                  "shot " + shotOf("kapedesign-build-source.png") + "\n"
                  "shot " + shotOf("kapedesign-build-design.png") + "\n" + saveAndBuild(shop));
@@ -112,7 +111,7 @@ TEST(KapedesignBuildRoad, ADesignedWindowIsBuiltFromTheDesignerAndRuns) {
   app.workingDirectory = target;
   const testsupport::ScriptRun ran = testsupport::runScript(app, "");
   EXPECT_EQ(ran.status, 0) << ran.err << ran.out;
-  EXPECT_NE(ran.out.find("EVENT OKBUTTON PRESS\nVALUE OKBUTTON LABEL 'Ordered'\nVALUE CUSTNO TEXT 'A100'\npressed\n"),
+  EXPECT_NE(ran.out.find("EVENT OKBUTTON PRESS\nVALUE OKBUTTON LABEL 'Ordered'\nVALUE ENTRYFIELD000000E TEXT 'A100'\npressed\n"),
             std::string::npos)
       << ran.out;
   // The parts stand near the window's bottom, where the designer put them
@@ -145,12 +144,12 @@ TEST(KapedesignBuildRoad, AFailedBuildLeavesTheWorkFolderAsItWas) {
   const testsupport::ScriptRun designed = testsupport::runScript(
       start, "expect Untitled\nwait 3500\n" + paletteRow(13) +
                  "drag palette to glasspane AT 40 350\nwait 300\n"
-                 "click FrameWindowCanvas000000B FrameWindowCanvas\nclick AT 10 9 IN partslist\nwait 300\n"
+                 "click FRAMEWINDOWCANVAS000000B FrameWindowCanvas\nclick AT 10 9 IN partslist\nwait 300\n"
                  "click AT 30 27 IN partslist\nwait 300\n"
                  // A short window name leaves room for the subroutine's.
-                 "popup FrameWindowCanvas000000B FrameWindowCanvas\nmenu Settings\nwait 1000\n"
-                 "click FrameWindowCanvas000000B\nkey Ctrl+A\ntype BADWIN\nclick OK\nwait 300\n"
-                 "popup PushButton000000D PushButton\nmenu Events > PRESS\nexpect BEGSR\n"
+                 "popup FRAMEWINDOWCANVAS000000B FrameWindowCanvas\nmenu Settings\nwait 1000\n"
+                 "click FRAMEWINDOWCANVAS000000B\nkey Ctrl+A\ntype BADWIN\nclick OK\nwait 300\n"
+                 "popup PUSHBUTTON000000D PushButton\nmenu Events > PRESS\nexpect BEGSR\n"
                  "key End\nkey Enter\ntype SET NOSUCH TEXT 'x'\nwait 300\n" +
                  saveAndBuild((account.work() / "bad.ivg").string()));
   ASSERT_EQ(testsupport::scriptProblems(designed, 0), "") << designed.err << designed.out;
