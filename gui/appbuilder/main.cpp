@@ -2,6 +2,7 @@
 // GUI designer into a runnable application in the project's target
 // directory. The build-flow library gives the project's values; the build
 // runs under the status window; the exit code is the build's result.
+#include <cstdio>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -225,6 +226,17 @@ int runBuilder(int argc, char** argv) {
       !WkfUtilities::wkfuValidateDirectory(settings.appletDir.string()) && !ui.question(kMsgAppletDirBad))
     return kStopBeforeBuild;
   if (!prepareTempDirectory(settings, [&] { return ui.question(kMsgTempDirExists); })) return kStopBeforeBuild;
+  // From here the temporary folder and the makefile are the build's: they
+  // go however the build ends, an exception included (the completion
+  // removes them first, and says when it cannot).
+  struct BuildLeftovers {
+    const BuildSettings& settings;
+    ~BuildLeftovers() {
+      std::error_code ignored;
+      fs::remove_all(settings.tempDir(), ignored);
+      fs::remove(settings.projectDir / "MAKEFILE", ignored);
+    }
+  } leftovers{settings};
 
   BuilderUi::sendIfWindow(static_cast<std::uint32_t>(project.organizer), kOrganizerBuildState, 0);
   if (!settings.batch) {
@@ -263,5 +275,12 @@ int main(int argc, char** argv) {
   if (const int status = plat::standardOptions(argc, argv, usage); status >= 0) return status;
   if (argc > 1 && argv[1][0] == '-') return plat::unknownOption(usage, argv[1]);
   if (argc < 2) return plat::badCommandLine(usage, "a project file is needed");
-  return runBuilder(argc, argv);
+  // A failure nothing else reports ends the build as failed, after what
+  // the build made is gone.
+  try {
+    return runBuilder(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "appbuilder: %s\n", e.what());
+  }
+  return kBuildToolFailed;
 }

@@ -5,8 +5,10 @@
 // builds and says so (its windows driven by the script handed on to it);
 // the delivered
 // application started under its name shows the window with the button
-// and the entry field.
+// and the entry field where the designer placed them.
 #include <gtest/gtest.h>
+
+#include <QImage>
 
 #include <chrono>
 #include <filesystem>
@@ -34,48 +36,63 @@ bool programRuns(const testsupport::FreshAccount& account, const std::string& na
   return false;
 }
 
-TEST(KapedesignBuildRoad, ADesignedWindowIsBuiltFromTheDesignerAndRuns) {
-  testsupport::FreshAccount account("kapedesign-build-road");
-  const std::string shop = (account.work() / "shop.ivg").string();
-  // The builder the Build command starts plays this script.
-  const fs::path builderScript = account.path() / "builder.ui";
-  std::ofstream(builderScript) << "expect Options of the application build of\nshot " << shotOf("kapedesign-build-options.png")
-                               << "\nclick Build\nexpect The build has completed successfully.\nshot "
-                               << shotOf("kapedesign-build-done.png") << "\nclick OK\n";
+// The staged designer on the account, in its work folder; the builder its
+// Build command starts plays the script given.
+testsupport::ScriptStart designerStart(const testsupport::FreshAccount& account, const std::string& builderScript) {
+  const fs::path script = account.path() / "builder.ui";
+  std::ofstream(script) << builderScript;
   testsupport::ScriptStart start = account.start(KAPEDESIGN);
   start.folder = account.path() / "design";
   fs::create_directories(start.folder);
   start.workingDirectory = account.work();
   start.timeoutSeconds = 150;
-  start.environment.push_back({"OSTRIN_UI_CHILD_SCRIPT", builderScript.string()});
+  start.environment.push_back({"OSTRIN_UI_CHILD_SCRIPT", script.string()});
+  return start;
+}
+
+// Saves the project under the name and builds it.
+std::string saveAndBuild(const std::string& project) {
+  return "click AT 100 9 IN partslist\nmenu Project > Save\nexpect Save Project As\nkey Ctrl+A\ntype " + project +
+         "\nkey Enter\nexpect " + fs::path(project).filename().string() +
+         "\nclick AT 100 9 IN partslist\nmenu Project > Build\nwait 500\nquit\n";
+}
+
+void waitForTheBuilder(const testsupport::FreshAccount& account) {
+  for (int i = 0; i < 600 && programRuns(account, "appbuilder"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_FALSE(programRuns(account, "appbuilder"));
+}
+
+TEST(KapedesignBuildRoad, ADesignedWindowIsBuiltFromTheDesignerAndRuns) {
+  testsupport::FreshAccount account("kapedesign-build-road");
+  const std::string shop = (account.work() / "shop.ivg").string();
+  testsupport::ScriptStart start =
+      designerStart(account, "expect Options of the application build of\nshot " +
+                                 shotOf("kapedesign-build-options.png") +
+                                 "\nclick Build\nexpect The build has completed successfully.\nshot " +
+                                 shotOf("kapedesign-build-done.png") + "\nclick OK\n");
   // The day's product picture goes first; the button is dropped into the
   // window, the project saved under a name and built.
   const testsupport::ScriptRun designed = testsupport::runScript(
       start, "expect Untitled\nwait 3500\n" + paletteRow(13) +
                  "drag palette to glasspane AT 40 350\nwait 300\n" + paletteRow(0) +
                  "drag palette to glasspane AT 40 300\nwait 300\n"
-                 // They get names of the program's kind in their settings.
-                 "click FrameWindowCanvas000000B FrameWindowCanvas\nclick AT 10 9 IN partslist\nwait 300\n"
-                 "click AT 30 27 IN partslist\nwait 300\npopup PushButton000000D PushButton\nmenu Settings\n"
-                 "expect Push Button Settings\nclick PushButton000000D\nkey Ctrl+A\ntype OKBUTTON\nclick OK\n"
-                 "wait 300\npopup FrameWindowCanvas000000B FrameWindowCanvas\nmenu Settings\nwait 1000\n"
-                 "click FrameWindowCanvas000000B\nkey Ctrl+A\ntype SHOPWIN\nclick OK\nwait 300\n"
-                 "popup EntryField000000E EntryField\nmenu Settings\nexpect Entry Field Settings\n"
-                 "click EntryField000000E\nkey Ctrl+A\ntype CUSTNO\nclick OK\nwait 300\n"
+                 // The button and the window get names of the program's kind in
+                 // their settings; the entry field keeps its default name.
+                 "click FRAMEWINDOWCANVAS000000B FrameWindowCanvas\nclick AT 10 9 IN partslist\nwait 300\n"
+                 "click AT 30 27 IN partslist\nwait 300\npopup PUSHBUTTON000000D PushButton\nmenu Settings\n"
+                 "expect Push Button Settings\nclick PUSHBUTTON000000D\nkey Ctrl+A\ntype OKBUTTON\nclick OK\n"
+                 "wait 300\npopup FRAMEWINDOWCANVAS000000B FrameWindowCanvas\nmenu Settings\nwait 1000\n"
+                 "click FRAMEWINDOWCANVAS000000B\nkey Ctrl+A\ntype SHOPWIN\nclick OK\nwait 300\n"
                  // The button's press sets its text (the list shows the new names).
                  "popup OKBUTTON PushButton\nmenu Events > PRESS\nexpect BEGSR OKBUTTON+PRESS+SHOPWIN\n"
                  "key End\nkey Enter\ntype SET OKBUTTON LABEL 'Ordered'\nkey Enter\ntype GET OKBUTTON LABEL\nkey Enter\n"
-                 "type SET CUSTNO TEXT 'A100'\nkey Enter\ntype GET CUSTNO TEXT\nkey Enter\n"
+                 "type SET ENTRYFIELD000000E TEXT 'A100'\nkey Enter\ntype GET ENTRYFIELD000000E TEXT\nkey Enter\n"
                  "type LOG 'pressed'\nwait 300\n"
                  "shot " + shotOf("kapedesign-build-source.png") + "\n"
-                 // Saved under a name and built.
-                 "click AT 100 9 IN partslist\nmenu Project > Save\nexpect Save Project As\nkey Ctrl+A\ntype " + shop +
-                 "\nkey Enter\nexpect shop.ivg\nshot " + shotOf("kapedesign-build-design.png") +
-                 "\nclick AT 100 9 IN partslist\nmenu Project > Build\nwait 500\nquit\n");
+                 "shot " + shotOf("kapedesign-build-design.png") + "\n" + saveAndBuild(shop));
   ASSERT_EQ(testsupport::scriptProblems(designed, 0), "") << designed.err << designed.out;
-  for (int i = 0; i < 600 && programRuns(account, "appbuilder"); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  ASSERT_FALSE(programRuns(account, "appbuilder"));
+  waitForTheBuilder(account);
   const fs::path target = account.work() / "RT_WIN32";
   for (const char* name : {"SHOP.DUV", "SHOP.act", "libSHOP.so"})
     EXPECT_TRUE(fs::is_regular_file(target / name)) << name << "\n" << designed.err;
@@ -94,9 +111,53 @@ TEST(KapedesignBuildRoad, ADesignedWindowIsBuiltFromTheDesignerAndRuns) {
   app.workingDirectory = target;
   const testsupport::ScriptRun ran = testsupport::runScript(app, "");
   EXPECT_EQ(ran.status, 0) << ran.err << ran.out;
-  EXPECT_NE(ran.out.find("EVENT OKBUTTON PRESS\nVALUE OKBUTTON LABEL 'Ordered'\nVALUE CUSTNO TEXT 'A100'\npressed\n"),
+  EXPECT_NE(ran.out.find("EVENT OKBUTTON PRESS\nVALUE OKBUTTON LABEL 'Ordered'\nVALUE ENTRYFIELD000000E TEXT 'A100'\npressed\n"),
             std::string::npos)
       << ran.out;
+  // The parts stand near the window's bottom, where the designer put them
+  // (20 and 74 above the canvas's bottom edge): in the shot's left band
+  // the first and last rows that are not the window's background.
+  const QImage shot(QString::fromStdString(shotOf("kapedesign-build-application.png")));
+  ASSERT_FALSE(shot.isNull());
+  const QRgb background = shot.pixel(shot.width() - 5, 5);
+  int first = -1, last = -1;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 30; x < 180; ++x)
+      if (shot.pixel(x, y) != background) {
+        if (first < 0) first = y;
+        last = y;
+        break;
+      }
+  EXPECT_GT(first, shot.height() / 2);
+  EXPECT_GT(last, shot.height() - 60);
+}
+
+// A press subroutine that names a part the window does not hold fails the
+// build; the builder says so, and what the build made in the work folder
+// goes with it: the temporary folder and the makefile. Its trace stays.
+TEST(KapedesignBuildRoad, AFailedBuildLeavesTheWorkFolderAsItWas) {
+  testsupport::FreshAccount account("kapedesign-build-road");
+  testsupport::ScriptStart start =
+      designerStart(account, "expect Options of the application build of\nclick Build\n"
+                             "expect The build has failed. Select OK to see the errors.\nshot " +
+                                 shotOf("kapedesign-build-failed.png") + "\nclick Cancel\n");
+  const testsupport::ScriptRun designed = testsupport::runScript(
+      start, "expect Untitled\nwait 3500\n" + paletteRow(13) +
+                 "drag palette to glasspane AT 40 350\nwait 300\n"
+                 "click FRAMEWINDOWCANVAS000000B FrameWindowCanvas\nclick AT 10 9 IN partslist\nwait 300\n"
+                 "click AT 30 27 IN partslist\nwait 300\n"
+                 // A short window name leaves room for the subroutine's.
+                 "popup FRAMEWINDOWCANVAS000000B FrameWindowCanvas\nmenu Settings\nwait 1000\n"
+                 "click FRAMEWINDOWCANVAS000000B\nkey Ctrl+A\ntype BADWIN\nclick OK\nwait 300\n"
+                 "popup PUSHBUTTON000000D PushButton\nmenu Events > PRESS\nexpect BEGSR\n"
+                 "key End\nkey Enter\ntype SET NOSUCH TEXT 'x'\nwait 300\n" +
+                 saveAndBuild((account.work() / "bad.ivg").string()));
+  ASSERT_EQ(testsupport::scriptProblems(designed, 0), "") << designed.err << designed.out;
+  waitForTheBuilder(account);
+  EXPECT_TRUE(fs::exists(account.work() / "BAD.TRC"));
+  EXPECT_FALSE(fs::exists(account.work() / "RT_WIN32" / "BAD.act"));
+  EXPECT_FALSE(fs::exists(account.work() / "_TMP_"));
+  EXPECT_FALSE(fs::exists(account.work() / "MAKEFILE"));
 }
 
 }  // namespace

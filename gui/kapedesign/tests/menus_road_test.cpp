@@ -42,7 +42,7 @@ TEST(KapedesignMenusRoad, ANewProjectIsDesignedThroughTheMenusSavedAndReopened) 
   const std::string shop = (account.work() / "shop.ivg").string();
   // The tree of the new window opened item by item from its first row.
   const std::string expand =
-      "click FrameWindowCanvas000000B FrameWindowCanvas\nkey Right\nkey Down\nkey Right\n";
+      "click FRAMEWINDOWCANVAS000000B FrameWindowCanvas\nkey Right\nkey Down\nkey Right\n";
   const auto retype = [](const std::string& field, const std::string& text) {
     return "click " + field + "\nkey Ctrl+A\ntype " + text + "\n";
   };
@@ -57,11 +57,11 @@ TEST(KapedesignMenusRoad, ANewProjectIsDesignedThroughTheMenusSavedAndReopened) 
           pickPaletteRow(13) + "drag palette to glasspane AT 40 350\nwait 300\n"
           "menu Project > Save\nexpect Save Project As\nkey Ctrl+A\ntype " + shop +
           "\nkey Enter\nexpect shop.ivg\n" + expand +
-          "click FrameWindowCanvas000000B FrameWindowCanvas\nmenu Selected > Settings\nexpect Name:\n" +
-          retype("FrameWindowCanvas000000B", "ORDERS") + "click Size\nclick General\nkey Alt+O\nexpect-not Frame Window Settings\nexpect ORDERS FrameWindowCanvas\n" +
-          "click PushButton000000E PushButton\nmenu Selected\nshot " + picture("kapedesign-selected-menu.png") +
+          "click FRAMEWINDOWCANVAS000000B FrameWindowCanvas\nmenu Selected > Settings\nexpect Name:\n" +
+          retype("FRAMEWINDOWCANVAS000000B", "ORDERS") + "click Size\nclick General\nkey Alt+O\nexpect-not Frame Window Settings\nexpect ORDERS FrameWindowCanvas\n" +
+          "click PUSHBUTTON000000E PushButton\nmenu Selected\nshot " + picture("kapedesign-selected-menu.png") +
           "\nkey Escape\nmenu Selected > Settings\nexpect Push Button Settings\n" +
-          retype("PushButton000000E", "OKBUTTON") + retype("PushButton", "Order") +
+          retype("PUSHBUTTON000000E", "OKBUTTON") + retype("PushButton", "Order") +
           "click Size\nclick General\nshot " + picture("kapedesign-button-settings.png") +
           "\nkey Alt+O\nexpect-not Push Button Settings\nexpect OKBUTTON Order\n"
           "click OKBUTTON Order\nmenu Selected > Events > PRESS\nexpect BEGSR OKBUTTON+PRESS+ORDERS\n"
@@ -74,10 +74,10 @@ TEST(KapedesignMenusRoad, ANewProjectIsDesignedThroughTheMenusSavedAndReopened) 
   // the copy deleted again from the Edit menu.
   const testsupport::ScriptRun second = testsupport::runScript(
       designerRun(account, "second"),
-      "expect Untitled\nclick FrameWindowCanvas000000B FrameWindowCanvas\nmenu Project > 1 " + shop +
+      "expect Untitled\nclick FRAMEWINDOWCANVAS000000B FrameWindowCanvas\nmenu Project > 1 " + shop +
           "\nexpect shop.ivg\nwait 500\nclick ORDERS FrameWindowCanvas\nkey Right\nkey Down\nkey Right\n"
           "expect OKBUTTON Order\nclick OKBUTTON Order\nmenu Selected > Events\ndump\nkey Escape\nkey Escape\n"
-          "click EntryField000000D EntryField\nmenu Edit\nshot " + picture("kapedesign-edit-menu.png") +
+          "click ENTRYFIELD000000D EntryField\nmenu Edit\nshot " + picture("kapedesign-edit-menu.png") +
           "\nkey Escape\nmenu Edit > Duplicate\nwait 300\ndump\nmenu Edit > Delete\nexpect Delete\nclick Yes\n"
           "wait 300\ndump\nshot " + picture("kapedesign-reopened-menus.png") +
           "\nmenu Plug-ins > Plug-in information...\nexpect No plug-ins are installed.\nclick OK\n"

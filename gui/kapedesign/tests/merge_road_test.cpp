@@ -100,7 +100,7 @@ TEST(KapedesignMergeRoad, WindowsOfAnotherProjectAreMergedAndKeptOrPutBack) {
                                         "\nhover Stop\nexpect Put the project back as it was before the merge\nwait 1500\nclick Stop\nwait 500\nquit\n");
     });
     ASSERT_TRUE(account.waitForDesigner());
-    EXPECT_EQ(account.merge({otherDesign, "FrameWindowCanvas000000B.FrameWindowCanvas000000B"}), 0);
+    EXPECT_EQ(account.merge({otherDesign, "FRAMEWINDOWCANVAS000000B.FRAMEWINDOWCANVAS000000B"}), 0);
     // While the results window is open the backup stands in the project's
     // own folder below the product directory.
     fs::path backup;
@@ -206,7 +206,7 @@ TEST(KapedesignMergeRoad, AChangedProjectIsSavedFirstOrNothingIsMerged) {
                                     "expect shop.ivg\nexpect Save it now?\nshot " +
                                         picture("kapedesign-merge-save-first.png") +
                                         "\nclick No\nexpect-not Code Merge Results\n"
-                                        "click FrameWindowCanvas000000B FrameWindowCanvas\nmenu Project > Exit\nexpect Save the changes\nclick No\n");
+                                        "click FRAMEWINDOWCANVAS000000B FrameWindowCanvas\nmenu Project > Exit\nexpect Save the changes\nclick No\n");
     });
     ASSERT_TRUE(account.waitForDesigner());
     ASSERT_EQ(account.command({"part", "createframe"}).substr(0, 2), "0\n");
@@ -220,7 +220,7 @@ TEST(KapedesignMergeRoad, AChangedProjectIsSavedFirstOrNothingIsMerged) {
     return testsupport::runScript(account.designer("saved", {"shop.ivg"}),
                                   "expect shop.ivg\nexpect Save it now?\nclick Yes\nexpect Code Merge Results\n"
                                   "key Escape\nexpect-not Code Merge Results\nwait 500\n"
-                                  "click FrameWindowCanvas000000B FrameWindowCanvas\ndump\nquit\n");
+                                  "click FRAMEWINDOWCANVAS000000B FrameWindowCanvas\ndump\nquit\n");
   });
   ASSERT_TRUE(account.waitForDesigner());
   ASSERT_EQ(account.command({"part", "createframe"}).substr(0, 2), "0\n");

@@ -44,18 +44,18 @@ TEST(KapedesignPartsDropRoad, APaletteButtonDroppedOnTheWindowsItemIsListedBelow
   const std::string shop = (account.work() / "shop.ivg").string();
   // The new project's window is the list's first item; the button goes on it.
   const testsupport::ScriptRun run = testsupport::runScript(
-      start, "expect Untitled\nwait 3500\nexpect-not PushButton000000D\n" + pickRow(13) +
+      start, "expect Untitled\nwait 3500\nexpect-not PUSHBUTTON000000D\n" + pickRow(13) +
                  "drag palette to partslist AT 10 9\nwait 500\n"
                  // The window's item and its client area's, collapsed, open
                  // on their buttons.
                  "click AT 10 9 IN partslist\nwait 300\nclick AT 30 27 IN partslist\nwait 300\n"
-                 "click PushButton000000D PushButton\nwait 300\n"
+                 "click PUSHBUTTON000000D PushButton\nwait 300\n"
                  "shot " + shot + "\ndump\n"
                  "menu Project > Save\nexpect Save Project As\nkey Ctrl+A\ntype " + shop +
                  "\nkey Enter\nexpect shop.ivg\nquit\n");
   ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
   // The new item lies below the client area's, which lies below the window's.
-  EXPECT_NE(run.out.find("- item \"PushButton000000D PushButton\" row 0 column 0 level 2 selected"), std::string::npos)
+  EXPECT_NE(run.out.find("- item \"PUSHBUTTON000000D PushButton\" row 0 column 0 level 2 selected"), std::string::npos)
       << run.out;
   // The saved design holds the button.
   const std::string design = savedDesign(account);

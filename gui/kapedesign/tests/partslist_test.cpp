@@ -85,8 +85,8 @@ TEST_F(PartsList, ShowsEveryPartUnderItsParentInTheDesignsOrder) {
   ASSERT_EQ(customer.size(), 2u);
   // A part with a text shows it after its name.
   EXPECT_EQ(customer[0]->iconText().str(), "OK PushButton");
-  EXPECT_EQ(customer[1]->iconText().word(1).str().rfind("EntryField", 0), 0u) << customer[1]->iconText();
-  EXPECT_EQ(ProjectPartsList::itemName(item("C")).str().rfind("Canvas", 0), 0u);
+  EXPECT_EQ(customer[1]->iconText().word(1).str().rfind("ENTRYFIELD", 0), 0u) << customer[1]->iconText();
+  EXPECT_EQ(ProjectPartsList::itemName(item("C")).str().rfind("CANVAS", 0), 0u);
   EXPECT_EQ(list().windowItemNamed("CUSTOMER"), item("W2"));
   EXPECT_EQ(list().windowItemNamed("customer"), nullptr);
   EXPECT_EQ(list().parentItem(item("OK2")), item("C2"));

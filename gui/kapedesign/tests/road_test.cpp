@@ -161,7 +161,7 @@ TEST(KapedesignRoad, FirstStartOpensTheProjectItselfAndLocksIt) {
   const ScriptRun run = testsupport::runScript(account.designer("open", {"shop.ivg"}),
                                                "expect shop.ivg\ndump\nquit\n");
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.out.find("\"FrameWindowCanvas0000"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\"FRAMEWINDOWCANVAS0000"), std::string::npos) << run.out;
   EXPECT_FALSE(fs::exists(account.work() / "SHOP.$LK"));
 }
 
@@ -239,7 +239,7 @@ TEST(KapedesignRoad, AutosaveWritesItsCopiesOnTheTimerAndTheNextStartRecovers) {
       account.designer("second"), "expect Recover the project\nclick Yes\nexpect app.ivg\ndump\n"
                                   "shot " + picture("kapedesign-recovered.png") + "\nquit\n");
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(count(run.out, "\"FrameWindowCanvas0000"), 2u) << run.out;
+  EXPECT_EQ(count(run.out, "\"FRAMEWINDOWCANVAS0000"), 2u) << run.out;
   EXPECT_NE(testsupport::readFile(profile).find("Autosave\\Unexpected termination=0"), std::string::npos);
 }
 
@@ -249,7 +249,7 @@ TEST(KapedesignRoad, ANewProjectIsSavedClosedAndOpenedAgain) {
   const ScriptRun made = testsupport::runScript(
       account.designer("new"), "expect Untitled\nshot " + picture("kapedesign-new.png") +
                                    "\n"
-                               "click FrameWindowCanvas000000B FrameWindowCanvas\n"
+                               "click FRAMEWINDOWCANVAS000000B FrameWindowCanvas\n"
                                "menu Project > Save\nexpect Save Project As\nkey Ctrl+A\ntype " +
                                    shop + "\nkey Enter\nexpect shop.ivg\n"
                                           "shot " + picture("kapedesign-saved.png") + "\nquit\n");
@@ -277,7 +277,7 @@ TEST(KapedesignRoad, ANewProjectIsSavedClosedAndOpenedAgain) {
   EXPECT_EQ(account.command({"part", "opendesignwindow", "11"}), "0\n\n");
   const ScriptRun opened = reopened.get();
   EXPECT_EQ(opened.status, 0) << opened.err;
-  EXPECT_EQ(count(opened.out, "\"FrameWindowCanvas0000"), 1u) << opened.out;
+  EXPECT_EQ(count(opened.out, "\"FRAMEWINDOWCANVAS0000"), 1u) << opened.out;
   EXPECT_NE(opened.out.find("\"shop.ivg\" enabled 0,0 700x380"), std::string::npos) << opened.out;
   EXPECT_FALSE(fs::exists(account.work() / "SHOP.$LK"));
   // The opened project got its server definitions from the template.
@@ -285,7 +285,7 @@ TEST(KapedesignRoad, ANewProjectIsSavedClosedAndOpenedAgain) {
 
   // Once more from a new project, through the project menu's recent entries.
   const ScriptRun recent = testsupport::runScript(
-      account.designer("recent"), "expect Untitled\nclick FrameWindowCanvas000000B FrameWindowCanvas\n"
+      account.designer("recent"), "expect Untitled\nclick FRAMEWINDOWCANVAS000000B FrameWindowCanvas\n"
                                   "menu Project > 1 " + shop + "\nexpect shop.ivg\nmenu Project\ndump\nkey Escape\n"
                                   "shot " + picture("kapedesign-recent.png") + "\nquit\n");
   EXPECT_EQ(recent.status, 0) << recent.err;
@@ -352,7 +352,7 @@ TEST(KapedesignRoad, PartsDroppedFromThePaletteAreSavedAndComeBack) {
           // Opened, the static text goes into the window's client area.
           "double AT 30 " + std::to_string(10 + 18 * 2) + " IN palette\nwait 300\nshot " +
           picture("kapedesign-palette-drops.png") +
-          "\nclick FrameWindowCanvas000000B FrameWindowCanvas\ndump\nshot " +
+          "\nclick FRAMEWINDOWCANVAS000000B FrameWindowCanvas\ndump\nshot " +
           picture("kapedesign-palette.png") +
           "\nmenu Project > Save\nexpect Save Project As\nkey Ctrl+A\ntype " + shop +
           "\nkey Enter\nexpect shop.ivg\nquit\n");
@@ -365,8 +365,8 @@ TEST(KapedesignRoad, PartsDroppedFromThePaletteAreSavedAndComeBack) {
   const std::size_t button = dumped.out.find("    KAPESPushButton\n");
   ASSERT_NE(field, std::string::npos) << dumped.out;
   ASSERT_NE(button, std::string::npos) << dumped.out;
-  EXPECT_NE(dumped.out.find("      PartName=EntryField", field), std::string::npos) << dumped.out;
-  EXPECT_NE(dumped.out.find("      PartName=PushButton", button), std::string::npos) << dumped.out;
+  EXPECT_NE(dumped.out.find("      PartName=ENTRYFIELD", field), std::string::npos) << dumped.out;
+  EXPECT_NE(dumped.out.find("      PartName=PUSHBUTTON", button), std::string::npos) << dumped.out;
   EXPECT_NE(dumped.out.find("    KAPESStaticText\n"), std::string::npos) << dumped.out;
   const fs::path profile = account.home() / ".config" / "ostrin" / "designer.ini";
   const std::string settings = testsupport::readFile(profile);
@@ -385,7 +385,7 @@ TEST(KapedesignRoad, PartsDroppedFromThePaletteAreSavedAndComeBack) {
       "expect shop.ivg\nexpect Parts catalog\nexpect PushButton\nexpect EntryField\nwait 300\nshot " +
           picture("kapedesign-palette-reopened.png") + "\nclick Windows\nshot " + picture("kapedesign-catalog.png") +
           "\npopup FrameWindow\nclick Add to palette\npopup FrameWindow\nclick Create\nwait 500\n"
-          "click FrameWindowCanvas000000B FrameWindowCanvas\ndump\nmenu Project > Save\nwait 300\nquit\n");
+          "click FRAMEWINDOWCANVAS000000B FrameWindowCanvas\ndump\nmenu Project > Save\nwait 300\nquit\n");
   ASSERT_TRUE(account.waitForDesigner());
   EXPECT_EQ(account.command({"part", "opendesignwindow", "11"}), "0\n\n");
   const ScriptRun opened = reopened.get();

@@ -20,19 +20,19 @@ namespace {
 
 // A part pasted or duplicated into a window that holds its name is given a
 // free one, seven hex digits picked at random after the name's letters;
-// such a name is shown as "PushButton*". A name made from the part's own
+// such a name is shown as "PUSHBUTTON*". A name made from the part's own
 // ID (a part dropped new) is kept.
 std::string renamed(const std::string& name, const std::string& id) {
-  const std::string stem = "PushButton";
+  const std::string stem = "PUSHBUTTON";
   if (name.size() != stem.size() + 7 || name.compare(0, stem.size(), stem) != 0) return name;
   char own[16];
   std::snprintf(own, sizeof own, "%07lX", std::stoul(id));
   return name.substr(stem.size()) == own ? name : stem + "*";
 }
 
-// Every part with its own rectangle: "NAME ID LEFT BOTTOM WIDTH HEIGHT".
+// Every push button's stored rectangle: "NAME ID LEFT BOTTOM WIDTH HEIGHT".
 std::vector<std::string> partRects(const testsupport::FreshAccount& account, const fs::path& design) {
-  testsupport::ScriptStart s = account.start(testsupport::buildPath("tests/designdoc"), {"attrtext", design.string()});
+  testsupport::ScriptStart s = account.start(testsupport::buildPath("tests/designdoc"), {"rects", design.string()});
   const testsupport::ScriptRun run = testsupport::runScript(s, "");
   EXPECT_EQ(run.status, 0) << run.err;
   std::vector<std::string> out;
@@ -40,9 +40,9 @@ std::vector<std::string> partRects(const testsupport::FreshAccount& account, con
   for (std::string line; std::getline(lines, line);) {
     std::istringstream in(line);
     std::vector<std::string> w;
-    for (std::string word; in >> word && w.size() < 10;) w.push_back(word);
-    if (w.size() == 10 && w[5] == "%&&%")
-      out.push_back(renamed(w[0], w[2]) + " " + w[2] + " " + w[6] + " " + w[7] + " " + w[8] + " " + w[9]);
+    for (std::string word; in >> word;) w.push_back(word);
+    if (w.size() == 7 && w[0] == "KAPESPushButton")
+      out.push_back(renamed(w[1], w[2]) + " " + w[2] + " " + w[3] + " " + w[4] + " " + w[5] + " " + w[6]);
   }
   return out;
 }
@@ -91,7 +91,7 @@ TEST_F(EditCommands, ScriptedCommandsLeaveTheExpectedRectangles) {
       {"distribute vertically: the outer parts stay, the gap is whole pixels",
        "drop KAPESPushButton 300 100\n" + std::string(kSelectBoth) +
            "press 340 110 shift\nrelease 340 110 shift\ncommand Distribute vertically\n",
-       {"OKButton 12 20 240 80 30", "CancelButton 13 120 205 80 30", "PushButton000000E 14 300 170 130 30"}},
+       {"OKButton 12 20 240 80 30", "CancelButton 13 120 205 80 30", "PUSHBUTTON000000E 14 300 170 130 30"}},
       {"same size as the cursored part after sizing it with the keys",
        "press 60 45\nrelease 60 45\nkey Right shift\nkey Right shift\npress 160 45\nrelease 160 45\n"
        "press 60 45 shift\nrelease 60 45 shift\ncommand Same size\n",
@@ -102,10 +102,10 @@ TEST_F(EditCommands, ScriptedCommandsLeaveTheExpectedRectangles) {
        "press 60 45\nrelease 60 45\ncommand Cut\ncommand Paste\n",
        {"CancelButton 13 120 240 80 30", "OKButton 14 0 270 80 30"}},
       {"copy and paste keeps the parts' places to each other", std::string(kSelectBoth) + "command Copy\ncommand Paste\n",
-       {"OKButton 12 20 240 80 30", "CancelButton 13 120 240 80 30", "PushButton* 14 0 270 80 30",
-        "PushButton* 15 100 270 80 30"}},
+       {"OKButton 12 20 240 80 30", "CancelButton 13 120 240 80 30", "PUSHBUTTON* 14 0 270 80 30",
+        "PUSHBUTTON* 15 100 270 80 30"}},
       {"duplicate", "press 60 45\nrelease 60 45\ncommand Duplicate\n",
-       {"OKButton 12 20 240 80 30", "PushButton* 14 20 240 80 30", "CancelButton 13 120 240 80 30"}},
+       {"OKButton 12 20 240 80 30", "PUSHBUTTON* 14 20 240 80 30", "CancelButton 13 120 240 80 30"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -127,13 +127,13 @@ TEST_F(EditCommands, PartsCopiedInOneDesignerArePastedInAnother) {
   edit(std::string(kSelectBoth) + "command Copy\n", "FIRST.ODF");
   EXPECT_EQ(edit("press 200 200\nrelease 200 200\ncommand Paste\n", "SECOND.ODF"),
             (std::vector<std::string>{"OKButton 12 20 240 80 30", "CancelButton 13 120 240 80 30",
-                                      "PushButton* 14 0 270 80 30", "PushButton* 15 100 270 80 30"}));
+                                      "PUSHBUTTON* 14 0 270 80 30", "PUSHBUTTON* 15 100 270 80 30"}));
   EXPECT_TRUE(fs::exists(account.home() / ".config/ostrin/CTRL/KAPEGUIB.CLP"));
   // Cut in the second leaves the first's parts on the clipboard no more.
   edit("press 60 45\nrelease 60 45\ncommand Cut\n", "SECOND.ODF");
   EXPECT_EQ(edit("press 200 200\nrelease 200 200\ncommand Paste\n", "FIRST.ODF"),
             (std::vector<std::string>{"OKButton 12 20 240 80 30", "CancelButton 13 120 240 80 30",
-                                      "PushButton* 14 0 270 80 30"}));
+                                      "PUSHBUTTON* 14 0 270 80 30"}));
 }
 
 }  // namespace

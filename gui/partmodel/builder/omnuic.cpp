@@ -1,6 +1,8 @@
 #include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/builder/nonvisualicon.h"
 
+#include <cctype>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -265,7 +267,12 @@ unsigned long OmnuiControls::loadStringResource(IString& out, unsigned long numb
   for (unsigned long base : {kNameTextBase, kControlNameBase}) {
     if (number < base) continue;
     if (const controlkit::PartType* row = controlkit::partType(static_cast<ClassEnum>(number - base))) {
-      out = IString(std::string(row->name));
+      std::string text(row->name);
+      // A default name is a name the run time and the build look up in
+      // capitals, as the settings store the names the user gives.
+      if (base == kNameTextBase)
+        for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      out = IString(text);
       return 0;
     }
   }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <QWidget>
+
 #include "gui/partmodel/builder/room.h"
 #include "gui/partmodel/parts/formatwindows.h"
 #include "gui/partmodel/parts/ptextwindow.h"
@@ -62,11 +64,42 @@ void getCommonAttr(PWindow* part, IString& text, Environment* ev) {
   number(text, 600);
 }
 
+RunTimeRectangle runTimeRectangle(PWindow* part, Environment* ev) {
+  RunTimeRectangle r{part->_get_l_Left(ev), part->_get_l_Bottom(ev), part->_get_l_Width(ev), part->_get_l_Height(ev)};
+  PWindow* parent = part->get_pPWParentNoExceptions(ev);
+  if (!parent || parent == unattached<PWindow>()) return r;
+  const QWidget* live = part->get_pIWindow(ev);
+  const QWidget* holder = live && live != parent->get_pIWindow(ev) ? live->parentWidget() : nullptr;
+  // A client area fills its frame: its size is the frame's.
+  if (part->get_b_IAmClientArea(ev)) {
+    r.left = r.bottom = 0;
+    r.width = live ? live->width() : parent->_get_l_Width(ev);
+    r.height = live ? live->height() : parent->_get_l_Height(ev);
+  }
+  // The height the designer places the part in: its live holder's, else
+  // the parent's; a client area's is its frame's, a notebook page's its
+  // notebook's.
+  long height = 0;
+  if (holder) {
+    height = holder->height();
+  } else {
+    PWindow* sized = parent;
+    PWindow* above = parent->get_pPWParentNoExceptions(ev);
+    const M_PWindow* kind = parent->metaclassObject();
+    const bool borrowed = parent->get_b_IAmClientArea(ev) || (kind && kind->isNotebookPageType(ev));
+    if (borrowed && above && above != unattached<PWindow>()) sized = above;
+    height = sized->_get_l_Height(ev);
+  }
+  r.bottom = height - r.bottom;
+  return r;
+}
+
 void getRectangle(PWindow* part, IString& text, Environment* ev) {
-  signedNumber(text, part->_get_l_Left(ev));
-  signedNumber(text, part->_get_l_Bottom(ev));
-  signedNumber(text, part->_get_l_Width(ev));
-  signedNumber(text, part->_get_l_Height(ev));
+  const RunTimeRectangle r = runTimeRectangle(part, ev);
+  signedNumber(text, r.left);
+  signedNumber(text, r.bottom);
+  signedNumber(text, r.width);
+  signedNumber(text, r.height);
 }
 
 void getSEV(PWindow* part, IString& text, Environment* ev, int selectors) {

@@ -34,6 +34,16 @@ PLAT_EXPORT void appendHead(PWindow* part, IString& text, ormel::Environment* ev
 // Appends a text item ("%&" text "&%" and a blank), escaping "&" and line ends.
 PLAT_EXPORT void appendTextItem(IString& text, const char* value);
 
+// A part's rectangle as the run time reads it: the designer counts y up
+// from the bottom of the parent, the run time down from its top, so the
+// bottom edge is given as its distance from the parent's top edge. A
+// window without a parent keeps its place as stored; a client area spans
+// its frame.
+struct RunTimeRectangle {
+  long left, bottom, width, height;
+};
+PLAT_EXPORT RunTimeRectangle runTimeRectangle(PWindow* part, ormel::Environment* ev);
+
 PLAT_EXPORT void getCommonAttr(PWindow* part, IString& text, ormel::Environment* ev);
 PLAT_EXPORT void getRectangle(PWindow* part, IString& text, ormel::Environment* ev);
 PLAT_EXPORT void getSEV(PWindow* part, IString& text, ormel::Environment* ev, int selectors);

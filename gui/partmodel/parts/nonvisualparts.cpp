@@ -7,7 +7,7 @@ namespace {
 
 void positionItems(PWindow* part, IString& text, Environment* ev) {
   appendNumber(text, part->_get_l_Left(ev));
-  appendNumber(text, part->_get_l_Bottom(ev));
+  appendNumber(text, runTimeRectangle(part, ev).bottom);
   getSEV(part, text, ev, 4);
 }
 

@@ -95,7 +95,7 @@ IString KAPESVComponentReference::getAttributesAsString(Environment* ev) {
   // The referenced parent stands before the referenced part here.
   for (std::size_t i : {0u, 1u, 3u, 2u, 4u, 5u, 6u, 7u, 8u}) appendHexItem(line, text(i));
   appendNumber(line, _get_l_Left(ev));
-  appendNumber(line, _get_l_Bottom(ev));
+  appendNumber(line, runTimeRectangle(this, ev).bottom);
   getSEV(this, line, ev, 4);
   getActionSubroutine(this, line, ev);
   return line;
@@ -116,7 +116,7 @@ IString KAPESDDEClient::getAttributesAsString(Environment* ev) {
   IString text;
   appendHead(this, text, ev);
   appendNumber(text, _get_l_Left(ev));
-  appendNumber(text, _get_l_Bottom(ev));
+  appendNumber(text, runTimeRectangle(this, ev).bottom);
   getSEV(this, text, ev, 4);
   appendTextItem(text, _get_s_ApplicationName(ev));
   appendTextItem(text, _get_s_TopicName(ev));

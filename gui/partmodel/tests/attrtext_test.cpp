@@ -45,7 +45,8 @@ TEST_F(AttributeText, ItemsOfGeometryStylesLinkAndColours) {
     const char* expected;
   };
   const Case cases[] = {
-      {"rectangle", [](PWindow* p, IString& t) { getRectangle(p, t, env()); }, "-5 10 100 24 "},
+      // The bottom edge 10 above the 400 high frame's bottom is 390 below its top.
+      {"rectangle", [](PWindow* p, IString& t) { getRectangle(p, t, env()); }, "-5 390 100 24 "},
       {"SEV 7", [](PWindow* p, IString& t) { getSEV(p, t, env(), 7); }, "0 0 65536 0 1 0 "},
       {"SEV 4", [](PWindow* p, IString& t) { getSEV(p, t, env(), 4); }, "0 "},
       {"link", [](PWindow* p, IString& t) { getLink(p, t, env()); }, "%&&% 1 "},
@@ -196,4 +197,47 @@ TEST_F(AttributeText, CombinationBoxWritesItsValuesAndListBoxOnlyItsSeparators) 
   IString styles;
   getInfoFromStyles(ClassEnum::ListBox, list->_get_ul_Styles(env()), list->_get_ul_ExtStyles(env()), styles);
   EXPECT_NE(listText.find(std::string(styles) + "1 %&;&% 0 %& &% "), std::string::npos) << listText;
+}
+
+// The designer keeps a part's bottom counted up from its parent's bottom;
+// the run time reads the distance of the bottom edge from the parent's top.
+// A client canvas spans its frame whatever size it stored, and its parts
+// are counted in the frame's height; a window keeps its place.
+TEST(AttributeTextRectangle, BottomsAreCountedFromTheTopOfWhatThePartStandsIn) {
+  PartPtr<> frame(newPart("KAPESFrameWindowCanvas", 20));
+  frame->_set_l_Width(env(), 500);
+  frame->_set_l_Height(env(), 400);
+  frame->_set_l_Bottom(env(), 30);
+  PWindow* canvas = newPart("KAPESCanvas", 21, frame.get());
+  PWindow* button = newPart("KAPESPushButton", 22, canvas);
+  button->_set_l_Left(env(), 40);
+  button->_set_l_Bottom(env(), 20);
+  button->_set_l_Width(env(), 130);
+  button->_set_l_Height(env(), 30);
+  ASSERT_TRUE(canvas->get_b_IAmClientArea(env()));
+  canvas->_set_l_Width(env(), 200);
+  canvas->_set_l_Height(env(), 150);
+  struct Case {
+    const char* what;
+    PWindow* part;
+    std::string expected;
+  } cases[] = {{"the window", frame.get(), "0 30 500 400 "},
+               {"its client canvas", canvas, "0 400 500 400 "},
+               {"a button 20 above the canvas's bottom", button, "40 380 130 30 "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    IString text;
+    getRectangle(c.part, text, env());
+    EXPECT_EQ(std::string(text), c.expected);
+  }
+  // Built as the designer shows it, the button's top is where the run
+  // time puts it: its bottom edge less its height.
+  ensureApplication();
+  frame->restorePWindow(env(), nullptr, -1);
+  QWidget* live = button->get_pIWindow(env());
+  ASSERT_NE(live, nullptr);
+  const RunTimeRectangle r = runTimeRectangle(button, env());
+  EXPECT_EQ(r.bottom - r.height, live->y());
+  EXPECT_EQ(canvas->get_pIWindow(env())->height(), runTimeRectangle(canvas, env()).height);
+  frame->deleteIWindow(env());
 }

@@ -139,6 +139,20 @@ int attrtext(const std::vector<std::string>& args) {
   return 0;
 }
 
+int rects(const std::vector<std::string>& args) {
+  if (args.size() != 1) return 2;
+  Loaded loaded;
+  if (!load(args[0], loaded)) return 1;
+  for (const auto& entry : allParts(loaded.root)) {
+    PWindow* part = entry.first;
+    const char* name = part->_get_s_Name(env());
+    std::printf("%s %s %lu %ld %ld %ld %ld\n", part->get_s_ClassName(env()), name ? name : "", part->_get_ul_ID(env()),
+                part->_get_l_Left(env()), part->_get_l_Bottom(env()), part->_get_l_Width(env()),
+                part->_get_l_Height(env()));
+  }
+  return 0;
+}
+
 int render(const std::vector<std::string>& args) {
   if (args.size() != 3) return 2;
   int argc = 1;
@@ -188,6 +202,8 @@ const std::vector<Command>& partCommands() {
   static const std::vector<Command> commands = {
       {"dump", "FILE", "the object tree of a design file, each part with every attribute, one line each", &dump},
       {"attrtext", "FILE", "the attribute text line of every part, in document order", &attrtext},
+      {"rects", "FILE", "the stored rectangle of every part (class, name, id, left, bottom, width, height; y up)",
+       &rects},
       {"render", "FILE WINDOW OUT.png", "the window's design-time controls drawn offscreen into a PNG", &render},
   };
   return commands;
