@@ -127,10 +127,10 @@ TEST(KapedesignDialogsRoad, TheProjectOrganizerStartsOnTheChosenProjectFile) {
   const std::string shop = (account.work() / "my shop.ivg").string();
   const std::string shot = dialogPicture("kapedesign-organizer-open.png");
   const testsupport::ScriptRun run = testsupport::runScript(
-      start, "expect Untitled\nwait 2000\nclick FrameWindowCanvas000000B FrameWindowCanvas\n"
+      start, "expect Untitled\nwait 2000\nclick FRAMEWINDOWCANVAS000000B FrameWindowCanvas\n"
              "menu Project > Save\nexpect Save Project As\nkey Ctrl+A\ntype " + shop + "\nkey Enter\nexpect my shop.ivg\n"
-             "click FrameWindowCanvas000000B FrameWindowCanvas\nmenu Project > Project organizer...\nexpect Open Project\nclick Cancel\nexpect-not Open Project\n"
-             "click FrameWindowCanvas000000B FrameWindowCanvas\nmenu Project > Project organizer...\nexpect Open Project\nkey Ctrl+A\ntype " + shop +
+             "click FRAMEWINDOWCANVAS000000B FrameWindowCanvas\nmenu Project > Project organizer...\nexpect Open Project\nclick Cancel\nexpect-not Open Project\n"
+             "click FRAMEWINDOWCANVAS000000B FrameWindowCanvas\nmenu Project > Project organizer...\nexpect Open Project\nkey Ctrl+A\ntype " + shop +
              "\nshot " + shot + "\nkey Enter\nexpect-not Open Project\nwait 1000\nquit\n");
   ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.out;
   for (int i = 0; i < 50 && testsupport::readFile(starts).empty(); ++i)

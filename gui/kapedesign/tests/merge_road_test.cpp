@@ -260,13 +260,13 @@ TEST(KapedesignMergeRoad, AProjectBrowsersItemDroppedOnTheListsEmptyAreaMergesIt
   // The other project's window: the results window, and Go on keeps it
   // beside the project's own and saves the project.
   const fs::path window = browserItem(account.path() / "window.item", otherDesign,
-                                      "FrameWindowCanvas000000B.KAPESFrameWindowCanvas");
+                                      "FRAMEWINDOWCANVAS000000B.KAPESFrameWindowCanvas");
   const std::string shot = picture("kapedesign-browser-drop.png");
   const ScriptRun merged = testsupport::runScript(
       account.designer("dropped", {"shop.ivg"}),
       "expect shop.ivg\nwait 1500\ndrop " + window.string() +
           " on partslist AT 300 300\nexpect Code Merge Results\nexpect Windows copied\nclick Go on\n"
-          "expect-not Code Merge Results\nwait 500\nclick FrameWindowCanvas000000B FrameWindowCanvas\ndump\nshot " +
+          "expect-not Code Merge Results\nwait 500\nclick FRAMEWINDOWCANVAS000000B FrameWindowCanvas\ndump\nshot " +
           shot + "\nquit\n");
   ASSERT_EQ(testsupport::scriptProblems(merged, 0), "") << merged.out;
   EXPECT_EQ(framesListed(merged.out), 2u) << merged.out;
@@ -282,15 +282,15 @@ TEST(KapedesignMergeRoad, APaletteDropOnAnItemOfTheInactiveDesignWindowIsMadeThe
   account.makeProject("other");
   account.makeProject("shop");
   const fs::path window = browserItem(account.path() / "window.item", (account.work() / "OTHER.ODF").string(),
-                                      "FrameWindowCanvas000000B.KAPESFrameWindowCanvas");
+                                      "FRAMEWINDOWCANVAS000000B.KAPESFrameWindowCanvas");
   const std::string shot = picture("kapedesign-inactive-drop.png");
-  const std::string listShop = "click FrameWindowCanvas000000B FrameWindowCanvas\n";
+  const std::string listShop = "click FRAMEWINDOWCANVAS000000B FrameWindowCanvas\n";
   const ScriptRun run = testsupport::runScript(
       account.designer("two-windows", {"shop.ivg"}),
       "expect shop.ivg\nwait 1500\ndrop " + window.string() +
           " on partslist AT 300 300\nexpect Code Merge Results\nclick Go on\nexpect-not Code Merge Results\n"
-          "wait 500\n" + listShop + "menu Windows > FrameWindowCanvas000000B - FrameWindowCanvas\nwait 300\n" +
-          listShop + "menu Windows > Frame89383 - FrameWindowCanvas\nwait 300\n" +
+          "wait 500\n" + listShop + "menu Windows > FRAMEWINDOWCANVAS000000B - FrameWindowCanvas\nwait 300\n" +
+          listShop + "menu Windows > FRAME89383 - FrameWindowCanvas\nwait 300\n" +
           // The project's own window's item opened; the palette's push
           // button (its fourteenth row) dropped on its client area's item.
           "click AT 10 9 IN partslist\nwait 300\nclick AT 30 244 IN palette\n"
@@ -298,7 +298,7 @@ TEST(KapedesignMergeRoad, APaletteDropOnAnItemOfTheInactiveDesignWindowIsMadeThe
           listShop + "dump\nshot " + shot + "\nmenu Project > Save\nwait 500\nquit\n");
   ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.out;
   // The button lies below the client area of the project's own window.
-  EXPECT_NE(run.out.find("- item \"Canvas000000C\" row 0 column 0 level 1\n      - item \"PushButton"),
+  EXPECT_NE(run.out.find("- item \"CANVAS000000C\" row 0 column 0 level 1\n      - item \"PUSHBUTTON"),
             std::string::npos)
       << run.out;
   EXPECT_NE(testsupport::readFile(account.work() / "SHOP.ODF").find("KAPESPushButton"), std::string::npos);

@@ -78,10 +78,10 @@ TEST(KapedesignPartsDropRoad, ADropWithTheDesignWindowClosedShowsInTheWindowOpen
              // The window's item opened; the button dropped on its client area's.
              "click AT 10 9 IN partslist\nwait 300\n" + pickRow(13) +
              "drag palette to partslist AT 60 27\nwait 500\nclick AT 30 27 IN partslist\nwait 300\n"
-             "expect PushButton000000D PushButton\nshot " + closed + "\n"
+             "expect PUSHBUTTON000000D PushButton\nshot " + closed + "\n"
              // A double click on the window's item opens its design window.
-             "double FrameWindowCanvas000000B FrameWindowCanvas\nwait 800\ndump\nshot " + reopened + "\n"
-             "click FrameWindowCanvas000000B FrameWindowCanvas\n"
+             "double FRAMEWINDOWCANVAS000000B FrameWindowCanvas\nwait 800\ndump\nshot " + reopened + "\n"
+             "click FRAMEWINDOWCANVAS000000B FrameWindowCanvas\n"
              "menu Project > Save\nexpect Save Project As\nkey Ctrl+A\ntype " + shop +
              "\nkey Enter\nexpect shop.ivg\nquit\n");
   ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
@@ -104,15 +104,15 @@ TEST(KapedesignPartsDropRoad, DeleteAfterAClickOnTheSelectedItemTakesThatItemsPa
       start, "expect Untitled\nwait 3500\n" + pickRow(13) +
                  "drag palette to partslist AT 10 9\nwait 500\n"
                  "click AT 10 9 IN partslist\nwait 300\nclick AT 30 27 IN partslist\nwait 300\n"
-                 "click PushButton000000D PushButton\nwait 300\n"
+                 "click PUSHBUTTON000000D PushButton\nwait 300\n"
                  // The design window chooses its client area.
                  "click AT 300 300 IN glasspane\nwait 300\n"
-                 "click PushButton000000D PushButton\nwait 300\n"
+                 "click PUSHBUTTON000000D PushButton\nwait 300\n"
                  // The information line names the part the window's commands act on.
-                 "hover AT 300 40 IN partslist\nexpect Part: PushButton000000D\nshot " + shot +
+                 "hover AT 300 40 IN partslist\nexpect Part: PUSHBUTTON000000D\nshot " + shot +
                  "\nmenu Edit > Delete\nexpect Delete the selected part?\nclick Yes\nwait 500\n"
-                 "expect-not PushButton000000D PushButton\nexpect Canvas000000C\n"
-                 "click FrameWindowCanvas000000B FrameWindowCanvas\n"
+                 "expect-not PUSHBUTTON000000D PushButton\nexpect CANVAS000000C\n"
+                 "click FRAMEWINDOWCANVAS000000B FrameWindowCanvas\n"
                  "menu Project > Save\nexpect Save Project As\nkey Ctrl+A\ntype " + shop +
                  "\nkey Enter\nexpect shop.ivg\nquit\n");
   ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
