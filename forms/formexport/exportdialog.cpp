@@ -81,6 +81,8 @@ bool ExportBrowseButton::command(ICommandEvent& event) {
   if (event.commandId() != id()) return false;
   const IString result = browse();
   if (!result.str().empty()) {
+    // The limit holds what is typed; a chosen path is never cut.
+    if (target_->limit() != 0 && result.length() > target_->limit()) target_->setLimit(result.length());
     target_->setText(result);
     if (auto* dialog = dynamic_cast<ExportDialog*>(owner_)) dialog->markChanged(target_->id());
   }
@@ -101,6 +103,7 @@ bool ExportListBrowseButton::command(ICommandEvent& event) {
   if (event.commandId() != id()) return false;
   const IString result = browse();
   if (result.str().empty()) return true;
+  if (target_->limit() != 0 && result.length() > target_->limit()) target_->setLimit(result.length());
   unsigned long at = target_->locateText(result);
   if (at == IBaseListControl::notFound) at = target_->addAsLast(result);
   target_->select(at);

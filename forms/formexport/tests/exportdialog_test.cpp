@@ -140,9 +140,11 @@ TEST_F(ExportDialogTest, NewStyleIsKeptAndEditsAreSavedWhenSwitching) {
 }
 
 TEST_F(ExportDialogTest, BrowseButtonsFillTheirFieldsAndCancelChangesNothing) {
-  fs::create_directories(dirs.path() / "site" / "beans");
-  std::ofstream(dirs.path() / "site" / "beans" / "any.txt") << "x";
-  std::ofstream(dirs.path() / "site" / "house.css") << "x";
+  // Paths longer than the fields' typing limit: a chosen one is taken whole.
+  const fs::path site = dirs.path() / "a folder whose name alone is longer than fifty characters" / "site";
+  fs::create_directories(site / "beans");
+  std::ofstream(site / "beans" / "any.txt") << "x";
+  std::ofstream(site / "house.css") << "x";
   int answer = 0;
   auto files = [&](IFileDialog& f) {
     ++answer;
@@ -150,7 +152,7 @@ TEST_F(ExportDialogTest, BrowseButtonsFillTheirFieldsAndCancelChangesNothing) {
       f.dismiss(2);  // cancelled
       return;
     }
-    const fs::path chosen = answer == 2 ? dirs.path() / "site" / "beans" / "any.txt" : dirs.path() / "site" / "house.css";
+    const fs::path chosen = answer == 2 ? site / "beans" / "any.txt" : site / "house.css";
     f.windowWithId(IFileDialog::kNameField)->setText(IString(chosen.string()));
     dynamic_cast<IPushButton*>(f.windowWithId(IFileDialog::kOK))->click();
   };
@@ -163,18 +165,18 @@ TEST_F(ExportDialogTest, BrowseButtonsFillTheirFieldsAndCancelChangesNothing) {
         press(d, 1554);
         EXPECT_EQ(entry(d, 1553).text().str(), before.str());
         press(d, 1554);
-        EXPECT_EQ(entry(d, 1553).text().str(), (dirs.path() / "site" / "beans").string() + "/");
+        EXPECT_EQ(entry(d, 1553).text().str(), (site / "beans").string() + "/");
         dynamic_cast<ICheckBox*>(d.control(1563))->click();
         press(d, 1565);
-        EXPECT_EQ(combo(d, 1564).text().str(), (dirs.path() / "site" / "house.css").string());
+        EXPECT_EQ(combo(d, 1564).text().str(), (site / "house.css").string());
         EXPECT_EQ(combo(d, 1564).count(), 4u);
         press(d, 1576);
       },
       files);
   ExportSettings stored(IString("Files"));
   stored.setStyle(IString("Files"));
-  EXPECT_EQ(stored.beanDirectory().str(), (dirs.path() / "site" / "beans").string() + "/");
-  EXPECT_EQ(stored.styleFile().str(), (dirs.path() / "site" / "house.css").string());
+  EXPECT_EQ(stored.beanDirectory().str(), (site / "beans").string() + "/");
+  EXPECT_EQ(stored.styleFile().str(), (site / "house.css").string());
 }
 
 }  // namespace
