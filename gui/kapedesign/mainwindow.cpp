@@ -105,6 +105,8 @@ MainWindow::MainWindow(int& ok)
     buildSpeedBar();
     ITitle(this).setObjectText(NylMessageBox::messageText(msgid::kTitle));
     showInfo(NylMessageBox::messageText(msgid::kInfoReady));
+    // The libraries below tell their progress in this information line.
+    NylGlobal::setInfoTextReceiver([this](const std::string& text) { showInfo(text); });
     gridSettings = std::make_unique<GridSettings>(GridSettings::GRID_SCOPE_GLOBAL);
     documentManager = std::make_unique<ODFManager>(0);
     mergeRequests = kapedesign::makeMergeRequestHandler(*this);
@@ -180,6 +182,7 @@ MainWindow::MainWindow(int& ok)
 
 MainWindow::~MainWindow() {
   NylGlobal::b_IsBuilderClosing = 1;
+  if (NylGlobal::p_MainWin == ownWidget()) NylGlobal::setInfoTextReceiver({});
   connectDesignEditors(false);
   listenToExtracts(false);
   closeExtractDialogs();

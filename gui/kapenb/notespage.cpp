@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "gui/partmodel/designglobals.h"
 #include "gui/partmodel/nbfilemgr.h"
 
 namespace kapenb {
@@ -29,7 +30,7 @@ public:
   // page (there is nothing the user could type differently). Without an
   // open project there is no side file to keep it.
   bool apply() override {
-    if (!Nyl_NBFileMgr::registered()) return true;
+    if (!NylGlobal::p_HelpTDFile) return true;
     IWindow* field = control(kTextField);
     const std::string text = field ? std::string(field->text()) : saved_;
     if (!saveNBFiles(text.c_str(), id_.c_str(), kNotebookText)) notebook_.showPageMessage(kMessageStoreFailed);

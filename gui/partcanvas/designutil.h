@@ -1,71 +1,19 @@
 // designutil: the designer's utility library that the design editor links
 // (its stand-in lives in standins/designutil): the process-wide values of
-// the designer, its message box, the wait pointer, the hierarchy notices to
-// the main window, the profile with the grid keys, and the information line.
+// the designer and its message box (declared with the part model, which
+// calls them too), the wait pointer, the hierarchy notices to the main
+// window, the profile with the grid keys, and the information line.
 #pragma once
 
 #include <string>
 
+#include "gui/partmodel/designglobals.h"
 #include "platform/win/exports.h"
 
 class QWidget;
 class QLabel;
-class IHTMLHelpWindow;
 class IString;
 class IWindow;
-class NylMessageBox;
-class SrcEditor;
-
-// Process-wide values of the designer.
-class PLAT_EXPORT NylGlobal {
-public:
-  static QWidget* p_MainWin;  // the designer's main window; null in designedit
-  static int b_JVMInPath;     // 1 when a Java machine was found on the path
-  static int b_IsPaletteStickyOn;
-  static int b_IsPointAndClickOn;
-  // 1: the loaded part class goes after one creation (with point-and-click).
-  static int b_IsAutoOff;
-  // 1: the loaded part is a user-defined part, and str_StickyPartName
-  // names its part file; b_IsStickyTopLevel: it is a window of its own.
-  static int b_IsStickyUserDefined;
-  static int b_IsStickyTopLevel;
-  // 1: a database reference is loaded; str_StickyPartName holds its field
-  // names and _pDBRef the reference object, handed on unread.
-  static int b_IsDBRefStickyOn;
-  static void* _pDBRef;
-  // The class (or blank-separated classes) loaded on the pointer.
-  static std::string str_StickyPartName;
-  // Non-zero while sticky creation from the palette is armed.
-  static int readyForSticky();
-  // The variable's value; empty when unset.
-  static std::string getenv(const char* name);
-  // The source editor link of the open project; null when there is none.
-  static SrcEditor* p_SrcEditor;
-  // The text before each of the designer's editor macro commands.
-  static std::string QuilletPrefix();
-  // Shows a panel of the designer's help library (nothing without one).
-  static void showHelpPanel(unsigned long panel);
-  // The designer's help window (its main window's); null without one. The
-  // designer's own windows are served by it.
-  static IHTMLHelpWindow* pNylHelp;
-  // Sets b_JVMInPath: 1 when a Java machine ("java") is on PATH.
-  static void findJVMInPath();
-  // Copies the file (replacing the target); a failure is reported in the
-  // box (when given) and answers 0, a copy answers 1, and so does a source
-  // that does not exist (nothing is written then).
-  static int copyFile(const std::string& from, const std::string& to, NylMessageBox* box, int reserved,
-                      unsigned long resourceId, int reportErrors);
-  static int b_IsBuilderClosing;
-  static int _currentlyInitializing;
-  // The palette view the main window applied last (6: the palette shown
-  // inside the parts catalog).
-  static int _PaletteView;
-  // 1: the designer keeps one settings notebook open at a time, opened at
-  // the place the last one was closed at by the main window's request.
-  static int b_SingleNB;
-  static long i_SingleNBPosX;
-  static long i_SingleNBPosY;
-};
 
 // What shows a text that other modules set, as the start-up progress
 // window shows the progress of the start.
@@ -85,46 +33,6 @@ PLAT_EXPORT HasSettableText* pprogressInfoText();
 PLAT_EXPORT int commandWasFromBuilder();
 PLAT_EXPORT void setcommandWasFromBuilder(int fromBuilder);
 PLAT_EXPORT void playWarningBeep();
-
-// A modal message box; quiet (in scripted runs) it writes the text on
-// standard error instead and answers OK.
-class PLAT_EXPORT NylMessageBox {
-public:
-  static constexpr int kOk = 1;
-  static constexpr int kRefused = 3;
-  // Styles: an error (with or without help), a question answered yes (2)
-  // or no (3), one with a cancel button too (yes 2, no 3, cancel 4), and a
-  // question whose no is 7.
-  static constexpr unsigned long kErrorWithHelp = 0x8201;
-  static constexpr unsigned long kError = 0x201;
-  static constexpr unsigned long kQuestion = 0x8204;
-  static constexpr unsigned long kQuestionWithCancel = 0x8404;
-  static constexpr unsigned long kQuestionNoIsSeven = 0x8202;
-  static constexpr int kYes = 2;
-  static constexpr int kNo = 3;
-  static constexpr int kCancel = 4;
-  static constexpr int kNoOfNoIsSeven = 7;
-  NylMessageBox(std::string title, QWidget* owner);
-  int show(const std::string& text);
-  // The text of the message id in the application's resource library,
-  // "%1" replaced by the insert, shown in the style; the button pressed.
-  int show(unsigned long messageId, unsigned long style, int severity, const std::string& insert = "");
-  int showWithString(const std::string& text, unsigned long style, int severity);
-  // The text of a message id, "%1" replaced by the insert; "message N"
-  // when the resource library has none.
-  static std::string messageText(unsigned long messageId, const std::string& insert = "");
-  // What quiet questions answer: their no unless an answer is set (0: no
-  // answer set).
-  static void setQuietAnswer(int answer);
-  // A question with Yes and No: kOk for Yes, kRefused for No; quiet, Yes.
-  int ask(const std::string& text);
-  static void setQuiet(bool quiet);
-  static bool quiet();
-
-private:
-  std::string title_;
-  QWidget* owner_;
-};
 
 // The wait pointer from construction to destruction.
 class PLAT_EXPORT DWaitPointerManager {

@@ -6,7 +6,10 @@
 #include <sstream>
 #include <vector>
 
+#include <QWidget>
+
 #include "gui/partmodel/actionmerge.h"
+#include "gui/partmodel/designglobals.h"
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/indxfile.h"
 #include "gui/partmodel/nbfilemgr.h"
@@ -252,10 +255,19 @@ int ODFManager::copyPWindowsFromOtherODF_E(const std::string& otherDirectory, co
       setError(MgrErrNum(kMgrCopyMergeFailed));
     }
 
-    // The action subroutines, which append their own section to the log.
-    if (!merge.mergeRequest().selection.empty() &&
-        mergeActionSubroutines(merge.mergeRequest()) == kMergeNotWritten)
-      setError(MgrErrNum(kMgrCopyMergeFailed));
+    // The action subroutines, which append their own section to the log. A
+    // program source that cannot be written fails the copy; any other
+    // failure is told by its number on the designer's main window, and the
+    // copy goes on.
+    if (!merge.mergeRequest().selection.empty()) {
+      const int merged = mergeActionSubroutines(merge.mergeRequest());
+      if (merged == kMergeNotWritten) setError(MgrErrNum(kMgrCopyMergeFailed));
+      if (merged != kMergeDone) {
+        QWidget* mainWindow = NylGlobal::p_MainWin;
+        NylMessageBox(mainWindow ? mainWindow->windowTitle().toStdString() : std::string(), mainWindow)
+            .show(static_cast<unsigned long>(merged), NylMessageBox::kError, 2);
+      }
+    }
 
     // The message boxes of the numbers the merge gave anew.
     std::string tail;
@@ -300,7 +312,7 @@ int ODFManager::copyPWindowsFromOtherODF_E(const std::string& otherDirectory, co
       else
         doc->deleteChild(ev, clone);
     }
-    if (Nyl_NBFileMgr* texts = Nyl_NBFileMgr::registered())
+    if (Nyl_NBFileMgr* texts = NylGlobal::p_HelpTDFile)
       for (const std::string& id : notebookIds) texts->save("", id, 1);
     if (auto* refs = dynamic_cast<MRef*>(doc->_get_mref(ev)))
       for (unsigned short id : madeRefs) refs->deleteMessageRefWithMessageID(ev, id);

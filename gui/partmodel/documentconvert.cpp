@@ -104,6 +104,7 @@ void convertWindow(PWindow* w, Environment* ev, long desktopHeight) {
 
 void IOGManager::convertV3R7V4R2(GUIDO* guido) {
   Environment* ev = environment();
+  showDocumentInfoText(kInfoOlderRelease);
   try {
     if (guido == nullptr) setError(MgrErrNum(kMgrConvertFailed));
     const long desktopHeight = OmnuiControls::instance()->screenHeight();

@@ -1,6 +1,9 @@
 #include "gui/partmodel/documentmanager.h"
 
+#include "gui/partmodel/designglobals.h"
 #include "gui/partmodel/parts/room.h"
+#include "platform/classlib/iexception.h"
+#include "platform/classlib/iresourcelibrary.h"
 
 #include <exception>
 
@@ -15,6 +18,16 @@ GUIDO* projectDocument() {
 }
 
 }  // namespace
+
+void showDocumentInfoText(unsigned long textId) {
+  std::string text;
+  try {
+    text = IResourceLibrary("kapectrr").loadString(textId).str();
+  } catch (const IException&) {
+    return;  // a missing text leaves the information area as it is
+  }
+  NylGlobal::setInfoText(text);
+}
 
 // ---- IOGManager
 
@@ -72,6 +85,7 @@ void IOGManager::restoreObject_E(const char* directory, const char* fileName) {
 }
 
 void IOGManager::restoreObject_E() {
+  showDocumentInfoText(kInfoReadingParts);
   try {
     M_ORMELPKAPE* cls = fileClass();
     ORMELPKAPE* root = cls ? cls->ormelpRestoreObject(environment(), filePath().c_str()) : nullptr;
@@ -89,7 +103,10 @@ void IOGManager::restoreObject_E() {
     } else if (auto* odf = dynamic_cast<ODF*>(root)) {
       minor = odf->_get_ul_MinorVersion(environment());
     }
-    if (minor < kOldestAcceptedLayout) setError(MgrErrNum(kMgrDocumentTooOld));
+    if (minor < kOldestAcceptedLayout) {
+      showDocumentInfoText(kInfoOlderRelease);
+      setError(MgrErrNum(kMgrDocumentTooOld));
+    }
   } catch (const MgrException&) {
     throw;
   } catch (const std::exception&) {

@@ -68,6 +68,16 @@ inline constexpr const char* kResetCopyName = "KAPETMP.TMP";
 // The oldest document layout the managers accept.
 inline constexpr unsigned long kOldestAcceptedLayout = 0x50000;
 
+// The texts of the part model's resource library that the designer's
+// information area shows while a document is read.
+enum : unsigned long {
+  kInfoOlderRelease = 3006,
+  kInfoReadingParts = 3007,
+};
+// Shows that text in the designer's information area; nothing when the
+// resource library does not have it.
+void showDocumentInfoText(unsigned long textId);
+
 class PLAT_EXPORT IOGManager : public virtual OrmelManager {
 public:
   enum PersistenceType : std::uint8_t { Text = 0, Binary = 1, NotYetCreated = 2 };

@@ -3,12 +3,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include "gui/partmodel/designglobals.h"
 #include "platform/win/error.h"
 #include "platform/win/filedata.h"
 
 namespace {
-
-Nyl_NBFileMgr* registeredManager = nullptr;
 
 bool createWhenMissing(const std::string& file, const std::string& content) {
   std::error_code ec;
@@ -35,14 +34,14 @@ void follow(F& from, F& to, const std::string& id) {
 
 Nyl_NBFileMgr::Nyl_NBFileMgr(const std::string& stub) {
   load(stub);
-  registeredManager = this;
+  NylGlobal::p_HelpTDFile = this;
 }
 
+// A manager that is no longer the registered one leaves the registration of
+// the later one alone.
 Nyl_NBFileMgr::~Nyl_NBFileMgr() {
-  if (registeredManager == this) registeredManager = nullptr;
+  if (NylGlobal::p_HelpTDFile == this) NylGlobal::p_HelpTDFile = nullptr;
 }
-
-Nyl_NBFileMgr* Nyl_NBFileMgr::registered() { return registeredManager; }
 
 int Nyl_NBFileMgr::initialize(const std::string& stub) {
   const std::string end(1, IndxFile::kEndMark);
@@ -133,7 +132,7 @@ void Nyl_NBFileMgr::duplicateTDFileEntry(const std::string& fromId, const std::s
 
 int saveNBFiles(const char* text, const char* id, int which) {
   try {
-    Nyl_NBFileMgr* m = Nyl_NBFileMgr::registered();
+    Nyl_NBFileMgr* m = NylGlobal::p_HelpTDFile;
     return m && text && id ? m->save(text, id, which) : 0;
   } catch (...) {
     return 0;
@@ -142,7 +141,7 @@ int saveNBFiles(const char* text, const char* id, int which) {
 
 char* extractNBFiles(const char* id, int which) {
   try {
-    Nyl_NBFileMgr* m = Nyl_NBFileMgr::registered();
+    Nyl_NBFileMgr* m = NylGlobal::p_HelpTDFile;
     if (!m || !id) return nullptr;
     const std::string text = m->extract(id, which);
     char* copy = static_cast<char*>(std::malloc(text.size() + 1));

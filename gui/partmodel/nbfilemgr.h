@@ -14,7 +14,8 @@
 class PLAT_EXPORT Nyl_NBFileMgr {
 public:
   // Creates the project's help files when missing, reads its texts and
-  // registers itself as the open project's manager.
+  // registers itself as the open project's manager (NylGlobal::p_HelpTDFile
+  // of the designer's utility library).
   explicit Nyl_NBFileMgr(const std::string& stub);
   ~Nyl_NBFileMgr();
   Nyl_NBFileMgr(const Nyl_NBFileMgr&) = delete;
@@ -42,9 +43,6 @@ public:
   int writeToFileAutosave(const std::string& autosaveStub);
   void duplicateTDFileEntry(const std::string& fromId, const std::string& toId);
   const std::string& stub() const { return stub_; }
-
-  // The registered manager of the open project, or null.
-  static Nyl_NBFileMgr* registered();
 
 private:
   void load(const std::string& stub);

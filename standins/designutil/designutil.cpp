@@ -2,6 +2,7 @@
 // helpers the design editor calls, a plain message box, the wait pointer,
 // and a profile kept as "key=value" lines in the user's configuration folder.
 #include "gui/partcanvas/designutil.h"
+#include "gui/partmodel/designglobals.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -44,6 +45,17 @@ int NylGlobal::_PaletteView = 0;
 int NylGlobal::b_SingleNB = 0;
 long NylGlobal::i_SingleNBPosX = 0;
 long NylGlobal::i_SingleNBPosY = 0;
+Nyl_NBFileMgr* NylGlobal::p_HelpTDFile = nullptr;
+
+namespace {
+NylGlobal::InfoTextReceiver infoTextReceiver;
+}  // namespace
+
+void NylGlobal::setInfoText(const std::string& text) {
+  if (infoTextReceiver) infoTextReceiver(text);
+}
+
+void NylGlobal::setInfoTextReceiver(InfoTextReceiver receiver) { infoTextReceiver = std::move(receiver); }
 
 std::string NylGlobal::QuilletPrefix() { return "KAPEMAC "; }
 

@@ -151,6 +151,52 @@ TEST(KapedesignMergeRoad, WindowsOfAnotherProjectAreMergedAndKeptOrPutBack) {
   EXPECT_EQ(account.merge({otherDesign}), 1);
 }
 
+// The other project's button has its PRESS linked to an action subroutine,
+// but its program source is gone: the designer tells that in a message box
+// and copies the windows all the same.
+TEST(KapedesignMergeRoad, AnOtherProjectWithoutItsProgramSourceIsToldAndItsWindowsAreCopied) {
+  MergeAccount account;
+  account.makeProject("other");
+  {
+    auto linking = std::async(std::launch::async, [&] {
+      return testsupport::runScript(account.designer("link", {"other.ivg"}),
+                                    "expect other.ivg\nexpect OKBUTTON PushButton\npopup OKBUTTON PushButton\n"
+                                    "expect Events\nmenu Events > PRESS\nexpect BEGSR OKBUTTON+PRESS+\n"
+                                    "click OKBUTTON PushButton\nmenu Project > Save\nexpect The project was saved\n"
+                                    "wait 300\nquit\n");
+    });
+    ASSERT_TRUE(account.waitForDesigner());
+    ASSERT_EQ(account.command({"part", "children", "11"}), "0\n11.12\n");
+    ASSERT_EQ(account.command({"part", "createchild", "11.12 KAPESPushButton"}), "0\n11.12.13\n");
+    EXPECT_EQ(account.command({"part", "setname", "11 orders"}), "0\n1\n");
+    EXPECT_EQ(account.command({"part", "setname", "11.12.13 OkButton"}), "0\n1\n");
+    const ScriptRun linked = linking.get();
+    ASSERT_EQ(linked.status, 0) << linked.err << linked.out;
+  }
+  ASSERT_TRUE(fs::exists(account.work() / "OTHER.WZN"));
+  fs::remove(account.work() / "OTHER.WZN");
+  account.makeProject("shop");
+  const std::string shopBefore = testsupport::readFile(account.work() / "SHOP.ODF");
+
+  auto merging = std::async(std::launch::async, [&] {
+    return testsupport::runScript(account.designer("nosource", {"shop.ivg"}),
+                                  "expect shop.ivg\nexpect The program source of the other project cannot be read\n"
+                                  "shot " + picture("kapedesign-merge-nosource.png") +
+                                      "\nclick OK\nexpect Code Merge Results\nclick Go on\n"
+                                      "wait 1500\ndump\nquit\n");
+  });
+  ASSERT_TRUE(account.waitForDesigner());
+  EXPECT_EQ(account.merge({(account.work() / "OTHER.ODF").string()}), 0);
+  const ScriptRun run = merging.get();
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(framesListed(run.out), 2u) << run.out;
+  const std::string merged = testsupport::readFile(account.work() / "SHOP.ODF");
+  EXPECT_NE(merged, shopBefore);
+  EXPECT_NE(merged.find("OKBUTTON"), std::string::npos);
+  EXPECT_NE(testsupport::readFile(account.work() / "SHOP.MRG").find("Program source cannot be read:"),
+            std::string::npos);
+}
+
 TEST(KapedesignMergeRoad, ABackupThatCannotBeMadeIsToldAndNothingIsMerged) {
   MergeAccount account;
   account.makeProject("other");

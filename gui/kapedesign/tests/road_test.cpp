@@ -292,6 +292,31 @@ TEST(KapedesignRoad, ANewProjectIsSavedClosedAndOpenedAgain) {
   EXPECT_NE(recent.out.find("menu \"1 " + shop + "\""), std::string::npos) << recent.out;
 }
 
+// A project whose design file an older release wrote is refused: the
+// message box tells the failure, and the information line behind it why.
+TEST(KapedesignRoad, ADesignOfAnOlderReleaseIsRefusedAndTheInformationLineSaysWhy) {
+  DesignerAccount account;
+  const std::string shop = (account.work() / "shop.ivg").string();
+  const ScriptRun made = testsupport::runScript(
+      account.designer("new"), "expect Untitled\nclick FrameWindowCanvas000000B FrameWindowCanvas\n"
+                               "menu Project > Save\nexpect Save Project As\nkey Ctrl+A\ntype " +
+                                   shop + "\nkey Enter\nexpect shop.ivg\nquit\n");
+  ASSERT_EQ(made.status, 0) << made.err;
+  std::ofstream(account.work() / "SHOP.ODF", std::ios::binary)
+      << "[MinorVersion]=00040000\r\n[FileVersion]=1\r\n  BEGIN_OBJECT=GUIDO\r\n"
+         "    MinorVersion=00060000\r\n    [PWindowID]=9\r\n    [Count]=0\r\n"
+         "      BEGIN_OBJECT=NULL\r\n      END_OBJECT=NULL\r\n      BEGIN_OBJECT=NULL\r\n"
+         "      END_OBJECT=NULL\r\n  END_OBJECT=GUIDO\r\n";
+  const std::string old = testsupport::readFile(account.work() / "SHOP.ODF");
+  const ScriptRun opened = testsupport::runScript(
+      account.designer("old"), "expect Untitled\nclick FrameWindowCanvas000000B FrameWindowCanvas\n"
+                               "menu Project > Open...\nexpect Open Project\nkey Ctrl+A\ntype " + shop +
+                                   "\nkey Enter\nexpect failure 1109\nexpect The design was made by an older release\nshot " +
+                                   picture("kapedesign-older-release.png") + "\nclick OK\nwait 300\nquit\n");
+  EXPECT_EQ(opened.status, 0) << opened.err;
+  EXPECT_EQ(testsupport::readFile(account.work() / "SHOP.ODF"), old);
+}
+
 TEST(KapedesignRoad, APushButtonsPressEventIsLinkedToItsActionSubroutineAndKeptAcrossAReopen) {
   DesignerAccount account;
   const std::string shop = (account.work() / "shop.ivg").string();

@@ -7,6 +7,12 @@
 
 #include <filesystem>
 #include <string>
+
+#include <QApplication>
+#include <QWidget>
+
+#include "gui/partmodel/actionmerge.h"
+#include "gui/partmodel/designglobals.h"
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/nbfilemgr.h"
 #include "gui/partmodel/odf/common/mbox.h"
@@ -124,6 +130,31 @@ TEST_F(CopyWindows, AFailedCopyIsRolledBack) {
   EXPECT_EQ(manager.getGUIDOObject()->getPWindowCount(env()), 1);
   EXPECT_EQ(file("SHOP.wzf"), help);
   std::filesystem::remove(dir.path() / "SHOP.MRG");
+}
+
+// The merge of action subroutines cannot read the other program source:
+// its result is told in a message box on the designer's main window, and
+// the windows are copied all the same.
+TEST_F(CopyWindows, AMergeThatCannotReadTheOtherSourceIsToldAndTheCopyGoesOn) {
+  static int argc = 1;
+  static char name[] = "documentstore_tests";
+  static char* argv[] = {name, nullptr};
+  if (!QApplication::instance()) new QApplication(argc, argv);
+  QWidget mainWindow;
+  mainWindow.setWindowTitle("Shop designer");
+  NylGlobal::p_MainWin = &mainWindow;
+  NylMessageBox::setQuiet(true);
+  std::filesystem::remove(dir.path() / "OTHER.WZN");
+  const std::string source = file("SHOP.WZN");
+  ::testing::internal::CaptureStderr();
+  const int result = manager.copyPWindowsFromOtherODF_E(dir.path().string(), "OTHER", "", nullptr);
+  const std::string told = ::testing::internal::GetCapturedStderr();
+  NylMessageBox::setQuiet(false);
+  NylGlobal::p_MainWin = nullptr;
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(told, "Shop designer: " + NylMessageBox::messageText(kMergeNoSource) + "\n");
+  EXPECT_EQ(manager.getGUIDOObject()->getPWindowCount(env()), 2);
+  EXPECT_EQ(file("SHOP.WZN"), source);
 }
 
 TEST_F(CopyWindows, MessagesOfTheCopiedPartsFollowUnderNewNumbers) {

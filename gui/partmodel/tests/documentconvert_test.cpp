@@ -8,6 +8,7 @@
 #include "gui/partmodel/odf/common/guido.h"
 #include "gui/partmodel/tests/documentfixtures.h"
 #include "gui/partmodel/tests/mgrfailure.h"
+#include "platform/classlib/iresourcelibrary.h"
 #include "platform/testsupport/testsupport.h"
 
 using storetest::env;
@@ -66,7 +67,9 @@ TEST(OlderDocuments, BottomsCountFromTheOtherEdgeAndStyleBitsMove) {
   }
   const long frameHeight = frame->_get_l_Height(env());
 
+  storetest::InfoTextRecorder info;
   m.convertV3R7V4R2(m.getGUIDOObject());
+  EXPECT_EQ(info.shown, std::vector<std::string>{IResourceLibrary("kapectrr").loadString(kInfoOlderRelease).str()});
   EXPECT_EQ(frame->_get_l_Bottom(env()), OmnuiControls::instance()->screenHeight() - frameHeight - 100);
   EXPECT_EQ(frame->children()[0], canvas) << "the canvas is back in its place";
   EXPECT_FALSE(frame->isIWindowInstantiated(env()));

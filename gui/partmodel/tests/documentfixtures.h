@@ -2,6 +2,8 @@
 #pragma once
 
 #include <string>
+#include <vector>
+#include "gui/partmodel/designglobals.h"
 #include "gui/partmodel/ormelmanager.h"
 #include "gui/partmodel/parts/room.h"
 
@@ -38,5 +40,17 @@ inline std::string defaults(const char* className) {
   for (int i = 0; i < counter.items; ++i) items += "D ";
   return items;
 }
+
+// Records the texts shown in the designer's information area while it lives.
+class InfoTextRecorder {
+public:
+  InfoTextRecorder() {
+    NylGlobal::setInfoTextReceiver([this](const std::string& text) { shown.push_back(text); });
+  }
+  ~InfoTextRecorder() { NylGlobal::setInfoTextReceiver({}); }
+  InfoTextRecorder(const InfoTextRecorder&) = delete;
+  InfoTextRecorder& operator=(const InfoTextRecorder&) = delete;
+  std::vector<std::string> shown;
+};
 
 }  // namespace storetest

@@ -14,6 +14,7 @@
 #include "gui/partmodel/parts/room.h"
 #include "gui/partmodel/tests/documentfixtures.h"
 #include "gui/partmodel/tests/mgrfailure.h"
+#include "platform/classlib/iresourcelibrary.h"
 #include "platform/testsupport/testsupport.h"
 #include "platform/win/filedata.h"
 
@@ -118,6 +119,38 @@ TEST_F(Manager, RestoreRefusesMissingAndOldDocuments) {
                     "      BEGIN_OBJECT=NULL\r\n      END_OBJECT=NULL\r\n      BEGIN_OBJECT=NULL\r\n"
                     "      END_OBJECT=NULL\r\n  END_OBJECT=GUIDO\r\n");
   EXPECT_EQ(thrown([&] { m.restoreObject_E(file("OLD.ODF").c_str()); }), kMgrDocumentTooOld);
+}
+
+// A restore tells the designer's information area that it reads the parts
+// (text 3007 of the part model's resource library), and a document of an
+// older release that it refuses (3006), also when the file cannot be read.
+TEST_F(Manager, RestoreShowsItsTextsInTheInformationArea) {
+  const IResourceLibrary library("kapectrr");
+  const std::string reading = library.loadString(kInfoReadingParts).str();
+  const std::string older = library.loadString(kInfoOlderRelease).str();
+  {
+    ODFManager made(0);
+    made.createObject_E(file("GOOD.ODF").c_str(), 1);
+  }
+  plat::replaceFile(file("OLD.ODF"),
+                    "[MinorVersion]=00040000\r\n[FileVersion]=1\r\n  BEGIN_OBJECT=GUIDO\r\n"
+                    "    MinorVersion=00060000\r\n    [PWindowID]=9\r\n    [Count]=0\r\n"
+                    "      BEGIN_OBJECT=NULL\r\n      END_OBJECT=NULL\r\n      BEGIN_OBJECT=NULL\r\n"
+                    "      END_OBJECT=NULL\r\n  END_OBJECT=GUIDO\r\n");
+  struct Case {
+    const char* file;
+    int error;
+    std::vector<std::string> shown;
+  };
+  for (const Case& c : {Case{"GOOD.ODF", 0, {reading}}, Case{"OLD.ODF", kMgrDocumentTooOld, {reading, older}},
+                        Case{"NONE.ODF", kMgrRestoreFailed, {reading}}}) {
+    SCOPED_TRACE(c.file);
+    storetest::InfoTextRecorder info;
+    ODFManager m(0);
+    EXPECT_EQ(thrown([&] { m.restoreObject_E(file(c.file).c_str()); }), c.error);
+    ormel::ormelExceptionFree(m.environment());
+    EXPECT_EQ(info.shown, c.shown);
+  }
 }
 
 TEST_F(Manager, AFailedSaveLeavesTheOldFileByteForByte) {

@@ -5,7 +5,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include "gui/partmodel/designglobals.h"
 #include "gui/partmodel/nbfilemgr.h"
 #include "gui/partmodel/ormelmanager.h"
 #include "gui/partmodel/tests/documentfixtures.h"
@@ -70,6 +72,30 @@ TEST_F(NotebookTexts, EntriesOfTheSettingsPagesGiveEachCallerItsOwnText) {
   EXPECT_FALSE(fs::exists(stub() + ".txc"));
   EXPECT_EQ(m.writeToFile(std::string()), 1);
   EXPECT_EQ(file(".txc"), "&$%1234\nOrder notes\n");
+}
+
+// The designer's globals hold the manager constructed last; the settings
+// pages' entries reach that one, and a manager that goes clears only its own
+// registration.
+TEST_F(NotebookTexts, TheManagerConstructedLastIsTheRegisteredOne) {
+  ASSERT_EQ(NylGlobal::p_HelpTDFile, nullptr);
+  auto first = std::make_unique<Nyl_NBFileMgr>(stub("first"));
+  EXPECT_EQ(NylGlobal::p_HelpTDFile, first.get());
+  {
+    Nyl_NBFileMgr second(stub("second"));
+    EXPECT_EQ(NylGlobal::p_HelpTDFile, &second);
+    EXPECT_EQ(saveNBFiles("Second notes", "7", 1), 1);
+    EXPECT_EQ(second.extract("7", 1), "Second notes");
+    EXPECT_EQ(first->extract("7", 1), "");
+  }
+  EXPECT_EQ(NylGlobal::p_HelpTDFile, nullptr);
+  EXPECT_EQ(extractNBFiles("7", 1), nullptr);
+
+  Nyl_NBFileMgr third(stub("third"));
+  first.reset();
+  EXPECT_EQ(NylGlobal::p_HelpTDFile, &third);
+  third.changeContext(stub("fourth"));
+  EXPECT_EQ(NylGlobal::p_HelpTDFile, &third);
 }
 
 TEST_F(NotebookTexts, CommitAndRevertOfAPartsSubtree) {
