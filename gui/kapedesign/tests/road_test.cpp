@@ -298,7 +298,7 @@ TEST(KapedesignRoad, ADesignOfAnOlderReleaseIsRefusedAndTheInformationLineSaysWh
   DesignerAccount account;
   const std::string shop = (account.work() / "shop.ivg").string();
   const ScriptRun made = testsupport::runScript(
-      account.designer("new"), "expect Untitled\nclick FrameWindowCanvas000000B FrameWindowCanvas\n"
+      account.designer("new"), "expect Untitled\nclick FRAMEWINDOWCANVAS000000B FrameWindowCanvas\n"
                                "menu Project > Save\nexpect Save Project As\nkey Ctrl+A\ntype " +
                                    shop + "\nkey Enter\nexpect shop.ivg\nquit\n");
   ASSERT_EQ(made.status, 0) << made.err;
@@ -309,7 +309,7 @@ TEST(KapedesignRoad, ADesignOfAnOlderReleaseIsRefusedAndTheInformationLineSaysWh
          "      END_OBJECT=NULL\r\n  END_OBJECT=GUIDO\r\n";
   const std::string old = testsupport::readFile(account.work() / "SHOP.ODF");
   const ScriptRun opened = testsupport::runScript(
-      account.designer("old"), "expect Untitled\nclick FrameWindowCanvas000000B FrameWindowCanvas\n"
+      account.designer("old"), "expect Untitled\nclick FRAMEWINDOWCANVAS000000B FrameWindowCanvas\n"
                                "menu Project > Open...\nexpect Open Project\nkey Ctrl+A\ntype " + shop +
                                    "\nkey Enter\nexpect failure 1109\nexpect The design was made by an older release\nshot " +
                                    picture("kapedesign-older-release.png") + "\nclick OK\nwait 300\nquit\n");
