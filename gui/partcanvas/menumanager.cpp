@@ -764,7 +764,12 @@ QMenu* MenuManager::showPartMenu(IDesedit& editor, IGlass* glass, QPoint point) 
   menu->setAttribute(Qt::WA_DeleteOnClose);
   IDesedit* target = &editor;
   QObject::connect(menu, &QMenu::triggered, menu, [target](QAction* item) {
-    const unsigned long id = itemId(item);
+    unsigned long id = itemId(item);
+    // An entry of the main-window list has no command of its own: its
+    // place in the list (its help id) names the window.
+    if (const unsigned long own = helpId(item); id == 0 && own >= editcmd::kMainWindowListFirst &&
+                                                own <= editcmd::kMainWindowListLast)
+      id = own;
     if (id == 0) return;
     const auto& all = IDesedit::xAllDesignEditors();
     if (std::find(all.begin(), all.end(), target) != all.end()) target->command(id, true);
