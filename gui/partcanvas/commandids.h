@@ -57,6 +57,10 @@ inline constexpr unsigned long kClose = 16616;
 // Commands sent on to the main window unchanged.
 inline constexpr unsigned long kSentToMainFirst = 14351;
 inline constexpr unsigned long kSentToMainLast = 14410;
+// The entries of the part menu's list of the project's main windows: the
+// n-th window of the document is command kMainWindowListFirst + n.
+inline constexpr unsigned long kMainWindowListFirst = 16720;
+inline constexpr unsigned long kMainWindowListLast = 16799;
 
 // The editor's own posted messages.
 inline constexpr unsigned long kMsgShowMessage = 1044;

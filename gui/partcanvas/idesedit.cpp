@@ -933,6 +933,10 @@ bool IDesedit::command(unsigned long id, bool fromEditor) {
     default:
       break;
   }
+  if (id >= editcmd::kMainWindowListFirst && id <= editcmd::kMainWindowListLast) {
+    showListedMainWindow(id - editcmd::kMainWindowListFirst);
+    return true;
+  }
   for (CommandHandler handler : commandHandlers())
     if (handler(*this, id, fromEditor)) return true;
   // The plug-ins' commands and the main window's own range go to the main window.
@@ -942,6 +946,34 @@ bool IDesedit::command(unsigned long id, bool fromEditor) {
     return true;
   }
   return false;
+}
+
+void IDesedit::showListedMainWindow(unsigned long n) {
+  try {
+    PWindow* window = manager_.getNextMainWindow_E(0);
+    for (unsigned long i = 0; window && i < n; ++i) window = manager_.getNextMainWindow_E(1);
+    if (window) {
+      const unsigned long wanted = window->_get_ul_ID(ev_);
+      SaveableWindow* open = nullptr;
+      for (SaveableWindow* w : SaveableWindow::allWindows())
+        if (w->editor() && w->editor()->windowID() == wanted) {
+          open = w;
+          break;
+        }
+      if (open) {
+        open->activate();
+        if (QWidget* frame = open->editor()->sizingFrame()) {
+          frame->raise();
+          frame->activateWindow();
+        }
+      } else {
+        notifyMainWindow1325(*this, window);
+      }
+    }
+  } catch (...) {
+    // A document that fails the walk leaves the windows as they are.
+  }
+  setcommandWasFromBuilder(0);
 }
 
 int IDesedit::isCommandValid(unsigned long id) const {

@@ -400,6 +400,9 @@ private:
   // Hands a command on to the designer's main window (and keeps it in
   // sentToMainWindow_).
   void sendToMainWindow(unsigned long id);
+  // The n-th main window of the document: its open design window is
+  // activated, else the main window is asked (1325) to open one.
+  void showListedMainWindow(unsigned long n);
 
   // The pointer action under way.
   enum class Action : unsigned char { kNone, kMove, kSize, kBand };

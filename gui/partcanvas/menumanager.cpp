@@ -3,12 +3,14 @@
 #include "gui/partcanvas/menumanager.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -764,10 +766,19 @@ QMenu* MenuManager::showPartMenu(IDesedit& editor, IGlass* glass, QPoint point) 
   menu->setAttribute(Qt::WA_DeleteOnClose);
   IDesedit* target = &editor;
   QObject::connect(menu, &QMenu::triggered, menu, [target](QAction* item) {
-    const unsigned long id = itemId(item);
+    unsigned long id = itemId(item);
+    // An entry of the main-window list has no command of its own: its
+    // place in the list (its help id) names the window.
+    if (const unsigned long own = helpId(item); id == 0 && own >= editcmd::kMainWindowListFirst &&
+                                                own <= editcmd::kMainWindowListLast)
+      id = own;
     if (id == 0) return;
-    const auto& all = IDesedit::xAllDesignEditors();
-    if (std::find(all.begin(), all.end(), target) != all.end()) target->command(id, true);
+    // Run once the menu's own event is done: the menu belongs to the design
+    // window, which a command (Close, a reset) may delete.
+    QTimer::singleShot(0, qApp, [target, id] {
+      const auto& all = IDesedit::xAllDesignEditors();
+      if (std::find(all.begin(), all.end(), target) != all.end()) target->command(id, true);
+    });
   });
   // F1 on an item asks the sizing frame for its help, as for the designed window.
   auto* help = new PartMenuHelpKey(editor.sizingFrame(), menu);

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -131,6 +132,65 @@ TEST(EditorMessages, TheMainWindowsCommandsAndMessagesReachIt) {
     QWidget* live = made->get_pIWindow(f.ev());
     EXPECT_TRUE(!live || !live->isVisible());
   }
+}
+
+// The part menu's entries of the project's main windows (commands 16720
+// on): the n-th window's open design window is activated, a closed one is
+// asked of the main window; the command-source flag ends cleared however
+// the walk goes.
+TEST(EditorMessages, AnEntryOfTheMainWindowListActivatesOrAsksForItsWindow) {
+  canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+  IDesedit& editor = f.editor();
+  const MainWindowRecorder recorder;
+  GUIDOManager& project = editor.manager();
+  editor.setcursoredGlass(editor.pdesignGlassAsGlass(), 1);
+  ASSERT_TRUE(editor.command(editcmd::kCreateAnother, true));
+  ASSERT_EQ(project.getNumberOfMainWindows_E(), 2);
+  PWindow* second = project.getNextMainWindow_E(0);
+  second = project.getNextMainWindow_E(1);
+  ASSERT_NE(second, editor.getPWindow());
+
+  const auto choose = [&](IDesedit& from, unsigned long id) {
+    MainWindowRecorder::received().clear();
+    IDesedit::SetActiveDesignEditor(nullptr, 1);
+    setcommandWasFromBuilder(1);
+    EXPECT_TRUE(from.command(id, true)) << id;
+    EXPECT_EQ(commandWasFromBuilder(), 0) << id;
+  };
+  using Received = std::vector<std::pair<unsigned long, PWindow*>>;
+  // The second window has no design window: the main window opens one.
+  choose(editor, editcmd::kMainWindowListFirst + 1);
+  EXPECT_EQ(MainWindowRecorder::received(), (Received{{kMsgOpenDesignWindow, second}}));
+  EXPECT_EQ(IDesedit::ActiveDesignEditor(), nullptr);
+  // The first is the editor's own, open: it is activated, nothing is asked.
+  choose(editor, editcmd::kMainWindowListFirst);
+  EXPECT_TRUE(MainWindowRecorder::received().empty());
+  EXPECT_EQ(IDesedit::ActiveDesignEditor(), &editor);
+  // With the second open too, its entry activates that editor, by its
+  // window id, from the first editor's menu.
+  const std::unique_ptr<SaveableWindow> other(
+      SaveableWindow::RestoreDesignEditWindow(nullptr, project, second, f.grid()));
+  ASSERT_TRUE(other && other->editor());
+  choose(editor, editcmd::kMainWindowListFirst + 1);
+  EXPECT_TRUE(MainWindowRecorder::received().empty());
+  EXPECT_EQ(IDesedit::ActiveDesignEditor(), other->editor());
+  // An entry past the last window does nothing.
+  choose(editor, editcmd::kMainWindowListLast);
+  EXPECT_TRUE(MainWindowRecorder::received().empty());
+  EXPECT_EQ(IDesedit::ActiveDesignEditor(), nullptr);
+}
+
+TEST(EditorMessages, AFailingWalkOfTheMainWindowListIsSwallowed) {
+  canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+  IDesedit& editor = f.editor();
+  editor.setcursoredGlass(editor.pdesignGlassAsGlass(), 1);
+  ASSERT_TRUE(editor.command(editcmd::kCreateAnother, true));
+  // The main window fails while it opens the closed window.
+  setMainWindowReceiver([](IDesedit&, unsigned long, PWindow*) { throw std::runtime_error("no window"); });
+  setcommandWasFromBuilder(1);
+  EXPECT_NO_THROW(EXPECT_TRUE(editor.command(editcmd::kMainWindowListFirst + 1, true)));
+  EXPECT_EQ(commandWasFromBuilder(), 0);
+  setMainWindowReceiver(nullptr);
 }
 
 }  // namespace

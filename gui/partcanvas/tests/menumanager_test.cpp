@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
+#include <QPointer>
 
 #include <memory>
 #include <string>
@@ -247,9 +249,36 @@ TEST_F(PartMenus, SecondButtonOpensThePartsMenuAndItsItemsRunTheirCommands) {
   QAction* item = MenuManager::findItem(*menu, editcmd::kCreateAnother);
   ASSERT_NE(item, nullptr);
   item->trigger();
+  QApplication::processEvents();
   EXPECT_EQ(f.childCount("Client"), 3u);
   menu->close();
   QApplication::processEvents();
+}
+
+TEST_F(PartMenus, ACommandOfTheMenuRunsAfterTheMenusOwnEvent) {
+  // An entry of the main-window list runs its window's command: the
+  // editor's own window is activated.
+  QMenu* menu = MenuManager::showPartMenu(f.editor(), f.glass("Orders"), QPoint(5, 5));
+  ASSERT_NE(menu, nullptr);
+  QAction* list = MenuManager::findItem(*menu, menuid::kMainWindowsItem);
+  ASSERT_TRUE(list && list->menu() && !list->menu()->actions().isEmpty());
+  IDesedit::SetActiveDesignEditor(nullptr, 1);
+  list->menu()->actions().front()->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(IDesedit::ActiveDesignEditor(), &f.editor());
+
+  // Close deletes the design window and the menu that belongs to it: only
+  // once the menu's event is done.
+  const QPointer<QMenu> shown = MenuManager::showPartMenu(f.editor(), f.glass("Orders"), QPoint(5, 5));
+  ASSERT_FALSE(shown.isNull());
+  QAction* close = MenuManager::findItem(*shown, editcmd::kClose);
+  ASSERT_NE(close, nullptr);
+  close->trigger();
+  EXPECT_FALSE(shown.isNull());
+  EXPECT_NE(f.editor().getDesWin(), nullptr);
+  QApplication::processEvents();
+  EXPECT_TRUE(shown.isNull());
+  EXPECT_EQ(f.editor().getDesWin(), nullptr);
 }
 
 TEST(PartMenuOfMenuBar, DefaultChildItemNamesTheChildsType) {
