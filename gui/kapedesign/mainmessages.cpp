@@ -10,6 +10,7 @@
 
 #include "gui/kapedesign/mainwindow.h"
 #include "gui/kapedesign/partsdrop.h"
+#include "gui/kapedesign/partslist.h"
 #include "gui/partcanvas/idesedit.h"
 #include "gui/kapeca/srceditor.h"
 #include "gui/partcanvas/saveablewindow.h"
@@ -192,6 +193,11 @@ void MainWindow::showDesignWindow(PWindow* part, bool open) {
   SaveableWindow* window =
       SaveableWindow::RestoreDesignEditWindow(nullptr, *documentManager->getGUIDOMgrObject(), part, *gridSettings);
   if (window && window->editor()) window->editor()->sizingFrame()->show();
+  // A window made in a design window (Create another) is new to the parts
+  // list; one it lists already is left as it is.
+  HierarchyChangeMessage added;
+  added.kind = ProjectPartsList::kPartAdded;
+  partsList->hierarchyChanged(&added, part);
 }
 
 int MainWindow::companionAgrees() {

@@ -35,7 +35,7 @@ TEST(KapedesignMainWindowListRoad, AnEntryOpensAClosedWindowAndActivatesAnOpenOn
                  "wait 1000\ndump\nshot " + opened + "\n" + popup +
                  "hover Main windows\nwait 500\ndump\nmenu FRAMEWINDOWCANVAS000000B - FrameWindowCanvas\n"
                  "wait 1000\ndump\nshot " + activated + "\n"
-                 "click FRAMEWINDOWCANVAS000000B FrameWindowCanvas\nmenu Project > Save\nexpect Save Project As\n"
+                 "click FRAMEWINDOWCANVAS000000B FrameWindowCanvas\nwait 300\ndump\nmenu Project > Save\nexpect Save Project As\n"
                  "key Ctrl+A\ntype " + shop + "\nkey Enter\nexpect shop.ivg\nquit\n");
   ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
   const std::string& out = run.out;
@@ -52,6 +52,8 @@ TEST(KapedesignMainWindowListRoad, AnEntryOpensAClosedWindowAndActivatesAnOpenOn
   const std::size_t button = out.find("QPushButton \"\" \"PushButton\"", closed);
   ASSERT_NE(button, std::string::npos) << out;
   EXPECT_GT(button, reopened) << out;
+  // The window made by Create another is in the parts list beside the first.
+  EXPECT_NE(out.find("- item \"FRAMEWINDOWCANVAS000000F FrameWindowCanvas\"", button), std::string::npos) << out;
   EXPECT_TRUE(fs::exists(opened));
   EXPECT_TRUE(fs::exists(activated));
 }
