@@ -1016,7 +1016,9 @@ std::string PWindow::convertedColors(Environment* ev, unsigned long first, unsig
   if (area0 != -1) text += hex8(second) + " ";
   if (area1 != -1) text += hex8(first) + " ";
   if (area0 != -1 && area1 == -1) text += " ";
-  return text;
+  // A part whose colours are all areas of its own (the calendar, a graph
+  // read from a definition) keeps them default, as a new part has them.
+  return text.empty() ? OmnuiControls::defaultColorAreas(type) : text;
 }
 
 void PWindow::internalize_from_stream(CosPersistenceStream::Stream& s) {

@@ -81,6 +81,61 @@ TEST(DesignDocCommands, RenderDrawsTheWindowWithItsControls) {
   testsupport::keepPicture(account.work() / "controls.png", fs::path(DESIGNDOC).parent_path(), "designdoc_controls.png");
 }
 
+// Share of the pixels in a rectangle of the picture that are light
+// (grey above 160) and whether any is dark (grey below 100).
+struct Lightness {
+  double lightShare = 0;
+  bool anyDark = false;
+};
+Lightness lightnessOf(const QImage& image, const QRect& r) {
+  Lightness l;
+  long light = 0;
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x) {
+      const int grey = qGray(image.pixel(x, y));
+      light += grey > 160;
+      l.anyDark = l.anyDark || grey < 100;
+    }
+  l.lightShare = double(light) / double(r.width() * r.height());
+  return l;
+}
+
+// A calendar of a part-definition text, all its fields left at "D", keeps
+// its 17 colour areas default, so it is drawn as a new calendar is: dark
+// title text and grid on the window's light background, not all black.
+TEST(DesignDocCommands, RenderDrawsTheCalendarOfAPartDefinitionInItsDefaultColours) {
+  FreshAccount account("designdoc");
+  copyFixture(account, "everypart.def");
+  ASSERT_EQ(designdoc(account, {"convert", "everypart.def", "every.odf", "--binary"}).status, 0);
+  const testsupport::ScriptRun dump = designdoc(account, {"dump", "every.odf"});
+  const std::size_t at = dump.out.find("\n  KAPESCalendar\n");
+  ASSERT_NE(at, std::string::npos);
+  std::string defaults = "ColorAreas=FFFFFFFF";
+  for (int k = 1; k < 17; ++k) defaults += " FFFFFFFF";
+  EXPECT_NE(dump.out.find("    " + defaults + "\n", at), std::string::npos) << dump.out.substr(at, 400);
+  // The graph of such a text keeps its 8 areas default too.
+  const std::size_t graph = dump.out.find("\n  KAPESGraph\n");
+  ASSERT_NE(graph, std::string::npos);
+  EXPECT_NE(dump.out.find("ColorAreas=FFFFFFFF FFFFFFFF FFFFFFFF FFFFFFFF FFFFFFFF FFFFFFFF FFFFFFFF FFFFFFFF\n", graph),
+            std::string::npos);
+
+  const testsupport::ScriptRun run = designdoc(account, {"render", "every.odf", "Every part", "every.png"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  QImage image(QString::fromStdString((account.work() / "every.png").string()));
+  ASSERT_EQ(image.size(), QSize(500, 400));
+  // The calendar, 350 by 250, stands in the frame's bottom left corner.
+  const int top = 400 - 250;
+  for (const auto& [name, r] : {std::pair<const char*, QRect>{"title line", QRect(60, top + 5, 240, 17)},
+                                {"weekday names", QRect(10, top + 32, 320, 17)},
+                                {"day squares", QRect(110, top + 60, 220, 120)}}) {
+    SCOPED_TRACE(name);
+    const Lightness l = lightnessOf(image, r);
+    EXPECT_GT(l.lightShare, 0.6) << "the background is the window's light colour";
+    EXPECT_TRUE(l.anyDark) << "text and lines are drawn in the dark foreground";
+  }
+  testsupport::keepPicture(account.work() / "every.png", fs::path(DESIGNDOC).parent_path(), "designdoc_everypart.png");
+}
+
 // The status bar's panes, set in the text form of the design, show as the
 // window is drawn: a line at each pane's right edge (half and three
 // quarters of the 560 wide frame), none where no pane ends.
