@@ -22,6 +22,7 @@ constexpr long kBinaryBeyondEnd = 4;    // a binary value or string runs past th
 constexpr long kBadStringLength = 5;    // a binary length field that is no length, or a string too long for it
 constexpr long kTooDeep = 6;            // objects nested deeper than a reader follows
 constexpr long kArrayTooLongForText = 10;  // an array of 10 or more values in the text form
+constexpr long kNotAWindow = 12;       // a document's main window that does not come back as a window
 }  // namespace streamreason
 
 // First values of the failure records the streams leave.

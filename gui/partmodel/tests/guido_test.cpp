@@ -207,9 +207,9 @@ TEST_F(Document, OlderLayoutsCarryMoreNumbers) {
   }
 }
 
-TEST_F(Document, AWindowThatDoesNotComeBackEndsTheReading) {
-  // Two windows announced, the first a null reference: what follows is not
-  // taken for the message lists.
+TEST_F(Document, AWindowThatDoesNotComeBackFailsTheReading) {
+  // Two windows announced, the first a null reference: the reading fails
+  // there, and what follows is not taken for the message lists.
   const std::string text =
       "MinorVersion=00060000\r\n[PWindowID]=12\r\n[Count]=2\r\n"
       "  BEGIN_OBJECT=NULL\r\n  END_OBJECT=NULL\r\n"
@@ -222,6 +222,7 @@ TEST_F(Document, AWindowThatDoesNotComeBackEndsTheReading) {
   EXPECT_EQ(read->getPWindowCount(env()), 0);
   EXPECT_EQ(read->_get_mbox(env()), nullptr);
   EXPECT_EQ(read->_get_mref(env()), nullptr);
+  EXPECT_TRUE(host.exceptionPending());
   ormel::ormelFree(read, env());
   ormel::ormelExceptionFree(env());
 }

@@ -396,10 +396,11 @@ void GUIDO::internalize_from_stream(CosPersistenceStream::Stream& stream) {
   for (std::int32_t i = 0; i < count && !stream.host().exceptionPending(); ++i) {
     StreamedObject* read = stream.read_object(this);
     auto* window = dynamic_cast<PWindow*>(read);
-    // A window that does not come back ends the reading: what follows
+    // A window that does not come back fails the reading: what follows
     // cannot be told apart from the rest of that window.
     if (window == nullptr) {
       if (read) stream.host().destroyObject(read);
+      stream.raiseException(streamreason::kNotAWindow);
       return;
     }
     windows_.push_back(window);
