@@ -134,6 +134,10 @@ MainWindow::MainWindow(int& ok)
   }
   NylGlobal::b_SingleNB = profile->isSingleNB();
   OmnuiControls::instance()->dialogBackground = profile->isDialogBgndOn() != 0;
+  // New canvases take the profile's default part font as it stands then.
+  OmnuiControls::instance()->profilePartFont = [](std::string& face, std::string& size, bool& bold, bool& italic) {
+    return getVProfileObject()->getPartFont(face, size, bold, italic);
+  };
 
   // The Java class path of the designer's archive and the beans.
   NylGlobal::findJVMInPath();

@@ -295,6 +295,23 @@ QStringList listValues(Environment* ev, PWindow* part) {
 
 }  // namespace
 
+void OmnuiControls::initializeCanvas(Environment* ev, PWindow* part, QWidget* window) {
+  auto* canvas = dynamic_cast<KAPESCanvas*>(part);
+  if (!canvas || canvas->_get_b_Initialized(ev)) return;
+  std::string face, size;
+  bool bold = false, italic = false;
+  if (profilePartFont && profilePartFont(face, size, bold, italic)) {
+    // A size that is no number keeps the desktop's size.
+    const unsigned long points = std::strtoul(size.c_str(), nullptr, 10);
+    IFont font(IString(face.c_str()), points ? points : defaultFontSize());
+    font.setBold(bold);
+    font.setItalic(italic);
+    canvas->set_pIWindow(ev, window);
+    canvas->setFontInfoFromIFontAndUpdateIWindow(ev, font, false, 0);
+  }
+  canvas->_set_b_Initialized(ev, true);
+}
+
 QWidget* OmnuiControls::buildIWindow(Environment* ev, PWindow* part, QWidget* parent) {
   const ClassEnum type = part->queryControlType(ev);
   const char* text = part->queryWindowText(ev);
@@ -315,6 +332,7 @@ QWidget* OmnuiControls::buildIWindow(Environment* ev, PWindow* part, QWidget* pa
       w = new QWidget(parent);
       // The background picture, tiled or not, as the canvas is made.
       if (const char* file = part->getFileName(ev); file && *file) setFileName(ev, file, w, type, part);
+      initializeCanvas(ev, part, w);
       break;
     case ClassEnum::NotebookPageCanvas:
     case ClassEnum::NotebookPage: {

@@ -133,6 +133,10 @@ public:
   // `parent` (null: a top-level window), placed from the part's rectangle
   // (y up from the parent's bottom) in the parent's coordinates (y down).
   QWidget* buildIWindow(ormel::Environment* ev, PWindow* part, QWidget* parent);
+  // A canvas not yet initialised takes the profile's default part font, if
+  // there is one, and is initialised; its new live window is stored in it at
+  // once, so that the font reaches it.
+  void initializeCanvas(ormel::Environment* ev, PWindow* canvas, QWidget* window);
   // Deletes the part's live window with the windows of its subtree; a
   // notebook page takes its page out of the live notebook. A live window
   // of a type the builder makes none for (a class that is not non-visual)
@@ -398,6 +402,11 @@ public:
   // The designer profile's dialog background setting: new frames take the
   // dialog background style (set by the designer's main window).
   bool dialogBackground = false;
+  // The designer profile's default part font (VProfile::getPartFont: face,
+  // point size as decimal text, bold, italic; false when none is set),
+  // which a canvas takes when it is first built (set by the designer's main
+  // window). Null: no profile.
+  bool (*profilePartFont)(std::string& face, std::string& size, bool& bold, bool& italic) = nullptr;
   // True while the designer closes: deletions leave the owners of live
   // windows (menus, notebooks) alone, as they go too.
   bool closing = false;

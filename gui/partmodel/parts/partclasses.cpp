@@ -63,6 +63,8 @@ void M_KAPESPart::getDefaultRect(Environment* ev, long& left, long& bottom, long
 
 template <class Base>
 unsigned long KAPESPart<Base>::fontAreas(Environment* ev) {
+  // The canvas shows no text but has the font its parts take.
+  if (this->queryControlType(ev) == ClassEnum::Canvas) return 1;
   if (!this->isTextType(ev)) return 0;
   switch (this->queryControlType(ev)) {
     case ClassEnum::Calendar:

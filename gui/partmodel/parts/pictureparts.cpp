@@ -394,7 +394,7 @@ IString KAPESCanvas::getAttributesAsString(Environment* ev) {
   getRectangle(this, text, ev);
   getSEV(this, text, ev, 4);
   getColor(this, text, ev, 1, 0);
-  fontsOrDefault(this, text, ev);
+  getFontsInfo(this, text, ev);
   appendTextItem(text, _get_s_FileName(ev));
   appendFlag(text, flagSet(this, ev, 0x20));
   appendFlag(text, flagSet(this, ev, 0x4000));
@@ -402,7 +402,16 @@ IString KAPESCanvas::getAttributesAsString(Environment* ev) {
   return text;
 }
 
+unsigned long KAPESCanvas::storedFontAreas(Environment* ev) {
+  return storedMinorVersion() < kCanvasMinorVersion ? 0 : fontAreas(ev);
+}
+
 void KAPESCanvas::externalize_to_stream(CosPersistenceStream::Stream& s) {
+  // The font record is always written, so the layout recorded is the one
+  // that holds it.
+  Environment* ev = ormel::ormelGetGlobalEnvironment();
+  if (const unsigned long layout = _get_ul_MinorVersion(ev); layout && layout < kCanvasMinorVersion)
+    _set_ul_MinorVersion(ev, kCanvasMinorVersion);
   KAPESContainerPart::externalize_to_stream(s);
   static const char* const labels[] = {"FileName=", nullptr};
   s.setKeywordTable(labels);
@@ -413,7 +422,11 @@ void KAPESCanvas::internalize_from_stream(CosPersistenceStream::Stream& s) {
   KAPESContainerPart::internalize_from_stream(s);
   fileName_ = s.read_string();
   hasFileName_ = true;
-  _set_b_Initialized(ormel::ormelGetGlobalEnvironment(), true);
+  Environment* ev = ormel::ormelGetGlobalEnvironment();
+  // An older canvas held no font record: its area keeps the default font,
+  // and it is written back in the layout with the record.
+  if (storedMinorVersion() < kCanvasMinorVersion) _set_ul_MinorVersion(ev, kCanvasMinorVersion);
+  _set_b_Initialized(ev, true);
 }
 
 void KAPESCanvas::describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) {

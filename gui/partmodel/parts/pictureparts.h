@@ -7,6 +7,9 @@
 
 inline constexpr unsigned long kGraphicGroup = 10000;
 inline constexpr unsigned long kCanvasGroup = 22000;
+// The canvas's layout from which its stream holds the record of its font
+// area; the layouts before it hold none.
+inline constexpr unsigned long kCanvasMinorVersion = 0x60000;
 inline constexpr unsigned long kCheckedFlag = 0x2000;
 inline constexpr unsigned long kCheckBoxOtherFlag = 0x40000000;
 inline constexpr unsigned long kGraphicButtonFlag = 0x800000;
@@ -142,6 +145,8 @@ public:
 
   bool hasFile(Environment*) override { return true; }
   bool isTextType(Environment*) override { return false; }
+  unsigned long getMinorVersion(Environment*) override { return kCanvasMinorVersion; }
+  unsigned long storedFontAreas(Environment* ev) override;
   const char* getFileName(Environment* ev) override { return _get_s_FileName(ev); }
   const char* getRCIconFileName(Environment* ev) override { return _get_s_FileName(ev); }
   // The live canvas shows the picture; the name is kept unless that failed.

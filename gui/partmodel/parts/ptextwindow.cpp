@@ -1,5 +1,6 @@
 #include "gui/partmodel/parts/ptextwindow.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -224,20 +225,26 @@ void PTextWindow::internalize_from_stream(CosPersistenceStream::Stream& s) {
   text_ = s.read_string();
   hasText_ = true;
   std::vector<FontRecord>& f = fonts(ev);
+  const std::size_t stored = std::min<std::size_t>(storedFontAreas(ev), f.size());
+  const FontRecord defaultFont{0, kFontDefault, ""};
   if (_get_ul_MinorVersion(ev) < kTextWindowMinorVersion) {
     // The older layout has one font record whatever the class.
     FontRecord first;
     first.faceName = s.read_string();
     first.flags = s.read_unsigned_long_hex();
     first.pointSize = s.read_unsigned_long();
-    for (std::size_t i = 0; i < f.size(); ++i) f[i] = i == 0 ? first : FontRecord{0, kFontDefault, ""};
+    for (std::size_t i = 0; i < f.size(); ++i) f[i] = i == 0 && stored > 0 ? first : defaultFont;
     _set_ul_MinorVersion(ev, kTextWindowMinorVersion);
     return;
   }
-  for (FontRecord& r : f) {
-    r.faceName = s.read_string();
-    r.flags = s.read_unsigned_long_hex();
-    r.pointSize = s.read_unsigned_long();
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    if (i >= stored) {
+      f[i] = defaultFont;
+      continue;
+    }
+    f[i].faceName = s.read_string();
+    f[i].flags = s.read_unsigned_long_hex();
+    f[i].pointSize = s.read_unsigned_long();
   }
 }
 

@@ -62,6 +62,9 @@ public:
   unsigned long getMinorVersion(Environment*) override { return kTextWindowMinorVersion; }
   bool isTextType(Environment*) override { return true; }
   unsigned long fontAreas(Environment*) override { return 1; }
+  // The font areas whose records the stream of the part being read holds:
+  // all of them, unless a class's older layouts had fewer.
+  virtual unsigned long storedFontAreas(Environment* ev) { return fontAreas(ev); }
   const char* queryWindowText(Environment* ev) override { return _get_s_Text(ev); }
   void initDefaultAttributes(Environment* ev) override;
   void copyAttributes(Environment* ev, PWindow* target, bool flag) override;

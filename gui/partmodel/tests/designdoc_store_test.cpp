@@ -62,13 +62,23 @@ TEST(DesignDocStore, SubfilesStoredBeforeTheirOwnDataReadBackUnchanged) {
   {
     std::istringstream lines(bytes(kFixtures / "oldsubfile.dump"));
     std::string line, previous;
+    bool inCanvas = false;
     for (; std::getline(lines, line); previous = line) {
       const std::string head = previous.substr(previous.find_first_not_of(' ') == std::string::npos
                                                    ? 0
                                                    : previous.find_first_not_of(' '));
       if (head == "KAPESSubfile") line.replace(line.find('=') + 1, std::string::npos, "00070000");
       if (head == "KAPESSubfileEntryField") line.replace(line.find('=') + 1, std::string::npos, "000A0000");
+      // The canvas, stored without a font record, is read into the layout
+      // that has one: its font area is default.
+      if (head.rfind("KAPES", 0) == 0) inCanvas = head == "KAPESCanvas";
+      if (head == "KAPESCanvas") line.replace(line.find('=') + 1, std::string::npos, "00060000");
       expected += line + "\n";
+      if (const std::size_t start = line.find_first_not_of(' ');
+          inCanvas && start != std::string::npos && line.compare(start, 5, "Text=") == 0) {
+        const std::string indent(start, ' ');
+        expected += indent + "FontName0=\n" + indent + "FontFlags0=00000020\n" + indent + "FontSize0=0\n";
+      }
     }
   }
   const std::set<std::string> added = {"SubfileStyles=00000069", "FirstRecTipText=", "PageUpTipText=",

@@ -428,6 +428,77 @@ TEST(FrameDefaults, ANewFrameHasItsTitleButtonsAndTheProfilesDialogBackground) {
   OmnuiControls::instance()->dialogBackground = false;
 }
 
+// The profile's default part font as a test sets it; no face: none.
+std::string profileFace, profileSize;
+bool profileFont(std::string& face, std::string& size, bool& bold, bool& italic) {
+  if (profileFace.empty()) return false;
+  face = profileFace;
+  size = profileSize;
+  bold = true;
+  italic = false;
+  return true;
+}
+
+// A canvas built for the first time takes the profile's default part font
+// into its record, its live window and its attribute text, and is then
+// initialised; an initialised one (read, or built before) keeps its own.
+TEST(CanvasDefaults, ANewCanvasTakesTheProfilesPartFontOnce) {
+  ensureApplication();
+  OmnuiControls* builder = OmnuiControls::instance();
+  builder->profilePartFont = profileFont;
+  struct Case {
+    const char* what;
+    const char* face;
+    const char* size;
+    bool initialized;
+    FontRecord expected;
+  };
+  const FontRecord defaultFont{0, kFontDefault, ""};
+  const Case cases[] = {
+      {"a new canvas", "Courier", "14", false, {14, kFontBold, "Courier"}},
+      {"a size that is no number", "Courier", "big", false, {OmnuiControls::defaultFontSize(), kFontBold, "Courier"}},
+      {"no part font in the profile", "", "", false, defaultFont},
+      {"a canvas already initialised", "Courier", "14", true, defaultFont},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    profileFace = c.face;
+    profileSize = c.size;
+    std::unique_ptr<TestDocument, PartDeleterOf> doc{newDocument()};
+    PartPtr<PContainerWindow> frame{attached(newPart<PContainerWindow>("KAPESFrameWindow", 1), doc.get())};
+    auto* canvas = newPart<KAPESCanvas>("KAPESCanvas", 2, frame.get());
+    canvas->_set_b_Initialized(env(), c.initialized);
+    frame->restorePWindow(env(), nullptr, -1);
+    const NylExceptionRecord* failure = pendingNylException(env());
+    ASSERT_EQ(failure, nullptr) << failure->classCode << " " << failure->reason;
+    EXPECT_TRUE(canvas->_get_b_Initialized(env()));
+    const FontRecord& font = canvas->fonts(env())[0];
+    EXPECT_EQ(font.faceName, c.expected.faceName);
+    EXPECT_EQ(font.flags, c.expected.flags);
+    EXPECT_EQ(font.pointSize, c.expected.pointSize);
+    QWidget* live = canvas->get_pIWindow(env());
+    ASSERT_NE(live, nullptr);
+    if (*c.expected.faceName.c_str()) {
+      EXPECT_EQ(live->font().family(), QString::fromStdString(c.expected.faceName));
+      EXPECT_EQ(live->font().pointSize(), static_cast<int>(c.expected.pointSize));
+      EXPECT_TRUE(live->font().bold());
+      EXPECT_GT(doc->dirty, 0) << "the document changed";
+      const std::string text(canvas->getAttributesAsString(env()));
+      EXPECT_NE(text.find(" 0 %&Courier&% 1 0 " + std::to_string(c.expected.pointSize) + " 0 0 0 0 0 "),
+                std::string::npos)
+          << text;
+    }
+    // Built again, it keeps what it has although the profile changed.
+    profileFace = "Serif";
+    frame->deleteIWindow(env());
+    frame->restorePWindow(env(), nullptr, -1);
+    EXPECT_EQ(canvas->fonts(env())[0].faceName, c.expected.faceName);
+    frame->deleteIWindow(env());
+  }
+  builder->profilePartFont = nullptr;
+  profileFace.clear();
+}
+
 }  // namespace
 
 namespace {

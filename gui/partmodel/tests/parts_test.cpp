@@ -836,6 +836,86 @@ TEST_F(Parts, PictureAndPlayerAttributesReadBackInBothForms) {
   }
 }
 
+// A canvas stream in the window layout of the current designer, at the
+// canvas layout given, with or without the record of its font area.
+std::string canvasStream(StreamHost& host, unsigned long layout, bool fontRecord) {
+  P1Stream s(host);
+  s.write_unsigned_long_hex(layout);
+  for (long v : {200, 150, 10, 20}) s.write_long(v);
+  s.write_unsigned_long_hex(0x80000000);
+  s.write_unsigned_long(2);
+  s.write_unsigned_long_hex(0x04000003);
+  s.write_string("Canvas1");
+  s.write_string("FFFFFFFF  ");
+  s.write_unsigned_long(0);
+  for (int i = 0; i < 3; ++i) s.write_string("");  // link, events, subroutines
+  s.write_unsigned_long_hex(0);
+  s.write_string("");  // tooltip
+  s.write_string("Canvas");
+  if (fontRecord) {
+    s.write_string("Courier");
+    s.write_unsigned_long_hex(kFontBold);
+    s.write_unsigned_long(12);
+  }
+  s.write_long(0);  // no children
+  s.write_string("paper.bmp");
+  return s.content();
+}
+
+// A canvas of the layouts before its font record reads with its font area
+// default and everything after it in place; it is written back in the
+// layout with the record, and that reads back as the same canvas.
+TEST_F(Parts, ACanvasStoredWithoutItsFontRecordReadsAsBeforeAndIsWrittenWithIt) {
+  struct Case {
+    const char* what;
+    std::string content;
+    FontRecord font;
+    const char* file;  // what follows the text part's fields
+  };
+  const FontRecord defaultFont{0, kFontDefault, ""};
+  const Case cases[] = {
+      {"the layout without the record", canvasStream(host, 0x50000, false), defaultFont, "paper.bmp"},
+      {"the current layout", canvasStream(host, kCanvasMinorVersion, true), {12, kFontBold, "Courier"}, "paper.bmp"},
+      // The oldest layout's one record of every text part never was the
+      // canvas's: it is passed over as before.
+      {"the oldest layout", oldStream(host, 0x30000, false, true, false, true), defaultFont, "old.bmp"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    P1Stream in(host);
+    in.set_buffer(c.content.data(), static_cast<long>(c.content.size()));
+    PartPtr<KAPESCanvas> canvas(makePart<KAPESCanvas>("KAPESCanvas"));
+    canvas->ormelpActivatedBeforeRead(nullptr);
+    canvas->internalize_from_stream(in);
+    const NylExceptionRecord* failure = pendingNylException(env());
+    ASSERT_EQ(failure, nullptr) << failure->classCode << " " << failure->reason;
+    EXPECT_STREQ(canvas->_get_s_FileName(env()), c.file);
+    ASSERT_EQ(canvas->fonts(env()).size(), 1u);
+    const FontRecord& font = canvas->fonts(env())[0];
+    EXPECT_EQ(font.faceName, c.font.faceName);
+    EXPECT_EQ(font.flags, c.font.flags);
+    EXPECT_EQ(font.pointSize, c.font.pointSize);
+    EXPECT_EQ(canvas->_get_ul_MinorVersion(env()), kCanvasMinorVersion);
+
+    for (const bool text : {true, false}) {
+      std::unique_ptr<P1Stream> out = streamOf(host, text);
+      canvas->externalize_to_stream(*out);
+      const std::string written = out->content();
+      if (text) {
+        EXPECT_NE(written.find("[MinorVersion]=00060000"), std::string::npos) << written;
+        EXPECT_NE(written.find("FontName=" + c.font.faceName + "\n"), std::string::npos) << written;
+      }
+      std::unique_ptr<P1Stream> again = streamOf(host, text);
+      again->set_buffer(written.data(), static_cast<long>(written.size()));
+      PartPtr<KAPESCanvas> read(makePart<KAPESCanvas>("KAPESCanvas"));
+      read->ormelpActivatedBeforeRead(nullptr);
+      read->internalize_from_stream(*again);
+      ASSERT_EQ(pendingNylException(env()), nullptr);
+      EXPECT_EQ(dumpOf(read.get()), dumpOf(canvas.get()));
+    }
+  }
+}
+
 TEST_F(Parts, FlagTokensOfTheDefinitionTextSetTheirBitOnlyWhenNonZero) {
   // the window's, the text part's and the graphic's tokens, then the class's flag
   const std::string common = "D D D D D D D D D D D D D D D D D D D D ";
