@@ -914,6 +914,16 @@ TEST_F(Parts, ACanvasStoredWithoutItsFontRecordReadsAsBeforeAndIsWrittenWithIt) 
       EXPECT_EQ(dumpOf(read.get()), dumpOf(canvas.get()));
     }
   }
+  // A canvas given an older layout number is still written in the layout
+  // its record belongs to, so the stream reads back.
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  auto* canvas = newPart<KAPESCanvas>("KAPESCanvas", 2, frame.get());
+  canvas->_set_ul_MinorVersion(env(), 0x50000);
+  canvas->_set_s_FileName(env(), "paper.bmp");
+  const std::string content = written(host, frame.get(), true);
+  PartPtr<> read(readBack(host, content, true));
+  ASSERT_EQ(pendingNylException(env()), nullptr);
+  EXPECT_EQ(subtreeDumps(static_cast<PContainerWindow*>(read.get())), subtreeDumps(frame.get())) << content;
 }
 
 TEST_F(Parts, FlagTokensOfTheDefinitionTextSetTheirBitOnlyWhenNonZero) {
