@@ -413,6 +413,32 @@ void trackDbcs(ParmReading& r, char c) {
 // Inside double-byte data every byte is data, never a delimiter.
 bool inDbcsData(const ParmReading& r) { return r.dbcs && r.literalOpen && r.shiftDepth > 0; }
 
+// A single-byte literal that opens the parameter and closes on the same line
+// (no doubled apostrophe, continuation mark or closing parenthesis inside,
+// a blank, ')' or the end of the area behind it), as most constants and
+// values are: taken in one step, as the character loop would take it, while
+// the statement and the parameter text stay within their limits. False,
+// with nothing taken, for any other text.
+bool takeWholeLiteral(int* position, ParmType* type) {
+  const char* text = scanRun.TmpSrcRec;
+  const int from = scanRun.SrIdx;
+  if (!text || from < 0) return false;
+  const int end = std::min(static_cast<int>(core.KwAreaEnd), textLength(text));
+  if (from + 1 >= end || text[from] != '\'') return false;
+  const int close = ddstext::firstOfLiteralRunEnd(text, from + 1, end);
+  if (close >= end || text[close] != '\'') return false;
+  const int after = close + 1;
+  if (after < core.KwAreaEnd && areaChar(after) != ' ' && areaChar(after) != ')') return false;
+  const int n = after - from;
+  if (scanRun.ChrInStatementCnt + n > MAX_STATEMENT_CHARS || scanRun.LenKeywdData + n > KEYWD_DATA_SIZE - 1)
+    return false;
+  *position = from;
+  takeLineNumber(scanRun.LineNum);
+  takeRunOfLine(after);
+  *type = CHAR_PAR;
+  return true;
+}
+
 int readParameter(int* position, ParmType* type, bool dbcs) {
   scanRun.ChrFolwAposPos = 0;
   scanRun.LenKeywdData = 0;
@@ -427,6 +453,7 @@ int readParameter(int* position, ParmType* type, bool dbcs) {
   scanRun.TmpSrcRec = scanRun.SrcPtr->text;
   if (areaChar(scanRun.SrIdx) == ')' || scanRun.SrIdx >= core.KwAreaEnd) return 0;
   if (areaChar(scanRun.SrIdx) == '"') return GetNames(position, type);
+  if (!dbcs && takeWholeLiteral(position, type)) return 0;
 
   const bool nesting = isNestingKeyword();
   int rc = 0;
