@@ -663,6 +663,10 @@ int SkipBlankSpace(int count) {
   // The line does not change while its blanks are skipped (a statement
   // that grows too long returns at once), so its length is taken once.
   const int length = textLength(scanRun.TmpSrcRec);
+  // Most readers start on the character they want: nothing to skip or count.
+  if (scanRun.SrIdx >= 0 && scanRun.SrIdx < core.KwAreaEnd && scanRun.SrIdx < length &&
+      scanRun.TmpSrcRec[scanRun.SrIdx] != ' ')
+    return 0;
   // Positions before the line and past its text count as blank.
   int end = scanRun.SrIdx;
   if (end < core.KwAreaEnd) {
