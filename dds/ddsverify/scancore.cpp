@@ -743,10 +743,14 @@ int CheckConChar(int keepBlanks) {
 namespace {
 
 // Asks the reader once a line (see NextLineAnswer).
+// Whether the answer for the reader's current line is known already.
+bool nextLineAnswered() {
+  return core.NextLine.source == ddsSource && core.NextLine.line == ddsSource->currentLineNumber() &&
+         core.NextLine.linesRead == ddsSource->linesRead();
+}
+
 bool nextLineContinues() {
-  if (core.NextLine.source == ddsSource && core.NextLine.line == ddsSource->currentLineNumber() &&
-      core.NextLine.linesRead == ddsSource->linesRead())
-    return core.NextLine.continues;
+  if (nextLineAnswered()) return core.NextLine.continues;
   bool continues = false;
   std::string_view peek;
   if (ddsSource->peekNextLine(peek)) {
@@ -770,6 +774,9 @@ extern "C" {
 
 int16_t ChkImpCont(char* text, int16_t areaEnd, src_rec_info* record) {
   if (!record || !record->text) return areaEnd;
+  // Every way but a continuing next line returns areaEnd untouched: a line
+  // already known not to be followed by one needs no look at its text.
+  if (ddsSource && nextLineAnswered() && !core.NextLine.continues) return areaEnd;
   char* line = record->text;
   // Nothing in the keyword area (a blank line included): no continuation.
   const int lineLength = textLength(line);
