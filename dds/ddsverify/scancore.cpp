@@ -413,6 +413,32 @@ void trackDbcs(ParmReading& r, char c) {
 // Inside double-byte data every byte is data, never a delimiter.
 bool inDbcsData(const ParmReading& r) { return r.dbcs && r.literalOpen && r.shiftDepth > 0; }
 
+// A single-byte literal that opens the parameter and closes on the same line
+// (no doubled apostrophe, continuation mark or closing parenthesis inside,
+// a blank, ')' or the end of the area behind it), as most constants and
+// values are: taken in one step, as the character loop would take it, while
+// the statement and the parameter text stay within their limits. False,
+// with nothing taken, for any other text.
+bool takeWholeLiteral(int* position, ParmType* type) {
+  const char* text = scanRun.TmpSrcRec;
+  const int from = scanRun.SrIdx;
+  if (!text || from < 0) return false;
+  const int end = std::min(static_cast<int>(core.KwAreaEnd), textLength(text));
+  if (from + 1 >= end || text[from] != '\'') return false;
+  const int close = ddstext::firstOfLiteralRunEnd(text, from + 1, end);
+  if (close >= end || text[close] != '\'') return false;
+  const int after = close + 1;
+  if (after < core.KwAreaEnd && areaChar(after) != ' ' && areaChar(after) != ')') return false;
+  const int n = after - from;
+  if (scanRun.ChrInStatementCnt + n > MAX_STATEMENT_CHARS || scanRun.LenKeywdData + n > KEYWD_DATA_SIZE - 1)
+    return false;
+  *position = from;
+  takeLineNumber(scanRun.LineNum);
+  takeRunOfLine(after);
+  *type = CHAR_PAR;
+  return true;
+}
+
 int readParameter(int* position, ParmType* type, bool dbcs) {
   scanRun.ChrFolwAposPos = 0;
   scanRun.LenKeywdData = 0;
@@ -427,6 +453,7 @@ int readParameter(int* position, ParmType* type, bool dbcs) {
   scanRun.TmpSrcRec = scanRun.SrcPtr->text;
   if (areaChar(scanRun.SrIdx) == ')' || scanRun.SrIdx >= core.KwAreaEnd) return 0;
   if (areaChar(scanRun.SrIdx) == '"') return GetNames(position, type);
+  if (!dbcs && takeWholeLiteral(position, type)) return 0;
 
   const bool nesting = isNestingKeyword();
   int rc = 0;
@@ -636,6 +663,10 @@ int SkipBlankSpace(int count) {
   // The line does not change while its blanks are skipped (a statement
   // that grows too long returns at once), so its length is taken once.
   const int length = textLength(scanRun.TmpSrcRec);
+  // Most readers start on the character they want: nothing to skip or count.
+  if (scanRun.SrIdx >= 0 && scanRun.SrIdx < core.KwAreaEnd && scanRun.SrIdx < length &&
+      scanRun.TmpSrcRec[scanRun.SrIdx] != ' ')
+    return 0;
   // Positions before the line and past its text count as blank.
   int end = scanRun.SrIdx;
   if (end < core.KwAreaEnd) {
@@ -712,10 +743,14 @@ int CheckConChar(int keepBlanks) {
 namespace {
 
 // Asks the reader once a line (see NextLineAnswer).
+// Whether the answer for the reader's current line is known already.
+bool nextLineAnswered() {
+  return core.NextLine.source == ddsSource && core.NextLine.line == ddsSource->currentLineNumber() &&
+         core.NextLine.linesRead == ddsSource->linesRead();
+}
+
 bool nextLineContinues() {
-  if (core.NextLine.source == ddsSource && core.NextLine.line == ddsSource->currentLineNumber() &&
-      core.NextLine.linesRead == ddsSource->linesRead())
-    return core.NextLine.continues;
+  if (nextLineAnswered()) return core.NextLine.continues;
   bool continues = false;
   std::string_view peek;
   if (ddsSource->peekNextLine(peek)) {
@@ -739,6 +774,9 @@ extern "C" {
 
 int16_t ChkImpCont(char* text, int16_t areaEnd, src_rec_info* record) {
   if (!record || !record->text) return areaEnd;
+  // Every way but a continuing next line returns areaEnd untouched: a line
+  // already known not to be followed by one needs no look at its text.
+  if (ddsSource && nextLineAnswered() && !core.NextLine.continues) return areaEnd;
   char* line = record->text;
   // Nothing in the keyword area (a blank line included): no continuation.
   const int lineLength = textLength(line);

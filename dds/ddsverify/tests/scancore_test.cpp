@@ -185,6 +185,11 @@ TEST_F(ScanCore, ParametersOnOneLine) {
   const Case cases[] = {
       {"TEXT('A''B')", "TEXT", {{"'A'B'", CHAR_PAR}}},
       {"TEXT(X'C1')", "TEXT", {{"X'C1'", HEX_PAR}}},
+      // Literals whose text holds what ends a plain run, or nothing at all.
+      {"TEXT('')", "TEXT", {{"''", CHAR_PAR}}},
+      {"TEXT('A)B')", "TEXT", {{"'A)B'", CHAR_PAR}}},
+      {"TEXT('A-B+C')", "TEXT", {{"'A-B+C'", CHAR_PAR}}},
+      {"VALUES('A''' 'B')", "VALUES", {{"'A''", CHAR_PAR}, {"'B'", CHAR_PAR}}},
       {"VALUES('A' 'B' 'C')", "VALUES", {{"'A'", CHAR_PAR}, {"'B'", CHAR_PAR}, {"'C'", CHAR_PAR}}},
       {"VALUES(1 +2 -3.5 4,0)",
        "VALUES",
