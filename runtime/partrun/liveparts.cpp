@@ -1,5 +1,6 @@
 #include "runtime/partrun/liveparts.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -78,7 +79,8 @@ FrameWindowDControl::FrameWindowDControl(const PartSetting& s, const IRectangle&
       style_(frameStyleOf(style, contextHelp)),
       extendedStyle_(extendedStyle | (contextHelp ? kContextHelpExtended : 0)) {
   frame_->setObjectName(s.partName);
-  frame_->moveSizeTo(rect);
+  // The rectangle is the frame's, its title bar counted in.
+  frame_->moveSizeTo(IFrameWindow::windowRectFor(rect, style_));
   setOwnWindow(frame_.get());
   handler_->handleEventsFor(frame_.get());
 }
@@ -125,11 +127,22 @@ std::int32_t FrameWindowDControl::queryAttributeValue(const char* name, VUV_ATTR
     else numberAt(value) = terminateOnClose_;
     return 0;
   }
-  return queryWindowAttribute(name, type, value);
+  // The frame's height counts its title bar in, as its rectangle does.
+  const std::int32_t code = queryWindowAttribute(name, type, value);
+  if (code == 0 && value && named(name, "HEIGHT")) numberAt(value) += titleBarHeight();
+  return code;
+}
+
+std::int32_t FrameWindowDControl::titleBarHeight() const {
+  return (style_ & IFrameWindow::titleBar) ? static_cast<std::int32_t>(IFrameWindow::titleBarHeight()) : 0;
 }
 
 std::int32_t FrameWindowDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
   if (std::int32_t code = 0; setFrameServiceAttribute(*this, *services_, name, type, value, code)) return code;
+  if (named(name, "HEIGHT") && value) {
+    std::int32_t below = std::max<std::int32_t>(0, numberAt(value) - titleBarHeight());
+    return setWindowAttribute(name, type, &below);
+  }
   if (named(name, "LABEL") || named(name, "TERMONCLOSE") || named(name, "CENTER") || named(name, "WINDOWMODE") ||
       named(name, "PRINT") || named(name, "PRINTSCALE")) {
     std::int32_t code = checkSetAccess(name, type, value);

@@ -67,6 +67,8 @@ public:
 
 private:
   class Handler;
+  // What the frame's rectangle holds above its window: its title bar, if any.
+  std::int32_t titleBarHeight() const;
   std::unique_ptr<IFrameWindow> taskListHider_;
   std::unique_ptr<IFrameWindow> frame_;
   std::unique_ptr<Handler> handler_;

@@ -63,6 +63,19 @@ void waitForTheBuilder(const testsupport::FreshAccount& account) {
   ASSERT_FALSE(programRuns(account, "appbuilder"));
 }
 
+// The delivered application started under its name in its target folder:
+// it plays the events and writes the window's picture.
+testsupport::ScriptRun runDelivered(const testsupport::FreshAccount& account, const fs::path& program,
+                                    const std::string& events, const std::string& window, const std::string& shot) {
+  std::ofstream(account.path() / "events") << events;
+  testsupport::ScriptStart app =
+      account.start(program.string(), {"--events", (account.path() / "events").string(), "--shot", window, shot});
+  app.folder = account.path() / "app";
+  fs::create_directories(app.folder);
+  app.workingDirectory = program.parent_path();
+  return testsupport::runScript(app, "");
+}
+
 TEST(KapedesignBuildRoad, ADesignedWindowIsBuiltFromTheDesignerAndRuns) {
   testsupport::FreshAccount account("kapedesign-build-road");
   const std::string shop = (account.work() / "shop.ivg").string();
@@ -102,14 +115,8 @@ TEST(KapedesignBuildRoad, ADesignedWindowIsBuiltFromTheDesignerAndRuns) {
 
   // The delivered application shows the designed window with its button
   // and its entry field, whose text the press sets.
-  std::ofstream(account.path() / "events") << "click OKBUTTON\nwait 300\n";
-  testsupport::ScriptStart app = account.start((target / "SHOP").string(),
-                                               {"--events", (account.path() / "events").string(), "--shot",
-                                                "SHOPWIN", shotOf("kapedesign-build-application.png")});
-  app.folder = account.path() / "app";
-  fs::create_directories(app.folder);
-  app.workingDirectory = target;
-  const testsupport::ScriptRun ran = testsupport::runScript(app, "");
+  const testsupport::ScriptRun ran = runDelivered(account, target / "SHOP", "click OKBUTTON\nwait 300\n", "SHOPWIN",
+                                                  shotOf("kapedesign-build-application.png"));
   EXPECT_EQ(ran.status, 0) << ran.err << ran.out;
   EXPECT_NE(ran.out.find("EVENT OKBUTTON PRESS\nVALUE OKBUTTON LABEL 'Ordered'\nVALUE ENTRYFIELD000000E TEXT 'A100'\npressed\n"),
             std::string::npos)
@@ -130,6 +137,94 @@ TEST(KapedesignBuildRoad, ADesignedWindowIsBuiltFromTheDesignerAndRuns) {
       }
   EXPECT_GT(first, shot.height() / 2);
   EXPECT_GT(last, shot.height() - 60);
+}
+
+// The rows of a picture that a part with a drawn border takes in a band of
+// columns: the first and the last row (top to bottom) in which some pixel
+// differs from the background, or -1 and -1.
+struct Rows {
+  int first = -1, last = -1;
+};
+Rows rowsOfParts(const QImage& shot, int top, int bottom, int fromX, int toX, QRgb background) {
+  Rows r;
+  for (int y = top; y < bottom; ++y)
+    for (int x = fromX; x < toX; ++x)
+      if (shot.pixel(x, y) != background) {
+        if (r.first < 0) r.first = y;
+        r.last = y;
+        break;
+      }
+  return r;
+}
+
+// A window designed with an entry field near the top of its client area and
+// one near the bottom is built and run: in the delivered window both fields
+// stand as far from the client area's top and bottom edges as in the design
+// window, whose client area lies below the frame's title bar.
+TEST(KapedesignBuildRoad, PartsKeepTheirDistancesFromTheClientEdges) {
+  testsupport::FreshAccount account("kapedesign-build-road");
+  testsupport::ScriptStart start = designerStart(
+      account, "expect Options of the application build of\nclick Build\n"
+               "expect The build has completed successfully.\nclick OK\n");
+  // A button away from the fields holds the program's one subroutine.
+  const testsupport::ScriptRun designed = testsupport::runScript(
+      start, "expect Untitled\nwait 3500\n" + paletteRow(13) + "drag palette to glasspane AT 300 180\nwait 300\n" +
+                 paletteRow(0) + "drag palette to glasspane AT 40 30\nwait 300\n" + paletteRow(0) +
+                 "drag palette to glasspane AT 40 360\nwait 300\n"
+                 "click FRAMEWINDOWCANVAS000000B FrameWindowCanvas\nclick AT 10 9 IN partslist\nwait 300\n"
+                 "popup FRAMEWINDOWCANVAS000000B FrameWindowCanvas\nmenu Settings\nwait 1000\n"
+                 "click FRAMEWINDOWCANVAS000000B\nkey Ctrl+A\ntype EDGEWIN\nclick OK\nwait 300\n"
+                 "shot " + shotOf("kapedesign-edges-design.png") + "\n"
+                 "click AT 30 27 IN partslist\nwait 300\npopup PUSHBUTTON000000D PushButton\n"
+                 "menu Events > PRESS\nexpect BEGSR\nkey End\nkey Enter\ntype LOG 'pressed'\nwait 300\n" +
+                 saveAndBuild((account.work() / "edges.ivg").string()));
+  ASSERT_EQ(testsupport::scriptProblems(designed, 0), "") << designed.err << designed.out;
+  waitForTheBuilder(account);
+  const fs::path target = account.work() / "RT_WIN32";
+  ASSERT_TRUE(fs::exists(target / "EDGES")) << designed.err;
+  const testsupport::ScriptRun ran =
+      runDelivered(account, target / "EDGES", "wait 300\n", "EDGEWIN", shotOf("kapedesign-edges-application.png"));
+  EXPECT_EQ(ran.status, 0) << ran.err << ran.out;
+
+  // The delivered window is its client area: the fields' rows in the left
+  // band, above and below its middle.
+  const QImage shot(QString::fromStdString(shotOf("kapedesign-edges-application.png")));
+  ASSERT_FALSE(shot.isNull());
+  const int height = shot.height();
+  const QRgb runBackground = shot.pixel(shot.width() - 5, height / 2);
+  const Rows runTop = rowsOfParts(shot, 0, height / 2, 30, 180, runBackground);
+  const Rows runBottom = rowsOfParts(shot, height / 2, height, 30, 180, runBackground);
+  ASSERT_GE(runTop.first, 0);
+  ASSERT_GE(runBottom.first, 0);
+
+  // The design window stands in the sizing frame below the caption, from
+  // the first row under the caption's band down to the frame's line below
+  // it (scanned in a column the caption shows no text in).
+  const QImage design(QString::fromStdString(shotOf("kapedesign-edges-design.png")));
+  ASSERT_FALSE(design.isNull());
+  const int column = 300;
+  const QRgb caption = design.pixel(column, 12);
+  int windowTop = 12;
+  while (windowTop < design.height() && design.pixel(column, windowTop) == caption) ++windowTop;
+  int windowBottom = design.height() - 2;
+  const QRgb margin = design.pixel(column, windowBottom);
+  while (windowBottom > windowTop && design.pixel(column, windowBottom) == margin) --windowBottom;
+  // The frame's rectangle holds its title bar above the client area: the
+  // delivered client area is that much lower than the rectangle.
+  const int title = windowBottom - windowTop - height;
+  EXPECT_GT(title, 5);
+  EXPECT_LT(title, 40);
+  const int clientTop = windowTop + title;
+  const QRgb designBackground = design.pixel(400, windowBottom - 30);
+  const int middle = (clientTop + windowBottom) / 2;
+  const Rows designTop = rowsOfParts(design, clientTop, middle, 30, 180, designBackground);
+  const Rows designBottom = rowsOfParts(design, middle, windowBottom - 1, 30, 180, designBackground);
+  // Each field as far from the client area's top and bottom edges as designed.
+  EXPECT_EQ(runTop.first, designTop.first - clientTop);
+  EXPECT_EQ(runTop.last, designTop.last - clientTop);
+  EXPECT_EQ(height - runBottom.last, windowBottom - designBottom.last);
+  EXPECT_EQ(height - runBottom.first, windowBottom - designBottom.first);
+  EXPECT_LT(height - runBottom.last, 30);
 }
 
 // A press subroutine that names a part the window does not hold fails the

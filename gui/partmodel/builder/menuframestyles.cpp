@@ -19,6 +19,7 @@
 #include "gui/partmodel/ormelmanager.h"
 #include "gui/partmodel/parts/menuparts.h"
 #include "gui/partmodel/parts/pictureparts.h"
+#include "platform/classlib/gui/iframe.h"
 
 using controlkit::ClassEnum;
 using ormel::Environment;
@@ -306,7 +307,8 @@ void OmnuiControls::makeFrameTitle(Environment* ev, PWindow* part, QWidget* wind
   auto* label = new QLabel(window);
   frame->setITitle(ev, label);
   setControlText(ev, part, part->queryWindowText(ev));
-  label->setGeometry(0, 0, window->width(), label->sizeHint().height());
+  // As high as the title bar that the frame's rectangle holds at run time.
+  label->setGeometry(0, 0, window->width(), static_cast<int>(IFrameWindow::titleBarHeight()));
   label->show();
 }
 

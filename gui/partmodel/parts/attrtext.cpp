@@ -1,5 +1,6 @@
 #include "gui/partmodel/parts/attrtext.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -9,7 +10,9 @@
 
 #include "gui/partmodel/builder/room.h"
 #include "gui/partmodel/parts/formatwindows.h"
+#include "gui/partmodel/parts/pcontainerwindow.h"
 #include "gui/partmodel/parts/ptextwindow.h"
+#include "platform/classlib/gui/iframe.h"
 
 using controlkit::ClassEnum;
 using ormel::Environment;
@@ -64,31 +67,43 @@ void getCommonAttr(PWindow* part, IString& text, Environment* ev) {
   number(text, 600);
 }
 
+long frameClientHeight(PWindow* frame, Environment* ev) {
+  long height = frame->_get_l_Height(ev);
+  if (frame->_get_ul_Styles(ev) & partstyle::kFrameTitleBar) height -= IFrameWindow::titleBarHeight();
+  if (auto* container = dynamic_cast<PContainerWindow*>(frame))
+    for (PWindow* child : container->children())
+      if (child->_get_ul_TolqaStyles(ev) & kFlagFrameExtension) height -= std::max(0L, child->_get_l_Height(ev));
+  return std::max(0L, height);
+}
+
 RunTimeRectangle runTimeRectangle(PWindow* part, Environment* ev) {
   RunTimeRectangle r{part->_get_l_Left(ev), part->_get_l_Bottom(ev), part->_get_l_Width(ev), part->_get_l_Height(ev)};
   PWindow* parent = part->get_pPWParentNoExceptions(ev);
   if (!parent || parent == unattached<PWindow>()) return r;
+  // A client area fills what its frame's stored rectangle leaves it; the
+  // live windows are not asked, so the text is the same whether the design
+  // window is open (perhaps maximized) or not.
+  if (part->get_b_IAmClientArea(ev)) {
+    r.left = 0;
+    r.width = parent->_get_l_Width(ev);
+    r.bottom = r.height = frameClientHeight(parent, ev);
+    return r;
+  }
+  // The height the designer places the part in: a client area's, its live
+  // holder's, else the parent's; a notebook page's is its notebook's.
+  long height = 0;
+  PWindow* above = parent->get_pPWParentNoExceptions(ev);
+  const bool onClientArea = parent->get_b_IAmClientArea(ev) && above && above != unattached<PWindow>();
   const QWidget* live = part->get_pIWindow(ev);
   const QWidget* holder = live && live != parent->get_pIWindow(ev) ? live->parentWidget() : nullptr;
-  // A client area fills its frame: its size is the frame's.
-  if (part->get_b_IAmClientArea(ev)) {
-    r.left = r.bottom = 0;
-    r.width = live ? live->width() : parent->_get_l_Width(ev);
-    r.height = live ? live->height() : parent->_get_l_Height(ev);
-  }
-  // The height the designer places the part in: its live holder's, else
-  // the parent's; a client area's is its frame's, a notebook page's its
-  // notebook's.
-  long height = 0;
-  if (holder) {
+  if (onClientArea) {
+    height = frameClientHeight(above, ev);
+  } else if (holder) {
     height = holder->height();
   } else {
-    PWindow* sized = parent;
-    PWindow* above = parent->get_pPWParentNoExceptions(ev);
     const M_PWindow* kind = parent->metaclassObject();
-    const bool borrowed = parent->get_b_IAmClientArea(ev) || (kind && kind->isNotebookPageType(ev));
-    if (borrowed && above && above != unattached<PWindow>()) sized = above;
-    height = sized->_get_l_Height(ev);
+    const bool onPage = kind && kind->isNotebookPageType(ev) && above && above != unattached<PWindow>();
+    height = (onPage ? above : parent)->_get_l_Height(ev);
   }
   r.bottom = height - r.bottom;
   return r;

@@ -43,6 +43,9 @@ struct RunTimeRectangle {
   long left, bottom, width, height;
 };
 PLAT_EXPORT RunTimeRectangle runTimeRectangle(PWindow* part, ormel::Environment* ev);
+// The height that a frame's stored rectangle leaves its client area: less
+// its title bar and its frame extensions.
+PLAT_EXPORT long frameClientHeight(PWindow* frame, ormel::Environment* ev);
 
 PLAT_EXPORT void getCommonAttr(PWindow* part, IString& text, ormel::Environment* ev);
 PLAT_EXPORT void getRectangle(PWindow* part, IString& text, ormel::Environment* ev);

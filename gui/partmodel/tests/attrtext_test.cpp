@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include <QWidget>
+
+#include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/tests/partfixtures.h"
+#include "platform/classlib/gui/iframe.h"
 
 using namespace parttest;
 
@@ -201,43 +208,59 @@ TEST_F(AttributeText, CombinationBoxWritesItsValuesAndListBoxOnlyItsSeparators) 
 
 // The designer keeps a part's bottom counted up from its parent's bottom;
 // the run time reads the distance of the bottom edge from the parent's top.
-// A client canvas spans its frame whatever size it stored, and its parts
-// are counted in the frame's height; a window keeps its place.
+// A client canvas spans what its frame's rectangle leaves below the title
+// bar, whatever size it stored, and its parts are counted in that height; a
+// window keeps its place. The text is the same with the design window open
+// and closed, and the open one shows the parts where the text puts them.
 TEST(AttributeTextRectangle, BottomsAreCountedFromTheTopOfWhatThePartStandsIn) {
-  PartPtr<> frame(newPart("KAPESFrameWindowCanvas", 20));
-  frame->_set_l_Width(env(), 500);
-  frame->_set_l_Height(env(), 400);
-  frame->_set_l_Bottom(env(), 30);
-  PWindow* canvas = newPart("KAPESCanvas", 21, frame.get());
-  PWindow* button = newPart("KAPESPushButton", 22, canvas);
-  button->_set_l_Left(env(), 40);
-  button->_set_l_Bottom(env(), 20);
-  button->_set_l_Width(env(), 130);
-  button->_set_l_Height(env(), 30);
-  ASSERT_TRUE(canvas->get_b_IAmClientArea(env()));
-  canvas->_set_l_Width(env(), 200);
-  canvas->_set_l_Height(env(), 150);
-  struct Case {
+  const long title = IFrameWindow::titleBarHeight();
+  ASSERT_GT(title, 0);
+  const std::string client = std::to_string(400 - title);
+  struct Frame {
     const char* what;
-    PWindow* part;
-    std::string expected;
-  } cases[] = {{"the window", frame.get(), "0 30 500 400 "},
-               {"its client canvas", canvas, "0 400 500 400 "},
-               {"a button 20 above the canvas's bottom", button, "40 380 130 30 "}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    IString text;
-    getRectangle(c.part, text, env());
-    EXPECT_EQ(std::string(text), c.expected);
+    unsigned long styles;
+    std::string canvas, button;
+  } frames[] = {{"a frame with a title bar", partstyle::kFrameTitleBar | partstyle::kVisible,
+                 "0 " + client + " 500 " + client + " ", "40 " + std::to_string(380 - title) + " 130 30 "},
+                {"a frame without one", partstyle::kVisible, "0 400 500 400 ", "40 380 130 30 "}};
+  for (const Frame& f : frames) {
+    SCOPED_TRACE(f.what);
+    PartPtr<> frame(newPart("KAPESFrameWindowCanvas", 20));
+    frame->_set_ul_Styles(env(), f.styles);
+    frame->_set_l_Width(env(), 500);
+    frame->_set_l_Height(env(), 400);
+    frame->_set_l_Bottom(env(), 30);
+    PWindow* canvas = newPart("KAPESCanvas", 21, frame.get());
+    PWindow* button = newPart("KAPESPushButton", 22, canvas);
+    button->_set_l_Left(env(), 40);
+    button->_set_l_Bottom(env(), 20);
+    button->_set_l_Width(env(), 130);
+    button->_set_l_Height(env(), 30);
+    ASSERT_TRUE(canvas->get_b_IAmClientArea(env()));
+    canvas->_set_l_Width(env(), 200);
+    canvas->_set_l_Height(env(), 150);
+    auto texts = [&] {
+      std::vector<std::string> out;
+      for (PWindow* part : {frame.get(), canvas, button}) {
+        IString text;
+        getRectangle(part, text, env());
+        out.emplace_back(text);
+      }
+      return out;
+    };
+    const std::vector<std::string> closed = texts();
+    EXPECT_EQ(closed, (std::vector<std::string>{"0 30 500 400 ", f.canvas, f.button}));
+    // Open, the live windows change nothing; the canvas is as high as the
+    // text says, and the button's top is where the run time puts it: its
+    // bottom edge less its height.
+    ensureApplication();
+    frame->restorePWindow(env(), nullptr, -1);
+    QWidget* live = button->get_pIWindow(env());
+    ASSERT_NE(live, nullptr);
+    EXPECT_EQ(texts(), closed);
+    const RunTimeRectangle r = runTimeRectangle(button, env());
+    EXPECT_EQ(r.bottom - r.height, live->y());
+    EXPECT_EQ(canvas->get_pIWindow(env())->height(), runTimeRectangle(canvas, env()).height);
+    frame->deleteIWindow(env());
   }
-  // Built as the designer shows it, the button's top is where the run
-  // time puts it: its bottom edge less its height.
-  ensureApplication();
-  frame->restorePWindow(env(), nullptr, -1);
-  QWidget* live = button->get_pIWindow(env());
-  ASSERT_NE(live, nullptr);
-  const RunTimeRectangle r = runTimeRectangle(button, env());
-  EXPECT_EQ(r.bottom - r.height, live->y());
-  EXPECT_EQ(canvas->get_pIWindow(env())->height(), runTimeRectangle(canvas, env()).height);
-  frame->deleteIWindow(env());
 }

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
@@ -361,6 +362,18 @@ IFrameWindow& IFrameWindow::moveSizeToClient(const IRectangle& r) {
   f.window->setGeometry(int(r.minX()), int(r.minY()), int(r.width()) + extraWidth,
                         int(r.height()) + extraHeight);
   return *this;
+}
+
+long IFrameWindow::titleBarHeight() {
+  ensureApplication();
+  return QFontMetrics(QApplication::font()).height();
+}
+
+IRectangle IFrameWindow::windowRectFor(const IRectangle& frameRect, Style style) {
+  if (!(style & titleBar)) return frameRect;
+  const long title = std::min(titleBarHeight(), long(frameRect.height()));
+  return IRectangle(IPoint(frameRect.minX(), frameRect.minY() + title),
+                    ISize(frameRect.width(), frameRect.height() - title));
 }
 
 IRectangle IFrameWindow::clientRect() const {

@@ -64,6 +64,15 @@ public:
   IFrameWindow& moveSizeToClient(const IRectangle& clientRect);
   IRectangle clientRect() const;
 
+  // The height of the title bar that a frame rectangle holds: one line of
+  // the system's font, whatever font the window itself shows.
+  static long titleBarHeight();
+  // A frame rectangle counts the title bar in, as the window system's
+  // frames do; the window manager draws its title above the window that Qt
+  // sizes. The rectangle of that window for a frame rectangle of a frame of
+  // the style: below the title bar, when the style has one.
+  static IRectangle windowRectFor(const IRectangle& frameRect, Style style);
+
   // The push button that Enter presses.
   IFrameWindow& setDefaultButton(IWindow* button);
 

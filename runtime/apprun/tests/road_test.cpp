@@ -535,6 +535,8 @@ TEST_F(Road, TipsStatusAreaAndHelpOfAFrame) {
   const auto r = testsupport::runScript(start,
                                         "click Show status\n"
                                         "expect Ready for orders\n"
+                                        // The pointer comes to the button from the field.
+                                        "hover Smith\n"
                                         "hover Show status\n"
                                         "expect Shows the status and the progress\n"
                                         "shot " + tip.string() + "\n"

@@ -18,6 +18,7 @@
 #include "runtime/partrun/comboparts.h"
 #include "runtime/partrun/liveparts.h"
 #include "runtime/partrun/partlibrary.h"
+#include "runtime/partrun/tests/partattributes.h"
 #include "runtime/partrun/tests/runtimedouble.h"
 
 namespace partrun {
@@ -195,6 +196,35 @@ TEST_F(PartWindow, AFrameWithActionsRoutesItsResizeMoveAndClose) {
   frame->window()->sizeTo(ISize(330, 250));
   QApplication::processEvents();
   EXPECT_FALSE(has("EVENT Win1 RESIZE"));
+}
+
+// A frame's stored rectangle holds its title bar: the window below the
+// title, where its client area lies, is that much lower, and the frame's
+// height is the rectangle's, read and set. A frame without a title bar
+// takes the whole rectangle.
+TEST_F(PartWindow, AFramesRectangleCountsItsTitleBarIn) {
+  const long bar = IFrameWindow::titleBarHeight();
+  ASSERT_GT(bar, 0);
+  struct Case {
+    const char* what;
+    const char* styles;
+    long title;
+  } cases[] = {{"a title bar", " 400 300 0 0 0 0 ", bar}, {"no title bar", " 400 300 1 0 0 0 ", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string record = testing::kFrameRecord;
+    record.replace(0, 9, "Win3 Win3");
+    record.replace(record.find(" 400 300 0 0 0 0 "), 17, c.styles);
+    controlkit::DControl* framed = make("KAPESFrameWindow", record.c_str(), nullptr);
+    ASSERT_NE(framed, nullptr);
+    IWindow* window = framed->window();
+    EXPECT_EQ(window->rect(), IRectangle(IPoint(0, c.title), ISize(400, 300 - c.title)));
+    EXPECT_EQ(testing::number(*framed, "HEIGHT", controlkit::VUV_LONG), 300);
+    EXPECT_EQ(testing::number(*framed, "BOTTOM", controlkit::VUV_LONG), 300);
+    ASSERT_EQ(testing::setNumber(*framed, "HEIGHT", 250, controlkit::VUV_LONG), 0);
+    EXPECT_EQ(long(window->size().height()), 250 - c.title);
+    EXPECT_EQ(testing::number(*framed, "HEIGHT", controlkit::VUV_LONG), 250);
+  }
 }
 
 TEST_F(PartWindow, AttributesGoThroughAccessTypeAndValueChecks) {

@@ -376,7 +376,9 @@ TEST_F(MediaParts, OldAudioRecordsNeedTheParentForTheirPlace) {
   const std::string old = "Player Win1 7 0 131072 10 40 %&&% 0 %&&% 1 0";
   auto* audio = dynamic_cast<AudioDControl*>(make("KAPESAudio", old, frame));
   ASSERT_TRUE(audio);
-  EXPECT_EQ(number(*audio, "TOP", controlkit::VUV_LONG), 300 - 40);
+  // Counted from the bottom of the frame's window, below its title bar.
+  EXPECT_EQ(number(*audio, "TOP", controlkit::VUV_LONG), frame->window()->size().height() - 40);
+  EXPECT_LT(frame->window()->size().height(), 300);
   EXPECT_EQ(number(*audio, "LENGTH"), 0);
   // Without a parent the old record has no place: refused, not guessed.
   PControl* persistent = restoredMedia("KAPESAudio", old.c_str());
