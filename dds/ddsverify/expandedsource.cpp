@@ -274,7 +274,7 @@ private:
   // In a double-byte file a double-byte run (0x1E ... 0x1F) is never split
   // inside a character: the line ends the run with 0x1F before the "-" and
   // the next line opens it again with 0x1E.
-  void append(const std::string& s) {
+  void append(std::string_view s) {
     const bool dbcs = file_->dbcs[0] != 0;
     if (!dbcs) {
       // Single-byte text goes on in pieces as long as the keyword area holds.
@@ -303,7 +303,7 @@ private:
         continue;
       }
       if (dbcs && inRun && c != kShiftIn) {
-        const std::string pair = s.substr(i, 2);
+        const std::string_view pair = s.substr(i, 2);
         if (column_ + static_cast<int>(pair.size()) > kKeywordLast) {
           put(column_, kShiftIn);
           continueLine();
@@ -796,12 +796,16 @@ private:
         default: break;
       }
       if (k->condKind == COND_INDICATORS || k->condKind == COND_DSPSIZ) newLineFor(k);
-      keywordText(k, keywordBuffer_);
+      std::string_view text(keywordChars_, ListedKeywordText(k, keywordChars_, sizeof keywordChars_));
+      if (text.empty()) {
+        keywordText(k, keywordBuffer_);
+        text = keywordBuffer_;
+      }
       if (keywordText_ && estimatedLength(k) > kKeywordLast + 1 - column_) {
         flush();
         column_ = kKeywordStart;
       }
-      append(keywordBuffer_);
+      append(text);
       column_ = std::min(column_ + 1, kKeywordLast + 1);
       if (k->token == TK_DSPSIZ || k->condKind == COND_INDICATORS) flush();
     }
@@ -811,7 +815,8 @@ private:
   ddsListing* listing_;
   std::map<unsigned long, IString> texts_;
   std::string line_;
-  std::string keywordBuffer_;  // the keyword being listed
+  std::string keywordBuffer_;  // the keyword being listed, when it is not in keywordChars_
+  char keywordChars_[256];
   size_t reach_ = 0;  // one past the furthest position written since the line was cleared
   int column_ = kKeywordStart;
   bool used_ = false;
