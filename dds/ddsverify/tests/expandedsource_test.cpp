@@ -7,6 +7,7 @@
 
 #include "checkfixture.h"
 #include "dds/ddsverify/listing.h"
+#include "dds/ddsverify/sourcetext.h"
 #include "platform/testsupport/testsupport.h"
 
 namespace {
@@ -355,6 +356,56 @@ TEST_F(ExpandedSourceTest, DoubleByteRunStartsOnNextLineWhenTooFewPositionsAreLe
   ASSERT_NE(field, nullptr);
   EXPECT_EQ(field->substr(54), "TEXT('" + single + "   -");
   EXPECT_NE(lineWith(lines, 54, "\x1E" "AABB\x1F')"), nullptr);
+}
+
+// The buffer form of a keyword's text equals the string form for every
+// keyword it takes, and declines (0) the shapes it leaves to the string form.
+TEST_F(ExpandedSourceTest, KeywordTextInABufferIsTheStringForm) {
+  ND_Keyword* chain = nullptr;
+  ND_Parm* dropped = textParm(6, "'GONE'", CHAR_PAR);
+  dropped->nodeFlags |= ND_DROPPED;
+  ND_Keyword* attached = addKeyword(&chain, TK_COLOR, {tokenParm(2, TK_VAL_BLU)});
+  ND_Keyword* part = addKeyword(&chain, TK_COLOR, {tokenParm(2, TK_VAL_RED)});
+  part->attachedToPrev = 1;
+  ND_Parm* group = tokenParm(2, TK_VAL_BLU);
+  group->subParms = numberParm(50, 3);
+  ND_Parm* noText = textParm(6, "'X'", CHAR_PAR);
+  noText->parmValue.text = nullptr;
+  const struct {
+    const char* what;
+    ND_Keyword* keyword;
+    bool taken;
+  } cases[] = {
+      {"literal", addKeyword(&chain, TK_TEXT, {textParm(6, "'Label of the field'", CHAR_PAR)}), true},
+      {"value name", addKeyword(&chain, TK_DSPATR, {tokenParm(2, TK_VAL_HI)}), true},
+      {"keyword name and number", addKeyword(&chain, TK_SFLPAG, {tokenParm(1, TK_DSPATR), numberParm(50, -12)}),
+       true},
+      {"no parameters", addKeyword(&chain, TK_DSPATR, {}), true},
+      {"dropped parameter", addKeyword(&chain, TK_TEXT, {dropped, textParm(6, "'KEPT'", CHAR_PAR)}), true},
+      {"attached part", attached, true},
+      {"group", addKeyword(&chain, TK_COLOR, {group}), false},
+      {"literal without text", addKeyword(&chain, TK_TEXT, {noText}), false},
+      {"unknown value", addKeyword(&chain, TK_DSPATR, {tokenParm(2, 0xFFF0)}), false},
+      // Found by the string form among the other keywords' values.
+      {"value of another keyword", addKeyword(&chain, TK_COLOR, {tokenParm(2, TK_VAL_HI)}), false},
+  };
+  for (const auto& c : cases) {
+    // Each keyword alone, but for the part attached to the one before.
+    if (c.keyword != attached) c.keyword->next = nullptr;
+    std::string expected;
+    AppendKeywordText(expected, c.keyword, false);
+    char buffer[64];
+    const size_t n = ListedKeywordText(c.keyword, buffer, sizeof buffer);
+    if (!c.taken) {
+      EXPECT_EQ(n, 0u) << c.what << ": " << std::string(buffer, n);
+      continue;
+    }
+    EXPECT_EQ(std::string(buffer, n), expected) << c.what;
+    // A text longer than the room is left to the string form too.
+    if (expected.size() > 4) {
+      EXPECT_EQ(ListedKeywordText(c.keyword, buffer, expected.size() - 1), 0u) << c.what;
+    }
+  }
 }
 
 TEST(DatabaseBytes, ByDataType) {
