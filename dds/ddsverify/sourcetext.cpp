@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dds/ddsverify/parvalidate.h"
+#include "dds/ddsverify/plaintext.h"
 #include "dds/ddsverify/scanstate.h"
 
 namespace {
@@ -483,7 +484,7 @@ size_t ListedKeywordText(const ND_Keyword* k, char* out, size_t room) {
   size_t n = std::strlen(name);
   // The name, the parentheses and one more character stand within the room.
   if (n + 3 > room) return 0;
-  std::memcpy(out, name, n);
+  ddstext::copyBytes(out, name, n);
   const size_t open = n;
   out[n++] = '(';
   for (const ND_Keyword* part = k; part; part = part->next) {
@@ -518,7 +519,7 @@ size_t ListedKeywordText(const ND_Keyword* k, char* out, size_t room) {
         length = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, p->parmValue.num16).ptr - digits);
       }
       if (n + length + 2 > room) return 0;
-      if (length) std::memcpy(out + n, text, length);
+      ddstext::copyBytes(out + n, text, length);
       n += length;
       out[n++] = ' ';
     }
