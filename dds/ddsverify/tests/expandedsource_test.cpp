@@ -8,6 +8,7 @@
 #include "checkfixture.h"
 #include "dds/ddsverify/listing.h"
 #include "dds/ddsverify/sourcetext.h"
+#include "platform/codepage/codepage.h"
 #include "platform/testsupport/testsupport.h"
 
 namespace {
@@ -142,6 +143,32 @@ TEST_F(ExpandedSourceTest, LongLiteralContinuesWithHyphen) {
   EXPECT_EQ(field->at(89), '-');
   EXPECT_EQ(field->substr(104, 5), "    1") << "with INDARA the first field is at 1";
   for (const auto& l : lines) EXPECT_EQ(l.find("REFFLD"), std::string::npos) << "REFFLD is never listed";
+}
+
+// A character outside ASCII is written in UTF-8 on whichever line of a
+// continued literal it stands, the other line being plain.
+TEST_F(ExpandedSourceTest, ContinuedLiteralConvertsEachLinesOwnText) {
+  const std::string special = "\x87";
+  const std::string utf8 = codepage::workstationToUtf8(special, DDS_SHIFT_OUT, DDS_SHIFT_IN);
+  ASSERT_NE(utf8, special);
+  const struct {
+    const char* where;
+    std::string literal;
+  } cases[] = {
+      {"first line", "'" + special + std::string(50, 'X') + "'"},
+      {"continuation", "'" + std::string(50, 'X') + special + "'"},
+  };
+  for (const auto& c : cases) {
+    field_.fieldKeywords = nullptr;
+    addKeyword(&field_.fieldKeywords, TK_TEXT, {textParm(6, c.literal, CHAR_PAR)});
+    size_t found = 0, raw = 0;
+    for (const auto& l : expanded()) {
+      for (size_t at = l.find(utf8); at != std::string::npos; at = l.find(utf8, at + 1)) ++found;
+      if (l.find(special) != std::string::npos && l.find(utf8) == std::string::npos) ++raw;
+    }
+    EXPECT_EQ(found, 1u) << c.where;
+    EXPECT_EQ(raw, 0u) << c.where;
+  }
 }
 
 TEST_F(ExpandedSourceTest, FieldsInErrorAndNeitherUsageAreLeftOut) {
