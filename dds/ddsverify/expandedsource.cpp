@@ -58,6 +58,19 @@ constexpr auto kRightAligned3 = [] {
   return table;
 }();
 
+// The numbers 1 to 999 right-aligned in five positions, blanks before:
+// character i of the text is byte i of the word.
+constexpr auto kRightAligned5 = [] {
+  std::array<std::uint64_t, 1000> table{};
+  for (size_t v = 0; v < table.size(); ++v) {
+    std::uint64_t word = 0x2020;  // the two blanks that widen three positions to five
+    for (int i = 0; i < 3; ++i)
+      word |= static_cast<std::uint64_t>(static_cast<unsigned char>(kRightAligned3[v][i])) << (8 * (i + 2));
+    table[v] = word;
+  }
+  return table;
+}();
+
 // Stores the first n (1 to 8) characters of a word (its lowest byte first)
 // with at most two overlapping stores.
 inline void storeShort(char* to, std::uint64_t text, int n) {
@@ -126,8 +139,17 @@ private:
     column_ = kKeywordStart;
     used_ = false;
     keywordText_ = false;
+    plain_ = true;
+  }
+  // Text put on the line: a line of plain text only goes out without a test.
+  void noteText(std::string_view s) {
+    if (plain_ && !ddstext::sameInUtf8(s, DDS_SHIFT_OUT)) plain_ = false;
+  }
+  void noteText(char c) {
+    if (static_cast<unsigned char>(c) >= 0x80 || c == DDS_SHIFT_OUT) plain_ = false;
   }
   void put(int index, std::string_view s) {
+    noteText(s);
     if (index >= 0 && index < static_cast<int>(kLineWidth)) {
       const size_t n = std::min(s.size(), kLineWidth - static_cast<size_t>(index));
       ddstext::copyBytes(line_.data() + index, s.data(), n);
@@ -136,6 +158,7 @@ private:
     used_ = true;
   }
   void put(int index, char c) {
+    noteText(c);
     if (index < static_cast<int>(kLineWidth)) {
       line_[static_cast<size_t>(index)] = c;
       reach_ = std::max(reach_, static_cast<size_t>(index) + 1);
@@ -146,21 +169,23 @@ private:
     put(index, s);
     column_ = index + static_cast<int>(s.size());
   }
-  // The value right-aligned in `width` positions; nothing for zero.
-  void number(int index, int width, long value) {
+  // The value right-aligned in `width` positions; nothing for zero. Inline:
+  // every caller gives the place and width as constants, so that a number
+  // of 1 to 999 (lines, positions, lengths, most buffer offsets) is one or
+  // two stores of its text from a table.
+  [[gnu::always_inline]] void number(int index, int width, long value) {
     if (value == 0) return;
     if (value > 0 && value < 1000 && width >= 3 && width <= 5 && index >= 0 &&
         index + 5 <= static_cast<int>(kLineWidth)) {
-      // Most numbers (lines, positions, lengths, most buffer offsets): three
-      // characters from a table behind the blanks that widen them.
-      char* const start = line_.data() + index;
-      if (width == 5) std::memcpy(start, "  ", 2);
-      else if (width == 4) *start = ' ';
-      std::memcpy(start + width - 3, kRightAligned3[static_cast<size_t>(value)].data(), 3);
+      storeShort(line_.data() + index, kRightAligned5[static_cast<size_t>(value)] >> (8 * (5 - width)), width);
       reach_ = std::max(reach_, static_cast<size_t>(index + width));
       used_ = true;
       return;
     }
+    otherNumber(index, width, value);
+  }
+  // number() for the values not in the table.
+  [[gnu::noinline]] void otherNumber(int index, int width, long value) {
     if (value > 0 && value < 100000 && width <= 5 && index >= 0 && index + 5 <= static_cast<int>(kLineWidth)) {
       // Lengths, positions and buffer offsets: at most five digits, stored
       // in place (blanks first, then the digits from the right), so that
@@ -239,20 +264,25 @@ private:
     if (field_ && !bufferWritten_) bufferColumns();
     // Nothing stands behind the furthest position written.
     const size_t end = static_cast<size_t>(ddstext::lastNonBlank(line_.data(), 0, static_cast<int>(reach_)) + 1);
-    listing_->writeText(std::string_view(line_.data(), end));
+    if (plain_)
+      listing_->writePlainText(std::string_view(line_.data(), end));
+    else
+      listing_->writeText(std::string_view(line_.data(), end));
     clear();
   }
   // Text that does not fit before DDS column 80 continues at column 45.
   // In a double-byte file a double-byte run (0x1E ... 0x1F) is never split
   // inside a character: the line ends the run with 0x1F before the "-" and
   // the next line opens it again with 0x1E.
-  void append(const std::string& s) {
+  void append(std::string_view s) {
     const bool dbcs = file_->dbcs[0] != 0;
     if (!dbcs) {
       // Single-byte text goes on in pieces as long as the keyword area holds.
       for (size_t i = 0; i < s.size();) {
         if (column_ > kKeywordLast) continueLine();
         const size_t take = std::min(s.size() - i, static_cast<size_t>(kKeywordLast + 1 - column_));
+        // Each piece is tested on the line it goes to.
+        noteText(std::string_view(s.data() + i, take));
         ddstext::copyBytes(line_.data() + column_, s.data() + i, take);
         reach_ = std::max(reach_, static_cast<size_t>(column_) + take);
         used_ = true;
@@ -273,7 +303,7 @@ private:
         continue;
       }
       if (dbcs && inRun && c != kShiftIn) {
-        const std::string pair = s.substr(i, 2);
+        const std::string_view pair = s.substr(i, 2);
         if (column_ + static_cast<int>(pair.size()) > kKeywordLast) {
           put(column_, kShiftIn);
           continueLine();
@@ -620,20 +650,42 @@ private:
     }
     return count ? length + count + 1 + parmsLength : length;
   }
-  static int decimalDigits(long value) { return static_cast<int>(std::to_string(value).size()); }
-  int estimatedParameterLength(int keywordToken, const ND_Parm* p) const {
-    static constexpr int kTextLength[] = {0,  3,  4,  5,  6,  7,  8,  9,  10, 11, 14, 15, 16, 17, 18, 19, 20, 21, 24,
-                                          28, 29, 30, 31, 33, 34, 35, 38, 42, 47, 54, 60, 68, 69, 70, 74, 75, 76, 78, 79};
-    static constexpr int kDigits[] = {12, 25, 26, 27, 32, 36, 37, 39, 40, 41, 43, 44, 45, 48, 49, 50, 51,
-                                      52, 53, 55, 56, 57, 61, 67, 71, 72, 83, 84, 85, 86, 87};
+  // The characters of the value in decimal, a minus sign included.
+  static int decimalDigits(long value) {
+    unsigned long rest = value < 0 ? 0ul - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+    int n = value < 0 ? 2 : 1;
+    for (; rest >= 10; rest /= 10) ++n;
+    return n;
+  }
+  // How the length of a parameter of each kind is estimated.
+  enum class LengthBy : std::uint8_t { none, text, keywordName, valueName, digits, two, one };
+  static constexpr int kParmKinds = 128;
+  static constexpr auto kLengthBy = [] {
+    constexpr int text[] = {0,  3,  4,  5,  6,  7,  8,  9,  10, 11, 14, 15, 16, 17, 18, 19, 20, 21, 24,
+                            28, 29, 30, 31, 33, 34, 35, 38, 42, 47, 54, 60, 68, 69, 70, 74, 75, 76, 78, 79};
+    constexpr int digits[] = {12, 25, 26, 27, 32, 36, 37, 39, 40, 41, 43, 44, 45, 48, 49, 50, 51,
+                              52, 53, 55, 56, 57, 61, 67, 71, 72, 83, 84, 85, 86, 87};
+    std::array<LengthBy, kParmKinds> table{};
+    for (int kind : {46, 62, 73}) table[kind] = LengthBy::one;
+    for (int kind : {13, 23}) table[kind] = LengthBy::two;
+    for (int kind : digits) table[kind] = LengthBy::digits;
+    table[2] = LengthBy::valueName;
+    table[1] = LengthBy::keywordName;
+    for (int kind : text) table[kind] = LengthBy::text;  // last: the text length comes first
+    return table;
+  }();
+  static int estimatedParameterLength(int keywordToken, const ND_Parm* p) {
     const int kind = p->parmType;
-    auto in = [kind](const auto& list) { return std::find(std::begin(list), std::end(list), kind) != std::end(list); };
-    if (in(kTextLength)) return p->parmTextLength;
-    if (kind == 1) return keywordNameLength(p->parmValue.token);
-    if (kind == 2) return valueTextLength(keywordToken, p->parmValue.token);
-    if (in(kDigits)) return decimalDigits(p->parmValue.num16);
-    if (kind == 13 || kind == 23) return 2;
-    if (kind == 46 || kind == 62 || kind == 73) return 1;
+    if (kind < 0 || kind >= kParmKinds) return 0;
+    switch (kLengthBy[static_cast<size_t>(kind)]) {
+      case LengthBy::text: return p->parmTextLength;
+      case LengthBy::keywordName: return keywordNameLength(p->parmValue.token);
+      case LengthBy::valueName: return valueTextLength(keywordToken, p->parmValue.token);
+      case LengthBy::digits: return decimalDigits(p->parmValue.num16);
+      case LengthBy::two: return 2;
+      case LengthBy::one: return 1;
+      case LengthBy::none: break;
+    }
     return 0;
   }
 
@@ -744,12 +796,16 @@ private:
         default: break;
       }
       if (k->condKind == COND_INDICATORS || k->condKind == COND_DSPSIZ) newLineFor(k);
-      keywordText(k, keywordBuffer_);
+      std::string_view text(keywordChars_, ListedKeywordText(k, keywordChars_, sizeof keywordChars_));
+      if (text.empty()) {
+        keywordText(k, keywordBuffer_);
+        text = keywordBuffer_;
+      }
       if (keywordText_ && estimatedLength(k) > kKeywordLast + 1 - column_) {
         flush();
         column_ = kKeywordStart;
       }
-      append(keywordBuffer_);
+      append(text);
       column_ = std::min(column_ + 1, kKeywordLast + 1);
       if (k->token == TK_DSPSIZ || k->condKind == COND_INDICATORS) flush();
     }
@@ -759,11 +815,13 @@ private:
   ddsListing* listing_;
   std::map<unsigned long, IString> texts_;
   std::string line_;
-  std::string keywordBuffer_;  // the keyword being listed
+  std::string keywordBuffer_;  // the keyword being listed, when it is not in keywordChars_
+  char keywordChars_[256];
   size_t reach_ = 0;  // one past the furthest position written since the line was cleared
   int column_ = kKeywordStart;
   bool used_ = false;
   bool keywordText_ = false;
+  bool plain_ = true;  // the line holds only text that is the same in UTF-8
   int primary_ = 0, secondary_ = 1;
   ND_Record* record_ = nullptr;
   ND_Field* field_ = nullptr;

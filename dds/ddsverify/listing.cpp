@@ -112,10 +112,10 @@ namespace {
 // Lines are collected in a block and written at once when it is full: fewer,
 // larger writes cost the system less per byte. A listing starts with a small
 // block, so that a small listing takes little memory, and goes on with large
-// ones once it has filled the first. A block has room for a line more.
+// ones once it has filled the first. A block has room for a line more
+// (kLineRoom).
 constexpr std::size_t kFirstBlock = 64 * 1024;
 constexpr std::size_t kLargeBlock = 1024 * 1024;
-constexpr std::size_t kLineRoom = 1024;
 
 // Makes `block` a block of `room` bytes that starts with its first `used`.
 void newBlock(std::unique_ptr<char[]>& block, std::size_t& blockRoom, std::size_t used, std::size_t room) {
@@ -170,7 +170,8 @@ void ddsListing::endLine(std::string_view line) {
   if (outRoom_ < kLargeBlock + kLineRoom) newBlock(out_, outRoom_, 0, kLargeBlock + kLineRoom);
 }
 
-void ddsListing::writePlainText(std::string_view line) {
+// writePlainText for the line that starts a page or ends a block.
+void ddsListing::writeAnyPlainText(std::string_view line) {
   if (!beginLine()) return;
   char* to = roomFor(line.size() + 1);
   if (!line.empty()) std::memcpy(to, line.data(), line.size());

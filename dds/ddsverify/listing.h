@@ -3,6 +3,7 @@
 // and optionally a copy of every message on standard error.
 #pragma once
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -58,8 +59,20 @@ public:
   // string for each line.
   void writeText(std::string_view line);
   // The same for text known to be ASCII without a shift-out (the same in
-  // UTF-8): copied without testing it.
-  void writePlainText(std::string_view line);
+  // UTF-8): copied without testing it. Inline for a line that leaves its
+  // page and the pending block with room (most lines of a section).
+  void writePlainText(std::string_view line) {
+    if (listingEnabled_ && open_ && linesOnPage_ < linesPerPage_ && !line.empty() && line[0] != '\f' &&
+        outUsed_ + line.size() + 1 + kLineRoom < outRoom_) {
+      char* const to = out_.get() + outUsed_;
+      std::memcpy(to, line.data(), line.size());
+      to[line.size()] = '\n';
+      outUsed_ += line.size() + 1;
+      ++linesOnPage_;
+      return;
+    }
+    writeAnyPlainText(line);
+  }
   void newPage();
   // prefix + text, wrapped at the listing width (standard-error width) with
   // continuation lines indented by the length of the prefix.
@@ -107,6 +120,9 @@ private:
   std::unique_ptr<char[]> out_;
   std::size_t outRoom_ = 0;
   std::size_t outUsed_ = 0;
+  // A block is written once it has less room than this left.
+  static constexpr std::size_t kLineRoom = 1024;
+  void writeAnyPlainText(std::string_view line);
   char* roomFor(std::size_t bytes) {
     return outRoom_ - outUsed_ >= bytes ? out_.get() + outUsed_ : growFor(bytes);
   }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dds/ddsverify/parvalidate.h"
+#include "dds/ddsverify/plaintext.h"
 #include "dds/ddsverify/scanstate.h"
 
 namespace {
@@ -475,6 +476,57 @@ void AppendKeywordText(std::string& s, const ND_Keyword* k, bool asWritten) {
     s.resize(open);  // no parameters
   else
     s.back() = ')';
+}
+
+size_t ListedKeywordText(const ND_Keyword* k, char* out, size_t room) {
+  const keyword_table* entry = KeywordEntryOfToken(static_cast<unsigned>(k->token));
+  const char* const name = entry && entry->name ? entry->name : "";
+  size_t n = std::strlen(name);
+  // The name, the parentheses and one more character stand within the room.
+  if (n + 3 > room) return 0;
+  ddstext::copyBytes(out, name, n);
+  const size_t open = n;
+  out[n++] = '(';
+  for (const ND_Keyword* part = k; part; part = part->next) {
+    if (part != k && !part->attachedToPrev) break;
+    for (const ND_Parm* p = part->firstParm; p; p = p->next) {
+      if (p->nodeFlags & ND_DROPPED) continue;
+      if (p->subParms) return 0;
+      // The kinds AppendParameterText takes before the literals are left to it,
+      // but for the two names.
+      const int kind = p->parmType;
+      const char* text = nullptr;
+      size_t length = 0;
+      char digits[8];
+      if (kind == 1 || kind == 2) {
+        if (kind == 2) {
+          text = KeywordValueName(static_cast<unsigned>(k->token), p->parmValue.token);
+          if (!text) return 0;  // a synonym's or a sub-list's value
+        } else {
+          const keyword_table* named = KeywordEntryOfToken(static_cast<unsigned>(p->parmValue.token));
+          text = named && named->name ? named->name : "";
+        }
+        length = std::strlen(text);
+      } else if (kind == 13 || kind == PAR_COMMAND_KEY || kind == PAR_MOUSE_EVENT || kind == 23 || kind == 46 ||
+                 kind == 73 || kind == 81) {
+        return 0;
+      } else if (ParmKindHoldsText(static_cast<par_type>(kind))) {
+        if (!p->parmValue.text) return 0;
+        text = p->parmValue.text;
+        length = p->parmTextLength;
+      } else if (sourceNumericKind(kind)) {
+        text = digits;
+        length = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, p->parmValue.num16).ptr - digits);
+      }
+      if (n + length + 2 > room) return 0;
+      ddstext::copyBytes(out + n, text, length);
+      n += length;
+      out[n++] = ' ';
+    }
+  }
+  if (n == open + 1) return open;  // no parameters
+  out[n - 1] = ')';
+  return n;
 }
 
 extern "C" unsigned ddsStatementSource(ND_File* file, const void* node, char* buffer, unsigned size) {

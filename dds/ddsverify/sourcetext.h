@@ -16,7 +16,13 @@ void AppendParameterText(std::string& out, int keywordToken, const ND_Parm* p, b
 
 // The keyword as source text: its name and its parameters in parentheses,
 // groups in their own parentheses, the parts attached to it included.
-void AppendKeywordText(std::string& out, const ND_Keyword* k, bool asWritten);
+PLAT_TEST_EXPORT void AppendKeywordText(std::string& out, const ND_Keyword* k, bool asWritten);
+
+// AppendKeywordText(asWritten false) into `out` without a string, for the
+// keywords a listing shows most: parameters that are literals, names or
+// numbers, without groups. The length of the text; 0 for any other keyword
+// or a text longer than `room`, which AppendKeywordText then builds.
+PLAT_TEST_EXPORT size_t ListedKeywordText(const ND_Keyword* k, char* out, size_t room);
 
 // Conditioning indicators as DDS writes them, columns 7-16 of each line:
 // three indicators a line ("N" before a negated one), "O" in column 7 where

@@ -7,6 +7,8 @@
 
 #include "checkfixture.h"
 #include "dds/ddsverify/listing.h"
+#include "dds/ddsverify/sourcetext.h"
+#include "platform/codepage/codepage.h"
 #include "platform/testsupport/testsupport.h"
 
 namespace {
@@ -141,6 +143,32 @@ TEST_F(ExpandedSourceTest, LongLiteralContinuesWithHyphen) {
   EXPECT_EQ(field->at(89), '-');
   EXPECT_EQ(field->substr(104, 5), "    1") << "with INDARA the first field is at 1";
   for (const auto& l : lines) EXPECT_EQ(l.find("REFFLD"), std::string::npos) << "REFFLD is never listed";
+}
+
+// A character outside ASCII is written in UTF-8 on whichever line of a
+// continued literal it stands, the other line being plain.
+TEST_F(ExpandedSourceTest, ContinuedLiteralConvertsEachLinesOwnText) {
+  const std::string special = "\x87";
+  const std::string utf8 = codepage::workstationToUtf8(special, DDS_SHIFT_OUT, DDS_SHIFT_IN);
+  ASSERT_NE(utf8, special);
+  const struct {
+    const char* where;
+    std::string literal;
+  } cases[] = {
+      {"first line", "'" + special + std::string(50, 'X') + "'"},
+      {"continuation", "'" + std::string(50, 'X') + special + "'"},
+  };
+  for (const auto& c : cases) {
+    field_.fieldKeywords = nullptr;
+    addKeyword(&field_.fieldKeywords, TK_TEXT, {textParm(6, c.literal, CHAR_PAR)});
+    size_t found = 0, raw = 0;
+    for (const auto& l : expanded()) {
+      for (size_t at = l.find(utf8); at != std::string::npos; at = l.find(utf8, at + 1)) ++found;
+      if (l.find(special) != std::string::npos && l.find(utf8) == std::string::npos) ++raw;
+    }
+    EXPECT_EQ(found, 1u) << c.where;
+    EXPECT_EQ(raw, 0u) << c.where;
+  }
 }
 
 TEST_F(ExpandedSourceTest, FieldsInErrorAndNeitherUsageAreLeftOut) {
@@ -355,6 +383,56 @@ TEST_F(ExpandedSourceTest, DoubleByteRunStartsOnNextLineWhenTooFewPositionsAreLe
   ASSERT_NE(field, nullptr);
   EXPECT_EQ(field->substr(54), "TEXT('" + single + "   -");
   EXPECT_NE(lineWith(lines, 54, "\x1E" "AABB\x1F')"), nullptr);
+}
+
+// The buffer form of a keyword's text equals the string form for every
+// keyword it takes, and declines (0) the shapes it leaves to the string form.
+TEST_F(ExpandedSourceTest, KeywordTextInABufferIsTheStringForm) {
+  ND_Keyword* chain = nullptr;
+  ND_Parm* dropped = textParm(6, "'GONE'", CHAR_PAR);
+  dropped->nodeFlags |= ND_DROPPED;
+  ND_Keyword* attached = addKeyword(&chain, TK_COLOR, {tokenParm(2, TK_VAL_BLU)});
+  ND_Keyword* part = addKeyword(&chain, TK_COLOR, {tokenParm(2, TK_VAL_RED)});
+  part->attachedToPrev = 1;
+  ND_Parm* group = tokenParm(2, TK_VAL_BLU);
+  group->subParms = numberParm(50, 3);
+  ND_Parm* noText = textParm(6, "'X'", CHAR_PAR);
+  noText->parmValue.text = nullptr;
+  const struct {
+    const char* what;
+    ND_Keyword* keyword;
+    bool taken;
+  } cases[] = {
+      {"literal", addKeyword(&chain, TK_TEXT, {textParm(6, "'Label of the field'", CHAR_PAR)}), true},
+      {"value name", addKeyword(&chain, TK_DSPATR, {tokenParm(2, TK_VAL_HI)}), true},
+      {"keyword name and number", addKeyword(&chain, TK_SFLPAG, {tokenParm(1, TK_DSPATR), numberParm(50, -12)}),
+       true},
+      {"no parameters", addKeyword(&chain, TK_DSPATR, {}), true},
+      {"dropped parameter", addKeyword(&chain, TK_TEXT, {dropped, textParm(6, "'KEPT'", CHAR_PAR)}), true},
+      {"attached part", attached, true},
+      {"group", addKeyword(&chain, TK_COLOR, {group}), false},
+      {"literal without text", addKeyword(&chain, TK_TEXT, {noText}), false},
+      {"unknown value", addKeyword(&chain, TK_DSPATR, {tokenParm(2, 0xFFF0)}), false},
+      // Found by the string form among the other keywords' values.
+      {"value of another keyword", addKeyword(&chain, TK_COLOR, {tokenParm(2, TK_VAL_HI)}), false},
+  };
+  for (const auto& c : cases) {
+    // Each keyword alone, but for the part attached to the one before.
+    if (c.keyword != attached) c.keyword->next = nullptr;
+    std::string expected;
+    AppendKeywordText(expected, c.keyword, false);
+    char buffer[64];
+    const size_t n = ListedKeywordText(c.keyword, buffer, sizeof buffer);
+    if (!c.taken) {
+      EXPECT_EQ(n, 0u) << c.what << ": " << std::string(buffer, n);
+      continue;
+    }
+    EXPECT_EQ(std::string(buffer, n), expected) << c.what;
+    // A text longer than the room is left to the string form too.
+    if (expected.size() > 4) {
+      EXPECT_EQ(ListedKeywordText(c.keyword, buffer, expected.size() - 1), 0u) << c.what;
+    }
+  }
 }
 
 TEST(DatabaseBytes, ByDataType) {
