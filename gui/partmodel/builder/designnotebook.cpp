@@ -33,6 +33,12 @@ bool DesignNotebook::eventFilter(QObject* watched, QEvent* event) {
   return QTabWidget::eventFilter(watched, event);
 }
 
+void DesignNotebook::tabInserted(int index) {
+  QTabWidget::tabInserted(index);
+  // A page added to a notebook already laid out sees no resize of the area.
+  if (pageArea_ && pageArea_->isVisible()) fitPages(pageArea_->size());
+}
+
 void DesignNotebook::fitPages(const QSize& area) {
   auto* notebook = dynamic_cast<PContainerWindow*>(part_);
   if (!notebook) return;
@@ -41,7 +47,11 @@ void DesignNotebook::fitPages(const QSize& area) {
     if (page->_get_l_Width(ev_) != area.width() || page->_get_l_Height(ev_) != area.height()) {
       page->_set_l_Width(ev_, area.width());
       page->_set_l_Height(ev_, area.height());
+      // A resize has no caller to hear of a failure: a page part without a
+      // document is resized only.
+      const bool clear = ev_ && ev_->_major == ormel::NO_EXCEPTION;
       page->makeObjectDirty(ev_);
+      if (clear && ev_->_major != ormel::NO_EXCEPTION) ormel::ormelExceptionFree(ev_);
     }
     // The parts on a page keep their distance from the page area's bottom.
     auto* holder = dynamic_cast<PContainerWindow*>(page);

@@ -26,6 +26,7 @@ public:
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void tabInserted(int index) override;
 
 private:
   // The page parts take the page area's size; the live windows of their

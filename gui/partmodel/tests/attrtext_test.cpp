@@ -289,9 +289,21 @@ TEST(AttributeTextRectangle, APartOnANotebookPageIsCountedInThePageArea) {
   ASSERT_NE(live, nullptr);
   const long area = live->parentWidget()->height();
   EXPECT_EQ(page->_get_l_Height(env()), area);
+  EXPECT_EQ(pendingNylException(env()), nullptr) << "a resize leaves no failure behind";
   const RunTimeRectangle open = runTimeRectangle(field, env());
   EXPECT_EQ(open.bottom, area - 15);
   EXPECT_EQ(open.bottom - open.height, live->y());
+  // A page added to the open notebook takes the page area's size at once,
+  // and a part put on it stands where its text says.
+  PWindow* added = makePart<PWindow>("KAPESNotebookPage");
+  added->_set_ul_ID(env(), 35);
+  added->makeIWindow(env(), notebook, nullptr, true, true, true);
+  EXPECT_EQ(added->_get_l_Height(env()), area);
+  PWindow* late = makePart<PWindow>("KAPESEntryField");
+  late->_set_ul_ID(env(), 36);
+  late->makeIWindow(env(), added, nullptr, true, true, true);
+  ASSERT_NE(late->get_pIWindow(env()), nullptr);
+  EXPECT_EQ(late->get_pIWindow(env())->y(), area - late->_get_l_Bottom(env()) - late->_get_l_Height(env()));
   IString pageOpen;
   getRectangle(page, pageOpen, env());
   frame->deleteIWindow(env());
@@ -299,5 +311,5 @@ TEST(AttributeTextRectangle, APartOnANotebookPageIsCountedInThePageArea) {
   IString pageClosed;
   getRectangle(page, pageClosed, env());
   EXPECT_EQ(std::string(pageClosed), std::string(pageOpen));
-  ormel::ormelExceptionFree(env());
+  ormel::ormelExceptionFree(env());  // whatever failed above, the next test starts clean
 }
