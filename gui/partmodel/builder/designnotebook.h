@@ -1,7 +1,8 @@
 // The design-time notebook: the live window of a notebook part. It tells
 // the part model which page the user turned to, only while it acts on page
 // selections and is not turning a page on its own account, and keeps the
-// notebook's page parts at the size of its page area.
+// notebook's page parts at the size of its page area, whenever that area
+// changes.
 #pragma once
 
 #include <QTabWidget>
@@ -24,9 +25,15 @@ public:
   bool select(int index);
 
 protected:
-  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void tabInserted(int index) override;
 
 private:
+  // The page parts take the page area's size; the live windows of their
+  // parts stand as far from the area's bottom as their parts say.
+  void fitPages(const QSize& area);
+
+  QWidget* pageArea_ = nullptr;
   PWindow* part_;
   ormel::Environment* ev_;
   bool busy_ = false;

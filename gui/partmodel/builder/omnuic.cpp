@@ -1683,11 +1683,14 @@ void OmnuiControls::setNotebookPageControl(Environment* ev, PWindow* page, QWidg
     setNylException(page, kBuilderGroup, kPageNoPage);
     return;
   }
-  // The window was placed from the notebook's bottom edge; the page's bottom
-  // edge is the same, its top lies below the tabs.
+  // The window was placed from the notebook's bottom edge; it keeps that
+  // distance from the bottom of the page area, as high as the page part
+  // (without one yet, the area lies below the tabs).
   QRect place = window->geometry();
-  if (auto* tabs = qobject_cast<QTabWidget*>(window->parentWidget()))
-    place.translate(0, -tabs->tabBar()->sizeHint().height());
+  if (auto* tabs = qobject_cast<QTabWidget*>(window->parentWidget())) {
+    const long area = page->_get_l_Height(ev);
+    place.translate(0, area > 0 ? static_cast<int>(area) - tabs->height() : -tabs->tabBar()->sizeHint().height());
+  }
   window->setParent(sheet);
   window->setGeometry(place);
   window->show();

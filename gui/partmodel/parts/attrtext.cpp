@@ -89,22 +89,21 @@ RunTimeRectangle runTimeRectangle(PWindow* part, Environment* ev) {
     r.bottom = r.height = frameClientHeight(parent, ev);
     return r;
   }
-  // The height the designer places the part in: a client area's, its live
-  // holder's, else the parent's; a notebook page's is its notebook's.
+  // The height the designer places the part in: a client area's, a notebook
+  // page's (its page part keeps the page area's size), its live holder's,
+  // else the parent's.
   long height = 0;
   PWindow* above = parent->get_pPWParentNoExceptions(ev);
-  const bool onClientArea = parent->get_b_IAmClientArea(ev) && above && above != unattached<PWindow>();
+  const bool held = above && above != unattached<PWindow>();
+  const M_PWindow* kind = parent->metaclassObject();
   const QWidget* live = part->get_pIWindow(ev);
   const QWidget* holder = live && live != parent->get_pIWindow(ev) ? live->parentWidget() : nullptr;
-  if (onClientArea) {
+  if (held && parent->get_b_IAmClientArea(ev))
     height = frameClientHeight(above, ev);
-  } else if (holder) {
-    height = holder->height();
-  } else {
-    const M_PWindow* kind = parent->metaclassObject();
-    const bool onPage = kind && kind->isNotebookPageType(ev) && above && above != unattached<PWindow>();
-    height = (onPage ? above : parent)->_get_l_Height(ev);
-  }
+  else if (held && kind && kind->isNotebookPageType(ev))
+    height = parent->_get_l_Height(ev);
+  else
+    height = holder ? holder->height() : parent->_get_l_Height(ev);
   r.bottom = height - r.bottom;
   return r;
 }

@@ -264,3 +264,52 @@ TEST(AttributeTextRectangle, BottomsAreCountedFromTheTopOfWhatThePartStandsIn) {
     frame->deleteIWindow(env());
   }
 }
+
+// A part on a notebook page counts its bottom in the page area: the page
+// part keeps the area's size once the notebook is laid out, the live part
+// stands where the text puts its top, and the text stays when the design
+// window closes.
+TEST(AttributeTextRectangle, APartOnANotebookPageIsCountedInThePageArea) {
+  PartPtr<> frame(newPart("KAPESFrameWindowCanvas", 30));
+  frame->_set_ul_Styles(env(), partstyle::kFrameTitleBar | partstyle::kVisible);
+  frame->_set_l_Width(env(), 500);
+  frame->_set_l_Height(env(), 400);
+  PWindow* canvas = newPart("KAPESCanvas", 31, frame.get());
+  PWindow* notebook = newPart("KAPESNotebook", 32, canvas);
+  notebook->_set_l_Left(env(), 10); notebook->_set_l_Bottom(env(), 10);
+  notebook->_set_l_Width(env(), 300); notebook->_set_l_Height(env(), 250);
+  PWindow* page = newPart("KAPESNotebookPage", 33, notebook);
+  PWindow* field = newPart("KAPESEntryField", 34, page);
+  field->_set_l_Left(env(), 20); field->_set_l_Bottom(env(), 15);
+  field->_set_l_Width(env(), 100); field->_set_l_Height(env(), 24);
+  ensureApplication();
+  frame->restorePWindow(env(), nullptr, -1);
+  frame->get_pIWindow(env())->show();  // only shown windows lay themselves out
+  QWidget* live = field->get_pIWindow(env());
+  ASSERT_NE(live, nullptr);
+  const long area = live->parentWidget()->height();
+  EXPECT_EQ(page->_get_l_Height(env()), area);
+  EXPECT_EQ(pendingNylException(env()), nullptr) << "a resize leaves no failure behind";
+  const RunTimeRectangle open = runTimeRectangle(field, env());
+  EXPECT_EQ(open.bottom, area - 15);
+  EXPECT_EQ(open.bottom - open.height, live->y());
+  // A page added to the open notebook takes the page area's size at once,
+  // and a part put on it stands where its text says.
+  PWindow* added = makePart<PWindow>("KAPESNotebookPage");
+  added->_set_ul_ID(env(), 35);
+  added->makeIWindow(env(), notebook, nullptr, true, true, true);
+  EXPECT_EQ(added->_get_l_Height(env()), area);
+  PWindow* late = makePart<PWindow>("KAPESEntryField");
+  late->_set_ul_ID(env(), 36);
+  late->makeIWindow(env(), added, nullptr, true, true, true);
+  ASSERT_NE(late->get_pIWindow(env()), nullptr);
+  EXPECT_EQ(late->get_pIWindow(env())->y(), area - late->_get_l_Bottom(env()) - late->_get_l_Height(env()));
+  IString pageOpen;
+  getRectangle(page, pageOpen, env());
+  frame->deleteIWindow(env());
+  EXPECT_EQ(runTimeRectangle(field, env()).bottom, open.bottom);
+  IString pageClosed;
+  getRectangle(page, pageClosed, env());
+  EXPECT_EQ(std::string(pageClosed), std::string(pageOpen));
+  ormel::ormelExceptionFree(env());  // whatever failed above, the next test starts clean
+}
