@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -52,7 +53,7 @@ int textTokenOfFile() {
 }
 
 // Keywords whose values are compared with the field (every file kind).
-bool isValueCheckKeyword(int token) {
+constexpr bool valueCheckKeywordOf(int token) {
   switch (token) {
     case TK_CMP: case TK_COMP: case TK_RANGE: case TK_VALUES: case TK_PF_CMP: case TK_PF_COMP:
     case TK_PF_RANGE: case TK_PF_VALUES: case TK_LF_CMP: case TK_LF_COMP: case TK_LF_RANGE:
@@ -65,7 +66,7 @@ bool isValueCheckKeyword(int token) {
 
 // The keywords whose text is an indicator text or a description (at most 50
 // characters, longer ones are reported and kept).
-bool isShortTextKeyword(int token) {
+constexpr bool shortTextKeywordOf(int token) {
   if (token >= TK_CA01 && token <= TK_CF24) return true;
   switch (token) {
     case TK_BLANKS: case TK_CHANGE: case TK_CLEAR: case TK_DUP: case TK_HELP: case TK_HLPRTN: case TK_HOME:
@@ -78,9 +79,44 @@ bool isShortTextKeyword(int token) {
   }
 }
 
-bool isEditWordKeyword(int token) {
+constexpr bool editWordKeywordOf(int token) {
   return isOneOf(token, {TK_EDTWRD, TK_PF_EDTWRD, TK_LF_EDTWRD, TK_PRTF_EDTWRD});
 }
+
+// What a keyword asks of its character literal beyond the literal's form,
+// worked out at compile time for every token: each literal asks several of
+// these, and most (a constant's text) none.
+enum : std::uint8_t {
+  kTokenValueCheck = 1,
+  kTokenShortText = 2,
+  kTokenEditWord = 4,
+  kTokenOwnLimit = 8,  // a name, a help title, a column heading or a physical file's default
+};
+constexpr int kTokenClasses = 1024;
+struct TokenClasses {
+  std::uint8_t of[kTokenClasses] = {};
+};
+constexpr std::uint8_t tokenClassOf(int token) {
+  std::uint8_t c = 0;
+  if (valueCheckKeywordOf(token)) c |= kTokenValueCheck;
+  if (shortTextKeywordOf(token)) c |= kTokenShortText;
+  if (editWordKeywordOf(token)) c |= kTokenEditWord;
+  if (isOneOf(token, {TK_ALTNAME, TK_HLPTITLE, TK_PF_COLHDG, TK_LF_COLHDG, TK_PF_DFT})) c |= kTokenOwnLimit;
+  return c;
+}
+constexpr TokenClasses makeTokenClasses() {
+  TokenClasses t;
+  for (int k = 0; k < kTokenClasses; ++k) t.of[k] = tokenClassOf(k);
+  return t;
+}
+constexpr TokenClasses kTokenClassTable = makeTokenClasses();
+
+inline std::uint8_t tokenClass(int token) {
+  return static_cast<unsigned>(token) < kTokenClasses ? kTokenClassTable.of[token] : tokenClassOf(token);
+}
+inline bool isValueCheckKeyword(int token) { return tokenClass(token) & kTokenValueCheck; }
+inline bool isShortTextKeyword(int token) { return tokenClass(token) & kTokenShortText; }
+inline bool isEditWordKeyword(int token) { return tokenClass(token) & kTokenEditWord; }
 
 ND_Keyword* curKeyword() { return scanRun.CurKeywd; }
 ND_Field* field() { return scanRun.CurFldPtr; }
@@ -393,8 +429,11 @@ unsigned checkCharLiteral(int token, int syntax) {
     keywordKept();
     return ddsmsg::kMsgEmptyLiteral;
   }
+  const std::uint8_t asked = tokenClass(token);
   unsigned result = 0;
-  if ((isValueCheckKeyword(token) || token == TK_DFT) && type == 'G') result = ddsmsg::kMsgGraphicMismatch;
+  if (((asked & kTokenValueCheck) || token == TK_DFT) && type == 'G') result = ddsmsg::kMsgGraphicMismatch;
+  // A keyword that asks nothing more of its literal (a constant's text): the answer is known.
+  if (!asked) return result;
   const int inner = innerLength(t);
 
   if (token == TK_ALTNAME) {
