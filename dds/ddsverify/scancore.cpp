@@ -759,6 +759,7 @@ bool nextLineContinues() {
     // each stretch looked at once, in place in the reader's kept text.
     const char* next = peek.data();
     const int length = static_cast<int>(strnlen(next, peek.size()));
+    ddsSource->keepPeekedLength(length);
     const int areaStart = std::min(static_cast<int>(KW_AREA_START), length);
     const int areaEnd = std::min(static_cast<int>(KW_AREA_END), length);
     continues = (areaStart <= 6 || ddstext::allBlank(next + 6, static_cast<size_t>(areaStart - 6))) &&

@@ -330,9 +330,9 @@ struct ScanRunState {
   char* TmpSrcRec = nullptr;                     /* its text; index n is column n + 1 */
   int16_t SrIdx = 0;                             /* next character of TmpSrcRec to read */
   unsigned SrcLineGeneration = 0;                /* counts refills of the reader's line buffers */
-  /* The length of TmpSrcRec, measured once a line: valid while
-   * LineLengthText is TmpSrcRec and LineLengthGeneration is
-   * SrcLineGeneration. */
+  /* The length of TmpSrcRec, measured once a line (or by the reader, for a
+   * line measured when it was looked at ahead): valid while LineLengthText
+   * is TmpSrcRec and LineLengthGeneration is SrcLineGeneration. */
   const char* LineLengthText = nullptr;
   unsigned LineLengthGeneration = 0;
   int LineLengthValue = 0;

@@ -401,7 +401,16 @@ const ddsSourceInfo::KeptLine* ddsSourceInfo::nextKeptLine() {
 
 src_rec_info* ddsSourceInfo::readSourceLine(int peek) {
   const KeptLine* line = nextKeptLine();
-  return line ? setSrcRecInfo(*line, static_cast<unsigned>(lines_.size()), peek) : nullptr;
+  if (!line) return nullptr;
+  src_rec_info* record = setSrcRecInfo(*line, static_cast<unsigned>(lines_.size()), peek);
+  // A line measured when it was looked at ahead: the current record holds
+  // the same bytes up to the same terminator, so its length is known.
+  if (!peek && line->text == peekedText_) {
+    scanRun.LineLengthText = globalSourceLine;
+    scanRun.LineLengthGeneration = scanRun.SrcLineGeneration;
+    scanRun.LineLengthValue = peekedLength_;
+  }
+  return record;
 }
 
 bool ddsSourceInfo::peekNextLine(std::string_view& text) {

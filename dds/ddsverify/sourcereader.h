@@ -91,6 +91,13 @@ public:
   // readSourceLine(1) and requeueSourceLine would leave it, without copying
   // it; valid until the reader reads a further line. False at the end.
   bool peekNextLine(std::string_view& text);
+  // The length up to a terminator (at most the text's size) that the caller
+  // measured of the text the last peekNextLine gave: the current record of
+  // that line then starts with its length known, not measured again.
+  void keepPeekedLength(int length) {
+    peekedText_ = cursor_ >= 0 ? lines_[static_cast<std::size_t>(cursor_)].text : nullptr;
+    peekedLength_ = length;
+  }
   src_rec_info* setSrcRecInfo(const ddsSourceLine& line, int peek);
   int getSourceFromList(cursorPositionType position, ddsSourceLine& line);
   // As getSourceFromList: the line at the moved cursor, or null. Valid
@@ -261,6 +268,8 @@ private:
   char numberText_[kMaxNumberTextSize] = {};
   int numberLength_ = 0;  // of numberText_
   long cursor_ = -1;  // index into lines_; -1 or past the end: invalid
+  const char* peekedText_ = nullptr;  // the kept text keepPeekedLength measured
+  int peekedLength_ = 0;
   unsigned int currentLineNumber_ = 0;
   int linesRead_ = 0;
   QuilletCONTEXT* context_ = nullptr;
