@@ -13,6 +13,7 @@
 #include "dds/ddsverify/ddsmessages.h"
 #include "dds/ddsverify/kwdqueries.h"
 #include "dds/ddsverify/parvalidate.h"
+#include "dds/ddsverify/plaintext.h"
 #include "dds/ddsverify/sourcereader.h"
 #include "forms/formextract/formextract.h"
 #include "platform/codepage/codepage.h"
@@ -46,16 +47,10 @@ bool compileRun() { return scanRun.FilePtrDfsn && (scanRun.FilePtrDfsn->fileKind
 bool inSelectOmit() { return scanRun.SpecType == SPEC_SLTOMT; }
 bool logicalFile() { return NodeFileKind(scanRun.FilePtrDfsn) == DDS_LF; }
 
-void copyLine(char* target, const char* source) {
-  const size_t n = strnlen(source, LINENUM_TEXT_SIZE - 1);
-  std::memcpy(target, source, n);
-  target[n] = 0;
-}
-
 // Puts a stored parameter into the scanner state as the reader would have
 // left it and gives its syntax class (set again outside a compile run).
 ParmType loadParameter(ND_Parm* p) {
-  copyLine(scanRun.LineNum, p->linenum);
+  ddstext::copyLineNumberText(scanRun.LineNum, p->linenum);
   scanRun.LenKeywdData = 0;
   scanRun.KeywdData[0] = 0;
   if (ParmKindHoldsText(p->parmType) && p->parmValue.text) {
