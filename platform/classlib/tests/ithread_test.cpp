@@ -82,8 +82,14 @@ TEST(IThreadTest, StopCallsTheHandlerOfARunningLoopAndIsRefusedAfterwards) {
   LoopOwner owner;
   IThread thread(IReference<IThreadFn>(new IThreadMemberFn<LoopOwner>(owner, &LoopOwner::run)));
   // The handler is set by the thread itself; stop until the loop has ended.
-  for (int i = 0; i < 400 && !IThread::current().waitFor(thread, 5); ++i)
-    thread.stop();
+  // The thread may end between the wait and the stop, which then is refused.
+  for (int i = 0; i < 400 && !IThread::current().waitFor(thread, 5); ++i) {
+    try {
+      thread.stop();
+    } catch (const IInvalidRequest&) {
+      ASSERT_FALSE(thread.isStarted()) << "refused while the thread runs";
+    }
+  }
   ASSERT_FALSE(thread.isStarted());
   EXPECT_TRUE(owner.sawRequest_);
   EXPECT_THROW(thread.stop(), IInvalidRequest);
