@@ -185,9 +185,17 @@ const ResultRow kResultRows[] = {
 
 }  // namespace
 
-void reportFailure(BuildSettings& settings, CompletionUi& ui, const std::string& text) {
+namespace {
+
+void reportNonzero(BuildSettings& settings, CompletionUi& ui, const std::string& text) {
   ui.report(text);
   if (settings.resultCode == 0) settings.resultCode = kFailedDelivery;
+}
+
+}  // namespace
+
+void reportFailure(BuildSettings& settings, CompletionUi& ui, const std::string& text) {
+  reportNonzero(settings, ui, builderText(kMsgFileOperationFailed) + " " + text);
 }
 
 std::optional<std::string> copyResultFile(const fs::path& source, const fs::path& target) {
@@ -219,9 +227,9 @@ bool runBuildTool(BuildSettings& settings, CompletionUi& ui, const std::string& 
     if (!wait) return true;
     const int code = process.wait().value_or(-1);
     if (code == 0) return true;
-    fail(settings, ui, builderText(kMsgToolFailed) + " " + program + " ended with " + std::to_string(code));
+    reportNonzero(settings, ui, builderText(kMsgToolFailed) + " " + program + " ended with " + std::to_string(code));
   } catch (const plat::Error& e) {
-    fail(settings, ui, builderText(kMsgToolFailed) + " " + e.what());
+    reportNonzero(settings, ui, builderText(kMsgToolFailed) + " " + e.what());
   }
   return false;
 }

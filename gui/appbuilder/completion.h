@@ -68,8 +68,8 @@ bool deliverResults(BuildSettings& settings, CompletionUi& ui, const CompletionT
 // next build reads it again.
 void removeTempDirectory(BuildSettings& settings, CompletionUi& ui);
 
-// The steps' shared means. A failure reported that makes the result code
-// nonzero.
+// The steps' shared means. A file operation that failed, reported under the
+// text 8243; it makes the result code nonzero.
 void reportFailure(BuildSettings& settings, CompletionUi& ui, const std::string& text);
 // A copy through the one writer, with the source's permissions; the error's
 // text, or nothing.

@@ -219,6 +219,11 @@ TEST(CompleteBuild, ResultThatCannotBeReplaced) {
     EXPECT_EQ(ui.asked, c.batch ? std::vector<int>{} : std::vector<int>{appbuilder::kMsgHeldFile});
     EXPECT_EQ(fs::exists(project.settings.targetDir / "ORDERS.DUV"), c.laterFiles);
     EXPECT_EQ(ui.reports.empty(), c.expected == 0) << ui.reports;
+    // The failed copy is reported under the builder's text for a failed file operation.
+    if (c.expected != 0) {
+      EXPECT_EQ(ui.reports.rfind(appbuilder::builderText(appbuilder::kMsgFileOperationFailed) + " ", 0), 0u)
+          << ui.reports;
+    }
     EXPECT_EQ(ui.told.empty(), c.expected != 0);  // no success notice after a failure
     for (int i = 0; i < 100 && c.laterFiles && !fs::exists(project.dir.path() / "ran"); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
