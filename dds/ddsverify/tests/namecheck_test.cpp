@@ -153,6 +153,30 @@ TEST_F(NameChecks, UniqueNamesPerScope) {
   EXPECT_EQ(UniqueName("REC1", 4, NAME_RECORD, 1, &owner), 0);
 }
 
+// A name is taken from within a source line: only its own characters may
+// count, whatever follows it, at every length across the word edges of the
+// bucket's hash; names that differ only in one character stay distinct.
+TEST_F(NameChecks, UniqueNameLooksOnlyAtTheNamesOwnCharacters) {
+  ND_Field* owner = nullptr;
+  UniqueName("REC1", 4, NAME_RECORD, 1, &owner);
+  const std::string base = "ABCDEFGHIJKLMNOPQRST";
+  for (int length = 1; length <= 18; ++length) {
+    SCOPED_TRACE(length);
+    const std::string line1 = base.substr(0, static_cast<size_t>(length)) + "1xyz";
+    const std::string line2 = base.substr(0, static_cast<size_t>(length)) + "2XYZ";
+    EXPECT_EQ(UniqueName(line1.c_str(), length, NAME_FIELD, 1, &owner), 1);
+    EXPECT_EQ(UniqueName(line2.c_str(), length, NAME_FIELD, 1, &owner), 0);
+    // The same length, one character changed at each place: a new name.
+    for (int at = 0; at < length; ++at) {
+      std::string other = line1;
+      other[static_cast<size_t>(at)] = '9';
+      EXPECT_EQ(UniqueName(other.c_str(), length, NAME_FIELD, 0, &owner), 1) << "changed at " << at;
+    }
+  }
+  // Each prefix was inserted once: the one a character longer is distinct.
+  EXPECT_EQ(UniqueName("ABCDEFGHIJKLMNOPQRS", 19, NAME_FIELD, 0, &owner), 1);
+}
+
 TEST_F(NameChecks, Numbers) {
   long value = -1;
   EXPECT_EQ(VerNumber("  42", 0, 4, &value, 0), 0);
