@@ -45,6 +45,13 @@ public:
 // number.
 bool ddsErrorOrder(const ddsErrorInfo& a, const ddsErrorInfo& b);
 
+// The text of a DDS message without inserts, as getDDSMsgText3 gives it
+// (the headings and titles of the listing). Once the process holds the
+// message library (from the first run that loaded it) its texts no longer
+// change: each is then read from it once a thread, not at every run. Valid
+// until the thread's next call for the same number.
+PLAT_TEST_EXPORT const IString& ddsMessageText(unsigned long number);
+
 class PLAT_EXPORT ddsDiagnostics {
 public:
   // The run record gives the listing, events and source names and the run

@@ -103,7 +103,7 @@ public:
     file_->expLst = static_cast<uint16_t>(file_->expLst + kExpandedStep);
     listing_->writeLine(IString());
     file_->expLst = static_cast<uint16_t>(file_->expLst + 1);
-    listing_->writeLine(getDDSMsgText3(ddsmsg::kMsgExpandedSectionTitle));
+    listing_->writeLine(ddsMessageText(ddsmsg::kMsgExpandedSectionTitle));
     listing_->writeLine(IString());
     if (!(file_->nodeFlags & ND_IN_ERROR)) {
       dspsizSeen_ = msglocSeen_ = false;
@@ -117,16 +117,16 @@ public:
       for (ND_Record* r = file_->firstRecord; r; r = r->next) record(r);
     }
     listing_->writeLine(IString());
-    listing_->writeLine(getDDSMsgText3(ddsmsg::kMsgExpandedSectionEnd));
+    listing_->writeLine(ddsMessageText(ddsmsg::kMsgExpandedSectionEnd));
     listing_->setCurrentSection(ddsListing::noSection);
   }
 
 private:
-  // The text of a message without inserts, read once a listing: the same
+  // The text of a message without inserts, kept for the listing: the same
   // lines stand in every record.
   const IString& messageText(unsigned long id) {
     auto found = texts_.find(id);
-    if (found == texts_.end()) found = texts_.emplace(id, getDDSMsgText3(id)).first;
+    if (found == texts_.end()) found = texts_.emplace(id, ddsMessageText(id)).first;
     return found->second;
   }
 

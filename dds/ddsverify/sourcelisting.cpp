@@ -70,7 +70,7 @@ void ddsDiagnostics::generateListing() {
   listing_->setCurrentSection(ddsListing::sourceSection);
   listing_->newPage();
   listing_->writeLine(IString());
-  listing_->writeLine(getDDSMsgText3(ddsmsg::kMsgSourceSectionTitle));
+  listing_->writeLine(ddsMessageText(ddsmsg::kMsgSourceSectionTitle));
   listing_->writeLine(IString());
 
   writeEventsHeader();
@@ -146,7 +146,7 @@ void ddsDiagnostics::generateListing() {
     writeCollected(diagnostics_[next], terminal);
   }
   listing_->writeLine(IString());
-  listing_->writeLine(getDDSMsgText3(ddsmsg::kMsgSourceSectionEnd));
+  listing_->writeLine(ddsMessageText(ddsmsg::kMsgSourceSectionEnd));
   listing_->setCurrentSection(ddsListing::noSection);
   if (terminal) throwTerminal();
 }
