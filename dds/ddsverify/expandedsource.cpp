@@ -776,6 +776,33 @@ private:
     }
   }
 
+  // The keyword's text at column_. Keywords go on the line left to right, so
+  // the keyword area from column_ on is blank: in a single-byte file one of
+  // the usual shapes that fits before column 80 is put together there in
+  // place, as append would copy it; any other is put together first and
+  // appended (continued on further lines where it is longer).
+  void placeKeyword(const ND_Keyword* k) {
+    if (!file_->dbcs[0] && column_ <= kKeywordLast) {
+      char* const at = line_.data() + column_;
+      const size_t room = static_cast<size_t>(kKeywordLast + 1 - column_);
+      if (const size_t n = ListedKeywordText(k, at, room)) {
+        noteText(std::string_view(at, n));
+        reach_ = std::max(reach_, static_cast<size_t>(column_) + n);
+        used_ = true;
+        column_ += static_cast<int>(n);
+        keywordText_ = true;
+        return;
+      }
+      std::memset(at, ' ', room);  // blank again what a refused text left
+    }
+    std::string_view text(keywordChars_, ListedKeywordText(k, keywordChars_, sizeof keywordChars_));
+    if (text.empty()) {
+      keywordText(k, keywordBuffer_);
+      text = keywordBuffer_;
+    }
+    append(text);
+  }
+
   void keywords(ND_Keyword* chain) {
     for (ND_Keyword* k = chain; k; k = k->next) {
       if (skipped(k) || (k->nodeFlags & ND_TOO_MANY) || k->attachedToPrev || neverListed(k->token)) continue;
@@ -796,16 +823,11 @@ private:
         default: break;
       }
       if (k->condKind == COND_INDICATORS || k->condKind == COND_DSPSIZ) newLineFor(k);
-      std::string_view text(keywordChars_, ListedKeywordText(k, keywordChars_, sizeof keywordChars_));
-      if (text.empty()) {
-        keywordText(k, keywordBuffer_);
-        text = keywordBuffer_;
-      }
       if (keywordText_ && estimatedLength(k) > kKeywordLast + 1 - column_) {
         flush();
         column_ = kKeywordStart;
       }
-      append(text);
+      placeKeyword(k);
       column_ = std::min(column_ + 1, kKeywordLast + 1);
       if (k->token == TK_DSPSIZ || k->condKind == COND_INDICATORS) flush();
     }
