@@ -177,6 +177,31 @@ TEST_F(NameChecks, UniqueNameLooksOnlyAtTheNamesOwnCharacters) {
   EXPECT_EQ(UniqueName("ABCDEFGHIJKLMNOPQRS", 19, NAME_FIELD, 0, &owner), 1);
 }
 
+// The plain number of fixed columns: blanks, then digits to the columns'
+// end; anything else (a sign, a blank after a digit, a byte just outside
+// the digits or past ASCII) is left to the signed-number check.
+TEST(PlainNumberColumns, BlanksThenDigitsToTheEndOnly) {
+  struct Case {
+    const char* text;
+    int start, length;
+    bool plain;
+    long value;
+  };
+  const Case cases[] = {
+      {"  42", 0, 4, true, 42},       {"00012", 0, 5, true, 12},  {"x 7y", 1, 2, true, 7},
+      {"9", 0, 1, true, 9},           {"12345", 1, 3, true, 234}, {"    ", 0, 4, false, 0},
+      {"42  ", 0, 4, false, 0},       {"4 2", 0, 3, false, 0},    {"+12", 0, 3, false, 0},
+      {" /1", 0, 3, false, 0},        {" 1:", 0, 3, false, 0},    {" 1\xB9", 0, 3, false, 0},
+      {"12", 0, 0, false, 0},         {"12", 0, -1, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " " + std::to_string(c.start) + "," + std::to_string(c.length));
+    long value = -1;
+    EXPECT_EQ(PlainNumberColumns(c.text, c.start, c.length, &value), c.plain);
+    EXPECT_EQ(value, c.plain ? c.value : -1);  // left as it was when not plain
+  }
+}
+
 TEST_F(NameChecks, Numbers) {
   long value = -1;
   EXPECT_EQ(VerNumber("  42", 0, 4, &value, 0), 0);
