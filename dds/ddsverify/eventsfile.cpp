@@ -34,11 +34,8 @@ public:
   void number(long long value, int width = 1) {
     char digits[24];
     char* const end = digits + sizeof digits;
-    char* from = end;
-    unsigned long long rest = value < 0 ? 0ull - static_cast<unsigned long long>(value)
-                                        : static_cast<unsigned long long>(value);
-    do *--from = static_cast<char>('0' + rest % 10);
-    while ((rest /= 10) != 0);
+    char* from = ddstext::decimalDigitsBefore(end, value < 0 ? 0ull - static_cast<unsigned long long>(value)
+                                                             : static_cast<unsigned long long>(value));
     while (end - from < width) *--from = '0';
     if (value < 0) *--from = '-';
     bytes(from, static_cast<std::size_t>(end - from));

@@ -38,12 +38,6 @@ constexpr char kShiftIn = 0x1F;
 
 int at(int ddsColumn) { return ddsColumn + kDdsOffset; }
 
-// The numbers 00 to 99, two characters each.
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
 // The numbers 1 to 999 right-aligned in three positions, blanks before.
 constexpr auto kRightAligned3 = [] {
   std::array<std::array<char, 3>, 1000> table{};
@@ -190,23 +184,12 @@ private:
       // Lengths, positions and buffer offsets: at most five digits, stored
       // in place (blanks first, then the digits from the right), so that
       // nothing is read back from a buffer just written.
-      unsigned rest = static_cast<unsigned>(value);
+      const unsigned rest = static_cast<unsigned>(value);
       const int digits = rest >= 10000 ? 5 : rest >= 1000 ? 4 : rest >= 100 ? 3 : rest >= 10 ? 2 : 1;
       const int total = std::max(width, digits);
       char* const start = line_.data() + index;
       if (total > digits) storeShort(start, 0x2020202020202020ull, total - digits);
-      char* at = start + total;
-      while (rest >= 100) {
-        at -= 2;
-        std::memcpy(at, kDigitPairs + 2 * (rest % 100), 2);
-        rest /= 100;
-      }
-      if (rest >= 10) {
-        at -= 2;
-        std::memcpy(at, kDigitPairs + 2 * rest, 2);
-      } else {
-        *--at = static_cast<char>('0' + rest);
-      }
+      ddstext::decimalDigitsBefore(start + total, rest);
       reach_ = std::max(reach_, static_cast<size_t>(index + total));
       used_ = true;
       return;
@@ -219,21 +202,8 @@ private:
     char digits[24];
     std::memcpy(digits, "                        ", sizeof digits);
     char* const end = digits + sizeof digits;
-    char* from = end;
-    unsigned long rest = value < 0 ? 0ul - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
-    // Two digits a step.
-    while (rest >= 100) {
-      const unsigned long pair = rest % 100;
-      rest /= 100;
-      *--from = kDigitPairs[2 * pair + 1];
-      *--from = kDigitPairs[2 * pair];
-    }
-    if (rest >= 10) {
-      *--from = kDigitPairs[2 * rest + 1];
-      *--from = kDigitPairs[2 * rest];
-    } else {
-      *--from = static_cast<char>('0' + rest);
-    }
+    char* from = ddstext::decimalDigitsBefore(
+        end, value < 0 ? 0ul - static_cast<unsigned long>(value) : static_cast<unsigned long>(value));
     if (value < 0) *--from = '-';
     if (end - from < width) from = end - std::min(width, static_cast<int>(sizeof digits));
     const int total = static_cast<int>(end - from);

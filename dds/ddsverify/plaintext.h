@@ -276,4 +276,26 @@ inline std::uint32_t hashOfEnds(const TextEnds& e, std::size_t length) {
   return static_cast<std::uint32_t>(h >> 32);
 }
 
+// The decimal digits of a value, written backwards so that they end just
+// before `end`, two a step from a table of the pairs 00 to 99; gives where
+// they start.
+inline char* decimalDigitsBefore(char* end, unsigned long long value) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  while (value >= 100) {
+    end -= 2;
+    std::memcpy(end, kPairs + 2 * (value % 100), 2);
+    value /= 100;
+  }
+  if (value >= 10) {
+    end -= 2;
+    std::memcpy(end, kPairs + 2 * value, 2);
+  } else {
+    *--end = static_cast<char>('0' + value);
+  }
+  return end;
+}
+
 }  // namespace ddstext
