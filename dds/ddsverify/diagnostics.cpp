@@ -225,7 +225,7 @@ void ddsDiagnostics::severeError(unsigned long messageNumber, const IString& ins
   writeError(info);
 }
 
-void ddsDiagnostics::writeError(const ddsErrorInfo info) {
+void ddsDiagnostics::writeError(const ddsErrorInfo& info) {
   const MsgInfo msg =
       lookUp(info.messageNumber, info.insert1, info.insert2, info.insert3, info.insert4);
   IString header;

@@ -79,8 +79,9 @@ public:
                    const IString& insert4 = IString());
   // Writes one diagnostic to the listing, standard error and the events file
   // and counts it; raises ExcInfo 200 for a terminal one (not messages 4, 13
-  // and 30, which stand for the end itself).
-  void writeError(const ddsErrorInfo info);
+  // and 30, which stand for the end itself). `info` may be one of the
+  // collection: writing it adds nothing to the collection.
+  void writeError(const ddsErrorInfo& info);
   // Sorts the collection, writes the source section of the listing with its
   // markers and messages, and the events file's header and ERROR records.
   void generateListing();
