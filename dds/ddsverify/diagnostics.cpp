@@ -1,11 +1,13 @@
 #include "dds/ddsverify/diagnostics.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <charconv>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 
 #include "base/toolbase.h"
 #include "dds/ddsverify/ddsmessages.h"
@@ -31,12 +33,16 @@ constexpr int kTerminalSeverity = 50;
 // unloads it): every run reads the same texts, and loading them again for
 // each one was a large part of the run of a short source. A library that
 // could not be loaded is tried again at the next run.
+// Set once the library is held; the hold is never given up.
+std::atomic<bool> gLibraryHeld{false};
+
 void holdMessageLibrary() {
   static std::mutex lock;
   static std::unique_ptr<MsgLibraryHold> hold;
   const std::lock_guard<std::mutex> guard(lock);
   if (hold && hold->isHeld()) return;
   hold = std::make_unique<MsgLibraryHold>(kMessageLibrary);
+  if (hold->isHeld()) gLibraryHeld.store(true, std::memory_order_release);
 }
 
 MsgInfo lookUp(unsigned long number, const IString& i1, const IString& i2, const IString& i3,
@@ -44,6 +50,32 @@ MsgInfo lookUp(unsigned long number, const IString& i1, const IString& i2, const
   return MsgInfo(MsgInfo::resourceLibrary, kMessageLibrary, kPrefix, number, 0, IString(), 0, 0,
                  i1, i2, i3, i4);
 }
+
+}  // namespace
+
+const IString& ddsMessageText(unsigned long number) {
+  // Each thread keeps its own texts, so that runs in parallel need no lock.
+  // A text read while the library was not held, or not found in it, is read
+  // again at the next call.
+  struct Texts {
+    std::unordered_map<unsigned long, IString> kept;
+    std::unordered_map<unsigned long, IString> latest;
+  };
+  thread_local Texts texts;
+  Texts& t = texts;
+  const bool held = gLibraryHeld.load(std::memory_order_acquire);
+  if (held) {
+    const auto found = t.kept.find(number);
+    if (found != t.kept.end()) return found->second;
+  }
+  const MsgInfo msg = lookUp(number, IString(), IString(), IString(), IString());
+  if (held && msg.isTextValid()) return t.kept.emplace(number, msg.text()).first->second;
+  IString& text = t.latest[number];
+  text = msg.text();
+  return text;
+}
+
+namespace {
 
 // The decimal value of the leading digits of a line text ("0000012.00" is
 // 12); 0 when it has none.
@@ -129,7 +161,7 @@ ddsDiagnostics::ddsDiagnostics(const ddsFileInfo& run, ddsSourceInfo* source, in
                                           type);
   events_ = std::make_unique<ddsEvents>(run.eventsName, writeEvents);
   diagnostics_.reserve(100);
-  markerText_ = getDDSMsgText3(ddsmsg::kMsgMarkerText);
+  markerText_ = ddsMessageText(ddsmsg::kMsgMarkerText);
   // The listing cycles through the marker characters; it needs at least one.
   if (markerText_.isEmpty()) markerText_ = "*";
   state_ = 1;
@@ -193,7 +225,7 @@ void ddsDiagnostics::severeError(unsigned long messageNumber, const IString& ins
   writeError(info);
 }
 
-void ddsDiagnostics::writeError(const ddsErrorInfo info) {
+void ddsDiagnostics::writeError(const ddsErrorInfo& info) {
   const MsgInfo msg =
       lookUp(info.messageNumber, info.insert1, info.insert2, info.insert3, info.insert4);
   IString header;

@@ -45,6 +45,13 @@ public:
 // number.
 bool ddsErrorOrder(const ddsErrorInfo& a, const ddsErrorInfo& b);
 
+// The text of a DDS message without inserts, as getDDSMsgText3 gives it
+// (the headings and titles of the listing). Once the process holds the
+// message library (from the first run that loaded it) its texts no longer
+// change: each is then read from it once a thread, not at every run. Valid
+// until the thread's next call for the same number.
+PLAT_TEST_EXPORT const IString& ddsMessageText(unsigned long number);
+
 class PLAT_EXPORT ddsDiagnostics {
 public:
   // The run record gives the listing, events and source names and the run
@@ -72,8 +79,9 @@ public:
                    const IString& insert4 = IString());
   // Writes one diagnostic to the listing, standard error and the events file
   // and counts it; raises ExcInfo 200 for a terminal one (not messages 4, 13
-  // and 30, which stand for the end itself).
-  void writeError(const ddsErrorInfo info);
+  // and 30, which stand for the end itself). `info` may be one of the
+  // collection: writing it adds nothing to the collection.
+  void writeError(const ddsErrorInfo& info);
   // Sorts the collection, writes the source section of the listing with its
   // markers and messages, and the events file's header and ERROR records.
   void generateListing();

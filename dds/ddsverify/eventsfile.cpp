@@ -16,20 +16,6 @@ namespace {
 
 std::FILE* sharedStream = nullptr;
 
-// The local date and time as 14 digits, year to second.
-std::string timestamp14() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  // Room for any int the fields could hold, as the compiler checks it.
-  char date[40];
-  char time[40];
-  std::snprintf(date, sizeof date, "%04d%02d%02d", local.tm_year + 1900, local.tm_mon + 1,
-                local.tm_mday);
-  std::snprintf(time, sizeof time, "%02d%02d%02d", local.tm_hour, local.tm_min, local.tm_sec);
-  return std::string(date) + time;
-}
-
 // A record of the events file, put together in a buffer of the longest
 // record: what goes past it is dropped.
 class RecordText {
@@ -48,11 +34,8 @@ public:
   void number(long long value, int width = 1) {
     char digits[24];
     char* const end = digits + sizeof digits;
-    char* from = end;
-    unsigned long long rest = value < 0 ? 0ull - static_cast<unsigned long long>(value)
-                                        : static_cast<unsigned long long>(value);
-    do *--from = static_cast<char>('0' + rest % 10);
-    while ((rest /= 10) != 0);
+    char* from = ddstext::decimalDigitsBefore(end, value < 0 ? 0ull - static_cast<unsigned long long>(value)
+                                                             : static_cast<unsigned long long>(value));
     while (end - from < width) *--from = '0';
     if (value < 0) *--from = '-';
     bytes(from, static_cast<std::size_t>(end - from));
@@ -73,6 +56,19 @@ private:
   char buffer_[ddsEvents::kLineBufferSize];
   std::size_t used_ = 0;
 };
+
+// The local date and time as 14 digits, year to second.
+void timestamp14(RecordText& record) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  record.number(local.tm_year + 1900, 4);
+  record.number(local.tm_mon + 1, 2);
+  record.number(local.tm_mday, 2);
+  record.number(local.tm_hour, 2);
+  record.number(local.tm_min, 2);
+  record.number(local.tm_sec, 2);
+}
 
 }  // namespace
 
@@ -142,43 +138,52 @@ void ddsEvents::writeLine(const IString& line) {
   discardOutput();
 }
 
+// The header records are put together field by field as the error records
+// are (as their formats would, cut to the line buffer), no format parsed.
 void ddsEvents::writeTimestampRec() {
   if (!writable()) return;
-  const std::string stamp = timestamp14();
-  char buffer[kLineBufferSize];
-  std::snprintf(buffer, sizeof buffer, "%s %d %s%s\r\n", "TIMESTAMP", 0,
-                stamp.substr(0, 8).c_str(), stamp.substr(8).c_str());
-  writeLine(buffer);
+  RecordText record;  // "%s %d %s\r\n": TIMESTAMP 0 and the date and time
+  record.text("TIMESTAMP 0 ");
+  timestamp14(record);
+  record.text("\r\n");
+  writeLine(IString(record.view()));
 }
 
 void ddsEvents::writeProcessorRec() {
   if (!writable()) return;
-  char buffer[kLineBufferSize];
-  std::snprintf(buffer, sizeof buffer, "%s %d %d %d\r\n", "PROCESSOR", 1, 0, 1);
-  writeLine(buffer);
+  writeLine("PROCESSOR 1 0 1\r\n");
 }
 
 void ddsEvents::writeFileIDRec(short fileId, const IString& fileName) {
   if (!writable()) return;
-  const std::string stamp = timestamp14();
   // A name that would overflow the record is cut; its length field says how
   // much of it the record holds.
   std::string name = fileName.str();
   const std::size_t room = kLineBufferSize - 80;
   if (name.size() > room) name.resize(room);
-  char buffer[kLineBufferSize];
-  std::snprintf(buffer, sizeof buffer, "%s %d %d %d %d %s %s%s %d\r\n", "FILEID", 1, fileId, 0,
-                static_cast<int>(name.size()), name.c_str(), stamp.substr(0, 8).c_str(),
-                stamp.substr(8).c_str(), 0);
-  writeLine(buffer);
+  // "%s %d %d %d %d %s %s %d\r\n": FILEID 1, the id, 0, the name's length
+  // and the name, the date and time, 0.
+  RecordText record;
+  record.text("FILEID 1");
+  record.field(fileId);
+  record.text(" 0");
+  record.field(static_cast<int>(name.size()));
+  record.character(' ');
+  record.text(name.c_str());
+  record.character(' ');
+  timestamp14(record);
+  record.text(" 0\r\n");
+  writeLine(IString(record.view()));
 }
 
 void ddsEvents::writeFileEndRec(short fileId, unsigned long lineCount) {
   if (!writable()) return;
-  char buffer[kLineBufferSize];
-  std::snprintf(buffer, sizeof buffer, "%s %d %d %ld\r\n", "FILEEND", 1, fileId,
-                static_cast<long>(lineCount));
-  writeLine(buffer);
+  RecordText record;  // "%s %d %d %ld\r\n"
+  record.text("FILEEND 1");
+  record.field(fileId);
+  record.field(static_cast<long>(lineCount));
+  record.text("\r\n");
+  writeLine(IString(record.view()));
 }
 
 void ddsEvents::writeErrorRec(short fileId, annotationType type, unsigned long line,

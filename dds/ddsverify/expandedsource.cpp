@@ -38,12 +38,6 @@ constexpr char kShiftIn = 0x1F;
 
 int at(int ddsColumn) { return ddsColumn + kDdsOffset; }
 
-// The numbers 00 to 99, two characters each.
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
 // The numbers 1 to 999 right-aligned in three positions, blanks before.
 constexpr auto kRightAligned3 = [] {
   std::array<std::array<char, 3>, 1000> table{};
@@ -103,7 +97,7 @@ public:
     file_->expLst = static_cast<uint16_t>(file_->expLst + kExpandedStep);
     listing_->writeLine(IString());
     file_->expLst = static_cast<uint16_t>(file_->expLst + 1);
-    listing_->writeLine(getDDSMsgText3(ddsmsg::kMsgExpandedSectionTitle));
+    listing_->writeLine(ddsMessageText(ddsmsg::kMsgExpandedSectionTitle));
     listing_->writeLine(IString());
     if (!(file_->nodeFlags & ND_IN_ERROR)) {
       dspsizSeen_ = msglocSeen_ = false;
@@ -117,16 +111,16 @@ public:
       for (ND_Record* r = file_->firstRecord; r; r = r->next) record(r);
     }
     listing_->writeLine(IString());
-    listing_->writeLine(getDDSMsgText3(ddsmsg::kMsgExpandedSectionEnd));
+    listing_->writeLine(ddsMessageText(ddsmsg::kMsgExpandedSectionEnd));
     listing_->setCurrentSection(ddsListing::noSection);
   }
 
 private:
-  // The text of a message without inserts, read once a listing: the same
+  // The text of a message without inserts, kept for the listing: the same
   // lines stand in every record.
   const IString& messageText(unsigned long id) {
     auto found = texts_.find(id);
-    if (found == texts_.end()) found = texts_.emplace(id, getDDSMsgText3(id)).first;
+    if (found == texts_.end()) found = texts_.emplace(id, ddsMessageText(id)).first;
     return found->second;
   }
 
@@ -190,23 +184,12 @@ private:
       // Lengths, positions and buffer offsets: at most five digits, stored
       // in place (blanks first, then the digits from the right), so that
       // nothing is read back from a buffer just written.
-      unsigned rest = static_cast<unsigned>(value);
+      const unsigned rest = static_cast<unsigned>(value);
       const int digits = rest >= 10000 ? 5 : rest >= 1000 ? 4 : rest >= 100 ? 3 : rest >= 10 ? 2 : 1;
       const int total = std::max(width, digits);
       char* const start = line_.data() + index;
       if (total > digits) storeShort(start, 0x2020202020202020ull, total - digits);
-      char* at = start + total;
-      while (rest >= 100) {
-        at -= 2;
-        std::memcpy(at, kDigitPairs + 2 * (rest % 100), 2);
-        rest /= 100;
-      }
-      if (rest >= 10) {
-        at -= 2;
-        std::memcpy(at, kDigitPairs + 2 * rest, 2);
-      } else {
-        *--at = static_cast<char>('0' + rest);
-      }
+      ddstext::decimalDigitsBefore(start + total, rest);
       reach_ = std::max(reach_, static_cast<size_t>(index + total));
       used_ = true;
       return;
@@ -219,21 +202,8 @@ private:
     char digits[24];
     std::memcpy(digits, "                        ", sizeof digits);
     char* const end = digits + sizeof digits;
-    char* from = end;
-    unsigned long rest = value < 0 ? 0ul - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
-    // Two digits a step.
-    while (rest >= 100) {
-      const unsigned long pair = rest % 100;
-      rest /= 100;
-      *--from = kDigitPairs[2 * pair + 1];
-      *--from = kDigitPairs[2 * pair];
-    }
-    if (rest >= 10) {
-      *--from = kDigitPairs[2 * rest + 1];
-      *--from = kDigitPairs[2 * rest];
-    } else {
-      *--from = static_cast<char>('0' + rest);
-    }
+    char* from = ddstext::decimalDigitsBefore(
+        end, value < 0 ? 0ul - static_cast<unsigned long>(value) : static_cast<unsigned long>(value));
     if (value < 0) *--from = '-';
     if (end - from < width) from = end - std::min(width, static_cast<int>(sizeof digits));
     const int total = static_cast<int>(end - from);
@@ -776,6 +746,33 @@ private:
     }
   }
 
+  // The keyword's text at column_. Keywords go on the line left to right, so
+  // the keyword area from column_ on is blank: in a single-byte file one of
+  // the usual shapes that fits before column 80 is put together there in
+  // place, as append would copy it; any other is put together first and
+  // appended (continued on further lines where it is longer).
+  void placeKeyword(const ND_Keyword* k) {
+    if (!file_->dbcs[0] && column_ <= kKeywordLast) {
+      char* const at = line_.data() + column_;
+      const size_t room = static_cast<size_t>(kKeywordLast + 1 - column_);
+      if (const size_t n = ListedKeywordText(k, at, room)) {
+        noteText(std::string_view(at, n));
+        reach_ = std::max(reach_, static_cast<size_t>(column_) + n);
+        used_ = true;
+        column_ += static_cast<int>(n);
+        keywordText_ = true;
+        return;
+      }
+      std::memset(at, ' ', room);  // blank again what a refused text left
+    }
+    std::string_view text(keywordChars_, ListedKeywordText(k, keywordChars_, sizeof keywordChars_));
+    if (text.empty()) {
+      keywordText(k, keywordBuffer_);
+      text = keywordBuffer_;
+    }
+    append(text);
+  }
+
   void keywords(ND_Keyword* chain) {
     for (ND_Keyword* k = chain; k; k = k->next) {
       if (skipped(k) || (k->nodeFlags & ND_TOO_MANY) || k->attachedToPrev || neverListed(k->token)) continue;
@@ -796,16 +793,11 @@ private:
         default: break;
       }
       if (k->condKind == COND_INDICATORS || k->condKind == COND_DSPSIZ) newLineFor(k);
-      std::string_view text(keywordChars_, ListedKeywordText(k, keywordChars_, sizeof keywordChars_));
-      if (text.empty()) {
-        keywordText(k, keywordBuffer_);
-        text = keywordBuffer_;
-      }
       if (keywordText_ && estimatedLength(k) > kKeywordLast + 1 - column_) {
         flush();
         column_ = kKeywordStart;
       }
-      append(text);
+      placeKeyword(k);
       column_ = std::min(column_ + 1, kKeywordLast + 1);
       if (k->token == TK_DSPSIZ || k->condKind == COND_INDICATORS) flush();
     }

@@ -606,7 +606,7 @@ unsigned short QryDispLen(ND_Field* field) {
   long display = base;
 
   if (constant) {
-    if (ND_Keyword* dft = QueryMultiKwds(field->fieldKeywords, 2, TK_DFT, TK_PRTF_DFT)) {
+    if (ND_Keyword* dft = QueryAnyKwd(field->fieldKeywords, TK_DFT, TK_PRTF_DFT)) {
       ND_Parm* p = dft->firstParm;
       const long v = p && ParmKindHoldsTextOrNull(p) && p->parmValue.text ? p->parmTextLength : 0;
       long result;
@@ -656,7 +656,7 @@ unsigned short QryDispLen(ND_Field* field) {
           field->fieldKind = FT_TIME_CONSTANT;
           field->length = 6;
           display = base + 6 +
-                    (QueryMultiKwds(field->fieldKeywords, 2, TK_EDTCDE, TK_PRTF_EDTCDE) ? 0 : 2);
+                    (QueryAnyKwd(field->fieldKeywords, TK_EDTCDE, TK_PRTF_EDTCDE) ? 0 : 2);
           break;
         case 3: display = base + 10; break;
         case 4: display = base + 8; break;
@@ -670,11 +670,10 @@ unsigned short QryDispLen(ND_Field* field) {
 
   switch (type) {
     case 'F':
-      display += QueryMultiKwds(field->fieldKeywords, 2, TK_FLTFIXDEC, TK_PRTF_FLTFIXDEC) ? 2 : 7;
+      display += QueryAnyKwd(field->fieldKeywords, TK_FLTFIXDEC, TK_PRTF_FLTFIXDEC) ? 2 : 7;
       return static_cast<unsigned short>(constant || display > 1 ? display : 1);
     case 'L': {
-      ND_Keyword* datfmt = QueryMultiKwds(field->fieldKeywords, 4, TK_PF_DATFMT, TK_LF_DATFMT,
-                                          TK_PRTF_DATFMT, TK_DATFMT);
+      ND_Keyword* datfmt = QueryAnyKwd(field->fieldKeywords, TK_PF_DATFMT, TK_LF_DATFMT, TK_PRTF_DATFMT, TK_DATFMT);
       const std::string format = datfmt ? specialValueName(datfmt, datfmt->firstParm) : std::string();
       if (format == "*DMY" || format == "*MDY" || format == "*YMD") {
         display = 8;

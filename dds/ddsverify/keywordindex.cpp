@@ -7,6 +7,8 @@
 #include <mutex>
 #include <vector>
 
+#include "dds/ddsverify/plaintext.h"
+
 namespace ddskeywords {
 namespace {
 
@@ -27,35 +29,7 @@ const keyword_table* orderedSearch(const char* name, const keyword_table* table,
   return nullptr;
 }
 
-// The first and the last (up to) eight characters of a text of `length`
-// characters, read as two words that overlap in a short text; both texts
-// a look-up compares end in a NUL, so no word reads past it.
-struct Ends {
-  std::uint64_t head = 0;
-  std::uint64_t tail = 0;
-};
-inline Ends endsOf(const char* text, std::size_t length) {
-  Ends e;
-  if (length >= 8) {
-    std::memcpy(&e.head, text, 8);
-    std::memcpy(&e.tail, text + length - 8, 8);
-  } else if (length >= 4) {
-    std::uint32_t a = 0, b = 0;
-    std::memcpy(&a, text, 4);
-    std::memcpy(&b, text + length - 4, 4);
-    e.head = a;
-    e.tail = b;
-  } else {
-    for (std::size_t i = 0; i < length; ++i) e.head |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
-  }
-  return e;
-}
-
-// The name's hash, from its length and its ends.
-inline std::uint32_t hashOf(const Ends& e, std::size_t length) {
-  std::uint64_t h = (e.head * 0x9E3779B97F4A7C15ull) ^ (e.tail + length) * 0xC2B2AE3D27D4EB4Full;
-  return static_cast<std::uint32_t>(h >> 32);
-}
+using Ends = ddstext::TextEnds;
 
 // Names are a few characters long: those up to sixteen are wholly in their
 // two ends; a longer one is compared character by character.
@@ -92,8 +66,8 @@ struct Index {
       const keyword_table* found = orderedSearch(name, table, count);
       if (!found) continue;  // an entry out of order: the search never finds it
       const std::size_t length = std::strlen(name);
-      const Ends ends = endsOf(name, length);
-      const std::uint32_t hash = hashOf(ends, length);
+      const Ends ends = ddstext::textEnds(name, length);
+      const std::uint32_t hash = ddstext::hashOfEnds(ends, length);
       std::uint32_t at = hash & mask;
       bool present = false;
       for (; slots[at].entry; at = (at + 1) & mask)
@@ -105,8 +79,8 @@ struct Index {
   const keyword_table* find(const char* name) const {
     std::size_t length = 0;
     while (name[length]) ++length;
-    const Ends ends = endsOf(name, length);
-    const std::uint32_t hash = hashOf(ends, length);
+    const Ends ends = ddstext::textEnds(name, length);
+    const std::uint32_t hash = ddstext::hashOfEnds(ends, length);
     for (std::uint32_t at = hash & mask; slots[at].entry; at = (at + 1) & mask) {
       const Slot& s = slots[at];
       if (s.hash == hash && s.length == length && sameText(s.ends, s.entry->name, ends, name, length)) return s.entry;

@@ -8,6 +8,7 @@
 
 #include "base/toolbase.h"
 #include "dds/ddsverify/ddsmessages.h"
+#include "dds/ddsverify/diagnostics.h"
 #include "dds/ddsverify/plaintext.h"
 #include "dds/ddsverify/scanstate.h"
 #include "platform/codepage/codepage.h"
@@ -60,10 +61,10 @@ ddsListing::ddsListing(const IString& listingName, const IString& sourcePath,
   for (std::size_t at = pageTitle_.find(placeholder); at != std::string::npos;
        at = pageTitle_.find(placeholder, at + placeholder.size()))
     pagePlaces_.push_back(at);
-  sourceHeading1_ = messageText(ddsmsg::kMsgSourceHeading1);
-  sourceHeading2_ = messageText(ddsmsg::kMsgSourceHeading2);
-  expandedHeading1_ = messageText(ddsmsg::kMsgExpandedHeading1);
-  expandedHeading2_ = messageText(ddsmsg::kMsgExpandedHeading2);
+  sourceHeading1_ = ddsMessageText(ddsmsg::kMsgSourceHeading1);
+  sourceHeading2_ = ddsMessageText(ddsmsg::kMsgSourceHeading2);
+  expandedHeading1_ = ddsMessageText(ddsmsg::kMsgExpandedHeading1);
+  expandedHeading2_ = ddsMessageText(ddsmsg::kMsgExpandedHeading2);
 }
 
 ddsListing::~ddsListing() { close(); }

@@ -62,16 +62,27 @@ public:
   // UTF-8): copied without testing it. Inline for a line that leaves its
   // page and the pending block with room (most lines of a section).
   void writePlainText(std::string_view line) {
-    if (listingEnabled_ && open_ && linesOnPage_ < linesPerPage_ && !line.empty() && line[0] != '\f' &&
-        outUsed_ + line.size() + 1 + kLineRoom < outRoom_) {
-      char* const to = out_.get() + outUsed_;
+    if (char* const to = !line.empty() && line[0] != '\f' ? plainLineRoom(line.size()) : nullptr) {
       std::memcpy(to, line.data(), line.size());
-      to[line.size()] = '\n';
-      outUsed_ += line.size() + 1;
-      ++linesOnPage_;
+      endPlainLine(line.size());
       return;
     }
     writeAnyPlainText(line);
+  }
+  // The place in the pending block for a plain line of at most `length`
+  // bytes that leaves its page and the block with room, so that a writer can
+  // put the line together there; null otherwise (the line then goes by
+  // writePlainText or writeText).
+  char* plainLineRoom(std::size_t length) {
+    if (listingEnabled_ && open_ && linesOnPage_ < linesPerPage_ && outUsed_ + length + 1 + kLineRoom < outRoom_)
+      return out_.get() + outUsed_;
+    return nullptr;
+  }
+  // Ends the line of `length` bytes put at plainLineRoom (not a form feed).
+  void endPlainLine(std::size_t length) {
+    out_[outUsed_ + length] = '\n';
+    outUsed_ += length + 1;
+    ++linesOnPage_;
   }
   void newPage();
   // prefix + text, wrapped at the listing width (standard-error width) with

@@ -12,6 +12,7 @@
 #include "dds/ddsverify/ddsmessages.h"
 #include "dds/ddsverify/ddsverify.h"
 #include "dds/ddsverify/diagnostics.h"
+#include "dds/ddsverify/plaintext.h"
 #include "dds/ddsverify/scancore.h"
 #include "forms/formextract/formextract.h"
 
@@ -183,7 +184,7 @@ NameHashEntry* newEntry(int length) {
 }
 
 void releaseEntry(NameHashEntry* e) {
-  if (std::strlen(e->name) <= static_cast<size_t>(kPooledName)) {
+  if (e->length <= kPooledName) {
     e->next = gFreeEntries;
     gFreeEntries = e;
   } else {
@@ -191,15 +192,19 @@ void releaseEntry(NameHashEntry* e) {
   }
 }
 
+// Only look-ups see the buckets (nothing walks a table in order), so any
+// hash serves: one of the name's two end words, not a step a character.
+// The bucket is the hash's top bits, which every character reaches (names
+// of one file often differ only in their last characters).
 unsigned bucketOf(const char* name, int length) {
-  uint32_t h = 0;
-  for (int i = 0; i < length; ++i) h = h * 31u + static_cast<unsigned char>(name[i]);
-  return h % NAME_HASH_BUCKETS;
+  const size_t n = length > 0 ? static_cast<size_t>(length) : 0;
+  const uint64_t hash = ddstext::hashOfEnds(ddstext::textEnds(name, n), n);
+  return static_cast<unsigned>((hash * NAME_HASH_BUCKETS) >> 32);
 }
 
 // Byte order of an entry's name against (name, length).
 int compareEntry(const NameHashEntry* e, const char* name, int length) {
-  const int entryLength = static_cast<int>(std::strlen(e->name));
+  const int entryLength = e->length;
   const int common = entryLength < length ? entryLength : length;
   const int c = std::memcmp(e->name, name, static_cast<size_t>(common));
   if (c != 0) return c;
@@ -396,6 +401,7 @@ int UniqueName(const char* name, int length, NameType kind, int insert, ND_Field
     std::memcpy(copy, name, static_cast<size_t>(length));
     copy[length] = 0;
     entry->name = copy;
+    entry->length = length;
     entry->owner = owner ? *owner : nullptr;
     entry->next = *link;
     if (!table[bucket]) {

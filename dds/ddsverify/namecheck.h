@@ -59,13 +59,18 @@ void ResetNameCharSets(void);
  * True with the value when the columns hold just that; the callers ask
  * VerSnumber otherwise. */
 inline bool PlainNumberColumns(const char* text, int start, int length, long* value) {
-  const int end = start + length;
-  int i = start;
-  while (i < end && text[i] == ' ') ++i;
-  if (i == end || text[i] < '0' || text[i] > '9') return false;
+  const char* p = text + start;
+  const char* const end = p + (length > 0 ? length : 0);
+  while (p < end && *p == ' ') ++p;
+  if (p == end) return false;
+  // One test a character: a byte below '0' (or any of 0x80 and up) wraps
+  // past 9 as well as one above '9'.
   long number = 0;
-  for (; i < end && text[i] >= '0' && text[i] <= '9'; ++i) number = number * 10 + (text[i] - '0');
-  if (i != end) return false;
+  do {
+    const unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
+    if (digit > 9) return false;
+    number = number * 10 + static_cast<long>(digit);
+  } while (++p < end);
   *value = number;
   return true;
 }

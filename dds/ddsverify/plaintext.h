@@ -245,4 +245,57 @@ inline void copyBytes(char* to, const char* from, std::size_t n) {
   return true;
 }
 
+// The first and the last (up to) eight characters of a text of `length`
+// characters, read as two words that overlap in a short text: no byte
+// outside the text is read. Names are a few characters long, so those of
+// up to sixteen are wholly in their two ends.
+struct TextEnds {
+  std::uint64_t head = 0;
+  std::uint64_t tail = 0;
+};
+inline TextEnds textEnds(const char* text, std::size_t length) {
+  TextEnds e;
+  if (length >= 8) {
+    std::memcpy(&e.head, text, 8);
+    std::memcpy(&e.tail, text + length - 8, 8);
+  } else if (length >= 4) {
+    std::uint32_t a = 0, b = 0;
+    std::memcpy(&a, text, 4);
+    std::memcpy(&b, text + length - 4, 4);
+    e.head = a;
+    e.tail = b;
+  } else {
+    for (std::size_t i = 0; i < length; ++i) e.head |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
+  }
+  return e;
+}
+
+// A short text's hash, from its length and its ends.
+inline std::uint32_t hashOfEnds(const TextEnds& e, std::size_t length) {
+  const std::uint64_t h = (e.head * 0x9E3779B97F4A7C15ull) ^ (e.tail + length) * 0xC2B2AE3D27D4EB4Full;
+  return static_cast<std::uint32_t>(h >> 32);
+}
+
+// The decimal digits of a value, written backwards so that they end just
+// before `end`, two a step from a table of the pairs 00 to 99; gives where
+// they start.
+inline char* decimalDigitsBefore(char* end, unsigned long long value) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  while (value >= 100) {
+    end -= 2;
+    std::memcpy(end, kPairs + 2 * (value % 100), 2);
+    value /= 100;
+  }
+  if (value >= 10) {
+    end -= 2;
+    std::memcpy(end, kPairs + 2 * value, 2);
+  } else {
+    *--end = static_cast<char>('0' + value);
+  }
+  return end;
+}
+
 }  // namespace ddstext

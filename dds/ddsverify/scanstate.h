@@ -200,6 +200,7 @@ typedef struct NameHashEntry {
   struct NameHashEntry* next;
   char* name;
   ND_Field* owner;
+  int length; /* of the name, without its NUL */
 } NameHashEntry;
 #define NAME_HASH_BUCKETS 256
 typedef NameHashEntry* NameHashTable[NAME_HASH_BUCKETS];

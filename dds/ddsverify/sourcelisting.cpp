@@ -70,7 +70,7 @@ void ddsDiagnostics::generateListing() {
   listing_->setCurrentSection(ddsListing::sourceSection);
   listing_->newPage();
   listing_->writeLine(IString());
-  listing_->writeLine(getDDSMsgText3(ddsmsg::kMsgSourceSectionTitle));
+  listing_->writeLine(ddsMessageText(ddsmsg::kMsgSourceSectionTitle));
   listing_->writeLine(IString());
 
   writeEventsHeader();
@@ -113,12 +113,20 @@ void ddsDiagnostics::generateListing() {
     }
     shown = number;
     const std::size_t length = std::min(line.text.size(), sizeof text - kTextAt);
-    ddstext::copyBytes(text + kTextAt, line.text.data(), length);
-    // A line the reader found plain needs no test on its way out.
-    if (line.plain)
-      listing_->writePlainText(std::string_view(text, kTextAt + length));
-    else
-      listing_->writeText(std::string_view(text, kTextAt + length));
+    // A line the reader found plain needs no test on its way out: where the
+    // listing has room it is put together there, the source text copied
+    // once; any other line is put together here first.
+    if (char* const to = line.plain ? listing_->plainLineRoom(kTextAt + length) : nullptr) {
+      ddstext::copyBytes(to, text, kTextAt);
+      ddstext::copyBytes(to + kTextAt, line.text.data(), length);
+      listing_->endPlainLine(kTextAt + length);
+    } else {
+      ddstext::copyBytes(text + kTextAt, line.text.data(), length);
+      if (line.plain)
+        listing_->writePlainText(std::string_view(text, kTextAt + length));
+      else
+        listing_->writeText(std::string_view(text, kTextAt + length));
+    }
     if (next < diagnostics_.size() && diagnostics_[next].line == number) {
       std::vector<ddsErrorInfo*> ofLine;
       unsigned k = 0;
@@ -146,7 +154,7 @@ void ddsDiagnostics::generateListing() {
     writeCollected(diagnostics_[next], terminal);
   }
   listing_->writeLine(IString());
-  listing_->writeLine(getDDSMsgText3(ddsmsg::kMsgSourceSectionEnd));
+  listing_->writeLine(ddsMessageText(ddsmsg::kMsgSourceSectionEnd));
   listing_->setCurrentSection(ddsListing::noSection);
   if (terminal) throwTerminal();
 }

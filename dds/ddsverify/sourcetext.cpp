@@ -486,7 +486,8 @@ size_t ListedKeywordText(const ND_Keyword* k, char* out, size_t room) {
   if (n + 3 > room) return 0;
   ddstext::copyBytes(out, name, n);
   const size_t open = n;
-  out[n++] = '(';
+  // Each parameter after its separator ("(" before the first); nothing is
+  // written past the length given back.
   for (const ND_Keyword* part = k; part; part = part->next) {
     if (part != k && !part->attachedToPrev) break;
     for (const ND_Parm* p = part->firstParm; p; p = p->next) {
@@ -518,14 +519,14 @@ size_t ListedKeywordText(const ND_Keyword* k, char* out, size_t room) {
         text = digits;
         length = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, p->parmValue.num16).ptr - digits);
       }
-      if (n + length + 2 > room) return 0;
-      ddstext::copyBytes(out + n, text, length);
-      n += length;
-      out[n++] = ' ';
+      if (n + length + 3 > room) return 0;
+      out[n] = n == open ? '(' : ' ';
+      ddstext::copyBytes(out + n + 1, text, length);
+      n += length + 1;
     }
   }
-  if (n == open + 1) return open;  // no parameters
-  out[n - 1] = ')';
+  if (n == open) return open;  // no parameters
+  out[n++] = ')';
   return n;
 }
 

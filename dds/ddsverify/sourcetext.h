@@ -22,6 +22,8 @@ PLAT_TEST_EXPORT void AppendKeywordText(std::string& out, const ND_Keyword* k, b
 // keywords a listing shows most: parameters that are literals, names or
 // numbers, without groups. The length of the text; 0 for any other keyword
 // or a text longer than `room`, which AppendKeywordText then builds.
+// Nothing in `out` past the length given back is written; a 0 may leave
+// anything in its `room`.
 PLAT_TEST_EXPORT size_t ListedKeywordText(const ND_Keyword* k, char* out, size_t room);
 
 // Conditioning indicators as DDS writes them, columns 7-16 of each line:

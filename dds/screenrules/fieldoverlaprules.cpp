@@ -1,6 +1,6 @@
 // Fields of a record that overlap an earlier field on a display size, and
 // program-to-system fields that no keyword of their record uses.
-#include <string>
+#include <string_view>
 
 #include "dds/ddsverify/scannerapi.h"
 #include "dds/screenrules/recordrulekit.h"
@@ -29,13 +29,15 @@ void setOverlap(const ND_File* file, ND_Field* f, int d, bool on) {
 
 // Whether one parameter of a keyword names the field `name` ("&NAME", or a
 // qualified name whose part before or after the "/" is "&NAME").
-bool parmNamesField(const ND_Parm* p, const std::string& name) {
+// Compared in place: a record's program-to-system fields are each looked
+// for in every parameter of the record and of its fields.
+bool parmNamesField(const ND_Parm* p, std::string_view name) {
   if (!ParmKindHoldsText(static_cast<par_type>(p->parmType)) || p->parmType == PAR_CHAR_LITERAL) return false;
-  const std::string text = parmText(p);
-  auto isRef = [&](const std::string& part) { return part.size() > 1 && part[0] == '&' && part.substr(1) == name; };
+  const std::string_view text = parmText(p);
+  auto isRef = [&](std::string_view part) { return part.size() > 1 && part[0] == '&' && part.substr(1) == name; };
   if (p->parmType == PAR_QUALIFIED_NAME) {
     const size_t slash = text.find('/');
-    if (slash == std::string::npos) return isRef(text);
+    if (slash == std::string_view::npos) return isRef(text);
     return isRef(text.substr(0, slash)) || isRef(text.substr(slash + 1));
   }
   return text.size() > 1 && text.substr(1) == name;
@@ -47,8 +49,9 @@ extern "C" {
 
 int KwdRefersToFld(ND_Keyword* keyword, const char* name) {
   if (!keyword || !name) return 0;
+  const std::string_view wanted(name);
   for (const ND_Parm* p = keyword->firstParm; p; p = p->next)
-    if (parmNamesField(p, name)) return 1;
+    if (parmNamesField(p, wanted)) return 1;
   return 0;
 }
 

@@ -185,7 +185,7 @@ PLAT_TEST_EXPORT unsigned ChkMapValParm(ND_Parm* value);
 
 /* 1 when a parameter of the keyword names the field `name` (without its
  * "&"): a field-name parameter, or either part of a qualified name. */
-int KwdRefersToFld(ND_Keyword* keyword, const char* name);
+PLAT_TEST_EXPORT int KwdRefersToFld(ND_Keyword* keyword, const char* name);
 
 /* The first keyword after `keyword` along nextSorted that is not dropped. */
 PLAT_TEST_EXPORT ND_Keyword* NextSortedKwd(ND_Keyword* keyword);

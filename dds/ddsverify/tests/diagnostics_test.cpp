@@ -1,8 +1,10 @@
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/toolbase.h"
+#include "dds/ddsverify/ddsmessages.h"
 #include "runfixture.h"
 
 namespace {
@@ -199,6 +201,30 @@ TEST_F(DiagnosticsTest, StandardErrorCopyAndEventsWithoutListing) {
   EXPECT_EQ(read("src.lst"), "");
   EXPECT_NE(read("src.evt").find("FILEID 1 1 0 "), std::string::npos);
   EXPECT_NE(read("src.evt").find("DDS0088"), std::string::npos);
+}
+
+// The texts kept once the library is held are the library's own, the same
+// in every run and every thread; a number the library lacks is not kept
+// and reads as the message look-up gives it.
+TEST_F(DiagnosticsTest, MessageTextsKeptForTheProcessAreTheLibrarysTexts) {
+  openRun(sourceOfLines(1));  // holds the message library
+  constexpr unsigned long kNotInLibrary = 9999;
+  const unsigned long numbers[] = {ddsmsg::kMsgMarkerText, ddsmsg::kMsgSourceHeading1,
+                                   ddsmsg::kMsgExpandedSectionTitle, kNotInLibrary};
+  for (unsigned long number : numbers) {
+    SCOPED_TRACE(number);
+    const IString expected = getDDSMsgText3(number);
+    const IString& first = ddsMessageText(number);
+    EXPECT_EQ(first.str(), expected.str());
+    EXPECT_EQ(ddsMessageText(number).str(), expected.str());
+    if (number != kNotInLibrary) {
+      EXPECT_FALSE(expected.isEmpty());
+      EXPECT_EQ(&ddsMessageText(number), &first);  // read once, then kept
+    }
+    std::string inThread;
+    std::thread([&] { inThread = ddsMessageText(number).str(); }).join();
+    EXPECT_EQ(inThread, expected.str());
+  }
 }
 
 }  // namespace

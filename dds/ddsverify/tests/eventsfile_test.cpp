@@ -1,3 +1,4 @@
+#include <ctime>
 #include <regex>
 #include <string>
 
@@ -83,6 +84,40 @@ TEST_F(EventsFileTest, SharedStreamIsUsedAndNeverClosed) {
   std::fclose(shared);
   EXPECT_EQ(read("shared.evt"), "PROCESSOR 1 0 1\r\nPROCESSOR 1 0 1\r\nend\n");
   EXPECT_FALSE(exists("ignored1.evt"));
+}
+
+// The time stamps are the local date and time, year to second, each field
+// in its own places; a file name past the record's room is cut and its
+// length field says how much the record holds.
+TEST_F(EventsFileTest, HeaderTimeStampsAreTheLocalTimeAndLongNamesAreCut) {
+  const std::string longName(ddsEvents::kLineBufferSize, 'n');
+  const std::time_t before = std::time(nullptr);
+  {
+    ddsEvents events(path("head.evt"), 1);
+    events.writeTimestampRec();
+    events.writeFileIDRec(3, longName);
+  }
+  const std::time_t after = std::time(nullptr);
+  const std::string text = read("head.evt");
+  const std::regex shape(R"(TIMESTAMP 0 (\d{14})\r\nFILEID 1 3 0 (\d+) (n+) (\d{14}) 0\r\n)");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_match(text, m, shape)) << text;
+  EXPECT_EQ(std::stoul(m[2]), m[3].length());
+  EXPECT_LT(m[3].length(), longName.size());
+  for (int stamp : {1, 4}) {
+    const std::string digits = m[stamp];
+    std::tm local{};
+    local.tm_year = std::stoi(digits.substr(0, 4)) - 1900;
+    local.tm_mon = std::stoi(digits.substr(4, 2)) - 1;
+    local.tm_mday = std::stoi(digits.substr(6, 2));
+    local.tm_hour = std::stoi(digits.substr(8, 2));
+    local.tm_min = std::stoi(digits.substr(10, 2));
+    local.tm_sec = std::stoi(digits.substr(12, 2));
+    local.tm_isdst = -1;
+    const std::time_t written = std::mktime(&local);
+    EXPECT_GE(written, before - 1) << digits;
+    EXPECT_LE(written, after + 1) << digits;
+  }
 }
 
 }  // namespace

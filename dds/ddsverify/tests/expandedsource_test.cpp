@@ -1,6 +1,7 @@
 #include "dds/ddsverify/expandedsource.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -130,6 +131,20 @@ TEST_F(ExpandedSourceTest, ConditioningThreeIndicatorsALineAndOrGroupsOnTheirOwn
   EXPECT_EQ((at - 2)->substr(16, 10), "  40N41 42") << "three a line";
   EXPECT_EQ((at - 2)->substr(91, 5), "   10") << "the buffer positions on the first line";
   EXPECT_EQ((at - 1)->substr(16), "  43") << "the rest of the AND group, nothing else";
+}
+
+// Keywords are put together in place on the line: one without parameters
+// leaves nothing behind its name for the next to show.
+TEST_F(ExpandedSourceTest, KeywordsWithoutParametersShareTheLineWithOthers) {
+  file_->fileFlagsA |= FFA_INDARA;
+  field_.fieldUse = 'N';
+  addKeyword(&field_.fieldKeywords, TK_DSPATR, {});
+  addKeyword(&field_.fieldKeywords, TK_TEXT, {textParm(6, "'A'", CHAR_PAR)});
+  addKeyword(&field_.fieldKeywords, TK_DSPATR, {});
+  const auto lines = expanded();
+  const std::string* field = lineWith(lines, 28, "FLD1");
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->substr(54), "DSPATR TEXT('A') DSPATR");
 }
 
 TEST_F(ExpandedSourceTest, LongLiteralContinuesWithHyphen) {
@@ -422,15 +437,23 @@ TEST_F(ExpandedSourceTest, KeywordTextInABufferIsTheStringForm) {
     std::string expected;
     AppendKeywordText(expected, c.keyword, false);
     char buffer[64];
+    std::memset(buffer, '#', sizeof buffer);
     const size_t n = ListedKeywordText(c.keyword, buffer, sizeof buffer);
     if (!c.taken) {
       EXPECT_EQ(n, 0u) << c.what << ": " << std::string(buffer, n);
       continue;
     }
     EXPECT_EQ(std::string(buffer, n), expected) << c.what;
-    // A text longer than the room is left to the string form too.
+    // The text is put together in place on a listing line: nothing past it
+    // is written (a keyword without parameters leaves no parenthesis).
+    EXPECT_EQ(std::string(buffer + n, sizeof buffer - n), std::string(sizeof buffer - n, '#')) << c.what;
+    // A text longer than the room is left to the string form too; one a
+    // character shorter than the room is taken.
     if (expected.size() > 4) {
       EXPECT_EQ(ListedKeywordText(c.keyword, buffer, expected.size() - 1), 0u) << c.what;
+    }
+    if (expected.back() == ')') {
+      EXPECT_EQ(ListedKeywordText(c.keyword, buffer, expected.size() + 1), n) << c.what;
     }
   }
 }

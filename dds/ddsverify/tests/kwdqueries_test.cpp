@@ -62,6 +62,10 @@ TEST(KeywordQueries, AcceptanceRulesOfTheFinders) {
   EXPECT_EQ(QueryKwdSem(c.first(), TK_COLOR), kept);
   EXPECT_EQ(QueryKwdBon(c.first(), TK_COLOR), soft);
   EXPECT_EQ(QueryMultiKwds(c.first(), 2, TK_DSPATR, TK_COLOR), inherited);
+  // The inline walk the field checks use answers as QueryMultiKwds does.
+  EXPECT_EQ(QueryAnyKwd(c.first(), TK_DSPATR, TK_COLOR), inherited);
+  EXPECT_EQ(QueryAnyKwd(c.first(), TK_DSPATR, TK_EDTCDE), dspatr);
+  EXPECT_EQ(QueryAnyKwd(c.first(), TK_TEXT, TK_EDTCDE, TK_EDTWRD, TK_DFT), nullptr);
   EXPECT_EQ(QueryMultiKwdsIE(c.first(), 3, TK_EDTCDE, TK_DSPATR, TK_COLOR), kept);
   EXPECT_EQ(QueryKwd(c.first(), TK_DSPATR), dspatr);
   EXPECT_EQ(QueryKwd(c.first(), TK_TEXT), nullptr);

@@ -1,3 +1,4 @@
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,46 @@ TEST_F(ListingTest, EveryLineArrivesWholeInOrderAndConvertedWhereNotPlain) {
   for (std::size_t i = 0; i < written.size(); ++i) {
     const std::string want = codepage::workstationToUtf8(written[i], DDS_SHIFT_OUT, DDS_SHIFT_IN);
     ASSERT_EQ(got[i], want) << "line " << i;
+  }
+}
+
+// A writer may put a plain line together in the listing's own block: the
+// lines so written break pages and blocks exactly where the same lines
+// written as text do.
+TEST_F(ListingTest, LinesPutTogetherInTheBlockArriveAsWrittenText) {
+  std::vector<std::string> written;
+  for (int i = 0; i < 30000; ++i) written.push_back(std::string(static_cast<std::size_t>(i % 120), 'A' + i % 26));
+  {
+    ddsListing asText(path("text.lst"), "a.dds", 0, 1, 7, 132, 80, ddsListing::sourceSection);
+    ddsListing inPlace(path("place.lst"), "a.dds", 0, 1, 7, 132, 80, ddsListing::sourceSection);
+    ASSERT_TRUE(asText.isOpen() && inPlace.isOpen());
+    asText.newPage();
+    inPlace.newPage();
+    int placed = 0;
+    for (const std::string& line : written) {
+      asText.writeText(line);
+      if (char* to = inPlace.plainLineRoom(line.size())) {
+        if (!line.empty()) std::memcpy(to, line.data(), line.size());
+        inPlace.endPlainLine(line.size());
+        ++placed;
+      } else {
+        inPlace.writePlainText(line);
+      }
+    }
+    EXPECT_GE(placed, 19000);  // all but the first of each page (three a page) and a block's last
+    EXPECT_EQ(inPlace.pageNumber(), asText.pageNumber());
+  }
+  const std::vector<std::string> text = lines("text.lst");
+  const std::vector<std::string> place = lines("place.lst");
+  ASSERT_EQ(place.size(), text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    // Title lines hold the time of their run.
+    if (!text[i].empty() && text[i][0] == '\f') {
+      ASSERT_FALSE(place[i].empty()) << "line " << i;
+      EXPECT_EQ(place[i][0], '\f') << "line " << i;
+      continue;
+    }
+    ASSERT_EQ(place[i], text[i]) << "line " << i;
   }
 }
 

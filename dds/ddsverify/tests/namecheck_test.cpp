@@ -153,6 +153,55 @@ TEST_F(NameChecks, UniqueNamesPerScope) {
   EXPECT_EQ(UniqueName("REC1", 4, NAME_RECORD, 1, &owner), 0);
 }
 
+// A name is taken from within a source line: only its own characters may
+// count, whatever follows it, at every length across the word edges of the
+// bucket's hash; names that differ only in one character stay distinct.
+TEST_F(NameChecks, UniqueNameLooksOnlyAtTheNamesOwnCharacters) {
+  ND_Field* owner = nullptr;
+  UniqueName("REC1", 4, NAME_RECORD, 1, &owner);
+  const std::string base = "ABCDEFGHIJKLMNOPQRST";
+  for (int length = 1; length <= 18; ++length) {
+    SCOPED_TRACE(length);
+    const std::string line1 = base.substr(0, static_cast<size_t>(length)) + "1xyz";
+    const std::string line2 = base.substr(0, static_cast<size_t>(length)) + "2XYZ";
+    EXPECT_EQ(UniqueName(line1.c_str(), length, NAME_FIELD, 1, &owner), 1);
+    EXPECT_EQ(UniqueName(line2.c_str(), length, NAME_FIELD, 1, &owner), 0);
+    // The same length, one character changed at each place: a new name.
+    for (int at = 0; at < length; ++at) {
+      std::string other = line1;
+      other[static_cast<size_t>(at)] = '9';
+      EXPECT_EQ(UniqueName(other.c_str(), length, NAME_FIELD, 0, &owner), 1) << "changed at " << at;
+    }
+  }
+  // Each prefix was inserted once: the one a character longer is distinct.
+  EXPECT_EQ(UniqueName("ABCDEFGHIJKLMNOPQRS", 19, NAME_FIELD, 0, &owner), 1);
+}
+
+// The plain number of fixed columns: blanks, then digits to the columns'
+// end; anything else (a sign, a blank after a digit, a byte just outside
+// the digits or past ASCII) is left to the signed-number check.
+TEST(PlainNumberColumns, BlanksThenDigitsToTheEndOnly) {
+  struct Case {
+    const char* text;
+    int start, length;
+    bool plain;
+    long value;
+  };
+  const Case cases[] = {
+      {"  42", 0, 4, true, 42},       {"00012", 0, 5, true, 12},  {"x 7y", 1, 2, true, 7},
+      {"9", 0, 1, true, 9},           {"12345", 1, 3, true, 234}, {"    ", 0, 4, false, 0},
+      {"42  ", 0, 4, false, 0},       {"4 2", 0, 3, false, 0},    {"+12", 0, 3, false, 0},
+      {" /1", 0, 3, false, 0},        {" 1:", 0, 3, false, 0},    {" 1\xB9", 0, 3, false, 0},
+      {"12", 0, 0, false, 0},         {"12", 0, -1, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " " + std::to_string(c.start) + "," + std::to_string(c.length));
+    long value = -1;
+    EXPECT_EQ(PlainNumberColumns(c.text, c.start, c.length, &value), c.plain);
+    EXPECT_EQ(value, c.plain ? c.value : -1);  // left as it was when not plain
+  }
+}
+
 TEST_F(NameChecks, Numbers) {
   long value = -1;
   EXPECT_EQ(VerNumber("  42", 0, 4, &value, 0), 0);

@@ -85,6 +85,22 @@ TEST(PlainText, CopyBytesWritesExactlyTheBytesAskedForAtEveryLength) {
   }
 }
 
+// Digits are written two a step: values around each step of one and two
+// digits, and the largest, read as the standard conversion gives them, and
+// nothing before them is written.
+TEST(PlainText, DecimalDigitsAreTheValuesTextEndingAtTheGivenPlace) {
+  for (unsigned long long value : {0ull, 7ull, 9ull, 10ull, 42ull, 99ull, 100ull, 101ull, 999ull, 1000ull, 12345ull,
+                                   100000ull, 18446744073709551615ull}) {
+    char buffer[32];
+    std::memset(buffer, '#', sizeof buffer);
+    char* const end = buffer + 28;
+    char* const start = ddstext::decimalDigitsBefore(end, value);
+    EXPECT_EQ(std::string(start, end), std::to_string(value));
+    EXPECT_EQ(std::string(buffer, start), std::string(static_cast<size_t>(start - buffer), '#')) << value;
+    EXPECT_EQ(std::string(end, buffer + sizeof buffer), "####") << value;
+  }
+}
+
 TEST(PlainText, LiteralRunEndIsTheFirstMarkAtEveryLengthAndPlace) {
   // Lengths around the sixteen-character step; each mark alone and a mark
   // behind a first one; a range that starts inside the text.

@@ -46,6 +46,32 @@ TEST(ChkDBCSWrap, FindsTheFirstHalfOfACharacterInTheLastColumn) {
 
 using RuleHelpers = RuleRun;
 
+// A parameter names a program-to-system field as "&NAME" (any text kind
+// but a literal), or in either part of a qualified name; only the whole
+// name after the "&" counts.
+TEST_F(RuleHelpers, KeywordRefersToAFieldByItsWholeName) {
+  struct Case {
+    par_type kind;
+    const char* text;
+    bool names;
+  };
+  const Case cases[] = {
+      {PAR_PROGRAM_FIELD, "&PGMFLD", true},  {PAR_PROGRAM_FIELD, "&PGMFLD2", false},
+      {PAR_PROGRAM_FIELD, "&PGMFL", false},  {PAR_PROGRAM_FIELD, "&", false},
+      {PAR_FIELD_NAME, "XPGMFLD", true},     {PAR_CHAR_LITERAL, "&PGMFLD", false},
+      {PAR_QUALIFIED_NAME, "&PGMFLD/LIB", true}, {PAR_QUALIFIED_NAME, "LIB/&PGMFLD", true},
+      {PAR_QUALIFIED_NAME, "LIB/PGMFLD", false}, {PAR_QUALIFIED_NAME, "&PGMFLD", true},
+      {PAR_QUALIFIED_NAME, "/&PGMFLD", true},    {PAR_QUALIFIED_NAME, "&/PGMFLD", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ND_Keyword* chain = nullptr;
+    ND_Keyword* k = addKeyword(&chain, TK_SFLMSGID, {textParm(PAR_NUMBER, "12", NUM_PAR),
+                                                     textParm(c.kind, c.text, NAME_PAR)});
+    EXPECT_EQ(KwdRefersToFld(k, "PGMFLD"), c.names ? 1 : 0);
+  }
+}
+
 TEST_F(RuleHelpers, NextSortedKwdPassesOverDroppedTwins) {
   ND_Record* r = addRecord("REC");
   ND_Field* f = addField(r, "FLD", 2, 2);
