@@ -115,6 +115,18 @@ char charOf(const char* text, int i) {
   return areaCharMeasuring(i);
 }
 
+// Whether the reader stands on a character of the keyword area of its
+// line: most readers start on the character they want, and skipping blanks
+// then has nothing to skip or count. Any reader state is asked safely (no
+// line measures 0 long), so the callers here test it before the call.
+[[gnu::always_inline]] inline bool onAreaCharacter() {
+  const int i = scanRun.SrIdx;
+  return i >= 0 && i < core.KwAreaEnd && i < textLength(scanRun.TmpSrcRec) && scanRun.TmpSrcRec[i] != ' ';
+}
+
+// SkipBlankSpace without its call where the reader stands on a character.
+[[gnu::always_inline]] inline int skipBlanks(int count) { return onAreaCharacter() ? 0 : SkipBlankSpace(count); }
+
 // Counts one character of the statement and notes where it first grew
 // past its limit.
 [[gnu::noinline, gnu::cold]] void noteFirstCharOverLimit() {
@@ -448,7 +460,7 @@ int readParameter(int* position, ParmType* type, bool dbcs) {
   r.position = position;
   r.dbcs = dbcs;
   *type = NAME_PAR;
-  if (const int rc = SkipBlankSpace(1)) return rc;
+  if (const int rc = skipBlanks(1)) return rc;
   if (!scanRun.SrcPtr) return 0;
   scanRun.TmpSrcRec = scanRun.SrcPtr->text;
   if (areaChar(scanRun.SrIdx) == ')' || scanRun.SrIdx >= core.KwAreaEnd) return 0;
@@ -660,13 +672,10 @@ const keyword_table* Schkytab(const char* name, const keyword_table* table, int 
 
 int SkipBlankSpace(int count) {
   if (!scanRun.SrcPtr) return 0;
+  if (onAreaCharacter()) return 0;
   // The line does not change while its blanks are skipped (a statement
   // that grows too long returns at once), so its length is taken once.
   const int length = textLength(scanRun.TmpSrcRec);
-  // Most readers start on the character they want: nothing to skip or count.
-  if (scanRun.SrIdx >= 0 && scanRun.SrIdx < core.KwAreaEnd && scanRun.SrIdx < length &&
-      scanRun.TmpSrcRec[scanRun.SrIdx] != ' ')
-    return 0;
   // Positions before the line and past its text count as blank.
   int end = scanRun.SrIdx;
   if (end < core.KwAreaEnd) {
@@ -725,13 +734,13 @@ int CheckConChar(int keepBlanks) {
     }
     if (minus) {
       if (!keepBlanks && !(core.KeepContBlanks && areaChar(KW_AREA_START) == ' ')) {
-        if (const int rc = SkipBlankSpace(1)) {
+        if (const int rc = skipBlanks(1)) {
           core.KeepContBlanks = 0;
           return rc;
         }
       }
     } else {
-      SkipBlankSpace(0);
+      skipBlanks(0);
     }
     core.KeepContBlanks = 0;
   }
@@ -835,7 +844,7 @@ void EndImpCont(void) {
 int GetKeyword(int* position) {
   scanRun.LenKeywdData = 0;
   scanRun.KeywdData[0] = 0;
-  if (const int rc = SkipBlankSpace(1)) return rc;
+  if (const int rc = skipBlanks(1)) return rc;
   if (!scanRun.SrcPtr) return 0;
   while (scanRun.SrcPtr && scanRun.SrIdx < core.KwAreaEnd) {
     const char c = areaChar(scanRun.SrIdx);
@@ -903,7 +912,7 @@ int CheckOpenBrace(void) {
       continue;
     }
     if (c == ' ') {
-      if (SkipBlankSpace(1)) return 0;
+      if (skipBlanks(1)) return 0;
       continue;
     }
     if (c == '(') {
@@ -943,7 +952,7 @@ int GetNames(int* position, ParmType* type) {
   scanRun.KeywdData[0] = 0;
   scanRun.DelimeterPos = -1;
   *type = NAME_PAR;
-  if (const int rc = SkipBlankSpace(1)) return rc;
+  if (const int rc = skipBlanks(1)) return rc;
   if (!scanRun.SrcPtr || areaChar(scanRun.SrIdx) == ')') return 0;
 
   ParmReading r;
@@ -1053,7 +1062,7 @@ int CleanupKwEntry(int checkResult, ND_Keyword* k, const keyword_table* e) {
   bool errorFound = false;
 
   if (!e || isRejection(checkResult)) {
-    if (SkipBlankSpace(1)) return -1;
+    if (skipBlanks(1)) return -1;
     bool literal = false;
     while (scanRun.SrcPtr && scanRun.SrIdx < core.KwAreaEnd) {
       const char c = areaChar(scanRun.SrIdx);
