@@ -112,6 +112,49 @@ bool nextLine(LineBlocks& b, std::istream& stream, std::string& buffer, std::str
   return any;
 }
 
+// Bytes of the read block that a plain line with its CR and newline takes at
+// most, in whole sixteens.
+constexpr std::size_t kPlainReach = (ddsSourceInfo::kMaxLineLength + 2 + 15) / 16 * 16;
+
+// The next line of the block, when it is plain (ASCII without a shift-out,
+// as ddstext::sameInUtf8 tests) and at most kMaxLineLength characters once a
+// CR before its newline is dropped, and its newline stands within the
+// block's next kPlainReach bytes of file data: found, tested and copied to
+// `to` in one pass, sixteen bytes at a time, instead of a search for the
+// newline, a test and a copy. `to` takes kPlainReach bytes; those past the
+// line mean nothing. Gives the line's length, the block moved past its
+// newline; -1, the block as it was, for any other line (a line near the
+// block's end included), which the reader then reads the common way.
+int takePlainLine(LineBlocks& b, char* to, char shiftOut) {
+#if defined(__SSE2__)
+  // Only bytes the file gave are looked at.
+  if (!b.room || b.pos > b.size || b.size - b.pos < kPlainReach) return -1;
+  const char* from = b.room.get() + b.pos;
+  const __m128i newline = _mm_set1_epi8('\n');
+  const __m128i shift = _mm_set1_epi8(shiftOut);
+  for (std::size_t i = 0; i < kPlainReach; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), v);
+    const auto ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, newline)));
+    const auto bad = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(v, _mm_cmpeq_epi8(v, shift))));
+    if (!ends) {
+      if (bad) return -1;
+      continue;
+    }
+    const int at = std::countr_zero(ends);
+    if (bad & ((1u << at) - 1)) return -1;  // a byte before the newline
+    const std::size_t end = i + static_cast<std::size_t>(at);
+    const std::size_t length = end > 0 && from[end - 1] == '\r' ? end - 1 : end;
+    if (length > ddsSourceInfo::kMaxLineLength) return -1;
+    b.pos += end + 1;
+    return static_cast<int>(length);
+  }
+#else
+  (void)b, (void)to, (void)shiftOut;
+#endif
+  return -1;
+}
+
 // Only white space. A plain loop: every line read passes here, and most end
 // the test at column 6.
 bool isBlankText(std::string_view text) {
@@ -341,16 +384,32 @@ void ddsSourceInfo::takeChunk() {
   chunkLeft_ = kChunkSize;
 }
 
-bool ddsSourceInfo::keepPlainLine(std::string_view text) {
-  if (linesRead_ == 0 || stripPrefix_ == 1 || text.size() > kMaxLineLength) return false;
-  if (chunkLeft_ < kMaxLineLength) takeChunk();
+void ddsSourceInfo::keepCopiedPlainLine(std::size_t size) {
   char* kept = chunkFree_;
-  std::memset(kept, ' ', kMinLineLength);
-  if (!ddstext::copySameInUtf8(kept, text, DDS_SHIFT_OUT)) return false;
-  const std::size_t length = text.size() > kMinLineLength ? text.size() : kMinLineLength;
+  if (size < kMinLineLength) std::memset(kept + size, ' ', kMinLineLength - size);
+  const std::size_t length = size > kMinLineLength ? size : kMinLineLength;
   chunkFree_ += length;
   chunkLeft_ -= length;
   lines_.push_back({kept, static_cast<unsigned>(length), true});
+}
+
+bool ddsSourceInfo::keepPlainLine(std::string_view text) {
+  if (linesRead_ == 0 || stripPrefix_ == 1 || text.size() > kMaxLineLength) return false;
+  if (chunkLeft_ < kMaxLineLength) takeChunk();
+  if (!ddstext::copySameInUtf8(chunkFree_, text, DDS_SHIFT_OUT)) return false;
+  keepCopiedPlainLine(text.size());
+  return true;
+}
+
+bool ddsSourceInfo::keepPlainLineOfBlock() {
+  // As readPhysicalLine and keepPlainLine take a line: from a local file's
+  // block, not the first line (a byte-order mark), no prefix.
+  auto* blocks = static_cast<LineBlocks*>(blocks_);
+  if (info_.runMode == kModeEditor || !stream_ || !blocks || linesRead_ == 0 || stripPrefix_ == 1) return false;
+  if (chunkLeft_ < kPlainReach) takeChunk();
+  const int length = takePlainLine(*blocks, chunkFree_, DDS_SHIFT_OUT);
+  if (length < 0) return false;
+  keepCopiedPlainLine(static_cast<std::size_t>(length));
   return true;
 }
 
@@ -383,16 +442,20 @@ const ddsSourceInfo::KeptLine* ddsSourceInfo::nextKeptLine() {
   }
   atEnd_ = 0;
   endOfData_ = 0;
-  // A line that has to be put together or converted is built in one buffer
-  // that keeps its room.
-  std::string_view text;
-  if (!readPhysicalLine(lineBuffer_, text)) return nullptr;
-  // A plain line is tested and kept in one pass; any other is converted
-  // first. The editor's document holds the file's text as it was read, so its
-  // lines are converted alike and give the columns a run on the file gives.
-  if (!keepPlainLine(text)) {
-    toWorkstation(lineBuffer_, text);
-    keepLine(text);
+  // Most lines of a local file are found, tested and kept in one pass over
+  // the read block. Any other line that has to be put together or converted
+  // is built in one buffer that keeps its room.
+  if (!keepPlainLineOfBlock()) {
+    std::string_view text;
+    if (!readPhysicalLine(lineBuffer_, text)) return nullptr;
+    // A plain line is tested and kept in one pass; any other is converted
+    // first. The editor's document holds the file's text as it was read, so
+    // its lines are converted alike and give the columns a run on the file
+    // gives.
+    if (!keepPlainLine(text)) {
+      toWorkstation(lineBuffer_, text);
+      keepLine(text);
+    }
   }
   ++linesRead_;
   cursor_ = static_cast<long>(lines_.size()) - 1;

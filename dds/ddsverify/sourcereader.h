@@ -225,6 +225,12 @@ private:
   // the first line, no prefix, not over kMaxLineLength) read from a file;
   // false, keeping nothing, for any other line.
   bool keepPlainLine(std::string_view text);
+  // The same, found in and copied from the read block of a local file in the
+  // same pass (most lines); false, nothing read or kept, for any other line.
+  bool keepPlainLineOfBlock();
+  // Keeps the plain line of `size` bytes copied to the free room of the
+  // chunk, padded to kMinLineLength.
+  void keepCopiedPlainLine(std::size_t size);
   // A fresh chunk for the kept lines.
   void takeChunk();
   src_rec_info* setSrcRecInfo(const KeptLine& line, unsigned number, int peek);

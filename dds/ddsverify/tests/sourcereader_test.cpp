@@ -194,6 +194,49 @@ TEST_F(SourceReaderTest, KeptLinesStayAsReadAcrossALargeSource) {
   EXPECT_EQ(copy.text.length(), 80u);
 }
 
+// Lines whose end, length or bytes decide whether they are kept as plain
+// text: each is read and kept as its bytes say wherever the byte that
+// decides stands (past the first sixteen, just before or after the newline).
+TEST_F(SourceReaderTest, EachLineIsKeptPlainOrConvertedByItsOwnBytes) {
+  struct Case {
+    std::string line;    // as written, without its newline
+    std::string kept;    // its first characters as kept
+    std::size_t length;  // of the kept text
+    bool plain;
+  };
+  const std::string x102(102, 'x');
+  const Case cases[] = {
+      {std::string(20, 'z'), std::string(20, 'z'), 80, true},  // the next line opens with UTF-8
+      {"\xC3\xA9" + std::string(30, 'a'), "", 80, false},
+      {std::string(70, 'a') + "\xC3\xA9" "b", std::string(70, 'a'), 80, false},
+      {std::string(40, 'x') + std::string(1, DDS_SHIFT_OUT) + "y", std::string(40, 'x'), 80, false},
+      {x102 + "\r", x102, 102, true},
+      {x102 + "x", x102, 102, false},  // cut
+      {"ab\rcd", "ab\rcd", 80, true},   // a CR inside the line stays
+      {"", "", 80, true},
+      {std::string(95, 'q') + "\xE2\x82\xAC", std::string(95, 'q'), 96, false},  // last before the newline
+  };
+  std::string source = "first\n";
+  for (const Case& c : cases) source += c.line + "\n";
+  for (int n = 0; n < 3; ++n) source += std::string(60, 'f') + "\n";  // more of the file behind the cases
+  openReader(source);
+  while (ddsSource->readSourceLine(0)) {
+  }
+  ddsSourceInfo::LineView line;
+  ASSERT_TRUE(ddsSource->lineFromList(ddsSourceInfo::first, line));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    ASSERT_TRUE(ddsSource->lineFromList(ddsSourceInfo::next, line));
+    EXPECT_EQ(line.text.size(), c.length);
+    EXPECT_EQ(line.text.substr(0, c.kept.size()), c.kept);
+    EXPECT_EQ(line.plain, c.plain);
+    if (c.plain) {
+      const std::size_t end = c.line.size() - (!c.line.empty() && c.line.back() == '\r' ? 1 : 0);
+      EXPECT_EQ(line.text.substr(end).find_first_not_of(' '), std::string_view::npos);  // padded with blanks
+    }
+  }
+}
+
 TEST_F(SourceReaderTest, ListCursorWalksAndStopsAtBothEnds) {
   openReader(sourceOfLines(3));
   while (ddsSource->readSourceLine(0)) {
