@@ -763,12 +763,11 @@ bool nextLineContinues() {
   bool continues = false;
   std::string_view peek;
   if (ddsSource->peekNextLine(peek)) {
-    // Columns 7 to 44 blank and something in the keyword area: the line is
-    // measured once (up to a terminator in it, as in the peek record) and
-    // each stretch looked at once, in place in the reader's kept text.
+    // Columns 7 to 44 blank and something in the keyword area: each stretch
+    // of the line (measured by the reader up to a terminator in it, as in
+    // the peek record) looked at once, in place in the reader's kept text.
     const char* next = peek.data();
-    const int length = static_cast<int>(strnlen(next, peek.size()));
-    ddsSource->keepPeekedLength(length);
+    const int length = static_cast<int>(peek.size());
     const int areaStart = std::min(static_cast<int>(KW_AREA_START), length);
     const int areaEnd = std::min(static_cast<int>(KW_AREA_END), length);
     continues = (areaStart <= 6 || ddstext::allBlank(next + 6, static_cast<size_t>(areaStart - 6))) &&

@@ -117,7 +117,8 @@ bool nextLine(LineBlocks& b, std::istream& stream, std::string& buffer, std::str
 constexpr std::size_t kPlainReach = (ddsSourceInfo::kMaxLineLength + 2 + 15) / 16 * 16;
 
 // The next line of the block, when it is plain (ASCII without a shift-out,
-// as ddstext::sameInUtf8 tests) and at most kMaxLineLength characters once a
+// as ddstext::sameInUtf8 tests), holds no zero byte (so that its length is
+// known as it is kept), and is at most kMaxLineLength characters once a
 // CR before its newline is dropped, and its newline stands within the
 // block's next kPlainReach bytes of file data: found, tested and copied to
 // `to` in one pass, sixteen bytes at a time, instead of a search for the
@@ -132,11 +133,13 @@ int takePlainLine(LineBlocks& b, char* to, char shiftOut) {
   const char* from = b.room.get() + b.pos;
   const __m128i newline = _mm_set1_epi8('\n');
   const __m128i shift = _mm_set1_epi8(shiftOut);
+  const __m128i zero = _mm_setzero_si128();
   for (std::size_t i = 0; i < kPlainReach; i += 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), v);
     const auto ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, newline)));
-    const auto bad = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(v, _mm_cmpeq_epi8(v, shift))));
+    const auto bad = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(v, _mm_cmpeq_epi8(v, shift)), _mm_cmpeq_epi8(v, zero))));
     if (!ends) {
       if (bad) return -1;
       continue;
@@ -410,6 +413,8 @@ bool ddsSourceInfo::keepPlainLineOfBlock() {
   const int length = takePlainLine(*blocks, chunkFree_, DDS_SHIFT_OUT);
   if (length < 0) return false;
   keepCopiedPlainLine(static_cast<std::size_t>(length));
+  // No zero byte, at most kMaxLineLength: the text as a record holds it.
+  lines_.back().measured = static_cast<int16_t>(lines_.back().length);
   return true;
 }
 
@@ -426,7 +431,7 @@ void ddsSourceInfo::keepLine(std::string_view text) {
   lines_.push_back({kept, static_cast<unsigned>(length)});
 }
 
-const ddsSourceInfo::KeptLine* ddsSourceInfo::nextKeptLine() {
+ddsSourceInfo::KeptLine* ddsSourceInfo::nextKeptLine() {
   if (!active_ && !requeued_) {
     endOfSource();
     return nullptr;
@@ -466,21 +471,23 @@ src_rec_info* ddsSourceInfo::readSourceLine(int peek) {
   const KeptLine* line = nextKeptLine();
   if (!line) return nullptr;
   src_rec_info* record = setSrcRecInfo(*line, static_cast<unsigned>(lines_.size()), peek);
-  // A line measured when it was looked at ahead: the current record holds
-  // the same bytes up to the same terminator, so its length is known.
-  if (!peek && line->text == peekedText_) {
+  // A line measured when it was kept or looked at ahead: the current record
+  // holds the same bytes up to the same terminator, so its length is known.
+  if (!peek && line->measured >= 0) {
     scanRun.LineLengthText = globalSourceLine;
     scanRun.LineLengthGeneration = scanRun.SrcLineGeneration;
-    scanRun.LineLengthValue = peekedLength_;
+    scanRun.LineLengthValue = line->measured;
   }
   return record;
 }
 
 bool ddsSourceInfo::peekNextLine(std::string_view& text) {
-  const KeptLine* line = nextKeptLine();
+  KeptLine* line = nextKeptLine();
   if (!line) return false;
   requeued_ = 1;
-  text = std::string_view(line->text, line->length < kMaxLineLength ? line->length : kMaxLineLength);
+  if (line->measured < 0)
+    line->measured = static_cast<int16_t>(strnlen(line->text, line->length < kMaxLineLength ? line->length : kMaxLineLength));
+  text = std::string_view(line->text, static_cast<std::size_t>(line->measured));
   return true;
 }
 

@@ -237,6 +237,26 @@ TEST_F(SourceReaderTest, EachLineIsKeptPlainOrConvertedByItsOwnBytes) {
   }
 }
 
+// The length the scanners take of the current line (known when the line is
+// kept or looked at ahead) ends at a zero byte in it, as the line's text does.
+TEST_F(SourceReaderTest, CurrentLineLengthEndsAtAZeroByte) {
+  std::string source = "first\n";
+  source += std::string("AB\0CD", 5) + "\n" + std::string(90, 'n') + "\n" + std::string("EF\0", 3) + "\n";
+  for (int n = 0; n < 3; ++n) source += std::string(60, 'f') + "\n";
+  openReader(source);
+  ddsSource->readSourceLine(0);
+  std::string_view next;
+  ASSERT_TRUE(ddsSource->peekNextLine(next));
+  EXPECT_EQ(next, "AB");
+  const int expected[] = {2, 90, 2, 80};
+  for (const int length : expected) {
+    SCOPED_TRACE(length);
+    src_rec_info* r = ddsSource->readSourceLine(0);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(SourceTextLength(r->text), length);
+  }
+}
+
 TEST_F(SourceReaderTest, ListCursorWalksAndStopsAtBothEnds) {
   openReader(sourceOfLines(3));
   while (ddsSource->readSourceLine(0)) {
