@@ -128,8 +128,8 @@ constexpr std::size_t kPlainReach = (ddsSourceInfo::kMaxLineLength + 2 + 15) / 1
 // block's end included), which the reader then reads the common way.
 int takePlainLine(LineBlocks& b, char* to, char shiftOut) {
 #if defined(__SSE2__)
-  // Only bytes the file gave are looked at.
-  if (!b.room || b.pos > b.size || b.size - b.pos < kPlainReach) return -1;
+  // Only bytes the file gave are looked at (a block without room has none).
+  if (b.size - b.pos < kPlainReach) return -1;
   const char* from = b.room.get() + b.pos;
   const __m128i newline = _mm_set1_epi8('\n');
   const __m128i shift = _mm_set1_epi8(shiftOut);
@@ -387,9 +387,18 @@ void ddsSourceInfo::takeChunk() {
   chunkLeft_ = kChunkSize;
 }
 
-void ddsSourceInfo::keepCopiedPlainLine(std::size_t size) {
+inline void ddsSourceInfo::keepCopiedPlainLine(std::size_t size) {
   char* kept = chunkFree_;
+#if defined(__SSE2__)
+  // Sixteen blanks a store: the chunk has room for kMinLineLength + 15
+  // bytes (both callers take a chunk with at least kMaxLineLength), and the
+  // bytes past the padding are the next line's room.
+  static_assert(kMinLineLength + 15 <= kMaxLineLength, "the last store stays in the line's room");
+  const __m128i blanks = _mm_set1_epi8(' ');
+  for (std::size_t i = size; i < kMinLineLength; i += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(kept + i), blanks);
+#else
   if (size < kMinLineLength) std::memset(kept + size, ' ', kMinLineLength - size);
+#endif
   const std::size_t length = size > kMinLineLength ? size : kMinLineLength;
   chunkFree_ += length;
   chunkLeft_ -= length;
@@ -405,10 +414,11 @@ bool ddsSourceInfo::keepPlainLine(std::string_view text) {
 }
 
 bool ddsSourceInfo::keepPlainLineOfBlock() {
-  // As readPhysicalLine and keepPlainLine take a line: from a local file's
-  // block, not the first line (a byte-order mark), no prefix.
+  // As readPhysicalLine and keepPlainLine take a line: from the block of an
+  // open local file (only such a file has one), not the first line (a
+  // byte-order mark), no prefix.
   auto* blocks = static_cast<LineBlocks*>(blocks_);
-  if (info_.runMode == kModeEditor || !stream_ || !blocks || linesRead_ == 0 || stripPrefix_ == 1) return false;
+  if (!blocks || linesRead_ == 0 || stripPrefix_ == 1) return false;
   if (chunkLeft_ < kPlainReach) takeChunk();
   const int length = takePlainLine(*blocks, chunkFree_, DDS_SHIFT_OUT);
   if (length < 0) return false;
