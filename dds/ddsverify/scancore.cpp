@@ -73,22 +73,20 @@ inline void takeLineNumber(char (&target)[LINENUM_TEXT_SIZE]) {
 using ddstext::copyLineNumber;
 
 // The length of the current line (TmpSrcRec), measured once: the reader
-// refills the same buffer for every line, so the key is the text together
-// with the reader's generation. Writes that lengthen the line forget it.
+// refills the same buffer for every line and forgets the length when it
+// does, so the text alone is the key. Writes that lengthen the line forget it.
 void forgetLineLength() { scanRun.LineLengthText = nullptr; }
 
 int measureLength(const char* text) {
   if (!text) return 0;
   if (text != scanRun.TmpSrcRec) return static_cast<int>(std::strlen(text));
   scanRun.LineLengthText = text;
-  scanRun.LineLengthGeneration = scanRun.SrcLineGeneration;
   scanRun.LineLengthValue = static_cast<int>(std::strlen(text));
   return scanRun.LineLengthValue;
 }
 
 [[gnu::always_inline]] inline int textLength(const char* text) {
-  if (text && text == scanRun.LineLengthText && scanRun.LineLengthGeneration == scanRun.SrcLineGeneration)
-    return scanRun.LineLengthValue;
+  if (text && text == scanRun.LineLengthText) return scanRun.LineLengthValue;
   return measureLength(text);
 }
 
@@ -110,8 +108,7 @@ char charOf(const char* text, int i) {
   if (i >= core.KwAreaEnd || i < 0) return ' ';
   const char* text = scanRun.TmpSrcRec;
   if (!text) return ' ';
-  if (text == scanRun.LineLengthText && scanRun.LineLengthGeneration == scanRun.SrcLineGeneration)
-    return i < scanRun.LineLengthValue ? text[i] : ' ';
+  if (text == scanRun.LineLengthText) return i < scanRun.LineLengthValue ? text[i] : ' ';
   return areaCharMeasuring(i);
 }
 

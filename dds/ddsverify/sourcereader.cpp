@@ -485,7 +485,6 @@ src_rec_info* ddsSourceInfo::readSourceLine(int peek) {
   // holds the same bytes up to the same terminator, so its length is known.
   if (!peek && line->measured >= 0) {
     scanRun.LineLengthText = globalSourceLine;
-    scanRun.LineLengthGeneration = scanRun.SrcLineGeneration;
     scanRun.LineLengthValue = line->measured;
   }
   return record;
@@ -517,7 +516,7 @@ src_rec_info* ddsSourceInfo::setSrcRecInfo(const KeptLine& line, unsigned number
   const std::size_t n = line.length < kMaxLineLength ? line.length : kMaxLineLength;
   // The buffers are reused: lengths cached for the old text are stale. A
   // look ahead leaves the current line as it is.
-  if (!peek || scanRun.TmpSrcRec == globalPeekLine) ++scanRun.SrcLineGeneration;
+  if (!peek || scanRun.TmpSrcRec == globalPeekLine) scanRun.LineLengthText = nullptr;
   if (peek) {
     ddstext::copyBytes(globalPeekLine, line.text, n);
     globalPeekLine[n] = '\0';
