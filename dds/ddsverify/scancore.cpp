@@ -822,17 +822,26 @@ void StartImpCont(void) {
       ChkImpCont(scanRun.TmpSrcRec ? scanRun.TmpSrcRec + scanRun.SrIdx : nullptr, KW_AREA_END, scanRun.SrcPtr);
 }
 
+}  // extern "C"
+
+namespace {
+
+// The implied '+' taken off the current line again: the last character of
+// its keyword area and the two positions behind it, where it is a '+'. Out
+// of line, as few parameters continue implicitly.
+[[gnu::noinline]] void dropImpliedPlus(char* line) {
+  const int length = textLength(line);
+  const int end = length < KW_AREA_END + 2 ? length : KW_AREA_END + 2;
+  const int last = ddstext::lastNonBlank(line, KW_AREA_START, end);
+  if (last >= 0 && line[last] == '+') line[last] = ' ';
+}
+
+}  // namespace
+
+extern "C" {
+
 void EndImpCont(void) {
-  if (core.ImpContActive && scanRun.SrcPtr && scanRun.SrcPtr->text) {
-    char* line = scanRun.SrcPtr->text;
-    const int length = textLength(line);
-    const int end = length < KW_AREA_END + 2 ? length : KW_AREA_END + 2;
-    for (int i = end - 1; i >= KW_AREA_START; --i) {
-      if (line[i] == ' ') continue;
-      if (line[i] == '+') line[i] = ' ';
-      break;
-    }
-  }
+  if (core.ImpContActive && scanRun.SrcPtr && scanRun.SrcPtr->text) dropImpliedPlus(scanRun.SrcPtr->text);
   core.ImpContActive = 0;
   core.KwAreaEnd = KW_AREA_END;
 }
