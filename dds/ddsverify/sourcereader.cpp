@@ -68,6 +68,34 @@ LineBlocks* lineBlocksOf(const std::istream* stream) {
   return nullptr;
 }
 
+// The next block of the file into the room of `b`, from its start; at the
+// file's end the block is empty and drained.
+void refill(LineBlocks& b, std::istream& stream) {
+  if (!b.room) b.room.reset(new char[kBlockSize]);
+  const std::streamsize got = stream.rdbuf()->sgetn(b.room.get(), static_cast<std::streamsize>(kBlockSize));
+  b.size = got > 0 ? static_cast<std::size_t>(got) : 0;
+  b.pos = 0;
+  if (b.size == 0) b.drained = true;
+}
+
+// Whether the block (just filled) shows that the file has a non-empty line
+// without the prefix of a host source member: its first such line stands
+// whole in the block and lacks it. Then the file is not prefixed (every line
+// would need it) without a second read of it; false where the block does not
+// tell.
+bool firstLineUnprefixed(const LineBlocks& b) {
+  const char* p = b.room.get();
+  for (std::size_t pos = b.pos; pos < b.size;) {
+    const void* newline = std::memchr(p + pos, '\n', b.size - pos);
+    if (!newline) return false;
+    const std::size_t n = static_cast<std::size_t>(static_cast<const char*>(newline) - (p + pos));
+    const std::size_t length = n > 0 && p[pos + n - 1] == '\r' ? n - 1 : n;
+    if (length > 0) return !hasLocalSourcePrefix(p + pos, length);
+    pos += n + 1;
+  }
+  return false;
+}
+
 // The next line, without its newline, as std::getline takes it: a last line
 // without a newline counts; at the end the stream's end and failure are set.
 // A line that stands whole in the block is handed out as a view into it
@@ -79,14 +107,8 @@ bool nextLine(LineBlocks& b, std::istream& stream, std::string& buffer, std::str
   for (;;) {
     if (b.pos == b.size) {
       if (b.drained) break;
-      if (!b.room) b.room.reset(new char[kBlockSize]);
-      const std::streamsize got = stream.rdbuf()->sgetn(b.room.get(), static_cast<std::streamsize>(kBlockSize));
-      b.size = got > 0 ? static_cast<std::size_t>(got) : 0;
-      b.pos = 0;
-      if (b.size == 0) {
-        b.drained = true;
-        break;
-      }
+      refill(b, stream);
+      if (b.drained) break;
     }
     const char* start = b.room.get() + b.pos;
     const std::size_t left = b.size - b.pos;
@@ -293,7 +315,6 @@ void ddsSourceInfo::openPCFile() {
     openFailure_ = "it is a directory";
     return;
   }
-  stripPrefix_ = isLocalSourceFilePrefixed(name.c_str());
   auto stream = std::make_unique<std::ifstream>(name, std::ios::in | std::ios::binary);
   if (stream->good()) {
     stream_ = std::move(stream);
@@ -302,11 +323,18 @@ void ddsSourceInfo::openPCFile() {
     if (LineBlocks* free = lineBlocksOf(nullptr)) {
       free->reset(stream_.get());
       blocks_ = free;
+      refill(*free, *stream_);
     }
+    // Most files show in their first block that they are not prefixed; any
+    // other is read through once for it.
+    stripPrefix_ = blocks_ && firstLineUnprefixed(*static_cast<LineBlocks*>(blocks_))
+                       ? 0
+                       : isLocalSourceFilePrefixed(name.c_str());
     active_ = 1;
     openFailure_ = IString();
   } else {
     openFailure_ = std::strerror(errno);
+    stripPrefix_ = isLocalSourceFilePrefixed(name.c_str());
   }
 }
 

@@ -98,6 +98,32 @@ TEST_F(SourceReaderTest, ASourceAfterALongerOneSeesOnlyItsOwnLines) {
   EXPECT_EQ(ddsSource->readSourceLine(0), nullptr);
   EXPECT_TRUE(ddsSource->isEndOfData());
 }
+// Whether a source carries prefixes is told by all its non-empty lines,
+// whatever its first lines show.
+TEST_F(SourceReaderTest, PrefixIsStrippedOnlyWhenEveryNonEmptyLineHasIt) {
+  const std::string prefix = "000100240101";
+  const std::string statement = ddsLine(6, "A          R REC");
+  const struct {
+    const char* what;
+    std::string source;
+    int prefixed;
+  } cases[] = {
+      {"every line", prefix + statement + "\r\n\n" + prefix + "\n", 1},
+      {"empty lines before an unprefixed one", "\n\r\n" + statement + "\n" + prefix + "\n", 0},
+      {"a later line without it", prefix + statement + "\n" + statement + "\n", 0},
+      {"a first line of eleven digits", "00010024010\n", 0},
+      {"a last line without a line end", prefix + "\n" + prefix + statement, 1},
+      {"only empty lines", "\n\n", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    openReader(c.source);
+    EXPECT_EQ(ddsSource->stripsPrefix(), c.prefixed);
+    delete ddsSource;
+    ddsSource = nullptr;
+  }
+}
+
 TEST_F(SourceReaderTest, StatementLinesSkipBlankAndCommentLinesWhichStillCount) {
   openReader(ddsLine(6, "A") + "\n\n" + ddsLine(7, "* comment") + "\n" + ddsLine(6, "A          R REC") + "\n");
   src_rec_info* r = ddsSource->getSourceLine(nullptr);
