@@ -398,7 +398,7 @@ void ddsSourceInfo::toWorkstation(std::string& buffer, std::string_view& text) {
   // Plain ASCII (most lines) reads as it stands: no copy.
   if (ddstext::sameInUtf8(text, DDS_SHIFT_OUT)) return;
   codepage::WorkstationLine line =
-      codepage::utf8ToWorkstation(std::string(text), dbcsLevel_ != 0, DDS_SHIFT_OUT, DDS_SHIFT_IN);
+      codepage::utf8ToWorkstation(text, dbcsLevel_ != 0, DDS_SHIFT_OUT, DDS_SHIFT_IN);
   if (line.badCount > 0 && !notConvertedReported_ && ddsDiags) {
     notConvertedReported_ = true;
     ddsDiags->addErrorMessage(ddsmsg::kMsgNotConverted, static_cast<unsigned>(line.badColumn - 1), 1,
