@@ -423,7 +423,8 @@ inline void ddsSourceInfo::keepCopiedPlainLine(std::size_t size) {
   // bytes past the padding are the next line's room.
   static_assert(kMinLineLength + 15 <= kMaxLineLength, "the last store stays in the line's room");
   const __m128i blanks = _mm_set1_epi8(' ');
-  for (std::size_t i = size; i < kMinLineLength; i += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(kept + i), blanks);
+  for (std::size_t i = size; i < kMinLineLength; i += 16)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(kept + i), blanks);
 #else
   if (size < kMinLineLength) std::memset(kept + size, ' ', kMinLineLength - size);
 #endif
@@ -522,8 +523,10 @@ bool ddsSourceInfo::peekNextLine(std::string_view& text) {
   KeptLine* line = nextKeptLine();
   if (!line) return false;
   requeued_ = 1;
-  if (line->measured < 0)
-    line->measured = static_cast<int16_t>(strnlen(line->text, line->length < kMaxLineLength ? line->length : kMaxLineLength));
+  if (line->measured < 0) {
+    const std::size_t size = line->length < kMaxLineLength ? line->length : kMaxLineLength;
+    line->measured = static_cast<int16_t>(strnlen(line->text, size));
+  }
   text = std::string_view(line->text, static_cast<std::size_t>(line->measured));
   return true;
 }
