@@ -180,9 +180,9 @@ int takePlainLine(LineBlocks& b, char* to, char shiftOut) {
   return -1;
 }
 
-// Only white space. A plain loop: every line read passes here, and most end
-// the test at column 6.
-bool isBlankText(std::string_view text) {
+// Only white space. A plain loop, inline: every line read passes here, and
+// most end the test at column 6.
+[[gnu::always_inline]] inline bool isBlankText(std::string_view text) {
   // Statements carry the form type in column 6: most lines end here.
   if (text.size() > 5 && text[5] != ' ' && text[5] != '\t' && text[5] != '\r' && text[5] != '\n' &&
       text[5] != '\f' && text[5] != '\v')
