@@ -38,6 +38,9 @@ PLAT_EXPORT void GetDefaultAlias(char* alias);
 /* 1 when the local file has lines and every one begins with a 12-digit
  * prefix (sequence number and date of a host source member). */
 PLAT_EXPORT int isLocalSourceFilePrefixed(const char* fileName);
+/* 1 when a line of `length` bytes (without its line end) begins with that
+ * prefix: the test isLocalSourceFilePrefixed makes of each non-empty line. */
+PLAT_EXPORT int hasLocalSourcePrefix(const char* line, unsigned long length);
 /* Non-zero when double-byte support is active (the setting OSTRIN_DBCS is
  * set and not "0"). */
 PLAT_EXPORT int QryDBCSVer(void);

@@ -95,8 +95,10 @@ extern "C" {
 
 const par_table* Schpmtab(const char* name, const par_table* table) {
   if (!name || !table) return nullptr;
+  // Most entries differ in their first character: only those that match
+  // in it are compared whole.
   for (const par_table* p = table; p->name; ++p)
-    if (std::strcmp(p->name, name) == 0) return p;
+    if (p->name[0] == name[0] && std::strcmp(p->name, name) == 0) return p;
   return nullptr;
 }
 

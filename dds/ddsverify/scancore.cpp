@@ -73,22 +73,20 @@ inline void takeLineNumber(char (&target)[LINENUM_TEXT_SIZE]) {
 using ddstext::copyLineNumber;
 
 // The length of the current line (TmpSrcRec), measured once: the reader
-// refills the same buffer for every line, so the key is the text together
-// with the reader's generation. Writes that lengthen the line forget it.
+// refills the same buffer for every line and forgets the length when it
+// does, so the text alone is the key. Writes that lengthen the line forget it.
 void forgetLineLength() { scanRun.LineLengthText = nullptr; }
 
 int measureLength(const char* text) {
   if (!text) return 0;
   if (text != scanRun.TmpSrcRec) return static_cast<int>(std::strlen(text));
   scanRun.LineLengthText = text;
-  scanRun.LineLengthGeneration = scanRun.SrcLineGeneration;
   scanRun.LineLengthValue = static_cast<int>(std::strlen(text));
   return scanRun.LineLengthValue;
 }
 
 [[gnu::always_inline]] inline int textLength(const char* text) {
-  if (text && text == scanRun.LineLengthText && scanRun.LineLengthGeneration == scanRun.SrcLineGeneration)
-    return scanRun.LineLengthValue;
+  if (text && text == scanRun.LineLengthText) return scanRun.LineLengthValue;
   return measureLength(text);
 }
 
@@ -110,10 +108,21 @@ char charOf(const char* text, int i) {
   if (i >= core.KwAreaEnd || i < 0) return ' ';
   const char* text = scanRun.TmpSrcRec;
   if (!text) return ' ';
-  if (text == scanRun.LineLengthText && scanRun.LineLengthGeneration == scanRun.SrcLineGeneration)
-    return i < scanRun.LineLengthValue ? text[i] : ' ';
+  if (text == scanRun.LineLengthText) return i < scanRun.LineLengthValue ? text[i] : ' ';
   return areaCharMeasuring(i);
 }
+
+// Whether the reader stands on a character of the keyword area of its
+// line: most readers start on the character they want, and skipping blanks
+// then has nothing to skip or count. Any reader state is asked safely (no
+// line measures 0 long), so the callers here test it before the call.
+[[gnu::always_inline]] inline bool onAreaCharacter() {
+  const int i = scanRun.SrIdx;
+  return i >= 0 && i < core.KwAreaEnd && i < textLength(scanRun.TmpSrcRec) && scanRun.TmpSrcRec[i] != ' ';
+}
+
+// SkipBlankSpace without its call where the reader stands on a character.
+[[gnu::always_inline]] inline int skipBlanks(int count) { return onAreaCharacter() ? 0 : SkipBlankSpace(count); }
 
 // Counts one character of the statement and notes where it first grew
 // past its limit.
@@ -448,7 +457,7 @@ int readParameter(int* position, ParmType* type, bool dbcs) {
   r.position = position;
   r.dbcs = dbcs;
   *type = NAME_PAR;
-  if (const int rc = SkipBlankSpace(1)) return rc;
+  if (const int rc = skipBlanks(1)) return rc;
   if (!scanRun.SrcPtr) return 0;
   scanRun.TmpSrcRec = scanRun.SrcPtr->text;
   if (areaChar(scanRun.SrIdx) == ')' || scanRun.SrIdx >= core.KwAreaEnd) return 0;
@@ -660,13 +669,10 @@ const keyword_table* Schkytab(const char* name, const keyword_table* table, int 
 
 int SkipBlankSpace(int count) {
   if (!scanRun.SrcPtr) return 0;
+  if (onAreaCharacter()) return 0;
   // The line does not change while its blanks are skipped (a statement
   // that grows too long returns at once), so its length is taken once.
   const int length = textLength(scanRun.TmpSrcRec);
-  // Most readers start on the character they want: nothing to skip or count.
-  if (scanRun.SrIdx >= 0 && scanRun.SrIdx < core.KwAreaEnd && scanRun.SrIdx < length &&
-      scanRun.TmpSrcRec[scanRun.SrIdx] != ' ')
-    return 0;
   // Positions before the line and past its text count as blank.
   int end = scanRun.SrIdx;
   if (end < core.KwAreaEnd) {
@@ -725,13 +731,13 @@ int CheckConChar(int keepBlanks) {
     }
     if (minus) {
       if (!keepBlanks && !(core.KeepContBlanks && areaChar(KW_AREA_START) == ' ')) {
-        if (const int rc = SkipBlankSpace(1)) {
+        if (const int rc = skipBlanks(1)) {
           core.KeepContBlanks = 0;
           return rc;
         }
       }
     } else {
-      SkipBlankSpace(0);
+      skipBlanks(0);
     }
     core.KeepContBlanks = 0;
   }
@@ -754,12 +760,11 @@ bool nextLineContinues() {
   bool continues = false;
   std::string_view peek;
   if (ddsSource->peekNextLine(peek)) {
-    // Columns 7 to 44 blank and something in the keyword area: the line is
-    // measured once (up to a terminator in it, as in the peek record) and
-    // each stretch looked at once, in place in the reader's kept text.
+    // Columns 7 to 44 blank and something in the keyword area: each stretch
+    // of the line (measured by the reader up to a terminator in it, as in
+    // the peek record) looked at once, in place in the reader's kept text.
     const char* next = peek.data();
-    const int length = static_cast<int>(strnlen(next, peek.size()));
-    ddsSource->keepPeekedLength(length);
+    const int length = static_cast<int>(peek.size());
     const int areaStart = std::min(static_cast<int>(KW_AREA_START), length);
     const int areaEnd = std::min(static_cast<int>(KW_AREA_END), length);
     continues = (areaStart <= 6 || ddstext::allBlank(next + 6, static_cast<size_t>(areaStart - 6))) &&
@@ -817,17 +822,26 @@ void StartImpCont(void) {
       ChkImpCont(scanRun.TmpSrcRec ? scanRun.TmpSrcRec + scanRun.SrIdx : nullptr, KW_AREA_END, scanRun.SrcPtr);
 }
 
+}  // extern "C"
+
+namespace {
+
+// The implied '+' taken off the current line again: the last character of
+// its keyword area and the two positions behind it, where it is a '+'. Out
+// of line, as few parameters continue implicitly.
+[[gnu::noinline]] void dropImpliedPlus(char* line) {
+  const int length = textLength(line);
+  const int end = length < KW_AREA_END + 2 ? length : KW_AREA_END + 2;
+  const int last = ddstext::lastNonBlank(line, KW_AREA_START, end);
+  if (last >= 0 && line[last] == '+') line[last] = ' ';
+}
+
+}  // namespace
+
+extern "C" {
+
 void EndImpCont(void) {
-  if (core.ImpContActive && scanRun.SrcPtr && scanRun.SrcPtr->text) {
-    char* line = scanRun.SrcPtr->text;
-    const int length = textLength(line);
-    const int end = length < KW_AREA_END + 2 ? length : KW_AREA_END + 2;
-    for (int i = end - 1; i >= KW_AREA_START; --i) {
-      if (line[i] == ' ') continue;
-      if (line[i] == '+') line[i] = ' ';
-      break;
-    }
-  }
+  if (core.ImpContActive && scanRun.SrcPtr && scanRun.SrcPtr->text) dropImpliedPlus(scanRun.SrcPtr->text);
   core.ImpContActive = 0;
   core.KwAreaEnd = KW_AREA_END;
 }
@@ -835,7 +849,7 @@ void EndImpCont(void) {
 int GetKeyword(int* position) {
   scanRun.LenKeywdData = 0;
   scanRun.KeywdData[0] = 0;
-  if (const int rc = SkipBlankSpace(1)) return rc;
+  if (const int rc = skipBlanks(1)) return rc;
   if (!scanRun.SrcPtr) return 0;
   while (scanRun.SrcPtr && scanRun.SrIdx < core.KwAreaEnd) {
     const char c = areaChar(scanRun.SrIdx);
@@ -903,7 +917,7 @@ int CheckOpenBrace(void) {
       continue;
     }
     if (c == ' ') {
-      if (SkipBlankSpace(1)) return 0;
+      if (skipBlanks(1)) return 0;
       continue;
     }
     if (c == '(') {
@@ -943,7 +957,7 @@ int GetNames(int* position, ParmType* type) {
   scanRun.KeywdData[0] = 0;
   scanRun.DelimeterPos = -1;
   *type = NAME_PAR;
-  if (const int rc = SkipBlankSpace(1)) return rc;
+  if (const int rc = skipBlanks(1)) return rc;
   if (!scanRun.SrcPtr || areaChar(scanRun.SrIdx) == ')') return 0;
 
   ParmReading r;
@@ -1053,7 +1067,7 @@ int CleanupKwEntry(int checkResult, ND_Keyword* k, const keyword_table* e) {
   bool errorFound = false;
 
   if (!e || isRejection(checkResult)) {
-    if (SkipBlankSpace(1)) return -1;
+    if (skipBlanks(1)) return -1;
     bool literal = false;
     while (scanRun.SrcPtr && scanRun.SrIdx < core.KwAreaEnd) {
       const char c = areaChar(scanRun.SrIdx);

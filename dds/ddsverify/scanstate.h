@@ -330,12 +330,12 @@ struct ScanRunState {
   src_rec_info* SrcPtr = nullptr;                /* the current source record */
   char* TmpSrcRec = nullptr;                     /* its text; index n is column n + 1 */
   int16_t SrIdx = 0;                             /* next character of TmpSrcRec to read */
-  unsigned SrcLineGeneration = 0;                /* counts refills of the reader's line buffers */
-  /* The length of TmpSrcRec, measured once a line (or by the reader, for a
-   * line measured when it was looked at ahead): valid while LineLengthText
-   * is TmpSrcRec and LineLengthGeneration is SrcLineGeneration. */
+  /* The length of the text LineLengthText (TmpSrcRec when it was measured),
+   * measured once a line (or known by the reader when it kept the line or
+   * looked at it ahead). A refill of the reader's line buffers that may
+   * change it, and a write that lengthens the line, set LineLengthText to
+   * null, so that the pointer alone says the length is valid. */
   const char* LineLengthText = nullptr;
-  unsigned LineLengthGeneration = 0;
   int LineLengthValue = 0;
   GetParmFunction GetParameter = GetParm;        /* GetParm during a run */
   /* The parameter reader behind GetParm: GetDBCSParameter for a source with
@@ -388,8 +388,7 @@ extern "C" void BeginScanRun(void);
 /* The length of a text, the current line's taken from its measure when that
  * is still valid (every character test of the scanners asks it). */
 inline int CurrentTextLength(const char* text) {
-  if (text && text == scanRun.LineLengthText && scanRun.LineLengthGeneration == scanRun.SrcLineGeneration)
-    return scanRun.LineLengthValue;
+  if (text && text == scanRun.LineLengthText) return scanRun.LineLengthValue;
   return SourceTextLength(text);
 }
 #endif

@@ -68,6 +68,34 @@ LineBlocks* lineBlocksOf(const std::istream* stream) {
   return nullptr;
 }
 
+// The next block of the file into the room of `b`, from its start; at the
+// file's end the block is empty and drained.
+void refill(LineBlocks& b, std::istream& stream) {
+  if (!b.room) b.room.reset(new char[kBlockSize]);
+  const std::streamsize got = stream.rdbuf()->sgetn(b.room.get(), static_cast<std::streamsize>(kBlockSize));
+  b.size = got > 0 ? static_cast<std::size_t>(got) : 0;
+  b.pos = 0;
+  if (b.size == 0) b.drained = true;
+}
+
+// Whether the block (just filled) shows that the file has a non-empty line
+// without the prefix of a host source member: its first such line stands
+// whole in the block and lacks it. Then the file is not prefixed (every line
+// would need it) without a second read of it; false where the block does not
+// tell.
+bool firstLineUnprefixed(const LineBlocks& b) {
+  const char* p = b.room.get();
+  for (std::size_t pos = b.pos; pos < b.size;) {
+    const void* newline = std::memchr(p + pos, '\n', b.size - pos);
+    if (!newline) return false;
+    const std::size_t n = static_cast<std::size_t>(static_cast<const char*>(newline) - (p + pos));
+    const std::size_t length = n > 0 && p[pos + n - 1] == '\r' ? n - 1 : n;
+    if (length > 0) return !hasLocalSourcePrefix(p + pos, length);
+    pos += n + 1;
+  }
+  return false;
+}
+
 // The next line, without its newline, as std::getline takes it: a last line
 // without a newline counts; at the end the stream's end and failure are set.
 // A line that stands whole in the block is handed out as a view into it
@@ -79,14 +107,8 @@ bool nextLine(LineBlocks& b, std::istream& stream, std::string& buffer, std::str
   for (;;) {
     if (b.pos == b.size) {
       if (b.drained) break;
-      if (!b.room) b.room.reset(new char[kBlockSize]);
-      const std::streamsize got = stream.rdbuf()->sgetn(b.room.get(), static_cast<std::streamsize>(kBlockSize));
-      b.size = got > 0 ? static_cast<std::size_t>(got) : 0;
-      b.pos = 0;
-      if (b.size == 0) {
-        b.drained = true;
-        break;
-      }
+      refill(b, stream);
+      if (b.drained) break;
     }
     const char* start = b.room.get() + b.pos;
     const std::size_t left = b.size - b.pos;
@@ -112,9 +134,55 @@ bool nextLine(LineBlocks& b, std::istream& stream, std::string& buffer, std::str
   return any;
 }
 
-// Only white space. A plain loop: every line read passes here, and most end
-// the test at column 6.
-bool isBlankText(std::string_view text) {
+// Bytes of the read block that a plain line with its CR and newline takes at
+// most, in whole sixteens.
+constexpr std::size_t kPlainReach = (ddsSourceInfo::kMaxLineLength + 2 + 15) / 16 * 16;
+
+// The next line of the block, when it is plain (ASCII without a shift-out,
+// as ddstext::sameInUtf8 tests), holds no zero byte (so that its length is
+// known as it is kept), and is at most kMaxLineLength characters once a
+// CR before its newline is dropped, and its newline stands within the
+// block's next kPlainReach bytes of file data: found, tested and copied to
+// `to` in one pass, sixteen bytes at a time, instead of a search for the
+// newline, a test and a copy. `to` takes kPlainReach bytes; those past the
+// line mean nothing. Gives the line's length, the block moved past its
+// newline; -1, the block as it was, for any other line (a line near the
+// block's end included), which the reader then reads the common way.
+int takePlainLine(LineBlocks& b, char* to, char shiftOut) {
+#if defined(__SSE2__)
+  // Only bytes the file gave are looked at (a block without room has none).
+  if (b.size - b.pos < kPlainReach) return -1;
+  const char* from = b.room.get() + b.pos;
+  const __m128i newline = _mm_set1_epi8('\n');
+  const __m128i shift = _mm_set1_epi8(shiftOut);
+  const __m128i zero = _mm_setzero_si128();
+  for (std::size_t i = 0; i < kPlainReach; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), v);
+    const auto ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, newline)));
+    const auto bad = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(v, _mm_cmpeq_epi8(v, shift)), _mm_cmpeq_epi8(v, zero))));
+    if (!ends) {
+      if (bad) return -1;
+      continue;
+    }
+    const int at = std::countr_zero(ends);
+    if (bad & ((1u << at) - 1)) return -1;  // a byte before the newline
+    const std::size_t end = i + static_cast<std::size_t>(at);
+    const std::size_t length = end > 0 && from[end - 1] == '\r' ? end - 1 : end;
+    if (length > ddsSourceInfo::kMaxLineLength) return -1;
+    b.pos += end + 1;
+    return static_cast<int>(length);
+  }
+#else
+  (void)b, (void)to, (void)shiftOut;
+#endif
+  return -1;
+}
+
+// Only white space. A plain loop, inline: every line read passes here, and
+// most end the test at column 6.
+[[gnu::always_inline]] inline bool isBlankText(std::string_view text) {
   // Statements carry the form type in column 6: most lines end here.
   if (text.size() > 5 && text[5] != ' ' && text[5] != '\t' && text[5] != '\r' && text[5] != '\n' &&
       text[5] != '\f' && text[5] != '\v')
@@ -247,7 +315,6 @@ void ddsSourceInfo::openPCFile() {
     openFailure_ = "it is a directory";
     return;
   }
-  stripPrefix_ = isLocalSourceFilePrefixed(name.c_str());
   auto stream = std::make_unique<std::ifstream>(name, std::ios::in | std::ios::binary);
   if (stream->good()) {
     stream_ = std::move(stream);
@@ -256,11 +323,18 @@ void ddsSourceInfo::openPCFile() {
     if (LineBlocks* free = lineBlocksOf(nullptr)) {
       free->reset(stream_.get());
       blocks_ = free;
+      refill(*free, *stream_);
     }
+    // Most files show in their first block that they are not prefixed; any
+    // other is read through once for it.
+    stripPrefix_ = blocks_ && firstLineUnprefixed(*static_cast<LineBlocks*>(blocks_))
+                       ? 0
+                       : isLocalSourceFilePrefixed(name.c_str());
     active_ = 1;
     openFailure_ = IString();
   } else {
     openFailure_ = std::strerror(errno);
+    stripPrefix_ = isLocalSourceFilePrefixed(name.c_str());
   }
 }
 
@@ -324,7 +398,7 @@ void ddsSourceInfo::toWorkstation(std::string& buffer, std::string_view& text) {
   // Plain ASCII (most lines) reads as it stands: no copy.
   if (ddstext::sameInUtf8(text, DDS_SHIFT_OUT)) return;
   codepage::WorkstationLine line =
-      codepage::utf8ToWorkstation(std::string(text), dbcsLevel_ != 0, DDS_SHIFT_OUT, DDS_SHIFT_IN);
+      codepage::utf8ToWorkstation(text, dbcsLevel_ != 0, DDS_SHIFT_OUT, DDS_SHIFT_IN);
   if (line.badCount > 0 && !notConvertedReported_ && ddsDiags) {
     notConvertedReported_ = true;
     ddsDiags->addErrorMessage(ddsmsg::kMsgNotConverted, static_cast<unsigned>(line.badColumn - 1), 1,
@@ -341,16 +415,45 @@ void ddsSourceInfo::takeChunk() {
   chunkLeft_ = kChunkSize;
 }
 
-bool ddsSourceInfo::keepPlainLine(std::string_view text) {
-  if (linesRead_ == 0 || stripPrefix_ == 1 || text.size() > kMaxLineLength) return false;
-  if (chunkLeft_ < kMaxLineLength) takeChunk();
+inline void ddsSourceInfo::keepCopiedPlainLine(std::size_t size) {
   char* kept = chunkFree_;
-  std::memset(kept, ' ', kMinLineLength);
-  if (!ddstext::copySameInUtf8(kept, text, DDS_SHIFT_OUT)) return false;
-  const std::size_t length = text.size() > kMinLineLength ? text.size() : kMinLineLength;
+#if defined(__SSE2__)
+  // Sixteen blanks a store: the chunk has room for kMinLineLength + 15
+  // bytes (both callers take a chunk with at least kMaxLineLength), and the
+  // bytes past the padding are the next line's room.
+  static_assert(kMinLineLength + 15 <= kMaxLineLength, "the last store stays in the line's room");
+  const __m128i blanks = _mm_set1_epi8(' ');
+  for (std::size_t i = size; i < kMinLineLength; i += 16)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(kept + i), blanks);
+#else
+  if (size < kMinLineLength) std::memset(kept + size, ' ', kMinLineLength - size);
+#endif
+  const std::size_t length = size > kMinLineLength ? size : kMinLineLength;
   chunkFree_ += length;
   chunkLeft_ -= length;
   lines_.push_back({kept, static_cast<unsigned>(length), true});
+}
+
+bool ddsSourceInfo::keepPlainLine(std::string_view text) {
+  if (linesRead_ == 0 || stripPrefix_ == 1 || text.size() > kMaxLineLength) return false;
+  if (chunkLeft_ < kMaxLineLength) takeChunk();
+  if (!ddstext::copySameInUtf8(chunkFree_, text, DDS_SHIFT_OUT)) return false;
+  keepCopiedPlainLine(text.size());
+  return true;
+}
+
+bool ddsSourceInfo::keepPlainLineOfBlock() {
+  // As readPhysicalLine and keepPlainLine take a line: from the block of an
+  // open local file (only such a file has one), not the first line (a
+  // byte-order mark), no prefix.
+  auto* blocks = static_cast<LineBlocks*>(blocks_);
+  if (!blocks || linesRead_ == 0 || stripPrefix_ == 1) return false;
+  if (chunkLeft_ < kPlainReach) takeChunk();
+  const int length = takePlainLine(*blocks, chunkFree_, DDS_SHIFT_OUT);
+  if (length < 0) return false;
+  keepCopiedPlainLine(static_cast<std::size_t>(length));
+  // No zero byte, at most kMaxLineLength: the text as a record holds it.
+  lines_.back().measured = static_cast<int16_t>(lines_.back().length);
   return true;
 }
 
@@ -367,7 +470,7 @@ void ddsSourceInfo::keepLine(std::string_view text) {
   lines_.push_back({kept, static_cast<unsigned>(length)});
 }
 
-const ddsSourceInfo::KeptLine* ddsSourceInfo::nextKeptLine() {
+ddsSourceInfo::KeptLine* ddsSourceInfo::nextKeptLine() {
   if (!active_ && !requeued_) {
     endOfSource();
     return nullptr;
@@ -383,16 +486,20 @@ const ddsSourceInfo::KeptLine* ddsSourceInfo::nextKeptLine() {
   }
   atEnd_ = 0;
   endOfData_ = 0;
-  // A line that has to be put together or converted is built in one buffer
-  // that keeps its room.
-  std::string_view text;
-  if (!readPhysicalLine(lineBuffer_, text)) return nullptr;
-  // A plain line is tested and kept in one pass; any other is converted
-  // first. The editor's document holds the file's text as it was read, so its
-  // lines are converted alike and give the columns a run on the file gives.
-  if (!keepPlainLine(text)) {
-    toWorkstation(lineBuffer_, text);
-    keepLine(text);
+  // Most lines of a local file are found, tested and kept in one pass over
+  // the read block. Any other line that has to be put together or converted
+  // is built in one buffer that keeps its room.
+  if (!keepPlainLineOfBlock()) {
+    std::string_view text;
+    if (!readPhysicalLine(lineBuffer_, text)) return nullptr;
+    // A plain line is tested and kept in one pass; any other is converted
+    // first. The editor's document holds the file's text as it was read, so
+    // its lines are converted alike and give the columns a run on the file
+    // gives.
+    if (!keepPlainLine(text)) {
+      toWorkstation(lineBuffer_, text);
+      keepLine(text);
+    }
   }
   ++linesRead_;
   cursor_ = static_cast<long>(lines_.size()) - 1;
@@ -403,21 +510,24 @@ src_rec_info* ddsSourceInfo::readSourceLine(int peek) {
   const KeptLine* line = nextKeptLine();
   if (!line) return nullptr;
   src_rec_info* record = setSrcRecInfo(*line, static_cast<unsigned>(lines_.size()), peek);
-  // A line measured when it was looked at ahead: the current record holds
-  // the same bytes up to the same terminator, so its length is known.
-  if (!peek && line->text == peekedText_) {
+  // A line measured when it was kept or looked at ahead: the current record
+  // holds the same bytes up to the same terminator, so its length is known.
+  if (!peek && line->measured >= 0) {
     scanRun.LineLengthText = globalSourceLine;
-    scanRun.LineLengthGeneration = scanRun.SrcLineGeneration;
-    scanRun.LineLengthValue = peekedLength_;
+    scanRun.LineLengthValue = line->measured;
   }
   return record;
 }
 
 bool ddsSourceInfo::peekNextLine(std::string_view& text) {
-  const KeptLine* line = nextKeptLine();
+  KeptLine* line = nextKeptLine();
   if (!line) return false;
   requeued_ = 1;
-  text = std::string_view(line->text, line->length < kMaxLineLength ? line->length : kMaxLineLength);
+  if (line->measured < 0) {
+    const std::size_t size = line->length < kMaxLineLength ? line->length : kMaxLineLength;
+    line->measured = static_cast<int16_t>(strnlen(line->text, size));
+  }
+  text = std::string_view(line->text, static_cast<std::size_t>(line->measured));
   return true;
 }
 
@@ -437,7 +547,7 @@ src_rec_info* ddsSourceInfo::setSrcRecInfo(const KeptLine& line, unsigned number
   const std::size_t n = line.length < kMaxLineLength ? line.length : kMaxLineLength;
   // The buffers are reused: lengths cached for the old text are stale. A
   // look ahead leaves the current line as it is.
-  if (!peek || scanRun.TmpSrcRec == globalPeekLine) ++scanRun.SrcLineGeneration;
+  if (!peek || scanRun.TmpSrcRec == globalPeekLine) scanRun.LineLengthText = nullptr;
   if (peek) {
     ddstext::copyBytes(globalPeekLine, line.text, n);
     globalPeekLine[n] = '\0';

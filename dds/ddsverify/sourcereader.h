@@ -87,17 +87,11 @@ public:
   src_rec_info* getSourceLine(ND_Comment*** commentTail);
   void requeueSourceLine();
   // The text of the next physical line as the peek record would hold it (at
-  // most kMaxLineLength bytes), the line given back at once as
-  // readSourceLine(1) and requeueSourceLine would leave it, without copying
-  // it; valid until the reader reads a further line. False at the end.
+  // most kMaxLineLength bytes, up to a zero byte in it), the line given back
+  // at once as readSourceLine(1) and requeueSourceLine would leave it,
+  // without copying it; valid until the reader reads a further line. False
+  // at the end. The line's current record then starts with its length known.
   bool peekNextLine(std::string_view& text);
-  // The length up to a terminator (at most the text's size) that the caller
-  // measured of the text the last peekNextLine gave: the current record of
-  // that line then starts with its length known, not measured again.
-  void keepPeekedLength(int length) {
-    peekedText_ = cursor_ >= 0 ? lines_[static_cast<std::size_t>(cursor_)].text : nullptr;
-    peekedLength_ = length;
-  }
   src_rec_info* setSrcRecInfo(const ddsSourceLine& line, int peek);
   int getSourceFromList(cursorPositionType position, ddsSourceLine& line);
   // As getSourceFromList: the line at the moved cursor, or null. Valid
@@ -209,11 +203,14 @@ private:
     const char* text;
     unsigned length;
     bool plain = false;  // ASCII without a shift-out: the same in UTF-8
+    // The length of the text as a record holds it (at most kMaxLineLength,
+    // up to a zero byte), once known; -1 before.
+    int16_t measured = -1;
   };
   src_rec_info* endOfSource();
   // The next line kept (or the one given back): what readSourceLine sets
   // into a record; null at the end.
-  const KeptLine* nextKeptLine();
+  KeptLine* nextKeptLine();
   // The next physical line as read: a view into the read block where the
   // line stands whole there, else into `buffer`.
   bool readPhysicalLine(std::string& buffer, std::string_view& text);
@@ -225,6 +222,12 @@ private:
   // the first line, no prefix, not over kMaxLineLength) read from a file;
   // false, keeping nothing, for any other line.
   bool keepPlainLine(std::string_view text);
+  // The same, found in and copied from the read block of a local file in the
+  // same pass (most lines); false, nothing read or kept, for any other line.
+  bool keepPlainLineOfBlock();
+  // Keeps the plain line of `size` bytes copied to the free room of the
+  // chunk, padded to kMinLineLength.
+  void keepCopiedPlainLine(std::size_t size);
   // A fresh chunk for the kept lines.
   void takeChunk();
   src_rec_info* setSrcRecInfo(const KeptLine& line, unsigned number, int peek);
@@ -268,8 +271,6 @@ private:
   char numberText_[kMaxNumberTextSize] = {};
   int numberLength_ = 0;  // of numberText_
   long cursor_ = -1;  // index into lines_; -1 or past the end: invalid
-  const char* peekedText_ = nullptr;  // the kept text keepPeekedLength measured
-  int peekedLength_ = 0;
   unsigned int currentLineNumber_ = 0;
   int linesRead_ = 0;
   QuilletCONTEXT* context_ = nullptr;

@@ -99,6 +99,13 @@ void GetDefaultAlias(char* alias) {
   }
 }
 
+int hasLocalSourcePrefix(const char* line, unsigned long length) {
+  if (!line || length < kPrefixLength) return 0;
+  for (unsigned i = 0; i < kPrefixLength; ++i)
+    if (!std::isdigit(static_cast<unsigned char>(line[i]))) return 0;
+  return 1;
+}
+
 int isLocalSourceFilePrefixed(const char* fileName) {
   if (!fileName) return 0;
   std::ifstream in(fileName, std::ios::binary);
@@ -108,9 +115,7 @@ int isLocalSourceFilePrefixed(const char* fileName) {
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty()) continue;
-    if (line.size() < kPrefixLength) return 0;
-    for (unsigned i = 0; i < kPrefixLength; ++i)
-      if (!std::isdigit(static_cast<unsigned char>(line[i]))) return 0;
+    if (!hasLocalSourcePrefix(line.data(), line.size())) return 0;
     any = true;
   }
   return any ? 1 : 0;

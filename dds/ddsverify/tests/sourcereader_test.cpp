@@ -98,6 +98,32 @@ TEST_F(SourceReaderTest, ASourceAfterALongerOneSeesOnlyItsOwnLines) {
   EXPECT_EQ(ddsSource->readSourceLine(0), nullptr);
   EXPECT_TRUE(ddsSource->isEndOfData());
 }
+// Whether a source carries prefixes is told by all its non-empty lines,
+// whatever its first lines show.
+TEST_F(SourceReaderTest, PrefixIsStrippedOnlyWhenEveryNonEmptyLineHasIt) {
+  const std::string prefix = "000100240101";
+  const std::string statement = ddsLine(6, "A          R REC");
+  const struct {
+    const char* what;
+    std::string source;
+    int prefixed;
+  } cases[] = {
+      {"every line", prefix + statement + "\r\n\n" + prefix + "\n", 1},
+      {"empty lines before an unprefixed one", "\n\r\n" + statement + "\n" + prefix + "\n", 0},
+      {"a later line without it", prefix + statement + "\n" + statement + "\n", 0},
+      {"a first line of eleven digits", "00010024010\n", 0},
+      {"a last line without a line end", prefix + "\n" + prefix + statement, 1},
+      {"only empty lines", "\n\n", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    openReader(c.source);
+    EXPECT_EQ(ddsSource->stripsPrefix(), c.prefixed);
+    delete ddsSource;
+    ddsSource = nullptr;
+  }
+}
+
 TEST_F(SourceReaderTest, StatementLinesSkipBlankAndCommentLinesWhichStillCount) {
   openReader(ddsLine(6, "A") + "\n\n" + ddsLine(7, "* comment") + "\n" + ddsLine(6, "A          R REC") + "\n");
   src_rec_info* r = ddsSource->getSourceLine(nullptr);
@@ -192,6 +218,69 @@ TEST_F(SourceReaderTest, KeptLinesStayAsReadAcrossALargeSource) {
   ASSERT_EQ(ddsSource->getSourceFromList(ddsSourceInfo::last, copy), 1);
   EXPECT_EQ(copy.number.str(), std::to_string(kLines));
   EXPECT_EQ(copy.text.length(), 80u);
+}
+
+// Lines whose end, length or bytes decide whether they are kept as plain
+// text: each is read and kept as its bytes say wherever the byte that
+// decides stands (past the first sixteen, just before or after the newline).
+TEST_F(SourceReaderTest, EachLineIsKeptPlainOrConvertedByItsOwnBytes) {
+  struct Case {
+    std::string line;    // as written, without its newline
+    std::string kept;    // its first characters as kept
+    std::size_t length;  // of the kept text
+    bool plain;
+  };
+  const std::string x102(102, 'x');
+  const Case cases[] = {
+      {std::string(20, 'z'), std::string(20, 'z'), 80, true},  // the next line opens with UTF-8
+      {"\xC3\xA9" + std::string(30, 'a'), "", 80, false},
+      {std::string(70, 'a') + "\xC3\xA9" "b", std::string(70, 'a'), 80, false},
+      {std::string(40, 'x') + std::string(1, DDS_SHIFT_OUT) + "y", std::string(40, 'x'), 80, false},
+      {x102 + "\r", x102, 102, true},
+      {x102 + "x", x102, 102, false},  // cut
+      {"ab\rcd", "ab\rcd", 80, true},   // a CR inside the line stays
+      {"", "", 80, true},
+      {std::string(95, 'q') + "\xE2\x82\xAC", std::string(95, 'q'), 96, false},  // last before the newline
+  };
+  std::string source = "first\n";
+  for (const Case& c : cases) source += c.line + "\n";
+  for (int n = 0; n < 3; ++n) source += std::string(60, 'f') + "\n";  // more of the file behind the cases
+  openReader(source);
+  while (ddsSource->readSourceLine(0)) {
+  }
+  ddsSourceInfo::LineView line;
+  ASSERT_TRUE(ddsSource->lineFromList(ddsSourceInfo::first, line));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    ASSERT_TRUE(ddsSource->lineFromList(ddsSourceInfo::next, line));
+    EXPECT_EQ(line.text.size(), c.length);
+    EXPECT_EQ(line.text.substr(0, c.kept.size()), c.kept);
+    EXPECT_EQ(line.plain, c.plain);
+    if (c.plain) {
+      const std::size_t end = c.line.size() - (!c.line.empty() && c.line.back() == '\r' ? 1 : 0);
+      EXPECT_EQ(line.text.substr(end).find_first_not_of(' '), std::string_view::npos);  // padded with blanks
+    }
+  }
+}
+
+// The length the scanners take of the current line (known when the line is
+// kept or looked at ahead) ends at a zero byte in it, as the line's text does.
+TEST_F(SourceReaderTest, CurrentLineLengthEndsAtAZeroByte) {
+  std::string source = "first\n";
+  source += std::string("AB\0CD", 5) + "\n" + std::string(90, 'n') + "\n" + std::string("EF\0", 3) + "\n";
+  for (int n = 0; n < 3; ++n) source += std::string(60, 'f') + "\n";
+  openReader(source);
+  ddsSource->readSourceLine(0);
+  std::string_view next;
+  ASSERT_TRUE(ddsSource->peekNextLine(next));
+  EXPECT_EQ(next, "AB");
+  const int expected[] = {2, 90, 2, 80};
+  for (const int length : expected) {
+    SCOPED_TRACE(length);
+    src_rec_info* r = ddsSource->readSourceLine(0);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(SourceTextLength(r->text), length);
+  }
 }
 
 TEST_F(SourceReaderTest, ListCursorWalksAndStopsAtBothEnds) {
