@@ -50,4 +50,15 @@ int SetThreadContext(thread_handle* thread, const x86_context* context);
 void readRegisters(const mcontext_t& machine, uint32_t flags, x86_context* context);
 void writeRegisters(const x86_context& context, uint32_t flags, mcontext_t* machine);
 
+// Ends a signal handler of a machine thread: the thread runs on from the
+// handler's ucontext (its registers as the handler left them, its
+// floating-point state and signal mask as they were) without the signal
+// return, which would load the segment registers again from their tables.
+// The emulator the machine runs under keeps one global descriptor table for
+// all threads, so the thread-pointer entry that gs selects holds the base of
+// the thread started last: a thread that returned from a handler through
+// the signal return would run on with another thread's local storage. The
+// nine words below the stack pointer the thread resumes at are written.
+[[noreturn]] void resumeFromSignal(ucontext_t* context);
+
 }  // namespace jvm

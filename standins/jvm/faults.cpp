@@ -115,7 +115,7 @@ void onSignal(int sig, siginfo_t* info, void* ucontext) {
       // A raised exception that is continued in place returns from the raise.
       if (raised && context.Eip == faultEip) context.Eip += kUd2Length;
       fromContext(context, &m);
-      return;
+      resumeFromSignal(uc);
     }
   }
   unhandled(sig, record);

@@ -8,6 +8,7 @@
 #include <ucontext.h>
 
 #include <atomic>
+#include <cstring>
 #include <mutex>
 
 namespace jvm {
@@ -54,7 +55,7 @@ void onSuspendSignal(int, siginfo_t*, void* ucontext) {
     // The suspender gave up waiting for this answer.
     h->context = nullptr;
     h->state.store(kRunning, std::memory_order_release);
-    return;
+    resumeFromSignal(static_cast<ucontext_t*>(ucontext));
   }
   for (int polls = 0;; ++polls) {
     int s = h->state.load(std::memory_order_acquire);
@@ -66,6 +67,7 @@ void onSuspendSignal(int, siginfo_t*, void* ucontext) {
   }
   h->context = nullptr;
   h->state.store(kRunning, std::memory_order_release);
+  resumeFromSignal(static_cast<ucontext_t*>(ucontext));
 }
 
 void installSuspendHandler() {
@@ -191,6 +193,88 @@ void writeRegisters(const x86_context& c, uint32_t flags, mcontext_t* m) {
     m->gregs[REG_ECX] = greg_t(c.Ecx);
     m->gregs[REG_EAX] = greg_t(c.Eax);
   }
+}
+
+namespace {
+
+// A signal frame's floating-point state: the fsave image, its status and
+// magic words, then the fxsave image when the magic word is 0.
+constexpr size_t kFsaveBytes = 108;
+constexpr size_t kFxsaveOffset = 112;
+constexpr size_t kFxsaveBytes = 512;
+enum FpImage : uint32_t { kNoFpImage, kFsaveImage, kFxsaveImage };
+static_assert(kFsaveImage == 1 && kFxsaveImage == 2, "the kinds jvm_resume_words compares with");
+
+// The words the resume takes off the thread's stack, lowest first.
+enum ResumeWord { kEdi, kEsi, kEbp, kEbx, kEdx, kEcx, kEax, kEflags, kEip, kResumeWords };
+
+}  // namespace
+
+// Loads the floating-point image, switches to the resume words on the
+// thread's stack and pops them: the integer registers, the flags, and the
+// instruction pointer by a return, which leaves the stack pointer where the
+// words ended.
+extern "C" [[noreturn]] void jvm_resume_words(uint32_t* words, const void* fpImage, uint32_t kind);
+
+asm(R"(
+    .text
+    .globl jvm_resume_words
+    .type jvm_resume_words, @function
+jvm_resume_words:
+    movl 8(%esp), %eax
+    movl 12(%esp), %ecx
+    cmpl $2, %ecx
+    jne 1f
+    fxrstor (%eax)
+    jmp 2f
+1:  cmpl $1, %ecx
+    jne 2f
+    frstor (%eax)
+2:  movl 4(%esp), %esp
+    popl %edi
+    popl %esi
+    popl %ebp
+    popl %ebx
+    popl %edx
+    popl %ecx
+    popl %eax
+    popfl
+    ret
+    .size jvm_resume_words, .-jvm_resume_words
+)");
+
+void resumeFromSignal(ucontext_t* context) {
+  // Everything is copied out of the signal frame first: on the thread's own
+  // stack the frame lies just below the stack pointer the words go under.
+  const mcontext_t& m = context->uc_mcontext;
+  uint8_t image[kFxsaveBytes + 16];
+  auto* fp = reinterpret_cast<uint8_t*>((uintptr_t(image) + 15) & ~uintptr_t(15));  // fxrstor wants 16
+  uint32_t kind = kNoFpImage;
+  if (m.fpregs) {
+    const auto* state = reinterpret_cast<const uint8_t*>(m.fpregs);
+    if ((m.fpregs->status >> 16) == 0) {
+      memcpy(fp, state + kFxsaveOffset, kFxsaveBytes);
+      kind = kFxsaveImage;
+    } else {
+      memcpy(fp, state, kFsaveBytes);
+      kind = kFsaveImage;
+    }
+  }
+  uint32_t words[kResumeWords];
+  words[kEdi] = uint32_t(m.gregs[REG_EDI]);
+  words[kEsi] = uint32_t(m.gregs[REG_ESI]);
+  words[kEbp] = uint32_t(m.gregs[REG_EBP]);
+  words[kEbx] = uint32_t(m.gregs[REG_EBX]);
+  words[kEdx] = uint32_t(m.gregs[REG_EDX]);
+  words[kEcx] = uint32_t(m.gregs[REG_ECX]);
+  words[kEax] = uint32_t(m.gregs[REG_EAX]);
+  words[kEflags] = uint32_t(m.gregs[REG_EFL]);
+  words[kEip] = uint32_t(m.gregs[REG_EIP]);
+  const sigset_t mask = context->uc_sigmask;
+  auto* target = reinterpret_cast<uint32_t*>(m.gregs[REG_ESP]) - kResumeWords;
+  memcpy(target, words, sizeof words);
+  pthread_sigmask(SIG_SETMASK, &mask, nullptr);
+  jvm_resume_words(target, fp, kind);
 }
 
 }  // namespace jvm

@@ -107,6 +107,17 @@ TEST(ExceptionRun, TheStacksEndIsAStackOverflowErrorTheCompiledCallerCatches) {
   }
 }
 
+// The same after threads of the program started and ended: the faults of the
+// recursion are still the main thread's own, and the error is caught.
+TEST(ExceptionRun, TheStacksEndAfterOtherThreadsEndedIsStillCaughtByTheCompiledCaller) {
+  const CompiledRun run = runCompiled("OverflowAfterThreads", "6");
+  EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+  EXPECT_EQ(run.result.compiled, readText(std::string(FRONTEND_EXPECTED_DIR) + "/OverflowAfterThreads.txt"));
+  const std::set<std::string> compiled = compiledMethods(run.gen, "OverflowCode");
+  EXPECT_TRUE(compiled.count("down") && compiled.count("overflows"));
+  EXPECT_TRUE(compiledMethods(run.gen, "OverflowAfterThreads").count("bump"));
+}
+
 // The same program with the options of level 2 (the passes built so far),
 // and at level 0 with the preserved registers of the frames an exception
 // leaves restored while it unwinds, keeps the runtime's output.

@@ -212,6 +212,40 @@ TEST_F(MachineCodeTest, RaisedExceptionsReachTheChainAndReturn) {
   EXPECT_EQ(tSeen.calls, 1);
 }
 
+thread_local int tOwner = 0;
+
+// A thread that takes faults and raises after other threads started and
+// ended keeps its own thread-local state across each resumption: its
+// handlers find its environment again, and its own values are still there.
+TEST_F(MachineCodeTest, AThreadResumedFromItsHandlersAfterOtherThreadsEndedKeepsItsOwnState) {
+  jvm::ExecEnv* ee = vm.env();
+  tOwner = 1;
+  for (int i = 0; i < 2; ++i) {
+    std::thread([] {
+      tOwner = 2;
+      jvm::detachThread(jvm::attachThread());
+    }).join();
+  }
+  const uint8_t readZero[] = {0x31, 0xC0, 0x8B, 0x00, 0xC3};  // xor eax, eax; mov eax, [eax]; ret
+  Code fault = assemble(readZero);
+  jvm::exception_registration record;
+  jvm::pushRegistration(&record, &skipTwoBytes);
+  tSeen = Seen{};
+  for (uint32_t i = 0; i < 3; ++i) {
+    tResumeEax = 100 + i;
+    EXPECT_EQ(fault(), 100 + i);
+  }
+  jvm::popRegistration(&record);
+  EXPECT_EQ(tSeen.calls, 3);
+  jvm::pushRegistration(&record, &continueRaise);
+  const uint32_t params[2] = {0, 9};
+  jvm::raiseException(0xE000000D, 0, 2, params);
+  jvm::popRegistration(&record);
+  EXPECT_EQ(tSeen.calls, 4);
+  EXPECT_EQ(tOwner, 1);
+  EXPECT_EQ(vm.env(), ee);
+}
+
 // Takes a free thin lock as compiled code does: cmpxchg of (lock id | flags
 // byte) against the flags byte alone. Answers 1 when it got the lock.
 const uint8_t kThinLockAcquire[] = {

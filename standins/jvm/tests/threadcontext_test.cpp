@@ -82,6 +82,52 @@ TEST(ThreadContext, ASuspendedThreadResumesWhereItsNewContextPoints) {
   EXPECT_EQ(jvm::ResumeThread(h), 0u);
 }
 
+thread_local int tOwner = 0;
+
+// A thread started after the suspended one leaves it its own thread-local
+// state: each suspension finds the thread's handle again, and after its
+// last resumption the thread reads its own values.
+TEST(ThreadContext, AThreadResumedAfterALaterThreadStartedKeepsItsOwnState) {
+  auto* code = new LoopCode;
+  jvm::thread_handle* h = jvm::createThreadHandle();
+  std::atomic<bool> bound{false};
+  uint32_t answer = 0;
+  int ownerAfter = 0;
+  std::thread looper([&] {
+    tOwner = 1;
+    jvm::bindThreadHandle(h);
+    bound = true;
+    answer = code->run();
+    ownerAfter = tOwner;
+    jvm::unbindThreadHandle(h);
+  });
+  waitUntil([&] { return bound && code->count() > 0; });
+  std::thread([] { tOwner = 2; }).join();
+
+  // A failed step leaves the looper running (and its code in place).
+  auto abandon = [&](const char* what) {
+    ADD_FAILURE() << what;
+    looper.detach();
+  };
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    if (jvm::SuspendThread(h) != 0) return abandon("the thread did not answer its suspension");
+    if (round == 2) {
+      jvm::x86_context context{};
+      context.ContextFlags = jvm::CONTEXT_CONTROL;
+      if (jvm::GetThreadContext(h, &context) != 1 || !code->inLoop(context.Eip))
+        return abandon("the suspended thread's context");
+      context.Eip = uint32_t(uintptr_t(code->exit));
+      if (jvm::SetThreadContext(h, &context) != 1) return abandon("the new context");
+    }
+    EXPECT_EQ(jvm::ResumeThread(h), 1u);
+  }
+  looper.join();
+  EXPECT_EQ(answer, 42u);
+  EXPECT_EQ(ownerAfter, 1);
+  delete code;
+}
+
 TEST(ThreadContext, ThreadsThatCannotBeSuspendedAreRefused) {
   jvm::thread_handle* self = jvm::createThreadHandle();
   jvm::bindThreadHandle(self);
