@@ -134,6 +134,17 @@ TEST_F(BuildRoad, StopsBeforeTheBuild) {
   EXPECT_FALSE(fs::exists(project() / "MAKEFILE"));
   EXPECT_EQ(build({"/B"}).status, 0);  // the block went with its holder
 
+  // A result that cannot be delivered (a folder in the way of the
+  // definitions) fails the build and says why.
+  fs::remove(project() / "RT_WIN32" / "ORDERS.DUV");
+  fs::create_directories(project() / "RT_WIN32" / "ORDERS.DUV" / "inside");
+  const auto blocked = build({"/B"});
+  EXPECT_EQ(blocked.status, 1);
+  EXPECT_NE(blocked.err.find("appbuilder: A result of the build could not be delivered: "), std::string::npos)
+      << blocked.err;
+  EXPECT_NE(blocked.err.find("ORDERS.DUV"), std::string::npos) << blocked.err;
+  fs::remove_all(project() / "RT_WIN32" / "ORDERS.DUV");
+
   fs::remove(project() / "RT_WIN32" / "ORDERS");
   fs::remove_all(project() / "RT_WIN32");
   EXPECT_EQ(build({"/B"}).status, 1);  // no target directory
