@@ -3,6 +3,7 @@
 // with both) mixed once more with the outer keys and written as hex; the
 // older form substitutes each printable character through a table.
 #include "comm/recordlink/recordlink.h"
+#include "comm/recordlink/storedpasswords.h"
 
 #include "platform/win/protect.h"
 #include "platform/win/registry.h"
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 #include <optional>
+#include <string_view>
 
 namespace {
 
@@ -30,6 +32,15 @@ constexpr const char* kXorKeyValue = "LogonXorKey";
 constexpr const char* kAddKeyValue = "LogonAddKey";
 constexpr std::array<unsigned char, 7> kBuiltInXorKey = {0x5A, 0xC3, 0x17, 0x8E, 0x64, 0xB1, 0x2D};
 constexpr std::array<unsigned char, 8> kBuiltInAddKey = {0x93, 0x2F, 0xD6, 0x41, 0x7C, 0xE8, 0x05, 0xBA};
+// A sealed password: this mark, then the sealed bytes as upper-case hex. The
+// mark holds a character that no scrambled text has, so the forms never mix.
+constexpr std::string_view kSealedMark = "S1:";
+// The sealed secret: the password block (password, zero byte, random filler),
+// so that the text does not tell the password's length.
+constexpr std::size_t kSealedBlockSize = 129;
+// Under which context a location's password is sealed: a text moved to
+// another entry does not open there.
+std::string sealContext(const std::string& location) { return "logon file password\t" + location; }
 // The name under which the user's key yields the user's outer keys.
 constexpr const char* kUserKeyContext = "logon file outer keys";
 // The last four bytes before the block's final byte carry a check of the
@@ -239,6 +250,55 @@ std::string SecurityManager::NewDescramble(const char* scrambled) {
   decodePassword(record.data(), out);
   return out;
 }
+
+namespace recordlink {
+
+std::string storedPasswordText(const std::string& password, const std::string& location) {
+  // An installation's own outer keys are there so that every user reads the
+  // same file: such a file keeps the scrambled form.
+  if (settingKey<7>(kXorKeyValue) || settingKey<8>(kAddKeyValue)) return SecurityManager::NewScramble(password.c_str());
+  std::string block(kSealedBlockSize, '\0');
+  (void)::getrandom(block.data(), block.size(), 0);
+  const std::size_t length = std::min(password.size(), kSealedBlockSize - 1);
+  std::memcpy(block.data(), password.data(), length);
+  block[length] = '\0';
+  std::string sealed;
+  try {
+    sealed = plat::sealSecret(sealContext(location), block);
+  } catch (const std::exception&) {
+    // Without a usable key file the user has no key to seal with.
+    std::fill(block.begin(), block.end(), '\0');
+    return SecurityManager::NewScramble(password.c_str());
+  }
+  std::fill(block.begin(), block.end(), '\0');
+  return std::string(kSealedMark) +
+         SecurityManager::convertToStr(reinterpret_cast<const unsigned char*>(sealed.data()), static_cast<int>(sealed.size()));
+}
+
+std::optional<std::string> passwordOfStoredText(const std::string& text, const std::string& location) {
+  if (text.empty()) return std::string(" ");
+  if (text.compare(0, kSealedMark.size(), kSealedMark) != 0)
+    return text.size() > kOldFormLength ? SecurityManager::NewDescramble(text.c_str())
+                                        : SecurityManager::NylDescramble(text.c_str());
+  const std::string digits = text.substr(kSealedMark.size());
+  if (digits.size() != 2 * (kSealedBlockSize + plat::kSealOverhead) ||
+      digits.find_first_not_of("0123456789ABCDEF") != std::string::npos)
+    return std::nullopt;
+  std::string sealed(digits.size() / 2, '\0');
+  SecurityManager::convertToHex(digits, reinterpret_cast<unsigned char*>(sealed.data()), static_cast<int>(sealed.size()));
+  std::optional<std::string> block;
+  try {
+    block = plat::openSecret(sealContext(location), sealed);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  if (!block) return std::nullopt;
+  std::string password(block->c_str(), strnlen(block->c_str(), kSealedBlockSize - 1));
+  std::fill(block->begin(), block->end(), '\0');
+  return password;
+}
+
+}  // namespace recordlink
 
 std::string SecurityManager::NylScramble(const char* text) { return oldForm(text, oldScramble); }
 std::string SecurityManager::NylDescramble(const char* scrambled) { return oldForm(scrambled, oldDescramble); }

@@ -4,6 +4,7 @@
 #include "comm/recordlink/link/exceptions.h"
 #include "comm/recordlink/link/messagetext.h"
 #include "comm/recordlink/link/signonprompt.h"
+#include "comm/recordlink/storedpasswords.h"
 
 #include "platform/classlib/iexception.h"
 #include "platform/win/dirs.h"
@@ -19,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -28,6 +30,7 @@ constexpr const char* kLogonFile = "KAPCSEC.TXT";
 constexpr std::size_t kMaxUserId = 10;
 constexpr std::size_t kMaxPassword = 256;
 constexpr unsigned long kMsgLogonNotRead = 105, kMsgLogonIncomplete = 107, kMsgLogonDuplicate = 194;
+constexpr unsigned long kMsgLogonPasswordRefused = 1058;
 constexpr unsigned long kMsgSignonCancelled = 129, kMsgNoLogonEntry = 182;
 // Refusals in a row after which a sign-on is given up without asking again.
 constexpr int kMaxSignonRetries = 3;
@@ -61,13 +64,6 @@ private:
   std::string path_;
 };
 
-// A stored password: empty is one blank, up to 10 characters the older
-// form, longer the current one.
-std::string storedPassword(const std::string& value) {
-  if (value.empty()) return " ";
-  return value.size() > 10 ? SecurityManager::NewDescramble(value.c_str()) : SecurityManager::NylDescramble(value.c_str());
-}
-
 // The file's state; "-" when there is none, so that entries set in memory
 // are not dropped at each look while no logon file exists.
 std::string fileStamp(const std::string& path) {
@@ -100,17 +96,26 @@ void SecurityManager::loadIfChanged() {
   for (std::string keyword = file.getNextEntryKeyword(); !keyword.empty(); keyword = file.getNextEntryKeyword()) {
     SMelement e;
     e.pwdMissing = 1;
+    std::optional<std::string> storedText;  // read once the entry's location is known
     for (std::string field = file.getNextValueField(); !field.empty(); field = file.getNextValueField()) {
       const std::string value = EntryFileServers::getNextValue(field);
       if (field.find("REMOTE_USER_NAME") != std::string::npos) {
         e.userName = value;
       } else if (field.find("REMOTE_LOGON_PASSWORD") != std::string::npos) {
-        e.password = storedPassword(value);
-        e.pwdMissing = 0;
+        storedText = value;
       } else if (field.find("REMOTE_LOCATION_NAME") != std::string::npos) {
         e.rmtLoc = value;
       } else if (field.find("TEXT") != std::string::npos) {
         e.text = value;
+      }
+    }
+    if (storedText) {
+      if (std::optional<std::string> password = recordlink::passwordOfStoredText(*storedText, e.rmtLoc)) {
+        e.password = std::move(*password);
+        e.pwdMissing = 0;
+      } else {
+        // Never used: the user is asked again, and the next save stores the new one.
+        DdmGlobal::errorLog().log(recordMessage(kMsgLogonPasswordRefused, {e.rmtLoc}));
       }
     }
     if (e.rmtLoc.empty() || e.userName.empty()) {
@@ -139,7 +144,7 @@ void SecurityManager::saveLogonFile() {
   const std::string indent(13, ' ');
   for (const SMelement& e : entries_) {
     out << "DEFINE_USER  REMOTE_USER_NAME(" << clean(e.userName.substr(0, kMaxUserId)) << ")\r\n";
-    if (!e.pwdMissing) out << indent << "REMOTE_LOGON_PASSWORD(" << NewScramble(e.password.c_str()) << ")\r\n";
+    if (!e.pwdMissing) out << indent << "REMOTE_LOGON_PASSWORD(" << recordlink::storedPasswordText(e.password, e.rmtLoc) << ")\r\n";
     out << indent << "REMOTE_LOCATION_NAME(" << clean(e.rmtLoc) << ")\r\n";
     out << indent << "TEXT(" << clean(e.text) << ")\r\n\r\n";
   }

@@ -3,8 +3,12 @@
 #include "platform/win/dirs.h"
 #include "platform/win/error.h"
 
+#include <nettle/chacha-poly1305.h>
+#include <nettle/hmac.h>
+#include <nettle/memops.h>
 #include <nettle/sha2.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fcntl.h>
 #include <mutex>
@@ -17,6 +21,26 @@ namespace {
 
 constexpr std::size_t kKeySize = 32;
 constexpr const char* kKeyFile = "secrets.key";
+static_assert(kSealNonceSize == CHACHA_POLY1305_NONCE_SIZE && kSealTagSize == CHACHA_POLY1305_DIGEST_SIZE);
+
+const uint8_t* bytesOf(std::string_view text) { return reinterpret_cast<const uint8_t*>(text.data()); }
+
+// A cipher keyed for one context: the key is an HMAC of the context under the
+// user's key, so a secret sealed for one use does not open for another.
+void startCipher(chacha_poly1305_ctx& cipher, std::string_view context, const uint8_t* nonce) {
+  const std::string userKey = userSecretKey();
+  hmac_sha256_ctx mac;
+  hmac_sha256_set_key(&mac, userKey.size(), bytesOf(userKey));
+  static constexpr std::string_view kPurpose = "sealed secret";
+  hmac_sha256_update(&mac, kPurpose.size() + 1, reinterpret_cast<const uint8_t*>(kPurpose.data()));
+  hmac_sha256_update(&mac, context.size(), bytesOf(context));
+  uint8_t key[SHA256_DIGEST_SIZE];
+  hmac_sha256_digest(&mac, sizeof key, key);
+  chacha_poly1305_set_key(&cipher, key);
+  chacha_poly1305_set_nonce(&cipher, nonce);
+  chacha_poly1305_update(&cipher, context.size(), bytesOf(context));
+  std::fill(std::begin(key), std::end(key), uint8_t{0});
+}
 
 }  // namespace
 
@@ -47,6 +71,34 @@ std::string userSecretKey() {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));  // its maker is still writing it
   }
   throw Error("the key " + path + " cannot be read");
+}
+
+std::string sealSecret(std::string_view context, std::string_view secret) {
+  std::string out(kSealNonceSize + secret.size() + kSealTagSize, '\0');
+  auto* bytes = reinterpret_cast<uint8_t*>(out.data());
+  if (::getrandom(bytes, kSealNonceSize, 0) != ssize_t(kSealNonceSize)) throw Error("no random nonce can be had");
+  chacha_poly1305_ctx cipher;
+  startCipher(cipher, context, bytes);
+  chacha_poly1305_encrypt(&cipher, secret.size(), bytes + kSealNonceSize, bytesOf(secret));
+  chacha_poly1305_digest(&cipher, kSealTagSize, bytes + kSealNonceSize + secret.size());
+  return out;
+}
+
+std::optional<std::string> openSecret(std::string_view context, std::string_view sealed) {
+  if (sealed.size() < kSealOverhead) return std::nullopt;
+  const std::size_t size = sealed.size() - kSealOverhead;
+  const uint8_t* bytes = bytesOf(sealed);
+  chacha_poly1305_ctx cipher;
+  startCipher(cipher, context, bytes);
+  std::string secret(size, '\0');
+  chacha_poly1305_decrypt(&cipher, size, reinterpret_cast<uint8_t*>(secret.data()), bytes + kSealNonceSize);
+  uint8_t tag[kSealTagSize];
+  chacha_poly1305_digest(&cipher, sizeof tag, tag);
+  if (!nettle_memeql_sec(tag, bytes + kSealNonceSize + size, sizeof tag)) {
+    std::fill(secret.begin(), secret.end(), '\0');
+    return std::nullopt;
+  }
+  return secret;
 }
 
 void protectBytes(std::string_view context, unsigned char* data, std::size_t size) {

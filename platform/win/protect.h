@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include "platform/win/exports.h"
@@ -16,6 +17,20 @@ namespace plat {
 // `context` (a server name, a setting's name); the same call undoes it.
 // Throws plat::Error when the key cannot be made or read.
 PLAT_EXPORT void protectBytes(std::string_view context, unsigned char* data, std::size_t size);
+
+// Seals a secret for keeping in a file: a random nonce, the secret
+// encrypted with a key made from the user's key and `context`, and an
+// authentication tag over both and the context (ChaCha20-Poly1305). The
+// result is binary, kSealOverhead bytes longer than the secret. Throws
+// plat::Error when the user's key cannot be made or read.
+PLAT_EXPORT std::string sealSecret(std::string_view context, std::string_view secret);
+// The secret of a sealed text, or nothing when the text is too short, was
+// damaged or altered, or was sealed under another context or user's key.
+// Throws plat::Error when the user's key cannot be read.
+PLAT_EXPORT std::optional<std::string> openSecret(std::string_view context, std::string_view sealed);
+inline constexpr std::size_t kSealNonceSize = 12;
+inline constexpr std::size_t kSealTagSize = 16;
+inline constexpr std::size_t kSealOverhead = kSealNonceSize + kSealTagSize;
 
 // The user's key (32 bytes).
 std::string userSecretKey();

@@ -223,3 +223,91 @@ TEST_F(LogonFile, ReadsTheEntriesUsersHaveAndWritesThemBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// The logon file's password of one entry, as the file holds it.
+std::string storedText(const std::string& file, const std::string& location) {
+  const std::size_t entry = file.find("REMOTE_LOCATION_NAME(" + location + ")");
+  const std::size_t field = file.rfind("REMOTE_LOGON_PASSWORD(", entry);
+  const std::size_t start = field + std::strlen("REMOTE_LOGON_PASSWORD(");
+  return file.substr(start, file.find(')', start) - start);
+}
+
+void writeText(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+// A saved password is sealed under the user's key: the text does not tell
+// its length, and any change to it (a digit, a cut, a move to another
+// entry) makes the entry have no password, with a
+// message in the error log, never another password.
+TEST_F(LogonFile, ASavedPasswordIsSealedAndAnAlteredOneIsNeverUsed) {
+  SecurityManager& manager = DdmGlobal::securMgr();
+  manager.resetSetofEntries({{"SYSA", "USERA", "secret", " ", 0}, {"SYSB", "USERB", std::string(128, 'l'), " ", 0}});
+  manager.saveLogonFile();
+  const std::string path = sharedFilePath("KAPCSEC.TXT");
+  const std::string saved = testsupport::readFile(path);
+  const std::string a = storedText(saved, "SYSA"), b = storedText(saved, "SYSB");
+  EXPECT_EQ(a.rfind("S1:", 0), 0u) << a;
+  EXPECT_EQ(a.size(), b.size());  // the length of the password is not shown
+  {
+    SecurityManager reader;
+    const auto entries = reader.requestSetofEntries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].password, "secret");
+    EXPECT_EQ(entries[1].password, std::string(128, 'l'));
+  }
+
+  auto flip = [](std::string text, std::size_t at) {
+    text[at] = text[at] == '0' ? '1' : '0';
+    return text;
+  };
+  struct Case {
+    const char* what;
+    std::string text;  // the file's SYSA password
+  };
+  const Case cases[] = {
+      {"first digit", flip(a, 3)},
+      {"middle digit", flip(a, a.size() / 2)},
+      {"last digit", flip(a, a.size() - 1)},
+      {"one digit cut", a.substr(0, a.size() - 1)},
+      {"a lower-case digit", a.substr(0, a.size() - 1) + "a"},
+      {"the other entry's text", b},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string file = saved;
+    file.replace(file.find(a), a.size(), c.text);
+    writeText(path, file);
+    SecurityManager reader;
+    const auto entries = reader.requestSetofEntries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].pwdMissing, 1u);
+    EXPECT_EQ(entries[0].password, "");
+    EXPECT_EQ(entries[1].password, std::string(128, 'l'));
+    EXPECT_NE(logText().find("The password of location SYSA in the logon file is damaged or was altered"),
+              std::string::npos);
+  }
+}
+
+// Where the installation sets the outer keys every user shares, the file
+// keeps the 274-digit scrambled form, which every user can read.
+TEST_F(LogonFile, AnInstallationsOwnKeysKeepTheScrambledForm) {
+  auto key = plat::RegKey::create(plat::RegRoot::LocalMachine,
+                                  "SOFTWARE\\Vantrel\\Ostrin Client Server for Tarsin\\Record Access");
+  key.setValue("LogonXorKey", std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7});
+  SecurityManager& manager = DdmGlobal::securMgr();
+  manager.resetSetofEntries({{"SYSA", "USERA", "secret", " ", 0}});
+  manager.saveLogonFile();
+  const std::string text = storedText(testsupport::readFile(sharedFilePath("KAPCSEC.TXT")), "SYSA");
+  key.deleteValue("LogonXorKey");
+  EXPECT_EQ(text.size(), 274u);
+  EXPECT_EQ(text.find_first_not_of("0123456789ABCDEF"), std::string::npos);
+  key.setValue("LogonXorKey", std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7});
+  SecurityManager reader;
+  EXPECT_EQ(reader.requestSetofEntries().at(0).password, "secret");
+  key.deleteValue("LogonXorKey");
+}
+
+}  // namespace
