@@ -226,7 +226,7 @@ public:
                      {"TMPDIR", (path() / "tmp").string()}};
     s.unset = {"OSTRIN_CONFIG_DIR", "OSTRIN_RUNTIME_DIR", "OSTRIN_DATA_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
                "OSTRIN_HOST_ROOT", "MERROWINIDIR",
-               "MERROWTMPDIR", "MERROWSHRDIR", "MERROWPRJDIR", "OSTRIN_LIBRARY_PATH"};
+               "MERROWTMPDIR", "MERROWSHRDIR", "MERROWPRJDIR", "OSTRIN_LIBRARY_PATH", "OSTRIN_MACHINE_STORE"};
     return s;
   }
 };

@@ -79,14 +79,16 @@ public:
       : TempDir(prefix),
         config_("OSTRIN_CONFIG_DIR", configDir().string()),
         runtime_("OSTRIN_RUNTIME_DIR", runtimeDir().string()),
-        data_("OSTRIN_DATA_DIR", dataDir().string()) {}
+        data_("OSTRIN_DATA_DIR", dataDir().string()),
+        machineStore_("OSTRIN_MACHINE_STORE", "") {}
 
   std::filesystem::path configDir() const { return path() / "config"; }
   std::filesystem::path runtimeDir() const { return path() / "run"; }
   std::filesystem::path dataDir() const { return path() / "data"; }
 
 private:
-  ScopedEnv config_, runtime_, data_;
+  // The staged tree's machine registry stays out of a test's own registry.
+  ScopedEnv config_, runtime_, data_, machineStore_;
 };
 
 // The text of the exception of type E that call throws, or "(no error)" when

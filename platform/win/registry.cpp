@@ -10,13 +10,16 @@
 #include "platform/win/dirs.h"
 #include "platform/win/error.h"
 #include "platform/win/filedata.h"
+#include "platform/win/install.h"
 #include "platform/win/lockfile.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <unordered_map>
 #include <unordered_set>
@@ -60,6 +63,10 @@ std::string parentOf(const std::string& path) {
 
 // registry/<root><extension> in the configuration directory; the folder is
 // made when missing.
+// How a text of an installed tree's store names the tree's folder, which
+// may be copied or moved after it was staged.
+constexpr const char* kInstallDirToken = "%INSTALLDIR%";
+
 std::string registryFile(RegRoot root, const char* extension) {
   const auto dir = configDir() / "registry";
   std::error_code ec;
@@ -73,6 +80,19 @@ std::string registryFile(RegRoot root, const char* extension) {
 class Hive {
 public:
   explicit Hive(RegRoot root) : file_(registryFile(root, ".reg")) { load(); }
+  // The machine store of an installed tree, its texts with every
+  // kInstallDirToken written as `tree`, the tree's folder; without `tree`
+  // as the file holds it (to be changed and saved).
+  Hive(std::string file, const std::string* tree) : file_(std::move(file)), shared_(true) {
+    load();
+    if (!tree) return;
+    for (KeyEntry& k : keys_)
+      for (NamedValue& v : k.values)
+        if (auto* text = std::get_if<std::string>(&v.value))
+          for (std::size_t at = text->find(kInstallDirToken); at != std::string::npos;
+               at = text->find(kInstallDirToken, at + tree->size()))
+            text->replace(at, std::string_view(kInstallDirToken).size(), *tree);
+  }
 
   KeyEntry* find(const std::string& path) {
     for (KeyEntry& k : keys_)
@@ -121,6 +141,7 @@ private:
 
   std::string file_;
   std::vector<KeyEntry> keys_;
+  bool shared_ = false;  // an installed tree's store: keeps its mode, written only by deletions
 };
 
 std::string quote(std::string_view s) {
@@ -305,7 +326,8 @@ void Hive::load() {
 
 void Hive::save() const {
   std::ostringstream out;
-  out << "# registry of this user's tool set; keys in [], one value a line\n";
+  out << (shared_ ? "# registry of an installed tree of the tool set; keys in [], one value a line\n"
+                  : "# registry of this user's tool set; keys in [], one value a line\n");
   for (const KeyEntry& k : keys_) {
     if (k.path.empty() && k.values.empty()) continue;
     out << '[' << k.path << "]\n";
@@ -325,9 +347,10 @@ void Hive::save() const {
     }
   }
   const std::string data = out.str();
-  // Replaced whole, the user's alone (plat::ReplacingFile).
+  // Replaced whole, the user's alone (plat::ReplacingFile); a tree's store
+  // keeps its mode.
   ReplacingFile file(file_);
-  if (!file.isOpen() || !file.setMode(0600) || std::fwrite(data.data(), 1, data.size(), file.stream()) != data.size() ||
+  if (!file.isOpen() || (!shared_ && !file.setMode(0600)) || std::fwrite(data.data(), 1, data.size(), file.stream()) != data.size() ||
       !file.commit())
     throwSystemError("cannot write " + file_, file.error() != 0 ? file.error() : errno);
 }
@@ -337,6 +360,71 @@ class WriteLock : public LockFile {
 public:
   explicit WriteLock(RegRoot root) : LockFile(registryFile(root, ".lock")) {}
 };
+
+// The key an installation of the product writes: while the user's own
+// machine root has none, the root also shows the store of the installed tree
+// the programs run from.
+constexpr const char* kInstallationKey = "SOFTWARE\\Vantrel\\Ostrin Client Server for Tarsin\\Install";
+
+// The installed tree's machine store: $OSTRIN_MACHINE_STORE (empty: none),
+// else registry/local-machine.reg of the install tree, when it is there.
+std::optional<std::string> machineStoreFile() {
+  if (const char* named = std::getenv("OSTRIN_MACHINE_STORE")) {
+    if (!*named) return std::nullopt;
+    return std::string(named);
+  }
+  std::error_code ec;
+  const std::filesystem::path file = installDir() / "registry" / "local-machine.reg";
+  if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+  return file.string();
+}
+
+// A root as the programs see it: the user's file, and for the machine root
+// without an installation of the user's own, the installed tree's store
+// beneath it (a key or value of the user's hides the tree's).
+class RootView {
+public:
+  explicit RootView(RegRoot root) : user(root) {
+    if (root != RegRoot::LocalMachine || user.find(kInstallationKey)) return;
+    if (const auto file = machineStoreFile()) {
+      const std::string folder = std::filesystem::path(*file).parent_path().parent_path().string();
+      tree = std::make_unique<Hive>(*file, &folder);
+    }
+  }
+  const KeyEntry* find(const std::string& path) {
+    if (const KeyEntry* k = user.find(path)) return k;
+    return tree ? tree->find(path) : nullptr;
+  }
+  const NamedValue* value(const std::string& path, const std::string& name) {
+    for (Hive* hive : hives())
+      if (const KeyEntry* k = hive->find(path))
+        for (const NamedValue& v : k->values)
+          if (sameName(v.name, name)) return &v;
+    return nullptr;
+  }
+  // Names of subkeys or values in both, the user's first, each once.
+  template <class Names>
+  std::vector<std::string> merged(Names names) {
+    std::vector<std::string> out;
+    for (Hive* hive : hives())
+      for (const std::string& n : names(*hive))
+        if (std::none_of(out.begin(), out.end(), [&](const std::string& o) { return sameName(o, n); }))
+          out.push_back(n);
+    return out;
+  }
+  std::vector<Hive*> hives() {
+    std::vector<Hive*> all{&user};
+    if (tree) all.push_back(tree.get());
+    return all;
+  }
+  Hive user;
+  std::unique_ptr<Hive> tree;
+};
+
+// Holds the lock of the installed tree's store for one read-change-write.
+std::string treeLockFile(const Hive& tree) {
+  return (std::filesystem::path(tree.file()).parent_path() / "local-machine.lock").string();
+}
 
 KeyEntry& existingKey(Hive& hive, const std::string& path) {
   KeyEntry* key = hive.find(path);
@@ -348,9 +436,9 @@ KeyEntry& existingKey(Hive& hive, const std::string& path) {
 
 std::optional<RegKey> RegKey::open(RegRoot root, const std::string& path) {
   const std::string p = normalizePath(path);
-  Hive hive(root);
+  RootView view(root);
   if (p.empty()) return RegKey(root, p);
-  const KeyEntry* key = hive.find(p);
+  const KeyEntry* key = view.find(p);
   if (!key) return std::nullopt;
   return RegKey(root, key->path);
 }
@@ -358,11 +446,11 @@ std::optional<RegKey> RegKey::open(RegRoot root, const std::string& path) {
 RegKey RegKey::create(RegRoot root, const std::string& path) {
   const std::string p = normalizePath(path);
   WriteLock lock(root);
-  Hive hive(root);
+  RootView view(root);
   if (p.empty()) return RegKey(root, p);
-  if (const KeyEntry* key = hive.find(p)) return RegKey(root, key->path);
-  const std::string stored = hive.ensure(p).path;
-  hive.save();
+  if (const KeyEntry* key = view.find(p)) return RegKey(root, key->path);
+  const std::string stored = view.user.ensure(p).path;
+  view.user.save();
   return RegKey(root, stored);
 }
 
@@ -370,21 +458,33 @@ RegDeleteResult RegKey::deleteKey(RegRoot root, const std::string& path) {
   const std::string p = normalizePath(path);
   if (p.empty()) throw Error("the registry root cannot be deleted");
   WriteLock lock(root);
-  Hive hive(root);
-  const KeyEntry* key = hive.find(p);
+  RootView view(root);
+  const KeyEntry* key = view.find(p);
   if (!key) return RegDeleteResult::NotFound;
-  if (!hive.children(key->path).empty()) return RegDeleteResult::HasSubkeys;
-  hive.erase(key);
-  hive.save();
+  if (!view.merged([&](Hive& h) { return h.children(p); }).empty()) return RegDeleteResult::HasSubkeys;
+  // Gone from the tree's store as well, or it would show again.
+  std::unique_ptr<LockFile> treeLock;
+  for (Hive* hive : view.hives()) {
+    const KeyEntry* here = hive->find(p);
+    if (!here) continue;
+    if (hive != &view.user) {
+      treeLock = std::make_unique<LockFile>(treeLockFile(*hive));
+      Hive fresh(hive->file(), nullptr);
+      if (const KeyEntry* stored = fresh.find(p)) {
+        fresh.erase(stored);
+        fresh.save();
+      }
+      continue;
+    }
+    hive->erase(here);
+    hive->save();
+  }
   return RegDeleteResult::Deleted;
 }
 
 std::optional<RegValue> RegKey::queryValue(const std::string& name) const {
-  Hive hive(root_);
-  const KeyEntry* key = hive.find(path_);
-  if (!key) return std::nullopt;
-  for (const NamedValue& v : key->values)
-    if (sameName(v.name, name)) return v.value;
+  RootView view(root_);
+  if (const NamedValue* v = view.value(path_, name)) return v->value;
   return std::nullopt;
 }
 
@@ -402,8 +502,10 @@ std::optional<std::uint32_t> RegKey::queryNumber(const std::string& name) const 
 
 void RegKey::setValue(const std::string& name, const RegValue& value) {
   WriteLock lock(root_);
-  Hive hive(root_);
-  KeyEntry& key = path_.empty() ? hive.ensure(path_) : existingKey(hive, path_);
+  RootView view(root_);
+  if (!path_.empty() && !view.find(path_)) existingKey(view.user, path_);  // deleted meanwhile
+  Hive& hive = view.user;
+  KeyEntry& key = hive.ensure(path_);
   auto it = std::find_if(key.values.begin(), key.values.end(),
                          [&](const NamedValue& v) { return sameName(v.name, name); });
   if (it != key.values.end()) {
@@ -428,16 +530,18 @@ bool RegKey::deleteValue(const std::string& name) {
 }
 
 std::vector<std::string> RegKey::subkeys() const {
-  Hive hive(root_);
-  return hive.children(path_);
+  RootView view(root_);
+  return view.merged([&](Hive& h) { return h.children(path_); });
 }
 
 std::vector<std::string> RegKey::valueNames() const {
-  Hive hive(root_);
-  std::vector<std::string> names;
-  if (const KeyEntry* key = hive.find(path_))
-    for (const NamedValue& v : key->values) names.push_back(v.name);
-  return names;
+  RootView view(root_);
+  return view.merged([&](Hive& h) {
+    std::vector<std::string> names;
+    if (const KeyEntry* key = h.find(path_))
+      for (const NamedValue& v : key->values) names.push_back(v.name);
+    return names;
+  });
 }
 
 }  // namespace plat

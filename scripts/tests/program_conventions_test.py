@@ -54,7 +54,8 @@ NO_ARGUMENTS = {
     "lsxcomp": ("exits", 2, "err", "lsxcomp: no script given"),
     "merrowedit": RUNS,
     "msiexec": ("exits", 2, "err", "msiexec: only a silent removal"),
-    # No install key in a fresh registry: no service pack to remove.
+    # No install key in a fresh registry (the tree's own kept out): no service
+    # pack to remove.
     "packremover": ("exits", 1, "err", None),
     "pgmgenerator": RUNS,
     "projectdesk": RUNS,
@@ -115,6 +116,9 @@ def run(command, args, seconds):
                if not k.startswith(("OSTRIN_", "MERROW", "XDG_")) and k not in ("DISPLAY", "WAYLAND_DISPLAY")}
         runtime = os.path.join(home, "run")
         os.mkdir(runtime, 0o700)
+        # The staged tree's own installation stays out of sight: the service-pack
+        # remover would take the pack from the tree the tests run from.
+        env.update(OSTRIN_MACHINE_STORE="")
         env.update(HOME=home, XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=os.path.join(home, "config"),
                    XDG_DATA_HOME=os.path.join(home, "data"), XDG_CACHE_HOME=os.path.join(home, "cache"),
                    QT_QPA_PLATFORM="offscreen", TMPDIR=home)

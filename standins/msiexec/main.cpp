@@ -80,8 +80,17 @@ int main(int argc, char** argv) {
         const std::string name = files.substr(at, end - at);
         at = end + 1;
         if (name.empty()) continue;
+        // Only files below the install directory: an absolute name or one
+        // that climbs out of it is refused.
+        const std::filesystem::path relative = std::filesystem::path(name).lexically_normal();
+        if (relative.is_absolute() || relative.empty() || *relative.begin() == "..") {
+          std::fprintf(stderr, "msiexec: product {%s} names the file %s outside the install directory; it is kept\n",
+                       code.c_str(), name.c_str());
+          done.push_back("kept file " + name + " (outside the install directory)");
+          continue;
+        }
         std::error_code ignored;
-        std::filesystem::remove(std::filesystem::path(installDir) / name, ignored);
+        std::filesystem::remove(std::filesystem::path(installDir) / relative, ignored);
         done.push_back("removed file " + name);
       }
       plat::RegKey::deleteKey(plat::RegRoot::LocalMachine, keyPath);

@@ -4,9 +4,12 @@
 #include <cstdio>
 #include <system_error>
 
+#include <unistd.h>
+
 #include "platform/win/dirs.h"
 #include "platform/win/error.h"
 #include "platform/win/filedata.h"
+#include "platform/win/install.h"
 #include "platform/win/process.h"
 #include "platform/win/registry.h"
 
@@ -62,6 +65,22 @@ bool sameContents(const fs::path& a, const fs::path& b) {
   } catch (const std::exception&) {
     return false;
   }
+}
+
+// The system installer: "msiexec" of the search path, else the one the
+// install tree carries in its bin folder (the stand-in beside this program).
+std::string installerProgram() {
+  constexpr const char* kInstaller = "msiexec";
+  const std::string path = plat::getEnv("PATH").value_or("");
+  for (std::size_t at = 0; at <= path.size();) {
+    std::size_t end = path.find(':', at);
+    if (end == std::string::npos) end = path.size();
+    const std::string dir = path.substr(at, end - at);
+    at = end + 1;
+    if (!dir.empty() && ::access((fs::path(dir) / kInstaller).c_str(), X_OK) == 0) return kInstaller;
+  }
+  const fs::path own = plat::installDir(plat::InstallDir::Bin) / kInstaller;
+  return ::access(own.c_str(), X_OK) == 0 ? own.string() : kInstaller;
 }
 
 struct Backup {
@@ -180,7 +199,7 @@ int run() {
     backups.push_back(backup);
   }
 
-  const std::string installer = "msiexec";
+  const std::string installer = installerProgram();
   for (const Product& product : kProducts) {
     if (!registryKeyExists(RegRoot::LocalMachine, std::string(kUninstallKey) + "{" + product.code + "}")) continue;
     const std::optional<int> code =

@@ -3,6 +3,8 @@
 #include "platform/win/dirs.h"
 #include "servicesfixture.h"
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -156,6 +158,73 @@ TEST_F(RegistryTest, FileIsReadableTextAndOwnerOnly) {
       << text;
   EXPECT_EQ(std::filesystem::status(userFile()).permissions() & std::filesystem::perms::all,
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+}  // namespace
+
+namespace {
+
+// The machine registry of an installed tree, beneath the user's own: its
+// keys and values show while the user's registry has no installation, its
+// texts name the tree's folder, the user's keys and values hide it, and a
+// deleted key goes from the tree's store too.
+TEST_F(RegistryTest, AnInstalledTreesStoreShowsBeneathAUserWithoutAnInstallation) {
+  const std::filesystem::path tree = root_ / "tree";
+  const std::filesystem::path store = tree / "registry" / "local-machine.reg";
+  std::filesystem::create_directories(store.parent_path());
+  const std::string stored =
+      "[" + kProduct + "\\Install]\n"
+      "\"VRM\" = string \"V5R1M0\"\n"
+      "\"HexloDirectory\" = string \"%INSTALLDIR%\"\n"
+      "\"Help\" = string \"%INSTALLDIR%/help and %INSTALLDIR%/res\"\n"
+      "[" + kProduct + "\\Components\\COMM]\n"
+      "\"ServicePackLevel\" = string \"SP1\"\n"
+      "[SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\{P1}]\n"
+      "\"RemovesFiles\" = string \"a\"\n";
+  std::ofstream(store) << stored;
+  ::chmod(store.c_str(), 0644);
+  testsupport::ScopedEnv named("OSTRIN_MACHINE_STORE", store.string());
+
+  const auto install = RegKey::open(RegRoot::LocalMachine, kProduct + "\\install");
+  ASSERT_TRUE(install);
+  EXPECT_EQ(install->queryString("hexlodirectory"), tree.string());
+  EXPECT_EQ(install->queryString("Help"), tree.string() + "/help and " + tree.string() + "/res");
+  EXPECT_FALSE(RegKey::open(RegRoot::CurrentUser, kProduct + "\\Install"));  // the machine's root only
+
+  // A value the user sets hides the tree's; the others still show.
+  RegKey comm = RegKey::create(RegRoot::LocalMachine, kProduct + "\\Components\\COMM");
+  EXPECT_EQ(comm.queryString("ServicePackLevel"), "SP1");
+  comm.setValue("Mine", std::string("yes"));
+  EXPECT_EQ(comm.queryString("ServicePackLevel"), "SP1");
+  comm.setValue("ServicePackLevel", std::string("SP2"));
+  EXPECT_EQ(comm.queryString("ServicePackLevel"), "SP2");
+  EXPECT_EQ(comm.valueNames(), (std::vector<std::string>{"Mine", "ServicePackLevel"}));
+  EXPECT_EQ(RegKey::open(RegRoot::LocalMachine, kProduct + "\\Components")->subkeys(),
+            std::vector<std::string>{"COMM"});
+
+  // A removed product leaves the tree's store, whose other texts keep naming
+  // whatever folder the tree is in.
+  EXPECT_EQ(RegKey::deleteKey(RegRoot::LocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\{P1}"),
+            RegDeleteResult::Deleted);
+  EXPECT_FALSE(RegKey::open(RegRoot::LocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\{P1}"));
+  const std::string after = read(store);
+  EXPECT_EQ(after.find("{P1}"), std::string::npos) << after;
+  EXPECT_NE(after.find("\"HexloDirectory\" = string \"%INSTALLDIR%\""), std::string::npos) << after;
+  EXPECT_EQ(std::filesystem::status(store).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                std::filesystem::perms::group_read | std::filesystem::perms::others_read);
+
+  // An installation of the user's own: the tree's store is out of sight.
+  RegKey::create(RegRoot::LocalMachine, kProduct + "\\Install").setValue("VRM", std::string("V4R5M0"));
+  EXPECT_EQ(RegKey::open(RegRoot::LocalMachine, kProduct + "\\Install")->queryString("HexloDirectory"), std::nullopt);
+  EXPECT_EQ(RegKey::open(RegRoot::LocalMachine, kProduct + "\\Components\\COMM")->queryString("ServicePackLevel"),
+            "SP2");
+  RegKey::deleteKey(RegRoot::LocalMachine, kProduct + "\\Install");
+  EXPECT_EQ(RegKey::open(RegRoot::LocalMachine, kProduct + "\\Install")->queryString("VRM"), "V5R1M0");
+
+  // No store named: nothing of the tree's.
+  testsupport::ScopedEnv none("OSTRIN_MACHINE_STORE", "");
+  EXPECT_FALSE(RegKey::open(RegRoot::LocalMachine, kProduct + "\\Install"));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The support-information applet as a user starts it, from the staged
-// program, driven by a UI script: on a fresh account its error box, answered
-// by its button; once the product's keys are installed, its report, Copy
-// and OK.
+// program, driven by a UI script: on a fresh account of a tree that carries
+// no installation its error box, answered by its button; once the product's
+// keys are in the account's own registry, its report, Copy and OK. (The
+// staged tree's own installation: tools/installation/tests.)
 #include <gtest/gtest.h>
 
 #include "platform/testsupport/scriptrun.h"
@@ -16,7 +17,9 @@ TEST(SupportInfoRoad, AFreshAccountGetsItsErrorBoxAndAnInstalledOneItsReport) {
   testsupport::FreshAccount account("supportinfo-road");
   const std::string program = (fs::path(STAGE_DIR) / "bin" / "supportinfo").string();
   const std::string box = (account.work() / "notinstalled.png").string();
-  const testsupport::ScriptRun fresh = testsupport::runScript(account.start(program),
+  testsupport::ScriptStart bare = account.start(program);
+  bare.environment.push_back({"OSTRIN_MACHINE_STORE", ""});
+  const testsupport::ScriptRun fresh = testsupport::runScript(bare,
                                                               "expect is not installed.\n"
                                                               "shot " + box + "\n"
                                                               "click OK\n");
@@ -33,7 +36,9 @@ TEST(SupportInfoRoad, AFreshAccountGetsItsErrorBoxAndAnInstalledOneItsReport) {
         .setValue("ServicePackLevel", std::string("SF00123"));
   }
   const std::string report = (account.work() / "report.png").string();
-  const testsupport::ScriptRun installed = testsupport::runScript(account.start(program),
+  testsupport::ScriptStart own = account.start(program);
+  own.environment.push_back({"OSTRIN_MACHINE_STORE", ""});
+  const testsupport::ScriptRun installed = testsupport::runScript(own,
                                                                   "expect Version: V5R1M0\n"
                                                                   "expect SF00123\n"
                                                                   "shot " + report + "\n"
