@@ -135,16 +135,17 @@ std::string ioFeedback(std::size_t count) {
 }
 
 // The replies to one chain, written into one buffer that the connection keeps
-// from chain to chain (a block of records is not copied from buffer to
-// buffer); every envelope but the last is marked as chained to the next.
+// from chain to chain; the records of a block are not copied into it but
+// written from the file's own bytes in the same system call. Every envelope
+// but the last is marked as chained to the next.
 class ReplyChain {
 public:
   void clear() {
     out_.clear();
+    records_.clear();
     last_ = std::string::npos;
   }
-  bool empty() const { return out_.empty(); }
-  const std::string& bytes() const { return out_; }
+  bool empty() const { return out_.empty() && records_.empty(); }
   void push_back(const std::string& envelope) { start() += envelope; }
   // An object envelope of the records [from, from + count) as one record-data
   // item, followed by their I/O feedback.
@@ -152,15 +153,26 @@ public:
     const std::string feedback = ioFeedback(count);
     const std::size_t data = count * file.recordLength;
     std::string& out = start();
-    out.reserve(out.size() + kDssHeader + 4 + data + feedback.size());
     out += bigEndian(static_cast<std::uint32_t>(kDssHeader + 4 + data + feedback.size()), 2);
     out += static_cast<char>(kDssMagic);
     out += static_cast<char>(kDssObject);
     out += bigEndian(correlation, 2);
     out += bigEndian(static_cast<std::uint32_t>(data + 4), 2);
     out += bigEndian(kRecordData, 2);
-    out.append(file.data, from * file.recordLength, data);
+    records_.push_back({out.size(), file.data.data() + from * file.recordLength, data});
     out += feedback;
+  }
+  // Sends the whole chain; a peer that went away ends it.
+  void writeTo(int fd) const {
+    std::vector<iovec> pieces;
+    std::size_t at = 0;
+    for (const Records& r : records_) {
+      pieces.push_back({const_cast<char*>(out_.data() + at), r.at - at});
+      pieces.push_back({const_cast<char*>(r.bytes), r.size});
+      at = r.at;
+    }
+    pieces.push_back({const_cast<char*>(out_.data() + at), out_.size() - at});
+    writeAllPieces(fd, pieces);
   }
 
 private:
@@ -169,7 +181,14 @@ private:
     last_ = out_.size();
     return out_;
   }
+  // Records that stand in the chain before out_[at].
+  struct Records {
+    std::size_t at;
+    const char* bytes;
+    std::size_t size;
+  };
   std::string out_;
+  std::vector<Records> records_;
   std::size_t last_ = std::string::npos;
 };
 
@@ -528,7 +547,7 @@ void DdmServer::converse(int fd) {
         return refuse();
       }
     }
-    if (!replies.empty()) writeAll(fd, replies.bytes());
+    if (!replies.empty()) replies.writeTo(fd);
   }
 }
 

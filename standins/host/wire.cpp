@@ -8,10 +8,12 @@
 #include <sys/random.h>
 #include <sys/socket.h>
 #include <sys/time.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <chrono>
 #include <cctype>
 #include <cerrno>
@@ -168,6 +170,29 @@ void writeAll(int fd, const std::string& bytes) {
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
     at += static_cast<std::size_t>(n);
+  }
+}
+
+void writeAllPieces(int fd, std::vector<iovec> pieces) {
+  std::size_t next = 0;
+  while (next < pieces.size()) {
+    if (pieces[next].iov_len == 0) {
+      ++next;
+      continue;
+    }
+    msghdr message{};
+    message.msg_iov = pieces.data() + next;
+    message.msg_iovlen = std::min<std::size_t>(pieces.size() - next, IOV_MAX);
+    ssize_t n = ::sendmsg(fd, &message, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    // Past the pieces sent whole, into the one sent in part.
+    for (; next < pieces.size() && static_cast<std::size_t>(n) >= pieces[next].iov_len; ++next)
+      n -= static_cast<ssize_t>(pieces[next].iov_len);
+    if (next < pieces.size()) {
+      pieces[next].iov_base = static_cast<char*>(pieces[next].iov_base) + n;
+      pieces[next].iov_len -= static_cast<std::size_t>(n);
+    }
   }
 }
 

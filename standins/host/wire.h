@@ -6,6 +6,8 @@
 #include "comm/recordlink/link/passwordsubstitute.h"
 #include "standins/host/hostprograms.h"
 
+#include <sys/uio.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -60,6 +62,9 @@ private:
   std::size_t begin_ = 0, end_ = 0;  // the bytes received and not yet taken
 };
 PLAT_TEST_EXPORT void writeAll(int fd, const std::string& bytes);
+// Writes the pieces one after the other, in as few system calls as the
+// socket takes them; a peer that went away ends it.
+void writeAllPieces(int fd, std::vector<iovec> pieces);
 // Reads one request of the host-server data stream (a 20-byte header, at
 // most 4,096 bytes) for the server; false when the workstation closed or
 // the request is malformed or meant for another server.
