@@ -18,24 +18,25 @@ public:
   bool has(const char* key) const { return containsApplication() && containsKeyName(key); }
 };
 
-// A stored option of type T: read from the profile until its key has been
-// found once, then served from the cache; every write goes to the profile
-// first and then to the cache.
+// A stored option of type T: read from the profile once, then served from
+// the cache (the default when the profile has no such key, so that a fresh
+// account does not read the profile at every paint); every write goes to
+// the profile first and then to the cache.
 template <class T>
 struct Option {
   const char* key;
   T value;
-  bool loaded = false;
+  bool loaded = false;  // value holds the profile's key, or the default where it has none
+  bool found = false;   // the profile holds the key (or it was written)
 
   // read(profile) converts the stored key; write(profile, v) stores v.
   template <class Read>
   const T& get(Read read) {
     if (loaded) return value;
     DesignerProfile profile;
-    if (profile.has(key)) {
-      value = read(profile, key);
-      loaded = true;
-    }
+    found = profile.has(key);
+    if (found) value = read(profile, key);
+    loaded = true;
     return value;
   }
   template <class Write>
@@ -43,7 +44,7 @@ struct Option {
     DesignerProfile profile;
     write(profile, key, v);
     value = v;
-    loaded = true;
+    loaded = found = true;
     return value;
   }
 };
@@ -285,7 +286,8 @@ void Settings::setHorizontalBarPosition(std::uint16_t position) {
   if (!conversionSpecified()) set(kept.horizontalBar, position);
 }
 std::uint16_t Settings::horizontalEditBarPosition() {
-  if (!kept.horizontalEditBar.loaded && get(kept.horizontalEditBar) == 80 && !kept.horizontalEditBar.loaded)
+  // A profile without the key gets the default written into it.
+  if (!kept.horizontalEditBar.loaded && get(kept.horizontalEditBar) == 80 && !kept.horizontalEditBar.found)
     setHorizontalEditBarPosition(80);
   return kept.horizontalEditBar.value;
 }
@@ -335,10 +337,9 @@ ZoomType Settings::setZoomType(ZoomType t) { return kept.zoomTypeOption.set(t, w
 ISize Settings::zoomFontSize() {
   if (!kept.zoomFontLoaded) {
     DesignerProfile profile;
-    if (profile.has("Zoom Font Width") && profile.has("Zoom Font Height")) {
+    if (profile.has("Zoom Font Width") && profile.has("Zoom Font Height"))
       kept.zoomFont = ISize(profile.integerWithKey("Zoom Font Width"), profile.integerWithKey("Zoom Font Height"));
-      kept.zoomFontLoaded = true;
-    }
+    kept.zoomFontLoaded = true;
   }
   return kept.zoomFont;
 }

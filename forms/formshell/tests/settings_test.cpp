@@ -45,6 +45,35 @@ TEST_F(SettingsTest, FlagsReadOnlyExactlyOneAndMissingKeysAreNotWritten) {
   EXPECT_EQ(DesignerSection().integerWithKey("Details Container View"), 7);
 }
 
+// What a design page asks at every paint is read from the profile once,
+// whether the profile holds it or not: a fresh account's default is kept for
+// the process (a value another process writes later is not read again), and
+// what this process writes is what it answers.
+TEST_F(SettingsTest, AMissingKeyIsReadOnceAndItsDefaultKept) {
+  EXPECT_EQ(Settings::halftoneInactiveRecords(), 1);
+  EXPECT_EQ(Settings::emulateMonochromeDisplay(), 0);
+  EXPECT_EQ(Settings::autosaveDelay(), 600);
+  EXPECT_STREQ(Settings::defaultFieldNamePrefix(), "FIELD");
+  {
+    DesignerSection section;
+    section.addOrReplaceElementWithKey("Halftone Inactive Records", 0LL);
+    section.addOrReplaceElementWithKey("Emulate Monochrome Display", 1LL);
+    section.addOrReplaceElementWithKey("Autosave Delay", 30LL);
+    section.addOrReplaceElementWithKey("Default Field Prefix", IString("FLD"));
+  }
+  EXPECT_EQ(Settings::halftoneInactiveRecords(), 1);
+  EXPECT_EQ(Settings::emulateMonochromeDisplay(), 0);
+  EXPECT_EQ(Settings::autosaveDelay(), 600);
+  EXPECT_STREQ(Settings::defaultFieldNamePrefix(), "FIELD");
+  Settings::setEmulateMonochromeDisplay(1);
+  EXPECT_EQ(Settings::emulateMonochromeDisplay(), 1);
+  // A new process reads what the profile holds.
+  forgetDesignerSettings();
+  EXPECT_EQ(Settings::halftoneInactiveRecords(), 0);
+  EXPECT_EQ(Settings::autosaveDelay(), 30);
+  EXPECT_STREQ(Settings::defaultFieldNamePrefix(), "FLD");
+}
+
 TEST_F(SettingsTest, KeysWrittenBackWhenMissing) {
   EXPECT_EQ(Settings::horizontalEditBarPosition(), 80);
   EXPECT_EQ(DesignerSection().integerWithKey("Horizontal Edit Bar Position"), 80);
