@@ -843,6 +843,7 @@ void ProgramGeneratorWin::runOptionSet(const std::string& system, const std::str
       readOptionSet(sets, label, set);
       ops = set.ops;
     }
+    if (ending_) return;
   } else if (!modules_.empty() && isUpdateCommand(set.cmd)) {
     const std::size_t at = ops.find("MODULE(");
     if (at != std::string::npos) {
@@ -924,6 +925,9 @@ void ProgramGeneratorWin::runOptionSet(const std::string& system, const std::str
 
 void ProgramGeneratorWin::applyStartRequest(const StartRequest& r) {
   if (r.exit || r.immediateExit) {
+    // Closing the window ends the dialogs it owns (an options notebook a run
+    // waits on is cancelled); that run then starts nothing.
+    ending_ = true;
     close();
     return;
   }

@@ -143,4 +143,5 @@ private:
   std::string lastActionKey_, modules_;
   bool sourceChanged_ = false;
   bool quiet_ = false;  // own changes of the fields are no user edits
+  bool ending_ = false;  // an exit request came: nothing more is run
 };

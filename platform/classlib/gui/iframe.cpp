@@ -328,11 +328,22 @@ IFrameWindow& IFrameWindow::close() {
   return *this;
 }
 
+// True when `owner` is the window's owner, or its owner's, and so on.
+static bool ownedBy(const IWindow& window, const IWindow* owner) {
+  for (const IWindow* w = window.owner(); w; w = w->owner())
+    if (w == owner) return true;
+  return false;
+}
+
 void IFrameWindow::closeWindow() {
   if (frame_->modalLoop) {
     dismiss(cancelCommand);
     return;
   }
+  // Its owned windows go with it, as the system takes them with their owner:
+  // a modal one it owns ends as cancelled (innermost first).
+  for (auto f = liveFrames.rbegin(); f != liveFrames.rend(); ++f)
+    if (*f != this && (*f)->isModal() && ownedBy(**f, this)) (*f)->dismiss(cancelCommand);
   const bool topLevel = impl().widget && impl().widget->isWindow();
   IWindow::closeWindow();
   if (!topLevel) return;

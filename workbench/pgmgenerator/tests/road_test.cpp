@@ -7,6 +7,10 @@
 
 #include "platform/testsupport/scriptrun.h"
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -97,6 +101,44 @@ TEST(GeneratorRoad, ARunAsksTheOptionLibraryOfItsLanguageAndTheHostGetsTheWholeC
       if (entry.is_regular_file()) settings += testsupport::readFile(entry.path());
     EXPECT_NE(settings.find(std::string(c.verb) + " ") , std::string::npos);
   }
+}
+
+// A run without prompting whose option set has no options yet waits on the
+// notebook of its language; "pgmgenerator /EXIT" from another start ends the
+// generator at once: the notebook is cancelled with its window, nothing is
+// run on the host or stored, and no generator stays.
+TEST(GeneratorRoad, ExitEndsAGeneratorWhoseRunWaitsOnItsOptionNotebook) {
+  testsupport::FreshAccount account("generator-exit");
+  const fs::path source = account.work() / "member.txt";
+  std::ofstream(source) << "     C                   EVAL      *INLR = *ON\n";
+  testsupport::ServedHost host(account, kStage / "bin", {{"MYLIB/QRPGLESRC(PROG2)", "RPGLE", source.string()}});
+  ASSERT_EQ(host.problems(), "");
+  const std::string program = (kStage / "bin" / "pgmgenerator").string();
+  const fs::path shot = account.work() / "waiting.png";
+  testsupport::ScriptStart start = account.start(program, {"/prompt", "N", "/mode", "I", "<DEVHOST>MYLIB/QRPGLESRC(PROG2)"});
+  start.environment.emplace_back("PATH", (kStage / "bin").string() + ":" + std::getenv("PATH"));
+  auto first = std::async(std::launch::async, [&] {
+    return testsupport::runScript(start, "expect ILE RPG Module Options (CRTRPGMOD)\nshot " + shot.string() + "\n");
+  });
+  for (int i = 0; i < 400 && !fs::exists(shot); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(fs::exists(shot)) << "the notebook did not show";
+  const auto asked = std::chrono::steady_clock::now();
+  const testsupport::ScriptRun exit = testsupport::runScript(account.start(program, {"/EXIT"}), "");
+  EXPECT_EQ(exit.status, 0) << exit.err;
+  ASSERT_EQ(first.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "the generator did not end";
+  const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
+  const testsupport::ScriptRun run = first.get();
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  EXPECT_LT(took, 10.0);
+  std::printf("the generator ended %.2f s after /EXIT was given\n", took);
+  for (int pid : account.programs()) {
+    const std::string args = testsupport::readFile("/proc/" + std::to_string(pid) + "/cmdline");
+    EXPECT_EQ(args.find("pgmgenerator"), std::string::npos) << "still running: " << args;
+  }
+  testsupport::runScript(account.start((kStage / "bin" / "hostdaemon").string(), {"/exit"}), "");
+  host.stop();
+  EXPECT_EQ(hostHistory(account), "");
+  testsupport::keepPicture(shot, TEST_OUTPUT_DIR, "road-generator-waiting.png");
 }
 
 TEST(GeneratorRoad, HelpOnTheCommandLineShowsTheGeneralHelpPanel) {
