@@ -156,7 +156,8 @@ TEST(CodeLibrary, ADocumentsHeaderHoldsItsMessagesAndLinkedParts) {
     ASSERT_NE(ok, nullptr);
     parts.addLink_E(ok, "PRESS", "OKPRESS");
     parts.makeNewMessageBox_E(7, 0, 2, 1, 1, 0, "");
-    parts.makeNewMessageRef_E(3, "Saved &% done\\nnow");
+    // A text with the item's end mark, an "&" before an item escape and a line feed.
+    parts.makeNewMessageRef_E(3, "Saved &% done &n\nnow");
     kapecg::writeExecutableDefinitions(parts, duv);
     EXPECT_EQ(generateExecutableDefinitions((account.work() / "AGAIN.DUV").string().c_str()), 0);
   } catch (const MgrException& e) {
@@ -173,7 +174,9 @@ TEST(CodeLibrary, ADocumentsHeaderHoldsItsMessagesAndLinkedParts) {
   EXPECT_EQ(definitions.messageBoxes[0].boxId, 7u);
   EXPECT_EQ(definitions.messageBoxes[0].messageId, "MSG0007");
   ASSERT_EQ(definitions.messageReferences.size(), 1u);
-  EXPECT_EQ(definitions.messageReferences[0].text, "Saved & % done\\nnow");
+  // It reads back as it was designed, on its one line.
+  EXPECT_EQ(definitions.messageReferences[0].text, "Saved &% done &n\nnow");
+  EXPECT_NE(testsupport::readFile(duv).find("MessageReference 1 3 23 %&Saved &#% done &#n&nnow&%\n"), std::string::npos);
   ASSERT_FALSE(definitions.parts.empty());
   std::string linkedId, linkedRecord;
   for (const auto& part : definitions.parts)
