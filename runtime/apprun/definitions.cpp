@@ -59,6 +59,44 @@ std::int32_t parseMessageReference(const DefinitionsLine& line, Definitions& tar
   return VUVRT_RC_OK;
 }
 
+// One header line by the run time's rules: 0 or 35.
+std::int32_t parseHeaderLine(const DefinitionsLine& line, Definitions& target) {
+  const auto& w = line.words;
+  if (w.size() < 2 && line.text != controlkit::kNoMessageIdKey) return kFormat;
+  const std::string& key = w[0];
+  if (key == controlkit::kMessageBoxKey) return parseMessageBox(w, target);
+  if (key == controlkit::kMessageReferenceKey) return parseMessageReference(line, target);
+  if (key == controlkit::kVersionNumberKey) {
+    if (w.size() != 4 && w.size() != 5) return kFormat;
+    target.level = unsignedWord(w, 1);
+    target.languageVersion = unsignedWord(w, 3);
+    target.hasVersion = true;
+    return VUVRT_RC_OK;
+  }
+  if (key == controlkit::kActionLinkPartsKey) {
+    const std::uint32_t count = unsignedWord(w, 1);
+    target.actionLinkParts.clear();
+    for (std::size_t i = 2; i < w.size() && i < std::size_t{count} + 2; ++i) {
+      if (!target.actionLinkParts.empty()) target.actionLinkParts += ' ';
+      target.actionLinkParts += w[i];
+    }
+    return w.size() == std::size_t{count} + 2 ? VUVRT_RC_OK : kFormat;
+  }
+  if (key == controlkit::kMessageFileKey) {
+    if (w.size() >= 2) {
+      const std::string& text = line.text;
+      const std::size_t keyEnd = text.find(' ', text.find_first_not_of(' '));
+      target.messageFile = text.substr(text.find_first_not_of(' ', keyEnd));
+    }
+    return VUVRT_RC_OK;
+  }
+  if (key == controlkit::kNoMessageIdKey) {
+    target.showMessageId = false;
+    return VUVRT_RC_OK;
+  }
+  return kFormat;
+}
+
 }  // namespace
 
 std::string trimBlanks(const std::string& text) {
@@ -144,49 +182,8 @@ DefinitionsFile::Read DefinitionsFile::readPart(DefinitionsLine& entry, std::str
 
 // --- the run time's reader
 
-DefinitionsReader::DefinitionsReader(Definitions& target) : target_(target) {}
-
-DefinitionsReader::~DefinitionsReader() = default;
-
 std::int32_t DefinitionsReader::parseHeaderLine(const std::string& line, Definitions& target) {
-  return parseHeaderLine(DefinitionsLine(line), target);
-}
-
-std::int32_t DefinitionsReader::parseHeaderLine(const DefinitionsLine& line, Definitions& target) {
-  const auto& w = line.words;
-  if (w.size() < 2 && line.text != controlkit::kNoMessageIdKey) return kFormat;
-  const std::string& key = w[0];
-  if (key == controlkit::kMessageBoxKey) return parseMessageBox(w, target);
-  if (key == controlkit::kMessageReferenceKey) return parseMessageReference(line, target);
-  if (key == controlkit::kVersionNumberKey) {
-    if (w.size() != 4 && w.size() != 5) return kFormat;
-    target.level = unsignedWord(w, 1);
-    target.languageVersion = unsignedWord(w, 3);
-    target.hasVersion = true;
-    return VUVRT_RC_OK;
-  }
-  if (key == controlkit::kActionLinkPartsKey) {
-    const std::uint32_t count = unsignedWord(w, 1);
-    target.actionLinkParts.clear();
-    for (std::size_t i = 2; i < w.size() && i < std::size_t{count} + 2; ++i) {
-      if (!target.actionLinkParts.empty()) target.actionLinkParts += ' ';
-      target.actionLinkParts += w[i];
-    }
-    return w.size() == std::size_t{count} + 2 ? VUVRT_RC_OK : kFormat;
-  }
-  if (key == controlkit::kMessageFileKey) {
-    if (w.size() >= 2) {
-      const std::string& text = line.text;
-      const std::size_t keyEnd = text.find(' ', text.find_first_not_of(' '));
-      target.messageFile = text.substr(text.find_first_not_of(' ', keyEnd));
-    }
-    return VUVRT_RC_OK;
-  }
-  if (key == controlkit::kNoMessageIdKey) {
-    target.showMessageId = false;
-    return VUVRT_RC_OK;
-  }
-  return kFormat;
+  return apprun::parseHeaderLine(DefinitionsLine(line), target);
 }
 
 std::int32_t DefinitionsReader::readHeader(const std::string& fileName) {
@@ -201,7 +198,7 @@ std::int32_t DefinitionsReader::readHeader(const std::string& fileName) {
     const auto got = file_->readHeaderLine(line);
     if (got == DefinitionsFile::Read::End) return VUVRT_RC_OK;
     if (got == DefinitionsFile::Read::Bad) return kFormat;
-    if (const std::int32_t rc = parseHeaderLine(line, target_)) return rc;
+    if (const std::int32_t rc = apprun::parseHeaderLine(line, target_)) return rc;
   }
 }
 

@@ -60,10 +60,10 @@ struct Definitions {
 };
 
 // One line of the file as the readers take it: the text and its words.
-struct PLAT_EXPORT DefinitionsLine {
+struct DefinitionsLine {
   DefinitionsLine() = default;
   // Splits the text at runs of blanks.
-  explicit DefinitionsLine(std::string text);
+  PLAT_EXPORT explicit DefinitionsLine(std::string text);
   std::string text;
   std::vector<std::string> words;
 };
@@ -72,29 +72,29 @@ struct PLAT_EXPORT DefinitionsLine {
 // lines, then the two lines of each part; comment lines are passed over
 // wherever they stand. The run time and the build-time validation read
 // every ".DUV" through it and judge the header lines each by their rules.
-class PLAT_EXPORT DefinitionsFile {
+class DefinitionsFile {
 public:
   // Kept: the marks are compared with the whole line and header lines are
   // handed over as they stand (the run time); Trimmed: without the blanks
   // at both ends (the build time).
   enum class Blanks { Kept, Trimmed };
   // Raises DuvExBadInput when the file cannot be opened or read.
-  DefinitionsFile(const std::string& fileName, Blanks blanks);
+  PLAT_EXPORT DefinitionsFile(const std::string& fileName, Blanks blanks);
   DefinitionsFile(const DefinitionsFile&) = delete;
   DefinitionsFile& operator=(const DefinitionsFile&) = delete;
-  ~DefinitionsFile();
+  PLAT_EXPORT ~DefinitionsFile();
 
   // Line: a line was read; End: the header's or the file's end; Bad: the
   // file breaks its layout (a line longer than its buffer, no start mark,
   // the file's end inside the header or between the two lines of a part).
   enum class Read { Line, End, Bad };
   // The first line that is not a comment must be the start mark: Line or Bad.
-  Read readStart();
+  PLAT_EXPORT Read readStart();
   // The next header line; End at "PartDefinitions".
-  Read readHeaderLine(DefinitionsLine& line);
+  PLAT_EXPORT Read readHeaderLine(DefinitionsLine& line);
   // The next part: its entry line and its record (line 2, kept whole);
   // End at the end of the file.
-  Read readPart(DefinitionsLine& entry, std::string& record);
+  PLAT_EXPORT Read readPart(DefinitionsLine& entry, std::string& record);
 
 private:
   AsciiFile::Line next(std::string& line, std::size_t bufferSize);
@@ -111,8 +111,7 @@ PLAT_EXPORT std::optional<std::string> messageReferenceText(std::string_view lin
 
 class PLAT_TEST_EXPORT DefinitionsReader {
 public:
-  explicit DefinitionsReader(Definitions& target);
-  ~DefinitionsReader();
+  explicit DefinitionsReader(Definitions& target) : target_(target) {}
   // Opens the file (a path as given) and reads up to "PartDefinitions":
   // 0, 24 (not openable) or 35 (format error).
   std::int32_t readHeader(const std::string& fileName);
@@ -125,8 +124,6 @@ public:
   static std::int32_t parseHeaderLine(const std::string& line, Definitions& target);
 
 private:
-  static std::int32_t parseHeaderLine(const DefinitionsLine& line, Definitions& target);
-
   Definitions& target_;
   std::unique_ptr<DefinitionsFile> file_;
 };
