@@ -21,6 +21,7 @@ namespace {
 // The level of the definitions: action links are numbered by the build.
 constexpr const char* kVersionLevel = "300 0 0";
 
+// A mark or header key of the shared table as the text's start.
 std::string key(std::string_view word) { return std::string(word); }
 
 std::vector<PWindow*> childrenOf(PWindow* part) {
@@ -58,8 +59,8 @@ std::string executableDefinitions(const std::vector<PWindow*>& windows, ormel::E
       std::string alias = box->alias.empty() ? defaultMessageAlias(box->messageId) : box->alias;
       for (char& c : alias)
         if (c == ' ' || c == '\n' || c == '\r') c = '_';
-      out += key(controlkit::kMessageBoxKey) + " 2 " + std::to_string(box->messageId) + " 0 " + std::to_string(box->messageType) + " " +
-             std::to_string(box->responseButton) + " 1 0 " + alias + "\n";
+      out += key(controlkit::kMessageBoxKey) + " 2 " + std::to_string(box->messageId) + " 0 " +
+             std::to_string(box->messageType) + " " + std::to_string(box->responseButton) + " 1 0 " + alias + "\n";
     }
   if (refs)
     for (MRef_MessageRef* ref = refs->getNextMessageRef(ev, false); ref; ref = refs->getNextMessageRef(ev, true)) {

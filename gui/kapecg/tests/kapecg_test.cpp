@@ -177,7 +177,8 @@ TEST(CodeLibrary, ADocumentsHeaderHoldsItsMessagesAndLinkedParts) {
   ASSERT_EQ(definitions.messageReferences.size(), 1u);
   // It reads back as it was designed, on its one line.
   EXPECT_EQ(definitions.messageReferences[0].text, "Saved &% done &n\nnow");
-  EXPECT_NE(testsupport::readFile(duv).find("MessageReference 1 3 23 %&Saved &#% done &#n&nnow&%\n"), std::string::npos);
+  EXPECT_NE(testsupport::readFile(duv).find("MessageReference 1 3 23 %&Saved &#% done &#n&nnow&%\n"),
+            std::string::npos);
   ASSERT_FALSE(definitions.parts.empty());
   std::string linkedId, linkedRecord;
   for (const auto& part : definitions.parts)
