@@ -105,8 +105,9 @@ private:
 };
 
 // The text of a "MessageReference" line: the text item that the first "%&"
-// of the line opens, ended by the first "&%" of the line, with `length`
-// characters between its marks. Nothing when the line breaks that rule.
+// of the line opens, ended by the first "&%" behind that mark, with
+// `length` characters between its marks. Nothing when the line breaks that
+// rule or holds an "&%" before the item.
 PLAT_EXPORT std::optional<std::string> messageReferenceText(std::string_view line, std::uint64_t length);
 
 class PLAT_TEST_EXPORT DefinitionsReader {
