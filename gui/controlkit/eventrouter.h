@@ -11,6 +11,10 @@
 #include "platform/classlib/istring.h"
 #include "platform/win/exports.h"
 
+namespace partrun {
+class PControl;  // a part library's persistent part (runtime/partrun/partlibrary.h)
+}
+
 namespace controlkit {
 
 // The type of an event attribute (one byte).
@@ -19,13 +23,18 @@ enum VUV_ATTR_TYPE : unsigned char { VUV_NONE = 0, VUV_LONG = 1, VUV_ULONG = 2, 
 class DControl;
 class DEvent;
 
-// What the router needs of the run time's objects: a part's dynamic
-// control, and the component that runs the actions of an event.
+// The run time's object of one part, as the router and the part libraries
+// reach it: its dynamic part and its persistent part (the run time never
+// creates a dynamic part without one). The one such class; the run time's
+// part object implements it.
 class PartObject {
 public:
   virtual ~PartObject() = default;
   virtual DControl* queryDControl() = 0;
+  virtual partrun::PControl* persistentPart() = 0;
 };
+
+// The component that runs the actions of an event.
 
 class ComponentObject {
 public:

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/controlkit/definitionstext.h"
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/guidomanager.h"
 #include "gui/partmodel/odf/common/mbox.h"
@@ -18,7 +19,10 @@ namespace kapecg {
 namespace {
 
 // The level of the definitions: action links are numbered by the build.
-constexpr const char* kVersionLine = "VersionNumber 300 0 0";
+constexpr const char* kVersionLevel = "300 0 0";
+
+// A mark or header key of the shared table as the text's start.
+std::string key(std::string_view word) { return std::string(word); }
 
 std::vector<PWindow*> childrenOf(PWindow* part) {
   if (auto* container = dynamic_cast<PContainerWindow*>(part)) return container->children();
@@ -46,8 +50,8 @@ std::string executableDefinitions(const std::vector<PWindow*>& windows, ormel::E
   std::vector<PWindow*> all;
   for (PWindow* window : windows) collect(window, all);
 
-  std::string out = "ObjectDefinitionExecutable\n";
-  out += std::string(kVersionLine) + "\n";
+  std::string out = key(controlkit::kDefinitionsMark) + "\n";
+  out += key(controlkit::kVersionNumberKey) + " " + kVersionLevel + "\n";
   // Message boxes: the box, no help panel, its type as the icon, its
   // response button as the buttons, application-modal, and its name.
   if (boxes)
@@ -55,18 +59,16 @@ std::string executableDefinitions(const std::vector<PWindow*>& windows, ormel::E
       std::string alias = box->alias.empty() ? defaultMessageAlias(box->messageId) : box->alias;
       for (char& c : alias)
         if (c == ' ' || c == '\n' || c == '\r') c = '_';
-      out += "MessageBox 2 " + std::to_string(box->messageId) + " 0 " + std::to_string(box->messageType) + " " +
-             std::to_string(box->responseButton) + " 1 0 " + alias + "\n";
+      out += key(controlkit::kMessageBoxKey) + " 2 " + std::to_string(box->messageId) + " 0 " +
+             std::to_string(box->messageType) + " " + std::to_string(box->responseButton) + " 1 0 " + alias + "\n";
     }
   if (refs)
     for (MRef_MessageRef* ref = refs->getNextMessageRef(ev, false); ref; ref = refs->getNextMessageRef(ev, true)) {
-      std::string label = ref->label;
-      // The text ends at the first "&%" and stays on its line.
-      for (char& c : label)
-        if (c == '\n' || c == '\r') c = ' ';
-      for (std::size_t at; (at = label.find("&%")) != std::string::npos;) label.replace(at, 2, "& %");
-      out += "MessageReference 1 " + std::to_string(ref->messageId) + " " + std::to_string(label.size()) + " %&" +
-             label + "&%\n";
+      // The length counts the characters between the item's marks.
+      const std::string item = controlkit::textItem(ref->label);
+      const std::size_t length = item.size() - controlkit::kTextItemOpen.size() - controlkit::kTextItemClose.size();
+      out += key(controlkit::kMessageReferenceKey) + " 1 " + std::to_string(ref->messageId) + " " +
+             std::to_string(length) + " " + item + "\n";
     }
   std::string linked;
   std::size_t linkedCount = 0;
@@ -75,8 +77,8 @@ std::string executableDefinitions(const std::vector<PWindow*>& windows, ormel::E
       linked += " " + std::to_string(part->_get_ul_ID(ev));
       ++linkedCount;
     }
-  if (linkedCount) out += "ActionLinkParts " + std::to_string(linkedCount) + linked + "\n";
-  out += "PartDefinitions\n";
+  if (linkedCount) out += key(controlkit::kActionLinkPartsKey) + " " + std::to_string(linkedCount) + linked + "\n";
+  out += key(controlkit::kPartDefinitionsMark) + "\n";
   for (PWindow* part : all) {
     const std::vector<PWindow*> children = childrenOf(part);
     PWindow* parent = part->get_pPWParentNoExceptions(ev);

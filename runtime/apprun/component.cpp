@@ -331,7 +331,8 @@ std::int32_t Component::processEvent(controlkit::DEvent& event) {
   const std::string name = event.queryEventName();
   if (state_ == Closing && name != "DESTROY") return 0;
   if (state_ == Constructed || !library_) return 0;
-  auto* part = dynamic_cast<PartObject*>(static_cast<partrun::PartObject*>(event.queryPartObject()));
+  // The event's part object, when it is one of the run time's.
+  auto* part = dynamic_cast<PartObject*>(event.queryPartObject());
   if (!part || !part->persistentPart()) return 0;
   watchEvent(part->partName().c_str(), name.c_str());
   tellListeners(event);
@@ -342,9 +343,8 @@ std::int32_t Component::processEvent(controlkit::DEvent& event) {
     if (!link || name != link->firstName()) continue;
     ++routingDepth_;
     std::int32_t answer = 0;
-    if (controlkit::DControl* live = part->queryDControl())
-      if (auto* windowed = dynamic_cast<partrun::DControl*>(live); windowed && windowed->window())
-        (root_ ? root_ : this)->messageOwner_ = windowed->window()->handle();  // the root's, for every box
+    if (controlkit::DControl* live = part->queryDControl(); live && live->window())
+      (root_ ? root_ : this)->messageOwner_ = live->window()->handle();  // the root's, for every box
     if (link->firstNumber() != 1)
       answer = library_->processActionSubroutine(link->secondNumber(), link->secondName(), part, &event);
     if (--routingDepth_ == 0 && destroyAfterRouting_) {

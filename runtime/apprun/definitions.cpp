@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "gui/controlkit/definitionstext.h"
 #include "runtime/apprun/vuvrt.h"
 
 namespace apprun {
@@ -49,15 +50,51 @@ std::int32_t parseMessageBox(const std::vector<std::string>& w, Definitions& tar
   return VUVRT_RC_OK;
 }
 
-std::int32_t parseMessageReference(const std::string& line, const std::vector<std::string>& w,
-                                   Definitions& target) {
+std::int32_t parseMessageReference(const DefinitionsLine& line, Definitions& target) {
+  const auto& w = line.words;
   if (signedWord(w, 1) != 1) return kFormat;
-  const std::uint32_t length = unsignedWord(w, 3);
-  const std::size_t open = line.find("%&");
-  const std::size_t close = line.find("&%");
-  if (open == std::string::npos || close == std::string::npos || close != open + 2 + length) return kFormat;
-  target.messageReferences.push_back({unsignedWord(w, 2), line.substr(open + 2, length)});
+  auto text = messageReferenceText(line.text, unsignedWord(w, 3));
+  if (!text) return kFormat;
+  target.messageReferences.push_back({unsignedWord(w, 2), std::move(*text)});
   return VUVRT_RC_OK;
+}
+
+// One header line by the run time's rules: 0 or 35.
+std::int32_t parseHeaderLine(const DefinitionsLine& line, Definitions& target) {
+  const auto& w = line.words;
+  if (w.size() < 2 && line.text != controlkit::kNoMessageIdKey) return kFormat;
+  const std::string& key = w[0];
+  if (key == controlkit::kMessageBoxKey) return parseMessageBox(w, target);
+  if (key == controlkit::kMessageReferenceKey) return parseMessageReference(line, target);
+  if (key == controlkit::kVersionNumberKey) {
+    if (w.size() != 4 && w.size() != 5) return kFormat;
+    target.level = unsignedWord(w, 1);
+    target.languageVersion = unsignedWord(w, 3);
+    target.hasVersion = true;
+    return VUVRT_RC_OK;
+  }
+  if (key == controlkit::kActionLinkPartsKey) {
+    const std::uint32_t count = unsignedWord(w, 1);
+    target.actionLinkParts.clear();
+    for (std::size_t i = 2; i < w.size() && i < std::size_t{count} + 2; ++i) {
+      if (!target.actionLinkParts.empty()) target.actionLinkParts += ' ';
+      target.actionLinkParts += w[i];
+    }
+    return w.size() == std::size_t{count} + 2 ? VUVRT_RC_OK : kFormat;
+  }
+  if (key == controlkit::kMessageFileKey) {
+    if (w.size() >= 2) {
+      const std::string& text = line.text;
+      const std::size_t keyEnd = text.find(' ', text.find_first_not_of(' '));
+      target.messageFile = text.substr(text.find_first_not_of(' ', keyEnd));
+    }
+    return VUVRT_RC_OK;
+  }
+  if (key == controlkit::kNoMessageIdKey) {
+    target.showMessageId = false;
+    return VUVRT_RC_OK;
+  }
+  return kFormat;
 }
 
 }  // namespace
@@ -87,76 +124,94 @@ std::vector<std::string> splitWords(const std::string& line) {
   return words;
 }
 
-std::int32_t DefinitionsReader::parseHeaderLine(const std::string& line, Definitions& target) {
-  const auto w = splitWords(line);
-  if (w.size() < 2 && line != "NoMessageID") return kFormat;
-  const std::string& key = w[0];
-  if (key == "MessageBox") return parseMessageBox(w, target);
-  if (key == "MessageReference") return parseMessageReference(line, w, target);
-  if (key == "VersionNumber") {
-    if (w.size() != 4 && w.size() != 5) return kFormat;
-    target.level = unsignedWord(w, 1);
-    target.languageVersion = unsignedWord(w, 3);
-    target.hasVersion = true;
-    return VUVRT_RC_OK;
-  }
-  if (key == "ActionLinkParts") {
-    const std::uint32_t count = unsignedWord(w, 1);
-    target.actionLinkParts.clear();
-    for (std::size_t i = 2; i < w.size() && i < std::size_t{count} + 2; ++i) {
-      if (!target.actionLinkParts.empty()) target.actionLinkParts += ' ';
-      target.actionLinkParts += w[i];
-    }
-    return w.size() == std::size_t{count} + 2 ? VUVRT_RC_OK : kFormat;
-  }
-  if (key == "MessageFile") {
-    if (w.size() >= 2) {
-      const std::size_t keyEnd = line.find(' ', line.find_first_not_of(' '));
-      target.messageFile = line.substr(line.find_first_not_of(' ', keyEnd));
-    }
-    return VUVRT_RC_OK;
-  }
-  if (key == "NoMessageID") {
-    target.showMessageId = false;
-    return VUVRT_RC_OK;
-  }
-  return kFormat;
+std::optional<std::string> messageReferenceText(std::string_view line, std::uint64_t length) {
+  const std::size_t open = line.find(controlkit::kTextItemOpen);
+  if (open == std::string_view::npos) return std::nullopt;
+  auto item = controlkit::readTextItem(line, open);
+  // The first "&%" behind the open mark ends the text; one before the open
+  // mark breaks the line. A text that begins with "%" makes an "&%" with
+  // the open mark's "&" and stays a text.
+  const std::size_t first = line.find(controlkit::kTextItemClose);
+  if (!item || (first != item->close && first != open + 1)) return std::nullopt;
+  if (item->close - (open + controlkit::kTextItemOpen.size()) != length) return std::nullopt;
+  return std::move(item->text);
 }
 
-AsciiFile::Line DefinitionsReader::nextLine(std::string& line, std::size_t bufferSize) {
+// --- the lines of the file
+
+DefinitionsFile::DefinitionsFile(const std::string& fileName, Blanks blanks) : file_(fileName), blanks_(blanks) {}
+
+DefinitionsFile::~DefinitionsFile() = default;
+
+AsciiFile::Line DefinitionsFile::next(std::string& line, std::size_t bufferSize) {
   while (true) {
-    const auto got = file_->readLine(line, bufferSize);
-    if (got != AsciiFile::Line::Delivered || line.empty() || line[0] != '/') return got;
+    const auto got = file_.readLine(line, bufferSize);
+    if (got != AsciiFile::Line::Delivered || line.empty() || line[0] != controlkit::kDefinitionsComment) return got;
   }
+}
+
+DefinitionsLine::DefinitionsLine(std::string line) : text(std::move(line)), words(splitWords(text)) {}
+
+DefinitionsLine DefinitionsFile::lineOf(std::string text) const {
+  return DefinitionsLine(blanks_ == Blanks::Trimmed ? trimBlanks(text) : std::move(text));
+}
+
+DefinitionsFile::Read DefinitionsFile::readStart() {
+  std::string line;
+  if (next(line, kHeaderLineBuffer) != AsciiFile::Line::Delivered) return Read::Bad;
+  if (blanks_ == Blanks::Trimmed) line = trimBlanks(line);
+  return line == controlkit::kDefinitionsMark ? Read::Line : Read::Bad;
+}
+
+DefinitionsFile::Read DefinitionsFile::readHeaderLine(DefinitionsLine& line) {
+  std::string text;
+  if (next(text, kHeaderLineBuffer) != AsciiFile::Line::Delivered) return Read::Bad;
+  line = lineOf(std::move(text));
+  return line.text == controlkit::kPartDefinitionsMark ? Read::End : Read::Line;
+}
+
+DefinitionsFile::Read DefinitionsFile::readPart(DefinitionsLine& entry, std::string& record) {
+  std::string text;
+  const auto got = next(text, kHeaderLineBuffer);
+  if (got == AsciiFile::Line::End) return Read::End;
+  if (got == AsciiFile::Line::TooLong) return Read::Bad;
+  if (next(record, kPartLine2Buffer) != AsciiFile::Line::Delivered) return Read::Bad;
+  entry = DefinitionsLine(std::move(text));
+  return Read::Line;
+}
+
+// --- the run time's reader
+
+std::int32_t DefinitionsReader::parseHeaderLine(const std::string& line, Definitions& target) {
+  return apprun::parseHeaderLine(DefinitionsLine(line), target);
 }
 
 std::int32_t DefinitionsReader::readHeader(const std::string& fileName) {
   try {
-    file_ = std::make_unique<AsciiFile>(fileName);
+    file_ = std::make_unique<DefinitionsFile>(fileName, DefinitionsFile::Blanks::Kept);
   } catch (const DuvExBadInput&) {
     return VUVRT_RC_COMPONENT_NOT_FOUND;
   }
-  std::string line;
-  if (nextLine(line, kHeaderLineBuffer) != AsciiFile::Line::Delivered || line != "ObjectDefinitionExecutable")
-    return kFormat;
+  if (file_->readStart() != DefinitionsFile::Read::Line) return kFormat;
+  DefinitionsLine line;
   while (true) {
-    if (nextLine(line, kHeaderLineBuffer) != AsciiFile::Line::Delivered) return kFormat;
-    if (line == "PartDefinitions") return VUVRT_RC_OK;
-    if (const std::int32_t rc = parseHeaderLine(line, target_)) return rc;
+    const auto got = file_->readHeaderLine(line);
+    if (got == DefinitionsFile::Read::End) return VUVRT_RC_OK;
+    if (got == DefinitionsFile::Read::Bad) return kFormat;
+    if (const std::int32_t rc = apprun::parseHeaderLine(line, target_)) return rc;
   }
 }
 
 std::int32_t DefinitionsReader::readParts() {
   if (!file_) return kFormat;
-  std::string line1;
+  DefinitionsLine line1;
   std::string line2;
   int recentWithChildren = -1;  // the parent of most parts, tried first
   while (true) {
-    const auto got = nextLine(line1, kHeaderLineBuffer);
-    if (got == AsciiFile::Line::End) break;
-    if (got == AsciiFile::Line::TooLong) return kFormat;
-    if (nextLine(line2, kPartLine2Buffer) != AsciiFile::Line::Delivered) return kFormat;
-    const auto w1 = splitWords(line1);
+    const auto got = file_->readPart(line1, line2);
+    if (got == DefinitionsFile::Read::End) break;
+    if (got == DefinitionsFile::Read::Bad) return kFormat;
+    const auto& w1 = line1.words;
     const auto w2 = splitWords(line2);
     PartDefinition part;
     part.className = w1.empty() ? std::string() : w1[0];

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/win/exports.h"
@@ -57,6 +59,57 @@ struct Definitions {
   std::vector<PartDefinition> parts;  // file order
 };
 
+// One line of the file as the readers take it: the text and its words.
+struct DefinitionsLine {
+  DefinitionsLine() = default;
+  // Splits the text at runs of blanks.
+  PLAT_EXPORT explicit DefinitionsLine(std::string text);
+  std::string text;
+  std::vector<std::string> words;
+};
+
+// The lines of a component's definitions file: the start mark, the header
+// lines, then the two lines of each part; comment lines are passed over
+// wherever they stand. The run time and the build-time validation read
+// every ".DUV" through it and judge the header lines each by their rules.
+class DefinitionsFile {
+public:
+  // Kept: the marks are compared with the whole line and header lines are
+  // handed over as they stand (the run time); Trimmed: without the blanks
+  // at both ends (the build time).
+  enum class Blanks { Kept, Trimmed };
+  // Raises DuvExBadInput when the file cannot be opened or read.
+  PLAT_EXPORT DefinitionsFile(const std::string& fileName, Blanks blanks);
+  DefinitionsFile(const DefinitionsFile&) = delete;
+  DefinitionsFile& operator=(const DefinitionsFile&) = delete;
+  PLAT_EXPORT ~DefinitionsFile();
+
+  // Line: a line was read; End: the header's or the file's end; Bad: the
+  // file breaks its layout (a line longer than its buffer, no start mark,
+  // the file's end inside the header or between the two lines of a part).
+  enum class Read { Line, End, Bad };
+  // The first line that is not a comment must be the start mark: Line or Bad.
+  PLAT_EXPORT Read readStart();
+  // The next header line; End at "PartDefinitions".
+  PLAT_EXPORT Read readHeaderLine(DefinitionsLine& line);
+  // The next part: its entry line and its record (line 2, kept whole);
+  // End at the end of the file.
+  PLAT_EXPORT Read readPart(DefinitionsLine& entry, std::string& record);
+
+private:
+  AsciiFile::Line next(std::string& line, std::size_t bufferSize);
+  DefinitionsLine lineOf(std::string text) const;
+
+  AsciiFile file_;
+  Blanks blanks_;
+};
+
+// The text of a "MessageReference" line: the text item that the first "%&"
+// of the line opens, ended by the first "&%" behind that mark, with
+// `length` characters between its marks. Nothing when the line breaks that
+// rule or holds an "&%" before the item.
+PLAT_EXPORT std::optional<std::string> messageReferenceText(std::string_view line, std::uint64_t length);
+
 class PLAT_TEST_EXPORT DefinitionsReader {
 public:
   explicit DefinitionsReader(Definitions& target) : target_(target) {}
@@ -72,11 +125,8 @@ public:
   static std::int32_t parseHeaderLine(const std::string& line, Definitions& target);
 
 private:
-  // The next line that is not a comment: Delivered, End or TooLong.
-  AsciiFile::Line nextLine(std::string& line, std::size_t bufferSize);
-
   Definitions& target_;
-  std::unique_ptr<AsciiFile> file_;
+  std::unique_ptr<DefinitionsFile> file_;
 };
 
 // Splits at runs of blanks.

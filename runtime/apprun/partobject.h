@@ -16,7 +16,7 @@ namespace apprun {
 
 class PartFactory;
 
-class PartObject : public RtObject, public partrun::PartObject {
+class PartObject : public RtObject, public controlkit::PartObject {
 public:
   // The root of a component's parts: "ROOT".
   explicit PartObject(Component* component);

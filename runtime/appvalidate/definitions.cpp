@@ -4,9 +4,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 
+#include "gui/controlkit/definitionstext.h"
 #include "platform/win/paths.h"
+#include "runtime/apprun/definitions.h"
 #include "runtime/apprun/registry.h"
 
 namespace appvalidate {
@@ -14,8 +17,6 @@ namespace appvalidate {
 namespace {
 
 constexpr std::size_t kTableLineBuffer = 5120;
-constexpr std::size_t kFirstLineBuffer = 10240;
-constexpr std::size_t kRecordLineBuffer = 5120;
 constexpr int kMaxIncludeDepth = 16;
 
 std::vector<std::string> whiteWords(const std::string& line) {
@@ -25,29 +26,12 @@ std::vector<std::string> whiteWords(const std::string& line) {
   return words;
 }
 
-std::vector<std::string> blankWords(const std::string& line) {
-  std::vector<std::string> words;
-  std::size_t at = 0;
-  while ((at = line.find_first_not_of(' ', at)) != std::string::npos) {
-    const std::size_t end = std::min(line.find(' ', at), line.size());
-    words.push_back(line.substr(at, end - at));
-    at = end;
-  }
-  return words;
-}
-
 std::uint32_t unsignedWord(const std::string& word) {
   return static_cast<std::uint32_t>(std::strtoul(word.c_str(), nullptr, 10));
 }
 
 std::int32_t signedWord(const std::string& word) {
   return static_cast<std::int32_t>(std::strtol(word.c_str(), nullptr, 10));
-}
-
-std::string stripBlanks(const std::string& line) {
-  const std::size_t first = line.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return line.substr(first, line.find_last_not_of(' ') - first + 1);
 }
 
 std::unique_ptr<VendorControlManager>& managerCell() {
@@ -287,7 +271,7 @@ PControl* VendorControlManager::createPControl(const std::string& className) {
 // --- the part entry line
 
 DuvPartEntry::DuvPartEntry(const std::string& line) {
-  const std::vector<std::string> w = blankWords(line);
+  const std::vector<std::string> w = apprun::DefinitionsLine(line).words;
   if (w.size() < 5) throw DuvExBadODF("odxtypes", __LINE__);
   typeName_ = w[0];
   id_ = signedWord(w[2]);
@@ -386,10 +370,10 @@ GUIDOManagerBT::~GUIDOManagerBT() {
 }
 
 void GUIDOManagerBT::parseHeaderLine(const std::string& line) {
-  const std::vector<std::string> w = blankWords(line);
-  if (w.size() < 2 && line != "NoMessageID") throw DuvExBadODF("guidomgr", __LINE__);
+  const std::vector<std::string> w = apprun::DefinitionsLine(line).words;
+  if (w.size() < 2 && line != controlkit::kNoMessageIdKey) throw DuvExBadODF("guidomgr", __LINE__);
   const std::string& key = w.empty() ? line : w[0];
-  if (key == "MessageBox") {
+  if (key == controlkit::kMessageBoxKey) {
     const std::int32_t kind = signedWord(w[1]);
     if (kind != 1 && kind != 2) throw DuvExBadODF("guidomgr", __LINE__);
     const bool newer = version_[0] >= 300;
@@ -406,23 +390,21 @@ void GUIDOManagerBT::parseHeaderLine(const std::string& line) {
       entry.values[5] = unsignedWord(w[7]);
     }
     messageBoxes_.push_back(entry);
-  } else if (key == "MessageReference") {
+  } else if (key == controlkit::kMessageReferenceKey) {
     if (w.size() < 4 || signedWord(w[1]) != 1) throw DuvExBadODF("guidomgr", __LINE__);
     if (w[3].empty() || w[3].find_first_not_of("0123456789") != std::string::npos)
       throw DuvExBadODF("guidomgr", __LINE__);
     errno = 0;
     const unsigned long long n = std::strtoull(w[3].c_str(), nullptr, 10);
-    const std::size_t open = line.find("%&");
-    const std::size_t close = line.find("&%");
-    if (errno || open == std::string::npos || close == std::string::npos || n > line.size() || close != open + 2 + n)
-      throw DuvExBadODF("guidomgr", __LINE__);
-    messageReferences_.push_back({unsignedWord(w[2]), line.substr(open + 2, static_cast<std::size_t>(n))});
-  } else if (key == "VersionNumber") {
+    auto text = errno ? std::nullopt : apprun::messageReferenceText(line, n);
+    if (!text) throw DuvExBadODF("guidomgr", __LINE__);
+    messageReferences_.push_back({unsignedWord(w[2]), std::move(*text)});
+  } else if (key == controlkit::kVersionNumberKey) {
     if (w.size() != 4 && w.size() != 5) throw DuvExBadODF("guidomgr", __LINE__);
     for (int i = 0; i < 3; ++i) version_[i] = unsignedWord(w[1 + i]);
     if ((version_[1] & 0xFF00u) != 0) throw DuvExBadODF("guidomgr", __LINE__);
     version_[3] = w.size() == 5 ? unsignedWord(w[4]) : 170;
-  } else if (key == "ActionLinkParts") {
+  } else if (key == controlkit::kActionLinkPartsKey) {
     const std::uint32_t count = unsignedWord(w[1]);
     if (w.size() != static_cast<std::size_t>(count) + 2) throw DuvExBadODF("guidomgr", __LINE__);
     for (std::size_t i = 2; i < w.size(); ++i) {
@@ -430,7 +412,7 @@ void GUIDOManagerBT::parseHeaderLine(const std::string& line) {
       if (id == 0) throw DuvExBadODF("guidomgr", __LINE__);
       actionLinkPartIds_.push_back(id);
     }
-  } else if (key != "MessageFile" && key != "NoMessageID") {
+  } else if (key != controlkit::kMessageFileKey && key != controlkit::kNoMessageIdKey) {
     throw DuvExBadODF("guidomgr", __LINE__);
   }
 }
@@ -572,31 +554,26 @@ void DuvManager::load(const std::string& fileName) {
     if (!found) throw DuvExBadInput("odxmgr", __LINE__);
     path = found->string();
   }
-  apprun::AsciiFile file(path);
+  apprun::DefinitionsFile file(path, apprun::DefinitionsFile::Blanks::Trimmed);
   parse(file);
 }
 
-void DuvManager::parse(apprun::AsciiFile& file) {
-  std::string line;
-  auto next = [&](std::size_t size) {
-    while (true) {
-      const auto got = file.readLine(line, size);
-      if (got == apprun::AsciiFile::Line::End) return false;
-      if (got == apprun::AsciiFile::Line::TooLong) throw DuvExBadODF("odxmgr", __LINE__);
-      if (line.empty() || line[0] != '/') return true;
-    }
-  };
-  if (!next(kFirstLineBuffer) || stripBlanks(line) != "ObjectDefinitionExecutable") throw DuvExBadODF("odxmgr", __LINE__);
+void DuvManager::parse(apprun::DefinitionsFile& file) {
+  using Read = apprun::DefinitionsFile::Read;
+  if (file.readStart() != Read::Line) throw DuvExBadODF("odxmgr", __LINE__);
+  apprun::DefinitionsLine line;
   while (true) {
-    if (!next(kFirstLineBuffer)) throw DuvExBadODF("odxmgr", __LINE__);
-    const std::string header = stripBlanks(line);
-    if (header == "PartDefinitions") break;
-    guido_->parseHeaderLine(header);
+    const Read got = file.readHeaderLine(line);
+    if (got == Read::Bad) throw DuvExBadODF("odxmgr", __LINE__);
+    if (got == Read::End) break;
+    guido_->parseHeaderLine(line.text);
   }
-  while (next(kFirstLineBuffer)) {
-    const std::string first = line;
-    if (!next(kRecordLineBuffer)) throw DuvExBadODF("odxmgr", __LINE__);
-    guido_->addPart(DuvPartEntry(first), line);
+  std::string record;
+  while (true) {
+    const Read got = file.readPart(line, record);
+    if (got == Read::Bad) throw DuvExBadODF("odxmgr", __LINE__);
+    if (got == Read::End) break;
+    guido_->addPart(DuvPartEntry(line.text), record);
   }
 }
 

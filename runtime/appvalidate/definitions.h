@@ -16,6 +16,10 @@
 #include "runtime/partrun/partinterface.h"
 #include "runtime/partrun/partlibrary.h"
 
+namespace apprun {
+class DefinitionsFile;
+}
+
 namespace appvalidate {
 
 using apprun::DuvException;
@@ -279,7 +283,7 @@ public:
   GUIDOManagerBT& parts() { return *guido_; }
 
 private:
-  void parse(apprun::AsciiFile& file);
+  void parse(apprun::DefinitionsFile& file);
   std::unique_ptr<GUIDOManagerBT> guido_;
 };
 

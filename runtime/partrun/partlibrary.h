@@ -1,7 +1,9 @@
 // The contract between the run time and a part library: the three objects a
 // library makes for every part type (the static descriptor TControl, the
-// persistent part PControl, the dynamic part DControl), the record the run
-// time hands every new dynamic part, and the six C entries bound by name.
+// persistent part PControl, the dynamic part DControl, whose interface the
+// part control library holds with the part object's, gui/controlkit), the
+// record the run time hands every new dynamic part, and the six C entries
+// bound by name.
 // The run time calls these objects only through their virtual operations, in
 // the order written here; a part library of another maker implements the
 // same interfaces.
@@ -17,62 +19,18 @@
 #include <string>
 #include <vector>
 
+#include "gui/controlkit/dcontrol.h"
 #include "gui/controlkit/eventrouter.h"
 #include "platform/classlib/istring.h"
 #include "platform/win/exports.h"
 
-class IWindow;
-
-namespace controlkit {
-
-// The live part of a running window.
-class PLAT_EXPORT DControl {
-public:
-  virtual ~DControl() = default;
-  // The window that shows the part, or null.
-  virtual IWindow* window() = 0;
-  virtual PartObject* partObject() = 0;
-  // A part that holds other parts places the given part's window.
-  virtual void attachPart(DControl* part) = 0;
-  // 0, or 2 unknown attribute, 38 not readable, 28 wrong type.
-  virtual std::int32_t queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) = 0;
-  // 0, or 2 unknown attribute, 38 may not be set, 28 wrong type, 39 bad value.
-  virtual std::int32_t setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) = 0;
-  virtual VUV_ATTR_TYPE queryLinkAttributeType(const char* name) = 0;
-  // 1 when the value was written, else 0.
-  virtual std::int32_t queryLinkAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) = 0;
-  virtual void addLinkTarget(DControl* target) = 0;
-  virtual std::int32_t linksEnabled() = 0;
-  virtual void linkReceived(DEvent* event) = 0;
-  virtual void setLinksEnabled(std::int32_t flag) = 0;
-  virtual std::int32_t notifyLink(DControl* target, std::uintptr_t parameter) = 0;
-  virtual std::int32_t notifyLinks(std::uintptr_t parameter) = 0;
-  virtual std::uint32_t linkCount() = 0;
-  virtual void removeAllLinks() = 0;
-  virtual void removeLinkWindow(IWindow* window) = 0;
-  virtual const char* partName() = 0;
-  virtual const char* parentName() = 0;
-  virtual const char* typeName() = 0;
-  // 0 known (access 1 read, 2 write, 3 both; type a VUV_ATTR_TYPE), 2 unknown.
-  virtual std::int32_t attributeInfo(const char* name, unsigned char* access, unsigned char* type) = 0;
-  virtual std::int32_t checkValue(const char* name, VUV_ATTR_TYPE type, const void* value, std::int32_t* valid) = 0;
-};
-
-}  // namespace controlkit
 
 namespace partrun {
 
 using controlkit::DControl;
+using controlkit::PartObject;
 using controlkit::VUV_ATTR_TYPE;
 class PControl;
-
-// What a part library needs of the run time's object of one part.
-class PartObject : public controlkit::PartObject {
-public:
-  // The part's persistent part; the run time never creates a dynamic part
-  // without one.
-  virtual PControl* persistentPart() = 0;
-};
 
 // The parts listening to the events of parts of the application's
 // components, one table for the whole application, kept by the run time.

@@ -21,6 +21,7 @@ DControl* const kSomeControl = reinterpret_cast<DControl*>(0x1000);
 struct RecordingPart : PartObject {
   DControl* control = kSomeControl;
   DControl* queryDControl() override { return control; }
+  partrun::PControl* persistentPart() override { return nullptr; }
 };
 
 struct RecordingComponent : ComponentObject {

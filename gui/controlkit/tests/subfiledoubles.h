@@ -17,6 +17,7 @@ inline controlkit::DControl* const kControl = reinterpret_cast<controlkit::DCont
 
 struct Part : controlkit::PartObject {
   controlkit::DControl* queryDControl() override { return kControl; }
+  partrun::PControl* persistentPart() override { return nullptr; }
 };
 
 struct RecordingComponent : controlkit::ComponentObject {

@@ -19,6 +19,7 @@
 #include "gui/partmodel/parts/attrtext.h"
 #include "gui/partmodel/parts/formatwindows.h"
 #include "gui/partmodel/parts/pwindow.h"
+#include "gui/partmodel/parts/referenceparts.h"
 #include "gui/partmodel/persistent.h"
 #include "gui/partmodel/ormel.h"
 #include "gui/partmodel/ormelmanager.h"
@@ -156,7 +157,8 @@ TEST(CodeLibrary, ADocumentsHeaderHoldsItsMessagesAndLinkedParts) {
     ASSERT_NE(ok, nullptr);
     parts.addLink_E(ok, "PRESS", "OKPRESS");
     parts.makeNewMessageBox_E(7, 0, 2, 1, 1, 0, "");
-    parts.makeNewMessageRef_E(3, "Saved &% done\\nnow");
+    // A text with the item's end mark, an "&" before an item escape and a line feed.
+    parts.makeNewMessageRef_E(3, "Saved &% done &n\nnow");
     kapecg::writeExecutableDefinitions(parts, duv);
     EXPECT_EQ(generateExecutableDefinitions((account.work() / "AGAIN.DUV").string().c_str()), 0);
   } catch (const MgrException& e) {
@@ -173,7 +175,10 @@ TEST(CodeLibrary, ADocumentsHeaderHoldsItsMessagesAndLinkedParts) {
   EXPECT_EQ(definitions.messageBoxes[0].boxId, 7u);
   EXPECT_EQ(definitions.messageBoxes[0].messageId, "MSG0007");
   ASSERT_EQ(definitions.messageReferences.size(), 1u);
-  EXPECT_EQ(definitions.messageReferences[0].text, "Saved & % done\\nnow");
+  // It reads back as it was designed, on its one line.
+  EXPECT_EQ(definitions.messageReferences[0].text, "Saved &% done &n\nnow");
+  EXPECT_NE(testsupport::readFile(duv).find("MessageReference 1 3 23 %&Saved &#% done &#n&nnow&%\n"),
+            std::string::npos);
   ASSERT_FALSE(definitions.parts.empty());
   std::string linkedId, linkedRecord;
   for (const auto& part : definitions.parts)
@@ -203,14 +208,43 @@ T* madePart(const char* className, unsigned long id, PWindow* parent) {
   return part;
 }
 
+// The window "Orders" the parts of a test stand in.
+PWindow* ordersFrame() {
+  PWindow* frame = madePart("KAPESFrameWindow", 10, nullptr);
+  if (frame) frame->_set_s_Name(cgEnv(), "Orders");
+  return frame;
+}
+
+// The part's attribute text; the design it stands in is freed.
+std::string recordOf(PWindow* part, PWindow* frame) {
+  const std::string record(part->getAttributesAsString(cgEnv()));
+  ormel::ormelFree(frame, cgEnv());
+  ormel::ormelExceptionFree(cgEnv());
+  return record;
+}
+
+// The persistent part the run time's part library restores from `record`;
+// null when it cannot.
+std::unique_ptr<partrun::PControl> restored(apprun::PartFactory& factory, const char* className,
+                                            const std::string& record) {
+  partrun::PControl* made = nullptr;
+  if (factory.createPersistent(className, &made) != 0 || !made) return nullptr;
+  std::unique_ptr<partrun::PControl> persistent(made);
+  try {
+    persistent->restore(record.c_str());
+  } catch (...) {
+    return nullptr;
+  }
+  return persistent;
+}
+
 // Every value of a designed entry field reaches the run time at its own
 // place: a value read one item early or late shows in the next name.
 TEST(CodeLibrary, AnEntryFieldsDesignedValuesReadBackAtRunTime) {
   testsupport::FreshAccount account("kapecg");
   ormel::Environment* ev = cgEnv();
-  PWindow* frame = madePart("KAPESFrameWindow", 10, nullptr);
+  PWindow* frame = ordersFrame();
   ASSERT_NE(frame, nullptr);
-  frame->_set_s_Name(ev, "Orders");
   auto* field = madePart<PFormatEntryWindow>("KAPESEntryField", 11, frame);
   ASSERT_NE(field, nullptr);
   field->_set_s_Name(ev, "CustNo");
@@ -238,15 +272,10 @@ TEST(CodeLibrary, AnEntryFieldsDesignedValuesReadBackAtRunTime) {
   field->setCheckText(ev, PFormatEntryWindow::kRangeMin, "1");
   field->setCheckText(ev, PFormatEntryWindow::kRangeMax, "99");
   field->_set_s_ValidationMessage(ev, "Out of range");
-  const std::string record(field->getAttributesAsString(ev));
-  ormel::ormelFree(frame, ev);
-  ormel::ormelExceptionFree(ev);
-
+  const std::string record = recordOf(field, frame);
   apprun::PartFactory factory({account.work(), testsupport::buildPath("stage/lib")});
-  partrun::PControl* made = nullptr;
-  ASSERT_EQ(factory.createPersistent("KAPESEntryField", &made), 0);
-  std::unique_ptr<partrun::PControl> persistent(made);
-  ASSERT_NO_THROW(persistent->restore(record.c_str())) << record;
+  const auto persistent = restored(factory, "KAPESEntryField", record);
+  ASSERT_NE(persistent, nullptr) << record;
   const struct {
     const char* name;
     std::uint32_t value;
@@ -265,6 +294,30 @@ TEST(CodeLibrary, AnEntryFieldsDesignedValuesReadBackAtRunTime) {
                {"RANGEMAX", "99"},     {"PARTNAME", "CustNo"}, {"PARENTNAME", "Orders"}};
   for (const auto& t : texts) EXPECT_STREQ(persistent->queryStringAttribute(t.name, 0), t.value) << t.name << "\n" << record;
   EXPECT_EQ(persistent->namedValueCount(), 0u);
+}
+
+// Texts that hold the item's marks and escapes reach the run time whole,
+// the exchange client's linked items too, which the part model writes as
+// one item.
+TEST(CodeLibrary, TextsWithTheItemsMarksReadBackWhole) {
+  testsupport::FreshAccount account("kapecg");
+  ormel::Environment* ev = cgEnv();
+  PWindow* frame = ordersFrame();
+  ASSERT_NE(frame, nullptr);
+  auto* client = madePart<KAPESDDEClient>("KAPESDDEClient", 12, frame);
+  ASSERT_NE(client, nullptr);
+  client->_set_s_Name(ev, "Dde1");
+  client->_set_s_ApplicationName(ev, "%Sheet&%");
+  client->_set_s_TopicName(ev, "A&#B&n");
+  client->_set_s_DDEParentItemList(ev, "R1C1 F&%1 R2C2 &");
+  const std::string record = recordOf(client, frame);
+  apprun::PartFactory factory({account.work(), testsupport::buildPath("stage/lib")});
+  const auto persistent = restored(factory, "KAPESDDEClient", record);
+  ASSERT_NE(persistent, nullptr) << record;
+  EXPECT_STREQ(persistent->queryStringAttribute("APPNAME", 0), "%Sheet&%") << record;
+  EXPECT_STREQ(persistent->queryStringAttribute("TOPIC", 0), "A&#B&n") << record;
+  EXPECT_STREQ(persistent->queryStringAttribute("DDEADDLINK", 0), "R1C1|F&%1 R2C2|&") << record;
+  EXPECT_EQ(persistent->namedValueCount(), 0u) << record;
 }
 
 }  // namespace

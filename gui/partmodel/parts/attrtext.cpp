@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+#include "gui/controlkit/definitionstext.h"
 #include "gui/partmodel/builder/room.h"
 #include "gui/partmodel/parts/formatwindows.h"
 #include "gui/partmodel/parts/pcontainerwindow.h"
@@ -41,17 +42,7 @@ void appendHead(PWindow* part, IString& text, Environment* ev) {
 }
 
 void appendTextItem(IString& text, const char* value) {
-  std::string item = "%&";
-  for (const char* p = value; p && *p; ++p) {
-    if (*p == '\n')
-      item += "&n";
-    else if (*p == '\r')
-      item += "&r";
-    else
-      item += *p == '&' ? "&#" : std::string(1, *p);
-  }
-  item += "&% ";
-  text += IString(item);
+  text += IString(controlkit::textItem(value ? value : "") + " ");
 }
 
 void getCommonAttr(PWindow* part, IString& text, Environment* ev) {

@@ -4,10 +4,7 @@
 // it is given and clears nothing.
 //
 // Items: a number in decimal and one blank; a flag "1" or "0" and one
-// blank; a text "%&", the text, "&%" and one blank. Inside a text every "&"
-// is written "&#", a line feed "&n" and a carriage return "&r", so no text
-// can hold the "&%" that ends its item nor break the line (the reader turns
-// them back).
+// blank; a text item (gui/controlkit/definitionstext.h) and one blank.
 #pragma once
 
 #include "gui/controlkit/parttypes.h"

@@ -167,13 +167,14 @@ IString KAPESContainerControl::getAttributesAsString(Environment* ev) {
   appendNumber(text, 0);
   appendNumber(text, static_cast<long long>(columns_.size()));
   for (ContainerColumn* col = getNextColumn(ev, false); col; col = getNextColumn(ev, true)) {
-    IString item("%&");
-    appendNumber(item, col->columnType);
-    item += IString((col->textOrFileName.empty() ? std::string("_") : col->textOrFileName) + " ");
-    appendNumber(item, static_cast<long long>(col->columnWidth));
-    appendNumber(item, static_cast<long long>(col->headingStyle));
-    item += IString(std::to_string(col->dataStyle) + "&% ");
-    text += item;
+    // One text item per column: its type, text, width, heading and data styles.
+    IString column;
+    appendNumber(column, col->columnType);
+    column += IString((col->textOrFileName.empty() ? std::string("_") : col->textOrFileName) + " ");
+    appendNumber(column, static_cast<long long>(col->columnWidth));
+    appendNumber(column, static_cast<long long>(col->headingStyle));
+    column += IString(std::to_string(col->dataStyle));
+    appendTextItem(text, column.c_str());
   }
   getActionSubroutine(this, text, ev);
   return text;

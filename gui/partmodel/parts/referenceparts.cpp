@@ -127,7 +127,7 @@ IString KAPESDDEClient::getAttributesAsString(Environment* ev) {
     if (i) items += " ";
     items += words[i] + "|" + (i + 1 < words.size() ? words[i + 1] : "");
   }
-  text += IString("%&" + items + "&% ");
+  appendTextItem(text, items.c_str());
   getActionSubroutine(this, text, ev);
   return text;
 }

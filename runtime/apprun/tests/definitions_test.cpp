@@ -2,11 +2,15 @@
 // ends and the format errors.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "platform/testsupport/testsupport.h"
 #include "runtime/apprun/definitions.h"
+#include "runtime/apprun/partfactory.h"
+#include "runtime/partrun/partlibrary.h"
 #include "runtime/apprun/vuvrt.h"
 
 using apprun::Definitions;
@@ -62,6 +66,13 @@ TEST(DefinitionsReader, HeaderLinesAnswerTheirCodes) {
       {"MessageReference 1 5 3 %&a&%c&%", 35},  // the text holds the closing delimiter
       {"MessageReference 2 5 3 %&abc&%", 35},
       {"MessageReference 1 5 3 abc", 35},
+      {"MessageReference 1 5 3 %&abc", 35},                    // no end mark
+      {"MessageReference 1 5 3 %&ab", 35},                     // cut
+      {"MessageReference 1 5 3 &% %&abc&%", 35},               // an end mark before the text
+      {"MessageReference 1 5 99 %&abc&%", 35},                 // a length beyond the line
+      {"MessageReference 1 5 18446744073709551619 %&abc&%", 35},
+      {"MessageReference 1 5 0 %&&%", 0},
+      {"MessageReference 1 5 4 %&%abc&%", 0},                  // a text that begins with "%"
       {"MessageFile", 35},
       {"Unknown 1 2", 35},
   };
@@ -69,6 +80,28 @@ TEST(DefinitionsReader, HeaderLinesAnswerTheirCodes) {
     SCOPED_TRACE(c.line);
     Definitions d;
     EXPECT_EQ(DefinitionsReader::parseHeaderLine(c.line, d), c.rc);
+  }
+}
+
+TEST(DefinitionsReader, MessageReferencesReadTheirItemsText) {
+  struct Case {
+    const char* line;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"MessageReference 1 5 3 %&abc&%", "abc"},
+      {"MessageReference 1 5 5 %&a b c&%", "a b c"},
+      {"MessageReference 1 5 9 %&a&#%&nb&r&%", "a&%\nb\r"},  // the designer's escapes
+      {"MessageReference 1 5 3 %&a&b&% and more", "a&b"},
+      {"MessageReference 1 5 4 %&%abc&%", "%abc"},
+      {"MessageReference 1 5 0 %&&%", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    Definitions d;
+    ASSERT_EQ(DefinitionsReader::parseHeaderLine(c.line, d), 0);
+    ASSERT_EQ(d.messageReferences.size(), 1u);
+    EXPECT_EQ(d.messageReferences[0].text, c.text);
   }
 }
 
@@ -167,4 +200,30 @@ TEST(DefinitionsReader, MissingFileIsNotFound) {
   Definitions d;
   DefinitionsReader reader(d);
   EXPECT_EQ(reader.readHeader("/nonexistent/ORDER.DUV"), 24);
+}
+
+// Every definitions file the tests run applications from reads whole, and
+// the part library restores every part's persistent part from its record.
+TEST(DefinitionsReader, EveryFixtureReadsAndItsRecordsRestore) {
+  namespace fs = std::filesystem;
+  apprun::PartFactory factory({fs::path(FIXTURES), testsupport::buildPath("stage/lib")});
+  std::size_t files = 0;
+  for (const auto& entry : fs::directory_iterator(FIXTURES)) {
+    if (entry.path().extension() != ".DUV") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    ++files;
+    Definitions d;
+    DefinitionsReader reader(d);
+    ASSERT_EQ(reader.readHeader(entry.path().string()), 0);
+    ASSERT_EQ(reader.readParts(), 0);
+    EXPECT_FALSE(d.parts.empty());
+    for (const auto& part : d.parts) {
+      partrun::PControl* made = nullptr;
+      ASSERT_EQ(factory.createPersistent(part.className, &made), 0) << part.className;
+      std::unique_ptr<partrun::PControl> persistent(made);
+      EXPECT_NO_THROW(persistent->restore(part.record.c_str())) << part.className << ": " << part.record;
+      EXPECT_EQ(persistent->partId(), part.id) << part.record;
+    }
+  }
+  EXPECT_GE(files, 10u);
 }

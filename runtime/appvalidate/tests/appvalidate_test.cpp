@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/controlkit/parttypes.h"
 #include "platform/testsupport/testsupport.h"
 #include "runtime/appvalidate/component.h"
 #include "runtime/appvalidate/definitions.h"
@@ -332,6 +333,48 @@ TEST(AppValidateEvents, SubroutinesAreNumberedByNameAndTheirLinksKept) {
     EXPECT_EQ(events.deleteCursor(cursor), 0);
     EXPECT_THROW(events.recordAtCursor(cursor), StaticEventTableManager::ExInvalidCursor);
   }  // the component goes before the part libraries' manager
+  duvTerminate();
+}
+
+}  // namespace
+
+namespace {
+
+// Every definitions file the run time's tests open is one the build reads:
+// its header, its parts in their trees, every part restored from its record.
+TEST(AppValidateDefinitions, EveryFixtureReadsAndItsPartsRestore) {
+  ProjectFolder project;
+  std::string table;
+  for (const auto& type : controlkit::kPartTypes) table += std::string(type.className) + " partrun CPP\n";
+  project.write("kapnctrl.tbl", table);
+  duvInitialize();
+  std::size_t files = 0;
+  for (const auto& entry : fs::directory_iterator(APPRUN_FIXTURES)) {
+    if (entry.path().extension() != ".DUV") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    ++files;
+    DuvManager reader;
+    if (entry.path().filename() == "PRINTS.DUV") {
+      // Its eight-word message box stands before its version line: the
+      // run time takes it, the build judges it by the rules below level 300.
+      EXPECT_THROW(reader.load(entry.path().string()), DuvExBadODF);
+      continue;
+    }
+    ASSERT_NO_THROW(reader.load(entry.path().string()));
+    GUIDOManagerBT& parts = reader.parts();
+    parts.buildTrees();
+    ASSERT_GE(parts.numberOfWindows(), 1u);
+    for (std::size_t w = 1; w <= parts.numberOfWindows(); ++w) {
+      PersistentPartNode* window = parts.windowAt(w);
+      try {
+        const std::string names = parts.partNamesOfWindow(window->control()->partName());
+        EXPECT_EQ(names.empty(), window->numberOfChildren() == 0) << names;
+      } catch (...) {
+        ADD_FAILURE() << "window " << w << " does not restore";
+      }
+    }
+  }
+  EXPECT_GE(files, 10u);
   duvTerminate();
 }
 

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "gui/controlkit/definitionstext.h"
+
 namespace partrun {
 
 namespace {
@@ -70,44 +72,12 @@ std::uint32_t RecordReader::flag() {
   return static_cast<std::uint32_t>(std::strtoul(digit, nullptr, 10));
 }
 
-namespace {
-
-// The designer writes a text's "&" as "&#" and its line ends as "&n" and
-// "&r"; any other "&" stands for itself.
-std::string designedText(const char* from, std::size_t length) {
-  std::string out;
-  out.reserve(length);
-  for (std::size_t i = 0; i < length; ++i) {
-    const char next = i + 1 < length ? from[i + 1] : '\0';
-    if (from[i] == '&' && (next == '#' || next == 'n' || next == 'r')) {
-      out += next == '#' ? '&' : next == 'n' ? '\n' : '\r';
-      ++i;
-    } else {
-      out += from[i];
-    }
-  }
-  return out;
-}
-
-}  // namespace
-
 IString RecordReader::text() {
-  if (pos_ + 2 > length_) bad();
-  std::size_t start = pos_ + 2;
-  std::size_t search = start;
-  for (;;) {
-    std::size_t limit = std::min(length_, search + kTextSearchLimit);
-    std::size_t amp = search;
-    while (amp < limit && record_[amp] != '&') ++amp;
-    if (amp >= limit) bad();
-    if (amp + 1 < length_ && record_[amp + 1] == '%') {
-      IString result(designedText(record_ + start, amp - start));
-      pos_ = amp + 2;
-      skipBlank();
-      return result;
-    }
-    search = amp + 1;
-  }
+  const auto item = controlkit::readTextItem(std::string_view(record_, length_), pos_, kTextSearchLimit);
+  if (!item) bad();
+  pos_ = item->end;
+  skipBlank();
+  return IString(item->text);
 }
 
 void PControlBase::readHeader(RecordReader& reader, VersionPiece& version) {
