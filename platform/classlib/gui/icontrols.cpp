@@ -842,6 +842,12 @@ IListBox::IListBox(unsigned long id, IWindow* parent, IWindow* owner, const IRec
   auto* w = makeControl<QListWidget>(*this, WindowKind::listBox, id, parent, owner, rect);
   WindowAccess::takePointerEventsOf(*this, w->viewport());
   w->setSelectionMode(QAbstractItemView::SingleSelection);
+  // Every item is one line of the list's font: the view measures one item
+  // instead of each, and lays out the rows a paint needs, the rest later,
+  // so that adding an item to a shown list costs the same however many it
+  // holds.
+  w->setUniformItemSizes(true);
+  w->setLayoutMode(QListView::Batched);
   // A click moves the current row before the selection: the owner is told
   // once the item it reads as the selection is selected.
   auto waiting = std::make_shared<bool>(false);
