@@ -72,6 +72,8 @@ namespace {
 
 // The secret keys, and the keys that end in one of them.
 constexpr std::string_view kSecretKeys[] = {"PWD", "PASSWORD", "PASSWD"};
+// The part attributes whose values are connection texts.
+constexpr std::string_view kConnectionAttributes[] = {"CONNECTSTR"};
 
 bool isKeyCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
@@ -87,7 +89,14 @@ bool isSecretKey(std::string_view key) {
   });
 }
 
-std::string maskedSecrets(std::string_view text) {
+std::string maskedSecrets(std::string_view text, std::string_view attribute) {
+  const auto sameName = [&](std::string_view name) {
+    return name.size() == attribute.size() && std::equal(name.begin(), name.end(), attribute.begin(), [](char a, char b) {
+             return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+           });
+  };
+  if (!text.empty() && std::any_of(std::begin(kConnectionAttributes), std::end(kConnectionAttributes), sameName))
+    return "{****}";
   std::string out;
   out.reserve(text.size());
   std::size_t at = 0;

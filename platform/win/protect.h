@@ -29,6 +29,9 @@ PLAT_EXPORT bool isSecretKey(std::string_view key);
 // connection text in it (a key that `isSecretKey`, '=' and the value up to
 // the next ';' or the end; a value in braces up to its closing brace, "}}"
 // standing for a brace) written as "{****}". Masking a masked text keeps it.
-PLAT_EXPORT std::string maskedSecrets(std::string_view text);
+// `attribute`, when given, is the part attribute whose value the text is:
+// the value of a connection attribute (the database part's CONNECTSTR,
+// any case) is written as "{****}" whole, an empty one as it is.
+PLAT_EXPORT std::string maskedSecrets(std::string_view text, std::string_view attribute = {});
 
 }  // namespace plat

@@ -144,7 +144,7 @@ void getAttribute(const std::vector<std::string>& w, const std::string& statemen
     value = std::to_string(number);
   }
   if (rc) return failed(statement, rc);
-  say("VALUE " + w[1] + " " + w[2] + " '" + plat::maskedSecrets(value) + "'");
+  say("VALUE " + w[1] + " " + w[2] + " '" + plat::maskedSecrets(value, w[2]) + "'");
 }
 
 // GETEVENT ATTRIBUTE: a text attribute of the event that runs the subroutine
@@ -206,7 +206,7 @@ void getAll(const std::vector<std::string>& w, const std::string& statement) {
     if (const std::int32_t rc = VuvRtQueryObjectAttributeValue(object, w[2].c_str(), VUV_STRING, &text))
       return failed(statement, rc);
     if (!text || !*text) return;
-    say("VALUE " + w[1] + " " + w[2] + " '" + plat::maskedSecrets(text) + "'");
+    say("VALUE " + w[1] + " " + w[2] + " '" + plat::maskedSecrets(text, w[2]) + "'");
   }
 }
 
@@ -306,7 +306,9 @@ std::int32_t run(const std::vector<Statement>& statements, std::map<std::string,
     std::vector<std::string> w;
     for (const auto& word : statements[index].words) w.push_back(expand(word, variables));
     std::string statement;
-    for (const auto& word : w) statement += (statement.empty() ? "" : " ") + plat::maskedSecrets(word);
+    // A SET's value is masked as the value of its attribute.
+    for (std::size_t i = 0; i < w.size(); ++i)
+      statement += (i ? " " : "") + plat::maskedSecrets(w[i], i == 3 && w[0] == "SET" ? w[2] : std::string());
     const std::string& verb = w[0];
     if (verb == "SET" && w.size() == 4) {
       setAttribute(w, statement);

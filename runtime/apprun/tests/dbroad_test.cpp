@@ -115,9 +115,10 @@ TEST(ProgramFields, AreRegisteredWithTheirSizeAndRemovedOnce) {
 }
 
 // A component whose subroutines give connection texts with passwords to a
-// part that is not there and to the database part, and log one: no
-// password reaches standard output or the application log, which only its
-// user may read, even one that stood before with another mode.
+// part that is not there and to the database part, and log one: the value
+// of the connection attribute is written nowhere, the secret items of other
+// texts are masked, on standard output as in the application log, which
+// only its user may read, even one that stood before with another mode.
 TEST(DatabaseRoad, ConnectionSecretsAreNeverWrittenAndTheLogIsPrivate) {
   testsupport::FreshAccount account("dbsecrets");
   const fs::path program = account.work() / "VAULT";
@@ -132,10 +133,11 @@ TEST(DatabaseRoad, ConnectionSecretsAreNeverWrittenAndTheLogIsPrivate) {
   std::ofstream(account.work() / "VAULT.act", std::ios::binary)
       << "BEGSR DBUP\n"
          "SET NODB CONNECTSTR 'DRIVER=x;UID=me;PWD=Sekr3t'\n"
-         "SET NODB CONNECTSTR 'DSN=shop;Password = {Se;kr}}3t};UID=me'\n"
-         "SET DB CONNECTSTR 'DRIVER=" SQLITE_ODBC_DRIVER ";Database=shop.db;pwd={Sekr3t}'\n"
+         "SET NODB connectstr 'DSN=shop;UID=me;Password = {Se;kr}}3t}'\n"
+         "SET DB CONNECTSTR 'DRIVER=" SQLITE_ODBC_DRIVER ";Database=shop.db;UID=me;pwd={Sekr3t}'\n"
          "GET DB CONNECTSTR\n"
          "SET DB CONNECTRC 'SSLPASSWORD=Sekr3t'\n"
+         "SET NODB TEXT 'DSN=shop;Password = {Se;kr}}3t};UID=me'\n"
          "LOG 'connecting as me with Pwd=Sekr3t'\n"
          "ENDSR\n";
   // A log of an earlier run, readable by all.
@@ -148,15 +150,16 @@ TEST(DatabaseRoad, ConnectionSecretsAreNeverWrittenAndTheLogIsPrivate) {
   const auto r = testsupport::runScript(start, "");
   EXPECT_EQ(r.status, 0) << r.err;
   const std::string written = testsupport::readFile(log);
-  for (const char* line : {"SET NODB CONNECTSTR DRIVER=x;UID=me;PWD={****}: 22\n",
-                           "SET NODB CONNECTSTR DSN=shop;Password = {****};UID=me: 22\n",
-                           "SET DB CONNECTRC SSLPASSWORD={****}: 38\n", "connecting as me with Pwd={****}\n"}) {
+  for (const char* line : {"SET NODB CONNECTSTR {****}: 22\n", "SET NODB connectstr {****}: 22\n",
+                           "VALUE DB CONNECTSTR '{****}'\n", "SET DB CONNECTRC SSLPASSWORD={****}: 38\n",
+                           "SET NODB TEXT DSN=shop;Password = {****};UID=me: 22\n",
+                           "connecting as me with Pwd={****}\n"}) {
     EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
     EXPECT_NE(written.find(line), std::string::npos) << line << "\n" << written;
   }
   for (const std::string& text : {r.out, r.err, written}) {
-    EXPECT_EQ(text.find("Sekr3t"), std::string::npos) << text;
     EXPECT_EQ(text.find("3t"), std::string::npos) << text;
+    EXPECT_EQ(text.find("shop.db"), std::string::npos) << text;
   }
   EXPECT_EQ(written.find("earlier run"), std::string::npos);
   EXPECT_EQ(fs::status(log).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);

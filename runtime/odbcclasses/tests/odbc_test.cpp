@@ -107,6 +107,11 @@ TEST(ConnectionText, SecretsAreMaskedWhereverTheyStand) {
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(plat::maskedSecrets(c.text), c.masked) << c.text;
+  // The value of a connection attribute is masked whole, any other
+  // attribute's by its items.
+  EXPECT_EQ(plat::maskedSecrets("DSN=a;UID=me", "ConnectStr"), "{****}");
+  EXPECT_EQ(plat::maskedSecrets("", "CONNECTSTR"), "");
+  EXPECT_EQ(plat::maskedSecrets("DSN=a;PWD=x", "TEXT"), "DSN=a;PWD={****}");
 }
 
 TEST_F(ConnectionTest, AFailedConnectRaisesAndLeavesTheConnectionAsItWas) {
