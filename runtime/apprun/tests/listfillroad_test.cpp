@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "runtime/apprun/tests/stagedapp.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -54,6 +57,22 @@ TEST(ListFillRoad, AddingToAShownListCostsTheSameWhateverItHolds) {
     // sixteen times as long.
     EXPECT_LT(many, 6 * few + 0.5) << "500 items " << few << " s, 2000 items " << many << " s";
   }
+}
+
+// The rows of a long list a paint has not needed yet are still there: an
+// item chosen far down scrolls into sight and stays in sight while more
+// items are added.
+TEST(ListFillRoad, AnItemFarDownALongListShowsWhenChosen) {
+  apprun::testing::StagedApplication app(
+      "LISTS", kListDefinitions,
+      "BEGSR FILLSR\nDO I 1 2000\nSET CITIES ADDITEMEND 'item &I'\nENDDO\nSET CITIES SELECTITEM 1999\n"
+      "DO I 1 300\nSET CITIES ADDITEMEND 'more &I'\nENDDO\nGET CITIES FIRSTSEL\nENDSR\n");
+  const fs::path shot = app.work() / "lists.png";
+  const auto run =
+      app.run("expect Fill\nclick Fill\nexpect item 1999\nexpect-not item 20\nshot " + shot.string() + "\nquit\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  apprun::testing::expectInOutput(run, {"VALUE CITIES FIRSTSEL '1999'"});
+  testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-list-far-down.png");
 }
 
 }  // namespace
