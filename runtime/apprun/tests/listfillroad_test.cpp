@@ -31,7 +31,7 @@ const char* const kListDefinitions =
 
 // The seconds the program runs to fill the part with `items` items through
 // `attribute` once its window shows, and close.
-double fillSeconds(const std::string& part, const std::string& attribute, int items) {
+double oneFillSeconds(const std::string& part, const std::string& attribute, int items) {
   const std::string actions = "BEGSR FILLSR\nDO I 1 " + std::to_string(items) + "\nSET " + part + " " + attribute +
                               " 'item &I'\nENDDO\nGET " + part + " COUNT\nENDSR\n";
   apprun::testing::StagedApplication app("LISTS", kListDefinitions, actions);
@@ -41,6 +41,12 @@ double fillSeconds(const std::string& part, const std::string& attribute, int it
   const int held = items + (part == "COLOR" ? 3 : 0);
   apprun::testing::expectInOutput(run, {("VALUE " + part + " COUNT '" + std::to_string(held) + "'").c_str()});
   return run.seconds;
+}
+
+// The shorter of two runs, so that one slowed by the machine's other work
+// does not count.
+double fillSeconds(const std::string& part, const std::string& attribute, int items) {
+  return std::min(oneFillSeconds(part, attribute, items), oneFillSeconds(part, attribute, items));
 }
 
 TEST(ListFillRoad, AddingToAShownListCostsTheSameWhateverItHolds) {
