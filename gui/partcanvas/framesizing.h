@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QSize>
 
+#include "gui/controlkit/extent.h"
 #include "platform/win/exports.h"
 
 class IDesedit;
@@ -25,4 +26,4 @@ PLAT_EXPORT void sizeDesignedWindow(IDesedit& editor);
 // The smallest sizes of a sizing by a handle and from the keyboard.
 inline constexpr QSize kDesignWindowLeastByHandle{2, 2};
 inline constexpr QSize kDesignWindowLeastByKeys{5, 5};
-inline constexpr int kDesignWindowLargest = 3000;
+inline constexpr int kDesignWindowLargest = controlkit::kLargestExtent;

@@ -9,6 +9,7 @@
 #include <nettle/sha2.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <fcntl.h>
 #include <mutex>
@@ -116,6 +117,69 @@ void protectBytes(std::string_view context, unsigned char* data, std::size_t siz
     sha256_digest(&ctx, sizeof stream, stream);
     for (std::size_t i = 0; i < sizeof stream && at < size; ++i, ++at) data[at] ^= stream[i];
   }
+}
+
+namespace {
+
+// The secret keys, and the keys that end in one of them.
+constexpr std::string_view kSecretKeys[] = {"PWD", "PASSWORD", "PASSWD"};
+// The part attributes whose values are connection texts.
+constexpr std::string_view kConnectionAttributes[] = {"CONNECTSTR"};
+
+bool isKeyCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+}  // namespace
+
+bool isSecretKey(std::string_view key) {
+  while (!key.empty() && key.front() == ' ') key.remove_prefix(1);
+  while (!key.empty() && key.back() == ' ') key.remove_suffix(1);
+  std::string upper(key);
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return std::any_of(std::begin(kSecretKeys), std::end(kSecretKeys), [&](std::string_view secret) {
+    return upper.size() >= secret.size() && upper.compare(upper.size() - secret.size(), secret.size(), secret) == 0;
+  });
+}
+
+std::string maskedSecrets(std::string_view text, std::string_view attribute) {
+  const auto sameName = [&](std::string_view name) {
+    return name.size() == attribute.size() && std::equal(name.begin(), name.end(), attribute.begin(), [](char a, char b) {
+             return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+           });
+  };
+  if (!text.empty() && std::any_of(std::begin(kConnectionAttributes), std::end(kConnectionAttributes), sameName))
+    return "{****}";
+  std::string out;
+  out.reserve(text.size());
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t eq = text.find('=', at);
+    if (eq == std::string_view::npos) break;
+    // The key before the '=': word characters and blanks, after the start
+    // or a character that is neither.
+    std::size_t keyStart = eq;
+    while (keyStart > at && (isKeyCharacter(text[keyStart - 1]) || text[keyStart - 1] == ' ')) --keyStart;
+    const std::string_view key = text.substr(keyStart, eq - keyStart);
+    out.append(text.substr(at, eq + 1 - at));
+    at = eq + 1;
+    if (key.find_first_not_of(' ') == std::string_view::npos || !isSecretKey(key)) continue;
+    std::size_t end = at;
+    while (end < text.size() && text[end] == ' ') ++end;
+    out.append(text.substr(at, end - at));
+    if (end < text.size() && text[end] == '{') {
+      for (++end; end < text.size(); ++end) {
+        if (text[end] != '}') continue;
+        if (end + 1 < text.size() && text[end + 1] == '}') ++end;
+        else break;
+      }
+      if (end < text.size()) ++end;  // the closing brace
+    } else {
+      end = std::min(text.find(';', at), text.size());
+    }
+    out.append("{****}");
+    at = end;
+  }
+  out.append(text.substr(std::min(at, text.size())));
+  return out;
 }
 
 }  // namespace plat

@@ -35,4 +35,18 @@ inline constexpr std::size_t kSealOverhead = kSealNonceSize + kSealTagSize;
 // The user's key (32 bytes).
 std::string userSecretKey();
 
+// Whether an item of a connection text with this key ("PWD" of "PWD=x";
+// blanks around it, any case) holds a secret: PWD, PASSWORD, PASSWD and
+// every key that ends in one of them (NEWPWD, SSLPASSWORD).
+PLAT_EXPORT bool isSecretKey(std::string_view key);
+
+// `text` as it may be written: the value of every secret item of a
+// connection text in it (a key that `isSecretKey`, '=' and the value up to
+// the next ';' or the end; a value in braces up to its closing brace, "}}"
+// standing for a brace) written as "{****}". Masking a masked text keeps it.
+// `attribute`, when given, is the part attribute whose value the text is:
+// the value of a connection attribute (the database part's CONNECTSTR,
+// any case) is written as "{****}" whole, an empty one as it is.
+PLAT_EXPORT std::string maskedSecrets(std::string_view text, std::string_view attribute = {});
+
 }  // namespace plat

@@ -10,6 +10,10 @@
 #include <fstream>
 #include <new>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDate>
 #include <QLocale>
 
@@ -17,6 +21,7 @@
 #include "platform/win/install.h"
 #include "platform/win/library.h"
 #include "platform/win/paths.h"
+#include "platform/win/protect.h"
 #include "runtime/apprun/context.h"
 #include "runtime/apprun/partobject.h"
 #include "runtime/apprun/registry.h"
@@ -512,8 +517,14 @@ std::int32_t VuvRtWriteToLog(const char* text) {
     if (!theContext->log) {
       std::string name = theContext->executableName;
       name.replace(name.size() - 4, 4, ".log");
-      theContext->log = std::fopen(name.c_str(), "w");
-      if (!theContext->log) return VUVRT_RC_LOG_OPEN;
+      // The log is the user's alone from its first byte: made 0600, an
+      // earlier one made so before it is emptied.
+      const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+      if (fd < 0) return VUVRT_RC_LOG_OPEN;
+      if (::fchmod(fd, 0600) != 0 || ::ftruncate(fd, 0) != 0 || !(theContext->log = ::fdopen(fd, "w"))) {
+        ::close(fd);
+        return VUVRT_RC_LOG_OPEN;
+      }
       std::setvbuf(theContext->log, nullptr, _IONBF, 0);
     }
     const std::string date = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
@@ -522,7 +533,8 @@ std::int32_t VuvRtWriteToLog(const char* text) {
     std::tm local{};
     localtime_r(&now, &local);
     std::strftime(time, sizeof time, "%X", &local);
-    if (std::fprintf(theContext->log, "%s %s %s\n", date.c_str(), time, text) < 0) return VUVRT_RC_RESOURCES;
+    const std::string line = plat::maskedSecrets(text);
+    if (std::fprintf(theContext->log, "%s %s %s\n", date.c_str(), time, line.c_str()) < 0) return VUVRT_RC_RESOURCES;
     return VUVRT_RC_OK;
   });
 }

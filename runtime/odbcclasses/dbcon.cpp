@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win/protect.h"
 #include "runtime/odbcclasses/odbcapi.h"
 
 namespace {
@@ -46,10 +47,7 @@ std::string itemKey(const std::string& item) {
   return key;
 }
 
-bool isPasswordItem(const std::string& item) {
-  const std::string key = itemKey(item);
-  return strcasecmp(key.c_str(), "PWD") == 0 || strcasecmp(key.c_str(), "PASSWORD") == 0;
-}
+bool isPasswordItem(const std::string& item) { return item.find('=') != std::string::npos && plat::isSecretKey(itemKey(item)); }
 
 // The item of `text` with key `key` (its value not empty), or "".
 std::string itemOf(const std::string& text, const char* key) {

@@ -36,6 +36,6 @@ private:
   IString _passwordItem;  // "PWD=..." of the last connect, never handed out
 };
 
-// The connection text without its password items (PWD and PASSWORD, any
-// case, braced values included); the removed item, if any, into `removed`.
+// The connection text without its password items (the keys
+// `plat::isSecretKey` names, any case, braced values included); the removed item, if any, into `removed`.
 PLAT_EXPORT IString withoutPassword(const IString& text, IString* removed = nullptr);

@@ -36,6 +36,7 @@
 #include "comm/recordlink/recordlink.h"
 #include "platform/codepage/codepage.h"
 #include "platform/win/paths.h"
+#include "platform/win/protect.h"
 #include "runtime/apprun/vuvrt.h"
 #include "standins/guilang/statements.h"
 
@@ -88,6 +89,9 @@ void readActions(const std::string& file) {
   }
 }
 
+// A line on standard output and in the application log. Every text of the
+// program's in it (a statement's words, a value, a logged text) comes
+// masked, so a connection text's secrets are written nowhere.
 void say(const std::string& line) {
   std::printf("%s\n", line.c_str());
   std::fflush(stdout);
@@ -140,7 +144,7 @@ void getAttribute(const std::vector<std::string>& w, const std::string& statemen
     value = std::to_string(number);
   }
   if (rc) return failed(statement, rc);
-  say("VALUE " + w[1] + " " + w[2] + " '" + value + "'");
+  say("VALUE " + w[1] + " " + w[2] + " '" + plat::maskedSecrets(value, w[2]) + "'");
 }
 
 // GETEVENT ATTRIBUTE: a text attribute of the event that runs the subroutine
@@ -149,7 +153,7 @@ void getEventAttribute(const std::vector<std::string>& w, const std::string& sta
   // A text of the event, else a number of it.
   const char* text = nullptr;
   const std::int32_t rc = VuvRtQueryEventAttributeValue(currentEvent, w[1].c_str(), VUV_STRING, &text);
-  if (rc == 0) return say("VALUE EVENT " + w[1] + " '" + (text ? text : "") + "'");
+  if (rc == 0) return say("VALUE EVENT " + w[1] + " '" + plat::maskedSecrets(text ? text : "") + "'");
   std::int32_t number = 0;
   if (VuvRtQueryEventAttributeValue(currentEvent, w[1].c_str(), VUV_LONG, &number) == 0)
     return say("VALUE EVENT " + w[1] + " '" + std::to_string(number) + "'");
@@ -202,7 +206,7 @@ void getAll(const std::vector<std::string>& w, const std::string& statement) {
     if (const std::int32_t rc = VuvRtQueryObjectAttributeValue(object, w[2].c_str(), VUV_STRING, &text))
       return failed(statement, rc);
     if (!text || !*text) return;
-    say("VALUE " + w[1] + " " + w[2] + " '" + text + "'");
+    say("VALUE " + w[1] + " " + w[2] + " '" + plat::maskedSecrets(text, w[2]) + "'");
   }
 }
 
@@ -302,7 +306,9 @@ std::int32_t run(const std::vector<Statement>& statements, std::map<std::string,
     std::vector<std::string> w;
     for (const auto& word : statements[index].words) w.push_back(expand(word, variables));
     std::string statement;
-    for (const auto& word : w) statement += (statement.empty() ? "" : " ") + word;
+    // A SET's value is masked as the value of its attribute.
+    for (std::size_t i = 0; i < w.size(); ++i)
+      statement += (i ? " " : "") + plat::maskedSecrets(w[i], i == 3 && w[0] == "SET" ? w[2] : std::string());
     const std::string& verb = w[0];
     if (verb == "SET" && w.size() == 4) {
       setAttribute(w, statement);
@@ -330,7 +336,7 @@ std::int32_t run(const std::vector<Statement>& statements, std::map<std::string,
     } else if (verb == "CHOOSE" && w.size() >= 5) {
       choose(w, statement);
     } else if (verb == "LOG" && w.size() == 2) {
-      say(w[1]);
+      say(plat::maskedSecrets(w[1]));
     } else if (verb == "CLOSE" && w.size() == 1) {
       return kCloseComponent;
     } else if (verb == "END" && w.size() == 1) {

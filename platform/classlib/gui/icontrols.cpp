@@ -687,6 +687,26 @@ class ListShowingComboBox : public QComboBox {
     if (alive) QComboBox::showPopup();
   }
 };
+// A list box that lays out its rows in batches, the rows a paint needs
+// first: adding an item to a shown list then costs the same however many it
+// holds. A row the batches have not reached yet is laid out with the rest
+// before the list scrolls to it.
+class BatchedListWidget : public QListWidget {
+ public:
+  explicit BatchedListWidget(QWidget* parent) : QListWidget(parent) {
+    // Every item is one line of the list's font: the view measures one.
+    setUniformItemSizes(true);
+    setLayoutMode(QListView::Batched);
+  }
+  void scrollTo(const QModelIndex& index, ScrollHint hint) override {
+    if (index.isValid() && visualRect(index).isEmpty()) {
+      setLayoutMode(QListView::SinglePass);
+      doItemsLayout();
+      setLayoutMode(QListView::Batched);
+    }
+    QListWidget::scrollTo(index, hint);
+  }
+};
 // The entry field of a combination box (null for a list box or a read-only one).
 QObject* editorOf(const IBaseListControl* c) {
   QComboBox* combo = comboOf(c);
@@ -839,7 +859,7 @@ IListBox& IListBox::setMultipleSelection(bool on) {
 }
 
 IListBox::IListBox(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect) {
-  auto* w = makeControl<QListWidget>(*this, WindowKind::listBox, id, parent, owner, rect);
+  auto* w = makeControl<BatchedListWidget>(*this, WindowKind::listBox, id, parent, owner, rect);
   WindowAccess::takePointerEventsOf(*this, w->viewport());
   w->setSelectionMode(QAbstractItemView::SingleSelection);
   // A click moves the current row before the selection: the owner is told

@@ -113,3 +113,54 @@ TEST(ProgramFields, AreRegisteredWithTheirSizeAndRemovedOnce) {
   EXPECT_EQ(VuvRtRemoveProgramField(handle), 39);
   EXPECT_EQ(VuvRtRemoveProgramField(other), 0);
 }
+
+// A component whose subroutines give connection texts with passwords to a
+// part that is not there and to the database part, and log one: the value
+// of the connection attribute is written nowhere, the secret items of other
+// texts are masked, on standard output as in the application log, which
+// only its user may read, even one that stood before with another mode.
+TEST(DatabaseRoad, ConnectionSecretsAreNeverWrittenAndTheLogIsPrivate) {
+  testsupport::FreshAccount account("dbsecrets");
+  const fs::path program = account.work() / "VAULT";
+  fs::create_symlink(fs::path(STAGE_DIR) / "bin" / "apprunner", program);
+  fs::create_symlink(fs::path(STAGE_DIR) / "lib" / "libguilang.so", account.work() / "libVAULT.so");
+  std::ofstream(account.work() / "VAULT.DUV", std::ios::binary)
+      << "ObjectDefinitionExecutable\nVersionNumber 300 0 0\nPartDefinitions\n"
+         "KAPESFrameWindow x 1 0 1 2\n"
+         "MAIN MAIN 1 0 0 10 10 320 180 0 1 1 %&Vault&% 1 0\n"
+         "KAPESODBCInterface x 2 1 0\n"
+         "DB MAIN 2 0 0 280 170 32 32 1 CREATE 2 DBUP -1\n";
+  std::ofstream(account.work() / "VAULT.act", std::ios::binary)
+      << "BEGSR DBUP\n"
+         "SET NODB CONNECTSTR 'DRIVER=x;UID=me;PWD=Sekr3t'\n"
+         "SET NODB connectstr 'DSN=shop;UID=me;Password = {Se;kr}}3t}'\n"
+         "SET DB CONNECTSTR 'DRIVER=" SQLITE_ODBC_DRIVER ";Database=shop.db;UID=me;pwd={Sekr3t}'\n"
+         "GET DB CONNECTSTR\n"
+         "SET DB CONNECTRC 'SSLPASSWORD=Sekr3t'\n"
+         "SET NODB TEXT 'DSN=shop;Password = {Se;kr}}3t};UID=me'\n"
+         "LOG 'connecting as me with Pwd=Sekr3t'\n"
+         "ENDSR\n";
+  // A log of an earlier run, readable by all.
+  const fs::path log = account.work() / "VAULT.log";
+  std::ofstream(log) << "earlier run\n";
+  fs::permissions(log, fs::perms(0644));
+  std::ofstream(account.work() / "events", std::ios::binary) << "wait 10\n";
+  auto start = account.start(program.string(), {"--events", (account.work() / "events").string()});
+  start.timeoutSeconds = 60;
+  const auto r = testsupport::runScript(start, "");
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string written = testsupport::readFile(log);
+  for (const char* line : {"SET NODB CONNECTSTR {****}: 22\n", "SET NODB connectstr {****}: 22\n",
+                           "VALUE DB CONNECTSTR '{****}'\n", "SET DB CONNECTRC SSLPASSWORD={****}: 38\n",
+                           "SET NODB TEXT DSN=shop;Password = {****};UID=me: 22\n",
+                           "connecting as me with Pwd={****}\n"}) {
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+    EXPECT_NE(written.find(line), std::string::npos) << line << "\n" << written;
+  }
+  for (const std::string& text : {r.out, r.err, written}) {
+    EXPECT_EQ(text.find("3t"), std::string::npos) << text;
+    EXPECT_EQ(text.find("shop.db"), std::string::npos) << text;
+  }
+  EXPECT_EQ(written.find("earlier run"), std::string::npos);
+  EXPECT_EQ(fs::status(log).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+}

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/win/library.h"
+#include "platform/win/protect.h"
 #include "runtime/odbcclasses/tests/odbcfixture.h"
 
 namespace {
@@ -82,8 +83,35 @@ TEST_F(ConnectionTest, PasswordsNeverLeaveTheConnection) {
   EXPECT_EQ(copy->connectionString().indexOf("s3cr"), 0u);
   // The items of a text, braces and case as they come.
   EXPECT_EQ(withoutPassword("DSN=a;pwd=x;UID=u;Password={p;q}"), "DSN=a;UID=u;");
+  EXPECT_EQ(withoutPassword("DSN=a;SSLPassword=k;Passwd=y"), "DSN=a;");
   secret.disconnect();
   EXPECT_EQ(secret._connected, 0);
+}
+
+TEST(ConnectionText, SecretsAreMaskedWhereverTheyStand) {
+  struct Case {
+    const char* text;
+    const char* masked;
+  };
+  const Case cases[] = {
+      {"DRIVER=x;UID=me;PWD=Sekr3t", "DRIVER=x;UID=me;PWD={****}"},
+      {"pwd=a;Password = {p;q}}r};UID=u", "pwd={****};Password = {****};UID=u"},
+      {"DSN=a;SSLPassword=k;NEWPWD=n;Passwd=y;", "DSN=a;SSLPassword={****};NEWPWD={****};Passwd={****};"},
+      // In a statement's words and a logged text; a braced value without its
+      // closing brace is masked to the end.
+      {"SET DB CONNECTSTR DSN=a;PWD={open", "SET DB CONNECTSTR DSN=a;PWD={****}"},
+      {"as me with Pwd=s3cret and more", "as me with Pwd={****}"},
+      // A masked text stays as it is; texts without secrets are kept.
+      {"DSN=a;PWD={****}: 22", "DSN=a;PWD={****}: 22"},
+      {"DSN=a;UID=pwd;DATABASE=x=y;=z;", "DSN=a;UID=pwd;DATABASE=x=y;=z;"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(plat::maskedSecrets(c.text), c.masked) << c.text;
+  // The value of a connection attribute is masked whole, any other
+  // attribute's by its items.
+  EXPECT_EQ(plat::maskedSecrets("DSN=a;UID=me", "ConnectStr"), "{****}");
+  EXPECT_EQ(plat::maskedSecrets("", "CONNECTSTR"), "");
+  EXPECT_EQ(plat::maskedSecrets("DSN=a;PWD=x", "TEXT"), "DSN=a;PWD={****}");
 }
 
 TEST_F(ConnectionTest, AFailedConnectRaisesAndLeavesTheConnectionAsItWas) {

@@ -18,10 +18,10 @@ struct CanvasTraits {
   static constexpr QueryRow<A, IString> kString[] = {{"FONTNAME", &A::fontName}};
 
   static void read(RecordReader& r, A& a) {
-    a.left = r.signedNumber();
-    a.bottom = r.signedNumber();
-    a.width = r.signedNumber();
-    a.height = r.signedNumber();
+    a.left = r.extent();
+    a.bottom = r.extent();
+    a.width = r.extent();
+    a.height = r.extent();
     a.visible = r.flag();
     readColorPair(r, a.defaultBackColor, a.backColor);
     if (a.versionMajor >= 1 || a.versionMinor == 1) readFontGroup(r, a.versionMajor, a);

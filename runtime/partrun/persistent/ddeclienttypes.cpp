@@ -14,8 +14,8 @@ struct DDEClientTraits {
 
   // No field depends on the version.
   static void read(RecordReader& r, A& a) {
-    a.left = r.signedNumber();
-    a.bottom = r.signedNumber();
+    a.left = r.extent();
+    a.bottom = r.extent();
     a.visible = r.flag();
     a.appName = r.text();
     a.topic = r.text();

@@ -40,10 +40,10 @@ struct ScrollBarTraits {
   }
 
   static void read(RecordReader& r, A& a) {
-    a.left = r.signedNumber();
-    a.bottom = r.signedNumber();
-    a.width = r.signedNumber();
-    a.height = r.signedNumber();
+    a.left = r.extent();
+    a.bottom = r.extent();
+    a.width = r.extent();
+    a.height = r.extent();
     a.enabled = r.flag();
     a.visible = r.flag();
     a.extraStyle1 = r.flag();
@@ -72,10 +72,10 @@ struct ProgressBarTraits {
   }
 
   static void read(RecordReader& r, A& a) {
-    a.left = r.signedNumber();
-    a.bottom = r.signedNumber();
-    a.width = r.signedNumber();
-    a.height = r.signedNumber();
+    a.left = r.extent();
+    a.bottom = r.extent();
+    a.width = r.extent();
+    a.height = r.extent();
     a.visible = 1;
     a.range = 100;
     a.stepSize = 10;
@@ -98,8 +98,8 @@ struct AnimationControlTraits {
   static constexpr QueryRow<A, IString> kString[] = {{"FILENAME", &A::fileName}};
 
   static void read(RecordReader& r, A& a) {
-    a.left = r.signedNumber();
-    a.bottom = r.signedNumber();
+    a.left = r.extent();
+    a.bottom = r.extent();
     a.visible = 1;
     a.styles = 8;
     a.fileName = IString();

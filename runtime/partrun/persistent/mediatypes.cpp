@@ -14,13 +14,13 @@ struct AudioTraits {
   static constexpr QueryRow<A, IString> kString[] = {{"FILENAME", &A::fileName}, {"ADDLINK", &A::addLink}};
 
   static void read(RecordReader& r, A& a) {
-    a.left = r.signedNumber();
-    a.bottom = r.signedNumber();
+    a.left = r.extent();
+    a.bottom = r.extent();
     a.width = 0;
     a.height = 0;
     if (a.versionMajor >= 3) {
-      a.width = r.signedNumber();
-      a.height = r.signedNumber();
+      a.width = r.extent();
+      a.height = r.extent();
     }
     a.addLink = r.text();
     a.allowLink = r.flag();

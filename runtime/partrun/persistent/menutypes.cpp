@@ -93,8 +93,8 @@ struct TimerTraits {
   static constexpr QueryRow<A, IString> kString[] = {{"ADDLINK", &A::addLink}};
 
   static void read(RecordReader& r, A& a) {
-    a.left = r.signedNumber();
-    a.bottom = r.signedNumber();
+    a.left = r.extent();
+    a.bottom = r.extent();
     a.visible = r.flag();
     a.addLink = r.text();
     a.allowLink = r.flag();
@@ -127,10 +127,10 @@ struct JavaBeanTraits {
   static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS};
 
   static void read(RecordReader& r, A& a) {
-    a.left = r.signedNumber();
-    a.bottom = r.signedNumber();
-    a.width = r.signedNumber();
-    a.height = r.signedNumber();
+    a.left = r.extent();
+    a.bottom = r.extent();
+    a.width = r.extent();
+    a.height = r.extent();
     a.styles = r.unsignedNumber();
     a.jarName = r.text();
   }

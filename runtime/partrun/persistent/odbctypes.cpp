@@ -15,10 +15,10 @@ struct ODBCInterfaceTraits {
       {"BOTTOM", &A::bottom}, {"HEIGHT", &A::height}, {"LEFT", &A::left}, {"WIDTH", &A::width}};
 
   static void read(RecordReader& r, A& a) {
-    a.left = r.signedNumber();
-    a.bottom = r.signedNumber();
-    a.width = r.signedNumber();
-    a.height = r.signedNumber();
+    a.left = r.extent();
+    a.bottom = r.extent();
+    a.width = r.extent();
+    a.height = r.extent();
     // Records before major version 4 keep no visibility: the part shows.
     a.visible = a.versionMajor >= 4 ? static_cast<std::uint32_t>(r.signedNumber()) : 1;
   }
@@ -39,10 +39,10 @@ struct OCXTraits {
       {"BOTTOM", &A::bottom}, {"HEIGHT", &A::height}, {"LEFT", &A::left}, {"WIDTH", &A::width}};
 
   static void read(RecordReader& r, A& a) {
-    a.left = r.signedNumber();
-    a.bottom = r.signedNumber();
-    a.width = r.signedNumber();
-    a.height = r.signedNumber();
+    a.left = r.extent();
+    a.bottom = r.extent();
+    a.width = r.extent();
+    a.height = r.extent();
   }
 };
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "gui/controlkit/definitionstext.h"
+#include "gui/controlkit/extent.h"
 
 namespace partrun {
 
@@ -58,6 +59,8 @@ std::int32_t RecordReader::signedNumber() {
   if (value < INT32_MIN) value = INT32_MIN;
   return static_cast<std::int32_t>(value);
 }
+
+std::int32_t RecordReader::extent() { return controlkit::boundedExtent(signedNumber()); }
 
 std::uint32_t RecordReader::unsignedNumber() {
   std::string field(numberField());

@@ -22,10 +22,10 @@ void readSignedStyles(RecordReader& r, Attrs& a) {
 // controls' records open with.
 template <class Attrs>
 void readAreas(RecordReader& r, Attrs& a) {
-  a.left = r.signedNumber();
-  a.bottom = r.signedNumber();
-  a.width = r.signedNumber();
-  a.height = r.signedNumber();
+  a.left = r.extent();
+  a.bottom = r.extent();
+  a.width = r.extent();
+  a.height = r.extent();
   a.areaColors.read(r);
   a.areaFonts.read(r);
   readSignedStyles(r, a);

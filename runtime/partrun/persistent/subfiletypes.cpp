@@ -149,7 +149,7 @@ struct MessageSubfileTraits {
   static void read(RecordReader& r, A& a) {
     const std::uint32_t major = a.versionMajor;
     readTipText(r, a);
-    a.height = r.signedNumber();
+    a.height = r.extent();
     a.enabled = r.flag();
     a.defaultBackColor = 1;
     if (major >= 3) readColorPair(r, a.defaultBackColor, a.backColor);

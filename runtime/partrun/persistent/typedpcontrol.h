@@ -14,10 +14,10 @@ namespace partrun {
 // The placement, styles, state flags and colours that open most records.
 template <class Attrs>
 void readPlacementAndStyles(RecordReader& r, Attrs& a) {
-  a.left = r.signedNumber();
-  a.bottom = r.signedNumber();
-  a.width = r.signedNumber();
-  a.height = r.signedNumber();
+  a.left = r.extent();
+  a.bottom = r.extent();
+  a.width = r.extent();
+  a.height = r.extent();
   readStyles(r, a.versionMajor, a);
 }
 
