@@ -115,5 +115,23 @@ TEST(TransferRun, RefusedWithTheOptionOff) {
   EXPECT_EQ(t.debug.find("MMI TRANSFER"), std::string::npos);
 }
 
+// The loop optimiser puts an inner loop's count into its entry, the block
+// where the interpreter enters at the inner loop's backward jump (after 50
+// jumps, midway through a pass of the inner loop): the count there uses the
+// interpreter's counter, never the 0 stored before the loop.
+TEST(TransferRun, AMovedInnerLoopCountsFromTheInterpretersCounter) {
+  TempDir dir;
+  const CompiledRun run = runCompiled("TransferSums", "6",
+                                      {{"DARU_COMPILEOPT", "NINLINING;NDATAFLOW;NPRIVATIZE;NBUILTIN"},
+                                       {"DARU_DEBUGFILE", dir.file("debug.txt")},
+                                       {"DARU_DEBUGLEVEL", "20"}},
+                                      &attachMixed);
+  const std::string debug = readText(dir.file("debug.txt"));
+  EXPECT_EQ(run.result.compiled, "78\n91\n");
+  EXPECT_TRUE(run.result.matches()) << run.result.interpreted;
+  EXPECT_TRUE(transferred(debug).count("TransferSums.triangle"));
+  EXPECT_NE(debug.find("Lopt2 Unused Inductive Code Motion"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace torvane_test

@@ -107,6 +107,7 @@ PROGRAMS = [
     ("torvane", "TailSums", None),
     ("torvane", "ThrowCode", None),
     ("torvane", "Transfers", None),
+    ("torvane", "TransferSums", None),
     ("torvane", "TrivialCalls", None),
     ("torvane", "TrivialLock", None),
     ("torvane", "TrivialSync", None),
