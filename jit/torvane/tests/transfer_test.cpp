@@ -3,6 +3,7 @@
 // interpreter or from compiled code, with the machine's mixed mode on (a method is compiled at its second call; an invocation
 // asks for compiled code after 50 backward jumps).
 #include "emit_run.h"
+#include "standins/jvmrun/compileoptions.h"
 
 namespace torvane_test {
 namespace {
@@ -131,6 +132,19 @@ TEST(TransferRun, AMovedInnerLoopCountsFromTheInterpretersCounter) {
   EXPECT_TRUE(run.result.matches()) << run.result.interpreted;
   EXPECT_TRUE(transferred(debug).count("TransferSums.triangle"));
   EXPECT_NE(debug.find("Lopt2 Unused Inductive Code Motion"), std::string::npos);
+}
+
+// A method compiled at its second call, made by an interpreted method that
+// compiled code called: the thread is back in the interpreter's mode when
+// the compiled callee returns, so an exception the interpreted method
+// throws then walks its frames as interpreted ones, to its own handler and
+// to the compiled caller's.
+TEST(MixedRun, AnInterpretedCallerThrowsAfterItsCalleeCompiled) {
+  const CompiledRun run = runCompiled("MixedThrows", "6", {{"DARU_COMPILEOPT", jvmrun::kDefaultCompileOptions}},
+                                      &attachMixed);
+  EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+  EXPECT_EQ(run.result.compiled,
+            "new 1\ncaught -2\nthrew in castThrown from attempt\nthrew in castThrown from attempt\n");
 }
 
 }  // namespace

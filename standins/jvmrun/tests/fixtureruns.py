@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Every fixture program of the JIT's tests runs compiled as it runs interpreted.
 
-Each program of the table runs twice with the staged jvmrun under the
-emulator, interpreted and with --jit (jvmrun's own compile options), in a
-fresh working folder with standard input empty; the two runs must give the
-same standard output, the same exit status and the same error stream (apart
-from the JIT's own notices: a compile retried at a lower level, a loop the
-loop optimiser gives up). The runs go in parallel, each ended at a bound.
+Each program of the table runs with the staged jvmrun under the emulator,
+interpreted, with --jit and with --jit --mixed (jvmrun's own compile
+options), in a fresh working folder with standard input empty; each compiled
+run must give the interpreted run's standard output, exit status and error
+stream (apart from the JIT's own notices: a compile retried at a lower
+level, a loop the loop optimiser gives up). The runs go in parallel, each
+ended at a bound.
 
 The table must name every program of the fixture folders that has a main
 (and only those), and each must be compiled; a program that cannot run
@@ -80,6 +81,7 @@ PROGRAMS = [
     ("torvane", "MandelLoop", None),
     ("torvane", "ManyDimensions", None),
     ("torvane", "MemOperands", None),
+    ("torvane", "MixedThrows", None),
     ("torvane", "NarrowCopies", None),
     # Its native methods are the JIT's test program's own: both runs end
     # with the same UnsatisfiedLinkError.
@@ -127,7 +129,10 @@ PROGRAMS = [
     ("jvm", "Containers", None),
 ]
 
-# The bound of one run, and how many run at once.
+# The compiled runs, each against the interpreted one: every method compiled
+# at its first call, and compiled at its second (mixed mode).
+MODES = [("jit", ["--jit"]), ("mixed", ["--jit", "--mixed"])]
+# The bound of one run.
 RUN_SECONDS = 120
 # The JIT's notices on the error stream, which only the compiled run prints.
 JIT_NOTICE = re.compile(r"^(Start compilation .* with opt=[0-9]|linfo [0-9]+ .*I give up\.\.\.)\n", re.M)
@@ -136,8 +141,8 @@ MAIN = re.compile(r"\bpublic\s+static\s+void\s+main\s*\(")
 ARGS = None
 
 
-def run(classpath, name, jit, folder):
-    command = [ARGS.emulator, ARGS.jvmrun] + (["--jit"] if jit else []) + [classpath, name]
+def run(classpath, name, options, folder):
+    command = [ARGS.emulator, ARGS.jvmrun] + options + [classpath, name]
     try:
         done = subprocess.run(command, cwd=folder, stdin=subprocess.DEVNULL, capture_output=True,
                               timeout=RUN_SECONDS)
@@ -146,9 +151,10 @@ def run(classpath, name, jit, folder):
     return done.returncode, done.stdout, done.stderr
 
 
-def run_pair(classpath, name):
+def run_all(classpath, name):
     with tempfile.TemporaryDirectory(prefix="fixtureruns-") as folder:
-        return run(classpath, name, False, folder), run(classpath, name, True, folder)
+        return run(classpath, name, [], folder), {mode: run(classpath, name, options, folder)
+                                                  for mode, options in MODES}
 
 
 def programs_with_main(sources):
@@ -175,23 +181,26 @@ class FixtureRuns(unittest.TestCase):
     def folders(self):
         return {"torvane": ARGS.torvane[0], "jvm": ARGS.jvm[0]}
 
+    def check(self, name, interpreted, compiled):
+        self.assertIsNotNone(interpreted, f"{name}: the interpreted run did not end in {RUN_SECONDS} s")
+        self.assertIsNotNone(compiled, f"{name}: the compiled run did not end in {RUN_SECONDS} s")
+        self.assertEqual(compiled[0], interpreted[0], f"{name}: exit status\n{compiled[2].decode(errors='replace')}")
+        self.assertEqual(compiled[1].decode(errors="replace"), interpreted[1].decode(errors="replace"),
+                         f"{name}: standard output")
+        self.assertEqual(JIT_NOTICE.sub("", compiled[2].decode(errors="replace")),
+                         interpreted[2].decode(errors="replace"), f"{name}: error stream")
+
     def test_each_program_runs_compiled_as_interpreted(self):
         folders = self.folders()
         todo = [(folder, name) for folder, name, reason in PROGRAMS if not reason]
         with concurrent.futures.ThreadPoolExecutor(max_workers=ARGS.jobs) as pool:
-            runs = {(folder, name): pool.submit(run_pair, folders[folder], name) for folder, name in todo}
+            runs = {(folder, name): pool.submit(run_all, folders[folder], name) for folder, name in todo}
         skipped = [(name, reason) for _, name, reason in PROGRAMS if reason]
         for folder, name in todo:
-            with self.subTest(program=name):
-                interpreted, compiled = runs[(folder, name)].result()
-                self.assertIsNotNone(interpreted, f"{name}: the interpreted run did not end in {RUN_SECONDS} s")
-                self.assertIsNotNone(compiled, f"{name}: the compiled run did not end in {RUN_SECONDS} s")
-                self.assertEqual(compiled[0], interpreted[0],
-                                 f"{name}: exit status\n{compiled[2].decode(errors='replace')}")
-                self.assertEqual(compiled[1].decode(errors="replace"), interpreted[1].decode(errors="replace"),
-                                 f"{name}: standard output")
-                self.assertEqual(JIT_NOTICE.sub("", compiled[2].decode(errors="replace")),
-                                 interpreted[2].decode(errors="replace"), f"{name}: error stream")
+            interpreted, compiled = runs[(folder, name)].result()
+            for mode, _ in MODES:
+                with self.subTest(program=name, mode=mode):
+                    self.check(name, interpreted, compiled[mode])
         for name, reason in skipped:
             with self.subTest(program=name):
                 self.skipTest(f"{name}: {reason}")
