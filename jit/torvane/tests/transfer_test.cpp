@@ -134,6 +134,20 @@ TEST(TransferRun, AMovedInnerLoopCountsFromTheInterpretersCounter) {
   EXPECT_NE(debug.find("Lopt2 Unused Inductive Code Motion"), std::string::npos);
 }
 
+// A transfer request that finds its method compiled by another thread
+// while it waited for the compile lock, without a transfer point there, is
+// declined: the method stays compiled, the first call goes on interpreted
+// and the second in the compiled code. The fixture's threads make the
+// order likely, not certain: three runs.
+TEST(TransferRun, ARequestForAMethodCompiledMeanwhileIsDeclined) {
+  for (int k = 0; k < 3; ++k) {
+    const CompiledRun run = runCompiled("RacingTransfers", "6",
+                                        {{"DARU_COMPILEOPT", "NINLINING;NDATAFLOW;NPRIVATIZE;NBUILTIN"}}, &attachMixed);
+    EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+    EXPECT_EQ(run.result.compiled, "2293754664077434387 2293754664077434387\n");
+  }
+}
+
 // A method compiled at its second call, made by an interpreted method that
 // compiled code called: the thread is back in the interpreter's mode when
 // the compiled callee returns, so an exception the interpreted method

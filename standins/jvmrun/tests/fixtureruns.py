@@ -97,6 +97,7 @@ PROGRAMS = [
     ("torvane", "Privatize", None),
     ("torvane", "Producers", None),
     ("torvane", "Propagation", None),
+    ("torvane", "RacingTransfers", None),
     ("torvane", "Reflective", None),
     ("torvane", "Selects", None),
     ("torvane", "Shrinking", None),
