@@ -519,7 +519,13 @@ uint64_t callInvoker(ExecEnv* ee, methodblock* mb, const uint32_t* args) {
   uint32_t receiver = isStatic ? uint32_t(uintptr_t(mb->fb.clazz)) : args[0];
   uint32_t regs[4] = {uint32_t(uintptr_t(mb)), receiver, nwords, isStatic ? 1u : 0u};
   uint64_t result = 0;
+  // A compile-triggering invoker leaves the thread in compiled mode when it
+  // compiled the method and ran its code; the caller's mode holds again on
+  // return, else the stack walk of an exception the interpreted caller
+  // throws takes the compiled frames below it for the running code.
+  const uint32_t mode = ee->jit_ee.exec_mode;
   jvm_call_machine_code(reinterpret_cast<void*>(mb->invoker), image, nwords, regs, &result, mb->return_kind);
+  ee->jit_ee.exec_mode = mode;
   return exceptionOccurred(ee) ? 0 : result;
 }
 

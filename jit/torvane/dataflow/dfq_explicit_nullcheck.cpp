@@ -3,7 +3,9 @@
 // check or by a quadruple that dereferences it) before the local is
 // redefined and before anything writes memory, calls or may raise. The
 // exception is then raised by the later test with nothing observable in
-// between. A backward intersection problem over the locals; the test is
+// between. Where that test is an access (or lies beyond the block), the
+// check stays as an implicit one, which emits nothing but keeps the place
+// where the exception is owed for the later passes. A backward intersection problem over the locals; the test is
 // not carried from a block into a successor of another try region, where a
 // different handler (or none) would take the exception.
 #include "jit/torvane/dataflow/dataflow_passes.h"
@@ -78,7 +80,11 @@ bool ExplicitNullChecks::walk(bool first) {
   bool someGen = false, explicitSeen = false, freshStart = false;
   int previous = 0;
   uint64_t* running = static_cast<uint64_t*>(wmem_alloc(minfo_->wsid_local, uint32_t(words_) * sizeof(uint64_t)));
+  // The locals of the running set whose next test is a null check of their
+  // own (not an access).
+  uint64_t* byCheck = static_cast<uint64_t*>(wmem_alloc(minfo_->wsid_local, uint32_t(words_) * sizeof(uint64_t)));
   clear(running);
+  clear(byCheck);
   for (int k = ndfs_ - 1; k >= 0; --k) {
     const int b = dfs_[k];
     if (b < 0 || b >= minfo_->n_bb) continue;
@@ -89,6 +95,7 @@ bool ExplicitNullChecks::walk(bool first) {
       freshStart = true;
       if (first) clear(running);
       else memcpy(running, set(b, kOut), size_t(words_) * sizeof(uint64_t));
+      clear(byCheck);
     }
     previous = b;
     uint64_t* gen = set(b, kGen);
@@ -105,16 +112,27 @@ bool ExplicitNullChecks::walk(bool first) {
         JIT_CHECK(v < bits_);
         if (q.flags2 & CFLAG_EXPLICIT_NULL_CHECK) {
           explicitSeen = true;
-          if (has(running, v)) {
+          if (has(running, v) && has(byCheck, v)) {
             make_quadruple_nop(minfo_, b, j);
             if (trace_) {
               jit_fprintf(trace_, "bbidx:%2d codeidx:%2d Explicit NULLCHECK %d -> NOP\n", b, j, v);
+              fflush(trace_);
+            }
+          } else if (has(running, v)) {
+            // The access that follows raises the exception: the check
+            // emits nothing, but stays where the exception is owed, so
+            // that no later pass moves the access away from it (out of
+            // its try range, say) unawares.
+            c->q.flags2 &= uint16_t(~CFLAG_EXPLICIT_NULL_CHECK);
+            if (trace_) {
+              jit_fprintf(trace_, "bbidx:%2d codeidx:%2d Explicit NULLCHECK %d -> implicit\n", b, j, v);
               fflush(trace_);
             }
           }
         }
         add(gen, v);
         add(running, v);
+        add(byCheck, v);
         continue;
       }
       if (unitClass(q.destination) == MC_LOCAL) {
@@ -135,6 +153,7 @@ bool ExplicitNullChecks::walk(bool first) {
       if (r >= 0) {
         add(gen, r);
         add(running, r);
+        drop(byCheck, r);
       }
     }
     if (!empty(gen)) someGen = true;

@@ -327,6 +327,9 @@ extern "C" int ofs_jit_fast_compile(methodblock* mb, ExecEnv* ee, uint32_t trans
   setJumpTarget(&ctx, &guard);
   volatile int answer = JIT_FAIL_RETURN;
   volatile bool lockHeld = false;
+  // Compiled by another thread while this one waited for the lock: a
+  // transfer request it cannot serve is declined, the method stays compiled.
+  volatile bool compiledMeanwhile = false;
   int jumped = setjmp(guard);
   if (jumped == 0) {
     preresolve_table_clear(&prt);
@@ -339,6 +342,7 @@ extern "C" int ofs_jit_fast_compile(methodblock* mb, ExecEnv* ee, uint32_t trans
     count_daru = count_daru + 1;
     ee_daru = ee;
     if (mb->fb.access & jvm::ACC_MACHINE_COMPILED) {
+      compiledMeanwhile = true;
       answer = answerForCompiled(mb, transfer);
     } else {
       jit_rt_printf("Execute fast compile by Thread EE=%x\n", unsigned(uintptr_t(ee)));
@@ -363,7 +367,7 @@ extern "C" int ofs_jit_fast_compile(methodblock* mb, ExecEnv* ee, uint32_t trans
                     jvm::exceptionOccurred(ee) ? "ExcOcc" : "NoExc", unsigned(uintptr_t(ee)), nameOfClass(mb),
                     mb->fb.name);
     if (answer == JIT_SUCCESS_RETURN && jvm::exceptionOccurred(ee)) JIT_CHECK(exceptionIsThreadDeath(ee));
-    if (answer == JIT_FAIL_RETURN) {
+    if (answer == JIT_FAIL_RETURN && !compiledMeanwhile) {
       JIT_CHECK(!(mb->fb.access & jvm::ACC_MACHINE_COMPILED));
       mb->invoker = failed_invoker(mb);
       install_interpreter_gate(mb);

@@ -678,6 +678,23 @@ int rotate_loop_level(methodinformation* minfo, loopinformation* loop, loopattri
   return insert_exit_pad(minfo, loop, level, bottom);
 }
 
+namespace {
+
+// Whether a reachable block of the method's own follows the level's bottom:
+// a rotation lays the gate copies and the exit pad out between the two. A
+// bottom that is the method's last block (a loop in the last handler, whose
+// exits lead back), or that dead code or a block this pass appended
+// follows, has no such place, and its level is left as it is.
+bool followedByOwnBlock(methodinformation* minfo, const loopattribute* level) {
+  const int32_t next = level->bot + 1;
+  if (next >= minfo->n_bb - 1 || (block(minfo, next)->attr & BBATTR_UNREACHABLE_CODE)) return false;
+  for (const cins_entry* c = minfo->cins_list; c; c = c->next)
+    if (next >= c->numbers[1] && next <= c->numbers[2]) return false;
+  return true;
+}
+
+}  // namespace
+
 int transform_loop(methodinformation* minfo, loopinformation* loop) {
   block(minfo, loop->outer->top)->attr &= ~BBATTR_LOOP_REGION_TOP;
   block(minfo, loop->outer->bot)->attr &= ~BBATTR_LOOP_REGION_BOTTOM;
@@ -689,7 +706,7 @@ int transform_loop(methodinformation* minfo, loopinformation* loop) {
     JIT_CHECK(!(entry->attr & BBATTR_IN_TRY) && entry->nest_level <= l);
     if (is_bottom_tested_level(minfo, level)) {
       if (!pad_loop_level(minfo, loop, level)) return 0;
-    } else if (entry->nest_level == l && is_top_tested_gate_level(minfo, level)) {
+    } else if (entry->nest_level == l && is_top_tested_gate_level(minfo, level) && followedByOwnBlock(minfo, level)) {
       if (!rotate_loop_level(minfo, loop, level)) return 0;
     } else {
       entry->attr |= BBATTR_ENTRY_HANDLED;

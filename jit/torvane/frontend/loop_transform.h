@@ -3,7 +3,8 @@
 // and entry, the body closed at its bottom by a conditional backward branch
 // to the body's first block, and an exit pad behind the bottom gathering
 // the exits to its natural exit. A top-tested level (test, body, jump back
-// to the test) is rotated by copying its gate behind the bottom. Nests are
+// to the test) is rotated by copying its gate behind the bottom, where a
+// block of the method follows the bottom (else it stays as it is). Nests are
 // first cut to the levels the transformation handles. New blocks are
 // appended and recorded as insertions; the renumbering lays them out.
 #pragma once

@@ -176,6 +176,11 @@ int rebuildAfterVersioning(methodinformation* minfo, lopt2_result* result, dfa_a
   if (!rebuild_bb_cfg(minfo)) return 0;
   minfo->method_attrib |= MATTR_LOOPS_VERSIONED | MATTR_STALE_UD_CHAINS;
   dfa->flags |= DFA_DEADSTORE_AGAIN;
+  // A versioned loop's entry code now reads the interpreter's locals where
+  // the interpreter enters at a transfer point: from here on a transfer
+  // point forgets what was known of every local, not only of the
+  // compiler's own (a constant stored before the loop no longer reaches it).
+  dfa->flags |= DFA_BEFORE_SHRINKING;
   if (CopyPropa_Q_Optimize(minfo, dfa, 0) == 1) return 0;
   if (Commoning_Q_Optimize(minfo, dfa) == 1) return 0;
   if (CopyPropa_Q_Optimize(minfo, dfa, 0) == 1) return 0;

@@ -291,6 +291,27 @@ TEST_F(LoopStructureTest, TransformedLoopsHaveOneShape) {
   }
 }
 
+// A top-tested loop whose bottom is the method's last block (a loop in the
+// handler, which the search puts last) has no place behind its bottom for
+// the copied test and the exit pad: the level is left as it is, its entry
+// marked handled (LoopStructureRun runs it compiled).
+TEST_F(LoopStructureTest, ALoopEndingTheMethodIsLeftAsItIs) {
+  resetOptions();
+  parseCompileOpt(kTransformOptions);
+  useFixtureClass("Loops");
+  FrontEndRun run(method("handlerLoop"));
+  ASSERT_EQ(run.run(), 0);
+  const methodinformation& m = run.minfo;
+  ASSERT_EQ(shapes(m), "valid/1");
+  const loopinformation* loop = m.loop_table[0];
+  const loopattribute* level = loop->outer;
+  EXPECT_EQ(level->bot, m.n_bb - 2);
+  EXPECT_FALSE(loop->attr & LOOPINFO_GATE_DUPLICATED);
+  EXPECT_EQ(level->pad, nullptr);
+  EXPECT_TRUE(m.bb_table[level->ent]->attr & BBATTR_FLAG_400000);
+  expectLoopInvariants(m);
+}
+
 // Every method of every class the machine has loaded after the fixture
 // programs, through straightening, the loop structure and the
 // transformation and then the bytecode-level driver: each finishes or is
@@ -375,7 +396,7 @@ TEST(LoopStructureRun, ProgramsRunCompiledWithTheLoopStructure) {
       EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
       if (std::string(cls) == "Loops") {
         const std::set<std::string> compiled = compiledMethods(run.gen, "Loops");
-        for (const char* name : {"sum", "triangle", "siblings", "deep", "collatz", "firstZero", "digits"})
+        for (const char* name : {"sum", "triangle", "siblings", "deep", "collatz", "firstZero", "digits", "handlerLoop"})
           EXPECT_TRUE(compiled.count(name)) << name;
       }
     }

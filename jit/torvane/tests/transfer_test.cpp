@@ -3,6 +3,7 @@
 // interpreter or from compiled code, with the machine's mixed mode on (a method is compiled at its second call; an invocation
 // asks for compiled code after 50 backward jumps).
 #include "emit_run.h"
+#include "standins/jvmrun/compileoptions.h"
 
 namespace torvane_test {
 namespace {
@@ -113,6 +114,51 @@ TEST(TransferRun, RefusedWithTheOptionOff) {
   EXPECT_EQ(t.run.result.compiled, javaOutput("Transfers"));
   EXPECT_TRUE(transferred(t.debug).empty());
   EXPECT_EQ(t.debug.find("MMI TRANSFER"), std::string::npos);
+}
+
+// The loop optimiser puts an inner loop's count into its entry, the block
+// where the interpreter enters at the inner loop's backward jump (after 50
+// jumps, midway through a pass of the inner loop): the count there uses the
+// interpreter's counter, never the 0 stored before the loop.
+TEST(TransferRun, AMovedInnerLoopCountsFromTheInterpretersCounter) {
+  TempDir dir;
+  const CompiledRun run = runCompiled("TransferSums", "6",
+                                      {{"DARU_COMPILEOPT", "NINLINING;NDATAFLOW;NPRIVATIZE;NBUILTIN"},
+                                       {"DARU_DEBUGFILE", dir.file("debug.txt")},
+                                       {"DARU_DEBUGLEVEL", "20"}},
+                                      &attachMixed);
+  const std::string debug = readText(dir.file("debug.txt"));
+  EXPECT_EQ(run.result.compiled, "78\n91\n");
+  EXPECT_TRUE(run.result.matches()) << run.result.interpreted;
+  EXPECT_TRUE(transferred(debug).count("TransferSums.triangle"));
+  EXPECT_NE(debug.find("Lopt2 Unused Inductive Code Motion"), std::string::npos);
+}
+
+// A transfer request that finds its method compiled by another thread
+// while it waited for the compile lock, without a transfer point there, is
+// declined: the method stays compiled, the first call goes on interpreted
+// and the second in the compiled code. The fixture's threads make the
+// order likely, not certain: three runs.
+TEST(TransferRun, ARequestForAMethodCompiledMeanwhileIsDeclined) {
+  for (int k = 0; k < 3; ++k) {
+    const CompiledRun run = runCompiled("RacingTransfers", "6",
+                                        {{"DARU_COMPILEOPT", "NINLINING;NDATAFLOW;NPRIVATIZE;NBUILTIN"}}, &attachMixed);
+    EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+    EXPECT_EQ(run.result.compiled, "2293754664077434387 2293754664077434387\n");
+  }
+}
+
+// A method compiled at its second call, made by an interpreted method that
+// compiled code called: the thread is back in the interpreter's mode when
+// the compiled callee returns, so an exception the interpreted method
+// throws then walks its frames as interpreted ones, to its own handler and
+// to the compiled caller's.
+TEST(MixedRun, AnInterpretedCallerThrowsAfterItsCalleeCompiled) {
+  const CompiledRun run = runCompiled("MixedThrows", "6", {{"DARU_COMPILEOPT", jvmrun::kDefaultCompileOptions}},
+                                      &attachMixed);
+  EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+  EXPECT_EQ(run.result.compiled,
+            "new 1\ncaught -2\nthrew in castThrown from attempt\nthrew in castThrown from attempt\n");
 }
 
 }  // namespace

@@ -99,12 +99,14 @@ constexpr const char* kTrivialOptions =
     "NDATAFLOW;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN;"
     "NQCOPYPROPA;NQDEADSTORE;NQNULLCHECK;NQARRAYCHECK;NQCOMMONING;NQMOVECOPY;NLOOPVERSIONING";
 
+constexpr const char* kTrivialExpected =
+    "constants 7 null text 0.5 b\nstatics 7 10000000000\nfields 5 0.75 true 5\ncleared 0\nmarked 1 null\n"
+    "statics written 0 true null\nloop 10500\n"
+    "null receiver: NullPointerException\nnull receiver set: NullPointerException\n"
+    "null receiver constant: NullPointerException\n";
+
 TEST(TrivialCalls, CallsOfTrivialMethodsBecomeTheirBodies) {
-  const char* const expected =
-      "constants 7 null text 0.5 b\nstatics 7 10000000000\nfields 5 0.75 true 5\ncleared 0\nmarked 1 null\n"
-      "statics written 0 true null\nloop 10500\n"
-      "null receiver: NullPointerException\nnull receiver set: NullPointerException\n"
-      "null receiver constant: NullPointerException\n";
+  const char* const expected = kTrivialExpected;
   for (const char* type : {"4", "5", "6"}) {
     SCOPED_TRACE(type);
     TempDir dir;
@@ -135,6 +137,19 @@ TEST(TrivialCalls, CallsOfTrivialMethodsBecomeTheirBodies) {
                                          {"DARU_DEBUGLEVEL", "1"}});
   EXPECT_EQ(plain.result.compiled, expected);
   EXPECT_EQ(readText(dir.file("debug.txt")).find("### TrivialCalls."), std::string::npos);
+}
+
+// With every built pass on, the receiver checks of the bodies put in for
+// set(1) and mark() on a null receiver, each in a try range of its own,
+// stay where their exceptions are owed: the stores of the same field are
+// not merged across the two ranges, and each handler catches its own.
+TEST(TrivialCalls, ANullReceiversExceptionStaysInItsTryRangeWithEveryPass) {
+  for (const char* type : {"4", "6"}) {
+    SCOPED_TRACE(type);
+    const CompiledRun run = runCompiled("TrivialCalls", type, {{"DARU_COMPILEOPT", "NMMI2JIT;NBUILTIN"}});
+    EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+    EXPECT_EQ(run.result.compiled, kTrivialExpected);
+  }
 }
 
 // Synchronized callees (receiver and class locks, reads, writes, the empty
