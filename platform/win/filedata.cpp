@@ -363,6 +363,8 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
 
 void replaceFile(const std::filesystem::path& file, std::string_view bytes) {
   ReplacingFile out(file);
+  if (!out.isOpen() && out.error() == EACCES && readOnlyFile(file))
+    throw Error("cannot write " + file.string() + ": the file is read-only", EACCES);
   if (!out.isOpen()) throwSystemError("cannot write " + file.string(), out.error());
   std::fwrite(bytes.data(), 1, bytes.size(), out.stream());
   if (!out.commit()) throwSystemError("cannot write " + file.string(), out.error());

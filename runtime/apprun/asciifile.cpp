@@ -6,9 +6,24 @@
 #include <iterator>
 
 namespace apprun {
+namespace {
+
+std::vector<std::filesystem::path>& openedFiles() {
+  static std::vector<std::filesystem::path> files;
+  return files;
+}
+
+}  // namespace
+
+const std::vector<std::filesystem::path>& filesRead() { return openedFiles(); }
 
 AsciiFile::AsciiFile(const std::string& fileName) {
   std::ifstream in(fileName, std::ios::binary);
+  if (in) {
+    std::error_code ec;
+    const std::filesystem::path whole = std::filesystem::absolute(fileName, ec);
+    openedFiles().push_back(ec ? std::filesystem::path(fileName) : whole);
+  }
   if (!in) throw DuvExBadInput("ascfile", __LINE__);
   content_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   if (in.bad()) throw DuvExBadInput("ascfile", __LINE__);
