@@ -304,7 +304,7 @@ bool shotRefused(const std::string& shotFile, const std::string& events) {
   const std::vector<std::filesystem::path> inputs = inputsOfRun(events);
   if (const auto* input = plat::inputNamedBy(shotFile, inputs)) {
     const std::string named = *input == "/proc/self/exe" ? "the program" : input->lexically_normal().string();
-    std::fprintf(stderr, "apprunner: %s is %s, which the run reads; no picture is written\n", shotFile.c_str(),
+    std::fprintf(stderr, "apprunner: %s is a file the run reads (%s); no picture is written\n", shotFile.c_str(),
                  named.c_str());
   } else if (plat::readOnlyFile(shotFile)) {
     std::fprintf(stderr, "apprunner: %s is read-only; no picture is written\n", shotFile.c_str());

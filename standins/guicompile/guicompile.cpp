@@ -19,6 +19,7 @@
 #include "platform/win/filedata.h"
 #include "platform/win/install.h"
 #include "platform/win/programoptions.h"
+#include "runtime/apprun/asciifile.h"
 #include "runtime/appvalidate/vuvbt.h"
 #include "standins/guilang/statements.h"
 
@@ -35,7 +36,7 @@ constexpr const char* kUsage =
     "  -e EVENTS   the events file (default: the source's name with \".EVT\")\n"
     "Exit status: 0 no message, 9 warnings only, 1 errors (nothing is written\n"
     "but the events file), 2 bad command line, source or definitions not read,\n"
-    "or an output not written.\n";
+    "an output that is one of the files the run reads, or an output not written.\n";
 
 const plat::ProgramUsage kProgram{"guicompile", kUsage};
 
@@ -273,6 +274,21 @@ int fail(const std::string& message) {
   return 2;
 }
 
+// 2 with a message when one of the outputs is one of the inputs or another
+// output, by any name or link; else 0.
+int refuseInputs(const std::vector<fs::path>& outputs, const std::vector<fs::path>& inputs) {
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    if (const fs::path* input = plat::inputNamedBy(outputs[i], inputs))
+      return fail(outputs[i].string() + " is an input of the run (" + input->lexically_normal().string() +
+                  "); nothing was written");
+    for (std::size_t earlier = 0; earlier < i; ++earlier)
+      if (plat::sameFile(outputs[i], outputs[earlier]))
+        return fail(outputs[i].string() + " is also the output " + outputs[earlier].string() +
+                    "; nothing was written");
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -298,9 +314,8 @@ int main(int argc, char** argv) {
   const fs::path act = folder / (component + ".act");
   const fs::path library = folder / ("lib" + component + ".so");
   const fs::path definitions = source.parent_path() / (component + ".DUV");
-  for (const fs::path& output : {events, act, library})
-    if (plat::inputNamedBy(output, {source, definitions}))
-      return fail(output.string() + " is an input of the run; nothing was written");
+  std::vector<fs::path> inputs = {source, definitions};
+  if (const int refused = refuseInputs({events, act, library}, inputs)) return refused;
 
   // The definitions are looked for in the folder the build runs in.
   std::error_code ec;
@@ -314,6 +329,10 @@ int main(int argc, char** argv) {
   compiler.read(source);
   compiler.check();
   VuvBtTerminate();
+  // Every file the validation read (the definitions, the registration
+  // tables) is an input too.
+  inputs.insert(inputs.end(), apprun::filesRead().begin(), apprun::filesRead().end());
+  if (const int refused = refuseInputs({events, act, library}, inputs)) return refused;
 
   try {
     plat::replaceFile(events, eventsText(source.string(), compiler.findings));

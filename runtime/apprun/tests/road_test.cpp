@@ -107,10 +107,10 @@ TEST_F(Road, AShotNeverWritesOverAFileTheRunReads) {
     const char* shot;
     const char* said;
   } cases[] = {
-      {"ORDERS.DUV", "ORDERS.DUV, which the run reads"}, {"ORDERS.act", "ORDERS.act, which the run reads"},
-      {"events", "events, which the run reads"},         {"kapnctrl.tbl", "kapnctrl.tbl, which the run reads"},
-      {"linked.png", "ORDERS.act, which the run reads"}, {"hard.png", "ORDERS.DUV, which the run reads"},
-      {"ORDERS", "the program, which the run reads"},    {"libORDERS.so", "libORDERS.so, which the run reads"},
+      {"ORDERS.DUV", "/ORDERS.DUV); no picture"}, {"ORDERS.act", "/ORDERS.act); no picture"},
+      {"events", "/events); no picture"},         {"kapnctrl.tbl", "/kapnctrl.tbl); no picture"},
+      {"linked.png", "/ORDERS.act); no picture"}, {"hard.png", "/ORDERS.DUV); no picture"},
+      {"ORDERS", "a file the run reads (the program)"},    {"libORDERS.so", "/libORDERS.so); no picture"},
       {"ro.png", "ro.png is read-only"},
   };
   for (const auto& c : cases) {
