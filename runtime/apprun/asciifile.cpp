@@ -1,6 +1,7 @@
 // The run time's line reader.
 #include "runtime/apprun/asciifile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -22,7 +23,9 @@ AsciiFile::AsciiFile(const std::string& fileName) {
   if (in) {
     std::error_code ec;
     const std::filesystem::path whole = std::filesystem::absolute(fileName, ec);
-    openedFiles().push_back(ec ? std::filesystem::path(fileName) : whole);
+    const std::filesystem::path opened = ec ? std::filesystem::path(fileName) : whole;
+    auto& files = openedFiles();
+    if (std::find(files.begin(), files.end(), opened) == files.end()) files.push_back(opened);
   }
   if (!in) throw DuvExBadInput("ascfile", __LINE__);
   content_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
