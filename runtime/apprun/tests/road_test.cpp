@@ -270,6 +270,9 @@ TEST_F(Road, SubroutinesLoopOverNumbers) {
         "ENDDO\n"
         "SET CITY TEXT ''\n"
         "GETALL CITY TEXT\n"
+        "DO K 9223372036854775806 9223372036854775807\n"
+        "LOG '&K'\n"
+        "ENDDO\n"
         "LOG 'done'\n"
         "ENDSR\n"
         "BEGSR NAMECHG\n"
@@ -282,6 +285,8 @@ TEST_F(Road, SubroutinesLoopOverNumbers) {
   const std::string after = r.out.substr(press);
   EXPECT_EQ(after.substr(0, after.find("done\n") + 5),
             "EVENT OK PRESS\nVALUE CITY TEXT 'C001-10'\nVALUE CITY TEXT 'C002-10'\nVALUE CITY TEXT 'C003-10'\n"
+            // A loop up to the largest number ends there.
+            "9223372036854775806\n9223372036854775807\n"
             "done\n");
 }
 

@@ -4,6 +4,8 @@
 // once) as guicompile compiles it, and its events file and subroutines file
 // are made. A crash, a sanitizer report or a finding of no known severity is
 // a fault.
+#include <dlfcn.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -39,7 +41,14 @@ void openComponent() {
   std::ofstream(dir / "kapnctrl.tbl") << "KAPESFrameWindow partrun CPP\nKAPESEntryField partrun CPP\n"
                                          "KAPESPushButton partrun CPP\nKAPESStaticText partrun CPP\n";
   std::filesystem::current_path(dir);
+  // The part library the validation loads must stay mapped: the fuzzer
+  // keeps counters inside it.
+  const std::filesystem::path lib = std::filesystem::read_symlink("/proc/self/exe").parent_path() / ".." / "lib";
+  dlopen((lib / "libpartrun.so").c_str(), RTLD_NOW | RTLD_NODELETE);
   if (VuvBtInitialize("ORDERS") != 0) fault("the component does not open");
+  // Closed before the libraries go at the end of the run, as the compiler
+  // closes it.
+  std::atexit([] { VuvBtTerminate(); });
 }
 
 }  // namespace
