@@ -260,7 +260,8 @@ void play(const std::string& line) {
   } else if (verb == "key") {
     std::string name;
     in >> name;
-    sendKey(w, keyNamed(name));
+    if (keyNamed(name) == Qt::Key_unknown) refuse(line);
+    else sendKey(w, keyNamed(name));
   } else if (verb == "choose") {
     // The user's choice of item N (from 1) of a combination box's list.
     unsigned long item = 0;

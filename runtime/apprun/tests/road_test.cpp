@@ -148,7 +148,8 @@ TEST_F(Road, AShotThatCannotBeWrittenKeepsTheEarlierFile) {
 }
 
 // The numbers of the script's actions are whole numbers: any other word is
-// an error naming the script's line, and the action is not played.
+// an error naming the script's line, and the action is not played; so is a
+// key of no known name.
 TEST_F(Road, ABadNumberInTheScriptIsAnErrorNamingItsLine) {
   for (const char* file : {"ORDERS.DUV", "ORDERS.act"})
     fs::copy_file(fs::path(FIXTURES) / file, account_.work() / file);
@@ -164,7 +165,10 @@ TEST_F(Road, ABadNumberInTheScriptIsAnErrorNamingItsLine) {
     expected += "apprunner: " + (account_.work() / "events").string() + ":" + std::to_string(++number) + ": \"" +
                 word + "\" is not a number from 0 to 4294967295: " + line + "\n";
   }
-  write("events", script + "wait 20\n");
+  // A key of no known name is not pressed either.
+  expected += "apprunner: " + (account_.work() / "events").string() + ":" + std::to_string(++number) +
+              ": cannot play: key NAME NOSUCH\n";
+  write("events", script + "key NAME NOSUCH\nwait 20\n");
   const auto r = run({"--events", (account_.work() / "events").string()});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, expected);
