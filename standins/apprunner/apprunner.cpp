@@ -8,11 +8,12 @@
 // SCRIPT holds one action a line: "text PART VALUE", "click PART",
 // "key PART NAME", "choose PART N", "wait MS" (at most 10,000), "close WINDOW", "menu WINDOW
 // ITEM", "select PART N", "spin PART up|down", "slide PART TICK", "cell PART
-// RECORD COLUMN TEXT". A failing run-time call prints the call and its code
-// and ends with status 1.
+// RECORD COLUMN TEXT"; numbers are digits alone, and a line that cannot be
+// played is told with the script's file and line. A failing run-time call
+// prints the call and its code and ends with status 1. The shot is written
+// through the one writer and never over a file the run reads.
 #include <QAbstractSpinBox>
 #include <QAction>
-#include <QBuffer>
 #include <QMenu>
 #include <QApplication>
 #include <QComboBox>
