@@ -156,7 +156,14 @@ StreamedObject* readDesignImage(StreamHost& host, const std::string& rootClass, 
   return root;
 }
 
+namespace {
+thread_local std::string storeWriteFailure;
+}  // namespace
+
+std::string lastStoreWriteFailure() { return storeWriteFailure; }
+
 bool ormelpStoreObject(StreamHost& host, StreamedObject& root, const std::string& fileName) {
+  storeWriteFailure.clear();
   if (fileName.empty()) {
     report(host, designfilereason::kStoreNoName);
     return false;
@@ -165,7 +172,8 @@ bool ormelpStoreObject(StreamHost& host, StreamedObject& root, const std::string
   if (!buildDesignImage(host, root, getObjectType(), image)) return false;
   try {
     plat::replaceFile(fileName, image);
-  } catch (const plat::Error&) {
+  } catch (const plat::Error& e) {
+    storeWriteFailure = e.what();
     report(host, designfilereason::kStoreWrite);
     return false;
   }

@@ -54,6 +54,10 @@ PLAT_EXPORT StreamedObject* readDesignImage(StreamHost& host, const std::string&
 // only once the whole image is built and written beside it: any failure
 // leaves the old file as it was. False after reporting the failure.
 PLAT_EXPORT bool ormelpStoreObject(StreamHost& host, StreamedObject& root, const std::string& fileName);
+// Why the last store of this thread could not write its file ("cannot write
+// FILE: the file is read-only", "...: No space left on device"); empty when
+// it wrote the file or failed before writing.
+PLAT_EXPORT std::string lastStoreWriteFailure();
 
 // Reads the file into a new object of `rootClass` and sets the process-wide
 // form to the file's; null after reporting a failure.

@@ -361,11 +361,31 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
   return !ea && !eb && pa == pb;
 }
 
+namespace {
+
+// "cannot write FILE: why", the why in the user's terms where the file or
+// its folder says it: a read-only file, a folder that is not there or may
+// not be written.
+[[noreturn]] void throwWriteError(const std::filesystem::path& file, int err) {
+  const std::string context = "cannot write " + file.string();
+  std::filesystem::path folder = file.parent_path();
+  if (folder.empty()) folder = ".";
+  std::error_code ec;
+  if (err == EACCES && readOnlyFile(file)) throw Error(context + ": the file is read-only", err);
+  if (err == ENOENT && !std::filesystem::is_directory(folder, ec))
+    throw Error(context + ": the folder " + folder.string() + " is not there", err);
+  if (err == EACCES && ::access(folder.c_str(), W_OK) != 0)
+    throw Error(context + ": the folder " + folder.string() + " may not be written", err);
+  throwSystemError(context, err);
+}
+
+}  // namespace
+
 void replaceFile(const std::filesystem::path& file, std::string_view bytes) {
   ReplacingFile out(file);
-  if (!out.isOpen()) throwSystemError("cannot write " + file.string(), out.error());
+  if (!out.isOpen()) throwWriteError(file, out.error());
   std::fwrite(bytes.data(), 1, bytes.size(), out.stream());
-  if (!out.commit()) throwSystemError("cannot write " + file.string(), out.error());
+  if (!out.commit()) throwWriteError(file, out.error());
 }
 
 const std::filesystem::path* inputNamedBy(const std::filesystem::path& output,

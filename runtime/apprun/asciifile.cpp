@@ -1,14 +1,32 @@
 // The run time's line reader.
 #include "runtime/apprun/asciifile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 
 namespace apprun {
+namespace {
+
+std::vector<std::filesystem::path>& openedFiles() {
+  static std::vector<std::filesystem::path> files;
+  return files;
+}
+
+}  // namespace
+
+const std::vector<std::filesystem::path>& filesRead() { return openedFiles(); }
 
 AsciiFile::AsciiFile(const std::string& fileName) {
   std::ifstream in(fileName, std::ios::binary);
+  if (in) {
+    std::error_code ec;
+    const std::filesystem::path whole = std::filesystem::absolute(fileName, ec);
+    const std::filesystem::path opened = ec ? std::filesystem::path(fileName) : whole;
+    auto& files = openedFiles();
+    if (std::find(files.begin(), files.end(), opened) == files.end()) files.push_back(opened);
+  }
   if (!in) throw DuvExBadInput("ascfile", __LINE__);
   content_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   if (in.bad()) throw DuvExBadInput("ascfile", __LINE__);

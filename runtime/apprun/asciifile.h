@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,8 @@ class PLAT_TEST_EXPORT DuvExBadVendorType : public DuvException {
 
 class PLAT_TEST_EXPORT AsciiFile {
 public:
-  // Raises DuvExBadInput when the file cannot be opened or read.
+  // Raises DuvExBadInput when the file cannot be opened or read. Every file
+  // opened is noted in filesRead().
   explicit AsciiFile(const std::string& fileName);
 
   enum class Line { Delivered, End, TooLong };
@@ -52,5 +54,10 @@ private:
   std::vector<char> content_;
   std::size_t next_ = 0;
 };
+
+// Every file the run time's line reader opened in this process (definitions,
+// registration tables and their includes), in order: the inputs a program
+// that writes files must not write over.
+PLAT_EXPORT const std::vector<std::filesystem::path>& filesRead();
 
 }  // namespace apprun

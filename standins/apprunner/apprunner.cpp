@@ -8,8 +8,10 @@
 // SCRIPT holds one action a line: "text PART VALUE", "click PART",
 // "key PART NAME", "choose PART N", "wait MS" (at most 10,000), "close WINDOW", "menu WINDOW
 // ITEM", "select PART N", "spin PART up|down", "slide PART TICK", "cell PART
-// RECORD COLUMN TEXT". A failing run-time call prints the call and its code
-// and ends with status 1.
+// RECORD COLUMN TEXT"; numbers are digits alone, and a line that cannot be
+// played is told with the script's file and line. A failing run-time call
+// prints the call and its code and ends with status 1. The shot is written
+// through the one writer and never over a file the run reads.
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QMenu>
@@ -20,8 +22,10 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -31,16 +35,23 @@
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iwindow.h"
+#include "platform/classlib/gui/picturefile.h"
 #include "platform/classlib/gui/windowimpl.h"
+#include "platform/win/filedata.h"
 #include "platform/win/programoptions.h"
+#include "runtime/apprun/asciifile.h"
 #include "runtime/apprun/component.h"
 #include "runtime/apprun/eventtrace.h"
 #include "runtime/apprun/partobject.h"
+#include "runtime/apprun/registry.h"
 #include "runtime/apprun/vuvrt.h"
 
 namespace {
 
-constexpr int kLongestWait = 10000;
+constexpr unsigned long kLongestWait = 10000;
+// The largest number an action takes: a part's items, ticks, records and
+// columns are counted in 32 bits.
+constexpr unsigned long kLargest = 0xFFFFFFFFul;
 
 VUVRT_COMPONENT_HANDLE component = nullptr;
 int status = 0;
@@ -91,9 +102,38 @@ QWidget* widgetOf(const std::string& part) {
   return window ? window->impl().widget.data() : nullptr;
 }
 
+// The script's file and the number of the line being played ("events:3").
+std::string where;
+
 void refuse(const std::string& line) {
-  std::fprintf(stderr, "apprunner: cannot play: %s\n", line.c_str());
+  std::fprintf(stderr, "apprunner: %s: cannot play: %s\n", where.c_str(), line.c_str());
   status = 1;
+}
+
+// The next word of the line as a whole number from 0 to `most`: digits only,
+// no sign, exponent or fraction. A bad number is an error naming the line.
+bool numberOf(std::istringstream& in, unsigned long most, unsigned long& n, const std::string& line) {
+  std::string word;
+  in >> word;
+  errno = 0;
+  char* end = nullptr;
+  const bool digits = !word.empty() && word.find_first_not_of("0123456789") == std::string::npos;
+  if (digits) n = std::strtoul(word.c_str(), &end, 10);
+  if (!digits || errno == ERANGE || n > most) {
+    std::fprintf(stderr, "apprunner: %s: \"%s\" is not a number from 0 to %lu: %s\n", where.c_str(), word.c_str(),
+                 most, line.c_str());
+    status = 1;
+    return false;
+  }
+  return true;
+}
+
+// Nothing may follow the last argument of an action that ends in a number.
+bool lineEnds(std::istringstream& in, const std::string& line) {
+  std::string more;
+  if (!(in >> more)) return true;
+  refuse(line);
+  return false;
 }
 
 // The user's choice of a menu item of the window, named by its text with
@@ -136,7 +176,8 @@ bool playPartAction(const std::string& verb, const std::string& part, std::istri
   if (verb == "select") {
     unsigned long n = 0;
     auto* list = dynamic_cast<IBaseListControl*>(window);
-    if (!(in >> n) || !list || n == 0 || n > list->count()) return refuse(line), true;
+    if (!numberOf(in, kLargest, n, line) || !lineEnds(in, line)) return true;
+    if (!list || n == 0 || n > list->count()) return refuse(line), true;
     list->select(n - 1);
   } else if (verb == "spin") {
     std::string way;
@@ -148,12 +189,13 @@ bool playPartAction(const std::string& verb, const std::string& part, std::istri
   } else if (verb == "slide") {
     unsigned long tick = 0;
     auto* slider = dynamic_cast<ISlider*>(window);
-    if (!(in >> tick) || !slider || tick >= slider->numberOfTicks()) return refuse(line), true;
+    if (!numberOf(in, kLargest, tick, line) || !lineEnds(in, line)) return true;
+    if (!slider || tick >= slider->numberOfTicks()) return refuse(line), true;
     slider->moveArmToTick(tick);
   } else {
     unsigned long record = 0, column = 0;
     std::string text;
-    if (!(in >> record >> column)) return refuse(line), true;
+    if (!numberOf(in, kLargest, record, line) || !numberOf(in, kLargest, column, line)) return true;
     std::getline(in >> std::ws, text);
     editCell(window, record, column, text, line);
   }
@@ -183,9 +225,10 @@ void play(const std::string& line) {
   in >> verb;
   if (verb.empty() || verb[0] == '#') return;
   if (verb == "wait") {
-    int ms = 0;
-    in >> ms;
-    IApplication::current().dispatchEventsFor(static_cast<unsigned long>(std::min(std::max(ms, 0), kLongestWait)));
+    // A longer wait than the longest is cut to it.
+    unsigned long ms = 0;
+    if (!numberOf(in, kLargest, ms, line) || !lineEnds(in, line)) return;
+    IApplication::current().dispatchEventsFor(std::min(ms, kLongestWait));
     return;
   }
   in >> part;
@@ -218,23 +261,72 @@ void play(const std::string& line) {
   } else if (verb == "key") {
     std::string name;
     in >> name;
-    sendKey(w, keyNamed(name));
+    if (keyNamed(name) == Qt::Key_unknown) refuse(line);
+    else sendKey(w, keyNamed(name));
   } else if (verb == "choose") {
     // The user's choice of item N (from 1) of a combination box's list.
-    long item = 0;
-    in >> item;
+    unsigned long item = 0;
     auto* box = qobject_cast<QComboBox*>(w);
-    if (!box || item < 1 || item > box->count()) {
-      std::fprintf(stderr, "apprunner: no item %ld to choose in %s\n", item, part.c_str());
-      status = 1;
-    } else {
-      box->setCurrentIndex(static_cast<int>(item - 1));
+    if (numberOf(in, kLargest, item, line) && lineEnds(in, line)) {
+      if (box && item >= 1 && item <= static_cast<unsigned long>(box->count())) {
+        box->setCurrentIndex(static_cast<int>(item - 1));
+      } else {
+        std::fprintf(stderr, "apprunner: %s: no item %lu to choose in %s\n", where.c_str(), item, part.c_str());
+        status = 1;
+      }
     }
   } else {
-    std::fprintf(stderr, "apprunner: not an action: %s\n", line.c_str());
+    std::fprintf(stderr, "apprunner: %s: not an action: %s\n", where.c_str(), line.c_str());
     status = 1;
   }
   IApplication::current().dispatchEventsFromQueue();
+}
+
+// The files the run reads: the program, the events script, the component's
+// own files where the run time looks for them, and every definitions and
+// registration table file the run time read.
+std::vector<std::filesystem::path> inputsOfRun(const std::string& events) {
+  std::vector<std::filesystem::path> inputs(apprun::filesRead().begin(), apprun::filesRead().end());
+  inputs.emplace_back("/proc/self/exe");
+  if (!events.empty()) inputs.emplace_back(events);
+  const auto* opened = static_cast<apprun::Component*>(component);
+  const auto& folders = opened->folders();
+  std::vector<std::string> names = {apprun::kRegistrationTable, opened->definitions().messageFile};
+  for (const char* kind : {".DUV", ".act", ".txm", ".HLP"}) names.push_back(opened->name() + kind);
+  for (const std::string& name : names)
+    if (const auto found = apprun::findApplicationFile(name, folders)) inputs.push_back(*found);
+  if (const auto library = apprun::findApplicationLibrary(opened->name(), folders)) inputs.push_back(*library);
+  return inputs;
+}
+
+// A shot that would write over a file the run reads, or over a read-only
+// file, is refused before anything is written (status 2).
+bool shotRefused(const std::string& shotFile, const std::string& events) {
+  if (shotFile.empty()) return false;
+  const std::vector<std::filesystem::path> inputs = inputsOfRun(events);
+  if (const auto* input = plat::inputNamedBy(shotFile, inputs)) {
+    const std::string named = *input == "/proc/self/exe" ? "the program" : input->lexically_normal().string();
+    std::fprintf(stderr, "apprunner: %s is a file the run reads (%s); no picture is written\n", shotFile.c_str(),
+                 named.c_str());
+  } else if (plat::readOnlyFile(shotFile)) {
+    std::fprintf(stderr, "apprunner: %s is read-only; no picture is written\n", shotFile.c_str());
+  } else {
+    return false;
+  }
+  status = 2;
+  return true;
+}
+
+// The window as a PNG; a write that fails keeps the earlier file.
+void writeShot(const std::string& window, const std::string& file) {
+  QWidget* w = widgetOf(window);
+  if (!w) return;
+  try {
+    plat::writePngFile(w->window()->grab().toImage(), file);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "apprunner: %s\n", e.what());
+    status = 1;
+  }
 }
 
 }  // namespace
@@ -252,7 +344,8 @@ const plat::ProgramUsage kUsage{
     "  menu WINDOW ITEM, select PART N, spin PART up|down, slide PART TICK,\n"
     "  cell PART RECORD COLUMN TEXT\n"
     "Exit status: 0 done, 1 a run-time call failed (the call and its code on\n"
-    "standard error), 2 a bad command line.\n"};
+    "standard error), an action that cannot be played or a picture not written,\n"
+    "2 a bad command line or a shot's file that is read-only or read by the run.\n"};
 
 int main(int argc, char** argv) {
   if (const int rc = plat::standardOptions(argc, argv, kUsage); rc >= 0) return rc;
@@ -274,7 +367,10 @@ int main(int argc, char** argv) {
   if (!check("VuvRtInitialize", VuvRtInitialize())) return status;
   if (check("VuvRtOpenComponent",
             VuvRtOpenComponent(nullptr, "APPLICATION_START", "APPLICATION_START", &component, nullptr, 0))) {
-    if (!events.empty() || !shotFile.empty()) {
+    if (shotRefused(shotFile, events)) {
+      std::int32_t closesCaller = 0;
+      VuvRtCloseComponent(component, nullptr, &closesCaller);
+    } else if (!events.empty() || !shotFile.empty()) {
       // Played once the loop runs; the loop ends when the last component closes.
       QTimer::singleShot(0, [&] {
         std::ifstream script(events);
@@ -284,18 +380,17 @@ int main(int argc, char** argv) {
           std::fprintf(stderr, "apprunner: cannot read %s\n", events.c_str());
           status = 1;
         }
-        for (const auto& line : lines) play(line);
-        if (!shotFile.empty()) {
-          if (QWidget* w = widgetOf(shotWindow); w && !w->window()->grab().save(QString::fromStdString(shotFile))) {
-            std::fprintf(stderr, "apprunner: cannot write %s\n", shotFile.c_str());
-            status = 1;
-          }
+        for (std::size_t n = 0; n < lines.size(); ++n) {
+          where = events + ":" + std::to_string(n + 1);
+          play(lines[n]);
         }
+        // The components the script opened read their files too.
+        if (!shotFile.empty() && !shotRefused(shotFile, events)) writeShot(shotWindow, shotFile);
         std::int32_t closesCaller = 0;
         VuvRtCloseComponent(component, nullptr, &closesCaller);
       });
     }
-    IApplication::current().run();
+    if (status == 0) IApplication::current().run();
   }
   VuvRtTerminate();
   return status;

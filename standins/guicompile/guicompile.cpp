@@ -19,12 +19,15 @@
 #include "platform/win/filedata.h"
 #include "platform/win/install.h"
 #include "platform/win/programoptions.h"
+#include "runtime/apprun/asciifile.h"
 #include "runtime/appvalidate/vuvbt.h"
-#include "standins/guilang/statements.h"
+#include "standins/guicompile/compiler.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using guicompile::Compiler;
+using guicompile::upper;
 
 constexpr const char* kUsage =
     "usage: guicompile SOURCE.WZN [-o FOLDER] [-e EVENTS]\n"
@@ -35,242 +38,28 @@ constexpr const char* kUsage =
     "  -e EVENTS   the events file (default: the source's name with \".EVT\")\n"
     "Exit status: 0 no message, 9 warnings only, 1 errors (nothing is written\n"
     "but the events file), 2 bad command line, source or definitions not read,\n"
-    "or an output not written.\n";
+    "an output that is one of the files the run reads, or an output not written.\n";
 
 const plat::ProgramUsage kProgram{"guicompile", kUsage};
-
-constexpr int kWarning = 10;
-constexpr int kError = 30;
-
-struct Finding {
-  long line;
-  std::string id;
-  int severity;
-  std::string text;
-};
-
-struct Subroutine {
-  std::string name;
-  long line = 0;
-  bool user = false;
-  std::vector<std::pair<long, std::string>> statements;  // source line and text
-};
-
-std::string upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
-std::string stamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d%02d%02d%02d%02d%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                local.tm_hour, local.tm_min, local.tm_sec);
-  return text;
-}
-
-std::string oneLine(std::string text) {
-  for (char& c : text)
-    if (c == '\r' || c == '\n') c = ' ';
-  return text;
-}
-
-// The events file the error list reads: the source, then one record a finding.
-std::string eventsText(const std::string& source, const std::vector<Finding>& findings) {
-  const std::string when = stamp();
-  const std::string name = oneLine(source);
-  std::string text = "TIMESTAMP 0 " + when + "\r\nPROCESSOR 0 0 1\r\n";
-  text += "FILEID 0 1 0 " + std::to_string(name.size()) + " " + name + " " + when + "\r\n";
-  for (const Finding& f : findings) {
-    const std::string message = oneLine(f.text);
-    const std::string l = std::to_string(f.line);
-    text += "ERROR 0 1 1 " + l + " " + l + " 1 " + l + " 1 " + f.id + " " + (f.severity >= kError ? "E" : "W") +
-            " " + std::to_string(f.severity) + " " + std::to_string(message.size()) + " " + message + "\r\n";
-  }
-  return text + "FILEEND 0 1 0\r\n\x1A";
-}
-
-// A word the language expands at run time ("&I") is not checked here.
-bool expanded(const std::string& word) { return word.find('&') != std::string::npos; }
-
-class Compiler {
-public:
-  std::vector<Finding> findings;
-
-  void read(const fs::path& source) {
-    std::ifstream in(source);
-    std::string line, previous;
-    Subroutine* current = nullptr;
-    long number = 0;
-    while (std::getline(in, line)) {
-      ++number;
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      const std::vector<std::string> w = guilang::splitStatement(line);
-      if (w.empty()) continue;
-      if (w[0] == "BEGSR") {
-        if (current) add(number, "GUI0002", kError, "BEGSR inside the subroutine " + current->name);
-        if (w.size() != 2) {
-          add(number, "GUI0001", kError, "BEGSR needs one name");
-          current = nullptr;
-        } else {
-          subroutines_.push_back({w[1], number, upper(previous).find("USER SUBROUTINE") != std::string::npos, {}});
-          current = &subroutines_.back();
-        }
-      } else if (w[0] == "ENDSR") {
-        if (!current) add(number, "GUI0003", kError, "ENDSR without BEGSR");
-        current = nullptr;
-      } else if (current) {
-        current->statements.push_back({number, line});
-      }
-      previous = line;
-    }
-    if (current) add(current->line, "GUI0004", kError, "the subroutine " + current->name + " has no ENDSR");
-  }
-
-  void check() {
-    std::set<std::string> inSource;
-    for (const Subroutine& s : subroutines_) {
-      if (!inSource.insert(s.name).second) add(s.line, "GUI0005", kError, "a second subroutine " + s.name);
-      if (s.user) continue;
-      int number = 0;
-      if (VuvBtQueryActionSubroutineIndex(s.name.c_str(), &number) != 0)
-        add(s.line, "GUI0020", kWarning, "no part event is linked to the action subroutine " + s.name);
-      checkStatements(s);
-    }
-    // Linked subroutines the source lacks: the event then does nothing.
-    char* name = nullptr;
-    int number = 0;
-    for (unsigned k = 0; VuvBtQueryActionSubroutineListEntry(k, &name, &number) == 0; ++k)
-      if (!inSource.count(name)) add(0, "GUI0021", kWarning, std::string("the linked action subroutine ") + name +
-                                                                 " is not in the program source");
-  }
-
-  std::string actText() const {
-    std::string text;
-    for (const Subroutine& s : subroutines_) {
-      text += "BEGSR " + s.name + "\n";
-      for (const auto& [line, statement] : s.statements) text += statement + "\n";
-      text += "ENDSR\n";
-    }
-    return text;
-  }
-
-  int highest() const {
-    int most = 0;
-    for (const Finding& f : findings) most = std::max(most, f.severity);
-    return most;
-  }
-
-private:
-  std::vector<Subroutine> subroutines_;
-
-  void add(long line, const char* id, int severity, const std::string& text) {
-    findings.push_back({line, id, severity, text});
-  }
-
-  // The windows whose parts the subroutine's statements name: those of its
-  // linked part events, or every window when none is linked.
-  std::vector<std::string> windowsOf(const Subroutine& s, std::vector<std::string>& events,
-                                     std::vector<std::string>& parts) const {
-    std::vector<std::string> windows;
-    char *window = nullptr, *part = nullptr, *event = nullptr;
-    for (unsigned k = 0; VuvBtQueryActionSubroutineEventListEntry(s.name.c_str(), k, &window, &part, &event) == 0;
-         ++k) {
-      windows.push_back(window);
-      parts.push_back(part);
-      events.push_back(event);
-    }
-    if (windows.empty()) {
-      char* name = nullptr;
-      int immediate = 0;
-      for (unsigned k = 0; VuvBtQueryParentNameList(k, &name, &immediate) == 0; ++k)
-        if (std::strcmp(name, "*COMPONENT") != 0) windows.push_back(name);
-    }
-    return windows;
-  }
-
-  // The window of the part, as the language finds it: a part of one of the
-  // windows, else a window of that name. Empty when there is none.
-  static std::string windowOfPart(const std::vector<std::string>& windows, const std::string& part) {
-    int valid = 0;
-    for (const std::string& w : windows)
-      if (VuvBtIsObjectNameValid(w.c_str(), part.c_str(), &valid) == 0 && valid) return w;
-    if (VuvBtIsObjectNameValid(nullptr, part.c_str(), &valid) == 0 && valid) return part;
-    return {};
-  }
-
-  void checkPartAttribute(long line, const std::vector<std::string>& windows, const std::string& part,
-                          const std::string& attribute, const std::string* value) {
-    if (expanded(part) || expanded(attribute)) return;
-    const std::string window = windowOfPart(windows, part);
-    if (window.empty()) {
-      add(line, "GUI0010", kError, "the part " + part + " is not in the windows of the subroutine");
-      return;
-    }
-    char type = 0;
-    if (VuvBtIsObjectAttributeValid(window.c_str(), part.c_str(), attribute.c_str(), &type) != 0) {
-      add(line, "GUI0011", kError, attribute + " is not an attribute of the part " + part);
-      return;
-    }
-    if (!value || expanded(*value)) return;
-    int valid = 1;
-    if (type == 1 || type == 2) {  // LONG, ULONG: a number
-      char* end = nullptr;
-      const long number = std::strtol(value->c_str(), &end, 10);
-      if (value->empty() || *end) {
-        add(line, "GUI0012", kError, "the attribute " + attribute + " takes a number, not '" + *value + "'");
-        return;
-      }
-      const int n = static_cast<int>(number);
-      VuvBtIsObjectAttributeValueValid(window.c_str(), part.c_str(), attribute.c_str(), type, &n, &valid);
-    } else if (type == 3) {
-      VuvBtIsObjectAttributeValueValid(window.c_str(), part.c_str(), attribute.c_str(), type, value->c_str(), &valid);
-    }
-    if (!valid) add(line, "GUI0013", kError, "'" + *value + "' is not a value of the attribute " + attribute);
-  }
-
-  void checkStatements(const Subroutine& s) {
-    std::vector<std::string> events, eventParts;
-    const std::vector<std::string> windows = windowsOf(s, events, eventParts);
-    int depth = 0;
-    for (const auto& [line, text] : s.statements) {
-      const std::vector<std::string> w = guilang::splitStatement(text);
-      const guilang::StatementShape* shape = nullptr;
-      for (const auto& known : guilang::kStatementShapes)
-        if (w[0] == known.verb) shape = &known;
-      if (!shape || (shape->words ? w.size() != shape->words : w.size() < shape->least) ||
-          (w[0] == "READ" && w[3] != "INTO")) {
-        add(line, "GUI0006", kError, "not a statement: " + text);
-        continue;
-      }
-      if (w[0] == "DO") ++depth;
-      if (w[0] == "ENDDO" && --depth < 0) {
-        add(line, "GUI0007", kError, "ENDDO without DO");
-        depth = 0;
-      }
-      if (w[0] == "SET") checkPartAttribute(line, windows, w[1], w[2], &w[3]);
-      if (w[0] == "GET" || w[0] == "GETALL") checkPartAttribute(line, windows, w[1], w[2], nullptr);
-      if (w[0] == "READ") checkPartAttribute(line, windows, w[4], w[5], nullptr);
-      if (w[0] == "GETEVENT" && !events.empty() && !expanded(w[1])) {
-        bool carried = false;
-        for (std::size_t i = 0; i < events.size() && !carried; ++i) {
-          int valid = 0;
-          carried = VuvBtIsEventAttributeValid(windows[i].c_str(), eventParts[i].c_str(), events[i].c_str(),
-                                               w[1].c_str(), &valid) == 0 && valid;
-        }
-        if (!carried && upper(w[1]) != "EVENTNAME" && upper(w[1]) != "DATA")
-          add(line, "GUI0014", kError, "no linked event carries " + w[1]);
-      }
-    }
-    if (depth > 0) add(s.line, "GUI0008", kError, "a DO of the subroutine " + s.name + " has no ENDDO");
-  }
-};
 
 int fail(const std::string& message) {
   std::fprintf(stderr, "guicompile: %s\n", message.c_str());
   return 2;
+}
+
+// 2 with a message when one of the outputs is one of the inputs or another
+// output, by any name or link; else 0.
+int refuseInputs(const std::vector<fs::path>& outputs, const std::vector<fs::path>& inputs) {
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    if (const fs::path* input = plat::inputNamedBy(outputs[i], inputs))
+      return fail(outputs[i].string() + " is an input of the run (" + input->lexically_normal().string() +
+                  "); nothing was written");
+    for (std::size_t earlier = 0; earlier < i; ++earlier)
+      if (plat::sameFile(outputs[i], outputs[earlier]))
+        return fail(outputs[i].string() + " is also the output " + outputs[earlier].string() +
+                    "; nothing was written");
+  }
+  return 0;
 }
 
 }  // namespace
@@ -298,9 +87,8 @@ int main(int argc, char** argv) {
   const fs::path act = folder / (component + ".act");
   const fs::path library = folder / ("lib" + component + ".so");
   const fs::path definitions = source.parent_path() / (component + ".DUV");
-  for (const fs::path& output : {events, act, library})
-    if (plat::inputNamedBy(output, {source, definitions}))
-      return fail(output.string() + " is an input of the run; nothing was written");
+  std::vector<fs::path> inputs = {source, definitions};
+  if (const int refused = refuseInputs({events, act, library}, inputs)) return refused;
 
   // The definitions are looked for in the folder the build runs in.
   std::error_code ec;
@@ -311,20 +99,27 @@ int main(int argc, char** argv) {
     return fail("the part definitions " + definitions.string() + " cannot be read (code " + std::to_string(opened) +
                 ")");
   Compiler compiler;
-  compiler.read(source);
+  {
+    std::ifstream in(source);
+    compiler.read(in);
+  }
   compiler.check();
   VuvBtTerminate();
+  // Every file the validation read (the definitions, the registration
+  // tables) is an input too.
+  inputs.insert(inputs.end(), apprun::filesRead().begin(), apprun::filesRead().end());
+  if (const int refused = refuseInputs({events, act, library}, inputs)) return refused;
 
   try {
-    plat::replaceFile(events, eventsText(source.string(), compiler.findings));
+    plat::replaceFile(events, guicompile::eventsText(source.string(), compiler.findings));
   } catch (const std::exception& e) {
     return fail(e.what());
   }
   const int highest = compiler.highest();
   std::printf("%s: %zu messages, highest severity %d\n", source.string().c_str(), compiler.findings.size(), highest);
-  for (const Finding& f : compiler.findings)
+  for (const guicompile::Finding& f : compiler.findings)
     std::printf("  %ld %s %s\n", f.line, f.id.c_str(), f.text.c_str());
-  if (highest >= kError) return 1;
+  if (highest >= guicompile::kError) return 1;
   try {
     plat::replaceFile(act, compiler.actText());
     // The language library is the stand-in's, under the component's name:

@@ -73,19 +73,11 @@ std::string actionFile(const std::string& name) {
 
 void readActions(const std::string& file) {
   std::ifstream in(file);
-  std::string line;
-  std::vector<Statement>* current = nullptr;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    auto words = guilang::splitStatement(line);
-    if (words.empty()) continue;
-    if (words[0] == "BEGSR" && words.size() == 2) {
-      Subroutine& subroutine = subroutines[words[1]];
-      subroutine = Subroutine{component, {}};
-      current = &subroutine.statements;
-    }
-    else if (words[0] == "ENDSR") current = nullptr;
-    else if (current) current->push_back({std::move(words)});
+  std::vector<guilang::BlockFault> faults;  // the compiler told them
+  for (guilang::Block& block : guilang::readBlocks(in, faults)) {
+    Subroutine& subroutine = subroutines[block.name];
+    subroutine = Subroutine{component, {}};
+    for (const auto& [line, text] : block.statements) subroutine.statements.push_back({guilang::splitStatement(text)});
   }
 }
 
@@ -164,30 +156,6 @@ void getEventAttribute(const std::vector<std::string>& w, const std::string& sta
 
 constexpr long kLongestLoop = 10000;
 
-// The word with every "&VAR" (or "&VAR:N") of the loop variables replaced.
-std::string expand(const std::string& word, const std::map<std::string, long>& variables) {
-  std::string out = word;
-  for (const auto& [name, number] : variables) {
-    const std::string mark = "&" + name;
-    std::size_t at = 0;
-    while ((at = out.find(mark, at)) != std::string::npos) {
-      std::size_t end = at + mark.size();
-      std::string text = std::to_string(number);
-      if (end < out.size() && out[end] == ':') {
-        std::size_t digits = end + 1;
-        while (digits < out.size() && digits < end + 3 && std::isdigit(static_cast<unsigned char>(out[digits])))
-          ++digits;
-        const std::size_t width = digits > end + 1 ? std::stoul(out.substr(end + 1, digits - end - 1)) : 0;
-        if (text.size() < width) text.insert(0, width - text.size(), '0');
-        end = digits;
-      }
-      out.replace(at, end - at, text);
-      at += text.size();
-    }
-  }
-  return out;
-}
-
 // The index of the ENDDO that closes the DO at `from`, or the end.
 std::size_t loopEnd(const std::vector<Statement>& statements, std::size_t from) {
   int depth = 0;
@@ -224,10 +192,12 @@ std::size_t runLoop(const std::vector<Statement>& statements, std::size_t at, st
   const std::vector<Statement> body(statements.begin() + static_cast<long>(at) + 1,
                                     statements.begin() + static_cast<long>(end));
   const long first = std::strtol(w[2].c_str(), nullptr, 10), last = std::strtol(w[3].c_str(), nullptr, 10);
-  for (long n = first; n <= last && n - first < kLongestLoop; ++n) {
+  // Counted without stepping past LAST: a LAST at the largest number ends
+  // the loop there.
+  for (long n = first, runs = 0; n <= last && runs < kLongestLoop; ++n, ++runs) {
     variables[w[1]] = n;
     result = run(body, variables);
-    if (result != 1) break;
+    if (result != 1 || n == last) break;
   }
   variables.erase(w[1]);
   return end;
@@ -304,7 +274,7 @@ std::int32_t run(const std::vector<Statement>& statements, std::map<std::string,
       continue;
     }
     std::vector<std::string> w;
-    for (const auto& word : statements[index].words) w.push_back(expand(word, variables));
+    for (const auto& word : statements[index].words) w.push_back(guilang::expandWord(word, variables));
     std::string statement;
     // A SET's value is masked as the value of its attribute.
     for (std::size_t i = 0; i < w.size(); ++i)

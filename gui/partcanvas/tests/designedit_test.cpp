@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/testsupport/fulloutputs.h"
 #include "platform/testsupport/scriptrun.h"
 #include "platform/win/filedata.h"
 
@@ -349,6 +350,67 @@ TEST(DesignEditSession, AScriptThatCannotBeCarriedOutLeavesTheDocumentAsItWas) {
   Session s;
   const ScriptRun run = s.run("drop 101 KAPESPushButton 200 150\n");
   EXPECT_NE(run.err.find("at most 100"), std::string::npos) << run.err;
+}
+
+// A picture never goes over a file the run reads: the design or the script,
+// by any name or link, for designedit's shot and designdoc's render alike.
+TEST(DesignEditSession, APictureOverTheDesignOrTheScriptIsRefused) {
+  Session s;
+  const fs::path work = s.account().work();
+  fs::create_symlink("ORDERS.ODF", work / "linked.png");
+  fs::create_hard_link(s.file(), work / "hard.png");
+  const std::string before = plat::readFileBytes(s.file());
+  for (const char* shot : {"ORDERS.ODF", "./ORDERS.ODF", "linked.png", "hard.png", "edit.txt"}) {
+    SCOPED_TRACE(shot);
+    const ScriptRun run = s.run("press 60 45\nrelease 60 45\n", {"--shot", shot});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(std::string("designedit: ") + shot + ": is "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("which the run reads; nothing is written"), std::string::npos) << run.err;
+    EXPECT_EQ(plat::readFileBytes(work / "edit.txt"), "press 60 45\nrelease 60 45\n");
+    const ScriptRun render =
+        testsupport::runScript(s.account().start(DESIGNDOC, {"render", "ORDERS.ODF", "Orders", shot}), "");
+    if (std::string(shot) != "edit.txt") {
+      EXPECT_EQ(render.status, 1);
+      EXPECT_NE(render.err.find(std::string("designdoc: ") + shot + ": is "), std::string::npos) << render.err;
+    }
+    EXPECT_EQ(plat::readFileBytes(s.file()), before);
+  }
+}
+
+// A save that fails says why and leaves the design as it was: a read-only
+// design, a disk that is full.
+TEST(DesignEditSession, AFailedSaveSaysWhy) {
+  {
+    Session s;
+    const std::string before = plat::readFileBytes(s.file());
+    fs::permissions(s.file(), fs::perms::owner_read | fs::perms::group_read);
+    const ScriptRun run = s.run("drop KAPESPushButton 200 150\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("the design cannot be saved (failure 1018): cannot write ORDERS.ODF: the file is read-only"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(plat::readFileBytes(s.file()), before);
+  }
+  FreshAccount account("designedit");
+  const fs::path small = account.work() / "small";
+  fs::create_directory(small);
+  const int rc = testsupport::inSmallFileSystem(small, 256, [&] {
+    fs::copy_file(kFixtures / "ORDERS.ODF", small / "ORDERS.ODF");
+    plat::replaceFile(account.work() / "edit.txt", "drop KAPESPushButton 200 150\n");
+    if (!testsupport::fillFileSystem(small)) return 10;
+    const ScriptRun run = testsupport::runScript(
+        account.start(DESIGNEDIT, {"small/ORDERS.ODF", "Orders", "--script", "edit.txt", "--save"}), "");
+    const bool kept = plat::readFileBytes(small / "ORDERS.ODF") == plat::readFileBytes(kFixtures / "ORDERS.ODF");
+    plat::replaceFile(account.work() / "report", std::to_string(run.status) + (kept ? " kept\n" : " changed\n") + run.err);
+    return 0;
+  });
+  if (rc == testsupport::kNoFileSystem) GTEST_SKIP() << "a file system of the test's own needs the superuser";
+  ASSERT_EQ(rc, 0);
+  const std::string report = plat::readFileBytes(account.work() / "report");
+  EXPECT_EQ(report.substr(0, 7), "1 kept\n") << report;
+  EXPECT_NE(report.find("the design cannot be saved (failure 1018): cannot write small/ORDERS.ODF: No space left on device"),
+            std::string::npos)
+      << report;
 }
 
 TEST(DesignEditSession, TheCommandLineIsChecked) {

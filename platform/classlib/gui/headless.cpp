@@ -4,7 +4,10 @@
 #include <QPixmap>
 #include <QTimer>
 
+#include <exception>
+
 #include "platform/classlib/gui/iheadless.h"
+#include "platform/classlib/gui/picturefile.h"
 #include "platform/classlib/gui/windowimpl.h"
 
 bool saveWindowAsPng(const IWindow& window, const IString& path) {
@@ -13,7 +16,13 @@ bool saveWindowAsPng(const IWindow& window, const IString& path) {
   w->ensurePolished();
   if (!w->isVisible() && w->layout()) w->layout()->activate();
   const QPixmap picture = w->grab();
-  return !picture.isNull() && picture.save(toQ(path), "PNG");
+  if (picture.isNull()) return false;
+  try {
+    plat::writePngFile(picture.toImage(), static_cast<const char*>(path));
+  } catch (const std::exception&) {
+    return false;
+  }
+  return true;
 }
 
 void clearExitRequest() {

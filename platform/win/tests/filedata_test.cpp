@@ -161,6 +161,37 @@ TEST(ReplacingFile, AReadOnlyTargetIsRefusedUnlessItsReplacementIsAsked) {
   EXPECT_EQ(st.st_mode & 07777, 0444u);
 }
 
+// A write that fails says why in the user's terms where the file or its
+// folder tells it, else in the system's words; the earlier file stays.
+TEST(ReplaceFile, AFailedWriteSaysWhy) {
+  TestTree tree;
+  const fs::path readOnly = tree.root() / "kept.evt", lockedFolder = tree.root() / "locked";
+  std::ofstream(readOnly) << "earlier";
+  ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
+  fs::create_directory(lockedFolder);
+  ASSERT_EQ(::chmod(lockedFolder.c_str(), 0555), 0);
+  const bool full = testsupport::makeMemoryDevice(tree.root() / "full", testsupport::MemoryDevice::full);
+  struct Case {
+    fs::path file;
+    std::string why;
+    bool applies;
+  };
+  const Case cases[] = {
+      {readOnly, "the file is read-only", true},
+      {tree.root() / "gone" / "out.evt", "the folder " + (tree.root() / "gone").string() + " is not there", true},
+      // The superuser may write any folder.
+      {lockedFolder / "out.evt", "the folder " + lockedFolder.string() + " may not be written", ::geteuid() != 0},
+      {tree.root() / "full", "No space left on device", full},
+  };
+  for (const Case& c : cases) {
+    if (!c.applies) continue;
+    SCOPED_TRACE(c.file.string());
+    EXPECT_EQ(errorOf([&] { plat::replaceFile(c.file, "new"); }), "cannot write " + c.file.string() + ": " + c.why);
+  }
+  EXPECT_EQ(contents(readOnly), "earlier");
+  ::chmod(lockedFolder.c_str(), 0755);
+}
+
 // A chain of links is followed to its end, a link to a file not yet there
 // included: the file at the end gets the bytes, every link stays.
 TEST(ReplacingFile, LinksAreWrittenThroughToTheFileAtTheirEnd) {

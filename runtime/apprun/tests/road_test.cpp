@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/testsupport/fulloutputs.h"
 #include "platform/testsupport/scriptrun.h"
 
 namespace fs = std::filesystem;
@@ -80,6 +81,98 @@ TEST_F(Road, FrameWithPartsRunsItsSubroutines) {
   EXPECT_NE(log.find(" pressed\n"), std::string::npos) << log;
   EXPECT_GT(fs::file_size(shot), 1000u);
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-main.png");
+}
+
+// The shot is refused before anything is written when its file is one the
+// run reads, by any name or link, or is read-only; every file stays as it was.
+TEST_F(Road, AShotNeverWritesOverAFileTheRunReads) {
+  for (const char* file : {"ORDERS.DUV", "ORDERS.act"})
+    fs::copy_file(fs::path(FIXTURES) / file, account_.work() / file);
+  write("kapnctrl.tbl", "KAPESFrameWindow partrun CPP\n");
+  write("events", "wait 1\n");
+  fs::create_symlink("ORDERS.act", account_.work() / "linked.png");
+  fs::create_hard_link(account_.work() / "ORDERS.DUV", account_.work() / "hard.png");
+  write("ro.png", "earlier");
+  fs::permissions(account_.work() / "ro.png", fs::perms::owner_read | fs::perms::group_read);
+  const auto before = [&] {
+    std::vector<std::string> bytes;
+    for (const char* file : {"ORDERS.DUV", "ORDERS.act", "kapnctrl.tbl", "events", "ro.png"})
+      bytes.push_back(testsupport::readFile(account_.work() / file));
+    bytes.push_back(testsupport::readFile(fs::path(STAGE_DIR) / "bin" / "apprunner"));
+    bytes.push_back(testsupport::readFile(fs::path(STAGE_DIR) / "lib" / "libguilang.so"));
+    return bytes;
+  };
+  const auto kept = before();
+  const struct {
+    const char* shot;
+    const char* said;
+  } cases[] = {
+      {"ORDERS.DUV", "/ORDERS.DUV); no picture"}, {"ORDERS.act", "/ORDERS.act); no picture"},
+      {"events", "/events); no picture"},         {"kapnctrl.tbl", "/kapnctrl.tbl); no picture"},
+      {"linked.png", "/ORDERS.act); no picture"}, {"hard.png", "/ORDERS.DUV); no picture"},
+      {"ORDERS", "a file the run reads (the program)"},    {"libORDERS.so", "/libORDERS.so); no picture"},
+      {"ro.png", "ro.png is read-only"},
+  };
+  for (const auto& c : cases) {
+    const auto r = run({"--events", (account_.work() / "events").string(), "--shot", "MAIN",
+                        (account_.work() / c.shot).string()});
+    EXPECT_EQ(r.status, 2) << c.shot << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << c.shot << "\n" << r.err;
+    EXPECT_NE(r.err.find("no picture is written"), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(before(), kept);
+}
+
+// A shot that cannot be written (the disk is full) fails the run and keeps
+// the earlier picture whole.
+TEST_F(Road, AShotThatCannotBeWrittenKeepsTheEarlierFile) {
+  for (const char* file : {"ORDERS.DUV", "ORDERS.act"})
+    fs::copy_file(fs::path(FIXTURES) / file, account_.work() / file);
+  const fs::path small = account_.work() / "small";
+  fs::create_directory(small);
+  const int rc = testsupport::inSmallFileSystem(small, 64, [&] {
+    write("small/main.png", "earlier");
+    if (!testsupport::fillFileSystem(small)) return 10;
+    const auto r = run({"--shot", "MAIN", (small / "main.png").string()});
+    std::ofstream(account_.work() / "report") << r.status << "\n"
+                                               << testsupport::readFile(small / "main.png") << "\n" << r.err;
+    return 0;
+  });
+  if (rc == testsupport::kNoFileSystem) GTEST_SKIP() << "a file system of the test's own needs the superuser";
+  ASSERT_EQ(rc, 0);
+  const std::string report = testsupport::readFile(account_.work() / "report");
+  EXPECT_EQ(report.substr(0, 10), "1\nearlier\n") << report;
+  EXPECT_NE(report.find("cannot write " + (small / "main.png").string() + ": No space left on device"),
+            std::string::npos)
+      << report;
+}
+
+// The numbers of the script's actions are whole numbers: any other word is
+// an error naming the script's line, and the action is not played; so is a
+// key of no known name.
+TEST_F(Road, ABadNumberInTheScriptIsAnErrorNamingItsLine) {
+  for (const char* file : {"ORDERS.DUV", "ORDERS.act"})
+    fs::copy_file(fs::path(FIXTURES) / file, account_.work() / file);
+  const char* lines[] = {"wait 1e9", "wait -1", "wait 10x", "wait", "select NAME -1", "slide NAME 1.5",
+                         "cell NAME 1 x", "choose NAME 2x", "wait 99999999999999999999"};
+  std::string script, expected;
+  int number = 0;
+  for (const char* line : lines) {
+    script += std::string(line) + "\n";
+    std::string word = line;
+    word = word.substr(word.rfind(' ') + 1);
+    if (word == "wait") word.clear();
+    expected += "apprunner: " + (account_.work() / "events").string() + ":" + std::to_string(++number) + ": \"" +
+                word + "\" is not a number from 0 to 4294967295: " + line + "\n";
+  }
+  // A key of no known name is not pressed either.
+  expected += "apprunner: " + (account_.work() / "events").string() + ":" + std::to_string(++number) +
+              ": cannot play: key NAME NOSUCH\n";
+  write("events", script + "key NAME NOSUCH\nwait 20\n");
+  const auto r = run({"--events", (account_.work() / "events").string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, expected);
+  EXPECT_EQ(r.out.find("KEYPRESS"), std::string::npos) << r.out;
 }
 
 // A part class registered for the outside part interface (served by its
@@ -154,7 +247,7 @@ TEST_F(Road, ChoicesOfADataEntryWindowReachTheSubroutines) {
   start.timeoutSeconds = 60;
   const auto r = testsupport::runScript(start, "");
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "apprunner: no item 7 to choose in COLOR\n");
+  EXPECT_EQ(r.err, "apprunner: " + (account_.work() / "events").string() + ":3: no item 7 to choose in COLOR\n");
   EXPECT_EQ(r.out,
             "EVENT COPY CREATE\nEVENT AGREE CREATE\nEVENT BOX CREATE\nEVENT PLAN CREATE\nEVENT COLOR CREATE\n"
             "EVENT FORM CREATE\n"
@@ -181,6 +274,9 @@ TEST_F(Road, SubroutinesLoopOverNumbers) {
         "ENDDO\n"
         "SET CITY TEXT ''\n"
         "GETALL CITY TEXT\n"
+        "DO K 9223372036854775806 9223372036854775807\n"
+        "LOG '&K'\n"
+        "ENDDO\n"
         "LOG 'done'\n"
         "ENDSR\n"
         "BEGSR NAMECHG\n"
@@ -193,6 +289,8 @@ TEST_F(Road, SubroutinesLoopOverNumbers) {
   const std::string after = r.out.substr(press);
   EXPECT_EQ(after.substr(0, after.find("done\n") + 5),
             "EVENT OK PRESS\nVALUE CITY TEXT 'C001-10'\nVALUE CITY TEXT 'C002-10'\nVALUE CITY TEXT 'C003-10'\n"
+            // A loop up to the largest number ends there.
+            "9223372036854775806\n9223372036854775807\n"
             "done\n");
 }
 

@@ -99,6 +99,39 @@ TEST_F(CompileRoad, TheCompiledApplicationRunsItsSubroutines) {
   EXPECT_NE(testsupport::readFile(account_.work() / "ORDERS.act").find("BEGSR SPARE"), std::string::npos);
 }
 
+// Every file the compile reads is an input: an output that names one (or
+// another output), by any name or link, is refused before anything is written, and the next
+// compile finds its tables as they were.
+TEST_F(CompileRoad, AnOutputThatIsAFileTheCompileReadsIsRefused) {
+  write("ORDERS.WZN", kSource);
+  fs::create_symlink("kapnctrl.tbl", account_.work() / "table.lnk");
+  fs::create_directory(account_.work() / "outd");
+  fs::create_symlink("../kapnctrl.tbl", account_.work() / "outd" / "ORDERS.act");
+  fs::create_directory(account_.work() / "outh");
+  fs::create_hard_link(account_.work() / "ORDERS.DUV", account_.work() / "outh" / "ORDERS.act");
+  const std::vector<std::string> kept = {testsupport::readFile(account_.work() / "kapnctrl.tbl"),
+                                         testsupport::readFile(account_.work() / "ORDERS.DUV"),
+                                         testsupport::readFile(account_.work() / "ORDERS.WZN")};
+  const std::vector<std::vector<std::string>> lines = {
+      {"-e", "kapnctrl.tbl"}, {"-e", "table.lnk"},  {"-o", "outd"},          {"-o", "outh"},
+      {"-e", "ORDERS.DUV"},   {"-e", "ORDERS.WZN"}, {"-o", ".", "-e", "ORDERS.act"}};
+  for (std::vector<std::string> arguments : lines) {
+    const std::string shown = arguments[0] + " " + arguments[1];
+    arguments.insert(arguments.begin(), "ORDERS.WZN");
+    const auto r = run((fs::path(STAGE_DIR) / "bin" / "guicompile").string(), arguments);
+    EXPECT_EQ(r.status, 2) << shown << "\n" << r.out << r.err;
+    EXPECT_NE(r.err.find(arguments.size() > 3 ? "is also the output" : "is an input of the run"), std::string::npos)
+        << shown << "\n" << r.err;
+    EXPECT_FALSE(fs::exists(account_.work() / "ORDERS.EVT")) << shown;
+    EXPECT_EQ(kept, (std::vector<std::string>{testsupport::readFile(account_.work() / "kapnctrl.tbl"),
+                                              testsupport::readFile(account_.work() / "ORDERS.DUV"),
+                                              testsupport::readFile(account_.work() / "ORDERS.WZN")}))
+        << shown;
+  }
+  const auto r = compile();
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+}
+
 TEST_F(CompileRoad, BadCommandLinesAndMissingDefinitions) {
   EXPECT_EQ(run((fs::path(STAGE_DIR) / "bin" / "guicompile").string(), {}).status, 2);
   EXPECT_EQ(run((fs::path(STAGE_DIR) / "bin" / "guicompile").string(), {"-x", "A.WZN"}).status, 2);

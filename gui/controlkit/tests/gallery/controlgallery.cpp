@@ -11,13 +11,13 @@
 //   controlgallery --ocx
 //   controlgallery --audio FILE
 #include <QApplication>
-#include <QBuffer>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "gui/controlkit/tests/gallery/gallery.h"
+#include "platform/classlib/gui/picturefile.h"
 #include "platform/win/filedata.h"
 #include "platform/win/programoptions.h"
 
@@ -77,15 +77,8 @@ int writeShots(const std::filesystem::path& dir) {
 namespace gallery {
 
 bool writePng(const QImage& image, const std::string& file) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  if (image.isNull() || !image.save(&buffer, "PNG")) {
-    std::fprintf(stderr, "controlgallery: cannot make the picture %s\n", file.c_str());
-    return false;
-  }
   try {
-    plat::replaceFile(file, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    plat::writePngFile(image, file);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "controlgallery: %s\n", e.what());
     return false;

@@ -10,7 +10,6 @@
 // standard error), 2 for a wrong command line.
 #include <QAction>
 #include <QApplication>
-#include <QBuffer>
 #include <QCheckBox>
 #include <QDrag>
 #include <QHBoxLayout>
@@ -38,11 +37,14 @@
 #include "gui/partcanvas/tests/designedit/editscript.h"
 #include "gui/partcanvas/tests/designedit/notebookscript.h"
 #include "gui/partmodel/builder/omnuic.h"
+#include "gui/partmodel/designfile.h"
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/eventlistmanager.h"
 #include "gui/partmodel/ormelmanager.h"
 #include "gui/partmodel/parts/room.h"
+#include "gui/partmodel/tests/designdoc/designoutput.h"
 #include "platform/classlib/gui/idragitem.h"
+#include "platform/classlib/gui/picturefile.h"
 #include "platform/classlib/iresourcelibrary.h"
 #include "platform/win/filedata.h"
 #include "platform/win/install.h"
@@ -139,15 +141,8 @@ private:
 };
 
 bool writePng(QWidget* window, const std::string& file) {
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  if (!window->grab().toImage().save(&buffer, "PNG")) {
-    fail(file + ": the picture cannot be made");
-    return false;
-  }
   try {
-    plat::replaceFile(file, std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
+    plat::writePngFile(window->grab().toImage(), file);
   } catch (const std::exception& e) {
     fail(e.what());
     return false;
@@ -198,7 +193,9 @@ bool save(ODFManager& manager) {
   try {
     manager.saveObject_E();
   } catch (const MgrException& e) {
-    fail("the design cannot be saved (failure " + std::to_string(e.errorNumber()) + ")");
+    const std::string why = lastStoreWriteFailure();
+    fail("the design cannot be saved (failure " + std::to_string(e.errorNumber()) + ")" +
+         (why.empty() ? std::string() : ": " + why));
     return false;
   }
   return true;
@@ -238,6 +235,11 @@ int main(int argc, char** argv) {
     return plat::badCommandLine(usage, "--save and --shot go with --script");
   if (!notebookPart.empty() && (!scriptFile.empty() || saveAfter || !shotFile.empty()))
     return plat::badCommandLine(usage, "--notebook goes alone");
+  // The picture never goes over the design or the script.
+  if (const std::string refusal = designdoc::outputRefusal(shotFile, {plain[0], scriptFile}); !refusal.empty()) {
+    fail(refusal);
+    return 1;
+  }
   const bool pagesOnly = !notebookPart.empty();
   const bool scripted = !scriptFile.empty() || pagesOnly;
   if (scripted) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);

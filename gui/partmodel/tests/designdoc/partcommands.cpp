@@ -2,7 +2,6 @@
 // attributes, the attribute text of every part, and a window drawn with its
 // design-time controls.
 #include <QApplication>
-#include <QBuffer>
 #include <QImage>
 #include <QWidget>
 
@@ -14,6 +13,8 @@
 #include "gui/partmodel/ormelmanager.h"
 #include "gui/partmodel/parts/room.h"
 #include "gui/partmodel/tests/designdoc/designdoc.h"
+#include "gui/partmodel/tests/designdoc/designoutput.h"
+#include "platform/classlib/gui/picturefile.h"
 #include "platform/win/filedata.h"
 
 using ormel::Environment;
@@ -155,6 +156,10 @@ int rects(const std::vector<std::string>& args) {
 
 int render(const std::vector<std::string>& args) {
   if (args.size() != 3) return 2;
+  if (const std::string refusal = outputRefusal(args[2], {args[0]}); !refusal.empty()) {
+    fail(refusal);
+    return 1;
+  }
   int argc = 1;
   char name[] = "designdoc";
   char* argv[] = {name, nullptr};
@@ -178,16 +183,8 @@ int render(const std::vector<std::string>& args) {
   }
   live->show();
   QApplication::processEvents();
-  const QImage image = live->grab().toImage();
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  if (!image.save(&buffer, "PNG")) {
-    fail(args[2] + ": the picture cannot be made");
-    return 1;
-  }
   try {
-    plat::replaceFile(args[2], std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
+    plat::writePngFile(live->grab().toImage(), args[2]);
   } catch (const std::exception& e) {
     fail(e.what());
     return 1;

@@ -15,6 +15,7 @@
 #include "gui/partmodel/ormelmanager.h"
 #include "gui/partmodel/persistent.h"
 #include "gui/partmodel/tests/designdoc/designdoc.h"
+#include "gui/partmodel/tests/designdoc/designoutput.h"
 #include "platform/win/filedata.h"
 
 namespace designdoc {
@@ -66,8 +67,8 @@ int convertDefinition(const std::filesystem::path& in, const std::filesystem::pa
 int convert(const std::vector<std::string>& args) {
   if (args.size() != 3 || (args[2] != "--text" && args[2] != "--binary")) return 2;
   const std::filesystem::path in = args[0], out = args[1];
-  if (plat::inputNamedBy(out, {in})) {
-    fail(out.string() + ": is the file being converted");
+  if (const std::string refusal = outputRefusal(out, {in}); !refusal.empty()) {
+    fail(refusal);
     return 1;
   }
   std::string image;
