@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -82,8 +83,8 @@ const Program kPrograms[] = {
                      fs::copy_options::overwrite_existing);
        return staged(a, "formlauncher", {(a.work() / "CUSTLIST.dds").string()});
      },
-     "expect CUSTLIST.dds - Display File Designer\n"},
-    {"kapedesign", [](const auto& a) { return staged(a, "kapedesign"); }, "wait 500\n"},
+     "expect CUSTLIST.dds - Display File Designer\nwait 1500\n"},
+    {"kapedesign", [](const auto& a) { return staged(a, "kapedesign"); }, "wait 1500\n"},
     {"projectdesk", [](const auto& a) { return staged(a, "projectdesk"); }, "menu Project\nkey Escape\n"},
     {"pgmgenerator", [](const auto& a) { return staged(a, "pgmgenerator"); }, "wait 500\n"},
     {"actioneditor", [](const auto& a) { return staged(a, "actioneditor"); }, "wait 500\n"},
@@ -100,6 +101,20 @@ protected:
   // account's settings) not at all.
   std::vector<std::string> left() { return leftIn(account_); }
 
+  // The program started to play its steps and then keep running, once its
+  // window has been shown; its end (a SIGTERM) is the end of the object.
+  std::unique_ptr<testsupport::Background> running(const std::string& label) {
+    const Program& program = GetParam();
+    auto start = program.start(account_);
+    const fs::path script = account_.work() / (label + ".ui");
+    std::ofstream(script) << program.steps << "dump\nwait 10000\nwait 10000\n";
+    start.environment.push_back({"OSTRIN_UI_SCRIPT", script.string()});
+    auto started = std::make_unique<testsupport::Background>(start, label);
+    // The dump of the window's widgets quotes their texts.
+    EXPECT_TRUE(started->waitForOutput("\"", 30)) << started->output();
+    return started;
+  }
+
   testsupport::FreshAccount account_;
 };
 
@@ -111,15 +126,7 @@ TEST_P(Leftovers, EndedAsAUserEndsItNothingIsLeft) {
 }
 
 TEST_P(Leftovers, EndedBySigtermNothingIsLeft) {
-  const Program& program = GetParam();
-  auto start = program.start(account_);
-  std::ofstream(account_.work() / "term.ui") << program.steps << "dump\nwait 10000\nwait 10000\n";
-  start.environment.push_back({"OSTRIN_UI_SCRIPT", (account_.work() / "term.ui").string()});
-  {
-    testsupport::Background running(start, "term");
-    ASSERT_TRUE(running.waitForOutput("\"", 30)) << running.output();
-    // The end of the Background is a SIGTERM.
-  }
+  running("term").reset();
   EXPECT_EQ(left(), std::vector<std::string>());
 }
 
@@ -135,12 +142,8 @@ TEST_P(Leftovers, EndedByAFailingScriptLineNothingIsLeft) {
 // temporaries that no live process holds), and leaves nothing itself.
 TEST_P(Leftovers, AStartClearsWhatAKilledRunLeft) {
   const Program& program = GetParam();
-  auto start = program.start(account_);
-  std::ofstream(account_.work() / "kill.ui") << program.steps << "dump\nwait 10000\nwait 10000\n";
-  start.environment.push_back({"OSTRIN_UI_SCRIPT", (account_.work() / "kill.ui").string()});
   {
-    testsupport::Background running(start, "kill");
-    ASSERT_TRUE(running.waitForOutput("\"", 30)) << running.output();
+    auto killed = running("kill");
     for (int pid : account_.programs()) ::kill(pid, SIGKILL);
   }
   const auto run = testsupport::runScript(program.start(account_), std::string(program.steps) + "quit\n");
