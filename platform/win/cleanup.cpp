@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -92,7 +93,10 @@ void watchSignals() {
   runEnd();
   ::signal(byte, SIG_DFL);
   ::kill(::getpid(), byte);
-  for (;;) ::pause();
+  // Should every other thread block the signal, the process ends with the
+  // status a shell gives a process that the signal ended.
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  ::_exit(128 + byte);
 }
 
 void setUpEnds() {

@@ -70,11 +70,15 @@ int main(int argc, char** argv) {
       say("waiting");
       return event->wait(plat::Timeout(std::atoi(argv[3]))) == plat::WaitResult::Signaled ? 0 : 1;
     } else if (cmd == "leave" && argc == 4) {
-      new plat::SharedMemory(plat::SharedMemory::create(name, 64));
-      new plat::Mutex(plat::Mutex::create(name));
-      new plat::Event(plat::Event::create(name, true));
-      new plat::Temporary(plat::Temporary::make(argv[3], "TMP", plat::Temporary::Kind::File));
-      new plat::Temporary(plat::Temporary::make(argv[3], "work", plat::Temporary::Kind::Folder));
+      // Held to the end and never destroyed, as a program's frame may be.
+      static void* kept[] = {
+          new plat::SharedMemory(plat::SharedMemory::create(name, 64)),
+          new plat::Mutex(plat::Mutex::create(name)),
+          new plat::Event(plat::Event::create(name, true)),
+          new plat::Temporary(plat::Temporary::make(argv[3], "TMP", plat::Temporary::Kind::File)),
+          new plat::Temporary(plat::Temporary::make(argv[3], "work", plat::Temporary::Kind::Folder)),
+      };
+      (void)kept;
       say("made");
       hold();
     } else if (cmd == "set") {
