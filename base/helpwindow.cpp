@@ -2,6 +2,7 @@
 #include "base/toolbase.h"
 #include "platform/classlib/gui/iapp.h"
 
+#include "platform/win/cleanup.h"
 #include "platform/win/install.h"
 #include "platform/win/library.h"
 #include "platform/win/paths.h"
@@ -13,15 +14,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <set>
+#include <map>
 #include <string>
-#include <thread>
 
 using namespace toolbase;
 
@@ -29,13 +28,12 @@ namespace {
 
 // The workbench's own help library, in every help window.
 constexpr const char* kWorkbenchHelp = "merrowhelp.idm";
+// The start of the combined files' names.
+constexpr const char* kPrefix = "TMP";
 // The outside help viewer and the command that initialises it.
 constexpr const char* kHelpViewer = "helpviewer";
 constexpr const char* kHtmlHelpEntry = "HtmlHelp";
 constexpr unsigned long kHelpInitialise = 40;
-// Removal of the combined file is retried while the file is busy.
-constexpr int kRemoveAttempts = 10;
-constexpr auto kRemovePause = std::chrono::milliseconds(700);
 
 // Hands a file to the help viewer, when one is installed; its answer is not
 // looked at, and without a viewer there is nothing to initialise.
@@ -76,49 +74,38 @@ std::optional<std::filesystem::path> findHelpLibrary(const std::string& name) {
   return std::nullopt;
 }
 
-// The combined files this process made and has not removed yet. They go at
-// the latest when the process ends normally (or the library is unloaded), so
-// that a window the program never destroys (a frame left to the end, a cached
-// dialog) takes its file along. A window that a static object holds may end
-// after that: it finds no list and has removed its own file already.
+// The combined files this process made and has not removed yet, each held
+// as a temporary of the process: a window the program never destroys (a
+// frame left to the end, a cached dialog) or a program ended by a signal
+// takes its file along. The list itself is never destroyed, so a window
+// that a static object holds finds it to the end.
 class CombinedFiles {
 public:
-  // The list, or null once the files were removed at the end.
-  static CombinedFiles* instance() {
-    static CombinedFiles* files = [] {
-      auto* made = new CombinedFiles;
-      std::atexit(atEnd);
-      return made;
-    }();
-    return ended_ ? nullptr : files;
+  static CombinedFiles& instance() {
+    static CombinedFiles* files = new CombinedFiles;
+    return *files;
   }
 
-  void add(const std::string& file) {
-    const std::lock_guard<std::mutex> hold(lock_);
-    files_.insert(file);
+  // Makes the file of that name when this process holds none yet; false
+  // when it cannot be made.
+  bool hold(const std::string& file) {
+    const std::lock_guard<std::mutex> guard(lock_);
+    if (files_.count(file)) return true;
+    try {
+      files_.emplace(file, plat::Temporary::makeFile(file, kPrefix));
+      return true;
+    } catch (const plat::Error&) {
+      return false;
+    }
   }
-  void forget(const std::string& file) {
-    const std::lock_guard<std::mutex> hold(lock_);
+  void remove(const std::string& file) {
+    const std::lock_guard<std::mutex> guard(lock_);
     files_.erase(file);
   }
 
 private:
-  static void atEnd() {
-    CombinedFiles* files = instance();
-    if (!files) return;
-    files->removeAll();
-    ended_ = true;
-    delete files;
-  }
-  void removeAll() {
-    const std::lock_guard<std::mutex> hold(lock_);
-    for (const std::string& file : files_) ::unlink(file.c_str());
-    files_.clear();
-  }
-
-  static inline std::atomic<bool> ended_{false};
   std::mutex lock_;
-  std::set<std::string> files_;
+  std::map<std::string, plat::Temporary> files_;
 };
 
 // A new temporary file name in dir with the prefix "TMP"; empty when none can be made.
@@ -129,10 +116,10 @@ std::string temporaryName(const std::string& dir) {
     folder = std::filesystem::temp_directory_path(ec).string();
     if (ec) folder = "/tmp";
   }
-  std::string templ = plat::joinPath(folder, "TMPXXXXXX");
+  std::string templ = plat::joinPath(folder, std::string(kPrefix) + "XXXXXX");
   const int fd = ::mkstemp(templ.data());
   if (fd < 0) return std::string();
-  // Only the name is wanted now; the file is made by the first library.
+  // Only the name is wanted now; the file is made for the first library.
   ::close(fd);
   ::unlink(templ.c_str());
   return templ;
@@ -224,12 +211,7 @@ void IMerrowHelpWindow::start() {
 }
 
 IMerrowHelpWindow::~IMerrowHelpWindow() {
-  if (combinedFile_.isEmpty()) return;
-  for (int attempt = 0; attempt < kRemoveAttempts; ++attempt) {
-    if (std::remove(combinedFile_.c_str()) == 0 || errno != EBUSY) break;
-    std::this_thread::sleep_for(kRemovePause);
-  }
-  if (CombinedFiles* files = CombinedFiles::instance()) files->forget(str(combinedFile_));
+  if (!combinedFile_.isEmpty()) CombinedFiles::instance().remove(str(combinedFile_));
 }
 
 IHTMLHelpWindow& IMerrowHelpWindow::addLibraries(const char* names) {
@@ -253,13 +235,10 @@ IHTMLHelpWindow& IMerrowHelpWindow::addLibraries(const char* names) {
     std::error_code ec;
     std::filesystem::path full = std::filesystem::absolute(*found, ec);
     if (ec) full = *found;
-    if (appendLibrary(full, str(combinedFile_))) added = true;
+    if (CombinedFiles::instance().hold(str(combinedFile_)) && appendLibrary(full, str(combinedFile_)))
+      added = true;
   }
-  if (added) {
-    // Only a file this window made is the process's to remove at its end.
-    if (CombinedFiles* files = CombinedFiles::instance()) files->add(str(combinedFile_));
-    IHTMLHelpWindow::addLibraries(combinedFile_.c_str());
-  }
+  if (added) IHTMLHelpWindow::addLibraries(combinedFile_.c_str());
   return *this;
 }
 

@@ -23,6 +23,7 @@
 #include "platform/classlib/gui/guithread.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/iexception.h"
+#include "platform/win/cleanup.h"
 #include "platform/win/paths.h"
 
 namespace {
@@ -100,25 +101,23 @@ std::string readFailure(int code) {
 }
 
 // A folder of the source's own for host copies, events of a host member and
-// checkpoints; removed with everything in it when the source goes.
+// checkpoints; removed with everything in it when the source goes, or when
+// the process ends without destroying the source.
 class WorkFolder {
 public:
-  WorkFolder() = default;
-  WorkFolder(const WorkFolder&) = delete;
-  WorkFolder& operator=(const WorkFolder&) = delete;
-  ~WorkFolder() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
   // The folder's sub-folder of that name, made when missing.
   fs::path sub(const std::string& name) {
-    if (path_.empty()) {
+    if (folder_.path().empty()) {
       std::error_code ec;
-      std::string pattern = (fs::temp_directory_path(ec) / "formsrcXXXXXX").string();
-      if (ec || !::mkdtemp(pattern.data())) fail(kWriteFailed, "no work folder for the design can be made");
-      path_ = pattern;
+      const fs::path temp = fs::temp_directory_path(ec);
+      if (ec) fail(kWriteFailed, "no work folder for the design can be made");
+      try {
+        folder_ = plat::Temporary::make(temp, "formsrc", plat::Temporary::Kind::Folder);
+      } catch (const plat::Error&) {
+        fail(kWriteFailed, "no work folder for the design can be made");
+      }
     }
-    const fs::path dir = path_ / name;
+    const fs::path dir = folder_.path() / name;
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec) fail(kWriteFailed, "cannot make " + dir.string() + ": " + ec.message());
@@ -126,7 +125,7 @@ public:
   }
 
 private:
-  fs::path path_;
+  plat::Temporary folder_;
 };
 
 struct UserChkPt {

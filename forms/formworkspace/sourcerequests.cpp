@@ -17,6 +17,7 @@
 #include "forms/formworkspace/formworkspace.h"
 #include "forms/formworkspace/sourceimage.h"
 #include "forms/formworkspace/verifyrun.h"
+#include "platform/win/cleanup.h"
 #include "platform/win/filedata.h"
 
 namespace {
@@ -28,24 +29,23 @@ std::mutex& requestLock() {
   return lock;
 }
 
-// A folder of its own for one read, removed with everything in it.
+// A folder of its own for one read, removed with everything in it (also
+// when the process ends during the read).
 class TemporaryFolder {
 public:
   TemporaryFolder() {
     std::error_code ec;
-    std::string pattern = (fs::temp_directory_path(ec) / "wsreadXXXXXX").string();
-    if (!ec && ::mkdtemp(pattern.data())) path_ = pattern;
+    const fs::path temp = fs::temp_directory_path(ec);
+    if (ec) return;
+    try {
+      folder_ = plat::Temporary::make(temp, "wsread", plat::Temporary::Kind::Folder);
+    } catch (const std::exception&) {
+    }
   }
-  ~TemporaryFolder() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
-  TemporaryFolder(const TemporaryFolder&) = delete;
-  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-  const fs::path& path() const { return path_; }
+  const fs::path& path() const { return folder_.path(); }
 
 private:
-  fs::path path_;
+  plat::Temporary folder_;
 };
 
 // An events record as the source's own: a file record ("FILEID ... length

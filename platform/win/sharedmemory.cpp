@@ -6,14 +6,16 @@
 // live users and the reset cannot interleave with another process's.
 #include "platform/win/sharedmemory.h"
 
+#include "platform/win/cleanup.h"
 #include "platform/win/dirs.h"
 #include "platform/win/error.h"
-#include "platform/win/lockfile.h"
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fcntl.h>
+#include <mutex>
+#include <set>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -23,16 +25,8 @@
 namespace plat {
 namespace {
 
-// Create, open and close of every named object of the user run under this:
-// a lock on the run-time directory itself, which leaves no file behind. A
-// close locks the folder its object is in, and never makes it again: a
-// process may end after that folder was removed.
-class GuardLock : public LockFile {
-public:
-  GuardLock() : LockFile(runtimeDir().string(), Kind::Folder) {}
-  explicit GuardLock(const std::string& objectPath)
-      : LockFile(std::filesystem::path(objectPath).parent_path().string(), Kind::Folder) {}
-};
+// The kinds of named object, by the start of their files' names.
+constexpr const char* kObjectKinds[] = {"shm.", "mutex.", "event.", "eventbus."};
 
 bool tryLock(int fd, int how) {
   while (::flock(fd, how | LOCK_NB) != 0) {
@@ -40,6 +34,43 @@ bool tryLock(int fd, int how) {
     if (errno != EINTR) throwSystemError("flock", errno);
   }
   return true;
+}
+
+// Wipes and removes the object's file when this process is its last user.
+// The caller holds the guard.
+void removeIfLast(const std::string& path, int fd, void* data, std::size_t size) {
+  if (!tryLock(fd, LOCK_EX)) return;
+  // What the block held (passwords among it) is not left in the file's pages.
+  if (data) std::memset(data, 0, size);
+  ::unlink(path.c_str());
+}
+
+// Removes the objects that a process which ended without closing them (a
+// kill) left in the run-time directory: files that no live process holds.
+// Once a process, at its first named object. The caller holds the guard.
+void sweepDeadObjects() {
+  static std::mutex lock;
+  static std::set<std::string>* swept = new std::set<std::string>;
+  const std::filesystem::path dir = runtimeDir();
+  {
+    const std::lock_guard<std::mutex> hold(lock);
+    if (!swept->insert(dir.string()).second) return;
+  }
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    const std::string name = entry.path().filename().string();
+    bool named = false;
+    for (const char* kind : kObjectKinds) named = named || name.rfind(kind, 0) == 0;
+    if (!named) continue;
+    const int fd = ::open(entry.path().c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    try {
+      if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && tryLock(fd, LOCK_EX)) ::unlink(entry.path().c_str());
+    } catch (const Error&) {
+    }
+    ::close(fd);
+  }
 }
 
 void* mapFile(int fd, std::size_t size, const std::string& path) {
@@ -76,7 +107,8 @@ SharedMemory SharedMemory::createKind(const char* kind, const std::string& name,
   }
 
   m.path_ = runtimeObjectPath(kind, name).string();
-  GuardLock guard;
+  RuntimeGuard guard;
+  sweepDeadObjects();
   m.fd_ = ::open(m.path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (m.fd_ < 0) throwSystemError("cannot create shared memory " + m.path_, errno);
   if (tryLock(m.fd_, LOCK_EX)) {
@@ -92,6 +124,7 @@ SharedMemory SharedMemory::createKind(const char* kind, const std::string& name,
     // Other processes wait on the guard, so the brief gap while the lock
     // turns shared lets nobody in.
     if (::flock(m.fd_, LOCK_SH) != 0) throwSystemError("flock " + m.path_, errno);
+    m.removeAtEnd();
     return m;
   }
   m.attachLive();
@@ -103,7 +136,8 @@ std::optional<SharedMemory> SharedMemory::openKind(const char* kind, const std::
   SharedMemory m;
   m.name_ = name;
   m.path_ = runtimeObjectPath(kind, name).string();
-  GuardLock guard;
+  RuntimeGuard guard;
+  sweepDeadObjects();
   m.fd_ = ::open(m.path_.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
   if (m.fd_ < 0) {
     if (errno == ENOENT) return std::nullopt;
@@ -128,6 +162,16 @@ void SharedMemory::attachLive() {
   if (size_ == 0) throw Error("shared memory " + path_ + " is empty");
   data_ = mapFile(fd_, size_, path_);
   alreadyExisted_ = true;
+  removeAtEnd();
+}
+
+// A process that ends without closing the block (a signal, an object never
+// destroyed) still gives its name up as a close would.
+void SharedMemory::removeAtEnd() {
+  cleanup_ = atProcessEnd([path = path_, fd = fd_, data = data_, size = size_] {
+    RuntimeGuard guard(std::filesystem::path(path).parent_path());
+    removeIfLast(path, fd, data, size);
+  });
 }
 
 SharedMemory::SharedMemory(SharedMemory&& other) noexcept { *this = std::move(other); }
@@ -140,6 +184,7 @@ SharedMemory& SharedMemory::operator=(SharedMemory&& other) noexcept {
     data_ = std::exchange(other.data_, nullptr);
     size_ = std::exchange(other.size_, 0);
     fd_ = std::exchange(other.fd_, -1);
+    cleanup_ = std::exchange(other.cleanup_, 0);
     alreadyExisted_ = other.alreadyExisted_;
   }
   return *this;
@@ -149,8 +194,10 @@ SharedMemory::~SharedMemory() { close(); }
 
 void SharedMemory::release() noexcept {
   if (fd_ < 0) return;
-  giveUpName();
-  ::close(fd_);
+  if (cancelAtProcessEnd(cleanup_)) {
+    giveUpName();
+    ::close(fd_);
+  }
   fd_ = -1;
   // The pages stay mapped: an unnamed block of the process from now on.
   path_.clear();
@@ -162,26 +209,28 @@ void SharedMemory::close() noexcept {
     data_ = nullptr;
     return;
   }
-  giveUpName();
-  if (data_) ::munmap(data_, size_);
+  // Once the process's end has begun, its removal uses the mapping and the
+  // descriptor: both stay until the process is gone.
+  if (cancelAtProcessEnd(cleanup_)) {
+    giveUpName();
+    if (data_) ::munmap(data_, size_);
+    ::close(fd_);
+  }
   data_ = nullptr;
-  ::close(fd_);
   fd_ = -1;
 }
 
 void SharedMemory::giveUpName() noexcept {
   try {
     // The last user wipes the block and removes the file, as the block
-    // vanishes with its last handle: what it held (passwords among it) is not
-    // left in the file's pages. Unlinked, the file keeps no name, and its
-    // pages go with the last descriptor; a truncation first would only add
-    // a second pass over the mapping. A failed try loses our shared lock,
-    // which we give up anyway.
-    GuardLock guard(path_);
-    if (tryLock(fd_, LOCK_EX)) {
-      if (data_) std::memset(data_, 0, size_);
-      ::unlink(path_.c_str());
-    }
+    // vanishes with its last handle. Unlinked, the file keeps no name, and
+    // its pages go with the last descriptor; a truncation first would only
+    // add a second pass over the mapping. A failed try loses our shared
+    // lock, which we give up anyway. A close locks the folder its object is
+    // in, and never makes it again: a process may end after that folder was
+    // removed.
+    RuntimeGuard guard(std::filesystem::path(path_).parent_path());
+    removeIfLast(path_, fd_, data_, size_);
   } catch (...) {
   }
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -49,6 +50,7 @@ private:
   static std::optional<SharedMemory> openKind(const char* kind, const std::string& name);
   SharedMemory() = default;
   void attachLive();
+  void removeAtEnd();
   void close() noexcept;
   // The last user's wipe and removal of the file; the caller closes.
   void giveUpName() noexcept;
@@ -58,6 +60,7 @@ private:
   void* data_ = nullptr;
   std::size_t size_ = 0;
   int fd_ = -1;
+  std::uint64_t cleanup_ = 0;  // the removal at the process's end
   bool alreadyExisted_ = false;
 };
 

@@ -6,10 +6,12 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <utility>
 
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/gui/imsgbus.h"
 #include "platform/classlib/gui/iwindow.h"
+#include "platform/win/cleanup.h"
 #include "platform/win/dirs.h"
 #include "platform/win/sharedmemory.h"
 #include "runtime/apprun/component.h"
@@ -209,6 +211,28 @@ private:
   std::map<std::string, std::set<Client>> links_;
 };
 
+namespace {
+
+// Removes the topic files whose server's window no longer answers on the
+// bus (its process was killed). Once a process, before its first server.
+void sweepDeadTopics(const std::filesystem::path& folder) {
+  static bool swept = false;
+  if (std::exchange(swept, true)) return;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    if (entry.path().filename().string().rfind("dde.", 0) != 0) continue;
+    std::ifstream in(entry.path());
+    unsigned long handle = 0;
+    if (!(in >> handle)) continue;
+    if (!IWindowHandle(static_cast<IWindowHandle::Value>(handle)).isWindow()) {
+      std::error_code ignored;
+      std::filesystem::remove(entry.path(), ignored);
+    }
+  }
+}
+
+}  // namespace
+
 AttributeExchangeServer::AttributeExchangeServer(const std::string& application, const std::string& topic,
                                                  Component* component)
     : handler_(std::make_unique<Handler>(component, *this)) {
@@ -218,7 +242,13 @@ AttributeExchangeServer::AttributeExchangeServer(const std::string& application,
     handler_->handleEventsFor(window_.get());
     IMessageBus::registerWindow(*window_);
     topicFile_ = exchangeTopicFile(application, topic);
+    sweepDeadTopics(topicFile_.parent_path());
     std::ofstream(topicFile_) << window_->handle().asUnsigned() << '\n';
+    // A process ended by a signal takes its topic file along too.
+    topicCleanup_ = plat::atProcessEnd([file = topicFile_] {
+      std::error_code ignored;
+      std::filesystem::remove(file, ignored);
+    });
   } catch (const std::exception&) {
     topicFile_.clear();
   }
@@ -226,7 +256,7 @@ AttributeExchangeServer::AttributeExchangeServer(const std::string& application,
 
 AttributeExchangeServer::~AttributeExchangeServer() {
   std::error_code ignored;
-  if (!topicFile_.empty()) std::filesystem::remove(topicFile_, ignored);
+  if (!topicFile_.empty() && plat::cancelAtProcessEnd(topicCleanup_)) std::filesystem::remove(topicFile_, ignored);
   if (window_) {
     handler_->endAllLinks();
     handler_->stopHandlingEventsFor(window_.get());

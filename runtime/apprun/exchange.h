@@ -14,6 +14,7 @@
 // is posted to its window. The end event (an empty item: every link) ends it.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -54,6 +55,7 @@ private:
   std::unique_ptr<LinkTarget> linkTarget_;
   std::unique_ptr<Handler> handler_;
   std::filesystem::path topicFile_;
+  std::uint64_t topicCleanup_ = 0;  // its removal at the process's end
 };
 
 }  // namespace apprun

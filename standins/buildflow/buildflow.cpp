@@ -3,7 +3,8 @@
 // the project's folder is the file's folder and its stub, unless the file
 // names one, the file's name without extension in upper case. A temporary
 // project lives in a private folder of the program under the
-// folder of the user's data, removed by wkfuDeleteTempProject; its project
+// folder of the user's data, removed by wkfuDeleteTempProject or, when the
+// program ends without it (a signal), at the process's end; its project
 // file name is "UNTITLED".
 #include "gui/kapedesign/buildflow.h"
 
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "platform/classlib/iexception.h"
+#include "platform/win/cleanup.h"
 #include "platform/win/dirs.h"
 #include "platform/win/filedata.h"
 #include "platform/win/install.h"
@@ -36,10 +38,21 @@ std::string upper(std::string text) {
 }
 
 // One temporary project per program (one designer per program runs at a
-// time): it outlives a crash, so that a recovery finds it again.
+// time). A recovery copies the autosaved files back into it.
 fs::path tempProjectDir() {
   return plat::dataDir() / "buildflow" / (std::string("untitled-") + program_invocation_short_name);
 }
+
+// The temporary project folder and, once it is empty, the folder of the
+// temporary projects.
+void removeTempProject(const fs::path& dir) {
+  std::error_code error;
+  fs::remove_all(dir, error);
+  fs::remove(dir.parent_path(), error);
+}
+
+// The removal at the process's end of the temporary project it made.
+plat::CleanupId tempProjectCleanup = 0;
 
 }  // namespace
 
@@ -52,6 +65,8 @@ struct WkfIntegrate::Data {
 WkfIntegrate::WkfIntegrate(IWindow*, const IString& projectFile) : data_(std::make_unique<Data>()) {
   if (projectFile.empty() || plat::equalsNoCase(projectFile.str(), kUntitled)) {
     data_->directory = plat::privateDirectory(tempProjectDir()).string();
+    if (tempProjectCleanup == 0)
+      tempProjectCleanup = plat::atProcessEnd([dir = tempProjectDir()] { removeTempProject(dir); });
     data_->values = {{"stub", kUntitled}, {"title", "Untitled"}, {"target", kUntitled}};
     return;
   }
@@ -245,6 +260,7 @@ int WkfUtilities::wkfuValidateDirectory(const IString& directory) {
 }
 
 void WkfUtilities::wkfuDeleteTempProject() {
-  std::error_code error;
-  fs::remove_all(tempProjectDir(), error);
+  if (!plat::cancelAtProcessEnd(tempProjectCleanup)) return;
+  tempProjectCleanup = 0;
+  removeTempProject(tempProjectDir());
 }

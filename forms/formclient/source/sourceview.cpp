@@ -79,14 +79,17 @@ int isPrefixedSource() {
 IString saveCommand(const std::string& file) { return IString("SAVE \"" + file + "\""); }
 
 // A new folder of the page's own, for this user only; empty when none.
-std::string privateFolder() {
+plat::Temporary privateFolder() {
   char folder[1024] = {};
   UtilGetTmpDir(folder, sizeof folder - 1);
   std::string dir = plat::toLinuxPath(folder);
   std::error_code ec;
   if (dir.empty()) dir = std::filesystem::temp_directory_path(ec).string();
-  std::string pattern = (std::filesystem::path(dir) / "dsgnXXXXXX").string();
-  return ::mkdtemp(pattern.data()) ? pattern : std::string();
+  try {
+    return plat::Temporary::make(dir, "dsgn", plat::Temporary::Kind::Folder);
+  } catch (const plat::Error&) {
+    return plat::Temporary();
+  }
 }
 
 
@@ -107,7 +110,8 @@ SourceEditView::SourceEditView(unsigned long id, IWindow* parent, FrameClient& o
       back(returnCommand, this, this, IRectangle(), RString::orEmpty(returnCommand)) {
   changesAtLoad = DDSModel::changes();
   window = std::make_unique<IQuilletWindow>(id, this, this);
-  folder = privateFolder();
+  folderHeld = privateFolder();
+  folder = folderHeld.path().string();
   // The page's files have fixed names inside its private folder.
   if (!folder.empty()) work = (std::filesystem::path(folder) / "source.dds").string();
   generateWorkFile();
@@ -122,8 +126,7 @@ SourceEditView::~SourceEditView() {
   if (LumoClientWindow::focusedpage == this) LumoClientWindow::focusedpage = nullptr;
   dropView();
   window.reset();
-  std::error_code ec;
-  if (!folder.empty()) std::filesystem::remove_all(folder, ec);
+  folderHeld.remove();
 }
 
 int SourceEditView::generateWorkFile() {

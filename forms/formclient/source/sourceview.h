@@ -13,6 +13,7 @@
 #include "forms/formclient/source/editorpage.h"
 #include "forms/formclient/views/room.h"
 #include "platform/classlib/gui/icontrols.h"
+#include "platform/win/cleanup.h"
 #include "platform/win/exports.h"
 
 class FrameClient;
@@ -99,7 +100,9 @@ class PLAT_TEST_EXPORT SourceEditView : public RefreshableQuillet, public Source
   IPushButton edit;
   IPushButton back;
   // The page's own folder (this user's only): the work file and its
-  // checkpoint copy have fixed names in it.
+  // checkpoint copy have fixed names in it. It goes with the page, or with
+  // the process when that ends first.
+  plat::Temporary folderHeld;
   std::string folder;
   std::string work;
   std::string checkpoint;

@@ -32,8 +32,12 @@
 #include "platform/classlib/gui/imsgbus.h"
 #include "platform/classlib/gui/msgbus.h"
 #include "platform/classlib/gui/guithread.h"
+#include "platform/win/cleanup.h"
 #include "platform/win/dirs.h"
 #include "platform/win/error.h"
+
+#include <filesystem>
+#include <set>
 
 namespace {
 
@@ -124,6 +128,9 @@ public:
   Listener(IWindowHandle::Value handle, int fd, std::string path)
       : handle_(handle), fd_(fd), path_(std::move(path)) {
     if (::pipe2(stopPipe_, O_CLOEXEC) != 0) fail("message bus: no pipe");
+    // A process that ends without closing its windows (a signal) takes its
+    // sockets along too.
+    cleanup_ = plat::atProcessEnd([path = path_] { ::unlink(path.c_str()); });
     thread_ = std::thread([this] { run(); });
   }
   ~Listener() {
@@ -133,7 +140,7 @@ public:
     thread_.join();
     ::close(stopPipe_[0]);
     ::close(stopPipe_[1]);
-    ::unlink(path_.c_str());
+    if (plat::cancelAtProcessEnd(cleanup_)) ::unlink(path_.c_str());
   }
 
 private:
@@ -220,6 +227,7 @@ private:
   IWindowHandle::Value handle_;
   Fd fd_;
   std::string path_;
+  plat::CleanupId cleanup_ = 0;
   int stopPipe_[2] = {-1, -1};
   std::thread thread_;
 };
@@ -306,11 +314,44 @@ void messageBusForget(IWindowHandle::Value handle) {
   }
 }
 
+namespace {
+
+// Removes the sockets whose listener is gone (a process that was killed):
+// nobody takes a connection there. Once a process, under the guard that
+// also covers binding and listening, so a socket not listening yet is never
+// taken for a dead one.
+void sweepDeadSockets() {
+  static std::set<std::string> swept;
+  std::error_code ec;
+  const std::filesystem::path dir = std::filesystem::path(socketPath(0)).parent_path();
+  if (!swept.insert(dir.string()).second) return;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    if (entry.path().filename().string().rfind("msgbus.", 0) != 0) continue;
+    std::error_code typeError;
+    if (!entry.is_socket(typeError)) continue;
+    const sockaddr_un addr = addressOf(entry.path().string());
+    Fd probe(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (probe.get() < 0) return;
+    if (::connect(probe.get(), reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 &&
+        errno == ECONNREFUSED)
+      ::unlink(entry.path().c_str());
+  }
+}
+
+}  // namespace
+
 void IMessageBus::registerWindow(IWindow& window) {
   const IWindowHandle::Value handle = window.handle();
   std::lock_guard lock(listenersMutex);
   if (listeners.count(handle)) return;
   const std::string path = socketPath(handle);
+  std::optional<plat::RuntimeGuard> guard;
+  try {
+    guard.emplace(std::filesystem::path(path).parent_path());
+  } catch (const plat::Error& e) {
+    fail(std::string("message bus: ") + e.what());
+  }
+  sweepDeadSockets();
   const sockaddr_un addr = addressOf(path);
   Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
   if (fd.get() < 0) fail("message bus: no socket: " + std::string(std::strerror(errno)));

@@ -55,6 +55,7 @@
 #include "platform/classlib/gui/itextdrag.h"
 #include "platform/classlib/gui/iwindow.h"
 #include "platform/classlib/gui/windowimpl.h"
+#include "platform/win/cleanup.h"
 
 // The window system's own entries for synthetic input (exported by Qt GUI
 // for its test library): the events take the path a real device's do, so
@@ -119,7 +120,9 @@ struct Line {
   std::fflush(stdout);
   std::fprintf(stderr, "ui-script: line %d: %s\n", line, what.c_str());
   std::fflush(stderr);
-  ::_exit(3);
+  // At once, without the program's own ending, yet without leaving what
+  // the process made.
+  plat::endProcess(3);
 }
 
 std::string trimmed(const std::string& s) {

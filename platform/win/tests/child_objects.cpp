@@ -8,6 +8,12 @@
 //   wait <event> <ms>            print "waiting", wait; exit 0 when
 //                                signalled, 1 on time-out
 //   set <event>                  set the event
+//   leave <name> <folder>        make a block, a mutex and an event of the
+//                                name and a temporary file and folder in
+//                                the folder, never destroyed; print "made",
+//                                then hold (or end at once when standard
+//                                input ends, without closing them)
+#include "platform/win/cleanup.h"
 #include "platform/win/sharedmemory.h"
 #include "platform/win/sync.h"
 
@@ -63,6 +69,18 @@ int main(int argc, char** argv) {
       if (!event) return 3;
       say("waiting");
       return event->wait(plat::Timeout(std::atoi(argv[3]))) == plat::WaitResult::Signaled ? 0 : 1;
+    } else if (cmd == "leave" && argc == 4) {
+      // Held to the end and never destroyed, as a program's frame may be.
+      static void* kept[] = {
+          new plat::SharedMemory(plat::SharedMemory::create(name, 64)),
+          new plat::Mutex(plat::Mutex::create(name)),
+          new plat::Event(plat::Event::create(name, true)),
+          new plat::Temporary(plat::Temporary::make(argv[3], "TMP", plat::Temporary::Kind::File)),
+          new plat::Temporary(plat::Temporary::make(argv[3], "work", plat::Temporary::Kind::Folder)),
+      };
+      (void)kept;
+      say("made");
+      hold();
     } else if (cmd == "set") {
       auto event = plat::Event::open(name);
       if (!event) return 3;

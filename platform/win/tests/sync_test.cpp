@@ -15,13 +15,13 @@ namespace {
 
 class SyncTest : public ServicesTest {};
 
-constexpr Timeout kLong(10000);
+constexpr Timeout kLongWait(10000);
 constexpr Timeout kNone(0);
 
 // Waits (bounded) until `count` reaches `want`, then a little longer so that
 // a wrong extra wake-up would show.
 int settle(const std::atomic<int>& count, int want) {
-  const auto until = std::chrono::steady_clock::now() + kLong;
+  const auto until = std::chrono::steady_clock::now() + kLongWait;
   while (count.load() < want && std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(Timeout(5));
   std::this_thread::sleep_for(Timeout(50));
@@ -37,7 +37,7 @@ TEST_F(SyncTest, MutexHeldByKilledProcessIsAbandonedToNextTaker) {
 
   holder.kill();
   holder.wait();
-  EXPECT_EQ(mutex.lock(kLong), WaitResult::Abandoned);
+  EXPECT_EQ(mutex.lock(kLongWait), WaitResult::Abandoned);
   EXPECT_TRUE(mutex.unlock());
   // Once taken, the mutex is an ordinary one again.
   EXPECT_EQ(mutex.lock(kNone), WaitResult::Signaled);
@@ -90,18 +90,18 @@ TEST_F(SyncTest, EventSetInOneProcessWakesWaitInAnother) {
   auto waiter = startChild(CHILD_OBJECTS, {"wait", name, "10000"});
   ASSERT_EQ(readLine(waiter.output()), "waiting");
   event.set();
-  EXPECT_EQ(waiter.wait(kLong), 0);
+  EXPECT_EQ(waiter.wait(kLongWait), 0);
 
   // And the other way: a child sets, this process waits.
   event.reset();
   auto setter = startChild(CHILD_OBJECTS, {"set", name});
-  EXPECT_EQ(event.wait(kLong), WaitResult::Signaled);
-  EXPECT_EQ(setter.wait(kLong), 0);
+  EXPECT_EQ(event.wait(kLongWait), WaitResult::Signaled);
+  EXPECT_EQ(setter.wait(kLongWait), 0);
 
   // A child's wait without a set ends by time-out.
   event.reset();
   auto idle = startChild(CHILD_OBJECTS, {"wait", name, "30"});
-  EXPECT_EQ(idle.wait(kLong), 1);
+  EXPECT_EQ(idle.wait(kLongWait), 1);
 }
 
 TEST_F(SyncTest, WaitForAnyReturnsTheSignalledIndexOrTimesOut) {
@@ -120,8 +120,8 @@ TEST_F(SyncTest, WaitForAnyReturnsTheSignalledIndexOrTimesOut) {
   for (int target : {1, 2}) {
     SCOPED_TRACE(target);
     auto setter = startChild(CHILD_OBJECTS, {"set", names[target]});
-    EXPECT_EQ(plat::waitForAny(all, kLong), std::optional<std::size_t>(target));
-    EXPECT_EQ(setter.wait(kLong), 0);
+    EXPECT_EQ(plat::waitForAny(all, kLongWait), std::optional<std::size_t>(target));
+    EXPECT_EQ(setter.wait(kLongWait), 0);
   }
   // The automatic event was consumed by the wait; the manual one stays set.
   EXPECT_EQ(events[1].wait(kNone), WaitResult::TimedOut);
@@ -141,7 +141,7 @@ TEST_F(SyncTest, AutoResetSetReleasesExactlyOneWaiter) {
   for (int i = 0; i < 4; ++i)
     waiters.emplace_back([&, i] {
       Event& e = i % 2 ? event : *opened;
-      if (e.wait(kLong) == WaitResult::Signaled) ++woken;
+      if (e.wait(kLongWait) == WaitResult::Signaled) ++woken;
     });
   std::this_thread::sleep_for(Timeout(50));
   event.set();
