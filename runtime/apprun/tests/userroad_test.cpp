@@ -4,6 +4,9 @@
 // the script and what the program prints.
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -47,6 +50,13 @@ std::string ocx(int id, const std::string& name, int bottom) {
          " 240 40 0\n";
 }
 
+// A place of the window's picture and what shows there: some ink (a dark
+// pixel), no ink, or some of the gauge's blue.
+struct Look {
+  int x, y, width, height;
+  enum { ink, noInk, blue } what;
+};
+
 struct Case {
   const char* name;
   const char* children;  // the frame's count of parts, then their ids
@@ -57,6 +67,7 @@ struct Case {
   int status;
   const char* err;
   const char* transcript;  // the output without DESTROY and focus events
+  std::vector<Look> looks;
 };
 
 const Case kCases[] = {
@@ -71,7 +82,8 @@ const Case kCases[] = {
      "EVENT NAME CREATE\nEVENT SHOW CREATE\nEVENT LEVEL CREATE\nEVENT MAIN CREATE\n"
      "EVENT SHOW PRESS\nEVENT NAME LINK\n"
      "EVENT LEVEL CHANGE\nVALUE LEVEL VALUE '4'\nEVENT NAME LINK\n"
-     "EVENT LEVEL CHANGE\nVALUE LEVEL VALUE '8'\nEVENT NAME LINK\n"},
+     "EVENT LEVEL CHANGE\nVALUE LEVEL VALUE '8'\nEVENT NAME LINK\n",
+     {}},
     // A value outside the spin button's range is refused and not taken.
     {"ASpinButtonRefusesAValueOutsideItsRange", "2 3 5", std::string(kShow) + kCopies,
      "BEGSR SHOWSR\nSET COPIES VALUE 3\nGET COPIES VALUE\nSET COPIES MAXIMUM 5\nSET COPIES VALUE 3\n"
@@ -79,21 +91,25 @@ const Case kCases[] = {
      "click SHOW\n", {}, 0, "",
      "EVENT SHOW CREATE\nEVENT COPIES CREATE\nEVENT MAIN CREATE\n"
      "EVENT SHOW PRESS\nSET COPIES VALUE 3: 39\nVALUE COPIES VALUE '0'\nVALUE COPIES VALUE '3'\n"
-     "SET COPIES VALUE -1: 39\nVALUE COPIES VALUE '3'\n"},
+     "SET COPIES VALUE -1: 39\nVALUE COPIES VALUE '3'\n",
+     {}},
     // The pane text is written, never read.
     {"AStatusBarsPaneTextIsWrittenOnly", "2 3 7", std::string(kShow) + kStatus,
      "BEGSR SHOWSR\nSET STATUS PANE 2\nSET STATUS PANETEXT 'Ready'\nGET STATUS PANETEXT\nGET STATUS PANE\n"
      "GET STATUS PANECOUNT\nENDSR\n",
      "click SHOW\n", {}, 0, "",
      "EVENT SHOW CREATE\nEVENT STATUS CREATE\nEVENT MAIN CREATE\n"
-     "EVENT SHOW PRESS\nGET STATUS PANETEXT: 38\nVALUE STATUS PANE '2'\nVALUE STATUS PANECOUNT '2'\n"},
+     "EVENT SHOW PRESS\nGET STATUS PANETEXT: 38\nVALUE STATUS PANE '2'\nVALUE STATUS PANECOUNT '2'\n",
+     // "Ready" in the second pane, the first one empty.
+     {{386, 428, 60, 14, Look::ink}, {5, 428, 300, 14, Look::noInk}}},
     // A second click leaves a radio button checked, alone in its group or
     // one of two; the other of a pair takes the check.
     {"ARadioButtonAloneStaysChecked", "2 3 6", std::string(kShow) + radio(6, "ALONE", 110, "Alone"),
      "BEGSR RADIOSEL\nGET ALONE CHECKED\nENDSR\nBEGSR SHOWSR\nGET ALONE CHECKED\nENDSR\n",
      "click ALONE\nclick ALONE\nclick SHOW\n", {}, 0, "",
      "EVENT SHOW CREATE\nEVENT ALONE CREATE\nEVENT MAIN CREATE\n"
-     "EVENT ALONE SELECT\nVALUE ALONE CHECKED '1'\nEVENT SHOW PRESS\nVALUE ALONE CHECKED '1'\n"},
+     "EVENT ALONE SELECT\nVALUE ALONE CHECKED '1'\nEVENT SHOW PRESS\nVALUE ALONE CHECKED '1'\n",
+     {{35, 95, 4, 4, Look::ink}}},  // the check mark
     {"ARadioButtonOfAPairStaysChecked", "3 3 6 8",
      std::string(kShow) + radio(6, "PLANA", 110, "Plan A") + radio(8, "PLANB", 80, "Plan B"),
      "BEGSR RADIOSEL\nGET PLANA CHECKED\nGET PLANB CHECKED\nENDSR\nBEGSR SHOWSR\nGET PLANA CHECKED\nENDSR\n",
@@ -101,7 +117,8 @@ const Case kCases[] = {
      "EVENT SHOW CREATE\nEVENT PLANA CREATE\nEVENT PLANB CREATE\nEVENT MAIN CREATE\n"
      "EVENT PLANA SELECT\nVALUE PLANA CHECKED '1'\nVALUE PLANB CHECKED '0'\n"
      "EVENT SHOW PRESS\nVALUE PLANA CHECKED '1'\n"
-     "EVENT PLANB SELECT\nVALUE PLANA CHECKED '0'\nVALUE PLANB CHECKED '1'\n"},
+     "EVENT PLANB SELECT\nVALUE PLANA CHECKED '0'\nVALUE PLANB CHECKED '1'\n",
+     {{35, 65, 4, 4, Look::ink}, {35, 95, 4, 4, Look::noInk}}},
     // An OCX part the project's storage does not hold is not made, the
     // others are, and the application runs.
     {"AnOcxPartMissingFromTheStorageIsNotMade", "3 3 9 10", std::string(kShow) + ocx(9, "GAUGE", 60) + ocx(10, "DIAL", 120),
@@ -109,7 +126,8 @@ const Case kCases[] = {
      "click SHOW\n", {{"PARTS.VCX", "VCX 2\n[9] Plenvo.Gauge\nValue=40\nCaption=Tank\n"}}, 0,
      "OCX part DIAL: no control for it in PARTS.VCX; the part is not made\n",
      "EVENT SHOW CREATE\nEVENT GAUGE CREATE\nEVENT MAIN CREATE\n"
-     "EVENT SHOW PRESS\nVALUE GAUGE CONTROL 'Plenvo.Gauge'\n"},
+     "EVENT SHOW PRESS\nVALUE GAUGE CONTROL 'Plenvo.Gauge'\n",
+     {{205, 26, 80, 28, Look::blue}}},
     // Text goes in as typed; a message box is answered by the button the
     // script names, and one it does not answer is an error that ends in
     // the box's own answer instead of a wait without end.
@@ -121,7 +139,8 @@ const Case kCases[] = {
      "EVENT NAME KEYPRESS\nEVENT NAME CHANGE\nEVENT NAME KEYPRESS\nEVENT NAME CHANGE\n"
      "EVENT SHOW PRESS\nVALUE NAME TEXT '\xC3\xA9\xE2\x88\x91'\nANSWER 1\n"
      "EVENT SHOW PRESS\nVALUE NAME TEXT '\xC3\xA9\xE2\x88\x91'\nANSWER 1\n"
-     "EVENT SHOW PRESS\nVALUE NAME TEXT '\xC3\xA9\xE2\x88\x91'\nANSWER 1\n"},
+     "EVENT SHOW PRESS\nVALUE NAME TEXT '\xC3\xA9\xE2\x88\x91'\nANSWER 1\n",
+     {{102, 50, 30, 14, Look::ink}}},  // the typed text in the field
 };
 
 class UserRoad : public ::testing::TestWithParam<Case> {};
@@ -151,6 +170,18 @@ TEST_P(UserRoad, PlaysTheScript) {
       transcript += line + "\n";
   EXPECT_EQ(transcript, c.transcript);
   ASSERT_TRUE(fs::exists(shot));
+  const QImage picture(QString::fromStdString(shot.string()));
+  for (const Look& look : c.looks) {
+    int inked = 0, blued = 0;
+    for (int y = look.y; y < look.y + look.height; ++y)
+      for (int x = look.x; x < look.x + look.width; ++x) {
+        const QColor pixel = picture.pixelColor(x, y);
+        if (qGray(pixel.rgb()) < 110) ++inked;
+        if (pixel.blue() > pixel.red() + 80) ++blued;
+      }
+    const bool holds = look.what == Look::ink ? inked > 0 : look.what == Look::noInk ? inked == 0 : blued > 0;
+    EXPECT_TRUE(holds) << "at " << look.x << "," << look.y << ": " << inked << " dark, " << blued << " blue";
+  }
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(),
                            std::string("apprun-user-") + c.name + ".png");
 }
