@@ -29,6 +29,7 @@
 #include <cstring>
 #include <deque>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -321,6 +322,13 @@ int main(int argc, char** argv) {
   IApplication::current().setArgs(argc, argv);
   apprun::setEventWatcher(printEvent);
   if (!check("VuvRtInitialize", VuvRtInitialize())) return status;
+  // With a script, a message box is answered while it waits, from the open
+  // of the component to its close: by the script's answer, else as an error.
+  auto boxes = std::make_unique<QTimer>();
+  if (!events.empty()) {
+    QObject::connect(boxes.get(), &QTimer::timeout, answerMessageBox);
+    boxes->start(20);
+  }
   if (check("VuvRtOpenComponent",
             VuvRtOpenComponent(nullptr, "APPLICATION_START", "APPLICATION_START", &component, nullptr, 0))) {
     if (!events.empty() || !shotFile.empty()) {
@@ -333,12 +341,7 @@ int main(int argc, char** argv) {
           std::fprintf(stderr, "apprunner: cannot read %s\n", events.c_str());
           status = 1;
         }
-        // A box that a played action shows is answered while it waits.
-        QTimer boxes;
-        QObject::connect(&boxes, &QTimer::timeout, answerMessageBox);
-        boxes.start(20);
         for (const auto& line : lines) play(line);
-        boxes.stop();
         if (!shotFile.empty()) {
           if (QWidget* w = widgetOf(shotWindow); w && !w->window()->grab().save(QString::fromStdString(shotFile))) {
             std::fprintf(stderr, "apprunner: cannot write %s\n", shotFile.c_str());
@@ -351,6 +354,7 @@ int main(int argc, char** argv) {
     }
     IApplication::current().run();
   }
+  boxes.reset();
   VuvRtTerminate();
   return status;
 }

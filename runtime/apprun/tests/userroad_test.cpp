@@ -141,6 +141,12 @@ const Case kCases[] = {
      "EVENT SHOW PRESS\nVALUE NAME TEXT '\xC3\xA9\xE2\x88\x91'\nANSWER 1\n"
      "EVENT SHOW PRESS\nVALUE NAME TEXT '\xC3\xA9\xE2\x88\x91'\nANSWER 1\n",
      {{102, 50, 30, 14, Look::ink}}},  // the typed text in the field
+    // A box shown while the component opens, before any answer is read, is
+    // an error too, and the run goes on.
+    {"AMessageBoxOfTheOpenIsAnErrorNotAWait", "1 3",
+     std::string(kShow).replace(std::string(kShow).find("PRESS"), 5, "CREATE"),
+     "BEGSR SHOWSR\nMSGBOX 'Welcome'\nENDSR\n", "wait 10\n", {}, 1,
+     "apprunner: no answer for the message box: Welcome\n", "EVENT SHOW CREATE\nANSWER 1\nEVENT MAIN CREATE\n", {}},
 };
 
 class UserRoad : public ::testing::TestWithParam<Case> {};
