@@ -11,17 +11,17 @@
 // RECORD COLUMN TEXT", "answer BUTTON" (the next message box is answered by
 // its button of that text). A failing run-time call prints the call and its
 // code and ends with status 1.
+#include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QAction>
-#include <QMenu>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMessageBox>
-#include <QAbstractButton>
-#include <QPushButton>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
