@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
@@ -874,23 +875,28 @@ bool gOcxProjectGiven = false;
 }  // namespace
 
 // The OCX part: its control comes from the project's storage; without a
-// storage entry for it, or with a control that is not registered, nothing
-// is made. The window stays as the control library shows it.
+// storage entry for it, or with a control that is not registered, the part
+// is not made (the others are) and standard error names it. The window
+// stays as the control library shows it.
 std::int32_t createOCXDControl(const CreateArguments& args, DControl** result) {
   const OCXAttributes* a = attributesOf<OCXPControl>(args);
   if (!a) return 1;
+  const IString component = args.component ? args.component->componentName() : IString();
   if (!gOcxProjectGiven) {
     gOcxProjectGiven = true;
-    const IString name = args.component ? args.component->componentName() : IString();
-    controlkit::OCXCenter::getOCXCenter()->setProjectInfo(IString(), name, 0);
+    controlkit::OCXCenter::getOCXCenter()->setProjectInfo(IString(), component, 0);
   }
+  const auto notMade = [&](const char* why) {
+    std::fprintf(stderr, "OCX part %s: %s %s.VCX; the part is not made\n", args.partName.c_str(), why,
+                 component.c_str());
+    return 0;
+  };
   std::unique_ptr<OCXDControl> part;
   try {
-    // A generated application never asks the user for a control: a part
-    // the storage does not hold is not made.
+    // A generated application never asks the user for a control.
     controlkit::OCXCenter& center = *controlkit::OCXCenter::getOCXCenter();
     center.initializeOcxCenter();
-    if (!center.hasPartState(args.id)) return 1;
+    if (!center.hasPartState(args.id)) return notMade("no control for it in");
     // The frame window part named as the part's parent lends its OCX frame.
     IFrameWindow* frameWindow = nullptr;
     DControl* window = nullptr;
@@ -899,7 +905,7 @@ std::int32_t createOCXDControl(const CreateArguments& args, DControl** result) {
       frameWindow = dynamic_cast<IFrameWindow*>(window->window());
     part = std::make_unique<OCXDControl>(settingOf(args), placement(*a, *a, args.parentWindow), frameWindow);
   } catch (const controlkit::AOCXException&) {
-    return 1;
+    return notMade("its control does not load from");
   }
   if (a->namedValueCount) {
     part->connectEvents();

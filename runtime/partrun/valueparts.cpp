@@ -255,6 +255,8 @@ std::int32_t SpinButtonDControl::setAttributeValue(const char* name, VUV_ATTR_TY
     minimum_ = v;
     if (maximum_ > v) spin_->setRange(minimum_, maximum_);
   } else if (isNamed(name, "VALUE")) {
+    // A number outside the range is not taken: the button keeps its value.
+    if (v < spin_->lower() || v > spin_->upper()) return 39;
     spin_->spinTo(v);
   } else if (isNamed(name, "TEXT") || isNamed(name, "ADDTEXT") || isNamed(name, "REMOVETEXT")) {
     // A numeric spin button has no list of texts.

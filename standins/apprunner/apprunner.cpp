@@ -8,25 +8,32 @@
 // SCRIPT holds one action a line: "text PART VALUE", "click PART",
 // "key PART NAME", "choose PART N", "wait MS" (at most 10,000), "close WINDOW", "menu WINDOW
 // ITEM", "select PART N", "spin PART up|down", "slide PART TICK", "cell PART
-// RECORD COLUMN TEXT"; numbers are digits alone, and a line that cannot be
-// played is told with the script's file and line. A failing run-time call
+// RECORD COLUMN TEXT", "answer BUTTON" (the next message box is answered by
+// its button of that text); numbers are digits alone, and a line that cannot
+// be played is told with the script's file and line. A failing run-time call
 // prints the call and its code and ends with status 1. The shot is written
 // through the one writer and never over a file the run reads.
+#include <QAbstractButton>
+#include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QAction>
-#include <QMenu>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -104,6 +111,36 @@ QWidget* widgetOf(const std::string& part) {
 
 // The script's file and the number of the line being played ("events:3").
 std::string where;
+
+// The script's answers to the message boxes still to come, in their order.
+std::deque<std::string> answers;
+
+// Answers the message box in front, when one is, by the button the script
+// named for it (its text, mnemonic marker taken out). A box the script gave
+// no answer for, or one without that button, is an error: it is closed
+// with its escape button (else its default one), so the run goes on.
+void answerMessageBox() {
+  auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+  if (!box || !box->isVisible()) return;
+  if (!answers.empty()) {
+    const QString wanted = QString::fromStdString(answers.front());
+    answers.pop_front();
+    for (QAbstractButton* button : box->buttons()) {
+      QString shown = button->text();
+      shown.remove('&');
+      if (shown == wanted) return button->click();
+    }
+    std::fprintf(stderr, "apprunner: no button %s in the message box: %s\n", wanted.toStdString().c_str(),
+                 box->text().toStdString().c_str());
+  } else {
+    std::fprintf(stderr, "apprunner: no answer for the message box: %s\n", box->text().toStdString().c_str());
+  }
+  status = 1;
+  QAbstractButton* way = box->escapeButton();
+  if (!way) way = box->defaultButton();
+  if (way) way->click();
+  else box->done(-1);
+}
 
 void refuse(const std::string& line) {
   std::fprintf(stderr, "apprunner: %s: cannot play: %s\n", where.c_str(), line.c_str());
@@ -187,11 +224,15 @@ bool playPartAction(const std::string& verb, const std::string& part, std::istri
     if (way == "up") box->stepUp();
     else box->stepDown();
   } else if (verb == "slide") {
+    // The user's drag: the arm held, moved to the tick and let go.
     unsigned long tick = 0;
     auto* slider = dynamic_cast<ISlider*>(window);
+    auto* arm = qobject_cast<QAbstractSlider*>(window->impl().widget.data());
     if (!numberOf(in, kLargest, tick, line) || !lineEnds(in, line)) return true;
-    if (!slider || tick >= slider->numberOfTicks()) return refuse(line), true;
-    slider->moveArmToTick(tick);
+    if (!slider || !arm || tick >= slider->numberOfTicks()) return refuse(line), true;
+    arm->setSliderDown(true);
+    arm->setSliderPosition(static_cast<int>(tick));
+    arm->setSliderDown(false);
   } else {
     unsigned long record = 0, column = 0;
     std::string text;
@@ -232,6 +273,12 @@ void play(const std::string& line) {
     return;
   }
   in >> part;
+  if (verb == "answer") {
+    std::string rest;
+    std::getline(in, rest);
+    answers.push_back(part + rest);
+    return;
+  }
   if (verb == "close") {
     VUVRT_OBJECT_HANDLE object = nullptr;
     if (check("VuvRtQueryObjectHandleFromName",
@@ -249,7 +296,9 @@ void play(const std::string& line) {
     std::string value;
     std::getline(in >> std::ws, value);
     w->setFocus();
-    for (char c : value) sendKey(w, static_cast<Qt::Key>(0), QString(QChar(c)));
+    // One key a character as typed: the script is UTF-8.
+    for (char32_t c : QString::fromStdString(value).toUcs4())
+      sendKey(w, static_cast<Qt::Key>(0), QString::fromUcs4(&c, 1));
   } else if (verb == "click") {
     const QPointF at(w->width() / 2.0, w->height() / 2.0);
     QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
@@ -343,6 +392,7 @@ const plat::ProgramUsage kUsage{
     "The script's actions on menus, lists, spin buttons, sliders and subfiles:\n"
     "  menu WINDOW ITEM, select PART N, spin PART up|down, slide PART TICK,\n"
     "  cell PART RECORD COLUMN TEXT\n"
+    "  answer BUTTON  answers the next message box with its button BUTTON\n"
     "Exit status: 0 done, 1 a run-time call failed (the call and its code on\n"
     "standard error), an action that cannot be played or a picture not written,\n"
     "2 a bad command line or a shot's file that is read-only or read by the run.\n"};
@@ -365,6 +415,13 @@ int main(int argc, char** argv) {
   IApplication::current().setArgs(argc, argv);
   apprun::setEventWatcher(printEvent);
   if (!check("VuvRtInitialize", VuvRtInitialize())) return status;
+  // With a script, a message box is answered while it waits, from the open
+  // of the component to its close: by the script's answer, else as an error.
+  auto boxes = std::make_unique<QTimer>();
+  if (!events.empty()) {
+    QObject::connect(boxes.get(), &QTimer::timeout, answerMessageBox);
+    boxes->start(20);
+  }
   if (check("VuvRtOpenComponent",
             VuvRtOpenComponent(nullptr, "APPLICATION_START", "APPLICATION_START", &component, nullptr, 0))) {
     if (shotRefused(shotFile, events)) {
@@ -392,6 +449,7 @@ int main(int argc, char** argv) {
     }
     if (status == 0) IApplication::current().run();
   }
+  boxes.reset();
   VuvRtTerminate();
   return status;
 }

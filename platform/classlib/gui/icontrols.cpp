@@ -541,9 +541,25 @@ IPushButton& IPushButton::setHelpButton(bool help) {
   return *this;
 }
 
+namespace {
+// A click never unchecks a radio button, also one alone among its parent's
+// buttons (which Qt would uncheck): only another button of its group or the
+// program does. A numbered group unchecks the button it leaves through here.
+class RadioButton : public QRadioButton {
+ public:
+  using QRadioButton::QRadioButton;
+
+ protected:
+  void nextCheckState() override {
+    if (isChecked() && !group()) return;
+    QRadioButton::nextCheckState();
+  }
+};
+}  // namespace
+
 IRadioButton::IRadioButton(unsigned long id, IWindow* parent, IWindow* owner,
                            const IRectangle& rect, const IString& text) {
-  auto* w = makeControl<QRadioButton>(*this, WindowKind::radioButton, id, parent, owner, rect, toQ(text));
+  auto* w = makeControl<RadioButton>(*this, WindowKind::radioButton, id, parent, owner, rect, toQ(text));
   // Only the button that becomes selected tells its owner.
   QObject::connect(w, &QRadioButton::toggled, [this](bool on) {
     if (on) notify(*this, IControlEvent::clicked);

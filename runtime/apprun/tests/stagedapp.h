@@ -11,6 +11,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "platform/testsupport/scriptrun.h"
 
@@ -36,6 +37,16 @@ public:
     auto start = account_.start(program_.string());
     start.timeoutSeconds = 60;
     return testsupport::runScript(start, script);
+  }
+  // Runs the program to its end with the events script `events` (written
+  // beside it) and the further arguments (at most 60 seconds).
+  testsupport::ScriptRun runEvents(const std::string& events, std::vector<std::string> arguments = {}) {
+    const std::filesystem::path file = account_.work() / "events";
+    std::ofstream(file, std::ios::binary) << events;
+    arguments.insert(arguments.begin(), {"--events", file.string()});
+    auto start = account_.start(program_.string(), std::move(arguments));
+    start.timeoutSeconds = 60;
+    return testsupport::runScript(start, "");
   }
 
 private:

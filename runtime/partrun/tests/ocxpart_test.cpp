@@ -160,7 +160,7 @@ TEST_F(OcxPart, TheStorageNamesTheControlAndHoldsItsState) {
   // The project is named once per process: a storage of another name is
   // never looked for, and a part the storage does not hold is not made.
   EXPECT_EQ(controlkit::OCXCenter::getOCXCenter()->projectFile(), "GAUGES.VCX");
-  EXPECT_EQ(make("KAPESOCX", kStrayRecord, frame, 1), nullptr);
+  EXPECT_EQ(make("KAPESOCX", kStrayRecord, frame, 0), nullptr);
   EXPECT_EQ(controlkit::OCXCenter::getOCXCenter()->projectFile(), "GAUGES.VCX");
 }
 

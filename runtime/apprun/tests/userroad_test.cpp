@@ -1,0 +1,198 @@
+// Roads of a user through one window of a generated application: the staged
+// stand-in program under the component's name in a fresh account, played by
+// its events script; each case gives the window's parts, the subroutines,
+// the script and what the program prints.
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "runtime/apprun/tests/stagedapp.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The parts, each by its type line and record; the frame MAIN holds them.
+const char* const kName =
+    "KAPESEntryField x 2 1 0\n"
+    "NAME MAIN 2 0 0 100 400 200 24 0 1 1 1 0 1 0 %&&% 0 %&&% 1 %&&% 0 0 0 0 0 0 0 1 20 0 0 %&&% 0 %&&% %&&% %&&% "
+    "%&&% 0 0 %&&% %&&% %&&% 0 20 0 1 CHANGE 2 NAMECHG -1\n";
+const char* const kShow =
+    "KAPESPushButton x 3 1 0\n"
+    "SHOW MAIN 3 0 0 10 200 90 30 0 1 1 1 0 1 0 %&&% 0 %&Show&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 SHOWSR -1\n";
+// Limits 0 to 10 on 11 ticks.
+const char* const kLevel =
+    "KAPESSlider x 4 1 0\n"
+    "LEVEL MAIN 4 0 65536 220 440 200 40 0 0 0 0 1 1 1 0 1 0 %&&% 0 1 %&Serif&% 1 1 120 1 1 0 10 11 5 0 1 "
+    "CHANGE 2 LEVELCHG -1\n";
+const char* const kCopies =
+    "KAPESSpinButton x 5 1 0\n"
+    "COPIES MAIN 5 0 131072 440 440 80 24 0 0 0 0 1 1 0 128 %&&% 0 1 %&&% 0 0 9 0 0 0 0 0 0 1 0\n";
+const char* const kStatus =
+    "KAPESStatusBar x 7 1 0\n"
+    "STATUS MAIN 7 0 393216 0 6000 4000 0 0 0 0\n";
+std::string radio(int id, const std::string& name, int bottom, const std::string& label) {
+  const std::string n = std::to_string(id);
+  return "KAPESRadioButton x " + n + " 1 0\n" + name + " MAIN " + n + " 0 393216 %&&% 30 " + std::to_string(bottom) +
+         " 70 24 0 0 0 0 1 1 1 0 1 0 %&&% 0 %&" + label + "&% 1 %&&% 0 0 9 0 0 0 0 0 0 0 1 SELECT 2 RADIOSEL -1\n";
+}
+std::string ocx(int id, const std::string& name, int bottom) {
+  const std::string n = std::to_string(id);
+  return "KAPESOCX x " + n + " 1 0\n" + name + " MAIN " + n + " 0 262144 200 " + std::to_string(bottom) +
+         " 240 40 0\n";
+}
+
+// A place of the window's picture and what shows there: some ink (a dark
+// pixel), no ink, or some of the gauge's blue.
+struct Look {
+  int x, y, width, height;
+  enum { ink, noInk, blue } what;
+};
+
+struct Case {
+  const char* name;
+  const char* children;  // the frame's count of parts, then their ids
+  std::string parts;
+  const char* actions;
+  const char* events;
+  std::vector<std::pair<const char*, const char*>> files;  // beside the program
+  int status;
+  const char* err;
+  const char* transcript;  // the output without DESTROY and focus events
+  std::vector<Look> looks;
+};
+
+const Case kCases[] = {
+    // The arm dragged as the user does: VALUE follows the arm, CHANGE runs
+    // its subroutine and the linked field hears the value.
+    {"ASlideIsTheUsersDrag", "3 2 3 4", std::string(kName) + kShow + kLevel,
+     "BEGSR SHOWSR\nSET LEVEL ALLOWLINK 1\nSET LEVEL ADDLINK 'MAIN|NAME'\nENDSR\n"
+     "BEGSR LEVELCHG\nGET LEVEL VALUE\nENDSR\n"
+     "BEGSR NAMECHG\nENDSR\n",
+     "click SHOW\nslide LEVEL 4\nslide LEVEL 8\nslide LEVEL 11\n", {}, 1,
+     "apprunner: cannot play: slide LEVEL 11\n",
+     "EVENT NAME CREATE\nEVENT SHOW CREATE\nEVENT LEVEL CREATE\nEVENT MAIN CREATE\n"
+     "EVENT SHOW PRESS\nEVENT NAME LINK\n"
+     "EVENT LEVEL CHANGE\nVALUE LEVEL VALUE '4'\nEVENT NAME LINK\n"
+     "EVENT LEVEL CHANGE\nVALUE LEVEL VALUE '8'\nEVENT NAME LINK\n",
+     {}},
+    // A value outside the spin button's range is refused and not taken.
+    {"ASpinButtonRefusesAValueOutsideItsRange", "2 3 5", std::string(kShow) + kCopies,
+     "BEGSR SHOWSR\nSET COPIES VALUE 3\nGET COPIES VALUE\nSET COPIES MAXIMUM 5\nSET COPIES VALUE 3\n"
+     "GET COPIES VALUE\nSET COPIES VALUE -1\nGET COPIES VALUE\nENDSR\n",
+     "click SHOW\n", {}, 0, "",
+     "EVENT SHOW CREATE\nEVENT COPIES CREATE\nEVENT MAIN CREATE\n"
+     "EVENT SHOW PRESS\nSET COPIES VALUE 3: 39\nVALUE COPIES VALUE '0'\nVALUE COPIES VALUE '3'\n"
+     "SET COPIES VALUE -1: 39\nVALUE COPIES VALUE '3'\n",
+     {}},
+    // The pane text is written, never read.
+    {"AStatusBarsPaneTextIsWrittenOnly", "2 3 7", std::string(kShow) + kStatus,
+     "BEGSR SHOWSR\nSET STATUS PANE 2\nSET STATUS PANETEXT 'Ready'\nGET STATUS PANETEXT\nGET STATUS PANE\n"
+     "GET STATUS PANECOUNT\nENDSR\n",
+     "click SHOW\n", {}, 0, "",
+     "EVENT SHOW CREATE\nEVENT STATUS CREATE\nEVENT MAIN CREATE\n"
+     "EVENT SHOW PRESS\nGET STATUS PANETEXT: 38\nVALUE STATUS PANE '2'\nVALUE STATUS PANECOUNT '2'\n",
+     // "Ready" in the second pane, the first one empty.
+     {{386, 428, 60, 14, Look::ink}, {5, 428, 300, 14, Look::noInk}}},
+    // A second click leaves a radio button checked, alone in its group or
+    // one of two; the other of a pair takes the check.
+    {"ARadioButtonAloneStaysChecked", "2 3 6", std::string(kShow) + radio(6, "ALONE", 110, "Alone"),
+     "BEGSR RADIOSEL\nGET ALONE CHECKED\nENDSR\nBEGSR SHOWSR\nGET ALONE CHECKED\nENDSR\n",
+     "click ALONE\nclick ALONE\nclick SHOW\n", {}, 0, "",
+     "EVENT SHOW CREATE\nEVENT ALONE CREATE\nEVENT MAIN CREATE\n"
+     "EVENT ALONE SELECT\nVALUE ALONE CHECKED '1'\nEVENT SHOW PRESS\nVALUE ALONE CHECKED '1'\n",
+     {{35, 95, 4, 4, Look::ink}}},  // the check mark
+    {"ARadioButtonOfAPairStaysChecked", "3 3 6 8",
+     std::string(kShow) + radio(6, "PLANA", 110, "Plan A") + radio(8, "PLANB", 80, "Plan B"),
+     "BEGSR RADIOSEL\nGET PLANA CHECKED\nGET PLANB CHECKED\nENDSR\nBEGSR SHOWSR\nGET PLANA CHECKED\nENDSR\n",
+     "click PLANA\nclick PLANA\nclick SHOW\nclick PLANB\n", {}, 0, "",
+     "EVENT SHOW CREATE\nEVENT PLANA CREATE\nEVENT PLANB CREATE\nEVENT MAIN CREATE\n"
+     "EVENT PLANA SELECT\nVALUE PLANA CHECKED '1'\nVALUE PLANB CHECKED '0'\n"
+     "EVENT SHOW PRESS\nVALUE PLANA CHECKED '1'\n"
+     "EVENT PLANB SELECT\nVALUE PLANA CHECKED '0'\nVALUE PLANB CHECKED '1'\n",
+     {{35, 65, 4, 4, Look::ink}, {35, 95, 4, 4, Look::noInk}}},
+    // An OCX part the project's storage does not hold is not made, the
+    // others are, and the application runs.
+    {"AnOcxPartMissingFromTheStorageIsNotMade", "3 3 9 10", std::string(kShow) + ocx(9, "GAUGE", 60) + ocx(10, "DIAL", 120),
+     "BEGSR SHOWSR\nGET GAUGE CONTROL\nENDSR\n",
+     "click SHOW\n", {{"PARTS.VCX", "VCX 2\n[9] Plenvo.Gauge\nValue=40\nCaption=Tank\n"}}, 0,
+     "OCX part DIAL: no control for it in PARTS.VCX; the part is not made\n",
+     "EVENT SHOW CREATE\nEVENT GAUGE CREATE\nEVENT MAIN CREATE\n"
+     "EVENT SHOW PRESS\nVALUE GAUGE CONTROL 'Plenvo.Gauge'\n",
+     {{205, 26, 80, 28, Look::blue}}},
+    // Text goes in as typed; a message box is answered by the button the
+    // script names, and one it does not answer is an error that ends in
+    // the box's own answer instead of a wait without end.
+    {"TheScriptTypesTextAndAnswersMessageBoxes", "2 2 3", std::string(kName) + kShow,
+     "BEGSR NAMECHG\nENDSR\nBEGSR SHOWSR\nGET NAME TEXT\nMSGBOX 'Sure?'\nENDSR\n",
+     "text NAME \xC3\xA9\xE2\x88\x91\nanswer OK\nclick SHOW\nanswer Maybe\nclick SHOW\nclick SHOW\n", {}, 1,
+     "apprunner: no button Maybe in the message box: Sure?\napprunner: no answer for the message box: Sure?\n",
+     "EVENT NAME CREATE\nEVENT SHOW CREATE\nEVENT MAIN CREATE\n"
+     "EVENT NAME KEYPRESS\nEVENT NAME CHANGE\nEVENT NAME KEYPRESS\nEVENT NAME CHANGE\n"
+     "EVENT SHOW PRESS\nVALUE NAME TEXT '\xC3\xA9\xE2\x88\x91'\nANSWER 1\n"
+     "EVENT SHOW PRESS\nVALUE NAME TEXT '\xC3\xA9\xE2\x88\x91'\nANSWER 1\n"
+     "EVENT SHOW PRESS\nVALUE NAME TEXT '\xC3\xA9\xE2\x88\x91'\nANSWER 1\n",
+     {{102, 50, 30, 14, Look::ink}}},  // the typed text in the field
+    // A box shown while the component opens, before any answer is read, is
+    // an error too, and the run goes on.
+    {"AMessageBoxOfTheOpenIsAnErrorNotAWait", "1 3",
+     std::string(kShow).replace(std::string(kShow).find("PRESS"), 5, "CREATE"),
+     "BEGSR SHOWSR\nMSGBOX 'Welcome'\nENDSR\n", "wait 10\n", {}, 1,
+     "apprunner: no answer for the message box: Welcome\n", "EVENT SHOW CREATE\nANSWER 1\nEVENT MAIN CREATE\n", {}},
+};
+
+class UserRoad : public ::testing::TestWithParam<Case> {};
+
+TEST_P(UserRoad, PlaysTheScript) {
+  const Case& c = GetParam();
+  apprun::testing::StagedApplication app(
+      "PARTS",
+      std::string("ObjectDefinitionExecutable\nVersionNumber 300 0 0\nPartDefinitions\nKAPESFrameWindow x 1 0 ") +
+          c.children + "\nMAIN MAIN 1 0 0 10 10 640 460 0 1 1 %&Parts&% 1 0\n" + c.parts,
+      c.actions);
+  for (const auto& [name, content] : c.files) std::ofstream(app.work() / name, std::ios::binary) << content;
+  const fs::path shot = app.work() / "main.png";
+  const auto r = app.runEvents(c.events, {"--shot", "MAIN", shot.string()});
+  EXPECT_EQ(r.status, c.status) << r.err;
+  // Less the offscreen platform's own notes.
+  std::string err;
+  std::istringstream errLines(r.err);
+  for (std::string line; std::getline(errLines, line);)
+    if (line.find("propagateSizeHints") == std::string::npos) err += line + "\n";
+  EXPECT_EQ(err, c.err);
+  std::string transcript;
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.find(" DESTROY") == std::string::npos && line.find("FOCUS") == std::string::npos &&
+        line.find("MOUSE") == std::string::npos)
+      transcript += line + "\n";
+  EXPECT_EQ(transcript, c.transcript);
+  ASSERT_TRUE(fs::exists(shot));
+  const QImage picture(QString::fromStdString(shot.string()));
+  for (const Look& look : c.looks) {
+    int inked = 0, blued = 0;
+    for (int y = look.y; y < look.y + look.height; ++y)
+      for (int x = look.x; x < look.x + look.width; ++x) {
+        const QColor pixel = picture.pixelColor(x, y);
+        if (qGray(pixel.rgb()) < 110) ++inked;
+        if (pixel.blue() > pixel.red() + 80) ++blued;
+      }
+    const bool holds = look.what == Look::ink ? inked > 0 : look.what == Look::noInk ? inked == 0 : blued > 0;
+    EXPECT_TRUE(holds) << "at " << look.x << "," << look.y << ": " << inked << " dark, " << blued << " blue";
+  }
+  testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(),
+                           std::string("apprun-user-") + c.name + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UserRoad, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace
