@@ -424,7 +424,8 @@ int main(int argc, char** argv) {
   }
   if (check("VuvRtOpenComponent",
             VuvRtOpenComponent(nullptr, "APPLICATION_START", "APPLICATION_START", &component, nullptr, 0))) {
-    if (shotRefused(shotFile, events)) {
+    const bool refused = shotRefused(shotFile, events);
+    if (refused) {
       std::int32_t closesCaller = 0;
       VuvRtCloseComponent(component, nullptr, &closesCaller);
     } else if (!events.empty() || !shotFile.empty()) {
@@ -447,7 +448,8 @@ int main(int argc, char** argv) {
         VuvRtCloseComponent(component, nullptr, &closesCaller);
       });
     }
-    if (status == 0) IApplication::current().run();
+    // A message box of the open already set the status; the run goes on.
+    if (!refused) IApplication::current().run();
   }
   boxes.reset();
   VuvRtTerminate();

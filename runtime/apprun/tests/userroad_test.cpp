@@ -78,7 +78,7 @@ const Case kCases[] = {
      "BEGSR LEVELCHG\nGET LEVEL VALUE\nENDSR\n"
      "BEGSR NAMECHG\nENDSR\n",
      "click SHOW\nslide LEVEL 4\nslide LEVEL 8\nslide LEVEL 11\n", {}, 1,
-     "apprunner: cannot play: slide LEVEL 11\n",
+     "apprunner: events:4: cannot play: slide LEVEL 11\n",
      "EVENT NAME CREATE\nEVENT SHOW CREATE\nEVENT LEVEL CREATE\nEVENT MAIN CREATE\n"
      "EVENT SHOW PRESS\nEVENT NAME LINK\n"
      "EVENT LEVEL CHANGE\nVALUE LEVEL VALUE '4'\nEVENT NAME LINK\n"
@@ -165,8 +165,13 @@ TEST_P(UserRoad, PlaysTheScript) {
   // Less the offscreen platform's own notes.
   std::string err;
   std::istringstream errLines(r.err);
-  for (std::string line; std::getline(errLines, line);)
+  // The script's file is named by its name alone.
+  const std::string script = (app.work() / "events").string();
+  for (std::string line; std::getline(errLines, line);) {
+    for (std::size_t at = line.find(script); at != std::string::npos; at = line.find(script))
+      line.replace(at, script.size(), "events");
     if (line.find("propagateSizeHints") == std::string::npos) err += line + "\n";
+  }
   EXPECT_EQ(err, c.err);
   std::string transcript;
   std::istringstream lines(r.out);
