@@ -40,15 +40,6 @@ std::vector<std::string> autosaveRecoveryList(const std::string& projectFile) {
   return list;
 }
 
-std::string autosaveFolderName(const std::string& stub, const std::string& projectFile) {
-  // FNV-1a of the project file: projects that share a stub keep apart.
-  std::uint64_t hash = 14695981039346656037ull;
-  for (const unsigned char c : projectFile) hash = (hash ^ c) * 1099511628211ull;
-  char text[17];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
-  return stub + "." + text;
-}
-
 unsigned long autosaveInterval(const std::string& text) {
   const unsigned long minutes = std::strtoul(text.c_str(), nullptr, 10);
   return minutes < 1 ? 5 : minutes;

@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -18,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "gui/kapedesign/autosave.h"
 #include "platform/testsupport/fulloutputs.h"
 #include "platform/testsupport/scriptrun.h"
 
@@ -89,16 +89,6 @@ std::string picture(const std::string& name) { return (fs::path(PICTURES_DIR) / 
 mode_t modeOf(const fs::path& file) {
   struct stat st {};
   return ::lstat(file.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
-}
-
-// The autosave folder of a project, as anybody can work it out: the stub,
-// a dot and the FNV-1a hash of the project file's name.
-std::string autosaveFolderOf(const std::string& stub, const std::string& projectFile) {
-  std::uint64_t hash = 14695981039346656037ull;
-  for (const unsigned char c : projectFile) hash = (hash ^ c) * 1099511628211ull;
-  char text[17];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
-  return stub + "." + text;
 }
 
 // What the script of a designer whose autosave a minute on is refused does:
@@ -252,7 +242,7 @@ TEST(KapedesignSaveRoad, AnAutosaveFolderThatIsNotTheUsersOwnIsRefusedAndTheCopi
   std::vector<std::future<ScriptRun>> runs;
   for (const Desktop& d : desktops) {
     const std::string project = (account.work() / (d.name + ".ivg")).string();
-    const fs::path folder = autosave / autosaveFolderOf(d.stub, project);
+    const fs::path folder = autosave / kapedesign::autosaveFolderName(d.stub, project);
     if (d.plant == "open") {
       // An earlier run's folder and copy, readable by others.
       fs::create_directories(folder);
@@ -277,7 +267,7 @@ TEST(KapedesignSaveRoad, AnAutosaveFolderThatIsNotTheUsersOwnIsRefusedAndTheCopi
   }
 
   // The first designer's copies, a minute on.
-  const fs::path own = autosave / autosaveFolderOf("OWN", (account.work() / "own.ivg").string());
+  const fs::path own = autosave / kapedesign::autosaveFolderName("OWN", (account.work() / "own.ivg").string());
   for (int i = 0; i < 100 && !fs::exists(own / "OWN.ODF"); ++i) std::this_thread::sleep_for(std::chrono::seconds(1));
   ASSERT_TRUE(fs::exists(own / "OWN.ODF")) << "no autosave within 100 s";
   std::this_thread::sleep_for(std::chrono::seconds(2));
@@ -303,12 +293,12 @@ TEST(KapedesignSaveRoad, AnAutosaveFolderThatIsNotTheUsersOwnIsRefusedAndTheCopi
   }
   // Nothing went through the link, which is still a link; nothing into the
   // other user's folder.
-  const fs::path linked = autosave / autosaveFolderOf("LINK", (account.work() / "link.ivg").string());
+  const fs::path linked = autosave / kapedesign::autosaveFolderName("LINK", (account.work() / "link.ivg").string());
   EXPECT_TRUE(fs::is_symlink(linked));
   EXPECT_EQ(testsupport::readFile(victim / "LINK.ivg"), "the victim's file\n");
   EXPECT_EQ(modeOf(victim / "LINK.ivg"), 0644u);
   EXPECT_EQ(std::distance(fs::directory_iterator(victim), fs::directory_iterator()), 1);
-  const fs::path other = autosave / autosaveFolderOf("OTHER", (account.work() / "other.ivg").string());
+  const fs::path other = autosave / kapedesign::autosaveFolderName("OTHER", (account.work() / "other.ivg").string());
   EXPECT_TRUE(fs::is_empty(other));
 }
 
