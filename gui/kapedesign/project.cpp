@@ -262,6 +262,7 @@ int MainWindow::saveTogether(const IString& base, const std::function<int()>& wr
 int MainWindow::saveProject() {
   DWaitPointerManager wait;
   const IString base = projectBase();
+  const bool changed = isProjectModified();
   const int result = saveTogether(base, [&] {
     int written = 1;
     // A program source the editor could not save makes the save a failed
@@ -283,8 +284,8 @@ int MainWindow::saveProject() {
       }
     return written && generateDefinitions(base);
   });
-  // Nothing of a failed save reached the disk: the project stays changed.
-  if (!result) keepProjectChanged();
+  // Nothing of a failed save reached the disk: a changed project stays so.
+  if (!result && changed) keepProjectChanged();
   if (NylGlobal::b_JVMInPath && !isTemporaryProject()) {
     kapedesign::copyProjectBeanArchives();
     kapedesign::removeUnusedSerializedBeans(buildFlow->wkfGetProjectInfo(WkfIntegrate::kProjectDirectory).str(),
@@ -326,6 +327,7 @@ int MainWindow::saveProjectAs(const IString& newName) {
   const IString oldBase = projectBase();
   const IString oldStub = buildFlow ? buildFlow->wkfGetNylFileStub() : IString();
   const bool sameProject = newBase == oldBase && lockFile;
+  const bool changed = isProjectModified();
   // The target's lock comes first: a project that another designer holds
   // is refused before any of its files changes.
   std::unique_ptr<plat::LockFile> newLock;
@@ -384,7 +386,7 @@ int MainWindow::saveProjectAs(const IString& newName) {
         documentManager->renameODFObject_E((oldStub + ".odf").c_str());
       } catch (const MgrException&) {
       }
-    keepProjectChanged();
+    if (changed) keepProjectChanged();
     return 0;
   }
   if (NylGlobal::b_JVMInPath) kapedesign::copyProjectBeanArchives();

@@ -80,6 +80,13 @@ public:
   }
 };
 
+// Kills the account's designers when it goes: declared after the runs it
+// ends, so that a test stopped by a failed check never waits for them.
+struct KillDesignersAtEnd {
+  const SaveAccount& account;
+  ~KillDesignersAtEnd() { account.killDesigners(); }
+};
+
 std::future<ScriptRun> runInBackground(const ScriptStart& start, const std::string& script) {
   return std::async(std::launch::async, [start, script] { return testsupport::runScript(start, script); });
 }
@@ -93,10 +100,10 @@ mode_t modeOf(const fs::path& file) {
 
 // What the script of a designer whose autosave a minute on is refused does:
 // the message, then the options dialog, which it leaves.
-std::string refusedAutosaveScript(const std::string& shot) {
+std::string refusedAutosaveScript(const std::string& shot, const std::string& reason) {
   std::string script;
   for (int i = 0; i < 6; ++i) script += "wait 10000\n";
-  return script + "wait 5000\nexpect cannot be made; autosave stops.\nshot " + picture(shot) +
+  return script + "wait 5000\nexpect cannot be made; autosave stops.\nexpect " + reason + "\nshot " + picture(shot) +
          "\nclick OK\nwait 1000\ndump\nclick Cancel\n";
 }
 
@@ -134,6 +141,7 @@ TEST(KapedesignSaveRoad, AKilledSaveLeavesTheProjectsFilesAllOldOrAllNew) {
   int journaled = 0, mixedIfUnjournaled = 0;
   for (int round = 0; round < 30; ++round) {
     auto run = runInBackground(account.designer("d", round == 0 ? std::vector<std::string>{} : std::vector{app}), "");
+    const KillDesignersAtEnd killAtEnd{account};
     ASSERT_TRUE(account.waitForDesigner("d")) << round;
     if (round == 0) {
       ASSERT_EQ(account.command("d", {"project", "saveas", app}), "0\n1\n");
@@ -165,6 +173,7 @@ TEST(KapedesignSaveRoad, AKilledSaveLeavesTheProjectsFilesAllOldOrAllNew) {
   std::printf("kills with the journal in place: %d of 30; mixed files: %d\n", journaled, mixedIfUnjournaled);
   // The last kill's leftovers go with the next start and save.
   auto last = runInBackground(account.designer("d", {app}), "");
+  const KillDesignersAtEnd killAtEnd{account};
   ASSERT_TRUE(account.waitForDesigner("d"));
   EXPECT_EQ(account.command("d", {"project", "save"}), "0\n1\n");
   EXPECT_EQ(framesOf(design), framesOf(definitions));
@@ -182,6 +191,7 @@ TEST(KapedesignSaveRoad, ASaveAsOntoAFullDiskLeavesTheTargetFolderAsItWas) {
   const std::string app = (account.work() / "app.ivg").string();
   {
     auto made = runInBackground(account.designer("made"), "");
+    const KillDesignersAtEnd killAtEnd{account};
     ASSERT_TRUE(account.waitForDesigner("made"));
     ASSERT_EQ(account.command("made", {"project", "saveas", app}), "0\n1\n");
     ASSERT_EQ(account.command("made", {"part", "createframe"}).substr(0, 2), "0\n");
@@ -202,7 +212,7 @@ TEST(KapedesignSaveRoad, ASaveAsOntoAFullDiskLeavesTheTargetFolderAsItWas) {
         account.designer("saveas", {app}),
         "expect app.ivg\nmenu Project > Save as...\nexpect Save Project As\nkey Ctrl+A\ntype " + target +
             "\nkey Enter\nexpect cannot be\nshot " + picture("kapedesign-saveas-full.png") +
-            "\nclick OK\nwait 500\nexpect app.ivg\nmenu Project > Exit\nclick No\n");
+            "\nclick OK\nwait 500\nexpect app.ivg\nmenu Project > Exit\n");
     std::string listing = "status " + std::to_string(run.status) + "\n" + run.err + "\n---\n";
     for (const std::string& name : entriesOf(full)) listing += name + "\n";
     std::ofstream(found) << listing;
@@ -231,15 +241,18 @@ TEST(KapedesignSaveRoad, AnAutosaveFolderThatIsNotTheUsersOwnIsRefusedAndTheCopi
   fs::create_directories(autosave);
 
   struct Desktop {
-    std::string name, stub, plant;
+    std::string name, stub, plant, reason;
   };
-  const std::vector<Desktop> desktops = {{"own", "OWN", "open"}, {"link", "LINK", "link"}, {"other", "OTHER", "other"}};
+  const std::vector<Desktop> desktops = {{"own", "OWN", "open", ""},
+                                         {"link", "LINK", "link", "is a symbolic link, not a directory of its own"},
+                                         {"other", "OTHER", "other", "belongs to another user"}};
   const fs::path victim = account.path() / "victim";
   fs::create_directories(victim);
   std::ofstream(victim / "LINK.ivg") << "the victim's file\n";
   fs::permissions(victim / "LINK.ivg", fs::perms(0644), fs::perm_options::replace);
 
   std::vector<std::future<ScriptRun>> runs;
+  const KillDesignersAtEnd killAtEnd{account};
   for (const Desktop& d : desktops) {
     const std::string project = (account.work() / (d.name + ".ivg")).string();
     const fs::path folder = autosave / kapedesign::autosaveFolderName(d.stub, project);
@@ -259,7 +272,7 @@ TEST(KapedesignSaveRoad, AnAutosaveFolderThatIsNotTheUsersOwnIsRefusedAndTheCopi
     // The first designer is ended at the end of the test, the others end
     // themselves after the refusal.
     runs.push_back(runInBackground(account.designer(d.name),
-                                   d.plant == "open" ? "" : refusedAutosaveScript("kapedesign-autosave-" + d.name + ".png")));
+                                   d.plant == "open" ? "" : refusedAutosaveScript("kapedesign-autosave-" + d.name + ".png", d.reason)));
     ASSERT_TRUE(account.waitForDesigner(d.name)) << d.name;
     ASSERT_EQ(account.command(d.name, {"project", "saveas", project}), "0\n1\n") << d.name;
     const std::string made = account.command(d.name, {"part", "createframe"});
