@@ -316,7 +316,8 @@ TEST(KapedesignSaveRoad, AnAutosaveFolderThatIsNotTheUsersOwnIsRefusedAndTheCopi
 }
 
 // A run-time folder that is a link, or that belongs to another user, stops
-// the designer at its start with the reason on standard error and status 1.
+// the designer at its start with the reason on standard error and status 1,
+// as it stops the builder the designer starts.
 TEST(KapedesignSaveRoad, ARunTimeFolderThatIsNotTheUsersOwnStopsTheDesignerWithItsReason) {
   SaveAccount account;
   const fs::path real = account.path() / "real-run";
@@ -332,16 +333,24 @@ TEST(KapedesignSaveRoad, ARunTimeFolderThatIsNotTheUsersOwnStopsTheDesignerWithI
   const struct {
     fs::path dir;
     std::string reason;
-  } cases[] = {{link, "is a symbolic link"}, {foreign, "belongs to another user"}};
+  } cases[] = {{link, "is a symbolic link, not a directory of its own"}, {foreign, "belongs to another user"}};
+  const struct {
+    std::string program, name;
+    std::vector<std::string> arguments;
+  } programs[] = {{KAPEDESIGN, "kapedesign", {}}, {APPBUILDER, "appbuilder", {"app.ivg", "/B"}}};
   for (const auto& c : cases) {
     if (c.dir == foreign && !root) continue;
-    ScriptStart s = account.designer("start");
-    s.environment.emplace_back("OSTRIN_RUNTIME_DIR", c.dir.string());
-    s.timeoutSeconds = 30;
-    const ScriptRun run = testsupport::runScript(s, "quit\n");
-    EXPECT_EQ(run.status, 1) << run.err;
-    EXPECT_NE(run.err.find("kapedesign: " + c.dir.string() + " " + c.reason), std::string::npos) << run.err;
-    EXPECT_EQ(run.err.find("terminate called"), std::string::npos) << run.err;
+    for (const auto& p : programs) {
+      SCOPED_TRACE(p.name + " " + c.dir.string());
+      ScriptStart s = account.designer("start", p.arguments);
+      s.program = p.program;
+      s.environment.emplace_back("OSTRIN_RUNTIME_DIR", c.dir.string());
+      s.timeoutSeconds = 30;
+      const ScriptRun run = testsupport::runScript(s, "quit\n");
+      EXPECT_EQ(run.status, 1) << run.err;
+      EXPECT_NE(run.err.find(p.name + ": " + c.dir.string() + " " + c.reason + "\n"), std::string::npos) << run.err;
+      EXPECT_EQ(run.err.find("terminate called"), std::string::npos) << run.err;
+    }
   }
   EXPECT_TRUE(fs::is_empty(real));
 }
