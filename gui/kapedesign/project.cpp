@@ -382,7 +382,7 @@ int MainWindow::saveProjectAs(const IString& newName) {
   if (!written) {
     // The designer goes on with the project it had, its changes unsaved.
     textsBack();
-    if (renamed) try {
+    if (renamed && !oldStub.empty()) try {
         documentManager->renameODFObject_E((oldStub + ".odf").c_str());
       } catch (const MgrException&) {
       }
