@@ -277,10 +277,6 @@ int main(int argc, char** argv) {
   if (argc < 2) return plat::badCommandLine(usage, "a project file is needed");
   // A failure nothing else reports ends the build as failed, after what
   // the build made is gone.
-  try {
-    return runBuilder(argc, argv);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "appbuilder: %s\n", e.what());
-  }
-  return kBuildToolFailed;
+  static_assert(plat::kProgramFailed == kBuildToolFailed);
+  return plat::runProgram(usage, [&] { return runBuilder(argc, argv); });
 }

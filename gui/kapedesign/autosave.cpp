@@ -3,6 +3,8 @@
 // under the autosave directory; a mark in the profile says whether the
 // designer ended without a save or exit since, and the next start offers
 // to copy the files back.
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +20,8 @@
 #include "gui/partmodel/nbfilemgr.h"
 #include "gui/kapedesign/names.h"
 #include "gui/partmodel/documentmanager.h"
+#include "platform/win/dirs.h"
+#include "platform/win/error.h"
 
 namespace fs = std::filesystem;
 
@@ -34,15 +38,6 @@ std::vector<std::string> autosaveRecoveryList(const std::string& projectFile) {
   // The design store names its document file in capitals.
   for (const char* extension : {".ipm", ".txm", ".txc", ".ODF"}) list.push_back(extension);
   return list;
-}
-
-std::string autosaveFolderName(const std::string& stub, const std::string& projectFile) {
-  // FNV-1a of the project file: projects that share a stub keep apart.
-  std::uint64_t hash = 14695981039346656037ull;
-  for (const unsigned char c : projectFile) hash = (hash ^ c) * 1099511628211ull;
-  char text[17];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
-  return stub + "." + text;
 }
 
 unsigned long autosaveInterval(const std::string& text) {
@@ -65,6 +60,37 @@ constexpr const char* kOldFolder = "Autosave\\Old folder";
 }  // namespace key
 
 constexpr unsigned long kMillisecondsPerMinute = 60000;
+
+// Why the folder of one project's autosave cannot take its copies (a link,
+// another user's folder, no folder), or "" when it is the user's own, 0700.
+std::string refusedAutosaveFolder(const std::string& folder) {
+  try {
+    plat::privateDirectory(folder);
+    return "";
+  } catch (const plat::Error& e) {
+    return e.what();
+  }
+}
+
+// While it lives, the files the run writes get no permission beyond the
+// user's, and those an earlier run left keep none either.
+class PrivateFiles {
+public:
+  explicit PrivateFiles(const std::string& folder) : before_(::umask(077)) {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+      struct stat st {};
+      if (::lstat(entry.path().c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0)
+        ::chmod(entry.path().c_str(), st.st_mode & 0700);
+    }
+  }
+  ~PrivateFiles() { ::umask(before_); }
+  PrivateFiles(const PrivateFiles&) = delete;
+  PrivateFiles& operator=(const PrivateFiles&) = delete;
+
+private:
+  mode_t before_;
+};
 
 std::string defaultAutosaveDirectory() {
   const std::string dir = NylGlobal::getenv(getProductDirVariableName().c_str());
@@ -137,10 +163,12 @@ void MainWindow::autosave() {
       autosaveDirectory.empty() ? "" : autosaveDirectory.str() + "/" + kapedesign::autosaveFolderName(stub, projectFile);
   const std::string autosaveBase = folder + "/" + stub;
 
-  std::error_code error;
-  if (!folder.empty()) fs::create_directories(folder, error);
-  if (folder.empty() || !fs::is_directory(folder, error)) {
-    messageBox->show(msgid::kAutosaveDirFailed, NylMessageBox::kErrorWithHelp, 1, autosaveDirectory.str());
+  // The folder's name can be guessed: it must be this user's own folder,
+  // never a link that someone planted in its place.
+  const std::string refused = folder.empty() ? std::string() : refusedAutosaveFolder(folder);
+  if (folder.empty() || !refused.empty()) {
+    messageBox->show(msgid::kAutosaveDirFailed, NylMessageBox::kErrorWithHelp, 1,
+                     refused.empty() ? autosaveDirectory.str() : autosaveDirectory.str() + " (" + refused + ")");
     showInfo("");
     autosaveFailedDirectory = 1;
     // The options come up once this run has returned.
@@ -151,13 +179,17 @@ void MainWindow::autosave() {
   // The previous autosave of another project of this designer goes; a
   // folder of another project is never touched by this one's runs.
   const std::string previousFolder = profile->getString(key::kOldFolder, "");
+  std::error_code removeError;
   if (!lastAutosaveFolder.empty() && lastAutosaveFolder != folder && lastAutosaveFolder == previousFolder)
-    fs::remove_all(lastAutosaveFolder, error);
+    fs::remove_all(lastAutosaveFolder, removeError);
   profile->setString(key::kOldFile, projectFile);
   profile->setString(key::kOldStub, stub);
   profile->setString(key::kOldDirectory, buildFlow->wkfGetProjectInfo(WkfIntegrate::kProjectDirectory).str());
   profile->setString(key::kOldFolder, folder);
   lastAutosaveFolder = folder;
+
+  // The copies are the user's alone, from their first byte.
+  const PrivateFiles privateFiles(folder);
 
   for (const std::string& extension : kapedesign::autosaveCopyList(projectFile))
     kapedesign::copySideFiles(sourceBase, autosaveBase, extension, messageBox.get());
@@ -185,6 +217,12 @@ int MainWindow::recoverFromAutosave(int& ok) {
   const std::string folder = profile->getString(key::kOldFolder, "");
   const std::string autosaveBase = folder + "/" + oldStub;
   const std::string sourceBase = oldDirectory + "/" + oldStub;
+  // Nothing comes back from a folder that is not the user's own.
+  if (const std::string refused = folder.empty() ? "" : refusedAutosaveFolder(folder); !refused.empty()) {
+    messageBox->show(msgid::kAutosaveDirFailed, NylMessageBox::kErrorWithHelp, 1,
+                     autosaveDirectory.str() + " (" + refused + ")");
+    return 0;
+  }
   if (oldFile != WkfIntegrate::kUntitled)
     NylGlobal::copyFile(autosaveBase + ".ivg", oldFile, messageBox.get(), 0, 0, 1);
   std::error_code error;

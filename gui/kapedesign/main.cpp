@@ -12,7 +12,8 @@ const char kUsage[] =
     "The GUI designer: opens the project file PROJECT, or a new project.\n"
     "While a designer of the same name runs, a second start brings it\n"
     "forward and asks it to open PROJECT, then ends.\n"
-    "exit status: 0; 2 for an unknown option\n";
+    "exit status: 0; 1 when it cannot start (its run-time directory refused);\n"
+    "2 for an unknown option\n";
 
 }  // namespace
 
@@ -21,5 +22,7 @@ int main(int argc, char** argv) {
   if (const int status = plat::standardOptions(argc, argv, usage); status >= 0) return status;
   // Its own option is "/NONGUI"; a dash names none of its options.
   if (argc > 1 && argv[1][0] == '-') return plat::unknownOption(usage, argv[1]);
-  return kapedesign::runDesigner(argc, argv);
+  // A run-time directory that is a link or another user's is told and ends
+  // the designer with 1.
+  return plat::runProgram(usage, [&] { return kapedesign::runDesigner(argc, argv); });
 }

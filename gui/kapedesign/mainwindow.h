@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -146,7 +147,18 @@ public:
   // The component's executable part definitions STUB.DUV beside the saved
   // design, written by the code library (module code + "CG"); 0 (shown)
   // when they cannot be written.
-  int generateDefinitions();
+  int generateDefinitions(const IString& base);
+  // Runs the writes of one save of the project with base `base`: the files
+  // they write beside it (design, definitions, texts, sources, project
+  // file) change together once all were written, or none does when one
+  // failed (writes gives 0) or the last step fails (shown). What a killed
+  // save left half put in place is finished first.
+  int saveTogether(const IString& base, const std::function<int()>& writes);
+  // Carries out what a save killed while it put the files of the project
+  // with base `base` in place left journaled ("BASE.$SV"); a failure shown.
+  void finishInterruptedSave(const IString& base);
+  // After a failed save: the project counts as changed again.
+  void keepProjectChanged();
   int saveProjectAs(const IString& newName);
   int saveProjectAsFromDialog();
   int copyProjectFiles(const IString& oldBase, const IString& newBase);

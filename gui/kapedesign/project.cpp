@@ -3,6 +3,8 @@
 // keeps a second designer off an open project.
 #include <QWidget>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "gui/kapedesign/beans.h"
@@ -23,6 +25,7 @@
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/nbfilemgr.h"
 #include "gui/partmodel/parts/room.h"
+#include "platform/win/filedata.h"
 
 namespace {
 
@@ -33,6 +36,9 @@ IString mgrText(const MgrException& e) {
   return "failure " + IString(static_cast<unsigned long>(e.errorNumber())) + " (" + IString(e.majorError()) + "/" +
          IString(e.minorError()) + ")";
 }
+
+// The journal of a save that is putting the project's files in place.
+IString saveJournal(const IString& base) { return base + ".$SV"; }
 
 }  // namespace
 
@@ -117,6 +123,10 @@ int MainWindow::openProject(const IString& name, int recovering) {
       return 0;
     }
   }
+
+  // What a save killed while it put the files in place left is finished
+  // before the files are read, once the project is this designer's.
+  if (newLock) finishInterruptedSave(base);
 
   partsList->clear();
   if (srcEditor) srcEditor->nylChangeContext(base);
@@ -233,40 +243,71 @@ int MainWindow::switchProject(int useDialog, const IString& name, int nonGui) {
   return openOrCreateProject(useDialog, name, nonGui);
 }
 
+void MainWindow::finishInterruptedSave(const IString& base) {
+  if (!plat::ReplacementGroup::finish(saveJournal(base).str()))
+    messageBox->show(msgid::kSaveFailed, NylMessageBox::kErrorWithHelp, 1,
+                     (saveJournal(base) + ": " + std::strerror(errno)).str());
+}
+
+int MainWindow::saveTogether(const IString& base, const std::function<int()>& writes) {
+  finishInterruptedSave(base);
+  plat::ReplacementGroup group(saveJournal(base).str());
+  if (!writes()) return 0;
+  if (group.commit()) return 1;
+  messageBox->show(msgid::kSaveFailed, NylMessageBox::kErrorWithHelp, 1,
+                   (base + ": " + std::strerror(group.error())).str());
+  return 0;
+}
+
 int MainWindow::saveProject() {
   DWaitPointerManager wait;
-  int result = 1;
-  // A program source the editor could not save makes the save a failed
-  // one: the autosave copy stays for a recovery.
-  if (srcEditor && !srcEditor->nylSave(1)) {
-    messageBox->show(msgid::kSaveFailed, NylMessageBox::kErrorWithHelp, 1, (projectBase() + ".wzn").str());
-    result = 0;
-  }
-  if (projectTextFiles && !projectTextFiles->save("")) result = 0;
-  if (notebookFiles && !notebookFiles->writeToFile(std::string())) {
-    messageBox->show(msgid::kSaveFailed, NylMessageBox::kErrorWithHelp, 1, (projectBase() + ".txc").str());
-    result = 0;
-  }
-  try {
-    documentManager->saveObject_E();
-  } catch (const MgrException& e) {
-    messageBox->show(msgid::kSaveFailed, NylMessageBox::kErrorWithHelp, 1, mgrText(e).str());
-    result = 0;
-  }
+  const IString base = projectBase();
+  const bool changed = isProjectModified();
+  const int result = saveTogether(base, [&] {
+    int written = 1;
+    // A program source the editor could not save makes the save a failed
+    // one: the autosave copy stays for a recovery.
+    if (srcEditor && !srcEditor->nylSave(1)) {
+      messageBox->show(msgid::kSaveFailed, NylMessageBox::kErrorWithHelp, 1, (base + ".wzn").str());
+      written = 0;
+    }
+    if (written && projectTextFiles && !projectTextFiles->save("")) written = 0;
+    if (written && notebookFiles && !notebookFiles->writeToFile(std::string())) {
+      messageBox->show(msgid::kSaveFailed, NylMessageBox::kErrorWithHelp, 1, (base + ".txc").str());
+      written = 0;
+    }
+    if (written) try {
+        documentManager->saveObject_E();
+      } catch (const MgrException& e) {
+        messageBox->show(msgid::kSaveFailed, NylMessageBox::kErrorWithHelp, 1, mgrText(e).str());
+        written = 0;
+      }
+    return written && generateDefinitions(base);
+  });
+  // Nothing of a failed save reached the disk: a changed project stays so.
+  if (!result && changed) keepProjectChanged();
   if (NylGlobal::b_JVMInPath && !isTemporaryProject()) {
     kapedesign::copyProjectBeanArchives();
     kapedesign::removeUnusedSerializedBeans(buildFlow->wkfGetProjectInfo(WkfIntegrate::kProjectDirectory).str(),
                                             buildFlow->wkfGetNylFileStub().str());
   }
-  if (result && !generateDefinitions()) result = 0;
   if (!isTemporaryProject() && result) showInfo(NylMessageBox::messageText(msgid::kSaved));
   if (result) setUnexpectedTermination(0);
   return result;
 }
 
-int MainWindow::generateDefinitions() {
+void MainWindow::keepProjectChanged() {
+  if (projectTextFiles) projectTextFiles->setModified();
+  try {
+    if (documentManager->getODFObject())
+      documentcalls::makeObjectDirty(documentManager->getGUIDOObject(), documentManager->environment());
+  } catch (const MgrException&) {
+  }
+}
+
+int MainWindow::generateDefinitions(const IString& base) {
   using GenerateEntry = long (*)(const char*);
-  const IString file = projectBase() + ".DUV";
+  const IString file = base + ".DUV";
   try {
     ModuleEntry<GenerateEntry> entry((getModuleCode() + "CG").str(), "generateExecutableDefinitions");
     if (entry.entry(file.c_str()) == 0) return 1;
@@ -284,7 +325,9 @@ int MainWindow::saveProjectAs(const IString& newName) {
   if (!validateNewProject(project, newName, directory, stub)) return 0;
   const IString newBase = directory + "/" + stub;
   const IString oldBase = projectBase();
+  const IString oldStub = buildFlow ? buildFlow->wkfGetNylFileStub() : IString();
   const bool sameProject = newBase == oldBase && lockFile;
+  const bool changed = isProjectModified();
   // The target's lock comes first: a project that another designer holds
   // is refused before any of its files changes.
   std::unique_ptr<plat::LockFile> newLock;
@@ -295,48 +338,60 @@ int MainWindow::saveProjectAs(const IString& newName) {
       return 0;
     }
   }
-  if (!sameProject && !copyProjectFiles(oldBase, newBase)) return 0;
-  // The texts go under the new name first; a later failure takes them back
-  // to the old project and removes them under the new name.
-  if (projectTextFiles && !projectTextFiles->save(newBase)) return 0;
   // Only texts that moved to the new name go back; the old project's own
   // files are never removed.
   const auto textsBack = [&] {
     if (projectTextFiles && projectTextFiles->projectStub() == newBase && newBase != oldBase)
       projectTextFiles->setProject(oldBase, 1);
   };
-  if (srcEditor && !srcEditor->nylSaveAs(newBase)) {
-    messageBox->show(msgid::kSourceSaveAsFailed, NylMessageBox::kErrorWithHelp, 1, newBase.str());
+  bool renamed = false;
+  // Every file under the new name is written before any is put in place: a
+  // failure leaves the target folder as it was.
+  const int written = saveTogether(newBase, [&] {
+    if (!sameProject && !copyProjectFiles(oldBase, newBase)) return 0;
+    if (projectTextFiles && !projectTextFiles->save(newBase)) return 0;
+    if (srcEditor && !srcEditor->nylSaveAs(newBase)) {
+      messageBox->show(msgid::kSourceSaveAsFailed, NylMessageBox::kErrorWithHelp, 1, newBase.str());
+      return 0;
+    }
+    try {
+      documentManager->renameODFObject_E((stub + ".odf").c_str());
+      renamed = true;
+      documentManager->saveObject_E(directory.c_str());
+    } catch (const MgrException& e) {
+      messageBox->show(msgid::kSaveAsFailed, NylMessageBox::kErrorWithHelp, 1, mgrText(e).str());
+      return 0;
+    }
+    if (notebookFiles && !notebookFiles->writeToFile(newBase.str())) {
+      messageBox->show(msgid::kSaveAsFailed, NylMessageBox::kErrorWithHelp, 1, (newBase + ".txc").str());
+      return 0;
+    }
+    if (buildFlow && !isTemporaryProject()) {
+      project->wkfSetBuildOptions(buildFlow->wkfGetBuildOptions());
+      project->wkfSetBuildOptionsJava(buildFlow->wkfGetBuildOptionsJava());
+      project->wkfSetUserTestDir(buildFlow->wkfGetUserTestDir());
+      project->wkfSetUserBuildCmd(buildFlow->wkfGetUserBuildCmd());
+      project->wkfSetCommandParameters(buildFlow->wkfGetCommandParameters());
+    }
+    if (!newName.empty() && !project->wkfSaveProject()) {
+      messageBox->show(msgid::kSaveAsFailed, NylMessageBox::kErrorWithHelp, 1, newName.str());
+      return 0;
+    }
+    return generateDefinitions(newBase);
+  });
+  if (!written) {
+    // The designer goes on with the project it had, its changes unsaved.
     textsBack();
-    return 0;
-  }
-  try {
-    documentManager->renameODFObject_E((stub + ".odf").c_str());
-    documentManager->saveObject_E(directory.c_str());
-  } catch (const MgrException& e) {
-    messageBox->show(msgid::kSaveAsFailed, NylMessageBox::kErrorWithHelp, 1, mgrText(e).str());
-    textsBack();
-    return 0;
-  }
-  if (notebookFiles && !notebookFiles->writeToFile(newBase.str())) {
-    messageBox->show(msgid::kSaveAsFailed, NylMessageBox::kErrorWithHelp, 1, (newBase + ".txc").str());
+    if (renamed && !oldStub.empty()) try {
+        documentManager->renameODFObject_E((oldStub + ".odf").c_str());
+      } catch (const MgrException&) {
+      }
+    if (changed) keepProjectChanged();
     return 0;
   }
   if (NylGlobal::b_JVMInPath) kapedesign::copyProjectBeanArchives();
-  if (buildFlow && !isTemporaryProject()) {
-    project->wkfSetBuildOptions(buildFlow->wkfGetBuildOptions());
-    project->wkfSetBuildOptionsJava(buildFlow->wkfGetBuildOptionsJava());
-    project->wkfSetUserTestDir(buildFlow->wkfGetUserTestDir());
-    project->wkfSetUserBuildCmd(buildFlow->wkfGetUserBuildCmd());
-    project->wkfSetCommandParameters(buildFlow->wkfGetCommandParameters());
-  }
-  if (!newName.empty() && !project->wkfSaveProject()) {
-    messageBox->show(msgid::kSaveAsFailed, NylMessageBox::kErrorWithHelp, 1, newName.str());
-    return 0;
-  }
   buildFlow = std::move(project);
   if (srcEditor) srcEditor->nylRefresh();
-  if (!generateDefinitions()) return 0;
   if (newLock) lockFile = std::move(newLock);
   ITitle(this).setObjectText(buildFlow->wkfGetProjectTitle());
   updateProjectMenuItem();

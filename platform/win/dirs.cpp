@@ -26,6 +26,9 @@ std::filesystem::path ensurePrivateDir(const std::filesystem::path& dir) {
     throwSystemError("cannot create directory " + dir.string(), errno);
   struct stat st {};
   if (::lstat(dir.c_str(), &st) != 0) throwSystemError("cannot inspect " + dir.string(), errno);
+  // A link is refused, wherever it leads: whoever planted it chooses where
+  // the files go.
+  if (S_ISLNK(st.st_mode)) throw Error(dir.string() + " is a symbolic link, not a directory of its own");
   if (!S_ISDIR(st.st_mode)) throw Error(dir.string() + " is not a directory");
   if (st.st_uid != ::geteuid()) throw Error(dir.string() + " belongs to another user");
   if ((st.st_mode & 077) != 0 && ::chmod(dir.c_str(), 0700) != 0)

@@ -35,8 +35,9 @@ PLAT_EXPORT std::filesystem::path dataDir();
 PLAT_EXPORT std::filesystem::path runtimeObjectPath(std::string_view kind, std::string_view name);
 
 // A folder only its user may enter: created (with its parents) when missing,
-// made 0700; throws plat::Error when it is not a folder or belongs to
-// another user.
+// made 0700; throws plat::Error when it is a symbolic link, is not a folder
+// or belongs to another user. The check of the run-time, data and
+// temporary directories, and of every folder whose name others can guess.
 PLAT_EXPORT std::filesystem::path privateDirectory(const std::filesystem::path& dir);
 
 }  // namespace plat

@@ -206,6 +206,144 @@ std::filesystem::path followLinks(std::filesystem::path name, int& err) {
 
 }  // namespace
 
+namespace {
+
+thread_local ReplacementGroup* currentGroup = nullptr;
+
+constexpr std::string_view kJournalHeader = "replacements 1\n";
+
+std::filesystem::path folderOf(const std::filesystem::path& file) {
+  return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+}
+
+// The folder's entries on the disk; 0 or the errno.
+int syncFolder(const std::filesystem::path& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  const int rc = ::fsync(fd) == 0 ? 0 : errno;
+  ::close(fd);
+  return rc;
+}
+
+}  // namespace
+
+ReplacementGroup::ReplacementGroup(std::filesystem::path journal)
+    : journal_(std::move(journal)), outer_(currentGroup) {
+  currentGroup = this;
+}
+
+ReplacementGroup::~ReplacementGroup() {
+  discard();
+  currentGroup = outer_;
+}
+
+bool ReplacementGroup::holds(const std::filesystem::path& target) const {
+  return folderOf(target).lexically_normal() == folderOf(journal_).lexically_normal();
+}
+
+int ReplacementGroup::keep(const std::filesystem::path& temp, const std::filesystem::path& target, int fd) {
+  const int lock = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (lock < 0) return errno;
+  for (Kept& kept : kept_)
+    if (kept.target == target) {
+      (void)::unlink(kept.temp.c_str());
+      ::close(kept.fd);
+      kept.temp = temp;
+      kept.fd = lock;
+      return 0;
+    }
+  kept_.push_back({temp, target, lock});
+  return 0;
+}
+
+void ReplacementGroup::discard() {
+  for (const Kept& kept : kept_) {
+    (void)::unlink(kept.temp.c_str());
+    ::close(kept.fd);
+  }
+  kept_.clear();
+}
+
+bool ReplacementGroup::commit() {
+  error_ = 0;
+  if (kept_.empty()) return true;
+  std::string journal(kJournalHeader);
+  for (const Kept& kept : kept_) {
+    journal += kept.temp.filename().string();
+    journal += '\0';
+    journal += kept.target.filename().string();
+    journal += '\0';
+  }
+  const std::filesystem::path dir = folderOf(journal_);
+  {
+    // The journal itself is written at once, not kept.
+    currentGroup = outer_;
+    ReplacingFile out(journal_, ReplacingFile::ReadOnly::replace);
+    if (out.isOpen()) std::fwrite(journal.data(), 1, journal.size(), out.stream());
+    if (!out.commit()) error_ = out.error() != 0 ? out.error() : EIO;
+    currentGroup = this;
+  }
+  if (error_ == 0) error_ = syncFolder(dir);
+  if (error_ != 0) {
+    (void)::unlink(journal_.c_str());
+    discard();
+    return false;
+  }
+  bool renamed = true;
+  for (const Kept& kept : kept_) {
+    if (::rename(kept.temp.c_str(), kept.target.c_str()) != 0 && renamed) {
+      error_ = errno;
+      renamed = false;
+    }
+    ::close(kept.fd);
+  }
+  kept_.clear();
+  if (!renamed) return false;
+  // The new names reach the disk before the journal goes.
+  if (const int err = syncFolder(dir); err != 0) {
+    error_ = err;
+    return false;
+  }
+  (void)::unlink(journal_.c_str());
+  (void)syncFolder(dir);
+  return true;
+}
+
+bool ReplacementGroup::finish(const std::filesystem::path& journal) {
+  std::string text;
+  try {
+    text = readFileBytes(journal);
+  } catch (const Error&) {
+    struct stat st {};
+    if (::lstat(journal.c_str(), &st) != 0 && errno == ENOENT) return true;
+    return false;
+  }
+  const std::filesystem::path dir = folderOf(journal);
+  if (text.compare(0, kJournalHeader.size(), kJournalHeader) == 0) {
+    std::size_t at = kJournalHeader.size();
+    for (;;) {
+      const std::size_t tempEnd = text.find('\0', at);
+      if (tempEnd == std::string::npos) break;
+      const std::size_t targetEnd = text.find('\0', tempEnd + 1);
+      if (targetEnd == std::string::npos) break;
+      const std::string temp = text.substr(at, tempEnd - at);
+      const std::string target = text.substr(tempEnd + 1, targetEnd - tempEnd - 1);
+      at = targetEnd + 1;
+      // Plain names of this folder only, the kept file named after its
+      // target: a journal never moves a file anywhere else.
+      const auto plain = [](const std::string& name) {
+        return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+      };
+      if (!plain(temp) || !plain(target) || temp.compare(0, target.size() + 4, target + ".tmp") != 0) continue;
+      struct stat st {};
+      if (::lstat((dir / temp).c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+      if (::rename((dir / temp).c_str(), (dir / target).c_str()) != 0) return false;
+    }
+  }
+  if (syncFolder(dir) != 0) return false;
+  return ::unlink(journal.c_str()) == 0 || errno == ENOENT;
+}
+
 bool readOnlyFile(const std::filesystem::path& file) {
   struct stat st {};
   if (::stat(file.c_str(), &st) != 0) return false;
@@ -325,8 +463,12 @@ bool ReplacingFile::commit() {
   // An unnamed file gets its temporary name now, complete.
   if (error_ == 0 && temp_.empty()) error_ = nameUnnamed(fd_, target_, temp_);
   // Renamed before it is closed: the name it has for a moment is taken
-  // away at once, and the data are on the disk already.
-  if (error_ == 0) error_ = putInPlace(temp_, target_);
+  // away at once, and the data are on the disk already. A group of the
+  // target's folder keeps it until the group's commit.
+  if (error_ == 0) {
+    ReplacementGroup* group = currentGroup;
+    error_ = group && group->holds(target_) ? group->keep(temp_, target_, fd_) : putInPlace(temp_, target_);
+  }
   if (error_ == 0) temp_.clear();
   const bool closed = std::fclose(stream_) == 0;
   stream_ = nullptr;

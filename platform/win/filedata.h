@@ -73,6 +73,53 @@ private:
   bool openStream(int fd);
 };
 
+// Replacements of several files of one folder that go in together: while a
+// group lives on a thread, each ReplacingFile that thread commits for a
+// file of the group's folder is written whole beside its target and kept
+// there under its commit name (locked by the group); a second replacement
+// of the same file takes the first one's place. commit() writes the journal
+// (the group's own file in that folder, naming each kept file and its
+// target) through the one writer, renames each kept file over its target
+// and removes the journal. A group that is not committed removes what it
+// kept, so none of its targets changes. A run killed before the journal is
+// in place leaves at most commit names, which the next replacement of each
+// target removes; one killed after it leaves the journal, which finish()
+// carries out: every target then has its new contents. finish() runs before
+// the folder's files are read or written again.
+class PLAT_EXPORT ReplacementGroup {
+public:
+  explicit ReplacementGroup(std::filesystem::path journal);
+  ~ReplacementGroup();  // discards what was not committed
+  ReplacementGroup(const ReplacementGroup&) = delete;
+  ReplacementGroup& operator=(const ReplacementGroup&) = delete;
+
+  // Puts every kept file in its target's place; false with error() when
+  // the journal cannot be written (then no target changed) or a rename
+  // failed (the journal then stays for finish()).
+  bool commit();
+  // Removes the kept files; no target changes.
+  void discard();
+  int error() const { return error_; }
+  // The replacements of a group that a killed run left journaled, carried
+  // out; the journal then goes. Only files of the journal's folder whose
+  // kept file is named after them are renamed. False with errno when the
+  // journal is there and cannot be carried out.
+  static bool finish(const std::filesystem::path& journal);
+
+private:
+  struct Kept {
+    std::filesystem::path temp, target;
+    int fd;  // holds the lock of the commit name
+  };
+  friend class ReplacingFile;
+  int keep(const std::filesystem::path& temp, const std::filesystem::path& target, int fd);
+  bool holds(const std::filesystem::path& target) const;
+  std::filesystem::path journal_;
+  std::vector<Kept> kept_;
+  ReplacementGroup* outer_;
+  int error_ = 0;
+};
+
 // True when the file is there and read-only: the user may not write it, or
 // nobody may (which the superuser, whom the system lets write anything, is
 // held to as well).

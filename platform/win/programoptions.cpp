@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <string_view>
 
 namespace plat {
@@ -45,6 +46,15 @@ int unknownLongOption(int argc, char** argv, const ProgramUsage& usage) {
 
 int unknownOption(const ProgramUsage& usage, const std::string& option) {
   return badCommandLine(usage, "unknown option " + option);
+}
+
+int runProgram(const ProgramUsage& usage, const std::function<int()>& body) {
+  try {
+    return body();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s: %s\n", usage.name, e.what());
+  }
+  return kProgramFailed;
 }
 
 }  // namespace plat

@@ -5,6 +5,7 @@
 // line (exit 2), before the program opens any window or does any work.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/win/exports.h"
@@ -37,6 +38,16 @@ PLAT_EXPORT int unknownLongOption(int argc, char** argv, const ProgramUsage& usa
 
 // badCommandLine with the message "unknown option OPTION".
 PLAT_EXPORT int unknownOption(const ProgramUsage& usage, const std::string& option);
+
+// The status a program exits with when a failure nothing else handled
+// stopped it.
+inline constexpr int kProgramFailed = 1;
+
+// Runs the program's body and returns its status. A failure that no part
+// of the body caught (a run-time directory that is a link or another
+// user's, for one) is named on standard error as "NAME: WHAT" and gives
+// kProgramFailed, so the program never ends on an uncaught exception.
+PLAT_EXPORT int runProgram(const ProgramUsage& usage, const std::function<int()>& body);
 
 // The tool set's version, as "--version" prints it.
 PLAT_EXPORT const char* toolsetVersion();

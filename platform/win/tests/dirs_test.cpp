@@ -71,6 +71,21 @@ TEST_F(DirsTest, RuntimeDirectoryIsMadePrivate) {
   EXPECT_THROW(plat::runtimeDir(), plat::Error);
 }
 
+// A private folder planted as a link is refused, wherever the link leads
+// (a private folder of the user's own included), and the folder it leads
+// to is left as it was.
+TEST_F(DirsTest, APrivateFolderThatIsALinkIsRefused) {
+  const auto target = root_ / "target";
+  std::filesystem::create_directories(target);
+  ::chmod(target.c_str(), 0755);
+  std::filesystem::create_directory_symlink(target, root_ / "planted");
+  const std::string error = errorOf([&] { plat::privateDirectory(root_ / "planted"); });
+  EXPECT_EQ(error, (root_ / "planted").string() + " is a symbolic link, not a directory of its own");
+  EXPECT_EQ(modeOf(target), 0755u);
+  EXPECT_EQ(plat::privateDirectory(target), target);
+  EXPECT_EQ(modeOf(target), 0700u);
+}
+
 TEST_F(DirsTest, ObjectNamesBecomeSingleSafeFileNames) {
   struct Case {
     const char* name;

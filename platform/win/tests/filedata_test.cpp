@@ -344,3 +344,115 @@ TEST(ReplacingFile, AFullFileSystemFailsTheCommitAndKeepsTheEarlierFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// A folder of its own for the group's files.
+struct GroupFolder {
+  TestTree tree;
+  fs::path dir = tree.root() / "project";
+  fs::path journal = dir / "P.$SV";
+  GroupFolder() { fs::create_directories(dir); }
+};
+
+}  // namespace
+
+// Files of the group's folder change only at its commit, all of them; a
+// second replacement of one takes the first's place; a file elsewhere is
+// replaced at once. A group that is not committed changes nothing. Neither
+// leaves anything beside the files.
+TEST(ReplacementGroup, TheFolderChangesAtTheCommitAllTogetherOrNotAtAll) {
+  GroupFolder f;
+  const fs::path a = f.dir / "P.ODF", b = f.dir / "P.DUV", outside = f.tree.root() / "elsewhere";
+  plat::replaceFile(a, "old a");
+  plat::replaceFile(b, "old b");
+  {
+    plat::ReplacementGroup group(f.journal);
+    plat::replaceFile(a, "first a");
+    plat::replaceFile(a, "new a");
+    plat::replaceFile(b, "new b");
+    plat::replaceFile(outside, "at once");
+    EXPECT_EQ(contents(a), "old a");
+    EXPECT_EQ(contents(b), "old b");
+    EXPECT_EQ(contents(outside), "at once");
+    ASSERT_TRUE(group.commit()) << group.error();
+  }
+  EXPECT_EQ(contents(a), "new a");
+  EXPECT_EQ(contents(b), "new b");
+  EXPECT_EQ(namesIn(f.dir), (std::vector<std::string>{"P.DUV", "P.ODF"}));
+  {
+    plat::ReplacementGroup group(f.journal);
+    plat::replaceFile(a, "lost a");
+    plat::replaceFile(b, "lost b");
+  }
+  EXPECT_EQ(contents(a), "new a");
+  EXPECT_EQ(contents(b), "new b");
+  EXPECT_EQ(namesIn(f.dir), (std::vector<std::string>{"P.DUV", "P.ODF"}));
+  // Without a group the files are replaced at once again.
+  plat::replaceFile(a, "single");
+  EXPECT_EQ(contents(a), "single");
+}
+
+// A writer killed at any moment of its group saves: once the journal it
+// may have left is carried out, both files are of one save, and the next
+// save leaves nothing but them.
+TEST(ReplacementGroup, AGroupKilledAtAnyMomentLeavesItsFilesOfOneSave) {
+  GroupFolder f;
+  const fs::path a = f.dir / "P.ODF", b = f.dir / "P.DUV";
+  const auto save = [&](int n) {
+    plat::ReplacementGroup group(f.journal);
+    plat::replaceFile(a, std::string(64 * 1024, static_cast<char>('a' + n % 26)));
+    plat::replaceFile(b, std::string(1024, static_cast<char>('a' + n % 26)));
+    return group.commit();
+  };
+  ASSERT_TRUE(save(0));
+  int journals = 0;
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE(round);
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      for (int n = 1;; ++n) save(n);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(500 + round * 700));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    if (fs::exists(f.journal)) ++journals;
+    ASSERT_TRUE(plat::ReplacementGroup::finish(f.journal));
+    EXPECT_FALSE(fs::exists(f.journal));
+    const std::string nowA = contents(a), nowB = contents(b);
+    ASSERT_EQ(nowA.size(), 64u * 1024);
+    ASSERT_EQ(nowB.size(), 1024u);
+    EXPECT_EQ(nowA[0], nowB[0]);
+    ASSERT_TRUE(save(round));
+    EXPECT_EQ(namesIn(f.dir), (std::vector<std::string>{"P.DUV", "P.ODF"}));
+  }
+  std::printf("kills with the journal in place: %d of 40\n", journals);
+}
+
+// A journal renames only kept files of its own folder named after their
+// targets: a name that leaves the folder, a file not named after its
+// target and a link planted under a kept file's name move nothing.
+TEST(ReplacementGroup, AJournalMovesOnlyKeptFilesOfItsOwnFolder) {
+  GroupFolder f;
+  plat::replaceFile(f.tree.root() / "victim", "victim");
+  plat::replaceFile(f.tree.root() / "victim.tmpc1", "planted");
+  plat::replaceFile(f.dir / "other", "other");
+  plat::replaceFile(f.dir / "A", "old A");
+  plat::replaceFile(f.dir / "B", "old B");
+  fs::create_symlink(f.tree.root() / "victim", f.dir / "A.tmpc1");
+  plat::replaceFile(f.dir / "B.tmpc2", "new B");
+  using namespace std::string_literals;
+  plat::replaceFile(f.journal, "replacements 1\n"s + "../victim.tmpc1\0../victim\0"s + "other\0A\0"s +
+                                   "A.tmpc1\0A\0"s + "B.tmpc2\0B\0"s);
+  ASSERT_TRUE(plat::ReplacementGroup::finish(f.journal));
+  EXPECT_EQ(contents(f.tree.root() / "victim"), "victim");
+  EXPECT_EQ(contents(f.dir / "other"), "other");
+  EXPECT_EQ(contents(f.dir / "A"), "old A");
+  EXPECT_EQ(contents(f.dir / "B"), "new B");
+  EXPECT_FALSE(fs::exists(f.journal));
+  // Without a journal there is nothing to do.
+  EXPECT_TRUE(plat::ReplacementGroup::finish(f.journal));
+}
