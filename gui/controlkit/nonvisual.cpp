@@ -15,15 +15,13 @@ AMenuItem::~AMenuItem() = default;
 
 ANonVisualControl::ANonVisualControl(unsigned long id, IWindow* parent, IWindow* owner, int, const IString& library,
                                      unsigned long pictureId, const IRectangle& rect)
-    : IWindow(id, parent, owner, rect) {
+    : IWindow(id, parent, owner, IRectangle()) {
   IWindow::hide();
-  // A rectangle without a size (the point where a timer stands) places the
-  // control as well.
-  IWindow::moveTo(rect.position());
   try {
     const IResourceLibrary pictures(library.c_str());
     auto picture = std::make_unique<IBitmapControl>(id, parent, owner, IResourceId(pictureId, pictures), rect);
-    // The picture keeps its own size.
+    // A rectangle without a size (the point where a timer stands) places
+    // the picture as well: the picture keeps its own size.
     if (picture->hasPicture()) {
       picture->moveTo(rect.position());
       picture_ = std::move(picture);
@@ -43,18 +41,16 @@ ANonVisualControl& ANonVisualControl::show(int visible) {
 }
 
 ANonVisualControl& ANonVisualControl::moveTo(const IPoint& position) {
-  IWindow::moveTo(position);
   if (picture_) picture_->moveTo(position);
   return *this;
 }
 
 ANonVisualControl& ANonVisualControl::moveSizeTo(const IRectangle& rect) {
-  IWindow::moveSizeTo(rect);
   if (picture_) picture_->moveSizeTo(rect);
   return *this;
 }
 
-IPoint ANonVisualControl::position() const { return picture_ ? picture_->position() : IWindow::position(); }
+IPoint ANonVisualControl::position() const { return picture_ ? picture_->position() : IPoint(0, 0); }
 
 unsigned long APMTimer::ul_NextTimerId = 0;
 

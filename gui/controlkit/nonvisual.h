@@ -35,8 +35,7 @@ private:
 // A control with no window of its own at run time: its window object is
 // hidden, and a picture stands in its place for the designer to select,
 // move and size. Showing, moving and the position act on the picture; a
-// control whose picture could not be made is invisible and keeps its place
-// and size in its hidden window.
+// control whose picture could not be made is invisible at (0, 0).
 class PLAT_EXPORT ANonVisualControl : public IWindow {
 public:
   ANonVisualControl(unsigned long id, IWindow* parent, IWindow* owner, int flag, const IString& library,

@@ -205,13 +205,14 @@ std::string stored(const StoredPart& p, const char* keyword) {
 }
 
 const std::vector<Expectation>& expectations() {
-  // The canvas takes its frame's client area from its corner; a list box
-  // keeps whole items; a page's record holds no enabled state and a spin
+  // The canvas takes its frame's client area from its corner; a non-visual
+  // part without a picture of its own stands at (0, 0); a list box keeps
+  // whole items; a page's record holds no enabled state and a spin
   // button's text is its value.
   static const std::vector<Expectation> table = {
-      {"LEFT", "Left", nullptr, {"KAPESCanvas"}},
-      {"WIDTH", "Width", nullptr, {"KAPESCanvas"}},
-      {"HEIGHT", "Height", nullptr, {"KAPESCanvas", "KAPESListBox"}},
+      {"LEFT", "Left", nullptr, {"KAPESCanvas", "KAPESDDEClient", "KAPESODBCInterface", "KAPESVComponentReference"}},
+      {"WIDTH", "Width", nullptr, {"KAPESCanvas", "KAPESODBCInterface"}},
+      {"HEIGHT", "Height", nullptr, {"KAPESCanvas", "KAPESODBCInterface", "KAPESListBox"}},
       {"ENABLED", "[TolqaStyles]", "0", {"KAPESNotebookPage", "KAPESNotebookPageCanvas"}},
       {"TEXT", "Text", nullptr, {"KAPESSpinButton"}},
       {"LABEL", "Text", nullptr, {}},
