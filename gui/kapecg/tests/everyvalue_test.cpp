@@ -235,6 +235,10 @@ const std::vector<Expectation>& expectations() {
       {"RANGE", "Range", nullptr, {}},
       {"PAGESIZE", "VisibleItems", nullptr, {}},
       {"TEXTLIMIT", "_ul_MaxBytes", nullptr, {}},
+      {"APPNAME", "AppName", nullptr, {}},
+      {"TOPIC", "Topic", nullptr, {}},
+      {"ITEM", "Item", nullptr, {}},
+      {"VALUE", "Minimum", nullptr, {}},
   };
   return table;
 }
