@@ -206,14 +206,17 @@ std::string stored(const StoredPart& p, const char* keyword) {
 
 const std::vector<Expectation>& expectations() {
   // The canvas takes its frame's client area from its corner; a non-visual
-  // part without a picture of its own stands at (0, 0); a list box keeps
-  // whole items; a page's record holds no enabled state and a spin
-  // button's text is its value.
+  // part without a picture of its own stands at (0, 0) unseen; a window
+  // and a pop-up menu show when they are opened; a list box keeps whole
+  // items; a page's record holds no enabled state and a spin button's text
+  // is its value.
   static const std::vector<Expectation> table = {
       {"LEFT", "Left", nullptr, {"KAPESCanvas", "KAPESDDEClient", "KAPESODBCInterface", "KAPESVComponentReference"}},
       {"WIDTH", "Width", nullptr, {"KAPESCanvas", "KAPESODBCInterface"}},
       {"HEIGHT", "Height", nullptr, {"KAPESCanvas", "KAPESODBCInterface", "KAPESListBox"}},
       {"ENABLED", "[TolqaStyles]", "0", {"KAPESNotebookPage", "KAPESNotebookPageCanvas"}},
+      {"VISIBLE", "[TolqaStyles]", "1",
+       {"KAPESDDEClient", "KAPESODBCInterface", "KAPESVComponentReference", "KAPESFrameWindowCanvas", "KAPESPopUpMenu"}},
       {"TEXT", "Text", nullptr, {"KAPESSpinButton"}},
       {"LABEL", "Text", nullptr, {}},
       {"TIPTEXT", "[TooltipText]", nullptr, {}},
@@ -350,6 +353,14 @@ TEST(CodeLibrary, EveryAttributeOfEveryPartTypeReachesTheRunTime) {
     }
   }
   EXPECT_EQ(wrong, "");
+  // Every live part answers some of them but the menus, the subfile's
+  // column, the component reference and the database interface, whose
+  // stored attributes no query gives back as stored.
+  std::string silent;
+  for (const auto& [className, record] : records)
+    if (!answered.count(className) && className != "KAPESOCX" && className != "KAPESJavaBean") silent += className + " ";
+  EXPECT_EQ(silent, "KAPESMenuBar KAPESSubmenu KAPESSubfileEntryField KAPESPopUpMenu KAPESVComponentReference "
+                    "KAPESODBCInterface ");
   VuvRtTerminate();
 }
 
