@@ -20,7 +20,12 @@ ANonVisualControl::ANonVisualControl(unsigned long id, IWindow* parent, IWindow*
   try {
     const IResourceLibrary pictures(library.c_str());
     auto picture = std::make_unique<IBitmapControl>(id, parent, owner, IResourceId(pictureId, pictures), rect);
-    if (picture->hasPicture()) picture_ = std::move(picture);
+    // A rectangle without a size (the point where a timer stands) places
+    // the picture as well: the picture keeps its own size.
+    if (picture->hasPicture()) {
+      picture->moveTo(rect.position());
+      picture_ = std::move(picture);
+    }
   } catch (const IException&) {
     // No picture: the control stays invisible.
   }

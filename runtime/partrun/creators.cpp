@@ -750,9 +750,6 @@ std::int32_t createAnimationControlDControl(const CreateArguments& args, DContro
   return 0;
 }
 
-// Page setting bits of a notebook page: the tab kinds.
-constexpr std::uint32_t kPageMajorTab = 0x0040, kPageMinorTab = 0x0080;
-
 std::int32_t createNotebookDControl(const CreateArguments& args, DControl** result) {
   const NotebookAttributes* a = attributesOf<NotebookPControl>(args);
   if (!a) return 1;
@@ -770,7 +767,7 @@ std::int32_t createNotebookPageDControl(const CreateArguments& args, DControl** 
   if (!a) return 1;
   auto* notebook = dynamic_cast<NotebookDControl*>(args.parentPart);
   auto part = std::make_unique<NotebookPageDControl>(settingOf(args), notebook, a->pageHeight);
-  if (a->pageAttributes & (kPageMajorTab | kPageMinorTab)) part->setTabLabel(a->tabLabel);
+  if (a->pageAttributes & (INotebook::kPageMajorTab | INotebook::kPageMinorTab)) part->setTabLabel(a->tabLabel);
   if (a->namedValueCount) part->enableActions(1);
   *result = part.release();
   return 0;

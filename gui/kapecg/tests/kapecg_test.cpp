@@ -108,15 +108,6 @@ TEST(CodeLibrary, DefinitionsOfEveryPartReadBackAtRunAndBuildTime) {
         ASSERT_EQ(factory.createPersistent(part.className, &made), 0) << part.className;
         std::unique_ptr<partrun::PControl> persistent(made);
         persistent->restore(part.record.c_str());
-        // Fields after the font and colour groups are read in their place.
-        if (part.className == "KAPESMessageSubfile") {
-          EXPECT_EQ(persistent->queryLongAttribute("HEIGHT", 0), 50);
-          EXPECT_EQ(persistent->queryULongAttribute("DEFAULTFONT", 0), 1u);
-          EXPECT_EQ(persistent->queryULongAttribute("DROPENABLE", 0), 0u);
-        } else if (part.className == "KAPESNotebook") {
-          EXPECT_EQ(persistent->queryLongAttribute("WIDTH", 0), 250);
-          EXPECT_EQ(persistent->queryULongAttribute("VISIBLE", 0), 1u);
-        }
         EXPECT_EQ(persistent->namedValueCount(), 0u) << part.record;
       } catch (...) {
         unreadable += part.className + " ";

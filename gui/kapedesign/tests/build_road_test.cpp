@@ -10,11 +10,15 @@
 
 #include <QImage>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/testsupport/scriptrun.h"
 
@@ -253,6 +257,182 @@ TEST(KapedesignBuildRoad, AFailedBuildLeavesTheWorkFolderAsItWas) {
   EXPECT_FALSE(fs::exists(account.work() / "RT_WIN32" / "BAD.act"));
   EXPECT_FALSE(fs::exists(account.work() / "_TMP_"));
   EXPECT_FALSE(fs::exists(account.work() / "MAKEFILE"));
+}
+
+// The palette's row of an entry past the ones shown: from the last row
+// (the notebook page with a canvas), that many rows up.
+std::string paletteRowFromEnd(int up) {
+  std::string keys = paletteRow(0) + "key End\n";
+  for (int i = 0; i < up; ++i) keys += "key Up\n";
+  return keys;
+}
+
+// The window and the part get short names, and the part a subroutine (a
+// program to build): its window lists it under the canvas.
+std::string namedWithSubroutine(const std::string& window, const std::string& part, const std::string& listed,
+                                const std::string& event, const std::string& lines) {
+  std::string script = "click FRAMEWINDOWCANVAS000000B FrameWindowCanvas\nclick AT 10 9 IN partslist\nwait 300\n"
+                       "popup FRAMEWINDOWCANVAS000000B FrameWindowCanvas\nmenu Settings\nwait 1000\n"
+                       "click FRAMEWINDOWCANVAS000000B\nkey Ctrl+A\ntype " + window + "\nclick OK\nwait 300\n"
+                       "click AT 30 27 IN partslist\nwait 300\n"
+                       "popup " + listed + "\nmenu Events > " + event + "\nexpect BEGSR " + part + "+" + event + "+" +
+                       window + "\nkey End\n";
+  std::istringstream in(lines);
+  for (std::string line; std::getline(in, line);) script += "key Enter\ntype " + line + "\n";
+  return script + "wait 300\n";
+}
+
+bool ink(QRgb p) { return qGray(p) < 110; }
+// The columns of a band of rows with a pixel the test takes.
+std::vector<int> columnsWith(const QImage& shot, int top, int bottom, int left, int right, bool (*takes)(QRgb)) {
+  std::vector<int> columns;
+  for (int x = std::max(left, 0); x < std::min(right, shot.width()); ++x)
+    for (int y = std::max(top, 0); y < std::min(bottom, shot.height()); ++y)
+      if (takes(shot.pixel(x, y))) {
+        columns.push_back(x);
+        break;
+      }
+  return columns;
+}
+
+// One drawn or non-visual part made in the designer, built and run: its
+// palette row, where it is dropped (its top left corner in the window's
+// client area, 14 rows below the design pane's top), what the design sets,
+// and what the delivered window shows.
+struct DesignedPart {
+  const char* project;
+  const char* window;
+  std::string design;
+  void (*judge)(const QImage& shot, const QImage& design);
+};
+
+// The dark pixels of a rectangle of a picture.
+int inkIn(const QImage& shot, int left, int top, int right, int bottom) {
+  int count = 0;
+  for (int y = top; y < std::min(bottom, shot.height()); ++y)
+    for (int x = left; x < std::min(right, shot.width()); ++x) count += ink(shot.pixel(x, y)) ? 1 : 0;
+  return count;
+}
+
+void runDesignedPart(const DesignedPart& c) {
+  SCOPED_TRACE(c.project);
+  testsupport::FreshAccount account("kapedesign-build-road");
+  testsupport::ScriptStart start = designerStart(
+      account, "expect Options of the application build of\nclick Build\n"
+               "expect The build has completed successfully.\nclick OK\n");
+  const std::string lower = c.project;
+  std::string upper = lower;
+  for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  const testsupport::ScriptRun designed = testsupport::runScript(
+      start, "expect Untitled\nwait 3500\n" + c.design + "shot " + shotOf(("kapedesign-" + lower + "-design.png").c_str()) +
+                 "\n" + saveAndBuild((account.work() / (lower + ".ivg")).string()));
+  ASSERT_EQ(testsupport::scriptProblems(designed, 0), "") << designed.err << designed.out;
+  waitForTheBuilder(account);
+  const fs::path target = account.work() / "RT_WIN32";
+  ASSERT_TRUE(fs::exists(target / upper)) << designed.err;
+  const std::string shot = shotOf(("kapedesign-" + lower + "-application.png").c_str());
+  const testsupport::ScriptRun ran = runDelivered(account, target / upper, "wait 500\n", c.window, shot);
+  EXPECT_EQ(ran.status, 0) << ran.err << ran.out;
+  const QImage picture(QString::fromStdString(shot));
+  ASSERT_FALSE(picture.isNull());
+  // The design window is the shot that is no main window: the frame the
+  // designer draws.
+  QImage design;
+  for (const char* more : {"-2.png", "-3.png"}) {
+    const QImage other(QString::fromStdString(shotOf(("kapedesign-" + lower + "-design" + more).c_str())));
+    if (!other.isNull() && other.width() < 600) design = other;
+  }
+  c.judge(picture, design);
+}
+
+// A calendar, a graph with two bars, a notebook with two tabs and a timer,
+// each designed in the designer, built and run: the delivered window shows
+// the calendar's title of the month, the bars, the tab texts and the timer
+// where the design put them.
+TEST(KapedesignBuildRoad, DrawnAndNonVisualPartsShowAsDesigned) {
+  const DesignedPart cases[] = {
+      // The calendar at (20, 6): its title of the month and the year as the
+      // design window shows it, between the same month arrows (the
+      // delivered window has the month and year lists beside them).
+      {"days", "CALWIN",
+       paletteRow(5) + "drag palette to glasspane AT 20 20\nwait 500\n" +
+           namedWithSubroutine("CALWIN", "CALENDAR000000D", "CALENDAR000000D MMONTH YYEAR", "CLICK", "LOG 'day'"),
+       [](const QImage& shot, const QImage& design) {
+         // The title's row below the part's top edge (and the design's
+         // sizing handles), left of the lists; the design window's client
+         // area begins 40 rows down and 8 columns in.
+         ASSERT_FALSE(design.isNull());
+         const int run = inkIn(shot, 20, 6 + 7, 20 + 170, 6 + 20);
+         const int designed = inkIn(design, 28, 46 + 7, 28 + 350, 46 + 20);
+         EXPECT_GT(designed, 150);
+         EXPECT_NEAR(run, designed, designed / 10);
+       }},
+      // The graph at (20, 6), 250 by 150, its bars built when it is made:
+      // two bars of the second one's height twice the first one's.
+      {"sales", "SALESWIN",
+       paletteRow(4) + "drag palette to glasspane AT 20 20\nwait 500\n" +
+           namedWithSubroutine("SALESWIN", "GRAPH000000D", "GRAPH000000D Graph", "CREATE",
+                               "SET GRAPH000000D NEWGRAPH 1\nSET GRAPH000000D DATUMGROUP 1\n"
+                               "SET GRAPH000000D DATUMINDEX 1\nSET GRAPH000000D DATUMVALUE 40\n"
+                               "SET GRAPH000000D DATUMINDEX 2\nSET GRAPH000000D DATUMVALUE 80\n"
+                               "SET GRAPH000000D BUILDGRAPH 1") +
+           "popup GRAPH000000D Graph\nmenu Settings\nwait 1000\nclick Options\nclick Bars\nshot " +
+           shotOf("kapedesign-sales-options.png") + "\nclick OK\nwait 300\n",
+       [](const QImage& shot, const QImage&) {
+         // The plot right of the y axis and above the x axis (the legend,
+         // the tick labels and the axis titles outside it): each bar a run
+         // of columns with a tall stroke of what is no background.
+         const QRgb background = shot.pixel(shot.width() - 5, shot.height() - 5);
+         struct Bar {
+           int last, height;
+         };
+         std::vector<Bar> bars;
+         for (int x = 95; x < 265; ++x) {
+           int h = 0;
+           for (int y = 20; y < 108; ++y) h += shot.pixel(x, y) != background ? 1 : 0;
+           if (h < 10) continue;
+           if (!bars.empty() && bars.back().last + 1 == x) bars.back() = {x, std::max(bars.back().height, h)};
+           else bars.push_back({x, h});
+         }
+         ASSERT_EQ(bars.size(), 2u);
+         // The second value is twice the first.
+         EXPECT_NEAR(bars[1].height, 2 * bars[0].height, 6);
+       }},
+      // The notebook at (20, 6) with two pages, "First" and "Second": the
+      // tab strip shows their texts.
+      {"pages", "PAGESWIN",
+       paletteRowFromEnd(2) + "drag palette to glasspane AT 20 20\nwait 500\n" + paletteRowFromEnd(0) +
+           "drag palette to glasspane AT 100 100\nwait 500\n" + paletteRowFromEnd(0) +
+           "drag palette to glasspane AT 100 100\nwait 500\n" +
+           namedWithSubroutine("PAGESWIN", "NOTEBOOK000000D", "NOTEBOOK000000D Notebook", "CREATE", "LOG 'book'") +
+           "click AT 50 45 IN partslist\nwait 300\n"
+           "popup NOTEBOOKPAGECANVAS000000F NotebookPageCanvas\nmenu Settings\nwait 1000\n"
+           "click NotebookPageCanvas\nkey Ctrl+A\ntype First\nclick OK\nwait 500\n"
+           "popup NOTEBOOKPAGECANVAS0000011 NotebookPageCanvas\nmenu Settings\nwait 1000\n"
+           "click NotebookPageCanvas\nkey Ctrl+A\ntype Second\nclick OK\nwait 500\n",
+       [](const QImage& shot, const QImage&) {
+         // "First" in the first tab, "Second" in the one beside it.
+         EXPECT_GT(columnsWith(shot, 10, 26, 26, 66, ink).size(), 15u);
+         EXPECT_GT(columnsWith(shot, 10, 26, 74, 134, ink).size(), 25u);
+       }},
+      // The timer at (260, 86): its picture's top left corner there.
+      {"tick", "TICKWIN",
+       paletteRowFromEnd(12) + "drag palette to glasspane AT 260 100\nwait 500\n" +
+           namedWithSubroutine("TICKWIN", "TIMER000000D", "TIMER000000D", "TICK", "LOG 'tick'"),
+       [](const QImage& shot, const QImage&) {
+         const QRgb background = shot.pixel(shot.width() - 5, shot.height() - 5);
+         int left = shot.width(), top = shot.height();
+         for (int y = 0; y < shot.height(); ++y)
+           for (int x = 0; x < shot.width(); ++x)
+             if (shot.pixel(x, y) != background) {
+               left = std::min(left, x);
+               top = std::min(top, y);
+             }
+         EXPECT_NEAR(left, 260, 2);
+         EXPECT_NEAR(top, 86, 2);
+       }},
+  };
+  for (const DesignedPart& c : cases) runDesignedPart(c);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/builder/nonvisualicon.h"
+#include "platform/classlib/gui/icontrols.h"
 
 #include <cctype>
 
@@ -211,6 +212,12 @@ void OmnuiControls::defaultStyles(ClassEnum type, unsigned long& styles, unsigne
       styles |= partstyle::kFrameMinimize | partstyle::kFrameSystemMenu | partstyle::kFrameMaximize |
                 partstyle::kFrameTitleBar | partstyle::kFrameSizingBorder;
       if (instance()->dialogBackground) styles |= partstyle::kFrameDialogBackground;
+      break;
+    case ClassEnum::NotebookPage:
+    case ClassEnum::NotebookPageCanvas:
+      // A page with a major tab that shows its text, a status line, sized
+      // with its notebook.
+      styles |= INotebook::kPageMajorTab | INotebook::kPageStatusTextOn | INotebook::kPageAutoSize;
       break;
     default:
       break;

@@ -18,13 +18,25 @@ std::string hexText(unsigned long v) {
   return text;
 }
 
+// The font areas of a drawn control as its run time reads them: their
+// count, then per area the style flags, the point size and the face name.
+void areaFonts(PTextWindow* part, IString& text, Environment* ev) {
+  const std::vector<FontRecord>& fonts = part->fonts(ev);
+  appendNumber(text, static_cast<long long>(fonts.size()));
+  for (const FontRecord& f : fonts) {
+    appendNumber(text, static_cast<long long>(f.flags));
+    appendNumber(text, static_cast<long long>(f.pointSize));
+    appendTextItem(text, f.faceName.c_str());
+  }
+}
+
 // The items both classes share after their head: the rectangle, the count
 // of their colour areas with the areas, and their fonts.
 void areaItems(PTextWindow* part, IString& text, Environment* ev, int areas) {
   getRectangle(part, text, ev);
   appendNumber(text, areas);
   getColor(part, text, ev, 0, areas);
-  getFontsInfo(part, text, ev);
+  areaFonts(part, text, ev);
   getSEV(part, text, ev, 1);
 }
 

@@ -1,13 +1,19 @@
 #include "gui/partmodel/parts/nonvisualparts.h"
 
+#include <cstdlib>
+
 #include "gui/partmodel/ormelmanager.h"
 #include "gui/partmodel/parts/attrtext.h"
 
 namespace {
 
+// The place of a part that the run time shows from a point, without a size
+// of its own (the timer's picture, the animation): its top left corner,
+// counted from the parent's top edge as the run time counts.
 void positionItems(PWindow* part, IString& text, Environment* ev) {
+  const RunTimeRectangle place = runTimeRectangle(part, ev);
   appendNumber(text, part->_get_l_Left(ev));
-  appendNumber(text, runTimeRectangle(part, ev).bottom);
+  appendNumber(text, place.bottom - std::labs(place.height));
   getSEV(part, text, ev, 4);
 }
 

@@ -469,6 +469,13 @@ public:
     IString tabText;
     IString statusText;
   };
+  // The attribute bits of a page's settings: its status line, its size
+  // following the notebook's, and the kind of its tab (a page without
+  // either tab kind has none).
+  static constexpr unsigned long kPageStatusTextOn = 0x0001;
+  static constexpr unsigned long kPageMajorTab = 0x0040;
+  static constexpr unsigned long kPageMinorTab = 0x0080;
+  static constexpr unsigned long kPageAutoSize = 0x0100;
   INotebook(unsigned long id, IWindow* parent, IWindow* owner = nullptr,
             const IRectangle& rect = IRectangle());
   // The page window shows on the page; without one the page is empty.
