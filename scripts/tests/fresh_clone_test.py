@@ -8,10 +8,11 @@ The repository is cloned into a new folder with nothing beside it (no
     the DDS verifier (the compiler cache is the machine's), and the output
     the README and docs/building.md give for it;
   - the README's tour (the "sh tour" blocks of the clone's README, without
-    the windowed ones) in a folder whose build/stage is the staged tree of
-    this build, as the tour finds it once ./scripts/build has built the whole
-    tree: every program it names is found, every block ends with 0 and the
-    results it names are there.
+    the windowed ones) in a folder whose build/stage is what the command the
+    README names before the tour stages: the demo's stage for ./scripts/demo,
+    the staged tree of this build for ./scripts/check or ./scripts/build
+    (the whole tree, built once); every program it names is found, every
+    block ends with 0 and the results it names are there.
 
 What is checked is the repository as committed (the clone's scripts and
 README). Without git, or outside a repository, the test is skipped (status
@@ -20,6 +21,7 @@ README). Without git, or outside a repository, the test is skipped (status
 Usage: fresh_clone_test.py SOURCE STAGE
 """
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -91,10 +93,15 @@ class FreshClone(unittest.TestCase):
             self.assertTrue(os.path.isfile(os.path.join(out, name)), name)
 
         with open(os.path.join(self.checkout, "README.md")) as f:
-            blocks = [(marks, lines) for marks, lines in tour.tour_blocks(f.read())
-                      if not any(m.startswith("ui=") for m in marks)]
+            readme = f.read()
+        blocks = [(marks, lines) for marks, lines in tour.tour_blocks(readme)
+                  if not any(m.startswith("ui=") for m in marks)]
         self.assertGreaterEqual(len(blocks), 6, "the README has no tour")
-        os.symlink(STAGE, os.path.join(self.root, "tour", "build", "stage"))
+        named = re.search(r"once `\./scripts/(\w+)`", readme)
+        self.assertIsNotNone(named, "the README names no command to run before the tour")
+        self.assertIn(named.group(1), ("demo", "check", "build"))
+        stage = os.path.join(self.checkout, "build", "stage") if named.group(1) == "demo" else STAGE
+        os.symlink(stage, os.path.join(self.root, "tour", "build", "stage"))
         script = tour.tour_script(blocks, os.path.join(self.root, "serve.log"))
         run, said = self.run_here(["bash", "-c", script], os.path.join(self.root, "tour"), TOUR_SECONDS)
         self.assertEqual(run.returncode, 0, said)
