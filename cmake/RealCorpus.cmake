@@ -3,7 +3,8 @@
 # The corpus of real sources written by others lies beside the checkout
 # (../shared/corpus); a worktree's checkout is the main one its repository
 # names. VAR gets the corpus folder's absolute path; a test that misses it
-# says so and fails.
+# is skipped with a line naming it, or fails where CI=true
+# (testsupport::haveRealCorpus, platform/testsupport/corpus.h).
 function(toolset_real_corpus var)
   set(corpus "${PROJECT_SOURCE_DIR}/../shared/corpus")
   if(NOT EXISTS "${corpus}" AND EXISTS "${PROJECT_SOURCE_DIR}/.git" AND NOT IS_DIRECTORY "${PROJECT_SOURCE_DIR}/.git")

@@ -228,10 +228,17 @@ function(toolset_test name)
     DISCOVERY_MODE PRE_TEST)
 endfunction()
 
-# toolset_stage_file(source destination-subdir): copy a data file into the
-# staging tree (help, system, samples) and install it.
+# toolset_stage_file(source destination-subdir [PROGRAM]): copy a data file
+# into the staging tree (help, system, samples) and install it; a PROGRAM (a
+# script) is staged and installed executable.
 function(toolset_stage_file src subdir)
   get_filename_component(fname ${src} NAME)
-  configure_file(${src} ${TOOLSET_STAGE}/${subdir}/${fname} COPYONLY)
-  install(FILES ${src} DESTINATION ${subdir})
+  if("PROGRAM" IN_LIST ARGN)
+    configure_file(${src} ${TOOLSET_STAGE}/${subdir}/${fname} COPYONLY
+      FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    install(PROGRAMS ${src} DESTINATION ${subdir})
+  else()
+    configure_file(${src} ${TOOLSET_STAGE}/${subdir}/${fname} COPYONLY)
+    install(FILES ${src} DESTINATION ${subdir})
+  endif()
 endfunction()

@@ -98,8 +98,9 @@ PLAT_EXPORT SecurityManager& securMgr();
 }
 
 // The full path of a data file shared by the products of the workstation:
-// the shared directory (created when missing) and the name; the server table
-// "KAPCTCP.TBL" is kept as "KAPCTCP.TXT" there.
+// the shared directory "Shared Files" (created when missing; of the
+// configuration home, for a log ".LOG" of the state home) and the name; the
+// server table "KAPCTCP.TBL" is kept as "KAPCTCP.TXT" there.
 PLAT_EXPORT std::string sharedFilePath(const std::string& fileName);
 
 // A setting of the library: the "Environment" section of its settings

@@ -5,6 +5,7 @@
 #include "comm/recordlink/link/protocolmanager.h"
 #include "comm/recordlink/remote/remotecmdconnection.h"
 #include "platform/win/dirs.h"
+#include "platform/win/paths.h"
 
 #include <sys/stat.h>
 
@@ -19,8 +20,11 @@ constexpr const char* kServerTableShared = "KAPCTCP.TXT";
 }  // namespace
 
 std::string sharedFilePath(const std::string& fileName) {
-  // One shared folder per user; the table takes its newer name there.
-  const std::filesystem::path dir = plat::configDir() / "Shared Files";
+  // One shared folder per user; the table takes its newer name there. Its
+  // settings (the server table, the sign-on list) are configuration, its
+  // logs (".LOG", the error log among them) are state.
+  const bool log = plat::equalsNoCase(std::filesystem::path(fileName).extension().string(), ".LOG");
+  const std::filesystem::path dir = (log ? plat::stateDir() : plat::configDir()) / "Shared Files";
   std::error_code ec;
   if (std::filesystem::create_directories(dir, ec)) ::chmod(dir.c_str(), 0700);
   const std::string name = fileName == kServerTableName ? std::string(kServerTableShared) : fileName;

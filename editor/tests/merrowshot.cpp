@@ -18,13 +18,16 @@
 #include "editor/editor.h"
 #include "editor/merrowedit/editwindow.h"
 #include "editor/merrowedit/startline.h"
+#include "platform/win/programoptions.h"
 
 namespace {
 
 const char* const kUsage =
     "usage: merrowshot [--size WIDTHxHEIGHT] [--run COMMAND]... OUTPUT.png [start line of merrowedit...]\n"
     "Opens the files of the start line in the editor's window with its plug-ins, runs each COMMAND\n"
-    "in turn as if typed on the command line, and writes the window as a PNG to OUTPUT.png.\n";
+    "in turn as if typed on the command line, and writes the window as a PNG to OUTPUT.png.\n"
+    "exit status: 0 written, 1 the picture cannot be written, 2 a bad command line\n";
+const plat::ProgramUsage kProgram{"merrowshot", kUsage};
 
 void settle() {
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
@@ -33,16 +36,13 @@ void settle() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const int rc = plat::standardOptions(argc, argv, kProgram); rc >= 0) return rc;
   std::vector<std::string> args(argv + 1, argv + argc);
   std::vector<std::string> commands;
   int width = 1000, height = 640;
   std::size_t i = 0;
   for (; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "-h" || a == "--help") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
     if (a == "--run" && i + 1 < args.size()) {
       commands.push_back(args[++i]);
     } else if (a == "--size" && i + 1 < args.size()) {
@@ -50,17 +50,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "merrowshot: not a size: %s\n", args[i].c_str());
         return 2;
       }
-    } else if (a.rfind("--", 0) == 0) {
-      std::fprintf(stderr, "merrowshot: unknown option %s\n%s", a.c_str(), kUsage);
-      return 2;
+    } else if (a.size() > 1 && a[0] == '-') {
+      return plat::unknownOption(kProgram, a);
     } else {
       break;
     }
   }
-  if (i >= args.size()) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
+  if (i >= args.size()) return plat::badCommandLine(kProgram, "no output picture named");
   const std::string output = args[i];
   const std::vector<std::string> startArgs(args.begin() + static_cast<long>(i) + 1, args.end());
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);

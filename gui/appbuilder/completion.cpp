@@ -4,6 +4,7 @@
 #include <cctype>
 #include <fstream>
 #include <optional>
+#include <string>
 #include <system_error>
 #include <unistd.h>
 #include <vector>
@@ -321,6 +322,9 @@ void completeBuild(BuildSettings& settings, CompletionUi& ui, const CompletionTo
 
   if (result != 0) {
     if (settings.critical) settings.resultCode = kCriticalFailure;
+    // Said on standard error in every mode: in batch mode it is all a shell sees.
+    ui.report("the build failed with " + std::to_string(result) + ": " +
+              (hasErrors ? "its errors are in " + events.string() : "its trace is " + traceFile.string()));
     if (!settings.batch) {
       if (!hasErrors) {
         ui.tell(kMsgBuildFailed, composeMessage(settings.projectTitle, kMsgBuildFailed));

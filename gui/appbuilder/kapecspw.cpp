@@ -1,8 +1,9 @@
 // kapecspw BLOCK: the make launcher. Runs make on MAKEFILE in the current
-// directory with this program's standard output and error, ends the make when
-// the stop request of the build block BLOCK becomes nonzero, and writes the
-// make's result into the block's result word before it ends; its exit status
-// is that result (2 when the block cannot be opened).
+// directory with this program's standard output and error (its own failures
+// go to standard error), ends the make when the stop request of the build
+// block BLOCK becomes nonzero, and writes the make's result into the block's
+// result word before it ends; its exit status is that result (2 when the
+// block cannot be opened).
 #include <csignal>
 #include <cstdio>
 #include <optional>
@@ -27,7 +28,7 @@ int runMake(const plat::SharedMemory& block) {
     options.newConsole = true;
     make.emplace(plat::Process::start("make", {"-f", "MAKEFILE"}, options));
   } catch (const plat::Error& error) {
-    std::printf("kapecspw: cannot start make: %s\n", error.what());
+    std::fprintf(stderr, "kapecspw: cannot start make: %s\n", error.what());
     return kMakeNotStarted;
   }
   for (;;) {
@@ -35,7 +36,7 @@ int runMake(const plat::SharedMemory& block) {
     if (appbuilder::stopRequest(block).load() != 0) {
       ::kill(-make->pid(), SIGKILL);
       make->wait();
-      std::printf("kapecspw: the build was stopped\n");
+      std::fprintf(stderr, "kapecspw: the build was stopped\n");
       return kStopped;
     }
   }
@@ -56,7 +57,7 @@ int main(int argc, char** argv) {
   if (argc != 2) return plat::badCommandLine(program, "a build block is needed");
   std::optional<plat::SharedMemory> block = plat::SharedMemory::open(argv[1]);
   if (!block || block->size() < appbuilder::kBuildBlockSize) {
-    std::printf("kapecspw: there is no build block %s\n", argv[1]);
+    std::fprintf(stderr, "kapecspw: there is no build block %s\n", argv[1]);
     return kNoBlock;
   }
   std::fflush(stdout);

@@ -55,11 +55,18 @@ public:
     return box.show(composeMessage(settings_.projectTitle, number),
                     IMessageBox::yesNoButton | IMessageBox::queryIcon) == IMessageBox::yes;
   }
+  // A stop before the build: said on standard error (all a shell sees in
+  // batch mode), and shown in a box outside it.
   void message(int number) {
+    std::string text = composeMessage(settings_.projectTitle, number);
+    std::string line = text;
+    for (char& c : line)
+      if (c == '\n') c = ' ';
+    std::fprintf(stderr, "appbuilder: %s\n", line.c_str());
     if (settings_.batch) return;
     IMessageBox box;
     box.setTitle(title_);
-    box.show(composeMessage(settings_.projectTitle, number), IMessageBox::okButton | IMessageBox::errorIcon);
+    box.show(text, IMessageBox::okButton | IMessageBox::errorIcon);
   }
   void exceptionText(const std::string& text) {
     std::fprintf(stderr, "appbuilder: %s\n", text.c_str());
@@ -225,7 +232,12 @@ int runBuilder(int argc, char** argv) {
   if (settings.target == TargetKind::Java && !settings.batch && !settings.appletDir.empty() &&
       !WkfUtilities::wkfuValidateDirectory(settings.appletDir.string()) && !ui.question(kMsgAppletDirBad))
     return kStopBeforeBuild;
-  if (!prepareTempDirectory(settings, [&] { return ui.question(kMsgTempDirExists); })) return kStopBeforeBuild;
+  bool reuseRefused = false;
+  if (!prepareTempDirectory(settings, [&] { return !(reuseRefused = !ui.question(kMsgTempDirExists)); })) {
+    if (!reuseRefused)
+      std::fprintf(stderr, "appbuilder: %s: the temporary folder cannot be made\n", settings.tempDir().c_str());
+    return kStopBeforeBuild;
+  }
   // From here the temporary folder and the makefile are the build's: they
   // go however the build ends, an exception included (the completion
   // removes them first, and says when it cannot).

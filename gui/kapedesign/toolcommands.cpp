@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "comm/recordlink/recordlink.h"
 #include "gui/kapedesign/mainwindow.h"
 #include "gui/kapedesign/names.h"
 #include "gui/kapedesign/partslist.h"
@@ -120,7 +121,7 @@ bool MainWindow::runToolCommand(unsigned long id) {
     }
     case kErrorLog:
       // The record-access library's error log in the source editor, for viewing.
-      startDetached("merrowedit", {"/MERROW", (plat::configDir() / "Shared Files" / "KAPCERRS.LOG").string(), "/v"});
+      startDetached("merrowedit", {"/MERROW", sharedFilePath("KAPCERRS.LOG"), "/v"});
       return true;
     case kProjectTexts:
       if (ProjectTextFiles* texts = textFiles()) texts->openEditor();

@@ -14,6 +14,7 @@
 #include "gui/partmodel/parts/room.h"
 #include "platform/classlib/gui/iheadless.h"
 #include "platform/win/filedata.h"
+#include "platform/win/programoptions.h"
 
 namespace {
 
@@ -50,11 +51,18 @@ PWindow* partNamed(PWindow* part, const std::string& name) {
 
 }  // namespace
 
+const char kUsage[] =
+    "usage: notebookshow DESIGN.odf WINDOW PART OUTDIR\n"
+    "Opens the settings notebook of the part PART of the window WINDOW of a design file and\n"
+    "writes each of its pages as a PNG into OUTDIR.\n"
+    "exit status: 0 written, 1 the design, the part or a picture failed, 2 a bad command line\n";
+
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: notebookshow DESIGN.odf WINDOW PART OUTDIR\n");
-    return 2;
-  }
+  const plat::ProgramUsage program{"notebookshow", kUsage};
+  if (const int rc = plat::standardOptions(argc, argv, program); rc >= 0) return rc;
+  for (int i = 1; i < argc; ++i)
+    if (argv[i][0] == '-') return plat::unknownOption(program, argv[i]);
+  if (argc != 5) return plat::badCommandLine(program, "a design file, a window, a part and a folder are needed");
   QApplication app(argc, argv);
   const std::string design = argv[1];
   const std::filesystem::path out = argv[4];

@@ -224,7 +224,8 @@ public:
     s.environment = {{"HOME", home().string()},
                      {"XDG_RUNTIME_DIR", (path() / "run").string()},
                      {"TMPDIR", (path() / "tmp").string()}};
-    s.unset = {"OSTRIN_CONFIG_DIR", "OSTRIN_RUNTIME_DIR", "OSTRIN_DATA_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
+    s.unset = {"OSTRIN_CONFIG_DIR", "OSTRIN_RUNTIME_DIR", "OSTRIN_DATA_DIR", "OSTRIN_STATE_DIR",
+               "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME",
                "OSTRIN_HOST_ROOT", "MERROWINIDIR",
                "MERROWTMPDIR", "MERROWSHRDIR", "MERROWPRJDIR", "OSTRIN_LIBRARY_PATH", "OSTRIN_MACHINE_STORE"};
     return s;

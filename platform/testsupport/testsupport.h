@@ -70,9 +70,9 @@ private:
 };
 
 // A TempDir with OSTRIN_CONFIG_DIR at its config/, OSTRIN_RUNTIME_DIR at
-// its run/ and OSTRIN_DATA_DIR at its data/ (made by the code under test
-// when first used; child processes inherit them), restored before the
-// folder is removed.
+// its run/, OSTRIN_DATA_DIR at its data/ and OSTRIN_STATE_DIR at its state/
+// (made by the code under test when first used; child processes inherit
+// them), restored before the folder is removed.
 class UserDirs : public TempDir {
 public:
   explicit UserDirs(const std::string& prefix = "test")
@@ -80,15 +80,17 @@ public:
         config_("OSTRIN_CONFIG_DIR", configDir().string()),
         runtime_("OSTRIN_RUNTIME_DIR", runtimeDir().string()),
         data_("OSTRIN_DATA_DIR", dataDir().string()),
+        state_("OSTRIN_STATE_DIR", stateDir().string()),
         machineStore_("OSTRIN_MACHINE_STORE", "") {}
 
   std::filesystem::path configDir() const { return path() / "config"; }
   std::filesystem::path runtimeDir() const { return path() / "run"; }
   std::filesystem::path dataDir() const { return path() / "data"; }
+  std::filesystem::path stateDir() const { return path() / "state"; }
 
 private:
   // The staged tree's machine registry stays out of a test's own registry.
-  ScopedEnv config_, runtime_, data_, machineStore_;
+  ScopedEnv config_, runtime_, data_, state_, machineStore_;
 };
 
 // The text of the exception of type E that call throws, or "(no error)" when

@@ -63,18 +63,24 @@ std::filesystem::path runtimeDir() {
   return ensurePrivateDir(dir);
 }
 
+namespace {
+
+// The tool set's folder of one kind: the override variable, else the XDG
+// base variable's folder and "ostrin", else the folder under the home.
+std::string userDir(const char* override, const char* xdgVariable, const char* underHome, const char* what) {
+  std::string dir = envOrEmpty(override);
+  if (!dir.empty()) return dir;
+  const std::string xdg = envOrEmpty(xdgVariable);
+  if (!xdg.empty()) return xdg + "/ostrin";
+  const std::string home = homeDir();
+  if (home.empty()) throw Error(std::string("no home directory for the ") + what);
+  return home + "/" + underHome;
+}
+
+}  // namespace
+
 std::filesystem::path configDir() {
-  std::string dir = envOrEmpty("OSTRIN_CONFIG_DIR");
-  if (dir.empty()) {
-    std::string xdg = envOrEmpty("XDG_CONFIG_HOME");
-    if (!xdg.empty()) {
-      dir = xdg + "/ostrin";
-    } else {
-      const std::string home = homeDir();
-      if (home.empty()) throw Error("no home directory for the configuration directory");
-      dir = home + "/.config/ostrin";
-    }
-  }
+  const std::string dir = userDir("OSTRIN_CONFIG_DIR", "XDG_CONFIG_HOME", ".config/ostrin", "configuration directory");
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(dir).parent_path(), ec);
   if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
@@ -83,18 +89,11 @@ std::filesystem::path configDir() {
 }
 
 std::filesystem::path dataDir() {
-  std::string dir = envOrEmpty("OSTRIN_DATA_DIR");
-  if (dir.empty()) {
-    const std::string xdg = envOrEmpty("XDG_DATA_HOME");
-    if (!xdg.empty()) {
-      dir = xdg + "/ostrin";
-    } else {
-      const std::string home = homeDir();
-      if (home.empty()) throw Error("no home directory for the data directory");
-      dir = home + "/.local/share/ostrin";
-    }
-  }
-  return ensurePrivateDir(dir);
+  return ensurePrivateDir(userDir("OSTRIN_DATA_DIR", "XDG_DATA_HOME", ".local/share/ostrin", "data directory"));
+}
+
+std::filesystem::path stateDir() {
+  return ensurePrivateDir(userDir("OSTRIN_STATE_DIR", "XDG_STATE_HOME", ".local/state/ostrin", "state directory"));
 }
 
 std::filesystem::path privateDirectory(const std::filesystem::path& dir) { return ensurePrivateDir(dir); }

@@ -1,6 +1,7 @@
 // Per-user directories of the tool set: where run-time objects (shared
-// memory, events, mutexes, sockets), configuration (registry, profiles) and
-// the user's data (the stand-in host's members) live on this machine.
+// memory, events, mutexes, sockets), configuration (registry, profiles),
+// state (logs) and the user's data (the stand-in host's members, projects)
+// live on this machine.
 #pragma once
 
 #include <filesystem>
@@ -27,6 +28,12 @@ PLAT_EXPORT std::filesystem::path configDir();
 // directory is emptied at logout). Created (0700) when missing; throws
 // plat::Error when it belongs to another user.
 PLAT_EXPORT std::filesystem::path dataDir();
+
+// $OSTRIN_STATE_DIR, else $XDG_STATE_HOME/ostrin, else ~/.local/state/ostrin:
+// what the programs keep between sessions that is neither a setting nor the
+// user's data (logs). Created (0700) when missing; throws
+// plat::Error when it belongs to another user.
+PLAT_EXPORT std::filesystem::path stateDir();
 
 // The file in the run-time directory that stands for the named object of the
 // given kind ("shm", "mutex", "event"): kind, a dot and the name with every

@@ -2,16 +2,17 @@
 """Every staged program answers the common command-line options alike.
 
 For each program of <stage>/bin (and snastart of <stage>/sna, jvmrun of
-<stage>/jvm, under qemu-i386 when the machine cannot run it itself): -h and --help print the
+<stage>/jvm, under qemu-i386 when the machine cannot run it itself), and
+each test tool of the build tree named after the stage: -h and --help print the
 usage on standard output with status 0, --version prints the program's name
 and version with status 0, an unknown option is named on standard error
-with the usage line and status 2, and a start without arguments and with
-standard input closed does what the program documents, within a bound and
+with the usage line and status 2, and a start of a staged program without
+arguments and with standard input closed does what it documents, within a bound and
 never leaving a window open. Each program runs in a fresh home and run-time
 folder, with the offscreen window system; one that is still running at the
 bound is killed (with everything it started).
 
-Usage: program_conventions_test.py STAGE
+Usage: program_conventions_test.py STAGE [TOOL...]
 """
 import os
 import shutil
@@ -22,6 +23,7 @@ import tempfile
 import unittest
 
 STAGE = None
+TOOLS = []
 VERSION = "1.0"
 UNKNOWN = "--frobnicate"
 # How long a program may take to answer one of the common options, and how
@@ -69,14 +71,34 @@ NO_ARGUMENTS = {
     "tpstart": ("exits", 2, "err", "tpstart: too few arguments"),
     "webstarter": ("exits", 1, "err", "webstarter: the install key "),
     "jvmrun": ("exits", 2, "err", "jvmrun: no class path given"),
+    "kape2evt": ("exits", 2, "err", "kape2evt: usage: kape2evt"),
 }
+# Failures each program names on standard error (its standard output
+# empty): (program, arguments, status, first line of standard error).
+FAILURES = [
+    ("appbuilder", ["nosuch.ivg", "/B"], 1, "appbuilder: "),
+    ("kapecspw", ["TOLQABUILD_nosuch"], 2, "kapecspw: there is no build block TOLQABUILD_nosuch"),
+    # Port 1 of this machine: nothing listens there.
+    ("DERUVIZA", ["NOSUCHHOST", "127.0.0.1", "1"], 1, "DERUVIZA: cannot reach the connection's port 1"),
+]
 # The usage line of a program whose help begins otherwise.
 USAGE_LINE = {"ddsverify": "usage: ddsverify"}
 HELP_FIRST_LINE = {"ddsverify": "Usage: ddsverify"}
 
 
+def command_of(path):
+    """The command that runs a program: itself, or under qemu-i386 when it is
+    a 32-bit one this machine cannot run; None when neither can."""
+    with open(path, "rb") as f:
+        elf32 = f.read(5) == b"\x7fELF\x01"
+    if not elf32 or subprocess.run([path, "--version"], capture_output=True).returncode == 0:
+        return [path]
+    emulator = shutil.which("qemu-i386")
+    return [emulator, path] if emulator else None
+
+
 def programs():
-    """(name, command) of every program to check."""
+    """(name, command) of every staged program to check."""
     found = []
     bin_dir = os.path.join(STAGE, "bin")
     for name in sorted(os.listdir(bin_dir)):
@@ -89,13 +111,15 @@ def programs():
         found.append(("snastart", [snastart]))
     jvmrun = os.path.join(STAGE, "jvm", "jvmrun")
     if os.access(jvmrun, os.X_OK):
-        command = [jvmrun]
-        if subprocess.run(command + ["--version"], capture_output=True).returncode != 0:
-            emulator = shutil.which("qemu-i386")
-            command = [emulator, jvmrun] if emulator else None
+        command = command_of(jvmrun)
         if command:
             found.append(("jvmrun", command))
     return found
+
+
+def tools():
+    """(name, command) of the test tools of the build tree."""
+    return [(os.path.basename(path), command_of(path) or [path]) for path in TOOLS]
 
 
 class Run:
@@ -146,8 +170,12 @@ class CommonOptions(unittest.TestCase):
         names = {name for name, _ in programs()}
         self.assertEqual(sorted(names - set(NO_ARGUMENTS)), [], "programs the table does not know")
 
+    def test_the_test_tools_are_built(self):
+        for path in TOOLS:
+            self.assertTrue(os.access(path, os.X_OK), path)
+
     def test_help_version_and_unknown_option(self):
-        for name, command in programs():
+        for name, command in programs() + tools():
             usage_line = USAGE_LINE.get(name, "usage: " + name)
             help_line = HELP_FIRST_LINE.get(name, usage_line)
             cases = [
@@ -174,6 +202,17 @@ class CommonOptions(unittest.TestCase):
                         self.assertEqual(len(lines), 2, r.err)
                         self.assertTrue(lines[1].startswith(usage_line), lines[1])
 
+    def test_failures_are_named_on_standard_error(self):
+        commands = dict(programs())
+        for name, args, status, first in FAILURES:
+            with self.subTest(program=name, args=args):
+                self.assertIn(name, commands)
+                r = run(commands[name], args, ANSWER_SECONDS)
+                self.assertTrue(r.ended, "still running")
+                self.assertEqual(r.status, status, r.out + r.err)
+                self.assertEqual(r.out, "")
+                self.assertTrue(r.first_line("err").startswith(first), r.err)
+
     def test_no_arguments_with_input_closed(self):
         for name, command in programs():
             expected = NO_ARGUMENTS.get(name)
@@ -196,4 +235,6 @@ class CommonOptions(unittest.TestCase):
 
 if __name__ == "__main__":
     STAGE = os.path.abspath(sys.argv.pop(1))
+    TOOLS = [os.path.abspath(p) for p in sys.argv[1:]]
+    del sys.argv[1:]
     unittest.main(verbosity=2)

@@ -72,14 +72,22 @@ int main(int argc, char** argv) {
   if (HostSystem::readSignonBlock(server, userId, password)) {
     const int rc = HVNR_Run_Redirector_Pgm(server.c_str(), userId.c_str(), password.c_str());
     password.assign(password.size(), '\0');
-    if (rc != 0) return 1;
+    if (rc != 0) {
+      std::fprintf(stderr, "DERUVIZA: the host side of the redirector for %s did not start (%d)\n", server.c_str(), rc);
+      return 1;
+    }
   }
   // The workstation listens on this machine, whatever address it names.
   const int workstation = connectTo("127.0.0.1", argv[3]);
-  if (workstation < 0) return 1;
+  if (workstation < 0) {
+    std::fprintf(stderr, "DERUVIZA: cannot reach the connection's port %s on this machine\n", argv[3]);
+    return 1;
+  }
   const char* ddmPort = std::getenv("OSTRIN_DDM_PORT");
-  const int host = connectTo(server, ddmPort && *ddmPort ? ddmPort : "446");
+  const std::string port = ddmPort && *ddmPort ? ddmPort : "446";
+  const int host = connectTo(server, port);
   if (host < 0) {
+    std::fprintf(stderr, "DERUVIZA: cannot reach the DDM service of %s at port %s\n", server.c_str(), port.c_str());
     ::close(workstation);
     return 1;
   }

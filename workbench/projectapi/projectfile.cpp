@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/toolbase.h"
+#include "platform/win/dirs.h"
 #include "platform/win/paths.h"
 #include "workbench/itemhelpers/itemhost.h"
 #include "workbench/itemhelpers/safefile.h"
@@ -33,7 +34,8 @@ std::string setting(const char* name) {
 // The project directory, ending in a separator.
 std::string projectDirectory() {
   std::string dir = setting("MERROWPRJDIR");
-  if (dir.empty()) dir = plat::joinPath(setting("MERROWINIDIR"), "PROJECTS/Merrow Projects");
+  // The projects are the user's data: by default in the data home.
+  if (dir.empty()) dir = (plat::dataDir() / "PROJECTS" / "Merrow Projects").string();
   if (!dir.empty() && dir.back() == ';') dir.pop_back();
   if (dir.empty() || dir.back() != '/') dir += '/';
   return dir;

@@ -6,6 +6,7 @@
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/imsgbus.h"
 #include "platform/classlib/iexception.h"
+#include "platform/win/dirs.h"
 #include "platform/win/programoptions.h"
 #include "workbench/projectdesk/projectwindow.h"
 
@@ -69,7 +70,8 @@ int main(int argc, char** argv) {
     std::cout << "Exception thrown by setUserResourceLibrary: " << error.text() << std::endl;
   }
   const IString settingsDir = settingOr("MERROWINIDIR", "/");
-  std::string prjDefault = std::string(settingsDir) + "/PROJECTS/Merrow Projects/";
+  // The projects are the user's data: by default in the data home.
+  const std::string prjDefault = (plat::dataDir() / "PROJECTS" / "Merrow Projects").string() + "/";
   const IString projectDir = settingOr("MERROWPRJDIR", prjDefault.c_str());
   IString projectFile;
   if (commandLine.numberOfFiles() == 1) projectFile = projectPathOf(commandLine.file(1), projectDir);

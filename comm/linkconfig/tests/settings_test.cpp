@@ -239,7 +239,7 @@ TEST(SharedSettings, DefaultServerIsTheSettingOrTheFirstActiveServer) {
 TEST(SharedSettings, GuardLogsAClassLibraryFailureAndAnswers133) {
   const int rc = guarded("ccTestFunction", []() -> int { ITHROW(IAccessError("the store broke")); });
   EXPECT_EQ(rc, 133);
-  std::ifstream log(std::filesystem::path(std::getenv("OSTRIN_CONFIG_DIR")) / "Shared Files" / "KAPCERRS.LOG");
+  std::ifstream log(std::filesystem::path(std::getenv("OSTRIN_STATE_DIR")) / "Shared Files" / "KAPCERRS.LOG");
   std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("ccTestFunction: Unexpected error.the store broke"), std::string::npos);
 }

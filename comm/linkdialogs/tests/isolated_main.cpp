@@ -62,6 +62,8 @@ int runIsolated(char** argv) {
   }
   const std::filesystem::path& root = folder->path();
   for (const char* sub : {"run", "config", "tmp"}) std::filesystem::create_directories(root / sub);
+  // Logs go to the state home: the child's own as well.
+  const testsupport::ScopedEnv state("OSTRIN_STATE_DIR", (root / "state").string());
   // This process mapped its blocks under the folders it was started with and
   // closes them there as it ends; only the child uses the private ones.
   const testsupport::ScopedEnv isolated(kIsolated, root.string());

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "platform/testsupport/corpus.h"
 #include "platform/testsupport/scriptrun.h"
 
 namespace fs = std::filesystem;
@@ -13,16 +14,8 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kStage = STAGE_DIR;
-// The corpus of real files beside the checkout (a worktree further down
-// finds the one beside the folder that holds it).
-fs::path corpusFolder() {
-  for (fs::path at = fs::path(SOURCE_DIR).parent_path(); !at.empty(); at = at.parent_path()) {
-    if (fs::is_directory(at / "shared" / "corpus" / "dds")) return at / "shared" / "corpus" / "dds";
-    if (at == at.root_path()) break;
-  }
-  return fs::path(SOURCE_DIR) / ".." / "shared" / "corpus" / "dds";
-}
-const fs::path kCorpus = corpusFolder();
+// The corpus of real files beside the checkout.
+const fs::path kCorpus = fs::path(REAL_CORPUS_DIR) / "dds";
 
 struct Case {
   const char* kind;    // the corpus folder
@@ -40,7 +33,7 @@ const Case kCases[] = {
 };
 
 TEST(DesignerRoad, ARealFileWithoutGroupsOpensOnADesignPage) {
-  ASSERT_TRUE(fs::is_directory(kCorpus)) << "the corpus of real files is missing: " << kCorpus;
+  if (!testsupport::haveRealCorpus(kCorpus)) return;
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.file);
     testsupport::FreshAccount account("designer-road");
@@ -79,7 +72,7 @@ TEST(DesignerRoad, ARealFileWithoutGroupsOpensOnADesignPage) {
 // record shows a design page of its own, with the record and its subfile
 // drawn where the source places them.
 TEST(DesignerRoad, TheOutlinesPopUpComesByMouseAndKeyboardAndItsItemsRun) {
-  ASSERT_TRUE(fs::is_directory(kCorpus)) << "the corpus of real files is missing: " << kCorpus;
+  if (!testsupport::haveRealCorpus(kCorpus)) return;
   testsupport::FreshAccount account("designer-popup");
   const fs::path source = account.work() / "DEPTS.dds";
   fs::copy_file(kCorpus / "dspf" / "029_depts.dspf", source);
@@ -163,7 +156,7 @@ void copyForTheUser(const fs::path& from, const fs::path& to) {
 // position, a printed "+n" n positions behind the end of the field before
 // it, a field by reference without its host as a placeholder of its name.
 TEST(DesignerRoad, TheElementsStandWhereTheSourcePlacesThem) {
-  ASSERT_TRUE(fs::is_directory(kCorpus)) << "the corpus of real files is missing: " << kCorpus;
+  if (!testsupport::haveRealCorpus(kCorpus)) return;
   struct Element {
     const char* kind;
     const char* text;
@@ -213,7 +206,7 @@ TEST(DesignerRoad, TheElementsStandWhereTheSourcePlacesThem) {
 // Insert menu; saved, the file verifies as cleanly as before and keeps the
 // changes.
 TEST(DesignerRoad, MoveDeleteUndoInsertAndSaveARealDisplayFile) {
-  ASSERT_TRUE(fs::is_directory(kCorpus)) << "the corpus of real files is missing: " << kCorpus;
+  if (!testsupport::haveRealCorpus(kCorpus)) return;
   testsupport::FreshAccount account("designer-walk");
   const fs::path source = account.work() / "DEPTS.dds";
   copyForTheUser(kCorpus / "dspf" / "029_depts.dspf", source);
@@ -280,7 +273,7 @@ TEST(DesignerRoad, MoveDeleteUndoInsertAndSaveARealDisplayFile) {
 // a click on the design page after the outline had the keyboard gives the
 // keys to the design area.
 TEST(DesignerRoad, ThePrinterDetailsListAndDesignAreaTakeTheKeyboardFromTheOutline) {
-  ASSERT_TRUE(fs::is_directory(kCorpus)) << "the corpus of real files is missing: " << kCorpus;
+  if (!testsupport::haveRealCorpus(kCorpus)) return;
   testsupport::FreshAccount account("designer-printer-focus");
   const fs::path source = account.work() / "RTVFDPR.prtf";
   copyForTheUser(kCorpus / "prtf" / "011_RTVFDPR.PRTF", source);
@@ -339,7 +332,7 @@ TEST(DesignerRoad, ThePrinterDetailsListAndDesignAreaTakeTheKeyboardFromTheOutli
 // The pull-downs the page fills hold its items and leave the menu bar as
 // it was; Ctrl+Shift+D designs the record chosen in the outline.
 TEST(DesignerRoad, ThePullDownsHoldThePagesItemsAndTheDesignKeyDesigns) {
-  ASSERT_TRUE(fs::is_directory(kCorpus)) << "the corpus of real files is missing: " << kCorpus;
+  if (!testsupport::haveRealCorpus(kCorpus)) return;
   testsupport::FreshAccount account("designer-menus");
   const fs::path source = account.work() / "DEPTS.dds";
   copyForTheUser(kCorpus / "dspf" / "029_depts.dspf", source);
@@ -423,7 +416,7 @@ TEST(DesignerRoad, AnUnknownOptionIsTheDesignersOwnBoxBeforeTheFrame) {
 // page has takes its byte there, and one neither page has is refused with
 // its message. Saved, the constant holds what was typed.
 TEST(DesignerRoad, TypingOnTheDesignPageTakesDoubleByteCharactersWhole) {
-  ASSERT_TRUE(fs::is_directory(kCorpus)) << "the corpus of real files is missing: " << kCorpus;
+  if (!testsupport::haveRealCorpus(kCorpus)) return;
   testsupport::FreshAccount account("designer-typing");
   const fs::path source = account.work() / "DEPTS.dds";
   copyForTheUser(kCorpus / "dspf" / "029_depts.dspf", source);
@@ -489,7 +482,7 @@ struct CorpusWalk {
 // colour chosen on the Colors page takes the place of the one it had, and
 // the save writes it.
 TEST(DesignerRoad, AKeywordSetOnItsNotebookPageIsSaved) {
-  ASSERT_TRUE(fs::is_directory(kCorpus)) << "the corpus of real files is missing: " << kCorpus;
+  if (!testsupport::haveRealCorpus(kCorpus)) return;
   CorpusWalk walk("designer-keyword", "dspf", "029_depts.dspf", "DEPTS.dds", "-DSPF");
   testsupport::FreshAccount& account = walk.account;
   const fs::path& source = walk.source;
@@ -533,7 +526,7 @@ TEST(DesignerRoad, AKeywordSetOnItsNotebookPageIsSaved) {
 // from the outline's pop-up behind the record's last field; saved, the
 // file verifies as the original does.
 TEST(DesignerRoad, DeleteUndoAndInsertInARealPrinterFile) {
-  ASSERT_TRUE(fs::is_directory(kCorpus)) << "the corpus of real files is missing: " << kCorpus;
+  if (!testsupport::haveRealCorpus(kCorpus)) return;
   CorpusWalk walk("designer-printer-walk", "prtf", "011_RTVFDPR.PRTF", "RTVFDPR.prtf", "-PRTF");
   testsupport::FreshAccount& account = walk.account;
   const fs::path& source = walk.source;
@@ -630,7 +623,7 @@ void expectPlacedOnHeadersLine(const std::string& saved, const std::string& what
 // caret's column and is saved there, among the record's fields in print
 // order.
 TEST(DesignerRoad, AFieldInsertedOnAPrintedPageGoesToTheCaretOnTheRecordsLine) {
-  ASSERT_TRUE(fs::is_directory(kCorpus)) << "the corpus of real files is missing: " << kCorpus;
+  if (!testsupport::haveRealCorpus(kCorpus)) return;
   CorpusWalk walk("designer-printer-insert", "prtf", "011_RTVFDPR.PRTF", "RTVFDPR.prtf", "-PRTF");
   ASSERT_GE(walk.before, 0);
   const fs::path shot = walk.account.work() / "insert.png";
@@ -662,7 +655,7 @@ TEST(DesignerRoad, AFieldInsertedOnAPrintedPageGoesToTheCaretOnTheRecordsLine) {
 // line it stands at the caret's column and is saved among the record's
 // fields in print order.
 TEST(DesignerRoad, AConstantTypedOnAPrintedPageGoesWhereANewFieldWould) {
-  ASSERT_TRUE(fs::is_directory(kCorpus)) << "the corpus of real files is missing: " << kCorpus;
+  if (!testsupport::haveRealCorpus(kCorpus)) return;
   CorpusWalk walk("designer-printer-typed", "prtf", "011_RTVFDPR.PRTF", "RTVFDPR.prtf", "-PRTF");
   ASSERT_GE(walk.before, 0);
   const fs::path shot = walk.account.work() / "typed.png";

@@ -7,6 +7,7 @@
 
 #include <sstream>
 
+#include "platform/testsupport/corpus.h"
 #include "platform/testsupport/scriptrun.h"
 
 namespace fs = std::filesystem;
@@ -27,9 +28,9 @@ std::string withoutGroupLines(const std::string& text) {
 }
 
 TEST(DesignerSaveRoad, AFieldChangedOnADesignPageIsTheOnlyStatementWrittenAnew) {
+  if (!testsupport::haveRealCorpus(kCorpus)) return;
   const fs::path real = kCorpus / "dspf" / "001_SQLCSVD.DSPF";
-  ASSERT_TRUE(fs::is_regular_file(real)) << "the corpus of real DDS files is missing: " << kCorpus
-                                         << " (../shared/corpus beside the checkout)";
+  ASSERT_TRUE(fs::is_regular_file(real)) << "missing from the corpus: " << real;
   testsupport::FreshAccount account("designer-save");
   const fs::path source = account.work() / "SQLCSVD.dds";
   fs::copy_file(real, source);

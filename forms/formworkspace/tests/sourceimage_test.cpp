@@ -11,6 +11,7 @@
 #include <iterator>
 #include <string>
 
+#include "platform/testsupport/corpus.h"
 #include "forms/formworkspace/formworkspace.h"
 #include "forms/formworkspace/sourcerequests.h"
 #include "platform/testsupport/testsupport.h"
@@ -215,6 +216,7 @@ TEST_F(SourceImageTest, AChangedStatementKeepsTheCharactersTheRecordsCannotHold)
 // part of their statement changes; one the user took away stays away.
 TEST_F(SourceImageTest, AChangedStatementKeepsTheKeywordsTheCompilerRefused) {
   const fs::path corpus = fs::path(REAL_CORPUS_DIR) / "dds";
+  if (!testsupport::haveRealCorpus(corpus)) return;
   auto lines = [](std::string text) {
     text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
     return text;

@@ -86,6 +86,10 @@ TEST_F(BuildRoad, ACompileErrorFailsTheBuildThenTheMendedProjectIsDeliveredAndRu
   const auto failed = build({"/B"});
   EXPECT_NE(failed.status, 0) << failed.out << failed.err;
   EXPECT_NE(testsupport::readFile(project() / "ORDERS.EVT").find("GUI0010 E 30"), std::string::npos);
+  // A shell sees what failed and where its errors are.
+  EXPECT_NE(failed.err.find("appbuilder: the build failed with "), std::string::npos) << failed.err;
+  EXPECT_NE(failed.err.find("its errors are in " + (project() / "ORDERS.EVT").string()), std::string::npos)
+      << failed.err;
   EXPECT_FALSE(fs::exists(project() / "RT_WIN32" / "ORDERS.act"));
   EXPECT_TRUE(fs::exists(project() / "ORDERS.TRC"));  // a failed build keeps its trace
   expectTidy();
@@ -129,7 +133,9 @@ TEST_F(BuildRoad, StopsBeforeTheBuild) {
   {
     testsupport::ScopedEnv here{"OSTRIN_RUNTIME_DIR", runtime.string()};
     plat::SharedMemory running = plat::SharedMemory::create("TOLQABUILD_" + projectFile().string(), 8);
-    EXPECT_EQ(build({"/B"}).status, 1);
+    const auto second = build({"/B"});
+    EXPECT_EQ(second.status, 1);
+    EXPECT_NE(second.err.find("(8100-8240)"), std::string::npos) << second.err;
   }
   EXPECT_FALSE(fs::exists(project() / "MAKEFILE"));
   EXPECT_EQ(build({"/B"}).status, 0);  // the block went with its holder
@@ -147,11 +153,15 @@ TEST_F(BuildRoad, StopsBeforeTheBuild) {
 
   fs::remove(project() / "RT_WIN32" / "ORDERS");
   fs::remove_all(project() / "RT_WIN32");
-  EXPECT_EQ(build({"/B"}).status, 1);  // no target directory
+  const auto noTarget = build({"/B"});
+  EXPECT_EQ(noTarget.status, 1);
+  EXPECT_NE(noTarget.err.find("(8100-8015)"), std::string::npos) << noTarget.err;
   EXPECT_FALSE(fs::exists(project() / "_TMP_"));
   fs::create_directory(project() / "RT_WIN32");
   fs::remove(project() / "ORDERS.WZN");
-  EXPECT_EQ(build({"/B"}).status, 1);  // no program source
+  const auto noSource = build({"/B"});
+  EXPECT_EQ(noSource.status, 1);
+  EXPECT_NE(noSource.err.find("(8100-8009)"), std::string::npos) << noSource.err;
   write("orders.ivg", "not a project file\n");
   const auto unreadable = build({"/B"});
   EXPECT_EQ(unreadable.status, 1);

@@ -257,7 +257,7 @@ TEST_F(PartMenus, TheErrorLogAndTheWebPagesStartTheirProgramsWithTheirCommandLin
     plat::unsetEnv("TOLQADIR");
   else
     plat::setEnv("TOLQADIR", productDir);
-  EXPECT_EQ(log, "/MERROW\n" + (plat::configDir() / "Shared Files" / "KAPCERRS.LOG").string() + "\n/v\n");
+  EXPECT_EQ(log, "/MERROW\n" + (plat::stateDir() / "Shared Files" / "KAPCERRS.LOG").string() + "\n/v\n");
   EXPECT_EQ(page.substr(log.size()), "https://ostrin.example/software/ad/plenvo/support\n");
 }
 

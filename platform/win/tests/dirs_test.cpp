@@ -16,17 +16,18 @@ mode_t modeOf(const std::filesystem::path& p) {
 
 TEST_F(DirsTest, SettingsChooseTheDirectoriesInOrder) {
   struct Case {
-    const char* own;  // OSTRIN_RUNTIME_DIR / OSTRIN_CONFIG_DIR / OSTRIN_DATA_DIR, relative to the test folder
-    const char* xdg;  // XDG_RUNTIME_DIR / XDG_CONFIG_HOME / XDG_DATA_HOME
+    const char* own;  // OSTRIN_RUNTIME_DIR / _CONFIG_DIR / _DATA_DIR / _STATE_DIR, relative to the test folder
+    const char* xdg;  // XDG_RUNTIME_DIR / XDG_CONFIG_HOME / XDG_DATA_HOME / XDG_STATE_HOME
     const char* home;
     const char* runtime;  // expected; "" for the fallback folder
     const char* config;
     const char* data;
+    const char* state;
   };
   const Case cases[] = {
-      {"own", "xdg", "home", "own", "own", "own"},
-      {"", "xdg", "home", "xdg/ostrin", "xdg/ostrin", "xdg/ostrin"},
-      {"", "", "home", "", "home/.config/ostrin", "home/.local/share/ostrin"},
+      {"own", "xdg", "home", "own", "own", "own", "own"},
+      {"", "xdg", "home", "xdg/ostrin", "xdg/ostrin", "xdg/ostrin", "xdg/ostrin"},
+      {"", "", "home", "", "home/.config/ostrin", "home/.local/share/ostrin", "home/.local/state/ostrin"},
   };
   // The last case falls back to this user's real run-time folder; leave it
   // as it was found.
@@ -44,8 +45,9 @@ TEST_F(DirsTest, SettingsChooseTheDirectoriesInOrder) {
     SCOPED_TRACE(std::string(c.own) + "|" + c.xdg);
     auto at = [&](const char* rel) { return *rel ? (root_ / rel).string() : std::string(); };
     ScopedEnv r("OSTRIN_RUNTIME_DIR", at(c.own)), cfg("OSTRIN_CONFIG_DIR", at(c.own));
-    ScopedEnv d("OSTRIN_DATA_DIR", at(c.own));
+    ScopedEnv d("OSTRIN_DATA_DIR", at(c.own)), st("OSTRIN_STATE_DIR", at(c.own));
     ScopedEnv xr("XDG_RUNTIME_DIR", at(c.xdg)), xc("XDG_CONFIG_HOME", at(c.xdg)), xd("XDG_DATA_HOME", at(c.xdg));
+    ScopedEnv xs("XDG_STATE_HOME", at(c.xdg));
     ScopedEnv home("HOME", at(c.home));
     const auto runtime = *c.runtime ? root_ / c.runtime : userRuntime;
     EXPECT_EQ(plat::runtimeDir(), runtime);
@@ -55,6 +57,8 @@ TEST_F(DirsTest, SettingsChooseTheDirectoriesInOrder) {
     // The data home is never the run-time folder, which dies with the session.
     EXPECT_EQ(plat::dataDir(), root_ / c.data);
     EXPECT_EQ(modeOf(root_ / c.data), 0700u);
+    EXPECT_EQ(plat::stateDir(), root_ / c.state);
+    EXPECT_EQ(modeOf(root_ / c.state), 0700u);
   }
 }
 

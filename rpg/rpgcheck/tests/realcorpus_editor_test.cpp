@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "platform/testsupport/corpus.h"
 #include "editor/editor.h"
 #include "platform/testsupport/testsupport.h"
 #include "rpg/rpgcheck/tests/realcorpus.h"
@@ -52,9 +53,7 @@ protected:
 };
 
 TEST_F(RealCorpusEditor, VerifyGivesTheCommandLinesDiagnostics) {
-  ASSERT_TRUE(fs::is_directory(realcorpus::rpg_folder()))
-      << "the corpus of real programs is missing: " << realcorpus::rpg_folder()
-      << " (../shared/corpus beside the checkout)";
+  if (!testsupport::haveRealCorpus(realcorpus::rpg_folder())) return;
   // Plain and UTF-8 sources, with and without /COPY members beside them,
   // clean ones and kept ones.
   const char* const folders[] = {"001_SHIFT",     "003_ART201-Work_with_article.PGM", "005_COU301",

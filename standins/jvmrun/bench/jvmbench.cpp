@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/win/programoptions.h"
+
 namespace {
 
 struct Kernel {
@@ -149,7 +151,15 @@ bool timeTransfer(jvm::Vm& vm, jvm::ClassClass* cb, const char* with, const char
 
 }  // namespace
 
+const char kUsage[] =
+    "usage: jvmbench [--scale N] [--classes DIR]\n"
+    "Runs each kernel of the Bench class (in DIR) interpreted, then compiled by the JIT, N times\n"
+    "the usual work (10), and prints both times, their ratio and the checksums.\n"
+    "exit status: 0 measured, 1 a checksum differs, 2 a bad command line or Bench not loaded\n";
+
 int main(int argc, char** argv) {
+  const plat::ProgramUsage program{"jvmbench", kUsage};
+  if (const int rc = plat::standardOptions(argc, argv, program); rc >= 0) return rc;
   int scale = 10;
   std::string classes = JVMBENCH_CLASSES;
   for (int i = 1; i < argc; ++i) {
@@ -157,15 +167,13 @@ int main(int argc, char** argv) {
       scale = atoi(argv[++i]);
     } else if (strcmp(argv[i], "--classes") == 0 && i + 1 < argc) {
       classes = argv[++i];
+    } else if (argv[i][0] == '-') {
+      return plat::unknownOption(program, argv[i]);
     } else {
-      fprintf(stderr, "usage: jvmbench [--scale N] [--classes DIR]\n");
-      return 2;
+      return plat::badCommandLine(program, std::string("no such argument: ") + argv[i]);
     }
   }
-  if (scale < 1) {
-    fprintf(stderr, "jvmbench: the scale must be at least 1\n");
-    return 2;
-  }
+  if (scale < 1) return plat::badCommandLine(program, "the scale must be at least 1");
   setenv("DARU_COMPILEOPT", jvmrun::kDefaultCompileOptions, 0);
 
   jvm::VmOptions options;

@@ -25,6 +25,8 @@ protected:
     testsupport::keepPicture(account_.work() / name, TEST_OUTPUT_DIR, as);
   }
   fs::path settings() const { return account_.home() / ".config" / "ostrin"; }
+  // The projects folder: the user's data, in the data home.
+  fs::path projects() const { return account_.home() / ".local" / "share" / "ostrin" / "PROJECTS" / "Merrow Projects"; }
   // The communication daemon the host requests started ends with the test.
   void TearDown() override {
     testsupport::runScript(account_.start((kStage / "bin" / "hostdaemon").string(), {"/exit"}), "");
@@ -86,12 +88,13 @@ TEST_F(OrganizerRoad, AFirstProjectListsAHostLibraryAndCompilesAMemberFromItsPop
   // its local directory named with the platform's separator; the compile
   // collected the member's name.
   const std::string project =
-      testsupport::readFile(settings() / "PROJECTS" / "Merrow Projects" / "MYPROJ.WPJ");
+      testsupport::readFile(projects() / "MYPROJ.WPJ");
   EXPECT_NE(project.find("OPTION: LOCALDIR    " + (settings() / "local").string() + "\n"), std::string::npos)
       << project;
   EXPECT_NE(project.find("FILTER: MBR <DEVHOST>MYLIB/QRPGLESRC(*)"), std::string::npos) << project;
   EXPECT_TRUE(fs::is_directory(settings() / "local"));
   EXPECT_NE(testsupport::readFile(settings() / "tmp" / "NAMES.LST").find("PROG1"), std::string::npos);
+  EXPECT_FALSE(fs::exists(settings() / "PROJECTS"));
 }
 
 // The shipped Verify of a local file's pop-up menu: the command names the
@@ -136,7 +139,7 @@ TEST_F(OrganizerRoad, AProjectThatDoesNotExistIsNamedInABoxOverThePaintedWindow)
                                           "quit\n");
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
   EXPECT_NE(run.err.find("NOPROJ.WPJ does not exist."), std::string::npos) << run.err;
-  EXPECT_FALSE(fs::exists(settings() / "PROJECTS" / "Merrow Projects" / "NOPROJ.WPJ"));
+  EXPECT_FALSE(fs::exists(projects() / "NOPROJ.WPJ"));
   keep("missing.png", "road-organizer-missing.png");
   keep("missing-2.png", "road-organizer-missing-2.png");
 }

@@ -25,6 +25,7 @@
 #include "standins/host/commandserver.h"
 #include "standins/host/ddmserver.h"
 #include "platform/testsupport/testsupport.h"
+#include "platform/win/programoptions.h"
 
 namespace {
 
@@ -112,10 +113,22 @@ double rawTransfer(std::size_t bytes, std::size_t blockBytes) {
 
 }  // namespace
 
+const char kUsage[] =
+    "usage: recordbench [RECORDS 1..10000000] [RUNS 1..100]\n"
+    "Reads a file of RECORDS records (20000) of 100 and of 1000 bytes over loopback through the\n"
+    "record-access interface, and the same bytes over a raw socket, RUNS times (3); prints the\n"
+    "best rates of each and their ratio.\n"
+    "exit status: 0 measured, 1 a read failed, 2 a bad command line\n";
+const plat::ProgramUsage kProgram{"recordbench", kUsage};
+
 int main(int argc, char** argv) {
+  if (const int rc = plat::standardOptions(argc, argv, kProgram); rc >= 0) return rc;
+  for (int i = 1; i < argc; ++i)
+    if (argv[i][0] == '-') return plat::unknownOption(kProgram, argv[i]);
   const long records = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 20000;
   const long runs = argc > 2 ? std::strtol(argv[2], nullptr, 10) : 3;
-  if (records < 1 || records > 10000000 || runs < 1 || runs > 100) fail("usage: recordbench [RECORDS 1..10000000] [RUNS 1..100]");
+  if (records < 1 || records > 10000000 || runs < 1 || runs > 100 || argc > 3)
+    return plat::badCommandLine(kProgram, "the records and runs are out of range");
 
   testsupport::UserDirs dirs("recordbench");
   const std::map<std::string, std::string> users{{"bench", "secret"}};

@@ -33,6 +33,7 @@
 #include "dds/ddsverify/ddsverify.h"
 #include "dds/ddsverify/tests/bench/benchsource.h"
 #include "forms/formworkspace/formworkspace.h"
+#include "platform/win/programoptions.h"
 
 namespace {
 
@@ -170,7 +171,19 @@ int benchCorpus(const std::filesystem::path& corpus, int runs, const std::filesy
 
 }  // namespace
 
+const char kUsage[] =
+    "usage: ddsbench [LINES >= 10] [RUNS >= 1]\n"
+    "       ddsbench --corpus [FOLDER] [RUNS >= 1]\n"
+    "Verifies a generated display file of LINES lines (20000) and a message-heavy one RUNS times\n"
+    "(3) and prints the lines and diagnostics per second, by the clock and by processor time;\n"
+    "with --corpus the real DDS sources of FOLDER (the corpus beside the checkout) instead.\n"
+    "exit status: 0 measured, 1 a run failed or the corpus is missing, 2 a bad command line\n";
+const plat::ProgramUsage kProgram{"ddsbench", kUsage};
+
 int main(int argc, char** argv) {
+  if (const int rc = plat::standardOptions(argc, argv, kProgram); rc >= 0) return rc;
+  for (int i = 1; i < argc; ++i)
+    if (argv[i][0] == '-' && std::string(argv[i]) != "--corpus") return plat::unknownOption(kProgram, argv[i]);
   const bool corpus = argc > 1 && std::string(argv[1]) == "--corpus";
   std::filesystem::path corpusDir = DDS_REAL_CORPUS;
   int lines = 20000, runs = 3;
@@ -183,10 +196,7 @@ int main(int argc, char** argv) {
     lines = argc > 1 ? std::atoi(argv[1]) : 20000;
     runs = argc > 2 ? std::atoi(argv[2]) : 3;
   }
-  if (lines < 10 || runs < 1) {
-    std::fprintf(stderr, "usage: ddsbench [LINES >= 10] [RUNS >= 1]\n       ddsbench --corpus [FOLDER] [RUNS >= 1]\n");
-    return 2;
-  }
+  if (lines < 10 || runs < 1) return plat::badCommandLine(kProgram, "too few lines or runs");
   std::string pattern = (std::filesystem::temp_directory_path() / "ddsbench-XXXXXX").string();
   if (!mkdtemp(pattern.data())) {
     std::perror("ddsbench: temporary folder");

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/win/programoptions.h"
+
 namespace designdoc {
 
 void fail(const std::string& text) { std::fprintf(stderr, "designdoc: %s\n", text.c_str()); }
@@ -29,10 +31,12 @@ std::vector<designdoc::Command> commands() {
   return all;
 }
 
-void help(std::FILE* out) {
-  std::fprintf(out, "usage: designdoc COMMAND ARGUMENTS...\n\ncommands:\n");
+// The usage: the commands with their arguments, then the exit statuses.
+std::string help() {
+  std::string text = "usage: designdoc COMMAND ARGUMENTS...\n\ncommands:\n";
   for (const designdoc::Command& c : commands())
-    std::fprintf(out, "  %s %s\n      %s\n", c.name, c.usage, c.summary);
+    text += std::string("  ") + c.name + " " + c.usage + "\n      " + c.summary + "\n";
+  return text + "exit status: 0 done, 1 the command failed, 2 a bad command line\n";
 }
 
 }  // namespace
@@ -40,15 +44,12 @@ void help(std::FILE* out) {
 int main(int argc, char** argv) {
   // The windows of `render` are drawn offscreen unless the caller chose.
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  if (argc < 2) {
-    help(stderr);
-    return 2;
-  }
+  const std::string usage = help();
+  const plat::ProgramUsage program{"designdoc", usage.c_str()};
+  if (const int rc = plat::standardOptions(argc, argv, program); rc >= 0) return rc;
+  if (argc < 2) return plat::badCommandLine(program, "no command named");
   const std::string name = argv[1];
-  if (name == "--help" || name == "-h") {
-    help(stdout);
-    return 0;
-  }
+  if (name[0] == '-') return plat::unknownOption(program, name);
   std::vector<std::string> args(argv + 2, argv + argc);
   for (const designdoc::Command& c : commands())
     if (name == c.name) return c.run(args);

@@ -16,6 +16,7 @@
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/gui/imenu.h"
 #include "platform/classlib/gui/imsgbox.h"
+#include "platform/win/programoptions.h"
 
 namespace {
 
@@ -251,7 +252,17 @@ private:
 
 }  // namespace
 
+const char kUsage[] =
+    "usage: uiplayground\n"
+    "Opens a frame with a control of each kind the UI script player drives (OSTRIN_UI_SCRIPT)\n"
+    "and prints a \"seen: ...\" line for every change it sees.\n"
+    "exit status: 4 once the frame is closed, 2 a bad command line\n";
+
 int main(int argc, char** argv) {
+  const plat::ProgramUsage program{"uiplayground", kUsage};
+  if (const int rc = plat::standardOptions(argc, argv, program); rc >= 0) return rc;
+  if (argc > 1) return argv[1][0] == '-' ? plat::unknownOption(program, argv[1])
+                                         : plat::badCommandLine(program, "no arguments are taken");
   IApplication::current().setArgs(argc, argv);
   {
     Playground playground;

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win/programoptions.h"
 #include "rpg/rpgcheck/rpgcheck.h"
 
 namespace {
@@ -118,7 +119,19 @@ rate measure(const char* label, const std::string& source, const std::string& ev
 
 }  // namespace
 
+const char kUsage[] =
+    "usage: rpgbench [LINES] [RUNS]\n"
+    "Verifies a generated ILE RPG program of LINES lines (20000; at least 100) RUNS times (3),\n"
+    "then real programs of the corpus beside the checkout, and prints the lines verified per\n"
+    "second by the clock and by processor time.\n"
+    "exit status: 0 measured, 2 a bad command line\n";
+const plat::ProgramUsage kProgram{"rpgbench", kUsage};
+
 int main(int argc, char** argv) {
+  if (const int rc = plat::standardOptions(argc, argv, kProgram); rc >= 0) return rc;
+  for (int i = 1; i < argc; ++i)
+    if (argv[i][0] == '-') return plat::unknownOption(kProgram, argv[i]);
+  if (argc > 3) return plat::badCommandLine(kProgram, "at most a number of lines and a number of runs");
   const int lines = argc > 1 ? std::max(100, std::atoi(argv[1])) : 20000;
   const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
   const auto dir = std::filesystem::temp_directory_path() / ("rpgbench-" + std::to_string(::getpid()));
