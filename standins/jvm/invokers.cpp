@@ -492,7 +492,8 @@ uint64_t callCompiled(ExecEnv* ee, methodblock* mb, const uint32_t* args) {
   int reg = 0;
   for (uint32_t k = 0; k < nwords; ++k) {
     image[nwords - 1 - k] = args[k];
-    if (mask & (1u << k)) regs[reg++] = args[k];
+    // The mask covers the first 32 words; later ones go on the stack only.
+    if (k < 32 && (mask & (1u << k))) regs[reg++] = args[k];
   }
   uint64_t result = 0;
   // The execution mode tells a compiler's stack walk and exception dispatch
