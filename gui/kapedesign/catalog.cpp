@@ -55,6 +55,11 @@ public:
       const IKeyboardEvent key(event);
       return page_.key(key.virtualKey(), key.isShiftDown());
     }
+    // The pointer's entry is named in the catalog's information area.
+    if (event.eventId() == IMessageId::mouseMove) {
+      PaletteEntryBase* entry = page_.entryUnderPointer(event);
+      page_.catalog().setInfoText(entry ? entry->label() : IString());
+    }
     return IContainerHandler::dispatchHandlerEvent(event);
   }
 

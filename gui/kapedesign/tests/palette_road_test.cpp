@@ -1,7 +1,9 @@
 // The parts palette and catalog of the staged designer as a new user meets
 // them on a fresh account: the Options menu places the palette, a non-GUI
 // project hides it without forgetting where it was, and the next start
-// shows it again.
+// shows it again; the entries show their parts' pictures, the information
+// areas name the entry under the pointer, and each catalog page holds the
+// parts of its kind.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -35,14 +37,27 @@ std::string storedLine(testsupport::FreshAccount& account, const std::string& ke
   return at == std::string::npos ? "" : ini.substr(at + 1, ini.find('\n', at + 1) - at - 1);
 }
 
-// Whether the docked palette shows its first entry at the main window's left.
-bool paletteShownIn(const std::string& picture) {
+// Whether some pixel of the palette's first row at the main window's left
+// is one the test looks for.
+template <typename Pixel>
+bool firstRowHas(const std::string& picture, Pixel wanted) {
   const QImage shot(QString::fromStdString(picture));
   if (shot.isNull()) return false;
-  for (int y = 50; y < 70; ++y)
+  for (int y = 48; y < 64; ++y)
     for (int x = 20; x < 45; ++x)
-      if (shot.pixelColor(x, y) != QColor(Qt::white) && shot.pixelColor(x, y).saturation() > 80) return true;
+      if (wanted(shot.pixelColor(x, y))) return true;
   return false;
+}
+
+// The docked palette shows its first entry in colour.
+bool paletteShownIn(const std::string& picture) {
+  return firstRowHas(picture, [](const QColor& c) { return c != QColor(Qt::white) && c.saturation() > 80; });
+}
+
+// The first entry shows a picture with the dark letters of its part, not a
+// plain square.
+bool firstEntryHasPicture(const std::string& picture) {
+  return firstRowHas(picture, [](const QColor& c) { return c.value() < 60; });
 }
 
 TEST(KapedesignPaletteRoad, ANonGuiProjectHidesThePaletteAndTheNextStartShowsItAgain) {
@@ -77,6 +92,34 @@ TEST(KapedesignPaletteRoad, ANonGuiProjectHidesThePaletteAndTheNextStartShowsItA
   EXPECT_NE(second.out.find("- menu \"Docked at the left\" checked"), std::string::npos) << second.out;
   EXPECT_NE(second.out.find("- menu \"Floating\" checked"), std::string::npos) << second.out;
   EXPECT_EQ(storedLine(account, "Palette view"), "Palette view=5");
+}
+
+TEST(KapedesignPaletteRoad, EntriesShowTheirPicturesAndThePointersEntryIsNamed) {
+  testsupport::FreshAccount account("kapedesign-palette-road");
+  const std::string docked = palettePicture("kapedesign-palette-pictures.png");
+  const testsupport::ScriptRun run = testsupport::runScript(
+      designerStart(account),
+      "expect Untitled\nwait 3000\n" + kBack +
+          // The third row of the palette, and the catalog's second entry.
+          "hover AT 30 45 IN palette\nexpect PushButton\nshot " + docked + "\n"
+          "menu Options > Parts palette > In the parts catalog\nexpect Parts catalog\ndump\n"
+          "click Lists\nwait 300\ndump\nclick Controls\nhover Graph\nwait 300\ndump\n"
+          "shot " + palettePicture("kapedesign-palette-catalogpage.png") + "\nquit\n");
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+  EXPECT_TRUE(firstEntryHasPicture(docked));
+  EXPECT_NE(run.out.find("QLabel \"cataloginfo\" \"Graph\""), std::string::npos) << run.out;
+  // Each page holds its kind of parts: the buttons, then the lists.
+  const std::size_t buttons = run.out.find("- tab \"Buttons\" current");
+  const std::size_t lists = run.out.find("- tab \"Lists\" current");
+  ASSERT_NE(buttons, std::string::npos) << run.out;
+  ASSERT_NE(lists, std::string::npos) << run.out;
+  const std::string buttonsPage = run.out.substr(0, buttons);
+  const std::string listsPage = run.out.substr(buttons, lists - buttons);
+  EXPECT_NE(buttonsPage.find("- item \"CheckBox\" row 0"), std::string::npos) << buttonsPage;
+  EXPECT_NE(buttonsPage.find("- item \"PushButton\""), std::string::npos) << buttonsPage;
+  EXPECT_EQ(buttonsPage.find("- item \"EntryField\""), std::string::npos) << buttonsPage;
+  EXPECT_NE(listsPage.find("- item \"ListBox\""), std::string::npos) << listsPage;
+  EXPECT_EQ(listsPage.find("- item \"CheckBox\""), std::string::npos) << listsPage;
 }
 
 }  // namespace
