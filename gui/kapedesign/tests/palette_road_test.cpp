@@ -100,26 +100,27 @@ TEST(KapedesignPaletteRoad, EntriesShowTheirPicturesAndThePointersEntryIsNamed) 
   const testsupport::ScriptRun run = testsupport::runScript(
       designerStart(account),
       "expect Untitled\nwait 3000\n" + kBack +
-          // The third row of the palette, and the catalog's second entry.
-          "hover AT 30 45 IN palette\nexpect PushButton\nshot " + docked + "\n"
+          // The fourteenth row of the palette, and an entry of the catalog.
+          "hover AT 30 244 IN palette\nexpect PushButton\nshot " + docked + "\n"
           "menu Options > Parts palette > In the parts catalog\nexpect Parts catalog\ndump\n"
-          "click Lists\nwait 300\ndump\nclick Controls\nhover Graph\nwait 300\ndump\n"
+          "click Controls\nhover Graph\nwait 300\ndump\n"
           "shot " + palettePicture("kapedesign-palette-catalogpage.png") + "\nquit\n");
   ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
   EXPECT_TRUE(firstEntryHasPicture(docked));
   EXPECT_NE(run.out.find("QLabel \"cataloginfo\" \"Graph\""), std::string::npos) << run.out;
-  // Each page holds its kind of parts: the buttons, then the lists.
-  const std::size_t buttons = run.out.find("- tab \"Buttons\" current");
-  const std::size_t lists = run.out.find("- tab \"Lists\" current");
-  ASSERT_NE(buttons, std::string::npos) << run.out;
-  ASSERT_NE(lists, std::string::npos) << run.out;
-  const std::string buttonsPage = run.out.substr(0, buttons);
-  const std::string listsPage = run.out.substr(buttons, lists - buttons);
-  EXPECT_NE(buttonsPage.find("- item \"CheckBox\" row 0"), std::string::npos) << buttonsPage;
-  EXPECT_NE(buttonsPage.find("- item \"PushButton\""), std::string::npos) << buttonsPage;
-  EXPECT_EQ(buttonsPage.find("- item \"EntryField\""), std::string::npos) << buttonsPage;
-  EXPECT_NE(listsPage.find("- item \"ListBox\""), std::string::npos) << listsPage;
-  EXPECT_EQ(listsPage.find("- item \"CheckBox\""), std::string::npos) << listsPage;
+  // Each page holds its kind of parts: the captions and entry fields first,
+  // then the controls.
+  const std::size_t first = run.out.find("- tab \"Captions and entries\" current");
+  const std::size_t controls = run.out.find("- tab \"Controls\" current");
+  ASSERT_NE(first, std::string::npos) << run.out;
+  ASSERT_NE(controls, std::string::npos) << run.out;
+  const std::string firstPage = run.out.substr(0, first);
+  const std::string controlsPage = run.out.substr(first, controls - first);
+  for (const char* item : {"- item \"EntryField\" row 0", "- item \"MultiLineEdit\"", "- item \"StaticText\""})
+    EXPECT_NE(firstPage.find(item), std::string::npos) << firstPage;
+  EXPECT_EQ(firstPage.find("- item \"PushButton\""), std::string::npos) << firstPage;
+  EXPECT_NE(controlsPage.find("- item \"Graph\""), std::string::npos) << controlsPage;
+  EXPECT_EQ(controlsPage.find("- item \"EntryField\""), std::string::npos) << controlsPage;
 }
 
 }  // namespace

@@ -255,12 +255,23 @@ unsigned long OmnuiControls::loadStringResource(IString& out, unsigned long numb
   // The currency symbol, decimal symbol and thousands separator of new
   // parts, and the axis titles of a new graph.
   // The names of the parts catalog's pages follow (4000 to 4007), each
-  // naming the part types whose classes answer its number: buttons and
-  // value setters, the text parts, the lists and subfiles.
+  // naming the part types whose classes answer its number (buttons and
+  // value setters, captions and entry fields, lists and subfiles); the
+  // default palette holds the parts in the order of these names.
   constexpr std::pair<unsigned long, const char*> kSymbols[] = {
-      {3001, "$"},          {3002, "."},        {3003, ","},        {3004, "X axis"}, {3005, "Y axis"},
-      {4000, "Controls"},   {4001, "Windows"},  {4002, "Buttons"},  {4003, "Text"},   {4004, "Lists"},
-      {4005, "Menus"},      {4006, "Media"},    {4007, "Services"}};
+      {3001, "$"},
+      {3002, "."},
+      {3003, ","},
+      {3004, "X axis"},
+      {3005, "Y axis"},
+      {4000, "Controls"},
+      {4001, "Windows"},
+      {4002, "Input buttons"},
+      {4003, "Captions and entries"},
+      {4004, "Subfiles and lists"},
+      {4005, "Menus"},
+      {4006, "Media"},
+      {4007, "Services"}};
   for (const auto& [n, text] : kSymbols)
     if (n == number) {
       out = IString(text);
