@@ -1623,6 +1623,7 @@ void OmnuiControls::showControlText(Environment* ev, PWindow* part, const char* 
   if (!window) return;
   if (auto* frame = dynamic_cast<KAPESFramePart*>(part))
     if (auto* title = qobject_cast<QLabel*>(frame->getITitle(ev))) title->setText(t);
+  if (showKitText(window, IString(text ? text : ""))) return;
   if (auto* page = dynamic_cast<KAPESNotebookPagePart*>(part)) {
     if (auto* tabs = qobject_cast<QTabWidget*>(window)) {
       const int at = tabs->indexOf(notebookPage(page->get_ulPageId(ev)));
