@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 std::string palettePicture(const char* name) { return (fs::path(PICTURES_DIR) / name).string(); }
 
 // The main window takes the menus again through its parts list.
-const std::string kBack = "click FRAMEWINDOWCANVAS000000B FrameWindowCanvas\n";
+const std::string kBack = "click WIN000000B FrameWindowCanvas\n";
 
 testsupport::ScriptStart designerStart(testsupport::FreshAccount& account) {
   testsupport::ScriptStart start = account.start(KAPEDESIGN, {});
@@ -110,7 +110,7 @@ TEST(KapedesignPaletteRoad, EntriesShowTheirPicturesAndThePointersEntryIsNamed) 
   EXPECT_NE(run.out.find("QLabel \"cataloginfo\" \"Graph\""), std::string::npos) << run.out;
   // Each page holds its kind of parts: the captions and entry fields first,
   // then the controls.
-  const std::size_t first = run.out.find("- tab \"Captions and entries\" current");
+  const std::size_t first = run.out.find("- tab \"Basic text\" current");
   const std::size_t controls = run.out.find("- tab \"Controls\" current");
   ASSERT_NE(first, std::string::npos) << run.out;
   ASSERT_NE(controls, std::string::npos) << run.out;

@@ -256,7 +256,7 @@ unsigned long OmnuiControls::loadStringResource(IString& out, unsigned long numb
   // parts, and the axis titles of a new graph.
   // The names of the parts catalog's pages follow (4000 to 4007), each
   // naming the part types whose classes answer its number (buttons and
-  // value setters, captions and entry fields, lists and subfiles); the
+  // value setters, captions and entry fields, subfiles and lists); the
   // default palette holds the parts in the order of these names.
   constexpr std::pair<unsigned long, const char*> kSymbols[] = {
       {3001, "$"},
@@ -267,8 +267,8 @@ unsigned long OmnuiControls::loadStringResource(IString& out, unsigned long numb
       {4000, "Controls"},
       {4001, "Windows"},
       {4002, "Input buttons"},
-      {4003, "Captions and entries"},
-      {4004, "Subfiles and lists"},
+      {4003, "Basic text"},
+      {4004, "Subfiles"},
       {4005, "Menus"},
       {4006, "Media"},
       {4007, "Services"}};
@@ -282,9 +282,12 @@ unsigned long OmnuiControls::loadStringResource(IString& out, unsigned long numb
     if (const controlkit::PartType* row = controlkit::partType(static_cast<ClassEnum>(number - base))) {
       std::string text(row->name);
       // A default name is a name the run time and the build look up in
-      // capitals, as the settings store the names the user gives.
+      // capitals, as the settings store the names the user gives. A new
+      // project's window is named short, so that its name leaves room in
+      // the names of the action subroutines of its parts' events.
       if (base == kNameTextBase)
         for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      if (base == kNameTextBase && row->type == ClassEnum::FrameWindowCanvas) text = "WIN";
       out = IString(text);
       return 0;
     }
