@@ -445,4 +445,21 @@ TEST(KapedesignRoad, ThePalettesKeysOrderAndRemoveItsEntries) {
   EXPECT_EQ(palette.find("KAPESEntryField"), std::string::npos) << palette;
 }
 
+// A colour a plug-in gives the canvas of a saved project's window changes
+// the project: Exit asks whether to save it.
+TEST(KapedesignRoad, ACanvasColourFromAPlugInChangesTheProject) {
+  DesignerAccount account;
+  const std::string shop = (account.work() / "shop.ivg").string();
+  auto designing = runInBackground(account.designer("colour"),
+                                   "expect Untitled\nwait 6000\nclick WIN000000B FrameWindowCanvas\n"
+                                   "menu Project > Exit\nexpect has changed. Save the changes?\nclick No\n");
+  ASSERT_TRUE(account.waitForDesigner());
+  ASSERT_EQ(account.command({"project", "saveas", shop}), "0\n1\n");
+  ASSERT_EQ(account.command({"part", "children", "11"}), "0\n11.12\n");
+  EXPECT_EQ(account.command({"part", "setcolor", "11.12 0 0 0 0 0"}), "0\n\n");
+  EXPECT_EQ(account.command({"part", "getcolor", "11.12 0"}), "0\n0 0 0 0\n");
+  const ScriptRun designed = designing.get();
+  EXPECT_EQ(testsupport::scriptProblems(designed, 0), "") << designed.err << designed.out;
+}
+
 }  // namespace
