@@ -55,6 +55,11 @@ public:
       const IKeyboardEvent key(event);
       return page_.key(key.virtualKey(), key.isShiftDown());
     }
+    // The pointer's entry is named in the catalog's information area.
+    if (event.eventId() == IMessageId::mouseMove) {
+      PaletteEntryBase* entry = page_.entryUnderPointer(event);
+      page_.catalog().setInfoText(entry ? entry->label() : IString());
+    }
     return IContainerHandler::dispatchHandlerEvent(event);
   }
 
@@ -407,25 +412,40 @@ void CatalogWindow::announceCurrentEntry() {
     NylGlobal::str_StickyPartName = "";
 }
 
-unsigned long CatalogWindow::viewCommand(int view) {
-  static constexpr unsigned long kCommands[7] = {15308, 15303, 15304, 15307, 15306, 15305, 15302};
-  return view >= 0 && view <= 6 ? kCommands[view] : 15304;
+namespace {
+
+// The palette-view commands with their stored views and palette styles.
+struct PaletteView {
+  unsigned long command;
+  int view;
+  unsigned char style;
+};
+constexpr PaletteView kPaletteViews[] = {{15308, 0, 4}, {15303, 1, 5}, {15304, 2, 0}, {15307, 3, 2},
+                                         {15306, 4, 3}, {15305, 5, 1}, {15302, 6, 4}};
+
+const PaletteView* paletteViewOf(unsigned long command) {
+  const auto* found = std::find_if(std::begin(kPaletteViews), std::end(kPaletteViews),
+                                   [command](const PaletteView& v) { return v.command == command; });
+  return found == std::end(kPaletteViews) ? nullptr : found;
 }
 
-void CatalogWindow::applyPaletteView(unsigned long command) {
-  struct View {
-    unsigned long command;
-    int view;
-    unsigned char style;
-  };
-  static constexpr View kViews[] = {{15302, 6, 4}, {15303, 1, 5}, {15304, 2, 0}, {15305, 5, 1},
-                                    {15306, 4, 3}, {15307, 3, 2}, {15308, 0, 4}};
-  const auto* found = std::find_if(std::begin(kViews), std::end(kViews),
-                                   [command](const View& v) { return v.command == command; });
-  if (found == std::end(kViews)) return;
+}  // namespace
+
+unsigned long CatalogWindow::viewCommand(int view) {
+  return view >= 0 && view <= 6 ? kPaletteViews[view].command : 15304;
+}
+
+int CatalogWindow::viewOfCommand(unsigned long command) {
+  const PaletteView* found = paletteViewOf(command);
+  return found ? found->view : -1;
+}
+
+void CatalogWindow::applyPaletteView(unsigned long command, bool store) {
+  const PaletteView* found = paletteViewOf(command);
+  if (!found) return;
   if (command != partsui::kViewInCatalog) hide();
   NylGlobal::_PaletteView = found->view;
-  profile_->setPaletteView(found->view);
+  if (store) profile_->setPaletteView(found->view);
   palette_->setStyle(found->style);
   if (command == partsui::kViewInCatalog) {
     show();

@@ -71,11 +71,14 @@ public:
   void detachEntry(PaletteEntryBase* entry);
   void showCatalog();
   void announceCurrentEntry();
-  // The main window's palette-view commands (15302-15308): the view kept
-  // in the profile, the palette's style, the catalog shown or hidden.
-  void applyPaletteView(unsigned long command);
+  // The main window's palette-view commands (15302-15308): the palette's
+  // style, the catalog shown or hidden, and, when `store` is set, the view
+  // kept in the profile.
+  void applyPaletteView(unsigned long command, bool store);
   // The palette-view command of a stored view.
   static unsigned long viewCommand(int view);
+  // The stored view of a palette-view command; -1 for any other command.
+  static int viewOfCommand(unsigned long command);
   // Removes the first page without entries (command 1049).
   void removeFirstEmptyPage();
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "gui/kapedesign/catalog.h"
 #include "gui/kapedesign/infoarea.h"
 #include "gui/kapedesign/mainwindow.h"
 #include "gui/kapedesign/speedbar.h"
@@ -18,8 +19,6 @@ constexpr unsigned long kBadStoredView = 16218;
 constexpr unsigned long kRestoringPlugins = 15004;
 // The commands of the parts-list views A, B and C.
 constexpr unsigned long kPartsListViewCommands[] = {15328, 15330, 15331};
-// The palette-view command by stored view.
-constexpr unsigned long kPaletteViewCommands[] = {15308, 15303, 15304, 15307, 15306, 15305, 15302};
 // Information-area styles: at the top, at the bottom, hidden.
 constexpr unsigned long kInfoAtTop = 0, kInfoAtBottom = 1, kInfoHidden = 4;
 
@@ -52,7 +51,7 @@ void MainWindow::checkPaletteViewMenuItem() {
     sendCommand(15303);
     return;
   }
-  sendCommand(kPaletteViewCommands[view]);
+  sendCommand(CatalogWindow::viewCommand(static_cast<int>(view)));
 }
 
 void MainWindow::restoreLayout() {

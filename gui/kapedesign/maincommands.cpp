@@ -29,11 +29,6 @@ constexpr unsigned long kHelpTable = 28001;
 // Commands that run only while their menu item is enabled.
 constexpr unsigned long kGuardedCommands[] = {15103, 15112, 15113, 15114, 15115, 15117,
                                               15202, 15203, 15204, 15423};
-// Palette-view commands with their stored views.
-constexpr struct {
-  unsigned long command;
-  long view;
-} kPaletteViews[] = {{15302, 6}, {15303, 1}, {15304, 2}, {15305, 5}, {15306, 4}, {15307, 3}, {15308, 0}};
 constexpr unsigned long kStickyItems[] = {15342, 15343, 15344};
 constexpr unsigned long kPlacementItems[] = {15346, 15347, 15348};
 // Information-area commands: the area's style and the stored value.
@@ -110,11 +105,11 @@ void MainWindow::command(unsigned long id, int fromMenu) {
 
 bool MainWindow::runViewCommand(unsigned long id) {
   IMenuBar& m = *menuBar;
-  for (const auto& p : kPaletteViews) {
-    if (p.command != id) continue;
-    if (id != 15308 || !nonGuiMode) profile->setLong(layoutkey::kPaletteView, p.view);
-    for (const auto& other : kPaletteViews)
-      if (m.containsItem(other.command)) m.checkItem(other.command, other.command == id);
+  if (CatalogWindow::viewOfCommand(id) >= 0) {
+    for (int view = 0; view <= 6; ++view) {
+      const unsigned long other = CatalogWindow::viewCommand(view);
+      if (m.containsItem(other)) m.checkItem(other, other == id);
+    }
     return true;
   }
   if (const long view = SpeedBar::viewOfCommand(id); view >= 0) {

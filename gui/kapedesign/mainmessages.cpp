@@ -26,7 +26,7 @@
 namespace {
 
 namespace msg {
-constexpr unsigned long kInfoText = 1124;
+constexpr unsigned long kInfoText = winmsg::kInfoText;
 constexpr unsigned long kRefreshCatalog = 1125;
 constexpr unsigned long kDesignWindowClosed = 1225;
 constexpr unsigned long kShowPalette = 1227;

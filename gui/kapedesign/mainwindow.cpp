@@ -174,7 +174,7 @@ MainWindow::MainWindow(int& ok)
     }
     stopProgressWindow();
     show();
-    if (!nonGuiMode) catalog->applyPaletteView(CatalogWindow::viewCommand(profile->getPaletteView()));
+    if (!nonGuiMode) catalog->applyPaletteView(CatalogWindow::viewCommand(profile->getPaletteView()), true);
     partsList->window().setFocus();
     acceptDroppedFiles();
   }
@@ -392,7 +392,9 @@ void MainWindow::runMenuCommand(unsigned long id) {
         const IString name = recentProjects ? recentProjects->nameForCommand(id) : IString();
         if (!name.empty() && querySaveChanges()) openProject(name, 0);
       }
-      if (id >= partsui::kViewInCatalog && id <= partsui::kViewHidden && catalog) catalog->applyPaletteView(id);
+      // Hiding the palette for a non-GUI project keeps the user's view.
+      if (id >= partsui::kViewInCatalog && id <= partsui::kViewHidden && catalog)
+        catalog->applyPaletteView(id, id != partsui::kViewHidden || !nonGuiMode);
       // The part commands, the builds, the dialogs, the views, the
       // options, the tools and the help.
       // A part command from a menu acts where that menu was made; from

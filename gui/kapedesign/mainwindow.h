@@ -84,6 +84,9 @@ namespace winmsg {
 // which also saves a new project afterwards, or the main window's token of
 // a class name); parameter 2: 1 to open it.
 inline constexpr unsigned long kAddFrameWindow = 1326;
+// Shows a text in the information area: parameter 1 a resource text id
+// (parameter 2: 0) or a text token of the main window (parameter 2: 1).
+inline constexpr unsigned long kInfoText = 1124;
 // Told to windows that asked for it when the main window goes.
 inline constexpr unsigned long kDesignerClosed = 2023;
 }  // namespace winmsg

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string>
 
+#include "gui/kapedesign/mainwindow.h"
 #include "gui/kapedesign/paletteentry.h"
 #include "gui/partcanvas/designutil.h"
 #include "platform/classlib/gui/ihandler.h"
@@ -23,6 +24,7 @@ constexpr DockPlace kDockPlaces[4] = {{IFrameWindow::leftOfClient, 60},
 
 const IRectangle kDefaultPaletteRect(0, 30, 100, 710);
 
+
 // The container's pop-up requests, the menu's commands and the keys.
 class PaletteEvents : public IContainerHandler {
 public:
@@ -33,6 +35,8 @@ public:
       const IKeyboardEvent key(event);
       return palette_.key(key.virtualKey(), key.isCtrlDown());
     }
+    // The pointer's entry is named in the information area.
+    if (event.eventId() == IMessageId::mouseMove) palette_.showEntryInfo(palette_.container().entryUnderPointer(event));
     return IContainerHandler::dispatchHandlerEvent(event);
   }
 
@@ -262,7 +266,12 @@ bool PartsPalette::key(unsigned long virtualKey, bool ctrl) {
 
 void PartsPalette::showEntryInfo(PaletteEntryBase* entry) {
   const IString text = entry ? entry->label() : IString();
-  if (style_ == kFloating) frame_->setInfoText(text);
+  if (style_ == kFloating) {
+    frame_->setInfoText(text);
+  } else if (style_ < kHidden) {
+    if (auto* main = dynamic_cast<MainWindow*>(owner_))
+      main->sendEvent(winmsg::kInfoText, main->infoTextToken(text.str()), 1);
+  }
 }
 
 void kapedesign::movePaletteFrame(PartsPalette& palette, bool sizing, long a, long b) {

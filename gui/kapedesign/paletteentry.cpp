@@ -314,7 +314,7 @@ ClassPartEntry::~ClassPartEntry() = default;
 void ClassPartEntry::loadIcon() {
   try {
     iconModule_ = std::make_unique<IDynamicLinkLibrary>(moduleName_.c_str());
-    setIcon(static_cast<unsigned long>(static_cast<std::uint32_t>(iconId_)));
+    setIcon(IResourceId(static_cast<unsigned long>(static_cast<std::uint32_t>(iconId_)), *iconModule_));
   } catch (const IException&) {
     setIcon(entryres::kMissingIcon);
   }

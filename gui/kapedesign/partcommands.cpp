@@ -181,6 +181,7 @@ std::string MainWindow::runPartCommand(const std::string& c, const IString& argu
       const auto number = [&](unsigned k) { return std::strtoul(word(k).c_str(), nullptr, 10); };
       part->setColor(ev, n, number(4), number(5), number(6), number(3) != 0, true);
       part->refreshSettingsNotebook(ev, "colour");
+      documentcalls::makeObjectDirty(documentManager->getGUIDOObject(), ev);
       return "";
     }
     if (c == "datainfo" || c == "setdatainfo") {

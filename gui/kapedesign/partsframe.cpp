@@ -138,6 +138,11 @@ std::vector<PaletteEntryBase*> PartsContainer::entries() const {
   return list;
 }
 
+PaletteEntryBase* PartsContainer::entryUnderPointer(const IEvent& event) const {
+  if (event.eventId() != IMessageId::mouseMove) return nullptr;
+  return dynamic_cast<PaletteEntryBase*>(objectAt(IMouseEvent(event).mousePosition()));
+}
+
 PaletteEntryBase* PartsContainer::cursoredEntry() const { return dynamic_cast<PaletteEntryBase*>(cursoredObject()); }
 
 PaletteEntryBase* PartsContainer::findEntryByLabel(const IString& label) const {

@@ -55,6 +55,9 @@ public:
   // The entries in container order.
   std::vector<PaletteEntryBase*> entries() const;
   PaletteEntryBase* cursoredEntry() const;
+  // The entry under the pointer of a mouse event of the container; null
+  // when the pointer is on no entry or the event is no pointer movement.
+  PaletteEntryBase* entryUnderPointer(const IEvent& event) const;
   // The first entry whose label equals the text exactly; null when none.
   PaletteEntryBase* findEntryByLabel(const IString& label) const;
   // Takes every entry out and deletes it.

@@ -9,6 +9,7 @@
 
 #include <cctype>
 
+#include "gui/kapedesign/mainwindow.h"
 #include "gui/kapedesign/partslist.h"
 #include "gui/partcanvas/clipboard.h"
 #include "gui/partcanvas/creationchecks.h"
@@ -321,9 +322,6 @@ QAction* addMenuItem(QMenu& menu, unsigned long id, const char* text) {
   return item;
 }
 
-// The main window's message that shows a text id in its information area.
-constexpr unsigned long kInfoTextMessage = 1124;
-
 QPointer<QMenu>& shownListMenu() {
   static QPointer<QMenu> menu;
   return menu;
@@ -396,7 +394,7 @@ QMenu* ProjectPartsList::showPopupMenu(PartListItem* item) {
   // A highlighted item's help text goes to the main window's information area.
   const auto highlighted = [this](QAction* item) {
     if (const unsigned long id = MenuManager::itemId(item); id != 0 && mainWindow_)
-      mainWindow_->postEvent(kInfoTextMessage, id, 0);
+      mainWindow_->postEvent(winmsg::kInfoText, id, 0);
   };
   QObject::connect(menu, &QMenu::hovered, menu, highlighted);
   shownListMenu() = menu;

@@ -96,11 +96,11 @@ TEST(KapedesignBuildRoad, ADesignedWindowIsBuiltFromTheDesignerAndRuns) {
                  "drag palette to glasspane AT 40 300\nwait 300\n"
                  // The button and the window get names of the program's kind in
                  // their settings; the entry field keeps its default name.
-                 "click FRAMEWINDOWCANVAS000000B FrameWindowCanvas\nclick AT 10 9 IN partslist\nwait 300\n"
+                 "click WIN000000B FrameWindowCanvas\nclick AT 10 9 IN partslist\nwait 300\n"
                  "click AT 30 27 IN partslist\nwait 300\npopup PUSHBUTTON000000D PushButton\nmenu Settings\n"
                  "expect Push Button Settings\nclick PUSHBUTTON000000D\nkey Ctrl+A\ntype OKBUTTON\nclick OK\n"
-                 "wait 300\npopup FRAMEWINDOWCANVAS000000B FrameWindowCanvas\nmenu Settings\nwait 1000\n"
-                 "click FRAMEWINDOWCANVAS000000B\nkey Ctrl+A\ntype SHOPWIN\nclick OK\nwait 300\n"
+                 "wait 300\npopup WIN000000B FrameWindowCanvas\nmenu Settings\nwait 1000\n"
+                 "click WIN000000B\nkey Ctrl+A\ntype SHOPWIN\nclick OK\nwait 300\n"
                  // The button's press sets its text (the list shows the new names).
                  "popup OKBUTTON PushButton\nmenu Events > PRESS\nexpect BEGSR OKBUTTON+PRESS+SHOPWIN\n"
                  "key End\nkey Enter\ntype SET OKBUTTON LABEL 'Ordered'\nkey Enter\ntype GET OKBUTTON LABEL\nkey Enter\n"
@@ -175,9 +175,9 @@ TEST(KapedesignBuildRoad, PartsKeepTheirDistancesFromTheClientEdges) {
       start, "expect Untitled\nwait 3500\n" + paletteRow(13) + "drag palette to glasspane AT 300 180\nwait 300\n" +
                  paletteRow(0) + "drag palette to glasspane AT 40 30\nwait 300\n" + paletteRow(0) +
                  "drag palette to glasspane AT 40 360\nwait 300\n"
-                 "click FRAMEWINDOWCANVAS000000B FrameWindowCanvas\nclick AT 10 9 IN partslist\nwait 300\n"
-                 "popup FRAMEWINDOWCANVAS000000B FrameWindowCanvas\nmenu Settings\nwait 1000\n"
-                 "click FRAMEWINDOWCANVAS000000B\nkey Ctrl+A\ntype EDGEWIN\nclick OK\nwait 300\n"
+                 "click WIN000000B FrameWindowCanvas\nclick AT 10 9 IN partslist\nwait 300\n"
+                 "popup WIN000000B FrameWindowCanvas\nmenu Settings\nwait 1000\n"
+                 "click WIN000000B\nkey Ctrl+A\ntype EDGEWIN\nclick OK\nwait 300\n"
                  "shot " + shotOf("kapedesign-edges-design.png") + "\n"
                  "click AT 30 27 IN partslist\nwait 300\npopup PUSHBUTTON000000D PushButton\n"
                  "menu Events > PRESS\nexpect BEGSR\nkey End\nkey Enter\ntype LOG 'pressed'\nwait 300\n" +
@@ -243,11 +243,11 @@ TEST(KapedesignBuildRoad, AFailedBuildLeavesTheWorkFolderAsItWas) {
   const testsupport::ScriptRun designed = testsupport::runScript(
       start, "expect Untitled\nwait 3500\n" + paletteRow(13) +
                  "drag palette to glasspane AT 40 350\nwait 300\n"
-                 "click FRAMEWINDOWCANVAS000000B FrameWindowCanvas\nclick AT 10 9 IN partslist\nwait 300\n"
+                 "click WIN000000B FrameWindowCanvas\nclick AT 10 9 IN partslist\nwait 300\n"
                  "click AT 30 27 IN partslist\nwait 300\n"
                  // A short window name leaves room for the subroutine's.
-                 "popup FRAMEWINDOWCANVAS000000B FrameWindowCanvas\nmenu Settings\nwait 1000\n"
-                 "click FRAMEWINDOWCANVAS000000B\nkey Ctrl+A\ntype BADWIN\nclick OK\nwait 300\n"
+                 "popup WIN000000B FrameWindowCanvas\nmenu Settings\nwait 1000\n"
+                 "click WIN000000B\nkey Ctrl+A\ntype BADWIN\nclick OK\nwait 300\n"
                  "popup PUSHBUTTON000000D PushButton\nmenu Events > PRESS\nexpect BEGSR\n"
                  "key End\nkey Enter\ntype SET NOSUCH TEXT 'x'\nwait 300\n" +
                  saveAndBuild((account.work() / "bad.ivg").string()));

@@ -22,7 +22,7 @@ TEST(KapedesignDesignHelpRoad, F1OnAnEntryOfTheMainWindowsListShowsTheDesignWind
   // A click on the title of the new project's window gives it the cursor.
   const testsupport::ScriptRun run = testsupport::runScript(
       start, "wait 3500\nexpect Untitled\nclick AT 250 5 IN glasspane\nkey Shift+F10\nwait 300\n"
-             "hover Main windows\nwait 500\nhover FRAMEWINDOWCANVAS000000B - FrameWindowCanvas\nwait 300\n"
+             "hover Main windows\nwait 500\nhover WIN000000B - FrameWindowCanvas\nwait 300\n"
              "key F1\nexpect Designing a window\nwait 300\ndump\nshot " + shot + "\nquit\n");
   ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
   EXPECT_NE(run.out.find("\"GUI Designer Help - Designing a window\""), std::string::npos) << run.out;

@@ -49,16 +49,16 @@ TEST(KapedesignDialogsRoad, TabOrderPreferencesAndProjectInformationAreKept) {
       "expect Untitled\nwait 3500\n"
       "click AT 30 10 IN palette\ndrag palette to glasspane AT 40 300\nwait 300\n"
       "click AT 30 244 IN palette\ndrag palette to glasspane AT 40 350\nwait 300\n"
-      "click FRAMEWINDOWCANVAS000000B FrameWindowCanvas\n"
+      "click WIN000000B FrameWindowCanvas\n"
       "menu Project > Save\nexpect Save Project As\nkey Ctrl+A\ntype " + shop + "\nkey Enter\nexpect shop.ivg\n"
-      "click FRAMEWINDOWCANVAS000000B FrameWindowCanvas\nkey Ctrl+*\n"
+      "click WIN000000B FrameWindowCanvas\nkey Ctrl+*\n"
       "popup CANVAS000000C\nclick Tab order...\nexpect Tab Order\n"
       "shot " + dialogPicture("kapedesign-taborder.png") + "\n"
       "click PUSHBUTTON000000E\nkey Ctrl+Up\n"
       "key Shift+F10\nclick Tab stop on or off\n"
       "shot " + dialogPicture("kapedesign-taborder-changed.png") + "\n"
       "click OK\n"
-      "click FRAMEWINDOWCANVAS000000B FrameWindowCanvas\ndump\nmenu Project > Save\nwait 300\n"
+      "click WIN000000B FrameWindowCanvas\ndump\nmenu Project > Save\nwait 300\n"
       "menu Options > User preferences...\nexpect User Preferences\n"
       "click Show all notebook tabs\n"
       "click AT 20 10 IN servername\ntype myhost\n"
@@ -66,7 +66,7 @@ TEST(KapedesignDialogsRoad, TabOrderPreferencesAndProjectInformationAreKept) {
       "click TCP/IP\n"
       "shot " + dialogPicture("kapedesign-preferences.png") + "\n"
       "click OK\nexpect-not User Preferences\n"
-      "click FRAMEWINDOWCANVAS000000B FrameWindowCanvas\nquit\n");
+      "click WIN000000B FrameWindowCanvas\nquit\n");
   ASSERT_EQ(first.status, 0) << first.err;
   // The parts list shows the new order at once.
   EXPECT_NE(first.out.find("item \"PUSHBUTTON000000E PushButton\" row 0 column 0 level 2"), std::string::npos)
@@ -83,18 +83,18 @@ TEST(KapedesignDialogsRoad, TabOrderPreferencesAndProjectInformationAreKept) {
   const testsupport::ScriptRun again = testsupport::runScript(
       dialogsRun(account, "again", {shop}),
       "expect shop.ivg\n"
-      "click FRAMEWINDOWCANVAS000000B FrameWindowCanvas\nkey Ctrl+*\n"
+      "click WIN000000B FrameWindowCanvas\nkey Ctrl+*\n"
       "popup CANVAS000000C\nclick Tab order...\nexpect Tab Order\ndump\nclick Cancel\n"
-      "click FRAMEWINDOWCANVAS000000B FrameWindowCanvas\n"
+      "click WIN000000B FrameWindowCanvas\n"
       "menu Options > User preferences...\nexpect User Preferences\nexpect QSYS1\nexpect myhost\n"
       "click SNA (APPC)\nclick AT 20 10 IN serveralias\nkey Ctrl+A\ntype qsys2\n"
       "click OK\nexpect-not User Preferences\n"
-      "click FRAMEWINDOWCANVAS000000B FrameWindowCanvas\n"
+      "click WIN000000B FrameWindowCanvas\n"
       "menu Help > Project and product version...\nexpect Project and Product Information\nexpect SHOP\n"
       "shot " + dialogPicture("kapedesign-projectinfo.png") + "\n"
       "click OK\n"
       // Cancel put the marks back, and so changed the parts: saved before the end.
-      "click FRAMEWINDOWCANVAS000000B FrameWindowCanvas\nmenu Project > Save\nwait 300\nquit\n");
+      "click WIN000000B FrameWindowCanvas\nmenu Project > Save\nwait 300\nquit\n");
   ASSERT_EQ(again.status, 0) << again.err;
   // The push button first, without its tab stop; the entry field keeps its.
   expectAll(again.out, {"\"PUSHBUTTON000000E\" row 0", "\"ENTRYFIELD000000D\" row 1", "\"X\" row 1 column 3"});
@@ -127,10 +127,10 @@ TEST(KapedesignDialogsRoad, TheProjectOrganizerStartsOnTheChosenProjectFile) {
   const std::string shop = (account.work() / "my shop.ivg").string();
   const std::string shot = dialogPicture("kapedesign-organizer-open.png");
   const testsupport::ScriptRun run = testsupport::runScript(
-      start, "expect Untitled\nwait 2000\nclick FRAMEWINDOWCANVAS000000B FrameWindowCanvas\n"
+      start, "expect Untitled\nwait 2000\nclick WIN000000B FrameWindowCanvas\n"
              "menu Project > Save\nexpect Save Project As\nkey Ctrl+A\ntype " + shop + "\nkey Enter\nexpect my shop.ivg\n"
-             "click FRAMEWINDOWCANVAS000000B FrameWindowCanvas\nmenu Project > Project organizer...\nexpect Open Project\nclick Cancel\nexpect-not Open Project\n"
-             "click FRAMEWINDOWCANVAS000000B FrameWindowCanvas\nmenu Project > Project organizer...\nexpect Open Project\nkey Ctrl+A\ntype " + shop +
+             "click WIN000000B FrameWindowCanvas\nmenu Project > Project organizer...\nexpect Open Project\nclick Cancel\nexpect-not Open Project\n"
+             "click WIN000000B FrameWindowCanvas\nmenu Project > Project organizer...\nexpect Open Project\nkey Ctrl+A\ntype " + shop +
              "\nshot " + shot + "\nkey Enter\nexpect-not Open Project\nwait 1000\nquit\n");
   ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.out;
   for (int i = 0; i < 50 && testsupport::readFile(starts).empty(); ++i)

@@ -32,7 +32,7 @@ TEST(KapedesignHostToolsRoad, TheHostMenuStartsTheToolsOfTheProjectsServerDefini
   start.timeoutSeconds = 150;
   start.environment.emplace_back("OSTRIN_LIBRARY_PATH", std::string(HOSTINFO_DIR));
   // The main window takes the menus again through its parts list.
-  const std::string back = "click FRAMEWINDOWCANVAS000000B FrameWindowCanvas\n";
+  const std::string back = "click WIN000000B FrameWindowCanvas\n";
   const testsupport::ScriptRun run = testsupport::runScript(
       start,
       "expect Untitled\nwait 3500\n" + back +
@@ -73,16 +73,16 @@ TEST(KapedesignHostToolsRoad, TheDialogBackgroundPreferenceShowsInTheNextNewWind
   const std::string grey = hostToolsPicture("kapedesign-window-dialog-background.png");
   const testsupport::ScriptRun first = testsupport::runScript(
       start("first"), "expect Untitled\nwait 3500\nshot " + white +
-                          "\nclick FRAMEWINDOWCANVAS000000B FrameWindowCanvas\n"
+                          "\nclick WIN000000B FrameWindowCanvas\n"
                           "menu Options > User preferences...\nexpect User Preferences\n"
                           "click Dialog background in design windows\nclick OK\nexpect-not User Preferences\n"
-                          "click FRAMEWINDOWCANVAS000000B FrameWindowCanvas\nquit\n");
+                          "click WIN000000B FrameWindowCanvas\nquit\n");
   ASSERT_EQ(first.status, 0) << first.err;
   EXPECT_NE(testsupport::readFile(account.home() / ".config" / "ostrin" / "designer.ini").find("Dialog background=1\n"),
             std::string::npos);
   const testsupport::ScriptRun second = testsupport::runScript(
       start("second"), "expect Untitled\nwait 3500\nshot " + grey +
-                           "\nclick FRAMEWINDOWCANVAS000000B FrameWindowCanvas\nquit\n");
+                           "\nclick WIN000000B FrameWindowCanvas\nquit\n");
   ASSERT_EQ(second.status, 0) << second.err;
   // The middle of the window: the window colour, then the dialog's.
   const QImage before(QString::fromStdString(white)), after(QString::fromStdString(grey));
@@ -116,7 +116,7 @@ TEST(KapedesignHostToolsRoad, TheProjectMenuOpensTheNamedProjectInTheProjectOrga
   start.workingDirectory = account.work();
   start.timeoutSeconds = 120;
   start.environment.emplace_back("OSTRIN_UI_CHILD_SCRIPT", organizerScript.string());
-  const std::string back = "click FRAMEWINDOWCANVAS000000B FrameWindowCanvas\n";
+  const std::string back = "click WIN000000B FrameWindowCanvas\n";
   const testsupport::ScriptRun run = testsupport::runScript(
       start, "expect Untitled\nwait 3500\n" + back +
                  "menu Project > Save\nexpect Save Project As\nkey Ctrl+A\ntype " + shop +

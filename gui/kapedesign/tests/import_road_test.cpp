@@ -69,7 +69,7 @@ TEST(KapedesignImportRoad, AWindowRecordOfAHostDisplayFileBecomesADesign) {
   start.environment.push_back({"TOLQADIR", install.string()});
   const testsupport::ScriptRun run = testsupport::runScript(
       start,
-      "wait 4500\nexpect Untitled\nclick FRAMEWINDOWCANVAS000000B FrameWindowCanvas\n"
+      "wait 4500\nexpect Untitled\nclick WIN000000B FrameWindowCanvas\n"
       "menu Project > Import display file...\nexpect Record formats\n"
       "click AT 60 12 IN hostpath\nkey Ctrl+A\ntype localhost>APPLIB/ORDDSP\nclick Go\n"
       "expect SFLCTL\nclick CONFIRM\nexpect localhost>APPLIB/ORDDSP/CONFIRM\n"

@@ -31,7 +31,7 @@ std::string mainPicture(const char* name) { return (fs::path(PICTURES_DIR) / nam
 TEST(KapedesignMainWindowRoad, ViewsAndTheSpeedBarChosenByTheUserComeBackAtTheNextStart) {
   testsupport::FreshAccount account("kapedesign-main-road");
   const fs::path profile = account.home() / ".config" / "ostrin" / "designer.ini";
-  const std::string parts = "click FRAMEWINDOWCANVAS000000B FrameWindowCanvas\n";
+  const std::string parts = "click WIN000000B FrameWindowCanvas\n";
 
   // The day's first start shows the product information, which closes by
   // itself; then the user changes the views, presses speed-bar buttons and

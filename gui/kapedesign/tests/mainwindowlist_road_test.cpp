@@ -31,18 +31,18 @@ TEST(KapedesignMainWindowListRoad, AnEntryOpensAClosedWindowAndActivatesAnOpenOn
   const testsupport::ScriptRun run = testsupport::runScript(
       start, "wait 3500\nexpect Untitled\nclick AT 30 244 IN palette\ndrag palette to glasspane AT 40 300\nwait 300\n" +
                  popup + "menu Edit > Create another\nwait 1000\n" + popup + "menu Close\nwait 1000\n" + popup +
-                 "hover Main windows\nwait 500\ndump\nmenu FRAMEWINDOWCANVAS000000F - FrameWindowCanvas\n"
+                 "hover Main windows\nwait 500\ndump\nmenu WIN000000F - FrameWindowCanvas\n"
                  "wait 1000\ndump\nshot " + opened + "\n" + popup +
-                 "hover Main windows\nwait 500\ndump\nmenu FRAMEWINDOWCANVAS000000B - FrameWindowCanvas\n"
+                 "hover Main windows\nwait 500\ndump\nmenu WIN000000B - FrameWindowCanvas\n"
                  "wait 1000\ndump\nshot " + activated + "\n"
-                 "click FRAMEWINDOWCANVAS000000B FrameWindowCanvas\nwait 300\ndump\nmenu Project > Save\nexpect Save Project As\n"
+                 "click WIN000000B FrameWindowCanvas\nwait 300\ndump\nmenu Project > Save\nexpect Save Project As\n"
                  "key Ctrl+A\ntype " + shop + "\nkey Enter\nexpect shop.ivg\nquit\n");
   ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
   const std::string& out = run.out;
   // The closed window's entry is unchecked; chosen, its design window
   // opens and is the active one (the empty window, no button in it) ...
-  const std::size_t closed = out.find("- menu \"FRAMEWINDOWCANVAS000000F - FrameWindowCanvas\"\n");
-  const std::size_t reopened = out.find("- menu \"FRAMEWINDOWCANVAS000000F - FrameWindowCanvas\" checked");
+  const std::size_t closed = out.find("- menu \"WIN000000F - FrameWindowCanvas\"\n");
+  const std::size_t reopened = out.find("- menu \"WIN000000F - FrameWindowCanvas\" checked");
   ASSERT_NE(closed, std::string::npos) << out;
   ASSERT_NE(reopened, std::string::npos) << out;
   EXPECT_LT(closed, reopened);
@@ -53,7 +53,7 @@ TEST(KapedesignMainWindowListRoad, AnEntryOpensAClosedWindowAndActivatesAnOpenOn
   ASSERT_NE(button, std::string::npos) << out;
   EXPECT_GT(button, reopened) << out;
   // The window made by Create another is in the parts list beside the first.
-  EXPECT_NE(out.find("- item \"FRAMEWINDOWCANVAS000000F FrameWindowCanvas\"", button), std::string::npos) << out;
+  EXPECT_NE(out.find("- item \"WIN000000F FrameWindowCanvas\"", button), std::string::npos) << out;
   EXPECT_TRUE(fs::exists(opened));
   EXPECT_TRUE(fs::exists(activated));
 }

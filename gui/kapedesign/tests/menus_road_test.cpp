@@ -42,7 +42,7 @@ TEST(KapedesignMenusRoad, ANewProjectIsDesignedThroughTheMenusSavedAndReopened) 
   const std::string shop = (account.work() / "shop.ivg").string();
   // The tree of the new window opened item by item from its first row.
   const std::string expand =
-      "click FRAMEWINDOWCANVAS000000B FrameWindowCanvas\nkey Right\nkey Down\nkey Right\n";
+      "click WIN000000B FrameWindowCanvas\nkey Right\nkey Down\nkey Right\n";
   const auto retype = [](const std::string& field, const std::string& text) {
     return "click " + field + "\nkey Ctrl+A\ntype " + text + "\n";
   };
@@ -57,8 +57,8 @@ TEST(KapedesignMenusRoad, ANewProjectIsDesignedThroughTheMenusSavedAndReopened) 
           pickPaletteRow(13) + "drag palette to glasspane AT 40 350\nwait 300\n"
           "menu Project > Save\nexpect Save Project As\nkey Ctrl+A\ntype " + shop +
           "\nkey Enter\nexpect shop.ivg\n" + expand +
-          "click FRAMEWINDOWCANVAS000000B FrameWindowCanvas\nmenu Selected > Settings\nexpect Name:\n" +
-          retype("FRAMEWINDOWCANVAS000000B", "ORDERS") + "click Size\nclick General\nkey Alt+O\nexpect-not Frame Window Settings\nexpect ORDERS FrameWindowCanvas\n" +
+          "click WIN000000B FrameWindowCanvas\nmenu Selected > Settings\nexpect Name:\n" +
+          retype("WIN000000B", "ORDERS") + "click Size\nclick General\nkey Alt+O\nexpect-not Frame Window Settings\nexpect ORDERS FrameWindowCanvas\n" +
           "click PUSHBUTTON000000E PushButton\nmenu Selected\nshot " + picture("kapedesign-selected-menu.png") +
           "\nkey Escape\nmenu Selected > Settings\nexpect Push Button Settings\n" +
           retype("PUSHBUTTON000000E", "OKBUTTON") + retype("PushButton", "Order") +
@@ -74,7 +74,7 @@ TEST(KapedesignMenusRoad, ANewProjectIsDesignedThroughTheMenusSavedAndReopened) 
   // the copy deleted again from the Edit menu.
   const testsupport::ScriptRun second = testsupport::runScript(
       designerRun(account, "second"),
-      "expect Untitled\nclick FRAMEWINDOWCANVAS000000B FrameWindowCanvas\nmenu Project > 1 " + shop +
+      "expect Untitled\nclick WIN000000B FrameWindowCanvas\nmenu Project > 1 " + shop +
           "\nexpect shop.ivg\nwait 500\nclick ORDERS FrameWindowCanvas\nkey Right\nkey Down\nkey Right\n"
           "expect OKBUTTON Order\nclick OKBUTTON Order\nmenu Selected > Events\ndump\nkey Escape\nkey Escape\n"
           "click ENTRYFIELD000000D EntryField\nmenu Edit\nshot " + picture("kapedesign-edit-menu.png") +

@@ -100,7 +100,7 @@ TEST(KapedesignMergeRoad, WindowsOfAnotherProjectAreMergedAndKeptOrPutBack) {
                                         "\nhover Stop\nexpect Put the project back as it was before the merge\nwait 1500\nclick Stop\nwait 500\nquit\n");
     });
     ASSERT_TRUE(account.waitForDesigner());
-    EXPECT_EQ(account.merge({otherDesign, "FRAMEWINDOWCANVAS000000B.FRAMEWINDOWCANVAS000000B"}), 0);
+    EXPECT_EQ(account.merge({otherDesign, "WIN000000B.WIN000000B"}), 0);
     // While the results window is open the backup stands in the project's
     // own folder below the product directory.
     fs::path backup;
@@ -252,7 +252,7 @@ TEST(KapedesignMergeRoad, AChangedProjectIsSavedFirstOrNothingIsMerged) {
                                     "expect shop.ivg\nexpect Save it now?\nshot " +
                                         picture("kapedesign-merge-save-first.png") +
                                         "\nclick No\nexpect-not Code Merge Results\n"
-                                        "click FRAMEWINDOWCANVAS000000B FrameWindowCanvas\nmenu Project > Exit\nexpect Save the changes\nclick No\n");
+                                        "click WIN000000B FrameWindowCanvas\nmenu Project > Exit\nexpect Save the changes\nclick No\n");
     });
     ASSERT_TRUE(account.waitForDesigner());
     ASSERT_EQ(account.command({"part", "createframe"}).substr(0, 2), "0\n");
@@ -266,7 +266,7 @@ TEST(KapedesignMergeRoad, AChangedProjectIsSavedFirstOrNothingIsMerged) {
     return testsupport::runScript(account.designer("saved", {"shop.ivg"}),
                                   "expect shop.ivg\nexpect Save it now?\nclick Yes\nexpect Code Merge Results\n"
                                   "key Escape\nexpect-not Code Merge Results\nwait 500\n"
-                                  "click FRAMEWINDOWCANVAS000000B FrameWindowCanvas\ndump\nquit\n");
+                                  "click WIN000000B FrameWindowCanvas\ndump\nquit\n");
   });
   ASSERT_TRUE(account.waitForDesigner());
   ASSERT_EQ(account.command({"part", "createframe"}).substr(0, 2), "0\n");
@@ -306,13 +306,13 @@ TEST(KapedesignMergeRoad, AProjectBrowsersItemDroppedOnTheListsEmptyAreaMergesIt
   // The other project's window: the results window, and Go on keeps it
   // beside the project's own and saves the project.
   const fs::path window = browserItem(account.path() / "window.item", otherDesign,
-                                      "FRAMEWINDOWCANVAS000000B.KAPESFrameWindowCanvas");
+                                      "WIN000000B.KAPESFrameWindowCanvas");
   const std::string shot = picture("kapedesign-browser-drop.png");
   const ScriptRun merged = testsupport::runScript(
       account.designer("dropped", {"shop.ivg"}),
       "expect shop.ivg\nwait 1500\ndrop " + window.string() +
           " on partslist AT 300 300\nexpect Code Merge Results\nexpect Windows copied\nclick Go on\n"
-          "expect-not Code Merge Results\nwait 500\nclick FRAMEWINDOWCANVAS000000B FrameWindowCanvas\ndump\nshot " +
+          "expect-not Code Merge Results\nwait 500\nclick WIN000000B FrameWindowCanvas\ndump\nshot " +
           shot + "\nquit\n");
   ASSERT_EQ(testsupport::scriptProblems(merged, 0), "") << merged.out;
   EXPECT_EQ(framesListed(merged.out), 2u) << merged.out;
@@ -328,15 +328,15 @@ TEST(KapedesignMergeRoad, APaletteDropOnAnItemOfTheInactiveDesignWindowIsMadeThe
   account.makeProject("other");
   account.makeProject("shop");
   const fs::path window = browserItem(account.path() / "window.item", (account.work() / "OTHER.ODF").string(),
-                                      "FRAMEWINDOWCANVAS000000B.KAPESFrameWindowCanvas");
+                                      "WIN000000B.KAPESFrameWindowCanvas");
   const std::string shot = picture("kapedesign-inactive-drop.png");
-  const std::string listShop = "click FRAMEWINDOWCANVAS000000B FrameWindowCanvas\n";
+  const std::string listShop = "click WIN000000B FrameWindowCanvas\n";
   const ScriptRun run = testsupport::runScript(
       account.designer("two-windows", {"shop.ivg"}),
       "expect shop.ivg\nwait 1500\ndrop " + window.string() +
           " on partslist AT 300 300\nexpect Code Merge Results\nclick Go on\nexpect-not Code Merge Results\n"
-          "wait 500\n" + listShop + "menu Windows > FRAMEWINDOWCANVAS000000B - FrameWindowCanvas\nwait 300\n" +
-          listShop + "menu Windows > FRAME89383 - FrameWindowCanvas\nwait 300\n" +
+          "wait 500\n" + listShop + "menu Windows > WIN000000B - FrameWindowCanvas\nwait 300\n" +
+          listShop + "menu Windows > WIN0089383 - FrameWindowCanvas\nwait 300\n" +
           // The project's own window's item opened; the palette's push
           // button (its fourteenth row) dropped on its client area's item.
           "click AT 10 9 IN partslist\nwait 300\nclick AT 30 244 IN palette\n"

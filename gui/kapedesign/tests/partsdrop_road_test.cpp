@@ -80,8 +80,8 @@ TEST(KapedesignPartsDropRoad, ADropWithTheDesignWindowClosedShowsInTheWindowOpen
              "drag palette to partslist AT 60 27\nwait 500\nclick AT 30 27 IN partslist\nwait 300\n"
              "expect PUSHBUTTON000000D PushButton\nshot " + closed + "\n"
              // A double click on the window's item opens its design window.
-             "double FRAMEWINDOWCANVAS000000B FrameWindowCanvas\nwait 800\ndump\nshot " + reopened + "\n"
-             "click FRAMEWINDOWCANVAS000000B FrameWindowCanvas\n"
+             "double WIN000000B FrameWindowCanvas\nwait 800\ndump\nshot " + reopened + "\n"
+             "click WIN000000B FrameWindowCanvas\n"
              "menu Project > Save\nexpect Save Project As\nkey Ctrl+A\ntype " + shop +
              "\nkey Enter\nexpect shop.ivg\nquit\n");
   ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
@@ -112,7 +112,7 @@ TEST(KapedesignPartsDropRoad, DeleteAfterAClickOnTheSelectedItemTakesThatItemsPa
                  "hover AT 300 40 IN partslist\nexpect Part: PUSHBUTTON000000D\nshot " + shot +
                  "\nmenu Edit > Delete\nexpect Delete the selected part?\nclick Yes\nwait 500\n"
                  "expect-not PUSHBUTTON000000D PushButton\nexpect CANVAS000000C\n"
-                 "click FRAMEWINDOWCANVAS000000B FrameWindowCanvas\n"
+                 "click WIN000000B FrameWindowCanvas\n"
                  "menu Project > Save\nexpect Save Project As\nkey Ctrl+A\ntype " + shop +
                  "\nkey Enter\nexpect shop.ivg\nquit\n");
   ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;

@@ -161,7 +161,7 @@ TEST(KapedesignRoad, FirstStartOpensTheProjectItselfAndLocksIt) {
   const ScriptRun run = testsupport::runScript(account.designer("open", {"shop.ivg"}),
                                                "expect shop.ivg\ndump\nquit\n");
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.out.find("\"FRAMEWINDOWCANVAS0000"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\"WIN0000"), std::string::npos) << run.out;
   EXPECT_FALSE(fs::exists(account.work() / "SHOP.$LK"));
 }
 
@@ -239,7 +239,7 @@ TEST(KapedesignRoad, AutosaveWritesItsCopiesOnTheTimerAndTheNextStartRecovers) {
       account.designer("second"), "expect Recover the project\nclick Yes\nexpect app.ivg\ndump\n"
                                   "shot " + picture("kapedesign-recovered.png") + "\nquit\n");
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(count(run.out, "\"FRAMEWINDOWCANVAS0000"), 2u) << run.out;
+  EXPECT_EQ(count(run.out, "\"WIN0000"), 2u) << run.out;
   EXPECT_NE(testsupport::readFile(profile).find("Autosave\\Unexpected termination=0"), std::string::npos);
 }
 
@@ -249,7 +249,7 @@ TEST(KapedesignRoad, ANewProjectIsSavedClosedAndOpenedAgain) {
   const ScriptRun made = testsupport::runScript(
       account.designer("new"), "expect Untitled\nshot " + picture("kapedesign-new.png") +
                                    "\n"
-                               "click FRAMEWINDOWCANVAS000000B FrameWindowCanvas\n"
+                               "click WIN000000B FrameWindowCanvas\n"
                                "menu Project > Save\nexpect Save Project As\nkey Ctrl+A\ntype " +
                                    shop + "\nkey Enter\nexpect shop.ivg\n"
                                           "shot " + picture("kapedesign-saved.png") + "\nquit\n");
@@ -277,7 +277,7 @@ TEST(KapedesignRoad, ANewProjectIsSavedClosedAndOpenedAgain) {
   EXPECT_EQ(account.command({"part", "opendesignwindow", "11"}), "0\n\n");
   const ScriptRun opened = reopened.get();
   EXPECT_EQ(opened.status, 0) << opened.err;
-  EXPECT_EQ(count(opened.out, "\"FRAMEWINDOWCANVAS0000"), 1u) << opened.out;
+  EXPECT_EQ(count(opened.out, "\"WIN0000"), 1u) << opened.out;
   EXPECT_NE(opened.out.find("\"shop.ivg\" enabled 0,0 700x380"), std::string::npos) << opened.out;
   EXPECT_FALSE(fs::exists(account.work() / "SHOP.$LK"));
   // The opened project got its server definitions from the template.
@@ -285,7 +285,7 @@ TEST(KapedesignRoad, ANewProjectIsSavedClosedAndOpenedAgain) {
 
   // Once more from a new project, through the project menu's recent entries.
   const ScriptRun recent = testsupport::runScript(
-      account.designer("recent"), "expect Untitled\nclick FRAMEWINDOWCANVAS000000B FrameWindowCanvas\n"
+      account.designer("recent"), "expect Untitled\nclick WIN000000B FrameWindowCanvas\n"
                                   "menu Project > 1 " + shop + "\nexpect shop.ivg\nmenu Project\ndump\nkey Escape\n"
                                   "shot " + picture("kapedesign-recent.png") + "\nquit\n");
   EXPECT_EQ(recent.status, 0) << recent.err;
@@ -298,7 +298,7 @@ TEST(KapedesignRoad, ADesignOfAnOlderReleaseIsRefusedAndTheInformationLineSaysWh
   DesignerAccount account;
   const std::string shop = (account.work() / "shop.ivg").string();
   const ScriptRun made = testsupport::runScript(
-      account.designer("new"), "expect Untitled\nclick FRAMEWINDOWCANVAS000000B FrameWindowCanvas\n"
+      account.designer("new"), "expect Untitled\nclick WIN000000B FrameWindowCanvas\n"
                                "menu Project > Save\nexpect Save Project As\nkey Ctrl+A\ntype " +
                                    shop + "\nkey Enter\nexpect shop.ivg\nquit\n");
   ASSERT_EQ(made.status, 0) << made.err;
@@ -309,7 +309,7 @@ TEST(KapedesignRoad, ADesignOfAnOlderReleaseIsRefusedAndTheInformationLineSaysWh
          "      END_OBJECT=NULL\r\n  END_OBJECT=GUIDO\r\n";
   const std::string old = testsupport::readFile(account.work() / "SHOP.ODF");
   const ScriptRun opened = testsupport::runScript(
-      account.designer("old"), "expect Untitled\nclick FRAMEWINDOWCANVAS000000B FrameWindowCanvas\n"
+      account.designer("old"), "expect Untitled\nclick WIN000000B FrameWindowCanvas\n"
                                "menu Project > Open...\nexpect Open Project\nkey Ctrl+A\ntype " + shop +
                                    "\nkey Enter\nexpect failure 1109\nexpect The design was made by an older release\nshot " +
                                    picture("kapedesign-older-release.png") + "\nclick OK\nwait 300\nquit\n");
@@ -377,7 +377,7 @@ TEST(KapedesignRoad, PartsDroppedFromThePaletteAreSavedAndComeBack) {
           // Opened, the static text goes into the window's client area.
           "double AT 30 " + std::to_string(10 + 18 * 2) + " IN palette\nwait 300\nshot " +
           picture("kapedesign-palette-drops.png") +
-          "\nclick FRAMEWINDOWCANVAS000000B FrameWindowCanvas\ndump\nshot " +
+          "\nclick WIN000000B FrameWindowCanvas\ndump\nshot " +
           picture("kapedesign-palette.png") +
           "\nmenu Project > Save\nexpect Save Project As\nkey Ctrl+A\ntype " + shop +
           "\nkey Enter\nexpect shop.ivg\nquit\n");
@@ -404,13 +404,13 @@ TEST(KapedesignRoad, PartsDroppedFromThePaletteAreSavedAndComeBack) {
   // window goes onto the palette and a new one into the project.
   std::string inCatalog = settings;
   inCatalog.replace(inCatalog.find("Palette view=2"), 14, "Palette view=6");
-  std::ofstream(profile) << inCatalog << "Catalog position=0 50\nCatalog size=600 400\n";
+  std::ofstream(profile) << inCatalog << "Catalog position=0 50\nCatalog size=760 400\n";
   auto reopened = runInBackground(
       account.designer("reopen", {shop}),
       "expect shop.ivg\nexpect Parts catalog\nexpect PushButton\nexpect EntryField\nwait 300\nshot " +
           picture("kapedesign-palette-reopened.png") + "\nclick Windows\nshot " + picture("kapedesign-catalog.png") +
           "\npopup FrameWindow\nclick Add to palette\npopup FrameWindow\nclick Create\nwait 500\n"
-          "click FRAMEWINDOWCANVAS000000B FrameWindowCanvas\ndump\nmenu Project > Save\nwait 300\nquit\n");
+          "click WIN000000B FrameWindowCanvas\ndump\nmenu Project > Save\nwait 300\nquit\n");
   ASSERT_TRUE(account.waitForDesigner());
   EXPECT_EQ(account.command({"part", "opendesignwindow", "11"}), "0\n\n");
   const ScriptRun opened = reopened.get();
@@ -443,6 +443,23 @@ TEST(KapedesignRoad, ThePalettesKeysOrderAndRemoveItsEntries) {
   ASSERT_NE(list, std::string::npos);
   const std::string palette = settings.substr(list, settings.find('\n', list) - list);
   EXPECT_EQ(palette.find("KAPESEntryField"), std::string::npos) << palette;
+}
+
+// A colour a plug-in gives the canvas of a saved project's window changes
+// the project: Exit asks whether to save it.
+TEST(KapedesignRoad, ACanvasColourFromAPlugInChangesTheProject) {
+  DesignerAccount account;
+  const std::string shop = (account.work() / "shop.ivg").string();
+  auto designing = runInBackground(account.designer("colour"),
+                                   "expect Untitled\nwait 6000\nclick WIN000000B FrameWindowCanvas\n"
+                                   "menu Project > Exit\nexpect has changed. Save the changes?\nclick No\n");
+  ASSERT_TRUE(account.waitForDesigner());
+  ASSERT_EQ(account.command({"project", "saveas", shop}), "0\n1\n");
+  ASSERT_EQ(account.command({"part", "children", "11"}), "0\n11.12\n");
+  EXPECT_EQ(account.command({"part", "setcolor", "11.12 0 0 0 0 0"}), "0\n\n");
+  EXPECT_EQ(account.command({"part", "getcolor", "11.12 0"}), "0\n0 0 0 0\n");
+  const ScriptRun designed = designing.get();
+  EXPECT_EQ(testsupport::scriptProblems(designed, 0), "") << designed.err << designed.out;
 }
 
 }  // namespace

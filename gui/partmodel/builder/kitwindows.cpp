@@ -266,6 +266,20 @@ QWidget* makeMediaPanelWindow(ormel::Environment* ev, PWindow* part, QWidget* pa
   return window;
 }
 
+bool showKitText(QWidget* window, const IString& text) {
+  auto* kit = dynamic_cast<KitWindow*>(window);
+  if (!kit) return false;
+  if (auto* field = kit->held<AEntryField>()) {
+    field->setText(text);
+    return true;
+  }
+  if (auto* label = kit->held<AStaticText>()) {
+    label->setText(text);
+    return true;
+  }
+  return false;
+}
+
 AImage* heldImage(QWidget* window) {
   auto* kit = dynamic_cast<KitWindow*>(window);
   return kit ? kit->held<AImage>() : nullptr;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "gui/partmodel/ormel.h"
+#include "platform/classlib/istring.h"
 #include "platform/win/exports.h"
 
 class PWindow;
@@ -22,6 +23,9 @@ QWidget* makeSubfileWindow(ormel::Environment* ev, PWindow* part, QWidget* paren
 QWidget* makeImageWindow(ormel::Environment* ev, PWindow* part, QWidget* parent);
 QWidget* makeMediaPanelWindow(ormel::Environment* ev, PWindow* part, QWidget* parent);
 
+// Shows the text in the entry field or static text a live window of these
+// holds; false for another window.
+bool showKitText(QWidget* window, const IString& text);
 // The library's control a live window of these holds; null for another window.
 controlkit::AImage* heldImage(QWidget* window);
 controlkit::AMediaPanel* heldMediaPanel(QWidget* window);

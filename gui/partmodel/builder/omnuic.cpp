@@ -261,11 +261,24 @@ unsigned long OmnuiControls::loadStringResource(IString& out, unsigned long numb
   if (!module || !*module) return 2;
   // The currency symbol, decimal symbol and thousands separator of new
   // parts, and the axis titles of a new graph.
-  // The names of the parts palette's pages follow (4000 to 4007).
+  // The names of the parts catalog's pages follow (4000 to 4007), each
+  // naming the part types whose classes answer its number (buttons and
+  // value setters, captions and entry fields, subfiles and lists); the
+  // default palette holds the parts in the order of these names.
   constexpr std::pair<unsigned long, const char*> kSymbols[] = {
-      {3001, "$"},          {3002, "."},        {3003, ","},        {3004, "X axis"},  {3005, "Y axis"},
-      {4000, "Controls"},   {4001, "Windows"},  {4002, "Lists"},    {4003, "Buttons"}, {4004, "Subfiles"},
-      {4005, "Menus"},      {4006, "Media"},    {4007, "Services"}};
+      {3001, "$"},
+      {3002, "."},
+      {3003, ","},
+      {3004, "X axis"},
+      {3005, "Y axis"},
+      {4000, "Controls"},
+      {4001, "Windows"},
+      {4002, "Input buttons"},
+      {4003, "Basic text"},
+      {4004, "Subfiles"},
+      {4005, "Menus"},
+      {4006, "Media"},
+      {4007, "Services"}};
   for (const auto& [n, text] : kSymbols)
     if (n == number) {
       out = IString(text);
@@ -276,9 +289,12 @@ unsigned long OmnuiControls::loadStringResource(IString& out, unsigned long numb
     if (const controlkit::PartType* row = controlkit::partType(static_cast<ClassEnum>(number - base))) {
       std::string text(row->name);
       // A default name is a name the run time and the build look up in
-      // capitals, as the settings store the names the user gives.
+      // capitals, as the settings store the names the user gives. A new
+      // project's window is named short, so that its name leaves room in
+      // the names of the action subroutines of its parts' events.
       if (base == kNameTextBase)
         for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      if (base == kNameTextBase && row->type == ClassEnum::FrameWindowCanvas) text = "WIN";
       out = IString(text);
       return 0;
     }
@@ -1617,6 +1633,7 @@ void OmnuiControls::showControlText(Environment* ev, PWindow* part, const char* 
   if (!window) return;
   if (auto* frame = dynamic_cast<KAPESFramePart*>(part))
     if (auto* title = qobject_cast<QLabel*>(frame->getITitle(ev))) title->setText(t);
+  if (showKitText(window, IString(text ? text : ""))) return;
   if (auto* page = dynamic_cast<KAPESNotebookPagePart*>(part)) {
     if (auto* tabs = qobject_cast<QTabWidget*>(window)) {
       const int at = tabs->indexOf(notebookPage(page->get_ulPageId(ev)));

@@ -32,6 +32,17 @@ IContainerObject& IContainerObject::setIconText(const IString& text) {
 
 IContainerObject& IContainerObject::setIcon(unsigned long iconId) {
   icon_ = iconId;
+  iconLibrary_ = nullptr;
+  return *this;
+}
+
+IContainerObject& IContainerObject::setIcon(const IResourceId& iconId) {
+  icon_ = iconId.id();
+  try {
+    iconLibrary_ = &iconId.resourceLibrary();
+  } catch (const IException&) {
+    iconLibrary_ = nullptr;
+  }
   return *this;
 }
 
@@ -69,6 +80,23 @@ QIcon resourceIconFor(unsigned long id) {
   p.drawRoundedRect(QRectF(2, 2, 12, 12), 3, 3);
   p.end();
   return cache.emplace(id, QIcon(picture)).first->second;
+}
+
+QIcon resourceIconFor(unsigned long id, const IResourceLibrary* library) {
+  static std::map<std::pair<std::string, unsigned long>, QIcon> cache;
+  if (id == 0 || !library) return resourceIconFor(id);
+  const std::pair<std::string, unsigned long> key(library->fileName().str(), id);
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  QPixmap picture;
+  try {
+    if (library->hasResource(plat::ResourceType::Icon, id)) {
+      const std::string& bytes = library->resource(plat::ResourceType::Icon, id);
+      picture.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<uint>(bytes.size()));
+    }
+  } catch (const IException&) {
+    // No library: the picture of the id alone.
+  }
+  return cache.emplace(key, picture.isNull() ? resourceIconFor(id) : QIcon(picture)).first->second;
 }
 
 namespace {
@@ -228,7 +256,7 @@ struct IContainerControl::Data {
       const unsigned long data = treeView || columns.empty() ? IContainerColumn::iconTextData
                                                              : columns[static_cast<size_t>(c)]->dataIndex();
       item->setText(c, toQ(data == IContainerColumn::iconTextData ? o->iconText() : o->columnText(data)));
-      item->setIcon(c, data == IContainerColumn::iconTextData ? resourceIconFor(o->iconId()) : QIcon());
+      item->setIcon(c, data == IContainerColumn::iconTextData ? resourceIconFor(o->iconId(), o->iconLibrary()) : QIcon());
     }
   }
   void layoutColumns() {

@@ -10,6 +10,7 @@
 
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihandler.h"
+#include "platform/classlib/gui/iresourceid.h"
 #include "platform/win/exports.h"
 
 // One object of a container control.
@@ -25,6 +26,10 @@ public:
   // The icon by resource id; 0 shows none.
   unsigned long iconId() const { return icon_; }
   IContainerObject& setIcon(unsigned long iconId);
+  // The icon of a library, which must outlive the object; the library's own
+  // picture when it has an icon of that id, else the one of the id alone.
+  IContainerObject& setIcon(const IResourceId& iconId);
+  const IResourceLibrary* iconLibrary() const { return iconLibrary_; }
   // The text a details column bound to `dataIndex` shows (the icon text
   // unless an object says otherwise).
   virtual IString columnText(unsigned long dataIndex) const;
@@ -37,6 +42,7 @@ private:
   friend class IContainerControl;
   IString text_;
   unsigned long icon_;
+  const IResourceLibrary* iconLibrary_ = nullptr;
   class IContainerControl* holder_ = nullptr;  // the control that shows it, if any
 };
 

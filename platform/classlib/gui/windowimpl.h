@@ -100,3 +100,7 @@ QPixmap bitmapPicture(const IResourceId& bitmapId);
 // error variant of the odd id below it, framed in red); null for id 0.
 class QIcon;
 QIcon resourceIconFor(unsigned long id);
+// The picture of an icon of that library, or of the id alone when the
+// library has none.
+class IResourceLibrary;
+QIcon resourceIconFor(unsigned long id, const IResourceLibrary* library);

@@ -1,0 +1,69 @@
+// The design window of the staged designer keeps up with the settings a
+// new user changes in the parts' notebooks: a static text's new text shows
+// at once, without the window being opened again. A press of a push button
+// with its default name cannot be linked: the message says to rename the
+// part, and once renamed it is linked in the new project's window.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/testsupport/scriptrun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string settingsPicture(const char* name) { return (fs::path(PICTURES_DIR) / name).string(); }
+
+testsupport::ScriptStart settingsStart(testsupport::FreshAccount& account) {
+  testsupport::ScriptStart start = account.start(KAPEDESIGN, {});
+  start.folder = account.path() / "design";
+  fs::create_directories(start.folder);
+  start.workingDirectory = account.work();
+  start.timeoutSeconds = 120;
+  return start;
+}
+
+// Ends the designer on its unsaved new project.
+const std::string kExitUnsaved =
+    "click WIN000000B FrameWindowCanvas\nmenu Project > Exit\nexpect Save it under a name?\nclick No\n";
+
+TEST(KapedesignDesignSettingsRoad, AStaticTextsNewTextShowsInTheDesignAtOnce) {
+  testsupport::FreshAccount account("kapedesign-designsettings-road");
+  const testsupport::ScriptStart start = settingsStart(account);
+  // The static text is the palette's third row.
+  const testsupport::ScriptRun run = testsupport::runScript(
+      start, "expect Untitled\nwait 3000\nclick AT 30 46 IN palette\ndrag palette to glasspane AT 40 300\nwait 300\n"
+             "click WIN000000B FrameWindowCanvas\nkey Ctrl+*\nwait 300\n"
+             "double STATICTEXT000000D StaticText\nexpect Static Text Settings\n"
+             "key Tab\nkey Ctrl+A\ntype Hello there\nclick OK\nexpect-not Static Text Settings\n"
+             "click AT 100 8 IN designcaption\nwait 300\ndump\nshot " +
+                 settingsPicture("kapedesign-statictext-changed.png") + "\n" + kExitUnsaved);
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+  const std::size_t design = run.out.find("QWidget \"designframe\"");
+  ASSERT_NE(design, std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("QLabel \"\" \"Hello there\"", design), std::string::npos) << run.out.substr(design);
+  EXPECT_EQ(run.out.find("QLabel \"\" \"StaticText\"", design), std::string::npos) << run.out.substr(design);
+}
+
+TEST(KapedesignDesignSettingsRoad, APressIsLinkedOnceThePartIsRenamedAsTheMessageSays) {
+  testsupport::FreshAccount account("kapedesign-designsettings-road");
+  // The push button is the palette's fourteenth row.
+  const testsupport::ScriptRun run = testsupport::runScript(
+      settingsStart(account),
+      "expect Untitled\nwait 3000\nclick AT 30 244 IN palette\ndrag palette to glasspane AT 40 300\nwait 300\n"
+      "click WIN000000B FrameWindowCanvas\nkey Ctrl+*\nwait 300\n"
+      "click PUSHBUTTON000000D PushButton\nmenu Selected > Events > PRESS\n"
+      "expect would have a name longer than 33 characters\ndump\nclick OK\n"
+      "double PUSHBUTTON000000D PushButton\nexpect Push Button Settings\nkey Ctrl+A\ntype OKBUTTON\nkey Alt+O\n"
+      "expect-not Push Button Settings\nclick OKBUTTON PushButton\nmenu Selected > Events > PRESS\n"
+      "expect BEGSR OKBUTTON+PRESS+WIN000000B\nmenu File > Save\nmenu File > Close\nwait 500\n" + kExitUnsaved);
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+  EXPECT_NE(run.out.find("\"The action subroutine PUSHBUTTON000000D+PRESS+WIN000000B would have a name longer than 33 "
+                         "characters. Rename the part"),
+            std::string::npos)
+      << run.out;
+}
+
+}  // namespace

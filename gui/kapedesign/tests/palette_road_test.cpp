@@ -1,0 +1,126 @@
+// The parts palette and catalog of the staged designer as a new user meets
+// them on a fresh account: the Options menu places the palette, a non-GUI
+// project hides it without forgetting where it was, and the next start
+// shows it again; the entries show their parts' pictures, the information
+// areas name the entry under the pointer, and each catalog page holds the
+// parts of its kind.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/testsupport/scriptrun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string palettePicture(const char* name) { return (fs::path(PICTURES_DIR) / name).string(); }
+
+// The main window takes the menus again through its parts list.
+const std::string kBack = "click WIN000000B FrameWindowCanvas\n";
+
+testsupport::ScriptStart designerStart(testsupport::FreshAccount& account) {
+  testsupport::ScriptStart start = account.start(KAPEDESIGN, {});
+  start.folder = account.path() / "design";
+  fs::create_directories(start.folder);
+  start.workingDirectory = account.work();
+  start.timeoutSeconds = 120;
+  return start;
+}
+
+std::string storedLine(testsupport::FreshAccount& account, const std::string& key) {
+  const std::string ini = testsupport::readFile(account.home() / ".config/ostrin/designer.ini");
+  const std::size_t at = ini.find("\n" + key + "=");
+  return at == std::string::npos ? "" : ini.substr(at + 1, ini.find('\n', at + 1) - at - 1);
+}
+
+// Whether some pixel of the palette's first row at the main window's left
+// is one the test looks for.
+template <typename Pixel>
+bool firstRowHas(const std::string& picture, Pixel wanted) {
+  const QImage shot(QString::fromStdString(picture));
+  if (shot.isNull()) return false;
+  for (int y = 48; y < 64; ++y)
+    for (int x = 20; x < 45; ++x)
+      if (wanted(shot.pixelColor(x, y))) return true;
+  return false;
+}
+
+// The docked palette shows its first entry in colour.
+bool paletteShownIn(const std::string& picture) {
+  return firstRowHas(picture, [](const QColor& c) { return c != QColor(Qt::white) && c.saturation() > 80; });
+}
+
+// The first entry shows a picture with the dark letters of its part, not a
+// plain square.
+bool firstEntryHasPicture(const std::string& picture) {
+  return firstRowHas(picture, [](const QColor& c) { return c.value() < 60; });
+}
+
+TEST(KapedesignPaletteRoad, ANonGuiProjectHidesThePaletteAndTheNextStartShowsItAgain) {
+  testsupport::FreshAccount account("kapedesign-palette-road");
+  const std::string hidden = palettePicture("kapedesign-palette-nongui.png");
+  const testsupport::ScriptRun first = testsupport::runScript(
+      designerStart(account),
+      "expect Untitled\nwait 3000\n" + kBack +
+          "menu Project > New non-GUI\nwait 2000\nmenu File > Save\nmenu File > Close\nwait 1000\n"
+          "menu Options\ndump\nkey Escape\nshot " + hidden + "\n"
+          "menu Project > Exit\nexpect Save it under a name?\nclick No\n");
+  ASSERT_EQ(testsupport::scriptProblems(first, 0), "") << first.err << first.out;
+  // In a non-GUI project the palette's placement cannot be chosen, and it is hidden.
+  EXPECT_NE(first.out.find("- menu \"Parts palette\" disabled"), std::string::npos) << first.out;
+  EXPECT_FALSE(paletteShownIn(hidden));
+  EXPECT_NE(storedLine(account, "Palette view"), "Palette view=0");
+
+  // The next start shows the palette docked, and the Options menu moves it
+  // into the catalog, floats it, and docks it again.
+  const std::string docked = palettePicture("kapedesign-palette-docked.png");
+  const testsupport::ScriptRun second = testsupport::runScript(
+      designerStart(account),
+      "expect Untitled\nwait 3000\n" + kBack + "shot " + docked + "\n"
+          "menu Options > Parts palette\ndump\nkey Escape\nkey Escape\n"
+          "menu Options > Parts palette > In the parts catalog\nexpect Parts catalog\n"
+          "shot " + palettePicture("kapedesign-palette-catalog.png") + "\n" + kBack +
+          "menu Options > Parts palette > Floating\nwait 500\n" + kBack +
+          "menu Options > Parts palette\ndump\nkey Escape\nkey Escape\n" +
+          kBack + "menu Options > Parts palette > Docked at the right\nwait 500\nquit\n");
+  ASSERT_EQ(testsupport::scriptProblems(second, 0), "") << second.err << second.out;
+  EXPECT_TRUE(paletteShownIn(docked));
+  EXPECT_NE(second.out.find("- menu \"Docked at the left\" checked"), std::string::npos) << second.out;
+  EXPECT_NE(second.out.find("- menu \"Floating\" checked"), std::string::npos) << second.out;
+  EXPECT_EQ(storedLine(account, "Palette view"), "Palette view=5");
+}
+
+TEST(KapedesignPaletteRoad, EntriesShowTheirPicturesAndThePointersEntryIsNamed) {
+  testsupport::FreshAccount account("kapedesign-palette-road");
+  const std::string docked = palettePicture("kapedesign-palette-pictures.png");
+  const testsupport::ScriptRun run = testsupport::runScript(
+      designerStart(account),
+      "expect Untitled\nwait 3000\n" + kBack +
+          // The fourteenth row of the palette, and an entry of the catalog.
+          "hover AT 30 244 IN palette\nexpect PushButton\nshot " + docked + "\n"
+          "menu Options > Parts palette > In the parts catalog\nexpect Parts catalog\ndump\n"
+          "click Controls\nhover Graph\nwait 300\ndump\n"
+          "shot " + palettePicture("kapedesign-palette-catalogpage.png") + "\nquit\n");
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+  EXPECT_TRUE(firstEntryHasPicture(docked));
+  EXPECT_NE(run.out.find("QLabel \"cataloginfo\" \"Graph\""), std::string::npos) << run.out;
+  // Each page holds its kind of parts: the captions and entry fields first,
+  // then the controls.
+  const std::size_t first = run.out.find("- tab \"Basic text\" current");
+  const std::size_t controls = run.out.find("- tab \"Controls\" current");
+  ASSERT_NE(first, std::string::npos) << run.out;
+  ASSERT_NE(controls, std::string::npos) << run.out;
+  const std::string firstPage = run.out.substr(0, first);
+  const std::string controlsPage = run.out.substr(first, controls - first);
+  for (const char* item : {"- item \"EntryField\" row 0", "- item \"MultiLineEdit\"", "- item \"StaticText\""})
+    EXPECT_NE(firstPage.find(item), std::string::npos) << firstPage;
+  EXPECT_EQ(firstPage.find("- item \"PushButton\""), std::string::npos) << firstPage;
+  EXPECT_NE(controlsPage.find("- item \"Graph\""), std::string::npos) << controlsPage;
+  EXPECT_EQ(controlsPage.find("- item \"EntryField\""), std::string::npos) << controlsPage;
+}
+
+}  // namespace
