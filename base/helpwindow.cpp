@@ -18,6 +18,7 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <map>
 #include <string>
@@ -82,7 +83,10 @@ std::optional<std::filesystem::path> findHelpLibrary(const std::string& name) {
 class CombinedFiles {
 public:
   static CombinedFiles& instance() {
-    static CombinedFiles* files = new CombinedFiles;
+    // Made in storage of the library's own (not on the heap), so that the
+    // list, never destroyed, goes with the library when it is unloaded.
+    alignas(CombinedFiles) static unsigned char storage[sizeof(CombinedFiles)];
+    static CombinedFiles* files = new (storage) CombinedFiles;
     return *files;
   }
 

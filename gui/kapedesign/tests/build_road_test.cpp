@@ -271,9 +271,9 @@ std::string paletteRowFromEnd(int up) {
 // program to build): its window lists it under the canvas.
 std::string namedWithSubroutine(const std::string& window, const std::string& part, const std::string& listed,
                                 const std::string& event, const std::string& lines) {
-  std::string script = "click FRAMEWINDOWCANVAS000000B FrameWindowCanvas\nclick AT 10 9 IN partslist\nwait 300\n"
-                       "popup FRAMEWINDOWCANVAS000000B FrameWindowCanvas\nmenu Settings\nwait 1000\n"
-                       "click FRAMEWINDOWCANVAS000000B\nkey Ctrl+A\ntype " + window + "\nclick OK\nwait 300\n"
+  std::string script = "click WIN000000B FrameWindowCanvas\nclick AT 10 9 IN partslist\nwait 300\n"
+                       "popup WIN000000B FrameWindowCanvas\nmenu Settings\nwait 1000\n"
+                       "click WIN000000B\nkey Ctrl+A\ntype " + window + "\nclick OK\nwait 300\n"
                        "click AT 30 27 IN partslist\nwait 300\n"
                        "popup " + listed + "\nmenu Events > " + event + "\nexpect BEGSR " + part + "+" + event + "+" +
                        window + "\nkey End\n";
