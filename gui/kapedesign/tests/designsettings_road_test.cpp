@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "gui/kapedesign/tests/designerstart.h"
 #include "platform/testsupport/scriptrun.h"
 
 namespace {
@@ -16,22 +17,13 @@ namespace fs = std::filesystem;
 
 std::string settingsPicture(const char* name) { return (fs::path(PICTURES_DIR) / name).string(); }
 
-testsupport::ScriptStart settingsStart(testsupport::FreshAccount& account) {
-  testsupport::ScriptStart start = account.start(KAPEDESIGN, {});
-  start.folder = account.path() / "design";
-  fs::create_directories(start.folder);
-  start.workingDirectory = account.work();
-  start.timeoutSeconds = 120;
-  return start;
-}
-
 // Ends the designer on its unsaved new project.
 const std::string kExitUnsaved =
     "click WIN000000B FrameWindowCanvas\nmenu Project > Exit\nexpect Save it under a name?\nclick No\n";
 
 TEST(KapedesignDesignSettingsRoad, AStaticTextsNewTextShowsInTheDesignAtOnce) {
   testsupport::FreshAccount account("kapedesign-designsettings-road");
-  const testsupport::ScriptStart start = settingsStart(account);
+  const testsupport::ScriptStart start = designerStart(account);
   // The static text is the palette's third row.
   const testsupport::ScriptRun run = testsupport::runScript(
       start, "expect Untitled\nwait 3000\nclick AT 30 46 IN palette\ndrag palette to glasspane AT 40 300\nwait 300\n"
@@ -51,7 +43,7 @@ TEST(KapedesignDesignSettingsRoad, APressIsLinkedOnceThePartIsRenamedAsTheMessag
   testsupport::FreshAccount account("kapedesign-designsettings-road");
   // The push button is the palette's fourteenth row.
   const testsupport::ScriptRun run = testsupport::runScript(
-      settingsStart(account),
+      designerStart(account),
       "expect Untitled\nwait 3000\nclick AT 30 244 IN palette\ndrag palette to glasspane AT 40 300\nwait 300\n"
       "click WIN000000B FrameWindowCanvas\nkey Ctrl+*\nwait 300\n"
       "click PUSHBUTTON000000D PushButton\nmenu Selected > Events > PRESS\n"

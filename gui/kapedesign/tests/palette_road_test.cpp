@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "gui/kapedesign/tests/designerstart.h"
 #include "platform/testsupport/scriptrun.h"
 
 namespace {
@@ -21,15 +22,6 @@ std::string palettePicture(const char* name) { return (fs::path(PICTURES_DIR) / 
 
 // The main window takes the menus again through its parts list.
 const std::string kBack = "click WIN000000B FrameWindowCanvas\n";
-
-testsupport::ScriptStart designerStart(testsupport::FreshAccount& account) {
-  testsupport::ScriptStart start = account.start(KAPEDESIGN, {});
-  start.folder = account.path() / "design";
-  fs::create_directories(start.folder);
-  start.workingDirectory = account.work();
-  start.timeoutSeconds = 120;
-  return start;
-}
 
 std::string storedLine(testsupport::FreshAccount& account, const std::string& key) {
   const std::string ini = testsupport::readFile(account.home() / ".config/ostrin/designer.ini");

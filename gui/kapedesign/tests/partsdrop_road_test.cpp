@@ -10,21 +10,12 @@
 #include <filesystem>
 #include <string>
 
+#include "gui/kapedesign/tests/designerstart.h"
 #include "platform/testsupport/scriptrun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// The staged designer on the account, started in its work folder.
-testsupport::ScriptStart designerStart(const testsupport::FreshAccount& account) {
-  testsupport::ScriptStart start = account.start(KAPEDESIGN);
-  start.folder = account.path() / "design";
-  fs::create_directories(start.folder);
-  start.workingDirectory = account.work();
-  start.timeoutSeconds = 120;
-  return start;
-}
 
 // The account's saved design as designdoc dumps it.
 std::string savedDesign(const testsupport::FreshAccount& account) {
