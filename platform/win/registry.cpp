@@ -421,7 +421,7 @@ public:
   std::unique_ptr<Hive> tree;
 };
 
-// Holds the lock of the installed tree's store for one read-change-write.
+// The lock file of the installed tree's store, held for one read-change-write.
 std::string treeLockFile(const Hive& tree) {
   return (std::filesystem::path(tree.file()).parent_path() / "local-machine.lock").string();
 }

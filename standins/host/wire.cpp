@@ -164,13 +164,7 @@ bool WireReader::take(std::string& out, std::size_t n) {
 }
 
 void writeAll(int fd, const std::string& bytes) {
-  std::size_t at = 0;
-  while (at < bytes.size()) {
-    const ssize_t n = ::send(fd, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    at += static_cast<std::size_t>(n);
-  }
+  writeAllPieces(fd, {{const_cast<char*>(bytes.data()), bytes.size()}});
 }
 
 void writeAllPieces(int fd, std::vector<iovec> pieces) {
