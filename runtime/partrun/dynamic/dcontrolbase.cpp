@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
@@ -61,15 +61,16 @@ IColor colorFromIndex(unsigned long index) {
   return IColor(rgb[0], rgb[1], rgb[2]);
 }
 
+// The table entry with the least sum of component differences; the first
+// of equally near entries wins.
 unsigned long nearestColorIndex(const IColor& color) {
   unsigned long best = 0;
-  long bestDistance = -1;
+  long bestDistance = 10000;
   for (unsigned long i = 0; i < 16; ++i) {
-    long dr = long(kStandardColors[i][0]) - color.redMix();
-    long dg = long(kStandardColors[i][1]) - color.greenMix();
-    long db = long(kStandardColors[i][2]) - color.blueMix();
-    long distance = dr * dr + dg * dg + db * db;
-    if (bestDistance < 0 || distance < bestDistance) {
+    long distance = std::labs(long(kStandardColors[i][0]) - color.redMix()) +
+                    std::labs(long(kStandardColors[i][1]) - color.greenMix()) +
+                    std::labs(long(kStandardColors[i][2]) - color.blueMix());
+    if (distance < bestDistance) {
       best = i;
       bestDistance = distance;
     }
@@ -77,10 +78,24 @@ unsigned long nearestColorIndex(const IColor& color) {
   return best;
 }
 
+// Colons and blanks both separate the three numbers; each word is read as
+// strtoul reads it (up to its first non-digit), a missing one is 0, and the
+// low 8 bits are the component. The caller's text is left as it was given.
 int parseRGBString(const IString& text, IColor& color) {
-  unsigned r = 0, g = 0, b = 0;
-  std::sscanf(text.c_str(), "%u:%u:%u", &r, &g, &b);
-  color = IColor(static_cast<unsigned char>(r), static_cast<unsigned char>(g), static_cast<unsigned char>(b));
+  std::string words = text.c_str();
+  std::replace(words.begin(), words.end(), ':', ' ');
+  unsigned long part[3] = {0, 0, 0};
+  std::size_t at = 0;
+  for (unsigned long& value : part) {
+    at = words.find_first_not_of(' ', at);
+    if (at == std::string::npos) break;
+    std::size_t end = words.find(' ', at);
+    if (end == std::string::npos) end = words.size();
+    value = std::strtoul(words.substr(at, end - at).c_str(), nullptr, 10);
+    at = end;
+  }
+  color = IColor(static_cast<unsigned char>(part[0] & 0xFF), static_cast<unsigned char>(part[1] & 0xFF),
+                 static_cast<unsigned char>(part[2] & 0xFF));
   return 1;
 }
 

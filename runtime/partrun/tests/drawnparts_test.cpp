@@ -351,8 +351,7 @@ TEST_F(DrawnParts, GraphAreasLabelsAndData) {
   EXPECT_EQ(index, 3);
   EXPECT_EQ(number(*graph, "COLORINDEX", controlkit::VUV_LONG), 3);
   EXPECT_EQ(setText(*graph, "COLORMIX", "255:0:0"), 0);
-  EXPECT_EQ(number(*graph, "COLORINDEX", controlkit::VUV_LONG),
-            static_cast<std::int32_t>(nearestColorIndex(IColor(255, 0, 0))));
+  EXPECT_EQ(number(*graph, "COLORINDEX", controlkit::VUV_LONG), 3);
 
   // Axis labels lose their trailing blanks, the title keeps them.
   EXPECT_EQ(setText(*graph, "XAXISLABEL", "Week   "), 0);
@@ -447,6 +446,42 @@ TEST_F(DrawnParts, ImagePrintsIntoANewPdfAndLeavesTheClipboardAlone) {
   EXPECT_GT(fs::file_size(folder / "Logo.pdf"), 0u);
   EXPECT_GT(fs::file_size(folder / "Logo.1.pdf"), 0u);
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "kept by the user");
+}
+
+// The colour helpers: the nearest standard colour by the sum of component
+// differences (the first of equals wins), and the "r:g:b" text read word by
+// word with colons and blanks alike, each word up to its first non-digit.
+TEST(ColourHelpers, NearestIndexAndTextFormsFollowTheTable) {
+  const struct {
+    int r, g, b;
+    unsigned long index;
+  } nearest[] = {
+      {128, 128, 128, 8}, {192, 192, 192, 15}, {160, 160, 160, 8}, {40, 192, 192, 15},
+      {255, 255, 255, 0}, {0, 0, 0, 1},        {250, 10, 5, 3},    {0, 100, 0, 12},
+  };
+  for (const auto& c : nearest)
+    EXPECT_EQ(nearestColorIndex(IColor(c.r, c.g, c.b)), c.index) << c.r << "," << c.g << "," << c.b;
+  for (unsigned long i = 0; i < 16; ++i) EXPECT_EQ(nearestColorIndex(colorFromIndex(i)), i);
+
+  const struct {
+    const char* text;
+    int r, g, b;
+  } parsed[] = {
+      {"255:0:0", 255, 0, 0}, {"300:0:0", 44, 0, 0},    {"255", 255, 0, 0},      {"0 128 0", 0, 128, 0},
+      {"12abc:3:4", 12, 3, 4}, {"  7 : 8:9 ", 7, 8, 9}, {"", 0, 0, 0},           {"x:1:2", 0, 1, 2},
+  };
+  for (const auto& c : parsed) {
+    IString text(c.text);
+    IColor color(1, 2, 3);
+    EXPECT_EQ(parseRGBString(text, color), 1);
+    EXPECT_EQ(std::string(text), c.text);
+    EXPECT_EQ(color.redMix(), c.r) << c.text;
+    EXPECT_EQ(color.greenMix(), c.g) << c.text;
+    EXPECT_EQ(color.blueMix(), c.b) << c.text;
+  }
+  IString text("old");
+  formatRGBString(IColor(0, 0, 128), text);
+  EXPECT_EQ(std::string(text), "0:0:128");
 }
 
 }  // namespace
