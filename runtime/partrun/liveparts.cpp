@@ -24,6 +24,12 @@ bool fromWindow(const IEvent& event, IWindow* window, unsigned short code) {
          event.parameter2().asUnsignedLong() == window->handle().asUnsigned() && event.parameter1().number2() == code;
 }
 
+// The window mode of a frame as WINDOWMODE and RESIZE's NEWMODE give it.
+std::int32_t windowModeOf(const IFrameWindow& frame) {
+  if (frame.isMaximized()) return 1;
+  return frame.isMinimized() ? 2 : 3;
+}
+
 }  // namespace
 
 std::int32_t routeNamed(DControlBase& part, const char* eventName, const IEvent& windowEvent) {
@@ -41,9 +47,16 @@ public:
       case IMessageId::close:
         routeNamed(part_, "CLOSE", event);
         return false;
-      case IMessageId::size:
-        routeNamed(part_, "RESIZE", event);
+      case IMessageId::size: {
+        // The new size and the frame's window mode go with the event.
+        const IResizeEvent resize(event);
+        VValueEvent resized("RESIZE", event);
+        resized.setUnsigned("NEWWIDTH", static_cast<std::uint32_t>(resize.newSize().width()));
+        resized.setUnsigned("NEWHEIGHT", static_cast<std::uint32_t>(resize.newSize().height()));
+        resized.setUnsigned("NEWMODE", static_cast<std::uint32_t>(windowModeOf(*part_.frame_)));
+        part_.routeEvent(resized);
         return false;
+      }
       case IMessageId::move:
         routeNamed(part_, "MOVED", event);
         return false;
@@ -120,10 +133,11 @@ std::int32_t FrameWindowDControl::queryAttributeValue(const char* name, VUV_ATTR
     if (code == 0 && value) numberAt(value) = static_cast<std::int32_t>(services_->statusPosition());
     return code;
   }
-  if (named(name, "LABEL") || named(name, "TERMONCLOSE")) {
+  if (named(name, "LABEL") || named(name, "TERMONCLOSE") || named(name, "WINDOWMODE")) {
     std::int32_t code = checkQueryAccess(name, type);
     if (code != 0 || !value) return code;
     if (named(name, "LABEL")) stringAt(value) = frame_->text();
+    else if (named(name, "WINDOWMODE")) numberAt(value) = windowModeOf(*frame_);
     else numberAt(value) = terminateOnClose_;
     return 0;
   }
@@ -155,6 +169,12 @@ std::int32_t FrameWindowDControl::setAttributeValue(const char* name, VUV_ATTR_T
     }
     else if (named(name, "TERMONCLOSE")) terminateOnClose_ = numberAt(value);
     else if (named(name, "CENTER")) centerWindow();
+    else if (named(name, "WINDOWMODE")) {
+      const std::int32_t mode = numberAt(value);
+      if (mode == 1) frame_->maximize();
+      else if (mode == 2) frame_->minimize();
+      else frame_->restore();
+    }
     return 0;
   }
   return setWindowAttribute(name, type, value);

@@ -50,8 +50,19 @@ ScrollBarDControl::~ScrollBarDControl() {
 void ScrollBarDControl::fireScroll() {
   const unsigned long position = bar_->scrollBoxPosition();
   VValueEvent event("SCROLL", IEvent(bar_.get(), kScrollMessage, position, 0));
-  event.set("POSITION", static_cast<std::int32_t>(position));
+  event.setUnsigned("POSITION", static_cast<std::uint32_t>(position));
   routeEvent(event);
+}
+
+// A scroll bar takes any FOCUS (its focus request does not look at the
+// value) and any WIDTH; the other values are checked as for every part.
+std::int32_t ScrollBarDControl::checkValue(const char* name, VUV_ATTR_TYPE type, const void* value,
+                                           std::int32_t* valid) {
+  if (isNamed(name, "FOCUS") || isNamed(name, "WIDTH")) {
+    if (valid) *valid = 1;
+    return 0;
+  }
+  return DControlBase::checkValue(name, type, value, valid);
 }
 
 std::int32_t ScrollBarDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {

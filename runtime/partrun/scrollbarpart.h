@@ -21,6 +21,7 @@ public:
   IScrollBar& bar() { return *bar_; }
   std::int32_t queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   std::int32_t setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  std::int32_t checkValue(const char* name, VUV_ATTR_TYPE type, const void* value, std::int32_t* valid) override;
   void fireScroll();
 
 private:

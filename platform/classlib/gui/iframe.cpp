@@ -422,6 +422,27 @@ bool IFrameWindow::hasIcon() const {
   return frame_->iconSet;
 }
 
+IFrameWindow& IFrameWindow::maximize() {
+  frame_->window->setWindowState((frame_->window->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+  return *this;
+}
+
+IFrameWindow& IFrameWindow::minimize() {
+  frame_->window->setWindowState(frame_->window->windowState() | Qt::WindowMinimized);
+  return *this;
+}
+
+IFrameWindow& IFrameWindow::restore() {
+  frame_->window->setWindowState(frame_->window->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+  return *this;
+}
+
+// A minimized frame is not maximized, whatever size it comes back to.
+bool IFrameWindow::isMaximized() const {
+  return (frame_->window->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)) == Qt::WindowMaximized;
+}
+bool IFrameWindow::isMinimized() const { return frame_->window->windowState() & Qt::WindowMinimized; }
+
 // ---- ITitle ------------------------------------------------------------------------
 
 ITitle::ITitle(IWindow* frame, const IString& objectText, const IString& viewText)

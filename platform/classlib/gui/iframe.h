@@ -73,6 +73,14 @@ public:
   // the style: below the title bar, when the style has one.
   static IRectangle windowRectFor(const IRectangle& frameRect, Style style);
 
+  // The frame's size state: maximized, minimized, or its normal size and
+  // place (restore).
+  IFrameWindow& maximize();
+  IFrameWindow& minimize();
+  IFrameWindow& restore();
+  bool isMaximized() const;
+  bool isMinimized() const;
+
   // The push button that Enter presses.
   IFrameWindow& setDefaultButton(IWindow* button);
 

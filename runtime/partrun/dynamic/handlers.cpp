@@ -14,8 +14,8 @@ std::int32_t VValueEvent::queryAttributeValue(const char* name, const controlkit
     return 1;
   }
   auto it = values_.find(name);
-  if (it == values_.end() || type != controlkit::VUV_LONG) return 0;
-  *static_cast<std::int32_t*>(value) = it->second;
+  if (it == values_.end() || type != it->second.type) return 0;
+  *static_cast<std::int32_t*>(value) = it->second.bits;
   return 1;
 }
 
@@ -41,7 +41,9 @@ bool VDropHandler::drop(controlkit::ZAZTargetDropEvent& event) {
 
 controlkit::VUV_ATTR_TYPE VValueEvent::queryAttributeType(const char* name) {
   if (name && std::strcmp(name, "EVENTNAME") == 0) return controlkit::VUV_STRING;
-  return name && values_.count(name) ? controlkit::VUV_LONG : controlkit::VUV_NONE;
+  if (!name) return controlkit::VUV_NONE;
+  auto it = values_.find(name);
+  return it == values_.end() ? controlkit::VUV_NONE : it->second.type;
 }
 
 namespace {

@@ -21,13 +21,20 @@ class PLAT_TEST_EXPORT VValueEvent : public controlkit::VEvent {
 public:
   VValueEvent(const IString& name, const IEvent& windowEvent) : VEvent(name), event_(windowEvent) {}
   IEvent& event() override { return event_; }
-  void set(const char* name, std::int32_t value) { values_[name] = value; }
+  void set(const char* name, std::int32_t value) { values_[name] = {controlkit::VUV_LONG, value}; }
+  void setUnsigned(const char* name, std::uint32_t value) {
+    values_[name] = {controlkit::VUV_ULONG, static_cast<std::int32_t>(value)};
+  }
   std::int32_t queryAttributeValue(const char* name, const controlkit::VUV_ATTR_TYPE& type, void* value) override;
   controlkit::VUV_ATTR_TYPE queryAttributeType(const char* name) override;
 
 private:
+  struct Value {
+    controlkit::VUV_ATTR_TYPE type;
+    std::int32_t bits;
+  };
   IEvent event_;
-  std::map<std::string, std::int32_t> values_;
+  std::map<std::string, Value> values_;
 };
 
 // "DROP": the text dropped on a part's control ("DATA").

@@ -190,6 +190,10 @@ TEST_F(PartWindow, AFrameWithActionsRoutesItsResizeMoveAndClose) {
     return std::find(component.events.begin(), component.events.end(), event) != component.events.end();
   };
   EXPECT_TRUE(has("EVENT Win2 RESIZE"));
+  // RESIZE carries the new size and the window mode, as unsigned numbers only.
+  ASSERT_GE(component.resizes.size(), 3u);
+  const std::vector<std::string> last(component.resizes.end() - 3, component.resizes.end());
+  EXPECT_EQ(last, (std::vector<std::string>{"NEWWIDTH=320", "NEWHEIGHT=240", "NEWMODE=3"}));
   EXPECT_TRUE(has("EVENT Win2 MOVED"));
   EXPECT_TRUE(has("EVENT Win2 CLOSE"));
   // The first frame has no action links: its own resizes stay with it.
@@ -225,6 +229,26 @@ TEST_F(PartWindow, AFramesRectangleCountsItsTitleBarIn) {
     EXPECT_EQ(long(window->size().height()), 250 - c.title);
     EXPECT_EQ(testing::number(*framed, "HEIGHT", controlkit::VUV_LONG), 250);
   }
+}
+
+// WINDOWMODE maximizes (1), minimizes (2) and restores (3) the frame and
+// answers the mode it is in; other values are refused with 39.
+TEST_F(PartWindow, AFramesWindowModeIsSetAndAnswered) {
+  std::string record = testing::kFrameRecord;
+  record.replace(0, 9, "Win4 Win4");
+  controlkit::DControl* framed = make("KAPESFrameWindow", record.c_str(), nullptr);
+  ASSERT_NE(framed, nullptr);
+  framed->window()->show();
+  QApplication::processEvents();
+  EXPECT_EQ(testing::number(*framed, "WINDOWMODE", controlkit::VUV_ULONG), 3);
+  for (std::int32_t mode : {2, 3, 1, 2, 3}) {
+    ASSERT_EQ(testing::setNumber(*framed, "WINDOWMODE", mode, controlkit::VUV_ULONG), 0) << mode;
+    QApplication::processEvents();
+    EXPECT_EQ(testing::number(*framed, "WINDOWMODE", controlkit::VUV_ULONG), mode);
+  }
+  for (std::int32_t refused : {0, 4})
+    EXPECT_EQ(testing::setNumber(*framed, "WINDOWMODE", refused, controlkit::VUV_ULONG), 39) << refused;
+  EXPECT_EQ(testing::number(*framed, "WINDOWMODE", controlkit::VUV_ULONG), 3);
 }
 
 TEST_F(PartWindow, AttributesGoThroughAccessTypeAndValueChecks) {

@@ -31,7 +31,11 @@ public:
     events.push_back(std::string("EVENT ") + event.queryObjectName() + " " + event.queryEventName());
     std::int32_t number = 0;
     if (event.queryAttributeValue("CHARACTER", controlkit::VUV_LONG, &number)) characters.push_back(number);
-    if (event.queryAttributeValue("POSITION", controlkit::VUV_LONG, &number)) positions.push_back(number);
+    if (event.queryAttributeValue("POSITION", controlkit::VUV_ULONG, &number)) positions.push_back(number);
+    for (const char* name : {"NEWWIDTH", "NEWHEIGHT", "NEWMODE"})
+      if (event.queryAttributeType(name) == controlkit::VUV_ULONG &&
+          event.queryAttributeValue(name, controlkit::VUV_ULONG, &number))
+        resizes.push_back(std::string(name) + "=" + std::to_string(number));
     if (event.queryAttributeValue("INDEX", controlkit::VUV_LONG, &number)) indexes.push_back(number);
     IString data;
     if (event.queryAttributeType("DATA") == controlkit::VUV_STRING &&
@@ -63,6 +67,7 @@ public:
   std::vector<std::string> messages;
   std::vector<std::int32_t> characters;
   std::vector<std::int32_t> positions;  // the "POSITION" of events that carry one
+  std::vector<std::string> resizes;     // "NEWWIDTH=300" ... of the RESIZE events
   std::vector<std::int32_t> indexes;    // the "INDEX" of events that carry one
   std::map<std::string, controlkit::DControl*> parts;
   std::int32_t handles = 0;

@@ -46,6 +46,16 @@ TEST(ScrollBarRecord, TheDirectionNamesTheTypeAndOnlyTheListedNamesAnswer) {
     EXPECT_EQ(part->namedValueCount(), 0u);
     destroyPersistentControl(part);
   }
+  // A record cut anywhere before its last field, the count of named values
+  // included, is refused.
+  const std::string whole = kBarRecord;
+  for (std::size_t cut : {whole.rfind(' '), whole.rfind(' ', whole.rfind(' ') - 1), whole.find(" 10 5")}) {
+    SCOPED_TRACE(whole.substr(0, cut));
+    PControl* part = nullptr;
+    ASSERT_EQ(createPersistentControl("KAPESHScrollBar", &part), 0);
+    EXPECT_THROW(part->restore(whole.substr(0, cut).c_str()), PControl::ExBadPersistentData);
+    destroyPersistentControl(part);
+  }
 }
 
 class ScrollBarPart : public ::testing::Test {
@@ -116,6 +126,9 @@ TEST_F(ScrollBarPart, StepsStopAtTheEndsAndEveryMoveFiresScrollWithItsPosition) 
   EXPECT_EQ(component.positions.back(), 33);
   EXPECT_EQ(setNumber(*bar, "NEXTPAGE", 2), 39);
   EXPECT_EQ(setNumber(*bar, "HEIGHT", -1, controlkit::VUV_LONG), 39);
+  // FOCUS takes any value, WIDTH a negative one too.
+  EXPECT_EQ(setNumber(*bar, "FOCUS", 0), 0);
+  EXPECT_EQ(setNumber(*bar, "WIDTH", -5, controlkit::VUV_LONG), 0);
 }
 
 }  // namespace
