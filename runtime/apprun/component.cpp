@@ -199,24 +199,7 @@ std::int32_t Component::buildParts() {
     made.push_back(parent->addChild(std::make_unique<PartObject>(definition, parent, factory_, this)));
   }
   if (const std::int32_t rc = numberActionLinks(made)) return rc;
-  return buildWithLinks([this] { return rootPart_->create(true); });
-}
-
-std::int32_t Component::buildWithLinks(const std::function<std::int32_t()>& build) {
-  ++building_;
-  const std::int32_t rc = build();
-  --building_;
-  if (building_ > 0) return rc;
-  std::vector<PendingLink> pending = std::move(pendingLinks_);
-  pendingLinks_.clear();
-  // A failed build took its parts away again: their links go with them.
-  if (rc != VUVRT_RC_OK) return rc;
-  for (const PendingLink& link : pending) {
-    controlkit::DControl* target = nullptr;
-    if (findPart(link.windowName.c_str(), link.partName.c_str(), &target) && target && target != link.source)
-      link.source->addLinkTarget(target);
-  }
-  return rc;
+  return rootPart_->create(true);
 }
 
 // Definitions below level 300 leave the subroutine numbers of the listed
@@ -254,7 +237,7 @@ std::int32_t Component::createPart(const std::string& windowName, const std::str
   *out = nullptr;
   PartObject* part = rootPart_ ? rootPart_->findByName(windowName, partName, 0) : nullptr;
   if (!part) return VUVRT_RC_OBJECT_NOT_DEFINED;
-  if (const std::int32_t rc = buildWithLinks([part] { return part->create(false); })) {
+  if (const std::int32_t rc = part->create(false)) {
     // Nothing half-made stays: the next open of the part starts afresh.
     if (rc != VUVRT_RC_DYNAMIC_EXISTS) part->destroyDynamicParts();
     return rc;
@@ -407,15 +390,16 @@ std::int32_t Component::findPart(const char* windowName, const char* partName, c
 
 std::int32_t Component::registerLink(controlkit::DControl* source, const char* windowName, const char* partName) {
   controlkit::DControl* target = nullptr;
-  const bool found = findPart(windowName, partName, &target) && target;
-  if (!found && building_ > 0 && source && partFromName(windowName ? windowName : "", partName ? partName : "")) {
-    // Defined but built after its source: linked once the build is done.
-    pendingLinks_.push_back({source, windowName ? windowName : "", partName ? partName : ""});
-    return VUVRT_RC_OK;
-  }
-  if (!found || target == source) return VUVRT_RC_OBJECT_NOT_DEFINED;
-  source->addLinkTarget(target);
-  return VUVRT_RC_OK;
+  if (!findPart(windowName, partName, &target)) target = nullptr;
+  return masters_.link(source, windowName ? windowName : "", partName ? partName : "", target);
+}
+
+void Component::partCreated(PartObject* part) {
+  if (state_ != Closing) masters_.partCreated(part->queryDControl(), part->windowName(), part->partName());
+}
+
+void Component::partDestroyed(PartObject* part) {
+  masters_.partDestroyed(part->queryDControl(), part->windowName(), part->partName());
 }
 
 bool Component::selectionBoxShown() { return isSelectionBoxShown(); }

@@ -9,13 +9,13 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/classlib/gui/ihelpwin.h"
 #include "runtime/apprun/definitions.h"
+#include "runtime/apprun/mastertable.h"
 #include "runtime/apprun/rtobject.h"
 #include "runtime/partrun/partlibrary.h"
 
@@ -76,6 +76,10 @@ public:
   std::int32_t findPart(const char* windowName, const char* partName, controlkit::DControl** part) override;
   IString resolveText(const IString& text) override;
   std::int32_t registerLink(controlkit::DControl* source, const char* windowName, const char* partName) override;
+  // A part's live side made or about to go: the links waiting for it are
+  // made, a destroyed part's are forgotten.
+  void partCreated(PartObject* part);
+  void partDestroyed(PartObject* part);
   void showMessage(std::uint32_t number, const char* messageFile) override;
   bool selectionBoxShown() override;
   // Help from NAME.HLP beside the definitions, in the platform's help window.
@@ -130,17 +134,9 @@ private:
                                  const std::vector<std::string>& inserts, std::uint32_t* result,
                                  const std::string& title);
   std::int32_t numberActionLinks(const std::vector<PartObject*>& made);
-  // Builds parts through `build`; the links they asked for whose target was
-  // not built yet are made once `build` succeeded, and dropped when it failed.
-  std::int32_t buildWithLinks(const std::function<std::int32_t()>& build);
 
-  // A link whose target part comes later in the definitions than its source.
-  struct PendingLink {
-    controlkit::DControl* source;
-    std::string windowName, partName;
-  };
-  std::vector<PendingLink> pendingLinks_;
-  int building_ = 0;
+  // The links parts asked for by name, made as their targets come and go.
+  MasterSlaveTable masters_;
 
   State state_ = Constructed;
   Component* parent_ = nullptr;

@@ -13,6 +13,7 @@
 #include "platform/classlib/gui/iapp.h"
 #include "platform/win/library.h"
 #include "runtime/apprun/component.h"
+#include "runtime/apprun/instancemonitor.h"
 #include "runtime/apprun/partobject.h"
 #include "runtime/apprun/preview.h"
 #include "runtime/apprun/registry.h"
@@ -86,6 +87,7 @@ std::int32_t ComponentPart::queryAttribute(const char* name, VUV_ATTR_TYPE type,
     return VUVRT_RC_OK;
   };
   if (n == "NAME") return text(component_->name());
+  if (n == "ACTIVE") return number(InstanceMonitor::queryInstCounter() > 1 ? 1 : 0);
   if (n == "APPDATA") return text(appData_);
   if (n == "OS" || n == "PLATFORM") return text("LINUX");
   if (n == "CURRENTDIR") {
@@ -155,6 +157,7 @@ std::int32_t ComponentPart::setAttribute(const char* name, VUV_ATTR_TYPE type, c
     lastDialogResult_ = printer_.selectWithDialog(QApplication::activeWindow()) ? 0 : 1;
   } else if (n == "PRINTPRV") showPreview(*static_cast<const std::string*>(value));
   else if (n == "ALARM") IApplication::beep();
+  else if (n == "SWITCHTO") InstanceMonitor::setInstHandle(numberOf(value));
   else if (n == "HELPWINDOW") component_->showHelp(numberOf(value));
   else if (n == "DOEVENTS") {
     // The end of the application asked for while the waiting messages are

@@ -73,6 +73,7 @@ std::int32_t PartObject::createDynamicPart() {
   // A window without a live part cannot be shown or hold its parts.
   if (!made && isWindow_) return VUVRT_RC_NO_PART_LIBRARY;
   dynamic_ = made;
+  if (component_) component_->partCreated(this);
   return VUVRT_RC_OK;
 }
 
@@ -103,6 +104,7 @@ std::int32_t PartObject::create(bool immediateOnly) {
 bool PartObject::destroyDynamicParts() {
   if (!dynamic_) return false;
   for (const auto& child : children_) child->destroyDynamicParts();
+  if (component_) component_->partDestroyed(this);
   delete dynamic_;
   dynamic_ = nullptr;
   return true;

@@ -44,11 +44,14 @@
 #include "platform/classlib/gui/iwindow.h"
 #include "platform/classlib/gui/picturefile.h"
 #include "platform/classlib/gui/windowimpl.h"
+#include "platform/win/dirs.h"
 #include "platform/win/filedata.h"
+#include "platform/win/lockfile.h"
 #include "platform/win/programoptions.h"
 #include "runtime/apprun/asciifile.h"
 #include "runtime/apprun/component.h"
 #include "runtime/apprun/eventtrace.h"
+#include "runtime/apprun/instancemonitor.h"
 #include "runtime/apprun/partobject.h"
 #include "runtime/apprun/registry.h"
 #include "runtime/apprun/vuvrt.h"
@@ -62,6 +65,39 @@ constexpr unsigned long kLargest = 0xFFFFFFFFul;
 
 VUVRT_COMPONENT_HANDLE component = nullptr;
 int status = 0;
+
+// The application's instances for the user: each run holds the lock of a
+// file NAME.N of its own in the run-time folder's "instances" folder. The
+// counter handed to the run time ("ACTIVE") is the number held when this
+// run started, its own included; "SWITCHTO" writes the handle cell.
+constexpr int kInstanceSlots = 64;
+std::unique_ptr<plat::LockFile> instanceLock;
+unsigned int instanceCounter = 0;
+unsigned long instanceHandle = 0;
+
+void registerInstance(const std::string& name) {
+  try {
+    std::error_code ec;
+    const auto folder = plat::runtimeDir() / "instances";
+    std::filesystem::create_directories(folder, ec);
+    unsigned int others = 0;
+    for (int n = 1; n <= kInstanceSlots; ++n) {
+      const std::string path = (folder / (name + "." + std::to_string(n))).string();
+      auto lock = plat::LockFile::takeExclusive(path);
+      if (!lock) {
+        others += std::filesystem::exists(path, ec) ? 1 : 0;
+        continue;
+      }
+      if (!instanceLock) instanceLock = std::move(lock);  // a free slot taken by another is let go
+    }
+    if (!instanceLock) return;
+    instanceCounter = others + 1;
+    InstanceMonitor::setInstCounterAddress(&instanceCounter);
+    InstanceMonitor::setInstHandleAddress(&instanceHandle);
+  } catch (const std::exception&) {
+    // Without a run-time folder the application runs as the only instance.
+  }
+}
 
 void printEvent(const char* part, const char* event) {
   std::printf("EVENT %s %s\n", part, event);
@@ -414,6 +450,7 @@ int main(int argc, char** argv) {
   }
   IApplication::current().setArgs(argc, argv);
   apprun::setEventWatcher(printEvent);
+  registerInstance(std::filesystem::path(argv[0]).filename().string());
   if (!check("VuvRtInitialize", VuvRtInitialize())) return status;
   // With a script, a message box is answered while it waits, from the open
   // of the component to its close: by the script's answer, else as an error.
@@ -453,5 +490,12 @@ int main(int argc, char** argv) {
   }
   boxes.reset();
   VuvRtTerminate();
+  InstanceMonitor::setInstCounterAddress(nullptr);
+  InstanceMonitor::setInstHandleAddress(nullptr);
+  if (instanceLock) {
+    instanceLock.reset();
+    std::error_code ec;
+    std::filesystem::remove(plat::runtimeDir() / "instances", ec);  // only when no other instance holds a file
+  }
   return status;
 }

@@ -10,6 +10,7 @@
 #include "platform/classlib/gui/iapp.h"
 #include "platform/testsupport/testsupport.h"
 #include "runtime/apprun/context.h"
+#include "runtime/apprun/instancemonitor.h"
 #include "runtime/apprun/partobject.h"
 #include "runtime/apprun/vuvrt.h"
 
@@ -405,6 +406,41 @@ TEST_F(RunTime, ActionLinksOfOldDefinitionsAreNumberedByName) {
     ASSERT_EQ(VuvRtCloseComponent(c, nullptr, &closes), 0);
     IApplication::current().dispatchEventsFromQueue();
   }
+}
+
+// ACTIVE reads the instance counter the application handed over (1 when
+// more than one instance runs), SWITCHTO writes its window-handle cell.
+TEST_F(RunTime, ActiveAndSwitchToGoThroughTheApplicationsCells) {
+  void* c = nullptr;
+  ASSERT_EQ(VuvRtOpenComponent(nullptr, "ORDERS", "A", &c, nullptr, 0), 0);
+  void* part = nullptr;
+  ASSERT_EQ(VuvRtQueryObjectHandleFromName(c, nullptr, "*COMPONENT", &part), 0);
+  auto active = [part] {
+    std::uint32_t value = 9;
+    EXPECT_EQ(VuvRtQueryObjectAttributeValue(part, "ACTIVE", VUV_ULONG, &value), 0);
+    return value;
+  };
+  EXPECT_EQ(active(), 0u);  // no counter handed over
+  unsigned int counter = 1;
+  InstanceMonitor::setInstCounterAddress(&counter);
+  EXPECT_EQ(active(), 0u);
+  counter = 2;
+  EXPECT_EQ(active(), 1u);
+  std::uint32_t handle = 77;
+  EXPECT_EQ(VuvRtSetObjectAttributeValue(part, "SWITCHTO", VUV_ULONG, &handle), 0);  // no cell: nothing
+  unsigned long cell = 0;
+  InstanceMonitor::setInstHandleAddress(&cell);
+  EXPECT_EQ(VuvRtSetObjectAttributeValue(part, "SWITCHTO", VUV_ULONG, &handle), 0);
+  EXPECT_EQ(cell, 77u);
+  std::uint32_t zero = 0;
+  EXPECT_EQ(VuvRtSetObjectAttributeValue(part, "SWITCHTO", VUV_ULONG, &zero), 39);
+  EXPECT_EQ(cell, 77u);
+  InstanceMonitor::setInstCounterAddress(nullptr);
+  InstanceMonitor::setInstHandleAddress(nullptr);
+  EXPECT_EQ(active(), 0u);
+  std::int32_t closes = 0;
+  ASSERT_EQ(VuvRtCloseComponent(c, nullptr, &closes), 0);
+  IApplication::current().dispatchEventsFromQueue();
 }
 
 // An end of the application asked for while DOEVENTS dispatches the waiting
