@@ -58,12 +58,15 @@ IColor colorOfWord(std::int32_t word) {
   return IColor(static_cast<unsigned char>(w >> 16), static_cast<unsigned char>(w >> 8), static_cast<unsigned char>(w));
 }
 
-// The window's rectangle: from major version 3 the bottom edge is stored
-// as it stands; older records count it from the parent's top edge.
+// The window's rectangle. A record's "bottom" is the part's bottom edge:
+// from major version 3 measured down from the parent's top edge, as the
+// designer writes it; older records measure it up from the parent's bottom
+// edge.
 IRectangle placement(const VersionPiece& version, const Placement& place, IWindow* parent) {
   long height = std::labs(place.height);
   long top = place.bottom - height;
-  if (version.versionMajor < 3 && parent) top = static_cast<long>(parent->size().height()) - place.bottom;
+  if (version.versionMajor < 3 && parent)
+    top = static_cast<long>(parent->size().height()) - place.bottom - height;
   if (top < 0) top = 0;
   return IRectangle(IPoint(place.left, top), ISize(place.width, height));
 }

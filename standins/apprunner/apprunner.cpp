@@ -44,9 +44,9 @@
 #include "platform/classlib/gui/iwindow.h"
 #include "platform/classlib/gui/picturefile.h"
 #include "platform/classlib/gui/windowimpl.h"
+#include "platform/win/cleanup.h"
 #include "platform/win/dirs.h"
 #include "platform/win/filedata.h"
-#include "platform/win/lockfile.h"
 #include "platform/win/programoptions.h"
 #include "runtime/apprun/asciifile.h"
 #include "runtime/apprun/component.h"
@@ -66,32 +66,26 @@ constexpr unsigned long kLargest = 0xFFFFFFFFul;
 VUVRT_COMPONENT_HANDLE component = nullptr;
 int status = 0;
 
-// The application's instances for the user: each run holds the lock of a
-// file NAME.N of its own in the run-time folder's "instances" folder. The
-// counter handed to the run time ("ACTIVE") is the number held when this
-// run started, its own included; "SWITCHTO" writes the handle cell.
-constexpr int kInstanceSlots = 64;
-std::unique_ptr<plat::LockFile> instanceLock;
+// The application's instances for the user: each run holds a temporary
+// file "instance-NAME.XXXXXX" of the run-time folder while it runs (removed
+// when it ends, also by a signal; one a killed run left is swept when the
+// next is made). The counter handed to the run time ("ACTIVE") is the
+// number of those files when this run started, its own included;
+// "SWITCHTO" writes the handle cell.
+plat::Temporary instanceFile;
 unsigned int instanceCounter = 0;
 unsigned long instanceHandle = 0;
 
 void registerInstance(const std::string& name) {
   try {
+    const auto folder = plat::runtimeDir();
+    const std::string prefix = "instance-" + name + ".";
+    instanceFile = plat::Temporary::make(folder, prefix, plat::Temporary::Kind::File);
     std::error_code ec;
-    const auto folder = plat::runtimeDir() / "instances";
-    std::filesystem::create_directories(folder, ec);
-    unsigned int others = 0;
-    for (int n = 1; n <= kInstanceSlots; ++n) {
-      const std::string path = (folder / (name + "." + std::to_string(n))).string();
-      auto lock = plat::LockFile::takeExclusive(path);
-      if (!lock) {
-        others += std::filesystem::exists(path, ec) ? 1 : 0;
-        continue;
-      }
-      if (!instanceLock) instanceLock = std::move(lock);  // a free slot taken by another is let go
-    }
-    if (!instanceLock) return;
-    instanceCounter = others + 1;
+    unsigned int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+      count += entry.path().filename().string().rfind(prefix, 0) == 0 ? 1 : 0;
+    instanceCounter = count;
     InstanceMonitor::setInstCounterAddress(&instanceCounter);
     InstanceMonitor::setInstHandleAddress(&instanceHandle);
   } catch (const std::exception&) {
@@ -492,10 +486,6 @@ int main(int argc, char** argv) {
   VuvRtTerminate();
   InstanceMonitor::setInstCounterAddress(nullptr);
   InstanceMonitor::setInstHandleAddress(nullptr);
-  if (instanceLock) {
-    instanceLock.reset();
-    std::error_code ec;
-    std::filesystem::remove(plat::runtimeDir() / "instances", ec);  // only when no other instance holds a file
-  }
+  instanceFile.remove();
   return status;
 }

@@ -49,7 +49,7 @@ std::string ordersDefinitions() {
                      "KAPESFrameWindow x 1 0 2 2 3\n"
                      "ORDWIN ORDWIN 1 0 0 340 10 300 160 0 1 1 %&Orders&% 1 0\n"
                      "KAPESEntryField x 2 1 0\n"
-                     "AMOUNT ORDWIN 2 0 0 10 120 200 24 0 1 1 1 0 1 0 %&&% 0 %&&% 1 %&&% 0 0 0 0 0 0 0 1 20 0 0 "
+                     "AMOUNT ORDWIN 2 0 0 10 96 200 24 0 1 1 1 0 1 0 %&&% 0 %&&% 1 %&&% 0 0 0 0 0 0 0 1 20 0 0 "
                      "%&&% 0 %&&% %&&% %&&% %&&% 0 0 %&&% %&&% %&&% 0 20 0 0\n"
                      "KAPESPushButton x 3 1 0\n") +
          button("OKBTN", "ORDWIN", 3, 10, "OK", "PRESSED");

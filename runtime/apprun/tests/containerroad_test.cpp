@@ -26,11 +26,11 @@ const char* const kBoxDefinitions =
     "3 %&1 Name 140 0 0&% %&3 City 140 0 0&% %&3 Since 80 0 0&% 3 SELECT 2 PICKED -1 ENTER 2 ENTERED -1 "
     "COLSELECT 2 COLPICKED -1\n"
     "KAPESPushButton x 3 1 0\n"
-    "FILL MAIN 3 0 0 10 40 80 30 0 1 1 1 0 1 0 %&&% 0 %&Fill&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 FILLBOX -1\n"
+    "FILL MAIN 3 0 0 10 10 80 30 0 1 1 1 0 1 0 %&&% 0 %&Fill&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 FILLBOX -1\n"
     "KAPESPushButton x 4 1 0\n"
-    "DONE MAIN 4 0 0 100 40 80 30 0 1 1 1 0 1 0 %&&% 0 %&Done&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 DONE -1\n"
+    "DONE MAIN 4 0 0 100 10 80 30 0 1 1 1 0 1 0 %&&% 0 %&Done&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 DONE -1\n"
     "KAPESPushButton x 5 1 0\n"
-    "TREE MAIN 5 0 0 190 40 80 30 0 1 1 1 0 1 0 %&&% 0 %&Tree&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 TREEVIEW -1\n";
+    "TREE MAIN 5 0 0 190 10 80 30 0 1 1 1 0 1 0 %&&% 0 %&Tree&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 TREEVIEW -1\n";
 
 const char* const kBoxActions =
     "BEGSR FILLBOX\n"

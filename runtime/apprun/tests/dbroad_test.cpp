@@ -20,16 +20,16 @@ const char* const kShopDefinitions =
     "KAPESFrameWindow x 1 0 5 2 3 4 5 6\n"
     "MAIN MAIN 1 0 0 10 10 320 180 0 1 1 %&Parts&% 1 0\n"
     "KAPESEntryField x 2 1 0\n"
-    "NAME MAIN 2 0 0 100 120 200 24 0 1 1 1 0 1 0 %&&% 0 %&&% 1 %&&% 0 0 0 0 0 0 0 1 20 0 0 %&&% 0 %&&% %&&% "
+    "NAME MAIN 2 0 0 100 96 200 24 0 1 1 1 0 1 0 %&&% 0 %&&% 1 %&&% 0 0 0 0 0 0 0 1 20 0 0 %&&% 0 %&&% %&&% "
     "%&&% %&&% 0 0 %&&% %&&% %&&% 0 20 0 0\n"
     "KAPESStaticText x 3 1 0\n"
-    "ID MAIN 3 0 0 10 120 80 24 0 1 1 0 1 0 %&&% 0 %&&% 1 %&&% 0 0 0 0 0 0 0 1 20 0 0 %&&% 0 %&&% %&&% %&&% %&&% 0\n"
+    "ID MAIN 3 0 0 10 96 80 24 0 1 1 0 1 0 %&&% 0 %&&% 1 %&&% 0 0 0 0 0 0 0 1 20 0 0 %&&% 0 %&&% %&&% %&&% %&&% 0\n"
     "KAPESPushButton x 4 1 0\n"
-    "NEXT MAIN 4 0 0 100 40 80 30 0 1 1 1 0 1 0 %&&% 0 %&Next&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 NEXTROW -1\n"
+    "NEXT MAIN 4 0 0 100 10 80 30 0 1 1 1 0 1 0 %&&% 0 %&Next&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 NEXTROW -1\n"
     "KAPESPushButton x 6 1 0\n"
-    "SAVE MAIN 6 0 0 200 40 80 30 0 1 1 1 0 1 0 %&&% 0 %&Save&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 SAVEROW -1\n"
+    "SAVE MAIN 6 0 0 200 10 80 30 0 1 1 1 0 1 0 %&&% 0 %&Save&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 SAVEROW -1\n"
     "KAPESODBCInterface x 5 1 0\n"
-    "DB MAIN 5 0 0 280 170 32 32 1 CREATE 2 DBUP -1\n";
+    "DB MAIN 5 0 0 280 138 32 32 1 CREATE 2 DBUP -1\n";
 
 std::string shopActions(const fs::path& database) {
   return "BEGSR DBUP\n"
@@ -129,7 +129,7 @@ TEST(DatabaseRoad, ConnectionSecretsAreNeverWrittenAndTheLogIsPrivate) {
          "KAPESFrameWindow x 1 0 1 2\n"
          "MAIN MAIN 1 0 0 10 10 320 180 0 1 1 %&Vault&% 1 0\n"
          "KAPESODBCInterface x 2 1 0\n"
-         "DB MAIN 2 0 0 280 170 32 32 1 CREATE 2 DBUP -1\n";
+         "DB MAIN 2 0 0 280 138 32 32 1 CREATE 2 DBUP -1\n";
   std::ofstream(account.work() / "VAULT.act", std::ios::binary)
       << "BEGSR DBUP\n"
          "SET NODB CONNECTSTR 'DRIVER=x;UID=me;PWD=Sekr3t'\n"

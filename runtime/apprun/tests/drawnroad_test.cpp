@@ -26,9 +26,9 @@ const char* const kPicturesDefinitions =
     "KAPESGraph x 3 1 0\n"
     "GRAPH MAIN 3 0 0 240 260 300 250 1 0 65280 0 0 256 %&Sales&% %&Month&% %&Units&% 0\n"
     "KAPESGraphicPushButton x 4 1 0\n"
-    "GPB MAIN 4 0 0 20 90 64 48 0 1 1 %&&% 0 0 0 %&first.bmp&% 0 1 PRESS 2 PICTURES -1\n"
+    "GPB MAIN 4 0 0 20 42 64 48 0 1 1 %&&% 0 0 0 %&first.bmp&% 0 1 PRESS 2 PICTURES -1\n"
     "KAPESImage x 5 1 0\n"
-    "IMG MAIN 5 0 0 100 100 120 80 0 1 1 1 0 %&&% 0 %&first.bmp&% 0 0 0\n";
+    "IMG MAIN 5 0 0 100 20 120 80 0 1 1 1 0 %&&% 0 %&first.bmp&% 0 0 0\n";
 
 const char* const kPicturesActions =
     "BEGSR PICTURES\n"

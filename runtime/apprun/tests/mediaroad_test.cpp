@@ -29,9 +29,9 @@ const char* const kMediaDefinitions =
     "KAPESAnimationControl x 4 1 0\n"
     "ANIM MAIN 4 0 262144 320 20 1 8 %&none.avi&% 0\n"
     "KAPESPushButton x 5 1 0\n"
-    "GO MAIN 5 0 0 10 40 80 30 0 1 1 1 0 1 0 %&&% 0 %&Go&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 SETUP -1\n"
+    "GO MAIN 5 0 0 10 10 80 30 0 1 1 1 0 1 0 %&&% 0 %&Go&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 SETUP -1\n"
     "KAPESPushButton x 6 1 0\n"
-    "SEEK MAIN 6 0 0 100 40 80 30 0 1 1 1 0 1 0 %&&% 0 %&Seek&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 SEEKHALF -1\n";
+    "SEEK MAIN 6 0 0 100 10 80 30 0 1 1 1 0 1 0 %&&% 0 %&Seek&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 SEEKHALF -1\n";
 
 const char* const kMediaActions =
     "BEGSR SETUP\n"

@@ -25,10 +25,10 @@ const char* const kBookDefinitions =
     "KAPESNotebookPage x 4 2 1 5\n"
     "CITYPAGE MAIN 4 0 393216 0 0 380 200 %&City&% %&&% 64 1 PAGESELECT 2 TURNED -1\n"
     "KAPESEntryField x 5 4 0\n"
-    "CITY MAIN 5 0 0 10 40 200 24 0 1 1 1 0 1 0 %&&% 0 %&&% 1 %&&% 0 0 0 0 0 0 0 1 20 0 0 %&&% 0 %&&% %&&% "
+    "CITY MAIN 5 0 0 10 16 200 24 0 1 1 1 0 1 0 %&&% 0 %&&% 1 %&&% 0 0 0 0 0 0 0 1 20 0 0 %&&% 0 %&&% %&&% "
     "%&&% %&&% 0 0 %&&% %&&% %&&% 0 20 0 0\n"
     "KAPESPushButton x 6 1 0\n"
-    "TURN MAIN 6 0 0 10 40 80 30 0 1 1 1 0 1 0 %&&% 0 %&City&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 TURNPAGE -1\n";
+    "TURN MAIN 6 0 0 10 10 80 30 0 1 1 1 0 1 0 %&&% 0 %&City&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 TURNPAGE -1\n";
 
 const char* const kBookActions =
     "BEGSR TURNPAGE\n"

@@ -21,7 +21,7 @@ const char* const kGaugeDefinitions =
     "KAPESOCX x 2 1 0\n"
     "GAUGE MAIN 2 0 262144 10 60 240 40 1 OCXEVENT 2 GAUGED -1\n"
     "KAPESPushButton x 3 1 0\n"
-    "FILL MAIN 3 0 0 10 90 80 30 0 1 1 1 0 1 0 %&&% 0 %&Fill&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 FILLUP -1\n";
+    "FILL MAIN 3 0 0 10 60 80 30 0 1 1 1 0 1 0 %&&% 0 %&Fill&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 FILLUP -1\n";
 
 // The project's storage: part 2 holds a gauge at 40.
 const char* const kGaugeStorage = "VCX 2\n[2] Plenvo.Gauge\nValue=40\nCaption=Tank\n";
@@ -49,9 +49,9 @@ const char* const kLinkerDefinitions =
     "DDE LINKER 2 0 393216 10 20 0 %&ORDERS.exe&% %&ORDERS|ORDERS&% %&MAIN|NAME|LINKER|LEVEL&% "
     "1 POKEACK 2 POKED -1\n"
     "KAPESSlider x 3 1 0\n"
-    "LEVEL LINKER 3 0 65536 20 160 200 40 0 0 0 0 1 1 1 0 1 0 %&&% 0 1 %&Serif&% 1 1 120 1 1 0 100 11 5 0 0\n"
+    "LEVEL LINKER 3 0 65536 20 120 200 40 0 0 0 0 1 1 1 0 1 0 %&&% 0 1 %&Serif&% 1 1 120 1 1 0 100 11 5 0 0\n"
     "KAPESPushButton x 4 1 0\n"
-    "GO LINKER 4 0 0 10 40 80 30 0 1 1 1 0 1 0 %&&% 0 %&Go&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 TALK -1\n";
+    "GO LINKER 4 0 0 10 10 80 30 0 1 1 1 0 1 0 %&&% 0 %&Go&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 TALK -1\n";
 
 const char* const kLinkerActions =
     "BEGSR TALK\n"

@@ -23,19 +23,19 @@ namespace {
 // The parts, each by its type line and record; the frame MAIN holds them.
 const char* const kName =
     "KAPESEntryField x 2 1 0\n"
-    "NAME MAIN 2 0 0 100 400 200 24 0 1 1 1 0 1 0 %&&% 0 %&&% 1 %&&% 0 0 0 0 0 0 0 1 20 0 0 %&&% 0 %&&% %&&% %&&% "
+    "NAME MAIN 2 0 0 100 376 200 24 0 1 1 1 0 1 0 %&&% 0 %&&% 1 %&&% 0 0 0 0 0 0 0 1 20 0 0 %&&% 0 %&&% %&&% %&&% "
     "%&&% 0 0 %&&% %&&% %&&% 0 20 0 1 CHANGE 2 NAMECHG -1\n";
 const char* const kShow =
     "KAPESPushButton x 3 1 0\n"
-    "SHOW MAIN 3 0 0 10 200 90 30 0 1 1 1 0 1 0 %&&% 0 %&Show&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 SHOWSR -1\n";
+    "SHOW MAIN 3 0 0 10 170 90 30 0 1 1 1 0 1 0 %&&% 0 %&Show&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 SHOWSR -1\n";
 // Limits 0 to 10 on 11 ticks.
 const char* const kLevel =
     "KAPESSlider x 4 1 0\n"
-    "LEVEL MAIN 4 0 65536 220 440 200 40 0 0 0 0 1 1 1 0 1 0 %&&% 0 1 %&Serif&% 1 1 120 1 1 0 10 11 5 0 1 "
+    "LEVEL MAIN 4 0 65536 220 400 200 40 0 0 0 0 1 1 1 0 1 0 %&&% 0 1 %&Serif&% 1 1 120 1 1 0 10 11 5 0 1 "
     "CHANGE 2 LEVELCHG -1\n";
 const char* const kCopies =
     "KAPESSpinButton x 5 1 0\n"
-    "COPIES MAIN 5 0 131072 440 440 80 24 0 0 0 0 1 1 0 128 %&&% 0 1 %&&% 0 0 9 0 0 0 0 0 0 1 0\n";
+    "COPIES MAIN 5 0 131072 440 416 80 24 0 0 0 0 1 1 0 128 %&&% 0 1 %&&% 0 0 9 0 0 0 0 0 0 1 0\n";
 const char* const kStatus =
     "KAPESStatusBar x 7 1 0\n"
     "STATUS MAIN 7 0 393216 0 6000 4000 0 0 0 0\n";

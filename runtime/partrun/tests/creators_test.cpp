@@ -145,6 +145,25 @@ TEST_F(Creators, EveryTypeIsMadeFromItsRecordUnderItsParent) {
   }
 }
 
+// A record's bottom is the part's bottom edge: from major version 3 on
+// measured down from the parent's top edge, as the designer writes it; in
+// older records measured up from the parent's bottom edge.
+TEST_F(Creators, APartStandsWhereItsRecordsVersionPutsIt) {
+  const long parentHeight = static_cast<long>(frame->window()->size().height());
+  const struct {
+    const char* record;
+    long top;
+  } cases[] = {
+      {"OLD MAIN 21 0 0 10 20 100 30 0 1 1 1 0 1 0 %&&% 0 %&Old&% 1 %&&% 0 0 0 0 0 0 0 0 0", parentHeight - 20 - 30},
+      {testing::kButtonRecord, 140 - 24},
+  };
+  for (const auto& c : cases) {
+    controlkit::DControl* button = nullptr;
+    ASSERT_EQ(make("KAPESPushButton", c.record, "MAIN", &button), 0) << c.record;
+    EXPECT_EQ(static_cast<long>(button->window()->position().y()), c.top) << c.record;
+  }
+}
+
 TEST_F(Creators, ARecordOfAnotherTypeMakesNothing) {
   // The persistent part holds a push button's record: every creator answers
   // 1 and leaves no live part behind.
