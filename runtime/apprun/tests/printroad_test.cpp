@@ -5,6 +5,8 @@
 // a defined message box.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -89,18 +91,45 @@ TEST_F(PrintRoad, PreviewShowsTheFrameAndPrintsItAsOnePage) {
   for (const char* name : {"Screen.pdf", "Screen-2.pdf"}) {
     const fs::path pdf = work / name;
     ASSERT_TRUE(fs::exists(pdf)) << name;
-    EXPECT_GT(fs::file_size(pdf), 1000u) << name;
     EXPECT_EQ(pdfPages(pdf), 1) << name;
   }
+  // The page holds the texts of the frame's parts that draw: the static
+  // text, the entry field's text without its "&", the check box, the group
+  // box's caption and the radio button; push buttons draw nothing.
+  if (!commandOutput("command -v pdftotext").empty()) {
+    const std::string text = commandOutput("pdftotext -layout '" + (work / "Screen.pdf").string() + "' -");
+    for (const char* shown : {"Customer", "Smith Sons", "Sure", "Ship to", "Fast"})
+      EXPECT_NE(text.find(shown), std::string::npos) << shown << " in\n" << text;
+    for (const char* absent : {"&", "Preview", "Done", "Setup"})
+      EXPECT_EQ(text.find(absent), std::string::npos) << absent << " in\n" << text;
+  }
   EXPECT_FALSE(fs::exists(work / "Screen-3.pdf"));
+  // The preview draws each check square, and the checked box's inner one
+  // 2 pixels inside it: the box's left edges at x 59 and 61, the radio
+  // button's at 69 and none at 71.
+  const QImage preview(QString::fromStdString((work / "preview.png").string()));
+  ASSERT_FALSE(preview.isNull());
+  const auto dark = [&preview](int x, int y) { return qGray(preview.pixel(x, y)) < 128; };
+  EXPECT_TRUE(dark(59, 140));
+  EXPECT_TRUE(dark(61, 140));
+  EXPECT_FALSE(dark(63, 140));
+  EXPECT_TRUE(dark(69, 204));
+  EXPECT_FALSE(dark(71, 204));
   testsupport::keepPicture(work / "preview.png", besideTests(), "apprun-print-preview.png");
   testsupport::keepPicture(work / "half.png", besideTests(), "apprun-print-preview-50.png");
   // The printed page as a picture, where the renderer is installed.
   if (commandOutput("command -v pdftoppm").empty()) return;
   const std::string page = (work / "page").string();
   commandOutput("pdftoppm -png -r 48 -singlefile '" + (work / "Screen.pdf").string() + "' '" + page + "'");
-  ASSERT_TRUE(fs::exists(page + ".png"));
-  EXPECT_GT(fs::file_size(page + ".png"), 1000u);
+  // The parts stand in the page's top quarter, below them the page is blank.
+  const QImage printed(QString::fromStdString(page + ".png"));
+  ASSERT_FALSE(printed.isNull());
+  int top = 0, below = 0;
+  for (int y = 0; y < printed.height(); ++y)
+    for (int x = 0; x < printed.width(); ++x)
+      if (qGray(printed.pixel(x, y)) < 128) (y < printed.height() / 4 ? top : below) += 1;
+  EXPECT_GT(top, 50);
+  EXPECT_EQ(below, 0);
   testsupport::keepPicture(page + ".png", besideTests(), "apprun-print-page.png");
 }
 
