@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,11 @@ public:
   std::string messageText(const std::string& files, std::uint32_t id, const std::vector<std::string>& inserts) const;
   std::string queryMessageText(std::uint32_t id) const;
   std::uint32_t queryMessageBoxNumber(std::string& name) const;
+  // The message box a text names, when it names one: "*MSG" and one to four
+  // digits, or "*" and the name of one of the component's definitions (the
+  // text's surrounding blanks aside). `component` may be null: only the
+  // first form is known then.
+  static std::optional<std::uint32_t> messageBoxNamedBy(const Component* component, const char* text);
   // Valid until the next call.
   PLAT_TEST_EXPORT const char* messageTextOf(const char* reference);
   // The message boxes of the C interface: 0, 10 or 27 (closing), 35 (a

@@ -33,12 +33,19 @@ std::int32_t VuvRtProcessMessageBoxWithTitle(VUVRT_COMPONENT_HANDLE component, s
                                              std::uint32_t* result, std::uint32_t insertCount, const char** inserts,
                                              const char* title) {
   if (!context()) return VUVRT_RC_NOT_INITIALIZED;
+  auto* c = static_cast<Component*>(component);
+  const bool known = c && context()->root->contains(c);
+  // A text that names a message box shows that box, before any check.
+  if (messageBox == 0)
+    if (const auto named = Component::messageBoxNamedBy(known ? c : nullptr, text)) {
+      messageBox = *named;
+      text = nullptr;
+    }
   if (!result) return VUVRT_RC_NO_VALUE;
   const bool hasText = text && *text;
   if (!hasText && messageBox == 0) return VUVRT_RC_MISSING_DATA;
   if (insertsMissing(insertCount, inserts)) return VUVRT_RC_MISSING_DATA;
-  auto* c = static_cast<Component*>(component);
-  if (!c || !context()->root->contains(c) || c->state() == Component::Closing) return VUVRT_RC_BAD_COMPONENT;
+  if (!known || c->state() == Component::Closing) return VUVRT_RC_BAD_COMPONENT;
   try {
     return c->messageBoxWithTitle(messageBox, icon, buttons, hasText ? text : "", insertList(insertCount, inserts),
                                   result, title);

@@ -122,6 +122,16 @@ std::uint32_t Component::queryMessageBoxNumber(std::string& name) const {
   return 0;
 }
 
+std::optional<std::uint32_t> Component::messageBoxNamedBy(const Component* component, const char* text) {
+  if (!text) return std::nullopt;
+  std::string copy = trimBlanks(text);
+  if (copy.empty() || copy[0] != '*') return std::nullopt;
+  if (isMsgReference(copy)) return static_cast<std::uint32_t>(std::stoul(copy.substr(4)));
+  if (copy.size() <= 1 || !component) return std::nullopt;
+  if (const std::uint32_t box = component->queryMessageBoxNumber(copy)) return box;
+  return std::nullopt;
+}
+
 const char* Component::messageTextOf(const char* reference) {
   if (!reference) return nullptr;
   const std::string text = reference;

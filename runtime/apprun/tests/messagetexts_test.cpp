@@ -100,6 +100,12 @@ TEST_F(MessageTexts, DefinedBoxesOutsideTheirListsAreRefused) {
   // Box 9's buttons (9) and box 10's modality (4) have no entry: nothing is shown.
   EXPECT_EQ(VuvRtProcessMessageBox(handle_, 9, nullptr, 0, 0, &result, 0, nullptr), 35);
   EXPECT_EQ(VuvRtProcessMessageBox(handle_, 10, nullptr, 0, 0, &result, 0, nullptr), 35);
+  // A text "*MSG" and its number names the box, in any case and with
+  // blanks around; "*MSG0" names no box and leaves no text.
+  EXPECT_EQ(VuvRtProcessMessageBox(handle_, 0, " *msg9 ", 0, 0, &result, 0, nullptr), 35);
+  EXPECT_EQ(VuvRtProcessMessageBoxWithTitle(handle_, 0, "*MSG0010", 0, 0, &result, 0, nullptr, "T"), 35);
+  EXPECT_EQ(VuvRtProcessMessageBox(handle_, 0, "*MSG0", 0, 0, &result, 0, nullptr), 30);
+  EXPECT_EQ(VuvRtProcessMessageBox(handle_, 0, "*MSG9", 0, 0, nullptr, 0, nullptr), 16);
   EXPECT_EQ(result, 77u);
 }
 
