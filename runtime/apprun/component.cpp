@@ -148,6 +148,7 @@ void Component::markClosing(std::int32_t closedByAncestor) {
 }
 
 void Component::requestClose() {
+  if (fileDialogShowing()) return;
   if (isRoot()) QCoreApplication::postEvent(this, new DeleteChildrenEvent(nullptr));
   else QCoreApplication::postEvent(parent_, new DeleteChildrenEvent(this));
 }
@@ -159,7 +160,9 @@ void Component::deleteChild(Component* child) {
   delete child;
 }
 
-void Component::postPartDestroy(PartObject* part) { QCoreApplication::postEvent(this, new DestroyPartEvent(part)); }
+void Component::postPartDestroy(PartObject* part) {
+  if (!fileDialogShowing()) QCoreApplication::postEvent(this, new DestroyPartEvent(part));
+}
 
 bool Component::event(QEvent* e) {
   if (e->type() == kDestroyPartEvent) {
@@ -248,6 +251,7 @@ std::int32_t Component::createPart(const std::string& windowName, const std::str
 }
 
 void Component::endApplication() {
+  if (fileDialogShowing()) return;
   root_->markClosing(0);
   root_->requestClose();
 }
@@ -334,7 +338,7 @@ std::int32_t Component::processEvent(controlkit::DEvent& event) {
       postPartDestroy(destroyAfterRouting_);
       destroyAfterRouting_ = nullptr;
     }
-    if (answer == 2 && state_ != Closing) {
+    if (answer == 2 && state_ != Closing && !fileDialogShowing()) {
       markClosing(0);
       requestClose();
     } else if (answer == 3) {

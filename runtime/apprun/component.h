@@ -63,6 +63,8 @@ public:
   // "*COMPONENT" answers the component part; null when the pair names nothing.
   RtObject* partFromName(const std::string& windowName, const std::string& partName) const;
   const Definitions& definitions() const { return definitions_; }
+  // The root of the component's part tree ("ROOT"); null before it is built.
+  PartObject* partTree() const { return rootPart_.get(); }
   const std::vector<std::filesystem::path>& folders() const { return folders_; }
   // Creates the part (and, for a window, its parts) and sends it "CREATE":
   // 0, 29 (not defined) or the creation's code.

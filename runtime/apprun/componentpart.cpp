@@ -3,14 +3,21 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMetaObject>
+#include <QScreen>
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
 
+#include <unistd.h>
+
 #include "platform/classlib/gui/iapp.h"
+#include "platform/classlib/gui/iclipboard.h"
+#include "platform/classlib/gui/ifiledlg.h"
+#include "platform/classlib/gui/windowimpl.h"
 #include "platform/win/library.h"
 #include "runtime/apprun/component.h"
 #include "runtime/apprun/instancemonitor.h"
@@ -44,7 +51,30 @@ std::vector<std::string> insertsOf(const std::string& data) {
 
 using PluginEntry = std::int32_t (*)(IString& id, IString& first, IString& second, IString& result);
 
+// What every component part of the process shares: "APPDATA", the file the
+// last file dialog chose, whether one shows, the dialog kind ("DIALOG") and
+// how the last file or printer dialog ended (0 OK, 1 cancelled, 2 none).
+std::string applicationData;
+std::string lastFileName;
+bool fileDialogOpen = false;
+unsigned char dialogKind = 0;
+unsigned char lastDialogResult = 2;
+
+// The part names of "PARTLIST": each cut or filled with blanks to 10.
+std::string fixedName(const std::string& name) {
+  std::string fixed = name.substr(0, 10);
+  fixed.resize(10, ' ');
+  return fixed;
+}
+
 }  // namespace
+
+bool fileDialogShowing() { return fileDialogOpen; }
+
+ComponentPart::ComponentPart(Component* component) : component_(component) {
+  dialogKind = 0;
+  lastDialogResult = 2;
+}
 
 // The two names the component part answers beside the table.
 static std::int32_t ownAttribute(const char* name, unsigned char* access, VUV_ATTR_TYPE* type) {
@@ -87,12 +117,36 @@ std::int32_t ComponentPart::queryAttribute(const char* name, VUV_ATTR_TYPE type,
     return VUVRT_RC_OK;
   };
   if (n == "NAME") return text(component_->name());
+  if (n == "BUTTON") return number(fileDialogOpen || lastDialogResult == 2 ? 0 : lastDialogResult + 1u);
+  if (n == "CLIPBOARD") {
+    IClipboard clipboard{IWindowHandle()};
+    return text(clipboard.hasText() ? clipboard.text().str() : std::string());
+  }
+  if (n == "DIALOG") return number(dialogKind == 0 ? 1 : 2);
+  if (n == "DLGOWNER") return text(dialogOwner_);
+  if (n == "DSPWIDTH" || n == "DSPHEIGHT") {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize size = screen ? screen->size() : QSize();
+    return number(static_cast<std::uint32_t>(n == "DSPWIDTH" ? size.width() : size.height()));
+  }
+  if (n == "FILENAME") return text(lastFileName);
+  if (n == "WRKSTNNAME") {
+    char host[16] = {};
+    if (::gethostname(host, sizeof host - 1) != 0) return VUVRT_RC_NO_POINTER_SHOWN;
+    return text(host);
+  }
+  if (n == "PARENT") {
+    if (!parentPart_) return VUVRT_RC_BAD_OBJECT;
+    return text(parentPart_->windowName() + "|" + parentPart_->partName());
+  }
   if (n == "ACTIVE") return number(InstanceMonitor::queryInstCounter() > 1 ? 1 : 0);
-  if (n == "APPDATA") return text(appData_);
+  if (n == "APPDATA") return text(applicationData);
   if (n == "OS" || n == "PLATFORM") return text("LINUX");
   if (n == "CURRENTDIR") {
     std::error_code ec;
-    return text(std::filesystem::current_path(ec).string());
+    const std::string folder = std::filesystem::current_path(ec).string();
+    if (ec) return VUVRT_RC_NO_POINTER_SHOWN;
+    return text(folder);
   }
   if (n == "MSGTEXT")
     return text(component_->messageText(component_->messageFileArgument(), messageId_, insertsOf(messageData_)));
@@ -110,17 +164,14 @@ std::int32_t ComponentPart::queryAttribute(const char* name, VUV_ATTR_TYPE type,
     if (slash == std::string::npos) return VUVRT_RC_NO_POINTER_SHOWN;
     return text(file.substr(0, slash));
   }
-  if (n == "PARTCOUNT") return number(static_cast<std::uint32_t>(component_->definitions().parts.size()));
-  if (n == "PARTLIST") {
+  if (n == "PARTCOUNT" || n == "PARTLIST") {
+    if (!parentPart_) return VUVRT_RC_BAD_OBJECT;
+    if (n == "PARTCOUNT") return number(static_cast<std::uint32_t>(parentPart_->children().size()));
     std::string list;
-    for (const auto& part : component_->definitions().parts) {
-      if (!list.empty()) list += ' ';
-      list += part.name;
-    }
+    for (const auto& child : parentPart_->children()) list += fixedName(child->partName());
     return text(list);
   }
-  if (entryType == VUV_STRING) return text("");
-  return number(0);
+  return VUVRT_RC_UNKNOWN_ATTRIBUTE;  // a name of the table this part serves no query for
 }
 
 std::int32_t ComponentPart::setAttribute(const char* name, VUV_ATTR_TYPE type, const void* value) {
@@ -135,7 +186,18 @@ std::int32_t ComponentPart::setAttribute(const char* name, VUV_ATTR_TYPE type, c
     checkComponentAttributeValue(name, type, value, &valid);
     if (!valid) return VUVRT_RC_BAD_VALUE;
   }
-  if (n == "APPDATA") appData_ = *static_cast<const std::string*>(value);
+  const auto textOf = [value]() -> const std::string& { return *static_cast<const std::string*>(value); };
+  if (n == "APPDATA") applicationData = textOf();
+  else if (n == "CLIPBOARD") {
+    if (!textOf().empty()) {
+      IClipboard clipboard{IWindowHandle()};
+      clipboard.empty();
+      clipboard.setText(IString(textOf().c_str()));
+    }
+  } else if (n == "DIALOG") dialogKind = numberOf(value) == 1 ? 0 : 1;
+  else if (n == "DLGOWNER") dialogOwner_ = textOf();
+  else if (n == "FILENAME") chooseFile(textOf());
+  else if (n == "PARENT") return setParent(textOf());
   else if (n == "MSGFILE") messageFile_ = *static_cast<const std::string*>(value);
   else if (n == "SHOWMSGID") showMessageId_ = numberOf(value) == 1;
   else if (n == "MSGDATA") messageData_ = *static_cast<const std::string*>(value);
@@ -154,7 +216,7 @@ std::int32_t ComponentPart::setAttribute(const char* name, VUV_ATTR_TYPE type, c
     if (upperCase(printer) == "*DEFAULT") printer_.selectDefault();
     else printer_.selectByName(printer);
   } else if (n == "SELPRINTER") {
-    lastDialogResult_ = printer_.selectWithDialog(QApplication::activeWindow()) ? 0 : 1;
+    lastDialogResult = printer_.selectWithDialog(dialogOwner()) ? 0 : 1;
   } else if (n == "PRINTPRV") showPreview(*static_cast<const std::string*>(value));
   else if (n == "ALARM") IApplication::beep();
   else if (n == "SWITCHTO") InstanceMonitor::setInstHandle(numberOf(value));
@@ -167,6 +229,10 @@ std::int32_t ComponentPart::setAttribute(const char* name, VUV_ATTR_TYPE type, c
     if (applicationEndRequests() != before)
       QMetaObject::invokeMethod(QCoreApplication::instance(), [] { IApplication::current().exit(0); },
                                 Qt::QueuedConnection);
+  } else if (n != "MSGFILE" && n != "SHOWMSGID" && n != "MSGDATA" && n != "MSGID" && n != "PLUGDLL" &&
+             n != "PLUGID" && n != "PLUGCMD" && n != "PRINTER" && n != "PRINTPRV" && n != "ALARM" &&
+             n != "HELPWINDOW" && n != "SWITCHTO") {
+    return VUVRT_RC_UNKNOWN_ATTRIBUTE;  // a name of the table this part serves no set for
   }
   return VUVRT_RC_OK;
 }
@@ -212,13 +278,67 @@ std::string ComponentPart::printerName() const {
   return device;
 }
 
+// The owner of the dialogs and previews: the window of the part "DLGOWNER"
+// names by its two words, else none (the desktop).
+IWindow* ComponentPart::dialogOwnerWindow() const {
+  const auto words = splitWords(dialogOwner_);
+  if (words.size() < 2) return nullptr;
+  auto* part = dynamic_cast<PartObject*>(component_->partFromName(upperCase(words[0]), upperCase(words[1])));
+  controlkit::DControl* live = part ? part->queryDControl() : nullptr;
+  return live ? live->window() : nullptr;
+}
+
+QWidget* ComponentPart::dialogOwner() const {
+  IWindow* window = dialogOwnerWindow();
+  return window ? window->impl().widget : nullptr;
+}
+
+// "PARENT": "WINDOW|PART" or "WINDOW PART" in any case, or "*COMPONENT" for
+// the root of the part tree; 9 for anything else or a part not found.
+std::int32_t ComponentPart::setParent(const std::string& value) {
+  std::string named = value;
+  for (char& c : named)
+    if (c == '|') c = ' ';
+  named = trimBlanks(upperCase(named));
+  if (named == "*COMPONENT") {
+    parentPart_ = component_->partTree();
+    return parentPart_ ? VUVRT_RC_OK : VUVRT_RC_BAD_OBJECT;
+  }
+  const auto words = splitWords(named);
+  if (words.size() != 2) return VUVRT_RC_BAD_OBJECT;
+  parentPart_ = dynamic_cast<PartObject*>(component_->partFromName(words[0], words[1]));
+  return parentPart_ ? VUVRT_RC_OK : VUVRT_RC_BAD_OBJECT;
+}
+
+// "FILENAME": the file dialog, once at a time, starting from the value; OK
+// keeps the chosen file.
+void ComponentPart::chooseFile(const std::string& initial) {
+  if (fileDialogOpen) return;
+  fileDialogOpen = true;
+  try {
+    IFileDialog::Settings settings;
+    settings.setFileName(IString(initial.c_str()));
+    IFileDialog dialog(nullptr, dialogOwnerWindow(), settings);
+    if (dialog.pressedOK()) {
+      lastFileName = dialog.fileName().str();
+      lastDialogResult = 0;
+    } else {
+      lastDialogResult = 1;
+    }
+  } catch (...) {
+    fileDialogOpen = false;
+    throw;
+  }
+  fileDialogOpen = false;
+}
+
 // "PRINTPRV": "WINDOW PART"; a part not found shows nothing.
 void ComponentPart::showPreview(const std::string& value) {
   const auto words = splitWords(value);
   if (words.size() < 2) return;
   auto* part = dynamic_cast<PartObject*>(component_->partFromName(upperCase(words[0]), upperCase(words[1])));
   if (!part || !part->isLive()) return;
-  PrintPreviewWindow preview(QApplication::activeWindow(), part, printer_);
+  PrintPreviewWindow preview(dialogOwner(), part, printer_);
   preview.exec();
 }
 

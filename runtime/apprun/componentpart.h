@@ -6,14 +6,23 @@
 
 #include <string>
 
+class IWindow;
+class QWidget;
+
 #include "runtime/apprun/printer.h"
 #include "runtime/apprun/rtobject.h"
 
 namespace apprun {
 
+class PartObject;
+
+// True while the file dialog of a component part's "FILENAME" shows: the
+// components then leave requests to close, to end and to destroy parts.
+bool fileDialogShowing();
+
 class ComponentPart : public RtObject {
 public:
-  explicit ComponentPart(Component* component) : component_(component) {}
+  explicit ComponentPart(Component* component);
   bool isLive() const override { return true; }
   Component* component() const override { return component_; }
   const std::string& partName() const override { return name_; }
@@ -31,7 +40,6 @@ public:
 private:
   Component* component_;
   std::string name_ = "*COMPONENT";
-  std::string appData_;
   std::string messageFile_;
   bool showMessageId_ = true;
   std::string messageData_;
@@ -41,10 +49,16 @@ private:
   std::uint32_t pluginReturnCode_ = 0;
   std::string pluginResult_;
 
+  std::string dialogOwner_;
+  PartObject* parentPart_ = nullptr;  // "PARENT": a part of the component's tree, which lives as long
+
   PrinterSelection printer_;
-  unsigned char lastDialogResult_ = 2;  // 0 OK, 1 cancelled, 2 no dialog yet
 
   void callPlugin(const std::string& command);
+  std::int32_t setParent(const std::string& value);
+  void chooseFile(const std::string& initial);
+  IWindow* dialogOwnerWindow() const;
+  QWidget* dialogOwner() const;
   std::string printerName() const;
   void showPreview(const std::string& value);
 };

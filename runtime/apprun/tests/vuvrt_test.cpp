@@ -187,6 +187,7 @@ TEST_F(RunTime, ClosedComponentLeavesStaleHandlesAnswering9) {
   ASSERT_EQ(VuvRtQueryObjectAttributeValue(part, "NAME", VUV_STRING, &name), 0);
   EXPECT_STREQ(name, "ORDERS");
   std::uint32_t count = 0;
+  ASSERT_EQ(VuvRtSetObjectAttributeValue(part, "PARENT", VUV_STRING, "*COMPONENT"), 0);
   EXPECT_EQ(VuvRtQueryObjectAttributeValue(part, "PARTCOUNT", VUV_ULONG, &count), 0);
   EXPECT_EQ(count, 1u);
   EXPECT_EQ(VuvRtSetObjectAttributeValue(part, "NAME", VUV_STRING, "X"), 38);
@@ -406,6 +407,77 @@ TEST_F(RunTime, ActionLinksOfOldDefinitionsAreNumberedByName) {
     ASSERT_EQ(VuvRtCloseComponent(c, nullptr, &closes), 0);
     IApplication::current().dispatchEventsFromQueue();
   }
+}
+
+// The component part's own attributes: the parent part whose children
+// PARTCOUNT and PARTLIST describe, the dialog kind and the last dialog's
+// button, the clipboard, the screen and the workstation; names of the
+// table it serves nothing for answer 2.
+TEST_F(RunTime, TheComponentPartAnswersItsParentDialogsAndWorkstation) {
+  writeDuv("ORDERS",
+           "ObjectDefinitionExecutable\nVersionNumber 300 0 0\nPartDefinitions\n"
+           "KAPESFrameWindow x 1 0 2 2 3\nMAIN MAIN\nKAPESEntryField x 2 1 0\nOK MAIN\n"
+           "KAPESEntryField x 3 1 0\nCANCELBUTTONX MAIN\n");
+  void* c = nullptr;
+  ASSERT_EQ(VuvRtOpenComponent(nullptr, "ORDERS", "A", &c, nullptr, 0), 0);
+  void* part = nullptr;
+  ASSERT_EQ(VuvRtQueryObjectHandleFromName(c, nullptr, "*COMPONENT", &part), 0);
+  auto number = [part](const char* name, std::int32_t expectedCode = 0) {
+    std::uint32_t value = 777;
+    EXPECT_EQ(VuvRtQueryObjectAttributeValue(part, name, VUV_ULONG, &value), expectedCode) << name;
+    return value;
+  };
+  auto text = [part](const char* name, std::int32_t expectedCode = 0) {
+    const char* value = nullptr;
+    EXPECT_EQ(VuvRtQueryObjectAttributeValue(part, name, VUV_STRING, &value), expectedCode) << name;
+    return std::string(value ? value : "(none)");
+  };
+  auto set = [part](const char* name, const char* value) {
+    return VuvRtSetObjectAttributeValue(part, name, VUV_STRING, value);
+  };
+  // No parent part yet.
+  number("PARTCOUNT", 9);
+  text("PARTLIST", 9);
+  text("PARENT", 9);
+  EXPECT_EQ(set("PARENT", "main|main"), 0);
+  EXPECT_EQ(text("PARENT"), "MAIN|MAIN");
+  EXPECT_EQ(number("PARTCOUNT"), 2u);
+  EXPECT_EQ(text("PARTLIST"), "OK        CANCELBUTT");
+  EXPECT_EQ(set("PARENT", " MAIN  MAIN "), 0);
+  EXPECT_EQ(text("PARENT"), "MAIN|MAIN");
+  EXPECT_EQ(set("PARENT", "*component"), 0);
+  EXPECT_EQ(number("PARTCOUNT"), 1u);  // the frame under the tree's root
+  EXPECT_EQ(set("PARENT", "MAIN"), 9);  // one word: unchanged
+  EXPECT_EQ(number("PARTCOUNT"), 1u);
+  EXPECT_EQ(set("PARENT", "MAIN NOSUCH"), 9);
+  number("PARTCOUNT", 9);
+
+  EXPECT_EQ(number("BUTTON"), 0u);  // no dialog yet
+  std::uint32_t kind = 1;
+  ASSERT_EQ(VuvRtSetObjectAttributeValue(part, "DIALOG", VUV_ULONG, &kind), 0);
+  EXPECT_EQ(number("DIALOG"), 1u);
+  kind = 5;
+  ASSERT_EQ(VuvRtSetObjectAttributeValue(part, "DIALOG", VUV_ULONG, &kind), 39);  // outside 1 and 2
+  EXPECT_EQ(number("DIALOG"), 1u);
+  kind = 2;
+  ASSERT_EQ(VuvRtSetObjectAttributeValue(part, "DIALOG", VUV_ULONG, &kind), 0);
+  EXPECT_EQ(number("DIALOG"), 2u);
+
+  EXPECT_EQ(set("CLIPBOARD", "copied"), 0);
+  EXPECT_EQ(text("CLIPBOARD"), "copied");
+  EXPECT_EQ(set("CLIPBOARD", ""), 0);  // keeps what the clipboard holds
+  EXPECT_EQ(text("CLIPBOARD"), "copied");
+  EXPECT_EQ(set("DLGOWNER", "MAIN MAIN"), 0);
+  EXPECT_EQ(text("DLGOWNER"), "MAIN MAIN");
+  EXPECT_GT(number("DSPWIDTH"), 0u);
+  EXPECT_GT(number("DSPHEIGHT"), 0u);
+  EXPECT_FALSE(text("WRKSTNNAME").empty());
+  EXPECT_EQ(text("FILENAME"), "");
+  text("SHDATA", 2);
+  EXPECT_EQ(set("SHDATA", "x"), 2);
+  std::int32_t closes = 0;
+  ASSERT_EQ(VuvRtCloseComponent(c, nullptr, &closes), 0);
+  IApplication::current().dispatchEventsFromQueue();
 }
 
 // ACTIVE reads the instance counter the application handed over (1 when
