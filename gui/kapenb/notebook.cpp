@@ -668,7 +668,12 @@ void CommonNotebook::enable(bool enabled) {
 }
 
 CommonNotebook::~CommonNotebook() {
-  if (part_) part_->notifyCloseSettingsNotebook(ev_, true);
+  if (part_) {
+    part_->notifyCloseSettingsNotebook(ev_, true);
+    // The subfile no longer keeps the edited column in view.
+    if (static_cast<unsigned long>(part_->queryControlType(ev_)) == kSubfileEntryFieldType)
+      OmnuiControls::instance()->releaseSubfileColumn(ev_, part_);
+  }
   okKey_.reset();
   help_.reset();
   for (auto& p : pages_)

@@ -1009,6 +1009,15 @@ void OmnuiControls::anchorRaisedRectangle(long currentLeft, long currentBottom, 
   }
 }
 
+void OmnuiControls::releaseSubfileColumn(Environment* ev, PWindow* column) {
+  PWindow* parent = column->get_pPWParentNoExceptions(ev);
+  if (!parent) return;
+  if (controlkit::ASubfile* subfile = heldSubfile(parent->get_pIWindow(ev))) {
+    subfile->scrollColumn(1);
+    subfile->resetScrolledColumn();
+  }
+}
+
 bool OmnuiControls::copyPositionPM2SOM(Environment* ev, PWindow* part) {
   if (!part->isIWindowInstantiated(ev)) return false;
   long x = 0, y = 0;

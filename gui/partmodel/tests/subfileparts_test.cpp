@@ -8,6 +8,7 @@
 #include "gui/controlkit/subfile.h"
 #include "gui/controlkit/subfiletoolbar.h"
 #include "gui/partmodel/builder/kitwindows.h"
+#include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/tests/partfixtures.h"
 
 using namespace parttest;
@@ -353,6 +354,11 @@ TEST(SubfileParts, TheLiveSubfileShowsItsLookSampleDataAndColumnWidths) {
   f.column->setNonOmnuiAttributes(env());
   EXPECT_EQ(f.column->_get_l_ColumnWidth(env()), static_cast<long>(live->getColumnWidth(1)));
   EXPECT_NE(f.column->_get_l_ColumnWidth(env()), 120);
+  // The column's notebook closing lets go of the column kept in view.
+  grid->scrollToColumn(1);
+  EXPECT_NE(grid->scrolledColumn(), -1);
+  OmnuiControls::instance()->releaseSubfileColumn(env(), f.column);
+  EXPECT_EQ(grid->scrolledColumn(), -1);
   f.frame->deleteIWindow(env());
   EXPECT_FALSE(f.column->isIWindowInstantiated(env()));
 }
