@@ -365,14 +365,15 @@ PageModalDialog::Driver& modalDriver() {
 }  // namespace
 
 PageModalDialog::PageModalDialog(CommonNotebook& notebook, unsigned long dialogId, unsigned long titleTextId,
-                                 Commands commands)
+                                 Commands commands, bool commonTitleFirst)
     : notebook_(notebook), commands_(commands), result_(commands.cancel), handler_([this](unsigned long id) {
         if (id == commands_.ok) ok();
         if (id == commands_.cancel || id == kCommandCancel) end(commands_.cancel);
       }) {
   frame_ = std::make_unique<IFrameWindow>(IResourceId(dialogId, CommonNotebook::resources()));
-  frame_->setText(IString(
-      (std::string(notebook_.text(titleTextId)) + " - " + std::string(notebook_.text(kOpenTitleText))).c_str()));
+  std::string own = notebook_.text(titleTextId).str(), common = notebook_.text(kOpenTitleText).str();
+  if (commonTitleFirst) std::swap(own, common);
+  frame_->setText(IString((own + " - " + common).c_str()));
   handler_.handleEventsFor(frame_.get());
 }
 

@@ -183,6 +183,8 @@ public:
   BitBoxes& operator=(const BitBoxes&) = delete;
 
   void undo();
+  // The boxes show the word as the part holds it now; the undo state stays.
+  void reload() { show(read_()); }
   bool has(unsigned long controlId) const;
   // Run after every stored click (a page keeping boxes in step).
   void onClick(std::function<void()> after) { after_ = std::move(after); }
@@ -287,7 +289,10 @@ public:
     unsigned long ok;
     unsigned long cancel;  // also the result of a cancelled dialog
   };
-  PageModalDialog(CommonNotebook& notebook, unsigned long dialogId, unsigned long titleTextId, Commands commands);
+  // The title: the dialog's own text, " - " and the notebooks' common
+  // title text, or those two the other way round (`commonTitleFirst`).
+  PageModalDialog(CommonNotebook& notebook, unsigned long dialogId, unsigned long titleTextId, Commands commands,
+                  bool commonTitleFirst = false);
   virtual ~PageModalDialog();
   PageModalDialog(const PageModalDialog&) = delete;
   PageModalDialog& operator=(const PageModalDialog&) = delete;
