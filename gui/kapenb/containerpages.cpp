@@ -400,11 +400,16 @@ ContainerColumnDialog::ContainerColumnDialog(CommonNotebook& notebook, unsigned 
   if (IWindow* help = control(17892)) help->disable();
   if (IWindow* w = control(kType)) typeChoice_.handleEventsFor(w);
   if (IWindow* w = control(kBrowse)) browseCommand_.handleEventsFor(w);
+  for (unsigned long id : {kHeading, kFile})
+    if (IWindow* w = control(id)) selectOnFocus_.handleEventsFor(w);
+  if (IWindow* w = control(heading ? kHeading : kFile)) w->setFocus();
 }
 
 ContainerColumnDialog::~ContainerColumnDialog() {
   if (IWindow* w = control(kType)) typeChoice_.stopHandlingEventsFor(w);
   if (IWindow* w = control(kBrowse)) browseCommand_.stopHandlingEventsFor(w);
+  for (unsigned long id : {kHeading, kFile})
+    if (IWindow* w = control(id)) selectOnFocus_.stopHandlingEventsFor(w);
 }
 
 // The heading text and the icon file are kept apart while the kind changes.
