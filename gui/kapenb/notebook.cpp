@@ -724,7 +724,12 @@ void CommonNotebook::initNotebook() {
                                           frameWindow_.get());
   turns_.handleEventsFor(notebook_.get());
   pages_.resize(entries_.size());
-  for (const PageEntry& entry : entries_) notebook_->addLastPage({text(entry.tabTextId), IString()});
+  // A tab shows no mnemonic: the texts' "~" marks go.
+  for (const PageEntry& entry : entries_) {
+    std::string tab = text(entry.tabTextId).str();
+    tab.erase(std::remove(tab.begin(), tab.end(), '~'), tab.end());
+    notebook_->addLastPage({IString(tab.c_str()), IString()});
+  }
   NOTEBOOK_ASSERT(notebook_->totalPages() == entries_.size(), "ul_PageID==0L");
   if (!entries_.empty()) NOTEBOOK_ASSERT(page(0) != nullptr, "pNBPDFirst==NULL");
   // A vendor part's title, attribute tab and help come from its library.
