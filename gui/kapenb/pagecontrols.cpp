@@ -51,10 +51,12 @@ FileField::FileField(PageDialog& page, CommonNotebook& notebook, Ids ids)
   if (auto* field = dynamic_cast<IEntryField*>(page_.control(ids_.entryField))) field->setLimit(kFileNameLimit);
   show(start_);
   if (IWindow* button = page_.control(ids_.browseButton)) browseHandler_.handleEventsFor(button);
+  if (IWindow* field = page_.control(ids_.entryField)) selectOnFocus_.handleEventsFor(field);
 }
 
 FileField::~FileField() {
   if (IWindow* button = page_.control(ids_.browseButton)) browseHandler_.stopHandlingEventsFor(button);
+  if (IWindow* field = page_.control(ids_.entryField)) selectOnFocus_.stopHandlingEventsFor(field);
 }
 
 void FileField::setChooser(Chooser c) { chooser() = std::move(c); }

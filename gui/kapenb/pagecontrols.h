@@ -157,6 +157,7 @@ private:
   Ids ids_;
   std::string start_;
   ICommandFunctionHandler browseHandler_;
+  SelectOnFocus selectOnFocus_;
 };
 
 // One check box on the bits of `mask` of a word; `inverted`: checked means
