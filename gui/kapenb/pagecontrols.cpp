@@ -313,8 +313,16 @@ NumberFields::NumberFields(PageDialog& page, CommonNotebook& notebook, std::vect
   for (const NumberField& f : fields_) {
     start_.push_back(std::to_string(f.read()));
     if (auto* entry = dynamic_cast<IEntryField*>(page_.control(f.controlId))) entry->setLimit(f.limit);
-    if (IWindow* w = page_.control(f.controlId)) w->setText(IString(start_.back().c_str()));
+    if (IWindow* w = page_.control(f.controlId)) {
+      w->setText(IString(start_.back().c_str()));
+      selectOnFocus_.handleEventsFor(w);
+    }
   }
+}
+
+NumberFields::~NumberFields() {
+  for (const NumberField& f : fields_)
+    if (IWindow* w = page_.control(f.controlId)) selectOnFocus_.stopHandlingEventsFor(w);
 }
 
 bool NumberFields::valueOf(unsigned long controlId, unsigned long& value) const {

@@ -228,7 +228,11 @@ struct NumberField {
 
 class PLAT_TEST_EXPORT NumberFields {
 public:
+  // Each field selects its whole text when it gets the focus.
   NumberFields(PageDialog& page, CommonNotebook& notebook, std::vector<NumberField> fields);
+  ~NumberFields();
+  NumberFields(const NumberFields&) = delete;
+  NumberFields& operator=(const NumberFields&) = delete;
 
   // False, with the first refused field's message, when a field refuses;
   // the fields before it are stored.
@@ -242,6 +246,7 @@ private:
   CommonNotebook& notebook_;
   std::vector<NumberField> fields_;
   std::vector<std::string> start_;
+  SelectOnFocus selectOnFocus_;
 };
 
 // A refused field: the page's message, then the field's whole text

@@ -87,6 +87,12 @@ public:
     }
   }
 
+  // Any notice: the two boxes show the part's styles, the typed numbers stay.
+  void attributeChanged(const std::string&) override {
+    const unsigned long styles = editedPart()->_get_ul_Styles(environment());
+    showBoxes((styles & partstyle::kTabStop) != 0, (styles & partstyle::kGroup) != 0);
+  }
+
 private:
   bool checked(unsigned long id) const {
     auto* box = dynamic_cast<ICheckBox*>(control(id));

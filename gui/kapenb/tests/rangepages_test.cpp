@@ -149,6 +149,19 @@ TEST_F(RangePages, ScrollBarVisibleItemsAreBoundByTheRangeTypedAndStylesStoredWi
   }
 }
 
+TEST_F(RangePages, AScrollBarNoticeShowsTheStylesAndKeepsTheTypedNumbers) {
+  PartPtr part = makePart("KAPESVScrollBar");
+  auto notebook = open(part.get());
+  kapenb::PageDialog* page = turnTo(*notebook, 17620);
+  ASSERT_NE(page, nullptr);
+  type(page, 17622, "77");
+  const unsigned long styles = part->_get_ul_Styles(env());
+  part->setStyles(env(), styles ^ 0x00020000, part->_get_ul_ExtStyles(env()));
+  page->attributeChanged("size");
+  EXPECT_EQ(controlOf<ICheckBox>(page, 17627)->isSelected(), (styles & 0x00020000) == 0);
+  EXPECT_EQ(text(page, 17622), "77");
+}
+
 TEST_F(RangePages, MultiLineEditWordWrapClearsAndDisablesTheHorizontalScrollBar) {
   PartPtr part = makePart("KAPESMultiLineEdit");
   const unsigned long wrap = 0x0100, scroll = 0x0004;
