@@ -292,7 +292,8 @@ TEST_F(Notebooks, GeneralPageChecksTheNameByThePartNameRule) {
   // A typed name is taken in upper case; the part starts as PUSH1.
   const Case cases[] = {
       {"OKBUTTON", 0, "OKBUTTON"}, {"$A#@_9", 0, "$A#@_9"},   {"1ABC", 18072, "PUSH1"},
-      {"_ABC", 18072, "PUSH1"},    {"", 18072, "PUSH1"},       {"ABCDEFGHIJK", 18072, "PUSH1"},
+      {"_ABC", 18072, "PUSH1"},    {"", 18072, "PUSH1"},
+      {"ABCDEFGHIJK", 0, "ABCDEFGHIJ"},  // the field takes ten characters
       {"AB CD", 18072, "PUSH1"},   {"abc", 0, "ABC"},          {"push1", 0, "PUSH1"},
   };
   for (const Case& c : cases) {
