@@ -1018,6 +1018,10 @@ void OmnuiControls::releaseSubfileColumn(Environment* ev, PWindow* column) {
   }
 }
 
+void OmnuiControls::showSubfileColumn(Environment* ev, PWindow* subfile, unsigned long number) {
+  if (controlkit::ASubfile* live = heldSubfile(subfile->get_pIWindow(ev))) live->scrollColumn(number);
+}
+
 bool OmnuiControls::copyPositionPM2SOM(Environment* ev, PWindow* part) {
   if (!part->isIWindowInstantiated(ev)) return false;
   long x = 0, y = 0;

@@ -355,8 +355,9 @@ TEST(SubfileParts, TheLiveSubfileShowsItsLookSampleDataAndColumnWidths) {
   EXPECT_EQ(f.column->_get_l_ColumnWidth(env()), static_cast<long>(live->getColumnWidth(1)));
   EXPECT_NE(f.column->_get_l_ColumnWidth(env()), 120);
   // The column's notebook closing lets go of the column kept in view.
-  grid->scrollToColumn(1);
-  EXPECT_NE(grid->scrolledColumn(), -1);
+  // A column opened from the subfile's fields page is kept in view.
+  OmnuiControls::instance()->showSubfileColumn(env(), f.subfile, 1);
+  EXPECT_EQ(grid->scrolledColumn(), 0);
   OmnuiControls::instance()->releaseSubfileColumn(env(), f.column);
   EXPECT_EQ(grid->scrolledColumn(), -1);
   f.frame->deleteIWindow(env());
