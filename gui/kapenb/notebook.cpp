@@ -396,17 +396,23 @@ public:
     splitNamePair(pair ? pair : "", startFirst_, startSecond_);
     startFlag_ = (part()->_get_ul_TolqaStyles(env()) & kFlagBit) != 0;
     for (unsigned long id : {kFirst, kSecond})
-      if (auto* field = dynamic_cast<IEntryField*>(control(id))) field->setLimit(10);
+      if (auto* field = dynamic_cast<IEntryField*>(control(id))) {
+        field->setLimit(10);
+        selectOnFocus_.handleEventsFor(field);
+      }
     setEntryText(*this, kFirst, startFirst_);
     setEntryText(*this, kSecond, startSecond_);
     if (auto* box = flagBox()) {
       box->select(startFlag_);
       clicks_.handleEventsFor(box);
+      box->setFocus();
     }
   }
 
   ~NamePairPageDialog() override {
     if (auto* box = flagBox()) clicks_.stopHandlingEventsFor(box);
+    for (unsigned long id : {kFirst, kSecond})
+      if (IWindow* field = control(id)) selectOnFocus_.stopHandlingEventsFor(field);
   }
 
   bool apply() override {
@@ -441,7 +447,10 @@ public:
     if (entryText(*this, kFirst) != startFirst_ || entryText(*this, kSecond) != startSecond_) {
       setEntryText(*this, kFirst, startFirst_);
       setEntryText(*this, kSecond, startSecond_);
-      part()->_set_s_OPName(env(), (startFirst_ + "|" + startSecond_).c_str());
+      // An attribute that held no names gets none back, not a lone "|".
+      const std::string pair = startFirst_.empty() && startSecond_.empty() ? std::string()
+                                                                            : startFirst_ + "|" + startSecond_;
+      part()->_set_s_OPName(env(), pair.c_str());
     }
     if (auto* box = flagBox(); box && box->isSelected() != startFlag_) {
       storeFlag(startFlag_);
@@ -480,6 +489,7 @@ private:
   std::string startFirst_, startSecond_;
   bool startFlag_ = false;
   Clicks clicks_{*this};
+  SelectOnFocus selectOnFocus_;
 };
 
 std::unique_ptr<PageDialog> makePageDialog(CommonNotebook& notebook, const PageEntry& entry) {

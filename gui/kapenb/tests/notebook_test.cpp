@@ -454,6 +454,20 @@ TEST_F(Notebooks, NamePairPageStoresBothNamesOrRefusesWithItsMessage) {
   }
 }
 
+TEST_F(Notebooks, NamePairUndoLeavesAnEmptyPairEmpty) {
+  PartPtr part = makePart("KAPESCheckBox");
+  auto notebook = open(part.get());
+  const std::size_t names = notebook->pageIndexOfDialog(17470);
+  ASSERT_TRUE(notebook->turnToPage(names));
+  kapenb::PageDialog* page = notebook->page(names);
+  type(page, 17473, "CUST");
+  type(page, 17472, "NAME");
+  ASSERT_TRUE(notebook->turnToPage(0));
+  EXPECT_EQ(std::string(part->_get_s_OPName(env())), "CUST|NAME");
+  notebook->command(kapenb::kCommandUndoAll);
+  EXPECT_EQ(std::string(part->_get_s_OPName(env())), "") << "no lone bar";
+}
+
 TEST_F(Notebooks, NamePairFlagIsWrittenAtOnceAndUndone) {
   PartPtr part = makePart("KAPESListBox");
   part->_set_s_OPName(env(), "ALONE");
