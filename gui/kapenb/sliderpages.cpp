@@ -400,6 +400,18 @@ TickTextDialog::TickTextDialog(CommonNotebook& notebook, KAPESSlider* slider, un
   if (IWindow* w = control(17821)) w->setText(IString(number_.c_str()));
   if (IWindow* w = control(17823)) w->setText(IString(replaced(text_, kBlankMark, ' ').c_str()));
   if (IWindow* help = control(17825)) help->disable();
+  for (unsigned long id : {17821ul, 17823ul})
+    if (IWindow* w = control(id)) selectOnFocus_.handleEventsFor(w);
+  // The user starts on the text, its whole text selected.
+  if (auto* field = dynamic_cast<IEntryField*>(control(17823))) {
+    field->selectRange(0, static_cast<unsigned long>(field->text().length()));
+    field->setFocus();
+  }
+}
+
+TickTextDialog::~TickTextDialog() {
+  for (unsigned long id : {17821ul, 17823ul})
+    if (IWindow* w = control(id)) selectOnFocus_.stopHandlingEventsFor(w);
 }
 
 bool TickTextDialog::ok() {
