@@ -67,8 +67,6 @@ public:
   GeneralPageDialog(CommonNotebook& notebook, const PageEntry& entry) : PageDialog(notebook, entry) {
     const char* name = part()->_get_s_Name(env());
     startName_ = name ? name : "";
-    // A part name has at most ten characters.
-    if (auto* entry = dynamic_cast<IEntryField*>(control(kNameField))) entry->setLimit(10);
     showName(startName_);
     if (IWindow* field = control(kNameField)) {
       nameEdits_.handleEventsFor(field);

@@ -293,7 +293,7 @@ TEST_F(Notebooks, GeneralPageChecksTheNameByThePartNameRule) {
   const Case cases[] = {
       {"OKBUTTON", 0, "OKBUTTON"}, {"$A#@_9", 0, "$A#@_9"},   {"1ABC", 18072, "PUSH1"},
       {"_ABC", 18072, "PUSH1"},    {"", 18072, "PUSH1"},
-      {"ABCDEFGHIJK", 0, "ABCDEFGHIJ"},  // the field takes ten characters
+      {"ABCDEFGHIJK", 18072, "PUSH1"},
       {"AB CD", 18072, "PUSH1"},   {"abc", 0, "ABC"},          {"push1", 0, "PUSH1"},
   };
   for (const Case& c : cases) {
