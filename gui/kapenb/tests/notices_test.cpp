@@ -4,6 +4,8 @@
 // to the values the page was built with.
 #include "gui/kapenb/textcomponents.h"
 
+#include <utility>
+
 #include "gui/kapenb/tests/pagefixture.h"
 #include "gui/partmodel/parts/formatwindows.h"
 #include "gui/partmodel/parts/ptextwindow.h"
@@ -20,16 +22,21 @@ constexpr unsigned long kFontAreas = 17206, kFontText = 17202, kFontChoose = 172
 
 class Notices : public pagetest::OpenedPageTest {
 protected:
+  // A part the fixture keeps until the notebook has gone.
+  PWindow* hold(pagetest::PartPtr part) {
+    held_ = std::move(part);
+    return held_.get();
+  }
   // The notebook opened on the page, reached by the part model's notices.
   kapenb::PageDialog* listen(PWindow* part, unsigned long dialogId) {
     kapenb::PageDialog* page = openOn(part, dialogId);
     part->set_pSettings(env(), static_cast<SettingsNotebook*>(notebook.get()));
-    part_ = part;
     return page;
   }
   void TearDown() override {
-    if (part_) part_->set_pSettings(env(), nullptr);
+    if (held_) held_->set_pSettings(env(), nullptr);
     OpenedPageTest::TearDown();
+    held_.reset();
   }
   static std::string text(kapenb::PageDialog* page, unsigned long id) { return std::string(page->control(id)->text()); }
   static std::string sizeFields(kapenb::PageDialog* page) {
@@ -51,66 +58,66 @@ protected:
     p->refreshSettingsNotebook(env(), notice);
   }
   // A push button placed so, its notebook open on the size page.
-  kapenb::PageDialog* onSizePage(pagetest::PartPtr& part, long left, long bottom, long width, long height) {
-    part = pagetest::newPart("KAPESPushButton");
-    place(part.get(), left, bottom, width, height);
-    return listen(part.get(), 17340);
+  kapenb::PageDialog* onSizePage(PWindow*& part, long left, long bottom, long width, long height) {
+    part = hold(pagetest::newPart("KAPESPushButton"));
+    place(part, left, bottom, width, height);
+    return listen(part, 17340);
   }
-  PWindow* part_ = nullptr;
+  pagetest::PartPtr held_;
 };
 
 TEST_F(Notices, TheSizePageFollowsAMoveAndOkWritesOnlyWhatWasTyped) {
-  pagetest::PartPtr part;
+  PWindow* part = nullptr;
   auto* page = onSizePage(part, 5, 6, 70, 30);
   ASSERT_NE(page, nullptr);
   // Moved elsewhere: a notice of another attribute changes nothing.
-  moved(part.get(), 15, 16, 70, 30, "font");
+  moved(part, 15, 16, 70, 30, "font");
   EXPECT_EQ(sizeFields(page), "5 6 70 30");
   part->refreshSettingsNotebook(env(), "size");
   EXPECT_EQ(sizeFields(page), "15 16 70 30");
   // The width typed, then a resize elsewhere: the typed width stays.
   page->control(kWidth)->setText("90");
-  moved(part.get(), 15, 16, 75, 35, nullptr);
+  moved(part, 15, 16, 75, 35, nullptr);
   EXPECT_EQ(sizeFields(page), "15 16 90 35");
-  place(part.get(), 25, 16, 75, 35);
+  place(part, 25, 16, 75, 35);
   ASSERT_TRUE(notebook->command(kapenb::kCommandOk));
-  EXPECT_EQ(geometry(part.get()), "25 16 90 35") << "the move after the notice stays, the typed width is stored";
+  EXPECT_EQ(geometry(part), "25 16 90 35") << "the move after the notice stays, the typed width is stored";
 }
 
 TEST_F(Notices, TheSizePageUndoesToThePlaceItWasBuiltWith) {
-  pagetest::PartPtr part;
+  PWindow* part = nullptr;
   auto* page = onSizePage(part, 5, 6, 70, 30);
   ASSERT_NE(page, nullptr);
-  moved(part.get(), 15, 16, 80, 40, "size");
+  moved(part, 15, 16, 80, 40, "size");
   EXPECT_TRUE(notebook->command(kapenb::kCommandPageUndo));
-  EXPECT_EQ(geometry(part.get()), "5 6 70 30");
+  EXPECT_EQ(geometry(part), "5 6 70 30");
   EXPECT_EQ(sizeFields(page), "5 6 70 30");
 }
 
 TEST_F(Notices, AValueLongerThanASizeFieldIsNotWrittenBackCut) {
-  pagetest::PartPtr part;
+  PWindow* part = nullptr;
   auto* page = onSizePage(part, 12345, -1200, 70, 30);
   ASSERT_NE(page, nullptr);
   page->control(kWidth)->setText("80");
   ASSERT_TRUE(notebook->command(kapenb::kCommandOk));
-  EXPECT_EQ(geometry(part.get()), "12345 -1200 80 30");
+  EXPECT_EQ(geometry(part), "12345 -1200 80 30");
 }
 
 TEST_F(Notices, APositionTypedMayBeNegative) {
-  pagetest::PartPtr part;
+  PWindow* part = nullptr;
   auto* page = onSizePage(part, 5, 6, 70, 30);
   ASSERT_NE(page, nullptr);
   page->control(kBottom)->setText("-20");
   ASSERT_TRUE(notebook->command(kapenb::kCommandOk));
-  EXPECT_EQ(geometry(part.get()), "5 -20 70 30");
+  EXPECT_EQ(geometry(part), "5 -20 70 30");
   EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(Notices, TheGeneralPagesTextFollowsALabelNotice) {
-  auto part = pagetest::newPart("KAPESPushButton");
-  auto* textPart = dynamic_cast<PTextWindow*>(part.get());
+  PWindow* part = hold(pagetest::newPart("KAPESPushButton"));
+  auto* textPart = dynamic_cast<PTextWindow*>(part);
   textPart->_set_s_Text(env(), "OK");
-  auto* page = listen(part.get(), 17210);
+  auto* page = listen(part, 17210);
   ASSERT_NE(page, nullptr);
   const bool tooltips = part->isTooltipType(env());
   if (tooltips) page->control(kTooltipField)->setText("Typed tip");
@@ -128,12 +135,12 @@ TEST_F(Notices, TheGeneralPagesTextFollowsALabelNotice) {
 }
 
 TEST_F(Notices, AFormattedTextFollowsALabelNoticeAndAnswersItsText) {
-  auto part = pagetest::newPart("KAPESEntryField");
-  auto* f = dynamic_cast<PFormatTextWindow*>(part.get());
+  PWindow* part = hold(pagetest::newPart("KAPESEntryField"));
+  auto* f = dynamic_cast<PFormatTextWindow*>(part);
   f->_set_us_DataType(env(), 1);
   f->_set_us_DataLength(env(), 20);
   f->_set_s_Text(env(), "FIRST");
-  auto* page = listen(part.get(), 17210);
+  auto* page = listen(part, 17210);
   ASSERT_NE(page, nullptr);
   auto component = kapenb::makeFormattedTextComponent(*notebook, page->control(kTextField), f, false);
   EXPECT_EQ(std::string(component->componentText()), "FIRST");
@@ -149,9 +156,9 @@ TEST_F(Notices, AFormattedTextFollowsALabelNoticeAndAnswersItsText) {
 }
 
 TEST_F(Notices, TheFontPageShowsEveryAreasFontAnewAndStoresNoOldOne) {
-  auto part = pagetest::newPart("KAPESGraph");
-  auto* textPart = dynamic_cast<PTextWindow*>(part.get());
-  auto* page = listen(part.get(), 17200);
+  PWindow* part = hold(pagetest::newPart("KAPESGraph"));
+  auto* textPart = dynamic_cast<PTextWindow*>(part);
+  auto* page = listen(part, 17200);
   ASSERT_NE(page, nullptr);
   auto* areas = dynamic_cast<IBaseListControl*>(page->control(kFontAreas));
   ASSERT_NE(areas, nullptr);
