@@ -216,6 +216,7 @@ std::string MainWindow::runPartCommand(const std::string& c, const IString& argu
         part->setSize(ev, static_cast<long>(std::strtoul(word(4).c_str(), nullptr, 10)),
                       static_cast<long>(std::strtoul(word(5).c_str(), nullptr, 10)));
         part->setPosition(ev, commandNumber(word(2)), commandNumber(word(3)));
+        part->refreshSettingsNotebook(ev, "size");
         documentcalls::makeObjectDirty(documentManager->getGUIDOObject(), ev);
         if (IGlass* glass = item->glass()) glass->editor()->refreshGlasses();
       } catch (const MgrException&) {

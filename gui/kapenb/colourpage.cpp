@@ -121,6 +121,31 @@ public:
     showArea();
   }
 
+  // Colours changed elsewhere: each area takes what the part holds, as its
+  // own value (or the default when the part's area is default now); the
+  // values Undo goes back to stay those the page was built with.
+  void attributeChanged(const std::string& name) override {
+    if (name != "colour") return;
+    for (std::size_t i = 0; i < working_.size(); ++i) {
+      Area& a = working_[i];
+      const unsigned long r = part()->getRed(env(), i), g = part()->getGreen(env(), i), b = part()->getBlue(env(), i);
+      if (part()->isColorAreaDefault(env(), i)) {
+        a.isDefault = true;
+        a.mode = 0;
+        continue;
+      }
+      if (!a.isDefault && a.effective() == rgbOf(r, g, b)) continue;
+      a.red = r;
+      a.green = g;
+      a.blue = b;
+      a.isDefault = false;
+      a.mode = 2;
+      writeArea(i, false);
+    }
+    if (IBaseListControl* l = areaList(); l && l->selection() < working_.size()) current_ = l->selection();
+    showArea();
+  }
+
   // The colour chooser: the current area's colour to start from, the
   // custom colours and place kept in the designer's profile.
   void choose() {

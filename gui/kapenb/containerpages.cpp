@@ -85,6 +85,10 @@ public:
     styles_.undo();
     attributes_.undo();
   }
+  void attributeChanged(const std::string&) override {
+    styles_.reload();
+    attributes_.reload();
+  }
 
 private:
   BitBoxes styles_, attributes_;
@@ -111,6 +115,11 @@ public:
     attributes_.undo();
     spacing_.undo();
   }
+  // The typed spacing stays.
+  void attributeChanged(const std::string&) override {
+    styles_.reload();
+    attributes_.reload();
+  }
 
 private:
   KAPESContainerControl* container_;
@@ -118,29 +127,64 @@ private:
   NumberFields spacing_;
 };
 
-// The columns page: every change goes to the part at once.
-class ContainerColumnsPage : public PageDialog {
+// The columns page: every change goes to the part at once. The list's keys
+// add, delete, move and open columns as the push buttons do.
+class ContainerColumnsPage : public PageDialog, public PageListOwner {
 public:
   static constexpr unsigned long kList = 17861, kAddBefore = 17862, kAddAfter = 17863, kEdit = 17864,
                                  kDelete = 17865, kUp = 17866, kDown = 17867;
 
   ContainerColumnsPage(CommonNotebook& notebook, const PageEntry& entry, KAPESContainerControl* c)
       : PageDialog(notebook, entry), container_(c) {
-    fill();
-    if (list() && list()->count() > 0) list()->select(0);
-    updateButtons();
+    // Fixed-pitch lines, so that the widths and kinds stand in columns.
+    if (IWindow* l = control(kList)) l->setFont(IFont(IString("Courier"), 8));
+    attributeChanged(std::string());
     for (unsigned long id : {kAddBefore, kAddAfter, kEdit, kDelete, kUp, kDown})
       if (IWindow* w = control(id)) commands_.handleEventsFor(w);
     if (IWindow* l = control(kList)) selections_.handleEventsFor(l);
+    listKeys_.attach(list());
+    focus(kList);
   }
 
   ~ContainerColumnsPage() override {
     for (unsigned long id : {kAddBefore, kAddAfter, kEdit, kDelete, kUp, kDown})
       if (IWindow* w = control(id)) commands_.stopHandlingEventsFor(w);
     if (IWindow* l = control(kList)) selections_.stopHandlingEventsFor(l);
+    listKeys_.detach();
+  }
+
+  // The columns changed elsewhere: the list shows them again, the line
+  // selected before still selected (else the first).
+  void attributeChanged(const std::string& name) override {
+    if (textDiffers(name.c_str(), "children") && textDiffers(name.c_str(), "name") &&
+        textDiffers(name.c_str(), "label"))
+      return;
+    if (count() != 0) {
+      const unsigned long before = selected();
+      fill();
+      if (list() && list()->count() > 0)
+        list()->select(before != IBaseListControl::notFound && before < list()->count() ? before : 0);
+    }
+    updateButtons();
+  }
+
+  // The list's keys.
+  void moveItem(unsigned long from, unsigned long to) override {
+    move(from, to);
+    focus(kList);
+  }
+  void deleteItem() override { command(kDelete); }
+  void insertItem(bool before) override { add(before); }
+  void insertText(bool before, const IString&) override { add(before); }
+  void openItem() override {
+    command(kEdit);
+    focus(kList);
   }
 
 private:
+  void focus(unsigned long id) const {
+    if (IWindow* w = control(id)) w->setFocus();
+  }
   IBaseListControl* list() const { return dynamic_cast<IBaseListControl*>(control(kList)); }
   unsigned long count() const { return container_->getColumnCount(env(), 0); }
   unsigned long selected() const {
@@ -199,6 +243,7 @@ private:
       if (list()) list()->select(static_cast<unsigned long>(index));
     }
     updateButtons();
+    focus(before ? kAddBefore : kAddAfter);
   }
 
   void store(long index, const ColumnValues& v) const {
@@ -217,6 +262,7 @@ private:
     if (dialog.run() == 1) store(static_cast<long>(s), values);
     if (list()) list()->setItemText(s, IString(columnLine(notebook_, valuesOf(static_cast<long>(s))).c_str()));
     updateButtons();
+    focus(kEdit);
   }
 
   void remove() {
@@ -226,6 +272,7 @@ private:
     container_->makeObjectDirty(env());
     fill();
     updateButtons();
+    focus(kList);
   }
 
   // Exchanges the columns at the two places; those between stay.
@@ -239,7 +286,15 @@ private:
     updateButtons();
   }
 
+  // While a command runs (and its modal dialog is open) the page hears of
+  // no attribute changed elsewhere.
   void command(unsigned long id) {
+    const bool notify = isNotifyOn();
+    setNotifyOn(false);
+    runCommand(id);
+    setNotifyOn(notify);
+  }
+  void runCommand(unsigned long id) {
     const unsigned long s = selected();
     switch (id) {
       case kAddBefore: add(true); break;
@@ -248,15 +303,18 @@ private:
       case kDelete: remove(); break;
       case kUp:
         if (s != IBaseListControl::notFound && s > 0) move(s, s - 1);
+        focus(kUp);
         break;
       case kDown:
         if (s != IBaseListControl::notFound) move(s, s + 1);
+        focus(kDown);
         break;
       default: break;
     }
   }
 
   KAPESContainerControl* container_;
+  PageEventHandler listKeys_{*this};
   ICommandFunctionHandler commands_{[this](unsigned long id) { command(id); }};
   SelectFunctionHandler selections_{[this](unsigned long id) {
     if (id != kList) return false;
@@ -304,7 +362,7 @@ std::string columnLine(const CommonNotebook& notebook, const ColumnValues& v) {
 ContainerColumnDialog::ContainerColumnDialog(CommonNotebook& notebook, unsigned long titleTextId,
                                              unsigned long headingColumns, unsigned long iconColumns,
                                              ColumnValues& values)
-    : PageModalDialog(notebook, 17880, titleTextId, {1, 2}), titleTextId_(titleTextId),
+    : PageModalDialog(notebook, 17880, titleTextId, {1, 2}, true), titleTextId_(titleTextId),
       headingColumns_(headingColumns), iconColumns_(iconColumns), startType_(values.columnType), values_(values),
       typeChoice_([this](unsigned long id) {
         if (id != kType) return false;
@@ -342,11 +400,16 @@ ContainerColumnDialog::ContainerColumnDialog(CommonNotebook& notebook, unsigned 
   if (IWindow* help = control(17892)) help->disable();
   if (IWindow* w = control(kType)) typeChoice_.handleEventsFor(w);
   if (IWindow* w = control(kBrowse)) browseCommand_.handleEventsFor(w);
+  for (unsigned long id : {kHeading, kFile})
+    if (IWindow* w = control(id)) selectOnFocus_.handleEventsFor(w);
+  if (IWindow* w = control(heading ? kHeading : kFile)) w->setFocus();
 }
 
 ContainerColumnDialog::~ContainerColumnDialog() {
   if (IWindow* w = control(kType)) typeChoice_.stopHandlingEventsFor(w);
   if (IWindow* w = control(kBrowse)) browseCommand_.stopHandlingEventsFor(w);
+  for (unsigned long id : {kHeading, kFile})
+    if (IWindow* w = control(id)) selectOnFocus_.stopHandlingEventsFor(w);
 }
 
 // The heading text and the icon file are kept apart while the kind changes.

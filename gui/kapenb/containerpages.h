@@ -57,6 +57,7 @@ private:
   std::string headingText_, fileText_;
   SelectFunctionHandler typeChoice_;
   ICommandFunctionHandler browseCommand_;
+  SelectOnFocus selectOnFocus_;
 };
 
 // The container's general (17830), view (17840) and columns (17860)

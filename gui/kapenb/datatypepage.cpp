@@ -18,6 +18,8 @@ using controlkit::Validate;
 constexpr unsigned long kLength = 17119, kDecimals = 17120, kTypeList = 17121;
 constexpr unsigned long kDbType = 17118, kDbLength = 17116, kDbDecimals = 17117;
 constexpr unsigned long kFirstTypeText = 18140;
+// The general page's text field.
+constexpr unsigned long kGeneralTextField = 17097;
 constexpr unsigned short kTypes = 5;
 
 class DataTypePageDialog : public PageDialog {
@@ -47,6 +49,10 @@ public:
     if (decimals_) edits_.handleEventsFor(decimals_);
     if (types_) selects_.handleEventsFor(types_);
   }
+
+  // Turned to, the page shows what the other pages changed meanwhile (the
+  // text on the general page bounds the length).
+  void pageSelected() override { attributeChanged(std::string()); }
 
   // The part changed elsewhere (its reference chosen or removed): the page
   // shows its type, length and decimals and the database field's again.
@@ -153,9 +159,13 @@ private:
     text_ = stringOf(part_->_get_s_Text(env()));
   }
 
-  // The real length of the part's text for a type: the lower length bound.
+  // The real length for a type of the text the general page holds (typed
+  // there or not yet), else of the part's: the lower length bound.
   unsigned short textLength(unsigned short type) const {
-    return AStringLengthValidation::realStrLength(IString(stringOf(part_->_get_s_Text(env())).c_str()), type);
+    IString text(stringOf(part_->_get_s_Text(env())).c_str());
+    if (PageDialog* general = notebook_.pageCount() ? notebook_.page(0) : nullptr; general && general != this)
+      if (IWindow* field = general->control(kGeneralTextField); field && field->isEnabled()) text = field->text();
+    return AStringLengthValidation::realStrLength(text, type);
   }
 
   // A length moved into the range reaches the part through the change

@@ -1,6 +1,8 @@
 #include "gui/kapenb/ddepage.h"
 
 #include "gui/kapenb/ddeitemdialog.h"
+#include "gui/kapenb/pagecontrols.h"
+#include "gui/kapenb/pagehandlers.h"
 #include "gui/partmodel/parts/room.h"
 #include "platform/classlib/gui/ihandler.h"
 
@@ -21,7 +23,10 @@ bool moreThanOneWord(const std::string& text) {
   return gap != std::string::npos && text.find_first_not_of(' ', gap) != std::string::npos;
 }
 
-class DdeClientPageDialog : public PageDialog {
+// The two names are stored on apply (and after an item was added, changed
+// or removed while a name was being typed); the items at once. The list's
+// keys add, delete and open items as the push buttons do.
+class DdeClientPageDialog : public PageDialog, public PageListOwner {
 public:
   DdeClientPageDialog(CommonNotebook& notebook, const PageEntry& entry, KAPESDDEClient* client)
       : PageDialog(notebook, entry), client_(client) {
@@ -32,14 +37,37 @@ public:
     setText(kApplication, startApplication_);
     setText(kTopic, startTopic_);
     fillItemList();
+    updateButtons();
     for (unsigned long id : {kAdd, kChange, kRemove})
       if (IWindow* button = control(id)) commands_.handleEventsFor(button);
+    for (unsigned long id : {kApplication, kTopic})
+      if (IWindow* field = control(id)) {
+        edits_.handleEventsFor(field);
+        selectOnFocus_.handleEventsFor(field);
+      }
+    if (IWindow* list = control(kItems)) selections_.handleEventsFor(list);
+    listKeys_.attach(itemList());
+    if (IWindow* field = control(kApplication)) field->setFocus();
   }
 
   ~DdeClientPageDialog() override {
     for (unsigned long id : {kAdd, kChange, kRemove})
       if (IWindow* button = control(id)) commands_.stopHandlingEventsFor(button);
+    for (unsigned long id : {kApplication, kTopic})
+      if (IWindow* field = control(id)) {
+        edits_.stopHandlingEventsFor(field);
+        selectOnFocus_.stopHandlingEventsFor(field);
+      }
+    if (IWindow* list = control(kItems)) selections_.stopHandlingEventsFor(list);
+    listKeys_.detach();
   }
+
+  // The list's keys: items keep their order.
+  void moveItem(unsigned long, unsigned long) override {}
+  void deleteItem() override { itemChanged([this] { removeSelected(); }); }
+  void insertItem(bool) override { itemChanged([this] { editItem(false); }); }
+  void insertText(bool, const IString&) override { insertItem(false); }
+  void openItem() override { itemChanged([this] { editItem(true); }); }
 
   bool apply() override {
     const std::string application = textOf(kApplication);
@@ -60,6 +88,7 @@ public:
       changed = true;
     }
     if (changed) client_->makeObjectDirty(env());
+    namesTyped_ = false;
     return true;
   }
 
@@ -80,6 +109,8 @@ public:
       changed = true;
     }
     if (changed) client_->makeObjectDirty(env());
+    namesTyped_ = false;
+    updateButtons();
   }
 
   // Removes the selected item; every other item keeps its place.
@@ -119,12 +150,15 @@ private:
 
   protected:
     bool command(ICommandEvent& event) override {
-      switch (event.commandId()) {
-        case kAdd: page_.editItem(false); return true;
-        case kChange: page_.editItem(true); return true;
-        case kRemove: page_.removeSelected(); return true;
+      const unsigned long id = event.commandId();
+      switch (id) {
+        case kAdd: page_.insertItem(false); break;
+        case kChange: page_.openItem(); break;
+        case kRemove: page_.deleteItem(); break;
         default: return false;
       }
+      if (IWindow* button = page_.control(id)) button->setFocus();
+      return true;
     }
 
   private:
@@ -132,6 +166,21 @@ private:
   };
 
   IBaseListControl* itemList() const { return dynamic_cast<IBaseListControl*>(control(kItems)); }
+  // An item operation, then the names being typed stored, the buttons
+  // following the selection and the list taking the focus.
+  void itemChanged(const std::function<void()>& change) {
+    change();
+    if (namesTyped_) apply();
+    updateButtons();
+    if (IWindow* list = control(kItems)) list->setFocus();
+  }
+  // Change and remove only with an item selected.
+  void updateButtons() const {
+    auto* list = itemList();
+    const bool any = list && list->selection() != IBaseListControl::notFound && list->selection() < list->count();
+    for (unsigned long id : {kChange, kRemove})
+      if (IWindow* w = control(id)) w->enable(any);
+  }
   std::string textOf(unsigned long id) const {
     IWindow* w = control(id);
     return w ? std::string(w->text()) : std::string();
@@ -167,7 +216,16 @@ private:
 
   KAPESDDEClient* client_;
   std::string startApplication_, startTopic_, startItems_, items_;
+  bool namesTyped_ = false;
   Commands commands_{*this};
+  EditForwarder edits_{[this](unsigned long) { namesTyped_ = true; }};
+  SelectOnFocus selectOnFocus_;
+  SelectFunctionHandler selections_{[this](unsigned long id) {
+    if (id != kItems) return false;
+    updateButtons();
+    return true;
+  }};
+  PageEventHandler listKeys_{*this};
 };
 
 }  // namespace

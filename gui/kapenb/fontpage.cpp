@@ -85,6 +85,15 @@ public:
     storeAll();
   }
 
+  // A font changed elsewhere: every area shows what the part holds now,
+  // so that a later store does not put an old font back; the fonts Undo
+  // goes back to stay those the page was built with.
+  void attributeChanged(const std::string& name) override {
+    if (textDiffers(name.c_str(), "font")) return;
+    for (unsigned long i = 0; i < areas_.size(); ++i) areas_[i].isDefault = !queryFont(part_, env(), areas_[i].font, i);
+    showCurrentArea();
+  }
+
   // The font dialog on the current area's font.
   void choose() {
     select(kOwnFont);

@@ -83,6 +83,7 @@ public:
     updateSampleOutput();
     attach(selects_, {kCodes, kParms, kNoEdit, kEditCodeKind, kEditWordKind});
     attach(focus_, {kCurrency, kDecimal, kThousands, kEditWord, kSampleInput, kOutputCurrency});
+    attach(selectOnFocus_, {kCurrency, kDecimal, kThousands, kEditWord, kDbParm, kSampleInput, kOutputCurrency});
     attach(edits_, {kSampleInput});
   }
 
@@ -348,6 +349,7 @@ private:
   SelectForwarder selects_{[this](unsigned long id) { selected(id); }};
   EditForwarder edits_{[this](unsigned long) { changed(); }};
   FocusForwarder focus_{[this](unsigned long) { changed(); }};
+  SelectOnFocus selectOnFocus_;
 };
 
 }  // namespace

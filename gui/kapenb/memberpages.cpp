@@ -80,6 +80,7 @@ public:
     for (unsigned long id : {kPropertiesChoice, kMethodsChoice, kEventsChoice})
       if (IWindow* w = control(id)) choices_.handleEventsFor(w);
     if (IWindow* button = control(kShowControl)) commands_.handleEventsFor(button);
+    if (IWindow* properties = control(kPropertiesChoice)) properties->setFocus();
   }
 
   ~MemberPage() override {

@@ -121,14 +121,12 @@ public:
     }
   }
 
-  // A notice of the part's name (or of any attribute) shows the name and
-  // texts again; a notice of another attribute (its children) is left alone,
-  // so that a name being typed stays.
+  // A notice of the part's name (or of any attribute) shows the name
+  // again; a notice of another attribute (its children) leaves it alone, so
+  // that a name being typed stays. The text field hears of its own.
   void attributeChanged(const std::string& name) override {
-    if (textDiffers(name.c_str(), "name")) return;
-    showName(currentName());
-    for (auto* c : {text_.get(), tooltip_.get()})
-      if (c) c->reload();
+    if (!textDiffers(name.c_str(), "name")) showName(currentName());
+    if (text_) text_->attributeChanged(name);
   }
 
 private:
@@ -275,14 +273,15 @@ private:
 
 // The size and position page: left, bottom, width and height, each a whole
 // number of at most four characters, stored into the part and its live
-// control on apply.
+// control on apply. A move or resize made elsewhere ("size") shows in the
+// fields the user has not typed into, so that apply writes back only what
+// was typed.
 class SizePageDialog : public PageDialog {
 public:
   static constexpr unsigned long kLeft = 17343, kBottom = 17347, kWidth = 17349, kHeight = 17355;
 
   SizePageDialog(CommonNotebook& notebook, const PageEntry& entry) : PageDialog(notebook, entry) {
-    start_ = {part()->_get_l_Left(env()), part()->_get_l_Bottom(env()), part()->_get_l_Width(env()),
-              part()->_get_l_Height(env())};
+    start_ = current();
     for (unsigned long id : fieldIds())
       if (auto* field = dynamic_cast<IEntryField*>(control(id))) {
         field->setLimit(4);
@@ -295,51 +294,76 @@ public:
       if (IWindow* field = control(id)) selectOnFocus_.stopHandlingEventsFor(field);
   }
 
+  // Only the fields the user typed into are read: the others keep the
+  // part's values (also one longer than a field holds).
   bool apply() override {
-    Values typed{};
+    Values typed = current();
     const std::array<unsigned long, 4> ids = fieldIds();
+    const auto type = static_cast<unsigned long>(part()->queryControlType(env()));
+    std::array<std::string, 4> texts;
     for (std::size_t i = 0; i < ids.size(); ++i) {
-      if (!parseWholeNumber(entryText(*this, ids[i]), typed[i]) || typed[i] < 0) {
+      texts[i] = entryText(*this, ids[i]);
+      if (texts[i] == shown_[i]) continue;
+      // A position may be negative, a size not.
+      if (!parseWholeNumber(texts[i], typed[i]) || (i >= 2 && typed[i] < 0)) {
         notebook_.showPageMessage(kMessageBadNumber);
         if (IWindow* field = control(ids[i])) field->setFocus();
         return false;
       }
+      if (i >= 2) typed[i] = std::max(typed[i], minimumSize(type)[i - 2]);
     }
     store(typed);
+    // The field keeps what the user typed (also below the smallest size).
+    shown_ = texts;
     return true;
   }
 
   void undo() override {
-    store(start_, false);
+    store(start_);
     show(start_);
+  }
+
+  // The values the undo goes back to stay those the page was built with.
+  void attributeChanged(const std::string& name) override {
+    if (textDiffers(name.c_str(), "size")) return;
+    const Values now = current();
+    const std::array<unsigned long, 4> ids = fieldIds();
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+      if (entryText(*this, ids[i]) != shown_[i]) continue;  // typed, not yet applied
+      showField(i, now[i]);
+    }
   }
 
 private:
   using Values = std::array<long, 4>;
   static std::array<unsigned long, 4> fieldIds() { return {kLeft, kBottom, kWidth, kHeight}; }
 
-  void show(const Values& v) const {
-    const std::array<unsigned long, 4> ids = fieldIds();
-    for (std::size_t i = 0; i < ids.size(); ++i) setEntryText(*this, ids[i], std::to_string(v[i]));
+  Values current() const {
+    PWindow* p = part();
+    return {p->_get_l_Left(env()), p->_get_l_Bottom(env()), p->_get_l_Width(env()), p->_get_l_Height(env())};
+  }
+
+  void show(const Values& v) {
+    for (std::size_t i = 0; i < v.size(); ++i) showField(i, v[i]);
+  }
+  // The text the field holds is kept: a value longer than the field's
+  // limit shows cut.
+  void showField(std::size_t i, long value) {
+    const unsigned long id = fieldIds()[i];
+    setEntryText(*this, id, std::to_string(value));
+    shown_[i] = entryText(*this, id);
   }
 
   // The smallest width and height a typed size gets, by the part's type: a
   // combination box at least 40 by 10, a scroll bar 10 across.
-  static Values withMinimumSize(Values v, unsigned long type) {
-    const long minWidth = type == 3 ? 40 : type == 45 ? 10 : 0;
-    const long minHeight = type == 3 || type == 46 ? 10 : 0;
-    v[2] = std::max(v[2], minWidth);
-    v[3] = std::max(v[3], minHeight);
-    return v;
+  static std::array<long, 2> minimumSize(unsigned long type) {
+    return {type == 3 ? 40 : type == 45 ? 10 : 0, type == 3 || type == 46 ? 10 : 0};
   }
 
-  void store(const Values& typed, bool typedByUser = true) const {
+  void store(const Values& v) const {
     PWindow* p = part();
     const auto type = static_cast<unsigned long>(p->queryControlType(env()));
-    const Values v = typedByUser ? withMinimumSize(typed, type) : typed;
-    const Values now{p->_get_l_Left(env()), p->_get_l_Bottom(env()), p->_get_l_Width(env()),
-                     p->_get_l_Height(env())};
-    if (now == v) return;
+    if (current() == v) return;
     p->_set_l_Left(env(), v[0]);
     p->_set_l_Bottom(env(), v[1]);
     p->_set_l_Width(env(), v[2]);
@@ -354,6 +378,7 @@ private:
   }
 
   Values start_{};
+  std::array<std::string, 4> shown_;  // what the fields were last given
   SelectOnFocus selectOnFocus_;
 };
 
@@ -369,17 +394,23 @@ public:
     splitNamePair(pair ? pair : "", startFirst_, startSecond_);
     startFlag_ = (part()->_get_ul_TolqaStyles(env()) & kFlagBit) != 0;
     for (unsigned long id : {kFirst, kSecond})
-      if (auto* field = dynamic_cast<IEntryField*>(control(id))) field->setLimit(10);
+      if (auto* field = dynamic_cast<IEntryField*>(control(id))) {
+        field->setLimit(10);
+        selectOnFocus_.handleEventsFor(field);
+      }
     setEntryText(*this, kFirst, startFirst_);
     setEntryText(*this, kSecond, startSecond_);
     if (auto* box = flagBox()) {
       box->select(startFlag_);
       clicks_.handleEventsFor(box);
+      box->setFocus();
     }
   }
 
   ~NamePairPageDialog() override {
     if (auto* box = flagBox()) clicks_.stopHandlingEventsFor(box);
+    for (unsigned long id : {kFirst, kSecond})
+      if (IWindow* field = control(id)) selectOnFocus_.stopHandlingEventsFor(field);
   }
 
   bool apply() override {
@@ -414,7 +445,10 @@ public:
     if (entryText(*this, kFirst) != startFirst_ || entryText(*this, kSecond) != startSecond_) {
       setEntryText(*this, kFirst, startFirst_);
       setEntryText(*this, kSecond, startSecond_);
-      part()->_set_s_OPName(env(), (startFirst_ + "|" + startSecond_).c_str());
+      // An attribute that held no names gets none back, not a lone "|".
+      const std::string pair = startFirst_.empty() && startSecond_.empty() ? std::string()
+                                                                            : startFirst_ + "|" + startSecond_;
+      part()->_set_s_OPName(env(), pair.c_str());
     }
     if (auto* box = flagBox(); box && box->isSelected() != startFlag_) {
       storeFlag(startFlag_);
@@ -453,6 +487,7 @@ private:
   std::string startFirst_, startSecond_;
   bool startFlag_ = false;
   Clicks clicks_{*this};
+  SelectOnFocus selectOnFocus_;
 };
 
 std::unique_ptr<PageDialog> makePageDialog(CommonNotebook& notebook, const PageEntry& entry) {
@@ -643,7 +678,12 @@ void CommonNotebook::enable(bool enabled) {
 }
 
 CommonNotebook::~CommonNotebook() {
-  if (part_) part_->notifyCloseSettingsNotebook(ev_, true);
+  if (part_) {
+    part_->notifyCloseSettingsNotebook(ev_, true);
+    // The subfile no longer keeps the edited column in view.
+    if (static_cast<unsigned long>(part_->queryControlType(ev_)) == kSubfileEntryFieldType)
+      OmnuiControls::instance()->releaseSubfileColumn(ev_, part_);
+  }
   okKey_.reset();
   help_.reset();
   for (auto& p : pages_)
@@ -694,7 +734,12 @@ void CommonNotebook::initNotebook() {
                                           frameWindow_.get());
   turns_.handleEventsFor(notebook_.get());
   pages_.resize(entries_.size());
-  for (const PageEntry& entry : entries_) notebook_->addLastPage({text(entry.tabTextId), IString()});
+  // A tab shows no mnemonic: the texts' "~" marks go.
+  for (const PageEntry& entry : entries_) {
+    std::string tab = text(entry.tabTextId).str();
+    tab.erase(std::remove(tab.begin(), tab.end(), '~'), tab.end());
+    notebook_->addLastPage({IString(tab.c_str()), IString()});
+  }
   NOTEBOOK_ASSERT(notebook_->totalPages() == entries_.size(), "ul_PageID==0L");
   if (!entries_.empty()) NOTEBOOK_ASSERT(page(0) != nullptr, "pNBPDFirst==NULL");
   // A vendor part's title, attribute tab and help come from its library.

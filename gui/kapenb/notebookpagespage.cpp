@@ -8,6 +8,7 @@
 
 #include "gui/kapenb/pagecontrols.h"
 #include "gui/partcanvas/designutil.h"
+#include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/guidomanager.h"
 #include "gui/partmodel/parts/room.h"
@@ -106,7 +107,11 @@ public:
   void insertText(bool, const IString&) override {}  // no child is made from a text
   void openItem() override {
     const long i = childOfItem(selected());
-    if (i >= 0) openPage(notebookPart_->children()[static_cast<std::size_t>(i)]);
+    if (i < 0) return;
+    openPage(notebookPart_->children()[static_cast<std::size_t>(i)]);
+    // The subfile field's column comes into view.
+    if (ids_.childClass) OmnuiControls::instance()->showSubfileColumn(env(), notebookPart_, static_cast<unsigned long>(i + 1));
+    updatePageButtons();
   }
 
 private:
@@ -196,6 +201,14 @@ private:
     manager->makeIWindow_E(page, notebookPart_, nullptr, live(), true, true, index, false);
     part()->makeObjectDirty(env());
     openPage(page);
+    // A new subfile field's column comes into view.
+    if (ids_.childClass) OmnuiControls::instance()->showSubfileColumn(env(), notebookPart_, childNumberOf(page));
+  }
+  unsigned long childNumberOf(PWindow* child) const {
+    const std::vector<PWindow*>& children = notebookPart_->children();
+    for (std::size_t i = 0; i < children.size(); ++i)
+      if (children[i] == child) return static_cast<unsigned long>(i + 1);
+    return 0;
   }
 
   static void openPage(PWindow* page) {

@@ -24,6 +24,8 @@ public:
       field->setText(IString(saved_.c_str()));
       field->setFocus();
     }
+    // The notebook's Undo takes the text back; the page's own is not used.
+    if (IWindow* undo = control(kCommandPageUndo)) undo->disable();
   }
 
   // The text goes to the side file; a store that fails keeps nobody on the

@@ -51,10 +51,12 @@ FileField::FileField(PageDialog& page, CommonNotebook& notebook, Ids ids)
   if (auto* field = dynamic_cast<IEntryField*>(page_.control(ids_.entryField))) field->setLimit(kFileNameLimit);
   show(start_);
   if (IWindow* button = page_.control(ids_.browseButton)) browseHandler_.handleEventsFor(button);
+  if (IWindow* field = page_.control(ids_.entryField)) selectOnFocus_.handleEventsFor(field);
 }
 
 FileField::~FileField() {
   if (IWindow* button = page_.control(ids_.browseButton)) browseHandler_.stopHandlingEventsFor(button);
+  if (IWindow* field = page_.control(ids_.entryField)) selectOnFocus_.stopHandlingEventsFor(field);
 }
 
 void FileField::setChooser(Chooser c) { chooser() = std::move(c); }
@@ -311,8 +313,16 @@ NumberFields::NumberFields(PageDialog& page, CommonNotebook& notebook, std::vect
   for (const NumberField& f : fields_) {
     start_.push_back(std::to_string(f.read()));
     if (auto* entry = dynamic_cast<IEntryField*>(page_.control(f.controlId))) entry->setLimit(f.limit);
-    if (IWindow* w = page_.control(f.controlId)) w->setText(IString(start_.back().c_str()));
+    if (IWindow* w = page_.control(f.controlId)) {
+      w->setText(IString(start_.back().c_str()));
+      selectOnFocus_.handleEventsFor(w);
+    }
   }
+}
+
+NumberFields::~NumberFields() {
+  for (const NumberField& f : fields_)
+    if (IWindow* w = page_.control(f.controlId)) selectOnFocus_.stopHandlingEventsFor(w);
 }
 
 bool NumberFields::valueOf(unsigned long controlId, unsigned long& value) const {
@@ -365,14 +375,15 @@ PageModalDialog::Driver& modalDriver() {
 }  // namespace
 
 PageModalDialog::PageModalDialog(CommonNotebook& notebook, unsigned long dialogId, unsigned long titleTextId,
-                                 Commands commands)
+                                 Commands commands, bool commonTitleFirst)
     : notebook_(notebook), commands_(commands), result_(commands.cancel), handler_([this](unsigned long id) {
         if (id == commands_.ok) ok();
         if (id == commands_.cancel || id == kCommandCancel) end(commands_.cancel);
       }) {
   frame_ = std::make_unique<IFrameWindow>(IResourceId(dialogId, CommonNotebook::resources()));
-  frame_->setText(IString(
-      (std::string(notebook_.text(titleTextId)) + " - " + std::string(notebook_.text(kOpenTitleText))).c_str()));
+  std::string own = notebook_.text(titleTextId).str(), common = notebook_.text(kOpenTitleText).str();
+  if (commonTitleFirst) std::swap(own, common);
+  frame_->setText(IString((own + " - " + common).c_str()));
   handler_.handleEventsFor(frame_.get());
 }
 

@@ -157,6 +157,7 @@ private:
   Ids ids_;
   std::string start_;
   ICommandFunctionHandler browseHandler_;
+  SelectOnFocus selectOnFocus_;
 };
 
 // One check box on the bits of `mask` of a word; `inverted`: checked means
@@ -183,6 +184,8 @@ public:
   BitBoxes& operator=(const BitBoxes&) = delete;
 
   void undo();
+  // The boxes show the word as the part holds it now; the undo state stays.
+  void reload() { show(read_()); }
   bool has(unsigned long controlId) const;
   // Run after every stored click (a page keeping boxes in step).
   void onClick(std::function<void()> after) { after_ = std::move(after); }
@@ -225,7 +228,11 @@ struct NumberField {
 
 class PLAT_TEST_EXPORT NumberFields {
 public:
+  // Each field selects its whole text when it gets the focus.
   NumberFields(PageDialog& page, CommonNotebook& notebook, std::vector<NumberField> fields);
+  ~NumberFields();
+  NumberFields(const NumberFields&) = delete;
+  NumberFields& operator=(const NumberFields&) = delete;
 
   // False, with the first refused field's message, when a field refuses;
   // the fields before it are stored.
@@ -239,6 +246,7 @@ private:
   CommonNotebook& notebook_;
   std::vector<NumberField> fields_;
   std::vector<std::string> start_;
+  SelectOnFocus selectOnFocus_;
 };
 
 // A refused field: the page's message, then the field's whole text
@@ -287,7 +295,10 @@ public:
     unsigned long ok;
     unsigned long cancel;  // also the result of a cancelled dialog
   };
-  PageModalDialog(CommonNotebook& notebook, unsigned long dialogId, unsigned long titleTextId, Commands commands);
+  // The title: the dialog's own text, " - " and the notebooks' common
+  // title text, or those two the other way round (`commonTitleFirst`).
+  PageModalDialog(CommonNotebook& notebook, unsigned long dialogId, unsigned long titleTextId, Commands commands,
+                  bool commonTitleFirst = false);
   virtual ~PageModalDialog();
   PageModalDialog(const PageModalDialog&) = delete;
   PageModalDialog& operator=(const PageModalDialog&) = delete;

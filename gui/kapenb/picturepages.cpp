@@ -56,6 +56,13 @@ public:
     showShortcut();
   }
 
+  // Changed elsewhere: the boxes and the shortcut key show the part again;
+  // a file name being typed stays.
+  void attributeChanged(const std::string&) override {
+    for (auto& b : bits_) b->reload();
+    showShortcut();
+  }
+
   // The write of a word: the attribute, the live control, the document.
   BitBoxes::Write refreshed(std::function<void(unsigned long)> set) {
     return [this, set = std::move(set)](unsigned long v) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gui/kapenb/pagecontrols.h"
+#include "gui/kapenb/pagehandlers.h"
 #include "gui/kapenb/stylespage.h"
 #include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/parts/room.h"
@@ -87,6 +88,12 @@ public:
     }
   }
 
+  // Any notice: the two boxes show the part's styles, the typed numbers stay.
+  void attributeChanged(const std::string&) override {
+    const unsigned long styles = editedPart()->_get_ul_Styles(environment());
+    showBoxes((styles & partstyle::kTabStop) != 0, (styles & partstyle::kGroup) != 0);
+  }
+
 private:
   bool checked(unsigned long id) const {
     auto* box = dynamic_cast<ICheckBox*>(control(id));
@@ -119,6 +126,20 @@ public:
     for (unsigned long id : {kXLabel, kYLabel})
       if (auto* field = dynamic_cast<IEntryField*>(control(id))) field->setLimit(255);
     show(startX_, startY_);
+    // A label is stored when its field is left; a field entered has its
+    // whole text selected.
+    for (unsigned long id : {kXLabel, kYLabel})
+      if (IWindow* field = control(id)) {
+        left_.handleEventsFor(field);
+        selectOnFocus_.handleEventsFor(field);
+      }
+  }
+  ~GraphPage() override {
+    for (unsigned long id : {kXLabel, kYLabel})
+      if (IWindow* field = control(id)) {
+        left_.stopHandlingEventsFor(field);
+        selectOnFocus_.stopHandlingEventsFor(field);
+      }
   }
 
   bool apply() override {
@@ -161,6 +182,8 @@ private:
 
   KAPESGraph* graph_;
   std::string startX_, startY_;
+  FocusForwarder left_{[this](unsigned long) { apply(); }};
+  SelectOnFocus selectOnFocus_;
 };
 
 // The multi-line edit's horizontal scroll bar, ours.

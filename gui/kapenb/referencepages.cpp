@@ -49,7 +49,15 @@ public:
       saved_.push_back(valueOf(f));
       if (auto* field = dynamic_cast<IEntryField*>(control(f.controlId))) field->setLimit(f.limit);
       show(f, saved_.back());
+      if (IWindow* w = control(f.controlId)) selectOnFocus_.handleEventsFor(w);
     }
+    // The first field of the page takes the focus (the component's name, or
+    // the window to notify).
+    if (IWindow* first = control(isReferencePage() ? 17911 : 17915)) first->setFocus();
+  }
+  ~ComponentReferencePage() override {
+    for (const ReferenceField& f : fields_)
+      if (IWindow* w = control(f.controlId)) selectOnFocus_.stopHandlingEventsFor(w);
   }
 
   bool apply() override {
@@ -109,6 +117,7 @@ private:
   Reference* reference_;
   const std::vector<ReferenceField>& fields_;
   std::vector<std::string> saved_;
+  SelectOnFocus selectOnFocus_;
 };
 
 }  // namespace

@@ -46,6 +46,8 @@ public:
       showUse(u, startOn_[i]);
     }
     attach(clicks_, {uses()[0].box, uses()[1].box});
+    attach(selectOnFocus_, {uses()[0].field, uses()[1].field});
+    if (IWindow* box = control(uses()[0].box)) box->setFocus();
   }
 
   ~SeparatorPageDialog() override { detachHandlers(); }
@@ -111,6 +113,7 @@ private:
   std::array<bool, 2> startOn_{};
   bool quiet_ = false;
   SelectForwarder clicks_{[this](unsigned long id) { clicked(id); }};
+  SelectOnFocus selectOnFocus_;
 };
 
 }  // namespace

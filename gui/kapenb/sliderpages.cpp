@@ -75,6 +75,7 @@ public:
                sliderStyles(slider, notebook.env()), storeSliderStyles(slider, notebook.env())) {}
 
   void undo() override { boxes_.undo(); }
+  void attributeChanged(const std::string&) override { boxes_.reload(); }
 
 private:
   BitBoxes boxes_;
@@ -100,8 +101,17 @@ public:
               std::to_string(slider_->_get_ul_IncrementSpacing(env())), std::to_string(slider_->_get_l_Max(env())),
               std::to_string(slider_->_get_l_Min(env()))};
     for (std::size_t i = 0; i < kFields.size(); ++i)
-      if (IWindow* w = control(kFields[i])) w->setText(IString(saved_[i].c_str()));
+      if (IWindow* w = control(kFields[i])) {
+        w->setText(IString(saved_[i].c_str()));
+        selectOnFocus_.handleEventsFor(w);
+      }
   }
+  ~SliderScalePage() override {
+    for (unsigned long id : kFields)
+      if (IWindow* w = control(id)) selectOnFocus_.stopHandlingEventsFor(w);
+  }
+  // The scale's boxes show the part's styles again; typed numbers stay.
+  void attributeChanged(const std::string&) override { boxes_.reload(); }
 
   bool apply() override {
     unsigned long spacing = 0;
@@ -183,11 +193,12 @@ private:
   KAPESSlider* slider_;
   BitBoxes boxes_;
   std::vector<std::string> saved_;
+  SelectOnFocus selectOnFocus_;
 };
 
 // The tick texts page: the list sorted by tick number, each change stored
 // at once; apply refuses a tick beyond the number of increments.
-class TickTextsPage : public PageDialog {
+class TickTextsPage : public PageDialog, public PageListOwner {
 public:
   static constexpr unsigned long kList = 17802, kAdd = 17803, kEdit = 17804, kDelete = 17805;
 
@@ -200,14 +211,25 @@ public:
     for (unsigned long id : {kAdd, kEdit, kDelete})
       if (IWindow* w = control(id)) commands_.handleEventsFor(w);
     if (IWindow* l = control(kList)) selections_.handleEventsFor(l);
+    listKeys_.attach(list());
     updateTickButtons();
+    // Without tick texts the user starts on Add, else on the list.
+    if (IWindow* first = control(startList_.empty() ? kAdd : kList)) first->setFocus();
   }
 
   ~TickTextsPage() override {
     for (unsigned long id : {kAdd, kEdit, kDelete})
       if (IWindow* w = control(id)) commands_.stopHandlingEventsFor(w);
     if (IWindow* l = control(kList)) selections_.stopHandlingEventsFor(l);
+    listKeys_.detach();
   }
+
+  // The list's keys: the list stays sorted, so nothing moves.
+  void moveItem(unsigned long, unsigned long) override {}
+  void deleteItem() override { remove(); }
+  void insertItem(bool) override { edit(false); }
+  void insertText(bool, const IString&) override { edit(false); }
+  void openItem() override { edit(true); }
 
   bool apply() override {
     const unsigned long increments = slider_->_get_ul_NumOfIncrements(env());
@@ -224,7 +246,7 @@ public:
   void undo() override {
     if (currentList() != startList_) {
       slider_->setTickText(env(), startStored_.c_str(), 1);
-      slider_->makeObjectDirty(env());
+      rebuild();
     }
     fillTickList(startList_);
     updateTickButtons();
@@ -263,6 +285,11 @@ private:
 
   void store() const {
     slider_->setTickText(env(), tickTextsForStorage(currentList()).c_str(), 1);
+    rebuild();
+  }
+  // The live slider shows the new tick texts after a rebuild.
+  void rebuild() const {
+    if (slider_->isIWindowInstantiated(env())) slider_->destroyThenRecreateIWindow(env(), false);
     slider_->makeObjectDirty(env());
   }
 
@@ -313,6 +340,7 @@ private:
 
   KAPESSlider* slider_;
   std::string startStored_, startList_;
+  PageEventHandler listKeys_{*this};
   ICommandFunctionHandler commands_{[this](unsigned long id) { command(id); }};
   SelectFunctionHandler selections_{[this](unsigned long id) {
     if (id != kList) return false;
@@ -372,6 +400,18 @@ TickTextDialog::TickTextDialog(CommonNotebook& notebook, KAPESSlider* slider, un
   if (IWindow* w = control(17821)) w->setText(IString(number_.c_str()));
   if (IWindow* w = control(17823)) w->setText(IString(replaced(text_, kBlankMark, ' ').c_str()));
   if (IWindow* help = control(17825)) help->disable();
+  for (unsigned long id : {17821ul, 17823ul})
+    if (IWindow* w = control(id)) selectOnFocus_.handleEventsFor(w);
+  // The user starts on the text, its whole text selected.
+  if (auto* field = dynamic_cast<IEntryField*>(control(17823))) {
+    field->selectRange(0, static_cast<unsigned long>(field->text().length()));
+    field->setFocus();
+  }
+}
+
+TickTextDialog::~TickTextDialog() {
+  for (unsigned long id : {17821ul, 17823ul})
+    if (IWindow* w = control(id)) selectOnFocus_.stopHandlingEventsFor(w);
 }
 
 bool TickTextDialog::ok() {

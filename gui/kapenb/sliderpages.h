@@ -36,6 +36,7 @@ class PLAT_TEST_EXPORT TickTextDialog : public PageModalDialog {
 public:
   TickTextDialog(CommonNotebook& notebook, KAPESSlider* slider, unsigned long titleTextId, std::string displayList,
                  std::string text, std::string number);
+  ~TickTextDialog() override;
 
   bool ok() override;
   // The values taken on OK.
@@ -45,6 +46,7 @@ public:
 private:
   KAPESSlider* slider_;
   std::string list_, text_, number_;
+  SelectOnFocus selectOnFocus_;
 };
 
 // The slider's styles, scale and tick texts pages, or null for another id.

@@ -222,6 +222,12 @@ public:
     showPane();
     writePanes();
   }
+  // Panes changed elsewhere are shown, and a later write keeps them.
+  void reload() override {
+    if (!size_ || !pane_) return;
+    for (unsigned i = 0; i < 5; ++i) current_[i] = bar_->pane(i);
+    showPane();
+  }
 
 private:
   void setGroupOf(unsigned long id, unsigned long group) const {

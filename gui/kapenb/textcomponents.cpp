@@ -45,7 +45,10 @@ public:
     store(start_);
     showText(field_, start_);
   }
-  void reload() override { showText(field_, current()); }
+  // The part's text (not the tooltip) shows again after a "label" notice.
+  void attributeChanged(const std::string& name) override {
+    if (!tooltip_ && !textDiffers(name.c_str(), "label")) showText(field_, current());
+  }
 
 private:
   PWindow* part() const { return notebook_.editedControl(); }
@@ -120,6 +123,10 @@ public:
     dbRef_ = stringOf(part_->_get_s_DBRefField(env()));
     shown_ = externalForm(stringOf(part_->_get_s_Text(env())));
     showText(field_, shown_);
+  }
+  IString componentText() const override { return IString(fieldText(field_).c_str()); }
+  void attributeChanged(const std::string& name) override {
+    if (!textDiffers(name.c_str(), "label")) reload();
   }
 
 private:

@@ -23,8 +23,13 @@ public:
   // False keeps the user on the page (the component showed why).
   virtual bool apply() = 0;
   virtual void undo() = 0;
-  // The part changed elsewhere: the control shows what it holds now.
+  // The page showed the part's values again: the control shows what the
+  // part holds now.
   virtual void reload() {}
+  // What the control shows, for a component whose text others read.
+  virtual IString componentText() const { return IString(); }
+  // The part's attribute of that name changed elsewhere (empty: any).
+  virtual void attributeChanged(const std::string& /*name*/) {}
 };
 
 // The part's text (or its tooltip text, 15 characters) in an entry field.

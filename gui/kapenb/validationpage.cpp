@@ -209,7 +209,16 @@ public:
     refreshDatabaseColumn();
   }
 
-  void attributeChanged(const std::string&) override { pageSelected(); }
+  // A notice shows the part again unless values typed or edited on the page
+  // wait for apply: they stay, and only the database column follows.
+  void attributeChanged(const std::string&) override {
+    if (changed_) {
+      const Quiet quiet(quiet_);
+      refreshDatabaseColumn();
+      return;
+    }
+    pageSelected();
+  }
 
   // The part may have been changed on other pages: show what it holds.
   void pageSelected() override {

@@ -6,7 +6,7 @@ namespace kapenb {
 
 ValueEntryDialog::ValueEntryDialog(CommonNotebook& notebook, unsigned long titleTextId, std::string& value,
                                    unsigned short length, unsigned char dataType, unsigned short decimals)
-    : PageModalDialog(notebook, 17000, titleTextId, {kValueEntryOk, kValueEntryCancel}), value_(value) {
+    : PageModalDialog(notebook, 17000, titleTextId, {kValueEntryOk, kValueEntryCancel}, true), value_(value) {
   auto* field = dynamic_cast<IEntryField*>(control(kField));
   if (!field) return;
   field->setLimit(255);
@@ -20,12 +20,14 @@ ValueEntryDialog::ValueEntryDialog(CommonNotebook& notebook, unsigned long title
   }
   okOnlyWithText();
   edits_.handleEventsFor(field);
+  selectOnFocus_.handleEventsFor(field);
   field->setFocus();
 }
 
 ValueEntryDialog::~ValueEntryDialog() {
   if (IWindow* field = control(kField)) {
     edits_.stopHandlingEventsFor(field);
+    selectOnFocus_.stopHandlingEventsFor(field);
     if (keys_) keys_->stopHandlingEventsFor(field);
   }
 }

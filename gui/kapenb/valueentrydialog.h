@@ -48,6 +48,7 @@ private:
     ValueEntryDialog& dialog_;
   };
   Edits edits_{*this};
+  SelectOnFocus selectOnFocus_;
 };
 
 }  // namespace kapenb

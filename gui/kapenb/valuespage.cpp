@@ -52,16 +52,20 @@ public:
   }
 
   void pageSelected() override { showValues(); }
-  void attributeChanged(const std::string&) override { showValues(); }
+  // Values being typed stay; the database values and length follow.
+  void attributeChanged(const std::string&) override { showValues(textOf(kValueLines) != shownLines_); }
 
 private:
-  void showValues() const {
-    std::string text;
-    for (long i = 0; i < part_->getMultTextEntryCount(env(), 0); ++i) {
-      if (i) text += "\n";
-      text += stringOf(part_->getMultTextEntry(env(), i, 0));
+  void showValues(bool keepTyped = false) {
+    if (!keepTyped) {
+      std::string text;
+      for (long i = 0; i < part_->getMultTextEntryCount(env(), 0); ++i) {
+        if (i) text += "\n";
+        text += stringOf(part_->getMultTextEntry(env(), i, 0));
+      }
+      setTextOf(kValueLines, text);
+      shownLines_ = textOf(kValueLines);
     }
-    setTextOf(kValueLines, text);
     if (IBaseListControl* db = listControl(kDbValueLines)) {
       db->removeAll();
       if (!stringOf(part_->_get_s_DBRefField(env())).empty())
@@ -112,6 +116,7 @@ private:
   }
 
   PMultTextWindow* part_;
+  std::string shownLines_;  // the values field as last given
   std::vector<std::string> saved_;
   bool savedOwnLength_ = false;
   unsigned short savedLength_ = 0;

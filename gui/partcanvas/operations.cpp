@@ -46,6 +46,8 @@ int MoveOperation::apply(const PartRect& rect) {
   const long top = -(part->_get_l_Bottom(ev) + part->_get_l_Height(ev));
   PartWindowAdapter(ev, part).setRectangle(rect);
   part->makeObjectDirty(ev);
+  // An open settings notebook shows the new place and size.
+  part->refreshSettingsNotebook(ev, "size");
   if (designed) {
     const long height = part->_get_l_Height(ev);
     movePopUpMenusWith(*editor_, part, part->_get_l_Left(ev) - left, -(part->_get_l_Bottom(ev) + height) - top);

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "gui/kapedesign/tests/designerstart.h"
 #include "platform/testsupport/scriptrun.h"
@@ -56,6 +57,41 @@ TEST(KapedesignDesignSettingsRoad, APressIsLinkedOnceThePartIsRenamedAsTheMessag
                          "characters. Rename the part"),
             std::string::npos)
       << run.out;
+}
+
+// The push button is moved with the Move command while its notebook is open
+// on the Size page: the fields follow the move, and OK leaves the button
+// where it was moved.
+TEST(KapedesignDesignSettingsRoad, APartMovedWhileItsSizePageIsOpenStaysWhereItWasMoved) {
+  testsupport::FreshAccount account("kapedesign-designsettings-road");
+  const std::string sizePage = "double PUSHBUTTON000000D PushButton\nexpect Push Button Settings\nclick Size\nwait 300\n";
+  const testsupport::ScriptRun run = testsupport::runScript(
+      designerStart(account),
+      "expect Untitled\nwait 3000\nclick AT 30 244 IN palette\ndrag palette to glasspane AT 40 300\nwait 300\n"
+      "click WIN000000B FrameWindowCanvas\nkey Ctrl+*\nwait 300\n" +
+          sizePage + "dump\nclick PUSHBUTTON000000D PushButton\nmenu Selected > Move\n"
+          "key Right\nkey Right\nkey Right\nkey Down\nkey Enter\nwait 300\nclick Size\nwait 300\ndump\n"
+          "shot " + settingsPicture("kapedesign-sizepage-moved.png") + "\nclick OK\nexpect-not Push Button Settings\n" +
+          sizePage + "dump\nclick Cancel\nexpect-not Push Button Settings\n" + kExitUnsaved);
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+  // The four fields of each dump: left, bottom, width, height.
+  std::vector<std::string> shown;
+  for (std::size_t at = run.out.find("\"Size\" current"); at != std::string::npos;) {
+    at = run.out.rfind("QLabel \"\" \"Left:\"", at);
+    ASSERT_NE(at, std::string::npos) << run.out;
+    std::string fields;
+    std::size_t f = at;
+    for (int i = 0; i < 4; ++i) {
+      f = run.out.find("QLineEdit \"\" \"", f) + 14;
+      fields += (i ? " " : "") + run.out.substr(f, run.out.find('"', f) - f);
+    }
+    shown.push_back(fields);
+    at = run.out.find("\"Size\" current", run.out.find("QMainWindow", f));
+  }
+  ASSERT_EQ(shown.size(), 3u) << run.out;
+  EXPECT_EQ(shown[0], "40 70 130 30");
+  EXPECT_EQ(shown[1], "43 69 130 30") << "the fields follow the move";
+  EXPECT_EQ(shown[2], "43 69 130 30") << "OK leaves the part where it was moved";
 }
 
 }  // namespace

@@ -120,6 +120,33 @@ TEST_F(ColourPage, EveryChoiceIsWrittenAtOnceAndUndone) {
   EXPECT_TRUE(on(page, kDefault)) << "the page shows the foreground as it was";
 }
 
+TEST_F(ColourPage, AColourNoticeShowsWhatThePartHoldsNow) {
+  auto part = button(0xFF0000);
+  auto* page = openOn(part.get(), 17050);
+  ASSERT_NE(page, nullptr);
+  // Elsewhere: the background an own value, the foreground red.
+  part->setColor(pagetest::env(), 0, 0x12, 0x34, 0x56, false, true);
+  part->setColor(pagetest::env(), 1, 0xFF, 0, 0, false, true);
+  page->attributeChanged("font");
+  EXPECT_TRUE(on(page, kPaletteRadio)) << "another attribute's notice changes nothing";
+  page->attributeChanged("colour");
+  EXPECT_TRUE(on(page, kOwn));
+  EXPECT_EQ(controlOf<ISpinButton>(page, kGreen)->value(), 0x34);
+  controlOf<IBaseListControl>(page, kAreas)->select(1);
+  EXPECT_TRUE(on(page, kOwn));
+  EXPECT_EQ(controlOf<ISpinButton>(page, kRed)->value(), 0xFF);
+  // The background back to its default elsewhere: the page shows the default.
+  part->setColor(pagetest::env(), 0, 0, 0, 0, true, true);
+  page->attributeChanged("colour");
+  controlOf<IBaseListControl>(page, kAreas)->select(0);
+  EXPECT_TRUE(on(page, kDefault));
+  EXPECT_TRUE(part->isColorAreaDefault(pagetest::env(), 0)) << "the notice writes no old colour back";
+  // Undo goes back to the colours the page was built with.
+  EXPECT_TRUE(notebook->command(kapenb::kCommandPageUndo));
+  EXPECT_EQ(rgbOfArea(part.get(), 0), 0xFF0000u);
+  EXPECT_TRUE(part->isColorAreaDefault(pagetest::env(), 1));
+}
+
 TEST_F(ColourPage, AFieldBeyondTheRangeIsRefusedOnApply) {
   auto part = button(0x123456);
   auto* page = openOn(part.get(), 17050);

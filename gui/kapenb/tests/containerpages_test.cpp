@@ -2,6 +2,10 @@
 // changing, deleting and exchanging columns through the column dialog, the
 // dialog's limits, the general page's choices written at once, the view
 // page's spacing, and Undo.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
 #include <string>
 #include <vector>
 
@@ -119,6 +123,31 @@ TEST_F(ContainerPages, ColumnsAreAddedChangedDeletedAndExchangedAtOnce) {
   EXPECT_EQ(columns(), "3:NAME:80 3:TOWN:70 ");
 }
 
+TEST_F(ContainerPages, TheColumnListFollowsItsNoticesAndKeys) {
+  addColumn(3, "NAME");
+  addColumn(3, "CITY");
+  auto notebook = open(part_.get());
+  kapenb::PageDialog* page = turnTo(*notebook, 17860);
+  ASSERT_NE(page, nullptr);
+  auto* list = controlOf<IBaseListControl>(page, 17861);
+  list->select(1);
+  addColumn(3, "ZIP");
+  page->attributeChanged("font");
+  EXPECT_EQ(list->count(), 2u) << "another attribute's notice leaves the list";
+  page->attributeChanged("children");
+  ASSERT_EQ(list->count(), 3u);
+  EXPECT_EQ(list->selection(), 1u) << "the line selected before";
+  EXPECT_EQ(enabled(page), "62 63 64 65 66 67 ");
+  // The Delete key deletes the selected column.
+  list->setObjectName(IString("columnslist"));
+  for (QWidget* w : QApplication::allWidgets())
+    if (w->objectName() == "columnslist") {
+      QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+      QApplication::sendEvent(w, &del);
+    }
+  EXPECT_EQ(columns(), "3:NAME:50 3:ZIP:50 ");
+}
+
 TEST_F(ContainerPages, TwentyColumnsTakeNoMore) {
   for (int i = 0; i < 20; ++i) addColumn(i < 15 ? 3 : 4, ("C" + std::to_string(i)).c_str());
   auto notebook = open(part_.get());
@@ -151,6 +180,7 @@ TEST_F(ContainerPages, ColumnDialogLimitsAndKindsKeepTheirTexts) {
     values.columnType = c.startType;
     values.titleOrFileName = "OLD";
     ContainerColumnDialog dialog(*notebook, c.title, c.headings, c.icons, values);
+    EXPECT_EQ(std::string(dialog.frame().text()), "Settings - " + std::string(notebook->text(c.title)));
     dynamic_cast<IBaseListControl*>(dialog.control(ContainerColumnDialog::kType))->select(c.chosenEntry);
     dynamic_cast<ISpinButton*>(dialog.control(ContainerColumnDialog::kWidth))->spinTo(c.width);
     messages_.clear();
@@ -193,6 +223,13 @@ TEST_F(ContainerPages, GeneralChoicesAreWrittenAtOnceAndViewSpacingOnApply) {
   EXPECT_TRUE(controlOf<ICheckBox>(general, 17859)->isSelected()) << "the chosen kind cannot be cleared";
   controlOf<ICheckBox>(general, 17856)->click();
   EXPECT_EQ(container_->_get_ul_Attributes(env()), 0x20u | 0x400u | 0x1u | 0x4u);
+  // Changed elsewhere: the boxes show the part's word again.
+  container_->_set_ul_Attributes(env(), 0x40u | 0x400u | 0x1u);
+  general->attributeChanged("Attributes");
+  EXPECT_TRUE(controlOf<IRadioButton>(general, 17834)->isSelected());
+  EXPECT_FALSE(controlOf<ICheckBox>(general, 17856)->isSelected());
+  container_->_set_ul_Attributes(env(), 0x20u | 0x400u | 0x1u | 0x4u);
+  general->attributeChanged("");
 
   kapenb::PageDialog* view = turnTo(*notebook, 17840);
   ASSERT_NE(view, nullptr);

@@ -112,6 +112,13 @@ TEST_F(DataTypePage, TheTextOfThePartSetsTheSmallestLength) {
   EXPECT_FALSE(leave());
   EXPECT_EQ(messages, std::vector<unsigned long>{kapenb::kMessageBadValue});
   EXPECT_EQ(format(part)->_get_us_DataLength(pagetest::env()), 20);
+  // A longer text typed on the general page raises the bound when the
+  // page is turned to again.
+  length->spinTo(20);
+  ASSERT_TRUE(notebook->turnToPage(0));
+  notebook->page(0)->control(17097)->setText("FIFTEEN CHARS!!");
+  ASSERT_TRUE(notebook->turnToPage(notebook->pageIndexOfDialog(17110)));
+  EXPECT_EQ(length->lower(), 15);
 }
 
 TEST_F(DataTypePage, RefusedTypes) {

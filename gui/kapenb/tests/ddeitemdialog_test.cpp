@@ -104,13 +104,19 @@ TEST_F(DdeItems, ThePageAddsAtTheEndAndChangesInPlace) {
     answers.erase(answers.begin());
     dialog.ok();
   });
+  EXPECT_FALSE(page->control(17148)->isEnabled()) << "change and remove only with an item selected";
+  EXPECT_FALSE(page->control(17149)->isEnabled());
+  // A topic being typed is stored with the item.
+  page->control(17144)->setText("PRICES");
   answers = {{"TOTAL", "SUM", "ALL"}};
   controlOf<IPushButton>(page, 17147)->click();
+  EXPECT_EQ(std::string(client_->_get_s_TopicName(env())), "PRICES");
   EXPECT_EQ(std::string(client_->_get_s_DDEParentItemList(env())),
             "\"UNIT PRICE\" R1|X QTY R2|Y TOTAL SUM|ALL ODD ");
   EXPECT_EQ(list->count(), 3u);
 
   list->select(1);
+  EXPECT_TRUE(page->control(17148)->isEnabled());
   answers = {{"AMOUNT", "R2", "Z"}};
   controlOf<IPushButton>(page, 17148)->click();
   EXPECT_EQ(opened.back(), "QTY R2|Y") << "the dialog starts with the selected item";

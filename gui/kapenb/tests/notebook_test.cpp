@@ -292,7 +292,8 @@ TEST_F(Notebooks, GeneralPageChecksTheNameByThePartNameRule) {
   // A typed name is taken in upper case; the part starts as PUSH1.
   const Case cases[] = {
       {"OKBUTTON", 0, "OKBUTTON"}, {"$A#@_9", 0, "$A#@_9"},   {"1ABC", 18072, "PUSH1"},
-      {"_ABC", 18072, "PUSH1"},    {"", 18072, "PUSH1"},       {"ABCDEFGHIJK", 18072, "PUSH1"},
+      {"_ABC", 18072, "PUSH1"},    {"", 18072, "PUSH1"},
+      {"ABCDEFGHIJK", 18072, "PUSH1"},
       {"AB CD", 18072, "PUSH1"},   {"abc", 0, "ABC"},          {"push1", 0, "PUSH1"},
   };
   for (const Case& c : cases) {
@@ -451,6 +452,20 @@ TEST_F(Notebooks, NamePairPageStoresBothNamesOrRefusesWithItsMessage) {
     EXPECT_EQ(std::string(part->_get_s_OPName(env())), c.stored);
     EXPECT_EQ(messages_, c.message ? std::vector<unsigned long>{c.message} : std::vector<unsigned long>{});
   }
+}
+
+TEST_F(Notebooks, NamePairUndoLeavesAnEmptyPairEmpty) {
+  PartPtr part = makePart("KAPESCheckBox");
+  auto notebook = open(part.get());
+  const std::size_t names = notebook->pageIndexOfDialog(17470);
+  ASSERT_TRUE(notebook->turnToPage(names));
+  kapenb::PageDialog* page = notebook->page(names);
+  type(page, 17473, "CUST");
+  type(page, 17472, "NAME");
+  ASSERT_TRUE(notebook->turnToPage(0));
+  EXPECT_EQ(std::string(part->_get_s_OPName(env())), "CUST|NAME");
+  notebook->command(kapenb::kCommandUndoAll);
+  EXPECT_EQ(std::string(part->_get_s_OPName(env())), "") << "no lone bar";
 }
 
 TEST_F(Notebooks, NamePairFlagIsWrittenAtOnceAndUndone) {

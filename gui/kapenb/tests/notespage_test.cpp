@@ -45,6 +45,7 @@ TEST_F(NotesPage, ShowsTheStoredTextAndWritesItOnApply) {
   auto* page = openOn(p.get(), 19100);
   ASSERT_NE(page, nullptr);
   ASSERT_NE(page->control(kText), nullptr);
+  EXPECT_FALSE(page->control(kapenb::kCommandPageUndo)->isEnabled()) << "the page's own Undo is not used";
   EXPECT_EQ(std::string(page->control(kText)->text()).find("second line") != std::string::npos, true);
   page->control(kText)->setText("changed");
   EXPECT_TRUE(leave());

@@ -161,7 +161,12 @@ TEST_F(PicturePages, MediaPanelButtonsAboveTheLowestEightPassUnchanged) {
   controlOf<ICheckBox>(p, 17310)->click();
   EXPECT_EQ(panel->_get_ul_MPButtons(env()), 0x300u | 0x80u);
   EXPECT_FALSE(panel->_get_b_PositionIndicator(env()));
+  // Changed elsewhere: the boxes show the part's buttons again.
+  panel->_set_ul_MPButtons(env(), 0x300 | 0x80 | 0x04);
+  p->attributeChanged("");
+  EXPECT_TRUE(controlOf<ICheckBox>(p, 17302)->isSelected());
   ASSERT_TRUE(notebook->command(kapenb::kCommandOk));
+  panel->_set_ul_MPButtons(env(), 0x300 | 0x80);
   EXPECT_EQ(panel->_get_ul_MPButtons(env()), 0x380u) << "OK writes nothing further";
   notebook->command(kapenb::kCommandUndoAll);
   EXPECT_EQ(panel->_get_ul_MPButtons(env()), 0x308u);

@@ -1,6 +1,8 @@
 // The pages of whole-number settings: typed values accepted or refused with
 // the page's message, the scroll bar's styles, the multi-line edit's boxes
 // kept in step, the graph's labels, and Undo and Cancel.
+#include <QApplication>
+
 #include <functional>
 
 #include "gui/kapenb/pagecontrols.h"
@@ -149,6 +151,19 @@ TEST_F(RangePages, ScrollBarVisibleItemsAreBoundByTheRangeTypedAndStylesStoredWi
   }
 }
 
+TEST_F(RangePages, AScrollBarNoticeShowsTheStylesAndKeepsTheTypedNumbers) {
+  PartPtr part = makePart("KAPESVScrollBar");
+  auto notebook = open(part.get());
+  kapenb::PageDialog* page = turnTo(*notebook, 17620);
+  ASSERT_NE(page, nullptr);
+  type(page, 17622, "77");
+  const unsigned long styles = part->_get_ul_Styles(env());
+  part->setStyles(env(), styles ^ 0x00020000, part->_get_ul_ExtStyles(env()));
+  page->attributeChanged("size");
+  EXPECT_EQ(controlOf<ICheckBox>(page, 17627)->isSelected(), (styles & 0x00020000) == 0);
+  EXPECT_EQ(text(page, 17622), "77");
+}
+
 TEST_F(RangePages, MultiLineEditWordWrapClearsAndDisablesTheHorizontalScrollBar) {
   PartPtr part = makePart("KAPESMultiLineEdit");
   const unsigned long wrap = 0x0100, scroll = 0x0004;
@@ -244,6 +259,26 @@ TEST_F(RangePages, GraphLabelsAreStoredOnLeavingAndUndone) {
   EXPECT_EQ(std::string(graph->_get_s_XAxisLabel(env())), "Month");
   EXPECT_EQ(std::string(graph->_get_s_YAxisLabel(env())), "Sales");
   EXPECT_EQ(text(page, 17945), "Sales");
+}
+
+TEST_F(RangePages, AGraphLabelIsStoredWhenItsFieldIsLeft) {
+  PartPtr part = makePart("KAPESGraph");
+  auto* graph = dynamic_cast<KAPESGraph*>(part.get());
+  graph->_set_s_XAxisLabel(env(), "Month");
+  auto notebook = open(part.get());
+  notebook->frame().show();
+  notebook->frame().setFocus();
+  kapenb::PageDialog* page = turnTo(*notebook, 17941);
+  ASSERT_NE(page, nullptr);
+  auto* x = controlOf<IEntryField>(page, 17943);
+  auto* y = controlOf<IEntryField>(page, 17945);
+  x->setFocus();
+  QApplication::processEvents();
+  type(page, 17943, "Week");
+  y->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(std::string(graph->_get_s_XAxisLabel(env())), "Week") << "stored as the field is left";
+  EXPECT_EQ(y->selectionStart(), 0) << "the field entered has its text selected";
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // The slider's pages: the tick text forms, the scale's checks against the
 // tick texts, adding, changing and deleting ticks through the tick text
 // dialog, the orientation choice, and Undo.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
 #include <string>
 #include <vector>
 
@@ -169,6 +173,31 @@ TEST_F(SliderPages, TicksAreAddedChangedAndDeletedInNumberOrder) {
   notebook->command(kapenb::kCommandPageUndo);
   EXPECT_EQ(std::string(slider_->_get_s_TickText(env())), "0 Low 9 High ");
   EXPECT_EQ(items(page), "1 - Low;10 - High;");
+}
+
+TEST_F(SliderPages, TheTickListsKeysDeleteAndOpen) {
+  slider_->_set_ul_NumOfIncrements(env(), 10);
+  slider_->_set_s_TickText(env(), "0 Low 9 High ");
+  auto notebook = open(part_.get());
+  kapenb::PageDialog* page = turnTo(*notebook, 17800);
+  ASSERT_NE(page, nullptr);
+  auto* list = dynamic_cast<IBaseListControl*>(page->control(17802));
+  list->setObjectName(IString("ticklist"));
+  QWidget* widget = nullptr;
+  for (QWidget* w : QApplication::allWidgets())
+    if (w->objectName() == "ticklist") widget = w;
+  ASSERT_NE(widget, nullptr);
+  const auto press = [widget](int key) {
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &down);
+  };
+  list->select(1);
+  press(Qt::Key_Delete);
+  EXPECT_EQ(std::string(slider_->_get_s_TickText(env())), "0 Low ");
+  list->select(0);
+  answer({{"2", "Lower"}});
+  press(Qt::Key_Return);
+  EXPECT_EQ(items(page), "2 - Lower;");
 }
 
 TEST_F(SliderPages, TickTextDialogRefusesUsedNumbersAndTextsWithBlanks) {

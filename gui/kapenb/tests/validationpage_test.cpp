@@ -93,6 +93,22 @@ TEST_F(ValidationPage, KindAndOperatorAreStoredAtOnce) {
   EXPECT_FALSE(page->control(kCompareValue)->isVisible());
 }
 
+TEST_F(ValidationPage, ValuesTypedBeforeANoticeStayAndAreStored) {
+  auto part = field(2);
+  auto* page = openOn(part.get(), 17650);
+  ASSERT_NE(page, nullptr);
+  page->control(kMinimum)->setText("1.5");
+  page->control(kMaximum)->setText("9");
+  page->attributeChanged("size");  // the part moved on the design surface
+  EXPECT_EQ(std::string(page->control(kMinimum)->text()), "1.5");
+  EXPECT_TRUE(leave());
+  EXPECT_NE(std::string(entry(part)->checkText(PFormatEntryWindow::kRangeMax)), "");
+  // With nothing pending, a notice shows the part's values.
+  entry(part)->setCheckText(pagetest::env(), PFormatEntryWindow::kRangeMin, "");
+  page->attributeChanged("");
+  EXPECT_EQ(std::string(page->control(kMinimum)->text()), "");
+}
+
 TEST_F(ValidationPage, TypedValuesAreCheckedAgainstTheDataTypeOnApply) {
   struct Case {
     unsigned long kind;

@@ -18,6 +18,7 @@ TEST_F(ValueEntry, OkTakesTheTextCancelLeavesTheValue) {
   std::string value;
   {
     ValueEntryDialog dialog(*notebook, 18200, value, 0, 1, 0);
+    EXPECT_EQ(std::string(dialog.frame().text()), "Settings - " + std::string(notebook->text(18200)));
     EXPECT_FALSE(dialog.hasKeyboardRules());
     EXPECT_FALSE(dialog.control(kapenb::kValueEntryOk)->isEnabled()) << "nothing typed: no OK";
     dialog.control(ValueEntryDialog::kField)->setText("42");

@@ -63,6 +63,22 @@ TEST_F(ValuesPage, LinesBecomeValuesAndUndoBringsBackTheOpening) {
   EXPECT_FALSE(page->control(kLengthSpin)->isEnabled());
 }
 
+TEST_F(ValuesPage, ValuesBeingTypedSurviveANotice) {
+  auto part = pagetest::newPart("KAPESComboBox");
+  auto* m = dynamic_cast<PMultTextWindow*>(part.get());
+  m->addMultTextEntry(pagetest::env(), "RED", 0, 0);
+  auto* page = openOn(part.get(), 17070);
+  ASSERT_NE(page, nullptr);
+  m->addMultTextEntry(pagetest::env(), "BLUE", 1, 0);
+  page->attributeChanged("");
+  EXPECT_EQ(std::string(page->control(kValuesField)->text()), "RED\nBLUE") << "untouched lines follow the part";
+  page->control(kValuesField)->setText("GREEN");
+  page->attributeChanged("size");
+  EXPECT_EQ(std::string(page->control(kValuesField)->text()), "GREEN");
+  EXPECT_TRUE(leave());
+  EXPECT_EQ(values(part), (std::vector<std::string>{"GREEN"}));
+}
+
 TEST_F(ValuesPage, AFieldLengthBeyondTheRangeIsRefused) {
   auto part = pagetest::newPart("KAPESComboBox");
   auto* page = openOn(part.get(), 17070);

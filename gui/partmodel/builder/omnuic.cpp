@@ -1009,6 +1009,19 @@ void OmnuiControls::anchorRaisedRectangle(long currentLeft, long currentBottom, 
   }
 }
 
+void OmnuiControls::releaseSubfileColumn(Environment* ev, PWindow* column) {
+  PWindow* parent = column->get_pPWParentNoExceptions(ev);
+  if (!parent) return;
+  if (controlkit::ASubfile* subfile = heldSubfile(parent->get_pIWindow(ev))) {
+    subfile->scrollColumn(1);
+    subfile->resetScrolledColumn();
+  }
+}
+
+void OmnuiControls::showSubfileColumn(Environment* ev, PWindow* subfile, unsigned long number) {
+  if (controlkit::ASubfile* live = heldSubfile(subfile->get_pIWindow(ev))) live->scrollColumn(number);
+}
+
 bool OmnuiControls::copyPositionPM2SOM(Environment* ev, PWindow* part) {
   if (!part->isIWindowInstantiated(ev)) return false;
   long x = 0, y = 0;

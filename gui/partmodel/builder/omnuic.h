@@ -204,6 +204,12 @@ public:
   static void anchorRaisedRectangle(long currentLeft, long currentBottom, long currentWidth, long currentHeight,
                                     long& left, long& bottom, long requestedWidth, long requestedHeight,
                                     long newWidth, long newHeight);
+  // The live subfile of a subfile entry field's parent back at its first
+  // column, no column kept in view any more; nothing without one.
+  void releaseSubfileColumn(ormel::Environment* ev, PWindow* column);
+  // The live subfile keeps its column `number` (from 1) in view; nothing
+  // without a live subfile.
+  void showSubfileColumn(ormel::Environment* ev, PWindow* subfile, unsigned long number);
   // The live control's place or size into the part; true when it changed
   // (the open notebook's size page is then shown anew). A Java bean takes
   // the size of its window.

@@ -8,6 +8,7 @@
 #include "gui/controlkit/subfile.h"
 #include "gui/controlkit/subfiletoolbar.h"
 #include "gui/partmodel/builder/kitwindows.h"
+#include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/tests/partfixtures.h"
 
 using namespace parttest;
@@ -353,6 +354,12 @@ TEST(SubfileParts, TheLiveSubfileShowsItsLookSampleDataAndColumnWidths) {
   f.column->setNonOmnuiAttributes(env());
   EXPECT_EQ(f.column->_get_l_ColumnWidth(env()), static_cast<long>(live->getColumnWidth(1)));
   EXPECT_NE(f.column->_get_l_ColumnWidth(env()), 120);
+  // The column's notebook closing lets go of the column kept in view.
+  // A column opened from the subfile's fields page is kept in view.
+  OmnuiControls::instance()->showSubfileColumn(env(), f.subfile, 1);
+  EXPECT_EQ(grid->scrolledColumn(), 0);
+  OmnuiControls::instance()->releaseSubfileColumn(env(), f.column);
+  EXPECT_EQ(grid->scrolledColumn(), -1);
   f.frame->deleteIWindow(env());
   EXPECT_FALSE(f.column->isIWindowInstantiated(env()));
 }
