@@ -33,7 +33,7 @@ head -c 18 /dev/urandom | base64 | tr -d '/+=\n' >"$work/secret/password"
 # initdb reads the password from a file the server's user owns, removed at once.
 cp "$work/secret/password" "$work/pwfile"
 [ ${#as_owner[@]} -eq 0 ] || chown postgres "$work/pwfile"
-"${as_owner[@]}" "$bindir/initdb" -D "$work/data" -A scram-sha-256 -U postgres --pwfile="$work/pwfile" --no-sync \
+"${as_owner[@]}" "$bindir/initdb" -D "$work/data" -A scram-sha-256 -U postgres -E UTF8 --locale=C --pwfile="$work/pwfile" --no-sync \
   >"$work/initdb.log" 2>&1 || { rm -f "$work/pwfile"; cat "$work/initdb.log"; exit 1; }
 rm -f "$work/pwfile"
 "${as_owner[@]}" "$bindir/pg_ctl" -D "$work/data" -l "$work/server.log" -w -t 60 \
