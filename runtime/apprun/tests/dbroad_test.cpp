@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "platform/testsupport/scriptrun.h"
+#include "runtime/apprun/tests/stagedapp.h"
 #include "runtime/apprun/vuvrt.h"
 
 namespace fs = std::filesystem;
@@ -32,7 +34,8 @@ const char* const kShopDefinitions =
     "KAPESODBCInterface x 5 1 0\n"
     "DB MAIN 5 0 0 280 170 32 32 1 CREATE 2 DBUP -1\n";
 
-std::string shopActions(const fs::path& database) {
+// `fetches` rows fetched a click of NEXT.
+std::string shopActions(const fs::path& database, int fetches = 1) {
   return "BEGSR DBUP\n"
          "SET DB CONNECTSTR 'DRIVER=" SQLITE_ODBC_DRIVER ";Database=" + database.string() + ";PWD=secret'\n"
          "SET DB CONNECT 1\n"
@@ -54,7 +57,9 @@ std::string shopActions(const fs::path& database) {
          "SET DB BINDPART 'MAIN|NOWHERE'\n"
          "ENDSR\n"
          "BEGSR NEXTROW\n"
+         "DO I 1 " + std::to_string(fetches) + "\n"
          "SET DB FETCHNEXT 1\n"
+         "ENDDO\n"
          "GET DB SUCCESS\n"
          "GET NAME TEXT\n"
          "GET ID LABEL\n"
@@ -98,6 +103,22 @@ TEST(DatabaseRoad, SubroutinesFillMoveThroughAndChangeRowsOfADatabase) {
   EXPECT_EQ(r.out.find("secret"), std::string::npos) << r.out;
   EXPECT_GT(fs::file_size(shot), 1000u);
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-database.png");
+}
+
+// Rows fetched in one subroutine without a look at the bound parts: the
+// parts show the last one before the user types into them, and the row
+// saved is the one typed.
+TEST(DatabaseRoad, PartsShowTheLastOfRowsFetchedTogetherBeforeTheUserTypes) {
+  apprun::testing::StagedApplication app("SHOP", kShopDefinitions, "");
+  std::string actions = shopActions(app.work() / "shop.db", 2);
+  // The subroutine of NEXT looks at no part.
+  for (const char* look : {"GET NAME TEXT\n", "GET ID LABEL\n"}) actions.erase(actions.find(look), std::strlen(look));
+  std::ofstream(app.work() / "SHOP.act", std::ios::binary) << actions;
+  const auto r = app.runEvents("click NEXT\ntext NAME pins\nclick SAVE\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("VALUE DB SUCCESS '1'\nEVENT SAVE PRESS\nVALUE DB SQLERROR '0'\nVALUE DB COLDATA 'pins'\n"),
+            std::string::npos)
+      << r.out;
 }
 
 // The program's fields, registered for the parts by handle.
@@ -287,25 +308,16 @@ TEST(PostgresRoad, NullsStayNullsOtherScriptsComeBackAndThePasswordIsWrittenNowh
   if (!socketDir || password.empty()) GTEST_SKIP() << "no PostgreSQL server (the test apprun.postgresql starts one)";
   const std::string server = std::string("DRIVER=" PG_ODBC_DRIVER ";Servername=") + socketDir +
                              ";Port=5432;Database=postgres;Username=postgres;UpdatableCursors=1;RowVersioning=1";
-  testsupport::FreshAccount account("pgroad");
-  const fs::path program = account.work() / "STORE";
-  fs::create_symlink(fs::path(STAGE_DIR) / "bin" / "apprunner", program);
-  fs::create_symlink(fs::path(STAGE_DIR) / "lib" / "libguilang.so", account.work() / "libSTORE.so");
-  std::ofstream(account.work() / "STORE.DUV", std::ios::binary) << kStoreDefinitions;
-  std::ofstream(account.work() / "STORE.act", std::ios::binary) << storeActions(server, password);
-  std::ofstream(account.work() / "events", std::ios::binary)
-      << "answer OK\nclick BAD\n"
-         "click NEXT\nclick SAVE\n"
-         "click NEXT\ntext NAME é∑ Ünï\nclick SAVE2\n"
-         "answer OK\nclick ADD\n"
-         "click NEXT\n";
-  const fs::path shot = account.work() / "store.png";
-  auto start = account.start(program.string(), {"--events", (account.work() / "events").string(), "--shot", "MAIN",
-                                                shot.string()});
-  start.timeoutSeconds = 60;
-  const auto r = testsupport::runScript(start, "");
+  apprun::testing::StagedApplication app("STORE", kStoreDefinitions, storeActions(server, password));
+  const fs::path shot = app.work() / "store.png";
+  const auto r = app.runEvents("answer OK\nclick BAD\n"
+                               "click NEXT\nclick SAVE\n"
+                               "click NEXT\ntext NAME é∑ Ünï\nclick SAVE2\n"
+                               "answer OK\nclick ADD\n"
+                               "click NEXT\n",
+                               {"--shot", "MAIN", shot.string()});
   EXPECT_EQ(r.status, 0) << r.err;
-  const std::string log = testsupport::readFile(account.work() / "STORE.log");
+  const std::string log = testsupport::readFile(app.work() / "STORE.log");
   for (const char* line : {"SET NODB CONNECTSTR {****}: 22\n", "VALUE DB CONNECTRC '1'\n",
                            // The wrong password refused, the right one taken.
                            "VALUE CHK CONNECTRC '0'\nVALUE CHK CONNECTRC '1'\n",
