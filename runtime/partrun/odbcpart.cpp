@@ -455,9 +455,12 @@ std::int32_t ODBCInterfaceDControl::setAttributeValue(const char* name, VUV_ATTR
     if (n == "BOTTOM") window_->moveTo(IPoint(at.x(), numberAt(value) - std::labs(size.height())));
     else if (n == "TOP") window_->moveTo(IPoint(at.x(), numberAt(value)));
     else if (n == "LEFT") window_->moveTo(IPoint(numberAt(value), at.y()));
-    else if (n == "HEIGHT") window_->sizeTo(ISize(size.width(), numberAt(value)));
-    else if (n == "WIDTH") window_->sizeTo(ISize(numberAt(value), size.height()));
-    else if (n == "VISIBLE") show(numberAt(value) != 0);
+    else if (n == "HEIGHT" || n == "WIDTH" || n == "VISIBLE") {
+      if (n == "HEIGHT") window_->sizeTo(ISize(size.width(), numberAt(value)));
+      else if (n == "WIDTH") window_->sizeTo(ISize(numberAt(value), size.height()));
+      else show(numberAt(value) != 0);
+      window_->refresh();
+    }
     else if (n == "REFRESH") window_->refresh();
     else if (n == "CONNECTSTR") connectionString_ = withoutPassword(stringAt(value), &passwordItem_);
     else if (n == "CONNECT") connect();
