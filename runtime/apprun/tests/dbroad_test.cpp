@@ -335,9 +335,14 @@ TEST(PostgresRoad, NullsStayNullsOtherScriptsComeBackAndThePasswordIsWrittenNowh
     EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
   }
   EXPECT_NE(log.find("SET NODB CONNECTSTR {****}: 22\n"), std::string::npos) << log;
-  for (const std::string& text : {r.out, r.err, log}) {
-    EXPECT_EQ(text.find(password), std::string::npos) << text;
-    EXPECT_EQ(text.find("wrong-Pa55"), std::string::npos) << text;
+  // Not shown even when found: the failure says where only.
+  const struct {
+    const char* where;
+    const std::string& text;
+  } written[] = {{"standard output", r.out}, {"standard error", r.err}, {"the application log", log}};
+  for (const auto& w : written) {
+    EXPECT_EQ(w.text.find(password), std::string::npos) << "the password stands in " << w.where;
+    EXPECT_EQ(w.text.find("wrong-Pa55"), std::string::npos) << "the wrong password stands in " << w.where;
   }
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-postgresql.png");
 }
