@@ -84,6 +84,15 @@ public:
     partrun::ODBCInterfaceDControl::catchUpAll(nullptr);
     return false;
   }
+  // Posts one call to the application's loop, unless one is on its way.
+  void post() {
+    if (posted_) return;
+    posted_ = true;
+    QMetaObject::invokeMethod(this, [this] { posted_ = false; }, Qt::QueuedConnection);
+  }
+
+private:
+  bool posted_ = false;
 };
 
 }  // namespace
@@ -101,7 +110,7 @@ void ODBCInterfaceDControl::markPartsBehind() {
   if (QCoreApplication* app = QCoreApplication::instance()) {
     if (!catchUp_) catchUp_ = std::make_unique<CatchUp>();
     app->installEventFilter(catchUp_.get());
-    QMetaObject::invokeMethod(catchUp_.get(), [] {}, Qt::QueuedConnection);
+    static_cast<CatchUp*>(catchUp_.get())->post();
   }
 }
 
