@@ -156,6 +156,21 @@ function(toolset_test_library name kind)
     BUILD_RPATH "${TOOLSET_STAGE}/${TOOLSET_LIB_DIR}")
 endfunction()
 
+# A test run against a PostgreSQL server of its own, started with password
+# authentication by runtime/odbcclasses/tests/pgrun.sh (the server's
+# programs of whichever release is installed, the newest first).
+#
+#   toolset_postgresql_test(NAME name COMMAND program [args...])
+function(toolset_postgresql_test)
+  cmake_parse_arguments(A "" "NAME" "COMMAND" ${ARGN})
+  file(GLOB pg_bin_dirs LIST_DIRECTORIES true /usr/lib/postgresql/*/bin)
+  list(SORT pg_bin_dirs COMPARE NATURAL ORDER DESCENDING)
+  find_program(PG_INITDB initdb PATHS ${pg_bin_dirs} NO_DEFAULT_PATH REQUIRED)
+  get_filename_component(pg_bin_dir ${PG_INITDB} DIRECTORY)
+  add_test(NAME ${A_NAME} COMMAND ${PROJECT_SOURCE_DIR}/runtime/odbcclasses/tests/pgrun.sh ${pg_bin_dir} ${A_COMMAND})
+  set_tests_properties(${A_NAME} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+endfunction()
+
 # The test programs' sources share GoogleTest's headers, precompiled once:
 # one header for the programs that link Qt (which compile with -fPIC) and one
 # for the others (-fPIE); a precompiled header serves only code compiled with

@@ -3,8 +3,11 @@
 #include <QAudioOutput>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QMediaPlayer>
 #include <QUrl>
+#include <QVideoFrame>
+#include <QVideoSink>
 
 namespace controlkit {
 
@@ -54,8 +57,27 @@ public:
     return MediaMode::stopped;
   }
   bool play() override {
+    player_.setLoops(1);
     player_.play();
     return player_.error() == QMediaPlayer::NoError;
+  }
+  bool playRepeating() override {
+    player_.setLoops(QMediaPlayer::Infinite);
+    player_.play();
+    return player_.error() == QMediaPlayer::NoError;
+  }
+  void setFrameHandler(FrameHandler handler) override {
+    frameHandler_ = std::move(handler);
+    if (!frameHandler_ || sink_) return;
+    sink_ = std::make_unique<QVideoSink>();
+    QObject::connect(sink_.get(), &QVideoSink::videoFrameChanged, [this](const QVideoFrame& frame) {
+      if (!frameHandler_) return;
+      const QImage picture = frame.toImage().convertToFormat(QImage::Format_ARGB32);
+      if (picture.isNull()) return;
+      // Rows of 32-bit pixels lie one after the other without padding.
+      frameHandler_(picture.width(), picture.height(), reinterpret_cast<const std::uint32_t*>(picture.constBits()));
+    });
+    player_.setVideoSink(sink_.get());
   }
   bool pause() override {
     player_.pause();
@@ -84,6 +106,9 @@ public:
     return true;
   }
 private:
+  // The sink outlives the player that shows into it.
+  std::unique_ptr<QVideoSink> sink_;
+  FrameHandler frameHandler_;
   QMediaPlayer player_;
   QAudioOutput output_;
   unsigned long tone_[2] = {32768, 32768};

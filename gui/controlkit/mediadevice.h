@@ -6,6 +6,7 @@
 // the state a player would have.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -45,6 +46,13 @@ public:
   virtual unsigned long length() const = 0;
   // Shows or hides the player's own window.
   virtual void show(bool visible) = 0;
+  // Plays from where it stands and starts again at each end, until stopped.
+  virtual bool playRepeating() { return play(); }
+  // Receives each picture of a video as it comes to be shown (the first one
+  // once the file is open): `width` x `height` pixels 0xAARRGGBB, row by row
+  // from the top. A device without pictures never calls it.
+  using FrameHandler = std::function<void(int width, int height, const std::uint32_t* pixels)>;
+  virtual void setFrameHandler(FrameHandler handler) {}
   // A mixer control's value (0 to 65535) on both channels; `line` is the
   // mixer of the media type (wave or MIDI output) for volume.
   virtual unsigned long mixerValue(MixerControl control, MediaType line) const = 0;

@@ -164,12 +164,26 @@ double SqlDatum::asDouble() const {
   return value;
 }
 
+// Whether a text put into a column of this type is an empty entry: nothing
+// at all for characters, nothing but blanks for the other types.
+bool SqlDatum::isEmptyEntry(const IString& text) const {
+  if (isCharType(_powner->_dataType)) return text.isEmpty();
+  const char* c = text.c_str();
+  while (*c == ' ' || *c == '\t') ++c;
+  return *c == 0;
+}
+
 void SqlDatum::putString(IString& text) {
   const short type = _powner->_dataType;
   if (!hasBuffer()) {
     // nothing is stored
+  } else if (isEmptyEntry(text) && (_powner->_nullable || isNull())) {
+    // A null reads as the empty text: an empty entry of a nullable column
+    // is a null, and a null the program hands back unchanged stays one.
+    if (type == odbc::kSqlTypeTimestamp) text.strip();
+    _indicator = odbc::kNullData;
   } else if (isCharType(type)) {
-    // An empty text is an empty value, not a null one.
+    // An empty text of a column that takes no null is an empty value.
     const size_t length = std::min<size_t>(text.length(), static_cast<size_t>(_capacity));
     std::memcpy(_buffer.data(), text.c_str(), length);
     _buffer[length] = 0;

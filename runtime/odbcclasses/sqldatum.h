@@ -42,6 +42,7 @@ public:
 
 private:
   bool isCharacter() const;
+  bool isEmptyEntry(const IString& text) const;
 
   std::vector<unsigned char> _buffer;
   std::int32_t _capacity = 0;

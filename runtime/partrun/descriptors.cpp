@@ -108,6 +108,8 @@ TControlBase::TControlBase(std::string_view typeName, const AttributeEntry* attr
   eventNames_ = upper(partTypeText(typeName, false));
   eventAttributes_ = upper(std::string(controlkit::kBaseEventAttributes) + std::string(partTypeText(typeName, true)));
   typeName_ = IString(typeName);
+  packedNames_.reserve(attributeCount);
+  for (std::uint32_t i = 0; i < attributeCount; ++i) packedNames_.push_back(packedAttributeName(attributes[i].name));
 }
 
 const char* TControlBase::queryAttributeNames() {
@@ -125,7 +127,7 @@ const char* TControlBase::queryAttributeNames() {
 const AttributeEntry* TControlBase::findPacked(std::uint32_t word1, std::uint32_t word2, const char* name) const {
   for (std::uint32_t i = 0; i < attributeCount_; ++i) {
     const AttributeEntry& entry = attributes_[i];
-    PackedAttributeName packed = packedAttributeName(entry.name);
+    const auto& packed = packedNames_[i];
     if (packed[0] != word1 || packed[1] != word2) continue;
     if (name && !sameAttributeName(name, entry.name)) continue;
     return &entry;

@@ -3,8 +3,10 @@
 // values each event carries, its attribute table and the value checks.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "gui/controlkit/parttypes.h"
 #include "platform/classlib/istring.h"
@@ -67,6 +69,8 @@ private:
   IString attributeNames_;
   const AttributeEntry* attributes_;
   std::uint32_t attributeCount_;
+  // The packed name of each entry of the table, packed once.
+  std::vector<std::array<std::uint32_t, 2>> packedNames_;
 };
 
 // The descriptor of a part type the library serves; null for any other.

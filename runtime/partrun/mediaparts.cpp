@@ -595,11 +595,13 @@ AnimationControlDControl::AnimationControlDControl(const PartSetting& s, const I
   window_->setObjectName(s.partName);
   setOwnWindow(window_.get());
   window_->moveTo(IPoint(rect.minX(), rect.minY()));
-  label_ = std::make_unique<IStaticText>(0, window_.get(), window_.get(), IRectangle(0, 0, kClipWidth, kClipHeight));
-  label_->show();
+  picture_ = std::make_unique<controlkit::APictureWindow>(0, window_.get(), QImage());
+  picture_->moveTo(IPoint(0, 0));
+  picture_->sizeTo(ISize(kClipWidth, kClipHeight));
 }
 
 AnimationControlDControl::~AnimationControlDControl() {
+  if (device_) device_->setFrameHandler({});
   if (device_ && !clipFileName_.empty()) device_->close();
   IEvent none(window_.get(), IMessageId::destroy);
   routeNamed(*this, "DESTROY", none);
@@ -607,10 +609,11 @@ AnimationControlDControl::~AnimationControlDControl() {
 
 bool AnimationControlDControl::openAnimation(const IString& name) {
   const IString wanted = name;  // the name may be the part's own
+  if (device_) device_->setFrameHandler({});
   if (device_ && !clipFileName_.empty()) device_->close();
   // The old clip is gone whatever the new one does.
   clipFileName_ = IString();
-  label_->setText(IString());
+  picture_->setPicture(QImage());
   const std::string given(IString::strip(wanted).c_str());
   const int type = controlkit::AAudio::mediaTypeOf(given);
   if (type < 0) return false;
@@ -618,12 +621,30 @@ bool AnimationControlDControl::openAnimation(const IString& name) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return false;
   device_ = controlkit::makeMediaDevice(controlkit::MediaType(type));
-  if (!device_ || !device_->open(path, controlkit::MediaType(type))) return false;
+  if (!device_) return false;
+  device_->setFrameHandler(
+      [this](int width, int height, const std::uint32_t* pixels) { showPicture(width, height, pixels); });
+  if (!device_->open(path, controlkit::MediaType(type))) {
+    // A clip that cannot be played shows nothing, not a picture it had.
+    device_->setFrameHandler({});
+    picture_->setPicture(QImage());
+    return false;
+  }
   clipFileName_ = wanted;
-  label_->setText(IString(std::filesystem::path(path).filename().string()));
-  window_->sizeTo(ISize(kClipWidth, kClipHeight));
-  if (style_ & 4) device_->play();
+  // Playing on open, or standing at the first frame, which then shows.
+  if (style_ & 4) device_->playRepeating();
+  else device_->pause();
   return true;
+}
+
+void AnimationControlDControl::showPicture(int width, int height, const std::uint32_t* pixels) {
+  if (width <= 0 || height <= 0 || !pixels) return;
+  const ISize size(width, height);
+  if (window_->size() != size) {
+    window_->sizeTo(size);
+    picture_->sizeTo(size);
+  }
+  picture_->setPicture(QImage(reinterpret_cast<const uchar*>(pixels), width, height, QImage::Format_ARGB32).copy());
 }
 
 std::int32_t AnimationControlDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
@@ -655,7 +676,7 @@ std::int32_t AnimationControlDControl::setAttributeValue(const char* name, VUV_A
   } else if (isNamed(name, "ANIMATE") && device_ && !clipFileName_.empty()) {
     if (numberAt(value) == 1) {
       device_->seek(0);
-      device_->play();
+      device_->playRepeating();
     } else if (numberAt(value) == 2) {
       device_->stop();
     }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gui/controlkit/aaudio.h"
+#include "gui/controlkit/aimage.h"
 #include "gui/controlkit/amediapanel.h"
 #include "gui/controlkit/mediadevice.h"
 #include "gui/controlkit/nonvisual.h"
@@ -130,8 +131,8 @@ public:
   std::int32_t queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   std::int32_t setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
 
-  // Opens a clip, closing the one before; a failed open leaves no clip and
-  // no name. True when opened.
+  // Opens a clip, closing the one before, and shows its first picture; a
+  // failed open leaves no clip, no name and no picture. True when opened.
   bool openAnimation(const IString& name);
   const IString& clipFileName() const { return clipFileName_; }
   std::uint32_t style() const { return style_; }
@@ -141,8 +142,11 @@ public:
   static std::uint32_t styleWordOf(std::uint32_t recordStyles);
 
 private:
+  // Shows a picture of the clip, the part's window taking its size.
+  void showPicture(int width, int height, const std::uint32_t* pixels);
+
   std::unique_ptr<ICanvas> window_;
-  std::unique_ptr<IStaticText> label_;
+  std::unique_ptr<controlkit::APictureWindow> picture_;
   std::unique_ptr<controlkit::MediaDevice> device_;
   IString clipFileName_;
   std::uint32_t style_;

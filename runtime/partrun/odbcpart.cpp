@@ -4,6 +4,10 @@
 #include <cstring>
 #include <string>
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
+
 #include "gui/controlkit/fieldattrs.h"
 #include "gui/controlkit/programfields.h"
 #include "platform/classlib/gui/imsgbox.h"
@@ -60,9 +64,86 @@ const char* textAttributeOf(controlkit::DControl& part) {
   return std::strcmp(part.typeName(), "KAPESStaticText") == 0 ? "LABEL" : "TEXT";
 }
 
+// The database parts whose bound parts do not show their last fetched row.
+std::vector<ODBCInterfaceDControl*>& partsBehind() {
+  static std::vector<ODBCInterfaceDControl*> parts;
+  return parts;
+}
+
+bool isFetch(const char* name) {
+  return name && (std::strcmp(name, "FETCH") == 0 || std::strcmp(name, "FETCHNEXT") == 0 ||
+                  std::strcmp(name, "FETCHPRIOR") == 0);
+}
+
+// Sees every event of the application while installed on it: the first one
+// brings the bound parts up to their row (a paint, a key, a timer, the call
+// posted when the row was fetched).
+class CatchUp : public QObject {
+public:
+  bool eventFilter(QObject*, QEvent*) override {
+    partrun::ODBCInterfaceDControl::catchUpAll(nullptr);
+    return false;
+  }
+  // Posts one call to the application's loop, unless one is on its way.
+  void post() {
+    if (posted_) return;
+    posted_ = true;
+    QMetaObject::invokeMethod(this, [this] { posted_ = false; }, Qt::QueuedConnection);
+  }
+
+private:
+  bool posted_ = false;
+};
+
 }  // namespace
 
 TControl* odbcInterfaceDescriptor() { return &gODBCDescriptor; }
+
+void ODBCInterfaceDControl::markPartsBehind() {
+  if (partsBehind_ || partBindings_.empty()) return;
+  partsBehind_ = true;
+  partsBehind().push_back(this);
+  DControlBase::beforeAttributeAccess = [](const DControlBase& part, const char* name) {
+    // A further fetch of a part that is behind replaces the row to show.
+    catchUpAll(isFetch(name) ? &part : nullptr);
+  };
+  if (QCoreApplication* app = QCoreApplication::instance()) {
+    if (!catchUp_) catchUp_ = std::make_unique<CatchUp>();
+    app->installEventFilter(catchUp_.get());
+    static_cast<CatchUp*>(catchUp_.get())->post();
+  }
+}
+
+void ODBCInterfaceDControl::catchUpAll(const DControlBase* fetching) {
+  std::vector<ODBCInterfaceDControl*> behind;
+  for (ODBCInterfaceDControl* part : partsBehind())
+    if (part != fetching) behind.push_back(part);
+  if (behind.empty()) return;
+  std::erase_if(partsBehind(), [fetching](ODBCInterfaceDControl* part) { return part != fetching; });
+  if (partsBehind().empty()) DControlBase::beforeAttributeAccess = nullptr;
+  for (ODBCInterfaceDControl* part : behind) part->catchUpParts();
+}
+
+void ODBCInterfaceDControl::catchUpParts() {
+  if (catchUp_ && QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(catchUp_.get());
+  if (!partsBehind_) return;
+  partsBehind_ = false;
+  if (!statement_) return;
+  try {
+    ColumnInfos* columns = statement_->columnInfos();
+    const std::size_t count = static_cast<std::size_t>(std::max<short>(columns->_count, 0));
+    for (const BoundPart& binding : partBindings_) {
+      if (binding.column < 1 || static_cast<std::size_t>(binding.column) > count) continue;
+      controlkit::DControl* part = boundPart(binding);
+      if (!part) continue;
+      IString text = columns->columnInfo(static_cast<short>(binding.column)).dataAsString();
+      VUV_ATTR_TYPE type = controlkit::VUV_STRING;
+      part->setAttributeValue(textAttributeOf(*part), &type, &text);
+    }
+  } catch (const IException&) {
+    // No described result: nothing to show.
+  }
+}
 
 void ODBCInterfaceDControl::BoundField::fromColumn(const ColumnInfo& c) const {
   const auto f = controlkit::programField(static_cast<std::uint32_t>(field));
@@ -164,6 +245,12 @@ ODBCInterfaceDControl::ODBCInterfaceDControl(const PartSetting& s, const IRectan
 }
 
 ODBCInterfaceDControl::~ODBCInterfaceDControl() {
+  // Parts that are behind stay so: they may be gone before this one.
+  if (partsBehind_) {
+    std::erase(partsBehind(), this);
+    if (partsBehind().empty()) DControlBase::beforeAttributeAccess = nullptr;
+  }
+  if (catchUp_ && QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(catchUp_.get());
   IEvent none(window_.get(), IMessageId::destroy);
   routeNamed(*this, "DESTROY", none);
   // Statement, connection, environment: each needs the one after it. A
@@ -219,14 +306,7 @@ void ODBCInterfaceDControl::fromColumns() {
   const std::size_t count = static_cast<std::size_t>(std::max<short>(columns->_count, 0));
   for (std::size_t i = 1; i <= count && i <= fieldBindings_.size(); ++i)
     if (fieldBindings_[i - 1].field) fieldBindings_[i - 1].fromColumn(columns->columnInfo(static_cast<short>(i)));
-  for (const BoundPart& binding : partBindings_) {
-    if (binding.column < 1 || static_cast<std::size_t>(binding.column) > count) continue;
-    controlkit::DControl* part = boundPart(binding);
-    if (!part) continue;
-    IString text = columns->columnInfo(static_cast<short>(binding.column)).dataAsString();
-    VUV_ATTR_TYPE type = controlkit::VUV_STRING;
-    part->setAttributeValue(textAttributeOf(*part), &type, &text);
-  }
+  markPartsBehind();
 }
 
 void ODBCInterfaceDControl::toColumns() {
@@ -384,9 +464,12 @@ std::int32_t ODBCInterfaceDControl::setAttributeValue(const char* name, VUV_ATTR
     if (n == "BOTTOM") window_->moveTo(IPoint(at.x(), numberAt(value) - std::labs(size.height())));
     else if (n == "TOP") window_->moveTo(IPoint(at.x(), numberAt(value)));
     else if (n == "LEFT") window_->moveTo(IPoint(numberAt(value), at.y()));
-    else if (n == "HEIGHT") window_->sizeTo(ISize(size.width(), numberAt(value)));
-    else if (n == "WIDTH") window_->sizeTo(ISize(numberAt(value), size.height()));
-    else if (n == "VISIBLE") show(numberAt(value) != 0);
+    else if (n == "HEIGHT" || n == "WIDTH" || n == "VISIBLE") {
+      if (n == "HEIGHT") window_->sizeTo(ISize(size.width(), numberAt(value)));
+      else if (n == "WIDTH") window_->sizeTo(ISize(numberAt(value), size.height()));
+      else show(numberAt(value) != 0);
+      window_->refresh();
+    }
     else if (n == "REFRESH") window_->refresh();
     else if (n == "CONNECTSTR") connectionString_ = withoutPassword(stringAt(value), &passwordItem_);
     else if (n == "CONNECT") connect();

@@ -17,6 +17,8 @@
 #include "runtime/partrun/dynamic/dcontrolbase.h"
 #include "runtime/partrun/liveparts.h"
 
+class QObject;
+
 namespace partrun {
 
 class PLAT_TEST_EXPORT ODBCInterfaceDControl : public DControlBase {
@@ -55,6 +57,17 @@ private:
   void insertRow();
   void toColumns();
   void fromColumns();
+  // The last fetched row reaches the bound parts once: a fetch marks the
+  // parts behind, and they catch up before anything else reads or sets an
+  // attribute of a part, and at the next event of the application.
+  void markPartsBehind();
+  void catchUpParts();
+
+public:
+  // Brings the parts of every database part but `fetching` up to its row.
+  static void catchUpAll(const DControlBase* fetching);
+
+private:
   bool hasResultSet() const;
   // The result column `currentColumn_`, or null outside the result.
   ColumnInfo* currentColumnInfo() const;
@@ -73,6 +86,8 @@ private:
   std::unique_ptr<ODBCStatement> statement_;
   std::vector<BoundField> fieldBindings_;
   std::vector<BoundPart> partBindings_;
+  bool partsBehind_ = false;
+  std::unique_ptr<QObject> catchUp_;  // on the application while the parts are behind
 };
 
 // The descriptor of the database part.

@@ -4,11 +4,14 @@
 // parts to the result's columns, move through the rows and change one.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "platform/testsupport/scriptrun.h"
+#include "runtime/apprun/tests/stagedapp.h"
 #include "runtime/apprun/vuvrt.h"
 
 namespace fs = std::filesystem;
@@ -31,7 +34,8 @@ const char* const kShopDefinitions =
     "KAPESODBCInterface x 5 1 0\n"
     "DB MAIN 5 0 0 280 138 32 32 1 CREATE 2 DBUP -1\n";
 
-std::string shopActions(const fs::path& database) {
+// `fetches` rows fetched a click of NEXT.
+std::string shopActions(const fs::path& database, int fetches = 1) {
   return "BEGSR DBUP\n"
          "SET DB CONNECTSTR 'DRIVER=" SQLITE_ODBC_DRIVER ";Database=" + database.string() + ";PWD=secret'\n"
          "SET DB CONNECT 1\n"
@@ -53,7 +57,9 @@ std::string shopActions(const fs::path& database) {
          "SET DB BINDPART 'MAIN|NOWHERE'\n"
          "ENDSR\n"
          "BEGSR NEXTROW\n"
+         "DO I 1 " + std::to_string(fetches) + "\n"
          "SET DB FETCHNEXT 1\n"
+         "ENDDO\n"
          "GET DB SUCCESS\n"
          "GET NAME TEXT\n"
          "GET ID LABEL\n"
@@ -97,6 +103,22 @@ TEST(DatabaseRoad, SubroutinesFillMoveThroughAndChangeRowsOfADatabase) {
   EXPECT_EQ(r.out.find("secret"), std::string::npos) << r.out;
   EXPECT_GT(fs::file_size(shot), 1000u);
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-database.png");
+}
+
+// Rows fetched in one subroutine without a look at the bound parts: the
+// parts show the last one before the user types into them, and the row
+// saved is the one typed.
+TEST(DatabaseRoad, PartsShowTheLastOfRowsFetchedTogetherBeforeTheUserTypes) {
+  apprun::testing::StagedApplication app("SHOP", kShopDefinitions, "");
+  std::string actions = shopActions(app.work() / "shop.db", 2);
+  // The subroutine of NEXT looks at no part.
+  for (const char* look : {"GET NAME TEXT\n", "GET ID LABEL\n"}) actions.erase(actions.find(look), std::strlen(look));
+  std::ofstream(app.work() / "SHOP.act", std::ios::binary) << actions;
+  const auto r = app.runEvents("click NEXT\ntext NAME pins\nclick SAVE\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("VALUE DB SUCCESS '1'\nEVENT SAVE PRESS\nVALUE DB SQLERROR '0'\nVALUE DB COLDATA 'pins'\n"),
+            std::string::npos)
+      << r.out;
 }
 
 // The program's fields, registered for the parts by handle.
@@ -163,4 +185,164 @@ TEST(DatabaseRoad, ConnectionSecretsAreNeverWrittenAndTheLogIsPrivate) {
   }
   EXPECT_EQ(written.find("earlier run"), std::string::npos);
   EXPECT_EQ(fs::status(log).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+namespace {
+
+// A window with the row's four columns bound to a static text and three
+// entry fields, buttons that move, save, add and connect wrongly, the part
+// of the rows and a second database part that looks at the table.
+const char* const kStoreDefinitions =
+    "ObjectDefinitionExecutable\nVersionNumber 300 0 0\nPartDefinitions\n"
+    "KAPESFrameWindow x 1 0 12 2 3 4 5 6 7 8 9 10 11 12 13\n"
+    "MAIN MAIN 1 0 0 10 10 360 220 0 1 1 %&Store&% 1 0\n"
+    "KAPESStaticText x 2 1 0\n"
+    "ID MAIN 2 0 0 10 170 80 24 0 1 1 0 1 0 %&&% 0 %&&% 1 %&&% 0 0 0 0 0 0 0 1 20 0 0 %&&% 0 %&&% %&&% %&&% %&&% 0\n"
+    "KAPESEntryField x 3 1 0\n"
+    "NAME MAIN 3 0 0 100 170 200 24 0 1 1 1 0 1 0 %&&% 0 %&&% 1 %&&% 0 0 0 0 0 0 0 1 20 0 0 %&&% 0 %&&% %&&% "
+    "%&&% %&&% 0 0 %&&% %&&% %&&% 0 20 0 0\n"
+    "KAPESEntryField x 4 1 0\n"
+    "QTY MAIN 4 0 0 100 140 200 24 0 1 1 1 0 1 0 %&&% 0 %&&% 1 %&&% 0 0 0 0 0 0 0 1 20 0 0 %&&% 0 %&&% %&&% "
+    "%&&% %&&% 0 0 %&&% %&&% %&&% 0 20 0 0\n"
+    "KAPESEntryField x 5 1 0\n"
+    "PRICE MAIN 5 0 0 100 110 200 24 0 1 1 1 0 1 0 %&&% 0 %&&% 1 %&&% 0 0 0 0 0 0 0 1 20 0 0 %&&% 0 %&&% %&&% "
+    "%&&% %&&% 0 0 %&&% %&&% %&&% 0 20 0 0\n"
+    "KAPESPushButton x 6 1 0\n"
+    "NEXT MAIN 6 0 0 10 40 65 30 0 1 1 1 0 1 0 %&&% 0 %&Next&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 NEXTROW -1\n"
+    "KAPESPushButton x 7 1 0\n"
+    "SAVE MAIN 7 0 0 80 40 65 30 0 1 1 1 0 1 0 %&&% 0 %&Save&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 SAVEROW -1\n"
+    "KAPESPushButton x 8 1 0\n"
+    "ADD MAIN 8 0 0 220 40 65 30 0 1 1 1 0 1 0 %&&% 0 %&Add&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 ADDROW -1\n"
+    "KAPESPushButton x 9 1 0\n"
+    "BAD MAIN 9 0 0 290 40 65 30 0 1 1 1 0 1 0 %&&% 0 %&Wrong&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 BADPASS -1\n"
+    "KAPESODBCInterface x 10 1 0\n"
+    "DB MAIN 10 0 0 320 190 32 32 1 CREATE 2 DBUP -1\n"
+    "KAPESODBCInterface x 11 1 0\n"
+    "CHK MAIN 11 0 0 320 150 32 32 0\n"
+    "KAPESStaticText x 12 1 0\n"
+    "NOTE MAIN 12 0 0 10 80 340 24 0 1 1 0 1 0 %&&% 0 %&Grüße, Ελλάδα, Россия, ∑&% 1 %&&% 0 0 0 0 0 0 0 1 20 0 0 %&&% 0 "
+    "%&&% %&&% %&&% %&&% 0\n"
+    "KAPESPushButton x 13 1 0\n"
+    "SAVE2 MAIN 13 0 0 150 40 65 30 0 1 1 1 0 1 0 %&&% 0 %&Save 2&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 SAVEROW2 -1\n";
+
+std::string storeActions(const std::string& server, const std::string& password) {
+  const std::string connect = "'" + server + ";PWD=" + password + "'";
+  // What the table holds, one line a row, nulls as <null>.
+  const std::string look =
+      "SET CHK STATEMENT 'select id || ''|'' || coalesce(name, ''<null>'') || ''|'' || coalesce(qty::text, "
+      "''<null>'') || ''|'' || coalesce(price::text, ''<null>'') from parts order by id'\n"
+      "SET CHK EXECUTE 1\n"
+      "SET CHK COLUMN 1\n"
+      "SET CHK FETCHNEXT 1\nGET CHK COLDATA\nSET CHK FETCHNEXT 1\nGET CHK COLDATA\n"
+      "SET CHK FETCHNEXT 1\nGET CHK COLDATA\nSET CHK FETCHNEXT 1\nGET CHK SUCCESS\n";
+  return "BEGSR DBUP\n"
+         // A failing set of a connection text: its value is written nowhere.
+         "SET NODB CONNECTSTR " + connect + "\n"
+         "SET DB CONNECTSTR " + connect + "\n"
+         "SET DB CONNECT 1\n"
+         "GET DB CONNECTRC\n"
+         "GET DB CONNECTSTR\n"
+         "SET CHK CONNECTSTR " + connect + "\n"
+         "SET CHK CONNECT 1\n"
+         "SET DB STATEMENT 'create table parts (id integer primary key, name varchar(20), qty integer, "
+         "price double precision)'\n"
+         "SET DB EXECUTE 1\n"
+         "SET DB STATEMENT 'insert into parts values (1, NULL, NULL, NULL), (2, ''Grüße ∑'', 5, 2.5)'\n"
+         "SET DB EXECUTE 1\n"
+         "SET DB STATEMENT 'select id, name, qty, price from parts order by id'\n"
+         "SET DB EXECUTE 1\n"
+         "SET DB COLUMN 1\nSET DB BINDPART 'MAIN|ID'\n"
+         "SET DB COLUMN 2\nSET DB BINDPART 'MAIN|NAME'\n"
+         "SET DB COLUMN 3\nSET DB BINDPART 'MAIN|QTY'\n"
+         "SET DB COLUMN 4\nSET DB BINDPART 'MAIN|PRICE'\n"
+         "ENDSR\n"
+         "BEGSR NEXTROW\n"
+         "SET DB FETCHNEXT 1\n"
+         "GET DB CURROW\nGET NAME TEXT\nGET QTY TEXT\nGET PRICE TEXT\n"
+         "ENDSR\n"
+         "BEGSR SAVEROW\n"
+         "SET DB UPDATEROW 1\n"
+         "GET DB SQLERROR\n" + look +
+         "ENDSR\n"
+         "BEGSR SAVEROW2\n"
+         "SET DB UPDATEROW 2\n"
+         "GET DB SQLERROR\n" + look +
+         "ENDSR\n"
+         // The first add takes a key that stands, the second a new one.
+         "BEGSR ADDROW\n"
+         "SET ID LABEL '2'\nSET NAME TEXT ''\nSET QTY TEXT ''\nSET PRICE TEXT ''\n"
+         "SET DB INSERTROW 1\n"
+         "GET DB SQLERROR\n"
+         "SET ID LABEL '3'\n"
+         "SET DB INSERTROW 1\n"
+         "GET DB SQLERROR\n" + look +
+         "ENDSR\n"
+         "BEGSR BADPASS\n"
+         "SET CHK CONNECTSTR '" + server + ";PWD=wrong-Pa55'\n"
+         "SET CHK CONNECT 1\n"
+         "GET CHK CONNECTRC\n"
+         "SET CHK CONNECTSTR " + connect + "\n"
+         "SET CHK CONNECT 1\n"
+         "GET CHK CONNECTRC\n"
+         "ENDSR\n";
+}
+
+std::string passwordOfTheServer() {
+  const char* file = std::getenv("PGODBC_PASSWORD_FILE");
+  std::string password;
+  if (file) std::getline(std::ifstream(file), password);
+  return password;
+}
+
+}  // namespace
+
+// The database road on a PostgreSQL server that asks for a password (run by
+// the test apprun.postgresql, which starts one): a row of nulls shown and
+// saved unedited keeps its nulls, a row of other scripts shows, is changed by
+// typing and saved, a row added from empty parts has nulls, the error box of
+// a key that stands and of a wrong password are answered, and the password
+// is written nowhere.
+TEST(PostgresRoad, NullsStayNullsOtherScriptsComeBackAndThePasswordIsWrittenNowhere) {
+  const char* socketDir = std::getenv("PGODBC_SOCKET_DIR");
+  const std::string password = passwordOfTheServer();
+  if (!socketDir || password.empty()) GTEST_SKIP() << "no PostgreSQL server (the test apprun.postgresql starts one)";
+  const std::string server = std::string("DRIVER=" PG_ODBC_DRIVER ";Servername=") + socketDir +
+                             ";Port=5432;Database=postgres;Username=postgres;UpdatableCursors=1;RowVersioning=1";
+  apprun::testing::StagedApplication app("STORE", kStoreDefinitions, storeActions(server, password));
+  const fs::path shot = app.work() / "store.png";
+  const auto r = app.runEvents("answer OK\nclick BAD\n"
+                               "click NEXT\nclick SAVE\n"
+                               "click NEXT\ntext NAME é∑ Ünï\nclick SAVE2\n"
+                               "answer OK\nclick ADD\n"
+                               "click NEXT\n",
+                               {"--shot", "MAIN", shot.string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string log = testsupport::readFile(app.work() / "STORE.log");
+  for (const char* line : {"SET NODB CONNECTSTR {****}: 22\n", "VALUE DB CONNECTRC '1'\n",
+                           // The wrong password refused, the right one taken.
+                           "VALUE CHK CONNECTRC '0'\nVALUE CHK CONNECTRC '1'\n",
+                           // A row of nulls reads as empty parts and is saved as it was.
+                           "VALUE DB CURROW '1'\nVALUE NAME TEXT ''\nVALUE QTY TEXT ''\nVALUE PRICE TEXT ''\n",
+                           "VALUE DB SQLERROR '0'\nVALUE CHK COLDATA '1|<null>|<null>|<null>'\n"
+                           "VALUE CHK COLDATA '2|Grüße ∑|5|2.5'\n",
+                           "VALUE DB CURROW '2'\nVALUE NAME TEXT 'Grüße ∑'\nVALUE QTY TEXT '5'\n",
+                           "VALUE CHK COLDATA '2|é∑ Ünï|5|2.5'\n",
+                           // The key that stands is refused in a box (the flag stays
+                           // until a fetch); the new row has nulls.
+                           "EVENT ADD PRESS\nVALUE DB SQLERROR '1'\n",
+                           "VALUE CHK COLDATA '2|é∑ Ünï|5|2.5'\nVALUE CHK COLDATA '3|<null>|<null>|<null>'\n"
+                           "VALUE CHK SUCCESS '0'\n"}) {
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+  }
+  EXPECT_NE(log.find("SET NODB CONNECTSTR {****}: 22\n"), std::string::npos) << log;
+  // Not shown even when found: the failure says where only.
+  const struct {
+    const char* where;
+    const std::string& text;
+  } written[] = {{"standard output", r.out}, {"standard error", r.err}, {"the application log", log}};
+  for (const auto& w : written) {
+    EXPECT_EQ(w.text.find(password), std::string::npos) << "the password stands in " << w.where;
+    EXPECT_EQ(w.text.find("wrong-Pa55"), std::string::npos) << "the wrong password stands in " << w.where;
+  }
+  testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-postgresql.png");
 }

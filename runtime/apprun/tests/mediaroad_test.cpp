@@ -12,7 +12,11 @@
 #include <fstream>
 #include <string>
 
+#include <QImage>
+
 #include "platform/testsupport/scriptrun.h"
+#include "runtime/apprun/tests/avifixture.h"
+#include "runtime/apprun/tests/stagedapp.h"
 
 namespace fs = std::filesystem;
 
@@ -85,4 +89,67 @@ TEST(MediaRoad, ThePanelDrivesTheLinkedPlayerAndTheProgramSeeksIt) {
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-media.png");
   std::error_code ignored;
   for (int n = 2; n <= 4; ++n) fs::remove(account.work() / ("media-" + std::to_string(n) + ".png"), ignored);
+}
+
+namespace {
+
+// Two animation controls: one given a clip, one a file that is no clip.
+const char* const kClipDefinitions =
+    "ObjectDefinitionExecutable\nVersionNumber 300 0 0\nPartDefinitions\n"
+    "KAPESFrameWindow x 1 0 4 2 3 4 5\n"
+    "MAIN MAIN 1 0 0 10 10 300 200 0 1 1 %&Clips&% 1 0\n"
+    "KAPESAnimationControl x 2 1 0\n"
+    "ANIM MAIN 2 0 262144 20 120 1 0 %&&% 0\n"
+    "KAPESAnimationControl x 3 1 0\n"
+    "BROKEN MAIN 3 0 262144 160 120 1 0 %&&% 0\n"
+    "KAPESPushButton x 4 1 0\n"
+    "OPEN MAIN 4 0 0 10 20 80 30 0 1 1 1 0 1 0 %&&% 0 %&Open&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 OPENCLIPS -1\n"
+    "KAPESPushButton x 5 1 0\n"
+    "PLAY MAIN 5 0 0 100 20 80 30 0 1 1 1 0 1 0 %&&% 0 %&Play&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 PLAYCLIP -1\n";
+
+const char* const kClipActions =
+    "BEGSR OPENCLIPS\n"
+    "SET ANIM FILENAME 'clip.avi'\n"
+    "GET ANIM FILENAME\n"
+    "SET BROKEN FILENAME 'broken.avi'\n"
+    "GET BROKEN FILENAME\n"
+    "ENDSR\n"
+    "BEGSR PLAYCLIP\n"
+    "SET ANIM ANIMATE 1\n"
+    "ENDSR\n";
+
+// Pixels of a shot of exactly one colour.
+long pixelsOf(const QImage& shot, QRgb colour) {
+  long count = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) count += (shot.pixel(x, y) & 0xffffff) == (colour & 0xffffff);
+  return count;
+}
+
+}  // namespace
+
+// An animation control shows its clip's first frame once opened and the
+// later frames while it plays (pictures of the window: the clip's colours
+// where the part stands, at the clip's size); a file that is no clip opens
+// nothing, shows nothing and leaves no name.
+TEST(MediaRoad, AnAnimationShowsTheFramesOfItsClip) {
+  apprun::testing::StagedApplication app("CLIPS", kClipDefinitions, kClipActions);
+  const fs::path work = app.work();
+  // Red for half a second, then blue and green, 48 by 32 pixels.
+  avifixture::writeClip((work / "clip.avi").string(), 48, 32,
+                        {0xff0000, 0xff0000, 0x0000ff, 0x0000ff, 0x00ff00, 0x00ff00, 0x0000ff, 0x0000ff}, 4);
+  std::ofstream(work / "broken.avi", std::ios::binary) << "RIFF this is no clip";
+  const auto r = app.run("click Open\nwait 300\nshot " + (work / "opened.png").string() + "\nclick Play\nwait 900\nshot " +
+                         (work / "playing.png").string() + "\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(r, 0), "");
+  apprun::testing::expectInOutput(r, {"VALUE ANIM FILENAME 'clip.avi'\nVALUE BROKEN FILENAME ''\n"});
+  const QImage opened((work / "opened.png").string().c_str()), playing((work / "playing.png").string().c_str());
+  ASSERT_FALSE(opened.isNull());
+  ASSERT_FALSE(playing.isNull());
+  // The first frame, whole, once: the broken part shows no picture.
+  EXPECT_EQ(pixelsOf(opened, 0xff0000), 48 * 32);
+  EXPECT_EQ(pixelsOf(playing, 0xff0000), 0);
+  EXPECT_EQ(pixelsOf(playing, 0x0000ff) + pixelsOf(playing, 0x00ff00), 48 * 32);
+  testsupport::keepPicture(work / "playing.png", fs::read_symlink("/proc/self/exe").parent_path(),
+                           "apprun-road-animation.png");
 }

@@ -5,14 +5,17 @@
 // a defined message box.
 #include <gtest/gtest.h>
 
-#include <QImage>
-
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
+
+#include <QImage>
 
 #include "platform/testsupport/scriptrun.h"
+#include "runtime/apprun/tests/stagedapp.h"
 
 namespace fs = std::filesystem;
 
@@ -163,4 +166,82 @@ TEST_F(PrintRoad, SelectionBoxMessageBoxAndPrinterDialogAnswer) {
             "VALUE *COMPONENT XPRINTERNAME 'PDF'\n");
   testsupport::keepPicture(work / "choose.png", besideTests(), "apprun-selection-box.png");
   testsupport::keepPicture(work / "ask.png", besideTests(), "apprun-message-box.png");
+}
+
+namespace {
+
+// Two labels of other scripts, as many characters each, and an entry field.
+const char* const kScriptsDefinitions =
+    "ObjectDefinitionExecutable\nVersionNumber 300 0 0\nPartDefinitions\n"
+    "KAPESFrameWindow x 1 0 5 2 3 4 5 6\n"
+    "MAIN MAIN 1 0 0 10 10 360 200 0 1 1 %&Scripts&% 1 0\n"
+    "KAPESStaticText x 2 1 0\n"
+    "JAPAN MAIN 2 0 0 10 150 150 30 0 1 1 0 1 0 %&&% 0 %&東京の空港駅&% 1 %&&% 0 0 0 0 0 0 0 1 20 0 0 %&&% 0 %&&% %&&% "
+    "%&&% %&&% 0\n"
+    "KAPESStaticText x 3 1 0\n"
+    "CHINA MAIN 3 0 0 10 110 150 30 0 1 1 0 1 0 %&&% 0 %&北京欢迎你们&% 1 %&&% 0 0 0 0 0 0 0 1 20 0 0 %&&% 0 %&&% %&&% "
+    "%&&% %&&% 0\n"
+    "KAPESEntryField x 4 1 0\n"
+    "KOREA MAIN 4 0 0 170 150 180 24 0 1 1 1 0 1 0 %&&% 0 %&&% 1 %&&% 0 0 0 0 0 0 0 1 20 0 0 %&&% 0 %&&% %&&% "
+    "%&&% %&&% 0 0 %&&% %&&% %&&% 0 20 0 0\n"
+    "KAPESPushButton x 5 1 0\n"
+    "PREVIEW MAIN 5 0 0 10 20 80 30 0 1 1 1 0 1 0 %&&% 0 %&Preview&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 PREVIEW -1\n"
+    "KAPESPushButton x 6 1 0\n"
+    "DONE MAIN 6 0 0 265 20 80 30 0 1 1 1 0 1 0 %&&% 0 %&Done&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 DONE -1\n";
+
+// The rows of a shot with dark pixels between the columns x and x + width,
+// above the last `below` rows, as runs of rows (first, last), top first;
+// and the dark pixels of `rows` rows from a row, one bit a pixel.
+std::vector<std::pair<int, int>> inkedRows(const QImage& shot, int x, int width, int below) {
+  std::vector<std::pair<int, int>> runs;
+  for (int row = 0; row < shot.height() - below; ++row) {
+    bool dark = false;
+    for (int column = x; column < x + width && !dark; ++column) dark = qGray(shot.pixel(column, row)) < 128;
+    if (!dark) continue;
+    if (!runs.empty() && runs.back().second == row - 1) runs.back().second = row;
+    else runs.emplace_back(row, row);
+  }
+  return runs;
+}
+std::vector<bool> ink(const QImage& shot, int x, int width, int row, int rows) {
+  std::vector<bool> dark;
+  for (int r = row; r < row + rows; ++r)
+    for (int column = x; column < x + width; ++column) dark.push_back(qGray(shot.pixel(column, r)) < 128);
+  return dark;
+}
+
+}  // namespace
+
+// Texts of scripts beyond the Latin, Greek and Cyrillic ones show their own
+// glyphs on screen (two labels of as many characters differ, where boxes for
+// glyphs missing would be alike) and stand as text in the printed page. (The
+// texts hold no character that is also a radical: the font's glyph of such a
+// character reads back from the page as the radical's code.)
+TEST(ScriptsRoad, OtherScriptsShowTheirGlyphsAndStandInThePrintedPage) {
+  apprun::testing::StagedApplication app("SCRIPTS", kScriptsDefinitions,
+                                         "BEGSR PREVIEW\nSET KOREA TEXT '한국어 입력'\n"
+                                         "SET *COMPONENT PRINTPRV 'main main'\nENDSR\n"
+                                         "BEGSR DONE\nEND\nENDSR\n");
+  const fs::path work = app.work();
+  const auto r = app.run("click Preview\nexpect Print Preview.\nmenu File > Print\nmenu File > Exit\n"
+                         "shot " + (work / "scripts.png").string() + "\nclick Done\n");
+  ASSERT_EQ(testsupport::scriptProblems(r, 0), "");
+  QImage shot((work / "scripts.png").string().c_str());
+  ASSERT_FALSE(shot.isNull());
+  // The two labels' lines of text, above the buttons.
+  const auto lines = inkedRows(shot, 10, 150, 60);
+  ASSERT_EQ(lines.size(), 2u) << "the labels' lines";
+  const int rows = std::min(lines[0].second - lines[0].first, lines[1].second - lines[1].first) + 1;
+  const std::vector<bool> japan = ink(shot, 10, 150, lines[0].first, rows);
+  const std::vector<bool> china = ink(shot, 10, 150, lines[1].first, rows);
+  EXPECT_GT(std::count(japan.begin(), japan.end(), true), 100);
+  EXPECT_NE(japan, china);
+  testsupport::keepPicture(work / "scripts.png", fs::read_symlink("/proc/self/exe").parent_path(),
+                           "apprun-road-scripts.png");
+  const fs::path pdf = work / "Screen.pdf";
+  ASSERT_TRUE(fs::exists(pdf));
+  if (commandOutput("command -v pdftotext").empty()) GTEST_SKIP() << "no pdftotext";
+  const std::string text = commandOutput("pdftotext '" + pdf.string() + "' -");
+  for (const char* words : {"東京の空港駅", "北京欢迎你们", "한국어 입력"})
+    EXPECT_NE(text.find(words), std::string::npos) << words << "\n" << text;
 }

@@ -255,7 +255,7 @@ TEST_F(StatementTest, PutsConvertIgnoreAndKeepTimestampFractions) {
       {4, "2001-11-02 14:05:09.25", "2001-11-02 14:05:09.25"},
       {4, "2001-11-02", "2001-11-02"},
       {4, "Nov 2 2001 14:05:00", "2001-11-02 14:05:00"},
-      {4, "   ", "2001-11-02 14:05:00"},  // blanks change nothing
+      {4, "   ", ""},  // blanks in a nullable column: a null
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.put);
@@ -321,6 +321,35 @@ TEST_F(RowTest, InsertUpdateAndDeleteGoThroughTheBoundBuffers) {
   ASSERT_EQ(stmt->primaryKeys("", "t", nullptr), 1);
   ASSERT_EQ(stmt->columnInfos()->fetch(stmt->handle(), 1), 1);
   EXPECT_EQ(stmt->columnInfos()->columnInfo(4).dataAsString(), "id");
+}
+
+// A row saved as it was read keeps its nulls, whatever the type; an empty
+// entry of a nullable column is a null; a row added from empty entries has
+// nulls. (The driver describes every column as nullable; the columns
+// without nulls are the PostgreSQL test's.)
+TEST_F(RowTest, UntouchedNullsAndEmptyEntriesOfNullableColumnsAreNulls) {
+  run({"create table t (id integer primary key, s varchar(10), n integer, d double, at timestamp)",
+       "insert into t values (1, NULL, NULL, NULL, NULL)", "insert into t values (2, 'b', 4, 1.5, '2001-11-02 14:05:09')"});
+  const char* select = "select id, s, n, d, at from t order by id";
+  ASSERT_EQ(stmt->executeDirect(select, nullptr), 1);
+  ColumnInfos* c = stmt->columnInfos();
+  ASSERT_EQ(c->fetch(stmt->handle(), 1), 1);
+  for (short n = 2; n <= 5; ++n) {
+    IString same = c->columnInfo(n).dataAsString();
+    c->columnInfo(n).putDataAsString(same);
+  }
+  stmt->updateRow(1);
+  ASSERT_EQ(c->fetch(stmt->handle(), 2), 1);
+  for (short n = 2; n <= 5; ++n) {
+    IString empty(n == 3 ? "  " : "");
+    c->columnInfo(n).putDataAsString(empty);
+  }
+  stmt->updateRow(2);
+  IString id("3");
+  c->columnInfo(1).putDataAsString(id);
+  stmt->insertRow();
+  EXPECT_EQ(rows(select), (std::vector<std::string>{"1|<null>|<null>|<null>|<null>", "2|<null>|<null>|<null>|<null>",
+                                                    "3|<null>|<null>|<null>|<null>"}));
 }
 
 }  // namespace

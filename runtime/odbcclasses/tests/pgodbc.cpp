@@ -1,10 +1,13 @@
 // The ODBC classes on a PostgreSQL server (run by pgrun.sh, which starts it
-// on a Unix socket in PGODBC_SOCKET_DIR): connect with updatable cursors and
-// row versioning, scroll a keyset cursor, update and delete rows in place,
-// add rows through the bound buffers, and save and load a table as text.
+// on a Unix socket in PGODBC_SOCKET_DIR, its password in the file
+// PGODBC_PASSWORD_FILE): a wrong password refused, connect with updatable
+// cursors and row versioning, scroll a keyset cursor, update and delete rows
+// in place, add rows through the bound buffers, empty entries of columns
+// with and without nulls, and save and load a table as text.
 // Prints what failed and exits 1, or exits 0.
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -38,7 +41,10 @@ std::string column(ODBCStatement& stmt, const std::string& sql) {
 
 int main() {
   const char* socketDir = std::getenv("PGODBC_SOCKET_DIR");
-  if (!socketDir) {
+  const char* passwordFile = std::getenv("PGODBC_PASSWORD_FILE");
+  std::string password;
+  if (passwordFile) std::getline(std::ifstream(passwordFile), password);
+  if (!socketDir || password.empty()) {
     std::fprintf(stderr, "pgodbc: run me through pgrun.sh\n");
     return 2;
   }
@@ -49,11 +55,18 @@ int main() {
   try {
     ODBCEnvironment env;
     auto con = std::make_unique<ODBCConnection>(env.handle());
-    const std::string text = std::string("DRIVER=" PG_ODBC_DRIVER ";Servername=") + socketDir +
-                             ";Port=5432;Database=postgres;Username=postgres;PWD=not-needed;"
-                             "UpdatableCursors=1;RowVersioning=1;";
+    const std::string server = std::string("DRIVER=" PG_ODBC_DRIVER ";Servername=") + socketDir +
+                               ";Port=5432;Database=postgres;Username=postgres;UpdatableCursors=1;RowVersioning=1;";
+    try {
+      con->driverConnect(nullptr, (server + "PWD=wrong-Pa55;").c_str());
+      expect(false, "a wrong password connects");
+    } catch (const IException& e) {
+      expect(std::string(e.text()).find("wrong-Pa55") == std::string::npos, "password in the error");
+    }
+    expect(con->_connected == 0, "connected after a refused password");
+    const std::string text = server + "PWD=" + password + ";";
     expect(con->driverConnect(nullptr, text.c_str()) == 1, "connect");
-    expect(con->connectionString().indexOf("not-needed") == 0, "password in " + con->connectionString().str());
+    expect(con->connectionString().indexOf(password.c_str()) == 0, "password in the completed text");
     std::unique_ptr<ODBCConnection> copy(con->clone(env.handle()));
     expect(copy->_connected == 1, "clone");
     copy.reset();
@@ -85,6 +98,29 @@ int main() {
     stmt.insertRow();
     expect(column(stmt, "select name from parts order by id") == "BOLT,it's,washer",
            "rows after update, delete and add: " + column(stmt, "select name from parts order by id"));
+
+    // Empty entries: a null where the column takes one, else an empty text
+    // or 0; a null read and put back stays a null.
+    for (const char* sql : {"create table marks (id integer primary key, s varchar(9), n integer, "
+                            "k varchar(9) not null, m integer not null)",
+                            "insert into marks values (1, NULL, NULL, 'a', 3)"})
+      expect(stmt.executeDirect(sql, nullptr) == 1, std::string(sql) + ": " + lastBox);
+    expect(stmt.executeDirect("select id, s, n, k, m from marks", nullptr) == 1, "select marks");
+    c = stmt.columnInfos();
+    expect(c->fetch(stmt.handle(), 1) == 1, "marks row");
+    for (short n = 2; n <= 3; ++n) {
+      IString same = c->columnInfo(n).dataAsString();
+      c->columnInfo(n).putDataAsString(same);
+    }
+    for (short n = 4; n <= 5; ++n) {
+      IString empty("");
+      c->columnInfo(n).putDataAsString(empty);
+    }
+    stmt.updateRow(1);
+    const std::string marks =
+        column(stmt, "select coalesce(s, '<null>') || '|' || coalesce(n::text, '<null>') || '|' || k || '|' || m "
+                     "from marks");
+    expect(marks == "<null>|<null>||0", "marks: " + marks);
 
     std::ostringstream out;
     expect(stmt.saveTable(out, "parts", nullptr) == 1, "save: " + lastBox);

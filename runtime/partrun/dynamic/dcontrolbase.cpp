@@ -189,7 +189,10 @@ std::int32_t DControlBase::checkValue(const char* name, VUV_ATTR_TYPE type, cons
   return code;
 }
 
+void (*DControlBase::beforeAttributeAccess)(const DControlBase&, const char*) = nullptr;
+
 std::int32_t DControlBase::checkQueryAccess(const char* name, VUV_ATTR_TYPE* type) {
+  if (beforeAttributeAccess) beforeAttributeAccess(*this, name);
   unsigned char access = 0, declared = 0;
   if (!name || attributeInfo(name, &access, &declared) != 0) return 2;
   if (access != 1 && access != 3) return 38;
@@ -199,6 +202,7 @@ std::int32_t DControlBase::checkQueryAccess(const char* name, VUV_ATTR_TYPE* typ
 }
 
 std::int32_t DControlBase::checkSetAccess(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  if (beforeAttributeAccess) beforeAttributeAccess(*this, name);
   unsigned char access = 0, declared = 0;
   if (!name || attributeInfo(name, &access, &declared) != 0) return 2;
   if (access != 2 && access != 3) return 38;

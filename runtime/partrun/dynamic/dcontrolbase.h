@@ -95,6 +95,10 @@ public:
 
   virtual IString userData() const { return userData_; }
   virtual void setUserData(const IString& data) { userData_ = data; }
+  // Called, while set, before each read or write check of an attribute of
+  // any part of the library: the database part brings the parts bound to
+  // it up to its last fetched row there.
+  static void (*beforeAttributeAccess)(const DControlBase& part, const char* name);
   // Read check of `name`: 0, 2, 38 or 28 (a window handle reads as LONG or ULONG).
   virtual std::int32_t checkQueryAccess(const char* name, VUV_ATTR_TYPE* type);
   // Write and value check of `name`: 0, 2, 38, 28 or 39.

@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include <QCoreApplication>
+
 #include "gui/controlkit/programfields.h"
+#include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iheadless.h"
 #include "platform/testsupport/testsupport.h"
 #include "runtime/partrun/odbcpart.h"
@@ -151,6 +154,12 @@ TEST_F(DatabasePart, RowsReachBoundPartsAndRegisteredFieldsAndNothingBeyond) {
   EXPECT_EQ(std::string(qtyField, 7), "0000010");
   ASSERT_EQ(setNumber(*db, "FETCH", 3), 0);
   EXPECT_EQ(std::string(nameField, 8), "washe###");
+  // The bound part shows the row once the application's loop comes round,
+  // with no look at its attributes.
+  QCoreApplication::processEvents();
+  auto* field = dynamic_cast<IEntryField*>(name->window());
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->text(), "washer");
   EXPECT_EQ(number(*db, "CURROW"), 3);
   ASSERT_EQ(setNumber(*db, "FETCHNEXT", 1), 0);
   EXPECT_EQ(number(*db, "SUCCESS"), 0);

@@ -1,0 +1,140 @@
+// odbcbench: the time of a row fetched one by one by a generated
+// application's database part, bound to three parts and unbound, beside the
+// time of a row of the same query written by the driver manager's own query
+// tool (isql) on the same SQLite database. Each figure is the difference
+// between a run over ROWS rows and a run over one row, so that starting the
+// programs counts for nothing; the best of RUNS runs is taken.
+//   odbcbench [ROWS] [RUNS]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/testsupport/testsupport.h"
+#include "runtime/odbcclasses/dbcon.h"
+#include "runtime/odbcclasses/dbenv.h"
+#include "runtime/odbcclasses/dbstmt.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kDefinitions =
+    "ObjectDefinitionExecutable\nVersionNumber 300 0 0\nPartDefinitions\n"
+    "KAPESFrameWindow x 1 0 4 2 3 4 5\n"
+    "MAIN MAIN 1 0 0 10 10 320 180 0 1 1 %&Rows&% 1 0\n"
+    "KAPESStaticText x 2 1 0\n"
+    "ID MAIN 2 0 0 10 120 80 24 0 1 1 0 1 0 %&&% 0 %&&% 1 %&&% 0 0 0 0 0 0 0 1 20 0 0 %&&% 0 %&&% %&&% %&&% %&&% 0\n"
+    "KAPESEntryField x 3 1 0\n"
+    "NAME MAIN 3 0 0 100 120 200 24 0 1 1 1 0 1 0 %&&% 0 %&&% 1 %&&% 0 0 0 0 0 0 0 1 20 0 0 %&&% 0 %&&% %&&% "
+    "%&&% %&&% 0 0 %&&% %&&% %&&% 0 20 0 0\n"
+    "KAPESEntryField x 4 1 0\n"
+    "QTY MAIN 4 0 0 100 80 200 24 0 1 1 1 0 1 0 %&&% 0 %&&% 1 %&&% 0 0 0 0 0 0 0 1 20 0 0 %&&% 0 %&&% %&&% "
+    "%&&% %&&% 0 0 %&&% %&&% %&&% 0 20 0 0\n"
+    "KAPESODBCInterface x 5 1 0\n"
+    "DB MAIN 5 0 0 280 170 32 32 1 CREATE 2 DBUP -1\n";
+
+const char* const kQuery = "select id, name, qty from t order by id";
+
+std::string connection(const fs::path& database) {
+  return "DRIVER=" SQLITE_ODBC_DRIVER ";Database=" + database.string();
+}
+
+// The subroutine of the window's creation: fetch `rows` rows, each row one
+// statement of its own, then end the application.
+std::string actions(const fs::path& database, bool bound, long rows) {
+  std::string s = "BEGSR DBUP\nSET DB CONNECTSTR '" + connection(database) + "'\nSET DB CONNECT 1\n" +
+                  "SET DB STATEMENT '" + kQuery + "'\nSET DB EXECUTE 1\n";
+  if (bound)
+    s += "SET DB COLUMN 1\nSET DB BINDPART 'MAIN|ID'\nSET DB COLUMN 2\nSET DB BINDPART 'MAIN|NAME'\n"
+         "SET DB COLUMN 3\nSET DB BINDPART 'MAIN|QTY'\n";
+  s += "DO I 1 " + std::to_string(rows) + "\nSET DB FETCHNEXT 1\nENDDO\nGET DB CURROW\nEND\nENDSR\n";
+  return s;
+}
+
+// Seconds of the best of `runs` runs of the shell command.
+double best(const std::string& command, long runs) {
+  double fastest = 1e9;
+  for (long i = 0; i < runs; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    if (std::system(command.c_str()) != 0) {
+      std::fprintf(stderr, "odbcbench: failed: %s\n", command.c_str());
+      std::exit(1);
+    }
+    fastest = std::min(fastest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  return fastest;
+}
+
+}  // namespace
+
+// A whole number from `low` to `high` written in digits alone, else 0.
+long wholeNumber(const char* text, long low, long high) {
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  return *text >= '0' && *text <= '9' && *end == 0 && value >= low && value <= high ? value : 0;
+}
+
+int main(int argc, char** argv) {
+  const long rows = argc > 1 ? wholeNumber(argv[1], 2, 1000000) : 10000;
+  const long runs = argc > 2 ? wholeNumber(argv[2], 1, 100) : 5;
+  if (argc > 3 || !rows || !runs) {
+    std::fprintf(stderr, "usage: odbcbench [ROWS 2 to 1000000] [RUNS 1 to 100]\n");
+    return 2;
+  }
+  testsupport::TempDir dir("odbcbench");
+  const fs::path work = dir.path();
+  const fs::path database = work / "rows.db";
+  {
+    ODBCEnvironment env;
+    ODBCConnection con(env.handle());
+    con.driverConnect(nullptr, connection(database).c_str());
+    ODBCStatement stmt(con.handle());
+    const std::string fill = "with recursive n(i) as (select 1 union all select i + 1 from n where i < " +
+                             std::to_string(rows) + ") insert into t select i, 'name' || i, i * 3 from n";
+    for (const std::string& sql : {std::string("create table t (id integer primary key, name varchar(20), qty integer)"),
+                                   fill})
+      if (!stmt.executeDirect(IString(sql), nullptr)) {
+        std::fprintf(stderr, "odbcbench: %s failed\n", sql.c_str());
+        return 1;
+      }
+  }
+  fs::create_symlink(fs::path(STAGE_DIR) / "lib" / "libguilang.so", work / "libROWS.so");
+  std::ofstream(work / "ROWS.DUV", std::ios::binary) << kDefinitions;
+  fs::create_symlink(fs::path(STAGE_DIR) / "bin" / "apprunner", work / "ROWS");
+  // One program per variant, each beside its own subroutines.
+  struct Variant {
+    const char* name;
+    bool bound;
+    long rows;
+  };
+  const Variant variants[] = {{"BOUND", true, rows}, {"BOUND1", true, 1}, {"FREE", false, rows}, {"FREE1", false, 1}};
+  double seconds[4];
+  for (int v = 0; v < 4; ++v) {
+    const fs::path folder = work / variants[v].name;
+    fs::create_directory(folder);
+    fs::create_symlink(fs::path(STAGE_DIR) / "bin" / "apprunner", folder / "ROWS");
+    fs::create_symlink(work / "libROWS.so", folder / "libROWS.so");
+    fs::copy_file(work / "ROWS.DUV", folder / "ROWS.DUV");
+    std::ofstream(folder / "ROWS.act", std::ios::binary) << actions(database, variants[v].bound, variants[v].rows);
+    seconds[v] = best("cd '" + folder.string() + "' && QT_QPA_PLATFORM=offscreen HOME='" + work.string() +
+                          "' XDG_DATA_HOME='" + work.string() + "' ./ROWS >/dev/null 2>&1",
+                      runs);
+  }
+  std::ofstream(work / "query.sql") << kQuery << "\n";
+  std::ofstream(work / "first.sql") << "select id, name, qty from t order by id limit 1\n";
+  const std::string isql = "isql -b -k '" + connection(database) + "' < '";
+  const double all = best(isql + (work / "query.sql").string() + "' >/dev/null 2>&1", runs);
+  const double one = best(isql + (work / "first.sql").string() + "' >/dev/null 2>&1", runs);
+  const double perRow = 1e6 / static_cast<double>(rows - 1);
+  const double bound = (seconds[0] - seconds[1]) * perRow, free = (seconds[2] - seconds[3]) * perRow,
+               tool = std::max(all - one, 1e-9) * perRow;
+  std::printf("rows %ld, best of %ld runs; microseconds a row\n", rows, runs);
+  std::printf("  bound to three parts  %8.2f\n  unbound               %8.2f\n  isql                  %8.2f\n", bound,
+              free, tool);
+  std::printf("  bound / isql          %8.2f\n", bound / tool);
+  return 0;
+}
