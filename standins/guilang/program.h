@@ -437,6 +437,14 @@ inline bool retiredWord(const std::string& word) {
   return words.count(word) > 0;
 }
 
+// A line of the retired language that happens to hold a specification
+// letter in column 6 ("GET CITY TEXT", "SET CITY ..."): its first word a
+// word of that language, begun before column 6.
+inline bool retiredLine(const std::string& trimmed) {
+  const std::string first = upperText(trimmed.substr(0, trimmed.find(' ')));
+  return retiredWord(first) && first.size() >= 3 && trimmed.size() > first.size() && trimmed[first.size()] == ' ';
+}
+
 inline const char* kRetiredForm =
     "the stand-in's statement language is retired: the program source is fixed-form RPG, calculation "
     "specifications with C in column 6, factor 1 in columns 12-25, the operation code in 26-35, factor 2 in "
@@ -708,7 +716,7 @@ inline Program readProgram(std::istream& in, std::vector<Fault>& faults) {
     if (trimmed.empty() || trimmed[0] == '*' || (line.size() > 6 && (line[6] == '*' || line[6] == '/'))) continue;
     const char type = line.size() > 5 ? static_cast<char>(std::toupper(static_cast<unsigned char>(line[5]))) : ' ';
     const std::string first = upperText(trimmed.substr(0, trimmed.find(' ')));
-    if (std::string("HFDCPIO").find(type) == std::string::npos || type == ' ') {
+    if (std::string("HFDCPIO").find(type) == std::string::npos || type == ' ' || retiredLine(trimmed)) {
       if (retiredWord(first)) faults.push_back({number, "GUI0009", kRetiredForm});
       else faults.push_back({number, "GUI0006", "not a specification of a fixed-form RPG source: " + trimmed});
       expression = 0;
