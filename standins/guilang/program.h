@@ -557,6 +557,24 @@ inline Statement calculation(const std::string& line, long number) {
   return s;
 }
 
+// A BEGACT line whose part is longer than factor 1, so that what follows
+// it stands further right: read by its words (part, BEGACT, event, window).
+inline bool shiftedAction(const std::string& line, Statement& s) {
+  std::vector<std::string> w;
+  for (std::size_t at = 6; (at = line.find_first_not_of(' ', at)) != std::string::npos;) {
+    const std::size_t end = line.find(' ', at);
+    w.push_back(line.substr(at, end == std::string::npos ? std::string::npos : end - at));
+    at = end;
+  }
+  if (w.size() < 2 || w.size() > 4 || upperText(w[1]) != "BEGACT" || w[0].size() <= 14) return false;
+  w.resize(4);
+  s.factor1 = w[0];
+  s.opcode = "BEGACT";
+  s.factor2 = w[2];
+  s.result = w[3];
+  return true;
+}
+
 inline void describe(Statement& s) {
   s.text.clear();
   for (const std::string* part : {&s.factor1, &s.opcode, &s.factor2, &s.result, &s.extended, &s.indicators})
@@ -745,6 +763,12 @@ inline Program readProgram(std::istream& in, std::vector<Fault>& faults) {
     }
     Statement s = detail::calculation(line, number);
     expression = 0;
+    if (!operationNamed(s.opcode) && detail::shiftedAction(line, s)) {
+      faults.push_back({number, "GUI0023", "the part " + s.factor1 +
+                                               " is longer than factor 1 (columns 12-25): the line is read by its "
+                                               "words; a part name of at most 10 characters keeps the columns",
+                        true});
+    }
     if (s.opcode.empty()) {
       faults.push_back({number, "GUI0006", "a calculation without an operation code: " + trimmed});
       continue;
