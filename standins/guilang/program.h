@@ -357,6 +357,8 @@ struct Statement {
   std::string factor1, opcode, factor2, result;  // trimmed; the operation code upper-cased, no extender
   std::string extended;                          // the extended factor 2 of EVAL, IF, DOW, DOU, WHEN
   std::string indicators;                        // the resulting indicators (columns 71-76)
+  std::string extender;                          // the operation extender, "(H)"
+  std::string conditioning;                      // the level and conditioning indicators (columns 7-11)
   std::string text;                              // as written: its fields, blank-separated
   ExprPtr expression;                            // the condition, or the value of EVAL
   ExprPtr target;                                // the left side of EVAL
@@ -544,8 +546,12 @@ inline Statement calculation(const std::string& line, long number) {
   s.factor1 = columnText(line, 12, 25);
   std::string code = upperText(columnText(line, 26, 35));
   const std::size_t paren = code.find('(');
-  if (paren != std::string::npos) code = trimmedText(code.substr(0, paren));
+  if (paren != std::string::npos) {
+    s.extender = code.substr(paren);
+    code = trimmedText(code.substr(0, paren));
+  }
   s.opcode = code;
+  s.conditioning = columnText(line, 7, 11);
   const Operation* op = operationNamed(code);
   if (op && op->extended) {
     s.extended = columnText(line, 36, 80);
@@ -636,6 +642,15 @@ inline void readOperands(Statement& s, std::vector<Fault>& faults) {
     if (s.factor2.empty()) fault = "EXSR names the subroutine in factor 2";
   }
   if (!fault.empty()) faults.push_back({s.line, "GUI0015", fault + ": " + s.text});
+  // What the language does not run is said, never left out silently.
+  if (!s.extender.empty())
+    faults.push_back({s.line, "GUI0006", "the operation extender " + s.extender + " is not in the language: " + s.text});
+  if (!s.conditioning.empty())
+    faults.push_back({s.line, "GUI0006", "level and conditioning indicators (columns 7-11) are not in the language: " +
+                                             s.conditioning});
+  if (!s.indicators.empty() && op != "SETON" && op != "SETOFF")
+    faults.push_back({s.line, "GUI0006", "resulting indicators (columns 71-76) are not in the language: " +
+                                             s.indicators});
 }
 
 // Pairs the statements of a block: IF with ELSE and ENDIF, loops with
