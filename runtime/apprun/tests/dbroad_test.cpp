@@ -12,10 +12,12 @@
 #include <string>
 
 #include "platform/testsupport/scriptrun.h"
+#include "runtime/apprun/tests/rpgprogram.h"
 #include "runtime/apprun/tests/stagedapp.h"
 #include "runtime/apprun/vuvrt.h"
 
 namespace fs = std::filesystem;
+using namespace apprun::testing::rpg;
 
 namespace {
 
@@ -35,54 +37,6 @@ const char* const kShopDefinitions =
     "KAPESODBCInterface x 5 1 0\n"
     "DB MAIN 5 0 0 280 138 32 32 1 CREATE 2 DBUP -1\n";
 
-// A calculation line of the program: factor 1, operation code, factor 2,
-// result field in their columns.
-std::string calc(const std::string& factor1, const std::string& opcode, const std::string& factor2 = "",
-                 const std::string& result = "") {
-  std::string line = "     C     " + factor1;
-  line.resize(25, ' ');
-  line += opcode;
-  if (!factor2.empty() || !result.empty()) {
-    line.resize(35, ' ');
-    line += factor2;
-  }
-  if (!result.empty()) {
-    line.resize(49, ' ');
-    line += result;
-  }
-  return line + "\n";
-}
-
-// EVAL Value = 'TEXT': the literal in pieces of at most 40 characters, cut
-// after a ";" where it can be, one continuation line each.
-std::string valueIs(const std::string& text) {
-  std::string lines = "     C                   EVAL      Value =\n";
-  for (std::size_t at = 0; at < text.size();) {
-    std::size_t n = std::min<std::size_t>(40, text.size() - at);
-    const std::size_t semicolon = text.rfind(';', at + n - 1);
-    if (at + n < text.size() && semicolon != std::string::npos && semicolon > at) n = semicolon + 1 - at;
-    std::string piece;
-    for (char c : text.substr(at, n)) piece += c == '\'' ? std::string("''") : std::string(1, c);
-    at += n;
-    lines += "     C" + std::string(29, ' ') + (at == n ? "" : "+ ") + "'" + piece + "'\n";
-  }
-  return lines;
-}
-
-// 'PART' SETATR 'ATTRIBUTE' set to the text through the field Value.
-std::string setText(const std::string& part, const std::string& attribute, const std::string& text) {
-  return valueIs(text) + calc("'" + part + "'", "SETATR", "'" + attribute + "'", "Value");
-}
-
-std::string get(const std::string& part, const std::string& attribute) {
-  return calc("'" + part + "'", "GETATR", "'" + attribute + "'", "Value");
-}
-
-std::string set(const std::string& part, const std::string& attribute, const std::string& value) {
-  return calc("'" + part + "'", "SETATR", "'" + attribute + "'", value);
-}
-
-const char* const kValue = "     D Value           S            256A\n";
 
 // `fetches` rows fetched a click of NEXT.
 std::string shopActions(const fs::path& database, int fetches = 1) {
@@ -142,7 +96,7 @@ TEST(DatabaseRoad, PartsShowTheLastOfRowsFetchedTogetherBeforeTheUserTypes) {
   apprun::testing::StagedApplication app("SHOP", kShopDefinitions, "");
   std::string actions = shopActions(app.work() / "shop.db", 2);
   // The subroutine of NEXT looks at no part.
-  for (const char* look : {"GET NAME TEXT\n", "GET ID LABEL\n"}) actions.erase(actions.find(look), std::strlen(look));
+  for (const std::string& look : {get("NAME", "TEXT"), get("ID", "LABEL")}) actions.erase(actions.find(look), look.size());
   std::ofstream(app.work() / "SHOP.act", std::ios::binary) << actions;
   const auto r = app.runEvents("click NEXT\ntext NAME pins\nclick SAVE\n");
   EXPECT_EQ(r.status, 0) << r.err;
@@ -224,94 +178,70 @@ const char* const kStoreDefinitions =
     "KAPESFrameWindow x 1 0 12 2 3 4 5 6 7 8 9 10 11 12 13\n"
     "MAIN MAIN 1 0 0 10 10 360 220 0 1 1 %&Store&% 1 0\n"
     "KAPESStaticText x 2 1 0\n"
-    "ID MAIN 2 0 0 10 170 80 24 0 1 1 0 1 0 %&&% 0 %&&% 1 %&&% 0 0 0 0 0 0 0 1 20 0 0 %&&% 0 %&&% %&&% %&&% %&&% 0\n"
+    "ID MAIN 2 0 0 10 146 80 24 0 1 1 0 1 0 %&&% 0 %&&% 1 %&&% 0 0 0 0 0 0 0 1 20 0 0 %&&% 0 %&&% %&&% %&&% %&&% 0\n"
     "KAPESEntryField x 3 1 0\n"
-    "NAME MAIN 3 0 0 100 170 200 24 0 1 1 1 0 1 0 %&&% 0 %&&% 1 %&&% 0 0 0 0 0 0 0 1 20 0 0 %&&% 0 %&&% %&&% "
+    "NAME MAIN 3 0 0 100 146 200 24 0 1 1 1 0 1 0 %&&% 0 %&&% 1 %&&% 0 0 0 0 0 0 0 1 20 0 0 %&&% 0 %&&% %&&% "
     "%&&% %&&% 0 0 %&&% %&&% %&&% 0 20 0 0\n"
     "KAPESEntryField x 4 1 0\n"
-    "QTY MAIN 4 0 0 100 140 200 24 0 1 1 1 0 1 0 %&&% 0 %&&% 1 %&&% 0 0 0 0 0 0 0 1 20 0 0 %&&% 0 %&&% %&&% "
+    "QTY MAIN 4 0 0 100 116 200 24 0 1 1 1 0 1 0 %&&% 0 %&&% 1 %&&% 0 0 0 0 0 0 0 1 20 0 0 %&&% 0 %&&% %&&% "
     "%&&% %&&% 0 0 %&&% %&&% %&&% 0 20 0 0\n"
     "KAPESEntryField x 5 1 0\n"
-    "PRICE MAIN 5 0 0 100 110 200 24 0 1 1 1 0 1 0 %&&% 0 %&&% 1 %&&% 0 0 0 0 0 0 0 1 20 0 0 %&&% 0 %&&% %&&% "
+    "PRICE MAIN 5 0 0 100 86 200 24 0 1 1 1 0 1 0 %&&% 0 %&&% 1 %&&% 0 0 0 0 0 0 0 1 20 0 0 %&&% 0 %&&% %&&% "
     "%&&% %&&% 0 0 %&&% %&&% %&&% 0 20 0 0\n"
     "KAPESPushButton x 6 1 0\n"
-    "NEXT MAIN 6 0 0 10 40 65 30 0 1 1 1 0 1 0 %&&% 0 %&Next&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 NEXTROW -1\n"
+    "NEXT MAIN 6 0 0 10 10 65 30 0 1 1 1 0 1 0 %&&% 0 %&Next&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 NEXTROW -1\n"
     "KAPESPushButton x 7 1 0\n"
-    "SAVE MAIN 7 0 0 80 40 65 30 0 1 1 1 0 1 0 %&&% 0 %&Save&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 SAVEROW -1\n"
+    "SAVE MAIN 7 0 0 80 10 65 30 0 1 1 1 0 1 0 %&&% 0 %&Save&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 SAVEROW -1\n"
     "KAPESPushButton x 8 1 0\n"
-    "ADD MAIN 8 0 0 220 40 65 30 0 1 1 1 0 1 0 %&&% 0 %&Add&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 ADDROW -1\n"
+    "ADD MAIN 8 0 0 220 10 65 30 0 1 1 1 0 1 0 %&&% 0 %&Add&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 ADDROW -1\n"
     "KAPESPushButton x 9 1 0\n"
-    "BAD MAIN 9 0 0 290 40 65 30 0 1 1 1 0 1 0 %&&% 0 %&Wrong&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 BADPASS -1\n"
+    "BAD MAIN 9 0 0 290 10 65 30 0 1 1 1 0 1 0 %&&% 0 %&Wrong&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 BADPASS -1\n"
     "KAPESODBCInterface x 10 1 0\n"
-    "DB MAIN 10 0 0 320 190 32 32 1 CREATE 2 DBUP -1\n"
+    "DB MAIN 10 0 0 320 158 32 32 1 CREATE 2 DBUP -1\n"
     "KAPESODBCInterface x 11 1 0\n"
-    "CHK MAIN 11 0 0 320 150 32 32 0\n"
+    "CHK MAIN 11 0 0 320 118 32 32 0\n"
     "KAPESStaticText x 12 1 0\n"
-    "NOTE MAIN 12 0 0 10 80 340 24 0 1 1 0 1 0 %&&% 0 %&Grüße, Ελλάδα, Россия, ∑&% 1 %&&% 0 0 0 0 0 0 0 1 20 0 0 %&&% 0 "
+    "NOTE MAIN 12 0 0 10 56 340 24 0 1 1 0 1 0 %&&% 0 %&Grüße, Ελλάδα, Россия, ∑&% 1 %&&% 0 0 0 0 0 0 0 1 20 0 0 %&&% 0 "
     "%&&% %&&% %&&% %&&% 0\n"
     "KAPESPushButton x 13 1 0\n"
-    "SAVE2 MAIN 13 0 0 150 40 65 30 0 1 1 1 0 1 0 %&&% 0 %&Save 2&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 SAVEROW2 -1\n";
+    "SAVE2 MAIN 13 0 0 150 10 65 30 0 1 1 1 0 1 0 %&&% 0 %&Save 2&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 SAVEROW2 -1\n";
 
 std::string storeActions(const std::string& server, const std::string& password) {
-  const std::string connect = "'" + server + ";PWD=" + password + "'";
+  const std::string connect = server + ";PWD=" + password;
   // What the table holds, one line a row, nulls as <null>.
   const std::string look =
-      "SET CHK STATEMENT 'select id || ''|'' || coalesce(name, ''<null>'') || ''|'' || coalesce(qty::text, "
-      "''<null>'') || ''|'' || coalesce(price::text, ''<null>'') from parts order by id'\n"
-      "SET CHK EXECUTE 1\n"
-      "SET CHK COLUMN 1\n"
-      "SET CHK FETCHNEXT 1\nGET CHK COLDATA\nSET CHK FETCHNEXT 1\nGET CHK COLDATA\n"
-      "SET CHK FETCHNEXT 1\nGET CHK COLDATA\nSET CHK FETCHNEXT 1\nGET CHK SUCCESS\n";
-  return "BEGSR DBUP\n"
+      setText("CHK", "STATEMENT",
+              "select id || '|' || coalesce(name, '<null>') || '|' || coalesce(qty::text, '<null>') || '|' || "
+              "coalesce(price::text, '<null>') from parts order by id") +
+      set("CHK", "EXECUTE", "1") + set("CHK", "COLUMN", "1") + set("CHK", "FETCHNEXT", "1") + get("CHK", "COLDATA") +
+      set("CHK", "FETCHNEXT", "1") + get("CHK", "COLDATA") + set("CHK", "FETCHNEXT", "1") + get("CHK", "COLDATA") +
+      set("CHK", "FETCHNEXT", "1") + get("CHK", "SUCCESS");
+  return kValue + calc("DBUP", "BEGACT") +
          // A failing set of a connection text: its value is written nowhere.
-         "SET NODB CONNECTSTR " + connect + "\n"
-         "SET DB CONNECTSTR " + connect + "\n"
-         "SET DB CONNECT 1\n"
-         "GET DB CONNECTRC\n"
-         "GET DB CONNECTSTR\n"
-         "SET CHK CONNECTSTR " + connect + "\n"
-         "SET CHK CONNECT 1\n"
-         "SET DB STATEMENT 'create table parts (id integer primary key, name varchar(20), qty integer, "
-         "price double precision)'\n"
-         "SET DB EXECUTE 1\n"
-         "SET DB STATEMENT 'insert into parts values (1, NULL, NULL, NULL), (2, ''Grüße ∑'', 5, 2.5)'\n"
-         "SET DB EXECUTE 1\n"
-         "SET DB STATEMENT 'select id, name, qty, price from parts order by id'\n"
-         "SET DB EXECUTE 1\n"
-         "SET DB COLUMN 1\nSET DB BINDPART 'MAIN|ID'\n"
-         "SET DB COLUMN 2\nSET DB BINDPART 'MAIN|NAME'\n"
-         "SET DB COLUMN 3\nSET DB BINDPART 'MAIN|QTY'\n"
-         "SET DB COLUMN 4\nSET DB BINDPART 'MAIN|PRICE'\n"
-         "ENDSR\n"
-         "BEGSR NEXTROW\n"
-         "SET DB FETCHNEXT 1\n"
-         "GET DB CURROW\nGET NAME TEXT\nGET QTY TEXT\nGET PRICE TEXT\n"
-         "ENDSR\n"
-         "BEGSR SAVEROW\n"
-         "SET DB UPDATEROW 1\n"
-         "GET DB SQLERROR\n" + look +
-         "ENDSR\n"
-         "BEGSR SAVEROW2\n"
-         "SET DB UPDATEROW 2\n"
-         "GET DB SQLERROR\n" + look +
-         "ENDSR\n"
+         setText("NODB", "CONNECTSTR", connect) + setText("DB", "CONNECTSTR", connect) + set("DB", "CONNECT", "1") +
+         get("DB", "CONNECTRC") + get("DB", "CONNECTSTR") + setText("CHK", "CONNECTSTR", connect) +
+         set("CHK", "CONNECT", "1") +
+         setText("DB", "STATEMENT",
+                 "create table parts (id integer primary key, name varchar(20), qty integer, price double precision)") +
+         set("DB", "EXECUTE", "1") +
+         setText("DB", "STATEMENT", "insert into parts values (1, NULL, NULL, NULL), (2, 'Grüße ∑', 5, 2.5)") +
+         set("DB", "EXECUTE", "1") + setText("DB", "STATEMENT", "select id, name, qty, price from parts order by id") +
+         set("DB", "EXECUTE", "1") + set("DB", "COLUMN", "1") + set("DB", "BINDPART", "'MAIN|ID'") +
+         set("DB", "COLUMN", "2") + set("DB", "BINDPART", "'MAIN|NAME'") + set("DB", "COLUMN", "3") +
+         set("DB", "BINDPART", "'MAIN|QTY'") + set("DB", "COLUMN", "4") + set("DB", "BINDPART", "'MAIN|PRICE'") +
+         calc("", "ENDACT") +
+         calc("NEXTROW", "BEGACT") + set("DB", "FETCHNEXT", "1") + get("DB", "CURROW") + get("NAME", "TEXT") +
+         get("QTY", "TEXT") + get("PRICE", "TEXT") + calc("", "ENDACT") +
+         calc("SAVEROW", "BEGACT") + set("DB", "UPDATEROW", "1") + get("DB", "SQLERROR") + look + calc("", "ENDACT") +
+         calc("SAVEROW2", "BEGACT") + set("DB", "UPDATEROW", "2") + get("DB", "SQLERROR") + look +
+         calc("", "ENDACT") +
          // The first add takes a key that stands, the second a new one.
-         "BEGSR ADDROW\n"
-         "SET ID LABEL '2'\nSET NAME TEXT ''\nSET QTY TEXT ''\nSET PRICE TEXT ''\n"
-         "SET DB INSERTROW 1\n"
-         "GET DB SQLERROR\n"
-         "SET ID LABEL '3'\n"
-         "SET DB INSERTROW 1\n"
-         "GET DB SQLERROR\n" + look +
-         "ENDSR\n"
-         "BEGSR BADPASS\n"
-         "SET CHK CONNECTSTR '" + server + ";PWD=wrong-Pa55'\n"
-         "SET CHK CONNECT 1\n"
-         "GET CHK CONNECTRC\n"
-         "SET CHK CONNECTSTR " + connect + "\n"
-         "SET CHK CONNECT 1\n"
-         "GET CHK CONNECTRC\n"
-         "ENDSR\n";
+         calc("ADDROW", "BEGACT") + set("ID", "LABEL", "'2'") + set("NAME", "TEXT", "''") + set("QTY", "TEXT", "''") +
+         set("PRICE", "TEXT", "''") + set("DB", "INSERTROW", "1") + get("DB", "SQLERROR") + set("ID", "LABEL", "'3'") +
+         set("DB", "INSERTROW", "1") + get("DB", "SQLERROR") + look + calc("", "ENDACT") +
+         calc("BADPASS", "BEGACT") + setText("CHK", "CONNECTSTR", server + ";PWD=wrong-Pa55") +
+         set("CHK", "CONNECT", "1") + get("CHK", "CONNECTRC") + setText("CHK", "CONNECTSTR", connect) +
+         set("CHK", "CONNECT", "1") + get("CHK", "CONNECTRC") + calc("", "ENDACT");
 }
 
 std::string passwordOfTheServer() {
@@ -345,7 +275,7 @@ TEST(PostgresRoad, NullsStayNullsOtherScriptsComeBackAndThePasswordIsWrittenNowh
                                {"--shot", "MAIN", shot.string()});
   EXPECT_EQ(r.status, 0) << r.err;
   const std::string log = testsupport::readFile(app.work() / "STORE.log");
-  for (const char* line : {"SET NODB CONNECTSTR {****}: 22\n", "VALUE DB CONNECTRC '1'\n",
+  for (const char* line : {"'NODB' SETATR 'CONNECTSTR' {****}: 22\n", "VALUE DB CONNECTRC '1'\n",
                            // The wrong password refused, the right one taken.
                            "VALUE CHK CONNECTRC '0'\nVALUE CHK CONNECTRC '1'\n",
                            // A row of nulls reads as empty parts and is saved as it was.
@@ -361,7 +291,7 @@ TEST(PostgresRoad, NullsStayNullsOtherScriptsComeBackAndThePasswordIsWrittenNowh
                            "VALUE CHK SUCCESS '0'\n"}) {
     EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
   }
-  EXPECT_NE(log.find("SET NODB CONNECTSTR {****}: 22\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("'NODB' SETATR 'CONNECTSTR' {****}: 22\n"), std::string::npos) << log;
   // Not shown even when found: the failure says where only.
   const struct {
     const char* where;

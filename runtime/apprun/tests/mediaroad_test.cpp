@@ -104,20 +104,21 @@ const char* const kClipDefinitions =
     "KAPESAnimationControl x 3 1 0\n"
     "BROKEN MAIN 3 0 262144 160 120 1 0 %&&% 0\n"
     "KAPESPushButton x 4 1 0\n"
-    "OPEN MAIN 4 0 0 10 20 80 30 0 1 1 1 0 1 0 %&&% 0 %&Open&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 OPENCLIPS -1\n"
+    "OPEN MAIN 4 0 0 10 -10 80 30 0 1 1 1 0 1 0 %&&% 0 %&Open&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 OPENCLIPS -1\n"
     "KAPESPushButton x 5 1 0\n"
-    "PLAY MAIN 5 0 0 100 20 80 30 0 1 1 1 0 1 0 %&&% 0 %&Play&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 PLAYCLIP -1\n";
+    "PLAY MAIN 5 0 0 100 -10 80 30 0 1 1 1 0 1 0 %&&% 0 %&Play&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 PLAYCLIP -1\n";
 
 const char* const kClipActions =
-    "BEGSR OPENCLIPS\n"
-    "SET ANIM FILENAME 'clip.avi'\n"
-    "GET ANIM FILENAME\n"
-    "SET BROKEN FILENAME 'broken.avi'\n"
-    "GET BROKEN FILENAME\n"
-    "ENDSR\n"
-    "BEGSR PLAYCLIP\n"
-    "SET ANIM ANIMATE 1\n"
-    "ENDSR\n";
+    "     D Value           S            256A\n"
+    "     C     OPENCLIPS     BEGACT\n"
+    "     C     'ANIM'        SETATR    'FILENAME'    'clip.avi'\n"
+    "     C     'ANIM'        GETATR    'FILENAME'    Value\n"
+    "     C     'BROKEN'      SETATR    'FILENAME'    'broken.avi'\n"
+    "     C     'BROKEN'      GETATR    'FILENAME'    Value\n"
+    "     C                   ENDACT\n"
+    "     C     PLAYCLIP      BEGACT\n"
+    "     C     'ANIM'        SETATR    'ANIMATE'     1\n"
+    "     C                   ENDACT\n";
 
 // Pixels of a shot of exactly one colour.
 long pixelsOf(const QImage& shot, QRgb colour) {

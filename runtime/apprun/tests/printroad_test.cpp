@@ -176,18 +176,18 @@ const char* const kScriptsDefinitions =
     "KAPESFrameWindow x 1 0 5 2 3 4 5 6\n"
     "MAIN MAIN 1 0 0 10 10 360 200 0 1 1 %&Scripts&% 1 0\n"
     "KAPESStaticText x 2 1 0\n"
-    "JAPAN MAIN 2 0 0 10 150 150 30 0 1 1 0 1 0 %&&% 0 %&東京の空港駅&% 1 %&&% 0 0 0 0 0 0 0 1 20 0 0 %&&% 0 %&&% %&&% "
+    "JAPAN MAIN 2 0 0 10 120 150 30 0 1 1 0 1 0 %&&% 0 %&東京の空港駅&% 1 %&&% 0 0 0 0 0 0 0 1 20 0 0 %&&% 0 %&&% %&&% "
     "%&&% %&&% 0\n"
     "KAPESStaticText x 3 1 0\n"
-    "CHINA MAIN 3 0 0 10 110 150 30 0 1 1 0 1 0 %&&% 0 %&北京欢迎你们&% 1 %&&% 0 0 0 0 0 0 0 1 20 0 0 %&&% 0 %&&% %&&% "
+    "CHINA MAIN 3 0 0 10 80 150 30 0 1 1 0 1 0 %&&% 0 %&北京欢迎你们&% 1 %&&% 0 0 0 0 0 0 0 1 20 0 0 %&&% 0 %&&% %&&% "
     "%&&% %&&% 0\n"
     "KAPESEntryField x 4 1 0\n"
-    "KOREA MAIN 4 0 0 170 150 180 24 0 1 1 1 0 1 0 %&&% 0 %&&% 1 %&&% 0 0 0 0 0 0 0 1 20 0 0 %&&% 0 %&&% %&&% "
+    "KOREA MAIN 4 0 0 170 126 180 24 0 1 1 1 0 1 0 %&&% 0 %&&% 1 %&&% 0 0 0 0 0 0 0 1 20 0 0 %&&% 0 %&&% %&&% "
     "%&&% %&&% 0 0 %&&% %&&% %&&% 0 20 0 0\n"
     "KAPESPushButton x 5 1 0\n"
-    "PREVIEW MAIN 5 0 0 10 20 80 30 0 1 1 1 0 1 0 %&&% 0 %&Preview&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 PREVIEW -1\n"
+    "PREVIEW MAIN 5 0 0 10 -10 80 30 0 1 1 1 0 1 0 %&&% 0 %&Preview&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 PREVIEW -1\n"
     "KAPESPushButton x 6 1 0\n"
-    "DONE MAIN 6 0 0 265 20 80 30 0 1 1 1 0 1 0 %&&% 0 %&Done&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 DONE -1\n";
+    "DONE MAIN 6 0 0 265 -10 80 30 0 1 1 1 0 1 0 %&&% 0 %&Done&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 DONE -1\n";
 
 // The rows of a shot with dark pixels between the columns x and x + width,
 // above the last `below` rows, as runs of rows (first, last), top first;
@@ -219,9 +219,14 @@ std::vector<bool> ink(const QImage& shot, int x, int width, int row, int rows) {
 // character reads back from the page as the radical's code.)
 TEST(ScriptsRoad, OtherScriptsShowTheirGlyphsAndStandInThePrintedPage) {
   apprun::testing::StagedApplication app("SCRIPTS", kScriptsDefinitions,
-                                         "BEGSR PREVIEW\nSET KOREA TEXT '한국어 입력'\n"
-                                         "SET *COMPONENT PRINTPRV 'main main'\nENDSR\n"
-                                         "BEGSR DONE\nEND\nENDSR\n");
+                                         "     C     PREVIEW       BEGACT\n"
+                                         "     C                   EVAL      %SETATR('MAIN':'KOREA':'TEXT') =\n"
+                                         "     C                             '한국어 입력'\n"
+                                         "     C     '*COMPONENT'  SETATR    'PRINTPRV'    'main main'\n"
+                                         "     C                   ENDACT\n"
+                                         "     C     DONE          BEGACT\n"
+                                         "     C                   SETON                                        LR\n"
+                                         "     C                   ENDACT\n");
   const fs::path work = app.work();
   const auto r = app.run("click Preview\nexpect Print Preview.\nmenu File > Print\nmenu File > Exit\n"
                          "shot " + (work / "scripts.png").string() + "\nclick Done\n");

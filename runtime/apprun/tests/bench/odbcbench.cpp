@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/testsupport/testsupport.h"
+#include "runtime/apprun/tests/rpgprogram.h"
 #include "runtime/odbcclasses/dbcon.h"
 #include "runtime/odbcclasses/dbenv.h"
 #include "runtime/odbcclasses/dbstmt.h"
@@ -27,15 +28,15 @@ const char* const kDefinitions =
     "KAPESFrameWindow x 1 0 4 2 3 4 5\n"
     "MAIN MAIN 1 0 0 10 10 320 180 0 1 1 %&Rows&% 1 0\n"
     "KAPESStaticText x 2 1 0\n"
-    "ID MAIN 2 0 0 10 120 80 24 0 1 1 0 1 0 %&&% 0 %&&% 1 %&&% 0 0 0 0 0 0 0 1 20 0 0 %&&% 0 %&&% %&&% %&&% %&&% 0\n"
+    "ID MAIN 2 0 0 10 96 80 24 0 1 1 0 1 0 %&&% 0 %&&% 1 %&&% 0 0 0 0 0 0 0 1 20 0 0 %&&% 0 %&&% %&&% %&&% %&&% 0\n"
     "KAPESEntryField x 3 1 0\n"
-    "NAME MAIN 3 0 0 100 120 200 24 0 1 1 1 0 1 0 %&&% 0 %&&% 1 %&&% 0 0 0 0 0 0 0 1 20 0 0 %&&% 0 %&&% %&&% "
+    "NAME MAIN 3 0 0 100 96 200 24 0 1 1 1 0 1 0 %&&% 0 %&&% 1 %&&% 0 0 0 0 0 0 0 1 20 0 0 %&&% 0 %&&% %&&% "
     "%&&% %&&% 0 0 %&&% %&&% %&&% 0 20 0 0\n"
     "KAPESEntryField x 4 1 0\n"
-    "QTY MAIN 4 0 0 100 80 200 24 0 1 1 1 0 1 0 %&&% 0 %&&% 1 %&&% 0 0 0 0 0 0 0 1 20 0 0 %&&% 0 %&&% %&&% "
+    "QTY MAIN 4 0 0 100 56 200 24 0 1 1 1 0 1 0 %&&% 0 %&&% 1 %&&% 0 0 0 0 0 0 0 1 20 0 0 %&&% 0 %&&% %&&% "
     "%&&% %&&% 0 0 %&&% %&&% %&&% 0 20 0 0\n"
     "KAPESODBCInterface x 5 1 0\n"
-    "DB MAIN 5 0 0 280 170 32 32 1 CREATE 2 DBUP -1\n";
+    "DB MAIN 5 0 0 280 138 32 32 1 CREATE 2 DBUP -1\n";
 
 const char* const kQuery = "select id, name, qty from t order by id";
 
@@ -46,12 +47,15 @@ std::string connection(const fs::path& database) {
 // The subroutine of the window's creation: fetch `rows` rows, each row one
 // statement of its own, then end the application.
 std::string actions(const fs::path& database, bool bound, long rows) {
-  std::string s = "BEGSR DBUP\nSET DB CONNECTSTR '" + connection(database) + "'\nSET DB CONNECT 1\n" +
-                  "SET DB STATEMENT '" + kQuery + "'\nSET DB EXECUTE 1\n";
+  using namespace apprun::testing::rpg;
+  std::string s = kValue + counter("I") + calc("DBUP", "BEGACT") + setText("DB", "CONNECTSTR", connection(database)) +
+                  set("DB", "CONNECT", "1") + setText("DB", "STATEMENT", kQuery) + set("DB", "EXECUTE", "1");
   if (bound)
-    s += "SET DB COLUMN 1\nSET DB BINDPART 'MAIN|ID'\nSET DB COLUMN 2\nSET DB BINDPART 'MAIN|NAME'\n"
-         "SET DB COLUMN 3\nSET DB BINDPART 'MAIN|QTY'\n";
-  s += "DO I 1 " + std::to_string(rows) + "\nSET DB FETCHNEXT 1\nENDDO\nGET DB CURROW\nEND\nENDSR\n";
+    s += set("DB", "COLUMN", "1") + set("DB", "BINDPART", "'MAIN|ID'") + set("DB", "COLUMN", "2") +
+         set("DB", "BINDPART", "'MAIN|NAME'") + set("DB", "COLUMN", "3") + set("DB", "BINDPART", "'MAIN|QTY'");
+  s += "     C                   DOW       I < " + std::to_string(rows) + "\n" + set("DB", "FETCHNEXT", "1") +
+       "     C                   EVAL      I = I + 1\n     C                   ENDDO\n" + get("DB", "CURROW") +
+       kEndApplication + calc("", "ENDACT");
   return s;
 }
 
