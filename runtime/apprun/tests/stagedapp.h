@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -48,6 +49,17 @@ public:
     start.timeoutSeconds = 60;
     return testsupport::runScript(start, "");
   }
+
+  // Starts the program with the events script `events` beside the test, to
+  // run until stopped (or the object goes).
+  std::unique_ptr<testsupport::Background> startEvents(const std::string& events, const std::string& name) {
+    const std::filesystem::path file = account_.work() / (name + ".events");
+    std::ofstream(file, std::ios::binary) << events;
+    return std::make_unique<testsupport::Background>(account_.start(program_.string(), {"--events", file.string()}),
+                                                     name);
+  }
+  // The account's run-time folder.
+  std::filesystem::path runtimeFolder() const { return account_.path() / "run"; }
 
 private:
   testsupport::FreshAccount account_;

@@ -246,3 +246,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, UserRoad, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// A second start of an application while the first runs: *COMPONENT's
+// ACTIVE answers 1 there and 0 in the first; the instances leave nothing in
+// the run-time folder once they end.
+TEST(InstanceRoad, ASecondStartSeesTheFirstOneRunning) {
+  const char* const definitions =
+      "ObjectDefinitionExecutable\nVersionNumber 300 0 0\nPartDefinitions\nKAPESFrameWindow x 1 0 0\n"
+      "MAIN MAIN 1 0 0 10 10 320 180 0 1 1 %&Twice&% 1 1 CREATE 2 STARTUP -1\n";
+  const char* const actions =
+      "     D Value           S            256A\n"
+      "     C     STARTUP       BEGACT\n"
+      "     C     '*COMPONENT'  GETATR    'ACTIVE'      Value\n"
+      "     C                   ENDACT\n";
+  apprun::testing::StagedApplication app("TWICE", definitions, actions);
+  auto first = app.startEvents("wait 10000\n", "first");
+  ASSERT_TRUE(first->waitForOutput("VALUE *COMPONENT ACTIVE '0'\n", 30)) << first->output();
+  const auto second = app.runEvents("wait 10\n");
+  EXPECT_EQ(second.status, 0) << second.err;
+  EXPECT_NE(second.out.find("VALUE *COMPONENT ACTIVE '1'\n"), std::string::npos) << second.out;
+  first->stop();
+  std::vector<std::string> left;
+  std::error_code none;
+  for (const auto& entry : std::filesystem::directory_iterator(app.runtimeFolder() / "ostrin", none))
+    if (entry.path().filename().string().rfind("instance-", 0) == 0) left.push_back(entry.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{}) << "left in the run-time folder";
+}
