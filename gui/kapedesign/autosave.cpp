@@ -92,8 +92,10 @@ private:
   mode_t before_;
 };
 
+// Under the product directory, else under the designer's data folder (as
+// the merge backups), so that a fresh account autosaves too.
 std::string defaultAutosaveDirectory() {
-  const std::string dir = NylGlobal::getenv(getProductDirVariableName().c_str());
+  const std::string dir = getDesignerWorkDirectory().str();
   return dir.empty() ? "" : dir + "/Autosave";
 }
 
@@ -209,8 +211,11 @@ void MainWindow::autosave() {
 }
 
 int MainWindow::recoverFromAutosave(int& ok) {
+  // The mark goes once the question has its answer: a designer ended while
+  // it shows offers the recovery again at its next start.
+  const unsigned long answer = messageBox->show(msgid::kRecover, NylMessageBox::kQuestion, 3, "-");
   setUnexpectedTermination(0);
-  if (messageBox->show(msgid::kRecover, NylMessageBox::kQuestion, 3, "-") != NylMessageBox::kYes) return 0;
+  if (answer != NylMessageBox::kYes) return 0;
   const std::string oldFile = profile->getString(key::kOldFile, "");
   const std::string oldDirectory = profile->getString(key::kOldDirectory, "");
   const std::string oldStub = profile->getString(key::kOldStub, "");

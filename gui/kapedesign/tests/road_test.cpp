@@ -83,12 +83,13 @@ public:
     }
     return s;
   }
-  // Ends the account's program of that name at once, as a crash would.
-  void kill(const std::string& programName) const {
+  // Ends the account's program of that name at once, as a crash would (or
+  // by another signal, as the desktop ends a session).
+  void kill(const std::string& programName, int signal = SIGKILL) const {
     for (int pid : programs()) {
       const std::string cmdline = testsupport::readFile("/proc/" + std::to_string(pid) + "/cmdline");
       const std::string argv0 = cmdline.substr(0, cmdline.find('\0'));
-      if (fs::path(argv0).filename() == programName) ::kill(pid, SIGKILL);
+      if (fs::path(argv0).filename() == programName) ::kill(pid, signal);
     }
   }
 };
@@ -203,10 +204,12 @@ TEST(KapedesignRoad, ALockedProjectIsRefusedAndAKilledDesignersLockIsTakenOver) 
 
 TEST(KapedesignRoad, AutosaveWritesItsCopiesOnTheTimerAndTheNextStartRecovers) {
   DesignerAccount account;
-  const fs::path autosave = account.path() / "autosave";
+  // A fresh account sets no product directory: the copies go under the
+  // designer's folder in the user's data folder.
+  const fs::path autosave = account.home() / ".local" / "share" / "ostrin" / "kapedesign" / "Autosave";
   const fs::path profile = account.home() / ".config" / "ostrin" / "designer.ini";
   fs::create_directories(profile.parent_path());
-  std::ofstream(profile) << "Autosave\\Time=1\nAutosave\\Location=" << autosave.string() << "\n";
+  std::ofstream(profile) << "Autosave\\Time=1\n";
 
   auto first = runInBackground(account.designer("first"), "");
   ASSERT_TRUE(account.waitForDesigner());
@@ -226,15 +229,24 @@ TEST(KapedesignRoad, AutosaveWritesItsCopiesOnTheTimerAndTheNextStartRecovers) {
     for (const auto& entry : fs::directory_iterator(autosave, ec))
       if (fs::exists(entry.path() / "APP.ivg") && fs::exists(entry.path() / "APP.ODF")) folder = entry.path();
   }
-  ASSERT_FALSE(folder.empty()) << "no autosave within 100 s";
+  ASSERT_FALSE(folder.empty()) << "no autosave within 100 s: " << testsupport::readFile(account.path() / "first" / "ui.err");
   EXPECT_EQ(testsupport::readFile(folder / "APP.ivg"), testsupport::readFile(app));
   EXPECT_EQ(testsupport::readFile(folder / "APP.WZN"), "     C     PRESS1        BEGACT\n");
   EXPECT_NE(testsupport::readFile(profile).find("Autosave\\Unexpected termination=1"), std::string::npos);
   account.kill("kapedesign");
   first.get();
 
-  // The next start offers the recovery and opens the project with the
-  // frame the crash would have lost.
+  // The next start asks; the desktop ends the designer while the question
+  // shows, and the start after that asks again.
+  auto asked = runInBackground(account.designer("asked"), "expect Recover the project\nshot " +
+                                                              picture("kapedesign-recover-asked.png") +
+                                                              "\ndump\nwait 10000\nwait 10000\nquit\n");
+  ASSERT_TRUE(account.waitForScriptOutput("asked", "Recover the project"));
+  account.kill("kapedesign", SIGTERM);
+  asked.get();
+  EXPECT_NE(testsupport::readFile(profile).find("Autosave\\Unexpected termination=1"), std::string::npos);
+
+  // It opens the project with the frame the crash would have lost.
   const ScriptRun run = testsupport::runScript(
       account.designer("second"), "expect Recover the project\nclick Yes\nexpect app.ivg\ndump\n"
                                   "shot " + picture("kapedesign-recovered.png") + "\nquit\n");
