@@ -15,6 +15,10 @@
 #include <string>
 #include <thread>
 
+#include <QColor>
+#include <QImage>
+#include <QRect>
+
 #include "platform/testsupport/scriptrun.h"
 
 namespace fs = std::filesystem;
@@ -457,21 +461,50 @@ TEST(KapedesignRoad, ThePalettesKeysOrderAndRemoveItsEntries) {
   EXPECT_EQ(palette.find("KAPESEntryField"), std::string::npos) << palette;
 }
 
+// The share of light pixels (each channel above 180) in a rectangle of a
+// picture.
+double lightShare(const QImage& image, const QRect& area) {
+  int light = 0, all = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x, ++all) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.red() > 180 && c.green() > 180 && c.blue() > 180) ++light;
+    }
+  return all ? double(light) / all : 0;
+}
+
 // A colour a plug-in gives the canvas of a saved project's window changes
-// the project: Exit asks whether to save it.
+// the project (Exit asks whether to save it) and stays the canvas's: a
+// field made before and a button made after keep their default colours.
 TEST(KapedesignRoad, ACanvasColourFromAPlugInChangesTheProject) {
   DesignerAccount account;
   const std::string shop = (account.work() / "shop.ivg").string();
+  const std::string shot = picture("kapedesign-black-canvas.png");
   auto designing = runInBackground(account.designer("colour"),
-                                   "expect Untitled\nwait 6000\nclick WIN000000B FrameWindowCanvas\n"
-                                   "menu Project > Exit\nexpect has changed. Save the changes?\nclick No\n");
+                                   "expect Untitled\nwait 4000\nexpect PushButton\nwait 500\nshot " + shot +
+                                       "\nclick WIN000000B FrameWindowCanvas\n"
+                                       "menu Project > Exit\nexpect has changed. Save the changes?\nclick No\n");
   ASSERT_TRUE(account.waitForDesigner());
   ASSERT_EQ(account.command({"project", "saveas", shop}), "0\n1\n");
   ASSERT_EQ(account.command({"part", "children", "11"}), "0\n11.12\n");
+  ASSERT_EQ(account.command({"part", "createchild", "11.12 KAPESEntryField"}), "0\n11.12.13\n");
+  ASSERT_EQ(account.command({"part", "setrect", "11.12.13 150 100 100 30"}), "0\n\n");
   EXPECT_EQ(account.command({"part", "setcolor", "11.12 0 0 0 0 0"}), "0\n\n");
   EXPECT_EQ(account.command({"part", "getcolor", "11.12 0"}), "0\n0 0 0 0\n");
+  ASSERT_EQ(account.command({"part", "createchild", "11.12 KAPESPushButton"}), "0\n11.12.14\n");
+  EXPECT_EQ(account.command({"part", "getcolor", "11.12.14 0"}).substr(0, 4), "0\n1 ");
+  ASSERT_EQ(account.command({"part", "opendesignwindow", "11 1"}), "0\n\n");
   const ScriptRun designed = designing.get();
   EXPECT_EQ(testsupport::scriptProblems(designed, 0), "") << designed.err << designed.out;
+
+  // The design window: the canvas black, the field (at 150, 100 from the
+  // bottom left) and the button (at the bottom left) light.
+  const QImage image(QString::fromStdString(shot));
+  ASSERT_FALSE(image.isNull());
+  const int bottom = image.height() - 10;
+  EXPECT_LT(lightShare(image, QRect(280, 80, 100, 100)), 0.01);
+  EXPECT_GT(lightShare(image, QRect(170, bottom - 120, 30, 10)), 0.6);
+  EXPECT_GT(lightShare(image, QRect(20, bottom - 24, 100, 8)), 0.6);
 }
 
 }  // namespace
