@@ -14,7 +14,7 @@ constexpr unsigned long kBuildNotStarted = 16250;
 constexpr struct {
   unsigned long command;
   int code;
-} kFlowCommands[] = {{15113, 23728}, {15115, WkfIntegrate::kRun}, {15116, 23752},
+} kFlowCommands[] = {{15113, WkfIntegrate::kCompile}, {15115, WkfIntegrate::kRun}, {15116, 23752},
                      {15203, 23755}, {15204, WkfIntegrate::kRunJava}};
 
 }  // namespace
@@ -56,6 +56,21 @@ bool MainWindow::runBuildCommand(unsigned long id) {
       return true;
     case 15202:
       saveBeforeBuild(WkfIntegrate::kBuildJava);
+      return true;
+    case 15109:
+    case 15201:
+      // The options belong to the project file: a new project is named first.
+      if (isTemporaryProject() && !saveProjectAsFromDialog()) return true;
+      if (buildFlow) {
+        ModalBracket bracket(*this);
+        buildFlow->wkfDisplayBuildOptions(id == 15109 ? 1 : 2);
+      }
+      return true;
+    case 15206:
+      if (buildFlow) {
+        ModalBracket bracket(*this);
+        buildFlow->wkfDisplayCommandParameters();
+      }
       return true;
     default:
       for (const auto& flow : kFlowCommands) {

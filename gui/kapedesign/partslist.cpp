@@ -359,7 +359,10 @@ void ProjectPartsList::showView(View view) {
   }
   view_ = view;
   // View C finds items by their text alone.
-  for (const auto& item : owned_) item->setIcon(view == kViewC ? 0 : item->classIcon());
+  for (const auto& item : owned_) {
+    item->setIcon(view == kViewC ? 0 : item->classIcon());
+    IContainerControl::refresh(item.get());
+  }
   setRefreshOn(true);
   suppressSelectionEcho_ = false;
 }
