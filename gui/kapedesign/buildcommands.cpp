@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr unsigned long kSaveBeforeBuild = 16130;
-constexpr unsigned long kSaveNewBeforeBuild = 16140;
 constexpr unsigned long kBuildNotStarted = 16250;
 
 // Commands of the build flow that need no save first.
@@ -28,7 +26,7 @@ void MainWindow::runBuildFlow(int code) {
 void MainWindow::saveBeforeBuild(int code) {
   if (isTemporaryProject()) {
     // Asked again until the project is saved or the user gives up.
-    while (messageBox->show(kSaveNewBeforeBuild, NylMessageBox::kQuestion, 3) == NylMessageBox::kYes) {
+    while (askSaveChanges(msgid::kSaveNewBeforeBuild) == 0) {
       if (saveProjectAsFromDialog()) {
         runBuildFlow(code);
         return;
@@ -38,9 +36,10 @@ void MainWindow::saveBeforeBuild(int code) {
   }
   if (isProjectModified()) {
     if (profile->isBuildSaveConfirmationOn()) {
-      const int answer = messageBox->show(kSaveBeforeBuild, NylMessageBox::kQuestionWithCancel, 3);
-      if (answer == NylMessageBox::kCancel) return;
-      if (answer == NylMessageBox::kYes && !saveProject()) return;
+      // Save and build, build without saving, or neither.
+      const unsigned long answer = askSaveChanges(msgid::kSaveBeforeBuild);
+      if (answer != 0 && answer != 2) return;
+      if (answer == 0 && !saveProject()) return;
     } else if (!saveProject()) {
       return;
     }

@@ -483,7 +483,8 @@ TEST(KapedesignRoad, ACanvasColourFromAPlugInChangesTheProject) {
   auto designing = runInBackground(account.designer("colour"),
                                    "expect Untitled\nwait 4000\nexpect PushButton\nwait 500\nshot " + shot +
                                        "\nclick WIN000000B FrameWindowCanvas\n"
-                                       "menu Project > Exit\nexpect has changed. Save the changes?\nclick No\n");
+                                       "menu Project > Exit\nexpect has changed. Save the changes?\nexpect Help\nshot " +
+                                       picture("kapedesign-save-changes.png") + "\nclick Do not save\n");
   ASSERT_TRUE(account.waitForDesigner());
   ASSERT_EQ(account.command({"project", "saveas", shop}), "0\n1\n");
   ASSERT_EQ(account.command({"part", "children", "11"}), "0\n11.12\n");
