@@ -92,13 +92,6 @@ private:
   mode_t before_;
 };
 
-// Under the product directory, else under the designer's data folder (as
-// the merge backups), so that a fresh account autosaves too.
-std::string defaultAutosaveDirectory() {
-  const std::string dir = getDesignerWorkDirectory().str();
-  return dir.empty() ? "" : dir + "/Autosave";
-}
-
 }  // namespace
 
 void MainWindow::loadAutosaveSettings() {
@@ -106,7 +99,7 @@ void MainWindow::loadAutosaveSettings() {
   const long state = std::strtol(profile->getString(key::kState, "1").c_str(), nullptr, 10);
   menuBar->checkItem(cmd::kAutosave, state != 0);
   autosaveMinutes = kapedesign::autosaveInterval(profile->getString(key::kTime, "5"));
-  autosaveDirectory = profile->getString(key::kLocation, defaultAutosaveDirectory());
+  autosaveDirectory = profile->getString(key::kLocation, getDefaultAutosaveDirectory().str());
   if (state != 0) startAutosaveTimer();
 }
 

@@ -43,6 +43,11 @@ IString getDesignerWorkDirectory() {
   }
 }
 
+IString getDefaultAutosaveDirectory() {
+  const IString dir = getDesignerWorkDirectory();
+  return dir.empty() ? dir : dir + "/Autosave";
+}
+
 IString getHelpLibraryName() {
   const IString code = getModuleCode();
   return kapedesign::isRpgVariant(code.str()) ? code + "GUIB.IDM" : IString("QTZV1NYL.HLP");

@@ -29,6 +29,9 @@ IString getProductDirVariableName();
 // the designer's folder in the user's data folder; "" when neither can be
 // had.
 IString getDesignerWorkDirectory();
+// Its "Autosave" folder, the autosave directory no setting names (""
+// when there is no such folder).
+IString getDefaultAutosaveDirectory();
 IString getHelpLibraryName();
 IString getMessageHelpLibraryName();
 // "SHAREMEM_" + builder key + "_BuilderId": the block commands reach the

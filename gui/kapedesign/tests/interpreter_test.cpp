@@ -21,6 +21,7 @@
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/gui/iheadless.h"
 #include "platform/testsupport/testsupport.h"
+#include "platform/win/dirs.h"
 
 namespace {
 
@@ -511,17 +512,27 @@ TEST_F(CommandInterpreter, TheAutosaveOptionsDialog) {
       spin.spinTo(12);
       folder.setText("   ");
       frame.postEvent(IMessageId::command, AutosaveOptionsDialog::kOk);
-    } else {
+    } else if (shown == 2) {
       spin.spinTo(30);
       frame.postEvent(IMessageId::command, AutosaveOptionsDialog::kCancel);
+    } else {
+      folder.setText("");
+      frame.postEvent(IMessageId::command, AutosaveOptionsDialog::kOk);
     }
   });
   window->command(cmd::kAutosaveOptions, 1);
   EXPECT_EQ(profile.getString("Autosave\\Time", ""), "12");
   EXPECT_EQ(profile.getString("Autosave\\Location", ""), "/opt/tolqa/Autosave");
   window->command(cmd::kAutosaveOptions, 1);
+  // Without the product directory a blank folder is the designer's own in
+  // the user's data folder.
+  {
+    testsupport::ScopedEnv unset{"TOLQADIR"};
+    window->command(cmd::kAutosaveOptions, 1);
+  }
   setModalAnswer({});
-  EXPECT_EQ(shown, 2);
+  EXPECT_EQ(shown, 3);
+  EXPECT_EQ(profile.getString("Autosave\\Location", ""), (plat::dataDir() / "kapedesign" / "Autosave").string());
   EXPECT_EQ(profile.getString("Autosave\\Time", ""), "12");
   EXPECT_NE(profile.getString("Autosave\\Options dialog position", ""), "");
 }
