@@ -317,7 +317,11 @@ PartListItem* ProjectPartsList::findByIds(unsigned long partId, unsigned long wi
 void ProjectPartsList::reveal(PartListItem* item, bool focus) {
   if (!item) return;
   try {
-    if (view_ == kViewA && parentItem(item)) showView(kViewB);
+    // A part inside a window needs the tree: the main window switches to it.
+    if (view_ == kViewA && parentItem(item)) {
+      sendCommand(listcmd::kShowViewB);
+      if (view_ == kViewA) showView(kViewB);
+    }
     for (PartListItem* up = parentItem(item); up; up = parentItem(up)) expand(up);
     scrollToObject(item);
     selectItem(item);
