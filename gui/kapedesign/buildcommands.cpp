@@ -7,6 +7,7 @@
 namespace {
 
 constexpr unsigned long kBuildNotStarted = 16250;
+constexpr unsigned long kSettingNotStored = 16251;
 
 // Commands of the build flow that need no save first.
 constexpr struct {
@@ -16,6 +17,13 @@ constexpr struct {
                      {15203, 23755}, {15204, WkfIntegrate::kRunJava}};
 
 }  // namespace
+
+// A build setting the project file could not take is told.
+void MainWindow::tellSettingNotStored(int stored) {
+  if (stored < 0 && buildFlow)
+    messageBox->show(kSettingNotStored, NylMessageBox::kErrorWithHelp, 1,
+                     buildFlow->wkfGetProjectInfo(WkfIntegrate::kProjectFile).str());
+}
 
 void MainWindow::runBuildFlow(int code) {
   if (buildFlow && buildFlow->wkfExecuteCommand(code, 0) != 0)
@@ -61,14 +69,22 @@ bool MainWindow::runBuildCommand(unsigned long id) {
       // The options belong to the project file: a new project is named first.
       if (isTemporaryProject() && !saveProjectAsFromDialog()) return true;
       if (buildFlow) {
-        ModalBracket bracket(*this);
-        buildFlow->wkfDisplayBuildOptions(id == 15109 ? 1 : 2);
+        int stored = 0;
+        {
+          ModalBracket bracket(*this);
+          stored = buildFlow->wkfDisplayBuildOptions(id == 15109 ? 1 : 2);
+        }
+        tellSettingNotStored(stored);
       }
       return true;
     case 15206:
       if (buildFlow) {
-        ModalBracket bracket(*this);
-        buildFlow->wkfDisplayCommandParameters();
+        int stored = 0;
+        {
+          ModalBracket bracket(*this);
+          stored = buildFlow->wkfDisplayCommandParameters();
+        }
+        tellSettingNotStored(stored);
       }
       return true;
     default:

@@ -75,8 +75,9 @@ public:
   // The library's own dialogs, modal on the owner window: the build options
   // of a platform (1 the Windows targets, 2 Java) and the command parameters
   // of the built application, each one text; OK stores it in the project
-  // file. 1 when stored, 0 when cancelled or not stored (a temporary
-  // project has no file).
+  // file. 1 when stored, 0 when cancelled (or a temporary project, which has
+  // no file), -1 when the project file could not be written (the setting
+  // stays as it was).
   int wkfDisplayBuildOptions(int platform);
   int wkfDisplayCommandParameters();
   // Opens the project in the project organizer: the installed organizer
@@ -106,6 +107,7 @@ public:
 private:
   std::string value(const char* key) const;
   int compile();
+  int storeSetting(const char* key, const std::string& text);
   struct Data;
   std::unique_ptr<Data> data_;
 };

@@ -347,6 +347,7 @@ private:
   bool runBuildCommand(unsigned long id);
   void saveBeforeBuild(int code);
   void runBuildFlow(int code);
+  void tellSettingNotStored(int stored);
   void buildHelpWindow();
   void buildSpeedBar();
   void placeInfoArea(unsigned long style);

@@ -66,6 +66,7 @@ bool editOneText(IWindow* owner, const IString& title, const IString& heading, I
   constexpr unsigned long kClientId = 100, kHeadingId = 101, kTextId = 102, kOkId = 1, kCancelId = 2;
   IFrameWindow frame(0, nullptr, owner, IRectangle(), IFrameWindow::titleBar | IFrameWindow::systemMenu |
                                                           IFrameWindow::dialogBorder, title);
+  frame.setObjectName("buildflowsetting");
   IMultiCellCanvas client(kClientId, &frame, &frame);
   frame.setClient(&client);
   IStaticText label(kHeadingId, &client, &client, IRectangle(), heading);
@@ -250,8 +251,8 @@ int WkfIntegrate::compile() {
   if (!fs::is_regular_file(source, error)) return 1;
   if (data_->owner) data_->owner->sendEvent(kClearErrors);
   // The language library a compile makes is no build's: it goes again.
-  std::string folder = (fs::temp_directory_path(error) / "guicompile-XXXXXX").string();
-  if (error || !::mkdtemp(folder.data())) return 1;
+  std::string folder = (plat::systemTempDir() / "guicompile-XXXXXX").string();
+  if (!::mkdtemp(folder.data())) return 1;
   int result = 1;
   try {
     plat::ProcessOptions options;
@@ -259,8 +260,8 @@ int WkfIntegrate::compile() {
     plat::Process compiler = plat::Process::start((plat::installDir(plat::InstallDir::Bin) / "guicompile").string(),
                                                   {source.string(), "-o", folder}, options);
     const std::optional<int> status = compiler.wait();
-    // 0, 9 (warnings) and 1 (errors) leave the events file.
-    result = status && *status >= 0 && *status <= 9 && *status != 2 ? 0 : 1;
+    // 0, 9 (warnings only) and 1 (errors) leave the events file.
+    result = status && (*status == 0 || *status == 1 || *status == 9) ? 0 : 1;
   } catch (const std::exception&) {
   }
   fs::remove_all(folder, error);
@@ -275,11 +276,15 @@ int WkfIntegrate::wkfDisplayBuildOptions(int platform) {
   if (!editOneText(data_->owner, IString(platform == 2 ? "Java build options - " : "Build options - ") + value("title"),
                    "Options of the build:", options))
     return 0;
+  return storeSetting(key, options.str());
+}
+
+int WkfIntegrate::storeSetting(const char* key, const std::string& text) {
   const std::string before = value(key);
-  data_->values[key] = options.str();
+  data_->values[key] = text;
   if (wkfSaveProject()) return 1;
   data_->values[key] = before;
-  return 0;
+  return -1;
 }
 
 int WkfIntegrate::wkfDisplayCommandParameters() {
@@ -288,11 +293,7 @@ int WkfIntegrate::wkfDisplayCommandParameters() {
   if (!editOneText(data_->owner, IString("Command parameters - ") + value("title"),
                    "Parameters of the application when it runs:", parameters))
     return 0;
-  const std::string before = value("parameters");
-  data_->values["parameters"] = parameters.str();
-  if (wkfSaveProject()) return 1;
-  data_->values["parameters"] = before;
-  return 0;
+  return storeSetting("parameters", parameters.str());
 }
 
 int WkfIntegrate::wkfOpenProject() {

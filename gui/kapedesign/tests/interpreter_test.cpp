@@ -537,6 +537,36 @@ TEST_F(CommandInterpreter, TheAutosaveOptionsDialog) {
   EXPECT_NE(profile.getString("Autosave\\Options dialog position", ""), "");
 }
 
+// The build flow's options dialog stores its text in the project file on
+// OK; a project file that cannot be written is told, the setting unchanged.
+TEST_F(CommandInterpreter, BuildOptionsAreStoredInTheProjectFileOrToldNotStored) {
+  IApplication::current().setUserResourceLibrary("KAPERC");
+  const std::filesystem::path project = dirs().path() / "opts" / "opts.ivg";
+  std::filesystem::create_directories(project.parent_path());
+  ASSERT_EQ(run("project", "saveas", project.c_str()), (std::pair<int, std::string>{0, "1"}));
+  int shown = 0;
+  setModalAnswer([&](IFrameWindow& frame) {
+    if (frame.objectName() != "buildflowsetting") return;
+    ++shown;
+    dynamic_cast<IEntryField*>(frame.windowWithId(102))->setText("/GL 12");
+    frame.postEvent(IMessageId::command, 1);
+  });
+  window->command(15109, 1);
+  EXPECT_NE(testsupport::readFile(project).find("buildoptions=/GL 12\n"), std::string::npos);
+  // The project file's place taken by a folder: the write fails.
+  std::filesystem::remove(project);
+  std::filesystem::create_directory(project);
+  testing::internal::CaptureStderr();
+  window->command(15206, 1);
+  const std::string told = testing::internal::GetCapturedStderr();
+  setModalAnswer({});
+  EXPECT_EQ(shown, 2);
+  EXPECT_NE(told.find("The setting cannot be stored: the project file " + project.string() + " cannot be written."),
+            std::string::npos)
+      << told;
+  std::filesystem::remove(project);
+}
+
 // The subroutine commands load the editor link and reach the program
 // source; the editor's own queries answer once the link is there.
 TEST_F(CommandInterpreter, SubroutineCommandsReachTheProgramSourceThroughTheEditorLink) {
