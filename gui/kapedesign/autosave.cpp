@@ -92,11 +92,6 @@ private:
   mode_t before_;
 };
 
-std::string defaultAutosaveDirectory() {
-  const std::string dir = NylGlobal::getenv(getProductDirVariableName().c_str());
-  return dir.empty() ? "" : dir + "/Autosave";
-}
-
 }  // namespace
 
 void MainWindow::loadAutosaveSettings() {
@@ -104,7 +99,7 @@ void MainWindow::loadAutosaveSettings() {
   const long state = std::strtol(profile->getString(key::kState, "1").c_str(), nullptr, 10);
   menuBar->checkItem(cmd::kAutosave, state != 0);
   autosaveMinutes = kapedesign::autosaveInterval(profile->getString(key::kTime, "5"));
-  autosaveDirectory = profile->getString(key::kLocation, defaultAutosaveDirectory());
+  autosaveDirectory = profile->getString(key::kLocation, getDefaultAutosaveDirectory().str());
   if (state != 0) startAutosaveTimer();
 }
 
@@ -209,8 +204,11 @@ void MainWindow::autosave() {
 }
 
 int MainWindow::recoverFromAutosave(int& ok) {
+  // The mark goes once the question has its answer: a designer ended while
+  // it shows offers the recovery again at its next start.
+  const unsigned long answer = messageBox->show(msgid::kRecover, NylMessageBox::kQuestion, 3, "-");
   setUnexpectedTermination(0);
-  if (messageBox->show(msgid::kRecover, NylMessageBox::kQuestion, 3, "-") != NylMessageBox::kYes) return 0;
+  if (answer != NylMessageBox::kYes) return 0;
   const std::string oldFile = profile->getString(key::kOldFile, "");
   const std::string oldDirectory = profile->getString(key::kOldDirectory, "");
   const std::string oldStub = profile->getString(key::kOldStub, "");

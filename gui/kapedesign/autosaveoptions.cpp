@@ -55,10 +55,7 @@ bool AutosaveOptionsDialog::apply() {
   }
   interval_ = static_cast<unsigned long>(spin.value());
   std::string folder = toolbase::strip(control<IEntryField>(*this, kDirectoryId).text().str());
-  if (folder.empty()) {
-    const std::string product = NylGlobal::getenv(getProductDirVariableName().c_str());
-    if (!product.empty()) folder = product + "/Autosave";
-  }
+  if (folder.empty()) folder = getDefaultAutosaveDirectory().str();
   directory_ = folder;
   on_ = control<ICheckBox>(*this, kOnId).isSelected();
   return true;

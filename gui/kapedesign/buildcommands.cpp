@@ -6,18 +6,24 @@
 
 namespace {
 
-constexpr unsigned long kSaveBeforeBuild = 16130;
-constexpr unsigned long kSaveNewBeforeBuild = 16140;
 constexpr unsigned long kBuildNotStarted = 16250;
+constexpr unsigned long kSettingNotStored = 16251;
 
 // Commands of the build flow that need no save first.
 constexpr struct {
   unsigned long command;
   int code;
-} kFlowCommands[] = {{15113, 23728}, {15115, WkfIntegrate::kRun}, {15116, 23752},
+} kFlowCommands[] = {{15113, WkfIntegrate::kCompile}, {15115, WkfIntegrate::kRun}, {15116, 23752},
                      {15203, 23755}, {15204, WkfIntegrate::kRunJava}};
 
 }  // namespace
+
+// A build setting the project file could not take is told.
+void MainWindow::tellSettingNotStored(int stored) {
+  if (stored < 0 && buildFlow)
+    messageBox->show(kSettingNotStored, NylMessageBox::kErrorWithHelp, 1,
+                     buildFlow->wkfGetProjectInfo(WkfIntegrate::kProjectFile).str());
+}
 
 void MainWindow::runBuildFlow(int code) {
   if (buildFlow && buildFlow->wkfExecuteCommand(code, 0) != 0)
@@ -28,7 +34,7 @@ void MainWindow::runBuildFlow(int code) {
 void MainWindow::saveBeforeBuild(int code) {
   if (isTemporaryProject()) {
     // Asked again until the project is saved or the user gives up.
-    while (messageBox->show(kSaveNewBeforeBuild, NylMessageBox::kQuestion, 3) == NylMessageBox::kYes) {
+    while (askSaveChanges(msgid::kSaveNewBeforeBuild) == 0) {
       if (saveProjectAsFromDialog()) {
         runBuildFlow(code);
         return;
@@ -38,9 +44,10 @@ void MainWindow::saveBeforeBuild(int code) {
   }
   if (isProjectModified()) {
     if (profile->isBuildSaveConfirmationOn()) {
-      const int answer = messageBox->show(kSaveBeforeBuild, NylMessageBox::kQuestionWithCancel, 3);
-      if (answer == NylMessageBox::kCancel) return;
-      if (answer == NylMessageBox::kYes && !saveProject()) return;
+      // Save and build, build without saving, or neither.
+      const unsigned long answer = askSaveChanges(msgid::kSaveBeforeBuild);
+      if (answer != 0 && answer != 2) return;
+      if (answer == 0 && !saveProject()) return;
     } else if (!saveProject()) {
       return;
     }
@@ -56,6 +63,29 @@ bool MainWindow::runBuildCommand(unsigned long id) {
       return true;
     case 15202:
       saveBeforeBuild(WkfIntegrate::kBuildJava);
+      return true;
+    case 15109:
+    case 15201:
+      // The options belong to the project file: a new project is named first.
+      if (isTemporaryProject() && !saveProjectAsFromDialog()) return true;
+      if (buildFlow) {
+        int stored = 0;
+        {
+          ModalBracket bracket(*this);
+          stored = buildFlow->wkfDisplayBuildOptions(id == 15109 ? 1 : 2);
+        }
+        tellSettingNotStored(stored);
+      }
+      return true;
+    case 15206:
+      if (buildFlow) {
+        int stored = 0;
+        {
+          ModalBracket bracket(*this);
+          stored = buildFlow->wkfDisplayCommandParameters();
+        }
+        tellSettingNotStored(stored);
+      }
       return true;
     default:
       for (const auto& flow : kFlowCommands) {

@@ -65,7 +65,21 @@ public:
   static constexpr int kRun = 23741;
   static constexpr int kBuildJava = 23753;
   static constexpr int kRunJava = 23754;
+  // kCompile runs the installed compiler stand-in on the program source
+  // (STUB.WZN), its language library in a folder of its own that goes
+  // again, and waits for it; the owner window is told to clear the errors
+  // first (message 1576) and to show the events file STUB.EVT after
+  // (1575). 0 when the compiler ran (whatever it found), else 1.
+  static constexpr int kCompile = 23728;
   int wkfExecuteCommand(int code, int reserved);
+  // The library's own dialogs, modal on the owner window: the build options
+  // of a platform (1 the Windows targets, 2 Java) and the command parameters
+  // of the built application, each one text; OK stores it in the project
+  // file. 1 when stored, 0 when cancelled (or a temporary project, which has
+  // no file), -1 when the project file could not be written (the setting
+  // stays as it was).
+  int wkfDisplayBuildOptions(int platform);
+  int wkfDisplayCommandParameters();
   // Opens the project in the project organizer: the installed organizer
   // started on the project file (not waited for). 0 when started, else 1
   // (a temporary project, or no organizer installed).
@@ -76,7 +90,8 @@ public:
   // The build commands the project allows now, as bits of `options` (which
   // the caller fills with the bits it asks about): 1 run, 2 compile, 4
   // build, 8 Java run, 128 Java debug. A temporary project keeps only the
-  // builds (they ask to save it first); a non-GUI project has no Java ones.
+  // builds (they ask to save it first); a non-GUI project has no Java ones;
+  // Java debug is never allowed (no Java debugger is installed).
   void wkfChkOptions(unsigned long& options) const;
   // Non-zero when the last build left its listing (STUB.lst) beside the
   // project file.
@@ -91,6 +106,8 @@ public:
 
 private:
   std::string value(const char* key) const;
+  int compile();
+  int storeSetting(const char* key, const std::string& text);
   struct Data;
   std::unique_ptr<Data> data_;
 };

@@ -276,14 +276,16 @@ void MainWindow::partsListCommand(unsigned long id, int requester) {
 
 void MainWindow::runPartsListCommand(unsigned long id, int requester) {
   switch (id) {
+    // The list's views as the View menu's: its check marks and the profile
+    // follow.
     case listcmd::kShowViewA:
-      partsList->showView(ProjectPartsList::kViewA);
+      setPartsListView(0);
       return;
     case listcmd::kShowViewB:
-      partsList->showView(ProjectPartsList::kViewB);
+      setPartsListView(1);
       return;
     case listcmd::kShowViewC:
-      partsList->showView(ProjectPartsList::kViewC);
+      setPartsListView(2);
       return;
     case listcmd::kPasteOnTop: {
       ClipBoard clipboard(*documentManager->getGUIDOMgrObject(),

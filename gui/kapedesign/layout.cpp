@@ -65,7 +65,8 @@ void MainWindow::restoreLayout() {
   if (state == 1) postEvent(IMessageId::systemCommand, kMinimize, 0);
   if (state == 2) ownWidget()->setWindowState(ownWidget()->windowState() | Qt::WindowMaximized);
 
-  const long view = profile->getLong(layoutkey::kMainWinView, 0);
+  // A fresh account starts with the tree of icons.
+  const long view = profile->getLong(layoutkey::kMainWinView, 1);
   if (view < 0 || view > 2) {
     messageBox->show(kBadStoredView, NylMessageBox::kErrorWithHelp, 2);
     sendCommand(kPartsListViewCommands[1]);

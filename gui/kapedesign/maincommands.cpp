@@ -205,14 +205,14 @@ bool MainWindow::runViewCommand(unsigned long id) {
     case 15103:
     case 15105:
     case 15326:
-      // The program source in the source editor, once its link can be made.
+      // The program source in the source editor, once its link can be made;
+      // the subroutine dialogs work on the open source, so it opens first.
       if (SrcEditor* link = sourceEditorLink()) {
+        if (link->openSourceFile() < 0 || id == 15326) return true;
         if (id == 15103)
           link->editActionSubroutines();
-        else if (id == 15105)
-          link->editUserSubroutines();
         else
-          link->openSourceFile();
+          link->editUserSubroutines();
       }
       return true;
     case 15604:

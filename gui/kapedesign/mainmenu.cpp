@@ -10,6 +10,7 @@
 #include "gui/kapedesign/mainmenu.h"
 #include "gui/kapedesign/mainwindow.h"
 #include "gui/kapedesign/names.h"
+#include "gui/kapedesign/partslist.h"
 #include "gui/kapedesign/productinfo.h"
 #include "gui/kapedesign/recentprojects.h"
 #include "gui/kapedesign/speedbar.h"
@@ -205,6 +206,7 @@ void MainWindow::fillWindowList() {
 
 void MainWindow::setPartsListView(int view) {
   if (view < 0 || view > 2) return;
+  if (partsList) partsList->showView(static_cast<ProjectPartsList::View>(view));
   for (int v = 0; v < 3; ++v) menuBar->checkItem(kPartsListViews[v], v == view);
   profile->setLong(layoutkey::kMainWinView, view);
 }

@@ -1,6 +1,7 @@
 // The main window's construction and destruction, its menus, its close and
 // the save question, and the command dispatcher of its menus.
 #include "gui/kapedesign/mainwindow.h"
+#include "gui/kapedesign/resourcedialog.h"
 #include "gui/kapedesign/importdialog.h"
 #include "gui/kapedesign/startprogress.h"
 
@@ -288,22 +289,27 @@ void MainWindow::closeRequested() {
   if (fatalClose || querySaveChanges()) closeDesigner();
 }
 
-int MainWindow::askSaveChanges(unsigned long dialogId) {
-  switch (messageBox->show(dialogId, NylMessageBox::kQuestionWithCancel, 3, projectBase().str())) {
-    case NylMessageBox::kYes:
-      return 0;
-    case NylMessageBox::kNo:
-      return 1;
-    default:
-      return 3;
+unsigned long MainWindow::askSaveChanges(unsigned long dialogId) {
+  // A scripted run without windows answers as its quiet boxes do.
+  if (NylMessageBox::quiet()) {
+    switch (messageBox->show(dialogId, NylMessageBox::kQuestionWithCancel, 3, projectBase().str())) {
+      case NylMessageBox::kYes:
+        return 0;
+      case NylMessageBox::kNo:
+        return dialogId == msgid::kSaveNewBeforeBuild ? 3 : dialogId == msgid::kSaveBeforeBuild ? 2 : 1;
+      default:
+        return 3;
+    }
   }
+  ResourceDialog dialog(dialogId, this);
+  return dialog.runModal();
 }
 
 int MainWindow::querySaveChanges() {
   if (!isProjectModified()) return 1;
   if (isTemporaryProject()) {
     for (;;) {
-      const int answer = askSaveChanges(msgid::kSaveUntitled);
+      const unsigned long answer = askSaveChanges(msgid::kSaveUntitled);
       if (answer == 0) {
         if (saveProjectAsFromDialog()) return 1;
         continue;
@@ -311,7 +317,7 @@ int MainWindow::querySaveChanges() {
       return answer == 1 ? 1 : 0;
     }
   }
-  const int answer = askSaveChanges(msgid::kSaveChanges);
+  const unsigned long answer = askSaveChanges(msgid::kSaveChanges);
   if (answer == 0) {
     saveProject();
     return 1;

@@ -97,6 +97,8 @@ inline constexpr unsigned long kTitle = 15000;
 inline constexpr unsigned long kInfoReady = 15005;
 inline constexpr unsigned long kSaveChanges = 16100;
 inline constexpr unsigned long kSaveUntitled = 16120;
+inline constexpr unsigned long kSaveBeforeBuild = 16130;
+inline constexpr unsigned long kSaveNewBeforeBuild = 16140;
 inline constexpr unsigned long kAutosaveDirFailed = 16210;
 inline constexpr unsigned long kAutosaving = 16215;
 inline constexpr unsigned long kAutosaved = 16216;
@@ -345,6 +347,7 @@ private:
   bool runBuildCommand(unsigned long id);
   void saveBeforeBuild(int code);
   void runBuildFlow(int code);
+  void tellSettingNotStored(int stored);
   void buildHelpWindow();
   void buildSpeedBar();
   void placeInfoArea(unsigned long style);
@@ -380,7 +383,9 @@ private:
   int validateNewProject(std::unique_ptr<WkfIntegrate>& project, const IString& name, IString& directory,
                          IString& stub);
   void changeToRunTimeDirectory(const IString& name, const IString& directory);
-  int askSaveChanges(unsigned long dialogId);
+  // The save question of a resource dialog (16100, 16120, 16130, 16140):
+  // 0 save, 1 do not save, 2 build without saving, 3 cancel.
+  unsigned long askSaveChanges(unsigned long dialogId);
   std::string runProjectCommand(const std::string& command, IString& text, int& status);
   std::string runSubroutineCommand(const std::string& command, const IString& argument, int& status);
   std::string runPartClassCommand(const std::string& command, const IString& argument, int& status);

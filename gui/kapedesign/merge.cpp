@@ -24,7 +24,6 @@
 #include "gui/partmodel/nbfilemgr.h"
 #include "gui/partmodel/parts/pwindow.h"
 #include "platform/classlib/gui/ihandler.h"
-#include "platform/win/dirs.h"
 #include "platform/win/sharedmemory.h"
 
 #include <QWidget>
@@ -258,8 +257,8 @@ IString MainWindow::mergeBase() const {
   if (!buildFlow) return "";
   // The product directory's merge folder; without the variable the
   // designer's data folder, never the root.
-  std::string directory = NylGlobal::getenv(getProductDirVariableName().c_str());
-  directory = directory.empty() ? (plat::dataDir() / "kapedesign").string() : directory;
+  const std::string directory = getDesignerWorkDirectory().str();
+  if (directory.empty()) return "";
   const std::string stub = buildFlow->wkfGetNylFileStub().str();
   const std::string projectFile = buildFlow->wkfGetProjectInfo(WkfIntegrate::kProjectFile).str();
   return kapedesign::mergeBackupFolder(directory + "/mergeTmp", stub, projectFile) + "/" + stub;
@@ -281,7 +280,8 @@ int MainWindow::backUpForMerge() {
   // What a merge that never ended left there is no backup of this one.
   removeMergeDirectory();
   std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(backup.str()).parent_path(), ec);
+  if (backup.empty()) ec = std::make_error_code(std::errc::no_such_file_or_directory);
+  else std::filesystem::create_directories(std::filesystem::path(backup.str()).parent_path(), ec);
   // A merge that could not be undone is no merge: a failed backup is told
   // and ends it before anything is copied.
   if (ec) {

@@ -2,7 +2,10 @@
 
 #include <cctype>
 
+#include "gui/partmodel/designglobals.h"
 #include "platform/classlib/gui/iapp.h"
+#include "platform/win/dirs.h"
+#include "platform/win/error.h"
 
 namespace kapedesign {
 
@@ -28,6 +31,21 @@ IString getTraceVariableName() {
 
 IString getProductDirVariableName() {
   return kapedesign::isRpgVariant(getModuleCode().str()) ? "TOLQADIR" : "VARNODIR";
+}
+
+IString getDesignerWorkDirectory() {
+  const std::string product = NylGlobal::getenv(getProductDirVariableName().c_str());
+  if (!product.empty()) return product;
+  try {
+    return (plat::dataDir() / "kapedesign").string();
+  } catch (const plat::Error&) {
+    return "";
+  }
+}
+
+IString getDefaultAutosaveDirectory() {
+  const IString dir = getDesignerWorkDirectory();
+  return dir.empty() ? dir : dir + "/Autosave";
 }
 
 IString getHelpLibraryName() {

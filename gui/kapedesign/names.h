@@ -24,6 +24,14 @@ IString getBuilderKey();
 IString getResourceModuleName();
 IString getTraceVariableName();
 IString getProductDirVariableName();
+// The folder the designer keeps its own working copies under (autosave,
+// merge backups): the product directory of the variant's variable, else
+// the designer's folder in the user's data folder; "" when neither can be
+// had.
+IString getDesignerWorkDirectory();
+// Its "Autosave" folder, the autosave directory no setting names (""
+// when there is no such folder).
+IString getDefaultAutosaveDirectory();
 IString getHelpLibraryName();
 IString getMessageHelpLibraryName();
 // "SHAREMEM_" + builder key + "_BuilderId": the block commands reach the

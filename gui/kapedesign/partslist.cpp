@@ -317,7 +317,11 @@ PartListItem* ProjectPartsList::findByIds(unsigned long partId, unsigned long wi
 void ProjectPartsList::reveal(PartListItem* item, bool focus) {
   if (!item) return;
   try {
-    if (view_ == kViewA && parentItem(item)) showView(kViewB);
+    // A part inside a window needs the tree: the main window switches to it.
+    if (view_ == kViewA && parentItem(item)) {
+      sendCommand(listcmd::kShowViewB);
+      if (view_ == kViewA) showView(kViewB);
+    }
     for (PartListItem* up = parentItem(item); up; up = parentItem(up)) expand(up);
     scrollToObject(item);
     selectItem(item);
@@ -359,7 +363,10 @@ void ProjectPartsList::showView(View view) {
   }
   view_ = view;
   // View C finds items by their text alone.
-  for (const auto& item : owned_) item->setIcon(view == kViewC ? 0 : item->classIcon());
+  for (const auto& item : owned_) {
+    item->setIcon(view == kViewC ? 0 : item->classIcon());
+    IContainerControl::refresh(item.get());
+  }
   setRefreshOn(true);
   suppressSelectionEcho_ = false;
 }

@@ -17,6 +17,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/classlib/gui/classlibgui.h"
 #include "platform/classlib/iexception.h"
 #include "platform/win/cleanup.h"
 #include "platform/win/dirs.h"
@@ -54,15 +55,64 @@ void removeTempProject(const fs::path& dir) {
 // The removal at the process's end of the temporary project it made.
 plat::CleanupId tempProjectCleanup = 0;
 
+// Messages the owner window takes from the build flow: clear the errors of
+// the program source, show them.
+constexpr unsigned long kClearErrors = 1576;
+constexpr unsigned long kShowErrors = 1575;
+
+// A one-text dialog of the library: the text in an entry field, OK and
+// Cancel (Esc); true with the text changed when OK was pressed.
+bool editOneText(IWindow* owner, const IString& title, const IString& heading, IString& text) {
+  constexpr unsigned long kClientId = 100, kHeadingId = 101, kTextId = 102, kOkId = 1, kCancelId = 2;
+  IFrameWindow frame(0, nullptr, owner, IRectangle(), IFrameWindow::titleBar | IFrameWindow::systemMenu |
+                                                          IFrameWindow::dialogBorder, title);
+  frame.setObjectName("buildflowsetting");
+  IMultiCellCanvas client(kClientId, &frame, &frame);
+  frame.setClient(&client);
+  IStaticText label(kHeadingId, &client, &client, IRectangle(), heading);
+  IEntryField field(kTextId, &client, &client);
+  field.setLimit(1024);
+  field.setText(text);
+  IPushButton ok(kOkId, &client, &client, IRectangle(), "OK");
+  IPushButton cancel(kCancelId, &client, &client, IRectangle(), "Cancel");
+  client.addToCell(&label, 2, 2, 3, 1);
+  client.addToCell(&field, 2, 4, 3, 1);
+  client.addToCell(&ok, 2, 6);
+  client.addToCell(&cancel, 4, 6);
+  client.setColumnWidth(3, IMultiCellCanvas::defaultCellWidth);
+  client.setColumnWidth(5, IMultiCellCanvas::defaultCellWidth);
+  client.setRowHeight(7, IMultiCellCanvas::defaultCellHeight);
+  frame.setDefaultButton(&ok);
+  const ISize wanted = client.minimumSize();
+  const ISize size(std::max<long>(wanted.width(), 480), wanted.height());
+  const IPoint centre = IWindow::desktopRect().centerXY();
+  frame.moveSizeToClient(IRectangle(IPoint(centre.x() - size.width() / 2, centre.y() - size.height() / 2), size));
+  ICommandFunctionHandler buttons([&frame](unsigned long id) {
+    if (id == kOkId || id == kCancelId) frame.dismiss(id);
+  });
+  buttons.handleEventsFor(&client);
+  buttons.handleEventsFor(&frame);
+  field.setFocus();
+  const unsigned long result = frame.showModally();
+  buttons.stopHandlingEventsFor(&client);
+  buttons.stopHandlingEventsFor(&frame);
+  frame.setClient(nullptr);
+  if (result != kOkId) return false;
+  text = field.text();
+  return true;
+}
+
 }  // namespace
 
 struct WkfIntegrate::Data {
+  IWindow* owner = nullptr;
   std::string file;       // empty for a temporary project
   std::string directory;
   std::map<std::string, std::string> values;
 };
 
-WkfIntegrate::WkfIntegrate(IWindow*, const IString& projectFile) : data_(std::make_unique<Data>()) {
+WkfIntegrate::WkfIntegrate(IWindow* owner, const IString& projectFile) : data_(std::make_unique<Data>()) {
+  data_->owner = owner;
   if (projectFile.empty() || plat::equalsNoCase(projectFile.str(), kUntitled)) {
     data_->directory = plat::privateDirectory(tempProjectDir()).string();
     if (tempProjectCleanup == 0)
@@ -129,7 +179,8 @@ int WkfIntegrate::wkfIsProjectNonGUI() const { return value("nongui") == "1" ? 1
 
 void WkfIntegrate::wkfChkOptions(unsigned long& options) const {
   constexpr unsigned long kRun = 1, kCompile = 2, kBuild = 4, kJavaRun = 8, kJavaDebug = 128;
-  unsigned long allowed = kRun | kCompile | kBuild | kJavaRun | kJavaDebug;
+  unsigned long allowed = kRun | kCompile | kBuild | kJavaRun;
+  (void)kJavaDebug;  // no Java debugger here
   if (wkfIsItVCRTempProject()) allowed = kBuild;
   if (wkfIsProjectNonGUI()) allowed &= ~(kJavaRun | kJavaDebug);
   options &= allowed;
@@ -176,6 +227,8 @@ int WkfIntegrate::wkfExecuteCommand(int code, int) {
     program = (bin / "appbuilder").string();
     arguments = {data_->file};
     if (code == kBuildJava) arguments.push_back("/JAVA");
+  } else if (code == kCompile) {
+    return compile();
   } else if (code == kRun || code == kRunJava) {
     const fs::path target = fs::path(data_->directory) / (code == kRun ? "RT_WIN32" : "RT_JAVA");
     program = (target / value("stub")).string();
@@ -191,6 +244,58 @@ int WkfIntegrate::wkfExecuteCommand(int code, int) {
   }
   return 0;
 }
+int WkfIntegrate::compile() {
+  if (data_->file.empty()) return 1;
+  const fs::path source = fs::path(data_->directory) / (value("stub") + ".WZN");
+  std::error_code error;
+  if (!fs::is_regular_file(source, error)) return 1;
+  if (data_->owner) data_->owner->sendEvent(kClearErrors);
+  // The language library a compile makes is no build's: it goes again.
+  std::string folder = (plat::systemTempDir() / "guicompile-XXXXXX").string();
+  if (!::mkdtemp(folder.data())) return 1;
+  int result = 1;
+  try {
+    plat::ProcessOptions options;
+    options.workingDirectory = data_->directory;
+    plat::Process compiler = plat::Process::start((plat::installDir(plat::InstallDir::Bin) / "guicompile").string(),
+                                                  {source.string(), "-o", folder}, options);
+    const std::optional<int> status = compiler.wait();
+    // 0, 9 (warnings only) and 1 (errors) leave the events file.
+    result = status && (*status == 0 || *status == 1 || *status == 9) ? 0 : 1;
+  } catch (const std::exception&) {
+  }
+  fs::remove_all(folder, error);
+  if (result == 0 && data_->owner) data_->owner->postEvent(kShowErrors);
+  return result;
+}
+
+int WkfIntegrate::wkfDisplayBuildOptions(int platform) {
+  if (data_->file.empty()) return 0;
+  const char* key = platform == 2 ? "buildoptionsjava" : "buildoptions";
+  IString options = value(key);
+  if (!editOneText(data_->owner, IString(platform == 2 ? "Java build options - " : "Build options - ") + value("title"),
+                   "Options of the build:", options))
+    return 0;
+  return storeSetting(key, options.str());
+}
+
+int WkfIntegrate::storeSetting(const char* key, const std::string& text) {
+  const std::string before = value(key);
+  data_->values[key] = text;
+  if (wkfSaveProject()) return 1;
+  data_->values[key] = before;
+  return -1;
+}
+
+int WkfIntegrate::wkfDisplayCommandParameters() {
+  if (data_->file.empty()) return 0;
+  IString parameters = value("parameters");
+  if (!editOneText(data_->owner, IString("Command parameters - ") + value("title"),
+                   "Parameters of the application when it runs:", parameters))
+    return 0;
+  return storeSetting("parameters", parameters.str());
+}
+
 int WkfIntegrate::wkfOpenProject() {
   if (data_->file.empty()) return 1;
   try {

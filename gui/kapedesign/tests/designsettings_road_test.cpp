@@ -21,7 +21,7 @@ std::string settingsPicture(const char* name) { return (fs::path(PICTURES_DIR) /
 
 // Ends the designer on its unsaved new project.
 const std::string kExitUnsaved =
-    "click WIN000000B FrameWindowCanvas\nmenu Project > Exit\nexpect Save it under a name?\nclick No\n";
+    "click WIN000000B FrameWindowCanvas\nmenu Project > Exit\nexpect Save it under a name?\nclick Do not save\n";
 
 TEST(KapedesignDesignSettingsRoad, AStaticTextsNewTextShowsInTheDesignAtOnce) {
   testsupport::FreshAccount account("kapedesign-designsettings-road");

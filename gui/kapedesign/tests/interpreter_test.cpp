@@ -21,6 +21,7 @@
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/gui/iheadless.h"
 #include "platform/testsupport/testsupport.h"
+#include "platform/win/dirs.h"
 
 namespace {
 
@@ -511,19 +512,59 @@ TEST_F(CommandInterpreter, TheAutosaveOptionsDialog) {
       spin.spinTo(12);
       folder.setText("   ");
       frame.postEvent(IMessageId::command, AutosaveOptionsDialog::kOk);
-    } else {
+    } else if (shown == 2) {
       spin.spinTo(30);
       frame.postEvent(IMessageId::command, AutosaveOptionsDialog::kCancel);
+    } else {
+      folder.setText("");
+      frame.postEvent(IMessageId::command, AutosaveOptionsDialog::kOk);
     }
   });
   window->command(cmd::kAutosaveOptions, 1);
   EXPECT_EQ(profile.getString("Autosave\\Time", ""), "12");
   EXPECT_EQ(profile.getString("Autosave\\Location", ""), "/opt/tolqa/Autosave");
   window->command(cmd::kAutosaveOptions, 1);
+  // Without the product directory a blank folder is the designer's own in
+  // the user's data folder.
+  {
+    testsupport::ScopedEnv unset{"TOLQADIR"};
+    window->command(cmd::kAutosaveOptions, 1);
+  }
   setModalAnswer({});
-  EXPECT_EQ(shown, 2);
+  EXPECT_EQ(shown, 3);
+  EXPECT_EQ(profile.getString("Autosave\\Location", ""), (plat::dataDir() / "kapedesign" / "Autosave").string());
   EXPECT_EQ(profile.getString("Autosave\\Time", ""), "12");
   EXPECT_NE(profile.getString("Autosave\\Options dialog position", ""), "");
+}
+
+// The build flow's options dialog stores its text in the project file on
+// OK; a project file that cannot be written is told, the setting unchanged.
+TEST_F(CommandInterpreter, BuildOptionsAreStoredInTheProjectFileOrToldNotStored) {
+  IApplication::current().setUserResourceLibrary("KAPERC");
+  const std::filesystem::path project = dirs().path() / "opts" / "opts.ivg";
+  std::filesystem::create_directories(project.parent_path());
+  ASSERT_EQ(run("project", "saveas", project.c_str()), (std::pair<int, std::string>{0, "1"}));
+  int shown = 0;
+  setModalAnswer([&](IFrameWindow& frame) {
+    if (frame.objectName() != "buildflowsetting") return;
+    ++shown;
+    dynamic_cast<IEntryField*>(frame.windowWithId(102))->setText("/GL 12");
+    frame.postEvent(IMessageId::command, 1);
+  });
+  window->command(15109, 1);
+  EXPECT_NE(testsupport::readFile(project).find("buildoptions=/GL 12\n"), std::string::npos);
+  // The project file's place taken by a folder: the write fails.
+  std::filesystem::remove(project);
+  std::filesystem::create_directory(project);
+  testing::internal::CaptureStderr();
+  window->command(15206, 1);
+  const std::string told = testing::internal::GetCapturedStderr();
+  setModalAnswer({});
+  EXPECT_EQ(shown, 2);
+  EXPECT_NE(told.find("The setting cannot be stored: the project file " + project.string() + " cannot be written."),
+            std::string::npos)
+      << told;
+  std::filesystem::remove(project);
 }
 
 // The subroutine commands load the editor link and reach the program

@@ -139,9 +139,9 @@ protected:
 };
 
 TEST_F(MainMenu, BuildItemsFollowTheProjectAndItsBuildOptions) {
-  // Items: named project only, builds, compile, run, Java run, Java debug,
-  // listing, command parameters of an application, action subroutines of a
-  // GUI project.
+  // Items: named project only, builds, compile, run, Java run, Java debug
+  // (never: no Java debugger), listing, command parameters of an
+  // application, action subroutines of a GUI project.
   const unsigned long items[] = {15109, 15201, 15112, 15202, 15113, 15115, 15204, 15203, 15116, 15206, 15103};
   struct State {
     const char* what;
@@ -152,9 +152,9 @@ TEST_F(MainMenu, BuildItemsFollowTheProjectAndItsBuildOptions) {
   const State states[] = {
       {"untitled", [] {}, {false, false, true, true, false, false, false, false, false, false, true}},
       {"named", [&] { run(*window, "project", "saveas", gui.string()); },
-       {true, true, true, true, true, true, true, true, false, true, true}},
+       {true, true, true, true, true, true, true, false, false, true, true}},
       {"with its listing", [&] { std::ofstream(projects.path() / "SHOP.lst") << "listing"; },
-       {true, true, true, true, true, true, true, true, true, true, true}},
+       {true, true, true, true, true, true, true, false, true, true, true}},
       {"non-GUI",
        [&] {
          // A project saved, then made a non-GUI one, and opened again.

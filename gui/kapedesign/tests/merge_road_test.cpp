@@ -252,7 +252,7 @@ TEST(KapedesignMergeRoad, AChangedProjectIsSavedFirstOrNothingIsMerged) {
                                     "expect shop.ivg\nexpect Save it now?\nshot " +
                                         picture("kapedesign-merge-save-first.png") +
                                         "\nclick No\nexpect-not Code Merge Results\n"
-                                        "click WIN000000B FrameWindowCanvas\nmenu Project > Exit\nexpect Save the changes\nclick No\n");
+                                        "click WIN000000B FrameWindowCanvas\nmenu Project > Exit\nexpect Save the changes\nclick Do not save\n");
     });
     ASSERT_TRUE(account.waitForDesigner());
     ASSERT_EQ(account.command({"part", "createframe"}).substr(0, 2), "0\n");

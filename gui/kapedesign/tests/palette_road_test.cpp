@@ -60,7 +60,7 @@ TEST(KapedesignPaletteRoad, ANonGuiProjectHidesThePaletteAndTheNextStartShowsItA
       "expect Untitled\nwait 3000\n" + kBack +
           "menu Project > New non-GUI\nwait 2000\nmenu File > Save\nmenu File > Close\nwait 1000\n"
           "menu Options\ndump\nkey Escape\nshot " + hidden + "\n"
-          "menu Project > Exit\nexpect Save it under a name?\nclick No\n");
+          "menu Project > Exit\nexpect Save it under a name?\nclick Do not save\n");
   ASSERT_EQ(testsupport::scriptProblems(first, 0), "") << first.err << first.out;
   // In a non-GUI project the palette's placement cannot be chosen, and it is hidden.
   EXPECT_NE(first.out.find("- menu \"Parts palette\" disabled"), std::string::npos) << first.out;

@@ -15,6 +15,10 @@
 #include <string>
 #include <thread>
 
+#include <QColor>
+#include <QImage>
+#include <QRect>
+
 #include "gui/kapedesign/tests/rpglines.h"
 #include "platform/testsupport/scriptrun.h"
 
@@ -84,12 +88,13 @@ public:
     }
     return s;
   }
-  // Ends the account's program of that name at once, as a crash would.
-  void kill(const std::string& programName) const {
+  // Ends the account's program of that name at once, as a crash would (or
+  // by another signal, as the desktop ends a session).
+  void kill(const std::string& programName, int signal = SIGKILL) const {
     for (int pid : programs()) {
       const std::string cmdline = testsupport::readFile("/proc/" + std::to_string(pid) + "/cmdline");
       const std::string argv0 = cmdline.substr(0, cmdline.find('\0'));
-      if (fs::path(argv0).filename() == programName) ::kill(pid, SIGKILL);
+      if (fs::path(argv0).filename() == programName) ::kill(pid, signal);
     }
   }
 };
@@ -204,10 +209,12 @@ TEST(KapedesignRoad, ALockedProjectIsRefusedAndAKilledDesignersLockIsTakenOver) 
 
 TEST(KapedesignRoad, AutosaveWritesItsCopiesOnTheTimerAndTheNextStartRecovers) {
   DesignerAccount account;
-  const fs::path autosave = account.path() / "autosave";
+  // A fresh account sets no product directory: the copies go under the
+  // designer's folder in the user's data folder.
+  const fs::path autosave = account.home() / ".local" / "share" / "ostrin" / "kapedesign" / "Autosave";
   const fs::path profile = account.home() / ".config" / "ostrin" / "designer.ini";
   fs::create_directories(profile.parent_path());
-  std::ofstream(profile) << "Autosave\\Time=1\nAutosave\\Location=" << autosave.string() << "\n";
+  std::ofstream(profile) << "Autosave\\Time=1\n";
 
   auto first = runInBackground(account.designer("first"), "");
   ASSERT_TRUE(account.waitForDesigner());
@@ -227,15 +234,24 @@ TEST(KapedesignRoad, AutosaveWritesItsCopiesOnTheTimerAndTheNextStartRecovers) {
     for (const auto& entry : fs::directory_iterator(autosave, ec))
       if (fs::exists(entry.path() / "APP.ivg") && fs::exists(entry.path() / "APP.ODF")) folder = entry.path();
   }
-  ASSERT_FALSE(folder.empty()) << "no autosave within 100 s";
+  ASSERT_FALSE(folder.empty()) << "no autosave within 100 s: " << testsupport::readFile(account.path() / "first" / "ui.err");
   EXPECT_EQ(testsupport::readFile(folder / "APP.ivg"), testsupport::readFile(app));
   EXPECT_EQ(testsupport::readFile(folder / "APP.WZN"), "     C     PRESS1        BEGACT\n");
   EXPECT_NE(testsupport::readFile(profile).find("Autosave\\Unexpected termination=1"), std::string::npos);
   account.kill("kapedesign");
   first.get();
 
-  // The next start offers the recovery and opens the project with the
-  // frame the crash would have lost.
+  // The next start asks; the desktop ends the designer while the question
+  // shows, and the start after that asks again.
+  auto asked = runInBackground(account.designer("asked"), "expect Recover the project\nshot " +
+                                                              picture("kapedesign-recover-asked.png") +
+                                                              "\ndump\nwait 10000\nwait 10000\nquit\n");
+  ASSERT_TRUE(account.waitForScriptOutput("asked", "Recover the project"));
+  account.kill("kapedesign", SIGTERM);
+  asked.get();
+  EXPECT_NE(testsupport::readFile(profile).find("Autosave\\Unexpected termination=1"), std::string::npos);
+
+  // It opens the project with the frame the crash would have lost.
   const ScriptRun run = testsupport::runScript(
       account.designer("second"), "expect Recover the project\nclick Yes\nexpect app.ivg\ndump\n"
                                   "shot " + picture("kapedesign-recovered.png") + "\nquit\n");
@@ -446,21 +462,51 @@ TEST(KapedesignRoad, ThePalettesKeysOrderAndRemoveItsEntries) {
   EXPECT_EQ(palette.find("KAPESEntryField"), std::string::npos) << palette;
 }
 
+// The share of light pixels (each channel above 180) in a rectangle of a
+// picture.
+double lightShare(const QImage& image, const QRect& area) {
+  int light = 0, all = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x, ++all) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.red() > 180 && c.green() > 180 && c.blue() > 180) ++light;
+    }
+  return all ? double(light) / all : 0;
+}
+
 // A colour a plug-in gives the canvas of a saved project's window changes
-// the project: Exit asks whether to save it.
+// the project (Exit asks whether to save it) and stays the canvas's: a
+// field made before and a button made after keep their default colours.
 TEST(KapedesignRoad, ACanvasColourFromAPlugInChangesTheProject) {
   DesignerAccount account;
   const std::string shop = (account.work() / "shop.ivg").string();
+  const std::string shot = picture("kapedesign-black-canvas.png");
   auto designing = runInBackground(account.designer("colour"),
-                                   "expect Untitled\nwait 6000\nclick WIN000000B FrameWindowCanvas\n"
-                                   "menu Project > Exit\nexpect has changed. Save the changes?\nclick No\n");
+                                   "expect Untitled\nwait 4000\nexpect PushButton\nwait 500\nshot " + shot +
+                                       "\nclick WIN000000B FrameWindowCanvas\n"
+                                       "menu Project > Exit\nexpect has changed. Save the changes?\nexpect Help\nshot " +
+                                       picture("kapedesign-save-changes.png") + "\nclick Do not save\n");
   ASSERT_TRUE(account.waitForDesigner());
   ASSERT_EQ(account.command({"project", "saveas", shop}), "0\n1\n");
   ASSERT_EQ(account.command({"part", "children", "11"}), "0\n11.12\n");
+  ASSERT_EQ(account.command({"part", "createchild", "11.12 KAPESEntryField"}), "0\n11.12.13\n");
+  ASSERT_EQ(account.command({"part", "setrect", "11.12.13 150 100 100 30"}), "0\n\n");
   EXPECT_EQ(account.command({"part", "setcolor", "11.12 0 0 0 0 0"}), "0\n\n");
   EXPECT_EQ(account.command({"part", "getcolor", "11.12 0"}), "0\n0 0 0 0\n");
+  ASSERT_EQ(account.command({"part", "createchild", "11.12 KAPESPushButton"}), "0\n11.12.14\n");
+  EXPECT_EQ(account.command({"part", "getcolor", "11.12.14 0"}).substr(0, 4), "0\n1 ");
+  ASSERT_EQ(account.command({"part", "opendesignwindow", "11 1"}), "0\n\n");
   const ScriptRun designed = designing.get();
   EXPECT_EQ(testsupport::scriptProblems(designed, 0), "") << designed.err << designed.out;
+
+  // The design window: the canvas black, the field (at 150, 100 from the
+  // bottom left) and the button (at the bottom left) light.
+  const QImage image(QString::fromStdString(shot));
+  ASSERT_FALSE(image.isNull());
+  const int bottom = image.height() - 10;
+  EXPECT_LT(lightShare(image, QRect(280, 80, 100, 100)), 0.01);
+  EXPECT_GT(lightShare(image, QRect(170, bottom - 120, 30, 10)), 0.6);
+  EXPECT_GT(lightShare(image, QRect(20, bottom - 24, 100, 8)), 0.6);
 }
 
 }  // namespace

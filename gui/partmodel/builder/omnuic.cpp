@@ -1315,6 +1315,14 @@ void OmnuiControls::setIWindowColor(Environment* ev, PWindow* part, bool reset) 
   QWidget* window = part->get_pIWindow(ev);
   const ClassEnum type = part->queryControlType(ev);
   if (!window || hasNoWindowOfItsOwn(type)) return;
+  // A part's window has colours of its own: those set on the part that
+  // holds it never spread to it (a black canvas leaves its buttons and
+  // fields in their default colours).
+  if (window->parentWidget() && !window->testAttribute(Qt::WA_SetPalette)) {
+    QPalette own = QApplication::palette(window);
+    own.setResolveMask(~QPalette::ResolveMask(0));  // every role its own, none inherited
+    window->setPalette(own);
+  }
   try {
     // An area takes part when it is set, or, in a reset, when it is default
     // now.

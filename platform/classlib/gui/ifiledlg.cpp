@@ -130,6 +130,8 @@ IFileDialog::IFileDialog(IWindow* parent, IWindow* owner, const Settings& settin
     if (id == kCancel) dismiss(kCancel);
   });
   p.buttons->handleEventsFor(p.client);
+  // Esc gives the frame the cancel command.
+  p.buttons->handleEventsFor(this);
   p.choice = std::make_unique<ListChoice>(p.list, [this](unsigned long index, bool entered) {
     picked(index, entered);
   });
@@ -158,6 +160,7 @@ IFileDialog::IFileDialog(IWindow* parent, IWindow* owner, const Settings& settin
 
 IFileDialog::~IFileDialog() {
   parts_->buttons->stopHandlingEventsFor(parts_->client);
+  parts_->buttons->stopHandlingEventsFor(this);
   parts_->choice->stopHandlingEventsFor(parts_->client);
   while (!parts_->owned.empty()) parts_->owned.pop_back();
 }
