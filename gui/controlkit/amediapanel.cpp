@@ -68,8 +68,8 @@ constexpr ModeEffect kModes[9][4] = {
 QImage AMediaPanel::picture(unsigned long number) { return glyph(number); }
 
 AMediaPanel::AMediaPanel(unsigned long id, IWindow* parent, IWindow* owner, unsigned long buttons, int volumeControl,
-                         int positionIndicator, const IRectangle& rect)
-    : ICanvas(id, parent, owner, rect) {
+                         int positionIndicator, const IRectangle& rect, ICanvas::Style style)
+    : ICanvas(id, parent, owner, rect, style) {
   count_ = numberOfButtons(buttons);
   backdrop_ = std::make_unique<IWindow>(backdropId, this, this, IRectangle(IPoint(), size()));
   backdrop_->show();
@@ -114,14 +114,15 @@ void AMediaPanel::initializeButtons(unsigned long buttons) {
                                             &AMediaPanel::createStop,          &AMediaPanel::createPlay,
                                             &AMediaPanel::createPause,         &AMediaPanel::createRecord,
                                             &AMediaPanel::createNextIndex,     &AMediaPanel::createNextTrack};
-  for (unsigned i = 0; i < 8; ++i)
+  // Made in this order (record last), which is their order among the
+  // panel's windows.
+  for (unsigned i : {0u, 1u, 2u, 3u, 4u, 6u, 7u, 5u})
     if (buttons & (1ul << i)) (this->*create[i])();
   const auto place = [&](unsigned index, long x, long width) {
     if (buttons_[index]) buttons_[index]->moveSizeTo(IRectangle(x, 5, x + width, 35));
   };
   long right = 250, left = 10;
-  place(5, 250, 30);  // record
-  right = 190;
+  if (buttons_[5]) place(5, 250, 30), right = 190;  // record
   for (unsigned index : {7u, 6u, 4u})  // next track, next index, pause
     if (buttons_[index]) place(index, right, 30), right -= 30;
   for (unsigned index : {0u, 1u})  // previous track, previous index
@@ -133,18 +134,22 @@ void AMediaPanel::initializeButtons(unsigned long buttons) {
 
 void AMediaPanel::initializeControls(int volumeControl, int positionIndicator) {
   const long base = count_ ? 75 : 40;
-  const auto pictureAt = [&](unsigned long number, unsigned long windowId, const IRectangle& r) {
-    auto w = std::make_unique<APictureWindow>(windowId, this, picture(number));
+  // A picture that does not exist leaves its control absent.
+  const auto pictureAt = [&](unsigned long number, unsigned long windowId,
+                             const IRectangle& r) -> std::unique_ptr<IWindow> {
+    const QImage face = picture(number);
+    if (face.isNull()) return nullptr;
+    auto w = std::make_unique<APictureWindow>(windowId, this, face);
     w->moveSizeTo(r);
     return w;
   };
   if (positionIndicator == 1) {
-    positionPicture_ = pictureAt(2009, positionPictureId, IRectangle(10, base + 7, 30, base + 27));
+    positionPicture_ = pictureAt(2009, positionPictureId, IRectangle(10, base, 40, base + 35));
     positionSlider_ = std::make_unique<ISlider>(positionSliderId, this, this, IRectangle(40, base, 280, base + 35), sliderTicks);
     positionSlider_->show();
   }
   if (volumeControl == 1) {
-    volumePicture_ = pictureAt(2008, volumePictureId, IRectangle(10, base - 30, 30, base - 10));
+    volumePicture_ = pictureAt(2008, volumePictureId, IRectangle(10, base - 35, 40, base - 5));
     volumeSlider_ = std::make_unique<ISlider>(volumeSliderId, this, this, IRectangle(40, base - 35, 280, base - 5), sliderTicks);
     volumeSlider_->moveArmToTick(volumeSlider_->numberOfTicks() / 2);
     volumeSlider_->show();
@@ -196,6 +201,9 @@ AMediaPanel& AMediaPanel::moveSizeTo(const IRectangle& rect) {
   return *this;
 }
 
-AMediaPanel& AMediaPanel::sizeTo(const ISize& newSize) { return moveSizeTo(IRectangle(position(), newSize)); }
+// The panel's place, not position() (the position slider's per cent).
+AMediaPanel& AMediaPanel::sizeTo(const ISize& newSize) {
+  return moveSizeTo(IRectangle(ICanvas::position(), newSize));
+}
 
 }  // namespace controlkit

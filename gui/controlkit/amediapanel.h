@@ -25,7 +25,7 @@ public:
   static constexpr unsigned long sliderTicks = 20;
 
   AMediaPanel(unsigned long id, IWindow* parent, IWindow* owner, unsigned long buttons, int volumeControl,
-              int positionIndicator, const IRectangle& rect);
+              int positionIndicator, const IRectangle& rect, ICanvas::Style style = ICanvas::defaultStyle());
   ~AMediaPanel() override;
   void redefineControls(unsigned long buttons, int volumeControl, int positionIndicator);
   static unsigned long numberOfButtons(unsigned long buttons);
