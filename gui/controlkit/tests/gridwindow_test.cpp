@@ -791,13 +791,21 @@ TEST_F(GridWindowTest, TheCellEditorKeepsTheColumnsKeyboardRules) {
   EXPECT_EQ(sf.isConvertToUpperCase(), 1);
   editClick(0, 1);
   typeKey('b');
-  EXPECT_EQ(editorText(), "B");
+  EXPECT_EQ(editorText(), "Bname1");  // typed where the cursor stands, before the text
   key(editor(), Qt::Key_Escape);
   // Without the flag the letter stays small.
   sf.setConvertToUpperCase(0);
   editClick(0, 1);
   typeKey('b');
+  EXPECT_EQ(editorText(), "bname1");
+  key(editor(), Qt::Key_Escape);
+  // With the column's automatic selection the editor opens with its whole
+  // text selected, and typing replaces it.
+  sf.setAutoSelect(1, 2);
+  editClick(0, 1);
+  typeKey('b');
   EXPECT_EQ(editorText(), "b");
+  key(editor(), Qt::Key_Escape);
   sf.setAutoSelect(1, 0);
   sf.setFieldNumber(3);
   EXPECT_EQ(sf.isAutoSelect(), 1);
