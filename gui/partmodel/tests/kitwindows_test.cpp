@@ -118,6 +118,13 @@ TEST(KitWindows, TheContainerShowsItsColumnsAndSampleRecords) {
   EXPECT_EQ(view->columnWidth(2), 80u);
   ASSERT_EQ(view->objectCount(), 3u);
   EXPECT_EQ(view->allObjects()[0]->iconText(), std::string(kContainerRecordText) + "1");
+  // What the designer shows: the headings, the icon column and the records.
+  const QImage picture = container->get_pIWindow(env())->grab().toImage();
+  ASSERT_FALSE(picture.isNull());
+  testsupport::TempDir dir;
+  const auto file = dir.path() / "container.png";
+  ASSERT_TRUE(picture.save(QString::fromStdString(file.string())));
+  testsupport::keepPicture(file, testsupport::buildPath("tests"), "partmodel_kitwindows_container.png");
 
   container->setTolqaStyles(env(), container->_get_ul_TolqaStyles(env()) & ~kContainerSampleData);
   EXPECT_EQ(view->objectCount(), 0u);
