@@ -285,6 +285,23 @@ TEST(MediaPanel, ButtonsAreLaidOutByTheMask) {
   EXPECT_TRUE(shownCanvas.isVisible());
 }
 
+// The buttons' and the sliders' pictures come from "KAPNARES"; without the
+// library the panel has its sliders alone.
+TEST(MediaPanel, WithoutItsPictureLibraryThePanelHasNoButtons) {
+  IFrameWindow frame(IString("panel"), 1);
+  AMediaPanel full(3, &frame, &frame, 0xFF, 1, 1, IRectangle(0, 0, 290, 120));
+  EXPECT_TRUE(full.picture(2003).isNull());  // the library is open only while the controls are built
+  ASSERT_NE(full.button(3), nullptr);
+  EXPECT_FALSE(full.button(3)->graphic().isNull());
+  TempDir empty("nopictures");
+  testsupport::ScopedEnv home("OSTRIN_HOME", empty.path().string());
+  AMediaPanel bare(4, &frame, &frame, 0xFF, 1, 1, IRectangle(0, 0, 290, 120));
+  for (unsigned i = 0; i < 8; ++i) EXPECT_EQ(bare.button(i), nullptr) << i;
+  EXPECT_EQ(bare.windowWithId(AMediaPanel::volumePictureId), nullptr);
+  ASSERT_NE(bare.volumeSlider(), nullptr);
+  EXPECT_EQ(bare.volumeSlider()->rect(), IRectangle(40, 40, 280, 70));  // the rows stay where buttons would be
+}
+
 TEST(MediaPanel, VolumeAndPositionInPerCentOfTwentyTicks) {
   IFrameWindow frame(IString("panel"), 1);
   AMediaPanel panel(3, &frame, &frame, 0xFF, 1, 1, IRectangle(0, 0, 290, 120));
