@@ -362,6 +362,17 @@ TEST_F(GridWindowTest, ARefusedNumberKeepsTheEditorOpenAndLosingFocusStoresTheTe
   mouse(list(), QEvent::MouseButtonPress, cell(5, 1));
   EXPECT_FALSE(grid->isEditing());
   EXPECT_EQ(cellText(2, 2), "beta");
+  // A refused number whose editor loses the focus is dropped: the cell keeps
+  // its value and the next edit starts from the cell's text again.
+  refuseAmount(Qt::Key_Return);
+  QFocusEvent away(QEvent::FocusOut, Qt::MouseFocusReason);
+  QApplication::sendEvent(editor(), &away);
+  EXPECT_FALSE(grid->isEditing());
+  EXPECT_EQ(cellText(1, 3), "4000");
+  EXPECT_EQ(sf.isValueAccepted(), 1);
+  editClick(0, 2);
+  EXPECT_EQ(editorText(), "4000");
+  key(editor(), Qt::Key_Escape);
 }
 
 TEST_F(GridWindowTest, ARefusedNumberReopensWithItsTextUntilCancelledAndTheEditorHoldsItsCell) {
