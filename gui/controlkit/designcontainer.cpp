@@ -47,8 +47,9 @@ AContainer::AContainer(unsigned long id, IWindow* parent, IWindow* owner, const 
 
 AContainer::~AContainer() {
   removeRecords();
+  // Every column is one of this view's own, deleted as what it is.
   while (numberOfColumns() > 0) {
-    IContainerColumn* column = columnAt(0);
+    auto* column = static_cast<AContainerColumn*>(columnAt(0));
     removeColumn(column);
     delete column;
   }
