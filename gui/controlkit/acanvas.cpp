@@ -35,11 +35,13 @@ private:
 };
 }  // namespace
 
-ACanvas::ACanvas(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect, const IString& fileName)
+ACanvas::ACanvas(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect, const IString& fileName,
+                 ICanvas::Style style)
     : IWindow(
           [](QWidget* container) { return new CanvasWidget(container); },
           id, parent, owner, rect),
       fileName_(fileName) {
+  if (!(style & ICanvas::visible)) hide();
   // The widget learns its window once the window is complete.
   if (auto* w = static_cast<CanvasWidget*>(ownWidget())) w->setOwner(this);
   setFileName(fileName);

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <vector>
 
+#include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iwindow.h"
 #include "platform/win/exports.h"
 
@@ -18,7 +19,9 @@ PLAT_EXPORT std::vector<IRectangle> canvasTiles(const ISize& canvas, const ISize
 
 class PLAT_EXPORT ACanvas : public IWindow {
 public:
-  ACanvas(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect, const IString& fileName);
+  // Made without the canvas style's `visible` it starts hidden.
+  ACanvas(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect, const IString& fileName,
+          ICanvas::Style style = ICanvas::defaultStyle());
   // Stores the name and repaints; the picture is loaded when painting.
   ACanvas& setFileName(const IString& name);
   // The bitmap resource `id` of the user resource library, else its icon

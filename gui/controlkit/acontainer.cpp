@@ -1583,17 +1583,26 @@ void AContainerControl::handleOpenEdit(int c, int r, int topIndex) {
       edit->viewport()->installEventFilter(guard);
     }
     lineEditor_->setText(IString(text.toStdString()));
-    // All of the text selected: typing replaces it.
-    static_cast<QPlainTextEdit*>(widgetOf(lineEditor_.get()))->selectAll();
     // The column's keyboard rules: refused keys, sign and decimal placement,
-    // capitals; a re-opened refused value is edited from where it stands.
+    // capitals, and an edited number giving way to the first key; a
+    // re-opened refused value is edited from where it stands. Edit code "Z"
+    // shows no sign, so none may be typed.
     dropEditRules();
+    const int signs = !(spec.editType == FieldAttrs::EDITCODE && spec.editCode == 'Z');
     editRules_ = std::make_unique<TarsinKeyboardHandler>(
         lineEditor_.get(), TarsinKeyboardHandler::MULTILINEEDIT,
-        spec.numeric ? FieldAttrs::NUMERIC : FieldAttrs::CHARACTER, FieldAttrs::NOEDIT, spec.length, spec.decimals, 1,
+        spec.numeric ? FieldAttrs::NUMERIC : FieldAttrs::CHARACTER,
+        static_cast<FieldAttrs::EDITTYPES>(spec.editType), spec.length, spec.decimals, signs,
         subfile_->isValueAccepted());
     editRules_->setConvertToUpperCase(spec.upperCase);
-    editRules_->setRestoreValue(IString(text.toStdString()));
+    // What the first key of a number restores: the plain value of its digits.
+    IString restore = IString(text.toStdString());
+    if (spec.numeric && r >= 0 && static_cast<unsigned long>(r) < objectCount())
+      restore = ZonedDecimal(spec.length, spec.decimals)
+                    .zonedDecimalToNumeric(subfile_->recordAt(static_cast<unsigned long>(r) + 1)->data[static_cast<std::size_t>(c)]);
+    editRules_->setRestoreValue(restore);
+    // With the column's automatic selection the whole text is selected.
+    if (spec.autoSelect) static_cast<QPlainTextEdit*>(widgetOf(lineEditor_.get()))->selectAll();
     editRules_->handleEventsFor(lineEditor_.get());
     subfile_->editorOpened(lineEditor_.get());
     next = lineEditor_.get();
@@ -1669,7 +1678,7 @@ bool AContainerControl::editorKey(IKeyboardEvent& event) {
     default:
       return false;
   }
-  subfile_->setEditorText(editorText());
+  subfile_->setEditorText(editorText(), editRules_ && editRules_->hasChanged());
   ending_ = 1;
   subfile_->virtualKeyPress(key);
   ending_ = 0;
@@ -1696,10 +1705,11 @@ int AContainerControl::endOpenEdit(int cancel) {
   // The text goes to the subfile unless cancelled; then the editor goes.
   ACnrEvent event{this, editObject_, editColumnObject_};
   if (!cancel && fetchedRow_) {
-    subfile_->setEditorText(editorText());
+    subfile_->setEditorText(editorText(), editRules_ && editRules_->hasChanged());
     subfile_->reallocateString(event);
   }
   subfile_->endEdit(event);
+  subfile_->editEndedNormally();
   ending_ = 0;
   hideEditor();
   return 1;

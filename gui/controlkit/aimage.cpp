@@ -54,8 +54,8 @@ ISize AImage::fitInto(const ISize& picture, const ISize& room) {
 }
 
 AImage::AImage(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect,
-               int magnificationExtension, int border, int scrollBars, int scaleToFit)
-    : ICanvas(id, parent, owner, rect), extension_(magnificationExtension ? 1 : 0),
+               int magnificationExtension, int border, int scrollBars, int scaleToFit, ICanvas::Style style)
+    : ICanvas(id, parent, owner, rect, style), extension_(magnificationExtension ? 1 : 0),
       scrollBars_(scrollBars ? 1 : 0) {
   handleEventsFor(this);
   doMagnificationExtension();

@@ -44,7 +44,8 @@ public:
   static constexpr unsigned long ticks = 35;
 
   AImage(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect,
-         int magnificationExtension, int border, int scrollBars, int scaleToFit);
+         int magnificationExtension, int border, int scrollBars, int scaleToFit,
+         ICanvas::Style style = ICanvas::defaultStyle());
   ~AImage() override;
 
   // Loads and shows a picture; 1 when shown (or the name is empty), else 0.

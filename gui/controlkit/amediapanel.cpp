@@ -1,49 +1,11 @@
 #include "gui/controlkit/amediapanel.h"
 
-#include <QPainter>
-#include <QPolygonF>
-
 #include "gui/controlkit/aimage.h"
+#include "platform/classlib/iexception.h"
 
 namespace controlkit {
 
 namespace {
-// Glyphs of a player's buttons, drawn in dark grey on a clear ground.
-QImage glyph(unsigned long number) {
-  QImage image(20, 20, QImage::Format_ARGB32);
-  image.fill(Qt::transparent);
-  QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(40, 40, 40));
-  const auto triangle = [&](double x, bool right) {
-    p.drawPolygon(QPolygonF({QPointF(right ? x : x + 7, 4), QPointF(right ? x + 7 : x, 10), QPointF(right ? x : x + 7, 16)}));
-  };
-  switch (number) {
-    case 2000: p.drawRect(3, 4, 2, 12); triangle(5, false); triangle(11, false); break;  // previous track
-    case 2001: triangle(3, false); triangle(9, false); break;                           // previous index
-    case 2002: p.drawRect(5, 5, 10, 10); break;                                         // stop
-    case 2003: triangle(6, true); p.drawPolygon(QPolygonF({QPointF(6, 3), QPointF(16, 10), QPointF(6, 17)})); break;
-    case 2004: p.drawRect(5, 4, 3, 12); p.drawRect(12, 4, 3, 12); break;                // pause
-    case 2005: p.setBrush(QColor(200, 30, 30)); p.drawEllipse(QPointF(10, 10), 6, 6); break;
-    case 2006: triangle(4, true); triangle(10, true); break;                            // next index
-    case 2007: triangle(2, true); triangle(8, true); p.drawRect(15, 4, 2, 12); break;  // next track
-    case 2008:  // volume: a loudspeaker
-      p.drawRect(3, 7, 4, 6);
-      p.drawPolygon(QPolygonF({QPointF(7, 7), QPointF(13, 3), QPointF(13, 17), QPointF(7, 13)}));
-      break;
-    case 2009:  // position: a clock face
-      p.setPen(QPen(QColor(40, 40, 40), 2));
-      p.setBrush(Qt::NoBrush);
-      p.drawEllipse(QPointF(10, 10), 7, 7);
-      p.drawLine(QPointF(10, 10), QPointF(10, 5));
-      p.drawLine(QPointF(10, 10), QPointF(14, 10));
-      break;
-    default: return QImage();
-  }
-  return image;
-}
-
 // What a mode does to a control: enable or disable, and the pressed look
 // (1 on, 0 off, -1 unchanged).
 struct ModeEffect {
@@ -65,16 +27,33 @@ constexpr ModeEffect kModes[9][4] = {
 };
 }  // namespace
 
-QImage AMediaPanel::picture(unsigned long number) { return glyph(number); }
+QImage AMediaPanel::picture(unsigned long number) const {
+  QImage image;
+  try {
+    if (library_ && library_->hasResource(plat::ResourceType::Bitmap, number)) {
+      const std::string& bytes = library_->resource(plat::ResourceType::Bitmap, number);
+      image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
+    }
+  } catch (const IAccessError&) {
+    // No library: no picture.
+  }
+  return image;
+}
+
+void AMediaPanel::openLibrary() { library_ = std::make_unique<IResourceLibrary>(kPictureLibrary); }
+
+void AMediaPanel::closeLibrary() { library_.reset(); }
 
 AMediaPanel::AMediaPanel(unsigned long id, IWindow* parent, IWindow* owner, unsigned long buttons, int volumeControl,
-                         int positionIndicator, const IRectangle& rect)
-    : ICanvas(id, parent, owner, rect) {
+                         int positionIndicator, const IRectangle& rect, ICanvas::Style style)
+    : ICanvas(id, parent, owner, rect, style) {
   count_ = numberOfButtons(buttons);
+  openLibrary();
   backdrop_ = std::make_unique<IWindow>(backdropId, this, this, IRectangle(IPoint(), size()));
   backdrop_->show();
   initializeButtons(buttons);
   initializeControls(volumeControl, positionIndicator);
+  closeLibrary();
 }
 
 AMediaPanel::~AMediaPanel() { removeControls(); }
@@ -88,10 +67,12 @@ void AMediaPanel::removeControls() {
 }
 
 void AMediaPanel::redefineControls(unsigned long buttons, int volumeControl, int positionIndicator) {
+  openLibrary();
   removeControls();
   count_ = numberOfButtons(buttons);
   initializeButtons(buttons);
   initializeControls(volumeControl, positionIndicator);
+  closeLibrary();
 }
 
 unsigned long AMediaPanel::numberOfButtons(unsigned long buttons) {
@@ -109,19 +90,20 @@ void AMediaPanel::createButton(unsigned index) {
 }
 
 void AMediaPanel::initializeButtons(unsigned long buttons) {
-  if (!(buttons & 0xFF)) return;
+  if (!library_ || !(buttons & 0xFF)) return;
   void (AMediaPanel::*const create[8])() = {&AMediaPanel::createPreviousTrack, &AMediaPanel::createPreviousIndex,
                                             &AMediaPanel::createStop,          &AMediaPanel::createPlay,
                                             &AMediaPanel::createPause,         &AMediaPanel::createRecord,
                                             &AMediaPanel::createNextIndex,     &AMediaPanel::createNextTrack};
-  for (unsigned i = 0; i < 8; ++i)
+  // Made in this order (record last), which is their order among the
+  // panel's windows.
+  for (unsigned i : {0u, 1u, 2u, 3u, 4u, 6u, 7u, 5u})
     if (buttons & (1ul << i)) (this->*create[i])();
   const auto place = [&](unsigned index, long x, long width) {
     if (buttons_[index]) buttons_[index]->moveSizeTo(IRectangle(x, 5, x + width, 35));
   };
   long right = 250, left = 10;
-  place(5, 250, 30);  // record
-  right = 190;
+  if (buttons_[5]) place(5, 250, 30), right = 190;  // record
   for (unsigned index : {7u, 6u, 4u})  // next track, next index, pause
     if (buttons_[index]) place(index, right, 30), right -= 30;
   for (unsigned index : {0u, 1u})  // previous track, previous index
@@ -133,18 +115,22 @@ void AMediaPanel::initializeButtons(unsigned long buttons) {
 
 void AMediaPanel::initializeControls(int volumeControl, int positionIndicator) {
   const long base = count_ ? 75 : 40;
-  const auto pictureAt = [&](unsigned long number, unsigned long windowId, const IRectangle& r) {
-    auto w = std::make_unique<APictureWindow>(windowId, this, picture(number));
+  // A picture that does not exist leaves its control absent.
+  const auto pictureAt = [&](unsigned long number, unsigned long windowId,
+                             const IRectangle& r) -> std::unique_ptr<IWindow> {
+    const QImage face = picture(number);
+    if (face.isNull()) return nullptr;
+    auto w = std::make_unique<APictureWindow>(windowId, this, face);
     w->moveSizeTo(r);
     return w;
   };
   if (positionIndicator == 1) {
-    positionPicture_ = pictureAt(2009, positionPictureId, IRectangle(10, base + 7, 30, base + 27));
+    positionPicture_ = pictureAt(2009, positionPictureId, IRectangle(10, base, 40, base + 35));
     positionSlider_ = std::make_unique<ISlider>(positionSliderId, this, this, IRectangle(40, base, 280, base + 35), sliderTicks);
     positionSlider_->show();
   }
   if (volumeControl == 1) {
-    volumePicture_ = pictureAt(2008, volumePictureId, IRectangle(10, base - 30, 30, base - 10));
+    volumePicture_ = pictureAt(2008, volumePictureId, IRectangle(10, base - 35, 40, base - 5));
     volumeSlider_ = std::make_unique<ISlider>(volumeSliderId, this, this, IRectangle(40, base - 35, 280, base - 5), sliderTicks);
     volumeSlider_->moveArmToTick(volumeSlider_->numberOfTicks() / 2);
     volumeSlider_->show();
@@ -196,6 +182,9 @@ AMediaPanel& AMediaPanel::moveSizeTo(const IRectangle& rect) {
   return *this;
 }
 
-AMediaPanel& AMediaPanel::sizeTo(const ISize& newSize) { return moveSizeTo(IRectangle(position(), newSize)); }
+// The panel's place, not position() (the position slider's per cent).
+AMediaPanel& AMediaPanel::sizeTo(const ISize& newSize) {
+  return moveSizeTo(IRectangle(ICanvas::position(), newSize));
+}
 
 }  // namespace controlkit

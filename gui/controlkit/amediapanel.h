@@ -9,6 +9,7 @@
 
 #include "gui/controlkit/agraphicbutton.h"
 #include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/iresourcelibrary.h"
 #include "platform/win/exports.h"
 
 namespace controlkit {
@@ -25,7 +26,7 @@ public:
   static constexpr unsigned long sliderTicks = 20;
 
   AMediaPanel(unsigned long id, IWindow* parent, IWindow* owner, unsigned long buttons, int volumeControl,
-              int positionIndicator, const IRectangle& rect);
+              int positionIndicator, const IRectangle& rect, ICanvas::Style style = ICanvas::defaultStyle());
   ~AMediaPanel() override;
   void redefineControls(unsigned long buttons, int volumeControl, int positionIndicator);
   static unsigned long numberOfButtons(unsigned long buttons);
@@ -48,9 +49,12 @@ public:
   ISlider* volumeSlider() const { return volumeSlider_.get(); }
   ISlider* positionSlider() const { return positionSlider_.get(); }
   IWindow* backdrop() const { return backdrop_.get(); }
+  // The picture library the buttons and the sliders' pictures come from.
+  static constexpr char kPictureLibrary[] = "KAPNARES";
   // The picture of a number (2000-2007 the buttons, 2008 volume, 2009
-  // position); a null image for any other number.
-  static QImage picture(unsigned long number);
+  // position) while the library is open; a null image when the library or
+  // the picture is not there.
+  QImage picture(unsigned long number) const;
   // Each makes its button (shown, not yet placed) when its picture exists;
   // without the picture the button stays absent.
   void createPreviousTrack() { createButton(0); }
@@ -64,6 +68,9 @@ public:
 
 private:
   void createButton(unsigned index);
+  // The library is open while the controls are built.
+  void openLibrary();
+  void closeLibrary();
   void initializeButtons(unsigned long buttons);
   void initializeControls(int volumeControl, int positionIndicator);
   void removeControls();
@@ -72,6 +79,7 @@ private:
   unsigned long count_ = 0;
   std::unique_ptr<IWindow> backdrop_;
   std::unique_ptr<IWindow> positionPicture_, volumePicture_;
+  std::unique_ptr<IResourceLibrary> library_;
 };
 
 }  // namespace controlkit

@@ -15,16 +15,29 @@ IString AContainer::ContainerRecord::columnText(unsigned long dataIndex) const {
   return dataIndex < kTextSlots ? texts_[dataIndex] : IString();
 }
 
+QImage AContainer::ContainerRecord::columnIcon(unsigned long dataIndex) const {
+  return dataIndex >= kIconData && dataIndex - kIconData < kIconSlots ? iconHandles_[dataIndex - kIconData] : QImage();
+}
+
 void AContainer::ContainerRecord::setText(unsigned long slot, const IString& text) {
   if (slot < kTextSlots) texts_[slot] = text;
 }
 
-AContainer::AContainerColumn::AContainerColumn(unsigned long dataIndex, unsigned long headingStyle,
+bool AContainer::ContainerRecord::setIconFile(unsigned long slot, const IString& fileName) {
+  return slot < kIconSlots && icons_[slot].setFileName(fileName, iconHandles_[slot]) == 1;
+}
+
+AContainer::AContainerColumn::AContainerColumn(IContainerColumn::DataSource source, unsigned long headingStyle,
                                                unsigned long dataStyle, const IString& heading, unsigned long width)
-    : IContainerColumn(dataIndex), width_(width), dataStyle_(dataStyle) {
-  // An icon heading names an icon file; the details view shows text
-  // headings only, so such a column has none.
-  if (headingStyle & kTextHeading) setHeadingText(heading);
+    : IContainerColumn(IContainerColumn::iconTextData, source), width_(width), dataStyle_(dataStyle) {
+  // Otherwise the heading names an icon file: its icon heads the column
+  // when it loads, and nothing does when it does not.
+  if (headingStyle & kTextHeading) {
+    setHeadingText(heading);
+  } else {
+    QImage picture;
+    if (icon_.setFileName(heading, picture)) setHeadingIcon(picture);
+  }
 }
 
 AContainer::AContainer(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect)
@@ -34,8 +47,9 @@ AContainer::AContainer(unsigned long id, IWindow* parent, IWindow* owner, const 
 
 AContainer::~AContainer() {
   removeRecords();
+  // Every column is one of this view's own, deleted as what it is.
   while (numberOfColumns() > 0) {
-    IContainerColumn* column = columnAt(0);
+    auto* column = static_cast<AContainerColumn*>(columnAt(0));
     removeColumn(column);
     delete column;
   }
@@ -50,17 +64,21 @@ void AContainer::removeRecords() {
 
 void AContainer::addCnrColumn(unsigned long kind, const IString& heading, unsigned long width,
                               unsigned long headingStyle, unsigned long dataStyle) {
-  unsigned long data = 0;
+  AContainerColumn* column = nullptr;
   if (kind == kTextColumn) {
-    data = textColumns_++;
+    column = new AContainerColumn(IContainerColumn::texts, headingStyle, dataStyle, heading, width);
+    column->setDataIndex(textColumns_++);
     kinds_ += "T";
   } else if (kind == kIconColumn) {
-    data = kIconData + iconColumns_++;
+    // The first icon column shows the record's own icon, a later one the
+    // record's icon slot of its number.
+    column = new AContainerColumn(IContainerColumn::icons, headingStyle, dataStyle, heading, width);
+    column->setDataIndex(iconColumns_ ? kIconData + iconColumns_ : IContainerColumn::iconTextData);
+    ++iconColumns_;
     kinds_ += "I";
   } else {
     return;
   }
-  auto* column = new AContainerColumn(data, headingStyle, dataStyle, heading, width);
   addColumn(column);
   setColumnWidth(numberOfColumns() - 1, width);
   if (sampleData_) {

@@ -4,8 +4,10 @@
 // records. It holds no application data.
 #pragma once
 
+#include <QImage>
 #include <array>
 
+#include "gui/controlkit/aimage.h"
 #include "platform/classlib/gui/icontainer.h"
 #include "platform/classlib/istring.h"
 #include "platform/win/exports.h"
@@ -23,27 +25,39 @@ public:
   // heading is the file name of an icon.
   static constexpr unsigned long kTextHeading = 1;
 
-  // A sample record: its own icon and text, and the texts of the text
-  // columns.
+  // The data index an icon column's slot k is shown through.
+  static constexpr unsigned long kIconData = 100;
+
+  // A sample record: its own icon and text, the texts of the text columns
+  // and the icons of the icon columns after the first (which shows the
+  // record's own icon); the slots start empty.
   class PLAT_EXPORT ContainerRecord : public IContainerObject {
   public:
     ContainerRecord(const IString& text, unsigned long icon) : IContainerObject(text, icon) {}
     IString columnText(unsigned long dataIndex) const override;
+    QImage columnIcon(unsigned long dataIndex) const override;
     void setText(unsigned long slot, const IString& text);
+    // Slot k's icon from an icon file; false, and the slot as it was, when
+    // the file holds none.
+    bool setIconFile(unsigned long slot, const IString& fileName);
 
   private:
+    std::array<AIcon, kIconSlots> icons_;
+    std::array<QImage, kIconSlots> iconHandles_;
     std::array<IString, kTextSlots> texts_;
   };
 
-  // A column showing a text slot, or an icon slot (which shows no text).
+  // A column showing a text slot or an icon slot, headed by a text or by
+  // the icon of a file.
   class PLAT_EXPORT AContainerColumn : public IContainerColumn {
   public:
-    AContainerColumn(unsigned long dataIndex, unsigned long headingStyle, unsigned long dataStyle,
+    AContainerColumn(IContainerColumn::DataSource source, unsigned long headingStyle, unsigned long dataStyle,
                      const IString& heading, unsigned long width);
     unsigned long width() const { return width_; }
     unsigned long dataStyle() const { return dataStyle_; }
 
   private:
+    AIcon icon_;
     unsigned long width_;
     unsigned long dataStyle_;
   };
@@ -59,9 +73,6 @@ public:
   int isSampleDataShown() const { return sampleData_; }
   const IString& columnKinds() const { return kinds_; }
   void setRecordPrefix(const IString& prefix) { prefix_ = prefix; }
-
-  // The data index an icon column's slot k is shown through.
-  static constexpr unsigned long kIconData = 100;
 
 private:
   void removeRecords();

@@ -1117,18 +1117,27 @@ bool ASubfile::commitEdit() {
     }
     return true;
   }
-  if (text.str() == stripped(r.display[i]).str()) {
+  if (!editorKeysChanged_ && text.str() == stripped(r.display[i]).str()) {
     accepted_ = 1;
     return true;
   }
   // Over an edited display the number is read out of what was typed.
   const IString number = c.edit() ? typedNumber(*c.column->validityCheck(), text) : text;
+  const IString zoned = c.zoned()->numericToZonedDecimal(number);
+  const bool changedValue = stripped(zoned).str() != stripped(r.data[i]).str();
+  // A value that stays zero is checked again: a range may exclude zero.
+  const bool zero = !changedValue && std::all_of(zoned.str().begin(), zoned.str().end(), [](char ch) {
+    return (static_cast<unsigned char>(ch) & 0x3F) == '0';
+  });
+  if (!changedValue && !zero) {
+    accepted_ = 1;
+    return true;
+  }
   if (!valueAccepted(c.spec, number)) return refuse();
   accepted_ = 1;
-  const IString zoned = c.zoned()->numericToZonedDecimal(number);
-  if (zoned.str() != r.data[i].str()) {
-    r.data[i] = zoned;
-    r.display[i] = shownValue(*c.zoned(), c.edit(), zoned);
+  r.data[i] = zoned;
+  r.display[i] = shownValue(*c.zoned(), c.edit(), zoned);
+  if (changedValue) {
     r.changed = 1;
     cellChanged(editColumn_, editRecord_);
   }

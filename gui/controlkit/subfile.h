@@ -426,7 +426,11 @@ public:
   void nextEditFieldByBackTabKey(ASubfileRecord*& record, ASubfileColumn*& column) const;
   void nextEditFieldByDownKey(ASubfileRecord*& record, int column) const;
   void nextEditFieldByUpKey(ASubfileRecord*& record, int column) const;
-  void setEditorText(const IString& text) { editorText_ = text; }
+  // The editor's text, and whether keys were let through to the editor.
+  void setEditorText(const IString& text, bool keysChanged = false) {
+    editorText_ = text;
+    editorKeysChanged_ = keysChanged;
+  }
   // The editor's key; true when consumed. Tab, Back Tab, Up and Down store
   // the text and move on (a refused number stays), Enter stores it (a
   // refused number re-opens it), Escape drops it; the editor re-opens
@@ -451,6 +455,9 @@ public:
   bool refusesPaste() const;
   // The value-accepted flag of the last edited value.
   int isValueAccepted() const { return accepted_; }
+  // After an edit the grid ended itself (the editor lost the focus), the
+  // next edit starts from the cell's text again.
+  void editEndedNormally() { accepted_ = 1; }
 
   // With the tab stop enabled the focus the subfile's window receives goes
   // on to the view's grid; not consumed either way.
@@ -566,6 +573,7 @@ private:
   Change change_;
   unsigned long editRecord_ = 0, editColumn_ = 0;
   IString editorText_, savedText_;
+  bool editorKeysChanged_ = false;
   int accepted_ = 1;
   bool handedOver_ = false;
   int tabStop_ = 0;

@@ -11,7 +11,10 @@
 #include <string>
 
 #include "gui/controlkit/calendar/calendargeometry.h"
+#include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/windowimpl.h"
+#include "platform/classlib/iexception.h"
+#include "platform/classlib/iresourcelibrary.h"
 
 namespace cal = calendargeometry;
 
@@ -569,6 +572,15 @@ void CalendarWindow::removeMonthsData(int y, int m) {
 void CalendarWindow::generateDemoData() {
   const QDate today = QDate::currentDate();
   const int n = std::rand() % 3 + 3;
+  // The sample text is the program's own (string 15008 of its resource
+  // library), "Test string." when it has none. A double quote would end the
+  // entry's text early, so it goes.
+  std::string text = "Test string.";
+  try {
+    text = IApplication::current().userResourceLibrary().loadString(kDemoTextId).str();
+  } catch (const IAccessError&) {
+  }
+  std::erase(text, '"');
   std::set<QDate> dates;
   std::ostringstream additions;
   for (int k = 0; k < n; ++k) {
@@ -576,7 +588,7 @@ void CalendarWindow::generateDemoData() {
     const QDate date(today.year(), today.month(), day);
     dates.insert(date);
     const int r = std::rand() % 256, g = std::rand() % 256, b = std::rand() % 256;
-    additions << date.year() << ' ' << date.month() << ' ' << day << " \"Test string.\" " << r << ' ' << g
+    additions << date.year() << ' ' << date.month() << ' ' << day << " \"" << text << "\" " << r << ' ' << g
               << ' ' << b << ' ';
   }
   addRemoveActiveDates(IString(additions.str().c_str()), IString(), 1);

@@ -106,6 +106,9 @@ public:
   // that month or year; never consumed.
   bool selected(IControlEvent& event);
   static constexpr unsigned long monthComboId = 150, yearComboId = 151;
+  // The string of the program's resource library that the demonstration
+  // dates show.
+  static constexpr unsigned long kDemoTextId = 15008;
   // With the combo-box style: the month's names, and the years from 1900.
   IComboBox* monthCombo() const { return monthCombo_.get(); }
   IComboBox* yearCombo() const { return yearCombo_.get(); }

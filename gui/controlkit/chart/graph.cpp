@@ -668,7 +668,21 @@ void Graph::genDemoData() {
   constructGraph();
 }
 
+namespace {
+// An unsupported colour area is told to the class library's exception
+// trace, with the text and the operation; the operation then goes on.
+void reportColourArea(const char* text, unsigned long area, const char* operation, unsigned long line) {
+  IInvalidParameter report((std::string(text) + std::to_string(area)).c_str());
+  report.addLocation(IExceptionLocation("graph", operation, line));
+  report.logExceptionData();
+}
+}  // namespace
+
 IColor Graph::colour(unsigned long area) const {
+  if (area < 1 || area > 10) {
+    reportColourArea("Unsupported colour area:  ", area, "Graph::colour(unsigned long) const", __LINE__);
+    return standardColour(kText);
+  }
   if (!isColourDefault(area)) {
     if (area == 9) return current_.fillColour;
     const auto stored = colours_.find(area);
@@ -693,9 +707,13 @@ void Graph::setColourDefault(unsigned long area, int isDefault) {
 }
 
 void Graph::setcolour(const IColor& c, unsigned long area) {
-  if (area < 1 || area > 10) return;
   const IColor old = colour(area);
   setColourDefault(area, 0);
+  if (area < 1 || area > 10) {
+    reportColourArea("Unsupported Colour area:  ", area, "Graph::setcolour(const IColor&,unsigned long)", __LINE__);
+    colour(area);
+    return;
+  }
   switch (area) {
     case 2: colours_.insert_or_assign(2, c); break;
     case 6: sethighLightColour(c); break;
@@ -714,14 +732,14 @@ void Graph::setcolour(const IColor& c, unsigned long area) {
   if (colour(area) != old) initializeColours();
 }
 
-// The stored colour stays behind the default mark: the area's graphics
-// take the default colour and setting the mark off again shows the stored
-// one.
+// The area's default colour becomes its stored colour as well, as
+// setting it would make it; the area is then marked default again.
 void Graph::resetColourToDefault(unsigned long area) {
-  if (area < 1 || area > 10) return;
   const IColor old = colour(area);
   setColourDefault(area, 1);
-  if (colour(area) == old) return;
+  setcolour(colour(area), area);
+  setColourDefault(area, 1);
+  if (area < 1 || area > 10 || colour(area) == old) return;
   if (area == 9) showAreaColour(9, colour(9));
   initializeColours();
 }

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <memory>
 #include <utility>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,10 @@
 #include "gui/controlkit/chart/chartwindow.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/iheadless.h"
+#include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/windowimpl.h"
+#include "platform/testsupport/testsupport.h"
+#include "platform/win/resourcefile.h"
 
 namespace {
 namespace calendarwindow {
@@ -349,6 +353,30 @@ TEST_F(CalendarWindowTest, ActiveDatesFromSettersAndFromText) {
   EXPECT_LE(calendar->activeDateCount(), 5u);
   calendar->clearData();
   EXPECT_EQ(calendar->activeDateCount(), 0u);
+}
+
+// The demonstration dates show the program's own sample text (string 15008
+// of its resource library), "Test string." without one.
+TEST_F(CalendarWindowTest, DemonstrationDatesShowTheProgramsSampleText) {
+  const auto demoTexts = [&] {
+    calendar->setCurrentDate(QDate::currentDate());
+    calendar->generateDemoData();
+    std::set<std::string> texts;
+    const QDate today = QDate::currentDate();
+    for (int day = 1; day <= today.daysInMonth(); ++day) {
+      const std::string text = calendar->getDateText(QDate(today.year(), today.month(), day)).str();
+      if (!text.empty()) texts.insert(text);
+    }
+    return texts;
+  };
+  EXPECT_EQ(demoTexts(), std::set<std::string>{"Test string."});
+  testsupport::TempDir dir("calendardemo");
+  const std::string library = (dir.path() / "DEMO.res").string();
+  plat::writeResourceFile(library, {{{plat::ResourceType::String, CalendarWindow::kDemoTextId}, "Sample \"day\""}});
+  IApplication::current().setUserResourceLibrary(library.c_str());
+  const std::set<std::string> texts = demoTexts();
+  IApplication::current().setUserResourceLibrary(nullptr);
+  EXPECT_EQ(texts, std::set<std::string>{"Sample day"});
 }
 
 TEST_F(CalendarWindowTest, ToolTipsOfActiveDatesFollowThePointer) {

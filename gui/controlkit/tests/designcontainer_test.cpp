@@ -3,7 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
+#include <QTreeWidget>
+
+#include "gui/controlkit/tests/picturefixtures.h"
 #include "platform/classlib/gui/classlibgui.h"
+#include "platform/classlib/gui/windowimpl.h"
+#include "platform/testsupport/testsupport.h"
 
 namespace {
 
@@ -30,12 +36,54 @@ TEST(DesignContainer, SampleRecordsFollowTheColumns) {
   EXPECT_EQ(view.columnKinds(), "TIT");
   ASSERT_EQ(view.numberOfColumns(), 3u);
   EXPECT_EQ(view.columnAt(1)->headingText(), "");  // the icon could not be shown
+  EXPECT_TRUE(view.columnAt(1)->headingIcon().isNull());
   EXPECT_EQ(view.columnAt(2)->headingText(), "City");
   EXPECT_EQ(view.columnAt(2)->dataIndex(), 1u);
   ASSERT_EQ(view.objectCount(), 3u);  // rebuilt, not added to
 
   view.showSampleData(0);
   EXPECT_EQ(view.objectCount(), 0u);
+}
+
+// Icon columns show pictures, not texts: the first the record's own icon,
+// a later one the record's icon slot of its number; an icon file heads a
+// column whose heading style asks for no text.
+TEST(DesignContainer, IconColumnsAndIconHeadings) {
+  testsupport::TempDir dir("designcontainer");
+  const std::string iconFile = (dir.path() / "head.ico").string();
+  ASSERT_TRUE(picturetest::writeImage(picturetest::gradient(16, 16), iconFile, "ICO"));
+  IFrameWindow frame(IString("container"), 1);
+  AContainer view(4001, &frame, &frame, IRectangle(0, 0, 300, 120));
+  view.addCnrColumn(AContainer::kIconColumn, IString(iconFile), 30, 0, 0);
+  view.addCnrColumn(AContainer::kTextColumn, "Name", 80, AContainer::kTextHeading, 0);
+  view.addCnrColumn(AContainer::kIconColumn, "Second", 30, AContainer::kTextHeading, 0);
+  EXPECT_EQ(view.columnAt(0)->dataSource(), IContainerColumn::icons);
+  EXPECT_EQ(view.columnAt(0)->dataIndex(), IContainerColumn::iconTextData);
+  EXPECT_EQ(view.columnAt(2)->dataIndex(), AContainer::kIconData + 1);
+  EXPECT_EQ(view.columnAt(0)->headingIcon().size(), QSize(16, 16));
+  EXPECT_EQ(view.columnAt(0)->headingText(), "");
+  view.showSampleData(1);
+
+  auto* tree = qobject_cast<QTreeWidget*>(view.impl().widget);
+  ASSERT_NE(tree, nullptr);
+  EXPECT_FALSE(tree->isHeaderHidden());
+  EXPECT_FALSE(tree->headerItem()->icon(0).isNull());
+  EXPECT_TRUE(tree->headerItem()->icon(1).isNull());
+  EXPECT_EQ(tree->headerItem()->text(2), "Second");
+  ASSERT_EQ(tree->topLevelItemCount(), 3);
+  QTreeWidgetItem* first = tree->topLevelItem(0);
+  EXPECT_EQ(first->text(0), "");  // the own icon alone
+  EXPECT_FALSE(first->icon(0).isNull());
+  EXPECT_EQ(first->text(1), "10");
+  EXPECT_EQ(first->text(2), "");
+  EXPECT_TRUE(first->icon(2).isNull());  // the record's slot 1 is empty
+
+  // A record's icon slot, once it holds an icon, is what the later column shows.
+  auto* record = static_cast<AContainer::ContainerRecord*>(view.allObjects()[0]);
+  EXPECT_FALSE(record->setIconFile(1, IString((dir.path() / "none.ico").string())));
+  ASSERT_TRUE(record->setIconFile(1, IString(iconFile)));
+  view.refresh(record);
+  EXPECT_FALSE(first->icon(2).isNull());
 }
 
 }  // namespace

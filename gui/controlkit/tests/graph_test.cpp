@@ -190,7 +190,7 @@ TEST(GraphPrint, PrintsTheChartOnOnePdfPage) {
   std::filesystem::remove_all(dir);
 }
 
-TEST(GraphColours, AreasKeepTheirStoredColourBesideTheDefaultMark) {
+TEST(GraphColours, AResetStoresTheDefaultColourAsTheAreasOwn) {
   std::unique_ptr<Graph> g = chartOf(gs::titleTop | gs::bar);
   const IColor black(0, 0, 0), red(200, 0, 0);
   EXPECT_TRUE(g->isColourDefault(1));
@@ -201,9 +201,14 @@ TEST(GraphColours, AreasKeepTheirStoredColourBesideTheDefaultMark) {
   g->resetColourToDefault(1);
   EXPECT_TRUE(g->isColourDefault(1));
   EXPECT_EQ(g->colour(1), black);
-  // The stored colour stays behind the mark.
+  // The reset stored the default colour: clearing the mark shows it still.
   g->setColourDefault(1, 0);
-  EXPECT_EQ(g->colour(1), red);
+  EXPECT_EQ(g->colour(1), black);
+  g->setcolour(red, 1);
+  g->setColourDefault(1, 1);
+  EXPECT_EQ(g->colour(1), black);
+  g->setColourDefault(1, 0);
+  EXPECT_EQ(g->colour(1), red);  // the mark alone keeps what was stored
   // Area 9 is the current point's fill.
   g->setdatumItem(2);
   g->setdatumGroup(1);
@@ -211,6 +216,26 @@ TEST(GraphColours, AreasKeepTheirStoredColourBesideTheDefaultMark) {
   EXPECT_EQ(g->colour(9), IColor(1, 2, 3));
   EXPECT_EQ(g->currentDatum().fillColour, IColor(1, 2, 3));
   EXPECT_EQ(controlkit::colourToString(IColor(1, 20, 255)).str(), "IColor( 1, 20, 255)");
+}
+
+// Areas outside 1 to 10 are told to the exception trace and change nothing;
+// setting one reads it before and after, as the colour of the area.
+namespace {
+std::vector<std::string> graphAreaReports;
+void keepGraphAreaReport(const IException& e) { graphAreaReports.emplace_back(e.text()); }
+}  // namespace
+
+TEST(GraphColours, UnsupportedAreasAreReportedAndChangeNothing) {
+  std::unique_ptr<Graph> g = chartOf(gs::titleTop | gs::bar);
+  graphAreaReports.clear();
+  IException::setTraceFunction(keepGraphAreaReport);
+  const IColor seven = g->colour(11);
+  g->setcolour(IColor(9, 9, 9), 11);
+  IException::setTraceFunction(nullptr);
+  EXPECT_EQ(graphAreaReports, (std::vector<std::string>{"Unsupported colour area:  11", "Unsupported colour area:  11",
+                                                     "Unsupported Colour area:  11", "Unsupported colour area:  11"}));
+  EXPECT_FALSE(g->isColourDefault(11));  // its mark went, as for any area
+  EXPECT_EQ(g->colour(1), seven);  // colour constant 7, as a default area 1
 }
 
 TEST(GraphColours, GeneratedColoursStepThroughTheCubeClearOfTheAvoidedColour) {

@@ -103,7 +103,7 @@ TEST(GraphAreaSetters, EachColourSetterReachesItsAreasGraphicsOnly) {
     for (size_t i = 0; i < all.size(); ++i) changed += all[i](*g) != before[i];
     EXPECT_EQ(changed, 1u);
     // Through setcolour the mark goes; the reset gives the graphics the
-    // default colour back, and the stored colour stays behind the mark.
+    // default colour back and stores it as the area's own.
     const IColor other(200, 30, 60);
     g->setcolour(other, c.area);
     EXPECT_FALSE(g->isColourDefault(c.area));
@@ -111,7 +111,7 @@ TEST(GraphAreaSetters, EachColourSetterReachesItsAreasGraphicsOnly) {
     g->resetColourToDefault(c.area);
     for (const IColor& shown : c.probe(*g)) EXPECT_EQ(shown, defaultColour);
     g->setColourDefault(c.area, 0);
-    EXPECT_EQ(g->colour(c.area), other);
+    EXPECT_EQ(g->colour(c.area), defaultColour);
   }
   // The legend background keeps its outline pen.
   std::unique_ptr<Graph> g = areaChartOf(gs::bar | gs::legendPerGroup);

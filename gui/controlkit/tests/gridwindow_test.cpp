@@ -362,6 +362,17 @@ TEST_F(GridWindowTest, ARefusedNumberKeepsTheEditorOpenAndLosingFocusStoresTheTe
   mouse(list(), QEvent::MouseButtonPress, cell(5, 1));
   EXPECT_FALSE(grid->isEditing());
   EXPECT_EQ(cellText(2, 2), "beta");
+  // A refused number whose editor loses the focus is dropped: the cell keeps
+  // its value and the next edit starts from the cell's text again.
+  refuseAmount(Qt::Key_Return);
+  QFocusEvent away(QEvent::FocusOut, Qt::MouseFocusReason);
+  QApplication::sendEvent(editor(), &away);
+  EXPECT_FALSE(grid->isEditing());
+  EXPECT_EQ(cellText(1, 3), "4000");
+  EXPECT_EQ(sf.isValueAccepted(), 1);
+  editClick(0, 2);
+  EXPECT_EQ(editorText(), "4000");
+  key(editor(), Qt::Key_Escape);
 }
 
 TEST_F(GridWindowTest, ARefusedNumberReopensWithItsTextUntilCancelledAndTheEditorHoldsItsCell) {
@@ -791,13 +802,21 @@ TEST_F(GridWindowTest, TheCellEditorKeepsTheColumnsKeyboardRules) {
   EXPECT_EQ(sf.isConvertToUpperCase(), 1);
   editClick(0, 1);
   typeKey('b');
-  EXPECT_EQ(editorText(), "B");
+  EXPECT_EQ(editorText(), "Bname1");  // typed where the cursor stands, before the text
   key(editor(), Qt::Key_Escape);
   // Without the flag the letter stays small.
   sf.setConvertToUpperCase(0);
   editClick(0, 1);
   typeKey('b');
+  EXPECT_EQ(editorText(), "bname1");
+  key(editor(), Qt::Key_Escape);
+  // With the column's automatic selection the editor opens with its whole
+  // text selected, and typing replaces it.
+  sf.setAutoSelect(1, 2);
+  editClick(0, 1);
+  typeKey('b');
   EXPECT_EQ(editorText(), "b");
+  key(editor(), Qt::Key_Escape);
   sf.setAutoSelect(1, 0);
   sf.setFieldNumber(3);
   EXPECT_EQ(sf.isAutoSelect(), 1);

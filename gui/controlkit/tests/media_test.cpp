@@ -8,6 +8,8 @@
 #include <fstream>
 
 #include "gui/controlkit/aaudio.h"
+#include "gui/controlkit/acanvas.h"
+#include "gui/controlkit/aimage.h"
 #include "gui/controlkit/amediapanel.h"
 #include "gui/controlkit/tests/wavefixture.h"
 #include "platform/classlib/gui/classlibgui.h"
@@ -234,8 +236,10 @@ TEST(MediaPanel, ButtonsAreLaidOutByTheMask) {
   struct Case { unsigned long mask; std::vector<std::pair<unsigned, IRectangle>> places; } cases[] = {
       {0xFF, {{0, {10, 5, 40, 35}}, {1, {40, 5, 70, 35}}, {2, {70, 5, 100, 35}}, {3, {100, 5, 130, 35}},
               {4, {130, 5, 160, 35}}, {6, {160, 5, 190, 35}}, {7, {190, 5, 220, 35}}, {5, {250, 5, 280, 35}}}},
-      // The right group starts at 190 whether or not record is there.
-      {0x0C, {{2, {10, 5, 70, 35}}, {3, {70, 5, 220, 35}}}},
+      // Without record the right group starts at 250, and play fills up to it.
+      {0x0C, {{2, {10, 5, 70, 35}}, {3, {70, 5, 280, 35}}}},
+      {0x2C, {{2, {10, 5, 70, 35}}, {3, {70, 5, 220, 35}}, {5, {250, 5, 280, 35}}}},
+      {0x98, {{3, {10, 5, 220, 35}}, {4, {220, 5, 250, 35}}, {7, {250, 5, 280, 35}}}},
   };
   for (const Case& c : cases) {
     AMediaPanel panel(3, &frame, &frame, c.mask, 1, 1, IRectangle(0, 0, 290, 120));
@@ -247,6 +251,11 @@ TEST(MediaPanel, ButtonsAreLaidOutByTheMask) {
     }
     EXPECT_EQ(panel.volumeSlider()->rect(), IRectangle(40, 40, 280, 70));
     EXPECT_EQ(panel.positionSlider()->rect(), IRectangle(40, 75, 280, 110));
+    // Each slider's picture stands in front of it, as high as the slider's row.
+    ASSERT_NE(panel.windowWithId(AMediaPanel::volumePictureId), nullptr);
+    EXPECT_EQ(panel.windowWithId(AMediaPanel::volumePictureId)->rect(), IRectangle(10, 40, 40, 70));
+    ASSERT_NE(panel.windowWithId(AMediaPanel::positionPictureId), nullptr);
+    EXPECT_EQ(panel.windowWithId(AMediaPanel::positionPictureId)->rect(), IRectangle(10, 75, 40, 110));
   }
   AMediaPanel bare(3, &frame, &frame, 0x100, 1, 0, IRectangle(0, 0, 290, 80));
   EXPECT_EQ(bare.volumeSlider()->rect(), IRectangle(40, 5, 280, 35));  // in the buttons' place
@@ -255,6 +264,42 @@ TEST(MediaPanel, ButtonsAreLaidOutByTheMask) {
   EXPECT_EQ(bare.volume(), 80);
   EXPECT_NE(bare.button(3), nullptr);
   EXPECT_EQ(bare.backdrop()->size(), ISize(290, 80));
+
+  // Sizing keeps the panel where it is, whatever the position slider shows.
+  AMediaPanel placed(4, &frame, &frame, 0xFF, 1, 1, IRectangle(20, 30, 310, 150));
+  placed.setPosition(60);
+  placed.sizeTo(ISize(300, 140));
+  EXPECT_EQ(placed.rect(), IRectangle(20, 30, 320, 170));
+  EXPECT_EQ(placed.backdrop()->size(), ISize(300, 140));
+  // The canvas's style: made without `visible` the panel starts hidden.
+  AMediaPanel hidden(5, &frame, &frame, 0xFF, 1, 1, IRectangle(0, 0, 290, 120), ICanvas::noStyle);
+  // The image and the picture canvas take the canvas style as well.
+  AImage image(6, &frame, &frame, IRectangle(0, 0, 50, 50), 0, 1, 0, 1, ICanvas::noStyle);
+  ACanvas canvas(7, &frame, &frame, IRectangle(0, 0, 50, 50), IString(), ICanvas::noStyle);
+  ACanvas shownCanvas(8, &frame, &frame, IRectangle(0, 0, 50, 50), IString());
+  frame.show();
+  EXPECT_FALSE(hidden.isVisible());
+  EXPECT_TRUE(placed.isVisible());
+  EXPECT_FALSE(image.isVisible());
+  EXPECT_FALSE(canvas.isVisible());
+  EXPECT_TRUE(shownCanvas.isVisible());
+}
+
+// The buttons' and the sliders' pictures come from "KAPNARES"; without the
+// library the panel has its sliders alone.
+TEST(MediaPanel, WithoutItsPictureLibraryThePanelHasNoButtons) {
+  IFrameWindow frame(IString("panel"), 1);
+  AMediaPanel full(3, &frame, &frame, 0xFF, 1, 1, IRectangle(0, 0, 290, 120));
+  EXPECT_TRUE(full.picture(2003).isNull());  // the library is open only while the controls are built
+  ASSERT_NE(full.button(3), nullptr);
+  EXPECT_FALSE(full.button(3)->graphic().isNull());
+  TempDir empty("nopictures");
+  testsupport::ScopedEnv home("OSTRIN_HOME", empty.path().string());
+  AMediaPanel bare(4, &frame, &frame, 0xFF, 1, 1, IRectangle(0, 0, 290, 120));
+  for (unsigned i = 0; i < 8; ++i) EXPECT_EQ(bare.button(i), nullptr) << i;
+  EXPECT_EQ(bare.windowWithId(AMediaPanel::volumePictureId), nullptr);
+  ASSERT_NE(bare.volumeSlider(), nullptr);
+  EXPECT_EQ(bare.volumeSlider()->rect(), IRectangle(40, 40, 280, 70));  // the rows stay where buttons would be
 }
 
 TEST(MediaPanel, VolumeAndPositionInPerCentOfTwentyTicks) {

@@ -339,6 +339,42 @@ TEST(SubfileErrorMessage, ARefusedValueShowsItsOwnColumnsMessage) {
   EXPECT_EQ(sf.shown, (std::vector<std::string>{"Quantity 1 to 99", "Price too large", "Quantity 1 to 99"}));
 }
 
+// A number whose digits stay as they were is taken without a check, unless
+// it is zero: a range that leaves zero out still refuses it. A text equal to
+// the cell's is left alone only while no key went through to the editor.
+TEST(SubfileNumbers, TheSameDigitsPassUncheckedUnlessTheyAreZero) {
+  struct Owner : ASubfile {
+    using ASubfile::ASubfile;
+    int refused = 0, changed = 0;
+    void showErrorMessage(const IString&) override { ++refused; }
+    void cellChanged(unsigned long, unsigned long) override { ++changed; }
+  } sf(nullptr, nullptr);
+  sf.addColumn({"QTY", "Qty", 0, 0, 1, 3, 0, "10", "20"});
+  sf.addRecord("030");  // the program's value, outside the range
+  sf.addRecord("000");
+  const auto enter = [&](unsigned long record, const char* text, bool keys) {
+    sf.setIndex(record);
+    sf.setFieldNumber(1);
+    sf.openEdit();
+    sf.setEditorText(text, keys);
+    sf.virtualKeyPress(SubfileKey::Enter);
+    if (sf.isEditing()) sf.virtualKeyPress(SubfileKey::Escape);
+  };
+  enter(1, "030", false);  // other text, the same digits
+  EXPECT_EQ(sf.refused, 0);
+  enter(2, "00", false);  // zero again in other words: checked and refused
+  EXPECT_EQ(sf.refused, 1);
+  const std::string own = sf.fieldTextByRowColumn(2, 1).strip().str();
+  enter(2, own.c_str(), false);  // the cell's own text, no key: left alone
+  EXPECT_EQ(sf.refused, 1);
+  enter(2, own.c_str(), true);  // the same text typed again: checked
+  EXPECT_EQ(sf.refused, 2);
+  enter(1, "15", true);
+  EXPECT_EQ(sf.refused, 2);
+  EXPECT_EQ(sf.changed, 1);
+  EXPECT_EQ(sf.fieldTextByRowColumn(1, 1).strip().str(), "15");
+}
+
 // A number pasted into a numeric cell goes in without its blanks and
 // thousands marks; the clipboard still holds what the user copied.
 TEST_F(SubfileTest, PasteChecksNumbersAndLeavesTheClipboardAlone) {

@@ -16,6 +16,7 @@
 #include "gui/controlkit/chart/room.h"
 #include "gui/controlkit/subfile.h"
 #include "gui/partmodel/builder/drawnwindows.h"
+#include "gui/controlkit/designcontainer.h"
 #include "gui/partmodel/builder/kitwindows.h"
 #include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/ormelmanager.h"
@@ -114,6 +115,10 @@ void OmnuiControls::subfileColumnOptions(unsigned long flags, unsigned long& o1,
 
 void OmnuiControls::showSubfileSampleData(QWidget* window, bool on) {
   if (controlkit::ASubfile* subfile = heldSubfile(window)) subfile->showSampleData(on ? 1 : 0);
+}
+
+void OmnuiControls::showContainerSampleData(QWidget* window, bool on) {
+  if (controlkit::AContainer* view = heldContainer(window)) view->showSampleData(on ? 1 : 0);
 }
 
 unsigned long OmnuiControls::setNonOmnuiAttributes(Environment* ev, PWindow* part) {

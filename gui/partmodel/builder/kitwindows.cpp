@@ -11,11 +11,13 @@
 #include "gui/controlkit/acontainer.h"
 #include "gui/controlkit/aimage.h"
 #include "gui/controlkit/amediapanel.h"
+#include "gui/controlkit/designcontainer.h"
 #include "gui/controlkit/entryfield.h"
 #include "gui/controlkit/subfile.h"
 #include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/parts/room.h"
 
+using controlkit::AContainer;
 using controlkit::AContainerControl;
 using controlkit::AEntryField;
 using controlkit::AImage;
@@ -266,6 +268,21 @@ QWidget* makeMediaPanelWindow(ormel::Environment* ev, PWindow* part, QWidget* pa
   return window;
 }
 
+QWidget* makeContainerWindow(ormel::Environment* ev, PWindow* part, QWidget* parent) {
+  auto* window = new KitWindow(parent);
+  auto view = std::make_unique<AContainer>(kControlId, window->host(), window->host(), fullRect(part, ev));
+  view->setRecordPrefix(IString(kContainerRecordText));
+  // A column for each of the part's columns: its kinds 1 and 3 show texts,
+  // the others icons.
+  if (auto* container = dynamic_cast<KAPESContainerControl*>(part))
+    for (ContainerColumn* c = container->getNextColumn(ev, false); c; c = container->getNextColumn(ev, true))
+      view->addCnrColumn(c->columnType == 1 || c->columnType == 3 ? AContainer::kTextColumn : AContainer::kIconColumn,
+                         IString(c->textOrFileName), c->columnWidth, c->headingStyle, c->dataStyle);
+  if (part->_get_ul_TolqaStyles(ev) & kContainerSampleData) view->showSampleData(1);
+  window->hold<AContainer>(std::move(view), sizeWindow<AContainer>);
+  return window;
+}
+
 bool showKitText(QWidget* window, const IString& text) {
   auto* kit = dynamic_cast<KitWindow*>(window);
   if (!kit) return false;
@@ -289,6 +306,11 @@ controlkit::ASubfile* heldSubfile(QWidget* window) {
   auto* kit = dynamic_cast<KitWindow*>(window);
   AContainerControl* grid = kit ? kit->held<AContainerControl>() : nullptr;
   return grid ? grid->subfile() : nullptr;
+}
+
+AContainer* heldContainer(QWidget* window) {
+  auto* kit = dynamic_cast<KitWindow*>(window);
+  return kit ? kit->held<AContainer>() : nullptr;
 }
 
 AMediaPanel* heldMediaPanel(QWidget* window) {

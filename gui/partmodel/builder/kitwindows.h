@@ -1,7 +1,7 @@
 // Design-time windows of the parts that the part control library shows with
 // its own controls: the entry field and the static text with their host
 // field attributes, the subfile's grid with a column per subfile entry
-// field, the image and the media panel. Each is a window that holds the
+// field, the container's columns, the image and the media panel. Each is a window that holds the
 // library's control and sizes it with itself.
 #pragma once
 
@@ -12,6 +12,7 @@
 class PWindow;
 class QWidget;
 namespace controlkit {
+class AContainer;
 class AImage;
 class AMediaPanel;
 class ASubfile;
@@ -22,6 +23,7 @@ QWidget* makeStaticTextWindow(ormel::Environment* ev, PWindow* part, QWidget* pa
 QWidget* makeSubfileWindow(ormel::Environment* ev, PWindow* part, QWidget* parent);
 QWidget* makeImageWindow(ormel::Environment* ev, PWindow* part, QWidget* parent);
 QWidget* makeMediaPanelWindow(ormel::Environment* ev, PWindow* part, QWidget* parent);
+QWidget* makeContainerWindow(ormel::Environment* ev, PWindow* part, QWidget* parent);
 
 // Shows the text in the entry field or static text a live window of these
 // holds; false for another window.
@@ -29,6 +31,7 @@ bool showKitText(QWidget* window, const IString& text);
 // The library's control a live window of these holds; null for another window.
 controlkit::AImage* heldImage(QWidget* window);
 controlkit::AMediaPanel* heldMediaPanel(QWidget* window);
+PLAT_TEST_EXPORT controlkit::AContainer* heldContainer(QWidget* window);
 // The subfile whose grid a subfile's live window shows.
 PLAT_TEST_EXPORT controlkit::ASubfile* heldSubfile(QWidget* window);
 // Where a subfile entry field's column stands: the live subfile of its

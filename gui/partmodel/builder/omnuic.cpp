@@ -26,7 +26,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTreeWidget>
 #include <QFont>
 #include <QApplication>
 #include <QGuiApplication>
@@ -57,6 +56,7 @@
 #include "gui/partmodel/builder/designlistbox.h"
 #include "gui/partmodel/builder/designnotebook.h"
 #include "gui/partmodel/builder/drawnwindows.h"
+#include "gui/controlkit/designcontainer.h"
 #include "gui/partmodel/builder/kitwindows.h"
 #include "gui/partmodel/ormelmanager.h"
 #include "gui/partmodel/parts/room.h"
@@ -466,7 +466,7 @@ QWidget* OmnuiControls::buildIWindow(Environment* ev, PWindow* part, QWidget* pa
       w = new DesignNotebook(part, ev, parent);
       break;
     case ClassEnum::ContainerControl:
-      w = new QTreeWidget(parent);
+      w = makeContainerWindow(ev, part, parent);
       break;
     case ClassEnum::Subfile:
       w = makeSubfileWindow(ev, part, parent);
@@ -1641,11 +1641,9 @@ void OmnuiControls::showControlText(Environment* ev, PWindow* part, const char* 
     case ClassEnum::ContainerControl:
       // With its title attribute the text is the container's title, shown
       // when it has its second title attribute too.
-      if (auto* tree = qobject_cast<QTreeWidget*>(window); tree && dynamic_cast<KAPESContainerControl*>(part)) {
+      if (controlkit::AContainer* view = heldContainer(window); view && dynamic_cast<KAPESContainerControl*>(part)) {
         const unsigned long attributes = static_cast<KAPESContainerControl*>(part)->_get_ul_Attributes(ev);
-        if (!(attributes & partstyle::kContainerFlagA)) return;
-        tree->setHeaderLabel(t);
-        if (attributes & partstyle::kContainerFlagB) tree->setHeaderHidden(false);
+        if (attributes & partstyle::kContainerFlagA) view->setTitle(IString(text ? text : ""));
       }
       return;
     default:

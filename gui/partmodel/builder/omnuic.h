@@ -329,6 +329,7 @@ public:
   // A live subfile shows its sample data, or drops it; nothing for a
   // window that holds no subfile.
   static void showSubfileSampleData(QWidget* window, bool on);
+  static void showContainerSampleData(QWidget* window, bool on);
 
   // The data type, data length, decimal places and decimal symbol's
   // character code of a formatted part, as four decimal numbers joined by

@@ -127,6 +127,13 @@ void KAPESContainerControl::setAttributes(Environment* ev, unsigned long v) {
   destroyThenRecreateIWindow(ev, false);
 }
 
+void KAPESContainerControl::setTolqaStyles(Environment* ev, unsigned long flags) {
+  const unsigned long old = _get_ul_TolqaStyles(ev);
+  _set_ul_TolqaStyles(ev, flags);
+  if (((old ^ flags) & kContainerSampleData) == 0) return;
+  OmnuiControls::showContainerSampleData(get_pIWindow(ev), (flags & kContainerSampleData) != 0);
+}
+
 void KAPESContainerControl::initDefaultAttributes(Environment* ev) {
   KAPESTextPart::initDefaultAttributes(ev);
   _set_l_Width(ev, 110);

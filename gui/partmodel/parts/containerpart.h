@@ -12,6 +12,10 @@
 inline constexpr unsigned long kColumnGroup = 35000;
 inline constexpr unsigned long kColumnPlaceGroup = 9000;
 inline constexpr unsigned long kContainerMinorVersion = 0x60000;
+// The designer flag (ul_TolqaStyles) that shows sample records in the live
+// container, and the text before each sample record's number.
+inline constexpr unsigned long kContainerSampleData = 0x4000000;
+inline constexpr char kContainerRecordText[] = "Record ";
 
 // One column: its kind (1 to 4), heading text or picture file, width and
 // the styles of its heading and data cells.
@@ -33,6 +37,9 @@ public:
   // The attribute word; a new one builds the live control anew.
   unsigned long getAttributes(Environment* ev) override { return _get_ul_Attributes(ev); }
   void setAttributes(Environment* ev, unsigned long v) override;
+  // A change of the sample-data flag shows or removes the live container's
+  // sample records.
+  void setTolqaStyles(Environment* ev, unsigned long flags) override;
 
   // Adds a column at `position` (-1: after the last one).
   void makeNewColumn(Environment* ev, unsigned short type, const char* text, unsigned long width,

@@ -1,5 +1,6 @@
 // The design-time windows the part control library draws with its own
-// controls: entry field, static text, subfile grid, image and media panel.
+// controls: entry field, static text, subfile grid, container, image and
+// media panel.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -10,6 +11,9 @@
 #include <filesystem>
 #include "gui/controlkit/acontainer.h"
 #include "gui/controlkit/amediapanel.h"
+#include "gui/controlkit/designcontainer.h"
+#include "gui/partmodel/builder/kitwindows.h"
+#include "gui/partmodel/parts/containerpart.h"
 #include "gui/partmodel/tests/partfixtures.h"
 #include "platform/testsupport/buildpath.h"
 #include "platform/testsupport/scriptrun.h"
@@ -88,4 +92,43 @@ TEST(KitWindows, EntryStaticSubfileImageAndMediaPanelAreTheLibrarysControls) {
   testsupport::keepPicture(file, testsupport::buildPath("tests"), "partmodel_kitwindows.png");
   d.frame->deleteIWindow(env());
   EXPECT_EQ(ef->get_pIWindow(env()), nullptr);
+}
+
+// The container part shows its columns in the library's container view:
+// kinds 1 and 3 as text columns, the others as icon columns; the sample-data
+// flag fills it with sample records and takes them away.
+TEST(KitWindows, TheContainerShowsItsColumnsAndSampleRecords) {
+  ensureApplication();
+  KitDesign d;
+  auto* container = dynamic_cast<KAPESContainerControl*>(d.add("KAPESContainerControl", 16, 10, 10));
+  ASSERT_NE(container, nullptr);
+  container->setSize(env(), 300, 120);
+  container->makeNewColumn(env(), 3, "Name", 90, 1, 0, -1, false);
+  container->makeNewColumn(env(), 4, "missing.ico", 30, 0, 0, -1, false);
+  container->makeNewColumn(env(), 1, "City", 80, 1, 0, -1, false);
+  container->setTolqaStyles(env(), container->_get_ul_TolqaStyles(env()) | kContainerSampleData);
+  d.frame->restorePWindow(env(), nullptr, -1);
+
+  controlkit::AContainer* view = heldContainer(container->get_pIWindow(env()));
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->columnKinds(), "TIT");
+  ASSERT_EQ(view->numberOfColumns(), 3u);
+  EXPECT_EQ(view->columnAt(0)->headingText(), "Name");
+  EXPECT_EQ(view->columnAt(1)->dataSource(), IContainerColumn::icons);
+  EXPECT_EQ(view->columnWidth(2), 80u);
+  ASSERT_EQ(view->objectCount(), 3u);
+  EXPECT_EQ(view->allObjects()[0]->iconText(), std::string(kContainerRecordText) + "1");
+  // What the designer shows: the headings, the icon column and the records.
+  const QImage picture = container->get_pIWindow(env())->grab().toImage();
+  ASSERT_FALSE(picture.isNull());
+  testsupport::TempDir dir;
+  const auto file = dir.path() / "container.png";
+  ASSERT_TRUE(picture.save(QString::fromStdString(file.string())));
+  testsupport::keepPicture(file, testsupport::buildPath("tests"), "partmodel_kitwindows_container.png");
+
+  container->setTolqaStyles(env(), container->_get_ul_TolqaStyles(env()) & ~kContainerSampleData);
+  EXPECT_EQ(view->objectCount(), 0u);
+  container->setTolqaStyles(env(), container->_get_ul_TolqaStyles(env()) | kContainerSampleData);
+  EXPECT_EQ(view->objectCount(), 3u);
+  d.frame->deleteIWindow(env());
 }

@@ -8,14 +8,15 @@
 #include <QImage>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTreeWidget>
 #include <QWidget>
 
 #include <string>
 
 #include "gui/controlkit/calendar/room.h"
 #include "gui/controlkit/chart/room.h"
+#include "gui/controlkit/designcontainer.h"
 #include "gui/partmodel/builder/drawnwindows.h"
+#include "gui/partmodel/builder/kitwindows.h"
 #include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/tests/partfixtures.h"
 #include "platform/testsupport/testsupport.h"
@@ -123,33 +124,30 @@ TEST_F(LiveSettings, GraphAndCalendarTakeTheirOptionsAndTexts) {
   frame->deleteIWindow(env());
 }
 
-// A container's text is its title only with its title attribute, and shown
-// only with its second one too.
+// A container's text is its title only with its title attribute (the
+// container view shows its title as its tool tip).
 TEST_F(LiveSettings, AContainersTextIsItsTitleByItsAttributes) {
   auto* canvas = newPart("KAPESCanvas", 2, frame.get());
   auto* container = newPart<KAPESContainerControl>("KAPESContainerControl", 3, canvas);
   frame->restorePWindow(env(), nullptr, -1);
-  auto* tree = qobject_cast<QTreeWidget*>(container->get_pIWindow(env()));
-  ASSERT_NE(tree, nullptr);
+  controlkit::AContainer* view = heldContainer(container->get_pIWindow(env()));
+  ASSERT_NE(view, nullptr);
   struct Case {
     unsigned long attributes;
     const char* text;
     const char* title;
-    bool shown;
   };
   namespace st = partstyle;
   const Case cases[] = {
-      {0, "Orders", "1", false},
-      {st::kContainerFlagA, "Orders", "Orders", false},
-      {st::kContainerFlagA | st::kContainerFlagB, "Lines", "Lines", true},
+      {0, "Orders", ""},
+      {st::kContainerFlagA, "Orders", "Orders"},
+      {st::kContainerFlagA | st::kContainerFlagB, "Lines", "Lines"},
+      {0, "Other", "Lines"},
   };
-  tree->setHeaderLabel("1");
-  tree->setHeaderHidden(true);
   for (const Case& c : cases) {
     container->_set_ul_Attributes(env(), c.attributes);
     OmnuiControls::instance()->setControlText(env(), container, c.text);
-    EXPECT_EQ(tree->headerItem()->text(0).toStdString(), c.title) << c.attributes;
-    EXPECT_EQ(!tree->isHeaderHidden(), c.shown) << c.attributes;
+    EXPECT_EQ(view->title().str(), c.title) << c.attributes;
   }
   EXPECT_EQ(pendingNylException(env()), nullptr);
   frame->deleteIWindow(env());

@@ -2,6 +2,7 @@
 #include <QKeyEvent>
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QImage>
 #include <QMimeData>
 #include <QPainter>
 #include <QTreeWidget>
@@ -48,7 +49,9 @@ IContainerObject& IContainerObject::setIcon(const IResourceId& iconId) {
 
 IString IContainerObject::columnText(unsigned long) const { return text_; }
 
-IContainerColumn::IContainerColumn(unsigned long dataIndex) : data_(dataIndex) {}
+QImage IContainerObject::columnIcon(unsigned long) const { return QImage(); }
+
+IContainerColumn::IContainerColumn(unsigned long dataIndex, DataSource source) : data_(dataIndex), source_(source) {}
 
 IContainerColumn::~IContainerColumn() {
   if (holder_) holder_->forgetColumn(this);
@@ -56,6 +59,23 @@ IContainerColumn::~IContainerColumn() {
 
 IContainerColumn& IContainerColumn::setHeadingText(const IString& text) {
   heading_ = text;
+  if (holder_) holder_->refresh(nullptr);
+  return *this;
+}
+
+IContainerColumn& IContainerColumn::setHeadingIcon(const QImage& picture) {
+  headingIcon_ = picture.isNull() ? nullptr : std::make_unique<QImage>(picture);
+  if (holder_) holder_->refresh(nullptr);
+  return *this;
+}
+
+const QImage& IContainerColumn::headingIcon() const {
+  static const QImage none;
+  return headingIcon_ ? *headingIcon_ : none;
+}
+
+IContainerColumn& IContainerColumn::setDataIndex(unsigned long dataIndex) {
+  data_ = dataIndex;
   if (holder_) holder_->refresh(nullptr);
   return *this;
 }
@@ -253,17 +273,27 @@ struct IContainerControl::Data {
     IContainerObject* o = objectOf(item);
     if (!o) return;
     for (int c = 0; c < shownColumns(); ++c) {
-      const unsigned long data = treeView || columns.empty() ? IContainerColumn::iconTextData
-                                                             : columns[static_cast<size_t>(c)]->dataIndex();
-      item->setText(c, toQ(data == IContainerColumn::iconTextData ? o->iconText() : o->columnText(data)));
-      item->setIcon(c, data == IContainerColumn::iconTextData ? resourceIconFor(o->iconId(), o->iconLibrary()) : QIcon());
+      const IContainerColumn* column = treeView || columns.empty() ? nullptr : columns[static_cast<size_t>(c)];
+      const unsigned long data = column ? column->dataIndex() : IContainerColumn::iconTextData;
+      const bool own = data == IContainerColumn::iconTextData;
+      // An icon column shows a picture alone; the object's own icon goes
+      // with its icon text.
+      if (column && column->dataSource() == IContainerColumn::icons) {
+        item->setText(c, QString());
+        const QImage picture = own ? QImage() : o->columnIcon(data);
+        item->setIcon(c, own ? resourceIconFor(o->iconId(), o->iconLibrary())
+                             : picture.isNull() ? QIcon() : QIcon(QPixmap::fromImage(picture)));
+        continue;
+      }
+      item->setText(c, toQ(own ? o->iconText() : o->columnText(data)));
+      item->setIcon(c, own ? resourceIconFor(o->iconId(), o->iconLibrary()) : QIcon());
     }
   }
   void layoutColumns() {
     tree->setColumnCount(shownColumns());
     // A details view whose columns have no headings shows no empty bar.
     bool headed = false;
-    for (IContainerColumn* c : columns) headed = headed || !c->headingText().empty();
+    for (IContainerColumn* c : columns) headed = headed || !c->headingText().empty() || !c->headingIcon().isNull();
     tree->setHeaderHidden(treeView || !headed);
     tree->setRootIsDecorated(treeView);
     tree->setItemsExpandable(treeView);
@@ -272,6 +302,11 @@ struct IContainerControl::Data {
     if (!treeView)
       for (IContainerColumn* c : columns) headings << toQ(c->headingText());
     if (!headings.isEmpty()) tree->setHeaderLabels(headings);
+    if (!treeView)
+      for (size_t c = 0; c < columns.size(); ++c) {
+        const QImage& picture = columns[c]->headingIcon();
+        tree->headerItem()->setIcon(static_cast<int>(c), picture.isNull() ? QIcon() : QIcon(QPixmap::fromImage(picture)));
+      }
     for (auto& [object, item] : items) paint(item);
   }
   void collect(QTreeWidgetItem* item, std::vector<IContainerObject*>& out) const {

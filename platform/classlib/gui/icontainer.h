@@ -13,6 +13,8 @@
 #include "platform/classlib/gui/iresourceid.h"
 #include "platform/win/exports.h"
 
+class QImage;
+
 // One object of a container control.
 class PLAT_EXPORT IContainerObject {
 public:
@@ -33,6 +35,10 @@ public:
   // The text a details column bound to `dataIndex` shows (the icon text
   // unless an object says otherwise).
   virtual IString columnText(unsigned long dataIndex) const;
+  // The picture an icon column bound to `dataIndex` shows (none unless an
+  // object says otherwise); an icon column bound to iconTextData shows the
+  // object's own icon.
+  virtual QImage columnIcon(unsigned long dataIndex) const;
   virtual unsigned long helpId() const { return 0; }
   // A new object with this one's values, for a copy the user makes by
   // dragging; null (the default) when the object cannot be copied.
@@ -46,23 +52,34 @@ private:
   class IContainerControl* holder_ = nullptr;  // the control that shows it, if any
 };
 
-// A column of the details view: its heading and the text of each object
-// that it shows (IContainerObject::columnText of its data index).
+// A column of the details view: its heading (a text or a picture) and the
+// text or the icon of each object that it shows (IContainerObject's
+// columnText or columnIcon of its data index).
 class PLAT_EXPORT IContainerColumn {
 public:
   static constexpr unsigned long iconTextData = ~0ul;
-  explicit IContainerColumn(unsigned long dataIndex = iconTextData);
+  // What the column's cells show.
+  enum DataSource : unsigned long { icons = 0, texts = 1 };
+  explicit IContainerColumn(unsigned long dataIndex = iconTextData, DataSource source = texts);
   ~IContainerColumn();
   IContainerColumn(const IContainerColumn&) = delete;
   IContainerColumn& operator=(const IContainerColumn&) = delete;
   IContainerColumn& setHeadingText(const IString& text);
   IString headingText() const { return heading_; }
+  // A picture shown as the heading, before its text (a null picture: none).
+  IContainerColumn& setHeadingIcon(const QImage& picture);
+  const QImage& headingIcon() const;
   unsigned long dataIndex() const { return data_; }
+  // Binds the column to another field of the objects.
+  IContainerColumn& setDataIndex(unsigned long dataIndex);
+  DataSource dataSource() const { return source_; }
 
 private:
   friend class IContainerControl;
   unsigned long data_;
+  DataSource source_;
   IString heading_;
+  std::unique_ptr<QImage> headingIcon_;
   class IContainerControl* holder_ = nullptr;
 };
 

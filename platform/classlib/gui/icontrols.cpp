@@ -120,8 +120,9 @@ QListWidget* listOf(const IBaseListControl* c) {
 
 // ---- canvases ---------------------------------------------------------------------
 
-ICanvas::ICanvas(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect) {
+ICanvas::ICanvas(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect, Style style) {
   makeControl<QWidget>(*this, WindowKind::canvas, id, parent, owner, rect);
+  if (!(style & visible)) hide();
 }
 
 IMultiCellCanvas::IMultiCellCanvas(unsigned long id, IWindow* parent, IWindow* owner,

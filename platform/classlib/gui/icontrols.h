@@ -21,8 +21,12 @@ protected:
 // A plain area that holds child windows at the places they were given.
 class PLAT_EXPORT ICanvas : public IControl {
 public:
+  // Style bits: a canvas made without `visible` starts hidden.
+  using Style = unsigned long;
+  static constexpr Style noStyle = 0, visible = 0x80000000ul;
+  static constexpr Style defaultStyle() { return visible; }
   ICanvas(unsigned long id, IWindow* parent, IWindow* owner = nullptr,
-          const IRectangle& rect = IRectangle());
+          const IRectangle& rect = IRectangle(), Style style = defaultStyle());
 };
 
 // A grid of cells, counted from 1. Rows and columns that hold no window and

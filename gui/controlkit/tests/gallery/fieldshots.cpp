@@ -124,6 +124,7 @@ QImage designContainer() {
   Panel p(300, 120);
   controlkit::AContainer view(30, &p.canvas, &p.canvas, IRectangle(0, 0, 300, 120));
   view.setRecordPrefix("Record ");
+  view.addCnrColumn(controlkit::AContainer::kIconColumn, "Icon", 40, controlkit::AContainer::kTextHeading, 0);
   view.addCnrColumn(controlkit::AContainer::kTextColumn, "Name", 110, controlkit::AContainer::kTextHeading, 0);
   view.addCnrColumn(controlkit::AContainer::kTextColumn, "City", 90, controlkit::AContainer::kTextHeading, 0);
   view.showSampleData(1);

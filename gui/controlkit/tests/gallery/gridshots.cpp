@@ -32,6 +32,9 @@ void fill(ASubfile& subfile) {
   subfile.addColumn({"STATE", "State", 0, 0, 0, 6, 0, "", "", 1});
   subfile.setFieldNumber(4);
   for (const char* v : {"Open", "Held", "Closed"}) subfile.appendFldValue(v);
+  // The name and the balance open with their text selected: typing replaces it.
+  subfile.setAutoSelect(1, 2);
+  subfile.setAutoSelect(1, 3);
   const char* const names[] = {"Harbour Supplies", "North Mill", "Quay Traders", "Beacon Tools", "Ashford & Co",
                                "Linden Foods", "Marsh Garage", "Orchard Print", "Rowan Textile", "Tern Marine"};
   for (int i = 0; i < 10; ++i) {
