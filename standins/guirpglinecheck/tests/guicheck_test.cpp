@@ -252,6 +252,86 @@ TEST_F(GuiCheck, MalformedActionLinesGetMessages) {
   }
 }
 
+// The part attribute operations and built-in functions, each statement
+// alone after a definition: accepted as the designer and a programmer write
+// them.
+TEST_F(GuiCheck, PartAttributeStatementsAreAccepted) {
+  const std::vector<std::vector<std::string>> cases = {
+      {calc("'EF0001'", "SETATR", "'TEXT'", "Name")},
+      {calc("'ST0001'", "SETATR", "'TEXT'", "'Hello there'")},
+      {calc("Part", "SETATR", "Attribute", "Count")},
+      {calc("'PSB0001'", "setatr", "'ENABLED'", "0", "", "N50")},
+      {calc("'EF0001'", "GETATR", "'TEXT'", "Name")},
+      {calc("'EF0001'", "GETATR", "'TEXT'", "Text", "", "", "30")},
+      {calc("", "EVAL", "%SETATR('FRA0000':'EF0001':'TEXT') = Name")},
+      {calc("", "EVAL", "%setatr(Win : Part : 'TEXT') = 'x'")},
+      {calc("", "EVAL", "Name = %GETATR('FRA0000':'EF0001':'TEXT')")},
+      {calc("", "EVAL(H)", "Count = %GETATR('FRA0':'LB01':'COUNT') + 1")},
+      {calc("", "IF", "%GETATR('FRA0000':'EF0001':'TEXT') = *BLANKS")},
+      {calc("", "WHEN", "%GETATR('W':'A':'N') > %GETATR('W':'B':'N')")},
+      {calc("", "DOW", "%TRIM(%GETATR('FRA0':'EF01':'TEXT')) <> ''")},
+      {calc("", "EVAL", "%SETATR('FRA0000':'ST0001':'TEXT') ="), calc("", "", "'Hi ' + Name")},
+      {calc("", "EVAL", "Name = %GETATR('FRA0000':"), calc("", "", "'EF0001':'TEXT')")},
+      {calc("", "EVAL", "%SETATR('FRA0000':'OKBUTTON12'"), calc("", "", ":'COLOR') = 1")},
+      {calc("", "EVAL", "Name = 'a %SETATR(x'")},
+  };
+  for (const std::vector<std::string>& statement : cases) {
+    SCOPED_TRACE(statement[0]);
+    std::vector<std::string> lines = {"     D Name            S             30A"};
+    lines.insert(lines.end(), statement.begin(), statement.end());
+    open(lines);
+    EXPECT_EQ(checkGui(2), kCheckClean);
+    EXPECT_EQ(briefs(), briefs_t{});
+    EXPECT_EQ(range()[2], static_cast<long>(lines.size()));
+  }
+}
+
+// True faults of the same statements keep their messages: this checker's for
+// its operations and calls, the RPG checker's for the expression around a
+// call. rpglinecheck, loaded beside it, still knows none of them.
+TEST_F(GuiCheck, PartAttributeFaultsGetMessages) {
+  struct Case {
+    std::vector<std::string> lines;
+    briefs_t expected;
+  };
+  const Case cases[] = {
+      {{calc("", "SETATR", "'TEXT'", "Name")}, {"1500@1:11+14"}},
+      {{calc("'EF0001'", "SETATR", "", "Name")}, {"1513@1:35+14"}},
+      {{calc("'EF0001'", "SETATR", "'TEXT'")}, {"1518@1:49+14"}},
+      {{calc("'EF0001", "SETATR", "'TEXT'", "Name")}, {"1709@1:11+14"}},
+      {{calc("'EF0001'", "GETATR", "'TEXT'", "'Name'")}, {"1713@1:49+14"}},
+      {{calc("'EF0001'", "SETATR(E)", "'TEXT'", "Name")}, {"1751@1:25+10"}},
+      {{calc("'EF0001'", "SETATR", "'TEXT'", "Name", "", "", "5")}, {"1586@1:63+5"}},
+      {{calc("'EF0001'", "GETATR", "'TEXT'", "Name", "", "", "", "50")}, {"1586@1:70+6"}},
+      {{calc("", "EVAL", "Name = %SETATR('W':'EF0001':'TEXT')")}, {"228@1:42+7"}},
+      {{calc("", "IF", "%SETATR('W':'EF0001':'TEXT') = 'a'")}, {"228@1:35+7"}},
+      {{calc("", "EVAL", "%GETATR('W':'EF0001':'TEXT') = Name")}, {"485@1:35+7"}},
+      {{calc("", "EVAL", "Name = %GETATR('W':'EF0001')")}, {"148@1:42+7"}},
+      {{calc("", "EVAL", "Name = %GETATR('W'::'TEXT')")}, {"148@1:42+7"}},
+      {{calc("", "EVAL", "Name = %GETATR('W':'E':'TEXT':1)")}, {"149@1:42+7"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines[0]);
+    open(c.lines);
+    EXPECT_EQ(checkGui(1), kCheckMessages);
+    EXPECT_EQ(briefs(), c.expected);
+    checkIle(1);
+    EXPECT_GT(result.message_count, 0);
+  }
+  // A fault in the expression around a call: the RPG checker's message
+  // there, as it gives it with a plain name in the call's place.
+  open({calc("", "EVAL", "Name = %GETATR('W':'EF0001':'TEXT') +")});
+  checkGui(1);
+  const briefs_t shown = briefs();
+  open({calc("", "EVAL", "Name = GETATR                        +")});
+  checkIle(1);
+  EXPECT_FALSE(briefs().empty());
+  EXPECT_EQ(shown, briefs());
+  // A call the statement leaves open is reported by the RPG checker.
+  open({calc("", "EVAL", "Name = %GETATR('W':'EF0001':'TEXT'")});
+  EXPECT_EQ(checkGui(1), kCheckMessages);
+}
+
 // Near-misses are not this language's operation codes: rpglinecheck's
 // answer stands.
 TEST_F(GuiCheck, OtherOperationCodesStayWithRpglinecheck) {
