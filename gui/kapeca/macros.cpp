@@ -3,7 +3,7 @@
 // the program source or the help source of the open project:
 //
 //   FAR name / FUR name    find the action / user subroutine: 0 and the cursor
-//                          on its BEGSR line, or 1 when there is none
+//                          on its BEGACT / BEGSR line, or 1 when there is none
 //   IART name / IURT name  insert it from its template at the end, the name
 //                          in upper case: 0
 //   DAR name / DUR name    delete it with the comment line above it: 0, or 1
@@ -17,11 +17,15 @@
 //   MON A / MON U          open the action / user subroutine dialog
 //   SAVE [file]            save the document (the editor's own SAVE)
 //
-// A subroutine is a block from "BEGSR name" to "ENDSR"; the comment line
-// right above it ("* USER SUBROUTINE" from the user template) makes it a user
-// subroutine, every other block is an action subroutine. The templates are
-// ACTION.TPL, USER.TPL, HELP.TPL and PROGRAM.TPL in the folder "macros" of
-// the installation's system folder; "&NAME" and "&ID" stand for the operands.
+// The program source is fixed-form RPG. An action subroutine is a block of
+// calculations from BEGACT (part in factor 1, event in factor 2, window in
+// the result field: the name PART+EVENT+WINDOW) to ENDACT, a user subroutine
+// one from BEGSR (its name in factor 1) to ENDSR; a comment line right above
+// the block belongs to it. The templates are ACTION.TPL, USER.TPL, HELP.TPL
+// and PROGRAM.TPL in the folder "macros" of the installation's system
+// folder; "&PART", "&EVENT", "&WINDOW", "&NAME" and "&ID" stand for the
+// operands, each keeping the columns of what follows it.
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -64,31 +68,61 @@ std::vector<std::string> lineWords(const std::string& text) { return operands(te
 
 // A subroutine block of the source.
 struct Block {
-  std::size_t comment;  // the first line of the block (its comment line, or the BEGSR line)
-  std::size_t begin;    // the BEGSR line
-  std::size_t end;      // the ENDSR line (the last line when it has none)
+  std::size_t comment;  // the first line of the block (its comment line, or the BEGACT / BEGSR line)
+  std::size_t begin;    // the BEGACT or BEGSR line
+  std::size_t end;      // the ENDACT or ENDSR line (the last line when it has none)
   std::string name;
   bool user;
 };
 
+// Columns FIRST..LAST (1-based) of a line, without the blanks around them.
+std::string columns(const std::string& line, std::size_t first, std::size_t last) {
+  if (line.size() < first) return {};
+  std::string text = line.substr(first - 1, last - first + 1);
+  text.erase(text.find_last_not_of(' ') + 1);
+  text.erase(0, std::min(text.size(), text.find_first_not_of(' ')));
+  return text;
+}
+
+bool commentLine(const std::string& line) {
+  const std::size_t first = line.find_first_not_of(' ');
+  return (line.size() > 6 && line[6] == '*') || (first != std::string::npos && line[first] == '*');
+}
+
+// The operation code of a calculation line (C in column 6, the code in
+// columns 26-35), upper-cased; empty for any other line.
+std::string operationCode(const std::string& line) {
+  if (line.size() < 26 || (line[5] != 'C' && line[5] != 'c') || commentLine(line)) return {};
+  return upperText(columns(line, 26, 35));
+}
+
+// An action subroutine's name: its part (factor 1), event (factor 2) and
+// window (result field) joined by "+", empty ones at the end left out; a
+// user subroutine's is its factor 1.
+std::string blockName(const std::string& line, bool user) {
+  if (user) return upperText(columns(line, 12, 25));
+  std::string name = upperText(columns(line, 12, 25) + "+" + columns(line, 36, 49) + "+" + columns(line, 50, 63));
+  while (!name.empty() && name.back() == '+') name.pop_back();
+  return name;
+}
+
 std::vector<Block> blocks(const std::vector<Line>& lines) {
   std::vector<Block> found;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::vector<std::string> w = lineWords(lines[i].text);
-    if (w.size() < 2 || upperText(w[0]) != "BEGSR") continue;
-    Block b{i, i, lines.size() - 1, w[1], false};
-    if (i > 0) {
-      const std::string above = upperText(lines[i - 1].text);
-      const std::size_t first = above.find_first_not_of(' ');
-      if (first != std::string::npos && above[first] == '*') {
-        b.comment = i - 1;
-        b.user = above.find("USER SUBROUTINE") != std::string::npos;
-      }
-    }
+    const std::string code = operationCode(lines[i].text);
+    if (code != "BEGACT" && code != "BEGSR") continue;
+    const bool user = code == "BEGSR";
+    Block b{i, i, lines.size() - 1, blockName(lines[i].text, user), user};
+    if (b.name.empty()) continue;
+    if (i > 0 && commentLine(lines[i - 1].text)) b.comment = i - 1;
     for (std::size_t j = i + 1; j < lines.size(); ++j) {
-      const std::vector<std::string> v = lineWords(lines[j].text);
-      if (!v.empty() && upperText(v[0]) == "ENDSR") {
+      const std::string end = operationCode(lines[j].text);
+      if (end == (user ? "ENDSR" : "ENDACT")) {
         b.end = j;
+        break;
+      }
+      if (end == "BEGACT" || end == "BEGSR") {
+        b.end = j - 1;
         break;
       }
     }
@@ -99,20 +133,36 @@ std::vector<Block> blocks(const std::vector<Line>& lines) {
 
 const Block* findBlock(const std::vector<Block>& all, const std::string& name, bool user) {
   for (const Block& b : all)
-    if (b.user == user && upperText(b.name) == upperText(name)) return &b;
+    if (b.user == user && b.name == upperText(name)) return &b;
   return nullptr;
 }
 
-std::string templateText(const char* file, const std::string& name, const std::string& id) {
+// The template's text with each mark replaced by its value; a mark keeps
+// the columns of what follows it on the line (the fields of fixed-form
+// specifications), taking or giving the blanks after it.
+std::string templateText(const char* file, const std::vector<std::pair<std::string, std::string>>& marks) {
   std::ifstream in(plat::installDir(plat::InstallDir::System) / "macros" / file);
   std::string text, line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    for (const auto& [mark, value] : marks) {
+      for (std::size_t at = 0; (at = line.find(mark, at)) != std::string::npos; at += value.size()) {
+        line.replace(at, mark.size(), value);
+        const std::size_t after = at + value.size();
+        if (value.size() > mark.size()) {
+          // The blanks after the mark make room, as many as there are.
+          std::size_t blanks = 0;
+          while (blanks < value.size() - mark.size() && after + blanks < line.size() && line[after + blanks] == ' ')
+            ++blanks;
+          line.erase(after, blanks);
+        } else if (after < line.size()) {
+          line.insert(after, mark.size() - value.size(), ' ');
+        }
+      }
+    }
+    line.erase(line.find_last_not_of(' ') + 1);
     text += line + "\n";
   }
-  for (const auto& [mark, value] : {std::pair<std::string, std::string>{"&NAME", name}, {"&ID", id}})
-    for (std::size_t at = 0; (at = text.find(mark, at)) != std::string::npos; at += value.size())
-      text.replace(at, mark.size(), value);
   return text;
 }
 
@@ -129,7 +179,7 @@ tele* insertLines(QuilletCONTEXT* ctx, tele* after, const std::string& text, con
     if (EditInvokeCommand(ctx, after, "INSERT", line.c_str()) < 0) break;
     unsigned short column = 0;
     EditQueryCursor(ctx, &after, &column);  // the cursor is on the new line
-    if (!marked && !mark.empty() && upperText(line).rfind(mark, 0) == 0) marked = after;
+    if (!marked && !mark.empty() && (upperText(line).rfind(mark, 0) == 0 || operationCode(line) == mark)) marked = after;
   }
   return marked;
 }
@@ -150,10 +200,24 @@ int findSubroutine(QuilletCONTEXT* ctx, const std::string& name, bool user) {
 
 int insertSubroutine(QuilletCONTEXT* ctx, const std::string& name, bool user) {
   if (name.empty()) return 1;
-  // Names are written in upper case, as the event links keep them.
-  const std::string text = templateText(user ? "USER.TPL" : "ACTION.TPL", upperText(name), "");
+  // Names are written in upper case, as the event links keep them; an
+  // action subroutine's name "PART+EVENT+WINDOW" gives its three fields.
+  const std::string upper = upperText(name);
+  std::vector<std::string> fields;
+  for (std::size_t at = 0;;) {
+    const std::size_t plus = upper.find('+', at);
+    fields.push_back(upper.substr(at, plus == std::string::npos ? std::string::npos : plus - at));
+    if (plus == std::string::npos) break;
+    at = plus + 1;
+  }
+  if (user && fields.size() > 1) return 1;
+  if (fields.size() > 3) return 1;
+  fields.resize(3);
+  const std::string text = user ? templateText("USER.TPL", {{"&NAME", upper}})
+                                : templateText("ACTION.TPL", {{"&PART", fields[0]}, {"&EVENT", fields[1]},
+                                                              {"&WINDOW", fields[2]}});
   if (text.empty()) return 1;
-  tele* at = insertLines(ctx, lastElement(ctx), text, "BEGSR");
+  tele* at = insertLines(ctx, lastElement(ctx), text, user ? "BEGSR" : "BEGACT");
   if (at) EditSetCursor(ctx, at, 1);
   return 0;
 }
@@ -188,12 +252,12 @@ int findHelpPanel(QuilletCONTEXT* ctx, const std::string& id) {
 
 int insertHelpPanel(QuilletCONTEXT* ctx, const std::string& id, const std::string& name) {
   if (id.empty()) return 1;
-  tele* at = insertLines(ctx, lastElement(ctx), templateText("HELP.TPL", name, id), ".PANEL");
+  tele* at = insertLines(ctx, lastElement(ctx), templateText("HELP.TPL", {{"&NAME", name}, {"&ID", id}}), ".PANEL");
   if (at) EditSetCursor(ctx, at, 1);
   return 0;
 }
 
-// FPSA, FOSA, FDA: the cursor to a subroutine's BEGSR line.
+// FPSA, FOSA, FDA: the cursor to a subroutine's BEGACT or BEGSR line.
 int moveToSubroutine(QuilletCONTEXT* ctx, int direction) {
   const std::vector<Line> lines = documentLines(ctx);
   tele* cursor = nullptr;
@@ -244,7 +308,7 @@ extern "C" PLAT_EXPORT int LScompCall(QuilletCONTEXT* ctx, unsigned short callTy
   if (word == "FHR") return findHelpPanel(ctx, a);
   if (word == "IHRT") return insertHelpPanel(ctx, a, b);
   if (word == "IPT") {
-    insertLines(ctx, lastElement(ctx), templateText("PROGRAM.TPL", "", ""), "");
+    insertLines(ctx, lastElement(ctx), templateText("PROGRAM.TPL", {}), "");
     return 0;
   }
   if (word == "FPSA") return moveToSubroutine(ctx, -1);

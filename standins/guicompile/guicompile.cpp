@@ -1,6 +1,6 @@
 // guicompile: the stand-in of the application compiler. It reads a
-// component's program source (NAME.WZN, the statements of the stand-in
-// language in BEGSR ... ENDSR blocks), checks every part, attribute and event
+// component's program source (NAME.WZN, fixed-form RPG: action subroutines
+// in BEGACT ... ENDACT, user subroutines in BEGSR ... ENDSR), checks every part, attribute and event
 // the action subroutines name against the component's executable part
 // definitions (NAME.DUV beside the source) through the build-time validation
 // library, writes each finding to the events file, and, when no error was
