@@ -1,6 +1,7 @@
 // BEGACT starts the action subroutine of one event of one part of a window:
 // factor 1 names the part, factor 2 the event and the result field the
-// window (together the subroutine's name). ENDACT ends it and takes no
+// window (together the subroutine's name, the fields joined by "+"; the
+// event and the window may be left out from the end). ENDACT ends it and takes no
 // operands. Neither is conditioned or takes an extender, a length or
 // resulting indicators.
 //
@@ -80,8 +81,11 @@ std::vector<Finding> checkActionLine(std::string_view line, ActionCode code) {
   opcodeWord(line, &extender);
   if (extender) out.push_back(at(linemsg::kNoExtenders, kOpcode));
   if (code == ActionCode::Begin) {
-    checkNameOperand(line, kFactor2, linemsg::kFactor2Required, linemsg::kFactor2RequiredInvalid, out);
-    checkNameOperand(line, kResult, linemsg::kResultRequired, linemsg::kResultNameInvalid, out);
+    // The name's empty fields stand at its end: a window needs its event.
+    const bool window = !blank(of(line, kResult));
+    if (window || !blank(of(line, kFactor2)))
+      checkNameOperand(line, kFactor2, linemsg::kFactor2Required, linemsg::kFactor2RequiredInvalid, out);
+    if (window) checkNameOperand(line, kResult, linemsg::kResultRequired, linemsg::kResultNameInvalid, out);
   } else {
     checkEmpty(line, kFactor2, out);
     checkEmpty(line, kResult, out);

@@ -214,6 +214,20 @@ void maskAttributeCalls(char* columns, int count, QuilletCONTEXT* document, tele
   }
 }
 
+void maskMessageReference(char* columns, int count) {
+  const std::string_view text(columns, static_cast<std::size_t>(std::max(count, 0)));
+  bool extender = false;
+  if (!isCalculation(text) || !sameWord(opcodeWord(text, &extender), "DSPLY")) return;
+  const std::string_view factor1 = trimmed(of(text, kFactor1));
+  const std::size_t at = kFactor1.first - 1;
+  if (factor1.size() != 8 || text[at] != '*' || !sameWord(factor1.substr(0, 4), "*MSG")) return;
+  for (char c : factor1.substr(4))
+    if (!std::isdigit(static_cast<unsigned char>(c))) return;
+  // "*MSG0003" reads as "MSG0003_".
+  std::memmove(columns + at, columns + at + 1, 7);
+  columns[at + 7] = '_';
+}
+
 std::vector<LineFinding> checkAttributeCalls(const std::vector<std::string_view>& lines, bool evalTarget) {
   std::vector<LineFinding> out;
   if (lines.empty()) return out;

@@ -19,6 +19,11 @@ namespace guirpg {
 // the statement above it are read through the editor.
 void maskAttributeCalls(char* columns, int count, QuilletCONTEXT* document, tele* line);
 
+// Rewrites a message reference "*MSG" and four digits in factor 1 of a
+// DSPLY line (a message of the component's message file) into a name of
+// the same length, which the RPG checker takes as the message operand.
+void maskMessageReference(char* columns, int count);
+
 struct LineFinding {
   std::size_t line;  // index in the statement's lines
   Finding finding;

@@ -1,6 +1,6 @@
 // The three entries. The RPG checker (rpglinecheck's code, built in) finds
-// and checks the statement, reading every %SETATR and %GETATR call as a
-// name; a statement of this language's own operation codes gets this
+// and checks the statement, reading every %SETATR and %GETATR call and
+// every *MSGnnnn message reference as a name; a statement of this language's own operation codes gets this
 // checker's findings in place of its answer, and the calls of an extended
 // factor 2 statement are checked here after it.
 #include <new>
@@ -58,9 +58,15 @@ int codeOf(const guirpg::CheckResult* result) {
   return result->message_count <= guirpg::kCapacity ? guirpg::kCheckMessages : guirpg::kCheckOverflow;
 }
 
+// What the RPG checker reads of a line: this language's words as names.
+void maskLanguage(char* columns, int count, QuilletCONTEXT* document, tele* line) {
+  guirpg::maskAttributeCalls(columns, count, document, line);
+  guirpg::maskMessageReference(columns, count);
+}
+
 int checkStatement(guirpg::CheckResult* result, Handle* handle, QuilletCONTEXT* document, tele* line,
                    unsigned char single_line_flag) {
-  rlc::set_text_filter(guirpg::maskAttributeCalls);
+  rlc::set_text_filter(maskLanguage);
   const int code = rlc::check_document(reinterpret_cast<check_result*>(result), handle->shared, document, line,
                                        single_line_flag, "LOCAL");
   tele* main = result->main_line;

@@ -23,13 +23,13 @@ TEST_F(RpgParserTest, GuiBuildChecksTypedLinesWithItsOwnChecker) {
   EXPECT_TRUE(ed().messages(v).empty());
   type(v, 2, rpg({{6, "C"}, {26, "IF"}, {36, "%GETATR('ORDWIN':'EF0001':'TEXT') = *BLANKS"}}));
   EXPECT_TRUE(ed().messages(v).empty());
-  // Without its window, the action line is faulty.
-  type(v, 1, rpg({{6, "C"}, {12, "PSBOK"}, {26, "BEGACT"}, {36, "PRESS"}}));
+  // A window without its event: the action line is faulty.
+  type(v, 1, rpg({{6, "C"}, {12, "PSBOK"}, {26, "BEGACT"}, {50, "ORDWIN"}}));
   std::vector<editor::MessageInfo> shown = ed().messages(v);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].line, 1);
   EXPECT_EQ(shown[0].id.substr(0, 3), "RNV");
-  EXPECT_EQ(shown[0].firstColumn, 50);
+  EXPECT_EQ(shown[0].firstColumn, 36);
   // A statement both languages have is checked too.
   type(v, 1, begact);
   type(v, 2, rpg({{6, "X"}, {7, "NOT RPG"}}));

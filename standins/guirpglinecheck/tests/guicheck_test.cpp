@@ -203,6 +203,8 @@ TEST_F(GuiCheck, ActionSubroutineLinesAreAccepted) {
       calc("PSBOK", "BEGACT", "PRESS", "ORDWIN"),
       calc("psbok", "begact", "Press", "OrdWin"),
       calc("MLE1", "BEGACT", "CHANGE", "WIN_2"),
+      calc("PSBOK", "BEGACT", "PRESS"),
+      calc("OKPRESS", "BEGACT"),
       calc("PSBOK", "BEGACT", "PRESS", "ORDWIN") + std::string(80 - 63, ' ') + "comment area",
       calc("", "ENDACT"),
       calc("", "endact"),
@@ -226,9 +228,7 @@ TEST_F(GuiCheck, MalformedActionLinesGetMessages) {
   const Case cases[] = {
       {calc("", "BEGACT", "PRESS", "ORDWIN"), {"1500@1:11+14"}},
       {calc("PSBOK", "BEGACT", "", "ORDWIN"), {"1513@1:35+14"}},
-      {calc("PSBOK", "BEGACT", "PRESS"), {"1518@1:49+14"}},
-      {calc("PSBOK", "BEGACT"), {"1513@1:35+14", "1518@1:49+14"}},
-      {calc("", "BEGACT"), {"1500@1:11+14", "1513@1:35+14", "1518@1:49+14"}},
+      {calc("", "BEGACT"), {"1500@1:11+14"}},
       {calc(" PSBOK", "BEGACT", "PRESS", "ORDWIN"), {"95@1:11+14"}},
       {calc("PSB OK", "BEGACT", "PRESS", "ORDWIN"), {"1709@1:11+14"}},
       {calc("PSBOK", "BEGACT", "ON PRESS", "ORDWIN"), {"1712@1:35+14"}},
@@ -274,6 +274,8 @@ TEST_F(GuiCheck, PartAttributeStatementsAreAccepted) {
       {calc("", "EVAL", "Name = %GETATR('FRA0000':"), calc("", "", "'EF0001':'TEXT')")},
       {calc("", "EVAL", "%SETATR('FRA0000':'OKBUTTON12'"), calc("", "", ":'COLOR') = 1")},
       {calc("", "EVAL", "Name = 'a %SETATR(x'")},
+      {calc("*MSG0012", "DSPLY", "", "Name")},
+      {calc("*msg0012", "DSPLY")},
   };
   for (const std::vector<std::string>& statement : cases) {
     SCOPED_TRACE(statement[0]);
@@ -309,6 +311,7 @@ TEST_F(GuiCheck, PartAttributeFaultsGetMessages) {
       {{calc("", "EVAL", "Name = %GETATR('W':'EF0001')")}, {"148@1:42+7"}},
       {{calc("", "EVAL", "Name = %GETATR('W'::'TEXT')")}, {"148@1:42+7"}},
       {{calc("", "EVAL", "Name = %GETATR('W':'E':'TEXT':1)")}, {"149@1:42+7"}},
+      {{calc("*MSG12", "DSPLY")}, {"1499@1:11+6", "1586@1:11+6"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines[0]);
@@ -348,7 +351,7 @@ TEST_F(GuiCheck, OtherOperationCodesStayWithRpglinecheck) {
 // document: each action line is a statement of its own and its message
 // stays on it.
 TEST_F(GuiCheck, DocumentWalkKeepsMessagesOnTheirLines) {
-  open({"      * Press of OK", calc("PSBOK", "BEGACT", "PRESS"), calc("", "EVAL", "X = (1"),
+  open({"      * Press of OK", calc("PSBOK", "BEGACT", "", "ORDWIN"), calc("", "EVAL", "X = (1"),
         calc("", "ENDACT", "", "", "", "", "", "50"), calc("Sub", "BEGSR")});
   briefs_t all;
   std::vector<long> mains;
@@ -363,20 +366,24 @@ TEST_F(GuiCheck, DocumentWalkKeepsMessagesOnTheirLines) {
   checkIle(1);
   const briefs_t evalMessages = briefs();
   ASSERT_FALSE(evalMessages.empty());
-  briefs_t expected = {"1518@2:49+14"};
+  briefs_t expected = {"1513@2:35+14"};
   for (std::string b : evalMessages) expected.push_back(b.replace(b.find("@1:"), 3, "@3:"));
   expected.push_back("1586@4:70+6");
   EXPECT_EQ(all, expected);
 }
 
 // Realistic programs of the GUI language, walked statement by statement as
-// the parser checks a whole document: no message.
+// the parser checks a whole document: no message. Among them the sources a
+// rename of parts in the designer writes (calls split over lines).
 TEST_F(GuiCheck, ValidProgramsGiveNoMessage) {
   int files = 0;
-  for (const auto& e : std::filesystem::directory_iterator(GUI_CORPUS_DIR)) {
-    SCOPED_TRACE(e.path().string());
+  std::vector<std::filesystem::path> programs;
+  for (const char* dir : {GUI_CORPUS_DIR, RENAMED_SOURCES_DIR})
+    for (const auto& e : std::filesystem::directory_iterator(dir)) programs.push_back(e.path());
+  for (const std::filesystem::path& e : programs) {
+    SCOPED_TRACE(e.string());
     ++files;
-    const std::vector<std::string> lines = readLines(e.path());
+    const std::vector<std::string> lines = readLines(e);
     open(lines);
     int statements = 0;
     for (long n = 1; n <= static_cast<long>(lines.size());) {
@@ -388,7 +395,7 @@ TEST_F(GuiCheck, ValidProgramsGiveNoMessage) {
     }
     EXPECT_GT(statements, 10);
   }
-  EXPECT_GE(files, 2);
+  EXPECT_GE(files, 5);
 }
 
 // Every line of the RPG corpus's fixed-form programs: the same outcome as
