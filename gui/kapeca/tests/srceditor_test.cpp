@@ -174,8 +174,9 @@ TEST_F(SrcEditorTest, UserSubroutinesAndHelpPanels) {
 }
 
 TEST_F(SrcEditorTest, TheUserSubroutineDialogAddsOpensAndDeletes) {
-  ASSERT_EQ(link->openSourceFile(), 1);
+  // The dialog opens the program source it works on.
   link->createUserSubroutineDialog();
+  EXPECT_EQ(link->isSourceFileOpen(), 1);
   UserSubroutineDialog* dialog = link->userDialog();
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->subroutines().list().count(), 0u);
@@ -198,6 +199,15 @@ TEST_F(SrcEditorTest, TheUserSubroutineDialogAddsOpensAndDeletes) {
 }  // namespace
 
 namespace {
+
+// A program source the editor cannot open makes no subroutine dialog.
+TEST_F(SrcEditorTest, NoDialogWithoutItsProgramSource) {
+  link = std::make_unique<SrcEditor>(IString((dir.path() / "BAD\nNAME").string().c_str()));
+  link->createActionSubroutineDialog();
+  link->createUserSubroutineDialog();
+  EXPECT_EQ(link->actionDialog(), nullptr);
+  EXPECT_EQ(link->userDialog(), nullptr);
+}
 
 TEST_F(SrcEditorTest, AProjectPathWithBlanksAndQuotesReachesTheEditorWhole) {
   const fs::path odd = dir.path() / "my \"new\" project";
