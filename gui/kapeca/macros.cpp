@@ -89,10 +89,21 @@ bool commentLine(const std::string& line) {
   return (line.size() > 6 && line[6] == '*') || (first != std::string::npos && line[first] == '*');
 }
 
+// A BEGACT line whose part is longer than factor 1 (columns 12-25), so that
+// the operation code and what follows it stand further right: its words
+// after the C (part, BEGACT, event, window), else none.
+std::vector<std::string> shiftedAction(const std::string& line) {
+  if (line.size() < 7) return {};
+  const std::vector<std::string> w = lineWords(line.substr(6));
+  if (w.size() < 2 || w.size() > 4 || upperText(w[1]) != "BEGACT" || w[0].size() <= 14) return {};
+  return w;
+}
+
 // The operation code of a calculation line (C in column 6, the code in
 // columns 26-35), upper-cased; empty for any other line.
 std::string operationCode(const std::string& line) {
   if (line.size() < 26 || (line[5] != 'C' && line[5] != 'c') || commentLine(line)) return {};
+  if (!shiftedAction(line).empty()) return "BEGACT";
   return upperText(columns(line, 26, 35));
 }
 
@@ -101,7 +112,11 @@ std::string operationCode(const std::string& line) {
 // user subroutine's is its factor 1.
 std::string blockName(const std::string& line, bool user) {
   if (user) return upperText(columns(line, 12, 25));
-  std::string name = upperText(columns(line, 12, 25) + "+" + columns(line, 36, 49) + "+" + columns(line, 50, 63));
+  std::vector<std::string> w = shiftedAction(line);
+  if (!w.empty()) w.erase(w.begin() + 1);
+  else w = {columns(line, 12, 25), columns(line, 36, 49), columns(line, 50, 63)};
+  w.resize(3);
+  std::string name = upperText(w[0] + "+" + w[1] + "+" + w[2]);
   while (!name.empty() && name.back() == '+') name.pop_back();
   return name;
 }
@@ -151,8 +166,11 @@ std::string templateText(const char* file, const std::vector<std::pair<std::stri
         const std::size_t after = at + value.size();
         if (value.size() > mark.size()) {
           // The blanks after the mark make room, as many as there are.
+          // One is kept before what follows: a name longer than its field
+          // (a part's name of more than 14 characters) shifts the line on.
           std::size_t blanks = 0;
-          while (blanks < value.size() - mark.size() && after + blanks < line.size() && line[after + blanks] == ' ')
+          while (blanks < value.size() - mark.size() && after + blanks + 1 < line.size() &&
+                 line[after + blanks] == ' ' && line[after + blanks + 1] == ' ')
             ++blanks;
           line.erase(after, blanks);
         } else if (after < line.size()) {

@@ -65,6 +65,7 @@ struct Value {
   long double number = 0;
   int decimals = 0;
   std::string text;
+  bool field = false;  // the value of a character field, blank-padded to its length
 };
 
 Value numberValue(long double n, int decimals) { return {Value::Number, n, decimals, {}}; }
@@ -91,7 +92,7 @@ long double asNumber(const Value& v) {
   const std::string t = guilang::trimmedText(v.text);
   char* end = nullptr;
   const long double n = std::strtold(t.c_str(), &end);
-  if (t.empty() || *end) throw RunError{"'" + v.text + "' is not a number"};
+  if (t.empty() || *end) throw RunError{"a number is wanted, not " + t};
   return n;
 }
 
@@ -180,7 +181,9 @@ void assign(const std::string& name, const Value& v) {
 Value fieldValue(const std::string& name) {
   const auto it = unit->values.find(name);
   if (it == unit->values.end()) throw RunError{name + " is not a field of the program"};
-  return it->second;
+  Value v = it->second;
+  v.field = v.kind == Value::Text;
+  return v;
 }
 
 // ---- parts ---------------------------------------------------------------------------
@@ -206,7 +209,7 @@ void setAttribute(const std::string& window, const std::string& part, const std:
   std::int32_t rc;
   if (type == VUV_STRING) {
     std::string text = asText(value);
-    text.erase(text.find_last_not_of(' ') + 1);  // a field's padding is not the attribute's
+    if (value.field) text.erase(text.find_last_not_of(' ') + 1);  // a field's padding is not the attribute's
     rc = VuvRtSetObjectAttributeValue(object, attribute.c_str(), type, text.c_str());
     if (rc == 0 && part == "*COMPONENT" && attribute == "MSGDATA") {
       unit->insert = text;
@@ -233,7 +236,7 @@ Value getAttribute(const std::string& window, const std::string& part, const std
   } else {
     std::int32_t number = 0;
     rc = VuvRtQueryObjectAttributeValue(object, attribute.c_str(), type, &number);
-    value = numberValue(type == VUV_ULONG ? static_cast<std::uint32_t>(number) : number, 0);
+    value = numberValue(number, 0);
   }
   if (rc) throw RunError{std::to_string(rc)};
   say("VALUE " + part + " " + attribute + " '" + plat::maskedSecrets(asText(value), attribute) + "'");
@@ -451,12 +454,18 @@ std::string shown(const Statement& s) {
 bool condition(const Statement& s) { return truth(evaluate(s.expression)); }
 
 void display(const Statement& s) {
-  const std::string message = textOf(s.operand1);
-  if (guilang::upperText(s.factor2) == "*EXT")
-    return say(plat::maskedSecrets(message.substr(0, message.find_last_not_of(' ') + 1)));
+  std::string message = textOf(s.operand1);
+  message.erase(message.find_last_not_of(' ') + 1);
+  if (guilang::upperText(s.factor2) == "*EXT") return say(plat::maskedSecrets(message));
   std::uint32_t answer = 0;
   const char* inserts[] = {unit->insert.c_str()};
-  if (const std::int32_t rc = VuvRtProcessMessageBox(component, 0, message.c_str(), 0, 0, &answer,
+  // "*MSGnnnn" names the component's message box nnnn.
+  const std::string reference = guilang::upperText(guilang::trimmedText(message));
+  std::uint32_t box = 0;
+  if (reference.size() > 4 && reference.size() <= 8 && reference.rfind("*MSG", 0) == 0 &&
+      reference.find_first_not_of("0123456789", 4) == std::string::npos)
+    box = static_cast<std::uint32_t>(std::stoul(reference.substr(4)));
+  if (const std::int32_t rc = VuvRtProcessMessageBox(component, box, box ? nullptr : message.c_str(), 0, 0, &answer,
                                                      unit->hasInsert ? 1 : 0, unit->hasInsert ? inserts : nullptr))
     throw RunError{std::to_string(rc)};
   say("ANSWER " + std::to_string(answer));
@@ -580,7 +589,7 @@ Flow runRange(const Subroutine& sub, std::size_t from, std::size_t to, int depth
     try {
       f = structure ? runStructure(sub, i, depth) : runSimple(s, depth);
     } catch (const RunError& e) {
-      say(shown(s) + ": " + e.reason);
+      say(shown(s) + ": " + plat::maskedSecrets(e.reason));
     }
     if (structure) i = std::max(i, s.end);
     if (f != Flow::Next) return f;

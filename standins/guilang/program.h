@@ -357,6 +357,8 @@ struct Statement {
   std::string factor1, opcode, factor2, result;  // trimmed; the operation code upper-cased, no extender
   std::string extended;                          // the extended factor 2 of EVAL, IF, DOW, DOU, WHEN
   std::string indicators;                        // the resulting indicators (columns 71-76)
+  std::string extender;                          // the operation extender, "(H)"
+  std::string conditioning;                      // the level and conditioning indicators (columns 7-11)
   std::string text;                              // as written: its fields, blank-separated
   ExprPtr expression;                            // the condition, or the value of EVAL
   ExprPtr target;                                // the left side of EVAL
@@ -435,6 +437,14 @@ inline bool retiredWord(const std::string& word) {
                                               "MSGNO", "READ",  "CHOOSE", "LOG", "CLOSE",    "END",
                                               "OPEN",  "DO",    "ENDDO", "GETEVENT"};
   return words.count(word) > 0;
+}
+
+// A line of the retired language that happens to hold a specification
+// letter in column 6 ("GET CITY TEXT", "SET CITY ..."): its first word a
+// word of that language, begun before column 6.
+inline bool retiredLine(const std::string& trimmed) {
+  const std::string first = upperText(trimmed.substr(0, trimmed.find(' ')));
+  return retiredWord(first) && first.size() >= 3 && trimmed.size() > first.size() && trimmed[first.size()] == ' ';
 }
 
 inline const char* kRetiredForm =
@@ -536,8 +546,12 @@ inline Statement calculation(const std::string& line, long number) {
   s.factor1 = columnText(line, 12, 25);
   std::string code = upperText(columnText(line, 26, 35));
   const std::size_t paren = code.find('(');
-  if (paren != std::string::npos) code = trimmedText(code.substr(0, paren));
+  if (paren != std::string::npos) {
+    s.extender = code.substr(paren);
+    code = trimmedText(code.substr(0, paren));
+  }
   s.opcode = code;
+  s.conditioning = columnText(line, 7, 11);
   const Operation* op = operationNamed(code);
   if (op && op->extended) {
     s.extended = columnText(line, 36, 80);
@@ -547,6 +561,24 @@ inline Statement calculation(const std::string& line, long number) {
     s.indicators = upperText(columnText(line, 71, 76));
   }
   return s;
+}
+
+// A BEGACT line whose part is longer than factor 1, so that what follows
+// it stands further right: read by its words (part, BEGACT, event, window).
+inline bool shiftedAction(const std::string& line, Statement& s) {
+  std::vector<std::string> w;
+  for (std::size_t at = 6; (at = line.find_first_not_of(' ', at)) != std::string::npos;) {
+    const std::size_t end = line.find(' ', at);
+    w.push_back(line.substr(at, end == std::string::npos ? std::string::npos : end - at));
+    at = end;
+  }
+  if (w.size() < 2 || w.size() > 4 || upperText(w[1]) != "BEGACT" || w[0].size() <= 14) return false;
+  w.resize(4);
+  s.factor1 = w[0];
+  s.opcode = "BEGACT";
+  s.factor2 = w[2];
+  s.result = w[3];
+  return true;
 }
 
 inline void describe(Statement& s) {
@@ -610,6 +642,15 @@ inline void readOperands(Statement& s, std::vector<Fault>& faults) {
     if (s.factor2.empty()) fault = "EXSR names the subroutine in factor 2";
   }
   if (!fault.empty()) faults.push_back({s.line, "GUI0015", fault + ": " + s.text});
+  // What the language does not run is said, never left out silently.
+  if (!s.extender.empty())
+    faults.push_back({s.line, "GUI0006", "the operation extender " + s.extender + " is not in the language: " + s.text});
+  if (!s.conditioning.empty())
+    faults.push_back({s.line, "GUI0006", "level and conditioning indicators (columns 7-11) are not in the language: " +
+                                             s.conditioning});
+  if (!s.indicators.empty() && op != "SETON" && op != "SETOFF")
+    faults.push_back({s.line, "GUI0006", "resulting indicators (columns 71-76) are not in the language: " +
+                                             s.indicators});
 }
 
 // Pairs the statements of a block: IF with ELSE and ENDIF, loops with
@@ -708,7 +749,7 @@ inline Program readProgram(std::istream& in, std::vector<Fault>& faults) {
     if (trimmed.empty() || trimmed[0] == '*' || (line.size() > 6 && (line[6] == '*' || line[6] == '/'))) continue;
     const char type = line.size() > 5 ? static_cast<char>(std::toupper(static_cast<unsigned char>(line[5]))) : ' ';
     const std::string first = upperText(trimmed.substr(0, trimmed.find(' ')));
-    if (std::string("HFDCPIO").find(type) == std::string::npos || type == ' ') {
+    if (std::string("HFDCPIO").find(type) == std::string::npos || type == ' ' || retiredLine(trimmed)) {
       if (retiredWord(first)) faults.push_back({number, "GUI0009", kRetiredForm});
       else faults.push_back({number, "GUI0006", "not a specification of a fixed-form RPG source: " + trimmed});
       expression = 0;
@@ -737,6 +778,12 @@ inline Program readProgram(std::istream& in, std::vector<Fault>& faults) {
     }
     Statement s = detail::calculation(line, number);
     expression = 0;
+    if (!operationNamed(s.opcode) && detail::shiftedAction(line, s)) {
+      faults.push_back({number, "GUI0023", "the part " + s.factor1 +
+                                               " is longer than factor 1 (columns 12-25): the line is read by its "
+                                               "words; a part name of at most 10 characters keeps the columns",
+                        true});
+    }
     if (s.opcode.empty()) {
       faults.push_back({number, "GUI0006", "a calculation without an operation code: " + trimmed});
       continue;

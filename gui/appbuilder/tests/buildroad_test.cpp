@@ -20,16 +20,17 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* kSource =
-    "* ACTION SUBROUTINE\n"
-    "BEGSR NAMECHG\n"
-    "GET NAME TEXT\n"
-    "ENDSR\n"
-    "* ACTION SUBROUTINE\n"
-    "BEGSR OKPRESS\n"
-    "SET CITY TEXT 'Springfield'\n"
-    "GET CITY TEXT\n"
-    "LOG 'pressed'\n"
-    "ENDSR\n";
+    "     D Value           S            256A\n"
+    "      * Action subroutine\n"
+    "     C     NAMECHG       BEGACT\n"
+    "     C     'NAME'        GETATR    'TEXT'        Value\n"
+    "     C                   ENDACT\n"
+    "      * Action subroutine\n"
+    "     C     OKPRESS       BEGACT\n"
+    "     C     'CITY'        SETATR    'TEXT'        'Springfield'\n"
+    "     C     'CITY'        GETATR    'TEXT'        Value\n"
+    "     C     'pressed'     DSPLY     *EXT\n"
+    "     C                   ENDACT\n";
 
 class BuildRoad : public ::testing::Test {
 protected:
@@ -81,7 +82,7 @@ protected:
 TEST_F(BuildRoad, ACompileErrorFailsTheBuildThenTheMendedProjectIsDeliveredAndRuns) {
   writeProjectFile("/GL 10");
   std::string wrong = kSource;
-  wrong.insert(wrong.find("LOG 'pressed'"), "SET NOSUCH TEXT 'x'\n");
+  wrong.insert(wrong.find("     C     'pressed'"), "     C     'NOSUCH'      SETATR    'TEXT'        'x'\n");
   write("ORDERS.WZN", wrong);
   const auto failed = build({"/B"});
   EXPECT_NE(failed.status, 0) << failed.out << failed.err;

@@ -24,6 +24,8 @@
 #include "platform/classlib/gui/iheadless.h"
 #include "platform/testsupport/testsupport.h"
 #include "platform/win/install.h"
+#include "platform/win/library.h"
+#include "rpg/rpglinecheck/rpglinecheck.h"
 
 namespace {
 
@@ -35,6 +37,40 @@ void frameShot(Dialog& dialog, const char* name = nullptr) {
   QApplication::processEvents();
   const std::string file = std::string(TEST_OUTPUT_DIR) + "/" + (name ? name : "kapeca-action-dialog.png");
   EXPECT_TRUE(saveWindowAsPng(dialog.frame(), IString(file.c_str())));
+}
+
+// The messages the GUI-application line checker (bound by ordinal, as the
+// editor parser binds it) gives the lines of a source: "LINE:NUMBER ..."
+// for each line with a message, empty when there is none.
+std::string lineCheckFindings(const std::string& file) {
+  using Open = void* (*)(void*);
+  using Check = int (*)(check_result*, void*, QuilletCONTEXT*, tele*, unsigned char);
+  using Close = void (*)(void*);
+  plat::Library checker("guirpglinecheck");
+  const auto open = checker.proc<Open>(std::uint32_t{1});
+  const auto check = checker.proc<Check>(std::uint32_t{2});
+  const auto close = checker.proc<Close>(std::uint32_t{3});
+  if (!open || !check || !close) return "guirpglinecheck cannot be loaded";
+  std::vector<std::string> lines;
+  editor::readLines(file, lines);
+  editor::Editor& e = editor::Editor::instance();
+  std::lock_guard<std::recursive_mutex> hold(e.lock());
+  editor::View* view = e.open(file + ".check", lines, "");
+  if (!view) return "the source cannot be opened";
+  void* handle = open(nullptr);
+  std::string findings;
+  for (long n = 1; n <= static_cast<long>(lines.size()); ++n) {
+    check_result result{};
+    check(&result, handle, &view->ctx, view->doc->textLine(n), 0);
+    if (result.message_count == 0) continue;
+    findings += std::to_string(n) + ":";
+    for (int i = 0; i < result.message_count && i < kCheckCapacity; ++i)
+      findings += " " + std::to_string(result.messages[i].number);
+    findings += " (" + lines[static_cast<std::size_t>(n - 1)] + ")\n";
+  }
+  close(handle);
+  e.close(view);
+  return findings;
 }
 
 class SrcEditorTest : public ::testing::Test {
@@ -90,7 +126,7 @@ TEST(SrcEditorNames, FilesAndDefaultSubroutineNames) {
 TEST_F(SrcEditorTest, ActionSubroutinesAreMadeLinkedFoundAndDropped) {
   ASSERT_EQ(link->openSourceFile(), 1);  // a new program source gets the program template
   EXPECT_EQ(link->nylSave(0), 1);
-  EXPECT_EQ(source().rfind("* The program of the application", 0), 0u) << source();
+  EXPECT_EQ(source().rfind("      * The program of the application", 0), 0u) << source();
   PWindow* ok = part("OKButton");
   PWindow* cancel = part("CancelButton");
   ASSERT_TRUE(ok && cancel);
@@ -111,10 +147,17 @@ TEST_F(SrcEditorTest, ActionSubroutinesAreMadeLinkedFoundAndDropped) {
 
   ASSERT_EQ(link->nylSave(0), 1);
   const std::string saved = source();
-  EXPECT_NE(saved.find("BEGSR OKBUTTON+PRESS+ORDERS\nENDSR"), std::string::npos) << saved;
+  // The action subroutine's block: the part in factor 1, the event in
+  // factor 2 and the window in the result field.
+  EXPECT_NE(saved.find("      * Action subroutine\n"
+                       "     C     OKBUTTON      BEGACT    PRESS         ORDERS\n"
+                       "     C                   ENDACT\n"),
+            std::string::npos)
+      << saved;
   std::size_t begins = 0;
-  for (std::size_t at = 0; (at = saved.find("\nBEGSR ", at)) != std::string::npos; ++at) ++begins;
+  for (std::size_t at = 0; (at = saved.find("  BEGACT  ", at)) != std::string::npos; ++at) ++begins;
   EXPECT_EQ(begins, 2u) << saved;
+  EXPECT_EQ(lineCheckFindings(base + ".WZN"), "");
 
   // A subroutine deleted from the source loses its link at the next save.
   link->deleteActionSubroutine(IString("CANCELBUTTON+PRESS+ORDERS"));
@@ -170,7 +213,12 @@ TEST_F(SrcEditorTest, UserSubroutinesAndHelpPanels) {
   ASSERT_EQ(link->nylSave(0), 1);
   const std::string help = testsupport::readFile(base + ".WZF");
   EXPECT_EQ(help, ".panel 101 OKButton\n<p>Help for OKButton.</p>\n");
-  EXPECT_NE(source().find("* USER SUBROUTINE\nBEGSR TOTALS\nENDSR"), std::string::npos);
+  EXPECT_NE(source().find("      * User subroutine\n     C     TOTALS        BEGSR\n     C                   ENDSR\n"),
+            std::string::npos)
+      << source();
+  // The program template and both subroutine templates as inserted are
+  // statements the GUI-application line checker takes without a message.
+  EXPECT_EQ(lineCheckFindings(base + ".WZN"), "");
 }
 
 TEST_F(SrcEditorTest, TheUserSubroutineDialogAddsOpensAndDeletes) {
@@ -217,7 +265,7 @@ TEST_F(SrcEditorTest, AProjectPathWithBlanksAndQuotesReachesTheEditorWhole) {
   EXPECT_EQ(link->isSourceFileOpen(), 1);
   link->createOrLocateUserSubroutine(IString("TOTALS"));
   ASSERT_EQ(link->nylSave(0), 1);
-  EXPECT_NE(testsupport::readFile(odd / "ORDERS.WZN").find("BEGSR TOTALS"), std::string::npos);
+  EXPECT_NE(testsupport::readFile(odd / "ORDERS.WZN").find("     C     TOTALS        BEGSR"), std::string::npos);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "gui/kapedesign/tests/rpglines.h"
 #include "platform/testsupport/scriptrun.h"
 
 namespace {
@@ -102,10 +103,15 @@ TEST(KapedesignBuildRoad, ADesignedWindowIsBuiltFromTheDesignerAndRuns) {
                  "wait 300\npopup WIN000000B FrameWindowCanvas\nmenu Settings\nwait 1000\n"
                  "click WIN000000B\nkey Ctrl+A\ntype SHOPWIN\nclick OK\nwait 300\n"
                  // The button's press sets its text (the list shows the new names).
-                 "popup OKBUTTON PushButton\nmenu Events > PRESS\nexpect BEGSR OKBUTTON+PRESS+SHOPWIN\n"
-                 "key End\nkey Enter\ntype SET OKBUTTON LABEL 'Ordered'\nkey Enter\ntype GET OKBUTTON LABEL\nkey Enter\n"
-                 "type SET ENTRYFIELD000000E TEXT 'A100'\nkey Enter\ntype GET ENTRYFIELD000000E TEXT\nkey Enter\n"
-                 "type LOG 'pressed'\nwait 300\n"
+                 "popup OKBUTTON PushButton\nmenu Events > PRESS\nexpect " + actionLine("OKBUTTON", "PRESS", "SHOPWIN") +
+                 "\nkey End\n" +
+                 typed({calcLine("'OKBUTTON'", "SETATR", "'LABEL'", "'Ordered'"),
+                        calcLine("", "IF", "%GETATR('SHOPWIN':'OKBUTTON':'LABEL') <> ''"), calcLine("", "ENDIF"),
+                        calcLine("", "EVAL", "%SETATR('SHOPWIN':'ENTRYFIELD000000E':'TEXT')"),
+                        calcLine("", "", "  = 'A100'"),
+                        calcLine("", "IF", "%GETATR('SHOPWIN':'ENTRYFIELD000000E':'TEXT')"),
+                        calcLine("", "", "  = 'A100'"), calcLine("'pressed'", "DSPLY", "*EXT"), calcLine("", "ENDIF")}) +
+                 "wait 300\n"
                  "shot " + shotOf("kapedesign-build-source.png") + "\n"
                  "shot " + shotOf("kapedesign-build-design.png") + "\n" + saveAndBuild(shop));
   ASSERT_EQ(testsupport::scriptProblems(designed, 0), "") << designed.err << designed.out;
@@ -180,7 +186,8 @@ TEST(KapedesignBuildRoad, PartsKeepTheirDistancesFromTheClientEdges) {
                  "click WIN000000B\nkey Ctrl+A\ntype EDGEWIN\nclick OK\nwait 300\n"
                  "shot " + shotOf("kapedesign-edges-design.png") + "\n"
                  "click AT 30 27 IN partslist\nwait 300\npopup PUSHBUTTON000000D PushButton\n"
-                 "menu Events > PRESS\nexpect BEGSR\nkey End\nkey Enter\ntype LOG 'pressed'\nwait 300\n" +
+                 "menu Events > PRESS\nexpect BEGACT\nkey End\n" + typed({calcLine("'pressed'", "DSPLY", "*EXT")}) +
+                 "wait 300\n" +
                  saveAndBuild((account.work() / "edges.ivg").string()));
   ASSERT_EQ(testsupport::scriptProblems(designed, 0), "") << designed.err << designed.out;
   waitForTheBuilder(account);
@@ -248,8 +255,8 @@ TEST(KapedesignBuildRoad, AFailedBuildLeavesTheWorkFolderAsItWas) {
                  // A short window name leaves room for the subroutine's.
                  "popup WIN000000B FrameWindowCanvas\nmenu Settings\nwait 1000\n"
                  "click WIN000000B\nkey Ctrl+A\ntype BADWIN\nclick OK\nwait 300\n"
-                 "popup PUSHBUTTON000000D PushButton\nmenu Events > PRESS\nexpect BEGSR\n"
-                 "key End\nkey Enter\ntype SET NOSUCH TEXT 'x'\nwait 300\n" +
+                 "popup PUSHBUTTON000000D PushButton\nmenu Events > PRESS\nexpect BEGACT\nkey End\n" +
+                 typed({calcLine("'NOSUCH'", "SETATR", "'TEXT'", "'x'")}) + "wait 300\n" +
                  saveAndBuild((account.work() / "bad.ivg").string()));
   ASSERT_EQ(testsupport::scriptProblems(designed, 0), "") << designed.err << designed.out;
   waitForTheBuilder(account);
@@ -270,16 +277,14 @@ std::string paletteRowFromEnd(int up) {
 // The window and the part get short names, and the part a subroutine (a
 // program to build): its window lists it under the canvas.
 std::string namedWithSubroutine(const std::string& window, const std::string& part, const std::string& listed,
-                                const std::string& event, const std::string& lines) {
+                                const std::string& event, std::initializer_list<std::string> lines) {
   std::string script = "click WIN000000B FrameWindowCanvas\nclick AT 10 9 IN partslist\nwait 300\n"
                        "popup WIN000000B FrameWindowCanvas\nmenu Settings\nwait 1000\n"
                        "click WIN000000B\nkey Ctrl+A\ntype " + window + "\nclick OK\nwait 300\n"
                        "click AT 30 27 IN partslist\nwait 300\n"
-                       "popup " + listed + "\nmenu Events > " + event + "\nexpect BEGSR " + part + "+" + event + "+" +
-                       window + "\nkey End\n";
-  std::istringstream in(lines);
-  for (std::string line; std::getline(in, line);) script += "key Enter\ntype " + line + "\n";
-  return script + "wait 300\n";
+                       "popup " + listed + "\nmenu Events > " + event + "\nexpect " + actionLine(part, event, window) +
+                       "\nkey End\n";
+  return script + typed(lines) + "wait 300\n";
 }
 
 bool ink(QRgb p) { return qGray(p) < 110; }
@@ -356,7 +361,7 @@ TEST(KapedesignBuildRoad, DrawnAndNonVisualPartsShowAsDesigned) {
       // delivered window has the month and year lists beside them).
       {"days", "CALWIN",
        paletteRow(5) + "drag palette to glasspane AT 20 20\nwait 500\n" +
-           namedWithSubroutine("CALWIN", "CALENDAR000000D", "CALENDAR000000D MMONTH YYEAR", "CLICK", "LOG 'day'"),
+           namedWithSubroutine("CALWIN", "CALENDAR000000D", "CALENDAR000000D MMONTH YYEAR", "CLICK", {calcLine("'day'", "DSPLY", "*EXT")}),
        [](const QImage& shot, const QImage& design) {
          // The title's row below the part's top edge (and the design's
          // sizing handles), left of the lists; the design window's client
@@ -372,10 +377,13 @@ TEST(KapedesignBuildRoad, DrawnAndNonVisualPartsShowAsDesigned) {
       {"sales", "SALESWIN",
        paletteRow(4) + "drag palette to glasspane AT 20 20\nwait 500\n" +
            namedWithSubroutine("SALESWIN", "GRAPH000000D", "GRAPH000000D Graph", "CREATE",
-                               "SET GRAPH000000D NEWGRAPH 1\nSET GRAPH000000D DATUMGROUP 1\n"
-                               "SET GRAPH000000D DATUMINDEX 1\nSET GRAPH000000D DATUMVALUE 40\n"
-                               "SET GRAPH000000D DATUMINDEX 2\nSET GRAPH000000D DATUMVALUE 80\n"
-                               "SET GRAPH000000D BUILDGRAPH 1") +
+                               {calcLine("'GRAPH000000D'", "SETATR", "'NEWGRAPH'", "1"),
+                                calcLine("'GRAPH000000D'", "SETATR", "'DATUMGROUP'", "1"),
+                                calcLine("'GRAPH000000D'", "SETATR", "'DATUMINDEX'", "1"),
+                                calcLine("'GRAPH000000D'", "SETATR", "'DATUMVALUE'", "40"),
+                                calcLine("'GRAPH000000D'", "SETATR", "'DATUMINDEX'", "2"),
+                                calcLine("'GRAPH000000D'", "SETATR", "'DATUMVALUE'", "80"),
+                                calcLine("'GRAPH000000D'", "SETATR", "'BUILDGRAPH'", "1")}) +
            "popup GRAPH000000D Graph\nmenu Settings\nwait 1000\nclick Options\nclick Bars\nshot " +
            shotOf("kapedesign-sales-options.png") + "\nclick OK\nwait 300\n",
        [](const QImage& shot, const QImage&) {
@@ -404,7 +412,7 @@ TEST(KapedesignBuildRoad, DrawnAndNonVisualPartsShowAsDesigned) {
        paletteRowFromEnd(2) + "drag palette to glasspane AT 20 20\nwait 500\n" + paletteRowFromEnd(0) +
            "drag palette to glasspane AT 100 100\nwait 500\n" + paletteRowFromEnd(0) +
            "drag palette to glasspane AT 100 100\nwait 500\n" +
-           namedWithSubroutine("PAGESWIN", "NOTEBOOK000000D", "NOTEBOOK000000D Notebook", "CREATE", "LOG 'book'") +
+           namedWithSubroutine("PAGESWIN", "NOTEBOOK000000D", "NOTEBOOK000000D Notebook", "CREATE", {calcLine("'book'", "DSPLY", "*EXT")}) +
            "click AT 50 45 IN partslist\nwait 300\n"
            "popup NOTEBOOKPAGECANVAS000000F NotebookPageCanvas\nmenu Settings\nwait 1000\n"
            "click NotebookPageCanvas\nkey Ctrl+A\ntype First\nclick OK\nwait 500\n"
@@ -418,7 +426,7 @@ TEST(KapedesignBuildRoad, DrawnAndNonVisualPartsShowAsDesigned) {
       // The timer at (260, 86): its picture's top left corner there.
       {"tick", "TICKWIN",
        paletteRowFromEnd(12) + "drag palette to glasspane AT 260 100\nwait 500\n" +
-           namedWithSubroutine("TICKWIN", "TIMER000000D", "TIMER000000D", "TICK", "LOG 'tick'"),
+           namedWithSubroutine("TICKWIN", "TIMER000000D", "TIMER000000D", "TICK", {calcLine("'tick'", "DSPLY", "*EXT")}),
        [](const QImage& shot, const QImage&) {
          const QRgb background = shot.pixel(shot.width() - 5, shot.height() - 5);
          int left = shot.width(), top = shot.height();

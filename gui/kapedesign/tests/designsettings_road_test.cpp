@@ -9,6 +9,7 @@
 #include <string>
 
 #include "gui/kapedesign/tests/designerstart.h"
+#include "gui/kapedesign/tests/rpglines.h"
 #include "platform/testsupport/scriptrun.h"
 
 namespace {
@@ -50,7 +51,7 @@ TEST(KapedesignDesignSettingsRoad, APressIsLinkedOnceThePartIsRenamedAsTheMessag
       "expect would have a name longer than 33 characters\ndump\nclick OK\n"
       "double PUSHBUTTON000000D PushButton\nexpect Push Button Settings\nkey Ctrl+A\ntype OKBUTTON\nkey Alt+O\n"
       "expect-not Push Button Settings\nclick OKBUTTON PushButton\nmenu Selected > Events > PRESS\n"
-      "expect BEGSR OKBUTTON+PRESS+WIN000000B\nmenu File > Save\nmenu File > Close\nwait 500\n" + kExitUnsaved);
+      "expect " + actionLine("OKBUTTON", "PRESS", "WIN000000B") + "\nmenu File > Save\nmenu File > Close\nwait 500\n" + kExitUnsaved);
   ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
   EXPECT_NE(run.out.find("\"The action subroutine PUSHBUTTON000000D+PRESS+WIN000000B would have a name longer than 33 "
                          "characters. Rename the part"),

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "gui/kapedesign/tests/rpglines.h"
 #include "platform/testsupport/scriptrun.h"
 
 namespace {
@@ -64,7 +65,7 @@ TEST(KapedesignMenusRoad, ANewProjectIsDesignedThroughTheMenusSavedAndReopened) 
           retype("PUSHBUTTON000000E", "OKBUTTON") + retype("PushButton", "Order") +
           "click Size\nclick General\nshot " + picture("kapedesign-button-settings.png") +
           "\nkey Alt+O\nexpect-not Push Button Settings\nexpect OKBUTTON Order\n"
-          "click OKBUTTON Order\nmenu Selected > Events > PRESS\nexpect BEGSR OKBUTTON+PRESS+ORDERS\n"
+          "click OKBUTTON Order\nmenu Selected > Events > PRESS\nexpect " + actionLine("OKBUTTON", "PRESS", "ORDERS") + "\n"
           "click OKBUTTON Order\nmenu Project > Save\nexpect The project was saved\nwait 300\nquit\n");
   ASSERT_EQ(first.status, 0) << first.err << first.out;
   EXPECT_FALSE(fs::exists(account.work() / "SHOP.$LK"));
@@ -91,7 +92,7 @@ TEST(KapedesignMenusRoad, ANewProjectIsDesignedThroughTheMenusSavedAndReopened) 
   EXPECT_NE(design.find("EventNames=PRESS"), std::string::npos) << design;
   EXPECT_NE(design.find("ActionSubroutineNames=OKBUTTON+PRESS+ORDERS"), std::string::npos) << design;
   const std::string source = testsupport::readFile(account.work() / "SHOP.WZN");
-  EXPECT_NE(source.find("BEGSR OKBUTTON+PRESS+ORDERS"), std::string::npos) << source;
+  EXPECT_NE(source.find(actionLine("OKBUTTON", "PRESS", "ORDERS")), std::string::npos) << source;
   // The duplicate went again: one entry field is left.
   std::size_t fields = 0;
   for (std::size_t at = design.find("KAPESEntryField\n"); at != std::string::npos;

@@ -161,7 +161,7 @@ TEST(KapedesignMergeRoad, AnOtherProjectWithoutItsProgramSourceIsToldAndItsWindo
     auto linking = std::async(std::launch::async, [&] {
       return testsupport::runScript(account.designer("link", {"other.ivg"}),
                                     "expect other.ivg\nexpect OKBUTTON PushButton\npopup OKBUTTON PushButton\n"
-                                    "expect Events\nmenu Events > PRESS\nexpect BEGSR OKBUTTON+PRESS+\n"
+                                    "expect Events\nmenu Events > PRESS\nexpect OKBUTTON      BEGACT    PRESS\n"
                                     "click OKBUTTON PushButton\nmenu Project > Save\nexpect The project was saved\n"
                                     "wait 300\nquit\n");
     });

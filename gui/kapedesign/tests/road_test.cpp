@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "gui/kapedesign/tests/rpglines.h"
 #include "platform/testsupport/scriptrun.h"
 
 namespace fs = std::filesystem;
@@ -328,7 +329,7 @@ TEST(KapedesignRoad, APushButtonsPressEventIsLinkedToItsActionSubroutineAndKeptA
       "wait 3000\nexpect shop.ivg\nexpect OKBUTTON PushButton\nclick OKBUTTON PushButton\n"
       "shot " + picture("kapedesign-partslist.png") + "\npopup OKBUTTON PushButton\nexpect Events\n"
       "menu Events > PRESS\n"
-      "expect BEGSR OKBUTTON+PRESS+ORDERS\nshot " + picture("kapedesign-subroutine.png") +
+      "expect " + actionLine("OKBUTTON", "PRESS", "ORDERS") + "\nshot " + picture("kapedesign-subroutine.png") +
       "\nclick OKBUTTON PushButton\nmenu Project > Save\nexpect The project was saved\nwait 300\nquit\n");
   ASSERT_TRUE(account.waitForDesigner());
   ASSERT_EQ(account.command({"project", "saveas", shop}), "0\n1\n");
@@ -341,21 +342,21 @@ TEST(KapedesignRoad, APushButtonsPressEventIsLinkedToItsActionSubroutineAndKeptA
   const ScriptRun designed = designing.get();
   ASSERT_EQ(designed.status, 0) << designed.err << designed.out;
   const std::string source = testsupport::readFile(account.work() / "SHOP.WZN");
-  EXPECT_EQ(count(source, "BEGSR OKBUTTON+PRESS+ORDERS"), 1u) << source;
+  EXPECT_EQ(count(source, actionLine("OKBUTTON", "PRESS", "ORDERS")), 1u) << source;
 
   // Opened again: the link is there, and the event's menu item finds the
   // subroutine in the editor instead of writing a second one.
   auto reopened = runInBackground(
       account.designer("reopen", {shop}),
       "wait 3000\nexpect OKBUTTON PushButton\npopup OKBUTTON PushButton\nmenu Events > PRESS\n"
-      "expect BEGSR OKBUTTON+PRESS+ORDERS\nwait 300\nquit\n");
+      "expect " + actionLine("OKBUTTON", "PRESS", "ORDERS") + "\nwait 300\nquit\n");
   ASSERT_TRUE(account.waitForDesigner());
   EXPECT_EQ(account.command({"part", "zoom", "11.12.13"}), "0\n\n");
   EXPECT_EQ(account.command({"part", "linkedevents", "11.12.13"}), "0\nPRESS \n");
   EXPECT_EQ(account.command({"part", "actionsubroutines", "11.12.13"}), "0\nOKBUTTON+PRESS+ORDERS \n");
   const ScriptRun again = reopened.get();
   EXPECT_EQ(again.status, 0) << again.err;
-  EXPECT_EQ(count(testsupport::readFile(account.work() / "SHOP.WZN"), "BEGSR OKBUTTON+PRESS"), 1u);
+  EXPECT_EQ(count(testsupport::readFile(account.work() / "SHOP.WZN"), "OKBUTTON      BEGACT    PRESS"), 1u);
   EXPECT_FALSE(fs::exists(account.work() / "SHOP.$LK"));
 }
 

@@ -43,19 +43,21 @@ std::string canvasDefinitions() {
 }
 
 const char* const kCanvasActions =
-    "BEGSR LOCKIT\n"
-    "SET CANVAS INPUTLOCK 1\n"
-    "GET CANVAS TILE\n"
-    "GET CANVAS FILENAME\n"
-    "GET CANVAS WIDTH\n"
-    "SET CANVAS BOTTOM 5\n"
-    "SET MAIN PRINTSCALE 'Canvas window'\n"
-    "ENDSR\n"
-    "BEGSR CHECKIT\n"
-    "GET NAME TEXT\n"
-    "GET CITY READONLY\n"
-    "END\n"
-    "ENDSR\n";
+    "     D Value           S            256A\n"
+    "     C     LOCKIT        BEGACT\n"
+    "     C     'CANVAS'      SETATR    'INPUTLOCK'   1\n"
+    "     C     'CANVAS'      GETATR    'TILE'        Value\n"
+    "     C     'CANVAS'      GETATR    'FILENAME'    Value\n"
+    "     C     'CANVAS'      GETATR    'WIDTH'       Value\n"
+    "     C     'CANVAS'      SETATR    'BOTTOM'      5\n"
+    "     C                   EVAL      %SETATR('MAIN':'MAIN':'PRINTSCALE') =\n"
+    "     C                             'Canvas window'\n"
+    "     C                   ENDACT\n"
+    "     C     CHECKIT       BEGACT\n"
+    "     C     'NAME'        GETATR    'TEXT'        Value\n"
+    "     C     'CITY'        GETATR    'READONLY'    Value\n"
+    "     C                   SETON                                        LR\n"
+    "     C                   ENDACT\n";
 
 }  // namespace
 
@@ -82,7 +84,7 @@ TEST(CanvasRoad, TheCanvasScrollsOverItsPartsAndLocksItsEntryFields) {
           // The canvas grew to hold the button beyond its edge: 560 + 80.
           "VALUE CANVAS WIDTH '640'\n",
           // The geometry is the frame's to give: read only.
-          "SET CANVAS BOTTOM 5: 38\n",
+          "'CANVAS' SETATR 'BOTTOM' 5: 38\n",
           // What was typed after the lock was not taken.
           "EVENT CHECK PRESS\nVALUE NAME TEXT 'Ann'\nVALUE CITY READONLY '1'\n"});
   EXPECT_GT(fs::file_size(shot), 1000u);

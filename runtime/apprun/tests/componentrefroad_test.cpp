@@ -56,31 +56,33 @@ std::string ordersDefinitions() {
 }
 
 const char* const kHostActions =
-    "BEGSR READIT\n"
-    "GET REF ATTRVALUE\n"
-    "ENDSR\n"
-    "BEGSR OPENIT\n"
-    "OPEN ORDERS\n"
-    "ENDSR\n"
-    "BEGSR NOTIFIED\n"
-    "GETEVENT SRCWINNAME\n"
-    "GETEVENT SRCPARTNAME\n"
-    "GETEVENT SRCEVTNAME\n"
-    "GET REF ATTRTYPE\n"
-    "GET REF ATTRVALUE\n"
-    "SET REF ATTRVALUE '99.00'\n"
-    "SET REF REFPART 'nowhere'\n"
-    "GET REF ATTRVALUE\n"
-    "SET REF REFPART 'amount'\n"
-    "ENDSR\n"
-    "BEGSR DONE\n"
-    "END\n"
-    "ENDSR\n";
+    "     D Value           S            256A\n"
+    "     C     READIT        BEGACT\n"
+    "     C     'REF'         GETATR    'ATTRVALUE'   Value\n"
+    "     C                   ENDACT\n"
+    "     C     OPENIT        BEGACT\n"
+    "     C                   CALL      'ORDERS'\n"
+    "     C                   ENDACT\n"
+    "     C     NOTIFIED      BEGACT\n"
+    "     C     '*EVENT'      GETATR    'SRCWINNAME'  Value\n"
+    "     C     '*EVENT'      GETATR    'SRCPARTNAME' Value\n"
+    "     C     '*EVENT'      GETATR    'SRCEVTNAME'  Value\n"
+    "     C     'REF'         GETATR    'ATTRTYPE'    Value\n"
+    "     C     'REF'         GETATR    'ATTRVALUE'   Value\n"
+    "     C     'REF'         SETATR    'ATTRVALUE'   '99.00'\n"
+    "     C     'REF'         SETATR    'REFPART'     'nowhere'\n"
+    "     C     'REF'         GETATR    'ATTRVALUE'   Value\n"
+    "     C     'REF'         SETATR    'REFPART'     'amount'\n"
+    "     C                   ENDACT\n"
+    "     C     DONE          BEGACT\n"
+    "     C                   SETON                                        LR\n"
+    "     C                   ENDACT\n";
 
 const char* const kOrdersActions =
-    "BEGSR PRESSED\n"
-    "GET AMOUNT TEXT\n"
-    "ENDSR\n";
+    "     D Value           S            256A\n"
+    "     C     PRESSED       BEGACT\n"
+    "     C     'AMOUNT'      GETATR    'TEXT'        Value\n"
+    "     C                   ENDACT\n";
 
 }  // namespace
 
@@ -100,11 +102,11 @@ TEST(ComponentReferenceRoad, APressInOneComponentReachesTheOthersReference) {
   EXPECT_EQ(r.status, 0) << r.err;
   apprun::testing::expectInOutput(
       r, {// ORDERS is not open yet.
-          "EVENT READ PRESS\nGET REF ATTRVALUE: 24\n",
+          "EVENT READ PRESS\n'REF' GETATR 'ATTRVALUE' Value: 24\n",
           "EVENT OKBTN PRESS\nEVENT REF NOTIFY\nVALUE EVENT SRCWINNAME 'ORDWIN'\nVALUE EVENT SRCPARTNAME 'OKBTN'\n"
           "VALUE EVENT SRCEVTNAME 'PRESS'\nVALUE REF ATTRTYPE '3'\nVALUE REF ATTRVALUE '12.50'\n",
           // A part ORDERS does not have.
-          "GET REF ATTRVALUE: 22\n",
+          "'REF' GETATR 'ATTRVALUE' Value: 22\n",
           // The button's own subroutine runs after its listeners.
           "VALUE AMOUNT TEXT '99.00'\n"});
   EXPECT_GT(fs::file_size(shot), 1000u);

@@ -33,40 +33,45 @@ const char* const kBoxDefinitions =
     "TREE MAIN 5 0 0 190 40 80 30 0 1 1 1 0 1 0 %&&% 0 %&Tree&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 TREEVIEW -1\n";
 
 const char* const kBoxActions =
-    "BEGSR FILLBOX\n"
-    "GET BOX NEWITEMID\n"
-    "SET BOX ADDITEM '1 Anna_Berg none 0 Springfield 1998'\n"
-    "SET BOX ADDITEM '2 Carl_Dunn none 0 Shelbyville 2003'\n"
-    "SET BOX ADDITEM '3 Bert_Cole none 0 Ogdenville 2011'\n"
-    "SET BOX ADDITEM '4 Branch_office none 2 Capital_City 2020'\n"
-    "SET BOX ADDITEM '0 Nobody'\n"
-    "SET BOX SORTUP 1\n"
-    "GET BOX COUNT\n"
-    "GET BOX CHILDREN\n"
-    "SET BOX ITEMID 4\n"
-    "GET BOX ANCESTORS\n"
-    "SET BOX COLNUMBER 2\n"
-    "GET BOX CELL\n"
-    "SET BOX ITEMID 1\n"
-    "SET BOX COLNUMBER 3\n"
-    "SET BOX SETCELL '1999'\n"
-    "ENDSR\n"
-    "BEGSR PICKED\n"
-    "GET BOX FIRSTSEL\n"
-    "ENDSR\n"
-    "BEGSR ENTERED\n"
-    "GET BOX FIRSTSEL\n"
-    "ENDSR\n"
-    "BEGSR COLPICKED\n"
-    "GETEVENT COLNUMBER\n"
-    "ENDSR\n"
-    "BEGSR TREEVIEW\n"
-    "SET BOX VIEW 2\n"
-    "GET BOX VIEW\n"
-    "ENDSR\n"
-    "BEGSR DONE\n"
-    "END\n"
-    "ENDSR\n";
+    "     D Value           S            256A\n"
+    "     C     FILLBOX       BEGACT\n"
+    "     C     'BOX'         GETATR    'NEWITEMID'   Value\n"
+    "     C                   EVAL      %SETATR('MAIN':'BOX':'ADDITEM') =\n"
+    "     C                             '1 Anna_Berg none 0 Springfield 1998'\n"
+    "     C                   EVAL      %SETATR('MAIN':'BOX':'ADDITEM') =\n"
+    "     C                             '2 Carl_Dunn none 0 Shelbyville 2003'\n"
+    "     C                   EVAL      %SETATR('MAIN':'BOX':'ADDITEM') =\n"
+    "     C                             '3 Bert_Cole none 0 Ogdenville 2011'\n"
+    "     C                   EVAL      %SETATR('MAIN':'BOX':'ADDITEM') =\n"
+    "     C                             '4 Branch_office none 2 Capital_City 2020'\n"
+    "     C     'BOX'         SETATR    'ADDITEM'     '0 Nobody'\n"
+    "     C     'BOX'         SETATR    'SORTUP'      1\n"
+    "     C     'BOX'         GETATR    'COUNT'       Value\n"
+    "     C     'BOX'         GETATR    'CHILDREN'    Value\n"
+    "     C     'BOX'         SETATR    'ITEMID'      4\n"
+    "     C     'BOX'         GETATR    'ANCESTORS'   Value\n"
+    "     C     'BOX'         SETATR    'COLNUMBER'   2\n"
+    "     C     'BOX'         GETATR    'CELL'        Value\n"
+    "     C     'BOX'         SETATR    'ITEMID'      1\n"
+    "     C     'BOX'         SETATR    'COLNUMBER'   3\n"
+    "     C     'BOX'         SETATR    'SETCELL'     '1999'\n"
+    "     C                   ENDACT\n"
+    "     C     PICKED        BEGACT\n"
+    "     C     'BOX'         GETATR    'FIRSTSEL'    Value\n"
+    "     C                   ENDACT\n"
+    "     C     ENTERED       BEGACT\n"
+    "     C     'BOX'         GETATR    'FIRSTSEL'    Value\n"
+    "     C                   ENDACT\n"
+    "     C     COLPICKED     BEGACT\n"
+    "     C     '*EVENT'      GETATR    'COLNUMBER'   Value\n"
+    "     C                   ENDACT\n"
+    "     C     TREEVIEW      BEGACT\n"
+    "     C     'BOX'         SETATR    'VIEW'        2\n"
+    "     C     'BOX'         GETATR    'VIEW'        Value\n"
+    "     C                   ENDACT\n"
+    "     C     DONE          BEGACT\n"
+    "     C                   SETON                                        LR\n"
+    "     C                   ENDACT\n";
 
 }  // namespace
 
@@ -86,7 +91,7 @@ TEST(ContainerRoad, ASubroutineFillsTheContainerAndTheUsersChoiceRunsOthers) {
                          "wait 2000\n");
   EXPECT_EQ(r.status, 0) << r.err;
   apprun::testing::expectInOutput(
-      r, {"VALUE BOX NEWITEMID '1'\n", "SET BOX ADDITEM 0 Nobody: 39\n",
+      r, {"VALUE BOX NEWITEMID '1'\n", "'BOX' SETATR 'ADDITEM' '0 Nobody': 39\n",
           // Sorted by name; the branch office is Carl Dunn's.
           "VALUE BOX COUNT '4'\nVALUE BOX CHILDREN '1 3 2 '\n", "VALUE BOX ANCESTORS '2'\n",
           "VALUE BOX CELL 'Capital City'\n", "EVENT BOX SELECT\nVALUE BOX FIRSTSEL '2'\n",

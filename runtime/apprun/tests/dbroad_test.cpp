@@ -4,6 +4,7 @@
 // parts to the result's columns, move through the rows and change one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -31,42 +32,71 @@ const char* const kShopDefinitions =
     "KAPESODBCInterface x 5 1 0\n"
     "DB MAIN 5 0 0 280 170 32 32 1 CREATE 2 DBUP -1\n";
 
+// A calculation line of the program: factor 1, operation code, factor 2,
+// result field in their columns.
+std::string calc(const std::string& factor1, const std::string& opcode, const std::string& factor2 = "",
+                 const std::string& result = "") {
+  std::string line = "     C     " + factor1;
+  line.resize(25, ' ');
+  line += opcode;
+  if (!factor2.empty() || !result.empty()) {
+    line.resize(35, ' ');
+    line += factor2;
+  }
+  if (!result.empty()) {
+    line.resize(49, ' ');
+    line += result;
+  }
+  return line + "\n";
+}
+
+// EVAL Value = 'TEXT': the literal in pieces of at most 40 characters, cut
+// after a ";" where it can be, one continuation line each.
+std::string valueIs(const std::string& text) {
+  std::string lines = "     C                   EVAL      Value =\n";
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t n = std::min<std::size_t>(40, text.size() - at);
+    const std::size_t semicolon = text.rfind(';', at + n - 1);
+    if (at + n < text.size() && semicolon != std::string::npos && semicolon > at) n = semicolon + 1 - at;
+    std::string piece;
+    for (char c : text.substr(at, n)) piece += c == '\'' ? std::string("''") : std::string(1, c);
+    at += n;
+    lines += "     C" + std::string(29, ' ') + (at == n ? "" : "+ ") + "'" + piece + "'\n";
+  }
+  return lines;
+}
+
+// 'PART' SETATR 'ATTRIBUTE' set to the text through the field Value.
+std::string setText(const std::string& part, const std::string& attribute, const std::string& text) {
+  return valueIs(text) + calc("'" + part + "'", "SETATR", "'" + attribute + "'", "Value");
+}
+
+std::string get(const std::string& part, const std::string& attribute) {
+  return calc("'" + part + "'", "GETATR", "'" + attribute + "'", "Value");
+}
+
+std::string set(const std::string& part, const std::string& attribute, const std::string& value) {
+  return calc("'" + part + "'", "SETATR", "'" + attribute + "'", value);
+}
+
+const char* const kValue = "     D Value           S            256A\n";
+
 std::string shopActions(const fs::path& database) {
-  return "BEGSR DBUP\n"
-         "SET DB CONNECTSTR 'DRIVER=" SQLITE_ODBC_DRIVER ";Database=" + database.string() + ";PWD=secret'\n"
-         "SET DB CONNECT 1\n"
-         "GET DB CONNECTRC\n"
-         "GET DB CONNECTSTR\n"
-         "SET DB STATEMENT 'create table parts (id integer primary key, name varchar(20))'\n"
-         "SET DB EXECUTE 1\n"
-         "SET DB STATEMENT 'insert into parts values (1, ''bolt'')'\n"
-         "SET DB EXECUTE 1\n"
-         "SET DB STATEMENT 'insert into parts values (2, ''it''''s'')'\n"
-         "SET DB EXECUTE 1\n"
-         "SET DB STATEMENT 'select id, name from parts order by id'\n"
-         "SET DB EXECUTE 1\n"
-         "GET DB COLCOUNT\n"
-         "SET DB COLUMN 1\n"
-         "SET DB BINDPART 'MAIN|ID'\n"
-         "SET DB COLUMN 2\n"
-         "SET DB BINDPART 'MAIN|NAME'\n"
-         "SET DB BINDPART 'MAIN|NOWHERE'\n"
-         "ENDSR\n"
-         "BEGSR NEXTROW\n"
-         "SET DB FETCHNEXT 1\n"
-         "GET DB SUCCESS\n"
-         "GET NAME TEXT\n"
-         "GET ID LABEL\n"
-         "ENDSR\n"
-         "BEGSR SAVEROW\n"
-         "SET DB UPDATEROW 2\n"
-         "GET DB SQLERROR\n"
-         "SET DB STATEMENT 'select name from parts where id = 2'\n"
-         "SET DB EXECUTE 1\n"
-         "SET DB FETCHNEXT 1\n"
-         "SET DB COLUMN 1\n"
-         "GET DB COLDATA\n"
-         "ENDSR\n";
+  return kValue + calc("DBUP", "BEGACT") +
+         setText("DB", "CONNECTSTR", "DRIVER=" SQLITE_ODBC_DRIVER ";Database=" + database.string() + ";PWD=secret") +
+         set("DB", "CONNECT", "1") + get("DB", "CONNECTRC") + get("DB", "CONNECTSTR") +
+         setText("DB", "STATEMENT", "create table parts (id integer primary key, name varchar(20))") +
+         set("DB", "EXECUTE", "1") + setText("DB", "STATEMENT", "insert into parts values (1, 'bolt')") +
+         set("DB", "EXECUTE", "1") + setText("DB", "STATEMENT", "insert into parts values (2, 'it''s')") +
+         set("DB", "EXECUTE", "1") + setText("DB", "STATEMENT", "select id, name from parts order by id") +
+         set("DB", "EXECUTE", "1") + get("DB", "COLCOUNT") + set("DB", "COLUMN", "1") +
+         set("DB", "BINDPART", "'MAIN|ID'") + set("DB", "COLUMN", "2") + set("DB", "BINDPART", "'MAIN|NAME'") +
+         set("DB", "BINDPART", "'MAIN|NOWHERE'") + calc("", "ENDACT") +
+         calc("NEXTROW", "BEGACT") + set("DB", "FETCHNEXT", "1") + get("DB", "SUCCESS") + get("NAME", "TEXT") +
+         get("ID", "LABEL") + calc("", "ENDACT") +
+         calc("SAVEROW", "BEGACT") + set("DB", "UPDATEROW", "2") + get("DB", "SQLERROR") +
+         setText("DB", "STATEMENT", "select name from parts where id = 2") + set("DB", "EXECUTE", "1") +
+         set("DB", "FETCHNEXT", "1") + set("DB", "COLUMN", "1") + get("DB", "COLDATA") + calc("", "ENDACT");
 }
 
 }  // namespace
@@ -86,7 +116,7 @@ TEST(DatabaseRoad, SubroutinesFillMoveThroughAndChangeRowsOfADatabase) {
   const auto r = testsupport::runScript(start, "");
   EXPECT_EQ(r.status, 0) << r.err;
   for (const char* line : {"VALUE DB CONNECTRC '1'\n", "VALUE DB COLCOUNT '2'\n",
-                           "SET DB BINDPART MAIN|NOWHERE: 39\n",
+                           "'DB' SETATR 'BINDPART' 'MAIN|NOWHERE': 39\n",
                            // Two rows, then past the last one the parts keep the last.
                            "VALUE DB SUCCESS '1'\nVALUE NAME TEXT 'bolt'\nVALUE ID LABEL '1'\n",
                            "VALUE DB SUCCESS '1'\nVALUE NAME TEXT 'it's'\nVALUE ID LABEL '2'\n",
@@ -131,15 +161,12 @@ TEST(DatabaseRoad, ConnectionSecretsAreNeverWrittenAndTheLogIsPrivate) {
          "KAPESODBCInterface x 2 1 0\n"
          "DB MAIN 2 0 0 280 170 32 32 1 CREATE 2 DBUP -1\n";
   std::ofstream(account.work() / "VAULT.act", std::ios::binary)
-      << "BEGSR DBUP\n"
-         "SET NODB CONNECTSTR 'DRIVER=x;UID=me;PWD=Sekr3t'\n"
-         "SET NODB connectstr 'DSN=shop;UID=me;Password = {Se;kr}}3t}'\n"
-         "SET DB CONNECTSTR 'DRIVER=" SQLITE_ODBC_DRIVER ";Database=shop.db;UID=me;pwd={Sekr3t}'\n"
-         "GET DB CONNECTSTR\n"
-         "SET DB CONNECTRC 'SSLPASSWORD=Sekr3t'\n"
-         "SET NODB TEXT 'DSN=shop;Password = {Se;kr}}3t};UID=me'\n"
-         "LOG 'connecting as me with Pwd=Sekr3t'\n"
-         "ENDSR\n";
+      << kValue + calc("DBUP", "BEGACT") + setText("NODB", "CONNECTSTR", "DRIVER=x;UID=me;PWD=Sekr3t") +
+             setText("NODB", "connectstr", "DSN=shop;UID=me;Password = {Se;kr}}3t}") +
+             setText("DB", "CONNECTSTR", "DRIVER=" SQLITE_ODBC_DRIVER ";Database=shop.db;UID=me;pwd={Sekr3t}") +
+             get("DB", "CONNECTSTR") + setText("DB", "CONNECTRC", "SSLPASSWORD=Sekr3t") +
+             setText("NODB", "TEXT", "DSN=shop;Password = {Se;kr}}3t};UID=me") +
+             valueIs("connecting as me with Pwd=Sekr3t") + calc("Value", "DSPLY", "*EXT") + calc("", "ENDACT");
   // A log of an earlier run, readable by all.
   const fs::path log = account.work() / "VAULT.log";
   std::ofstream(log) << "earlier run\n";
@@ -150,9 +177,9 @@ TEST(DatabaseRoad, ConnectionSecretsAreNeverWrittenAndTheLogIsPrivate) {
   const auto r = testsupport::runScript(start, "");
   EXPECT_EQ(r.status, 0) << r.err;
   const std::string written = testsupport::readFile(log);
-  for (const char* line : {"SET NODB CONNECTSTR {****}: 22\n", "SET NODB connectstr {****}: 22\n",
-                           "VALUE DB CONNECTSTR '{****}'\n", "SET DB CONNECTRC SSLPASSWORD={****}: 38\n",
-                           "SET NODB TEXT DSN=shop;Password = {****};UID=me: 22\n",
+  for (const char* line : {"'NODB' SETATR 'CONNECTSTR' {****}: 22\n", "'NODB' SETATR 'connectstr' {****}: 22\n",
+                           "VALUE DB CONNECTSTR '{****}'\n", "'DB' SETATR 'CONNECTRC' Value: a number is wanted, not SSLPASSWORD={****}\n",
+                           "'NODB' SETATR 'TEXT' Value: 22\n",
                            "connecting as me with Pwd={****}\n"}) {
     EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
     EXPECT_NE(written.find(line), std::string::npos) << line << "\n" << written;

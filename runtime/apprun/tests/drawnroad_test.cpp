@@ -31,50 +31,51 @@ const char* const kPicturesDefinitions =
     "IMG MAIN 5 0 0 100 100 120 80 0 1 1 1 0 %&&% 0 %&first.bmp&% 0 0 0\n";
 
 const char* const kPicturesActions =
-    "BEGSR PICTURES\n"
-    "SET CAL CURDATE '20240229'\n"
-    "GET CAL CURDATE\n"
-    "SET CAL WORKDATE '20240214'\n"
-    "SET CAL DATETEXT 'Gift'\n"
-    "SET CAL DATERECT 1\n"
-    "SET CAL SHOWRECTS 1\n"
-    "SET CAL SHOWTEXTS 1\n"
-    "SET CAL WORKMONTH 13\n"
-    "GET CAL WORKDATE\n"
-    "SET CAL COLORMIX 'red'\n"
-    "SET CAL COLORAREA 3\n"
-    "SET CAL COLORMIX '255:236:170'\n"
-    "SET CAL COLORAREA 16\n"
-    "SET CAL COLORMIX '0:0:200'\n"
-    "SET GRAPH NEWGRAPH 1\n"
-    "SET GRAPH DATUMGROUP 1\n"
-    "SET GRAPH DATUMINDEX 1\n"
-    "SET GRAPH DATUMVALUE 40\n"
-    "SET GRAPH DATUMLABEL 'Jan'\n"
-    "SET GRAPH DATUMINDEX 2\n"
-    "SET GRAPH DATUMVALUE 75\n"
-    "SET GRAPH DATUMLABEL 'Feb   '\n"
-    "SET GRAPH DATUMINDEX 3\n"
-    "SET GRAPH DATUMVALUE 55\n"
-    "SET GRAPH DATUMLABEL 'Mar'\n"
-    "SET GRAPH BUILDGRAPH 1\n"
-    "GET GRAPH DATUMLABEL\n"
-    "SET GRAPH COLORINDEX 16\n"
-    "SET IMG FILENAME 'second.bmp'\n"
-    "GET IMG FILENAME\n"
-    "SET IMG FILENAME 'missing.bmp'\n"
-    "GET IMG FILENAME\n"
-    "SET IMG PRINTSCALE 'Pictures'\n"
-    "ENDSR\n"
-    "BEGSR CALMONTH\n"
-    "GET CAL CURDATE\n"
-    "SET CAL WORKDATE '20240315'\n"
-    "SET CAL DATETEXT 'Due'\n"
-    "SET CAL DATERECT 1\n"
-    "ENDSR\n"
-    "BEGSR CALYEAR\n"
-    "GET CAL CURYEAR\n"
-    "ENDSR\n";
+    "     D Value           S            256A\n"
+    "     C     PICTURES      BEGACT\n"
+    "     C     'CAL'         SETATR    'CURDATE'     '20240229'\n"
+    "     C     'CAL'         GETATR    'CURDATE'     Value\n"
+    "     C     'CAL'         SETATR    'WORKDATE'    '20240214'\n"
+    "     C     'CAL'         SETATR    'DATETEXT'    'Gift'\n"
+    "     C     'CAL'         SETATR    'DATERECT'    1\n"
+    "     C     'CAL'         SETATR    'SHOWRECTS'   1\n"
+    "     C     'CAL'         SETATR    'SHOWTEXTS'   1\n"
+    "     C     'CAL'         SETATR    'WORKMONTH'   13\n"
+    "     C     'CAL'         GETATR    'WORKDATE'    Value\n"
+    "     C     'CAL'         SETATR    'COLORMIX'    'red'\n"
+    "     C     'CAL'         SETATR    'COLORAREA'   3\n"
+    "     C     'CAL'         SETATR    'COLORMIX'    '255:236:170'\n"
+    "     C     'CAL'         SETATR    'COLORAREA'   16\n"
+    "     C     'CAL'         SETATR    'COLORMIX'    '0:0:200'\n"
+    "     C     'GRAPH'       SETATR    'NEWGRAPH'    1\n"
+    "     C     'GRAPH'       SETATR    'DATUMGROUP'  1\n"
+    "     C     'GRAPH'       SETATR    'DATUMINDEX'  1\n"
+    "     C     'GRAPH'       SETATR    'DATUMVALUE'  40\n"
+    "     C     'GRAPH'       SETATR    'DATUMLABEL'  'Jan'\n"
+    "     C     'GRAPH'       SETATR    'DATUMINDEX'  2\n"
+    "     C     'GRAPH'       SETATR    'DATUMVALUE'  75\n"
+    "     C     'GRAPH'       SETATR    'DATUMLABEL'  'Feb   '\n"
+    "     C     'GRAPH'       SETATR    'DATUMINDEX'  3\n"
+    "     C     'GRAPH'       SETATR    'DATUMVALUE'  55\n"
+    "     C     'GRAPH'       SETATR    'DATUMLABEL'  'Mar'\n"
+    "     C     'GRAPH'       SETATR    'BUILDGRAPH'  1\n"
+    "     C     'GRAPH'       GETATR    'DATUMLABEL'  Value\n"
+    "     C     'GRAPH'       SETATR    'COLORINDEX'  16\n"
+    "     C     'IMG'         SETATR    'FILENAME'    'second.bmp'\n"
+    "     C     'IMG'         GETATR    'FILENAME'    Value\n"
+    "     C     'IMG'         SETATR    'FILENAME'    'missing.bmp'\n"
+    "     C     'IMG'         GETATR    'FILENAME'    Value\n"
+    "     C     'IMG'         SETATR    'PRINTSCALE'  'Pictures'\n"
+    "     C                   ENDACT\n"
+    "     C     CALMONTH      BEGACT\n"
+    "     C     'CAL'         GETATR    'CURDATE'     Value\n"
+    "     C     'CAL'         SETATR    'WORKDATE'    '20240315'\n"
+    "     C     'CAL'         SETATR    'DATETEXT'    'Due'\n"
+    "     C     'CAL'         SETATR    'DATERECT'    1\n"
+    "     C                   ENDACT\n"
+    "     C     CALYEAR       BEGACT\n"
+    "     C     'CAL'         GETATR    'CURYEAR'     Value\n"
+    "     C                   ENDACT\n";
 
 void writePicture(const fs::path& file, int width, int height, unsigned colour) {
   QImage picture(width, height, QImage::Format_RGB32);
@@ -104,10 +105,10 @@ TEST(PicturesRoad, SubroutinesDriveTheCalendarGraphAndPictures) {
   EXPECT_EQ(r.status, 0) << r.err;
   for (const char* line : {"EVENT GPB PRESS\n", "VALUE CAL CURDATE '20240229'\n",
                            // Month 13 of February 2024 is January 2025.
-                           "VALUE CAL WORKDATE '20250114'\n", "SET CAL COLORMIX red: 39\n",
+                           "VALUE CAL WORKDATE '20250114'\n", "'CAL' SETATR 'COLORMIX' 'red': 39\n",
                            // The label's trailing blanks are not kept.
-                           "VALUE GRAPH DATUMLABEL 'Mar'\n", "SET GRAPH COLORINDEX 16: 39\n",
-                           "VALUE IMG FILENAME 'second.bmp'\n", "SET IMG FILENAME missing.bmp: 39\n",
+                           "VALUE GRAPH DATUMLABEL 'Mar'\n", "'GRAPH' SETATR 'COLORINDEX' 16: 39\n",
+                           "VALUE IMG FILENAME 'second.bmp'\n", "'IMG' SETATR 'FILENAME' 'missing.bmp': 39\n",
                            "VALUE IMG FILENAME 'second.bmp'\n",
                            // The page-down key turns the calendar to March: no year change.
                            "EVENT CAL MTHCHANGE\nVALUE CAL CURDATE '20240329'\n"})

@@ -27,7 +27,14 @@ std::string extentDefinitions(const std::string& frame, const std::string& field
 }
 
 const char* const kExtentSizes =
-    "BEGSR SIZES\nGET MAIN WIDTH\nGET MAIN HEIGHT\nGET NAME LEFT\nGET NAME WIDTH\nGET NAME HEIGHT\nENDSR\n";
+    "     D Value           S            256A\n"
+    "     C     SIZES         BEGACT\n"
+    "     C     'MAIN'        GETATR    'WIDTH'       Value\n"
+    "     C     'MAIN'        GETATR    'HEIGHT'      Value\n"
+    "     C     'NAME'        GETATR    'LEFT'        Value\n"
+    "     C     'NAME'        GETATR    'WIDTH'       Value\n"
+    "     C     'NAME'        GETATR    'HEIGHT'      Value\n"
+    "     C                   ENDACT\n";
 
 TEST(ExtentRoad, PlacesAndSizesPastTheBoundAreClampedToIt) {
   struct Case {

@@ -32,8 +32,17 @@ const char* const kListDefinitions =
 // The seconds the program runs to fill the part with `items` items through
 // `attribute` once its window shows, and close.
 double oneFillSeconds(const std::string& part, const std::string& attribute, int items) {
-  const std::string actions = "BEGSR FILLSR\nDO I 1 " + std::to_string(items) + "\nSET " + part + " " + attribute +
-                              " 'item &I'\nENDDO\nGET " + part + " COUNT\nENDSR\n";
+  const std::string actions =
+      "     D I               S             10I 0\n"
+      "     D Value           S            256A\n"
+      "     C     FILLSR        BEGACT\n"
+      "     C                   DOW       I < " + std::to_string(items) + "\n"
+      "     C                   EVAL      I = I + 1\n"
+      "     C                   EVAL      %SETATR('MAIN':'" + part + "':'" + attribute + "')\n"
+      "     C                               = 'item ' + %CHAR(I)\n"
+      "     C                   ENDDO\n"
+      "     C     '" + part + "'" + std::string(12 - part.size(), ' ') + "GETATR    'COUNT'       Value\n"
+      "     C                   ENDACT\n";
   apprun::testing::StagedApplication app("LISTS", kListDefinitions, actions);
   const auto run = app.run("expect Fill\nclick Fill\nquit\n");
   EXPECT_EQ(run.status, 0) << run.err;
@@ -71,8 +80,23 @@ TEST(ListFillRoad, AddingToAShownListCostsTheSameWhateverItHolds) {
 TEST(ListFillRoad, AnItemFarDownALongListShowsWhenChosen) {
   apprun::testing::StagedApplication app(
       "LISTS", kListDefinitions,
-      "BEGSR FILLSR\nDO I 1 2000\nSET CITIES ADDITEMEND 'item &I'\nENDDO\nSET CITIES SELECTITEM 1999\n"
-      "DO I 1 300\nSET CITIES ADDITEMEND 'more &I'\nENDDO\nGET CITIES FIRSTSEL\nENDSR\n");
+      "     D I               S             10I 0\n"
+      "     D Value           S            256A\n"
+      "     C     FILLSR        BEGACT\n"
+      "     C                   DOW       I < 2000\n"
+      "     C                   EVAL      I = I + 1\n"
+      "     C                   EVAL      %SETATR('MAIN':'CITIES':'ADDITEMEND') =\n"
+      "     C                               'item ' + %CHAR(I)\n"
+      "     C                   ENDDO\n"
+      "     C     'CITIES'      SETATR    'SELECTITEM'  1999\n"
+      "     C                   EVAL      I = 0\n"
+      "     C                   DOW       I < 300\n"
+      "     C                   EVAL      I = I + 1\n"
+      "     C                   EVAL      %SETATR('MAIN':'CITIES':'ADDITEMEND') =\n"
+      "     C                               'more ' + %CHAR(I)\n"
+      "     C                   ENDDO\n"
+      "     C     'CITIES'      GETATR    'FIRSTSEL'    Value\n"
+      "     C                   ENDACT\n");
   const fs::path shot = app.work() / "lists.png";
   const auto run =
       app.run("expect Fill\nclick Fill\nexpect item 1999\nexpect-not item 20\nshot " + shot.string() + "\nquit\n");

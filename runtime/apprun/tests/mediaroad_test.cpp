@@ -34,27 +34,28 @@ const char* const kMediaDefinitions =
     "SEEK MAIN 6 0 0 100 40 80 30 0 1 1 1 0 1 0 %&&% 0 %&Seek&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 SEEKHALF -1\n";
 
 const char* const kMediaActions =
-    "BEGSR SETUP\n"
-    "SET PLAYER INPLACE 1\n"
-    "SET PANEL ADDLINK 'MAIN|PLAYER'\n"
-    "SET PANEL VOLUME 50\n"
-    "GET PLAYER VOLUME\n"
-    "GET PLAYER LENGTH\n"
-    "SET PLAYER VOLUME 101\n"
-    "SET PLAYER AUDIOMODE 9\n"
-    "GET ANIM FILENAME\n"
-    "ENDSR\n"
-    "BEGSR PLAYED\n"
-    "GET PANEL PANELITEM\n"
-    "ENDSR\n"
-    "BEGSR SEEKHALF\n"
-    "SET PLAYER POSITION 50\n"
-    "ENDSR\n"
-    "BEGSR MOVED\n"
-    "GET PLAYER POSITION\n"
-    "SET PANEL PANELMODE 4\n"
-    "GET PANEL PANELITEM\n"
-    "ENDSR\n";
+    "     D Value           S            256A\n"
+    "     C     SETUP         BEGACT\n"
+    "     C     'PLAYER'      SETATR    'INPLACE'     1\n"
+    "     C     'PANEL'       SETATR    'ADDLINK'     'MAIN|PLAYER'\n"
+    "     C     'PANEL'       SETATR    'VOLUME'      50\n"
+    "     C     'PLAYER'      GETATR    'VOLUME'      Value\n"
+    "     C     'PLAYER'      GETATR    'LENGTH'      Value\n"
+    "     C     'PLAYER'      SETATR    'VOLUME'      101\n"
+    "     C     'PLAYER'      SETATR    'AUDIOMODE'   9\n"
+    "     C     'ANIM'        GETATR    'FILENAME'    Value\n"
+    "     C                   ENDACT\n"
+    "     C     PLAYED        BEGACT\n"
+    "     C     'PANEL'       GETATR    'PANELITEM'   Value\n"
+    "     C                   ENDACT\n"
+    "     C     SEEKHALF      BEGACT\n"
+    "     C     'PLAYER'      SETATR    'POSITION'    50\n"
+    "     C                   ENDACT\n"
+    "     C     MOVED         BEGACT\n"
+    "     C     'PLAYER'      GETATR    'POSITION'    Value\n"
+    "     C     'PANEL'       SETATR    'PANELMODE'   4\n"
+    "     C     'PANEL'       GETATR    'PANELITEM'   Value\n"
+    "     C                   ENDACT\n";
 
 }  // namespace
 
@@ -75,8 +76,8 @@ TEST(MediaRoad, ThePanelDrivesTheLinkedPlayerAndTheProgramSeeksIt) {
   EXPECT_EQ(r.status, 0) << r.err;
   // The panel's volume of 50 is the eleventh of its slider's 20 ticks,
   // which it reads, and hands on, as 55.
-  for (const char* line : {"VALUE PLAYER VOLUME '55'\nVALUE PLAYER LENGTH '60000'\nSET PLAYER VOLUME 101: 39\n"
-                           "SET PLAYER AUDIOMODE 9: 39\nVALUE ANIM FILENAME ''\n",
+  for (const char* line : {"VALUE PLAYER VOLUME '55'\nVALUE PLAYER LENGTH '60000'\n'PLAYER' SETATR 'VOLUME' 101: 39\n"
+                           "'PLAYER' SETATR 'AUDIOMODE' 9: 39\nVALUE ANIM FILENAME ''\n",
                            "EVENT PANEL PRESS\nVALUE PANEL PANELITEM '2'\n",
                            "EVENT PLAYER POSITIONCHANGE\nVALUE PLAYER POSITION '30000'\n", "VALUE PANEL PANELITEM '4'\n"})
     EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;

@@ -31,17 +31,18 @@ const char* const kBookDefinitions =
     "TURN MAIN 6 0 0 10 40 80 30 0 1 1 1 0 1 0 %&&% 0 %&City&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 TURNPAGE -1\n";
 
 const char* const kBookActions =
-    "BEGSR TURNPAGE\n"
-    "GET BOOK COUNT\n"
-    "SET BOOK PAGENUMBER 2\n"
-    "GET BOOK PAGENUMBER\n"
-    "SET BOOK PAGENUMBER 3\n"
-    "ENDSR\n"
-    "BEGSR TURNED\n"
-    "GET BOOK PAGENUMBER\n"
-    "GET CITYPAGE TABLABEL\n"
-    "SET CITY TEXT 'Springfield'\n"
-    "ENDSR\n";
+    "     D Value           S            256A\n"
+    "     C     TURNPAGE      BEGACT\n"
+    "     C     'BOOK'        GETATR    'COUNT'       Value\n"
+    "     C     'BOOK'        SETATR    'PAGENUMBER'  2\n"
+    "     C     'BOOK'        GETATR    'PAGENUMBER'  Value\n"
+    "     C     'BOOK'        SETATR    'PAGENUMBER'  3\n"
+    "     C                   ENDACT\n"
+    "     C     TURNED        BEGACT\n"
+    "     C     'BOOK'        GETATR    'PAGENUMBER'  Value\n"
+    "     C     'CITYPAGE'    GETATR    'TABLABEL'    Value\n"
+    "     C     'CITY'        SETATR    'TEXT'        'Springfield'\n"
+    "     C                   ENDACT\n";
 
 }  // namespace
 
@@ -60,7 +61,7 @@ TEST(NotebookRoad, AButtonTurnsTheNotebookAndThePageRunsItsSubroutine) {
   const auto r = testsupport::runScript(start, "");
   EXPECT_EQ(r.status, 0) << r.err;
   // The turn comes after the button's subroutine: the page is still 1 there.
-  for (const char* line : {"VALUE BOOK COUNT '2'\nVALUE BOOK PAGENUMBER '1'\nSET BOOK PAGENUMBER 3: 39\n",
+  for (const char* line : {"VALUE BOOK COUNT '2'\nVALUE BOOK PAGENUMBER '1'\n'BOOK' SETATR 'PAGENUMBER' 3: 39\n",
                            "EVENT CITYPAGE PAGESELECT\nVALUE BOOK PAGENUMBER '2'\nVALUE CITYPAGE TABLABEL 'City'\n"})
     EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
   EXPECT_GT(fs::file_size(shot), 1000u);

@@ -27,16 +27,17 @@ const char* const kGaugeDefinitions =
 const char* const kGaugeStorage = "VCX 2\n[2] Plenvo.Gauge\nValue=40\nCaption=Tank\n";
 
 const char* const kGaugeActions =
-    "BEGSR FILLUP\n"
-    "GET GAUGE CONTROL\n"
-    "SET GAUGE ENABLEEVT 'Change'\n"
-    "SET GAUGE INVOKE 'Step, 30'\n"
-    "SET GAUGE PROPINDEX 'x'\n"
-    "ENDSR\n"
-    "BEGSR GAUGED\n"
-    "SET GAUGE PROPERTY 'Value'\n"
-    "GET GAUGE PROPVALUE\n"
-    "ENDSR\n";
+    "     D Value           S            256A\n"
+    "     C     FILLUP        BEGACT\n"
+    "     C     'GAUGE'       GETATR    'CONTROL'     Value\n"
+    "     C     'GAUGE'       SETATR    'ENABLEEVT'   'Change'\n"
+    "     C     'GAUGE'       SETATR    'INVOKE'      'Step, 30'\n"
+    "     C     'GAUGE'       SETATR    'PROPINDEX'   'x'\n"
+    "     C                   ENDACT\n"
+    "     C     GAUGED        BEGACT\n"
+    "     C     'GAUGE'       SETATR    'PROPERTY'    'Value'\n"
+    "     C     'GAUGE'       GETATR    'PROPVALUE'   Value\n"
+    "     C                   ENDACT\n";
 
 // The client: a DDE client part of ORDERS.exe's ORDERS|ORDERS whose item
 // MAIN|NAME is linked to the slider LEVEL; DATA has no subroutine, so the
@@ -54,19 +55,20 @@ const char* const kLinkerDefinitions =
     "GO LINKER 4 0 0 10 40 80 30 0 1 1 1 0 1 0 %&&% 0 %&Go&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 TALK -1\n";
 
 const char* const kLinkerActions =
-    "BEGSR TALK\n"
-    "SET DDE DDEMODE 1\n"
-    "SET DDE ITEM 'MAIN|NAME'\n"
-    "SET DDE POKE '42'\n"
-    "SET DDE ITEM 'MAIN|LABEL'\n"
-    "SET DDE POKE 'x'\n"
-    "SET DDE REQUEST 'MAIN|NAME'\n"
-    "GET LEVEL VALUE\n"
-    "SET DDE DDEMODE 2\n"
-    "ENDSR\n"
-    "BEGSR POKED\n"
-    "LOG 'poked'\n"
-    "ENDSR\n";
+    "     D Value           S            256A\n"
+    "     C     TALK          BEGACT\n"
+    "     C     'DDE'         SETATR    'DDEMODE'     1\n"
+    "     C     'DDE'         SETATR    'ITEM'        'MAIN|NAME'\n"
+    "     C     'DDE'         SETATR    'POKE'        '42'\n"
+    "     C     'DDE'         SETATR    'ITEM'        'MAIN|LABEL'\n"
+    "     C     'DDE'         SETATR    'POKE'        'x'\n"
+    "     C     'DDE'         SETATR    'REQUEST'     'MAIN|NAME'\n"
+    "     C     'LEVEL'       GETATR    'VALUE'       Value\n"
+    "     C     'DDE'         SETATR    'DDEMODE'     2\n"
+    "     C                   ENDACT\n"
+    "     C     POKED         BEGACT\n"
+    "     C     'poked'       DSPLY     *EXT\n"
+    "     C                   ENDACT\n";
 
 // Links the staged program and the language library under `name`.
 fs::path stage(testsupport::FreshAccount& account, const std::string& name) {
@@ -92,7 +94,7 @@ TEST(OcxRoad, TheGaugesChangeRunsItsSubroutine) {
   const auto r = testsupport::runScript(start, "");
   EXPECT_EQ(r.status, 0) << r.err;
   for (const char* line : {"EVENT FILL PRESS\nVALUE GAUGE CONTROL 'Plenvo.Gauge'\n",
-                           "EVENT GAUGE OCXEVENT\nVALUE GAUGE PROPVALUE '70'\n", "SET GAUGE PROPINDEX x: 28\n"})
+                           "EVENT GAUGE OCXEVENT\nVALUE GAUGE PROPVALUE '70'\n", "'GAUGE' SETATR 'PROPINDEX' 'x': 28\n"})
     EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
   EXPECT_GT(fs::file_size(shot), 1000u);
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-ocx.png");

@@ -73,7 +73,7 @@ TEST_F(Road, FrameWithPartsRunsItsSubroutines) {
             "EVENT NAME KEYPRESS\nEVENT NAME CHANGE\nVALUE NAME TEXT 'Smi'\n"
             "EVENT NAME KEYPRESS\nEVENT NAME CHANGE\nVALUE NAME TEXT 'Smit'\n"
             "EVENT NAME KEYPRESS\nEVENT NAME CHANGE\nVALUE NAME TEXT 'Smith'\n"
-            "EVENT NAME GOTFOCUS\nEVENT OK PRESS\nVALUE CITY TEXT 'Springfield'\nSET NAME PARTTYPE X: 38\nSET NAME BACKCOLOR 99: 39\n"
+            "EVENT NAME GOTFOCUS\nEVENT OK PRESS\nVALUE CITY TEXT 'Springfield'\n'NAME' SETATR 'PARTTYPE' 'X': 38\n'NAME' SETATR 'BACKCOLOR' 99: 39\n"
             "pressed\n"
             "EVENT NAME DESTROY\nEVENT CITY DESTROY\nEVENT OK DESTROY\nEVENT LABEL DESTROY\nEVENT MAIN DESTROY\n");
   // The log beside the program holds what the subroutines logged.
@@ -252,35 +252,55 @@ TEST_F(Road, ChoicesOfADataEntryWindowReachTheSubroutines) {
             "EVENT COPY CREATE\nEVENT AGREE CREATE\nEVENT BOX CREATE\nEVENT PLAN CREATE\nEVENT COLOR CREATE\n"
             "EVENT FORM CREATE\n"
             "EVENT AGREE SELECT\nVALUE AGREE CHECKED '1'\nVALUE COPY CHECKED '1'\nVALUE AGREE CHECKEDTXT '1'\n"
-            "SET AGREE CHECKED 2: 39\n"
-            "EVENT COLOR CHANGE\nEVENT COLOR SELECT\nVALUE COLOR TEXT 'Green'\nVALUE COLOR FIRSTSEL '2'\nSET COLOR SELECTITEM 9: 39\n"
+            "'AGREE' SETATR 'CHECKED' 2: 39\n"
+            "EVENT COLOR CHANGE\nEVENT COLOR SELECT\nVALUE COLOR TEXT 'Green'\nVALUE COLOR FIRSTSEL '2'\n'COLOR' SETATR 'SELECTITEM' 9: 39\n"
             "EVENT COPY DESTROY\nEVENT AGREE DESTROY\nEVENT BOX DESTROY\nEVENT PLAN DESTROY\nEVENT COLOR DESTROY\n"
             "EVENT FORM DESTROY\n");
   EXPECT_GT(fs::file_size(shot), 1000u);
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-form.png");
 }
 
-// The subroutines' loops: the body runs once a number, the number put in
-// the texts with its zeros, loops within loops.
+// The subroutines' loops: DOW and DOU within each other, a number put in
+// the texts with its zeros, ITER and LEAVE.
 TEST_F(Road, SubroutinesLoopOverNumbers) {
   fs::copy_file(fs::path(FIXTURES) / "ORDERS.DUV", account_.work() / "ORDERS.DUV");
   write("ORDERS.act",
-        "BEGSR OKPRESS\n"
-        "DO I 1 3\n"
-        "DO J 9 10\n"
-        "SET CITY TEXT 'C&I:3-&J'\n"
-        "ENDDO\n"
-        "GET CITY TEXT\n"
-        "ENDDO\n"
-        "SET CITY TEXT ''\n"
-        "GETALL CITY TEXT\n"
-        "DO K 9223372036854775806 9223372036854775807\n"
-        "LOG '&K'\n"
-        "ENDDO\n"
-        "LOG 'done'\n"
-        "ENDSR\n"
-        "BEGSR NAMECHG\n"
-        "ENDSR\n");
+        "     D I               S              3S 0\n"
+        "     D J               S              5P 0\n"
+        "     D Value           S            256A\n"
+        "     C     OKPRESS       BEGACT\n"
+        "     C                   EVAL      I = 0\n"
+        "     C                   DOW       I < 3\n"
+        "     C                   EVAL      I = I + 1\n"
+        "     C                   EVAL      J = 8\n"
+        "     C                   DOU       J = 10\n"
+        "     C                   EVAL      J = J + 1\n"
+        "     C                   EVAL      %SETATR('MAIN':'CITY':'TEXT') =\n"
+        "     C                               'C' + %EDITC(I:'X') + '-' + %CHAR(J)\n"
+        "     C                   ENDDO\n"
+        "     C     'CITY'        GETATR    'TEXT'        Value\n"
+        "     C                   ENDDO\n"
+        "     C     'CITY'        SETATR    'TEXT'        ''\n"
+        "     C                   DOW       %GETATR('MAIN':'CITY':'TEXT') <> ''\n"
+        "     C                   ENDDO\n"
+        "     C                   EVAL      J = 0\n"
+        "     C                   DOW       *ON\n"
+        "     C                   EVAL      J = J + 1\n"
+        "     C                   IF        J = 2\n"
+        "     C                   ITER\n"
+        "     C                   ENDIF\n"
+        "     C                   SELECT\n"
+        "     C                   WHEN      J > 4\n"
+        "     C                   LEAVE\n"
+        "     C                   OTHER\n"
+        "     C                   EVAL      Value = %CHAR(J)\n"
+        "     C     Value         DSPLY     *EXT\n"
+        "     C                   ENDSL\n"
+        "     C                   ENDDO\n"
+        "     C     'done'        DSPLY     *EXT\n"
+        "     C                   ENDACT\n"
+        "     C     NAMECHG       BEGACT\n"
+        "     C                   ENDACT\n");
   write("events", "click OK\n");
   const auto r = run({"--events", (account_.work() / "events").string()});
   EXPECT_EQ(r.status, 0) << r.err;
@@ -289,8 +309,9 @@ TEST_F(Road, SubroutinesLoopOverNumbers) {
   const std::string after = r.out.substr(press);
   EXPECT_EQ(after.substr(0, after.find("done\n") + 5),
             "EVENT OK PRESS\nVALUE CITY TEXT 'C001-10'\nVALUE CITY TEXT 'C002-10'\nVALUE CITY TEXT 'C003-10'\n"
-            // A loop up to the largest number ends there.
-            "9223372036854775806\n9223372036854775807\n"
+            // The loop on a part's text reads it once, empty; ITER skips
+            // on, LEAVE ends the loop.
+            "VALUE CITY TEXT ''\n1\n3\n4\n"
             "done\n");
 }
 
@@ -300,13 +321,17 @@ TEST_F(Road, SubroutinesLoopOverNumbers) {
 TEST_F(Road, SubroutineReadsAHostRecordIntoAField) {
   fs::copy_file(fs::path(FIXTURES) / "ORDERS.DUV", account_.work() / "ORDERS.DUV");
   write("ORDERS.act",
-        "BEGSR OKPRESS\n"
-        "READ APPLIB/CUSTOMER 0002 INTO CITY TEXT\n"
-        "GET CITY TEXT\n"
-        "READ APPLIB/CUSTOMER 0009 INTO CITY TEXT\n"
-        "READ APPLIB/NOSUCH 0002 INTO CITY TEXT\n"
-        "END\n"
-        "ENDSR\n");
+        "     FCUSTOMER  IF   F  256        DISK    EXTFILE('APPLIB/CUSTOMER')\n"
+        "     FNOSUCH    IF   F  256        DISK    EXTFILE('APPLIB/NOSUCH')\n"
+        "     D Value           S            256A\n"
+        "     C     OKPRESS       BEGACT\n"
+        "     C     '0002'        CHAIN     CUSTOMER      Value\n"
+        "     C     'CITY'        SETATR    'TEXT'        Value\n"
+        "     C     'CITY'        GETATR    'TEXT'        Value\n"
+        "     C     '0009'        CHAIN     CUSTOMER      Value\n"
+        "     C     '0002'        CHAIN     NOSUCH        Value\n"
+        "     C                   SETON                                        LR\n"
+        "     C                   ENDACT\n");
   auto hostStart = account_.start(RECORDHOST, {"QUSER", "secret", "CUSTOMER", "20", "0001 Anders", "0002 Brandt"});
   testsupport::Background host(hostStart, "recordhost");
   ASSERT_TRUE(host.waitForOutput("ports ", 30)) << host.output();
@@ -333,8 +358,8 @@ TEST_F(Road, SubroutineReadsAHostRecordIntoAField) {
   ASSERT_EQ(testsupport::scriptProblems(r, 0), "");
   EXPECT_NE(r.out.find("VALUE CITY TEXT '0002 Brandt'\n"), std::string::npos) << r.out;
   // No record of that key, no such file: the host's refusal, and the field keeps its value.
-  EXPECT_NE(r.out.find("READ APPLIB/CUSTOMER 0009 INTO CITY TEXT: 2\n"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("READ APPLIB/NOSUCH 0002 INTO CITY TEXT (open): 2\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("'0009' CHAIN CUSTOMER Value: 2\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("'0002' CHAIN NOSUCH Value: (open) 2\n"), std::string::npos) << r.out;
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-read-signon.png");
 }
 
@@ -375,6 +400,7 @@ TEST_F(Road, ASubfileIsFilledEditedReadSortedAndDeletedFromTheSubroutines) {
   events += "click READ\nclick SORT\nclick DROP\n";
   expected += "EVENT READ PRESS\n";
   for (int number : edited) expected += "VALUE ORDERS READCHG '" + records[static_cast<std::size_t>(number - 1)] + "'\n";
+  expected += "VALUE ORDERS READCHG ''\n";  // the empty text that ends the loop
   expected += "EVENT SORT PRESS\nEVENT DROP PRESS\nVALUE ORDERS COUNT '195'\n";
   std::sort(records.begin(), records.end(),
             [](const std::string& a, const std::string& b) { return a.substr(23) > b.substr(23); });
@@ -428,7 +454,7 @@ TEST_F(Road, ListsSlidersAndSpinButtonsReachTheSubroutines) {
           line.find("CHANGE") != std::string::npos || line.find("SPINEND") != std::string::npos)
         transcript += line + "\n";
   EXPECT_EQ(transcript,
-            "EVENT FILL PRESS\nSET COPIES MAXIMUM 70000: 39\nVALUE LEVEL VALUE '100'\n"
+            "EVENT FILL PRESS\n'COPIES' SETATR 'MAXIMUM' 70000: 39\nVALUE LEVEL VALUE '100'\n"
             "EVENT CITIES SELECT\nVALUE CITIES FIRSTSEL '2'\n"
             "EVENT LEVEL CHANGE\nVALUE LEVEL VALUE '70'\n"
             "EVENT COPIES CHANGE\nEVENT COPIES SPINEND\nVALUE COPIES VALUE '1'\n"
@@ -459,7 +485,7 @@ TEST_F(Road, MenuChoicesRunTheirSubroutines) {
     if (line.find(" CREATE") == std::string::npos && line.find(" DESTROY") == std::string::npos)
       transcript += line + "\n";
   EXPECT_EQ(transcript,
-            "EVENT OPEN MENUSELECT\nopen\nVALUE OPEN CHECKED '1'\nSET OPEN CHECKED 2: 39\n"
+            "EVENT OPEN MENUSELECT\nopen\nVALUE OPEN CHECKED '1'\n'OPEN' SETATR 'CHECKED' 2: 39\n"
             "EVENT SAVE MENUSELECT\nsave\nEVENT HELP MENUSELECT\nVALUE HELP LABEL '~Help'\n");
 }
 
@@ -529,7 +555,7 @@ TEST_F(Road, AMultiLineEditAndATextSpinButtonTakeTheSubroutinesTexts) {
       transcript += line + "\n";
   EXPECT_EQ(transcript,
             "EVENT FILL PRESS\nVALUE NOTES LINECOUNT '2'\nVALUE NOTES TEXTLINE 'Order notes Deliver on Monday, ring the '\n"
-            "SET NOTES DRAGENABLE 0: 39\nSET COLOURS VALUE 1: 39\n"
+            "'NOTES' SETATR 'DRAGENABLE' 0: 39\n'COLOURS' SETATR 'VALUE' 1: 39\n"
             "EVENT COLOURS SPINUP\nEVENT COLOURS SPINEND\nVALUE COLOURS TEXT 'Green'\n"
             "EVENT COLOURS SPINUP\nEVENT COLOURS SPINEND\nVALUE COLOURS TEXT 'Blue'\n"
             "EVENT COLOURS SPINUP\nEVENT COLOURS SPINEND\nVALUE COLOURS TEXT 'Blue'\n");
@@ -574,7 +600,7 @@ TEST_F(Road, DropsFieldExitAndEditActionsOfADataEntryWindow) {
             "VALUE NOTES TEXTLINE 'notes Order Deliver on Monday'\nVALUE NOTES UNDOABLE '1'\n"
             "VALUE NOTES TEXTLINE 'notes Deliver on Monday'\n"
             "VALUE NOTES TEXTLINE 'Urgent: notes Deliver on Tuesday'\nVALUE NOTES CURSORLINE '2'\n"
-            "VALUE NOTES TEXTLINE 'Urgent: notes Deliver on Tuesday'\nSET NOTES UNDO 0: 39\n"
+            "VALUE NOTES TEXTLINE 'Urgent: notes Deliver on Tuesday'\n'NOTES' SETATR 'UNDO' 0: 39\n"
             "EVENT COLOR VKEYPRESS\nEVENT COLOR DROPDOWN\nVALUE COLOR TEXT 'Red'\nEVENT COLOR VKEYPRESS\n"
             "EVENT SHOW PRESS\nVALUE NAME TEXT 'Smith'\nVALUE COLOR TEXT 'Red'\n");
   ASSERT_TRUE(fs::exists(shot));
@@ -652,7 +678,7 @@ TEST_F(Road, TipsStatusAreaAndHelpOfAFrame) {
                                         "quit\n");
   ASSERT_EQ(testsupport::scriptProblems(r, 0), "");
   EXPECT_NE(r.out.find("EVENT SHOW PRESS\n"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("SET MAIN SBSTYLE 4: 39\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("'MAIN' SETATR 'SBSTYLE' 4: 39\n"), std::string::npos) << r.out;
   const fs::path beside = fs::read_symlink("/proc/self/exe").parent_path();
   // Each shot writes the active window, and the other one beside it as NAME-2.png.
   for (const fs::path& shot : {tip, help, menuHelp}) {

@@ -74,9 +74,16 @@ const Case kCases[] = {
     // The arm dragged as the user does: VALUE follows the arm, CHANGE runs
     // its subroutine and the linked field hears the value.
     {"ASlideIsTheUsersDrag", "3 2 3 4", std::string(kName) + kShow + kLevel,
-     "BEGSR SHOWSR\nSET LEVEL ALLOWLINK 1\nSET LEVEL ADDLINK 'MAIN|NAME'\nENDSR\n"
-     "BEGSR LEVELCHG\nGET LEVEL VALUE\nENDSR\n"
-     "BEGSR NAMECHG\nENDSR\n",
+     "     D Value           S            256A\n"
+     "     C     SHOWSR        BEGACT\n"
+     "     C     'LEVEL'       SETATR    'ALLOWLINK'   1\n"
+     "     C     'LEVEL'       SETATR    'ADDLINK'     'MAIN|NAME'\n"
+     "     C                   ENDACT\n"
+     "     C     LEVELCHG      BEGACT\n"
+     "     C     'LEVEL'       GETATR    'VALUE'       Value\n"
+     "     C                   ENDACT\n"
+     "     C     NAMECHG       BEGACT\n"
+     "     C                   ENDACT\n",
      "click SHOW\nslide LEVEL 4\nslide LEVEL 8\nslide LEVEL 11\n", {}, 1,
      "apprunner: events:4: cannot play: slide LEVEL 11\n",
      "EVENT NAME CREATE\nEVENT SHOW CREATE\nEVENT LEVEL CREATE\nEVENT MAIN CREATE\n"
@@ -86,33 +93,60 @@ const Case kCases[] = {
      {}},
     // A value outside the spin button's range is refused and not taken.
     {"ASpinButtonRefusesAValueOutsideItsRange", "2 3 5", std::string(kShow) + kCopies,
-     "BEGSR SHOWSR\nSET COPIES VALUE 3\nGET COPIES VALUE\nSET COPIES MAXIMUM 5\nSET COPIES VALUE 3\n"
-     "GET COPIES VALUE\nSET COPIES VALUE -1\nGET COPIES VALUE\nENDSR\n",
+     "     D Value           S            256A\n"
+     "     C     SHOWSR        BEGACT\n"
+     "     C     'COPIES'      SETATR    'VALUE'       3\n"
+     "     C     'COPIES'      GETATR    'VALUE'       Value\n"
+     "     C     'COPIES'      SETATR    'MAXIMUM'     5\n"
+     "     C     'COPIES'      SETATR    'VALUE'       3\n"
+     "     C     'COPIES'      GETATR    'VALUE'       Value\n"
+     "     C     'COPIES'      SETATR    'VALUE'       -1\n"
+     "     C     'COPIES'      GETATR    'VALUE'       Value\n"
+     "     C                   ENDACT\n",
      "click SHOW\n", {}, 0, "",
      "EVENT SHOW CREATE\nEVENT COPIES CREATE\nEVENT MAIN CREATE\n"
-     "EVENT SHOW PRESS\nSET COPIES VALUE 3: 39\nVALUE COPIES VALUE '0'\nVALUE COPIES VALUE '3'\n"
-     "SET COPIES VALUE -1: 39\nVALUE COPIES VALUE '3'\n",
+     "EVENT SHOW PRESS\n'COPIES' SETATR 'VALUE' 3: 39\nVALUE COPIES VALUE '0'\nVALUE COPIES VALUE '3'\n"
+     "'COPIES' SETATR 'VALUE' -1: 39\nVALUE COPIES VALUE '3'\n",
      {}},
     // The pane text is written, never read.
     {"AStatusBarsPaneTextIsWrittenOnly", "2 3 7", std::string(kShow) + kStatus,
-     "BEGSR SHOWSR\nSET STATUS PANE 2\nSET STATUS PANETEXT 'Ready'\nGET STATUS PANETEXT\nGET STATUS PANE\n"
-     "GET STATUS PANECOUNT\nENDSR\n",
+     "     D Value           S            256A\n"
+     "     C     SHOWSR        BEGACT\n"
+     "     C     'STATUS'      SETATR    'PANE'        2\n"
+     "     C     'STATUS'      SETATR    'PANETEXT'    'Ready'\n"
+     "     C     'STATUS'      GETATR    'PANETEXT'    Value\n"
+     "     C     'STATUS'      GETATR    'PANE'        Value\n"
+     "     C     'STATUS'      GETATR    'PANECOUNT'   Value\n"
+     "     C                   ENDACT\n",
      "click SHOW\n", {}, 0, "",
      "EVENT SHOW CREATE\nEVENT STATUS CREATE\nEVENT MAIN CREATE\n"
-     "EVENT SHOW PRESS\nGET STATUS PANETEXT: 38\nVALUE STATUS PANE '2'\nVALUE STATUS PANECOUNT '2'\n",
+     "EVENT SHOW PRESS\n'STATUS' GETATR 'PANETEXT' Value: 38\nVALUE STATUS PANE '2'\nVALUE STATUS PANECOUNT '2'\n",
      // "Ready" in the second pane, the first one empty.
      {{386, 428, 60, 14, Look::ink}, {5, 428, 300, 14, Look::noInk}}},
     // A second click leaves a radio button checked, alone in its group or
     // one of two; the other of a pair takes the check.
     {"ARadioButtonAloneStaysChecked", "2 3 6", std::string(kShow) + radio(6, "ALONE", 110, "Alone"),
-     "BEGSR RADIOSEL\nGET ALONE CHECKED\nENDSR\nBEGSR SHOWSR\nGET ALONE CHECKED\nENDSR\n",
+     "     D Value           S            256A\n"
+     "     C     RADIOSEL      BEGACT\n"
+     "     C     'ALONE'       GETATR    'CHECKED'     Value\n"
+     "     C                   ENDACT\n"
+     "     C     SHOWSR        BEGACT\n"
+     "     C     'ALONE'       GETATR    'CHECKED'     Value\n"
+     "     C                   ENDACT\n",
      "click ALONE\nclick ALONE\nclick SHOW\n", {}, 0, "",
      "EVENT SHOW CREATE\nEVENT ALONE CREATE\nEVENT MAIN CREATE\n"
      "EVENT ALONE SELECT\nVALUE ALONE CHECKED '1'\nEVENT SHOW PRESS\nVALUE ALONE CHECKED '1'\n",
      {{35, 95, 4, 4, Look::ink}}},  // the check mark
     {"ARadioButtonOfAPairStaysChecked", "3 3 6 8",
      std::string(kShow) + radio(6, "PLANA", 110, "Plan A") + radio(8, "PLANB", 80, "Plan B"),
-     "BEGSR RADIOSEL\nGET PLANA CHECKED\nGET PLANB CHECKED\nENDSR\nBEGSR SHOWSR\nGET PLANA CHECKED\nENDSR\n",
+     "     D Value           S            256A\n"
+     "     C     RADIOSEL      BEGACT\n"
+     "     C     'PLANA'       GETATR    'CHECKED'     Value\n"
+     "     C     'PLANB'       GETATR    'CHECKED'     Value\n"
+     "     C                   ENDACT\n"
+     "     C     SHOWSR        BEGACT\n"
+     "     C     'PLANA'       GETATR    'CHECKED'     Value\n"
+     "     C                   ENDACT\n",
      "click PLANA\nclick PLANA\nclick SHOW\nclick PLANB\n", {}, 0, "",
      "EVENT SHOW CREATE\nEVENT PLANA CREATE\nEVENT PLANB CREATE\nEVENT MAIN CREATE\n"
      "EVENT PLANA SELECT\nVALUE PLANA CHECKED '1'\nVALUE PLANB CHECKED '0'\n"
@@ -122,7 +156,10 @@ const Case kCases[] = {
     // An OCX part the project's storage does not hold is not made, the
     // others are, and the application runs.
     {"AnOcxPartMissingFromTheStorageIsNotMade", "3 3 9 10", std::string(kShow) + ocx(9, "GAUGE", 60) + ocx(10, "DIAL", 120),
-     "BEGSR SHOWSR\nGET GAUGE CONTROL\nENDSR\n",
+     "     D Value           S            256A\n"
+     "     C     SHOWSR        BEGACT\n"
+     "     C     'GAUGE'       GETATR    'CONTROL'     Value\n"
+     "     C                   ENDACT\n",
      "click SHOW\n", {{"PARTS.VCX", "VCX 2\n[9] Plenvo.Gauge\nValue=40\nCaption=Tank\n"}}, 0,
      "OCX part DIAL: no control for it in PARTS.VCX; the part is not made\n",
      "EVENT SHOW CREATE\nEVENT GAUGE CREATE\nEVENT MAIN CREATE\n"
@@ -132,7 +169,13 @@ const Case kCases[] = {
     // script names, and one it does not answer is an error that ends in
     // the box's own answer instead of a wait without end.
     {"TheScriptTypesTextAndAnswersMessageBoxes", "2 2 3", std::string(kName) + kShow,
-     "BEGSR NAMECHG\nENDSR\nBEGSR SHOWSR\nGET NAME TEXT\nMSGBOX 'Sure?'\nENDSR\n",
+     "     D Value           S            256A\n"
+     "     C     NAMECHG       BEGACT\n"
+     "     C                   ENDACT\n"
+     "     C     SHOWSR        BEGACT\n"
+     "     C     'NAME'        GETATR    'TEXT'        Value\n"
+     "     C     'Sure?'       DSPLY\n"
+     "     C                   ENDACT\n",
      "text NAME \xC3\xA9\xE2\x88\x91\nanswer OK\nclick SHOW\nanswer Maybe\nclick SHOW\nclick SHOW\n", {}, 1,
      "apprunner: no button Maybe in the message box: Sure?\napprunner: no answer for the message box: Sure?\n",
      "EVENT NAME CREATE\nEVENT SHOW CREATE\nEVENT MAIN CREATE\n"
@@ -145,7 +188,9 @@ const Case kCases[] = {
     // an error too, and the run goes on.
     {"AMessageBoxOfTheOpenIsAnErrorNotAWait", "1 3",
      std::string(kShow).replace(std::string(kShow).find("PRESS"), 5, "CREATE"),
-     "BEGSR SHOWSR\nMSGBOX 'Welcome'\nENDSR\n", "wait 10\n", {}, 1,
+     "     C     SHOWSR        BEGACT\n"
+     "     C     'Welcome'     DSPLY\n"
+     "     C                   ENDACT\n", "wait 10\n", {}, 1,
      "apprunner: no answer for the message box: Welcome\n", "EVENT SHOW CREATE\nANSWER 1\nEVENT MAIN CREATE\n", {}},
 };
 

@@ -4,7 +4,9 @@
 // application stand-in under the component's name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -42,33 +44,74 @@ protected:
 };
 
 const char* kSource =
-    "* The program of the order entry window.\n"
-    "* ACTION SUBROUTINE\n"
-    "BEGSR NAMECHG\n"
-    "GET NAME TEXT\n"
-    "ENDSR\n"
-    "* ACTION SUBROUTINE\n"
-    "BEGSR OKPRESS\n"
-    "SET CITY TEXT 'Springfield'\n"
-    "SET LABEL LABEL 'Saved'\n"
-    "GET CITY TEXT\n"
-    "LOG 'pressed'\n"
-    "ENDSR\n"
-    "* USER SUBROUTINE\n"
-    "BEGSR TOTALS\n"
-    "ENDSR\n";
+    "      * The program of the order entry window.\n"
+    "     D Name            S             20A\n"
+    "      * Action subroutine\n"
+    "     C     NAMECHG       BEGACT\n"
+    "     C     'NAME'        GETATR    'TEXT'        Name\n"
+    "     C                   ENDACT\n"
+    "      * Action subroutine\n"
+    "     C     OKPRESS       BEGACT\n"
+    "     C     'CITY'        SETATR    'TEXT'        'Springfield'\n"
+    "     C     'LABEL'       SETATR    'LABEL'       'Saved'\n"
+    "     C     'CITY'        GETATR    'TEXT'        Name\n"
+    "     C     'pressed'     DSPLY     *EXT\n"
+    "     C                   ENDACT\n"
+    "      * User subroutine\n"
+    "     C     TOTALS        BEGSR\n"
+    "     C                   ENDSR\n";
+
+// A calculation line: factor 1, operation code, factor 2 (or the extended
+// factor 2), result field in their columns.
+std::string calc(const std::string& factor1, const std::string& opcode, const std::string& factor2 = "",
+                 const std::string& result = "") {
+  std::string line = "     C     " + factor1;
+  line.resize(25, ' ');
+  line += opcode;
+  if (!factor2.empty() || !result.empty()) {
+    line.resize(35, ' ');
+    line += factor2;
+  }
+  if (!result.empty()) {
+    line.resize(49, ' ');
+    line += result;
+  }
+  return line + "\n";
+}
+
+// The subroutine OKPRESS (the OK button's PRESS) with the fields and the
+// calculations given.
+std::string okPress(const std::string& fields, const std::string& calculations) {
+  return fields + calc("OKPRESS", "BEGACT") + calculations + calc("", "ENDACT") + calc("NAMECHG", "BEGACT") +
+         calc("", "ENDACT");
+}
+
+// The lines of the events file's records: "LINE ID" each.
+std::vector<std::string> findings(const std::string& events) {
+  std::vector<std::string> out;
+  for (std::size_t at = 0; (at = events.find("\nERROR 0 1 1 ", at)) != std::string::npos; ++at) {
+    std::istringstream record(events.substr(at + 13, 200));
+    std::string line, skip, id;
+    record >> line >> skip >> skip >> skip >> skip >> id;
+    out.push_back(line + " " + id);
+  }
+  return out;
+}
 
 TEST_F(CompileRoad, ErrorsGoToTheEventsFileAndNothingElseIsWritten) {
   std::string source = kSource;
-  source.insert(source.find("LOG 'pressed'"), "SET NOSUCH TEXT 'x'\nSET NAME BACKCOLOR 99\nSET NAME NOATTR 1\nWRONG\n");
+  source.insert(source.find("     C     'pressed'"),
+                calc("'NOSUCH'", "SETATR", "'TEXT'", "'x'") + calc("'NAME'", "SETATR", "'BACKCOLOR'", "99") +
+                    calc("'NAME'", "SETATR", "'NOATTR'", "1") + calc("", "MOVEL", "'x'", "Name"));
   write("ORDERS.WZN", source);
   const auto r = compile();
   EXPECT_EQ(r.status, 1) << r.out << r.err;
   const std::string events = testsupport::readFile(account_.work() / "ORDERS.EVT");
-  for (const char* expected : {"ERROR 0 1 1 11 11 1 11 1 GUI0010 E 30 ", "ERROR 0 1 1 12 12 1 12 1 GUI0013 E 30 ",
-                               "ERROR 0 1 1 13 13 1 13 1 GUI0011 E 30 ", "ERROR 0 1 1 14 14 1 14 1 GUI0006 E 30 "})
+  for (const char* expected : {"ERROR 0 1 1 12 12 1 12 1 GUI0010 E 30 ", "ERROR 0 1 1 13 13 1 13 1 GUI0013 E 30 ",
+                               "ERROR 0 1 1 14 14 1 14 1 GUI0011 E 30 ", "ERROR 0 1 1 15 15 1 15 1 GUI0006 E 30 "})
     EXPECT_NE(events.find(expected), std::string::npos) << expected << "\n" << events;
   EXPECT_EQ(events.find("OKPRESS"), std::string::npos);  // linked: no warning of it
+  EXPECT_NE(r.out.find("the operation code MOVEL is not in the language of the stand-in"), std::string::npos) << r.out;
   EXPECT_FALSE(fs::exists(account_.work() / "ORDERS.act"));
   EXPECT_FALSE(fs::exists(account_.work() / "libORDERS.so"));
 }
@@ -87,16 +130,175 @@ TEST_F(CompileRoad, TheCompiledApplicationRunsItsSubroutines) {
   EXPECT_EQ(app.status, 0) << app.err;
   EXPECT_NE(app.out.find("VALUE NAME TEXT 'Al'"), std::string::npos) << app.out;
   EXPECT_NE(app.out.find("EVENT OK PRESS\nVALUE CITY TEXT 'Springfield'\npressed\n"), std::string::npos) << app.out;
+  EXPECT_NE(testsupport::readFile(account_.work() / "ORDERS.log").find("VALUE CITY TEXT 'Springfield'"),
+            std::string::npos);
 
   // A subroutine no event is linked to is a warning; compiled again, the
   // language library is put in place of the earlier one.
   std::string source = kSource;
-  source += "BEGSR SPARE\nENDSR\n";
+  source += calc("SPARE", "BEGACT", "PRESS", "MAIN") + calc("", "ENDACT");
   write("ORDERS.WZN", source);
   const auto again = compile();
   EXPECT_EQ(again.status, 9) << again.out;
   EXPECT_NE(testsupport::readFile(account_.work() / "ORDERS.EVT").find("GUI0020 W 10"), std::string::npos);
-  EXPECT_NE(testsupport::readFile(account_.work() / "ORDERS.act").find("BEGSR SPARE"), std::string::npos);
+  EXPECT_NE(again.out.find("no part event is linked to the action subroutine SPARE+PRESS+MAIN"), std::string::npos)
+      << again.out;
+  EXPECT_NE(testsupport::readFile(account_.work() / "ORDERS.act").find("SPARE         BEGACT    PRESS"),
+            std::string::npos);
+}
+
+// The language, statement by statement: each small program compiles clean
+// and its run prints what the table says between the button's press and the
+// end of the run.
+TEST_F(CompileRoad, TheLanguageRunsAsWritten) {
+  const std::string number = "     D N               S              5P 0\n";
+  const std::string text = "     D T               S             10A\n";
+  const std::string price = "     D Price           S              7P 2 INZ(12.5)\n";
+  struct Case {
+    const char* name;
+    std::string fields;
+    std::string calculations;
+    const char* printed;
+  };
+  const Case cases[] = {
+      {"SETATR and GETATR name the part and the attribute", text,
+       calc("'CITY'", "SETATR", "'TEXT'", "'Oslo'") + calc("'CITY'", "GETATR", "'TEXT'", "T") +
+           calc("T", "DSPLY", "*EXT"),
+       "VALUE CITY TEXT 'Oslo'\nOslo\n"},
+      {"SETATR takes a field's value without its padding, a number as a number", text + number,
+       calc("", "EVAL", "T = 'Bergen'") + calc("'CITY'", "SETATR", "'TEXT'", "T") + calc("", "EVAL", "N = 150") +
+           calc("'NAME'", "SETATR", "'WIDTH'", "N") + calc("'NAME'", "GETATR", "'WIDTH'", "N") +
+           calc("'CITY'", "GETATR", "'TEXT'", "T"),
+       "VALUE NAME WIDTH '150'\nVALUE CITY TEXT 'Bergen'\n"},
+      {"%SETATR and %GETATR in EVAL and IF", "",
+       calc("", "EVAL", "%SETATR('MAIN':'CITY':'TEXT') = 'A' + 'B'") +
+           calc("", "IF", "%GETATR('MAIN':'CITY':'TEXT') = 'AB'") + calc("'same'", "DSPLY", "*EXT") +
+           calc("", "ELSE") + calc("'other'", "DSPLY", "*EXT") + calc("", "ENDIF"),
+       "VALUE CITY TEXT 'AB'\nsame\n"},
+      {"an expression goes on in the lines after it", text,
+       calc("", "EVAL", "T = 'one' +") + "     C" + std::string(29, ' ') + "' two'\n" + calc("T", "DSPLY", "*EXT"),
+       "one two\n"},
+      {"packed numbers keep their decimals, cut as RPG assigns", price + text + number,
+       calc("", "EVAL", "Price = Price * 3 / 7") + calc("", "EVAL", "T = %CHAR(Price)") + calc("T", "DSPLY", "*EXT") +
+           calc("", "EVAL", "N = -7 / 2") + calc("", "EVAL", "T = %CHAR(N)") + calc("T", "DSPLY", "*EXT"),
+       "5.35\n-3\n"},
+      {"DOW and DOU loop, ITER and LEAVE", number + text,
+       calc("", "DOW", "N < 10") + calc("", "EVAL", "N = N + 1") + calc("", "IF", "N = 2") + calc("", "ITER") +
+           calc("", "ENDIF") + calc("", "IF", "N > 3") + calc("", "LEAVE") + calc("", "ENDIF") +
+           calc("", "EVAL", "T = %EDITC(N:'X')") + calc("T", "DSPLY", "*EXT") + calc("", "ENDDO") +
+           calc("", "DOU", "N = 0") + calc("", "EVAL", "N = N - 2") + calc("", "ENDDO"),
+       "00001\n00003\n"},
+      {"SELECT takes the first WHEN that holds, else OTHER", number,
+       calc("", "EVAL", "N = 5") + calc("", "SELECT") + calc("", "WHEN", "N < 3") + calc("'small'", "DSPLY", "*EXT") +
+           calc("", "WHEN", "N < 9 AND NOT (N = 4)") + calc("'middle'", "DSPLY", "*EXT") + calc("", "OTHER") +
+           calc("'large'", "DSPLY", "*EXT") + calc("", "ENDSL"),
+       "middle\n"},
+      {"EXSR runs a user subroutine, LEAVESR leaves it", "",
+       calc("", "EXSR", "SHOW") + calc("'back'", "DSPLY", "*EXT"),
+       "shown\nback\n"},
+      {"a value too large for its field is reported, the field kept", number + text,
+       calc("", "EVAL", "N = 123456") + calc("", "EVAL", "T = %CHAR(N)") + calc("T", "DSPLY", "*EXT"),
+       "EVAL N = 123456: the value 123456 does not fit the field N\n0\n"},
+      {"a failing run-time call prints the statement and its code", number,
+       calc("", "EVAL", "N = 99") + calc("'NAME'", "SETATR", "'BACKCOLOR'", "N") + calc("'end'", "DSPLY", "*EXT"),
+       "'NAME' SETATR 'BACKCOLOR' N: 39\nend\n"},
+      {"the event's attributes", text, calc("'*EVENT'", "GETATR", "'EVENTNAME'", "T"),
+       "VALUE EVENT EVENTNAME 'PRESS'\n"},
+      {"the component's own part", text, calc("'*COMPONENT'", "GETATR", "'NAME'", "T"),
+       "VALUE *COMPONENT NAME 'ORDERS'\n"},
+      {"SETON LR ends the application once the subroutine has run", "",
+       "     C                   SETON                                        LR\n" + calc("'last'", "DSPLY", "*EXT"),
+       "last\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string source = okPress(c.fields, c.calculations);
+    source += calc("SHOW", "BEGSR") + calc("'shown'", "DSPLY", "*EXT") + calc("", "LEAVESR") +
+              calc("'never'", "DSPLY", "*EXT") + calc("", "ENDSR");
+    write("ORDERS.WZN", source);
+    const auto r = compile();
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    if (!fs::is_symlink(account_.work() / "ORDERS"))
+      fs::create_symlink(fs::path(STAGE_DIR) / "bin" / "apprunner", account_.work() / "ORDERS");
+    write("events", "click OK\n");
+    const auto app = run((account_.work() / "ORDERS").string(), {"--events", (account_.work() / "events").string()});
+    EXPECT_EQ(app.status, 0) << app.err;
+    const std::size_t press = app.out.find("EVENT OK PRESS\n");
+    ASSERT_NE(press, std::string::npos) << app.out;
+    const std::size_t end = app.out.find("\nEVENT ", press + 14);
+    EXPECT_EQ(app.out.substr(press + 15, end == std::string::npos ? std::string::npos : end + 1 - press - 15),
+              c.printed);
+  }
+}
+
+// The checks of a source against the part definitions and of its
+// statements against the language: each case's source gives these
+// findings, "LINE ID" each, and nothing is written but the events file.
+TEST_F(CompileRoad, TheChecksFindEachFault) {
+  const std::string field = "     D T               S             10A\n";
+  struct Case {
+    const char* name;
+    std::string source;
+    std::vector<std::string> found;
+  };
+  const Case cases[] = {
+      {"a part not in the subroutine's windows", okPress("", calc("'NOSUCH'", "SETATR", "'TEXT'", "'x'")),
+       {"2 GUI0010"}},
+      {"%GETATR of a part not in the window it names", okPress(field, calc("", "EVAL", "T = %GETATR('MAIN':'NOPE':'TEXT')")),
+       {"3 GUI0010"}},
+      {"an attribute the part does not have", okPress("", calc("'CITY'", "SETATR", "'NOATTR'", "1")), {"2 GUI0011"}},
+      {"a text for a number", okPress("", calc("", "EVAL", "%SETATR('MAIN':'NAME':'WIDTH') = 'many'")),
+       {"2 GUI0012"}},
+      {"a value the attribute does not take", okPress("", calc("'NAME'", "SETATR", "'BACKCOLOR'", "99")),
+       {"2 GUI0013"}},
+      {"an event attribute no linked event carries", okPress(field, calc("'*EVENT'", "GETATR", "'COLNUMBER'", "T")),
+       {"3 GUI0014"}},
+      {"a field the program lacks", okPress("", calc("'CITY'", "GETATR", "'TEXT'", "NOWHERE")), {"2 GUI0015"}},
+      {"an expression that does not read", okPress(field, calc("", "EVAL", "T = ('a'")), {"3 GUI0015"}},
+      {"an operation code outside the language", okPress(field, calc("", "MOVEL", "'x'", "T")), {"3 GUI0006"}},
+      {"a built-in function outside the language", okPress(field, calc("", "EVAL", "T = %XLATE('a':'b':T)")),
+       {"3 GUI0015"}},
+      {"an operation extender, a conditioning indicator",
+       okPress(field, calc("", "EVAL(H)", "T = 'a'") + "     C  N99" + calc("", "EVAL", "T = 'b'").substr(11)),
+       {"3 GUI0006", "4 GUI0006"}},
+      {"a specification outside the language", "     P Proc            B\n" + okPress("", ""), {"1 GUI0006"}},
+      {"an ENDIF without IF, an IF without ENDIF",
+       okPress("", calc("", "ENDIF") + calc("", "IF", "1 = 1")), {"2 GUI0007", "3 GUI0008"}},
+      {"an EXSR without its subroutine", okPress("", calc("", "EXSR", "NOWHERE")), {"2 GUI0017"}},
+      {"an action subroutine without its end", calc("OKPRESS", "BEGACT") + calc("NAMECHG", "BEGACT") + calc("", "ENDACT"),
+       {"2 GUI0002"}},
+      {"ENDSR ends no BEGACT", okPress("", "") + calc("X", "BEGACT") + calc("", "ENDSR"), {"6 GUI0003", "5 GUI0020"}},
+      {"a definition outside the language", "     D T               S             10X\n" + okPress("", ""),
+       {"1 GUI0016"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write("ORDERS.WZN", c.source);
+    const auto r = compile();
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    std::vector<std::string> got = findings(testsupport::readFile(account_.work() / "ORDERS.EVT"));
+    std::vector<std::string> want = c.found;
+    std::sort(got.begin(), got.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(got, want) << r.out;
+    EXPECT_FALSE(fs::exists(account_.work() / "ORDERS.act"));
+  }
+}
+
+// A source in the stand-in's retired statement language is refused, each
+// of its lines with the message that names the fixed-form RPG it takes.
+TEST_F(CompileRoad, TheRetiredStatementLanguageIsRefusedWithTheFormToUse) {
+  write("ORDERS.WZN", "* ACTION SUBROUTINE\nBEGSR OKPRESS\nSET CITY TEXT 'Springfield'\nGET CITY TEXT\nENDSR\n");
+  const auto r = compile();
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_EQ(findings(testsupport::readFile(account_.work() / "ORDERS.EVT")),
+            (std::vector<std::string>{"2 GUI0009", "3 GUI0009", "4 GUI0009", "5 GUI0009", "0 GUI0021", "0 GUI0021"}));
+  EXPECT_NE(r.out.find("2 GUI0009 the stand-in's statement language is retired: the program source is fixed-form RPG"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("PART BEGACT EVENT WINDOW ... ENDACT, 'PART' SETATR 'ATTRIBUTE' VALUE"), std::string::npos)
+      << r.out;
+  EXPECT_FALSE(fs::exists(account_.work() / "ORDERS.act"));
 }
 
 // Every file the compile reads is an input: an output that names one (or
