@@ -194,7 +194,32 @@ void NameListPane::selectName(const IString& name) {
   if (at != IBaseListControl::notFound) list_->select(at);
 }
 
-unsigned long NameListPane::addName(const IString& text) { return list_->addAscending(text); }
+namespace {
+// The name an item is sorted by: a marked item's text after its mark.
+std::string sortKey(const std::string& text) {
+  if (!text.empty() && (text[0] == '*' || text[0] == ' ')) return text.size() > 2 ? text.substr(2) : std::string();
+  return text;
+}
+}  // namespace
+
+// Inserted by a binary search on the names, before an item of the same name.
+unsigned long NameListPane::addName(const IString& text) {
+  std::string item(text);
+  while (!item.empty() && item.back() == ' ') item.pop_back();
+  const std::string key = sortKey(item);
+  const unsigned long count = list_->count();
+  if (count == 0) return list_->add(0, IString(item.c_str()));
+  long low = 0, high = static_cast<long>(count) - 1, middle = 0;
+  while (low <= high) {
+    middle = (low + high) / 2;
+    const std::string other = sortKey(std::string(list_->itemText(static_cast<unsigned long>(middle))));
+    if (key == other) return list_->add(static_cast<unsigned long>(middle), IString(item.c_str()));
+    if (key < other) high = middle - 1;
+    else low = middle + 1;
+  }
+  const long at = high == middle - 1 ? middle : middle + 1;
+  return list_->add(static_cast<unsigned long>(at), IString(item.c_str()));
+}
 
 unsigned long NameListPane::findItem(const IString& name) const {
   for (unsigned long i = 0; i < list_->count(); ++i)

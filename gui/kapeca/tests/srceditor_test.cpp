@@ -275,6 +275,24 @@ namespace {
 // The index of the first item of a dialog list that holds the text.
 unsigned long itemWith(NameListPane& pane, const char* text) { return pane.findItem(IString(text)); }
 
+// The dialog's lists keep their items in the order of the names, the marks
+// aside; an item goes before one of the same name, its trailing blanks cut.
+TEST_F(SrcEditorTest, DialogListsSortByTheNamesAfterTheirMarks) {
+  link->createActionSubroutineDialog();
+  ActionSubroutineDialog* dialog = link->actionDialog();
+  ASSERT_NE(dialog, nullptr);
+  NameListPane& pane = dialog->pane(20019);
+  pane.clear();
+  EXPECT_EQ(pane.addName("  ORANGE"), 0u);
+  EXPECT_EQ(pane.addName("* APPLE"), 0u);
+  EXPECT_EQ(pane.addName("  BANANA   "), 1u);
+  EXPECT_EQ(pane.addName("* BANANA"), 1u);
+  EXPECT_EQ(pane.addName("  PEAR"), 4u);
+  std::vector<std::string> items;
+  for (unsigned long i = 0; i < pane.list().count(); ++i) items.push_back(std::string(pane.list().itemText(i)));
+  EXPECT_EQ(items, (std::vector<std::string>{"* APPLE", "* BANANA", "  BANANA", "  ORANGE", "  PEAR"}));
+}
+
 TEST_F(SrcEditorTest, TheActionSubroutineDialogCreatesLinksAndDeletes) {
   testsupport::ScopedEnv lists("OSTRIN_LIBRARY_PATH", DESIGNERLIBS);  // the event lists of the part classes
   ASSERT_EQ(link->openSourceFile(), 1);
