@@ -593,6 +593,7 @@ void ActionSubroutineDialog::fillWindows() {
   parts_->clear();
   events_->clear();
   window_ = part_ = event_ = IString();
+  clearSubroutineMarks();
   setButtonState(1);
   GUIDOManager* manager = dialogManager();
   if (!manager) return;
@@ -609,6 +610,7 @@ void ActionSubroutineDialog::fillParts() {
   parts_->clear();
   events_->clear();
   part_ = event_ = IString();
+  clearSubroutineMarks();
   setButtonState(1);
   GUIDOManager* manager = dialogManager();
   if (!manager) return;
@@ -636,6 +638,7 @@ void ActionSubroutineDialog::fillParts() {
 void ActionSubroutineDialog::fillEvents() {
   events_->clear();
   event_ = IString();
+  if (showsPartEvents_) clearSubroutineMarks();
   setButtonState(1);
   GUIDOManager* manager = dialogManager();
   if (!manager) return;
@@ -748,13 +751,9 @@ void ActionSubroutineDialog::partEventSelected() {
   setButtonState(editor_->actionSubroutineExists(window, part, event) ? 2 : 3);
   const IString linked = linkedSubroutine(window, part, event);
   if (showsPartEvents_) {
-    for (unsigned long i = 0; i < subroutines_->list().count(); ++i)
-      subroutines_->list().setItemText(i, kUnlinkedMark + withoutMark(subroutines_->list().itemText(i)));
+    clearSubroutineMarks();
     const unsigned long at = linked.empty() ? IBaseListControl::notFound : subroutines_->findItem(linked);
-    if (at == IBaseListControl::notFound) {
-      setButtonState(subroutines_->hasSelection() ? 7 : 4);
-      return;
-    }
+    if (at == IBaseListControl::notFound) return;
     subroutines_->list().setItemText(at, kLinkedMark + withoutMark(subroutines_->list().itemText(at)));
     if (subroutines_->list().selection() == at) subroutineSelected();
     else subroutines_->list().select(at);
@@ -762,6 +761,14 @@ void ActionSubroutineDialog::partEventSelected() {
   }
   if (!subroutines_->hasSelection()) setButtonState(4);
   else setButtonState(linked == subroutines_->selectedName() ? 6 : 7);
+}
+
+void ActionSubroutineDialog::clearSubroutineMarks() {
+  for (unsigned long i = 0; i < subroutines_->list().count(); ++i) {
+    const IString item = kUnlinkedMark + withoutMark(subroutines_->list().itemText(i));
+    if (item != subroutines_->list().itemText(i)) subroutines_->list().setItemText(i, item);
+  }
+  setButtonState(subroutines_->hasSelection() ? 7 : 4);
 }
 
 void ActionSubroutineDialog::subroutineSelected() {

@@ -329,6 +329,15 @@ TEST_F(SrcEditorTest, TheActionSubroutineDialogCreatesLinksAndDeletes) {
   EXPECT_EQ(std::string(events.list().itemText(itemWith(events, "PRESS"))), "  PRESS");
   dialog->command(20027);
   EXPECT_EQ(std::string(link->getLinkedSubroutine(part("OKButton"), "PRESS")), "OKBUTTON+PRESS+ORDERS");
+  EXPECT_EQ(std::string(subroutines.list().itemText(0)), "* OKBUTTON+PRESS+ORDERS");
+  // Another part chosen, its event list refilled: the subroutine's mark goes
+  // with the part event it stood for, and so does the link button.
+  parts.list().select(itemWith(parts, "Orders"));
+  EXPECT_EQ(std::string(subroutines.list().itemText(0)), "  OKBUTTON+PRESS+ORDERS");
+  EXPECT_FALSE(dialog->button(20027)->isEnabled());
+  parts.list().select(itemWith(parts, "OKButton"));
+  events.list().select(itemWith(events, "PRESS"));
+  EXPECT_EQ(std::string(subroutines.list().itemText(0)), "* OKBUTTON+PRESS+ORDERS");
 
   // The subroutine view shows the linked part event.
   dialog->command(20029);
