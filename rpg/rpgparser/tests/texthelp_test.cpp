@@ -70,6 +70,10 @@ TEST_F(RpgParserTest, HelpAtTheCursorNamesAPanelOfTheHelpLibrary) {
       {"TOLQA400", rpg({{6, "C"}, {26, "CHAIN"}, {36, "CUSTMAST"}}), 27, "MERROW { 4 KAPEILSH.IDM ", "CHAIN"},
       {"TOLQA400", rpg({{6, "C"}, {12, "PSBOK"}, {26, "BEGACT"}, {36, "PRESS"}, {50, "ORDWIN"}}), 30,
        "MERROW { 4 KAPEILSH.IDM ", "BEGACT"},
+      {"TOLQA400", rpg({{6, "C"}, {12, "'EF0001'"}, {26, "SETATR"}, {36, "'TEXT'"}, {50, "Name"}}), 28,
+       "MERROW { 4 KAPEILSH.IDM ", "Sets an attribute of a part"},
+      {"TOLQA400", rpg({{6, "C"}, {12, "'EF0001'"}, {26, "GETATR"}, {36, "'TEXT'"}, {50, "Name"}}), 28,
+       "MERROW { 4 KAPEILSH.IDM ", "Reads an attribute of a part"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
