@@ -294,6 +294,7 @@ TEST_F(PartsList, RenamesWithTheNameRulesAndTellsTheDesigner) {
   EXPECT_EQ(list().renamePart(item("W"), back), 1);
   EXPECT_EQ(told, (std::vector<std::string>{"ORDERS SHOP", "SHOP ORDERS"}));
   NylGlobal::setPartRenameReceiver({});
+  list().manager()->removeAllLinks_E(button);  // the design as the other tests know it
 
   EXPECT_EQ(list().setPartLabel(ok, "Press me"), 1);
   EXPECT_EQ(list().partLabel(ok).str(), "Press me");
