@@ -221,6 +221,25 @@ TEST_F(SrcEditorTest, UserSubroutinesAndHelpPanels) {
   EXPECT_EQ(lineCheckFindings(base + ".WZN"), "");
 }
 
+// A part's name longer than factor 1 (the designer's own names can be)
+// shifts the rest of the BEGACT line on, one blank after it; the macros
+// still find, list and delete that subroutine by its name.
+TEST_F(SrcEditorTest, APartNameLongerThanFactor1ShiftsTheLineAndIsStillFound) {
+  ASSERT_EQ(link->openSourceFile(), 1);
+  EXPECT_EQ(SrcEditor::macro("IART CALENDAR000000D+CLICK+CALWIN"), 0);
+  EXPECT_EQ(SrcEditor::macro("IART OKPRESS"), 0);
+  EXPECT_EQ(link->actionSubroutineExists(IString("CALENDAR000000D+CLICK+CALWIN")), 1);
+  EXPECT_EQ(std::string(link->listActionSubroutines()), "CALENDAR000000D+CLICK+CALWIN OKPRESS");
+  ASSERT_EQ(link->nylSave(0), 1);
+  EXPECT_NE(source().find("     C     CALENDAR000000D BEGACT    CLICK         CALWIN\n     C                   ENDACT\n"),
+            std::string::npos)
+      << source();
+  // A name alone fills factor 1 and leaves the event and the window empty.
+  EXPECT_NE(source().find("     C     OKPRESS       BEGACT\n"), std::string::npos) << source();
+  link->deleteActionSubroutine(IString("CALENDAR000000D+CLICK+CALWIN"));
+  EXPECT_EQ(std::string(link->listActionSubroutines()), "OKPRESS");
+}
+
 TEST_F(SrcEditorTest, TheUserSubroutineDialogAddsOpensAndDeletes) {
   // The dialog opens the program source it works on.
   link->createUserSubroutineDialog();

@@ -231,6 +231,25 @@ TEST_F(CompileRoad, TheLanguageRunsAsWritten) {
   }
 }
 
+// Played by the user with nothing after the press, the application ends
+// by itself when its subroutine ends it: SETON LR, *INLR set on, RETURN.
+TEST_F(CompileRoad, TheSubroutineEndsTheApplication) {
+  fs::create_symlink(fs::path(STAGE_DIR) / "bin" / "apprunner", account_.work() / "ORDERS");
+  for (const std::string& ending : {std::string("     C                   SETON                                        LR\n"),
+                                    calc("", "EVAL", "*INLR = *ON"), calc("", "RETURN")}) {
+    SCOPED_TRACE(ending);
+    write("ORDERS.WZN", okPress("", ending + calc("'ran'", "DSPLY", "*EXT")));
+    ASSERT_EQ(compile().status, 0);
+    auto start = account_.start((account_.work() / "ORDERS").string());
+    start.timeoutSeconds = 30;
+    const auto app = testsupport::runScript(start, "click OK\n");
+    EXPECT_EQ(app.status, 0) << app.err;
+    // RETURN leaves the subroutine at once; LR ends the application once it has run.
+    EXPECT_EQ(app.out.find("ran\n") != std::string::npos, ending.find("RETURN") == std::string::npos) << app.out;
+    EXPECT_NE(app.out.find("EVENT MAIN DESTROY"), std::string::npos) << app.out;
+  }
+}
+
 // The checks of a source against the part definitions and of its
 // statements against the language: each case's source gives these
 // findings, "LINE ID" each, and nothing is written but the events file.
