@@ -23,7 +23,7 @@ set(TOOLSET_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
 # namespace of its own (the RPG front end's tests: `namespace <file> {`).
 # (The JIT library itself, torvane, is not batched: its files are many small
 # ones with local helpers of the same names.)
-set(toolset_unity_clashes rpgcheck rpglinecheck torvane_test)
+set(toolset_unity_clashes rpgcheck rpglinecheckcore torvane_test)
 set(TOOLSET_UNITY_OPT_OUT "" CACHE STRING "More targets to compile file by file")
 
 function(toolset_unity name)

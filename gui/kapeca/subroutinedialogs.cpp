@@ -194,7 +194,32 @@ void NameListPane::selectName(const IString& name) {
   if (at != IBaseListControl::notFound) list_->select(at);
 }
 
-unsigned long NameListPane::addName(const IString& text) { return list_->addAscending(text); }
+namespace {
+// The name an item is sorted by: a marked item's text after its mark.
+std::string sortKey(const std::string& text) {
+  if (!text.empty() && (text[0] == '*' || text[0] == ' ')) return text.size() > 2 ? text.substr(2) : std::string();
+  return text;
+}
+}  // namespace
+
+// Inserted by a binary search on the names, before an item of the same name.
+unsigned long NameListPane::addName(const IString& text) {
+  std::string item(text);
+  while (!item.empty() && item.back() == ' ') item.pop_back();
+  const std::string key = sortKey(item);
+  const unsigned long count = list_->count();
+  if (count == 0) return list_->add(0, IString(item.c_str()));
+  long low = 0, high = static_cast<long>(count) - 1, middle = 0;
+  while (low <= high) {
+    middle = (low + high) / 2;
+    const std::string other = sortKey(std::string(list_->itemText(static_cast<unsigned long>(middle))));
+    if (key == other) return list_->add(static_cast<unsigned long>(middle), IString(item.c_str()));
+    if (key < other) high = middle - 1;
+    else low = middle + 1;
+  }
+  const long at = high == middle - 1 ? middle : middle + 1;
+  return list_->add(static_cast<unsigned long>(at), IString(item.c_str()));
+}
 
 unsigned long NameListPane::findItem(const IString& name) const {
   for (unsigned long i = 0; i < list_->count(); ++i)
@@ -568,6 +593,7 @@ void ActionSubroutineDialog::fillWindows() {
   parts_->clear();
   events_->clear();
   window_ = part_ = event_ = IString();
+  clearSubroutineMarks();
   setButtonState(1);
   GUIDOManager* manager = dialogManager();
   if (!manager) return;
@@ -584,6 +610,7 @@ void ActionSubroutineDialog::fillParts() {
   parts_->clear();
   events_->clear();
   part_ = event_ = IString();
+  clearSubroutineMarks();
   setButtonState(1);
   GUIDOManager* manager = dialogManager();
   if (!manager) return;
@@ -611,6 +638,7 @@ void ActionSubroutineDialog::fillParts() {
 void ActionSubroutineDialog::fillEvents() {
   events_->clear();
   event_ = IString();
+  if (showsPartEvents_) clearSubroutineMarks();
   setButtonState(1);
   GUIDOManager* manager = dialogManager();
   if (!manager) return;
@@ -723,13 +751,9 @@ void ActionSubroutineDialog::partEventSelected() {
   setButtonState(editor_->actionSubroutineExists(window, part, event) ? 2 : 3);
   const IString linked = linkedSubroutine(window, part, event);
   if (showsPartEvents_) {
-    for (unsigned long i = 0; i < subroutines_->list().count(); ++i)
-      subroutines_->list().setItemText(i, kUnlinkedMark + withoutMark(subroutines_->list().itemText(i)));
+    clearSubroutineMarks();
     const unsigned long at = linked.empty() ? IBaseListControl::notFound : subroutines_->findItem(linked);
-    if (at == IBaseListControl::notFound) {
-      setButtonState(subroutines_->hasSelection() ? 7 : 4);
-      return;
-    }
+    if (at == IBaseListControl::notFound) return;
     subroutines_->list().setItemText(at, kLinkedMark + withoutMark(subroutines_->list().itemText(at)));
     if (subroutines_->list().selection() == at) subroutineSelected();
     else subroutines_->list().select(at);
@@ -737,6 +761,14 @@ void ActionSubroutineDialog::partEventSelected() {
   }
   if (!subroutines_->hasSelection()) setButtonState(4);
   else setButtonState(linked == subroutines_->selectedName() ? 6 : 7);
+}
+
+void ActionSubroutineDialog::clearSubroutineMarks() {
+  for (unsigned long i = 0; i < subroutines_->list().count(); ++i) {
+    const IString item = kUnlinkedMark + withoutMark(subroutines_->list().itemText(i));
+    if (item != subroutines_->list().itemText(i)) subroutines_->list().setItemText(i, item);
+  }
+  setButtonState(subroutines_->hasSelection() ? 7 : 4);
 }
 
 void ActionSubroutineDialog::subroutineSelected() {

@@ -99,6 +99,9 @@ private:
   void fillEvents();
   void fillLinkedEvents();
   void partEventSelected();
+  // Every subroutine item unmarked; button state 7 with a subroutine
+  // selected, else 4.
+  void clearSubroutineMarks();
   void subroutineSelected();
   void refreshMarks();
   void showView(bool partEvents);

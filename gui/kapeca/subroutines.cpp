@@ -170,7 +170,11 @@ void SrcEditor::createOrLocateActionSubroutine(const IString& window, const IStr
 void SrcEditor::editActionSubroutines() { macro("MON A"); }
 void SrcEditor::editUserSubroutines() { macro("MON U"); }
 
+// The dialogs work on the program source: it is opened first, and a source
+// the editor cannot open leaves them as they are.
 void SrcEditor::createActionSubroutineDialog() {
+  EditorQuietScope quiet;
+  if (openSourceFile() < 0) return;
   if (actionDialog_) {
     actionDialog_->takeFocus();
     return;
@@ -179,6 +183,8 @@ void SrcEditor::createActionSubroutineDialog() {
 }
 
 void SrcEditor::createUserSubroutineDialog() {
+  EditorQuietScope quiet;
+  if (openSourceFile() < 0) return;
   if (userDialog_) {
     userDialog_->takeFocus();
     return;

@@ -108,6 +108,8 @@ MainWindow::MainWindow(int& ok)
     showInfo(NylMessageBox::messageText(msgid::kInfoReady));
     // The libraries below tell their progress in this information line.
     NylGlobal::setInfoTextReceiver([this](const std::string& text) { showInfo(text); });
+    NylGlobal::setPartRenameReceiver(
+        [this](PWindow* part, const std::string& oldName) { followPartRename(part, oldName); });
     gridSettings = std::make_unique<GridSettings>(GridSettings::GRID_SCOPE_GLOBAL);
     documentManager = std::make_unique<ODFManager>(0);
     mergeRequests = kapedesign::makeMergeRequestHandler(*this);
@@ -187,7 +189,10 @@ MainWindow::MainWindow(int& ok)
 
 MainWindow::~MainWindow() {
   NylGlobal::b_IsBuilderClosing = 1;
-  if (NylGlobal::p_MainWin == ownWidget()) NylGlobal::setInfoTextReceiver({});
+  if (NylGlobal::p_MainWin == ownWidget()) {
+    NylGlobal::setInfoTextReceiver({});
+    NylGlobal::setPartRenameReceiver({});
+  }
   connectDesignEditors(false);
   listenToExtracts(false);
   closeExtractDialogs();

@@ -280,6 +280,10 @@ public:
   int restoreAfterMerge();
   void removeMergeDirectory();
   IString mergeBase() const;
+  // A part the user renamed (`oldName` its name before): the program
+  // source, first saved from the editor, and the event links follow it,
+  // and the editor shows the source again (merge.cpp).
+  void followPartRename(PWindow* part, const std::string& oldName);
   // The project's message and help texts (projecttexts.cpp).
   ProjectTextFiles* textFiles();
   ResolutionGrid* grid() { return resolutionGrid.get(); }

@@ -22,6 +22,7 @@
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/guidomanager.h"
 #include "gui/partmodel/nbfilemgr.h"
+#include "gui/partmodel/partrename.h"
 #include "gui/partmodel/parts/pwindow.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/win/sharedmemory.h"
@@ -323,6 +324,27 @@ void MainWindow::removeMergeDirectory() {
     for (const std::string& own : kapedesign::sideFileExtensions(backup.str(), kind))
       std::filesystem::remove((backup + own.c_str()).str(), ec);
   std::filesystem::remove(std::filesystem::path(backup.str()).parent_path(), ec);
+}
+
+void MainWindow::followPartRename(PWindow* part, const std::string& oldName) {
+  SrcEditor* editor = srcEditor.get();
+  const IString source = editor ? editor->sourceFileName() : projectBase() + ".WZN";
+  // The editor's text is the source: it is saved before the file changes.
+  if (editor && editor->isSourceFileOpen() && !editor->nylSave(source)) {
+    messageBox->show(msgid::kSaveFailed, NylMessageBox::kErrorWithHelp, 1, source.str());
+    return;
+  }
+  try {
+    GUIDOManager* parts = getODFMgrObject(0)->getGUIDOMgrObject();
+    if (renamePartInProgram(*parts, part, oldName, source.str()) != kMergeDone)
+      messageBox->show(msgid::kSaveFailed, NylMessageBox::kErrorWithHelp, 1, source.str());
+  } catch (const MgrException&) {
+    messageBox->show(msgid::kSaveFailed, NylMessageBox::kErrorWithHelp, 1, source.str());
+  }
+  if (editor) {
+    kapedesign::reloadEditorDocuments(*editor);
+    editor->nylRefresh();
+  }
 }
 
 void MainWindow::mergeFromOtherProject(PWindow* target, const IString& sourcePath, const IString& sourceParts) {

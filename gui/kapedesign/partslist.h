@@ -197,12 +197,10 @@ private:
   std::vector<PWindow*> childParts(PWindow* part) const;
   void sendCommand(unsigned long id, int requester = 0) const;
   void tell(unsigned long messageId) const;
-  // The parts whose event links a rename removes.
-  std::vector<PWindow*> partsWithLinks(PWindow* part) const;
-  // 0 to go on with a rename; the message number that refuses it; -1 when
-  // the user keeps the links.
-  int checkRename(PWindow* part, const IString& name, std::vector<PWindow*>& linked);
-  void applyRename(PWindow* part, const IString& name, const std::vector<PWindow*>& linked);
+  // 0 to go on with a rename; the message number that refuses it.
+  int checkRename(PWindow* part, const IString& name);
+  // The new name set; the program source and the event links follow it.
+  void applyRename(PWindow* part, const IString& name);
   bool keyPressed(IKeyboardEvent& event);
   void updateTitle(unsigned long textId);
   void refreshItem(PartListItem* item);

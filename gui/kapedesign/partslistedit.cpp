@@ -28,7 +28,6 @@ namespace {
 constexpr unsigned long kListTitle = 15001;
 constexpr unsigned long kEditingTitle = 15010;
 constexpr unsigned long kSettingsOpen = 4263;
-constexpr unsigned long kRenameDropsLinks = 16213;
 // The list's help panel; the label before a part's name in the information line.
 constexpr unsigned long kListHelpPanel = 15001;
 constexpr unsigned long kPartLabel = 4070;
@@ -141,35 +140,19 @@ IString ProjectPartsList::partLabel(const PartListItem* item) const {
   return item->part()->getExternalText(environment(), 0).c_str();
 }
 
-std::vector<PWindow*> ProjectPartsList::partsWithLinks(PWindow* part) const {
-  ormel::Environment* ev = environment();
-  std::vector<PWindow*> linked;
-  const auto hasLinks = [ev](PWindow* p) {
-    const char* events = p->_get_s_EventName(ev);
-    return events && IString(events).numWords() > 0;
-  };
-  if (hasLinks(part)) linked.push_back(part);
-  if (parts_ && parts_->isControlFrameWindowType_E(part, nullptr))
-    for (PWindow* p = part->getNextDeepPWindow(ev, false, 0); p; p = part->getNextDeepPWindow(ev, true, 0))
-      if (hasLinks(p)) linked.push_back(p);
-  return linked;
-}
-
-int ProjectPartsList::checkRename(PWindow* part, const IString& name, std::vector<PWindow*>& linked) {
+int ProjectPartsList::checkRename(PWindow* part, const IString& name) {
   if (!parts_) return kPartModelFailed;
-  if (const int error = parts_->isPartNameValid_E(part, name.c_str()); error != 0) return error;
-  linked = partsWithLinks(part);
-  if (linked.empty()) return 0;
-  NylMessageBox box(resourceText(kListTitle), NylGlobal::p_MainWin);
-  return box.show(kRenameDropsLinks, NylMessageBox::kQuestionNoIsSeven, 4) == NylMessageBox::kNoOfNoIsSeven ? -1 : 0;
+  return parts_->isPartNameValid_E(part, name.c_str());
 }
 
-void ProjectPartsList::applyRename(PWindow* part, const IString& name, const std::vector<PWindow*>& linked) {
+void ProjectPartsList::applyRename(PWindow* part, const IString& name) {
   ormel::Environment* ev = environment();
+  const char* old = part->_get_s_Name(ev);
+  const std::string oldName = old ? old : "";
   part->_set_s_Name(ev, name.c_str());
   documentcalls::makeObjectDirty(parts_->getGUIDOObject(), ev);
   part->refreshSettingsNotebook(ev, "name");
-  for (PWindow* p : linked) parts_->removeAllLinks_E(p);
+  NylGlobal::partRenamed(part, oldName);
 }
 
 int ProjectPartsList::renamePart(PartListItem* item, IString& name) {
@@ -179,11 +162,12 @@ int ProjectPartsList::renamePart(PartListItem* item, IString& name) {
   try {
     const char* old = part->_get_s_Name(environment());
     if (name == IString(old ? old : "")) return 1;
-    std::vector<PWindow*> linked;
-    const int error = checkRename(part, name, linked);
-    if (error > 0) tell(static_cast<unsigned long>(error));
-    if (error != 0) return 0;
-    applyRename(part, name, linked);
+    const int error = checkRename(part, name);
+    if (error != 0) {
+      tell(static_cast<unsigned long>(error));
+      return 0;
+    }
+    applyRename(part, name);
     refreshItem(item);
     return 1;
   } catch (const MgrException&) {
@@ -274,19 +258,14 @@ void ProjectPartsList::endEdit(bool commit) {
     bool changed = commit && (labelChanged || name != oldName);
     long error = 0;
     if (changed && labelChanged) error = static_cast<long>(part->isTextValid(ev, label.c_str(), true, false));
-    std::vector<PWindow*> linked;
-    if (changed && error == 0 && name != oldName) {
-      const int answer = checkRename(part, name, linked);
-      if (answer < 0) changed = false;
-      if (answer > 0) error = answer;
-    }
+    if (changed && error == 0 && name != oldName) error = checkRename(part, name);
     if (error != 0) tell(static_cast<unsigned long>(error));
     if (error == 0 && changed) {
       if (labelChanged) {
         part->setExternalText(ev, label.c_str(), true);
         part->refreshSettingsNotebook(ev, "label");
       }
-      if (name != oldName) applyRename(part, name, linked);
+      if (name != oldName) applyRename(part, name);
       documentcalls::makeObjectDirty(parts_->getGUIDOObject(), ev);
     }
   } catch (const MgrException&) {

@@ -92,21 +92,20 @@ public:
       setInitialFocus();
       return false;
     }
-    if (!linksMayGo()) {
-      showName(currentName());
-      setInitialFocus();
-      return false;
-    }
+    const std::string oldName = currentName();
     part()->_set_s_Name(env(), typed.c_str());
     part()->makeObjectDirty(env());
     nameTyped_ = false;
+    // The program source and the event links follow the new name.
+    NylGlobal::partRenamed(part(), oldName);
     return applyTextFields();
   }
 
   void undo() override {
-    if (currentName() != startName_) {
+    if (const std::string oldName = currentName(); oldName != startName_) {
       part()->_set_s_Name(env(), startName_.c_str());
       part()->makeObjectDirty(env());
+      NylGlobal::partRenamed(part(), oldName);
     }
     showName(startName_);
     for (auto* c : {text_.get(), styles_.get(), tooltip_.get()})
@@ -135,37 +134,6 @@ private:
   static constexpr unsigned long kTextLabel = 17102, kTextField = 17097, kTooltipLabel = 17817,
                                  kTooltipField = 17818, kFormattedTextLabel = 18241, kFirstLineLabel = 19035;
   static constexpr unsigned long kIdText = 17108, kStylesLabel = 17104, kVisibleBox = 17105, kEnabledBox = 17106;
-  static constexpr unsigned long kLinksGoQuestion = 16213;
-
-  // The parts whose event links a new name breaks: the part, and for a
-  // frame window every part inside it, each when it has an event name. When
-  // there are any the user is asked first; a yes removes their links.
-  bool linksMayGo() const {
-    GUIDOManager* guido = nullptr;
-    if (ODFManager* manager = getODFMgrObject(0)) guido = manager->getGUIDOMgrObject();
-    if (!guido) return true;
-    std::vector<PWindow*> linked;
-    const auto type = static_cast<unsigned long>(part()->queryControlType(env()));
-    collectLinked(part(), type == 7 || type == 8, linked);
-    if (linked.empty()) return true;
-    NylMessageBox box(std::string(), NylGlobal::p_MainWin);
-    if (box.showWithString(notebook_.text(kLinksGoQuestion).str(), NylMessageBox::kQuestionNoIsSeven, 4) ==
-        NylMessageBox::kNoOfNoIsSeven)
-      return false;
-    try {
-      for (PWindow* p : linked) guido->removeAllLinks_E(p);
-    } catch (const MgrException& e) {
-      // The links removed so far stay removed; the rename goes on.
-      notebook_.showPageMgrException(e);
-    }
-    return true;
-  }
-  void collectLinked(PWindow* p, bool inside, std::vector<PWindow*>& out) const {
-    if (!stringOf(p->_get_s_EventName(env())).empty()) out.push_back(p);
-    if (!inside) return;
-    if (auto* container = dynamic_cast<PContainerWindow*>(p))
-      for (PWindow* child : container->children()) collectLinked(child, true, out);
-  }
 
   // The part's ID, and the two designer bits of the run time (visible 0x2,
   // enabled 0x1) for the types that show them; a menu item is always visible.

@@ -138,6 +138,8 @@ class Merge {
 public:
   explicit Merge(MergeRequest& request) : r_(request) {}
   int run();
+  // The request's renames applied to a whole program source in place.
+  std::string renameParts(const std::string& text, std::vector<MergeSelection>& renamed);
 
 private:
   // The log lines are gathered and appended to the log file at the end.
@@ -163,7 +165,15 @@ private:
   void rewriteExpression(std::string& out, std::string line);
   std::string message(std::string& line);
 
+  // The new name of the action subroutine of a BEGACT line after the renames
+  // ("PART+EVENT+WINDOW", as actionName gives it).
+  std::string renamedAction(const std::string& line) const;
+
   MergeRequest& r_;
+  // A merge renumbers message references and rewrites the expressions of
+  // EVAL, IF and WHEN; a rename in place keeps the numbers and rewrites the
+  // expressions of every operation that takes one.
+  bool inPlace_ = false;
   std::string logText_;
   // The target before the merge replaced it (nothing when there was none),
   // put back when the log cannot be written.
@@ -388,9 +398,10 @@ void Merge::emit(std::string& out, std::string line, const Item& item, std::size
     setCols(line, 50, 63, parts[2]);
     if (shortLine) line.resize(63);
     log("      " + padded(text(kMergeLogActionRenamed), 30) + "  " + item.newName);
-  } else if (op6 == "DSPLY") {
+  } else if (op6 == "DSPLY" && !inPlace_) {
     if (upper(cols(line, 12, 15)) == "*MSG") log(message(line));
-  } else if (op.rfind("EVAL", 0) == 0 || op.rfind("IF  ", 0) == 0 || op.rfind("WHEN", 0) == 0) {
+  } else if (op.rfind("EVAL", 0) == 0 || op.rfind("IF  ", 0) == 0 || op.rfind("WHEN", 0) == 0 ||
+             (inPlace_ && (op.rfind("DOW ", 0) == 0 || op.rfind("DOU ", 0) == 0 || op.rfind("ELSEIF", 0) == 0))) {
     call_ = {};
     rewriteExpression(out, line);
     while (next < source_.size()) {
@@ -410,6 +421,51 @@ void Merge::emit(std::string& out, std::string line, const Item& item, std::size
     return;
   }
   out += line + "\n";
+}
+
+std::string Merge::renamedAction(const std::string& line) const {
+  std::string parts[3];
+  std::stringstream names(actionName(line));
+  for (auto& p : parts) std::getline(names, p, '+');
+  std::string part = parts[0], window = parts[2];
+  // The part by its window, or by its name alone when the line names none.
+  for (const auto& r : r_.renames)
+    if (upper(r.oldPart) == parts[0] && (parts[2].empty() || upper(r.oldWindow) == parts[2])) {
+      part = upper(r.newPart);
+      break;
+    }
+  for (const auto& r : r_.renames)
+    if (!parts[2].empty() && upper(r.oldWindow) == parts[2]) {
+      window = upper(r.newWindow);
+      break;
+    }
+  return part + "+" + parts[1] + "+" + window;
+}
+
+std::string Merge::renameParts(const std::string& text, std::vector<MergeSelection>& renamed) {
+  inPlace_ = true;
+  {
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) source_.push_back(line);
+  }
+  // A subroutine's name drops the empty fields at its end.
+  auto named = [](std::string name) {
+    while (!name.empty() && name.back() == '+') name.pop_back();
+    return name;
+  };
+  std::string out;
+  for (std::size_t i = 0, next = 0; i < source_.size(); i = next) {
+    next = i + 1;
+    const std::string& line = source_[i];
+    Item item = makeItem(Item::Subroutine, std::string(), i, i);
+    if (classified(line) == 'C' && opcode(line) == "BEGACT") {
+      item = makeItem(Item::Action, actionName(line), i, i);
+      item.newName = renamedAction(line);
+      if (item.newName != item.name) renamed.push_back({named(item.name), named(item.newName)});
+    }
+    emit(out, line, item, next);
+  }
+  return out;
 }
 
 std::string Merge::message(std::string& line) {
@@ -657,4 +713,11 @@ const char* mergeLogText(int number) {
 int mergeActionSubroutines(MergeRequest& request) {
   Merge merge(request);
   return merge.run();
+}
+
+std::string renamePartsInSource(const std::string& text, const std::vector<MergeRename>& renames,
+                                std::vector<MergeSelection>& renamed) {
+  MergeRequest request;
+  request.renames = renames;
+  return Merge(request).renameParts(text, renamed);
 }

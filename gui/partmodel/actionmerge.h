@@ -65,3 +65,13 @@ PLAT_EXPORT const char* mergeLogText(int number);
 // source cannot be read, 9 the target cannot be written or replaced (the
 // target then stays as it was) or no memory was left.
 PLAT_EXPORT int mergeActionSubroutines(MergeRequest& request);
+
+// The renames of parts made in the open design, applied to its program
+// source as a merge applies them to copied code: the quoted window and part
+// names of SETATR and GETATR and of %SETATR and %GETATR calls (in every
+// expression), and the BEGACT fields of the renamed parts' action
+// subroutines, whose old and new names (empty fields at the end left out)
+// are added to `renamed`. Message references stay as they are. Returns the
+// source's new text, line by line.
+PLAT_EXPORT std::string renamePartsInSource(const std::string& text, const std::vector<MergeRename>& renames,
+                                            std::vector<MergeSelection>& renamed);

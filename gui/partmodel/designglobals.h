@@ -15,6 +15,7 @@ class IHTMLHelpWindow;
 class NylMessageBox;
 class Nyl_NBFileMgr;
 class SrcEditor;
+class PWindow;
 
 // Process-wide values of the designer.
 class PLAT_EXPORT NylGlobal {
@@ -74,6 +75,13 @@ public:
   using InfoTextReceiver = std::function<void(const std::string& text)>;
   // Empty: no receiver.
   static void setInfoTextReceiver(InfoTextReceiver receiver);
+  // Tells the designer that the user gave a part of the open design a new
+  // name (`oldName` its name before), once the part carries it: hands it to
+  // the receiver the main window set, which makes the program source and
+  // the event links follow; nothing without one.
+  static void partRenamed(PWindow* part, const std::string& oldName);
+  using PartRenameReceiver = std::function<void(PWindow* part, const std::string& oldName)>;
+  static void setPartRenameReceiver(PartRenameReceiver receiver);
 };
 
 // A modal message box; quiet (in scripted runs) it writes the text on

@@ -647,6 +647,9 @@ inline constexpr Operation kOperations[] = {
      {kRequired | kAllowed | kCharacter, kField | kCharLiteral | kHexLiteral},  // factor 2
      {},  // result
      kConditioned, "", {kNone, kOptional, kNone}, 0},
+    {"GETATR", kGuiEditor,
+     {}, {}, {},
+     kConditioned, "", {kNone, kNone, kNone}, 0},
     {"GOTO", kEveryReader | kConverter,
      {},  // factor 1
      {kRequired | kAllowed | kDeclaredName | kCarriedMark, kLabel},  // factor 2
@@ -945,6 +948,9 @@ inline constexpr Operation kOperations[] = {
      {}, {}, {},
      kConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kFreeForm,
      {kFromFactors, 0, 1, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"SETATR", kGuiEditor,
+     {}, {}, {},
+     kConditioned, "", {kNone, kNone, kNone}, 0},
     {"SETGT", kEveryReader | kConverter,
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kKeyList | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
      {kRequired | kAllowed | kDeclaredName | kCarriedMark, kFile | kFormat | kFileOrArray},  // factor 2

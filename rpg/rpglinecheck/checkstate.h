@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "rpg/rpglinecheck/checkcore.h"
 #include "rpg/rpglinecheck/rpglinecheck.h"
 #include "platform/win/exports.h"
 
@@ -80,6 +81,7 @@ struct checker_state {
   unsigned char upper[256];
   std::uint16_t char_classes[256];
   std::atomic<bool> busy;
+  text_filter filter;  // rewrites each line's columns before they are read (set_text_filter)
 };
 
 PLAT_TEST_EXPORT extern checker_state state;

@@ -51,6 +51,7 @@ void load_line_text() {
   if (length > kLineColumns) length = kLineColumns;
   if (length) std::memcpy(state.raw_line, text, length);
   std::memset(state.raw_line + length, ' ', kLineColumns - length);
+  if (state.filter) state.filter(state.raw_line, kLineColumns, state.document, state.walk_line);
   state.cache_line = state.walk_line;
   state.cache_index = state.walk_index;
   state.cache_length = length;

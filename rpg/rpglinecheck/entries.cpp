@@ -1,20 +1,18 @@
-// The three entries, the message recorder and the dispatch on the
-// specification letter.
+// The checker's open, check and close (exports.cpp gives them their entry
+// names), the message recorder and the dispatch on the specification letter.
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <thread>
 
-#include "platform/win/exports.h"
 #include "rpg/rpglinecheck/calcspec.h"
+#include "rpg/rpglinecheck/checkcore.h"
 #include "rpg/rpglinecheck/checkstate.h"
 #include "rpg/rpglinecheck/datetime.h"
 #include "rpg/rpglinecheck/linemessages.h"
 #include "rpg/rpglinecheck/scanner.h"
 #include "rpg/rpglinecheck/statements.h"
 #include "rpg/rpglinecheck/tables.h"
-
-PLAT_ORDINAL_TABLE({1, "ile_sc_open"}, {2, "ile_sc_check"}, {3, "ile_sc_close"})
 
 namespace rlc {
 
@@ -160,11 +158,7 @@ void int_to_text(char* buffer, std::int32_t value) {
   *to = 0;
 }
 
-}  // namespace rlc
-
-using namespace rlc;
-
-extern "C" void* ile_sc_open(const char* system_name) {
+void* open_checker(const char* system_name) {
   try {
     copy_system_name(system_name);
     build_char_classes(state.system_name);
@@ -177,8 +171,8 @@ extern "C" void* ile_sc_open(const char* system_name) {
   }
 }
 
-extern "C" int ile_sc_check(check_result* result, void* handle, QuilletCONTEXT* document, tele* line,
-                            unsigned char single_line_flag, const char* system_name) {
+int check_document(check_result* result, void* handle, QuilletCONTEXT* document, tele* line,
+                   unsigned char single_line_flag, const char* system_name) {
   if (!result || !handle || !line) return kCheckEditorFailed;
   take_busy_flag();
   int code = kCheckClean;
@@ -215,4 +209,8 @@ extern "C" int ile_sc_check(check_result* result, void* handle, QuilletCONTEXT* 
   return code & 0xFF;
 }
 
-extern "C" void ile_sc_close(void* handle) { std::free(handle); }
+void close_checker(void* handle) { std::free(handle); }
+
+void set_text_filter(text_filter filter) { state.filter = filter; }
+
+}  // namespace rlc

@@ -49,7 +49,14 @@ Nyl_NBFileMgr* NylGlobal::p_HelpTDFile = nullptr;
 
 namespace {
 NylGlobal::InfoTextReceiver infoTextReceiver;
+NylGlobal::PartRenameReceiver partRenameReceiver;
 }  // namespace
+
+void NylGlobal::partRenamed(PWindow* part, const std::string& oldName) {
+  if (partRenameReceiver) partRenameReceiver(part, oldName);
+}
+
+void NylGlobal::setPartRenameReceiver(PartRenameReceiver receiver) { partRenameReceiver = std::move(receiver); }
 
 void NylGlobal::setInfoText(const std::string& text) {
   if (infoTextReceiver) infoTextReceiver(text);

@@ -1,15 +1,19 @@
 // BEGACT starts the action subroutine of one event of one part of a window:
 // factor 1 names the part, factor 2 the event and the result field the
-// window (together the subroutine's name). ENDACT ends it and takes no
+// window (together the subroutine's name, the fields joined by "+"; the
+// event and the window may be left out from the end). ENDACT ends it and takes no
 // operands. Neither is conditioned or takes an extender, a length or
 // resulting indicators.
+//
+// SETATR sets an attribute of a part, GETATR reads one: factor 1 names the
+// part and factor 2 the attribute, each a quoted name or a field; the
+// result field holds SETATR's value (a field or a literal) or GETATR's
+// receiving field, which the line may define with a length. Both may be
+// conditioned; neither takes an extender or resulting indicators.
 #include "standins/guirpglinecheck/actions.h"
 
-#include <algorithm>
-#include <cctype>
-#include <string>
-
 #include "rpg/rpglinecheck/linemessages.h"
+#include "standins/guirpglinecheck/columns.h"
 
 namespace guirpg {
 
@@ -17,57 +21,12 @@ namespace linemsg = rlc::linemsg;
 
 namespace {
 
-struct Field {
-  int first;  // 1-based columns
-  int last;
-};
-constexpr Field kLevel{7, 8};
-constexpr Field kConditioning{9, 11};
-constexpr Field kFactor1{12, 25};
-constexpr Field kOpcode{26, 35};
-constexpr Field kFactor2{36, 49};
-constexpr Field kResult{50, 63};
-constexpr Field kLength{64, 68};
-constexpr Field kDecimals{69, 70};
-constexpr Field kIndicators{71, 76};
-
-std::string_view columns(std::string_view line, Field f) {
-  const std::size_t from = static_cast<std::size_t>(f.first - 1);
-  if (line.size() <= from) return {};
-  return line.substr(from, std::min<std::size_t>(line.size() - from, f.last - f.first + 1));
-}
-
-bool blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
-
-std::string_view trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-bool sameWord(std::string_view text, std::string_view word) {
-  if (text.size() != word.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(text[i])) != word[i]) return false;
-  return true;
-}
-
-Finding at(std::uint16_t number, Field f) {
-  return {number, static_cast<std::uint16_t>(f.first - 1), static_cast<std::uint16_t>(f.last - f.first + 1)};
-}
-
-// The operation code without its extender, and whether one follows.
-std::string_view opcodeWord(std::string_view line, bool* extender) {
-  const std::string_view field = trimmed(columns(line, kOpcode));
-  const std::size_t paren = field.find('(');
-  *extender = paren != std::string_view::npos;
-  return *extender ? trimmed(field.substr(0, paren)) : field;
-}
+using namespace columns;
 
 // A required name operand: present, left-adjusted, one word.
 void checkNameOperand(std::string_view line, Field f, std::uint16_t required, std::uint16_t notName,
                       std::vector<Finding>& out) {
-  const std::string_view text = columns(line, f);
+  const std::string_view text = of(line, f);
   if (blank(text)) {
     out.push_back(at(required, f));
   } else if (text[0] == ' ') {
@@ -77,16 +36,33 @@ void checkNameOperand(std::string_view line, Field f, std::uint16_t required, st
   }
 }
 
+// A quoted literal that closes at its end.
+bool closedLiteral(std::string_view text) {
+  return text.size() >= 2 && text.front() == '\'' && text.back() == '\'';
+}
+
+// A part, attribute or value operand: a field name, or a literal that
+// closes (a value literal may hold blanks).
+void checkAttributeOperand(std::string_view line, Field f, std::uint16_t required, std::uint16_t notName,
+                           bool valueLiteral, std::vector<Finding>& out) {
+  const std::string_view text = of(line, f);
+  const std::string_view word = trimmed(text);
+  if (!word.empty() && text[0] != ' ' && word.front() == '\'') {
+    if (!closedLiteral(word) || (!valueLiteral && word.find(' ') != std::string_view::npos))
+      out.push_back(at(notName, f));
+    return;
+  }
+  checkNameOperand(line, f, required, notName, out);
+}
+
 void checkEmpty(std::string_view line, Field f, std::vector<Finding>& out) {
-  if (!blank(columns(line, f))) out.push_back(at(linemsg::kDsplyNeedsOperand, f));
+  if (!blank(of(line, f))) out.push_back(at(linemsg::kDsplyNeedsOperand, f));
 }
 
 }  // namespace
 
 ActionCode actionCodeOf(std::string_view line) {
-  if (line.size() < static_cast<std::size_t>(kOpcode.first)) return ActionCode::None;
-  if (line[5] != 'C' && line[5] != 'c') return ActionCode::None;
-  if (line[6] == '*' || line[6] == '/' || line[6] == '+') return ActionCode::None;
+  if (line.size() < static_cast<std::size_t>(kOpcode.first) || !isCalculation(line)) return ActionCode::None;
   bool extender = false;
   const std::string_view word = opcodeWord(line, &extender);
   if (sameWord(word, "BEGACT")) return ActionCode::Begin;
@@ -96,22 +72,53 @@ ActionCode actionCodeOf(std::string_view line) {
 
 std::vector<Finding> checkActionLine(std::string_view line, ActionCode code) {
   std::vector<Finding> out;
-  const std::string_view level = trimmed(columns(line, kLevel));
+  const std::string_view level = trimmed(of(line, kLevel));
   if (!level.empty() && !sameWord(level, "SR")) out.push_back(at(linemsg::kLevelOnSubroutine, kLevel));
-  if (!blank(columns(line, kConditioning))) out.push_back(at(linemsg::kConditioningNotAllowed, kConditioning));
+  if (!blank(of(line, kConditioning))) out.push_back(at(linemsg::kConditioningNotAllowed, kConditioning));
   if (code == ActionCode::Begin) checkNameOperand(line, kFactor1, linemsg::kFactor1Required, linemsg::kFactor1RequiredInvalid, out);
   else checkEmpty(line, kFactor1, out);
   bool extender = false;
   opcodeWord(line, &extender);
   if (extender) out.push_back(at(linemsg::kNoExtenders, kOpcode));
   if (code == ActionCode::Begin) {
-    checkNameOperand(line, kFactor2, linemsg::kFactor2Required, linemsg::kFactor2RequiredInvalid, out);
-    checkNameOperand(line, kResult, linemsg::kResultRequired, linemsg::kResultNameInvalid, out);
+    // The name's empty fields stand at its end: a window needs its event.
+    const bool window = !blank(of(line, kResult));
+    if (window || !blank(of(line, kFactor2)))
+      checkNameOperand(line, kFactor2, linemsg::kFactor2Required, linemsg::kFactor2RequiredInvalid, out);
+    if (window) checkNameOperand(line, kResult, linemsg::kResultRequired, linemsg::kResultNameInvalid, out);
   } else {
     checkEmpty(line, kFactor2, out);
     checkEmpty(line, kResult, out);
   }
   for (const Field f : {kLength, kDecimals, kIndicators}) checkEmpty(line, f, out);
+  return out;
+}
+
+AttributeCode attributeCodeOf(std::string_view line) {
+  if (line.size() < static_cast<std::size_t>(kOpcode.first) || !isCalculation(line)) return AttributeCode::None;
+  bool extender = false;
+  const std::string_view word = opcodeWord(line, &extender);
+  if (sameWord(word, "SETATR")) return AttributeCode::Set;
+  if (sameWord(word, "GETATR")) return AttributeCode::Get;
+  return AttributeCode::None;
+}
+
+std::vector<Finding> checkAttributeLine(std::string_view line, AttributeCode code) {
+  std::vector<Finding> out;
+  checkAttributeOperand(line, kFactor1, linemsg::kFactor1Required, linemsg::kFactor1RequiredInvalid, false, out);
+  bool extender = false;
+  opcodeWord(line, &extender);
+  if (extender) out.push_back(at(linemsg::kNoExtenders, kOpcode));
+  checkAttributeOperand(line, kFactor2, linemsg::kFactor2Required, linemsg::kFactor2RequiredInvalid, false, out);
+  const std::string_view result = trimmed(of(line, kResult));
+  if (code == AttributeCode::Get && !result.empty() && result.front() == '\'')
+    out.push_back(at(linemsg::kResultNameInvalid, kResult));
+  else
+    checkAttributeOperand(line, kResult, linemsg::kResultRequired, linemsg::kResultNameInvalid,
+                          code == AttributeCode::Set, out);
+  if (code == AttributeCode::Set)
+    for (const Field f : {kLength, kDecimals}) checkEmpty(line, f, out);
+  checkEmpty(line, kIndicators, out);
   return out;
 }
 

@@ -1,5 +1,6 @@
-// The action subroutine lines of GUI-application RPG: a calculation line
-// whose operation code (columns 26-35) is BEGACT or ENDACT.
+// The operations GUI-application RPG adds to the RPG it shares: the action
+// subroutine lines (operation code BEGACT or ENDACT in columns 26-35) and the
+// part attribute lines (SETATR, GETATR).
 #pragma once
 
 #include <cstdint>
@@ -22,5 +23,14 @@ struct Finding {
 
 // The faults of an action line (actionCodeOf(line) != None).
 std::vector<Finding> checkActionLine(std::string_view line, ActionCode code);
+
+enum class AttributeCode { None, Set, Get };
+
+// SETATR or GETATR when the line is a calculation line with that operation
+// code (an extender too); None otherwise.
+AttributeCode attributeCodeOf(std::string_view line);
+
+// The faults of a SETATR or GETATR line.
+std::vector<Finding> checkAttributeLine(std::string_view line, AttributeCode code);
 
 }  // namespace guirpg

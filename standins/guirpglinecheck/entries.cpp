@@ -1,50 +1,25 @@
-// The three entries. A check first lets rpglinecheck find and check the
-// statement; when the statement's line is an action subroutine line, its
-// findings are replaced by this language's own.
-#include <memory>
-#include <mutex>
+// The three entries. The RPG checker (rpglinecheck's code, built in) finds
+// and checks the statement, reading every %SETATR and %GETATR call and
+// every *MSGnnnn message reference as a name; a statement of this language's own operation codes gets this
+// checker's findings in place of its answer, and the calls of an extended
+// factor 2 statement are checked here after it.
 #include <new>
 #include <string_view>
+#include <vector>
 
+#include "rpg/rpglinecheck/checkcore.h"
 #include "standins/guirpglinecheck/actions.h"
+#include "standins/guirpglinecheck/attributes.h"
+#include "standins/guirpglinecheck/columns.h"
 #include "standins/guirpglinecheck/guirpglinecheck.h"
-#include "platform/win/library.h"
+#include "platform/win/exports.h"
 
 PLAT_ORDINAL_TABLE({1, "ile_sc_open"}, {2, "ile_sc_check"}, {3, "ile_sc_close"})
 
 namespace {
 
-using OpenFn = void* (*)(const char*);
-using CheckFn = int (*)(guirpg::CheckResult*, void*, QuilletCONTEXT*, tele*, unsigned char, const char*);
-using CloseFn = void (*)(void*);
-
-// rpglinecheck, loaded once for the process (its entries carry the same
-// names as ours, so it is bound through the loader, never linked).
-struct SharedChecker {
-  std::unique_ptr<plat::Library> library;
-  OpenFn open = nullptr;
-  CheckFn check = nullptr;
-  CloseFn close = nullptr;
-};
-
-const SharedChecker* sharedChecker() {
-  static std::once_flag once;
-  static SharedChecker checker;
-  std::call_once(once, [] {
-    try {
-      checker.library = std::make_unique<plat::Library>("rpglinecheck");
-      checker.open = checker.library->proc<OpenFn>(std::uint32_t{1});
-      checker.check = checker.library->proc<CheckFn>(std::uint32_t{2});
-      checker.close = checker.library->proc<CloseFn>(std::uint32_t{3});
-    } catch (...) {
-      checker.open = nullptr;
-    }
-  });
-  return checker.open && checker.check && checker.close ? &checker : nullptr;
-}
-
 struct Handle {
-  void* shared;           // rpglinecheck's handle
+  void* shared;           // the RPG checker's handle
   void* messageLibrary;   // the caller's, kept for its lifetime
 };
 
@@ -60,28 +35,70 @@ void store(guirpg::CheckResult* result, tele* line, const guirpg::Finding& f) {
     for (char*& v : m.values) v = nullptr;
     m.text[0] = 0;
   }
-  ++result->message_count;
+  if (result->message_count < 0xFFFF) ++result->message_count;
 }
 
-// rpglinecheck finds and checks the statement; an action line of this
-// language gets this checker's findings in place of its answer.
-int checkStatement(const SharedChecker* checker, guirpg::CheckResult* result, Handle* handle,
-                   QuilletCONTEXT* document, tele* line, unsigned char single_line_flag) {
-  const int code = checker->check(result, handle->shared, document, line, single_line_flag, "LOCAL");
+bool textOf(QuilletCONTEXT* document, tele* line, std::string_view* text) {
+  unsigned short length = 0;
+  char* chars = nullptr;
+  if (EditQueryText(document, line, &length, &chars) != 0 || !chars) return false;
+  *text = std::string_view(chars, length);
+  return true;
+}
+
+// An EVAL or EVALR statement, whose target its extended factor 2 begins with.
+bool isEval(std::string_view line) {
+  bool extender = false;
+  const std::string_view word = guirpg::columns::opcodeWord(line, &extender);
+  return guirpg::columns::sameWord(word, "EVAL") || guirpg::columns::sameWord(word, "EVALR");
+}
+
+int codeOf(const guirpg::CheckResult* result) {
+  if (result->message_count == 0) return guirpg::kCheckClean;
+  return result->message_count <= guirpg::kCapacity ? guirpg::kCheckMessages : guirpg::kCheckOverflow;
+}
+
+// What the RPG checker reads of a line: this language's words as names.
+void maskLanguage(char* columns, int count, QuilletCONTEXT* document, tele* line) {
+  guirpg::maskAttributeCalls(columns, count, document, line);
+  guirpg::maskMessageReference(columns, count);
+}
+
+int checkStatement(guirpg::CheckResult* result, Handle* handle, QuilletCONTEXT* document, tele* line,
+                   unsigned char single_line_flag) {
+  rlc::set_text_filter(maskLanguage);
+  const int code = rlc::check_document(reinterpret_cast<check_result*>(result), handle->shared, document, line,
+                                       single_line_flag, "LOCAL");
   tele* main = result->main_line;
   if (code >= guirpg::kCheckEditorFailed || !main) return code;
-  unsigned short length = 0;
-  char* text = nullptr;
-  if (EditQueryText(document, main, &length, &text) != 0 || !text) return code;
-  const std::string_view image(text, length);
+  std::string_view image;
+  if (!textOf(document, main, &image)) return code;
   const guirpg::ActionCode action = guirpg::actionCodeOf(image);
-  if (action == guirpg::ActionCode::None) return code;
-  // One line, checked here alone.
-  result->message_count = 0;
-  result->capacity = guirpg::kCapacity;
-  result->last_statement_line = main;
-  for (const guirpg::Finding& f : guirpg::checkActionLine(image, action)) store(result, main, f);
-  return result->message_count == 0 ? guirpg::kCheckClean : guirpg::kCheckMessages;
+  const guirpg::AttributeCode attribute = guirpg::attributeCodeOf(image);
+  if (action != guirpg::ActionCode::None || attribute != guirpg::AttributeCode::None) {
+    // One line, checked here alone.
+    result->message_count = 0;
+    result->capacity = guirpg::kCapacity;
+    result->last_statement_line = main;
+    const auto findings = action != guirpg::ActionCode::None ? guirpg::checkActionLine(image, action)
+                                                             : guirpg::checkAttributeLine(image, attribute);
+    for (const guirpg::Finding& f : findings) store(result, main, f);
+    return codeOf(result);
+  }
+  if (!guirpg::columns::isCalculation(image)) return code;
+  std::vector<tele*> elements;
+  std::vector<std::string_view> lines;
+  for (tele* at = main; at; at = at->next) {
+    if (at != main && EditIsShowLine(at)) continue;  // message lines between
+    std::string_view text;
+    if (!textOf(document, at, &text)) break;
+    elements.push_back(at);
+    lines.push_back(text);
+    if (at == result->last_statement_line) break;
+  }
+  for (const guirpg::LineFinding& f : guirpg::checkAttributeCalls(lines, isEval(image)))
+    store(result, elements[f.line], f.finding);
+  return codeOf(result);
 }
 
 }  // namespace
@@ -95,21 +112,18 @@ __attribute__((visibility("default"))) void ile_sc_close(void* handle);
 }
 
 extern "C" void* ile_sc_open(void* message_library) {
-  const SharedChecker* checker = sharedChecker();
-  if (!checker) return nullptr;
-  void* shared = checker->open("LOCAL");
+  void* shared = rlc::open_checker("LOCAL");
   if (!shared) return nullptr;
   Handle* handle = new (std::nothrow) Handle{shared, message_library};
-  if (!handle) checker->close(shared);
+  if (!handle) rlc::close_checker(shared);
   return handle;
 }
 
 extern "C" int ile_sc_check(guirpg::CheckResult* result, void* handle, QuilletCONTEXT* document, tele* line,
                             unsigned char single_line_flag) {
-  const SharedChecker* checker = sharedChecker();
-  if (!result || !handle || !line || !checker) return guirpg::kCheckEditorFailed;
+  if (!result || !handle || !line) return guirpg::kCheckEditorFailed;
   try {
-    return checkStatement(checker, result, static_cast<Handle*>(handle), document, line, single_line_flag);
+    return checkStatement(result, static_cast<Handle*>(handle), document, line, single_line_flag);
   } catch (...) {
     return guirpg::kCheckNoStorage;
   }
@@ -118,6 +132,6 @@ extern "C" int ile_sc_check(guirpg::CheckResult* result, void* handle, QuilletCO
 extern "C" void ile_sc_close(void* handle) {
   if (!handle) return;
   Handle* h = static_cast<Handle*>(handle);
-  if (const SharedChecker* checker = sharedChecker()) checker->close(h->shared);
+  rlc::close_checker(h->shared);
   delete h;
 }

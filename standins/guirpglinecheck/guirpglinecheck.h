@@ -1,7 +1,7 @@
 // guirpglinecheck: the line syntax checker of GUI-application RPG. The
-// statements the language shares with ILE RPG are checked by rpglinecheck
-// (loaded by name, bound by ordinal); the action subroutine operation codes
-// BEGACT and ENDACT are checked here.
+// statements the language shares with ILE RPG are checked by rpglinecheck's
+// code (built in); the operation codes BEGACT, ENDACT, SETATR and GETATR
+// and the built-in functions %SETATR and %GETATR are checked here.
 //
 // Entries, by name and by ordinal:
 //   1  void* ile_sc_open(void* message_library)
@@ -48,6 +48,7 @@ struct CheckResult {
 
 constexpr int kCheckClean = 0;
 constexpr int kCheckMessages = 1;
+constexpr int kCheckOverflow = 2;
 constexpr int kCheckEditorFailed = 3;
 constexpr int kCheckNoStorage = 4;
 

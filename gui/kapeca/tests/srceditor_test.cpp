@@ -241,8 +241,9 @@ TEST_F(SrcEditorTest, APartNameLongerThanFactor1ShiftsTheLineAndIsStillFound) {
 }
 
 TEST_F(SrcEditorTest, TheUserSubroutineDialogAddsOpensAndDeletes) {
-  ASSERT_EQ(link->openSourceFile(), 1);
+  // The dialog opens the program source it works on.
   link->createUserSubroutineDialog();
+  EXPECT_EQ(link->isSourceFileOpen(), 1);
   UserSubroutineDialog* dialog = link->userDialog();
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->subroutines().list().count(), 0u);
@@ -266,6 +267,15 @@ TEST_F(SrcEditorTest, TheUserSubroutineDialogAddsOpensAndDeletes) {
 
 namespace {
 
+// A program source the editor cannot open makes no subroutine dialog.
+TEST_F(SrcEditorTest, NoDialogWithoutItsProgramSource) {
+  link = std::make_unique<SrcEditor>(IString((dir.path() / "BAD\nNAME").string().c_str()));
+  link->createActionSubroutineDialog();
+  link->createUserSubroutineDialog();
+  EXPECT_EQ(link->actionDialog(), nullptr);
+  EXPECT_EQ(link->userDialog(), nullptr);
+}
+
 TEST_F(SrcEditorTest, AProjectPathWithBlanksAndQuotesReachesTheEditorWhole) {
   const fs::path odd = dir.path() / "my \"new\" project";
   fs::create_directory(odd);
@@ -283,6 +293,24 @@ namespace {
 
 // The index of the first item of a dialog list that holds the text.
 unsigned long itemWith(NameListPane& pane, const char* text) { return pane.findItem(IString(text)); }
+
+// The dialog's lists keep their items in the order of the names, the marks
+// aside; an item goes before one of the same name, its trailing blanks cut.
+TEST_F(SrcEditorTest, DialogListsSortByTheNamesAfterTheirMarks) {
+  link->createActionSubroutineDialog();
+  ActionSubroutineDialog* dialog = link->actionDialog();
+  ASSERT_NE(dialog, nullptr);
+  NameListPane& pane = dialog->pane(20019);
+  pane.clear();
+  EXPECT_EQ(pane.addName("  ORANGE"), 0u);
+  EXPECT_EQ(pane.addName("* APPLE"), 0u);
+  EXPECT_EQ(pane.addName("  BANANA   "), 1u);
+  EXPECT_EQ(pane.addName("* BANANA"), 1u);
+  EXPECT_EQ(pane.addName("  PEAR"), 4u);
+  std::vector<std::string> items;
+  for (unsigned long i = 0; i < pane.list().count(); ++i) items.push_back(std::string(pane.list().itemText(i)));
+  EXPECT_EQ(items, (std::vector<std::string>{"* APPLE", "* BANANA", "  BANANA", "  ORANGE", "  PEAR"}));
+}
 
 TEST_F(SrcEditorTest, TheActionSubroutineDialogCreatesLinksAndDeletes) {
   testsupport::ScopedEnv lists("OSTRIN_LIBRARY_PATH", DESIGNERLIBS);  // the event lists of the part classes
@@ -320,6 +348,15 @@ TEST_F(SrcEditorTest, TheActionSubroutineDialogCreatesLinksAndDeletes) {
   EXPECT_EQ(std::string(events.list().itemText(itemWith(events, "PRESS"))), "  PRESS");
   dialog->command(20027);
   EXPECT_EQ(std::string(link->getLinkedSubroutine(part("OKButton"), "PRESS")), "OKBUTTON+PRESS+ORDERS");
+  EXPECT_EQ(std::string(subroutines.list().itemText(0)), "* OKBUTTON+PRESS+ORDERS");
+  // Another part chosen, its event list refilled: the subroutine's mark goes
+  // with the part event it stood for, and so does the link button.
+  parts.list().select(itemWith(parts, "Orders"));
+  EXPECT_EQ(std::string(subroutines.list().itemText(0)), "  OKBUTTON+PRESS+ORDERS");
+  EXPECT_FALSE(dialog->button(20027)->isEnabled());
+  parts.list().select(itemWith(parts, "OKButton"));
+  events.list().select(itemWith(events, "PRESS"));
+  EXPECT_EQ(std::string(subroutines.list().itemText(0)), "* OKBUTTON+PRESS+ORDERS");
 
   // The subroutine view shows the linked part event.
   dialog->command(20029);

@@ -263,7 +263,7 @@ TEST_F(PartsList, SplitsAnEditedTextIntoNameAndLabel) {
   }
 }
 
-TEST_F(PartsList, RenamesWithTheNameRulesAndAsksBeforeLinksGo) {
+TEST_F(PartsList, RenamesWithTheNameRulesAndTellsTheDesigner) {
   std::vector<unsigned long> shown;
   list().setMessageSink([&](unsigned long id) { shown.push_back(id); });
   PartListItem* ok = item("OK1");
@@ -278,22 +278,23 @@ TEST_F(PartsList, RenamesWithTheNameRulesAndAsksBeforeLinksGo) {
   EXPECT_EQ(list().renamePart(ok, taken), 0);
   EXPECT_EQ(shown, (std::vector<unsigned long>{18072, 18072, 18072, 18074}));
 
-  // A window whose button has a linked event: the question comes once; no
-  // keeps name and link, yes renames and drops the link.
+  // A window whose button has a linked event: renamed without a question,
+  // the link kept; the designer is told of each new name.
+  std::vector<std::string> told;
+  NylGlobal::setPartRenameReceiver(
+      [&](PWindow* part, const std::string& oldName) { told.push_back(oldName + " " + part->_get_s_Name(list().environment())); });
   PWindow* button = ok->part();
   ormel::Environment* ev = list().environment();
   list().manager()->addLink_E(button, "Press", "OK+PRESS+ORDERS");
   IString renamed = "SHOP";
-  NylMessageBox::setQuietAnswer(0);
-  EXPECT_EQ(list().renamePart(item("W"), renamed), 0);
-  EXPECT_EQ(std::string(button->_get_s_EventName(ev)), "Press ");
-  NylMessageBox::setQuietAnswer(NylMessageBox::kYes);
   EXPECT_EQ(list().renamePart(item("W"), renamed), 1);
-  NylMessageBox::setQuietAnswer(0);
-  EXPECT_EQ(IString(button->_get_s_EventName(ev)).numWords(), 0u);
+  EXPECT_EQ(std::string(button->_get_s_EventName(ev)), "Press ");
   EXPECT_EQ(item("W")->iconText().word(1).str(), "SHOP");
   IString back = "orders";
   EXPECT_EQ(list().renamePart(item("W"), back), 1);
+  EXPECT_EQ(told, (std::vector<std::string>{"ORDERS SHOP", "SHOP ORDERS"}));
+  NylGlobal::setPartRenameReceiver({});
+  list().manager()->removeAllLinks_E(button);  // the design as the other tests know it
 
   EXPECT_EQ(list().setPartLabel(ok, "Press me"), 1);
   EXPECT_EQ(list().partLabel(ok).str(), "Press me");

@@ -1,9 +1,9 @@
 // The general page in a document: the part's ID, the designer's run-time
-// bits (visible, enabled) written with each click, and a new name that
-// breaks event links asked about first, the links of the part (and of the
-// parts inside a frame window) removed on yes.
+// bits (visible, enabled) written with each click, and a new name told to
+// the designer.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gui/kapenb/tests/notebookfixture.h"
 #include "gui/partcanvas/designutil.h"
@@ -49,50 +49,30 @@ public:
   std::unique_ptr<kapenb::CommonNotebook> notebook_;
 };
 
-TEST_F(GeneralPage, ANameThatBreaksEventLinksIsAskedAboutFirst) {
-  struct Case {
-    const char* what;
-    PWindow* GeneralPage::*renamed;
-    int answer;
-    const char* name;    // the renamed part's name afterwards
-    bool linksRemain;    // the button's links afterwards
-  };
-  const Case cases[] = {
-      {"the button, no", &GeneralPage::button_, NylMessageBox::kNoOfNoIsSeven, "PUSH1", true},
-      {"the button, yes", &GeneralPage::button_, NylMessageBox::kYes, "NEWNAME", false},
-      {"its frame window, yes", &GeneralPage::frame_, NylMessageBox::kYes, "NEWNAME", false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    manager_->getGUIDOMgrObject()->addLink_E(button_, "Press", "PRESSED");
-    ASSERT_FALSE(events(button_).empty());
-    PWindow* renamed = this->*c.renamed;
-    const std::string before = stringOf(renamed->_get_s_Name(env()));
-    NylMessageBox::setQuietAnswer(c.answer);
-    notebook_ = open(renamed);
-    type(notebook_->page(0), 17211, "newname");
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(notebook_->turnToPage(1), c.answer != NylMessageBox::kNoOfNoIsSeven);
-    const std::string asked = testing::internal::GetCapturedStderr();
-    EXPECT_NE(asked.find(std::string(notebook_->text(16213))), std::string::npos) << asked;
-    EXPECT_EQ(stringOf(renamed->_get_s_Name(env())), c.name);
-    EXPECT_EQ(!events(button_).empty(), c.linksRemain);
-    if (c.answer == NylMessageBox::kNoOfNoIsSeven) {
-      EXPECT_EQ(text(notebook_->page(0), 17211), before) << "the part's name is shown again";
-    }
-    notebook_.reset();
-    renamed->_set_s_Name(env(), before.c_str());
-    if (!events(button_).empty()) manager_->getGUIDOMgrObject()->removeAllLinks_E(button_);
-  }
-}
-
-TEST_F(GeneralPage, ANameWithoutLinksIsNotAsked) {
+// A new name asks nothing: the designer is told of it (its program source
+// and event links follow the name), on apply and again when undo gives the
+// old name back; the links stay.
+TEST_F(GeneralPage, ANewNameIsToldToTheDesignerAndKeepsTheLinks) {
+  std::vector<std::string> told;
+  NylGlobal::setPartRenameReceiver([&](PWindow* part, const std::string& oldName) {
+    told.push_back(stringOf(part->_get_s_Name(env())) + " from " + oldName);
+  });
+  manager_->getGUIDOMgrObject()->addLink_E(button_, "Press", "PRESSED");
   notebook_ = open(button_);
-  type(notebook_->page(0), 17211, "OTHER");
+  type(notebook_->page(0), 17211, "newname");
   testing::internal::CaptureStderr();
   EXPECT_TRUE(notebook_->turnToPage(1));
-  EXPECT_EQ(testing::internal::GetCapturedStderr().find(std::string(notebook_->text(16213))), std::string::npos);
-  EXPECT_EQ(stringOf(button_->_get_s_Name(env())), "OTHER");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(stringOf(button_->_get_s_Name(env())), "NEWNAME");
+  EXPECT_FALSE(events(button_).empty());
+  notebook_->page(0)->undo();
+  EXPECT_EQ(stringOf(button_->_get_s_Name(env())), "PUSH1");
+  EXPECT_EQ(told, (std::vector<std::string>{"NEWNAME from PUSH1", "PUSH1 from NEWNAME"}));
+  // The same name again tells nothing.
+  type(notebook_->page(0), 17211, "push1");
+  EXPECT_TRUE(notebook_->turnToPage(1));
+  EXPECT_EQ(told.size(), 2u);
+  NylGlobal::setPartRenameReceiver({});
 }
 
 TEST_F(GeneralPage, TheIdAndTheRunTimeBitsAreShownAndEachClickIsWritten) {

@@ -135,3 +135,39 @@ TEST(MergeRecord, RenamesAndTheMessageMapCursor) {
   record.addPartRename("ORDERWINDOW1", "OK", "ORDWIN2", "OKBUTTON");
   EXPECT_EQ(record.mergeRequest().renames.front().oldWindow, "ORDERWINDO");
 }
+
+// A part renamed in the open design: the program source gets the new names
+// where a merge would put them, in every expression, and the subroutines
+// whose BEGACT fields changed are named; other windows' parts of the same
+// name, message numbers and everything else stay.
+TEST(PartRenameInSource, RenamesThePartsNamesWhereAMergeWould) {
+  const std::filesystem::path rename = std::filesystem::path(PARTMODEL_FIXTURES) / "rename";
+  const std::string before = plat::readFileBytes(rename / "before.wzn");
+  struct Case {
+    const char* what;
+    std::vector<MergeRename> renames;
+    const char* expected;  // the fixture of the source afterwards
+    std::vector<std::pair<std::string, std::string>> renamed;
+  };
+  const Case cases[] = {
+      {"a button", {{"ORDERS", "OK", "ORDERS", "SAVEBUTTON"}}, "button.wzn",
+       {{"OK+PRESS+ORDERS", "SAVEBUTTON+PRESS+ORDERS"}, {"OKPRESS", "OKPRESS"}}},
+      {"its window with its parts",
+       {{"ORDERS", "ORDERS", "SHOP", "SHOP"}, {"ORDERS", "OK", "SHOP", "OK"}, {"ORDERS", "NAMEFLD", "SHOP", "NAMEFLD"}},
+       "window.wzn", {{"OK+PRESS+ORDERS", "OK+PRESS+SHOP"}, {"NAMEFLD+CHANGE+ORDERS", "NAMEFLD+CHANGE+SHOP"}}},
+      {"a part no line names", {{"ORDERS", "GHOST", "ORDERS", "SPIRIT"}}, "before.wzn", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<MergeSelection> renamed;
+    const std::string after = renamePartsInSource(before, c.renames, renamed);
+    EXPECT_EQ(after, plat::readFileBytes(rename / c.expected));
+    std::vector<std::pair<std::string, std::string>> names;
+    for (const MergeSelection& s : renamed)
+      if (s.oldName != s.newName) names.emplace_back(s.oldName, s.newName);
+    std::vector<std::pair<std::string, std::string>> expected;
+    for (const auto& n : c.renamed)
+      if (n.first != n.second) expected.push_back(n);
+    EXPECT_EQ(names, expected);
+  }
+}

@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 #include "gui/partmodel/guidomanager.h"
+#include "gui/partmodel/partrename.h"
 #include "gui/partmodel/odf/common/guido.h"
 #include "gui/partmodel/odf/common/mbox.h"
 #include "gui/partmodel/odf/common/odf.h"
 #include "gui/partmodel/tests/documentfixtures.h"
 #include "gui/partmodel/tests/mgrfailure.h"
+#include "platform/testsupport/testsupport.h"
+#include "platform/win/filedata.h"
 
 using storetest::env;
 using storetest::thrown;
@@ -148,6 +151,59 @@ TEST(EventLinks, AddedRemovedAndListed) {
   EXPECT_STREQ(pb->_get_s_EventName(env()), "");
   EXPECT_EQ(std::string(d.manager.getLinkedPartEvents_E("PB1+PRESS+WIN1")), "WIN1+WIN1+CLOSE ");
   EXPECT_EQ(std::string(d.manager.getLinkedPartEvents_E("PB1+CLICK+WIN1")), "");
+}
+
+// A part renamed in the design: its program source gets the new names and
+// each link to a subroutine the source renamed, or to the part event's own
+// old name, moves to the new name; a link to another name stays. A window's
+// rename takes its parts' links along; without a source the links follow
+// all the same, and a source that cannot be read moves nothing.
+TEST(EventLinks, FollowAPartRenameWithTheProgramSource) {
+  LinkedDesign d;
+  testsupport::TempDir dir("partrename");
+  const std::string source = (dir.path() / "SHOP.WZN").string();
+  plat::replaceFile(source,
+                    "     C     OK            BEGACT    PRESS         ORDERS\n"
+                    "     C     'OK'          SETATR    'TEXT'        'Saved'\n"
+                    "     C                   ENDACT\n"
+                    "     C     ORDERS        BEGACT    CLOSE         ORDERS\n"
+                    "     C                   ENDACT\n");
+  PContainerWindow* win = d.window("ORDERS");
+  PWindow* ok = d.part(win, "KAPESPushButton", "OK");
+  d.manager.addLink_E(ok, "PRESS", "OK+PRESS+ORDERS");
+  d.manager.addLink_E(ok, "DBLCLK", "CUSTOM");
+  d.manager.addLink_E(win, "CLOSE", "ORDERS+CLOSE+ORDERS");
+  const auto links = [&](PWindow* p) {
+    return std::string(p->_get_s_EventName(env())) + "/" + p->_get_s_ActionSubroutineName(env());
+  };
+
+  ok->_set_s_Name(env(), "SAVE");
+  ASSERT_EQ(renamePartInProgram(d.manager, ok, "OK", source), kMergeDone);
+  EXPECT_EQ(plat::readFileBytes(source),
+            "     C     SAVE          BEGACT    PRESS         ORDERS        \n"
+            "     C     'SAVE'        SETATR    'TEXT'        'Saved'\n"
+            "     C                   ENDACT\n"
+            "     C     ORDERS        BEGACT    CLOSE         ORDERS\n"
+            "     C                   ENDACT\n");
+  EXPECT_EQ(links(ok), "DBLCLK PRESS /CUSTOM SAVE+PRESS+ORDERS ");
+
+  win->_set_s_Name(env(), "SHOP");
+  ASSERT_EQ(renamePartInProgram(d.manager, win, "ORDERS", source), kMergeDone);
+  EXPECT_NE(plat::readFileBytes(source).find("     C     SHOP          BEGACT    CLOSE         SHOP"), std::string::npos);
+  EXPECT_EQ(links(ok), "DBLCLK PRESS /CUSTOM SAVE+PRESS+SHOP ");
+  EXPECT_EQ(links(win), "CLOSE /SHOP+CLOSE+SHOP ");
+
+  std::filesystem::remove(source);
+  ok->_set_s_Name(env(), "STORE");
+  ASSERT_EQ(renamePartInProgram(d.manager, ok, "SAVE", source), kMergeDone);
+  EXPECT_FALSE(std::filesystem::exists(source));
+  EXPECT_EQ(links(ok), "DBLCLK PRESS /CUSTOM STORE+PRESS+SHOP ");
+
+  // A folder in the source's place cannot be read.
+  std::filesystem::create_directory(source);
+  ok->_set_s_Name(env(), "KEEP");
+  EXPECT_EQ(renamePartInProgram(d.manager, ok, "STORE", source), kMergeNotWritten);
+  EXPECT_EQ(links(ok), "DBLCLK PRESS /CUSTOM STORE+PRESS+SHOP ");
 }
 
 TEST(EventLinks, WalkedInDocumentOrder) {

@@ -35,9 +35,10 @@ TEST(OperationCodeLists, EachEditionListsItsOwnCodesFixedFormFirst) {
       {"ile", rpglang::reader::kEditor,
        {"  1 \"ACQ\"", "  61 \"ENDFOR\"", "  150 \"CALLP\"", "  160 \"WHEN\""},
        {"\"BEGACT\"", "\"TOTAL-CALCS\""}},
-      // The GUI language adds BEGACT and ENDACT and lacks FOR, MONITOR and the like.
+      // The GUI language adds BEGACT, ENDACT, GETATR and SETATR and lacks FOR,
+      // MONITOR and the like.
       {"gui", rpglang::reader::kGuiEditor,
-       {"  11 \"BEGACT\"", "  59 \"ENDACT\"", "  146 \"CALLP\"", "  154 \"WHEN\""},
+       {"  11 \"BEGACT\"", "  71 \"GETATR\"", "  118 \"SETATR\"", "  156 \"WHEN\""},
        {"\"MONITOR\"", "\"FOR\""}},
   };
   testsupport::TempDir dir("rpgopcodes");

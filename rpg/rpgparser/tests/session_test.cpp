@@ -677,7 +677,9 @@ TEST_F(RpgParserTestSession, CalculationsChooseTheirOperationCodeFromAListAndKee
       {"another code chosen", "RPGLE400", rpg({{6, "C"}, {26, "SETON"}, {71, "LR"}}), "SETOFF",
        rpg({{6, "C"}, {26, "SETOFF"}, {71, "LR"}}), 149, "ACQ"},
       {"the GUI build's list", "TOLQA400", rpg({{6, "C"}, {26, "SETON"}, {71, "LR"}}), "BEGACT",
-       rpg({{6, "C"}, {26, "BEGACT"}, {71, "LR"}}), 145, "ACQ"},
+       rpg({{6, "C"}, {26, "BEGACT"}, {71, "LR"}}), 147, "ACQ"},
+      {"its part attribute codes", "TOLQA400", rpg({{6, "C"}, {26, "SETON"}, {71, "LR"}}), "SETATR",
+       rpg({{6, "C"}, {26, "SETATR"}, {71, "LR"}}), 147, "ACQ"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -26,8 +26,8 @@ TEST_F(RpgParserTest, GuiBuildShowsCheckerMessagesWithTheirTexts) {
     bool shared;       // the ILE RPG build gives the same text
   };
   const Case cases[] = {
-      {"action without its window", rpg({{6, "C"}, {12, "PSBOK"}, {26, "BEGACT"}, {36, "PRESS"}}), "RNV5030",
-       "result field is required", false},
+      {"attribute set without its value", rpg({{6, "C"}, {12, "'EF0001'"}, {26, "SETATR"}, {36, "'TEXT'"}}),
+       "RNV5030", "result field is required", false},
       {"unknown specification", rpg({{6, "X"}, {7, "NOT RPG"}}), "RNV0257", "specification type", true},
       {"substring beyond a literal, with two values",
        rpg({{6, "D"}, {7, "Value"}, {24, "C"}, {44, "%SUBST('abcde':6)"}}), "RNV0364", "start 6, length 5", true},
@@ -70,6 +70,10 @@ TEST_F(RpgParserTest, HelpAtTheCursorNamesAPanelOfTheHelpLibrary) {
       {"TOLQA400", rpg({{6, "C"}, {26, "CHAIN"}, {36, "CUSTMAST"}}), 27, "MERROW { 4 KAPEILSH.IDM ", "CHAIN"},
       {"TOLQA400", rpg({{6, "C"}, {12, "PSBOK"}, {26, "BEGACT"}, {36, "PRESS"}, {50, "ORDWIN"}}), 30,
        "MERROW { 4 KAPEILSH.IDM ", "BEGACT"},
+      {"TOLQA400", rpg({{6, "C"}, {12, "'EF0001'"}, {26, "SETATR"}, {36, "'TEXT'"}, {50, "Name"}}), 28,
+       "MERROW { 4 KAPEILSH.IDM ", "Sets an attribute of a part"},
+      {"TOLQA400", rpg({{6, "C"}, {12, "'EF0001'"}, {26, "GETATR"}, {36, "'TEXT'"}, {50, "Name"}}), 28,
+       "MERROW { 4 KAPEILSH.IDM ", "Reads an attribute of a part"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

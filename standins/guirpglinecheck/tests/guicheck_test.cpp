@@ -203,6 +203,8 @@ TEST_F(GuiCheck, ActionSubroutineLinesAreAccepted) {
       calc("PSBOK", "BEGACT", "PRESS", "ORDWIN"),
       calc("psbok", "begact", "Press", "OrdWin"),
       calc("MLE1", "BEGACT", "CHANGE", "WIN_2"),
+      calc("PSBOK", "BEGACT", "PRESS"),
+      calc("OKPRESS", "BEGACT"),
       calc("PSBOK", "BEGACT", "PRESS", "ORDWIN") + std::string(80 - 63, ' ') + "comment area",
       calc("", "ENDACT"),
       calc("", "endact"),
@@ -226,9 +228,7 @@ TEST_F(GuiCheck, MalformedActionLinesGetMessages) {
   const Case cases[] = {
       {calc("", "BEGACT", "PRESS", "ORDWIN"), {"1500@1:11+14"}},
       {calc("PSBOK", "BEGACT", "", "ORDWIN"), {"1513@1:35+14"}},
-      {calc("PSBOK", "BEGACT", "PRESS"), {"1518@1:49+14"}},
-      {calc("PSBOK", "BEGACT"), {"1513@1:35+14", "1518@1:49+14"}},
-      {calc("", "BEGACT"), {"1500@1:11+14", "1513@1:35+14", "1518@1:49+14"}},
+      {calc("", "BEGACT"), {"1500@1:11+14"}},
       {calc(" PSBOK", "BEGACT", "PRESS", "ORDWIN"), {"95@1:11+14"}},
       {calc("PSB OK", "BEGACT", "PRESS", "ORDWIN"), {"1709@1:11+14"}},
       {calc("PSBOK", "BEGACT", "ON PRESS", "ORDWIN"), {"1712@1:35+14"}},
@@ -252,6 +252,89 @@ TEST_F(GuiCheck, MalformedActionLinesGetMessages) {
   }
 }
 
+// The part attribute operations and built-in functions, each statement
+// alone after a definition: accepted as the designer and a programmer write
+// them.
+TEST_F(GuiCheck, PartAttributeStatementsAreAccepted) {
+  const std::vector<std::vector<std::string>> cases = {
+      {calc("'EF0001'", "SETATR", "'TEXT'", "Name")},
+      {calc("'ST0001'", "SETATR", "'TEXT'", "'Hello there'")},
+      {calc("Part", "SETATR", "Attribute", "Count")},
+      {calc("'PSB0001'", "setatr", "'ENABLED'", "0", "", "N50")},
+      {calc("'EF0001'", "GETATR", "'TEXT'", "Name")},
+      {calc("'EF0001'", "GETATR", "'TEXT'", "Text", "", "", "30")},
+      {calc("", "EVAL", "%SETATR('FRA0000':'EF0001':'TEXT') = Name")},
+      {calc("", "EVAL", "%setatr(Win : Part : 'TEXT') = 'x'")},
+      {calc("", "EVAL", "Name = %GETATR('FRA0000':'EF0001':'TEXT')")},
+      {calc("", "EVAL(H)", "Count = %GETATR('FRA0':'LB01':'COUNT') + 1")},
+      {calc("", "IF", "%GETATR('FRA0000':'EF0001':'TEXT') = *BLANKS")},
+      {calc("", "WHEN", "%GETATR('W':'A':'N') > %GETATR('W':'B':'N')")},
+      {calc("", "DOW", "%TRIM(%GETATR('FRA0':'EF01':'TEXT')) <> ''")},
+      {calc("", "EVAL", "%SETATR('FRA0000':'ST0001':'TEXT') ="), calc("", "", "'Hi ' + Name")},
+      {calc("", "EVAL", "Name = %GETATR('FRA0000':"), calc("", "", "'EF0001':'TEXT')")},
+      {calc("", "EVAL", "%SETATR('FRA0000':'OKBUTTON12'"), calc("", "", ":'COLOR') = 1")},
+      {calc("", "EVAL", "Name = 'a %SETATR(x'")},
+      {calc("*MSG0012", "DSPLY", "", "Name")},
+      {calc("*msg0012", "DSPLY")},
+  };
+  for (const std::vector<std::string>& statement : cases) {
+    SCOPED_TRACE(statement[0]);
+    std::vector<std::string> lines = {"     D Name            S             30A"};
+    lines.insert(lines.end(), statement.begin(), statement.end());
+    open(lines);
+    EXPECT_EQ(checkGui(2), kCheckClean);
+    EXPECT_EQ(briefs(), briefs_t{});
+    EXPECT_EQ(range()[2], static_cast<long>(lines.size()));
+  }
+}
+
+// True faults of the same statements keep their messages: this checker's for
+// its operations and calls, the RPG checker's for the expression around a
+// call. rpglinecheck, loaded beside it, still knows none of them.
+TEST_F(GuiCheck, PartAttributeFaultsGetMessages) {
+  struct Case {
+    std::vector<std::string> lines;
+    briefs_t expected;
+  };
+  const Case cases[] = {
+      {{calc("", "SETATR", "'TEXT'", "Name")}, {"1500@1:11+14"}},
+      {{calc("'EF0001'", "SETATR", "", "Name")}, {"1513@1:35+14"}},
+      {{calc("'EF0001'", "SETATR", "'TEXT'")}, {"1518@1:49+14"}},
+      {{calc("'EF0001", "SETATR", "'TEXT'", "Name")}, {"1709@1:11+14"}},
+      {{calc("'EF0001'", "GETATR", "'TEXT'", "'Name'")}, {"1713@1:49+14"}},
+      {{calc("'EF0001'", "SETATR(E)", "'TEXT'", "Name")}, {"1751@1:25+10"}},
+      {{calc("'EF0001'", "SETATR", "'TEXT'", "Name", "", "", "5")}, {"1586@1:63+5"}},
+      {{calc("'EF0001'", "GETATR", "'TEXT'", "Name", "", "", "", "50")}, {"1586@1:70+6"}},
+      {{calc("", "EVAL", "Name = %SETATR('W':'EF0001':'TEXT')")}, {"228@1:42+7"}},
+      {{calc("", "IF", "%SETATR('W':'EF0001':'TEXT') = 'a'")}, {"228@1:35+7"}},
+      {{calc("", "EVAL", "%GETATR('W':'EF0001':'TEXT') = Name")}, {"485@1:35+7"}},
+      {{calc("", "EVAL", "Name = %GETATR('W':'EF0001')")}, {"148@1:42+7"}},
+      {{calc("", "EVAL", "Name = %GETATR('W'::'TEXT')")}, {"148@1:42+7"}},
+      {{calc("", "EVAL", "Name = %GETATR('W':'E':'TEXT':1)")}, {"149@1:42+7"}},
+      {{calc("*MSG12", "DSPLY")}, {"1499@1:11+6", "1586@1:11+6"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines[0]);
+    open(c.lines);
+    EXPECT_EQ(checkGui(1), kCheckMessages);
+    EXPECT_EQ(briefs(), c.expected);
+    checkIle(1);
+    EXPECT_GT(result.message_count, 0);
+  }
+  // A fault in the expression around a call: the RPG checker's message
+  // there, as it gives it with a plain name in the call's place.
+  open({calc("", "EVAL", "Name = %GETATR('W':'EF0001':'TEXT') +")});
+  checkGui(1);
+  const briefs_t shown = briefs();
+  open({calc("", "EVAL", "Name = GETATR                        +")});
+  checkIle(1);
+  EXPECT_FALSE(briefs().empty());
+  EXPECT_EQ(shown, briefs());
+  // A call the statement leaves open is reported by the RPG checker.
+  open({calc("", "EVAL", "Name = %GETATR('W':'EF0001':'TEXT'")});
+  EXPECT_EQ(checkGui(1), kCheckMessages);
+}
+
 // Near-misses are not this language's operation codes: rpglinecheck's
 // answer stands.
 TEST_F(GuiCheck, OtherOperationCodesStayWithRpglinecheck) {
@@ -268,7 +351,7 @@ TEST_F(GuiCheck, OtherOperationCodesStayWithRpglinecheck) {
 // document: each action line is a statement of its own and its message
 // stays on it.
 TEST_F(GuiCheck, DocumentWalkKeepsMessagesOnTheirLines) {
-  open({"      * Press of OK", calc("PSBOK", "BEGACT", "PRESS"), calc("", "EVAL", "X = (1"),
+  open({"      * Press of OK", calc("PSBOK", "BEGACT", "", "ORDWIN"), calc("", "EVAL", "X = (1"),
         calc("", "ENDACT", "", "", "", "", "", "50"), calc("Sub", "BEGSR")});
   briefs_t all;
   std::vector<long> mains;
@@ -283,20 +366,24 @@ TEST_F(GuiCheck, DocumentWalkKeepsMessagesOnTheirLines) {
   checkIle(1);
   const briefs_t evalMessages = briefs();
   ASSERT_FALSE(evalMessages.empty());
-  briefs_t expected = {"1518@2:49+14"};
+  briefs_t expected = {"1513@2:35+14"};
   for (std::string b : evalMessages) expected.push_back(b.replace(b.find("@1:"), 3, "@3:"));
   expected.push_back("1586@4:70+6");
   EXPECT_EQ(all, expected);
 }
 
 // Realistic programs of the GUI language, walked statement by statement as
-// the parser checks a whole document: no message.
+// the parser checks a whole document: no message. Among them the sources a
+// rename of parts in the designer writes (calls split over lines).
 TEST_F(GuiCheck, ValidProgramsGiveNoMessage) {
   int files = 0;
-  for (const auto& e : std::filesystem::directory_iterator(GUI_CORPUS_DIR)) {
-    SCOPED_TRACE(e.path().string());
+  std::vector<std::filesystem::path> programs;
+  for (const char* dir : {GUI_CORPUS_DIR, RENAMED_SOURCES_DIR})
+    for (const auto& e : std::filesystem::directory_iterator(dir)) programs.push_back(e.path());
+  for (const std::filesystem::path& e : programs) {
+    SCOPED_TRACE(e.string());
     ++files;
-    const std::vector<std::string> lines = readLines(e.path());
+    const std::vector<std::string> lines = readLines(e);
     open(lines);
     int statements = 0;
     for (long n = 1; n <= static_cast<long>(lines.size());) {
@@ -308,7 +395,7 @@ TEST_F(GuiCheck, ValidProgramsGiveNoMessage) {
     }
     EXPECT_GT(statements, 10);
   }
-  EXPECT_GE(files, 2);
+  EXPECT_GE(files, 5);
 }
 
 // Every line of the RPG corpus's fixed-form programs: the same outcome as

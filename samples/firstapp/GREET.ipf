@@ -1,0 +1,6 @@
+:userdoc.
+:h1. GREET
+:p. GREET.
+.im GREET.ipm
+.im GREET.wzf
+:euserdoc.
