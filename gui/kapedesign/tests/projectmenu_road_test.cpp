@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "gui/kapedesign/tests/rpglines.h"
 #include "platform/testsupport/scriptrun.h"
 
 namespace projectmenuroad {
@@ -50,7 +51,7 @@ TEST(KapedesignProjectMenuRoad, EveryProjectItemDoesItsWorkOnAFreshAccount) {
     return testsupport::runScript(designer(account, "first"),
                                   "expect Untitled\nwait 6000\nclick ORD FrameWindowCanvas\nkey Right\nkey Down\n"
                                   "key Right\nexpect OKB PushButton\nclick OKB PushButton\n"
-                                  "menu Selected > Events > PRESS\nexpect OKB+PRESS+ORD\n"
+                                  "menu Selected > Events > PRESS\nexpect " + actionLine("OKB", "PRESS", "ORD") + "\n"
                                   "click ORD FrameWindowCanvas\nmenu Project > Save\nexpect The project was saved\n"
                                   "wait 300\nquit\n");
   });
@@ -67,7 +68,7 @@ TEST(KapedesignProjectMenuRoad, EveryProjectItemDoesItsWorkOnAFreshAccount) {
   const testsupport::ScriptRun made = first.get();
   ASSERT_EQ(testsupport::scriptProblems(made, 0), "") << made.err << made.out;
   const fs::path source = account.work() / "SHOP.WZN";
-  ASSERT_NE(testsupport::readFile(source).find("OKB+PRESS+ORD"), std::string::npos);
+  ASSERT_NE(testsupport::readFile(source).find(actionLine("OKB", "PRESS", "ORD")), std::string::npos);
 
   // A statement the compiler does not know, in the subroutine (its last
   // line closes it).
@@ -96,7 +97,7 @@ TEST(KapedesignProjectMenuRoad, EveryProjectItemDoesItsWorkOnAFreshAccount) {
           "menu Project > Command parameters...\nexpect Parameters of the application\ntype A B\nclick OK\n"
           "expect-not Parameters of the application\n" + main +
           // Compile: the compiler's message in the error list.
-          "menu Project > Compile\nexpect GUI0006E not a statement: WRONG\nshot " +
+          "menu Project > Compile\nexpect GUI0006E not a specification of a fixed-form RPG source: WRONG\nshot " +
           picture("kapedesign-compile-errors.png") + "\n" + main +
           "menu Project\ndump\nkey Escape\n" + main +
           // The parts-list views: windows only, then the tree by text.
