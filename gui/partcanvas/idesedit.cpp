@@ -695,7 +695,7 @@ void IDesedit::removeParts(const std::vector<PWindow*>& parts) {
 // ---- moves --------------------------------------------------------------------------------
 
 void IDesedit::moveParts(const std::vector<std::pair<IGlass*, QRect>>& moves) {
-  auto multiple = std::make_unique<MultipleOperation>("Move");
+  auto multiple = std::make_unique<MultipleOperation>();
   for (const auto& [glass, rect] : moves) {
     PWindow* part = glass->part();
     PartRect before{part->_get_l_Left(ev_), part->_get_l_Bottom(ev_), part->_get_l_Width(ev_),
@@ -868,7 +868,7 @@ bool IDesedit::command(unsigned long id, bool fromEditor) {
         glass = cursoredGlass_;
       else if (selection_.size() == 1)
         glass = selection_.glasses().front();
-      if (glass) glass->part()->showSettingsNotebook(ev_, frame_.get());
+      if (glass) editSettings(glass);
       return true;
     }
     case editcmd::kCreateAnother:
@@ -992,14 +992,6 @@ int IDesedit::isCommandValid(unsigned long id) const {
 
 // ---- in-place text editing ----------------------------------------------------------------
 
-namespace {
-
-void setPartText(IDesedit* editor, PWindow* part, const std::string& text) {
-  if (auto* t = dynamic_cast<PTextWindow*>(part)) t->setText(editor->environment(), text.c_str());
-}
-
-}  // namespace
-
 bool IDesedit::editText(IGlass* glass) {
   if (!glass || !glass->part() || !glass->part()->isTextType(ev_) || textEditor_) return false;
   QWidget* design = getDesWin();
@@ -1012,13 +1004,30 @@ void IDesedit::_commitEditedText() {
   if (!textEditor_) return;
   PWindow* part = textEditor_->part();
   const std::string now = textEditor_->text().toLocal8Bit().toStdString();
-  const char* was = part->queryWindowText(ev_);
-  const std::string before = was ? was : "";
   _cancelTextEditing();
-  if (now == before) return;
-  auto op = std::make_unique<AttributeChangeOperation>(this, part->_get_ul_ID(ev_), "Text", &setPartText, before, now);
-  op->redo();
-  addDoableOperation(std::move(op));
+  // The part's monitor records the change.
+  part->setText(ev_, now.c_str());
+  part->makeObjectDirty(ev_);
+}
+
+void IDesedit::editSettings(IGlass* glass) {
+  PWindow* part = glass ? glass->part() : nullptr;
+  if (!part) return;
+  if (part->get_pSettings(ev_)) {
+    part->surfaceNotebook(ev_);
+    return;
+  }
+  std::unique_ptr<GlassMonitor>& monitor = monitors_[part];
+  if (!monitor) monitor = std::make_unique<GlassMonitor>(this, part);
+  monitor->settingsOpening(part);
+  part->showSettingsNotebook(ev_, frame_.get());
+  try {
+    manager_.queryOrmelException();
+  } catch (const MgrException&) {
+    monitor->settingsFailed();
+    showEditorMessage(*this, resid::kCannotDoOnPart, NylGlobal::p_MainWin ? NylGlobal::p_MainWin : frame_.get(),
+                      nullptr);
+  }
 }
 
 void IDesedit::_cancelTextEditing() {

@@ -155,6 +155,10 @@ public:
   // The glass whose window a part dropped or created at `point` goes into.
   IGlass* targetGlass() const { return targetGlass_; }
   void setptargetGlass(IGlass* glass) { targetGlass_ = glass; }
+  // 1 while the editor fills in parts it makes itself: their texts set then
+  // record nothing of their own.
+  int creatingANewControl() const { return creatingANewControl_; }
+  void setcreatingANewControl(int on) { creatingANewControl_ = on; }
   void setcreationIndex(unsigned long index) { creationIndex_ = index; }
 
   // --- selection (the selection moves like one glass)
@@ -245,6 +249,10 @@ public:
   // In-place text editing of a text part: the entry over it, committed or
   // cancelled through the editor's messages 1049 and 1048.
   bool editText(IGlass* glass);
+  // Opens the part's settings notebook (brings an open one to the front),
+  // keeping its text and validation flags so that the changes made there
+  // are one undo entry when it closes.
+  void editSettings(IGlass* glass);
   void _commitEditedText();
   void _cancelTextEditing();
   InPlaceTextEditor* textEditor() const { return textEditor_; }
@@ -362,6 +370,7 @@ private:
   bool sizingKey(const std::string& name, unsigned modifiers);
 
   GUIDOManager& manager_;
+  int creatingANewControl_ = 0;
   ormel::Environment* ev_;
   GridSettings& grid_;
   QWidget* parent_;

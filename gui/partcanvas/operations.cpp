@@ -16,6 +16,10 @@ MoveOperation::MoveOperation(IDesedit* editor, unsigned long partId, PartRect be
 
 std::unique_ptr<DoableOperation> MoveOperation::clone() const { return std::make_unique<MoveOperation>(*this); }
 
+std::unique_ptr<DoableOperation> MoveOperation::inverse() const {
+  return std::make_unique<MoveOperation>(editor_, partId_, after_, before_);
+}
+
 namespace {
 
 // The pop-up menus of the designed window stand on the desktop beside it:
@@ -59,29 +63,46 @@ int MoveOperation::undo() { return apply(before_); }
 
 // ---- AttributeChangeOperation ---------------------------------------------------------------
 
-AttributeChangeOperation::AttributeChangeOperation(IDesedit* editor, unsigned long partId, std::string name,
-                                                   Setter setter, std::string before, std::string after)
+AttributeChangeOperation::AttributeChangeOperation(IDesedit* editor, unsigned long partId, std::string oldText,
+                                                   std::string newText, int withFlags, std::string oldFlags,
+                                                   std::string newFlags)
     : editor_(editor),
       partId_(partId),
-      name_(std::move(name)),
-      setter_(setter),
-      before_(std::move(before)),
-      after_(std::move(after)) {}
+      oldText_(std::move(oldText)),
+      newText_(std::move(newText)),
+      withFlags_(withFlags),
+      oldFlags_(std::move(oldFlags)),
+      newFlags_(std::move(newFlags)) {}
 
 std::unique_ptr<DoableOperation> AttributeChangeOperation::clone() const {
   return std::make_unique<AttributeChangeOperation>(*this);
 }
 
-int AttributeChangeOperation::apply(const std::string& value) {
+std::unique_ptr<DoableOperation> AttributeChangeOperation::inverse() const {
+  return std::make_unique<AttributeChangeOperation>(editor_, partId_, newText_, oldText_, withFlags_, newFlags_,
+                                                    oldFlags_);
+}
+
+int AttributeChangeOperation::applicable() const {
   PWindow* part = editor_->partWithId(partId_);
-  if (!part || !setter_) return 0;
-  setter_(editor_, part, value);
-  part->makeObjectDirty(editor_->environment());
+  return part && !part->get_pSettings(editor_->environment()) ? 1 : 0;
+}
+
+int AttributeChangeOperation::apply(const std::string& text, const std::string& flags) {
+  PWindow* part = editor_->partWithId(partId_);
+  if (!part) return 0;
+  ormel::Environment* ev = editor_->environment();
+  if (!part->isTextType(ev)) return 1;
+  if (withFlags_)
+    part->setTextAndValidationFlags(ev, text.c_str(), flags.c_str());
+  else
+    part->setText(ev, text.c_str());
+  part->makeObjectDirty(ev);
   return 1;
 }
 
-int AttributeChangeOperation::redo() { return apply(after_); }
-int AttributeChangeOperation::undo() { return apply(before_); }
+int AttributeChangeOperation::redo() { return apply(newText_, newFlags_); }
+int AttributeChangeOperation::undo() { return apply(oldText_, oldFlags_); }
 
 // ---- PartLifeOperation ----------------------------------------------------------------------
 
@@ -177,6 +198,10 @@ int PartLifeOperation::remove() {
   }
   editor_->rebuildGlasses();
   return done;
+}
+
+std::unique_ptr<DoableOperation> PartLifeOperation::inverse() const {
+  return std::make_unique<PartLifeOperation>(editor_, !created_, parts_);
 }
 
 int PartLifeOperation::redo() { return created_ ? make() : remove(); }

@@ -19,6 +19,7 @@ inline constexpr unsigned long kDeleteWithWindow = 4227;
 inline constexpr unsigned long kMessageTitle = 4200;
 inline constexpr unsigned long kMakePartFailed = 4217;
 inline constexpr unsigned long kCreationCheckFailed = 4212;
+inline constexpr unsigned long kCannotDoOnPart = 4261;
 inline constexpr unsigned long kCannotCreateHere = 4290;
 inline constexpr unsigned long kTooManyParts = 4291;
 }  // namespace resid
