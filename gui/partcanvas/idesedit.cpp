@@ -905,8 +905,11 @@ bool IDesedit::command(unsigned long id, bool fromEditor) {
         GridSettings snapping = grid_;
         snapping.setSnapControlsToGrid(1);
         const QRect area = g->parent() ? g->parent()->rectInDesign() : QRect();
+        const QRect bounds(QPoint(0, 0), area.size());
+        // Onto the grid and kept inside the parent as far as the grid allows.
         const QPoint at = area.topLeft() +
-                          snapping.findClosest(r.topLeft() - area.topLeft(), QRect(QPoint(0, 0), area.size()));
+                          keptInside(snapping, snapping.findClosest(r.topLeft() - area.topLeft(), bounds), r.size(),
+                                     bounds);
         moves.emplace_back(g, QRect(at, r.size()));
       }
       moveParts(moves);
