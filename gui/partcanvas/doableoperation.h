@@ -83,7 +83,7 @@ public:
   int canRedo() const override { return 1; }
   int canUndo() const override { return 1; }
   int isRedoable() const override { return 1; }
-  std::string asString() const override { return "Move"; }
+  std::string asString() const override { return "Move operation"; }
   std::unique_ptr<DoableOperation> clone() const override;
   std::unique_ptr<DoableOperation> inverse() const override;
   int redo() override;

@@ -48,7 +48,9 @@ int MoveOperation::apply(const PartRect& rect) {
   // bottoms count up).
   const long left = part->_get_l_Left(ev);
   const long top = -(part->_get_l_Bottom(ev) + part->_get_l_Height(ev));
-  PartWindowAdapter(ev, part).setRectangle(rect);
+  PartWindowAdapter adapter(ev, part);
+  adapter.setRectangle(rect);
+  adapter.keepWindowGeometry();
   part->makeObjectDirty(ev);
   if (designed) {
     const long height = part->_get_l_Height(ev);

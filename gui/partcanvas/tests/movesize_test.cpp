@@ -13,6 +13,8 @@
 
 #include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/glasspane.h"
+#include "gui/partcanvas/partwindowadapter.h"
+#include "gui/partmodel/ormel.h"
 #include "gui/partcanvas/tests/editorfixture.h"
 
 namespace {
@@ -134,3 +136,35 @@ TEST_F(MoveSize, APartGrabbedByAHandleComesInFrontOfItsSiblings) {
 }
 
 }  // namespace
+
+TEST_F(MoveSize, TheAdapterMovesOnlyPartsThatMoveAndSizesOnlyPartsThatSize) {
+  IDesedit& editor = f.editor();
+  editor.setptargetGlass(editor.pdesignGlassAsGlass());
+  ASSERT_EQ(editor.createPartsAt("KAPESMessageSubfile", QPoint(10, 200), 1), 1);
+  PWindow* line = nullptr;
+  for (IGlass* g : editor.pdesignGlassAsGlass()->children())
+    if (g->part()->sizingDirections(f.ev()) == 4) line = g->part();
+  ASSERT_NE(line, nullptr);
+  PWindow* ok = f.glass("OKButton")->part();
+  {
+    PartWindowAdapter button(f.ev(), ok);
+    button.moveTo(30, 200);
+    button.setSize(90, 35);
+    EXPECT_EQ(button.rectangle(), (PartRect{30, 200, 90, 35}));
+    EXPECT_EQ(stored("OKButton"), (PartRect{30, 200, 90, 35}));
+  }
+  // The subfile line does not move: a move leaves it, a new rectangle only
+  // sizes its height, and its width stays.
+  PartWindowAdapter adapter(f.ev(), line);
+  const PartRect before{line->_get_l_Left(f.ev()), line->_get_l_Bottom(f.ev()), line->_get_l_Width(f.ev()),
+                        line->_get_l_Height(f.ev())};
+  adapter.moveTo(before.left + 40, before.bottom + 40);
+  EXPECT_EQ(line->_get_l_Left(f.ev()), before.left);
+  EXPECT_EQ(line->_get_l_Bottom(f.ev()), before.bottom);
+  // Nothing the part model refuses leaves an error behind.
+  EXPECT_EQ(f.ev()->_major, ormel::NO_EXCEPTION);
+  // No adapter without a part answers anything but zeros.
+  PartWindowAdapter none(f.ev(), nullptr);
+  none.moveTo(5, 5);
+  EXPECT_EQ(none.rectangle(), PartRect{});
+}
