@@ -43,6 +43,14 @@ void PartWindowAdapter::groups(bool& width, bool& height) {
   height = (answer & kHeightGroup) != 0;
 }
 
+void PartWindowAdapter::keepUnsized(bool w, bool h, long& width, long& height) {
+  if (w == h) return;
+  long nowWidth = 0, nowHeight = 0;
+  part_->getSize(ev_, nowWidth, nowHeight);
+  if (!h) height = nowHeight;
+  if (!w) width = nowWidth;
+}
+
 bool PartWindowAdapter::offeredToParent(long x, long y, long width, long height) {
   PWindow* parent = part_->get_pPWParentNoExceptions(ev_);
   if (!parent || parent == unattached<PWindow>()) return false;
@@ -83,12 +91,7 @@ void PartWindowAdapter::setSize(long width, long height) {
     if (part_->isAutoResizable(ev_) == 0) return;
     bool w = false, h = false;
     groups(w, h);
-    if (w != h) {
-      long nowWidth = 0, nowHeight = 0;
-      part_->getSize(ev_, nowWidth, nowHeight);
-      if (!h) height = nowHeight;
-      if (!w) width = nowWidth;
-    }
+    keepUnsized(w, h, width, height);
     if (offeredToParent(x, y, width, height)) return;
     part_->setSize(ev_, width, height);
   });
@@ -112,12 +115,7 @@ void PartWindowAdapter::setRectangle(const PartRect& rect) {
     long height = rect.height;
     bool w = false, h = false;
     groups(w, h);
-    if (w != h) {
-      long nowWidth = 0, nowHeight = 0;
-      part_->getSize(ev_, nowWidth, nowHeight);
-      if (!h) height = nowHeight;
-      if (!w) width = nowWidth;
-    }
+    keepUnsized(w, h, width, height);
     if (offeredToParent(rect.left, rect.bottom, width, height)) return;
     if (part_->isMoveable(ev_)) {
       if (w || h)

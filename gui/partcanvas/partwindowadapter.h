@@ -52,6 +52,8 @@ private:
   bool guarded(Call call);
   // The width and height groups of the part's auto-resize answer.
   void groups(bool& width, bool& height);
+  // With only one group set, the other dimension keeps its present value.
+  void keepUnsized(bool w, bool h, long& width, long& height);
   // The parent offered the change; true when it took it.
   bool offeredToParent(long x, long y, long width, long height);
 

@@ -37,6 +37,17 @@ struct MoveSize : ::testing::Test {
     QCursor::setPos(f.editor().getDesWin()->mapToGlobal(f.centre("OKButton")));
     QApplication::processEvents();
   }
+  // A new message subfile, a line of the frame's extension area that sizes
+  // only its height; null when none was made.
+  IGlass* newSubfileLine() {
+    IDesedit& editor = f.editor();
+    editor.setptargetGlass(editor.pdesignGlassAsGlass());
+    if (editor.createPartsAt("KAPESMessageSubfile", QPoint(10, 200), 1) != 1) return nullptr;
+    IGlass* line = nullptr;
+    for (IGlass* g : editor.pdesignGlassAsGlass()->children())
+      if (g->part()->sizingDirections(f.ev()) == 4) line = g;
+    return line;
+  }
   PartRect stored(const char* name) {
     PWindow* p = f.glass(name)->part();
     return {p->_get_l_Left(f.ev()), p->_get_l_Bottom(f.ev()), p->_get_l_Width(f.ev()), p->_get_l_Height(f.ev())};
@@ -89,11 +100,7 @@ TEST_F(MoveSize, EscapeMovesNothing) {
 TEST_F(MoveSize, APartKeepsTheDimensionItDoesNotSizeItselfIn) {
   IDesedit& editor = f.editor();
   // A message subfile, a line of the frame's extension area, sizes only its height.
-  editor.setptargetGlass(editor.pdesignGlassAsGlass());
-  ASSERT_EQ(editor.createPartsAt("KAPESMessageSubfile", QPoint(10, 200), 1), 1);
-  IGlass* line = nullptr;
-  for (IGlass* g : editor.pdesignGlassAsGlass()->children())
-    if (g->part()->sizingDirections(f.ev()) == 4) line = g;
+  IGlass* line = newSubfileLine();
   ASSERT_NE(line, nullptr);
   const struct {
     IGlass* glass;
@@ -138,13 +145,9 @@ TEST_F(MoveSize, APartGrabbedByAHandleComesInFrontOfItsSiblings) {
 }  // namespace
 
 TEST_F(MoveSize, TheAdapterMovesOnlyPartsThatMoveAndSizesOnlyPartsThatSize) {
-  IDesedit& editor = f.editor();
-  editor.setptargetGlass(editor.pdesignGlassAsGlass());
-  ASSERT_EQ(editor.createPartsAt("KAPESMessageSubfile", QPoint(10, 200), 1), 1);
-  PWindow* line = nullptr;
-  for (IGlass* g : editor.pdesignGlassAsGlass()->children())
-    if (g->part()->sizingDirections(f.ev()) == 4) line = g->part();
-  ASSERT_NE(line, nullptr);
+  IGlass* lineGlass = newSubfileLine();
+  ASSERT_NE(lineGlass, nullptr);
+  PWindow* line = lineGlass->part();
   PWindow* ok = f.glass("OKButton")->part();
   {
     PartWindowAdapter button(f.ev(), ok);
