@@ -15,7 +15,8 @@
 namespace {
 
 unsigned modifiersOf(Qt::KeyboardModifiers mods) {
-  return (mods & Qt::ControlModifier ? kModCtrl : 0u) | (mods & Qt::ShiftModifier ? kModShift : 0u);
+  return (mods & Qt::ControlModifier ? kModCtrl : 0u) | (mods & Qt::ShiftModifier ? kModShift : 0u) |
+         (mods & Qt::AltModifier ? kModAlt : 0u);
 }
 
 std::optional<IDMItem> itemOf(const QMimeData* data) {
@@ -203,8 +204,8 @@ void GlassPane::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void GlassPane::mouseDoubleClickEvent(QMouseEvent* event) {
-  // A double click on a text part edits its text in place.
-  if (event->button() == Qt::LeftButton) editor_->editText(editor_->glassAt(event->position().toPoint()));
+  // A double click opens the settings of the part under the pointer.
+  if (event->button() == Qt::LeftButton) editor_->editSettings(editor_->glassAt(event->position().toPoint()));
 }
 
 void GlassPane::keyPressEvent(QKeyEvent* event) {

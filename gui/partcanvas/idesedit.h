@@ -72,6 +72,7 @@ PLAT_EXPORT QRect sizedByHandle(const QRect& rect, Handle handle, QPoint delta, 
 enum class PointerButton : int { kFirst = 1, kSecond = 2 };
 inline constexpr unsigned kModCtrl = 1;
 inline constexpr unsigned kModShift = 2;
+inline constexpr unsigned kModAlt = 4;
 
 // The bound of a class list: more parts than this at once are refused.
 inline constexpr std::size_t kMaxPartsPerList = 100;

@@ -319,6 +319,15 @@ void IDesedit::key(const std::string& name, unsigned modifiers) {
     showPopUpMenuFromKeyboard();
     return;
   }
+  if (name == "Return" || name == "Enter") {
+    // The cursored part's settings; with Alt its text edited in place.
+    IGlass* glass = cursoredGlass() ? cursoredGlass() : designGlass_;
+    if (!(modifiers & (kModAlt | kModCtrl)))
+      editSettings(glass);
+    else if ((modifiers & kModAlt) && !(modifiers & (kModCtrl | kModShift)))
+      editText(glass);
+    return;
+  }
   if (name == "Esc" || name == "Escape") {
     loadedClasses_.clear();
     deselectAll();

@@ -82,19 +82,21 @@ TEST_F(DesignWindow, ATextChangedInTheNotebookIsOneUndoEntry) {
     const char* what;
     const char* after;  // the lines after the notebook closed
     const char* text;   // the part's text in the saved design
+    const char* open = "command Settings\n";
   };
   const Case cases[] = {
       {"kept", "", "Go"},
       {"undone", "command Undo\n", "OK"},
       {"undone and redone", "command Undo\ncommand Redo\n", "Go"},
       {"the same text again records nothing", nullptr, "OK"},
+      {"opened by Enter, then undone", "command Undo\n", "OK", "key Return\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::copy_file(fs::path(PARTCANVAS_FIXTURES) / "ORDERS.ODF", file(), fs::copy_options::overwrite_existing);
     const std::string lines = c.after ? std::string("field 17097 Go\nnotebook ok\n") + c.after
                                       : std::string("field 17097 OK\nnotebook ok\ncommand Undo\n");
-    const ScriptRun run = edit(std::string(kSelectOk) + "command Settings\n" + lines);
+    const ScriptRun run = edit(std::string(kSelectOk) + c.open + lines);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err.find("There is nothing to undo.") != std::string::npos, c.after == nullptr) << run.err;
     // The button's own lines follow its name.
