@@ -33,6 +33,7 @@ std::string textOf(ormel::Environment* ev, PWindow* part) {
 
 void GlassMonitor::textChanged(const IString& oldText, const IString& newText) {
   repaint();
+  if (editor_) editor_->keepTitleInCaption();
   IGlass* g = glass();
   if (!g || !g->part()) return;
   PWindow* part = g->part();

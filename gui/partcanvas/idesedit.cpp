@@ -220,11 +220,14 @@ IDesedit::IDesedit(QWidget* parent, GUIDOManager& manager, PWindow* window, Grid
       parent_(parent),
       desPWindow_(window),
       gridPainter_(std::make_unique<GridPainter>()) {
-  frame_ = std::make_unique<SizingFrameWindow>(parent, kFrameMargin);
+  auto frame = std::make_unique<SizingFrameWindow>(parent, kFrameMargin);
+  SizingFrameWindow* sizingFrame = frame.get();
+  frame_ = std::move(frame);
   window->restorePWindow(ev_, nullptr, -1);
   QWidget* live = window->get_pIWindow(ev_);
   if (live) {
     live->setParent(frame_.get());
+    sizingFrame->setClientWindow(live);
     // The caption of the frame glass stands above the window.
     live->move(kFrameMargin, kFrameMargin + FrameCaption::kHeight);
     live->show();
@@ -233,6 +236,7 @@ IDesedit::IDesedit(QWidget* parent, GUIDOManager& manager, PWindow* window, Grid
     new FrameCaption(this, frame_.get(), live);
   }
   buildGlassTree();
+  keepTitleInCaption();
   notifiedRect_ = {window->_get_l_Left(ev_), window->_get_l_Bottom(ev_), window->_get_l_Width(ev_),
                    window->_get_l_Height(ev_)};
   xAllDesignEditors().push_back(this);
@@ -337,7 +341,15 @@ void IDesedit::rebuildGlasses() {
 
 void IDesedit::makeGlassForPWindow(PWindow*) { rebuildGlasses(); }
 
+void IDesedit::keepTitleInCaption() {
+  // The designed window's title bar is the caption the editor draws above
+  // it: the title strip of the live window shows no title of its own.
+  if (auto* frame = dynamic_cast<KAPESFramePart*>(desPWindow_))
+    if (QWidget* title = frame->getITitle(ev_); title && !title->isHidden()) title->hide();
+}
+
 void IDesedit::refreshGlasses() {
+  keepTitleInCaption();
   if (pane_) {
     pane_->cover();
     pane_->update();

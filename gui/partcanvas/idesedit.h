@@ -124,6 +124,8 @@ public:
   int isGridOn() const override { return grid_.getGridState(); }
   int isSnapToGridOn() const override { return grid_.getSnapControlsToGrid(); }
   void refreshGlasses() override;
+  // The live window's own title strip stays empty: the caption shows the title.
+  void keepTitleInCaption();
   int isFrameDisabled() const override { return frameDisabled_; }
   void clearDolist() override { undoList_.clear(); }
   void setptargetPW(PWindow* part) override;

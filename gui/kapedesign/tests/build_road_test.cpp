@@ -107,7 +107,9 @@ TEST(KapedesignBuildRoad, ADesignedWindowIsBuiltFromTheDesignerAndRuns) {
                  "type SET ENTRYFIELD000000E TEXT 'A100'\nkey Enter\ntype GET ENTRYFIELD000000E TEXT\nkey Enter\n"
                  "type LOG 'pressed'\nwait 300\n"
                  "shot " + shotOf("kapedesign-build-source.png") + "\n"
-                 "shot " + shotOf("kapedesign-build-design.png") + "\n" + saveAndBuild(shop));
+                 "shot " + shotOf("kapedesign-build-design.png") + "\n"
+                 "click AT 100 8 IN designcaption\nwait 300\nshot " + shotOf("kapedesign-build-frame.png") + "\n" +
+                 saveAndBuild(shop));
   ASSERT_EQ(testsupport::scriptProblems(designed, 0), "") << designed.err << designed.out;
   waitForTheBuilder(account);
   const fs::path target = account.work() / "RT_WIN32";
@@ -131,6 +133,11 @@ TEST(KapedesignBuildRoad, ADesignedWindowIsBuiltFromTheDesignerAndRuns) {
   const QImage shot(QString::fromStdString(shotOf("kapedesign-build-application.png")));
   ASSERT_FALSE(shot.isNull());
   const QRgb background = shot.pixel(shot.width() - 5, 5);
+  // The canvas keeps its default colour in the design window as in the
+  // application.
+  const QImage design(QString::fromStdString(shotOf("kapedesign-build-frame.png")));
+  ASSERT_FALSE(design.isNull());
+  EXPECT_EQ(design.pixel(design.width() - 20, 60), background);
   int first = -1, last = -1;
   for (int y = 0; y < shot.height(); ++y)
     for (int x = 30; x < 180; ++x)

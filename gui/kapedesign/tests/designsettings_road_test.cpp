@@ -5,6 +5,8 @@
 // part, and once renamed it is linked in the new project's window.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <filesystem>
 #include <string>
 
@@ -37,6 +39,29 @@ TEST(KapedesignDesignSettingsRoad, AStaticTextsNewTextShowsInTheDesignAtOnce) {
   ASSERT_NE(design, std::string::npos) << run.out;
   EXPECT_NE(run.out.find("QLabel \"\" \"Hello there\"", design), std::string::npos) << run.out.substr(design);
   EXPECT_EQ(run.out.find("QLabel \"\" \"StaticText\"", design), std::string::npos) << run.out.substr(design);
+}
+
+// A new title given in the window's settings shows in the design window's
+// title bar only: the top of its client area stays the canvas's colour.
+TEST(KapedesignDesignSettingsRoad, AWindowsNewTitleShowsInItsTitleBarOnly) {
+  testsupport::FreshAccount account("kapedesign-designsettings-road");
+  const std::string shot = settingsPicture("kapedesign-window-title.png");
+  const testsupport::ScriptRun run = testsupport::runScript(
+      designerStart(account),
+      "expect Untitled\nwait 3000\npopup WIN000000B FrameWindowCanvas\nmenu Settings\nwait 1000\n"
+      "click WIN000000B\nkey Tab\nkey Ctrl+A\ntype My window\nclick OK\nwait 300\n"
+      "click AT 100 8 IN designcaption\nwait 300\nshot " + shot + "\n"
+      "click WIN000000B My window\nmenu Project > Exit\nexpect Save it under a name?\nclick No\n");
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+  const QImage picture(QString::fromStdString(shot));
+  ASSERT_FALSE(picture.isNull());
+  // The frame's border is 8 wide and its caption 18 high: the client area
+  // starts at (8, 26). Its first rows, where the title stood, hold nothing
+  // but the canvas's colour (right of the corner's selection mark).
+  const QRgb canvas = picture.pixel(picture.width() / 2, picture.height() / 2);
+  for (int y = 28; y < 44; ++y)
+    for (int x = 20; x < 200; ++x)
+      ASSERT_EQ(picture.pixel(x, y), canvas) << x << "," << y;
 }
 
 TEST(KapedesignDesignSettingsRoad, APressIsLinkedOnceThePartIsRenamedAsTheMessageSays) {
