@@ -33,6 +33,21 @@ QColor markColourOn(const QWidget* window) {
   return colour.brightness() < kBrightBackground ? QColor(Qt::white) : QColor(Qt::black);
 }
 
+int bandGrey(int b) {
+  if (b >= 192) return 2 * b / 3;
+  if (b >= 128) return b / 2;
+  if (b >= 64) return 0;
+  return (b + 510) / 3;
+}
+
+QRect bandRect(QPoint a, QPoint c, QSize largest) {
+  const int w = std::min(std::abs(c.x() - a.x()), largest.width());
+  const int h = std::min(std::abs(c.y() - a.y()), largest.height());
+  const int x0 = c.x() <= a.x() ? a.x() - w : a.x();
+  const int y0 = c.y() >= a.y() ? a.y() : a.y() - h;
+  return {x0, y0, w, h};
+}
+
 QRect handleRect(const QRect& part, Handle handle) {
   if (handle == Handle::kNone) return {};
   return directHandleRects(part, kDirectHandleSize)[static_cast<int>(handle)];
@@ -182,10 +197,19 @@ void GlassPane::paintEvent(QPaintEvent*) {
         painter.drawRect(h.adjusted(0, 0, -1, -1));
     }
   }
-  // The band and the outlines of a move or size under way.
+  // The band, filled in a grey that stands out from the container it is
+  // drawn over, and the outlines of a move or size under way.
+  if (!editor_->band().isEmpty()) {
+    const QWidget* over = editor_->bandGlass() ? editor_->bandGlass()->window() : nullptr;
+    const QColor back = over ? over->palette().color(over->backgroundRole()) : QColor(Qt::white);
+    const int grey = bandGrey(static_cast<int>(ColorTriple(static_cast<std::uint16_t>(back.red()),
+                                                           static_cast<std::uint16_t>(back.green()),
+                                                           static_cast<std::uint16_t>(back.blue()))
+                                                   .brightness()));
+    painter.fillRect(editor_->band(), QColor(grey, grey, grey));
+  }
   painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
   painter.setBrush(Qt::NoBrush);
-  if (!editor_->band().isEmpty()) painter.drawRect(editor_->band().adjusted(0, 0, -1, -1));
   for (const QRect& r : editor_->trackedOutlines()) painter.drawRect(r.adjusted(0, 0, -1, -1));
 }
 

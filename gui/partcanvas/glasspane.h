@@ -19,6 +19,14 @@ class WindowSelectionFrame;
 // The colour of the marks over a window: black on light backgrounds,
 // white on dark ones.
 PLAT_EXPORT QColor markColourOn(const QWidget* window);
+// The grey level of a selection band over a background of brightness
+// `brightness` (0-255): half of a bright one, two thirds of a brighter one,
+// black on a dark one and light on the darkest.
+PLAT_EXPORT int bandGrey(int brightness);
+// The band from `anchor` to `current`, at most `largest` each way; the
+// anchor stays on the band's edges.
+PLAT_EXPORT QRect bandRect(QPoint anchor, QPoint current, QSize largest);
+inline constexpr QSize kLargestBand{30000, 30000};
 
 class PLAT_TEST_EXPORT GlassPane : public QWidget {
 public:

@@ -246,6 +246,8 @@ public:
   int lastStickyDecision() const;
   // The band being drawn (design coordinates); empty when none.
   QRect band() const { return band_; }
+  // The glass a band is drawn over; null when no band is drawn.
+  IGlass* bandGlass() const { return action_ == Action::kBand ? actionGlass_ : nullptr; }
   // The outlines of the parts being moved or sized; none when idle.
   std::vector<QRect> trackedOutlines() const;
 

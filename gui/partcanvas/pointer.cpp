@@ -80,6 +80,7 @@ void IDesedit::pointerPress(QPoint point, PointerButton button, unsigned modifie
     action_ = Action::kBand;
     actionGlass_ = glass;
     band_ = QRect();
+    lastPoint_ = point;
     return;
   }
   if (modifiers & kModShift) {
@@ -119,7 +120,7 @@ void IDesedit::pointerMove(QPoint point, unsigned modifiers) {
     return;
   }
   lastPoint_ = point;
-  if (action_ == Action::kBand) band_ = QRect(pressPoint_, point).normalized();
+  if (action_ == Action::kBand) band_ = bandRect(pressPoint_, point, kLargestBand);
   if (pane_) pane_->update();
 }
 
@@ -142,7 +143,7 @@ void IDesedit::pointerRelease(QPoint point, PointerButton button, unsigned modif
       finishSize(point);
       break;
     case Action::kBand:
-      band_ = QRect(pressPoint_, point).normalized();
+      band_ = bandRect(pressPoint_, point, kLargestBand);
       finishBand();
       break;
     case Action::kNone:
@@ -302,6 +303,19 @@ void IDesedit::key(const std::string& name, unsigned modifiers) {
   static const std::map<std::string, unsigned long> keys = {
       {"Del", editcmd::kClear}, {"Delete", editcmd::kClear}};
   if (sizingKey(name, modifiers)) return;
+  if (action_ == Action::kBand) {
+    // Escape ends the band selecting nothing, Enter completes it where the
+    // pointer is; other keys leave it.
+    if (name == "Esc" || name == "Escape") {
+      action_ = Action::kNone;
+      actionGlass_ = nullptr;
+      band_ = QRect();
+      if (pane_) pane_->update();
+    } else if (name == "Return" || name == "Enter") {
+      pointerRelease(lastPoint_, PointerButton::kFirst, modifiers);
+    }
+    return;
+  }
   if ((modifiers & kModCtrl) && name == "Z") {
     command(editcmd::kUndo, true);
     return;
