@@ -1020,8 +1020,13 @@ void IDesedit::_commitEditedText() {
   PWindow* part = textEditor_->part();
   const std::string now = textEditor_->text().toLocal8Bit().toStdString();
   _cancelTextEditing();
-  // The part's monitor records the change.
-  part->setText(ev_, now.c_str());
+  // A text the part refuses is reported by its own message and not stored;
+  // a stored one is recorded by the part's monitor.
+  if (const unsigned long refused = part->isTextValid(ev_, now.c_str(), true, false)) {
+    showMessage(refused, "");
+    return;
+  }
+  part->setExternalText(ev_, now.c_str(), true);
   part->makeObjectDirty(ev_);
 }
 
