@@ -1,6 +1,8 @@
 #include "gui/partcanvas/idesedit.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -343,9 +345,17 @@ void IDesedit::makeGlassForPWindow(PWindow*) { rebuildGlasses(); }
 
 void IDesedit::keepTitleInCaption() {
   // The designed window's title bar is the caption the editor draws above
-  // it: the title strip of the live window shows no title of its own.
-  if (auto* frame = dynamic_cast<KAPESFramePart*>(desPWindow_))
-    if (QWidget* title = frame->getITitle(ev_); title && !title->isHidden()) title->hide();
+  // it: the title strip of the live window keeps its place (the window's
+  // height counts it) but shows no title of its own.
+  auto* frame = dynamic_cast<KAPESFramePart*>(desPWindow_);
+  QPointer<QLabel> title = frame ? qobject_cast<QLabel*>(frame->getITitle(ev_)) : nullptr;
+  if (!title) return;
+  title->clear();
+  // The part model shows a new title after it told of the change: cleared
+  // again once that is done.
+  QTimer::singleShot(0, title, [title] {
+    if (title) title->clear();
+  });
 }
 
 void IDesedit::refreshGlasses() {

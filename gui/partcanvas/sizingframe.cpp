@@ -1,5 +1,6 @@
 #include "gui/partcanvas/sizingframe.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QPainter>
 #include <QTimer>
@@ -59,8 +60,13 @@ void SizingFrameWindow::handleRequest(unsigned long request) {
   if (request == kMsgFrameRepaint) {
     update();
   } else if (request == kMsgFrameActivateClient) {
-    // Still the active window: the client takes the input.
-    if (isActiveWindow() && client_) client_->setFocus(Qt::ActiveWindowFocusReason);
+    // Still the active window: the client takes the input, unless it has
+    // it already; its glass pane takes the keys for it.
+    if (!isActiveWindow() || !client_) return;
+    if (QWidget* focus = QApplication::focusWidget(); focus && (focus == client_ || client_->isAncestorOf(focus)))
+      return;
+    QWidget* pane = client_->findChild<QWidget*>("glasspane", Qt::FindDirectChildrenOnly);
+    (pane ? pane : client_.data())->setFocus(Qt::ActiveWindowFocusReason);
   }
 }
 

@@ -388,7 +388,9 @@ TEST(KapedesignBuildRoad, DrawnAndNonVisualPartsShowAsDesigned) {
        [](const QImage& shot, const QImage&) {
          // The plot right of the y axis and above the x axis (the legend,
          // the tick labels and the axis titles outside it): each bar a run
-         // of columns with a tall stroke of what is no background.
+         // of columns whose top edge, the highest pixel that is no
+         // background, stands well above the axis (a bar may be filled in
+         // the background's own colour, inside its outline).
          const QRgb background = shot.pixel(shot.width() - 5, shot.height() - 5);
          struct Bar {
            int last, height;
@@ -396,7 +398,8 @@ TEST(KapedesignBuildRoad, DrawnAndNonVisualPartsShowAsDesigned) {
          std::vector<Bar> bars;
          for (int x = 95; x < 265; ++x) {
            int h = 0;
-           for (int y = 20; y < 108; ++y) h += shot.pixel(x, y) != background ? 1 : 0;
+           for (int y = 20; y < 108 && h == 0; ++y)
+             if (shot.pixel(x, y) != background) h = 108 - y;
            if (h < 10) continue;
            if (!bars.empty() && bars.back().last + 1 == x) bars.back() = {x, std::max(bars.back().height, h)};
            else bars.push_back({x, h});

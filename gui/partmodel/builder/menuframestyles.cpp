@@ -200,9 +200,12 @@ void OmnuiControls::initFrameWindow(QWidget* frame, unsigned long styles) {
   frame->setProperty(wordProperty(false), QVariant::fromValue<qulonglong>(word));
   frame->setProperty(wordProperty(true), QVariant::fromValue<qulonglong>(kWsExWindowEdge));
   setFramePair(frame, styles);
-  // A new frame keeps the class library's frame background, as the run
-  // time's frame does; only a change of the dialog background style gives
-  // it the dialog or the window colour.
+  // The background as a change of the style gives it: the dialog
+  // background, else the window colour.
+  QPalette palette = frame->palette();
+  const bool dialog = (styles & partstyle::kFrameDialogBackground) != 0;
+  palette.setColor(QPalette::Window, palette.color(dialog ? QPalette::Button : QPalette::Base));
+  frame->setPalette(palette);
   frame->setAutoFillBackground(true);
 }
 
