@@ -32,7 +32,8 @@ public:
   virtual int isRedoable() const = 0;
   virtual std::string asString() const = 0;
   virtual std::unique_ptr<DoableOperation> clone() const = 0;
-  // A new operation that takes this one back.
+  // A new operation that leads from the present state to this one's final
+  // state; null when it has nothing to lead from.
   virtual std::unique_ptr<DoableOperation> inverse() const = 0;
   virtual int redo() = 0;
   virtual int undo() = 0;

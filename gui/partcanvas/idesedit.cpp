@@ -29,6 +29,7 @@
 #include "gui/partcanvas/glasspane.h"
 #include "gui/partcanvas/gridpainter.h"
 #include "gui/partcanvas/helpfilter.h"
+#include "gui/partcanvas/partwindowadapter.h"
 #include "gui/partcanvas/pluginhost.h"
 #include "gui/partcanvas/resources.h"
 #include "gui/partcanvas/textedit.h"
@@ -565,6 +566,10 @@ PWindow* IDesedit::createPartsFromClassList(const std::string& classList, QPoint
   std::vector<PWindow*> made;
   std::vector<PartLifeOperation::Saved> saved;
   int runningHeight = 0;
+  // While the parts are made they keep their order among their siblings,
+  // and texts they are given record nothing.
+  const int wasRestoring = currentlyRestoring, wasHeld = siblingPositioningHold, wasCreating = creatingANewControl_;
+  currentlyRestoring = siblingPositioningHold = creatingANewControl_ = 1;
   try {
     for (const std::string& asked : classes) {
       const std::string className = translatedChildClass(ev_, target->part(), asked);
@@ -586,6 +591,9 @@ PWindow* IDesedit::createPartsFromClassList(const std::string& classList, QPoint
   } catch (const MgrException& e) {
     showMessage(resid::kMakePartFailed, std::to_string(e.errorNumber()));
   }
+  currentlyRestoring = wasRestoring;
+  siblingPositioningHold = wasHeld;
+  creatingANewControl_ = wasCreating;
   creationIndex_ = ~0ul;
   if (made.empty()) return nullptr;
   for (PWindow* part : made) saved.push_back(PartLifeOperation::save(ev_, part));

@@ -17,7 +17,13 @@ MoveOperation::MoveOperation(IDesedit* editor, unsigned long partId, PartRect be
 std::unique_ptr<DoableOperation> MoveOperation::clone() const { return std::make_unique<MoveOperation>(*this); }
 
 std::unique_ptr<DoableOperation> MoveOperation::inverse() const {
-  return std::make_unique<MoveOperation>(editor_, partId_, after_, before_);
+  // From the part's present rectangle to this record's new one; none
+  // without the part or its glass.
+  PWindow* part = editor_->partWithId(partId_);
+  if (!part || !editor_->glassOf(part)) return nullptr;
+  ormel::Environment* ev = editor_->environment();
+  const PartRect now{part->_get_l_Left(ev), part->_get_l_Bottom(ev), part->_get_l_Width(ev), part->_get_l_Height(ev)};
+  return std::make_unique<MoveOperation>(editor_, partId_, now, after_);
 }
 
 namespace {
@@ -81,8 +87,12 @@ std::unique_ptr<DoableOperation> AttributeChangeOperation::clone() const {
 }
 
 std::unique_ptr<DoableOperation> AttributeChangeOperation::inverse() const {
-  return std::make_unique<AttributeChangeOperation>(editor_, partId_, newText_, oldText_, withFlags_, newFlags_,
-                                                    oldFlags_);
+  // From the part's present text to this record's new one; none without the part.
+  PWindow* part = editor_->partWithId(partId_);
+  if (!part) return nullptr;
+  ormel::Environment* ev = editor_->environment();
+  const char* now = part->isTextType(ev) ? part->queryWindowText(ev) : nullptr;
+  return std::make_unique<AttributeChangeOperation>(editor_, partId_, now ? now : "", newText_, 0, "", "");
 }
 
 int AttributeChangeOperation::applicable() const {
@@ -203,7 +213,8 @@ int PartLifeOperation::remove() {
 }
 
 std::unique_ptr<DoableOperation> PartLifeOperation::inverse() const {
-  return std::make_unique<PartLifeOperation>(editor_, !created_, parts_);
+  // Redone, it leads from any state to this record's final one.
+  return clone();
 }
 
 int PartLifeOperation::redo() { return created_ ? make() : remove(); }

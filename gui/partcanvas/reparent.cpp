@@ -28,7 +28,8 @@ public:
   std::unique_ptr<DoableOperation> clone() const override { return std::make_unique<ReparentOperation>(*this); }
   std::unique_ptr<DoableOperation> inverse() const override {
     auto back = std::make_unique<ReparentOperation>();
-    for (auto it = steps_.rbegin(); it != steps_.rend(); ++it) back->add((*it)->inverse());
+    for (const auto& step : steps_)
+      if (auto led = step->inverse()) back->add(std::move(led));
     return back;
   }
   int redo() override {

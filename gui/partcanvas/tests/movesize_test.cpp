@@ -171,3 +171,20 @@ TEST_F(MoveSize, TheAdapterMovesOnlyPartsThatMoveAndSizesOnlyPartsThatSize) {
   none.moveTo(5, 5);
   EXPECT_EQ(none.rectangle(), PartRect{});
 }
+
+TEST_F(MoveSize, AMovesInverseLeadsFromWhereThePartIsToItsNewRectangle) {
+  IDesedit& editor = f.editor();
+  PWindow* ok = f.glass("OKButton")->part();
+  const unsigned long id = ok->_get_ul_ID(f.ev());
+  MoveOperation move(&editor, id, stored("OKButton"), PartRect{30, 200, 80, 30});
+  ASSERT_EQ(move.redo(), 1);
+  PartWindowAdapter(f.ev(), ok).moveTo(50, 150);
+  const auto led = move.inverse();
+  ASSERT_NE(led, nullptr);
+  ASSERT_EQ(led->undo(), 1);
+  EXPECT_EQ(stored("OKButton"), (PartRect{50, 150, 80, 30}));
+  ASSERT_EQ(led->redo(), 1);
+  EXPECT_EQ(stored("OKButton"), (PartRect{30, 200, 80, 30}));
+  // A part that is gone gives none.
+  EXPECT_EQ(MoveOperation(&editor, 999999, {}, {}).inverse(), nullptr);
+}
