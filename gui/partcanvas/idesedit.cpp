@@ -1041,7 +1041,10 @@ void IDesedit::_commitEditedText() {
   // A text the part refuses is reported by its own message and not stored;
   // a stored one is recorded by the part's monitor.
   if (const unsigned long refused = part->isTextValid(ev_, now.c_str(), true, false)) {
-    showMessage(refused, "");
+    const std::string text = resourceText(refused);
+    messages_.push_back(text);
+    NylMessageBox(resourceText(resid::kPartTextTitle), NylGlobal::p_MainWin ? NylGlobal::p_MainWin : frame_.get())
+        .show(text);
     return;
   }
   part->setExternalText(ev_, now.c_str(), true);

@@ -17,6 +17,7 @@ inline constexpr unsigned long kPasteNotPossible = 4104;
 inline constexpr unsigned long kDuplicateNotPossible = 4105;
 inline constexpr unsigned long kDeleteWithWindow = 4227;
 inline constexpr unsigned long kMessageTitle = 4200;
+inline constexpr unsigned long kPartTextTitle = 4000;
 inline constexpr unsigned long kMakePartFailed = 4217;
 inline constexpr unsigned long kCreationCheckFailed = 4212;
 inline constexpr unsigned long kCannotDoOnPart = 4261;
