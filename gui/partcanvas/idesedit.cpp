@@ -174,10 +174,36 @@ std::vector<IDesedit*>& IDesedit::xAllDesignEditors() {
 
 IDesedit* IDesedit::ActiveDesignEditor() { return activeEditor; }
 
-IDesedit* IDesedit::SetActiveDesignEditor(IDesedit* editor, int) {
+IDesedit* IDesedit::SetActiveDesignEditor(IDesedit* editor, int force) {
   IDesedit* before = activeEditor;
   activeEditor = editor;
+  if (before && before != editor) before->NoLongerActiveDesignEditor();
+  if (editor) editor->NowActiveDesignEditor(force);
   return before;
+}
+
+void IDesedit::NowActiveDesignEditor(int force) {
+  if (!designGlass_ || !frame_) return;
+  if (auto* frame = dynamic_cast<SizingFrameWindow*>(frame_.get())) frame->requestRepaint();
+  if (force) {
+    // On top of the other design windows, without taking the input.
+    frame_->raise();
+    if (QWidget* design = getDesWin(); design && design->isHidden()) design->show();
+    if (selection_.empty()) selectGlass(designGlass_, 1);
+  }
+  DeselectAllOtherDEs(this);
+}
+
+void IDesedit::NoLongerActiveDesignEditor() {
+  if (auto* frame = dynamic_cast<SizingFrameWindow*>(frame_.get())) frame->requestRepaint();
+}
+
+void IDesedit::DeselectAllOtherDEs(IDesedit* keep) {
+  for (IDesedit* editor : xAllDesignEditors()) {
+    if (editor == keep) continue;
+    editor->removeAllSelGlasses();
+    if (editor == activeEditor && editor->designGlass_) editor->selectGlass(editor->designGlass_, 1);
+  }
 }
 
 IDesedit* IDesedit::DEDragSource() { return dragSource; }

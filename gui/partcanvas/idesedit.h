@@ -94,6 +94,14 @@ public:
   static std::vector<IDesedit*>& xAllDesignEditors();
   static IDesedit* ActiveDesignEditor();
   static IDesedit* SetActiveDesignEditor(IDesedit* editor, int force);
+  // Every editor but `keep` lets go of its selection; the active one then
+  // has its design glass selected.
+  static void DeselectAllOtherDEs(IDesedit* keep);
+  // The editor became the active one (its frame shown active; with `force`
+  // on top of the others, its window shown and its design glass selected
+  // when nothing is); the others let go of their selections.
+  void NowActiveDesignEditor(int force);
+  void NoLongerActiveDesignEditor();
   static IDesedit* DEDragSource();
   static void setDEDragSource(IDesedit* editor);
 
