@@ -41,6 +41,30 @@ TEST(KapedesignDesignSettingsRoad, AStaticTextsNewTextShowsInTheDesignAtOnce) {
   EXPECT_EQ(run.out.find("QLabel \"\" \"StaticText\"", design), std::string::npos) << run.out.substr(design);
 }
 
+// The text given in the notebook is one undo entry of the design window:
+// Undo shows the part's first text again, Redo the new one.
+TEST(KapedesignDesignSettingsRoad, ANotebooksChangeIsUndoneAndRedoneInTheDesignWindow) {
+  testsupport::FreshAccount account("kapedesign-designsettings-road");
+  const testsupport::ScriptRun run = testsupport::runScript(
+      designerStart(account),
+      "expect Untitled\nwait 3000\nclick AT 30 46 IN palette\ndrag palette to glasspane AT 40 300\nwait 300\n"
+      "click WIN000000B FrameWindowCanvas\nkey Ctrl+*\nwait 300\n"
+      "double STATICTEXT000000D StaticText\nexpect Static Text Settings\n"
+      "key Tab\nkey Ctrl+A\ntype Hello there\nclick OK\nexpect-not Static Text Settings\n"
+      "click AT 100 8 IN designcaption\nwait 300\nkey Ctrl+Z\nwait 300\ndump\n"
+      "key Ctrl+Y\nwait 300\ndump\n" + kExitUnsaved);
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+  EXPECT_EQ(run.out.find("There is nothing to undo."), std::string::npos) << run.out;
+  const std::size_t undone = run.out.find("QWidget \"designframe\"");
+  ASSERT_NE(undone, std::string::npos) << run.out;
+  const std::size_t redone = run.out.find("QWidget \"designframe\"", undone + 1);
+  ASSERT_NE(redone, std::string::npos) << run.out;
+  const std::string first = run.out.substr(undone, redone - undone);
+  EXPECT_NE(first.find("QLabel \"\" \"StaticText\""), std::string::npos) << first;
+  EXPECT_EQ(first.find("Hello there"), std::string::npos) << first;
+  EXPECT_NE(run.out.find("QLabel \"\" \"Hello there\"", redone), std::string::npos) << run.out.substr(redone);
+}
+
 // A new title given in the window's settings shows in the design window's
 // title bar only: the top of its client area stays the canvas's colour.
 TEST(KapedesignDesignSettingsRoad, AWindowsNewTitleShowsInItsTitleBarOnly) {
