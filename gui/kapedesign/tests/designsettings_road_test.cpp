@@ -19,6 +19,14 @@ namespace fs = std::filesystem;
 
 std::string settingsPicture(const char* name) { return (fs::path(PICTURES_DIR) / name).string(); }
 
+// A static text (the palette's third row) placed in the new project's
+// window is given the text "Hello there" in its notebook.
+const std::string kStaticTextSaysHello =
+    "expect Untitled\nwait 3000\nclick AT 30 46 IN palette\ndrag palette to glasspane AT 40 300\nwait 300\n"
+    "click WIN000000B FrameWindowCanvas\nkey Ctrl+*\nwait 300\n"
+    "double STATICTEXT000000D StaticText\nexpect Static Text Settings\n"
+    "key Tab\nkey Ctrl+A\ntype Hello there\nclick OK\nexpect-not Static Text Settings\n";
+
 // Ends the designer on its unsaved new project.
 const std::string kExitUnsaved =
     "click WIN000000B FrameWindowCanvas\nmenu Project > Exit\nexpect Save it under a name?\nclick No\n";
@@ -26,13 +34,8 @@ const std::string kExitUnsaved =
 TEST(KapedesignDesignSettingsRoad, AStaticTextsNewTextShowsInTheDesignAtOnce) {
   testsupport::FreshAccount account("kapedesign-designsettings-road");
   const testsupport::ScriptStart start = designerStart(account);
-  // The static text is the palette's third row.
   const testsupport::ScriptRun run = testsupport::runScript(
-      start, "expect Untitled\nwait 3000\nclick AT 30 46 IN palette\ndrag palette to glasspane AT 40 300\nwait 300\n"
-             "click WIN000000B FrameWindowCanvas\nkey Ctrl+*\nwait 300\n"
-             "double STATICTEXT000000D StaticText\nexpect Static Text Settings\n"
-             "key Tab\nkey Ctrl+A\ntype Hello there\nclick OK\nexpect-not Static Text Settings\n"
-             "click AT 100 8 IN designcaption\nwait 300\ndump\nshot " +
+      start, kStaticTextSaysHello + "click AT 100 8 IN designcaption\nwait 300\ndump\nshot " +
                  settingsPicture("kapedesign-statictext-changed.png") + "\n" + kExitUnsaved);
   ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
   const std::size_t design = run.out.find("QWidget \"designframe\"");
@@ -47,11 +50,7 @@ TEST(KapedesignDesignSettingsRoad, ANotebooksChangeIsUndoneAndRedoneInTheDesignW
   testsupport::FreshAccount account("kapedesign-designsettings-road");
   const testsupport::ScriptRun run = testsupport::runScript(
       designerStart(account),
-      "expect Untitled\nwait 3000\nclick AT 30 46 IN palette\ndrag palette to glasspane AT 40 300\nwait 300\n"
-      "click WIN000000B FrameWindowCanvas\nkey Ctrl+*\nwait 300\n"
-      "double STATICTEXT000000D StaticText\nexpect Static Text Settings\n"
-      "key Tab\nkey Ctrl+A\ntype Hello there\nclick OK\nexpect-not Static Text Settings\n"
-      "click AT 100 8 IN designcaption\nwait 300\nkey Ctrl+Z\nwait 300\ndump\n"
+      kStaticTextSaysHello + "click AT 100 8 IN designcaption\nwait 300\nkey Ctrl+Z\nwait 300\ndump\n"
       "key Ctrl+Y\nwait 300\ndump\n" + kExitUnsaved);
   ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
   EXPECT_EQ(run.out.find("There is nothing to undo."), std::string::npos) << run.out;
