@@ -600,6 +600,14 @@ PWindow* IDesedit::createPartsFromClassList(const std::string& classList, QPoint
     for (const std::string& asked : classes) {
       const std::string className = translatedChildClass(ev_, target->part(), asked);
       if (className.empty()) continue;
+      // A designed window holds one message subfile (frame extension) only.
+      if (manager_.isFrameExtensionType_E(nullptr, className.c_str()) &&
+          std::any_of(glasses_.begin(), glasses_.end(), [this](const std::unique_ptr<IGlass>& g) {
+            return g->part() && manager_.isFrameExtensionType_E(g->part(), nullptr);
+          })) {
+        if (showMessages) showMessage(resid::kOneMessageSubfile, "");
+        continue;
+      }
       PWindow* part = manager_.makePWindow_E(className.c_str());
       // A new part makes the child its class implies (a menu's first item,
       // the canvas of a frame or page with a canvas).

@@ -16,6 +16,7 @@ inline constexpr unsigned long kDeleteParts = 4103;
 inline constexpr unsigned long kPasteNotPossible = 4104;
 inline constexpr unsigned long kDuplicateNotPossible = 4105;
 inline constexpr unsigned long kDeleteWithWindow = 4227;
+inline constexpr unsigned long kOneMessageSubfile = 4234;
 inline constexpr unsigned long kMessageTitle = 4200;
 inline constexpr unsigned long kPartTextTitle = 4000;
 inline constexpr unsigned long kMakePartFailed = 4217;

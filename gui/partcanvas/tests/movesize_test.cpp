@@ -14,6 +14,7 @@
 #include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/glasspane.h"
 #include "gui/partcanvas/partwindowadapter.h"
+#include "gui/partcanvas/resources.h"
 #include "gui/partmodel/ormel.h"
 #include "gui/partcanvas/tests/editorfixture.h"
 
@@ -187,4 +188,16 @@ TEST_F(MoveSize, AMovesInverseLeadsFromWhereThePartIsToItsNewRectangle) {
   EXPECT_EQ(stored("OKButton"), (PartRect{30, 200, 80, 30}));
   // A part that is gone gives none.
   EXPECT_EQ(MoveOperation(&editor, 999999, {}, {}).inverse(), nullptr);
+}
+
+TEST_F(MoveSize, AWindowTakesOneMessageSubfileOnly) {
+  IDesedit& editor = f.editor();
+  ASSERT_NE(newSubfileLine(), nullptr);
+  const std::size_t glasses = editor.glasses().size();
+  const std::size_t said = editor.messages().size();
+  editor.setptargetGlass(editor.pdesignGlassAsGlass());
+  EXPECT_EQ(editor.createPartsAt("KAPESMessageSubfile", QPoint(10, 100), 1), 0);
+  EXPECT_EQ(editor.glasses().size(), glasses);
+  ASSERT_EQ(editor.messages().size(), said + 1);
+  EXPECT_EQ(editor.messages().back(), resourceText(resid::kOneMessageSubfile));
 }
