@@ -334,12 +334,41 @@ void IDesedit::key(const std::string& name, unsigned modifiers) {
     return;
   }
   if (name == "Return" || name == "Enter") {
-    // The cursored part's settings; with Alt its text edited in place.
+    // The cursored part's settings; with Alt its text edited in place,
+    // with Ctrl a duplicate.
     IGlass* glass = cursoredGlass() ? cursoredGlass() : designGlass_;
     if (!(modifiers & (kModAlt | kModCtrl)))
       editSettings(glass);
     else if ((modifiers & kModAlt) && !(modifiers & (kModCtrl | kModShift)))
       editText(glass);
+    else if ((modifiers & kModCtrl) && !(modifiers & kModShift))
+      command(editcmd::kDuplicate, true);
+    return;
+  }
+  // Tab and Backtab go along the tab stops, with Ctrl between the regions.
+  if ((name == "Tab" || name == "Backtab") && !(modifiers & kModAlt)) {
+    const bool forward = name == "Tab";
+    if (forward && (modifiers & kModShift) && !(modifiers & kModCtrl)) return;
+    const char* step = modifiers & kModCtrl ? (forward ? "Next region" : "Previous region")
+                                            : (forward ? "Next tab stop" : "Previous tab stop");
+    if (const unsigned long id = commandNamed(step)) command(id, true);
+    return;
+  }
+  // Space selects the cursored part alone, Ctrl+Space toggles it.
+  if (name == "Space") {
+    if (IGlass* glass = cursoredGlass()) {
+      if (!(modifiers & kModCtrl))
+        selectGlass(glass, 1);
+      else if (glass->isSelected())
+        deselectGlass(glass);
+      else
+        selectGlass(glass, 0);
+    }
+    return;
+  }
+  // Alt+Backspace undoes, with Shift too it redoes.
+  if (name == "Backspace" && (modifiers & kModAlt)) {
+    command(modifiers & kModShift ? editcmd::kRedo : editcmd::kUndo, true);
     return;
   }
   if (name == "Esc" || name == "Escape") {
