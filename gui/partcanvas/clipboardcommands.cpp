@@ -17,6 +17,7 @@
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partcanvas/sizingframe.h"
 #include "gui/partcanvas/resources.h"
+#include "gui/partcanvas/selectionframe.h"
 #include "gui/partmodel/designfile.h"
 #include "gui/partmodel/guidomanager.h"
 #include "gui/partmodel/parts/room.h"
@@ -147,9 +148,18 @@ bool clipboardCommand(IDesedit& editor, unsigned long id, bool fromEditor) {
       editor.setptargetGlass(nullptr);
       break;
     }
-    default:
-      takeMadeParts(editor, clipboard.duplicate(selected));
+    default: {
+      // The copies stand beside the originals: moved by twice the size of
+      // the cursored part's handles, right and up.
+      IGlass* cursored = editor.cursoredGlass();
+      const QSize handle = cursored && !drawnFrameAllowed(*cursored) ? kStripHandleSize : kDirectHandleSize;
+      const std::vector<PWindow*> made = clipboard.duplicate(selected);
+      ormel::Environment* ev = editor.environment();
+      for (PWindow* part : made)
+        part->setPosition(ev, part->_get_l_Left(ev) + 2 * handle.height(), part->_get_l_Bottom(ev) + 2 * handle.width());
+      takeMadeParts(editor, made);
       break;
+    }
   }
   return true;
 }

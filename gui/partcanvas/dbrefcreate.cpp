@@ -35,8 +35,11 @@ std::vector<PWindow*> createFromDatabaseReference(IDesedit& editor, const IDMIte
   ormel::Environment* ev = editor.environment();
   {
     plat::Library library(moduleLibraryName("DBRF"));
-    if (auto set = library.handle() ? library.proc<SetControlAttributesC>(kSetControlAttributes) : nullptr)
+    if (auto set = library.handle() ? library.proc<SetControlAttributesC>(kSetControlAttributes) : nullptr) {
+      editor.setcreatingANewControl(1);
       set(IString(""), IString(item.name().c_str()), fields, ev);
+      editor.setcreatingANewControl(0);
+    }
   }
 
   std::vector<DbRefLayoutEntry> entries;

@@ -25,35 +25,43 @@ class PLAT_EXPORT DoableOperation {
 public:
   virtual ~DoableOperation();
   // 0: adding the operation empties the undo list first.
-  virtual int isUndoable() const { return 1; }
-  virtual int canRedo() const { return 1; }
-  virtual int canUndo() const { return 1; }
+  virtual int isUndoable() const = 0;
+  virtual int canRedo() const = 0;
+  virtual int canUndo() const = 0;
   // 0: the entries after it are dropped when a redo makes it current.
-  virtual int isRedoable() const { return 1; }
+  virtual int isRedoable() const = 0;
   virtual std::string asString() const = 0;
   virtual std::unique_ptr<DoableOperation> clone() const = 0;
-  // The operation that takes this one back; null when there is none.
-  virtual std::unique_ptr<DoableOperation> inverse() const { return nullptr; }
+  // A new operation that leads from the present state to this one's final
+  // state; null when it has nothing to lead from.
+  virtual std::unique_ptr<DoableOperation> inverse() const = 0;
   virtual int redo() = 0;
   virtual int undo() = 0;
 };
 
-// Several operations as one entry: redone first to last, undone last to first.
+// Several operations as one entry, redone and undone alike first to last
+// (in the order they were added); a run stops at the first element that fails.
 class PLAT_EXPORT MultipleOperation : public DoableOperation {
 public:
-  explicit MultipleOperation(std::string text = "Multiple");
+  MultipleOperation() = default;
+  MultipleOperation(const MultipleOperation& other);
+  MultipleOperation& operator=(const MultipleOperation&) = delete;
   void add(std::unique_ptr<DoableOperation> op);
   std::size_t size() const { return ops_.size(); }
   bool empty() const { return ops_.empty(); }
+  int isUndoable() const override;
   int canRedo() const override;
   int canUndo() const override;
-  std::string asString() const override { return text_; }
+  int isRedoable() const override;
+  std::string asString() const override;
   std::unique_ptr<DoableOperation> clone() const override;
+  std::unique_ptr<DoableOperation> inverse() const override;
   int redo() override;
   int undo() override;
 
 private:
-  std::string text_;
+  // 0 when an element, asked from the last to the first, answers 0.
+  int all(int (DoableOperation::*question)() const) const;
   std::vector<std::unique_ptr<DoableOperation>> ops_;
 };
 
@@ -72,8 +80,13 @@ struct PartRect {
 class PLAT_EXPORT MoveOperation : public DoableOperation {
 public:
   MoveOperation(IDesedit* editor, unsigned long partId, PartRect before, PartRect after);
-  std::string asString() const override { return "Move"; }
+  int isUndoable() const override { return 1; }
+  int canRedo() const override { return 1; }
+  int canUndo() const override { return 1; }
+  int isRedoable() const override { return 1; }
+  std::string asString() const override { return "Move operation"; }
   std::unique_ptr<DoableOperation> clone() const override;
+  std::unique_ptr<DoableOperation> inverse() const override;
   int redo() override;
   int undo() override;
   unsigned long partId() const { return partId_; }
@@ -88,26 +101,34 @@ private:
   PartRect after_;
 };
 
-// One attribute of a part changed through its setter: the old and the new
-// value as the part's attribute text holds them.
+// The text of a text-type part changed, with its validation flags when
+// `withFlags` is set. It can be taken back and done again only while its
+// part exists and no settings notebook of the part is open.
 class PLAT_EXPORT AttributeChangeOperation : public DoableOperation {
 public:
-  using Setter = void (*)(IDesedit* editor, PWindow* part, const std::string& value);
-  AttributeChangeOperation(IDesedit* editor, unsigned long partId, std::string name, Setter setter,
-                           std::string before, std::string after);
-  std::string asString() const override { return name_; }
+  AttributeChangeOperation(IDesedit* editor, unsigned long partId, std::string oldText, std::string newText,
+                           int withFlags, std::string oldFlags, std::string newFlags);
+  int isUndoable() const override { return 1; }
+  int canRedo() const override { return applicable(); }
+  int canUndo() const override { return applicable(); }
+  int isRedoable() const override { return 1; }
+  std::string asString() const override { return "Text"; }
   std::unique_ptr<DoableOperation> clone() const override;
+  std::unique_ptr<DoableOperation> inverse() const override;
   int redo() override;
   int undo() override;
+  int withFlags() const { return withFlags_; }
 
 private:
-  int apply(const std::string& value);
+  int applicable() const;
+  int apply(const std::string& text, const std::string& flags);
   IDesedit* editor_;
   unsigned long partId_;
-  std::string name_;
-  Setter setter_;
-  std::string before_;
-  std::string after_;
+  std::string oldText_;
+  std::string newText_;
+  int withFlags_;
+  std::string oldFlags_;
+  std::string newFlags_;
 };
 
 // Parts made (or removed) in the editor: the subtree of each is kept as a
@@ -125,8 +146,13 @@ public:
   PartLifeOperation(IDesedit* editor, bool created, std::vector<Saved> parts);
   // The part as it stands now: its parent, its place there and its subtree.
   static Saved save(ormel::Environment* ev, PWindow* part);
+  int isUndoable() const override { return 1; }
+  int canRedo() const override { return 1; }
+  int canUndo() const override { return 1; }
+  int isRedoable() const override { return 1; }
   std::string asString() const override { return created_ ? "Create" : "Delete"; }
   std::unique_ptr<DoableOperation> clone() const override;
+  std::unique_ptr<DoableOperation> inverse() const override;
   int redo() override;
   int undo() override;
   const std::vector<Saved>& parts() const { return parts_; }

@@ -1,10 +1,12 @@
 #include "gui/partcanvas/glassmonitor.h"
 
+#include "gui/partcanvas/doableoperation.h"
 #include "gui/partcanvas/editormessages.h"
 #include "gui/partcanvas/glass.h"
 #include "gui/partcanvas/glassdrops.h"
 #include "gui/partcanvas/glasspane.h"
 #include "gui/partcanvas/idesedit.h"
+#include "gui/partmodel/parts/pwindow.h"
 
 GlassMonitor::~GlassMonitor() = default;
 
@@ -19,11 +21,55 @@ void GlassMonitor::nameChanged(PWindow* part) {
   if (editor_ && part) notifyPartChanged(*editor_, part);
 }
 
-void GlassMonitor::textChanged(const IString&, const IString&) {
-  repaint();
-  if (IGlass* g = glass(); g && g->part()) notifyPartChanged(*editor_, g->part());
+namespace {
+
+// The part's text and validation flags as the undo records keep them.
+std::string textOf(ormel::Environment* ev, PWindow* part) {
+  const char* text = part->queryWindowText(ev);
+  return text ? text : "";
 }
-void GlassMonitor::settingsNotebookClosed() { repaint(); }
+
+}  // namespace
+
+void GlassMonitor::textChanged(const IString& oldText, const IString& newText) {
+  repaint();
+  if (editor_) editor_->keepTitleInCaption();
+  IGlass* g = glass();
+  if (!g || !g->part()) return;
+  PWindow* part = g->part();
+  ormel::Environment* ev = editor_->environment();
+  // A text changed by its settings notebook, by an undo or redo, by the
+  // editor filling in a part it made, or not at all is no entry of its own.
+  if (!part->get_pSettings(ev) && !undoingSomething && oldText != newText && !editor_->creatingANewControl())
+    editor_->addDoableOperation(std::make_unique<AttributeChangeOperation>(
+        editor_, part->_get_ul_ID(ev), oldText.str(), newText.str(), 0, "", ""));
+  notifyPartChanged(*editor_, part);
+}
+
+void GlassMonitor::settingsOpening(PWindow* part) {
+  ormel::Environment* ev = editor_ ? editor_->environment() : nullptr;
+  if (part->isTextType(ev)) {
+    savedText_ = textOf(ev, part);
+    savedFlags_ = part->getValidationFlags(ev);
+  }
+  settingsPending_ = true;
+}
+
+void GlassMonitor::settingsNotebookClosed() {
+  repaint();
+  const bool pending = settingsPending_;
+  settingsPending_ = false;
+  IGlass* g = glass();
+  if (!pending || !g || !g->part()) return;
+  PWindow* part = g->part();
+  ormel::Environment* ev = editor_->environment();
+  if (!part->isTextType(ev)) return;
+  const std::string text = textOf(ev, part);
+  const std::string flags = part->getValidationFlags(ev);
+  if (text == savedText_ && flags == savedFlags_) return;
+  editor_->addDoableOperation(std::make_unique<AttributeChangeOperation>(
+      editor_, part->_get_ul_ID(ev), savedText_, text, flags != savedFlags_ ? 1 : 0, savedFlags_, flags));
+}
 void GlassMonitor::childChanged(PWindow*, unsigned long) { repaint(); }
 
 void GlassMonitor::liveWindowBuilt(PWindow*, QWidget*) {

@@ -5,6 +5,8 @@
 // glass of its part.
 #pragma once
 
+#include <string>
+
 #include "gui/partmodel/parts/room.h"
 #include "platform/win/exports.h"
 
@@ -19,6 +21,11 @@ public:
   IGlass* glass() const;
   // An editor that goes hears nothing more.
   void forgetEditor() { editor_ = nullptr; }
+  // The part's settings notebook is opened by the editor: its text and
+  // validation flags as they are now, compared when it closes.
+  void settingsOpening(PWindow* part);
+  // The opening failed: its closing records nothing.
+  void settingsFailed() { settingsPending_ = false; }
 
   void nameChanged(PWindow* part) override;
   void textChanged(const IString& oldText, const IString& newText) override;
@@ -31,6 +38,9 @@ public:
 private:
   void repaint() const;
   IDesedit* editor_;
+  bool settingsPending_ = false;
+  std::string savedText_;
+  std::string savedFlags_;
   // Only compared, never followed: the part may go before its monitor.
   const PWindow* part_;
 };

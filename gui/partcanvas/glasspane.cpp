@@ -15,7 +15,8 @@
 namespace {
 
 unsigned modifiersOf(Qt::KeyboardModifiers mods) {
-  return (mods & Qt::ControlModifier ? kModCtrl : 0u) | (mods & Qt::ShiftModifier ? kModShift : 0u);
+  return (mods & Qt::ControlModifier ? kModCtrl : 0u) | (mods & Qt::ShiftModifier ? kModShift : 0u) |
+         (mods & Qt::AltModifier ? kModAlt : 0u);
 }
 
 std::optional<IDMItem> itemOf(const QMimeData* data) {
@@ -30,6 +31,21 @@ QColor markColourOn(const QWidget* window) {
   const ColorTriple colour(static_cast<std::uint16_t>(back.red()), static_cast<std::uint16_t>(back.green()),
                            static_cast<std::uint16_t>(back.blue()));
   return colour.brightness() < kBrightBackground ? QColor(Qt::white) : QColor(Qt::black);
+}
+
+int bandGrey(int b) {
+  if (b >= 192) return 2 * b / 3;
+  if (b >= 128) return b / 2;
+  if (b >= 64) return 0;
+  return (b + 510) / 3;
+}
+
+QRect bandRect(QPoint a, QPoint c, QSize largest) {
+  const int w = std::min(std::abs(c.x() - a.x()), largest.width());
+  const int h = std::min(std::abs(c.y() - a.y()), largest.height());
+  const int x0 = c.x() <= a.x() ? a.x() - w : a.x();
+  const int y0 = c.y() >= a.y() ? a.y() : a.y() - h;
+  return {x0, y0, w, h};
 }
 
 QRect handleRect(const QRect& part, Handle handle) {
@@ -181,10 +197,19 @@ void GlassPane::paintEvent(QPaintEvent*) {
         painter.drawRect(h.adjusted(0, 0, -1, -1));
     }
   }
-  // The band and the outlines of a move or size under way.
+  // The band, filled in a grey that stands out from the container it is
+  // drawn over, and the outlines of a move or size under way.
+  if (!editor_->band().isEmpty()) {
+    const QWidget* over = editor_->bandGlass() ? editor_->bandGlass()->window() : nullptr;
+    const QColor back = over ? over->palette().color(over->backgroundRole()) : QColor(Qt::white);
+    const int grey = bandGrey(static_cast<int>(ColorTriple(static_cast<std::uint16_t>(back.red()),
+                                                           static_cast<std::uint16_t>(back.green()),
+                                                           static_cast<std::uint16_t>(back.blue()))
+                                                   .brightness()));
+    painter.fillRect(editor_->band(), QColor(grey, grey, grey));
+  }
   painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
   painter.setBrush(Qt::NoBrush);
-  if (!editor_->band().isEmpty()) painter.drawRect(editor_->band().adjusted(0, 0, -1, -1));
   for (const QRect& r : editor_->trackedOutlines()) painter.drawRect(r.adjusted(0, 0, -1, -1));
 }
 
@@ -203,8 +228,8 @@ void GlassPane::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void GlassPane::mouseDoubleClickEvent(QMouseEvent* event) {
-  // A double click on a text part edits its text in place.
-  if (event->button() == Qt::LeftButton) editor_->editText(editor_->glassAt(event->position().toPoint()));
+  // A double click opens the settings of the part under the pointer.
+  if (event->button() == Qt::LeftButton) editor_->editSettings(editor_->glassAt(event->position().toPoint()));
 }
 
 void GlassPane::keyPressEvent(QKeyEvent* event) {

@@ -19,6 +19,14 @@ class WindowSelectionFrame;
 // The colour of the marks over a window: black on light backgrounds,
 // white on dark ones.
 PLAT_EXPORT QColor markColourOn(const QWidget* window);
+// The grey level of a selection band over a background of brightness
+// `brightness` (0-255): half of a bright one, two thirds of a brighter one,
+// black on a dark one and light on the darkest.
+PLAT_EXPORT int bandGrey(int brightness);
+// The band from `anchor` to `current`, at most `largest` each way; the
+// anchor stays on the band's edges.
+PLAT_EXPORT QRect bandRect(QPoint anchor, QPoint current, QSize largest);
+inline constexpr QSize kLargestBand{30000, 30000};
 
 class PLAT_TEST_EXPORT GlassPane : public QWidget {
 public:
@@ -41,6 +49,8 @@ protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  // Tab and Backtab are the editor's keys, not the focus chain's.
+  bool focusNextPrevChild(bool) override { return false; }
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;

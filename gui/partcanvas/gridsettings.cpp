@@ -160,6 +160,14 @@ QPoint GridSettings::findClosestLeftOfThisOne(const QPoint& point, const QRect& 
   return findClosest(point - QPoint(cellSizeFor(rect).width(), 0), rect);
 }
 
+QPoint keptInside(const DPointFinder& finder, QPoint point, QSize size, const QRect& bounds) {
+  while (bounds.width() < point.x() + size.width()) point = finder.findClosestLeftOfThisOne(point, bounds);
+  while (bounds.height() < point.y() + size.height()) point = finder.findClosestBelowThisOne(point, bounds);
+  while (point.x() < 0) point = finder.findClosestRightOfThisOne(point, bounds);
+  while (point.y() < 0) point = finder.findClosestAboveThisOne(point, bounds);
+  return point;
+}
+
 GridOrigin gridOrigin(const QRect& area, QSize cell) {
   if (cell.width() <= 0 || cell.height() <= 0) return {area.left(), area.top()};
   // Remainders with the sign of the dividend: the multiple nearer to zero.

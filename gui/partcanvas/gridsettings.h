@@ -81,6 +81,12 @@ protected:
   ~DPointFinder() = default;
 };
 
+// `point` walked back one grid point at a time until a rectangle of `size`
+// there lies inside `bounds` (its origin at 0, 0): first off the far right
+// and far edges, then off the negative ones, so that a rectangle larger
+// than the bounds keeps its first corner inside.
+PLAT_EXPORT QPoint keptInside(const DPointFinder& finder, QPoint point, QSize size, const QRect& bounds);
+
 class GridDialog;
 
 class PLAT_EXPORT GridSettings : public DPointFinder {

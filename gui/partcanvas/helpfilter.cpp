@@ -57,6 +57,9 @@ void filterHelpOfGlasses(IDesedit& editor) {
     window->installEventFilter(filter);
   };
   filterFirst(frame);
-  for (const auto& glass : editor.glasses())
+  for (const auto& glass : editor.glasses()) {
     if (QWidget* window = glass->window()) filterFirst(window);
+    // And the further windows the glass handles (a control's inner parts).
+    for (QWidget* window : glass->childWindows()) filterFirst(window);
+  }
 }

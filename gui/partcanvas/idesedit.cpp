@@ -1,6 +1,8 @@
 #include "gui/partcanvas/idesedit.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -27,6 +29,7 @@
 #include "gui/partcanvas/glasspane.h"
 #include "gui/partcanvas/gridpainter.h"
 #include "gui/partcanvas/helpfilter.h"
+#include "gui/partcanvas/partwindowadapter.h"
 #include "gui/partcanvas/pluginhost.h"
 #include "gui/partcanvas/resources.h"
 #include "gui/partcanvas/textedit.h"
@@ -171,10 +174,36 @@ std::vector<IDesedit*>& IDesedit::xAllDesignEditors() {
 
 IDesedit* IDesedit::ActiveDesignEditor() { return activeEditor; }
 
-IDesedit* IDesedit::SetActiveDesignEditor(IDesedit* editor, int) {
+IDesedit* IDesedit::SetActiveDesignEditor(IDesedit* editor, int force) {
   IDesedit* before = activeEditor;
   activeEditor = editor;
+  if (before && before != editor) before->NoLongerActiveDesignEditor();
+  if (editor) editor->NowActiveDesignEditor(force);
   return before;
+}
+
+void IDesedit::NowActiveDesignEditor(int force) {
+  if (!designGlass_ || !frame_) return;
+  if (auto* frame = dynamic_cast<SizingFrameWindow*>(frame_.get())) frame->requestRepaint();
+  if (force) {
+    // On top of the other design windows, without taking the input.
+    frame_->raise();
+    if (QWidget* design = getDesWin(); design && design->isHidden()) design->show();
+    if (selection_.empty()) selectGlass(designGlass_, 1);
+  }
+  DeselectAllOtherDEs(this);
+}
+
+void IDesedit::NoLongerActiveDesignEditor() {
+  if (auto* frame = dynamic_cast<SizingFrameWindow*>(frame_.get())) frame->requestRepaint();
+}
+
+void IDesedit::DeselectAllOtherDEs(IDesedit* keep) {
+  for (IDesedit* editor : xAllDesignEditors()) {
+    if (editor == keep) continue;
+    editor->removeAllSelGlasses();
+    if (editor == activeEditor && editor->designGlass_) editor->selectGlass(editor->designGlass_, 1);
+  }
 }
 
 IDesedit* IDesedit::DEDragSource() { return dragSource; }
@@ -220,11 +249,14 @@ IDesedit::IDesedit(QWidget* parent, GUIDOManager& manager, PWindow* window, Grid
       parent_(parent),
       desPWindow_(window),
       gridPainter_(std::make_unique<GridPainter>()) {
-  frame_ = std::make_unique<SizingFrameWindow>(parent, kFrameMargin);
+  auto frame = std::make_unique<SizingFrameWindow>(parent, kFrameMargin);
+  SizingFrameWindow* sizingFrame = frame.get();
+  frame_ = std::move(frame);
   window->restorePWindow(ev_, nullptr, -1);
   QWidget* live = window->get_pIWindow(ev_);
   if (live) {
     live->setParent(frame_.get());
+    sizingFrame->setClientWindow(live);
     // The caption of the frame glass stands above the window.
     live->move(kFrameMargin, kFrameMargin + FrameCaption::kHeight);
     live->show();
@@ -233,6 +265,7 @@ IDesedit::IDesedit(QWidget* parent, GUIDOManager& manager, PWindow* window, Grid
     new FrameCaption(this, frame_.get(), live);
   }
   buildGlassTree();
+  keepTitleInCaption();
   notifiedRect_ = {window->_get_l_Left(ev_), window->_get_l_Bottom(ev_), window->_get_l_Width(ev_),
                    window->_get_l_Height(ev_)};
   xAllDesignEditors().push_back(this);
@@ -337,7 +370,23 @@ void IDesedit::rebuildGlasses() {
 
 void IDesedit::makeGlassForPWindow(PWindow*) { rebuildGlasses(); }
 
+void IDesedit::keepTitleInCaption() {
+  // The designed window's title bar is the caption the editor draws above
+  // it: the title strip of the live window keeps its place (the window's
+  // height counts it) but shows no title of its own.
+  auto* frame = dynamic_cast<KAPESFramePart*>(desPWindow_);
+  QPointer<QLabel> title = frame ? qobject_cast<QLabel*>(frame->getITitle(ev_)) : nullptr;
+  if (!title) return;
+  title->clear();
+  // The part model shows a new title after it told of the change: cleared
+  // again once that is done.
+  QTimer::singleShot(0, title, [title] {
+    if (title) title->clear();
+  });
+}
+
 void IDesedit::refreshGlasses() {
+  keepTitleInCaption();
   if (pane_) {
     pane_->cover();
     pane_->update();
@@ -543,10 +592,22 @@ PWindow* IDesedit::createPartsFromClassList(const std::string& classList, QPoint
   std::vector<PWindow*> made;
   std::vector<PartLifeOperation::Saved> saved;
   int runningHeight = 0;
+  // While the parts are made they keep their order among their siblings,
+  // and texts they are given record nothing.
+  const int wasRestoring = currentlyRestoring, wasHeld = siblingPositioningHold, wasCreating = creatingANewControl_;
+  currentlyRestoring = siblingPositioningHold = creatingANewControl_ = 1;
   try {
     for (const std::string& asked : classes) {
       const std::string className = translatedChildClass(ev_, target->part(), asked);
       if (className.empty()) continue;
+      // A designed window holds one message subfile (frame extension) only.
+      if (manager_.isFrameExtensionType_E(nullptr, className.c_str()) &&
+          std::any_of(glasses_.begin(), glasses_.end(), [this](const std::unique_ptr<IGlass>& g) {
+            return g->part() && manager_.isFrameExtensionType_E(g->part(), nullptr);
+          })) {
+        if (showMessages) showMessage(resid::kOneMessageSubfile, "");
+        continue;
+      }
       PWindow* part = manager_.makePWindow_E(className.c_str());
       // A new part makes the child its class implies (a menu's first item,
       // the canvas of a frame or page with a canvas).
@@ -564,6 +625,9 @@ PWindow* IDesedit::createPartsFromClassList(const std::string& classList, QPoint
   } catch (const MgrException& e) {
     showMessage(resid::kMakePartFailed, std::to_string(e.errorNumber()));
   }
+  currentlyRestoring = wasRestoring;
+  siblingPositioningHold = wasHeld;
+  creatingANewControl_ = wasCreating;
   creationIndex_ = ~0ul;
   if (made.empty()) return nullptr;
   for (PWindow* part : made) saved.push_back(PartLifeOperation::save(ev_, part));
@@ -695,7 +759,7 @@ void IDesedit::removeParts(const std::vector<PWindow*>& parts) {
 // ---- moves --------------------------------------------------------------------------------
 
 void IDesedit::moveParts(const std::vector<std::pair<IGlass*, QRect>>& moves) {
-  auto multiple = std::make_unique<MultipleOperation>("Move");
+  auto multiple = std::make_unique<MultipleOperation>();
   for (const auto& [glass, rect] : moves) {
     PWindow* part = glass->part();
     PartRect before{part->_get_l_Left(ev_), part->_get_l_Bottom(ev_), part->_get_l_Width(ev_),
@@ -868,7 +932,7 @@ bool IDesedit::command(unsigned long id, bool fromEditor) {
         glass = cursoredGlass_;
       else if (selection_.size() == 1)
         glass = selection_.glasses().front();
-      if (glass) glass->part()->showSettingsNotebook(ev_, frame_.get());
+      if (glass) editSettings(glass);
       return true;
     }
     case editcmd::kCreateAnother:
@@ -905,8 +969,11 @@ bool IDesedit::command(unsigned long id, bool fromEditor) {
         GridSettings snapping = grid_;
         snapping.setSnapControlsToGrid(1);
         const QRect area = g->parent() ? g->parent()->rectInDesign() : QRect();
+        const QRect bounds(QPoint(0, 0), area.size());
+        // Onto the grid and kept inside the parent as far as the grid allows.
         const QPoint at = area.topLeft() +
-                          snapping.findClosest(r.topLeft() - area.topLeft(), QRect(QPoint(0, 0), area.size()));
+                          keptInside(snapping, snapping.findClosest(r.topLeft() - area.topLeft(), bounds), r.size(),
+                                     bounds);
         moves.emplace_back(g, QRect(at, r.size()));
       }
       moveParts(moves);
@@ -992,14 +1059,6 @@ int IDesedit::isCommandValid(unsigned long id) const {
 
 // ---- in-place text editing ----------------------------------------------------------------
 
-namespace {
-
-void setPartText(IDesedit* editor, PWindow* part, const std::string& text) {
-  if (auto* t = dynamic_cast<PTextWindow*>(part)) t->setText(editor->environment(), text.c_str());
-}
-
-}  // namespace
-
 bool IDesedit::editText(IGlass* glass) {
   if (!glass || !glass->part() || !glass->part()->isTextType(ev_) || textEditor_) return false;
   QWidget* design = getDesWin();
@@ -1012,13 +1071,38 @@ void IDesedit::_commitEditedText() {
   if (!textEditor_) return;
   PWindow* part = textEditor_->part();
   const std::string now = textEditor_->text().toLocal8Bit().toStdString();
-  const char* was = part->queryWindowText(ev_);
-  const std::string before = was ? was : "";
   _cancelTextEditing();
-  if (now == before) return;
-  auto op = std::make_unique<AttributeChangeOperation>(this, part->_get_ul_ID(ev_), "Text", &setPartText, before, now);
-  op->redo();
-  addDoableOperation(std::move(op));
+  // A text the part refuses is reported by its own message and not stored;
+  // a stored one is recorded by the part's monitor.
+  if (const unsigned long refused = part->isTextValid(ev_, now.c_str(), true, false)) {
+    const std::string text = resourceText(refused);
+    messages_.push_back(text);
+    NylMessageBox(resourceText(resid::kPartTextTitle), NylGlobal::p_MainWin ? NylGlobal::p_MainWin : frame_.get())
+        .show(text);
+    return;
+  }
+  part->setExternalText(ev_, now.c_str(), true);
+  part->makeObjectDirty(ev_);
+}
+
+void IDesedit::editSettings(IGlass* glass) {
+  PWindow* part = glass ? glass->part() : nullptr;
+  if (!part) return;
+  if (part->get_pSettings(ev_)) {
+    part->surfaceNotebook(ev_);
+    return;
+  }
+  std::unique_ptr<GlassMonitor>& monitor = monitors_[part];
+  if (!monitor) monitor = std::make_unique<GlassMonitor>(this, part);
+  monitor->settingsOpening(part);
+  part->showSettingsNotebook(ev_, frame_.get());
+  try {
+    manager_.queryOrmelException();
+  } catch (const MgrException&) {
+    monitor->settingsFailed();
+    showEditorMessage(*this, resid::kCannotDoOnPart, NylGlobal::p_MainWin ? NylGlobal::p_MainWin : frame_.get(),
+                      nullptr);
+  }
 }
 
 void IDesedit::_cancelTextEditing() {

@@ -72,6 +72,7 @@ PLAT_EXPORT QRect sizedByHandle(const QRect& rect, Handle handle, QPoint delta, 
 enum class PointerButton : int { kFirst = 1, kSecond = 2 };
 inline constexpr unsigned kModCtrl = 1;
 inline constexpr unsigned kModShift = 2;
+inline constexpr unsigned kModAlt = 4;
 
 // The bound of a class list: more parts than this at once are refused.
 inline constexpr std::size_t kMaxPartsPerList = 100;
@@ -93,6 +94,14 @@ public:
   static std::vector<IDesedit*>& xAllDesignEditors();
   static IDesedit* ActiveDesignEditor();
   static IDesedit* SetActiveDesignEditor(IDesedit* editor, int force);
+  // Every editor but `keep` lets go of its selection; the active one then
+  // has its design glass selected.
+  static void DeselectAllOtherDEs(IDesedit* keep);
+  // The editor became the active one (its frame shown active; with `force`
+  // on top of the others, its window shown and its design glass selected
+  // when nothing is); the others let go of their selections.
+  void NowActiveDesignEditor(int force);
+  void NoLongerActiveDesignEditor();
   static IDesedit* DEDragSource();
   static void setDEDragSource(IDesedit* editor);
 
@@ -123,6 +132,8 @@ public:
   int isGridOn() const override { return grid_.getGridState(); }
   int isSnapToGridOn() const override { return grid_.getSnapControlsToGrid(); }
   void refreshGlasses() override;
+  // The live window's own title strip stays empty: the caption shows the title.
+  void keepTitleInCaption();
   int isFrameDisabled() const override { return frameDisabled_; }
   void clearDolist() override { undoList_.clear(); }
   void setptargetPW(PWindow* part) override;
@@ -155,6 +166,10 @@ public:
   // The glass whose window a part dropped or created at `point` goes into.
   IGlass* targetGlass() const { return targetGlass_; }
   void setptargetGlass(IGlass* glass) { targetGlass_ = glass; }
+  // 1 while the editor fills in parts it makes itself: their texts set then
+  // record nothing of their own.
+  int creatingANewControl() const { return creatingANewControl_; }
+  void setcreatingANewControl(int on) { creatingANewControl_ = on; }
   void setcreationIndex(unsigned long index) { creationIndex_ = index; }
 
   // --- selection (the selection moves like one glass)
@@ -239,12 +254,18 @@ public:
   int lastStickyDecision() const;
   // The band being drawn (design coordinates); empty when none.
   QRect band() const { return band_; }
+  // The glass a band is drawn over; null when no band is drawn.
+  IGlass* bandGlass() const { return action_ == Action::kBand ? actionGlass_ : nullptr; }
   // The outlines of the parts being moved or sized; none when idle.
   std::vector<QRect> trackedOutlines() const;
 
   // In-place text editing of a text part: the entry over it, committed or
   // cancelled through the editor's messages 1049 and 1048.
   bool editText(IGlass* glass);
+  // Opens the part's settings notebook (brings an open one to the front),
+  // keeping its text and validation flags so that the changes made there
+  // are one undo entry when it closes.
+  void editSettings(IGlass* glass);
   void _commitEditedText();
   void _cancelTextEditing();
   InPlaceTextEditor* textEditor() const { return textEditor_; }
@@ -362,6 +383,7 @@ private:
   bool sizingKey(const std::string& name, unsigned modifiers);
 
   GUIDOManager& manager_;
+  int creatingANewControl_ = 0;
   ormel::Environment* ev_;
   GridSettings& grid_;
   QWidget* parent_;

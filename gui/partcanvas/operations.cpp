@@ -16,6 +16,16 @@ MoveOperation::MoveOperation(IDesedit* editor, unsigned long partId, PartRect be
 
 std::unique_ptr<DoableOperation> MoveOperation::clone() const { return std::make_unique<MoveOperation>(*this); }
 
+std::unique_ptr<DoableOperation> MoveOperation::inverse() const {
+  // From the part's present rectangle to this record's new one; none
+  // without the part or its glass.
+  PWindow* part = editor_->partWithId(partId_);
+  if (!part || !editor_->glassOf(part)) return nullptr;
+  ormel::Environment* ev = editor_->environment();
+  const PartRect now{part->_get_l_Left(ev), part->_get_l_Bottom(ev), part->_get_l_Width(ev), part->_get_l_Height(ev)};
+  return std::make_unique<MoveOperation>(editor_, partId_, now, after_);
+}
+
 namespace {
 
 // The pop-up menus of the designed window stand on the desktop beside it:
@@ -44,7 +54,9 @@ int MoveOperation::apply(const PartRect& rect) {
   // bottoms count up).
   const long left = part->_get_l_Left(ev);
   const long top = -(part->_get_l_Bottom(ev) + part->_get_l_Height(ev));
-  PartWindowAdapter(ev, part).setRectangle(rect);
+  PartWindowAdapter adapter(ev, part);
+  adapter.setRectangle(rect);
+  adapter.keepWindowGeometry();
   part->makeObjectDirty(ev);
   // An open settings notebook shows the new place and size.
   part->refreshSettingsNotebook(ev, "size");
@@ -61,29 +73,50 @@ int MoveOperation::undo() { return apply(before_); }
 
 // ---- AttributeChangeOperation ---------------------------------------------------------------
 
-AttributeChangeOperation::AttributeChangeOperation(IDesedit* editor, unsigned long partId, std::string name,
-                                                   Setter setter, std::string before, std::string after)
+AttributeChangeOperation::AttributeChangeOperation(IDesedit* editor, unsigned long partId, std::string oldText,
+                                                   std::string newText, int withFlags, std::string oldFlags,
+                                                   std::string newFlags)
     : editor_(editor),
       partId_(partId),
-      name_(std::move(name)),
-      setter_(setter),
-      before_(std::move(before)),
-      after_(std::move(after)) {}
+      oldText_(std::move(oldText)),
+      newText_(std::move(newText)),
+      withFlags_(withFlags),
+      oldFlags_(std::move(oldFlags)),
+      newFlags_(std::move(newFlags)) {}
 
 std::unique_ptr<DoableOperation> AttributeChangeOperation::clone() const {
   return std::make_unique<AttributeChangeOperation>(*this);
 }
 
-int AttributeChangeOperation::apply(const std::string& value) {
+std::unique_ptr<DoableOperation> AttributeChangeOperation::inverse() const {
+  // From the part's present text to this record's new one; none without the part.
   PWindow* part = editor_->partWithId(partId_);
-  if (!part || !setter_) return 0;
-  setter_(editor_, part, value);
-  part->makeObjectDirty(editor_->environment());
+  if (!part) return nullptr;
+  ormel::Environment* ev = editor_->environment();
+  const char* now = part->isTextType(ev) ? part->queryWindowText(ev) : nullptr;
+  return std::make_unique<AttributeChangeOperation>(editor_, partId_, now ? now : "", newText_, 0, "", "");
+}
+
+int AttributeChangeOperation::applicable() const {
+  PWindow* part = editor_->partWithId(partId_);
+  return part && !part->get_pSettings(editor_->environment()) ? 1 : 0;
+}
+
+int AttributeChangeOperation::apply(const std::string& text, const std::string& flags) {
+  PWindow* part = editor_->partWithId(partId_);
+  if (!part) return 0;
+  ormel::Environment* ev = editor_->environment();
+  if (!part->isTextType(ev)) return 1;
+  if (withFlags_)
+    part->setTextAndValidationFlags(ev, text.c_str(), flags.c_str());
+  else
+    part->setText(ev, text.c_str());
+  part->makeObjectDirty(ev);
   return 1;
 }
 
-int AttributeChangeOperation::redo() { return apply(after_); }
-int AttributeChangeOperation::undo() { return apply(before_); }
+int AttributeChangeOperation::redo() { return apply(newText_, newFlags_); }
+int AttributeChangeOperation::undo() { return apply(oldText_, oldFlags_); }
 
 // ---- PartLifeOperation ----------------------------------------------------------------------
 
@@ -179,6 +212,11 @@ int PartLifeOperation::remove() {
   }
   editor_->rebuildGlasses();
   return done;
+}
+
+std::unique_ptr<DoableOperation> PartLifeOperation::inverse() const {
+  // Redone, it leads from any state to this record's final one.
+  return clone();
 }
 
 int PartLifeOperation::redo() { return created_ ? make() : remove(); }

@@ -1,8 +1,10 @@
-// PartWindowAdapter: how the editor gives a part a new stored rectangle.
-// The part's parent is offered the change first, so that a frame places its
-// extension itself; the part's stored geometry follows in either case, and
-// a dimension the part does not size itself in is kept. Errors of the part
-// model stay here.
+// PartWindowAdapter: how a glass moves, sizes, restacks, shows and hides
+// its part's window. Every request goes to the part model's methods, so
+// that the stored geometry and the window stay in step; a part's parent is
+// offered a change first (a frame places its extensions itself), a part
+// that may not move keeps its place, and a dimension the part does not size
+// in is kept. Errors of the part model stay here: the adapter clears them
+// and answers zero sizes and positions.
 #pragma once
 
 #include "gui/partcanvas/doableoperation.h"
@@ -10,14 +12,51 @@
 
 class PWindow;
 
+// 1 while parts are built from a document, a file or the clipboard, and
+// the hold of the sibling order while parts are made from a class list:
+// while either is set, parts keep their place among their siblings.
+PLAT_EXPORT extern int currentlyRestoring;
+PLAT_EXPORT extern int siblingPositioningHold;
+
 class PLAT_EXPORT PartWindowAdapter {
 public:
   PartWindowAdapter(ormel::Environment* ev, PWindow* part) : ev_(ev), part_(part) {}
+  virtual ~PartWindowAdapter();
 
-  // Gives the part `rect` (left and bottom in its parent, y up).
-  void setRectangle(const PartRect& rect);
+  // Sizes, positions and rectangles are the part's stored ones: left and
+  // bottom in its parent (y up).
+  virtual void setSize(long width, long height);
+  virtual void moveTo(long x, long y);
+  virtual void setRectangle(const PartRect& rect);
+  virtual void size(long& width, long& height);
+  virtual void position(long& x, long& y);
+  virtual PartRect rectangle();
+  // The part takes its place among its siblings again.
+  virtual void restack();
+  // The part's window is drawn again.
+  virtual void windowRequest();
+  // The part's window takes the input focus; while the designer starts,
+  // only when one of its own windows is active.
+  virtual void activate();
+  virtual void show();
+  virtual void hide();
+  // The window's size (in the dimensions the part sizes in) and, for a part
+  // that moves, its position into the part's attributes: a part its parent
+  // placed keeps what the parent gave its window.
+  void keepWindowGeometry();
 
 private:
+  // Runs `call` against the part model; an exception of the class library
+  // or an object-model error it leaves is cleared. False when it failed.
+  template <typename Call>
+  bool guarded(Call call);
+  // The width and height groups of the part's auto-resize answer.
+  void groups(bool& width, bool& height);
+  // With only one group set, the other dimension keeps its present value.
+  void keepUnsized(bool w, bool h, long& width, long& height);
+  // The parent offered the change; true when it took it.
+  bool offeredToParent(long x, long y, long width, long height);
+
   ormel::Environment* ev_;
   PWindow* part_;
 };

@@ -80,6 +80,7 @@ void IDesedit::pointerPress(QPoint point, PointerButton button, unsigned modifie
     action_ = Action::kBand;
     actionGlass_ = glass;
     band_ = QRect();
+    lastPoint_ = point;
     return;
   }
   if (modifiers & kModShift) {
@@ -119,7 +120,7 @@ void IDesedit::pointerMove(QPoint point, unsigned modifiers) {
     return;
   }
   lastPoint_ = point;
-  if (action_ == Action::kBand) band_ = QRect(pressPoint_, point).normalized();
+  if (action_ == Action::kBand) band_ = bandRect(pressPoint_, point, kLargestBand);
   if (pane_) pane_->update();
 }
 
@@ -142,7 +143,7 @@ void IDesedit::pointerRelease(QPoint point, PointerButton button, unsigned modif
       finishSize(point);
       break;
     case Action::kBand:
-      band_ = QRect(pressPoint_, point).normalized();
+      band_ = bandRect(pressPoint_, point, kLargestBand);
       finishBand();
       break;
     case Action::kNone:
@@ -302,6 +303,19 @@ void IDesedit::key(const std::string& name, unsigned modifiers) {
   static const std::map<std::string, unsigned long> keys = {
       {"Del", editcmd::kClear}, {"Delete", editcmd::kClear}};
   if (sizingKey(name, modifiers)) return;
+  if (action_ == Action::kBand) {
+    // Escape ends the band selecting nothing, Enter completes it where the
+    // pointer is; other keys leave it.
+    if (name == "Esc" || name == "Escape") {
+      action_ = Action::kNone;
+      actionGlass_ = nullptr;
+      band_ = QRect();
+      if (pane_) pane_->update();
+    } else if (name == "Return" || name == "Enter") {
+      pointerRelease(lastPoint_, PointerButton::kFirst, modifiers);
+    }
+    return;
+  }
   if ((modifiers & kModCtrl) && name == "Z") {
     command(editcmd::kUndo, true);
     return;
@@ -317,6 +331,44 @@ void IDesedit::key(const std::string& name, unsigned modifiers) {
   }
   if (name == "F10" && (modifiers & kModShift) && !(modifiers & kModCtrl)) {
     showPopUpMenuFromKeyboard();
+    return;
+  }
+  if (name == "Return" || name == "Enter") {
+    // The cursored part's settings; with Alt its text edited in place,
+    // with Ctrl a duplicate.
+    IGlass* glass = cursoredGlass() ? cursoredGlass() : designGlass_;
+    if (!(modifiers & (kModAlt | kModCtrl)))
+      editSettings(glass);
+    else if ((modifiers & kModAlt) && !(modifiers & (kModCtrl | kModShift)))
+      editText(glass);
+    else if ((modifiers & kModCtrl) && !(modifiers & kModShift))
+      command(editcmd::kDuplicate, true);
+    return;
+  }
+  // Tab and Backtab go along the tab stops, with Ctrl between the regions.
+  if ((name == "Tab" || name == "Backtab") && !(modifiers & kModAlt)) {
+    const bool forward = name == "Tab";
+    if (forward && (modifiers & kModShift) && !(modifiers & kModCtrl)) return;
+    const char* step = modifiers & kModCtrl ? (forward ? "Next region" : "Previous region")
+                                            : (forward ? "Next tab stop" : "Previous tab stop");
+    if (const unsigned long id = commandNamed(step)) command(id, true);
+    return;
+  }
+  // Space selects the cursored part alone, Ctrl+Space toggles it.
+  if (name == "Space") {
+    if (IGlass* glass = cursoredGlass()) {
+      if (!(modifiers & kModCtrl))
+        selectGlass(glass, 1);
+      else if (glass->isSelected())
+        deselectGlass(glass);
+      else
+        selectGlass(glass, 0);
+    }
+    return;
+  }
+  // Alt+Backspace undoes, with Shift too it redoes.
+  if (name == "Backspace" && (modifiers & kModAlt)) {
+    command(modifiers & kModShift ? editcmd::kRedo : editcmd::kUndo, true);
     return;
   }
   if (name == "Esc" || name == "Escape") {

@@ -8,6 +8,52 @@
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partmodel/parts/pwindow.h"
 
+namespace {
+
+// The steps of a move into another parent: the parts leave, arrive and are
+// placed; each step needs the one before it, so they are taken back from the
+// last to the first.
+class ReparentOperation : public DoableOperation {
+public:
+  ReparentOperation() = default;
+  ReparentOperation(const ReparentOperation& other) : DoableOperation() {
+    for (const auto& step : other.steps_) add(step->clone());
+  }
+  void add(std::unique_ptr<DoableOperation> step) { steps_.push_back(std::move(step)); }
+  int isUndoable() const override { return 1; }
+  int canRedo() const override { return every(&DoableOperation::canRedo); }
+  int canUndo() const override { return every(&DoableOperation::canUndo); }
+  int isRedoable() const override { return 1; }
+  std::string asString() const override { return "Move into"; }
+  std::unique_ptr<DoableOperation> clone() const override { return std::make_unique<ReparentOperation>(*this); }
+  std::unique_ptr<DoableOperation> inverse() const override {
+    auto back = std::make_unique<ReparentOperation>();
+    for (const auto& step : steps_)
+      if (auto led = step->inverse()) back->add(std::move(led));
+    return back;
+  }
+  int redo() override {
+    for (auto& step : steps_)
+      if (!step->redo()) return 0;
+    return 1;
+  }
+  int undo() override {
+    for (auto it = steps_.rbegin(); it != steps_.rend(); ++it)
+      if (!(*it)->undo()) return 0;
+    return 1;
+  }
+
+private:
+  int every(int (DoableOperation::*question)() const) const {
+    for (const auto& step : steps_)
+      if (!(step.get()->*question)()) return 0;
+    return 1;
+  }
+  std::vector<std::unique_ptr<DoableOperation>> steps_;
+};
+
+}  // namespace
+
 IGlass* IDesedit::moveTargetAt(QPoint point) const {
   IGlass* target = glassAt(point);
   // Not into a moved part or one of its descendants.
@@ -42,7 +88,7 @@ bool IDesedit::moveIntoParent(const std::vector<IGlass*>& glasses, IGlass* targe
   std::vector<unsigned long> ids;
   for (const auto& saved : leaving) ids.push_back(saved.partId);
 
-  auto move = std::make_unique<MultipleOperation>("Move");
+  auto move = std::make_unique<ReparentOperation>();
   auto leave = std::make_unique<PartLifeOperation>(this, false, std::move(leaving));
   leave->redo();
   move->add(std::move(leave));

@@ -16,9 +16,12 @@ inline constexpr unsigned long kDeleteParts = 4103;
 inline constexpr unsigned long kPasteNotPossible = 4104;
 inline constexpr unsigned long kDuplicateNotPossible = 4105;
 inline constexpr unsigned long kDeleteWithWindow = 4227;
+inline constexpr unsigned long kOneMessageSubfile = 4234;
 inline constexpr unsigned long kMessageTitle = 4200;
+inline constexpr unsigned long kPartTextTitle = 4000;
 inline constexpr unsigned long kMakePartFailed = 4217;
 inline constexpr unsigned long kCreationCheckFailed = 4212;
+inline constexpr unsigned long kCannotDoOnPart = 4261;
 inline constexpr unsigned long kCannotCreateHere = 4290;
 inline constexpr unsigned long kTooManyParts = 4291;
 }  // namespace resid

@@ -1,7 +1,9 @@
 #include "gui/partcanvas/sizingframe.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/helpfilter.h"
@@ -50,7 +52,41 @@ void SizingFrameWindow::paintEvent(QPaintEvent*) {
   painter.drawRect(inner.adjusted(-1, -1, 0, 0));
 }
 
+void SizingFrameWindow::requestRepaint() {
+  QTimer::singleShot(0, this, [this] { handleRequest(kMsgFrameRepaint); });
+}
+
+void SizingFrameWindow::handleRequest(unsigned long request) {
+  if (request == kMsgFrameRepaint) {
+    update();
+  } else if (request == kMsgFrameActivateClient) {
+    // Still the active window: the client takes the input, unless it has
+    // it already; its glass pane takes the keys for it.
+    if (!isActiveWindow() || !client_) return;
+    if (QWidget* focus = QApplication::focusWidget(); focus && (focus == client_ || client_->isAncestorOf(focus)))
+      return;
+    QWidget* pane = client_->findChild<QWidget*>("glasspane", Qt::FindDirectChildrenOnly);
+    (pane ? pane : client_.data())->setFocus(Qt::ActiveWindowFocusReason);
+  }
+}
+
 void SizingFrameWindow::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::ActivationChange) update();
+  if (event->type() == QEvent::ActivationChange) {
+    requestRepaint();
+    if (isActiveWindow() && client_)
+      QTimer::singleShot(0, this, [this] { handleRequest(kMsgFrameActivateClient); });
+  }
   QWidget::changeEvent(event);
+}
+
+bool SizingFrameWindow::event(QEvent* event) {
+  // While a palette part waits for point-and-click creation, the whole
+  // frame is client area and shows the pointer of no creation there.
+  if (event->type() == QEvent::Enter || event->type() == QEvent::HoverMove || event->type() == QEvent::MouseMove) {
+    if (NylGlobal::readyForSticky())
+      setCursor(Qt::ForbiddenCursor);
+    else if (testAttribute(Qt::WA_SetCursor))
+      unsetCursor();
+  }
+  return QWidget::event(event);
 }

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QPoint>
+#include <QPointer>
 #include <QWidget>
 
 #include "platform/classlib/gui/ihandler.h"
@@ -43,16 +44,30 @@ PLAT_EXPORT QPoint desktopPosition(const QWidget* window);
 PLAT_EXPORT QColor sizingFrameColour(bool active);
 inline constexpr QColor kSizingFrameLines{0, 0, 0};
 
+// The frame's deferred requests: its border painted again, and its client
+// made active once the frame is the active window.
+inline constexpr unsigned long kMsgFrameRepaint = 1001;
+inline constexpr unsigned long kMsgFrameActivateClient = 1002;
+
 class PLAT_EXPORT SizingFrameWindow : public QWidget {
 public:
   // `margin` is the depth of the border around the client.
   SizingFrameWindow(QWidget* parent, int margin);
   bool isShownActive() const { return isActiveWindow(); }
+  // The designed window's live window, shown inside the border.
+  void setClientWindow(QWidget* client) { client_ = client; }
+  QWidget* clientWindow() const { return client_; }
+  // Asks for the border to be painted after the current event (1001).
+  void requestRepaint();
+  // A deferred request of the frame carried out.
+  void handleRequest(unsigned long request);
 
 protected:
   void paintEvent(QPaintEvent* event) override;
   void changeEvent(QEvent* event) override;
+  bool event(QEvent* event) override;
 
 private:
   int margin_;
+  QPointer<QWidget> client_;
 };

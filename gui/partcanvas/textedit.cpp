@@ -12,8 +12,8 @@ InPlaceTextEditor::InPlaceTextEditor(IDesedit* editor, PWindow* part, QWidget* w
   setObjectName("intextedit");
   ormel::Environment* ev = editor->environment();
   setMaxLength(static_cast<int>(part->maxTextLength(ev)));
-  const char* text = part->queryWindowText(ev);
-  setText(QString::fromLocal8Bit(text ? text : ""));
+  // The text as the part shows it (a formatted field's edited form).
+  setText(QString::fromLocal8Bit(part->getExternalText(ev, 0).c_str()));
   setGeometry(rect);
   selectAll();
   show();

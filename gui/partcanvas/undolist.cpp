@@ -4,40 +4,51 @@ int undoingSomething = 0;
 
 DoableOperation::~DoableOperation() = default;
 
-MultipleOperation::MultipleOperation(std::string text) : text_(std::move(text)) {}
+MultipleOperation::MultipleOperation(const MultipleOperation& other) : DoableOperation() {
+  for (const auto& op : other.ops_) add(op->clone());
+}
 
 void MultipleOperation::add(std::unique_ptr<DoableOperation> op) {
   if (op) ops_.push_back(std::move(op));
 }
 
-int MultipleOperation::canRedo() const {
-  for (const auto& op : ops_)
-    if (!op->canRedo()) return 0;
+int MultipleOperation::all(int (DoableOperation::*question)() const) const {
+  for (auto it = ops_.rbegin(); it != ops_.rend(); ++it)
+    if (!((**it).*question)()) return 0;
   return 1;
 }
 
-int MultipleOperation::canUndo() const {
-  for (const auto& op : ops_)
-    if (!op->canUndo()) return 0;
-  return 1;
+int MultipleOperation::isUndoable() const { return all(&DoableOperation::isUndoable); }
+int MultipleOperation::canRedo() const { return all(&DoableOperation::canRedo); }
+int MultipleOperation::canUndo() const { return all(&DoableOperation::canUndo); }
+int MultipleOperation::isRedoable() const { return all(&DoableOperation::isRedoable); }
+
+std::string MultipleOperation::asString() const {
+  std::string text = "Multiple Ops:  ";
+  for (const auto& op : ops_) text += " " + op->asString();
+  return text;
 }
 
 std::unique_ptr<DoableOperation> MultipleOperation::clone() const {
-  auto copy = std::make_unique<MultipleOperation>(text_);
-  for (const auto& op : ops_) copy->add(op->clone());
-  return copy;
+  return std::make_unique<MultipleOperation>(*this);
+}
+
+std::unique_ptr<DoableOperation> MultipleOperation::inverse() const {
+  auto back = std::make_unique<MultipleOperation>();
+  for (const auto& op : ops_) back->add(op->inverse());
+  return back;
 }
 
 int MultipleOperation::redo() {
-  int done = 1;
-  for (auto& op : ops_) done &= op->redo() ? 1 : 0;
-  return done;
+  for (auto& op : ops_)
+    if (!op->redo()) return 0;
+  return 1;
 }
 
 int MultipleOperation::undo() {
-  int done = 1;
-  for (auto it = ops_.rbegin(); it != ops_.rend(); ++it) done &= (*it)->undo() ? 1 : 0;
-  return done;
+  for (auto& op : ops_)
+    if (!op->undo()) return 0;
+  return 1;
 }
 
 UndoList::UndoList() = default;

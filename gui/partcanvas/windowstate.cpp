@@ -2,13 +2,13 @@
 // desktop's rectangle, Restore the rectangle it had before, each as one
 // undo entry like a sizing by the mouse. The rectangle to restore is kept
 // on the sizing frame, so it goes with the editor.
-#include <QApplication>
 #include <QVariant>
 #include <QWidget>
 
 #include <memory>
 
 #include "gui/partcanvas/commandids.h"
+#include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/doableoperation.h"
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partmodel/parts/room.h"
@@ -53,7 +53,7 @@ bool windowStateCommand(IDesedit& editor, unsigned long id, bool) {
   QWidget* frame = editor.sizingFrame();
   if (id == editcmd::kMaximize) {
     if (maximized) {
-      QApplication::beep();
+      playWarningBeep();
       return true;
     }
     if (frame)
@@ -65,7 +65,7 @@ bool windowStateCommand(IDesedit& editor, unsigned long id, bool) {
   const QList<qlonglong> kept = frame ? frame->property(kRestoreProperty).value<QList<qlonglong>>()
                                       : QList<qlonglong>{};
   if (!maximized || kept.size() != 4) {
-    QApplication::beep();
+    playWarningBeep();
     return true;
   }
   moveDesignedWindow(editor, now, {static_cast<long>(kept[0]), static_cast<long>(kept[1]),

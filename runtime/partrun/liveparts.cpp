@@ -1,11 +1,15 @@
 #include "runtime/partrun/liveparts.h"
 
+#include <QPalette>
+#include <QWidget>
+
 #include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
 
 #include "platform/classlib/gui/ihandler.h"
+#include "platform/classlib/gui/windowimpl.h"
 #include "runtime/partrun/framehelp.h"
 #include "runtime/partrun/partstyle.h"
 #include "runtime/partrun/windowprint.h"
@@ -92,6 +96,15 @@ FrameWindowDControl::FrameWindowDControl(const PartSetting& s, const IRectangle&
       style_(frameStyleOf(style, contextHelp)),
       extendedStyle_(extendedStyle | (contextHelp ? kContextHelpExtended : 0)) {
   frame_->setObjectName(s.partName);
+  // Without the dialog background style the frame shows the window colour,
+  // as the designer shows the window; its parts keep their own colours.
+  if (!(style_ & IFrameWindow::dialogBackground))
+    if (QWidget* widget = frame_->impl().widget.data()) {
+      QPalette palette = widget->palette();
+      palette.setColor(QPalette::Window, palette.color(QPalette::Base));
+      widget->setPalette(palette);
+      widget->setAutoFillBackground(true);
+    }
   // The rectangle is the frame's, its title bar counted in.
   frame_->moveSizeTo(IFrameWindow::windowRectFor(rect, style_));
   setOwnWindow(frame_.get());

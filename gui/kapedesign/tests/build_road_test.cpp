@@ -113,7 +113,9 @@ TEST(KapedesignBuildRoad, ADesignedWindowIsBuiltFromTheDesignerAndRuns) {
                         calcLine("", "", "  = 'A100'"), calcLine("'pressed'", "DSPLY", "*EXT"), calcLine("", "ENDIF")}) +
                  "wait 300\n"
                  "shot " + shotOf("kapedesign-build-source.png") + "\n"
-                 "shot " + shotOf("kapedesign-build-design.png") + "\n" + saveAndBuild(shop));
+                 "shot " + shotOf("kapedesign-build-design.png") + "\n"
+                 "click AT 100 8 IN designcaption\nwait 300\nshot " + shotOf("kapedesign-build-frame.png") + "\n" +
+                 saveAndBuild(shop));
   ASSERT_EQ(testsupport::scriptProblems(designed, 0), "") << designed.err << designed.out;
   waitForTheBuilder(account);
   const fs::path target = account.work() / "RT_WIN32";
@@ -137,6 +139,11 @@ TEST(KapedesignBuildRoad, ADesignedWindowIsBuiltFromTheDesignerAndRuns) {
   const QImage shot(QString::fromStdString(shotOf("kapedesign-build-application.png")));
   ASSERT_FALSE(shot.isNull());
   const QRgb background = shot.pixel(shot.width() - 5, 5);
+  // The canvas keeps its default colour in the design window as in the
+  // application.
+  const QImage design(QString::fromStdString(shotOf("kapedesign-build-frame.png")));
+  ASSERT_FALSE(design.isNull());
+  EXPECT_EQ(design.pixel(design.width() - 20, 60), background);
   int first = -1, last = -1;
   for (int y = 0; y < shot.height(); ++y)
     for (int x = 30; x < 180; ++x)
@@ -389,7 +396,9 @@ TEST(KapedesignBuildRoad, DrawnAndNonVisualPartsShowAsDesigned) {
        [](const QImage& shot, const QImage&) {
          // The plot right of the y axis and above the x axis (the legend,
          // the tick labels and the axis titles outside it): each bar a run
-         // of columns with a tall stroke of what is no background.
+         // of columns whose top edge, the highest pixel that is no
+         // background, stands well above the axis (a bar may be filled in
+         // the background's own colour, inside its outline).
          const QRgb background = shot.pixel(shot.width() - 5, shot.height() - 5);
          struct Bar {
            int last, height;
@@ -397,7 +406,8 @@ TEST(KapedesignBuildRoad, DrawnAndNonVisualPartsShowAsDesigned) {
          std::vector<Bar> bars;
          for (int x = 95; x < 265; ++x) {
            int h = 0;
-           for (int y = 20; y < 108; ++y) h += shot.pixel(x, y) != background ? 1 : 0;
+           for (int y = 20; y < 108 && h == 0; ++y)
+             if (shot.pixel(x, y) != background) h = 108 - y;
            if (h < 10) continue;
            if (!bars.empty() && bars.back().last + 1 == x) bars.back() = {x, std::max(bars.back().height, h)};
            else bars.push_back({x, h});

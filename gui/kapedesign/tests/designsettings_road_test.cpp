@@ -5,6 +5,8 @@
 // part, and once renamed it is linked in the new project's window.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,6 +21,14 @@ namespace fs = std::filesystem;
 
 std::string settingsPicture(const char* name) { return (fs::path(PICTURES_DIR) / name).string(); }
 
+// A static text (the palette's third row) placed in the new project's
+// window is given the text "Hello there" in its notebook.
+const std::string kStaticTextSaysHello =
+    "expect Untitled\nwait 3000\nclick AT 30 46 IN palette\ndrag palette to glasspane AT 40 300\nwait 300\n"
+    "click WIN000000B FrameWindowCanvas\nkey Ctrl+*\nwait 300\n"
+    "double STATICTEXT000000D StaticText\nexpect Static Text Settings\n"
+    "key Tab\nkey Ctrl+A\ntype Hello there\nclick OK\nexpect-not Static Text Settings\n";
+
 // Ends the designer on its unsaved new project.
 const std::string kExitUnsaved =
     "click WIN000000B FrameWindowCanvas\nmenu Project > Exit\nexpect Save it under a name?\nclick Do not save\n";
@@ -26,19 +36,57 @@ const std::string kExitUnsaved =
 TEST(KapedesignDesignSettingsRoad, AStaticTextsNewTextShowsInTheDesignAtOnce) {
   testsupport::FreshAccount account("kapedesign-designsettings-road");
   const testsupport::ScriptStart start = designerStart(account);
-  // The static text is the palette's third row.
   const testsupport::ScriptRun run = testsupport::runScript(
-      start, "expect Untitled\nwait 3000\nclick AT 30 46 IN palette\ndrag palette to glasspane AT 40 300\nwait 300\n"
-             "click WIN000000B FrameWindowCanvas\nkey Ctrl+*\nwait 300\n"
-             "double STATICTEXT000000D StaticText\nexpect Static Text Settings\n"
-             "key Tab\nkey Ctrl+A\ntype Hello there\nclick OK\nexpect-not Static Text Settings\n"
-             "click AT 100 8 IN designcaption\nwait 300\ndump\nshot " +
+      start, kStaticTextSaysHello + "click AT 100 8 IN designcaption\nwait 300\ndump\nshot " +
                  settingsPicture("kapedesign-statictext-changed.png") + "\n" + kExitUnsaved);
   ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
   const std::size_t design = run.out.find("QWidget \"designframe\"");
   ASSERT_NE(design, std::string::npos) << run.out;
   EXPECT_NE(run.out.find("QLabel \"\" \"Hello there\"", design), std::string::npos) << run.out.substr(design);
   EXPECT_EQ(run.out.find("QLabel \"\" \"StaticText\"", design), std::string::npos) << run.out.substr(design);
+}
+
+// The text given in the notebook is one undo entry of the design window:
+// Undo shows the part's first text again, Redo the new one.
+TEST(KapedesignDesignSettingsRoad, ANotebooksChangeIsUndoneAndRedoneInTheDesignWindow) {
+  testsupport::FreshAccount account("kapedesign-designsettings-road");
+  const testsupport::ScriptRun run = testsupport::runScript(
+      designerStart(account),
+      kStaticTextSaysHello + "click AT 100 8 IN designcaption\nwait 300\nkey Ctrl+Z\nwait 300\ndump\n"
+      "key Ctrl+Y\nwait 300\ndump\n" + kExitUnsaved);
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+  EXPECT_EQ(run.out.find("There is nothing to undo."), std::string::npos) << run.out;
+  const std::size_t undone = run.out.find("QWidget \"designframe\"");
+  ASSERT_NE(undone, std::string::npos) << run.out;
+  const std::size_t redone = run.out.find("QWidget \"designframe\"", undone + 1);
+  ASSERT_NE(redone, std::string::npos) << run.out;
+  const std::string first = run.out.substr(undone, redone - undone);
+  EXPECT_NE(first.find("QLabel \"\" \"StaticText\""), std::string::npos) << first;
+  EXPECT_EQ(first.find("Hello there"), std::string::npos) << first;
+  EXPECT_NE(run.out.find("QLabel \"\" \"Hello there\"", redone), std::string::npos) << run.out.substr(redone);
+}
+
+// A new title given in the window's settings shows in the design window's
+// title bar only: the top of its client area stays the canvas's colour.
+TEST(KapedesignDesignSettingsRoad, AWindowsNewTitleShowsInItsTitleBarOnly) {
+  testsupport::FreshAccount account("kapedesign-designsettings-road");
+  const std::string shot = settingsPicture("kapedesign-window-title.png");
+  const testsupport::ScriptRun run = testsupport::runScript(
+      designerStart(account),
+      "expect Untitled\nwait 3000\npopup WIN000000B FrameWindowCanvas\nmenu Settings\nwait 1000\n"
+      "click WIN000000B\nkey Tab\nkey Ctrl+A\ntype My window\nclick OK\nwait 300\n"
+      "click AT 100 8 IN designcaption\nwait 300\nshot " + shot + "\n"
+      "click WIN000000B My window\nmenu Project > Exit\nexpect Save it under a name?\nclick No\n");
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+  const QImage picture(QString::fromStdString(shot));
+  ASSERT_FALSE(picture.isNull());
+  // The frame's border is 8 wide and its caption 18 high: the client area
+  // starts at (8, 26). Its first rows, where the title stood, hold nothing
+  // but the canvas's colour (right of the corner's selection mark).
+  const QRgb canvas = picture.pixel(picture.width() / 2, picture.height() / 2);
+  for (int y = 28; y < 44; ++y)
+    for (int x = 20; x < 200; ++x)
+      ASSERT_EQ(picture.pixel(x, y), canvas) << x << "," << y;
 }
 
 TEST(KapedesignDesignSettingsRoad, APressIsLinkedOnceThePartIsRenamedAsTheMessageSays) {

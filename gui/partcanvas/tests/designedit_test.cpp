@@ -487,14 +487,17 @@ TEST(DesignEditPictures, SelectionFramesTheBandAndTheGrid) {
   EXPECT_EQ((*named(after, "OKButton"))["Left"], "34");
   // The band while it is drawn, over the grid of the client area.
   const QImage band = shot(s, "grid 20\npress 200 150\nmove 300 250\n", "designedit-band-grid.png");
-  // Its dashed edges at x 200 and 300, y 150 and 250, nothing inside.
-  int edge = 0, inside = 0;
-  for (int y = 160; y < 240; ++y) {
-    edge += dark(band, 200, y) + dark(band, 300, y);
-    inside += dark(band, 250, y);
-  }
-  EXPECT_GT(edge, 80);
-  EXPECT_EQ(inside, 0);
+  // Filled from (200, 150) to (300, 250) in one grey darker than the
+  // bright canvas around it (two thirds of its brightness), over the grid.
+  const QColor back = band.pixelColor(250, 280);
+  const QColor fill = band.pixelColor(250, 200);
+  EXPECT_EQ(fill.red(), fill.green());
+  EXPECT_EQ(fill.red(), fill.blue());
+  EXPECT_NEAR(fill.red(), back.red() * 2 / 3, 2);
+  for (const QPoint p : {QPoint(200, 150), QPoint(299, 249), QPoint(220, 160)})
+    EXPECT_EQ(band.pixelColor(p), fill) << p.x() << "," << p.y();
+  EXPECT_EQ(band.pixelColor(199, 203), back);
+  EXPECT_EQ(band.pixelColor(300, 203), back);
   EXPECT_EQ(band.pixelColor(60, 100), QColor(85, 85, 85));
   EXPECT_EQ(band.pixelColor(60, 110), band.pixelColor(61, 111));
 }

@@ -77,6 +77,38 @@ TEST_F(DesignWindow, TheNotebookStoresItsPagesOnOkAndTakesThemBackOnUndoAndCance
   }
 }
 
+TEST_F(DesignWindow, ATextChangedInTheNotebookIsOneUndoEntry) {
+  struct Case {
+    const char* what;
+    const char* after;  // the lines after the notebook closed
+    const char* text;   // the part's text in the saved design
+    const char* open = "command Settings\n";
+  };
+  const Case cases[] = {
+      {"kept", "", "Go"},
+      {"undone", "command Undo\n", "OK"},
+      {"undone and redone", "command Undo\ncommand Redo\n", "Go"},
+      {"the same text again records nothing", nullptr, "OK"},
+      {"opened by Enter, then undone", "command Undo\n", "OK", "key Return\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::copy_file(fs::path(PARTCANVAS_FIXTURES) / "ORDERS.ODF", file(), fs::copy_options::overwrite_existing);
+    const std::string lines = c.after ? std::string("field 17097 Go\nnotebook ok\n") + c.after
+                                      : std::string("field 17097 OK\nnotebook ok\ncommand Undo\n");
+    const ScriptRun run = edit(std::string(kSelectOk) + c.open + lines);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err.find("There is nothing to undo.") != std::string::npos, c.after == nullptr) << run.err;
+    // The button's own lines follow its name.
+    const ScriptRun dump = testsupport::runScript(account.start(DESIGNDOC, {"dump", "ORDERS.ODF"}), "");
+    const std::size_t at = dump.out.find("PartName=OKButton\n");
+    ASSERT_NE(at, std::string::npos) << dump.out;
+    const std::size_t text = dump.out.find(" Text=", at);
+    ASSERT_NE(text, std::string::npos) << dump.out;
+    EXPECT_EQ(dump.out.substr(text + 6, dump.out.find('\n', text) - text - 6), c.text);
+  }
+}
+
 TEST_F(DesignWindow, NotebookLinesThatCannotBeCarriedOutEndTheScript) {
   const std::string before = bytes();
   struct Case {

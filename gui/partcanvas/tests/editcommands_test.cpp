@@ -104,8 +104,9 @@ TEST_F(EditCommands, ScriptedCommandsLeaveTheExpectedRectangles) {
       {"copy and paste keeps the parts' places to each other", std::string(kSelectBoth) + "command Copy\ncommand Paste\n",
        {"OKButton 12 20 240 80 30", "CancelButton 13 120 240 80 30", "PUSHBUTTON* 14 0 270 80 30",
         "PUSHBUTTON* 15 100 270 80 30"}},
-      {"duplicate", "press 60 45\nrelease 60 45\ncommand Duplicate\n",
-       {"OKButton 12 20 240 80 30", "PUSHBUTTON* 14 20 240 80 30", "CancelButton 13 120 240 80 30"}},
+      {"duplicate: the copy beside the original, twice the handles right and up",
+       "press 60 45\nrelease 60 45\ncommand Duplicate\n",
+       {"OKButton 12 20 240 80 30", "PUSHBUTTON* 14 34 254 80 30", "CancelButton 13 120 240 80 30"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -40,6 +40,20 @@ TEST(GridRounding, OneCellAwayInEachDirection) {
   EXPECT_EQ(g.findClosestBelowThisOne({23, 16}, {}), QPoint(20, 8));
 }
 
+TEST(GridRounding, KeptInsideWalksBackOneGridPointAtATime) {
+  const GridSettings g = pixels(10, 10);
+  const QRect bounds(0, 0, 100, 60);
+  // Past the right and far edges: back to the last point where it fits.
+  EXPECT_EQ(keptInside(g, {90, 50}, QSize(25, 15), bounds), QPoint(70, 40));
+  // Off the negative edges: forward to the first point not negative.
+  EXPECT_EQ(keptInside(g, {-20, -10}, QSize(10, 10), bounds), QPoint(0, 0));
+  // Wider than the bounds: walked left past 0, then right to the first
+  // point that is not negative; its right side stays outside.
+  EXPECT_EQ(keptInside(g, {30, 10}, QSize(130, 10), bounds), QPoint(0, 10));
+  // Inside already: kept.
+  EXPECT_EQ(keptInside(g, {20, 20}, QSize(10, 10), bounds), QPoint(20, 20));
+}
+
 TEST(GridRounding, APartitionDividesTheRectangleItIsGiven) {
   GridSettings g(GridSettings::GRID_SCOPE_LOCAL, GridSettings::kSizingPartition, QSize(3, 3), QSize(4, 2),
                  GridSettings::kStyleDots, 1, 1);

@@ -2,6 +2,8 @@
 // frame are taken before the control sees them; other events pass.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <QApplication>
 #include <QEvent>
 #include <QHelpEvent>
@@ -30,7 +32,11 @@ TEST(HelpFilter, DesignTimeControlsAndTheFrameNeverSeeHelpRequests) {
   IDesedit& editor = f.editor();
   for (int rebuilt = 0; rebuilt < 2; ++rebuilt) {
     SCOPED_TRACE(rebuilt ? "after a rebuild" : "as built");
-    for (QWidget* w : {f.glass("OKButton")->window(), editor.getDesWin(), editor.sizingFrame()}) {
+    // A further window of a glass (an inner window of a control) too.
+    auto* inner = new QWidget(f.glass("OKButton")->window());
+    const std::vector<QWidget*> windows{f.glass("OKButton")->window(), editor.getDesWin(), editor.sizingFrame(),
+                                        inner};
+    for (QWidget* w : windows) {
       ASSERT_NE(w, nullptr);
       // The probe comes first; the filter put on again goes before it.
       Probe probe;

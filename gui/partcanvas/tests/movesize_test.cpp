@@ -13,6 +13,9 @@
 
 #include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/glasspane.h"
+#include "gui/partcanvas/partwindowadapter.h"
+#include "gui/partcanvas/resources.h"
+#include "gui/partmodel/ormel.h"
 #include "gui/partcanvas/tests/editorfixture.h"
 
 namespace {
@@ -34,6 +37,17 @@ struct MoveSize : ::testing::Test {
     // pointer outside would choose the edges it lies beyond.
     QCursor::setPos(f.editor().getDesWin()->mapToGlobal(f.centre("OKButton")));
     QApplication::processEvents();
+  }
+  // A new message subfile, a line of the frame's extension area that sizes
+  // only its height; null when none was made.
+  IGlass* newSubfileLine() {
+    IDesedit& editor = f.editor();
+    editor.setptargetGlass(editor.pdesignGlassAsGlass());
+    if (editor.createPartsAt("KAPESMessageSubfile", QPoint(10, 200), 1) != 1) return nullptr;
+    IGlass* line = nullptr;
+    for (IGlass* g : editor.pdesignGlassAsGlass()->children())
+      if (g->part()->sizingDirections(f.ev()) == 4) line = g;
+    return line;
   }
   PartRect stored(const char* name) {
     PWindow* p = f.glass(name)->part();
@@ -87,11 +101,7 @@ TEST_F(MoveSize, EscapeMovesNothing) {
 TEST_F(MoveSize, APartKeepsTheDimensionItDoesNotSizeItselfIn) {
   IDesedit& editor = f.editor();
   // A message subfile, a line of the frame's extension area, sizes only its height.
-  editor.setptargetGlass(editor.pdesignGlassAsGlass());
-  ASSERT_EQ(editor.createPartsAt("KAPESMessageSubfile", QPoint(10, 200), 1), 1);
-  IGlass* line = nullptr;
-  for (IGlass* g : editor.pdesignGlassAsGlass()->children())
-    if (g->part()->sizingDirections(f.ev()) == 4) line = g;
+  IGlass* line = newSubfileLine();
   ASSERT_NE(line, nullptr);
   const struct {
     IGlass* glass;
@@ -134,3 +144,60 @@ TEST_F(MoveSize, APartGrabbedByAHandleComesInFrontOfItsSiblings) {
 }
 
 }  // namespace
+
+TEST_F(MoveSize, TheAdapterMovesOnlyPartsThatMoveAndSizesOnlyPartsThatSize) {
+  IGlass* lineGlass = newSubfileLine();
+  ASSERT_NE(lineGlass, nullptr);
+  PWindow* line = lineGlass->part();
+  PWindow* ok = f.glass("OKButton")->part();
+  {
+    PartWindowAdapter button(f.ev(), ok);
+    button.moveTo(30, 200);
+    button.setSize(90, 35);
+    EXPECT_EQ(button.rectangle(), (PartRect{30, 200, 90, 35}));
+    EXPECT_EQ(stored("OKButton"), (PartRect{30, 200, 90, 35}));
+  }
+  // The subfile line does not move: a move leaves it, a new rectangle only
+  // sizes its height, and its width stays.
+  PartWindowAdapter adapter(f.ev(), line);
+  const PartRect before{line->_get_l_Left(f.ev()), line->_get_l_Bottom(f.ev()), line->_get_l_Width(f.ev()),
+                        line->_get_l_Height(f.ev())};
+  adapter.moveTo(before.left + 40, before.bottom + 40);
+  EXPECT_EQ(line->_get_l_Left(f.ev()), before.left);
+  EXPECT_EQ(line->_get_l_Bottom(f.ev()), before.bottom);
+  // Nothing the part model refuses leaves an error behind.
+  EXPECT_EQ(f.ev()->_major, ormel::NO_EXCEPTION);
+  // No adapter without a part answers anything but zeros.
+  PartWindowAdapter none(f.ev(), nullptr);
+  none.moveTo(5, 5);
+  EXPECT_EQ(none.rectangle(), PartRect{});
+}
+
+TEST_F(MoveSize, AMovesInverseLeadsFromWhereThePartIsToItsNewRectangle) {
+  IDesedit& editor = f.editor();
+  PWindow* ok = f.glass("OKButton")->part();
+  const unsigned long id = ok->_get_ul_ID(f.ev());
+  MoveOperation move(&editor, id, stored("OKButton"), PartRect{30, 200, 80, 30});
+  ASSERT_EQ(move.redo(), 1);
+  PartWindowAdapter(f.ev(), ok).moveTo(50, 150);
+  const auto led = move.inverse();
+  ASSERT_NE(led, nullptr);
+  ASSERT_EQ(led->undo(), 1);
+  EXPECT_EQ(stored("OKButton"), (PartRect{50, 150, 80, 30}));
+  ASSERT_EQ(led->redo(), 1);
+  EXPECT_EQ(stored("OKButton"), (PartRect{30, 200, 80, 30}));
+  // A part that is gone gives none.
+  EXPECT_EQ(MoveOperation(&editor, 999999, {}, {}).inverse(), nullptr);
+}
+
+TEST_F(MoveSize, AWindowTakesOneMessageSubfileOnly) {
+  IDesedit& editor = f.editor();
+  ASSERT_NE(newSubfileLine(), nullptr);
+  const std::size_t glasses = editor.glasses().size();
+  const std::size_t said = editor.messages().size();
+  editor.setptargetGlass(editor.pdesignGlassAsGlass());
+  EXPECT_EQ(editor.createPartsAt("KAPESMessageSubfile", QPoint(10, 100), 1), 0);
+  EXPECT_EQ(editor.glasses().size(), glasses);
+  ASSERT_EQ(editor.messages().size(), said + 1);
+  EXPECT_EQ(editor.messages().back(), resourceText(resid::kOneMessageSubfile));
+}

@@ -114,3 +114,19 @@ TEST(NavigationRegions, RegionsSkipWhatTheWindowLacksAndEndOnTheFrame) {
 }
 
 }  // namespace
+
+TEST_F(Navigation, TheKeysOfTheGlassesMoveTheCursorAndSelect) {
+  IDesedit& editor = f.editor();
+  editor.setcursoredGlass(f.glass("OKButton"), 1);
+  editor.key("Tab", 0);
+  EXPECT_EQ(cursor(), "CancelButton");
+  editor.key("Backtab", 0);
+  EXPECT_EQ(cursor(), "OKButton");
+  // Space selects the cursored part alone; Ctrl+Space toggles it.
+  editor.key("Space", 0);
+  EXPECT_TRUE(f.glass("OKButton")->isSelected());
+  editor.key("Space", kModCtrl);
+  EXPECT_FALSE(f.glass("OKButton")->isSelected());
+  editor.key("Space", kModCtrl);
+  EXPECT_TRUE(f.glass("OKButton")->isSelected());
+}

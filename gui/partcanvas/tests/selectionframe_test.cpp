@@ -6,6 +6,8 @@
 #include <QEvent>
 #include <QWidget>
 
+#include <string>
+
 #include "gui/partcanvas/glasspane.h"
 #include "gui/partcanvas/selectionframe.h"
 #include "gui/partcanvas/tests/editorfixture.h"
@@ -319,3 +321,40 @@ TEST_F(NotebookFrame, ACombinationBoxGetsStripsWhileItsListDropsDown) {
 }
 
 }  // namespace
+
+TEST(SelectionBand, ItsGreyStandsOutFromTheBackground) {
+  const struct {
+    int brightness, grey;
+  } cases[] = {{255, 170}, {192, 128}, {191, 95}, {128, 64}, {127, 0}, {64, 0}, {63, 191}, {0, 170}};
+  for (const auto& c : cases) EXPECT_EQ(bandGrey(c.brightness), c.grey) << c.brightness;
+}
+
+TEST(SelectionBand, TheAnchorStaysOnItsEdgesAndItIsAtMostTheLargestSize) {
+  const QPoint a(100, 100);
+  EXPECT_EQ(bandRect(a, {130, 150}, kLargestBand), QRect(100, 100, 30, 50));
+  // Back across the anchor: the band flips to the other side.
+  EXPECT_EQ(bandRect(a, {70, 40}, kLargestBand), QRect(70, 40, 30, 60));
+  EXPECT_EQ(bandRect(a, a, kLargestBand), QRect(100, 100, 0, 0));
+  // Farther than the largest size: that long, measured from the anchor.
+  EXPECT_EQ(bandRect(a, {100 + 40000, 90}, QSize(30000, 30000)), QRect(100, 90, 30000, 10));
+  EXPECT_EQ(bandRect(a, {100 - 40000, 90}, QSize(30000, 30000)), QRect(100 - 30000, 90, 30000, 10));
+}
+
+TEST(SelectionBand, EscapeEndsItSelectingNothingAndEnterCompletesIt) {
+  canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+  IDesedit& editor = f.editor();
+  // From the window's empty corner over both buttons.
+  for (const char* key : {"Escape", "Return"}) {
+    editor.deselectAll();
+    editor.pointerPress({5, 5}, PointerButton::kFirst, 0);
+    editor.pointerMove({390, 290}, 0);
+    EXPECT_FALSE(editor.band().isEmpty());
+    editor.key(key, 0);
+    EXPECT_TRUE(editor.band().isEmpty()) << key;
+    const bool completed = std::string(key) == "Return";
+    EXPECT_EQ(f.glass("OKButton")->isSelected(), completed) << key;
+    // The release that follows changes nothing more.
+    editor.pointerRelease({390, 290}, PointerButton::kFirst, 0);
+    EXPECT_EQ(f.glass("OKButton")->isSelected(), completed) << key;
+  }
+}

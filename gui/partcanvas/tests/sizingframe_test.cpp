@@ -115,3 +115,42 @@ TEST(SizingFrame, ADisabledFrameSwallowsFocusAndActivation) {
 }
 
 }  // namespace
+
+namespace {
+
+// The frame becomes active and hears it.
+void activate(QWidget* frame) {
+  frame->show();
+  frame->activateWindow();
+  for (int i = 0; i < 20 && !frame->isActiveWindow(); ++i) QApplication::processEvents();
+}
+
+}  // namespace
+
+TEST(SizingFrame, OnceActiveItGivesItsClientTheInputAfterTheEvent) {
+  canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+  auto* frame = static_cast<SizingFrameWindow*>(f.editor().sizingFrame());
+  ASSERT_NE(frame->clientWindow(), nullptr);
+  EXPECT_EQ(frame->clientWindow(), f.editor().getDesWin());
+  activate(frame);
+  ASSERT_TRUE(frame->isActiveWindow());
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr);
+  EXPECT_TRUE(focus == frame->clientWindow() || frame->clientWindow()->isAncestorOf(focus));
+}
+
+TEST(SizingFrame, WhileAPartIsLoadedThePointerOverTheFrameSaysNoCreation) {
+  canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+  QWidget* frame = f.editor().sizingFrame();
+  activate(frame);
+  NylGlobal::str_StickyPartName = "KAPESPushButton";
+  NylGlobal::b_IsPaletteStickyOn = 1;
+  QEvent enter(QEvent::Enter);
+  QApplication::sendEvent(frame, &enter);
+  EXPECT_EQ(frame->cursor().shape(), Qt::ForbiddenCursor);
+  NylGlobal::str_StickyPartName.clear();
+  NylGlobal::b_IsPaletteStickyOn = 0;
+  QApplication::sendEvent(frame, &enter);
+  EXPECT_EQ(frame->cursor().shape(), Qt::ArrowCursor);
+}

@@ -18,17 +18,22 @@ public:
   int isUndoable() const override { return undoable_; }
   int isRedoable() const override { return redoable_; }
   int canUndo() const override { return canUndo_; }
+  int canRedo() const override { return 1; }
   std::string asString() const override { return name_; }
   std::unique_ptr<DoableOperation> clone() const override {
     return std::make_unique<Recorded>(log_, name_ + "'", undoable_, redoable_, canUndo_);
   }
+  std::unique_ptr<DoableOperation> inverse() const override {
+    return std::make_unique<Recorded>(log_, "~" + name_, undoable_, redoable_, canUndo_);
+  }
+  // A name ending in "!" fails.
   int redo() override {
     log_.push_back("+" + name_);
-    return 1;
+    return name_.ends_with('!') ? 0 : 1;
   }
   int undo() override {
     log_.push_back("-" + name_);
-    return 1;
+    return name_.ends_with('!') ? 0 : 1;
   }
 
 private:
@@ -108,16 +113,47 @@ TEST(UndoList, OperationsThatCannotBeUndoneOrRedone) {
   EXPECT_EQ(once.current()->asString(), "q");
 }
 
-TEST(UndoList, AMultipleOperationUndoesItsPartsLastFirst) {
+TEST(UndoList, AMultipleOperationRunsItsElementsInTheOrderTheyWereAdded) {
   Log log;
-  MultipleOperation all("Align");
+  MultipleOperation all;
+  EXPECT_EQ(all.asString(), "Multiple Ops:  ");
+  EXPECT_EQ(all.redo(), 1);
+  EXPECT_EQ(all.undo(), 1);
+  EXPECT_EQ(all.isUndoable() + all.canRedo() + all.canUndo() + all.isRedoable(), 4);
   all.add(std::make_unique<Recorded>(log, "1"));
   all.add(std::make_unique<Recorded>(log, "2"));
   all.add(nullptr);
   EXPECT_EQ(all.size(), 2u);
+  EXPECT_EQ(all.asString(), "Multiple Ops:   1 2");
   all.redo();
   all.undo();
   auto copy = all.clone();
   copy->redo();
-  EXPECT_EQ(log, (Log{"+1", "+2", "-2", "-1", "+1'", "+2'"}));
+  auto back = all.inverse();
+  back->redo();
+  EXPECT_EQ(log, (Log{"+1", "+2", "-1", "-2", "+1'", "+2'", "+~1", "+~2"}));
+}
+
+TEST(UndoList, AMultipleOperationStopsAtAFailingElementAndAnswersByItsElements) {
+  Log log;
+  MultipleOperation all;
+  all.add(std::make_unique<Recorded>(log, "1"));
+  all.add(std::make_unique<Recorded>(log, "2!"));
+  all.add(std::make_unique<Recorded>(log, "3"));
+  EXPECT_EQ(all.redo(), 0);
+  EXPECT_EQ(all.undo(), 0);
+  EXPECT_EQ(log, (Log{"+1", "+2!", "-1", "-2!"}));
+  // One element that refuses makes the whole refuse.
+  MultipleOperation mixed;
+  mixed.add(std::make_unique<Recorded>(log, "a", 1, 0, 1));
+  mixed.add(std::make_unique<Recorded>(log, "b", 0, 1, 0));
+  EXPECT_EQ(mixed.isUndoable(), 0);
+  EXPECT_EQ(mixed.isRedoable(), 0);
+  EXPECT_EQ(mixed.canUndo(), 0);
+  EXPECT_EQ(mixed.canRedo(), 1);
+  // Adding one that is not undoable empties the list first.
+  UndoList list;
+  list.add(std::make_unique<Recorded>(log, "x"));
+  list.add(std::make_unique<MultipleOperation>(mixed));
+  EXPECT_EQ(list.size(), 1u);
 }
