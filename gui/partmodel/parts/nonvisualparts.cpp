@@ -26,31 +26,20 @@ void sized(PWindow* part, Environment* ev, long width, long height) {
 
 // --- timer and database interface
 
-#define INTERVAL_NUMBER(Name, field)                                                        \
-  unsigned long KAPESIntervalPart::_get_##Name(Environment*) const {                        \
-    ormel::ormelTraceMethod("control\\common\\stimer", 1, "KAPESTimer", "_get_" #Name);    \
-    return field;                                                                           \
-  }                                                                                         \
-  void KAPESIntervalPart::_set_##Name(Environment*, unsigned long v) {                      \
-    ormel::ormelTraceMethod("control\\common\\stimer", 1, "KAPESTimer", "_set_" #Name);    \
-    field = v;                                                                              \
-  }
-INTERVAL_NUMBER(ul_Interval, interval_)
-INTERVAL_NUMBER(ul_Multiplier, multiplier_)
-#undef INTERVAL_NUMBER
+PARTMODEL_SCHEMA_CLASS(KAPESIntervalPart, "control\\common\\stimer", "KAPESTimer", 0)
+
+PARTMODEL_SCHEMA_DEFINE_ACCESSORS(KAPESIntervalPart, CONTROLKIT_TIMER_ATTRIBUTES)
+PARTMODEL_SCHEMA_DEFINE_STORED(KAPESTimer, CONTROLKIT_TIMER_ATTRIBUTES)
+PARTMODEL_SCHEMA_DEFINE_LINE(KAPESTimer, CONTROLKIT_TIMER_LINE)
 
 void KAPESTimer::initDefaultAttributes(Environment* ev) {
   KAPESIntervalPart::initDefaultAttributes(ev);
   sized(this, ev, 40, 40);
-  interval_ = 100;
-  multiplier_ = 1;
+  defaultSchemaAttributes();
 }
 
 void KAPESTimer::copyAttributes(Environment* ev, PWindow* target, bool flag) {
-  if (auto* t = dynamic_cast<KAPESTimer*>(target)) {
-    t->_set_ul_Interval(ev, interval_);
-    t->_set_ul_Multiplier(ev, multiplier_);
-  }
+  copySchemaAttributes(ev, target);
   KAPESIntervalPart::copyAttributes(ev, target, flag);
 }
 
@@ -59,30 +48,24 @@ IString KAPESTimer::getAttributesAsString(Environment* ev) {
   appendHead(this, text, ev);
   positionItems(this, text, ev);
   getLink(this, text, ev);
-  appendNumber(text, static_cast<long long>(interval_));
-  appendNumber(text, static_cast<long long>(multiplier_));
+  appendSchemaItems(text, ev);
   getActionSubroutine(this, text, ev);
   return text;
 }
 
 void KAPESTimer::externalize_to_stream(CosPersistenceStream::Stream& s) {
   KAPESIntervalPart::externalize_to_stream(s);
-  static const char* const labels[] = {"Interval=", "Multiplier=", nullptr};
-  s.setKeywordTable(labels);
-  s.write_unsigned_long(static_cast<std::uint32_t>(interval_));
-  s.write_unsigned_long(static_cast<std::uint32_t>(multiplier_));
+  writeSchemaAttributes(s);
 }
 
 void KAPESTimer::internalize_from_stream(CosPersistenceStream::Stream& s) {
   KAPESIntervalPart::internalize_from_stream(s);
-  interval_ = s.read_unsigned_long();
-  multiplier_ = s.read_unsigned_long();
+  readSchemaAttributes(s);
 }
 
 void KAPESTimer::describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) {
   KAPESIntervalPart::describeAttributes(ev, out);
-  out.emplace_back("Interval", std::to_string(interval_));
-  out.emplace_back("Multiplier", std::to_string(multiplier_));
+  describeSchemaAttributes(out);
 }
 
 IString KAPESODBCInterface::getAttributesAsString(Environment* ev) {

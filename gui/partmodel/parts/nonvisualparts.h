@@ -4,6 +4,7 @@
 #pragma once
 
 #include "gui/partmodel/parts/partclasses.h"
+#include "gui/partmodel/parts/schema.h"
 
 inline constexpr unsigned long kAnimationMinorVersion = 0x50000;
 
@@ -11,14 +12,10 @@ inline constexpr unsigned long kAnimationMinorVersion = 0x50000;
 // words; only the timer gives them defaults and keeps them in its stream.
 class PLAT_EXPORT KAPESIntervalPart : public KAPESLeafPart {
 public:
-  unsigned long _get_ul_Interval(Environment* ev) const;
-  void _set_ul_Interval(Environment* ev, unsigned long v);
-  unsigned long _get_ul_Multiplier(Environment* ev) const;
-  void _set_ul_Multiplier(Environment* ev, unsigned long v);
+  CONTROLKIT_TIMER_ATTRIBUTES(PARTMODEL_SCHEMA_ACCESSOR, _)
 
 protected:
-  unsigned long interval_ = 0;
-  unsigned long multiplier_ = 0;
+  CONTROLKIT_TIMER_ATTRIBUTES(PARTMODEL_SCHEMA_MEMBER, _)
 };
 
 class PLAT_EXPORT KAPESTimer : public KAPESIntervalPart {
@@ -29,6 +26,10 @@ public:
   void externalize_to_stream(CosPersistenceStream::Stream& stream) override;
   void internalize_from_stream(CosPersistenceStream::Stream& stream) override;
   void describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) override;
+
+private:
+  PARTMODEL_SCHEMA_STORED
+  PARTMODEL_SCHEMA_LINE
 };
 
 class PLAT_EXPORT KAPESODBCInterface : public KAPESIntervalPart {

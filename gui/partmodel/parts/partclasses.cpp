@@ -301,18 +301,14 @@ void KAPESAudio::describeAttributes(Environment* ev, std::vector<std::pair<std::
 
 // --- the notebook
 
-bool KAPESNotebookPart::_get_b_NBPAddedButNotShowYet(Environment*) const {
-  ormel::ormelTraceMethod("control\\common\\snotebk", 1, "KAPESNotebook", "_get_b_NBPAddedButNotShowYet");
-  return pageAddedNotShown_;
-}
+PARTMODEL_SCHEMA_CLASS(KAPESNotebookPart, "control\\common\\snotebk", "KAPESNotebook", 0)
 
-void KAPESNotebookPart::_set_b_NBPAddedButNotShowYet(Environment*, bool v) {
-  ormel::ormelTraceMethod("control\\common\\snotebk", 1, "KAPESNotebook", "_set_b_NBPAddedButNotShowYet");
-  pageAddedNotShown_ = v;
-}
+PARTMODEL_SCHEMA_DEFINE_ACCESSORS(KAPESNotebookPart, CONTROLKIT_NOTEBOOK_ATTRIBUTES)
+PARTMODEL_SCHEMA_DEFINE_STORED(KAPESNotebookPart, CONTROLKIT_NOTEBOOK_ATTRIBUTES)
 
 void KAPESNotebookPart::initDefaultAttributes(Environment* ev) {
   KAPESContainerPart::initDefaultAttributes(ev);
+  defaultSchemaAttributes();
   this->_set_l_Width(ev, 250);
   this->_set_l_Height(ev, 250);
 }

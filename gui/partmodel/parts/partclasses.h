@@ -7,6 +7,7 @@
 
 #include "gui/partmodel/parts/formatwindows.h"
 #include "gui/partmodel/parts/pcontainerwindow.h"
+#include "gui/partmodel/parts/schema.h"
 
 // The metaclass of a part class: the class-level answers of its type.
 class PLAT_EXPORT M_KAPESPart : public M_PWindow {
@@ -106,8 +107,7 @@ private:
 // container's fields; a page added and not yet laid out is flagged.
 class PLAT_EXPORT KAPESNotebookPart : public KAPESContainerPart {
 public:
-  bool _get_b_NBPAddedButNotShowYet(Environment* ev) const;
-  void _set_b_NBPAddedButNotShowYet(Environment* ev, bool v);
+  CONTROLKIT_NOTEBOOK_ATTRIBUTES(PARTMODEL_SCHEMA_ACCESSOR, _)
   unsigned long getMinorVersion(Environment*) override { return 0x60000; }
   void initDefaultAttributes(Environment* ev) override;
   void internalize_from_stream(CosPersistenceStream::Stream& stream) override;
@@ -126,7 +126,8 @@ public:
   void restorePWindow(Environment* ev, QWidget* parentWindow, long index) override;
 
 private:
-  bool pageAddedNotShown_ = false;
+  CONTROLKIT_NOTEBOOK_ATTRIBUTES(PARTMODEL_SCHEMA_MEMBER, _)
+  PARTMODEL_SCHEMA_STORED
   bool pagesBeingAdded_ = false;
 };
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "gui/partmodel/parts/buttonparts.h"
+#include "gui/partmodel/parts/schema.h"
 
 inline constexpr unsigned long kGraphicGroup = 10000;
 inline constexpr unsigned long kCanvasGroup = 22000;
@@ -17,8 +18,7 @@ inline constexpr unsigned long kGraphicButtonFlag = 0x800000;
 // A text part that shows a graphic file instead of its text.
 class PLAT_EXPORT PGraphicWindow : public PTextWindow {
 public:
-  const char* _get_s_FileName(Environment* ev) const;
-  void _set_s_FileName(Environment* ev, const char* name);
+  CONTROLKIT_GRAPHIC_ATTRIBUTES(PARTMODEL_SCHEMA_ACCESSOR, _)
 
   bool hasFile(Environment*) override { return true; }
   bool isTextType(Environment*) override { return false; }
@@ -35,8 +35,8 @@ public:
   void describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) override;
 
 private:
-  std::string fileName_;
-  bool hasFileName_ = false;
+  CONTROLKIT_GRAPHIC_ATTRIBUTES(PARTMODEL_SCHEMA_MEMBER, _)
+  PARTMODEL_SCHEMA_STORED
 };
 ORMEL_DECLARE_CLASS(PGraphicWindow);
 
@@ -90,12 +90,14 @@ public:
   void initializeAttributesFromFile(Environment* ev, PartDefinitionReader& reader) override;
   IString getAttributesAsString(Environment* ev) override;
   void internalize_from_stream(CosPersistenceStream::Stream& stream) override;
+
+private:
+  PARTMODEL_SCHEMA_LINE
 };
 
 class PLAT_EXPORT KAPESImage : public KAPESGraphicPart {
 public:
-  unsigned long _get_ul_Flags(Environment* ev) const;
-  void _set_ul_Flags(Environment* ev, unsigned long v);
+  CONTROLKIT_IMAGE_ATTRIBUTES(PARTMODEL_SCHEMA_ACCESSOR, _)
   // The flag word is the class's main style word.
   unsigned long getAttributes(Environment* ev) override { return _get_ul_Flags(ev); }
   void setAttributes(Environment* ev, unsigned long v) override { _set_ul_Flags(ev, v); }
@@ -108,17 +110,14 @@ public:
   void describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) override;
 
 private:
-  unsigned long flags_ = 0;
+  CONTROLKIT_IMAGE_ATTRIBUTES(PARTMODEL_SCHEMA_MEMBER, _)
+  PARTMODEL_SCHEMA_STORED
+  PARTMODEL_SCHEMA_LINE
 };
 
 class PLAT_EXPORT KAPESMediaPanel : public KAPESLeafPart {
 public:
-  unsigned long _get_ul_MPButtons(Environment* ev) const;
-  void _set_ul_MPButtons(Environment* ev, unsigned long v);
-  bool _get_b_VolumeControl(Environment* ev) const;
-  void _set_b_VolumeControl(Environment* ev, bool v);
-  bool _get_b_PositionIndicator(Environment* ev) const;
-  void _set_b_PositionIndicator(Environment* ev, bool v);
+  CONTROLKIT_MEDIAPANEL_ATTRIBUTES(PARTMODEL_SCHEMA_ACCESSOR, _)
 
   bool isStylesType(Environment*) override { return false; }
   void initDefaultAttributes(Environment* ev) override;
@@ -129,19 +128,16 @@ public:
   void describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) override;
 
 private:
-  unsigned long buttons_ = 0;
-  bool volume_ = false;
-  bool position_ = false;
+  CONTROLKIT_MEDIAPANEL_ATTRIBUTES(PARTMODEL_SCHEMA_MEMBER, _)
+  PARTMODEL_SCHEMA_STORED
+  PARTMODEL_SCHEMA_LINE
 };
 
 // The canvas: the surface that holds a frame's or a page's parts, with an
 // optional background picture.
 class PLAT_EXPORT KAPESCanvas : public KAPESContainerPart {
 public:
-  const char* _get_s_FileName(Environment* ev) const;
-  void _set_s_FileName(Environment* ev, const char* name);
-  bool _get_b_Initialized(Environment* ev) const;
-  void _set_b_Initialized(Environment* ev, bool v);
+  CONTROLKIT_CANVAS_ATTRIBUTES(PARTMODEL_SCHEMA_ACCESSOR, _)
 
   bool hasFile(Environment*) override { return true; }
   bool isTextType(Environment*) override { return false; }
@@ -161,9 +157,9 @@ public:
   void describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) override;
 
 private:
-  std::string fileName_;
-  bool hasFileName_ = false;
-  bool initialized_ = false;
+  CONTROLKIT_CANVAS_ATTRIBUTES(PARTMODEL_SCHEMA_MEMBER, _)
+  PARTMODEL_SCHEMA_STORED
+  PARTMODEL_SCHEMA_LINE
 };
 
 inline constexpr unsigned long kFrameGroup = 11000;

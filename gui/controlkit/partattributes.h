@@ -1,0 +1,147 @@
+// The attributes of each part type, written once, beside the table of part
+// types (parttypes.h): the designer's part classes make their members,
+// accessors, defaults, copy, stream and description from the first list of
+// a type, its attribute text (line 2 of the executable part definitions)
+// from the second; the run time's persistent parts make their members, the
+// read order of their own items of line 2 and their query rows from the
+// second. Each list is an X-macro taking the row macro and a context token
+// the row macro gets first (the class that expands it).
+//
+// A type's stored attributes, in stream order:
+//   X(C, Name, letter, member, default, since, label, form, copy, nullReason)
+//   Name, letter  the accessors `_get_<letter>_<Name>` and `_set_<letter>_<Name>`
+//                 (letter s: a text that answers null until set; ul: an
+//                 unsigned number; b: a truth value)
+//   member        the designer's member (with a trailing underscore)
+//   default       the value of a new part
+//   since         the first layout (minor version) whose stream holds it; a
+//                 part of an older layout keeps the default
+//   label         the stream keyword, whose name (without brackets) also
+//                 names it in the part's description; nullptr: the attribute
+//                 is not stored (nor described)
+//   form          how a number is stored and described: Dec, Hex, or Flags
+//                 (a flag word: stored in hex, described in decimal)
+//   copy          whether a copy of the part takes it
+//   nullReason    the reason raised for a null text (texts only)
+//
+// A type's own items of line 2, in their order there (after the items every
+// type of its kind writes, before its action subroutine):
+//   X(C, Name, letter, bit, rtName, rtRead, rtMember, rtSince, access)
+//   Name, letter  the designer's accessor the item's value comes from
+//                 (also an inherited one, as the text's Text)
+//   bit           0: the value itself; else the item is the flag of that bit
+//   rtName        the run time's attribute name the persistent part answers;
+//                 nullptr: read, never answered
+//   rtRead        how the run time reads it: T a text item, F a flag, U an
+//                 unsigned number, S a signed number kept as its 32 bits
+//   rtMember      the persistent part's member it is read into
+//   rtSince       the first record major version that holds it; an older
+//                 record leaves the member empty
+//   access        the live part's access to the attribute as the run time's
+//                 descriptors give it (1 query, 2 set, 3 both), 0 when the
+//                 live part has no attribute of that name
+#pragma once
+
+namespace controlkit {
+
+// How a stored number is written and described.
+enum class StoredForm { Dec, Hex, Flags };
+
+// How an item of line 2 is written and read.
+enum class LineItem { T, F, U, S };
+
+}  // namespace controlkit
+
+// The style words of a new calendar and a new graph.
+inline constexpr unsigned long kCalendarDefaultStyles = 0x2804010;
+inline constexpr unsigned long kGraphDefaultStyles = 0x605;
+
+// --- the graphic base (graphic push button, image)
+
+#define CONTROLKIT_GRAPHIC_ATTRIBUTES(X, C) \
+  X(C, FileName, s, fileName, "", 0, "FileName=", Dec, true, 1)
+
+// The graphic push button's picture, then whether it validates its window.
+#define CONTROLKIT_GRAPHICPUSHBUTTON_LINE(X, C)                        \
+  X(C, FileName, s, 0, "FILENAME", T, fileName, 0, 3)                   \
+  X(C, TolqaStyles, ul, 0x800000, "VALIDATE", F, validate, 0, 3)
+
+#define CONTROLKIT_IMAGE_ATTRIBUTES(X, C) \
+  X(C, Flags, ul, flags, 4, 0, "[Flags]=", Flags, true, 0)
+
+// The image's picture and four bits of its options.
+#define CONTROLKIT_IMAGE_LINE(X, C)                               \
+  X(C, FileName, s, 0, "FILENAME", T, fileName, 0, 3)              \
+  X(C, Flags, ul, 0x1, "MAGEXTN", F, magExtn, 0, 3)                \
+  X(C, Flags, ul, 0x4, "BORDER", F, border, 2, 3)                  \
+  X(C, Flags, ul, 0x2, "SCROLLBARS", F, scrollBars, 0, 0)          \
+  X(C, Flags, ul, 0x8, "SCALETOFIT", F, scaleToFit, 3, 0)
+
+// --- the media panel
+
+#define CONTROLKIT_MEDIAPANEL_ATTRIBUTES(X, C)                                  \
+  X(C, MPButtons, ul, mpButtons, 255, 0, "[MPButtons]=", Dec, true, 0)          \
+  X(C, VolumeControl, b, volumeControl, true, 0, "Volume=", Dec, true, 0)       \
+  X(C, PositionIndicator, b, positionIndicator, true, 0, "[PositionIndicator]=", Dec, true, 0)
+
+// The two control flags stand before the button selection.
+#define CONTROLKIT_MEDIAPANEL_LINE(X, C)                                    \
+  X(C, VolumeControl, b, 0, "VOLCTRL", F, volCtrl, 0, 0)                    \
+  X(C, PositionIndicator, b, 0, "POSCTRL", F, posCtrl, 0, 0)                \
+  X(C, MPButtons, ul, 0, "MPBUTTONS", U, mpButtons, 0, 0)
+
+// --- the canvas
+
+// Whether the canvas was ever read from a stream is kept by a copy, never
+// stored.
+#define CONTROLKIT_CANVAS_ATTRIBUTES(X, C)                          \
+  X(C, FileName, s, fileName, "", 0, "FileName=", Dec, true, 3)     \
+  X(C, Initialized, b, initialized, false, 0, nullptr, Dec, true, 0)
+
+// The background picture (from major 2), tiling (from 3) and the scrolling
+// flag (from 5).
+#define CONTROLKIT_CANVAS_LINE(X, C)                                  \
+  X(C, FileName, s, 0, nullptr, T, fileName, 2, 0)                    \
+  X(C, TolqaStyles, ul, 0x20, nullptr, F, tiling, 3, 0)               \
+  X(C, TolqaStyles, ul, 0x4000, nullptr, F, extraPaint, 5, 0)
+
+// --- the calendar and the graph
+
+// The calendar's style word; a new calendar adds the week start of the
+// application's texts to the default.
+#define CONTROLKIT_CALENDAR_ATTRIBUTES(X, C) \
+  X(C, CalendarStyles, ul, calendarStyles, kCalendarDefaultStyles, 0, "CalendarStyles=", Hex, true, 0)
+
+// The style word, then the month and year title format (the part's text).
+#define CONTROLKIT_CALENDAR_LINE(X, C)                                     \
+  X(C, CalendarStyles, ul, 0, "CALATTRS", S, calAttrs, 0, 0)               \
+  X(C, Text, s, 0, nullptr, T, monthYearFormat, 0, 0)
+
+#define CONTROLKIT_GRAPH_ATTRIBUTES(X, C)                                           \
+  X(C, GraphStyles, ul, graphStyles, kGraphDefaultStyles, 0, "GraphStyles=", Hex, true, 0)        \
+  X(C, XAxisLabel, s, xAxisLabel, "", 0, "[XAxisLabel]=", Dec, true, 1)             \
+  X(C, YAxisLabel, s, yAxisLabel, "", 0, "[YAxisLabel]=", Dec, true, 2)
+
+// The style word, the title (the part's text) and the two axis labels.
+#define CONTROLKIT_GRAPH_LINE(X, C)                                  \
+  X(C, GraphStyles, ul, 0, "GRAPHATTRS", S, graphAttrs, 0, 0)        \
+  X(C, Text, s, 0, "TITLE", T, title, 0, 3)                          \
+  X(C, XAxisLabel, s, 0, "XAXISLABEL", T, xAxisLabel, 0, 3)          \
+  X(C, YAxisLabel, s, 0, "YAXISLABEL", T, yAxisLabel, 0, 3)
+
+// --- the notebook and the timer
+
+// A page added and not yet laid out; never stored nor copied. The notebook
+// writes no items of its own into line 2.
+#define CONTROLKIT_NOTEBOOK_ATTRIBUTES(X, C) \
+  X(C, NBPAddedButNotShowYet, b, pageAddedNotShown, false, 0, nullptr, Dec, false, 0)
+
+// The timer's interval and its multiplier; the database interface has the
+// same two words, neither defaulted nor stored.
+#define CONTROLKIT_TIMER_ATTRIBUTES(X, C)                              \
+  X(C, Interval, ul, interval, 100, 0, "Interval=", Dec, true, 0)      \
+  X(C, Multiplier, ul, multiplier, 1, 0, "Multiplier=", Dec, true, 0)
+
+#define CONTROLKIT_TIMER_LINE(X, C)                                \
+  X(C, Interval, ul, 0, "INTERVAL", U, interval, 0, 3)             \
+  X(C, Multiplier, ul, 0, "MULTIPLIER", U, multiplier, 0, 2)
