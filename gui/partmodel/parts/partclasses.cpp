@@ -441,29 +441,23 @@ std::vector<ormel::MethodSpec> introducedOf<KAPESCheckBox>() {
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESImage>() {
   return {{"", nullptr}, {"", nullptr}, {"", nullptr}, {"", nullptr},
-          ORMEL_METHOD(KAPESImage, _get_ul_Flags), ORMEL_METHOD(KAPESImage, _set_ul_Flags)};
+          CONTROLKIT_IMAGE_ATTRIBUTES(PARTMODEL_SCHEMA_METHOD, KAPESImage)};
 }
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESMediaPanel>() {
-  return {ORMEL_METHOD(KAPESMediaPanel, _get_ul_MPButtons),       ORMEL_METHOD(KAPESMediaPanel, _set_ul_MPButtons),
-          ORMEL_METHOD(KAPESMediaPanel, _get_b_VolumeControl),    ORMEL_METHOD(KAPESMediaPanel, _set_b_VolumeControl),
-          ORMEL_METHOD(KAPESMediaPanel, _get_b_PositionIndicator),
-          ORMEL_METHOD(KAPESMediaPanel, _set_b_PositionIndicator)};
+  return {CONTROLKIT_MEDIAPANEL_ATTRIBUTES(PARTMODEL_SCHEMA_METHOD, KAPESMediaPanel)};
 }
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESCanvas>() {
-  return {ORMEL_METHOD(KAPESCanvas, _get_s_FileName), ORMEL_METHOD(KAPESCanvas, _set_s_FileName),
-          ORMEL_METHOD(KAPESCanvas, _get_b_Initialized), ORMEL_METHOD(KAPESCanvas, _set_b_Initialized)};
+  return {CONTROLKIT_CANVAS_ATTRIBUTES(PARTMODEL_SCHEMA_METHOD, KAPESCanvas)};
 }
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESCalendar>() {
-  return {ORMEL_METHOD(KAPESCalendar, _get_ul_CalendarStyles), ORMEL_METHOD(KAPESCalendar, _set_ul_CalendarStyles)};
+  return {CONTROLKIT_CALENDAR_ATTRIBUTES(PARTMODEL_SCHEMA_METHOD, KAPESCalendar)};
 }
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESGraph>() {
-  return {ORMEL_METHOD(KAPESGraph, _get_ul_GraphStyles), ORMEL_METHOD(KAPESGraph, _set_ul_GraphStyles),
-          ORMEL_METHOD(KAPESGraph, _get_s_XAxisLabel),   ORMEL_METHOD(KAPESGraph, _set_s_XAxisLabel),
-          ORMEL_METHOD(KAPESGraph, _get_s_YAxisLabel),   ORMEL_METHOD(KAPESGraph, _set_s_YAxisLabel)};
+  return {CONTROLKIT_GRAPH_ATTRIBUTES(PARTMODEL_SCHEMA_METHOD, KAPESGraph)};
 }
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESContainerControl>() {
@@ -494,14 +488,11 @@ std::vector<ormel::MethodSpec> introducedOf<KAPESDDEClient>() {
 #undef PARTMODEL_TEXT_METHODS
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESTimer>() {
-  return {ORMEL_METHOD(KAPESTimer, _get_ul_Interval), ORMEL_METHOD(KAPESTimer, _set_ul_Interval),
-          ORMEL_METHOD(KAPESTimer, _get_ul_Multiplier), ORMEL_METHOD(KAPESTimer, _set_ul_Multiplier)};
+  return {CONTROLKIT_TIMER_ATTRIBUTES(PARTMODEL_SCHEMA_METHOD, KAPESTimer)};
 }
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESODBCInterface>() {
-  return {ORMEL_METHOD(KAPESODBCInterface, _get_ul_Interval), ORMEL_METHOD(KAPESODBCInterface, _set_ul_Interval),
-          ORMEL_METHOD(KAPESODBCInterface, _get_ul_Multiplier),
-          ORMEL_METHOD(KAPESODBCInterface, _set_ul_Multiplier)};
+  return {CONTROLKIT_TIMER_ATTRIBUTES(PARTMODEL_SCHEMA_METHOD, KAPESODBCInterface)};
 }
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESAnimationControl>() {
@@ -522,8 +513,7 @@ std::vector<ormel::MethodSpec> introducedOf<KAPESJavaBean>() {
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESNotebookPart>() {
   std::vector<ormel::MethodSpec> methods(11, ormel::MethodSpec{"", nullptr});
-  methods.push_back(ORMEL_METHOD(KAPESNotebookPart, _get_b_NBPAddedButNotShowYet));
-  methods.push_back(ORMEL_METHOD(KAPESNotebookPart, _set_b_NBPAddedButNotShowYet));
+  methods.insert(methods.end(), {CONTROLKIT_NOTEBOOK_ATTRIBUTES(PARTMODEL_SCHEMA_METHOD, KAPESNotebookPart)});
   return methods;
 }
 template <>

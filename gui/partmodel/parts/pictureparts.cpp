@@ -12,7 +12,7 @@ namespace {
 
 ormel::ClassInfo graphicInfo() {
   return {"PGraphicWindow", kPartModule, &PTextWindowNewClass, nullptr, nullptr, nullptr, nullptr,
-          {ORMEL_METHOD(PGraphicWindow, _get_s_FileName), ORMEL_METHOD(PGraphicWindow, _set_s_FileName)}, {}, 0};
+          {CONTROLKIT_GRAPHIC_ATTRIBUTES(PARTMODEL_SCHEMA_METHOD, PGraphicWindow)}, {}, 0};
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // the lists of its type.
 //
 // In the class:      CONTROLKIT_X_ATTRIBUTES(PARTMODEL_SCHEMA_ACCESSOR, _)  (public)
+// In its methods:    CONTROLKIT_X_ATTRIBUTES(PARTMODEL_SCHEMA_METHOD, Cls)
 //                    CONTROLKIT_X_ATTRIBUTES(PARTMODEL_SCHEMA_MEMBER, _)    (private)
 //                    PARTMODEL_SCHEMA_STORED and/or PARTMODEL_SCHEMA_LINE   (private)
 // In its source:     PARTMODEL_SCHEMA_DEFINE_ACCESSORS(Cls, CONTROLKIT_X_ATTRIBUTES)
@@ -86,6 +87,10 @@ PLAT_EXPORT std::vector<const char*> schemaLabels(std::initializer_list<const ch
 #define PARTMODEL_SCHEMA_ACCESSOR(C, Name, letter, ...)                                  \
   PARTMODEL_SCHEMA_VALUE_##letter _get_##letter##_##Name(ormel::Environment* ev) const; \
   void _set_##letter##_##Name(ormel::Environment* ev, PARTMODEL_SCHEMA_VALUE_##letter v);
+
+// The accessors' rows of the class's method table, in the list's order.
+#define PARTMODEL_SCHEMA_METHOD(C, Name, letter, ...) \
+  ORMEL_METHOD(C, _get_##letter##_##Name), ORMEL_METHOD(C, _set_##letter##_##Name),
 
 #define PARTMODEL_SCHEMA_MEMBER(C, Name, letter, member, ...) PARTMODEL_SCHEMA_TYPE_##letter member##_{};
 
