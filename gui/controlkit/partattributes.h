@@ -22,7 +22,8 @@
 //   form          how a number is stored and described: Dec, Hex, or Flags
 //                 (a flag word: stored in hex, described in decimal)
 //   copy          whether a copy of the part takes it
-//   nullReason    the reason raised for a null text (texts only)
+//   nullReason    the reason raised for a null text, which keeps the old
+//                 text; 0: a null text is kept as null (texts only)
 //
 // A type's own items of line 2, in their order there (after the items every
 // type of its kind writes, before its action subroutine):
@@ -145,3 +146,41 @@ inline constexpr unsigned long kGraphDefaultStyles = 0x605;
 #define CONTROLKIT_TIMER_LINE(X, C)                                \
   X(C, Interval, ul, 0, "INTERVAL", U, interval, 0, 3)             \
   X(C, Multiplier, ul, 0, "MULTIPLIER", U, multiplier, 0, 2)
+
+// --- the audio part and the animation control
+
+#define CONTROLKIT_AUDIO_ATTRIBUTES(X, C) \
+  X(C, FileName, s, fileName, "", 0, "FileName=", Dec, true, 1)
+
+// The animation's options and its file, which may stay null; older layouts
+// hold neither.
+inline constexpr unsigned long kAnimationMinorVersion = 0x50000;
+#define CONTROLKIT_ANIMATIONCONTROL_ATTRIBUTES(X, C)                              \
+  X(C, Flags, ul, flags, 8, kAnimationMinorVersion, "Flags=", Flags, true, 0)     \
+  X(C, FileName, s, fileName, "", kAnimationMinorVersion, "FileName=", Dec, true, 0)
+
+// The persistent part reads these by hand: a record before major 4 takes
+// the options 8 and no file.
+#define CONTROLKIT_ANIMATIONCONTROL_LINE(X, C)             \
+  X(C, Flags, ul, 0, nullptr, U, styles, 4, 0)             \
+  X(C, FileName, s, 0, "FILENAME", T, fileName, 4, 3)
+
+// --- the slider, the progress bar and the scroll bars
+
+// The slider's stream holds the maximum before the minimum.
+#define CONTROLKIT_SLIDER_ATTRIBUTES(X, C)                                              \
+  X(C, NumOfIncrements, ul, numOfIncrements, 50, 0, "[NumOfIncrements]=", Dec, true, 0) \
+  X(C, IncrementSpacing, ul, incrementSpacing, 4, 0, "[IncrementSpacing]=", Dec, true, 0) \
+  X(C, Max, l, max, 10, 0, "Maximum=", Dec, true, 0)                                    \
+  X(C, Min, l, min, 0, 0, "Minimum=", Dec, true, 0)                                     \
+  X(C, TickText, s, tickText, "", 0, "[TickNumberLabel]=", Dec, true, 1)
+
+// Layouts before 0x50000 hold neither number; a new bar and such a part
+// take 100 and 10.
+#define CONTROLKIT_PROGRESSBAR_ATTRIBUTES(X, C)                          \
+  X(C, ProgressRange, ul, progressRange, 100, 0, "Range=", Dec, true, 0) \
+  X(C, StepSize, ul, stepSize, 10, 0, "StepSize=", Dec, true, 0)
+
+#define CONTROLKIT_SCROLLBAR_ATTRIBUTES(X, C)                   \
+  X(C, Range, ul, range, 100, 0, "Range=", Dec, true, 0)        \
+  X(C, VisibleItems, ul, visibleItems, 25, 0, "VisibleItems=", Dec, true, 0)

@@ -79,39 +79,19 @@ IString KAPESODBCInterface::getAttributesAsString(Environment* ev) {
 
 // --- animation control
 
-unsigned long KAPESAnimationControl::_get_ul_Flags(Environment*) const {
-  ormel::ormelTraceMethod("control\\common\\sanictl", 1, "KAPESAnimationControl", "_get_ul_Flags");
-  return flags_;
-}
-
-void KAPESAnimationControl::_set_ul_Flags(Environment*, unsigned long v) {
-  ormel::ormelTraceMethod("control\\common\\sanictl", 1, "KAPESAnimationControl", "_set_ul_Flags");
-  flags_ = v;
-}
-
-const char* KAPESAnimationControl::_get_s_FileName(Environment*) const {
-  ormel::ormelTraceMethod("control\\common\\sanictl", 1, "KAPESAnimationControl", "_get_s_FileName");
-  return hasFileName_ ? fileName_.c_str() : nullptr;
-}
-
-// Null is kept as null: the animation control's file is optional.
-void KAPESAnimationControl::_set_s_FileName(Environment*, const char* name) {
-  hasFileName_ = name != nullptr;
-  fileName_ = name ? name : "";
-}
+PARTMODEL_SCHEMA_CLASS(KAPESAnimationControl, "control\\common\\sanictl", "KAPESAnimationControl", 0)
+PARTMODEL_SCHEMA_DEFINE_ACCESSORS(KAPESAnimationControl, CONTROLKIT_ANIMATIONCONTROL_ATTRIBUTES)
+PARTMODEL_SCHEMA_DEFINE_STORED(KAPESAnimationControl, CONTROLKIT_ANIMATIONCONTROL_ATTRIBUTES)
+PARTMODEL_SCHEMA_DEFINE_LINE(KAPESAnimationControl, CONTROLKIT_ANIMATIONCONTROL_LINE)
 
 void KAPESAnimationControl::initDefaultAttributes(Environment* ev) {
   KAPESLeafPart::initDefaultAttributes(ev);
   sized(this, ev, 40, 40);
-  flags_ = 8;
-  _set_s_FileName(ev, "");
+  defaultSchemaAttributes();
 }
 
 void KAPESAnimationControl::copyAttributes(Environment* ev, PWindow* target, bool flag) {
-  if (auto* t = dynamic_cast<KAPESAnimationControl*>(target)) {
-    t->_set_ul_Flags(ev, flags_);
-    t->_set_s_FileName(ev, _get_s_FileName(ev));
-  }
+  copySchemaAttributes(ev, target);
   KAPESLeafPart::copyAttributes(ev, target, flag);
 }
 
@@ -119,39 +99,32 @@ IString KAPESAnimationControl::getAttributesAsString(Environment* ev) {
   IString text;
   appendHead(this, text, ev);
   positionItems(this, text, ev);
-  appendNumber(text, static_cast<long long>(flags_));
-  appendTextItem(text, _get_s_FileName(ev));
+  appendSchemaItems(text, ev);
   getActionSubroutine(this, text, ev);
   return text;
 }
 
 void KAPESAnimationControl::externalize_to_stream(CosPersistenceStream::Stream& s) {
   KAPESLeafPart::externalize_to_stream(s);
-  static const char* const labels[] = {"Flags=", "FileName=", nullptr};
-  s.setKeywordTable(labels);
-  s.write_unsigned_long_hex(static_cast<std::uint32_t>(flags_));
-  s.write_string(fileName_);
+  writeSchemaAttributes(s);
 }
 
 void KAPESAnimationControl::internalize_from_stream(CosPersistenceStream::Stream& s) {
   KAPESLeafPart::internalize_from_stream(s);
   Environment* ev = ormel::ormelGetGlobalEnvironment();
+  // Older layouts hold neither attribute: they keep their defaults and are
+  // written in the layout that holds them.
   if (storedMinorVersion() < kAnimationMinorVersion) {
-    flags_ = 8;
-    _set_s_FileName(ev, "");
+    defaultSchemaAttributes();
     _set_ul_MinorVersion(ev, kAnimationMinorVersion);
-    return;
   }
-  flags_ = s.read_unsigned_long_hex();
-  fileName_ = s.read_string();
-  hasFileName_ = true;
+  readSchemaAttributes(s);
 }
 
 void KAPESAnimationControl::describeAttributes(Environment* ev,
                                                std::vector<std::pair<std::string, std::string>>& out) {
   KAPESLeafPart::describeAttributes(ev, out);
-  out.emplace_back("Flags", std::to_string(flags_));
-  out.emplace_back("FileName", fileName_);
+  describeSchemaAttributes(out);
 }
 
 // --- embedded parts

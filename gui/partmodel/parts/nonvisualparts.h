@@ -6,7 +6,6 @@
 #include "gui/partmodel/parts/partclasses.h"
 #include "gui/partmodel/parts/schema.h"
 
-inline constexpr unsigned long kAnimationMinorVersion = 0x50000;
 
 // The timer and the database interface share the interval and multiplier
 // words; only the timer gives them defaults and keeps them in its stream.
@@ -39,13 +38,10 @@ public:
 
 class PLAT_EXPORT KAPESAnimationControl : public KAPESLeafPart {
 public:
-  unsigned long _get_ul_Flags(Environment* ev) const;
-  void _set_ul_Flags(Environment* ev, unsigned long v);
+  CONTROLKIT_ANIMATIONCONTROL_ATTRIBUTES(PARTMODEL_SCHEMA_ACCESSOR, _)
   // The flag word is the class's main style word.
   unsigned long getAttributes(Environment* ev) override { return _get_ul_Flags(ev); }
   void setAttributes(Environment* ev, unsigned long v) override { _set_ul_Flags(ev, v); }
-  const char* _get_s_FileName(Environment* ev) const;
-  void _set_s_FileName(Environment* ev, const char* name);
 
   unsigned long getMinorVersion(Environment*) override { return kAnimationMinorVersion; }
   bool hasFile(Environment*) override { return true; }
@@ -59,9 +55,9 @@ public:
   void describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) override;
 
 private:
-  unsigned long flags_ = 0;
-  std::string fileName_;
-  bool hasFileName_ = false;
+  CONTROLKIT_ANIMATIONCONTROL_ATTRIBUTES(PARTMODEL_SCHEMA_MEMBER, _)
+  PARTMODEL_SCHEMA_STORED
+  PARTMODEL_SCHEMA_LINE
 };
 
 // An embedded part: b_Init tells whether it was written or read once.

@@ -249,23 +249,17 @@ template class KAPESPart<PGraphicWindow>;
 
 // --- the audio part
 
-const char* KAPESAudio::_get_s_FileName(Environment*) const {
-  ormel::ormelTraceMethod("control\\common\\saudio", 1, "KAPESAudio", "_get_s_FileName");
-  return hasFileName_ ? fileName_.c_str() : nullptr;
-}
-
-void KAPESAudio::_set_s_FileName(Environment*, const char* name) {
-  ormel::ormelTraceMethod("control\\common\\saudio", 1, "KAPESAudio", "_set_s_FileName");
-  setOwnedText(fileName_, hasFileName_, name, kAudioGroup, 1);
-}
+PARTMODEL_SCHEMA_CLASS(KAPESAudio, "control\\common\\saudio", "KAPESAudio", kAudioGroup)
+PARTMODEL_SCHEMA_DEFINE_ACCESSORS(KAPESAudio, CONTROLKIT_AUDIO_ATTRIBUTES)
+PARTMODEL_SCHEMA_DEFINE_STORED(KAPESAudio, CONTROLKIT_AUDIO_ATTRIBUTES)
 
 void KAPESAudio::initDefaultAttributes(Environment* ev) {
   KAPESLeafPart::initDefaultAttributes(ev);
-  _set_s_FileName(ev, "");
+  defaultSchemaAttributes();
 }
 
 void KAPESAudio::copyAttributes(Environment* ev, PWindow* target, bool flag) {
-  if (auto* audio = dynamic_cast<KAPESAudio*>(target)) audio->_set_s_FileName(ev, fileName_.c_str());
+  copySchemaAttributes(ev, target);
   KAPESLeafPart::copyAttributes(ev, target, flag);
 }
 
@@ -283,20 +277,17 @@ IString KAPESAudio::getAttributesAsString(Environment* ev) {
 
 void KAPESAudio::externalize_to_stream(CosPersistenceStream::Stream& s) {
   KAPESLeafPart::externalize_to_stream(s);
-  static const char* const labels[] = {"FileName=", nullptr};
-  s.setKeywordTable(labels);
-  s.write_string(fileName_);
+  writeSchemaAttributes(s);
 }
 
 void KAPESAudio::internalize_from_stream(CosPersistenceStream::Stream& s) {
   KAPESLeafPart::internalize_from_stream(s);
-  fileName_ = s.read_string();
-  hasFileName_ = true;
+  readSchemaAttributes(s);
 }
 
 void KAPESAudio::describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) {
   KAPESLeafPart::describeAttributes(ev, out);
-  out.emplace_back("FileName", fileName_);
+  describeSchemaAttributes(out);
 }
 
 // --- the notebook
@@ -404,7 +395,7 @@ std::vector<ormel::MethodSpec> introducedOf() {
 }
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESAudio>() {
-  return {ORMEL_METHOD(KAPESAudio, _get_s_FileName), ORMEL_METHOD(KAPESAudio, _set_s_FileName)};
+  return {CONTROLKIT_AUDIO_ATTRIBUTES(PARTMODEL_SCHEMA_METHOD, KAPESAudio)};
 }
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESSlider>() {
@@ -429,10 +420,7 @@ std::vector<ormel::MethodSpec> introducedOf<KAPESProgressBar>() {
           {"", nullptr},
           {"", nullptr},
           {"", nullptr},
-          ORMEL_METHOD(KAPESProgressBar, _get_ul_ProgressRange),
-          ORMEL_METHOD(KAPESProgressBar, _set_ul_ProgressRange),
-          ORMEL_METHOD(KAPESProgressBar, _get_ul_StepSize),
-          ORMEL_METHOD(KAPESProgressBar, _set_ul_StepSize)};
+          CONTROLKIT_PROGRESSBAR_ATTRIBUTES(PARTMODEL_SCHEMA_METHOD, KAPESProgressBar)};
 }
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESCheckBox>() {
@@ -498,8 +486,7 @@ template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESAnimationControl>() {
   using K = KAPESAnimationControl;
   const ormel::MethodSpec empty{"", nullptr};
-  return {empty, empty, empty, empty, ORMEL_METHOD(K, _get_ul_Flags), ORMEL_METHOD(K, _set_ul_Flags),
-          ORMEL_METHOD(K, _get_s_FileName), ORMEL_METHOD(K, _set_s_FileName)};
+  return {empty, empty, empty, empty, CONTROLKIT_ANIMATIONCONTROL_ATTRIBUTES(PARTMODEL_SCHEMA_METHOD, K)};
 }
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESOCX>() {
@@ -563,8 +550,7 @@ std::vector<ormel::MethodSpec> introducedOf<KAPESSubfileEntryField>() {
 }
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESScrollBar>() {
-  return {ORMEL_METHOD(KAPESScrollBar, _get_ul_Range), ORMEL_METHOD(KAPESScrollBar, _set_ul_Range),
-          ORMEL_METHOD(KAPESScrollBar, _get_ul_VisibleItems), ORMEL_METHOD(KAPESScrollBar, _set_ul_VisibleItems)};
+  return {CONTROLKIT_SCROLLBAR_ATTRIBUTES(PARTMODEL_SCHEMA_METHOD, KAPESScrollBar)};
 }
 
 }  // namespace

@@ -61,8 +61,7 @@ using KAPESFormatEntryPart = KAPESPart<PFormatEntryWindow>;
 // The audio part, the model of a part class with an attribute of its own.
 class PLAT_EXPORT KAPESAudio : public KAPESLeafPart {
 public:
-  const char* _get_s_FileName(Environment* ev) const;
-  void _set_s_FileName(Environment* ev, const char* name);
+  CONTROLKIT_AUDIO_ATTRIBUTES(PARTMODEL_SCHEMA_ACCESSOR, _)
   bool hasFile(Environment*) override { return true; }
   const char* getFileName(Environment* ev) override { return _get_s_FileName(ev); }
   void setFileName(Environment* ev, const char* name) override { _set_s_FileName(ev, name); }
@@ -74,8 +73,8 @@ public:
   void describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) override;
 
 private:
-  std::string fileName_;
-  bool hasFileName_ = false;
+  CONTROLKIT_AUDIO_ATTRIBUTES(PARTMODEL_SCHEMA_MEMBER, _)
+  PARTMODEL_SCHEMA_STORED
 };
 
 // A page of a notebook: not a window of its own but a page of its

@@ -17,6 +17,8 @@ void schemaWrite(CosPersistenceStream::Stream& s, unsigned long v, StoredForm fo
 
 void schemaWrite(CosPersistenceStream::Stream& s, bool v, StoredForm) { s.write_boolean(v); }
 
+void schemaWrite(CosPersistenceStream::Stream& s, long v, StoredForm) { s.write_long(static_cast<std::int32_t>(v)); }
+
 void schemaRead(CosPersistenceStream::Stream& s, SchemaText& v, StoredForm) {
   v.text = s.read_string();
   v.set = true;
@@ -27,6 +29,8 @@ void schemaRead(CosPersistenceStream::Stream& s, unsigned long& v, StoredForm fo
 }
 
 void schemaRead(CosPersistenceStream::Stream& s, bool& v, StoredForm) { v = s.read_boolean(); }
+
+void schemaRead(CosPersistenceStream::Stream& s, long& v, StoredForm) { v = s.read_long(); }
 
 std::string schemaDescribe(const SchemaText& v, StoredForm) { return v.text; }
 
@@ -39,6 +43,8 @@ std::string schemaDescribe(unsigned long v, StoredForm form) {
 
 std::string schemaDescribe(bool v, StoredForm) { return v ? "1" : "0"; }
 
+std::string schemaDescribe(long v, StoredForm) { return std::to_string(v); }
+
 void appendSchemaItem(IString& text, LineItem, const char* v, unsigned long) { appendTextItem(text, v); }
 
 void appendSchemaItem(IString& text, LineItem kind, unsigned long v, unsigned long bit) {
@@ -49,6 +55,8 @@ void appendSchemaItem(IString& text, LineItem kind, unsigned long v, unsigned lo
 void appendSchemaItem(IString& text, LineItem kind, bool v, unsigned long bit) {
   appendSchemaItem(text, kind, static_cast<unsigned long>(v), bit);
 }
+
+void appendSchemaItem(IString& text, LineItem, long v, unsigned long) { appendNumber(text, v); }
 
 std::string schemaName(const char* label) {
   std::string name = label;

@@ -46,28 +46,46 @@ struct SchemaClass;
 inline const char* schemaValue(const SchemaText& v) { return v.set ? v.text.c_str() : nullptr; }
 inline unsigned long schemaValue(unsigned long v) { return v; }
 inline bool schemaValue(bool v) { return v; }
+inline long schemaValue(long v) { return v; }
+// The value a copy passes to the target's setter: a text that raises on
+// null passes its text, one that keeps null passes null when unset.
+inline const char* schemaCopied(const SchemaText& v, unsigned long nullReason) {
+  return nullReason ? v.text.c_str() : schemaValue(v);
+}
+inline unsigned long schemaCopied(unsigned long v, unsigned long) { return v; }
+inline bool schemaCopied(bool v, unsigned long) { return v; }
+inline long schemaCopied(long v, unsigned long) { return v; }
 
 inline void schemaAssign(SchemaText& field, const char* v) {
   field.text = v ? v : "";
   field.set = true;
 }
-inline void schemaAssign(SchemaText& field, const SchemaText& v) { schemaAssign(field, v.text.c_str()); }
+// A null text kept as null.
+inline void schemaAssignNullable(SchemaText& field, const char* v) {
+  field.text = v ? v : "";
+  field.set = v != nullptr;
+}
 inline void schemaAssign(unsigned long& field, unsigned long v) { field = v; }
 inline void schemaAssign(bool& field, bool v) { field = v; }
+inline void schemaAssign(long& field, long v) { field = v; }
 
 PLAT_EXPORT void schemaWrite(CosPersistenceStream::Stream& s, const SchemaText& v, controlkit::StoredForm form);
 PLAT_EXPORT void schemaWrite(CosPersistenceStream::Stream& s, unsigned long v, controlkit::StoredForm form);
 PLAT_EXPORT void schemaWrite(CosPersistenceStream::Stream& s, bool v, controlkit::StoredForm form);
+PLAT_EXPORT void schemaWrite(CosPersistenceStream::Stream& s, long v, controlkit::StoredForm form);
 PLAT_EXPORT void schemaRead(CosPersistenceStream::Stream& s, SchemaText& v, controlkit::StoredForm form);
 PLAT_EXPORT void schemaRead(CosPersistenceStream::Stream& s, unsigned long& v, controlkit::StoredForm form);
 PLAT_EXPORT void schemaRead(CosPersistenceStream::Stream& s, bool& v, controlkit::StoredForm form);
+PLAT_EXPORT void schemaRead(CosPersistenceStream::Stream& s, long& v, controlkit::StoredForm form);
 PLAT_EXPORT std::string schemaDescribe(const SchemaText& v, controlkit::StoredForm form);
 PLAT_EXPORT std::string schemaDescribe(unsigned long v, controlkit::StoredForm form);
 PLAT_EXPORT std::string schemaDescribe(bool v, controlkit::StoredForm form);
+PLAT_EXPORT std::string schemaDescribe(long v, controlkit::StoredForm form);
 // The item of line 2 a value gives (`bit` 0: the value; else the flag of it).
 PLAT_EXPORT void appendSchemaItem(IString& text, controlkit::LineItem kind, const char* v, unsigned long bit);
 PLAT_EXPORT void appendSchemaItem(IString& text, controlkit::LineItem kind, unsigned long v, unsigned long bit);
 PLAT_EXPORT void appendSchemaItem(IString& text, controlkit::LineItem kind, bool v, unsigned long bit);
+PLAT_EXPORT void appendSchemaItem(IString& text, controlkit::LineItem kind, long v, unsigned long bit);
 // Whether a row has a stream keyword, so is stored.
 inline bool schemaStored(const char* label) { return label != nullptr; }
 // Whether a stream of layout `stored` holds an attribute first held in `since`.
@@ -80,9 +98,11 @@ PLAT_EXPORT std::vector<const char*> schemaLabels(std::initializer_list<const ch
 #define PARTMODEL_SCHEMA_TYPE_s SchemaText
 #define PARTMODEL_SCHEMA_TYPE_ul unsigned long
 #define PARTMODEL_SCHEMA_TYPE_b bool
+#define PARTMODEL_SCHEMA_TYPE_l long
 #define PARTMODEL_SCHEMA_VALUE_s const char*
 #define PARTMODEL_SCHEMA_VALUE_ul unsigned long
 #define PARTMODEL_SCHEMA_VALUE_b bool
+#define PARTMODEL_SCHEMA_VALUE_l long
 
 #define PARTMODEL_SCHEMA_ACCESSOR(C, Name, letter, ...)                                  \
   PARTMODEL_SCHEMA_VALUE_##letter _get_##letter##_##Name(ormel::Environment* ev) const; \
@@ -105,14 +125,17 @@ PLAT_EXPORT std::vector<const char*> schemaLabels(std::initializer_list<const ch
 
 #define PARTMODEL_SCHEMA_LINE void appendSchemaItems(IString& text, ormel::Environment* ev);
 
-// A text's setter keeps the old text on null and records the class's
-// reason; the other setters and every getter trace.
-#define PARTMODEL_SCHEMA_SET_s(C, member, v, method, reason) \
-  setOwnedText(member.text, member.set, v, SchemaClass<C>::kGroup, reason)
-#define PARTMODEL_SCHEMA_SET_ul(C, member, v, method, reason)                               \
+// Every accessor traces. A text's setter with a reason keeps the old text
+// on null and records the class's reason; without one it keeps null.
+#define PARTMODEL_SCHEMA_SET_s(C, member, v, method, reason)                          \
+  ormel::ormelTraceMethod(SchemaClass<C>::kFile, 1, SchemaClass<C>::kName, method); \
+  if (reason) setOwnedText(member.text, member.set, v, SchemaClass<C>::kGroup, reason); \
+  else schemaAssignNullable(member, v)
+#define PARTMODEL_SCHEMA_SET_ul(C, member, v, method, reason)                        \
   ormel::ormelTraceMethod(SchemaClass<C>::kFile, 1, SchemaClass<C>::kName, method); \
   member = v
 #define PARTMODEL_SCHEMA_SET_b PARTMODEL_SCHEMA_SET_ul
+#define PARTMODEL_SCHEMA_SET_l PARTMODEL_SCHEMA_SET_ul
 
 #define PARTMODEL_SCHEMA_DEFINE_ACCESSOR(C, Name, letter, member, def, since, label, form, copy, reason)  \
   PARTMODEL_SCHEMA_VALUE_##letter C::_get_##letter##_##Name(ormel::Environment*) const {                 \
@@ -127,7 +150,7 @@ PLAT_EXPORT std::vector<const char*> schemaLabels(std::initializer_list<const ch
 
 #define PARTMODEL_SCHEMA_DEFAULT(C, Name, letter, member, def, ...) schemaAssign(member##_, def);
 #define PARTMODEL_SCHEMA_COPY(C, Name, letter, member, def, since, label, form, copy, reason) \
-  if (copy) schemaAssign(t->member##_, member##_);
+  if (copy) t->_set_##letter##_##Name(ev, schemaCopied(member##_, reason));
 #define PARTMODEL_SCHEMA_LABEL(C, Name, letter, member, def, since, label, ...) label,
 #define PARTMODEL_SCHEMA_WRITE(C, Name, letter, member, def, since, label, form, copy, reason) \
   if (schemaStored(label)) schemaWrite(s, member##_, controlkit::StoredForm::form);
@@ -138,7 +161,7 @@ PLAT_EXPORT std::vector<const char*> schemaLabels(std::initializer_list<const ch
 
 #define PARTMODEL_SCHEMA_DEFINE_STORED(Cls, LIST)                                             \
   void Cls::defaultSchemaAttributes() { LIST(PARTMODEL_SCHEMA_DEFAULT, Cls) }                 \
-  void Cls::copySchemaAttributes(ormel::Environment*, PWindow* target) {                      \
+  void Cls::copySchemaAttributes(ormel::Environment* ev, PWindow* target) {                   \
     if (auto* t = dynamic_cast<Cls*>(target)) {                                               \
       LIST(PARTMODEL_SCHEMA_COPY, Cls)                                                        \
     }                                                                                         \
