@@ -16,8 +16,8 @@
 //   default       the value of a new part
 //   since         the first layout (minor version) whose stream holds it; a
 //                 part of an older layout keeps the default
-//   label         the stream keyword, whose name (without brackets) also
-//                 names it in the part's description; nullptr: the attribute
+//   label         the stream keyword, whose name (without brackets or a
+//                 leading "_<letter>_") also names it in the part's description; nullptr: the attribute
 //                 is not stored (nor described)
 //   form          how a number is stored and described: Dec, Hex, or Flags
 //                 (a flag word: stored in hex, described in decimal)
@@ -184,3 +184,46 @@ inline constexpr unsigned long kAnimationMinorVersion = 0x50000;
 #define CONTROLKIT_SCROLLBAR_ATTRIBUTES(X, C)                   \
   X(C, Range, ul, range, 100, 0, "Range=", Dec, true, 0)        \
   X(C, VisibleItems, ul, visibleItems, 25, 0, "VisibleItems=", Dec, true, 0)
+
+// --- the component reference and the exchange client
+
+// The referenced component and part, the attribute and its value, and the
+// source of the notification.
+#define CONTROLKIT_VCOMPONENTREFERENCE_ATTRIBUTES(X, C)                   \
+  X(C, CompName, s, compName, "", 0, "CompName=", Dec, true, 1)           \
+  X(C, CompInstan, s, compInstan, "", 0, "[CompInstan]=", Dec, true, 6)   \
+  X(C, RefPart, s, refPart, "", 0, "RefPart=", Dec, true, 2)              \
+  X(C, RefParent, s, refParent, "", 0, "RefParent=", Dec, true, 3)        \
+  X(C, RefAttr, s, refAttr, "", 0, "RefAttr=", Dec, true, 4)              \
+  X(C, AttrValue, s, attrValue, "", 0, "AttrValue=", Dec, true, 5)        \
+  X(C, NotScrWin, s, notScrWin, "", 0, "NotScrWin=", Dec, true, 7)        \
+  X(C, NotScrPart, s, notScrPart, "", 0, "NotScrPart=", Dec, true, 8)     \
+  X(C, NotScrEvt, s, notScrEvt, "", 0, "NotScrEvt=", Dec, true, 9)
+
+// The linked items (blank-separated pairs), the server and the topic.
+#define CONTROLKIT_DDECLIENT_ATTRIBUTES(X, C)                                    \
+  X(C, DDEParentItemList, s, ddeParentItemList, "", 0, "Item=", Dec, true, 3)    \
+  X(C, ApplicationName, s, applicationName, "", 0, "AppName=", Dec, true, 1)     \
+  X(C, TopicName, s, topicName, "", 0, "Topic=", Dec, true, 2)
+
+// --- the multi-line entry field and the buttons
+
+#define CONTROLKIT_MULTILINEEDIT_ATTRIBUTES(X, C) \
+  X(C, MaxBytes, ul, maxBytes, 65535, 0, "_ul_MaxBytes=", Dec, true, 0)
+
+// Whether the push button validates its window, and whether the check box
+// starts checked, as the settings notebook last set them; neither is stored
+// nor copied (the flag words hold what the part keeps).
+#define CONTROLKIT_PUSHBUTTON_ATTRIBUTES(X, C) \
+  X(C, Validate, b, validate, false, 0, nullptr, Dec, false, 0)
+
+#define CONTROLKIT_CHECKBOX_ATTRIBUTES(X, C) \
+  X(C, InitiallyChecked, b, initiallyChecked, false, 0, nullptr, Dec, false, 0)
+
+// --- the menu item
+
+// The item's attribute word (none on a new item), held from the item's
+// layout (its class's kMenuItemMinorVersion) on; the older layouts are read
+// by the class.
+#define CONTROLKIT_MENUITEM_ATTRIBUTES(X, C) \
+  X(C, Attributes, ul, attributes, 0, kMenuItemMinorVersion, "[Attributes]=", Hex, true, 0)

@@ -408,11 +408,11 @@ std::vector<ormel::MethodSpec> introducedOf<KAPESSlider>() {
 }
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESMultiLineEdit>() {
-  return {ORMEL_METHOD(KAPESMultiLineEdit, _get_ul_MaxBytes), ORMEL_METHOD(KAPESMultiLineEdit, _set_ul_MaxBytes)};
+  return {CONTROLKIT_MULTILINEEDIT_ATTRIBUTES(PARTMODEL_SCHEMA_METHOD, KAPESMultiLineEdit)};
 }
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESPushButton>() {
-  return {ORMEL_METHOD(KAPESPushButton, _get_b_Validate), ORMEL_METHOD(KAPESPushButton, _set_b_Validate)};
+  return {CONTROLKIT_PUSHBUTTON_ATTRIBUTES(PARTMODEL_SCHEMA_METHOD, KAPESPushButton)};
 }
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESProgressBar>() {
@@ -424,7 +424,7 @@ std::vector<ormel::MethodSpec> introducedOf<KAPESProgressBar>() {
 }
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESCheckBox>() {
-  return {ORMEL_METHOD(KAPESCheckBox, _get_b_InitiallyChecked), ORMEL_METHOD(KAPESCheckBox, _set_b_InitiallyChecked)};
+  return {CONTROLKIT_CHECKBOX_ATTRIBUTES(PARTMODEL_SCHEMA_METHOD, KAPESCheckBox)};
 }
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESImage>() {
@@ -458,15 +458,11 @@ std::vector<ormel::MethodSpec> introducedOf<KAPESContainerControl>() {
           ORMEL_METHOD(K, getNextColumn), empty, ORMEL_METHOD(K, getColumnWithIndex),
           ORMEL_METHOD(K, setColumnAttributes)};
 }
+// The exchange client's methods stand in another order than its stream.
 #define PARTMODEL_TEXT_METHODS(Cls, Name) ORMEL_METHOD(Cls, _get_s_##Name), ORMEL_METHOD(Cls, _set_s_##Name)
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESVComponentReference>() {
-  using K = KAPESVComponentReference;
-  return {PARTMODEL_TEXT_METHODS(K, CompName),   PARTMODEL_TEXT_METHODS(K, CompInstan),
-          PARTMODEL_TEXT_METHODS(K, RefPart),    PARTMODEL_TEXT_METHODS(K, RefParent),
-          PARTMODEL_TEXT_METHODS(K, RefAttr),    PARTMODEL_TEXT_METHODS(K, AttrValue),
-          PARTMODEL_TEXT_METHODS(K, NotScrWin),  PARTMODEL_TEXT_METHODS(K, NotScrPart),
-          PARTMODEL_TEXT_METHODS(K, NotScrEvt)};
+  return {CONTROLKIT_VCOMPONENTREFERENCE_ATTRIBUTES(PARTMODEL_SCHEMA_METHOD, KAPESVComponentReference)};
 }
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESDDEClient>() {
@@ -505,7 +501,7 @@ std::vector<ormel::MethodSpec> introducedOf<KAPESNotebookPart>() {
 }
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESMenuItem>() {
-  return {ORMEL_METHOD(KAPESMenuItem, _get_ul_Attributes), ORMEL_METHOD(KAPESMenuItem, _set_ul_Attributes)};
+  return {CONTROLKIT_MENUITEM_ATTRIBUTES(PARTMODEL_SCHEMA_METHOD, KAPESMenuItem)};
 }
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESPopUpMenu>() {

@@ -20,6 +20,7 @@ ormel::ClassInfo graphicInfo() {
 PARTMODEL_SCHEMA_CLASS(PGraphicWindow, "control\\common\\pgrwin", "PGraphicWindow", kGraphicGroup)
 PARTMODEL_SCHEMA_CLASS(KAPESImage, "control\\common\\simage", "KAPESImage", kGraphicGroup)
 PARTMODEL_SCHEMA_CLASS(KAPESMediaPanel, "control\\common\\smediap", "KAPESMediaPanel", 0)
+PARTMODEL_SCHEMA_CLASS(KAPESCheckBox, "control\\common\\scheckbx", "KAPESCheckBox", 0)
 PARTMODEL_SCHEMA_CLASS(KAPESCanvas, "control\\common\\scanvas", "KAPESCanvas", kCanvasGroup)
 
 ORMEL_DEFINE_CLASS(PGraphicWindow, PGraphicWindow, kPartModule, graphicInfo);
@@ -66,14 +67,12 @@ void PGraphicWindow::describeAttributes(Environment* ev, std::vector<std::pair<s
 
 // --- check box and group box
 
-bool KAPESCheckBox::_get_b_InitiallyChecked(Environment*) const {
-  ormel::ormelTraceMethod("control\\common\\scheckbx", 1, "KAPESCheckBox", "_get_b_InitiallyChecked");
-  return initiallyChecked_;
-}
+PARTMODEL_SCHEMA_DEFINE_ACCESSORS(KAPESCheckBox, CONTROLKIT_CHECKBOX_ATTRIBUTES)
+PARTMODEL_SCHEMA_DEFINE_STORED(KAPESCheckBox, CONTROLKIT_CHECKBOX_ATTRIBUTES)
 
-void KAPESCheckBox::_set_b_InitiallyChecked(Environment*, bool v) {
-  ormel::ormelTraceMethod("control\\common\\scheckbx", 1, "KAPESCheckBox", "_set_b_InitiallyChecked");
-  initiallyChecked_ = v;
+void KAPESCheckBox::initDefaultAttributes(Environment* ev) {
+  KAPESFlagButton::initDefaultAttributes(ev);
+  defaultSchemaAttributes();
 }
 
 void KAPESCheckBox::initializeAttributesFromFile(Environment* ev, PartDefinitionReader& r) {

@@ -47,13 +47,14 @@ using KAPESGraphicPart = KAPESPart<PGraphicWindow>;
 class PLAT_EXPORT KAPESCheckBox : public KAPESFlagButton {
 public:
   KAPESCheckBox() : KAPESFlagButton(kCheckedFlag) {}
-  bool _get_b_InitiallyChecked(Environment* ev) const;
-  void _set_b_InitiallyChecked(Environment* ev, bool v);
+  CONTROLKIT_CHECKBOX_ATTRIBUTES(PARTMODEL_SCHEMA_ACCESSOR, _)
+  void initDefaultAttributes(Environment* ev) override;
   void initializeAttributesFromFile(Environment* ev, PartDefinitionReader& reader) override;
   IString getAttributesAsString(Environment* ev) override;
 
 private:
-  bool initiallyChecked_ = false;
+  CONTROLKIT_CHECKBOX_ATTRIBUTES(PARTMODEL_SCHEMA_MEMBER, _)
+  PARTMODEL_SCHEMA_STORED
 };
 
 class PLAT_EXPORT KAPESGroupBox : public KAPESTextPart {

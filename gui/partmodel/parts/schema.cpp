@@ -62,6 +62,9 @@ std::string schemaName(const char* label) {
   std::string name = label;
   if (!name.empty() && name.back() == '=') name.pop_back();
   if (name.size() >= 2 && name.front() == '[' && name.back() == ']') name = name.substr(1, name.size() - 2);
+  // A keyword in the accessor's form: "_ul_MaxBytes".
+  if (const std::size_t second = name.find('_', 1); name.front() == '_' && second != std::string::npos)
+    name = name.substr(second + 1);
   return name;
 }
 
