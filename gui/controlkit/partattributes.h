@@ -227,3 +227,17 @@ inline constexpr unsigned long kAnimationMinorVersion = 0x50000;
 // by the class.
 #define CONTROLKIT_MENUITEM_ATTRIBUTES(X, C) \
   X(C, Attributes, ul, attributes, 0, kMenuItemMinorVersion, "[Attributes]=", Hex, true, 0)
+
+// --- the subfile
+
+// The subfile's style word (selection, look and record buttons) and the
+// tips of its six record buttons, each null until set; the older layouts
+// are read by the class.
+#define CONTROLKIT_SUBFILE_ATTRIBUTES(X, C)                                              \
+  X(C, SubfileStyles, ul, subfileStyles, 0x69, 0, "SubfileStyles=", Hex, true, 0)       \
+  X(C, FirstRecTipText, s, firstRecTipText, "", 0, "FirstRecTipText=", Dec, true, 0)    \
+  X(C, PageUpTipText, s, pageUpTipText, "", 0, "PageUpTipText=", Dec, true, 0)          \
+  X(C, PrevRecTipText, s, prevRecTipText, "", 0, "PrevRecTipText=", Dec, true, 0)       \
+  X(C, NextRecTipText, s, nextRecTipText, "", 0, "NextRecTipText=", Dec, true, 0)       \
+  X(C, PageDownTipText, s, pageDownTipText, "", 0, "PageDownTipText=", Dec, true, 0)    \
+  X(C, LastRecTipText, s, lastRecTipText, "", 0, "LastRecTipText=", Dec, true, 0)
