@@ -241,3 +241,10 @@ inline constexpr unsigned long kAnimationMinorVersion = 0x50000;
   X(C, NextRecTipText, s, nextRecTipText, "", 0, "NextRecTipText=", Dec, true, 0)       \
   X(C, PageDownTipText, s, pageDownTipText, "", 0, "PageDownTipText=", Dec, true, 0)    \
   X(C, LastRecTipText, s, lastRecTipText, "", 0, "LastRecTipText=", Dec, true, 0)
+
+// --- the frame windows
+
+// The window's icon file, held from the frame's layout (its class's
+// kFrameMinorVersion) on; the older layouts are read by the class.
+#define CONTROLKIT_FRAMEWINDOW_ATTRIBUTES(X, C) \
+  X(C, IconFilePath, s, iconFilePath, "", kFrameMinorVersion, "[IconFilePath]=", Dec, true, 4)

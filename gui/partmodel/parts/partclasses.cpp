@@ -513,7 +513,7 @@ template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESFramePart>() {
   using K = KAPESFramePart;
   std::vector<ormel::MethodSpec> methods(8, ormel::MethodSpec{"", nullptr});
-  methods.insert(methods.end(), {ORMEL_METHOD(K, _get_s_IconFilePath), ORMEL_METHOD(K, _set_s_IconFilePath),
+  methods.insert(methods.end(), {CONTROLKIT_FRAMEWINDOW_ATTRIBUTES(PARTMODEL_SCHEMA_METHOD, K)
                                  ORMEL_METHOD(K, getTypesOfChildren), ORMEL_METHOD(K, getFrameWindowChildType)});
   return methods;
 }

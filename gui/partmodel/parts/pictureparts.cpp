@@ -544,14 +544,9 @@ void KAPESFramePart::setTolqaStyles(Environment* ev, unsigned long flags) {
   _set_ul_TolqaStyles(ev, flags);
 }
 
-const char* KAPESFramePart::_get_s_IconFilePath(Environment*) const {
-  ormel::ormelTraceMethod("control\\common\\pframe", 1, "PFrameWindow", "_get_s_IconFilePath");
-  return hasIconFilePath_ ? iconFilePath_.c_str() : nullptr;
-}
-
-void KAPESFramePart::_set_s_IconFilePath(Environment*, const char* path) {
-  setOwnedText(iconFilePath_, hasIconFilePath_, path, kFrameGroup, kFrameReasonNullIconPath);
-}
+PARTMODEL_SCHEMA_CLASS(KAPESFramePart, "control\\common\\pframe", "PFrameWindow", kFrameGroup)
+PARTMODEL_SCHEMA_DEFINE_ACCESSORS(KAPESFramePart, CONTROLKIT_FRAMEWINDOW_ATTRIBUTES)
+PARTMODEL_SCHEMA_DEFINE_STORED(KAPESFramePart, CONTROLKIT_FRAMEWINDOW_ATTRIBUTES)
 
 void KAPESFramePart::setFileName(Environment* ev, const char* name) {
   const bool shown = OmnuiControls::instance()->setFileName(ev, name, get_pIWindow(ev), queryControlType(ev), this);
@@ -560,21 +555,19 @@ void KAPESFramePart::setFileName(Environment* ev, const char* name) {
 }
 
 void KAPESFramePart::initDefaultAttributes(Environment* ev) {
-  _set_s_IconFilePath(ev, "");
+  defaultSchemaAttributes();
   KAPESContainerPart::initDefaultAttributes(ev);
   addFlag(this, ev, kOldFrameFlagA);
 }
 
 void KAPESFramePart::copyAttributes(Environment* ev, PWindow* target, bool flag) {
-  if (auto* t = dynamic_cast<KAPESFramePart*>(target)) t->_set_s_IconFilePath(ev, iconFilePath_.c_str());
+  copySchemaAttributes(ev, target);
   KAPESContainerPart::copyAttributes(ev, target, flag);
 }
 
 void KAPESFramePart::externalize_to_stream(CosPersistenceStream::Stream& stream) {
   KAPESContainerPart::externalize_to_stream(stream);
-  static const char* const labels[] = {"[IconFilePath]=", nullptr};
-  stream.setKeywordTable(labels);
-  stream.write_string(iconFilePath_);
+  writeSchemaAttributes(stream);
   added_ = false;
 }
 
@@ -582,21 +575,19 @@ void KAPESFramePart::internalize_from_stream(CosPersistenceStream::Stream& strea
   KAPESContainerPart::internalize_from_stream(stream);
   Environment* ev = ormel::ormelGetGlobalEnvironment();
   const unsigned long stored = storedMinorVersion();
-  if (stored >= kFrameMinorVersion) {
-    iconFilePath_ = stream.read_string();
-  } else if (stored < kTextWindowMinorVersion) {
+  readSchemaAttributes(stream);
+  if (stored < kTextWindowMinorVersion) {
     if (stream.read_boolean()) addFlag(this, ev, kOldFrameFlagA);
-    iconFilePath_ = stream.read_string();
+    _set_s_IconFilePath(ev, stream.read_string().c_str());
     if (stream.read_boolean()) addFlag(this, ev, kOldFrameFlagB);
-  } else {
-    iconFilePath_.clear();
+  } else if (stored < kFrameMinorVersion) {
+    _set_s_IconFilePath(ev, "");
   }
-  hasIconFilePath_ = true;
   if (stored < kFrameMinorVersion) _set_ul_MinorVersion(ev, kFrameMinorVersion);
   added_ = false;
 }
 
 void KAPESFramePart::describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) {
   KAPESContainerPart::describeAttributes(ev, out);
-  out.emplace_back("IconFilePath", iconFilePath_);
+  describeSchemaAttributes(out);
 }

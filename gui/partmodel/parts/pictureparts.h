@@ -227,8 +227,7 @@ public:
   void setTolqaStyles(Environment* ev, unsigned long flags) override;
 
   // The path of the window's icon file; null raises reason 4.
-  const char* _get_s_IconFilePath(Environment* ev) const;
-  void _set_s_IconFilePath(Environment* ev, const char* path);
+  CONTROLKIT_FRAMEWINDOW_ATTRIBUTES(PARTMODEL_SCHEMA_ACCESSOR, _)
   bool hasFile(Environment*) override { return true; }
   const char* getFileName(Environment* ev) override { return _get_s_IconFilePath(ev); }
   const char* getRCIconFileName(Environment* ev) override { return _get_s_IconFilePath(ev); }
@@ -253,6 +252,6 @@ public:
 private:
   bool added_ = true;
   bool nameSetMade_ = false;
-  bool hasIconFilePath_ = false;
-  std::string iconFilePath_;
+  CONTROLKIT_FRAMEWINDOW_ATTRIBUTES(PARTMODEL_SCHEMA_MEMBER, _)
+  PARTMODEL_SCHEMA_STORED
 };
