@@ -248,3 +248,12 @@ inline constexpr unsigned long kAnimationMinorVersion = 0x50000;
 // kFrameMinorVersion) on; the older layouts are read by the class.
 #define CONTROLKIT_FRAMEWINDOW_ATTRIBUTES(X, C) \
   X(C, IconFilePath, s, iconFilePath, "", kFrameMinorVersion, "[IconFilePath]=", Dec, true, 4)
+
+// --- the container
+
+// The spacing and the view's attribute word; a new container takes the
+// builder's default view (the class sets it), its columns and the older
+// layout (two fields between the two) are the class's.
+#define CONTROLKIT_CONTAINERCONTROL_ATTRIBUTES(X, C)                      \
+  X(C, HSpacing, ul, hSpacing, 5, 0, "HSpacing=", Dec, true, 0)           \
+  X(C, Attributes, ul, attributes, 0, 0, "[Attributes]=", Flags, true, 0)
