@@ -257,3 +257,8 @@ inline constexpr unsigned long kAnimationMinorVersion = 0x50000;
 #define CONTROLKIT_CONTAINERCONTROL_ATTRIBUTES(X, C)                      \
   X(C, HSpacing, ul, hSpacing, 5, 0, "HSpacing=", Dec, true, 0)           \
   X(C, Attributes, ul, attributes, 0, 0, "[Attributes]=", Flags, true, 0)
+
+// The subfile column's width (-1: from its data length); its value lists
+// and the older layouts are the class's.
+#define CONTROLKIT_SUBFILEENTRYFIELD_ATTRIBUTES(X, C) \
+  X(C, ColumnWidth, l, columnWidth, -1, 0, "[ColumnWidth]=", Dec, true, 0)

@@ -537,8 +537,7 @@ std::vector<ormel::MethodSpec> introducedOf<KAPESSubfileEntryField>() {
   using K = KAPESSubfileEntryField;
   std::vector<ormel::MethodSpec> methods(10, ormel::MethodSpec{"", nullptr});
   methods.insert(methods.end(),
-                 {ORMEL_METHOD(K, _get_l_ColumnWidth), ORMEL_METHOD(K, _set_l_ColumnWidth),
-                  ORMEL_METHOD(K, _get_values), ORMEL_METHOD(K, _set_values), ORMEL_METHOD(K, _get_dbvalues),
+                 {CONTROLKIT_SUBFILEENTRYFIELD_ATTRIBUTES(PARTMODEL_SCHEMA_METHOD, K) ORMEL_METHOD(K, _get_values), ORMEL_METHOD(K, _set_values), ORMEL_METHOD(K, _get_dbvalues),
                   ORMEL_METHOD(K, _set_dbvalues), ORMEL_METHOD(K, getMultTextEntry),
                   ORMEL_METHOD(K, addMultTextEntry), ORMEL_METHOD(K, deleteMultTextEntry),
                   ORMEL_METHOD(K, getMultTextEntryCount)});

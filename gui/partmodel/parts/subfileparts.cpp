@@ -51,6 +51,9 @@ std::string joined(const std::vector<std::string>& values) {
 PARTMODEL_SCHEMA_CLASS(KAPESSubfile, kSubfileModule, "KAPESSubfile", kSubfileGroup)
 PARTMODEL_SCHEMA_DEFINE_ACCESSORS(KAPESSubfile, CONTROLKIT_SUBFILE_ATTRIBUTES)
 PARTMODEL_SCHEMA_DEFINE_STORED(KAPESSubfile, CONTROLKIT_SUBFILE_ATTRIBUTES)
+PARTMODEL_SCHEMA_CLASS(KAPESSubfileEntryField, kSubfileModule, "KAPESSubfileEntryField", kSubfileColumnGroup)
+PARTMODEL_SCHEMA_DEFINE_ACCESSORS(KAPESSubfileEntryField, CONTROLKIT_SUBFILEENTRYFIELD_ATTRIBUTES)
+PARTMODEL_SCHEMA_DEFINE_STORED(KAPESSubfileEntryField, CONTROLKIT_SUBFILEENTRYFIELD_ATTRIBUTES)
 
 unsigned long KAPESSubfile::getSelection(Environment*) const {
   if (subfileStyles_ & subfilestyle::kMultiple) return 1;
@@ -227,14 +230,14 @@ void KAPESSubfileEntryField::initDefaultText(Environment* ev) {
 
 void KAPESSubfileEntryField::initDefaultAttributes(Environment* ev) {
   KAPESFormatEntryPart::initDefaultAttributes(ev);
-  width_ = -1;
+  defaultSchemaAttributes();
   _set_us_DataLength(ev, 8);
   _set_ul_TolqaStyles(ev, _get_ul_TolqaStyles(ev) | columnflag::kThirdOption | columnflag::kFourthOption);
 }
 
 void KAPESSubfileEntryField::copyAttributes(Environment* ev, PWindow* target, bool flag) {
+  copySchemaAttributes(ev, target);
   if (auto* t = dynamic_cast<KAPESSubfileEntryField*>(target)) {
-    t->width_ = width_;
     t->values_ = values_;
     t->dbValues_ = dbValues_;
   }
@@ -265,7 +268,7 @@ IString KAPESSubfileEntryField::getAttributesAsString(Environment* ev) {
   for (unsigned long option : options) appendNumber(text, static_cast<long long>(option));
   appendFlag(text, flagSet(this, ev, kColumnCarriedFlag1));
   appendTextItem(text, _get_s_ValidationMessage(ev));
-  appendNumber(text, width_);
+  appendNumber(text, columnWidth_);
   appendFlag(text, flagSet(this, ev, kColumnCarriedFlag2));
   // The values go only to a column that checks against its list; a number
   // column's value loses its one leading plus sign.
@@ -295,11 +298,9 @@ void KAPESSubfileEntryField::initializeAttributesFromFile(Environment* ev, PartD
 
 void KAPESSubfileEntryField::externalize_to_stream(CosPersistenceStream::Stream& s) {
   KAPESFormatEntryPart::externalize_to_stream(s);
-  static const char* const widthLabel[] = {"[ColumnWidth]=", nullptr};
   static const char* const item[] = {"[Values]=", nullptr};
   static const char* const dbItem[] = {"[DBRefValues]=", nullptr};
-  s.setKeywordTable(widthLabel);
-  s.write_long(static_cast<std::int32_t>(width_));
+  writeSchemaAttributes(s);
   writeValueLists(s, values_, dbValues_, item, dbItem);
 }
 
@@ -319,7 +320,7 @@ void KAPESSubfileEntryField::readOlderColumn(Environment* ev, CosPersistenceStre
   flags |= threeWayBit(s.read_unsigned_short(), columnflag::kThirdOption);
   flags |= threeWayBit(s.read_unsigned_short(), columnflag::kFourthOption);
   _set_ul_TolqaStyles(ev, flags);
-  width_ = -1;
+  defaultSchemaAttributes();
 }
 
 void KAPESSubfileEntryField::internalize_from_stream(CosPersistenceStream::Stream& s) {
@@ -333,7 +334,7 @@ void KAPESSubfileEntryField::internalize_from_stream(CosPersistenceStream::Strea
   dbValues_.clear();
   if (stored == kEarlierColumnVersion && inEarlierSubfile) {
     // No data of its own: the width follows from the data length.
-    width_ = -1;
+    defaultSchemaAttributes();
     _set_ul_MinorVersion(ev, kSubfileColumnMinorVersion);
     return;
   }
@@ -342,7 +343,7 @@ void KAPESSubfileEntryField::internalize_from_stream(CosPersistenceStream::Strea
     readOlderColumn(ev, s);
     _set_ul_MinorVersion(ev, 0x90000);
   } else {
-    width_ = s.read_long();
+    readSchemaAttributes(s);
     if (_get_ul_MinorVersion(ev) < 0x90000) _set_ul_MinorVersion(ev, 0x90000);
   }
   if (_get_ul_MinorVersion(ev) < kSubfileColumnMinorVersion) {
@@ -355,7 +356,7 @@ void KAPESSubfileEntryField::internalize_from_stream(CosPersistenceStream::Strea
 void KAPESSubfileEntryField::describeAttributes(Environment* ev,
                                                 std::vector<std::pair<std::string, std::string>>& out) {
   KAPESFormatEntryPart::describeAttributes(ev, out);
-  out.emplace_back("ColumnWidth", std::to_string(width_));
+  describeSchemaAttributes(out);
   out.emplace_back("Values", joined(values_));
   out.emplace_back("DBRefValues", joined(dbValues_));
 }

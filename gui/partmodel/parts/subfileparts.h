@@ -77,8 +77,7 @@ private:
 
 class PLAT_EXPORT KAPESSubfileEntryField : public KAPESFormatEntryPart {
 public:
-  long _get_l_ColumnWidth(Environment*) const { return width_; }
-  void _set_l_ColumnWidth(Environment*, long width) { width_ = width; }
+  CONTROLKIT_SUBFILEENTRYFIELD_ATTRIBUTES(PARTMODEL_SCHEMA_ACCESSOR, _)
   const std::vector<std::string>& _get_values(Environment*) const { return values_; }
   void _set_values(Environment*, const std::vector<std::string>& values) { values_ = values; }
   const std::vector<std::string>& _get_dbvalues(Environment*) const { return dbValues_; }
@@ -114,7 +113,8 @@ private:
   std::vector<std::string>& list(unsigned char which) { return which == 1 ? dbValues_ : values_; }
   const std::vector<std::string>& list(unsigned char which) const { return which == 1 ? dbValues_ : values_; }
   void readOlderColumn(Environment* ev, CosPersistenceStream::Stream& s);
-  long width_ = -1;
+  CONTROLKIT_SUBFILEENTRYFIELD_ATTRIBUTES(PARTMODEL_SCHEMA_MEMBER, _)
+  PARTMODEL_SCHEMA_STORED
   std::vector<std::string> values_, dbValues_;
 };
 
