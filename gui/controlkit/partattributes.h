@@ -152,6 +152,9 @@ inline constexpr unsigned long kGraphDefaultStyles = 0x605;
 #define CONTROLKIT_AUDIO_ATTRIBUTES(X, C) \
   X(C, FileName, s, fileName, "", 0, "FileName=", Dec, true, 1)
 
+// The sound file, between the link and the visibility.
+#define CONTROLKIT_AUDIO_LINE(X, C) X(C, FileName, s, 0, "FILENAME", T, fileName, 0, 3)
+
 // The animation's options and its file, which may stay null; older layouts
 // hold neither.
 inline constexpr unsigned long kAnimationMinorVersion = 0x50000;

@@ -252,6 +252,7 @@ template class KAPESPart<PGraphicWindow>;
 PARTMODEL_SCHEMA_CLASS(KAPESAudio, "control\\common\\saudio", "KAPESAudio", kAudioGroup)
 PARTMODEL_SCHEMA_DEFINE_ACCESSORS(KAPESAudio, CONTROLKIT_AUDIO_ATTRIBUTES)
 PARTMODEL_SCHEMA_DEFINE_STORED(KAPESAudio, CONTROLKIT_AUDIO_ATTRIBUTES)
+PARTMODEL_SCHEMA_DEFINE_LINE(KAPESAudio, CONTROLKIT_AUDIO_LINE)
 
 void KAPESAudio::initDefaultAttributes(Environment* ev) {
   KAPESLeafPart::initDefaultAttributes(ev);
@@ -269,7 +270,7 @@ IString KAPESAudio::getAttributesAsString(Environment* ev) {
   text += IString(std::to_string(kAttributeTextVersion) + " ");
   getRectangle(this, text, ev);
   getLink(this, text, ev);
-  appendTextItem(text, _get_s_FileName(ev));
+  appendSchemaItems(text, ev);
   getSEV(this, text, ev, 4);
   getActionSubroutine(this, text, ev);
   return text;

@@ -75,6 +75,7 @@ public:
 private:
   CONTROLKIT_AUDIO_ATTRIBUTES(PARTMODEL_SCHEMA_MEMBER, _)
   PARTMODEL_SCHEMA_STORED
+  PARTMODEL_SCHEMA_LINE
 };
 
 // A page of a notebook: not a window of its own but a page of its

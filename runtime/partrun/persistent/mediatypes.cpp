@@ -11,7 +11,7 @@ struct AudioTraits {
   using A = AudioAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {{"ALLOWLINK", &A::allowLink}, {"VISIBLE", &A::visible}};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {{"LEFT", &A::left}, {"BOTTOM", &A::bottom}};
-  static constexpr QueryRow<A, IString> kString[] = {{"FILENAME", &A::fileName}, {"ADDLINK", &A::addLink}};
+  static constexpr QueryRow<A, IString> kString[] = {CONTROLKIT_AUDIO_LINE(PARTRUN_LINE_STRING_ROW, _){"ADDLINK", &A::addLink}};
 
   static void read(RecordReader& r, A& a) {
     a.left = r.extent();
@@ -24,7 +24,7 @@ struct AudioTraits {
     }
     a.addLink = r.text();
     a.allowLink = r.flag();
-    a.fileName = r.text();
+    CONTROLKIT_AUDIO_LINE(PARTRUN_LINE_READ, _)
     a.visible = r.flag();
   }
 };

@@ -9,9 +9,10 @@ namespace partrun {
 // Records before major version 3 hold no size: width and height read 0.
 struct AudioAttributes : VersionPiece {
   std::int32_t left = 0, bottom = 0, width = 0, height = 0;
-  IString addLink, fileName;
+  IString addLink;
   std::uint32_t allowLink = 0, visible = 1;
   std::uint32_t namedValueCount = 0;
+  CONTROLKIT_AUDIO_LINE(PARTRUN_LINE_MEMBER, _)
 };
 
 struct MediaPanelAttributes : VersionPiece, StylePiece, Placement {

@@ -36,6 +36,8 @@ TEST(LineItems, AnsweredNamesAreTheDescriptorsAttributesWithTheirAccess) {
       {ClassEnum::Calendar, {CONTROLKIT_CALENDAR_LINE(LINE_ITEM, _)}},
       {ClassEnum::Graph, {CONTROLKIT_GRAPH_LINE(LINE_ITEM, _)}},
       {ClassEnum::Timer, {CONTROLKIT_TIMER_LINE(LINE_ITEM, _)}},
+      {ClassEnum::Audio, {CONTROLKIT_AUDIO_LINE(LINE_ITEM, _)}},
+      {ClassEnum::AnimationControl, {CONTROLKIT_ANIMATIONCONTROL_LINE(LINE_ITEM, _)}},
   };
   for (const TypeItems& t : types) {
     TControl* descriptor = descriptorOf(t.type);
