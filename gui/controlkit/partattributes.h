@@ -8,7 +8,7 @@
 // the row macro gets first (the class that expands it).
 //
 // A type's stored attributes, in stream order:
-//   X(C, Name, letter, member, default, since, label, form, copy, nullReason)
+//   X(C, Name, letter, member, default, since, label, form, copy, nullReason, traced)
 //   Name, letter  the accessors `_get_<letter>_<Name>` and `_set_<letter>_<Name>`
 //                 (letter s: a text that answers null until set; ul: an
 //                 unsigned number; b: a truth value)
@@ -24,6 +24,8 @@
 //   copy          whether a copy of the part takes it
 //   nullReason    the reason raised for a null text, which keeps the old
 //                 text; 0: a null text is kept as null (texts only)
+//   traced        whether the setter writes the accessors' trace line (the
+//                 getters always do)
 //
 // A type's own items of line 2, in their order there (after the items every
 // type of its kind writes, before its action subroutine):
@@ -60,7 +62,7 @@ inline constexpr unsigned long kGraphDefaultStyles = 0x605;
 // --- the graphic base (graphic push button, image)
 
 #define CONTROLKIT_GRAPHIC_ATTRIBUTES(X, C) \
-  X(C, FileName, s, fileName, "", 0, "FileName=", Dec, true, 1)
+  X(C, FileName, s, fileName, "", 0, "FileName=", Dec, true, 1, false)
 
 // The graphic push button's picture, then whether it validates its window.
 #define CONTROLKIT_GRAPHICPUSHBUTTON_LINE(X, C)                        \
@@ -68,7 +70,7 @@ inline constexpr unsigned long kGraphDefaultStyles = 0x605;
   X(C, TolqaStyles, ul, 0x800000, "VALIDATE", F, validate, 0, 3)
 
 #define CONTROLKIT_IMAGE_ATTRIBUTES(X, C) \
-  X(C, Flags, ul, flags, 4, 0, "[Flags]=", Flags, true, 0)
+  X(C, Flags, ul, flags, 4, 0, "[Flags]=", Flags, true, 0, true)
 
 // The image's picture and four bits of its options.
 #define CONTROLKIT_IMAGE_LINE(X, C)                               \
@@ -81,9 +83,9 @@ inline constexpr unsigned long kGraphDefaultStyles = 0x605;
 // --- the media panel
 
 #define CONTROLKIT_MEDIAPANEL_ATTRIBUTES(X, C)                                  \
-  X(C, MPButtons, ul, mpButtons, 255, 0, "[MPButtons]=", Dec, true, 0)          \
-  X(C, VolumeControl, b, volumeControl, true, 0, "Volume=", Dec, true, 0)       \
-  X(C, PositionIndicator, b, positionIndicator, true, 0, "[PositionIndicator]=", Dec, true, 0)
+  X(C, MPButtons, ul, mpButtons, 255, 0, "[MPButtons]=", Dec, true, 0, true)          \
+  X(C, VolumeControl, b, volumeControl, true, 0, "Volume=", Dec, true, 0, true)       \
+  X(C, PositionIndicator, b, positionIndicator, true, 0, "[PositionIndicator]=", Dec, true, 0, true)
 
 // The two control flags stand before the button selection.
 #define CONTROLKIT_MEDIAPANEL_LINE(X, C)                                    \
@@ -96,8 +98,8 @@ inline constexpr unsigned long kGraphDefaultStyles = 0x605;
 // Whether the canvas was ever read from a stream is kept by a copy, never
 // stored.
 #define CONTROLKIT_CANVAS_ATTRIBUTES(X, C)                          \
-  X(C, FileName, s, fileName, "", 0, "FileName=", Dec, true, 3)     \
-  X(C, Initialized, b, initialized, false, 0, nullptr, Dec, true, 0)
+  X(C, FileName, s, fileName, "", 0, "FileName=", Dec, true, 3, false)     \
+  X(C, Initialized, b, initialized, false, 0, nullptr, Dec, true, 0, true)
 
 // The background picture (from major 2), tiling (from 3) and the scrolling
 // flag (from 5).
@@ -111,7 +113,7 @@ inline constexpr unsigned long kGraphDefaultStyles = 0x605;
 // The calendar's style word; a new calendar adds the week start of the
 // application's texts to the default.
 #define CONTROLKIT_CALENDAR_ATTRIBUTES(X, C) \
-  X(C, CalendarStyles, ul, calendarStyles, kCalendarDefaultStyles, 0, "CalendarStyles=", Hex, true, 0)
+  X(C, CalendarStyles, ul, calendarStyles, kCalendarDefaultStyles, 0, "CalendarStyles=", Hex, true, 0, true)
 
 // The style word, then the month and year title format (the part's text).
 #define CONTROLKIT_CALENDAR_LINE(X, C)                                     \
@@ -119,9 +121,9 @@ inline constexpr unsigned long kGraphDefaultStyles = 0x605;
   X(C, Text, s, 0, nullptr, T, monthYearFormat, 0, 0)
 
 #define CONTROLKIT_GRAPH_ATTRIBUTES(X, C)                                           \
-  X(C, GraphStyles, ul, graphStyles, kGraphDefaultStyles, 0, "GraphStyles=", Hex, true, 0)        \
-  X(C, XAxisLabel, s, xAxisLabel, "", 0, "[XAxisLabel]=", Dec, true, 1)             \
-  X(C, YAxisLabel, s, yAxisLabel, "", 0, "[YAxisLabel]=", Dec, true, 2)
+  X(C, GraphStyles, ul, graphStyles, kGraphDefaultStyles, 0, "GraphStyles=", Hex, true, 0, true)        \
+  X(C, XAxisLabel, s, xAxisLabel, "", 0, "[XAxisLabel]=", Dec, true, 1, false)             \
+  X(C, YAxisLabel, s, yAxisLabel, "", 0, "[YAxisLabel]=", Dec, true, 2, false)
 
 // The style word, the title (the part's text) and the two axis labels.
 #define CONTROLKIT_GRAPH_LINE(X, C)                                  \
@@ -135,13 +137,13 @@ inline constexpr unsigned long kGraphDefaultStyles = 0x605;
 // A page added and not yet laid out; never stored nor copied. The notebook
 // writes no items of its own into line 2.
 #define CONTROLKIT_NOTEBOOK_ATTRIBUTES(X, C) \
-  X(C, NBPAddedButNotShowYet, b, pageAddedNotShown, false, 0, nullptr, Dec, false, 0)
+  X(C, NBPAddedButNotShowYet, b, pageAddedNotShown, false, 0, nullptr, Dec, false, 0, true)
 
 // The timer's interval and its multiplier; the database interface has the
 // same two words, neither defaulted nor stored.
 #define CONTROLKIT_TIMER_ATTRIBUTES(X, C)                              \
-  X(C, Interval, ul, interval, 100, 0, "Interval=", Dec, true, 0)      \
-  X(C, Multiplier, ul, multiplier, 1, 0, "Multiplier=", Dec, true, 0)
+  X(C, Interval, ul, interval, 100, 0, "Interval=", Dec, true, 0, true)      \
+  X(C, Multiplier, ul, multiplier, 1, 0, "Multiplier=", Dec, true, 0, true)
 
 #define CONTROLKIT_TIMER_LINE(X, C)                                \
   X(C, Interval, ul, 0, "INTERVAL", U, interval, 0, 3)             \
@@ -150,7 +152,7 @@ inline constexpr unsigned long kGraphDefaultStyles = 0x605;
 // --- the audio part and the animation control
 
 #define CONTROLKIT_AUDIO_ATTRIBUTES(X, C) \
-  X(C, FileName, s, fileName, "", 0, "FileName=", Dec, true, 1)
+  X(C, FileName, s, fileName, "", 0, "FileName=", Dec, true, 1, true)
 
 // The sound file, between the link and the visibility.
 #define CONTROLKIT_AUDIO_LINE(X, C) X(C, FileName, s, 0, "FILENAME", T, fileName, 0, 3)
@@ -159,8 +161,8 @@ inline constexpr unsigned long kGraphDefaultStyles = 0x605;
 // hold neither.
 inline constexpr unsigned long kAnimationMinorVersion = 0x50000;
 #define CONTROLKIT_ANIMATIONCONTROL_ATTRIBUTES(X, C)                              \
-  X(C, Flags, ul, flags, 8, kAnimationMinorVersion, "Flags=", Flags, true, 0)     \
-  X(C, FileName, s, fileName, "", kAnimationMinorVersion, "FileName=", Dec, true, 0)
+  X(C, Flags, ul, flags, 8, kAnimationMinorVersion, "Flags=", Flags, true, 0, true)     \
+  X(C, FileName, s, fileName, "", kAnimationMinorVersion, "FileName=", Dec, true, 0, false)
 
 // The persistent part reads these by hand: a record before major 4 takes
 // the options 8 and no file.
@@ -172,56 +174,56 @@ inline constexpr unsigned long kAnimationMinorVersion = 0x50000;
 
 // The slider's stream holds the maximum before the minimum.
 #define CONTROLKIT_SLIDER_ATTRIBUTES(X, C)                                              \
-  X(C, NumOfIncrements, ul, numOfIncrements, 50, 0, "[NumOfIncrements]=", Dec, true, 0) \
-  X(C, IncrementSpacing, ul, incrementSpacing, 4, 0, "[IncrementSpacing]=", Dec, true, 0) \
-  X(C, Max, l, max, 10, 0, "Maximum=", Dec, true, 0)                                    \
-  X(C, Min, l, min, 0, 0, "Minimum=", Dec, true, 0)                                     \
-  X(C, TickText, s, tickText, "", 0, "[TickNumberLabel]=", Dec, true, 1)
+  X(C, NumOfIncrements, ul, numOfIncrements, 50, 0, "[NumOfIncrements]=", Dec, true, 0, true) \
+  X(C, IncrementSpacing, ul, incrementSpacing, 4, 0, "[IncrementSpacing]=", Dec, true, 0, true) \
+  X(C, Max, l, max, 10, 0, "Maximum=", Dec, true, 0, true)                                    \
+  X(C, Min, l, min, 0, 0, "Minimum=", Dec, true, 0, true)                                     \
+  X(C, TickText, s, tickText, "", 0, "[TickNumberLabel]=", Dec, true, 1, false)
 
 // Layouts before 0x50000 hold neither number; a new bar and such a part
 // take 100 and 10.
 #define CONTROLKIT_PROGRESSBAR_ATTRIBUTES(X, C)                          \
-  X(C, ProgressRange, ul, progressRange, 100, 0, "Range=", Dec, true, 0) \
-  X(C, StepSize, ul, stepSize, 10, 0, "StepSize=", Dec, true, 0)
+  X(C, ProgressRange, ul, progressRange, 100, 0, "Range=", Dec, true, 0, true) \
+  X(C, StepSize, ul, stepSize, 10, 0, "StepSize=", Dec, true, 0, true)
 
 #define CONTROLKIT_SCROLLBAR_ATTRIBUTES(X, C)                   \
-  X(C, Range, ul, range, 100, 0, "Range=", Dec, true, 0)        \
-  X(C, VisibleItems, ul, visibleItems, 25, 0, "VisibleItems=", Dec, true, 0)
+  X(C, Range, ul, range, 100, 0, "Range=", Dec, true, 0, true)        \
+  X(C, VisibleItems, ul, visibleItems, 25, 0, "VisibleItems=", Dec, true, 0, true)
 
 // --- the component reference and the exchange client
 
 // The referenced component and part, the attribute and its value, and the
 // source of the notification.
 #define CONTROLKIT_VCOMPONENTREFERENCE_ATTRIBUTES(X, C)                   \
-  X(C, CompName, s, compName, "", 0, "CompName=", Dec, true, 1)           \
-  X(C, CompInstan, s, compInstan, "", 0, "[CompInstan]=", Dec, true, 6)   \
-  X(C, RefPart, s, refPart, "", 0, "RefPart=", Dec, true, 2)              \
-  X(C, RefParent, s, refParent, "", 0, "RefParent=", Dec, true, 3)        \
-  X(C, RefAttr, s, refAttr, "", 0, "RefAttr=", Dec, true, 4)              \
-  X(C, AttrValue, s, attrValue, "", 0, "AttrValue=", Dec, true, 5)        \
-  X(C, NotScrWin, s, notScrWin, "", 0, "NotScrWin=", Dec, true, 7)        \
-  X(C, NotScrPart, s, notScrPart, "", 0, "NotScrPart=", Dec, true, 8)     \
-  X(C, NotScrEvt, s, notScrEvt, "", 0, "NotScrEvt=", Dec, true, 9)
+  X(C, CompName, s, compName, "", 0, "CompName=", Dec, true, 1, false)           \
+  X(C, CompInstan, s, compInstan, "", 0, "[CompInstan]=", Dec, true, 6, false)   \
+  X(C, RefPart, s, refPart, "", 0, "RefPart=", Dec, true, 2, false)              \
+  X(C, RefParent, s, refParent, "", 0, "RefParent=", Dec, true, 3, false)        \
+  X(C, RefAttr, s, refAttr, "", 0, "RefAttr=", Dec, true, 4, false)              \
+  X(C, AttrValue, s, attrValue, "", 0, "AttrValue=", Dec, true, 5, false)        \
+  X(C, NotScrWin, s, notScrWin, "", 0, "NotScrWin=", Dec, true, 7, false)        \
+  X(C, NotScrPart, s, notScrPart, "", 0, "NotScrPart=", Dec, true, 8, false)     \
+  X(C, NotScrEvt, s, notScrEvt, "", 0, "NotScrEvt=", Dec, true, 9, false)
 
 // The linked items (blank-separated pairs), the server and the topic.
 #define CONTROLKIT_DDECLIENT_ATTRIBUTES(X, C)                                    \
-  X(C, DDEParentItemList, s, ddeParentItemList, "", 0, "Item=", Dec, true, 3)    \
-  X(C, ApplicationName, s, applicationName, "", 0, "AppName=", Dec, true, 1)     \
-  X(C, TopicName, s, topicName, "", 0, "Topic=", Dec, true, 2)
+  X(C, DDEParentItemList, s, ddeParentItemList, "", 0, "Item=", Dec, true, 3, false)    \
+  X(C, ApplicationName, s, applicationName, "", 0, "AppName=", Dec, true, 1, false)     \
+  X(C, TopicName, s, topicName, "", 0, "Topic=", Dec, true, 2, false)
 
 // --- the multi-line entry field and the buttons
 
 #define CONTROLKIT_MULTILINEEDIT_ATTRIBUTES(X, C) \
-  X(C, MaxBytes, ul, maxBytes, 65535, 0, "_ul_MaxBytes=", Dec, true, 0)
+  X(C, MaxBytes, ul, maxBytes, 65535, 0, "_ul_MaxBytes=", Dec, true, 0, true)
 
 // Whether the push button validates its window, and whether the check box
 // starts checked, as the settings notebook last set them; neither is stored
 // nor copied (the flag words hold what the part keeps).
 #define CONTROLKIT_PUSHBUTTON_ATTRIBUTES(X, C) \
-  X(C, Validate, b, validate, false, 0, nullptr, Dec, false, 0)
+  X(C, Validate, b, validate, false, 0, nullptr, Dec, false, 0, true)
 
 #define CONTROLKIT_CHECKBOX_ATTRIBUTES(X, C) \
-  X(C, InitiallyChecked, b, initiallyChecked, false, 0, nullptr, Dec, false, 0)
+  X(C, InitiallyChecked, b, initiallyChecked, false, 0, nullptr, Dec, false, 0, true)
 
 // --- the menu item
 
@@ -229,7 +231,7 @@ inline constexpr unsigned long kAnimationMinorVersion = 0x50000;
 // layout (its class's kMenuItemMinorVersion) on; the older layouts are read
 // by the class.
 #define CONTROLKIT_MENUITEM_ATTRIBUTES(X, C) \
-  X(C, Attributes, ul, attributes, 0, kMenuItemMinorVersion, "[Attributes]=", Hex, true, 0)
+  X(C, Attributes, ul, attributes, 0, kMenuItemMinorVersion, "[Attributes]=", Hex, true, 0, true)
 
 // --- the subfile
 
@@ -237,20 +239,20 @@ inline constexpr unsigned long kAnimationMinorVersion = 0x50000;
 // tips of its six record buttons, each null until set; the older layouts
 // are read by the class.
 #define CONTROLKIT_SUBFILE_ATTRIBUTES(X, C)                                              \
-  X(C, SubfileStyles, ul, subfileStyles, 0x69, 0, "SubfileStyles=", Hex, true, 0)       \
-  X(C, FirstRecTipText, s, firstRecTipText, "", 0, "FirstRecTipText=", Dec, true, 0)    \
-  X(C, PageUpTipText, s, pageUpTipText, "", 0, "PageUpTipText=", Dec, true, 0)          \
-  X(C, PrevRecTipText, s, prevRecTipText, "", 0, "PrevRecTipText=", Dec, true, 0)       \
-  X(C, NextRecTipText, s, nextRecTipText, "", 0, "NextRecTipText=", Dec, true, 0)       \
-  X(C, PageDownTipText, s, pageDownTipText, "", 0, "PageDownTipText=", Dec, true, 0)    \
-  X(C, LastRecTipText, s, lastRecTipText, "", 0, "LastRecTipText=", Dec, true, 0)
+  X(C, SubfileStyles, ul, subfileStyles, 0x69, 0, "SubfileStyles=", Hex, true, 0, true)       \
+  X(C, FirstRecTipText, s, firstRecTipText, "", 0, "FirstRecTipText=", Dec, true, 0, false)    \
+  X(C, PageUpTipText, s, pageUpTipText, "", 0, "PageUpTipText=", Dec, true, 0, false)          \
+  X(C, PrevRecTipText, s, prevRecTipText, "", 0, "PrevRecTipText=", Dec, true, 0, false)       \
+  X(C, NextRecTipText, s, nextRecTipText, "", 0, "NextRecTipText=", Dec, true, 0, false)       \
+  X(C, PageDownTipText, s, pageDownTipText, "", 0, "PageDownTipText=", Dec, true, 0, false)    \
+  X(C, LastRecTipText, s, lastRecTipText, "", 0, "LastRecTipText=", Dec, true, 0, false)
 
 // --- the frame windows
 
 // The window's icon file, held from the frame's layout (its class's
 // kFrameMinorVersion) on; the older layouts are read by the class.
 #define CONTROLKIT_FRAMEWINDOW_ATTRIBUTES(X, C) \
-  X(C, IconFilePath, s, iconFilePath, "", kFrameMinorVersion, "[IconFilePath]=", Dec, true, 4)
+  X(C, IconFilePath, s, iconFilePath, "", kFrameMinorVersion, "[IconFilePath]=", Dec, true, 4, false)
 
 // --- the container
 
@@ -258,10 +260,10 @@ inline constexpr unsigned long kAnimationMinorVersion = 0x50000;
 // builder's default view (the class sets it), its columns and the older
 // layout (two fields between the two) are the class's.
 #define CONTROLKIT_CONTAINERCONTROL_ATTRIBUTES(X, C)                      \
-  X(C, HSpacing, ul, hSpacing, 5, 0, "HSpacing=", Dec, true, 0)           \
-  X(C, Attributes, ul, attributes, 0, 0, "[Attributes]=", Flags, true, 0)
+  X(C, HSpacing, ul, hSpacing, 5, 0, "HSpacing=", Dec, true, 0, true)           \
+  X(C, Attributes, ul, attributes, 0, 0, "[Attributes]=", Flags, true, 0, true)
 
 // The subfile column's width (-1: from its data length); its value lists
 // and the older layouts are the class's.
 #define CONTROLKIT_SUBFILEENTRYFIELD_ATTRIBUTES(X, C) \
-  X(C, ColumnWidth, l, columnWidth, -1, 0, "[ColumnWidth]=", Dec, true, 0)
+  X(C, ColumnWidth, l, columnWidth, -1, 0, "[ColumnWidth]=", Dec, true, 0, true)

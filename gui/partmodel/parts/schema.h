@@ -125,38 +125,41 @@ PLAT_EXPORT std::vector<const char*> schemaLabels(std::initializer_list<const ch
 
 #define PARTMODEL_SCHEMA_LINE void appendSchemaItems(IString& text, ormel::Environment* ev);
 
-// Every accessor traces. A text's setter with a reason keeps the old text
-// on null and records the class's reason; without one it keeps null.
-#define PARTMODEL_SCHEMA_SET_s(C, member, v, method, reason)                          \
-  ormel::ormelTraceMethod(SchemaClass<C>::kFile, 1, SchemaClass<C>::kName, method); \
+// Every getter traces, and the setters the list marks. A text's setter with
+// a reason keeps the old text on null and records the class's reason;
+// without one it keeps null.
+#define PARTMODEL_SCHEMA_TRACE(C, method, traced) \
+  if (traced) ormel::ormelTraceMethod(SchemaClass<C>::kFile, 1, SchemaClass<C>::kName, method)
+#define PARTMODEL_SCHEMA_SET_s(C, member, v, method, reason, traced)                     \
+  PARTMODEL_SCHEMA_TRACE(C, method, traced);                                             \
   if (reason) setOwnedText(member.text, member.set, v, SchemaClass<C>::kGroup, reason); \
   else schemaAssignNullable(member, v)
-#define PARTMODEL_SCHEMA_SET_ul(C, member, v, method, reason)                        \
-  ormel::ormelTraceMethod(SchemaClass<C>::kFile, 1, SchemaClass<C>::kName, method); \
+#define PARTMODEL_SCHEMA_SET_ul(C, member, v, method, reason, traced) \
+  PARTMODEL_SCHEMA_TRACE(C, method, traced);                          \
   member = v
 #define PARTMODEL_SCHEMA_SET_b PARTMODEL_SCHEMA_SET_ul
 #define PARTMODEL_SCHEMA_SET_l PARTMODEL_SCHEMA_SET_ul
 
-#define PARTMODEL_SCHEMA_DEFINE_ACCESSOR(C, Name, letter, member, def, since, label, form, copy, reason)  \
+#define PARTMODEL_SCHEMA_DEFINE_ACCESSOR(C, Name, letter, member, def, since, label, form, copy, reason, traced)  \
   PARTMODEL_SCHEMA_VALUE_##letter C::_get_##letter##_##Name(ormel::Environment*) const {                 \
     ormel::ormelTraceMethod(SchemaClass<C>::kFile, 1, SchemaClass<C>::kName, "_get_" #letter "_" #Name); \
     return schemaValue(member##_);                                                                       \
   }                                                                                                      \
   void C::_set_##letter##_##Name(ormel::Environment*, PARTMODEL_SCHEMA_VALUE_##letter v) {               \
-    PARTMODEL_SCHEMA_SET_##letter(C, member##_, v, "_set_" #letter "_" #Name, reason);                  \
+    PARTMODEL_SCHEMA_SET_##letter(C, member##_, v, "_set_" #letter "_" #Name, reason, traced);                  \
   }
 
 #define PARTMODEL_SCHEMA_DEFINE_ACCESSORS(Cls, LIST) LIST(PARTMODEL_SCHEMA_DEFINE_ACCESSOR, Cls)
 
 #define PARTMODEL_SCHEMA_DEFAULT(C, Name, letter, member, def, ...) schemaAssign(member##_, def);
-#define PARTMODEL_SCHEMA_COPY(C, Name, letter, member, def, since, label, form, copy, reason) \
+#define PARTMODEL_SCHEMA_COPY(C, Name, letter, member, def, since, label, form, copy, reason, traced) \
   if (copy) t->_set_##letter##_##Name(ev, schemaCopied(member##_, reason));
 #define PARTMODEL_SCHEMA_LABEL(C, Name, letter, member, def, since, label, ...) label,
-#define PARTMODEL_SCHEMA_WRITE(C, Name, letter, member, def, since, label, form, copy, reason) \
+#define PARTMODEL_SCHEMA_WRITE(C, Name, letter, member, def, since, label, form, copy, reason, traced) \
   if (schemaStored(label)) schemaWrite(s, member##_, controlkit::StoredForm::form);
-#define PARTMODEL_SCHEMA_READ(C, Name, letter, member, def, since, label, form, copy, reason) \
+#define PARTMODEL_SCHEMA_READ(C, Name, letter, member, def, since, label, form, copy, reason, traced) \
   if (schemaStored(label) && schemaHeld(storedMinorVersion(), since)) schemaRead(s, member##_, controlkit::StoredForm::form);
-#define PARTMODEL_SCHEMA_DESCRIBE(C, Name, letter, member, def, since, label, form, copy, reason) \
+#define PARTMODEL_SCHEMA_DESCRIBE(C, Name, letter, member, def, since, label, form, copy, reason, traced) \
   if (schemaStored(label)) out.emplace_back(schemaName(label), schemaDescribe(member##_, controlkit::StoredForm::form));
 
 #define PARTMODEL_SCHEMA_DEFINE_STORED(Cls, LIST)                                             \
