@@ -116,6 +116,14 @@ void OmnuiControls::showSubfileSampleData(QWidget* window, bool on) {
   if (controlkit::ASubfile* subfile = heldSubfile(window)) subfile->showSampleData(on ? 1 : 0);
 }
 
+bool OmnuiControls::showGraphDemoData(QWidget* window) {
+  controlkit::Graph* chart = heldGraph(window);
+  if (!chart) return false;
+  chart->generateDemoDataAndColours();
+  window->update();
+  return true;
+}
+
 unsigned long OmnuiControls::setNonOmnuiAttributes(Environment* ev, PWindow* part) {
   QWidget* window = part->get_pIWindow(ev);
   if (!window) return 0;

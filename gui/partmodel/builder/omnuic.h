@@ -323,6 +323,9 @@ public:
   // A live subfile shows its sample data, or drops it; nothing for a
   // window that holds no subfile.
   static void showSubfileSampleData(QWidget* window, bool on);
+  // A live chart shows demonstration data; false when the window holds no
+  // chart.
+  static bool showGraphDemoData(QWidget* window);
 
   // The data type, data length, decimal places and decimal symbol's
   // character code of a formatted part, as four decimal numbers joined by

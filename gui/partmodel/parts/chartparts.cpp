@@ -94,6 +94,14 @@ PARTMODEL_SCHEMA_DEFINE_ACCESSORS(KAPESGraph, CONTROLKIT_GRAPH_ATTRIBUTES)
 PARTMODEL_SCHEMA_DEFINE_STORED(KAPESGraph, CONTROLKIT_GRAPH_ATTRIBUTES)
 PARTMODEL_SCHEMA_DEFINE_LINE(KAPESGraph, CONTROLKIT_GRAPH_LINE)
 
+void KAPESGraph::setTolqaStyles(Environment* ev, unsigned long flags) {
+  const unsigned long old = _get_ul_TolqaStyles(ev);
+  _set_ul_TolqaStyles(ev, flags);
+  if (((old ^ flags) & kDemoDataFlag) == 0 || get_pIWindow(ev) == nullptr) return;
+  if (!(flags & kDemoDataFlag) || !OmnuiControls::showGraphDemoData(get_pIWindow(ev)))
+    destroyThenRecreateIWindow(ev, false);
+}
+
 void KAPESGraph::initDefaultAttributes(Environment* ev) {
   KAPESTextPart::initDefaultAttributes(ev);
   defaultSchemaAttributes();

@@ -20,6 +20,8 @@ public:
   CONTROLKIT_CALENDAR_ATTRIBUTES(PARTMODEL_SCHEMA_ACCESSOR, _)
 
   bool isStylesType(Environment*) override { return true; }
+  unsigned long extraColorAreaStartID(Environment*) override { return 6030; }
+  unsigned long extraFontAreaStartID(Environment*) override { return 6070; }
   // The style word of a new calendar: the week start of the application's
   // text 15051 and 0x2804010.
   void initDefaultAttributes(Environment* ev) override;
@@ -42,6 +44,11 @@ public:
   CONTROLKIT_GRAPH_ATTRIBUTES(PARTMODEL_SCHEMA_ACCESSOR, _)
 
   bool isStylesType(Environment*) override { return false; }
+  unsigned long extraColorAreaStartID(Environment*) override { return 6020; }
+  unsigned long extraFontAreaStartID(Environment*) override { return 6060; }
+  // The demonstration-data flag set fills the live chart with sample data;
+  // cleared, the chart is built anew without it.
+  void setTolqaStyles(Environment* ev, unsigned long flags) override;
   void initDefaultAttributes(Environment* ev) override;
   void copyAttributes(Environment* ev, PWindow* target, bool flag) override;
   IString getAttributesAsString(Environment* ev) override;

@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QWidget>
@@ -120,6 +121,35 @@ TEST_F(LiveSettings, GraphAndCalendarTakeTheirOptionsAndTexts) {
   EXPECT_EQ(std::string(liveGraph->titleText().c_str()), "Sales");
   OmnuiControls::instance()->setControlText(env(), calendar, "YYEAR MMONTH");
   EXPECT_EQ(std::string(liveCalendar->monthYearFormatString().c_str()), "YYEAR MMONTH");
+  frame->deleteIWindow(env());
+}
+
+// The demonstration-data flag fills the live chart in place; cleared, the
+// chart is built anew without the data. The drawn parts number their extra
+// colour and font areas from their own messages.
+TEST_F(LiveSettings, GraphDemonstrationDataFollowsItsFlag) {
+  auto* canvas = newPart("KAPESCanvas", 2, frame.get());
+  auto* graph = newPart<KAPESGraph>("KAPESGraph", 3, canvas);
+  auto* calendar = newPart<KAPESCalendar>("KAPESCalendar", 4, canvas);
+  frame->restorePWindow(env(), nullptr, -1);
+  const QPointer<QWidget> window = graph->get_pIWindow(env());
+  const controlkit::Graph* shown = heldGraph(window);
+  ASSERT_NE(shown, nullptr);
+  const unsigned long flags = graph->_get_ul_TolqaStyles(env()) & ~kDemoDataFlag;
+  graph->setTolqaStyles(env(), flags | kDemoDataFlag);
+  EXPECT_NE(graph->_get_ul_TolqaStyles(env()) & kDemoDataFlag, 0u);
+  ASSERT_FALSE(window.isNull()) << "filled in place";
+  EXPECT_FALSE(shown->shownData().empty());
+  graph->setTolqaStyles(env(), flags | kDemoDataFlag);
+  EXPECT_FALSE(window.isNull()) << "no change, nothing done";
+  graph->setTolqaStyles(env(), flags);
+  EXPECT_EQ(graph->_get_ul_TolqaStyles(env()), flags);
+  EXPECT_TRUE(window.isNull()) << "built anew without the data";
+  EXPECT_NE(heldGraph(graph->get_pIWindow(env())), nullptr);
+  EXPECT_EQ(calendar->extraColorAreaStartID(env()), 6030u);
+  EXPECT_EQ(calendar->extraFontAreaStartID(env()), 6070u);
+  EXPECT_EQ(graph->extraColorAreaStartID(env()), 6020u);
+  EXPECT_EQ(graph->extraFontAreaStartID(env()), 6060u);
   frame->deleteIWindow(env());
 }
 
