@@ -267,3 +267,15 @@ inline constexpr unsigned long kAnimationMinorVersion = 0x50000;
 // and the older layouts are the class's.
 #define CONTROLKIT_SUBFILEENTRYFIELD_ATTRIBUTES(X, C) \
   X(C, ColumnWidth, l, columnWidth, -1, 0, "[ColumnWidth]=", Dec, true, 0, true)
+
+// --- the embedded parts
+
+// Whether the part was ever written or read (its stream operations set it);
+// never stored nor copied.
+#define CONTROLKIT_EMBEDDED_ATTRIBUTES(X, C) \
+  X(C, Init, b, init, false, 0, nullptr, Dec, false, 0, true)
+
+// The bean's archive, stored before the inherited fields; a null name is
+// kept as null.
+#define CONTROLKIT_JAVABEAN_ATTRIBUTES(X, C) \
+  X(C, JarName, s, jarName, "", 0, "[JarName]=", Dec, true, 0, false)

@@ -129,15 +129,11 @@ void KAPESAnimationControl::describeAttributes(Environment* ev,
 
 // --- embedded parts
 
-bool KAPESEmbeddedPart::_get_b_Init(Environment*) const {
-  ormel::ormelTraceMethod("control\\common\\socx", 1, "KAPESOCX", "_get_b_Init");
-  return init_;
-}
-
-void KAPESEmbeddedPart::_set_b_Init(Environment*, bool v) {
-  ormel::ormelTraceMethod("control\\common\\socx", 1, "KAPESOCX", "_set_b_Init");
-  init_ = v;
-}
+PARTMODEL_SCHEMA_CLASS(KAPESEmbeddedPart, "control\\common\\socx", "KAPESOCX", 0)
+PARTMODEL_SCHEMA_CLASS(KAPESJavaBean, "control\\common\\sjbean", "KAPESJavaBean", 0)
+PARTMODEL_SCHEMA_DEFINE_ACCESSORS(KAPESEmbeddedPart, CONTROLKIT_EMBEDDED_ATTRIBUTES)
+PARTMODEL_SCHEMA_DEFINE_ACCESSORS(KAPESJavaBean, CONTROLKIT_JAVABEAN_ATTRIBUTES)
+PARTMODEL_SCHEMA_DEFINE_STORED(KAPESJavaBean, CONTROLKIT_JAVABEAN_ATTRIBUTES)
 
 void KAPESOCX::initDefaultAttributes(Environment* ev) {
   KAPESEmbeddedPart::initDefaultAttributes(ev);
@@ -162,24 +158,14 @@ void KAPESOCX::internalize_from_stream(CosPersistenceStream::Stream& s) {
   KAPESEmbeddedPart::internalize_from_stream(s);
 }
 
-const char* KAPESJavaBean::_get_s_JarName(Environment*) const {
-  ormel::ormelTraceMethod("control\\common\\sjbean", 1, "KAPESJavaBean", "_get_s_JarName");
-  return hasJarName_ ? jarName_.c_str() : nullptr;
-}
-
-void KAPESJavaBean::_set_s_JarName(Environment*, const char* name) {
-  hasJarName_ = true;
-  jarName_ = name ? name : "";
-}
-
 void KAPESJavaBean::initDefaultAttributes(Environment* ev) {
   KAPESEmbeddedPart::initDefaultAttributes(ev);
   sized(this, ev, 80, 40);
-  _set_s_JarName(ev, "");
+  defaultSchemaAttributes();
 }
 
 void KAPESJavaBean::copyAttributes(Environment* ev, PWindow* target, bool flag) {
-  if (auto* t = dynamic_cast<KAPESJavaBean*>(target)) t->_set_s_JarName(ev, jarName_.c_str());
+  copySchemaAttributes(ev, target);
   KAPESEmbeddedPart::copyAttributes(ev, target, flag);
 }
 
@@ -194,21 +180,18 @@ IString KAPESJavaBean::getAttributesAsString(Environment* ev) {
 }
 
 void KAPESJavaBean::externalize_to_stream(CosPersistenceStream::Stream& s) {
-  static const char* const labels[] = {"[JarName]=", nullptr};
-  s.setKeywordTable(labels);
-  s.write_string(jarName_);
+  writeSchemaAttributes(s);
   init_ = true;
   KAPESEmbeddedPart::externalize_to_stream(s);
 }
 
 void KAPESJavaBean::internalize_from_stream(CosPersistenceStream::Stream& s) {
-  jarName_ = s.read_string();
-  hasJarName_ = true;
+  readSchemaAttributes(s);
   init_ = true;
   KAPESEmbeddedPart::internalize_from_stream(s);
 }
 
 void KAPESJavaBean::describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) {
-  out.emplace_back("JarName", jarName_);
+  describeSchemaAttributes(out);
   KAPESEmbeddedPart::describeAttributes(ev, out);
 }

@@ -63,12 +63,11 @@ private:
 // An embedded part: b_Init tells whether it was written or read once.
 class PLAT_EXPORT KAPESEmbeddedPart : public KAPESLeafPart {
 public:
-  bool _get_b_Init(Environment* ev) const;
-  void _set_b_Init(Environment* ev, bool v);
+  CONTROLKIT_EMBEDDED_ATTRIBUTES(PARTMODEL_SCHEMA_ACCESSOR, _)
   bool isStylesType(Environment*) override { return false; }
 
 protected:
-  bool init_ = false;
+  CONTROLKIT_EMBEDDED_ATTRIBUTES(PARTMODEL_SCHEMA_MEMBER, _)
 };
 
 class PLAT_EXPORT KAPESOCX : public KAPESEmbeddedPart {
@@ -81,8 +80,7 @@ public:
 
 class PLAT_EXPORT KAPESJavaBean : public KAPESEmbeddedPart {
 public:
-  const char* _get_s_JarName(Environment* ev) const;
-  void _set_s_JarName(Environment* ev, const char* name);
+  CONTROLKIT_JAVABEAN_ATTRIBUTES(PARTMODEL_SCHEMA_ACCESSOR, _)
   void initDefaultAttributes(Environment* ev) override;
   void copyAttributes(Environment* ev, PWindow* target, bool flag) override;
   IString getAttributesAsString(Environment* ev) override;
@@ -92,6 +90,6 @@ public:
   void describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) override;
 
 private:
-  std::string jarName_;
-  bool hasJarName_ = false;
+  CONTROLKIT_JAVABEAN_ATTRIBUTES(PARTMODEL_SCHEMA_MEMBER, _)
+  PARTMODEL_SCHEMA_STORED
 };

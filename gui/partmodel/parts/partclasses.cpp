@@ -487,12 +487,12 @@ std::vector<ormel::MethodSpec> introducedOf<KAPESAnimationControl>() {
 }
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESOCX>() {
-  return {ORMEL_METHOD(KAPESOCX, _get_b_Init), ORMEL_METHOD(KAPESOCX, _set_b_Init)};
+  return {CONTROLKIT_EMBEDDED_ATTRIBUTES(PARTMODEL_SCHEMA_METHOD, KAPESOCX)};
 }
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESJavaBean>() {
-  return {ORMEL_METHOD(KAPESJavaBean, _get_b_Init), ORMEL_METHOD(KAPESJavaBean, _set_b_Init),
-          ORMEL_METHOD(KAPESJavaBean, _get_s_JarName), ORMEL_METHOD(KAPESJavaBean, _set_s_JarName)};
+  return {CONTROLKIT_EMBEDDED_ATTRIBUTES(PARTMODEL_SCHEMA_METHOD, KAPESJavaBean)
+              CONTROLKIT_JAVABEAN_ATTRIBUTES(PARTMODEL_SCHEMA_METHOD, KAPESJavaBean)};
 }
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESNotebookPart>() {

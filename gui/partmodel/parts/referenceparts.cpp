@@ -9,9 +9,9 @@ void appendHexItem(IString& text, const char* value) { text += string2HexDigits(
 
 }  // namespace
 
-PARTMODEL_SCHEMA_CLASS(KAPESVComponentReference, "control\\common", "KAPESVComponentReference",
+PARTMODEL_SCHEMA_CLASS(KAPESVComponentReference, "control\\common\\scompref", "KAPESVComponentReference",
                        kComponentReferenceGroup)
-PARTMODEL_SCHEMA_CLASS(KAPESDDEClient, "control\\common", "KAPESDDEClient", kExchangeClientGroup)
+PARTMODEL_SCHEMA_CLASS(KAPESDDEClient, "control\\common\\sddecli", "KAPESDDEClient", kExchangeClientGroup)
 
 // The stored parts of both classes, which keep only their texts.
 #define PARTMODEL_TEXTS_PART(Cls, LIST)                                                               \
