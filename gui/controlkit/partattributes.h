@@ -11,7 +11,8 @@
 //   X(C, Name, letter, member, default, since, label, form, copy, nullReason, traced)
 //   Name, letter  the accessors `_get_<letter>_<Name>` and `_set_<letter>_<Name>`
 //                 (letter s: a text that answers null until set; ul: an
-//                 unsigned number; b: a truth value)
+//                 unsigned number; us: a short one; l: a signed number; b: a
+//                 truth value)
 //   member        the designer's member (with a trailing underscore)
 //   default       the value of a new part
 //   since         the first layout (minor version) whose stream holds it; a
@@ -279,3 +280,14 @@ inline constexpr unsigned long kAnimationMinorVersion = 0x50000;
 // kept as null.
 #define CONTROLKIT_JAVABEAN_ATTRIBUTES(X, C) \
   X(C, JarName, s, jarName, "", 0, "[JarName]=", Dec, true, 0, false)
+
+// --- the status bar
+
+// The widths of its panes in ten-thousandths of the bar, from the left; the
+// first below 100 ends the panes (one pane across the bar by default).
+#define CONTROLKIT_STATUSBAR_ATTRIBUTES(X, C)                      \
+  X(C, Pane1, us, pane1, 10000, 0, "Pane1=", Dec, true, 0, true)   \
+  X(C, Pane2, us, pane2, 0, 0, "Pane2=", Dec, true, 0, true)       \
+  X(C, Pane3, us, pane3, 0, 0, "Pane3=", Dec, true, 0, true)       \
+  X(C, Pane4, us, pane4, 0, 0, "Pane4=", Dec, true, 0, true)       \
+  X(C, Pane5, us, pane5, 0, 0, "Pane5=", Dec, true, 0, true)

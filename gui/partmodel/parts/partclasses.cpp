@@ -548,6 +548,10 @@ template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESScrollBar>() {
   return {CONTROLKIT_SCROLLBAR_ATTRIBUTES(PARTMODEL_SCHEMA_METHOD, KAPESScrollBar)};
 }
+template <>
+std::vector<ormel::MethodSpec> introducedOf<KAPESStatusBar>() {
+  return {CONTROLKIT_STATUSBAR_ATTRIBUTES(PARTMODEL_SCHEMA_METHOD, KAPESStatusBar)};
+}
 
 }  // namespace
 

@@ -32,6 +32,12 @@ void schemaRead(CosPersistenceStream::Stream& s, bool& v, StoredForm) { v = s.re
 
 void schemaRead(CosPersistenceStream::Stream& s, long& v, StoredForm) { v = s.read_long(); }
 
+void schemaWrite(CosPersistenceStream::Stream& s, unsigned short v, StoredForm) { s.write_unsigned_short(v); }
+
+void schemaRead(CosPersistenceStream::Stream& s, unsigned short& v, StoredForm) { v = s.read_unsigned_short(); }
+
+std::string schemaDescribe(unsigned short v, StoredForm) { return std::to_string(v); }
+
 std::string schemaDescribe(const SchemaText& v, StoredForm) { return v.text; }
 
 std::string schemaDescribe(unsigned long v, StoredForm form) {

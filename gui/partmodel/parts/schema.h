@@ -47,6 +47,7 @@ inline const char* schemaValue(const SchemaText& v) { return v.set ? v.text.c_st
 inline unsigned long schemaValue(unsigned long v) { return v; }
 inline bool schemaValue(bool v) { return v; }
 inline long schemaValue(long v) { return v; }
+inline unsigned short schemaValue(unsigned short v) { return v; }
 // The value a copy passes to the target's setter: a text that raises on
 // null passes its text, one that keeps null passes null when unset.
 inline const char* schemaCopied(const SchemaText& v, unsigned long nullReason) {
@@ -55,6 +56,7 @@ inline const char* schemaCopied(const SchemaText& v, unsigned long nullReason) {
 inline unsigned long schemaCopied(unsigned long v, unsigned long) { return v; }
 inline bool schemaCopied(bool v, unsigned long) { return v; }
 inline long schemaCopied(long v, unsigned long) { return v; }
+inline unsigned short schemaCopied(unsigned short v, unsigned long) { return v; }
 
 inline void schemaAssign(SchemaText& field, const char* v) {
   field.text = v ? v : "";
@@ -68,19 +70,23 @@ inline void schemaAssignNullable(SchemaText& field, const char* v) {
 inline void schemaAssign(unsigned long& field, unsigned long v) { field = v; }
 inline void schemaAssign(bool& field, bool v) { field = v; }
 inline void schemaAssign(long& field, long v) { field = v; }
+inline void schemaAssign(unsigned short& field, unsigned short v) { field = v; }
 
 PLAT_EXPORT void schemaWrite(CosPersistenceStream::Stream& s, const SchemaText& v, controlkit::StoredForm form);
 PLAT_EXPORT void schemaWrite(CosPersistenceStream::Stream& s, unsigned long v, controlkit::StoredForm form);
 PLAT_EXPORT void schemaWrite(CosPersistenceStream::Stream& s, bool v, controlkit::StoredForm form);
 PLAT_EXPORT void schemaWrite(CosPersistenceStream::Stream& s, long v, controlkit::StoredForm form);
+PLAT_EXPORT void schemaWrite(CosPersistenceStream::Stream& s, unsigned short v, controlkit::StoredForm form);
 PLAT_EXPORT void schemaRead(CosPersistenceStream::Stream& s, SchemaText& v, controlkit::StoredForm form);
 PLAT_EXPORT void schemaRead(CosPersistenceStream::Stream& s, unsigned long& v, controlkit::StoredForm form);
 PLAT_EXPORT void schemaRead(CosPersistenceStream::Stream& s, bool& v, controlkit::StoredForm form);
 PLAT_EXPORT void schemaRead(CosPersistenceStream::Stream& s, long& v, controlkit::StoredForm form);
+PLAT_EXPORT void schemaRead(CosPersistenceStream::Stream& s, unsigned short& v, controlkit::StoredForm form);
 PLAT_EXPORT std::string schemaDescribe(const SchemaText& v, controlkit::StoredForm form);
 PLAT_EXPORT std::string schemaDescribe(unsigned long v, controlkit::StoredForm form);
 PLAT_EXPORT std::string schemaDescribe(bool v, controlkit::StoredForm form);
 PLAT_EXPORT std::string schemaDescribe(long v, controlkit::StoredForm form);
+PLAT_EXPORT std::string schemaDescribe(unsigned short v, controlkit::StoredForm form);
 // The item of line 2 a value gives (`bit` 0: the value; else the flag of it).
 PLAT_EXPORT void appendSchemaItem(IString& text, controlkit::LineItem kind, const char* v, unsigned long bit);
 PLAT_EXPORT void appendSchemaItem(IString& text, controlkit::LineItem kind, unsigned long v, unsigned long bit);
@@ -99,10 +105,12 @@ PLAT_EXPORT std::vector<const char*> schemaLabels(std::initializer_list<const ch
 #define PARTMODEL_SCHEMA_TYPE_ul unsigned long
 #define PARTMODEL_SCHEMA_TYPE_b bool
 #define PARTMODEL_SCHEMA_TYPE_l long
+#define PARTMODEL_SCHEMA_TYPE_us unsigned short
 #define PARTMODEL_SCHEMA_VALUE_s const char*
 #define PARTMODEL_SCHEMA_VALUE_ul unsigned long
 #define PARTMODEL_SCHEMA_VALUE_b bool
 #define PARTMODEL_SCHEMA_VALUE_l long
+#define PARTMODEL_SCHEMA_VALUE_us unsigned short
 
 #define PARTMODEL_SCHEMA_ACCESSOR(C, Name, letter, ...)                                  \
   PARTMODEL_SCHEMA_VALUE_##letter _get_##letter##_##Name(ormel::Environment* ev) const; \
@@ -139,6 +147,7 @@ PLAT_EXPORT std::vector<const char*> schemaLabels(std::initializer_list<const ch
   member = v
 #define PARTMODEL_SCHEMA_SET_b PARTMODEL_SCHEMA_SET_ul
 #define PARTMODEL_SCHEMA_SET_l PARTMODEL_SCHEMA_SET_ul
+#define PARTMODEL_SCHEMA_SET_us PARTMODEL_SCHEMA_SET_ul
 
 #define PARTMODEL_SCHEMA_DEFINE_ACCESSOR(C, Name, letter, member, def, since, label, form, copy, reason, traced)  \
   PARTMODEL_SCHEMA_VALUE_##letter C::_get_##letter##_##Name(ormel::Environment*) const {                 \

@@ -12,7 +12,8 @@ namespace {
 // --- slider
 
 PARTMODEL_SCHEMA_CLASS(KAPESSlider, "control\\common\\sslider", "KAPESSlider", kSliderGroup)
-PARTMODEL_SCHEMA_CLASS(KAPESProgressBar, "control\\common\\sprogbar", "KAPESProgressBar", 0)
+PARTMODEL_SCHEMA_CLASS(KAPESProgressBar, "control\\common\\sprgbar", "KAPESProgressBar", 0)
+PARTMODEL_SCHEMA_CLASS(KAPESStatusBar, "control\\common\\sstatbar", "KAPESStatusBar", kStatusBarGroup)
 PARTMODEL_SCHEMA_CLASS(KAPESScrollBar, "control\\common\\sscrlbar", "KAPESScrollBar", 0)
 PARTMODEL_SCHEMA_DEFINE_ACCESSORS(KAPESSlider, CONTROLKIT_SLIDER_ATTRIBUTES)
 PARTMODEL_SCHEMA_DEFINE_STORED(KAPESSlider, CONTROLKIT_SLIDER_ATTRIBUTES)
@@ -100,6 +101,8 @@ PARTMODEL_SCHEMA_DEFINE_ACCESSORS(KAPESProgressBar, CONTROLKIT_PROGRESSBAR_ATTRI
 PARTMODEL_SCHEMA_DEFINE_STORED(KAPESProgressBar, CONTROLKIT_PROGRESSBAR_ATTRIBUTES)
 PARTMODEL_SCHEMA_DEFINE_ACCESSORS(KAPESScrollBar, CONTROLKIT_SCROLLBAR_ATTRIBUTES)
 PARTMODEL_SCHEMA_DEFINE_STORED(KAPESScrollBar, CONTROLKIT_SCROLLBAR_ATTRIBUTES)
+PARTMODEL_SCHEMA_DEFINE_ACCESSORS(KAPESStatusBar, CONTROLKIT_STATUSBAR_ATTRIBUTES)
+PARTMODEL_SCHEMA_DEFINE_STORED(KAPESStatusBar, CONTROLKIT_STATUSBAR_ATTRIBUTES)
 
 // --- progress bar
 
@@ -204,39 +207,49 @@ bool KAPESStatusBar::checkMakeIWindowPreconditions(Environment* ev, PWindow* par
 
 void KAPESStatusBar::initDefaultAttributes(Environment* ev) {
   KAPESDBPart::initDefaultAttributes(ev);
-  panes_[0] = 10000;
-  for (unsigned i = 1; i < 5; ++i) panes_[i] = 0;
+  defaultSchemaAttributes();
   _set_l_Height(ev, 19);
 }
 
 void KAPESStatusBar::copyAttributes(Environment* ev, PWindow* target, bool flag) {
-  if (auto* t = dynamic_cast<KAPESStatusBar*>(target))
-    for (unsigned i = 0; i < 5; ++i) t->panes_[i] = panes_[i];
+  copySchemaAttributes(ev, target);
   KAPESDBPart::copyAttributes(ev, target, flag);
+}
+
+namespace {
+constexpr unsigned short kStatusBarPanes = 5;
+}  // namespace
+
+unsigned short KAPESStatusBar::pane(unsigned i) const {
+  const unsigned short panes[kStatusBarPanes] = {pane1_, pane2_, pane3_, pane4_, pane5_};
+  return i < kStatusBarPanes ? panes[i] : 0;
+}
+
+void KAPESStatusBar::setPane(unsigned i, unsigned short v) {
+  unsigned short* panes[kStatusBarPanes] = {&pane1_, &pane2_, &pane3_, &pane4_, &pane5_};
+  if (i < kStatusBarPanes) *panes[i] = v;
 }
 
 IString KAPESStatusBar::getAttributesAsString(Environment* ev) {
   IString text;
   appendHead(this, text, ev);
   text += (_get_ul_TolqaStyles(ev) & kFlagExtensionPlacement) ? "1 " : "0 ";
-  for (unsigned short pane : panes_) appendNumber(text, pane);
+  for (unsigned i = 0; i < kStatusBarPanes; ++i) appendNumber(text, pane(i));
   getActionSubroutine(this, text, ev);
   return text;
 }
 
 void KAPESStatusBar::externalize_to_stream(CosPersistenceStream::Stream& s) {
   KAPESDBPart::externalize_to_stream(s);
-  static const char* const labels[] = {"Pane1=", "Pane2=", "Pane3=", "Pane4=", "Pane5=", nullptr};
-  s.setKeywordTable(labels);
-  for (unsigned short pane : panes_) s.write_unsigned_short(pane);
+  writeSchemaAttributes(s);
 }
 
 void KAPESStatusBar::internalize_from_stream(CosPersistenceStream::Stream& s) {
   KAPESDBPart::internalize_from_stream(s);
-  for (unsigned short& pane : panes_) pane = s.read_unsigned_short();
+  readSchemaAttributes(s);
 }
 
 void KAPESStatusBar::describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) {
   KAPESDBPart::describeAttributes(ev, out);
-  for (unsigned i = 0; i < 5; ++i) out.emplace_back("Pane" + std::to_string(i + 1), std::to_string(panes_[i]));
+  describeSchemaAttributes(out);
 }

@@ -69,8 +69,10 @@ private:
 
 class PLAT_EXPORT KAPESStatusBar : public KAPESDBPart {
 public:
-  unsigned short pane(unsigned i) const { return panes_[i]; }
-  void setPane(unsigned i, unsigned short v) { panes_[i] = v; }
+  CONTROLKIT_STATUSBAR_ATTRIBUTES(PARTMODEL_SCHEMA_ACCESSOR, _)
+  // Pane `i` (from 0) of the five.
+  unsigned short pane(unsigned i) const;
+  void setPane(unsigned i, unsigned short v);
 
   bool isMoveable(Environment*) override { return false; }
   bool isTextType(Environment*) override { return false; }
@@ -85,5 +87,6 @@ public:
   void describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) override;
 
 private:
-  unsigned short panes_[5] = {0, 0, 0, 0, 0};
+  CONTROLKIT_STATUSBAR_ATTRIBUTES(PARTMODEL_SCHEMA_MEMBER, _)
+  PARTMODEL_SCHEMA_STORED
 };
