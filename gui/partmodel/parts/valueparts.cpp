@@ -27,7 +27,7 @@ void KAPESSlider::setTickText(Environment* ev, const char* text, unsigned long s
     setNylException(this, kSliderGroup, static_cast<unsigned long>(code));
 }
 
-void KAPESSlider::setSliderStyles(Environment* ev, unsigned long styles, unsigned long extStyles) {
+void KAPESSlider::setStyles(Environment* ev, unsigned long styles, unsigned long extStyles) {
   unsigned long code = 0;
   const bool turns = OmnuiControls::hasSliderOrientationChanged(styles, extStyles, _get_ul_Styles(ev),
                                                                 _get_ul_ExtStyles(ev), code);
@@ -40,7 +40,7 @@ void KAPESSlider::setSliderStyles(Environment* ev, unsigned long styles, unsigne
     _set_l_Width(ev, _get_l_Height(ev));
     _set_l_Height(ev, width);
   }
-  setStyles(ev, styles, extStyles);
+  KAPESTextPart::setStyles(ev, styles, extStyles);
 }
 
 void KAPESSlider::initDefaultAttributes(Environment* ev) {

@@ -14,8 +14,13 @@ public:
   // Stores the text first when `store` is 1, then applies the stored texts
   // to the live slider.
   void setTickText(Environment* ev, const char* text, unsigned long store);
-  // Exchanges width and height when the orientation turns.
-  void setSliderStyles(Environment* ev, unsigned long styles, unsigned long extStyles);
+  // Exchanges width and height when the orientation turns; style words
+  // that hold both orientations are refused (reason 2 for the new words,
+  // 3 for the current ones) and change nothing.
+  void setStyles(Environment* ev, unsigned long styles, unsigned long extStyles) override;
+  void setSliderStyles(Environment* ev, unsigned long styles, unsigned long extStyles) {
+    setStyles(ev, styles, extStyles);
+  }
 
   bool isTabStopType(Environment*) override { return true; }
   bool isTextType(Environment*) override { return false; }

@@ -417,6 +417,11 @@ TEST_F(Parts, SliderTurnsWithItsOrientationAndWritesItsTickPairs) {
   slider->setSliderStyles(env(), partstyle::kVisible | partstyle::kSliderVertical, 0);
   EXPECT_EQ(slider->_get_l_Width(env()), 50) << "width and height exchanged";
   EXPECT_EQ(slider->_get_l_Height(env()), 300);
+  // The part's own style change turns it the same way.
+  static_cast<PWindow*>(slider.get())->setStyles(env(), partstyle::kVisible | partstyle::kSliderHorizontal, 0);
+  EXPECT_EQ(slider->_get_l_Width(env()), 300);
+  slider->setStyles(env(), partstyle::kVisible | partstyle::kSliderVertical, 0);
+  EXPECT_EQ(slider->_get_l_Width(env()), 50);
   slider->setSliderStyles(env(), partstyle::kSliderVertical | partstyle::kSliderHorizontal, 0);
   EXPECT_EQ(pendingNylException(env())->reason, 2u);
   EXPECT_EQ(slider->_get_ul_Styles(env()), partstyle::kVisible | partstyle::kSliderVertical) << "styles kept";
