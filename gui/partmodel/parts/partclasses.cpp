@@ -308,8 +308,11 @@ void KAPESNotebookPart::initDefaultAttributes(Environment* ev) {
 void KAPESNotebookPart::internalize_from_stream(CosPersistenceStream::Stream& s) {
   KAPESContainerPart::internalize_from_stream(s);
   if (storedMinorVersion() < 0x60000) {
+    // The older layout's four numbers go; its text is the notebook's no more.
+    Environment* ev = ormel::ormelGetGlobalEnvironment();
     for (int i = 0; i < 4; ++i) s.read_long();
-    _set_ul_MinorVersion(ormel::ormelGetGlobalEnvironment(), 0x60000);
+    _set_ul_MinorVersion(ev, 0x60000);
+    setTextOnly(ev, "");
   }
 }
 
@@ -326,8 +329,41 @@ IString KAPESNotebookPart::getAttributesAsString(Environment* ev) {
 
 namespace {
 constexpr unsigned long kNotebookGroup = 33000;
+constexpr unsigned long kNotebookMisplaced = 1;
+constexpr unsigned long kNotebookChildNoPage = 2;
 constexpr unsigned long kNoPageWithHandle = 4;
 }  // namespace
+
+bool KAPESNotebookPart::checkMakeIWindowPreconditions(Environment* ev, PWindow* parentPart) {
+  if (!KAPESContainerPart::checkMakeIWindowPreconditions(ev, parentPart)) return false;
+  const M_PWindow* meta = parentPart && parentPart != unattached<PWindow>() ? parentPart->metaclassObject() : nullptr;
+  if (meta && (meta->isCanvasType(ev) ||
+               (meta->isFrameWindowType(ev, 0) && meta->getControlID(ev) != ClassEnum::NoPartType) ||
+               meta->isNotebookPageType(ev)))
+    return true;
+  setNylException(this, kNotebookGroup, kNotebookMisplaced);
+  return false;
+}
+
+bool KAPESNotebookPart::mayPWindowBeAdded(Environment* ev, PWindow* child, const char* className, bool check,
+                                          bool quiet) {
+  if (!KAPESContainerPart::mayPWindowBeAdded(ev, child, className, check, quiet)) return false;
+  auto* meta = dynamic_cast<M_PWindow*>(findPartClass(ev, child, className, kNotebookGroup));
+  if (meta == nullptr || checkException(ev)) return false;
+  if (meta->isNotebookPageType(ev)) return true;
+  if (!quiet) setNylException(this, kNotebookGroup, kNotebookChildNoPage);
+  return false;
+}
+
+void KAPESNotebookPart::moveChildPWindow(Environment* ev, long from, long to) {
+  KAPESContainerPart::moveChildPWindow(ev, from, to);
+  refreshSettingsNotebook(ev, "children");
+}
+
+void KAPESNotebookPart::deleteChild(Environment* ev, PWindow* child) {
+  KAPESContainerPart::deleteChild(ev, child);
+  if (get_pSettings(ev)) refreshSettingsNotebook(ev, "children");
+}
 
 KAPESNotebookPagePart* KAPESNotebookPart::getNotebookPagePWindowWithPageHandle(Environment* ev, unsigned long handle,
                                                                                bool report) {
@@ -341,6 +377,7 @@ KAPESNotebookPagePart* KAPESNotebookPart::getNotebookPagePWindowWithPageHandle(E
 void KAPESNotebookPart::addChildPWindow(Environment* ev, PWindow* child, long index) {
   KAPESContainerPart::addChildPWindow(ev, child, index);
   if (checkException(ev)) return;
+  if (get_pSettings(ev)) refreshSettingsNotebook(ev, "children");
   pageAddedNotShown_ = true;
 }
 
@@ -348,8 +385,8 @@ void KAPESNotebookPart::restorePWindow(Environment* ev, QWidget* parentWindow, l
   pagesBeingAdded_ = true;
   KAPESContainerPart::restorePWindow(ev, parentWindow, index);
   pagesBeingAdded_ = false;
-  OmnuiControls::shakeIWindow(get_pIWindow(ev));
   OmnuiControls::instance()->enableNotebookPageSelect(get_pIWindow(ev));
+  OmnuiControls::shakeIWindow(get_pIWindow(ev));
 }
 
 void KAPESNotebookPagePart::setTextAndValidationFlags(Environment* ev, const char* text, const char* flags) {
@@ -496,7 +533,9 @@ std::vector<ormel::MethodSpec> introducedOf<KAPESJavaBean>() {
 }
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESNotebookPart>() {
-  std::vector<ormel::MethodSpec> methods(11, ormel::MethodSpec{"", nullptr});
+  std::vector<ormel::MethodSpec> methods(9, ormel::MethodSpec{"", nullptr});
+  methods.push_back(ORMEL_METHOD(KAPESNotebookPart, getNotebookPagePWindowWithPageHandle));
+  methods.push_back(ORMEL_METHOD(KAPESNotebookPart, areNBPsBeingAdded));
   methods.insert(methods.end(), {CONTROLKIT_NOTEBOOK_ATTRIBUTES(PARTMODEL_SCHEMA_METHOD, KAPESNotebookPart)});
   return methods;
 }

@@ -119,8 +119,17 @@ public:
   KAPESNotebookPagePart* getNotebookPagePWindowWithPageHandle(Environment* ev, unsigned long handle, bool report);
   // True while the live notebook and its pages are being built.
   bool areNBPsBeingAdded(Environment*) const { return pagesBeingAdded_; }
-  // A page added marks the notebook to be laid out again when shown.
+  // A page added marks the notebook to be laid out again when shown, and
+  // an open settings notebook shows the new list of pages; so do a move
+  // and a deletion.
   void addChildPWindow(Environment* ev, PWindow* child, long index) override;
+  void moveChildPWindow(Environment* ev, long from, long to) override;
+  void deleteChild(Environment* ev, PWindow* child) override;
+  // A notebook stands on a canvas, a frame window of a part type or a
+  // notebook page (reason 1 of group 33000), and holds notebook pages only
+  // (reason 2 unless `quiet`).
+  bool checkMakeIWindowPreconditions(Environment* ev, PWindow* parentPart) override;
+  bool mayPWindowBeAdded(Environment* ev, PWindow* child, const char* className, bool check, bool quiet) override;
   // Builds the live notebook with its pages, then moves it one unit in and
   // out again so that it lays its pages out.
   void restorePWindow(Environment* ev, QWidget* parentWindow, long index) override;

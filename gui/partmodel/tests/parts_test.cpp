@@ -987,6 +987,35 @@ TEST_F(Parts, CanvasOnlyOnAFrameOrAPageAndFramesSizeWithTheScreen) {
   EXPECT_EQ(height, 400 * builder->screenHeight() / 768);
 }
 
+// A notebook stands on a canvas, a frame window or a notebook page, and
+// holds notebook pages only.
+TEST_F(Parts, NotebookStandsOnACanvasFrameOrPageAndHoldsPagesOnly) {
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  auto* canvas = newPart<PContainerWindow>("KAPESCanvas", 2, frame.get());
+  auto* outer = newPart<PContainerWindow>("KAPESNotebook", 3, canvas);
+  auto* page = newPart<PContainerWindow>("KAPESNotebookPage", 4, outer);
+  auto* button = newPart("KAPESPushButton", 5, canvas);
+  PartPtr<KAPESNotebookPart> notebook(makePart<KAPESNotebookPart>("KAPESNotebook"));
+  for (PWindow* parent : {static_cast<PWindow*>(frame.get()), static_cast<PWindow*>(canvas),
+                          static_cast<PWindow*>(page)}) {
+    EXPECT_TRUE(notebook->checkMakeIWindowPreconditions(env(), parent));
+    EXPECT_EQ(pendingNylException(env()), nullptr);
+  }
+  EXPECT_FALSE(notebook->checkMakeIWindowPreconditions(env(), button));
+  ASSERT_NE(pendingNylException(env()), nullptr);
+  EXPECT_EQ(pendingNylException(env())->classCode, 33000u);
+  EXPECT_EQ(pendingNylException(env())->reason, 1u);
+  ormel::ormelExceptionFree(env());
+
+  EXPECT_TRUE(notebook->mayPWindowBeAdded(env(), nullptr, "KAPESNotebookPageCanvas", false, false));
+  EXPECT_FALSE(notebook->mayPWindowBeAdded(env(), nullptr, "KAPESPushButton", false, true));
+  EXPECT_EQ(pendingNylException(env()), nullptr) << "quiet";
+  EXPECT_FALSE(notebook->mayPWindowBeAdded(env(), nullptr, "KAPESPushButton", false, false));
+  ASSERT_NE(pendingNylException(env()), nullptr);
+  EXPECT_EQ(pendingNylException(env())->reason, 2u);
+  ormel::ormelExceptionFree(env());
+}
+
 TEST_F(Parts, CalendarAndGraphKeepTheirStylesAndAxisTitles) {
   PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
   auto* calendar = newPart<KAPESCalendar>("KAPESCalendar", 2, frame.get());
