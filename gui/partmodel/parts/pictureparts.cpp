@@ -311,6 +311,23 @@ bool KAPESCanvas::checkMakeIWindowPreconditions(Environment* ev, PWindow* parent
   return false;
 }
 
+bool KAPESCanvas::mayPWindowBeAdded(Environment* ev, PWindow* child, const char* className, bool check,
+                                    bool quiet) {
+  constexpr unsigned long kNotOnCanvas = 2;
+  if (!KAPESContainerPart::mayPWindowBeAdded(ev, child, className, check, quiet)) return false;
+  auto* meta = dynamic_cast<M_PWindow*>(findPartClass(ev, child, className, kCanvasGroup));
+  if (meta == nullptr || checkException(ev)) return false;
+  const unsigned long value = className ? vpOfClassName(className) : child->get_ulVP(ev);
+  if (meta->mayBecomeAChildOfCanvas(ev, value)) return true;
+  if (!quiet) setNylException(this, kCanvasGroup, kNotOnCanvas);
+  return false;
+}
+
+void KAPESCanvas::setStyles(Environment* ev, unsigned long styles, unsigned long extStyles) {
+  _set_ul_Styles(ev, styles);
+  _set_ul_ExtStyles(ev, extStyles);
+}
+
 void KAPESCanvas::setFileName(Environment* ev, const char* name) {
   // Stored first, as the other picture parts do: the live canvas shows it
   // when there is one.

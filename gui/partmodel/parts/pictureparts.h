@@ -150,6 +150,11 @@ public:
   void setFileName(Environment* ev, const char* name) override;
   // Only a frame window or a notebook page of a real part type holds a canvas.
   bool checkMakeIWindowPreconditions(Environment* ev, PWindow* parentPart) override;
+  // A part whose class may not stand on a canvas is refused (reason 2 of
+  // group 22000 unless `quiet`).
+  bool mayPWindowBeAdded(Environment* ev, PWindow* child, const char* className, bool check, bool quiet) override;
+  // The canvas keeps the words; its live window is not touched.
+  void setStyles(Environment* ev, unsigned long styles, unsigned long extStyles) override;
   void initDefaultAttributes(Environment* ev) override;
   void copyAttributes(Environment* ev, PWindow* target, bool flag) override;
   IString getAttributesAsString(Environment* ev) override;

@@ -977,6 +977,17 @@ TEST_F(Parts, CanvasOnlyOnAFrameOrAPageAndFramesSizeWithTheScreen) {
   EXPECT_EQ(pendingNylException(env())->classCode, kCanvasGroup);
   EXPECT_EQ(pendingNylException(env())->reason, 1u);
   ormel::ormelExceptionFree(env());
+  // What may stand on a canvas: a push button, neither a frame nor a canvas.
+  EXPECT_TRUE(canvas->mayPWindowBeAdded(env(), nullptr, "KAPESPushButton", false, false));
+  for (const char* refused : {"KAPESFrameWindow", "KAPESCanvas", "KAPESMenuBar"}) {
+    SCOPED_TRACE(refused);
+    EXPECT_FALSE(canvas->mayPWindowBeAdded(env(), nullptr, refused, false, true));
+    EXPECT_EQ(pendingNylException(env()), nullptr) << "quiet";
+    EXPECT_FALSE(canvas->mayPWindowBeAdded(env(), nullptr, refused, false, false));
+    ASSERT_NE(pendingNylException(env()), nullptr);
+    EXPECT_EQ(pendingNylException(env())->reason, 2u);
+    ormel::ormelExceptionFree(env());
+  }
 
   const OmnuiControls* builder = OmnuiControls::instance();
   long left = -1, bottom = -1, width = 0, height = 0;
