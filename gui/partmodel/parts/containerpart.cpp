@@ -42,6 +42,8 @@ void KAPESContainerControl::deleteColumn(Environment* ev, long position) {
     return;
   }
   columns_.erase(columns_.begin() + position);
+  // Built anew first: a part outside a document still shows the change.
+  destroyThenRecreateIWindow(ev, false);
   makeObjectDirty(ev);
 }
 
@@ -97,7 +99,7 @@ ContainerColumn* KAPESContainerControl::getColumnWithIndex(Environment*, long po
 
 void KAPESContainerControl::setColumnAttributes(Environment* ev, ContainerColumn* column, unsigned short type,
                                                 const char* text, unsigned long width, unsigned long headingStyle,
-                                                unsigned long dataStyle, bool) {
+                                                unsigned long dataStyle, bool refresh) {
   if (!column) {
     setNylException(this, kColumnPlaceGroup, 9);
     return;
@@ -111,6 +113,8 @@ void KAPESContainerControl::setColumnAttributes(Environment* ev, ContainerColumn
   column->headingStyle = headingStyle;
   column->dataStyle = dataStyle;
   set_sTitleOrFN(ev, column, text);
+  // The live container shows its columns as they were when it was built.
+  if (refresh) destroyThenRecreateIWindow(ev, false);
 }
 
 void KAPESContainerControl::setAttributes(Environment* ev, unsigned long v) {

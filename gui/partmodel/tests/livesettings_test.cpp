@@ -18,6 +18,7 @@
 #include "gui/controlkit/chart/room.h"
 #include "gui/partmodel/builder/drawnwindows.h"
 #include "gui/partmodel/builder/omnuic.h"
+#include "gui/partmodel/parts/containerpart.h"
 #include "gui/partmodel/tests/partfixtures.h"
 #include "platform/testsupport/testsupport.h"
 
@@ -206,6 +207,32 @@ TEST_F(LiveSettings, AMenuItemShowsItsTextUnlessItIsASeparator) {
   EXPECT_EQ(liveBar->actions()[0]->text(), "Open");
   EXPECT_EQ(watchers[0].refreshed, 1) << "nothing shown, nothing refreshed";
   for (PWindow* p : watched) p->set_pIWindowMonitor(env(), nullptr);
+  frame->deleteIWindow(env());
+}
+
+// A container's live window shows the columns it was built with: a column
+// deleted, or changed with a refresh, builds it anew; changed without one,
+// it stays.
+TEST_F(LiveSettings, ContainerIsBuiltAnewForItsChangedColumns) {
+  auto* canvas = newPart("KAPESCanvas", 2, frame.get());
+  auto* container = newPart<KAPESContainerControl>("KAPESContainerControl", 3, canvas);
+  container->makeNewColumn(env(), 1, "Name", 60, 0, 0, -1, false);
+  container->makeNewColumn(env(), 1, "City", 60, 0, 0, -1, false);
+  frame->restorePWindow(env(), nullptr, -1);
+  QPointer<QWidget> window = container->get_pIWindow(env());
+  ASSERT_FALSE(window.isNull());
+  ContainerColumn* first = container->getColumnWithIndex(env(), 0);
+  container->setColumnAttributes(env(), first, 1, "Customer", 80, 0, 0, false);
+  EXPECT_FALSE(window.isNull()) << "no refresh asked";
+  container->setColumnAttributes(env(), first, 1, "Customer", 80, 0, 0, true);
+  EXPECT_TRUE(window.isNull());
+  window = container->get_pIWindow(env());
+  ASSERT_FALSE(window.isNull());
+  container->deleteColumn(env(), 1);
+  ormel::ormelExceptionFree(env());  // the part stands in no document to mark changed
+  EXPECT_TRUE(window.isNull());
+  EXPECT_NE(container->get_pIWindow(env()), nullptr);
+  EXPECT_EQ(container->getColumnCount(env(), 0), 1u);
   frame->deleteIWindow(env());
 }
 
