@@ -228,9 +228,9 @@ inline constexpr unsigned long kAnimationMinorVersion = 0x50000;
 
 // --- the menu item
 
-// The item's attribute word (none on a new item), held from the item's
-// layout (its class's kMenuItemMinorVersion) on; the older layouts are read
-// by the class.
+// The item's attribute word (a new item takes the class library's, which
+// the class asks for), held from the item's layout (its class's
+// kMenuItemMinorVersion) on; the older layouts are read by the class.
 #define CONTROLKIT_MENUITEM_ATTRIBUTES(X, C) \
   X(C, Attributes, ul, attributes, 0, kMenuItemMinorVersion, "[Attributes]=", Hex, true, 0, true)
 

@@ -137,6 +137,8 @@ bool KAPESMenuItem::mayPWindowBeAdded(Environment* ev, PWindow* child, const cha
 void KAPESMenuItem::initDefaultAttributes(Environment* ev) {
   KAPESContainerPart::initDefaultAttributes(ev);
   defaultSchemaAttributes();
+  // The attribute word of a new item is the class library's.
+  _set_ul_Attributes(ev, OmnuiControls::defaultControlAttributes(queryControlType(ev)));
 }
 
 void KAPESMenuItem::copyAttributes(Environment* ev, PWindow* target, bool flag) {
@@ -179,7 +181,7 @@ void KAPESMenuItem::internalize_from_stream(CosPersistenceStream::Stream& s) {
     attributes_ = s.read_unsigned_long_hex();
     if (s.read_boolean()) _set_ul_TolqaStyles(ev, _get_ul_TolqaStyles(ev) | kMenuItemFlag);
   } else {
-    defaultSchemaAttributes();
+    attributes_ = OmnuiControls::defaultControlAttributes(ClassEnum::MenuItem);
   }
   _set_ul_MinorVersion(ev, kMenuItemMinorVersion);
 }
