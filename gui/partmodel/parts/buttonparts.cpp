@@ -117,7 +117,7 @@ void KAPESFlagButton::internalize_from_stream(CosPersistenceStream::Stream& s) {
   upgradeFlagBoolean(this, s, flag_);
 }
 
-PARTMODEL_SCHEMA_CLASS(KAPESPushButton, "control\\common\\spushbtn", "KAPESPushButton", 0)
+PARTMODEL_SCHEMA_CLASS(KAPESPushButton, "control\\common\\spushbut", "KAPESPushButton", 0)
 PARTMODEL_SCHEMA_DEFINE_ACCESSORS(KAPESPushButton, CONTROLKIT_PUSHBUTTON_ATTRIBUTES)
 PARTMODEL_SCHEMA_DEFINE_STORED(KAPESPushButton, CONTROLKIT_PUSHBUTTON_ATTRIBUTES)
 
