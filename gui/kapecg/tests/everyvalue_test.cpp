@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -441,6 +442,96 @@ TEST(CodeLibrary, StoredDesignsAndDefinitionsStayReadable) {
     }
     ormel::ormelExceptionFree(ormel::ormelGetGlobalEnvironment());
     EXPECT_EQ(unreadableParts(duv, factory), "");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Where two files part, with a little of each from there; empty when the
+// same.
+std::string firstDifference(const std::string& got, const std::string& want) {
+  if (got == want) return "";
+  std::size_t at = 0;
+  while (at < got.size() && at < want.size() && got[at] == want[at]) ++at;
+  const std::size_t from = at < 40 ? 0 : at - 40;
+  return "byte " + std::to_string(at) + " of " + std::to_string(got.size()) + "/" + std::to_string(want.size()) +
+         ": '" + got.substr(from, 80) + "' not '" + want.substr(from, 80) + "'";
+}
+
+// What the model writes of a stored design and what the code library writes
+// from it, byte for byte: a design of every part type with every attribute
+// changed, the part-definition text of every type in both design forms, and
+// every stored design of the tests. Each is opened, saved and its
+// executable definitions written; the saved design, the definitions and the
+// model's description of its parts equal the files kept in fixtures/written (KAPECG_WRITE_EXPECTED names a
+// folder to write them into instead), and the saved design saved again is
+// the same.
+TEST(CodeLibrary, StoredDesignsAndDefinitionsWriteTheSameBytes) {
+  testsupport::FreshAccount account("kapecg");
+  testsupport::ScopedEnv home("OSTRIN_HOME", testsupport::buildPath("stage"));
+  const std::string designdoc = testsupport::buildPath("tests/designdoc");
+  fs::copy_file(fs::path(PARTMODEL_FIXTURES) / "everypart.def", account.work() / "everypart.def");
+  for (const char* form : {"--binary", "--text"}) {
+    const std::string out = std::string("EVERYPART") + (form[2] == 'b' ? "B" : "T") + ".ODF";
+    ASSERT_EQ(testsupport::runScript(account.start(designdoc, {"convert", "everypart.def", out, form}), "").status, 0);
+  }
+  std::map<std::string, StoredPart> parts;
+  std::string unknown;
+  plat::replaceFile(account.work() / "EVERY.ODF",
+                    changedDesign(plat::readFileBytes(account.work() / "EVERYPARTT.ODF"), parts, unknown));
+  const std::pair<fs::path, const char*> stored[] = {
+      {fs::path(PARTMODEL_FIXTURES) / "controls.odf", "CONTROLS"},
+      {fs::path(PARTMODEL_FIXTURES) / "oldsubfile.odf", "OLDSUBFILE"},
+      {fs::path(PARTMODEL_FIXTURES) / "oldsubfile-text.odf", "OLDSUBFILET"},
+      {fs::path(PARTCANVAS_FIXTURES) / "ORDERS.ODF", "ORDERS"},
+      {fs::path(PARTCANVAS_FIXTURES) / "RULES.ODF", "RULES"}};
+  for (const auto& [from, name] : stored) fs::copy_file(from, account.work() / (std::string(name) + ".ODF"));
+
+  const char* expectedFolder = std::getenv("KAPECG_WRITE_EXPECTED");
+  const fs::path expected = fs::path(KAPECG_FIXTURES) / "written";
+  for (const char* name : {"EVERYPARTB", "EVERYPARTT", "EVERY", "CONTROLS", "OLDSUBFILE", "OLDSUBFILET", "ORDERS",
+                           "RULES"}) {
+    SCOPED_TRACE(name);
+    const fs::path design = account.work() / (std::string(name) + ".ODF");
+    const fs::path duv = account.work() / (std::string(name) + ".DUV");
+    std::string saved;
+    try {
+      {
+        ODFManager first(design.string().c_str(), 0);
+        first.saveObject_E();
+        kapecg::writeExecutableDefinitions(*first.getGUIDOMgrObject(), duv);
+      }
+      saved = withoutSaveCount(plat::readFileBytes(design));
+      {
+        ODFManager second(design.string().c_str(), 0);
+        second.saveObject_E();
+      }
+    } catch (const MgrException& e) {
+      ADD_FAILURE() << "design: " << e.errorNumber();
+      continue;
+    }
+    ormel::ormelExceptionFree(ormel::ormelGetGlobalEnvironment());
+    // A binary design counts its saves in a field of its own.
+    if (saved.rfind("B ", 0) != 0) {
+      EXPECT_EQ(firstDifference(withoutSaveCount(plat::readFileBytes(design)), saved), "") << "saved twice";
+    }
+    const std::string definitions = plat::readFileBytes(duv);
+    // The parts as the model describes them, every attribute by name.
+    const testsupport::ScriptRun dump = testsupport::runScript(account.start(designdoc, {"dump", design.string()}), "");
+    EXPECT_EQ(dump.status, 0) << dump.err;
+    const fs::path listing = design.stem().string() + ".dump";
+    if (expectedFolder) {
+      plat::replaceFile(fs::path(expectedFolder) / design.filename(), saved);
+      plat::replaceFile(fs::path(expectedFolder) / duv.filename(), definitions);
+      plat::replaceFile(fs::path(expectedFolder) / listing, dump.out);
+      continue;
+    }
+    EXPECT_EQ(firstDifference(dump.out, plat::readFileBytes(expected / listing)), "") << "the description";
+    EXPECT_EQ(firstDifference(saved, plat::readFileBytes(expected / design.filename())), "") << "the saved design";
+    EXPECT_EQ(firstDifference(definitions, plat::readFileBytes(expected / duv.filename())), "")
+        << "the executable definitions";
   }
 }
 

@@ -121,6 +121,14 @@ void OmnuiControls::showContainerSampleData(QWidget* window, bool on) {
   if (controlkit::AContainer* view = heldContainer(window)) view->showSampleData(on ? 1 : 0);
 }
 
+bool OmnuiControls::showGraphDemoData(QWidget* window) {
+  controlkit::Graph* chart = heldGraph(window);
+  if (!chart) return false;
+  chart->generateDemoDataAndColours();
+  window->update();
+  return true;
+}
+
 unsigned long OmnuiControls::setNonOmnuiAttributes(Environment* ev, PWindow* part) {
   QWidget* window = part->get_pIWindow(ev);
   if (!window) return 0;

@@ -330,6 +330,9 @@ public:
   // window that holds no subfile.
   static void showSubfileSampleData(QWidget* window, bool on);
   static void showContainerSampleData(QWidget* window, bool on);
+  // A live chart shows demonstration data; false when the window holds no
+  // chart.
+  static bool showGraphDemoData(QWidget* window);
 
   // The data type, data length, decimal places and decimal symbol's
   // character code of a formatted part, as four decimal numbers joined by

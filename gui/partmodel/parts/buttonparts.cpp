@@ -61,23 +61,18 @@ void upgradeFlagBoolean(PWindow* part, CosPersistenceStream::Stream& s, unsigned
 
 // --- multi-line entry
 
-unsigned long KAPESMultiLineEdit::_get_ul_MaxBytes(Environment*) const {
-  ormel::ormelTraceMethod("control\\common\\smle", 1, "KAPESMultiLineEdit", "_get_ul_MaxBytes");
-  return maxBytes_;
-}
-void KAPESMultiLineEdit::_set_ul_MaxBytes(Environment*, unsigned long v) {
-  ormel::ormelTraceMethod("control\\common\\smle", 1, "KAPESMultiLineEdit", "_set_ul_MaxBytes");
-  maxBytes_ = v;
-}
+PARTMODEL_SCHEMA_CLASS(KAPESMultiLineEdit, "control\\common\\smle", "KAPESMultiLineEdit", 0)
+PARTMODEL_SCHEMA_DEFINE_ACCESSORS(KAPESMultiLineEdit, CONTROLKIT_MULTILINEEDIT_ATTRIBUTES)
+PARTMODEL_SCHEMA_DEFINE_STORED(KAPESMultiLineEdit, CONTROLKIT_MULTILINEEDIT_ATTRIBUTES)
 
 void KAPESMultiLineEdit::initDefaultAttributes(Environment* ev) {
   KAPESDBPart::initDefaultAttributes(ev);
   defaultSize(this, ev, 100, 100);
-  maxBytes_ = 65535;
+  defaultSchemaAttributes();
 }
 
 void KAPESMultiLineEdit::copyAttributes(Environment* ev, PWindow* target, bool f) {
-  if (auto* t = dynamic_cast<KAPESMultiLineEdit*>(target)) t->_set_ul_MaxBytes(ev, maxBytes_);
+  copySchemaAttributes(ev, target);
   KAPESDBPart::copyAttributes(ev, target, f);
 }
 
@@ -102,19 +97,17 @@ IString KAPESMultiLineEdit::getAttributesAsString(Environment* ev) {
 
 void KAPESMultiLineEdit::externalize_to_stream(CosPersistenceStream::Stream& s) {
   KAPESDBPart::externalize_to_stream(s);
-  static const char* const labels[] = {"_ul_MaxBytes=", nullptr};
-  s.setKeywordTable(labels);
-  s.write_unsigned_long(static_cast<std::uint32_t>(maxBytes_));
+  writeSchemaAttributes(s);
 }
 
 void KAPESMultiLineEdit::internalize_from_stream(CosPersistenceStream::Stream& s) {
   KAPESDBPart::internalize_from_stream(s);
-  maxBytes_ = s.read_unsigned_long();
+  readSchemaAttributes(s);
 }
 
 void KAPESMultiLineEdit::describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) {
   KAPESDBPart::describeAttributes(ev, out);
-  out.emplace_back("MaxBytes", std::to_string(maxBytes_));
+  describeSchemaAttributes(out);
 }
 
 // --- buttons
@@ -124,8 +117,13 @@ void KAPESFlagButton::internalize_from_stream(CosPersistenceStream::Stream& s) {
   upgradeFlagBoolean(this, s, flag_);
 }
 
+PARTMODEL_SCHEMA_CLASS(KAPESPushButton, "control\\common\\spushbut", "KAPESPushButton", 0)
+PARTMODEL_SCHEMA_DEFINE_ACCESSORS(KAPESPushButton, CONTROLKIT_PUSHBUTTON_ATTRIBUTES)
+PARTMODEL_SCHEMA_DEFINE_STORED(KAPESPushButton, CONTROLKIT_PUSHBUTTON_ATTRIBUTES)
+
 void KAPESPushButton::initDefaultAttributes(Environment* ev) {
   KAPESFlagButton::initDefaultAttributes(ev);
+  defaultSchemaAttributes();
   defaultSize(this, ev, 130, 30);
 }
 

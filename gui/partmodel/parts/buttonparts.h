@@ -38,8 +38,7 @@ void upgradeFlagBoolean(PWindow* part, CosPersistenceStream::Stream& s, unsigned
 
 class PLAT_EXPORT KAPESMultiLineEdit : public KAPESDBPart {
 public:
-  unsigned long _get_ul_MaxBytes(Environment* ev) const;
-  void _set_ul_MaxBytes(Environment* ev, unsigned long v);
+  CONTROLKIT_MULTILINEEDIT_ATTRIBUTES(PARTMODEL_SCHEMA_ACCESSOR, _)
   bool isTextType(Environment*) override { return false; }
   unsigned long fontAreas(Environment*) override { return 1; }
   bool isTabStopType(Environment*) override { return true; }
@@ -52,7 +51,8 @@ public:
   void describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) override;
 
 private:
-  unsigned long maxBytes_ = 0;
+  CONTROLKIT_MULTILINEEDIT_ATTRIBUTES(PARTMODEL_SCHEMA_MEMBER, _)
+  PARTMODEL_SCHEMA_STORED
 };
 
 // A button whose flag older streams kept in a boolean after the text
@@ -71,14 +71,14 @@ protected:
 class PLAT_EXPORT KAPESPushButton : public KAPESFlagButton {
 public:
   KAPESPushButton() : KAPESFlagButton(kPushButtonFlag) {}
-  bool _get_b_Validate(Environment*) const { return validate_; }
-  void _set_b_Validate(Environment*, bool v) { validate_ = v; }
+  CONTROLKIT_PUSHBUTTON_ATTRIBUTES(PARTMODEL_SCHEMA_ACCESSOR, _)
   void initDefaultAttributes(Environment* ev) override;
   void initializeAttributesFromFile(Environment* ev, PartDefinitionReader& reader) override;
   IString getAttributesAsString(Environment* ev) override;
 
 private:
-  bool validate_ = false;
+  CONTROLKIT_PUSHBUTTON_ATTRIBUTES(PARTMODEL_SCHEMA_MEMBER, _)
+  PARTMODEL_SCHEMA_STORED
 };
 
 class PLAT_EXPORT KAPESRadioButton : public KAPESFlagButton {

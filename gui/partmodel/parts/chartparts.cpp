@@ -12,12 +12,6 @@
 
 namespace {
 
-std::string hexText(unsigned long v) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%08lX", v);
-  return text;
-}
-
 // The font areas of a drawn control as its run time reads them: their
 // count, then per area the style flags, the point size and the face name.
 void areaFonts(PTextWindow* part, IString& text, Environment* ev) {
@@ -42,23 +36,21 @@ void areaItems(PTextWindow* part, IString& text, Environment* ev, int areas) {
 
 }  // namespace
 
+PARTMODEL_SCHEMA_CLASS(KAPESCalendar, "scalenda", "KAPESCalendar", 0)
+PARTMODEL_SCHEMA_CLASS(KAPESGraph, "sgraph", "KAPESGraph", kGraphGroup)
+
 // --- calendar
 
-unsigned long KAPESCalendar::_get_ul_CalendarStyles(Environment*) const {
-  ormel::ormelTraceMethod("scalenda", 1, "KAPESCalendar", "_get_ul_CalendarStyles");
-  return styles_;
-}
-
-void KAPESCalendar::_set_ul_CalendarStyles(Environment*, unsigned long v) {
-  ormel::ormelTraceMethod("scalenda", 1, "KAPESCalendar", "_set_ul_CalendarStyles");
-  styles_ = v;
-}
+PARTMODEL_SCHEMA_DEFINE_ACCESSORS(KAPESCalendar, CONTROLKIT_CALENDAR_ATTRIBUTES)
+PARTMODEL_SCHEMA_DEFINE_STORED(KAPESCalendar, CONTROLKIT_CALENDAR_ATTRIBUTES)
+PARTMODEL_SCHEMA_DEFINE_LINE(KAPESCalendar, CONTROLKIT_CALENDAR_LINE)
 
 void KAPESCalendar::initDefaultAttributes(Environment* ev) {
   KAPESTextPart::initDefaultAttributes(ev);
   _set_l_Width(ev, 350);
   _set_l_Height(ev, 250);
-  styles_ = OmnuiControls::calendarWeekStartStyle() | kCalendarDefaultStyles;
+  defaultSchemaAttributes();
+  calendarStyles_ |= OmnuiControls::calendarWeekStartStyle();
 }
 
 void KAPESCalendar::initDefaultText(Environment* ev) {
@@ -69,68 +61,50 @@ void KAPESCalendar::initDefaultText(Environment* ev) {
 
 void KAPESCalendar::copyAttributes(Environment* ev, PWindow* target, bool flag) {
   KAPESTextPart::copyAttributes(ev, target, flag);
-  if (auto* t = dynamic_cast<KAPESCalendar*>(target)) t->_set_ul_CalendarStyles(ev, styles_);
+  copySchemaAttributes(ev, target);
 }
 
 IString KAPESCalendar::getAttributesAsString(Environment* ev) {
   IString text;
   appendHead(this, text, ev);
   areaItems(this, text, ev, 17);
-  appendNumber(text, static_cast<long long>(styles_));
-  appendTextItem(text, _get_s_Text(ev));
+  appendSchemaItems(text, ev);
   getActionSubroutine(this, text, ev);
   return text;
 }
 
 void KAPESCalendar::externalize_to_stream(CosPersistenceStream::Stream& s) {
   KAPESTextPart::externalize_to_stream(s);
-  static const char* const labels[] = {"CalendarStyles=", nullptr};
-  s.setKeywordTable(labels);
-  s.write_unsigned_long_hex(static_cast<std::uint32_t>(styles_));
+  writeSchemaAttributes(s);
 }
 
 void KAPESCalendar::internalize_from_stream(CosPersistenceStream::Stream& s) {
   KAPESTextPart::internalize_from_stream(s);
-  styles_ = s.read_unsigned_long_hex();
+  readSchemaAttributes(s);
 }
 
 void KAPESCalendar::describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) {
   KAPESTextPart::describeAttributes(ev, out);
-  out.emplace_back("CalendarStyles", hexText(styles_));
+  describeSchemaAttributes(out);
 }
 
 // --- graph
 
-unsigned long KAPESGraph::_get_ul_GraphStyles(Environment*) const {
-  ormel::ormelTraceMethod("sgraph", 1, "KAPESGraph", "_get_ul_GraphStyles");
-  return styles_;
-}
+PARTMODEL_SCHEMA_DEFINE_ACCESSORS(KAPESGraph, CONTROLKIT_GRAPH_ATTRIBUTES)
+PARTMODEL_SCHEMA_DEFINE_STORED(KAPESGraph, CONTROLKIT_GRAPH_ATTRIBUTES)
+PARTMODEL_SCHEMA_DEFINE_LINE(KAPESGraph, CONTROLKIT_GRAPH_LINE)
 
-void KAPESGraph::_set_ul_GraphStyles(Environment*, unsigned long v) {
-  ormel::ormelTraceMethod("sgraph", 1, "KAPESGraph", "_set_ul_GraphStyles");
-  styles_ = v;
-}
-
-const char* KAPESGraph::_get_s_XAxisLabel(Environment*) const {
-  ormel::ormelTraceMethod("sgraph", 1, "KAPESGraph", "_get_s_XAxisLabel");
-  return hasXLabel_ ? xLabel_.c_str() : nullptr;
-}
-
-void KAPESGraph::_set_s_XAxisLabel(Environment*, const char* text) {
-  setOwnedText(xLabel_, hasXLabel_, text, kGraphGroup, 1);
-}
-
-const char* KAPESGraph::_get_s_YAxisLabel(Environment*) const {
-  ormel::ormelTraceMethod("sgraph", 1, "KAPESGraph", "_get_s_YAxisLabel");
-  return hasYLabel_ ? yLabel_.c_str() : nullptr;
-}
-
-void KAPESGraph::_set_s_YAxisLabel(Environment*, const char* text) {
-  setOwnedText(yLabel_, hasYLabel_, text, kGraphGroup, 2);
+void KAPESGraph::setTolqaStyles(Environment* ev, unsigned long flags) {
+  const unsigned long old = _get_ul_TolqaStyles(ev);
+  _set_ul_TolqaStyles(ev, flags);
+  if (((old ^ flags) & kDemoDataFlag) == 0 || get_pIWindow(ev) == nullptr) return;
+  if (!(flags & kDemoDataFlag) || !OmnuiControls::showGraphDemoData(get_pIWindow(ev)))
+    destroyThenRecreateIWindow(ev, false);
 }
 
 void KAPESGraph::initDefaultAttributes(Environment* ev) {
   KAPESTextPart::initDefaultAttributes(ev);
+  defaultSchemaAttributes();
   IString x, y;
   metaclassObject()->getStringResource(ev, x, 3004, true, 0);
   metaclassObject()->getStringResource(ev, y, 3005, true, 0);
@@ -138,16 +112,11 @@ void KAPESGraph::initDefaultAttributes(Environment* ev) {
   _set_s_YAxisLabel(ev, static_cast<const char*>(y));
   _set_l_Width(ev, 250);
   _set_l_Height(ev, 150);
-  styles_ = kGraphDefaultStyles;
 }
 
 void KAPESGraph::copyAttributes(Environment* ev, PWindow* target, bool flag) {
   KAPESTextPart::copyAttributes(ev, target, flag);
-  if (auto* t = dynamic_cast<KAPESGraph*>(target)) {
-    t->_set_ul_GraphStyles(ev, styles_);
-    t->_set_s_XAxisLabel(ev, xLabel_.c_str());
-    t->_set_s_YAxisLabel(ev, yLabel_.c_str());
-  }
+  copySchemaAttributes(ev, target);
 }
 
 IString KAPESGraph::getAttributesAsString(Environment* ev) {
@@ -155,21 +124,14 @@ IString KAPESGraph::getAttributesAsString(Environment* ev) {
   appendHead(this, text, ev);
   getTooltipText(this, text, ev);
   areaItems(this, text, ev, 8);
-  appendNumber(text, static_cast<long long>(styles_));
-  appendTextItem(text, _get_s_Text(ev));
-  appendTextItem(text, _get_s_XAxisLabel(ev));
-  appendTextItem(text, _get_s_YAxisLabel(ev));
+  appendSchemaItems(text, ev);
   getActionSubroutine(this, text, ev);
   return text;
 }
 
 void KAPESGraph::externalize_to_stream(CosPersistenceStream::Stream& s) {
   KAPESTextPart::externalize_to_stream(s);
-  static const char* const labels[] = {"GraphStyles=", "[XAxisLabel]=", "[YAxisLabel]=", nullptr};
-  s.setKeywordTable(labels);
-  s.write_unsigned_long_hex(static_cast<std::uint32_t>(styles_));
-  s.write_string(xLabel_);
-  s.write_string(yLabel_);
+  writeSchemaAttributes(s);
 }
 
 void convertColorVendor2Vantrel(const char* text, long area, PWindow* part, Environment* ev) {
@@ -241,19 +203,15 @@ void KAPESGraph::internalize_from_stream(CosPersistenceStream::Stream& s) {
   if (get_ulVP(ev) == kOlderGraphMark) {
     // Written in the current layout at the next save.
     set_ulVP(ev, 0);
-    readOlderGraph(this, s, ev, styles_);
+    unsigned long styles = 0;
+    readOlderGraph(this, s, ev, styles);
+    _set_ul_GraphStyles(ev, styles);
     return;
   }
-  styles_ = s.read_unsigned_long_hex();
-  xLabel_ = s.read_string();
-  hasXLabel_ = true;
-  yLabel_ = s.read_string();
-  hasYLabel_ = true;
+  readSchemaAttributes(s);
 }
 
 void KAPESGraph::describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) {
   KAPESTextPart::describeAttributes(ev, out);
-  out.emplace_back("GraphStyles", hexText(styles_));
-  out.emplace_back("XAxisLabel", xLabel_);
-  out.emplace_back("YAxisLabel", yLabel_);
+  describeSchemaAttributes(out);
 }

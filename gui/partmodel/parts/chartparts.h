@@ -3,10 +3,9 @@
 #pragma once
 
 #include "gui/partmodel/parts/partclasses.h"
+#include "gui/partmodel/parts/schema.h"
 
 inline constexpr unsigned long kGraphGroup = 47000;
-inline constexpr unsigned long kCalendarDefaultStyles = 0x2804010;
-inline constexpr unsigned long kGraphDefaultStyles = 0x605;
 // The flag-word bit that asks for demonstration data at design time.
 inline constexpr unsigned long kDemoDataFlag = 0x4000000;
 
@@ -18,10 +17,11 @@ PLAT_EXPORT void convertFontVendor2Vantrel(const char* text, long area, PTextWin
 
 class PLAT_EXPORT KAPESCalendar : public KAPESTextPart {
 public:
-  unsigned long _get_ul_CalendarStyles(Environment* ev) const;
-  void _set_ul_CalendarStyles(Environment* ev, unsigned long v);
+  CONTROLKIT_CALENDAR_ATTRIBUTES(PARTMODEL_SCHEMA_ACCESSOR, _)
 
   bool isStylesType(Environment*) override { return true; }
+  unsigned long extraColorAreaStartID(Environment*) override { return 6030; }
+  unsigned long extraFontAreaStartID(Environment*) override { return 6070; }
   // The style word of a new calendar: the week start of the application's
   // text 15051 and 0x2804010.
   void initDefaultAttributes(Environment* ev) override;
@@ -34,19 +34,21 @@ public:
   void describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) override;
 
 private:
-  unsigned long styles_ = 0;
+  CONTROLKIT_CALENDAR_ATTRIBUTES(PARTMODEL_SCHEMA_MEMBER, _)
+  PARTMODEL_SCHEMA_STORED
+  PARTMODEL_SCHEMA_LINE
 };
 
 class PLAT_EXPORT KAPESGraph : public KAPESTextPart {
 public:
-  unsigned long _get_ul_GraphStyles(Environment* ev) const;
-  void _set_ul_GraphStyles(Environment* ev, unsigned long v);
-  const char* _get_s_XAxisLabel(Environment* ev) const;
-  void _set_s_XAxisLabel(Environment* ev, const char* text);
-  const char* _get_s_YAxisLabel(Environment* ev) const;
-  void _set_s_YAxisLabel(Environment* ev, const char* text);
+  CONTROLKIT_GRAPH_ATTRIBUTES(PARTMODEL_SCHEMA_ACCESSOR, _)
 
   bool isStylesType(Environment*) override { return false; }
+  unsigned long extraColorAreaStartID(Environment*) override { return 6020; }
+  unsigned long extraFontAreaStartID(Environment*) override { return 6060; }
+  // The demonstration-data flag set fills the live chart with sample data;
+  // cleared, the chart is built anew without it.
+  void setTolqaStyles(Environment* ev, unsigned long flags) override;
   void initDefaultAttributes(Environment* ev) override;
   void copyAttributes(Environment* ev, PWindow* target, bool flag) override;
   IString getAttributesAsString(Environment* ev) override;
@@ -55,9 +57,7 @@ public:
   void describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) override;
 
 private:
-  unsigned long styles_ = 0;
-  std::string xLabel_;
-  bool hasXLabel_ = false;
-  std::string yLabel_;
-  bool hasYLabel_ = false;
+  CONTROLKIT_GRAPH_ATTRIBUTES(PARTMODEL_SCHEMA_MEMBER, _)
+  PARTMODEL_SCHEMA_STORED
+  PARTMODEL_SCHEMA_LINE
 };

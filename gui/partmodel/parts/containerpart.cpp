@@ -4,18 +4,9 @@
 #include "gui/partmodel/ormelmanager.h"
 #include "gui/partmodel/parts/attrtext.h"
 
-#define CONTAINER_NUMBER(Name, field)                                                                 \
-  unsigned long KAPESContainerControl::_get_##Name(Environment*) const {                              \
-    ormel::ormelTraceMethod("scnrctl", 1, "KAPESContainerControl", "_get_" #Name);                  \
-    return field;                                                                                     \
-  }                                                                                                   \
-  void KAPESContainerControl::_set_##Name(Environment*, unsigned long v) {                            \
-    ormel::ormelTraceMethod("scnrctl", 1, "KAPESContainerControl", "_set_" #Name);                  \
-    field = v;                                                                                        \
-  }
-CONTAINER_NUMBER(ul_HSpacing, hSpacing_)
-CONTAINER_NUMBER(ul_Attributes, attributes_)
-#undef CONTAINER_NUMBER
+PARTMODEL_SCHEMA_CLASS(KAPESContainerControl, "scnrctl", "KAPESContainerControl", 0)
+PARTMODEL_SCHEMA_DEFINE_ACCESSORS(KAPESContainerControl, CONTROLKIT_CONTAINERCONTROL_ATTRIBUTES)
+PARTMODEL_SCHEMA_DEFINE_STORED(KAPESContainerControl, CONTROLKIT_CONTAINERCONTROL_ATTRIBUTES)
 
 bool KAPESContainerControl::isOwnColumn(const ContainerColumn* column) const {
   for (const auto& c : columns_)
@@ -51,6 +42,8 @@ void KAPESContainerControl::deleteColumn(Environment* ev, long position) {
     return;
   }
   columns_.erase(columns_.begin() + position);
+  // Built anew first: a part outside a document still shows the change.
+  destroyThenRecreateIWindow(ev, false);
   makeObjectDirty(ev);
 }
 
@@ -106,7 +99,7 @@ ContainerColumn* KAPESContainerControl::getColumnWithIndex(Environment*, long po
 
 void KAPESContainerControl::setColumnAttributes(Environment* ev, ContainerColumn* column, unsigned short type,
                                                 const char* text, unsigned long width, unsigned long headingStyle,
-                                                unsigned long dataStyle, bool) {
+                                                unsigned long dataStyle, bool refresh) {
   if (!column) {
     setNylException(this, kColumnPlaceGroup, 9);
     return;
@@ -120,6 +113,8 @@ void KAPESContainerControl::setColumnAttributes(Environment* ev, ContainerColumn
   column->headingStyle = headingStyle;
   column->dataStyle = dataStyle;
   set_sTitleOrFN(ev, column, text);
+  // The live container shows its columns as they were when it was built.
+  if (refresh) destroyThenRecreateIWindow(ev, false);
 }
 
 void KAPESContainerControl::setAttributes(Environment* ev, unsigned long v) {
@@ -138,14 +133,13 @@ void KAPESContainerControl::initDefaultAttributes(Environment* ev) {
   KAPESTextPart::initDefaultAttributes(ev);
   _set_l_Width(ev, 110);
   _set_l_Height(ev, 110);
-  hSpacing_ = 5;
+  defaultSchemaAttributes();
   attributes_ = OmnuiControls::defaultControlAttributes(queryControlType(ev));
 }
 
 void KAPESContainerControl::copyAttributes(Environment* ev, PWindow* target, bool flag) {
+  copySchemaAttributes(ev, target);
   if (auto* t = dynamic_cast<KAPESContainerControl*>(target)) {
-    t->_set_ul_HSpacing(ev, hSpacing_);
-    t->_set_ul_Attributes(ev, attributes_);
     for (ContainerColumn* c = getNextColumn(ev, false); c; c = getNextColumn(ev, true))
       t->makeNewColumn(ev, c->columnType, c->hasText ? c->textOrFileName.c_str() : nullptr, c->columnWidth,
                        c->headingStyle, c->dataStyle, -1, false);
@@ -189,10 +183,9 @@ IString KAPESContainerControl::getAttributesAsString(Environment* ev) {
 
 void KAPESContainerControl::externalize_to_stream(CosPersistenceStream::Stream& s) {
   KAPESTextPart::externalize_to_stream(s);
-  static const char* const labels[] = {"HSpacing=", "[Attributes]=", "[Count]=", nullptr};
-  s.setKeywordTable(labels);
-  s.write_unsigned_long(static_cast<std::uint32_t>(hSpacing_));
-  s.write_unsigned_long_hex(static_cast<std::uint32_t>(attributes_));
+  writeSchemaAttributes(s);
+  static const char* const countLabel[] = {"[Count]=", nullptr};
+  s.setKeywordTable(countLabel);
   s.write_long(static_cast<std::int32_t>(columns_.size()));
   static const char* const columnLabels[] = {"[ColumnType]=",   "[ColumnWidth]=",    "[HeadingStyle]=",
                                              "[DataStyle]=",    "[TextOrFileName]=", nullptr};
@@ -209,13 +202,15 @@ void KAPESContainerControl::externalize_to_stream(CosPersistenceStream::Stream& 
 void KAPESContainerControl::internalize_from_stream(CosPersistenceStream::Stream& s) {
   KAPESTextPart::internalize_from_stream(s);
   Environment* ev = ormel::ormelGetGlobalEnvironment();
-  hSpacing_ = s.read_unsigned_long();
   if (storedMinorVersion() < kContainerMinorVersion) {
+    hSpacing_ = s.read_unsigned_long();
     s.read_unsigned_long();
     s.read_boolean();
+    attributes_ = s.read_unsigned_long_hex();
     _set_ul_MinorVersion(ev, kContainerMinorVersion);
+  } else {
+    readSchemaAttributes(s);
   }
-  attributes_ = s.read_unsigned_long_hex();
   const long count = s.read_long();
   columns_.clear();
   cursor_ = -1;
@@ -236,8 +231,7 @@ void KAPESContainerControl::internalize_from_stream(CosPersistenceStream::Stream
 void KAPESContainerControl::describeAttributes(Environment* ev,
                                                std::vector<std::pair<std::string, std::string>>& out) {
   KAPESTextPart::describeAttributes(ev, out);
-  out.emplace_back("HSpacing", std::to_string(hSpacing_));
-  out.emplace_back("Attributes", std::to_string(attributes_));
+  describeSchemaAttributes(out);
   out.emplace_back("Count", std::to_string(columns_.size()));
   for (const auto& c : columns_)
     out.emplace_back("Column", std::to_string(c->columnType) + " " + std::to_string(c->columnWidth) + " " +

@@ -30,10 +30,7 @@ struct ContainerColumn {
 
 class PLAT_EXPORT KAPESContainerControl : public KAPESTextPart {
 public:
-  unsigned long _get_ul_HSpacing(Environment* ev) const;
-  void _set_ul_HSpacing(Environment* ev, unsigned long v);
-  unsigned long _get_ul_Attributes(Environment* ev) const;
-  void _set_ul_Attributes(Environment* ev, unsigned long v);
+  CONTROLKIT_CONTAINERCONTROL_ATTRIBUTES(PARTMODEL_SCHEMA_ACCESSOR, _)
   // The attribute word; a new one builds the live control anew.
   unsigned long getAttributes(Environment* ev) override { return _get_ul_Attributes(ev); }
   void setAttributes(Environment* ev, unsigned long v) override;
@@ -66,8 +63,8 @@ public:
 private:
   bool isOwnColumn(const ContainerColumn* column) const;
 
-  unsigned long hSpacing_ = 0;
-  unsigned long attributes_ = 0;
+  CONTROLKIT_CONTAINERCONTROL_ATTRIBUTES(PARTMODEL_SCHEMA_MEMBER, _)
+  PARTMODEL_SCHEMA_STORED
   // Records are kept by pointer so that a column handed out stays valid
   // while others are added or deleted.
   std::vector<std::unique_ptr<ContainerColumn>> columns_;

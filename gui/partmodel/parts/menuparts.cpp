@@ -90,15 +90,9 @@ IString PMenuWindow::topMenuLine(Environment* ev) {
 
 // --- menu item
 
-unsigned long KAPESMenuItem::_get_ul_Attributes(Environment*) const {
-  ormel::ormelTraceMethod("control\\common\\smnitem", 1, "KAPESMenuItem", "_get_ul_Attributes");
-  return attributes_;
-}
-
-void KAPESMenuItem::_set_ul_Attributes(Environment*, unsigned long value) {
-  ormel::ormelTraceMethod("control\\common\\smnitem", 1, "KAPESMenuItem", "_set_ul_Attributes");
-  attributes_ = value;
-}
+PARTMODEL_SCHEMA_CLASS(KAPESMenuItem, "control\\common\\smnitem", "KAPESMenuItem", 0)
+PARTMODEL_SCHEMA_DEFINE_ACCESSORS(KAPESMenuItem, CONTROLKIT_MENUITEM_ATTRIBUTES)
+PARTMODEL_SCHEMA_DEFINE_STORED(KAPESMenuItem, CONTROLKIT_MENUITEM_ATTRIBUTES)
 
 void KAPESMenuItem::setAttributes(Environment* ev, unsigned long value) {
   OmnuiControls::instance()->setMenuItemAttributes(ev, value, this);
@@ -142,11 +136,13 @@ bool KAPESMenuItem::mayPWindowBeAdded(Environment* ev, PWindow* child, const cha
 
 void KAPESMenuItem::initDefaultAttributes(Environment* ev) {
   KAPESContainerPart::initDefaultAttributes(ev);
+  defaultSchemaAttributes();
+  // The attribute word of a new item is the class library's.
   _set_ul_Attributes(ev, OmnuiControls::defaultControlAttributes(queryControlType(ev)));
 }
 
 void KAPESMenuItem::copyAttributes(Environment* ev, PWindow* target, bool flag) {
-  if (auto* t = dynamic_cast<KAPESMenuItem*>(target)) t->_set_ul_Attributes(ev, attributes_);
+  copySchemaAttributes(ev, target);
   KAPESContainerPart::copyAttributes(ev, target, flag);
 }
 
@@ -172,19 +168,15 @@ void KAPESMenuItem::initializeAttributesFromFile(Environment* ev, PartDefinition
 
 void KAPESMenuItem::externalize_to_stream(CosPersistenceStream::Stream& s) {
   KAPESContainerPart::externalize_to_stream(s);
-  static const char* const labels[] = {"[Attributes]=", nullptr};
-  s.setKeywordTable(labels);
-  s.write_unsigned_long_hex(static_cast<std::uint32_t>(attributes_));
+  writeSchemaAttributes(s);
 }
 
 void KAPESMenuItem::internalize_from_stream(CosPersistenceStream::Stream& s) {
   KAPESContainerPart::internalize_from_stream(s);
   Environment* ev = ormel::ormelGetGlobalEnvironment();
   const unsigned long stored = storedMinorVersion();
-  if (stored >= kMenuItemMinorVersion) {
-    attributes_ = s.read_unsigned_long_hex();
-    return;
-  }
+  readSchemaAttributes(s);
+  if (stored >= kMenuItemMinorVersion) return;
   if (stored < kTextWindowMinorVersion) {
     attributes_ = s.read_unsigned_long_hex();
     if (s.read_boolean()) _set_ul_TolqaStyles(ev, _get_ul_TolqaStyles(ev) | kMenuItemFlag);
@@ -196,5 +188,5 @@ void KAPESMenuItem::internalize_from_stream(CosPersistenceStream::Stream& s) {
 
 void KAPESMenuItem::describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) {
   KAPESContainerPart::describeAttributes(ev, out);
-  out.emplace_back("Attributes", hex8(attributes_));
+  describeSchemaAttributes(out);
 }

@@ -79,8 +79,7 @@ private:
 // submenu (reason 2 for any other child, 3 for a second).
 class PLAT_EXPORT KAPESMenuItem : public KAPESContainerPart {
 public:
-  unsigned long _get_ul_Attributes(Environment* ev) const;
-  void _set_ul_Attributes(Environment* ev, unsigned long value);
+  CONTROLKIT_MENUITEM_ATTRIBUTES(PARTMODEL_SCHEMA_ACCESSOR, _)
   unsigned long getAttributes(Environment* ev) override { return _get_ul_Attributes(ev); }
   // The live item takes the word first, then the part keeps it.
   void setAttributes(Environment* ev, unsigned long value) override;
@@ -108,5 +107,6 @@ public:
   static constexpr unsigned long kMenuItemMinorVersion = 0x60000;
 
 private:
-  unsigned long attributes_ = 0;
+  CONTROLKIT_MENUITEM_ATTRIBUTES(PARTMODEL_SCHEMA_MEMBER, _)
+  PARTMODEL_SCHEMA_STORED
 };

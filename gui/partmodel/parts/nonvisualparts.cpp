@@ -26,31 +26,20 @@ void sized(PWindow* part, Environment* ev, long width, long height) {
 
 // --- timer and database interface
 
-#define INTERVAL_NUMBER(Name, field)                                                        \
-  unsigned long KAPESIntervalPart::_get_##Name(Environment*) const {                        \
-    ormel::ormelTraceMethod("control\\common\\stimer", 1, "KAPESTimer", "_get_" #Name);    \
-    return field;                                                                           \
-  }                                                                                         \
-  void KAPESIntervalPart::_set_##Name(Environment*, unsigned long v) {                      \
-    ormel::ormelTraceMethod("control\\common\\stimer", 1, "KAPESTimer", "_set_" #Name);    \
-    field = v;                                                                              \
-  }
-INTERVAL_NUMBER(ul_Interval, interval_)
-INTERVAL_NUMBER(ul_Multiplier, multiplier_)
-#undef INTERVAL_NUMBER
+PARTMODEL_SCHEMA_CLASS(KAPESIntervalPart, "control\\common\\stimer", "KAPESTimer", 0)
+
+PARTMODEL_SCHEMA_DEFINE_ACCESSORS(KAPESIntervalPart, CONTROLKIT_TIMER_ATTRIBUTES)
+PARTMODEL_SCHEMA_DEFINE_STORED(KAPESTimer, CONTROLKIT_TIMER_ATTRIBUTES)
+PARTMODEL_SCHEMA_DEFINE_LINE(KAPESTimer, CONTROLKIT_TIMER_LINE)
 
 void KAPESTimer::initDefaultAttributes(Environment* ev) {
   KAPESIntervalPart::initDefaultAttributes(ev);
   sized(this, ev, 40, 40);
-  interval_ = 100;
-  multiplier_ = 1;
+  defaultSchemaAttributes();
 }
 
 void KAPESTimer::copyAttributes(Environment* ev, PWindow* target, bool flag) {
-  if (auto* t = dynamic_cast<KAPESTimer*>(target)) {
-    t->_set_ul_Interval(ev, interval_);
-    t->_set_ul_Multiplier(ev, multiplier_);
-  }
+  copySchemaAttributes(ev, target);
   KAPESIntervalPart::copyAttributes(ev, target, flag);
 }
 
@@ -59,30 +48,24 @@ IString KAPESTimer::getAttributesAsString(Environment* ev) {
   appendHead(this, text, ev);
   positionItems(this, text, ev);
   getLink(this, text, ev);
-  appendNumber(text, static_cast<long long>(interval_));
-  appendNumber(text, static_cast<long long>(multiplier_));
+  appendSchemaItems(text, ev);
   getActionSubroutine(this, text, ev);
   return text;
 }
 
 void KAPESTimer::externalize_to_stream(CosPersistenceStream::Stream& s) {
   KAPESIntervalPart::externalize_to_stream(s);
-  static const char* const labels[] = {"Interval=", "Multiplier=", nullptr};
-  s.setKeywordTable(labels);
-  s.write_unsigned_long(static_cast<std::uint32_t>(interval_));
-  s.write_unsigned_long(static_cast<std::uint32_t>(multiplier_));
+  writeSchemaAttributes(s);
 }
 
 void KAPESTimer::internalize_from_stream(CosPersistenceStream::Stream& s) {
   KAPESIntervalPart::internalize_from_stream(s);
-  interval_ = s.read_unsigned_long();
-  multiplier_ = s.read_unsigned_long();
+  readSchemaAttributes(s);
 }
 
 void KAPESTimer::describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) {
   KAPESIntervalPart::describeAttributes(ev, out);
-  out.emplace_back("Interval", std::to_string(interval_));
-  out.emplace_back("Multiplier", std::to_string(multiplier_));
+  describeSchemaAttributes(out);
 }
 
 IString KAPESODBCInterface::getAttributesAsString(Environment* ev) {
@@ -96,39 +79,19 @@ IString KAPESODBCInterface::getAttributesAsString(Environment* ev) {
 
 // --- animation control
 
-unsigned long KAPESAnimationControl::_get_ul_Flags(Environment*) const {
-  ormel::ormelTraceMethod("control\\common\\sanictl", 1, "KAPESAnimationControl", "_get_ul_Flags");
-  return flags_;
-}
-
-void KAPESAnimationControl::_set_ul_Flags(Environment*, unsigned long v) {
-  ormel::ormelTraceMethod("control\\common\\sanictl", 1, "KAPESAnimationControl", "_set_ul_Flags");
-  flags_ = v;
-}
-
-const char* KAPESAnimationControl::_get_s_FileName(Environment*) const {
-  ormel::ormelTraceMethod("control\\common\\sanictl", 1, "KAPESAnimationControl", "_get_s_FileName");
-  return hasFileName_ ? fileName_.c_str() : nullptr;
-}
-
-// Null is kept as null: the animation control's file is optional.
-void KAPESAnimationControl::_set_s_FileName(Environment*, const char* name) {
-  hasFileName_ = name != nullptr;
-  fileName_ = name ? name : "";
-}
+PARTMODEL_SCHEMA_CLASS(KAPESAnimationControl, "control\\common\\sanictl", "KAPESAnimationControl", 0)
+PARTMODEL_SCHEMA_DEFINE_ACCESSORS(KAPESAnimationControl, CONTROLKIT_ANIMATIONCONTROL_ATTRIBUTES)
+PARTMODEL_SCHEMA_DEFINE_STORED(KAPESAnimationControl, CONTROLKIT_ANIMATIONCONTROL_ATTRIBUTES)
+PARTMODEL_SCHEMA_DEFINE_LINE(KAPESAnimationControl, CONTROLKIT_ANIMATIONCONTROL_LINE)
 
 void KAPESAnimationControl::initDefaultAttributes(Environment* ev) {
   KAPESLeafPart::initDefaultAttributes(ev);
   sized(this, ev, 40, 40);
-  flags_ = 8;
-  _set_s_FileName(ev, "");
+  defaultSchemaAttributes();
 }
 
 void KAPESAnimationControl::copyAttributes(Environment* ev, PWindow* target, bool flag) {
-  if (auto* t = dynamic_cast<KAPESAnimationControl*>(target)) {
-    t->_set_ul_Flags(ev, flags_);
-    t->_set_s_FileName(ev, _get_s_FileName(ev));
-  }
+  copySchemaAttributes(ev, target);
   KAPESLeafPart::copyAttributes(ev, target, flag);
 }
 
@@ -136,52 +99,41 @@ IString KAPESAnimationControl::getAttributesAsString(Environment* ev) {
   IString text;
   appendHead(this, text, ev);
   positionItems(this, text, ev);
-  appendNumber(text, static_cast<long long>(flags_));
-  appendTextItem(text, _get_s_FileName(ev));
+  appendSchemaItems(text, ev);
   getActionSubroutine(this, text, ev);
   return text;
 }
 
 void KAPESAnimationControl::externalize_to_stream(CosPersistenceStream::Stream& s) {
   KAPESLeafPart::externalize_to_stream(s);
-  static const char* const labels[] = {"Flags=", "FileName=", nullptr};
-  s.setKeywordTable(labels);
-  s.write_unsigned_long_hex(static_cast<std::uint32_t>(flags_));
-  s.write_string(fileName_);
+  writeSchemaAttributes(s);
 }
 
 void KAPESAnimationControl::internalize_from_stream(CosPersistenceStream::Stream& s) {
   KAPESLeafPart::internalize_from_stream(s);
   Environment* ev = ormel::ormelGetGlobalEnvironment();
+  // Older layouts hold neither attribute: they keep their defaults and are
+  // written in the layout that holds them.
   if (storedMinorVersion() < kAnimationMinorVersion) {
-    flags_ = 8;
-    _set_s_FileName(ev, "");
+    defaultSchemaAttributes();
     _set_ul_MinorVersion(ev, kAnimationMinorVersion);
-    return;
   }
-  flags_ = s.read_unsigned_long_hex();
-  fileName_ = s.read_string();
-  hasFileName_ = true;
+  readSchemaAttributes(s);
 }
 
 void KAPESAnimationControl::describeAttributes(Environment* ev,
                                                std::vector<std::pair<std::string, std::string>>& out) {
   KAPESLeafPart::describeAttributes(ev, out);
-  out.emplace_back("Flags", std::to_string(flags_));
-  out.emplace_back("FileName", fileName_);
+  describeSchemaAttributes(out);
 }
 
 // --- embedded parts
 
-bool KAPESEmbeddedPart::_get_b_Init(Environment*) const {
-  ormel::ormelTraceMethod("control\\common\\socx", 1, "KAPESOCX", "_get_b_Init");
-  return init_;
-}
-
-void KAPESEmbeddedPart::_set_b_Init(Environment*, bool v) {
-  ormel::ormelTraceMethod("control\\common\\socx", 1, "KAPESOCX", "_set_b_Init");
-  init_ = v;
-}
+PARTMODEL_SCHEMA_CLASS(KAPESEmbeddedPart, "control\\common\\socx", "KAPESOCX", 0)
+PARTMODEL_SCHEMA_CLASS(KAPESJavaBean, "control\\common\\sjbean", "KAPESJavaBean", 0)
+PARTMODEL_SCHEMA_DEFINE_ACCESSORS(KAPESEmbeddedPart, CONTROLKIT_EMBEDDED_ATTRIBUTES)
+PARTMODEL_SCHEMA_DEFINE_ACCESSORS(KAPESJavaBean, CONTROLKIT_JAVABEAN_ATTRIBUTES)
+PARTMODEL_SCHEMA_DEFINE_STORED(KAPESJavaBean, CONTROLKIT_JAVABEAN_ATTRIBUTES)
 
 void KAPESOCX::initDefaultAttributes(Environment* ev) {
   KAPESEmbeddedPart::initDefaultAttributes(ev);
@@ -206,24 +158,14 @@ void KAPESOCX::internalize_from_stream(CosPersistenceStream::Stream& s) {
   KAPESEmbeddedPart::internalize_from_stream(s);
 }
 
-const char* KAPESJavaBean::_get_s_JarName(Environment*) const {
-  ormel::ormelTraceMethod("control\\common\\sjbean", 1, "KAPESJavaBean", "_get_s_JarName");
-  return hasJarName_ ? jarName_.c_str() : nullptr;
-}
-
-void KAPESJavaBean::_set_s_JarName(Environment*, const char* name) {
-  hasJarName_ = true;
-  jarName_ = name ? name : "";
-}
-
 void KAPESJavaBean::initDefaultAttributes(Environment* ev) {
   KAPESEmbeddedPart::initDefaultAttributes(ev);
   sized(this, ev, 80, 40);
-  _set_s_JarName(ev, "");
+  defaultSchemaAttributes();
 }
 
 void KAPESJavaBean::copyAttributes(Environment* ev, PWindow* target, bool flag) {
-  if (auto* t = dynamic_cast<KAPESJavaBean*>(target)) t->_set_s_JarName(ev, jarName_.c_str());
+  copySchemaAttributes(ev, target);
   KAPESEmbeddedPart::copyAttributes(ev, target, flag);
 }
 
@@ -238,21 +180,18 @@ IString KAPESJavaBean::getAttributesAsString(Environment* ev) {
 }
 
 void KAPESJavaBean::externalize_to_stream(CosPersistenceStream::Stream& s) {
-  static const char* const labels[] = {"[JarName]=", nullptr};
-  s.setKeywordTable(labels);
-  s.write_string(jarName_);
+  writeSchemaAttributes(s);
   init_ = true;
   KAPESEmbeddedPart::externalize_to_stream(s);
 }
 
 void KAPESJavaBean::internalize_from_stream(CosPersistenceStream::Stream& s) {
-  jarName_ = s.read_string();
-  hasJarName_ = true;
+  readSchemaAttributes(s);
   init_ = true;
   KAPESEmbeddedPart::internalize_from_stream(s);
 }
 
 void KAPESJavaBean::describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) {
-  out.emplace_back("JarName", jarName_);
+  describeSchemaAttributes(out);
   KAPESEmbeddedPart::describeAttributes(ev, out);
 }

@@ -4,21 +4,17 @@
 #pragma once
 
 #include "gui/partmodel/parts/partclasses.h"
+#include "gui/partmodel/parts/schema.h"
 
-inline constexpr unsigned long kAnimationMinorVersion = 0x50000;
 
 // The timer and the database interface share the interval and multiplier
 // words; only the timer gives them defaults and keeps them in its stream.
 class PLAT_EXPORT KAPESIntervalPart : public KAPESLeafPart {
 public:
-  unsigned long _get_ul_Interval(Environment* ev) const;
-  void _set_ul_Interval(Environment* ev, unsigned long v);
-  unsigned long _get_ul_Multiplier(Environment* ev) const;
-  void _set_ul_Multiplier(Environment* ev, unsigned long v);
+  CONTROLKIT_TIMER_ATTRIBUTES(PARTMODEL_SCHEMA_ACCESSOR, _)
 
 protected:
-  unsigned long interval_ = 0;
-  unsigned long multiplier_ = 0;
+  CONTROLKIT_TIMER_ATTRIBUTES(PARTMODEL_SCHEMA_MEMBER, _)
 };
 
 class PLAT_EXPORT KAPESTimer : public KAPESIntervalPart {
@@ -29,6 +25,10 @@ public:
   void externalize_to_stream(CosPersistenceStream::Stream& stream) override;
   void internalize_from_stream(CosPersistenceStream::Stream& stream) override;
   void describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) override;
+
+private:
+  PARTMODEL_SCHEMA_STORED
+  PARTMODEL_SCHEMA_LINE
 };
 
 class PLAT_EXPORT KAPESODBCInterface : public KAPESIntervalPart {
@@ -38,13 +38,10 @@ public:
 
 class PLAT_EXPORT KAPESAnimationControl : public KAPESLeafPart {
 public:
-  unsigned long _get_ul_Flags(Environment* ev) const;
-  void _set_ul_Flags(Environment* ev, unsigned long v);
+  CONTROLKIT_ANIMATIONCONTROL_ATTRIBUTES(PARTMODEL_SCHEMA_ACCESSOR, _)
   // The flag word is the class's main style word.
   unsigned long getAttributes(Environment* ev) override { return _get_ul_Flags(ev); }
   void setAttributes(Environment* ev, unsigned long v) override { _set_ul_Flags(ev, v); }
-  const char* _get_s_FileName(Environment* ev) const;
-  void _set_s_FileName(Environment* ev, const char* name);
 
   unsigned long getMinorVersion(Environment*) override { return kAnimationMinorVersion; }
   bool hasFile(Environment*) override { return true; }
@@ -58,20 +55,19 @@ public:
   void describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) override;
 
 private:
-  unsigned long flags_ = 0;
-  std::string fileName_;
-  bool hasFileName_ = false;
+  CONTROLKIT_ANIMATIONCONTROL_ATTRIBUTES(PARTMODEL_SCHEMA_MEMBER, _)
+  PARTMODEL_SCHEMA_STORED
+  PARTMODEL_SCHEMA_LINE
 };
 
 // An embedded part: b_Init tells whether it was written or read once.
 class PLAT_EXPORT KAPESEmbeddedPart : public KAPESLeafPart {
 public:
-  bool _get_b_Init(Environment* ev) const;
-  void _set_b_Init(Environment* ev, bool v);
+  CONTROLKIT_EMBEDDED_ATTRIBUTES(PARTMODEL_SCHEMA_ACCESSOR, _)
   bool isStylesType(Environment*) override { return false; }
 
 protected:
-  bool init_ = false;
+  CONTROLKIT_EMBEDDED_ATTRIBUTES(PARTMODEL_SCHEMA_MEMBER, _)
 };
 
 class PLAT_EXPORT KAPESOCX : public KAPESEmbeddedPart {
@@ -84,8 +80,7 @@ public:
 
 class PLAT_EXPORT KAPESJavaBean : public KAPESEmbeddedPart {
 public:
-  const char* _get_s_JarName(Environment* ev) const;
-  void _set_s_JarName(Environment* ev, const char* name);
+  CONTROLKIT_JAVABEAN_ATTRIBUTES(PARTMODEL_SCHEMA_ACCESSOR, _)
   void initDefaultAttributes(Environment* ev) override;
   void copyAttributes(Environment* ev, PWindow* target, bool flag) override;
   IString getAttributesAsString(Environment* ev) override;
@@ -95,6 +90,6 @@ public:
   void describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) override;
 
 private:
-  std::string jarName_;
-  bool hasJarName_ = false;
+  CONTROLKIT_JAVABEAN_ATTRIBUTES(PARTMODEL_SCHEMA_MEMBER, _)
+  PARTMODEL_SCHEMA_STORED
 };

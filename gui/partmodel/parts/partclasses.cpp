@@ -249,23 +249,18 @@ template class KAPESPart<PGraphicWindow>;
 
 // --- the audio part
 
-const char* KAPESAudio::_get_s_FileName(Environment*) const {
-  ormel::ormelTraceMethod("control\\common\\saudio", 1, "KAPESAudio", "_get_s_FileName");
-  return hasFileName_ ? fileName_.c_str() : nullptr;
-}
-
-void KAPESAudio::_set_s_FileName(Environment*, const char* name) {
-  ormel::ormelTraceMethod("control\\common\\saudio", 1, "KAPESAudio", "_set_s_FileName");
-  setOwnedText(fileName_, hasFileName_, name, kAudioGroup, 1);
-}
+PARTMODEL_SCHEMA_CLASS(KAPESAudio, "control\\common\\saudio", "KAPESAudio", kAudioGroup)
+PARTMODEL_SCHEMA_DEFINE_ACCESSORS(KAPESAudio, CONTROLKIT_AUDIO_ATTRIBUTES)
+PARTMODEL_SCHEMA_DEFINE_STORED(KAPESAudio, CONTROLKIT_AUDIO_ATTRIBUTES)
+PARTMODEL_SCHEMA_DEFINE_LINE(KAPESAudio, CONTROLKIT_AUDIO_LINE)
 
 void KAPESAudio::initDefaultAttributes(Environment* ev) {
   KAPESLeafPart::initDefaultAttributes(ev);
-  _set_s_FileName(ev, "");
+  defaultSchemaAttributes();
 }
 
 void KAPESAudio::copyAttributes(Environment* ev, PWindow* target, bool flag) {
-  if (auto* audio = dynamic_cast<KAPESAudio*>(target)) audio->_set_s_FileName(ev, fileName_.c_str());
+  copySchemaAttributes(ev, target);
   KAPESLeafPart::copyAttributes(ev, target, flag);
 }
 
@@ -275,7 +270,7 @@ IString KAPESAudio::getAttributesAsString(Environment* ev) {
   text += IString(std::to_string(kAttributeTextVersion) + " ");
   getRectangle(this, text, ev);
   getLink(this, text, ev);
-  appendTextItem(text, _get_s_FileName(ev));
+  appendSchemaItems(text, ev);
   getSEV(this, text, ev, 4);
   getActionSubroutine(this, text, ev);
   return text;
@@ -283,36 +278,29 @@ IString KAPESAudio::getAttributesAsString(Environment* ev) {
 
 void KAPESAudio::externalize_to_stream(CosPersistenceStream::Stream& s) {
   KAPESLeafPart::externalize_to_stream(s);
-  static const char* const labels[] = {"FileName=", nullptr};
-  s.setKeywordTable(labels);
-  s.write_string(fileName_);
+  writeSchemaAttributes(s);
 }
 
 void KAPESAudio::internalize_from_stream(CosPersistenceStream::Stream& s) {
   KAPESLeafPart::internalize_from_stream(s);
-  fileName_ = s.read_string();
-  hasFileName_ = true;
+  readSchemaAttributes(s);
 }
 
 void KAPESAudio::describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) {
   KAPESLeafPart::describeAttributes(ev, out);
-  out.emplace_back("FileName", fileName_);
+  describeSchemaAttributes(out);
 }
 
 // --- the notebook
 
-bool KAPESNotebookPart::_get_b_NBPAddedButNotShowYet(Environment*) const {
-  ormel::ormelTraceMethod("control\\common\\snotebk", 1, "KAPESNotebook", "_get_b_NBPAddedButNotShowYet");
-  return pageAddedNotShown_;
-}
+PARTMODEL_SCHEMA_CLASS(KAPESNotebookPart, "control\\common\\snotebk", "KAPESNotebook", 0)
 
-void KAPESNotebookPart::_set_b_NBPAddedButNotShowYet(Environment*, bool v) {
-  ormel::ormelTraceMethod("control\\common\\snotebk", 1, "KAPESNotebook", "_set_b_NBPAddedButNotShowYet");
-  pageAddedNotShown_ = v;
-}
+PARTMODEL_SCHEMA_DEFINE_ACCESSORS(KAPESNotebookPart, CONTROLKIT_NOTEBOOK_ATTRIBUTES)
+PARTMODEL_SCHEMA_DEFINE_STORED(KAPESNotebookPart, CONTROLKIT_NOTEBOOK_ATTRIBUTES)
 
 void KAPESNotebookPart::initDefaultAttributes(Environment* ev) {
   KAPESContainerPart::initDefaultAttributes(ev);
+  defaultSchemaAttributes();
   this->_set_l_Width(ev, 250);
   this->_set_l_Height(ev, 250);
 }
@@ -320,8 +308,11 @@ void KAPESNotebookPart::initDefaultAttributes(Environment* ev) {
 void KAPESNotebookPart::internalize_from_stream(CosPersistenceStream::Stream& s) {
   KAPESContainerPart::internalize_from_stream(s);
   if (storedMinorVersion() < 0x60000) {
+    // The older layout's four numbers go; its text is the notebook's no more.
+    Environment* ev = ormel::ormelGetGlobalEnvironment();
     for (int i = 0; i < 4; ++i) s.read_long();
-    _set_ul_MinorVersion(ormel::ormelGetGlobalEnvironment(), 0x60000);
+    _set_ul_MinorVersion(ev, 0x60000);
+    setTextOnly(ev, "");
   }
 }
 
@@ -338,8 +329,41 @@ IString KAPESNotebookPart::getAttributesAsString(Environment* ev) {
 
 namespace {
 constexpr unsigned long kNotebookGroup = 33000;
+constexpr unsigned long kNotebookMisplaced = 1;
+constexpr unsigned long kNotebookChildNoPage = 2;
 constexpr unsigned long kNoPageWithHandle = 4;
 }  // namespace
+
+bool KAPESNotebookPart::checkMakeIWindowPreconditions(Environment* ev, PWindow* parentPart) {
+  if (!KAPESContainerPart::checkMakeIWindowPreconditions(ev, parentPart)) return false;
+  const M_PWindow* meta = parentPart && parentPart != unattached<PWindow>() ? parentPart->metaclassObject() : nullptr;
+  if (meta && (meta->isCanvasType(ev) ||
+               (meta->isFrameWindowType(ev, 0) && meta->getControlID(ev) != ClassEnum::NoPartType) ||
+               meta->isNotebookPageType(ev)))
+    return true;
+  setNylException(this, kNotebookGroup, kNotebookMisplaced);
+  return false;
+}
+
+bool KAPESNotebookPart::mayPWindowBeAdded(Environment* ev, PWindow* child, const char* className, bool check,
+                                          bool quiet) {
+  if (!KAPESContainerPart::mayPWindowBeAdded(ev, child, className, check, quiet)) return false;
+  auto* meta = dynamic_cast<M_PWindow*>(findPartClass(ev, child, className, kNotebookGroup));
+  if (meta == nullptr || checkException(ev)) return false;
+  if (meta->isNotebookPageType(ev)) return true;
+  if (!quiet) setNylException(this, kNotebookGroup, kNotebookChildNoPage);
+  return false;
+}
+
+void KAPESNotebookPart::moveChildPWindow(Environment* ev, long from, long to) {
+  KAPESContainerPart::moveChildPWindow(ev, from, to);
+  refreshSettingsNotebook(ev, "children");
+}
+
+void KAPESNotebookPart::deleteChild(Environment* ev, PWindow* child) {
+  KAPESContainerPart::deleteChild(ev, child);
+  if (get_pSettings(ev)) refreshSettingsNotebook(ev, "children");
+}
 
 KAPESNotebookPagePart* KAPESNotebookPart::getNotebookPagePWindowWithPageHandle(Environment* ev, unsigned long handle,
                                                                                bool report) {
@@ -353,6 +377,7 @@ KAPESNotebookPagePart* KAPESNotebookPart::getNotebookPagePWindowWithPageHandle(E
 void KAPESNotebookPart::addChildPWindow(Environment* ev, PWindow* child, long index) {
   KAPESContainerPart::addChildPWindow(ev, child, index);
   if (checkException(ev)) return;
+  if (get_pSettings(ev)) refreshSettingsNotebook(ev, "children");
   pageAddedNotShown_ = true;
 }
 
@@ -360,8 +385,8 @@ void KAPESNotebookPart::restorePWindow(Environment* ev, QWidget* parentWindow, l
   pagesBeingAdded_ = true;
   KAPESContainerPart::restorePWindow(ev, parentWindow, index);
   pagesBeingAdded_ = false;
-  OmnuiControls::shakeIWindow(get_pIWindow(ev));
   OmnuiControls::instance()->enableNotebookPageSelect(get_pIWindow(ev));
+  OmnuiControls::shakeIWindow(get_pIWindow(ev));
 }
 
 void KAPESNotebookPagePart::setTextAndValidationFlags(Environment* ev, const char* text, const char* flags) {
@@ -408,7 +433,7 @@ std::vector<ormel::MethodSpec> introducedOf() {
 }
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESAudio>() {
-  return {ORMEL_METHOD(KAPESAudio, _get_s_FileName), ORMEL_METHOD(KAPESAudio, _set_s_FileName)};
+  return {CONTROLKIT_AUDIO_ATTRIBUTES(PARTMODEL_SCHEMA_METHOD, KAPESAudio)};
 }
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESSlider>() {
@@ -421,11 +446,11 @@ std::vector<ormel::MethodSpec> introducedOf<KAPESSlider>() {
 }
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESMultiLineEdit>() {
-  return {ORMEL_METHOD(KAPESMultiLineEdit, _get_ul_MaxBytes), ORMEL_METHOD(KAPESMultiLineEdit, _set_ul_MaxBytes)};
+  return {CONTROLKIT_MULTILINEEDIT_ATTRIBUTES(PARTMODEL_SCHEMA_METHOD, KAPESMultiLineEdit)};
 }
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESPushButton>() {
-  return {ORMEL_METHOD(KAPESPushButton, _get_b_Validate), ORMEL_METHOD(KAPESPushButton, _set_b_Validate)};
+  return {CONTROLKIT_PUSHBUTTON_ATTRIBUTES(PARTMODEL_SCHEMA_METHOD, KAPESPushButton)};
 }
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESProgressBar>() {
@@ -433,41 +458,32 @@ std::vector<ormel::MethodSpec> introducedOf<KAPESProgressBar>() {
           {"", nullptr},
           {"", nullptr},
           {"", nullptr},
-          ORMEL_METHOD(KAPESProgressBar, _get_ul_ProgressRange),
-          ORMEL_METHOD(KAPESProgressBar, _set_ul_ProgressRange),
-          ORMEL_METHOD(KAPESProgressBar, _get_ul_StepSize),
-          ORMEL_METHOD(KAPESProgressBar, _set_ul_StepSize)};
+          CONTROLKIT_PROGRESSBAR_ATTRIBUTES(PARTMODEL_SCHEMA_METHOD, KAPESProgressBar)};
 }
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESCheckBox>() {
-  return {ORMEL_METHOD(KAPESCheckBox, _get_b_InitiallyChecked), ORMEL_METHOD(KAPESCheckBox, _set_b_InitiallyChecked)};
+  return {CONTROLKIT_CHECKBOX_ATTRIBUTES(PARTMODEL_SCHEMA_METHOD, KAPESCheckBox)};
 }
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESImage>() {
   return {{"", nullptr}, {"", nullptr}, {"", nullptr}, {"", nullptr},
-          ORMEL_METHOD(KAPESImage, _get_ul_Flags), ORMEL_METHOD(KAPESImage, _set_ul_Flags)};
+          CONTROLKIT_IMAGE_ATTRIBUTES(PARTMODEL_SCHEMA_METHOD, KAPESImage)};
 }
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESMediaPanel>() {
-  return {ORMEL_METHOD(KAPESMediaPanel, _get_ul_MPButtons),       ORMEL_METHOD(KAPESMediaPanel, _set_ul_MPButtons),
-          ORMEL_METHOD(KAPESMediaPanel, _get_b_VolumeControl),    ORMEL_METHOD(KAPESMediaPanel, _set_b_VolumeControl),
-          ORMEL_METHOD(KAPESMediaPanel, _get_b_PositionIndicator),
-          ORMEL_METHOD(KAPESMediaPanel, _set_b_PositionIndicator)};
+  return {CONTROLKIT_MEDIAPANEL_ATTRIBUTES(PARTMODEL_SCHEMA_METHOD, KAPESMediaPanel)};
 }
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESCanvas>() {
-  return {ORMEL_METHOD(KAPESCanvas, _get_s_FileName), ORMEL_METHOD(KAPESCanvas, _set_s_FileName),
-          ORMEL_METHOD(KAPESCanvas, _get_b_Initialized), ORMEL_METHOD(KAPESCanvas, _set_b_Initialized)};
+  return {CONTROLKIT_CANVAS_ATTRIBUTES(PARTMODEL_SCHEMA_METHOD, KAPESCanvas)};
 }
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESCalendar>() {
-  return {ORMEL_METHOD(KAPESCalendar, _get_ul_CalendarStyles), ORMEL_METHOD(KAPESCalendar, _set_ul_CalendarStyles)};
+  return {CONTROLKIT_CALENDAR_ATTRIBUTES(PARTMODEL_SCHEMA_METHOD, KAPESCalendar)};
 }
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESGraph>() {
-  return {ORMEL_METHOD(KAPESGraph, _get_ul_GraphStyles), ORMEL_METHOD(KAPESGraph, _set_ul_GraphStyles),
-          ORMEL_METHOD(KAPESGraph, _get_s_XAxisLabel),   ORMEL_METHOD(KAPESGraph, _set_s_XAxisLabel),
-          ORMEL_METHOD(KAPESGraph, _get_s_YAxisLabel),   ORMEL_METHOD(KAPESGraph, _set_s_YAxisLabel)};
+  return {CONTROLKIT_GRAPH_ATTRIBUTES(PARTMODEL_SCHEMA_METHOD, KAPESGraph)};
 }
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESContainerControl>() {
@@ -480,15 +496,11 @@ std::vector<ormel::MethodSpec> introducedOf<KAPESContainerControl>() {
           ORMEL_METHOD(K, getNextColumn), empty, ORMEL_METHOD(K, getColumnWithIndex),
           ORMEL_METHOD(K, setColumnAttributes)};
 }
+// The exchange client's methods stand in another order than its stream.
 #define PARTMODEL_TEXT_METHODS(Cls, Name) ORMEL_METHOD(Cls, _get_s_##Name), ORMEL_METHOD(Cls, _set_s_##Name)
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESVComponentReference>() {
-  using K = KAPESVComponentReference;
-  return {PARTMODEL_TEXT_METHODS(K, CompName),   PARTMODEL_TEXT_METHODS(K, CompInstan),
-          PARTMODEL_TEXT_METHODS(K, RefPart),    PARTMODEL_TEXT_METHODS(K, RefParent),
-          PARTMODEL_TEXT_METHODS(K, RefAttr),    PARTMODEL_TEXT_METHODS(K, AttrValue),
-          PARTMODEL_TEXT_METHODS(K, NotScrWin),  PARTMODEL_TEXT_METHODS(K, NotScrPart),
-          PARTMODEL_TEXT_METHODS(K, NotScrEvt)};
+  return {CONTROLKIT_VCOMPONENTREFERENCE_ATTRIBUTES(PARTMODEL_SCHEMA_METHOD, KAPESVComponentReference)};
 }
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESDDEClient>() {
@@ -498,41 +510,38 @@ std::vector<ormel::MethodSpec> introducedOf<KAPESDDEClient>() {
 #undef PARTMODEL_TEXT_METHODS
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESTimer>() {
-  return {ORMEL_METHOD(KAPESTimer, _get_ul_Interval), ORMEL_METHOD(KAPESTimer, _set_ul_Interval),
-          ORMEL_METHOD(KAPESTimer, _get_ul_Multiplier), ORMEL_METHOD(KAPESTimer, _set_ul_Multiplier)};
+  return {CONTROLKIT_TIMER_ATTRIBUTES(PARTMODEL_SCHEMA_METHOD, KAPESTimer)};
 }
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESODBCInterface>() {
-  return {ORMEL_METHOD(KAPESODBCInterface, _get_ul_Interval), ORMEL_METHOD(KAPESODBCInterface, _set_ul_Interval),
-          ORMEL_METHOD(KAPESODBCInterface, _get_ul_Multiplier),
-          ORMEL_METHOD(KAPESODBCInterface, _set_ul_Multiplier)};
+  return {CONTROLKIT_TIMER_ATTRIBUTES(PARTMODEL_SCHEMA_METHOD, KAPESODBCInterface)};
 }
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESAnimationControl>() {
   using K = KAPESAnimationControl;
   const ormel::MethodSpec empty{"", nullptr};
-  return {empty, empty, empty, empty, ORMEL_METHOD(K, _get_ul_Flags), ORMEL_METHOD(K, _set_ul_Flags),
-          ORMEL_METHOD(K, _get_s_FileName), ORMEL_METHOD(K, _set_s_FileName)};
+  return {empty, empty, empty, empty, CONTROLKIT_ANIMATIONCONTROL_ATTRIBUTES(PARTMODEL_SCHEMA_METHOD, K)};
 }
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESOCX>() {
-  return {ORMEL_METHOD(KAPESOCX, _get_b_Init), ORMEL_METHOD(KAPESOCX, _set_b_Init)};
+  return {CONTROLKIT_EMBEDDED_ATTRIBUTES(PARTMODEL_SCHEMA_METHOD, KAPESOCX)};
 }
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESJavaBean>() {
-  return {ORMEL_METHOD(KAPESJavaBean, _get_b_Init), ORMEL_METHOD(KAPESJavaBean, _set_b_Init),
-          ORMEL_METHOD(KAPESJavaBean, _get_s_JarName), ORMEL_METHOD(KAPESJavaBean, _set_s_JarName)};
+  return {CONTROLKIT_EMBEDDED_ATTRIBUTES(PARTMODEL_SCHEMA_METHOD, KAPESJavaBean)
+              CONTROLKIT_JAVABEAN_ATTRIBUTES(PARTMODEL_SCHEMA_METHOD, KAPESJavaBean)};
 }
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESNotebookPart>() {
-  std::vector<ormel::MethodSpec> methods(11, ormel::MethodSpec{"", nullptr});
-  methods.push_back(ORMEL_METHOD(KAPESNotebookPart, _get_b_NBPAddedButNotShowYet));
-  methods.push_back(ORMEL_METHOD(KAPESNotebookPart, _set_b_NBPAddedButNotShowYet));
+  std::vector<ormel::MethodSpec> methods(9, ormel::MethodSpec{"", nullptr});
+  methods.push_back(ORMEL_METHOD(KAPESNotebookPart, getNotebookPagePWindowWithPageHandle));
+  methods.push_back(ORMEL_METHOD(KAPESNotebookPart, areNBPsBeingAdded));
+  methods.insert(methods.end(), {CONTROLKIT_NOTEBOOK_ATTRIBUTES(PARTMODEL_SCHEMA_METHOD, KAPESNotebookPart)});
   return methods;
 }
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESMenuItem>() {
-  return {ORMEL_METHOD(KAPESMenuItem, _get_ul_Attributes), ORMEL_METHOD(KAPESMenuItem, _set_ul_Attributes)};
+  return {CONTROLKIT_MENUITEM_ATTRIBUTES(PARTMODEL_SCHEMA_METHOD, KAPESMenuItem)};
 }
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESPopUpMenu>() {
@@ -544,7 +553,7 @@ template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESFramePart>() {
   using K = KAPESFramePart;
   std::vector<ormel::MethodSpec> methods(8, ormel::MethodSpec{"", nullptr});
-  methods.insert(methods.end(), {ORMEL_METHOD(K, _get_s_IconFilePath), ORMEL_METHOD(K, _set_s_IconFilePath),
+  methods.insert(methods.end(), {CONTROLKIT_FRAMEWINDOW_ATTRIBUTES(PARTMODEL_SCHEMA_METHOD, K)
                                  ORMEL_METHOD(K, getTypesOfChildren), ORMEL_METHOD(K, getFrameWindowChildType)});
   return methods;
 }
@@ -568,8 +577,7 @@ std::vector<ormel::MethodSpec> introducedOf<KAPESSubfileEntryField>() {
   using K = KAPESSubfileEntryField;
   std::vector<ormel::MethodSpec> methods(10, ormel::MethodSpec{"", nullptr});
   methods.insert(methods.end(),
-                 {ORMEL_METHOD(K, _get_l_ColumnWidth), ORMEL_METHOD(K, _set_l_ColumnWidth),
-                  ORMEL_METHOD(K, _get_values), ORMEL_METHOD(K, _set_values), ORMEL_METHOD(K, _get_dbvalues),
+                 {CONTROLKIT_SUBFILEENTRYFIELD_ATTRIBUTES(PARTMODEL_SCHEMA_METHOD, K) ORMEL_METHOD(K, _get_values), ORMEL_METHOD(K, _set_values), ORMEL_METHOD(K, _get_dbvalues),
                   ORMEL_METHOD(K, _set_dbvalues), ORMEL_METHOD(K, getMultTextEntry),
                   ORMEL_METHOD(K, addMultTextEntry), ORMEL_METHOD(K, deleteMultTextEntry),
                   ORMEL_METHOD(K, getMultTextEntryCount)});
@@ -577,8 +585,11 @@ std::vector<ormel::MethodSpec> introducedOf<KAPESSubfileEntryField>() {
 }
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESScrollBar>() {
-  return {ORMEL_METHOD(KAPESScrollBar, _get_ul_Range), ORMEL_METHOD(KAPESScrollBar, _set_ul_Range),
-          ORMEL_METHOD(KAPESScrollBar, _get_ul_VisibleItems), ORMEL_METHOD(KAPESScrollBar, _set_ul_VisibleItems)};
+  return {CONTROLKIT_SCROLLBAR_ATTRIBUTES(PARTMODEL_SCHEMA_METHOD, KAPESScrollBar)};
+}
+template <>
+std::vector<ormel::MethodSpec> introducedOf<KAPESStatusBar>() {
+  return {CONTROLKIT_STATUSBAR_ATTRIBUTES(PARTMODEL_SCHEMA_METHOD, KAPESStatusBar)};
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "gui/partmodel/parts/formatwindows.h"
 #include "gui/partmodel/parts/pcontainerwindow.h"
+#include "gui/partmodel/parts/schema.h"
 
 // The metaclass of a part class: the class-level answers of its type.
 class PLAT_EXPORT M_KAPESPart : public M_PWindow {
@@ -60,8 +61,7 @@ using KAPESFormatEntryPart = KAPESPart<PFormatEntryWindow>;
 // The audio part, the model of a part class with an attribute of its own.
 class PLAT_EXPORT KAPESAudio : public KAPESLeafPart {
 public:
-  const char* _get_s_FileName(Environment* ev) const;
-  void _set_s_FileName(Environment* ev, const char* name);
+  CONTROLKIT_AUDIO_ATTRIBUTES(PARTMODEL_SCHEMA_ACCESSOR, _)
   bool hasFile(Environment*) override { return true; }
   const char* getFileName(Environment* ev) override { return _get_s_FileName(ev); }
   void setFileName(Environment* ev, const char* name) override { _set_s_FileName(ev, name); }
@@ -73,8 +73,9 @@ public:
   void describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) override;
 
 private:
-  std::string fileName_;
-  bool hasFileName_ = false;
+  CONTROLKIT_AUDIO_ATTRIBUTES(PARTMODEL_SCHEMA_MEMBER, _)
+  PARTMODEL_SCHEMA_STORED
+  PARTMODEL_SCHEMA_LINE
 };
 
 // A page of a notebook: not a window of its own but a page of its
@@ -106,8 +107,7 @@ private:
 // container's fields; a page added and not yet laid out is flagged.
 class PLAT_EXPORT KAPESNotebookPart : public KAPESContainerPart {
 public:
-  bool _get_b_NBPAddedButNotShowYet(Environment* ev) const;
-  void _set_b_NBPAddedButNotShowYet(Environment* ev, bool v);
+  CONTROLKIT_NOTEBOOK_ATTRIBUTES(PARTMODEL_SCHEMA_ACCESSOR, _)
   unsigned long getMinorVersion(Environment*) override { return 0x60000; }
   void initDefaultAttributes(Environment* ev) override;
   void internalize_from_stream(CosPersistenceStream::Stream& stream) override;
@@ -119,14 +119,24 @@ public:
   KAPESNotebookPagePart* getNotebookPagePWindowWithPageHandle(Environment* ev, unsigned long handle, bool report);
   // True while the live notebook and its pages are being built.
   bool areNBPsBeingAdded(Environment*) const { return pagesBeingAdded_; }
-  // A page added marks the notebook to be laid out again when shown.
+  // A page added marks the notebook to be laid out again when shown, and
+  // an open settings notebook shows the new list of pages; so do a move
+  // and a deletion.
   void addChildPWindow(Environment* ev, PWindow* child, long index) override;
+  void moveChildPWindow(Environment* ev, long from, long to) override;
+  void deleteChild(Environment* ev, PWindow* child) override;
+  // A notebook stands on a canvas, a frame window of a part type or a
+  // notebook page (reason 1 of group 33000), and holds notebook pages only
+  // (reason 2 unless `quiet`).
+  bool checkMakeIWindowPreconditions(Environment* ev, PWindow* parentPart) override;
+  bool mayPWindowBeAdded(Environment* ev, PWindow* child, const char* className, bool check, bool quiet) override;
   // Builds the live notebook with its pages, then moves it one unit in and
   // out again so that it lays its pages out.
   void restorePWindow(Environment* ev, QWidget* parentWindow, long index) override;
 
 private:
-  bool pageAddedNotShown_ = false;
+  CONTROLKIT_NOTEBOOK_ATTRIBUTES(PARTMODEL_SCHEMA_MEMBER, _)
+  PARTMODEL_SCHEMA_STORED
   bool pagesBeingAdded_ = false;
 };
 

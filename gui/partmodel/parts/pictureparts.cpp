@@ -12,25 +12,23 @@ namespace {
 
 ormel::ClassInfo graphicInfo() {
   return {"PGraphicWindow", kPartModule, &PTextWindowNewClass, nullptr, nullptr, nullptr, nullptr,
-          {ORMEL_METHOD(PGraphicWindow, _get_s_FileName), ORMEL_METHOD(PGraphicWindow, _set_s_FileName)}, {}, 0};
+          {CONTROLKIT_GRAPHIC_ATTRIBUTES(PARTMODEL_SCHEMA_METHOD, PGraphicWindow)}, {}, 0};
 }
 
-void appendBit(IString& text, unsigned long word, unsigned long bit) { appendFlag(text, (word & bit) != 0); }
-
 }  // namespace
+
+PARTMODEL_SCHEMA_CLASS(PGraphicWindow, "control\\common\\pgrwin", "PGraphicWindow", kGraphicGroup)
+PARTMODEL_SCHEMA_CLASS(KAPESImage, "control\\common\\simage", "KAPESImage", kGraphicGroup)
+PARTMODEL_SCHEMA_CLASS(KAPESMediaPanel, "control\\common\\smediap", "KAPESMediaPanel", 0)
+PARTMODEL_SCHEMA_CLASS(KAPESCheckBox, "control\\common\\scheckbx", "KAPESCheckBox", 0)
+PARTMODEL_SCHEMA_CLASS(KAPESCanvas, "control\\common\\scanvas", "KAPESCanvas", kCanvasGroup)
 
 ORMEL_DEFINE_CLASS(PGraphicWindow, PGraphicWindow, kPartModule, graphicInfo);
 
 // --- the graphic base
 
-const char* PGraphicWindow::_get_s_FileName(Environment*) const {
-  ormel::ormelTraceMethod("control\\common\\pgrwin", 1, "PGraphicWindow", "_get_s_FileName");
-  return hasFileName_ ? fileName_.c_str() : nullptr;
-}
-
-void PGraphicWindow::_set_s_FileName(Environment*, const char* name) {
-  setOwnedText(fileName_, hasFileName_, name, kGraphicGroup, 1);
-}
+PARTMODEL_SCHEMA_DEFINE_ACCESSORS(PGraphicWindow, CONTROLKIT_GRAPHIC_ATTRIBUTES)
+PARTMODEL_SCHEMA_DEFINE_STORED(PGraphicWindow, CONTROLKIT_GRAPHIC_ATTRIBUTES)
 
 void PGraphicWindow::setFileName(Environment* ev, const char* name) {
   _set_s_FileName(ev, name);
@@ -38,12 +36,12 @@ void PGraphicWindow::setFileName(Environment* ev, const char* name) {
 }
 
 void PGraphicWindow::initDefaultAttributes(Environment* ev) {
-  _set_s_FileName(ev, "");
+  defaultSchemaAttributes();
   PTextWindow::initDefaultAttributes(ev);
 }
 
 void PGraphicWindow::copyAttributes(Environment* ev, PWindow* target, bool flag) {
-  if (auto* t = dynamic_cast<PGraphicWindow*>(target)) t->_set_s_FileName(ev, fileName_.c_str());
+  copySchemaAttributes(ev, target);
   PTextWindow::copyAttributes(ev, target, flag);
 }
 
@@ -54,32 +52,27 @@ void PGraphicWindow::initializeAttributesFromFile(Environment* ev, PartDefinitio
 
 void PGraphicWindow::externalize_to_stream(CosPersistenceStream::Stream& s) {
   PTextWindow::externalize_to_stream(s);
-  static const char* const labels[] = {"FileName=", nullptr};
-  s.setKeywordTable(labels);
-  s.write_string(fileName_);
+  writeSchemaAttributes(s);
 }
 
 void PGraphicWindow::internalize_from_stream(CosPersistenceStream::Stream& s) {
   PTextWindow::internalize_from_stream(s);
-  fileName_ = s.read_string();
-  hasFileName_ = true;
+  readSchemaAttributes(s);
 }
 
 void PGraphicWindow::describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) {
   PTextWindow::describeAttributes(ev, out);
-  out.emplace_back("FileName", fileName_);
+  describeSchemaAttributes(out);
 }
 
 // --- check box and group box
 
-bool KAPESCheckBox::_get_b_InitiallyChecked(Environment*) const {
-  ormel::ormelTraceMethod("control\\common\\scheckbx", 1, "KAPESCheckBox", "_get_b_InitiallyChecked");
-  return initiallyChecked_;
-}
+PARTMODEL_SCHEMA_DEFINE_ACCESSORS(KAPESCheckBox, CONTROLKIT_CHECKBOX_ATTRIBUTES)
+PARTMODEL_SCHEMA_DEFINE_STORED(KAPESCheckBox, CONTROLKIT_CHECKBOX_ATTRIBUTES)
 
-void KAPESCheckBox::_set_b_InitiallyChecked(Environment*, bool v) {
-  ormel::ormelTraceMethod("control\\common\\scheckbx", 1, "KAPESCheckBox", "_set_b_InitiallyChecked");
-  initiallyChecked_ = v;
+void KAPESCheckBox::initDefaultAttributes(Environment* ev) {
+  KAPESFlagButton::initDefaultAttributes(ev);
+  defaultSchemaAttributes();
 }
 
 void KAPESCheckBox::initializeAttributesFromFile(Environment* ev, PartDefinitionReader& r) {
@@ -196,34 +189,29 @@ IString KAPESGraphicPushButton::getAttributesAsString(Environment* ev) {
   getSEV(this, text, ev, 7);
   getLink(this, text, ev);
   getInfoFromStyles(ClassEnum::GraphicPushButton, _get_ul_Styles(ev), _get_ul_ExtStyles(ev), text);
-  appendTextItem(text, _get_s_FileName(ev));
-  appendFlag(text, flagSet(this, ev, kGraphicButtonFlag));
+  appendSchemaItems(text, ev);
   getActionSubroutine(this, text, ev);
   return text;
 }
+
+PARTMODEL_SCHEMA_DEFINE_LINE(KAPESGraphicPushButton, CONTROLKIT_GRAPHICPUSHBUTTON_LINE)
 
 void KAPESGraphicPushButton::internalize_from_stream(CosPersistenceStream::Stream& s) {
   KAPESGraphicPart::internalize_from_stream(s);
   upgradeFlagBoolean(this, s, kGraphicButtonFlag);
 }
 
-unsigned long KAPESImage::_get_ul_Flags(Environment*) const {
-  ormel::ormelTraceMethod("control\\common\\simage", 1, "KAPESImage", "_get_ul_Flags");
-  return flags_;
-}
-
-void KAPESImage::_set_ul_Flags(Environment*, unsigned long v) {
-  ormel::ormelTraceMethod("control\\common\\simage", 1, "KAPESImage", "_set_ul_Flags");
-  flags_ = v;
-}
+PARTMODEL_SCHEMA_DEFINE_ACCESSORS(KAPESImage, CONTROLKIT_IMAGE_ATTRIBUTES)
+PARTMODEL_SCHEMA_DEFINE_STORED(KAPESImage, CONTROLKIT_IMAGE_ATTRIBUTES)
+PARTMODEL_SCHEMA_DEFINE_LINE(KAPESImage, CONTROLKIT_IMAGE_LINE)
 
 void KAPESImage::initDefaultAttributes(Environment* ev) {
   KAPESGraphicPart::initDefaultAttributes(ev);
-  flags_ = 4;
+  defaultSchemaAttributes();
 }
 
 void KAPESImage::copyAttributes(Environment* ev, PWindow* target, bool flag) {
-  if (auto* t = dynamic_cast<KAPESImage*>(target)) t->_set_ul_Flags(ev, flags_);
+  copySchemaAttributes(ev, target);
   KAPESGraphicPart::copyAttributes(ev, target, flag);
 }
 
@@ -231,7 +219,7 @@ void KAPESImage::copyAttributes(Environment* ev, PWindow* target, bool flag) {
 // options start at their default.
 void KAPESImage::initializeAttributesFromFile(Environment* ev, PartDefinitionReader& r) {
   KAPESGraphicPart::initializeAttributesFromFile(ev, r);
-  flags_ = 4;
+  defaultSchemaAttributes();
   r.readDefinitionLong();
   r.readDefinitionLong();
 }
@@ -244,58 +232,39 @@ IString KAPESImage::getAttributesAsString(Environment* ev) {
   getSEV(this, text, ev, 7);
   getColor(this, text, ev, 1, 0);
   getLink(this, text, ev);
-  appendTextItem(text, _get_s_FileName(ev));
-  for (unsigned long bit : {1ul, 4ul, 2ul, 8ul}) appendBit(text, flags_, bit);
+  appendSchemaItems(text, ev);
   getActionSubroutine(this, text, ev);
   return text;
 }
 
 void KAPESImage::externalize_to_stream(CosPersistenceStream::Stream& s) {
   KAPESGraphicPart::externalize_to_stream(s);
-  static const char* const labels[] = {"[Flags]=", nullptr};
-  s.setKeywordTable(labels);
-  s.write_unsigned_long_hex(static_cast<std::uint32_t>(flags_));
+  writeSchemaAttributes(s);
 }
 
 void KAPESImage::internalize_from_stream(CosPersistenceStream::Stream& s) {
   KAPESGraphicPart::internalize_from_stream(s);
-  flags_ = s.read_unsigned_long_hex();
+  readSchemaAttributes(s);
 }
 
 void KAPESImage::describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) {
   KAPESGraphicPart::describeAttributes(ev, out);
-  out.emplace_back("Flags", std::to_string(flags_));
+  describeSchemaAttributes(out);
 }
 
 // --- media panel
 
-#define MEDIA_ATTRIBUTE(Type, Name, field)                                                       \
-  Type KAPESMediaPanel::_get_##Name(Environment*) const {                                        \
-    ormel::ormelTraceMethod("control\\common\\smediap", 1, "KAPESMediaPanel", "_get_" #Name);   \
-    return field;                                                                                \
-  }                                                                                              \
-  void KAPESMediaPanel::_set_##Name(Environment*, Type v) {                                      \
-    ormel::ormelTraceMethod("control\\common\\smediap", 1, "KAPESMediaPanel", "_set_" #Name);   \
-    field = v;                                                                                   \
-  }
-MEDIA_ATTRIBUTE(unsigned long, ul_MPButtons, buttons_)
-MEDIA_ATTRIBUTE(bool, b_VolumeControl, volume_)
-MEDIA_ATTRIBUTE(bool, b_PositionIndicator, position_)
-#undef MEDIA_ATTRIBUTE
+PARTMODEL_SCHEMA_DEFINE_ACCESSORS(KAPESMediaPanel, CONTROLKIT_MEDIAPANEL_ATTRIBUTES)
+PARTMODEL_SCHEMA_DEFINE_STORED(KAPESMediaPanel, CONTROLKIT_MEDIAPANEL_ATTRIBUTES)
+PARTMODEL_SCHEMA_DEFINE_LINE(KAPESMediaPanel, CONTROLKIT_MEDIAPANEL_LINE)
 
 void KAPESMediaPanel::initDefaultAttributes(Environment* ev) {
   KAPESLeafPart::initDefaultAttributes(ev);
-  buttons_ = 255;
-  volume_ = true;
-  position_ = true;
+  defaultSchemaAttributes();
 }
 
 void KAPESMediaPanel::copyAttributes(Environment* ev, PWindow* target, bool flag) {
-  if (auto* t = dynamic_cast<KAPESMediaPanel*>(target)) {
-    t->_set_ul_MPButtons(ev, buttons_);
-    t->_set_b_VolumeControl(ev, volume_);
-    t->_set_b_PositionIndicator(ev, position_);
-  }
+  copySchemaAttributes(ev, target);
   KAPESLeafPart::copyAttributes(ev, target, flag);
 }
 
@@ -306,56 +275,31 @@ IString KAPESMediaPanel::getAttributesAsString(Environment* ev) {
   getSEV(this, text, ev, 7);
   getColor(this, text, ev, 1, 0);
   getLink(this, text, ev);
-  appendNumber(text, volume_ ? 1 : 0);
-  appendNumber(text, position_ ? 1 : 0);
-  appendNumber(text, static_cast<long long>(buttons_));
+  appendSchemaItems(text, ev);
   getActionSubroutine(this, text, ev);
   return text;
 }
 
 void KAPESMediaPanel::externalize_to_stream(CosPersistenceStream::Stream& s) {
   KAPESLeafPart::externalize_to_stream(s);
-  static const char* const labels[] = {"[MPButtons]=", "Volume=", "[PositionIndicator]=", nullptr};
-  s.setKeywordTable(labels);
-  s.write_unsigned_long(static_cast<std::uint32_t>(buttons_));
-  s.write_boolean(volume_);
-  s.write_boolean(position_);
+  writeSchemaAttributes(s);
 }
 
 void KAPESMediaPanel::internalize_from_stream(CosPersistenceStream::Stream& s) {
   KAPESLeafPart::internalize_from_stream(s);
-  buttons_ = s.read_unsigned_long();
-  volume_ = s.read_boolean();
-  position_ = s.read_boolean();
+  readSchemaAttributes(s);
 }
 
 void KAPESMediaPanel::describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) {
   KAPESLeafPart::describeAttributes(ev, out);
-  out.emplace_back("MPButtons", std::to_string(buttons_));
-  out.emplace_back("Volume", volume_ ? "1" : "0");
-  out.emplace_back("PositionIndicator", position_ ? "1" : "0");
+  describeSchemaAttributes(out);
 }
 
 // --- canvas
 
-const char* KAPESCanvas::_get_s_FileName(Environment*) const {
-  ormel::ormelTraceMethod("control\\common\\scanvas", 1, "KAPESCanvas", "_get_s_FileName");
-  return hasFileName_ ? fileName_.c_str() : nullptr;
-}
-
-void KAPESCanvas::_set_s_FileName(Environment*, const char* name) {
-  setOwnedText(fileName_, hasFileName_, name, kCanvasGroup, 3);
-}
-
-bool KAPESCanvas::_get_b_Initialized(Environment*) const {
-  ormel::ormelTraceMethod("control\\common\\scanvas", 1, "KAPESCanvas", "_get_b_Initialized");
-  return initialized_;
-}
-
-void KAPESCanvas::_set_b_Initialized(Environment*, bool v) {
-  ormel::ormelTraceMethod("control\\common\\scanvas", 1, "KAPESCanvas", "_set_b_Initialized");
-  initialized_ = v;
-}
+PARTMODEL_SCHEMA_DEFINE_ACCESSORS(KAPESCanvas, CONTROLKIT_CANVAS_ATTRIBUTES)
+PARTMODEL_SCHEMA_DEFINE_STORED(KAPESCanvas, CONTROLKIT_CANVAS_ATTRIBUTES)
+PARTMODEL_SCHEMA_DEFINE_LINE(KAPESCanvas, CONTROLKIT_CANVAS_LINE)
 
 bool KAPESCanvas::checkMakeIWindowPreconditions(Environment* ev, PWindow* parentPart) {
   if (!KAPESContainerPart::checkMakeIWindowPreconditions(ev, parentPart)) return false;
@@ -367,6 +311,23 @@ bool KAPESCanvas::checkMakeIWindowPreconditions(Environment* ev, PWindow* parent
   return false;
 }
 
+bool KAPESCanvas::mayPWindowBeAdded(Environment* ev, PWindow* child, const char* className, bool check,
+                                    bool quiet) {
+  constexpr unsigned long kNotOnCanvas = 2;
+  if (!KAPESContainerPart::mayPWindowBeAdded(ev, child, className, check, quiet)) return false;
+  auto* meta = dynamic_cast<M_PWindow*>(findPartClass(ev, child, className, kCanvasGroup));
+  if (meta == nullptr || checkException(ev)) return false;
+  const unsigned long value = className ? vpOfClassName(className) : child->get_ulVP(ev);
+  if (meta->mayBecomeAChildOfCanvas(ev, value)) return true;
+  if (!quiet) setNylException(this, kCanvasGroup, kNotOnCanvas);
+  return false;
+}
+
+void KAPESCanvas::setStyles(Environment* ev, unsigned long styles, unsigned long extStyles) {
+  _set_ul_Styles(ev, styles);
+  _set_ul_ExtStyles(ev, extStyles);
+}
+
 void KAPESCanvas::setFileName(Environment* ev, const char* name) {
   // Stored first, as the other picture parts do: the live canvas shows it
   // when there is one.
@@ -375,16 +336,12 @@ void KAPESCanvas::setFileName(Environment* ev, const char* name) {
 }
 
 void KAPESCanvas::initDefaultAttributes(Environment* ev) {
-  _set_s_FileName(ev, "");
-  _set_b_Initialized(ev, false);
+  defaultSchemaAttributes();
   KAPESContainerPart::initDefaultAttributes(ev);
 }
 
 void KAPESCanvas::copyAttributes(Environment* ev, PWindow* target, bool flag) {
-  if (auto* t = dynamic_cast<KAPESCanvas*>(target)) {
-    t->_set_s_FileName(ev, fileName_.c_str());
-    t->_set_b_Initialized(ev, initialized_);
-  }
+  copySchemaAttributes(ev, target);
   KAPESContainerPart::copyAttributes(ev, target, flag);
 }
 
@@ -395,9 +352,7 @@ IString KAPESCanvas::getAttributesAsString(Environment* ev) {
   getSEV(this, text, ev, 4);
   getColor(this, text, ev, 1, 0);
   getFontsInfo(this, text, ev);
-  appendTextItem(text, _get_s_FileName(ev));
-  appendFlag(text, flagSet(this, ev, 0x20));
-  appendFlag(text, flagSet(this, ev, 0x4000));
+  appendSchemaItems(text, ev);
   getActionSubroutine(this, text, ev);
   return text;
 }
@@ -413,15 +368,12 @@ void KAPESCanvas::externalize_to_stream(CosPersistenceStream::Stream& s) {
   if (const unsigned long layout = _get_ul_MinorVersion(ev); layout && layout < kCanvasMinorVersion)
     _set_ul_MinorVersion(ev, kCanvasMinorVersion);
   KAPESContainerPart::externalize_to_stream(s);
-  static const char* const labels[] = {"FileName=", nullptr};
-  s.setKeywordTable(labels);
-  s.write_string(fileName_);
+  writeSchemaAttributes(s);
 }
 
 void KAPESCanvas::internalize_from_stream(CosPersistenceStream::Stream& s) {
   KAPESContainerPart::internalize_from_stream(s);
-  fileName_ = s.read_string();
-  hasFileName_ = true;
+  readSchemaAttributes(s);
   Environment* ev = ormel::ormelGetGlobalEnvironment();
   // An older canvas held no font record: its area keeps the default font,
   // and it is written back in the layout with the record.
@@ -431,7 +383,7 @@ void KAPESCanvas::internalize_from_stream(CosPersistenceStream::Stream& s) {
 
 void KAPESCanvas::describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) {
   KAPESContainerPart::describeAttributes(ev, out);
-  out.emplace_back("FileName", fileName_);
+  describeSchemaAttributes(out);
 }
 
 // --- frame windows
@@ -609,14 +561,9 @@ void KAPESFramePart::setTolqaStyles(Environment* ev, unsigned long flags) {
   _set_ul_TolqaStyles(ev, flags);
 }
 
-const char* KAPESFramePart::_get_s_IconFilePath(Environment*) const {
-  ormel::ormelTraceMethod("control\\common\\pframe", 1, "PFrameWindow", "_get_s_IconFilePath");
-  return hasIconFilePath_ ? iconFilePath_.c_str() : nullptr;
-}
-
-void KAPESFramePart::_set_s_IconFilePath(Environment*, const char* path) {
-  setOwnedText(iconFilePath_, hasIconFilePath_, path, kFrameGroup, kFrameReasonNullIconPath);
-}
+PARTMODEL_SCHEMA_CLASS(KAPESFramePart, "control\\common\\pframe", "PFrameWindow", kFrameGroup)
+PARTMODEL_SCHEMA_DEFINE_ACCESSORS(KAPESFramePart, CONTROLKIT_FRAMEWINDOW_ATTRIBUTES)
+PARTMODEL_SCHEMA_DEFINE_STORED(KAPESFramePart, CONTROLKIT_FRAMEWINDOW_ATTRIBUTES)
 
 void KAPESFramePart::setFileName(Environment* ev, const char* name) {
   const bool shown = OmnuiControls::instance()->setFileName(ev, name, get_pIWindow(ev), queryControlType(ev), this);
@@ -625,21 +572,19 @@ void KAPESFramePart::setFileName(Environment* ev, const char* name) {
 }
 
 void KAPESFramePart::initDefaultAttributes(Environment* ev) {
-  _set_s_IconFilePath(ev, "");
+  defaultSchemaAttributes();
   KAPESContainerPart::initDefaultAttributes(ev);
   addFlag(this, ev, kOldFrameFlagA);
 }
 
 void KAPESFramePart::copyAttributes(Environment* ev, PWindow* target, bool flag) {
-  if (auto* t = dynamic_cast<KAPESFramePart*>(target)) t->_set_s_IconFilePath(ev, iconFilePath_.c_str());
+  copySchemaAttributes(ev, target);
   KAPESContainerPart::copyAttributes(ev, target, flag);
 }
 
 void KAPESFramePart::externalize_to_stream(CosPersistenceStream::Stream& stream) {
   KAPESContainerPart::externalize_to_stream(stream);
-  static const char* const labels[] = {"[IconFilePath]=", nullptr};
-  stream.setKeywordTable(labels);
-  stream.write_string(iconFilePath_);
+  writeSchemaAttributes(stream);
   added_ = false;
 }
 
@@ -647,21 +592,19 @@ void KAPESFramePart::internalize_from_stream(CosPersistenceStream::Stream& strea
   KAPESContainerPart::internalize_from_stream(stream);
   Environment* ev = ormel::ormelGetGlobalEnvironment();
   const unsigned long stored = storedMinorVersion();
-  if (stored >= kFrameMinorVersion) {
-    iconFilePath_ = stream.read_string();
-  } else if (stored < kTextWindowMinorVersion) {
+  readSchemaAttributes(stream);
+  if (stored < kTextWindowMinorVersion) {
     if (stream.read_boolean()) addFlag(this, ev, kOldFrameFlagA);
-    iconFilePath_ = stream.read_string();
+    _set_s_IconFilePath(ev, stream.read_string().c_str());
     if (stream.read_boolean()) addFlag(this, ev, kOldFrameFlagB);
-  } else {
-    iconFilePath_.clear();
+  } else if (stored < kFrameMinorVersion) {
+    _set_s_IconFilePath(ev, "");
   }
-  hasIconFilePath_ = true;
   if (stored < kFrameMinorVersion) _set_ul_MinorVersion(ev, kFrameMinorVersion);
   added_ = false;
 }
 
 void KAPESFramePart::describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) {
   KAPESContainerPart::describeAttributes(ev, out);
-  out.emplace_back("IconFilePath", iconFilePath_);
+  describeSchemaAttributes(out);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "gui/partmodel/parts/buttonparts.h"
+#include "gui/partmodel/parts/schema.h"
 
 inline constexpr unsigned long kGraphicGroup = 10000;
 inline constexpr unsigned long kCanvasGroup = 22000;
@@ -17,8 +18,7 @@ inline constexpr unsigned long kGraphicButtonFlag = 0x800000;
 // A text part that shows a graphic file instead of its text.
 class PLAT_EXPORT PGraphicWindow : public PTextWindow {
 public:
-  const char* _get_s_FileName(Environment* ev) const;
-  void _set_s_FileName(Environment* ev, const char* name);
+  CONTROLKIT_GRAPHIC_ATTRIBUTES(PARTMODEL_SCHEMA_ACCESSOR, _)
 
   bool hasFile(Environment*) override { return true; }
   bool isTextType(Environment*) override { return false; }
@@ -35,8 +35,8 @@ public:
   void describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) override;
 
 private:
-  std::string fileName_;
-  bool hasFileName_ = false;
+  CONTROLKIT_GRAPHIC_ATTRIBUTES(PARTMODEL_SCHEMA_MEMBER, _)
+  PARTMODEL_SCHEMA_STORED
 };
 ORMEL_DECLARE_CLASS(PGraphicWindow);
 
@@ -47,13 +47,14 @@ using KAPESGraphicPart = KAPESPart<PGraphicWindow>;
 class PLAT_EXPORT KAPESCheckBox : public KAPESFlagButton {
 public:
   KAPESCheckBox() : KAPESFlagButton(kCheckedFlag) {}
-  bool _get_b_InitiallyChecked(Environment* ev) const;
-  void _set_b_InitiallyChecked(Environment* ev, bool v);
+  CONTROLKIT_CHECKBOX_ATTRIBUTES(PARTMODEL_SCHEMA_ACCESSOR, _)
+  void initDefaultAttributes(Environment* ev) override;
   void initializeAttributesFromFile(Environment* ev, PartDefinitionReader& reader) override;
   IString getAttributesAsString(Environment* ev) override;
 
 private:
-  bool initiallyChecked_ = false;
+  CONTROLKIT_CHECKBOX_ATTRIBUTES(PARTMODEL_SCHEMA_MEMBER, _)
+  PARTMODEL_SCHEMA_STORED
 };
 
 class PLAT_EXPORT KAPESGroupBox : public KAPESTextPart {
@@ -90,12 +91,14 @@ public:
   void initializeAttributesFromFile(Environment* ev, PartDefinitionReader& reader) override;
   IString getAttributesAsString(Environment* ev) override;
   void internalize_from_stream(CosPersistenceStream::Stream& stream) override;
+
+private:
+  PARTMODEL_SCHEMA_LINE
 };
 
 class PLAT_EXPORT KAPESImage : public KAPESGraphicPart {
 public:
-  unsigned long _get_ul_Flags(Environment* ev) const;
-  void _set_ul_Flags(Environment* ev, unsigned long v);
+  CONTROLKIT_IMAGE_ATTRIBUTES(PARTMODEL_SCHEMA_ACCESSOR, _)
   // The flag word is the class's main style word.
   unsigned long getAttributes(Environment* ev) override { return _get_ul_Flags(ev); }
   void setAttributes(Environment* ev, unsigned long v) override { _set_ul_Flags(ev, v); }
@@ -108,17 +111,14 @@ public:
   void describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) override;
 
 private:
-  unsigned long flags_ = 0;
+  CONTROLKIT_IMAGE_ATTRIBUTES(PARTMODEL_SCHEMA_MEMBER, _)
+  PARTMODEL_SCHEMA_STORED
+  PARTMODEL_SCHEMA_LINE
 };
 
 class PLAT_EXPORT KAPESMediaPanel : public KAPESLeafPart {
 public:
-  unsigned long _get_ul_MPButtons(Environment* ev) const;
-  void _set_ul_MPButtons(Environment* ev, unsigned long v);
-  bool _get_b_VolumeControl(Environment* ev) const;
-  void _set_b_VolumeControl(Environment* ev, bool v);
-  bool _get_b_PositionIndicator(Environment* ev) const;
-  void _set_b_PositionIndicator(Environment* ev, bool v);
+  CONTROLKIT_MEDIAPANEL_ATTRIBUTES(PARTMODEL_SCHEMA_ACCESSOR, _)
 
   bool isStylesType(Environment*) override { return false; }
   void initDefaultAttributes(Environment* ev) override;
@@ -129,19 +129,16 @@ public:
   void describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) override;
 
 private:
-  unsigned long buttons_ = 0;
-  bool volume_ = false;
-  bool position_ = false;
+  CONTROLKIT_MEDIAPANEL_ATTRIBUTES(PARTMODEL_SCHEMA_MEMBER, _)
+  PARTMODEL_SCHEMA_STORED
+  PARTMODEL_SCHEMA_LINE
 };
 
 // The canvas: the surface that holds a frame's or a page's parts, with an
 // optional background picture.
 class PLAT_EXPORT KAPESCanvas : public KAPESContainerPart {
 public:
-  const char* _get_s_FileName(Environment* ev) const;
-  void _set_s_FileName(Environment* ev, const char* name);
-  bool _get_b_Initialized(Environment* ev) const;
-  void _set_b_Initialized(Environment* ev, bool v);
+  CONTROLKIT_CANVAS_ATTRIBUTES(PARTMODEL_SCHEMA_ACCESSOR, _)
 
   bool hasFile(Environment*) override { return true; }
   bool isTextType(Environment*) override { return false; }
@@ -153,6 +150,11 @@ public:
   void setFileName(Environment* ev, const char* name) override;
   // Only a frame window or a notebook page of a real part type holds a canvas.
   bool checkMakeIWindowPreconditions(Environment* ev, PWindow* parentPart) override;
+  // A part whose class may not stand on a canvas is refused (reason 2 of
+  // group 22000 unless `quiet`).
+  bool mayPWindowBeAdded(Environment* ev, PWindow* child, const char* className, bool check, bool quiet) override;
+  // The canvas keeps the words; its live window is not touched.
+  void setStyles(Environment* ev, unsigned long styles, unsigned long extStyles) override;
   void initDefaultAttributes(Environment* ev) override;
   void copyAttributes(Environment* ev, PWindow* target, bool flag) override;
   IString getAttributesAsString(Environment* ev) override;
@@ -161,9 +163,9 @@ public:
   void describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) override;
 
 private:
-  std::string fileName_;
-  bool hasFileName_ = false;
-  bool initialized_ = false;
+  CONTROLKIT_CANVAS_ATTRIBUTES(PARTMODEL_SCHEMA_MEMBER, _)
+  PARTMODEL_SCHEMA_STORED
+  PARTMODEL_SCHEMA_LINE
 };
 
 inline constexpr unsigned long kFrameGroup = 11000;
@@ -230,8 +232,7 @@ public:
   void setTolqaStyles(Environment* ev, unsigned long flags) override;
 
   // The path of the window's icon file; null raises reason 4.
-  const char* _get_s_IconFilePath(Environment* ev) const;
-  void _set_s_IconFilePath(Environment* ev, const char* path);
+  CONTROLKIT_FRAMEWINDOW_ATTRIBUTES(PARTMODEL_SCHEMA_ACCESSOR, _)
   bool hasFile(Environment*) override { return true; }
   const char* getFileName(Environment* ev) override { return _get_s_IconFilePath(ev); }
   const char* getRCIconFileName(Environment* ev) override { return _get_s_IconFilePath(ev); }
@@ -256,6 +257,6 @@ public:
 private:
   bool added_ = true;
   bool nameSetMade_ = false;
-  bool hasIconFilePath_ = false;
-  std::string iconFilePath_;
+  CONTROLKIT_FRAMEWINDOW_ATTRIBUTES(PARTMODEL_SCHEMA_MEMBER, _)
+  PARTMODEL_SCHEMA_STORED
 };

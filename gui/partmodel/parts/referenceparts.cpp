@@ -5,95 +5,55 @@
 
 namespace {
 
-const std::array<TextAttribute, 9> kReferenceTexts = {{
-    {"CompName", "CompName=", 1},
-    {"CompInstan", "[CompInstan]=", 6},
-    {"RefPart", "RefPart=", 2},
-    {"RefParent", "RefParent=", 3},
-    {"RefAttr", "RefAttr=", 4},
-    {"AttrValue", "AttrValue=", 5},
-    {"NotScrWin", "NotScrWin=", 7},
-    {"NotScrPart", "NotScrPart=", 8},
-    {"NotScrEvt", "NotScrEvt=", 9},
-}};
-
-const std::array<TextAttribute, 3> kExchangeTexts = {{
-    {"Item", "Item=", 3},
-    {"AppName", "AppName=", 1},
-    {"Topic", "Topic=", 2},
-}};
-
 void appendHexItem(IString& text, const char* value) { text += string2HexDigits(value) + IString(" "); }
 
 }  // namespace
 
-template <std::size_t N>
-const char* KAPESTextsPart<N>::text(std::size_t i) const {
-  ormel::ormelTraceMethod("control\\common", 1, className_, ("_get_s_" + std::string(table_[i].name)).c_str());
-  return isSet_[i] ? texts_[i].c_str() : nullptr;
-}
+PARTMODEL_SCHEMA_CLASS(KAPESVComponentReference, "control\\common\\scompref", "KAPESVComponentReference",
+                       kComponentReferenceGroup)
+PARTMODEL_SCHEMA_CLASS(KAPESDDEClient, "control\\common\\sddecli", "KAPESDDEClient", kExchangeClientGroup)
 
-template <std::size_t N>
-void KAPESTextsPart<N>::setText(std::size_t i, const char* value) {
-  setOwnedText(texts_[i], isSet_[i], value, group_, table_[i].reason);
-}
-
-template <std::size_t N>
-void KAPESTextsPart<N>::clearTexts() {
-  for (std::size_t i = 0; i < N; ++i) setText(i, "");
-}
-
-template <std::size_t N>
-void KAPESTextsPart<N>::copyAttributes(Environment* ev, PWindow* target, bool flag) {
-  if (auto* t = dynamic_cast<KAPESTextsPart<N>*>(target); t && &t->table_ == &table_)
-    for (std::size_t i = 0; i < N; ++i) t->setText(i, texts_[i].c_str());
-  KAPESLeafPart::copyAttributes(ev, target, flag);
-}
-
-template <std::size_t N>
-void KAPESTextsPart<N>::externalize_to_stream(CosPersistenceStream::Stream& s) {
-  KAPESLeafPart::externalize_to_stream(s);
-  std::array<const char*, N + 1> labels{};
-  for (std::size_t i = 0; i < N; ++i) labels[i] = table_[i].keyword;
-  s.setKeywordTable(labels.data());
-  for (const std::string& t : texts_) s.write_string(t);
-}
-
-template <std::size_t N>
-void KAPESTextsPart<N>::internalize_from_stream(CosPersistenceStream::Stream& s) {
-  KAPESLeafPart::internalize_from_stream(s);
-  for (std::size_t i = 0; i < N; ++i) {
-    texts_[i] = s.read_string();
-    isSet_[i] = true;
+// The stored parts of both classes, which keep only their texts.
+#define PARTMODEL_TEXTS_PART(Cls, LIST)                                                               \
+  PARTMODEL_SCHEMA_DEFINE_ACCESSORS(Cls, LIST)                                                        \
+  PARTMODEL_SCHEMA_DEFINE_STORED(Cls, LIST)                                                           \
+  void Cls::copyAttributes(Environment* ev, PWindow* target, bool flag) {                             \
+    copySchemaAttributes(ev, target);                                                                 \
+    KAPESLeafPart::copyAttributes(ev, target, flag);                                                  \
+  }                                                                                                   \
+  void Cls::externalize_to_stream(CosPersistenceStream::Stream& s) {                                  \
+    KAPESLeafPart::externalize_to_stream(s);                                                          \
+    writeSchemaAttributes(s);                                                                         \
+  }                                                                                                   \
+  void Cls::internalize_from_stream(CosPersistenceStream::Stream& s) {                                \
+    KAPESLeafPart::internalize_from_stream(s);                                                        \
+    readSchemaAttributes(s);                                                                          \
+  }                                                                                                   \
+  void Cls::describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) { \
+    KAPESLeafPart::describeAttributes(ev, out);                                                       \
+    describeSchemaAttributes(out);                                                                    \
   }
-}
-
-template <std::size_t N>
-void KAPESTextsPart<N>::describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) {
-  KAPESLeafPart::describeAttributes(ev, out);
-  for (std::size_t i = 0; i < N; ++i) out.emplace_back(table_[i].name, texts_[i]);
-}
-
-template class KAPESTextsPart<9>;
-template class KAPESTextsPart<3>;
+PARTMODEL_TEXTS_PART(KAPESVComponentReference, CONTROLKIT_VCOMPONENTREFERENCE_ATTRIBUTES)
+PARTMODEL_TEXTS_PART(KAPESDDEClient, CONTROLKIT_DDECLIENT_ATTRIBUTES)
+#undef PARTMODEL_TEXTS_PART
 
 // --- component reference
 
-KAPESVComponentReference::KAPESVComponentReference()
-    : KAPESTextsPart<9>(kReferenceTexts, kComponentReferenceGroup, "KAPESVComponentReference") {}
-
 void KAPESVComponentReference::initDefaultAttributes(Environment* ev) {
-  KAPESTextsPart<9>::initDefaultAttributes(ev);
+  KAPESLeafPart::initDefaultAttributes(ev);
   _set_l_Width(ev, 40);
   _set_l_Height(ev, 40);
-  clearTexts();
+  defaultSchemaAttributes();
 }
 
 IString KAPESVComponentReference::getAttributesAsString(Environment* ev) {
   IString line;
   appendHead(this, line, ev);
   // The referenced parent stands before the referenced part here.
-  for (std::size_t i : {0u, 1u, 3u, 2u, 4u, 5u, 6u, 7u, 8u}) appendHexItem(line, text(i));
+  for (const char* item : {_get_s_CompName(ev), _get_s_CompInstan(ev), _get_s_RefParent(ev), _get_s_RefPart(ev),
+                           _get_s_RefAttr(ev), _get_s_AttrValue(ev), _get_s_NotScrWin(ev), _get_s_NotScrPart(ev),
+                           _get_s_NotScrEvt(ev)})
+    appendHexItem(line, item);
   appendNumber(line, _get_l_Left(ev));
   appendNumber(line, runTimeRectangle(this, ev).bottom);
   getSEV(this, line, ev, 4);
@@ -103,11 +63,9 @@ IString KAPESVComponentReference::getAttributesAsString(Environment* ev) {
 
 // --- exchange client
 
-KAPESDDEClient::KAPESDDEClient() : KAPESTextsPart<3>(kExchangeTexts, kExchangeClientGroup, "KAPESDDEClient") {}
-
 void KAPESDDEClient::initDefaultAttributes(Environment* ev) {
-  KAPESTextsPart<3>::initDefaultAttributes(ev);
-  clearTexts();
+  KAPESLeafPart::initDefaultAttributes(ev);
+  defaultSchemaAttributes();
   _set_l_Width(ev, 40);
   _set_l_Height(ev, 40);
 }

@@ -48,25 +48,24 @@ std::string joined(const std::vector<std::string>& values) {
 
 // --- the subfile
 
-unsigned long KAPESSubfile::_get_ul_SubfileStyles(Environment*) const {
-  ormel::ormelTraceMethod(kSubfileModule, 1, "KAPESSubfile", "_get_ul_SubfileStyles");
-  return styles_;
-}
-
-void KAPESSubfile::_set_ul_SubfileStyles(Environment*, unsigned long styles) {
-  ormel::ormelTraceMethod(kSubfileModule, 1, "KAPESSubfile", "_set_ul_SubfileStyles");
-  styles_ = styles;
-}
+PARTMODEL_SCHEMA_CLASS(KAPESSubfile, kSubfileModule, "KAPESSubfile", kSubfileGroup)
+PARTMODEL_SCHEMA_DEFINE_ACCESSORS(KAPESSubfile, CONTROLKIT_SUBFILE_ATTRIBUTES)
+PARTMODEL_SCHEMA_DEFINE_STORED(KAPESSubfile, CONTROLKIT_SUBFILE_ATTRIBUTES)
+PARTMODEL_SCHEMA_CLASS(KAPESSubfileEntryField, kSubfileModule, "KAPESSubfileEntryField", kSubfileColumnGroup)
+PARTMODEL_SCHEMA_DEFINE_ACCESSORS(KAPESSubfileEntryField, CONTROLKIT_SUBFILEENTRYFIELD_ATTRIBUTES)
+PARTMODEL_SCHEMA_DEFINE_STORED(KAPESSubfileEntryField, CONTROLKIT_SUBFILEENTRYFIELD_ATTRIBUTES)
 
 unsigned long KAPESSubfile::getSelection(Environment*) const {
-  if (styles_ & subfilestyle::kMultiple) return 1;
-  if (styles_ & subfilestyle::kExtended) return 2;
+  if (subfileStyles_ & subfilestyle::kMultiple) return 1;
+  if (subfileStyles_ & subfilestyle::kExtended) return 2;
   return 0;
 }
 
-void KAPESSubfile::setTipText(Tip which, const char* text) {
-  hasTip_[which] = text != nullptr;
-  tips_[which] = text ? text : "";
+void KAPESSubfile::setTips(Environment* ev, const char* text) {
+  for (auto set : {&KAPESSubfile::_set_s_FirstRecTipText, &KAPESSubfile::_set_s_PageUpTipText,
+                   &KAPESSubfile::_set_s_PrevRecTipText, &KAPESSubfile::_set_s_NextRecTipText,
+                   &KAPESSubfile::_set_s_PageDownTipText, &KAPESSubfile::_set_s_LastRecTipText})
+    (this->*set)(ev, text);
 }
 
 bool KAPESSubfile::mayPWindowBeAdded(Environment* ev, PWindow* child, const char* className, bool check,
@@ -94,22 +93,19 @@ void KAPESSubfile::setTolqaStyles(Environment* ev, unsigned long flags) {
 
 void KAPESSubfile::initDefaultAttributes(Environment* ev) {
   KAPESContainerPart::initDefaultAttributes(ev);
-  styles_ = subfilestyle::kDefault;
+  defaultSchemaAttributes();
   _set_l_Height(ev, 180);
   _set_l_Width(ev, 405);
-  for (int i = 0; i < kTipCount; ++i) setTipText(Tip(i), "");
 }
 
 void KAPESSubfile::copyAttributes(Environment* ev, PWindow* target, bool flag) {
-  if (auto* t = dynamic_cast<KAPESSubfile*>(target)) {
-    t->_set_ul_SubfileStyles(ev, styles_);
-    for (int i = 0; i < kTipCount; ++i) t->setTipText(Tip(i), tipText(Tip(i)));
-  }
+  copySchemaAttributes(ev, target);
   KAPESContainerPart::copyAttributes(ev, target, flag);
 }
 
 IString KAPESSubfile::getAttributesAsString(Environment* ev) {
   namespace sf = subfilestyle;
+  const unsigned long styles = subfileStyles_;
   IString text;
   appendHead(this, text, ev);
   getTooltipText(this, text, ev);
@@ -118,15 +114,17 @@ IString KAPESSubfile::getAttributesAsString(Environment* ev) {
   getColor(this, text, ev, 0, 4);
   getLink(this, text, ev);
   appendNumber(text, static_cast<long long>(getSelection(ev)));
-  appendFlag(text, styles_ & sf::kSelectionOption1);
-  appendFlag(text, styles_ & sf::kSelectionOption2);
-  appendNumber(text, ((styles_ & sf::kVerticalSeparator) ? 1 : 0) + ((styles_ & sf::kItemHSeparator) ? 2 : 0));
-  appendFlag(text, styles_ & sf::kLeadingColSpace);
-  appendFlag(text, styles_ & sf::kButtonsShown);
-  appendFlag(text, styles_ & sf::kButtonsActive);
+  appendFlag(text, styles & sf::kSelectionOption1);
+  appendFlag(text, styles & sf::kSelectionOption2);
+  appendNumber(text, ((styles & sf::kVerticalSeparator) ? 1 : 0) + ((styles & sf::kItemHSeparator) ? 2 : 0));
+  appendFlag(text, styles & sf::kLeadingColSpace);
+  appendFlag(text, styles & sf::kButtonsShown);
+  appendFlag(text, styles & sf::kButtonsActive);
   appendFlag(text, flagSet(this, ev, kSubfileCarriedFlag));
-  appendNumber(text, static_cast<long long>(sf::buttonMask(styles_)));
-  for (int i = 0; i < kTipCount; ++i) appendTextItem(text, tipText(Tip(i)));
+  appendNumber(text, static_cast<long long>(sf::buttonMask(styles)));
+  for (const char* tip : {_get_s_FirstRecTipText(ev), _get_s_PageUpTipText(ev), _get_s_PrevRecTipText(ev),
+                          _get_s_NextRecTipText(ev), _get_s_PageDownTipText(ev), _get_s_LastRecTipText(ev)})
+    appendTextItem(text, tip);
   getFontsInfo(this, text, ev);
   getActionSubroutine(this, text, ev);
   return text;
@@ -134,41 +132,36 @@ IString KAPESSubfile::getAttributesAsString(Environment* ev) {
 
 void KAPESSubfile::initializeAttributesFromFile(Environment* ev, PartDefinitionReader& r) {
   KAPESContainerPart::initializeAttributesFromFile(ev, r);
-  if (!r.readDefinitionLong()) styles_ = selectionStyle(r.longValue);
-  if (!r.readDefinitionLong() && r.longValue != 0) styles_ |= subfilestyle::kSelectionOption1;
-  if (!r.readDefinitionLong() && r.longValue != 0) styles_ |= subfilestyle::kSelectionOption2;
+  if (!r.readDefinitionLong()) subfileStyles_ = selectionStyle(r.longValue);
+  if (!r.readDefinitionLong() && r.longValue != 0) subfileStyles_ |= subfilestyle::kSelectionOption1;
+  if (!r.readDefinitionLong() && r.longValue != 0) subfileStyles_ |= subfilestyle::kSelectionOption2;
 }
 
 void KAPESSubfile::externalize_to_stream(CosPersistenceStream::Stream& s) {
   KAPESContainerPart::externalize_to_stream(s);
-  static const char* const labels[] = {"SubfileStyles=",   "FirstRecTipText=", "PageUpTipText=", "PrevRecTipText=",
-                                       "NextRecTipText=",  "PageDownTipText=", "LastRecTipText=", nullptr};
-  s.setKeywordTable(labels);
-  s.write_unsigned_long_hex(static_cast<std::uint32_t>(styles_));
-  for (const std::string& tip : tips_) s.write_string(tip);
+  writeSchemaAttributes(s);
 }
 
 void KAPESSubfile::internalize_from_stream(CosPersistenceStream::Stream& s) {
   KAPESContainerPart::internalize_from_stream(s);
   Environment* ev = ormel::ormelGetGlobalEnvironment();
   const unsigned long stored = storedMinorVersion();
-  for (int i = 0; i < kTipCount; ++i) setTipText(Tip(i), "");
+  setTips(ev, "");
   if (stored == kEarlierSubfileVersion) {
     // No data of its own: the look of a new subfile.
-    styles_ = subfilestyle::kDefault;
+    subfileStyles_ = subfilestyle::kDefault;
   } else if (stored < 0x60000) {
     // The older layout: a selection number and four look switches; every
     // record button shown.
-    styles_ = selectionStyle(s.read_unsigned_short());
+    subfileStyles_ = selectionStyle(s.read_unsigned_short());
     for (unsigned long bit : {subfilestyle::kSelectionOption1, subfilestyle::kSelectionOption2,
                               subfilestyle::kLeadingColSpace, subfilestyle::kVerticalSeparator})
-      if (s.read_boolean()) styles_ |= bit;
-    styles_ |= subfilestyle::kAllButtons;
+      if (s.read_boolean()) subfileStyles_ |= bit;
+    subfileStyles_ |= subfilestyle::kAllButtons;
   } else if (stored == 0x60000) {
-    styles_ = s.read_unsigned_long_hex() | subfilestyle::kAllButtons;
+    subfileStyles_ = s.read_unsigned_long_hex() | subfilestyle::kAllButtons;
   } else {
-    styles_ = s.read_unsigned_long_hex();
-    for (int i = 0; i < kTipCount; ++i) setTipText(Tip(i), s.read_string().c_str());
+    readSchemaAttributes(s);
     return;
   }
   _set_ul_MinorVersion(ev, kSubfileMinorVersion);
@@ -176,10 +169,7 @@ void KAPESSubfile::internalize_from_stream(CosPersistenceStream::Stream& s) {
 
 void KAPESSubfile::describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) {
   KAPESContainerPart::describeAttributes(ev, out);
-  out.emplace_back("SubfileStyles", hex8(styles_));
-  const char* const names[] = {"FirstRecTipText", "PageUpTipText", "PrevRecTipText",
-                               "NextRecTipText",  "PageDownTipText", "LastRecTipText"};
-  for (int i = 0; i < kTipCount; ++i) out.emplace_back(names[i], tips_[i]);
+  describeSchemaAttributes(out);
 }
 
 // --- the subfile column
@@ -240,14 +230,14 @@ void KAPESSubfileEntryField::initDefaultText(Environment* ev) {
 
 void KAPESSubfileEntryField::initDefaultAttributes(Environment* ev) {
   KAPESFormatEntryPart::initDefaultAttributes(ev);
-  width_ = -1;
+  defaultSchemaAttributes();
   _set_us_DataLength(ev, 8);
   _set_ul_TolqaStyles(ev, _get_ul_TolqaStyles(ev) | columnflag::kThirdOption | columnflag::kFourthOption);
 }
 
 void KAPESSubfileEntryField::copyAttributes(Environment* ev, PWindow* target, bool flag) {
+  copySchemaAttributes(ev, target);
   if (auto* t = dynamic_cast<KAPESSubfileEntryField*>(target)) {
-    t->width_ = width_;
     t->values_ = values_;
     t->dbValues_ = dbValues_;
   }
@@ -278,7 +268,7 @@ IString KAPESSubfileEntryField::getAttributesAsString(Environment* ev) {
   for (unsigned long option : options) appendNumber(text, static_cast<long long>(option));
   appendFlag(text, flagSet(this, ev, kColumnCarriedFlag1));
   appendTextItem(text, _get_s_ValidationMessage(ev));
-  appendNumber(text, width_);
+  appendNumber(text, columnWidth_);
   appendFlag(text, flagSet(this, ev, kColumnCarriedFlag2));
   // The values go only to a column that checks against its list; a number
   // column's value loses its one leading plus sign.
@@ -308,11 +298,9 @@ void KAPESSubfileEntryField::initializeAttributesFromFile(Environment* ev, PartD
 
 void KAPESSubfileEntryField::externalize_to_stream(CosPersistenceStream::Stream& s) {
   KAPESFormatEntryPart::externalize_to_stream(s);
-  static const char* const widthLabel[] = {"[ColumnWidth]=", nullptr};
   static const char* const item[] = {"[Values]=", nullptr};
   static const char* const dbItem[] = {"[DBRefValues]=", nullptr};
-  s.setKeywordTable(widthLabel);
-  s.write_long(static_cast<std::int32_t>(width_));
+  writeSchemaAttributes(s);
   writeValueLists(s, values_, dbValues_, item, dbItem);
 }
 
@@ -332,7 +320,7 @@ void KAPESSubfileEntryField::readOlderColumn(Environment* ev, CosPersistenceStre
   flags |= threeWayBit(s.read_unsigned_short(), columnflag::kThirdOption);
   flags |= threeWayBit(s.read_unsigned_short(), columnflag::kFourthOption);
   _set_ul_TolqaStyles(ev, flags);
-  width_ = -1;
+  defaultSchemaAttributes();
 }
 
 void KAPESSubfileEntryField::internalize_from_stream(CosPersistenceStream::Stream& s) {
@@ -346,7 +334,7 @@ void KAPESSubfileEntryField::internalize_from_stream(CosPersistenceStream::Strea
   dbValues_.clear();
   if (stored == kEarlierColumnVersion && inEarlierSubfile) {
     // No data of its own: the width follows from the data length.
-    width_ = -1;
+    defaultSchemaAttributes();
     _set_ul_MinorVersion(ev, kSubfileColumnMinorVersion);
     return;
   }
@@ -355,7 +343,7 @@ void KAPESSubfileEntryField::internalize_from_stream(CosPersistenceStream::Strea
     readOlderColumn(ev, s);
     _set_ul_MinorVersion(ev, 0x90000);
   } else {
-    width_ = s.read_long();
+    readSchemaAttributes(s);
     if (_get_ul_MinorVersion(ev) < 0x90000) _set_ul_MinorVersion(ev, 0x90000);
   }
   if (_get_ul_MinorVersion(ev) < kSubfileColumnMinorVersion) {
@@ -368,7 +356,7 @@ void KAPESSubfileEntryField::internalize_from_stream(CosPersistenceStream::Strea
 void KAPESSubfileEntryField::describeAttributes(Environment* ev,
                                                 std::vector<std::pair<std::string, std::string>>& out) {
   KAPESFormatEntryPart::describeAttributes(ev, out);
-  out.emplace_back("ColumnWidth", std::to_string(width_));
+  describeSchemaAttributes(out);
   out.emplace_back("Values", joined(values_));
   out.emplace_back("DBRefValues", joined(dbValues_));
 }

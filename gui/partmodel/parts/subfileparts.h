@@ -39,26 +39,11 @@ inline constexpr unsigned long kSubfileSampleData = 0x4000000;
 
 class PLAT_EXPORT KAPESSubfile : public KAPESContainerPart {
 public:
-  // The record buttons whose tips the subfile keeps, in stream order.
-  enum Tip { kFirstRec, kPageUp, kPrevRec, kNextRec, kPageDown, kLastRec, kTipCount };
-
-  unsigned long _get_ul_SubfileStyles(Environment* ev) const;
-  void _set_ul_SubfileStyles(Environment* ev, unsigned long styles);
+  // The style word and the record buttons' tips (a tip is null until set;
+  // a null text stores null).
+  CONTROLKIT_SUBFILE_ATTRIBUTES(PARTMODEL_SCHEMA_ACCESSOR, _)
   // The selection kind of the live control: 1 multiple, 2 extended, else 0.
   unsigned long getSelection(Environment* ev) const;
-  // A tip is null until set; a null text stores null.
-  const char* tipText(Tip which) const { return hasTip_[which] ? tips_[which].c_str() : nullptr; }
-  void setTipText(Tip which, const char* text);
-#define PARTMODEL_SUBFILE_TIP(Name, which)                                          \
-  const char* _get_s_##Name##TipText(Environment*) const { return tipText(which); } \
-  void _set_s_##Name##TipText(Environment*, const char* text) { setTipText(which, text); }
-  PARTMODEL_SUBFILE_TIP(FirstRec, kFirstRec)
-  PARTMODEL_SUBFILE_TIP(PageUp, kPageUp)
-  PARTMODEL_SUBFILE_TIP(PrevRec, kPrevRec)
-  PARTMODEL_SUBFILE_TIP(NextRec, kNextRec)
-  PARTMODEL_SUBFILE_TIP(PageDown, kPageDown)
-  PARTMODEL_SUBFILE_TIP(LastRec, kLastRec)
-#undef PARTMODEL_SUBFILE_TIP
 
   unsigned long getMinorVersion(Environment*) override { return kSubfileMinorVersion; }
   bool isTextType(Environment*) override { return false; }
@@ -84,15 +69,15 @@ public:
   void describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) override;
 
 private:
-  unsigned long styles_ = 0;
-  std::string tips_[kTipCount];
-  bool hasTip_[kTipCount] = {};
+  CONTROLKIT_SUBFILE_ATTRIBUTES(PARTMODEL_SCHEMA_MEMBER, _)
+  PARTMODEL_SCHEMA_STORED
+  // The six tips, in stream order.
+  void setTips(Environment* ev, const char* text);
 };
 
 class PLAT_EXPORT KAPESSubfileEntryField : public KAPESFormatEntryPart {
 public:
-  long _get_l_ColumnWidth(Environment*) const { return width_; }
-  void _set_l_ColumnWidth(Environment*, long width) { width_ = width; }
+  CONTROLKIT_SUBFILEENTRYFIELD_ATTRIBUTES(PARTMODEL_SCHEMA_ACCESSOR, _)
   const std::vector<std::string>& _get_values(Environment*) const { return values_; }
   void _set_values(Environment*, const std::vector<std::string>& values) { values_ = values; }
   const std::vector<std::string>& _get_dbvalues(Environment*) const { return dbValues_; }
@@ -128,7 +113,8 @@ private:
   std::vector<std::string>& list(unsigned char which) { return which == 1 ? dbValues_ : values_; }
   const std::vector<std::string>& list(unsigned char which) const { return which == 1 ? dbValues_ : values_; }
   void readOlderColumn(Environment* ev, CosPersistenceStream::Stream& s);
-  long width_ = -1;
+  CONTROLKIT_SUBFILEENTRYFIELD_ATTRIBUTES(PARTMODEL_SCHEMA_MEMBER, _)
+  PARTMODEL_SCHEMA_STORED
   std::vector<std::string> values_, dbValues_;
 };
 

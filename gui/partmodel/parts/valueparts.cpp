@@ -11,29 +11,12 @@ namespace {
 
 // --- slider
 
-#define SLIDER_NUMBER(Type, Name, field)                                      \
-  Type KAPESSlider::_get_##Name(Environment*) const {                         \
-    ormel::ormelTraceMethod("control\\common\\sslider", 1, "KAPESSlider", "_get_" #Name); \
-    return field;                                                             \
-  }                                                                           \
-  void KAPESSlider::_set_##Name(Environment*, Type v) {                       \
-    ormel::ormelTraceMethod("control\\common\\sslider", 1, "KAPESSlider", "_set_" #Name); \
-    field = v;                                                                \
-  }
-SLIDER_NUMBER(unsigned long, ul_NumOfIncrements, increments_)
-SLIDER_NUMBER(unsigned long, ul_IncrementSpacing, spacing_)
-SLIDER_NUMBER(long, l_Min, min_)
-SLIDER_NUMBER(long, l_Max, max_)
-#undef SLIDER_NUMBER
-
-const char* KAPESSlider::_get_s_TickText(Environment*) const {
-  ormel::ormelTraceMethod("control\\common\\sslider", 1, "KAPESSlider", "_get_s_TickText");
-  return hasTickText_ ? tickText_.c_str() : nullptr;
-}
-
-void KAPESSlider::_set_s_TickText(Environment*, const char* text) {
-  setOwnedText(tickText_, hasTickText_, text, kSliderGroup, 1);
-}
+PARTMODEL_SCHEMA_CLASS(KAPESSlider, "control\\common\\sslider", "KAPESSlider", kSliderGroup)
+PARTMODEL_SCHEMA_CLASS(KAPESProgressBar, "control\\common\\sprgbar", "KAPESProgressBar", 0)
+PARTMODEL_SCHEMA_CLASS(KAPESStatusBar, "control\\common\\sstatbar", "KAPESStatusBar", kStatusBarGroup)
+PARTMODEL_SCHEMA_CLASS(KAPESScrollBar, "control\\common\\sscrlbar", "KAPESScrollBar", 0)
+PARTMODEL_SCHEMA_DEFINE_ACCESSORS(KAPESSlider, CONTROLKIT_SLIDER_ATTRIBUTES)
+PARTMODEL_SCHEMA_DEFINE_STORED(KAPESSlider, CONTROLKIT_SLIDER_ATTRIBUTES)
 
 void KAPESSlider::setTickText(Environment* ev, const char* text, unsigned long store) {
   if (store == 1) {
@@ -44,7 +27,7 @@ void KAPESSlider::setTickText(Environment* ev, const char* text, unsigned long s
     setNylException(this, kSliderGroup, static_cast<unsigned long>(code));
 }
 
-void KAPESSlider::setSliderStyles(Environment* ev, unsigned long styles, unsigned long extStyles) {
+void KAPESSlider::setStyles(Environment* ev, unsigned long styles, unsigned long extStyles) {
   unsigned long code = 0;
   const bool turns = OmnuiControls::hasSliderOrientationChanged(styles, extStyles, _get_ul_Styles(ev),
                                                                 _get_ul_ExtStyles(ev), code);
@@ -57,28 +40,18 @@ void KAPESSlider::setSliderStyles(Environment* ev, unsigned long styles, unsigne
     _set_l_Width(ev, _get_l_Height(ev));
     _set_l_Height(ev, width);
   }
-  setStyles(ev, styles, extStyles);
+  KAPESTextPart::setStyles(ev, styles, extStyles);
 }
 
 void KAPESSlider::initDefaultAttributes(Environment* ev) {
   KAPESTextPart::initDefaultAttributes(ev);
-  increments_ = 50;
-  spacing_ = 4;
-  max_ = 10;
-  min_ = 0;
-  _set_s_TickText(ev, "");
+  defaultSchemaAttributes();
   _set_l_Width(ev, 300);
   _set_l_Height(ev, 50);
 }
 
 void KAPESSlider::copyAttributes(Environment* ev, PWindow* target, bool flag) {
-  if (auto* t = dynamic_cast<KAPESSlider*>(target)) {
-    t->_set_ul_NumOfIncrements(ev, increments_);
-    t->_set_ul_IncrementSpacing(ev, spacing_);
-    t->_set_l_Max(ev, max_);
-    t->_set_l_Min(ev, min_);
-    t->_set_s_TickText(ev, tickText_.c_str());
-  }
+  copySchemaAttributes(ev, target);
   KAPESTextPart::copyAttributes(ev, target, flag);
 }
 
@@ -98,9 +71,9 @@ IString KAPESSlider::getAttributesAsString(Environment* ev) {
   getFontsInfo(this, text, ev);
   appendNumber(text, min_);
   appendNumber(text, max_);
-  appendNumber(text, static_cast<long>(increments_));
-  appendNumber(text, static_cast<long>(spacing_));
-  const std::vector<std::string> words = blankWords(tickText_.c_str());
+  appendNumber(text, static_cast<long>(numOfIncrements_));
+  appendNumber(text, static_cast<long>(incrementSpacing_));
+  const std::vector<std::string> words = blankWords(tickText_.text.c_str());
   const std::size_t pairs = words.size() / 2;
   appendNumber(text, static_cast<long>(pairs));
   for (std::size_t i = 0; i < pairs; ++i) text += IString(words[2 * i] + " ");
@@ -111,50 +84,37 @@ IString KAPESSlider::getAttributesAsString(Environment* ev) {
 
 void KAPESSlider::externalize_to_stream(CosPersistenceStream::Stream& s) {
   KAPESTextPart::externalize_to_stream(s);
-  static const char* const labels[] = {"[NumOfIncrements]=", "[IncrementSpacing]=", "Maximum=", "Minimum=",
-                                       "[TickNumberLabel]=", nullptr};
-  s.setKeywordTable(labels);
-  s.write_unsigned_long(static_cast<std::uint32_t>(increments_));
-  s.write_unsigned_long(static_cast<std::uint32_t>(spacing_));
-  s.write_long(static_cast<std::int32_t>(max_));
-  s.write_long(static_cast<std::int32_t>(min_));
-  s.write_string(tickText_);
+  writeSchemaAttributes(s);
 }
 
 void KAPESSlider::internalize_from_stream(CosPersistenceStream::Stream& s) {
   KAPESTextPart::internalize_from_stream(s);
-  increments_ = s.read_unsigned_long();
-  spacing_ = s.read_unsigned_long();
-  max_ = s.read_long();
-  min_ = s.read_long();
-  tickText_ = s.read_string();
-  hasTickText_ = true;
+  readSchemaAttributes(s);
 }
 
 void KAPESSlider::describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) {
   KAPESTextPart::describeAttributes(ev, out);
-  out.emplace_back("NumOfIncrements", std::to_string(increments_));
-  out.emplace_back("IncrementSpacing", std::to_string(spacing_));
-  out.emplace_back("Maximum", std::to_string(max_));
-  out.emplace_back("Minimum", std::to_string(min_));
-  out.emplace_back("TickNumberLabel", tickText_);
+  describeSchemaAttributes(out);
 }
+
+PARTMODEL_SCHEMA_DEFINE_ACCESSORS(KAPESProgressBar, CONTROLKIT_PROGRESSBAR_ATTRIBUTES)
+PARTMODEL_SCHEMA_DEFINE_STORED(KAPESProgressBar, CONTROLKIT_PROGRESSBAR_ATTRIBUTES)
+PARTMODEL_SCHEMA_DEFINE_ACCESSORS(KAPESScrollBar, CONTROLKIT_SCROLLBAR_ATTRIBUTES)
+PARTMODEL_SCHEMA_DEFINE_STORED(KAPESScrollBar, CONTROLKIT_SCROLLBAR_ATTRIBUTES)
+PARTMODEL_SCHEMA_DEFINE_ACCESSORS(KAPESStatusBar, CONTROLKIT_STATUSBAR_ATTRIBUTES)
+PARTMODEL_SCHEMA_DEFINE_STORED(KAPESStatusBar, CONTROLKIT_STATUSBAR_ATTRIBUTES)
 
 // --- progress bar
 
 void KAPESProgressBar::initDefaultAttributes(Environment* ev) {
-  range_ = 100;
-  step_ = 10;
+  defaultSchemaAttributes();
   _set_l_Width(ev, 100);
   _set_l_Height(ev, 20);
   PWindow::initDefaultAttributes(ev);
 }
 
 void KAPESProgressBar::copyAttributes(Environment* ev, PWindow* target, bool flag) {
-  if (auto* t = dynamic_cast<KAPESProgressBar*>(target)) {
-    t->_set_ul_ProgressRange(ev, range_);
-    t->_set_ul_StepSize(ev, step_);
-  }
+  copySchemaAttributes(ev, target);
   KAPESLeafPart::copyAttributes(ev, target, flag);
 }
 
@@ -163,18 +123,15 @@ IString KAPESProgressBar::getAttributesAsString(Environment* ev) {
   appendHead(this, text, ev);
   getRectangle(this, text, ev);
   getSEV(this, text, ev, 4);
-  appendNumber(text, static_cast<long>(range_));
-  appendNumber(text, static_cast<long>(step_));
+  appendNumber(text, static_cast<long>(progressRange_));
+  appendNumber(text, static_cast<long>(stepSize_));
   getActionSubroutine(this, text, ev);
   return text;
 }
 
 void KAPESProgressBar::externalize_to_stream(CosPersistenceStream::Stream& s) {
   KAPESLeafPart::externalize_to_stream(s);
-  static const char* const labels[] = {"Range=", "StepSize=", nullptr};
-  s.setKeywordTable(labels);
-  s.write_unsigned_long(static_cast<std::uint32_t>(range_));
-  s.write_unsigned_long(static_cast<std::uint32_t>(step_));
+  writeSchemaAttributes(s);
 }
 
 void KAPESProgressBar::internalize_from_stream(CosPersistenceStream::Stream& s) {
@@ -182,26 +139,22 @@ void KAPESProgressBar::internalize_from_stream(CosPersistenceStream::Stream& s) 
   Environment* ev = ormel::ormelGetGlobalEnvironment();
   if (_get_ul_MinorVersion(ev) < kProgressBarMinorVersion) {
     // Objects before this layout stored no range or step.
-    range_ = 100;
-    step_ = 10;
+    defaultSchemaAttributes();
     _set_ul_MinorVersion(ev, kProgressBarMinorVersion);
     return;
   }
-  range_ = s.read_unsigned_long();
-  step_ = s.read_unsigned_long();
+  readSchemaAttributes(s);
 }
 
 void KAPESProgressBar::describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) {
   KAPESLeafPart::describeAttributes(ev, out);
-  out.emplace_back("Range", std::to_string(range_));
-  out.emplace_back("StepSize", std::to_string(step_));
+  describeSchemaAttributes(out);
 }
 
 // --- scroll bars
 
 void KAPESScrollBar::initDefaultAttributes(Environment* ev) {
-  range_ = 100;
-  visible_ = 25;
+  defaultSchemaAttributes();
   const bool vertical = queryControlType(ev) == ClassEnum::VScrollBar;
   _set_l_Width(ev, vertical ? 15 : 100);
   _set_l_Height(ev, vertical ? 100 : 15);
@@ -209,10 +162,7 @@ void KAPESScrollBar::initDefaultAttributes(Environment* ev) {
 }
 
 void KAPESScrollBar::copyAttributes(Environment* ev, PWindow* target, bool flag) {
-  if (auto* t = dynamic_cast<KAPESScrollBar*>(target)) {
-    t->_set_ul_Range(ev, range_);
-    t->_set_ul_VisibleItems(ev, visible_);
-  }
+  copySchemaAttributes(ev, target);
   KAPESLeafPart::copyAttributes(ev, target, flag);
 }
 
@@ -224,7 +174,7 @@ IString KAPESScrollBar::getAttributesAsString(Environment* ev) {
   getSEV(this, text, ev, 6);
   getInfoFromStyles(type, _get_ul_Styles(ev), _get_ul_ExtStyles(ev), text);
   appendNumber(text, static_cast<long>(range_));
-  appendNumber(text, static_cast<long>(visible_));
+  appendNumber(text, static_cast<long>(visibleItems_));
   appendNumber(text, type == ClassEnum::VScrollBar ? 1 : 0);
   getActionSubroutine(this, text, ev);
   return text;
@@ -232,22 +182,17 @@ IString KAPESScrollBar::getAttributesAsString(Environment* ev) {
 
 void KAPESScrollBar::externalize_to_stream(CosPersistenceStream::Stream& s) {
   KAPESLeafPart::externalize_to_stream(s);
-  static const char* const labels[] = {"Range=", "VisibleItems=", nullptr};
-  s.setKeywordTable(labels);
-  s.write_unsigned_long(static_cast<std::uint32_t>(range_));
-  s.write_unsigned_long(static_cast<std::uint32_t>(visible_));
+  writeSchemaAttributes(s);
 }
 
 void KAPESScrollBar::internalize_from_stream(CosPersistenceStream::Stream& s) {
   KAPESLeafPart::internalize_from_stream(s);
-  range_ = s.read_unsigned_long();
-  visible_ = s.read_unsigned_long();
+  readSchemaAttributes(s);
 }
 
 void KAPESScrollBar::describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) {
   KAPESLeafPart::describeAttributes(ev, out);
-  out.emplace_back("Range", std::to_string(range_));
-  out.emplace_back("VisibleItems", std::to_string(visible_));
+  describeSchemaAttributes(out);
 }
 
 // --- status bar
@@ -262,39 +207,49 @@ bool KAPESStatusBar::checkMakeIWindowPreconditions(Environment* ev, PWindow* par
 
 void KAPESStatusBar::initDefaultAttributes(Environment* ev) {
   KAPESDBPart::initDefaultAttributes(ev);
-  panes_[0] = 10000;
-  for (unsigned i = 1; i < 5; ++i) panes_[i] = 0;
+  defaultSchemaAttributes();
   _set_l_Height(ev, 19);
 }
 
 void KAPESStatusBar::copyAttributes(Environment* ev, PWindow* target, bool flag) {
-  if (auto* t = dynamic_cast<KAPESStatusBar*>(target))
-    for (unsigned i = 0; i < 5; ++i) t->panes_[i] = panes_[i];
+  copySchemaAttributes(ev, target);
   KAPESDBPart::copyAttributes(ev, target, flag);
+}
+
+namespace {
+constexpr unsigned short kStatusBarPanes = 5;
+}  // namespace
+
+unsigned short KAPESStatusBar::pane(unsigned i) const {
+  const unsigned short panes[kStatusBarPanes] = {pane1_, pane2_, pane3_, pane4_, pane5_};
+  return i < kStatusBarPanes ? panes[i] : 0;
+}
+
+void KAPESStatusBar::setPane(unsigned i, unsigned short v) {
+  unsigned short* panes[kStatusBarPanes] = {&pane1_, &pane2_, &pane3_, &pane4_, &pane5_};
+  if (i < kStatusBarPanes) *panes[i] = v;
 }
 
 IString KAPESStatusBar::getAttributesAsString(Environment* ev) {
   IString text;
   appendHead(this, text, ev);
   text += (_get_ul_TolqaStyles(ev) & kFlagExtensionPlacement) ? "1 " : "0 ";
-  for (unsigned short pane : panes_) appendNumber(text, pane);
+  for (unsigned i = 0; i < kStatusBarPanes; ++i) appendNumber(text, pane(i));
   getActionSubroutine(this, text, ev);
   return text;
 }
 
 void KAPESStatusBar::externalize_to_stream(CosPersistenceStream::Stream& s) {
   KAPESDBPart::externalize_to_stream(s);
-  static const char* const labels[] = {"Pane1=", "Pane2=", "Pane3=", "Pane4=", "Pane5=", nullptr};
-  s.setKeywordTable(labels);
-  for (unsigned short pane : panes_) s.write_unsigned_short(pane);
+  writeSchemaAttributes(s);
 }
 
 void KAPESStatusBar::internalize_from_stream(CosPersistenceStream::Stream& s) {
   KAPESDBPart::internalize_from_stream(s);
-  for (unsigned short& pane : panes_) pane = s.read_unsigned_short();
+  readSchemaAttributes(s);
 }
 
 void KAPESStatusBar::describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) {
   KAPESDBPart::describeAttributes(ev, out);
-  for (unsigned i = 0; i < 5; ++i) out.emplace_back("Pane" + std::to_string(i + 1), std::to_string(panes_[i]));
+  describeSchemaAttributes(out);
 }

@@ -10,21 +10,17 @@ inline constexpr unsigned long kProgressBarMinorVersion = 0x50000;
 
 class PLAT_EXPORT KAPESSlider : public KAPESTextPart {
 public:
-  unsigned long _get_ul_NumOfIncrements(Environment* ev) const;
-  void _set_ul_NumOfIncrements(Environment* ev, unsigned long v);
-  unsigned long _get_ul_IncrementSpacing(Environment* ev) const;
-  void _set_ul_IncrementSpacing(Environment* ev, unsigned long v);
-  long _get_l_Min(Environment* ev) const;
-  void _set_l_Min(Environment* ev, long v);
-  long _get_l_Max(Environment* ev) const;
-  void _set_l_Max(Environment* ev, long v);
-  const char* _get_s_TickText(Environment* ev) const;
-  void _set_s_TickText(Environment* ev, const char* text);
+  CONTROLKIT_SLIDER_ATTRIBUTES(PARTMODEL_SCHEMA_ACCESSOR, _)
   // Stores the text first when `store` is 1, then applies the stored texts
   // to the live slider.
   void setTickText(Environment* ev, const char* text, unsigned long store);
-  // Exchanges width and height when the orientation turns.
-  void setSliderStyles(Environment* ev, unsigned long styles, unsigned long extStyles);
+  // Exchanges width and height when the orientation turns; style words
+  // that hold both orientations are refused (reason 2 for the new words,
+  // 3 for the current ones) and change nothing.
+  void setStyles(Environment* ev, unsigned long styles, unsigned long extStyles) override;
+  void setSliderStyles(Environment* ev, unsigned long styles, unsigned long extStyles) {
+    setStyles(ev, styles, extStyles);
+  }
 
   bool isTabStopType(Environment*) override { return true; }
   bool isTextType(Environment*) override { return false; }
@@ -38,20 +34,13 @@ public:
   void describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) override;
 
 private:
-  unsigned long increments_ = 0;
-  unsigned long spacing_ = 0;
-  long max_ = 0;
-  long min_ = 0;
-  std::string tickText_;
-  bool hasTickText_ = false;
+  CONTROLKIT_SLIDER_ATTRIBUTES(PARTMODEL_SCHEMA_MEMBER, _)
+  PARTMODEL_SCHEMA_STORED
 };
 
 class PLAT_EXPORT KAPESProgressBar : public KAPESLeafPart {
 public:
-  unsigned long _get_ul_ProgressRange(Environment*) const { return range_; }
-  void _set_ul_ProgressRange(Environment*, unsigned long v) { range_ = v; }
-  unsigned long _get_ul_StepSize(Environment*) const { return step_; }
-  void _set_ul_StepSize(Environment*, unsigned long v) { step_ = v; }
+  CONTROLKIT_PROGRESSBAR_ATTRIBUTES(PARTMODEL_SCHEMA_ACCESSOR, _)
 
   unsigned long getMinorVersion(Environment*) override { return kProgressBarMinorVersion; }
   void initDefaultAttributes(Environment* ev) override;
@@ -62,16 +51,13 @@ public:
   void describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) override;
 
 private:
-  unsigned long range_ = 0;
-  unsigned long step_ = 0;
+  CONTROLKIT_PROGRESSBAR_ATTRIBUTES(PARTMODEL_SCHEMA_MEMBER, _)
+  PARTMODEL_SCHEMA_STORED
 };
 
 class PLAT_EXPORT KAPESScrollBar : public KAPESLeafPart {
 public:
-  unsigned long _get_ul_Range(Environment*) const { return range_; }
-  void _set_ul_Range(Environment*, unsigned long v) { range_ = v; }
-  unsigned long _get_ul_VisibleItems(Environment*) const { return visible_; }
-  void _set_ul_VisibleItems(Environment*, unsigned long v) { visible_ = v; }
+  CONTROLKIT_SCROLLBAR_ATTRIBUTES(PARTMODEL_SCHEMA_ACCESSOR, _)
 
   bool isTabStopType(Environment*) override { return true; }
   void initDefaultAttributes(Environment* ev) override;
@@ -82,14 +68,16 @@ public:
   void describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) override;
 
 private:
-  unsigned long range_ = 0;
-  unsigned long visible_ = 0;
+  CONTROLKIT_SCROLLBAR_ATTRIBUTES(PARTMODEL_SCHEMA_MEMBER, _)
+  PARTMODEL_SCHEMA_STORED
 };
 
 class PLAT_EXPORT KAPESStatusBar : public KAPESDBPart {
 public:
-  unsigned short pane(unsigned i) const { return panes_[i]; }
-  void setPane(unsigned i, unsigned short v) { panes_[i] = v; }
+  CONTROLKIT_STATUSBAR_ATTRIBUTES(PARTMODEL_SCHEMA_ACCESSOR, _)
+  // Pane `i` (from 0) of the five.
+  unsigned short pane(unsigned i) const;
+  void setPane(unsigned i, unsigned short v);
 
   bool isMoveable(Environment*) override { return false; }
   bool isTextType(Environment*) override { return false; }
@@ -104,5 +92,6 @@ public:
   void describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) override;
 
 private:
-  unsigned short panes_[5] = {0, 0, 0, 0, 0};
+  CONTROLKIT_STATUSBAR_ATTRIBUTES(PARTMODEL_SCHEMA_MEMBER, _)
+  PARTMODEL_SCHEMA_STORED
 };

@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 
@@ -18,6 +19,7 @@
 #include "gui/partmodel/builder/drawnwindows.h"
 #include "gui/partmodel/builder/kitwindows.h"
 #include "gui/partmodel/builder/omnuic.h"
+#include "gui/partmodel/parts/containerpart.h"
 #include "gui/partmodel/tests/partfixtures.h"
 #include "platform/testsupport/testsupport.h"
 
@@ -124,6 +126,35 @@ TEST_F(LiveSettings, GraphAndCalendarTakeTheirOptionsAndTexts) {
   frame->deleteIWindow(env());
 }
 
+// The demonstration-data flag fills the live chart in place; cleared, the
+// chart is built anew without the data. The drawn parts number their extra
+// colour and font areas from their own messages.
+TEST_F(LiveSettings, GraphDemonstrationDataFollowsItsFlag) {
+  auto* canvas = newPart("KAPESCanvas", 2, frame.get());
+  auto* graph = newPart<KAPESGraph>("KAPESGraph", 3, canvas);
+  auto* calendar = newPart<KAPESCalendar>("KAPESCalendar", 4, canvas);
+  frame->restorePWindow(env(), nullptr, -1);
+  const QPointer<QWidget> window = graph->get_pIWindow(env());
+  const controlkit::Graph* shown = heldGraph(window);
+  ASSERT_NE(shown, nullptr);
+  const unsigned long flags = graph->_get_ul_TolqaStyles(env()) & ~kDemoDataFlag;
+  graph->setTolqaStyles(env(), flags | kDemoDataFlag);
+  EXPECT_NE(graph->_get_ul_TolqaStyles(env()) & kDemoDataFlag, 0u);
+  ASSERT_FALSE(window.isNull()) << "filled in place";
+  EXPECT_FALSE(shown->shownData().empty());
+  graph->setTolqaStyles(env(), flags | kDemoDataFlag);
+  EXPECT_FALSE(window.isNull()) << "no change, nothing done";
+  graph->setTolqaStyles(env(), flags);
+  EXPECT_EQ(graph->_get_ul_TolqaStyles(env()), flags);
+  EXPECT_TRUE(window.isNull()) << "built anew without the data";
+  EXPECT_NE(heldGraph(graph->get_pIWindow(env())), nullptr);
+  EXPECT_EQ(calendar->extraColorAreaStartID(env()), 6030u);
+  EXPECT_EQ(calendar->extraFontAreaStartID(env()), 6070u);
+  EXPECT_EQ(graph->extraColorAreaStartID(env()), 6020u);
+  EXPECT_EQ(graph->extraFontAreaStartID(env()), 6060u);
+  frame->deleteIWindow(env());
+}
+
 // A container's text is its title only with its title attribute (the
 // container view shows its title as its tool tip).
 TEST_F(LiveSettings, AContainersTextIsItsTitleByItsAttributes) {
@@ -174,6 +205,32 @@ TEST_F(LiveSettings, AMenuItemShowsItsTextUnlessItIsASeparator) {
   EXPECT_EQ(liveBar->actions()[0]->text(), "Open");
   EXPECT_EQ(watchers[0].refreshed, 1) << "nothing shown, nothing refreshed";
   for (PWindow* p : watched) p->set_pIWindowMonitor(env(), nullptr);
+  frame->deleteIWindow(env());
+}
+
+// A container's live window shows the columns it was built with: a column
+// deleted, or changed with a refresh, builds it anew; changed without one,
+// it stays.
+TEST_F(LiveSettings, ContainerIsBuiltAnewForItsChangedColumns) {
+  auto* canvas = newPart("KAPESCanvas", 2, frame.get());
+  auto* container = newPart<KAPESContainerControl>("KAPESContainerControl", 3, canvas);
+  container->makeNewColumn(env(), 1, "Name", 60, 0, 0, -1, false);
+  container->makeNewColumn(env(), 1, "City", 60, 0, 0, -1, false);
+  frame->restorePWindow(env(), nullptr, -1);
+  QPointer<QWidget> window = container->get_pIWindow(env());
+  ASSERT_FALSE(window.isNull());
+  ContainerColumn* first = container->getColumnWithIndex(env(), 0);
+  container->setColumnAttributes(env(), first, 1, "Customer", 80, 0, 0, false);
+  EXPECT_FALSE(window.isNull()) << "no refresh asked";
+  container->setColumnAttributes(env(), first, 1, "Customer", 80, 0, 0, true);
+  EXPECT_TRUE(window.isNull());
+  window = container->get_pIWindow(env());
+  ASSERT_FALSE(window.isNull());
+  container->deleteColumn(env(), 1);
+  ormel::ormelExceptionFree(env());  // the part stands in no document to mark changed
+  EXPECT_TRUE(window.isNull());
+  EXPECT_NE(container->get_pIWindow(env()), nullptr);
+  EXPECT_EQ(container->getColumnCount(env(), 0), 1u);
   frame->deleteIWindow(env());
 }
 

@@ -417,6 +417,11 @@ TEST_F(Parts, SliderTurnsWithItsOrientationAndWritesItsTickPairs) {
   slider->setSliderStyles(env(), partstyle::kVisible | partstyle::kSliderVertical, 0);
   EXPECT_EQ(slider->_get_l_Width(env()), 50) << "width and height exchanged";
   EXPECT_EQ(slider->_get_l_Height(env()), 300);
+  // The part's own style change turns it the same way.
+  static_cast<PWindow*>(slider.get())->setStyles(env(), partstyle::kVisible | partstyle::kSliderHorizontal, 0);
+  EXPECT_EQ(slider->_get_l_Width(env()), 300);
+  slider->setStyles(env(), partstyle::kVisible | partstyle::kSliderVertical, 0);
+  EXPECT_EQ(slider->_get_l_Width(env()), 50);
   slider->setSliderStyles(env(), partstyle::kSliderVertical | partstyle::kSliderHorizontal, 0);
   EXPECT_EQ(pendingNylException(env())->reason, 2u);
   EXPECT_EQ(slider->_get_ul_Styles(env()), partstyle::kVisible | partstyle::kSliderVertical) << "styles kept";
@@ -972,6 +977,17 @@ TEST_F(Parts, CanvasOnlyOnAFrameOrAPageAndFramesSizeWithTheScreen) {
   EXPECT_EQ(pendingNylException(env())->classCode, kCanvasGroup);
   EXPECT_EQ(pendingNylException(env())->reason, 1u);
   ormel::ormelExceptionFree(env());
+  // What may stand on a canvas: a push button, neither a frame nor a canvas.
+  EXPECT_TRUE(canvas->mayPWindowBeAdded(env(), nullptr, "KAPESPushButton", false, false));
+  for (const char* refused : {"KAPESFrameWindow", "KAPESCanvas", "KAPESMenuBar"}) {
+    SCOPED_TRACE(refused);
+    EXPECT_FALSE(canvas->mayPWindowBeAdded(env(), nullptr, refused, false, true));
+    EXPECT_EQ(pendingNylException(env()), nullptr) << "quiet";
+    EXPECT_FALSE(canvas->mayPWindowBeAdded(env(), nullptr, refused, false, false));
+    ASSERT_NE(pendingNylException(env()), nullptr);
+    EXPECT_EQ(pendingNylException(env())->reason, 2u);
+    ormel::ormelExceptionFree(env());
+  }
 
   const OmnuiControls* builder = OmnuiControls::instance();
   long left = -1, bottom = -1, width = 0, height = 0;
@@ -980,6 +996,35 @@ TEST_F(Parts, CanvasOnlyOnAFrameOrAPageAndFramesSizeWithTheScreen) {
   EXPECT_EQ(bottom, 0);
   EXPECT_EQ(width, 500 * builder->screenWidth() / 1024);
   EXPECT_EQ(height, 400 * builder->screenHeight() / 768);
+}
+
+// A notebook stands on a canvas, a frame window or a notebook page, and
+// holds notebook pages only.
+TEST_F(Parts, NotebookStandsOnACanvasFrameOrPageAndHoldsPagesOnly) {
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  auto* canvas = newPart<PContainerWindow>("KAPESCanvas", 2, frame.get());
+  auto* outer = newPart<PContainerWindow>("KAPESNotebook", 3, canvas);
+  auto* page = newPart<PContainerWindow>("KAPESNotebookPage", 4, outer);
+  auto* button = newPart("KAPESPushButton", 5, canvas);
+  PartPtr<KAPESNotebookPart> notebook(makePart<KAPESNotebookPart>("KAPESNotebook"));
+  for (PWindow* parent : {static_cast<PWindow*>(frame.get()), static_cast<PWindow*>(canvas),
+                          static_cast<PWindow*>(page)}) {
+    EXPECT_TRUE(notebook->checkMakeIWindowPreconditions(env(), parent));
+    EXPECT_EQ(pendingNylException(env()), nullptr);
+  }
+  EXPECT_FALSE(notebook->checkMakeIWindowPreconditions(env(), button));
+  ASSERT_NE(pendingNylException(env()), nullptr);
+  EXPECT_EQ(pendingNylException(env())->classCode, 33000u);
+  EXPECT_EQ(pendingNylException(env())->reason, 1u);
+  ormel::ormelExceptionFree(env());
+
+  EXPECT_TRUE(notebook->mayPWindowBeAdded(env(), nullptr, "KAPESNotebookPageCanvas", false, false));
+  EXPECT_FALSE(notebook->mayPWindowBeAdded(env(), nullptr, "KAPESPushButton", false, true));
+  EXPECT_EQ(pendingNylException(env()), nullptr) << "quiet";
+  EXPECT_FALSE(notebook->mayPWindowBeAdded(env(), nullptr, "KAPESPushButton", false, false));
+  ASSERT_NE(pendingNylException(env()), nullptr);
+  EXPECT_EQ(pendingNylException(env())->reason, 2u);
+  ormel::ormelExceptionFree(env());
 }
 
 TEST_F(Parts, CalendarAndGraphKeepTheirStylesAndAxisTitles) {

@@ -26,9 +26,7 @@ struct CanvasTraits {
     readColorPair(r, a.defaultBackColor, a.backColor);
     if (a.versionMajor >= 1 || a.versionMinor == 1) readFontGroup(r, a.versionMajor, a);
     else a.defaultFont = 1;
-    if (a.versionMajor >= 2) a.fileName = r.text();
-    a.tiling = a.versionMajor >= 3 ? r.flag() : 0;
-    a.extraPaint = a.versionMajor >= 5 ? r.flag() : 0;
+    CONTROLKIT_CANVAS_LINE(PARTRUN_LINE_READ, _)
   }
 };
 

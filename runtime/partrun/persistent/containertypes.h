@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "runtime/partrun/persistent/lineitems.h"
 #include "runtime/partrun/persistent/parttypes.h"
 
 namespace partrun {
@@ -12,10 +13,9 @@ namespace partrun {
 struct CanvasAttributes : VersionPiece, FontPiece, Placement {
   std::int32_t backColor = 0;
   std::uint32_t defaultBackColor = 1, styles = 0, visible = 1, namedValueCount = 0;
-  // The picture repeated over the canvas (from major 3), and the canvas
-  // made scrollable over parts beyond its edges (from major 5).
-  std::uint32_t tiling = 0, extraPaint = 0;
-  IString fileName;  // the background picture (from major 2)
+  // The background picture, the picture repeated over the canvas, and the
+  // canvas made scrollable over parts beyond its edges.
+  CONTROLKIT_CANVAS_LINE(PARTRUN_LINE_MEMBER, _)
 };
 
 struct CanvasTraits;

@@ -301,15 +301,14 @@ struct ImageTraits {
   static constexpr const char* kTypeName = "KAPESImage";
   using A = ImageAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
-      {"ALLOWLINK", &A::allowLink},   {"STYLES", &A::styles},   {"VISIBLE", &A::visible},
-      {"ENABLED", &A::enabled},       {"MAGEXTN", &A::magExtn}, {"BORDER", &A::border},
-      {"SCROLLBARS", &A::scrollBars}, {"SCALETOFIT", &A::scaleToFit},
-      {"DEFAULTBACKCOLOR", &A::defaultBackColor}};
+      {"ALLOWLINK", &A::allowLink}, {"STYLES", &A::styles}, {"VISIBLE", &A::visible},
+      {"ENABLED", &A::enabled}, {"DEFAULTBACKCOLOR", &A::defaultBackColor},
+      CONTROLKIT_IMAGE_LINE(PARTRUN_LINE_ULONG_ROW, _)};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS, {"BACKCOLOR", &A::backColor}};
-  static constexpr QueryRow<A, IString> kString[] = {{"ADDLINK", &A::addLink}, {"FILENAME", &A::fileName}};
+  static constexpr QueryRow<A, IString> kString[] = {{"ADDLINK", &A::addLink},
+                                                     CONTROLKIT_IMAGE_LINE(PARTRUN_LINE_STRING_ROW, _)};
 
   static void read(RecordReader& r, A& a) {
-    const std::uint32_t major = a.versionMajor;
     readTipText(r, a);
     readPlacementAndStyles(r, a);
     a.enabled = r.flag();
@@ -317,11 +316,7 @@ struct ImageTraits {
     readColorPair(r, a.defaultBackColor, a.backColor);
     a.addLink = r.text();
     a.allowLink = r.flag();
-    a.fileName = r.text();
-    a.magExtn = r.flag();
-    if (major >= 2) a.border = r.flag();
-    a.scrollBars = r.flag();
-    a.scaleToFit = major >= 3 ? r.flag() : 0;
+    CONTROLKIT_IMAGE_LINE(PARTRUN_LINE_READ, _)
   }
 };
 

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "runtime/partrun/persistent/lineitems.h"
 #include "runtime/partrun/persistent/parttypes.h"
 
 namespace partrun {
@@ -55,9 +56,9 @@ struct GroupBoxAttributes : VersionPiece, FontPiece, StylePiece, Placement, Colo
 };
 
 struct ImageAttributes : VersionPiece, StylePiece, Placement, ColorPiece {
-  IString addLink, fileName;
-  std::uint32_t allowLink = 0, border = 0, visible = 1, enabled = 1, magExtn = 0, scrollBars = 0,
-                scaleToFit = 0, namedValueCount = 0;
+  IString addLink;
+  std::uint32_t allowLink = 0, visible = 1, enabled = 1, namedValueCount = 0;
+  CONTROLKIT_IMAGE_LINE(PARTRUN_LINE_MEMBER, _)
 };
 
 struct OutlineBoxAttributes : VersionPiece, StylePiece, Placement, ColorPiece {

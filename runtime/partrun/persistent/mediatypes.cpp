@@ -11,7 +11,7 @@ struct AudioTraits {
   using A = AudioAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {{"ALLOWLINK", &A::allowLink}, {"VISIBLE", &A::visible}};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {{"LEFT", &A::left}, {"BOTTOM", &A::bottom}};
-  static constexpr QueryRow<A, IString> kString[] = {{"FILENAME", &A::fileName}, {"ADDLINK", &A::addLink}};
+  static constexpr QueryRow<A, IString> kString[] = {CONTROLKIT_AUDIO_LINE(PARTRUN_LINE_STRING_ROW, _){"ADDLINK", &A::addLink}};
 
   static void read(RecordReader& r, A& a) {
     a.left = r.extent();
@@ -24,7 +24,7 @@ struct AudioTraits {
     }
     a.addLink = r.text();
     a.allowLink = r.flag();
-    a.fileName = r.text();
+    CONTROLKIT_AUDIO_LINE(PARTRUN_LINE_READ, _)
     a.visible = r.flag();
   }
 };
@@ -35,9 +35,9 @@ struct MediaPanelTraits {
   static constexpr const char* kTypeName = "KAPESMediaPanel";
   using A = MediaPanelAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
-      {"ALLOWLINK", &A::allowLink}, {"STYLES", &A::styles},   {"VISIBLE", &A::visible},
-      {"ENABLED", &A::enabled},     {"MPBUTTONS", &A::mpButtons}, {"VOLCTRL", &A::volCtrl},
-      {"POSCTRL", &A::posCtrl},     {"DEFAULTBACKCOLOR", &A::defaultBackColor}};
+      {"ALLOWLINK", &A::allowLink}, {"STYLES", &A::styles}, {"VISIBLE", &A::visible},
+      {"ENABLED", &A::enabled}, {"DEFAULTBACKCOLOR", &A::defaultBackColor},
+      CONTROLKIT_MEDIAPANEL_LINE(PARTRUN_LINE_ULONG_ROW, _)};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS, {"BACKCOLOR", &A::backColor}};
   static constexpr QueryRow<A, IString> kString[] = {{"ADDLINK", &A::addLink}};
 
@@ -48,9 +48,7 @@ struct MediaPanelTraits {
     readColorPair(r, a.defaultBackColor, a.backColor);
     a.addLink = r.text();
     a.allowLink = r.flag();
-    a.volCtrl = r.flag();
-    a.posCtrl = r.flag();
-    a.mpButtons = r.unsignedNumber();
+    CONTROLKIT_MEDIAPANEL_LINE(PARTRUN_LINE_READ, _)
   }
 };
 

@@ -1,6 +1,7 @@
 // The persistent parts of the audio part and the media panel.
 #pragma once
 
+#include "runtime/partrun/persistent/lineitems.h"
 #include "runtime/partrun/persistent/parttypes.h"
 
 namespace partrun {
@@ -8,17 +9,18 @@ namespace partrun {
 // Records before major version 3 hold no size: width and height read 0.
 struct AudioAttributes : VersionPiece {
   std::int32_t left = 0, bottom = 0, width = 0, height = 0;
-  IString addLink, fileName;
+  IString addLink;
   std::uint32_t allowLink = 0, visible = 1;
   std::uint32_t namedValueCount = 0;
+  CONTROLKIT_AUDIO_LINE(PARTRUN_LINE_MEMBER, _)
 };
 
 struct MediaPanelAttributes : VersionPiece, StylePiece, Placement {
   std::int32_t backColor = 0;
   IString addLink;
-  std::uint32_t allowLink = 0, defaultBackColor = 1, visible = 1, enabled = 1, mpButtons = 0, volCtrl = 0,
-                posCtrl = 0;
+  std::uint32_t allowLink = 0, defaultBackColor = 1, visible = 1, enabled = 1;
   std::uint32_t namedValueCount = 0;
+  CONTROLKIT_MEDIAPANEL_LINE(PARTRUN_LINE_MEMBER, _)
 };
 
 struct AudioTraits;

@@ -85,10 +85,8 @@ struct StatusBarTraits {
 struct TimerTraits {
   static constexpr const char* kTypeName = "KAPESTimer";
   using A = TimerAttributes;
-  static constexpr QueryRow<A, std::uint32_t> kULong[] = {{"VISIBLE", &A::visible},
-                                                          {"ALLOWLINK", &A::allowLink},
-                                                          {"INTERVAL", &A::interval},
-                                                          {"MULTIPLIER", &A::multiplier}};
+  static constexpr QueryRow<A, std::uint32_t> kULong[] = {
+      {"VISIBLE", &A::visible}, {"ALLOWLINK", &A::allowLink}, CONTROLKIT_TIMER_LINE(PARTRUN_LINE_ULONG_ROW, _)};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {{"LEFT", &A::left}, {"BOTTOM", &A::bottom}};
   static constexpr QueryRow<A, IString> kString[] = {{"ADDLINK", &A::addLink}};
 
@@ -98,8 +96,7 @@ struct TimerTraits {
     a.visible = r.flag();
     a.addLink = r.text();
     a.allowLink = r.flag();
-    a.interval = r.unsignedNumber();
-    a.multiplier = r.unsignedNumber();
+    CONTROLKIT_TIMER_LINE(PARTRUN_LINE_READ, _)
   }
 };
 

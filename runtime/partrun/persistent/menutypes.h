@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "runtime/partrun/persistent/lineitems.h"
 #include "runtime/partrun/persistent/parttypes.h"
 
 namespace partrun {
@@ -32,7 +33,8 @@ struct StatusBarAttributes : VersionPiece, StylePiece {
 struct TimerAttributes : VersionPiece {
   std::int32_t left = 0, bottom = 0;
   IString addLink;
-  std::uint32_t allowLink = 0, visible = 1, interval = 0, multiplier = 0, namedValueCount = 0;
+  std::uint32_t allowLink = 0, visible = 1, namedValueCount = 0;
+  CONTROLKIT_TIMER_LINE(PARTRUN_LINE_MEMBER, _)
 };
 
 struct NotebookAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece {

@@ -156,7 +156,8 @@ PLAT_TEST_EXPORT void readColorPair(RecordReader& reader, std::uint32_t& default
 // The flag, the face name and the font fields (passed over when the flag is set).
 PLAT_TEST_EXPORT void readFontGroup(RecordReader& reader, std::uint32_t major, FontPiece& font);
 
-// One attribute a query answers: its name and where its value stands.
+// One attribute a query answers: its name (null: a row never answered)
+// and where its value stands.
 template <class Attrs, class T>
 struct QueryRow {
   const char* name;
@@ -167,7 +168,7 @@ template <class Attrs, class T, std::size_t N>
 const T* findRow(const QueryRow<Attrs, T> (&rows)[N], const Attrs& attrs, const char* name) {
   if (!name) return nullptr;
   for (const auto& row : rows)
-    if (std::string_view(row.name) == name) return &(attrs.*row.member);
+    if (row.name && std::string_view(row.name) == name) return &(attrs.*row.member);
   return nullptr;
 }
 

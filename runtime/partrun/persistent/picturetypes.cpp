@@ -38,19 +38,15 @@ struct CalendarTraits {
   static constexpr Trailer kTrailer = Trailer::Signed;
   using A = CalendarAttributes;
   // CALATTRS answers the signed word as it stands.
-  static bool moreULong(const A& a, std::string_view name, std::uint32_t, std::uint32_t& value) {
-    if (name == "STYLES") value = a.styles;
-    else if (name == "CALATTRS") value = static_cast<std::uint32_t>(a.calAttrs);
-    else return false;
-    return true;
-  }
+  static constexpr QueryRow<A, std::uint32_t> kULong[] = {
+      {"STYLES", &A::styles}, CONTROLKIT_CALENDAR_LINE(PARTRUN_LINE_ULONG_ROW, _)};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {
       {"BOTTOM", &A::bottom}, {"HEIGHT", &A::height}, {"LEFT", &A::left}, {"WIDTH", &A::width}};
+  static constexpr QueryRow<A, IString> kString[] = {CONTROLKIT_CALENDAR_LINE(PARTRUN_LINE_STRING_ROW, _)};
 
   static void read(RecordReader& r, A& a) {
     readAreas(r, a);
-    a.calAttrs = r.signedNumber();
-    a.monthYearFormat = r.text();
+    CONTROLKIT_CALENDAR_LINE(PARTRUN_LINE_READ, _)
   }
 };
 
@@ -58,23 +54,15 @@ struct GraphTraits {
   static constexpr const char* kTypeName = "KAPESGraph";
   static constexpr Trailer kTrailer = Trailer::Signed;
   using A = GraphAttributes;
-  static bool moreULong(const A& a, std::string_view name, std::uint32_t, std::uint32_t& value) {
-    if (name == "STYLES") value = a.styles;
-    else if (name == "GRAPHATTRS") value = static_cast<std::uint32_t>(a.graphAttrs);
-    else return false;
-    return true;
-  }
+  static constexpr QueryRow<A, std::uint32_t> kULong[] = {
+      {"STYLES", &A::styles}, CONTROLKIT_GRAPH_LINE(PARTRUN_LINE_ULONG_ROW, _)};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {
       {"BOTTOM", &A::bottom}, {"HEIGHT", &A::height}, {"LEFT", &A::left}, {"WIDTH", &A::width}};
-  static constexpr QueryRow<A, IString> kString[] = {
-      {"TITLE", &A::title}, {"XAXISLABEL", &A::xAxisLabel}, {"YAXISLABEL", &A::yAxisLabel}};
+  static constexpr QueryRow<A, IString> kString[] = {CONTROLKIT_GRAPH_LINE(PARTRUN_LINE_STRING_ROW, _)};
 
   static void read(RecordReader& r, A& a) {
     readAreas(r, a);
-    a.graphAttrs = r.signedNumber();
-    a.title = r.text();
-    a.xAxisLabel = r.text();
-    a.yAxisLabel = r.text();
+    CONTROLKIT_GRAPH_LINE(PARTRUN_LINE_READ, _)
   }
 };
 
@@ -84,9 +72,10 @@ struct GraphicPushButtonTraits {
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
       {"ALLOWLINK", &A::allowLink}, {"STYLES", &A::styles},         {"VISIBLE", &A::visible},
       {"ENABLED", &A::enabled},     {"BORDER", &A::border},         {"HELPENABLE", &A::helpEnable},
-      {"VALIDATE", &A::validate}};
+      CONTROLKIT_GRAPHICPUSHBUTTON_LINE(PARTRUN_LINE_ULONG_ROW, _)};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS};
-  static constexpr QueryRow<A, IString> kString[] = {{"ADDLINK", &A::addLink}, {"FILENAME", &A::fileName}};
+  static constexpr QueryRow<A, IString> kString[] = {
+      {"ADDLINK", &A::addLink}, CONTROLKIT_GRAPHICPUSHBUTTON_LINE(PARTRUN_LINE_STRING_ROW, _)};
 
   static void read(RecordReader& r, A& a) {
     readTipText(r, a);
@@ -97,8 +86,7 @@ struct GraphicPushButtonTraits {
     a.allowLink = r.flag();
     a.border = r.flag();
     a.helpEnable = r.flag();
-    a.fileName = r.text();
-    a.validate = r.flag();
+    CONTROLKIT_GRAPHICPUSHBUTTON_LINE(PARTRUN_LINE_READ, _)
   }
 };
 

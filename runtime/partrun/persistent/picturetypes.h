@@ -4,6 +4,7 @@
 #pragma once
 
 #include "runtime/partrun/persistent/areastyles.h"
+#include "runtime/partrun/persistent/lineitems.h"
 #include "runtime/partrun/persistent/parttypes.h"
 
 namespace partrun {
@@ -17,25 +18,23 @@ inline void markAllDefault(AreaColors& colors, AreaFonts& fonts) {
 struct CalendarAttributes : VersionPiece, StylePiece, Placement {
   CalendarAttributes() { markAllDefault(areaColors, areaFonts); }
   std::uint32_t namedValueCount = 0;
-  std::int32_t calAttrs = 0;
   AreaColors areaColors{kCalendarColorAreas};
   AreaFonts areaFonts{kCalendarFontAreas};
-  IString monthYearFormat;
+  CONTROLKIT_CALENDAR_LINE(PARTRUN_LINE_MEMBER, _)
 };
 
 struct GraphAttributes : VersionPiece, StylePiece, Placement {
   GraphAttributes() { markAllDefault(areaColors, areaFonts); }
   std::uint32_t namedValueCount = 0;
-  std::int32_t graphAttrs = 0;
   AreaColors areaColors{kGraphColorAreas};
   AreaFonts areaFonts{kGraphFontAreas};
-  IString title, xAxisLabel, yAxisLabel;
+  CONTROLKIT_GRAPH_LINE(PARTRUN_LINE_MEMBER, _)
 };
 
 struct GraphicPushButtonAttributes : VersionPiece, StylePiece, Placement {
-  IString addLink, fileName;
-  std::uint32_t allowLink = 0, visible = 1, enabled = 1, border = 0, helpEnable = 0, validate = 0,
-                namedValueCount = 0;
+  IString addLink;
+  std::uint32_t allowLink = 0, visible = 1, enabled = 1, border = 0, helpEnable = 0, namedValueCount = 0;
+  CONTROLKIT_GRAPHICPUSHBUTTON_LINE(PARTRUN_LINE_MEMBER, _)
 };
 
 struct CalendarTraits;

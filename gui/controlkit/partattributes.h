@@ -1,0 +1,293 @@
+// The attributes of each part type, written once, beside the table of part
+// types (parttypes.h): the designer's part classes make their members,
+// accessors, defaults, copy, stream and description from the first list of
+// a type, its attribute text (line 2 of the executable part definitions)
+// from the second; the run time's persistent parts make their members, the
+// read order of their own items of line 2 and their query rows from the
+// second. Each list is an X-macro taking the row macro and a context token
+// the row macro gets first (the class that expands it).
+//
+// A type's stored attributes, in stream order:
+//   X(C, Name, letter, member, default, since, label, form, copy, nullReason, traced)
+//   Name, letter  the accessors `_get_<letter>_<Name>` and `_set_<letter>_<Name>`
+//                 (letter s: a text that answers null until set; ul: an
+//                 unsigned number; us: a short one; l: a signed number; b: a
+//                 truth value)
+//   member        the designer's member (with a trailing underscore)
+//   default       the value of a new part
+//   since         the first layout (minor version) whose stream holds it; a
+//                 part of an older layout keeps the default
+//   label         the stream keyword, whose name (without brackets or a
+//                 leading "_<letter>_") also names it in the part's description; nullptr: the attribute
+//                 is not stored (nor described)
+//   form          how a number is stored and described: Dec, Hex, or Flags
+//                 (a flag word: stored in hex, described in decimal)
+//   copy          whether a copy of the part takes it
+//   nullReason    the reason raised for a null text, which keeps the old
+//                 text; 0: a null text is kept as null (texts only)
+//   traced        whether the setter writes the accessors' trace line (the
+//                 getters always do)
+//
+// A type's own items of line 2, in their order there (after the items every
+// type of its kind writes, before its action subroutine):
+//   X(C, Name, letter, bit, rtName, rtRead, rtMember, rtSince, access)
+//   Name, letter  the designer's accessor the item's value comes from
+//                 (also an inherited one, as the text's Text)
+//   bit           0: the value itself; else the item is the flag of that bit
+//   rtName        the run time's attribute name the persistent part answers;
+//                 nullptr: read, never answered
+//   rtRead        how the run time reads it: T a text item, F a flag, U an
+//                 unsigned number, S a signed number kept as its 32 bits
+//   rtMember      the persistent part's member it is read into
+//   rtSince       the first record major version that holds it; an older
+//                 record leaves the member empty
+//   access        the live part's access to the attribute as the run time's
+//                 descriptors give it (1 query, 2 set, 3 both), 0 when the
+//                 live part has no attribute of that name
+#pragma once
+
+namespace controlkit {
+
+// How a stored number is written and described.
+enum class StoredForm { Dec, Hex, Flags };
+
+// How an item of line 2 is written and read.
+enum class LineItem { T, F, U, S };
+
+}  // namespace controlkit
+
+// The style words of a new calendar and a new graph.
+inline constexpr unsigned long kCalendarDefaultStyles = 0x2804010;
+inline constexpr unsigned long kGraphDefaultStyles = 0x605;
+
+// --- the graphic base (graphic push button, image)
+
+#define CONTROLKIT_GRAPHIC_ATTRIBUTES(X, C) \
+  X(C, FileName, s, fileName, "", 0, "FileName=", Dec, true, 1, false)
+
+// The graphic push button's picture, then whether it validates its window.
+#define CONTROLKIT_GRAPHICPUSHBUTTON_LINE(X, C)                        \
+  X(C, FileName, s, 0, "FILENAME", T, fileName, 0, 3)                   \
+  X(C, TolqaStyles, ul, 0x800000, "VALIDATE", F, validate, 0, 3)
+
+#define CONTROLKIT_IMAGE_ATTRIBUTES(X, C) \
+  X(C, Flags, ul, flags, 4, 0, "[Flags]=", Flags, true, 0, true)
+
+// The image's picture and four bits of its options.
+#define CONTROLKIT_IMAGE_LINE(X, C)                               \
+  X(C, FileName, s, 0, "FILENAME", T, fileName, 0, 3)              \
+  X(C, Flags, ul, 0x1, "MAGEXTN", F, magExtn, 0, 3)                \
+  X(C, Flags, ul, 0x4, "BORDER", F, border, 2, 3)                  \
+  X(C, Flags, ul, 0x2, "SCROLLBARS", F, scrollBars, 0, 0)          \
+  X(C, Flags, ul, 0x8, "SCALETOFIT", F, scaleToFit, 3, 0)
+
+// --- the media panel
+
+#define CONTROLKIT_MEDIAPANEL_ATTRIBUTES(X, C)                                  \
+  X(C, MPButtons, ul, mpButtons, 255, 0, "[MPButtons]=", Dec, true, 0, true)          \
+  X(C, VolumeControl, b, volumeControl, true, 0, "Volume=", Dec, true, 0, true)       \
+  X(C, PositionIndicator, b, positionIndicator, true, 0, "[PositionIndicator]=", Dec, true, 0, true)
+
+// The two control flags stand before the button selection.
+#define CONTROLKIT_MEDIAPANEL_LINE(X, C)                                    \
+  X(C, VolumeControl, b, 0, "VOLCTRL", F, volCtrl, 0, 0)                    \
+  X(C, PositionIndicator, b, 0, "POSCTRL", F, posCtrl, 0, 0)                \
+  X(C, MPButtons, ul, 0, "MPBUTTONS", U, mpButtons, 0, 0)
+
+// --- the canvas
+
+// Whether the canvas was ever read from a stream is kept by a copy, never
+// stored.
+#define CONTROLKIT_CANVAS_ATTRIBUTES(X, C)                          \
+  X(C, FileName, s, fileName, "", 0, "FileName=", Dec, true, 3, false)     \
+  X(C, Initialized, b, initialized, false, 0, nullptr, Dec, true, 0, true)
+
+// The background picture (from major 2), tiling (from 3) and the scrolling
+// flag (from 5).
+#define CONTROLKIT_CANVAS_LINE(X, C)                                  \
+  X(C, FileName, s, 0, nullptr, T, fileName, 2, 0)                    \
+  X(C, TolqaStyles, ul, 0x20, nullptr, F, tiling, 3, 0)               \
+  X(C, TolqaStyles, ul, 0x4000, nullptr, F, extraPaint, 5, 0)
+
+// --- the calendar and the graph
+
+// The calendar's style word; a new calendar adds the week start of the
+// application's texts to the default.
+#define CONTROLKIT_CALENDAR_ATTRIBUTES(X, C) \
+  X(C, CalendarStyles, ul, calendarStyles, kCalendarDefaultStyles, 0, "CalendarStyles=", Hex, true, 0, true)
+
+// The style word, then the month and year title format (the part's text).
+#define CONTROLKIT_CALENDAR_LINE(X, C)                                     \
+  X(C, CalendarStyles, ul, 0, "CALATTRS", S, calAttrs, 0, 0)               \
+  X(C, Text, s, 0, nullptr, T, monthYearFormat, 0, 0)
+
+#define CONTROLKIT_GRAPH_ATTRIBUTES(X, C)                                           \
+  X(C, GraphStyles, ul, graphStyles, kGraphDefaultStyles, 0, "GraphStyles=", Hex, true, 0, true)        \
+  X(C, XAxisLabel, s, xAxisLabel, "", 0, "[XAxisLabel]=", Dec, true, 1, false)             \
+  X(C, YAxisLabel, s, yAxisLabel, "", 0, "[YAxisLabel]=", Dec, true, 2, false)
+
+// The style word, the title (the part's text) and the two axis labels.
+#define CONTROLKIT_GRAPH_LINE(X, C)                                  \
+  X(C, GraphStyles, ul, 0, "GRAPHATTRS", S, graphAttrs, 0, 0)        \
+  X(C, Text, s, 0, "TITLE", T, title, 0, 3)                          \
+  X(C, XAxisLabel, s, 0, "XAXISLABEL", T, xAxisLabel, 0, 3)          \
+  X(C, YAxisLabel, s, 0, "YAXISLABEL", T, yAxisLabel, 0, 3)
+
+// --- the notebook and the timer
+
+// A page added and not yet laid out; never stored nor copied. The notebook
+// writes no items of its own into line 2.
+#define CONTROLKIT_NOTEBOOK_ATTRIBUTES(X, C) \
+  X(C, NBPAddedButNotShowYet, b, pageAddedNotShown, false, 0, nullptr, Dec, false, 0, true)
+
+// The timer's interval and its multiplier; the database interface has the
+// same two words, neither defaulted nor stored.
+#define CONTROLKIT_TIMER_ATTRIBUTES(X, C)                              \
+  X(C, Interval, ul, interval, 100, 0, "Interval=", Dec, true, 0, true)      \
+  X(C, Multiplier, ul, multiplier, 1, 0, "Multiplier=", Dec, true, 0, true)
+
+#define CONTROLKIT_TIMER_LINE(X, C)                                \
+  X(C, Interval, ul, 0, "INTERVAL", U, interval, 0, 3)             \
+  X(C, Multiplier, ul, 0, "MULTIPLIER", U, multiplier, 0, 2)
+
+// --- the audio part and the animation control
+
+#define CONTROLKIT_AUDIO_ATTRIBUTES(X, C) \
+  X(C, FileName, s, fileName, "", 0, "FileName=", Dec, true, 1, true)
+
+// The sound file, between the link and the visibility.
+#define CONTROLKIT_AUDIO_LINE(X, C) X(C, FileName, s, 0, "FILENAME", T, fileName, 0, 3)
+
+// The animation's options and its file, which may stay null; older layouts
+// hold neither.
+inline constexpr unsigned long kAnimationMinorVersion = 0x50000;
+#define CONTROLKIT_ANIMATIONCONTROL_ATTRIBUTES(X, C)                              \
+  X(C, Flags, ul, flags, 8, kAnimationMinorVersion, "Flags=", Flags, true, 0, true)     \
+  X(C, FileName, s, fileName, "", kAnimationMinorVersion, "FileName=", Dec, true, 0, false)
+
+// The persistent part reads these by hand: a record before major 4 takes
+// the options 8 and no file.
+#define CONTROLKIT_ANIMATIONCONTROL_LINE(X, C)             \
+  X(C, Flags, ul, 0, nullptr, U, styles, 4, 0)             \
+  X(C, FileName, s, 0, "FILENAME", T, fileName, 4, 3)
+
+// --- the slider, the progress bar and the scroll bars
+
+// The slider's stream holds the maximum before the minimum.
+#define CONTROLKIT_SLIDER_ATTRIBUTES(X, C)                                              \
+  X(C, NumOfIncrements, ul, numOfIncrements, 50, 0, "[NumOfIncrements]=", Dec, true, 0, true) \
+  X(C, IncrementSpacing, ul, incrementSpacing, 4, 0, "[IncrementSpacing]=", Dec, true, 0, true) \
+  X(C, Max, l, max, 10, 0, "Maximum=", Dec, true, 0, true)                                    \
+  X(C, Min, l, min, 0, 0, "Minimum=", Dec, true, 0, true)                                     \
+  X(C, TickText, s, tickText, "", 0, "[TickNumberLabel]=", Dec, true, 1, false)
+
+// Layouts before 0x50000 hold neither number; a new bar and such a part
+// take 100 and 10.
+#define CONTROLKIT_PROGRESSBAR_ATTRIBUTES(X, C)                          \
+  X(C, ProgressRange, ul, progressRange, 100, 0, "Range=", Dec, true, 0, true) \
+  X(C, StepSize, ul, stepSize, 10, 0, "StepSize=", Dec, true, 0, true)
+
+#define CONTROLKIT_SCROLLBAR_ATTRIBUTES(X, C)                   \
+  X(C, Range, ul, range, 100, 0, "Range=", Dec, true, 0, true)        \
+  X(C, VisibleItems, ul, visibleItems, 25, 0, "VisibleItems=", Dec, true, 0, true)
+
+// --- the component reference and the exchange client
+
+// The referenced component and part, the attribute and its value, and the
+// source of the notification.
+#define CONTROLKIT_VCOMPONENTREFERENCE_ATTRIBUTES(X, C)                   \
+  X(C, CompName, s, compName, "", 0, "CompName=", Dec, true, 1, false)           \
+  X(C, CompInstan, s, compInstan, "", 0, "[CompInstan]=", Dec, true, 6, false)   \
+  X(C, RefPart, s, refPart, "", 0, "RefPart=", Dec, true, 2, false)              \
+  X(C, RefParent, s, refParent, "", 0, "RefParent=", Dec, true, 3, false)        \
+  X(C, RefAttr, s, refAttr, "", 0, "RefAttr=", Dec, true, 4, false)              \
+  X(C, AttrValue, s, attrValue, "", 0, "AttrValue=", Dec, true, 5, false)        \
+  X(C, NotScrWin, s, notScrWin, "", 0, "NotScrWin=", Dec, true, 7, false)        \
+  X(C, NotScrPart, s, notScrPart, "", 0, "NotScrPart=", Dec, true, 8, false)     \
+  X(C, NotScrEvt, s, notScrEvt, "", 0, "NotScrEvt=", Dec, true, 9, false)
+
+// The linked items (blank-separated pairs), the server and the topic.
+#define CONTROLKIT_DDECLIENT_ATTRIBUTES(X, C)                                    \
+  X(C, DDEParentItemList, s, ddeParentItemList, "", 0, "Item=", Dec, true, 3, false)    \
+  X(C, ApplicationName, s, applicationName, "", 0, "AppName=", Dec, true, 1, false)     \
+  X(C, TopicName, s, topicName, "", 0, "Topic=", Dec, true, 2, false)
+
+// --- the multi-line entry field and the buttons
+
+#define CONTROLKIT_MULTILINEEDIT_ATTRIBUTES(X, C) \
+  X(C, MaxBytes, ul, maxBytes, 65535, 0, "_ul_MaxBytes=", Dec, true, 0, true)
+
+// Whether the push button validates its window, and whether the check box
+// starts checked, as the settings notebook last set them; neither is stored
+// nor copied (the flag words hold what the part keeps).
+#define CONTROLKIT_PUSHBUTTON_ATTRIBUTES(X, C) \
+  X(C, Validate, b, validate, false, 0, nullptr, Dec, false, 0, true)
+
+#define CONTROLKIT_CHECKBOX_ATTRIBUTES(X, C) \
+  X(C, InitiallyChecked, b, initiallyChecked, false, 0, nullptr, Dec, false, 0, true)
+
+// --- the menu item
+
+// The item's attribute word (a new item takes the class library's, which
+// the class asks for), held from the item's layout (its class's
+// kMenuItemMinorVersion) on; the older layouts are read by the class.
+#define CONTROLKIT_MENUITEM_ATTRIBUTES(X, C) \
+  X(C, Attributes, ul, attributes, 0, kMenuItemMinorVersion, "[Attributes]=", Hex, true, 0, true)
+
+// --- the subfile
+
+// The subfile's style word (selection, look and record buttons) and the
+// tips of its six record buttons, each null until set; the older layouts
+// are read by the class.
+#define CONTROLKIT_SUBFILE_ATTRIBUTES(X, C)                                              \
+  X(C, SubfileStyles, ul, subfileStyles, 0x69, 0, "SubfileStyles=", Hex, true, 0, true)       \
+  X(C, FirstRecTipText, s, firstRecTipText, "", 0, "FirstRecTipText=", Dec, true, 0, false)    \
+  X(C, PageUpTipText, s, pageUpTipText, "", 0, "PageUpTipText=", Dec, true, 0, false)          \
+  X(C, PrevRecTipText, s, prevRecTipText, "", 0, "PrevRecTipText=", Dec, true, 0, false)       \
+  X(C, NextRecTipText, s, nextRecTipText, "", 0, "NextRecTipText=", Dec, true, 0, false)       \
+  X(C, PageDownTipText, s, pageDownTipText, "", 0, "PageDownTipText=", Dec, true, 0, false)    \
+  X(C, LastRecTipText, s, lastRecTipText, "", 0, "LastRecTipText=", Dec, true, 0, false)
+
+// --- the frame windows
+
+// The window's icon file, held from the frame's layout (its class's
+// kFrameMinorVersion) on; the older layouts are read by the class.
+#define CONTROLKIT_FRAMEWINDOW_ATTRIBUTES(X, C) \
+  X(C, IconFilePath, s, iconFilePath, "", kFrameMinorVersion, "[IconFilePath]=", Dec, true, 4, false)
+
+// --- the container
+
+// The spacing and the view's attribute word; a new container takes the
+// builder's default view (the class sets it), its columns and the older
+// layout (two fields between the two) are the class's.
+#define CONTROLKIT_CONTAINERCONTROL_ATTRIBUTES(X, C)                      \
+  X(C, HSpacing, ul, hSpacing, 5, 0, "HSpacing=", Dec, true, 0, true)           \
+  X(C, Attributes, ul, attributes, 0, 0, "[Attributes]=", Flags, true, 0, true)
+
+// The subfile column's width (-1: from its data length); its value lists
+// and the older layouts are the class's.
+#define CONTROLKIT_SUBFILEENTRYFIELD_ATTRIBUTES(X, C) \
+  X(C, ColumnWidth, l, columnWidth, -1, 0, "[ColumnWidth]=", Dec, true, 0, true)
+
+// --- the embedded parts
+
+// Whether the part was ever written or read (its stream operations set it);
+// never stored nor copied.
+#define CONTROLKIT_EMBEDDED_ATTRIBUTES(X, C) \
+  X(C, Init, b, init, false, 0, nullptr, Dec, false, 0, true)
+
+// The bean's archive, stored before the inherited fields; a null name is
+// kept as null.
+#define CONTROLKIT_JAVABEAN_ATTRIBUTES(X, C) \
+  X(C, JarName, s, jarName, "", 0, "[JarName]=", Dec, true, 0, false)
+
+// --- the status bar
+
+// The widths of its panes in ten-thousandths of the bar, from the left; the
+// first below 100 ends the panes (one pane across the bar by default).
+#define CONTROLKIT_STATUSBAR_ATTRIBUTES(X, C)                      \
+  X(C, Pane1, us, pane1, 10000, 0, "Pane1=", Dec, true, 0, true)   \
+  X(C, Pane2, us, pane2, 0, 0, "Pane2=", Dec, true, 0, true)       \
+  X(C, Pane3, us, pane3, 0, 0, "Pane3=", Dec, true, 0, true)       \
+  X(C, Pane4, us, pane4, 0, 0, "Pane4=", Dec, true, 0, true)       \
+  X(C, Pane5, us, pane5, 0, 0, "Pane5=", Dec, true, 0, true)

@@ -1,0 +1,83 @@
+#include "gui/partmodel/parts/schema.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "gui/partmodel/parts/attrtext.h"
+
+using controlkit::LineItem;
+using controlkit::StoredForm;
+
+void schemaWrite(CosPersistenceStream::Stream& s, const SchemaText& v, StoredForm) { s.write_string(v.text); }
+
+void schemaWrite(CosPersistenceStream::Stream& s, unsigned long v, StoredForm form) {
+  if (form != StoredForm::Dec) s.write_unsigned_long_hex(static_cast<std::uint32_t>(v));
+  else s.write_unsigned_long(static_cast<std::uint32_t>(v));
+}
+
+void schemaWrite(CosPersistenceStream::Stream& s, bool v, StoredForm) { s.write_boolean(v); }
+
+void schemaWrite(CosPersistenceStream::Stream& s, long v, StoredForm) { s.write_long(static_cast<std::int32_t>(v)); }
+
+void schemaRead(CosPersistenceStream::Stream& s, SchemaText& v, StoredForm) {
+  v.text = s.read_string();
+  v.set = true;
+}
+
+void schemaRead(CosPersistenceStream::Stream& s, unsigned long& v, StoredForm form) {
+  v = form != StoredForm::Dec ? s.read_unsigned_long_hex() : s.read_unsigned_long();
+}
+
+void schemaRead(CosPersistenceStream::Stream& s, bool& v, StoredForm) { v = s.read_boolean(); }
+
+void schemaRead(CosPersistenceStream::Stream& s, long& v, StoredForm) { v = s.read_long(); }
+
+void schemaWrite(CosPersistenceStream::Stream& s, unsigned short v, StoredForm) { s.write_unsigned_short(v); }
+
+void schemaRead(CosPersistenceStream::Stream& s, unsigned short& v, StoredForm) { v = s.read_unsigned_short(); }
+
+std::string schemaDescribe(unsigned short v, StoredForm) { return std::to_string(v); }
+
+std::string schemaDescribe(const SchemaText& v, StoredForm) { return v.text; }
+
+std::string schemaDescribe(unsigned long v, StoredForm form) {
+  if (form != StoredForm::Hex) return std::to_string(v);
+  char text[24];
+  std::snprintf(text, sizeof text, "%08lX", v);
+  return text;
+}
+
+std::string schemaDescribe(bool v, StoredForm) { return v ? "1" : "0"; }
+
+std::string schemaDescribe(long v, StoredForm) { return std::to_string(v); }
+
+void appendSchemaItem(IString& text, LineItem, const char* v, unsigned long) { appendTextItem(text, v); }
+
+void appendSchemaItem(IString& text, LineItem kind, unsigned long v, unsigned long bit) {
+  if (kind == LineItem::F) appendFlag(text, bit ? (v & bit) != 0 : v != 0);
+  else appendNumber(text, static_cast<long long>(bit ? v & bit : v));
+}
+
+void appendSchemaItem(IString& text, LineItem kind, bool v, unsigned long bit) {
+  appendSchemaItem(text, kind, static_cast<unsigned long>(v), bit);
+}
+
+void appendSchemaItem(IString& text, LineItem, long v, unsigned long) { appendNumber(text, v); }
+
+std::string schemaName(const char* label) {
+  std::string name = label;
+  if (!name.empty() && name.back() == '=') name.pop_back();
+  if (name.size() >= 2 && name.front() == '[' && name.back() == ']') name = name.substr(1, name.size() - 2);
+  // A keyword in the accessor's form: "_ul_MaxBytes".
+  if (const std::size_t second = name.find('_', 1); name.front() == '_' && second != std::string::npos)
+    name = name.substr(second + 1);
+  return name;
+}
+
+std::vector<const char*> schemaLabels(std::initializer_list<const char*> labels) {
+  std::vector<const char*> stored;
+  for (const char* label : labels)
+    if (label) stored.push_back(label);
+  stored.push_back(nullptr);
+  return stored;
+}

@@ -1,0 +1,59 @@
+// The persistent parts' side of the lists of line 2 in gui/controlkit/
+// partattributes.h: a type's own members, its read of its own items and
+// its query rows, each made from its type's list.
+//
+// In the attribute record:  CONTROLKIT_X_LINE(PARTRUN_LINE_MEMBER, _)
+// In the traits' read:      CONTROLKIT_X_LINE(PARTRUN_LINE_READ, _)  (with `r` and `a`)
+// In the query tables:      CONTROLKIT_X_LINE(PARTRUN_LINE_ULONG_ROW, _) in kULong,
+//                           CONTROLKIT_X_LINE(PARTRUN_LINE_STRING_ROW, _) in kString
+#pragma once
+
+#include <cstdint>
+
+#include "gui/controlkit/partattributes.h"
+#include "runtime/partrun/persistent/pcontrolbase.h"
+
+namespace partrun {
+
+// Reads an item into its member when the record's major version holds it;
+// an older record leaves the member empty.
+inline void readLineItem(RecordReader& r, controlkit::LineItem kind, std::uint32_t major, std::uint32_t since,
+                         std::uint32_t& member) {
+  if (major < since) member = 0;
+  else if (kind == controlkit::LineItem::F) member = r.flag();
+  else if (kind == controlkit::LineItem::S) member = static_cast<std::uint32_t>(r.signedNumber());
+  else member = r.unsignedNumber();
+}
+
+inline void readLineItem(RecordReader& r, controlkit::LineItem, std::uint32_t major, std::uint32_t since,
+                         IString& member) {
+  member = major < since ? IString() : r.text();
+}
+
+}  // namespace partrun
+
+#define PARTRUN_LINE_TYPE_T IString
+#define PARTRUN_LINE_TYPE_F std::uint32_t
+#define PARTRUN_LINE_TYPE_U std::uint32_t
+#define PARTRUN_LINE_TYPE_S std::uint32_t
+
+#define PARTRUN_LINE_MEMBER(C, Name, letter, bit, rtName, rtRead, rtMember, rtSince, access) \
+  PARTRUN_LINE_TYPE_##rtRead rtMember{};
+
+#define PARTRUN_LINE_READ(C, Name, letter, bit, rtName, rtRead, rtMember, rtSince, access) \
+  readLineItem(r, controlkit::LineItem::rtRead, a.versionMajor, rtSince, a.rtMember);
+
+// Rows without a name are read, never answered (findRow passes them).
+#define PARTRUN_LINE_ULONG_T(rtName, rtMember)
+#define PARTRUN_LINE_ULONG_F(rtName, rtMember) {rtName, &A::rtMember},
+#define PARTRUN_LINE_ULONG_U PARTRUN_LINE_ULONG_F
+#define PARTRUN_LINE_ULONG_S PARTRUN_LINE_ULONG_F
+#define PARTRUN_LINE_STRING_T(rtName, rtMember) {rtName, &A::rtMember},
+#define PARTRUN_LINE_STRING_F(rtName, rtMember)
+#define PARTRUN_LINE_STRING_U PARTRUN_LINE_STRING_F
+#define PARTRUN_LINE_STRING_S PARTRUN_LINE_STRING_F
+
+#define PARTRUN_LINE_ULONG_ROW(C, Name, letter, bit, rtName, rtRead, rtMember, rtSince, access) \
+  PARTRUN_LINE_ULONG_##rtRead(rtName, rtMember)
+#define PARTRUN_LINE_STRING_ROW(C, Name, letter, bit, rtName, rtRead, rtMember, rtSince, access) \
+  PARTRUN_LINE_STRING_##rtRead(rtName, rtMember)

@@ -1,0 +1,63 @@
+// The items of line 2 that the shared attribute lists name: each attribute
+// name the persistent part answers is, where the list gives an access, an
+// attribute of the type's descriptor with that access and the type of the
+// item's read; where it gives none, the descriptor has no such attribute.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "gui/controlkit/partattributes.h"
+#include "runtime/partrun/descriptors.h"
+
+namespace partrun {
+namespace {
+
+struct Item {
+  const char* name;
+  unsigned char access;
+  controlkit::LineItem kind;
+};
+
+struct TypeItems {
+  controlkit::ClassEnum type;
+  std::vector<Item> items;
+};
+
+#define LINE_ITEM(C, Name, letter, bit, rtName, rtRead, rtMember, rtSince, access) \
+  {rtName, access, controlkit::LineItem::rtRead},
+
+TEST(LineItems, AnsweredNamesAreTheDescriptorsAttributesWithTheirAccess) {
+  using controlkit::ClassEnum;
+  const TypeItems types[] = {
+      {ClassEnum::GraphicPushButton, {CONTROLKIT_GRAPHICPUSHBUTTON_LINE(LINE_ITEM, _)}},
+      {ClassEnum::Image, {CONTROLKIT_IMAGE_LINE(LINE_ITEM, _)}},
+      {ClassEnum::MediaPanel, {CONTROLKIT_MEDIAPANEL_LINE(LINE_ITEM, _)}},
+      {ClassEnum::Canvas, {CONTROLKIT_CANVAS_LINE(LINE_ITEM, _)}},
+      {ClassEnum::Calendar, {CONTROLKIT_CALENDAR_LINE(LINE_ITEM, _)}},
+      {ClassEnum::Graph, {CONTROLKIT_GRAPH_LINE(LINE_ITEM, _)}},
+      {ClassEnum::Timer, {CONTROLKIT_TIMER_LINE(LINE_ITEM, _)}},
+      {ClassEnum::Audio, {CONTROLKIT_AUDIO_LINE(LINE_ITEM, _)}},
+      {ClassEnum::AnimationControl, {CONTROLKIT_ANIMATIONCONTROL_LINE(LINE_ITEM, _)}},
+  };
+  for (const TypeItems& t : types) {
+    TControl* descriptor = descriptorOf(t.type);
+    if (!descriptor) descriptor = menuOrSubfileDescriptorOf(t.type);
+    ASSERT_NE(descriptor, nullptr) << static_cast<int>(t.type);
+    for (const Item& item : t.items) {
+      if (!item.name) continue;
+      SCOPED_TRACE(item.name);
+      unsigned char access = 0, type = 0;
+      const std::int32_t rc = descriptor->queryAttributeInfo(item.name, access, type);
+      if (item.access == 0) {
+        EXPECT_NE(rc, 0) << "not an attribute of the live part";
+        continue;
+      }
+      EXPECT_EQ(rc, 0);
+      EXPECT_EQ(access, item.access);
+      EXPECT_EQ(type, item.kind == controlkit::LineItem::T ? kTextAttr : kULongAttr);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace partrun
