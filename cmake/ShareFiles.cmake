@@ -1,7 +1,7 @@
 # The files a desktop looks for under the staging tree's share/ folder, made
 # at build time by scripts/share-entries and installed the same way:
 #
-#   share/man/man1/PROGRAM.1        every program of bin/: its --help and its
+#   share/man/man1/PROGRAM.1        every staged program: its --help and its
 #                                   docs page (docs/PROGRAM.md) where it has one
 #   share/applications/ostrin-PROGRAM.desktop
 #   share/icons/hicolor/48x48/apps/ostrin-PROGRAM.png
@@ -46,22 +46,19 @@ endfunction()
 
 function(_toolset_share_files)
   set(outputs)
-  get_property(programs GLOBAL PROPERTY TOOLSET_BIN_PROGRAMS)
-  get_property(scripts GLOBAL PROPERTY TOOLSET_BIN_SCRIPTS)
-  set(entries)
-  foreach(target ${programs})
-    get_target_property(name ${target} OUTPUT_NAME)
-    if(NOT name)
-      set(name ${target})
-    endif()
-    list(APPEND entries "${name}|$<TARGET_FILE:${target}>|${target}")
-  endforeach()
-  foreach(src ${scripts})
-    get_filename_component(name ${src} NAME)
-    list(APPEND entries "${name}|${TOOLSET_STAGE}/${TOOLSET_BIN_DIR}/${name}|${src}")
-  endforeach()
+  # name|staged file|what makes it (a target or a source), from
+  # toolset_program, toolset_stage_file and the programs of sub-builds
+  get_property(entries GLOBAL PROPERTY TOOLSET_STAGED_PROGRAMS)
   foreach(entry ${entries})
     _toolset_fields("${entry}" name program dependency)
+    if(TARGET ${dependency})
+      # The name the program is staged by, which its folder may have set
+      # after toolset_program.
+      get_target_property(output ${dependency} OUTPUT_NAME)
+      if(output)
+        set(name ${output})
+      endif()
+    endif()
     set(page ${CMAKE_SOURCE_DIR}/docs/${name}.md)
     set(depends ${TOOLSET_SHARE_DEPENDS} ${dependency})
     if(EXISTS ${page})

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The staging tree's share/ folder holds what a desktop looks for.
 
-Every program of <stage>/bin has its manual page in share/man/man1, one that
+Every program of <stage>/bin, and the programs staged in folders of their
+own (sna/snastart, jvm/jvmrun), has its manual page in share/man/man1, one that
 the formatter reads without a warning and that names the program; every
 windowed program a user starts has its desktop entry in share/applications,
 starting the staged program, and its icon in share/icons/hicolor/48x48/apps.
@@ -36,12 +37,20 @@ PROGRAMS = {
     "rpgopcodes": COMMAND, "rpgverify": COMMAND, "serverconsole": COMMAND, "supportinfo": WINDOW,
     "tpstart": COMMAND, "webstarter": COMMAND,
 }
+# Command-line programs staged outside bin/, in the folders they are found in.
+ELSEWHERE = ["sna/snastart", "jvm/jvmrun"]
 WINDOW_LIBRARIES = ("libQt6Widgets.so.6", "libclasslibgui.so")
 ICON_SIZE = 48
 
 
 def staged():
     return sorted(os.listdir(os.path.join(STAGE, "bin")))
+
+
+def with_pages():
+    """Every staged program that has a manual page: name and path."""
+    found = [(name, os.path.join(STAGE, "bin", name)) for name in staged()]
+    return found + [(os.path.basename(p), os.path.join(STAGE, p)) for p in ELSEWHERE]
 
 
 def needed(path):
@@ -104,8 +113,9 @@ class ShareFiles(unittest.TestCase):
 
     def test_every_program_has_its_manual_page(self):
         groff = shutil.which("groff")
-        for name in staged():
+        for name, program in with_pages():
             with self.subTest(program=name):
+                self.assertTrue(os.access(program, os.X_OK), program)
                 page = os.path.join(STAGE, "share/man/man1", name + ".1")
                 self.assertTrue(os.path.isfile(page), page)
                 with open(page, encoding="utf-8") as f:
@@ -124,7 +134,7 @@ class ShareFiles(unittest.TestCase):
 
     def test_no_manual_page_without_its_program(self):
         pages = sorted(p[:-2] for p in os.listdir(os.path.join(STAGE, "share/man/man1")))
-        self.assertEqual(pages, staged())
+        self.assertEqual(pages, sorted(name for name, _ in with_pages()))
 
     def test_every_windowed_program_has_its_desktop_entry_and_icon(self):
         folder = os.path.join(STAGE, "share/applications")
