@@ -200,8 +200,12 @@ void GlassPane::paintEvent(QPaintEvent*) {
   // The band, filled in a grey that stands out from the container it is
   // drawn over, and the outlines of a move or size under way.
   if (!editor_->band().isEmpty()) {
+    // The colour shown under the band: that of the first window up from the
+    // band's container that fills its background, else the design's white.
     const QWidget* over = editor_->bandGlass() ? editor_->bandGlass()->window() : nullptr;
-    const QColor back = over ? over->palette().color(over->backgroundRole()) : QColor(Qt::white);
+    while (over && !over->autoFillBackground() && !over->isWindow()) over = over->parentWidget();
+    const QColor back =
+        over && over->autoFillBackground() ? over->palette().color(over->backgroundRole()) : QColor(Qt::white);
     const int grey = bandGrey(static_cast<int>(ColorTriple(static_cast<std::uint16_t>(back.red()),
                                                            static_cast<std::uint16_t>(back.green()),
                                                            static_cast<std::uint16_t>(back.blue()))

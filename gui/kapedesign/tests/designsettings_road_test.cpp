@@ -76,7 +76,7 @@ TEST(KapedesignDesignSettingsRoad, AWindowsNewTitleShowsInItsTitleBarOnly) {
       "expect Untitled\nwait 3000\npopup WIN000000B FrameWindowCanvas\nmenu Settings\nwait 1000\n"
       "click WIN000000B\nkey Tab\nkey Ctrl+A\ntype My window\nclick OK\nwait 300\n"
       "click AT 100 8 IN designcaption\nwait 300\nshot " + shot + "\n"
-      "click WIN000000B My window\nmenu Project > Exit\nexpect Save it under a name?\nclick No\n");
+      "click WIN000000B My window\nmenu Project > Exit\nexpect Save it under a name?\nclick Do not save\n");
   ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
   const QImage picture(QString::fromStdString(shot));
   ASSERT_FALSE(picture.isNull());
