@@ -3,14 +3,18 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/testsupport/scriptrun.h"
 
-inline testsupport::ScriptStart designerStart(const testsupport::FreshAccount& account) {
-  testsupport::ScriptStart start = account.start(KAPEDESIGN);
-  start.folder = account.path() / "design";
+inline testsupport::ScriptStart designerStart(const testsupport::FreshAccount& account,
+                                              const std::string& run = "design",
+                                              std::vector<std::string> arguments = {}, int timeoutSeconds = 120) {
+  testsupport::ScriptStart start = account.start(KAPEDESIGN, std::move(arguments));
+  start.folder = account.path() / run;
   std::filesystem::create_directories(start.folder);
   start.workingDirectory = account.work();
-  start.timeoutSeconds = 120;
+  start.timeoutSeconds = timeoutSeconds;
   return start;
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "gui/kapedesign/tests/designerstart.h"
 #include "platform/testsupport/scriptrun.h"
 
 namespace {
@@ -20,13 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 
 testsupport::ScriptStart dialogsRun(const testsupport::FreshAccount& account, const std::string& run,
-                                    std::vector<std::string> arguments = {}) {
-  testsupport::ScriptStart s = account.start(KAPEDESIGN, std::move(arguments));
-  s.folder = account.path() / run;
-  fs::create_directories(s.folder);
-  s.workingDirectory = account.work();
-  s.timeoutSeconds = 120;
-  return s;
+                                     std::vector<std::string> arguments = {}) {
+  return designerStart(account, run, std::move(arguments), 120);
 }
 
 std::string dialogPicture(const char* name) { return (fs::path(PICTURES_DIR) / name).string(); }

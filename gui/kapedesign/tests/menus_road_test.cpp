@@ -11,6 +11,7 @@
 #include <string>
 
 #include "gui/kapedesign/tests/rpglines.h"
+#include "gui/kapedesign/tests/designerstart.h"
 #include "platform/testsupport/scriptrun.h"
 
 namespace {
@@ -19,12 +20,7 @@ namespace fs = std::filesystem;
 
 testsupport::ScriptStart designerRun(const testsupport::FreshAccount& account, const std::string& run,
                                      std::vector<std::string> arguments = {}) {
-  testsupport::ScriptStart s = account.start(KAPEDESIGN, std::move(arguments));
-  s.folder = account.path() / run;
-  fs::create_directories(s.folder);
-  s.workingDirectory = account.work();
-  s.timeoutSeconds = 150;
-  return s;
+  return designerStart(account, run, std::move(arguments), 150);
 }
 
 std::string picture(const char* name) { return (fs::path(PICTURES_DIR) / name).string(); }

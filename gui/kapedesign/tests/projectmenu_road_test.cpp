@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "gui/kapedesign/tests/rpglines.h"
+#include "gui/kapedesign/tests/designerstart.h"
 #include "platform/testsupport/scriptrun.h"
 
 namespace projectmenuroad {
@@ -32,13 +33,8 @@ std::string designCommand(const testsupport::FreshAccount& account, std::vector<
 }
 
 testsupport::ScriptStart designer(const testsupport::FreshAccount& account, const std::string& run,
-                                  std::vector<std::string> arguments = {}) {
-  testsupport::ScriptStart s = account.start(KAPEDESIGN, std::move(arguments));
-  s.folder = account.path() / run;
-  fs::create_directories(s.folder);
-  s.workingDirectory = account.work();
-  s.timeoutSeconds = 150;
-  return s;
+                                     std::vector<std::string> arguments = {}) {
+  return designerStart(account, run, std::move(arguments), 150);
 }
 
 TEST(KapedesignProjectMenuRoad, EveryProjectItemDoesItsWorkOnAFreshAccount) {
