@@ -139,15 +139,8 @@ constexpr const char* kServerConsole = "serverconsole";
 // A program of the tool set is found in its bin/ folder (without regard to
 // case, ".EXE" optional); anything else along PATH.
 std::string locateProgram(const std::string& program) {
-  std::string name = plat::toLinuxPath(program);
-  if (name.find('/') != std::string::npos) return name;
-  if (plat::equalsNoCase(plat::extensionOf(name), ".exe")) name = plat::withoutExtension(name);
-  try {
-    if (auto found = plat::findFileNoCase(plat::installDir(plat::InstallDir::Bin), name))
-      return found->string();
-  } catch (const std::exception&) {
-  }
-  return name;
+  if (auto found = plat::findToolProgram(program)) return found->string();
+  return plat::toLinuxPath(program);
 }
 
 }  // namespace

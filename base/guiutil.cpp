@@ -12,9 +12,10 @@ constexpr unsigned long kMsgManageServers = 373;
 
 IMenu& UtilSetServerMenu(IMenu& menu, unsigned long submenuId, unsigned long firstItemId) {
   try {
-    // The submenu is filled afresh each time.
-    for (unsigned long id : {firstItemId, firstItemId + 2})
-      if (menu.containsItem(id)) menu.deleteItem(id);
+    // The item becomes a submenu when it is none yet; it is filled afresh
+    // each time (its separator too).
+    menu.setSubmenu(submenuId);
+    menu.deleteAllItems(submenuId);
     DynamicLinkLibrary messages(kUtilityMessages, 0);
     menu.addText(firstItemId, messages.loadString(kMsgServerList), submenuId);
     menu.addSeparator(submenuId);

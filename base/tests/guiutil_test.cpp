@@ -17,6 +17,15 @@ TEST_F(GuiUtilTest, ServerMenuGetsItsTwoItemsAgainOnEachCall) {
   UtilSetServerMenu(menu, 300, 310);
   EXPECT_EQ(menu.itemText(310).str(), "Active servers...");
   EXPECT_EQ(menu.itemText(312).str(), "Manage servers...");
+  // Two items and one separator, however often the menu is prepared.
+  ASSERT_EQ(menu.numberOfItems(300), 3u);
+  EXPECT_EQ(menu.itemIdAt(1, 300), 0u);
+
+  // A plain item is made the submenu first.
+  menu.addText(400, "Host");
+  UtilSetServerMenu(menu, 400, 410);
+  EXPECT_EQ(menu.numberOfItems(400), 3u);
+  EXPECT_EQ(menu.itemText(412).str(), "Manage servers...");
 }
 
 TEST_F(GuiUtilTest, DialogFontIsTheSystemInterfaceFont) {

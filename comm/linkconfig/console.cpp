@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 
 using namespace linkconfig;
 
@@ -17,15 +16,10 @@ constexpr const char* kConsoleProgram = "serverconsole";
 constexpr const char* kHelpProgram = "MERROWHELP";
 constexpr unsigned long kTextRestartDaemon = 12175;
 
-// A program of the tool set: from its bin folder when it is there, else
-// along the search path.
+// A program of the tool set: from its bin folder when it is there (without
+// regard to case), else along the search path.
 std::string locate(const std::string& program) {
-  try {
-    const std::filesystem::path staged = plat::installDir(plat::InstallDir::Bin) / program;
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(staged, ec)) return staged.string();
-  } catch (const std::exception&) {
-  }
+  if (const auto staged = plat::findToolProgram(program)) return staged->string();
   return program;
 }
 

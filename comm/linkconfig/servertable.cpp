@@ -8,6 +8,7 @@
 #include "platform/win/filedata.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 using namespace linkconfig;
@@ -33,16 +34,20 @@ bool readLine(std::ifstream& in, std::string& line) {
   return true;
 }
 
-// Writes the kept lines (each followed by "\n" in memory) with the
-// workstation's line ends, without the last one; false when the file cannot
-// be written.
-bool writeLines(const std::string& path, const std::string& kept) {
+// The kept lines (each followed by "\n" in memory) with the workstation's
+// line ends, without the last one.
+std::string withLineEnds(const std::string& kept) {
   std::string text = kept;
   if (!text.empty() && text.back() == '\n') text.pop_back();
   std::string out;
   for (char c : text) out += c == '\n' ? std::string(kLineEnd) : std::string(1, c);
+  return out;
+}
+
+// Replaces the table by the text; false when it cannot be written.
+bool writeTable(const std::string& path, const std::string& text) {
   plat::ReplacingFile file(path);
-  return file.isOpen() && std::fwrite(out.data(), 1, out.size(), file.stream()) == out.size() && file.commit();
+  return file.isOpen() && std::fwrite(text.data(), 1, text.size(), file.stream()) == text.size() && file.commit();
 }
 
 }  // namespace
@@ -54,34 +59,39 @@ int ccAddServer(const char* host) {
     const std::string name(host ? host : "");
     if (name.empty()) return kFailure;
     const std::string path = sharedFilePath(kServerTable);
-    bool existed = false;
-    bool rewrite = false;
-    std::string kept;
-    {
+    // The table is written once, through a file beside it: its lines (with
+    // the blank ones dropped) and the new entry after one line end.
+    std::error_code error;
+    const bool existed = std::filesystem::exists(path, error);
+    std::string text;
+    if (existed) {
       std::ifstream in(path, std::ios::binary);
-      if (in) {
-        existed = true;
-        for (std::string line; readLine(in, line);) {
-          if (trimmed(line).empty()) {
-            rewrite = true;
-            continue;
-          }
-          kept += line + "\n";
-        }
+      if (!in) {
+        logError("ccAddServer: Unexpected error. rc=2");
+        return kFailure;
       }
+      bool rewrite = false;
+      std::string kept;
+      for (std::string line; readLine(in, line);) {
+        if (trimmed(line).empty()) {
+          rewrite = true;
+          continue;
+        }
+        kept += line + "\n";
+      }
+      try {
+        text = rewrite ? withLineEnds(kept) : plat::readFileBytes(path);
+      } catch (const std::exception&) {
+        logError("ccAddServer: Unexpected error. rc=2");
+        return kFailure;
+      }
+      text += kLineEnd;
     }
-    if (rewrite && !writeLines(path, kept)) {
+    text += name + "  #" + kLineEnd;
+    if (!writeTable(path, text)) {
       logError("ccAddServer: Unexpected error. rc=2");
       return kFailure;
     }
-    std::ofstream out(path, std::ios::binary | std::ios::app);
-    if (!out) {
-      logError("ccAddServer: Unexpected error. rc=2");
-      return kFailure;
-    }
-    if (existed) out << kLineEnd;
-    out << name << "  #" << kLineEnd;
-    out.close();
     SMSDLGrefreshServers();
     return kSuccess;
   });
@@ -107,7 +117,7 @@ int ccDeleteServer(const char* host) {
         return kFailure;
       }
     }
-    if (!writeLines(path, kept)) {
+    if (!writeTable(path, withLineEnds(kept))) {
       logError("ccDeleteServer: Unable to open file, rc=2");
       return kFailure;
     }

@@ -61,4 +61,15 @@ std::optional<std::filesystem::path> findDataFile(std::string_view name) {
   return findFileNoCase(programDir(), file);
 }
 
+std::optional<std::filesystem::path> findToolProgram(std::string_view name) {
+  std::string file = toLinuxPath(name);
+  if (file.empty() || file.find('/') != std::string::npos) return std::nullopt;
+  if (equalsNoCase(extensionOf(file), ".exe")) file = withoutExtension(file);
+  try {
+    return findFileNoCase(installDir(InstallDir::Bin), file);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
 }  // namespace plat

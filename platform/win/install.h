@@ -25,4 +25,9 @@ std::filesystem::path programDir();
 // then beside the running program. Nothing when it is in neither.
 PLAT_EXPORT std::optional<std::filesystem::path> findDataFile(std::string_view name);
 
+// A program of the tool set by its bare name, in bin/ and matched without
+// case (".EXE" optional); nothing when the name has a folder or bin/ holds
+// no such program.
+PLAT_EXPORT std::optional<std::filesystem::path> findToolProgram(std::string_view name);
+
 }  // namespace plat

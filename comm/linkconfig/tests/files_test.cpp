@@ -80,6 +80,16 @@ TEST(SettingsBackups, KeepTheFirstCopyAndRestoreOnlyWhatWasSaved) {
   linkconfig::removeBackups();
   EXPECT_FALSE(fs::exists(tmp / "Library.XML"));
   EXPECT_FALSE(fs::exists(tmp / "Local.xml"));
+
+  // A home file that cannot be written keeps its backup.
+  linkconfig::makeBackups();
+  fs::remove(library);
+  fs::create_directory(library);
+  linkconfig::restoreBackups();
+  EXPECT_EQ(readFile(tmp / "Library.XML"), "library");
+  fs::remove(library);
+  linkconfig::removeBackups();
+  EXPECT_FALSE(fs::exists(tmp / "Library.XML"));
 }
 
 TEST(FileNames, PathsOfTheSharedAndInstallationFiles) {
