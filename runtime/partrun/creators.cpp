@@ -104,6 +104,11 @@ void applyRecordFont(IWindow& w, const FontPiece& a) {
   font.setItalic(a.fontItalic != 0);
   font.setStrikeout(a.fontStrike != 0);
   font.setUnderscore(a.fontUnder != 0);
+  // The three extra flags (records from major version 2 on; 0 before): the
+  // line over the text, smoothing off, the bitmap face preferred.
+  font.setOverscore(a.fontExtra1 != 0);
+  font.setAntialiased(a.fontExtra2 == 0);
+  font.setPrefersBitmap(a.fontExtra3 != 0);
   w.setFont(font);
 }
 

@@ -164,6 +164,34 @@ TEST_F(Creators, APartStandsWhereItsRecordsVersionPutsIt) {
   }
 }
 
+// The record's own font with its styles and the three extra flags (the
+// line over the text, smoothing off, the bitmap face preferred).
+TEST_F(Creators, APartTakesItsRecordsFontWithItsExtraFlags) {
+  const struct {
+    const char* font;
+    bool bold, over, smooth, bitmap;
+  } cases[] = {
+      {"0 %&Serif&% 1 0 11 0 0 1 1 1", true, true, false, true},
+      {"0 %&Serif&% 0 0 11 0 0 0 0 0", false, false, true, false},
+  };
+  for (const auto& c : cases) {
+    const std::string record =
+        std::string("BTN MAIN 3 600 393216 %&Go&% 10 140 80 24 0 0 0 0 1 1 1 0 1 0 %&&% 1 %&OK&% ") + c.font +
+        " 0 0 0 0";
+    controlkit::DControl* button = nullptr;
+    ASSERT_EQ(make("KAPESPushButton", record.c_str(), "MAIN", &button), 0) << c.font;
+    const IFont font = button->window()->font();
+    EXPECT_EQ(font.name(), IString("Serif")) << c.font;
+    EXPECT_EQ(font.pointSize(), 11u) << c.font;
+    EXPECT_EQ(font.isBold(), c.bold) << c.font;
+    EXPECT_EQ(font.isOverscore(), c.over) << c.font;
+    EXPECT_EQ(font.isAntialiased(), c.smooth) << c.font;
+    EXPECT_EQ(font.prefersBitmap(), c.bitmap) << c.font;
+    destroyDynamicControl(button);
+    parts.back()->object.dcontrol = nullptr;
+  }
+}
+
 TEST_F(Creators, ARecordOfAnotherTypeMakesNothing) {
   // The persistent part holds a push button's record: every creator answers
   // 1 and leaves no live part behind.
