@@ -350,16 +350,25 @@ std::int32_t createSubfileDControl(const CreateArguments& args, DControl** resul
   const SubfileAttributes* a = attributesOf<SubfilePControl>(args);
   if (!a) return 1;
   PControl* persistent = args.partObject->persistentPart();
-  const std::int32_t buttons = a->showButtons ? VSubfile::kShowButtons : 0;
   const std::int32_t headings = a->columnHeadings ? VSubfile::kShowHeadings : 0;
   auto part = std::make_unique<VSubfile>(
       args.descriptor, args.partObject, args.parentName, args.partName, args.id, args.parentWindow, args.ownerWindow,
       placement(*a, *a, args.parentWindow), IString(persistent->queryStringAttribute("IOFIELD", 0)),
-      a->columnTable, args.component, a->styles, static_cast<unsigned char>(a->selection), buttons, 1, headings, 0,
-      static_cast<std::int32_t>(a->versionMajor));
+      a->columnTable, args.component, a->styles, static_cast<unsigned char>(a->selection), VSubfile::kShowButtons, 1,
+      headings, 0, static_cast<std::int32_t>(a->versionMajor));
   part->window()->hide();
-  part->grid().showVerticalSeparator(a->verticalSeparator != 0);
-  part->grid().showItemHSeparator(a->itemSeparator != 0);
+  controlkit::AContainerControl& grid = part->grid();
+  if (a->styles3 & 0x10000u) part->enableTabStop();
+  // The record's buttons; the strip opens at once only for showButtons 1,
+  // on a double-click only for buttonsActive 1.
+  grid.getSubfileToolbar()->changeButtons(a->toolbarButtons);
+  if (a->defaultHeadingColor0 == 0) grid.setHeadingColor(0, colorOfWord(a->headingColor0));
+  if (a->defaultHeadingColor1 == 0) grid.setHeadingColor(1, colorOfWord(a->headingColor1));
+  if (a->verticalSeparator == 0) grid.showVerticalSeparator(0);
+  if (a->leadingColumnSpace == 0) grid.enableLeadingColSpace(0);
+  if (a->showButtons == 1) grid.getSubfileToolbar()->showButtons(1);
+  if (a->buttonsActive == 1) grid.getSubfileToolbar()->enableButtonsActivation(1);
+  if (a->itemSeparator == 1) grid.showItemHSeparator(1);
   finish(*part, *a, a->addLink, a->allowLink, args.parentWindow == nullptr);
   if (a->integralHeight) part->fitIntegralHeight();
   for (unsigned long button = 1; button <= a->buttonTexts.size(); ++button)
@@ -524,7 +533,10 @@ std::int32_t createMessageSubfileDControl(const CreateArguments& args, DControl*
     frame->addExtension(w, IFrameWindow::belowClient, static_cast<unsigned long>(a->height > 0 ? a->height : 60));
   if (a->dragEnable) part->enableDrag();
   if (a->dropEnable) part->enableDrop();
+  // Records before major version 3 keep no background colour.
+  if (a->versionMajor >= 3 && a->defaultBackColor == 0) w->setBackgroundColor(colorOfWord(a->backColor));
   if (a->defaultForeColor == 0) w->setForegroundColor(colorOfWord(a->foreColor));
+  applyRecordFont(*w, *a);
   if (!a->tipText.empty()) {
     IString tip = a->tipText;
     part->setTipText(w->handle(), tip, 1);

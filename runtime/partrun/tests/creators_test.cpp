@@ -23,7 +23,9 @@
 #include "platform/classlib/gui/itextdrag.h"
 #include "platform/classlib/gui/windowimpl.h"
 #include "runtime/partrun/dynamic/dcontrolbase.h"
+#include "gui/controlkit/subfiletoolbar.h"
 #include "runtime/partrun/partlibrary.h"
+#include "runtime/partrun/subfilepart.h"
 #include "runtime/partrun/tests/partattributes.h"
 #include "runtime/partrun/tests/runtimedouble.h"
 
@@ -189,6 +191,58 @@ TEST_F(Creators, APartTakesItsRecordsFontWithItsExtraFlags) {
     EXPECT_EQ(font.prefersBitmap(), c.bitmap) << c.font;
     destroyDynamicControl(button);
     parts.back()->object.dcontrol = nullptr;
+  }
+}
+
+// The subfile's grid switches come from its record: the tab stop, the
+// buttons it names with the strip open and opening on a double-click, a
+// heading colour, item separators; a record without them keeps the grid's
+// own defaults.
+TEST_F(Creators, TheSubfileTakesItsGridSwitchesFromItsRecord) {
+  const char* const record =
+      "SF2 MAIN 40 0 262144 %&&% 0 0 300 200 0 0 65536 0 1 1 1 0 1 0 0 255 1 0 %&&% 1 2 1 1 3 0 1 1 0 5 "
+      "%&Top&% %&&% %&&% %&&% %&&% %&Bottom&% 0 %&Arial&% 1 0 10 0 0 0 0 0 1 %&&% 0 0 9 0 0 0 0 0 0";
+  controlkit::DControl* made = nullptr;
+  ASSERT_EQ(make("KAPESSubfile", record, "MAIN", &made), 0);
+  auto* subfile = dynamic_cast<VSubfile*>(made);
+  ASSERT_TRUE(subfile);
+  controlkit::AContainerControl& grid = subfile->grid();
+  EXPECT_EQ(subfile->isTabStop(), 1);
+  EXPECT_EQ(grid.getSubfileToolbar()->buttons(), 5u);
+  EXPECT_EQ(grid.getSubfileToolbar()->isButtonShown(), 1);
+  EXPECT_EQ(grid.getSubfileToolbar()->isActivationEnabled(), 1);
+  EXPECT_EQ(grid.getHeadingColor(0), IColor(0, 0, 255));
+  EXPECT_TRUE(grid.isItemHSeparatorVisible());
+  EXPECT_TRUE(grid.isVSeparatorVisible());
+
+  controlkit::DControl* plain = nullptr;
+  ASSERT_EQ(make("KAPESSubfile", "SF1 MAIN 39 0 0 0 0 300 200 0 1 1 %&&% 0 1 1 0 0", "MAIN", &plain), 0);
+  controlkit::AContainerControl& plainGrid = dynamic_cast<VSubfile*>(plain)->grid();
+  EXPECT_EQ(dynamic_cast<VSubfile*>(plain)->isTabStop(), 0);
+  EXPECT_EQ(plainGrid.getSubfileToolbar()->isButtonShown(), 0);
+  EXPECT_EQ(plainGrid.getSubfileToolbar()->isActivationEnabled(), 0);
+  EXPECT_FALSE(plainGrid.isItemHSeparatorVisible());
+  EXPECT_TRUE(plainGrid.isVSeparatorVisible());
+}
+
+// The message strip's background counts from major version 3; its
+// foreground and its font in every record.
+TEST_F(Creators, TheMessageSubfileTakesItsColoursByVersionAndItsFont) {
+  const struct {
+    const char* record;
+    bool background;
+  } cases[] = {
+      {"MS3 MAIN 45 0 196608 %&&% 40 1 0 65280 0 255 0 %&Serif&% 0 0 11 0 0 0 0 0 0 0 0", true},
+      {"MS2 MAIN 44 0 131072 40 1 0 255 0 %&Serif&% 0 0 11 0 0 0 0 0 0 0 0", false},
+  };
+  for (const auto& c : cases) {
+    controlkit::DControl* strip = nullptr;
+    ASSERT_EQ(make("KAPESMessageSubfile", c.record, "MAIN", &strip), 0) << c.record;
+    IWindow* w = strip->window();
+    EXPECT_EQ(w->backgroundColor() == IColor(0, 255, 0), c.background) << c.record;
+    EXPECT_EQ(w->foregroundColor(), IColor(0, 0, 255)) << c.record;
+    EXPECT_EQ(w->font().name(), IString("Serif")) << c.record;
+    EXPECT_EQ(w->font().pointSize(), 11u) << c.record;
   }
 }
 
