@@ -691,7 +691,8 @@ std::int32_t createScrollBarDControl(const CreateArguments& args, DControl** res
   if (!a) return 1;
   CreateArguments own = args;
   own.descriptor = scrollBarDescriptor(a->vertical != 0);
-  auto part = std::make_unique<ScrollBarDControl>(settingOf(own), placement(*a, *a, args.parentWindow), a->vertical != 0,
+  // Placed as stored in every version: no parent height for older records.
+  auto part = std::make_unique<ScrollBarDControl>(settingOf(own), placement(*a, *a, nullptr), a->vertical != 0,
                                                   static_cast<unsigned long>(std::max(a->range, 1)),
                                                   static_cast<unsigned long>(std::max(a->pageSize, 0)));
   part->window()->hide();
@@ -701,12 +702,12 @@ std::int32_t createScrollBarDControl(const CreateArguments& args, DControl** res
   return 0;
 }
 
-// The progress bar: its place and size as stored, whatever the version.
+// The progress bar: its place and size as stored (its bottom edge, as the
+// designer writes it), whatever the version.
 std::int32_t createProgressBarDControl(const CreateArguments& args, DControl** result) {
   const ProgressBarAttributes* a = attributesOf<ProgressBarPControl>(args);
   if (!a) return 1;
-  const IRectangle rect(IPoint(a->left, a->bottom), ISize(a->width, std::labs(a->height)));
-  auto part = std::make_unique<ProgressBarDControl>(settingOf(args), rect, a->range, a->stepSize);
+  auto part = std::make_unique<ProgressBarDControl>(settingOf(args), placement(*a, *a, nullptr), a->range, a->stepSize);
   part->window()->hide();
   if (args.parentWindow) part->window()->show(a->visible != 0);
   *result = part.release();

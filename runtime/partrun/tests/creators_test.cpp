@@ -246,6 +246,26 @@ TEST_F(Creators, TheMessageSubfileTakesItsColoursByVersionAndItsFont) {
   }
 }
 
+// The gauges stand with their bottom edge where the record says, in every
+// version: no parent height counts.
+TEST_F(Creators, TheGaugesStandAtTheirStoredBottomEdgeInEveryVersion) {
+  const struct {
+    const char* type;
+    const char* record;
+    long left, top;
+  } cases[] = {
+      {"KAPESVScrollBar", "B1 MAIN 7 0 393216 30 150 20 100 1 1 0 0 100 10 1 0", 30, 50},
+      {"KAPESVScrollBar", "B2 MAIN 7 0 0 30 150 20 100 1 1 0 0 100 10 1 0", 30, 50},
+      {"KAPESProgressBar", "P1 MAIN 8 0 262144 10 50 200 20 1 50 20 0", 10, 30},
+  };
+  for (const auto& c : cases) {
+    controlkit::DControl* gauge = nullptr;
+    ASSERT_EQ(make(c.type, c.record, "MAIN", &gauge), 0) << c.record;
+    EXPECT_EQ(static_cast<long>(gauge->window()->position().x()), c.left) << c.record;
+    EXPECT_EQ(static_cast<long>(gauge->window()->position().y()), c.top) << c.record;
+  }
+}
+
 TEST_F(Creators, ARecordOfAnotherTypeMakesNothing) {
   // The persistent part holds a push button's record: every creator answers
   // 1 and leaves no live part behind.
