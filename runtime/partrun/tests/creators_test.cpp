@@ -25,6 +25,7 @@
 #include "runtime/partrun/dynamic/dcontrolbase.h"
 #include "gui/controlkit/subfiletoolbar.h"
 #include "runtime/partrun/partlibrary.h"
+#include "runtime/partrun/menuparts.h"
 #include "runtime/partrun/subfilepart.h"
 #include "runtime/partrun/tests/partattributes.h"
 #include "runtime/partrun/tests/runtimedouble.h"
@@ -263,6 +264,37 @@ TEST_F(Creators, TheGaugesStandAtTheirStoredBottomEdgeInEveryVersion) {
     ASSERT_EQ(make(c.type, c.record, "MAIN", &gauge), 0) << c.record;
     EXPECT_EQ(static_cast<long>(gauge->window()->position().x()), c.left) << c.record;
     EXPECT_EQ(static_cast<long>(gauge->window()->position().y()), c.top) << c.record;
+  }
+}
+
+// An item of a submenu or pop-up menu shows its accelerator key behind its
+// label; an item of the menu bar shows its label only.
+TEST_F(Creators, AMenuItemShowsItsAcceleratorUnderASubmenuOrPopUpMenu) {
+  made("KAPESMenuBar");
+  made("KAPESMenuItem");
+  auto* submenu = dynamic_cast<MenuHolder*>(made("KAPESSubmenu"));
+  auto* popUp = dynamic_cast<MenuHolder*>(made("KAPESPopUpMenu"));
+  ASSERT_TRUE(submenu && popUp);
+  const struct {
+    const char* parent;
+    std::uint32_t accelerator;
+    const char* text;
+  } cases[] = {
+      {"EDITMENU", 1087, "&Open\tCtrl+O"}, {"POP", 290, "&Open\tShift+F3"}, {"POP", 803, "&Open\tAlt+F4"},
+      {"POP", 1637, "&Open\tEsc"},         {"POP", 32, "&Open\tF1"},        {"POP", 1355, "&Open\tAlt+A"},
+      {"POP", 0, "&Open"},                  {"BAR", 1087, "&Open"},
+  };
+  std::uint32_t id = 700;
+  for (const auto& c : cases) {
+    const std::string record = "OPEN" + std::to_string(id) + " MAIN " + std::to_string(id) +
+                               " 0 393216 0 0 0 0 1 %&&% 0 %&~Open&% " + std::to_string(c.accelerator) + " 0 0 0";
+    controlkit::DControl* item = nullptr;
+    ASSERT_EQ(make("KAPESMenuItem", record.c_str(), c.parent, &item), 0) << record;
+    MenuHolder* holder = std::string(c.parent) == "EDITMENU" ? submenu
+                         : std::string(c.parent) == "POP"    ? popUp
+                                                             : dynamic_cast<MenuHolder*>(component.parts["BAR"]);
+    EXPECT_EQ(holder->menu().itemText(id).str(), c.text) << record;
+    ++id;
   }
 }
 
