@@ -169,7 +169,8 @@ std::int32_t createFrameWindowDControl(const CreateArguments& args, DControl** r
     hider->hide();
     owned.ownerWindow = hider.get();
   }
-  IRectangle rect = placement(*a, *a, nullptr);
+  // A record before major version 3 counts from the desktop's height.
+  IRectangle rect = placement(*a, *a, a->versionMajor < 3 ? IWindow::desktopWindow() : nullptr);
   // The two resources of the frame's id go from the style when they are missing.
   auto probe = [&](std::uint32_t bit, plat::ResourceType kind) {
     if (!(extended & bit)) return;

@@ -298,6 +298,30 @@ TEST_F(Creators, AMenuItemShowsItsAcceleratorUnderASubmenuOrPopUpMenu) {
   }
 }
 
+// A frame window of a record before major version 3 stands with its
+// bottom edge that far above the desktop's bottom; from version 3 its bottom
+// edge is that far below the desktop's top.
+TEST_F(Creators, AFrameWindowOfAnOlderRecordCountsFromTheDesktopsHeight) {
+  const long desktop = static_cast<long>(IWindow::desktopWindow()->size().height());
+  const struct {
+    const char* version;
+    long top;
+  } cases[] = {{"393216 0 420 400 300 0 0 0 0 1 1 1 %&&% 0 0 9 0 0 0 0 0 %&New&% 1 0 0 0 0", 420 - 300},
+               {"131072 0 100 400 300 0 0 0 0 1 1 1 0 1 0 1 %&&% 0 0 9 0 0 0 0 0 %&Old&% 1 0", desktop - 100 - 300},
+               {"196608 0 100 400 300 0 0 0 0 1 1 1 %&&% 0 0 9 0 0 0 0 0 %&New&% 1 0 0 0 0", 0}};
+  // The window system may keep the frame's edge a few pixels off the asked
+  // place: the first case measures by how much.
+  long offset = 0;
+  for (const auto& c : cases) {
+    const std::string record = std::string("OLD OLD 90 600 ") + c.version;
+    controlkit::DControl* old = nullptr;
+    ASSERT_EQ(make("KAPESFrameWindow", record.c_str(), "", &old), 0) << record;
+    const long top = static_cast<long>(old->window()->position().y());
+    if (&c == &cases[0]) offset = top - c.top;
+    EXPECT_EQ(top - offset, c.top) << record;
+  }
+}
+
 TEST_F(Creators, ARecordOfAnotherTypeMakesNothing) {
   // The persistent part holds a push button's record: every creator answers
   // 1 and leaves no live part behind.
