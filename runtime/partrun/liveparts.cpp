@@ -188,9 +188,15 @@ constexpr std::uint32_t kInvalidValueMessage = 1040;
 
 // The invalid field shows its message, its colours exchanged meanwhile, and
 // gets the focus.
+// True while an invalid field shows its message and takes the focus back:
+// the fields the focus passes meanwhile do not check their own values.
+bool gReportingInvalidField = false;
+
 void reportInvalidField(DControlBase& button, IWindow& field) {
   ComponentObject* component = button.component();
   if (!component) return;
+  const bool outer = !gReportingInvalidField;
+  gReportingInvalidField = true;
   const IColor fore = field.foregroundColor(), back = field.backgroundColor();
   field.setForegroundColor(back);
   field.setBackgroundColor(fore);
@@ -210,6 +216,7 @@ void reportInvalidField(DControlBase& button, IWindow& field) {
   field.setFocus();
   field.setBackgroundColor(back);
   field.setForegroundColor(fore);
+  if (outer) gReportingInvalidField = false;
 }
 
 }  // namespace
@@ -315,6 +322,34 @@ private:
   EntryFieldDControl& part_;
 };
 
+// The field's focus: the whole text selected on arrival (auto-select);
+// on leaving, an invalid value keeps the focus with its message (no
+// "LOSTFOCUS"), a valid one is shown again in its edited form.
+class EntryFieldDControl::FocusWatch : public IFocusHandler {
+public:
+  explicit FocusWatch(EntryFieldDControl& part) : part_(part) {}
+
+protected:
+  bool gotFocus(IControlEvent&) override {
+    if (part_.autoSelect_) part_.field().selectRange(0, static_cast<unsigned long>(part_.field().text().length()));
+    return false;
+  }
+  bool lostFocus(IControlEvent&) override {
+    if (gReportingInvalidField || (!part_.checkOnLeave_ && !part_.redisplayOnLeave_)) return false;
+    IString value;
+    const bool valid = part_.field().getValue(value) != 0;
+    if (!valid && part_.checkOnLeave_) {
+      reportInvalidField(part_, part_.field());
+      return true;
+    }
+    if (valid && part_.redisplayOnLeave_) part_.field().displayValue(value, 1);
+    return false;
+  }
+
+private:
+  EntryFieldDControl& part_;
+};
+
 EntryFieldDControl::EntryFieldDControl(const PartSetting& s, const IRectangle& rect, const HostField& f)
     : DControlBase(s.descriptor, s.partObject, s.parentName, s.partName, s.id, s.parentWindow, s.ownerWindow,
                    s.component),
@@ -328,11 +363,14 @@ EntryFieldDControl::EntryFieldDControl(const PartSetting& s, const IRectangle& r
   setOwnWindow(field_.get());
   handler_->handleEventsFor(field_.get());
   drop_->handleEventsFor(field_.get());
+  focus_ = std::make_unique<FocusWatch>(*this);
+  focus_->handleEventsFor(field_.get());
 }
 
 EntryFieldDControl::~EntryFieldDControl() {
   IEvent none(field_.get(), IMessageId::destroy);
   routeNamed(*this, "DESTROY", none);
+  focus_->stopHandlingEventsFor(field_.get());
   drop_->stopHandlingEventsFor(field_.get());
   handler_->stopHandlingEventsFor(field_.get());
   dragDrop_.reset();

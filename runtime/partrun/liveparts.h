@@ -122,16 +122,26 @@ public:
   // Once each: a drag carries the field's text; a drop fires "DROP".
   void enableDrag();
   void enableDrop();
+  // The stored part's switches: the whole text selected when the field
+  // gets the focus; the value checked (its message shown and the focus
+  // kept) and shown again in its edited form when the field is left.
+  void setAutoSelect(std::int32_t on) { autoSelect_ = on; }
+  void setLeaveChecks(std::int32_t check, std::int32_t redisplay) {
+    checkOnLeave_ = check;
+    redisplayOnLeave_ = redisplay;
+  }
 
 private:
   class Handler;
+  class FocusWatch;
   std::unique_ptr<controlkit::AEntryField> field_;
   std::unique_ptr<Handler> handler_;
+  std::unique_ptr<FocusWatch> focus_;
   std::unique_ptr<VDropHandler> drop_;  // text dropped on the field: "DROP"
   std::unique_ptr<PartDragDrop> dragDrop_;
   HostField host_;
   IString validationMessage_;
-  std::int32_t autoSelect_ = 0;
+  std::int32_t autoSelect_ = 0, checkOnLeave_ = 0, redisplayOnLeave_ = 0;
 };
 
 class PLAT_TEST_EXPORT StaticTextDControl : public DControlBase {
