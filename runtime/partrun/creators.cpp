@@ -407,6 +407,31 @@ std::int32_t createSubfileEntryFieldDControl(const CreateArguments& args, DContr
     spec.maximum = a->rangeMax;
   }
   spec.valueList = a->values.empty() ? 0 : 1;
+  // The cell's format and checks, as an entry field of the same record
+  // would have them.
+  const EntryFieldDControl::HostField format =
+      hostFieldOf(a->dataType, a->dataLength, a->decimals, a->edit, a->editCode, a->editParm, a->editWord,
+                  a->currencySymbol, a->decimalSymbol, a->thousandsSymbol);
+  spec.editType = format.editType;
+  spec.editCode = format.editCode;
+  spec.editModifier = format.modifier;
+  spec.editWord = format.editWord;
+  spec.currencyPlaceholder = format.placeholder;
+  spec.decimalMark = format.decimalMark;
+  spec.thousandsMark = format.thousandsMark;
+  spec.currencySymbol = a->version4Text;
+  if (a->validCheck == 1) {
+    spec.comparison = 1;
+    spec.comparisonType = static_cast<unsigned short>(a->compareOp);
+    spec.comparisonValue = a->compVal;
+  }
+  spec.headingAlign = static_cast<unsigned char>(a->hdgAlign);
+  spec.dataAlign = static_cast<unsigned char>(a->dataAlign);
+  spec.upperCase = a->convertToUpperCase ? 1 : 0;
+  spec.autoSelect = a->autoSelect ? 1 : 0;
+  IString message = a->version3Text;
+  part->resolveText(message);
+  spec.errorMessage = message;
   subfile->addColumn(spec);
   if (!a->values.empty()) {
     const unsigned long field = subfile->getFieldNumber();

@@ -322,6 +322,35 @@ TEST_F(Creators, AFrameWindowOfAnOlderRecordCountsFromTheDesktopsHeight) {
   }
 }
 
+// A subfile column takes its record's format, check, alignments, upper
+// case, auto-select and message.
+TEST_F(Creators, ASubfileColumnTakesItsRecordsFormatAndChecks) {
+  auto* subfile = dynamic_cast<VSubfile*>(made("KAPESSubfile"));
+  ASSERT_TRUE(subfile);
+  controlkit::DControl* column = nullptr;
+  ASSERT_EQ(make("KAPESSubfileEntryField",
+                 "AMT ORDERS 17 0 327680 0 7 2 1 %&J&% 0 %&&% %&&% %&.&% %&,&% %&$&% 1 3 %&100&% %&&% %&&% AMT 1 "
+                 "%&Amount&% %&&% %&&% 0 0 1 2 1 %&Too small&% 0 1 0",
+                 "ORDERS", &column),
+            0);
+  ASSERT_EQ(subfile->columnCount(), 1u);
+  const controlkit::SubfileColumnSpec* spec = subfile->columnSpec(1);
+  ASSERT_TRUE(spec);
+  EXPECT_EQ(spec->name, IString("AMT"));
+  EXPECT_EQ(spec->numeric, 1);
+  EXPECT_EQ(spec->editType, 1);
+  EXPECT_EQ(spec->editCode, 'J');
+  EXPECT_EQ(spec->currencySymbol, IString("$"));
+  EXPECT_EQ(spec->comparison, 1);
+  EXPECT_EQ(spec->comparisonType, 3);
+  EXPECT_EQ(spec->comparisonValue, IString("100"));
+  EXPECT_EQ(spec->headingAlign, 1);
+  EXPECT_EQ(spec->dataAlign, 2);
+  EXPECT_EQ(spec->upperCase, 1);
+  EXPECT_EQ(spec->autoSelect, 1);
+  EXPECT_EQ(spec->errorMessage, IString("Too small"));
+}
+
 TEST_F(Creators, ARecordOfAnotherTypeMakesNothing) {
   // The persistent part holds a push button's record: every creator answers
   // 1 and leaves no live part behind.
