@@ -351,6 +351,31 @@ TEST_F(Creators, ASubfileColumnTakesItsRecordsFormatAndChecks) {
   EXPECT_EQ(spec->errorMessage, IString("Too small"));
 }
 
+// The top edge of the common window attributes, with the bottom edge the
+// top plus the height; REPAINT takes 1.
+TEST_F(Creators, TheTopAndBottomEdgesOfAWindowPartAgree) {
+  controlkit::DControl* button = nullptr;
+  ASSERT_EQ(make("KAPESPushButton", testing::kButtonRecord, "MAIN", &button), 0);
+  const auto setLong = [&](const char* name, std::int32_t v) {
+    VUV_ATTR_TYPE type = controlkit::VUV_LONG;
+    return button->setAttributeValue(name, &type, &v);
+  };
+  const auto getLong = [&](const char* name) {
+    VUV_ATTR_TYPE type = controlkit::VUV_LONG;
+    std::int32_t v = -1;
+    EXPECT_EQ(button->queryAttributeValue(name, &type, &v), 0) << name;
+    return v;
+  };
+  ASSERT_EQ(setLong("TOP", 70), 0);
+  EXPECT_EQ(getLong("TOP"), 70);
+  EXPECT_EQ(getLong("BOTTOM"), 94);
+  ASSERT_EQ(setLong("BOTTOM", 100), 0);
+  EXPECT_EQ(getLong("TOP"), 76);
+  VUV_ATTR_TYPE type = controlkit::VUV_ULONG;
+  std::int32_t one = 1;
+  EXPECT_EQ(button->setAttributeValue("REPAINT", &type, &one), 0);
+}
+
 TEST_F(Creators, ARecordOfAnotherTypeMakesNothing) {
   // The persistent part holds a push button's record: every creator answers
   // 1 and leaves no live part behind.
