@@ -1,6 +1,7 @@
 #include "runtime/partrun/liveparts.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -383,6 +384,40 @@ void EntryFieldDControl::enableDrag() {
 
 void EntryFieldDControl::enableDrop() { dragDrop_->enableDrop(); }
 
+VUV_ATTR_TYPE EntryFieldDControl::queryLinkAttributeType(const char* name) {
+  if (named(name, "STRING")) return controlkit::VUV_STRING;
+  if (named(name, "VALUE")) return controlkit::VUV_LONG;
+  return controlkit::VUV_NONE;
+}
+
+std::int32_t EntryFieldDControl::queryLinkAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  const VUV_ATTR_TYPE own = queryLinkAttributeType(name);
+  if (own == controlkit::VUV_NONE || !type || *type != own || !value) return 0;
+  const std::string text = field_->text().str();
+  if (own == controlkit::VUV_STRING) {
+    stringAt(value) = IString(text);
+    return 1;
+  }
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return 0;
+  numberAt(value) = static_cast<std::int32_t>(std::strtoul(text.c_str(), nullptr, 10));
+  return 1;
+}
+
+void EntryFieldDControl::linkReceived(controlkit::DEvent* event) {
+  auto* routed = dynamic_cast<controlkit::VEvent*>(event);
+  if (!routed) return;
+  auto* sender = static_cast<controlkit::DControl*>(routed->event().parameter2().asPointer());
+  if (!sender || !DControlBase::isLive(sender)) return;
+  VUV_ATTR_TYPE textType = controlkit::VUV_STRING;
+  IString text;
+  if (sender->queryLinkAttributeValue("STRING", &textType, &text)) field_->setText(text);
+}
+
+void EntryFieldDControl::addLinkTarget(DControl* target) {
+  DControlBase::addLinkTarget(target);
+  notifyLink(target, reinterpret_cast<std::uintptr_t>(static_cast<controlkit::DControl*>(this)));
+}
+
 void EntryFieldDControl::attachOptionalHandlers() {
   attachEventHandler(kFocusEvents | kKeyEvents | kClickEvents | kMoveEvents | kPopUpEvents);
 }
@@ -402,7 +437,12 @@ std::int32_t EntryFieldDControl::queryAttributeValue(const char* name, VUV_ATTR_
     if (n == "TEXT") stringAt(value) = field_->text();
     else if (n == "STOREDVAL") {
       IString stored;
-      if (!field_->getValue(stored)) return 39;
+      if (!field_->getValue(stored)) {
+        // The user sees why and is back in the field.
+        if (component()) component()->showMessage(kInvalidValueMessage, "kapert.txm");
+        field_->setFocus();
+        return 39;
+      }
       stringAt(value) = stored;
     } else if (n == "READONLY") numberAt(value) = field_->isReadOnly() ? 1 : 0;
     else if (n == "MASKED") numberAt(value) = field_->isMasked() ? 1 : 0;

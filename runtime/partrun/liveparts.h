@@ -115,6 +115,13 @@ public:
   std::int32_t queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   std::int32_t setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   void attachOptionalHandlers() override;
+  // Linked parts read "STRING" (the text) and "VALUE" (the text when it is
+  // all digits); a link received sets the text from the sender's "STRING";
+  // a new target hears of the text at once.
+  VUV_ATTR_TYPE queryLinkAttributeType(const char* name) override;
+  std::int32_t queryLinkAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  void linkReceived(controlkit::DEvent* event) override;
+  void addLinkTarget(DControl* target) override;
   // The message shown when a button's check finds the field's value
   // invalid: empty for the run time's own, "*MSGnnnn" a message reference.
   void setValidationMessage(const IString& text) { validationMessage_ = text; }

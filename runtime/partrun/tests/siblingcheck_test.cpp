@@ -112,6 +112,14 @@ TEST(SiblingCheck, AFieldCheckedOnLeavingKeepsTheFocusUntilItsValueIsValid) {
   if (!line) line = b->findChild<QLineEdit*>();
   ASSERT_TRUE(line);
   EXPECT_EQ(line->selectedText(), QString("C"));
+
+  // Reading the value of an invalid field shows the message too.
+  a->setProperty("text", QString("Z"));
+  component.messages.clear();
+  IString stored;
+  VUV_ATTR_TYPE type = controlkit::VUV_STRING;
+  EXPECT_EQ(checked->queryAttributeValue("STOREDVAL", &type, &stored), 39);
+  EXPECT_EQ(component.messages, (std::vector<std::string>{"1040 kapert.txm"}));
 }
 
 }  // namespace
