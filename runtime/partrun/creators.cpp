@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string_view>
 
@@ -97,8 +98,8 @@ PartSetting settingOf(const CreateArguments& args) {
 }
 
 // The record's font, unless the record keeps the default one.
-void applyRecordFont(IWindow& w, const FontPiece& a) {
-  if (a.defaultFont != 0 || a.fontName.empty()) return;
+std::optional<IFont> fontOfRecord(const FontPiece& a) {
+  if (a.defaultFont != 0 || a.fontName.empty()) return std::nullopt;
   IFont font(a.fontName, a.fontSize ? a.fontSize : 9);
   font.setBold(a.fontBold != 0);
   font.setItalic(a.fontItalic != 0);
@@ -109,7 +110,19 @@ void applyRecordFont(IWindow& w, const FontPiece& a) {
   font.setOverscore(a.fontExtra1 != 0);
   font.setAntialiased(a.fontExtra2 == 0);
   font.setPrefersBitmap(a.fontExtra3 != 0);
-  w.setFont(font);
+  return font;
+}
+
+void applyRecordFont(IWindow& w, const FontPiece& a) {
+  if (const std::optional<IFont> font = fontOfRecord(a)) w.setFont(*font);
+}
+
+// A menu's colours from its record, each unless the record keeps the
+// default; `submenu` names a submenu of the menu (0 the menu itself).
+void applyMenuColors(IMenu& menu, const ColorPiece& a, bool foreground, unsigned long submenu) {
+  const IColor back = colorOfWord(a.backColor), fore = colorOfWord(a.foreColor);
+  menu.setMenuColors(a.defaultBackColor == 0 ? &back : nullptr,
+                     foreground && a.defaultForeColor == 0 ? &fore : nullptr, submenu);
 }
 
 // The steps every creator ends with.
@@ -597,12 +610,22 @@ std::int32_t createStatusBarDControl(const CreateArguments& args, DControl** res
 
 namespace partrun {
 
+// A menu's font and enabled state from its record.
+static void applyMenuRecord(IMenu& menu, const MenuAttributes& a) {
+  if (const std::optional<IFont> font = fontOfRecord(a)) menu.setMenuFont(*font);
+  if (a.enabled == 0) menu.enableMenu(false);
+}
+
 std::int32_t createMenuBarDControl(const CreateArguments& args, DControl** result) {
   auto* frame = dynamic_cast<IFrameWindow*>(args.parentWindow);
-  if (!attributesOf<MenuBarPControl>(args) || !frame) return 1;
+  const MenuAttributes* a = attributesOf<MenuBarPControl>(args);
+  if (!a || !frame) return 1;
   auto part = std::make_unique<MenuBarDControl>(args.descriptor, args.partObject, args.parentName, args.partName,
                                                 args.id, frame, args.component);
   part->setOwnerWindow(frame);
+  applyMenuColors(part->menu(), *a, true, 0);
+  applyMenuRecord(part->menu(), *a);
+  part->menu().showMenu(a->visible != 0);
   *result = part.release();
   return 0;
 }
@@ -655,19 +678,26 @@ std::int32_t createMenuItemDControl(const CreateArguments& args, DControl** resu
 // A submenu hangs from the menu item that is its parent.
 std::int32_t createSubmenuDControl(const CreateArguments& args, DControl** result) {
   MenuItemDControl* item = MenuItemDControl::of(args.parentWindow);
-  if (!attributesOf<SubmenuPControl>(args) || !item || !item->placed()) return 1;
+  const SubmenuAttributes* a = attributesOf<SubmenuPControl>(args);
+  if (!a || !item || !item->placed()) return 1;
   auto part = std::make_unique<VSubmenu>(args.descriptor, args.partObject, args.parentName, args.partName, args.id,
                                          item->holder(), item->itemId(), item->holder().commandWindow(),
                                          args.component);
+  applyMenuColors(part->menu(), *a, true, part->submenuId());
   *result = part.release();
   return 0;
 }
 
+// The pop-up menu takes its background, font and enabled state; it opens
+// only when the program asks.
 std::int32_t createPopUpMenuDControl(const CreateArguments& args, DControl** result) {
-  if (!attributesOf<PopUpMenuPControl>(args) || !args.parentWindow) return 1;
+  const MenuAttributes* a = attributesOf<PopUpMenuPControl>(args);
+  if (!a || !args.parentWindow) return 1;
   auto part = std::make_unique<VPopUpMenu>(args.descriptor, args.partObject, args.parentName, args.partName, args.id,
                                            args.parentWindow, args.component);
   part->setOwner(args.parentWindow);
+  applyMenuColors(part->menu(), *a, false, 0);
+  applyMenuRecord(part->menu(), *a);
   *result = part.release();
   return 0;
 }

@@ -88,6 +88,19 @@ public:
   unsigned long numberOfItems(unsigned long submenu = 0) const;
   unsigned long itemIdAt(unsigned long index, unsigned long submenu = 0) const;
 
+  // The colours of the menu (of the submenu with id `submenu`, 0 the menu
+  // itself; a null colour is left as it is) and its font, and whether the
+  // menu takes the user's choices and shows.
+  IMenu& setMenuColors(const IColor* background, const IColor* foreground, unsigned long submenu = 0);
+  IColor menuBackgroundColor(unsigned long submenu = 0) const;
+  IColor menuForegroundColor(unsigned long submenu = 0) const;
+  IMenu& setMenuFont(const IFont& font);
+  IFont menuFont() const;
+  IMenu& enableMenu(bool enabled = true);
+  bool isMenuEnabled() const;
+  IMenu& showMenu(bool visible = true);
+  bool isMenuShown() const;
+
   // Acts as if the user chose the item (when it is enabled).
   IMenu& selectItem(unsigned long id);
   // Acts as if the pointer moved onto the item, or the menu closed.

@@ -376,6 +376,23 @@ TEST_F(Creators, TheTopAndBottomEdgesOfAWindowPartAgree) {
   EXPECT_EQ(button->setAttributeValue("REPAINT", &type, &one), 0);
 }
 
+// The menu bar takes its record's colours, font, enabled state and
+// visibility.
+TEST_F(Creators, TheMenuBarTakesItsRecordsColoursFontAndState) {
+  controlkit::DControl* made = nullptr;
+  ASSERT_EQ(make("KAPESMenuBar", "MB2 MAIN 29 0 131072 0 0 0 0 0 0 0 255 0 65280 0 %&Serif&% 1 0 10 0 0 0 0 0 0",
+                 "MAIN", &made),
+            0);
+  auto* bar = dynamic_cast<MenuBarDControl*>(made);
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(bar->menu().menuBackgroundColor(), IColor(0, 0, 255));
+  EXPECT_EQ(bar->menu().menuForegroundColor(), IColor(0, 255, 0));
+  EXPECT_EQ(bar->menu().menuFont().name(), IString("Serif"));
+  EXPECT_TRUE(bar->menu().menuFont().isBold());
+  EXPECT_FALSE(bar->menu().isMenuEnabled());
+  EXPECT_FALSE(bar->menu().isMenuShown());
+}
+
 TEST_F(Creators, ARecordOfAnotherTypeMakesNothing) {
   // The persistent part holds a push button's record: every creator answers
   // 1 and leaves no live part behind.
