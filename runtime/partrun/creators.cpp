@@ -659,10 +659,16 @@ std::int32_t createMenuItemDControl(const CreateArguments& args, DControl** resu
   if (!a || !holder) return 1;
   auto part = std::make_unique<MenuItemDControl>(args.descriptor, args.partObject, args.parentName, args.partName,
                                                  args.id, holder->commandWindow(), *holder, args.component);
-  const IString accelerator =
-      dynamic_cast<MenuBarDControl*>(holder) ? IString() : acceleratorTextOf(a->accelerator);
-  part->setAcceleratorText(accelerator);
-  part->setLabel(a->label + accelerator);
+  // The designer's separator style: a line, without a text.
+  constexpr std::uint32_t kSeparatorStyle = 0x0004;
+  if (windowStyleWord(*a) & kSeparatorStyle) {
+    if (part->placed()) holder->menu().setItemSeparator(args.id);
+  } else {
+    const IString accelerator =
+        dynamic_cast<MenuBarDControl*>(holder) ? IString() : acceleratorTextOf(a->accelerator);
+    part->setAcceleratorText(accelerator);
+    part->setLabel(a->label + accelerator);
+  }
   VUV_ATTR_TYPE type = controlkit::VUV_ULONG;
   std::int32_t off = 0, on = 1;
   if (a->enabled == 0 || (a->itemAttributes & IMenuItem::disabled)) part->setAttributeValue("ENABLED", &type, &off);

@@ -265,6 +265,11 @@ IMenu& IMenu::setItemText(unsigned long id, const IString& text) {
   return *this;
 }
 IString IMenu::itemText(unsigned long id) const { return fromQ(impl_->item(id)->text()); }
+IMenu& IMenu::setItemSeparator(unsigned long id, bool separator) {
+  impl_->item(id)->setSeparator(separator);
+  return *this;
+}
+bool IMenu::isItemSeparator(unsigned long id) const { return impl_->item(id)->isSeparator(); }
 
 namespace {
 QColor menuColorToQ(const IColor& c) { return QColor(c.redMix(), c.greenMix(), c.blueMix()); }

@@ -73,6 +73,9 @@ public:
   IMenu& uncheckItem(unsigned long id) { return checkItem(id, false); }
   bool isItemChecked(unsigned long id) const;
   IMenu& setItemText(unsigned long id, const IString& text);
+  // The item shows as a separator line (it keeps its id).
+  IMenu& setItemSeparator(unsigned long id, bool separator = true);
+  bool isItemSeparator(unsigned long id) const;
   IString itemText(unsigned long id) const;
 
   // Turns an item into a submenu: an empty one, or the items of a menu

@@ -296,6 +296,11 @@ TEST_F(Creators, AMenuItemShowsItsAcceleratorUnderASubmenuOrPopUpMenu) {
     EXPECT_EQ(holder->menu().itemText(id).str(), c.text) << record;
     ++id;
   }
+  // An item with the separator style is a line without a text.
+  controlkit::DControl* line = nullptr;
+  ASSERT_EQ(make("KAPESMenuItem", "LINE MAIN 790 0 393216 0 0 4 0 1 %&&% 0 %&~Open&% 1087 0 0 0", "POP", &line), 0);
+  EXPECT_TRUE(popUp->menu().isItemSeparator(790));
+  EXPECT_EQ(popUp->menu().itemText(790).str(), "");
 }
 
 // A frame window of a record before major version 3 stands with its
