@@ -386,6 +386,21 @@ std::int32_t createSubfileDControl(const CreateArguments& args, DControl** resul
   if (a->buttonsActive == 1) grid.getSubfileToolbar()->enableButtonsActivation(1);
   if (a->itemSeparator == 1) grid.showItemHSeparator(1);
   finish(*part, *a, a->addLink, a->allowLink, args.parentWindow == nullptr);
+  // The record's font for the rows and, before major version 3, the
+  // headings; from version 3 the headings take the record's second font.
+  if (const std::optional<IFont> font = fontOfRecord(*a)) {
+    grid.setNonDefaultFont(2);
+    grid.setFont(*font, 2);
+    if (a->versionMajor >= 2) {
+      grid.setNonDefaultFont(1);
+      grid.setFont(*font, 1);
+    }
+  }
+  if (a->versionMajor >= 3)
+    if (const std::optional<IFont> headings = fontOfRecord(a->secondFont)) {
+      grid.setNonDefaultFont(1);
+      grid.setFont(*headings, 1);
+    }
   if (a->integralHeight) part->fitIntegralHeight();
   for (unsigned long button = 1; button <= a->buttonTexts.size(); ++button)
     if (!a->buttonTexts[button - 1].empty()) part->setNavButtonText(button, a->buttonTexts[button - 1]);

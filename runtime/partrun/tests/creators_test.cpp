@@ -215,6 +215,10 @@ TEST_F(Creators, TheSubfileTakesItsGridSwitchesFromItsRecord) {
   EXPECT_EQ(grid.getHeadingColor(0), IColor(0, 0, 255));
   EXPECT_TRUE(grid.isItemHSeparatorVisible());
   EXPECT_TRUE(grid.isVSeparatorVisible());
+  // Its record names Arial for the rows and the headings; its second font
+  // (the headings' from version 3) is the default one.
+  EXPECT_EQ(grid.isDefaultFont(2), 0);
+  EXPECT_EQ(grid.isDefaultFont(1), 0);
 
   controlkit::DControl* plain = nullptr;
   ASSERT_EQ(make("KAPESSubfile", "SF1 MAIN 39 0 0 0 0 300 200 0 1 1 %&&% 0 1 1 0 0", "MAIN", &plain), 0);
@@ -224,6 +228,8 @@ TEST_F(Creators, TheSubfileTakesItsGridSwitchesFromItsRecord) {
   EXPECT_EQ(plainGrid.getSubfileToolbar()->isActivationEnabled(), 0);
   EXPECT_FALSE(plainGrid.isItemHSeparatorVisible());
   EXPECT_TRUE(plainGrid.isVSeparatorVisible());
+  EXPECT_EQ(plainGrid.isDefaultFont(2), 1);
+  EXPECT_EQ(plainGrid.isDefaultFont(1), 1);
 }
 
 // The message strip's background counts from major version 3; its
