@@ -279,6 +279,7 @@ constexpr AttributeEntry kEntryFieldAttributes[] = {
     PARTRUN_COMMON_ATTRIBUTES,  {"TEXT", kTextAttr, kBoth},      {"READONLY", kULongAttr, kBoth},   {"MASKED", kULongAttr, kBoth},
     {"AUTOSELECT", kULongAttr, kBoth},   {"CAPSLOCK", kULongAttr, kBoth},  {"FIELDEXIT", kULongAttr, kBoth},  {"TEXTLIMIT", kULongAttr, kBoth},
     {"DATATYPE", kULongAttr, kQuery},    {"DATALENGTH", kULongAttr, kQuery}, {"DECIMALS", kULongAttr, kQuery}, {"STOREDVAL", kTextAttr, kQuery},
+    {"CSRATEND", kULongAttr, kSet},      {"DRAGENABLE", kULongAttr, kBoth},  {"DROPENABLE", kULongAttr, kBoth},
 };
 constexpr AttributeEntry kFrameWindowAttributes[] = {
     PARTRUN_COMMON_ATTRIBUTES, {"LABEL", kTextAttr, kBoth}, {"CENTER", kULongAttr, kSet}, {"TERMONCLOSE", kULongAttr, kBoth},

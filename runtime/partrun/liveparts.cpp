@@ -332,6 +332,8 @@ public:
 
 protected:
   bool gotFocus(IControlEvent&) override {
+    if (part_.cursorAtEnd_)
+      part_.field().setCursorPosition(static_cast<unsigned long>(part_.field().text().length()));
     if (part_.autoSelect_) part_.field().selectRange(0, static_cast<unsigned long>(part_.field().text().length()));
     return false;
   }
@@ -427,8 +429,9 @@ void PushButtonDControl::attachOptionalHandlers() { attachEventHandler(kFocusEve
 void StaticTextDControl::attachOptionalHandlers() { attachEventHandler(kClickEvents | kMoveEvents | kPopUpEvents); }
 
 std::int32_t EntryFieldDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  static const char* const kOwn[] = {"TEXT",     "STOREDVAL",  "READONLY", "MASKED",   "AUTOSELECT", "CAPSLOCK",
-                                     "FIELDEXIT", "TEXTLIMIT", "DATATYPE", "DATALENGTH", "DECIMALS"};
+  static const char* const kOwn[] = {"TEXT",      "STOREDVAL", "READONLY", "MASKED",     "AUTOSELECT", "CAPSLOCK",
+                                     "FIELDEXIT", "TEXTLIMIT", "DATATYPE", "DATALENGTH", "DECIMALS",   "DRAGENABLE",
+                                     "DROPENABLE"};
   for (const char* own : kOwn) {
     if (!named(name, own)) continue;
     std::int32_t code = checkQueryAccess(name, type);
@@ -452,6 +455,8 @@ std::int32_t EntryFieldDControl::queryAttributeValue(const char* name, VUV_ATTR_
     else if (n == "TEXTLIMIT") numberAt(value) = static_cast<std::int32_t>(field_->limit());
     else if (n == "DATATYPE") numberAt(value) = host_.dataType;
     else if (n == "DATALENGTH") numberAt(value) = host_.length;
+    else if (n == "DRAGENABLE") numberAt(value) = dragDrop_->dragEnabled();
+    else if (n == "DROPENABLE") numberAt(value) = dragDrop_->dropEnabled();
     else numberAt(value) = host_.decimals;
     return 0;
   }
@@ -459,8 +464,8 @@ std::int32_t EntryFieldDControl::queryAttributeValue(const char* name, VUV_ATTR_
 }
 
 std::int32_t EntryFieldDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  static const char* const kOwn[] = {"TEXT", "READONLY", "MASKED", "AUTOSELECT", "CAPSLOCK", "FIELDEXIT",
-                                     "TEXTLIMIT"};
+  static const char* const kOwn[] = {"TEXT",      "READONLY",  "MASKED",   "AUTOSELECT", "CAPSLOCK",
+                                     "FIELDEXIT", "TEXTLIMIT", "CSRATEND", "DRAGENABLE", "DROPENABLE"};
   for (const char* own : kOwn) {
     if (!named(name, own)) continue;
     std::int32_t code = checkSetAccess(name, type, value);
@@ -474,6 +479,9 @@ std::int32_t EntryFieldDControl::setAttributeValue(const char* name, VUV_ATTR_TY
     else if (n == "AUTOSELECT") autoSelect_ = numberAt(value);
     else if (n == "CAPSLOCK") field_->setConvertToUpperCase(numberAt(value));
     else if (n == "FIELDEXIT") field_->setFieldExit(numberAt(value));
+    else if (n == "CSRATEND") cursorAtEnd_ = numberAt(value) != 0 ? 1 : 0;
+    else if (n == "DRAGENABLE") enableDrag();  // any value, once
+    else if (n == "DROPENABLE") enableDrop();
     else field_->setLimit(static_cast<unsigned long>(numberAt(value)));
     return 0;
   }

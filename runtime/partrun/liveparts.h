@@ -148,7 +148,7 @@ private:
   std::unique_ptr<PartDragDrop> dragDrop_;
   HostField host_;
   IString validationMessage_;
-  std::int32_t autoSelect_ = 0, checkOnLeave_ = 0, redisplayOnLeave_ = 0;
+  std::int32_t autoSelect_ = 0, cursorAtEnd_ = 0, checkOnLeave_ = 0, redisplayOnLeave_ = 0;
 };
 
 class PLAT_TEST_EXPORT StaticTextDControl : public DControlBase {

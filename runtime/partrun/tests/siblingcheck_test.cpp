@@ -113,6 +113,24 @@ TEST(SiblingCheck, AFieldCheckedOnLeavingKeepsTheFocusUntilItsValueIsValid) {
   ASSERT_TRUE(line);
   EXPECT_EQ(line->selectedText(), QString("C"));
 
+  // With the cursor at the end (and no auto-select) the cursor stands after
+  // the text on arrival; DRAGENABLE, once set, answers 1.
+  auto* firstLine = qobject_cast<QLineEdit*>(a);
+  if (!firstLine) firstLine = a->findChild<QLineEdit*>();
+  ASSERT_TRUE(firstLine);
+  VUV_ATTR_TYPE ulong = controlkit::VUV_ULONG;
+  std::int32_t one = 1;
+  ASSERT_EQ(checked->setAttributeValue("CSRATEND", &ulong, &one), 0);
+  ASSERT_EQ(checked->setAttributeValue("DRAGENABLE", &ulong, &one), 0);
+  std::int32_t drag = 0;
+  ASSERT_EQ(checked->queryAttributeValue("DRAGENABLE", &ulong, &drag), 0);
+  EXPECT_EQ(drag, 1);
+  a->setProperty("text", QString("CC"));
+  firstLine->setCursorPosition(0);
+  a->setFocus();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(firstLine->cursorPosition(), 2);
+
   // Reading the value of an invalid field shows the message too.
   a->setProperty("text", QString("Z"));
   component.messages.clear();
