@@ -386,8 +386,9 @@ std::int32_t createSubfileDControl(const CreateArguments& args, DControl** resul
   if (a->buttonsActive == 1) grid.getSubfileToolbar()->enableButtonsActivation(1);
   if (a->itemSeparator == 1) grid.showItemHSeparator(1);
   finish(*part, *a, a->addLink, a->allowLink, args.parentWindow == nullptr);
-  // The record's font for the rows and, before major version 3, the
-  // headings; from version 3 the headings take the record's second font.
+  // The record's font for the rows and, from major version 2, the headings;
+  // from version 3 the headings take the record's second font when it names
+  // one.
   if (const std::optional<IFont> font = fontOfRecord(*a)) {
     grid.setNonDefaultFont(2);
     grid.setFont(*font, 2);
