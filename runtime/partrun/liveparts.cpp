@@ -271,10 +271,11 @@ PushButtonDControl::~PushButtonDControl() {
 }
 
 std::int32_t PushButtonDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  if (named(name, "LABEL") || named(name, "VALIDATE")) {
+  if (named(name, "LABEL") || named(name, "VALIDATE") || named(name, "HELPENABLE")) {
     std::int32_t code = checkQueryAccess(name, type);
     if (code != 0 || !value) return code;
     if (named(name, "LABEL")) stringAt(value) = button_->text();
+    else if (named(name, "HELPENABLE")) numberAt(value) = button_->isHelpButton() ? 1 : 0;
     else numberAt(value) = validate_;
     return 0;
   }

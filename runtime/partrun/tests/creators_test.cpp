@@ -387,6 +387,26 @@ TEST_F(Creators, TheTopAndBottomEdgesOfAWindowPartAgree) {
   EXPECT_EQ(button->setAttributeValue("REPAINT", &type, &one), 0);
 }
 
+// A push button takes its record's help switch and answers it.
+TEST_F(Creators, APushButtonTakesItsRecordsHelpSwitch) {
+  std::string record = testing::kButtonRecord;
+  // The record's border, help and validate flags follow its label.
+  const std::string flags = "%&OK&% 1 %&&% 0 0 9 0 0 0 0 0 0 0 0";
+  ASSERT_NE(record.find(flags), std::string::npos);
+  for (const std::int32_t help : {0, 1}) {
+    std::string r = record;
+    r.replace(r.find(flags), flags.size(),
+              "%&OK&% 1 %&&% 0 0 9 0 0 0 0 0 0 " + std::to_string(help) + " 0");
+    r.replace(0, 5, "Help" + std::to_string(help));
+    controlkit::DControl* button = nullptr;
+    ASSERT_EQ(make("KAPESPushButton", r.c_str(), "MAIN", &button), 0) << r;
+    VUV_ATTR_TYPE type = controlkit::VUV_ULONG;
+    std::int32_t value = -1;
+    ASSERT_EQ(button->queryAttributeValue("HELPENABLE", &type, &value), 0);
+    EXPECT_EQ(value, help);
+  }
+}
+
 // The menu bar takes its record's colours, font, enabled state and
 // visibility.
 TEST_F(Creators, TheMenuBarTakesItsRecordsColoursFontAndState) {
