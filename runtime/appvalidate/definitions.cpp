@@ -417,11 +417,19 @@ void GUIDOManagerBT::parseHeaderLine(const std::string& line) {
   }
 }
 
+namespace {
+// A part's name; a part library's part without one has the empty name.
+std::string nameOf(PControl* part) {
+  const char* name = part ? part->partName() : nullptr;
+  return name ? name : "";
+}
+}  // namespace
+
 std::string GUIDOManagerBT::partNamesOfWindow(const std::string& windowName) {
   for (const auto& list : windowLists_) {
-    if (windowName != list->window->control()->partName()) continue;
+    if (windowName != nameOf(list->window->control())) continue;
     std::string names;
-    for (std::size_t i = 1; i < list->parts.size(); ++i) names += std::string(list->parts[i]->control()->partName()) + " ";
+    for (std::size_t i = 1; i < list->parts.size(); ++i) names += nameOf(list->parts[i]->control()) + " ";
     return names;
   }
   throw DuvExBadInput("guidomgr", __LINE__);
@@ -461,10 +469,10 @@ PersistentPartNode* GUIDOManagerBT::partById(std::int32_t id) {
 
 PersistentPartNode* GUIDOManagerBT::partByName(const std::string& windowName, const std::string& partName) {
   for (const auto& list : windowLists_) {
-    if (windowName != list->window->control()->partName()) continue;
+    if (windowName != nameOf(list->window->control())) continue;
     try {
       for (PersistentPartNode* node : list->parts)
-        if (partName == node->control()->partName()) return node;
+        if (partName == nameOf(node->control())) return node;
     } catch (const DuvException&) {
     }
     throw DuvExBadInput("guidomgr", __LINE__);

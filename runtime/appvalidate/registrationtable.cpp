@@ -2,16 +2,25 @@
 // part types table served by the built-in part library. The build-time
 // validation finds it when a project has no table of its own.
 #include <cstdio>
-#include <fstream>
+#include <exception>
+#include <string>
+
 #include "gui/controlkit/parttypes.h"
+#include "platform/win/filedata.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: registrationtable OUTPUT\n");
     return 2;
   }
-  std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
-  for (const controlkit::PartType& type : controlkit::kPartTypes) out << type.className << " partrun CPP\n";
-  out.close();
-  return out ? 0 : 1;
+  std::string table;
+  for (const controlkit::PartType& type : controlkit::kPartTypes)
+    table += std::string(type.className) + " partrun CPP\n";
+  try {
+    plat::replaceFile(argv[1], table);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "registrationtable: %s\n", e.what());
+    return 1;
+  }
+  return 0;
 }

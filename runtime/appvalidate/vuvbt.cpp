@@ -210,14 +210,14 @@ int VuvBtQueryParentNameList(unsigned position, char** name, int* immediate) {
 int VuvBtQueryComponentVersion(int* first, int* second) {
   if (!context()) return 20;
   if (!first || !second) return 26;
-  return context()->component->queryComponentVersion(first, second);
+  return ask([&](ComponentBT& c) { return c.queryComponentVersion(first, second); });
 }
 
 int VuvBtQueryActionSubroutineIndex(const char* name, int* number) {
   if (!context()) return 20;
   if (missing(name)) return 13;
   if (!number) return 6;
-  return context()->component->queryActionSubroutineIndex(name, number);
+  return ask([&](ComponentBT& c) { return c.queryActionSubroutineIndex(name, number); });
 }
 
 int VuvBtQueryActionSubroutineListEntry(unsigned position, char** name, int* number) {
@@ -225,9 +225,11 @@ int VuvBtQueryActionSubroutineListEntry(unsigned position, char** name, int* num
   if (!name) return 13;
   if (!number) return 6;
   VuvBtContext& c = *context();
-  const int rc = c.component->queryActionSubroutineListEntry(position, &c.subroutineNameText, number);
-  *name = c.subroutineNameText.data();
-  return rc;
+  return ask([&](ComponentBT& component) {
+    const int rc = component.queryActionSubroutineListEntry(position, &c.subroutineNameText, number);
+    *name = c.subroutineNameText.data();
+    return rc;
+  });
 }
 
 int VuvBtQueryActionSubroutineEventListEntry(const char* name, unsigned position, char** first, char** second,

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string_view>
 
@@ -97,14 +98,31 @@ PartSetting settingOf(const CreateArguments& args) {
 }
 
 // The record's font, unless the record keeps the default one.
-void applyRecordFont(IWindow& w, const FontPiece& a) {
-  if (a.defaultFont != 0 || a.fontName.empty()) return;
+std::optional<IFont> fontOfRecord(const FontPiece& a) {
+  if (a.defaultFont != 0 || a.fontName.empty()) return std::nullopt;
   IFont font(a.fontName, a.fontSize ? a.fontSize : 9);
   font.setBold(a.fontBold != 0);
   font.setItalic(a.fontItalic != 0);
   font.setStrikeout(a.fontStrike != 0);
   font.setUnderscore(a.fontUnder != 0);
-  w.setFont(font);
+  // The three extra flags (records from major version 2 on; 0 before): the
+  // line over the text, smoothing off, the bitmap face preferred.
+  font.setOverscore(a.fontExtra1 != 0);
+  font.setAntialiased(a.fontExtra2 == 0);
+  font.setPrefersBitmap(a.fontExtra3 != 0);
+  return font;
+}
+
+void applyRecordFont(IWindow& w, const FontPiece& a) {
+  if (const std::optional<IFont> font = fontOfRecord(a)) w.setFont(*font);
+}
+
+// A menu's colours from its record, each unless the record keeps the
+// default; `submenu` names a submenu of the menu (0 the menu itself).
+void applyMenuColors(IMenu& menu, const ColorPiece& a, bool foreground, unsigned long submenu) {
+  const IColor back = colorOfWord(a.backColor), fore = colorOfWord(a.foreColor);
+  menu.setMenuColors(a.defaultBackColor == 0 ? &back : nullptr,
+                     foreground && a.defaultForeColor == 0 ? &fore : nullptr, submenu);
 }
 
 // The steps every creator ends with.
@@ -164,7 +182,8 @@ std::int32_t createFrameWindowDControl(const CreateArguments& args, DControl** r
     hider->hide();
     owned.ownerWindow = hider.get();
   }
-  IRectangle rect = placement(*a, *a, nullptr);
+  // A record before major version 3 counts from the desktop's height.
+  IRectangle rect = placement(*a, *a, a->versionMajor < 3 ? IWindow::desktopWindow() : nullptr);
   // The two resources of the frame's id go from the style when they are missing.
   auto probe = [&](std::uint32_t bit, plat::ResourceType kind) {
     if (!(extended & bit)) return;
@@ -199,6 +218,10 @@ std::int32_t createPushButtonDControl(const CreateArguments& args, DControl** re
   auto part = std::make_unique<PushButtonDControl>(settingOf(args), placement(*a, *a, args.parentWindow), a->label);
   part->window()->hide();
   part->setValidate(static_cast<std::int32_t>(a->validate));
+  // The record's help switch.
+  std::int32_t help = a->helpEnable != 0 ? 1 : 0;
+  VUV_ATTR_TYPE ulong = controlkit::VUV_ULONG;
+  part->setAttributeValue("HELPENABLE", &ulong, &help);
   finish(*part, *a, a->addLink, a->allowLink, args.parentWindow == nullptr);
   *result = part.release();
   return 0;
@@ -227,6 +250,8 @@ std::int32_t createEntryFieldDControl(const CreateArguments& args, DControl** re
   if (a->dragEnable) part->enableDrag();
   if (a->dropEnable) part->enableDrop();
   part->setValidationMessage(a->validationMessage);
+  part->setAutoSelect(static_cast<std::int32_t>(a->autoSelect));
+  part->setLeaveChecks(a->validateOnExit != 0 ? 1 : 0, a->formatOnExit != 0 ? 1 : 0);
   finish(*part, *a, a->addLink, a->allowLink, args.parentWindow == nullptr);
   *result = part.release();
   return 0;
@@ -345,17 +370,42 @@ std::int32_t createSubfileDControl(const CreateArguments& args, DControl** resul
   const SubfileAttributes* a = attributesOf<SubfilePControl>(args);
   if (!a) return 1;
   PControl* persistent = args.partObject->persistentPart();
-  const std::int32_t buttons = a->showButtons ? VSubfile::kShowButtons : 0;
   const std::int32_t headings = a->columnHeadings ? VSubfile::kShowHeadings : 0;
   auto part = std::make_unique<VSubfile>(
       args.descriptor, args.partObject, args.parentName, args.partName, args.id, args.parentWindow, args.ownerWindow,
       placement(*a, *a, args.parentWindow), IString(persistent->queryStringAttribute("IOFIELD", 0)),
-      a->columnTable, args.component, a->styles, static_cast<unsigned char>(a->selection), buttons, 1, headings, 0,
-      static_cast<std::int32_t>(a->versionMajor));
+      a->columnTable, args.component, a->styles, static_cast<unsigned char>(a->selection), VSubfile::kShowButtons, 1,
+      headings, 0, static_cast<std::int32_t>(a->versionMajor));
   part->window()->hide();
-  part->grid().showVerticalSeparator(a->verticalSeparator != 0);
-  part->grid().showItemHSeparator(a->itemSeparator != 0);
+  controlkit::AContainerControl& grid = part->grid();
+  if (a->styles3 & 0x10000u) part->enableTabStop();
+  // The record's buttons; the strip opens at once only for showButtons 1,
+  // on a double-click only for buttonsActive 1.
+  grid.getSubfileToolbar()->changeButtons(a->toolbarButtons);
+  if (a->defaultHeadingColor0 == 0) grid.setHeadingColor(0, colorOfWord(a->headingColor0));
+  if (a->defaultHeadingColor1 == 0) grid.setHeadingColor(1, colorOfWord(a->headingColor1));
+  if (a->verticalSeparator == 0) grid.showVerticalSeparator(0);
+  if (a->leadingColumnSpace == 0) grid.enableLeadingColSpace(0);
+  if (a->showButtons == 1) grid.getSubfileToolbar()->showButtons(1);
+  if (a->buttonsActive == 1) grid.getSubfileToolbar()->enableButtonsActivation(1);
+  if (a->itemSeparator == 1) grid.showItemHSeparator(1);
   finish(*part, *a, a->addLink, a->allowLink, args.parentWindow == nullptr);
+  // The record's font for the rows and, from major version 2, the headings;
+  // from version 3 the headings take the record's second font when it names
+  // one.
+  if (const std::optional<IFont> font = fontOfRecord(*a)) {
+    grid.setNonDefaultFont(2);
+    grid.setFont(*font, 2);
+    if (a->versionMajor >= 2) {
+      grid.setNonDefaultFont(1);
+      grid.setFont(*font, 1);
+    }
+  }
+  if (a->versionMajor >= 3)
+    if (const std::optional<IFont> headings = fontOfRecord(a->secondFont)) {
+      grid.setNonDefaultFont(1);
+      grid.setFont(*headings, 1);
+    }
   if (a->integralHeight) part->fitIntegralHeight();
   for (unsigned long button = 1; button <= a->buttonTexts.size(); ++button)
     if (!a->buttonTexts[button - 1].empty()) part->setNavButtonText(button, a->buttonTexts[button - 1]);
@@ -390,6 +440,31 @@ std::int32_t createSubfileEntryFieldDControl(const CreateArguments& args, DContr
     spec.maximum = a->rangeMax;
   }
   spec.valueList = a->values.empty() ? 0 : 1;
+  // The cell's format and checks, as an entry field of the same record
+  // would have them.
+  const EntryFieldDControl::HostField format =
+      hostFieldOf(a->dataType, a->dataLength, a->decimals, a->edit, a->editCode, a->editParm, a->editWord,
+                  a->currencySymbol, a->decimalSymbol, a->thousandsSymbol);
+  spec.editType = format.editType;
+  spec.editCode = format.editCode;
+  spec.editModifier = format.modifier;
+  spec.editWord = format.editWord;
+  spec.currencyPlaceholder = format.placeholder;
+  spec.decimalMark = format.decimalMark;
+  spec.thousandsMark = format.thousandsMark;
+  spec.currencySymbol = a->version4Text;
+  if (a->validCheck == 1) {
+    spec.comparison = 1;
+    spec.comparisonType = static_cast<unsigned short>(a->compareOp);
+    spec.comparisonValue = a->compVal;
+  }
+  spec.headingAlign = static_cast<unsigned char>(a->hdgAlign);
+  spec.dataAlign = static_cast<unsigned char>(a->dataAlign);
+  spec.upperCase = a->convertToUpperCase ? 1 : 0;
+  spec.autoSelect = a->autoSelect ? 1 : 0;
+  IString message = a->version3Text;
+  part->resolveText(message);
+  spec.errorMessage = message;
   subfile->addColumn(spec);
   if (!a->values.empty()) {
     const unsigned long field = subfile->getFieldNumber();
@@ -519,7 +594,10 @@ std::int32_t createMessageSubfileDControl(const CreateArguments& args, DControl*
     frame->addExtension(w, IFrameWindow::belowClient, static_cast<unsigned long>(a->height > 0 ? a->height : 60));
   if (a->dragEnable) part->enableDrag();
   if (a->dropEnable) part->enableDrop();
+  // Records before major version 3 keep no background colour.
+  if (a->versionMajor >= 3 && a->defaultBackColor == 0) w->setBackgroundColor(colorOfWord(a->backColor));
   if (a->defaultForeColor == 0) w->setForegroundColor(colorOfWord(a->foreColor));
+  applyRecordFont(*w, *a);
   if (!a->tipText.empty()) {
     IString tip = a->tipText;
     part->setTipText(w->handle(), tip, 1);
@@ -552,24 +630,65 @@ std::int32_t createStatusBarDControl(const CreateArguments& args, DControl** res
 
 namespace partrun {
 
+// A menu's font and enabled state from its record.
+static void applyMenuRecord(IMenu& menu, const MenuAttributes& a) {
+  if (const std::optional<IFont> font = fontOfRecord(a)) menu.setMenuFont(*font);
+  if (a.enabled == 0) menu.enableMenu(false);
+}
+
 std::int32_t createMenuBarDControl(const CreateArguments& args, DControl** result) {
   auto* frame = dynamic_cast<IFrameWindow*>(args.parentWindow);
-  if (!attributesOf<MenuBarPControl>(args) || !frame) return 1;
+  const MenuAttributes* a = attributesOf<MenuBarPControl>(args);
+  if (!a || !frame) return 1;
   auto part = std::make_unique<MenuBarDControl>(args.descriptor, args.partObject, args.parentName, args.partName,
                                                 args.id, frame, args.component);
   part->setOwnerWindow(frame);
+  applyMenuColors(part->menu(), *a, true, 0);
+  applyMenuRecord(part->menu(), *a);
+  part->menu().showMenu(a->visible != 0);
   *result = part.release();
   return 0;
 }
 
-// An item goes on the menu bar, submenu or pop-up menu that holds it.
+namespace {
+
+// The text of a menu item's accelerator key shown behind its label: Esc,
+// Ctrl or Alt with a letter, else a function key with or without a shift
+// key; empty for none.
+IString acceleratorTextOf(std::uint32_t code) {
+  const auto key = [](const char* shift, std::uint32_t number) {
+    return IString((std::string("\t") + shift + "F" + std::to_string(number)).c_str());
+  };
+  if (code == 0) return IString();
+  if (code == 1637) return IString("\tEsc");
+  if (code >= 1073 && code <= 1098) return IString((std::string("\tCtrl+") + static_cast<char>(code - 1008)).c_str());
+  if (code >= 1355 && code <= 1380) return IString((std::string("\tAlt+") + static_cast<char>(code - 1290)).c_str());
+  if (code >= 800) return key("Alt+", code - 768 - 31);
+  if (code >= 544) return key("Ctrl+", code - 512 - 31);
+  if (code >= 288) return key("Shift+", code - 256 - 31);
+  return code >= 32 ? key("", code - 31) : IString();
+}
+
+}  // namespace
+
+// An item goes on the menu bar, submenu or pop-up menu that holds it; an
+// item of a submenu or pop-up menu shows its accelerator key behind its label.
 std::int32_t createMenuItemDControl(const CreateArguments& args, DControl** result) {
   const MenuItemAttributes* a = attributesOf<MenuItemPControl>(args);
   MenuHolder* holder = MenuHolder::of(args.parentWindow);
   if (!a || !holder) return 1;
   auto part = std::make_unique<MenuItemDControl>(args.descriptor, args.partObject, args.parentName, args.partName,
                                                  args.id, holder->commandWindow(), *holder, args.component);
-  part->setLabel(a->label);
+  // The designer's separator style: a line, without a text.
+  constexpr std::uint32_t kSeparatorStyle = 0x0004;
+  if (windowStyleWord(*a) & kSeparatorStyle) {
+    if (part->placed()) holder->menu().setItemSeparator(args.id);
+  } else {
+    const IString accelerator =
+        dynamic_cast<MenuBarDControl*>(holder) ? IString() : acceleratorTextOf(a->accelerator);
+    part->setAcceleratorText(accelerator);
+    part->setLabel(a->label + accelerator);
+  }
   VUV_ATTR_TYPE type = controlkit::VUV_ULONG;
   std::int32_t off = 0, on = 1;
   if (a->enabled == 0 || (a->itemAttributes & IMenuItem::disabled)) part->setAttributeValue("ENABLED", &type, &off);
@@ -585,19 +704,26 @@ std::int32_t createMenuItemDControl(const CreateArguments& args, DControl** resu
 // A submenu hangs from the menu item that is its parent.
 std::int32_t createSubmenuDControl(const CreateArguments& args, DControl** result) {
   MenuItemDControl* item = MenuItemDControl::of(args.parentWindow);
-  if (!attributesOf<SubmenuPControl>(args) || !item || !item->placed()) return 1;
+  const SubmenuAttributes* a = attributesOf<SubmenuPControl>(args);
+  if (!a || !item || !item->placed()) return 1;
   auto part = std::make_unique<VSubmenu>(args.descriptor, args.partObject, args.parentName, args.partName, args.id,
                                          item->holder(), item->itemId(), item->holder().commandWindow(),
                                          args.component);
+  applyMenuColors(part->menu(), *a, true, part->submenuId());
   *result = part.release();
   return 0;
 }
 
+// The pop-up menu takes its background, font and enabled state; it opens
+// only when the program asks.
 std::int32_t createPopUpMenuDControl(const CreateArguments& args, DControl** result) {
-  if (!attributesOf<PopUpMenuPControl>(args) || !args.parentWindow) return 1;
+  const MenuAttributes* a = attributesOf<PopUpMenuPControl>(args);
+  if (!a || !args.parentWindow) return 1;
   auto part = std::make_unique<VPopUpMenu>(args.descriptor, args.partObject, args.parentName, args.partName, args.id,
                                            args.parentWindow, args.component);
   part->setOwner(args.parentWindow);
+  applyMenuColors(part->menu(), *a, false, 0);
+  applyMenuRecord(part->menu(), *a);
   *result = part.release();
   return 0;
 }
@@ -674,7 +800,8 @@ std::int32_t createScrollBarDControl(const CreateArguments& args, DControl** res
   if (!a) return 1;
   CreateArguments own = args;
   own.descriptor = scrollBarDescriptor(a->vertical != 0);
-  auto part = std::make_unique<ScrollBarDControl>(settingOf(own), placement(*a, *a, args.parentWindow), a->vertical != 0,
+  // Placed as stored in every version: no parent height for older records.
+  auto part = std::make_unique<ScrollBarDControl>(settingOf(own), placement(*a, *a, nullptr), a->vertical != 0,
                                                   static_cast<unsigned long>(std::max(a->range, 1)),
                                                   static_cast<unsigned long>(std::max(a->pageSize, 0)));
   part->window()->hide();
@@ -684,12 +811,12 @@ std::int32_t createScrollBarDControl(const CreateArguments& args, DControl** res
   return 0;
 }
 
-// The progress bar: its place and size as stored, whatever the version.
+// The progress bar: its place and size as stored (its bottom edge, as the
+// designer writes it), whatever the version.
 std::int32_t createProgressBarDControl(const CreateArguments& args, DControl** result) {
   const ProgressBarAttributes* a = attributesOf<ProgressBarPControl>(args);
   if (!a) return 1;
-  const IRectangle rect(IPoint(a->left, a->bottom), ISize(a->width, std::labs(a->height)));
-  auto part = std::make_unique<ProgressBarDControl>(settingOf(args), rect, a->range, a->stepSize);
+  auto part = std::make_unique<ProgressBarDControl>(settingOf(args), placement(*a, *a, nullptr), a->range, a->stepSize);
   part->window()->hide();
   if (args.parentWindow) part->window()->show(a->visible != 0);
   *result = part.release();

@@ -273,12 +273,13 @@ std::int32_t TControlBase::isValidLinkText(const char* text) {
       {"WIDTH", kLongAttr, kBoth}, {"HEIGHT", kLongAttr, kBoth}, {"BACKCOLOR", kLongAttr, kBoth}, {"FORECOLOR", kLongAttr, kBoth},             \
       {"BACKMIX", kTextAttr, kBoth}, {"FOREMIX", kTextAttr, kBoth}, {"FONTNAME", kTextAttr, kBoth}, {"FONTSIZE", kULongAttr, kBoth},            \
       {"FONTBOLD", kULongAttr, kBoth}, {"FONTITALIC", kULongAttr, kBoth}, {"FONTUNDER", kULongAttr, kBoth}, {"FONTSTRIKE", kULongAttr, kBoth},     \
-      {"FOCUS", kULongAttr, kSet}, {"TIPTEXT", kTextAttr, kBoth}
+      {"FOCUS", kULongAttr, kSet}, {"TIPTEXT", kTextAttr, kBoth}, {"TOP", kLongAttr, kBoth}, {"REPAINT", kULongAttr, kSet}
 
 constexpr AttributeEntry kEntryFieldAttributes[] = {
     PARTRUN_COMMON_ATTRIBUTES,  {"TEXT", kTextAttr, kBoth},      {"READONLY", kULongAttr, kBoth},   {"MASKED", kULongAttr, kBoth},
     {"AUTOSELECT", kULongAttr, kBoth},   {"CAPSLOCK", kULongAttr, kBoth},  {"FIELDEXIT", kULongAttr, kBoth},  {"TEXTLIMIT", kULongAttr, kBoth},
     {"DATATYPE", kULongAttr, kQuery},    {"DATALENGTH", kULongAttr, kQuery}, {"DECIMALS", kULongAttr, kQuery}, {"STOREDVAL", kTextAttr, kQuery},
+    {"CSRATEND", kULongAttr, kSet},      {"DRAGENABLE", kULongAttr, kBoth},  {"DROPENABLE", kULongAttr, kBoth},
 };
 constexpr AttributeEntry kFrameWindowAttributes[] = {
     PARTRUN_COMMON_ATTRIBUTES, {"LABEL", kTextAttr, kBoth}, {"CENTER", kULongAttr, kSet}, {"TERMONCLOSE", kULongAttr, kBoth},

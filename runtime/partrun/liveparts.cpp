@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -201,9 +202,15 @@ constexpr std::uint32_t kInvalidValueMessage = 1040;
 
 // The invalid field shows its message, its colours exchanged meanwhile, and
 // gets the focus.
+// True while an invalid field shows its message and takes the focus back:
+// the fields the focus passes meanwhile do not check their own values.
+bool gReportingInvalidField = false;
+
 void reportInvalidField(DControlBase& button, IWindow& field) {
   ComponentObject* component = button.component();
   if (!component) return;
+  const bool outer = !gReportingInvalidField;
+  gReportingInvalidField = true;
   const IColor fore = field.foregroundColor(), back = field.backgroundColor();
   field.setForegroundColor(back);
   field.setBackgroundColor(fore);
@@ -223,6 +230,7 @@ void reportInvalidField(DControlBase& button, IWindow& field) {
   field.setFocus();
   field.setBackgroundColor(back);
   field.setForegroundColor(fore);
+  if (outer) gReportingInvalidField = false;
 }
 
 }  // namespace
@@ -276,10 +284,11 @@ PushButtonDControl::~PushButtonDControl() {
 }
 
 std::int32_t PushButtonDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  if (named(name, "LABEL") || named(name, "VALIDATE")) {
+  if (named(name, "LABEL") || named(name, "VALIDATE") || named(name, "HELPENABLE")) {
     std::int32_t code = checkQueryAccess(name, type);
     if (code != 0 || !value) return code;
     if (named(name, "LABEL")) stringAt(value) = button_->text();
+    else if (named(name, "HELPENABLE")) numberAt(value) = button_->isHelpButton() ? 1 : 0;
     else numberAt(value) = validate_;
     return 0;
   }
@@ -328,6 +337,36 @@ private:
   EntryFieldDControl& part_;
 };
 
+// The field's focus: the whole text selected on arrival (auto-select);
+// on leaving, an invalid value keeps the focus with its message (no
+// "LOSTFOCUS"), a valid one is shown again in its edited form.
+class EntryFieldDControl::FocusWatch : public IFocusHandler {
+public:
+  explicit FocusWatch(EntryFieldDControl& part) : part_(part) {}
+
+protected:
+  bool gotFocus(IControlEvent&) override {
+    if (part_.cursorAtEnd_)
+      part_.field().setCursorPosition(static_cast<unsigned long>(part_.field().text().length()));
+    if (part_.autoSelect_) part_.field().selectRange(0, static_cast<unsigned long>(part_.field().text().length()));
+    return false;
+  }
+  bool lostFocus(IControlEvent&) override {
+    if (gReportingInvalidField || (!part_.checkOnLeave_ && !part_.redisplayOnLeave_)) return false;
+    IString value;
+    const bool valid = part_.field().getValue(value) != 0;
+    if (!valid && part_.checkOnLeave_) {
+      reportInvalidField(part_, part_.field());
+      return true;
+    }
+    if (valid && part_.redisplayOnLeave_) part_.field().displayValue(value, 1);
+    return false;
+  }
+
+private:
+  EntryFieldDControl& part_;
+};
+
 EntryFieldDControl::EntryFieldDControl(const PartSetting& s, const IRectangle& rect, const HostField& f)
     : DControlBase(s.descriptor, s.partObject, s.parentName, s.partName, s.id, s.parentWindow, s.ownerWindow,
                    s.component),
@@ -341,11 +380,14 @@ EntryFieldDControl::EntryFieldDControl(const PartSetting& s, const IRectangle& r
   setOwnWindow(field_.get());
   handler_->handleEventsFor(field_.get());
   drop_->handleEventsFor(field_.get());
+  focus_ = std::make_unique<FocusWatch>(*this);
+  focus_->handleEventsFor(field_.get());
 }
 
 EntryFieldDControl::~EntryFieldDControl() {
   IEvent none(field_.get(), IMessageId::destroy);
   routeNamed(*this, "DESTROY", none);
+  focus_->stopHandlingEventsFor(field_.get());
   drop_->stopHandlingEventsFor(field_.get());
   handler_->stopHandlingEventsFor(field_.get());
   dragDrop_.reset();
@@ -358,6 +400,40 @@ void EntryFieldDControl::enableDrag() {
 
 void EntryFieldDControl::enableDrop() { dragDrop_->enableDrop(); }
 
+VUV_ATTR_TYPE EntryFieldDControl::queryLinkAttributeType(const char* name) {
+  if (named(name, "STRING")) return controlkit::VUV_STRING;
+  if (named(name, "VALUE")) return controlkit::VUV_LONG;
+  return controlkit::VUV_NONE;
+}
+
+std::int32_t EntryFieldDControl::queryLinkAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  const VUV_ATTR_TYPE own = queryLinkAttributeType(name);
+  if (own == controlkit::VUV_NONE || !type || *type != own || !value) return 0;
+  const std::string text = field_->text().str();
+  if (own == controlkit::VUV_STRING) {
+    stringAt(value) = IString(text);
+    return 1;
+  }
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return 0;
+  numberAt(value) = static_cast<std::int32_t>(std::strtoul(text.c_str(), nullptr, 10));
+  return 1;
+}
+
+void EntryFieldDControl::linkReceived(controlkit::DEvent* event) {
+  auto* routed = dynamic_cast<controlkit::VEvent*>(event);
+  if (!routed) return;
+  auto* sender = static_cast<controlkit::DControl*>(routed->event().parameter2().asPointer());
+  if (!sender || !DControlBase::isLive(sender)) return;
+  VUV_ATTR_TYPE textType = controlkit::VUV_STRING;
+  IString text;
+  if (sender->queryLinkAttributeValue("STRING", &textType, &text)) field_->setText(text);
+}
+
+void EntryFieldDControl::addLinkTarget(DControl* target) {
+  DControlBase::addLinkTarget(target);
+  notifyLink(target, reinterpret_cast<std::uintptr_t>(static_cast<controlkit::DControl*>(this)));
+}
+
 void EntryFieldDControl::attachOptionalHandlers() {
   attachEventHandler(kFocusEvents | kKeyEvents | kClickEvents | kMoveEvents | kPopUpEvents);
 }
@@ -367,8 +443,9 @@ void PushButtonDControl::attachOptionalHandlers() { attachEventHandler(kFocusEve
 void StaticTextDControl::attachOptionalHandlers() { attachEventHandler(kClickEvents | kMoveEvents | kPopUpEvents); }
 
 std::int32_t EntryFieldDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  static const char* const kOwn[] = {"TEXT",     "STOREDVAL",  "READONLY", "MASKED",   "AUTOSELECT", "CAPSLOCK",
-                                     "FIELDEXIT", "TEXTLIMIT", "DATATYPE", "DATALENGTH", "DECIMALS"};
+  static const char* const kOwn[] = {"TEXT",      "STOREDVAL", "READONLY", "MASKED",     "AUTOSELECT", "CAPSLOCK",
+                                     "FIELDEXIT", "TEXTLIMIT", "DATATYPE", "DATALENGTH", "DECIMALS",   "DRAGENABLE",
+                                     "DROPENABLE"};
   for (const char* own : kOwn) {
     if (!named(name, own)) continue;
     std::int32_t code = checkQueryAccess(name, type);
@@ -377,7 +454,12 @@ std::int32_t EntryFieldDControl::queryAttributeValue(const char* name, VUV_ATTR_
     if (n == "TEXT") stringAt(value) = field_->text();
     else if (n == "STOREDVAL") {
       IString stored;
-      if (!field_->getValue(stored)) return 39;
+      if (!field_->getValue(stored)) {
+        // The user sees why and is back in the field.
+        if (component()) component()->showMessage(kInvalidValueMessage, "kapert.txm");
+        field_->setFocus();
+        return 39;
+      }
       stringAt(value) = stored;
     } else if (n == "READONLY") numberAt(value) = field_->isReadOnly() ? 1 : 0;
     else if (n == "MASKED") numberAt(value) = field_->isMasked() ? 1 : 0;
@@ -387,6 +469,8 @@ std::int32_t EntryFieldDControl::queryAttributeValue(const char* name, VUV_ATTR_
     else if (n == "TEXTLIMIT") numberAt(value) = static_cast<std::int32_t>(field_->limit());
     else if (n == "DATATYPE") numberAt(value) = host_.dataType;
     else if (n == "DATALENGTH") numberAt(value) = host_.length;
+    else if (n == "DRAGENABLE") numberAt(value) = dragDrop_->dragEnabled();
+    else if (n == "DROPENABLE") numberAt(value) = dragDrop_->dropEnabled();
     else numberAt(value) = host_.decimals;
     return 0;
   }
@@ -394,8 +478,8 @@ std::int32_t EntryFieldDControl::queryAttributeValue(const char* name, VUV_ATTR_
 }
 
 std::int32_t EntryFieldDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  static const char* const kOwn[] = {"TEXT", "READONLY", "MASKED", "AUTOSELECT", "CAPSLOCK", "FIELDEXIT",
-                                     "TEXTLIMIT"};
+  static const char* const kOwn[] = {"TEXT",      "READONLY",  "MASKED",   "AUTOSELECT", "CAPSLOCK",
+                                     "FIELDEXIT", "TEXTLIMIT", "CSRATEND", "DRAGENABLE", "DROPENABLE"};
   for (const char* own : kOwn) {
     if (!named(name, own)) continue;
     std::int32_t code = checkSetAccess(name, type, value);
@@ -409,6 +493,9 @@ std::int32_t EntryFieldDControl::setAttributeValue(const char* name, VUV_ATTR_TY
     else if (n == "AUTOSELECT") autoSelect_ = numberAt(value);
     else if (n == "CAPSLOCK") field_->setConvertToUpperCase(numberAt(value));
     else if (n == "FIELDEXIT") field_->setFieldExit(numberAt(value));
+    else if (n == "CSRATEND") cursorAtEnd_ = numberAt(value) != 0 ? 1 : 0;
+    else if (n == "DRAGENABLE") enableDrag();  // any value, once
+    else if (n == "DROPENABLE") enableDrop();
     else field_->setLimit(static_cast<unsigned long>(numberAt(value)));
     return 0;
   }

@@ -115,6 +115,13 @@ public:
   std::int32_t queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   std::int32_t setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   void attachOptionalHandlers() override;
+  // Linked parts read "STRING" (the text) and "VALUE" (the text when it is
+  // all digits); a link received sets the text from the sender's "STRING";
+  // a new target hears of the text at once.
+  VUV_ATTR_TYPE queryLinkAttributeType(const char* name) override;
+  std::int32_t queryLinkAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  void linkReceived(controlkit::DEvent* event) override;
+  void addLinkTarget(DControl* target) override;
   // The message shown when a button's check finds the field's value
   // invalid: empty for the run time's own, "*MSGnnnn" a message reference.
   void setValidationMessage(const IString& text) { validationMessage_ = text; }
@@ -122,16 +129,26 @@ public:
   // Once each: a drag carries the field's text; a drop fires "DROP".
   void enableDrag();
   void enableDrop();
+  // The stored part's switches: the whole text selected when the field
+  // gets the focus; the value checked (its message shown and the focus
+  // kept) and shown again in its edited form when the field is left.
+  void setAutoSelect(std::int32_t on) { autoSelect_ = on; }
+  void setLeaveChecks(std::int32_t check, std::int32_t redisplay) {
+    checkOnLeave_ = check;
+    redisplayOnLeave_ = redisplay;
+  }
 
 private:
   class Handler;
+  class FocusWatch;
   std::unique_ptr<controlkit::AEntryField> field_;
   std::unique_ptr<Handler> handler_;
+  std::unique_ptr<FocusWatch> focus_;
   std::unique_ptr<VDropHandler> drop_;  // text dropped on the field: "DROP"
   std::unique_ptr<PartDragDrop> dragDrop_;
   HostField host_;
   IString validationMessage_;
-  std::int32_t autoSelect_ = 0;
+  std::int32_t autoSelect_ = 0, cursorAtEnd_ = 0, checkOnLeave_ = 0, redisplayOnLeave_ = 0;
 };
 
 class PLAT_TEST_EXPORT StaticTextDControl : public DControlBase {

@@ -13,6 +13,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/classlib/gui/fontdata.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/imenu.h"
 #include "platform/classlib/gui/windowimpl.h"
@@ -264,6 +265,67 @@ IMenu& IMenu::setItemText(unsigned long id, const IString& text) {
   return *this;
 }
 IString IMenu::itemText(unsigned long id) const { return fromQ(impl_->item(id)->text()); }
+IMenu& IMenu::setItemSeparator(unsigned long id, bool separator) {
+  impl_->item(id)->setSeparator(separator);
+  return *this;
+}
+bool IMenu::isItemSeparator(unsigned long id) const { return impl_->item(id)->isSeparator(); }
+
+namespace {
+QColor menuColorToQ(const IColor& c) { return QColor(c.redMix(), c.greenMix(), c.blueMix()); }
+IColor menuColorFromQ(const QColor& c) {
+  return IColor(static_cast<unsigned char>(c.red()), static_cast<unsigned char>(c.green()),
+                static_cast<unsigned char>(c.blue()));
+}
+}  // namespace
+
+// The widget showing the menu, or submenu `submenu` of it; null when none.
+static QWidget* menuWidget(const IMenu::Impl& impl, unsigned long submenu) {
+  if (submenu == 0) return impl.bar.data();
+  auto it = impl.submenus.find(submenu);
+  return it == impl.submenus.end() ? nullptr : it->second;
+}
+
+IMenu& IMenu::setMenuColors(const IColor* background, const IColor* foreground, unsigned long submenu) {
+  QWidget* w = menuWidget(*impl_, submenu);
+  if (!w) return *this;
+  QPalette p = w->palette();
+  if (background)
+    for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) p.setColor(role, menuColorToQ(*background));
+  if (foreground)
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+      p.setColor(role, menuColorToQ(*foreground));
+  w->setPalette(p);
+  if (background) w->setAutoFillBackground(true);
+  return *this;
+}
+IColor IMenu::menuBackgroundColor(unsigned long submenu) const {
+  QWidget* w = menuWidget(*impl_, submenu);
+  return w ? menuColorFromQ(w->palette().color(QPalette::Window)) : IColor(IColor::paleGray);
+}
+IColor IMenu::menuForegroundColor(unsigned long submenu) const {
+  QWidget* w = menuWidget(*impl_, submenu);
+  return w ? menuColorFromQ(w->palette().color(QPalette::WindowText)) : IColor(IColor::black);
+}
+IMenu& IMenu::setMenuFont(const IFont& font) {
+  if (impl_->bar) impl_->bar->setFont(font.data().font);
+  return *this;
+}
+IFont IMenu::menuFont() const {
+  IFont f;
+  if (impl_->bar) fontDataOf(f) = impl_->bar->font();
+  return f;
+}
+IMenu& IMenu::enableMenu(bool enabled) {
+  if (impl_->bar) impl_->bar->setEnabled(enabled);
+  return *this;
+}
+bool IMenu::isMenuEnabled() const { return impl_->bar && impl_->bar->isEnabled(); }
+IMenu& IMenu::showMenu(bool visible) {
+  if (impl_->bar) impl_->bar->setVisible(visible);
+  return *this;
+}
+bool IMenu::isMenuShown() const { return impl_->bar && !impl_->bar->isHidden(); }
 
 IMenu& IMenu::setSubmenu(unsigned long id) {
   QAction* a = impl_->item(id);

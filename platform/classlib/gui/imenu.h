@@ -73,6 +73,9 @@ public:
   IMenu& uncheckItem(unsigned long id) { return checkItem(id, false); }
   bool isItemChecked(unsigned long id) const;
   IMenu& setItemText(unsigned long id, const IString& text);
+  // The item shows as a separator line (it keeps its id).
+  IMenu& setItemSeparator(unsigned long id, bool separator = true);
+  bool isItemSeparator(unsigned long id) const;
   IString itemText(unsigned long id) const;
 
   // Turns an item into a submenu: an empty one, or the items of a menu
@@ -87,6 +90,19 @@ public:
   // for a separator.
   unsigned long numberOfItems(unsigned long submenu = 0) const;
   unsigned long itemIdAt(unsigned long index, unsigned long submenu = 0) const;
+
+  // The colours of the menu (of the submenu with id `submenu`, 0 the menu
+  // itself; a null colour is left as it is) and its font, and whether the
+  // menu takes the user's choices and shows.
+  IMenu& setMenuColors(const IColor* background, const IColor* foreground, unsigned long submenu = 0);
+  IColor menuBackgroundColor(unsigned long submenu = 0) const;
+  IColor menuForegroundColor(unsigned long submenu = 0) const;
+  IMenu& setMenuFont(const IFont& font);
+  IFont menuFont() const;
+  IMenu& enableMenu(bool enabled = true);
+  bool isMenuEnabled() const;
+  IMenu& showMenu(bool visible = true);
+  bool isMenuShown() const;
 
   // Acts as if the user chose the item (when it is enabled).
   IMenu& selectItem(unsigned long id);

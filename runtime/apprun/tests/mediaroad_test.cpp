@@ -98,7 +98,7 @@ namespace {
 const char* const kClipDefinitions =
     "ObjectDefinitionExecutable\nVersionNumber 300 0 0\nPartDefinitions\n"
     "KAPESFrameWindow x 1 0 4 2 3 4 5\n"
-    "MAIN MAIN 1 0 0 10 10 300 200 0 1 1 %&Clips&% 1 0\n"
+    "MAIN MAIN 1 0 196608 10 250 300 240 0 0 0 0 1 1 1 %&&% 0 0 9 0 0 0 0 0 %&Clips&% 1 0 0 0 0\n"
     "KAPESAnimationControl x 2 1 0\n"
     "ANIM MAIN 2 0 262144 20 120 1 0 %&&% 0\n"
     "KAPESAnimationControl x 3 1 0\n"

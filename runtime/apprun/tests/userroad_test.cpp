@@ -72,7 +72,8 @@ struct Case {
 
 const Case kCases[] = {
     // The arm dragged as the user does: VALUE follows the arm, CHANGE runs
-    // its subroutine and the linked field hears the value.
+    // its subroutine and the linked field hears the value and shows it
+    // (its own CHANGE).
     {"ASlideIsTheUsersDrag", "3 2 3 4", std::string(kName) + kShow + kLevel,
      "     D Value           S            256A\n"
      "     C     SHOWSR        BEGACT\n"
@@ -87,9 +88,9 @@ const Case kCases[] = {
      "click SHOW\nslide LEVEL 4\nslide LEVEL 8\nslide LEVEL 11\n", {}, 1,
      "apprunner: events:4: cannot play: slide LEVEL 11\n",
      "EVENT NAME CREATE\nEVENT SHOW CREATE\nEVENT LEVEL CREATE\nEVENT MAIN CREATE\n"
-     "EVENT SHOW PRESS\nEVENT NAME LINK\n"
-     "EVENT LEVEL CHANGE\nVALUE LEVEL VALUE '4'\nEVENT NAME LINK\n"
-     "EVENT LEVEL CHANGE\nVALUE LEVEL VALUE '8'\nEVENT NAME LINK\n",
+     "EVENT SHOW PRESS\nEVENT NAME LINK\nEVENT NAME CHANGE\n"
+     "EVENT LEVEL CHANGE\nVALUE LEVEL VALUE '4'\nEVENT NAME LINK\nEVENT NAME CHANGE\n"
+     "EVENT LEVEL CHANGE\nVALUE LEVEL VALUE '8'\nEVENT NAME LINK\nEVENT NAME CHANGE\n",
      {}},
     // A value outside the spin button's range is refused and not taken.
     {"ASpinButtonRefusesAValueOutsideItsRange", "2 3 5", std::string(kShow) + kCopies,

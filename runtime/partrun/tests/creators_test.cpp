@@ -23,7 +23,10 @@
 #include "platform/classlib/gui/itextdrag.h"
 #include "platform/classlib/gui/windowimpl.h"
 #include "runtime/partrun/dynamic/dcontrolbase.h"
+#include "gui/controlkit/subfiletoolbar.h"
 #include "runtime/partrun/partlibrary.h"
+#include "runtime/partrun/menuparts.h"
+#include "runtime/partrun/subfilepart.h"
 #include "runtime/partrun/tests/partattributes.h"
 #include "runtime/partrun/tests/runtimedouble.h"
 
@@ -162,6 +165,263 @@ TEST_F(Creators, APartStandsWhereItsRecordsVersionPutsIt) {
     ASSERT_EQ(make("KAPESPushButton", c.record, "MAIN", &button), 0) << c.record;
     EXPECT_EQ(static_cast<long>(button->window()->position().y()), c.top) << c.record;
   }
+}
+
+// The record's own font with its styles and the three extra flags (the
+// line over the text, smoothing off, the bitmap face preferred).
+TEST_F(Creators, APartTakesItsRecordsFontWithItsExtraFlags) {
+  const struct {
+    const char* font;
+    bool bold, over, smooth, bitmap;
+  } cases[] = {
+      {"0 %&Serif&% 1 0 11 0 0 1 1 1", true, true, false, true},
+      {"0 %&Serif&% 0 0 11 0 0 0 0 0", false, false, true, false},
+  };
+  for (const auto& c : cases) {
+    const std::string record =
+        std::string("BTN MAIN 3 600 393216 %&Go&% 10 140 80 24 0 0 0 0 1 1 1 0 1 0 %&&% 1 %&OK&% ") + c.font +
+        " 0 0 0 0";
+    controlkit::DControl* button = nullptr;
+    ASSERT_EQ(make("KAPESPushButton", record.c_str(), "MAIN", &button), 0) << c.font;
+    const IFont font = button->window()->font();
+    EXPECT_EQ(font.name(), IString("Serif")) << c.font;
+    EXPECT_EQ(font.pointSize(), 11u) << c.font;
+    EXPECT_EQ(font.isBold(), c.bold) << c.font;
+    EXPECT_EQ(font.isOverscore(), c.over) << c.font;
+    EXPECT_EQ(font.isAntialiased(), c.smooth) << c.font;
+    EXPECT_EQ(font.prefersBitmap(), c.bitmap) << c.font;
+    destroyDynamicControl(button);
+    parts.back()->object.dcontrol = nullptr;
+  }
+}
+
+// The subfile's grid switches come from its record: the tab stop, the
+// buttons it names with the strip open and opening on a double-click, a
+// heading colour, item separators; a record without them keeps the grid's
+// own defaults.
+TEST_F(Creators, TheSubfileTakesItsGridSwitchesFromItsRecord) {
+  const char* const record =
+      "SF2 MAIN 40 0 262144 %&&% 0 0 300 200 0 0 65536 0 1 1 1 0 1 0 0 255 1 0 %&&% 1 2 1 1 3 0 1 1 0 5 "
+      "%&Top&% %&&% %&&% %&&% %&&% %&Bottom&% 0 %&Arial&% 1 0 10 0 0 0 0 0 1 %&&% 0 0 9 0 0 0 0 0 0";
+  controlkit::DControl* made = nullptr;
+  ASSERT_EQ(make("KAPESSubfile", record, "MAIN", &made), 0);
+  auto* subfile = dynamic_cast<VSubfile*>(made);
+  ASSERT_TRUE(subfile);
+  controlkit::AContainerControl& grid = subfile->grid();
+  EXPECT_EQ(subfile->isTabStop(), 1);
+  EXPECT_EQ(grid.getSubfileToolbar()->buttons(), 5u);
+  EXPECT_EQ(grid.getSubfileToolbar()->isButtonShown(), 1);
+  EXPECT_EQ(grid.getSubfileToolbar()->isActivationEnabled(), 1);
+  EXPECT_EQ(grid.getHeadingColor(0), IColor(0, 0, 255));
+  EXPECT_TRUE(grid.isItemHSeparatorVisible());
+  EXPECT_TRUE(grid.isVSeparatorVisible());
+  // Its record names Arial for the rows and the headings; its second font
+  // (the headings' from version 3) is the default one.
+  EXPECT_EQ(grid.isDefaultFont(2), 0);
+  EXPECT_EQ(grid.isDefaultFont(1), 0);
+
+  controlkit::DControl* plain = nullptr;
+  ASSERT_EQ(make("KAPESSubfile", "SF1 MAIN 39 0 0 0 0 300 200 0 1 1 %&&% 0 1 1 0 0", "MAIN", &plain), 0);
+  controlkit::AContainerControl& plainGrid = dynamic_cast<VSubfile*>(plain)->grid();
+  EXPECT_EQ(dynamic_cast<VSubfile*>(plain)->isTabStop(), 0);
+  EXPECT_EQ(plainGrid.getSubfileToolbar()->isButtonShown(), 0);
+  EXPECT_EQ(plainGrid.getSubfileToolbar()->isActivationEnabled(), 0);
+  EXPECT_FALSE(plainGrid.isItemHSeparatorVisible());
+  EXPECT_TRUE(plainGrid.isVSeparatorVisible());
+  EXPECT_EQ(plainGrid.isDefaultFont(2), 1);
+  EXPECT_EQ(plainGrid.isDefaultFont(1), 1);
+}
+
+// The message strip's background counts from major version 3; its
+// foreground and its font in every record.
+TEST_F(Creators, TheMessageSubfileTakesItsColoursByVersionAndItsFont) {
+  const struct {
+    const char* record;
+    bool background;
+  } cases[] = {
+      {"MS3 MAIN 45 0 196608 %&&% 40 1 0 65280 0 255 0 %&Serif&% 0 0 11 0 0 0 0 0 0 0 0", true},
+      {"MS2 MAIN 44 0 131072 40 1 0 255 0 %&Serif&% 0 0 11 0 0 0 0 0 0 0 0", false},
+  };
+  for (const auto& c : cases) {
+    controlkit::DControl* strip = nullptr;
+    ASSERT_EQ(make("KAPESMessageSubfile", c.record, "MAIN", &strip), 0) << c.record;
+    IWindow* w = strip->window();
+    EXPECT_EQ(w->backgroundColor() == IColor(0, 255, 0), c.background) << c.record;
+    EXPECT_EQ(w->foregroundColor(), IColor(0, 0, 255)) << c.record;
+    EXPECT_EQ(w->font().name(), IString("Serif")) << c.record;
+    EXPECT_EQ(w->font().pointSize(), 11u) << c.record;
+  }
+}
+
+// The gauges stand with their bottom edge where the record says, in every
+// version: no parent height counts.
+TEST_F(Creators, TheGaugesStandAtTheirStoredBottomEdgeInEveryVersion) {
+  const struct {
+    const char* type;
+    const char* record;
+    long left, top;
+  } cases[] = {
+      {"KAPESVScrollBar", "B1 MAIN 7 0 393216 30 150 20 100 1 1 0 0 100 10 1 0", 30, 50},
+      {"KAPESVScrollBar", "B2 MAIN 7 0 0 30 150 20 100 1 1 0 0 100 10 1 0", 30, 50},
+      {"KAPESProgressBar", "P1 MAIN 8 0 262144 10 50 200 20 1 50 20 0", 10, 30},
+  };
+  for (const auto& c : cases) {
+    controlkit::DControl* gauge = nullptr;
+    ASSERT_EQ(make(c.type, c.record, "MAIN", &gauge), 0) << c.record;
+    EXPECT_EQ(static_cast<long>(gauge->window()->position().x()), c.left) << c.record;
+    EXPECT_EQ(static_cast<long>(gauge->window()->position().y()), c.top) << c.record;
+  }
+}
+
+// An item of a submenu or pop-up menu shows its accelerator key behind its
+// label; an item of the menu bar shows its label only.
+TEST_F(Creators, AMenuItemShowsItsAcceleratorUnderASubmenuOrPopUpMenu) {
+  made("KAPESMenuBar");
+  made("KAPESMenuItem");
+  auto* submenu = dynamic_cast<MenuHolder*>(made("KAPESSubmenu"));
+  auto* popUp = dynamic_cast<MenuHolder*>(made("KAPESPopUpMenu"));
+  ASSERT_TRUE(submenu && popUp);
+  const struct {
+    const char* parent;
+    std::uint32_t accelerator;
+    const char* text;
+  } cases[] = {
+      {"EDITMENU", 1087, "&Open\tCtrl+O"}, {"POP", 290, "&Open\tShift+F3"}, {"POP", 803, "&Open\tAlt+F4"},
+      {"POP", 1637, "&Open\tEsc"},         {"POP", 32, "&Open\tF1"},        {"POP", 1355, "&Open\tAlt+A"},
+      {"POP", 0, "&Open"},                  {"BAR", 1087, "&Open"},
+  };
+  std::uint32_t id = 700;
+  for (const auto& c : cases) {
+    const std::string record = "OPEN" + std::to_string(id) + " MAIN " + std::to_string(id) +
+                               " 0 393216 0 0 0 0 1 %&&% 0 %&~Open&% " + std::to_string(c.accelerator) + " 0 0 0";
+    controlkit::DControl* item = nullptr;
+    ASSERT_EQ(make("KAPESMenuItem", record.c_str(), c.parent, &item), 0) << record;
+    MenuHolder* holder = std::string(c.parent) == "EDITMENU" ? submenu
+                         : std::string(c.parent) == "POP"    ? popUp
+                                                             : dynamic_cast<MenuHolder*>(component.parts["BAR"]);
+    EXPECT_EQ(holder->menu().itemText(id).str(), c.text) << record;
+    ++id;
+  }
+  // An item with the separator style is a line without a text.
+  controlkit::DControl* line = nullptr;
+  ASSERT_EQ(make("KAPESMenuItem", "LINE MAIN 790 0 393216 0 0 4 0 1 %&&% 0 %&~Open&% 1087 0 0 0", "POP", &line), 0);
+  EXPECT_TRUE(popUp->menu().isItemSeparator(790));
+  EXPECT_EQ(popUp->menu().itemText(790).str(), "");
+}
+
+// A frame window of a record before major version 3 stands with its
+// bottom edge that far above the desktop's bottom; from version 3 its bottom
+// edge is that far below the desktop's top.
+TEST_F(Creators, AFrameWindowOfAnOlderRecordCountsFromTheDesktopsHeight) {
+  const long desktop = static_cast<long>(IWindow::desktopWindow()->size().height());
+  const struct {
+    const char* version;
+    long top;
+  } cases[] = {{"393216 0 420 400 300 0 0 0 0 1 1 1 %&&% 0 0 9 0 0 0 0 0 %&New&% 1 0 0 0 0", 420 - 300},
+               {"131072 0 100 400 300 0 0 0 0 1 1 1 0 1 0 1 %&&% 0 0 9 0 0 0 0 0 %&Old&% 1 0", desktop - 100 - 300},
+               {"196608 0 100 400 300 0 0 0 0 1 1 1 %&&% 0 0 9 0 0 0 0 0 %&New&% 1 0 0 0 0", 0}};
+  // The window system may keep the frame's edge a few pixels off the asked
+  // place: the first case measures by how much.
+  long offset = 0;
+  for (const auto& c : cases) {
+    const std::string record = std::string("OLD OLD 90 600 ") + c.version;
+    controlkit::DControl* old = nullptr;
+    ASSERT_EQ(make("KAPESFrameWindow", record.c_str(), "", &old), 0) << record;
+    const long top = static_cast<long>(old->window()->position().y());
+    if (&c == &cases[0]) offset = top - c.top;
+    EXPECT_EQ(top - offset, c.top) << record;
+  }
+}
+
+// A subfile column takes its record's format, check, alignments, upper
+// case, auto-select and message.
+TEST_F(Creators, ASubfileColumnTakesItsRecordsFormatAndChecks) {
+  auto* subfile = dynamic_cast<VSubfile*>(made("KAPESSubfile"));
+  ASSERT_TRUE(subfile);
+  controlkit::DControl* column = nullptr;
+  ASSERT_EQ(make("KAPESSubfileEntryField",
+                 "AMT ORDERS 17 0 327680 0 7 2 1 %&J&% 0 %&&% %&&% %&.&% %&,&% %&$&% 1 3 %&100&% %&&% %&&% AMT 1 "
+                 "%&Amount&% %&&% %&&% 0 0 1 2 1 %&Too small&% 0 1 0",
+                 "ORDERS", &column),
+            0);
+  ASSERT_EQ(subfile->columnCount(), 1u);
+  const controlkit::SubfileColumnSpec* spec = subfile->columnSpec(1);
+  ASSERT_TRUE(spec);
+  EXPECT_EQ(spec->name, IString("AMT"));
+  EXPECT_EQ(spec->numeric, 1);
+  EXPECT_EQ(spec->editType, 1);
+  EXPECT_EQ(spec->editCode, 'J');
+  EXPECT_EQ(spec->currencySymbol, IString("$"));
+  EXPECT_EQ(spec->comparison, 1);
+  EXPECT_EQ(spec->comparisonType, 3);
+  EXPECT_EQ(spec->comparisonValue, IString("100"));
+  EXPECT_EQ(spec->headingAlign, 1);
+  EXPECT_EQ(spec->dataAlign, 2);
+  EXPECT_EQ(spec->upperCase, 1);
+  EXPECT_EQ(spec->autoSelect, 1);
+  EXPECT_EQ(spec->errorMessage, IString("Too small"));
+}
+
+// The top edge of the common window attributes, with the bottom edge the
+// top plus the height; REPAINT takes 1.
+TEST_F(Creators, TheTopAndBottomEdgesOfAWindowPartAgree) {
+  controlkit::DControl* button = nullptr;
+  ASSERT_EQ(make("KAPESPushButton", testing::kButtonRecord, "MAIN", &button), 0);
+  const auto setLong = [&](const char* name, std::int32_t v) {
+    VUV_ATTR_TYPE type = controlkit::VUV_LONG;
+    return button->setAttributeValue(name, &type, &v);
+  };
+  const auto getLong = [&](const char* name) {
+    VUV_ATTR_TYPE type = controlkit::VUV_LONG;
+    std::int32_t v = -1;
+    EXPECT_EQ(button->queryAttributeValue(name, &type, &v), 0) << name;
+    return v;
+  };
+  ASSERT_EQ(setLong("TOP", 70), 0);
+  EXPECT_EQ(getLong("TOP"), 70);
+  EXPECT_EQ(getLong("BOTTOM"), 94);
+  ASSERT_EQ(setLong("BOTTOM", 100), 0);
+  EXPECT_EQ(getLong("TOP"), 76);
+  VUV_ATTR_TYPE type = controlkit::VUV_ULONG;
+  std::int32_t one = 1;
+  EXPECT_EQ(button->setAttributeValue("REPAINT", &type, &one), 0);
+}
+
+// A push button takes its record's help switch and answers it.
+TEST_F(Creators, APushButtonTakesItsRecordsHelpSwitch) {
+  std::string record = testing::kButtonRecord;
+  // The record's border, help and validate flags follow its label.
+  const std::string flags = "%&OK&% 1 %&&% 0 0 9 0 0 0 0 0 0 0 0";
+  ASSERT_NE(record.find(flags), std::string::npos);
+  for (const std::int32_t help : {0, 1}) {
+    std::string r = record;
+    r.replace(r.find(flags), flags.size(),
+              "%&OK&% 1 %&&% 0 0 9 0 0 0 0 0 0 " + std::to_string(help) + " 0");
+    r.replace(0, 5, "Help" + std::to_string(help));
+    controlkit::DControl* button = nullptr;
+    ASSERT_EQ(make("KAPESPushButton", r.c_str(), "MAIN", &button), 0) << r;
+    VUV_ATTR_TYPE type = controlkit::VUV_ULONG;
+    std::int32_t value = -1;
+    ASSERT_EQ(button->queryAttributeValue("HELPENABLE", &type, &value), 0);
+    EXPECT_EQ(value, help);
+  }
+}
+
+// The menu bar takes its record's colours, font, enabled state and
+// visibility.
+TEST_F(Creators, TheMenuBarTakesItsRecordsColoursFontAndState) {
+  controlkit::DControl* made = nullptr;
+  ASSERT_EQ(make("KAPESMenuBar", "MB2 MAIN 29 0 131072 0 0 0 0 0 0 0 255 0 65280 0 %&Serif&% 1 0 10 0 0 0 0 0 0",
+                 "MAIN", &made),
+            0);
+  auto* bar = dynamic_cast<MenuBarDControl*>(made);
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(bar->menu().menuBackgroundColor(), IColor(0, 0, 255));
+  EXPECT_EQ(bar->menu().menuForegroundColor(), IColor(0, 255, 0));
+  EXPECT_EQ(bar->menu().menuFont().name(), IString("Serif"));
+  EXPECT_TRUE(bar->menu().menuFont().isBold());
+  EXPECT_FALSE(bar->menu().isMenuEnabled());
+  EXPECT_FALSE(bar->menu().isMenuShown());
 }
 
 TEST_F(Creators, ARecordOfAnotherTypeMakesNothing) {

@@ -592,6 +592,54 @@ TEST_F(PartWindow, ACheckBoxTakesTheValueOfTheItemChosenInALinkedComboBox) {
   EXPECT_EQ(checked(), 0);
 }
 
+// Linked parts read an entry field's text as "STRING" and, when it is all
+// digits, as "VALUE"; a new target hears of it at once, and a field that
+// receives a link takes the sender's text.
+TEST_F(PartWindow, AnEntryFieldTellsLinkedPartsItsTextAndTakesALinkedText) {
+  std::string copyRecord = testing::kFieldRecord;
+  copyRecord.replace(0, 11, "Copy Win1 7");
+  controlkit::DControl* copy = make("KAPESEntryField", copyRecord.c_str(), frame);
+  controlkit::DControl* mirror = make("KAPESCheckBox",
+                                      "Mirror Win1 13 600 393216 %&&% 10 380 120 20 0 0 0 0 1 1 1 0 1 0 %&&% 0 "
+                                      "%&Mirror&% 1 %&&% 0 0 9 0 0 0 0 0 1 0 0",
+                                      frame);
+  ASSERT_TRUE(copy && mirror);
+  const auto setText = [](controlkit::DControl& part, const char* name, const char* text) {
+    IString value(text);
+    VUV_ATTR_TYPE type = controlkit::VUV_STRING;
+    return part.setAttributeValue(name, &type, &value);
+  };
+  const auto text = [](controlkit::DControl& part, const char* name) {
+    IString value;
+    VUV_ATTR_TYPE type = controlkit::VUV_STRING;
+    EXPECT_EQ(part.queryAttributeValue(name, &type, &value), 0) << name;
+    return value.str();
+  };
+  const auto checked = [&] {
+    std::int32_t value = -1;
+    VUV_ATTR_TYPE type = controlkit::VUV_ULONG;
+    mirror->queryAttributeValue("CHECKED", &type, &value);
+    return value;
+  };
+  ASSERT_EQ(setText(*name, "TEXT", "Ann"), 0);
+  VUV_ATTR_TYPE ulong = controlkit::VUV_ULONG;
+  std::int32_t on = 1;
+  ASSERT_EQ(name->setAttributeValue("ALLOWLINK", &ulong, &on), 0);
+  ASSERT_EQ(setText(*name, "ADDLINK", "Win1|Copy"), 0);
+  QApplication::processEvents();
+  EXPECT_EQ(text(*copy, "TEXT"), "Ann");
+  ASSERT_EQ(setText(*name, "ADDLINK", "Win1|Mirror"), 0);
+  ASSERT_EQ(setText(*name, "TEXT", "12"), 0);
+  QApplication::processEvents();
+  EXPECT_EQ(text(*copy, "TEXT"), "12");
+  EXPECT_EQ(checked(), 1);
+  // A text that is not all digits has no "VALUE": the box takes it as its
+  // label (through the component, which the double marks "resolved").
+  ASSERT_EQ(setText(*name, "TEXT", "12a"), 0);
+  QApplication::processEvents();
+  EXPECT_EQ(text(*mirror, "LABEL"), "resolved 12a");
+}
+
 TEST_F(PartWindow, ShowsTheWindow) {
   frame->window()->show();
   QWidget* widget = frame->window()->impl().widget;

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
 #include <QCoreApplication>
 #include <string>
 
 #include "platform/classlib/gui/windowimpl.h"
+#include "runtime/partrun/liveparts.h"
 #include "runtime/partrun/partlibrary.h"
 #include "runtime/partrun/tests/partattributes.h"
 #include "runtime/partrun/tests/runtimedouble.h"
@@ -66,6 +69,75 @@ TEST(SiblingCheck, AnInvalidSiblingStopsPressAndShowsItsMessage) {
     EXPECT_EQ(component.messages.empty() ? std::string() : component.messages.front(), c.shown);
     EXPECT_EQ(field->window()->backgroundColor(), back);
   }
+}
+
+// A field that checks its value when it is left keeps the focus with its
+// message while the value is invalid (the field the focus went to checks
+// nothing meanwhile), and lets it go once the value is valid; a field with
+// auto-select has its whole text selected when it gets the focus.
+TEST(SiblingCheck, AFieldCheckedOnLeavingKeepsTheFocusUntilItsValueIsValid) {
+  testing::ComponentDouble component;
+  testing::MadeParts made(component);
+  controlkit::DControl* frame = made.make("KAPESFrameWindow", testing::kFrameRecord, nullptr);
+  auto* checked = dynamic_cast<EntryFieldDControl*>(made.make("KAPESEntryField", checkedField(""), frame));
+  auto* other = dynamic_cast<EntryFieldDControl*>(made.make("KAPESEntryField", checkedField(""), frame));
+  ASSERT_TRUE(frame && checked && other);
+  checked->setLeaveChecks(1, 0);
+  other->setLeaveChecks(1, 0);
+  other->setAutoSelect(1);
+  frame->window()->show();
+  QWidget* frameWidget = frame->window()->impl().widget;
+  frameWidget->activateWindow();
+  QApplication::setActiveWindow(frameWidget);
+  QWidget* a = checked->window()->impl().widget;
+  QWidget* b = other->window()->impl().widget;
+  b->setProperty("text", QString("C"));
+  a->setFocus();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(a->hasFocus());
+  a->setProperty("text", QString("Z"));
+  component.messages.clear();
+  b->setFocus();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(component.messages, (std::vector<std::string>{"1040 kapert.txm"}));
+  EXPECT_TRUE(a->hasFocus());
+
+  a->setProperty("text", QString("C"));
+  component.messages.clear();
+  b->setFocus();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(component.messages.empty());
+  EXPECT_TRUE(b->hasFocus());
+  auto* line = qobject_cast<QLineEdit*>(b);
+  if (!line) line = b->findChild<QLineEdit*>();
+  ASSERT_TRUE(line);
+  EXPECT_EQ(line->selectedText(), QString("C"));
+
+  // With the cursor at the end (and no auto-select) the cursor stands after
+  // the text on arrival; DRAGENABLE, once set, answers 1.
+  auto* firstLine = qobject_cast<QLineEdit*>(a);
+  if (!firstLine) firstLine = a->findChild<QLineEdit*>();
+  ASSERT_TRUE(firstLine);
+  VUV_ATTR_TYPE ulong = controlkit::VUV_ULONG;
+  std::int32_t one = 1;
+  ASSERT_EQ(checked->setAttributeValue("CSRATEND", &ulong, &one), 0);
+  ASSERT_EQ(checked->setAttributeValue("DRAGENABLE", &ulong, &one), 0);
+  std::int32_t drag = 0;
+  ASSERT_EQ(checked->queryAttributeValue("DRAGENABLE", &ulong, &drag), 0);
+  EXPECT_EQ(drag, 1);
+  a->setProperty("text", QString("CC"));
+  firstLine->setCursorPosition(0);
+  a->setFocus();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(firstLine->cursorPosition(), 2);
+
+  // Reading the value of an invalid field shows the message too.
+  a->setProperty("text", QString("Z"));
+  component.messages.clear();
+  IString stored;
+  VUV_ATTR_TYPE type = controlkit::VUV_STRING;
+  EXPECT_EQ(checked->queryAttributeValue("STOREDVAL", &type, &stored), 39);
+  EXPECT_EQ(component.messages, (std::vector<std::string>{"1040 kapert.txm"}));
 }
 
 }  // namespace
