@@ -4,6 +4,7 @@
 #include "gui/kapedesign/messagetexts.h"
 
 #include <QApplication>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "gui/kapedesign/projecttexts.h"
 #include "gui/partcanvas/designutil.h"
 #include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/ihelpwin.h"
 #include "platform/classlib/gui/ihandler.h"
 
 namespace {
@@ -207,7 +209,13 @@ MessageTextWindow::MessageTextWindow(IWindow* owner, const IString& workStub, Pr
   commands_->handleEventsFor(this);
   listEvents_->handleEventsFor(this);
   selections_->handleEventsFor(this);
+  // Centred on the desktop.
+  const ISize desktop = IWindow::desktopWindow()->size();
+  moveTo(IPoint(std::max<long>(0, (desktop.width() - size().width()) / 2),
+                std::max<long>(0, (desktop.height() - size().height()) / 2)));
   list_->show();
+  // The designer's help window serves the window: Help and F1 show its panel.
+  if (IHTMLHelpWindow* help = IHTMLHelpWindow::helpWindow(this)) help->addAssociatedWindow(this);
   if (auto* info = dynamic_cast<IStaticText*>(windowWithId(kInfoArea))) {
     flyOver_ = std::make_unique<FlyOverTexts>(*info);
     flyOver_->add(list_.get());
@@ -542,6 +550,12 @@ bool MessageTextWindow::mayClose() {
   // The holder deletes the window once its events have ended.
   holder_.forgetEditor();
   return true;
+}
+
+void MessageTextWindow::showNormal() {
+  if (QWidget* widget = ownWidget()) widget->setWindowState(widget->windowState() & ~Qt::WindowMinimized);
+  show();
+  setFocus();
 }
 
 void MessageTextWindow::refreshLayout() {

@@ -68,6 +68,8 @@ public:
   // The close of the frame: asks when something is unsaved; true when it
   // may close.
   bool mayClose();
+  // Shown at its normal size (also when minimised) with the focus.
+  void showNormal();
   void refreshLayout();
 
   void saveTexts();

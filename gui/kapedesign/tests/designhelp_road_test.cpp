@@ -29,4 +29,17 @@ TEST(KapedesignDesignHelpRoad, F1OnAnEntryOfTheMainWindowsListShowsTheDesignWind
   EXPECT_TRUE(fs::exists(shot));
 }
 
+TEST(KapedesignDesignHelpRoad, HelpInTheMessageEditorShowsItsOwnPanel) {
+  testsupport::FreshAccount account("kapedesign-messagehelp-road");
+  testsupport::ScriptStart start = account.start(KAPEDESIGN);
+  start.workingDirectory = account.work();
+  start.timeoutSeconds = 120;
+  const std::string shot = (fs::path(PICTURES_DIR) / "kapedesign-messagehelp.png").string();
+  const testsupport::ScriptRun run = testsupport::runScript(
+      start, "wait 3500\nexpect Untitled\nclick AT 100 9 IN partslist\nmenu Project > Messages and help texts...\nexpect Sort by kind\n"
+             "click Help\nexpect The project's messages\nwait 300\nshot " + shot + "\nquit\n");
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+  EXPECT_TRUE(fs::exists(shot));
+}
+
 }  // namespace
