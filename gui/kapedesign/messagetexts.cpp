@@ -47,6 +47,12 @@ std::string messageStripped(const std::string& s) {
   return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
 }
 
+void centreOnDesktop(IWindow& window) {
+  const ISize desktop = IWindow::desktopWindow()->size();
+  window.moveTo(IPoint(std::max<long>(0, (desktop.width() - window.size().width()) / 2),
+                       std::max<long>(0, (desktop.height() - window.size().height()) / 2)));
+}
+
 int askMessageQuestion(IWindow* owner, unsigned long id) {
   return NylMessageBox(messageResource(kTextsTitle).str(), NylGlobal::p_MainWin)
       .show(id, NylMessageBox::kQuestionWithCancel, 2);
@@ -209,10 +215,7 @@ MessageTextWindow::MessageTextWindow(IWindow* owner, const IString& workStub, Pr
   commands_->handleEventsFor(this);
   listEvents_->handleEventsFor(this);
   selections_->handleEventsFor(this);
-  // Centred on the desktop.
-  const ISize desktop = IWindow::desktopWindow()->size();
-  moveTo(IPoint(std::max<long>(0, (desktop.width() - size().width()) / 2),
-                std::max<long>(0, (desktop.height() - size().height()) / 2)));
+  centreOnDesktop(*this);
   list_->show();
   // The designer's help window serves the window: Help and F1 show its panel.
   if (IHTMLHelpWindow* help = IHTMLHelpWindow::helpWindow(this)) help->addAssociatedWindow(this);
@@ -643,9 +646,17 @@ MessageEntryDialog::MessageEntryDialog(MessageTextWindow& owner, const IString& 
   if (auto* help = dynamic_cast<IPushButton*>(windowWithId(14069))) help->setHelpButton();
   commands_ = std::make_unique<EntryDialogCommands>(*this);
   commands_->handleEventsFor(this);
+  centreOnDesktop(*this);
+  if (auto* info = dynamic_cast<IStaticText*>(windowWithId(kInfoArea))) {
+    flyOver_ = std::make_unique<FlyOverTexts>(*info);
+    for (unsigned long id : {kKind, kText, kHelpText, kMovable, kStyle, kDefault1, kDefault1 + 1, kDefault1 + 2, kOk,
+                             kCancel, 14069UL, kAlias})
+      flyOver_->add(windowWithId(id));
+  }
 }
 
 MessageEntryDialog::~MessageEntryDialog() {
+  flyOver_.reset();
   commands_->stopHandlingEventsFor(this);
   if (keys_) keys_->stopHandlingEventsFor(windowWithId(kAlias));
 }
