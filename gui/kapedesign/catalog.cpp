@@ -55,8 +55,14 @@ public:
       const IKeyboardEvent key(event);
       return page_.key(key.virtualKey(), key.isShiftDown());
     }
+    // The pop-up menu's item under the pointer, then nothing once it ended.
+    if (const std::optional<unsigned long> item = entryMenuItemOf(event)) {
+      menuOpen_ = *item != 0;
+      page_.catalog().setInfoText(entryMenuItemInfo(*item));
+      return false;
+    }
     // The pointer's entry is named in the catalog's information area.
-    if (event.eventId() == IMessageId::mouseMove) {
+    if (event.eventId() == IMessageId::mouseMove && !menuOpen_) {
       PaletteEntryBase* entry = page_.entryUnderPointer(event);
       page_.catalog().setInfoText(entry ? entry->label() : IString());
     }
@@ -80,6 +86,7 @@ protected:
 
 private:
   CatalogPage& page_;
+  bool menuOpen_ = false;
 };
 
 class CatalogEvents : public IHandler {

@@ -166,6 +166,20 @@ std::vector<unsigned long> removeRedundantSeparators(const std::vector<unsigned 
   return kept;
 }
 
+std::optional<unsigned long> entryMenuItemOf(const IEvent& event) {
+  if (event.eventId() != IMessageId::menuSelect) return std::nullopt;
+  const IMenuEvent menu(event);
+  return menu.isMenuEnded() ? 0 : menu.menuItemId();
+}
+
+IString entryMenuItemInfo(unsigned long item) {
+  if (item == 0) return IString();
+  std::string text;
+  for (const char c : NylMessageBox::messageText(item))
+    if (c != '~') text += c;
+  return IString(text);
+}
+
 bool showEntryMenu(std::unique_ptr<IPopUpMenu>& menu, PartsContainer& container,
                    const std::vector<unsigned long>& items, unsigned long createItem) {
   if (items.empty()) return false;

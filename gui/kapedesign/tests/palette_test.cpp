@@ -277,6 +277,14 @@ TEST_F(PartsWindows, TheStickyPartFollowsTheEntrySelectedWhereThePaletteShows) {
   EXPECT_EQ(NylGlobal::b_IsStickyUserDefined, 1);
   EXPECT_EQ(NylGlobal::b_IsStickyTopLevel, 1);
   EXPECT_EQ(catalog.infoText(), "Saved");
+  // An entry menu's item under the pointer is named, and nothing once the
+  // menu ended; the pointer over an entry meanwhile changes nothing.
+  catalog.pages()[0]->sendEvent(IMessageId::menuSelect, IEventData(static_cast<unsigned short>(catalogres::kCreate), 0));
+  EXPECT_EQ(catalog.infoText(), "Create");
+  catalog.pages()[0]->sendEvent(IMessageId::mouseMove, IEventData(5, 5));
+  EXPECT_EQ(catalog.infoText(), "Create");
+  catalog.pages()[0]->sendEvent(IMessageId::menuSelect, IEventData(0xFFFF, IMenuEvent::closed));
+  EXPECT_EQ(catalog.infoText(), "");
   // The palette docked: its entries count, and a deselection clears the name.
   NylGlobal::_PaletteView = 2;
   inPalette->selectionChanged(catalog.palette().container(), true);
