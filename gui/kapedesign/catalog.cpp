@@ -103,6 +103,24 @@ private:
   CatalogWindow& catalog_;
 };
 
+// A page turned to: its cursored entry becomes the sticky part where the
+// sticky mode asks for it.
+class CatalogPageTurns : public ISelectHandler {
+public:
+  explicit CatalogPageTurns(CatalogWindow& catalog) : catalog_(catalog) {}
+
+protected:
+  bool selected(IControlEvent& event) override {
+    if (event.controlId() != partsui::kCatalogId) return false;
+    if (CatalogPage* page = catalog_.topPage())
+      if (PaletteEntryBase* entry = page->cursoredEntry()) entry->selectionChanged(*page, true);
+    return false;
+  }
+
+private:
+  CatalogWindow& catalog_;
+};
+
 }  // namespace
 
 // ---- pages -----------------------------------------------------------------------------
@@ -229,6 +247,7 @@ CatalogWindow::CatalogWindow(IFrameWindow* mainWindow)
   palette_ = std::make_unique<PartsPalette>(mainWindow);
   PaletteEntryBase::setMainWindow(mainWindow);
   catalogHandlers_.push_back(std::make_unique<CatalogEvents>(*this));
+  catalogHandlers_.push_back(std::make_unique<CatalogPageTurns>(*this));
   for (auto& handler : catalogHandlers_) handler->handleEventsFor(this);
 }
 
@@ -402,8 +421,9 @@ void CatalogWindow::removeFirstEmptyPage() {
 }
 
 void CatalogWindow::showCatalog() {
-  if (CatalogPage* top = topPage()) top->setFocus();
-  announceCurrentEntry();
+  if (!NylGlobal::_currentlyInitializing) notebook_->setFocus();
+  if (CatalogPage* top = topPage())
+    if (PaletteEntryBase* entry = top->cursoredEntry()) entry->selectionChanged(*top, true);
 }
 
 void CatalogWindow::announceCurrentEntry() {

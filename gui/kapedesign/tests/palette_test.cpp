@@ -296,6 +296,24 @@ TEST_F(PartsWindows, TheStickyPartFollowsTheEntrySelectedWhereThePaletteShows) {
   NylGlobal::_PaletteView = 0;
 }
 
+TEST_F(PartsWindows, ATurnedCatalogPageMakesItsCursoredEntryTheStickyPart) {
+  profile->setPaletteObjectList("");
+  profile->setCatalogObjectList(" U A One <default> /none/A.ODF 0 U B Two <default> /none/B.ODF 0");
+  CatalogWindow catalog(owner.get());
+  ASSERT_EQ(catalog.pages().size(), 2u);
+  for (CatalogPage* page : catalog.pages()) page->setCursor(page->entries().at(0));
+  NylGlobal::b_IsPaletteStickyOn = 1;
+  NylGlobal::_PaletteView = 6;
+  NylGlobal::str_StickyPartName = "";
+  catalog.notebook().turnToPage(1);
+  EXPECT_EQ(NylGlobal::str_StickyPartName, "/none/B.ODF");
+  catalog.notebook().turnToPage(0);
+  EXPECT_EQ(NylGlobal::str_StickyPartName, "/none/A.ODF");
+  NylGlobal::b_IsPaletteStickyOn = 0;
+  NylGlobal::_PaletteView = 0;
+  NylGlobal::str_StickyPartName = "";
+}
+
 TEST_F(PartsWindows, TheFramesButtonsAndCloseGoToTheMainWindow) {
   std::vector<unsigned long> told;
   ICommandFunctionHandler commands([&told](unsigned long id) { told.push_back(id); });
