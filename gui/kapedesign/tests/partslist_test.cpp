@@ -86,6 +86,10 @@ TEST_F(PartsList, ShowsEveryPartUnderItsParentInTheDesignsOrder) {
   // A part with a text shows it after its name.
   EXPECT_EQ(customer[0]->iconText().str(), "OK PushButton");
   EXPECT_EQ(customer[1]->iconText().word(1).str().rfind("ENTRYFIELD", 0), 0u) << customer[1]->iconText();
+  // An empty text adds no blank behind the name.
+  customer[1]->part()->setExternalText(list().environment(), "", false);
+  const IString bare = list().itemText(customer[1]->part());
+  EXPECT_EQ(bare.str().find(' '), std::string::npos) << bare;
   EXPECT_EQ(ProjectPartsList::itemName(item("C")).str().rfind("CANVAS", 0), 0u);
   EXPECT_EQ(list().windowItemNamed("CUSTOMER"), item("W2"));
   EXPECT_EQ(list().windowItemNamed("customer"), nullptr);
