@@ -454,8 +454,14 @@ TEST_F(MainMenu, PrivateMessagesOfTheModules) {
   const auto part = reinterpret_cast<std::uintptr_t>(first->topPart());
   window->sendEvent(1225, 0x5678);
   EXPECT_EQ(SaveableWindow::allWindows().size(), 1u);
+  // With the last window closed the cursored entry's window takes the cursor.
+  ProjectPartsList& list = window->projectPartsList();
+  PartListItem* top = list.items(nullptr).at(0);
+  ASSERT_FALSE(list.items(top).empty());
+  list.selectItem(list.items(top).at(0));
   window->sendEvent(1225, reinterpret_cast<std::uintptr_t>(first));
   EXPECT_TRUE(SaveableWindow::allWindows().empty());
+  EXPECT_EQ(list.selectedItem(), top);
   window->sendEvent(1325, 0x1234);
   window->sendEvent(1324, part);
   EXPECT_TRUE(SaveableWindow::allWindows().empty());
