@@ -175,12 +175,15 @@ bool MainWindow::handleMessage(IEvent& event) {
       break;
     case IMessageId::systemCommand:
       // The source editor follows the frame; the frame then changes state.
-      if (p1 == kMinimizeCommand) {
-        if (srcEditor) srcEditor->nylMinimize();
-        ownWidget()->showMinimized();
-      } else if (p1 == kRestoreCommand) {
-        if (srcEditor) srcEditor->nylRestore();
-        ownWidget()->showNormal();
+      // The source editor and the design windows follow the frame; the
+      // frame then changes state.
+      if (p1 == kMinimizeCommand || p1 == kRestoreCommand) {
+        const bool minimize = p1 == kMinimizeCommand;
+        if (srcEditor) minimize ? srcEditor->nylMinimize() : srcEditor->nylRestore();
+        for (SaveableWindow* design : SaveableWindow::allWindows())
+          if (IDesedit* editor = design->editor(); editor && editor->sizingFrame()->isVisible())
+            minimize ? editor->sizingFrame()->showMinimized() : editor->sizingFrame()->showNormal();
+        minimize ? ownWidget()->showMinimized() : ownWidget()->showNormal();
       }
       return false;
     case IMessageId::help:
