@@ -29,11 +29,14 @@
 #include "gui/partmodel/parts/pwindow.h"
 #include "gui/partmodel/parts/room.h"
 #include "platform/win/filedata.h"
+#include "platform/win/registry.h"
 
 namespace {
 
 // The project-name block holds names shorter than this.
 constexpr unsigned kLongestProjectName = 259;
+// The registry key of the Java development kit whose machine beans need.
+constexpr const char* kJavaKitKey = "SOFTWARE\\JavaSoft\\Java Development Kit\\1.2";
 // The designer flag of the window a project starts with.
 constexpr unsigned long kMainWindowStyle = 0x8;
 
@@ -113,7 +116,15 @@ int MainWindow::openProject(const IString& name, int recovering) {
   IString directory, stub;
   if (!validateNewProject(project, name, directory, stub)) return 0;
   if (WkfUtilities::wkfuDoesSpecificFileExist(directory, stub + "_ser.jar") && !NylGlobal::b_JVMInPath) {
-    messageBox->show(msgid::kNeedsJava, NylMessageBox::kErrorWithHelp, 1, (directory + "/" + stub).str());
+    std::string text = NylMessageBox::messageText(msgid::kNeedsJava, (directory + "/" + stub).str());
+    // Where a Java development kit is registered, the folder that PATH needs.
+    try {
+      if (const auto key = plat::RegKey::open(plat::RegRoot::LocalMachine, kJavaKitKey))
+        if (const auto home = key->queryString("JavaHome"))
+          text += "\nPut " + home->substr(0, home->find('\0')) + "/jre/bin/classic in PATH.";
+    } catch (const std::exception&) {
+    }
+    messageBox->showWithString(text, NylMessageBox::kErrorWithHelp, 1);
     return 0;
   }
   const IString base = directory + "/" + stub;
