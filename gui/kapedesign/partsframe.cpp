@@ -1,5 +1,7 @@
 #include "gui/kapedesign/partsframe.h"
 
+#include <QWidget>
+
 #include <algorithm>
 
 #include "gui/kapedesign/paletteentry.h"
@@ -41,6 +43,7 @@ public:
                                                                       : partsui::kCatalogPageHelp);
       return true;
     }
+    if (event.eventId() == IMessageId::mouseMove) container_.showPointerFor(container_.entryUnderPointer(event));
     if (event.eventId() == IMessageId::button1Down) {
       if (NylGlobal::b_IsPointAndClickOn && container_.mainWindow())
         container_.mainWindow()->postEvent(IMessageId::command, partsui::kStickyOn);
@@ -141,6 +144,16 @@ std::vector<PaletteEntryBase*> PartsContainer::entries() const {
 PaletteEntryBase* PartsContainer::entryUnderPointer(const IEvent& event) const {
   if (event.eventId() != IMessageId::mouseMove) return nullptr;
   return dynamic_cast<PaletteEntryBase*>(objectAt(IMouseEvent(event).mousePosition()));
+}
+
+void PartsContainer::showPointerFor(PaletteEntryBase* entry) {
+  QWidget* widget = ownWidget();
+  if (!widget) return;
+  const unsigned long project = GUIDOManager::getApplicationType_E();
+  if (entry && (entry->applicationTypes() & project) != project)
+    widget->setCursor(Qt::ForbiddenCursor);
+  else
+    widget->unsetCursor();
 }
 
 PaletteEntryBase* PartsContainer::cursoredEntry() const { return dynamic_cast<PaletteEntryBase*>(cursoredObject()); }

@@ -58,6 +58,9 @@ public:
   // The entry under the pointer of a mouse event of the container; null
   // when the pointer is on no entry or the event is no pointer movement.
   PaletteEntryBase* entryUnderPointer(const IEvent& event) const;
+  // The pointer over the entry: the refusal pointer when its part serves
+  // not every application type of the project, else the normal one.
+  void showPointerFor(PaletteEntryBase* entry);
   // The first entry whose label equals the text exactly; null when none.
   PaletteEntryBase* findEntryByLabel(const IString& label) const;
   // Takes every entry out and deletes it.

@@ -4,6 +4,9 @@
 // their pop-up menus.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QWidget>
+
 #include <memory>
 #include <sstream>
 #include <string>
@@ -168,6 +171,22 @@ TEST_F(PartsWindows, ThePaletteEditsItsListAndStoresItAfterEachChange) {
   palette.removeEntry(e[0]);
   EXPECT_EQ(palette.popUpItems(c.entries()[0]), (std::vector<unsigned long>{paletteres::kRemove}));
   EXPECT_TRUE(palette.popUpItems(nullptr).empty());
+}
+
+TEST_F(PartsWindows, ThePointerRefusesAnEntryThatServesNotTheProjectsTypes) {
+  profile->setPaletteObjectList(" U Gone <default> /none/GONE.ODF 0");
+  PartsPalette palette(owner.get());
+  PartsContainer& c = palette.container();
+  c.setObjectName("refusingpalette");
+  QWidget* widget = nullptr;
+  for (QWidget* w : QApplication::allWidgets())
+    if (w->objectName() == "refusingpalette") widget = w;
+  ASSERT_NE(widget, nullptr);
+  // A part file that cannot be read serves no type.
+  c.showPointerFor(c.entries().at(0));
+  EXPECT_EQ(widget->cursor().shape(), Qt::ForbiddenCursor);
+  c.showPointerFor(nullptr);
+  EXPECT_EQ(widget->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(PartsWindows, TheFloatingFrameKeepsOnlyAPlaceOnTheScreen) {
