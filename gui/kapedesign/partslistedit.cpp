@@ -459,6 +459,9 @@ bool ProjectPartsList::keyPressed(IKeyboardEvent& event) {
       return true;
     case 'L':
     case 'l':
+    // Ctrl+A, the platform's Select All key, as well.
+    case 'A':
+    case 'a':
       sendCommand(listcmd::kSelectAll | listcmd::kFromAccelerator);
       return true;
     default:

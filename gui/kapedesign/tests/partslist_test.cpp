@@ -360,13 +360,14 @@ TEST_F(PartsList, KeysExpandCollapseAndSendTheirCommands) {
   EXPECT_FALSE(list().isExpanded(item("W")));
   EXPECT_TRUE(press(list(), IMessageId::keyDown, 'D', ctrl));
   EXPECT_TRUE(press(list(), IMessageId::character, 'l', ctrl));
+  EXPECT_TRUE(press(list(), IMessageId::keyDown, 'A', ctrl));  // the Select All key
   EXPECT_TRUE(press(list(), IMessageId::character, 'z', alt));
   EXPECT_FALSE(press(list(), IMessageId::keyDown, IKeyboardEvent::esc, 0));  // nothing sticky
   EXPECT_TRUE(press(list(), IMessageId::keyDown, IKeyboardEvent::F1, 0));     // the list's help
   NylGlobal::b_IsPaletteStickyOn = 1;
   EXPECT_TRUE(press(list(), IMessageId::keyDown, IKeyboardEvent::esc, 0));
   NylGlobal::b_IsPaletteStickyOn = 0;
-  EXPECT_EQ(sent, (std::vector<std::pair<unsigned long, int>>{{81055, 0}, {81054, 0}, {listcmd::kOpenDesignWindow, 0}, {15344, 0}}));
+  EXPECT_EQ(sent, (std::vector<std::pair<unsigned long, int>>{{81055, 0}, {81054, 0}, {81054, 0}, {listcmd::kOpenDesignWindow, 0}, {15344, 0}}));
   list().setCommandReceiver(nullptr);
 }
 
