@@ -11,7 +11,9 @@
 #include <map>
 
 #include "gui/kapedesign/buildflow.h"
+#include "gui/kapedesign/catalog.h"
 #include "gui/kapedesign/commandinterpreter.h"
+#include "gui/kapedesign/importdialog.h"
 #include "gui/kapedesign/mainwindow.h"
 #include "gui/kapedesign/names.h"
 #include "gui/kapedesign/palette.h"
@@ -98,8 +100,14 @@ int MainWindow::doCommand(IString& target, IString& command, IString& text) {
                  target == "registry" ? "..." : text.c_str());
     std::fflush(stderr);
   }
+  // The window whose standard commands the target names.
   IWindow* window = nullptr;
   if (target == "mainwindow") window = this;
+  if (target == "catalog") window = catalog.get();
+  if (target == "dbrefdlg") window = dbRefDialog.get();
+  if (target == "importdlg") window = importDialog.get();
+  if (target == "quillet" && srcEditor && !IString(SrcEditor::query("doclist")).strip().empty())
+    window = srcEditor->quilletWindow();
   if (const int status = DoesCommands::StandardIWindowProcessing(window, target, command, text);
       status != kUnknownTarget)
     return status;

@@ -232,6 +232,10 @@ TEST_F(CommandInterpreter, AnswersEachTargetAndCommandWithItsStatusAndReply) {
   const Row rows[] = {
       {"abc", "def", "", 1, "--> XXX Unknown target:  <abc>  XXX <--"},
       {"MainWindow", "NoSuchThing", "", 0, ""},
+      // The catalog's window takes the standard window commands; a dialog
+      // that is not open is no target.
+      {"Catalog", "gettext", "", 0, "Parts catalog"},
+      {"importdlg", "gettext", "", 1, "--> XXX Unknown target:  <importdlg>  XXX <--"},
       {"mainwindow", "notifyonclose", "12ab", 0, ""},
       {"mainwindow", "notifyonclose", "", 0, ""},
       {"project", "set", "projectdir /tmp", 2, "--> XXX Unknown command:  <set>  XXX <--"},
