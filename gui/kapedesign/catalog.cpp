@@ -14,19 +14,25 @@
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/gui/imenu.h"
 
-namespace {
+namespace kapedesign {
 
-const IRectangle kDefaultCatalogRect(0, 50, 220, 530);
-
-// The part classes the registry knows, blank-separated, and the vendor
-// parts' information (three words each; no vendor parts are installed).
 std::string registeredPartClasses() {
   std::string names;
   for (const controlkit::PartType& type : controlkit::kPartTypes)
     names += (names.empty() ? "" : " ") + std::string(type.className);
   return names;
 }
+
 std::string vendorPartInformation() { return ""; }
+
+}  // namespace kapedesign
+
+namespace {
+
+const IRectangle kDefaultCatalogRect(0, 50, 220, 530);
+
+using kapedesign::registeredPartClasses;
+using kapedesign::vendorPartInformation;
 
 std::vector<std::string> wordsOf(const std::string& text) {
   std::istringstream in(text);

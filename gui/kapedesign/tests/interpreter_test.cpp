@@ -269,6 +269,13 @@ TEST_F(CommandInterpreter, AnswersEachTargetAndCommandWithItsStatusAndReply) {
       {"registry", "deletekey", "\"my key\"", 0, "1"},
       {"registry", "deletekey", "\"my key\"", 0, "0"},
       {"registry", "copy", "k v", 2, "--> XXX Unknown command:  <copy>  XXX <--"},
+      // A rectangle of words x y w h spans (x, y) and (x + w, y + h).
+      {"registry", "setrect", "\"r\" 10 20 -5 30", 0, ""},
+      {"registry", "getrect", "\"r\" 1 2 3 4", 0, "5 20 5 30"},
+      {"registry", "getrect", "\"none\" 1 2 3 4", 0, "1 2 3 4"},
+      {"partclass", "vendorclasses", "", 0, ""},
+      {"project", "expandall", "0", 0, ""},
+      {"project", "partid", "NOSUCHPART 1", 0, ""},
       {"quillet", "issourcefileopen", "", 0, "0"},
       {"quillet", "opensourcefile", "", 0, ""},
       {"quillet", "query", "doclist", 4, wrong},
@@ -308,6 +315,17 @@ TEST_F(CommandInterpreter, AnswersEachTargetAndCommandWithItsStatusAndReply) {
     EXPECT_EQ(status, r.status);
     EXPECT_EQ(reply, expected);
   }
+  // The designer's own classes, each quoted; with no vendor parts all
+  // classes are the same list.
+  const std::string own = run("partclass", "vantrelclasses").second;
+  EXPECT_EQ(own.rfind("\"KAPES", 0), 0u) << own;
+  EXPECT_NE(own.find(" \"KAPESPushButton\""), std::string::npos) << own;
+  EXPECT_EQ(run("partclass", "allclasses").second, own);
+  // The window found by its name, and the cursored part by its identifier.
+  const std::string windowName = run("part", "name", window.c_str()).second;
+  EXPECT_EQ(run("project", "partid", (windowName + " 0").c_str()).second, window + " ");
+  EXPECT_NE(run("project", "cursoredpart", "1").first, 2);
+  EXPECT_NE(run("project", "selectedparts", "").first, 2);
   // The plug-ins' keys only: the designer's own settings stay as they were.
   run("registry", "set", "\"Autosave\\State\" 0");
   EXPECT_EQ(getVProfileObject()->getString("Autosave\\State", "unset"), "unset");
