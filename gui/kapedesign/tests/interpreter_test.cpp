@@ -13,6 +13,7 @@
 #include "gui/kapedesign/classpath.h"
 #include "gui/kapedesign/commandinterpreter.h"
 #include "gui/kapedesign/mainwindow.h"
+#include "gui/partcanvas/saveablewindow.h"
 #include "gui/kapedesign/names.h"
 #include "gui/kapedesign/partslist.h"
 #include "gui/kapedesign/recentprojects.h"
@@ -508,6 +509,14 @@ TEST_F(CommandInterpreter, CreatesFrameWindowsAndListsTheOpenDesignWindows) {
   EXPECT_NE(windows.find(id + " "), std::string::npos);
   EXPECT_EQ(std::count(windows.begin(), windows.end(), ' '), std::count(before.begin(), before.end(), ' ') + 1);
   EXPECT_EQ(run("project", "issaverequired"), (std::pair<int, std::string>{0, "1"}));
+  // The first window's design window closed with flag 0, opened again without.
+  const std::string first = IString(run("part", "children").second.c_str()).word(1).str();
+  const std::size_t open = SaveableWindow::allWindows().size();
+  run("part", "opendesignwindow", (first + " 0").c_str());
+  IApplication::current().dispatchEventsFor(200);
+  EXPECT_EQ(SaveableWindow::allWindows().size(), open - 1);
+  run("part", "opendesignwindow", first.c_str());
+  EXPECT_EQ(SaveableWindow::allWindows().size(), open);
 }
 
 }  // namespace
