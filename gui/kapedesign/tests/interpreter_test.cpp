@@ -14,6 +14,7 @@
 #include "gui/kapedesign/commandinterpreter.h"
 #include "gui/kapedesign/mainwindow.h"
 #include "gui/partcanvas/saveablewindow.h"
+#include "platform/win/registry.h"
 #include "gui/kapedesign/names.h"
 #include "gui/kapedesign/partslist.h"
 #include "gui/kapedesign/recentprojects.h"
@@ -379,6 +380,22 @@ TEST_F(CommandInterpreter, AnOpenOfAnUnreadableDesignFailsAndKeepsTheProject) {
   std::ofstream(dirs().path() / "BAD.odf") << "not a design";
   EXPECT_EQ(run("project", "forceopen", bad.c_str()), (std::pair<int, std::string>{0, "0"}));
   EXPECT_EQ(run("project", "get", "projectfilename"), (std::pair<int, std::string>{0, kept}));
+}
+
+TEST_F(CommandInterpreter, AProjectWithBeansNeedsAJavaMachineAndNamesTheKitsFolder) {
+  const std::filesystem::path beans = dirs().path() / "beans.ivg";
+  std::ofstream(beans) << "stub=BEANS\n";
+  std::ofstream(dirs().path() / "BEANS_ser.jar") << "jar";
+  const int jvm = NylGlobal::b_JVMInPath;
+  NylGlobal::b_JVMInPath = 0;
+  const char* kit = "SOFTWARE\\JavaSoft\\Java Development Kit\\1.2";
+  plat::RegKey::create(plat::RegRoot::LocalMachine, kit).setValue("JavaHome", std::string("/opt/jdk"));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(run("project", "forceopen", beans.c_str()), (std::pair<int, std::string>{0, "0"}));
+  const std::string told = testing::internal::GetCapturedStderr();
+  EXPECT_NE(told.find("Put /opt/jdk/jre/bin/classic in PATH."), std::string::npos) << told;
+  plat::RegKey::deleteKey(plat::RegRoot::LocalMachine, kit);
+  NylGlobal::b_JVMInPath = jvm;
 }
 
 // Counts the close notices a window gets.
