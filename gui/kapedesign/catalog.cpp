@@ -14,19 +14,25 @@
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/gui/imenu.h"
 
-namespace {
+namespace kapedesign {
 
-const IRectangle kDefaultCatalogRect(0, 50, 220, 530);
-
-// The part classes the registry knows, blank-separated, and the vendor
-// parts' information (three words each; no vendor parts are installed).
 std::string registeredPartClasses() {
   std::string names;
   for (const controlkit::PartType& type : controlkit::kPartTypes)
     names += (names.empty() ? "" : " ") + std::string(type.className);
   return names;
 }
+
 std::string vendorPartInformation() { return ""; }
+
+}  // namespace kapedesign
+
+namespace {
+
+const IRectangle kDefaultCatalogRect(0, 50, 220, 530);
+
+using kapedesign::registeredPartClasses;
+using kapedesign::vendorPartInformation;
 
 std::vector<std::string> wordsOf(const std::string& text) {
   std::istringstream in(text);
@@ -55,8 +61,14 @@ public:
       const IKeyboardEvent key(event);
       return page_.key(key.virtualKey(), key.isShiftDown());
     }
+    // The pop-up menu's item under the pointer, then nothing once it ended.
+    if (const std::optional<unsigned long> item = entryMenuItemOf(event)) {
+      menuOpen_ = *item != 0;
+      page_.catalog().setInfoText(entryMenuItemInfo(*item));
+      return false;
+    }
     // The pointer's entry is named in the catalog's information area.
-    if (event.eventId() == IMessageId::mouseMove) {
+    if (event.eventId() == IMessageId::mouseMove && !menuOpen_) {
       PaletteEntryBase* entry = page_.entryUnderPointer(event);
       page_.catalog().setInfoText(entry ? entry->label() : IString());
     }
@@ -80,6 +92,7 @@ protected:
 
 private:
   CatalogPage& page_;
+  bool menuOpen_ = false;
 };
 
 class CatalogEvents : public IHandler {
@@ -90,6 +103,24 @@ public:
       return false;
     catalog_.removeFirstEmptyPage();
     return true;
+  }
+
+private:
+  CatalogWindow& catalog_;
+};
+
+// A page turned to: its cursored entry becomes the sticky part where the
+// sticky mode asks for it.
+class CatalogPageTurns : public ISelectHandler {
+public:
+  explicit CatalogPageTurns(CatalogWindow& catalog) : catalog_(catalog) {}
+
+protected:
+  bool selected(IControlEvent& event) override {
+    if (event.controlId() != partsui::kCatalogId) return false;
+    if (CatalogPage* page = catalog_.topPage())
+      if (PaletteEntryBase* entry = page->cursoredEntry()) entry->selectionChanged(*page, true);
+    return false;
   }
 
 private:
@@ -222,6 +253,7 @@ CatalogWindow::CatalogWindow(IFrameWindow* mainWindow)
   palette_ = std::make_unique<PartsPalette>(mainWindow);
   PaletteEntryBase::setMainWindow(mainWindow);
   catalogHandlers_.push_back(std::make_unique<CatalogEvents>(*this));
+  catalogHandlers_.push_back(std::make_unique<CatalogPageTurns>(*this));
   for (auto& handler : catalogHandlers_) handler->handleEventsFor(this);
 }
 
@@ -395,8 +427,9 @@ void CatalogWindow::removeFirstEmptyPage() {
 }
 
 void CatalogWindow::showCatalog() {
-  if (CatalogPage* top = topPage()) top->setFocus();
-  announceCurrentEntry();
+  if (!NylGlobal::_currentlyInitializing) notebook_->setFocus();
+  if (CatalogPage* top = topPage())
+    if (PaletteEntryBase* entry = top->cursoredEntry()) entry->selectionChanged(*top, true);
 }
 
 void CatalogWindow::announceCurrentEntry() {

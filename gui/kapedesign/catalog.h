@@ -27,6 +27,13 @@ inline constexpr unsigned long kDeleteQuestion = 2677;
 inline constexpr unsigned long kRemoveEmptyPage = 1049;
 }  // namespace catalogres
 
+namespace kapedesign {
+// The part classes the registry knows, blank-separated, and the vendor
+// parts' information (three words each; no vendor parts are installed).
+std::string registeredPartClasses();
+std::string vendorPartInformation();
+}  // namespace kapedesign
+
 class CatalogPage : public PartsContainer {
 public:
   CatalogPage(unsigned long pageNumber, const IString& name, CatalogWindow& catalog);

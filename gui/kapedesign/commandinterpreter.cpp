@@ -11,9 +11,12 @@
 #include <map>
 
 #include "gui/kapedesign/buildflow.h"
+#include "gui/kapedesign/catalog.h"
 #include "gui/kapedesign/commandinterpreter.h"
+#include "gui/kapedesign/importdialog.h"
 #include "gui/kapedesign/mainwindow.h"
 #include "gui/kapedesign/names.h"
+#include "gui/kapedesign/partslist.h"
 #include "gui/kapedesign/palette.h"
 #include "gui/kapedesign/recentprojects.h"
 #include "gui/kapeca/srceditor.h"
@@ -21,6 +24,7 @@
 #include "gui/partcanvas/pluginhost.h"
 #include "gui/partcanvas/saveablewindow.h"
 #include "gui/partmodel/documentmanager.h"
+#include "gui/partmodel/eventlistmanager.h"
 #include "gui/partmodel/parts/room.h"
 
 namespace kapedesign {
@@ -98,8 +102,14 @@ int MainWindow::doCommand(IString& target, IString& command, IString& text) {
                  target == "registry" ? "..." : text.c_str());
     std::fflush(stderr);
   }
+  // The window whose standard commands the target names.
   IWindow* window = nullptr;
   if (target == "mainwindow") window = this;
+  if (target == "catalog") window = catalog.get();
+  if (target == "dbrefdlg") window = dbRefDialog.get();
+  if (target == "importdlg") window = importDialog.get();
+  if (target == "quillet" && srcEditor && !IString(SrcEditor::query("doclist")).strip().empty())
+    window = srcEditor->quilletWindow();
   if (const int status = DoesCommands::StandardIWindowProcessing(window, target, command, text);
       status != kUnknownTarget)
     return status;
@@ -244,6 +254,40 @@ std::string MainWindow::runProjectCommand(const std::string& c, IString& text, i
       if (IDesedit* editor = window->editor()) reply += std::to_string(editor->windowID()) + " ";
     return reply;
   }
+  if (c == "partid") {
+    IString name = commandWord(argument, 1);
+    // Kinds 1 and 2; any other number is the first match.
+    const long kind = commandNumber(commandWord(argument, 2));
+    IString search = kind == 1 || kind == 2 ? IString(kind) : IString("0");
+    return partsList->findPartsByName(name, search).str();
+  }
+  if (c == "expandall") {
+    if (commandFlag(commandWord(argument, 1), true))
+      partsList->expandAll();
+    else
+      partsList->collapseAll();
+    return "";
+  }
+  if (c == "cursoredpart" || c == "selectedparts") {
+    const bool qualified = commandNumber(commandWord(argument, 1)) == 0;
+    IDesedit* active = IDesedit::ActiveDesignEditor();
+    std::vector<PWindow*> parts;
+    if (c == "cursoredpart") {
+      if (PWindow* part = active ? active->pcursoredPWindow() : nullptr) parts.push_back(part);
+    } else if (auto* current = static_cast<PartListItem*>(partsList->cursoredObject())) {
+      // The design window's selection when it shows the list's current
+      // entry, else that entry's part.
+      if (active && active->glassOf(current->part()))
+        active->selectedParts(parts);
+      else
+        parts.push_back(current->part());
+    }
+    std::string reply;
+    for (PWindow* part : parts)
+      if (PartListItem* item = partsList->itemOf(part))
+        reply += (reply.empty() ? "" : " ") + partsList->itemIdentifier(item, qualified).str();
+    return reply;
+  }
   if (c == "queryopen") {
     setFocus();
     IString name = IString::strip(argument);
@@ -260,6 +304,31 @@ std::string MainWindow::runProjectCommand(const std::string& c, IString& text, i
 
 std::string MainWindow::runPartClassCommand(const std::string& c, const IString& argument, int& status) {
   const std::string className = argument.str();
+  if (c == "vantrelclasses" || c == "vendorclasses" || c == "allclasses") {
+    std::string own, vendor;
+    const IString names = kapedesign::registeredPartClasses().c_str();
+    for (unsigned i = 1; i <= names.numWords(); ++i)
+      own += (own.empty() ? "\"" : " \"") + IString(names.word(i)).strip().str() + "\"";
+    const IString info = kapedesign::vendorPartInformation().c_str();
+    for (unsigned i = 1; i + 2 <= info.numWords(); i += 3)
+      vendor += " \"KAPES " + info.word(i).str() + " " + info.word(i + 1).str() + " " + info.word(i + 2).str() + "\"";
+    if (c == "vantrelclasses") return own;
+    if (c == "vendorclasses") return IString(vendor.c_str()).strip().str();
+    return own + vendor;
+  }
+  if (c == "allevents" || c == "allattributes") {
+    try {
+      EventListManager events;
+      if (c == "allevents") {
+        const char* list = events.getList(className.c_str());
+        return list ? list : "";
+      }
+      return events.getAttributeList(className.c_str()).str();
+    } catch (...) {
+      status = kFailed;
+      return "";
+    }
+  }
   if (c == "iconid") {
     try {
       return std::to_string(documentManager->getIconId_E(nullptr, className.c_str()));
@@ -320,6 +389,19 @@ std::string MainWindow::runRegistryCommand(const std::string& c, const IString& 
     return "";
   }
   if (c == "deletekey") return truth(profile->deleteKey(k)).str();
+  if (c == "getrect" || c == "setrect") {
+    // Words x y w h: the rectangle spans (x, y) and (x + w, y + h).
+    const long x = commandNumber(commandWord(value, 1)), y = commandNumber(commandWord(value, 2));
+    const long w = commandNumber(commandWord(value, 3)), h = commandNumber(commandWord(value, 4));
+    long left = std::min(x, x + w), top = std::min(y, y + h), width = std::abs(w), height = std::abs(h);
+    if (c == "setrect") {
+      profile->setWindowRectangle(k, left, top, width, height);
+      return "";
+    }
+    profile->getWindowRectangle(k, left, top, width, height);
+    return std::to_string(left) + " " + std::to_string(top) + " " + std::to_string(width) + " " +
+           std::to_string(height);
+  }
   status = kUnknownCommand;
   return "";
 }

@@ -261,9 +261,8 @@ void MainWindow::connectPartsList() {
   partsList->setCommandReceiver([this](unsigned long id, int requester) { partsListCommand(id, requester); });
   partsList->setInfoSink([this](const std::string& text) { showInfo(text); });
   partsList->setMessageSink([this](unsigned long id) { messageBox->show(id, NylMessageBox::kErrorWithHelp, 4); });
-  partsList->setTopLevelCreator([this](const std::string& className, bool paletteClass) {
-    if (paletteClass) addFrameWindow(className, 1);
-  });
+  partsList->setTopLevelCreator(
+      [this](const std::string& name, bool paletteClass) { createTopLevelPart(name, paletteClass); });
 }
 
 void MainWindow::partsListCommand(unsigned long id, int requester) {

@@ -8,7 +8,10 @@
 
 #include <QWidget>
 
+#include "gui/kapedesign/catalog.h"
 #include "gui/kapedesign/mainwindow.h"
+#include "gui/kapedesign/palette.h"
+#include "gui/kapedesign/partsframe.h"
 #include "gui/kapedesign/partsdrop.h"
 #include "gui/kapedesign/partslist.h"
 #include "gui/partcanvas/idesedit.h"
@@ -109,8 +112,10 @@ bool MainWindow::handleMessage(IEvent& event) {
       showInfo(p2 == 0 ? resourceText(p1) : takeText(p1));
       break;
     case msg::kRefreshCatalog:
+      if (started && catalog) catalog->reload();
+      break;
     case msg::kShowPalette:
-      // No parts palette or catalog in this window yet.
+      showPalette();
       break;
     case partsdrop::kCreateDroppedPart:
       partsdrop::completePendingDrop(*partsList);
@@ -124,6 +129,12 @@ bool MainWindow::handleMessage(IEvent& event) {
         return reinterpret_cast<std::uintptr_t>(w) == p1;
       });
       if (p1 != 0 && found != open.end()) SaveableWindow::DeleteDesignEditWindow(*found);
+      // The last window gone: the cursored entry's window takes the cursor.
+      if (SaveableWindow::allWindows().empty()) {
+        auto* item = static_cast<PartListItem*>(partsList->cursoredObject());
+        for (PartListItem* up = item; up; up = partsList->parentItem(up)) item = up;
+        if (item) partsList->selectItem(item);
+      }
       break;
     }
     case msg::kMayClose:
@@ -164,12 +175,15 @@ bool MainWindow::handleMessage(IEvent& event) {
       break;
     case IMessageId::systemCommand:
       // The source editor follows the frame; the frame then changes state.
-      if (p1 == kMinimizeCommand) {
-        if (srcEditor) srcEditor->nylMinimize();
-        ownWidget()->showMinimized();
-      } else if (p1 == kRestoreCommand) {
-        if (srcEditor) srcEditor->nylRestore();
-        ownWidget()->showNormal();
+      // The source editor and the design windows follow the frame; the
+      // frame then changes state.
+      if (p1 == kMinimizeCommand || p1 == kRestoreCommand) {
+        const bool minimize = p1 == kMinimizeCommand;
+        if (srcEditor) minimize ? srcEditor->nylMinimize() : srcEditor->nylRestore();
+        for (SaveableWindow* design : SaveableWindow::allWindows())
+          if (IDesedit* editor = design->editor(); editor && editor->sizingFrame()->isVisible())
+            minimize ? editor->sizingFrame()->showMinimized() : editor->sizingFrame()->showNormal();
+        minimize ? ownWidget()->showMinimized() : ownWidget()->showNormal();
       }
       return false;
     case IMessageId::help:
@@ -181,6 +195,19 @@ bool MainWindow::handleMessage(IEvent& event) {
   }
   event.setResult(result);
   return true;
+}
+
+void MainWindow::showPalette() {
+  if (!catalog) return;
+  const bool inCatalog = menuBar && menuBar->containsItem(partsui::kViewInCatalog) &&
+                         menuBar->isItemChecked(partsui::kViewInCatalog);
+  // The palette's own window: its frame when it floats, else its container.
+  PartsPalette& palette = catalog->palette();
+  IWindow& window = inCatalog ? static_cast<IWindow&>(*catalog)
+                    : palette.style() == PartsPalette::kFloating ? static_cast<IWindow&>(palette.frame())
+                                                                 : static_cast<IWindow&>(palette.container());
+  if (inCatalog || palette.style() != PartsPalette::kHidden) window.show();
+  if (!NylGlobal::_currentlyInitializing) window.setFocus();
 }
 
 void MainWindow::showDesignWindow(PWindow* part, bool open) {

@@ -116,9 +116,8 @@ MainWindow::MainWindow(int& ok)
     resolutionGrid = std::make_unique<ResolutionGrid>(this, 0, 0);
     catalog = std::make_unique<CatalogWindow>(this);
     palette = &catalog->palette();
-    PaletteEntryBase::setTopLevelCreator([this](const std::string& name, bool isClass) {
-      if (isClass) addFrameWindow(name, 1);
-    });
+    PaletteEntryBase::setTopLevelCreator(
+        [this](const std::string& name, bool isClass) { createTopLevelPart(name, isClass); });
   } catch (const MgrException&) {
     stopProgressWindow();
     messageBox->show(msgid::kStartFailed, NylMessageBox::kErrorWithHelp, 1);
@@ -261,16 +260,16 @@ void MainWindow::buildMenus() {
   // The class travels as a token of this window's own: the message may
   // also come from another process, whose numbers must never be taken
   // for addresses here.
-  frameEvents->onAddFrame = [this](unsigned long token, unsigned long open) {
+  frameEvents->onAddFrame = [this](unsigned long token, unsigned long isClass) {
     if (token == 0) {
-      addFrameWindow("", static_cast<int>(open));
+      if (isClass) addFrameWindow("", 1);
       return;
     }
     const auto found = frameClasses.find(token);
     if (found == frameClasses.end()) return;
-    const std::string className = found->second;
+    const std::string name = found->second;
     frameClasses.erase(found);
-    addFrameWindow(className, static_cast<int>(open));
+    createTopLevelPart(name, isClass != 0);
   };
   frameEvents->handleEventsFor(this);
   frameHandler = std::move(frameEvents);

@@ -378,6 +378,11 @@ private:
   void setProjectNameBlock(const IString& name);
   int showProjectBoxError(const IString& text);
   void addFrameWindow(const std::string& className, int open);
+  // Message 1227: the catalog or the floating palette shown, as the view asks.
+  void showPalette();
+  // A new window of the project: a frame of the class, or the windows of a
+  // part file.
+  void createTopLevelPart(const std::string& name, bool isClass);
   // The first parameter of the message that adds a frame window of the class.
   unsigned long frameClassToken(const std::string& className);
   void refreshPartsList();

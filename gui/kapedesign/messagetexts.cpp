@@ -4,6 +4,7 @@
 #include "gui/kapedesign/messagetexts.h"
 
 #include <QApplication>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "gui/kapedesign/projecttexts.h"
 #include "gui/partcanvas/designutil.h"
 #include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/ihelpwin.h"
 #include "platform/classlib/gui/ihandler.h"
 
 namespace {
@@ -43,6 +45,12 @@ std::string messageWithoutCr(const std::string& lines) {
 std::string messageStripped(const std::string& s) {
   const std::size_t a = s.find_first_not_of(' '), b = s.find_last_not_of(' ');
   return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+}
+
+void centreOnDesktop(IWindow& window) {
+  const ISize desktop = IWindow::desktopWindow()->size();
+  window.moveTo(IPoint(std::max<long>(0, (desktop.width() - window.size().width()) / 2),
+                       std::max<long>(0, (desktop.height() - window.size().height()) / 2)));
 }
 
 int askMessageQuestion(IWindow* owner, unsigned long id) {
@@ -207,7 +215,10 @@ MessageTextWindow::MessageTextWindow(IWindow* owner, const IString& workStub, Pr
   commands_->handleEventsFor(this);
   listEvents_->handleEventsFor(this);
   selections_->handleEventsFor(this);
+  centreOnDesktop(*this);
   list_->show();
+  // The designer's help window serves the window: Help and F1 show its panel.
+  if (IHTMLHelpWindow* help = IHTMLHelpWindow::helpWindow(this)) help->addAssociatedWindow(this);
   if (auto* info = dynamic_cast<IStaticText*>(windowWithId(kInfoArea))) {
     flyOver_ = std::make_unique<FlyOverTexts>(*info);
     flyOver_->add(list_.get());
@@ -544,6 +555,12 @@ bool MessageTextWindow::mayClose() {
   return true;
 }
 
+void MessageTextWindow::showNormal() {
+  if (QWidget* widget = ownWidget()) widget->setWindowState(widget->windowState() & ~Qt::WindowMinimized);
+  show();
+  setFocus();
+}
+
 void MessageTextWindow::refreshLayout() {
   const IRectangle r = list_->rect();
   list_->moveSizeTo(IRectangle(r.minX() + 1, r.minY() + 1, r.maxX() - 1, r.maxY() - 1));
@@ -629,9 +646,17 @@ MessageEntryDialog::MessageEntryDialog(MessageTextWindow& owner, const IString& 
   if (auto* help = dynamic_cast<IPushButton*>(windowWithId(14069))) help->setHelpButton();
   commands_ = std::make_unique<EntryDialogCommands>(*this);
   commands_->handleEventsFor(this);
+  centreOnDesktop(*this);
+  if (auto* info = dynamic_cast<IStaticText*>(windowWithId(kInfoArea))) {
+    flyOver_ = std::make_unique<FlyOverTexts>(*info);
+    for (unsigned long id : {kKind, kText, kHelpText, kMovable, kStyle, kDefault1, kDefault1 + 1, kDefault1 + 2, kOk,
+                             kCancel, 14069UL, kAlias})
+      flyOver_->add(windowWithId(id));
+  }
 }
 
 MessageEntryDialog::~MessageEntryDialog() {
+  flyOver_.reset();
   commands_->stopHandlingEventsFor(this);
   if (keys_) keys_->stopHandlingEventsFor(windowWithId(kAlias));
 }

@@ -68,6 +68,8 @@ public:
   // The close of the frame: asks when something is unsaved; true when it
   // may close.
   bool mayClose();
+  // Shown at its normal size (also when minimised) with the focus.
+  void showNormal();
   void refreshLayout();
 
   void saveTexts();
@@ -136,6 +138,7 @@ public:
   static constexpr unsigned long kOk = 14067;
   static constexpr unsigned long kCancel = 14068;
   static constexpr unsigned long kAlias = 14220;
+  static constexpr unsigned long kInfoArea = 14071;
 
   MessageEntryDialog(MessageTextWindow& owner, const IString& viewTitle);
   ~MessageEntryDialog() override;
@@ -156,5 +159,6 @@ private:
   MessageEntry unchanged_;
   std::unique_ptr<IHandler> commands_;
   std::unique_ptr<IHandler> keys_;
+  std::unique_ptr<FlyOverTexts> flyOver_;
   static MessageEntryDialog* running_;
 };

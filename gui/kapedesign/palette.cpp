@@ -35,8 +35,15 @@ public:
       const IKeyboardEvent key(event);
       return palette_.key(key.virtualKey(), key.isCtrlDown());
     }
+    // The pop-up menu's item under the pointer, then nothing once it ended.
+    if (const std::optional<unsigned long> item = entryMenuItemOf(event)) {
+      menuOpen_ = *item != 0;
+      palette_.showMenuItemInfo(*item);
+      return false;
+    }
     // The pointer's entry is named in the information area.
-    if (event.eventId() == IMessageId::mouseMove) palette_.showEntryInfo(palette_.container().entryUnderPointer(event));
+    if (event.eventId() == IMessageId::mouseMove && !menuOpen_)
+      palette_.showEntryInfo(palette_.container().entryUnderPointer(event));
     return IContainerHandler::dispatchHandlerEvent(event);
   }
 
@@ -54,6 +61,7 @@ protected:
 
 private:
   PartsPalette& palette_;
+  bool menuOpen_ = false;
 };
 
 }  // namespace
@@ -271,6 +279,16 @@ void PartsPalette::showEntryInfo(PaletteEntryBase* entry) {
   } else if (style_ < kHidden) {
     if (auto* main = dynamic_cast<MainWindow*>(owner_))
       main->sendEvent(winmsg::kInfoText, main->infoTextToken(text.str()), 1);
+  }
+}
+
+void PartsPalette::showMenuItemInfo(unsigned long item) {
+  if (style_ == kFloating) {
+    frame_->setInfoText(entryMenuItemInfo(item));
+  } else if (style_ < kHidden) {
+    if (auto* main = dynamic_cast<MainWindow*>(owner_)) {
+      main->sendEvent(winmsg::kInfoText, main->infoTextToken(entryMenuItemInfo(item).str()), 1);
+    }
   }
 }
 

@@ -63,6 +63,8 @@ public:
   bool key(unsigned long virtualKey, bool ctrl);
   // What the information area shows for the entry under the pointer.
   void showEntryInfo(PaletteEntryBase* entry);
+  // The help text of the pop-up menu's item under the pointer; 0: the menu ended.
+  void showMenuItemInfo(unsigned long item);
 
 private:
   // A frame rectangle that lies on the screen, else the default one.

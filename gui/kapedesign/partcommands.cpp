@@ -12,6 +12,7 @@
 #include "gui/kapeca/srceditor.h"
 #include "gui/partcanvas/clipboard.h"
 #include "gui/partcanvas/glass.h"
+#include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partcanvas/saveablewindow.h"
 #include "gui/partmodel/documentmanager.h"
@@ -249,10 +250,16 @@ std::string MainWindow::runPartCommand(const std::string& c, const IString& argu
       return failed();
     }
     if (c == "opendesignwindow") {
-      if (!commandFlag(word(2), true)) return "";
       PWindow* window = documentManager->getGUIDOMgrObject()->getFrameWindowOfChildPWindow_E(part);
-      openDesignWindow(window ? window : part);
-      activateDesignWindow(window ? window : part);
+      if (!window) window = part;
+      if (!commandFlag(word(2), true)) {
+        // Flag 0 closes the window's design window, as its Close does.
+        if (SaveableWindow* shown = findDesignWindow(window))
+          if (IDesedit* editor = shown->editor()) editor->command(editcmd::kClose, true);
+        return "";
+      }
+      openDesignWindow(window);
+      activateDesignWindow(window);
       return "";
     }
     if (c == "opensettings" || c == "openpart") {

@@ -1,5 +1,7 @@
 #include "gui/kapedesign/partsframe.h"
 
+#include <QWidget>
+
 #include <algorithm>
 
 #include "gui/kapedesign/paletteentry.h"
@@ -41,6 +43,7 @@ public:
                                                                       : partsui::kCatalogPageHelp);
       return true;
     }
+    if (event.eventId() == IMessageId::mouseMove) container_.showPointerFor(container_.entryUnderPointer(event));
     if (event.eventId() == IMessageId::button1Down) {
       if (NylGlobal::b_IsPointAndClickOn && container_.mainWindow())
         container_.mainWindow()->postEvent(IMessageId::command, partsui::kStickyOn);
@@ -143,6 +146,16 @@ PaletteEntryBase* PartsContainer::entryUnderPointer(const IEvent& event) const {
   return dynamic_cast<PaletteEntryBase*>(objectAt(IMouseEvent(event).mousePosition()));
 }
 
+void PartsContainer::showPointerFor(PaletteEntryBase* entry) {
+  QWidget* widget = ownWidget();
+  if (!widget) return;
+  const unsigned long project = GUIDOManager::getApplicationType_E();
+  if (entry && (entry->applicationTypes() & project) != project)
+    widget->setCursor(Qt::ForbiddenCursor);
+  else
+    widget->unsetCursor();
+}
+
 PaletteEntryBase* PartsContainer::cursoredEntry() const { return dynamic_cast<PaletteEntryBase*>(cursoredObject()); }
 
 PaletteEntryBase* PartsContainer::findEntryByLabel(const IString& label) const {
@@ -164,6 +177,20 @@ std::vector<unsigned long> removeRedundantSeparators(const std::vector<unsigned 
   if (!kept.empty() && kept.front() == 0) kept.erase(kept.begin());
   if (!kept.empty() && kept.back() == 0) kept.pop_back();
   return kept;
+}
+
+std::optional<unsigned long> entryMenuItemOf(const IEvent& event) {
+  if (event.eventId() != IMessageId::menuSelect) return std::nullopt;
+  const IMenuEvent menu(event);
+  return menu.isMenuEnded() ? 0 : menu.menuItemId();
+}
+
+IString entryMenuItemInfo(unsigned long item) {
+  if (item == 0) return IString();
+  std::string text;
+  for (const char c : NylMessageBox::messageText(item))
+    if (c != '~') text += c;
+  return IString(text);
 }
 
 bool showEntryMenu(std::unique_ptr<IPopUpMenu>& menu, PartsContainer& container,

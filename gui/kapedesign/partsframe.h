@@ -58,6 +58,9 @@ public:
   // The entry under the pointer of a mouse event of the container; null
   // when the pointer is on no entry or the event is no pointer movement.
   PaletteEntryBase* entryUnderPointer(const IEvent& event) const;
+  // The pointer over the entry: the refusal pointer when its part serves
+  // not every application type of the project, else the normal one.
+  void showPointerFor(PaletteEntryBase* entry);
   // The first entry whose label equals the text exactly; null when none.
   PaletteEntryBase* findEntryByLabel(const IString& label) const;
   // Takes every entry out and deletes it.
@@ -76,6 +79,12 @@ std::vector<unsigned long> removeRedundantSeparators(const std::vector<unsigned 
 // An entry's pop-up menu of the items (0 a separator; texts from the
 // designer's resource module), the create item its default, at the point of
 // the container's request; false (no menu) without items.
+// The event of an entry's pop-up menu: the item the pointer is on, or 0
+// when the menu ended; none for any other event.
+std::optional<unsigned long> entryMenuItemOf(const IEvent& event);
+// The information text of an entry menu's item: its text without the
+// mnemonic marks; empty for 0.
+IString entryMenuItemInfo(unsigned long item);
 bool showEntryMenu(std::unique_ptr<IPopUpMenu>& menu, PartsContainer& container,
                    const std::vector<unsigned long>& items, unsigned long createItem);
 

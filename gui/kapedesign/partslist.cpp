@@ -94,7 +94,10 @@ IString ProjectPartsList::itemText(PWindow* part) const {
   ormel::Environment* ev = environment();
   const char* name = part->_get_s_Name(ev);
   IString text = name ? name : "";
-  if (part->isTextType(ev)) text += " " + IString(part->getExternalText(ev, 0).c_str());
+  if (!part->isTextType(ev)) return text;
+  // The label follows the name; an empty one adds nothing.
+  const std::string label = part->getExternalText(ev, 0);
+  if (!label.empty()) text += " " + IString(label.c_str());
   return text;
 }
 

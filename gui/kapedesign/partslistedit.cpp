@@ -438,6 +438,9 @@ bool ProjectPartsList::keyPressed(IKeyboardEvent& event) {
       return true;
     case 'L':
     case 'l':
+    // Ctrl+A, the platform's Select All key, as well.
+    case 'A':
+    case 'a':
       sendCommand(listcmd::kSelectAll | listcmd::kFromAccelerator);
       return true;
     default:
@@ -536,6 +539,7 @@ bool ProjectPartsList::stickyClick(const IPoint& point) {
       made.push_back(part);
     }
     for (PWindow* part : made) announceNewPart(holder, part);
+    bool firstShown = false;
     for (std::size_t i = 0; i < made.size(); ++i) {
       PartListItem* item = itemOf(made[i]);
       if (!item) continue;
@@ -543,9 +547,11 @@ bool ProjectPartsList::stickyClick(const IPoint& point) {
       if (IGlass* glass = item->glass()) {
         glass->editor()->selectGlass(glass, i == 0 ? 1 : 0);
         if (i == 0) glass->editor()->setcursoredGlass(glass, 1);
+        firstShown = firstShown || i == 0;
       }
     }
-    if (!made.empty()) setFocus();
+    // The list keeps the focus from the design window that got the cursor.
+    if (firstShown) setFocus();
     handled = !made.empty();
   }
   if (NylGlobal::b_IsPointAndClickOn && NylGlobal::b_IsAutoOff) sendCommand(listcmd::kStickyOff);

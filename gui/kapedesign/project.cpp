@@ -19,18 +19,26 @@
 #include "gui/kapedesign/projecttexts.h"
 #include "gui/kapedesign/sidefiles.h"
 #include "gui/kapeca/srceditor.h"
+#include "gui/partcanvas/clipboard.h"
+#include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partcanvas/pluginhost.h"
 #include "gui/partcanvas/saveablewindow.h"
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/nbfilemgr.h"
+#include "gui/partmodel/parts/pwindow.h"
 #include "gui/partmodel/parts/room.h"
 #include "platform/win/filedata.h"
+#include "platform/win/registry.h"
 
 namespace {
 
 // The project-name block holds names shorter than this.
 constexpr unsigned kLongestProjectName = 259;
+// The registry key of the Java development kit whose machine beans need.
+constexpr const char* kJavaKitKey = "SOFTWARE\\JavaSoft\\Java Development Kit\\1.2";
+// The designer flag of the window a project starts with.
+constexpr unsigned long kMainWindowStyle = 0x8;
 
 IString mgrText(const MgrException& e) {
   return "failure " + IString(static_cast<unsigned long>(e.errorNumber())) + " (" + IString(e.majorError()) + "/" +
@@ -108,7 +116,15 @@ int MainWindow::openProject(const IString& name, int recovering) {
   IString directory, stub;
   if (!validateNewProject(project, name, directory, stub)) return 0;
   if (WkfUtilities::wkfuDoesSpecificFileExist(directory, stub + "_ser.jar") && !NylGlobal::b_JVMInPath) {
-    messageBox->show(msgid::kNeedsJava, NylMessageBox::kErrorWithHelp, 1, (directory + "/" + stub).str());
+    std::string text = NylMessageBox::messageText(msgid::kNeedsJava, (directory + "/" + stub).str());
+    // Where a Java development kit is registered, the folder that PATH needs.
+    try {
+      if (const auto key = plat::RegKey::open(plat::RegRoot::LocalMachine, kJavaKitKey))
+        if (const auto home = key->queryString("JavaHome"))
+          text += "\nPut " + home->substr(0, home->find('\0')) + "/jre/bin/classic in PATH.";
+    } catch (const std::exception&) {
+    }
+    messageBox->showWithString(text, NylMessageBox::kErrorWithHelp, 1);
     return 0;
   }
   const IString base = directory + "/" + stub;
@@ -491,16 +507,43 @@ void MainWindow::closeDesigner() {
 }
 
 void MainWindow::addFrameWindow(const std::string& className, int open) {
+  // The project's first window is marked as its main window.
+  const bool firstWindow = partsList->items(nullptr).empty();
   try {
     SaveableWindow* window =
         SaveableWindow::CreateDesignEditWindow(nullptr, *documentManager->getGUIDOMgrObject(), *gridSettings,
                                                className.empty() ? "KAPESFrameWindowCanvas" : className);
     if (open && window && window->editor()) window->editor()->sizingFrame()->show();
+    if (firstWindow && window && window->editor())
+      if (PWindow* part = window->editor()->getPWindow()) {
+        ormel::Environment* ev = documentManager->environment();
+        part->_set_ul_TolqaStyles(ev, part->_get_ul_TolqaStyles(ev) | kMainWindowStyle);
+      }
   } catch (const MgrException& e) {
+    NylGlobal::_currentlyInitializing = 0;
     messageBox->show(msgid::kNewDocumentFailed, NylMessageBox::kErrorWithHelp, 1, mgrText(e).str());
     return;
   }
   refreshPartsList();
   // The first frame window of a new project: the project is saved with it.
   if (className.empty()) saveProject();
+  NylGlobal::_currentlyInitializing = 0;
+}
+
+void MainWindow::createTopLevelPart(const std::string& name, bool isClass) {
+  if (isClass) {
+    addFrameWindow(name, 1);
+    return;
+  }
+  // A part file: its windows are pasted as windows of the project, each
+  // then shown in its design window.
+  GUIDOManager* parts = documentManager->getGUIDOMgrObject();
+  if (!parts) return;
+  ClipBoard clipboard(*parts, [this](unsigned long text, const std::string&) {
+    messageBox->show(text, NylMessageBox::kErrorWithHelp, 4);
+  });
+  const std::vector<PWindow*> made = clipboard.pasteFromFile(name, nullptr, -1, 1);
+  if (made.empty()) return;
+  refreshPartsList();
+  for (PWindow* window : made) openDesignWindow(window);
 }

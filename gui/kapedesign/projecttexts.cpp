@@ -132,8 +132,7 @@ void ProjectTextFiles::openEditor() {
   closedEditor_ = nullptr;
   if (!editor_) editor_ = new MessageTextWindow(owner_, workStub_, *this);
   if (editor_->isValid()) {
-    editor_->show();
-    editor_->setFocus();
+    editor_->showNormal();
     editor_->refreshLayout();
   }
 }

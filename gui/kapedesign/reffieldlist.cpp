@@ -117,7 +117,6 @@ ReferencedFieldListDialog::ReferencedFieldListDialog(IWindow* owner, GUIDOManage
   close_ = std::make_unique<IPushButton>(kCloseId, this, this, IRectangle(10, 315, 110, 345), listText(4908, "Close"));
   save_ = std::make_unique<IPushButton>(kSaveId, this, this, IRectangle(120, 315, 220, 345), listText(4909, "Save..."));
   help_ = std::make_unique<IPushButton>(kHelpId, this, this, IRectangle(230, 315, 330, 345), listText(4910, "Help"));
-  help_->disable();
   ICommandHandler::handleEventsFor(this);
   const IRectangle desktop = IWindow::desktopRect();
   moveTo(IPoint((desktop.width() - 560) / 2, (desktop.height() - 360) / 2));
@@ -155,6 +154,9 @@ bool ReferencedFieldListDialog::command(ICommandEvent& event) {
     case 2:
     case kCloseId:
       dismiss(kCloseId);
+      return true;
+    case kHelpId:
+      NylGlobal::showHelpPanel(kDialogId);
       return true;
     case kSaveId: {
       const std::string last = profile_ ? profile_->getString(kListFileKey, "*.lst") : std::string("*.lst");

@@ -13,11 +13,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(KapedesignDesignHelpRoad, F1OnAnEntryOfTheMainWindowsListShowsTheDesignWindowsHelp) {
-  testsupport::FreshAccount account("kapedesign-designhelp-road");
+// The staged designer on the fresh account, in its work folder.
+testsupport::ScriptStart helpRoadStart(testsupport::FreshAccount& account) {
   testsupport::ScriptStart start = account.start(KAPEDESIGN);
   start.workingDirectory = account.work();
   start.timeoutSeconds = 120;
+  return start;
+}
+
+TEST(KapedesignDesignHelpRoad, F1OnAnEntryOfTheMainWindowsListShowsTheDesignWindowsHelp) {
+  testsupport::FreshAccount account("kapedesign-designhelp-road");
+  const testsupport::ScriptStart start = helpRoadStart(account);
   const std::string shot = (fs::path(PICTURES_DIR) / "kapedesign-designhelp.png").string();
   // A click on the title of the new project's window gives it the cursor.
   const testsupport::ScriptRun run = testsupport::runScript(
@@ -26,6 +32,17 @@ TEST(KapedesignDesignHelpRoad, F1OnAnEntryOfTheMainWindowsListShowsTheDesignWind
              "key F1\nexpect Designing a window\nwait 300\ndump\nshot " + shot + "\nquit\n");
   ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
   EXPECT_NE(run.out.find("\"GUI Designer Help - Designing a window\""), std::string::npos) << run.out;
+  EXPECT_TRUE(fs::exists(shot));
+}
+
+TEST(KapedesignDesignHelpRoad, HelpInTheMessageEditorShowsItsOwnPanel) {
+  testsupport::FreshAccount account("kapedesign-messagehelp-road");
+  const testsupport::ScriptStart start = helpRoadStart(account);
+  const std::string shot = (fs::path(PICTURES_DIR) / "kapedesign-messagehelp.png").string();
+  const testsupport::ScriptRun run = testsupport::runScript(
+      start, "wait 3500\nexpect Untitled\nclick AT 100 9 IN partslist\nmenu Project > Messages and help texts...\nexpect Sort by kind\n"
+             "click Help\nexpect The project's messages\nwait 300\nshot " + shot + "\nquit\n");
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
   EXPECT_TRUE(fs::exists(shot));
 }
 

@@ -13,6 +13,8 @@
 #include "gui/kapedesign/classpath.h"
 #include "gui/kapedesign/commandinterpreter.h"
 #include "gui/kapedesign/mainwindow.h"
+#include "gui/partcanvas/saveablewindow.h"
+#include "platform/win/registry.h"
 #include "gui/kapedesign/names.h"
 #include "gui/kapedesign/partslist.h"
 #include "gui/kapedesign/recentprojects.h"
@@ -232,6 +234,10 @@ TEST_F(CommandInterpreter, AnswersEachTargetAndCommandWithItsStatusAndReply) {
   const Row rows[] = {
       {"abc", "def", "", 1, "--> XXX Unknown target:  <abc>  XXX <--"},
       {"MainWindow", "NoSuchThing", "", 0, ""},
+      // The catalog's window takes the standard window commands; a dialog
+      // that is not open is no target.
+      {"Catalog", "gettext", "", 0, "Parts catalog"},
+      {"importdlg", "gettext", "", 1, "--> XXX Unknown target:  <importdlg>  XXX <--"},
       {"mainwindow", "notifyonclose", "12ab", 0, ""},
       {"mainwindow", "notifyonclose", "", 0, ""},
       {"project", "set", "projectdir /tmp", 2, "--> XXX Unknown command:  <set>  XXX <--"},
@@ -265,6 +271,13 @@ TEST_F(CommandInterpreter, AnswersEachTargetAndCommandWithItsStatusAndReply) {
       {"registry", "deletekey", "\"my key\"", 0, "1"},
       {"registry", "deletekey", "\"my key\"", 0, "0"},
       {"registry", "copy", "k v", 2, "--> XXX Unknown command:  <copy>  XXX <--"},
+      // A rectangle of words x y w h spans (x, y) and (x + w, y + h).
+      {"registry", "setrect", "\"r\" 10 20 -5 30", 0, ""},
+      {"registry", "getrect", "\"r\" 1 2 3 4", 0, "5 20 5 30"},
+      {"registry", "getrect", "\"none\" 1 2 3 4", 0, "1 2 3 4"},
+      {"partclass", "vendorclasses", "", 0, ""},
+      {"project", "expandall", "0", 0, ""},
+      {"project", "partid", "NOSUCHPART 1", 0, ""},
       {"quillet", "issourcefileopen", "", 0, "0"},
       {"quillet", "opensourcefile", "", 0, ""},
       {"quillet", "query", "doclist", 4, wrong},
@@ -304,6 +317,17 @@ TEST_F(CommandInterpreter, AnswersEachTargetAndCommandWithItsStatusAndReply) {
     EXPECT_EQ(status, r.status);
     EXPECT_EQ(reply, expected);
   }
+  // The designer's own classes, each quoted; with no vendor parts all
+  // classes are the same list.
+  const std::string own = run("partclass", "vantrelclasses").second;
+  EXPECT_EQ(own.rfind("\"KAPES", 0), 0u) << own;
+  EXPECT_NE(own.find(" \"KAPESPushButton\""), std::string::npos) << own;
+  EXPECT_EQ(run("partclass", "allclasses").second, own);
+  // The window found by its name, and the cursored part by its identifier.
+  const std::string windowName = run("part", "name", window.c_str()).second;
+  EXPECT_EQ(run("project", "partid", (windowName + " 0").c_str()).second, window + " ");
+  EXPECT_NE(run("project", "cursoredpart", "1").first, 2);
+  EXPECT_NE(run("project", "selectedparts", "").first, 2);
   // The plug-ins' keys only: the designer's own settings stay as they were.
   run("registry", "set", "\"Autosave\\State\" 0");
   EXPECT_EQ(getVProfileObject()->getString("Autosave\\State", "unset"), "unset");
@@ -356,6 +380,22 @@ TEST_F(CommandInterpreter, AnOpenOfAnUnreadableDesignFailsAndKeepsTheProject) {
   std::ofstream(dirs().path() / "BAD.odf") << "not a design";
   EXPECT_EQ(run("project", "forceopen", bad.c_str()), (std::pair<int, std::string>{0, "0"}));
   EXPECT_EQ(run("project", "get", "projectfilename"), (std::pair<int, std::string>{0, kept}));
+}
+
+TEST_F(CommandInterpreter, AProjectWithBeansNeedsAJavaMachineAndNamesTheKitsFolder) {
+  const std::filesystem::path beans = dirs().path() / "beans.ivg";
+  std::ofstream(beans) << "stub=BEANS\n";
+  std::ofstream(dirs().path() / "BEANS_ser.jar") << "jar";
+  const int jvm = NylGlobal::b_JVMInPath;
+  NylGlobal::b_JVMInPath = 0;
+  const char* kit = "SOFTWARE\\JavaSoft\\Java Development Kit\\1.2";
+  plat::RegKey::create(plat::RegRoot::LocalMachine, kit).setValue("JavaHome", std::string("/opt/jdk"));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(run("project", "forceopen", beans.c_str()), (std::pair<int, std::string>{0, "0"}));
+  const std::string told = testing::internal::GetCapturedStderr();
+  EXPECT_NE(told.find("Put /opt/jdk/jre/bin/classic in PATH."), std::string::npos) << told;
+  plat::RegKey::deleteKey(plat::RegRoot::LocalMachine, kit);
+  NylGlobal::b_JVMInPath = jvm;
 }
 
 // Counts the close notices a window gets.
@@ -486,6 +526,14 @@ TEST_F(CommandInterpreter, CreatesFrameWindowsAndListsTheOpenDesignWindows) {
   EXPECT_NE(windows.find(id + " "), std::string::npos);
   EXPECT_EQ(std::count(windows.begin(), windows.end(), ' '), std::count(before.begin(), before.end(), ' ') + 1);
   EXPECT_EQ(run("project", "issaverequired"), (std::pair<int, std::string>{0, "1"}));
+  // The first window's design window closed with flag 0, opened again without.
+  const std::string first = IString(run("part", "children").second.c_str()).word(1).str();
+  const std::size_t open = SaveableWindow::allWindows().size();
+  run("part", "opendesignwindow", (first + " 0").c_str());
+  IApplication::current().dispatchEventsFor(200);
+  EXPECT_EQ(SaveableWindow::allWindows().size(), open - 1);
+  run("part", "opendesignwindow", first.c_str());
+  EXPECT_EQ(SaveableWindow::allWindows().size(), open);
 }
 
 }  // namespace

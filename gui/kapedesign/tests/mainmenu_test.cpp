@@ -13,9 +13,12 @@
 
 #include "base/toolbase.h"
 #include "gui/kapedesign/mainwindow.h"
+#include "gui/kapedesign/paletteentry.h"
+#include "gui/kapedesign/partslist.h"
 #include "gui/kapedesign/productinfo.h"
 #include "gui/kapedesign/speedbar.h"
 #include "gui/kapedesign/speedbardialog.h"
+#include "gui/partcanvas/clipboard.h"
 #include "gui/partcanvas/saveablewindow.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/testsupport/testsupport.h"
@@ -451,8 +454,14 @@ TEST_F(MainMenu, PrivateMessagesOfTheModules) {
   const auto part = reinterpret_cast<std::uintptr_t>(first->topPart());
   window->sendEvent(1225, 0x5678);
   EXPECT_EQ(SaveableWindow::allWindows().size(), 1u);
+  // With the last window closed the cursored entry's window takes the cursor.
+  ProjectPartsList& list = window->projectPartsList();
+  PartListItem* top = list.items(nullptr).at(0);
+  ASSERT_FALSE(list.items(top).empty());
+  list.selectItem(list.items(top).at(0));
   window->sendEvent(1225, reinterpret_cast<std::uintptr_t>(first));
   EXPECT_TRUE(SaveableWindow::allWindows().empty());
+  EXPECT_EQ(list.selectedItem(), top);
   window->sendEvent(1325, 0x1234);
   window->sendEvent(1324, part);
   EXPECT_TRUE(SaveableWindow::allWindows().empty());
@@ -497,3 +506,24 @@ TEST(ProductInfo, WithADisplayTimeClosesByItself) {
 }
 
 }  // namespace
+
+TEST_F(MainMenu, TheFirstWindowIsTheMainWindowAndATopLevelPartFileAddsItsWindows) {
+  ASSERT_EQ(SaveableWindow::allWindows().size(), 1u);
+  PWindow* first = SaveableWindow::allWindows().front()->topPart();
+  ProjectPartsList& list = window->projectPartsList();
+  EXPECT_NE(first->_get_ul_TolqaStyles(list.environment()) & 0x8, 0u);
+
+  // A part file holding the window, its entry marked as a new window: the
+  // file's window joins the project in a design window of its own.
+  ClipBoard clipboard(*list.manager(), [](unsigned long, const std::string&) {});
+  clipboard.copy({first});
+  const std::string partFile = (projects.path() / "WINDOW.VPF").string();
+  std::filesystem::copy_file(clipboard.fileName(), partFile);
+  clipboard.emptyClipBoard();
+  PaletteEntry entry("", "Window", "", partFile.c_str(), PaletteEntryBase::kUserDefined, 1, false);
+  ASSERT_TRUE(entry.mayBeCreatedIn(nullptr));
+  entry.createPart(nullptr);
+  EXPECT_EQ(list.items(nullptr).size(), 2u);
+  ASSERT_EQ(SaveableWindow::allWindows().size(), 2u);
+  EXPECT_NE(SaveableWindow::allWindows().back()->topPart(), first);
+}

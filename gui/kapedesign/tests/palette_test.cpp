@@ -4,6 +4,9 @@
 // their pop-up menus.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QWidget>
+
 #include <memory>
 #include <sstream>
 #include <string>
@@ -170,6 +173,22 @@ TEST_F(PartsWindows, ThePaletteEditsItsListAndStoresItAfterEachChange) {
   EXPECT_TRUE(palette.popUpItems(nullptr).empty());
 }
 
+TEST_F(PartsWindows, ThePointerRefusesAnEntryThatServesNotTheProjectsTypes) {
+  profile->setPaletteObjectList(" U Gone <default> /none/GONE.ODF 0");
+  PartsPalette palette(owner.get());
+  PartsContainer& c = palette.container();
+  c.setObjectName("refusingpalette");
+  QWidget* widget = nullptr;
+  for (QWidget* w : QApplication::allWidgets())
+    if (w->objectName() == "refusingpalette") widget = w;
+  ASSERT_NE(widget, nullptr);
+  // A part file that cannot be read serves no type.
+  c.showPointerFor(c.entries().at(0));
+  EXPECT_EQ(widget->cursor().shape(), Qt::ForbiddenCursor);
+  c.showPointerFor(nullptr);
+  EXPECT_EQ(widget->cursor().shape(), Qt::ArrowCursor);
+}
+
 TEST_F(PartsWindows, TheFloatingFrameKeepsOnlyAPlaceOnTheScreen) {
   profile->setPaletteObjectList("");
   profile->setPalettePos(10, 20);
@@ -277,6 +296,14 @@ TEST_F(PartsWindows, TheStickyPartFollowsTheEntrySelectedWhereThePaletteShows) {
   EXPECT_EQ(NylGlobal::b_IsStickyUserDefined, 1);
   EXPECT_EQ(NylGlobal::b_IsStickyTopLevel, 1);
   EXPECT_EQ(catalog.infoText(), "Saved");
+  // An entry menu's item under the pointer is named, and nothing once the
+  // menu ended; the pointer over an entry meanwhile changes nothing.
+  catalog.pages()[0]->sendEvent(IMessageId::menuSelect, IEventData(static_cast<unsigned short>(catalogres::kCreate), 0));
+  EXPECT_EQ(catalog.infoText(), "Create");
+  catalog.pages()[0]->sendEvent(IMessageId::mouseMove, IEventData(5, 5));
+  EXPECT_EQ(catalog.infoText(), "Create");
+  catalog.pages()[0]->sendEvent(IMessageId::menuSelect, IEventData(0xFFFF, IMenuEvent::closed));
+  EXPECT_EQ(catalog.infoText(), "");
   // The palette docked: its entries count, and a deselection clears the name.
   NylGlobal::_PaletteView = 2;
   inPalette->selectionChanged(catalog.palette().container(), true);
@@ -286,6 +313,24 @@ TEST_F(PartsWindows, TheStickyPartFollowsTheEntrySelectedWhereThePaletteShows) {
   EXPECT_EQ(NylGlobal::str_StickyPartName, "");
   NylGlobal::b_IsPaletteStickyOn = 0;
   NylGlobal::_PaletteView = 0;
+}
+
+TEST_F(PartsWindows, ATurnedCatalogPageMakesItsCursoredEntryTheStickyPart) {
+  profile->setPaletteObjectList("");
+  profile->setCatalogObjectList(" U A One <default> /none/A.ODF 0 U B Two <default> /none/B.ODF 0");
+  CatalogWindow catalog(owner.get());
+  ASSERT_EQ(catalog.pages().size(), 2u);
+  for (CatalogPage* page : catalog.pages()) page->setCursor(page->entries().at(0));
+  NylGlobal::b_IsPaletteStickyOn = 1;
+  NylGlobal::_PaletteView = 6;
+  NylGlobal::str_StickyPartName = "";
+  catalog.notebook().turnToPage(1);
+  EXPECT_EQ(NylGlobal::str_StickyPartName, "/none/B.ODF");
+  catalog.notebook().turnToPage(0);
+  EXPECT_EQ(NylGlobal::str_StickyPartName, "/none/A.ODF");
+  NylGlobal::b_IsPaletteStickyOn = 0;
+  NylGlobal::_PaletteView = 0;
+  NylGlobal::str_StickyPartName = "";
 }
 
 TEST_F(PartsWindows, TheFramesButtonsAndCloseGoToTheMainWindow) {

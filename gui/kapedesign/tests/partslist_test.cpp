@@ -86,6 +86,10 @@ TEST_F(PartsList, ShowsEveryPartUnderItsParentInTheDesignsOrder) {
   // A part with a text shows it after its name.
   EXPECT_EQ(customer[0]->iconText().str(), "OK PushButton");
   EXPECT_EQ(customer[1]->iconText().word(1).str().rfind("ENTRYFIELD", 0), 0u) << customer[1]->iconText();
+  // An empty text adds no blank behind the name.
+  customer[1]->part()->setExternalText(list().environment(), "", false);
+  const IString bare = list().itemText(customer[1]->part());
+  EXPECT_EQ(bare.str().find(' '), std::string::npos) << bare;
   EXPECT_EQ(ProjectPartsList::itemName(item("C")).str().rfind("CANVAS", 0), 0u);
   EXPECT_EQ(list().windowItemNamed("CUSTOMER"), item("W2"));
   EXPECT_EQ(list().windowItemNamed("customer"), nullptr);
@@ -357,13 +361,14 @@ TEST_F(PartsList, KeysExpandCollapseAndSendTheirCommands) {
   EXPECT_FALSE(list().isExpanded(item("W")));
   EXPECT_TRUE(press(list(), IMessageId::keyDown, 'D', ctrl));
   EXPECT_TRUE(press(list(), IMessageId::character, 'l', ctrl));
+  EXPECT_TRUE(press(list(), IMessageId::keyDown, 'A', ctrl));  // the Select All key
   EXPECT_TRUE(press(list(), IMessageId::character, 'z', alt));
   EXPECT_FALSE(press(list(), IMessageId::keyDown, IKeyboardEvent::esc, 0));  // nothing sticky
   EXPECT_TRUE(press(list(), IMessageId::keyDown, IKeyboardEvent::F1, 0));     // the list's help
   NylGlobal::b_IsPaletteStickyOn = 1;
   EXPECT_TRUE(press(list(), IMessageId::keyDown, IKeyboardEvent::esc, 0));
   NylGlobal::b_IsPaletteStickyOn = 0;
-  EXPECT_EQ(sent, (std::vector<std::pair<unsigned long, int>>{{81055, 0}, {81054, 0}, {listcmd::kOpenDesignWindow, 0}, {15344, 0}}));
+  EXPECT_EQ(sent, (std::vector<std::pair<unsigned long, int>>{{81055, 0}, {81054, 0}, {81054, 0}, {listcmd::kOpenDesignWindow, 0}, {15344, 0}}));
   list().setCommandReceiver(nullptr);
 }
 
