@@ -256,6 +256,12 @@ void Component::endApplication() {
   root_->requestClose();
 }
 
+bool Component::closeWindowPart(controlkit::PartObject* window, bool endsApplication) {
+  if (endsApplication) endApplication();
+  else if (auto* part = dynamic_cast<PartObject*>(window)) postPartDestroy(part);
+  return true;
+}
+
 namespace {
 
 std::string upperOf(std::string text) {

@@ -278,8 +278,19 @@ constexpr AttributeEntry kEntryFieldAttributes[] = {
     {"AUTOSELECT", kULongAttr, kBoth},   {"CAPSLOCK", kULongAttr, kBoth},  {"FIELDEXIT", kULongAttr, kBoth},  {"TEXTLIMIT", kULongAttr, kBoth},
     {"DATATYPE", kULongAttr, kQuery},    {"DATALENGTH", kULongAttr, kQuery}, {"DECIMALS", kULongAttr, kQuery}, {"STOREDVAL", kTextAttr, kQuery},
 };
+// The frame has no colour attributes (its colours come from its record
+// only); its focus is read as whether it is the active window.
 constexpr AttributeEntry kFrameWindowAttributes[] = {
-    PARTRUN_COMMON_ATTRIBUTES, {"LABEL", kTextAttr, kBoth}, {"CENTER", kULongAttr, kSet}, {"TERMONCLOSE", kULongAttr, kBoth},
+    {"PARTNAME", kTextAttr, kQuery}, {"PARTTYPE", kTextAttr, kQuery}, {"PARENTNAME", kTextAttr, kQuery},
+    {"USERDATA", kTextAttr, kBoth}, {"HWND", kLongAttr, kQuery}, {"ADDLINK", kTextAttr, kSet},
+    {"REMOVELINK", kTextAttr, kSet}, {"ALLOWLINK", kULongAttr, kBoth}, {"VISIBLE", kULongAttr, kBoth},
+    {"ENABLED", kULongAttr, kBoth}, {"LEFT", kLongAttr, kBoth}, {"TOP", kLongAttr, kBoth}, {"BOTTOM", kLongAttr, kBoth},
+    {"WIDTH", kLongAttr, kBoth}, {"HEIGHT", kLongAttr, kBoth}, {"FONTNAME", kTextAttr, kBoth},
+    {"FONTSIZE", kULongAttr, kBoth}, {"FONTBOLD", kULongAttr, kBoth}, {"FONTITALIC", kULongAttr, kBoth},
+    {"FONTUNDER", kULongAttr, kBoth}, {"FONTSTRIKE", kULongAttr, kBoth}, {"FOCUS", kULongAttr, kBoth},
+    {"TIPTEXT", kTextAttr, kBoth}, {"MOUSESHAPE", kULongAttr, kSet}, {"MOUSEFILE", kTextAttr, kSet},
+    {"REFRESH", kULongAttr, kSet}, {"FILENAME", kTextAttr, kSet}, {"ICONHANDLE", kLongAttr, kQuery},
+    {"LABEL", kTextAttr, kBoth}, {"CENTER", kULongAttr, kSet}, {"TERMONCLOSE", kULongAttr, kBoth},
     {"WINDOWMODE", kULongAttr, kBoth},
     // Tips, the status area and the progress bar of the frame.
     {"SHOWTIPS", kULongAttr, kSet}, {"STATUSBAR", kULongAttr, kSet}, {"PANETEXT", kTextAttr, kSet}, {"SBSTYLE", kULongAttr, kSet},

@@ -5,7 +5,15 @@
 #include <map>
 #include <string>
 
+#include <QApplication>
+#include <QCursor>
+#include <QFileInfo>
+#include <QIcon>
+#include <QPixmap>
+#include <QWidget>
+
 #include "platform/classlib/gui/ihandler.h"
+#include "platform/classlib/gui/windowimpl.h"
 #include "runtime/partrun/framehelp.h"
 #include "runtime/partrun/partstyle.h"
 #include "runtime/partrun/windowprint.h"
@@ -30,6 +38,31 @@ std::int32_t windowModeOf(const IFrameWindow& frame) {
   return frame.isMinimized() ? 2 : 3;
 }
 
+// The pointer shapes of MOUSESHAPE 1 to 13; 13 stands for the run time's
+// own pointer of its resource library.
+constexpr Qt::CursorShape kPointerShapes[] = {
+    Qt::ArrowCursor,    Qt::WaitCursor,     Qt::ForbiddenCursor, Qt::BusyCursor,    Qt::CrossCursor,
+    Qt::IBeamCursor,    Qt::UpArrowCursor,  Qt::SizeBDiagCursor, Qt::SizeVerCursor, Qt::SizeFDiagCursor,
+    Qt::SizeHorCursor,  Qt::SizeAllCursor,  Qt::PointingHandCursor,
+};
+
+// A file named without a folder is looked for as given, then along PATH.
+QString foundOnSearchPath(const QString& name) {
+  if (QFileInfo(name).isFile()) return QFileInfo(name).absoluteFilePath();
+  if (name.contains('/') || name.contains('\\')) return {};
+  for (const QString& folder : qEnvironmentVariable("PATH").split(':', Qt::SkipEmptyParts))
+    if (QFileInfo file(folder + '/' + name); file.isFile()) return file.absoluteFilePath();
+  return {};
+}
+
+// A number that stands for the frame's icon while it shows it; 0 without one.
+std::int32_t iconHandleOf(const QWidget* widget) {
+  if (!widget || widget->windowIcon().isNull()) return 0;
+  const auto key = static_cast<std::uint64_t>(widget->windowIcon().cacheKey());
+  const auto folded = static_cast<std::int32_t>(key ^ (key >> 32));
+  return folded ? folded : 1;
+}
+
 }  // namespace
 
 std::int32_t routeNamed(DControlBase& part, const char* eventName, const IEvent& windowEvent) {
@@ -44,9 +77,13 @@ public:
   explicit Handler(FrameWindowDControl& part) : part_(part) {}
   bool dispatchHandlerEvent(IEvent& event) override {
     switch (event.eventId()) {
-      case IMessageId::close:
-        routeNamed(part_, "CLOSE", event);
-        return false;
+      case IMessageId::close: {
+        // An action that took CLOSE keeps the window open; else the component
+        // ends the application or closes this window part.
+        if (routeNamed(part_, "CLOSE", event) != 0) return true;
+        ComponentObject* component = part_.component();
+        return component && component->closeWindowPart(part_.partObject(), part_.terminateOnClose_ == 1);
+      }
       case IMessageId::size: {
         // The new size and the frame's window mode go with the event.
         const IResizeEvent resize(event);
@@ -133,11 +170,18 @@ std::int32_t FrameWindowDControl::queryAttributeValue(const char* name, VUV_ATTR
     if (code == 0 && value) numberAt(value) = static_cast<std::int32_t>(services_->statusPosition());
     return code;
   }
-  if (named(name, "LABEL") || named(name, "TERMONCLOSE") || named(name, "WINDOWMODE")) {
+  if (named(name, "LABEL") || named(name, "TERMONCLOSE") || named(name, "WINDOWMODE") || named(name, "TOP") ||
+      named(name, "FOCUS") || named(name, "ICONHANDLE")) {
     std::int32_t code = checkQueryAccess(name, type);
     if (code != 0 || !value) return code;
+    QWidget* widget = frame_->impl().widget;
     if (named(name, "LABEL")) stringAt(value) = frame_->text();
     else if (named(name, "WINDOWMODE")) numberAt(value) = windowModeOf(*frame_);
+    // The frame's rectangle, as its height, counts the title bar in.
+    else if (named(name, "TOP")) numberAt(value) = static_cast<std::int32_t>(frame_->position().y()) - titleBarHeight();
+    // The frame has the focus while it is the active window.
+    else if (named(name, "FOCUS")) numberAt(value) = widget && QApplication::activeWindow() == widget->window();
+    else if (named(name, "ICONHANDLE")) numberAt(value) = iconHandleOf(widget);
     else numberAt(value) = terminateOnClose_;
     return 0;
   }
@@ -157,6 +201,9 @@ std::int32_t FrameWindowDControl::setAttributeValue(const char* name, VUV_ATTR_T
     std::int32_t below = std::max<std::int32_t>(0, numberAt(value) - titleBarHeight());
     return setWindowAttribute(name, type, &below);
   }
+  if (named(name, "TOP") || named(name, "MOUSESHAPE") || named(name, "MOUSEFILE") || named(name, "REFRESH") ||
+      named(name, "FILENAME"))
+    return setFrameWindowAttribute(name, type, value);
   if (named(name, "LABEL") || named(name, "TERMONCLOSE") || named(name, "CENTER") || named(name, "WINDOWMODE") ||
       named(name, "PRINT") || named(name, "PRINTSCALE")) {
     std::int32_t code = checkSetAccess(name, type, value);
@@ -178,6 +225,43 @@ std::int32_t FrameWindowDControl::setAttributeValue(const char* name, VUV_ATTR_T
     return 0;
   }
   return setWindowAttribute(name, type, value);
+}
+
+std::int32_t FrameWindowDControl::setFrameWindowAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  if (const std::int32_t code = checkSetAccess(name, type, value)) return code;
+  QWidget* widget = frame_->impl().widget;
+  if (!widget) return 0;
+  if (named(name, "TOP")) {
+    frame_->moveTo(IPoint(frame_->position().x(), numberAt(value) + titleBarHeight()));
+    frame_->refresh();
+  } else if (named(name, "REFRESH")) {
+    if (numberAt(value) == 1) frame_->refresh(IWindow::immediate);
+  } else if (named(name, "MOUSESHAPE")) {
+    // 99 is the pointer of the file loaded last; none, or 0, the default.
+    const auto shape = static_cast<std::uint32_t>(numberAt(value));
+    if (shape >= 1 && shape <= std::size(kPointerShapes)) widget->setCursor(kPointerShapes[shape - 1]);
+    else if (shape == 99 && filePointer_) widget->setCursor(*filePointer_);
+    else widget->unsetCursor();
+  } else if (named(name, "MOUSEFILE")) {
+    // A name without a folder is looked for beside the component's help.
+    QString file = QString::fromStdString(stringAt(value).str());
+    if (!file.contains('\\') && !file.contains('/') && component()) {
+      const QString help = QString::fromStdString(component()->helpFileName().str());
+      const qsizetype cut = std::max(help.lastIndexOf('/'), help.lastIndexOf('\\'));
+      if (cut >= 0) file.prepend(help.left(cut + 1));
+    }
+    const QPixmap picture(file);
+    if (picture.isNull()) filePointer_.reset();
+    else filePointer_ = std::make_unique<QCursor>(picture);
+  } else if (named(name, "FILENAME")) {
+    // The icon of the file found; a file not found or no icon keeps the one shown.
+    const QString text = QString::fromStdString(stringAt(value).str());
+    if (text.isEmpty()) return 0;
+    const QString found = foundOnSearchPath(text);
+    const QIcon icon(found);
+    if (!found.isEmpty() && !icon.isNull() && !icon.availableSizes().isEmpty()) widget->setWindowIcon(icon);
+  }
+  return 0;
 }
 
 // ---- push button -----------------------------------------------------------------------

@@ -37,6 +37,9 @@ PLAT_TEST_EXPORT std::int32_t pressAfterSiblingCheck(DControlBase& button, const
                                                      std::uint32_t validate);
 
 class FrameServices;
+}  // namespace partrun
+class QCursor;
+namespace partrun {
 
 class PLAT_TEST_EXPORT FrameWindowDControl : public DControlBase {
 public:
@@ -69,6 +72,9 @@ private:
   class Handler;
   // What the frame's rectangle holds above its window: its title bar, if any.
   std::int32_t titleBarHeight() const;
+  // TOP, REFRESH, the mouse pointer and its file, the icon file.
+  std::int32_t setFrameWindowAttribute(const char* name, VUV_ATTR_TYPE* type, void* value);
+  std::unique_ptr<QCursor> filePointer_;
   std::unique_ptr<IFrameWindow> taskListHider_;
   std::unique_ptr<IFrameWindow> frame_;
   std::unique_ptr<Handler> handler_;

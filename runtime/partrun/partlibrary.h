@@ -88,6 +88,10 @@ public:
   virtual bool isListedNumber(std::uint32_t /*number*/) { return false; }
   virtual IString helpFileName() { return IString(); }
   virtual void showHelp(std::uint32_t /*panel*/) {}
+  // A frame window part's close that no action took: ends the application
+  // (`endApplication`) or closes that window part. False when the component
+  // has neither, and the window closes itself.
+  virtual bool closeWindowPart(PartObject* /*window*/, bool /*endApplication*/) { return false; }
   // The component's name (the OCX parts' project storage is named after it).
   virtual IString componentName() { return IString(); }
   // The application's table of listened-to events; null without one.

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <memory>
 #include <string>
@@ -200,6 +201,94 @@ TEST_F(PartWindow, AFrameWithActionsRoutesItsResizeMoveAndClose) {
   frame->window()->sizeTo(ISize(330, 250));
   QApplication::processEvents();
   EXPECT_FALSE(has("EVENT Win1 RESIZE"));
+}
+
+// A close no action took ends the application (TERMONCLOSE 1) or closes
+// the window part, as the component does it; an action that took it keeps
+// the window open, and so does the component taking the close.
+TEST_F(PartWindow, AFramesCloseGoesToItsActionThenToItsComponent) {
+  std::string linked = testing::kFrameRecord;
+  linked.replace(0, 9, "Win2 Win2");
+  linked.replace(linked.size() - 1, 1, "1 CLOSE 0 WINCLOSE -1");
+  struct Case {
+    std::int32_t handled;
+    std::uint32_t terminate;
+    bool taken;
+    std::vector<std::string> closes;
+    bool visibleAfter;
+  };
+  const Case cases[] = {
+      {1, 1, true, {}, true},
+      {0, 1, true, {"END Win2"}, true},
+      {0, 0, true, {"CLOSE Win2"}, true},
+      {0, 0, false, {"CLOSE Win2"}, false},
+  };
+  for (const Case& c : cases) {
+    controlkit::DControl* second = make("KAPESFrameWindow", linked.c_str(), nullptr);
+    ASSERT_NE(second, nullptr);
+    VUV_ATTR_TYPE type = controlkit::VUV_ULONG;
+    std::uint32_t terminate = c.terminate;
+    ASSERT_EQ(second->setAttributeValue("TERMONCLOSE", &type, &terminate), 0);
+    second->window()->show();
+    QApplication::processEvents();
+    component.handles = c.handled;
+    component.takesClose = c.taken;
+    component.closes.clear();
+    static_cast<IFrameWindow*>(second->window())->close();
+    QApplication::processEvents();
+    EXPECT_EQ(component.closes, c.closes) << c.handled << c.terminate << c.taken;
+    EXPECT_EQ(second->window()->isVisible(), c.visibleAfter) << c.handled << c.terminate << c.taken;
+    component.handles = 0;
+  }
+}
+
+// The frame's own attributes: TOP moves it, its pointer takes a shape or a
+// loaded file, its icon comes from a file found; it has no colours.
+TEST_F(PartWindow, AFrameMovesTakesPointersAndIconsAndHasNoColours) {
+  using testing::number;
+  using testing::setNumber;
+  using testing::setText;
+  controlkit::DControl& win = *frame;
+  QWidget* widget = win.window()->impl().widget;
+  ASSERT_EQ(setNumber(win, "TOP", 70, controlkit::VUV_LONG), 0);
+  EXPECT_EQ(number(win, "TOP", controlkit::VUV_LONG), 70);
+  EXPECT_EQ(number(win, "BOTTOM", controlkit::VUV_LONG), 70 + number(win, "HEIGHT", controlkit::VUV_LONG));
+  for (const char* colour : {"BACKCOLOR", "FORECOLOR"}) {
+    EXPECT_EQ(setNumber(win, colour, 1, controlkit::VUV_LONG), 2) << colour;
+    std::int32_t value = 0;
+    VUV_ATTR_TYPE type = controlkit::VUV_LONG;
+    EXPECT_EQ(win.queryAttributeValue(colour, &type, &value), 2) << colour;
+  }
+  EXPECT_EQ(setText(win, "BACKMIX", "1 2 3"), 2);
+  // Shapes 1 to 13 and 99; 99 without a loaded file is the default pointer.
+  ASSERT_EQ(setNumber(win, "MOUSESHAPE", 2), 0);
+  EXPECT_EQ(widget->cursor().shape(), Qt::WaitCursor);
+  ASSERT_EQ(setNumber(win, "MOUSESHAPE", 99), 0);
+  EXPECT_EQ(widget->cursor().shape(), Qt::ArrowCursor);
+  EXPECT_EQ(setNumber(win, "MOUSESHAPE", 14), 39);
+  EXPECT_EQ(setNumber(win, "MOUSESHAPE", 98), 39);
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString picture = folder.filePath("hand.png");
+  QPixmap pixels(16, 16);
+  pixels.fill(Qt::red);
+  ASSERT_TRUE(pixels.save(picture));
+  ASSERT_EQ(setText(win, "MOUSEFILE", picture.toStdString()), 0);
+  ASSERT_EQ(setNumber(win, "MOUSESHAPE", 99), 0);
+  EXPECT_EQ(widget->cursor().shape(), Qt::BitmapCursor);
+  ASSERT_EQ(setNumber(win, "MOUSESHAPE", 0), 0);
+  EXPECT_EQ(widget->cursor().shape(), Qt::ArrowCursor);
+  // A file not loaded forgets the last one.
+  ASSERT_EQ(setText(win, "MOUSEFILE", folder.filePath("none.png").toStdString()), 0);
+  ASSERT_EQ(setNumber(win, "MOUSESHAPE", 99), 0);
+  EXPECT_EQ(widget->cursor().shape(), Qt::ArrowCursor);
+  // The icon: a missing file keeps none, a picture becomes the icon.
+  EXPECT_EQ(number(win, "ICONHANDLE", controlkit::VUV_LONG), 0);
+  ASSERT_EQ(setText(win, "FILENAME", folder.filePath("none.ico").toStdString()), 0);
+  EXPECT_EQ(number(win, "ICONHANDLE", controlkit::VUV_LONG), 0);
+  ASSERT_EQ(setText(win, "FILENAME", picture.toStdString()), 0);
+  EXPECT_NE(number(win, "ICONHANDLE", controlkit::VUV_LONG), 0);
+  EXPECT_FALSE(widget->windowIcon().isNull());
 }
 
 // A frame's stored rectangle holds its title bar: the window below the

@@ -61,6 +61,11 @@ public:
     messages.push_back(std::to_string(number) + " " + file);
   }
   bool selectionBoxShown() override { return boxShown; }
+  bool closeWindowPart(PartObject* window, bool endApplication) override {
+    closes.push_back(std::string(endApplication ? "END " : "CLOSE ") +
+                     (window && window->queryDControl() ? window->queryDControl()->partName() : "?"));
+    return takesClose;
+  }
 
   std::vector<std::string> events;
   std::vector<std::string> dropped;  // the "DATA" of drops
@@ -71,6 +76,8 @@ public:
   std::vector<std::int32_t> indexes;    // the "INDEX" of events that carry one
   std::map<std::string, controlkit::DControl*> parts;
   std::int32_t handles = 0;
+  std::vector<std::string> closes;  // "END Win2" or "CLOSE Win2": the closes no action took
+  bool takesClose = false;
   bool throwOnLink = false;
   bool boxShown = false;
 };
