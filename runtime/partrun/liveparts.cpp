@@ -32,6 +32,9 @@ bool fromWindow(const IEvent& event, IWindow* window, unsigned short code) {
          event.parameter2().asUnsignedLong() == window->handle().asUnsigned() && event.parameter1().number2() == code;
 }
 
+// Sent to a frame when the system shuts down.
+constexpr unsigned long kShutDownEvent = 2023;
+
 // The window mode of a frame as WINDOWMODE and RESIZE's NEWMODE give it.
 std::int32_t windowModeOf(const IFrameWindow& frame) {
   if (frame.isMaximized()) return 1;
@@ -98,8 +101,22 @@ public:
         routeNamed(part_, "MOVED", event);
         return false;
       case IMessageId::activate:
+        // An activated frame is repainted before its actions run.
+        if (event.parameter1().asUnsignedLong()) part_.frame_->refresh();
         routeNamed(part_, event.parameter1().asUnsignedLong() ? "ACTIVATE" : "DEACTIVATE", event);
         return false;
+      case kShutDownEvent:
+        routeNamed(part_, "SHUTDOWN", event);
+        return false;
+      case IMessageId::button1Down:
+      case IMessageId::button2Down: {
+        // The notification of the frame's icon in the notification area names
+        // the button in its second parameter.
+        const unsigned long button = event.parameter2().asUnsignedLong();
+        if (button == IMessageId::button1Down) routeNamed(part_, "LCLICKTRAY", event);
+        else if (button == IMessageId::button2Down) routeNamed(part_, "RCLICKTRAY", event);
+        return false;
+      }
       default:
         return false;
     }

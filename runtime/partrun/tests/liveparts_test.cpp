@@ -197,6 +197,16 @@ TEST_F(PartWindow, AFrameWithActionsRoutesItsResizeMoveAndClose) {
   EXPECT_EQ(last, (std::vector<std::string>{"NEWWIDTH=320", "NEWHEIGHT=240", "NEWMODE=3"}));
   EXPECT_TRUE(has("EVENT Win2 MOVED"));
   EXPECT_TRUE(has("EVENT Win2 CLOSE"));
+  // The shut-down message and the notification area's clicks, by the button
+  // named in the second parameter.
+  component.events.clear();
+  second->window()->sendEvent(2023, 0, 0);
+  second->window()->sendEvent(IMessageId::button1Down, 0, IMessageId::button1Down);
+  second->window()->sendEvent(IMessageId::button2Down, 0, IMessageId::button2Down);
+  second->window()->sendEvent(IMessageId::button1Down, 0, 7);
+  std::erase(component.events, std::string("EVENT Win2 MOUSEDOWN"));
+  EXPECT_EQ(component.events,
+            (std::vector<std::string>{"EVENT Win2 SHUTDOWN", "EVENT Win2 LCLICKTRAY", "EVENT Win2 RCLICKTRAY"}));
   // The first frame has no action links: its own resizes stay with it.
   frame->window()->sizeTo(ISize(330, 250));
   QApplication::processEvents();
