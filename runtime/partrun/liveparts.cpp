@@ -173,10 +173,10 @@ void FrameWindowDControl::attachOptionalHandlers() { attachEventHandler(kKeyEven
 void FrameWindowDControl::centerWindow() {
   // The hidden owner of a frame off the task list has no place to centre on.
   IWindow* owner = frame_->owner() == taskListHider_.get() ? nullptr : frame_->owner();
-  IRectangle area = owner ? owner->rect() : IWindow::desktopRect();
-  ISize size = frame_->size();
-  frame_->moveTo(IPoint(area.minX() + (area.width() - size.width()) / 2,
-                        area.minY() + (area.height() - size.height()) / 2));
+  // Only the reference window's size counts, not its place.
+  const IRectangle area = owner ? owner->rect() : IWindow::desktopRect();
+  const ISize size = frame_->size();
+  frame_->moveTo(IPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2));
 }
 
 IString FrameWindowDControl::tipTextFor(IWindowHandle window) const { return services_->tipTextFor(window); }
@@ -232,7 +232,12 @@ std::int32_t FrameWindowDControl::setAttributeValue(const char* name, VUV_ATTR_T
       printWindowPicture(stringAt(value), *frame_, *frame_, client.maxX(), client.maxY(), named(name, "PRINTSCALE"));
     }
     else if (named(name, "TERMONCLOSE")) terminateOnClose_ = numberAt(value);
-    else if (named(name, "CENTER")) centerWindow();
+    else if (named(name, "CENTER")) {
+      // A frame larger than its reference starts at the corner.
+      centerWindow();
+      if (frame_->position().x() < 0 || frame_->position().y() < 0) frame_->moveTo(IPoint(0, 0));
+      frame_->refresh();
+    }
     else if (named(name, "WINDOWMODE")) {
       const std::int32_t mode = numberAt(value);
       if (mode == 1) frame_->maximize();

@@ -270,6 +270,15 @@ TEST_F(PartWindow, AFrameMovesTakesPointersAndIconsAndHasNoColours) {
     EXPECT_EQ(win.queryAttributeValue(colour, &type, &value), 2) << colour;
   }
   EXPECT_EQ(setText(win, "BACKMIX", "1 2 3"), 2);
+  // CENTER takes the desktop's size; a frame larger than it goes to the corner.
+  const IRectangle desktop = IWindow::desktopRect();
+  ASSERT_EQ(setNumber(win, "CENTER", 1), 0);
+  EXPECT_EQ(win.window()->position().x(), (desktop.width() - win.window()->size().width()) / 2);
+  win.window()->sizeTo(ISize(desktop.width() + 50, 100));
+  ASSERT_EQ(setNumber(win, "CENTER", 1), 0);
+  EXPECT_EQ(win.window()->position().x(), 0);
+  EXPECT_EQ(win.window()->position().y(), 0);
+  EXPECT_EQ(setNumber(win, "CENTER", 2), 39);
   // Shapes 1 to 13 and 99; 99 without a loaded file is the default pointer.
   ASSERT_EQ(setNumber(win, "MOUSESHAPE", 2), 0);
   EXPECT_EQ(widget->cursor().shape(), Qt::WaitCursor);
