@@ -301,7 +301,7 @@ constexpr AttributeEntry kFrameWindowAttributes[] = {
 };
 constexpr AttributeEntry kPushButtonAttributes[] = {
     PARTRUN_COMMON_ATTRIBUTES, {"LABEL", kTextAttr, kBoth}, {"VALIDATE", kULongAttr, kBoth}, {"HELPENABLE", kULongAttr, kBoth},
-    {"BORDER", kULongAttr, kQuery},
+    {"BORDER", kULongAttr, kQuery}, {"TOP", kLongAttr, kBoth}, {"REFRESH", kULongAttr, kSet}, {"SHOWTIPS", kULongAttr, kSet},
 };
 constexpr AttributeEntry kStaticTextAttributes[] = {
     PARTRUN_COMMON_ATTRIBUTES, {"LABEL", kTextAttr, kBoth},     {"ALIGNMENT", kULongAttr, kBoth},  {"DATATYPE", kULongAttr, kQuery},

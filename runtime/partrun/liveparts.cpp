@@ -343,7 +343,10 @@ public:
     if (event.eventId() == kSuppressEvent) return true;
     if (fromWindow(event, part_.window(), IControlEvent::clicked) ||
         fromWindow(event, part_.window(), IControlEvent::enter)) {
-      return pressAfterSiblingCheck(part_, event, static_cast<std::uint32_t>(part_.validate())) == 1;
+      const std::int32_t answer = pressAfterSiblingCheck(part_, event, static_cast<std::uint32_t>(part_.validate()));
+      // Every click tells the linked parts, pressed or not.
+      part_.notifyLinks(reinterpret_cast<std::uintptr_t>(static_cast<controlkit::DControl*>(&part_)));
+      return answer == 1;
     }
     return false;
   }
@@ -358,6 +361,7 @@ PushButtonDControl::PushButtonDControl(const PartSetting& s, const IRectangle& r
       button_(std::make_unique<IPushButton>(s.id, s.parentWindow, s.ownerWindow, rect, label)),
       handler_(std::make_unique<Handler>(*this)) {
   button_->setObjectName(s.partName);
+  setLabel(label);
   setOwnWindow(button_.get());
   handler_->handleEventsFor(button_.get());
 }
@@ -369,10 +373,12 @@ PushButtonDControl::~PushButtonDControl() {
 }
 
 std::int32_t PushButtonDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  if (named(name, "LABEL") || named(name, "VALIDATE")) {
+  if (named(name, "LABEL") || named(name, "VALIDATE") || named(name, "HELPENABLE") || named(name, "BORDER")) {
     std::int32_t code = checkQueryAccess(name, type);
     if (code != 0 || !value) return code;
     if (named(name, "LABEL")) stringAt(value) = button_->text();
+    else if (named(name, "HELPENABLE")) numberAt(value) = button_->isHelpButton() ? 1 : 0;
+    else if (named(name, "BORDER")) numberAt(value) = 1;  // the button always draws its border
     else numberAt(value) = validate_;
     return 0;
   }
@@ -383,12 +389,45 @@ std::int32_t PushButtonDControl::setAttributeValue(const char* name, VUV_ATTR_TY
   if (named(name, "LABEL") || named(name, "VALIDATE") || named(name, "HELPENABLE")) {
     std::int32_t code = checkSetAccess(name, type, value);
     if (code != 0) return code;
-    if (named(name, "LABEL")) button_->setText(stringAt(value));
-    else if (named(name, "VALIDATE")) validate_ = numberAt(value);
+    if (named(name, "LABEL")) {
+      setLabel(stringAt(value));
+      button_->refresh();
+    } else if (named(name, "VALIDATE")) validate_ = numberAt(value);
     else button_->setHelpButton(numberAt(value) != 0);
     return 0;
   }
   return setWindowAttribute(name, type, value);
+}
+
+void PushButtonDControl::setLabel(const IString& text) {
+  const std::string s = text.str();
+  const auto first = s.find_first_not_of(" \t");
+  ComponentObject* owner = component();
+  button_->setText(owner && first != std::string::npos && s[first] == '*' ? owner->resolveText(text) : text);
+}
+
+VUV_ATTR_TYPE PushButtonDControl::queryLinkAttributeType(const char* name) {
+  if (named(name, "STRING")) return controlkit::VUV_STRING;
+  if (named(name, "INDEX") || named(name, "VALUE")) return controlkit::VUV_LONG;
+  return controlkit::VUV_NONE;
+}
+
+std::int32_t PushButtonDControl::queryLinkAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  const VUV_ATTR_TYPE own = queryLinkAttributeType(name);
+  if (own == controlkit::VUV_NONE || !type || *type != own || !value) return 0;
+  if (own == controlkit::VUV_STRING) stringAt(value) = button_->text();
+  else numberAt(value) = 0;
+  return 1;
+}
+
+void PushButtonDControl::linkReceived(controlkit::DEvent* event) {
+  auto* routed = dynamic_cast<controlkit::VEvent*>(event);
+  if (!routed) return;
+  auto* sender = static_cast<controlkit::DControl*>(routed->event().parameter2().asPointer());
+  if (!sender || !DControlBase::isLive(sender)) return;
+  VUV_ATTR_TYPE textType = controlkit::VUV_STRING;
+  IString text;
+  if (sender->queryLinkAttributeValue("STRING", &textType, &text)) setLabel(text);
 }
 
 // ---- entry field -----------------------------------------------------------------------

@@ -94,6 +94,13 @@ public:
   void setValidate(std::int32_t flag) { validate_ = flag; }
   std::int32_t validate() const { return validate_; }
   void attachOptionalHandlers() override;
+  // As a link source the button offers its text ("STRING") and 0 ("INDEX",
+  // "VALUE"); as a target it takes the source's text.
+  VUV_ATTR_TYPE queryLinkAttributeType(const char* name) override;
+  std::int32_t queryLinkAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  void linkReceived(controlkit::DEvent* event) override;
+  // The text shown: a "*" reference goes through the component.
+  void setLabel(const IString& text);
 
 private:
   class Handler;

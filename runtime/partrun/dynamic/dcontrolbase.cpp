@@ -307,6 +307,7 @@ std::int32_t DControlBase::queryWindowAttribute(const char* name, VUV_ATTR_TYPE*
   else if (n == "ENABLED") numberAt(value) = w->isEnabled() ? 1 : 0;
   else if (n == "FOCUS") numberAt(value) = w->hasFocus() ? 1 : 0;
   else if (n == "LEFT") numberAt(value) = static_cast<std::int32_t>(r.minX());
+  else if (n == "TOP") numberAt(value) = static_cast<std::int32_t>(r.minY());
   else if (n == "BOTTOM") numberAt(value) = static_cast<std::int32_t>(r.minY() + r.height());
   else if (n == "WIDTH") numberAt(value) = static_cast<std::int32_t>(r.width());
   else if (n == "HEIGHT") numberAt(value) = static_cast<std::int32_t>(r.height());
@@ -340,6 +341,10 @@ std::int32_t DControlBase::setWindowAttribute(const char* name, VUV_ATTR_TYPE* t
   else if (n == "ENABLED") w->enable(numberAt(value) != 0);
   else if (n == "FOCUS") postDeferredFocus(w);  // once the setting has returned
   else if (n == "LEFT") w->moveTo(IPoint(numberAt(value), w->position().y()));
+  else if (n == "TOP") w->moveTo(IPoint(w->position().x(), numberAt(value)));
+  else if (n == "REFRESH") {
+    if (numberAt(value) == 1) w->refresh(IWindow::immediate);
+  } else if (n == "SHOWTIPS") showTipText(w->handle(), numberAt(value));
   else if (n == "BOTTOM") w->moveTo(IPoint(w->position().x(), numberAt(value) - static_cast<long>(w->size().height())));
   else if (n == "WIDTH") w->sizeTo(ISize(numberAt(value), w->size().height()));
   else if (n == "HEIGHT") w->sizeTo(ISize(w->size().width(), numberAt(value)));

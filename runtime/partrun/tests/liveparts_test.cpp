@@ -411,6 +411,53 @@ TEST_F(PartWindow, AttributesGoThroughAccessTypeAndValueChecks) {
   EXPECT_EQ(framePart->tipTextFor(button->window()->handle()), "Press me");
 }
 
+// A click tells the button's linked parts, pressed or refused; the button
+// offers its text and 0, takes a linked text, and shows a "*" reference
+// as the component resolves it.
+TEST_F(PartWindow, APushButtonTellsItsLinksAndTakesTexts) {
+  using testing::number;
+  using testing::setNumber;
+  using testing::setText;
+  using testing::textOf;
+  IString spec("Win1|City");
+  VUV_ATTR_TYPE type = controlkit::VUV_STRING;
+  ASSERT_EQ(button->setAttributeValue("ADDLINK", &type, &spec), 0);
+  ASSERT_EQ(setNumber(*button, "ALLOWLINK", 1), 0);
+  component.events.clear();
+  static_cast<IPushButton*>(button->window())->click();
+  EXPECT_EQ(component.events, (std::vector<std::string>{"EVENT OkBtn PRESS", "EVENT City LINK"}));
+  EXPECT_EQ(button->queryLinkAttributeType("STRING"), controlkit::VUV_STRING);
+  EXPECT_EQ(button->queryLinkAttributeType("VALUE"), controlkit::VUV_LONG);
+  std::int32_t linked = -1;
+  VUV_ATTR_TYPE longType = controlkit::VUV_LONG;
+  EXPECT_EQ(button->queryLinkAttributeValue("INDEX", &longType, &linked), 1);
+  EXPECT_EQ(linked, 0);
+  ASSERT_EQ(setText(*button, "LABEL", " *MSG12"), 0);
+  EXPECT_EQ(textOf(*button, "LABEL"), "resolved  *MSG12");
+  IString shown;
+  EXPECT_EQ(button->queryLinkAttributeValue("STRING", &type, &shown), 1);
+  EXPECT_EQ(shown.str(), "resolved  *MSG12");
+  ASSERT_EQ(setText(*button, "LABEL", "Plain"), 0);
+  EXPECT_EQ(textOf(*button, "LABEL"), "Plain");
+  // A linked text becomes the label.
+  std::string record = testing::kButtonRecord;
+  record.replace(0, 5, "GoBtn");
+  record.replace(record.find("%&OK&%"), 6, "%&Go&%");
+  controlkit::DControl* other = make("KAPESPushButton", record.c_str(), frame);
+  ASSERT_NE(other, nullptr);
+  ASSERT_EQ(textOf(*other, "LABEL"), "Go");
+  const IEvent sent(button->window(), 2026, 0, IEventData(static_cast<void*>(other)));
+  controlkit::VNullEvent link("LINK", sent);
+  button->linkReceived(&link);
+  EXPECT_EQ(textOf(*button, "LABEL"), "Go");
+  // HELPENABLE reads back; TOP moves the button.
+  ASSERT_EQ(setNumber(*button, "HELPENABLE", 1), 0);
+  EXPECT_EQ(number(*button, "HELPENABLE"), 1);
+  ASSERT_EQ(setNumber(*button, "TOP", 55, controlkit::VUV_LONG), 0);
+  EXPECT_EQ(number(*button, "TOP", controlkit::VUV_LONG), 55);
+  EXPECT_EQ(setNumber(*button, "REFRESH", 2), 0);
+}
+
 TEST_F(PartWindow, LinksLeaveWithTheirTargetAndNotifyAsLinkEvents) {
   IString spec("Win1|City");
   VUV_ATTR_TYPE type = controlkit::VUV_STRING;
