@@ -306,13 +306,19 @@ void reportInvalidField(DControlBase& button, IWindow& field) {
   std::string message = text.str();
   message.erase(0, message.find_first_not_of(' '));
   message.erase(message.find_last_not_of(' ') + 1);
-  // "*MSGnnnn" shows message nnnn; the component shows messages by number,
-  // so another text of the field's own is not shown.
-  std::uint32_t number = message.empty() ? kInvalidValueMessage : 0;
-  if (message.size() > 4 && message.compare(0, 4, "*MSG") == 0 &&
-      message.find_first_not_of("0123456789", 4) == std::string::npos)
-    number = static_cast<std::uint32_t>(std::stoul(message.substr(4)));
-  if (number) component->showMessage(number, "kapert.txm");
+  // No text shows the run time's message; "*MSGnnnn" message nnnn; another
+  // "*" reference the component's text for it; any other text itself.
+  if (message.empty()) {
+    component->showMessage(kInvalidValueMessage, "kapert.txm");
+  } else if (message.size() > 4 && message.compare(0, 4, "*MSG") == 0 &&
+             message.find_first_not_of("0123456789", 4) == std::string::npos) {
+    component->showMessage(static_cast<std::uint32_t>(std::stoul(message.substr(4))), "kapert.txm");
+  } else if (message.front() == '*') {
+    const IString resolved = component->resolveText(text);
+    component->showText(resolved.empty() ? text : resolved);
+  } else {
+    component->showText(text);
+  }
   field.setFocus();
   field.setBackgroundColor(back);
   field.setForegroundColor(fore);

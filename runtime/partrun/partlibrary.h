@@ -80,6 +80,8 @@ public:
   virtual std::int32_t registerLink(DControl* source, const char* windowName, const char* partName) = 0;
   // Shows message `number` of `messageFile`.
   virtual void showMessage(std::uint32_t number, const char* messageFile) = 0;
+  // Shows `text` in a message box of the component.
+  virtual void showText(const IString& /*text*/) {}
   // True while the run time shows its selection box (timers drop the ticks
   // that fall meanwhile).
   virtual bool selectionBoxShown() { return false; }

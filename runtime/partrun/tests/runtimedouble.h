@@ -60,6 +60,7 @@ public:
   void showMessage(std::uint32_t number, const char* file) override {
     messages.push_back(std::to_string(number) + " " + file);
   }
+  void showText(const IString& text) override { messages.push_back("TEXT " + text.str()); }
   bool selectionBoxShown() override { return boxShown; }
   bool closeWindowPart(PartObject* window, bool endApplication) override {
     closes.push_back(std::string(endApplication ? "END " : "CLOSE ") +
