@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "platform/classlib/gui/ihandler.h"
 #include "runtime/partrun/dynamic/handlers.h"
@@ -35,9 +36,13 @@ public:
         event.parameter2().asUnsignedLong() != part_.window()->handle().asUnsigned() ||
         event.parameter1().number2() != IControlEvent::clicked)
       return false;
-    // Linked parts follow the state before the application hears of it.
-    part_.notifyLinks(reinterpret_cast<std::uintptr_t>(static_cast<controlkit::DControl*>(&part_)));
-    return routeNamed(part_, "SELECT", event) == 1;
+    // A check box's linked parts follow its state before the application
+    // hears of it; a radio button's after its SELECT.
+    const auto self = reinterpret_cast<std::uintptr_t>(static_cast<controlkit::DControl*>(&part_));
+    if constexpr (!std::is_same_v<Control, IRadioButton>) part_.notifyLinks(self);
+    const std::int32_t answer = routeNamed(part_, "SELECT", event);
+    if constexpr (std::is_same_v<Control, IRadioButton>) part_.notifyLinks(self);
+    return answer == 1;
   }
 
 private:
@@ -63,6 +68,26 @@ CheckDControl<Control>::~CheckDControl() {
   handler_->stopHandlingEventsFor(control_.get());
 }
 
+// The place of the checked button among the radio buttons of its group, in
+// the parent's order; -1 when none is checked (a check box: its own state).
+template <class Control>
+std::int32_t CheckDControl<Control>::selectionIndex() const {
+  if constexpr (std::is_same_v<Control, IRadioButton>) {
+    IWindow* parent = control_->parent();
+    if (!parent) return control_->isSelected() ? 0 : -1;
+    std::int32_t index = 0;
+    for (IWindow* child : parent->children()) {
+      auto* radio = dynamic_cast<IRadioButton*>(child);
+      if (!radio || radio->group() != control_->group()) continue;
+      if (radio->isSelected()) return index;
+      ++index;
+    }
+    return -1;
+  } else {
+    return control_->isSelected() ? 0 : -1;
+  }
+}
+
 template <class Control>
 void CheckDControl<Control>::setChecked(bool on) {
   control_->select(on);
@@ -72,11 +97,14 @@ template <class Control>
 std::int32_t CheckDControl<Control>::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
   const bool asText = !ioField_.empty() && isAttribute(name, ioField_.c_str());
   if (isAttribute(name, "CHECKED") || isAttribute(name, "LABEL") || isAttribute(name, "CHECKEDTXT") || asText || isAttribute(name, "DATATYPE") ||
-      isAttribute(name, "DATALENGTH") || isAttribute(name, "DECIMALS")) {
+      isAttribute(name, "DATALENGTH") || isAttribute(name, "DECIMALS") || isAttribute(name, "IOFIELD") ||
+      isAttribute(name, "SELINDEX")) {
     std::int32_t code = checkQueryAccess(name, type);
     if (code != 0 || !value) return code;
     const bool checked = control_->isSelected();
     if (isAttribute(name, "CHECKED")) numberAt(value) = checked ? 1 : 0;
+    else if (isAttribute(name, "IOFIELD")) stringAt(value) = ioField_;
+    else if (isAttribute(name, "SELINDEX")) numberAt(value) = selectionIndex() + 1;
     else if (isAttribute(name, "LABEL")) stringAt(value) = control_->text();
     else if (asText || isAttribute(name, "CHECKEDTXT")) stringAt(value) = IString(checked ? "1" : "0");
     else numberAt(value) = isAttribute(name, "DECIMALS") ? 0 : 1;  // a host field of one character

@@ -27,6 +27,7 @@ public:
   // `ioField` names the attribute that carries the part's value as text,
   // empty when the part is no input/output field.
   CheckDControl(const PartSetting& setting, const IRectangle& rect, const IString& ioField);
+  std::int32_t selectionIndex() const;
   ~CheckDControl() override;
   IWindow* window() override { return control_.get(); }
   Control& control() { return *control_; }

@@ -307,10 +307,14 @@ constexpr AttributeEntry kStaticTextAttributes[] = {
     PARTRUN_COMMON_ATTRIBUTES, {"LABEL", kTextAttr, kBoth},     {"ALIGNMENT", kULongAttr, kBoth},  {"DATATYPE", kULongAttr, kQuery},
     {"DRAGENABLE", kULongAttr, kSet},   {"DROPENABLE", kULongAttr, kSet},
 };
-constexpr AttributeEntry kCheckAttributes[] = {
-    PARTRUN_COMMON_ATTRIBUTES, {"LABEL", kTextAttr, kBoth},      {"CHECKED", kULongAttr, kBoth},  {"CHECKEDTXT", kTextAttr, kBoth},
-    {"DATATYPE", kULongAttr, kQuery},   {"DATALENGTH", kULongAttr, kQuery}, {"DECIMALS", kULongAttr, kQuery},
-};
+#define PARTRUN_CHECK_ATTRIBUTES                                                                                     \
+  PARTRUN_COMMON_ATTRIBUTES, {"LABEL", kTextAttr, kBoth}, {"CHECKED", kULongAttr, kBoth}, {"CHECKEDTXT", kTextAttr, kBoth}, \
+      {"DATATYPE", kULongAttr, kQuery}, {"DATALENGTH", kULongAttr, kQuery}, {"DECIMALS", kULongAttr, kQuery},                 \
+      {"IOFIELD", kTextAttr, kQuery}, {"TOP", kLongAttr, kBoth}, {"REFRESH", kULongAttr, kSet}, {"SHOWTIPS", kULongAttr, kSet}
+constexpr AttributeEntry kCheckAttributes[] = {PARTRUN_CHECK_ATTRIBUTES};
+// A radio button also tells which button of its group is checked (1 the first, 0 none).
+constexpr AttributeEntry kRadioAttributes[] = {PARTRUN_CHECK_ATTRIBUTES, {"SELINDEX", kULongAttr, kQuery}};
+#undef PARTRUN_CHECK_ATTRIBUTES
 constexpr AttributeEntry kGroupBoxAttributes[] = {PARTRUN_COMMON_ATTRIBUTES, {"LABEL", kTextAttr, kBoth}};
 constexpr AttributeEntry kComboBoxAttributes[] = {
     PARTRUN_COMMON_ATTRIBUTES, {"ADDITEMEND", kTextAttr, kSet},  {"ADDITEM", kTextAttr, kSet},     {"SEQUENCE", kULongAttr, kBoth},
@@ -339,7 +343,7 @@ struct Catalogue {
   TControlBase pushButton{"KAPESPushButton", kPushButtonAttributes, countOf(kPushButtonAttributes)};
   TControlBase staticText{"KAPESStaticText", kStaticTextAttributes, countOf(kStaticTextAttributes)};
   TControlBase checkBox{"KAPESCheckBox", kCheckAttributes, countOf(kCheckAttributes)};
-  TControlBase radioButton{"KAPESRadioButton", kCheckAttributes, countOf(kCheckAttributes)};
+  TControlBase radioButton{"KAPESRadioButton", kRadioAttributes, countOf(kRadioAttributes)};
   TControlBase groupBox{"KAPESGroupBox", kGroupBoxAttributes, countOf(kGroupBoxAttributes)};
   TControlBase comboBox{"KAPESComboBox", kComboBoxAttributes, countOf(kComboBoxAttributes)};
 };

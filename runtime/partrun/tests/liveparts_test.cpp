@@ -584,6 +584,27 @@ TEST_F(PartWindow, CheckBoxesAndRadioButtonsKeepTheirStateAsNumberAndTextAndPass
   EXPECT_EQ(setNumber(plan, "CHECKED", 1), 0);
   EXPECT_TRUE(static_cast<IRadioButton*>(plan->window())->isSelected());
   EXPECT_EQ(queryText(plan, "CHECKEDTXT"), "1");
+  // SELINDEX counts the radio buttons of the group; a radio button's
+  // linked parts hear of a click after its SELECT.
+  controlkit::DControl* planB = make("KAPESRadioButton",
+                                     "PlanB Win1 11 600 393216 %&&% 10 250 120 20 0 0 0 0 1 1 1 0 1 0 %&&% 0 "
+                                     "%&Plan B&% 1 %&&% 0 0 9 0 0 0 0 0 0 0 1 SELECT 0 PLANB -1",
+                                     frame);
+  ASSERT_NE(planB, nullptr);
+  EXPECT_EQ(number(plan, "SELINDEX"), 1);
+  EXPECT_EQ(queryText(plan, "IOFIELD"), "");
+  EXPECT_EQ(number(agree, "SELINDEX", &code), -1);
+  EXPECT_EQ(code, 2);
+  ASSERT_EQ(setText(planB, "ADDLINK", "Win1|Copy"), 0);
+  ASSERT_EQ(setNumber(planB, "ALLOWLINK", 1), 0);
+  ASSERT_EQ(setNumber(copy, "CHECKED", 0), 0);
+  component.events.clear();
+  static_cast<IRadioButton*>(planB->window())->click();
+  QApplication::processEvents();
+  EXPECT_EQ(number(plan, "SELINDEX"), 2);
+  EXPECT_EQ(number(plan, "CHECKED"), 0);
+  EXPECT_EQ(component.events, (std::vector<std::string>{"EVENT PlanB SELECT"}));
+  EXPECT_EQ(number(copy, "CHECKED"), 1);
 
   EXPECT_EQ(queryText(box, "LABEL"), "resolved Options");
   EXPECT_EQ(setText(box, "LABEL", "Choices"), 0);
