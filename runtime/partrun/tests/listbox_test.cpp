@@ -137,6 +137,18 @@ TEST_F(ListBox, SearchesSelectsAndRefusesItemsThatAreNotThere) {
                         {"INDEX", 0, 39},      {"SETTOP", 10, 0},     {"REFRESH", 2, 0}};
   for (const Case& c : cases) EXPECT_EQ(setNumber(*list, c.name, c.value), c.code) << c.name << " " << c.value;
   EXPECT_EQ(number(*list, "COUNT"), 10);
+  // SETTOP scrolls the item to the top of a list too short for all.
+  auto* box = static_cast<IListBox*>(list->window());
+  box->sizeTo(ISize(box->size().width(), 3 * box->itemHeight()));
+  box->show();
+  QApplication::processEvents();
+  ASSERT_EQ(setNumber(*list, "SETTOP", 6), 0);
+  EXPECT_EQ(box->topIndex(), 5u);
+  QApplication::processEvents();
+  EXPECT_EQ(box->topIndex(), 5u);
+  ASSERT_EQ(setNumber(*list, "SETTOP", 1), 0);
+  QApplication::processEvents();
+  EXPECT_EQ(box->topIndex(), 0u);
 }
 
 }  // namespace
