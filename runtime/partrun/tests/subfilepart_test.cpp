@@ -262,6 +262,15 @@ TEST_F(SubfilePart, RefusesValuesTheControlOrTheRulesDoNotTake) {
   setNumber("OPENEDIT", 0);
   setNumber("INDEX", 2);
   EXPECT_EQ(text("READRCD"), recordText(2, "N", "OSLO", 2));
+  // The current column's upper-case switch and the repaint switch read back.
+  ASSERT_EQ(setNumber("CAPSLOCK", 1), 0);
+  EXPECT_EQ(number("CAPSLOCK"), 1);
+  ASSERT_EQ(setNumber("CAPSLOCK", 0), 0);
+  EXPECT_EQ(number("CAPSLOCK"), 0);
+  ASSERT_EQ(setNumber("REPAINT", 0), 0);
+  EXPECT_EQ(number("REPAINT"), 0);
+  ASSERT_EQ(setNumber("REPAINT", 1), 0);
+  EXPECT_EQ(number("REPAINT"), 1);
 }
 
 TEST_F(SubfilePart, SelectsByClickAndTellsLinkedPartsOfEveryCell) {
