@@ -194,8 +194,10 @@ void VSubfile::pasteRefused() { showMessage(IString()); }
 void VSubfile::valueRefused() { showMessage(IString()); }
 
 void VSubfile::showMessage(const IString& text) {
-  // The component shows messages by number; other texts have no window here.
-  if (component() && text.empty()) component()->showMessage(kRunTimeMessage, kRunTimeMessages);
+  // No text shows the run time's message; any other text is shown as it is.
+  if (!component()) return;
+  if (text.empty()) component()->showMessage(kRunTimeMessage, kRunTimeMessages);
+  else component()->showText(text);
 }
 
 void VSubfile::fitIntegralHeight() {

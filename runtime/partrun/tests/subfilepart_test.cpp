@@ -259,6 +259,9 @@ TEST_F(SubfilePart, RefusesValuesTheControlOrTheRulesDoNotTake) {
   editCell(2, 4, "12345");
   EXPECT_EQ(number("OPENEDIT"), 1);
   EXPECT_EQ(component.messages, (std::vector<std::string>{"1040 kapert.txm"}));
+  // A message of the part's own is shown as it is.
+  subfile->showMessage(IString("Quantity too large"));
+  EXPECT_EQ(component.messages.back(), "TEXT Quantity too large");
   setNumber("OPENEDIT", 0);
   setNumber("INDEX", 2);
   EXPECT_EQ(text("READRCD"), recordText(2, "N", "OSLO", 2));
