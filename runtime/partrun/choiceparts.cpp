@@ -209,9 +209,56 @@ std::int32_t GroupBoxDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE
     std::int32_t code = checkSetAccess(name, type, value);
     if (code != 0) return code;
     setLabel(stringAt(value));
+    // One unit narrower and back: the frame is drawn anew around the label.
+    const ISize size = box_->size();
+    box_->sizeTo(ISize(size.width() > 0 ? size.width() - 1 : 0, size.height()));
+    box_->sizeTo(size);
     return 0;
   }
-  return setWindowAttribute(name, type, value);
+  const std::int32_t code = setWindowAttribute(name, type, value);
+  const bool placed = isAttribute(name, "LEFT") || isAttribute(name, "TOP") || isAttribute(name, "BOTTOM") ||
+                      isAttribute(name, "WIDTH") || isAttribute(name, "HEIGHT");
+  if (code == 0 && placed) box_->refresh();
+  return code;
+}
+
+void GroupBoxDControl::setLabel(const IString& text) {
+  box_->setText(labelText(component(), text));
+  notifyLinks(reinterpret_cast<std::uintptr_t>(static_cast<controlkit::DControl*>(this)));
+}
+
+VUV_ATTR_TYPE GroupBoxDControl::queryLinkAttributeType(const char* name) {
+  if (isAttribute(name, "STRING")) return controlkit::VUV_STRING;
+  if (isAttribute(name, "VALUE")) return controlkit::VUV_LONG;
+  return controlkit::VUV_NONE;
+}
+
+std::int32_t GroupBoxDControl::queryLinkAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  const VUV_ATTR_TYPE own = queryLinkAttributeType(name);
+  if (own == controlkit::VUV_NONE || !type || *type != own || !value) return 0;
+  const std::string label = box_->text().str();
+  if (own == controlkit::VUV_STRING) {
+    stringAt(value) = box_->text();
+    return 1;
+  }
+  if (label.empty() || label.size() > 9 || label.find_first_not_of("0123456789") != std::string::npos) return 0;
+  numberAt(value) = static_cast<std::int32_t>(std::stoul(label));
+  return 1;
+}
+
+void GroupBoxDControl::addLinkTarget(DControl* target) {
+  DControlBase::addLinkTarget(target);
+  notifyLink(target, reinterpret_cast<std::uintptr_t>(static_cast<controlkit::DControl*>(this)));
+}
+
+void GroupBoxDControl::linkReceived(controlkit::DEvent* event) {
+  auto* routed = dynamic_cast<controlkit::VEvent*>(event);
+  if (!routed) return;
+  auto* sender = static_cast<controlkit::DControl*>(routed->event().parameter2().asPointer());
+  if (!sender || !DControlBase::isLive(sender)) return;
+  VUV_ATTR_TYPE textType = controlkit::VUV_STRING;
+  IString text;
+  if (sender->queryLinkAttributeValue("STRING", &textType, &text)) setLabel(text);
 }
 
 }  // namespace partrun

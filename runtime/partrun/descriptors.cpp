@@ -315,7 +315,17 @@ constexpr AttributeEntry kCheckAttributes[] = {PARTRUN_CHECK_ATTRIBUTES};
 // A radio button also tells which button of its group is checked (1 the first, 0 none).
 constexpr AttributeEntry kRadioAttributes[] = {PARTRUN_CHECK_ATTRIBUTES, {"SELINDEX", kULongAttr, kQuery}};
 #undef PARTRUN_CHECK_ATTRIBUTES
-constexpr AttributeEntry kGroupBoxAttributes[] = {PARTRUN_COMMON_ATTRIBUTES, {"LABEL", kTextAttr, kBoth}};
+// A group box has no background colour, focus, tip or link attributes.
+constexpr AttributeEntry kGroupBoxAttributes[] = {
+    {"PARTNAME", kTextAttr, kQuery},  {"PARTTYPE", kTextAttr, kQuery},  {"PARENTNAME", kTextAttr, kQuery},
+    {"USERDATA", kTextAttr, kBoth},   {"LABEL", kTextAttr, kBoth},      {"LEFT", kLongAttr, kBoth},
+    {"TOP", kLongAttr, kBoth},        {"BOTTOM", kLongAttr, kBoth},     {"WIDTH", kLongAttr, kBoth},
+    {"HEIGHT", kLongAttr, kBoth},     {"VISIBLE", kULongAttr, kBoth},   {"ENABLED", kULongAttr, kBoth},
+    {"FORECOLOR", kLongAttr, kBoth},  {"FOREMIX", kTextAttr, kBoth},    {"FONTBOLD", kULongAttr, kBoth},
+    {"FONTITALIC", kULongAttr, kBoth}, {"FONTSTRIKE", kULongAttr, kBoth}, {"FONTUNDER", kULongAttr, kBoth},
+    {"FONTNAME", kTextAttr, kBoth},   {"FONTSIZE", kULongAttr, kBoth},  {"REFRESH", kULongAttr, kSet},
+    {"HWND", kLongAttr, kQuery},
+};
 constexpr AttributeEntry kComboBoxAttributes[] = {
     PARTRUN_COMMON_ATTRIBUTES, {"ADDITEMEND", kTextAttr, kSet},  {"ADDITEM", kTextAttr, kSet},     {"SEQUENCE", kULongAttr, kBoth},
     {"INDEX", kULongAttr, kBoth},       {"COUNT", kULongAttr, kQuery},     {"FIRSTSEL", kULongAttr, kQuery},  {"GETITEM", kTextAttr, kQuery},

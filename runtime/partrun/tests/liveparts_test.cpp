@@ -610,6 +610,19 @@ TEST_F(PartWindow, CheckBoxesAndRadioButtonsKeepTheirStateAsNumberAndTextAndPass
   EXPECT_EQ(setText(box, "LABEL", "Choices"), 0);
   EXPECT_EQ(queryText(box, "LABEL"), "resolved Choices");
   EXPECT_EQ(box->window()->foregroundColor().blueMix(), 255);
+  // The box has no link attributes of its own; a new target hears of its
+  // label at once, and every later label too.
+  EXPECT_EQ(setText(box, "ADDLINK", "Win1|Copy"), 2);
+  box->setLinksEnabled(1);
+  box->addLinkTarget(copy);
+  QApplication::processEvents();
+  EXPECT_EQ(queryText(copy, "LABEL"), "resolved resolved Choices");
+  EXPECT_EQ(setText(box, "LABEL", "42"), 0);
+  QApplication::processEvents();
+  EXPECT_EQ(queryText(copy, "LABEL"), "resolved resolved 42");
+  std::int32_t linkedValue = 0;
+  VUV_ATTR_TYPE longType = controlkit::VUV_LONG;
+  EXPECT_EQ(box->queryLinkAttributeValue("VALUE", &longType, &linkedValue), 0);  // "resolved 42" is no number
 }
 
 // A combination box whose items carry hidden values after ";" and whose
