@@ -98,10 +98,10 @@ bool PartEventHandler::dispatchHandlerEvent(IEvent& event) {
           route(entered);
         }
       }
+      // An action that takes the move keeps it from the window.
       VValueEvent part("MOUSEMOVE", event);
       withPosition(part);
-      route(part);
-      return false;
+      return route(part) != 0;
     }
     IMouseClickEvent clicked(event);
     const bool second = clicked.mouseButton() == IMouseClickEvent::button2;
