@@ -114,17 +114,18 @@ bool PartEventHandler::dispatchHandlerEvent(IEvent& event) {
     const char* name = clicked.mouseAction() == IMouseClickEvent::down   ? "MOUSEDOWN"
                        : clicked.mouseAction() == IMouseClickEvent::up   ? "MOUSEUP"
                                                                          : "DBLCLICK";
+    // The button from 1, unsigned; a click an action took goes no further.
     VValueEvent part(name, event);
-    part.set("BUTTON", second ? 2 : 1);
+    part.setUnsigned("BUTTON", second ? 2 : 1);
     withPosition(part);
-    route(part);
+    bool taken = route(part) != 0;
     if (clicked.mouseAction() == IMouseClickEvent::up) {
       VValueEvent clickEvent("CLICK", event);
-      clickEvent.set("BUTTON", second ? 2 : 1);
+      clickEvent.setUnsigned("BUTTON", second ? 2 : 1);
       withPosition(clickEvent);
-      route(clickEvent);
+      taken = route(clickEvent) != 0 || taken;
     }
-    return false;
+    return taken;
   }
   return false;
 }
