@@ -106,9 +106,11 @@ bool PartEventHandler::dispatchHandlerEvent(IEvent& event) {
     IMouseClickEvent clicked(event);
     const bool second = clicked.mouseButton() == IMouseClickEvent::button2;
     if ((kinds_ & kPopUpEvents) && second && clicked.mouseAction() == IMouseClickEvent::up) {
+      // A part's pop-up request has no item of its own: INDEX is always 1.
       VValueEvent part("POPUP", event);
       withPosition(part);
-      route(part);
+      part.setUnsigned("INDEX", 1);
+      if (route(part) != 0) return true;
     }
     if (!(kinds_ & kClickEvents)) return false;
     const char* name = clicked.mouseAction() == IMouseClickEvent::down   ? "MOUSEDOWN"

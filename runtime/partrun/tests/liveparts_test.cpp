@@ -146,6 +146,14 @@ TEST_F(PartWindow, RoutesFocusKeysAndMouseOfPartsWithActions) {
   EXPECT_TRUE(has("EVENT Name MOUSEDOWN"));
   EXPECT_TRUE(has("EVENT Name CLICK"));
   EXPECT_NE(std::find(component.characters.begin(), component.characters.end(), 'a'), component.characters.end());
+  // The button is unsigned; a pop-up request's INDEX is 1, unsigned.
+  QMouseEvent right(QEvent::MouseButtonRelease, QPointF(5, 6), QPointF(5, 6), Qt::RightButton, Qt::NoButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(field, &right);
+  for (const char* seen : {"MOUSEDOWN BUTTON=1", "CLICK BUTTON=1", "POPUP INDEX=1", "MOUSEUP BUTTON=2"})
+    EXPECT_NE(std::find(component.unsignedValues.begin(), component.unsignedValues.end(), seen),
+              component.unsignedValues.end())
+        << seen;
   // The static text has no action links: nothing of it reaches the component.
   QApplication::sendEvent(title->window()->impl().widget, &down);
   EXPECT_FALSE(has("EVENT Title MOUSEDOWN"));
