@@ -305,7 +305,9 @@ constexpr AttributeEntry kPushButtonAttributes[] = {
 };
 constexpr AttributeEntry kStaticTextAttributes[] = {
     PARTRUN_COMMON_ATTRIBUTES, {"LABEL", kTextAttr, kBoth},     {"ALIGNMENT", kULongAttr, kBoth},  {"DATATYPE", kULongAttr, kQuery},
-    {"DRAGENABLE", kULongAttr, kSet},   {"DROPENABLE", kULongAttr, kSet},
+    {"DRAGENABLE", kULongAttr, kBoth},  {"DROPENABLE", kULongAttr, kBoth},  {"IOFIELD", kTextAttr, kQuery},
+    {"DATALENGTH", kULongAttr, kQuery}, {"DECIMALS", kULongAttr, kQuery},   {"REFRESH", kULongAttr, kSet},
+    {"TOP", kLongAttr, kBoth},          {"SHOWTIPS", kULongAttr, kSet},     {"SHOWDROP", kULongAttr, kBoth},
 };
 #define PARTRUN_CHECK_ATTRIBUTES                                                                                     \
   PARTRUN_COMMON_ATTRIBUTES, {"LABEL", kTextAttr, kBoth}, {"CHECKED", kULongAttr, kBoth}, {"CHECKEDTXT", kTextAttr, kBoth}, \

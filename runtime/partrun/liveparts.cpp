@@ -562,9 +562,53 @@ StaticTextDControl::StaticTextDControl(const PartSetting& s, const IRectangle& r
       text_(std::make_unique<controlkit::AStaticText>(s.id, s.parentWindow, s.ownerWindow, rect, f.dataType, f.length,
                                                       f.decimals, f.editType, f.editCode, f.modifier,
                                                       f.editWord.c_str(), f.placeholder.c_str(), f.decimalMark,
-                                                      f.thousandsMark, f.currency.c_str())) {
+                                                      f.thousandsMark, f.currency.c_str())),
+      dragDrop_(std::make_unique<PartDragDrop>(router(), *text_)), dataType_(f.dataType), dataLength_(f.length),
+      decimals_(f.decimals) {
   text_->setObjectName(s.partName);
   setOwnWindow(text_.get());
+}
+
+void StaticTextDControl::enableDrag() {
+  controlkit::AStaticText* text = text_.get();
+  dragDrop_->enableDrag([text] { return text->text(); });
+}
+
+void StaticTextDControl::enableDrop() {
+  // A dropped text is shown too unless the part says otherwise.
+  dragDrop_->enableDrop([this](const IString& dropped) {
+    if (showsDrops_) setLabel(dropped);
+  });
+}
+
+void StaticTextDControl::repaint() {
+  text_->refresh(IWindow::immediate);
+  if (IWindow* parent = text_->parent()) parent->refresh(text_->rect(), true);
+}
+
+VUV_ATTR_TYPE StaticTextDControl::queryLinkAttributeType(const char* name) {
+  return named(name, "STRING") ? controlkit::VUV_STRING : controlkit::VUV_NONE;
+}
+
+std::int32_t StaticTextDControl::queryLinkAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  if (!named(name, "STRING") || !type || *type != controlkit::VUV_STRING || !value) return 0;
+  stringAt(value) = text_->text();
+  return 1;
+}
+
+void StaticTextDControl::addLinkTarget(DControl* target) {
+  DControlBase::addLinkTarget(target);
+  notifyLink(target, reinterpret_cast<std::uintptr_t>(static_cast<controlkit::DControl*>(this)));
+}
+
+void StaticTextDControl::linkReceived(controlkit::DEvent* event) {
+  auto* routed = dynamic_cast<controlkit::VEvent*>(event);
+  if (!routed) return;
+  auto* sender = static_cast<controlkit::DControl*>(routed->event().parameter2().asPointer());
+  if (!sender || !DControlBase::isLive(sender)) return;
+  VUV_ATTR_TYPE textType = controlkit::VUV_STRING;
+  IString text;
+  if (sender->queryLinkAttributeValue("STRING", &textType, &text)) setLabel(text);
 }
 
 StaticTextDControl::~StaticTextDControl() {
@@ -572,36 +616,63 @@ StaticTextDControl::~StaticTextDControl() {
   routeNamed(*this, "DESTROY", none);
 }
 
-void StaticTextDControl::setLabel(const IString& text) {
+std::int32_t StaticTextDControl::setLabel(const IString& text) {
   IString shown = text;
   std::string trimmed = text.str();
   trimmed.erase(0, trimmed.find_first_not_of(' '));
   if (!trimmed.empty() && trimmed[0] == '*' && component()) shown = component()->resolveText(text);
-  text_->displayValue(shown, 0);
+  const IString before = text_->text();
+  // Shown as the field formats it, not refused by its length: records keep
+  // labels longer than their field.
+  const int done = text_->displayValue(shown, 0);
+  if (text_->text() != before) {
+    notifyLinks(reinterpret_cast<std::uintptr_t>(static_cast<controlkit::DControl*>(this)));
+    text_->refresh(IWindow::immediate);
+  }
+  return done;
 }
 
 std::int32_t StaticTextDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  if (named(name, "LABEL") || named(name, "ALIGNMENT")) {
-    std::int32_t code = checkQueryAccess(name, type);
-    if (code != 0 || !value) return code;
-    if (named(name, "LABEL")) stringAt(value) = text_->getValue();
-    else numberAt(value) = 1;
-    return 0;
-  }
-  return queryWindowAttribute(name, type, value);
+  static const char* const kOwn[] = {"LABEL",   "ALIGNMENT",  "DRAGENABLE", "DROPENABLE", "IOFIELD",
+                                     "DATATYPE", "DATALENGTH", "DECIMALS",   "SHOWDROP"};
+  if (std::none_of(std::begin(kOwn), std::end(kOwn), [&](const char* own) { return named(name, own); }))
+    return queryWindowAttribute(name, type, value);
+  std::int32_t code = checkQueryAccess(name, type);
+  if (code != 0 || !value) return code;
+  if (named(name, "LABEL")) stringAt(value) = text_->getValue();
+  else if (named(name, "IOFIELD")) stringAt(value) = IString();  // the record names no field
+  else if (named(name, "ALIGNMENT")) numberAt(value) = static_cast<std::int32_t>(alignment_);
+  else if (named(name, "DRAGENABLE")) numberAt(value) = dragDrop_->dragEnabled();
+  else if (named(name, "DROPENABLE")) numberAt(value) = dragDrop_->dropEnabled();
+  else if (named(name, "DATATYPE")) numberAt(value) = static_cast<std::int32_t>(dataType_);
+  else if (named(name, "DATALENGTH")) numberAt(value) = static_cast<std::int32_t>(dataLength_);
+  else if (named(name, "DECIMALS")) numberAt(value) = static_cast<std::int32_t>(decimals_);
+  else numberAt(value) = showsDrops_;
+  return 0;
 }
 
 std::int32_t StaticTextDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  if (named(name, "LABEL") || named(name, "ALIGNMENT") || named(name, "DRAGENABLE") || named(name, "DROPENABLE")) {
+  if (named(name, "LABEL") || named(name, "ALIGNMENT") || named(name, "DRAGENABLE") || named(name, "DROPENABLE") ||
+      named(name, "REFRESH") || named(name, "SHOWDROP")) {
     std::int32_t code = checkSetAccess(name, type, value);
     if (code != 0) return code;
-    if (named(name, "LABEL")) setLabel(stringAt(value));
-    else if (named(name, "ALIGNMENT"))
-      text_->setAlignment(numberAt(value) == 2 ? IStaticText::center
-                                              : numberAt(value) == 3 ? IStaticText::right : IStaticText::left);
+    if (named(name, "LABEL")) {
+      if (setLabel(stringAt(value)) == 0) return 39;
+      repaint();
+    } else if (named(name, "ALIGNMENT")) {
+      // 1 left, 2 right, 3 centred.
+      alignment_ = static_cast<std::uint32_t>(numberAt(value));
+      text_->setAlignment(alignment_ == 2 ? IStaticText::right : alignment_ == 3 ? IStaticText::center : IStaticText::left);
+      repaint();
+    } else if (named(name, "DRAGENABLE")) enableDrag();
+    else if (named(name, "DROPENABLE")) enableDrop();
+    else if (named(name, "SHOWDROP")) showsDrops_ = numberAt(value);
+    else if (numberAt(value) == 1) repaint();
     return 0;
   }
-  return setWindowAttribute(name, type, value);
+  const std::int32_t code = setWindowAttribute(name, type, value);
+  if (code == 0 && (named(name, "VISIBLE") || named(name, "WIDTH") || named(name, "HEIGHT"))) repaint();
+  return code;
 }
 
 }  // namespace partrun

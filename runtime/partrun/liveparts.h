@@ -154,11 +154,27 @@ public:
   IWindow* window() override { return text_.get(); }
   std::int32_t queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   std::int32_t setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
-  void setLabel(const IString& text);
+  // 0 when the text does not read as the part's field; a changed text
+  // tells the linked parts.
+  std::int32_t setLabel(const IString& text);
   void attachOptionalHandlers() override;
+  // As a link source the text offers "STRING"; a new target hears of it at
+  // once; as a target it takes the source's text.
+  VUV_ATTR_TYPE queryLinkAttributeType(const char* name) override;
+  std::int32_t queryLinkAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  void addLinkTarget(DControl* target) override;
+  void linkReceived(controlkit::DEvent* event) override;
+  void enableDrag();
+  void enableDrop();
 
 private:
+  // Refreshes the text and the place it covers in its parent.
+  void repaint();
   std::unique_ptr<controlkit::AStaticText> text_;
+  std::unique_ptr<PartDragDrop> dragDrop_;
+  std::uint32_t alignment_ = 1;    // 1 left, 2 right, 3 centred
+  std::int32_t showsDrops_ = 1;    // a dropped text is also shown
+  std::uint32_t dataType_, dataLength_, decimals_;
 };
 
 }  // namespace partrun

@@ -71,14 +71,12 @@ public:
     if (id == kMouseExitEvent) return routeNamed(part_, "MOUSEEXIT", event) == 1;
     if (id < controlkit::GridEvent::pageUp || id > controlkit::GridEvent::columnSelect) return false;
     const char* name = kNavigationNames[id - controlkit::GridEvent::pageUp];
+    // The grid moves (or sorts) as the user asked unless an action took the event.
     if (id == controlkit::GridEvent::columnSelect) {
       controlkit::VSubfileEvent columnEvent(name, event);
-      part_.routeEvent(columnEvent);
-    } else {
-      routeNamed(part_, name, event);
+      return part_.routeEvent(columnEvent) != 0;
     }
-    // The grid still moves (or sorts) as the user asked.
-    return false;
+    return routeNamed(part_, name, event) != 0;
   }
   bool navigation = false;
 

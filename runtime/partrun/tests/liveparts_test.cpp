@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QLineEdit>
 #include <QPixmap>
@@ -464,6 +465,31 @@ TEST_F(PartWindow, APushButtonTellsItsLinksAndTakesTexts) {
   ASSERT_EQ(setNumber(*button, "TOP", 55, controlkit::VUV_LONG), 0);
   EXPECT_EQ(number(*button, "TOP", controlkit::VUV_LONG), 55);
   EXPECT_EQ(setNumber(*button, "REFRESH", 2), 0);
+}
+
+// The static text reads back its alignment (1 left, 2 right, 3 centred),
+// its field and drag settings, and offers its text to linked parts.
+TEST_F(PartWindow, AStaticTextAnswersItsAlignmentFieldAndLinks) {
+  using testing::number;
+  using testing::setNumber;
+  auto* label = qobject_cast<QLabel*>(title->window()->impl().widget.data());
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(number(*title, "ALIGNMENT"), 1);
+  ASSERT_EQ(setNumber(*title, "ALIGNMENT", 2), 0);
+  EXPECT_EQ(number(*title, "ALIGNMENT"), 2);
+  EXPECT_TRUE(label->alignment() & Qt::AlignRight);
+  ASSERT_EQ(setNumber(*title, "ALIGNMENT", 3), 0);
+  EXPECT_TRUE(label->alignment() & Qt::AlignHCenter);
+  EXPECT_EQ(number(*title, "DATATYPE"), 1);  // as the record gives them
+  EXPECT_EQ(number(*title, "DATALENGTH"), 0);
+  EXPECT_EQ(number(*title, "DRAGENABLE"), 0);
+  ASSERT_EQ(setNumber(*title, "DRAGENABLE", 1), 0);
+  EXPECT_EQ(number(*title, "DRAGENABLE"), 1);
+  EXPECT_EQ(number(*title, "SHOWDROP"), 1);
+  IString shown;
+  VUV_ATTR_TYPE type = controlkit::VUV_STRING;
+  ASSERT_EQ(title->queryLinkAttributeValue("STRING", &type, &shown), 1);
+  EXPECT_EQ(shown.str(), "Customer");
 }
 
 TEST_F(PartWindow, LinksLeaveWithTheirTargetAndNotifyAsLinkEvents) {
