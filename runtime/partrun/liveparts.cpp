@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QFileInfo>
 #include <QIcon>
 #include <QPixmap>
 #include <QWidget>
@@ -15,6 +14,7 @@
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/gui/windowimpl.h"
 #include "runtime/partrun/framehelp.h"
+#include "runtime/partrun/parthelpers.h"
 #include "runtime/partrun/partstyle.h"
 #include "runtime/partrun/windowprint.h"
 #include "runtime/partrun/dynamic/handlers.h"
@@ -48,15 +48,6 @@ constexpr Qt::CursorShape kPointerShapes[] = {
     Qt::IBeamCursor,    Qt::UpArrowCursor,  Qt::SizeBDiagCursor, Qt::SizeVerCursor, Qt::SizeFDiagCursor,
     Qt::SizeHorCursor,  Qt::SizeAllCursor,  Qt::PointingHandCursor,
 };
-
-// A file named without a folder is looked for as given, then along PATH.
-QString foundOnSearchPath(const QString& name) {
-  if (QFileInfo(name).isFile()) return QFileInfo(name).absoluteFilePath();
-  if (name.contains('/') || name.contains('\\')) return {};
-  for (const QString& folder : qEnvironmentVariable("PATH").split(':', Qt::SkipEmptyParts))
-    if (QFileInfo file(folder + '/' + name); file.isFile()) return file.absoluteFilePath();
-  return {};
-}
 
 // A number that stands for the frame's icon while it shows it; 0 without one.
 std::int32_t iconHandleOf(const QWidget* widget) {
@@ -277,9 +268,9 @@ std::int32_t FrameWindowDControl::setFrameWindowAttribute(const char* name, VUV_
     else filePointer_ = std::make_unique<QCursor>(picture);
   } else if (named(name, "FILENAME")) {
     // The icon of the file found; a file not found or no icon keeps the one shown.
-    const QString text = QString::fromStdString(stringAt(value).str());
-    if (text.isEmpty()) return 0;
-    const QString found = foundOnSearchPath(text);
+    const std::string text = stringAt(value).str();
+    if (text.empty()) return 0;
+    const QString found = QString::fromStdString(foundOnSearchPath(text));
     const QIcon icon(found);
     if (!found.isEmpty() && !icon.isNull() && !icon.availableSizes().isEmpty()) widget->setWindowIcon(icon);
   }
