@@ -393,9 +393,10 @@ void ListBoxDControl::enableDrag() {
 }
 
 void ListBoxDControl::enableDrop() {
-  // A drop keeps the data entries in step with an item the program may add.
-  dragDrop_->enableDrop([this](const IString&) {
+  // The dropped text becomes the last item (with an empty data entry), then DROP fires.
+  dragDrop_->enableDrop([this](const IString& text) {
     if (hasItemData_) itemData_.push_back(IString());
+    list_->addAsLast(text);
   });
 }
 

@@ -90,6 +90,18 @@ TEST_F(ListBox, AddsAndInsertsPiecesWithTheirData) {
   EXPECT_EQ(text(*list, "ITEMDATA"), "b");
 }
 
+// A text dropped on the list becomes its last item, with an empty data entry.
+TEST_F(ListBox, ADroppedTextBecomesTheLastItem) {
+  auto list = make(false, 1, 0);
+  ASSERT_EQ(setText(*list, "ADDITEMEND", "K1;First"), 0);
+  ASSERT_EQ(setNumber(*list, "DROPENABLE", 1), 0);
+  const IString dropped("Dropped");
+  list->window()->sendEvent(ITextDragDrop::textDropped, 0, IEventData(const_cast<IString*>(&dropped)));
+  EXPECT_EQ(items(*list), (std::vector<std::string>{"First", "Dropped"}));
+  ASSERT_EQ(setNumber(*list, "INDEX", 2), 0);
+  EXPECT_EQ(text(*list, "ITEMDATA"), "");
+}
+
 TEST_F(ListBox, SearchesSelectsAndRefusesItemsThatAreNotThere) {
   auto list = make(true, 0, 0);
   for (const char* item : {"Alpha", "beta", "Gamma", "Delta", "beta two", "6", "7", "8", "9", "10"})
