@@ -215,6 +215,11 @@ std::int32_t GroupBoxDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE
     box_->sizeTo(size);
     return 0;
   }
+  if (isAttribute(name, "FONTNAME") && type && *type == controlkit::VUV_STRING && value) {
+    // The face name without the blanks around it.
+    IString face = stripBlanks(stringAt(value));
+    return setWindowAttribute(name, type, &face);
+  }
   const std::int32_t code = setWindowAttribute(name, type, value);
   const bool placed = isAttribute(name, "LEFT") || isAttribute(name, "TOP") || isAttribute(name, "BOTTOM") ||
                       isAttribute(name, "WIDTH") || isAttribute(name, "HEIGHT");

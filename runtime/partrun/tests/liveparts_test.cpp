@@ -657,6 +657,8 @@ TEST_F(PartWindow, CheckBoxesAndRadioButtonsKeepTheirStateAsNumberAndTextAndPass
   std::int32_t linkedValue = 0;
   VUV_ATTR_TYPE longType = controlkit::VUV_LONG;
   EXPECT_EQ(box->queryLinkAttributeValue("VALUE", &longType, &linkedValue), 0);  // "resolved 42" is no number
+  ASSERT_EQ(setText(box, "FONTNAME", "  Serif  "), 0);
+  EXPECT_EQ(queryText(box, "FONTNAME"), "Serif");
 }
 
 // A combination box whose items carry hidden values after ";" and whose
