@@ -6,6 +6,9 @@
 #include <string>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QCursor>
 #include <QIcon>
 #include <QPixmap>
@@ -429,6 +432,36 @@ void PushButtonDControl::linkReceived(controlkit::DEvent* event) {
 
 // ---- entry field -----------------------------------------------------------------------
 
+namespace {
+
+// The paste keys of a numeric field: the clipboard's text must hold a
+// number the field can take, else the run time's message shows and
+// nothing is pasted.
+class PasteCheck : public QObject {
+public:
+  PasteCheck(DControlBase& part, const EntryFieldDControl::HostField& field) : part_(part), field_(field) {}
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress) return QObject::eventFilter(watched, e);
+    auto* key = static_cast<QKeyEvent*>(e);
+    const bool paste = key->matches(QKeySequence::Paste) ||
+                       (key->key() == Qt::Key_Insert && key->modifiers() == Qt::ShiftModifier);
+    if (!paste) return false;
+    const controlkit::Validate check(controlkit::FieldAttrs::NUMERIC, field_.length, field_.decimals,
+                                     controlkit::FieldAttrs::NOCHECK, IString(), IString(), IString(),
+                                     controlkit::FieldAttrs::EQ);
+    IString number;
+    if (check.processString(IString(QGuiApplication::clipboard()->text().toStdString()), number, -1)) return false;
+    if (ComponentObject* component = part_.component()) component->showMessage(kInvalidValueMessage, "kapert.txm");
+    return true;
+  }
+
+private:
+  DControlBase& part_;
+  const EntryFieldDControl::HostField& field_;
+};
+
+}  // namespace
+
 class EntryFieldDControl::Handler : public IHandler {
 public:
   explicit Handler(EntryFieldDControl& part) : part_(part) {}
@@ -470,6 +503,10 @@ EntryFieldDControl::EntryFieldDControl(const PartSetting& s, const IRectangle& r
   setOwnWindow(field_.get());
   handler_->handleEventsFor(field_.get());
   drop_->handleEventsFor(field_.get());
+  if (host_.dataType == controlkit::FieldAttrs::NUMERIC && field_->impl().widget) {
+    pasteCheck_ = std::make_unique<PasteCheck>(*this, host_);
+    field_->impl().widget->installEventFilter(pasteCheck_.get());
+  }
 }
 
 EntryFieldDControl::~EntryFieldDControl() {

@@ -39,6 +39,7 @@ PLAT_TEST_EXPORT std::int32_t pressAfterSiblingCheck(DControlBase& button, const
 class FrameServices;
 }  // namespace partrun
 class QCursor;
+class QObject;
 namespace partrun {
 
 class PLAT_TEST_EXPORT FrameWindowDControl : public DControlBase {
@@ -143,6 +144,9 @@ private:
   std::unique_ptr<VDropHandler> drop_;  // text dropped on the field: "DROP"
   std::unique_ptr<PartDragDrop> dragDrop_;
   HostField host_;
+  // Refuses a paste into a numeric field that holds no number, with the run
+  // time's message.
+  std::unique_ptr<QObject> pasteCheck_;
   IString validationMessage_;
   std::int32_t autoSelect_ = 0;
 };

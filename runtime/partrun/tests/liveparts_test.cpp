@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
@@ -166,6 +167,31 @@ TEST_F(PartWindow, RoutesFocusKeysAndMouseOfPartsWithActions) {
 }
 
 // Setting "FOCUS" moves the focus only once the setting has returned to the loop.
+// A paste into a numeric field must hold a number: else the run time's
+// message shows and the field keeps its text. A character field takes any.
+TEST_F(PartWindow, ANumericFieldRefusesAPasteThatHoldsNoNumber) {
+  std::string record = testing::kFieldRecord;
+  record.replace(0, 11, "Amnt Win1 7");
+  record.replace(record.find(" 0 0 1 10 0 0 "), 14, " 0 0 0 5 0 0 ");
+  controlkit::DControl* amount = make("KAPESEntryField", record.c_str(), frame);
+  ASSERT_NE(amount, nullptr);
+  VUV_ATTR_TYPE type = controlkit::VUV_ULONG;
+  std::int32_t kind = -1;
+  ASSERT_EQ(amount->queryAttributeValue("DATATYPE", &type, &kind), 0);
+  ASSERT_EQ(kind, 0);
+  QWidget* widget = amount->window()->impl().widget;
+  component.messages.clear();
+  QGuiApplication::clipboard()->setText("abc");
+  QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, "v");
+  QApplication::sendEvent(widget, &paste);
+  EXPECT_EQ(component.messages, std::vector<std::string>{"1040 kapert.txm"});
+  // A number goes in; a character field takes any text without a message.
+  QGuiApplication::clipboard()->setText("42");
+  QApplication::sendEvent(widget, &paste);
+  QApplication::sendEvent(name->window()->impl().widget, &paste);
+  EXPECT_EQ(component.messages.size(), 1u);
+}
+
 TEST_F(PartWindow, FocusMovesAfterTheSettingReturns) {
   QWidget* top = frame->window()->impl().widget->window();
   top->show();
