@@ -256,6 +256,17 @@ void Component::endApplication() {
   root_->requestClose();
 }
 
+void Component::showText(const IString& text) {
+  std::uint32_t answer = 0;
+  messageBoxWithTitle(0, 0, 0, text.str(), {}, &answer, nullptr);
+}
+
+bool Component::closeWindowPart(controlkit::PartObject* window, bool endsApplication) {
+  if (endsApplication) endApplication();
+  else if (auto* part = dynamic_cast<PartObject*>(window)) postPartDestroy(part);
+  return true;
+}
+
 namespace {
 
 std::string upperOf(std::string text) {

@@ -89,6 +89,8 @@ public:
   bool isListedNumber(std::uint32_t number) override;
   IString helpFileName() override;
   void showHelp(std::uint32_t panel) override;
+  void showText(const IString& text) override;
+  bool closeWindowPart(controlkit::PartObject* window, bool endApplication) override;
   // The help window (null without help).
   IHTMLHelpWindow* helpWindow() const { return helpWindow_.get(); }
   // The owner of a message box: the frame above the window with the focus,

@@ -27,6 +27,7 @@ public:
   // `ioField` names the attribute that carries the part's value as text,
   // empty when the part is no input/output field.
   CheckDControl(const PartSetting& setting, const IRectangle& rect, const IString& ioField);
+  std::int32_t selectionIndex() const;
   ~CheckDControl() override;
   IWindow* window() override { return control_.get(); }
   Control& control() { return *control_; }
@@ -60,7 +61,15 @@ public:
   IWindow* window() override { return box_.get(); }
   std::int32_t queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   std::int32_t setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
-  void setLabel(const IString& text) { box_->setText(labelText(component(), text)); }
+  // Every new label, from any path, tells the linked parts.
+  void setLabel(const IString& text);
+  // As a link source the box offers its label ("STRING", and "VALUE" for a
+  // label of digits); a new target hears of the label at once; as a target
+  // it takes the source's text.
+  VUV_ATTR_TYPE queryLinkAttributeType(const char* name) override;
+  std::int32_t queryLinkAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  void addLinkTarget(DControl* target) override;
+  void linkReceived(controlkit::DEvent* event) override;
 
 private:
   std::unique_ptr<IGroupBox> box_;

@@ -267,6 +267,8 @@ std::int32_t createStaticTextDControl(const CreateArguments& args, DControl** re
   auto part = std::make_unique<StaticTextDControl>(settingOf(args), placement(*a, *a, args.parentWindow), f);
   part->window()->hide();
   part->setLabel(a->label);
+  if (a->dragEnable) part->enableDrag();
+  if (a->dropEnable) part->enableDrop();
   finish(*part, *a, a->addLink, a->allowLink, args.parentWindow == nullptr);
   *result = part.release();
   return 0;

@@ -281,8 +281,19 @@ constexpr AttributeEntry kEntryFieldAttributes[] = {
     {"DATATYPE", kULongAttr, kQuery},    {"DATALENGTH", kULongAttr, kQuery}, {"DECIMALS", kULongAttr, kQuery}, {"STOREDVAL", kTextAttr, kQuery},
     {"CSRATEND", kULongAttr, kSet},      {"DRAGENABLE", kULongAttr, kBoth},  {"DROPENABLE", kULongAttr, kBoth},
 };
+// The frame has no colour attributes (its colours come from its record
+// only); its focus is read as whether it is the active window.
 constexpr AttributeEntry kFrameWindowAttributes[] = {
-    PARTRUN_COMMON_ATTRIBUTES, {"LABEL", kTextAttr, kBoth}, {"CENTER", kULongAttr, kSet}, {"TERMONCLOSE", kULongAttr, kBoth},
+    {"PARTNAME", kTextAttr, kQuery}, {"PARTTYPE", kTextAttr, kQuery}, {"PARENTNAME", kTextAttr, kQuery},
+    {"USERDATA", kTextAttr, kBoth}, {"HWND", kLongAttr, kQuery}, {"ADDLINK", kTextAttr, kSet},
+    {"REMOVELINK", kTextAttr, kSet}, {"ALLOWLINK", kULongAttr, kBoth}, {"VISIBLE", kULongAttr, kBoth},
+    {"ENABLED", kULongAttr, kBoth}, {"LEFT", kLongAttr, kBoth}, {"TOP", kLongAttr, kBoth}, {"BOTTOM", kLongAttr, kBoth},
+    {"WIDTH", kLongAttr, kBoth}, {"HEIGHT", kLongAttr, kBoth}, {"FONTNAME", kTextAttr, kBoth},
+    {"FONTSIZE", kULongAttr, kBoth}, {"FONTBOLD", kULongAttr, kBoth}, {"FONTITALIC", kULongAttr, kBoth},
+    {"FONTUNDER", kULongAttr, kBoth}, {"FONTSTRIKE", kULongAttr, kBoth}, {"FOCUS", kULongAttr, kBoth},
+    {"TIPTEXT", kTextAttr, kBoth}, {"MOUSESHAPE", kULongAttr, kSet}, {"MOUSEFILE", kTextAttr, kSet},
+    {"REFRESH", kULongAttr, kSet}, {"FILENAME", kTextAttr, kSet}, {"ICONHANDLE", kLongAttr, kQuery},
+    {"LABEL", kTextAttr, kBoth}, {"CENTER", kULongAttr, kSet}, {"TERMONCLOSE", kULongAttr, kBoth},
     {"WINDOWMODE", kULongAttr, kBoth},
     // Tips, the status area and the progress bar of the frame.
     {"SHOWTIPS", kULongAttr, kSet}, {"STATUSBAR", kULongAttr, kSet}, {"PANETEXT", kTextAttr, kSet}, {"SBSTYLE", kULongAttr, kSet},
@@ -293,17 +304,33 @@ constexpr AttributeEntry kFrameWindowAttributes[] = {
 };
 constexpr AttributeEntry kPushButtonAttributes[] = {
     PARTRUN_COMMON_ATTRIBUTES, {"LABEL", kTextAttr, kBoth}, {"VALIDATE", kULongAttr, kBoth}, {"HELPENABLE", kULongAttr, kBoth},
-    {"BORDER", kULongAttr, kQuery},
+    {"BORDER", kULongAttr, kQuery}, {"TOP", kLongAttr, kBoth}, {"REFRESH", kULongAttr, kSet}, {"SHOWTIPS", kULongAttr, kSet},
 };
 constexpr AttributeEntry kStaticTextAttributes[] = {
     PARTRUN_COMMON_ATTRIBUTES, {"LABEL", kTextAttr, kBoth},     {"ALIGNMENT", kULongAttr, kBoth},  {"DATATYPE", kULongAttr, kQuery},
-    {"DRAGENABLE", kULongAttr, kSet},   {"DROPENABLE", kULongAttr, kSet},
+    {"DRAGENABLE", kULongAttr, kBoth},  {"DROPENABLE", kULongAttr, kBoth},  {"IOFIELD", kTextAttr, kQuery},
+    {"DATALENGTH", kULongAttr, kQuery}, {"DECIMALS", kULongAttr, kQuery},   {"REFRESH", kULongAttr, kSet},
+    {"TOP", kLongAttr, kBoth},          {"SHOWTIPS", kULongAttr, kSet},     {"SHOWDROP", kULongAttr, kBoth},
 };
-constexpr AttributeEntry kCheckAttributes[] = {
-    PARTRUN_COMMON_ATTRIBUTES, {"LABEL", kTextAttr, kBoth},      {"CHECKED", kULongAttr, kBoth},  {"CHECKEDTXT", kTextAttr, kBoth},
-    {"DATATYPE", kULongAttr, kQuery},   {"DATALENGTH", kULongAttr, kQuery}, {"DECIMALS", kULongAttr, kQuery},
+#define PARTRUN_CHECK_ATTRIBUTES                                                                                     \
+  PARTRUN_COMMON_ATTRIBUTES, {"LABEL", kTextAttr, kBoth}, {"CHECKED", kULongAttr, kBoth}, {"CHECKEDTXT", kTextAttr, kBoth}, \
+      {"DATATYPE", kULongAttr, kQuery}, {"DATALENGTH", kULongAttr, kQuery}, {"DECIMALS", kULongAttr, kQuery},                 \
+      {"IOFIELD", kTextAttr, kQuery}, {"TOP", kLongAttr, kBoth}, {"REFRESH", kULongAttr, kSet}, {"SHOWTIPS", kULongAttr, kSet}
+constexpr AttributeEntry kCheckAttributes[] = {PARTRUN_CHECK_ATTRIBUTES};
+// A radio button also tells which button of its group is checked (1 the first, 0 none).
+constexpr AttributeEntry kRadioAttributes[] = {PARTRUN_CHECK_ATTRIBUTES, {"SELINDEX", kULongAttr, kQuery}};
+#undef PARTRUN_CHECK_ATTRIBUTES
+// A group box has no background colour, focus, tip or link attributes.
+constexpr AttributeEntry kGroupBoxAttributes[] = {
+    {"PARTNAME", kTextAttr, kQuery},  {"PARTTYPE", kTextAttr, kQuery},  {"PARENTNAME", kTextAttr, kQuery},
+    {"USERDATA", kTextAttr, kBoth},   {"LABEL", kTextAttr, kBoth},      {"LEFT", kLongAttr, kBoth},
+    {"TOP", kLongAttr, kBoth},        {"BOTTOM", kLongAttr, kBoth},     {"WIDTH", kLongAttr, kBoth},
+    {"HEIGHT", kLongAttr, kBoth},     {"VISIBLE", kULongAttr, kBoth},   {"ENABLED", kULongAttr, kBoth},
+    {"FORECOLOR", kLongAttr, kBoth},  {"FOREMIX", kTextAttr, kBoth},    {"FONTBOLD", kULongAttr, kBoth},
+    {"FONTITALIC", kULongAttr, kBoth}, {"FONTSTRIKE", kULongAttr, kBoth}, {"FONTUNDER", kULongAttr, kBoth},
+    {"FONTNAME", kTextAttr, kBoth},   {"FONTSIZE", kULongAttr, kBoth},  {"REFRESH", kULongAttr, kSet},
+    {"HWND", kLongAttr, kQuery},
 };
-constexpr AttributeEntry kGroupBoxAttributes[] = {PARTRUN_COMMON_ATTRIBUTES, {"LABEL", kTextAttr, kBoth}};
 constexpr AttributeEntry kComboBoxAttributes[] = {
     PARTRUN_COMMON_ATTRIBUTES, {"ADDITEMEND", kTextAttr, kSet},  {"ADDITEM", kTextAttr, kSet},     {"SEQUENCE", kULongAttr, kBoth},
     {"INDEX", kULongAttr, kBoth},       {"COUNT", kULongAttr, kQuery},     {"FIRSTSEL", kULongAttr, kQuery},  {"GETITEM", kTextAttr, kQuery},
@@ -331,7 +358,7 @@ struct Catalogue {
   TControlBase pushButton{"KAPESPushButton", kPushButtonAttributes, countOf(kPushButtonAttributes)};
   TControlBase staticText{"KAPESStaticText", kStaticTextAttributes, countOf(kStaticTextAttributes)};
   TControlBase checkBox{"KAPESCheckBox", kCheckAttributes, countOf(kCheckAttributes)};
-  TControlBase radioButton{"KAPESRadioButton", kCheckAttributes, countOf(kCheckAttributes)};
+  TControlBase radioButton{"KAPESRadioButton", kRadioAttributes, countOf(kRadioAttributes)};
   TControlBase groupBox{"KAPESGroupBox", kGroupBoxAttributes, countOf(kGroupBoxAttributes)};
   TControlBase comboBox{"KAPESComboBox", kComboBoxAttributes, countOf(kComboBoxAttributes)};
 };

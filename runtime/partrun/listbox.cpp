@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <string>
 
+#include <QWidget>
+
+#include "platform/classlib/gui/windowimpl.h"
 #include "runtime/partrun/dynamic/handlers.h"
 #include "runtime/partrun/liveparts.h"
 #include "runtime/partrun/parthelpers.h"
@@ -291,6 +294,7 @@ std::int32_t ListBoxDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE*
   const unsigned long count = list_->count();
   if (isNamed(name, "SETTOP")) {
     if (n < 1 || n > count) return 39;
+    list_->setTopIndex(n - 1);
   } else if (isNamed(name, "ADDITEMEND")) {
     addItems(stringAt(value));
   } else if (isNamed(name, "INSERTITEM")) {
@@ -329,7 +333,9 @@ std::int32_t ListBoxDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE*
   } else if (isNamed(name, "DROPENABLE")) {
     enableDrop();
   } else if (isNamed(name, "REPAINT")) {
+    // The list draws itself again only once drawing is back on.
     updateEnabled_ = v;
+    if (QWidget* widget = list_->impl().widget) widget->setUpdatesEnabled(v != 0);
     if (v) list_->refresh(IWindow::immediate);
   } else if (isNamed(name, "SEQUENCE")) {
     sequence_ = static_cast<std::uint32_t>(n);
@@ -387,9 +393,10 @@ void ListBoxDControl::enableDrag() {
 }
 
 void ListBoxDControl::enableDrop() {
-  // A drop keeps the data entries in step with an item the program may add.
-  dragDrop_->enableDrop([this](const IString&) {
+  // The dropped text becomes the last item (with an empty data entry), then DROP fires.
+  dragDrop_->enableDrop([this](const IString& text) {
     if (hasItemData_) itemData_.push_back(IString());
+    list_->addAsLast(text);
   });
 }
 

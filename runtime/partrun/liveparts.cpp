@@ -9,9 +9,19 @@
 #include <map>
 #include <string>
 
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QCursor>
+#include <QIcon>
+#include <QPixmap>
+#include <QWidget>
+
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/gui/windowimpl.h"
 #include "runtime/partrun/framehelp.h"
+#include "runtime/partrun/parthelpers.h"
 #include "runtime/partrun/partstyle.h"
 #include "runtime/partrun/windowprint.h"
 #include "runtime/partrun/dynamic/handlers.h"
@@ -29,10 +39,29 @@ bool fromWindow(const IEvent& event, IWindow* window, unsigned short code) {
          event.parameter2().asUnsignedLong() == window->handle().asUnsigned() && event.parameter1().number2() == code;
 }
 
+// Sent to a frame when the system shuts down.
+constexpr unsigned long kShutDownEvent = 2023;
+
 // The window mode of a frame as WINDOWMODE and RESIZE's NEWMODE give it.
 std::int32_t windowModeOf(const IFrameWindow& frame) {
   if (frame.isMaximized()) return 1;
   return frame.isMinimized() ? 2 : 3;
+}
+
+// The pointer shapes of MOUSESHAPE 1 to 13; 13 stands for the run time's
+// own pointer of its resource library.
+constexpr Qt::CursorShape kPointerShapes[] = {
+    Qt::ArrowCursor,    Qt::WaitCursor,     Qt::ForbiddenCursor, Qt::BusyCursor,    Qt::CrossCursor,
+    Qt::IBeamCursor,    Qt::UpArrowCursor,  Qt::SizeBDiagCursor, Qt::SizeVerCursor, Qt::SizeFDiagCursor,
+    Qt::SizeHorCursor,  Qt::SizeAllCursor,  Qt::PointingHandCursor,
+};
+
+// A number that stands for the frame's icon while it shows it; 0 without one.
+std::int32_t iconHandleOf(const QWidget* widget) {
+  if (!widget || widget->windowIcon().isNull()) return 0;
+  const auto key = static_cast<std::uint64_t>(widget->windowIcon().cacheKey());
+  const auto folded = static_cast<std::int32_t>(key ^ (key >> 32));
+  return folded ? folded : 1;
 }
 
 }  // namespace
@@ -49,9 +78,13 @@ public:
   explicit Handler(FrameWindowDControl& part) : part_(part) {}
   bool dispatchHandlerEvent(IEvent& event) override {
     switch (event.eventId()) {
-      case IMessageId::close:
-        routeNamed(part_, "CLOSE", event);
-        return false;
+      case IMessageId::close: {
+        // An action that took CLOSE keeps the window open; else the component
+        // ends the application or closes this window part.
+        if (routeNamed(part_, "CLOSE", event) != 0) return true;
+        ComponentObject* component = part_.component();
+        return component && component->closeWindowPart(part_.partObject(), part_.terminateOnClose_ == 1);
+      }
       case IMessageId::size: {
         // The new size and the frame's window mode go with the event.
         const IResizeEvent resize(event);
@@ -66,8 +99,22 @@ public:
         routeNamed(part_, "MOVED", event);
         return false;
       case IMessageId::activate:
+        // An activated frame is repainted before its actions run.
+        if (event.parameter1().asUnsignedLong()) part_.frame_->refresh();
         routeNamed(part_, event.parameter1().asUnsignedLong() ? "ACTIVATE" : "DEACTIVATE", event);
         return false;
+      case kShutDownEvent:
+        routeNamed(part_, "SHUTDOWN", event);
+        return false;
+      case IMessageId::button1Down:
+      case IMessageId::button2Down: {
+        // The notification of the frame's icon in the notification area names
+        // the button in its second parameter.
+        const unsigned long button = event.parameter2().asUnsignedLong();
+        if (button == IMessageId::button1Down) routeNamed(part_, "LCLICKTRAY", event);
+        else if (button == IMessageId::button2Down) routeNamed(part_, "RCLICKTRAY", event);
+        return false;
+      }
       default:
         return false;
     }
@@ -133,10 +180,10 @@ void FrameWindowDControl::attachOptionalHandlers() { attachEventHandler(kKeyEven
 void FrameWindowDControl::centerWindow() {
   // The hidden owner of a frame off the task list has no place to centre on.
   IWindow* owner = frame_->owner() == taskListHider_.get() ? nullptr : frame_->owner();
-  IRectangle area = owner ? owner->rect() : IWindow::desktopRect();
-  ISize size = frame_->size();
-  frame_->moveTo(IPoint(area.minX() + (area.width() - size.width()) / 2,
-                        area.minY() + (area.height() - size.height()) / 2));
+  // Only the reference window's size counts, not its place.
+  const IRectangle area = owner ? owner->rect() : IWindow::desktopRect();
+  const ISize size = frame_->size();
+  frame_->moveTo(IPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2));
 }
 
 IString FrameWindowDControl::tipTextFor(IWindowHandle window) const { return services_->tipTextFor(window); }
@@ -147,11 +194,18 @@ std::int32_t FrameWindowDControl::queryAttributeValue(const char* name, VUV_ATTR
     if (code == 0 && value) numberAt(value) = static_cast<std::int32_t>(services_->statusPosition());
     return code;
   }
-  if (named(name, "LABEL") || named(name, "TERMONCLOSE") || named(name, "WINDOWMODE")) {
+  if (named(name, "LABEL") || named(name, "TERMONCLOSE") || named(name, "WINDOWMODE") || named(name, "TOP") ||
+      named(name, "FOCUS") || named(name, "ICONHANDLE")) {
     std::int32_t code = checkQueryAccess(name, type);
     if (code != 0 || !value) return code;
+    QWidget* widget = frame_->impl().widget;
     if (named(name, "LABEL")) stringAt(value) = frame_->text();
     else if (named(name, "WINDOWMODE")) numberAt(value) = windowModeOf(*frame_);
+    // The frame's rectangle, as its height, counts the title bar in.
+    else if (named(name, "TOP")) numberAt(value) = static_cast<std::int32_t>(frame_->position().y()) - titleBarHeight();
+    // The frame has the focus while it is the active window.
+    else if (named(name, "FOCUS")) numberAt(value) = widget && QApplication::activeWindow() == widget->window();
+    else if (named(name, "ICONHANDLE")) numberAt(value) = iconHandleOf(widget);
     else numberAt(value) = terminateOnClose_;
     return 0;
   }
@@ -171,6 +225,9 @@ std::int32_t FrameWindowDControl::setAttributeValue(const char* name, VUV_ATTR_T
     std::int32_t below = std::max<std::int32_t>(0, numberAt(value) - titleBarHeight());
     return setWindowAttribute(name, type, &below);
   }
+  if (named(name, "TOP") || named(name, "MOUSESHAPE") || named(name, "MOUSEFILE") || named(name, "REFRESH") ||
+      named(name, "FILENAME"))
+    return setFrameWindowAttribute(name, type, value);
   if (named(name, "LABEL") || named(name, "TERMONCLOSE") || named(name, "CENTER") || named(name, "WINDOWMODE") ||
       named(name, "PRINT") || named(name, "PRINTSCALE")) {
     std::int32_t code = checkSetAccess(name, type, value);
@@ -182,7 +239,12 @@ std::int32_t FrameWindowDControl::setAttributeValue(const char* name, VUV_ATTR_T
       printWindowPicture(stringAt(value), *frame_, *frame_, client.maxX(), client.maxY(), named(name, "PRINTSCALE"));
     }
     else if (named(name, "TERMONCLOSE")) terminateOnClose_ = numberAt(value);
-    else if (named(name, "CENTER")) centerWindow();
+    else if (named(name, "CENTER")) {
+      // A frame larger than its reference starts at the corner.
+      centerWindow();
+      if (frame_->position().x() < 0 || frame_->position().y() < 0) frame_->moveTo(IPoint(0, 0));
+      frame_->refresh();
+    }
     else if (named(name, "WINDOWMODE")) {
       const std::int32_t mode = numberAt(value);
       if (mode == 1) frame_->maximize();
@@ -192,6 +254,43 @@ std::int32_t FrameWindowDControl::setAttributeValue(const char* name, VUV_ATTR_T
     return 0;
   }
   return setWindowAttribute(name, type, value);
+}
+
+std::int32_t FrameWindowDControl::setFrameWindowAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  if (const std::int32_t code = checkSetAccess(name, type, value)) return code;
+  QWidget* widget = frame_->impl().widget;
+  if (!widget) return 0;
+  if (named(name, "TOP")) {
+    frame_->moveTo(IPoint(frame_->position().x(), numberAt(value) + titleBarHeight()));
+    frame_->refresh();
+  } else if (named(name, "REFRESH")) {
+    if (numberAt(value) == 1) frame_->refresh(IWindow::immediate);
+  } else if (named(name, "MOUSESHAPE")) {
+    // 99 is the pointer of the file loaded last; none, or 0, the default.
+    const auto shape = static_cast<std::uint32_t>(numberAt(value));
+    if (shape >= 1 && shape <= std::size(kPointerShapes)) widget->setCursor(kPointerShapes[shape - 1]);
+    else if (shape == 99 && filePointer_) widget->setCursor(*filePointer_);
+    else widget->unsetCursor();
+  } else if (named(name, "MOUSEFILE")) {
+    // A name without a folder is looked for beside the component's help.
+    QString file = QString::fromStdString(stringAt(value).str());
+    if (!file.contains('\\') && !file.contains('/') && component()) {
+      const QString help = QString::fromStdString(component()->helpFileName().str());
+      const qsizetype cut = std::max(help.lastIndexOf('/'), help.lastIndexOf('\\'));
+      if (cut >= 0) file.prepend(help.left(cut + 1));
+    }
+    const QPixmap picture(file);
+    if (picture.isNull()) filePointer_.reset();
+    else filePointer_ = std::make_unique<QCursor>(picture);
+  } else if (named(name, "FILENAME")) {
+    // The icon of the file found; a file not found or no icon keeps the one shown.
+    const std::string text = stringAt(value).str();
+    if (text.empty()) return 0;
+    const QString found = QString::fromStdString(foundOnSearchPath(text));
+    const QIcon icon(found);
+    if (!found.isEmpty() && !icon.isNull() && !icon.availableSizes().isEmpty()) widget->setWindowIcon(icon);
+  }
+  return 0;
 }
 
 // ---- push button -----------------------------------------------------------------------
@@ -220,13 +319,19 @@ void reportInvalidField(DControlBase& button, IWindow& field) {
   std::string message = text.str();
   message.erase(0, message.find_first_not_of(' '));
   message.erase(message.find_last_not_of(' ') + 1);
-  // "*MSGnnnn" shows message nnnn; the component shows messages by number,
-  // so another text of the field's own is not shown.
-  std::uint32_t number = message.empty() ? kInvalidValueMessage : 0;
-  if (message.size() > 4 && message.compare(0, 4, "*MSG") == 0 &&
-      message.find_first_not_of("0123456789", 4) == std::string::npos)
-    number = static_cast<std::uint32_t>(std::stoul(message.substr(4)));
-  if (number) component->showMessage(number, "kapert.txm");
+  // No text shows the run time's message; "*MSGnnnn" message nnnn; another
+  // "*" reference the component's text for it; any other text itself.
+  if (message.empty()) {
+    component->showMessage(kInvalidValueMessage, "kapert.txm");
+  } else if (message.size() > 4 && message.compare(0, 4, "*MSG") == 0 &&
+             message.find_first_not_of("0123456789", 4) == std::string::npos) {
+    component->showMessage(static_cast<std::uint32_t>(std::stoul(message.substr(4))), "kapert.txm");
+  } else if (message.front() == '*') {
+    const IString resolved = component->resolveText(text);
+    component->showText(resolved.empty() ? text : resolved);
+  } else {
+    component->showText(text);
+  }
   field.setFocus();
   field.setBackgroundColor(back);
   field.setForegroundColor(fore);
@@ -258,7 +363,10 @@ public:
     if (event.eventId() == kSuppressEvent) return true;
     if (fromWindow(event, part_.window(), IControlEvent::clicked) ||
         fromWindow(event, part_.window(), IControlEvent::enter)) {
-      return pressAfterSiblingCheck(part_, event, static_cast<std::uint32_t>(part_.validate())) == 1;
+      const std::int32_t answer = pressAfterSiblingCheck(part_, event, static_cast<std::uint32_t>(part_.validate()));
+      // Every click tells the linked parts, pressed or not.
+      part_.notifyLinks(reinterpret_cast<std::uintptr_t>(static_cast<controlkit::DControl*>(&part_)));
+      return answer == 1;
     }
     return false;
   }
@@ -273,6 +381,7 @@ PushButtonDControl::PushButtonDControl(const PartSetting& s, const IRectangle& r
       button_(std::make_unique<IPushButton>(s.id, s.parentWindow, s.ownerWindow, rect, label)),
       handler_(std::make_unique<Handler>(*this)) {
   button_->setObjectName(s.partName);
+  setLabel(label);
   setOwnWindow(button_.get());
   handler_->handleEventsFor(button_.get());
 }
@@ -284,11 +393,12 @@ PushButtonDControl::~PushButtonDControl() {
 }
 
 std::int32_t PushButtonDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  if (named(name, "LABEL") || named(name, "VALIDATE") || named(name, "HELPENABLE")) {
+  if (named(name, "LABEL") || named(name, "VALIDATE") || named(name, "HELPENABLE") || named(name, "BORDER")) {
     std::int32_t code = checkQueryAccess(name, type);
     if (code != 0 || !value) return code;
     if (named(name, "LABEL")) stringAt(value) = button_->text();
     else if (named(name, "HELPENABLE")) numberAt(value) = button_->isHelpButton() ? 1 : 0;
+    else if (named(name, "BORDER")) numberAt(value) = 1;  // the button always draws its border
     else numberAt(value) = validate_;
     return 0;
   }
@@ -299,15 +409,78 @@ std::int32_t PushButtonDControl::setAttributeValue(const char* name, VUV_ATTR_TY
   if (named(name, "LABEL") || named(name, "VALIDATE") || named(name, "HELPENABLE")) {
     std::int32_t code = checkSetAccess(name, type, value);
     if (code != 0) return code;
-    if (named(name, "LABEL")) button_->setText(stringAt(value));
-    else if (named(name, "VALIDATE")) validate_ = numberAt(value);
+    if (named(name, "LABEL")) {
+      setLabel(stringAt(value));
+      button_->refresh();
+    } else if (named(name, "VALIDATE")) validate_ = numberAt(value);
     else button_->setHelpButton(numberAt(value) != 0);
     return 0;
   }
   return setWindowAttribute(name, type, value);
 }
 
+void PushButtonDControl::setLabel(const IString& text) {
+  const std::string s = text.str();
+  const auto first = s.find_first_not_of(" \t");
+  ComponentObject* owner = component();
+  button_->setText(owner && first != std::string::npos && s[first] == '*' ? owner->resolveText(text) : text);
+}
+
+VUV_ATTR_TYPE PushButtonDControl::queryLinkAttributeType(const char* name) {
+  if (named(name, "STRING")) return controlkit::VUV_STRING;
+  if (named(name, "INDEX") || named(name, "VALUE")) return controlkit::VUV_LONG;
+  return controlkit::VUV_NONE;
+}
+
+std::int32_t PushButtonDControl::queryLinkAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  const VUV_ATTR_TYPE own = queryLinkAttributeType(name);
+  if (own == controlkit::VUV_NONE || !type || *type != own || !value) return 0;
+  if (own == controlkit::VUV_STRING) stringAt(value) = button_->text();
+  else numberAt(value) = 0;
+  return 1;
+}
+
+void PushButtonDControl::linkReceived(controlkit::DEvent* event) {
+  auto* routed = dynamic_cast<controlkit::VEvent*>(event);
+  if (!routed) return;
+  auto* sender = static_cast<controlkit::DControl*>(routed->event().parameter2().asPointer());
+  if (!sender || !DControlBase::isLive(sender)) return;
+  VUV_ATTR_TYPE textType = controlkit::VUV_STRING;
+  IString text;
+  if (sender->queryLinkAttributeValue("STRING", &textType, &text)) setLabel(text);
+}
+
 // ---- entry field -----------------------------------------------------------------------
+
+namespace {
+
+// The paste keys of a numeric field: the clipboard's text must hold a
+// number the field can take, else the run time's message shows and
+// nothing is pasted.
+class PasteCheck : public QObject {
+public:
+  PasteCheck(DControlBase& part, const EntryFieldDControl::HostField& field) : part_(part), field_(field) {}
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress) return QObject::eventFilter(watched, e);
+    auto* key = static_cast<QKeyEvent*>(e);
+    const bool paste = key->matches(QKeySequence::Paste) ||
+                       (key->key() == Qt::Key_Insert && key->modifiers() == Qt::ShiftModifier);
+    if (!paste) return false;
+    const controlkit::Validate check(controlkit::FieldAttrs::NUMERIC, field_.length, field_.decimals,
+                                     controlkit::FieldAttrs::NOCHECK, IString(), IString(), IString(),
+                                     controlkit::FieldAttrs::EQ);
+    IString number;
+    if (check.processString(IString(QGuiApplication::clipboard()->text().toStdString()), number, -1)) return false;
+    if (ComponentObject* component = part_.component()) component->showMessage(kInvalidValueMessage, "kapert.txm");
+    return true;
+  }
+
+private:
+  DControlBase& part_;
+  const EntryFieldDControl::HostField& field_;
+};
+
+}  // namespace
 
 class EntryFieldDControl::Handler : public IHandler {
 public:
@@ -382,6 +555,10 @@ EntryFieldDControl::EntryFieldDControl(const PartSetting& s, const IRectangle& r
   drop_->handleEventsFor(field_.get());
   focus_ = std::make_unique<FocusWatch>(*this);
   focus_->handleEventsFor(field_.get());
+  if (host_.dataType == controlkit::FieldAttrs::NUMERIC && field_->impl().widget) {
+    pasteCheck_ = std::make_unique<PasteCheck>(*this, host_);
+    field_->impl().widget->installEventFilter(pasteCheck_.get());
+  }
 }
 
 EntryFieldDControl::~EntryFieldDControl() {
@@ -511,9 +688,53 @@ StaticTextDControl::StaticTextDControl(const PartSetting& s, const IRectangle& r
       text_(std::make_unique<controlkit::AStaticText>(s.id, s.parentWindow, s.ownerWindow, rect, f.dataType, f.length,
                                                       f.decimals, f.editType, f.editCode, f.modifier,
                                                       f.editWord.c_str(), f.placeholder.c_str(), f.decimalMark,
-                                                      f.thousandsMark, f.currency.c_str())) {
+                                                      f.thousandsMark, f.currency.c_str())),
+      dragDrop_(std::make_unique<PartDragDrop>(router(), *text_)), dataType_(f.dataType), dataLength_(f.length),
+      decimals_(f.decimals) {
   text_->setObjectName(s.partName);
   setOwnWindow(text_.get());
+}
+
+void StaticTextDControl::enableDrag() {
+  controlkit::AStaticText* text = text_.get();
+  dragDrop_->enableDrag([text] { return text->text(); });
+}
+
+void StaticTextDControl::enableDrop() {
+  // A dropped text is shown too unless the part says otherwise.
+  dragDrop_->enableDrop([this](const IString& dropped) {
+    if (showsDrops_) setLabel(dropped);
+  });
+}
+
+void StaticTextDControl::repaint() {
+  text_->refresh(IWindow::immediate);
+  if (IWindow* parent = text_->parent()) parent->refresh(text_->rect(), true);
+}
+
+VUV_ATTR_TYPE StaticTextDControl::queryLinkAttributeType(const char* name) {
+  return named(name, "STRING") ? controlkit::VUV_STRING : controlkit::VUV_NONE;
+}
+
+std::int32_t StaticTextDControl::queryLinkAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  if (!named(name, "STRING") || !type || *type != controlkit::VUV_STRING || !value) return 0;
+  stringAt(value) = text_->text();
+  return 1;
+}
+
+void StaticTextDControl::addLinkTarget(DControl* target) {
+  DControlBase::addLinkTarget(target);
+  notifyLink(target, reinterpret_cast<std::uintptr_t>(static_cast<controlkit::DControl*>(this)));
+}
+
+void StaticTextDControl::linkReceived(controlkit::DEvent* event) {
+  auto* routed = dynamic_cast<controlkit::VEvent*>(event);
+  if (!routed) return;
+  auto* sender = static_cast<controlkit::DControl*>(routed->event().parameter2().asPointer());
+  if (!sender || !DControlBase::isLive(sender)) return;
+  VUV_ATTR_TYPE textType = controlkit::VUV_STRING;
+  IString text;
+  if (sender->queryLinkAttributeValue("STRING", &textType, &text)) setLabel(text);
 }
 
 StaticTextDControl::~StaticTextDControl() {
@@ -521,36 +742,63 @@ StaticTextDControl::~StaticTextDControl() {
   routeNamed(*this, "DESTROY", none);
 }
 
-void StaticTextDControl::setLabel(const IString& text) {
+std::int32_t StaticTextDControl::setLabel(const IString& text) {
   IString shown = text;
   std::string trimmed = text.str();
   trimmed.erase(0, trimmed.find_first_not_of(' '));
   if (!trimmed.empty() && trimmed[0] == '*' && component()) shown = component()->resolveText(text);
-  text_->displayValue(shown, 0);
+  const IString before = text_->text();
+  // Shown as the field formats it, not refused by its length: records keep
+  // labels longer than their field.
+  const int done = text_->displayValue(shown, 0);
+  if (text_->text() != before) {
+    notifyLinks(reinterpret_cast<std::uintptr_t>(static_cast<controlkit::DControl*>(this)));
+    text_->refresh(IWindow::immediate);
+  }
+  return done;
 }
 
 std::int32_t StaticTextDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  if (named(name, "LABEL") || named(name, "ALIGNMENT")) {
-    std::int32_t code = checkQueryAccess(name, type);
-    if (code != 0 || !value) return code;
-    if (named(name, "LABEL")) stringAt(value) = text_->getValue();
-    else numberAt(value) = 1;
-    return 0;
-  }
-  return queryWindowAttribute(name, type, value);
+  static const char* const kOwn[] = {"LABEL",   "ALIGNMENT",  "DRAGENABLE", "DROPENABLE", "IOFIELD",
+                                     "DATATYPE", "DATALENGTH", "DECIMALS",   "SHOWDROP"};
+  if (std::none_of(std::begin(kOwn), std::end(kOwn), [&](const char* own) { return named(name, own); }))
+    return queryWindowAttribute(name, type, value);
+  std::int32_t code = checkQueryAccess(name, type);
+  if (code != 0 || !value) return code;
+  if (named(name, "LABEL")) stringAt(value) = text_->getValue();
+  else if (named(name, "IOFIELD")) stringAt(value) = IString();  // the record names no field
+  else if (named(name, "ALIGNMENT")) numberAt(value) = static_cast<std::int32_t>(alignment_);
+  else if (named(name, "DRAGENABLE")) numberAt(value) = dragDrop_->dragEnabled();
+  else if (named(name, "DROPENABLE")) numberAt(value) = dragDrop_->dropEnabled();
+  else if (named(name, "DATATYPE")) numberAt(value) = static_cast<std::int32_t>(dataType_);
+  else if (named(name, "DATALENGTH")) numberAt(value) = static_cast<std::int32_t>(dataLength_);
+  else if (named(name, "DECIMALS")) numberAt(value) = static_cast<std::int32_t>(decimals_);
+  else numberAt(value) = showsDrops_;
+  return 0;
 }
 
 std::int32_t StaticTextDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  if (named(name, "LABEL") || named(name, "ALIGNMENT") || named(name, "DRAGENABLE") || named(name, "DROPENABLE")) {
+  if (named(name, "LABEL") || named(name, "ALIGNMENT") || named(name, "DRAGENABLE") || named(name, "DROPENABLE") ||
+      named(name, "REFRESH") || named(name, "SHOWDROP")) {
     std::int32_t code = checkSetAccess(name, type, value);
     if (code != 0) return code;
-    if (named(name, "LABEL")) setLabel(stringAt(value));
-    else if (named(name, "ALIGNMENT"))
-      text_->setAlignment(numberAt(value) == 2 ? IStaticText::center
-                                              : numberAt(value) == 3 ? IStaticText::right : IStaticText::left);
+    if (named(name, "LABEL")) {
+      if (setLabel(stringAt(value)) == 0) return 39;
+      repaint();
+    } else if (named(name, "ALIGNMENT")) {
+      // 1 left, 2 right, 3 centred.
+      alignment_ = static_cast<std::uint32_t>(numberAt(value));
+      text_->setAlignment(alignment_ == 2 ? IStaticText::right : alignment_ == 3 ? IStaticText::center : IStaticText::left);
+      repaint();
+    } else if (named(name, "DRAGENABLE")) enableDrag();
+    else if (named(name, "DROPENABLE")) enableDrop();
+    else if (named(name, "SHOWDROP")) showsDrops_ = numberAt(value);
+    else if (numberAt(value) == 1) repaint();
     return 0;
   }
-  return setWindowAttribute(name, type, value);
+  const std::int32_t code = setWindowAttribute(name, type, value);
+  if (code == 0 && (named(name, "VISIBLE") || named(name, "WIDTH") || named(name, "HEIGHT"))) repaint();
+  return code;
 }
 
 }  // namespace partrun

@@ -37,6 +37,10 @@ PLAT_TEST_EXPORT std::int32_t pressAfterSiblingCheck(DControlBase& button, const
                                                      std::uint32_t validate);
 
 class FrameServices;
+}  // namespace partrun
+class QCursor;
+class QObject;
+namespace partrun {
 
 class PLAT_TEST_EXPORT FrameWindowDControl : public DControlBase {
 public:
@@ -69,6 +73,9 @@ private:
   class Handler;
   // What the frame's rectangle holds above its window: its title bar, if any.
   std::int32_t titleBarHeight() const;
+  // TOP, REFRESH, the mouse pointer and its file, the icon file.
+  std::int32_t setFrameWindowAttribute(const char* name, VUV_ATTR_TYPE* type, void* value);
+  std::unique_ptr<QCursor> filePointer_;
   std::unique_ptr<IFrameWindow> taskListHider_;
   std::unique_ptr<IFrameWindow> frame_;
   std::unique_ptr<Handler> handler_;
@@ -88,6 +95,13 @@ public:
   void setValidate(std::int32_t flag) { validate_ = flag; }
   std::int32_t validate() const { return validate_; }
   void attachOptionalHandlers() override;
+  // As a link source the button offers its text ("STRING") and 0 ("INDEX",
+  // "VALUE"); as a target it takes the source's text.
+  VUV_ATTR_TYPE queryLinkAttributeType(const char* name) override;
+  std::int32_t queryLinkAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  void linkReceived(controlkit::DEvent* event) override;
+  // The text shown: a "*" reference goes through the component.
+  void setLabel(const IString& text);
 
 private:
   class Handler;
@@ -147,6 +161,9 @@ private:
   std::unique_ptr<VDropHandler> drop_;  // text dropped on the field: "DROP"
   std::unique_ptr<PartDragDrop> dragDrop_;
   HostField host_;
+  // Refuses a paste into a numeric field that holds no number, with the run
+  // time's message.
+  std::unique_ptr<QObject> pasteCheck_;
   IString validationMessage_;
   std::int32_t autoSelect_ = 0, cursorAtEnd_ = 0, checkOnLeave_ = 0, redisplayOnLeave_ = 0;
 };
@@ -158,11 +175,27 @@ public:
   IWindow* window() override { return text_.get(); }
   std::int32_t queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   std::int32_t setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
-  void setLabel(const IString& text);
+  // 0 when the text does not read as the part's field; a changed text
+  // tells the linked parts.
+  std::int32_t setLabel(const IString& text);
   void attachOptionalHandlers() override;
+  // As a link source the text offers "STRING"; a new target hears of it at
+  // once; as a target it takes the source's text.
+  VUV_ATTR_TYPE queryLinkAttributeType(const char* name) override;
+  std::int32_t queryLinkAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  void addLinkTarget(DControl* target) override;
+  void linkReceived(controlkit::DEvent* event) override;
+  void enableDrag();
+  void enableDrop();
 
 private:
+  // Refreshes the text and the place it covers in its parent.
+  void repaint();
   std::unique_ptr<controlkit::AStaticText> text_;
+  std::unique_ptr<PartDragDrop> dragDrop_;
+  std::uint32_t alignment_ = 1;    // 1 left, 2 right, 3 centred
+  std::int32_t showsDrops_ = 1;    // a dropped text is also shown
+  std::uint32_t dataType_, dataLength_, decimals_;
 };
 
 }  // namespace partrun

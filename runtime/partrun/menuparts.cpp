@@ -292,7 +292,9 @@ std::int32_t MenuItemDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE
   } else if (isNamed(name, "FILENAME")) {
     if (!present) return 0;
     IString file(strippedText(stringAt(value)));
-    // A file that shows no picture leaves the entry as it was.
+    // A name without a folder is looked for along the search path; a file
+    // that shows no picture leaves the entry as it was.
+    if (const std::string found = foundOnSearchPath(file.str()); !found.empty()) file = IString(found);
     if (holder_.menu().setItemImage(itemId_, file)) imageFile_ = file;
   }
   return 0;

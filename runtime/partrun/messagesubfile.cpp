@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/classlib/gui/iframe.h"
 #include "runtime/partrun/dynamic/handlers.h"
 #include "runtime/partrun/liveparts.h"
 #include "runtime/partrun/parthelpers.h"
@@ -142,6 +143,9 @@ std::int32_t MessageSubfileDControl::setAttributeValue(const char* name, VUV_ATT
     enableDrop();
   } else if (isNamed(name, "SHOWTIPS")) {
     showTipText(list_->handle(), numberAt(value));
+  } else if (auto* frame = dynamic_cast<IFrameWindow*>(list_->parent()); frame && isNamed(name, "HEIGHT")) {
+    // The frame holding the lines as an extension gives them the height.
+    frame->setExtensionSize(list_.get(), static_cast<unsigned long>(numberAt(value)));
   } else {
     return setWindowAttribute(name, type, value);
   }

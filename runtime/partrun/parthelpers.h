@@ -2,7 +2,9 @@
 // the link notices between parts.
 #pragma once
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "platform/classlib/gui/icontrols.h"
@@ -21,6 +23,27 @@ inline std::string strippedText(const IString& text) {
   std::size_t b = s.find_first_not_of(" \t\r\n");
   if (b == std::string::npos) return std::string();
   return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
+}
+
+// A file named without a folder as found as given, then along PATH; the
+// full name, or empty when it is nowhere.
+inline std::string foundOnSearchPath(const std::string& name) {
+  std::error_code error;
+  if (name.empty()) return std::string();
+  if (std::filesystem::is_regular_file(name, error)) return std::filesystem::absolute(name, error).string();
+  if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos) return std::string();
+  const char* path = std::getenv("PATH");
+  std::string folders = path ? path : "";
+  for (std::size_t start = 0; start <= folders.size();) {
+    std::size_t end = folders.find(':', start);
+    if (end == std::string::npos) end = folders.size();
+    if (end > start) {
+      const std::filesystem::path file = std::filesystem::path(folders.substr(start, end - start)) / name;
+      if (std::filesystem::is_regular_file(file, error)) return file.string();
+    }
+    start = end + 1;
+  }
+  return std::string();
 }
 
 // True when the stripped text is a message reference ("*...").

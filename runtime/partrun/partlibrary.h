@@ -80,6 +80,8 @@ public:
   virtual std::int32_t registerLink(DControl* source, const char* windowName, const char* partName) = 0;
   // Shows message `number` of `messageFile`.
   virtual void showMessage(std::uint32_t number, const char* messageFile) = 0;
+  // Shows `text` in a message box of the component.
+  virtual void showText(const IString& /*text*/) {}
   // True while the run time shows its selection box (timers drop the ticks
   // that fall meanwhile).
   virtual bool selectionBoxShown() { return false; }
@@ -88,6 +90,10 @@ public:
   virtual bool isListedNumber(std::uint32_t /*number*/) { return false; }
   virtual IString helpFileName() { return IString(); }
   virtual void showHelp(std::uint32_t /*panel*/) {}
+  // A frame window part's close that no action took: ends the application
+  // (`endApplication`) or closes that window part. False when the component
+  // has neither, and the window closes itself.
+  virtual bool closeWindowPart(PartObject* /*window*/, bool /*endApplication*/) { return false; }
   // The component's name (the OCX parts' project storage is named after it).
   virtual IString componentName() { return IString(); }
   // The application's table of listened-to events; null without one.

@@ -11,6 +11,7 @@
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/windowimpl.h"
 #include "platform/classlib/iexception.h"
+#include "runtime/partrun/dynamic/deferred.h"
 #include "runtime/partrun/dynamic/handlers.h"
 #include "runtime/partrun/liveparts.h"
 #include "runtime/partrun/parthelpers.h"
@@ -70,14 +71,12 @@ public:
     if (id == kMouseExitEvent) return routeNamed(part_, "MOUSEEXIT", event) == 1;
     if (id < controlkit::GridEvent::pageUp || id > controlkit::GridEvent::columnSelect) return false;
     const char* name = kNavigationNames[id - controlkit::GridEvent::pageUp];
+    // The grid moves (or sorts) as the user asked unless an action took the event.
     if (id == controlkit::GridEvent::columnSelect) {
       controlkit::VSubfileEvent columnEvent(name, event);
-      part_.routeEvent(columnEvent);
-    } else {
-      routeNamed(part_, name, event);
+      return part_.routeEvent(columnEvent) != 0;
     }
-    // The grid still moves (or sorts) as the user asked.
-    return false;
+    return routeNamed(part_, name, event) != 0;
   }
   bool navigation = false;
 
@@ -193,8 +192,10 @@ void VSubfile::pasteRefused() { showMessage(IString()); }
 void VSubfile::valueRefused() { showMessage(IString()); }
 
 void VSubfile::showMessage(const IString& text) {
-  // The component shows messages by number; other texts have no window here.
-  if (component() && text.empty()) component()->showMessage(kRunTimeMessage, kRunTimeMessages);
+  // No text shows the run time's message; any other text is shown as it is.
+  if (!component()) return;
+  if (text.empty()) component()->showMessage(kRunTimeMessage, kRunTimeMessages);
+  else component()->showText(text);
 }
 
 void VSubfile::fitIntegralHeight() {
@@ -391,7 +392,7 @@ std::int32_t VSubfile::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type
   if (n == "EXTSELECT") return number(isExtSelect());
   if (n == "MULTSELECT") return number(isMultSelect());
   if (n == "OPENEDIT") return number(isEditing() ? 1 : 0);
-  if (n == "REPAINT") return number(1);
+  if (n == "REPAINT") return number(g.impl().widget && !g.impl().widget->updatesEnabled() ? 0 : 1);
   if (n == "SELECTED") return number(isRecordSelected());
   if (n == "READRCD") return text(readRecord());
   if (n == "READCHG") return text(readChange());
@@ -409,7 +410,7 @@ std::int32_t VSubfile::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type
   if (n == "HEADING") return text(getHeadingText());
   if (n == "VRULE") return number(g.isVSeparatorVisible() ? 1 : 0);
   if (n == "HRULE") return number(g.isItemHSeparatorVisible() ? 1 : 0);
-  if (n == "CAPSLOCK") return number(0);
+  if (n == "CAPSLOCK") return number(isConvertToUpperCase());
   if (n == "CHARWIDTH") return number(g.charWidthAdj());
   if (n == "COLCOUNT") return number(columnCount());
   if (n == "COLWIDTH" || n == "HIDDEN") {
@@ -463,7 +464,7 @@ std::int32_t VSubfile::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, 
   if (n == "USERDATA") return DControlBase::setAttributeValue(name, type, value);
   if (n == "VISIBLE") g.show(v != 0);
   else if (n == "ENABLED") g.enable(v != 0);
-  else if (n == "FOCUS") g.listWindow()->setFocus();
+  else if (n == "FOCUS") postDeferredFocus(g.listWindow());  // once the setting has returned
   else if (n == "LEFT") g.moveTo(IPoint(v, g.position().y()));
   else if (n == "TOP") g.moveTo(IPoint(g.position().x(), v));
   else if (n == "BOTTOM") g.moveTo(IPoint(g.position().x(), v - static_cast<long>(g.size().height())));
@@ -481,6 +482,8 @@ std::int32_t VSubfile::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, 
       g.closeEdit();
     }
   } else if (n == "REPAINT") {
+    // Off keeps the grid from repainting after changes; on repaints it at once.
+    if (QWidget* widget = g.impl().widget) widget->setUpdatesEnabled(v != 0);
     if (v) g.refresh(IWindow::immediate);
   } else if (n == "ADDRCD") addRecord(stringAt(value));
   else if (n == "DELETERCD") deleteRecord();
@@ -501,8 +504,8 @@ std::int32_t VSubfile::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, 
     setHeadingText(heading);
   } else if (n == "VRULE") g.showVerticalSeparator(v);
   else if (n == "HRULE") g.showItemHSeparator(v);
-  else if (n == "CAPSLOCK") {
-  } else if (n == "CHARWIDTH") g.setCharWidthAdj(u);
+  else if (n == "CAPSLOCK") setConvertToUpperCase(v);
+  else if (n == "CHARWIDTH") g.setCharWidthAdj(u);
   else if (n == "TIPTEXT") {
     IString tip = stringAt(value);
     setTipText(g.handle(), tip, 1);

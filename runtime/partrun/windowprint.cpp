@@ -1,5 +1,6 @@
 #include "runtime/partrun/windowprint.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
@@ -52,6 +53,11 @@ IString printWindowPicture(const IString& documentName, IWindow& owner, IWindow&
   if (!widget || width <= 0 || height <= 0) return IString();
   const QImage picture = widget->grab(QRect(0, 0, static_cast<int>(width), static_cast<int>(height))).toImage();
   if (picture.isNull()) return IString();
+  // The hourglass shows while the document is written.
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  struct CursorBack {
+    ~CursorBack() { QApplication::restoreOverrideCursor(); }
+  } cursorBack;
   const IString file = printFileFor(IString(std::filesystem::current_path().string()), documentName);
   if (file.empty()) return IString();
   IPrintDeviceContext printer;

@@ -207,6 +207,21 @@ unsigned long IListBox::itemAt(const IPoint& point) const {
   return item ? static_cast<unsigned long>(list->row(item)) : notFound;
 }
 
+unsigned long IListBox::topIndex() const {
+  auto* list = qobject_cast<QListWidget*>(impl().widget.data());
+  QListWidgetItem* item = list ? list->itemAt(QPoint(1, 1)) : nullptr;
+  return item ? static_cast<unsigned long>(list->row(item)) : 0;
+}
+
+IListBox& IListBox::setTopIndex(unsigned long index) {
+  auto* list = qobject_cast<QListWidget*>(impl().widget.data());
+  if (!list || index >= static_cast<unsigned long>(list->count())) return *this;
+  // Every item laid out first, so that the scroll range reaches the last.
+  list->doItemsLayout();
+  list->scrollToItem(list->item(static_cast<int>(index)), QAbstractItemView::PositionAtTop);
+  return *this;
+}
+
 unsigned long IBaseListControl::itemAreaHeight() const {
   QWidget* w = impl().widget.data();
   // The frame's inside, which follows a new size at once (the viewport only

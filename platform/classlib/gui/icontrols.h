@@ -327,6 +327,9 @@ public:
   // The item under a point of the list's inside (its pointer events'
   // coordinates), notFound where there is none (icontrolops.cpp).
   unsigned long itemAt(const IPoint& point) const;
+  // The first item in sight, and scrolling an item to the top.
+  unsigned long topIndex() const;
+  IListBox& setTopIndex(unsigned long index);
 };
 
 class PLAT_EXPORT IComboBox : public IBaseListControl {

@@ -257,6 +257,14 @@ IWindow* IFrameWindow::setClient(IWindow* client) {
 
 IWindow* IFrameWindow::client() const { return frame_->client; }
 
+IFrameWindow& IFrameWindow::setExtensionSize(IWindow* extension, unsigned long size) {
+  QWidget* w = extension ? extension->impl().widget.data() : nullptr;
+  if (!w) return *this;
+  if (frame_->above->indexOf(w) >= 0 || frame_->below->indexOf(w) >= 0) w->setFixedHeight(int(size));
+  else if (frame_->left->indexOf(w) >= 0 || frame_->right->indexOf(w) >= 0) w->setFixedWidth(int(size));
+  return *this;
+}
+
 IFrameWindow& IFrameWindow::addExtension(IWindow* extension, Location location,
                                          unsigned long size) {
   if (!extension || !extension->impl().widget)

@@ -47,6 +47,9 @@ public:
   // window's own minimum.
   IFrameWindow& addExtension(IWindow* extension, Location location, unsigned long size = 0);
   IFrameWindow& removeExtension(IWindow* extension);
+  // A new height (above, below) or width (left, right) for an extension of
+  // the frame; nothing for a window that is none.
+  IFrameWindow& setExtensionSize(IWindow* extension, unsigned long size);
 
   // Shows the frame modally and returns the result that dismiss() gave.
   // Closing a modal frame ends it with result 2 (the cancel command).

@@ -348,7 +348,9 @@ std::int32_t DControlBase::setWindowAttribute(const char* name, VUV_ATTR_TYPE* t
   else if (n == "TOP") w->moveTo(IPoint(w->position().x(), numberAt(value)));
   else if (n == "REPAINT") {
     if (numberAt(value) == 1) w->refresh();
-  }
+  } else if (n == "REFRESH") {
+    if (numberAt(value) == 1) w->refresh(IWindow::immediate);
+  } else if (n == "SHOWTIPS") showTipText(w->handle(), numberAt(value));
   else if (n == "BOTTOM") w->moveTo(IPoint(w->position().x(), numberAt(value) - static_cast<long>(w->size().height())));
   else if (n == "WIDTH") w->sizeTo(ISize(numberAt(value), w->size().height()));
   else if (n == "HEIGHT") w->sizeTo(ISize(w->size().width(), numberAt(value)));

@@ -98,33 +98,36 @@ bool PartEventHandler::dispatchHandlerEvent(IEvent& event) {
           route(entered);
         }
       }
+      // An action that takes the move keeps it from the window.
       VValueEvent part("MOUSEMOVE", event);
       withPosition(part);
-      route(part);
-      return false;
+      return route(part) != 0;
     }
     IMouseClickEvent clicked(event);
     const bool second = clicked.mouseButton() == IMouseClickEvent::button2;
     if ((kinds_ & kPopUpEvents) && second && clicked.mouseAction() == IMouseClickEvent::up) {
+      // A part's pop-up request has no item of its own: INDEX is always 1.
       VValueEvent part("POPUP", event);
       withPosition(part);
-      route(part);
+      part.setUnsigned("INDEX", 1);
+      if (route(part) != 0) return true;
     }
     if (!(kinds_ & kClickEvents)) return false;
     const char* name = clicked.mouseAction() == IMouseClickEvent::down   ? "MOUSEDOWN"
                        : clicked.mouseAction() == IMouseClickEvent::up   ? "MOUSEUP"
                                                                          : "DBLCLICK";
+    // The button from 1, unsigned; a click an action took goes no further.
     VValueEvent part(name, event);
-    part.set("BUTTON", second ? 2 : 1);
+    part.setUnsigned("BUTTON", second ? 2 : 1);
     withPosition(part);
-    route(part);
+    bool taken = route(part) != 0;
     if (clicked.mouseAction() == IMouseClickEvent::up) {
       VValueEvent clickEvent("CLICK", event);
-      clickEvent.set("BUTTON", second ? 2 : 1);
+      clickEvent.setUnsigned("BUTTON", second ? 2 : 1);
       withPosition(clickEvent);
-      route(clickEvent);
+      taken = route(clickEvent) != 0 || taken;
     }
-    return false;
+    return taken;
   }
   return false;
 }

@@ -90,6 +90,18 @@ TEST_F(ListBox, AddsAndInsertsPiecesWithTheirData) {
   EXPECT_EQ(text(*list, "ITEMDATA"), "b");
 }
 
+// A text dropped on the list becomes its last item, with an empty data entry.
+TEST_F(ListBox, ADroppedTextBecomesTheLastItem) {
+  auto list = make(false, 1, 0);
+  ASSERT_EQ(setText(*list, "ADDITEMEND", "K1;First"), 0);
+  ASSERT_EQ(setNumber(*list, "DROPENABLE", 1), 0);
+  const IString dropped("Dropped");
+  list->window()->sendEvent(ITextDragDrop::textDropped, 0, IEventData(const_cast<IString*>(&dropped)));
+  EXPECT_EQ(items(*list), (std::vector<std::string>{"First", "Dropped"}));
+  ASSERT_EQ(setNumber(*list, "INDEX", 2), 0);
+  EXPECT_EQ(text(*list, "ITEMDATA"), "");
+}
+
 TEST_F(ListBox, SearchesSelectsAndRefusesItemsThatAreNotThere) {
   auto list = make(true, 0, 0);
   for (const char* item : {"Alpha", "beta", "Gamma", "Delta", "beta two", "6", "7", "8", "9", "10"})
@@ -137,6 +149,18 @@ TEST_F(ListBox, SearchesSelectsAndRefusesItemsThatAreNotThere) {
                         {"INDEX", 0, 39},      {"SETTOP", 10, 0},     {"REFRESH", 2, 0}};
   for (const Case& c : cases) EXPECT_EQ(setNumber(*list, c.name, c.value), c.code) << c.name << " " << c.value;
   EXPECT_EQ(number(*list, "COUNT"), 10);
+  // SETTOP scrolls the item to the top of a list too short for all.
+  auto* box = static_cast<IListBox*>(list->window());
+  box->sizeTo(ISize(box->size().width(), 3 * box->itemHeight()));
+  box->show();
+  QApplication::processEvents();
+  ASSERT_EQ(setNumber(*list, "SETTOP", 6), 0);
+  EXPECT_EQ(box->topIndex(), 5u);
+  QApplication::processEvents();
+  EXPECT_EQ(box->topIndex(), 5u);
+  ASSERT_EQ(setNumber(*list, "SETTOP", 1), 0);
+  QApplication::processEvents();
+  EXPECT_EQ(box->topIndex(), 0u);
 }
 
 }  // namespace

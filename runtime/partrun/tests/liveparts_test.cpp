@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <memory>
 #include <string>
@@ -145,6 +148,14 @@ TEST_F(PartWindow, RoutesFocusKeysAndMouseOfPartsWithActions) {
   EXPECT_TRUE(has("EVENT Name MOUSEDOWN"));
   EXPECT_TRUE(has("EVENT Name CLICK"));
   EXPECT_NE(std::find(component.characters.begin(), component.characters.end(), 'a'), component.characters.end());
+  // The button is unsigned; a pop-up request's INDEX is 1, unsigned.
+  QMouseEvent right(QEvent::MouseButtonRelease, QPointF(5, 6), QPointF(5, 6), Qt::RightButton, Qt::NoButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(field, &right);
+  for (const char* seen : {"MOUSEDOWN BUTTON=1", "CLICK BUTTON=1", "POPUP INDEX=1", "MOUSEUP BUTTON=2"})
+    EXPECT_NE(std::find(component.unsignedValues.begin(), component.unsignedValues.end(), seen),
+              component.unsignedValues.end())
+        << seen;
   // The static text has no action links: nothing of it reaches the component.
   QApplication::sendEvent(title->window()->impl().widget, &down);
   EXPECT_FALSE(has("EVENT Title MOUSEDOWN"));
@@ -156,6 +167,31 @@ TEST_F(PartWindow, RoutesFocusKeysAndMouseOfPartsWithActions) {
 }
 
 // Setting "FOCUS" moves the focus only once the setting has returned to the loop.
+// A paste into a numeric field must hold a number: else the run time's
+// message shows and the field keeps its text. A character field takes any.
+TEST_F(PartWindow, ANumericFieldRefusesAPasteThatHoldsNoNumber) {
+  std::string record = testing::kFieldRecord;
+  record.replace(0, 11, "Amnt Win1 7");
+  record.replace(record.find(" 0 0 1 10 0 0 "), 14, " 0 0 0 5 0 0 ");
+  controlkit::DControl* amount = make("KAPESEntryField", record.c_str(), frame);
+  ASSERT_NE(amount, nullptr);
+  VUV_ATTR_TYPE type = controlkit::VUV_ULONG;
+  std::int32_t kind = -1;
+  ASSERT_EQ(amount->queryAttributeValue("DATATYPE", &type, &kind), 0);
+  ASSERT_EQ(kind, 0);
+  QWidget* widget = amount->window()->impl().widget;
+  component.messages.clear();
+  QGuiApplication::clipboard()->setText("abc");
+  QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, "v");
+  QApplication::sendEvent(widget, &paste);
+  EXPECT_EQ(component.messages, std::vector<std::string>{"1040 kapert.txm"});
+  // A number goes in; a character field takes any text without a message.
+  QGuiApplication::clipboard()->setText("42");
+  QApplication::sendEvent(widget, &paste);
+  QApplication::sendEvent(name->window()->impl().widget, &paste);
+  EXPECT_EQ(component.messages.size(), 1u);
+}
+
 TEST_F(PartWindow, FocusMovesAfterTheSettingReturns) {
   QWidget* top = frame->window()->impl().widget->window();
   top->show();
@@ -196,10 +232,117 @@ TEST_F(PartWindow, AFrameWithActionsRoutesItsResizeMoveAndClose) {
   EXPECT_EQ(last, (std::vector<std::string>{"NEWWIDTH=320", "NEWHEIGHT=240", "NEWMODE=3"}));
   EXPECT_TRUE(has("EVENT Win2 MOVED"));
   EXPECT_TRUE(has("EVENT Win2 CLOSE"));
+  // The shut-down message and the notification area's clicks, by the button
+  // named in the second parameter.
+  component.events.clear();
+  second->window()->sendEvent(2023, 0, 0);
+  second->window()->sendEvent(IMessageId::button1Down, 0, IMessageId::button1Down);
+  second->window()->sendEvent(IMessageId::button2Down, 0, IMessageId::button2Down);
+  second->window()->sendEvent(IMessageId::button1Down, 0, 7);
+  std::erase(component.events, std::string("EVENT Win2 MOUSEDOWN"));
+  EXPECT_EQ(component.events,
+            (std::vector<std::string>{"EVENT Win2 SHUTDOWN", "EVENT Win2 LCLICKTRAY", "EVENT Win2 RCLICKTRAY"}));
   // The first frame has no action links: its own resizes stay with it.
   frame->window()->sizeTo(ISize(330, 250));
   QApplication::processEvents();
   EXPECT_FALSE(has("EVENT Win1 RESIZE"));
+}
+
+// A close no action took ends the application (TERMONCLOSE 1) or closes
+// the window part, as the component does it; an action that took it keeps
+// the window open, and so does the component taking the close.
+TEST_F(PartWindow, AFramesCloseGoesToItsActionThenToItsComponent) {
+  std::string linked = testing::kFrameRecord;
+  linked.replace(0, 9, "Win2 Win2");
+  linked.replace(linked.size() - 1, 1, "1 CLOSE 0 WINCLOSE -1");
+  struct Case {
+    std::int32_t handled;
+    std::uint32_t terminate;
+    bool taken;
+    std::vector<std::string> closes;
+    bool visibleAfter;
+  };
+  const Case cases[] = {
+      {1, 1, true, {}, true},
+      {0, 1, true, {"END Win2"}, true},
+      {0, 0, true, {"CLOSE Win2"}, true},
+      {0, 0, false, {"CLOSE Win2"}, false},
+  };
+  for (const Case& c : cases) {
+    controlkit::DControl* second = make("KAPESFrameWindow", linked.c_str(), nullptr);
+    ASSERT_NE(second, nullptr);
+    VUV_ATTR_TYPE type = controlkit::VUV_ULONG;
+    std::uint32_t terminate = c.terminate;
+    ASSERT_EQ(second->setAttributeValue("TERMONCLOSE", &type, &terminate), 0);
+    second->window()->show();
+    QApplication::processEvents();
+    component.handles = c.handled;
+    component.takesClose = c.taken;
+    component.closes.clear();
+    static_cast<IFrameWindow*>(second->window())->close();
+    QApplication::processEvents();
+    EXPECT_EQ(component.closes, c.closes) << c.handled << c.terminate << c.taken;
+    EXPECT_EQ(second->window()->isVisible(), c.visibleAfter) << c.handled << c.terminate << c.taken;
+    component.handles = 0;
+  }
+}
+
+// The frame's own attributes: TOP moves it, its pointer takes a shape or a
+// loaded file, its icon comes from a file found; it has no colours.
+TEST_F(PartWindow, AFrameMovesTakesPointersAndIconsAndHasNoColours) {
+  using testing::number;
+  using testing::setNumber;
+  using testing::setText;
+  controlkit::DControl& win = *frame;
+  QWidget* widget = win.window()->impl().widget;
+  ASSERT_EQ(setNumber(win, "TOP", 70, controlkit::VUV_LONG), 0);
+  EXPECT_EQ(number(win, "TOP", controlkit::VUV_LONG), 70);
+  EXPECT_EQ(number(win, "BOTTOM", controlkit::VUV_LONG), 70 + number(win, "HEIGHT", controlkit::VUV_LONG));
+  for (const char* colour : {"BACKCOLOR", "FORECOLOR"}) {
+    EXPECT_EQ(setNumber(win, colour, 1, controlkit::VUV_LONG), 2) << colour;
+    std::int32_t value = 0;
+    VUV_ATTR_TYPE type = controlkit::VUV_LONG;
+    EXPECT_EQ(win.queryAttributeValue(colour, &type, &value), 2) << colour;
+  }
+  EXPECT_EQ(setText(win, "BACKMIX", "1 2 3"), 2);
+  // CENTER takes the desktop's size; a frame larger than it goes to the corner.
+  const IRectangle desktop = IWindow::desktopRect();
+  ASSERT_EQ(setNumber(win, "CENTER", 1), 0);
+  EXPECT_EQ(win.window()->position().x(), (desktop.width() - win.window()->size().width()) / 2);
+  win.window()->sizeTo(ISize(desktop.width() + 50, 100));
+  ASSERT_EQ(setNumber(win, "CENTER", 1), 0);
+  EXPECT_EQ(win.window()->position().x(), 0);
+  EXPECT_EQ(win.window()->position().y(), 0);
+  EXPECT_EQ(setNumber(win, "CENTER", 2), 39);
+  // Shapes 1 to 13 and 99; 99 without a loaded file is the default pointer.
+  ASSERT_EQ(setNumber(win, "MOUSESHAPE", 2), 0);
+  EXPECT_EQ(widget->cursor().shape(), Qt::WaitCursor);
+  ASSERT_EQ(setNumber(win, "MOUSESHAPE", 99), 0);
+  EXPECT_EQ(widget->cursor().shape(), Qt::ArrowCursor);
+  EXPECT_EQ(setNumber(win, "MOUSESHAPE", 14), 39);
+  EXPECT_EQ(setNumber(win, "MOUSESHAPE", 98), 39);
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString picture = folder.filePath("hand.png");
+  QPixmap pixels(16, 16);
+  pixels.fill(Qt::red);
+  ASSERT_TRUE(pixels.save(picture));
+  ASSERT_EQ(setText(win, "MOUSEFILE", picture.toStdString()), 0);
+  ASSERT_EQ(setNumber(win, "MOUSESHAPE", 99), 0);
+  EXPECT_EQ(widget->cursor().shape(), Qt::BitmapCursor);
+  ASSERT_EQ(setNumber(win, "MOUSESHAPE", 0), 0);
+  EXPECT_EQ(widget->cursor().shape(), Qt::ArrowCursor);
+  // A file not loaded forgets the last one.
+  ASSERT_EQ(setText(win, "MOUSEFILE", folder.filePath("none.png").toStdString()), 0);
+  ASSERT_EQ(setNumber(win, "MOUSESHAPE", 99), 0);
+  EXPECT_EQ(widget->cursor().shape(), Qt::ArrowCursor);
+  // The icon: a missing file keeps none, a picture becomes the icon.
+  EXPECT_EQ(number(win, "ICONHANDLE", controlkit::VUV_LONG), 0);
+  ASSERT_EQ(setText(win, "FILENAME", folder.filePath("none.ico").toStdString()), 0);
+  EXPECT_EQ(number(win, "ICONHANDLE", controlkit::VUV_LONG), 0);
+  ASSERT_EQ(setText(win, "FILENAME", picture.toStdString()), 0);
+  EXPECT_NE(number(win, "ICONHANDLE", controlkit::VUV_LONG), 0);
+  EXPECT_FALSE(widget->windowIcon().isNull());
 }
 
 // A frame's stored rectangle holds its title bar: the window below the
@@ -301,6 +444,78 @@ TEST_F(PartWindow, AttributesGoThroughAccessTypeAndValueChecks) {
   // The hover text of the record reached the frame.
   auto* framePart = static_cast<FrameWindowDControl*>(frame);
   EXPECT_EQ(framePart->tipTextFor(button->window()->handle()), "Press me");
+}
+
+// A click tells the button's linked parts, pressed or refused; the button
+// offers its text and 0, takes a linked text, and shows a "*" reference
+// as the component resolves it.
+TEST_F(PartWindow, APushButtonTellsItsLinksAndTakesTexts) {
+  using testing::number;
+  using testing::setNumber;
+  using testing::setText;
+  using testing::textOf;
+  IString spec("Win1|City");
+  VUV_ATTR_TYPE type = controlkit::VUV_STRING;
+  ASSERT_EQ(button->setAttributeValue("ADDLINK", &type, &spec), 0);
+  ASSERT_EQ(setNumber(*button, "ALLOWLINK", 1), 0);
+  component.events.clear();
+  static_cast<IPushButton*>(button->window())->click();
+  EXPECT_EQ(component.events, (std::vector<std::string>{"EVENT OkBtn PRESS", "EVENT City LINK"}));
+  EXPECT_EQ(button->queryLinkAttributeType("STRING"), controlkit::VUV_STRING);
+  EXPECT_EQ(button->queryLinkAttributeType("VALUE"), controlkit::VUV_LONG);
+  std::int32_t linked = -1;
+  VUV_ATTR_TYPE longType = controlkit::VUV_LONG;
+  EXPECT_EQ(button->queryLinkAttributeValue("INDEX", &longType, &linked), 1);
+  EXPECT_EQ(linked, 0);
+  ASSERT_EQ(setText(*button, "LABEL", " *MSG12"), 0);
+  EXPECT_EQ(textOf(*button, "LABEL"), "resolved  *MSG12");
+  IString shown;
+  EXPECT_EQ(button->queryLinkAttributeValue("STRING", &type, &shown), 1);
+  EXPECT_EQ(shown.str(), "resolved  *MSG12");
+  ASSERT_EQ(setText(*button, "LABEL", "Plain"), 0);
+  EXPECT_EQ(textOf(*button, "LABEL"), "Plain");
+  // A linked text becomes the label.
+  std::string record = testing::kButtonRecord;
+  record.replace(0, 5, "GoBtn");
+  record.replace(record.find("%&OK&%"), 6, "%&Go&%");
+  controlkit::DControl* other = make("KAPESPushButton", record.c_str(), frame);
+  ASSERT_NE(other, nullptr);
+  ASSERT_EQ(textOf(*other, "LABEL"), "Go");
+  const IEvent sent(button->window(), 2026, 0, IEventData(static_cast<void*>(other)));
+  controlkit::VNullEvent link("LINK", sent);
+  button->linkReceived(&link);
+  EXPECT_EQ(textOf(*button, "LABEL"), "Go");
+  // HELPENABLE reads back; TOP moves the button.
+  ASSERT_EQ(setNumber(*button, "HELPENABLE", 1), 0);
+  EXPECT_EQ(number(*button, "HELPENABLE"), 1);
+  ASSERT_EQ(setNumber(*button, "TOP", 55, controlkit::VUV_LONG), 0);
+  EXPECT_EQ(number(*button, "TOP", controlkit::VUV_LONG), 55);
+  EXPECT_EQ(setNumber(*button, "REFRESH", 2), 0);
+}
+
+// The static text reads back its alignment (1 left, 2 right, 3 centred),
+// its field and drag settings, and offers its text to linked parts.
+TEST_F(PartWindow, AStaticTextAnswersItsAlignmentFieldAndLinks) {
+  using testing::number;
+  using testing::setNumber;
+  auto* label = qobject_cast<QLabel*>(title->window()->impl().widget.data());
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(number(*title, "ALIGNMENT"), 1);
+  ASSERT_EQ(setNumber(*title, "ALIGNMENT", 2), 0);
+  EXPECT_EQ(number(*title, "ALIGNMENT"), 2);
+  EXPECT_TRUE(label->alignment() & Qt::AlignRight);
+  ASSERT_EQ(setNumber(*title, "ALIGNMENT", 3), 0);
+  EXPECT_TRUE(label->alignment() & Qt::AlignHCenter);
+  EXPECT_EQ(number(*title, "DATATYPE"), 1);  // as the record gives them
+  EXPECT_EQ(number(*title, "DATALENGTH"), 0);
+  EXPECT_EQ(number(*title, "DRAGENABLE"), 0);
+  ASSERT_EQ(setNumber(*title, "DRAGENABLE", 1), 0);
+  EXPECT_EQ(number(*title, "DRAGENABLE"), 1);
+  EXPECT_EQ(number(*title, "SHOWDROP"), 1);
+  IString shown;
+  VUV_ATTR_TYPE type = controlkit::VUV_STRING;
+  ASSERT_EQ(title->queryLinkAttributeValue("STRING", &type, &shown), 1);
+  EXPECT_EQ(shown.str(), "Customer");
 }
 
 TEST_F(PartWindow, LinksLeaveWithTheirTargetAndNotifyAsLinkEvents) {
@@ -429,11 +644,47 @@ TEST_F(PartWindow, CheckBoxesAndRadioButtonsKeepTheirStateAsNumberAndTextAndPass
   EXPECT_EQ(setNumber(plan, "CHECKED", 1), 0);
   EXPECT_TRUE(static_cast<IRadioButton*>(plan->window())->isSelected());
   EXPECT_EQ(queryText(plan, "CHECKEDTXT"), "1");
+  // SELINDEX counts the radio buttons of the group; a radio button's
+  // linked parts hear of a click after its SELECT.
+  controlkit::DControl* planB = make("KAPESRadioButton",
+                                     "PlanB Win1 11 600 393216 %&&% 10 250 120 20 0 0 0 0 1 1 1 0 1 0 %&&% 0 "
+                                     "%&Plan B&% 1 %&&% 0 0 9 0 0 0 0 0 0 0 1 SELECT 0 PLANB -1",
+                                     frame);
+  ASSERT_NE(planB, nullptr);
+  EXPECT_EQ(number(plan, "SELINDEX"), 1);
+  EXPECT_EQ(queryText(plan, "IOFIELD"), "");
+  EXPECT_EQ(number(agree, "SELINDEX", &code), -1);
+  EXPECT_EQ(code, 2);
+  ASSERT_EQ(setText(planB, "ADDLINK", "Win1|Copy"), 0);
+  ASSERT_EQ(setNumber(planB, "ALLOWLINK", 1), 0);
+  ASSERT_EQ(setNumber(copy, "CHECKED", 0), 0);
+  component.events.clear();
+  static_cast<IRadioButton*>(planB->window())->click();
+  QApplication::processEvents();
+  EXPECT_EQ(number(plan, "SELINDEX"), 2);
+  EXPECT_EQ(number(plan, "CHECKED"), 0);
+  EXPECT_EQ(component.events, (std::vector<std::string>{"EVENT PlanB SELECT"}));
+  EXPECT_EQ(number(copy, "CHECKED"), 1);
 
   EXPECT_EQ(queryText(box, "LABEL"), "resolved Options");
   EXPECT_EQ(setText(box, "LABEL", "Choices"), 0);
   EXPECT_EQ(queryText(box, "LABEL"), "resolved Choices");
   EXPECT_EQ(box->window()->foregroundColor().blueMix(), 255);
+  // The box has no link attributes of its own; a new target hears of its
+  // label at once, and every later label too.
+  EXPECT_EQ(setText(box, "ADDLINK", "Win1|Copy"), 2);
+  box->setLinksEnabled(1);
+  box->addLinkTarget(copy);
+  QApplication::processEvents();
+  EXPECT_EQ(queryText(copy, "LABEL"), "resolved resolved Choices");
+  EXPECT_EQ(setText(box, "LABEL", "42"), 0);
+  QApplication::processEvents();
+  EXPECT_EQ(queryText(copy, "LABEL"), "resolved resolved 42");
+  std::int32_t linkedValue = 0;
+  VUV_ATTR_TYPE longType = controlkit::VUV_LONG;
+  EXPECT_EQ(box->queryLinkAttributeValue("VALUE", &longType, &linkedValue), 0);  // "resolved 42" is no number
+  ASSERT_EQ(setText(box, "FONTNAME", "  Serif  "), 0);
+  EXPECT_EQ(queryText(box, "FONTNAME"), "Serif");
 }
 
 // A combination box whose items carry hidden values after ";" and whose

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/classlib/gui/iframe.h"
 #include "runtime/partrun/descriptors.h"
 #include "runtime/partrun/messagesubfile.h"
 #include "runtime/partrun/tests/runtimedouble.h"
@@ -146,6 +147,27 @@ TEST_F(MessageSubfile, OffersTheSelectionAndNotifiesLinksOnlyOnEnter) {
             (std::vector<std::string>{"EVENT Msgs SELECT", "EVENT Msgs ENTER", "EVENT Copy LINK"}));
   setNumber("REMOVEMSG", 0);
   EXPECT_EQ(linkIndex(), -1);
+}
+
+// The lines stand below the frame's client area; HEIGHT asks the frame for
+// the new height of that extension.
+TEST(MessageSubfileExtension, TakesItsHeightFromTheFrame) {
+  testing::ComponentDouble component;
+  testing::PartDouble object;
+  IFrameWindow frame(1, nullptr, nullptr, IRectangle(0, 0, 300, 200));
+  MessageSubfileDControl part(descriptorOf(controlkit::ClassEnum::MessageSubfile), &object, "Win1", "Msgs", 12, &frame,
+                              &component);
+  frame.addExtension(part.window(), IFrameWindow::belowClient, 40);
+  frame.show();
+  QApplication::processEvents();
+  std::int32_t height = 60;
+  VUV_ATTR_TYPE type = controlkit::VUV_LONG;
+  ASSERT_EQ(part.setAttributeValue("HEIGHT", &type, &height), 0);
+  QApplication::processEvents();
+  std::int32_t now = 0;
+  ASSERT_EQ(part.queryAttributeValue("HEIGHT", &type, &now), 0);
+  EXPECT_EQ(now, 60);
+  frame.removeExtension(part.window());
 }
 
 }  // namespace

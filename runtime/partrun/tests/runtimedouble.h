@@ -37,6 +37,10 @@ public:
           event.queryAttributeValue(name, controlkit::VUV_ULONG, &number))
         resizes.push_back(std::string(name) + "=" + std::to_string(number));
     if (event.queryAttributeValue("INDEX", controlkit::VUV_LONG, &number)) indexes.push_back(number);
+    for (const char* name : {"BUTTON", "INDEX"})
+      if (event.queryAttributeType(name) == controlkit::VUV_ULONG &&
+          event.queryAttributeValue(name, controlkit::VUV_ULONG, &number))
+        unsignedValues.push_back(std::string(event.queryEventName()) + " " + name + "=" + std::to_string(number));
     IString data;
     if (event.queryAttributeType("DATA") == controlkit::VUV_STRING &&
         event.queryAttributeValue("DATA", controlkit::VUV_STRING, &data))
@@ -60,7 +64,13 @@ public:
   void showMessage(std::uint32_t number, const char* file) override {
     messages.push_back(std::to_string(number) + " " + file);
   }
+  void showText(const IString& text) override { messages.push_back("TEXT " + text.str()); }
   bool selectionBoxShown() override { return boxShown; }
+  bool closeWindowPart(PartObject* window, bool endApplication) override {
+    closes.push_back(std::string(endApplication ? "END " : "CLOSE ") +
+                     (window && window->queryDControl() ? window->queryDControl()->partName() : "?"));
+    return takesClose;
+  }
 
   std::vector<std::string> events;
   std::vector<std::string> dropped;  // the "DATA" of drops
@@ -69,8 +79,11 @@ public:
   std::vector<std::int32_t> positions;  // the "POSITION" of events that carry one
   std::vector<std::string> resizes;     // "NEWWIDTH=300" ... of the RESIZE events
   std::vector<std::int32_t> indexes;    // the "INDEX" of events that carry one
+  std::vector<std::string> unsignedValues;  // "CLICK BUTTON=1": the ULONG BUTTON and INDEX of events
   std::map<std::string, controlkit::DControl*> parts;
   std::int32_t handles = 0;
+  std::vector<std::string> closes;  // "END Win2" or "CLOSE Win2": the closes no action took
+  bool takesClose = false;
   bool throwOnLink = false;
   bool boxShown = false;
 };

@@ -35,12 +35,13 @@ TEST(SiblingCheck, AnInvalidSiblingStopsPressAndShowsItsMessage) {
     const char* typed;
     const char* message;
     bool pressed;
-    const char* shown;  // the message number shown, "" for none
+    const char* shown;  // the message number or "TEXT" and the text shown, "" for none
   };
   const Case cases[] = {
       {"KAPESPushButton", 1, "Z", "", false, "1040 kapert.txm"},
       {"KAPESPushButton", 1, "Z", "*MSG0123", false, "123 kapert.txm"},
-      {"KAPESPushButton", 1, "Z", "Out of range", false, ""},
+      {"KAPESPushButton", 1, "Z", "Out of range", false, "TEXT Out of range"},
+      {"KAPESPushButton", 1, "Z", " *MSG12X", false, "TEXT resolved  *MSG12X"},
       {"KAPESPushButton", 1, "C", "", true, ""},
       {"KAPESPushButton", 0, "Z", "", true, ""},
       {"KAPESGraphicPushButton", 1, "Z", "", false, "1040 kapert.txm"},

@@ -259,9 +259,21 @@ TEST_F(SubfilePart, RefusesValuesTheControlOrTheRulesDoNotTake) {
   editCell(2, 4, "12345");
   EXPECT_EQ(number("OPENEDIT"), 1);
   EXPECT_EQ(component.messages, (std::vector<std::string>{"1040 kapert.txm"}));
+  // A message of the part's own is shown as it is.
+  subfile->showMessage(IString("Quantity too large"));
+  EXPECT_EQ(component.messages.back(), "TEXT Quantity too large");
   setNumber("OPENEDIT", 0);
   setNumber("INDEX", 2);
   EXPECT_EQ(text("READRCD"), recordText(2, "N", "OSLO", 2));
+  // The current column's upper-case switch and the repaint switch read back.
+  ASSERT_EQ(setNumber("CAPSLOCK", 1), 0);
+  EXPECT_EQ(number("CAPSLOCK"), 1);
+  ASSERT_EQ(setNumber("CAPSLOCK", 0), 0);
+  EXPECT_EQ(number("CAPSLOCK"), 0);
+  ASSERT_EQ(setNumber("REPAINT", 0), 0);
+  EXPECT_EQ(number("REPAINT"), 0);
+  ASSERT_EQ(setNumber("REPAINT", 1), 0);
+  EXPECT_EQ(number("REPAINT"), 1);
 }
 
 TEST_F(SubfilePart, SelectsByClickAndTellsLinkedPartsOfEveryCell) {
