@@ -460,7 +460,9 @@ TEST_F(PartWindow, APushButtonTellsItsLinksAndTakesTexts) {
   ASSERT_EQ(setNumber(*button, "ALLOWLINK", 1), 0);
   component.events.clear();
   static_cast<IPushButton*>(button->window())->click();
-  EXPECT_EQ(component.events, (std::vector<std::string>{"EVENT OkBtn PRESS", "EVENT City LINK"}));
+  // The linked entry field takes the button's text, which changes it.
+  EXPECT_EQ(component.events,
+            (std::vector<std::string>{"EVENT OkBtn PRESS", "EVENT City LINK", "EVENT City CHANGE"}));
   EXPECT_EQ(button->queryLinkAttributeType("STRING"), controlkit::VUV_STRING);
   EXPECT_EQ(button->queryLinkAttributeType("VALUE"), controlkit::VUV_LONG);
   std::int32_t linked = -1;
