@@ -172,12 +172,41 @@ std::vector<IDesedit*>& IDesedit::xAllDesignEditors() {
   return editors;
 }
 
+int IDesedit::AddDesignEditor(IDesedit* editor) {
+  if (!editor) return 0;
+  xAllDesignEditors().push_back(editor);
+  return 1;
+}
+
+int IDesedit::RemoveDesignEditor(IDesedit* editor) {
+  if (!editor) return 0;
+  auto& all = xAllDesignEditors();
+  all.erase(std::remove(all.begin(), all.end(), editor), all.end());
+  if (activeEditor != editor) return 1;
+  activeEditor = nullptr;
+  for (IDesedit* other : all)
+    if (other->frame_ && !other->frame_->isHidden()) {
+      SetActiveDesignEditor(other, 1);
+      break;
+    }
+  return 1;
+}
+
 IDesedit* IDesedit::ActiveDesignEditor() { return activeEditor; }
 
 IDesedit* IDesedit::SetActiveDesignEditor(IDesedit* editor, int force) {
   IDesedit* before = activeEditor;
+  if (before == editor) {
+    if (editor) editor->NowActiveDesignEditor(force);
+    return before;
+  }
+  if (before) before->NoLongerActiveDesignEditor();
+  // Unforced, an editor whose frame is hidden does not become active: none is.
+  if (editor && editor->designGlass_ && editor->frame_ && !force && editor->frame_->isHidden()) {
+    activeEditor = nullptr;
+    return before;
+  }
   activeEditor = editor;
-  if (before && before != editor) before->NoLongerActiveDesignEditor();
   if (editor) editor->NowActiveDesignEditor(force);
   return before;
 }
@@ -268,7 +297,7 @@ IDesedit::IDesedit(QWidget* parent, GUIDOManager& manager, PWindow* window, Grid
   keepTitleInCaption();
   notifiedRect_ = {window->_get_l_Left(ev_), window->_get_l_Bottom(ev_), window->_get_l_Width(ev_),
                    window->_get_l_Height(ev_)};
-  xAllDesignEditors().push_back(this);
+  AddDesignEditor(this);
   SetActiveDesignEditor(this, 1);
 }
 
@@ -289,9 +318,7 @@ IDesedit::~IDesedit() {
         },
         this, 0, 1);
   dropGlasses();
-  auto& all = xAllDesignEditors();
-  all.erase(std::remove(all.begin(), all.end(), this), all.end());
-  if (activeEditor == this) activeEditor = nullptr;
+  RemoveDesignEditor(this);
   if (dragSource == this) dragSource = nullptr;
   // The live windows go with the parts' own deletion of them.
   desPWindow_->deleteIWindow(ev_);
@@ -429,11 +456,43 @@ PWindow* IDesedit::pcursoredPWindow() const { return cursoredGlass_ ? cursoredGl
 unsigned long IDesedit::windowID() const { return desPWindow_ ? desPWindow_->_get_ul_ID(ev_) : 0; }
 
 void IDesedit::setcursoredGlass(IGlass* glass, int repaint) {
+  if (!glass) glass = designGlass_;
+  if (glass && glass != cursoredGlass_ && glass->part()) {
+    PWindow* part = glass->part();
+    const unsigned long id = part->_get_ul_ID(ev_);
+    if (manager_.isFrameExtensionType_E(part, nullptr))
+      region_ = 1;
+    else if (glass == designGlass_)
+      region_ = 0;
+    else if (manager_.isControlMenuBarType_E(part, nullptr) || manager_.isControlSubmenuType_E(part, nullptr) ||
+             manager_.isControlPopUpMenuType_E(part, nullptr) || manager_.isControlMenuItemType_E(part, nullptr))
+      region_ = 2;
+    else
+      region_ = 3;
+    if (region_ != 0) rememberedInRegion_[region_] = id;
+    if (glass->parent() && glass->parent()->part()) defaultChild_[glass->parent()->part()->_get_ul_ID(ev_)] = id;
+  } else if (!glass) {
+    region_ = 0;
+  }
   cursoredGlass_ = glass;
   if (repaint) {
     SetActiveDesignEditor(this, 1);
     if (pane_) pane_->update();
   }
+}
+
+PWindow* IDesedit::rememberedPart(int region) const {
+  if (region < 1 || region > 3 || !rememberedInRegion_[region]) return nullptr;
+  return partWithId(rememberedInRegion_[region]);
+}
+
+PWindow* IDesedit::defaultChildOf(const PWindow* part) const {
+  if (!part) return nullptr;
+  const auto found = defaultChild_.find(const_cast<PWindow*>(part)->_get_ul_ID(ev_));
+  if (found == defaultChild_.end()) return nullptr;
+  PWindow* child = partWithId(found->second);
+  const IGlass* glass = glassOf(child);
+  return glass && glass->parent() && glass->parent()->part() == part ? child : nullptr;
 }
 
 void IDesedit::setptargetPW(PWindow* part) { targetGlass_ = glassOf(part); }

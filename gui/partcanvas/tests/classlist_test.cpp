@@ -197,5 +197,35 @@ TEST(EditorRegistry, WindowsAreMadeRestoredListedAndDeleted) {
   EXPECT_EQ(SaveableWindow::CreateDesignEditWindow(nullptr, parts, grid, "KAPESNoSuchPart"), nullptr);
   SaveableWindow::DeleteDesignEditWindow(made);
   EXPECT_EQ(SaveableWindow::allWindows().size(), 1u);
+  // The active one went: the other, shown, is active now.
+  EXPECT_EQ(IDesedit::ActiveDesignEditor(), &f.editor());
+  IDesedit::SetActiveDesignEditor(nullptr, 1);
+}
+
+// The editor list: null editors refused; the active editor's removal hands
+// activity to the first other editor whose frame shows; an editor with a
+// hidden frame becomes active only when forced.
+TEST(EditorList, RemovingTheActiveEditorActivatesTheFirstShownOther) {
+  canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+  GUIDOManager& parts = f.editor().manager();
+  EXPECT_EQ(IDesedit::AddDesignEditor(nullptr), 0);
+  EXPECT_EQ(IDesedit::RemoveDesignEditor(nullptr), 0);
+  EXPECT_EQ(IDesedit::NumDesignEditors(), 1u);
+  for (const bool shown : {true, false}) {
+    SaveableWindow* made = SaveableWindow::CreateDesignEditWindow(nullptr, parts, f.grid(), "KAPESFrameWindow");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(IDesedit::NumDesignEditors(), 2u);
+    f.editor().sizingFrame()->setVisible(shown);
+    made->editor()->sizingFrame()->show();
+    EXPECT_EQ(IDesedit::ActiveDesignEditor(), made->editor());
+    SaveableWindow::DeleteDesignEditWindow(made);
+    EXPECT_EQ(IDesedit::ActiveDesignEditor(), shown ? &f.editor() : nullptr) << shown;
+  }
+  // Hidden: unforced it leaves no editor active, forced it is the active one.
+  f.editor().sizingFrame()->hide();
+  IDesedit::SetActiveDesignEditor(&f.editor(), 0);
   EXPECT_EQ(IDesedit::ActiveDesignEditor(), nullptr);
+  IDesedit::SetActiveDesignEditor(&f.editor(), 1);
+  EXPECT_EQ(IDesedit::ActiveDesignEditor(), &f.editor());
+  IDesedit::SetActiveDesignEditor(nullptr, 1);
 }

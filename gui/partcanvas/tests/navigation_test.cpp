@@ -66,15 +66,32 @@ TEST_F(Navigation, SiblingsInGeometricOrderWithTiesAndWrapping) {
 
 TEST_F(Navigation, LevelsGoIntoChildrenAndOutToTheParent) {
   f.editor().setcursoredGlass(f.glass("Client"), 1);
-  setNextLevel(f.editor(), 1);
-  EXPECT_EQ(cursor(), "OKButton");
+  setNextLevel(f.editor(), 1);  // the copy made above was cursored last
+  EXPECT_EQ(cursor(), "Third");
   setNextLevel(f.editor(), 1);  // a button has no children: it stays
-  EXPECT_EQ(cursor(), "OKButton");
+  EXPECT_EQ(cursor(), "Third");
   setNextLevel(f.editor(), 0);
   EXPECT_EQ(cursor(), "Client");
   setNextLevel(f.editor(), 0);
   setNextLevel(f.editor(), 0);  // the top-level part has no parent
   EXPECT_EQ(f.editor().cursoredGlass(), f.editor().pdesignGlassAsGlass());
+}
+
+TEST_F(Navigation, LevelsAndRegionsComeBackToThePartCursoredLast) {
+  f.editor().setcursoredGlass(f.glass("CancelButton"), 1);
+  EXPECT_EQ(currentRegion(f.editor()), Region::kClientArea);
+  setNextLevel(f.editor(), 0);
+  EXPECT_EQ(cursor(), "Client");
+  setNextLevel(f.editor(), 1);  // down: the child cursored last, not the first
+  EXPECT_EQ(cursor(), "CancelButton");
+  setNextRegion(f.editor(), 1);  // no extension, no menu: the frame
+  EXPECT_EQ(f.editor().cursoredGlass(), f.editor().pdesignGlassAsGlass());
+  EXPECT_EQ(currentRegion(f.editor()), Region::kFrame);
+  setNextRegion(f.editor(), 0);  // the client region's part cursored last
+  EXPECT_EQ(cursor(), "CancelButton");
+  f.editor().setcursoredGlass(nullptr, 1);  // null stands for the design glass
+  EXPECT_EQ(f.editor().cursoredGlass(), f.editor().pdesignGlassAsGlass());
+  EXPECT_EQ(currentRegion(f.editor()), Region::kFrame);
 }
 
 TEST_F(Navigation, TabStopsFollowChildOrderAndTheStyleBit) {
