@@ -282,6 +282,17 @@ IDesedit::IDesedit(QWidget* parent, GUIDOManager& manager, PWindow* window, Grid
   SizingFrameWindow* sizingFrame = frame.get();
   frame_ = std::move(frame);
   window->restorePWindow(ev_, nullptr, -1);
+  if (ev_->_major != ormel::NO_EXCEPTION || !window->get_pIWindow(ev_)) {
+    // The windows made so far go; the editor stays empty and is discarded
+    // by its maker.
+    const std::string failure = ev_->_major != ormel::NO_EXCEPTION ? ormel::ormelExceptionId(ev_) : "";
+    if (ev_->_major != ormel::NO_EXCEPTION) ormel::ormelExceptionFree(ev_);
+    window->deleteIWindow(ev_);
+    if (ev_->_major != ormel::NO_EXCEPTION) ormel::ormelExceptionFree(ev_);
+    restoreFailed_ = true;
+    showMessage(resid::kMakePartFailed, failure);
+    return;
+  }
   QWidget* live = window->get_pIWindow(ev_);
   if (live) {
     live->setParent(frame_.get());

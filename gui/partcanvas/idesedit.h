@@ -90,6 +90,10 @@ public:
   IDesedit(const IDesedit&) = delete;
   IDesedit& operator=(const IDesedit&) = delete;
 
+  // The part's windows could not be restored (message 4217 shown): the
+  // editor holds nothing and is not listed.
+  bool restoreFailed() const { return restoreFailed_; }
+
   // --- the editor list and the active editor
   static std::vector<IDesedit*>& xAllDesignEditors();
   // 0 for a null editor, else 1. Removing the active editor makes the first
@@ -418,6 +422,7 @@ private:
   IGlass* cursoredGlass_ = nullptr;
   IGlass* targetGlass_ = nullptr;
   int region_ = 0;
+  bool restoreFailed_ = false;
   // Parts by ID, which outlive the glasses of a rebuilt tree.
   unsigned long rememberedInRegion_[4] = {0, 0, 0, 0};
   std::map<unsigned long, unsigned long> defaultChild_;

@@ -1,5 +1,7 @@
 #include "gui/partcanvas/saveablewindow.h"
 
+#include <memory>
+
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partcanvas/resources.h"
 #include "gui/partmodel/guidomanager.h"
@@ -31,7 +33,9 @@ SaveableWindow* SaveableWindow::CreateDesignEditWindow(QWidget* parent, GUIDOMan
 SaveableWindow* SaveableWindow::RestoreDesignEditWindow(QWidget* parent, GUIDOManager& manager, PWindow* window,
                                                         GridSettings& grid) {
   if (!window || windowOf(window)) return nullptr;
-  return new IDesedit(parent, manager, window, grid);
+  auto editor = std::make_unique<IDesedit>(parent, manager, window, grid);
+  if (editor->restoreFailed()) return nullptr;
+  return editor.release();
 }
 
 std::vector<SaveableWindow*> SaveableWindow::allWindows() {

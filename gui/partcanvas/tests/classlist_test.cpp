@@ -4,6 +4,7 @@
 // neighbours, and the database reference library's stand-in.
 #include <gtest/gtest.h>
 
+#include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/dbreference.h"
 #include "gui/partcanvas/resources.h"
 #include "gui/partcanvas/tests/editorfixture.h"
@@ -227,5 +228,27 @@ TEST(EditorList, RemovingTheActiveEditorActivatesTheFirstShownOther) {
   EXPECT_EQ(IDesedit::ActiveDesignEditor(), nullptr);
   IDesedit::SetActiveDesignEditor(&f.editor(), 1);
   EXPECT_EQ(IDesedit::ActiveDesignEditor(), &f.editor());
+  IDesedit::SetActiveDesignEditor(nullptr, 1);
+}
+
+// A window whose parts cannot be restored gives no editor: nothing is
+// listed, and the part model's failure is cleared.
+TEST(EditorList, AWindowThatCannotBeRestoredGivesNoEditor) {
+  canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+  GUIDOManager& parts = f.editor().manager();
+  f.editor().setcursoredGlass(f.editor().pdesignGlassAsGlass(), 1);
+  ASSERT_TRUE(f.editor().command(editcmd::kCreateAnother, true));
+  ASSERT_EQ(parts.getNumberOfMainWindows_E(), 2);
+  parts.getNextMainWindow_E(0);
+  PWindow* second = parts.getNextMainWindow_E(1);
+  ormel::ormelSetException(f.ev(), ormel::USER_EXCEPTION, "nylException", nullptr);
+  EXPECT_EQ(SaveableWindow::RestoreDesignEditWindow(nullptr, parts, second, f.grid()), nullptr);
+  EXPECT_EQ(f.ev()->_major, ormel::NO_EXCEPTION);
+  EXPECT_EQ(IDesedit::NumDesignEditors(), 1u);
+  EXPECT_EQ(second->get_pIWindow(f.ev()), nullptr);
+  // Restored again, it opens.
+  const std::unique_ptr<SaveableWindow> again(SaveableWindow::RestoreDesignEditWindow(nullptr, parts, second, f.grid()));
+  ASSERT_TRUE(again);
+  EXPECT_EQ(IDesedit::NumDesignEditors(), 2u);
   IDesedit::SetActiveDesignEditor(nullptr, 1);
 }
