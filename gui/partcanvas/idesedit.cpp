@@ -26,6 +26,7 @@
 #include "gui/partcanvas/glassmonitor.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/editormessages.h"
+#include "gui/partcanvas/editorservices.h"
 #include "gui/partcanvas/glasspane.h"
 #include "gui/partcanvas/gridpainter.h"
 #include "gui/partcanvas/helpfilter.h"
@@ -486,6 +487,8 @@ void IDesedit::setcursoredGlass(IGlass* glass, int repaint) {
     region_ = 0;
   }
   cursoredGlass_ = glass;
+  // The information area names the cursored part.
+  if (const std::string info = partNameInfoText(this); !info.empty()) NylGlobal::setInfoText(info);
   if (repaint) {
     SetActiveDesignEditor(this, 1);
     if (pane_) pane_->update();

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "gui/partcanvas/editorservices.h"
 #include "gui/partcanvas/navigation.h"
+#include "gui/partmodel/designglobals.h"
 #include "gui/partcanvas/tests/editorfixture.h"
 
 namespace {
@@ -89,7 +91,12 @@ TEST_F(Navigation, LevelsAndRegionsComeBackToThePartCursoredLast) {
   EXPECT_EQ(currentRegion(f.editor()), Region::kFrame);
   setNextRegion(f.editor(), 0);  // the client region's part cursored last
   EXPECT_EQ(cursor(), "CancelButton");
+  std::string info;
+  NylGlobal::setInfoTextReceiver([&info](const std::string& text) { info = text; });
   f.editor().setcursoredGlass(nullptr, 1);  // null stands for the design glass
+  NylGlobal::setInfoTextReceiver({});
+  EXPECT_EQ(info, partNameInfoText(&f.editor()));
+  EXPECT_NE(info.find("Orders"), std::string::npos) << info;
   EXPECT_EQ(f.editor().cursoredGlass(), f.editor().pdesignGlassAsGlass());
   EXPECT_EQ(currentRegion(f.editor()), Region::kFrame);
 }
