@@ -1035,8 +1035,12 @@ bool IDesedit::command(unsigned long id, bool fromEditor) {
       return true;
     }
     case editcmd::kSnapToGrid: {
+      // From the editor, the cursored part alone unless it is one of several selected.
+      std::vector<IGlass*> toSnap = selection_.glasses();
+      if (fromEditor && cursoredGlass_ && !(cursoredGlass_->isSelected() && areMultipleWindowsSelected()))
+        toSnap = {cursoredGlass_};
       std::vector<std::pair<IGlass*, QRect>> moves;
-      for (IGlass* g : selection_.glasses()) {
+      for (IGlass* g : toSnap) {
         if (!g->isMoveable()) continue;
         const QRect r = g->rectInDesign();
         GridSettings snapping = grid_;

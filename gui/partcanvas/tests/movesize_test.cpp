@@ -201,3 +201,31 @@ TEST_F(MoveSize, AWindowTakesOneMessageSubfileOnly) {
   ASSERT_EQ(editor.messages().size(), said + 1);
   EXPECT_EQ(editor.messages().back(), resourceText(resid::kOneMessageSubfile));
 }
+
+// Snap to grid from the part's own menu snaps the cursored part alone unless
+// it is one of several selected; from the main window it snaps the selection.
+TEST_F(MoveSize, SnapToGridTakesTheCursoredPartOrTheSelection) {
+  IDesedit& editor = f.editor();
+  const struct {
+    std::vector<const char*> selected;
+    bool fromEditor;
+    bool okMoves;
+    bool cancelMoves;
+  } cases[] = {
+      {{"OKButton", "CancelButton"}, true, true, true},
+      {{"CancelButton"}, true, true, false},
+      {{"CancelButton"}, false, false, true},
+  };
+  for (const auto& c : cases) {
+    f.glass("OKButton")->part()->setPosition(f.ev(), 13, 97);
+    f.glass("CancelButton")->part()->setPosition(f.ev(), 113, 97);
+    editor.rebuildGlasses();
+    editor.deselectAll();
+    for (const char* name : c.selected) editor.selectGlass(f.glass(name), 0);
+    editor.setcursoredGlass(f.glass("OKButton"), 1);
+    const PartRect ok = stored("OKButton"), cancel = stored("CancelButton");
+    EXPECT_TRUE(editor.command(editcmd::kSnapToGrid, c.fromEditor));
+    EXPECT_EQ(!(stored("OKButton") == ok), c.okMoves) << c.selected.size() << c.fromEditor;
+    EXPECT_EQ(!(stored("CancelButton") == cancel), c.cancelMoves) << c.selected.size() << c.fromEditor;
+  }
+}
