@@ -933,6 +933,10 @@ int IDesedit::undoOrRedo(bool forward) {
 // ---- commands -----------------------------------------------------------------------------
 
 bool IDesedit::command(unsigned long id, bool fromEditor) {
+  // The main window's mark of its own command lasts one command, however it ends.
+  struct CommandSourceResetter {
+    ~CommandSourceResetter() { setcommandWasFromBuilder(0); }
+  } resetter;
   switch (id) {
     case editcmd::kUndo: {
       if (!canUndo()) {

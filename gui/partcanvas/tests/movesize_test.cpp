@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gui/partcanvas/commandids.h"
+#include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/glasspane.h"
 #include "gui/partcanvas/partwindowadapter.h"
 #include "gui/partcanvas/resources.h"
@@ -224,7 +225,9 @@ TEST_F(MoveSize, SnapToGridTakesTheCursoredPartOrTheSelection) {
     for (const char* name : c.selected) editor.selectGlass(f.glass(name), 0);
     editor.setcursoredGlass(f.glass("OKButton"), 1);
     const PartRect ok = stored("OKButton"), cancel = stored("CancelButton");
+    setcommandWasFromBuilder(c.fromEditor ? 0 : 1);
     EXPECT_TRUE(editor.command(editcmd::kSnapToGrid, c.fromEditor));
+    EXPECT_EQ(commandWasFromBuilder(), 0);  // the main window's mark lasts one command
     EXPECT_EQ(!(stored("OKButton") == ok), c.okMoves) << c.selected.size() << c.fromEditor;
     EXPECT_EQ(!(stored("CancelButton") == cancel), c.cancelMoves) << c.selected.size() << c.fromEditor;
   }
