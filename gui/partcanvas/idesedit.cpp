@@ -573,24 +573,30 @@ void IDesedit::partsToActOn(std::vector<PWindow*>& parts) const {
 // ---- permissions ---------------------------------------------------------------------------
 
 int IDesedit::mayBeCreatedAsDirectChild(const std::string& className, IGlass* glass) const {
-  if (!glass || frameDisabled_) return 0;
+  if (!glass || frameDisabled_ || !glass->part()) return 0;
+  // A Java bean needs a Java machine on the path.
+  if (className == "KAPESJavaBean" && !NylGlobal::b_JVMInPath) return 0;
+  // No class: may the part hold children at all.
+  if (className.empty()) return glass->part()->mayHaveChildren(ev_) ? 1 : 0;
   return translatedChildClass(ev_, glass->part(), className).empty() ? 0 : 1;
 }
 
 int IDesedit::mayBeCreatedAsChild(const std::string& className, IGlass* glass) const {
   if (!glass || frameDisabled_) return 0;
   if (mayBeCreatedAsDirectChild(className, glass)) return 1;
+  if (!glass->part()) return 0;
+  if (className.empty()) return glass->part()->mayHaveChildren(ev_) ? 1 : 0;
   PWindow* parent = glass->parentPWindow();
   return parent && !translatedChildClass(ev_, parent, className).empty() ? 1 : 0;
 }
 
 int IDesedit::isMoveValid(IGlass* target, IDesedit* source, int quick) const {
   if (!target || !source || frameDisabled_ || !target->part() || !target->mayHaveChildren()) return 0;
+  // Several parts go only where several may be added at once, quick or not.
+  if (source->selection().size() > 1 && !mayMultipleControlsBeAdded(ev_, target->part())) return 0;
   if (quick) return 1;
   std::vector<PWindow*> parts;
   source->partsToActOn(parts);
-  // Several parts go only where several may be added at once.
-  if (source->selection().size() > 1 && !mayMultipleControlsBeAdded(ev_, target->part())) return 0;
   for (PWindow* p : parts) {
     if (p->isSelfOrDescendant(ev_, target->part(), 1)) return 0;
     if (!partMayBeAdded(ev_, target->part(), p->get_s_ClassName(ev_))) return 0;
