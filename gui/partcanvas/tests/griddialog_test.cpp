@@ -5,10 +5,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTimer>
 
+#include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/griddialog.h"
 #include "gui/partcanvas/tests/guiapplication.h"
 
@@ -91,3 +93,28 @@ TEST(GridDialog, TheDialogAsAUserSeesIt) {
 }
 
 }  // namespace
+
+// OK with a spacing that is no number in its range keeps the dialog open
+// with the spin button focused; Cancel never asks.
+TEST(GridDialog, OkRefusesASpacingOutOfItsRange) {
+  canvastest::guiApplication();
+  NylMessageBox::setQuiet(true);
+  GridSettings settings = saved(0, QSize(10, 10));
+  bool stayedOpen = false;
+  bool focused = false;
+  QTimer::singleShot(0, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    auto* spin = control<QSpinBox>(*dialog, "grid4512");
+    spin->findChild<QLineEdit*>()->setText("");
+    control<QAbstractButton>(*dialog, "grid4525")->click();
+    stayedOpen = QApplication::activeModalWidget() == dialog && dialog->isVisible();
+    focused = spin->hasFocus() || QApplication::focusWidget() == spin->findChild<QLineEdit*>() ||
+              dialog->focusWidget() == spin->findChild<QLineEdit*>() || dialog->focusWidget() == spin;
+    control<QAbstractButton>(*dialog, "grid4526")->click();
+  });
+  EXPECT_EQ(GridDialog::customize(settings, nullptr, QSize(300, 200)), GridDialog::kCancel);
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_TRUE(focused);
+  EXPECT_EQ(settings.getGridSizeInPixels(), QSize(10, 10));
+}
