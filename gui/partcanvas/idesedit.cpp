@@ -468,6 +468,10 @@ PWindow* IDesedit::pcursoredPWindow() const { return cursoredGlass_ ? cursoredGl
 unsigned long IDesedit::windowID() const { return desPWindow_ ? desPWindow_->_get_ul_ID(ev_) : 0; }
 
 void IDesedit::setcursoredGlass(IGlass* glass, int repaint) {
+  // Moving the cursor commits a text being typed over a part, once the
+  // move is done (the commit may rebuild the glasses).
+  if (textEditor_)
+    QTimer::singleShot(0, frame_.get(), [this] { handleMessage(editcmd::kMsgCommitEditedText); });
   if (!glass) glass = designGlass_;
   if (glass && glass != cursoredGlass_ && glass->part()) {
     PWindow* part = glass->part();
@@ -1147,7 +1151,17 @@ int IDesedit::isCommandValid(unsigned long id) const {
 // ---- in-place text editing ----------------------------------------------------------------
 
 bool IDesedit::editText(IGlass* glass) {
-  if (!glass || !glass->part() || !glass->part()->isTextType(ev_) || textEditor_) return false;
+  if (!glass || !glass->part() || textEditor_) return false;
+  // Not while the part's settings are open, nor for a part whose class
+  // takes no text typed over it.
+  if (glass->part()->get_pSettings(ev_)) {
+    showMessage(resid::kSettingsOpen, "");
+    return false;
+  }
+  if (!glass->part()->isDirectEditType(ev_)) {
+    showMessage(resid::kNoDirectEdit, "");
+    return false;
+  }
   QWidget* design = getDesWin();
   if (!design || !glass->window()) return false;
   textEditor_ = new InPlaceTextEditor(this, glass->part(), design, glass->rectInDesign());
@@ -1198,6 +1212,7 @@ void IDesedit::_cancelTextEditing() {
   textEditor_->deleteLater();
   textEditor_ = nullptr;
   if (pane_) pane_->setFocus();
+  if (cursoredGlass_) setcursoredGlass(cursoredGlass_, 1);
 }
 
 bool IDesedit::handleMessage(unsigned long message) {

@@ -14,6 +14,7 @@
 #include "gui/partcanvas/resources.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/tests/editorfixture.h"
+#include "gui/partcanvas/textedit.h"
 #include "gui/partcanvas/tests/notices.h"
 
 namespace {
@@ -182,3 +183,24 @@ TEST_F(GlassRemoval, HideAndCloseOfTheDesignedWindow) {
 }
 
 }  // namespace
+
+// Typing a text over a part: refused with its message for a part whose
+// class takes none; moving the cursor
+// commits the text typed and records nothing of its own.
+TEST_F(GlassRemoval, TextTypedOverAPartIsRefusedOrCommittedByACursorMove) {
+  IDesedit& editor = f.editor();
+  IDesedit::setQuietMessages(true);
+  std::size_t said = editor.messages().size();
+  EXPECT_FALSE(editor.editText(f.glass("Client")));
+  ASSERT_EQ(editor.messages().size(), said + 1);
+  EXPECT_EQ(editor.messages().back(), resourceText(resid::kNoDirectEdit));
+  said = editor.messages().size();
+  ASSERT_TRUE(editor.editText(f.glass("OKButton")));
+  editor.textEditor()->setText("Go");
+  editor.setcursoredGlass(f.glass("Client"), 1);
+  QApplication::processEvents();
+  EXPECT_EQ(editor.textEditor(), nullptr);
+  EXPECT_STREQ(f.glass("OKButton")->part()->queryWindowText(f.ev()), "Go");
+  EXPECT_EQ(editor.cursoredGlass(), f.glass("Client"));
+  EXPECT_EQ(editor.messages().size(), said);
+}
