@@ -561,6 +561,8 @@ void IDesedit::deselectAll() {
 
 void IDesedit::selectedControlPWindowList(std::vector<PWindow*>& parts) const {
   for (IGlass* g : selection_.glasses()) parts.push_back(g->part());
+  // Nothing selected: the window itself.
+  if (parts.empty() && designGlass_ && designGlass_->part()) parts.push_back(designGlass_->part());
 }
 
 void IDesedit::selectedParts(std::vector<PWindow*>& parts) const { selectedControlPWindowList(parts); }

@@ -370,4 +370,9 @@ TEST(SelectionRules, SeveralGlassesOnlyUnderACanvas) {
   EXPECT_EQ(editor.selection().glasses(), std::vector<IGlass*>{f.glass("Client")});
   EXPECT_FALSE(f.glass("Menus")->isSelected());
   EXPECT_EQ(editor.selection().anchor(), f.glass("Client"));
+  // Nothing selected: the parts selected are the window's own.
+  editor.deselectAll();
+  std::vector<PWindow*> parts;
+  editor.selectedControlPWindowList(parts);
+  EXPECT_EQ(parts, std::vector<PWindow*>{editor.getPWindow()});
 }
