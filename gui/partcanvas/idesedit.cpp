@@ -831,7 +831,18 @@ void IDesedit::deleteActedOnParts() {
   removeParts(parts);
 }
 
-void IDesedit::removeParts(const std::vector<PWindow*>& parts) {
+void IDesedit::removeParts(const std::vector<PWindow*>& given) {
+  std::vector<PWindow*> parts = given;
+  // A parent that goes with its last child (a menu bar, a submenu) goes
+  // with the parts when they are all its children.
+  if (IGlass* first = parts.empty() ? nullptr : glassOf(parts.front()); first && first->parent()) {
+    IGlass* parent = first->parent();
+    PWindow* holder = parent->part();
+    const bool allChildren = std::all_of(parent->children().begin(), parent->children().end(), [&](IGlass* c) {
+      return std::find(parts.begin(), parts.end(), c->part()) != parts.end();
+    });
+    if (holder && holder != desPWindow_ && allChildren && holder->isDeleteWithLastChildType(ev_)) parts = {holder};
+  }
   std::vector<PartLifeOperation::Saved> saved;
   for (PWindow* part : parts)
     if (part != desPWindow_ && glassOf(part)) saved.push_back(PartLifeOperation::save(ev_, part));

@@ -204,3 +204,26 @@ TEST_F(GlassRemoval, TextTypedOverAPartIsRefusedOrCommittedByACursorMove) {
   EXPECT_EQ(editor.cursoredGlass(), f.glass("Client"));
   EXPECT_EQ(editor.messages().size(), said);
 }
+
+// Deleting the last children of a menu bar deletes the menu bar with them,
+// as one undo entry.
+TEST_F(GlassRemoval, AMenuBarGoesWithItsLastChildren) {
+  IDesedit& editor = f.editor();
+  editor.setptargetGlass(f.glass("Menus"));
+  ASSERT_EQ(editor.createPartsAt("KAPESMenuItem", QPoint(2, 2), 1), 1);
+  editor.setptargetGlass(nullptr);
+  IGlass* menus = f.glass("Menus");
+  ASSERT_NE(menus, nullptr);
+  ASSERT_FALSE(menus->children().empty());
+  editor.deselectAll();
+  for (IGlass* child : menus->children()) editor.selectGlass(child, 0);
+  editor.setcursoredGlass(menus->children().front(), 1);
+  const std::size_t before = editor.glasses().size();
+  const std::size_t gone = 1 + menus->children().size();
+  editor.deleteActedOnParts();
+  EXPECT_EQ(f.glass("Menus"), nullptr);
+  EXPECT_EQ(editor.glasses().size(), before - gone);
+  editor.undo();
+  ASSERT_NE(f.glass("Menus"), nullptr);
+  EXPECT_EQ(editor.glasses().size(), before);
+}
