@@ -124,7 +124,12 @@ bool clipboardCommand(IDesedit& editor, unsigned long id, bool fromEditor) {
     // A copy of the designed window is a new design window of the project:
     // the main window opens an editor for it.
     const std::vector<PWindow*> made = clipboard.duplicate({editor.getPWindow()});
-    if (!made.empty()) notifyMainWindow1325(editor, made.front());
+    if (!made.empty()) {
+      // The copy stands 15 pixels right of and above the original.
+      ormel::Environment* ev = editor.environment();
+      made.front()->setPosition(ev, made.front()->_get_l_Left(ev) + 15, made.front()->_get_l_Bottom(ev) + 15);
+      notifyMainWindow1325(editor, made.front());
+    }
     return true;
   }
   std::erase(selected, editor.getPWindow());
