@@ -4,6 +4,7 @@
 // and are one undo entry.
 #include <QWidget>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -78,7 +79,9 @@ void showLive(IDesedit& editor, const std::vector<PWindow*>& made) {
   }
 }
 
-void takeMadeParts(IDesedit& editor, const std::vector<PWindow*>& made) {
+// The made parts become the selection, the one at `cursorAt` (the first
+// when past the end) the cursored part, and one undo entry.
+void takeMadeParts(IDesedit& editor, const std::vector<PWindow*>& made, std::size_t cursorAt = 0) {
   if (made.empty()) return;
   ormel::Environment* ev = editor.environment();
   std::vector<PartLifeOperation::Saved> saved;
@@ -88,7 +91,7 @@ void takeMadeParts(IDesedit& editor, const std::vector<PWindow*>& made) {
   editor.deselectAll();
   for (PWindow* part : made)
     if (IGlass* g = editor.glassOf(part)) editor.selectGlass(g, 0);
-  if (IGlass* g = editor.glassOf(made.front())) editor.setcursoredGlass(g, 1);
+  if (IGlass* g = editor.glassOf(made[cursorAt < made.size() ? cursorAt : 0])) editor.setcursoredGlass(g, 1);
   editor.addDoableOperation(std::make_unique<PartLifeOperation>(&editor, true, std::move(saved)));
 }
 
@@ -162,7 +165,9 @@ bool clipboardCommand(IDesedit& editor, unsigned long id, bool fromEditor) {
       ormel::Environment* ev = editor.environment();
       for (PWindow* part : made)
         part->setPosition(ev, part->_get_l_Left(ev) + 2 * handle.height(), part->_get_l_Bottom(ev) + 2 * handle.width());
-      takeMadeParts(editor, made);
+      // The copy of the cursored part takes the cursor.
+      const auto at = std::find(selected.begin(), selected.end(), cursored ? cursored->part() : nullptr);
+      takeMadeParts(editor, made, static_cast<std::size_t>(at - selected.begin()));
       break;
     }
   }

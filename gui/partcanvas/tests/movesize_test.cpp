@@ -232,3 +232,20 @@ TEST_F(MoveSize, SnapToGridTakesTheCursoredPartOrTheSelection) {
     EXPECT_EQ(!(stored("CancelButton") == cancel), c.cancelMoves) << c.selected.size() << c.fromEditor;
   }
 }
+
+// Duplicating several parts gives the cursor to the copy of the cursored one.
+TEST_F(MoveSize, DuplicateCursorsTheCopyOfTheCursoredPart) {
+  IDesedit& editor = f.editor();
+  editor.selectGlass(f.glass("CancelButton"), 0);
+  editor.setcursoredGlass(f.glass("CancelButton"), 1);
+  const long cancelLeft = stored("CancelButton").left;
+  const long okLeft = stored("OKButton").left;
+  EXPECT_TRUE(editor.command(editcmd::kDuplicate, true));
+  ASSERT_EQ(editor.selection().size(), 2u);
+  IGlass* cursored = editor.cursoredGlass();
+  ASSERT_NE(cursored, nullptr);
+  ASSERT_TRUE(editor.selection().contains(cursored));
+  const long left = cursored->part()->_get_l_Left(f.ev());
+  EXPECT_GT(left, cancelLeft);
+  EXPECT_LT(left - cancelLeft, left - okLeft);
+}
