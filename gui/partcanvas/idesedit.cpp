@@ -236,6 +236,15 @@ void IDesedit::DeselectAllOtherDEs(IDesedit* keep) {
   }
 }
 
+void IDesedit::showPopups(int show) {
+  const IGlass* top = designGlass_;
+  if (!top) return;
+  for (IGlass* child : top->children()) {
+    if (!child->part() || !manager_.isControlPopUpMenuType_E(child->part(), nullptr)) continue;
+    if (QWidget* window = child->ownWindow()) window->setVisible(show != 0);
+  }
+}
+
 IDesedit* IDesedit::DEDragSource() { return dragSource; }
 void IDesedit::setDEDragSource(IDesedit* editor) { dragSource = editor; }
 

@@ -106,6 +106,8 @@ public:
   // Every editor but `keep` lets go of its selection; the active one then
   // has its design glass selected.
   static void DeselectAllOtherDEs(IDesedit* keep);
+  // The windows of the pop-up menu parts of the window shown (1) or hidden.
+  void showPopups(int show);
   // The editor became the active one (its frame shown active; with `force`
   // on top of the others, its window shown and its design glass selected
   // when nothing is); the others let go of their selections.

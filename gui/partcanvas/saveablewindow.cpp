@@ -51,3 +51,20 @@ SaveableWindow* SaveableWindow::windowOf(const PWindow* window) {
 }
 
 void SaveableWindow::DeleteDesignEditWindow(SaveableWindow* window) { delete window; }
+
+unsigned SaveableWindow::NumberOfWindows() { return IDesedit::NumDesignEditors(); }
+
+SaveableWindow* SaveableWindow::ActiveWindow() { return IDesedit::ActiveDesignEditor(); }
+
+void SaveableWindow::Restoring() {
+  for (IDesedit* editor : IDesedit::xAllDesignEditors()) editor->showPopups(1);
+}
+
+void SaveableWindow::Minimizing() {
+  for (IDesedit* editor : IDesedit::xAllDesignEditors()) editor->showPopups(0);
+}
+
+void SaveableWindow::DeactivateAllWindows() {
+  IDesedit::SetActiveDesignEditor(nullptr, 1);
+  IDesedit::DeselectAllOtherDEs(nullptr);
+}
