@@ -154,3 +154,22 @@ TEST_F(Navigation, TheKeysOfTheGlassesMoveTheCursorAndSelect) {
   editor.key("Space", kModCtrl);
   EXPECT_TRUE(f.glass("OKButton")->isSelected());
 }
+
+// Shift+Delete cuts the cursored part; Shift+Insert pastes it back; Alt+Insert
+// makes another part like the cursored one.
+TEST_F(Navigation, InsertAndDeleteKeysCutPasteAndMakeAnother) {
+  IDesedit& editor = f.editor();
+  IDesedit::setQuietMessages(true);
+  const std::size_t parts = editor.glasses().size();
+  editor.selectGlass(f.glass("CancelButton"), 1);
+  editor.setcursoredGlass(f.glass("CancelButton"), 1);
+  editor.key("Del", kModShift);
+  EXPECT_EQ(f.glass("CancelButton"), nullptr);
+  EXPECT_EQ(editor.glasses().size(), parts - 1);
+  editor.setcursoredGlass(f.glass("Client"), 1);
+  editor.key("Ins", kModShift);
+  EXPECT_EQ(editor.glasses().size(), parts);
+  editor.setcursoredGlass(f.glass("OKButton"), 1);
+  editor.key("Ins", kModAlt);
+  EXPECT_EQ(editor.glasses().size(), parts + 1);
+}
