@@ -169,6 +169,8 @@ GridDialog::GridDialog(const GridSettings& settings, QWidget* owner, QSize desig
   style_[values_.getGridStyle() == GridSettings::kStyleLines ? 1 : 0]->setChecked(true);
   showSizing();
   previewUpdates_ = 0;
+  adjustSize();
+  move(centredPosOnDesktop(this));
 }
 
 GridDialog::~GridDialog() = default;

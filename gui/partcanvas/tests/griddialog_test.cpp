@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -117,4 +118,16 @@ TEST(GridDialog, OkRefusesASpacingOutOfItsRange) {
   EXPECT_TRUE(stayedOpen);
   EXPECT_TRUE(focused);
   EXPECT_EQ(settings.getGridSizeInPixels(), QSize(10, 10));
+}
+
+// The dialog opens centred on the desktop; the Select All key is Ctrl+/
+// alone.
+TEST(GridDialog, OpensCentredOnTheDesktop) {
+  canvastest::guiApplication();
+  GridDialog dialog(saved(0, QSize(10, 10)), nullptr, QSize(300, 200));
+  EXPECT_EQ(dialog.pos(), centredPosOnDesktop(&dialog));
+  EXPECT_NE(dialog.pos(), QPoint(0, 0));
+  EXPECT_TRUE(selectAllWasHit(QKeyEvent(QEvent::KeyPress, Qt::Key_Slash, Qt::ControlModifier)));
+  EXPECT_FALSE(selectAllWasHit(QKeyEvent(QEvent::KeyPress, Qt::Key_Slash, Qt::NoModifier)));
+  EXPECT_FALSE(selectAllWasHit(QKeyEvent(QEvent::KeyPress, Qt::Key_Slash, Qt::ControlModifier | Qt::ShiftModifier)));
 }
