@@ -121,8 +121,13 @@ bool clipboardCommand(IDesedit& editor, unsigned long id, bool fromEditor) {
     return true;
   }
   ClipBoard clipboard = clipboardOf(editor);
+  // From the part's own menu or keys: the cursored part alone unless it is
+  // selected; from the main window: the selection.
   std::vector<PWindow*> selected;
-  editor.selectedParts(selected);
+  if (fromEditor)
+    editor.partsToActOn(selected);
+  else
+    editor.selectedParts(selected);
   if (id == editcmd::kDuplicate && !selected.empty() && selected.front() == editor.getPWindow()) {
     // A copy of the designed window is a new design window of the project:
     // the main window opens an editor for it.

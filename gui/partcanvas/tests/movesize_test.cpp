@@ -8,7 +8,9 @@
 #include <QKeyEvent>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "gui/partcanvas/commandids.h"
@@ -248,4 +250,24 @@ TEST_F(MoveSize, DuplicateCursorsTheCopyOfTheCursoredPart) {
   const long left = cursored->part()->_get_l_Left(f.ev());
   EXPECT_GT(left, cancelLeft);
   EXPECT_LT(left - cancelLeft, left - okLeft);
+}
+
+// Cut from the part's own menu on a part that is not selected cuts that part
+// alone: the clipboard holds it, and the selected part stays.
+TEST_F(MoveSize, CutFromThePartsMenuTakesTheCursoredPartAlone) {
+  IDesedit& editor = f.editor();
+  IDesedit::setQuietMessages(true);
+  const std::string cancelText = f.glass("CancelButton")->part()->queryWindowText(f.ev());
+  editor.setcursoredGlass(f.glass("CancelButton"), 1);  // OK stays selected
+  ASSERT_TRUE(f.glass("OKButton")->isSelected());
+  EXPECT_TRUE(editor.command(editcmd::kCut, true));
+  EXPECT_EQ(f.glass("CancelButton"), nullptr);
+  ASSERT_NE(f.glass("OKButton"), nullptr);
+  const std::size_t before = editor.glasses().size();
+  editor.setcursoredGlass(f.glass("Client"), 1);
+  EXPECT_TRUE(editor.command(editcmd::kPaste, true));
+  ASSERT_EQ(editor.glasses().size(), before + 1);
+  std::vector<std::string> texts;
+  for (IGlass* g : f.glass("Client")->children()) texts.push_back(g->part()->queryWindowText(f.ev()));
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), cancelText), 1);
 }
