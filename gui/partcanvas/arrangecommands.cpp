@@ -9,6 +9,7 @@
 
 #include "gui/controlkit/parttypes.h"
 #include "gui/partcanvas/arrange.h"
+#include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/glass.h"
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partmodel/parts/room.h"
@@ -37,6 +38,7 @@ ISize parentSize(ormel::Environment* ev, PWindow* part) {
 
 bool arrangeCommand(IDesedit& editor, unsigned long id, bool) {
   if (minimumSelection(id) == 0) return false;
+  const DWaitPointerManager wait;
   SelectionList& selection = editor.selection();
   ormel::Environment* ev = editor.environment();
   const std::vector<IGlass*> glasses = selection.glasses();

@@ -4,6 +4,7 @@
 // and are one undo entry.
 #include <QWidget>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -78,7 +79,9 @@ void showLive(IDesedit& editor, const std::vector<PWindow*>& made) {
   }
 }
 
-void takeMadeParts(IDesedit& editor, const std::vector<PWindow*>& made) {
+// The made parts become the selection, the one at `cursorAt` (the first
+// when past the end) the cursored part, and one undo entry.
+void takeMadeParts(IDesedit& editor, const std::vector<PWindow*>& made, std::size_t cursorAt = 0) {
   if (made.empty()) return;
   ormel::Environment* ev = editor.environment();
   std::vector<PartLifeOperation::Saved> saved;
@@ -88,7 +91,7 @@ void takeMadeParts(IDesedit& editor, const std::vector<PWindow*>& made) {
   editor.deselectAll();
   for (PWindow* part : made)
     if (IGlass* g = editor.glassOf(part)) editor.selectGlass(g, 0);
-  if (IGlass* g = editor.glassOf(made.front())) editor.setcursoredGlass(g, 1);
+  if (IGlass* g = editor.glassOf(made[cursorAt < made.size() ? cursorAt : 0])) editor.setcursoredGlass(g, 1);
   editor.addDoableOperation(std::make_unique<PartLifeOperation>(&editor, true, std::move(saved)));
 }
 
@@ -118,13 +121,23 @@ bool clipboardCommand(IDesedit& editor, unsigned long id, bool fromEditor) {
     return true;
   }
   ClipBoard clipboard = clipboardOf(editor);
+  // From the part's own menu or keys: the cursored part alone unless it is
+  // selected; from the main window: the selection.
   std::vector<PWindow*> selected;
-  editor.selectedParts(selected);
+  if (fromEditor)
+    editor.partsToActOn(selected);
+  else
+    editor.selectedParts(selected);
   if (id == editcmd::kDuplicate && !selected.empty() && selected.front() == editor.getPWindow()) {
     // A copy of the designed window is a new design window of the project:
     // the main window opens an editor for it.
     const std::vector<PWindow*> made = clipboard.duplicate({editor.getPWindow()});
-    if (!made.empty()) notifyMainWindow1325(editor, made.front());
+    if (!made.empty()) {
+      // The copy stands 15 pixels right of and above the original.
+      ormel::Environment* ev = editor.environment();
+      made.front()->setPosition(ev, made.front()->_get_l_Left(ev) + 15, made.front()->_get_l_Bottom(ev) + 15);
+      notifyMainWindow1325(editor, made.front());
+    }
     return true;
   }
   std::erase(selected, editor.getPWindow());
@@ -157,7 +170,9 @@ bool clipboardCommand(IDesedit& editor, unsigned long id, bool fromEditor) {
       ormel::Environment* ev = editor.environment();
       for (PWindow* part : made)
         part->setPosition(ev, part->_get_l_Left(ev) + 2 * handle.height(), part->_get_l_Bottom(ev) + 2 * handle.width());
-      takeMadeParts(editor, made);
+      // The copy of the cursored part takes the cursor.
+      const auto at = std::find(selected.begin(), selected.end(), cursored ? cursored->part() : nullptr);
+      takeMadeParts(editor, made, static_cast<std::size_t>(at - selected.begin()));
       break;
     }
   }

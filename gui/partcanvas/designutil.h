@@ -10,6 +10,8 @@
 #include "gui/partmodel/designglobals.h"
 #include "platform/win/exports.h"
 
+class QKeyEvent;
+class QPoint;
 class QWidget;
 class QLabel;
 class IString;
@@ -33,6 +35,11 @@ PLAT_EXPORT HasSettableText* pprogressInfoText();
 PLAT_EXPORT int commandWasFromBuilder();
 PLAT_EXPORT void setcommandWasFromBuilder(int fromBuilder);
 PLAT_EXPORT void playWarningBeep();
+// The top left corner that centres the window on the desktop (the screen
+// it is on, else the primary one).
+PLAT_EXPORT QPoint centredPosOnDesktop(const QWidget* window);
+// The key is the Select All key (Ctrl+/).
+PLAT_EXPORT bool selectAllWasHit(const QKeyEvent& event);
 
 // The wait pointer from construction to destruction.
 class PLAT_EXPORT DWaitPointerManager {

@@ -21,6 +21,18 @@ QSize designWindowMinimum(const IDesedit& editor, QSize least) {
 
 bool mayDesignWindowBeSized(const IDesedit& editor) { return editor.maximized() == 0; }
 
+void moveDesignedWindow(IDesedit& editor) {
+  QWidget* frame = editor.sizingFrame();
+  QWidget* live = editor.getDesWin();
+  if (!frame || !live || !editor.pdesignGlassAsGlass() || !mayDesignWindowBeSized(editor)) return;
+  const QRect start = live->geometry();
+  const QRect reach(-kDesignWindowLargest, -kDesignWindowLargest, 3 * kDesignWindowLargest, 3 * kDesignWindowLargest);
+  const QRect moved = trackInWindow(editor, frame, start, reach, kTrackMove | kTrackPointerToCentre, QSize(1, 1),
+                                    QSize(1, 1));
+  if (moved.isNull() || moved.topLeft() == start.topLeft()) return;
+  editor.moveDesignedWindowBy(moved.topLeft() - start.topLeft());
+}
+
 void sizeDesignedWindow(IDesedit& editor) {
   QWidget* frame = editor.sizingFrame();
   QWidget* live = editor.getDesWin();

@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 
+#include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/resources.h"
 
 namespace {
@@ -25,8 +27,10 @@ constexpr int kSpinIds[4] = {4510, 4512, 4515, 4517};
 constexpr int kGridOnId = 4522;
 constexpr int kSnapId = 4523;
 constexpr int kPreviewId = 4518;
-// The title of the dialog.
+// The title of the dialog, its help panel and its refusal of a spacing.
 constexpr unsigned long kGridDialogTitle = 15000;
+constexpr unsigned long kHelpPanel = 4500;
+constexpr unsigned long kSpacingNotValid = 18071;
 
 QString idName(int id) { return QStringLiteral("grid%1").arg(id); }
 
@@ -137,8 +141,12 @@ GridDialog::GridDialog(const GridSettings& settings, QWidget* owner, QSize desig
   ok->setObjectName(idName(kOk));
   ok->setDefault(true);
   buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole)->setObjectName(idName(kCancel));
-  connect(buttons, &QDialogButtonBox::accepted, this, [this] { done(kOk); });
+  buttons->addButton(tr("Help"), QDialogButtonBox::HelpRole)->setObjectName(idName(kHelp));
+  connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+    if (spinsValid()) done(kOk);
+  });
   connect(buttons, &QDialogButtonBox::rejected, this, [this] { done(kCancel); });
+  connect(buttons, &QDialogButtonBox::helpRequested, this, [] { NylGlobal::showHelpPanel(kHelpPanel); });
 
   auto* left = new QVBoxLayout;
   left->addWidget(sizingBox);
@@ -161,9 +169,33 @@ GridDialog::GridDialog(const GridSettings& settings, QWidget* owner, QSize desig
   style_[values_.getGridStyle() == GridSettings::kStyleLines ? 1 : 0]->setChecked(true);
   showSizing();
   previewUpdates_ = 0;
+  adjustSize();
+  move(centredPosOnDesktop(this));
 }
 
 GridDialog::~GridDialog() = default;
+
+bool GridDialog::spinsValid() {
+  // In the order pixel width, pixel height, rows, columns.
+  for (QSpinBox* spin : spins_) {
+    bool number = false;
+    const int value = spin->cleanText().toInt(&number);
+    if (number && value >= spin->minimum() && value <= spin->maximum()) continue;
+    NylMessageBox(resourceText(resid::kMessageTitle), this).show(resourceText(kSpacingNotValid));
+    spin->setFocus();
+    return false;
+  }
+  return true;
+}
+
+bool GridDialog::event(QEvent* event) {
+  // F1 on the dialog shows its help panel.
+  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+    NylGlobal::showHelpPanel(kHelpPanel);
+    return true;
+  }
+  return QDialog::event(event);
+}
 
 bool GridDialog::pixelGroupEnabled() const { return pixelGroup_->isEnabled(); }
 bool GridDialog::partitionGroupEnabled() const { return partitionGroup_->isEnabled(); }

@@ -22,6 +22,7 @@ public:
   // The ids the dialog ends with.
   static constexpr int kOk = 4525;
   static constexpr int kCancel = 4526;
+  static constexpr int kHelp = 4527;
 
   GridDialog(const GridSettings& settings, QWidget* owner, QSize designArea);
   ~GridDialog() override;
@@ -40,7 +41,13 @@ public:
   // Repaints of the preview so far.
   int previewUpdates() const { return previewUpdates_; }
 
+protected:
+  bool event(QEvent* event) override;
+
 private:
+  // OK ends the dialog only when every spacing typed is a number in its
+  // range; else message 18071 says so and the spin button has the focus.
+  bool spinsValid();
   void showSizing();
   void updatePreview();
   void takeSpin(int id, int value);

@@ -26,6 +26,7 @@
 #include "gui/partcanvas/glassmonitor.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/editormessages.h"
+#include "gui/partcanvas/editorservices.h"
 #include "gui/partcanvas/glasspane.h"
 #include "gui/partcanvas/gridpainter.h"
 #include "gui/partcanvas/helpfilter.h"
@@ -172,12 +173,41 @@ std::vector<IDesedit*>& IDesedit::xAllDesignEditors() {
   return editors;
 }
 
+int IDesedit::AddDesignEditor(IDesedit* editor) {
+  if (!editor) return 0;
+  xAllDesignEditors().push_back(editor);
+  return 1;
+}
+
+int IDesedit::RemoveDesignEditor(IDesedit* editor) {
+  if (!editor) return 0;
+  auto& all = xAllDesignEditors();
+  all.erase(std::remove(all.begin(), all.end(), editor), all.end());
+  if (activeEditor != editor) return 1;
+  activeEditor = nullptr;
+  for (IDesedit* other : all)
+    if (other->frame_ && !other->frame_->isHidden()) {
+      SetActiveDesignEditor(other, 1);
+      break;
+    }
+  return 1;
+}
+
 IDesedit* IDesedit::ActiveDesignEditor() { return activeEditor; }
 
 IDesedit* IDesedit::SetActiveDesignEditor(IDesedit* editor, int force) {
   IDesedit* before = activeEditor;
+  if (before == editor) {
+    if (editor) editor->NowActiveDesignEditor(force);
+    return before;
+  }
+  if (before) before->NoLongerActiveDesignEditor();
+  // Unforced, an editor whose frame is hidden does not become active: none is.
+  if (editor && editor->designGlass_ && editor->frame_ && !force && editor->frame_->isHidden()) {
+    activeEditor = nullptr;
+    return before;
+  }
   activeEditor = editor;
-  if (before && before != editor) before->NoLongerActiveDesignEditor();
   if (editor) editor->NowActiveDesignEditor(force);
   return before;
 }
@@ -203,6 +233,15 @@ void IDesedit::DeselectAllOtherDEs(IDesedit* keep) {
     if (editor == keep) continue;
     editor->removeAllSelGlasses();
     if (editor == activeEditor && editor->designGlass_) editor->selectGlass(editor->designGlass_, 1);
+  }
+}
+
+void IDesedit::showPopups(int show) {
+  const IGlass* top = designGlass_;
+  if (!top) return;
+  for (IGlass* child : top->children()) {
+    if (!child->part() || !manager_.isControlPopUpMenuType_E(child->part(), nullptr)) continue;
+    if (QWidget* window = child->ownWindow()) window->setVisible(show != 0);
   }
 }
 
@@ -253,6 +292,17 @@ IDesedit::IDesedit(QWidget* parent, GUIDOManager& manager, PWindow* window, Grid
   SizingFrameWindow* sizingFrame = frame.get();
   frame_ = std::move(frame);
   window->restorePWindow(ev_, nullptr, -1);
+  if (ev_->_major != ormel::NO_EXCEPTION || !window->get_pIWindow(ev_)) {
+    // The windows made so far go; the editor stays empty and is discarded
+    // by its maker.
+    const std::string failure = ev_->_major != ormel::NO_EXCEPTION ? ormel::ormelExceptionId(ev_) : "";
+    if (ev_->_major != ormel::NO_EXCEPTION) ormel::ormelExceptionFree(ev_);
+    window->deleteIWindow(ev_);
+    if (ev_->_major != ormel::NO_EXCEPTION) ormel::ormelExceptionFree(ev_);
+    restoreFailed_ = true;
+    showMessage(resid::kMakePartFailed, failure);
+    return;
+  }
   QWidget* live = window->get_pIWindow(ev_);
   if (live) {
     live->setParent(frame_.get());
@@ -268,7 +318,7 @@ IDesedit::IDesedit(QWidget* parent, GUIDOManager& manager, PWindow* window, Grid
   keepTitleInCaption();
   notifiedRect_ = {window->_get_l_Left(ev_), window->_get_l_Bottom(ev_), window->_get_l_Width(ev_),
                    window->_get_l_Height(ev_)};
-  xAllDesignEditors().push_back(this);
+  AddDesignEditor(this);
   SetActiveDesignEditor(this, 1);
 }
 
@@ -289,9 +339,7 @@ IDesedit::~IDesedit() {
         },
         this, 0, 1);
   dropGlasses();
-  auto& all = xAllDesignEditors();
-  all.erase(std::remove(all.begin(), all.end(), this), all.end());
-  if (activeEditor == this) activeEditor = nullptr;
+  RemoveDesignEditor(this);
   if (dragSource == this) dragSource = nullptr;
   // The live windows go with the parts' own deletion of them.
   desPWindow_->deleteIWindow(ev_);
@@ -429,11 +477,49 @@ PWindow* IDesedit::pcursoredPWindow() const { return cursoredGlass_ ? cursoredGl
 unsigned long IDesedit::windowID() const { return desPWindow_ ? desPWindow_->_get_ul_ID(ev_) : 0; }
 
 void IDesedit::setcursoredGlass(IGlass* glass, int repaint) {
+  // Moving the cursor commits a text being typed over a part, once the
+  // move is done (the commit may rebuild the glasses).
+  if (textEditor_)
+    QTimer::singleShot(0, frame_.get(), [this] { handleMessage(editcmd::kMsgCommitEditedText); });
+  if (!glass) glass = designGlass_;
+  if (glass && glass != cursoredGlass_ && glass->part()) {
+    PWindow* part = glass->part();
+    const unsigned long id = part->_get_ul_ID(ev_);
+    if (manager_.isFrameExtensionType_E(part, nullptr))
+      region_ = 1;
+    else if (glass == designGlass_)
+      region_ = 0;
+    else if (manager_.isControlMenuBarType_E(part, nullptr) || manager_.isControlSubmenuType_E(part, nullptr) ||
+             manager_.isControlPopUpMenuType_E(part, nullptr) || manager_.isControlMenuItemType_E(part, nullptr))
+      region_ = 2;
+    else
+      region_ = 3;
+    if (region_ != 0) rememberedInRegion_[region_] = id;
+    if (glass->parent() && glass->parent()->part()) defaultChild_[glass->parent()->part()->_get_ul_ID(ev_)] = id;
+  } else if (!glass) {
+    region_ = 0;
+  }
   cursoredGlass_ = glass;
+  // The information area names the cursored part.
+  if (const std::string info = partNameInfoText(this); !info.empty()) NylGlobal::setInfoText(info);
   if (repaint) {
     SetActiveDesignEditor(this, 1);
     if (pane_) pane_->update();
   }
+}
+
+PWindow* IDesedit::rememberedPart(int region) const {
+  if (region < 1 || region > 3 || !rememberedInRegion_[region]) return nullptr;
+  return partWithId(rememberedInRegion_[region]);
+}
+
+PWindow* IDesedit::defaultChildOf(const PWindow* part) const {
+  if (!part) return nullptr;
+  const auto found = defaultChild_.find(const_cast<PWindow*>(part)->_get_ul_ID(ev_));
+  if (found == defaultChild_.end()) return nullptr;
+  PWindow* child = partWithId(found->second);
+  const IGlass* glass = glassOf(child);
+  return glass && glass->parent() && glass->parent()->part() == part ? child : nullptr;
 }
 
 void IDesedit::setptargetPW(PWindow* part) { targetGlass_ = glassOf(part); }
@@ -484,6 +570,8 @@ void IDesedit::deselectAll() {
 
 void IDesedit::selectedControlPWindowList(std::vector<PWindow*>& parts) const {
   for (IGlass* g : selection_.glasses()) parts.push_back(g->part());
+  // Nothing selected: the window itself.
+  if (parts.empty() && designGlass_ && designGlass_->part()) parts.push_back(designGlass_->part());
 }
 
 void IDesedit::selectedParts(std::vector<PWindow*>& parts) const { selectedControlPWindowList(parts); }
@@ -500,24 +588,30 @@ void IDesedit::partsToActOn(std::vector<PWindow*>& parts) const {
 // ---- permissions ---------------------------------------------------------------------------
 
 int IDesedit::mayBeCreatedAsDirectChild(const std::string& className, IGlass* glass) const {
-  if (!glass || frameDisabled_) return 0;
+  if (!glass || frameDisabled_ || !glass->part()) return 0;
+  // A Java bean needs a Java machine on the path.
+  if (className == "KAPESJavaBean" && !NylGlobal::b_JVMInPath) return 0;
+  // No class: may the part hold children at all.
+  if (className.empty()) return glass->part()->mayHaveChildren(ev_) ? 1 : 0;
   return translatedChildClass(ev_, glass->part(), className).empty() ? 0 : 1;
 }
 
 int IDesedit::mayBeCreatedAsChild(const std::string& className, IGlass* glass) const {
   if (!glass || frameDisabled_) return 0;
   if (mayBeCreatedAsDirectChild(className, glass)) return 1;
+  if (!glass->part()) return 0;
+  if (className.empty()) return glass->part()->mayHaveChildren(ev_) ? 1 : 0;
   PWindow* parent = glass->parentPWindow();
   return parent && !translatedChildClass(ev_, parent, className).empty() ? 1 : 0;
 }
 
 int IDesedit::isMoveValid(IGlass* target, IDesedit* source, int quick) const {
   if (!target || !source || frameDisabled_ || !target->part() || !target->mayHaveChildren()) return 0;
+  // Several parts go only where several may be added at once, quick or not.
+  if (source->selection().size() > 1 && !mayMultipleControlsBeAdded(ev_, target->part())) return 0;
   if (quick) return 1;
   std::vector<PWindow*> parts;
   source->partsToActOn(parts);
-  // Several parts go only where several may be added at once.
-  if (source->selection().size() > 1 && !mayMultipleControlsBeAdded(ev_, target->part())) return 0;
   for (PWindow* p : parts) {
     if (p->isSelfOrDescendant(ev_, target->part(), 1)) return 0;
     if (!partMayBeAdded(ev_, target->part(), p->get_s_ClassName(ev_))) return 0;
@@ -746,7 +840,18 @@ void IDesedit::deleteActedOnParts() {
   removeParts(parts);
 }
 
-void IDesedit::removeParts(const std::vector<PWindow*>& parts) {
+void IDesedit::removeParts(const std::vector<PWindow*>& given) {
+  std::vector<PWindow*> parts = given;
+  // A parent that goes with its last child (a menu bar, a submenu) goes
+  // with the parts when they are all its children.
+  if (IGlass* first = parts.empty() ? nullptr : glassOf(parts.front()); first && first->parent()) {
+    IGlass* parent = first->parent();
+    PWindow* holder = parent->part();
+    const bool allChildren = std::all_of(parent->children().begin(), parent->children().end(), [&](IGlass* c) {
+      return std::find(parts.begin(), parts.end(), c->part()) != parts.end();
+    });
+    if (holder && holder != desPWindow_ && allChildren && holder->isDeleteWithLastChildType(ev_)) parts = {holder};
+  }
   std::vector<PartLifeOperation::Saved> saved;
   for (PWindow* part : parts)
     if (part != desPWindow_ && glassOf(part)) saved.push_back(PartLifeOperation::save(ev_, part));
@@ -860,6 +965,10 @@ int IDesedit::undoOrRedo(bool forward) {
 // ---- commands -----------------------------------------------------------------------------
 
 bool IDesedit::command(unsigned long id, bool fromEditor) {
+  // The main window's mark of its own command lasts one command, however it ends.
+  struct CommandSourceResetter {
+    ~CommandSourceResetter() { setcommandWasFromBuilder(0); }
+  } resetter;
   switch (id) {
     case editcmd::kUndo: {
       if (!canUndo()) {
@@ -962,8 +1071,12 @@ bool IDesedit::command(unsigned long id, bool fromEditor) {
       return true;
     }
     case editcmd::kSnapToGrid: {
+      // From the editor, the cursored part alone unless it is one of several selected.
+      std::vector<IGlass*> toSnap = selection_.glasses();
+      if (fromEditor && cursoredGlass_ && !(cursoredGlass_->isSelected() && areMultipleWindowsSelected()))
+        toSnap = {cursoredGlass_};
       std::vector<std::pair<IGlass*, QRect>> moves;
-      for (IGlass* g : selection_.glasses()) {
+      for (IGlass* g : toSnap) {
         if (!g->isMoveable()) continue;
         const QRect r = g->rectInDesign();
         GridSettings snapping = grid_;
@@ -1060,7 +1173,17 @@ int IDesedit::isCommandValid(unsigned long id) const {
 // ---- in-place text editing ----------------------------------------------------------------
 
 bool IDesedit::editText(IGlass* glass) {
-  if (!glass || !glass->part() || !glass->part()->isTextType(ev_) || textEditor_) return false;
+  if (!glass || !glass->part() || textEditor_) return false;
+  // Not while the part's settings are open, nor for a part whose class
+  // takes no text typed over it.
+  if (glass->part()->get_pSettings(ev_)) {
+    showMessage(resid::kSettingsOpen, "");
+    return false;
+  }
+  if (!glass->part()->isDirectEditType(ev_)) {
+    showMessage(resid::kNoDirectEdit, "");
+    return false;
+  }
   QWidget* design = getDesWin();
   if (!design || !glass->window()) return false;
   textEditor_ = new InPlaceTextEditor(this, glass->part(), design, glass->rectInDesign());
@@ -1111,6 +1234,7 @@ void IDesedit::_cancelTextEditing() {
   textEditor_->deleteLater();
   textEditor_ = nullptr;
   if (pane_) pane_->setFocus();
+  if (cursoredGlass_) setcursoredGlass(cursoredGlass_, 1);
 }
 
 bool IDesedit::handleMessage(unsigned long message) {

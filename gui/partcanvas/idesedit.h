@@ -90,13 +90,24 @@ public:
   IDesedit(const IDesedit&) = delete;
   IDesedit& operator=(const IDesedit&) = delete;
 
+  // The part's windows could not be restored (message 4217 shown): the
+  // editor holds nothing and is not listed.
+  bool restoreFailed() const { return restoreFailed_; }
+
   // --- the editor list and the active editor
   static std::vector<IDesedit*>& xAllDesignEditors();
+  // 0 for a null editor, else 1. Removing the active editor makes the first
+  // other editor whose frame shows the active one (none when none shows).
+  static int AddDesignEditor(IDesedit* editor);
+  static int RemoveDesignEditor(IDesedit* editor);
+  static unsigned NumDesignEditors() { return static_cast<unsigned>(xAllDesignEditors().size()); }
   static IDesedit* ActiveDesignEditor();
   static IDesedit* SetActiveDesignEditor(IDesedit* editor, int force);
   // Every editor but `keep` lets go of its selection; the active one then
   // has its design glass selected.
   static void DeselectAllOtherDEs(IDesedit* keep);
+  // The windows of the pop-up menu parts of the window shown (1) or hidden.
+  void showPopups(int show);
   // The editor became the active one (its frame shown active; with `force`
   // on top of the others, its window shown and its design glass selected
   // when nothing is); the others let go of their selections.
@@ -155,7 +166,16 @@ public:
   IGlass* pdesignGlassAsGlass() const { return designGlass_; }
   IGlass* pclientAreaGlass() const { return clientAreaGlass_; }
   IGlass* cursoredGlass() const { return cursoredGlass_; }
+  // The cursor to a glass (the design glass for null). A new cursored glass
+  // sets the region it lies in (0 frame, 1 frame extension, 2 menu, 3 client
+  // area), is remembered as its region's last part and as its parent's
+  // default child.
   void setcursoredGlass(IGlass* glass, int repaint);
+  int currentRegion() const { return region_; }
+  // The part last cursored in a region (1-3); null when none or gone.
+  PWindow* rememberedPart(int region) const;
+  // The child of `part` that was cursored last; null when none or gone.
+  PWindow* defaultChildOf(const PWindow* part) const;
   const std::vector<std::unique_ptr<IGlass>>& glasses() const { return glasses_; }
   IGlass* glassOf(const PWindow* part) const;
   // The part of the designed window with that ID; null when none.
@@ -403,6 +423,11 @@ private:
   IGlass* clientAreaGlass_ = nullptr;
   IGlass* cursoredGlass_ = nullptr;
   IGlass* targetGlass_ = nullptr;
+  int region_ = 0;
+  bool restoreFailed_ = false;
+  // Parts by ID, which outlive the glasses of a rebuilt tree.
+  unsigned long rememberedInRegion_[4] = {0, 0, 0, 0};
+  std::map<unsigned long, unsigned long> defaultChild_;
   unsigned long creationIndex_ = ~0ul;
   SelectionList selection_;
   UndoList undoList_;

@@ -19,7 +19,26 @@
 
 namespace {
 
-bool moveSelection(IDesedit& editor) {
+bool moveSelection(IDesedit& editor, bool fromEditor) {
+  IGlass* cursored = editor.cursoredGlass();
+  // The designed window itself: from its own menu with the cursor on it, or
+  // with nothing selected.
+  if ((fromEditor && cursored && cursored->isDesignGlass()) || (!fromEditor && editor.selection().empty())) {
+    moveDesignedWindow(editor);
+    return true;
+  }
+  // A selection that cannot move: the cursored part or its nearest
+  // moveable parent moves instead; the window when there is none.
+  const std::vector<IGlass*>& selected = editor.selection().glasses();
+  if (!selected.empty() && !selected.front()->isMoveable()) {
+    IGlass* instead = cursored;
+    while (instead && !instead->isMoveable()) instead = instead->parent();
+    if (!instead || instead->isDesignGlass()) {
+      moveDesignedWindow(editor);
+      return true;
+    }
+    editor.selectGlass(instead, 1);
+  }
   std::vector<IGlass*> moving;
   for (IGlass* g : editor.selection().glasses())
     if (g->isMoveable() && !g->isDesignGlass()) moving.push_back(g);
@@ -71,8 +90,8 @@ bool sizeCursored(IDesedit& editor) {
   return true;
 }
 
-bool moveSizeCommand(IDesedit& editor, unsigned long id, bool) {
-  if (id == editcmd::kMove) return moveSelection(editor);
+bool moveSizeCommand(IDesedit& editor, unsigned long id, bool fromEditor) {
+  if (id == editcmd::kMove) return moveSelection(editor, fromEditor);
   if (id == editcmd::kSize) return sizeCursored(editor);
   return false;
 }

@@ -34,12 +34,6 @@ int order(const IGlass* a, const IGlass* b, int mode) {
   return second > 0 ? 1 : (second < 0 ? -1 : 0);
 }
 
-constexpr const char* kRegionProperty = "cursorRegion";
-
-void setRegion(IDesedit& editor, Region region) {
-  if (QWidget* frame = editor.sizingFrame()) frame->setProperty(kRegionProperty, static_cast<int>(region));
-}
-
 // The glasses of the parent's children, in child order.
 std::vector<IGlass*> childGlasses(const IGlass* parent) {
   std::vector<IGlass*> out;
@@ -133,6 +127,11 @@ void setNextLevel(IDesedit& editor, int down) {
       QApplication::beep();
     return;
   }
+  // The child cursored last under the part, else its first child.
+  if (IGlass* last = editor.glassOf(editor.defaultChildOf(cursored->part()))) {
+    editor.setcursoredGlass(last, 1);
+    return;
+  }
   const std::vector<IGlass*> kids = childGlasses(cursored);
   if (!cursored->part()->mayHaveChildren(editor.environment()) || kids.empty()) {
     QApplication::beep();
@@ -141,35 +140,32 @@ void setNextLevel(IDesedit& editor, int down) {
   editor.setcursoredGlass(kids.front(), 1);
 }
 
-Region currentRegion(const IDesedit& editor) {
-  QWidget* frame = editor.sizingFrame();
-  const QVariant kept = frame ? frame->property(kRegionProperty) : QVariant();
-  return kept.isValid() ? static_cast<Region>(kept.toInt() & 3) : Region::kFrame;
-}
+Region currentRegion(const IDesedit& editor) { return static_cast<Region>(editor.currentRegion() & 3); }
 
 void setNextRegion(IDesedit& editor, int forward) {
   int region = static_cast<int>(currentRegion(editor));
   for (;;) {
     region = (region + (forward ? 1 : 3)) & 3;
-    IGlass* to = nullptr;
+    // The part last cursored in the region, else the region's first glass.
+    IGlass* to = editor.glassOf(editor.rememberedPart(region));
     switch (static_cast<Region>(region)) {
       case Region::kFrame:
         editor.setcursoredGlass(editor.pdesignGlassAsGlass(), 1);
-        setRegion(editor, Region::kFrame);
         return;
       case Region::kFrameExtension:
-        to = firstGlassWhere(editor, [](GUIDOManager& m, PWindow* p) { return m.isFrameExtensionType_E(p, nullptr); });
+        if (!to)
+          to = firstGlassWhere(editor,
+                               [](GUIDOManager& m, PWindow* p) { return m.isFrameExtensionType_E(p, nullptr); });
         break;
       case Region::kMenu:
-        to = pfindAMenu(editor);
+        if (!to) to = pfindAMenu(editor);
         break;
       case Region::kClientArea:
-        to = editor.pclientAreaGlass();
+        if (!to) to = editor.pclientAreaGlass();
         break;
     }
     if (to) {
       editor.setcursoredGlass(to, 1);
-      setRegion(editor, static_cast<Region>(region));
       return;
     }
   }

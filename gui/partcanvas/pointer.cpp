@@ -3,6 +3,7 @@
 // press on the window or a canvas draws the band; the release carries the
 // action out as one undo entry.
 #include <QCursor>
+#include <QTimer>
 #include <QWidget>
 
 #include <map>
@@ -369,6 +370,33 @@ void IDesedit::key(const std::string& name, unsigned modifiers) {
   // Alt+Backspace undoes, with Shift too it redoes.
   if (name == "Backspace" && (modifiers & kModAlt)) {
     command(modifiers & kModShift ? editcmd::kRedo : editcmd::kUndo, true);
+    return;
+  }
+  // The keys of the commands: Insert with Ctrl copies, with Shift pastes at
+  // the pointer, with Alt makes another part like the cursored one (with
+  // Ctrl too its default child); Shift+Delete cuts; Alt with F4, F5, F7
+  // and F8 closes, restores, moves and sizes.
+  const unsigned mods = modifiers & (kModCtrl | kModShift | kModAlt);
+  static const struct {
+    const char* key;
+    unsigned mods;
+    unsigned long id;
+  } kCommandKeys[] = {
+      {"Ins", kModCtrl, editcmd::kCopy},          {"Ins", kModShift, editcmd::kPaste},
+      {"Ins", kModAlt, editcmd::kCreateAnother},  {"Ins", kModCtrl | kModAlt, editcmd::kAddDefaultChild},
+      {"Del", kModShift, editcmd::kCut},          {"F4", kModAlt, editcmd::kClose},
+      {"F5", kModAlt, editcmd::kRestore},         {"F7", kModAlt, editcmd::kMove},
+      {"F8", kModAlt, editcmd::kSize},
+  };
+  for (const auto& k : kCommandKeys) {
+    if (name != k.key || mods != k.mods) continue;
+    if (k.id == editcmd::kPaste && getDesWin()) lastClick_ = getDesWin()->mapFromGlobal(QCursor::pos());
+    if (k.id == editcmd::kClose) {
+      // After the key's event: the close takes the windows away.
+      QTimer::singleShot(0, frame_.get(), [this] { command(editcmd::kClose, true); });
+      return;
+    }
+    command(k.id, true);
     return;
   }
   if (name == "Esc" || name == "Escape") {

@@ -22,6 +22,9 @@ inline constexpr unsigned long kPartTextTitle = 4000;
 inline constexpr unsigned long kMakePartFailed = 4217;
 inline constexpr unsigned long kCreationCheckFailed = 4212;
 inline constexpr unsigned long kCannotDoOnPart = 4261;
+// A text typed over a part: not while its settings are open, nor for a class without it.
+inline constexpr unsigned long kSettingsOpen = 4263;
+inline constexpr unsigned long kNoDirectEdit = 4264;
 inline constexpr unsigned long kCannotCreateHere = 4290;
 inline constexpr unsigned long kTooManyParts = 4291;
 }  // namespace resid

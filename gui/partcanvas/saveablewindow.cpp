@@ -1,5 +1,7 @@
 #include "gui/partcanvas/saveablewindow.h"
 
+#include <memory>
+
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partcanvas/resources.h"
 #include "gui/partmodel/guidomanager.h"
@@ -31,7 +33,9 @@ SaveableWindow* SaveableWindow::CreateDesignEditWindow(QWidget* parent, GUIDOMan
 SaveableWindow* SaveableWindow::RestoreDesignEditWindow(QWidget* parent, GUIDOManager& manager, PWindow* window,
                                                         GridSettings& grid) {
   if (!window || windowOf(window)) return nullptr;
-  return new IDesedit(parent, manager, window, grid);
+  auto editor = std::make_unique<IDesedit>(parent, manager, window, grid);
+  if (editor->restoreFailed()) return nullptr;
+  return editor.release();
 }
 
 std::vector<SaveableWindow*> SaveableWindow::allWindows() {
@@ -47,3 +51,20 @@ SaveableWindow* SaveableWindow::windowOf(const PWindow* window) {
 }
 
 void SaveableWindow::DeleteDesignEditWindow(SaveableWindow* window) { delete window; }
+
+unsigned SaveableWindow::NumberOfWindows() { return IDesedit::NumDesignEditors(); }
+
+SaveableWindow* SaveableWindow::ActiveWindow() { return IDesedit::ActiveDesignEditor(); }
+
+void SaveableWindow::Restoring() {
+  for (IDesedit* editor : IDesedit::xAllDesignEditors()) editor->showPopups(1);
+}
+
+void SaveableWindow::Minimizing() {
+  for (IDesedit* editor : IDesedit::xAllDesignEditors()) editor->showPopups(0);
+}
+
+void SaveableWindow::DeactivateAllWindows() {
+  IDesedit::SetActiveDesignEditor(nullptr, 1);
+  IDesedit::DeselectAllOtherDEs(nullptr);
+}

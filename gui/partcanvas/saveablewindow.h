@@ -29,6 +29,15 @@ public:
   // The editor of a top-level part; null when none.
   static SaveableWindow* windowOf(const PWindow* window);
   static void DeleteDesignEditWindow(SaveableWindow* window);
+  static unsigned NumberOfWindows();
+  // The active editor; null when none.
+  static SaveableWindow* ActiveWindow();
+  // The designer's main window was restored or minimized: every editor
+  // shows or hides the windows of its pop-up menu parts.
+  static void Restoring();
+  static void Minimizing();
+  // No editor active, and none keeps a selection.
+  static void DeactivateAllWindows();
 
   virtual IDesedit* editor() = 0;
   virtual void activate() = 0;

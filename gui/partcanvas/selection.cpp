@@ -6,7 +6,10 @@
 
 void SelectionList::select(IGlass* glass) {
   if (!glass || contains(glass)) return;
-  if (!glasses_.empty() && glasses_.front()->parent() != glass->parent()) clear();
+  // All under one parent, and several only under a canvas.
+  if (!glasses_.empty() && (glasses_.front()->parent() != glass->parent() || !glass->parent() ||
+                            !glass->parent()->isCanvas()))
+    clear();
   glasses_.push_back(glass);
   glass->setSelected(true);
   if (!anchor_) anchor_ = glass;

@@ -10,7 +10,8 @@ class IGlass;
 
 class PLAT_EXPORT SelectionList {
 public:
-  // Adds the glass; a glass under another parent first empties the list.
+  // Adds the glass; a glass under another parent, or a second one under a
+  // parent that is not a canvas, first empties the list.
   void select(IGlass* glass);
   // The glass alone.
   void selectExclusive(IGlass* glass);

@@ -6,6 +6,9 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -121,6 +124,19 @@ MainWindowEvent::Receiver eventReceiver = nullptr;
 int commandWasFromBuilder() { return fromBuilder; }
 void setcommandWasFromBuilder(int flag) { fromBuilder = flag; }
 void playWarningBeep() { QApplication::beep(); }
+
+QPoint centredPosOnDesktop(const QWidget* window) {
+  const QScreen* screen = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+  if (!screen || !window) return {0, 0};
+  const QRect desk = screen->availableGeometry();
+  const QSize size = window->frameGeometry().size();
+  return desk.topLeft() + QPoint((desk.width() - size.width()) / 2, (desk.height() - size.height()) / 2);
+}
+
+bool selectAllWasHit(const QKeyEvent& event) {
+  return event.key() == Qt::Key_Slash && (event.modifiers() & Qt::ControlModifier) &&
+         !(event.modifiers() & (Qt::AltModifier | Qt::ShiftModifier));
+}
 
 NylMessageBox::NylMessageBox(std::string title, QWidget* owner) : title_(std::move(title)), owner_(owner) {}
 

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QPointer>
 
 #include <algorithm>
 #include <chrono>
@@ -173,10 +174,13 @@ TEST_F(PartMenus, TheCommandsADesignWindowHandsOnReachTheMainWindow) {
   // main window closes the design window and opens the window as saved.
   std::unique_ptr<QMenu> menu(MenuManager::loadMenu(menuid::kPartMenu, nullptr));
   MenuManager::provideSelectedMenu(window, MenuManager::kPartPopup, *menu);
+  // The old editor's frame goes with it (a new editor may take its address).
+  const QPointer<QWidget> oldFrame(editor->sizingFrame());
   editor->command(editcmd::kDesignWindow, true);
   IApplication::current().dispatchEventsFor(100);
   ASSERT_EQ(SaveableWindow::allWindows().size(), 1u);
-  EXPECT_NE(SaveableWindow::allWindows().front()->editor(), editor);
+  EXPECT_TRUE(oldFrame.isNull());
+  EXPECT_NE(SaveableWindow::allWindows().front()->editor()->sizingFrame(), nullptr);
   // The button made since the project's start went with the reset.
   EXPECT_EQ(run("part", "children", "11.12"), "");
 }

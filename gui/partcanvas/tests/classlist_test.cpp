@@ -4,6 +4,7 @@
 // neighbours, and the database reference library's stand-in.
 #include <gtest/gtest.h>
 
+#include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/dbreference.h"
 #include "gui/partcanvas/resources.h"
 #include "gui/partcanvas/tests/editorfixture.h"
@@ -197,5 +198,57 @@ TEST(EditorRegistry, WindowsAreMadeRestoredListedAndDeleted) {
   EXPECT_EQ(SaveableWindow::CreateDesignEditWindow(nullptr, parts, grid, "KAPESNoSuchPart"), nullptr);
   SaveableWindow::DeleteDesignEditWindow(made);
   EXPECT_EQ(SaveableWindow::allWindows().size(), 1u);
+  // The active one went: the other, shown, is active now.
+  EXPECT_EQ(IDesedit::ActiveDesignEditor(), &f.editor());
+  IDesedit::SetActiveDesignEditor(nullptr, 1);
+}
+
+// The editor list: null editors refused; the active editor's removal hands
+// activity to the first other editor whose frame shows; an editor with a
+// hidden frame becomes active only when forced.
+TEST(EditorList, RemovingTheActiveEditorActivatesTheFirstShownOther) {
+  canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+  GUIDOManager& parts = f.editor().manager();
+  EXPECT_EQ(IDesedit::AddDesignEditor(nullptr), 0);
+  EXPECT_EQ(IDesedit::RemoveDesignEditor(nullptr), 0);
+  EXPECT_EQ(IDesedit::NumDesignEditors(), 1u);
+  for (const bool shown : {true, false}) {
+    SaveableWindow* made = SaveableWindow::CreateDesignEditWindow(nullptr, parts, f.grid(), "KAPESFrameWindow");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(IDesedit::NumDesignEditors(), 2u);
+    f.editor().sizingFrame()->setVisible(shown);
+    made->editor()->sizingFrame()->show();
+    EXPECT_EQ(IDesedit::ActiveDesignEditor(), made->editor());
+    SaveableWindow::DeleteDesignEditWindow(made);
+    EXPECT_EQ(IDesedit::ActiveDesignEditor(), shown ? &f.editor() : nullptr) << shown;
+  }
+  // Hidden: unforced it leaves no editor active, forced it is the active one.
+  f.editor().sizingFrame()->hide();
+  IDesedit::SetActiveDesignEditor(&f.editor(), 0);
   EXPECT_EQ(IDesedit::ActiveDesignEditor(), nullptr);
+  IDesedit::SetActiveDesignEditor(&f.editor(), 1);
+  EXPECT_EQ(IDesedit::ActiveDesignEditor(), &f.editor());
+  IDesedit::SetActiveDesignEditor(nullptr, 1);
+}
+
+// A window whose parts cannot be restored gives no editor: nothing is
+// listed, and the part model's failure is cleared.
+TEST(EditorList, AWindowThatCannotBeRestoredGivesNoEditor) {
+  canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+  GUIDOManager& parts = f.editor().manager();
+  f.editor().setcursoredGlass(f.editor().pdesignGlassAsGlass(), 1);
+  ASSERT_TRUE(f.editor().command(editcmd::kCreateAnother, true));
+  ASSERT_EQ(parts.getNumberOfMainWindows_E(), 2);
+  parts.getNextMainWindow_E(0);
+  PWindow* second = parts.getNextMainWindow_E(1);
+  ormel::ormelSetException(f.ev(), ormel::USER_EXCEPTION, "nylException", nullptr);
+  EXPECT_EQ(SaveableWindow::RestoreDesignEditWindow(nullptr, parts, second, f.grid()), nullptr);
+  EXPECT_EQ(f.ev()->_major, ormel::NO_EXCEPTION);
+  EXPECT_EQ(IDesedit::NumDesignEditors(), 1u);
+  EXPECT_EQ(second->get_pIWindow(f.ev()), nullptr);
+  // Restored again, it opens.
+  const std::unique_ptr<SaveableWindow> again(SaveableWindow::RestoreDesignEditWindow(nullptr, parts, second, f.grid()));
+  ASSERT_TRUE(again);
+  EXPECT_EQ(IDesedit::NumDesignEditors(), 2u);
+  IDesedit::SetActiveDesignEditor(nullptr, 1);
 }

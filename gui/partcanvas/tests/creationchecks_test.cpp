@@ -8,6 +8,7 @@
 
 #include "gui/partcanvas/clipboard.h"
 #include "gui/partcanvas/creationchecks.h"
+#include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/tests/editorfixture.h"
 
 namespace {
@@ -84,6 +85,37 @@ TEST(CreationChecks, PasteAsksForTheClassesOnThePartClipboard) {
   clipboard.copy({f.glass("OKButton")->part(), f.glass("Orders")->part()});
   EXPECT_EQ(CanPasteBePerformed(f.glass("Rules")->part(), f.ev(), 1), kOnePartOnly);
   clipboard.emptyClipBoard();
+}
+
+}  // namespace
+
+namespace {
+
+// The editor's permission checks: a Java bean only with a Java machine on
+// the path (directly; through the parent the machine is not asked for), no
+// class asks whether the part holds children, and several parts never go
+// where one only may, not even by the quick move check.
+TEST(CreationChecks, TheEditorsPermissionsForBeansNoClassAndSeveralParts) {
+  canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+  IDesedit& editor = f.editor();
+  const int hadMachine = NylGlobal::b_JVMInPath;
+  NylGlobal::b_JVMInPath = 1;
+  const int withMachine = editor.mayBeCreatedAsDirectChild("KAPESJavaBean", f.glass("Client"));
+  EXPECT_EQ(withMachine, 1);
+  NylGlobal::b_JVMInPath = 0;
+  EXPECT_EQ(editor.mayBeCreatedAsDirectChild("KAPESJavaBean", f.glass("Client")), 0);
+  EXPECT_EQ(editor.mayBeCreatedAsChild("KAPESJavaBean", f.glass("OKButton")), withMachine);
+  NylGlobal::b_JVMInPath = hadMachine;
+  EXPECT_EQ(editor.mayBeCreatedAsDirectChild("", f.glass("Client")), 1);
+  EXPECT_EQ(editor.mayBeCreatedAsDirectChild("", f.glass("OKButton")), 0);
+  EXPECT_EQ(editor.mayBeCreatedAsChild("", f.glass("OKButton")), 0);
+
+  editor.selectGlass(f.glass("OKButton"), 1);
+  editor.selectGlass(f.glass("CancelButton"), 0);
+  editor.setcursoredGlass(f.glass("OKButton"), 1);
+  EXPECT_EQ(editor.isMoveValid(f.glass("Client"), &editor, 1), 1);
+  EXPECT_EQ(editor.isMoveValid(editor.pdesignGlassAsGlass(), &editor, 1), 0);
+  EXPECT_EQ(editor.isMoveValid(editor.pdesignGlassAsGlass(), &editor, 0), 0);
 }
 
 }  // namespace

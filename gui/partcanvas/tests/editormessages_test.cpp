@@ -129,6 +129,12 @@ TEST(EditorMessages, TheMainWindowsCommandsAndMessagesReachIt) {
     ASSERT_NE(made, nullptr);
     EXPECT_NE(made, editor.getPWindow());
     EXPECT_STREQ(made->get_s_ClassName(f.ev()), "KAPESFrameWindow");
+    // A duplicate stands 15 pixels right of and above its original.
+    if (id == editcmd::kDuplicate) {
+      PWindow* original = editor.getPWindow();
+      EXPECT_EQ(made->_get_l_Left(f.ev()), original->_get_l_Left(f.ev()) + 15);
+      EXPECT_EQ(made->_get_l_Bottom(f.ev()), original->_get_l_Bottom(f.ev()) + 15);
+    }
     QWidget* live = made->get_pIWindow(f.ev());
     EXPECT_TRUE(!live || !live->isVisible());
   }

@@ -193,3 +193,28 @@ TEST(FrameCaption, EachNewRectangleOfTheWindowIsToldToTheNoticeWindow) {
 }
 
 }  // namespace
+
+// The designer minimized hides the windows of every editor's pop-up menu
+// parts; restored, it shows them again.
+TEST(FrameCaption, PopUpMenusHideWhileTheDesignerIsMinimized) {
+  canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+  IDesedit& editor = f.editor();
+  editor.setptargetGlass(editor.pdesignGlassAsGlass());
+  ASSERT_EQ(editor.createPartsAt("KAPESPopUpMenu", QPoint(200, 150), 1), 1);
+  editor.setptargetGlass(nullptr);
+  QWidget* window = nullptr;
+  for (IGlass* child : editor.pdesignGlassAsGlass()->children())
+    if (child->isPopUpMenuPart()) window = child->ownWindow();
+  ASSERT_NE(window, nullptr);
+  window->show();
+  SaveableWindow::Minimizing();
+  EXPECT_FALSE(window->isVisible());
+  SaveableWindow::Restoring();
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(SaveableWindow::NumberOfWindows(), 1u);
+  EXPECT_EQ(SaveableWindow::ActiveWindow(), &editor);
+  editor.selectGlass(f.glass("OKButton"), 1);
+  SaveableWindow::DeactivateAllWindows();
+  EXPECT_EQ(SaveableWindow::ActiveWindow(), nullptr);
+  EXPECT_TRUE(editor.selection().empty());
+}

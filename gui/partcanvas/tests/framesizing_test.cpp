@@ -210,3 +210,20 @@ TEST(PartSizing, FixedEdgesStayWhereTheyWere) {
 }
 
 }  // namespace
+
+// Move from the designed window's own menu moves the window itself, as one
+// undo entry; so does Move on a selection that holds no moveable part.
+TEST_F(FrameSizing, TheMoveCommandMovesTheWindowItself) {
+  IDesedit& editor = f.editor();
+  editor.setcursoredGlass(editor.pdesignGlassAsGlass(), 1);
+  editor.selectGlass(editor.pdesignGlassAsGlass(), 1);
+  for (const bool fromEditor : {true, false}) {
+    const PartRect before = stored();
+    postFrameKeys(editor.sizingFrame(), {Qt::Key_Right, Qt::Key_Right, Qt::Key_Return});
+    EXPECT_TRUE(editor.command(editcmd::kMove, fromEditor));
+    EXPECT_EQ(stored().left, before.left + 2) << fromEditor;
+    EXPECT_EQ(stored().width, before.width);
+    editor.undo();
+    EXPECT_EQ(stored(), before) << fromEditor;
+  }
+}

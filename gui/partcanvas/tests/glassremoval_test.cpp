@@ -14,6 +14,7 @@
 #include "gui/partcanvas/resources.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/tests/editorfixture.h"
+#include "gui/partcanvas/textedit.h"
 #include "gui/partcanvas/tests/notices.h"
 
 namespace {
@@ -182,3 +183,47 @@ TEST_F(GlassRemoval, HideAndCloseOfTheDesignedWindow) {
 }
 
 }  // namespace
+
+// Typing a text over a part: refused with its message for a part whose
+// class takes none; moving the cursor
+// commits the text typed and records nothing of its own.
+TEST_F(GlassRemoval, TextTypedOverAPartIsRefusedOrCommittedByACursorMove) {
+  IDesedit& editor = f.editor();
+  IDesedit::setQuietMessages(true);
+  std::size_t said = editor.messages().size();
+  EXPECT_FALSE(editor.editText(f.glass("Client")));
+  ASSERT_EQ(editor.messages().size(), said + 1);
+  EXPECT_EQ(editor.messages().back(), resourceText(resid::kNoDirectEdit));
+  said = editor.messages().size();
+  ASSERT_TRUE(editor.editText(f.glass("OKButton")));
+  editor.textEditor()->setText("Go");
+  editor.setcursoredGlass(f.glass("Client"), 1);
+  QApplication::processEvents();
+  EXPECT_EQ(editor.textEditor(), nullptr);
+  EXPECT_STREQ(f.glass("OKButton")->part()->queryWindowText(f.ev()), "Go");
+  EXPECT_EQ(editor.cursoredGlass(), f.glass("Client"));
+  EXPECT_EQ(editor.messages().size(), said);
+}
+
+// Deleting the last children of a menu bar deletes the menu bar with them,
+// as one undo entry.
+TEST_F(GlassRemoval, AMenuBarGoesWithItsLastChildren) {
+  IDesedit& editor = f.editor();
+  editor.setptargetGlass(f.glass("Menus"));
+  ASSERT_EQ(editor.createPartsAt("KAPESMenuItem", QPoint(2, 2), 1), 1);
+  editor.setptargetGlass(nullptr);
+  IGlass* menus = f.glass("Menus");
+  ASSERT_NE(menus, nullptr);
+  ASSERT_FALSE(menus->children().empty());
+  editor.deselectAll();
+  for (IGlass* child : menus->children()) editor.selectGlass(child, 0);
+  editor.setcursoredGlass(menus->children().front(), 1);
+  const std::size_t before = editor.glasses().size();
+  const std::size_t gone = 1 + menus->children().size();
+  editor.deleteActedOnParts();
+  EXPECT_EQ(f.glass("Menus"), nullptr);
+  EXPECT_EQ(editor.glasses().size(), before - gone);
+  editor.undo();
+  ASSERT_NE(f.glass("Menus"), nullptr);
+  EXPECT_EQ(editor.glasses().size(), before);
+}

@@ -5,10 +5,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTimer>
 
+#include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/griddialog.h"
 #include "gui/partcanvas/tests/guiapplication.h"
 
@@ -91,3 +94,40 @@ TEST(GridDialog, TheDialogAsAUserSeesIt) {
 }
 
 }  // namespace
+
+// OK with a spacing that is no number in its range keeps the dialog open
+// with the spin button focused; Cancel never asks.
+TEST(GridDialog, OkRefusesASpacingOutOfItsRange) {
+  canvastest::guiApplication();
+  NylMessageBox::setQuiet(true);
+  GridSettings settings = saved(0, QSize(10, 10));
+  bool stayedOpen = false;
+  bool focused = false;
+  QTimer::singleShot(0, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    auto* spin = control<QSpinBox>(*dialog, "grid4512");
+    spin->findChild<QLineEdit*>()->setText("");
+    control<QAbstractButton>(*dialog, "grid4525")->click();
+    stayedOpen = QApplication::activeModalWidget() == dialog && dialog->isVisible();
+    focused = spin->hasFocus() || QApplication::focusWidget() == spin->findChild<QLineEdit*>() ||
+              dialog->focusWidget() == spin->findChild<QLineEdit*>() || dialog->focusWidget() == spin;
+    control<QAbstractButton>(*dialog, "grid4526")->click();
+  });
+  EXPECT_EQ(GridDialog::customize(settings, nullptr, QSize(300, 200)), GridDialog::kCancel);
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_TRUE(focused);
+  EXPECT_EQ(settings.getGridSizeInPixels(), QSize(10, 10));
+}
+
+// The dialog opens centred on the desktop; the Select All key is Ctrl+/
+// alone.
+TEST(GridDialog, OpensCentredOnTheDesktop) {
+  canvastest::guiApplication();
+  GridDialog dialog(saved(0, QSize(10, 10)), nullptr, QSize(300, 200));
+  EXPECT_EQ(dialog.pos(), centredPosOnDesktop(&dialog));
+  EXPECT_NE(dialog.pos(), QPoint(0, 0));
+  EXPECT_TRUE(selectAllWasHit(QKeyEvent(QEvent::KeyPress, Qt::Key_Slash, Qt::ControlModifier)));
+  EXPECT_FALSE(selectAllWasHit(QKeyEvent(QEvent::KeyPress, Qt::Key_Slash, Qt::NoModifier)));
+  EXPECT_FALSE(selectAllWasHit(QKeyEvent(QEvent::KeyPress, Qt::Key_Slash, Qt::ControlModifier | Qt::ShiftModifier)));
+}

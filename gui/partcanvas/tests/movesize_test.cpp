@@ -8,10 +8,13 @@
 #include <QKeyEvent>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "gui/partcanvas/commandids.h"
+#include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/glasspane.h"
 #include "gui/partcanvas/partwindowadapter.h"
 #include "gui/partcanvas/resources.h"
@@ -200,4 +203,71 @@ TEST_F(MoveSize, AWindowTakesOneMessageSubfileOnly) {
   EXPECT_EQ(editor.glasses().size(), glasses);
   ASSERT_EQ(editor.messages().size(), said + 1);
   EXPECT_EQ(editor.messages().back(), resourceText(resid::kOneMessageSubfile));
+}
+
+// Snap to grid from the part's own menu snaps the cursored part alone unless
+// it is one of several selected; from the main window it snaps the selection.
+TEST_F(MoveSize, SnapToGridTakesTheCursoredPartOrTheSelection) {
+  IDesedit& editor = f.editor();
+  const struct {
+    std::vector<const char*> selected;
+    bool fromEditor;
+    bool okMoves;
+    bool cancelMoves;
+  } cases[] = {
+      {{"OKButton", "CancelButton"}, true, true, true},
+      {{"CancelButton"}, true, true, false},
+      {{"CancelButton"}, false, false, true},
+  };
+  for (const auto& c : cases) {
+    f.glass("OKButton")->part()->setPosition(f.ev(), 13, 97);
+    f.glass("CancelButton")->part()->setPosition(f.ev(), 113, 97);
+    editor.rebuildGlasses();
+    editor.deselectAll();
+    for (const char* name : c.selected) editor.selectGlass(f.glass(name), 0);
+    editor.setcursoredGlass(f.glass("OKButton"), 1);
+    const PartRect ok = stored("OKButton"), cancel = stored("CancelButton");
+    setcommandWasFromBuilder(c.fromEditor ? 0 : 1);
+    EXPECT_TRUE(editor.command(editcmd::kSnapToGrid, c.fromEditor));
+    EXPECT_EQ(commandWasFromBuilder(), 0);  // the main window's mark lasts one command
+    EXPECT_EQ(!(stored("OKButton") == ok), c.okMoves) << c.selected.size() << c.fromEditor;
+    EXPECT_EQ(!(stored("CancelButton") == cancel), c.cancelMoves) << c.selected.size() << c.fromEditor;
+  }
+}
+
+// Duplicating several parts gives the cursor to the copy of the cursored one.
+TEST_F(MoveSize, DuplicateCursorsTheCopyOfTheCursoredPart) {
+  IDesedit& editor = f.editor();
+  editor.selectGlass(f.glass("CancelButton"), 0);
+  editor.setcursoredGlass(f.glass("CancelButton"), 1);
+  const long cancelLeft = stored("CancelButton").left;
+  const long okLeft = stored("OKButton").left;
+  EXPECT_TRUE(editor.command(editcmd::kDuplicate, true));
+  ASSERT_EQ(editor.selection().size(), 2u);
+  IGlass* cursored = editor.cursoredGlass();
+  ASSERT_NE(cursored, nullptr);
+  ASSERT_TRUE(editor.selection().contains(cursored));
+  const long left = cursored->part()->_get_l_Left(f.ev());
+  EXPECT_GT(left, cancelLeft);
+  EXPECT_LT(left - cancelLeft, left - okLeft);
+}
+
+// Cut from the part's own menu on a part that is not selected cuts that part
+// alone: the clipboard holds it, and the selected part stays.
+TEST_F(MoveSize, CutFromThePartsMenuTakesTheCursoredPartAlone) {
+  IDesedit& editor = f.editor();
+  IDesedit::setQuietMessages(true);
+  const std::string cancelText = f.glass("CancelButton")->part()->queryWindowText(f.ev());
+  editor.setcursoredGlass(f.glass("CancelButton"), 1);  // OK stays selected
+  ASSERT_TRUE(f.glass("OKButton")->isSelected());
+  EXPECT_TRUE(editor.command(editcmd::kCut, true));
+  EXPECT_EQ(f.glass("CancelButton"), nullptr);
+  ASSERT_NE(f.glass("OKButton"), nullptr);
+  const std::size_t before = editor.glasses().size();
+  editor.setcursoredGlass(f.glass("Client"), 1);
+  EXPECT_TRUE(editor.command(editcmd::kPaste, true));
+  ASSERT_EQ(editor.glasses().size(), before + 1);
+  std::vector<std::string> texts;
+  for (IGlass* g : f.glass("Client")->children()) texts.push_back(g->part()->queryWindowText(f.ev()));
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), cancelText), 1);
 }

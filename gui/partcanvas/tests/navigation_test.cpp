@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "gui/partcanvas/editorservices.h"
 #include "gui/partcanvas/navigation.h"
+#include "gui/partmodel/designglobals.h"
 #include "gui/partcanvas/tests/editorfixture.h"
 
 namespace {
@@ -66,15 +68,37 @@ TEST_F(Navigation, SiblingsInGeometricOrderWithTiesAndWrapping) {
 
 TEST_F(Navigation, LevelsGoIntoChildrenAndOutToTheParent) {
   f.editor().setcursoredGlass(f.glass("Client"), 1);
-  setNextLevel(f.editor(), 1);
-  EXPECT_EQ(cursor(), "OKButton");
+  setNextLevel(f.editor(), 1);  // the copy made above was cursored last
+  EXPECT_EQ(cursor(), "Third");
   setNextLevel(f.editor(), 1);  // a button has no children: it stays
-  EXPECT_EQ(cursor(), "OKButton");
+  EXPECT_EQ(cursor(), "Third");
   setNextLevel(f.editor(), 0);
   EXPECT_EQ(cursor(), "Client");
   setNextLevel(f.editor(), 0);
   setNextLevel(f.editor(), 0);  // the top-level part has no parent
   EXPECT_EQ(f.editor().cursoredGlass(), f.editor().pdesignGlassAsGlass());
+}
+
+TEST_F(Navigation, LevelsAndRegionsComeBackToThePartCursoredLast) {
+  f.editor().setcursoredGlass(f.glass("CancelButton"), 1);
+  EXPECT_EQ(currentRegion(f.editor()), Region::kClientArea);
+  setNextLevel(f.editor(), 0);
+  EXPECT_EQ(cursor(), "Client");
+  setNextLevel(f.editor(), 1);  // down: the child cursored last, not the first
+  EXPECT_EQ(cursor(), "CancelButton");
+  setNextRegion(f.editor(), 1);  // no extension, no menu: the frame
+  EXPECT_EQ(f.editor().cursoredGlass(), f.editor().pdesignGlassAsGlass());
+  EXPECT_EQ(currentRegion(f.editor()), Region::kFrame);
+  setNextRegion(f.editor(), 0);  // the client region's part cursored last
+  EXPECT_EQ(cursor(), "CancelButton");
+  std::string info;
+  NylGlobal::setInfoTextReceiver([&info](const std::string& text) { info = text; });
+  f.editor().setcursoredGlass(nullptr, 1);  // null stands for the design glass
+  NylGlobal::setInfoTextReceiver({});
+  EXPECT_EQ(info, partNameInfoText(&f.editor()));
+  EXPECT_NE(info.find("Orders"), std::string::npos) << info;
+  EXPECT_EQ(f.editor().cursoredGlass(), f.editor().pdesignGlassAsGlass());
+  EXPECT_EQ(currentRegion(f.editor()), Region::kFrame);
 }
 
 TEST_F(Navigation, TabStopsFollowChildOrderAndTheStyleBit) {
@@ -129,4 +153,23 @@ TEST_F(Navigation, TheKeysOfTheGlassesMoveTheCursorAndSelect) {
   EXPECT_FALSE(f.glass("OKButton")->isSelected());
   editor.key("Space", kModCtrl);
   EXPECT_TRUE(f.glass("OKButton")->isSelected());
+}
+
+// Shift+Delete cuts the cursored part; Shift+Insert pastes it back; Alt+Insert
+// makes another part like the cursored one.
+TEST_F(Navigation, InsertAndDeleteKeysCutPasteAndMakeAnother) {
+  IDesedit& editor = f.editor();
+  IDesedit::setQuietMessages(true);
+  const std::size_t parts = editor.glasses().size();
+  editor.selectGlass(f.glass("CancelButton"), 1);
+  editor.setcursoredGlass(f.glass("CancelButton"), 1);
+  editor.key("Del", kModShift);
+  EXPECT_EQ(f.glass("CancelButton"), nullptr);
+  EXPECT_EQ(editor.glasses().size(), parts - 1);
+  editor.setcursoredGlass(f.glass("Client"), 1);
+  editor.key("Ins", kModShift);
+  EXPECT_EQ(editor.glasses().size(), parts);
+  editor.setcursoredGlass(f.glass("OKButton"), 1);
+  editor.key("Ins", kModAlt);
+  EXPECT_EQ(editor.glasses().size(), parts + 1);
 }

@@ -358,3 +358,21 @@ TEST(SelectionBand, EscapeEndsItSelectingNothingAndEnterCompletesIt) {
     EXPECT_EQ(f.glass("OKButton")->isSelected(), completed) << key;
   }
 }
+
+// Several glasses are selected together only under a canvas: under the
+// frame a second one starts the selection afresh.
+TEST(SelectionRules, SeveralGlassesOnlyUnderACanvas) {
+  canvastest::EditorFixture f("RULES.ODF", "Rules");
+  IDesedit& editor = f.editor();
+  editor.deselectAll();
+  editor.selectGlass(f.glass("Menus"), 0);
+  editor.selectGlass(f.glass("Client"), 0);
+  EXPECT_EQ(editor.selection().glasses(), std::vector<IGlass*>{f.glass("Client")});
+  EXPECT_FALSE(f.glass("Menus")->isSelected());
+  EXPECT_EQ(editor.selection().anchor(), f.glass("Client"));
+  // Nothing selected: the parts selected are the window's own.
+  editor.deselectAll();
+  std::vector<PWindow*> parts;
+  editor.selectedControlPWindowList(parts);
+  EXPECT_EQ(parts, std::vector<PWindow*>{editor.getPWindow()});
+}
