@@ -5,23 +5,9 @@
 #include <initializer_list>
 #include <string>
 
-// A calculation line: factor 1, operation code, factor 2 (or the extended
-// factor 2) and result field in their columns.
-inline std::string calcLine(const std::string& factor1, const std::string& opcode, const std::string& factor2 = "",
-                            const std::string& result = "") {
-  std::string line = "     C     " + factor1;
-  line.resize(25, ' ');
-  line += opcode;
-  if (!factor2.empty() || !result.empty()) {
-    line.resize(35, ' ');
-    line += factor2;
-  }
-  if (!result.empty()) {
-    line.resize(49, ' ');
-    line += result;
-  }
-  return line;
-}
+#include "platform/testsupport/rpglines.h"
+
+using testsupport::calcLine;
 
 // The text of an action subroutine's BEGACT line from its part on, as the
 // editor shows it: a part longer than factor 1 shifts the rest on, one

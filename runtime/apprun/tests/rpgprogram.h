@@ -5,24 +5,14 @@
 
 #include <string>
 
+#include "platform/testsupport/rpglines.h"
+
 namespace apprun::testing::rpg {
 
-// A calculation line of the program: factor 1, operation code, factor 2,
-// result field in their columns.
+// A calculation line of the program with its line end.
 inline std::string calc(const std::string& factor1, const std::string& opcode, const std::string& factor2 = "",
-                 const std::string& result = "") {
-  std::string line = "     C     " + factor1;
-  line.resize(25, ' ');
-  line += opcode;
-  if (!factor2.empty() || !result.empty()) {
-    line.resize(35, ' ');
-    line += factor2;
-  }
-  if (!result.empty()) {
-    line.resize(49, ' ');
-    line += result;
-  }
-  return line + "\n";
+                        const std::string& result = "") {
+  return testsupport::calcLine(factor1, opcode, factor2, result) + "\n";
 }
 
 // EVAL Value = 'TEXT': the literal in pieces of at most 40 characters as

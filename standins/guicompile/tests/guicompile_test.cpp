@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/testsupport/scriptrun.h"
+#include "platform/testsupport/rpglines.h"
 #include "platform/testsupport/testsupport.h"
 
 namespace fs = std::filesystem;
@@ -61,22 +62,10 @@ const char* kSource =
     "     C     TOTALS        BEGSR\n"
     "     C                   ENDSR\n";
 
-// A calculation line: factor 1, operation code, factor 2 (or the extended
-// factor 2), result field in their columns.
+// A calculation line with its line end.
 std::string calc(const std::string& factor1, const std::string& opcode, const std::string& factor2 = "",
                  const std::string& result = "") {
-  std::string line = "     C     " + factor1;
-  line.resize(25, ' ');
-  line += opcode;
-  if (!factor2.empty() || !result.empty()) {
-    line.resize(35, ' ');
-    line += factor2;
-  }
-  if (!result.empty()) {
-    line.resize(49, ' ');
-    line += result;
-  }
-  return line + "\n";
+  return testsupport::calcLine(factor1, opcode, factor2, result) + "\n";
 }
 
 // The subroutine OKPRESS (the OK button's PRESS) with the fields and the
