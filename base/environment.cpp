@@ -24,6 +24,7 @@ constexpr const char* kEnvironment = "Environment";
 constexpr const char* kIniDirVariable = "MERROWINIDIR";
 constexpr const char* kTmpDirVariable = "MERROWTMPDIR";
 constexpr const char* kShrDirVariable = "MERROWSHRDIR";
+constexpr const char* kDataDirVariable = "MERROWDATADIR";
 
 constexpr const char* kFileSettings = "File Settings";
 constexpr const char* kNoCrLf = "NOCRLF";
@@ -51,10 +52,12 @@ std::optional<std::string> environmentSetting(const char* name) {
 
 // Where the directories point when nothing is configured, so that a fresh
 // machine runs every program: the settings in the user's configuration
-// directory, temporary output in a private folder of the system's.
+// directory, the user's own files (a project's local folder) in the data
+// home, temporary output in a private folder of the system's.
 std::string defaultDirectory(const std::string& name) {
   try {
     if (name == kIniDirVariable) return plat::configDir().string();
+    if (name == kDataDirVariable) return plat::dataDir().string();
     if (name == kTmpDirVariable) {
       std::error_code ec;
       std::filesystem::path base = std::filesystem::temp_directory_path(ec);

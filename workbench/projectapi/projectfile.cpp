@@ -41,8 +41,10 @@ std::string projectDirectory() {
   return dir;
 }
 
-std::string settingsDirectory() {
-  std::string dir = setting("MERROWINIDIR");
+// The user's data directory, ending in a separator: a new project's local
+// folder is made below it.
+std::string dataDirectory() {
+  std::string dir = setting("MERROWDATADIR");
   if (dir.empty()) dir = "/";
   if (dir.back() == ';') dir.pop_back();
   if (dir.empty() || dir.back() != '/') dir += '/';
@@ -141,7 +143,7 @@ extern "C" int CreateProject(const char* name, char useCache, const char* show, 
   text += optionLine("BATCHCOMP", charOr(batchComp, 'Y'));
   text += optionLine("BATCHRUN", charOr(batchRun, 'Y'));
   text += optionLine("REPLACE", charOr(replace, 'Y'));
-  text += optionLine("LOCALDIR", textOr(localDir, (settingsDirectory() + "local").c_str()));
+  text += optionLine("LOCALDIR", textOr(localDir, (dataDirectory() + "local").c_str()));
   text += optionLine("OBJECTLIB", textOr(objectLib, "*SRCLIB"));
   text += optionLine("BATCHJOB", textOr(batchJob, "*LIBL/QBATCH"));
   text += optionLine("SERVER", prefix);

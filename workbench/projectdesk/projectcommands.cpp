@@ -144,9 +144,8 @@ std::string startLineWord(const std::string& word) {
 int ProjectWindow::editSelection() {
   if (guarded()) return 0;
   int opened = 0;
-  std::filesystem::path temp = plat::toLinuxPath(settingOr("MERROWTMPDIR", "").str());
+  const std::filesystem::path temp = temporaryFolder();
   std::error_code ec;
-  if (temp.empty() || !std::filesystem::is_directory(temp, ec)) temp = std::filesystem::temp_directory_path(ec);
   for (projDetailsObject* row : selectedRowObjects()) {
     if (row->kind() != kFilterMbr) continue;
     const std::string server = row->hostName.str();

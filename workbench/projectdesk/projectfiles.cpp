@@ -171,10 +171,8 @@ bool ProjectWindow::exportProject(const IString& chosen, const IString& descript
     target = asProjectFile(target);
     rc = saveProject(IString(target)) ? 0 : kLocalCopyFailed;
   } else {
-    const std::filesystem::path temp =
-        std::filesystem::path(plat::toLinuxPath(context_.settingsDirectory.str())) / "tmp" / "temp.wpj";
+    const std::filesystem::path temp = temporaryFolder() / "temp.wpj";
     std::error_code ec;
-    std::filesystem::create_directories(temp.parent_path(), ec);
     if (!saveProject(IString(temp.string()))) {
       rc = kLocalCopyFailed;
     } else {

@@ -46,7 +46,9 @@ void resetProjectOptions(ProjectOptions& options) {
   options.REPLACE = 0;
   options.BATCHCOMP = 1;
   options.BATCHRUN = 0;
-  options.LOCALDIR = IString(plat::joinPath("%MERROWINIDIR%", "local"));
+  // A new project's local folder holds the user's own files: in the data
+  // home. A project written with the settings folder's name keeps it.
+  options.LOCALDIR = IString(plat::joinPath("%MERROWDATADIR%", "local"));
   options.BATCHJOB = "*LIBL/QBATCH";
   options.SERVER = "<>";
   options.OBJECTLIB = "*SRCLIB";

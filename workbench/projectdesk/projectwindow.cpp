@@ -364,13 +364,15 @@ ProjectWindow::ProjectWindow(const IString& projectDirectory, const IString& set
 
 void ProjectWindow::makeWorkingFolders() {
   // A first start on a fresh account finds none of the folders the window
-  // writes into: the projects folder, the folder of the collected-names
-  // file and the default local directory the interpreter starts in. One
-  // that cannot be made is reported by the write that needs it.
+  // writes into: the projects folder and the default local directory the
+  // interpreter starts in, both in the user's data. The collected-names
+  // file is temporary. A folder that cannot be made is reported by the
+  // write that needs it.
   namespace fs = std::filesystem;
-  const fs::path settings = plat::toLinuxPath(context_.settingsDirectory.str());
-  context_.collectFile = IString((settings / "tmp" / "NAMES.LST").string());
-  for (const fs::path& folder : {fs::path(plat::toLinuxPath(projectDirectory_.str())), settings / "tmp", settings / "local"}) {
+  context_.collectFile = IString((temporaryFolder() / "NAMES.LST").string());
+  const fs::path local = plat::toLinuxPath(settingOr("MERROWDATADIR", "").str());
+  for (const fs::path& folder : {fs::path(plat::toLinuxPath(projectDirectory_.str())), local / "local"}) {
+    if (folder == "local") continue;
     std::error_code ignored;
     fs::create_directories(folder, ignored);
   }

@@ -101,6 +101,16 @@ inline IString settingOr(const char* name, const char* fallback) {
   return IString(buffer);
 }
 
+// The folder of the organizer's temporary files (the collected names, a
+// project's copy on its way to a host): MERROWTMPDIR, a private folder of
+// the system's temporary directory unless a setting names another.
+inline std::filesystem::path temporaryFolder() {
+  std::filesystem::path temp = plat::toLinuxPath(settingOr("MERROWTMPDIR", "").str());
+  std::error_code ec;
+  if (temp.empty() || !std::filesystem::is_directory(temp, ec)) temp = std::filesystem::temp_directory_path(ec);
+  return temp;
+}
+
 // Every "&1".."&4" (or "%1".."%4") of a text by its insert; an empty
 // insert leaves its marker.
 inline IString withInserts(IString text, char marker, const IString* inserts) {

@@ -35,7 +35,8 @@ protected:
 
 TEST_F(ProjectApiTest, CreateWritesTheOptionsWithTheirDefaults) {
   ASSERT_EQ(create("Demo", "sys1"), 0);
-  const std::string ini = (dirs_.path() / "ini").string();
+  // The local folder is the user's data, not a settings folder.
+  const std::string data = dirs_.dataDir().string();
   EXPECT_EQ(readFile(file("Demo.WPJ")),
             "TYPE: MERROW_PROJECT\n"
             "OPTION: USECACHE    Y\n"
@@ -43,7 +44,7 @@ TEST_F(ProjectApiTest, CreateWritesTheOptionsWithTheirDefaults) {
             "OPTION: BATCHCOMP   Y\n"
             "OPTION: BATCHRUN    N\n"
             "OPTION: REPLACE     Y\n"
-            "OPTION: LOCALDIR    " + ini + "/local\n"
+            "OPTION: LOCALDIR    " + data + "/local\n"
             "OPTION: OBJECTLIB   *SRCLIB\n"
             "OPTION: BATCHJOB    *LIBL/QBATCH\n"
             "OPTION: SERVER      <sys1>\n"

@@ -434,8 +434,9 @@ TEST_F(ProjectCommandsTest, ACollectingActionWhoseNamesFileCannotBeWrittenSaysSo
   std::string collect = action("Collect", "echo &CF > collected.txt", "<ALL>");
   collect.replace(collect.find("ACTION_COLLECT: N"), 17, "ACTION_COLLECT: Y");
   std::ofstream(settings_ / kLocalActionsFile) << "//\n//\n//\nTYPE: FILE_ACTIONS_LOCAL V5R1M0\n" << collect;
-  // The collected-names file's folder is taken by a file.
-  std::ofstream(settings_ / "tmp") << "x\n";
+  // The collected-names file's name, in the temporary folder, is taken by
+  // a folder.
+  fs::create_directories(dirs_.path() / "NAMES.LST" / "x");
   std::ofstream(projects_ / "PAY.WPJ") << "TYPE: MERROW_PROJECT\n"
                                        << "OPTION: LOCALDIR    " << src_.string() << "\n"
                                        << "FILTER: LOC " << src_.string() << "\\*.rpgle\n";
@@ -452,10 +453,10 @@ TEST_F(ProjectCommandsTest, ACollectingActionWhoseNamesFileCannotBeWrittenSaysSo
   ASSERT_TRUE(window.popupCommand(items.back().first));
   ASSERT_TRUE(window.waitIdle(60000));
   ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_NE(boxes_[0].find((settings_ / "tmp" / "NAMES.LST").string() + " could not be opened for writing"),
+  EXPECT_NE(boxes_[0].find((dirs_.path() / "NAMES.LST").string() + " could not be opened for writing"),
             std::string::npos) << boxes_[0];
   EXPECT_FALSE(fs::exists(src_ / "collected.txt"));
-  EXPECT_EQ(testsupport::readFile(settings_ / "tmp"), "x\n");
+  EXPECT_TRUE(fs::is_directory(dirs_.path() / "NAMES.LST" / "x"));
 }
 
 TEST_F(ProjectCommandsTest, AMalformedProjectFileIsReportedOnceTheWindowRunsAgain) {

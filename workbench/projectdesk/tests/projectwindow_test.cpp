@@ -343,6 +343,8 @@ TEST_F(ProjectWindowTest, ACompiledMemberOpensInTheEditorWithItsEventsFile) {
 
 TEST_F(ProjectWindowTest, AProjectCopyGoesToAHostMemberAndComesBack) {
   testsupport::ScopedEnv ini{"MERROWINIDIR", work_.path().string()};
+  testsupport::ScopedEnv temp{"MERROWTMPDIR", (work_.path() / "tmp").string()};
+  fs::create_directories(work_.path() / "tmp");
   const fs::path projects = work_.path() / "projects";
   fs::create_directories(projects);
   setMessageBoxAnswer([](const IMessageBoxRequest&) { return IMessageBox::yes; });

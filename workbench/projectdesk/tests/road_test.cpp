@@ -9,6 +9,8 @@
 
 #include "platform/testsupport/scriptrun.h"
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -25,6 +27,10 @@ protected:
     testsupport::keepPicture(account_.work() / name, TEST_OUTPUT_DIR, as);
   }
   fs::path settings() const { return account_.home() / ".config" / "ostrin"; }
+  fs::path data() const { return account_.home() / ".local" / "share" / "ostrin"; }
+  // The organizer's temporary files: a private folder in the account's
+  // temporary directory.
+  fs::path temporary() const { return account_.path() / "tmp" / ("ostrin-tmp-" + std::to_string(::geteuid())); }
   // The projects folder: the user's data, in the data home.
   fs::path projects() const { return account_.home() / ".local" / "share" / "ostrin" / "PROJECTS" / "Merrow Projects"; }
   // The communication daemon the host requests started ends with the test.
@@ -51,7 +57,7 @@ TEST_F(OrganizerRoad, AFirstProjectListsAHostLibraryAndCompilesAMemberFromItsPop
       "expect MYPROJ - Project Organizer\n"
       // The local files dialog starts in the project's local directory.
       "menu Filters > Add local files...\n"
-      "expect " + (settings() / "local").string() + "\n"
+      "expect " + (data() / "local").string() + "\n"
       "click Cancel\n"
       "expect MYPROJ - Project Organizer\n"
       "menu Filters > Add members...\n"
@@ -89,12 +95,14 @@ TEST_F(OrganizerRoad, AFirstProjectListsAHostLibraryAndCompilesAMemberFromItsPop
   // collected the member's name.
   const std::string project =
       testsupport::readFile(projects() / "MYPROJ.WPJ");
-  EXPECT_NE(project.find("OPTION: LOCALDIR    " + (settings() / "local").string() + "\n"), std::string::npos)
+  EXPECT_NE(project.find("OPTION: LOCALDIR    " + (data() / "local").string() + "\n"), std::string::npos)
       << project;
   EXPECT_NE(project.find("FILTER: MBR <DEVHOST>MYLIB/QRPGLESRC(*)"), std::string::npos) << project;
-  EXPECT_TRUE(fs::is_directory(settings() / "local"));
-  EXPECT_NE(testsupport::readFile(settings() / "tmp" / "NAMES.LST").find("PROG1"), std::string::npos);
-  EXPECT_FALSE(fs::exists(settings() / "PROJECTS"));
+  EXPECT_TRUE(fs::is_directory(data() / "local"));
+  EXPECT_NE(testsupport::readFile(temporary() / "NAMES.LST").find("PROG1"), std::string::npos);
+  // The settings folder holds settings only: no projects, local files or
+  // temporary files.
+  for (const char* folder : {"PROJECTS", "local", "tmp"}) EXPECT_FALSE(fs::exists(settings() / folder)) << folder;
 }
 
 // The shipped Verify of a local file's pop-up menu: the command names the
