@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "runtime/apprun/sysattrs.h"
+#include "runtime/appvalidate/vuvbt.h"
 
 namespace appvalidate {
 
@@ -241,27 +242,27 @@ int ComponentBT::queryPartDescriptor(const std::string& window, const std::strin
     for (TControl* cached : descriptors_)
       if (type == cached->queryTypeName()) {
         *descriptor = cached;
-        return 0;
+        return VUVBT_OK;
       }
     TControl* made = vendorControlManager()->createTControl(type);
     descriptors_.push_back(made);
     *descriptor = made;
-    return 0;
+    return VUVBT_OK;
   } catch (const DuvExResources&) {
-    return 4;
+    return VUVBT_CANNOT_OPEN;
   } catch (const DuvExBadInput&) {
-    return 29;
+    return VUVBT_UNKNOWN_PART;
   } catch (const DuvExBadODF&) {
-    return 35;
+    return VUVBT_DAMAGED_PART;
   } catch (const DuvExBadVendorType&) {
-    return 35;
+    return VUVBT_DAMAGED_PART;
   }
 }
 
 int ComponentBT::isObjectNameValid(const std::string& window, const std::string& part, int* valid) {
   if (part == kComponentPart) {
     *valid = 1;
-    return 0;
+    return VUVBT_OK;
   }
   try {
     parts().partByName(window, part);
@@ -269,7 +270,7 @@ int ComponentBT::isObjectNameValid(const std::string& window, const std::string&
   } catch (const DuvExBadInput&) {
     *valid = 0;
   }
-  return 0;
+  return VUVBT_OK;
 }
 
 int ComponentBT::queryObjectAttributeType(const std::string& window, const std::string& part,
@@ -307,38 +308,38 @@ int ComponentBT::isObjectAttributeValueValid(const std::string& window, const st
 
 int ComponentBT::queryObjectAttributeValue(const std::string& window, const std::string& part,
                                            const std::string& attribute, unsigned char type, void* value) {
-  if (part == kComponentPart) return 2;
+  if (part == kComponentPart) return VUVBT_UNKNOWN_ATTRIBUTE;
   try {
     PControl* control = parts().partByName(window, part)->control();
     switch (type) {
       case controlkit::VUV_LONG: {
         const std::int32_t v = control->queryLongAttribute(attribute.c_str(), 0);
         std::memcpy(value, &v, sizeof v);
-        return 0;
+        return VUVBT_OK;
       }
       case controlkit::VUV_ULONG: {
         const std::uint32_t v = control->queryULongAttribute(attribute.c_str(), 0);
         std::memcpy(value, &v, sizeof v);
-        return 0;
+        return VUVBT_OK;
       }
       case controlkit::VUV_STRING: {
         const char* text = control->queryStringAttribute(attribute.c_str(), 0);
         std::memcpy(value, &text, sizeof text);
-        return 0;
+        return VUVBT_OK;
       }
       default:
-        return 28;
+        return VUVBT_WRONG_TYPE;
     }
   } catch (const PControl::ExUnknownAttribute&) {
-    return 2;
+    return VUVBT_UNKNOWN_ATTRIBUTE;
   } catch (const DuvExBadInput&) {
-    return 29;
+    return VUVBT_UNKNOWN_PART;
   } catch (const DuvExBadODF&) {
-    return 35;
+    return VUVBT_DAMAGED_PART;
   } catch (const DuvExResources&) {
-    return 4;
+    return VUVBT_CANNOT_OPEN;
   } catch (const DuvException&) {
-    return 98;
+    return VUVBT_DEFINITIONS_FAILED;
   }
 }
 
@@ -357,20 +358,20 @@ int ComponentBT::isEventAttributeValid(const std::string& window, const std::str
   TControl* descriptor = nullptr;
   if (const int rc = queryPartDescriptor(window, part, &descriptor)) return rc;
   *valid = descriptor->checkEventAttribute(event.c_str(), attribute.c_str()) == 0 ? 1 : 0;
-  return 0;
+  return VUVBT_OK;
 }
 
 int ComponentBT::queryComponentVersion(int* first, int* second) {
   *first = static_cast<int>(parts().versionNumbers()[0]);
   *second = static_cast<int>(parts().versionNumbers()[2]);
-  return 0;
+  return VUVBT_OK;
 }
 
 int ComponentBT::queryObjectNameList(const std::string& window, std::size_t position, const char** name) {
   switch (windows_.queryObjectName(window, position, name)) {
-    case 0: return 0;
-    case 1: return 3;
-    default: return 11;
+    case 0: return VUVBT_OK;
+    case 1: return VUVBT_BEYOND_LIST;
+    default: return VUVBT_NO_WINDOW_NAME;
   }
 }
 
@@ -378,17 +379,17 @@ int ComponentBT::queryParentNameList(std::size_t position, const char** name, in
   std::int32_t flag = 0;
   const int rc = windows_.queryParentName(position, name, &flag);
   *immediate = flag;
-  return rc == 0 ? 0 : 3;
+  return rc == 0 ? VUVBT_OK : VUVBT_BEYOND_LIST;
 }
 
 int ComponentBT::queryActionSubroutineIndex(const std::string& name, int* number) {
   std::int16_t n = 0;
   if (actionSubroutines_.indexOf(name, &n) != 0) {
     *number = -1;
-    return 25;
+    return VUVBT_UNKNOWN_SUBROUTINE;
   }
   *number = n;
-  return 0;
+  return VUVBT_OK;
 }
 
 int ComponentBT::queryActionSubroutineListEntry(std::size_t position, std::string* name, int* number) {
@@ -396,18 +397,18 @@ int ComponentBT::queryActionSubroutineListEntry(std::size_t position, std::strin
   if (actionSubroutines_.entryAt(position, name, &n) != 0) {
     *number = -1;
     name->clear();
-    return 3;
+    return VUVBT_BEYOND_LIST;
   }
   *number = n;
-  return 0;
+  return VUVBT_OK;
 }
 
 int ComponentBT::queryActionSubroutineEventListEntry(const std::string& name, std::size_t position,
                                                      EventLinkEntry* link) {
   eventLinks_.load(staticEvents_, name);
-  if (position >= eventLinks_.count()) return 3;
+  if (position >= eventLinks_.count()) return VUVBT_BEYOND_LIST;
   eventLinks_.entryAt(static_cast<std::uint16_t>(position), link);
-  return 0;
+  return VUVBT_OK;
 }
 
 }  // namespace appvalidate

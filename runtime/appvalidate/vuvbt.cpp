@@ -41,9 +41,9 @@ int ask(F&& f) {
   try {
     return f(*context()->component);
   } catch (const std::bad_alloc&) {
-    return 4;
+    return VUVBT_CANNOT_OPEN;
   } catch (...) {
-    return 98;
+    return VUVBT_DEFINITIONS_FAILED;
   }
 }
 
@@ -54,50 +54,50 @@ unsigned char typeCode(int type) { return static_cast<unsigned char>(type & 0xFF
 extern "C" {
 
 int VuvBtInitialize(const char* componentName) {
-  if (missing(componentName)) return 10;
+  if (missing(componentName)) return VUVBT_NO_COMPONENT_NAME;
   std::string name = upperText(componentName);
   if (const std::size_t dot = name.find('.'); dot != std::string::npos) name.resize(dot);
-  if (context()) return 1;
+  if (context()) return VUVBT_ALREADY_OPEN;
   try {
     appvalidate::duvInitialize();
     auto made = std::make_unique<VuvBtContext>();
     made->component = std::make_unique<ComponentBT>(name);
     context() = std::move(made);
-    return 0;
+    return VUVBT_OK;
   } catch (const apprun::DuvExBadRegTable&) {
-    return 41;
+    return VUVBT_DAMAGED_TABLE;
   } catch (...) {
-    return 4;
+    return VUVBT_CANNOT_OPEN;
   }
 }
 
 int VuvBtTerminate() {
   context().reset();
   appvalidate::duvTerminate();
-  return 0;
+  return VUVBT_OK;
 }
 
 int VuvBtIsComponentNameValid(const char* name, int* valid) {
-  if (!context()) return 20;
-  if (missing(name)) return 10;
-  if (!valid) return 15;
+  if (!context()) return VUVBT_NOT_INITIALIZED;
+  if (missing(name)) return VUVBT_NO_COMPONENT_NAME;
+  if (!valid) return VUVBT_NO_VALIDITY_POINTER;
   *valid = context()->component->isComponentNameValid(name) ? 1 : 0;
-  return 0;
+  return VUVBT_OK;
 }
 
 int VuvBtIsObjectNameValid(const char* window, const char* part, int* valid) {
-  if (!context()) return 20;
-  if (missing(part)) return 9;
-  if (!valid) return 15;
+  if (!context()) return VUVBT_NOT_INITIALIZED;
+  if (missing(part)) return VUVBT_NO_PART_NAME;
+  if (!valid) return VUVBT_NO_VALIDITY_POINTER;
   const std::string w = upperText(missing(window) ? part : window), p = upperText(part);
   return ask([&](ComponentBT& c) { return c.isObjectNameValid(w, p, valid); });
 }
 
 namespace {
 int attributeType(const char* window, const char* part, const char* attribute, char* type, int typeCheck) {
-  if (!context()) return 20;
-  if (missing(part)) return 9;
-  if (missing(attribute)) return 5;
+  if (!context()) return VUVBT_NOT_INITIALIZED;
+  if (missing(part)) return VUVBT_NO_PART_NAME;
+  if (missing(attribute)) return VUVBT_NO_ATTRIBUTE_NAME;
   if (!type) return typeCheck;
   const std::string w = upperText(missing(window) ? part : window), p = upperText(part);
   return ask([&](ComponentBT& c) { return c.queryObjectAttributeType(w, p, attribute, type); });
@@ -105,87 +105,88 @@ int attributeType(const char* window, const char* part, const char* attribute, c
 }  // namespace
 
 int VuvBtIsObjectAttributeValid(const char* window, const char* part, const char* attribute, char* type) {
-  return attributeType(window, part, attribute, type, 12);
+  return attributeType(window, part, attribute, type, VUVBT_NO_RESULT_POINTER);
 }
 
 int VuvBtQueryObjectAttributeType(const char* window, const char* part, const char* attribute, char* type) {
-  return attributeType(window, part, attribute, type, 14);
+  return attributeType(window, part, attribute, type, VUVBT_NO_TYPE_POINTER);
 }
 
 int VuvBtIsObjectAttributeValueValid(const char* window, const char* part, const char* attribute, int type,
                                      const void* value, int* valid) {
-  if (!context()) return 20;
-  if (missing(part)) return 9;
-  if (missing(attribute)) return 5;
-  if (!value) return 16;
-  if (!valid) return 15;
+  if (!context()) return VUVBT_NOT_INITIALIZED;
+  if (missing(part)) return VUVBT_NO_PART_NAME;
+  if (missing(attribute)) return VUVBT_NO_ATTRIBUTE_NAME;
+  if (!value) return VUVBT_NO_VALUE_POINTER;
+  if (!valid) return VUVBT_NO_VALIDITY_POINTER;
   const std::string w = upperText(missing(window) ? part : window), p = upperText(part);
   return ask([&](ComponentBT& c) { return c.isObjectAttributeValueValid(w, p, attribute, typeCode(type), value, valid); });
 }
 
 int VuvBtQueryObjectAttributeValue(const char* window, const char* part, const char* attribute, int type,
                                    void* value) {
-  if (!context()) return 20;
-  if (missing(window)) return 11;
-  if (missing(part)) return 9;
-  if (missing(attribute)) return 5;
-  if (!value) return 16;
+  if (!context()) return VUVBT_NOT_INITIALIZED;
+  if (missing(window)) return VUVBT_NO_WINDOW_NAME;
+  if (missing(part)) return VUVBT_NO_PART_NAME;
+  if (missing(attribute)) return VUVBT_NO_ATTRIBUTE_NAME;
+  if (!value) return VUVBT_NO_VALUE_POINTER;
   const std::string w = upperText(window), p = upperText(part);
   return ask([&](ComponentBT& c) { return c.queryObjectAttributeValue(w, p, attribute, typeCode(type), value); });
 }
 
 int VuvBtQueryEventAttributeType(const char* window, const char* part, const char* attribute, char* type) {
-  if (!context()) return 20;
-  if (missing(window)) return 11;
-  if (missing(part)) return 9;
-  if (missing(attribute)) return 5;
-  if (!type) return 16;
+  if (!context()) return VUVBT_NOT_INITIALIZED;
+  if (missing(window)) return VUVBT_NO_WINDOW_NAME;
+  if (missing(part)) return VUVBT_NO_PART_NAME;
+  if (missing(attribute)) return VUVBT_NO_ATTRIBUTE_NAME;
+  if (!type) return VUVBT_NO_VALUE_POINTER;
   const std::string w = upperText(window), p = upperText(part);
   return ask([&](ComponentBT& c) { return c.queryEventAttributeType(w, p, attribute, type); });
 }
 
 int VuvBtIsEventAttributeValid(const char* window, const char* part, const char* event, const char* attribute,
                                int* valid) {
-  if (!context()) return 20;
-  if (missing(part)) return 9;
-  if (missing(event)) return 7;
-  if (missing(attribute)) return 5;
-  if (!valid) return 15;
+  if (!context()) return VUVBT_NOT_INITIALIZED;
+  if (missing(part)) return VUVBT_NO_PART_NAME;
+  if (missing(event)) return VUVBT_NO_EVENT_NAME;
+  if (missing(attribute)) return VUVBT_NO_ATTRIBUTE_NAME;
+  if (!valid) return VUVBT_NO_VALIDITY_POINTER;
   const std::string w = upperText(missing(window) ? part : window), p = upperText(part);
   return ask([&](ComponentBT& c) { return c.isEventAttributeValid(w, p, event, attribute, valid); });
 }
 
 int VuvBtIsSystemAttributeValid(const char* name, char* valid) {
-  if (!context()) return 20;
-  if (missing(name)) return 5;
-  if (!valid) return 12;
+  if (!context()) return VUVBT_NOT_INITIALIZED;
+  if (missing(name)) return VUVBT_NO_ATTRIBUTE_NAME;
+  if (!valid) return VUVBT_NO_RESULT_POINTER;
   *valid = static_cast<char>(apprun::SystemAttributes::accessOf(name));
-  return 0;
+  return VUVBT_OK;
 }
 
 int VuvBtQuerySystemAttributeType(const char* name, char* type) {
-  if (!context()) return 20;
-  if (missing(name)) return 5;
-  if (!type) return 14;
+  if (!context()) return VUVBT_NOT_INITIALIZED;
+  if (missing(name)) return VUVBT_NO_ATTRIBUTE_NAME;
+  if (!type) return VUVBT_NO_TYPE_POINTER;
   *type = static_cast<char>(apprun::SystemAttributes::typeOf(name));
-  return 0;
+  return VUVBT_OK;
 }
 
 int VuvBtIsSystemAttributeValueValid(const char* name, int type, const void* value, int* valid) {
-  if (!context()) return 20;
-  if (missing(name)) return 5;
-  if (!value) return 16;
-  if (!valid) return 15;
+  if (!context()) return VUVBT_NOT_INITIALIZED;
+  if (missing(name)) return VUVBT_NO_ATTRIBUTE_NAME;
+  if (!value) return VUVBT_NO_VALUE_POINTER;
+  if (!valid) return VUVBT_NO_VALIDITY_POINTER;
   const unsigned char t = typeCode(type);
-  if (t != controlkit::VUV_LONG && t != controlkit::VUV_ULONG && t != controlkit::VUV_STRING) return 14;
+  // 14 also answers a type the system attributes do not have.
+  if (t != controlkit::VUV_LONG && t != controlkit::VUV_ULONG && t != controlkit::VUV_STRING) return VUVBT_NO_TYPE_POINTER;
   *valid = apprun::SystemAttributes::valueValid(name, static_cast<controlkit::VUV_ATTR_TYPE>(t), value) ? 1 : 0;
-  return 0;
+  return VUVBT_OK;
 }
 
 int VuvBtQueryObjectNameList(const char* window, unsigned position, char** name) {
-  if (!context()) return 20;
-  if (missing(window)) return 11;
-  if (!name) return 16;
+  if (!context()) return VUVBT_NOT_INITIALIZED;
+  if (missing(window)) return VUVBT_NO_WINDOW_NAME;
+  if (!name) return VUVBT_NO_VALUE_POINTER;
   const std::string w = upperText(window);
   return ask([&](ComponentBT& c) {
     const char* found = nullptr;
@@ -196,8 +197,8 @@ int VuvBtQueryObjectNameList(const char* window, unsigned position, char** name)
 }
 
 int VuvBtQueryParentNameList(unsigned position, char** name, int* immediate) {
-  if (!context()) return 20;
-  if (!name || !immediate) return 16;
+  if (!context()) return VUVBT_NOT_INITIALIZED;
+  if (!name || !immediate) return VUVBT_NO_VALUE_POINTER;
   *immediate = 0;
   return ask([&](ComponentBT& c) {
     const char* found = nullptr;
@@ -208,22 +209,22 @@ int VuvBtQueryParentNameList(unsigned position, char** name, int* immediate) {
 }
 
 int VuvBtQueryComponentVersion(int* first, int* second) {
-  if (!context()) return 20;
-  if (!first || !second) return 26;
+  if (!context()) return VUVBT_NOT_INITIALIZED;
+  if (!first || !second) return VUVBT_NO_VERSION_POINTER;
   return ask([&](ComponentBT& c) { return c.queryComponentVersion(first, second); });
 }
 
 int VuvBtQueryActionSubroutineIndex(const char* name, int* number) {
-  if (!context()) return 20;
-  if (missing(name)) return 13;
-  if (!number) return 6;
+  if (!context()) return VUVBT_NOT_INITIALIZED;
+  if (missing(name)) return VUVBT_NO_SUBROUTINE_NAME;
+  if (!number) return VUVBT_NO_NUMBER_POINTER;
   return ask([&](ComponentBT& c) { return c.queryActionSubroutineIndex(name, number); });
 }
 
 int VuvBtQueryActionSubroutineListEntry(unsigned position, char** name, int* number) {
-  if (!context()) return 20;
-  if (!name) return 13;
-  if (!number) return 6;
+  if (!context()) return VUVBT_NOT_INITIALIZED;
+  if (!name) return VUVBT_NO_SUBROUTINE_NAME;
+  if (!number) return VUVBT_NO_NUMBER_POINTER;
   VuvBtContext& c = *context();
   return ask([&](ComponentBT& component) {
     const int rc = component.queryActionSubroutineListEntry(position, &c.subroutineNameText, number);
@@ -234,11 +235,11 @@ int VuvBtQueryActionSubroutineListEntry(unsigned position, char** name, int* num
 
 int VuvBtQueryActionSubroutineEventListEntry(const char* name, unsigned position, char** first, char** second,
                                              char** third) {
-  if (!context()) return 20;
-  if (missing(name)) return 13;
-  if (!first) return 11;
-  if (!second) return 9;
-  if (!third) return 7;
+  if (!context()) return VUVBT_NOT_INITIALIZED;
+  if (missing(name)) return VUVBT_NO_SUBROUTINE_NAME;
+  if (!first) return VUVBT_NO_WINDOW_NAME;
+  if (!second) return VUVBT_NO_PART_NAME;
+  if (!third) return VUVBT_NO_EVENT_NAME;
   VuvBtContext& c = *context();
   return ask([&](ComponentBT& component) {
     appvalidate::EventLinkEntry link;

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <regex>
+#include <set>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -144,105 +147,155 @@ TEST(AppValidateRegistry, TablesIncludesAndTheirErrors) {
   EXPECT_EQ(registry.queryLibraryName("kapescheckbox"), nullptr);
 }
 
+// One question to the open component: its code, and what it answered as
+// text (empty where only the code matters).
+struct Question {
+  const char* what;
+  std::function<int()> ask;
+  int code;
+  std::function<std::string()> answer = {};
+  std::string expected = {};
+};
+
+void expectAnswers(const std::vector<Question>& questions) {
+  for (const Question& q : questions) {
+    EXPECT_EQ(q.ask(), q.code) << q.what;
+    if (q.answer) {
+      EXPECT_EQ(q.answer(), q.expected) << q.what;
+    }
+  }
+}
+
+std::string text(const char* value) { return value ? value : "(null)"; }
+
 TEST(AppValidateInterface, AComponentAnswersTheCompiler) {
   ProjectFolder project;
   project.write("kapnctrl.tbl", kTable);
   project.write("more.tbl", kMore);
   project.write("FORM.DUV", formDefinitions());
   int valid = -1;
-  EXPECT_EQ(VuvBtIsObjectNameValid("FORM", "AGREE", &valid), 20);
-  EXPECT_EQ(VuvBtInitialize(nullptr), 10);
-  ASSERT_EQ(VuvBtInitialize("form.duv"), 0);
-  EXPECT_EQ(VuvBtInitialize("OTHER"), 1);
+  EXPECT_EQ(VuvBtIsObjectNameValid("FORM", "AGREE", &valid), VUVBT_NOT_INITIALIZED);
+  EXPECT_EQ(VuvBtInitialize(nullptr), VUVBT_NO_COMPONENT_NAME);
+  ASSERT_EQ(VuvBtInitialize("form.duv"), VUVBT_OK);
+  EXPECT_EQ(VuvBtInitialize("OTHER"), VUVBT_ALREADY_OPEN);
 
-  EXPECT_EQ(VuvBtIsComponentNameValid("FORM", &valid), 0);
-  EXPECT_EQ(valid, 1);
-  EXPECT_EQ(VuvBtIsComponentNameValid("form", &valid), 0);
-  EXPECT_EQ(valid, 0);
-  EXPECT_EQ(VuvBtIsObjectNameValid(nullptr, "form", &valid), 0);  // a window of itself, any case
-  EXPECT_EQ(valid, 1);
-  EXPECT_EQ(VuvBtIsObjectNameValid("FORM", "agree", &valid), 0);
-  EXPECT_EQ(valid, 1);
-  EXPECT_EQ(VuvBtIsObjectNameValid("FORM", "NOSUCH", &valid), 0);
-  EXPECT_EQ(valid, 0);
-
-  char type = -1;
-  EXPECT_EQ(VuvBtQueryObjectAttributeType("FORM", "AGREE", "LABEL", &type), 0);
-  EXPECT_EQ(type, 3);
-  EXPECT_EQ(VuvBtQueryObjectAttributeType("FORM", "AGREE", "NOSUCH", &type), 2);
-  EXPECT_EQ(type, 0);
-  EXPECT_EQ(VuvBtQueryObjectAttributeType("FORM", "AGREE", "LABEL", nullptr), 14);
-  EXPECT_EQ(VuvBtIsObjectAttributeValid("FORM", "AGREE", "LABEL", nullptr), 12);
-  EXPECT_EQ(VuvBtQueryObjectAttributeType("FORM", "NOSUCH", "LABEL", &type), 29);
-
-  const char* text = nullptr;
-  EXPECT_EQ(VuvBtQueryObjectAttributeValue("FORM", "AGREE", "PARTNAME", 3, &text), 0);
-  EXPECT_STREQ(text, "AGREE");
-  EXPECT_EQ(VuvBtQueryObjectAttributeValue(nullptr, "AGREE", "PARTNAME", 3, &text), 11);
-  EXPECT_EQ(VuvBtQueryObjectAttributeValue("FORM", "AGREE", "PARTNAME", 0, &text), 28);
-  EXPECT_EQ(VuvBtQueryObjectAttributeValue("FORM", "NOSUCH", "PARTNAME", 0, &text), 29);
-  EXPECT_EQ(VuvBtQueryObjectAttributeValue("FORM", "*COMPONENT", "DSPWIDTH", 1, &text), 2);
-
-  // The windows, then the component itself.
-  char* name = nullptr;
-  int immediate = -1;
-  ASSERT_EQ(VuvBtQueryParentNameList(0, &name, &immediate), 0);
-  EXPECT_STREQ(name, "FORM");
-  ASSERT_EQ(VuvBtQueryParentNameList(1, &name, &immediate), 0);
-  EXPECT_STREQ(name, "*COMPONENT");
-  EXPECT_EQ(immediate, 0);
-  EXPECT_EQ(VuvBtQueryParentNameList(2, &name, &immediate), 3);
-  std::vector<std::string> parts;
-  for (unsigned k = 0; VuvBtQueryObjectNameList("form", k, &name) == 0; ++k) parts.push_back(name);
-  EXPECT_EQ(parts, (std::vector<std::string>{"COPY", "AGREE", "BOX", "PLAN", "COLOR"}));
-  EXPECT_EQ(VuvBtQueryObjectNameList("*component", 0, &name), 0);
-  EXPECT_EQ(VuvBtQueryObjectNameList("*COMPONENT", 1, &name), 3);
-  EXPECT_EQ(VuvBtQueryObjectNameList("NOSUCH", 0, &name), 11);
-
-  // The action subroutine of the linked event, numbered, with its link.
-  int number = 0;
-  EXPECT_EQ(VuvBtQueryActionSubroutineIndex("AGREESEL", &number), 0);
-  EXPECT_EQ(number, 1);
-  EXPECT_EQ(VuvBtQueryActionSubroutineIndex("agreesel", &number), 25);
-  EXPECT_EQ(number, -1);
-  EXPECT_EQ(VuvBtQueryActionSubroutineListEntry(0, &name, &number), 0);
-  EXPECT_STREQ(name, "AGREESEL");
-  EXPECT_EQ(VuvBtQueryActionSubroutineListEntry(1, &name, &number), 3);
-  char *window = nullptr, *part = nullptr, *event = nullptr;
-  ASSERT_EQ(VuvBtQueryActionSubroutineEventListEntry("AGREESEL", 0, &window, &part, &event), 0);
-  EXPECT_STREQ(window, "FORM");
-  EXPECT_STREQ(part, "AGREE");
-  EXPECT_STREQ(event, "SELECT");
-  EXPECT_EQ(VuvBtQueryActionSubroutineEventListEntry("AGREESEL", 1, &window, &part, &event), 3);
-
-  // System attributes.
-  char access = -1;
-  EXPECT_EQ(VuvBtIsSystemAttributeValid("DSPWIDTH", &access), 0);
-  EXPECT_EQ(access, 1);
-  EXPECT_EQ(VuvBtQuerySystemAttributeType("SHDATA", &type), 0);
-  EXPECT_EQ(type, 3);
-  EXPECT_EQ(VuvBtQuerySystemAttributeType("shdata", &type), 0);
-  EXPECT_EQ(type, 0);
+  char type = -1, access = -1;
+  const char* value = nullptr;
+  char *name = nullptr, *window = nullptr, *part = nullptr, *event = nullptr;
+  int immediate = -1, number = 0;
   const int pointer = 1;
-  EXPECT_EQ(VuvBtIsSystemAttributeValueValid("DSPWIDTH", 0, &pointer, &valid), 14);
-  EXPECT_EQ(VuvBtIsSystemAttributeValueValid("DSPWIDTH", 1, nullptr, &valid), 16);
-  EXPECT_EQ(VuvBtIsSystemAttributeValueValid("MOUSEPOINTER", 1, &pointer, &valid), 0);
-  EXPECT_EQ(valid, 1);
+  const auto isValid = [&] { return std::to_string(valid); };
+  const auto typeIs = [&] { return std::to_string(int(type)); };
+  const auto nameIs = [&] { return text(name); };
+  const auto numberIs = [&] { return std::to_string(number); };
+  expectAnswers({
+      {"the component's own name", [&] { return VuvBtIsComponentNameValid("FORM", &valid); }, VUVBT_OK, isValid, "1"},
+      {"a component name in another case", [&] { return VuvBtIsComponentNameValid("form", &valid); }, VUVBT_OK, isValid,
+       "0"},
+      {"a window of itself, any case", [&] { return VuvBtIsObjectNameValid(nullptr, "form", &valid); }, VUVBT_OK,
+       isValid, "1"},
+      {"a part, any case", [&] { return VuvBtIsObjectNameValid("FORM", "agree", &valid); }, VUVBT_OK, isValid, "1"},
+      {"no such part", [&] { return VuvBtIsObjectNameValid("FORM", "NOSUCH", &valid); }, VUVBT_OK, isValid, "0"},
+
+      {"an attribute's type", [&] { return VuvBtQueryObjectAttributeType("FORM", "AGREE", "LABEL", &type); }, VUVBT_OK,
+       typeIs, "3"},
+      {"an unknown attribute", [&] { return VuvBtQueryObjectAttributeType("FORM", "AGREE", "NOSUCH", &type); },
+       VUVBT_UNKNOWN_ATTRIBUTE, typeIs, "0"},
+      {"no type pointer", [&] { return VuvBtQueryObjectAttributeType("FORM", "AGREE", "LABEL", nullptr); },
+       VUVBT_NO_TYPE_POINTER},
+      {"no result pointer", [&] { return VuvBtIsObjectAttributeValid("FORM", "AGREE", "LABEL", nullptr); },
+       VUVBT_NO_RESULT_POINTER},
+      {"an unknown part's attribute", [&] { return VuvBtQueryObjectAttributeType("FORM", "NOSUCH", "LABEL", &type); },
+       VUVBT_UNKNOWN_PART},
+
+      {"a stored text", [&] { return VuvBtQueryObjectAttributeValue("FORM", "AGREE", "PARTNAME", 3, &value); },
+       VUVBT_OK, [&] { return text(value); }, "AGREE"},
+      {"a stored value without its window",
+       [&] { return VuvBtQueryObjectAttributeValue(nullptr, "AGREE", "PARTNAME", 3, &value); }, VUVBT_NO_WINDOW_NAME},
+      {"a stored value of no type", [&] { return VuvBtQueryObjectAttributeValue("FORM", "AGREE", "PARTNAME", 0, &value); },
+       VUVBT_WRONG_TYPE},
+      {"a stored value of no part", [&] { return VuvBtQueryObjectAttributeValue("FORM", "NOSUCH", "PARTNAME", 0, &value); },
+       VUVBT_UNKNOWN_PART},
+      {"a stored value of the component",
+       [&] { return VuvBtQueryObjectAttributeValue("FORM", "*COMPONENT", "DSPWIDTH", 1, &value); },
+       VUVBT_UNKNOWN_ATTRIBUTE},
+
+      // The windows, then the component itself.
+      {"the first window", [&] { return VuvBtQueryParentNameList(0, &name, &immediate); }, VUVBT_OK, nameIs, "FORM"},
+      {"the component after the windows", [&] { return VuvBtQueryParentNameList(1, &name, &immediate); }, VUVBT_OK,
+       [&] { return text(name) + " " + std::to_string(immediate); }, "*COMPONENT 0"},
+      {"beyond the windows", [&] { return VuvBtQueryParentNameList(2, &name, &immediate); }, VUVBT_BEYOND_LIST},
+      {"the parts of a window in order, any case, then the end",
+       [&] { return VuvBtQueryObjectNameList("form", 5, &name); }, VUVBT_BEYOND_LIST,
+       [&] {
+         std::string parts;
+         for (unsigned k = 0; VuvBtQueryObjectNameList("form", k, &name) == VUVBT_OK; ++k) parts += text(name) + " ";
+         return parts;
+       },
+       "COPY AGREE BOX PLAN COLOR "},
+      {"the component as a window", [&] { return VuvBtQueryObjectNameList("*component", 0, &name); }, VUVBT_OK},
+      {"beyond the component", [&] { return VuvBtQueryObjectNameList("*COMPONENT", 1, &name); }, VUVBT_BEYOND_LIST},
+      {"the parts of no window", [&] { return VuvBtQueryObjectNameList("NOSUCH", 0, &name); }, VUVBT_NO_WINDOW_NAME},
+
+      // The action subroutine of the linked event, numbered, with its link.
+      {"a subroutine's number", [&] { return VuvBtQueryActionSubroutineIndex("AGREESEL", &number); }, VUVBT_OK,
+       numberIs, "1"},
+      {"a subroutine's name in another case", [&] { return VuvBtQueryActionSubroutineIndex("agreesel", &number); },
+       VUVBT_UNKNOWN_SUBROUTINE, numberIs, "-1"},
+      {"the first subroutine", [&] { return VuvBtQueryActionSubroutineListEntry(0, &name, &number); }, VUVBT_OK, nameIs,
+       "AGREESEL"},
+      {"beyond the subroutines", [&] { return VuvBtQueryActionSubroutineListEntry(1, &name, &number); },
+       VUVBT_BEYOND_LIST},
+      {"a subroutine's link",
+       [&] { return VuvBtQueryActionSubroutineEventListEntry("AGREESEL", 0, &window, &part, &event); }, VUVBT_OK,
+       [&] { return text(window) + " " + text(part) + " " + text(event); }, "FORM AGREE SELECT"},
+      {"beyond its links", [&] { return VuvBtQueryActionSubroutineEventListEntry("AGREESEL", 1, &window, &part, &event); },
+       VUVBT_BEYOND_LIST},
+
+      // System attributes.
+      {"a system attribute's access", [&] { return VuvBtIsSystemAttributeValid("DSPWIDTH", &access); }, VUVBT_OK,
+       [&] { return std::to_string(int(access)); }, "1"},
+      {"a system attribute's type", [&] { return VuvBtQuerySystemAttributeType("SHDATA", &type); }, VUVBT_OK, typeIs,
+       "3"},
+      {"a system attribute in another case", [&] { return VuvBtQuerySystemAttributeType("shdata", &type); }, VUVBT_OK,
+       typeIs, "0"},
+      {"a system value of no type", [&] { return VuvBtIsSystemAttributeValueValid("DSPWIDTH", 0, &pointer, &valid); },
+       VUVBT_NO_TYPE_POINTER},
+      {"a system value without its value",
+       [&] { return VuvBtIsSystemAttributeValueValid("DSPWIDTH", 1, nullptr, &valid); }, VUVBT_NO_VALUE_POINTER},
+      {"a system value", [&] { return VuvBtIsSystemAttributeValueValid("MOUSEPOINTER", 1, &pointer, &valid); },
+       VUVBT_OK, isValid, "1"},
+  });
 
   int first = 0, second = 0;
-  EXPECT_EQ(VuvBtQueryComponentVersion(&first, &second), 0);
+  EXPECT_EQ(VuvBtQueryComponentVersion(&first, &second), VUVBT_OK);
   EXPECT_EQ(first, 300);
-  EXPECT_EQ(VuvBtTerminate(), 0);
-  EXPECT_EQ(VuvBtQueryComponentVersion(&first, &second), 20);
+  EXPECT_EQ(VuvBtTerminate(), VUVBT_OK);
+  EXPECT_EQ(VuvBtQueryComponentVersion(&first, &second), VUVBT_NOT_INITIALIZED);
   // Open again: a new manager of the part libraries.
-  EXPECT_EQ(VuvBtInitialize("FORM"), 0);
+  EXPECT_EQ(VuvBtInitialize("FORM"), VUVBT_OK);
+}
+
+// The codes' table of the docs page names each code of the enumeration with
+// its number, and no other.
+TEST(AppValidateInterface, TheDocsTableOfCodesIsTheEnumeration) {
+  const std::string header = testsupport::readFile(CODES_HEADER);
+  const std::string page = testsupport::readFile(CODES_PAGE);
+  std::set<std::pair<int, std::string>> declared, documented;
+  const std::regex member(R"((VUVBT_[A-Z_]+) = (\d+),)"), row(R"(\| (\d+) \| `(VUVBT_[A-Z_]+)` \|)");
+  for (auto it = std::sregex_iterator(header.begin(), header.end(), member); it != std::sregex_iterator(); ++it)
+    declared.insert({std::stoi((*it)[2]), (*it)[1]});
+  for (auto it = std::sregex_iterator(page.begin(), page.end(), row); it != std::sregex_iterator(); ++it)
+    documented.insert({std::stoi((*it)[1]), (*it)[2]});
+  EXPECT_GT(declared.size(), 20u);
+  EXPECT_EQ(documented, declared);
 }
 
 TEST(AppValidateInterface, DamagedTablesAndDefinitionsAreCodes) {
   ProjectFolder project;
   project.write("FORM.DUV", formDefinitions());
   project.write("kapnctrl.tbl", "KAPESFrameWindow partrun CPP\n\n");
-  EXPECT_EQ(VuvBtInitialize("FORM"), 41);
+  EXPECT_EQ(VuvBtInitialize("FORM"), VUVBT_DAMAGED_TABLE);
   project.write("kapnctrl.tbl", "KAPESFrameWindow partrun CPP\nKAPESCheckBox partrun CPP\n");
   project.write("BAD.DUV", "ObjectDefinitionExecutable\nVersionNumber 300 0 0\nPartDefinitions\nKAPESCheckBox x 3 1 0\n");
   EXPECT_EQ(VuvBtInitialize("BAD"), 4);  // a part without its record line, before any window
