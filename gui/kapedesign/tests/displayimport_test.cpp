@@ -127,11 +127,13 @@ std::string readable(std::string text) {
   return text;
 }
 
+// A plain record (constants, DATE, a numeric and a reference field, a CA
+// key, the file's CA03, PRINT); the subfile with its control record; a
+// positioned window.
+const char* const kEntries[] = {"ORDHDR    RORDSFL    S", "ORDSFL    SORDCTL    C", "CONFIRM   W          "};
+
 TEST_F(DisplayImport, RecordsBecomePartDefinitionText) {
-  // A plain record (constants, DATE, a numeric and a reference field, a
-  // CA key, the file's CA03, PRINT); the subfile with its control record;
-  // a positioned window.
-  const char* entries[] = {"ORDHDR    RORDSFL    S", "ORDSFL    SORDCTL    C", "CONFIRM   W          "};
+  const auto& entries = kEntries;
   const std::vector<std::string> expected = expectedTexts();
   ASSERT_EQ(expected.size(), std::size(entries));
   for (std::size_t k = 0; k < std::size(entries); ++k) {
@@ -164,7 +166,12 @@ void expectItemsOfTheClasses(const std::string& text) {
 }
 
 TEST_F(DisplayImport, EveryRecordHasTheItemsOfItsClass) {
-  for (const std::string& text : expectedTexts()) expectItemsOfTheClasses(text);
+  for (const char* entry : kEntries) {
+    SCOPED_TRACE(entry);
+    std::string text;
+    ASSERT_EQ(convert(entry, text), 0);
+    expectItemsOfTheClasses(text);
+  }
 }
 
 TEST_F(DisplayImport, UnnamedConstantsGetNamesOfTheirOwn) {

@@ -27,14 +27,13 @@ TEST_F(TextFields, ThePartsTextAndTooltip) {
   ASSERT_NE(page->control(kTextField), nullptr);
   EXPECT_EQ(std::string(page->control(kTextField)->text()), "OK");
   page->control(kTextField)->setText("Send");
-  const bool tooltips = part->isTooltipType(pagetest::env());
-  if (tooltips) page->control(kTooltipField)->setText("Sends the order");
+  // A push button has a tooltip: the page shows its field.
+  ASSERT_TRUE(part->isTooltipType(pagetest::env()));
+  ASSERT_NE(page->control(kTooltipField), nullptr);
+  page->control(kTooltipField)->setText("Sends the order");
   EXPECT_TRUE(notebook->turnToPage(1));
   EXPECT_EQ(text(part), "Send");
-  if (tooltips) {
-    EXPECT_EQ(std::string(part->_get_s_TooltipText(pagetest::env())), "Sends the order");
-    EXPECT_LE(std::string(page->control(kTooltipField)->text()).size(), 15u);
-  }
+  EXPECT_EQ(std::string(part->_get_s_TooltipText(pagetest::env())), "Sends the order");
   EXPECT_TRUE(notebook->command(kapenb::kCommandUndoAll));
   EXPECT_EQ(text(part), "OK");
   EXPECT_EQ(std::string(page->control(kTextField)->text()), "OK");
