@@ -15,11 +15,14 @@
 #include <QImage>
 
 #include "platform/testsupport/scriptrun.h"
+#include "runtime/apprun/tests/looks.h"
 #include "runtime/apprun/tests/stagedapp.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using apprun::testing::commandOutput;
 
 class PrintRoad : public ::testing::Test {
 protected:
@@ -39,17 +42,6 @@ protected:
   testsupport::FreshAccount account_{"printroad"};
   fs::path program_ = account_.work() / "PRINTS";
 };
-
-// What a command prints, or "" when it cannot be run.
-std::string commandOutput(const std::string& command) {
-  std::string out;
-  if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    ::pclose(pipe);
-  }
-  return out;
-}
 
 // Standard output without the routed events' lines.
 std::string withoutEvents(const std::string& out) {

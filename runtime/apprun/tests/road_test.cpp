@@ -13,8 +13,11 @@
 
 #include "platform/testsupport/fulloutputs.h"
 #include "platform/testsupport/scriptrun.h"
+#include "runtime/apprun/tests/looks.h"
 
 namespace fs = std::filesystem;
+using apprun::testing::expectLooks;
+using apprun::testing::Look;
 
 namespace {
 
@@ -79,7 +82,11 @@ TEST_F(Road, FrameWithPartsRunsItsSubroutines) {
   // The log beside the program holds what the subroutines logged.
   const std::string log = testsupport::readFile(account_.work() / "ORDERS.log");
   EXPECT_NE(log.find(" pressed\n"), std::string::npos) << log;
-  EXPECT_GT(fs::file_size(shot), 1000u);
+  // The label the subroutine set, the typed name, the city, the button's
+  // text; nothing right of the fields' texts or below the label.
+  expectLooks(shot, {{5, 50, 40, 14, Look::ink}, {102, 50, 40, 14, Look::ink}, {102, 92, 80, 14, Look::ink},
+                     {130, 133, 30, 12, Look::ink}, {200, 90, 90, 14, Look::noInk}, {5, 100, 80, 60, Look::noInk}},
+              320, 166);
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-main.png");
 }
 
@@ -256,7 +263,11 @@ TEST_F(Road, ChoicesOfADataEntryWindowReachTheSubroutines) {
             "EVENT COLOR CHANGE\nEVENT COLOR SELECT\nVALUE COLOR TEXT 'Green'\nVALUE COLOR FIRSTSEL '2'\n'COLOR' SETATR 'SELECTITEM' 9: 39\n"
             "EVENT COPY DESTROY\nEVENT AGREE DESTROY\nEVENT BOX DESTROY\nEVENT PLAN DESTROY\nEVENT COLOR DESTROY\n"
             "EVENT FORM DESTROY\n");
-  EXPECT_GT(fs::file_size(shot), 1000u);
+  // Both boxes checked (the click and the linked copy), Plan A chosen,
+  // "Green" in the combination box; the group box empty beside its button.
+  expectLooks(shot, {{25, 26, 5, 5, Look::ink}, {195, 26, 5, 5, Look::ink}, {35, 96, 3, 3, Look::ink},
+                     {24, 180, 45, 12, Look::ink}, {150, 90, 150, 40, Look::noInk}},
+              360, 246);
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-form.png");
 }
 
@@ -424,7 +435,11 @@ TEST_F(Road, ASubfileIsFilledEditedReadSortedAndDeletedFromTheSubroutines) {
     if (kept) transcript += line + "\n";
   }
   EXPECT_EQ(transcript, expected);
-  EXPECT_GT(fs::file_size(shot), 1000u);
+  // The column headings, the rows, the buttons' texts; nothing right of
+  // the columns nor between the list and the buttons.
+  expectLooks(shot, {{12, 12, 50, 12, Look::ink}, {79, 146, 50, 12, Look::ink}, {40, 414, 30, 12, Look::ink},
+                     {270, 40, 300, 300, Look::noInk}, {12, 370, 500, 30, Look::noInk}},
+              640, 446);
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-subfile.png");
 }
 
@@ -459,7 +474,13 @@ TEST_F(Road, ListsSlidersAndSpinButtonsReachTheSubroutines) {
             "EVENT LEVEL CHANGE\nVALUE LEVEL VALUE '70'\n"
             "EVENT COPIES CHANGE\nEVENT COPIES SPINEND\nVALUE COPIES VALUE '1'\n"
             "EVENT COPIES CHANGE\nEVENT COPIES SPINEND\nVALUE COPIES VALUE '2'\n");
-  EXPECT_GT(fs::file_size(shot), 1000u);
+  // Bergen selected, the slider at 70 of 100 (its groove blue to the
+  // left of the thumb only), 2 copies, "Ready" in the message subfile
+  // (blue) and the status bar; nothing between the list and the button.
+  expectLooks(shot, {{12, 22, 190, 10, Look::blue}, {14, 36, 50, 12, Look::ink}, {225, 18, 120, 4, Look::blue},
+                     {370, 18, 40, 4, Look::noBlue}, {445, 10, 12, 14, Look::ink}, {4, 386, 40, 12, Look::blue},
+                     {4, 428, 40, 12, Look::ink}, {100, 120, 500, 100, Look::noInk}},
+              640, 446);
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-values.png");
 }
 
@@ -525,7 +546,14 @@ TEST_F(Road, ADataEntryWindowOfEveryKindOpensAndTakesTheUsersInput) {
             "EVENT CITIES SELECT\nVALUE CITIES FIRSTSEL '2'\n"
             "EVENT LEVEL CHANGE\nVALUE LEVEL VALUE '30'\n"
             "EVENT COPIES SPINUP\nEVENT COPIES CHANGE\nEVENT COPIES SPINEND\nVALUE COPIES VALUE '1'\n");
-  EXPECT_GT(fs::file_size(shot), 1000u);
+  // The menu bar; the typed "!" before the two lines the subroutine set,
+  // nothing below them; the subfile's two names and no third; Bergen
+  // chosen; the slider at 30 (blue left of the thumb only); 1 copy.
+  expectLooks(shot, {{10, 2, 40, 12, Look::ink}, {15, 84, 90, 12, Look::ink}, {15, 98, 70, 12, Look::ink},
+                     {15, 120, 280, 70, Look::noInk}, {399, 84, 45, 12, Look::ink}, {399, 110, 60, 130, Look::noInk},
+                     {12, 321, 190, 10, Look::blue}, {225, 318, 50, 4, Look::blue}, {300, 318, 110, 4, Look::noBlue},
+                     {445, 310, 12, 14, Look::ink}},
+              640, 446);
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-entry.png");
 }
 
@@ -559,7 +587,11 @@ TEST_F(Road, AMultiLineEditAndATextSpinButtonTakeTheSubroutinesTexts) {
             "EVENT COLOURS SPINUP\nEVENT COLOURS SPINEND\nVALUE COLOURS TEXT 'Green'\n"
             "EVENT COLOURS SPINUP\nEVENT COLOURS SPINEND\nVALUE COLOURS TEXT 'Blue'\n"
             "EVENT COLOURS SPINUP\nEVENT COLOURS SPINEND\nVALUE COLOURS TEXT 'Blue'\n");
-  EXPECT_GT(fs::file_size(shot), 1000u);
+  // The two lines, the second cut at the limit, nothing below them; the
+  // spin button shows its last text selected.
+  expectLooks(shot, {{15, 26, 70, 11, Look::ink}, {15, 40, 170, 11, Look::ink}, {15, 60, 280, 100, Look::noInk},
+                     {334, 10, 30, 14, Look::blue}},
+              480, 286);
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-notes.png");
 }
 
@@ -604,7 +636,13 @@ TEST_F(Road, DropsFieldExitAndEditActionsOfADataEntryWindow) {
             "EVENT COLOR VKEYPRESS\nEVENT COLOR DROPDOWN\nVALUE COLOR TEXT 'Red'\nEVENT COLOR VKEYPRESS\n"
             "EVENT SHOW PRESS\nVALUE NAME TEXT 'Smith'\nVALUE COLOR TEXT 'Red'\n");
   ASSERT_TRUE(fs::exists(shot));
-  EXPECT_GT(fs::file_size(shot), 1000u);
+  // The edit's two lines and nothing below; Oslo, the last item clicked,
+  // selected above Bergen; "Red" in the box, "Smith" in the next field;
+  // nothing below the fields.
+  expectLooks(shot, {{235, 64, 85, 12, Look::ink}, {235, 79, 115, 12, Look::ink}, {235, 95, 280, 80, Look::noInk},
+                     {12, 47, 195, 12, Look::blue}, {14, 62, 45, 12, Look::ink}, {14, 228, 25, 12, Look::ink},
+                     {233, 213, 40, 12, Look::ink}, {10, 260, 600, 150, Look::noInk}},
+              640, 446);
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-drags.png");
 }
 

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
-#include <QImage>
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/apprun/tests/looks.h"
 #include "runtime/apprun/tests/stagedapp.h"
 
 namespace fs = std::filesystem;
@@ -50,12 +50,7 @@ std::string ocx(int id, const std::string& name, int bottom) {
          " 240 40 0\n";
 }
 
-// A place of the window's picture and what shows there: some ink (a dark
-// pixel), no ink, or some of the gauge's blue.
-struct Look {
-  int x, y, width, height;
-  enum { ink, noInk, blue } what;
-};
+using apprun::testing::Look;
 
 struct Case {
   const char* name;
@@ -227,18 +222,7 @@ TEST_P(UserRoad, PlaysTheScript) {
       transcript += line + "\n";
   EXPECT_EQ(transcript, c.transcript);
   ASSERT_TRUE(fs::exists(shot));
-  const QImage picture(QString::fromStdString(shot.string()));
-  for (const Look& look : c.looks) {
-    int inked = 0, blued = 0;
-    for (int y = look.y; y < look.y + look.height; ++y)
-      for (int x = look.x; x < look.x + look.width; ++x) {
-        const QColor pixel = picture.pixelColor(x, y);
-        if (qGray(pixel.rgb()) < 110) ++inked;
-        if (pixel.blue() > pixel.red() + 80) ++blued;
-      }
-    const bool holds = look.what == Look::ink ? inked > 0 : look.what == Look::noInk ? inked == 0 : blued > 0;
-    EXPECT_TRUE(holds) << "at " << look.x << "," << look.y << ": " << inked << " dark, " << blued << " blue";
-  }
+  apprun::testing::expectLooks(shot, c.looks);
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(),
                            std::string("apprun-user-") + c.name + ".png");
 }
