@@ -11,9 +11,12 @@
 #include <filesystem>
 #include <string>
 
+#include "runtime/apprun/tests/looks.h"
 #include "runtime/apprun/tests/stagedapp.h"
 
 namespace fs = std::filesystem;
+using apprun::testing::expectLooks;
+using apprun::testing::Look;
 
 namespace {
 
@@ -87,13 +90,20 @@ TEST(CanvasRoad, TheCanvasScrollsOverItsPartsAndLocksItsEntryFields) {
           "'CANVAS' SETATR 'BOTTOM' 5: 38\n",
           // What was typed after the lock was not taken.
           "EVENT CHECK PRESS\nVALUE NAME TEXT 'Ann'\nVALUE CITY READONLY '1'\n"});
-  EXPECT_GT(fs::file_size(shot), 1000u);
+  // The tile's dark squares every 24 pixels over its light colour, the
+  // text taken before the lock, the second field empty, the buttons.
+  expectLooks(shot, {{221, 29, 6, 6, Look::blue}, {221, 101, 6, 6, Look::blue}, {213, 19, 6, 6, Look::noBlue},
+                     {14, 28, 30, 12, Look::ink}, {14, 68, 190, 14, Look::noInk}, {36, 146, 30, 12, Look::ink},
+                     {120, 146, 40, 12, Look::ink}});
   const fs::path tests = fs::read_symlink("/proc/self/exe").parent_path();
   testsupport::keepPicture(shot, tests, "apprun-road-canvas.png");
   // The frame printed its client area onto a page of its own document.
   const fs::path printed = app.work() / "Canvas_window.pdf";
   ASSERT_TRUE(fs::exists(printed));
-  EXPECT_GT(fs::file_size(printed), 1000u);
-  if (apprun::testing::renderFirstPage(printed, app.work() / "printed"))
-    testsupport::keepPicture(app.work() / "printed.png", tests, "apprun-road-canvas-printed.png");
+  // Its page shows the window at the top left (rendered at 48 dots an
+  // inch): the tiles, the text "Ann", the rest of the page empty.
+  ASSERT_TRUE(apprun::testing::renderFirstPage(printed, app.work() / "printed"));
+  expectLooks(app.work() / "printed.png", {{12, 12, 200, 100, Look::blue}, {16, 23, 14, 6, Look::ink},
+                                           {10, 140, 380, 400, Look::noInk}, {10, 140, 380, 400, Look::noBlue}});
+  testsupport::keepPicture(app.work() / "printed.png", tests, "apprun-road-canvas-printed.png");
 }

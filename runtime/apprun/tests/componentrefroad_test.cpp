@@ -11,9 +11,12 @@
 #include <filesystem>
 #include <string>
 
+#include "runtime/apprun/tests/looks.h"
 #include "runtime/apprun/tests/stagedapp.h"
 
 namespace fs = std::filesystem;
+using apprun::testing::expectLooks;
+using apprun::testing::Look;
 
 namespace {
 
@@ -109,6 +112,10 @@ TEST(ComponentReferenceRoad, APressInOneComponentReachesTheOthersReference) {
           "'REF' GETATR 'ATTRVALUE' Value: 22\n",
           // The button's own subroutine runs after its listeners.
           "VALUE AMOUNT TEXT '99.00'\n"});
-  EXPECT_GT(fs::file_size(shot), 1000u);
+  // The amount the subroutine set, selected, and nothing after it; the
+  // button's text; nothing below the button.
+  expectLooks(shot, {{12, 23, 40, 12, Look::blue}, {60, 23, 140, 12, Look::noInk}, {20, 60, 40, 12, Look::ink},
+                     {20, 90, 280, 50, Look::noInk}},
+              300, 146);
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-componentref.png");
 }

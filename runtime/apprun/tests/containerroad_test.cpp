@@ -10,9 +10,12 @@
 #include <filesystem>
 #include <string>
 
+#include "runtime/apprun/tests/looks.h"
 #include "runtime/apprun/tests/stagedapp.h"
 
 namespace fs = std::filesystem;
+using apprun::testing::expectLooks;
+using apprun::testing::Look;
 
 namespace {
 
@@ -99,8 +102,16 @@ TEST(ContainerRoad, ASubroutineFillsTheContainerAndTheUsersChoiceRunsOthers) {
           // A double click's ENTER once the button is up; a heading chosen.
           "EVENT BOX ENTER\nVALUE BOX FIRSTSEL '1'\n", "EVENT BOX COLSELECT\nVALUE EVENT COLNUMBER '2'\n",
           "VALUE BOX VIEW '2'\n"});
-  EXPECT_GT(fs::file_size(shot), 1000u);
+  // The details view: Anna Berg's row selected, the branch office
+  // indented under Carl Dunn with its city, nothing below the four rows.
+  expectLooks(shot, {{12, 40, 395, 10, Look::blue}, {34, 82, 80, 12, Look::ink}, {154, 82, 75, 12, Look::ink},
+                     {14, 100, 390, 130, Look::noInk}},
+              440, 306);
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-container.png");
-  EXPECT_GT(fs::file_size(tree), 1000u);
+  // The tree view: the same selection, the branch office a level deeper,
+  // no columns.
+  expectLooks(tree, {{12, 22, 395, 10, Look::blue}, {54, 64, 80, 12, Look::ink}, {154, 40, 200, 50, Look::noInk},
+                     {14, 84, 390, 140, Look::noInk}},
+              440, 306);
   testsupport::keepPicture(tree, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-container-tree.png");
 }

@@ -13,10 +13,13 @@
 
 #include "platform/testsupport/scriptrun.h"
 #include "runtime/apprun/tests/rpgprogram.h"
+#include "runtime/apprun/tests/looks.h"
 #include "runtime/apprun/tests/stagedapp.h"
 #include "runtime/apprun/vuvrt.h"
 
 namespace fs = std::filesystem;
+using apprun::testing::expectLooks;
+using apprun::testing::Look;
 using namespace apprun::testing::rpg;
 
 namespace {
@@ -85,7 +88,11 @@ TEST(DatabaseRoad, SubroutinesFillMoveThroughAndChangeRowsOfADatabase) {
     EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
   // The password the subroutine gave is not handed back.
   EXPECT_EQ(r.out.find("secret"), std::string::npos) << r.out;
-  EXPECT_GT(fs::file_size(shot), 1000u);
+  // The label the saved column set and the typed name, nothing after it;
+  // the buttons; nothing above the fields nor left of the buttons.
+  expectLooks(shot, {{10, 52, 40, 12, Look::ink}, {104, 52, 30, 12, Look::ink}, {140, 52, 150, 12, Look::noInk},
+                     {125, 134, 35, 12, Look::ink}, {10, 80, 80, 80, Look::noInk}, {10, 10, 300, 30, Look::noInk}},
+              320, 166);
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-database.png");
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/testsupport/scriptrun.h"
+#include "runtime/apprun/tests/looks.h"
 
 namespace fs = std::filesystem;
 
@@ -114,8 +115,17 @@ TEST(PicturesRoad, SubroutinesDriveTheCalendarGraphAndPictures) {
                            "EVENT CAL MTHCHANGE\nVALUE CAL CURDATE '20240329'\n"})
     EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out << r.err;
   EXPECT_EQ(r.out.find("YEARCHANGE"), std::string::npos) << r.out;
-  EXPECT_GT(fs::file_size(account.work() / "Pictures.pdf"), 1000u);
-  EXPECT_GT(fs::file_size(shot), 1000u);
+  // The image part printed its picture (the second file, a dark red
+  // square) at the top left of its page (rendered at 48 dots an inch),
+  // nothing else on the page.
+  ASSERT_TRUE(apprun::testing::renderFirstPage(account.work() / "Pictures.pdf", account.work() / "printed"));
+  apprun::testing::expectLooks(account.work() / "printed.png",
+                               {{20, 120, 60, 60, apprun::testing::Look::ink},
+                                {200, 30, 80, 40, apprun::testing::Look::ink},
+                                {10, 240, 380, 300, apprun::testing::Look::noInk},
+                                {320, 10, 70, 200, apprun::testing::Look::noInk}});
+  testsupport::keepPicture(account.work() / "printed.png", fs::read_symlink("/proc/self/exe").parent_path(),
+                           "apprun-road-pictures-printed.png");
   // The calendar's grid background (colour area 3) and its day numbers
   // (area 16) in the colours the subroutine gave them.
   const QImage picture(QString::fromStdString(shot.string()));

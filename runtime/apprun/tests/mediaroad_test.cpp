@@ -15,6 +15,7 @@
 #include <QImage>
 
 #include "platform/testsupport/scriptrun.h"
+#include "runtime/apprun/tests/looks.h"
 #include "runtime/apprun/tests/avifixture.h"
 #include "runtime/apprun/tests/stagedapp.h"
 
@@ -86,7 +87,14 @@ TEST(MediaRoad, ThePanelDrivesTheLinkedPlayerAndTheProgramSeeksIt) {
                            "EVENT PLAYER POSITIONCHANGE\nVALUE PLAYER POSITION '30000'\n", "VALUE PANEL PANELITEM '4'\n"})
     EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
   ASSERT_TRUE(fs::exists(shot)) << r.err;
-  EXPECT_GT(fs::file_size(shot), 1000u);
+  // The panel's buttons; its volume slider blue to the left of the thumb
+  // only (55 of 100); the position slider at its start; the animation
+  // control without a file, blank above the panel.
+  using apprun::testing::Look;
+  apprun::testing::expectLooks(shot, {{28, 102, 14, 14, Look::ink}, {28, 216, 25, 12, Look::ink},
+                                      {52, 138, 110, 4, Look::blue}, {190, 138, 90, 4, Look::noBlue},
+                                      {70, 176, 200, 4, Look::noBlue}, {10, 10, 400, 80, Look::noInk}},
+                               420, 306);
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-media.png");
   std::error_code ignored;
   for (int n = 2; n <= 4; ++n) fs::remove(account.work() / ("media-" + std::to_string(n) + ".png"), ignored);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/testsupport/scriptrun.h"
+#include "runtime/apprun/tests/looks.h"
 
 namespace fs = std::filesystem;
 
@@ -64,6 +65,15 @@ TEST(NotebookRoad, AButtonTurnsTheNotebookAndThePageRunsItsSubroutine) {
   for (const char* line : {"VALUE BOOK COUNT '2'\nVALUE BOOK PAGENUMBER '1'\n'BOOK' SETATR 'PAGENUMBER' 3: 39\n",
                            "EVENT CITYPAGE PAGESELECT\nVALUE BOOK PAGENUMBER '2'\nVALUE CITYPAGE TABLABEL 'City'\n"})
     EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
-  EXPECT_GT(fs::file_size(shot), 1000u);
+  // Both tabs' texts; the City page turned to, its field's text selected,
+  // nothing else on the page; the button's text.
+  apprun::testing::expectLooks(shot, {{22, 28, 40, 12, apprun::testing::Look::ink},
+                                      {82, 26, 30, 12, apprun::testing::Look::ink},
+                                      {14, 140, 70, 14, apprun::testing::Look::blue},
+                                      {90, 140, 280, 14, apprun::testing::Look::noBlue},
+                                      {14, 60, 370, 70, apprun::testing::Look::noInk},
+                                      {14, 160, 370, 80, apprun::testing::Look::noInk},
+                                      {36, 274, 30, 12, apprun::testing::Look::ink}},
+                               420, 306);
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-notebook.png");
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/testsupport/scriptrun.h"
+#include "runtime/apprun/tests/looks.h"
 
 namespace fs = std::filesystem;
 
@@ -96,7 +97,13 @@ TEST(OcxRoad, TheGaugesChangeRunsItsSubroutine) {
   for (const char* line : {"EVENT FILL PRESS\nVALUE GAUGE CONTROL 'Plenvo.Gauge'\n",
                            "EVENT GAUGE OCXEVENT\nVALUE GAUGE PROPVALUE '70'\n", "'GAUGE' SETATR 'PROPINDEX' 'x': 28\n"})
     EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
-  EXPECT_GT(fs::file_size(shot), 1000u);
+  // The gauge at 70 of its width (blue to there, not beyond) with its
+  // caption and value; the button's text; nothing below.
+  using apprun::testing::Look;
+  apprun::testing::expectLooks(shot, {{20, 30, 150, 20, Look::blue}, {182, 30, 58, 20, Look::noBlue},
+                                      {100, 34, 60, 12, Look::ink}, {40, 64, 25, 12, Look::ink},
+                                      {10, 100, 300, 40, Look::noInk}},
+                               320, 146);
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-ocx.png");
 }
 
