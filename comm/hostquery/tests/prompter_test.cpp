@@ -5,6 +5,7 @@
 #include "comm/hostquery/prompter.h"
 #include "platform/classlib/gui/iheadless.h"
 #include "platform/classlib/iresourcelibrary.h"
+#include "platform/testsupport/pictures.h"
 #include "platform/testsupport/testsupport.h"
 
 #include <gtest/gtest.h>
@@ -530,7 +531,7 @@ TEST_F(PrompterTest, PagesAsPictures) {
       press(*n, 2);
     });
     guiPrompt(n.get(), nullptr);
-    EXPECT_GT(fs::file_size(png), 1000u);
+    testsupport::expectWindowPicture(png, int(n->size().width()), int(n->size().height()));
     if (const char* keep = std::getenv("PROMPTER_PNG_DIR"))
       fs::copy_file(png, fs::path(keep) / s.name, fs::copy_options::overwrite_existing);
   }

@@ -7,6 +7,7 @@
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iheadless.h"
+#include "platform/testsupport/pictures.h"
 #include "platform/testsupport/testsupport.h"
 #include "platform/win/install.h"
 
@@ -130,7 +131,7 @@ TEST_F(Dialogs, ServerListShowsLocalActiveAndConfiguredServers) {
   dialog.show();
   const std::filesystem::path png = std::filesystem::path(std::getenv("LINKTEST_ROOT")) / "servers.png";
   EXPECT_TRUE(saveWindowAsPng(dialog, png.c_str()));
-  EXPECT_GT(std::filesystem::file_size(png), 0u);
+  testsupport::expectWindowPicture(png, int(dialog.size().width()), int(dialog.size().height()));
   if (const char* keep = std::getenv("LINKDIALOGS_PNG_DIR"))
     std::filesystem::copy_file(png, std::filesystem::path(keep) / "servermanagement.png",
                                std::filesystem::copy_options::overwrite_existing);

@@ -11,12 +11,12 @@
 #include <filesystem>
 #include <string>
 
-#include "runtime/apprun/tests/looks.h"
+#include "platform/testsupport/pictures.h"
 #include "runtime/apprun/tests/stagedapp.h"
 
 namespace fs = std::filesystem;
-using apprun::testing::expectLooks;
-using apprun::testing::Look;
+using testsupport::expectLooks;
+using testsupport::Look;
 
 namespace {
 
@@ -102,7 +102,7 @@ TEST(CanvasRoad, TheCanvasScrollsOverItsPartsAndLocksItsEntryFields) {
   ASSERT_TRUE(fs::exists(printed));
   // Its page shows the window at the top left (rendered at 48 dots an
   // inch): the tiles, the text "Ann", the rest of the page empty.
-  ASSERT_TRUE(apprun::testing::renderFirstPage(printed, app.work() / "printed"));
+  ASSERT_TRUE(testsupport::renderFirstPage(printed, app.work() / "printed"));
   expectLooks(app.work() / "printed.png", {{12, 12, 200, 100, Look::blue}, {16, 23, 14, 6, Look::ink},
                                            {10, 140, 380, 400, Look::noInk}, {10, 140, 380, 400, Look::noBlue}});
   testsupport::keepPicture(app.work() / "printed.png", tests, "apprun-road-canvas-printed.png");

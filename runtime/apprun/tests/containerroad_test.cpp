@@ -10,12 +10,12 @@
 #include <filesystem>
 #include <string>
 
-#include "runtime/apprun/tests/looks.h"
+#include "platform/testsupport/pictures.h"
 #include "runtime/apprun/tests/stagedapp.h"
 
 namespace fs = std::filesystem;
-using apprun::testing::expectLooks;
-using apprun::testing::Look;
+using testsupport::expectLooks;
+using testsupport::Look;
 
 namespace {
 

@@ -11,15 +11,15 @@
 #include <fstream>
 #include <string>
 
+#include "platform/testsupport/pictures.h"
 #include "platform/testsupport/scriptrun.h"
 #include "runtime/apprun/tests/rpgprogram.h"
-#include "runtime/apprun/tests/looks.h"
 #include "runtime/apprun/tests/stagedapp.h"
 #include "runtime/apprun/vuvrt.h"
 
 namespace fs = std::filesystem;
-using apprun::testing::expectLooks;
-using apprun::testing::Look;
+using testsupport::expectLooks;
+using testsupport::Look;
 using namespace apprun::testing::rpg;
 
 namespace {

@@ -11,8 +11,8 @@
 #include <fstream>
 #include <string>
 
+#include "platform/testsupport/pictures.h"
 #include "platform/testsupport/scriptrun.h"
-#include "runtime/apprun/tests/looks.h"
 
 namespace fs = std::filesystem;
 
@@ -118,12 +118,12 @@ TEST(PicturesRoad, SubroutinesDriveTheCalendarGraphAndPictures) {
   // The image part printed its picture (the second file, a dark red
   // square) at the top left of its page (rendered at 48 dots an inch),
   // nothing else on the page.
-  ASSERT_TRUE(apprun::testing::renderFirstPage(account.work() / "Pictures.pdf", account.work() / "printed"));
-  apprun::testing::expectLooks(account.work() / "printed.png",
-                               {{20, 120, 60, 60, apprun::testing::Look::ink},
-                                {200, 30, 80, 40, apprun::testing::Look::ink},
-                                {10, 240, 380, 300, apprun::testing::Look::noInk},
-                                {320, 10, 70, 200, apprun::testing::Look::noInk}});
+  ASSERT_TRUE(testsupport::renderFirstPage(account.work() / "Pictures.pdf", account.work() / "printed"));
+  testsupport::expectLooks(account.work() / "printed.png",
+                               {{20, 120, 60, 60, testsupport::Look::ink},
+                                {200, 30, 80, 40, testsupport::Look::ink},
+                                {10, 240, 380, 300, testsupport::Look::noInk},
+                                {320, 10, 70, 200, testsupport::Look::noInk}});
   testsupport::keepPicture(account.work() / "printed.png", fs::read_symlink("/proc/self/exe").parent_path(),
                            "apprun-road-pictures-printed.png");
   // The calendar's grid background (colour area 3) and its day numbers

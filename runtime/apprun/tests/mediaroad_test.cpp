@@ -14,8 +14,8 @@
 
 #include <QImage>
 
+#include "platform/testsupport/pictures.h"
 #include "platform/testsupport/scriptrun.h"
-#include "runtime/apprun/tests/looks.h"
 #include "runtime/apprun/tests/avifixture.h"
 #include "runtime/apprun/tests/stagedapp.h"
 
@@ -90,8 +90,8 @@ TEST(MediaRoad, ThePanelDrivesTheLinkedPlayerAndTheProgramSeeksIt) {
   // The panel's buttons; its volume slider blue to the left of the thumb
   // only (55 of 100); the position slider at its start; the animation
   // control without a file, blank above the panel.
-  using apprun::testing::Look;
-  apprun::testing::expectLooks(shot, {{28, 102, 14, 14, Look::ink}, {28, 216, 25, 12, Look::ink},
+  using testsupport::Look;
+  testsupport::expectLooks(shot, {{28, 102, 14, 14, Look::ink}, {28, 216, 25, 12, Look::ink},
                                       {52, 138, 110, 4, Look::blue}, {190, 138, 90, 4, Look::noBlue},
                                       {70, 176, 200, 4, Look::noBlue}, {10, 10, 400, 80, Look::noInk}},
                                420, 306);

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include "platform/testsupport/pictures.h"
 #include "platform/testsupport/scriptrun.h"
-#include "runtime/apprun/tests/looks.h"
 
 namespace fs = std::filesystem;
 
@@ -67,13 +67,13 @@ TEST(NotebookRoad, AButtonTurnsTheNotebookAndThePageRunsItsSubroutine) {
     EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
   // Both tabs' texts; the City page turned to, its field's text selected,
   // nothing else on the page; the button's text.
-  apprun::testing::expectLooks(shot, {{22, 28, 40, 12, apprun::testing::Look::ink},
-                                      {82, 26, 30, 12, apprun::testing::Look::ink},
-                                      {14, 140, 70, 14, apprun::testing::Look::blue},
-                                      {90, 140, 280, 14, apprun::testing::Look::noBlue},
-                                      {14, 60, 370, 70, apprun::testing::Look::noInk},
-                                      {14, 160, 370, 80, apprun::testing::Look::noInk},
-                                      {36, 274, 30, 12, apprun::testing::Look::ink}},
+  testsupport::expectLooks(shot, {{22, 28, 40, 12, testsupport::Look::ink},
+                                      {82, 26, 30, 12, testsupport::Look::ink},
+                                      {14, 140, 70, 14, testsupport::Look::blue},
+                                      {90, 140, 280, 14, testsupport::Look::noBlue},
+                                      {14, 60, 370, 70, testsupport::Look::noInk},
+                                      {14, 160, 370, 80, testsupport::Look::noInk},
+                                      {36, 274, 30, 12, testsupport::Look::ink}},
                                420, 306);
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-notebook.png");
 }

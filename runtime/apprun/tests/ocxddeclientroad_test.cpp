@@ -8,8 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include "platform/testsupport/pictures.h"
 #include "platform/testsupport/scriptrun.h"
-#include "runtime/apprun/tests/looks.h"
 
 namespace fs = std::filesystem;
 
@@ -99,8 +99,8 @@ TEST(OcxRoad, TheGaugesChangeRunsItsSubroutine) {
     EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
   // The gauge at 70 of its width (blue to there, not beyond) with its
   // caption and value; the button's text; nothing below.
-  using apprun::testing::Look;
-  apprun::testing::expectLooks(shot, {{20, 30, 150, 20, Look::blue}, {182, 30, 58, 20, Look::noBlue},
+  using testsupport::Look;
+  testsupport::expectLooks(shot, {{20, 30, 150, 20, Look::blue}, {182, 30, 58, 20, Look::noBlue},
                                       {100, 34, 60, 12, Look::ink}, {40, 64, 25, 12, Look::ink},
                                       {10, 100, 300, 40, Look::noInk}},
                                320, 146);

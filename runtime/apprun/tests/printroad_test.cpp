@@ -14,15 +14,15 @@
 
 #include <QImage>
 
+#include "platform/testsupport/pictures.h"
 #include "platform/testsupport/scriptrun.h"
-#include "runtime/apprun/tests/looks.h"
 #include "runtime/apprun/tests/stagedapp.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using apprun::testing::commandOutput;
+using testsupport::commandOutput;
 
 class PrintRoad : public ::testing::Test {
 protected:
@@ -112,10 +112,9 @@ TEST_F(PrintRoad, PreviewShowsTheFrameAndPrintsItAsOnePage) {
   EXPECT_FALSE(dark(71, 204));
   testsupport::keepPicture(work / "preview.png", besideTests(), "apprun-print-preview.png");
   testsupport::keepPicture(work / "half.png", besideTests(), "apprun-print-preview-50.png");
-  // The printed page as a picture, where the renderer is installed.
-  if (commandOutput("command -v pdftoppm").empty()) return;
+  // The printed page as a picture.
   const std::string page = (work / "page").string();
-  commandOutput("pdftoppm -png -r 48 -singlefile '" + (work / "Screen.pdf").string() + "' '" + page + "'");
+  ASSERT_TRUE(testsupport::renderFirstPage(work / "Screen.pdf", page));
   // The parts stand in the page's top quarter, below them the page is blank.
   const QImage printed(QString::fromStdString(page + ".png"));
   ASSERT_FALSE(printed.isNull());

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "platform/testsupport/fulloutputs.h"
+#include "platform/testsupport/pictures.h"
 #include "platform/testsupport/scriptrun.h"
-#include "runtime/apprun/tests/looks.h"
 
 namespace fs = std::filesystem;
-using apprun::testing::expectLooks;
-using apprun::testing::Look;
+using testsupport::expectLooks;
+using testsupport::Look;
 
 namespace {
 

@@ -66,15 +66,6 @@ private:
   std::filesystem::path program_;
 };
 
-// The first page of a PDF file as a PNG (`png` without its ".png"), where
-// the renderer is installed; false when it is not.
-inline bool renderFirstPage(const std::filesystem::path& pdf, const std::filesystem::path& png) {
-  if (std::system("command -v pdftoppm > /dev/null 2>&1") != 0) return false;
-  const std::string command =
-      "pdftoppm -png -r 48 -singlefile '" + pdf.string() + "' '" + png.string() + "' > /dev/null 2>&1";
-  return std::system(command.c_str()) == 0;
-}
-
 // Every text stands in the program's output.
 inline void expectInOutput(const testsupport::ScriptRun& run, std::initializer_list<const char*> texts) {
   for (const char* text : texts) EXPECT_NE(run.out.find(text), std::string::npos) << text << "\n" << run.out << run.err;

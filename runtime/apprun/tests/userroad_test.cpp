@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/apprun/tests/looks.h"
+#include "platform/testsupport/pictures.h"
 #include "runtime/apprun/tests/stagedapp.h"
 
 namespace fs = std::filesystem;
@@ -50,7 +50,7 @@ std::string ocx(int id, const std::string& name, int bottom) {
          " 240 40 0\n";
 }
 
-using apprun::testing::Look;
+using testsupport::Look;
 
 struct Case {
   const char* name;
@@ -222,7 +222,7 @@ TEST_P(UserRoad, PlaysTheScript) {
       transcript += line + "\n";
   EXPECT_EQ(transcript, c.transcript);
   ASSERT_TRUE(fs::exists(shot));
-  apprun::testing::expectLooks(shot, c.looks);
+  testsupport::expectLooks(shot, c.looks);
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(),
                            std::string("apprun-user-") + c.name + ".png");
 }

@@ -20,6 +20,7 @@
 
 #include "gui/controlkit/calendar/calendarwindow.h"
 #include "platform/classlib/gui/windowimpl.h"
+#include "platform/testsupport/pictures.h"
 #include "runtime/partrun/calendarpart.h"
 #include "runtime/partrun/graphpart.h"
 #include "runtime/partrun/partlibrary.h"
@@ -443,8 +444,18 @@ TEST_F(DrawnParts, ImagePrintsIntoANewPdfAndLeavesTheClipboardAlone) {
   EXPECT_EQ(setText(*image, "PRINTSCALE", "Logo"), 0);
   EXPECT_EQ(setText(*image, "PRINT", "Logo"), 0);  // the first print stays
   fs::current_path(before);
-  EXPECT_GT(fs::file_size(folder / "Logo.pdf"), 0u);
-  EXPECT_GT(fs::file_size(folder / "Logo.1.pdf"), 0u);
+  // Each print is its own document showing the part's blue picture at the
+  // top left of its page, each at its own size, nothing below it.
+  const struct {
+    const char* file;
+    testsupport::Look picture, below;
+  } prints[] = {{"Logo.pdf", {15, 15, 160, 100, testsupport::Look::blue}, {0, 160, 390, 400, testsupport::Look::noBlue}},
+                {"Logo.1.pdf", {15, 25, 300, 180, testsupport::Look::blue}, {0, 290, 390, 270, testsupport::Look::noBlue}}};
+  for (const auto& p : prints) {
+    SCOPED_TRACE(p.file);
+    ASSERT_TRUE(testsupport::renderFirstPage(folder / p.file, folder / "page"));
+    testsupport::expectLooks(folder / "page.png", {p.picture, p.below});
+  }
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "kept by the user");
 }
 

@@ -13,6 +13,7 @@
 #include "platform/classlib/gui/ifiledlg.h"
 #include "platform/classlib/gui/iheadless.h"
 #include "platform/classlib/gui/ihelpwin.h"
+#include "platform/testsupport/pictures.h"
 #include "platform/testsupport/testsupport.h"
 #include "workbench/itemhelpers/tests/recordinghost.h"
 #include "workbench/listdialogs/listdialogs.h"
@@ -35,7 +36,7 @@ protected:
     dialog.show();
     const fs::path png = dirs_.path() / name;
     ASSERT_TRUE(saveWindowAsPng(dialog, png.string().c_str()));
-    EXPECT_GT(fs::file_size(png), 0u);
+    testsupport::expectWindowPicture(png, int(dialog.size().width()), int(dialog.size().height()));
     if (const char* keep = std::getenv("WORKBENCH_PNG_DIR"))
       fs::copy_file(png, fs::path(keep) / name, fs::copy_options::overwrite_existing);
   }

@@ -1,6 +1,7 @@
 // The project window offscreen with a loaded project: its filters, the
 // rows of a member filter of the stand-in host and of a local folder, a
 // remote and a local action on the rows, the monitor; a picture of it.
+#include "platform/testsupport/pictures.h"
 #include "workbench/projectdesk/projectwindow.h"
 
 #include <fstream>
@@ -46,7 +47,7 @@ protected:
   void picture(ProjectWindow& window, const char* name) {
     const std::filesystem::path png = work_.path() / name;
     ASSERT_TRUE(saveWindowAsPng(window, png.string().c_str()));
-    EXPECT_GT(std::filesystem::file_size(png), 0u);
+    testsupport::expectWindowPicture(png, int(window.size().width()), int(window.size().height()));
     if (const char* keep = std::getenv("WORKBENCH_PNG_DIR"))
       std::filesystem::copy_file(png, std::filesystem::path(keep) / name,
                                  std::filesystem::copy_options::overwrite_existing);
@@ -335,7 +336,8 @@ TEST_F(ProjectWindowTest, ACompiledMemberOpensInTheEditorWithItsEventsFile) {
   const std::optional<int> rc = editor.wait(plat::Timeout(std::chrono::seconds(60)));
   if (!rc) editor.kill();
   ASSERT_EQ(rc.value_or(-1), 0);
-  EXPECT_GT(fs::file_size(shot), 0u);
+  // The editor's window shows the source's text.
+  testsupport::expectLooks(shot, {{0, 0, 4000, 4000, testsupport::Look::ink}});
   if (const char* keep = std::getenv("WORKBENCH_PNG_DIR"))
     fs::copy_file(shot, fs::path(keep) / shot.filename(), fs::copy_options::overwrite_existing);
   setModalAnswer(nullptr);

@@ -8,17 +8,11 @@
 
 #include "platform/classlib/gui/classlibgui.h"
 #include "platform/classlib/gui/windowimpl.h"
+#include "platform/testsupport/pictures.h"
 #include "platform/testsupport/testsupport.h"
 #include "recorders.h"
 
 namespace {
-
-bool isPng(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  char magic[8] = {};
-  in.read(magic, 8);
-  return in && std::string(magic + 1, 3) == "PNG" && std::filesystem::file_size(file) > 100;
-}
 
 TEST(Controls, ListAndComboBoxesKeepTheirItemsAndTellTheirSelection) {
   IFrameWindow frame(IString("lists"), 1);
@@ -475,7 +469,7 @@ TEST(Frames, AWindowIsSavedAsAPicture) {
   frame.show();
   const auto file = dir / "frame.png";
   ASSERT_TRUE(saveWindowAsPng(frame, IString(file.string())));
-  EXPECT_TRUE(isPng(file));
+  testsupport::expectWindowPicture(file, 320, 160);
   EXPECT_FALSE(saveWindowAsPng(frame, IString((dir / "no" / "such" / "x.png").string())));
 }
 

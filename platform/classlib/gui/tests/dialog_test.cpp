@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/classlib/gui/classlibgui.h"
+#include "platform/testsupport/pictures.h"
 #include "platform/testsupport/testsupport.h"
 #include "platform/win/resourcefile.h"
 #include "platform/win/resourcescript.h"
@@ -106,7 +107,7 @@ TEST_F(ResourceDialogs, DialogShowsItsControlsWithTheirIdsAndTexts) {
   dialog.show();
   const auto picture = dir_ / "dialog8500.png";
   ASSERT_TRUE(saveWindowAsPng(dialog, IString(picture.string())));
-  EXPECT_GT(std::filesystem::file_size(picture), 500u);
+  testsupport::expectWindowPicture(picture, int(dialog.size().width()), int(dialog.size().height()));
   if (const char* keep = std::getenv("CLASSGUI_KEEP_PICTURES"))
     std::filesystem::copy_file(picture, std::filesystem::path(keep) / picture.filename(),
                                std::filesystem::copy_options::overwrite_existing);

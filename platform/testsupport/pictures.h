@@ -1,4 +1,5 @@
-// What a window's picture shows at known places: some ink (a dark pixel),
+// What a window's picture shows at known places (for the tests of windows,
+// which link Qt): some ink (a dark pixel),
 // no ink, some blue (the selection's, a gauge's) or none; a printed
 // document by its text.
 #pragma once
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,7 +15,7 @@
 #include <QColor>
 #include <QImage>
 
-namespace apprun::testing {
+namespace testsupport {
 
 struct Look {
   int x, y, width, height;
@@ -48,6 +50,20 @@ inline void expectLooks(const std::filesystem::path& shot, const std::vector<Loo
   }
 }
 
+// A window's picture as the helpers of many tests save it: a picture of
+// the window's size that shows its texts (some ink), where the test's own
+// looks are not known.
+inline void expectWindowPicture(const std::filesystem::path& shot, int width, int height) {
+  const QImage picture(QString::fromStdString(shot.string()));
+  ASSERT_FALSE(picture.isNull()) << shot << " is no picture";
+  EXPECT_EQ(picture.width(), width) << shot;
+  EXPECT_EQ(picture.height(), height) << shot;
+  int inked = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) inked += qGray(picture.pixel(x, y)) < 110 ? 1 : 0;
+  EXPECT_GT(inked, 20) << shot << " shows no text";
+}
+
 // What a shell command writes on its standard output.
 inline std::string commandOutput(const std::string& command) {
   std::string out;
@@ -65,4 +81,13 @@ inline std::string pdfText(const std::filesystem::path& pdf) {
   return commandOutput("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null");
 }
 
-}  // namespace apprun::testing
+// The first page of a PDF file as a PNG (`png` without its ".png", 48 dots
+// an inch) by pdftoppm of the setup's printing packages; false when it
+// cannot be rendered.
+inline bool renderFirstPage(const std::filesystem::path& pdf, const std::filesystem::path& png) {
+  const std::string command =
+      "pdftoppm -png -r 48 -singlefile '" + pdf.string() + "' '" + png.string() + "' > /dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
+}  // namespace testsupport
