@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/classlib/gui/windowimpl.h"
+#include "platform/testsupport/pictures.h"
 #include "runtime/partrun/dynamic/dcontrolbase.h"
 #include "runtime/partrun/comboparts.h"
 #include "runtime/partrun/liveparts.h"
@@ -899,8 +900,17 @@ TEST_F(PartWindow, ShowsTheWindow) {
   QApplication::processEvents();
   const QString dir = QString::fromLocal8Bit(qgetenv("PARTRUN_SHOT_DIR"));
   QPixmap shot = widget->grab();
-  EXPECT_FALSE(shot.isNull());
-  EXPECT_GE(shot.width(), 300);
+  // The static text, the empty second field, the button's text; nothing
+  // right of the parts or below them.
+  QTemporaryDir saved;
+  const QString file = saved.filePath("window.png");
+  ASSERT_TRUE(shot.save(file));
+  testsupport::expectLooks(file.toStdString(), {{10, 12, 60, 14, testsupport::Look::ink},
+                                                {14, 80, 110, 14, testsupport::Look::noInk},
+                                                {40, 120, 30, 12, testsupport::Look::ink},
+                                                {140, 10, 250, 260, testsupport::Look::noInk},
+                                                {10, 150, 120, 120, testsupport::Look::noInk}},
+                           400, 286);
   if (!dir.isEmpty()) {
     EXPECT_TRUE(shot.save(QDir(dir).filePath("partrun-window.png")));
   }
