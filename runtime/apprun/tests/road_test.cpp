@@ -36,6 +36,29 @@ protected:
     start.timeoutSeconds = 60;
     return testsupport::runScript(start, "");
   }
+  // The program becomes the fixtures' component `name` in place of ORDERS:
+  // NAME -> apprunner, libNAME.so -> the language library, and the files
+  // of the component (its definitions and subroutines, and `more`) beside.
+  void useComponent(const std::string& name, std::vector<std::string> files = {".DUV", ".act"}) {
+    fs::remove(program_);
+    fs::remove(account_.work() / "libORDERS.so");
+    program_ = account_.work() / name;
+    fs::create_symlink(fs::path(STAGE_DIR) / "bin" / "apprunner", program_);
+    fs::create_symlink(fs::path(STAGE_DIR) / "lib" / "libguilang.so", account_.work() / ("lib" + name + ".so"));
+    for (const std::string& extension : files)
+      fs::copy_file(fs::path(FIXTURES) / (name + extension), account_.work() / (name + extension));
+  }
+  // Runs the program with the events script and, when a shot is named, a
+  // picture of the window part `window` at the end.
+  testsupport::ScriptRun runEvents(const std::string& events, const fs::path& shot = {},
+                                   const std::string& window = "MAIN", int timeoutSeconds = 60) {
+    write("events", events);
+    std::vector<std::string> arguments = {"--events", (account_.work() / "events").string()};
+    if (!shot.empty()) arguments.insert(arguments.end(), {"--shot", window, shot.string()});
+    auto start = account_.start(program_.string(), arguments);
+    start.timeoutSeconds = timeoutSeconds;
+    return testsupport::runScript(start, "");
+  }
 
   testsupport::FreshAccount account_{"road"};
   fs::path program_ = account_.work() / "ORDERS";
@@ -240,19 +263,9 @@ TEST_F(Road, SecondProgramPokesAndReadsParts) {
 // combination box: the user's clicks and choice reach the subroutines, the
 // linked box follows, refused values answer 39.
 TEST_F(Road, ChoicesOfADataEntryWindowReachTheSubroutines) {
-  fs::remove(program_);
-  fs::remove(account_.work() / "libORDERS.so");
-  const fs::path form = account_.work() / "FORM";
-  fs::create_symlink(fs::path(STAGE_DIR) / "bin" / "apprunner", form);
-  fs::create_symlink(fs::path(STAGE_DIR) / "lib" / "libguilang.so", account_.work() / "libFORM.so");
-  for (const char* file : {"FORM.DUV", "FORM.act"})
-    fs::copy_file(fs::path(FIXTURES) / file, account_.work() / file);
-  write("events", "click AGREE\nchoose COLOR 2\nchoose COLOR 7\n");
+  useComponent("FORM");
   const fs::path shot = account_.work() / "form.png";
-  auto start = account_.start(form.string(), {"--events", (account_.work() / "events").string(), "--shot", "FORM",
-                                              shot.string()});
-  start.timeoutSeconds = 60;
-  const auto r = testsupport::runScript(start, "");
+  const auto r = runEvents("click AGREE\nchoose COLOR 2\nchoose COLOR 7\n", shot, "FORM");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "apprunner: " + (account_.work() / "events").string() + ":3: no item 7 to choose in COLOR\n");
   EXPECT_EQ(r.out,
@@ -379,13 +392,7 @@ TEST_F(Road, SubroutineReadsAHostRecordIntoAField) {
 // the records sorted by quantity and the first five deleted; the program's
 // transcript and the final records are the expected ones.
 TEST_F(Road, ASubfileIsFilledEditedReadSortedAndDeletedFromTheSubroutines) {
-  fs::remove(program_);
-  fs::remove(account_.work() / "libORDERS.so");
-  const fs::path sfl = account_.work() / "SFLORDERS";
-  fs::create_symlink(fs::path(STAGE_DIR) / "bin" / "apprunner", sfl);
-  fs::create_symlink(fs::path(STAGE_DIR) / "lib" / "libguilang.so", account_.work() / "libSFLORDERS.so");
-  for (const char* file : {"SFLORDERS.DUV", "SFLORDERS.act"})
-    fs::copy_file(fs::path(FIXTURES) / file, account_.work() / file);
+  useComponent("SFLORDERS");
 
   auto record = [](int number, const std::string& name, int quantity) {
     char text[40];
@@ -418,12 +425,8 @@ TEST_F(Road, ASubfileIsFilledEditedReadSortedAndDeletedFromTheSubroutines) {
   records.erase(records.begin(), records.begin() + 5);
   for (const std::string& r : records) expected += "VALUE ORDERS READRCD '" + r + "'\n";
 
-  write("events", events);
   const fs::path shot = account_.work() / "orders.png";
-  auto start = account_.start(sfl.string(), {"--events", (account_.work() / "events").string(), "--shot", "MAIN",
-                                             shot.string()});
-  start.timeoutSeconds = 120;
-  const auto r = testsupport::runScript(start, "");
+  const auto r = runEvents(events, shot, "MAIN", 120);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   // The transcript of the presses, the subfile's cell events and the values.
@@ -447,19 +450,9 @@ TEST_F(Road, ASubfileIsFilledEditedReadSortedAndDeletedFromTheSubroutines) {
 // status bar made from their records: the user's choice, slide and spins
 // reach the subroutines with the values, a refused maximum answers 39.
 TEST_F(Road, ListsSlidersAndSpinButtonsReachTheSubroutines) {
-  fs::remove(program_);
-  fs::remove(account_.work() / "libORDERS.so");
-  const fs::path values = account_.work() / "VALUES";
-  fs::create_symlink(fs::path(STAGE_DIR) / "bin" / "apprunner", values);
-  fs::create_symlink(fs::path(STAGE_DIR) / "lib" / "libguilang.so", account_.work() / "libVALUES.so");
-  for (const char* file : {"VALUES.DUV", "VALUES.act"})
-    fs::copy_file(fs::path(FIXTURES) / file, account_.work() / file);
-  write("events", "click FILL\nselect CITIES 2\nslide LEVEL 7\nspin COPIES up\nspin COPIES up\n");
+  useComponent("VALUES");
   const fs::path shot = account_.work() / "values.png";
-  auto start = account_.start(values.string(), {"--events", (account_.work() / "events").string(), "--shot", "MAIN",
-                                                shot.string()});
-  start.timeoutSeconds = 60;
-  const auto r = testsupport::runScript(start, "");
+  const auto r = runEvents("click FILL\nselect CITIES 2\nslide LEVEL 7\nspin COPIES up\nspin COPIES up\n", shot);
   EXPECT_EQ(r.status, 0) << r.err;
   std::string transcript;
   std::istringstream lines(r.out);
@@ -488,17 +481,8 @@ TEST_F(Road, ListsSlidersAndSpinButtonsReachTheSubroutines) {
 // chosen, the chosen items run their subroutines, which enable and check
 // items and are refused a check value of 2.
 TEST_F(Road, MenuChoicesRunTheirSubroutines) {
-  fs::remove(program_);
-  fs::remove(account_.work() / "libORDERS.so");
-  const fs::path menus = account_.work() / "MENUS";
-  fs::create_symlink(fs::path(STAGE_DIR) / "bin" / "apprunner", menus);
-  fs::create_symlink(fs::path(STAGE_DIR) / "lib" / "libguilang.so", account_.work() / "libMENUS.so");
-  for (const char* file : {"MENUS.DUV", "MENUS.act"})
-    fs::copy_file(fs::path(FIXTURES) / file, account_.work() / file);
-  write("events", "menu MAIN Save\nmenu MAIN Open\nmenu MAIN Save\nmenu MAIN Help\n");
-  auto start = account_.start(menus.string(), {"--events", (account_.work() / "events").string()});
-  start.timeoutSeconds = 60;
-  const auto r = testsupport::runScript(start, "");
+  useComponent("MENUS");
+  const auto r = runEvents("menu MAIN Save\nmenu MAIN Open\nmenu MAIN Save\nmenu MAIN Help\n");
   EXPECT_EQ(r.status, 0) << r.err;
   std::string transcript;
   std::istringstream lines(r.out);
@@ -516,18 +500,9 @@ TEST_F(Road, MenuChoicesRunTheirSubroutines) {
 // the message subfile and the status bar; the user's menu choice, typing,
 // list choice, slide and spin reach their subroutines with the values.
 TEST_F(Road, ADataEntryWindowOfEveryKindOpensAndTakesTheUsersInput) {
-  fs::remove(program_);
-  fs::remove(account_.work() / "libORDERS.so");
-  const fs::path entry = account_.work() / "ENTRY";
-  fs::create_symlink(fs::path(STAGE_DIR) / "bin" / "apprunner", entry);
-  fs::create_symlink(fs::path(STAGE_DIR) / "lib" / "libguilang.so", account_.work() / "libENTRY.so");
-  for (const char* file : {"ENTRY.DUV", "ENTRY.act"}) fs::copy_file(fs::path(FIXTURES) / file, account_.work() / file);
-  write("events", "menu MAIN Clear\nclick FILL\ntext NOTES !\nselect CITIES 2\nslide LEVEL 3\nspin COPIES up\n");
+  useComponent("ENTRY");
   const fs::path shot = account_.work() / "entry.png";
-  auto start = account_.start(entry.string(), {"--events", (account_.work() / "events").string(), "--shot", "MAIN",
-                                               shot.string()});
-  start.timeoutSeconds = 60;
-  const auto r = testsupport::runScript(start, "");
+  const auto r = runEvents("menu MAIN Clear\nclick FILL\ntext NOTES !\nselect CITIES 2\nslide LEVEL 3\nspin COPIES up\n", shot);
   EXPECT_EQ(r.status, 0) << r.err;
   std::string created, transcript;
   std::istringstream lines(r.out);
@@ -561,19 +536,9 @@ TEST_F(Road, ADataEntryWindowOfEveryKindOpensAndTakesTheUsersInput) {
 // records: the subroutine's lines are cut to the saved text limit and read
 // back, the refused values answer 39, and each spin shows the next text.
 TEST_F(Road, AMultiLineEditAndATextSpinButtonTakeTheSubroutinesTexts) {
-  fs::remove(program_);
-  fs::remove(account_.work() / "libORDERS.so");
-  const fs::path notes = account_.work() / "NOTES";
-  fs::create_symlink(fs::path(STAGE_DIR) / "bin" / "apprunner", notes);
-  fs::create_symlink(fs::path(STAGE_DIR) / "lib" / "libguilang.so", account_.work() / "libNOTES.so");
-  for (const char* file : {"NOTES.DUV", "NOTES.act"})
-    fs::copy_file(fs::path(FIXTURES) / file, account_.work() / file);
-  write("events", "click FILL\nspin COLOURS up\nspin COLOURS up\nspin COLOURS up\n");
+  useComponent("NOTES");
   const fs::path shot = account_.work() / "notes.png";
-  auto start = account_.start(notes.string(), {"--events", (account_.work() / "events").string(), "--shot", "MAIN",
-                                               shot.string()});
-  start.timeoutSeconds = 60;
-  const auto r = testsupport::runScript(start, "");
+  const auto r = runEvents("click FILL\nspin COLOURS up\nspin COLOURS up\nspin COLOURS up\n", shot);
   EXPECT_EQ(r.status, 0) << r.err;
   std::string transcript;
   std::istringstream lines(r.out);
@@ -601,17 +566,12 @@ TEST_F(Road, AMultiLineEditAndATextSpinButtonTakeTheSubroutinesTexts) {
 // tells of its list being opened and hands Enter on to the next field, and
 // the edit's lines, cursor, cut, paste, undo and delete run from a button.
 TEST_F(Road, DropsFieldExitAndEditActionsOfADataEntryWindow) {
-  fs::remove(program_);
-  fs::remove(account_.work() / "libORDERS.so");
-  const fs::path drags = account_.work() / "DRAGS";
-  fs::create_symlink(fs::path(STAGE_DIR) / "bin" / "apprunner", drags);
-  fs::create_symlink(fs::path(STAGE_DIR) / "lib" / "libguilang.so", account_.work() / "libDRAGS.so");
-  for (const char* file : {"DRAGS.DUV", "DRAGS.act"}) fs::copy_file(fs::path(FIXTURES) / file, account_.work() / file);
+  useComponent("DRAGS");
   const fs::path shot = account_.work() / "drags.png";
   const std::string script = "click FILL\nclick Bergen\ndrag CITIES to NOTES\nclick Oslo\ndrag CITIES to COLOR\n"
                              "click EDIT\nclick AT 20 10 IN COLOR\nkey F4\nkey Escape\nkey Enter\ntype Smith\n"
                              "click SHOW\nshot " + shot.string() + "\nquit\n";
-  auto start = account_.start(drags.string(), {});
+  auto start = account_.start(program_.string(), {});
   start.timeoutSeconds = 60;
   const auto r = testsupport::runScript(start, script);
   EXPECT_EQ(r.status, 0) << r.err;
@@ -649,12 +609,7 @@ TEST_F(Road, DropsFieldExitAndEditActionsOfADataEntryWindow) {
 // The form's check box linked to a check box defined after it: the link is
 // made once the window is built, so the later box follows the first one.
 TEST_F(Road, ALinkToAPartDefinedLaterIsMadeOnceTheWindowIsBuilt) {
-  fs::remove(program_);
-  fs::remove(account_.work() / "libORDERS.so");
-  const fs::path form = account_.work() / "FORM";
-  fs::create_symlink(fs::path(STAGE_DIR) / "bin" / "apprunner", form);
-  fs::create_symlink(fs::path(STAGE_DIR) / "lib" / "libguilang.so", account_.work() / "libFORM.so");
-  fs::copy_file(fs::path(FIXTURES) / "FORM.act", account_.work() / "FORM.act");
+  useComponent("FORM", {".act"});
   // COPY's two lines moved behind AGREE's, which link to COPY.
   std::ifstream in(fs::path(FIXTURES) / "FORM.DUV");
   std::vector<std::string> lines;
@@ -666,10 +621,7 @@ TEST_F(Road, ALinkToAPartDefinedLaterIsMadeOnceTheWindowIsBuilt) {
   std::string definitions;
   for (const std::string& line : lines) definitions += line + "\n";
   write("FORM.DUV", definitions);
-  write("events", "click AGREE\nclick AGREE\n");
-  auto start = account_.start(form.string(), {"--events", (account_.work() / "events").string()});
-  start.timeoutSeconds = 60;
-  const auto r = testsupport::runScript(start, "");
+  const auto r = runEvents("click AGREE\nclick AGREE\n");
   EXPECT_EQ(r.status, 0) << r.err;
   std::string transcript;
   std::istringstream out(r.out);
@@ -683,14 +635,8 @@ TEST_F(Road, ALinkToAPartDefinedLaterIsMadeOnceTheWindowIsBuilt) {
 // the progress bar switched on by the button's subroutine, the help of the
 // focused field and of a highlighted menu item in the platform's help window.
 TEST_F(Road, TipsStatusAreaAndHelpOfAFrame) {
-  fs::remove(program_);
-  fs::remove(account_.work() / "libORDERS.so");
-  const fs::path helps = account_.work() / "HELPS";
-  fs::create_symlink(fs::path(STAGE_DIR) / "bin" / "apprunner", helps);
-  fs::create_symlink(fs::path(STAGE_DIR) / "lib" / "libguilang.so", account_.work() / "libHELPS.so");
-  for (const char* file : {"HELPS.DUV", "HELPS.act", "HELPS.HLP"})
-    fs::copy_file(fs::path(FIXTURES) / file, account_.work() / file);
-  auto start = account_.start(helps.string());
+  useComponent("HELPS", {".DUV", ".act", ".HLP"});
+  auto start = account_.start(program_.string());
   start.timeoutSeconds = 90;
   const fs::path tip = account_.work() / "tip.png", help = account_.work() / "help.png",
                  menuHelp = account_.work() / "menuhelp.png";
