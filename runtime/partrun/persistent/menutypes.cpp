@@ -118,6 +118,7 @@ struct NotebookTraits {
 
 struct JavaBeanTraits {
   static constexpr const char* kTypeName = "KAPESJavaBean";
+  static constexpr bool kSignedHeader = true;
   static constexpr Trailer kTrailer = Trailer::Signed;
   using A = JavaBeanAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {{"STYLES", &A::styles}};

@@ -1,0 +1,106 @@
+// The common part of every persistent part: its own restore, its readers
+// of delimited texts in a record held whole, and the number fields of the
+// record reader.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "runtime/partrun/partlibrary.h"
+#include "runtime/partrun/persistent/pcontrolbase.h"
+
+namespace partrun {
+namespace {
+
+TEST(PartBase, OwnRestoreReadsFiveWordsAndTakesMissingOnesAsEmpty) {
+  PControlBase part("EF1 Win 12 600 65539 and more");
+  EXPECT_STREQ(part.partName(), "EF1");
+  EXPECT_EQ(part.parentName(), IString("Win"));
+  EXPECT_EQ(part.partId(), 12u);
+  EXPECT_EQ(part.versionMajor(), 1u);
+  EXPECT_EQ(part.versionMinor(), 3u);
+  EXPECT_EQ(part.queryULongAttribute("MINORVERS", 0), 3u);
+
+  // Missing words read as empty, words that are no number as 0.
+  part.restore("Only x");
+  EXPECT_STREQ(part.partName(), "Only");
+  EXPECT_EQ(part.parentName(), IString("x"));
+  EXPECT_EQ(part.partId(), 0u);
+  EXPECT_EQ(part.versionMajor(), 0u);
+  part.restore("");
+  EXPECT_STREQ(part.partName(), "");
+  EXPECT_EQ(part.namedValueCount(), 0u);
+  EXPECT_THROW(part.namedValueEntry(1), PControl::ExUnknownIndex);
+  EXPECT_THROW(part.restore(nullptr), PControl::ExBadPersistentData);
+}
+
+TEST(PartBase, DelimitedTextReadersTakeTheirTextAndMoveToTheWordAfterIt) {
+  enum Reader { joined, exact, word };
+  struct Case {
+    Reader reader;
+    const char* record;
+    std::uint32_t start;
+    int found;
+    const char* text;
+    std::uint32_t next;  // the index afterwards (unchanged when not found)
+  };
+  const Case cases[] = {
+      {joined, "%&a b&% z", 1, 1, "a b", 3},
+      {joined, "x %& a b&% z", 2, 1, " a b", 5},  // a lone opening leaves one blank
+      {joined, "%&&% z", 1, 1, "", 2},
+      {joined, "%&a  b&%", 1, 1, "a b", 3},  // runs of blanks become one
+      {joined, "%&a b c", 1, 0, "?", 1},
+      {joined, "a&% b", 1, 0, "?", 1},
+      {exact, "%&a  b&% z", 1, 1, "a  b", 3},
+      {exact, "%&one&% z", 1, 1, "one", 2},
+      {exact, "%&&% z", 1, 1, "", 2},
+      {exact, "%&% in between &% z", 1, 1, "% in between ", 5},
+      {exact, "%&a b", 1, 0, "?", 1},
+      {exact, "z %&a", 1, 0, "?", 1},
+      {word, "%&first second&% z", 1, 1, "first", 3},
+      {word, "%&&% z", 1, 1, "", 2},
+      {word, "%&open", 1, 0, "?", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record);
+    PControlBase part;
+    std::uint32_t index = c.start;
+    IString text("?");
+    const IString record(c.record);
+    const int found = c.reader == joined  ? part.readDelimitedTextJoined(record, index, text)
+                      : c.reader == exact ? part.readDelimitedTextExact(record, index, text)
+                                          : part.readDelimitedWord(record, index, text);
+    EXPECT_EQ(found, c.found);
+    EXPECT_EQ(text, IString(c.text));
+    EXPECT_EQ(index, c.next);
+  }
+}
+
+// A number field without digits reads as 0 where its blank follows; at the
+// record's end it is what is left of a number cut short.
+TEST(RecordNumbers, FieldsWithoutDigitsReadAsZeroUnlessTheRecordEndsThere) {
+  RecordReader reader("- 12345678901  7 -9999999999 +");
+  EXPECT_EQ(reader.signedNumber(), 0);
+  EXPECT_EQ(reader.unsignedNumber(), 12345678901u & 0xFFFFFFFFu);
+  EXPECT_EQ(reader.signedNumber(), 0);  // the empty field between two blanks
+  EXPECT_EQ(reader.signedNumber(), 7);
+  EXPECT_EQ(reader.signedNumber(), INT32_MIN);
+  EXPECT_THROW(reader.signedNumber(), PControl::ExBadPersistentData);
+  RecordReader tooLong("123456789012 ");
+  EXPECT_THROW(tooLong.signedNumber(), PControl::ExBadPersistentData);
+}
+
+// The Java bean reads the numbers of its header signed, like its list.
+TEST(PartBase, TheJavaBeanReadsItsHeaderSigned) {
+  PControl* made = nullptr;
+  ASSERT_EQ(createPersistentControl("KAPESJavaBean", &made), 0);
+  std::unique_ptr<PControl, void (*)(PControl*)> bean(made, [](PControl* p) { destroyPersistentControl(p); });
+  bean->restore("JB1 Win 99999999999 600 393216 1 2 30 40 1 %&beans.jar&% 0 ");
+  EXPECT_EQ(bean->partId(), 2147483647u);
+  EXPECT_EQ(bean->queryULongAttribute("MAJORVERS", 0), 6u);
+  bean->restore("JB2 Win -1 600 393216 1 2 30 40 1 %&&% 0 ");
+  EXPECT_EQ(bean->partId(), 0xFFFFFFFFu);
+}
+
+}  // namespace
+}  // namespace partrun
