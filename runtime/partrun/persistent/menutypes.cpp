@@ -74,6 +74,7 @@ struct SubmenuTraits {
 
 struct StatusBarTraits {
   static constexpr const char* kTypeName = "KAPESStatusBar";
+  static constexpr Trailer kTrailer = Trailer::Signed;
   using A = StatusBarAttributes;
 
   static void read(RecordReader& r, A& a) {

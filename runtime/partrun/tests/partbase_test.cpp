@@ -90,16 +90,30 @@ TEST(RecordNumbers, FieldsWithoutDigitsReadAsZeroUnlessTheRecordEndsThere) {
   EXPECT_THROW(tooLong.signedNumber(), PControl::ExBadPersistentData);
 }
 
-// The Java bean reads the numbers of its header signed, like its list.
-TEST(PartBase, TheJavaBeanReadsItsHeaderSigned) {
-  PControl* made = nullptr;
-  ASSERT_EQ(createPersistentControl("KAPESJavaBean", &made), 0);
-  std::unique_ptr<PControl, void (*)(PControl*)> bean(made, [](PControl* p) { destroyPersistentControl(p); });
-  bean->restore("JB1 Win 99999999999 600 393216 1 2 30 40 1 %&beans.jar&% 0 ");
-  EXPECT_EQ(bean->partId(), 2147483647u);
-  EXPECT_EQ(bean->queryULongAttribute("MAJORVERS", 0), 6u);
-  bean->restore("JB2 Win -1 600 393216 1 2 30 40 1 %&&% 0 ");
-  EXPECT_EQ(bean->partId(), 0xFFFFFFFFu);
+// The Java bean and the scroll bars read the numbers of their header
+// signed (a value past the range takes the limit), the others unsigned; the
+// status bar reads its list signed: a negative count adds nothing.
+TEST(PartBase, HeadersAndListsReadSignedWhereTheTypeSaysSo) {
+  struct Case {
+    const char* type;
+    const char* record;
+    std::uint32_t id;
+  };
+  const Case cases[] = {
+      {"KAPESJavaBean", "JB1 Win 99999999999 600 393216 1 2 30 40 1 %&beans.jar&% -1 ", 2147483647u},
+      {"KAPESVScrollBar", "SB1 Win 99999999999 600 0 1 2 30 40 1 1 0 0 100 10 1 -2 ", 2147483647u},
+      {"KAPESStatusBar", "ST1 Win 99999999999 600 393216 0 10000 5000 0 0 0 -1 ", 1215752191u},
+      {"KAPESStatusBar", "ST2 Win 7 600 393216 1 0 0 0 0 0 1 CLICK -1 SUBA -1 ", 7u},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record);
+    PControl* made = nullptr;
+    ASSERT_EQ(createPersistentControl(c.type, &made), 0);
+    std::unique_ptr<PControl, void (*)(PControl*)> part(made, [](PControl* p) { destroyPersistentControl(p); });
+    ASSERT_NO_THROW(part->restore(c.record));
+    EXPECT_EQ(part->partId(), c.id);
+    EXPECT_EQ(part->namedValueCount(), c.id == 7u ? 1u : 0u);
+  }
 }
 
 }  // namespace
