@@ -55,8 +55,8 @@ void AreaFonts::read(RecordReader& reader) {
 }
 
 IFont applyFontEntry(const AreaFonts& fonts, std::uint32_t area) {
-  const bool inTable = area < fonts.count();
-  auto has = [&](AreaFonts::Style bit) { return inTable && fonts.has(area, bit); };
+  // Past the last area every style test answers true, as the table's do.
+  auto has = [&](AreaFonts::Style bit) { return fonts.has(area, bit); };
   IFont font(fonts.faceName(area).c_str(), fonts.pointSize(area));
   // Option A is the bitmap preference; option B, smoothing, is on unless its bit is set.
   font.setPrefersBitmap(has(AreaFonts::optionA));

@@ -95,6 +95,12 @@ TEST(AreaFonts, StylesNamesAndSizesByArea) {
   EXPECT_TRUE(font.isUnderscore());
   EXPECT_FALSE(font.isStrikeout());
   EXPECT_EQ(font.pointSize(), 12u);
+  // Past the last area the style tests answer true, and the font follows them.
+  const IFont past = applyFontEntry(fonts, kCalendarFontAreas);
+  EXPECT_TRUE(past.isBold());
+  EXPECT_TRUE(past.isStrikeout());
+  EXPECT_TRUE(past.prefersBitmap());
+  EXPECT_FALSE(past.isAntialiased());
 }
 
 // Each flag bit reaches the font, the two options with their own senses.
