@@ -243,19 +243,13 @@ const IString* PControlBase::baseString(const char* name) const {
   return nullptr;
 }
 
-std::uint32_t PControlBase::queryULongAttribute(const char* name, std::uint32_t) {
-  std::uint32_t value = 0;
-  if (!baseULong(name, value)) throw ExUnknownAttribute();
-  return value;
-}
+// The base answers no attribute by itself: each type answers its own, the
+// base's fields among them.
+std::uint32_t PControlBase::queryULongAttribute(const char*, std::uint32_t) { throw ExUnknownAttribute(); }
 
 std::int32_t PControlBase::queryLongAttribute(const char*, std::uint32_t) { throw ExUnknownAttribute(); }
 
-const char* PControlBase::queryStringAttribute(const char* name, std::uint32_t) {
-  const IString* text = baseString(name);
-  if (!text) throw ExUnknownAttribute();
-  return text->c_str();
-}
+const char* PControlBase::queryStringAttribute(const char*, std::uint32_t) { throw ExUnknownAttribute(); }
 
 void readStyles(RecordReader& reader, std::uint32_t major, StylePiece& styles) {
   styles.styles = reader.unsignedNumber();

@@ -19,7 +19,12 @@ TEST(PartBase, OwnRestoreReadsFiveWordsAndTakesMissingOnesAsEmpty) {
   EXPECT_EQ(part.partId(), 12u);
   EXPECT_EQ(part.versionMajor(), 1u);
   EXPECT_EQ(part.versionMinor(), 3u);
-  EXPECT_EQ(part.queryULongAttribute("MINORVERS", 0), 3u);
+  // The base answers no attribute: its fields are answered by each type.
+  EXPECT_THROW(part.queryULongAttribute("MINORVERS", 0), PControl::ExUnknownAttribute);
+  EXPECT_THROW(part.queryLongAttribute("LEFT", 0), PControl::ExUnknownAttribute);
+  EXPECT_THROW(part.queryStringAttribute("PARTNAME", 0), PControl::ExUnknownAttribute);
+  EXPECT_THROW(part.queryAttribute("PARTNAME", 0), PControl::ExUnknownAttribute);
+  EXPECT_THROW(part.invokeMethod("RUN", nullptr), PControl::ExUnknownMethod);
 
   // Missing words read as empty, words that are no number as 0.
   part.restore("Only x");
