@@ -18,13 +18,15 @@ IColor AreaColors::color(std::uint32_t area) const {
 }
 
 void AreaColors::read(RecordReader& reader) {
-  const std::uint32_t listed = reader.unsignedNumber();
-  for (std::uint32_t i = 0; i < listed; ++i) {
+  // The count and both numbers are signed; a count of 0 or less lists none.
+  const std::int32_t listed = reader.signedNumber();
+  for (std::int32_t i = 0; i < listed; ++i) {
     // A count beyond what the record holds is a short record, not a long loop.
     if (reader.atEnd()) throw PControl::ExBadPersistentData();
-    const std::uint32_t isDefaultFlag = reader.unsignedNumber();
-    const std::uint32_t value = reader.unsignedNumber() & 0x00FFFFFF;
-    setEntry(i, isDefaultFlag ? value | kDefaultMark : value);
+    const std::int32_t isDefaultFlag = reader.signedNumber();
+    // The value is kept as stored: a top byte of its own also keeps the default.
+    const auto value = static_cast<std::uint32_t>(reader.signedNumber());
+    setEntry(static_cast<std::uint32_t>(i), isDefaultFlag != 0 ? value | kDefaultMark : value);
   }
 }
 
@@ -42,19 +44,19 @@ std::string AreaFonts::faceName(std::uint32_t area) const { return area < count(
 bool AreaFonts::has(std::uint32_t area, Style bit) const { return area >= count() || (flags_[area] & bit) != 0; }
 
 void AreaFonts::read(RecordReader& reader) {
-  const std::uint32_t listed = reader.unsignedNumber();
-  for (std::uint32_t i = 0; i < listed; ++i) {
+  const std::int32_t listed = reader.signedNumber();
+  for (std::int32_t i = 0; i < listed; ++i) {
     if (reader.atEnd()) throw PControl::ExBadPersistentData();
-    const std::uint32_t flags = reader.unsignedNumber();
-    const std::uint32_t size = reader.unsignedNumber();
+    const auto flags = static_cast<std::uint32_t>(reader.signedNumber());
+    const auto size = static_cast<std::uint32_t>(reader.signedNumber());
     const IString name = reader.text();
-    setEntry(i, flags, size, name.str());
+    setEntry(static_cast<std::uint32_t>(i), flags, size, name.str());
   }
 }
 
 IFont applyFontEntry(const AreaFonts& fonts, std::uint32_t area) {
-  const bool inTable = area < fonts.count();
-  auto has = [&](AreaFonts::Style bit) { return inTable && fonts.has(area, bit); };
+  // Past the last area every style test answers true, as the table's do.
+  auto has = [&](AreaFonts::Style bit) { return fonts.has(area, bit); };
   IFont font(fonts.faceName(area).c_str(), fonts.pointSize(area));
   // Option A is the bitmap preference; option B, smoothing, is on unless its bit is set.
   font.setPrefersBitmap(has(AreaFonts::optionA));

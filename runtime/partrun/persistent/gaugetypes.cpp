@@ -27,6 +27,7 @@ bool answerUnsigned(const SignedAsUnsigned<A> (&rows)[N], const A& a, std::strin
 
 struct ScrollBarTraits {
   static constexpr const char* kTypeName = "";
+  static constexpr bool kSignedHeader = true;
   static constexpr Trailer kTrailer = Trailer::Signed;
   using A = ScrollBarAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {{"VISIBLE", &A::visible}};

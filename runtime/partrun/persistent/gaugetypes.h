@@ -20,6 +20,9 @@ extern template class TypedPControl<ScrollBarAttributes, ScrollBarTraits>;
 // name the part was made under.
 class PLAT_TEST_EXPORT ScrollBarPControl : public ScrollBarPControlBase {
 public:
+  ScrollBarPControl() = default;
+  // An empty part filled by `restore` from `record`.
+  explicit ScrollBarPControl(const char* record) { ScrollBarPControl::restore(record); }
   void restore(const char* record) override;
 };
 

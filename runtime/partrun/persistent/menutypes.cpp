@@ -74,6 +74,7 @@ struct SubmenuTraits {
 
 struct StatusBarTraits {
   static constexpr const char* kTypeName = "KAPESStatusBar";
+  static constexpr Trailer kTrailer = Trailer::Signed;
   using A = StatusBarAttributes;
 
   static void read(RecordReader& r, A& a) {
@@ -118,6 +119,7 @@ struct NotebookTraits {
 
 struct JavaBeanTraits {
   static constexpr const char* kTypeName = "KAPESJavaBean";
+  static constexpr bool kSignedHeader = true;
   static constexpr Trailer kTrailer = Trailer::Signed;
   using A = JavaBeanAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {{"STYLES", &A::styles}};

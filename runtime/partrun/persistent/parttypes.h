@@ -12,6 +12,8 @@ template <class Attrs, class Traits>
 class PLAT_TEST_EXPORT TypedPControl : public PControlBase {
 public:
   TypedPControl();
+  // An empty part filled by `restore` from `record`.
+  explicit TypedPControl(const char* record);
 
   std::uint32_t queryULongAttribute(const char* name, std::uint32_t index) override;
   std::int32_t queryLongAttribute(const char* name, std::uint32_t index) override;

@@ -45,8 +45,9 @@ std::string_view RecordReader::numberField() {
   while (end < limit && record_[end] != ' ') ++end;
   if (end == limit && end < length_) bad();  // no blank within 12 characters
   std::string_view field(record_ + pos_, end - pos_);
-  // A sign without a digit is what is left of a number cut short.
-  if (field.empty() || field == "-" || field == "+") bad();
+  // A field without digits reads as 0; at the record's end, though, an
+  // empty field or a lone sign is what is left of a number cut short.
+  if (end == length_ && (field.empty() || field == "-" || field == "+")) bad();
   pos_ = end;
   skipBlank();
   return field;
@@ -83,12 +84,15 @@ IString RecordReader::text() {
   return IString(item->text);
 }
 
-void PControlBase::readHeader(RecordReader& reader, VersionPiece& version) {
+void PControlBase::readHeader(RecordReader& reader, VersionPiece& version, bool signedNumbers) {
+  auto number = [&] {
+    return signedNumbers ? static_cast<std::uint32_t>(reader.signedNumber()) : reader.unsignedNumber();
+  };
   partName_ = reader.word();
   parentName_ = reader.word();
-  id_ = reader.unsignedNumber();
-  (void)reader.unsignedNumber();
-  std::uint32_t versionWord = reader.unsignedNumber();
+  id_ = number();
+  (void)number();
+  const std::uint32_t versionWord = number();
   versionMajor_ = versionWord >> 16;
   versionMinor_ = versionWord & 0xFFFFu;
   version.versionMajor = versionMajor_;
@@ -137,7 +141,66 @@ void PControlBase::takeBase(PControlBase& other) {
   entries_ = std::move(other.entries_);
 }
 
-void PControlBase::restore(const char* record) { restoreInto(*this, record); }
+PControlBase::PControlBase(const char* record) : PControlBase() { PControlBase::restore(record); }
+
+// The part's own fields only, word by word: a missing word reads as empty,
+// an empty or non-numeric number as 0.
+void PControlBase::restore(const char* record) {
+  if (!record) throw ExBadPersistentData();
+  try {
+    const IString words(record);
+    partName_ = words.word(1);
+    parentName_ = words.word(2);
+    id_ = static_cast<std::uint32_t>(words.word(3).asUnsigned());
+    const auto versionWord = static_cast<std::uint32_t>(words.word(5).asUnsigned());
+    versionMajor_ = versionWord >> 16;
+    versionMinor_ = versionWord & 0xFFFFu;
+  } catch (const ExIncompatibleVersion&) {
+    throw;
+  } catch (...) {
+    throw ExBadPersistentData();
+  }
+}
+
+int PControlBase::readDelimitedTextJoined(const IString& record, std::uint32_t& index, IString& text) {
+  const IString first = record.word(index);
+  if (first == IString("%&&%")) {
+    text = IString();
+    ++index;
+    return 1;
+  }
+  if (!first.isLike(IString("%&*"))) return 0;
+  std::string collected = first.str();
+  std::uint32_t last = index;
+  const std::uint32_t words = record.numWords();
+  while (!collected.ends_with("&%") && last < words) collected += " " + record.word(++last).str();
+  if (!collected.ends_with("&%")) return 0;
+  text = IString(collected.size() > 4 ? collected.substr(2, collected.size() - 4) : std::string());
+  index = last + 1;
+  return 1;
+}
+
+int PControlBase::readDelimitedWord(const IString& record, std::uint32_t& index, IString& text) {
+  IString joined;
+  const int found = readDelimitedTextJoined(record, index, joined);
+  if (found == 1) text = joined.word(1);
+  return found;
+}
+
+int PControlBase::readDelimitedTextExact(const IString& record, std::uint32_t& index, IString& text) {
+  const IString first = record.word(index);
+  if (!first.isLike(IString("%&*"))) return 0;
+  const unsigned start = record.indexOfWord(index) + 2;  // from 1
+  // "%&%" opens the text and cannot also end it.
+  std::uint32_t end = first == IString("%&%") ? index + 1 : index;
+  const std::uint32_t words = record.numWords();
+  while (end <= words && !record.word(end).isLike(IString("*&%"))) ++end;
+  if (end > words) return 0;
+  const unsigned stop = record.indexOfWord(end) + record.lengthOfWord(end) - 2;  // the final "&%"
+  text = stop > start ? record.subString(start, stop - start) : IString();
+  index = end + 1;
+  return 1;
+}
 
 NamedValueEntry* PControlBase::namedValueEntry(std::uint32_t position) {
   if (position == 0 || position > entries_.size()) throw ExUnknownIndex();
@@ -180,19 +243,13 @@ const IString* PControlBase::baseString(const char* name) const {
   return nullptr;
 }
 
-std::uint32_t PControlBase::queryULongAttribute(const char* name, std::uint32_t) {
-  std::uint32_t value = 0;
-  if (!baseULong(name, value)) throw ExUnknownAttribute();
-  return value;
-}
+// The base answers no attribute by itself: each type answers its own, the
+// base's fields among them.
+std::uint32_t PControlBase::queryULongAttribute(const char*, std::uint32_t) { throw ExUnknownAttribute(); }
 
 std::int32_t PControlBase::queryLongAttribute(const char*, std::uint32_t) { throw ExUnknownAttribute(); }
 
-const char* PControlBase::queryStringAttribute(const char* name, std::uint32_t) {
-  const IString* text = baseString(name);
-  if (!text) throw ExUnknownAttribute();
-  return text->c_str();
-}
+const char* PControlBase::queryStringAttribute(const char*, std::uint32_t) { throw ExUnknownAttribute(); }
 
 void readStyles(RecordReader& reader, std::uint32_t major, StylePiece& styles) {
   styles.styles = reader.unsignedNumber();

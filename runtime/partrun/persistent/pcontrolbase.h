@@ -87,7 +87,9 @@ struct ColorPiece {
 
 class PLAT_TEST_EXPORT PControlBase : public PControl {
 public:
-  PControlBase() = default;
+  PControlBase() { entries_.reserve(kExpectedEntries); }
+  // An empty part filled by the base restore from `record`.
+  explicit PControlBase(const char* record);
   ~PControlBase() override = default;
   PControlBase(const PControlBase&) = delete;
   PControlBase& operator=(const PControlBase&) = delete;
@@ -108,6 +110,14 @@ public:
 
   virtual void addNamedValue(const char* firstName, std::int32_t firstNumber, const char* secondName,
                              std::int32_t secondNumber);
+  // Readers of a "%&" text "&%" in a record held whole, addressed by the
+  // number of its first word (from 1). On success `index` names the word
+  // after the text and the answer is 1, else 0 and nothing is changed.
+  // Joined: the words of the text joined by single blanks. Word: the first
+  // word of that text. Exact: the text as stored, blanks included.
+  virtual int readDelimitedWord(const IString& record, std::uint32_t& index, IString& text);
+  virtual int readDelimitedTextExact(const IString& record, std::uint32_t& index, IString& text);
+  virtual int readDelimitedTextJoined(const IString& record, std::uint32_t& index, IString& text);
 
   void takeFrom(PControlBase& other) { takeBase(other); }
 
@@ -121,8 +131,9 @@ protected:
   virtual void readFields(RecordReader& reader);
   // Takes the values of a part that has read a whole record.
   void takeBase(PControlBase& other);
-  // The header; copies the version into `version`.
-  void readHeader(RecordReader& reader, VersionPiece& version);
+  // The header; copies the version into `version`. Some types read its
+  // three numbers signed (a value past the 32-bit range takes the limit).
+  void readHeader(RecordReader& reader, VersionPiece& version, bool signedNumbers = false);
   // The named-value list; the count read.
   std::uint32_t readTrailer(RecordReader& reader);
   // The named-value list with a signed count and numbers; a count of 0 or
@@ -145,6 +156,7 @@ protected:
   IString partName_;
   IString partType_;
   IString parentName_;
+  static constexpr std::size_t kExpectedEntries = 100;
   std::vector<std::unique_ptr<NamedValueEntry>> entries_;
   IString currentFirstName_;
   IString currentSecondName_;

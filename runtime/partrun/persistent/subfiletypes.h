@@ -58,6 +58,10 @@ public:
   static constexpr std::size_t kColumnEntrySize = 28;
   static constexpr std::size_t kFieldNameSlot = 12;
 
+  SubfilePControl() = default;
+  // An empty part filled by `restore` from `record` (with no part tree).
+  explicit SubfilePControl(const char* record) { SubfilePControl::restore(record); }
+
   void setPartTree(PControlTree* tree) override { columnSource_ = tree; }
   void restore(const char* record) override;
 

@@ -50,6 +50,13 @@ constexpr Trailer trailerOf() {
   else return Trailer::Unsigned;
 }
 
+// Whether a type reads the three numbers of its header signed.
+template <class Traits>
+constexpr bool signedHeaderOf() {
+  if constexpr (requires { Traits::kSignedHeader; }) return Traits::kSignedHeader;
+  else return false;
+}
+
 // The entry at `index` (from 1) of a list attribute.
 template <class T>
 const T& atPosition(const std::vector<T>& list, std::uint32_t index) {
@@ -60,6 +67,11 @@ const T& atPosition(const std::vector<T>& list, std::uint32_t index) {
 template <class Attrs, class Traits>
 TypedPControl<Attrs, Traits>::TypedPControl() {
   setPartType(Traits::kTypeName);
+}
+
+template <class Attrs, class Traits>
+TypedPControl<Attrs, Traits>::TypedPControl(const char* record) : TypedPControl() {
+  TypedPControl::restore(record);
 }
 
 template <class Attrs, class Traits>
@@ -103,7 +115,7 @@ void TypedPControl<Attrs, Traits>::restore(const char* record) {
 
 template <class Attrs, class Traits>
 void TypedPControl<Attrs, Traits>::readFields(RecordReader& reader) {
-  readHeader(reader, attrs_);
+  readHeader(reader, attrs_, signedHeaderOf<Traits>());
   Traits::read(reader, attrs_);
   constexpr Trailer trailer = trailerOf<Traits>();
   std::uint32_t count = 0;

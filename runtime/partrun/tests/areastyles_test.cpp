@@ -49,6 +49,21 @@ TEST(AreaColors, ReadsTheFlaggedListAndRefusesAShortOne) {
   AreaColors other(17);
   RecordReader shortList("4000000000 0 1 ");
   EXPECT_THROW(other.read(shortList), PControl::ExBadPersistentData);
+
+  // A value is kept as stored (its own top byte keeps the default too); the
+  // count is signed, and one below 1 lists nothing.
+  AreaColors stored(2);
+  RecordReader marked("2 0 -1 0 255 -2 7 ");
+  stored.read(marked);
+  EXPECT_TRUE(stored.isDefault(0));
+  EXPECT_FALSE(stored.isDefault(1));
+  EXPECT_EQ(stored.color(1), IColor(0, 0, 255));
+  stored.read(marked);
+  EXPECT_EQ(marked.unsignedNumber(), 7u);
+  AreaFonts fonts(1);
+  RecordReader none("-1 9 ");
+  fonts.read(none);
+  EXPECT_EQ(none.unsignedNumber(), 9u);
 }
 
 TEST(AreaFonts, StylesNamesAndSizesByArea) {
@@ -80,6 +95,12 @@ TEST(AreaFonts, StylesNamesAndSizesByArea) {
   EXPECT_TRUE(font.isUnderscore());
   EXPECT_FALSE(font.isStrikeout());
   EXPECT_EQ(font.pointSize(), 12u);
+  // Past the last area the style tests answer true, and the font follows them.
+  const IFont past = applyFontEntry(fonts, kCalendarFontAreas);
+  EXPECT_TRUE(past.isBold());
+  EXPECT_TRUE(past.isStrikeout());
+  EXPECT_TRUE(past.prefersBitmap());
+  EXPECT_FALSE(past.isAntialiased());
 }
 
 // Each flag bit reaches the font, the two options with their own senses.

@@ -117,6 +117,23 @@ const std::vector<Golden>& goldenRecords() {
         {'U', "NUMINCRS", 0, "20"},     {'U', "INCRSPACE", 0, "5"},     {'U', "INDICES", 2, "5"},
         {'U', "INDICES", 4, "#"},       {'U', "INDICES", 0, "#"},       {'S', "TICKLABELS", 2, "Mid point"},
         {'S', "TICKLABELS", 3, ""},     {'S', "TICKLABELS", 4, "#"},    {'S', "INDICES", 1, "?"}}},
+      // Static text of major 2: no hover text and no enabled flag; the
+      // default font's flags and three-digit size are passed over.
+      {"KAPESStaticText",
+       "ST1 Win 40 600 131072 1 2 3 4 5 0 0 0 1 0 255 1 9 %&&% 0 %&Name:&% 1 %&Sans&% 1 1 120 1 1 1 1 1 1 0 2 7 2 1 "
+       "%&J&% 3 %&&% %&$&% %&,&% %&.&% 0",
+       {{'U', "FONTSIZE", 0, "0"},   {'S', "FONTNAME", 0, "Sans"},  {'L', "BACKCOLOR", 0, "255"},
+        {'U', "DEFAULTFORECOLOR", 0, "1"}, {'L', "FORECOLOR", 0, "0"}, {'U', "DRAGENABLE", 0, "1"},
+        {'U', "DATATYPE", 0, "2"},   {'U', "DATALENGTH", 0, "7"},   {'U', "DECIMALS", 0, "2"},
+        {'U', "EDIT", 0, "1"},       {'S', "EDITCODE", 0, "J"},     {'U', "EDITPARM", 0, "3"},
+        {'S', "CURRENCYSY", 0, "$"}, {'S', "THOUSANDSY", 0, "."},   {'S', "IOFIELD", 0, "LABEL"},
+        {'S', "LABEL", 0, "Name:"},  {'U', "ENABLED", 0, "?"},      {'L', "VISIBLE", 0, "?"}}},
+      // Major 4: hover text, enabled flag and the format text before the list.
+      {"KAPESStaticText",
+       "ST2 Win 41 600 262144 %&Tip&% 1 2 3 4 5 0 0 0 0 1 1 0 1 0 %&&% 0 %&T&% 0 %&Mono&% 0 1 9 0 0 0 0 0 0 0 1 5 0 "
+       "0 %&&% 0 %&&% %&&% %&&% %&&% %&fmt&% 1 CLICK 1 SUBA 2",
+       {{'U', "FONTITALIC", 0, "1"}, {'U', "FONTSIZE", 0, "9"}, {'U', "DATALENGTH", 0, "5"},
+        {'S', "LABEL", 0, "T"},      {'U', "VISIBLE", 0, "1"},  {'S', "FONTNAME", 0, "Mono"}}},
       // Major 1 with the default font: its three-digit size is passed over.
       {"KAPESSlider",
        "SL2 Win 18 0 65536 0 0 200 40 0 0 0 0 1 1 1 0 1 0 %&&% 0 1 %&Serif&% 1 1 120 1 1 0 100 10 5 0 0",
