@@ -358,6 +358,12 @@ constexpr AttributeEntry kEntryFieldAttributes[] = {
     {"AUTOSELECT", kULongAttr, kBoth},   {"CAPSLOCK", kULongAttr, kBoth},  {"FIELDEXIT", kULongAttr, kBoth},  {"TEXTLIMIT", kULongAttr, kBoth},
     {"DATATYPE", kULongAttr, kQuery},    {"DATALENGTH", kULongAttr, kQuery}, {"DECIMALS", kULongAttr, kQuery}, {"STOREDVAL", kTextAttr, kQuery},
     {"CSRATEND", kULongAttr, kSet},      {"DRAGENABLE", kULongAttr, kBoth},  {"DROPENABLE", kULongAttr, kBoth},
+    // The alignment, the selection (from 1), the editing commands and the
+    // field's state.
+    {"ALIGNMENT", kULongAttr, kBoth},    {"SELSTART", kULongAttr, kBoth},    {"SELEND", kULongAttr, kBoth},
+    {"CUT", kULongAttr, kSet},           {"COPY", kULongAttr, kSet},         {"DELETE", kULongAttr, kSet},
+    {"PASTE", kULongAttr, kSet},         {"SELTEXT", kTextAttr, kQuery},     {"CURSORPOS", kULongAttr, kQuery},
+    {"TEXTLENGTH", kULongAttr, kQuery},
 };
 // The frame has no colour attributes (its colours come from its record
 // only); its focus is read as whether it is the active window.
