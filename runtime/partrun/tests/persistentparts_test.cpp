@@ -274,7 +274,8 @@ TEST(PersistentRecords, UnsignedFieldsTakeTheConvertersLimitAndWrapAMinus) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);
-    RecordReader reader((std::string(c.field) + " 5").c_str());
+    const std::string record = std::string(c.field) + " 5";
+    RecordReader reader(record.c_str());
     EXPECT_EQ(reader.unsignedNumber(), c.value);
     EXPECT_EQ(reader.unsignedNumber(), 5u);
   }
