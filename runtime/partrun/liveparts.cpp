@@ -320,13 +320,14 @@ void reportInvalidField(DControlBase& button, IWindow& field) {
   std::string message = text.str();
   message.erase(0, message.find_first_not_of(' '));
   message.erase(message.find_last_not_of(' ') + 1);
-  // No text shows the run time's message; "*MSGnnnn" message nnnn; another
-  // "*" reference the component's text for it; any other text itself.
+  // No text shows the run time's message; "*MSGnnnn" the application's
+  // message nnnn; another "*" reference the component's text for it; any
+  // other text itself.
   if (message.empty()) {
     component->showMessage(kInvalidValueMessage, "kapert.txm");
   } else if (message.size() > 4 && message.compare(0, 4, "*MSG") == 0 &&
              message.find_first_not_of("0123456789", 4) == std::string::npos) {
-    component->showMessage(static_cast<std::uint32_t>(std::stoul(message.substr(4))), "kapert.txm");
+    component->showText(component->resolveText(IString(message)));
   } else if (message.front() == '*') {
     const IString resolved = component->resolveText(text);
     component->showText(resolved.empty() ? text : resolved);
