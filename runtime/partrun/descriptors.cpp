@@ -1,7 +1,9 @@
 #include "runtime/partrun/descriptors.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 
 #include "gui/controlkit/parttypes.h"
@@ -231,8 +233,16 @@ std::int32_t TControlBase::validateAttributeValuePacked(std::uint32_t word1, std
                                                         const void* value, std::int32_t& valid) {
   valid = 0;
   if (!value) return 16;
+  // The rules know the names, not the type's table: a name the table lacks
+  // is checked by its unpacked letters.
   const AttributeEntry* entry = findPacked(word1, word2, nullptr);
-  valid = entry ? valueRules(entry->name, type, value) : 1;
+  if (entry) {
+    valid = valueRules(entry->name, type, value);
+    return 0;
+  }
+  char* name = unpackPartName(word1, word2);
+  valid = name ? valueRules(name, type, value) : 1;
+  std::free(name);
   return 0;
 }
 
@@ -245,11 +255,13 @@ std::int32_t TControlBase::isValidColorText(const char* text) {
   if (c2 == std::string::npos) return 0;
   for (const std::string& part : {s.substr(0, c1), s.substr(c1 + 1, c2 - c1 - 1), s.substr(c2 + 1)}) {
     if (part.empty()) return 0;
-    IString digits = stripped(IString(part));
-    if (digits.empty() || digits.length() > 3) return 0;
-    for (char c : digits.str())
+    const std::string digits = stripped(IString(part)).str();
+    if (digits.empty()) return 0;
+    for (char c : digits)
       if (!std::isdigit(static_cast<unsigned char>(c))) return 0;
-    if (std::stoi(digits.str()) > 255) return 0;
+    // Leading zeros count for nothing ("0255" is 255).
+    const std::size_t first = std::min(digits.find_first_not_of('0'), digits.size());
+    if (digits.size() - first > 3 || (first < digits.size() && std::stoi(digits.substr(first)) > 255)) return 0;
   }
   return 1;
 }
@@ -262,6 +274,72 @@ std::int32_t TControlBase::isValidLinkText(const char* text) {
   for (const IString& name : {stripped(IString(s.substr(0, bar))), stripped(IString(s.substr(bar + 1)))})
     if (name.empty() || name.str().find(' ') != std::string::npos) return 0;
   return 1;
+}
+
+std::int32_t MediaPanelTControl::validateAttributeValue(const char* name, unsigned char type, const void* value,
+                                                        std::int32_t& valid) {
+  valid = 0;
+  if (!name) return 5;
+  const IString upperName = upper(name);
+  const AttributeEntry* entry = findAttribute(upperName.c_str());
+  if (!entry) return 2;
+  if (entry->type != type) return 28;
+  if (type == controlkit::VUV_NONE) {
+    valid = 1;
+    return 0;
+  }
+  if (!value) return 16;
+  if (std::strcmp(entry->name, "VOLUME") != 0) return TControlBase::validateAttributeValue(name, type, value, valid);
+  std::uint32_t volume = 0;
+  std::memcpy(&volume, value, sizeof volume);
+  valid = volume <= 100u ? 1 : 0;
+  return 0;
+}
+
+namespace {
+
+// The subfile's own rules, by name: -1 when the name has none of them.
+std::int32_t subfileRule(std::string_view name, const void* value) {
+  std::int32_t number = 0;
+  std::memcpy(&number, value, sizeof number);
+  if (name == "WIDTH" || name == "HEIGHT") return number >= 2 ? 1 : 0;
+  if (name == "FONTAREA") return number == 1 || number == 2 ? 1 : 0;
+  if (name == "CHARWIDTH") return number != 0 ? 1 : 0;
+  return -1;
+}
+
+}  // namespace
+
+std::int32_t SubfileTControl::validateAttributeValue(const char* name, unsigned char type, const void* value,
+                                                     std::int32_t& valid) {
+  if (!name) return TControlBase::validateAttributeValue(name, type, value, valid);
+  const IString upperName = upper(name);
+  if (upperName.str() != "WIDTH" && upperName.str() != "HEIGHT")
+    return TControlBase::validateAttributeValue(name, type, value, valid);
+  valid = 0;
+  if (type == controlkit::VUV_NONE) {
+    valid = 1;
+    return 0;
+  }
+  const AttributeEntry* entry = findAttribute(upperName.c_str());
+  if (!entry) return 2;
+  if (entry->type != type) return 28;
+  if (!value) return 16;
+  valid = subfileRule(upperName.str(), value);
+  return 0;
+}
+
+std::int32_t SubfileTControl::validateAttributeValuePacked(std::uint32_t word1, std::uint32_t word2,
+                                                           unsigned char type, const void* value,
+                                                           std::int32_t& valid) {
+  valid = 0;
+  if (!value) return 16;
+  char* name = unpackPartName(word1, word2);
+  const std::int32_t own = name ? subfileRule(name, value) : -1;
+  std::free(name);
+  if (own < 0) return TControlBase::validateAttributeValuePacked(word1, word2, type, value, valid);
+  valid = own;
+  return 0;
 }
 
 // The attribute tables of the types the library serves. Every table starts
@@ -280,6 +358,12 @@ constexpr AttributeEntry kEntryFieldAttributes[] = {
     {"AUTOSELECT", kULongAttr, kBoth},   {"CAPSLOCK", kULongAttr, kBoth},  {"FIELDEXIT", kULongAttr, kBoth},  {"TEXTLIMIT", kULongAttr, kBoth},
     {"DATATYPE", kULongAttr, kQuery},    {"DATALENGTH", kULongAttr, kQuery}, {"DECIMALS", kULongAttr, kQuery}, {"STOREDVAL", kTextAttr, kQuery},
     {"CSRATEND", kULongAttr, kSet},      {"DRAGENABLE", kULongAttr, kBoth},  {"DROPENABLE", kULongAttr, kBoth},
+    // The alignment, the selection (from 1), the editing commands and the
+    // field's state.
+    {"ALIGNMENT", kULongAttr, kBoth},    {"SELSTART", kULongAttr, kBoth},    {"SELEND", kULongAttr, kBoth},
+    {"CUT", kULongAttr, kSet},           {"COPY", kULongAttr, kSet},         {"DELETE", kULongAttr, kSet},
+    {"PASTE", kULongAttr, kSet},         {"SELTEXT", kTextAttr, kQuery},     {"CURSORPOS", kULongAttr, kQuery},
+    {"TEXTLENGTH", kULongAttr, kQuery},
 };
 // The frame has no colour attributes (its colours come from its record
 // only); its focus is read as whether it is the active window.

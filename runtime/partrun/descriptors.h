@@ -73,6 +73,26 @@ private:
   std::vector<std::array<std::uint32_t, 2>> packedNames_;
 };
 
+// The media panel's descriptor: VOLUME takes 0 to 100, and a name the
+// panel lacks is refused before any other check (a value of type NONE too).
+class PLAT_TEST_EXPORT MediaPanelTControl : public TControlBase {
+public:
+  using TControlBase::TControlBase;
+  std::int32_t validateAttributeValue(const char* name, unsigned char type, const void* value,
+                                      std::int32_t& valid) override;
+};
+
+// The subfile's descriptor: WIDTH and HEIGHT take 2 or more, FONTAREA (its
+// two font areas) 1 or 2, and CHARWIDTH anything but 0.
+class PLAT_TEST_EXPORT SubfileTControl : public TControlBase {
+public:
+  using TControlBase::TControlBase;
+  std::int32_t validateAttributeValue(const char* name, unsigned char type, const void* value,
+                                      std::int32_t& valid) override;
+  std::int32_t validateAttributeValuePacked(std::uint32_t word1, std::uint32_t word2, unsigned char type,
+                                            const void* value, std::int32_t& valid) override;
+};
+
 // The descriptor of a part type the library serves; null for any other.
 PLAT_TEST_EXPORT TControl* descriptorOf(controlkit::ClassEnum type);
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -319,13 +320,14 @@ void reportInvalidField(DControlBase& button, IWindow& field) {
   std::string message = text.str();
   message.erase(0, message.find_first_not_of(' '));
   message.erase(message.find_last_not_of(' ') + 1);
-  // No text shows the run time's message; "*MSGnnnn" message nnnn; another
-  // "*" reference the component's text for it; any other text itself.
+  // No text shows the run time's message; "*MSGnnnn" the application's
+  // message nnnn; another "*" reference the component's text for it; any
+  // other text itself.
   if (message.empty()) {
     component->showMessage(kInvalidValueMessage, "kapert.txm");
   } else if (message.size() > 4 && message.compare(0, 4, "*MSG") == 0 &&
              message.find_first_not_of("0123456789", 4) == std::string::npos) {
-    component->showMessage(static_cast<std::uint32_t>(std::stoul(message.substr(4))), "kapert.txm");
+    component->showText(component->resolveText(IString(message)));
   } else if (message.front() == '*') {
     const IString resolved = component->resolveText(text);
     component->showText(resolved.empty() ? text : resolved);
@@ -454,6 +456,9 @@ void PushButtonDControl::linkReceived(controlkit::DEvent* event) {
 
 namespace {
 
+// ALIGNMENT's number of each of the field's alignments (left, right, centred).
+constexpr std::uint32_t kAlignmentNumbers[] = {1, 3, 2};
+
 // The paste keys of a numeric field: the clipboard's text must hold a
 // number the field can take, else the run time's message shows and
 // nothing is pasted.
@@ -498,11 +503,8 @@ public:
       part_.field().setReadOnly(event.parameter1().asUnsignedLong() != 0);
       return true;
     }
-    if (fromWindow(event, part_.window(), IControlEvent::edit)) {
-      routeNamed(part_, "CHANGE", event);
-      // Its link targets (another part, a hot link of the exchange server) hear of the new value.
-      part_.notifyLinks(reinterpret_cast<std::uintptr_t>(&part_));
-    }
+    // Linked parts hear of a new value when the field is left or set.
+    if (fromWindow(event, part_.window(), IControlEvent::edit)) routeNamed(part_, "CHANGE", event);
     return false;
   }
 
@@ -519,20 +521,26 @@ public:
 
 protected:
   bool gotFocus(IControlEvent&) override {
+    if (!part_.lastText_) part_.lastText_ = part_.field().text();
     if (part_.cursorAtEnd_)
       part_.field().setCursorPosition(static_cast<unsigned long>(part_.field().text().length()));
     if (part_.autoSelect_) part_.field().selectRange(0, static_cast<unsigned long>(part_.field().text().length()));
     return false;
   }
   bool lostFocus(IControlEvent&) override {
-    if (gReportingInvalidField || (!part_.checkOnLeave_ && !part_.redisplayOnLeave_)) return false;
-    IString value;
-    const bool valid = part_.field().getValue(value) != 0;
-    if (!valid && part_.checkOnLeave_) {
-      reportInvalidField(part_, part_.field());
-      return true;
+    // The next key typed starts a new value under the host rules.
+    part_.field().keyboardHandler().setFirstKey();
+    if (gReportingInvalidField) return false;
+    if (part_.checkOnLeave_ || part_.redisplayOnLeave_) {
+      IString value;
+      const bool valid = part_.field().getValue(value) != 0;
+      if (!valid && part_.checkOnLeave_) {
+        reportInvalidField(part_, part_.field());
+        return true;
+      }
+      if (valid && part_.redisplayOnLeave_) part_.field().displayValue(value, 1);
     }
-    if (valid && part_.redisplayOnLeave_) part_.field().displayValue(value, 1);
+    part_.notifyWhenChanged();
     return false;
   }
 
@@ -611,6 +619,20 @@ void EntryFieldDControl::addLinkTarget(DControl* target) {
   notifyLink(target, reinterpret_cast<std::uintptr_t>(static_cast<controlkit::DControl*>(this)));
 }
 
+void EntryFieldDControl::notifyWhenChanged() {
+  const IString text = field_->text();
+  if (lastText_ && *lastText_ == text) return;
+  lastText_ = text;
+  notifyLinks(reinterpret_cast<std::uintptr_t>(static_cast<controlkit::DControl*>(this)));
+}
+
+void EntryFieldDControl::selectAsked() {
+  // A start past the text selects nothing; an end past it stops at its end.
+  const auto length = static_cast<std::uint32_t>(QString::fromStdString(field_->text().str()).size());
+  if (selectionStart_ - 1 > length) return;
+  field_->selectRange(selectionStart_ - 1, std::min(selectionEnd_, length) - (selectionStart_ - 1));
+}
+
 void EntryFieldDControl::attachOptionalHandlers() {
   attachEventHandler(kFocusEvents | kKeyEvents | kClickEvents | kMoveEvents | kPopUpEvents);
 }
@@ -620,9 +642,10 @@ void PushButtonDControl::attachOptionalHandlers() { attachEventHandler(kFocusEve
 void StaticTextDControl::attachOptionalHandlers() { attachEventHandler(kClickEvents | kMoveEvents | kPopUpEvents); }
 
 std::int32_t EntryFieldDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  static const char* const kOwn[] = {"TEXT",      "STOREDVAL", "READONLY", "MASKED",     "AUTOSELECT", "CAPSLOCK",
-                                     "FIELDEXIT", "TEXTLIMIT", "DATATYPE", "DATALENGTH", "DECIMALS",   "DRAGENABLE",
-                                     "DROPENABLE"};
+  static const char* const kOwn[] = {"TEXT",       "STOREDVAL",  "READONLY", "MASKED",     "AUTOSELECT", "CAPSLOCK",
+                                     "FIELDEXIT",  "TEXTLIMIT",  "DATATYPE", "DATALENGTH", "DECIMALS",   "DRAGENABLE",
+                                     "DROPENABLE", "ALIGNMENT",  "SELSTART", "SELEND",     "SELTEXT",    "CURSORPOS",
+                                     "TEXTLENGTH"};
   for (const char* own : kOwn) {
     if (!named(name, own)) continue;
     std::int32_t code = checkQueryAccess(name, type);
@@ -648,6 +671,16 @@ std::int32_t EntryFieldDControl::queryAttributeValue(const char* name, VUV_ATTR_
     else if (n == "DATALENGTH") numberAt(value) = host_.length;
     else if (n == "DRAGENABLE") numberAt(value) = dragDrop_->dragEnabled();
     else if (n == "DROPENABLE") numberAt(value) = dragDrop_->dropEnabled();
+    else if (n == "ALIGNMENT") numberAt(value) = kAlignmentNumbers[field_->alignment()];
+    else if (n == "SELSTART" || n == "SELEND") {
+      // 0 without a selection, else the first or last selected character from 1.
+      const long start = field_->selectionStart();
+      const auto selected = static_cast<long>(QString::fromStdString(field_->selectedText().str()).size());
+      numberAt(value) = start < 0 ? 0 : static_cast<std::int32_t>(n == "SELSTART" ? start + 1 : start + selected);
+    } else if (n == "SELTEXT") stringAt(value) = field_->selectedText();
+    else if (n == "CURSORPOS") numberAt(value) = static_cast<std::int32_t>(field_->cursorPosition());
+    else if (n == "TEXTLENGTH")
+      numberAt(value) = static_cast<std::int32_t>(QString::fromStdString(field_->text().str()).size());
     else numberAt(value) = host_.decimals;
     return 0;
   }
@@ -655,16 +688,40 @@ std::int32_t EntryFieldDControl::queryAttributeValue(const char* name, VUV_ATTR_
 }
 
 std::int32_t EntryFieldDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  static const char* const kOwn[] = {"TEXT",      "READONLY",  "MASKED",   "AUTOSELECT", "CAPSLOCK",
-                                     "FIELDEXIT", "TEXTLIMIT", "CSRATEND", "DRAGENABLE", "DROPENABLE"};
+  static const char* const kOwn[] = {"TEXT",      "READONLY",  "MASKED",    "AUTOSELECT", "CAPSLOCK", "FIELDEXIT",
+                                     "TEXTLIMIT", "CSRATEND",  "DRAGENABLE", "DROPENABLE", "ALIGNMENT", "SELSTART",
+                                     "SELEND",    "CUT",       "COPY",       "DELETE",     "PASTE"};
   for (const char* own : kOwn) {
     if (!named(name, own)) continue;
     std::int32_t code = checkSetAccess(name, type, value);
     if (code != 0) return code;
     std::string n(name);
+    const auto number = static_cast<std::uint32_t>(n == "TEXT" ? 0 : numberAt(value));
     if (n == "TEXT") {
       // A value the field's check refuses is not shown.
       if (!field_->displayValue(stringAt(value), host_.validity != 0 ? 1 : 0)) return 39;
+      notifyWhenChanged();
+      field_->refresh(IWindow::immediate);
+    } else if (n == "ALIGNMENT") {
+      // 1 left, 2 centred, 3 right.
+      for (std::size_t code = 0; code < std::size(kAlignmentNumbers); ++code)
+        if (kAlignmentNumbers[code] == number) field_->setAlignment(static_cast<IEntryField::Alignment>(code));
+      field_->refresh(IWindow::immediate);
+    } else if (n == "SELSTART") {
+      selectionStart_ = number;
+      if (number != 0 && number <= selectionEnd_) selectAsked();
+    } else if (n == "SELEND") {
+      selectionEnd_ = number;
+      if (number != 0 && number >= selectionStart_ && selectionStart_ != 0) selectAsked();
+    } else if (n == "CUT" || n == "COPY" || n == "DELETE" || n == "PASTE") {
+      // 1 acts; cut, copy and delete need a selection.
+      const bool selected = field_->selectionStart() >= 0;
+      if (number != 1) return 0;
+      if (n == "PASTE") field_->paste();
+      else if (!selected) return 0;
+      else if (n == "CUT") field_->cut();
+      else if (n == "COPY") field_->copy();
+      else field_->clear();
     } else if (n == "READONLY") field_->setReadOnly(numberAt(value) != 0);
     else if (n == "MASKED") field_->setUnreadable(numberAt(value) != 0);
     else if (n == "AUTOSELECT") autoSelect_ = numberAt(value);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "gui/controlkit/entryfield.h"
 #include "platform/classlib/gui/iframe.h"
@@ -166,6 +167,14 @@ private:
   std::unique_ptr<QObject> pasteCheck_;
   IString validationMessage_;
   std::int32_t autoSelect_ = 0, cursorAtEnd_ = 0, checkOnLeave_ = 0, redisplayOnLeave_ = 0;
+  // The text linked parts last heard of: told again when the field is left
+  // or set with another text. Unset until the field first gets the focus.
+  std::optional<IString> lastText_;
+  // The selection the program asked for, from 1; the end is inclusive.
+  std::uint32_t selectionStart_ = 1, selectionEnd_ = 100000;
+  // Tells the linked parts when the text is not the one they last heard of.
+  void notifyWhenChanged();
+  void selectAsked();
 };
 
 class PLAT_TEST_EXPORT StaticTextDControl : public DControlBase {

@@ -57,7 +57,7 @@ constexpr std::uint32_t countOf(const AttributeEntry (&)[N]) {
 }
 
 TControlBase gAudioDescriptor{"KAPESAudio", kAudioAttributes, countOf(kAudioAttributes)};
-TControlBase gMediaPanelDescriptor{"KAPESMediaPanel", kMediaPanelAttributes, countOf(kMediaPanelAttributes)};
+MediaPanelTControl gMediaPanelDescriptor{"KAPESMediaPanel", kMediaPanelAttributes, countOf(kMediaPanelAttributes)};
 TControlBase gAnimationDescriptor{"KAPESAnimationControl", kAnimationAttributes, countOf(kAnimationAttributes)};
 
 // Volume, bass, treble and a position set are per cent: above 100 is

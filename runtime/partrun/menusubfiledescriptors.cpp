@@ -121,7 +121,7 @@ struct MenuAndSubfileCatalogue {
   TControlBase menuItem{"KAPESMenuItem", kMenuItemAttributes, countOf(kMenuItemAttributes)};
   TControlBase submenu{"KAPESSubmenu", kSubmenuAttributes, countOf(kSubmenuAttributes)};
   TControlBase popUpMenu{"KAPESPopUpMenu", kPopUpMenuAttributes, countOf(kPopUpMenuAttributes)};
-  TControlBase subfile{"KAPESSubfile", kSubfileAttributes, countOf(kSubfileAttributes)};
+  SubfileTControl subfile{"KAPESSubfile", kSubfileAttributes, countOf(kSubfileAttributes)};
   TControlBase listBox{"KAPESListBox", kListBoxAttributes, countOf(kListBoxAttributes)};
   TControlBase statusBar{"KAPESStatusBar", kStatusBarAttributes, countOf(kStatusBarAttributes)};
   TControlBase subfileEntryField{"KAPESSubfileEntryField", kSubfileEntryFieldAttributes,

@@ -244,15 +244,19 @@ Value getAttribute(const std::string& window, const std::string& part, const std
 }
 
 // An attribute of the event that runs the subroutine ("DATA" of a drop,
-// "EVENTNAME"): a text of the event, else a number of it.
+// "EVENTNAME", a key's "CHARACTER"): a text of the event, else a signed or
+// an unsigned number of it.
 Value eventAttribute(const std::string& attribute) {
   const char* text = nullptr;
   const std::int32_t rc = VuvRtQueryEventAttributeValue(currentEvent, attribute.c_str(), VUV_STRING, &text);
   Value value;
   std::int32_t number = 0;
+  std::uint32_t unsignedNumber = 0;
   if (rc == 0) value = textValue(text ? text : "");
   else if (VuvRtQueryEventAttributeValue(currentEvent, attribute.c_str(), VUV_LONG, &number) == 0)
     value = numberValue(number, 0);
+  else if (VuvRtQueryEventAttributeValue(currentEvent, attribute.c_str(), VUV_ULONG, &unsignedNumber) == 0)
+    value = numberValue(unsignedNumber, 0);
   else
     throw RunError{std::to_string(rc)};
   say("VALUE EVENT " + attribute + " '" + plat::maskedSecrets(asText(value)) + "'");

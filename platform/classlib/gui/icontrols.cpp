@@ -440,12 +440,35 @@ IEntryField& IEntryField::selectRange(unsigned long start, unsigned long length)
   return *this;
 }
 long IEntryField::selectionStart() const { return widgetOf<QLineEdit>(this)->selectionStart(); }
+IString IEntryField::selectedText() const { return fromQ(widgetOf<QLineEdit>(this)->selectedText()); }
+IEntryField& IEntryField::cut() {
+  QLineEdit* w = widgetOf<QLineEdit>(this);
+  if (w->isReadOnly()) w->copy();
+  else w->cut();
+  return *this;
+}
+IEntryField& IEntryField::copy() {
+  widgetOf<QLineEdit>(this)->copy();
+  return *this;
+}
+IEntryField& IEntryField::paste() {
+  QLineEdit* w = widgetOf<QLineEdit>(this);
+  if (!w->isReadOnly()) w->paste();
+  return *this;
+}
+IEntryField& IEntryField::clear() {
+  QLineEdit* w = widgetOf<QLineEdit>(this);
+  if (!w->isReadOnly() && w->hasSelectedText()) w->del();
+  return *this;
+}
 IEntryField& IEntryField::setAlignment(Alignment alignment) {
-  widgetOf<QLineEdit>(this)->setAlignment((alignment == right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+  const Qt::Alignment across = alignment == right ? Qt::AlignRight : alignment == center ? Qt::AlignHCenter : Qt::AlignLeft;
+  widgetOf<QLineEdit>(this)->setAlignment(across | Qt::AlignVCenter);
   return *this;
 }
 IEntryField::Alignment IEntryField::alignment() const {
-  return (widgetOf<QLineEdit>(this)->alignment() & Qt::AlignRight) ? right : left;
+  const Qt::Alignment across = widgetOf<QLineEdit>(this)->alignment();
+  return (across & Qt::AlignRight) ? right : (across & Qt::AlignHCenter) ? center : left;
 }
 
 IMultiLineEdit::IMultiLineEdit(unsigned long id, IWindow* parent, IWindow* owner,

@@ -149,8 +149,15 @@ public:
   IEntryField& selectRange(unsigned long start, unsigned long length);
   // Where the selected text starts; -1 when none is selected.
   long selectionStart() const;
+  IString selectedText() const;
+  // Through the clipboard; clear deletes the selection. A read-only field
+  // keeps its text (copy still copies).
+  IEntryField& cut();
+  IEntryField& copy();
+  IEntryField& paste();
+  IEntryField& clear();
   // Where the text sits in the field when it is shorter than the field.
-  enum Alignment { left, right };
+  enum Alignment { left, right, center };
   IEntryField& setAlignment(Alignment alignment);
   Alignment alignment() const;
 };

@@ -682,8 +682,8 @@ unsigned long virtualKeyOf(int key) {
   }
 }
 
-unsigned long modifierBits(Qt::KeyboardModifiers m) {
-  unsigned long bits = 1;  // repeat count
+unsigned long modifierBits(Qt::KeyboardModifiers m, bool repeated) {
+  unsigned long bits = repeated ? 2 : 1;  // repeat count: a key held down counts more than once
   if (m & Qt::ShiftModifier) bits |= IKeyboardEvent::shiftBit;
   if (m & Qt::ControlModifier) bits |= IKeyboardEvent::ctrlBit;
   if (m & Qt::AltModifier) bits |= IKeyboardEvent::altBit;
@@ -711,7 +711,7 @@ bool WindowBridge::translate(QObject* watched, QEvent* e) {
       if (w.impl().handlers.empty()) return false;
       auto* k = static_cast<QKeyEvent*>(e);
       const bool press = e->type() == QEvent::KeyPress;
-      const unsigned long flags = modifierBits(k->modifiers()) |
+      const unsigned long flags = modifierBits(k->modifiers(), k->isAutoRepeat()) |
                                   (press ? 0 : IKeyboardEvent::upTransitionBit);
       bool handled = false;
       if (unsigned long vk = virtualKeyOf(k->key())) {
@@ -742,7 +742,7 @@ bool WindowBridge::translate(QObject* watched, QEvent* e) {
         id = second ? IMessageId::button2Up : IMessageId::button1Up;
       else if (e->type() == QEvent::MouseButtonDblClick)
         id = second ? IMessageId::button2DoubleClick : IMessageId::button1DoubleClick;
-      IEvent ev(&w, id, modifierBits(m->modifiers()), where);
+      IEvent ev(&w, id, modifierBits(m->modifiers(), false), where);
       const bool handled = w.dispatch(ev);
       if (id == IMessageId::mouseMove) {
         // Then the pointer for the new position.

@@ -180,6 +180,26 @@ const Case kCases[] = {
      "EVENT SHOW PRESS\nVALUE NAME TEXT '\xC3\xA9\xE2\x88\x91'\nANSWER 1\n"
      "EVENT SHOW PRESS\nVALUE NAME TEXT '\xC3\xA9\xE2\x88\x91'\nANSWER 1\n",
      {{102, 50, 30, 14, Look::ink}}},  // the typed text in the field
+    // A key's subroutine reads the key as text, a virtual key's number in
+    // two digits at least, and the held keys as flags.
+    {"KeysReachTheirSubroutinesAsTextAndFlags", "1 2",
+     std::string(kName).replace(std::string(kName).find("1 CHANGE 2 NAMECHG -1"), 21,
+                                "2 KEYPRESS 2 KEYED -1 VKEYPRESS 2 VKEYED -1"),
+     "     D Value           S            256A\n"
+     "     C     KEYED         BEGACT\n"
+     "     C     '*EVENT'      GETATR    'CHARACTER'   Value\n"
+     "     C     '*EVENT'      GETATR    'SHIFT'       Value\n"
+     "     C                   ENDACT\n"
+     "     C     VKEYED        BEGACT\n"
+     "     C     '*EVENT'      GETATR    'CHARACTER'   Value\n"
+     "     C     '*EVENT'      GETATR    'ALT'         Value\n"
+     "     C                   ENDACT\n",
+     "text NAME a\nkey NAME F2\nkey NAME BACKSPACE\n", {}, 0, "",
+     "EVENT NAME CREATE\nEVENT MAIN CREATE\n"
+     "EVENT NAME KEYPRESS\nVALUE EVENT CHARACTER 'a'\nVALUE EVENT SHIFT '0'\n"
+     "EVENT NAME VKEYPRESS\nVALUE EVENT CHARACTER '33'\nVALUE EVENT ALT '0'\n"
+     "EVENT NAME VKEYPRESS\nVALUE EVENT CHARACTER '05'\nVALUE EVENT ALT '0'\n",
+     {}},
     // A box shown while the component opens, before any answer is read, is
     // an error too, and the run goes on.
     {"AMessageBoxOfTheOpenIsAnErrorNotAWait", "1 3",

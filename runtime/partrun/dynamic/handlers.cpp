@@ -1,6 +1,11 @@
 #include "runtime/partrun/dynamic/handlers.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <string>
+
+#include <QString>
 
 #include "platform/classlib/gui/iwindow.h"
 
@@ -17,6 +22,78 @@ std::int32_t VValueEvent::queryAttributeValue(const char* name, const controlkit
   if (it == values_.end() || type != it->second.type) return 0;
   *static_cast<std::int32_t*>(value) = it->second.bits;
   return 1;
+}
+
+namespace {
+
+// The application's numbers of the class library's virtual keys.
+struct ApplicationKey {
+  IKeyboardEvent::VirtualKey key;
+  unsigned number;
+};
+
+constexpr ApplicationKey kApplicationKeys[] = {
+    {IKeyboardEvent::backSpace, 5}, {IKeyboardEvent::tab, 6},       {IKeyboardEvent::newLine, 8},
+    {IKeyboardEvent::shift, 9},     {IKeyboardEvent::ctrl, 10},     {IKeyboardEvent::alt, 11},
+    {IKeyboardEvent::pause, 13},    {IKeyboardEvent::capsLock, 14}, {IKeyboardEvent::esc, 15},
+    {IKeyboardEvent::space, 16},    {IKeyboardEvent::pageUp, 17},   {IKeyboardEvent::pageDown, 18},
+    {IKeyboardEvent::end, 19},      {IKeyboardEvent::home, 20},     {IKeyboardEvent::left, 21},
+    {IKeyboardEvent::up, 22},       {IKeyboardEvent::right, 23},    {IKeyboardEvent::down, 24},
+    {IKeyboardEvent::insert, 26},   {IKeyboardEvent::deleteKey, 27}, {IKeyboardEvent::F1, 32},
+    {IKeyboardEvent::F2, 33},       {IKeyboardEvent::F3, 34},       {IKeyboardEvent::F4, 35},
+    {IKeyboardEvent::F5, 36},       {IKeyboardEvent::F6, 37},       {IKeyboardEvent::F7, 38},
+    {IKeyboardEvent::F8, 39},       {IKeyboardEvent::F9, 40},       {IKeyboardEvent::F10, 41},
+    {IKeyboardEvent::F11, 42},      {IKeyboardEvent::F12, 43},
+};
+constexpr unsigned kBackTabNumber = 7;
+// Held down, these repeat no event: the back tab, the new line and the
+// key whose number the application reads as the tab's.
+constexpr unsigned kUnrepeatedKeys[] = {kBackTabNumber, 8, 51};
+constexpr unsigned kTabAgainNumber = 51;
+// Keys numbered above this one are the application's only with Alt.
+constexpr unsigned kHighestKeyWithoutAlt = 47;
+
+std::uint32_t repeatCount(const IKeyboardEvent& key) { return key.parameter2().asUnsignedLong() & 0xFFFFu; }
+
+}  // namespace
+
+unsigned applicationKeyNumber(const IKeyboardEvent& key) {
+  if (!key.isVirtual()) return 0;
+  if (key.virtualKey() == IKeyboardEvent::tab && key.isShiftDown()) return kBackTabNumber;
+  for (const ApplicationKey& k : kApplicationKeys)
+    if (k.key == key.virtualKey()) return k.number;
+  return 0;
+}
+
+std::int32_t VKeyEvent::queryAttributeValue(const char* name, const controlkit::VUV_ATTR_TYPE& type, void* value) {
+  if (!name || !value || type != queryAttributeType(name)) return 0;
+  const std::string n(name);
+  if (n == "EVENTNAME") *static_cast<IString*>(value) = IString(queryEventName());
+  else if (n == "CHARACTER") {
+    std::string text;
+    const std::string eventName = queryEventName();
+    if (eventName == "VKEYPRESS" && event_.isVirtual()) {
+      const unsigned number = applicationKeyNumber(event_);
+      text = number == kTabAgainNumber ? "09" : (number < 10 ? "0" : "") + std::to_string(number);
+    } else if (eventName == "KEYPRESS" && event_.isCharacter()) {
+      // The character as UTF-8.
+      const auto code = static_cast<char32_t>(event_.character());
+      text = QString::fromUcs4(&code, 1).toStdString();
+    }
+    *static_cast<IString*>(value) = IString(text);
+  } else {
+    const bool down = n == "ALT" ? event_.isAltDown() : n == "CONTROL" ? event_.isCtrlDown() : event_.isShiftDown();
+    *static_cast<std::uint32_t*>(value) = down ? 1u : 0u;
+  }
+  return 1;
+}
+
+controlkit::VUV_ATTR_TYPE VKeyEvent::queryAttributeType(const char* name) {
+  if (!name) return controlkit::VUV_NONE;
+  const std::string n(name);
+  if (n == "CHARACTER" || n == "EVENTNAME") return controlkit::VUV_STRING;
+  if (n == "ALT" || n == "CONTROL" || n == "SHIFT") return controlkit::VUV_ULONG;
+  return controlkit::VUV_NONE;
 }
 
 std::int32_t VDropEvent::queryAttributeValue(const char* name, const controlkit::VUV_ATTR_TYPE& type, void* value) {
@@ -69,14 +146,21 @@ bool PartEventHandler::dispatchHandlerEvent(IEvent& event) {
     return false;
   }
   if ((kinds_ & kKeyEvents) && (id == IMessageId::character || id == IMessageId::keyDown)) {
-    IKeyboardEvent key(event);
-    VValueEvent part(id == IMessageId::character ? "KEYPRESS" : "VKEYPRESS", event);
-    part.set("CHARACTER", static_cast<std::int32_t>(event.parameter1().asUnsignedLong()));
-    part.set("ALT", key.isAltDown() ? 1 : 0);
-    part.set("CONTROL", key.isCtrlDown() ? 1 : 0);
-    part.set("SHIFT", key.isShiftDown() ? 1 : 0);
+    const IKeyboardEvent key(event);
+    if (!router_) return false;
+    if (id == IMessageId::keyDown) {
+      const unsigned number = applicationKeyNumber(key);
+      if (number == 0) return false;
+      if (repeatCount(key) > 1 && std::find(std::begin(kUnrepeatedKeys), std::end(kUnrepeatedKeys), number) !=
+                                      std::end(kUnrepeatedKeys))
+        return false;
+      if (number > kHighestKeyWithoutAlt && !key.isAltDown()) return false;
+    } else if (key.character() == 0) {
+      return false;
+    }
+    VKeyEvent part(id == IMessageId::character ? "KEYPRESS" : "VKEYPRESS", key);
     // The application's answer 1 takes the key.
-    return route(part) == 1;
+    return router_->routeEvent(part) == 1;
   }
   const bool click = id >= IMessageId::button1Down && id <= IMessageId::button2DoubleClick;
   if (click || id == IMessageId::mouseMove) {

@@ -37,6 +37,25 @@ private:
   std::map<std::string, Value> values_;
 };
 
+// A key as a part event, "KEYPRESS" or "VKEYPRESS": "CHARACTER" (text) is
+// a virtual key's number as the application knows it, two digits at least,
+// or a character key's character; "ALT", "CONTROL" and "SHIFT" (unsigned)
+// are 1 while the key is held.
+class PLAT_TEST_EXPORT VKeyEvent : public controlkit::VEvent {
+public:
+  VKeyEvent(const IString& name, const IKeyboardEvent& key) : VEvent(name), event_(key) {}
+  IEvent& event() override { return event_; }
+  std::int32_t queryAttributeValue(const char* name, const controlkit::VUV_ATTR_TYPE& type, void* value) override;
+  controlkit::VUV_ATTR_TYPE queryAttributeType(const char* name) override;
+
+private:
+  IKeyboardEvent event_;
+};
+
+// The application's number of a virtual key of the class library (Tab
+// with Shift is the back tab); 0 for a key it has no number for.
+PLAT_TEST_EXPORT unsigned applicationKeyNumber(const IKeyboardEvent& key);
+
 // "DROP": the text dropped on a part's control ("DATA").
 class PLAT_TEST_EXPORT VDropEvent : public controlkit::VEvent {
 public:

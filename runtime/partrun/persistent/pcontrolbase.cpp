@@ -64,9 +64,18 @@ std::int32_t RecordReader::signedNumber() {
 std::int32_t RecordReader::extent() { return controlkit::boundedExtent(signedNumber()); }
 
 std::uint32_t RecordReader::unsignedNumber() {
+  // As a 32-bit converter reads it: a value beyond the range gives the
+  // largest one, a minus sign wraps.
   std::string field(numberField());
-  unsigned long value = std::strtoul(field.c_str(), nullptr, 10);
-  return static_cast<std::uint32_t>(value);
+  const char* digits = field.c_str();
+  while (*digits == ' ' || (*digits >= '\t' && *digits <= '\r')) ++digits;
+  const bool negative = *digits == '-';
+  if (negative && (digits[1] == '-' || digits[1] == '+')) return 0;  // one sign only
+  errno = 0;
+  unsigned long long magnitude = std::strtoull(negative ? digits + 1 : digits, nullptr, 10);
+  if (errno == ERANGE || magnitude > UINT32_MAX) return UINT32_MAX;
+  return negative ? static_cast<std::uint32_t>(0u - static_cast<std::uint32_t>(magnitude))
+                  : static_cast<std::uint32_t>(magnitude);
 }
 
 std::uint32_t RecordReader::flag() {

@@ -148,7 +148,7 @@ TEST_F(PartWindow, RoutesFocusKeysAndMouseOfPartsWithActions) {
   EXPECT_TRUE(has("EVENT Name KEYPRESS"));
   EXPECT_TRUE(has("EVENT Name MOUSEDOWN"));
   EXPECT_TRUE(has("EVENT Name CLICK"));
-  EXPECT_NE(std::find(component.characters.begin(), component.characters.end(), 'a'), component.characters.end());
+  EXPECT_NE(std::find(component.keys.begin(), component.keys.end(), "KEYPRESS a 000"), component.keys.end());
   // The button is unsigned; a pop-up request's INDEX is 1, unsigned.
   QMouseEvent right(QEvent::MouseButtonRelease, QPointF(5, 6), QPointF(5, 6), Qt::RightButton, Qt::NoButton,
                     Qt::NoModifier);
@@ -165,6 +165,66 @@ TEST_F(PartWindow, RoutesFocusKeysAndMouseOfPartsWithActions) {
   name->window()->sendEvent(controlkit::kTargetDrop, 0, IEventData(const_cast<void*>(static_cast<const void*>(&sent))));
   EXPECT_TRUE(has("EVENT Name DROP"));
   EXPECT_EQ(component.dropped, std::vector<std::string>{"CUSTNO"});
+}
+
+// Keys reach the application with their numbers as text and the three
+// keys held as unsigned flags; a held-down new line repeats nothing.
+TEST_F(PartWindow, KeysCarryTheirNumberAsTextAndTheHeldKeysAsFlags) {
+  struct Case {
+    Qt::Key key;
+    Qt::KeyboardModifiers held;
+    const char* text;
+    bool repeated;
+    const char* seen;  // null: no event
+  };
+  const Case cases[] = {
+      {Qt::Key_Backspace, Qt::NoModifier, "", false, "VKEYPRESS 05 000"},
+      {Qt::Key_Tab, Qt::ShiftModifier, "", false, "VKEYPRESS 07 001"},
+      {Qt::Key_Backtab, Qt::ShiftModifier, "", true, nullptr},
+      {Qt::Key_Return, Qt::NoModifier, "", false, "VKEYPRESS 08 000"},
+      {Qt::Key_Return, Qt::NoModifier, "", true, nullptr},
+      // Qt reports the Shift key itself as held while it goes down.
+      {Qt::Key_Shift, Qt::NoModifier, "", true, "VKEYPRESS 09 001"},
+      {Qt::Key_Left, Qt::NoModifier, "", true, "VKEYPRESS 21 000"},
+      {Qt::Key_F1, Qt::NoModifier, "", false, "VKEYPRESS 32 000"},
+      {Qt::Key_F12, Qt::ControlModifier, "", false, "VKEYPRESS 43 010"},
+      {Qt::Key_X, Qt::AltModifier, "x", false, "KEYPRESS x 100"},
+      {Qt::Key_Eacute, Qt::NoModifier, "\u00e9", false, "KEYPRESS \u00e9 000"},
+  };
+  QWidget* field = name->window()->impl().widget;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seen ? c.seen : "none");
+    component.keys.clear();
+    QKeyEvent press(QEvent::KeyPress, c.key, c.held, QString::fromUtf8(c.text), c.repeated);
+    QApplication::sendEvent(field, &press);
+    if (c.seen) EXPECT_EQ(component.keys, std::vector<std::string>{c.seen});
+    else EXPECT_TRUE(component.keys.empty());
+  }
+}
+
+// The carrier answers each value in its own type only.
+TEST(KeyEvents, AttributesAnswerInTheirOwnTypeOnly) {
+  IEvent raw(nullptr, IMessageId::keyDown, IKeyboardEvent::F1, 1ul | IKeyboardEvent::altBit);
+  VKeyEvent key("VKEYPRESS", IKeyboardEvent(raw));
+  EXPECT_EQ(key.queryAttributeType("CHARACTER"), controlkit::VUV_STRING);
+  EXPECT_EQ(key.queryAttributeType("EVENTNAME"), controlkit::VUV_STRING);
+  EXPECT_EQ(key.queryAttributeType("SHIFT"), controlkit::VUV_ULONG);
+  EXPECT_EQ(key.queryAttributeType("character"), controlkit::VUV_NONE);
+  std::uint32_t number = 7;
+  IString text("untouched");
+  EXPECT_EQ(key.queryAttributeValue("CHARACTER", controlkit::VUV_ULONG, &number), 0);
+  EXPECT_EQ(key.queryAttributeValue("ALT", controlkit::VUV_STRING, &text), 0);
+  EXPECT_EQ(number, 7u);
+  EXPECT_EQ(text.str(), "untouched");
+  EXPECT_EQ(key.queryAttributeValue("ALT", controlkit::VUV_ULONG, &number), 1);
+  EXPECT_EQ(number, 1u);
+  EXPECT_EQ(key.queryAttributeValue("CHARACTER", controlkit::VUV_STRING, &text), 1);
+  EXPECT_EQ(text.str(), "32");
+  // A character key named as a virtual one has no number.
+  IEvent typed(nullptr, IMessageId::character, 'a', 1);
+  VKeyEvent odd("VKEYPRESS", IKeyboardEvent(typed));
+  EXPECT_EQ(odd.queryAttributeValue("CHARACTER", controlkit::VUV_STRING, &text), 1);
+  EXPECT_EQ(text.str(), "");
 }
 
 // Setting "FOCUS" moves the focus only once the setting has returned to the loop.
@@ -892,6 +952,113 @@ TEST_F(PartWindow, AnEntryFieldTellsLinkedPartsItsTextAndTakesALinkedText) {
   ASSERT_EQ(setText(*name, "TEXT", "12a"), 0);
   QApplication::processEvents();
   EXPECT_EQ(text(*mirror, "LABEL"), "resolved 12a");
+}
+
+// Linked parts hear of typed text once the field is left, and not again
+// when it is left unchanged.
+TEST_F(PartWindow, AnEntryFieldTellsItsLinksOfTypedTextWhenItIsLeft) {
+  std::string copyRecord = testing::kFieldRecord;
+  copyRecord.replace(0, 11, "Copy Win1 7");
+  controlkit::DControl* copy = make("KAPESEntryField", copyRecord.c_str(), frame);
+  ASSERT_NE(copy, nullptr);
+  VUV_ATTR_TYPE ulong = controlkit::VUV_ULONG, text = controlkit::VUV_STRING;
+  std::int32_t on = 1;
+  IString link("Win1|Copy");
+  ASSERT_EQ(name->setAttributeValue("ALLOWLINK", &ulong, &on), 0);
+  ASSERT_EQ(name->setAttributeValue("ADDLINK", &text, &link), 0);
+  QApplication::processEvents();
+  QWidget* top = frame->window()->impl().widget->window();
+  top->show();
+  QApplication::setActiveWindow(top);
+  name->window()->impl().widget->setFocus();
+  QApplication::processEvents();
+  const std::string before = queryText(copy, "TEXT");
+  typeInto(name, "Zoe");
+  QApplication::processEvents();
+  EXPECT_EQ(queryText(copy, "TEXT"), before);
+  city->window()->impl().widget->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(queryText(copy, "TEXT"), queryText(name, "TEXT"));
+  EXPECT_NE(queryText(copy, "TEXT"), before);
+  // Left unchanged: the copy keeps what it was given meanwhile.
+  IString other("Other");
+  ASSERT_EQ(copy->setAttributeValue("TEXT", &text, &other), 0);
+  name->window()->impl().widget->setFocus();
+  QApplication::processEvents();
+  city->window()->impl().widget->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(queryText(copy, "TEXT"), "Other");
+}
+
+// The selection from 1 (end inclusive), the alignment and the editing
+// commands through the clipboard.
+TEST_F(PartWindow, AnEntryFieldSelectsAlignsAndCutsCopiesDeletesAndPastes) {
+  VUV_ATTR_TYPE ulong = controlkit::VUV_ULONG, text = controlkit::VUV_STRING;
+  auto set = [&](const char* attribute, std::int32_t number) {
+    return name->setAttributeValue(attribute, &ulong, &number);
+  };
+  auto number = [&](const char* attribute) {
+    std::int32_t value = -1;
+    EXPECT_EQ(name->queryAttributeValue(attribute, &ulong, &value), 0) << attribute;
+    return value;
+  };
+  IString word("abcdef");
+  ASSERT_EQ(name->setAttributeValue("TEXT", &text, &word), 0);
+  auto* edit = static_cast<IEntryField*>(name->window());
+  edit->setCursorPosition(0);
+  EXPECT_EQ(number("SELSTART"), 0);
+  EXPECT_EQ(number("SELEND"), 0);
+  // The start alone selects to the stored end (100,000), cut to the text.
+  ASSERT_EQ(set("SELSTART", 3), 0);
+  EXPECT_EQ(queryText(name, "SELTEXT"), "cdef");
+  EXPECT_EQ(number("SELSTART"), 3);
+  EXPECT_EQ(number("SELEND"), 6);
+  ASSERT_EQ(set("SELEND", 4), 0);
+  EXPECT_EQ(queryText(name, "SELTEXT"), "cd");
+  // An end below the start selects nothing new.
+  ASSERT_EQ(set("SELSTART", 5), 0);
+  EXPECT_EQ(queryText(name, "SELTEXT"), "cd");
+  EXPECT_EQ(number("TEXTLENGTH"), 6);
+
+  struct Align {
+    std::int32_t set, answer;
+    IEntryField::Alignment shown;
+  };
+  const Align aligns[] = {{3, 3, IEntryField::right}, {2, 2, IEntryField::center}, {1, 1, IEntryField::left}};
+  for (const Align& a : aligns) {
+    ASSERT_EQ(set("ALIGNMENT", a.set), 0);
+    EXPECT_EQ(number("ALIGNMENT"), a.answer);
+    EXPECT_EQ(edit->alignment(), a.shown);
+  }
+  EXPECT_EQ(set("ALIGNMENT", 4), 39);
+  EXPECT_EQ(number("ALIGNMENT"), 1);
+
+  ASSERT_EQ(set("SELSTART", 2), 0);
+  ASSERT_EQ(set("SELEND", 3), 0);
+  QGuiApplication::clipboard()->setText("none");
+  ASSERT_EQ(set("COPY", 1), 0);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "bc");
+  ASSERT_EQ(set("CUT", 0), 0);  // only 1 acts
+  EXPECT_EQ(queryText(name, "TEXT"), "abcdef");
+  ASSERT_EQ(set("CUT", 1), 0);
+  EXPECT_EQ(queryText(name, "TEXT"), "adef");
+  // Without a selection cut and delete do nothing; paste needs none.
+  edit->setCursorPosition(1);
+  ASSERT_EQ(set("DELETE", 1), 0);
+  EXPECT_EQ(queryText(name, "TEXT"), "adef");
+  ASSERT_EQ(set("PASTE", 1), 0);
+  EXPECT_EQ(queryText(name, "TEXT"), "abcdef");
+  ASSERT_EQ(set("SELSTART", 1), 0);
+  ASSERT_EQ(set("SELEND", 2), 0);
+  ASSERT_EQ(set("DELETE", 1), 0);
+  EXPECT_EQ(queryText(name, "TEXT"), "cdef");
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "bc");
+  // A read-only field keeps its text.
+  ASSERT_EQ(set("READONLY", 1), 0);
+  ASSERT_EQ(set("SELSTART", 1), 0);
+  ASSERT_EQ(set("CUT", 1), 0);
+  ASSERT_EQ(set("PASTE", 1), 0);
+  EXPECT_EQ(queryText(name, "TEXT"), "cdef");
 }
 
 TEST_F(PartWindow, ShowsTheWindow) {

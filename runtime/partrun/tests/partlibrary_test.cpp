@@ -170,6 +170,68 @@ TEST(PartDescriptors, EventsAttributesAndValueChecks) {
   EXPECT_EQ(valid, 0);
 }
 
+// The media panel's and the subfile's own checks, and the packed check,
+// which knows the rules by name whether or not the type has the attribute.
+TEST(PartDescriptors, OwnChecksOfTheMediaPanelAndTheSubfileAndThePackedRules) {
+  TControl* panel = nullptr;
+  TControl* subfile = nullptr;
+  TControl* button = nullptr;
+  ASSERT_EQ(createStaticControl("KAPESMediaPanel", &panel), 0);
+  ASSERT_EQ(createStaticControl("KAPESSubfile", &subfile), 0);
+  ASSERT_EQ(createStaticControl("KAPESPushButton", &button), 0);
+  struct Case {
+    TControl* descriptor;
+    const char* name;
+    unsigned char type;
+    std::int32_t number;
+    std::int32_t code;
+    std::int32_t valid;
+  };
+  const Case cases[] = {
+      {panel, "VOLUME", 2, 100, 0, 1},    {panel, "volume", 2, 101, 0, 0},    {panel, "VOLUME", 2, -1, 0, 0},
+      {panel, "VOLUME", 1, 50, 28, 0},    {panel, "NOSUCH", 0, 0, 2, 0},      {panel, "VOLUME", 0, 0, 28, 0},
+      {panel, "BACKCOLOR", 1, 16, 0, 0},  {button, "NOSUCH", 0, 0, 0, 1},     {subfile, "WIDTH", 1, 1, 0, 0},
+      {subfile, "width", 1, 2, 0, 1},     {subfile, "HEIGHT", 2, 5, 28, 0},   {subfile, "WIDTH", 0, 0, 0, 1},
+      {button, "WIDTH", 1, 1, 0, 1},      {subfile, "BACKCOLOR", 1, 16, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.number));
+    std::int32_t valid = -1;
+    EXPECT_EQ(c.descriptor->validateAttributeValue(c.name, c.type, &c.number, valid), c.code);
+    EXPECT_EQ(valid, c.valid);
+  }
+
+  struct Packed {
+    TControl* descriptor;
+    const char* name;
+    std::int32_t number;
+    std::int32_t valid;
+  };
+  const Packed packed[] = {
+      {subfile, "WIDTH", 1, 0},     {subfile, "FONTAREA", 3, 0}, {subfile, "FONTAREA", 2, 1},
+      {subfile, "CHARWIDTH", 0, 0}, {subfile, "VISIBLE", 2, 0},  {button, "FONTAREA", 3, 1},
+      // A rule's name the button's table lacks is still checked.
+      {button, "MAGNIFY", 10, 0},   {button, "MAGNIFY", 25, 1},  {button, "NOSUCH", 7, 1},
+  };
+  for (const Packed& c : packed) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.number));
+    const PackedAttributeName words = packedAttributeName(c.name);
+    std::int32_t valid = -1;
+    EXPECT_EQ(c.descriptor->validateAttributeValuePacked(words[0], words[1], 2, &c.number, valid), 0);
+    EXPECT_EQ(valid, c.valid);
+  }
+  std::int32_t valid = -1;
+  const PackedAttributeName width = packedAttributeName("WIDTH");
+  EXPECT_EQ(subfile->validateAttributeValuePacked(width[0], width[1], 1, nullptr, valid), 16);
+  EXPECT_EQ(valid, 0);
+
+  // Colour texts: parts of up to three digits after leading zeros and blanks.
+  auto* base = static_cast<TControlBase*>(button);
+  for (const char* good : {"255:128:0", "0255: 7 :000", "0:0:0"}) EXPECT_EQ(base->isValidColorText(good), 1) << good;
+  for (const char* bad : {"1::2", "1:2", "256:0:0", "1:2:3:4", "00000000000000000000256:0:0", "1:2: ", "a:1:2"})
+    EXPECT_EQ(base->isValidColorText(bad), 0) << bad;
+}
+
 // Restores `record` into a new part of `type`.
 std::unique_ptr<PControl, void (*)(PControl*)> restored(const char* type, const char* record) {
   PControl* part = nullptr;

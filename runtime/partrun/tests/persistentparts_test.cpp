@@ -13,6 +13,7 @@
 #include "runtime/partrun/partlibrary.h"
 #include "runtime/partrun/persistent/controltypes.h"
 #include "runtime/partrun/persistent/menutypes.h"
+#include "runtime/partrun/persistent/pcontrolbase.h"
 #include "runtime/partrun/persistent/subfiletypes.h"
 
 namespace partrun {
@@ -273,6 +274,27 @@ TEST(PersistentRecords, EveryRecordCutShortIsRefusedAndLeavesThePartAsItWas) {
     }
     EXPECT_EQ(part->partName(), name);
     EXPECT_THROW(part->restore(nullptr), PControl::ExBadPersistentData);
+  }
+}
+
+// An unsigned field reads as a 32-bit converter reads it: beyond the range
+// it gives the largest value, a minus sign wraps.
+TEST(PersistentRecords, UnsignedFieldsTakeTheConvertersLimitAndWrapAMinus) {
+  struct Case {
+    const char* field;
+    std::uint32_t value;
+  };
+  const Case cases[] = {
+      {"4294967295", 4294967295u}, {"4294967296", 4294967295u}, {"99999999999", 4294967295u},
+      {"-1", 4294967295u},         {"-4294967295", 1u},         {"-4294967296", 4294967295u},
+      {"+7", 7u},                  {"x", 0u},                   {"--1", 0u},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    const std::string record = std::string(c.field) + " 5";
+    RecordReader reader(record.c_str());
+    EXPECT_EQ(reader.unsignedNumber(), c.value);
+    EXPECT_EQ(reader.unsignedNumber(), 5u);
   }
 }
 

@@ -30,7 +30,15 @@ public:
   std::int32_t processEvent(controlkit::DEvent& event) override {
     events.push_back(std::string("EVENT ") + event.queryObjectName() + " " + event.queryEventName());
     std::int32_t number = 0;
-    if (event.queryAttributeValue("CHARACTER", controlkit::VUV_LONG, &number)) characters.push_back(number);
+    IString character;
+    if (event.queryAttributeValue("CHARACTER", controlkit::VUV_STRING, &character)) {
+      std::uint32_t alt = 0, control = 0, shift = 0;
+      event.queryAttributeValue("ALT", controlkit::VUV_ULONG, &alt);
+      event.queryAttributeValue("CONTROL", controlkit::VUV_ULONG, &control);
+      event.queryAttributeValue("SHIFT", controlkit::VUV_ULONG, &shift);
+      keys.push_back(std::string(event.queryEventName()) + " " + character.str() + " " + std::to_string(alt) +
+                     std::to_string(control) + std::to_string(shift));
+    }
     if (event.queryAttributeValue("POSITION", controlkit::VUV_ULONG, &number)) positions.push_back(number);
     for (const char* name : {"NEWWIDTH", "NEWHEIGHT", "NEWMODE"})
       if (event.queryAttributeType(name) == controlkit::VUV_ULONG &&
@@ -75,7 +83,8 @@ public:
   std::vector<std::string> events;
   std::vector<std::string> dropped;  // the "DATA" of drops
   std::vector<std::string> messages;
-  std::vector<std::int32_t> characters;
+  // "KEYPRESS a 001": the event, its CHARACTER and its ALT, CONTROL and SHIFT.
+  std::vector<std::string> keys;
   std::vector<std::int32_t> positions;  // the "POSITION" of events that carry one
   std::vector<std::string> resizes;     // "NEWWIDTH=300" ... of the RESIZE events
   std::vector<std::int32_t> indexes;    // the "INDEX" of events that carry one
