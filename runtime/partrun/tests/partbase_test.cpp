@@ -86,7 +86,7 @@ TEST(PartBase, DelimitedTextReadersTakeTheirTextAndMoveToTheWordAfterIt) {
 TEST(RecordNumbers, FieldsWithoutDigitsReadAsZeroUnlessTheRecordEndsThere) {
   RecordReader reader("- 12345678901  7 -9999999999 +");
   EXPECT_EQ(reader.signedNumber(), 0);
-  EXPECT_EQ(reader.unsignedNumber(), 12345678901u & 0xFFFFFFFFu);
+  EXPECT_EQ(reader.unsignedNumber(), 4294967295u);  // past the range: the largest
   EXPECT_EQ(reader.signedNumber(), 0);  // the empty field between two blanks
   EXPECT_EQ(reader.signedNumber(), 7);
   EXPECT_EQ(reader.signedNumber(), INT32_MIN);
@@ -96,7 +96,7 @@ TEST(RecordNumbers, FieldsWithoutDigitsReadAsZeroUnlessTheRecordEndsThere) {
 }
 
 // The Java bean and the scroll bars read the numbers of their header
-// signed (a value past the range takes the limit), the others unsigned; the
+// signed, the others unsigned (a value past the range takes the limit); the
 // status bar reads its list signed: a negative count adds nothing.
 TEST(PartBase, HeadersAndListsReadSignedWhereTheTypeSaysSo) {
   struct Case {
@@ -107,7 +107,7 @@ TEST(PartBase, HeadersAndListsReadSignedWhereTheTypeSaysSo) {
   const Case cases[] = {
       {"KAPESJavaBean", "JB1 Win 99999999999 600 393216 1 2 30 40 1 %&beans.jar&% -1 ", 2147483647u},
       {"KAPESVScrollBar", "SB1 Win 99999999999 600 0 1 2 30 40 1 1 0 0 100 10 1 -2 ", 2147483647u},
-      {"KAPESStatusBar", "ST1 Win 99999999999 600 393216 0 10000 5000 0 0 0 -1 ", 1215752191u},
+      {"KAPESStatusBar", "ST1 Win 99999999999 600 393216 0 10000 5000 0 0 0 -1 ", 4294967295u},
       {"KAPESStatusBar", "ST2 Win 7 600 393216 1 0 0 0 0 0 1 CLICK -1 SUBA -1 ", 7u},
   };
   for (const Case& c : cases) {
