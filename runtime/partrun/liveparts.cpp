@@ -92,7 +92,14 @@ public:
         resized.setUnsigned("NEWWIDTH", static_cast<std::uint32_t>(resize.newSize().width()));
         resized.setUnsigned("NEWHEIGHT", static_cast<std::uint32_t>(resize.newSize().height()));
         resized.setUnsigned("NEWMODE", static_cast<std::uint32_t>(windowModeOf(*part_.frame_)));
+        // Its actions read WIDTH and HEIGHT as they were before the resize
+        // (the first sizing of a frame has no size before it).
+        constexpr unsigned long kNoSize = 0xFFFF;
+        const bool outer = !part_.sizeBeforeResize_ && resize.oldSize().width() != kNoSize &&
+                           resize.oldSize().height() != kNoSize;
+        if (outer) part_.sizeBeforeResize_ = resize.oldSize();
         part_.routeEvent(resized);
+        if (outer) part_.sizeBeforeResize_.reset();
         return false;
       }
       case IMessageId::move:
@@ -207,6 +214,13 @@ std::int32_t FrameWindowDControl::queryAttributeValue(const char* name, VUV_ATTR
     else if (named(name, "FOCUS")) numberAt(value) = widget && QApplication::activeWindow() == widget->window();
     else if (named(name, "ICONHANDLE")) numberAt(value) = iconHandleOf(widget);
     else numberAt(value) = terminateOnClose_;
+    return 0;
+  }
+  if (sizeBeforeResize_ && (named(name, "WIDTH") || named(name, "HEIGHT"))) {
+    const std::int32_t code = checkQueryAccess(name, type);
+    if (code != 0 || !value) return code;
+    numberAt(value) = named(name, "WIDTH") ? static_cast<std::int32_t>(sizeBeforeResize_->width())
+                                           : static_cast<std::int32_t>(sizeBeforeResize_->height()) + titleBarHeight();
     return 0;
   }
   // The frame's height counts its title bar in, as its rectangle does.

@@ -248,6 +248,32 @@ TEST_F(PartWindow, AFrameWithActionsRoutesItsResizeMoveAndClose) {
   EXPECT_FALSE(has("EVENT Win1 RESIZE"));
 }
 
+// An action of RESIZE reads the frame's size as it was before the resize;
+// afterwards the frame answers its new size.
+TEST_F(PartWindow, AFramesSizeReadByItsResizeActionIsTheOneBeforeIt) {
+  std::string linked = testing::kFrameRecord;
+  linked.replace(0, 9, "Win2 Win2");
+  linked.replace(linked.size() - 1, 1, "1 CLOSE 0 WINCLOSE -1");
+  controlkit::DControl* second = make("KAPESFrameWindow", linked.c_str(), nullptr);
+  ASSERT_NE(second, nullptr);
+  second->window()->show();
+  QApplication::processEvents();
+  const std::int32_t width = testing::number(*second, "WIDTH", controlkit::VUV_LONG);
+  const std::int32_t height = testing::number(*second, "HEIGHT", controlkit::VUV_LONG);
+  std::vector<std::int32_t> seen;
+  component.whileRouted = [&](controlkit::DEvent& event) {
+    if (std::string(event.queryEventName()) != "RESIZE") return;
+    seen = {testing::number(*second, "WIDTH", controlkit::VUV_LONG),
+            testing::number(*second, "HEIGHT", controlkit::VUV_LONG)};
+  };
+  second->window()->sizeTo(ISize(width + 40, 200));
+  QApplication::processEvents();
+  component.whileRouted = nullptr;
+  EXPECT_EQ(seen, (std::vector<std::int32_t>{width, height}));
+  EXPECT_EQ(testing::number(*second, "WIDTH", controlkit::VUV_LONG), width + 40);
+  EXPECT_NE(testing::number(*second, "HEIGHT", controlkit::VUV_LONG), height);
+}
+
 // A close no action took ends the application (TERMONCLOSE 1) or closes
 // the window part, as the component does it; an action that took it keeps
 // the window open, and so does the component taking the close.
