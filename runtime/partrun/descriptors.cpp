@@ -74,7 +74,7 @@ const NumberRule kNumberRules[] = {
     {"ALIGNMENT WINDOWMODE TABSHAPE TIMERMODE SEARCHTYPE SBSTYLE",
      [](std::int32_t v) { return static_cast<std::uint32_t>(v) - 1u <= 2u; }},
     {"DATATYPE", [](std::int32_t v) { return static_cast<std::uint32_t>(v) <= 4u; }},
-    {"SEQUENCE PANELMODE AUDIOMODE DAYLEN VIEW", [](std::int32_t v) { return static_cast<std::uint32_t>(v) - 1u <= 3u; }},
+    {"SEQUENCE AUDIOMODE DAYLEN VIEW", [](std::int32_t v) { return static_cast<std::uint32_t>(v) - 1u <= 3u; }},
     {"DDEMODE SBPOSITION MODE BINDING", [](std::int32_t v) { return v == 1 || v == 2; }},
     {"ADDMSGID", [](std::int32_t v) { return static_cast<std::uint32_t>(v) <= 99999u; }},
     {"MAGNIFY", [](std::int32_t v) { return v <= 0 || (v >= 25 && v <= 200); }},
