@@ -67,6 +67,13 @@ class RangeSpinBox : public QSpinBox {
   using QSpinBox::QSpinBox;
   long lower = 0, upper = 99;
   bool typedBeyond = false;
+  // How many characters the user may type; 0 for no limit. A value set by
+  // the program is shown whole.
+  int limit = 0;
+  QValidator::State validate(QString& input, int& pos) const override {
+    if (limit > 0 && input.size() > limit) return QValidator::Invalid;
+    return QSpinBox::validate(input, pos);
+  }
   // Told of each press of an arrow (up: steps above 0) and of its end.
   std::function<void(int)> stepped;
   void stepBy(int steps) override {
@@ -1001,6 +1008,11 @@ ISpinButton& ISpinButton::setTypedRange(long lowest, long highest) {
     w->setRange(int(w->lower), int(w->upper));
   return *this;
 }
+ISpinButton& ISpinButton::setLimit(unsigned long limit) {
+  widgetOf<RangeSpinBox>(this)->limit = static_cast<int>(std::min<unsigned long>(limit, 32767));
+  return *this;
+}
+unsigned long ISpinButton::limit() const { return static_cast<unsigned long>(widgetOf<RangeSpinBox>(this)->limit); }
 bool ISpinButton::isInRange() const {
   const auto* w = widgetOf<RangeSpinBox>(this);
   return w->value() >= w->lower && w->value() <= w->upper;

@@ -384,6 +384,9 @@ public:
   // it changed behind the user's back. Off (lowest = highest = 0): the
   // range bounds what can be typed too.
   ISpinButton& setTypedRange(long lowest, long highest);
+  // How many characters the user may type into the field (0: no limit).
+  ISpinButton& setLimit(unsigned long limit);
+  unsigned long limit() const;
   // The value lies within lower() to upper().
   bool isInRange() const;
   // A read-only field takes no typing; the arrows still spin (icontrolops.cpp).
