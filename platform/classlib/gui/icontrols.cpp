@@ -1247,6 +1247,24 @@ INotebook& INotebook::setTabText(unsigned long index, const IString& text) {
   widgetOf<QTabWidget>(this)->setTabText(int(index), toQ(text));
   return *this;
 }
+bool INotebook::setTabImage(unsigned long index, const IString& fileName) {
+  auto* tabs = widgetOf<QTabWidget>(this);
+  if (index >= pages_.size()) return false;
+  if (toQ(fileName).isEmpty()) {
+    tabs->setTabIcon(int(index), QIcon());
+    return true;
+  }
+  const QPixmap picture(toQ(fileName));
+  if (picture.isNull()) return false;
+  const int side = tabs->fontMetrics().height();
+  tabs->setIconSize(QSize(side, side));
+  tabs->setTabIcon(int(index), QIcon(picture.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+  return true;
+}
+bool INotebook::hasTabImage(unsigned long index) const {
+  const auto* tabs = widgetOf<QTabWidget>(this);
+  return index < pages_.size() && !tabs->tabIcon(int(index)).isNull();
+}
 INotebook& INotebook::setPageData(unsigned long index, void* data) {
   if (index >= data_.size()) ITHROW(IInvalidParameter("notebook page does not exist"));
   data_[index] = data;
