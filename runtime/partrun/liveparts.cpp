@@ -11,6 +11,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QCursor>
@@ -468,18 +472,27 @@ void PushButtonDControl::linkReceived(controlkit::DEvent* event) {
 
 namespace {
 
-// The paste keys of a numeric field: the clipboard's text must hold a
-// number the field can take, else the run time's message shows and
-// nothing is pasted.
+// Every paste into a numeric field, by its keys or by its own context
+// menu: the clipboard's text must hold a number the field can take, else
+// the run time's message shows and nothing is pasted.
 class PasteCheck : public QObject {
 public:
   PasteCheck(DControlBase& part, const EntryFieldDControl::HostField& field) : part_(part), field_(field) {}
   bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::ContextMenu) {
+      auto* edit = qobject_cast<QLineEdit*>(watched);
+      return edit && showMenu(*edit, static_cast<QContextMenuEvent*>(e)->globalPos());
+    }
     if (e->type() != QEvent::KeyPress) return QObject::eventFilter(watched, e);
     auto* key = static_cast<QKeyEvent*>(e);
     const bool paste = key->matches(QKeySequence::Paste) ||
                        (key->key() == Qt::Key_Insert && key->modifiers() == Qt::ShiftModifier);
-    if (!paste) return false;
+    return paste && refused();
+  }
+
+private:
+  // True, after the message, when the clipboard's text is no number.
+  bool refused() {
     const controlkit::Validate check(controlkit::FieldAttrs::NUMERIC, field_.length, field_.decimals,
                                      controlkit::FieldAttrs::NOCHECK, IString(), IString(), IString(),
                                      controlkit::FieldAttrs::EQ);
@@ -488,8 +501,24 @@ public:
     if (ComponentObject* component = part_.component()) component->showMessage(kInvalidValueMessage, "kapert.txm");
     return true;
   }
+  // The field's own menu, its paste going through the check.
+  bool showMenu(QLineEdit& edit, const QPoint& at) {
+    QMenu* menu = edit.createStandardContextMenu();
+    if (!menu) return false;
+    // The paste entry is the one the menu connected to the field's paste.
+    for (QAction* action : menu->actions())
+      if (QObject::disconnect(action, &QAction::triggered, &edit, &QLineEdit::paste) ||
+          QObject::disconnect(action, SIGNAL(triggered()), &edit, SLOT(paste()))) {
+        QPointer<QLineEdit> field(&edit);
+        QObject::connect(action, &QAction::triggered, this, [this, field] {
+          if (field && !refused()) field->paste();
+        });
+      }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(at);
+    return true;
+  }
 
-private:
   DControlBase& part_;
   const EntryFieldDControl::HostField& field_;
 };

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
@@ -190,6 +192,31 @@ TEST_F(PartWindow, ANumericFieldRefusesAPasteThatHoldsNoNumber) {
   QApplication::sendEvent(widget, &paste);
   QApplication::sendEvent(name->window()->impl().widget, &paste);
   EXPECT_EQ(component.messages.size(), 1u);
+
+  // The field's own context menu pastes through the same check.
+  auto* edit = qobject_cast<QLineEdit*>(widget);
+  ASSERT_NE(edit, nullptr);
+  auto pasteByMenu = [&](const char* clipboard) {
+    QGuiApplication::clipboard()->setText(clipboard);
+    edit->clear();
+    QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(2, 2), edit->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(edit, &request);
+    QMenu* menu = edit->findChild<QMenu*>();
+    ASSERT_NE(menu, nullptr);
+    QAction* pasteAction = nullptr;
+    for (QAction* action : menu->actions())
+      if (action->text().startsWith(QCoreApplication::translate("QLineEdit", "&Paste"))) pasteAction = action;
+    ASSERT_NE(pasteAction, nullptr);
+    pasteAction->trigger();
+    delete menu;
+  };
+  component.messages.clear();
+  pasteByMenu("abc");
+  EXPECT_EQ(component.messages, std::vector<std::string>{"1040 kapert.txm"});
+  EXPECT_EQ(edit->text(), "");
+  pasteByMenu("42");
+  EXPECT_EQ(component.messages.size(), 1u);
+  EXPECT_EQ(edit->text(), "42");
 }
 
 TEST_F(PartWindow, FocusMovesAfterTheSettingReturns) {
