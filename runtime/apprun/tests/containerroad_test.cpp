@@ -67,6 +67,9 @@ const char* const kBoxActions =
     "     C                   ENDACT\n"
     "     C     TREEVIEW      BEGACT\n"
     "     C     'BOX'         SETATR    'VIEW'        2\n"
+    "     C     'BOX'         SETATR    'VIEW'        5\n"
+    "     C     'BOX'         SETATR    'ARRANGE'     2\n"
+    "     C     'BOX'         SETATR    'EDITITEM'    0\n"
     "     C     'BOX'         GETATR    'VIEW'        Value\n"
     "     C                   ENDACT\n"
     "     C     DONE          BEGACT\n"
@@ -98,7 +101,9 @@ TEST(ContainerRoad, ASubroutineFillsTheContainerAndTheUsersChoiceRunsOthers) {
           "EVENT BOX ENTER\nVALUE BOX FIRSTSEL '2'\n",
           // A double click's ENTER once the button is up; a heading chosen.
           "EVENT BOX ENTER\nVALUE BOX FIRSTSEL '1'\n", "EVENT BOX COLSELECT\nVALUE EVENT COLNUMBER '2'\n",
-          "VALUE BOX VIEW '2'\n"});
+          // A view the part does not know and any arrangement are taken and
+          // change nothing; no item 0 to edit.
+          "EVENT TREE PRESS\n'BOX' SETATR 'EDITITEM' 0: 6\nVALUE BOX VIEW '2'\n"});
   EXPECT_GT(fs::file_size(shot), 1000u);
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-container.png");
   EXPECT_GT(fs::file_size(tree), 1000u);
