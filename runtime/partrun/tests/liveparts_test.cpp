@@ -56,6 +56,14 @@ protected:
     return made;
   }
 
+  // A second frame, Win2, whose CLOSE has an action: its events are routed.
+  controlkit::DControl* makeSecondFrame() {
+    std::string linked = testing::kFrameRecord;
+    linked.replace(0, 9, "Win2 Win2");
+    linked.replace(linked.size() - 1, 1, "1 CLOSE 0 WINCLOSE -1");
+    return make("KAPESFrameWindow", linked.c_str(), nullptr);
+  }
+
   void SetUp() override {
     frame = make("KAPESFrameWindow", testing::kFrameRecord, nullptr);
     name = make("KAPESEntryField", testing::kFieldRecord, frame);
@@ -236,10 +244,7 @@ TEST_F(PartWindow, FocusMovesAfterTheSettingReturns) {
 }
 
 TEST_F(PartWindow, AFrameWithActionsRoutesItsResizeMoveAndClose) {
-  std::string linked = testing::kFrameRecord;
-  linked.replace(0, 9, "Win2 Win2");
-  linked.replace(linked.size() - 1, 1, "1 CLOSE 0 WINCLOSE -1");
-  controlkit::DControl* second = make("KAPESFrameWindow", linked.c_str(), nullptr);
+  controlkit::DControl* second = makeSecondFrame();
   ASSERT_NE(second, nullptr);
   second->window()->show();
   component.events.clear();
@@ -278,10 +283,7 @@ TEST_F(PartWindow, AFrameWithActionsRoutesItsResizeMoveAndClose) {
 // An action of RESIZE reads the frame's size as it was before the resize;
 // afterwards the frame answers its new size.
 TEST_F(PartWindow, AFramesSizeReadByItsResizeActionIsTheOneBeforeIt) {
-  std::string linked = testing::kFrameRecord;
-  linked.replace(0, 9, "Win2 Win2");
-  linked.replace(linked.size() - 1, 1, "1 CLOSE 0 WINCLOSE -1");
-  controlkit::DControl* second = make("KAPESFrameWindow", linked.c_str(), nullptr);
+  controlkit::DControl* second = makeSecondFrame();
   ASSERT_NE(second, nullptr);
   second->window()->show();
   QApplication::processEvents();
