@@ -492,7 +492,10 @@ std::int32_t ContainerControlDControl::setAttributeValue(const char* name, VUV_A
     else return 6;
   } else if (isNamed(name, "EDITITEM")) {
     if (control_->isDetailsView()) {
-      if (currentColumn_ < 1 || currentColumn_ > control_->numberOfColumns()) return 6;
+      // A cell of an icon column has no text to edit.
+      if (currentColumn_ < 1 || currentColumn_ > control_->numberOfColumns() ||
+          columnTypes_[currentColumn_ - 1] == 'C' || columnTypes_[currentColumn_ - 1] == 'I')
+        return 6;
       control_->editObject(named, currentColumn_ - 1);
     } else {
       control_->editObject(named);

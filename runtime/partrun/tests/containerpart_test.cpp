@@ -104,6 +104,14 @@ TEST_F(ContainerPart, AnItemsWordsFillItsTextIconAndColumns) {
   EXPECT_EQ(textOf(*box, "ITEMICON"), file("box.bmp"));
   EXPECT_EQ(box->control().columnAt(1)->dataIndex(), 0u);
   EXPECT_EQ(box->findItem(7)->columnText(box->control().columnAt(3)->dataIndex()), IString("second"));
+  // In the details view a text cell opens for editing; an icon cell has none.
+  ASSERT_EQ(setNumber(*box, "COLNUMBER", 3), 0);
+  EXPECT_EQ(setNumber(*box, "EDITITEM", 7), 6);
+  EXPECT_EQ(box->control().editField(), nullptr);
+  ASSERT_EQ(setNumber(*box, "COLNUMBER", 4), 0);
+  EXPECT_EQ(setNumber(*box, "EDITITEM", 7), 0);
+  EXPECT_NE(box->control().editField(), nullptr);
+  box->control().endEdit();
   // A cell keeps the delimiters a definition turns into blanks.
   ASSERT_EQ(setNumber(*box, "COLNUMBER", 2), 0);
   ASSERT_EQ(setText(*box, "SETCELL", "one_two"), 0);
