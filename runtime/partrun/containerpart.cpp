@@ -449,7 +449,14 @@ std::int32_t ContainerControlDControl::setAttributeValue(const char* name, VUV_A
                                                  "FOREMIX", "FONTBOLD", "FONTITALIC", "FONTNAME", "FONTSIZE",
                                                  "FONTSTRIKE", "FONTUNDER", "TIPTEXT"};
   for (const char* n : kWindowNames)
-    if (isNamed(name, n)) return setWindowAttribute(name, type, value);
+    if (isNamed(name, n)) {
+      const std::int32_t code = setWindowAttribute(name, type, value);
+      // A new place or size shows at once.
+      if (code == 0 && (isNamed(name, "BOTTOM") || isNamed(name, "LEFT") || isNamed(name, "WIDTH") ||
+                        isNamed(name, "HEIGHT")))
+        control_->IWindow::refresh(IWindow::immediate);
+      return code;
+    }
   const std::int32_t code = checkSetAccess(name, type, value);
   if (code != 0) return code;
   const auto number = [&] { return static_cast<std::uint32_t>(numberAt(value)); };
@@ -485,7 +492,10 @@ std::int32_t ContainerControlDControl::setAttributeValue(const char* name, VUV_A
     else return 6;
   } else if (isNamed(name, "EDITITEM")) {
     if (control_->isDetailsView()) {
-      if (currentColumn_ < 1 || currentColumn_ > control_->numberOfColumns()) return 6;
+      // A cell of an icon column has no text to edit.
+      if (currentColumn_ < 1 || currentColumn_ > control_->numberOfColumns() ||
+          columnTypes_[currentColumn_ - 1] == 'C' || columnTypes_[currentColumn_ - 1] == 'I')
+        return 6;
       control_->editObject(named, currentColumn_ - 1);
     } else {
       control_->editObject(named);
@@ -521,13 +531,17 @@ std::int32_t ContainerControlDControl::setAttributeValue(const char* name, VUV_A
   else if (isNamed(name, "DISPLAYSET")) displaySetting_ = numberAt(value);
   else if (isNamed(name, "REFRESH")) {
     if (number() == 1) control_->IWindow::refresh(IWindow::immediate);
-  } else if (isNamed(name, "TOP")) control_->moveTo(IPoint(control_->position().x(), numberAt(value)));
+  } else if (isNamed(name, "TOP")) {
+    control_->moveTo(IPoint(control_->position().x(), numberAt(value)));
+    control_->IWindow::refresh(IWindow::immediate);
+  }
   else if (isNamed(name, "SHOWTIPS")) showTipText(control_->handle(), numberAt(value) != 0 ? 1 : 0);
   else if (isNamed(name, "SORTUP") || isNamed(name, "SORTDOWN")) sortBy(number(), isNamed(name, "SORTDOWN"));
   else if (isNamed(name, "ITEMDELIM")) {
     if (!stringAt(value).empty()) delimiter_ = stringAt(value).str()[0];
   }
-  // ARRANGE: the tree and the details view keep their own order.
+  // ARRANGE (1 to 3; other values do nothing): the tree and the details
+  // view keep their own order.
   return 0;
 }
 

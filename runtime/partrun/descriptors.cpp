@@ -66,17 +66,17 @@ const NumberRule kNumberRules[] = {
      "VISTITLE VISTITLSEP INSERTMODE MASKED WORDWRAP PANEL CAPSLOCK AUTOSELECT CUT COPY DELETE PASTE HRULE VRULE "
      "OPENEDIT MINIICON CASE TILE PROGRESBAR SQLMSGBOX ALLOWCHG SIZETOFIT CSRATEND USEDELIM FIELDEXIT STATUSBAR",
      [](std::int32_t v) { return v == 0 || v == 1; }},
-    {"FONTSIZE INDEX COLNUMBER EDITITEM SELECTRCD SETTOP CHAROFFSET LINENUMBER PAGENUMBER TICKNUMBER",
+    {"FONTSIZE INDEX COLNUMBER SELECTRCD SETTOP CHAROFFSET LINENUMBER PAGENUMBER TICKNUMBER",
      [](std::int32_t v) { return v != 0; }},
     {"HEIGHT WIDTH", [](std::int32_t v) { return v >= 0; }},
     {"COLWIDTH", [](std::int32_t v) { return v >= 1; }},
-    {"FOCUS ARRANGE CENTER UNDO DRAGENABLE DROPENABLE PBSTEP FETCHNEXT FETCHPRIOR INSERTROW PREVLINE PREVPAGE "
+    {"FOCUS CENTER UNDO DRAGENABLE DROPENABLE PBSTEP FETCHNEXT FETCHPRIOR INSERTROW PREVLINE PREVPAGE "
      "NEXTLINE NEXTPAGE SFLNXTCHG",
      [](std::int32_t v) { return v == 1; }},
     {"ALIGNMENT WINDOWMODE TABSHAPE TIMERMODE SEARCHTYPE SBSTYLE",
      [](std::int32_t v) { return static_cast<std::uint32_t>(v) - 1u <= 2u; }},
     {"DATATYPE", [](std::int32_t v) { return static_cast<std::uint32_t>(v) <= 4u; }},
-    {"SEQUENCE PANELMODE AUDIOMODE DAYLEN VIEW", [](std::int32_t v) { return static_cast<std::uint32_t>(v) - 1u <= 3u; }},
+    {"SEQUENCE AUDIOMODE DAYLEN", [](std::int32_t v) { return static_cast<std::uint32_t>(v) - 1u <= 3u; }},
     {"DDEMODE SBPOSITION MODE BINDING", [](std::int32_t v) { return v == 1 || v == 2; }},
     {"ADDMSGID", [](std::int32_t v) { return static_cast<std::uint32_t>(v) <= 99999u; }},
     {"MAGNIFY", [](std::int32_t v) { return v <= 0 || (v >= 25 && v <= 200); }},

@@ -16,6 +16,7 @@ namespace {
 
 constexpr std::uint32_t kProgressHeight = 16;  // the height of a scroll bar's arrow
 constexpr unsigned long kWidestPane = 32767;   // the one pane runs to the bar's right edge
+constexpr std::uint32_t kProgressStep = 10;      // a new bar's step
 
 bool isHelpKey(const IEvent& event) {
   return event.eventId() == IMessageId::keyDown &&
@@ -266,7 +267,7 @@ void FrameServices::setStatusBar(bool on) {
 
 void FrameServices::setStatusText(const IString& text) {
   std::string s = text.str();
-  const auto first = s.find_first_not_of(" \t");
+  const auto first = s.find_first_not_of(" \t\n\r\f\v");
   statusText_ = component_ && first != std::string::npos && s[first] == '*' ? component_->resolveText(text) : text;
   sendStatusText();
 }
@@ -301,6 +302,7 @@ void FrameServices::setProgressBar(bool on) {
     return;
   }
   if (progress_) return;
+  progressStep_ = kProgressStep;
   const IRectangle client = frame_.clientRect();
   progress_ = std::make_unique<IProgressIndicator>(
       0, &frame_, &frame_,
@@ -318,6 +320,12 @@ void FrameServices::setProgressRange(std::uint32_t value) {
 
 void FrameServices::setProgressPosition(std::uint32_t value) {
   if (progress_) progress_->setValue(std::min<unsigned long>(value, progress_->maximum()));
+}
+
+// The step, as the range and the position, belongs to the bar: without
+// one it is not kept, and a new bar starts with the platform's step.
+void FrameServices::setProgressStep(std::uint32_t value) {
+  if (progress_) progressStep_ = value;
 }
 
 void FrameServices::stepProgress() {

@@ -85,7 +85,7 @@ public:
   void setProgressBar(bool on);
   void setProgressRange(std::uint32_t value);
   void setProgressPosition(std::uint32_t value);
-  void setProgressStep(std::uint32_t value) { progressStep_ = value; }
+  void setProgressStep(std::uint32_t value);
   void stepProgress();
   IProgressIndicator* progressWindow() const { return progress_.get(); }
 
@@ -113,7 +113,7 @@ private:
   IStatusBar::Border statusBorder_ = IStatusBar::sunken;
   bool statusAtBottom_ = true;
   std::unique_ptr<IProgressIndicator> progress_;
-  std::uint32_t progressStep_ = 10;
+  std::uint32_t progressStep_ = 10;  // the bar's step while there is one
 };
 
 class DControlBase;

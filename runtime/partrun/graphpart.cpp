@@ -99,18 +99,20 @@ bool GraphDControl::queryChart(const char* name, void* value) {
   else if (isNamed(name, "LEGENDTYPE")) numberAt(value) = codeOf(kLegendTypes, g.legendType());
   else if (isNamed(name, "ADVANCE")) numberAt(value) = (styles & controlkit::GraphStyle::advance) ? 1 : 0;
   else if (isNamed(name, "HIGHLIGHT")) numberAt(value) = g.ishighLight() ? 1 : 0;
-  else if (isNamed(name, "HIGHLTPTS")) numberAt(value) = static_cast<std::int32_t>(highlightPoints_);
+  else if (isNamed(name, "HIGHLTPTS")) numberAt(value) = g.ishighLightPoints() ? 1 : 0;
   else if (isNamed(name, "TITLEPLACE")) numberAt(value) = static_cast<std::int32_t>(g.titlePlacement());
-  else if (isNamed(name, "LABELPLACE")) numberAt(value) = static_cast<std::int32_t>(labelPlacement_);
-  else if (isNamed(name, "FILLSTYLE")) numberAt(value) = static_cast<std::int32_t>(fillStyle_);
+  // The current datum's own label placement and fill style.
+  else if (isNamed(name, "LABELPLACE")) numberAt(value) = static_cast<std::int32_t>(g.datumLabelPlacement());
+  else if (isNamed(name, "FILLSTYLE")) numberAt(value) = static_cast<std::int32_t>(g.datumFillStyle());
   else if (isNamed(name, "DATUMINDEX")) numberAt(value) = static_cast<std::int32_t>(d.item);
   else if (isNamed(name, "DATUMGROUP")) numberAt(value) = static_cast<std::int32_t>(d.group);
   else if (isNamed(name, "DATUMVALUE")) numberAt(value) = static_cast<std::int32_t>(d.value);
   else if (isNamed(name, "DATUMLABEL")) stringAt(value) = d.text;
   else if (isNamed(name, "YDIVISOR")) numberAt(value) = static_cast<std::int32_t>(yDivisor_);
   else if (isNamed(name, "CHARTNUM")) numberAt(value) = static_cast<std::int32_t>(chartNumber_);
-  else if (isNamed(name, "GROUPLABEL") || isNamed(name, "INERTTEXT")) {
-    // The chart offers no reader of a group's label; the value stays as given.
+  else if (isNamed(name, "GROUPLABEL")) stringAt(value) = g.groupLabel(d.group);
+  else if (isNamed(name, "INERTTEXT")) {
+    // The value stays as given.
   } else return false;
   return true;
 }
@@ -130,14 +132,10 @@ bool GraphDControl::setChart(const char* name, void* value) {
     const unsigned long styles = g.graphStyles();
     g.setattributes(n ? styles | controlkit::GraphStyle::advance : styles & ~controlkit::GraphStyle::advance);
   } else if (isNamed(name, "HIGHLIGHT")) g.highLight(n != 0);
-  else if (isNamed(name, "HIGHLTPTS")) {
-    highlightPoints_ = static_cast<std::uint32_t>(n);
-    g.highLightPoints(n != 0);
-  } else if (isNamed(name, "TITLEPLACE")) g.settitlePlacement(static_cast<unsigned long>(n));
-  else if (isNamed(name, "LABELPLACE")) {
-    labelPlacement_ = static_cast<std::uint32_t>(n);
-    g.setdatumLabelPlacement(labelPlacement_);
-  } else if (isNamed(name, "FILLSTYLE")) fillStyle_ = static_cast<std::uint32_t>(n);
+  else if (isNamed(name, "HIGHLTPTS")) g.highLightPoints(n != 0);
+  else if (isNamed(name, "TITLEPLACE")) g.settitlePlacement(static_cast<unsigned long>(n));
+  else if (isNamed(name, "LABELPLACE")) g.setdatumLabelPlacement(static_cast<unsigned long>(n));
+  else if (isNamed(name, "FILLSTYLE")) g.setdatumFillStyle(n);
   else if (isNamed(name, "DATUMINDEX")) g.setdatumItem(n);
   else if (isNamed(name, "DATUMGROUP")) g.setdatumGroup(n);
   else if (isNamed(name, "DATUMVALUE")) g.setdatumValue(n);

@@ -39,7 +39,7 @@ private:
   std::uint32_t fontArea_ = 1, colorArea_ = 1;
   // What the chart keeps no reader for.
   IString xAxisLabel_, yAxisLabel_;
-  std::uint32_t yDivisor_ = 1, highlightPoints_ = 0, fillStyle_ = 1, labelPlacement_ = 1, chartNumber_ = 0;
+  std::uint32_t yDivisor_ = 1, chartNumber_ = 0;
   AreaFontFlags fontFlags_;
 };
 

@@ -12,6 +12,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QCursor>
@@ -93,7 +97,14 @@ public:
         resized.setUnsigned("NEWWIDTH", static_cast<std::uint32_t>(resize.newSize().width()));
         resized.setUnsigned("NEWHEIGHT", static_cast<std::uint32_t>(resize.newSize().height()));
         resized.setUnsigned("NEWMODE", static_cast<std::uint32_t>(windowModeOf(*part_.frame_)));
+        // Its actions read WIDTH and HEIGHT as they were before the resize
+        // (the first sizing of a frame has no size before it).
+        constexpr unsigned long kNoSize = 0xFFFF;
+        const bool outer = !part_.sizeBeforeResize_ && resize.oldSize().width() != kNoSize &&
+                           resize.oldSize().height() != kNoSize;
+        if (outer) part_.sizeBeforeResize_ = resize.oldSize();
         part_.routeEvent(resized);
+        if (outer) part_.sizeBeforeResize_.reset();
         return false;
       }
       case IMessageId::move:
@@ -208,6 +219,13 @@ std::int32_t FrameWindowDControl::queryAttributeValue(const char* name, VUV_ATTR
     else if (named(name, "FOCUS")) numberAt(value) = widget && QApplication::activeWindow() == widget->window();
     else if (named(name, "ICONHANDLE")) numberAt(value) = iconHandleOf(widget);
     else numberAt(value) = terminateOnClose_;
+    return 0;
+  }
+  if (sizeBeforeResize_ && (named(name, "WIDTH") || named(name, "HEIGHT"))) {
+    const std::int32_t code = checkQueryAccess(name, type);
+    if (code != 0 || !value) return code;
+    numberAt(value) = named(name, "WIDTH") ? static_cast<std::int32_t>(sizeBeforeResize_->width())
+                                           : static_cast<std::int32_t>(sizeBeforeResize_->height()) + titleBarHeight();
     return 0;
   }
   // The frame's height counts its title bar in, as its rectangle does.
@@ -459,18 +477,27 @@ namespace {
 // ALIGNMENT's number of each of the field's alignments (left, right, centred).
 constexpr std::uint32_t kAlignmentNumbers[] = {1, 3, 2};
 
-// The paste keys of a numeric field: the clipboard's text must hold a
-// number the field can take, else the run time's message shows and
-// nothing is pasted.
+// Every paste into a numeric field, by its keys or by its own context
+// menu: the clipboard's text must hold a number the field can take, else
+// the run time's message shows and nothing is pasted.
 class PasteCheck : public QObject {
 public:
   PasteCheck(DControlBase& part, const EntryFieldDControl::HostField& field) : part_(part), field_(field) {}
   bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::ContextMenu) {
+      auto* edit = qobject_cast<QLineEdit*>(watched);
+      return edit && showMenu(*edit, static_cast<QContextMenuEvent*>(e)->globalPos());
+    }
     if (e->type() != QEvent::KeyPress) return QObject::eventFilter(watched, e);
     auto* key = static_cast<QKeyEvent*>(e);
     const bool paste = key->matches(QKeySequence::Paste) ||
                        (key->key() == Qt::Key_Insert && key->modifiers() == Qt::ShiftModifier);
-    if (!paste) return false;
+    return paste && refused();
+  }
+
+private:
+  // True, after the message, when the clipboard's text is no number.
+  bool refused() {
     const controlkit::Validate check(controlkit::FieldAttrs::NUMERIC, field_.length, field_.decimals,
                                      controlkit::FieldAttrs::NOCHECK, IString(), IString(), IString(),
                                      controlkit::FieldAttrs::EQ);
@@ -479,8 +506,24 @@ public:
     if (ComponentObject* component = part_.component()) component->showMessage(kInvalidValueMessage, "kapert.txm");
     return true;
   }
+  // The field's own menu, its paste going through the check.
+  bool showMenu(QLineEdit& edit, const QPoint& at) {
+    QMenu* menu = edit.createStandardContextMenu();
+    if (!menu) return false;
+    // The paste entry is the one the menu connected to the field's paste.
+    for (QAction* action : menu->actions())
+      if (QObject::disconnect(action, &QAction::triggered, &edit, &QLineEdit::paste) ||
+          QObject::disconnect(action, SIGNAL(triggered()), &edit, SLOT(paste()))) {
+        QPointer<QLineEdit> field(&edit);
+        QObject::connect(action, &QAction::triggered, this, [this, field] {
+          if (field && !refused()) field->paste();
+        });
+      }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(at);
+    return true;
+  }
 
-private:
   DControlBase& part_;
   const EntryFieldDControl::HostField& field_;
 };

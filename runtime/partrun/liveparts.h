@@ -82,6 +82,8 @@ private:
   std::unique_ptr<Handler> handler_;
   std::unique_ptr<FrameServices> services_;
   std::int32_t terminateOnClose_ = 0;
+  // The size before the resize while RESIZE is handled.
+  std::optional<ISize> sizeBeforeResize_;
   std::uint32_t style_ = 0;
   std::uint32_t extendedStyle_ = 0;
 };

@@ -341,6 +341,8 @@ class MediaPanelDControl::Handler : public IHandler {
 public:
   explicit Handler(MediaPanelDControl& part) : part_(part) {}
   bool dispatchHandlerEvent(IEvent& event) override {
+    // A press of the first button on the panel itself, off its controls.
+    if (event.eventId() == IMessageId::button1Down) return routeNamed(part_, "PRESS", event) != 0;
     if (event.eventId() != IMessageId::command) return false;
     IControlEvent control(event);
     const unsigned long id = control.controlId();
@@ -561,7 +563,8 @@ std::int32_t MediaPanelDControl::setAttributeValue(const char* name, VUV_ATTR_TY
   if (!own) return setWindowAttribute(name, type, value);
   const std::int32_t code = checkSetAccess(name, type, value);
   if (code != 0) return code;
-  if (isPercentBeyond(name, value)) return 39;
+  // Only the volume is checked; the panel keeps a position within its slider.
+  if (isNamed(name, "VOLUME") && isPercentBeyond(name, value)) return 39;
   const std::int32_t v = numberAt(value);
   if (isNamed(name, "TOP")) {
     panel_->moveTo(IPoint(panel_->IWindow::position().x(), v));

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QPixmap>
+
 #include "runtime/partrun/choiceparts.h"
 #include "runtime/partrun/descriptors.h"
 #include "runtime/partrun/dynamic/deferred.h"
@@ -230,6 +232,27 @@ void NotebookPageDControl::setTabLabel(const IString& text) {
   }
 }
 
+void NotebookPageDControl::setTabImage(const IString& fileName) {
+  if (!notebook_) return;
+  const long index = notebook_->indexOf(this);
+  if (fileName.empty()) {
+    if (tabImage_.empty()) return;
+    tabImage_ = IString();
+    if (index >= 0) notebook_->notebook().setTabImage(static_cast<unsigned long>(index), IString());
+    relayout();
+    return;
+  }
+  const std::string found = foundOnSearchPath(fileName.str());
+  if (found.empty()) return;
+  if (index >= 0) {
+    if (!notebook_->notebook().setTabImage(static_cast<unsigned long>(index), IString(found))) return;
+    relayout();
+  } else if (QPixmap(QString::fromStdString(found)).isNull()) {
+    return;
+  }
+  tabImage_ = IString(found);
+}
+
 void NotebookPageDControl::placePartWindow(IWindow* w) {
   if (!w || !notebook_) return;
   const long index = notebook_->indexOf(this);
@@ -321,6 +344,7 @@ std::int32_t NotebookPageDControl::setAttributeValue(const char* name, VUV_ATTR_
       const unsigned long placed = book.insertPage(at, INotebook::PageSettings{tabLabel_, IString()}, pageWindow_);
       book.setPageData(placed, this);
       book.enablePage(placed, enabled_ != 0);
+      if (!tabImage_.empty()) book.setTabImage(placed, tabImage_);
       if (pageWindow_) pageWindow_->show(notebook_->showPageWindows() != 0);
       visible_ = 1;
       relayout();
@@ -331,7 +355,9 @@ std::int32_t NotebookPageDControl::setAttributeValue(const char* name, VUV_ATTR_
       notebook_->notebook().turnToPage(static_cast<unsigned long>(index));
   } else if (isNamed(name, "REFRESH")) {
     if (numberAt(value) == 1) hidden_->refresh(IWindow::immediate);
-  } else if (!isNamed(name, "TABIMAGE") && !isNamed(name, "STATUSTEXT")) {
+  } else if (isNamed(name, "TABIMAGE")) {
+    setTabImage(stringAt(value));
+  } else if (!isNamed(name, "STATUSTEXT")) {
     return DControlBase::setAttributeValue(name, type, value);
   }
   return 0;

@@ -75,6 +75,10 @@ public:
 
   void setTabLabel(const IString& text);
   const IString& tabLabel() const { return tabLabel_; }
+  // The picture beside the tab's text, from a bitmap or icon file found
+  // along the search path; an empty name takes it away. A file that gives
+  // no picture leaves the tab as it was.
+  void setTabImage(const IString& fileName);
   // Makes the window of a part placed on the page the page's window.
   void placePartWindow(IWindow* w);
   std::uint32_t pageIndex() const { return pageIndex_; }
@@ -96,6 +100,7 @@ private:
   std::int32_t pageHeight_;
   std::uint32_t pageIndex_ = 0;
   IString tabLabel_{"@!~*_"};  // until a tab text is set
+  IString tabImage_;           // the file of the tab's picture, kept while the page is hidden
   std::int32_t enabled_ = 1, visible_ = 1, fireNextSelect_ = 1;
   IWindow* pageWindow_ = nullptr;
 };

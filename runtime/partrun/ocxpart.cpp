@@ -95,6 +95,11 @@ long OCXEventSink::getTypeInfoCount(unsigned* count) const {
   return kSinkNotImplemented;
 }
 
+long OCXEventSink::getTypeInfo(void** info) const {
+  if (info) *info = nullptr;
+  return kSinkNotImplemented;
+}
+
 long OCXEventSink::getIDsOfNames(long* firstId) const {
   if (firstId) *firstId = 0;
   return kSinkNotImplemented;

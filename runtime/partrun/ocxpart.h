@@ -48,6 +48,7 @@ public:
   unsigned long addRef() { return ++refCount_; }
   unsigned long release();
   long getTypeInfoCount(unsigned* count) const;
+  long getTypeInfo(void** info) const;
   long getIDsOfNames(long* firstId) const;
   // One call of the control: routes "OCXEVENT" when the event is wanted.
   long invoke(long dispid, const std::string& interfaceId, unsigned short flags,

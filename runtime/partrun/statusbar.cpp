@@ -118,8 +118,9 @@ std::int32_t VStatusBar::setAttributeValue(const char* name, VUV_ATTR_TYPE* type
     const auto pane = static_cast<std::uint16_t>(static_cast<std::uint32_t>(numberAt(value)) & 0xFFFF);
     currentPane_ = pane >= 1 && pane <= paneCount_ ? static_cast<std::uint16_t>(pane - 1) : 0;
   } else if (isNamed(name, "PANETEXT")) {
+    // A "*" reference and a plain text alike go through the component.
     IString text = stringAt(value);
-    if (component() && isMessageReference(text)) text = component()->resolveText(text);
+    if (component()) text = component()->resolveText(text);
     setPaneText(currentPane_, text);
   } else {
     return DControlBase::setAttributeValue(name, type, value);

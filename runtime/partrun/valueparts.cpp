@@ -248,12 +248,14 @@ std::int32_t SpinButtonDControl::setAttributeValue(const char* name, VUV_ATTR_TY
   std::int32_t code = checkSetAccess(name, type, value);
   if (code != 0) return code;
   const std::int32_t v = *type == controlkit::VUV_STRING ? 0 : numberAt(value);
-  if (isNamed(name, "MAXIMUM")) {
-    maximum_ = v;
-    if (v > minimum_) spin_->setRange(minimum_, maximum_);
-  } else if (isNamed(name, "MINIMUM")) {
-    minimum_ = v;
-    if (maximum_ > v) spin_->setRange(minimum_, maximum_);
+  if (isNamed(name, "MAXIMUM") || isNamed(name, "MINIMUM")) {
+    (isNamed(name, "MAXIMUM") ? maximum_ : minimum_) = v;
+    // A range that holds numbers: the field takes as many characters as
+    // the maximum has.
+    if (maximum_ > minimum_) {
+      spin_->setLimit(std::to_string(maximum_).size());
+      spin_->setRange(minimum_, maximum_);
+    }
   } else if (isNamed(name, "VALUE")) {
     // A number outside the range is not taken: the button keeps its value.
     if (v < spin_->lower() || v > spin_->upper()) return 39;

@@ -67,6 +67,13 @@ class RangeSpinBox : public QSpinBox {
   using QSpinBox::QSpinBox;
   long lower = 0, upper = 99;
   bool typedBeyond = false;
+  // How many characters the user may type; 0 for no limit. A value set by
+  // the program is shown whole.
+  int limit = 0;
+  QValidator::State validate(QString& input, int& pos) const override {
+    if (limit > 0 && input.size() > limit) return QValidator::Invalid;
+    return QSpinBox::validate(input, pos);
+  }
   // Told of each press of an arrow (up: steps above 0) and of its end.
   std::function<void(int)> stepped;
   void stepBy(int steps) override {
@@ -1024,6 +1031,11 @@ ISpinButton& ISpinButton::setTypedRange(long lowest, long highest) {
     w->setRange(int(w->lower), int(w->upper));
   return *this;
 }
+ISpinButton& ISpinButton::setLimit(unsigned long limit) {
+  widgetOf<RangeSpinBox>(this)->limit = static_cast<int>(std::min<unsigned long>(limit, 32767));
+  return *this;
+}
+unsigned long ISpinButton::limit() const { return static_cast<unsigned long>(widgetOf<RangeSpinBox>(this)->limit); }
 bool ISpinButton::isInRange() const {
   const auto* w = widgetOf<RangeSpinBox>(this);
   return w->value() >= w->lower && w->value() <= w->upper;
@@ -1257,6 +1269,24 @@ IString INotebook::tabText(unsigned long index) const {
 INotebook& INotebook::setTabText(unsigned long index, const IString& text) {
   widgetOf<QTabWidget>(this)->setTabText(int(index), toQ(text));
   return *this;
+}
+bool INotebook::setTabImage(unsigned long index, const IString& fileName) {
+  auto* tabs = widgetOf<QTabWidget>(this);
+  if (index >= pages_.size()) return false;
+  if (toQ(fileName).isEmpty()) {
+    tabs->setTabIcon(int(index), QIcon());
+    return true;
+  }
+  const QPixmap picture(toQ(fileName));
+  if (picture.isNull()) return false;
+  const int side = tabs->fontMetrics().height();
+  tabs->setIconSize(QSize(side, side));
+  tabs->setTabIcon(int(index), QIcon(picture.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+  return true;
+}
+bool INotebook::hasTabImage(unsigned long index) const {
+  const auto* tabs = widgetOf<QTabWidget>(this);
+  return index < pages_.size() && !tabs->tabIcon(int(index)).isNull();
 }
 INotebook& INotebook::setPageData(unsigned long index, void* data) {
   if (index >= data_.size()) ITHROW(IInvalidParameter("notebook page does not exist"));

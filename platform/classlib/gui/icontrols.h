@@ -391,6 +391,9 @@ public:
   // it changed behind the user's back. Off (lowest = highest = 0): the
   // range bounds what can be typed too.
   ISpinButton& setTypedRange(long lowest, long highest);
+  // How many characters the user may type into the field (0: no limit).
+  ISpinButton& setLimit(unsigned long limit);
+  unsigned long limit() const;
   // The value lies within lower() to upper().
   bool isInRange() const;
   // A read-only field takes no typing; the arrows still spin (icontrolops.cpp).
@@ -505,6 +508,11 @@ public:
   unsigned long topPage() const;
   IString tabText(unsigned long index) const;
   INotebook& setTabText(unsigned long index, const IString& text);
+  // The picture of a bitmap or icon file beside the tab's text, as high as
+  // a line of the notebook's font; an empty name takes it away. False (the
+  // tab unchanged) for a file that gives no picture.
+  bool setTabImage(unsigned long index, const IString& fileName);
+  bool hasTabImage(unsigned long index) const;
   // The size of a notebook whose pages have the size: the tabs and the
   // frame around the page added.
   ISize notebookSizeFor(const ISize& pageSize) const;

@@ -59,8 +59,12 @@ const char* const kPicturesActions =
     "     C     'GRAPH'       SETATR    'DATUMINDEX'  3\n"
     "     C     'GRAPH'       SETATR    'DATUMVALUE'  55\n"
     "     C     'GRAPH'       SETATR    'DATUMLABEL'  'Mar'\n"
+    "     C     'GRAPH'       SETATR    'FILLSTYLE'   4\n"
+    "     C     'GRAPH'       SETATR    'GROUPLABEL'  'First  '\n"
     "     C     'GRAPH'       SETATR    'BUILDGRAPH'  1\n"
     "     C     'GRAPH'       GETATR    'DATUMLABEL'  Value\n"
+    "     C     'GRAPH'       GETATR    'FILLSTYLE'   Value\n"
+    "     C     'GRAPH'       GETATR    'GROUPLABEL'  Value\n"
     "     C     'GRAPH'       SETATR    'COLORINDEX'  16\n"
     "     C     'IMG'         SETATR    'FILENAME'    'second.bmp'\n"
     "     C     'IMG'         GETATR    'FILENAME'    Value\n"
@@ -108,7 +112,10 @@ TEST(PicturesRoad, SubroutinesDriveTheCalendarGraphAndPictures) {
                            // Month 13 of February 2024 is January 2025.
                            "VALUE CAL WORKDATE '20250114'\n", "'CAL' SETATR 'COLORMIX' 'red': 39\n",
                            // The label's trailing blanks are not kept.
-                           "VALUE GRAPH DATUMLABEL 'Mar'\n", "'GRAPH' SETATR 'COLORINDEX' 16: 39\n",
+                           "VALUE GRAPH DATUMLABEL 'Mar'\n",
+                           // The current datum's fill style and its group's label, the chart's.
+                           "VALUE GRAPH FILLSTYLE '4'\nVALUE GRAPH GROUPLABEL 'First'\n",
+                           "'GRAPH' SETATR 'COLORINDEX' 16: 39\n",
                            "VALUE IMG FILENAME 'second.bmp'\n", "'IMG' SETATR 'FILENAME' 'missing.bmp': 39\n",
                            "VALUE IMG FILENAME 'second.bmp'\n",
                            // The page-down key turns the calendar to March: no year change.

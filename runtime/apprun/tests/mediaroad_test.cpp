@@ -44,6 +44,8 @@ const char* const kMediaActions =
     "     C     'PLAYER'      SETATR    'INPLACE'     1\n"
     "     C     'PANEL'       SETATR    'ADDLINK'     'MAIN|PLAYER'\n"
     "     C     'PANEL'       SETATR    'VOLUME'      50\n"
+    "     C     'PANEL'       SETATR    'PANELMODE'   5\n"
+    "     C     'PANEL'       SETATR    'VOLUME'      101\n"
     "     C     'PLAYER'      GETATR    'VOLUME'      Value\n"
     "     C     'PLAYER'      GETATR    'LENGTH'      Value\n"
     "     C     'PLAYER'      SETATR    'VOLUME'      101\n"
@@ -81,7 +83,9 @@ TEST(MediaRoad, ThePanelDrivesTheLinkedPlayerAndTheProgramSeeksIt) {
   EXPECT_EQ(r.status, 0) << r.err;
   // The panel's volume of 50 is the eleventh of its slider's 20 ticks,
   // which it reads, and hands on, as 55.
-  for (const char* line : {"VALUE PLAYER VOLUME '55'\nVALUE PLAYER LENGTH '60000'\n'PLAYER' SETATR 'VOLUME' 101: 39\n"
+  // A panel action it does not know is taken and does nothing; only the
+  // volume is checked.
+  for (const char* line : {"EVENT PLAYER LINK\n'PANEL' SETATR 'VOLUME' 101: 39\nVALUE PLAYER VOLUME '55'\nVALUE PLAYER LENGTH '60000'\n'PLAYER' SETATR 'VOLUME' 101: 39\n"
                            "'PLAYER' SETATR 'AUDIOMODE' 9: 39\nVALUE ANIM FILENAME ''\n",
                            "EVENT PANEL PRESS\nVALUE PANEL PANELITEM '2'\n",
                            "EVENT PLAYER POSITIONCHANGE\nVALUE PLAYER POSITION '30000'\n", "VALUE PANEL PANELITEM '4'\n"})

@@ -250,6 +250,40 @@ TEST_P(UserRoad, PlaysTheScript) {
 INSTANTIATE_TEST_SUITE_P(Cases, UserRoad, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
+// A numeric entry field takes a paste through its own context menu only
+// when the clipboard holds a number, as it does with the paste keys: a text
+// copied from a character field is refused with the run time's message and
+// the field keeps what it had; a number goes in.
+TEST(PasteRoad, ANumericFieldsOwnMenuPastesOnlyANumber) {
+  auto field = [](const char* name, int id, int bottom, int dataType, int length) {
+    const std::string n = std::to_string(id);
+    return "KAPESEntryField x " + n + " 1 0\n" + name + " MAIN " + n + " 0 0 100 " + std::to_string(bottom) +
+           " 200 24 0 1 1 1 0 1 0 %&&% 0 %&&% 1 %&&% 0 0 0 0 0 0 0 " + std::to_string(dataType) + " " +
+           std::to_string(length) + " 0 0 %&&% 0 %&&% %&&% %&&% %&&% 0 0 %&&% %&&% %&&% 0 " + std::to_string(length) +
+           " 0 0\n";
+  };
+  apprun::testing::StagedApplication app(
+      "PARTS",
+      std::string("ObjectDefinitionExecutable\nVersionNumber 300 0 0\nPartDefinitions\nKAPESFrameWindow x 1 0 "
+                  "3 2 3 8\nMAIN MAIN 1 0 0 10 10 640 460 0 1 1 %&Parts&% 1 0\n") +
+          field("NAME", 2, 376, 1, 20) + kShow + field("AMOUNT", 8, 330, 0, 5),
+      "     D Value           S            256A\n"
+      "     C     SHOWSR        BEGACT\n"
+      "     C     'AMOUNT'      GETATR    'TEXT'        Value\n"
+      "     C                   ENDACT\n");
+  const fs::path shot = app.work() / "refused.png";
+  const auto r = app.run("click AT 5 5 IN NAME\ntype abc\nkey Ctrl+A\nkey Ctrl+C\n"
+                         "click AT 5 5 IN AMOUNT\ntype 7\npopup 7\nmenu Paste\n"
+                         "expect The value does not fit the field.\nshot " + shot.string() + "\nclick OK\nclick Show\n"
+                         "click AT 5 5 IN NAME\nkey Ctrl+A\ntype 42\nkey Ctrl+A\nkey Ctrl+C\n"
+                         "popup 7\nmenu Paste\nclick Show\nquit\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  apprun::testing::expectInOutput(r, {"EVENT SHOW PRESS\nVALUE AMOUNT TEXT '7'\n",
+                                      "EVENT SHOW PRESS\nVALUE AMOUNT TEXT '742'\n"});
+  EXPECT_EQ(r.out.find("abc"), std::string::npos) << r.out;
+  testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-paste-refused.png");
+}
+
 }  // namespace
 
 // A second start of an application while the first runs: *COMPONENT's

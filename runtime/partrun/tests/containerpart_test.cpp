@@ -104,6 +104,14 @@ TEST_F(ContainerPart, AnItemsWordsFillItsTextIconAndColumns) {
   EXPECT_EQ(textOf(*box, "ITEMICON"), file("box.bmp"));
   EXPECT_EQ(box->control().columnAt(1)->dataIndex(), 0u);
   EXPECT_EQ(box->findItem(7)->columnText(box->control().columnAt(3)->dataIndex()), IString("second"));
+  // In the details view a text cell opens for editing; an icon cell has none.
+  ASSERT_EQ(setNumber(*box, "COLNUMBER", 3), 0);
+  EXPECT_EQ(setNumber(*box, "EDITITEM", 7), 6);
+  EXPECT_EQ(box->control().editField(), nullptr);
+  ASSERT_EQ(setNumber(*box, "COLNUMBER", 4), 0);
+  EXPECT_EQ(setNumber(*box, "EDITITEM", 7), 0);
+  EXPECT_NE(box->control().editField(), nullptr);
+  box->control().endEdit();
   // A cell keeps the delimiters a definition turns into blanks.
   ASSERT_EQ(setNumber(*box, "COLNUMBER", 2), 0);
   ASSERT_EQ(setText(*box, "SETCELL", "one_two"), 0);
@@ -171,13 +179,20 @@ TEST_F(ContainerPart, TheCurrentItemAndColumnAreCheckedWhereTheyAreUsed) {
   };
   const ByIdCase byId[] = {{"SELECTITEM", 42, 6}, {"EDITITEM", 42, 6}, {"REMOVEITEM", 42, 6},
                            {"DELETEITEM", 42, 6}, {"SCROLLTO", 42, 39}, {"SELECTITEM", 0, 6},
-                           {"EDITITEM", 0, 39}};
+                           {"EDITITEM", 0, 6}};
   for (const ByIdCase& c : byId) EXPECT_EQ(setNumber(*box, c.name, c.id), c.code) << c.name << " " << c.id;
   EXPECT_EQ(number(*box, "COUNT"), 1);
   // The current column stays when a column out of range is asked for.
   ASSERT_EQ(setNumber(*box, "COLNUMBER", 2), 0);
   EXPECT_EQ(setNumber(*box, "COLNUMBER", 0), 39);
   EXPECT_EQ(setNumber(*box, "COLNUMBER", 5), 39);
+  // Any arrangement and view is taken; one the part does not know does nothing.
+  const std::int32_t view = number(*box, "VIEW");
+  for (const std::int32_t v : {0, 5}) {
+    EXPECT_EQ(setNumber(*box, "VIEW", v), 0) << v;
+    EXPECT_EQ(number(*box, "VIEW"), view) << v;
+  }
+  for (const std::int32_t arrange : {1, 2, 3, 4}) EXPECT_EQ(setNumber(*box, "ARRANGE", arrange), 0) << arrange;
   ASSERT_EQ(setNumber(*box, "ITEMID", 1), 0);
   EXPECT_EQ(textOf(*box, "CELL"), "");
   ASSERT_EQ(setText(*box, "SETCELL", "value"), 0);

@@ -59,8 +59,9 @@ TEST_F(DataWindow, TheStatusBarLaysItsPanesOutInPercentOfTheFrame) {
     EXPECT_EQ(number(*bar, "PANE"), 1) << pane;
   }
   ASSERT_EQ(setNumber(*bar, "PANE", 2), 0);
+  // Every pane text is the component's to give (the double marks it).
   ASSERT_EQ(setText(*bar, "PANETEXT", "Ready"), 0);
-  EXPECT_EQ(bar->bar().paneText(1).str(), "Ready");
+  EXPECT_EQ(bar->bar().paneText(1).str(), "resolved Ready");
   ASSERT_EQ(setText(*bar, "PANETEXT", " *MSG0007"), 0);
   EXPECT_EQ(bar->bar().paneText(1).str(), "resolved  *MSG0007");
   // The panes follow the frame's width.

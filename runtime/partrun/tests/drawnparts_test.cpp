@@ -372,6 +372,25 @@ TEST_F(DrawnParts, GraphAreasLabelsAndData) {
   EXPECT_EQ(chart.shownData().size(), 2u);
   EXPECT_EQ(number(*graph, "DATUMVALUE", controlkit::VUV_LONG), 75);
   EXPECT_EQ(text(*graph, "DATUMLABEL"), "P2");
+
+  // Label placement, fill style and group label are the chart's, of the
+  // current datum and its group, both ways.
+  EXPECT_EQ(setNumber(*graph, "FILLSTYLE", 4), 0);
+  EXPECT_EQ(setNumber(*graph, "LABELPLACE", 2), 0);
+  EXPECT_EQ(setText(*graph, "GROUPLABEL", "North  "), 0);
+  EXPECT_EQ(chart.datumFillStyle(), 4u);
+  EXPECT_EQ(chart.datumLabelPlacement(), 2u);
+  EXPECT_EQ(text(*graph, "GROUPLABEL"), "North");
+  chart.setdatumFillStyle(6);
+  chart.setdatumLabelPlacement(3);
+  chart.setgroupLabel("South", chart.currentDatum().group);
+  EXPECT_EQ(number(*graph, "FILLSTYLE"), 6);
+  EXPECT_EQ(number(*graph, "LABELPLACE"), 3);
+  EXPECT_EQ(text(*graph, "GROUPLABEL"), "South");
+  EXPECT_EQ(setNumber(*graph, "HIGHLTPTS", 1), 0);
+  EXPECT_EQ(number(*graph, "HIGHLTPTS"), static_cast<std::int32_t>(chart.ishighLightPoints()));
+  // FOCUS is not the graph's.
+  EXPECT_EQ(setNumber(*graph, "FOCUS", 1), 2);
 }
 
 TEST_F(DrawnParts, PicturesLoadOfferTheirFileAndTakeOneFromALink) {

@@ -200,15 +200,19 @@ TEST_F(FrameServicesTest, StatusAreaAndProgressBar) {
   EXPECT_EQ(services.statusWindow()->paneText(0), "resolved  *MSG0001");
 
   // The progress bar goes above the client area while the status area is below it.
-  ASSERT_EQ(set("PBSTEP", 1), 0);  // no bar yet: nothing happens
+  // No bar yet: a step and a step size do nothing; the new bar steps by 10.
+  ASSERT_EQ(set("PBSTEP", 1), 0);
+  ASSERT_EQ(set("PBSTEPSIZE", 3), 0);
   ASSERT_EQ(set("PROGRESBAR", 1), 0);
   ASSERT_NE(services.progressWindow(), nullptr);
+  ASSERT_EQ(set("PBSTEP", 1), 0);
+  EXPECT_EQ(services.progressWindow()->value(), 10u);
   ASSERT_EQ(set("PBRANGE", 70000), 0);
   EXPECT_EQ(services.progressWindow()->maximum(), 4464u);
   ASSERT_EQ(set("PBSTEPSIZE", 1000), 0);
   ASSERT_EQ(set("PBSTEP", 1), 0);
   ASSERT_EQ(set("PBSTEP", 1), 0);
-  EXPECT_EQ(services.progressWindow()->value(), 2000u);
+  EXPECT_EQ(services.progressWindow()->value(), 2010u);
   ASSERT_EQ(set("PBPOSITION", 30), 0);
   EXPECT_EQ(services.progressWindow()->value(), 30u);
 
@@ -234,6 +238,10 @@ TEST_F(FrameServicesTest, StatusAreaAndProgressBar) {
   ASSERT_EQ(set("PROGRESBAR", 0), 0);
   EXPECT_EQ(services.statusWindow(), nullptr);
   EXPECT_EQ(services.progressWindow(), nullptr);
+  // A bar made again starts from its own step, not the last one's.
+  ASSERT_EQ(set("PROGRESBAR", 1), 0);
+  ASSERT_EQ(set("PBSTEP", 1), 0);
+  EXPECT_EQ(services.progressWindow()->value(), 10u);
 }
 
 // A status bar part lends its bar to the frame: the frame's status text goes

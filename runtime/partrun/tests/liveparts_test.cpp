@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
@@ -53,6 +55,14 @@ protected:
     if (made) component.parts[made->partName()] = made;
     parts.push_back(std::move(part));
     return made;
+  }
+
+  // A second frame, Win2, whose CLOSE has an action: its events are routed.
+  controlkit::DControl* makeSecondFrame() {
+    std::string linked = testing::kFrameRecord;
+    linked.replace(0, 9, "Win2 Win2");
+    linked.replace(linked.size() - 1, 1, "1 CLOSE 0 WINCLOSE -1");
+    return make("KAPESFrameWindow", linked.c_str(), nullptr);
   }
 
   void SetUp() override {
@@ -251,6 +261,31 @@ TEST_F(PartWindow, ANumericFieldRefusesAPasteThatHoldsNoNumber) {
   QApplication::sendEvent(widget, &paste);
   QApplication::sendEvent(name->window()->impl().widget, &paste);
   EXPECT_EQ(component.messages.size(), 1u);
+
+  // The field's own context menu pastes through the same check.
+  auto* edit = qobject_cast<QLineEdit*>(widget);
+  ASSERT_NE(edit, nullptr);
+  auto pasteByMenu = [&](const char* clipboard) {
+    QGuiApplication::clipboard()->setText(clipboard);
+    edit->clear();
+    QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(2, 2), edit->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(edit, &request);
+    QMenu* menu = edit->findChild<QMenu*>();
+    ASSERT_NE(menu, nullptr);
+    QAction* pasteAction = nullptr;
+    for (QAction* action : menu->actions())
+      if (action->text().startsWith(QCoreApplication::translate("QLineEdit", "&Paste"))) pasteAction = action;
+    ASSERT_NE(pasteAction, nullptr);
+    pasteAction->trigger();
+    delete menu;
+  };
+  component.messages.clear();
+  pasteByMenu("abc");
+  EXPECT_EQ(component.messages, std::vector<std::string>{"1040 kapert.txm"});
+  EXPECT_EQ(edit->text(), "");
+  pasteByMenu("42");
+  EXPECT_EQ(component.messages.size(), 1u);
+  EXPECT_EQ(edit->text(), "42");
 }
 
 TEST_F(PartWindow, FocusMovesAfterTheSettingReturns) {
@@ -270,10 +305,7 @@ TEST_F(PartWindow, FocusMovesAfterTheSettingReturns) {
 }
 
 TEST_F(PartWindow, AFrameWithActionsRoutesItsResizeMoveAndClose) {
-  std::string linked = testing::kFrameRecord;
-  linked.replace(0, 9, "Win2 Win2");
-  linked.replace(linked.size() - 1, 1, "1 CLOSE 0 WINCLOSE -1");
-  controlkit::DControl* second = make("KAPESFrameWindow", linked.c_str(), nullptr);
+  controlkit::DControl* second = makeSecondFrame();
   ASSERT_NE(second, nullptr);
   second->window()->show();
   component.events.clear();
@@ -307,6 +339,29 @@ TEST_F(PartWindow, AFrameWithActionsRoutesItsResizeMoveAndClose) {
   frame->window()->sizeTo(ISize(330, 250));
   QApplication::processEvents();
   EXPECT_FALSE(has("EVENT Win1 RESIZE"));
+}
+
+// An action of RESIZE reads the frame's size as it was before the resize;
+// afterwards the frame answers its new size.
+TEST_F(PartWindow, AFramesSizeReadByItsResizeActionIsTheOneBeforeIt) {
+  controlkit::DControl* second = makeSecondFrame();
+  ASSERT_NE(second, nullptr);
+  second->window()->show();
+  QApplication::processEvents();
+  const std::int32_t width = testing::number(*second, "WIDTH", controlkit::VUV_LONG);
+  const std::int32_t height = testing::number(*second, "HEIGHT", controlkit::VUV_LONG);
+  std::vector<std::int32_t> seen;
+  component.whileRouted = [&](controlkit::DEvent& event) {
+    if (std::string(event.queryEventName()) != "RESIZE") return;
+    seen = {testing::number(*second, "WIDTH", controlkit::VUV_LONG),
+            testing::number(*second, "HEIGHT", controlkit::VUV_LONG)};
+  };
+  second->window()->sizeTo(ISize(width + 40, 200));
+  QApplication::processEvents();
+  component.whileRouted = nullptr;
+  EXPECT_EQ(seen, (std::vector<std::int32_t>{width, height}));
+  EXPECT_EQ(testing::number(*second, "WIDTH", controlkit::VUV_LONG), width + 40);
+  EXPECT_NE(testing::number(*second, "HEIGHT", controlkit::VUV_LONG), height);
 }
 
 // A close no action took ends the application (TERMONCLOSE 1) or closes

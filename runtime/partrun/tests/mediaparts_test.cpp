@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -310,6 +311,26 @@ TEST_F(MediaParts, PanelButtonsAndSlidersDriveALinkedAudioPart) {
   }
   EXPECT_EQ(eventCount("EVENT Panel PRESS"), 1u);
   EXPECT_EQ(number(*panel, "PANELITEM", controlkit::VUV_LONG), 4);
+  // A press on the panel off its buttons and sliders is a PRESS too, and
+  // leaves what was used last.
+  // (The panel's backdrop, its first child, lies under its controls.)
+  QWidget* face = panel->window()->impl().widget;
+  const auto children = face->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  ASSERT_FALSE(children.isEmpty());
+  QWidget* backdrop = children.front();
+  QPoint off(-1, -1);
+  for (int y = 1; y < face->height() && off.x() < 0; y += 2)
+    for (int x = 1; x < face->width(); x += 2)
+      if (face->childAt(x, y) == backdrop) {
+        off = QPoint(x, y);
+        break;
+      }
+  ASSERT_GE(off.x(), 0);
+  QMouseEvent down(QEvent::MouseButtonPress, QPointF(off), face->mapToGlobal(QPointF(off)), Qt::LeftButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(backdrop, &down);
+  EXPECT_EQ(eventCount("EVENT Panel PRESS"), 2u);
+  EXPECT_EQ(number(*panel, "PANELITEM", controlkit::VUV_LONG), 4);
   // The program's position: no CHANGE, yet the player seeks there.
   ASSERT_EQ(setNumber(*panel, "POSITION", 25), 0);
   EXPECT_EQ(eventCount("EVENT Panel CHANGE"), 1u);
@@ -317,9 +338,16 @@ TEST_F(MediaParts, PanelButtonsAndSlidersDriveALinkedAudioPart) {
   // 25 per cent is the slider's sixth tick, which the panel reads as 30.
   EXPECT_EQ(device()->position(), 18000u);
   // Refusals and the values linked parts can only ask the type of.
+  // Only the volume is checked: a position past the end puts the arm at the
+  // end, a panel action outside 1 to 4 is taken and does nothing.
   EXPECT_EQ(setNumber(*panel, "VOLUME", 101), 39);
-  EXPECT_EQ(setNumber(*panel, "POSITION", 101), 39);
-  EXPECT_EQ(setNumber(*panel, "PANELMODE", 0), 39);
+  EXPECT_EQ(setNumber(*panel, "POSITION", 101), 0);
+  EXPECT_EQ(number(*panel, "POSITION"), 100);
+  for (const std::int32_t action : {0, 5}) {
+    EXPECT_EQ(setNumber(*panel, "PANELMODE", action), 0) << action;
+    EXPECT_EQ(device()->mode(), controlkit::MediaMode::stopped) << action;
+    EXPECT_EQ(number(*panel, "PANELITEM", controlkit::VUV_LONG), 10) << action;
+  }
   EXPECT_EQ(setNumber(*panel, "PANELITEM", 1, controlkit::VUV_LONG), 38);
   EXPECT_EQ(setNumber(*panel, "FOCUS", 1), 2);
   EXPECT_EQ(panel->queryLinkAttributeType("INDEX"), controlkit::VUV_LONG);

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
 #include <memory>
 #include <string>
 #include <vector>
@@ -117,6 +120,40 @@ TEST_F(NotebookPart, DisabledPagesCannotBeReachedAndHiddenOnesComeBackInPlace) {
   ASSERT_EQ(setNumber(*pages[1], "VISIBLE", 1), 0);
   EXPECT_EQ(tabs(), (std::vector<std::string>{"resolved Name", "resolved Where", "resolved Notes"}));
   EXPECT_EQ(book->notebook().pageWindow(1), field->window());
+}
+
+// A tab's picture: a file that gives none leaves the tab as it was; a
+// hidden page brings its picture back; an empty name takes it away.
+TEST_F(NotebookPart, ATabShowsThePictureOfItsFileAndKeepsItWhileHidden) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QImage image(16, 16, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  const QString bitmap = dir.filePath("tab.bmp");
+  ASSERT_TRUE(image.save(bitmap, "BMP"));
+  QFile text(dir.filePath("notes.txt"));
+  ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+  text.write("no picture");
+  text.close();
+  INotebook& tabs = book->notebook();
+
+  EXPECT_EQ(setText(*pages[1], "TABIMAGE", text.fileName().toStdString()), 0);
+  EXPECT_EQ(setText(*pages[1], "TABIMAGE", dir.filePath("missing.bmp").toStdString()), 0);
+  EXPECT_FALSE(tabs.hasTabImage(1));
+  ASSERT_EQ(setText(*pages[1], "TABIMAGE", bitmap.toStdString()), 0);
+  EXPECT_TRUE(tabs.hasTabImage(1));
+  EXPECT_EQ(setText(*pages[1], "TABIMAGE", text.fileName().toStdString()), 0);
+  EXPECT_TRUE(tabs.hasTabImage(1));
+
+  ASSERT_EQ(setNumber(*pages[1], "VISIBLE", 0), 0);
+  EXPECT_FALSE(tabs.hasTabImage(1));  // the third page's tab
+  ASSERT_EQ(setNumber(*pages[1], "VISIBLE", 1), 0);
+  EXPECT_TRUE(tabs.hasTabImage(1));
+  EXPECT_FALSE(tabs.hasTabImage(0));
+  EXPECT_FALSE(tabs.hasTabImage(2));
+
+  ASSERT_EQ(setText(*pages[1], "TABIMAGE", ""), 0);
+  EXPECT_FALSE(tabs.hasTabImage(1));
 }
 
 TEST(NotebookPageRecord, OlderRecordsHaveNoHeightAndNoQueryAnswersTheTab) {

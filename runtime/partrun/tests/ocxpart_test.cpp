@@ -261,6 +261,12 @@ TEST_F(OcxPart, ControlEventsPassTheSinksFilterWithTheirRealName) {
   unsigned count = 7;
   EXPECT_EQ(sink.getTypeInfoCount(&count), kSinkNotImplemented);
   EXPECT_EQ(count, 0u);
+  void* info = &count;
+  EXPECT_EQ(sink.getTypeInfo(&info), kSinkNotImplemented);
+  EXPECT_EQ(info, nullptr);
+  long firstId = 9;
+  EXPECT_EQ(sink.getIDsOfNames(&firstId), kSinkNotImplemented);
+  EXPECT_EQ(firstId, 0);
 }
 
 TEST_F(OcxPart, AControlLoadedAgainAfterAnUnloadKeepsReportingItsEvents) {

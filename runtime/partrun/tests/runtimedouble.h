@@ -3,6 +3,7 @@
 // routed to it as "EVENT PART NAME" and serves part lookup and links.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -29,6 +30,7 @@ class ComponentDouble : public ComponentObject {
 public:
   std::int32_t processEvent(controlkit::DEvent& event) override {
     events.push_back(std::string("EVENT ") + event.queryObjectName() + " " + event.queryEventName());
+    if (whileRouted) whileRouted(event);
     std::int32_t number = 0;
     IString character;
     if (event.queryAttributeValue("CHARACTER", controlkit::VUV_STRING, &character)) {
@@ -87,6 +89,7 @@ public:
   std::vector<std::string> keys;
   std::vector<std::int32_t> positions;  // the "POSITION" of events that carry one
   std::vector<std::string> resizes;     // "NEWWIDTH=300" ... of the RESIZE events
+  std::function<void(controlkit::DEvent&)> whileRouted;  // an action's work, run for every event
   std::vector<std::int32_t> indexes;    // the "INDEX" of events that carry one
   std::vector<std::string> unsignedValues;  // "CLICK BUTTON=1": the ULONG BUTTON and INDEX of events
   std::map<std::string, controlkit::DControl*> parts;

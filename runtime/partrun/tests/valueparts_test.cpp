@@ -6,6 +6,9 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QSlider>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <memory>
 #include <string>
 #include <vector>
@@ -142,9 +145,26 @@ TEST_F(ValueParts, TheSpinButtonKeepsItsRangeAndRefusesTexts) {
   EXPECT_EQ(getLong(*spin, "MINIMUM"), 0);
   EXPECT_EQ(getLong(*spin, "MAXIMUM"), 1);
   ASSERT_EQ(setLong(*spin, "MAXIMUM", 500), 0);
+  EXPECT_EQ(spin->spinButton().limit(), 3u);
   ASSERT_EQ(setLong(*spin, "MINIMUM", -1000), 0);
   EXPECT_EQ(spin->spinButton().lower(), -1000);
   EXPECT_EQ(spin->spinButton().upper(), 500);
+  EXPECT_EQ(spin->spinButton().limit(), 3u);  // the maximum's characters
+  // The user types no more than that; the program's value shows whole.
+  auto* box = qobject_cast<QSpinBox*>(spin->window()->impl().widget.data());
+  ASSERT_TRUE(box);
+  auto* field = box->findChild<QLineEdit*>();
+  ASSERT_TRUE(field);
+  field->selectAll();
+  // "-100" lies in the range but is one character too many.
+  for (const char* typed : {"-", "1", "0", "0"}) {
+    QKeyEvent key(QEvent::KeyPress, typed[0] == '-' ? Qt::Key_Minus : Qt::Key_0 + (typed[0] - '0'), Qt::NoModifier,
+                  QString(typed));
+    QApplication::sendEvent(box, &key);
+  }
+  EXPECT_EQ(field->text(), "-10");
+  ASSERT_EQ(setLong(*spin, "VALUE", -1000), 0);
+  EXPECT_EQ(box->text(), "-1000");
   // A maximum below the minimum is only stored.
   ASSERT_EQ(setLong(*spin, "MINIMUM", 10), 0);
   ASSERT_EQ(setLong(*spin, "MAXIMUM", 5), 0);
