@@ -66,10 +66,12 @@ void HostSystem::fail(const std::string& text, unsigned long errorId) {
 void HostSystem::reportCommError(int code, const std::string& callerText) {
   const std::string text = transportErrorText(code, server_);
   DdmGlobal::errorLog().setLastErrorText(text);
+  const bool known = knownTransportCode(code);
+  if (known) showSignonMessage(text);
   DdmGlobal::errorLog().log(callerText);
   DdmGlobal::errorLog().log(text);
   endTcp();
-  ITHROW(HvncCommException(text.c_str(), knownTransportCode(code) ? static_cast<unsigned long>(code) : kOtherCommError));
+  ITHROW(HvncCommException(text.c_str(), known ? static_cast<unsigned long>(code) : kOtherCommError));
 }
 
 HostSystem::HostSystem(const std::string& serverName, const std::string& userId, const std::string& password)
@@ -81,37 +83,50 @@ HostSystem::HostSystem(const std::string& serverName, const std::string& userId,
   if (const int rc = openTcp(serverName, port); rc != 0)
     reportCommError(rc, where("connecting to", rc) + " port '" + std::to_string(port) + "'.");
 
-  // The password never travels: a substitute made with both seeds does.
-  const std::string userField = signonField(userId, true, kSignonCcsid);
-  const std::string passwordField = signonField(password, true, kSignonCcsid);
-  PasswordSubstitute substitute(asBytes(userField), asBytes(passwordField));
-  SeedExchangeRequest seeds(substitute.clientSeed(), kRemoteCommandServerId);
-  SeedExchangeReply seedsReply;
-  int rc = sendTcp(seeds);
-  if (rc == 0) rc = receiveTcp(seedsReply, kLength4);
-  if (rc != 0) reportCommError(rc, where("exchanging seeds with", rc));
-  substitute.setServerSeed(seedsReply.serverSeed());
-  StartServerRequest start(userField, std::string(reinterpret_cast<const char*>(substitute.substitute()), 8),
-                           kRemoteCommandServerId);
-  StartServerReply started;
-  rc = sendTcp(start);
-  if (rc != 0) reportCommError(rc, where("sending Start Server Request to", rc));
-  rc = receiveTcp(started, kLength4);
-  if (rc != 0) reportCommError(rc, where("receiving Start Server Reply from", rc));
-  if (started.status() == StartServerReply::kPasswordExpired) {
+  // The password never travels: a substitute made with both seeds does. A
+  // failed exchange is logged and counts as a sign-on of status 3.
+  StartServerReply::Status status = StartServerReply::kOtherFailure;
+  U2 primary = 0, secondary = 0;
+  bool answered = false;
+  try {
+    const std::string userField = signonField(userId, true, kSignonCcsid);
+    const std::string passwordField = signonField(password, true, kSignonCcsid);
+    PasswordSubstitute substitute(asBytes(userField), asBytes(passwordField));
+    SeedExchangeRequest seeds(substitute.clientSeed(), kRemoteCommandServerId);
+    SeedExchangeReply seedsReply;
+    int rc = sendTcp(seeds);
+    if (rc == 0) rc = receiveTcp(seedsReply, kLength4);
+    if (rc != 0) reportCommError(rc, where("exchanging seeds with", rc));
+    substitute.setServerSeed(seedsReply.serverSeed());
+    StartServerRequest start(userField, std::string(reinterpret_cast<const char*>(substitute.substitute()), 8),
+                             kRemoteCommandServerId);
+    StartServerReply started;
+    rc = sendTcp(start);
+    if (rc != 0) reportCommError(rc, where("sending Start Server Request to", rc));
+    rc = receiveTcp(started, kLength4);
+    if (rc != 0) reportCommError(rc, where("receiving Start Server Reply from", rc));
+    status = started.status();
+    answered = true;
+    primary = started.returnCode();
+    secondary = started.secondaryCode();
+  } catch (const IException& e) {
+    DdmGlobal::errorLog().logException(e);
+  }
+  if (status == StartServerReply::kPasswordExpired) {
     const std::string text = "The password of the user on host '" + serverName + "' has expired.";
     endTcp();
     DdmGlobal::errorLog().log(text);
     ITHROW(HvncPasswordExpired(text.c_str(), kRetrySignonId));
   }
-  if (started.status() != StartServerReply::kSignedOn && started.status() != StartServerReply::kRefused) {
-    const std::string text = recordMessage(kMsgSignonStatus, {std::to_string(started.status())});
-    DdmGlobal::errorLog().setLastErrorText(text);
+  if (status != StartServerReply::kSignedOn && status != StartServerReply::kRefused) {
+    const std::string text = recordMessage(kMsgSignonStatus, {std::to_string(status)});
+    // A transport failure has left its own text for the application.
+    if (answered) DdmGlobal::errorLog().setLastErrorText(text);
     fail(text, kMsgSignonStatus);
   }
-  if (started.status() == StartServerReply::kRefused)
-    fail("The host '" + serverName + "' refused the sign-on with return codes '" + std::to_string(started.returnCode()) +
-             "' and '" + std::to_string(started.secondaryCode()) + "'.",
+  if (status == StartServerReply::kRefused)
+    fail("The host '" + serverName + "' refused the sign-on with return codes '" + std::to_string(primary) + "' and '" +
+             std::to_string(secondary) + "'.",
          kRetrySignonId);
 
   int result = exchangeAttributes();

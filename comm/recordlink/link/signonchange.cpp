@@ -54,6 +54,15 @@ void wipeInPlace(std::string& text) { std::fill(text.begin(), text.end(), '\0');
 
 }  // namespace
 
+void showSignonMessage(const std::string& text) {
+  if (!canAskTheUser()) return;
+  try {
+    showBox(text, IMessageBox::okButton | IMessageBox::errorIcon);
+  } catch (const IException& e) {
+    DdmGlobal::errorLog().logException(e);
+  }
+}
+
 int changeExpiredPassword(const std::string& serverName, const std::string& userId, const std::string& password,
                           std::string& newPassword, int32_t& savePassword) {
   if (!canAskTheUser()) return kPasswordNotChanged;

@@ -20,3 +20,7 @@ inline constexpr int kPasswordNotChanged = 1;
 PLAT_TEST_EXPORT int changeExpiredPassword(const std::string& serverName, const std::string& userId,
                                            const std::string& password, std::string& newPassword,
                                            int32_t& savePassword);
+
+// Shows a text in a modal box owned by the desktop, titled with the
+// application's sign-on title; nothing where nobody can be asked.
+void showSignonMessage(const std::string& text);
