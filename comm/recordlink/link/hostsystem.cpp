@@ -28,8 +28,6 @@ namespace {
 
 constexpr U4 kLargestParameterData = 60000;
 constexpr U2 kMostParameters = 25;
-// Error id of a communication failure without a text of its own.
-constexpr unsigned long kOtherCommError = 22;
 // The CCSID of a job that has none of its own.
 constexpr U2 kNoCcsid = 65535;
 
@@ -64,14 +62,7 @@ void HostSystem::fail(const std::string& text, unsigned long errorId) {
 // A transport failure: its text (with the server's name) becomes the
 // process's last error text and goes to the log after the caller's own.
 void HostSystem::reportCommError(int code, const std::string& callerText) {
-  const std::string text = transportErrorText(code, server_);
-  DdmGlobal::errorLog().setLastErrorText(text);
-  const bool known = knownTransportCode(code);
-  if (known) showSignonMessage(text);
-  DdmGlobal::errorLog().log(callerText);
-  DdmGlobal::errorLog().log(text);
-  endTcp();
-  ITHROW(HvncCommException(text.c_str(), known ? static_cast<unsigned long>(code) : kOtherCommError));
+  reportTransportFailure(*this, server_, code, callerText);
 }
 
 HostSystem::HostSystem(const std::string& serverName, const std::string& userId, const std::string& password)

@@ -376,6 +376,12 @@ TEST_F(ExpiredPassword, AnUnreachableServerThrows) {
   int32_t save = 0;
   EXPECT_THROW(changeExpiredPassword(kServer, "USERA", "SECRET", newPassword, save), HvncCommException);
   EXPECT_EQ(newPassword, "");
+  // The server is reached before the first dialog: nobody types a password
+  // that cannot be sent; the failure is shown, naming the host.
+  EXPECT_EQ(dialogs, 0u);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_NE(boxes[1].find(kServer), std::string::npos);
+  EXPECT_EQ(DdmGlobal::errorLog().lastErrorText(), boxes[1]);
 }
 
 TEST_F(ExpiredPassword, AnExpiredPasswordIsChangedAndTheSignOnGoesOn) {
