@@ -202,20 +202,24 @@ bool renewExpiredPassword(const std::string& serverName, const std::string& user
   // The old password is gone at the host: the entry takes the new one, and
   // the logon file too when the user asked to save it.
   std::vector<SMelement> entries = logon.requestSetofEntries();
-  for (SMelement& entry : entries)
-    if (entry.rmtLoc == serverName) {
-      entry.password = password;
-      entry.pwdMissing = 0;
-      logon.resetSetofEntries(entries);
-      if (savePassword) {
-        try {
-          logon.saveLogonFile();
-        } catch (const IException& saveError) {
-          DdmGlobal::errorLog().logException(saveError);
-        }
+  const auto entry = std::find_if(entries.begin(), entries.end(), [&](const SMelement& e) { return e.rmtLoc == serverName; });
+  if (entry != entries.end()) {
+    entry->password = password;
+    entry->pwdMissing = 0;
+  } else if (savePassword) {
+    // Values that came from the sign-on block have no entry yet.
+    entries.push_back(SMelement{serverName, userId, password, " ", 0});
+  }
+  if (entry != entries.end() || savePassword) {
+    logon.resetSetofEntries(entries);
+    if (savePassword) {
+      try {
+        logon.saveLogonFile();
+      } catch (const IException& saveError) {
+        DdmGlobal::errorLog().logException(saveError);
       }
-      break;
     }
+  }
   for (SMelement& entry : entries) std::fill(entry.password.begin(), entry.password.end(), '\0');
   return true;
 }
