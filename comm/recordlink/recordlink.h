@@ -106,7 +106,7 @@ PLAT_EXPORT std::string sharedFilePath(const std::string& fileName);
 // A setting of the library: the "Environment" section of its settings
 // profile first, then the process environment; trailing ";", "/" and "\"
 // removed.
-std::string HVNR_getEnv(const char* name);
+PLAT_EXPORT std::string HVNR_getEnv(const char* name);
 inline constexpr const char* kServerTableName = "KAPCTCP.TBL";
 
 // The APPC partner systems of the workstation's SNA node, separated by

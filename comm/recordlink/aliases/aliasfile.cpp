@@ -141,14 +141,19 @@ void writeEntry(std::ostream& out, const char* keyword, const std::vector<std::s
 
 std::string HVNR_getEnv(const char* name) {
   std::string value;
+  bool inProfile = false;
   try {
     IProfile profile("Vantrel\\Ostrin Client Server for Tarsin");
     profile.setDefaultApplicationName("Environment");
-    if (name && profile.containsKeyName(name)) value = profile.elementWithKey(name).str();
+    if (name && profile.containsKeyName(name)) {
+      value = profile.elementWithKey(name).str();
+      inProfile = true;
+    }
   } catch (const IException&) {
     // An unreadable profile: the process environment answers.
   }
-  if (value.empty() && name)
+  // A setting of the profile holds even when it is empty.
+  if (!inProfile && name)
     if (const char* env = std::getenv(name)) value = env;
   for (const char strip : {';', '/', '\\'})
     while (!value.empty() && value.back() == strip) value.pop_back();

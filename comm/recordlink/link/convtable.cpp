@@ -83,9 +83,10 @@ public:
   using Conversation::openTcp;
 };
 
-[[noreturn]] void transportFailure(const std::string& server, const char* what, int rc) {
-  const std::string text = "Error return code '" + std::to_string(rc) + "' received when " + what + " host '" + server +
-                           "' port '" + std::to_string(kCentralServerPort) + "'.";
+// A transport failure: the text of the sign-on client's table, made the last
+// error text and logged, then raised with the code as its id.
+[[noreturn]] void transportFailure(const std::string& server, int rc) {
+  const std::string text = transportErrorText(rc, server);
   DdmGlobal::errorLog().setLastErrorText(text);
   DdmGlobal::errorLog().log(text);
   ITHROW(HvncCommException(text.c_str(), static_cast<unsigned long>(rc)));
@@ -149,19 +150,19 @@ int downloadConversionTable(const std::string& server, U4 first, U4 second) {
     CentralConversation conversation(server);
     for (int attempt = 1;; ++attempt) {
       if (const int rc = conversation.openTcp(server, Conversation::portSetting("OSTRIN_CENTRAL_PORT", kCentralServerPort)); rc != 0)
-        transportFailure(server, "connecting to", rc);
+        transportFailure(server, rc);
       const std::string userField = signonField(userId, true, kTableCcsid);
       const std::string passwordField = signonField(password, true, kTableCcsid);
       PasswordSubstitute substitute(reinterpret_cast<const unsigned char*>(userField.data()),
                                     reinterpret_cast<const unsigned char*>(passwordField.data()));
       SeedExchangeRequest seeds(substitute.clientSeed(), kCentralServerId);
       SeedExchangeReply seedsReply;
-      if (conversation.exchange(seeds, seedsReply) != 0) transportFailure(server, "exchanging seeds with", 1);
+      if (conversation.exchange(seeds, seedsReply) != 0) transportFailure(server, 1);
       substitute.setServerSeed(seedsReply.serverSeed());
       StartServerRequest start(userField, std::string(reinterpret_cast<const char*>(substitute.substitute()), 8),
                                kCentralServerId);
       StartServerReply started;
-      if (const int rc = conversation.exchange(start, started); rc != 0) transportFailure(server, "signing on to", rc);
+      if (const int rc = conversation.exchange(start, started); rc != 0) transportFailure(server, rc);
       if (started.status() == StartServerReply::kSignedOn) break;
       // Refused: new values from the user, a few times at most.
       conversation.endTcp();
@@ -174,10 +175,10 @@ int downloadConversionTable(const std::string& server, U4 first, U4 second) {
     CentralAttributesRequest attributes;
     CentralAttributesReply attributesReply;
     if (const int rc = conversation.exchange(attributes, attributesReply); rc != 0)
-      transportFailure(server, "exchanging attributes with", rc);
+      transportFailure(server, rc);
     ConvTableRequest request(first, second);
     ConvTableReply reply;
-    if (const int rc = conversation.exchange(request, reply); rc != 0) transportFailure(server, "asking the table of", rc);
+    if (const int rc = conversation.exchange(request, reply); rc != 0) transportFailure(server, rc);
     if (reply.parameter().empty()) {
       const std::string text = "The host '" + server + "' sent no conversion table for " + std::to_string(first) +
                                " and " + std::to_string(second) + " (return code " +

@@ -28,8 +28,6 @@ namespace {
 
 constexpr U4 kLargestParameterData = 60000;
 constexpr U2 kMostParameters = 25;
-// Error id of a communication failure without a text of its own.
-constexpr unsigned long kOtherCommError = 22;
 // The CCSID of a job that has none of its own.
 constexpr U2 kNoCcsid = 65535;
 
@@ -64,12 +62,7 @@ void HostSystem::fail(const std::string& text, unsigned long errorId) {
 // A transport failure: its text (with the server's name) becomes the
 // process's last error text and goes to the log after the caller's own.
 void HostSystem::reportCommError(int code, const std::string& callerText) {
-  const std::string text = transportErrorText(code, server_);
-  DdmGlobal::errorLog().setLastErrorText(text);
-  DdmGlobal::errorLog().log(callerText);
-  DdmGlobal::errorLog().log(text);
-  endTcp();
-  ITHROW(HvncCommException(text.c_str(), knownTransportCode(code) ? static_cast<unsigned long>(code) : kOtherCommError));
+  reportTransportFailure(*this, server_, code, callerText);
 }
 
 HostSystem::HostSystem(const std::string& serverName, const std::string& userId, const std::string& password)
@@ -81,37 +74,50 @@ HostSystem::HostSystem(const std::string& serverName, const std::string& userId,
   if (const int rc = openTcp(serverName, port); rc != 0)
     reportCommError(rc, where("connecting to", rc) + " port '" + std::to_string(port) + "'.");
 
-  // The password never travels: a substitute made with both seeds does.
-  const std::string userField = signonField(userId, true, kSignonCcsid);
-  const std::string passwordField = signonField(password, true, kSignonCcsid);
-  PasswordSubstitute substitute(asBytes(userField), asBytes(passwordField));
-  SeedExchangeRequest seeds(substitute.clientSeed(), kRemoteCommandServerId);
-  SeedExchangeReply seedsReply;
-  int rc = sendTcp(seeds);
-  if (rc == 0) rc = receiveTcp(seedsReply, kLength4);
-  if (rc != 0) reportCommError(rc, where("exchanging seeds with", rc));
-  substitute.setServerSeed(seedsReply.serverSeed());
-  StartServerRequest start(userField, std::string(reinterpret_cast<const char*>(substitute.substitute()), 8),
-                           kRemoteCommandServerId);
-  StartServerReply started;
-  rc = sendTcp(start);
-  if (rc != 0) reportCommError(rc, where("sending Start Server Request to", rc));
-  rc = receiveTcp(started, kLength4);
-  if (rc != 0) reportCommError(rc, where("receiving Start Server Reply from", rc));
-  if (started.status() == StartServerReply::kPasswordExpired) {
+  // The password never travels: a substitute made with both seeds does. A
+  // failed exchange is logged and counts as a sign-on of status 3.
+  StartServerReply::Status status = StartServerReply::kOtherFailure;
+  U2 primary = 0, secondary = 0;
+  bool answered = false;
+  try {
+    const std::string userField = signonField(userId, true, kSignonCcsid);
+    const std::string passwordField = signonField(password, true, kSignonCcsid);
+    PasswordSubstitute substitute(asBytes(userField), asBytes(passwordField));
+    SeedExchangeRequest seeds(substitute.clientSeed(), kRemoteCommandServerId);
+    SeedExchangeReply seedsReply;
+    int rc = sendTcp(seeds);
+    if (rc == 0) rc = receiveTcp(seedsReply, kLength4);
+    if (rc != 0) reportCommError(rc, where("exchanging seeds with", rc));
+    substitute.setServerSeed(seedsReply.serverSeed());
+    StartServerRequest start(userField, std::string(reinterpret_cast<const char*>(substitute.substitute()), 8),
+                             kRemoteCommandServerId);
+    StartServerReply started;
+    rc = sendTcp(start);
+    if (rc != 0) reportCommError(rc, where("sending Start Server Request to", rc));
+    rc = receiveTcp(started, kLength4);
+    if (rc != 0) reportCommError(rc, where("receiving Start Server Reply from", rc));
+    status = started.status();
+    answered = true;
+    primary = started.returnCode();
+    secondary = started.secondaryCode();
+  } catch (const IException& e) {
+    DdmGlobal::errorLog().logException(e);
+  }
+  if (status == StartServerReply::kPasswordExpired) {
     const std::string text = "The password of the user on host '" + serverName + "' has expired.";
     endTcp();
     DdmGlobal::errorLog().log(text);
     ITHROW(HvncPasswordExpired(text.c_str(), kRetrySignonId));
   }
-  if (started.status() != StartServerReply::kSignedOn && started.status() != StartServerReply::kRefused) {
-    const std::string text = recordMessage(kMsgSignonStatus, {std::to_string(started.status())});
-    DdmGlobal::errorLog().setLastErrorText(text);
+  if (status != StartServerReply::kSignedOn && status != StartServerReply::kRefused) {
+    const std::string text = recordMessage(kMsgSignonStatus, {std::to_string(status)});
+    // A transport failure has left its own text for the application.
+    if (answered) DdmGlobal::errorLog().setLastErrorText(text);
     fail(text, kMsgSignonStatus);
   }
-  if (started.status() == StartServerReply::kRefused)
-    fail("The host '" + serverName + "' refused the sign-on with return codes '" + std::to_string(started.returnCode()) +
-             "' and '" + std::to_string(started.secondaryCode()) + "'.",
+  if (status == StartServerReply::kRefused)
+    fail("The host '" + serverName + "' refused the sign-on with return codes '" + std::to_string(primary) + "' and '" +
+             std::to_string(secondary) + "'.",
          kRetrySignonId);
 
   int result = exchangeAttributes();
@@ -196,20 +202,24 @@ bool renewExpiredPassword(const std::string& serverName, const std::string& user
   // The old password is gone at the host: the entry takes the new one, and
   // the logon file too when the user asked to save it.
   std::vector<SMelement> entries = logon.requestSetofEntries();
-  for (SMelement& entry : entries)
-    if (entry.rmtLoc == serverName) {
-      entry.password = password;
-      entry.pwdMissing = 0;
-      logon.resetSetofEntries(entries);
-      if (savePassword) {
-        try {
-          logon.saveLogonFile();
-        } catch (const IException& saveError) {
-          DdmGlobal::errorLog().logException(saveError);
-        }
+  const auto entry = std::find_if(entries.begin(), entries.end(), [&](const SMelement& e) { return e.rmtLoc == serverName; });
+  if (entry != entries.end()) {
+    entry->password = password;
+    entry->pwdMissing = 0;
+  } else if (savePassword) {
+    // Values that came from the sign-on block have no entry yet.
+    entries.push_back(SMelement{serverName, userId, password, " ", 0});
+  }
+  if (entry != entries.end() || savePassword) {
+    logon.resetSetofEntries(entries);
+    if (savePassword) {
+      try {
+        logon.saveLogonFile();
+      } catch (const IException& saveError) {
+        DdmGlobal::errorLog().logException(saveError);
       }
-      break;
     }
+  }
   for (SMelement& entry : entries) std::fill(entry.password.begin(), entry.password.end(), '\0');
   return true;
 }

@@ -6,6 +6,9 @@
 #include "comm/recordlink/link/signonclient.h"
 #include "comm/recordlink/link/signonprompt.h"
 #include "comm/recordlink/link/messagetext.h"
+#include "comm/recordlink/link/hostserver.h"
+#include "comm/recordlink/link/passwordsubstitute.h"
+#include "comm/recordlink/link/protocolmanager.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/imsgbox.h"
 #include "platform/classlib/iresourcelibrary.h"
@@ -54,6 +57,34 @@ void wipeInPlace(std::string& text) { std::fill(text.begin(), text.end(), '\0');
 
 }  // namespace
 
+void showSignonMessage(const std::string& text) {
+  if (!canAskTheUser()) return;
+  try {
+    showBox(text, IMessageBox::okButton | IMessageBox::errorIcon);
+  } catch (const IException& e) {
+    DdmGlobal::errorLog().logException(e);
+  }
+}
+
+void reportTransportFailure(Conversation& conversation, const std::string& serverName, int code,
+                            const std::string& callerText) {
+  const std::string text = transportErrorText(code, serverName);
+  DdmGlobal::errorLog().setLastErrorText(text);
+  const bool known = knownTransportCode(code);
+  if (known) showSignonMessage(text);
+  DdmGlobal::errorLog().log(callerText);
+  DdmGlobal::errorLog().log(text);
+  conversation.endTcp();
+  ITHROW(HvncCommException(text.c_str(), known ? static_cast<unsigned long>(code) : kOtherTransportError));
+}
+
+namespace {
+
+std::string block(const unsigned char* bytes) { return std::string(reinterpret_cast<const char*>(bytes), 8); }
+const unsigned char* bytesOf(const std::string& text) { return reinterpret_cast<const unsigned char*>(text.data()); }
+
+}  // namespace
+
 int changeExpiredPassword(const std::string& serverName, const std::string& userId, const std::string& password,
                           std::string& newPassword, int32_t& savePassword) {
   if (!canAskTheUser()) return kPasswordNotChanged;
@@ -63,32 +94,67 @@ int changeExpiredPassword(const std::string& serverName, const std::string& user
       {userId, serverName});
   if (showBox(question, IMessageBox::yesNoButton | IMessageBox::queryIcon) != IMessageBox::yes)
     return kPasswordNotChanged;
+
+  // One conversation with the sign-on server for every attempt.
+  Conversation conversation(serverName.c_str(), ServerProtocolManager::kTcp);
+  const U2 port = SignonClient::signonPort();
+  auto where = [&](const char* what, int rc) {
+    return "Error return code '" + std::to_string(rc) + "' received when " + what + " host '" + serverName +
+           "' port '" + std::to_string(port) + "'.";
+  };
+  if (const int rc = conversation.openTcp(serverName, port); rc != 0)
+    reportTransportFailure(conversation, serverName, rc, where("connecting to", rc));
+  int result = kPasswordNotChanged;
   for (;;) {
     IString entered;
-    unsigned long result;
+    unsigned long answer;
     {
       NewPasswordDialog dialog(IString(serverName), IString(userId), entered, savePassword, IWindow::desktopWindow());
-      result = dialog.showModally();
+      answer = dialog.showModally();
     }
-    if (result != NewPasswordDialog::kOk) return kPasswordNotChanged;
+    if (answer != NewPasswordDialog::kOk) break;
     std::string candidate = static_cast<const std::string&>(entered);
     entered = IString();
-    SignonClient client(serverName, userId, password);
-    client.changePassword(candidate);
-    const U4 primary = client.primaryCode(), secondary = client.secondaryCode();
+    // As typed: the change leaves the case of all three to its callers.
+    const std::string user = signonField(userId, false, kSignonCcsid);
+    std::string oldField = signonField(password, false, kSignonCcsid);
+    std::string newField = signonField(candidate, false, kSignonCcsid);
+    PasswordSubstitute substitute(bytesOf(user), bytesOf(oldField), bytesOf(newField));
+    SignonAttributesRequest attributes(substitute.clientSeed());
+    SignonAttributesReply attributesReply;
+    int rc = conversation.sendTcp(attributes);
+    if (rc == 0) rc = conversation.receiveTcp(attributesReply, Conversation::kLength4);
+    if (rc != 0 || attributesReply.returnCode() != 0) {
+      wipeInPlace(candidate);
+      wipeInPlace(oldField);
+      wipeInPlace(newField);
+      conversation.endTcp();
+      return kPasswordNotChanged;
+    }
+    substitute.setServerSeed(attributesReply.serverSeed());
+    substitute.computeChangeValues();
+    wipeInPlace(oldField);
+    wipeInPlace(newField);
+    ChangePasswordRequest change(user, block(substitute.oldSubstitute()), block(substitute.protectedOldPassword()),
+                                 block(substitute.protectedNewPassword()));
+    if ((rc = conversation.sendTcp(change)) != 0) {
+      wipeInPlace(candidate);
+      reportTransportFailure(conversation, serverName, rc, where("sending Change Password request to", rc));
+    }
+    ChangePasswordReply reply;
+    if ((rc = conversation.receiveTcp(reply, Conversation::kLength4)) != 0) {
+      wipeInPlace(candidate);
+      reportTransportFailure(conversation, serverName, rc, where("receiving Change Password reply from", rc));
+    }
+    const U4 primary = reply.returnCode(), secondary = reply.secondaryCode();
     if (primary == 0) {
       wipeInPlace(newPassword);
       newPassword = candidate;
       wipeInPlace(candidate);
-      return kPasswordChanged;
+      result = kPasswordChanged;
+      break;
     }
     wipeInPlace(candidate);
-    if (primary == SignonClient::kTransportFailure) {
-      const std::string text = "Error return code '" + std::to_string(secondary) +
-                               "' received when changing the password at host '" + serverName + "' port '" +
-                               std::to_string(SignonClient::signonPort()) + "'.";
-      ITHROW(HvncCommException(text.c_str(), secondary));
-    }
     if (primary == kWrongPassword) {
       showBox(recordText(kRefusalTexts + secondary, "The host refused the password change."),
               IMessageBox::okButton | IMessageBox::warningIcon);
@@ -98,6 +164,11 @@ int changeExpiredPassword(const std::string& serverName, const std::string& user
                              "' and secondary error return code '" + std::to_string(secondary) +
                              "' received when changing password at host '" + serverName + "'.";
     DdmGlobal::errorLog().log(text);
+    conversation.endTcp();
     ITHROW(HvncCommException(text.c_str(), primary));
   }
+  HeaderOnlyRequest end(kSignonServerId, kSignonEndId);
+  conversation.sendTcp(end);
+  conversation.endTcp();
+  return result;
 }

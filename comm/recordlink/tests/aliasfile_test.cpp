@@ -10,6 +10,7 @@
 #include "comm/recordlink/link/protocolmanager.h"
 #include "comm/recordlink/recordlink.h"
 #include "comm/recordlink/tests/itemtest.h"
+#include "platform/classlib/iprofile.h"
 
 using namespace rltest;
 namespace fs = std::filesystem;
@@ -187,6 +188,31 @@ TEST_F(AliasFile, AliasInformationFitsItsBuffersOrSaysSo) {
   EXPECT_EQ(HVNR_Get_Alias_Info("PROD", "/no/such/file", 6, name, 11, location, 8), 14);
   EXPECT_EQ(HVNR_Get_Alias_Info("PROD", (dirs_.path() / "NOSUCH").c_str(), 4, name, 11, location, 8), 16);
   EXPECT_EQ(HVNR_Load_RST_File(file.c_str()), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AliasFile, EnvironmentSettingsComeFromTheProfileThenTheEnvironment) {
+  {
+    IProfile profile("Vantrel\\Ostrin Client Server for Tarsin");
+    profile.addOrReplaceElementWithKey("RLDIR", IString("C:\\DIR\\;"), "Environment");
+    profile.addOrReplaceElementWithKey("RLEMPTY", IString(""), "Environment");
+  }
+  testsupport::ScopedEnv fromEnv("RLONLYENV", "/opt/data//;;");
+  testsupport::ScopedEnv shadowed("RLEMPTY", "from the environment");
+  struct Case {
+    const char* name;
+    const char* value;
+  };
+  const Case cases[] = {
+      {"RLDIR", "C:\\DIR"},         // semicolons, then slashes, then backslashes
+      {"RLONLYENV", "/opt/data"},   // not in the profile: the environment
+      {"RLEMPTY", ""},              // an empty profile setting holds
+      {"RLNOWHERE", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HVNR_getEnv(c.name), c.value) << c.name;
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include "platform/win/sharedmemory.h"
 
+#include <sys/socket.h>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -142,6 +144,35 @@ TEST_F(HostCalls, AWrongPasswordOrALostHostGivesTheCommunicationCode) {
   EXPECT_GT(length, 0);
   EXPECT_NE(std::string(text).find(kServer), std::string::npos) << text;
   EXPECT_NE(logText().find(text), std::string::npos);
+}
+
+// A remote-command server that reads the seed exchange and hangs up.
+class HangsUpAfterTheSeeds : public hostsim::LoopbackServer {
+public:
+  HangsUpAfterTheSeeds() : LoopbackServer({}) { start(0, "hang-up server"); }
+  ~HangsUpAfterTheSeeds() override { stop(); }
+
+private:
+  void converse(int fd) override {
+    char request[28];  // the seed exchange
+    for (std::size_t got = 0; got < sizeof request;) {
+      const ssize_t n = ::recv(fd, request + got, sizeof request - got, 0);
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+  }
+};
+
+TEST_F(HostCalls, AConnectionLostDuringTheSignOnEndsWithTheSignOnStatusFailure) {
+  HangsUpAfterTheSeeds host;
+  testsupport::ScopedEnv port("OSTRIN_REMOTE_COMMAND_PORT", std::to_string(host.port()));
+  EXPECT_EQ(HVNC_Run_Host_Cmd(kServer, "SNDMSG MSG(X) TOUSR(QSYSOPR)", nullptr), 205);
+  // The transport's own text stays the application's last error text.
+  char text[512] = {};
+  int size = sizeof text, length = 0;
+  HVNC_Get_Last_Error_Text(text, &size, &length);
+  EXPECT_NE(std::string(text, static_cast<std::size_t>(length)).find(kServer), std::string::npos);
+  EXPECT_EQ(commands_->signons(), 0);
 }
 
 TEST_F(HostCalls, TheSignonBlockOfTheServerIsUsedBeforeTheLogonEntries) {

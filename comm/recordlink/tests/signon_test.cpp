@@ -402,6 +402,13 @@ TEST_F(Signon, ConversionTableComesFromTheCentralServer) {
   ASSERT_TRUE(DdmGlobal::securMgr().RequestUidPwd("127.0.0.1", user, password));
   EXPECT_EQ(HVNC_Get_ConvTable(37, 500), 3);
   EXPECT_FALSE(std::filesystem::exists(dirs_.path() / "runtime" / "TSNTBL" / "00370500.tbl"));
+  // A central server that takes no connection: the transport text names the host.
+  HVNC_Set_UserID_and_Password("127.0.0.1", "usera", "secret");
+  ASSERT_TRUE(DdmGlobal::securMgr().RequestUidPwd("127.0.0.1", user, password));
+  testsupport::ScopedEnv nowhere("OSTRIN_CENTRAL_PORT", "1");
+  EXPECT_EQ(HVNC_Get_ConvTable(37, 850), 3);
+  EXPECT_NE(DdmGlobal::errorLog().lastErrorText().find("127.0.0.1"), std::string::npos);
+  EXPECT_NE(DdmGlobal::errorLog().lastErrorText().find("does not accept a connection"), std::string::npos);
 }
 
 }  // namespace

@@ -14,7 +14,10 @@
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iheadless.h"
 #include "platform/classlib/iresourcelibrary.h"
+#include "platform/win/sharedmemory.h"
 
+#include <cstring>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -310,12 +313,14 @@ protected:
         return;
       }
       const char* next = passwords_[dialogs - 1].c_str();
+      if (tickSave) control<ICheckBox>(frame, NewPasswordDialog::kSavePasswordId).select(true);
       control<IEntryField>(frame, NewPasswordDialog::kNewPasswordId).setText(next);
       control<IEntryField>(frame, NewPasswordDialog::kConfirmationId).setText(next);
       control<IPushButton>(frame, NewPasswordDialog::kOk).click();
     });
   }
   std::size_t dialogs = 0;
+  bool tickSave = false;  // the dialog's save-password box is selected
 
 private:
   std::vector<std::string> passwords_;
@@ -376,6 +381,12 @@ TEST_F(ExpiredPassword, AnUnreachableServerThrows) {
   int32_t save = 0;
   EXPECT_THROW(changeExpiredPassword(kServer, "USERA", "SECRET", newPassword, save), HvncCommException);
   EXPECT_EQ(newPassword, "");
+  // The server is reached before the first dialog: nobody types a password
+  // that cannot be sent; the failure is shown, naming the host.
+  EXPECT_EQ(dialogs, 0u);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_NE(boxes[1].find(kServer), std::string::npos);
+  EXPECT_EQ(DdmGlobal::errorLog().lastErrorText(), boxes[1]);
 }
 
 TEST_F(ExpiredPassword, AnExpiredPasswordIsChangedAndTheSignOnGoesOn) {
@@ -407,6 +418,31 @@ TEST_F(ExpiredPassword, AnExpiredPasswordIsChangedAndTheSignOnGoesOn) {
   answerWith({});  // the sign-on dialog is cancelled
   EXPECT_THROW(DdmGlobal::systemMgr().hostSystem(kServer), DdmSmgrLogonCancel);
   EXPECT_EQ(shown.size(), 1u);
+  DdmGlobal::systemMgr().deleteAll();
+}
+
+// Values of the sign-on block have no logon entry: with the save box
+// selected the changed password gets one in the logon file.
+TEST_F(ExpiredPassword, ASavedNewPasswordOfTheSignonBlockGetsAnEntry) {
+  hostsim::CommandServer commands(std::map<std::string, std::string>{{"usera", "secret"}});
+  testsupport::ScopedEnv commandPort("OSTRIN_REMOTE_COMMAND_PORT", std::to_string(commands.port()));
+  commands.expirePassword("usera");
+  host_.onPasswordChanged([&](const std::string& user, const std::string& password) {
+    commands.setNewPassword(user, password);
+  });
+  DdmGlobal::protocolMgr().setNetworkProtocol(kServer, "*TCP");
+  plat::SharedMemory block = plat::SharedMemory::create(kServer, 21);
+  std::memcpy(block.data(), "USERA     SECRET    ", 21);
+  tickSave = true;
+  answer(true, {"RENEWED"});
+  EXPECT_NO_THROW(DdmGlobal::systemMgr().hostSystem(kServer));
+  EXPECT_EQ(commands.signons(), 2);
+  const auto entries = DdmGlobal::securMgr().requestSetofEntries();
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].rmtLoc, kServer);
+  EXPECT_EQ(entries[0].password, "RENEWED");
+  EXPECT_TRUE(std::filesystem::exists(sharedFilePath("KAPCSEC.TXT")));
+  EXPECT_EQ(testsupport::readFile(sharedFilePath("KAPCSEC.TXT")).find("RENEWED"), std::string::npos);
   DdmGlobal::systemMgr().deleteAll();
 }
 
