@@ -221,8 +221,8 @@ TEST_F(SrcEditorTest, UserSubroutinesAndHelpPanels) {
   EXPECT_EQ(lineCheckFindings(base + ".WZN"), "");
 }
 
-// A part's name longer than factor 1 (the designer's own names can be)
-// shifts the rest of the BEGACT line on, one blank after it; the macros
+// A part's name longer than factor 1 (a design stored by an older
+// designer, whose default names were longer, keeps such names) shifts the rest of the BEGACT line on, one blank after it; the macros
 // still find, list and delete that subroutine by its name.
 TEST_F(SrcEditorTest, APartNameLongerThanFactor1ShiftsTheLineAndIsStillFound) {
   ASSERT_EQ(link->openSourceFile(), 1);

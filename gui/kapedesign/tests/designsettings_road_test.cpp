@@ -26,7 +26,7 @@ std::string settingsPicture(const char* name) { return (fs::path(PICTURES_DIR) /
 const std::string kStaticTextSaysHello =
     "expect Untitled\nwait 3000\nclick AT 30 46 IN palette\ndrag palette to glasspane AT 40 300\nwait 300\n"
     "click WIN000000B FrameWindowCanvas\nkey Ctrl+*\nwait 300\n"
-    "double STATICTEXT000000D StaticText\nexpect Static Text Settings\n"
+    "double STT000000D StaticText\nexpect Static Text Settings\n"
     "key Tab\nkey Ctrl+A\ntype Hello there\nclick OK\nexpect-not Static Text Settings\n";
 
 // Ends the designer on its unsaved new project.
@@ -96,13 +96,13 @@ TEST(KapedesignDesignSettingsRoad, APressIsLinkedOnceThePartIsRenamedAsTheMessag
       designerStart(account),
       "expect Untitled\nwait 3000\nclick AT 30 244 IN palette\ndrag palette to glasspane AT 40 300\nwait 300\n"
       "click WIN000000B FrameWindowCanvas\nkey Ctrl+*\nwait 300\n"
-      "click PUSHBUTTON000000D PushButton\nmenu Selected > Events > PRESS\n"
+      "click PSB000000D PushButton\nmenu Selected > Events > PRESS\n"
       "expect would have a name longer than 33 characters\ndump\nclick OK\n"
-      "double PUSHBUTTON000000D PushButton\nexpect Push Button Settings\nkey Ctrl+A\ntype OKBUTTON\nkey Alt+O\n"
+      "double PSB000000D PushButton\nexpect Push Button Settings\nkey Ctrl+A\ntype OKBUTTON\nkey Alt+O\n"
       "expect-not Push Button Settings\nclick OKBUTTON PushButton\nmenu Selected > Events > PRESS\n"
       "expect " + actionLine("OKBUTTON", "PRESS", "WIN000000B") + "\nmenu File > Save\nmenu File > Close\nwait 500\n" + kExitUnsaved);
   ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
-  EXPECT_NE(run.out.find("\"The action subroutine PUSHBUTTON000000D+PRESS+WIN000000B would have a name longer than 33 "
+  EXPECT_NE(run.out.find("\"The action subroutine PSB000000D+PRESS+WIN000000B would have a name longer than 33 "
                          "characters. Rename the part"),
             std::string::npos)
       << run.out;
@@ -113,12 +113,12 @@ TEST(KapedesignDesignSettingsRoad, APressIsLinkedOnceThePartIsRenamedAsTheMessag
 // where it was moved.
 TEST(KapedesignDesignSettingsRoad, APartMovedWhileItsSizePageIsOpenStaysWhereItWasMoved) {
   testsupport::FreshAccount account("kapedesign-designsettings-road");
-  const std::string sizePage = "double PUSHBUTTON000000D PushButton\nexpect Push Button Settings\nclick Size\nwait 300\n";
+  const std::string sizePage = "double PSB000000D PushButton\nexpect Push Button Settings\nclick Size\nwait 300\n";
   const testsupport::ScriptRun run = testsupport::runScript(
       designerStart(account),
       "expect Untitled\nwait 3000\nclick AT 30 244 IN palette\ndrag palette to glasspane AT 40 300\nwait 300\n"
       "click WIN000000B FrameWindowCanvas\nkey Ctrl+*\nwait 300\n" +
-          sizePage + "dump\nclick PUSHBUTTON000000D PushButton\nmenu Selected > Move\n"
+          sizePage + "dump\nclick PSB000000D PushButton\nmenu Selected > Move\n"
           "key Right\nkey Right\nkey Right\nkey Down\nkey Enter\nwait 300\nclick Size\nwait 300\ndump\n"
           "shot " + settingsPicture("kapedesign-sizepage-moved.png") + "\nclick OK\nexpect-not Push Button Settings\n" +
           sizePage + "dump\nclick Cancel\nexpect-not Push Button Settings\n" + kExitUnsaved);
