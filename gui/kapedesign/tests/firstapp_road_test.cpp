@@ -167,9 +167,11 @@ TEST(KapedesignFirstApplicationRoad, TheGuideIsWalkedFromNothingToARunningApplic
   ASSERT_EQ(testsupport::scriptProblems(designed, 0), "") << designed.err << designed.out;
   waitForTheBuilder(account);
 
-  // The program source is the sample's: the guide ends where the sample is.
+  // The program source and the parts' definitions (their names among them)
+  // are the sample's: the guide ends where the sample is.
   const std::string source = testsupport::readFile(work / "GREET.WZN");
   EXPECT_EQ(source, testsupport::readFile(fs::path(SAMPLES_DIR) / "GREET.WZN"));
+  EXPECT_EQ(testsupport::readFile(work / "GREET.DUV"), testsupport::readFile(fs::path(SAMPLES_DIR) / "GREET.DUV"));
   for (const std::string& line : kSubroutine) EXPECT_NE(source.find(line + "\n"), std::string::npos) << line;
   EXPECT_EQ(source.rfind(std::string(kDefinition) + "\n", 0), 0u) << source;
   const fs::path target = work / "RT_WIN32";
