@@ -124,9 +124,8 @@ TEST(KapedesignDesignSettingsRoad, AStoredLongNamesPressIsLinkedOnceThePartIsRen
     fs::copy_file(e.path(), account.work() / e.path().filename());
   const testsupport::ScriptRun run = testsupport::runScript(
       designerStart(account, "design", {(account.work() / "shop.ivg").string()}),
-      // The window's design window opened, the list opened out.
-      "expect shop.ivg\nwait 3000\ndouble WIN000000B FrameWindowCanvas\nwait 1000\nclick WIN000000B FrameWindowCanvas\n"
-      "key Ctrl+*\nwait 300\n"
+      // No design window is open: the parts list shows the new name itself.
+      "expect shop.ivg\nwait 3000\nclick WIN000000B FrameWindowCanvas\nkey Ctrl+*\nwait 300\n"
       "click PUSHBUTTON000000D PushButton\nmenu Selected > Events > PRESS\n"
       "expect would have a name longer than 33 characters\ndump\nclick OK\n"
       "double PUSHBUTTON000000D PushButton\nexpect Push Button Settings\nkey Ctrl+A\ntype OKBUTTON\nkey Alt+O\n"
