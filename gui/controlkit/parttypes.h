@@ -101,6 +101,10 @@ enum PartKind : std::uint32_t {
 struct PartType {
   ClassEnum type;
   std::string_view name;             // the enumerator: the class name without "KAPES"
+  // The designer's default part names begin with these three letters, and
+  // the part's number follows in seven hexadecimal digits: a name of ten
+  // characters, as long as a part name may be.
+  std::string_view defaultNameText;
   std::string_view className;        // "KAPESAudio"
   std::string_view descriptorClass;  // the run time's static descriptor; empty: none of its own
   std::string_view events;           // the event names, blank-separated, as the descriptor stores them
@@ -122,26 +126,26 @@ struct PartType {
 // component reference's descriptor is the part's own; the two canvases of the
 // frame window and the notebook page have none.
 inline constexpr std::array<PartType, 43> kPartTypes = {{
-    {ClassEnum::Audio, "Audio", "KAPESAudio", "AudioTControl", "Complete Create Destroy Link ",
+    {ClassEnum::Audio, "Audio", "AUD", "KAPESAudio", "AudioTControl", "Complete Create Destroy Link ",
      "Complete/Complete/EventName Link/EventName ", 0, -1, -1, 4006, 3, kNoHelpText | kNonVisual},
-    {ClassEnum::Canvas, "Canvas", "KAPESCanvas", "CanvasTControl",
+    {ClassEnum::Canvas, "Canvas", "CNV", "KAPESCanvas", "CanvasTControl",
      "Click Create DblClick Destroy MouseDown MouseMove MouseUp PopUp VKeyPress",
      "Click/Button/MouseX/MouseY/EventName DblClick/Button/MouseX/MouseY/EventName "
      "MouseDown/Button/MouseX/MouseY/EventName MouseMove/MouseX/MouseY/EventName "
      "MouseUp/Button/MouseX/MouseY/EventName VKeyPress/Alt/Character/Control/Shift/EventName "
      "PopUp/MouseX/MouseY/EventName ", 1, 0, -1, 4001, 2, kCanvas | kNotChildOfCanvas | kMustBeChildOfFrame},
-    {ClassEnum::CheckBox, "CheckBox", "KAPESCheckBox", "CheckBoxTControl",
+    {ClassEnum::CheckBox, "CheckBox", "CHK", "KAPESCheckBox", "CheckBoxTControl",
      "Create Destroy MouseEnter MouseExit MouseMove PopUp Select ",
      "MouseEnter/EventName MouseExit/EventName MouseMove/MouseX/MouseY/EventName Select/EventName "
      "PopUp/MouseX/MouseY/EventName ", 2, 0, 1, 4002, 3, 0},
-    {ClassEnum::ComboBox, "ComboBox", "KAPESComboBox", "ComboBoxTControl",
+    {ClassEnum::ComboBox, "ComboBox", "CMB", "KAPESComboBox", "ComboBoxTControl",
      "Change Create Destroy Drop DropDown Enter GotFocus KeyPress                    LostFocus MouseEnter "
      "MouseExit MouseMove PopUp Select VKeyPress ",
      "Change/EventName Drop/Data/EventName DropDown/EventName Enter/EventName "
      "KeyPress/Alt/Character/Control/Shift/EventName GotFocus/EventName LostFocus/EventName "
      "MouseEnter/EventName MouseExit/EventName MouseMove/MouseX/MouseY/EventName Select/EventName "
      "PopUp/MouseX/MouseY/EventName VKeyPress/Alt/Character/Control/Shift/EventName ", 2, 0, 1, 4004, 3, 0},
-    {ClassEnum::ContainerControl, "ContainerControl", "KAPESContainerControl", "ContainerControlTControl",
+    {ClassEnum::ContainerControl, "ContainerControl", "CNT", "KAPESContainerControl", "ContainerControlTControl",
      "Click Collapsed ColSelect Create DblClick Destroy Enter Expanded GotFocus KeyPress LostFocus MouseDown "
      "MouseEnter MouseExit MouseMove MouseUp PopUp Select VKeyPress ",
      "Click/Button/MouseX/MouseY/EventName DblClick/Button/MouseX/MouseY/EventName ColSelect/ColNumber/EventName "
@@ -150,11 +154,11 @@ inline constexpr std::array<PartType, 43> kPartTypes = {{
      "MouseDown/Button/MouseX/MouseY/EventName MouseMove/MouseX/MouseY/EventName "
      "MouseUp/Button/MouseX/MouseY/EventName PopUp/Index/MouseX/MouseY/EventName Select/EventName "
      "Collapsed/EventName Expanded/EventName ", 2, 0, 1, 4000, 3, kContainerControl},
-    {ClassEnum::DDEClient, "DDEClient", "KAPESDDEClient", "DDEClientTControl",
+    {ClassEnum::DDEClient, "DDEClient", "DDE", "KAPESDDEClient", "DDEClientTControl",
      "Create Data Destroy ExecuteAck PokeAck Terminate Timeout ",
      "Data/Data/Item/EventName ExecuteAck/Data/Item/Complete/EventName PokeAck/Data/Item/Complete/EventName "
      "Terminate/EventName Timeout/EventName ", 0, -1, -1, 4007, 3, kNoHelpText | kNonVisual},
-    {ClassEnum::EntryField, "EntryField", "KAPESEntryField", "EntryFieldTControl",
+    {ClassEnum::EntryField, "EntryField", "ENT", "KAPESEntryField", "EntryFieldTControl",
      "Change Click Create DblClick Destroy Drop GotFocus KeyPress Link LostFocus MouseDown MouseEnter MouseExit "
      "MouseMove MouseUp PopUp VKeyPress ",
      "Change/EventName Click/Button/MouseX/MouseY/EventName DblClick/Button/MouseX/MouseY/EventName "
@@ -162,38 +166,38 @@ inline constexpr std::array<PartType, 43> kPartTypes = {{
      "LostFocus/EventName MouseEnter/EventName MouseExit/EventName MouseDown/Button/MouseX/MouseY/EventName "
      "MouseMove/MouseX/MouseY/EventName MouseUp/Button/MouseX/MouseY/EventName PopUp/MouseX/MouseY/EventName "
      "VKeyPress/Alt/Character/Control/Shift/EventName ", 2, 0, 1, 4003, 3, 0},
-    {ClassEnum::FrameWindow, "FrameWindow", "KAPESFrameWindow", "FrameWindowTControl",
+    {ClassEnum::FrameWindow, "FrameWindow", "FRA", "KAPESFrameWindow", "FrameWindowTControl",
      "Activate Close Create Deactivate Destroy LClickTray Moved RClickTray Resize ShutDown",
      "Activate/EventName Close/EventName DeActivate/EventName LClickTray/EventName Moved/EventName "
      "RClickTray/EventName ReSize/NewHeight/NewWidth/NewMode/EventName ShutDown/EventName", 0, -1, -1, 4001, 2, kFrameWindow | kNotChildOfCanvas | kNotClientArea},
-    {ClassEnum::FrameWindowCanvas, "FrameWindowCanvas", "KAPESFrameWindowCanvas", "", "", "", 0, -1, -1, 4001, 3, kFrameWindow | kNotChildOfCanvas | kNotClientArea},
-    {ClassEnum::GraphicPushButton, "GraphicPushButton", "KAPESGraphicPushButton", "GraphicPushButtonTControl",
+    {ClassEnum::FrameWindowCanvas, "FrameWindowCanvas", "WIN", "KAPESFrameWindowCanvas", "", "", "", 0, -1, -1, 4001, 3, kFrameWindow | kNotChildOfCanvas | kNotClientArea},
+    {ClassEnum::GraphicPushButton, "GraphicPushButton", "GPB", "KAPESGraphicPushButton", "GraphicPushButtonTControl",
      "Create Destroy GotFocus LostFocus MouseEnter MouseExit MouseMove PopUp Press ",
      "GotFocus/EventName LostFocus/EventName MouseEnter/EventName MouseExit/EventName "
      "MouseMove/MouseX/MouseY/EventName Press/EventName PopUp/MouseX/MouseY/EventName ", 0, -1, -1, 4002, 3, 0},
-    {ClassEnum::GroupBox, "GroupBox", "KAPESGroupBox", "GroupBoxTControl", "Create Destroy ", "", 1, -1, 0, 4001, 3, kNoHelpText | kBottom},
-    {ClassEnum::Image, "Image", "KAPESImage", "ImageTControl",
+    {ClassEnum::GroupBox, "GroupBox", "GRP", "KAPESGroupBox", "GroupBoxTControl", "Create Destroy ", "", 1, -1, 0, 4001, 3, kNoHelpText | kBottom},
+    {ClassEnum::Image, "Image", "IMG", "KAPESImage", "ImageTControl",
      "Click Create DblClick Destroy Link MouseEnter MouseExit MouseMove ",
      "Click/Button/MouseX/MouseY/EventName DblClick/Button/MouseX/MouseY/EventName Link/EventName "
      "MouseEnter/EventName MouseExit/EventName MouseMove/MouseX/MouseY/EventName ", 1, 0, -1, 4006, 3, kNotClientArea},
-    {ClassEnum::ListBox, "ListBox", "KAPESListBox", "ListBoxTControl",
+    {ClassEnum::ListBox, "ListBox", "LST", "KAPESListBox", "ListBoxTControl",
      "Create Destroy Drop Enter GotFocus KeyPress LostFocus MouseEnter MouseExit MouseMove PopUp Select "
      "VKeyPress ",
      "Drop/Data/EventName Enter/EventName GotFocus/EventName KeyPress/Alt/Character/Control/Shift/EventName "
      "VKeyPress/Alt/Character/Control/Shift/EventName LostFocus/EventName MouseEnter/EventName "
      "MouseExit/EventName MouseMove/MouseX/MouseY/EventName Select/EventName PopUp/Index/MouseX/MouseY/EventName ", 2, 0, 1, 4004, 3, 0},
-    {ClassEnum::MediaPanel, "MediaPanel", "KAPESMediaPanel", "MediaPanelTControl",
+    {ClassEnum::MediaPanel, "MediaPanel", "MED", "KAPESMediaPanel", "MediaPanelTControl",
      "Change Create Destroy Link MouseEnter MouseExit MouseMove PopUp Press ",
      "Change/EventName Link/EventName MouseEnter/EventName MouseExit/EventName MouseMove/MouseX/MouseY/EventName "
      "PopUp/MouseX/MouseY/EventName Press/EventName ", 1, 0, -1, 4006, 3, kNotClientArea},
-    {ClassEnum::MenuBar, "MenuBar", "KAPESMenuBar", "MenuBarTControl", "Create Destroy ", "", 0, -1, -1, 4005, 3, kNoHelpText | kMenuBar | kTopMenu | kNotChildOfCanvas | kNotClientArea | kMustBeChildOfFrame},
-    {ClassEnum::MenuItem, "MenuItem", "KAPESMenuItem", "MenuItemTControl", "Create Destroy MenuSelect ",
+    {ClassEnum::MenuBar, "MenuBar", "MNB", "KAPESMenuBar", "MenuBarTControl", "Create Destroy ", "", 0, -1, -1, 4005, 3, kNoHelpText | kMenuBar | kTopMenu | kNotChildOfCanvas | kNotClientArea | kMustBeChildOfFrame},
+    {ClassEnum::MenuItem, "MenuItem", "MNI", "KAPESMenuItem", "MenuItemTControl", "Create Destroy MenuSelect ",
      "MenuSelect/EventName ", 0, -1, -1, 4005, 3, kMenuItem | kNotChildOfCanvas | kNotClientArea},
-    {ClassEnum::MessageSubfile, "MessageSubfile", "KAPESMessageSubfile", "MessageSubfileTControl",
+    {ClassEnum::MessageSubfile, "MessageSubfile", "MSF", "KAPESMessageSubfile", "MessageSubfileTControl",
      "Create Destroy Drop Enter MouseEnter MouseExit MouseMove PopUp Select ",
      "Drop/Data/EventName Enter/EventName MouseEnter/EventName MouseExit/EventName "
      "MouseMove/MouseX/MouseY/EventName Select/EventName PopUp/MouseX/MouseY/EventName ", 2, 0, 1, 4004, 3, kNoHelpText | kFrameExtension | kNotChildOfCanvas | kNotClientArea},
-    {ClassEnum::MultiLineEdit, "MultiLineEdit", "KAPESMultiLineEdit", "MultiLineEditTControl",
+    {ClassEnum::MultiLineEdit, "MultiLineEdit", "MLE", "KAPESMultiLineEdit", "MultiLineEditTControl",
      "Change Click Create DblClick Destroy Drop GotFocus KeyPress LostFocus MouseDown MouseEnter MouseExit "
      "MouseMove MouseUp PopUp VKeyPress ",
      "Click/Button/MouseX/MouseY/EventName Change/EventName DblClick/Button/MouseX/MouseY/EventName "
@@ -201,32 +205,32 @@ inline constexpr std::array<PartType, 43> kPartTypes = {{
      "MouseDown/Button/MouseX/MouseY/EventName PopUp/MouseX/MouseY/EventName MouseEnter/EventName "
      "MouseExit/EventName MouseMove/MouseX/MouseY/EventName MouseUp/Button/MouseX/MouseY/EventName "
      "VKeyPress/Alt/Character/Control/Shift/EventName ", 2, 0, 1, 4003, 3, 0},
-    {ClassEnum::Notebook, "Notebook", "KAPESNotebook", "NotebookTControl", "Create Destroy ", "", 2, 0, 1, 4001, 3, kNotebook},
-    {ClassEnum::OutlineBox, "OutlineBox", "KAPESOutlineBox", "OutlineBoxTControl", "Create Destroy ", "", 0, -1, -1, 4001, 3, kNoHelpText | kBottom},
-    {ClassEnum::PushButton, "PushButton", "KAPESPushButton", "PushButtonTControl",
+    {ClassEnum::Notebook, "Notebook", "NBK", "KAPESNotebook", "NotebookTControl", "Create Destroy ", "", 2, 0, 1, 4001, 3, kNotebook},
+    {ClassEnum::OutlineBox, "OutlineBox", "OUT", "KAPESOutlineBox", "OutlineBoxTControl", "Create Destroy ", "", 0, -1, -1, 4001, 3, kNoHelpText | kBottom},
+    {ClassEnum::PushButton, "PushButton", "PSB", "KAPESPushButton", "PushButtonTControl",
      "Create Destroy GotFocus LostFocus MouseEnter MouseExit MouseMove PopUp Press ",
      "GotFocus/EventName LostFocus/EventName MouseEnter/EventName MouseExit/EventName "
      "MouseMove/MouseX/MouseY/EventName Press/EventName PopUp/MouseX/MouseY/EventName ", 2, 0, 1, 4002, 3, 0},
-    {ClassEnum::RadioButton, "RadioButton", "KAPESRadioButton", "RadioButtonTControl",
+    {ClassEnum::RadioButton, "RadioButton", "RAD", "KAPESRadioButton", "RadioButtonTControl",
      "Create Destroy Enter MouseEnter MouseExit MouseMove PopUp Select ",
      "Enter/EventName MouseEnter/EventName MouseExit/EventName MouseMove/MouseX/MouseY/EventName "
      "Select/EventName PopUp/MouseX/MouseY/EventName ", 2, 0, 1, 4002, 3, 0},
-    {ClassEnum::Slider, "Slider", "KAPESSlider", "SliderTControl",
+    {ClassEnum::Slider, "Slider", "SLD", "KAPESSlider", "SliderTControl",
      "Change Create Destroy GotFocus Link LostFocus MouseEnter MouseExit MouseMove PopUp ",
      "Change/EventName GotFocus/EventName Link/EventName LostFocus/EventName MouseEnter/EventName "
      "MouseExit/EventName MouseMove/MouseX/MouseY/EventName PopUp/MouseX/MouseY/EventName ", 2, 0, 1, 4002, 3, 0},
-    {ClassEnum::SpinButton, "SpinButton", "KAPESSpinButton", "SpinButtonTControl",
+    {ClassEnum::SpinButton, "SpinButton", "SPB", "KAPESSpinButton", "SpinButtonTControl",
      "Change Create Destroy GotFocus Link LostFocus MouseEnter MouseExit MouseMove PopUp SpinDown SpinEnd SpinUp ",
      "Change/EventName GotFocus/EventName Link/EventName LostFocus/EventName MouseEnter/EventName "
      "MouseExit/EventName MouseMove/MouseX/MouseY/EventName SpinDown/EventName SpinEnd/EventName "
      "SpinUp/EventName PopUp/MouseX/MouseY/EventName ", 2, 0, 1, 4002, 3, 0},
-    {ClassEnum::StaticText, "StaticText", "KAPESStaticText", "StaticTextTControl",
+    {ClassEnum::StaticText, "StaticText", "STT", "KAPESStaticText", "StaticTextTControl",
      "Click Create DblClick Destroy Drop Link MouseDown MouseEnter MouseExit MouseMove MouseUp PopUp ",
      "Click/Button/MouseX/MouseY/EventName DblClick/Button/MouseX/MouseY/EventName Drop/Data/EventName "
      "Link/EventName MouseEnter/EventName MouseExit/EventName MouseMove/MouseX/MouseY/EventName "
      "MouseDown/Button/MouseX/MouseY/EventName MouseUp/Button/MouseX/MouseY/EventName "
      "PopUp/MouseX/MouseY/EventName ", 2, 0, 1, 4003, 3, kNoHelpText},
-    {ClassEnum::Subfile, "Subfile", "KAPESSubfile", "SubfileTControl",
+    {ClassEnum::Subfile, "Subfile", "SFL", "KAPESSubfile", "SubfileTControl",
      "Change ColSelect Create Destroy Enter FirstRec GotFocus KeyPress LastRec LostFocus MouseEnter MouseExit "
      "MouseMove NextRec OpenEdit PageDown PageEnd PageTop PageUp Popup PrevRec Select VKeyPress ",
      // The pop-up event's entry carries no "EventName": the subfile answers it
@@ -237,38 +241,38 @@ inline constexpr std::array<PartType, 43> kPartTypes = {{
      "Change/ColNumber/Index/EventName ColSelect/ColNumber/EventName PopUp/Index/ColNumber/MouseX/MouseY "
      "PageTop/EventName PageEnd/EventName FirstRec/EventName PageUp/EventName PrevRec/EventName "
      "NextRec/EventName PageDown/EventName LastRec/EventName", 4, -1, -1, 4004, 3, kSubfile | kNotClientArea},
-    {ClassEnum::SubfileEntryField, "SubfileEntryField", "KAPESSubfileEntryField", "SubfileEntryFieldTControl",
+    {ClassEnum::SubfileEntryField, "SubfileEntryField", "SFE", "KAPESSubfileEntryField", "SubfileEntryFieldTControl",
      "Create Destroy ", "", 0, -1, -1, 4000, 0, kInternal | kSubfileEntryField | kNotChildOfCanvas},
-    {ClassEnum::Submenu, "Submenu", "KAPESSubmenu", "SubmenuTControl", "Create Destroy ", "", 0, -1, -1, 4005, 3, kSubmenu | kNotChildOfCanvas | kNotClientArea},
-    {ClassEnum::Timer, "Timer", "KAPESTimer", "TimerTControl", "Create Destroy Link Tick ",
+    {ClassEnum::Submenu, "Submenu", "SBM", "KAPESSubmenu", "SubmenuTControl", "Create Destroy ", "", 0, -1, -1, 4005, 3, kSubmenu | kNotChildOfCanvas | kNotClientArea},
+    {ClassEnum::Timer, "Timer", "TMR", "KAPESTimer", "TimerTControl", "Create Destroy Link Tick ",
      "Link/EventName Tick/EventName ", 0, -1, -1, 4007, 3, kNoHelpText | kNonVisual},
-    {ClassEnum::NotebookPage, "NotebookPage", "KAPESNotebookPage", "NotebookPageTControl",
+    {ClassEnum::NotebookPage, "NotebookPage", "NBP", "KAPESNotebookPage", "NotebookPageTControl",
      "Create Destroy PageSelect SelPending ", "PageSelect/Page/EventName ", 0, -1, -1, 4001, 2, kNotebookPage | kNotChildOfCanvas | kNotClientArea},
-    {ClassEnum::PopUpMenu, "PopUpMenu", "KAPESPopUpMenu", "PopUpMenuTControl", "", "", 0, -1, -1, 4005, 3, kNoHelpText | kPopUpMenu | kTopMenu | kNotChildOfCanvas | kNotClientArea | kMustBeChildOfFrame},
-    {ClassEnum::NotebookPageCanvas, "NotebookPageCanvas", "KAPESNotebookPageCanvas", "", "", "", 0, -1, -1, 4001, 3, kNotebookPage | kNotChildOfCanvas | kNotClientArea},
-    {ClassEnum::VComponentReference, "VComponentReference", "KAPESVComponentReference", "", "", "", 0, -1, -1, 4007, 3, kNoHelpText | kNonVisual},
-    {ClassEnum::Graph, "Graph", "KAPESGraph", "GraphTControl",
+    {ClassEnum::PopUpMenu, "PopUpMenu", "PUM", "KAPESPopUpMenu", "PopUpMenuTControl", "", "", 0, -1, -1, 4005, 3, kNoHelpText | kPopUpMenu | kTopMenu | kNotChildOfCanvas | kNotClientArea | kMustBeChildOfFrame},
+    {ClassEnum::NotebookPageCanvas, "NotebookPageCanvas", "NPC", "KAPESNotebookPageCanvas", "", "", "", 0, -1, -1, 4001, 3, kNotebookPage | kNotChildOfCanvas | kNotClientArea},
+    {ClassEnum::VComponentReference, "VComponentReference", "VCR", "KAPESVComponentReference", "", "", "", 0, -1, -1, 4007, 3, kNoHelpText | kNonVisual},
+    {ClassEnum::Graph, "Graph", "GRF", "KAPESGraph", "GraphTControl",
      "Click Create DblClick Destroy MouseDown MouseEnter MouseExit MouseMove MouseUp PopUp",
      "Click/Button/MouseX/MouseY/EventName DblClick/Button/MouseX/MouseY/EventName MouseEnter/EventName "
      "MouseExit/EventName MouseDown/Button/MouseX/MouseY/EventName MouseMove/MouseX/MouseY/EventName "
      "MouseUp/Button/MouseX/MouseY/EventName PopUp/MouseX/MouseY/EventName ", 8, -1, -1, 4000, 3, 0},
-    {ClassEnum::Calendar, "Calendar", "KAPESCalendar", "CalendarTControl",
+    {ClassEnum::Calendar, "Calendar", "CAL", "KAPESCalendar", "CalendarTControl",
      "Click Create DblClick Destroy MouseDown MouseEnter MouseExit MouseMove MouseUp MthChange YearChange ",
      "Click/Button/MouseX/MouseY/EventName DblClick/Button/MouseX/MouseY/EventName MouseEnter/EventName "
      "MouseExit/EventName MouseDown/Button/MouseX/MouseY/EventName MouseMove/MouseX/MouseY/EventName "
      "MouseUp/Button/MouseX/MouseY/EventName YearChange/EventName MthChange/EventName ", 17, -1, -1, 4000, 3, 0},
-    {ClassEnum::ODBCInterface, "ODBCInterface", "KAPESODBCInterface", "ODBCInterfaceTControl", "Create Destroy",
+    {ClassEnum::ODBCInterface, "ODBCInterface", "ODB", "KAPESODBCInterface", "ODBCInterfaceTControl", "Create Destroy",
      "", 0, -1, -1, 4007, 3, kNoHelpText | kNonVisual},
-    {ClassEnum::AnimationControl, "AnimationControl", "KAPESAnimationControl", "AnimationControlTControl",
+    {ClassEnum::AnimationControl, "AnimationControl", "ANI", "KAPESAnimationControl", "AnimationControlTControl",
      "Create Destroy", "", 0, -1, -1, 4006, 3, kNoHelpText | kNonVisual},
-    {ClassEnum::ProgressBar, "ProgressBar", "KAPESProgressBar", "ProgressBarTControl", "Create Destroy", "", 0, -1, -1, 4000, 3, kNoHelpText | kNonVisual},
-    {ClassEnum::OCX, "OCX", "KAPESOCX", "OCXTControl", "Create Destroy OCXEvent", "OCXEvent/RealName/EventName", 0, -1, -1, 4000, 3, kNoHelpText},
-    {ClassEnum::StatusBar, "StatusBar", "KAPESStatusBar", "StatusBarTControl", "Create Destroy", "", 0, -1, -1, 4004, 3, kNoHelpText | kFrameExtension | kNotChildOfCanvas | kNotClientArea},
-    {ClassEnum::VScrollBar, "VScrollBar", "KAPESVScrollBar", "ScrollBarTControl", "Create Destroy Scroll",
+    {ClassEnum::ProgressBar, "ProgressBar", "PRG", "KAPESProgressBar", "ProgressBarTControl", "Create Destroy", "", 0, -1, -1, 4000, 3, kNoHelpText | kNonVisual},
+    {ClassEnum::OCX, "OCX", "OCX", "KAPESOCX", "OCXTControl", "Create Destroy OCXEvent", "OCXEvent/RealName/EventName", 0, -1, -1, 4000, 3, kNoHelpText},
+    {ClassEnum::StatusBar, "StatusBar", "STB", "KAPESStatusBar", "StatusBarTControl", "Create Destroy", "", 0, -1, -1, 4004, 3, kNoHelpText | kFrameExtension | kNotChildOfCanvas | kNotClientArea},
+    {ClassEnum::VScrollBar, "VScrollBar", "VSB", "KAPESVScrollBar", "ScrollBarTControl", "Create Destroy Scroll",
      "Scroll/Position/EventName ", 0, -1, -1, 4000, 3, kNoHelpText},
-    {ClassEnum::HScrollBar, "HScrollBar", "KAPESHScrollBar", "ScrollBarTControl", "Create Destroy Scroll",
+    {ClassEnum::HScrollBar, "HScrollBar", "HSB", "KAPESHScrollBar", "ScrollBarTControl", "Create Destroy Scroll",
      "Scroll/Position/EventName ", 0, -1, -1, 4000, 3, kNoHelpText},
-    {ClassEnum::JavaBean, "JavaBean", "KAPESJavaBean", "JavaBeanTControl", "BeanEvent Create Destroy",
+    {ClassEnum::JavaBean, "JavaBean", "JVB", "KAPESJavaBean", "JavaBeanTControl", "BeanEvent Create Destroy",
      "BeanEvent/RealName/EventName", 0, -1, -1, 4000, 3, kNonVisual},
 }};
 

@@ -14,6 +14,7 @@
 #include "gui/kapedesign/mainwindow.h"
 #include "gui/kapedesign/mergeresults.h"
 #include "gui/kapedesign/names.h"
+#include "gui/kapedesign/partslist.h"
 #include "gui/kapedesign/projecttexts.h"
 #include "gui/kapedesign/sidefiles.h"
 #include "gui/kapeca/srceditor.h"
@@ -327,6 +328,13 @@ void MainWindow::removeMergeDirectory() {
 }
 
 void MainWindow::followPartRename(PWindow* part, const std::string& oldName) {
+  // The parts list shows the new name whether or not a design window
+  // shows the part (an open one tells the list as well).
+  if (partsList) {
+    HierarchyChangeMessage changed;
+    changed.kind = ProjectPartsList::kPartChanged;
+    partsList->hierarchyChanged(&changed, part);
+  }
   SrcEditor* editor = srcEditor.get();
   const IString source = editor ? editor->sourceFileName() : projectBase() + ".WZN";
   // The editor's text is the source: it is saved before the file changes.

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr std::size_t kLongestPartName = 10;
 constexpr const char* kNameCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789$#@_";
 constexpr const char* kNameFirstCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ$#@";
 

@@ -12,7 +12,6 @@ namespace {
 // into itself would otherwise go on for ever.
 constexpr int kMaxCloneDepth = 64;
 constexpr unsigned long kClientAreaBit = 0x80;
-constexpr std::size_t kMaxName = 10;
 
 // Whether a part of that name stands in the window (the part model keeps
 // no list of a window's part names yet, so the window is walked).

@@ -52,6 +52,17 @@ TEST(PartTypes, ClassNamesAreTheEnumeratorBehindKapes) {
   EXPECT_EQ(controlkit::partType(ClassEnum::EntryField)->descriptorClass, "EntryFieldTControl");
 }
 
+// A default name tells the part's type: three capitals of its own.
+TEST(PartTypes, EachTypeHasDefaultNameLettersOfItsOwn) {
+  std::set<std::string_view> taken;
+  for (const auto& row : kPartTypes) {
+    SCOPED_TRACE(std::string(row.name));
+    EXPECT_EQ(row.defaultNameText.size(), 3u);
+    for (char c : row.defaultNameText) EXPECT_TRUE(c >= 'A' && c <= 'Z') << row.defaultNameText;
+    EXPECT_TRUE(taken.insert(row.defaultNameText).second) << row.defaultNameText;
+  }
+}
+
 // Every appended event-attribute entry names an event of its own type (the
 // spelling may differ in case only: the descriptors compare upper case), and
 // every type with events has Create and Destroy.

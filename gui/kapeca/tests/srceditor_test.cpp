@@ -221,8 +221,8 @@ TEST_F(SrcEditorTest, UserSubroutinesAndHelpPanels) {
   EXPECT_EQ(lineCheckFindings(base + ".WZN"), "");
 }
 
-// A part's name longer than factor 1 (the designer's own names can be)
-// shifts the rest of the BEGACT line on, one blank after it; the macros
+// A part's name longer than factor 1 (a design stored by an older
+// designer, whose default names were longer, keeps such names) shifts the rest of the BEGACT line on, one blank after it; the macros
 // still find, list and delete that subroutine by its name.
 TEST_F(SrcEditorTest, APartNameLongerThanFactor1ShiftsTheLineAndIsStillFound) {
   ASSERT_EQ(link->openSourceFile(), 1);
@@ -236,8 +236,19 @@ TEST_F(SrcEditorTest, APartNameLongerThanFactor1ShiftsTheLineAndIsStillFound) {
       << source();
   // A name alone fills factor 1 and leaves the event and the window empty.
   EXPECT_NE(source().find("     C     OKPRESS       BEGACT\n"), std::string::npos) << source();
+  // The line checker reads columns: it marks the shifted line, and only it.
+  const std::string shifted = lineCheckFindings(base + ".WZN");
+  EXPECT_EQ(shifted.rfind("6: ", 0), 0u) << shifted;
+  EXPECT_EQ(shifted.find('\n'), shifted.size() - 1) << shifted;
+  EXPECT_NE(shifted.find(" (     C     CALENDAR000000D BEGACT    CLICK         CALWIN)\n"), std::string::npos) << shifted;
   link->deleteActionSubroutine(IString("CALENDAR000000D+CLICK+CALWIN"));
   EXPECT_EQ(std::string(link->listActionSubroutines()), "OKPRESS");
+  // The designer's default name of ten characters keeps the columns, and
+  // the line checker finds nothing in the source.
+  EXPECT_EQ(SrcEditor::macro("IART CAL000000D+CLICK+CALWIN"), 0);
+  ASSERT_EQ(link->nylSave(0), 1);
+  EXPECT_NE(source().find("     C     CAL000000D    BEGACT    CLICK         CALWIN\n"), std::string::npos) << source();
+  EXPECT_EQ(lineCheckFindings(base + ".WZN"), "");
 }
 
 TEST_F(SrcEditorTest, TheUserSubroutineDialogAddsOpensAndDeletes) {

@@ -98,8 +98,8 @@ TEST(KapedesignBuildRoad, ADesignedWindowIsBuiltFromTheDesignerAndRuns) {
                  // The button and the window get names of the program's kind in
                  // their settings; the entry field keeps its default name.
                  "click WIN000000B FrameWindowCanvas\nclick AT 10 9 IN partslist\nwait 300\n"
-                 "click AT 30 27 IN partslist\nwait 300\npopup PUSHBUTTON000000D PushButton\nmenu Settings\n"
-                 "expect Push Button Settings\nclick PUSHBUTTON000000D\nkey Ctrl+A\ntype OKBUTTON\nclick OK\n"
+                 "click AT 30 27 IN partslist\nwait 300\npopup PSB000000D PushButton\nmenu Settings\n"
+                 "expect Push Button Settings\nclick PSB000000D\nkey Ctrl+A\ntype OKBUTTON\nclick OK\n"
                  "wait 300\npopup WIN000000B FrameWindowCanvas\nmenu Settings\nwait 1000\n"
                  "click WIN000000B\nkey Ctrl+A\ntype SHOPWIN\nclick OK\nwait 300\n"
                  // The button's press sets its text (the list shows the new names).
@@ -107,9 +107,9 @@ TEST(KapedesignBuildRoad, ADesignedWindowIsBuiltFromTheDesignerAndRuns) {
                  "\nkey End\n" +
                  typed({calcLine("'OKBUTTON'", "SETATR", "'LABEL'", "'Ordered'"),
                         calcLine("", "IF", "%GETATR('SHOPWIN':'OKBUTTON':'LABEL') <> ''"), calcLine("", "ENDIF"),
-                        calcLine("", "EVAL", "%SETATR('SHOPWIN':'ENTRYFIELD000000E':'TEXT')"),
+                        calcLine("", "EVAL", "%SETATR('SHOPWIN':'ENT000000E':'TEXT')"),
                         calcLine("", "", "  = 'A100'"),
-                        calcLine("", "IF", "%GETATR('SHOPWIN':'ENTRYFIELD000000E':'TEXT')"),
+                        calcLine("", "IF", "%GETATR('SHOPWIN':'ENT000000E':'TEXT')"),
                         calcLine("", "", "  = 'A100'"), calcLine("'pressed'", "DSPLY", "*EXT"), calcLine("", "ENDIF")}) +
                  "wait 300\n"
                  "shot " + shotOf("kapedesign-build-source.png") + "\n"
@@ -130,7 +130,7 @@ TEST(KapedesignBuildRoad, ADesignedWindowIsBuiltFromTheDesignerAndRuns) {
   const testsupport::ScriptRun ran = runDelivered(account, target / "SHOP", "click OKBUTTON\nwait 300\n", "SHOPWIN",
                                                   shotOf("kapedesign-build-application.png"));
   EXPECT_EQ(ran.status, 0) << ran.err << ran.out;
-  EXPECT_NE(ran.out.find("EVENT OKBUTTON PRESS\nVALUE OKBUTTON LABEL 'Ordered'\nVALUE ENTRYFIELD000000E TEXT 'A100'\npressed\n"),
+  EXPECT_NE(ran.out.find("EVENT OKBUTTON PRESS\nVALUE OKBUTTON LABEL 'Ordered'\nVALUE ENT000000E TEXT 'A100'\npressed\n"),
             std::string::npos)
       << ran.out;
   // The parts stand near the window's bottom, where the designer put them
@@ -192,7 +192,7 @@ TEST(KapedesignBuildRoad, PartsKeepTheirDistancesFromTheClientEdges) {
                  "popup WIN000000B FrameWindowCanvas\nmenu Settings\nwait 1000\n"
                  "click WIN000000B\nkey Ctrl+A\ntype EDGEWIN\nclick OK\nwait 300\n"
                  "shot " + shotOf("kapedesign-edges-design.png") + "\n"
-                 "click AT 30 27 IN partslist\nwait 300\npopup PUSHBUTTON000000D PushButton\n"
+                 "click AT 30 27 IN partslist\nwait 300\npopup PSB000000D PushButton\n"
                  "menu Events > PRESS\nexpect BEGACT\nkey End\n" + typed({calcLine("'pressed'", "DSPLY", "*EXT")}) +
                  "wait 300\n" +
                  saveAndBuild((account.work() / "edges.ivg").string()));
@@ -262,7 +262,7 @@ TEST(KapedesignBuildRoad, AFailedBuildLeavesTheWorkFolderAsItWas) {
                  // A short window name leaves room for the subroutine's.
                  "popup WIN000000B FrameWindowCanvas\nmenu Settings\nwait 1000\n"
                  "click WIN000000B\nkey Ctrl+A\ntype BADWIN\nclick OK\nwait 300\n"
-                 "popup PUSHBUTTON000000D PushButton\nmenu Events > PRESS\nexpect BEGACT\nkey End\n" +
+                 "popup PSB000000D PushButton\nmenu Events > PRESS\nexpect BEGACT\nkey End\n" +
                  typed({calcLine("'NOSUCH'", "SETATR", "'TEXT'", "'x'")}) + "wait 300\n" +
                  saveAndBuild((account.work() / "bad.ivg").string()));
   ASSERT_EQ(testsupport::scriptProblems(designed, 0), "") << designed.err << designed.out;
@@ -368,7 +368,7 @@ TEST(KapedesignBuildRoad, DrawnAndNonVisualPartsShowAsDesigned) {
       // delivered window has the month and year lists beside them).
       {"days", "CALWIN",
        paletteRow(5) + "drag palette to glasspane AT 20 20\nwait 500\n" +
-           namedWithSubroutine("CALWIN", "CALENDAR000000D", "CALENDAR000000D MMONTH YYEAR", "CLICK", {calcLine("'day'", "DSPLY", "*EXT")}),
+           namedWithSubroutine("CALWIN", "CAL000000D", "CAL000000D MMONTH YYEAR", "CLICK", {calcLine("'day'", "DSPLY", "*EXT")}),
        [](const QImage& shot, const QImage& design) {
          // The title's row below the part's top edge (and the design's
          // sizing handles), left of the lists; the design window's client
@@ -383,15 +383,15 @@ TEST(KapedesignBuildRoad, DrawnAndNonVisualPartsShowAsDesigned) {
       // two bars of the second one's height twice the first one's.
       {"sales", "SALESWIN",
        paletteRow(4) + "drag palette to glasspane AT 20 20\nwait 500\n" +
-           namedWithSubroutine("SALESWIN", "GRAPH000000D", "GRAPH000000D Graph", "CREATE",
-                               {calcLine("'GRAPH000000D'", "SETATR", "'NEWGRAPH'", "1"),
-                                calcLine("'GRAPH000000D'", "SETATR", "'DATUMGROUP'", "1"),
-                                calcLine("'GRAPH000000D'", "SETATR", "'DATUMINDEX'", "1"),
-                                calcLine("'GRAPH000000D'", "SETATR", "'DATUMVALUE'", "40"),
-                                calcLine("'GRAPH000000D'", "SETATR", "'DATUMINDEX'", "2"),
-                                calcLine("'GRAPH000000D'", "SETATR", "'DATUMVALUE'", "80"),
-                                calcLine("'GRAPH000000D'", "SETATR", "'BUILDGRAPH'", "1")}) +
-           "popup GRAPH000000D Graph\nmenu Settings\nwait 1000\nclick Options\nclick Bars\nshot " +
+           namedWithSubroutine("SALESWIN", "GRF000000D", "GRF000000D Graph", "CREATE",
+                               {calcLine("'GRF000000D'", "SETATR", "'NEWGRAPH'", "1"),
+                                calcLine("'GRF000000D'", "SETATR", "'DATUMGROUP'", "1"),
+                                calcLine("'GRF000000D'", "SETATR", "'DATUMINDEX'", "1"),
+                                calcLine("'GRF000000D'", "SETATR", "'DATUMVALUE'", "40"),
+                                calcLine("'GRF000000D'", "SETATR", "'DATUMINDEX'", "2"),
+                                calcLine("'GRF000000D'", "SETATR", "'DATUMVALUE'", "80"),
+                                calcLine("'GRF000000D'", "SETATR", "'BUILDGRAPH'", "1")}) +
+           "popup GRF000000D Graph\nmenu Settings\nwait 1000\nclick Options\nclick Bars\nshot " +
            shotOf("kapedesign-sales-options.png") + "\nclick OK\nwait 300\n",
        [](const QImage& shot, const QImage&) {
          // The plot right of the y axis and above the x axis (the legend,
@@ -422,11 +422,11 @@ TEST(KapedesignBuildRoad, DrawnAndNonVisualPartsShowAsDesigned) {
        paletteRowFromEnd(2) + "drag palette to glasspane AT 20 20\nwait 500\n" + paletteRowFromEnd(0) +
            "drag palette to glasspane AT 100 100\nwait 500\n" + paletteRowFromEnd(0) +
            "drag palette to glasspane AT 100 100\nwait 500\n" +
-           namedWithSubroutine("PAGESWIN", "NOTEBOOK000000D", "NOTEBOOK000000D Notebook", "CREATE", {calcLine("'book'", "DSPLY", "*EXT")}) +
+           namedWithSubroutine("PAGESWIN", "NBK000000D", "NBK000000D Notebook", "CREATE", {calcLine("'book'", "DSPLY", "*EXT")}) +
            "click AT 50 45 IN partslist\nwait 300\n"
-           "popup NOTEBOOKPAGECANVAS000000F NotebookPageCanvas\nmenu Settings\nwait 1000\n"
+           "popup NPC000000F NotebookPageCanvas\nmenu Settings\nwait 1000\n"
            "click NotebookPageCanvas\nkey Ctrl+A\ntype First\nclick OK\nwait 500\n"
-           "popup NOTEBOOKPAGECANVAS0000011 NotebookPageCanvas\nmenu Settings\nwait 1000\n"
+           "popup NPC0000011 NotebookPageCanvas\nmenu Settings\nwait 1000\n"
            "click NotebookPageCanvas\nkey Ctrl+A\ntype Second\nclick OK\nwait 500\n",
        [](const QImage& shot, const QImage&) {
          // "First" in the first tab, "Second" in the one beside it.
@@ -436,7 +436,7 @@ TEST(KapedesignBuildRoad, DrawnAndNonVisualPartsShowAsDesigned) {
       // The timer at (260, 86): its picture's top left corner there.
       {"tick", "TICKWIN",
        paletteRowFromEnd(12) + "drag palette to glasspane AT 260 100\nwait 500\n" +
-           namedWithSubroutine("TICKWIN", "TIMER000000D", "TIMER000000D", "TICK", {calcLine("'tick'", "DSPLY", "*EXT")}),
+           namedWithSubroutine("TICKWIN", "TMR000000D", "TMR000000D", "TICK", {calcLine("'tick'", "DSPLY", "*EXT")}),
        [](const QImage& shot, const QImage&) {
          const QRgb background = shot.pixel(shot.width() - 5, shot.height() - 5);
          int left = shot.width(), top = shot.height();

@@ -56,7 +56,7 @@ TEST(KapedesignCanvasFontRoad, ANewWindowsCanvasTakesThePreferencesPartFont) {
       << stored;
   // The run-time record of the canvas holds the font group, not the default one.
   const std::string record = testsupport::readFile(account.work() / "SHOP.DUV");
-  EXPECT_NE(record.find("CANVAS000000C WIN000000B 12 600 393216 0 386 500 386 1 1 16777215 0 "
+  EXPECT_NE(record.find("CNV000000C WIN000000B 12 600 393216 0 386 500 386 1 1 16777215 0 "
                         "%&DejaVu Serif&% 1 0 16 0 0 0 0 0 "),
             std::string::npos)
       << record;

@@ -1,8 +1,9 @@
 // The design window of the staged designer keeps up with the settings a
 // new user changes in the parts' notebooks: a static text's new text shows
-// at once, without the window being opened again. A press of a push button
-// with its default name cannot be linked: the message says to rename the
-// part, and once renamed it is linked in the new project's window.
+// at once, without the window being opened again. A new push button's press
+// is linked with its default name; the press of a part stored with a longer
+// name cannot be: the message says to rename the part, and once renamed it
+// is linked.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -26,7 +27,7 @@ std::string settingsPicture(const char* name) { return (fs::path(PICTURES_DIR) /
 const std::string kStaticTextSaysHello =
     "expect Untitled\nwait 3000\nclick AT 30 46 IN palette\ndrag palette to glasspane AT 40 300\nwait 300\n"
     "click WIN000000B FrameWindowCanvas\nkey Ctrl+*\nwait 300\n"
-    "double STATICTEXT000000D StaticText\nexpect Static Text Settings\n"
+    "double STT000000D StaticText\nexpect Static Text Settings\n"
     "key Tab\nkey Ctrl+A\ntype Hello there\nclick OK\nexpect-not Static Text Settings\n";
 
 // Ends the designer on its unsaved new project.
@@ -89,23 +90,55 @@ TEST(KapedesignDesignSettingsRoad, AWindowsNewTitleShowsInItsTitleBarOnly) {
       ASSERT_EQ(picture.pixel(x, y), canvas) << x << "," << y;
 }
 
-TEST(KapedesignDesignSettingsRoad, APressIsLinkedOnceThePartIsRenamedAsTheMessageSays) {
+// A new push button's press is linked at once: the BEGACT line holds the
+// button's default name in factor 1, and the program compiles without a
+// warning of a shifted line.
+TEST(KapedesignDesignSettingsRoad, ANewPushButtonsPressIsLinkedWithItsNameInFactor1) {
   testsupport::FreshAccount account("kapedesign-designsettings-road");
+  const std::string shop = (account.work() / "shop.ivg").string();
+  const std::string window = "click WIN000000B FrameWindowCanvas\n";
   // The push button is the palette's fourteenth row.
   const testsupport::ScriptRun run = testsupport::runScript(
       designerStart(account),
-      "expect Untitled\nwait 3000\nclick AT 30 244 IN palette\ndrag palette to glasspane AT 40 300\nwait 300\n"
-      "click WIN000000B FrameWindowCanvas\nkey Ctrl+*\nwait 300\n"
+      "expect Untitled\nwait 3000\n" + window + "menu Project > Save\nexpect Save Project As\nkey Ctrl+A\ntype " +
+          shop + "\nkey Enter\nexpect shop.ivg\nclick AT 30 244 IN palette\ndrag palette to glasspane AT 40 300\n"
+          "wait 300\n" + window + "key Ctrl+*\nwait 300\nclick PSB000000D PushButton\nmenu Selected > Events > PRESS\n"
+          "expect " + actionLine("PSB000000D", "PRESS", "WIN000000B") + "\nwait 300\nshot " +
+          settingsPicture("kapedesign-press-linked.png") + "\nmenu File > Save\n"
+          "menu File > Close\nwait 500\n" + window + "menu Project > Save\nexpect The project was saved\n"
+          "wait 300\n" + window + "menu Project > Compile\nwait 2000\ndump\n" + window + "quit\n");
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+  EXPECT_EQ(run.out.find("would have a name longer than 33 characters"), std::string::npos) << run.out;
+  const std::string source = testsupport::readFile(account.work() / "SHOP.WZN");
+  EXPECT_NE(source.find("     C     PSB000000D    BEGACT    PRESS         WIN000000B\n"), std::string::npos) << source;
+  EXPECT_EQ(run.out.find("GUI0023"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("SHOP.WZN: 0 messages, highest severity 0"), std::string::npos) << run.out;
+}
+
+// A design stored by an older designer keeps its longer default names:
+// the press of its push button cannot be linked, the message says to
+// rename the part, and once renamed it is linked.
+TEST(KapedesignDesignSettingsRoad, AStoredLongNamesPressIsLinkedOnceThePartIsRenamedAsTheMessageSays) {
+  testsupport::FreshAccount account("kapedesign-designsettings-road");
+  for (const auto& e : fs::directory_iterator(fs::path(FIXTURES) / "olddefaults"))
+    fs::copy_file(e.path(), account.work() / e.path().filename());
+  const testsupport::ScriptRun run = testsupport::runScript(
+      designerStart(account, "design", {(account.work() / "shop.ivg").string()}),
+      // No design window is open: the parts list shows the new name itself.
+      "expect shop.ivg\nwait 3000\nclick WIN000000B FrameWindowCanvas\nkey Ctrl+*\nwait 300\n"
       "click PUSHBUTTON000000D PushButton\nmenu Selected > Events > PRESS\n"
       "expect would have a name longer than 33 characters\ndump\nclick OK\n"
       "double PUSHBUTTON000000D PushButton\nexpect Push Button Settings\nkey Ctrl+A\ntype OKBUTTON\nkey Alt+O\n"
       "expect-not Push Button Settings\nclick OKBUTTON PushButton\nmenu Selected > Events > PRESS\n"
-      "expect " + actionLine("OKBUTTON", "PRESS", "WIN000000B") + "\nmenu File > Save\nmenu File > Close\nwait 500\n" + kExitUnsaved);
+      "expect " + actionLine("OKBUTTON", "PRESS", "WIN000000B") + "\nmenu File > Save\nmenu File > Close\nwait 500\n"
+      "click WIN000000B FrameWindowCanvas\nmenu Project > Save\nexpect The project was saved\nwait 300\nquit\n");
   ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
   EXPECT_NE(run.out.find("\"The action subroutine PUSHBUTTON000000D+PRESS+WIN000000B would have a name longer than 33 "
                          "characters. Rename the part"),
             std::string::npos)
       << run.out;
+  EXPECT_NE(testsupport::readFile(account.work() / "SHOP.WZN").find(actionLine("OKBUTTON", "PRESS", "WIN000000B")),
+            std::string::npos);
 }
 
 // The push button is moved with the Move command while its notebook is open
@@ -113,12 +146,12 @@ TEST(KapedesignDesignSettingsRoad, APressIsLinkedOnceThePartIsRenamedAsTheMessag
 // where it was moved.
 TEST(KapedesignDesignSettingsRoad, APartMovedWhileItsSizePageIsOpenStaysWhereItWasMoved) {
   testsupport::FreshAccount account("kapedesign-designsettings-road");
-  const std::string sizePage = "double PUSHBUTTON000000D PushButton\nexpect Push Button Settings\nclick Size\nwait 300\n";
+  const std::string sizePage = "double PSB000000D PushButton\nexpect Push Button Settings\nclick Size\nwait 300\n";
   const testsupport::ScriptRun run = testsupport::runScript(
       designerStart(account),
       "expect Untitled\nwait 3000\nclick AT 30 244 IN palette\ndrag palette to glasspane AT 40 300\nwait 300\n"
       "click WIN000000B FrameWindowCanvas\nkey Ctrl+*\nwait 300\n" +
-          sizePage + "dump\nclick PUSHBUTTON000000D PushButton\nmenu Selected > Move\n"
+          sizePage + "dump\nclick PSB000000D PushButton\nmenu Selected > Move\n"
           "key Right\nkey Right\nkey Right\nkey Down\nkey Enter\nwait 300\nclick Size\nwait 300\ndump\n"
           "shot " + settingsPicture("kapedesign-sizepage-moved.png") + "\nclick OK\nexpect-not Push Button Settings\n" +
           sizePage + "dump\nclick Cancel\nexpect-not Push Button Settings\n" + kExitUnsaved);

@@ -48,9 +48,9 @@ TEST(KapedesignDialogsRoad, TabOrderPreferencesAndProjectInformationAreKept) {
       "click WIN000000B FrameWindowCanvas\n"
       "menu Project > Save\nexpect Save Project As\nkey Ctrl+A\ntype " + shop + "\nkey Enter\nexpect shop.ivg\n"
       "click WIN000000B FrameWindowCanvas\nkey Ctrl+*\n"
-      "popup CANVAS000000C\nclick Tab order...\nexpect Tab Order\n"
+      "popup CNV000000C\nclick Tab order...\nexpect Tab Order\n"
       "shot " + dialogPicture("kapedesign-taborder.png") + "\n"
-      "click PUSHBUTTON000000E\nkey Ctrl+Up\n"
+      "click PSB000000E\nkey Ctrl+Up\n"
       "key Shift+F10\nclick Tab stop on or off\n"
       "shot " + dialogPicture("kapedesign-taborder-changed.png") + "\n"
       "click OK\n"
@@ -65,7 +65,7 @@ TEST(KapedesignDialogsRoad, TabOrderPreferencesAndProjectInformationAreKept) {
       "click WIN000000B FrameWindowCanvas\nquit\n");
   ASSERT_EQ(first.status, 0) << first.err;
   // The parts list shows the new order at once.
-  EXPECT_NE(first.out.find("item \"PUSHBUTTON000000E PushButton\" row 0 column 0 level 2"), std::string::npos)
+  EXPECT_NE(first.out.find("item \"PSB000000E PushButton\" row 0 column 0 level 2"), std::string::npos)
       << first.out;
   expectAll(testsupport::readFile(profile), {"Show all tabs=1\n", "DefaultServerName=myhost\n",
                                              "DefaultServerAlias=QSYS1\n", "DefaultServerProtocol=1\n",
@@ -80,7 +80,7 @@ TEST(KapedesignDialogsRoad, TabOrderPreferencesAndProjectInformationAreKept) {
       dialogsRun(account, "again", {shop}),
       "expect shop.ivg\n"
       "click WIN000000B FrameWindowCanvas\nkey Ctrl+*\n"
-      "popup CANVAS000000C\nclick Tab order...\nexpect Tab Order\ndump\nclick Cancel\n"
+      "popup CNV000000C\nclick Tab order...\nexpect Tab Order\ndump\nclick Cancel\n"
       "click WIN000000B FrameWindowCanvas\n"
       "menu Options > User preferences...\nexpect User Preferences\nexpect QSYS1\nexpect myhost\n"
       "click SNA (APPC)\nclick AT 20 10 IN serveralias\nkey Ctrl+A\ntype qsys2\n"
@@ -93,7 +93,7 @@ TEST(KapedesignDialogsRoad, TabOrderPreferencesAndProjectInformationAreKept) {
       "click WIN000000B FrameWindowCanvas\nmenu Project > Save\nwait 300\nquit\n");
   ASSERT_EQ(again.status, 0) << again.err;
   // The push button first, without its tab stop; the entry field keeps its.
-  expectAll(again.out, {"\"PUSHBUTTON000000E\" row 0", "\"ENTRYFIELD000000D\" row 1", "\"X\" row 1 column 3"});
+  expectAll(again.out, {"\"PSB000000E\" row 0", "\"ENT000000D\" row 1", "\"X\" row 1 column 3"});
   EXPECT_EQ(again.out.find("\"X\" row 0 column 3"), std::string::npos) << again.out;
   expectAll(testsupport::readFile(profile),
             {"DefaultServerAlias=QSYS2\n", "DefaultServerProtocol=0\n", "User preferences dialog position="});

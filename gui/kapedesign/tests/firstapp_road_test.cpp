@@ -148,14 +148,14 @@ TEST(KapedesignFirstApplicationRoad, TheGuideIsWalkedFromNothingToARunningApplic
           // 4. Set them in their notebooks.
           settings("WIN000000B FrameWindowCanvas", "Frame Window Settings", "WIN000000B", "GREETWIN",
                    "FrameWindowCanvas", "Greetings") +
-          settings("ENTRYFIELD000000D EntryField", "Entry Field Settings", "ENTRYFIELD000000D", "NAMEFIELD",
+          settings("ENT000000D EntryField", "Entry Field Settings", "ENT000000D", "NAMEFIELD",
                    "EntryField") +
-          settings("PUSHBUTTON000000E PushButton", "Push Button Settings", "PUSHBUTTON000000E", "ADDBUTTON",
+          settings("PSB000000E PushButton", "Push Button Settings", "PSB000000E", "ADDBUTTON",
                    "PushButton", "Add", "shot " + picture("03-notebook.png") + "\n") +
-          settings("STATICTEXT000000F StaticText", "Static Text Settings", "STATICTEXT000000F", "STATUS",
+          settings("STT000000F StaticText", "Static Text Settings", "STT000000F", "STATUS",
                    "StaticText", "Type a name",
                    "click Size\nwait 300\nclick 110\nkey Ctrl+A\ntype 300\nshot " + picture("04-size.png") + "\n") +
-          settings("LISTBOX0000010 ListBox", "List Box Settings", "LISTBOX0000010", "NAMELIST") +
+          settings("LST0000010 ListBox", "List Box Settings", "LST0000010", "NAMELIST") +
           "click GREETWIN Greetings\nwait 300\nshot " + picture("05-named.png") + "\n" +
           // 5. Link the press; 6. write the subroutine.
           "popup ADDBUTTON Add\nmenu Events > PRESS\nexpect BEGACT\nwait 300\nshot " + picture("06-linked.png") +
@@ -167,9 +167,11 @@ TEST(KapedesignFirstApplicationRoad, TheGuideIsWalkedFromNothingToARunningApplic
   ASSERT_EQ(testsupport::scriptProblems(designed, 0), "") << designed.err << designed.out;
   waitForTheBuilder(account);
 
-  // The program source is the sample's: the guide ends where the sample is.
+  // The program source and the parts' definitions (their names among them)
+  // are the sample's: the guide ends where the sample is.
   const std::string source = testsupport::readFile(work / "GREET.WZN");
   EXPECT_EQ(source, testsupport::readFile(fs::path(SAMPLES_DIR) / "GREET.WZN"));
+  EXPECT_EQ(testsupport::readFile(work / "GREET.DUV"), testsupport::readFile(fs::path(SAMPLES_DIR) / "GREET.DUV"));
   for (const std::string& line : kSubroutine) EXPECT_NE(source.find(line + "\n"), std::string::npos) << line;
   EXPECT_EQ(source.rfind(std::string(kDefinition) + "\n", 0), 0u) << source;
   const fs::path target = work / "RT_WIN32";

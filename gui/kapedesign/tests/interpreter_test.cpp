@@ -452,7 +452,7 @@ TEST_F(CommandInterpreter, PartCommandsReadAndChangeThePartsOfTheDesign) {
       {"createchild", "$C", 4, wrong},
       {"createchild", "$C KAPESFrameWindowCanvas", 0, ""},
       {"children", "$C", 0, "$B $E"},
-      {"name", "$B", 0, "PUSHBUTTON000000D"},
+      {"name", "$B", 0, "PSB000000D"},
       {"setname", "$B  okbutton ", 0, "1"},
       {"name", "$B", 0, "OKBUTTON"},
       {"setname", "$E okbutton", 0, "0"},

@@ -56,9 +56,9 @@ TEST(KapedesignMenusRoad, ANewProjectIsDesignedThroughTheMenusSavedAndReopened) 
           "\nkey Enter\nexpect shop.ivg\n" + expand +
           "click WIN000000B FrameWindowCanvas\nmenu Selected > Settings\nexpect Name:\n" +
           retype("WIN000000B", "ORDERS") + "click Size\nclick General\nkey Alt+O\nexpect-not Frame Window Settings\nexpect ORDERS FrameWindowCanvas\n" +
-          "click PUSHBUTTON000000E PushButton\nmenu Selected\nshot " + picture("kapedesign-selected-menu.png") +
+          "click PSB000000E PushButton\nmenu Selected\nshot " + picture("kapedesign-selected-menu.png") +
           "\nkey Escape\nmenu Selected > Settings\nexpect Push Button Settings\n" +
-          retype("PUSHBUTTON000000E", "OKBUTTON") + retype("PushButton", "Order") +
+          retype("PSB000000E", "OKBUTTON") + retype("PushButton", "Order") +
           "click Size\nclick General\nshot " + picture("kapedesign-button-settings.png") +
           "\nkey Alt+O\nexpect-not Push Button Settings\nexpect OKBUTTON Order\n"
           "click OKBUTTON Order\nmenu Selected > Events > PRESS\nexpect " + actionLine("OKBUTTON", "PRESS", "ORDERS") + "\n"
@@ -74,7 +74,7 @@ TEST(KapedesignMenusRoad, ANewProjectIsDesignedThroughTheMenusSavedAndReopened) 
       "expect Untitled\nclick WIN000000B FrameWindowCanvas\nmenu Project > 1 " + shop +
           "\nexpect shop.ivg\nwait 500\nclick ORDERS FrameWindowCanvas\nkey Right\nkey Down\nkey Right\n"
           "expect OKBUTTON Order\nclick OKBUTTON Order\nmenu Selected > Events\ndump\nkey Escape\nkey Escape\n"
-          "click ENTRYFIELD000000D EntryField\nmenu Edit\nshot " + picture("kapedesign-edit-menu.png") +
+          "click ENT000000D EntryField\nmenu Edit\nshot " + picture("kapedesign-edit-menu.png") +
           "\nkey Escape\nmenu Edit > Duplicate\nwait 300\ndump\nmenu Edit > Delete\nexpect Delete\nclick Yes\n"
           "wait 300\ndump\nshot " + picture("kapedesign-reopened-menus.png") +
           "\nmenu Plug-ins > Plug-in information...\nexpect No plug-ins are installed.\nclick OK\n"

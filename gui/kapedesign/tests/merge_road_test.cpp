@@ -344,7 +344,7 @@ TEST(KapedesignMergeRoad, APaletteDropOnAnItemOfTheInactiveDesignWindowIsMadeThe
           listShop + "dump\nshot " + shot + "\nmenu Project > Save\nwait 500\nquit\n");
   ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.out;
   // The button lies below the client area of the project's own window.
-  EXPECT_NE(run.out.find("- item \"CANVAS000000C\" row 0 column 0 level 1\n      - item \"PUSHBUTTON"),
+  EXPECT_NE(run.out.find("- item \"CNV000000C\" row 0 column 0 level 1\n      - item \"PSB"),
             std::string::npos)
       << run.out;
   EXPECT_NE(testsupport::readFile(account.work() / "SHOP.ODF").find("KAPESPushButton"), std::string::npos);

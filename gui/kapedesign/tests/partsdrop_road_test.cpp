@@ -35,18 +35,18 @@ TEST(KapedesignPartsDropRoad, APaletteButtonDroppedOnTheWindowsItemIsListedBelow
   const std::string shop = (account.work() / "shop.ivg").string();
   // The new project's window is the list's first item; the button goes on it.
   const testsupport::ScriptRun run = testsupport::runScript(
-      start, "expect Untitled\nwait 3500\nexpect-not PUSHBUTTON000000D\n" + pickRow(13) +
+      start, "expect Untitled\nwait 3500\nexpect-not PSB000000D\n" + pickRow(13) +
                  "drag palette to partslist AT 10 9\nwait 500\n"
                  // The window's item and its client area's, collapsed, open
                  // on their buttons.
                  "click AT 10 9 IN partslist\nwait 300\nclick AT 30 27 IN partslist\nwait 300\n"
-                 "click PUSHBUTTON000000D PushButton\nwait 300\n"
+                 "click PSB000000D PushButton\nwait 300\n"
                  "shot " + shot + "\ndump\n"
                  "menu Project > Save\nexpect Save Project As\nkey Ctrl+A\ntype " + shop +
                  "\nkey Enter\nexpect shop.ivg\nquit\n");
   ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
   // The new item lies below the client area's, which lies below the window's.
-  EXPECT_NE(run.out.find("- item \"PUSHBUTTON000000D PushButton\" row 0 column 0 level 2 selected"), std::string::npos)
+  EXPECT_NE(run.out.find("- item \"PSB000000D PushButton\" row 0 column 0 level 2 selected"), std::string::npos)
       << run.out;
   // The saved design holds the button.
   const std::string design = savedDesign(account);
@@ -69,7 +69,7 @@ TEST(KapedesignPartsDropRoad, ADropWithTheDesignWindowClosedShowsInTheWindowOpen
              // The window's item opened; the button dropped on its client area's.
              "click AT 10 9 IN partslist\nwait 300\n" + pickRow(13) +
              "drag palette to partslist AT 60 27\nwait 500\nclick AT 30 27 IN partslist\nwait 300\n"
-             "expect PUSHBUTTON000000D PushButton\nshot " + closed + "\n"
+             "expect PSB000000D PushButton\nshot " + closed + "\n"
              // A double click on the window's item opens its design window.
              "double WIN000000B FrameWindowCanvas\nwait 800\ndump\nshot " + reopened + "\n"
              "click WIN000000B FrameWindowCanvas\n"
@@ -95,14 +95,14 @@ TEST(KapedesignPartsDropRoad, DeleteAfterAClickOnTheSelectedItemTakesThatItemsPa
       start, "expect Untitled\nwait 3500\n" + pickRow(13) +
                  "drag palette to partslist AT 10 9\nwait 500\n"
                  "click AT 10 9 IN partslist\nwait 300\nclick AT 30 27 IN partslist\nwait 300\n"
-                 "click PUSHBUTTON000000D PushButton\nwait 300\n"
+                 "click PSB000000D PushButton\nwait 300\n"
                  // The design window chooses its client area.
                  "click AT 300 300 IN glasspane\nwait 300\n"
-                 "click PUSHBUTTON000000D PushButton\nwait 300\n"
+                 "click PSB000000D PushButton\nwait 300\n"
                  // The information line names the part the window's commands act on.
-                 "hover AT 300 40 IN partslist\nexpect Part: PUSHBUTTON000000D\nshot " + shot +
+                 "hover AT 300 40 IN partslist\nexpect Part: PSB000000D\nshot " + shot +
                  "\nmenu Edit > Delete\nexpect Delete the selected part?\nclick Yes\nwait 500\n"
-                 "expect-not PUSHBUTTON000000D PushButton\nexpect CANVAS000000C\n"
+                 "expect-not PSB000000D PushButton\nexpect CNV000000C\n"
                  "click WIN000000B FrameWindowCanvas\n"
                  "menu Project > Save\nexpect Save Project As\nkey Ctrl+A\ntype " + shop +
                  "\nkey Enter\nexpect shop.ivg\nquit\n");

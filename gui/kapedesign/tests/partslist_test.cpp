@@ -85,12 +85,12 @@ TEST_F(PartsList, ShowsEveryPartUnderItsParentInTheDesignsOrder) {
   ASSERT_EQ(customer.size(), 2u);
   // A part with a text shows it after its name.
   EXPECT_EQ(customer[0]->iconText().str(), "OK PushButton");
-  EXPECT_EQ(customer[1]->iconText().word(1).str().rfind("ENTRYFIELD", 0), 0u) << customer[1]->iconText();
+  EXPECT_EQ(customer[1]->iconText().word(1).str().rfind("ENT", 0), 0u) << customer[1]->iconText();
   // An empty text adds no blank behind the name.
   customer[1]->part()->setExternalText(list().environment(), "", false);
   const IString bare = list().itemText(customer[1]->part());
   EXPECT_EQ(bare.str().find(' '), std::string::npos) << bare;
-  EXPECT_EQ(ProjectPartsList::itemName(item("C")).str().rfind("CANVAS", 0), 0u);
+  EXPECT_EQ(ProjectPartsList::itemName(item("C")).str().rfind("CNV", 0), 0u);
   EXPECT_EQ(list().windowItemNamed("CUSTOMER"), item("W2"));
   EXPECT_EQ(list().windowItemNamed("customer"), nullptr);
   EXPECT_EQ(list().parentItem(item("OK2")), item("C2"));
@@ -497,12 +497,14 @@ TEST_F(PartsList, APartMadeInItsDesignWindowComesAndGoesWithIt) {
 }
 
 TEST_F(PartsList, AnEventIsNeverLinkedToASubroutineTheLinkCannotName) {
-  // A new window and button keep their long default names: together longer
-  // than a subroutine's name may be.
+  // A button of a design stored by an older designer keeps its long
+  // default name: with the window's, longer than a subroutine's name may be.
   const std::string frame = command("createframe");
-  const std::string button = command("createchild", command("children", frame) + " KAPESPushButton");
+  const std::string canvas = command("children", frame);
+  const std::string button = command("createchild", canvas + " KAPESPushButton");
   IString identifier = button.c_str();
   PWindow* part = list().findByIdentifier(identifier, nullptr)->part();
+  part->_set_s_Name(list().environment(), "PUSHBUTTON0000017");
   EXPECT_EQ(window->linkPartEvent(part, "Press"), 0);
   EXPECT_EQ(IString(part->_get_s_EventName(list().environment())).numWords(), 0u);
   // The command does nothing without the source editor link, and fails with it.
@@ -510,6 +512,14 @@ TEST_F(PartsList, AnEventIsNeverLinkedToASubroutineTheLinkCannotName) {
   ASSERT_NE(window->sourceEditorLink(), nullptr);
   EXPECT_EQ(command("actionsubroutine", button + " Press"), "--> XXX Something went wrong.  XXX <-- ");
   EXPECT_EQ(window->sourceEditorLink()->listActionSubroutines().str(), "");
+  // A button of its default name is linked in the window of its default name.
+  IString made = command("createchild", canvas + " KAPESPushButton").c_str();
+  PWindow* fresh = list().findByIdentifier(made, nullptr)->part();
+  EXPECT_EQ(window->linkPartEvent(fresh, "Press"), 1);
+  ormel::Environment* ev = list().environment();
+  const std::string linked =
+      std::string(fresh->_get_s_Name(ev)) + "+PRESS+" + fresh->getTopParent(ev)->_get_s_Name(ev);
+  EXPECT_EQ(window->sourceEditorLink()->listActionSubroutines().str(), linked);
 }
 
 TEST_F(PartsList, EnterOnAnItemOpensThePartsSettings) {

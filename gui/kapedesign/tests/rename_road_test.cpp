@@ -30,7 +30,7 @@ TEST(KapedesignRenameRoad, ALinkedPartsNewNameReachesItsActionSubroutine) {
       std::string("expect Untitled\nwait 3000\n") + kPushButtonRow +
           "drag palette to glasspane AT 40 300\nwait 300\n"
           "menu Project > Save\nexpect Save Project As\nkey Ctrl+A\ntype " + shop + "\nkey Enter\nexpect shop.ivg\n"
-          "click WIN000000B FrameWindowCanvas\nkey Ctrl+*\nwait 300\n" + renamed("PUSHBUTTON000000D", "OKBUTTON") +
+          "click WIN000000B FrameWindowCanvas\nkey Ctrl+*\nwait 300\n" + renamed("PSB000000D", "OKBUTTON") +
           "click OKBUTTON PushButton\nmenu Selected > Events > PRESS\nexpect BEGACT\n"
           "key End\nkey Enter\ntype      C     'OKBUTTON'    SETATR    'LABEL'       'Saved'\n"
           "key Enter\ntype      C                   EVAL      %SETATR('WIN000000B':'OKBUTTON':'LABEL') = 'x'\n"

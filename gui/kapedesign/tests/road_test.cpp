@@ -407,8 +407,8 @@ TEST(KapedesignRoad, PartsDroppedFromThePaletteAreSavedAndComeBack) {
   const std::size_t button = dumped.out.find("    KAPESPushButton\n");
   ASSERT_NE(field, std::string::npos) << dumped.out;
   ASSERT_NE(button, std::string::npos) << dumped.out;
-  EXPECT_NE(dumped.out.find("      PartName=ENTRYFIELD", field), std::string::npos) << dumped.out;
-  EXPECT_NE(dumped.out.find("      PartName=PUSHBUTTON", button), std::string::npos) << dumped.out;
+  EXPECT_NE(dumped.out.find("      PartName=ENT", field), std::string::npos) << dumped.out;
+  EXPECT_NE(dumped.out.find("      PartName=PSB", button), std::string::npos) << dumped.out;
   EXPECT_NE(dumped.out.find("    KAPESStaticText\n"), std::string::npos) << dumped.out;
   const fs::path profile = account.home() / ".config" / "ostrin" / "designer.ini";
   const std::string settings = testsupport::readFile(profile);

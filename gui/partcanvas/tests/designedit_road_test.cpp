@@ -56,7 +56,7 @@ TEST(DesignEditRoad, PlaceAPartFromThePaletteUndoRedoDeleteAndSave) {
   // the canvas's bottom: 300 - 150 - 30).
   EXPECT_EQ(dump.out.find("PartName=OKButton"), std::string::npos) << dump.out;
   EXPECT_NE(dump.out.find("PartName=CancelButton"), std::string::npos);
-  const std::size_t made = dump.out.find("PartName=PUSHBUTTON000000E");
+  const std::size_t made = dump.out.find("PartName=PSB000000E");
   ASSERT_NE(made, std::string::npos) << dump.out;
   const std::size_t part = dump.out.rfind("KAPESPushButton", made);
   const std::string attributes = dump.out.substr(part, made - part);

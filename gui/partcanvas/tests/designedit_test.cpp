@@ -162,17 +162,17 @@ TEST(DesignEditSession, CreateMoveCopyAndSizeThenUndoToTheStartAndRedo) {
   expectChanged(opening, edited, "CancelButton", {});
   expectChanged(opening, edited, "Orders", {});
   expectChanged(opening, edited, "Client", {});
-  expectNew(edited, "PUSHBUTTON000000E", "KAPESPushButton",
+  expectNew(edited, "PSB000000E", "KAPESPushButton",
             {{"ID", "14"}, {"Left", "200"}, {"Bottom", "110"}, {"Width", "150"}, {"Height", "40"},
              {"Text", "PushButton"}});
-  expectNew(edited, "ENTRYFIELD000000F", "KAPESEntryField",
+  expectNew(edited, "ENT000000F", "KAPESEntryField",
             {{"ID", "15"}, {"Left", "40"}, {"Bottom", "74"}, {"Width", "110"}, {"Height", "26"}});
   // The copy keeps everything of Cancel but its place, ID and name.
-  const Part* copy = named(edited, "PUSHBUTTON0000010");
+  const Part* copy = named(edited, "PSB0000010");
   ASSERT_NE(copy, nullptr);
   for (const auto& [attribute, value] : named(opening, "CancelButton")->attributes) {
     const std::map<std::string, std::string> differs = {
-        {"Bottom", "140"}, {"ID", "16"}, {"PartName", "PUSHBUTTON0000010"}};
+        {"Bottom", "140"}, {"ID", "16"}, {"PartName", "PSB0000010"}};
     const auto to = differs.find(attribute);
     EXPECT_EQ((*copy)[attribute], to == differs.end() ? value : to->second) << attribute;
   }
@@ -208,7 +208,7 @@ TEST(DesignEditSession, DropsAndMovesSnapToTheGridAndArrowKeysMoveByACell) {
   const Document edited = s.document();
   // Right moved OK one cell; Shift+Down made it one cell higher.
   expectChanged(opening, edited, "OKButton", {{"Left", "40"}, {"Bottom", "220"}, {"Height", "40"}});
-  expectNew(edited, "PUSHBUTTON000000E", "KAPESPushButton", {{"Left", "200"}, {"Bottom", "120"}});
+  expectNew(edited, "PSB000000E", "KAPESPushButton", {{"Left", "200"}, {"Bottom", "120"}});
 }
 
 TEST(DesignEditSession, DeleteAndItsUndoKeepThePartWithItsIdAndName) {
@@ -286,11 +286,11 @@ TEST(DesignEditSession, TheWindowIsSizedByItsHandleAndCreateAnotherMakesOneMoreL
   const Document edited = s.document();
   // The window keeps its place; OK is repeated 5 pixels below itself.
   expectChanged(opening, edited, "Orders", {{"Width", "482"}, {"Height", "342"}});
-  const Part* another = named(edited, "PUSHBUTTON000000E");
+  const Part* another = named(edited, "PSB000000E");
   ASSERT_NE(another, nullptr);
   for (const auto& [attribute, value] : named(opening, "OKButton")->attributes) {
     const std::map<std::string, std::string> differs = {
-        {"Bottom", "205"}, {"ID", "14"}, {"PartName", "PUSHBUTTON000000E"}};
+        {"Bottom", "205"}, {"ID", "14"}, {"PartName", "PSB000000E"}};
     const auto to = differs.find(attribute);
     EXPECT_EQ((*another)[attribute], to == differs.end() ? value : to->second) << attribute;
   }

@@ -20,10 +20,10 @@ namespace {
 
 // A part pasted or duplicated into a window that holds its name is given a
 // free one, seven hex digits picked at random after the name's letters;
-// such a name is shown as "PUSHBUTTON*". A name made from the part's own
+// such a name is shown as "PSB*". A name made from the part's own
 // ID (a part dropped new) is kept.
 std::string renamed(const std::string& name, const std::string& id) {
-  const std::string stem = "PUSHBUTTON";
+  const std::string stem = "PSB";
   if (name.size() != stem.size() + 7 || name.compare(0, stem.size(), stem) != 0) return name;
   char own[16];
   std::snprintf(own, sizeof own, "%07lX", std::stoul(id));
@@ -91,7 +91,7 @@ TEST_F(EditCommands, ScriptedCommandsLeaveTheExpectedRectangles) {
       {"distribute vertically: the outer parts stay, the gap is whole pixels",
        "drop KAPESPushButton 300 100\n" + std::string(kSelectBoth) +
            "press 340 110 shift\nrelease 340 110 shift\ncommand Distribute vertically\n",
-       {"OKButton 12 20 240 80 30", "CancelButton 13 120 205 80 30", "PUSHBUTTON000000E 14 300 170 130 30"}},
+       {"OKButton 12 20 240 80 30", "CancelButton 13 120 205 80 30", "PSB000000E 14 300 170 130 30"}},
       {"same size as the cursored part after sizing it with the keys",
        "press 60 45\nrelease 60 45\nkey Right shift\nkey Right shift\npress 160 45\nrelease 160 45\n"
        "press 60 45 shift\nrelease 60 45 shift\ncommand Same size\n",
@@ -102,11 +102,11 @@ TEST_F(EditCommands, ScriptedCommandsLeaveTheExpectedRectangles) {
        "press 60 45\nrelease 60 45\ncommand Cut\ncommand Paste\n",
        {"CancelButton 13 120 240 80 30", "OKButton 14 0 270 80 30"}},
       {"copy and paste keeps the parts' places to each other", std::string(kSelectBoth) + "command Copy\ncommand Paste\n",
-       {"OKButton 12 20 240 80 30", "CancelButton 13 120 240 80 30", "PUSHBUTTON* 14 0 270 80 30",
-        "PUSHBUTTON* 15 100 270 80 30"}},
+       {"OKButton 12 20 240 80 30", "CancelButton 13 120 240 80 30", "PSB* 14 0 270 80 30",
+        "PSB* 15 100 270 80 30"}},
       {"duplicate: the copy beside the original, twice the handles right and up",
        "press 60 45\nrelease 60 45\ncommand Duplicate\n",
-       {"OKButton 12 20 240 80 30", "PUSHBUTTON* 14 34 254 80 30", "CancelButton 13 120 240 80 30"}},
+       {"OKButton 12 20 240 80 30", "PSB* 14 34 254 80 30", "CancelButton 13 120 240 80 30"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -128,13 +128,13 @@ TEST_F(EditCommands, PartsCopiedInOneDesignerArePastedInAnother) {
   edit(std::string(kSelectBoth) + "command Copy\n", "FIRST.ODF");
   EXPECT_EQ(edit("press 200 200\nrelease 200 200\ncommand Paste\n", "SECOND.ODF"),
             (std::vector<std::string>{"OKButton 12 20 240 80 30", "CancelButton 13 120 240 80 30",
-                                      "PUSHBUTTON* 14 0 270 80 30", "PUSHBUTTON* 15 100 270 80 30"}));
+                                      "PSB* 14 0 270 80 30", "PSB* 15 100 270 80 30"}));
   EXPECT_TRUE(fs::exists(account.home() / ".config/ostrin/CTRL/KAPEGUIB.CLP"));
   // Cut in the second leaves the first's parts on the clipboard no more.
   edit("press 60 45\nrelease 60 45\ncommand Cut\n", "SECOND.ODF");
   EXPECT_EQ(edit("press 200 200\nrelease 200 200\ncommand Paste\n", "FIRST.ODF"),
             (std::vector<std::string>{"OKButton 12 20 240 80 30", "CancelButton 13 120 240 80 30",
-                                      "PUSHBUTTON* 14 0 270 80 30"}));
+                                      "PSB* 14 0 270 80 30"}));
 }
 
 }  // namespace

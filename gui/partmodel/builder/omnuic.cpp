@@ -2,7 +2,6 @@
 #include "gui/partmodel/builder/nonvisualicon.h"
 #include "platform/classlib/gui/icontrols.h"
 
-#include <cctype>
 
 #include <QAction>
 #include <QCheckBox>
@@ -256,8 +255,8 @@ unsigned long OmnuiControls::calendarWeekStartStyle() {
 void OmnuiControls::loadDefaultText(IString& out) { out = IString(applicationText(kCalendarDefaultText)); }
 
 unsigned long OmnuiControls::loadStringResource(IString& out, unsigned long number, const char* module) {
-  // The part model's texts: the name of each part type is the text of its
-  // default names (2000 + type) and of its control name (5000 + type).
+  // The part model's texts: each part type's three letters begin its
+  // default names (2000 + type); its name is its control name (5000 + type).
   if (!module || !*module) return 2;
   // The currency symbol, decimal symbol and thousands separator of new
   // parts, and the axis titles of a new graph.
@@ -287,15 +286,7 @@ unsigned long OmnuiControls::loadStringResource(IString& out, unsigned long numb
   for (unsigned long base : {kNameTextBase, kControlNameBase}) {
     if (number < base) continue;
     if (const controlkit::PartType* row = controlkit::partType(static_cast<ClassEnum>(number - base))) {
-      std::string text(row->name);
-      // A default name is a name the run time and the build look up in
-      // capitals, as the settings store the names the user gives. A new
-      // project's window is named short, so that its name leaves room in
-      // the names of the action subroutines of its parts' events.
-      if (base == kNameTextBase)
-        for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      if (base == kNameTextBase && row->type == ClassEnum::FrameWindowCanvas) text = "WIN";
-      out = IString(text);
+      out = IString(std::string(base == kNameTextBase ? row->defaultNameText : row->name));
       return 0;
     }
   }

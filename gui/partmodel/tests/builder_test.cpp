@@ -49,8 +49,8 @@ TEST(BuilderLibraries, NotebookAndCodeLibrariesAreBoundByNameAndCalled) {
 
   plat::Library notebooks("KAPENB"), code("kapecg");
   EXPECT_EQ(std::string(notebooks.proc<const char* (*)()>("recordedCalls")()),
-            "newSettingsNotebook KAPESPushButton PUSHBUTTON0000030\n"
-            "closeSettingsNotebook KAPESPushButton PUSHBUTTON0000030\n");
+            "newSettingsNotebook KAPESPushButton PSB0000030\n"
+            "closeSettingsNotebook KAPESPushButton PSB0000030\n");
   EXPECT_EQ(std::string(code.proc<const char* (*)()>("recordedCalls")()),
             "addCodeFromPWindow 22 48 ok.ico PushButton1 0 1 2 3\nendCodeFromPWindow KAPESPushButton\n");
 }
@@ -74,10 +74,10 @@ TEST(BuilderLibraries, AWindowsResourceScriptNamesEachPartThenEndsTheWindow) {
   EXPECT_FALSE(subfile->children()[0]->generateRC(env(), 7, 8, 9));
   OmnuiControls::setModuleCode(oldCode);
   const std::string calls = std::string(code.proc<const char* (*)()>("recordedCalls")()).substr(before.size());
-  EXPECT_EQ(calls, "addCodeFromPWindow 7 1 shop.ico FRAMEWINDOW0000001 0 7 8 9\n"
-                   "addCodeFromPWindow 1 2  CANVAS0000002 0 7 8 9\n"
-                   "addCodeFromPWindow 9 3 ok.bmp GRAPHICPUSHBUTTON0000003 0 7 8 9\n"
-                   "addCodeFromPWindow 29 4 - SUBFILE0000004 0 7 8 9\n"
+  EXPECT_EQ(calls, "addCodeFromPWindow 7 1 shop.ico FRA0000001 0 7 8 9\n"
+                   "addCodeFromPWindow 1 2  CNV0000002 0 7 8 9\n"
+                   "addCodeFromPWindow 9 3 ok.bmp GPB0000003 0 7 8 9\n"
+                   "addCodeFromPWindow 29 4 - SFL0000004 0 7 8 9\n"
                    "endCodeFromPWindow KAPESFrameWindow\n");
 }
 
@@ -111,8 +111,8 @@ TEST(BuilderLibraries, SingleNotebookModeAsksAndTellsTheMainWindow) {
   EXPECT_EQ(field->get_pSettings(env()), nullptr);
   plat::Library notebooks("KAPENB");
   const std::string calls(notebooks.proc<const char* (*)()>("recordedCalls")());
-  EXPECT_NE(calls.find("newSettingsNotebook KAPESEntryField ENTRYFIELD0000031\n"
-                       "closeSettingsNotebook KAPESEntryField ENTRYFIELD0000031\n"),
+  EXPECT_NE(calls.find("newSettingsNotebook KAPESEntryField ENT0000031\n"
+                       "closeSettingsNotebook KAPESEntryField ENT0000031\n"),
             std::string::npos)
       << calls << ": the closed notebook is deleted";
   EXPECT_EQ(mainWindowEvents, (std::vector<std::pair<unsigned long, bool>>{

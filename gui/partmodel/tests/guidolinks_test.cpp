@@ -2,8 +2,11 @@
 // and the walks and name rules they share with the document.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
+#include "gui/controlkit/parttypes.h"
 #include "gui/partmodel/guidomanager.h"
 #include "gui/partmodel/partrename.h"
 #include "gui/partmodel/odf/common/guido.h"
@@ -104,6 +107,32 @@ TEST(PartNames, UniqueInTheirWindowAndMainWindowsInTheDocument) {
   EXPECT_EQ(d.manager.isPartNameValid_E(win1->children()[1], "PB9"), kPartNameUsed);
 }
 
+// A new part's name is one the user could have given: a valid part name,
+// even with the largest identifier, different from every other part's in
+// the design, and short enough that the action subroutine of each of its
+// events in a window of a default name has a name the link accepts.
+TEST(PartNames, EveryPartTypesDefaultNameIsAValidNameThatLeavesRoomForItsLinks) {
+  LinkedDesign d;
+  constexpr unsigned long kLargestId = 0xFFFFFFF;
+  PWindow* window = d.manager.makePWindow_E("KAPESFrameWindowCanvas");
+  const std::string windowName = window->initializeName(env(), kLargestId);
+  EXPECT_EQ(windowName, "WINFFFFFFF");
+  std::set<std::string> made;
+  for (const controlkit::PartType& row : controlkit::kPartTypes) {
+    SCOPED_TRACE(std::string(row.className));
+    PWindow* part = d.manager.makePWindow_E(std::string(row.className).c_str());
+    EXPECT_TRUE(made.insert(partNameOf(part, env())).second) << partNameOf(part, env());
+    const std::string name = part->initializeName(env(), kLargestId);
+    EXPECT_EQ(d.manager.isPartNameValid_E(nullptr, name.c_str()), kPartNameValid) << name;
+    EXPECT_LE(name.size(), kLongestPartName);
+    std::istringstream events{std::string(row.events)};
+    for (std::string event; events >> event;)
+      EXPECT_LE((name + "+" + event + "+" + windowName).size(), kMaxSubroutineName) << event;
+    ormel::ormelFree(part, env());
+  }
+  ormel::ormelFree(window, env());
+}
+
 TEST(PartNames, StandAloneDocumentsKeepNoMainWindowNames) {
   GUIDOManager clipboard(nullptr, nullptr);  // a document of its own, no design file
   auto* win = dynamic_cast<PContainerWindow*>(clipboard.makePWindow_E("KAPESFrameWindow"));
@@ -125,6 +154,7 @@ TEST(PartNames, RenamedAtRandomUntilFree) {
   EXPECT_EQ(pendingNylException(env()), nullptr);
   const std::string renamed = partNameOf(copy, env());
   EXPECT_NE(renamed, "PB1");
+  EXPECT_EQ(d.manager.isPartNameValid_E(nullptr, renamed.c_str()), kPartNameValid) << renamed;
   EXPECT_TRUE(isPartNameFree(env(), copy, renamed.c_str(), win, true));
   d.manager.makeIWindow_E(copy, win, nullptr, false, false, true, -1, false);
   EXPECT_FALSE(isPartNameFree(env(), d.manager.makePWindow_E("KAPESPushButton"), renamed.c_str(), win, true));

@@ -97,7 +97,7 @@ TEST_F(Parts, EveryPartTypeHasItsClassAndTheGraphSampleNameFindsTheGraph) {
 
 TEST_F(Parts, NewPartGetsItsDefaultsAndNameFromItsIdentifier) {
   PartPtr<> field(newPart("KAPESEntryField", 0x2A));
-  EXPECT_STREQ(field->_get_s_Name(env()), "ENTRYFIELD000002A");
+  EXPECT_STREQ(field->_get_s_Name(env()), "ENT000002A");
   EXPECT_EQ(field->_get_ul_TolqaStyles(env()), 0x4000003u);
   EXPECT_STREQ(field->_get_s_ColorAreas(env()), "FFFFFFFF FFFFFFFF");
   EXPECT_EQ(field->_get_ul_MinorVersion(env()), 0x90000u) << "the format bases' layout";
@@ -1179,7 +1179,7 @@ TEST_F(Parts, NonVisualAndEmbeddedPartsReadBackInBothForms) {
   animation->_set_s_FileName(env(), "spin.avi");
   bean->_set_s_JarName(env(), "chart.jar");
   timer->_set_s_Name(env(), "Timer1");
-  EXPECT_EQ(std::string(timer->getAttributesAsString(env())).substr(0, 40), "Timer1 FRAMEWINDOW0000001 2 600 393216 0");
+  EXPECT_EQ(std::string(timer->getAttributesAsString(env())).substr(0, 32), "Timer1 FRA0000001 2 600 393216 0");
   for (bool text : {true, false}) {
     SCOPED_TRACE(text ? "text form" : "binary form");
     const std::string content = written(host, frame.get(), text);

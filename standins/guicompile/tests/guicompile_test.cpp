@@ -136,6 +136,25 @@ TEST_F(CompileRoad, TheCompiledApplicationRunsItsSubroutines) {
             std::string::npos);
 }
 
+// A BEGACT line whose part name is longer than factor 1 (a part of a design
+// stored with longer default names) is read by its words with a warning; a
+// part name of ten characters keeps the columns and draws none.
+TEST_F(CompileRoad, ABegactLineShiftedByALongPartNameIsReadByItsWordsWithAWarning) {
+  const std::string shifted = "     C     PUSHBUTTON000000D BEGACT    PRESS         MAIN\n";
+  write("ORDERS.WZN", kSource + shifted + calc("", "ENDACT"));
+  const auto r = compile();
+  EXPECT_EQ(r.status, 9) << r.out;
+  const std::vector<std::string> warned = findings(testsupport::readFile(account_.work() / "ORDERS.EVT"));
+  EXPECT_NE(std::find(warned.begin(), warned.end(), "17 GUI0023"), warned.end()) << r.out;
+  EXPECT_NE(r.out.find("action subroutine PUSHBUTTON000000D+PRESS+MAIN"), std::string::npos) << r.out;
+
+  write("ORDERS.WZN", kSource + calc("PSB000000D", "BEGACT", "PRESS", "MAIN") + calc("", "ENDACT"));
+  const auto fitting = compile();
+  EXPECT_EQ(fitting.out.find("GUI0023"), std::string::npos) << fitting.out;
+  EXPECT_EQ(testsupport::readFile(account_.work() / "ORDERS.EVT").find("GUI0023"), std::string::npos);
+  EXPECT_NE(fitting.out.find("action subroutine PSB000000D+PRESS+MAIN"), std::string::npos) << fitting.out;
+}
+
 // The language, statement by statement: each small program compiles clean
 // and its run prints what the table says between the button's press and the
 // end of the run.

@@ -14,7 +14,6 @@ constexpr std::uint32_t kNoCounterLayout = 0x40000;  // below: one more number b
 constexpr std::uint32_t kOldLayout = 0x50000;        // at or below: upgraded when read
 constexpr unsigned long kUniqueNameFailed = 21;
 constexpr int kUniqueNameTries = 1000;
-constexpr std::size_t kMaxPartName = 10;
 
 void fail(unsigned long reason) { setNylException(nullptr, kClassCodeGUIDO, reason); }
 
@@ -119,7 +118,7 @@ void GUIDO::uniqueName(Environment* ev, PWindow* part) {
   if (name.empty() || !locateName(ev, name.c_str())) return;
   for (int i = 0; i < kUniqueNameTries; ++i) {
     const std::string number = std::to_string(std::rand() % 100000);
-    const std::string candidate = name.substr(0, kMaxPartName - std::min(kMaxPartName, number.size())) + number;
+    const std::string candidate = name.substr(0, kLongestPartName - std::min(kLongestPartName, number.size())) + number;
     if (!locateName(ev, candidate.c_str())) {
       part->_set_s_Name(ev, candidate.c_str());
       return;

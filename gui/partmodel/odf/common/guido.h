@@ -14,6 +14,8 @@
 
 // The current layout of stored documents.
 inline constexpr std::uint32_t kGUIDOMinorVersion = 0x60000;
+// Part names: at most 10 characters.
+inline constexpr std::size_t kLongestPartName = 10;
 // Action subroutine names: part, event and window, at most 33 characters.
 inline constexpr std::size_t kMaxSubroutineName = 33;
 
