@@ -114,6 +114,7 @@ MainWindow::MainWindow(int& ok)
     documentManager = std::make_unique<ODFManager>(0);
     mergeRequests = kapedesign::makeMergeRequestHandler(*this);
     resolutionGrid = std::make_unique<ResolutionGrid>(this, 0, 0);
+    rebuildResolutionMenu();
     catalog = std::make_unique<CatalogWindow>(this);
     palette = &catalog->palette();
     PaletteEntryBase::setTopLevelCreator(
