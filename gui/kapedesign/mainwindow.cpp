@@ -136,6 +136,8 @@ MainWindow::MainWindow(int& ok)
     return;
   }
   NylGlobal::b_SingleNB = profile->isSingleNB();
+  NylGlobal::i_SingleNBPosX = profile->getLong(layoutkey::kSingleNotebookX, 0);
+  NylGlobal::i_SingleNBPosY = profile->getLong(layoutkey::kSingleNotebookY, 0);
   OmnuiControls::instance()->dialogBackground = profile->isDialogBgndOn() != 0;
   // New canvases take the profile's default part font as it stands then.
   OmnuiControls::instance()->profilePartFont = [](std::string& face, std::string& size, bool& bold, bool& italic) {

@@ -15,6 +15,9 @@
 #include "gui/kapedesign/names.h"
 #include "gui/kapedesign/partslist.h"
 #include "gui/kapedesign/serverdefinitions.h"
+#include "gui/kapedesign/catalog.h"
+#include "gui/kapedesign/palette.h"
+#include "gui/kapedesign/resolutiongrid.h"
 #include "gui/kapedesign/speedbar.h"
 #include "gui/kapedesign/projecttexts.h"
 #include "gui/kapedesign/sidefiles.h"
@@ -489,6 +492,26 @@ void MainWindow::saveLayout() {
                                : rect();
   profile->setMainWinSize(frame.width(), frame.height());
   profile->setMainWinPos(frame.minX(), frame.minY());
+  // The floating frames of the catalog and the palette, for the next start.
+  if (!nonGuiMode) {
+    if (catalog) {
+      const IRectangle r = catalog->rect();
+      profile->setCatalogSize(r.width(), r.height());
+      profile->setCatalogPos(r.minX(), r.minY());
+    }
+    if (palette) {
+      const IRectangle r = palette->frame().rect();
+      profile->setPaletteSize(r.width(), r.height());
+      profile->setPalettePos(r.minX(), r.minY());
+    }
+  }
+  if (resolutionGrid) {
+    profile->setString(ResolutionGrid::kProfileKey,
+                       std::to_string(resolutionGrid->width()) + " " + std::to_string(resolutionGrid->height()));
+    resolutionGrid.reset();
+  }
+  profile->setLong(layoutkey::kSingleNotebookX, NylGlobal::i_SingleNBPosX);
+  profile->setLong(layoutkey::kSingleNotebookY, NylGlobal::i_SingleNBPosY);
 }
 
 void MainWindow::closeDesigner() {
