@@ -23,6 +23,7 @@
 #include "gui/kapedesign/projecttexts.h"
 #include "gui/kapedesign/recentprojects.h"
 #include "gui/kapedesign/resolutiongrid.h"
+#include "gui/kapedesign/beans.h"
 #include "gui/kapedesign/speedbar.h"
 #include "gui/kapeca/srceditor.h"
 #include "gui/partcanvas/menumanager.h"
@@ -292,7 +293,8 @@ void MainWindow::buildClientArea() {
 
 void MainWindow::closeRequested() {
   // The save question is the one of a project switch: save, do not save,
-  // or stay.
+  // or stay. An unchanged project lets the bean centre save its beans.
+  if (!fatalClose && !isProjectModified()) kapedesign::followBeanProject(kapedesign::BeanStep::Save);
   if (fatalClose || querySaveChanges()) closeDesigner();
 }
 

@@ -115,6 +115,7 @@ int MainWindow::validateNewProject(std::unique_ptr<WkfIntegrate>& project, const
 int MainWindow::openProject(const IString& name, int recovering) {
   DWaitPointerManager wait;
   closeDesignWindows();
+  kapedesign::followBeanProject(kapedesign::BeanStep::CloseProject);
   std::unique_ptr<WkfIntegrate> project;
   IString directory, stub;
   if (!validateNewProject(project, name, directory, stub)) return 0;
@@ -150,6 +151,7 @@ int MainWindow::openProject(const IString& name, int recovering) {
   partsList->clear();
   if (srcEditor) srcEditor->nylChangeContext(base);
   documentManager->deleteODFObject();
+  kapedesign::followBeanProject(kapedesign::BeanStep::SetProject, directory.str(), stub.str());
 
   if (name.empty()) {
     try {
@@ -257,6 +259,7 @@ int MainWindow::openProjectFromDialog() {
 }
 
 int MainWindow::switchProject(int useDialog, const IString& name, int nonGui) {
+  if (!isProjectModified()) kapedesign::followBeanProject(kapedesign::BeanStep::Save);
   if (!querySaveChanges()) return 0;
   closeDesignWindows();
   return openOrCreateProject(useDialog, name, nonGui);
@@ -306,6 +309,7 @@ int MainWindow::saveProject() {
   // Nothing of a failed save reached the disk: a changed project stays so.
   if (!result && changed) keepProjectChanged();
   if (NylGlobal::b_JVMInPath && !isTemporaryProject()) {
+    kapedesign::followBeanProject(kapedesign::BeanStep::Save);
     kapedesign::copyProjectBeanArchives();
     kapedesign::removeUnusedSerializedBeans(buildFlow->wkfGetProjectInfo(WkfIntegrate::kProjectDirectory).str(),
                                             buildFlow->wkfGetNylFileStub().str());
@@ -408,6 +412,8 @@ int MainWindow::saveProjectAs(const IString& newName) {
     if (changed) keepProjectChanged();
     return 0;
   }
+  kapedesign::followBeanProject(kapedesign::BeanStep::SetProject, directory.str(), stub.str());
+  kapedesign::followBeanProject(kapedesign::BeanStep::Save);
   if (NylGlobal::b_JVMInPath) kapedesign::copyProjectBeanArchives();
   buildFlow = std::move(project);
   if (srcEditor) srcEditor->nylRefresh();
