@@ -116,3 +116,31 @@ TEST(KapedesignPaletteRoad, EntriesShowTheirPicturesAndThePointersEntryIsNamed) 
 }
 
 }  // namespace
+
+namespace {
+
+// Parts kept as a catalog entry: the form tells in its foot line what the
+// control under the pointer does; Add saves the part file and makes the
+// entry, which the profile keeps.
+TEST(KapedesignPaletteRoad, ASelectedPartIsSavedAsACatalogEntry) {
+  testsupport::FreshAccount account("kapedesign-addcatalog-road");
+  testsupport::ScriptStart start = designerStart(account);
+  const fs::path product = account.path() / "product";
+  fs::create_directories(product);
+  start.environment.push_back({"TOLQADIR", product.string()});
+  const std::string shot = palettePicture("kapedesign-add-to-catalog.png");
+  const testsupport::ScriptRun run = testsupport::runScript(
+      start,
+      "expect Untitled\nwait 3000\nclick AT 30 244 IN palette\ndrag palette to glasspane AT 40 300\nwait 300\n" +
+          kBack + "key Ctrl+*\nwait 300\nclick PUSHBUTTON000000D PushButton\n"
+          "menu Selected > Save as part file\nexpect Add to Catalog\ntype Order button\n"
+          "hover Add\nexpect Save the selected parts and add the entry\nshot " + shot + "\nclick Add\n"
+          "expect-not Add to Catalog\n" + kBack +
+          "menu Project > Exit\nexpect Save it under a name?\nclick Do not save\n");
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+  EXPECT_TRUE(fs::exists(product / "CTRL" / "ORDERBUT.ODF"));
+  EXPECT_NE(testsupport::readFile(account.home() / ".config/ostrin/designer.ini").find("ORDERBUT.ODF"),
+            std::string::npos);
+}
+
+}  // namespace
