@@ -358,10 +358,6 @@ void MainWindow::runMenuCommand(unsigned long id) {
     case cmd::kOpenProject:
     case cmd::kNewNonGuiProject:
       switchProject(id == cmd::kOpenProject, "", id == cmd::kNewNonGuiProject);
-      if (nonGuiMode)
-        postEvent(IMessageId::command, cmd::kHidePalette);
-      else
-        checkPaletteViewMenuItem();
       break;
     case cmd::kSaveProject:
       if (isTemporaryProject())

@@ -196,6 +196,15 @@ int MainWindow::openProject(const IString& name, int recovering) {
   } else {
     addRecentProject(name);
   }
+  // A non-GUI project hides the palette (keeping the user's view), any
+  // other shows the stored one; the start applies them itself once the
+  // layout is restored.
+  if (started) {
+    if (nonGuiMode)
+      postEvent(IMessageId::command, cmd::kHidePalette);
+    else
+      checkPaletteViewMenuItem();
+  }
   if (nonGuiMode)
     if (SrcEditor* editor = sourceEditorLink()) editor->openSourceFile();
   return 1;
@@ -396,6 +405,8 @@ int MainWindow::saveProjectAs(const IString& newName) {
       project->wkfSetUserBuildCmd(buildFlow->wkfGetUserBuildCmd());
       project->wkfSetCommandParameters(buildFlow->wkfGetCommandParameters());
     }
+    // A non-GUI project stays one under its new name.
+    project->wkfSetProjectNonGUI(nonGuiMode ? 1 : 0);
     if (!newName.empty() && !project->wkfSaveProject()) {
       messageBox->show(msgid::kSaveAsFailed, NylMessageBox::kErrorWithHelp, 1, newName.str());
       return 0;

@@ -144,3 +144,29 @@ TEST(KapedesignPaletteRoad, ASelectedPartIsSavedAsACatalogEntry) {
 }
 
 }  // namespace
+
+namespace {
+
+// A non-GUI project opened from the recent projects hides the palette, as
+// the New and Open commands' projects do; a GUI project shows it again.
+TEST(KapedesignPaletteRoad, ANonGuiProjectOpenedFromTheRecentListHidesThePalette) {
+  testsupport::FreshAccount account("kapedesign-palette-recent-road");
+  const std::string project = (account.work() / "batch.ivg").string();
+  const std::string shown = palettePicture("kapedesign-palette-recent-gui.png");
+  const std::string hidden = palettePicture("kapedesign-palette-recent-nongui.png");
+  // A non-GUI project has no window item: the list's empty area takes the click.
+  const std::string list = "click AT 300 200 IN partslist\n";
+  const testsupport::ScriptRun run = testsupport::runScript(
+      designerStart(account),
+      "expect Untitled\nwait 3000\n" + kBack +
+          "menu Project > New non-GUI\nwait 2000\nmenu File > Close\nwait 500\n" + list +
+          "menu Project > Save\nexpect Save Project As\nkey Ctrl+A\ntype " + project + "\nkey Enter\n"
+          "expect batch.ivg\n" + list + "menu Project > New\nwait 2000\n" + kBack + "shot " + shown + "\n" +
+          "menu Project > 1 " + project + "\nwait 2000\n" + list + "shot " + hidden + "\n"
+          "menu Project > Exit\nwait 500\n");
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+  EXPECT_TRUE(paletteShownIn(shown));
+  EXPECT_FALSE(paletteShownIn(hidden));
+}
+
+}  // namespace
