@@ -192,6 +192,7 @@ MainWindow::MainWindow(int& ok)
 
 MainWindow::~MainWindow() {
   NylGlobal::b_IsBuilderClosing = 1;
+  infoTimer.reset();
   if (NylGlobal::p_MainWin == ownWidget()) {
     NylGlobal::setInfoTextReceiver({});
     NylGlobal::setPartRenameReceiver({});

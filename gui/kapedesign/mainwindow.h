@@ -465,6 +465,8 @@ private:
 
   // Autosave.
   std::unique_ptr<ITimer> autosaveTimer;
+  // Ends a passing information text ("The project was saved.").
+  std::unique_ptr<ITimer> infoTimer;
   unsigned long autosaveMinutes = 5;
   IString autosaveDirectory;
   int autosaveFailedDirectory = 0;

@@ -323,7 +323,18 @@ int MainWindow::saveProject() {
     kapedesign::removeUnusedSerializedBeans(buildFlow->wkfGetProjectInfo(WkfIntegrate::kProjectDirectory).str(),
                                             buildFlow->wkfGetNylFileStub().str());
   }
-  if (!isTemporaryProject() && result) showInfo(NylMessageBox::messageText(msgid::kSaved));
+  if (!isTemporaryProject() && result) {
+    // Told for three seconds, then the area's own text again.
+    showInfo(NylMessageBox::messageText(msgid::kSaved));
+    if (!infoTimer) infoTimer = std::make_unique<ITimer>();
+    infoTimer->stop();
+    infoTimer->start(
+        [this] {
+          infoTimer->stop();
+          showInfo(NylMessageBox::messageText(msgid::kInfoReady));
+        },
+        3000);
+  }
   if (result) setUnexpectedTermination(0);
   return result;
 }
