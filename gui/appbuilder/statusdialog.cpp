@@ -33,6 +33,7 @@ public:
         return true;
       case kEventBuildEnded:
         dialog_.showWaitingOutput();
+        dialog_.showLastLines();
         dialog_.done_ = true;
         if (dialog_.ended_)
           dialog_.ended_(static_cast<int>(event.parameter1().asUnsignedLong()), dialog_.stopped_,
@@ -137,6 +138,12 @@ void StatusDialog::buildOutput(const std::string& text) {
 
 void StatusDialog::buildEnded(int result) {
   handle().postEvent(kEventBuildEnded, IEventParameter1(static_cast<unsigned long>(result)));
+}
+
+// The end of the build's output in sight: its last ten lines.
+void StatusDialog::showLastLines() {
+  const unsigned long lines = output_->numberOfLines();
+  output_->setTopLine(lines > 10 ? lines - 10 : 0);
 }
 
 void StatusDialog::showWaitingOutput() {

@@ -51,6 +51,7 @@ public:
 private:
   class Events;
   void showWaitingOutput();
+  void showLastLines();
 
   BuildSettings& settings_;
   plat::SharedMemory& block_;

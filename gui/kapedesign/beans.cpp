@@ -53,4 +53,18 @@ void removeUnusedSerializedBeans(const std::string& directory, const std::string
   std::filesystem::remove(std::filesystem::path(directory) / "rt_java" / (stub + "_ser.jar"), ec);
 }
 
+void followBeanProject(BeanStep step, const std::string& directory, const std::string& stub) {
+  if (!NylGlobal::b_JVMInPath) return;
+  controlkit::BeanCenter* center = controlkit::BeanCenter::getBeanCenter();
+  if (!center || !center->isInitialized()) return;
+  try {
+    switch (step) {
+      case BeanStep::CloseProject: center->closeProject(); break;
+      case BeanStep::SetProject: center->setProjectInfo(IString(directory.c_str()), IString(stub.c_str())); break;
+      case BeanStep::Save: center->save(); break;
+    }
+  } catch (const std::exception&) {
+  }
+}
+
 }  // namespace kapedesign

@@ -38,6 +38,9 @@ public:
   IString wkfGetNylFileStub() const;
   int wkfIsItVCRTempProject() const;
   int wkfIsProjectNonGUI() const;
+  // Makes the project a non-GUI one (1) or a GUI one (0); kept at the next
+  // save of the project file.
+  void wkfSetProjectNonGUI(int nonGui);
   // Non-zero when the folder exists and can be written.
   int wkfValidateDirectory(const IString& directory) const;
 

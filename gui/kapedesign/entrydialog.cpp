@@ -1,5 +1,6 @@
 #include "gui/kapedesign/entrydialog.h"
 
+#include "gui/kapedesign/flyover.h"
 #include "gui/kapedesign/iconview.h"
 #include "gui/partcanvas/designutil.h"
 #include "platform/classlib/gui/icontrols.h"
@@ -21,6 +22,15 @@ private:
   EntryFormDialog& dialog_;
 };
 
+// An entry field that takes the focus offers its whole text for typing over.
+class SelectOnFocus : public IFocusHandler {
+protected:
+  bool gotFocus(IControlEvent& event) override {
+    if (auto* field = dynamic_cast<IEntryField*>(event.window())) field->selectRange(0, field->text().length());
+    return false;
+  }
+};
+
 }  // namespace
 
 IString strippedOfBlanks(const IString& text) {
@@ -36,6 +46,11 @@ EntryFormDialog::EntryFormDialog(const Ids& ids, IWindow* owner)
   messageBox_ = std::make_unique<NylMessageBox>(NylMessageBox::messageText(15000), NylGlobal::p_MainWin);
   canvas_ = std::make_unique<ICanvas>(ids.dialog + 1000, this, this);
   setClient(canvas_.get());
+  // What the control under the pointer does, in the line at the foot.
+  infoArea_ = std::make_unique<IStaticText>(0, this, this, IRectangle(), "");
+  infoArea_->setObjectName("entryinfo");
+  addExtension(infoArea_.get(), belowClient);
+  flyOver_ = std::make_unique<FlyOverTexts>(*infoArea_);
   ICanvas* c = canvas_.get();
   add<IStaticText>(0, c, this, IRectangle(10, 12, 110, 32), "Text:");
   textField_ = add<IEntryField>(ids.text, c, this, IRectangle(110, 10, 380, 34));
@@ -54,12 +69,26 @@ EntryFormDialog::EntryFormDialog(const Ids& ids, IWindow* owner)
   for (auto& control : controls_) control->show();
   commandHandler_ = std::make_unique<EntryFormCommands>(*this);
   commandHandler_->handleEventsFor(this);
-  moveSizeToClient(IRectangle(200, 150, 590, 356));
+  selectOnFocus_ = std::make_unique<SelectOnFocus>();
+  selectOnFocus_->handleEventsFor(textField_);
+  selectOnFocus_->handleEventsFor(pageField_);
+  moveSizeToClient(IRectangle(200, 150, 590, 380));
+  // In the middle of the desktop.
+  const IRectangle desktop = IWindow::desktopRect(), r = rect();
+  moveTo(IPoint((desktop.width() - r.width()) / 2, (desktop.height() - r.height()) / 2));
 }
 
 EntryFormDialog::~EntryFormDialog() {
   commandHandler_->stopHandlingEventsFor(this);
+  selectOnFocus_->stopHandlingEventsFor(textField_);
+  selectOnFocus_->stopHandlingEventsFor(pageField_);
+  flyOver_.reset();
+  removeExtension(infoArea_.get());
   controls_.clear();
+}
+
+void EntryFormDialog::addFlyOver(IWindow* control) {
+  if (flyOver_ && control && control->id() != 0) flyOver_->add(control);
 }
 
 void EntryFormDialog::run() {

@@ -14,6 +14,7 @@ class IEntryField;
 class IHandler;
 class IPushButton;
 class IStaticText;
+class FlyOverTexts;
 class IconView;
 class NylMessageBox;
 
@@ -45,16 +46,22 @@ protected:
   void showError(unsigned long messageId, const std::string& insert = "");
   // A window of the form's canvas at (x, y) of the given size.
   ICanvas& canvas() { return *canvas_; }
+  // Every control tells what it does in the line at the foot.
   template <class W, class... Args>
   W* add(Args&&... args) {
     auto control = std::make_unique<W>(std::forward<Args>(args)...);
     W* raw = control.get();
     controls_.push_back(std::move(control));
+    addFlyOver(raw);
     return raw;
   }
 
 private:
+  void addFlyOver(IWindow* control);
   Ids ids_;
+  std::unique_ptr<IStaticText> infoArea_;
+  std::unique_ptr<FlyOverTexts> flyOver_;
+  std::unique_ptr<IHandler> selectOnFocus_;
   std::unique_ptr<ICanvas> canvas_;
   std::vector<std::unique_ptr<IWindow>> controls_;
   IEntryField* textField_ = nullptr;

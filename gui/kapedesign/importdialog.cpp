@@ -4,6 +4,7 @@
 #include "comm/hostquery/hostapi.h"
 #include "comm/recordlink/recordlink.h"
 #include "gui/kapedesign/displayimport.h"
+#include "gui/kapedesign/flyover.h"
 #include "gui/kapedesign/hostreclist.h"
 #include "gui/kapedesign/iconview.h"
 #include "gui/kapedesign/mainmenu.h"
@@ -314,6 +315,17 @@ ImportDialog::ImportDialog(IWindow* owner, ImportCatalog* catalog)
   setDefaultButton(import_.get());
   events_ = std::make_unique<Events>(*this);
   events_->handleEventsFor(this);
+  // What the control under the pointer does, in the line at the foot; one
+  // blank until the pointer comes over one.
+  infoArea_ = std::make_unique<IStaticText>(0, this, this, IRectangle(), " ");
+  infoArea_->setObjectName("importinfo");
+  addExtension(infoArea_.get(), belowClient);
+  flyOver_ = std::make_unique<FlyOverTexts>(*infoArea_);
+  for (IWindow* control : std::initializer_list<IWindow*>{
+           &canvas, recordList_.get(), partName_.get(), description_.get(), iconButton_.get(), iconView_.get(),
+           catalogOnly_.get(), catalogAndPalette_.get(), import_.get(), close_.get(), help_.get(), &tree(),
+           &pathField(), &goButton()})
+    flyOver_->add(control);
   VProfile profile;
   pathField().setText(profile.getString(kPathKey, "<*>"));
   // The place of the last dialog, else the middle of the desktop.
@@ -331,6 +343,9 @@ ImportDialog::ImportDialog(IWindow* owner, ImportCatalog* catalog)
 
 ImportDialog::~ImportDialog() {
   if (worker_.joinable()) worker_.join();
+  if (isVisible()) keepPlace();
+  flyOver_.reset();
+  removeExtension(infoArea_.get());
   events_->stopHandlingEventsFor(this);
   if (recordList_) {
     recordList_->removeAllObjects();
@@ -444,12 +459,18 @@ void ImportDialog::hostOperationEnded() {
   MainWindowEvent::send(kHostOperationEnded);
 }
 
-void ImportDialog::closeWindow() {
-  VProfile profile;
+// The place and size for the next dialog; a minimized dialog keeps the
+// one stored before.
+void ImportDialog::keepPlace() {
+  if (isMinimized()) return;
   const IRectangle r = rect();
-  profile.setString(kPlaceKey, std::to_string(r.minX()) + " " + std::to_string(r.minY()) + " " +
-                                   std::to_string(r.width()) + " " + std::to_string(r.height()));
-  profile.setString(kPathKey, pathField().text().str());
+  VProfile().setString(kPlaceKey, std::to_string(r.minX()) + " " + std::to_string(r.minY()) + " " +
+                                      std::to_string(r.width()) + " " + std::to_string(r.height()));
+}
+
+void ImportDialog::closeWindow() {
+  keepPlace();
+  VProfile().setString(kPathKey, pathField().text().str());
   CommonHostTree::closeWindow();
 }
 
@@ -532,6 +553,11 @@ bool ImportDialog::selectedChanged(IContainerEvent& event) {
   }
   updateSelectionPath();
   return true;
+}
+
+bool ImportDialog::enter(IContainerEvent& event) {
+  if (event.container() == recordList_.get()) return true;
+  return CommonHostTree::enter(event);
 }
 
 void ImportDialog::importSelected() {

@@ -80,6 +80,9 @@ public:
 
 }  // namespace kapedesign
 
+class FlyOverTexts;
+class IStaticText;
+
 class PLAT_EXPORT ImportDialog : public CommonHostTree {
 public:
   static constexpr unsigned long kImportFinished = 1374, kRecordFormatsListed = 1376;
@@ -136,12 +139,15 @@ public:
 protected:
   bool command(ICommandEvent& event) override;
   bool selectedChanged(IContainerEvent& event) override;
+  // Enter or a double click on a record format does nothing.
+  bool enter(IContainerEvent& event) override;
   // Keeps the place and the path for the next dialog, then closes.
   void closeWindow() override;
 
 private:
   class Events;
   class FormatObject;
+  void keepPlace();
   void showMessage(unsigned long id, const std::string& insert, int severity, bool error = true);
   void runOperation(std::function<void()> body, unsigned long textId);
   std::string text(unsigned long id) const;
@@ -158,6 +164,8 @@ private:
   std::unique_ptr<IPushButton> iconButton_;
   std::unique_ptr<IconView> iconView_;
   std::unique_ptr<IPushButton> import_, close_, help_;
+  std::unique_ptr<IStaticText> infoArea_;
+  std::unique_ptr<FlyOverTexts> flyOver_;
   std::unique_ptr<XXStatusDialog> status_;
   std::thread worker_;
   std::mutex listed_;

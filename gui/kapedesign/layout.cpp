@@ -4,10 +4,14 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdlib>
+#include <sstream>
+#include <string>
 
 #include "gui/kapedesign/catalog.h"
 #include "gui/kapedesign/infoarea.h"
 #include "gui/kapedesign/mainwindow.h"
+#include "gui/kapedesign/resolutiongrid.h"
 #include "gui/kapedesign/speedbar.h"
 #include "gui/partcanvas/designutil.h"
 #include "platform/classlib/gui/icontrols.h"
@@ -109,4 +113,13 @@ void MainWindow::restoreLayout() {
   // While the plug-ins restore their state; then the area's own text again.
   showInfo(NylMessageBox::messageText(kRestoringPlugins));
   showInfo(NylMessageBox::messageText(msgid::kInfoReady));
+  // The screen-size guide of the last run; a missing or unreadable size
+  // reads as 0, which leaves it hidden.
+  std::istringstream grid(profile->getString(ResolutionGrid::kProfileKey, ""));
+  std::string gridWidth, gridHeight;
+  grid >> gridWidth >> gridHeight;
+  if (resolutionGrid)
+    resolutionGrid->show(static_cast<int>(std::strtol(gridWidth.c_str(), nullptr, 10)),
+                         static_cast<int>(std::strtol(gridHeight.c_str(), nullptr, 10)));
+  rebuildResolutionMenu();
 }

@@ -233,6 +233,7 @@ bool MainWindow::runViewCommand(unsigned long id) {
       // The import dialog: the visible one comes forward, else a new one
       // that enters its parts in the parts catalog.
       if (importDialog && importDialog->isVisible()) {
+        importDialog->restore();
         importDialog->show();
         importDialog->setFocus();
       } else {

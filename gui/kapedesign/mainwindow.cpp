@@ -23,6 +23,7 @@
 #include "gui/kapedesign/projecttexts.h"
 #include "gui/kapedesign/recentprojects.h"
 #include "gui/kapedesign/resolutiongrid.h"
+#include "gui/kapedesign/beans.h"
 #include "gui/kapedesign/speedbar.h"
 #include "gui/kapeca/srceditor.h"
 #include "gui/partcanvas/menumanager.h"
@@ -114,6 +115,7 @@ MainWindow::MainWindow(int& ok)
     documentManager = std::make_unique<ODFManager>(0);
     mergeRequests = kapedesign::makeMergeRequestHandler(*this);
     resolutionGrid = std::make_unique<ResolutionGrid>(this, 0, 0);
+    rebuildResolutionMenu();
     catalog = std::make_unique<CatalogWindow>(this);
     palette = &catalog->palette();
     PaletteEntryBase::setTopLevelCreator(
@@ -135,6 +137,8 @@ MainWindow::MainWindow(int& ok)
     return;
   }
   NylGlobal::b_SingleNB = profile->isSingleNB();
+  NylGlobal::i_SingleNBPosX = profile->getLong(layoutkey::kSingleNotebookX, 0);
+  NylGlobal::i_SingleNBPosY = profile->getLong(layoutkey::kSingleNotebookY, 0);
   OmnuiControls::instance()->dialogBackground = profile->isDialogBgndOn() != 0;
   // New canvases take the profile's default part font as it stands then.
   OmnuiControls::instance()->profilePartFont = [](std::string& face, std::string& size, bool& bold, bool& italic) {
@@ -188,6 +192,7 @@ MainWindow::MainWindow(int& ok)
 
 MainWindow::~MainWindow() {
   NylGlobal::b_IsBuilderClosing = 1;
+  infoTimer.reset();
   if (NylGlobal::p_MainWin == ownWidget()) {
     NylGlobal::setInfoTextReceiver({});
     NylGlobal::setPartRenameReceiver({});
@@ -289,7 +294,8 @@ void MainWindow::buildClientArea() {
 
 void MainWindow::closeRequested() {
   // The save question is the one of a project switch: save, do not save,
-  // or stay.
+  // or stay. An unchanged project lets the bean centre save its beans.
+  if (!fatalClose && !isProjectModified()) kapedesign::followBeanProject(kapedesign::BeanStep::Save);
   if (fatalClose || querySaveChanges()) closeDesigner();
 }
 
@@ -353,10 +359,6 @@ void MainWindow::runMenuCommand(unsigned long id) {
     case cmd::kOpenProject:
     case cmd::kNewNonGuiProject:
       switchProject(id == cmd::kOpenProject, "", id == cmd::kNewNonGuiProject);
-      if (nonGuiMode)
-        postEvent(IMessageId::command, cmd::kHidePalette);
-      else
-        checkPaletteViewMenuItem();
       break;
     case cmd::kSaveProject:
       if (isTemporaryProject())

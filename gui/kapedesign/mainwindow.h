@@ -361,6 +361,8 @@ private:
   void removeParts(const std::vector<PWindow*>& parts, bool cut);
   // The part one place up (-1) or down (1) among its parent's parts.
   void movePartInList(PWindow* part, int step);
+  // The resolution submenu offers the sizes the desktop exceeds.
+  void rebuildResolutionMenu();
   void checkResolutionMenuItem();
   void acceptDroppedFiles();
   void startProgressWindow();
@@ -463,6 +465,8 @@ private:
 
   // Autosave.
   std::unique_ptr<ITimer> autosaveTimer;
+  // Ends a passing information text ("The project was saved.").
+  std::unique_ptr<ITimer> infoTimer;
   unsigned long autosaveMinutes = 5;
   IString autosaveDirectory;
   int autosaveFailedDirectory = 0;

@@ -13,6 +13,7 @@
 #include "gui/kapedesign/buildflow.h"
 #include "gui/kapedesign/mainwindow.h"
 #include "gui/kapedesign/mergeresults.h"
+#include "gui/kapedesign/partslist.h"
 #include "gui/kapedesign/names.h"
 #include "gui/kapedesign/partslist.h"
 #include "gui/kapedesign/projecttexts.h"
@@ -386,12 +387,18 @@ void MainWindow::mergeFromOtherProject(PWindow* target, const IString& sourcePat
   }
 
   if (SrcEditor* editor = srcEditor.get()) kapedesign::reloadEditorDocuments(*editor);
-  refreshPartsList();
+  // The copied parts get their items, and their live windows in an open
+  // design window of the target.
+  partsList->addMissingParts(target ? partsList->itemOf(target) : nullptr);
   if (target) {
     ormel::Environment* ev = getODFMgrObject(0)->environment();
     PWindow* top = target;
-    while (PWindow* parent = top->get_pPWParentNoExceptions(ev)) top = parent;
-    if (SaveableWindow* window = SaveableWindow::windowOf(top)) window->activate();
+    for (PWindow* parent; (parent = top->get_pPWParentNoExceptions(ev)) && parent != unattached<PWindow>();)
+      top = parent;
+    if (SaveableWindow* window = SaveableWindow::windowOf(top)) {
+      if (IDesedit* editor = window->editor()) editor->adjustSelectedPartsPos();
+      window->activate();
+    }
   }
 
   unsigned long result = 0;

@@ -19,9 +19,9 @@
 #include "gui/partmodel/eventlistmanager.h"
 #include "gui/partmodel/guidomanager.h"
 #include "gui/partmodel/parts/formatwindows.h"
-#include "gui/partmodel/parts/menuparts.h"
 #include "gui/partmodel/parts/ptextwindow.h"
 #include "gui/partmodel/parts/pwindow.h"
+#include "gui/partmodel/parts/subfileparts.h"
 
 namespace {
 
@@ -82,7 +82,11 @@ std::string MainWindow::runPartCommand(const std::string& c, const IString& argu
       sendEvent(winmsg::kAddFrameWindow, frameClassToken(className), 1);
       for (SaveableWindow* window : SaveableWindow::allWindows()) {
         if (std::find(before.begin(), before.end(), window) != before.end()) continue;
-        if (IDesedit* editor = window->editor()) return std::to_string(editor->windowID());
+        IDesedit* editor = window->editor();
+        if (!editor) continue;
+        // An exception the making left pending fails the command.
+        documentManager->queryOrmelException();
+        return std::to_string(editor->windowID());
       }
     } catch (const MgrException&) {
     }
@@ -214,9 +218,15 @@ std::string MainWindow::runPartCommand(const std::string& c, const IString& argu
     }
     if (c == "setrect") {
       try {
-        part->setSize(ev, static_cast<long>(std::strtoul(word(4).c_str(), nullptr, 10)),
-                      static_cast<long>(std::strtoul(word(5).c_str(), nullptr, 10)));
-        part->setPosition(ev, commandNumber(word(2)), commandNumber(word(3)));
+        const long x = commandNumber(word(2)), y = commandNumber(word(3));
+        const auto width = static_cast<long>(std::strtoul(word(4).c_str(), nullptr, 10));
+        const auto height = static_cast<long>(std::strtoul(word(5).c_str(), nullptr, 10));
+        // The parent may place the child itself (a frame its extensions).
+        PWindow* parent = part->get_pPWParentNoExceptions(ev);
+        if (!parent || parent == unattached<PWindow>() ||
+            !parent->setChildSizeAndPosition(ev, part, width, height, x, y))
+          part->setSizeAndPosition(ev, width, height, x, y);
+        part->copyAttributesPM2Ormel(ev, 3);
         part->refreshSettingsNotebook(ev, "size");
         documentcalls::makeObjectDirty(documentManager->getGUIDOObject(), ev);
         if (IGlass* glass = item->glass()) glass->editor()->refreshGlasses();
@@ -225,10 +235,10 @@ std::string MainWindow::runPartCommand(const std::string& c, const IString& argu
       return "";
     }
     if (c == "attributes" || c == "setattributes") {
-      auto* menuItem = dynamic_cast<KAPESMenuItem*>(part);
-      if (c == "attributes") return inBase(menuItem ? menuItem->getAttributes(ev) : 0, hexFlag(2));
-      if (menuItem) menuItem->setAttributes(ev, readNumber(word(2), hexFlag(3)));
+      if (c == "attributes") return inBase(part->getAttributes(ev), hexFlag(2));
+      part->setAttributes(ev, readNumber(word(2), hexFlag(3)));
       part->refreshSettingsNotebook(ev, "Attributes");
+      documentcalls::makeObjectDirty(documentManager->getGUIDOObject(), ev);
       return "";
     }
     if (c == "styles") {
@@ -245,9 +255,15 @@ std::string MainWindow::runPartCommand(const std::string& c, const IString& argu
       return "";
     }
     if (c == "sfstyles" || c == "setsfstyles") {
-      // Subfile styles belong to subfiles only, and the part model keeps
-      // none of its own for them yet: nothing to read or set.
-      return failed();
+      // Subfile styles belong to subfiles only.
+      const M_PWindow* meta = part->metaclassObject();
+      auto* subfile = dynamic_cast<KAPESSubfile*>(part);
+      if (!meta || !meta->isSubfileType(ev) || !subfile) return failed();
+      if (c == "sfstyles") return inBase(subfile->_get_ul_SubfileStyles(ev), hexFlag(2));
+      subfile->_set_ul_SubfileStyles(ev, readNumber(word(2), hexFlag(3)));
+      part->refreshSettingsNotebook(ev, "Styles");
+      documentcalls::makeObjectDirty(documentManager->getGUIDOObject(), ev);
+      return "";
     }
     if (c == "opendesignwindow") {
       PWindow* window = documentManager->getGUIDOMgrObject()->getFrameWindowOfChildPWindow_E(part);
@@ -262,8 +278,13 @@ std::string MainWindow::runPartCommand(const std::string& c, const IString& argu
       activateDesignWindow(window);
       return "";
     }
-    if (c == "opensettings" || c == "openpart") {
+    if (c == "opensettings") {
       part->showSettingsNotebook(ev, ownWidget());
+      return "";
+    }
+    if (c == "openpart") {
+      // As a double click on the part's item.
+      list.openItem(item);
       return "";
     }
     if (c == "allevents") {

@@ -161,6 +161,10 @@ PartListItem* ProjectPartsList::insertPart(PWindow* part, PartListItem* after, P
 void ProjectPartsList::addMissingParts(PartListItem* parent) {
   if (!parts_) return;
   PWindow* holder = parent ? parent->part() : nullptr;
+  // The design editor that shows the parent part makes the new parts' live
+  // windows too.
+  IGlass* glass = parent ? parent->glass() : nullptr;
+  IDesedit* editor = glass ? glass->editor() : nullptr;
   // The walk starts again after each insertion: the part model's walk
   // over the children is not safe against a nested walk.
   for (bool added = true; added;) {
@@ -179,9 +183,27 @@ void ProjectPartsList::addMissingParts(PartListItem* parent) {
         continue;
       }
       insertPart(child, last, parent);
+      makeLiveIn(editor, child);
       added = true;
       break;
     }
+  }
+}
+
+void ProjectPartsList::makeLiveIn(IDesedit* editor, PWindow* part) {
+  if (!editor) return;
+  ormel::Environment* ev = environment();
+  try {
+    if (!part->get_pIWindow(ev)) {
+      PWindow* up = part->get_pPWParentNoExceptions(ev);
+      const bool attached = up && up != unattached<PWindow>();
+      part->restorePWindow(ev, attached ? part->getIWindowParent(ev, up) : nullptr,
+                           attached ? up->getIndexOfPWindow(ev, part) : -1);
+      if (QWidget* live = part->get_pIWindow(ev); live && !live->isWindow()) live->show();
+    }
+    editor->makeGlassForPWindow(part);
+  } catch (const MgrException&) {
+    tell(kPartModelFailed);
   }
 }
 

@@ -193,6 +193,8 @@ private:
   PWindow* partOfIds(unsigned long partId, unsigned long windowId) const;
   IString searchSubtree(const PartListItem* item, const IString& name, int kind) const;
   void addChildren(PWindow* part, PartListItem* item);
+  // The part's live window and glass in the editor (none: nothing).
+  void makeLiveIn(IDesedit* editor, PWindow* part);
   // The part's children in order; the document's windows for null.
   std::vector<PWindow*> childParts(PWindow* part) const;
   void sendCommand(unsigned long id, int requester = 0) const;

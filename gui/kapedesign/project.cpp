@@ -15,6 +15,9 @@
 #include "gui/kapedesign/names.h"
 #include "gui/kapedesign/partslist.h"
 #include "gui/kapedesign/serverdefinitions.h"
+#include "gui/kapedesign/catalog.h"
+#include "gui/kapedesign/palette.h"
+#include "gui/kapedesign/resolutiongrid.h"
 #include "gui/kapedesign/speedbar.h"
 #include "gui/kapedesign/projecttexts.h"
 #include "gui/kapedesign/sidefiles.h"
@@ -112,6 +115,7 @@ int MainWindow::validateNewProject(std::unique_ptr<WkfIntegrate>& project, const
 int MainWindow::openProject(const IString& name, int recovering) {
   DWaitPointerManager wait;
   closeDesignWindows();
+  kapedesign::followBeanProject(kapedesign::BeanStep::CloseProject);
   std::unique_ptr<WkfIntegrate> project;
   IString directory, stub;
   if (!validateNewProject(project, name, directory, stub)) return 0;
@@ -147,6 +151,7 @@ int MainWindow::openProject(const IString& name, int recovering) {
   partsList->clear();
   if (srcEditor) srcEditor->nylChangeContext(base);
   documentManager->deleteODFObject();
+  kapedesign::followBeanProject(kapedesign::BeanStep::SetProject, directory.str(), stub.str());
 
   if (name.empty()) {
     try {
@@ -190,6 +195,15 @@ int MainWindow::openProject(const IString& name, int recovering) {
     }
   } else {
     addRecentProject(name);
+  }
+  // A non-GUI project hides the palette (keeping the user's view), any
+  // other shows the stored one; the start applies them itself once the
+  // layout is restored.
+  if (started) {
+    if (nonGuiMode)
+      postEvent(IMessageId::command, cmd::kHidePalette);
+    else
+      checkPaletteViewMenuItem();
   }
   if (nonGuiMode)
     if (SrcEditor* editor = sourceEditorLink()) editor->openSourceFile();
@@ -254,6 +268,7 @@ int MainWindow::openProjectFromDialog() {
 }
 
 int MainWindow::switchProject(int useDialog, const IString& name, int nonGui) {
+  if (!isProjectModified()) kapedesign::followBeanProject(kapedesign::BeanStep::Save);
   if (!querySaveChanges()) return 0;
   closeDesignWindows();
   return openOrCreateProject(useDialog, name, nonGui);
@@ -303,11 +318,23 @@ int MainWindow::saveProject() {
   // Nothing of a failed save reached the disk: a changed project stays so.
   if (!result && changed) keepProjectChanged();
   if (NylGlobal::b_JVMInPath && !isTemporaryProject()) {
+    kapedesign::followBeanProject(kapedesign::BeanStep::Save);
     kapedesign::copyProjectBeanArchives();
     kapedesign::removeUnusedSerializedBeans(buildFlow->wkfGetProjectInfo(WkfIntegrate::kProjectDirectory).str(),
                                             buildFlow->wkfGetNylFileStub().str());
   }
-  if (!isTemporaryProject() && result) showInfo(NylMessageBox::messageText(msgid::kSaved));
+  if (!isTemporaryProject() && result) {
+    // Told for three seconds, then the area's own text again.
+    showInfo(NylMessageBox::messageText(msgid::kSaved));
+    if (!infoTimer) infoTimer = std::make_unique<ITimer>();
+    infoTimer->stop();
+    infoTimer->start(
+        [this] {
+          infoTimer->stop();
+          showInfo(NylMessageBox::messageText(msgid::kInfoReady));
+        },
+        3000);
+  }
   if (result) setUnexpectedTermination(0);
   return result;
 }
@@ -389,6 +416,8 @@ int MainWindow::saveProjectAs(const IString& newName) {
       project->wkfSetUserBuildCmd(buildFlow->wkfGetUserBuildCmd());
       project->wkfSetCommandParameters(buildFlow->wkfGetCommandParameters());
     }
+    // A non-GUI project stays one under its new name.
+    project->wkfSetProjectNonGUI(nonGuiMode ? 1 : 0);
     if (!newName.empty() && !project->wkfSaveProject()) {
       messageBox->show(msgid::kSaveAsFailed, NylMessageBox::kErrorWithHelp, 1, newName.str());
       return 0;
@@ -405,6 +434,8 @@ int MainWindow::saveProjectAs(const IString& newName) {
     if (changed) keepProjectChanged();
     return 0;
   }
+  kapedesign::followBeanProject(kapedesign::BeanStep::SetProject, directory.str(), stub.str());
+  kapedesign::followBeanProject(kapedesign::BeanStep::Save);
   if (NylGlobal::b_JVMInPath) kapedesign::copyProjectBeanArchives();
   buildFlow = std::move(project);
   if (srcEditor) srcEditor->nylRefresh();
@@ -489,6 +520,26 @@ void MainWindow::saveLayout() {
                                : rect();
   profile->setMainWinSize(frame.width(), frame.height());
   profile->setMainWinPos(frame.minX(), frame.minY());
+  // The floating frames of the catalog and the palette, for the next start.
+  if (!nonGuiMode) {
+    if (catalog) {
+      const IRectangle r = catalog->rect();
+      profile->setCatalogSize(r.width(), r.height());
+      profile->setCatalogPos(r.minX(), r.minY());
+    }
+    if (palette) {
+      const IRectangle r = palette->frame().rect();
+      profile->setPaletteSize(r.width(), r.height());
+      profile->setPalettePos(r.minX(), r.minY());
+    }
+  }
+  if (resolutionGrid) {
+    profile->setString(ResolutionGrid::kProfileKey,
+                       std::to_string(resolutionGrid->width()) + " " + std::to_string(resolutionGrid->height()));
+    resolutionGrid.reset();
+  }
+  profile->setLong(layoutkey::kSingleNotebookX, NylGlobal::i_SingleNBPosX);
+  profile->setLong(layoutkey::kSingleNotebookY, NylGlobal::i_SingleNBPosY);
 }
 
 void MainWindow::closeDesigner() {

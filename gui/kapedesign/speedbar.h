@@ -27,6 +27,9 @@ inline constexpr const char* kAutoOff = "Auto off";
 inline constexpr const char* kPromptedDiscard = "Prompted discard";
 inline constexpr const char* kRestrictSize = "Restrict Design Window Size";
 inline constexpr const char* kLastProductInfo = "LastProdinfoDisplayDate";
+// The last place of the single settings notebook.
+inline constexpr const char* kSingleNotebookX = "Single notebook x";
+inline constexpr const char* kSingleNotebookY = "Single notebook y";
 }  // namespace layoutkey
 
 class SpeedBar : public IToolBar {

@@ -2,11 +2,13 @@
 // pages, the plug-ins' commands and menu, the project's message and help
 // texts, and the resolution grid's size.
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "comm/recordlink/recordlink.h"
+#include "gui/kapedesign/mainmenu.h"
 #include "gui/kapedesign/mainwindow.h"
 #include "gui/kapedesign/names.h"
 #include "gui/kapedesign/partslist.h"
@@ -25,7 +27,7 @@ namespace {
 constexpr unsigned long kOrganizer = 15114;
 constexpr unsigned long kErrorLog = 15118;
 constexpr unsigned long kProjectTexts = 15423;
-constexpr unsigned long kFirstResolution = 15336, kLastResolution = 15341;
+constexpr unsigned long kResolutionSubmenu = 15335, kFirstResolution = 15336, kLastResolution = 15341;
 constexpr unsigned long kAddPlugin = 16804, kPluginInfo = 16806, kPluginInfoPanel = 16802;
 constexpr unsigned long kFirstPluginEntry = 16820, kLastPluginEntry = 16919;
 constexpr unsigned long kFirstFunctionKey = 14351, kLastFunctionKey = 14410;
@@ -100,7 +102,7 @@ bool MainWindow::runToolCommand(unsigned long id) {
   if (id >= kFirstResolution && id <= kLastResolution) {
     const auto& size = ResolutionGrid::kSizes[id - kFirstResolution];
     if (resolutionGrid) resolutionGrid->show(size[0], size[1]);
-    checkResolutionMenuItem();
+    rebuildResolutionMenu();
     return true;
   }
   if (id >= kFirstWebPage && id <= kLastWebPage) {
@@ -141,6 +143,32 @@ bool MainWindow::runToolCommand(unsigned long id) {
     default:
       return false;
   }
+}
+
+void MainWindow::rebuildResolutionMenu() {
+  // The items as the resource gives them, less the sizes the desktop does
+  // not exceed in width or height; "None" always stays.
+  std::function<const plat::MenuItemTemplate*(const std::vector<plat::MenuItemTemplate>&)> find =
+      [&find](const std::vector<plat::MenuItemTemplate>& items) -> const plat::MenuItemTemplate* {
+    for (const plat::MenuItemTemplate& item : items) {
+      if (item.id == kResolutionSubmenu) return &item;
+      if (const plat::MenuItemTemplate* inner = find(item.items)) return inner;
+    }
+    return nullptr;
+  };
+  const plat::MenuTemplate menu = kapedesign::mainMenuTemplate();
+  const plat::MenuItemTemplate* submenu = find(menu.items);
+  if (!menuBar || !submenu || !menuBar->containsItem(kResolutionSubmenu)) return;
+  menuBar->deleteAllItems(kResolutionSubmenu);
+  const IRectangle desktop = IWindow::desktopRect();
+  for (const plat::MenuItemTemplate& item : submenu->items) {
+    if (item.id > kFirstResolution && item.id <= kLastResolution) {
+      const auto& size = ResolutionGrid::kSizes[item.id - kFirstResolution];
+      if (desktop.width() <= size[0] && desktop.height() <= size[1]) continue;
+    }
+    menuBar->addText(item.id, item.text.c_str(), kResolutionSubmenu);
+  }
+  checkResolutionMenuItem();
 }
 
 void MainWindow::checkResolutionMenuItem() {

@@ -176,6 +176,7 @@ IString WkfIntegrate::wkfGetProjectLocation() const { return data_->directory; }
 IString WkfIntegrate::wkfGetNylFileStub() const { return value("stub"); }
 int WkfIntegrate::wkfIsItVCRTempProject() const { return data_->file.empty() ? 1 : 0; }
 int WkfIntegrate::wkfIsProjectNonGUI() const { return value("nongui") == "1" ? 1 : 0; }
+void WkfIntegrate::wkfSetProjectNonGUI(int nonGui) { data_->values["nongui"] = nonGui ? "1" : "0"; }
 
 void WkfIntegrate::wkfChkOptions(unsigned long& options) const {
   constexpr unsigned long kRun = 1, kCompile = 2, kBuild = 4, kJavaRun = 8, kJavaDebug = 128;

@@ -74,6 +74,21 @@ TEST(StatusDialog, ShowsTheOutputAndHandsTheResultToTheWindowThread) {
   }
 }
 
+// A long output ends with its last ten lines in sight.
+TEST(StatusDialog, TheEndOfALongOutputIsInSight) {
+  WindowProject project;
+  std::string makefile = "all:\n";
+  for (int n = 1; n <= 30; ++n) makefile += "\t@echo line " + std::to_string(n) + "\n";
+  plat::replaceFile(project.dir.path() / "MAKEFILE", makefile);
+  StatusDialog dialog("Build", project.settings, project.block, windowLauncher(), project.endedHandler());
+  ASSERT_TRUE(IApplication::current().waitUntil([&] { return project.result.has_value(); }, 20000));
+  auto* output = dynamic_cast<IMultiLineEdit*>(dialog.windowWithId(appbuilder::kStatusOutputId));
+  ASSERT_NE(output, nullptr);
+  // Scrolled down (as far as the view lets a tall area go).
+  EXPECT_GT(output->topLine(), 0u) << output->numberOfLines();
+  EXPECT_LE(output->topLine(), output->numberOfLines() - 10);
+}
+
 // The close box while the build runs stops it, and the window stays until
 // the build has ended; then a close is let through.
 TEST(StatusDialog, CloseWhileRunningStopsTheBuild) {

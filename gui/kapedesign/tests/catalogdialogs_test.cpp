@@ -135,6 +135,26 @@ TEST_F(CatalogDialogs, TheSelectedPartsBecomeAPartFileAndAUserEntry) {
   EXPECT_EQ(catalog->palette().container().entries().size(), 1u);
 }
 
+// A field that takes the focus offers its whole text for typing over; the
+// form stands in the middle of the desktop.
+TEST_F(CatalogDialogs, AFieldTakingTheFocusHasItsWholeTextSelected) {
+  AddToCatalogDialog dialog(children, owner.get(), catalog.get());
+  dialog.show();
+  dialog.textField().setText("Order form");
+  dialog.textField().setFocus();
+  IApplication::current().dispatchEventsFor(50);
+  dialog.pageField().setFocus();
+  IApplication::current().dispatchEventsFor(50);
+  EXPECT_EQ(dialog.pageField().selectionStart(), 0);
+  dialog.textField().setFocus();
+  IApplication::current().dispatchEventsFor(50);
+  EXPECT_EQ(dialog.textField().selectionStart(), 0);
+  const IRectangle desktop = IWindow::desktopRect(), r = dialog.rect();
+  EXPECT_LE(std::abs(r.minX() - (desktop.width() - r.width()) / 2), 3);
+  EXPECT_LE(std::abs(r.minY() - (desktop.height() - r.height()) / 2), 3);
+  dialog.hide();
+}
+
 TEST_F(CatalogDialogs, WithoutAProductFolderNothingIsWritten) {
   testsupport::ScopedEnv unset("TOLQADIR");
   AddToCatalogDialog dialog(children, owner.get(), catalog.get());

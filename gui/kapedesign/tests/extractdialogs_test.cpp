@@ -84,3 +84,24 @@ TEST(ExtractDialogsClosed, WithNeitherDialogTheOperationsTouchOnlyTheDesignersWi
 }
 
 }  // namespace
+
+// The import dialog keeps its place for the next one, except when closed
+// minimized; the open command restores a minimized dialog.
+TEST_F(ExtractDialogs, TheImportDialogKeepsItsPlaceUnlessClosedMinimized) {
+  const auto stored = [] { return VProfile().getString(ImportDialog::kPlaceKey, ""); };
+  import().moveSizeTo(IRectangle(30, 40, 730, 560));
+  import().close();
+  IApplication::current().dispatchEventsFor(50);
+  EXPECT_EQ(stored(), "30 40 700 520");
+  window->sendCommand(15102);
+  IFrameWindow* open = &import();
+  import().minimize();
+  window->sendCommand(15102);
+  EXPECT_EQ(&import(), open);
+  EXPECT_FALSE(import().isMinimized());
+  import().moveSizeTo(IRectangle(10, 10, 610, 510));
+  import().minimize();
+  import().close();
+  IApplication::current().dispatchEventsFor(50);
+  EXPECT_EQ(stored(), "30 40 700 520");
+}

@@ -73,6 +73,8 @@ TEST(KapedesignImportRoad, AWindowRecordOfAHostDisplayFileBecomesADesign) {
       "menu Project > Import display file...\nexpect Record formats\n"
       "click AT 60 12 IN hostpath\nkey Ctrl+A\ntype localhost>APPLIB/ORDDSP\nclick Go\n"
       "expect SFLCTL\nclick CONFIRM\nexpect localhost>APPLIB/ORDDSP/CONFIRM\n"
+      // The line at the foot tells what the control under the pointer does.
+      "hover AT 20 10 IN partname\nexpect The name of the new part in the catalog\n"
       // The entry's icon from a file; the help library is installed.
       "click Icon...\nexpect Icon of the Part\nkey Ctrl+A\ntype " + icon.string() + "\nkey Enter\nwait 300\n"
       "shot " + picture("kapedesign-import-dialog.png") + "\nclick Help\nexpect Importing a display file\nwait 300\n"

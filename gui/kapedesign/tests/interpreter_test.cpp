@@ -437,6 +437,8 @@ TEST_F(CommandInterpreter, PartCommandsReadAndChangeThePartsOfTheDesign) {
   ids["$C"] = run("part", "children", ids["$W"].c_str()).second;
   ids["$B"] = run("part", "createchild", (ids["$C"] + " KAPESPushButton").c_str()).second;
   ids["$E"] = run("part", "createchild", (ids["$C"] + " KAPESEntryField").c_str()).second;
+  ids["$S"] = run("part", "createchild", (ids["$C"] + " KAPESSubfile").c_str()).second;
+  ids["$K"] = run("part", "createchild", (ids["$C"] + " KAPESContainerControl").c_str()).second;
   const auto withIds = [&](std::string text) {
     for (const auto& [token, id] : ids)
       for (std::size_t at; (at = text.find(token)) != std::string::npos;) text.replace(at, token.size(), id);
@@ -451,7 +453,7 @@ TEST_F(CommandInterpreter, PartCommandsReadAndChangeThePartsOfTheDesign) {
   const Row rows[] = {
       {"createchild", "$C", 4, wrong},
       {"createchild", "$C KAPESFrameWindowCanvas", 0, ""},
-      {"children", "$C", 0, "$B $E"},
+      {"children", "$C", 0, "$B $E $S $K"},
       {"name", "$B", 0, "PSB000000D"},
       {"setname", "$B  okbutton ", 0, "1"},
       {"name", "$B", 0, "OKBUTTON"},
@@ -470,6 +472,17 @@ TEST_F(CommandInterpreter, PartCommandsReadAndChangeThePartsOfTheDesign) {
       {"setdatainfo", "$E 1 255 2", 0, ""},
       {"datainfo", "$E", 0, "1 255 2"},
       {"sfstyles", "$B", 4, wrong},
+      {"setsfstyles", "$B 1 0", 4, wrong},
+      {"sfstyles", "$S", 0, "105"},
+      {"setsfstyles", "$S 1FF 1", 0, ""},
+      {"sfstyles", "$S 1", 0, "1FF"},
+      {"sfstyles", "$S", 0, "511"},
+      {"attributes", "$B", 0, "0"},
+      {"setattributes", "$K 2A 1", 0, ""},
+      {"attributes", "$K", 0, "42"},
+      {"attributes", "$K 1", 0, "2A"},
+      {"setattributes", "$K 43", 0, ""},
+      {"attributes", "$K 1", 0, "2B"},
       {"isfontarea", "$B 0", 0, "1"},
       {"isfontarea", "$B 1", 0, "0"},
       {"getfont", "$B 1", 4, wrong},

@@ -43,6 +43,7 @@ TEST(KapedesignMainWindowRoad, ViewsAndTheSpeedBarChosenByTheUserComeBackAtTheNe
           "menu View > Information area > At the top\n"
           "menu View > Parts list details\n"
           "click Grid\n"
+          "menu Options > Resolution frame > 640 x 480\n" + parts +
           "menu Options\ndump\nkey Escape\n"
           "shot " + mainPicture("kapedesign-speedbar.png") + "\n"
           "click Speed bar\nexpect Available commands\n"
@@ -72,6 +73,10 @@ TEST(KapedesignMainWindowRoad, ViewsAndTheSpeedBarChosenByTheUserComeBackAtTheNe
             std::string::npos)
       << settings;
   EXPECT_NE(settings.find("Main window state=0\n"), std::string::npos) << settings;
+  // The screen-size guide and the places of the catalog and the palette.
+  EXPECT_NE(settings.find("Resolution grid=640 480\n"), std::string::npos) << settings;
+  for (const char* key : {"Catalog position=", "Catalog size=", "Palette position=", "Palette size="})
+    EXPECT_NE(settings.find(key), std::string::npos) << key << settings;
 
   // As if the frame had been maximized at the exit.
   settings.replace(settings.find("Main window state=0"), 19, "Main window state=2");
@@ -81,11 +86,13 @@ TEST(KapedesignMainWindowRoad, ViewsAndTheSpeedBarChosenByTheUserComeBackAtTheNe
   // frame's state as they were left.
   const testsupport::ScriptRun second = testsupport::runScript(
       designerRun(account, "second"),
-      "expect Untitled\n" + parts + "dump\nmenu View > Speed bar\ndump\nkey Escape\nkey Escape\n"
+      "expect Untitled\n" + parts + "dump\nmenu View > Speed bar\ndump\nkey Escape\nkey Escape\n" + parts +
+      "menu Options > Resolution frame\ndump\nkey Escape\nkey Escape\n"
       "shot " + mainPicture("kapedesign-restored.png") + "\nquit\n");
   ASSERT_EQ(second.status, 0) << second.err;
   EXPECT_NE(second.out.find("QToolButton \"\" \"Exit\""), std::string::npos) << second.out;
   EXPECT_NE(second.out.find("menu \"Pictures and text in two rows\" checked"), std::string::npos) << second.out;
+  EXPECT_NE(second.out.find("menu \"640 x 480\" checked"), std::string::npos) << second.out;
   EXPECT_EQ(second.out.find("\"kapedesign\" \"Untitled\" enabled 0,0 640x420"), std::string::npos) << second.out;
   EXPECT_NE(testsupport::readFile(profile).find("Main window state=2\n"), std::string::npos);
 }

@@ -62,7 +62,9 @@ TEST(KapedesignMenusRoad, ANewProjectIsDesignedThroughTheMenusSavedAndReopened) 
           "click Size\nclick General\nshot " + picture("kapedesign-button-settings.png") +
           "\nkey Alt+O\nexpect-not Push Button Settings\nexpect OKBUTTON Order\n"
           "click OKBUTTON Order\nmenu Selected > Events > PRESS\nexpect " + actionLine("OKBUTTON", "PRESS", "ORDERS") + "\n"
-          "click OKBUTTON Order\nmenu Project > Save\nexpect The project was saved\nwait 300\nquit\n");
+          "click OKBUTTON Order\nmenu Project > Save\nexpect The project was saved\n"
+          // The notice passes after three seconds.
+          "wait 3500\nexpect-not The project was saved\nquit\n");
   ASSERT_EQ(first.status, 0) << first.err << first.out;
   EXPECT_FALSE(fs::exists(account.work() / "SHOP.$LK"));
 

@@ -116,3 +116,57 @@ TEST(KapedesignPaletteRoad, EntriesShowTheirPicturesAndThePointersEntryIsNamed) 
 }
 
 }  // namespace
+
+namespace {
+
+// Parts kept as a catalog entry: the form tells in its foot line what the
+// control under the pointer does; Add saves the part file and makes the
+// entry, which the profile keeps.
+TEST(KapedesignPaletteRoad, ASelectedPartIsSavedAsACatalogEntry) {
+  testsupport::FreshAccount account("kapedesign-addcatalog-road");
+  testsupport::ScriptStart start = designerStart(account);
+  const fs::path product = account.path() / "product";
+  fs::create_directories(product);
+  start.environment.push_back({"TOLQADIR", product.string()});
+  const std::string shot = palettePicture("kapedesign-add-to-catalog.png");
+  const testsupport::ScriptRun run = testsupport::runScript(
+      start,
+      "expect Untitled\nwait 3000\nclick AT 30 244 IN palette\ndrag palette to glasspane AT 40 300\nwait 300\n" +
+          kBack + "key Ctrl+*\nwait 300\nclick PUSHBUTTON000000D PushButton\n"
+          "menu Selected > Save as part file\nexpect Add to Catalog\ntype Order button\n"
+          "hover Add\nexpect Save the selected parts and add the entry\nshot " + shot + "\nclick Add\n"
+          "expect-not Add to Catalog\n" + kBack +
+          "menu Project > Exit\nexpect Save it under a name?\nclick Do not save\n");
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+  EXPECT_TRUE(fs::exists(product / "CTRL" / "ORDERBUT.ODF"));
+  EXPECT_NE(testsupport::readFile(account.home() / ".config/ostrin/designer.ini").find("ORDERBUT.ODF"),
+            std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A non-GUI project opened from the recent projects hides the palette, as
+// the New and Open commands' projects do; a GUI project shows it again.
+TEST(KapedesignPaletteRoad, ANonGuiProjectOpenedFromTheRecentListHidesThePalette) {
+  testsupport::FreshAccount account("kapedesign-palette-recent-road");
+  const std::string project = (account.work() / "batch.ivg").string();
+  const std::string shown = palettePicture("kapedesign-palette-recent-gui.png");
+  const std::string hidden = palettePicture("kapedesign-palette-recent-nongui.png");
+  // A non-GUI project has no window item: the list's empty area takes the click.
+  const std::string list = "click AT 300 200 IN partslist\n";
+  const testsupport::ScriptRun run = testsupport::runScript(
+      designerStart(account),
+      "expect Untitled\nwait 3000\n" + kBack +
+          "menu Project > New non-GUI\nwait 2000\nmenu File > Close\nwait 500\n" + list +
+          "menu Project > Save\nexpect Save Project As\nkey Ctrl+A\ntype " + project + "\nkey Enter\n"
+          "expect batch.ivg\n" + list + "menu Project > New\nwait 2000\n" + kBack + "shot " + shown + "\n" +
+          "menu Project > 1 " + project + "\nwait 2000\n" + list + "shot " + hidden + "\n"
+          "menu Project > Exit\nwait 500\n");
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+  EXPECT_TRUE(paletteShownIn(shown));
+  EXPECT_FALSE(paletteShownIn(hidden));
+}
+
+}  // namespace

@@ -217,14 +217,24 @@ TEST_F(PartMenus, TheMessagesItemOpensTheProjectsMessageEditor) {
 }
 
 TEST_F(PartMenus, TheResolutionFrameShowsTheChosenSizeAndChecksItsItem) {
-  window->command(15338, 1);
-  EXPECT_EQ(window->grid()->width(), 800);
-  EXPECT_EQ(window->grid()->height(), 600);
-  for (unsigned long id = 15336; id <= 15341; ++id) EXPECT_EQ(menu().isItemChecked(id), id == 15338) << id;
+  window->command(15337, 1);
+  EXPECT_EQ(window->grid()->width(), 640);
+  EXPECT_EQ(window->grid()->height(), 480);
+  for (unsigned long id = 15336; id <= 15341; ++id)
+    EXPECT_EQ(menu().containsItem(id) && menu().isItemChecked(id), id == 15337) << id;
   window->command(15336, 1);
   EXPECT_EQ(window->grid()->width(), 0);
   EXPECT_TRUE(menu().isItemChecked(15336));
-  EXPECT_FALSE(menu().isItemChecked(15338));
+  EXPECT_FALSE(menu().isItemChecked(15337));
+  // Only the sizes the desktop exceeds in width or height are offered.
+  const IRectangle desktop = IWindow::desktopRect();
+  const int sizes[][2] = {{640, 480}, {800, 600}, {1024, 768}, {1152, 864}, {1280, 1024}};
+  EXPECT_TRUE(menu().containsItem(15336));
+  for (unsigned long id = 15337; id <= 15341; ++id) {
+    const auto& size = sizes[id - 15337];
+    EXPECT_EQ(menu().containsItem(id), desktop.width() > size[0] || desktop.height() > size[1])
+        << id << " on " << desktop.width() << " by " << desktop.height();
+  }
 }
 
 TEST_F(PartMenus, TheErrorLogAndTheWebPagesStartTheirProgramsWithTheirCommandLines) {

@@ -218,6 +218,17 @@ TEST_F(PartsList, FollowsTheNoticesOfTheDesignEditors) {
   EXPECT_FALSE(list().isExpanded(item("C")));
   list().hierarchyChanged(&added);
   EXPECT_EQ(list().allObjects().size(), 8u);
+  // Parts without an item come back in their places, with their parts.
+  HierarchyChangeMessage first{id("W"), id("OK1"), ProjectPartsList::kPartRemoved};
+  list().hierarchyChanged(&first);
+  list().hierarchyChanged(&anywhere);
+  HierarchyChangeMessage canvasGone{id("W2"), id("C2"), ProjectPartsList::kPartRemoved};
+  list().hierarchyChanged(&canvasGone);
+  list().addMissingParts(item("C"));
+  EXPECT_EQ(list().childIdentifiers(item("C"), true).str(), ids["OK1"] + " " + ids["CANCEL"]);
+  list().addMissingParts(item("W2"));
+  EXPECT_EQ(list().childIdentifiers(item("C2"), true).str(), ids["OK2"] + " " + ids["FIELD"]);
+  EXPECT_EQ(list().allObjects().size(), 8u);
 
   // Reordered: the items follow the design's order again, the cursored
   // item stays cursored.
