@@ -132,7 +132,7 @@ TEST(KapedesignPaletteRoad, ASelectedPartIsSavedAsACatalogEntry) {
   const testsupport::ScriptRun run = testsupport::runScript(
       start,
       "expect Untitled\nwait 3000\nclick AT 30 244 IN palette\ndrag palette to glasspane AT 40 300\nwait 300\n" +
-          kBack + "key Ctrl+*\nwait 300\nclick PUSHBUTTON000000D PushButton\n"
+          kBack + "key Ctrl+*\nwait 300\nclick PSB000000D PushButton\n"
           "menu Selected > Save as part file\nexpect Add to Catalog\ntype Order button\n"
           "hover Add\nexpect Save the selected parts and add the entry\nshot " + shot + "\nclick Add\n"
           "expect-not Add to Catalog\n" + kBack +
