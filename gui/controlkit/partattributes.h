@@ -12,9 +12,11 @@
 //   Name, letter  the accessors `_get_<letter>_<Name>` and `_set_<letter>_<Name>`
 //                 (letter s: a text that answers null until set; ul: an
 //                 unsigned number; us: a short one; l: a signed number; b: a
-//                 truth value)
+//                 truth value; c: a character, 0 for none)
 //   member        the designer's member (with a trailing underscore)
-//   default       the value of a new part
+//   default       the value of a new part; kSchemaKeep: a new part keeps
+//                 what it has (its class sets it from the part's type or
+//                 its resources, or never)
 //   since         the first layout (minor version) whose stream holds it; a
 //                 part of an older layout keeps the default
 //   label         the stream keyword, whose name (without brackets or a
@@ -26,7 +28,8 @@
 //   nullReason    the reason raised for a null text, which keeps the old
 //                 text; 0: a null text is kept as null (texts only)
 //   traced        whether the setter writes the accessors' trace line (the
-//                 getters always do)
+//                 getters always do); Own: the class writes both accessors
+//                 itself, as they do more than store
 //
 // A type's own items of line 2, in their order there (after the items every
 // type of its kind writes, before its action subroutine):
@@ -59,6 +62,44 @@ enum class LineItem { T, F, U, S };
 // The style words of a new calendar and a new graph.
 inline constexpr unsigned long kCalendarDefaultStyles = 0x2804010;
 inline constexpr unsigned long kGraphDefaultStyles = 0x605;
+
+// --- the layers every part builds on
+
+// Every part's attributes. The head is held by every layout; the rest as
+// here from kOldestNewLayout on, the older layouts (flags as truth values,
+// two colours) are read by the class. A part attached without defaults
+// writes its class's layout as its version.
+#define CONTROLKIT_PWINDOW_HEAD_ATTRIBUTES(X, C)                                               \
+  X(C, MinorVersion, ul, minorVersion, kSchemaKeep, 0, "[MinorVersion]=", Hex, true, 0, true)  \
+  X(C, Width, l, width, kSchemaKeep, 0, "Width=", Dec, true, 0, true)                          \
+  X(C, Height, l, height, kSchemaKeep, 0, "Height=", Dec, true, 0, true)                       \
+  X(C, Left, l, left, 0, 0, "Left=", Dec, true, 0, true)                                       \
+  X(C, Bottom, l, bottom, 0, 0, "Bottom=", Dec, true, 0, true)                                 \
+  X(C, Styles, ul, styles, kSchemaKeep, 0, "[Styles]=", Hex, true, 0, true)                    \
+  X(C, ID, ul, id, kSchemaKeep, 0, "[ID]=", Dec, false, 0, true)
+
+// The name is copied first and the event links not at all (the class does
+// both); the colour areas' setter rebuilds the colour working copy.
+#define CONTROLKIT_PWINDOW_CURRENT_ATTRIBUTES(X, C)                                                                 \
+  X(C, TolqaStyles, ul, tolqaStyles, kDefaultTolqaStyles, kOldestNewLayout, "[TolqaStyles]=", Hex, true, 0, true)  \
+  X(C, Name, s, name, kSchemaKeep, kOldestNewLayout, "PartName=", Dec, false, 1, Own)                              \
+  X(C, ColorAreas, s, colorAreas, kSchemaKeep, kOldestNewLayout, "ColorAreas=", Dec, true, 46, Own)                \
+  X(C, ShortcutKey, ul, shortcutKey, 0, kOldestNewLayout, "[ShortcutKey]=", Dec, true, 0, true)                    \
+  X(C, OPName, s, opName, "", kOldestNewLayout, "[LinkName]=", Dec, true, 13, true)                                \
+  X(C, EventName, s, eventNames, "", kOldestNewLayout, "[EventNames]=", Dec, false, 2, true)                       \
+  X(C, ActionSubroutineName, s, subroutineNames, "", kOldestNewLayout, "[ActionSubroutineNames]=", Dec, false, 3, true) \
+  X(C, ExtStyles, ul, extStyles, kSchemaKeep, kOldestNewLayout, "[ExtStyles]=", Hex, true, 0, true)                \
+  X(C, TooltipText, s, tooltip, "", kOldestNewLayout, "[TooltipText]=", Dec, true, 47, true)
+
+#define CONTROLKIT_PWINDOW_ATTRIBUTES(X, C) \
+  CONTROLKIT_PWINDOW_HEAD_ATTRIBUTES(X, C)  \
+  CONTROLKIT_PWINDOW_CURRENT_ATTRIBUTES(X, C)
+
+// The text of every part that shows one (its setter tells the window
+// monitor); a new part takes its type's name. The font records follow it,
+// one per font area of the class.
+#define CONTROLKIT_TEXTWINDOW_ATTRIBUTES(X, C) \
+  X(C, Text, s, text, kSchemaKeep, 0, "Text=", Dec, true, 1, Own)
 
 // --- the graphic base (graphic push button, image)
 

@@ -38,6 +38,12 @@ void schemaRead(CosPersistenceStream::Stream& s, unsigned short& v, StoredForm) 
 
 std::string schemaDescribe(unsigned short v, StoredForm) { return std::to_string(v); }
 
+void schemaWrite(CosPersistenceStream::Stream& s, char v, StoredForm) { s.write_char(v); }
+
+void schemaRead(CosPersistenceStream::Stream& s, char& v, StoredForm) { v = s.read_char(); }
+
+std::string schemaDescribe(char v, StoredForm) { return v ? std::string(1, v) : std::string(); }
+
 std::string schemaDescribe(const SchemaText& v, StoredForm) { return v.text; }
 
 std::string schemaDescribe(unsigned long v, StoredForm form) {
