@@ -39,10 +39,12 @@ ormel::ClassInfo pTextWindowInfo() {
 }  // namespace
 
 ORMEL_DEFINE_CLASS(PTextWindow, PTextWindow, kPartModule, pTextWindowInfo);
+PARTMODEL_SCHEMA_CLASS(PTextWindow, "control\\common\\ptextwin", "PTextWindow", kTextWindowGroup)
+PARTMODEL_SCHEMA_DEFINE_STORED(PTextWindow, CONTROLKIT_TEXTWINDOW_ATTRIBUTES)
 
 const char* PTextWindow::_get_s_Text(Environment*) const {
   ormel::ormelTraceMethod("control\\common\\ptextwin", 1, "PTextWindow", "_get_s_Text");
-  return hasText_ ? text_.c_str() : nullptr;
+  return schemaValue(text_);
 }
 
 void PTextWindow::_set_s_Text(Environment*, const char* text) {
@@ -50,10 +52,9 @@ void PTextWindow::_set_s_Text(Environment*, const char* text) {
     setNylException(this, kTextWindowGroup, kNullText);
     return;
   }
-  const IString old(text_);
-  text_ = text;
-  hasText_ = true;
-  if (IWindowMonitor* monitor = get_pIWindowMonitor(nullptr)) monitor->textChanged(old, IString(text_));
+  const IString old(text_.text);
+  schemaAssign(text_, text);
+  if (IWindowMonitor* monitor = get_pIWindowMonitor(nullptr)) monitor->textChanged(old, IString(text_.text));
 }
 
 void PTextWindow::setTextOnly(Environment*, const char* text) {
@@ -61,8 +62,7 @@ void PTextWindow::setTextOnly(Environment*, const char* text) {
     setNylException(this, kTextWindowGroup, kNullTextOnly);
     return;
   }
-  text_ = text;
-  hasText_ = true;
+  schemaAssign(text_, text);
 }
 
 void PTextWindow::setText(Environment* ev, const char* text) {
@@ -177,6 +177,7 @@ void PTextWindow::setFontInfoFromIFontAndUpdateIWindow(Environment* ev, const IF
 }
 
 void PTextWindow::initDefaultAttributes(Environment* ev) {
+  defaultSchemaAttributes();
   initDefaultText(ev);
   for (FontRecord& r : fonts(ev)) r = FontRecord{0, kFontDefault, ""};
   PWindow::initDefaultAttributes(ev);
@@ -187,8 +188,8 @@ void PTextWindow::copyAttributes(Environment* ev, PWindow* target, bool flag) {
     std::vector<FontRecord>& mine = fonts(ev);
     std::vector<FontRecord>& theirs = t->fonts(ev);
     for (std::size_t i = 0; i < mine.size() && i < theirs.size(); ++i) theirs[i] = mine[i];
-    t->_set_s_Text(ev, text_.c_str());
   }
+  copySchemaAttributes(ev, target);
   PWindow::copyAttributes(ev, target, flag);
 }
 
@@ -207,10 +208,8 @@ void PTextWindow::initializeAttributesFromFile(Environment* ev, PartDefinitionRe
 void PTextWindow::externalize_to_stream(CosPersistenceStream::Stream& s) {
   PWindow::externalize_to_stream(s);
   Environment* ev = ormel::ormelGetGlobalEnvironment();
-  static const char* const textLabel[] = {"Text=", nullptr};
   static const char* const fontLabels[] = {"FontName=", "[FontFlags]=", "FontSize=", nullptr};
-  s.setKeywordTable(textLabel);
-  s.write_string(text_);
+  writeSchemaAttributes(s);
   for (const FontRecord& r : fonts(ev)) {
     s.setKeywordTable(fontLabels);
     s.write_string(r.faceName);
@@ -222,8 +221,7 @@ void PTextWindow::externalize_to_stream(CosPersistenceStream::Stream& s) {
 void PTextWindow::internalize_from_stream(CosPersistenceStream::Stream& s) {
   PWindow::internalize_from_stream(s);
   Environment* ev = ormel::ormelGetGlobalEnvironment();
-  text_ = s.read_string();
-  hasText_ = true;
+  readSchemaAttributes(s);
   std::vector<FontRecord>& f = fonts(ev);
   const std::size_t stored = std::min<std::size_t>(storedFontAreas(ev), f.size());
   const FontRecord defaultFont{0, kFontDefault, ""};
@@ -250,7 +248,7 @@ void PTextWindow::internalize_from_stream(CosPersistenceStream::Stream& s) {
 
 void PTextWindow::describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) {
   PWindow::describeAttributes(ev, out);
-  out.emplace_back("Text", text_);
+  describeSchemaAttributes(out);
   const std::vector<FontRecord>& f = fonts(ev);
   for (std::size_t i = 0; i < f.size(); ++i) {
     const std::string n = std::to_string(i);
