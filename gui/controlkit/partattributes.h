@@ -101,6 +101,61 @@ inline constexpr unsigned long kGraphDefaultStyles = 0x605;
 #define CONTROLKIT_TEXTWINDOW_ATTRIBUTES(X, C) \
   X(C, Text, s, text, kSchemaKeep, 0, "Text=", Dec, true, 1, Own)
 
+// The database field a part refers to; the older layouts (a flag word of
+// drag and drop after it) are read by the class.
+#define CONTROLKIT_DBWINDOW_ATTRIBUTES(X, C) \
+  X(C, DBRefField, s, dbRefField, "", 0, "[DBRefName]=", Dec, true, 1, true)
+
+// A value's format and its database field's, in stream order (the method
+// table lists them in its own order, the currency symbol after the edit
+// words); the currency symbol and the two separators of a new part come
+// from the resources. Layouts before kFormatMinorVersion hold no output
+// currency symbol.
+#define CONTROLKIT_FORMATTEXTWINDOW_ATTRIBUTES(X, C)                                                        \
+  X(C, DataType, us, dataType, 1, 0, "DataType=", Dec, true, 0, true)                                        \
+  X(C, DataLength, us, dataLength, 255, 0, "[DataLength]=", Dec, true, 0, true)                              \
+  X(C, DecimalPlaces, us, decimals, 0, 0, "[DecimalPlaces]=", Dec, true, 0, true)                            \
+  X(C, DBDataType, us, dbDataType, 0, 0, "[DBDataType]=", Dec, true, 0, true)                                \
+  X(C, DBDataLength, us, dbDataLength, 1, 0, "[DBDataLength]=", Dec, true, 0, true)                          \
+  X(C, DBDecimalPlaces, us, dbDecimals, 0, 0, "[DBDecimalPlaces]=", Dec, true, 0, true)                      \
+  X(C, Edit, us, edit, 0, 0, "[Edit]=", Dec, true, 0, true)                                                  \
+  X(C, EditCode, c, editCode, '1', 0, "[EditCode]=", Dec, true, 0, true)                                     \
+  X(C, EditCodeParm, us, editCodeParm, 0, 0, "[EditCodeParm]=", Dec, true, 0, true)                          \
+  X(C, DBEdit, us, dbEdit, 1, 0, "[DBEdit]=", Dec, true, 0, true)                                            \
+  X(C, DBEditCode, c, dbEditCode, '1', 0, "[DBEditCode]=", Dec, true, 0, true)                               \
+  X(C, DBEditCodeParm, us, dbEditCodeParm, 0, 0, "[DBEditCodeParm]=", Dec, true, 0, true)                    \
+  X(C, CurrencySymbol, s, currency, kSchemaKeep, 0, "[CurrencySymbol]=", Dec, true, 1, true)                 \
+  X(C, EditWord, s, editWord, "", 0, "[EditWord]=", Dec, true, 2, true)                                      \
+  X(C, DBEditWord, s, dbEditWord, "", 0, "[DBEditWord]=", Dec, true, 3, true)                                \
+  X(C, DecimalSymbol, c, decimalSymbol, kSchemaKeep, 0, "[DecimalSymbol]=", Dec, true, 0, true)              \
+  X(C, ThousandSeparator, c, thousandSeparator, kSchemaKeep, 0, "[ThousandSeparator]=", Dec, true, 0, true)  \
+  X(C, OutputCurrencySym, s, outputCurrency, "", kFormatMinorVersion, "[OutputCurrencySymbol]=", Dec, true, 1, true)
+
+// An input value's check; layouts before 0x70000 (as stored) hold no
+// validation message.
+inline constexpr unsigned long kValidationMessageVersion = 0x70000;
+#define CONTROLKIT_FORMATENTRYWINDOW_ATTRIBUTES(X, C)                                                  \
+  X(C, ValidityCheck, us, validityCheck, 0, 0, "[ValidityCheck]=", Dec, true, 0, true)                 \
+  X(C, CompareOp, us, compareOp, 0, 0, "[CompareOp]=", Dec, true, 0, true)                             \
+  X(C, DBCompareOp, us, dbCompareOp, 0, 0, "[DBCompareOp]=", Dec, true, 0, true)                       \
+  X(C, CompareValue, s, compareValue, "", 0, "[CompareValue]=", Dec, true, 1, true)                    \
+  X(C, DBCompareValue, s, dbCompareValue, "", 0, "[DBCompareValue]=", Dec, true, 2, true)              \
+  X(C, RangeMin, s, rangeMin, "", 0, "[RangeMin]=", Dec, true, 3, true)                                \
+  X(C, DBRangeMin, s, dbRangeMin, "", 0, "[DBRangeMin]=", Dec, true, 4, true)                          \
+  X(C, RangeMax, s, rangeMax, "", 0, "[RangeMax]=", Dec, true, 5, true)                                \
+  X(C, DBRangeMax, s, dbRangeMax, "", 0, "[DBRangeMax]=", Dec, true, 6, true)                          \
+  X(C, ValidationMessage, s, validationMessage, "", kValidationMessageVersion, "[ValidationMsg]=", Dec, true, 7, true)
+
+// The list boxes' separator of a value's key, the two field lengths and
+// the delimiter, stored after the two value lists (the class's). Layouts
+// up to 0x60000 hold none of them, up to 0x70000 the separator only; an
+// older part keeps the defaults.
+#define CONTROLKIT_MULTTEXTWINDOW_ATTRIBUTES(X, C)                                       \
+  X(C, KeySeparator, c, keySeparator, ';', 0x60001, "[ItemKey]=", Dec, true, 0, true)    \
+  X(C, FieldLength, us, fieldLength, 255, 0x70001, "FieldLength=", Dec, true, 0, true)   \
+  X(C, DBFieldLength, us, dbFieldLength, 255, 0x70001, "DBFieldLength=", Dec, true, 0, true) \
+  X(C, Delimiter, c, delimiter, ' ', 0x70001, "Delimiter=", Dec, true, 0, true)
+
 // --- the graphic base (graphic push button, image)
 
 #define CONTROLKIT_GRAPHIC_ATTRIBUTES(X, C) \
