@@ -131,6 +131,32 @@ inline constexpr unsigned long kGraphDefaultStyles = 0x605;
   X(C, ThousandSeparator, c, thousandSeparator, kSchemaKeep, 0, "[ThousandSeparator]=", Dec, true, 0, true)  \
   X(C, OutputCurrencySym, s, outputCurrency, "", kFormatMinorVersion, "[OutputCurrencySymbol]=", Dec, true, 1, true)
 
+// The value format's items of line 2 (the entry field, the static text and
+// the subfile column write them alike); the output currency symbol from
+// record major 4 on. The access is the entry field's and the static
+// text's (a subfile column has no live part of its own).
+#define CONTROLKIT_FORMATTEXTWINDOW_LINE(X, C)                                  \
+  X(C, DataType, us, 0, "DATATYPE", U, dataType, 0, 1)                     \
+  X(C, DataLength, us, 0, "DATALENGTH", U, dataLength, 0, 1)               \
+  X(C, DecimalPlaces, us, 0, "DECIMALS", U, decimals, 0, 1)                \
+  X(C, Edit, us, 0, "EDIT", U, edit, 0, 0)                                 \
+  X(C, EditCode, c, 0, "EDITCODE", T, editCode, 0, 0)                      \
+  X(C, EditCodeParm, us, 0, "EDITPARM", U, editParm, 0, 0)                 \
+  X(C, EditWord, s, 0, "EDITWORD", T, editWord, 0, 0)                      \
+  X(C, CurrencySymbol, s, 0, "CURRENCYSY", T, currencySymbol, 0, 0)        \
+  X(C, DecimalSymbol, c, 0, "DECIMALSY", T, decimalSymbol, 0, 0)           \
+  X(C, ThousandSeparator, c, 0, "THOUSANDSY", T, thousandsSymbol, 0, 0)    \
+  X(C, OutputCurrencySym, s, 0, nullptr, T, outputCurrencySym, 4, 0)
+
+// The input check's items of line 2 (the entry field and the subfile
+// column), before the validation message, which each places itself.
+#define CONTROLKIT_FORMATENTRYWINDOW_LINE(X, C)                    \
+  X(C, ValidityCheck, us, 0, "VALIDCHECK", U, validCheck, 0, 0) \
+  X(C, CompareOp, us, 0, "COMPAREOP", U, compareOp, 0, 0)      \
+  X(C, CompareValue, s, 0, "COMPVAL", T, compVal, 0, 0)        \
+  X(C, RangeMin, s, 0, "RANGEMIN", T, rangeMin, 0, 0)          \
+  X(C, RangeMax, s, 0, "RANGEMAX", T, rangeMax, 0, 0)
+
 // An input value's check; layouts before 0x70000 (as stored) hold no
 // validation message.
 inline constexpr unsigned long kValidationMessageVersion = 0x70000;

@@ -167,21 +167,11 @@ void getDragDrop(PWindow* part, IString& text, Environment* ev) {
 }
 
 void getEntryFieldAttributes(PFormatTextWindow* part, IString& text, Environment* ev) {
-  auto character = [&](char c) {
-    const char value[2] = {c, 0};
-    appendTextItem(text, c ? value : nullptr);
-  };
-  number(text, part->_get_us_DataType(ev));
-  number(text, part->_get_us_DataLength(ev));
-  number(text, part->_get_us_DecimalPlaces(ev));
-  number(text, part->_get_us_Edit(ev));
-  character(part->_get_c_EditCode(ev));
-  number(text, part->_get_us_EditCodeParm(ev));
-  appendTextItem(text, part->_get_s_EditWord(ev));
-  appendTextItem(text, part->_get_s_CurrencySymbol(ev));
-  character(part->_get_c_DecimalSymbol(ev));
-  character(part->_get_c_ThousandSeparator(ev));
-  appendTextItem(text, part->_get_s_OutputCurrencySym(ev));
+  CONTROLKIT_FORMATTEXTWINDOW_LINE(PARTMODEL_SCHEMA_ITEM_OF, part)
+}
+
+void getEntryCheckAttributes(PFormatEntryWindow* part, IString& text, Environment* ev) {
+  CONTROLKIT_FORMATENTRYWINDOW_LINE(PARTMODEL_SCHEMA_ITEM_OF, part)
 }
 
 void getActionSubroutine(PWindow* part, IString& text, Environment* ev) {

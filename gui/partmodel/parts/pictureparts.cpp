@@ -100,9 +100,8 @@ constexpr unsigned long kEntrySwitches[] = {0x200, 0x4000, 0x8000000, 0x10000000
 IString KAPESEntryField::getAttributesAsString(Environment* ev) {
   IString text;
   formatHead(this, text, ev);
-  appendNumber(text, _get_us_ValidityCheck(ev));
-  appendNumber(text, _get_us_CompareOp(ev));
-  for (CheckText which : {kCompareValue, kRangeMin, kRangeMax, kMessage}) appendTextItem(text, checkText(which));
+  getEntryCheckAttributes(this, text, ev);
+  appendTextItem(text, _get_s_ValidationMessage(ev));
   // Word 2 of the style text, the alignment, gives way to the data length.
   text += IString(styleWord(this, ev, 1));
   appendNumber(text, _get_us_DataLength(ev));

@@ -70,6 +70,15 @@ void appendSchemaItem(IString& text, LineItem kind, bool v, unsigned long bit) {
 
 void appendSchemaItem(IString& text, LineItem, long v, unsigned long) { appendNumber(text, v); }
 
+void appendSchemaItem(IString& text, LineItem kind, unsigned short v, unsigned long bit) {
+  appendSchemaItem(text, kind, static_cast<unsigned long>(v), bit);
+}
+
+void appendSchemaItem(IString& text, LineItem, char v, unsigned long) {
+  const char item[2] = {v, '\0'};
+  appendTextItem(text, v ? item : nullptr);
+}
+
 std::string schemaName(const char* label) {
   std::string name = label;
   if (!name.empty() && name.back() == '=') name.pop_back();

@@ -105,6 +105,9 @@ PLAT_EXPORT void appendSchemaItem(IString& text, controlkit::LineItem kind, cons
 PLAT_EXPORT void appendSchemaItem(IString& text, controlkit::LineItem kind, unsigned long v, unsigned long bit);
 PLAT_EXPORT void appendSchemaItem(IString& text, controlkit::LineItem kind, bool v, unsigned long bit);
 PLAT_EXPORT void appendSchemaItem(IString& text, controlkit::LineItem kind, long v, unsigned long bit);
+PLAT_EXPORT void appendSchemaItem(IString& text, controlkit::LineItem kind, unsigned short v, unsigned long bit);
+// A character as a text item of itself; none gives an empty item.
+PLAT_EXPORT void appendSchemaItem(IString& text, controlkit::LineItem kind, char v, unsigned long bit);
 // Whether a row has a stream keyword, so is stored.
 inline bool schemaStored(const char* label) { return label != nullptr; }
 // Whether a stream of layout `stored` holds an attribute first held in `since`.
@@ -217,6 +220,11 @@ PLAT_EXPORT std::vector<const char*> schemaLabels(std::initializer_list<const ch
 
 #define PARTMODEL_SCHEMA_ITEM(C, Name, letter, bit, rtName, rtRead, rtMember, rtSince, access) \
   appendSchemaItem(text, controlkit::LineItem::rtRead, _get_##letter##_##Name(ev), bit);
+
+// The same items of the part the context token names (a list two part
+// types write alike, expanded where the part is a variable).
+#define PARTMODEL_SCHEMA_ITEM_OF(part, Name, letter, bit, rtName, rtRead, rtMember, rtSince, access) \
+  appendSchemaItem(text, controlkit::LineItem::rtRead, part->_get_##letter##_##Name(ev), bit);
 
 #define PARTMODEL_SCHEMA_DEFINE_LINE(Cls, LIST) \
   void Cls::appendSchemaItems(IString& text, ormel::Environment* ev) { LIST(PARTMODEL_SCHEMA_ITEM, Cls) }
