@@ -182,6 +182,29 @@ inline constexpr unsigned long kValidationMessageVersion = 0x70000;
   X(C, DBFieldLength, us, dbFieldLength, 255, 0x70001, "DBFieldLength=", Dec, true, 0, true) \
   X(C, Delimiter, c, delimiter, ' ', 0x70001, "Delimiter=", Dec, true, 0, true)
 
+// --- the combination box and the list box
+
+// The combination box's items after its values: the key separator, the
+// three flags of its entry, the field length and the delimiter, each
+// separator after the bit that enables it; a record before major 3 holds
+// none of them, one before major 4 the key separator only.
+#define CONTROLKIT_COMBOBOX_LINE(X, C)                                         \
+  X(C, TolqaStyles, ul, 0x1000, nullptr, F, separator1Enabled, 3, 0)           \
+  X(C, KeySeparator, c, 0, nullptr, T, separator1, 3, 0)                       \
+  X(C, TolqaStyles, ul, 0x10000000, nullptr, F, comboFlag1, 4, 0)              \
+  X(C, TolqaStyles, ul, 0x8000000, nullptr, F, comboFlag2, 4, 0)               \
+  X(C, TolqaStyles, ul, 0x40000000, nullptr, F, ioField, 4, 0)                 \
+  X(C, FieldLength, us, 0, "DATALENGTH", U, dataLength, 4, 1)             \
+  X(C, TolqaStyles, ul, 0x80000000, nullptr, F, separator2Enabled, 4, 0)       \
+  X(C, Delimiter, c, 0, nullptr, T, separator2, 4, 0)
+
+// The list box's items after its selection styles: the two separators.
+#define CONTROLKIT_LISTBOX_LINE(X, C)                                          \
+  X(C, TolqaStyles, ul, 0x1000, nullptr, F, separator1Enabled, 3, 0)           \
+  X(C, KeySeparator, c, 0, nullptr, T, separator1, 3, 0)                       \
+  X(C, TolqaStyles, ul, 0x80000000, nullptr, F, separator2Enabled, 4, 0)       \
+  X(C, Delimiter, c, 0, nullptr, T, separator2, 4, 0)
+
 // --- the graphic base (graphic push button, image)
 
 #define CONTROLKIT_GRAPHIC_ATTRIBUTES(X, C) \
