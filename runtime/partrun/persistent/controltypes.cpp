@@ -86,7 +86,7 @@ struct ComboBoxTraits {
       {"ALLOWLINK", &A::allowLink},   {"STYLES", &A::styles},         {"VISIBLE", &A::visible},
       {"DRAGENABLE", &A::dragEnable}, {"DROPENABLE", &A::dropEnable}, {"ENABLED", &A::enabled},
       PARTRUN_FONT_ROWS,              {"DEFAULTBACKCOLOR", &A::defaultBackColor},
-      {"DEFAULTFORECOLOR", &A::defaultForeColor}, {"DATALENGTH", &A::dataLength}};
+      {"DEFAULTFORECOLOR", &A::defaultForeColor}, CONTROLKIT_COMBOBOX_LINE(PARTRUN_LINE_ULONG_ROW, _)};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS, {"FORECOLOR", &A::foreColor},
                                                         {"BACKCOLOR", &A::backColor}};
   static constexpr QueryRow<A, IString> kString[] = {{"ADDLINK", &A::addLink}, {"FONTNAME", &A::fontName}};
@@ -118,18 +118,7 @@ struct ComboBoxTraits {
     a.dragEnable = r.flag();
     a.dropEnable = r.flag();
     readTexts(r, r.unsignedNumber(), a.values);
-    if (major >= 3) {
-      a.separator1Enabled = r.flag();
-      a.separator1 = r.text();
-    }
-    if (major >= 4) {
-      a.comboFlag1 = r.flag();
-      a.comboFlag2 = r.flag();
-      a.ioField = r.flag();
-      a.dataLength = r.unsignedNumber();
-      a.separator2Enabled = r.flag();
-      a.separator2 = r.text();
-    }
+    CONTROLKIT_COMBOBOX_LINE(PARTRUN_LINE_READ, _)
   }
 };
 
@@ -161,14 +150,7 @@ struct ListBoxTraits {
     a.dropEnable = r.flag();
     a.extSelect = r.flag();
     a.multSelect = r.flag();
-    if (major >= 3) {
-      a.separator1Enabled = r.flag();
-      a.separator1 = r.text();
-    }
-    if (major >= 4) {
-      a.separator2Enabled = r.flag();
-      a.separator2 = r.text();
-    }
+    CONTROLKIT_LISTBOX_LINE(PARTRUN_LINE_READ, _)
   }
 };
 

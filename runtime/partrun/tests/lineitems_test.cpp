@@ -42,6 +42,8 @@ TEST(LineItems, AnsweredNamesAreTheDescriptorsAttributesWithTheirAccess) {
       {ClassEnum::EntryField,
        {CONTROLKIT_FORMATTEXTWINDOW_LINE(LINE_ITEM, _) CONTROLKIT_FORMATENTRYWINDOW_LINE(LINE_ITEM, _)}},
       {ClassEnum::StaticText, {CONTROLKIT_FORMATTEXTWINDOW_LINE(LINE_ITEM, _)}},
+      {ClassEnum::ComboBox, {CONTROLKIT_COMBOBOX_LINE(LINE_ITEM, _)}},
+      {ClassEnum::ListBox, {CONTROLKIT_LISTBOX_LINE(LINE_ITEM, _)}},
   };
   for (const TypeItems& t : types) {
     TControl* descriptor = descriptorOf(t.type);
