@@ -101,6 +101,31 @@ inline constexpr unsigned long kGraphDefaultStyles = 0x605;
 #define CONTROLKIT_TEXTWINDOW_ATTRIBUTES(X, C) \
   X(C, Text, s, text, kSchemaKeep, 0, "Text=", Dec, true, 1, Own)
 
+// A font record's fields in the stream, each area's under its own keyword
+// table (and described with the area's number after the keyword's name):
+//   X(C, field, label, form)
+#define CONTROLKIT_FONT_RECORD(X, C)         \
+  X(C, faceName, "FontName=", Dec)           \
+  X(C, flags, "[FontFlags]=", Hex)           \
+  X(C, pointSize, "FontSize=", Dec)
+
+// A font record's items of line 2, one group per font area:
+//   X(C, field, bit, rtName, rtRead, rtMember, rtSince)
+// (bit 0: the field itself, else the flag of that bit of the flag word).
+// The three last flags from record major 2 on; the run time keeps the
+// font it had when the record says the area is default, but its name.
+#define CONTROLKIT_FONT_LINE(X, C)                            \
+  X(C, flags, 0x20, "DEFAULTFONT", F, defaultFont, 0)         \
+  X(C, faceName, 0, "FONTNAME", T, fontName, 0)               \
+  X(C, flags, 0x1, "FONTBOLD", F, fontBold, 0)                \
+  X(C, flags, 0x2, "FONTITALIC", F, fontItalic, 0)            \
+  X(C, pointSize, 0, "FONTSIZE", U, fontSize, 0)              \
+  X(C, flags, 0x8, "FONTSTRIKE", F, fontStrike, 0)            \
+  X(C, flags, 0x4, "FONTUNDER", F, fontUnder, 0)              \
+  X(C, flags, 0x10, nullptr, F, fontExtra1, 2)                \
+  X(C, flags, 0x40, nullptr, F, fontExtra2, 2)                \
+  X(C, flags, 0x80, nullptr, F, fontExtra3, 2)
+
 // The database field a part refers to; the older layouts (a flag word of
 // drag and drop after it) are read by the class.
 #define CONTROLKIT_DBWINDOW_ATTRIBUTES(X, C) \

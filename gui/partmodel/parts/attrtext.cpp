@@ -145,19 +145,12 @@ void getColor(PWindow* part, IString& text, Environment* ev, int selectors, int 
 }
 
 void getFontsInfo(PTextWindow* part, IString& text, Environment* ev) {
-  std::vector<FontRecord>& fonts = part->fonts(ev);
-  for (const FontRecord& f : fonts) {
-    flag(text, f.flags & kFontDefault);
-    appendTextItem(text, f.faceName.c_str());
-    flag(text, f.flags & kFontBold);
-    flag(text, f.flags & kFontItalic);
-    number(text, f.pointSize);
-    flag(text, f.flags & kFontStrikeOut);
-    flag(text, f.flags & kFontUnderline);
-    flag(text, f.flags & kFontOther1);
-    flag(text, f.flags & kFontOther2);
-    flag(text, f.flags & kFontOther3);
+#define PARTMODEL_FONT_ITEM(C, field, bit, rtName, rtRead, rtMember, rtSince) \
+  appendSchemaItem(text, controlkit::LineItem::rtRead, C.field, bit);
+  for (const FontRecord& f : part->fonts(ev)) {
+    CONTROLKIT_FONT_LINE(PARTMODEL_FONT_ITEM, f)
   }
+#undef PARTMODEL_FONT_ITEM
 }
 
 void getDragDrop(PWindow* part, IString& text, Environment* ev) {

@@ -36,6 +36,26 @@ ormel::ClassInfo pTextWindowInfo() {
   return info;
 }
 
+// A font record in the stream and in a description, from its list.
+#define PARTMODEL_FONT_LABEL(C, field, label, form) label,
+#define PARTMODEL_FONT_WRITE(C, field, label, form) schemaWrite(s, C.field, controlkit::StoredForm::form);
+#define PARTMODEL_FONT_READ(C, field, label, form) schemaRead(s, C.field, controlkit::StoredForm::form);
+#define PARTMODEL_FONT_DESCRIBE(C, field, label, form) \
+  out.emplace_back(schemaName(label) + area, schemaDescribe(C.field, controlkit::StoredForm::form));
+
+void writeFontRecord(CosPersistenceStream::Stream& s, const FontRecord& r) {
+  static const char* const labels[] = {CONTROLKIT_FONT_RECORD(PARTMODEL_FONT_LABEL, r) nullptr};
+  s.setKeywordTable(labels);
+  CONTROLKIT_FONT_RECORD(PARTMODEL_FONT_WRITE, r)
+}
+
+void readFontRecord(CosPersistenceStream::Stream& s, FontRecord& r) { CONTROLKIT_FONT_RECORD(PARTMODEL_FONT_READ, r) }
+
+void describeFontRecord(const FontRecord& r, const std::string& area,
+                        std::vector<std::pair<std::string, std::string>>& out) {
+  CONTROLKIT_FONT_RECORD(PARTMODEL_FONT_DESCRIBE, r)
+}
+
 }  // namespace
 
 ORMEL_DEFINE_CLASS(PTextWindow, PTextWindow, kPartModule, pTextWindowInfo);
@@ -208,14 +228,8 @@ void PTextWindow::initializeAttributesFromFile(Environment* ev, PartDefinitionRe
 void PTextWindow::externalize_to_stream(CosPersistenceStream::Stream& s) {
   PWindow::externalize_to_stream(s);
   Environment* ev = ormel::ormelGetGlobalEnvironment();
-  static const char* const fontLabels[] = {"FontName=", "[FontFlags]=", "FontSize=", nullptr};
   writeSchemaAttributes(s);
-  for (const FontRecord& r : fonts(ev)) {
-    s.setKeywordTable(fontLabels);
-    s.write_string(r.faceName);
-    s.write_unsigned_long_hex(static_cast<std::uint32_t>(r.flags));
-    s.write_unsigned_long(static_cast<std::uint32_t>(r.pointSize));
-  }
+  for (const FontRecord& r : fonts(ev)) writeFontRecord(s, r);
 }
 
 void PTextWindow::internalize_from_stream(CosPersistenceStream::Stream& s) {
@@ -228,9 +242,7 @@ void PTextWindow::internalize_from_stream(CosPersistenceStream::Stream& s) {
   if (_get_ul_MinorVersion(ev) < kTextWindowMinorVersion) {
     // The older layout has one font record whatever the class.
     FontRecord first;
-    first.faceName = s.read_string();
-    first.flags = s.read_unsigned_long_hex();
-    first.pointSize = s.read_unsigned_long();
+    readFontRecord(s, first);
     for (std::size_t i = 0; i < f.size(); ++i) f[i] = i == 0 && stored > 0 ? first : defaultFont;
     _set_ul_MinorVersion(ev, kTextWindowMinorVersion);
     return;
@@ -240,9 +252,7 @@ void PTextWindow::internalize_from_stream(CosPersistenceStream::Stream& s) {
       f[i] = defaultFont;
       continue;
     }
-    f[i].faceName = s.read_string();
-    f[i].flags = s.read_unsigned_long_hex();
-    f[i].pointSize = s.read_unsigned_long();
+    readFontRecord(s, f[i]);
   }
 }
 
@@ -250,10 +260,5 @@ void PTextWindow::describeAttributes(Environment* ev, std::vector<std::pair<std:
   PWindow::describeAttributes(ev, out);
   describeSchemaAttributes(out);
   const std::vector<FontRecord>& f = fonts(ev);
-  for (std::size_t i = 0; i < f.size(); ++i) {
-    const std::string n = std::to_string(i);
-    out.emplace_back("FontName" + n, f[i].faceName);
-    out.emplace_back("FontFlags" + n, hex8(f[i].flags));
-    out.emplace_back("FontSize" + n, std::to_string(f[i].pointSize));
-  }
+  for (std::size_t i = 0; i < f.size(); ++i) describeFontRecord(f[i], std::to_string(i), out);
 }

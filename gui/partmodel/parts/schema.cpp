@@ -44,6 +44,14 @@ void schemaRead(CosPersistenceStream::Stream& s, char& v, StoredForm) { v = s.re
 
 std::string schemaDescribe(char v, StoredForm) { return v ? std::string(1, v) : std::string(); }
 
+void schemaWrite(CosPersistenceStream::Stream& s, const std::string& v, StoredForm) { s.write_string(v); }
+
+void schemaRead(CosPersistenceStream::Stream& s, std::string& v, StoredForm) { v = s.read_string(); }
+
+std::string schemaDescribe(const std::string& v, StoredForm) { return v; }
+
+void appendSchemaItem(IString& text, LineItem, const std::string& v, unsigned long) { appendTextItem(text, v.c_str()); }
+
 std::string schemaDescribe(const SchemaText& v, StoredForm) { return v.text; }
 
 std::string schemaDescribe(unsigned long v, StoredForm form) {

@@ -87,12 +87,14 @@ PLAT_EXPORT void schemaWrite(CosPersistenceStream::Stream& s, bool v, controlkit
 PLAT_EXPORT void schemaWrite(CosPersistenceStream::Stream& s, long v, controlkit::StoredForm form);
 PLAT_EXPORT void schemaWrite(CosPersistenceStream::Stream& s, unsigned short v, controlkit::StoredForm form);
 PLAT_EXPORT void schemaWrite(CosPersistenceStream::Stream& s, char v, controlkit::StoredForm form);
+PLAT_EXPORT void schemaWrite(CosPersistenceStream::Stream& s, const std::string& v, controlkit::StoredForm form);
 PLAT_EXPORT void schemaRead(CosPersistenceStream::Stream& s, SchemaText& v, controlkit::StoredForm form);
 PLAT_EXPORT void schemaRead(CosPersistenceStream::Stream& s, unsigned long& v, controlkit::StoredForm form);
 PLAT_EXPORT void schemaRead(CosPersistenceStream::Stream& s, bool& v, controlkit::StoredForm form);
 PLAT_EXPORT void schemaRead(CosPersistenceStream::Stream& s, long& v, controlkit::StoredForm form);
 PLAT_EXPORT void schemaRead(CosPersistenceStream::Stream& s, unsigned short& v, controlkit::StoredForm form);
 PLAT_EXPORT void schemaRead(CosPersistenceStream::Stream& s, char& v, controlkit::StoredForm form);
+PLAT_EXPORT void schemaRead(CosPersistenceStream::Stream& s, std::string& v, controlkit::StoredForm form);
 PLAT_EXPORT std::string schemaDescribe(const SchemaText& v, controlkit::StoredForm form);
 PLAT_EXPORT std::string schemaDescribe(unsigned long v, controlkit::StoredForm form);
 PLAT_EXPORT std::string schemaDescribe(bool v, controlkit::StoredForm form);
@@ -100,6 +102,7 @@ PLAT_EXPORT std::string schemaDescribe(long v, controlkit::StoredForm form);
 PLAT_EXPORT std::string schemaDescribe(unsigned short v, controlkit::StoredForm form);
 // A character: itself, nothing for none.
 PLAT_EXPORT std::string schemaDescribe(char v, controlkit::StoredForm form);
+PLAT_EXPORT std::string schemaDescribe(const std::string& v, controlkit::StoredForm form);
 // The item of line 2 a value gives (`bit` 0: the value; else the flag of it).
 PLAT_EXPORT void appendSchemaItem(IString& text, controlkit::LineItem kind, const char* v, unsigned long bit);
 PLAT_EXPORT void appendSchemaItem(IString& text, controlkit::LineItem kind, unsigned long v, unsigned long bit);
@@ -108,6 +111,7 @@ PLAT_EXPORT void appendSchemaItem(IString& text, controlkit::LineItem kind, long
 PLAT_EXPORT void appendSchemaItem(IString& text, controlkit::LineItem kind, unsigned short v, unsigned long bit);
 // A character as a text item of itself; none gives an empty item.
 PLAT_EXPORT void appendSchemaItem(IString& text, controlkit::LineItem kind, char v, unsigned long bit);
+PLAT_EXPORT void appendSchemaItem(IString& text, controlkit::LineItem kind, const std::string& v, unsigned long bit);
 // Whether a row has a stream keyword, so is stored.
 inline bool schemaStored(const char* label) { return label != nullptr; }
 // Whether a stream of layout `stored` holds an attribute first held in `since`.
