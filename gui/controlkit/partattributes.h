@@ -8,7 +8,7 @@
 // the row macro gets first (the class that expands it).
 //
 // A type's stored attributes, in stream order:
-//   X(C, Name, letter, member, default, since, label, form, copy, nullReason, traced)
+//   X(C, Name, letter, member, default, since, label, form, copy, nullReason, traced[, slot])
 //   Name, letter  the accessors `_get_<letter>_<Name>` and `_set_<letter>_<Name>`
 //                 (letter s: a text that answers null until set; ul: an
 //                 unsigned number; us: a short one; l: a signed number; b: a
@@ -30,6 +30,9 @@
 //   traced        whether the setter writes the accessors' trace line (the
 //                 getters always do); Own: the class writes both accessors
 //                 itself, as they do more than store
+//   slot          (where the class's method table orders its accessors
+//                 otherwise than the stream) the getter's slot in it, from
+//                 1; the setter's is the next
 //
 // A type's own items of line 2, in their order there (after the items every
 // type of its kind writes, before its action subroutine):
@@ -137,24 +140,24 @@ inline constexpr unsigned long kGraphDefaultStyles = 0x605;
 // from the resources. Layouts before kFormatMinorVersion hold no output
 // currency symbol.
 #define CONTROLKIT_FORMATTEXTWINDOW_ATTRIBUTES(X, C)                                                        \
-  X(C, DataType, us, dataType, 1, 0, "DataType=", Dec, true, 0, true)                                        \
-  X(C, DataLength, us, dataLength, 255, 0, "[DataLength]=", Dec, true, 0, true)                              \
-  X(C, DecimalPlaces, us, decimals, 0, 0, "[DecimalPlaces]=", Dec, true, 0, true)                            \
-  X(C, DBDataType, us, dbDataType, 0, 0, "[DBDataType]=", Dec, true, 0, true)                                \
-  X(C, DBDataLength, us, dbDataLength, 1, 0, "[DBDataLength]=", Dec, true, 0, true)                          \
-  X(C, DBDecimalPlaces, us, dbDecimals, 0, 0, "[DBDecimalPlaces]=", Dec, true, 0, true)                      \
-  X(C, Edit, us, edit, 0, 0, "[Edit]=", Dec, true, 0, true)                                                  \
-  X(C, EditCode, c, editCode, '1', 0, "[EditCode]=", Dec, true, 0, true)                                     \
-  X(C, EditCodeParm, us, editCodeParm, 0, 0, "[EditCodeParm]=", Dec, true, 0, true)                          \
-  X(C, DBEdit, us, dbEdit, 1, 0, "[DBEdit]=", Dec, true, 0, true)                                            \
-  X(C, DBEditCode, c, dbEditCode, '1', 0, "[DBEditCode]=", Dec, true, 0, true)                               \
-  X(C, DBEditCodeParm, us, dbEditCodeParm, 0, 0, "[DBEditCodeParm]=", Dec, true, 0, true)                    \
-  X(C, CurrencySymbol, s, currency, kSchemaKeep, 0, "[CurrencySymbol]=", Dec, true, 1, true)                 \
-  X(C, EditWord, s, editWord, "", 0, "[EditWord]=", Dec, true, 2, true)                                      \
-  X(C, DBEditWord, s, dbEditWord, "", 0, "[DBEditWord]=", Dec, true, 3, true)                                \
-  X(C, DecimalSymbol, c, decimalSymbol, kSchemaKeep, 0, "[DecimalSymbol]=", Dec, true, 0, true)              \
-  X(C, ThousandSeparator, c, thousandSeparator, kSchemaKeep, 0, "[ThousandSeparator]=", Dec, true, 0, true)  \
-  X(C, OutputCurrencySym, s, outputCurrency, "", kFormatMinorVersion, "[OutputCurrencySymbol]=", Dec, true, 1, true)
+  X(C, DataType, us, dataType, 1, 0, "DataType=", Dec, true, 0, true, 1)                                        \
+  X(C, DataLength, us, dataLength, 255, 0, "[DataLength]=", Dec, true, 0, true, 3)                              \
+  X(C, DecimalPlaces, us, decimals, 0, 0, "[DecimalPlaces]=", Dec, true, 0, true, 5)                            \
+  X(C, DBDataType, us, dbDataType, 0, 0, "[DBDataType]=", Dec, true, 0, true, 7)                                \
+  X(C, DBDataLength, us, dbDataLength, 1, 0, "[DBDataLength]=", Dec, true, 0, true, 9)                          \
+  X(C, DBDecimalPlaces, us, dbDecimals, 0, 0, "[DBDecimalPlaces]=", Dec, true, 0, true, 11)                      \
+  X(C, Edit, us, edit, 0, 0, "[Edit]=", Dec, true, 0, true, 13)                                                  \
+  X(C, EditCode, c, editCode, '1', 0, "[EditCode]=", Dec, true, 0, true, 15)                                     \
+  X(C, EditCodeParm, us, editCodeParm, 0, 0, "[EditCodeParm]=", Dec, true, 0, true, 17)                          \
+  X(C, DBEdit, us, dbEdit, 1, 0, "[DBEdit]=", Dec, true, 0, true, 19)                                            \
+  X(C, DBEditCode, c, dbEditCode, '1', 0, "[DBEditCode]=", Dec, true, 0, true, 21)                               \
+  X(C, DBEditCodeParm, us, dbEditCodeParm, 0, 0, "[DBEditCodeParm]=", Dec, true, 0, true, 23)                    \
+  X(C, CurrencySymbol, s, currency, kSchemaKeep, 0, "[CurrencySymbol]=", Dec, true, 1, true, 33)                 \
+  X(C, EditWord, s, editWord, "", 0, "[EditWord]=", Dec, true, 2, true, 25)                                      \
+  X(C, DBEditWord, s, dbEditWord, "", 0, "[DBEditWord]=", Dec, true, 3, true, 27)                                \
+  X(C, DecimalSymbol, c, decimalSymbol, kSchemaKeep, 0, "[DecimalSymbol]=", Dec, true, 0, true, 29)              \
+  X(C, ThousandSeparator, c, thousandSeparator, kSchemaKeep, 0, "[ThousandSeparator]=", Dec, true, 0, true, 31)  \
+  X(C, OutputCurrencySym, s, outputCurrency, "", kFormatMinorVersion, "[OutputCurrencySymbol]=", Dec, true, 1, true, 35)
 
 // The value format's items of line 2 (the entry field, the static text and
 // the subfile column write them alike); the output currency symbol from
@@ -345,11 +348,11 @@ inline constexpr unsigned long kAnimationMinorVersion = 0x50000;
 
 // The slider's stream holds the maximum before the minimum.
 #define CONTROLKIT_SLIDER_ATTRIBUTES(X, C)                                              \
-  X(C, NumOfIncrements, ul, numOfIncrements, 50, 0, "[NumOfIncrements]=", Dec, true, 0, true) \
-  X(C, IncrementSpacing, ul, incrementSpacing, 4, 0, "[IncrementSpacing]=", Dec, true, 0, true) \
-  X(C, Max, l, max, 10, 0, "Maximum=", Dec, true, 0, true)                                    \
-  X(C, Min, l, min, 0, 0, "Minimum=", Dec, true, 0, true)                                     \
-  X(C, TickText, s, tickText, "", 0, "[TickNumberLabel]=", Dec, true, 1, false)
+  X(C, NumOfIncrements, ul, numOfIncrements, 50, 0, "[NumOfIncrements]=", Dec, true, 0, true, 1) \
+  X(C, IncrementSpacing, ul, incrementSpacing, 4, 0, "[IncrementSpacing]=", Dec, true, 0, true, 3) \
+  X(C, Max, l, max, 10, 0, "Maximum=", Dec, true, 0, true, 7)                                    \
+  X(C, Min, l, min, 0, 0, "Minimum=", Dec, true, 0, true, 5)                                     \
+  X(C, TickText, s, tickText, "", 0, "[TickNumberLabel]=", Dec, true, 1, false, 9)
 
 // Layouts before 0x50000 hold neither number; a new bar and such a part
 // take 100 and 10.
@@ -378,9 +381,9 @@ inline constexpr unsigned long kAnimationMinorVersion = 0x50000;
 
 // The linked items (blank-separated pairs), the server and the topic.
 #define CONTROLKIT_DDECLIENT_ATTRIBUTES(X, C)                                    \
-  X(C, DDEParentItemList, s, ddeParentItemList, "", 0, "Item=", Dec, true, 3, false)    \
-  X(C, ApplicationName, s, applicationName, "", 0, "AppName=", Dec, true, 1, false)     \
-  X(C, TopicName, s, topicName, "", 0, "Topic=", Dec, true, 2, false)
+  X(C, DDEParentItemList, s, ddeParentItemList, "", 0, "Item=", Dec, true, 3, false, 5)    \
+  X(C, ApplicationName, s, applicationName, "", 0, "AppName=", Dec, true, 1, false, 1)     \
+  X(C, TopicName, s, topicName, "", 0, "Topic=", Dec, true, 2, false, 3)
 
 // --- the multi-line entry field and the buttons
 
@@ -410,13 +413,13 @@ inline constexpr unsigned long kAnimationMinorVersion = 0x50000;
 // tips of its six record buttons, each null until set; the older layouts
 // are read by the class.
 #define CONTROLKIT_SUBFILE_ATTRIBUTES(X, C)                                              \
-  X(C, SubfileStyles, ul, subfileStyles, 0x69, 0, "SubfileStyles=", Hex, true, 0, true)       \
-  X(C, FirstRecTipText, s, firstRecTipText, "", 0, "FirstRecTipText=", Dec, true, 0, false)    \
-  X(C, PageUpTipText, s, pageUpTipText, "", 0, "PageUpTipText=", Dec, true, 0, false)          \
-  X(C, PrevRecTipText, s, prevRecTipText, "", 0, "PrevRecTipText=", Dec, true, 0, false)       \
-  X(C, NextRecTipText, s, nextRecTipText, "", 0, "NextRecTipText=", Dec, true, 0, false)       \
-  X(C, PageDownTipText, s, pageDownTipText, "", 0, "PageDownTipText=", Dec, true, 0, false)    \
-  X(C, LastRecTipText, s, lastRecTipText, "", 0, "LastRecTipText=", Dec, true, 0, false)
+  X(C, SubfileStyles, ul, subfileStyles, 0x69, 0, "SubfileStyles=", Hex, true, 0, true, 11)       \
+  X(C, FirstRecTipText, s, firstRecTipText, "", 0, "FirstRecTipText=", Dec, true, 0, false, 14)    \
+  X(C, PageUpTipText, s, pageUpTipText, "", 0, "PageUpTipText=", Dec, true, 0, false, 16)          \
+  X(C, PrevRecTipText, s, prevRecTipText, "", 0, "PrevRecTipText=", Dec, true, 0, false, 18)       \
+  X(C, NextRecTipText, s, nextRecTipText, "", 0, "NextRecTipText=", Dec, true, 0, false, 20)       \
+  X(C, PageDownTipText, s, pageDownTipText, "", 0, "PageDownTipText=", Dec, true, 0, false, 22)    \
+  X(C, LastRecTipText, s, lastRecTipText, "", 0, "LastRecTipText=", Dec, true, 0, false, 24)
 
 // --- the frame windows
 
@@ -431,8 +434,8 @@ inline constexpr unsigned long kAnimationMinorVersion = 0x50000;
 // builder's default view (the class sets it), its columns and the older
 // layout (two fields between the two) are the class's.
 #define CONTROLKIT_CONTAINERCONTROL_ATTRIBUTES(X, C)                      \
-  X(C, HSpacing, ul, hSpacing, 5, 0, "HSpacing=", Dec, true, 0, true)           \
-  X(C, Attributes, ul, attributes, 0, 0, "[Attributes]=", Flags, true, 0, true)
+  X(C, HSpacing, ul, hSpacing, 5, 0, "HSpacing=", Dec, true, 0, true, 5)           \
+  X(C, Attributes, ul, attributes, 0, 0, "[Attributes]=", Flags, true, 0, true, 13)
 
 // The subfile column's width (-1: from its data length); its value lists
 // and the older layouts are the class's.

@@ -97,6 +97,15 @@ std::string schemaName(const char* label) {
   return name;
 }
 
+std::vector<ormel::MethodSpec> schemaSlots(std::initializer_list<std::pair<unsigned, ormel::MethodSpec>> slotted) {
+  std::vector<ormel::MethodSpec> methods;
+  for (const auto& [slot, method] : slotted) {
+    if (methods.size() < slot) methods.resize(slot, ormel::MethodSpec{"", nullptr});
+    methods[slot - 1] = method;
+  }
+  return methods;
+}
+
 std::vector<const char*> schemaLabels(std::initializer_list<const char*> labels) {
   std::vector<const char*> stored;
   for (const char* label : labels)

@@ -112,6 +112,10 @@ PLAT_EXPORT void appendSchemaItem(IString& text, controlkit::LineItem kind, unsi
 // A character as a text item of itself; none gives an empty item.
 PLAT_EXPORT void appendSchemaItem(IString& text, controlkit::LineItem kind, char v, unsigned long bit);
 PLAT_EXPORT void appendSchemaItem(IString& text, controlkit::LineItem kind, const std::string& v, unsigned long bit);
+// A method table from its methods by slot (from 1); the slots no method
+// takes stay empty.
+PLAT_EXPORT std::vector<ormel::MethodSpec> schemaSlots(
+    std::initializer_list<std::pair<unsigned, ormel::MethodSpec>> slotted);
 // Whether a row has a stream keyword, so is stored.
 inline bool schemaStored(const char* label) { return label != nullptr; }
 // Whether a stream of layout `stored` holds an attribute first held in `since`.
@@ -141,6 +145,13 @@ PLAT_EXPORT std::vector<const char*> schemaLabels(std::initializer_list<const ch
 // The accessors' rows of the class's method table, in the list's order.
 #define PARTMODEL_SCHEMA_METHOD(C, Name, letter, ...) \
   ORMEL_METHOD(C, _get_##letter##_##Name), ORMEL_METHOD(C, _set_##letter##_##Name),
+
+// The accessors' rows of a list whose rows give their method slots, each
+// with its slot (the getter's; the setter's is the next): the pieces of a
+// method table that schemaSlots orders.
+#define PARTMODEL_SCHEMA_SLOT(C, Name, letter, member, def, since, label, form, copy, reason, traced, ...) \
+  __VA_OPT__({__VA_ARGS__, ORMEL_METHOD(C, _get_##letter##_##Name)},                                     \
+             {__VA_ARGS__ + 1, ORMEL_METHOD(C, _set_##letter##_##Name)},)
 
 #define PARTMODEL_SCHEMA_MEMBER(C, Name, letter, member, ...) PARTMODEL_SCHEMA_TYPE_##letter member##_{};
 
@@ -174,7 +185,7 @@ PLAT_EXPORT std::vector<const char*> schemaLabels(std::initializer_list<const ch
 
 // A row marked Own has both accessors written by its class (they do more
 // than store); the others are made here.
-#define PARTMODEL_SCHEMA_DEFINE_ACCESSOR(C, Name, letter, member, def, since, label, form, copy, reason, traced) \
+#define PARTMODEL_SCHEMA_DEFINE_ACCESSOR(C, Name, letter, member, def, since, label, form, copy, reason, traced, ...) \
   PARTMODEL_SCHEMA_DEFINE_ACCESSOR_##traced(C, Name, letter, member, reason, traced)
 #define PARTMODEL_SCHEMA_DEFINE_ACCESSOR_Own(C, Name, letter, member, reason, traced)
 #define PARTMODEL_SCHEMA_DEFINE_ACCESSOR_false PARTMODEL_SCHEMA_DEFINE_ACCESSOR_true
@@ -190,14 +201,14 @@ PLAT_EXPORT std::vector<const char*> schemaLabels(std::initializer_list<const ch
 #define PARTMODEL_SCHEMA_DEFINE_ACCESSORS(Cls, LIST) LIST(PARTMODEL_SCHEMA_DEFINE_ACCESSOR, Cls)
 
 #define PARTMODEL_SCHEMA_DEFAULT(C, Name, letter, member, def, ...) schemaAssign(member##_, def);
-#define PARTMODEL_SCHEMA_COPY(C, Name, letter, member, def, since, label, form, copy, reason, traced) \
+#define PARTMODEL_SCHEMA_COPY(C, Name, letter, member, def, since, label, form, copy, reason, traced, ...) \
   if (copy) t->_set_##letter##_##Name(ev, schemaCopied(member##_, reason));
 #define PARTMODEL_SCHEMA_LABEL(C, Name, letter, member, def, since, label, ...) label,
-#define PARTMODEL_SCHEMA_WRITE(C, Name, letter, member, def, since, label, form, copy, reason, traced) \
+#define PARTMODEL_SCHEMA_WRITE(C, Name, letter, member, def, since, label, form, copy, reason, traced, ...) \
   if (schemaStored(label)) schemaWrite(s, member##_, controlkit::StoredForm::form);
-#define PARTMODEL_SCHEMA_READ(C, Name, letter, member, def, since, label, form, copy, reason, traced) \
+#define PARTMODEL_SCHEMA_READ(C, Name, letter, member, def, since, label, form, copy, reason, traced, ...) \
   if (schemaStored(label) && schemaHeld(storedMinorVersion(), since)) schemaRead(s, member##_, controlkit::StoredForm::form);
-#define PARTMODEL_SCHEMA_DESCRIBE(C, Name, letter, member, def, since, label, form, copy, reason, traced) \
+#define PARTMODEL_SCHEMA_DESCRIBE(C, Name, letter, member, def, since, label, form, copy, reason, traced, ...) \
   if (schemaStored(label)) out.emplace_back(schemaName(label), schemaDescribe(member##_, controlkit::StoredForm::form));
 
 #define PARTMODEL_SCHEMA_DEFINE_STORED(Cls, LIST)                                             \
