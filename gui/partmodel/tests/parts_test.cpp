@@ -95,6 +95,39 @@ TEST_F(Parts, EveryPartTypeHasItsClassAndTheGraphSampleNameFindsTheGraph) {
   EXPECT_EQ(findPartClass(env(), nullptr, "KAPES VantrelSimpleGraphSample", 43000), KAPESGraphNewClass(0, 0));
 }
 
+// The accessors stand at the slots of their class's method table (from 1),
+// where it orders them otherwise than the stream, and the class's other
+// methods around them.
+TEST_F(Parts, AccessorsTakeTheirMethodSlots) {
+  struct Case {
+    const char* className;
+    const char* method;
+    std::size_t slot;
+  };
+  const Case cases[] = {
+      {"PFormatTextWindow", "_get_us_DataType", 1},        {"PFormatTextWindow", "_set_us_DBEditCodeParm", 24},
+      {"PFormatTextWindow", "_get_s_EditWord", 25},        {"PFormatTextWindow", "_get_c_DecimalSymbol", 29},
+      {"PFormatTextWindow", "_set_s_CurrencySymbol", 34},  {"PFormatTextWindow", "_set_s_OutputCurrencySym", 36},
+      {"PFormatEntryWindow", "_get_s_CompareValue", 7},    {"PFormatEntryWindow", "_set_s_ValidationMessage", 20},
+      {"PMultTextWindow", "_get_c_KeySeparator", 6},       {"PDBWindow", "_set_s_DBRefField", 2},
+      {"KAPESSlider", "_get_l_Min", 5},                    {"KAPESSlider", "_set_l_Max", 8},
+      {"KAPESSlider", "setTickText", 11},                  {"KAPESDDEClient", "_get_s_ApplicationName", 1},
+      {"KAPESDDEClient", "_set_s_DDEParentItemList", 6},   {"KAPESContainerControl", "_get_ul_HSpacing", 5},
+      {"KAPESContainerControl", "_set_ul_Attributes", 14}, {"KAPESContainerControl", "setColumnAttributes", 22},
+      {"KAPESSubfile", "_get_ul_SubfileStyles", 11},       {"KAPESSubfile", "getSelection", 13},
+      {"KAPESSubfile", "_set_s_LastRecTipText", 25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.className) + "::" + c.method);
+    ormel::OrmelClass* cls = ormel::OrmelClassMgrObject()->findClass(c.className);
+    ASSERT_NE(cls, nullptr);
+    const ormel::MethodToken token = cls->tokenOf(c.method);
+    ASSERT_NE(token, nullptr);
+    EXPECT_EQ(token->introducer, cls);
+    EXPECT_EQ(token->slot + 1, c.slot);
+  }
+}
+
 TEST_F(Parts, NewPartGetsItsDefaultsAndNameFromItsIdentifier) {
   PartPtr<> field(newPart("KAPESEntryField", 0x2A));
   EXPECT_STREQ(field->_get_s_Name(env()), "ENTRYFIELD000002A");
