@@ -437,6 +437,16 @@ inline constexpr unsigned long kAnimationMinorVersion = 0x50000;
   X(C, HSpacing, ul, hSpacing, 5, 0, "HSpacing=", Dec, true, 0, true, 5)           \
   X(C, Attributes, ul, attributes, 0, 0, "[Attributes]=", Flags, true, 0, true, 13)
 
+// A container column's fields in the stream, each column under its own
+// keyword table: X(C, field, label, form). Its description and its item
+// of line 2 (the text second) are the class's.
+#define CONTROLKIT_CONTAINERCOLUMN_RECORD(X, C)    \
+  X(C, columnType, "[ColumnType]=", Dec)           \
+  X(C, columnWidth, "[ColumnWidth]=", Dec)         \
+  X(C, headingStyle, "[HeadingStyle]=", Dec)       \
+  X(C, dataStyle, "[DataStyle]=", Dec)             \
+  X(C, textOrFileName, "[TextOrFileName]=", Dec)
+
 // The subfile column's width (-1: from its data length); its value lists
 // and the older layouts are the class's.
 #define CONTROLKIT_SUBFILEENTRYFIELD_ATTRIBUTES(X, C) \

@@ -37,23 +37,15 @@ ormel::ClassInfo pTextWindowInfo() {
 }
 
 // A font record in the stream and in a description, from its list.
-#define PARTMODEL_FONT_LABEL(C, field, label, form) label,
-#define PARTMODEL_FONT_WRITE(C, field, label, form) schemaWrite(s, C.field, controlkit::StoredForm::form);
-#define PARTMODEL_FONT_READ(C, field, label, form) schemaRead(s, C.field, controlkit::StoredForm::form);
-#define PARTMODEL_FONT_DESCRIBE(C, field, label, form) \
-  out.emplace_back(schemaName(label) + area, schemaDescribe(C.field, controlkit::StoredForm::form));
-
 void writeFontRecord(CosPersistenceStream::Stream& s, const FontRecord& r) {
-  static const char* const labels[] = {CONTROLKIT_FONT_RECORD(PARTMODEL_FONT_LABEL, r) nullptr};
-  s.setKeywordTable(labels);
-  CONTROLKIT_FONT_RECORD(PARTMODEL_FONT_WRITE, r)
+  PARTMODEL_RECORD_WRITE_ALL(s, r, CONTROLKIT_FONT_RECORD);
 }
 
-void readFontRecord(CosPersistenceStream::Stream& s, FontRecord& r) { CONTROLKIT_FONT_RECORD(PARTMODEL_FONT_READ, r) }
+void readFontRecord(CosPersistenceStream::Stream& s, FontRecord& r) { CONTROLKIT_FONT_RECORD(PARTMODEL_RECORD_READ, r) }
 
 void describeFontRecord(const FontRecord& r, const std::string& area,
                         std::vector<std::pair<std::string, std::string>>& out) {
-  CONTROLKIT_FONT_RECORD(PARTMODEL_FONT_DESCRIBE, r)
+  CONTROLKIT_FONT_RECORD(PARTMODEL_RECORD_DESCRIBE, r)
 }
 
 }  // namespace

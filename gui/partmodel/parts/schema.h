@@ -103,6 +103,21 @@ PLAT_EXPORT std::string schemaDescribe(unsigned short v, controlkit::StoredForm 
 // A character: itself, nothing for none.
 PLAT_EXPORT std::string schemaDescribe(char v, controlkit::StoredForm form);
 PLAT_EXPORT std::string schemaDescribe(const std::string& v, controlkit::StoredForm form);
+// The fields of a record a class stores a list of (a font area, a column),
+// from a list of rows X(C, field, label, form) with the record as context:
+// its keyword table, its write and its read.
+#define PARTMODEL_RECORD_LABEL(C, field, label, form) label,
+#define PARTMODEL_RECORD_WRITE(C, field, label, form) schemaWrite(s, C.field, controlkit::StoredForm::form);
+#define PARTMODEL_RECORD_READ(C, field, label, form) schemaRead(s, C.field, controlkit::StoredForm::form);
+#define PARTMODEL_RECORD_DESCRIBE(C, field, label, form) \
+  out.emplace_back(schemaName(label) + area, schemaDescribe(C.field, controlkit::StoredForm::form));
+#define PARTMODEL_RECORD_WRITE_ALL(s, record, LIST)                            \
+  do {                                                                         \
+    static const char* const labels[] = {LIST(PARTMODEL_RECORD_LABEL, record) nullptr}; \
+    s.setKeywordTable(labels);                                                 \
+    LIST(PARTMODEL_RECORD_WRITE, record)                                       \
+  } while (false)
+
 // The item of line 2 a value gives (`bit` 0: the value; else the flag of it).
 PLAT_EXPORT void appendSchemaItem(IString& text, controlkit::LineItem kind, const char* v, unsigned long bit);
 PLAT_EXPORT void appendSchemaItem(IString& text, controlkit::LineItem kind, unsigned long v, unsigned long bit);

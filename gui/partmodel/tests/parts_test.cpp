@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/objectstream.h"
+#include "gui/partmodel/parts/containerpart.h"
 #include "gui/partmodel/tests/partfixtures.h"
 
 using namespace parttest;
@@ -226,6 +228,36 @@ TEST_F(Parts, TreeRoundTripsThroughBothFormsUnchanged) {
   }
   EXPECT_EQ(doc->links, (std::vector<std::string>{"Press=Press1", "Press=Press1"})) << "one link a read";
   ormel::ormelFree(doc, env());
+}
+
+// A container's columns follow its count, each under its own keyword
+// table, and read back whole in both forms.
+TEST_F(Parts, ContainerColumnsKeepTheirFieldsInTheStream) {
+  PartPtr<KAPESContainerControl> container(newPart<KAPESContainerControl>("KAPESContainerControl", 5));
+  container->makeNewColumn(env(), 3, "Name", 90, 1, 2, -1, false);
+  container->makeNewColumn(env(), 4, "pin.ico", 30, 0, 6, -1, false);
+  for (bool text : {false, true}) {
+    SCOPED_TRACE(text ? "text" : "binary");
+    std::unique_ptr<P1Stream> out = streamOf(host, text);
+    container->externalize_to_stream(*out);
+    const std::string content = out->content();
+    if (text) {
+      const std::vector<std::string> all = lines(content);
+      const auto count = std::find(all.begin(), all.end(), "[Count]=2");
+      ASSERT_NE(count, all.end());
+      EXPECT_EQ(std::vector<std::string>(count + 1, all.end()),
+                (std::vector<std::string>{"[ColumnType]=3", "[ColumnWidth]=90", "[HeadingStyle]=1", "[DataStyle]=2",
+                                          "[TextOrFileName]=Name", "[ColumnType]=4", "[ColumnWidth]=30",
+                                          "[HeadingStyle]=0", "[DataStyle]=6", "[TextOrFileName]=pin.ico"}));
+    }
+    std::unique_ptr<P1Stream> in = streamOf(host, text);
+    in->set_buffer(content.data(), static_cast<long>(content.size()));
+    PartPtr<KAPESContainerControl> copy(makePart<KAPESContainerControl>("KAPESContainerControl"));
+    copy->ormelpActivatedBeforeRead(nullptr);
+    copy->internalize_from_stream(*in);
+    EXPECT_FALSE(host.exceptionPending());
+    EXPECT_EQ(dumpOf(copy.get()), dumpOf(container.get()));
+  }
 }
 
 // An older stream of a part, written value by value as the older layout has them.
