@@ -159,6 +159,13 @@ inline constexpr unsigned long kGraphDefaultStyles = 0x605;
   X(C, ThousandSeparator, c, thousandSeparator, kSchemaKeep, 0, "[ThousandSeparator]=", Dec, true, 0, true, 31)  \
   X(C, OutputCurrencySym, s, outputCurrency, "", kFormatMinorVersion, "[OutputCurrencySymbol]=", Dec, true, 1, true, 35)
 
+// The link items of line 2 every type with a link writes: the link's name
+// and whether links are allowed (the access is the live parts' that have
+// them).
+#define CONTROLKIT_LINK_LINE(X, C)                                  \
+  X(C, OPName, s, 0, "ADDLINK", T, addLink, 0, 2)                   \
+  X(C, TolqaStyles, ul, 0x40, "ALLOWLINK", F, allowLink, 0, 3)
+
 // The value format's items of line 2 (the entry field, the static text and
 // the subfile column write them alike); the output currency symbol from
 // record major 4 on. The access is the entry field's and the static

@@ -118,10 +118,7 @@ void getSEV(PWindow* part, IString& text, Environment* ev, int selectors) {
   if (selectors & 4) flag(text, flags & kFlagVisible);
 }
 
-void getLink(PWindow* part, IString& text, Environment* ev) {
-  appendTextItem(text, part->_get_s_OPName(ev));
-  flag(text, part->_get_ul_TolqaStyles(ev) & kFlagLinksAllowed);
-}
+void getLink(PWindow* part, IString& text, Environment* ev) { CONTROLKIT_LINK_LINE(PARTMODEL_SCHEMA_ITEM_OF, part) }
 
 void getTooltipText(PWindow* part, IString& text, Environment* ev) {
   if (part->isTooltipType(ev)) appendTextItem(text, part->_get_s_TooltipText(ev));
