@@ -62,8 +62,7 @@ struct CheckTraits {
     a.enabled = r.flag();
     a.visible = r.flag();
     readColors(r, a);
-    a.addLink = r.text();
-    a.allowLink = r.flag();
+    CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
     a.label = r.text();
     readFontGroup(r, a.versionMajor, a);
     a.checked = r.flag();
@@ -112,8 +111,7 @@ struct ComboBoxTraits {
     a.enabled = r.flag();
     a.visible = r.flag();
     readColors(r, a);
-    a.addLink = r.text();
-    a.allowLink = r.flag();
+    CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
     readFontGroup(r, major, a);
     a.dragEnable = r.flag();
     a.dropEnable = r.flag();
@@ -143,8 +141,7 @@ struct ListBoxTraits {
     a.backColor = 0;
     if (major >= 4) readColorPair(r, a.defaultBackColor, a.backColor);
     readColorPair(r, a.defaultForeColor, a.foreColor);
-    a.addLink = r.text();
-    a.allowLink = r.flag();
+    CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
     readFontGroup(r, major, a);
     a.dragEnable = r.flag();
     a.dropEnable = r.flag();
@@ -214,8 +211,7 @@ struct SliderTraits {
     a.enabled = r.flag();
     a.visible = r.flag();
     readColors(r, a);
-    a.addLink = r.text();
-    a.allowLink = r.flag();
+    CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
     readFontGroup(r, a.versionMajor, a);
     a.minimum = r.signedNumber();
     a.maximum = r.signedNumber();
@@ -246,8 +242,7 @@ struct SpinButtonTraits {
     a.defaultBackColor = 1;
     if (major >= 3) readColorPair(r, a.defaultBackColor, a.backColor);
     readColorPair(r, a.defaultForeColor, a.foreColor);
-    a.addLink = r.text();
-    a.allowLink = r.flag();
+    CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
     readFontGroup(r, major, a);
     a.readOnly = r.flag();
     a.spinKind = r.flag();
@@ -272,8 +267,7 @@ struct GroupBoxTraits {
     // Records of major versions 3 and 4 were written without a colour.
     a.defaultForeColor = 1;
     if (major <= 2 || major >= 5) readColorPair(r, a.defaultForeColor, a.foreColor);
-    a.addLink = r.text();
-    a.allowLink = r.flag();
+    CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
     a.label = r.text();
     readFontGroup(r, major, a);
   }
@@ -296,8 +290,7 @@ struct ImageTraits {
     a.enabled = r.flag();
     a.visible = r.flag();
     readColorPair(r, a.defaultBackColor, a.backColor);
-    a.addLink = r.text();
-    a.allowLink = r.flag();
+    CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
     CONTROLKIT_IMAGE_LINE(PARTRUN_LINE_READ, _)
   }
 };

@@ -35,8 +35,7 @@ struct EntryFieldTraits {
     a.enabled = r.flag();
     a.visible = r.flag();
     readColors(r, a);
-    a.addLink = r.text();
-    a.allowLink = r.flag();
+    CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
     a.text = r.text();
     readFontGroup(r, major, a);
     a.dragEnable = r.flag();
@@ -108,8 +107,7 @@ struct PushButtonTraits {
     a.enabled = r.flag();
     a.visible = r.flag();
     readColors(r, a);
-    a.addLink = r.text();
-    a.allowLink = r.flag();
+    CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
     a.label = r.text();
     readFontGroup(r, major, a);
     a.border = r.flag();
@@ -137,8 +135,7 @@ struct StaticTextTraits {
     if (major >= 3) a.enabled = r.flag();
     a.visible = r.flag();
     readColors(r, a);
-    a.addLink = r.text();
-    a.allowLink = r.flag();
+    CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
     a.label = r.text();
     readFontGroup(r, major, a);
     a.dragEnable = r.flag();

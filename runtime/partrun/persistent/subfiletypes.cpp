@@ -42,8 +42,7 @@ struct SubfileTraits {
       readColorPair(r, a.defaultHeadingColor0, a.headingColor0);
       readColorPair(r, a.defaultHeadingColor1, a.headingColor1);
     }
-    a.addLink = r.text();
-    a.allowLink = r.flag();
+    CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
     a.selection = r.unsignedNumber();
     a.columnHeadings = r.unsignedNumber();
     a.horizontal = r.flag();
