@@ -166,6 +166,12 @@ inline constexpr unsigned long kGraphDefaultStyles = 0x605;
   X(C, OPName, s, 0, "ADDLINK", T, addLink, 0, 2)                   \
   X(C, TolqaStyles, ul, 0x40, "ALLOWLINK", F, allowLink, 0, 3)
 
+// The drag and drop flags of line 2 (the database parts'), from the
+// designer flags.
+#define CONTROLKIT_DRAGDROP_LINE(X, C)                                \
+  X(C, TolqaStyles, ul, 0x400, "DRAGENABLE", F, dragEnable, 0, 3)     \
+  X(C, TolqaStyles, ul, 0x800, "DROPENABLE", F, dropEnable, 0, 3)
+
 // The value format's items of line 2 (the entry field, the static text and
 // the subfile column write them alike); the output currency symbol from
 // record major 4 on. The access is the entry field's and the static

@@ -150,11 +150,7 @@ void getFontsInfo(PTextWindow* part, IString& text, Environment* ev) {
 #undef PARTMODEL_FONT_ITEM
 }
 
-void getDragDrop(PWindow* part, IString& text, Environment* ev) {
-  const unsigned long flags = part->_get_ul_TolqaStyles(ev);
-  flag(text, flags & kFlagDragEnabled);
-  flag(text, flags & kFlagDropEnabled);
-}
+void getDragDrop(PWindow* part, IString& text, Environment* ev) { CONTROLKIT_DRAGDROP_LINE(PARTMODEL_SCHEMA_ITEM_OF, part) }
 
 void getEntryFieldAttributes(PFormatTextWindow* part, IString& text, Environment* ev) {
   CONTROLKIT_FORMATTEXTWINDOW_LINE(PARTMODEL_SCHEMA_ITEM_OF, part)
