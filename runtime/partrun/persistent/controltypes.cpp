@@ -113,8 +113,7 @@ struct ComboBoxTraits {
     readColors(r, a);
     CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
     readFontGroup(r, major, a);
-    a.dragEnable = r.flag();
-    a.dropEnable = r.flag();
+    CONTROLKIT_DRAGDROP_LINE(PARTRUN_LINE_READ, _)
     readTexts(r, r.unsignedNumber(), a.values);
     CONTROLKIT_COMBOBOX_LINE(PARTRUN_LINE_READ, _)
   }
@@ -143,8 +142,7 @@ struct ListBoxTraits {
     readColorPair(r, a.defaultForeColor, a.foreColor);
     CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
     readFontGroup(r, major, a);
-    a.dragEnable = r.flag();
-    a.dropEnable = r.flag();
+    CONTROLKIT_DRAGDROP_LINE(PARTRUN_LINE_READ, _)
     a.extSelect = r.flag();
     a.multSelect = r.flag();
     CONTROLKIT_LISTBOX_LINE(PARTRUN_LINE_READ, _)
@@ -171,8 +169,7 @@ struct MultiLineEditTraits {
     a.visible = r.flag();
     readColors(r, a);
     readFontGroup(r, major, a);
-    a.dragEnable = r.flag();
-    a.dropEnable = r.flag();
+    CONTROLKIT_DRAGDROP_LINE(PARTRUN_LINE_READ, _)
     a.readOnly = r.flag();
     a.textLimit = r.unsignedNumber();
     (void)r.flag();  // stands in every record; nothing uses it

@@ -38,8 +38,7 @@ struct EntryFieldTraits {
     CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
     a.text = r.text();
     readFontGroup(r, major, a);
-    a.dragEnable = r.flag();
-    a.dropEnable = r.flag();
+    CONTROLKIT_DRAGDROP_LINE(PARTRUN_LINE_READ, _)
     CONTROLKIT_FORMATTEXTWINDOW_LINE(PARTRUN_LINE_READ, _)
     CONTROLKIT_FORMATENTRYWINDOW_LINE(PARTRUN_LINE_READ, _)
     if (major >= 3) a.validationMessage = r.text();
@@ -138,8 +137,7 @@ struct StaticTextTraits {
     CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
     a.label = r.text();
     readFontGroup(r, major, a);
-    a.dragEnable = r.flag();
-    a.dropEnable = r.flag();
+    CONTROLKIT_DRAGDROP_LINE(PARTRUN_LINE_READ, _)
     CONTROLKIT_FORMATTEXTWINDOW_LINE(PARTRUN_LINE_READ, _)
   }
 };

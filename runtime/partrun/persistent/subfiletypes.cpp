@@ -136,8 +136,7 @@ struct MessageSubfileTraits {
     if (major >= 3) readColorPair(r, a.defaultBackColor, a.backColor);
     readColorPair(r, a.defaultForeColor, a.foreColor);
     readFontGroup(r, major, a);
-    a.dragEnable = r.flag();
-    a.dropEnable = r.flag();
+    CONTROLKIT_DRAGDROP_LINE(PARTRUN_LINE_READ, _)
   }
 };
 
