@@ -260,6 +260,55 @@ TEST_F(Parts, ContainerColumnsKeepTheirFieldsInTheStream) {
   }
 }
 
+// An entry field of the layouts before the output currency symbol
+// (0x80000), the validation message (0x60000) and the designer's drag and
+// drop flags (0x50000, a flag word after the field name) keeps the
+// defaults of what its stream lacks and reads to the stream's end.
+TEST_F(Parts, EntryFieldsOfOlderLayoutsKeepTheDefaultsOfWhatTheyLack) {
+  struct Case {
+    unsigned long version;
+    bool message;
+    bool flagWord;
+  };
+  for (const Case& c : {Case{0x80000, true, false}, Case{0x60000, false, false}, Case{0x50000, false, true}}) {
+    SCOPED_TRACE(c.version);
+    PartPtr<PFormatEntryWindow> old(newPart<PFormatEntryWindow>("KAPESEntryField", 2));
+    old->_set_ul_MinorVersion(env(), c.version);
+    old->_set_ul_TolqaStyles(env(), old->_get_ul_TolqaStyles(env()) & ~0xC00ul);
+    P1Stream out(host);
+    old->PTextWindow::externalize_to_stream(out);
+    out.write_string("CUSTNO");
+    if (c.flagWord) out.write_unsigned_long(0x3);
+    for (unsigned short v : {2, 7, 1, 3, 5, 0, 1}) out.write_unsigned_short(v);
+    out.write_char('J');
+    out.write_unsigned_short(3);
+    out.write_unsigned_short(2);
+    out.write_char('K');
+    out.write_unsigned_short(1);
+    for (const char* t : {"EUR", "0 .", "0  ."}) out.write_string(t);
+    out.write_char(',');
+    out.write_char('.');
+    for (unsigned short v : {1, 4, 3}) out.write_unsigned_short(v);
+    for (const char* t : {"10", "11", "1", "2", "99", "98"}) out.write_string(t);
+    if (c.message) out.write_string("Out of range");
+    const std::string content = out.content();
+    PartPtr<PFormatEntryWindow> back = readBinary<PFormatEntryWindow>(host, "KAPESEntryField", content);
+    EXPECT_FALSE(host.exceptionPending());
+    EXPECT_STREQ(back->_get_s_DBRefField(env()), "CUSTNO");
+    EXPECT_EQ(back->_get_ul_TolqaStyles(env()) & 0xC00, c.flagWord ? 0xC00u : 0u);
+    EXPECT_EQ(back->_get_us_DataLength(env()), 7);
+    EXPECT_EQ(back->_get_c_DBEditCode(env()), 'K');
+    EXPECT_STREQ(back->_get_s_CurrencySymbol(env()), "EUR");
+    EXPECT_STREQ(back->_get_s_DBEditWord(env()), "0  .");
+    EXPECT_EQ(back->_get_c_ThousandSeparator(env()), '.');
+    EXPECT_STREQ(back->_get_s_OutputCurrencySym(env()), "");
+    EXPECT_EQ(back->_get_us_CompareOp(env()), 4);
+    EXPECT_STREQ(back->_get_s_DBRangeMax(env()), "98");
+    EXPECT_STREQ(back->_get_s_ValidationMessage(env()), c.message ? "Out of range" : "");
+    EXPECT_EQ(back->_get_ul_MinorVersion(env()), kFormatMinorVersion);
+  }
+}
+
 // An older stream of a part, written value by value as the older layout has them.
 std::string oldStream(StreamHost& host, unsigned long version, bool withExtra, bool container, bool buttonFlag,
                       bool graphic = false, bool image = false) {
