@@ -8,13 +8,15 @@
 // the row macro gets first (the class that expands it).
 //
 // A type's stored attributes, in stream order:
-//   X(C, Name, letter, member, default, since, label, form, copy, nullReason, traced)
+//   X(C, Name, letter, member, default, since, label, form, copy, nullReason, traced[, slot])
 //   Name, letter  the accessors `_get_<letter>_<Name>` and `_set_<letter>_<Name>`
 //                 (letter s: a text that answers null until set; ul: an
 //                 unsigned number; us: a short one; l: a signed number; b: a
-//                 truth value)
+//                 truth value; c: a character, 0 for none)
 //   member        the designer's member (with a trailing underscore)
-//   default       the value of a new part
+//   default       the value of a new part; kSchemaKeep: a new part keeps
+//                 what it has (its class sets it from the part's type or
+//                 its resources, or never)
 //   since         the first layout (minor version) whose stream holds it; a
 //                 part of an older layout keeps the default
 //   label         the stream keyword, whose name (without brackets or a
@@ -26,7 +28,11 @@
 //   nullReason    the reason raised for a null text, which keeps the old
 //                 text; 0: a null text is kept as null (texts only)
 //   traced        whether the setter writes the accessors' trace line (the
-//                 getters always do)
+//                 getters always do); Own: the class writes both accessors
+//                 itself, as they do more than store
+//   slot          (where the class's method table orders its accessors
+//                 otherwise than the stream) the getter's slot in it, from
+//                 1; the setter's is the next
 //
 // A type's own items of line 2, in their order there (after the items every
 // type of its kind writes, before its action subroutine):
@@ -59,6 +65,186 @@ enum class LineItem { T, F, U, S };
 // The style words of a new calendar and a new graph.
 inline constexpr unsigned long kCalendarDefaultStyles = 0x2804010;
 inline constexpr unsigned long kGraphDefaultStyles = 0x605;
+
+// --- the layers every part builds on
+
+// Every part's attributes. The head is held by every layout; the rest as
+// here from kOldestNewLayout on, the older layouts (flags as truth values,
+// two colours) are read by the class. A part attached without defaults
+// writes its class's layout as its version.
+#define CONTROLKIT_PWINDOW_HEAD_ATTRIBUTES(X, C)                                               \
+  X(C, MinorVersion, ul, minorVersion, kSchemaKeep, 0, "[MinorVersion]=", Hex, true, 0, true)  \
+  X(C, Width, l, width, kSchemaKeep, 0, "Width=", Dec, true, 0, true)                          \
+  X(C, Height, l, height, kSchemaKeep, 0, "Height=", Dec, true, 0, true)                       \
+  X(C, Left, l, left, 0, 0, "Left=", Dec, true, 0, true)                                       \
+  X(C, Bottom, l, bottom, 0, 0, "Bottom=", Dec, true, 0, true)                                 \
+  X(C, Styles, ul, styles, kSchemaKeep, 0, "[Styles]=", Hex, true, 0, true)                    \
+  X(C, ID, ul, id, kSchemaKeep, 0, "[ID]=", Dec, false, 0, true)
+
+// The name is copied first and the event links not at all (the class does
+// both); the colour areas' setter rebuilds the colour working copy.
+#define CONTROLKIT_PWINDOW_CURRENT_ATTRIBUTES(X, C)                                                                 \
+  X(C, TolqaStyles, ul, tolqaStyles, kDefaultTolqaStyles, kOldestNewLayout, "[TolqaStyles]=", Hex, true, 0, true)  \
+  X(C, Name, s, name, kSchemaKeep, kOldestNewLayout, "PartName=", Dec, false, 1, Own)                              \
+  X(C, ColorAreas, s, colorAreas, kSchemaKeep, kOldestNewLayout, "ColorAreas=", Dec, true, 46, Own)                \
+  X(C, ShortcutKey, ul, shortcutKey, 0, kOldestNewLayout, "[ShortcutKey]=", Dec, true, 0, true)                    \
+  X(C, OPName, s, opName, "", kOldestNewLayout, "[LinkName]=", Dec, true, 13, true)                                \
+  X(C, EventName, s, eventNames, "", kOldestNewLayout, "[EventNames]=", Dec, false, 2, true)                       \
+  X(C, ActionSubroutineName, s, subroutineNames, "", kOldestNewLayout, "[ActionSubroutineNames]=", Dec, false, 3, true) \
+  X(C, ExtStyles, ul, extStyles, kSchemaKeep, kOldestNewLayout, "[ExtStyles]=", Hex, true, 0, true)                \
+  X(C, TooltipText, s, tooltip, "", kOldestNewLayout, "[TooltipText]=", Dec, true, 47, true)
+
+#define CONTROLKIT_PWINDOW_ATTRIBUTES(X, C) \
+  CONTROLKIT_PWINDOW_HEAD_ATTRIBUTES(X, C)  \
+  CONTROLKIT_PWINDOW_CURRENT_ATTRIBUTES(X, C)
+
+// The text of every part that shows one (its setter tells the window
+// monitor); a new part takes its type's name. The font records follow it,
+// one per font area of the class.
+#define CONTROLKIT_TEXTWINDOW_ATTRIBUTES(X, C) \
+  X(C, Text, s, text, kSchemaKeep, 0, "Text=", Dec, true, 1, Own)
+
+// A font record's fields in the stream, each area's under its own keyword
+// table (and described with the area's number after the keyword's name):
+//   X(C, field, label, form)
+#define CONTROLKIT_FONT_RECORD(X, C)         \
+  X(C, faceName, "FontName=", Dec)           \
+  X(C, flags, "[FontFlags]=", Hex)           \
+  X(C, pointSize, "FontSize=", Dec)
+
+// A font record's items of line 2, one group per font area:
+//   X(C, field, bit, rtName, rtRead, rtMember, rtSince)
+// (bit 0: the field itself, else the flag of that bit of the flag word).
+// The three last flags from record major 2 on; the run time keeps the
+// font it had when the record says the area is default, but its name.
+#define CONTROLKIT_FONT_LINE(X, C)                            \
+  X(C, flags, 0x20, "DEFAULTFONT", F, defaultFont, 0)         \
+  X(C, faceName, 0, "FONTNAME", T, fontName, 0)               \
+  X(C, flags, 0x1, "FONTBOLD", F, fontBold, 0)                \
+  X(C, flags, 0x2, "FONTITALIC", F, fontItalic, 0)            \
+  X(C, pointSize, 0, "FONTSIZE", U, fontSize, 0)              \
+  X(C, flags, 0x8, "FONTSTRIKE", F, fontStrike, 0)            \
+  X(C, flags, 0x4, "FONTUNDER", F, fontUnder, 0)              \
+  X(C, flags, 0x10, nullptr, F, fontExtra1, 2)                \
+  X(C, flags, 0x40, nullptr, F, fontExtra2, 2)                \
+  X(C, flags, 0x80, nullptr, F, fontExtra3, 2)
+
+// The database field a part refers to; the older layouts (a flag word of
+// drag and drop after it) are read by the class.
+#define CONTROLKIT_DBWINDOW_ATTRIBUTES(X, C) \
+  X(C, DBRefField, s, dbRefField, "", 0, "[DBRefName]=", Dec, true, 1, true)
+
+// A value's format and its database field's, in stream order (the method
+// table lists them in its own order, the currency symbol after the edit
+// words); the currency symbol and the two separators of a new part come
+// from the resources. Layouts before kFormatMinorVersion hold no output
+// currency symbol.
+#define CONTROLKIT_FORMATTEXTWINDOW_ATTRIBUTES(X, C)                                                        \
+  X(C, DataType, us, dataType, 1, 0, "DataType=", Dec, true, 0, true, 1)                                        \
+  X(C, DataLength, us, dataLength, 255, 0, "[DataLength]=", Dec, true, 0, true, 3)                              \
+  X(C, DecimalPlaces, us, decimals, 0, 0, "[DecimalPlaces]=", Dec, true, 0, true, 5)                            \
+  X(C, DBDataType, us, dbDataType, 0, 0, "[DBDataType]=", Dec, true, 0, true, 7)                                \
+  X(C, DBDataLength, us, dbDataLength, 1, 0, "[DBDataLength]=", Dec, true, 0, true, 9)                          \
+  X(C, DBDecimalPlaces, us, dbDecimals, 0, 0, "[DBDecimalPlaces]=", Dec, true, 0, true, 11)                      \
+  X(C, Edit, us, edit, 0, 0, "[Edit]=", Dec, true, 0, true, 13)                                                  \
+  X(C, EditCode, c, editCode, '1', 0, "[EditCode]=", Dec, true, 0, true, 15)                                     \
+  X(C, EditCodeParm, us, editCodeParm, 0, 0, "[EditCodeParm]=", Dec, true, 0, true, 17)                          \
+  X(C, DBEdit, us, dbEdit, 1, 0, "[DBEdit]=", Dec, true, 0, true, 19)                                            \
+  X(C, DBEditCode, c, dbEditCode, '1', 0, "[DBEditCode]=", Dec, true, 0, true, 21)                               \
+  X(C, DBEditCodeParm, us, dbEditCodeParm, 0, 0, "[DBEditCodeParm]=", Dec, true, 0, true, 23)                    \
+  X(C, CurrencySymbol, s, currency, kSchemaKeep, 0, "[CurrencySymbol]=", Dec, true, 1, true, 33)                 \
+  X(C, EditWord, s, editWord, "", 0, "[EditWord]=", Dec, true, 2, true, 25)                                      \
+  X(C, DBEditWord, s, dbEditWord, "", 0, "[DBEditWord]=", Dec, true, 3, true, 27)                                \
+  X(C, DecimalSymbol, c, decimalSymbol, kSchemaKeep, 0, "[DecimalSymbol]=", Dec, true, 0, true, 29)              \
+  X(C, ThousandSeparator, c, thousandSeparator, kSchemaKeep, 0, "[ThousandSeparator]=", Dec, true, 0, true, 31)  \
+  X(C, OutputCurrencySym, s, outputCurrency, "", kFormatMinorVersion, "[OutputCurrencySymbol]=", Dec, true, 1, true, 35)
+
+// The link items of line 2 every type with a link writes: the link's name
+// and whether links are allowed (the access is the live parts' that have
+// them).
+#define CONTROLKIT_LINK_LINE(X, C)                                  \
+  X(C, OPName, s, 0, "ADDLINK", T, addLink, 0, 2)                   \
+  X(C, TolqaStyles, ul, 0x40, "ALLOWLINK", F, allowLink, 0, 3)
+
+// The drag and drop flags of line 2 (the database parts'), from the
+// designer flags.
+#define CONTROLKIT_DRAGDROP_LINE(X, C)                                \
+  X(C, TolqaStyles, ul, 0x400, "DRAGENABLE", F, dragEnable, 0, 3)     \
+  X(C, TolqaStyles, ul, 0x800, "DROPENABLE", F, dropEnable, 0, 3)
+
+// The value format's items of line 2 (the entry field, the static text and
+// the subfile column write them alike); the output currency symbol from
+// record major 4 on. The access is the entry field's and the static
+// text's (a subfile column has no live part of its own).
+#define CONTROLKIT_FORMATTEXTWINDOW_LINE(X, C)                                  \
+  X(C, DataType, us, 0, "DATATYPE", U, dataType, 0, 1)                     \
+  X(C, DataLength, us, 0, "DATALENGTH", U, dataLength, 0, 1)               \
+  X(C, DecimalPlaces, us, 0, "DECIMALS", U, decimals, 0, 1)                \
+  X(C, Edit, us, 0, "EDIT", U, edit, 0, 0)                                 \
+  X(C, EditCode, c, 0, "EDITCODE", T, editCode, 0, 0)                      \
+  X(C, EditCodeParm, us, 0, "EDITPARM", U, editParm, 0, 0)                 \
+  X(C, EditWord, s, 0, "EDITWORD", T, editWord, 0, 0)                      \
+  X(C, CurrencySymbol, s, 0, "CURRENCYSY", T, currencySymbol, 0, 0)        \
+  X(C, DecimalSymbol, c, 0, "DECIMALSY", T, decimalSymbol, 0, 0)           \
+  X(C, ThousandSeparator, c, 0, "THOUSANDSY", T, thousandsSymbol, 0, 0)    \
+  X(C, OutputCurrencySym, s, 0, nullptr, T, outputCurrencySym, 4, 0)
+
+// The input check's items of line 2 (the entry field and the subfile
+// column), before the validation message, which each places itself.
+#define CONTROLKIT_FORMATENTRYWINDOW_LINE(X, C)                    \
+  X(C, ValidityCheck, us, 0, "VALIDCHECK", U, validCheck, 0, 0) \
+  X(C, CompareOp, us, 0, "COMPAREOP", U, compareOp, 0, 0)      \
+  X(C, CompareValue, s, 0, "COMPVAL", T, compVal, 0, 0)        \
+  X(C, RangeMin, s, 0, "RANGEMIN", T, rangeMin, 0, 0)          \
+  X(C, RangeMax, s, 0, "RANGEMAX", T, rangeMax, 0, 0)
+
+// An input value's check; layouts before 0x70000 (as stored) hold no
+// validation message.
+inline constexpr unsigned long kValidationMessageVersion = 0x70000;
+#define CONTROLKIT_FORMATENTRYWINDOW_ATTRIBUTES(X, C)                                                  \
+  X(C, ValidityCheck, us, validityCheck, 0, 0, "[ValidityCheck]=", Dec, true, 0, true)                 \
+  X(C, CompareOp, us, compareOp, 0, 0, "[CompareOp]=", Dec, true, 0, true)                             \
+  X(C, DBCompareOp, us, dbCompareOp, 0, 0, "[DBCompareOp]=", Dec, true, 0, true)                       \
+  X(C, CompareValue, s, compareValue, "", 0, "[CompareValue]=", Dec, true, 1, true)                    \
+  X(C, DBCompareValue, s, dbCompareValue, "", 0, "[DBCompareValue]=", Dec, true, 2, true)              \
+  X(C, RangeMin, s, rangeMin, "", 0, "[RangeMin]=", Dec, true, 3, true)                                \
+  X(C, DBRangeMin, s, dbRangeMin, "", 0, "[DBRangeMin]=", Dec, true, 4, true)                          \
+  X(C, RangeMax, s, rangeMax, "", 0, "[RangeMax]=", Dec, true, 5, true)                                \
+  X(C, DBRangeMax, s, dbRangeMax, "", 0, "[DBRangeMax]=", Dec, true, 6, true)                          \
+  X(C, ValidationMessage, s, validationMessage, "", kValidationMessageVersion, "[ValidationMsg]=", Dec, true, 7, true)
+
+// The list boxes' separator of a value's key, the two field lengths and
+// the delimiter, stored after the two value lists (the class's). Layouts
+// up to 0x60000 hold none of them, up to 0x70000 the separator only; an
+// older part keeps the defaults.
+#define CONTROLKIT_MULTTEXTWINDOW_ATTRIBUTES(X, C)                                       \
+  X(C, KeySeparator, c, keySeparator, ';', 0x60001, "[ItemKey]=", Dec, true, 0, true)    \
+  X(C, FieldLength, us, fieldLength, 255, 0x70001, "FieldLength=", Dec, true, 0, true)   \
+  X(C, DBFieldLength, us, dbFieldLength, 255, 0x70001, "DBFieldLength=", Dec, true, 0, true) \
+  X(C, Delimiter, c, delimiter, ' ', 0x70001, "Delimiter=", Dec, true, 0, true)
+
+// --- the combination box and the list box
+
+// The combination box's items after its values: the key separator, the
+// three flags of its entry, the field length and the delimiter, each
+// separator after the bit that enables it; a record before major 3 holds
+// none of them, one before major 4 the key separator only.
+#define CONTROLKIT_COMBOBOX_LINE(X, C)                                         \
+  X(C, TolqaStyles, ul, 0x1000, nullptr, F, separator1Enabled, 3, 0)           \
+  X(C, KeySeparator, c, 0, nullptr, T, separator1, 3, 0)                       \
+  X(C, TolqaStyles, ul, 0x10000000, nullptr, F, comboFlag1, 4, 0)              \
+  X(C, TolqaStyles, ul, 0x8000000, nullptr, F, comboFlag2, 4, 0)               \
+  X(C, TolqaStyles, ul, 0x40000000, nullptr, F, ioField, 4, 0)                 \
+  X(C, FieldLength, us, 0, "DATALENGTH", U, dataLength, 4, 1)             \
+  X(C, TolqaStyles, ul, 0x80000000, nullptr, F, separator2Enabled, 4, 0)       \
+  X(C, Delimiter, c, 0, nullptr, T, separator2, 4, 0)
+
+// The list box's items after its selection styles: the two separators.
+#define CONTROLKIT_LISTBOX_LINE(X, C)                                          \
+  X(C, TolqaStyles, ul, 0x1000, nullptr, F, separator1Enabled, 3, 0)           \
+  X(C, KeySeparator, c, 0, nullptr, T, separator1, 3, 0)                       \
+  X(C, TolqaStyles, ul, 0x80000000, nullptr, F, separator2Enabled, 4, 0)       \
+  X(C, Delimiter, c, 0, nullptr, T, separator2, 4, 0)
 
 // --- the graphic base (graphic push button, image)
 
@@ -175,11 +361,11 @@ inline constexpr unsigned long kAnimationMinorVersion = 0x50000;
 
 // The slider's stream holds the maximum before the minimum.
 #define CONTROLKIT_SLIDER_ATTRIBUTES(X, C)                                              \
-  X(C, NumOfIncrements, ul, numOfIncrements, 50, 0, "[NumOfIncrements]=", Dec, true, 0, true) \
-  X(C, IncrementSpacing, ul, incrementSpacing, 4, 0, "[IncrementSpacing]=", Dec, true, 0, true) \
-  X(C, Max, l, max, 10, 0, "Maximum=", Dec, true, 0, true)                                    \
-  X(C, Min, l, min, 0, 0, "Minimum=", Dec, true, 0, true)                                     \
-  X(C, TickText, s, tickText, "", 0, "[TickNumberLabel]=", Dec, true, 1, false)
+  X(C, NumOfIncrements, ul, numOfIncrements, 50, 0, "[NumOfIncrements]=", Dec, true, 0, true, 1) \
+  X(C, IncrementSpacing, ul, incrementSpacing, 4, 0, "[IncrementSpacing]=", Dec, true, 0, true, 3) \
+  X(C, Max, l, max, 10, 0, "Maximum=", Dec, true, 0, true, 7)                                    \
+  X(C, Min, l, min, 0, 0, "Minimum=", Dec, true, 0, true, 5)                                     \
+  X(C, TickText, s, tickText, "", 0, "[TickNumberLabel]=", Dec, true, 1, false, 9)
 
 // Layouts before 0x50000 hold neither number; a new bar and such a part
 // take 100 and 10.
@@ -208,9 +394,9 @@ inline constexpr unsigned long kAnimationMinorVersion = 0x50000;
 
 // The linked items (blank-separated pairs), the server and the topic.
 #define CONTROLKIT_DDECLIENT_ATTRIBUTES(X, C)                                    \
-  X(C, DDEParentItemList, s, ddeParentItemList, "", 0, "Item=", Dec, true, 3, false)    \
-  X(C, ApplicationName, s, applicationName, "", 0, "AppName=", Dec, true, 1, false)     \
-  X(C, TopicName, s, topicName, "", 0, "Topic=", Dec, true, 2, false)
+  X(C, DDEParentItemList, s, ddeParentItemList, "", 0, "Item=", Dec, true, 3, false, 5)    \
+  X(C, ApplicationName, s, applicationName, "", 0, "AppName=", Dec, true, 1, false, 1)     \
+  X(C, TopicName, s, topicName, "", 0, "Topic=", Dec, true, 2, false, 3)
 
 // --- the multi-line entry field and the buttons
 
@@ -240,13 +426,13 @@ inline constexpr unsigned long kAnimationMinorVersion = 0x50000;
 // tips of its six record buttons, each null until set; the older layouts
 // are read by the class.
 #define CONTROLKIT_SUBFILE_ATTRIBUTES(X, C)                                              \
-  X(C, SubfileStyles, ul, subfileStyles, 0x69, 0, "SubfileStyles=", Hex, true, 0, true)       \
-  X(C, FirstRecTipText, s, firstRecTipText, "", 0, "FirstRecTipText=", Dec, true, 0, false)    \
-  X(C, PageUpTipText, s, pageUpTipText, "", 0, "PageUpTipText=", Dec, true, 0, false)          \
-  X(C, PrevRecTipText, s, prevRecTipText, "", 0, "PrevRecTipText=", Dec, true, 0, false)       \
-  X(C, NextRecTipText, s, nextRecTipText, "", 0, "NextRecTipText=", Dec, true, 0, false)       \
-  X(C, PageDownTipText, s, pageDownTipText, "", 0, "PageDownTipText=", Dec, true, 0, false)    \
-  X(C, LastRecTipText, s, lastRecTipText, "", 0, "LastRecTipText=", Dec, true, 0, false)
+  X(C, SubfileStyles, ul, subfileStyles, 0x69, 0, "SubfileStyles=", Hex, true, 0, true, 11)       \
+  X(C, FirstRecTipText, s, firstRecTipText, "", 0, "FirstRecTipText=", Dec, true, 0, false, 14)    \
+  X(C, PageUpTipText, s, pageUpTipText, "", 0, "PageUpTipText=", Dec, true, 0, false, 16)          \
+  X(C, PrevRecTipText, s, prevRecTipText, "", 0, "PrevRecTipText=", Dec, true, 0, false, 18)       \
+  X(C, NextRecTipText, s, nextRecTipText, "", 0, "NextRecTipText=", Dec, true, 0, false, 20)       \
+  X(C, PageDownTipText, s, pageDownTipText, "", 0, "PageDownTipText=", Dec, true, 0, false, 22)    \
+  X(C, LastRecTipText, s, lastRecTipText, "", 0, "LastRecTipText=", Dec, true, 0, false, 24)
 
 // --- the frame windows
 
@@ -261,8 +447,18 @@ inline constexpr unsigned long kAnimationMinorVersion = 0x50000;
 // builder's default view (the class sets it), its columns and the older
 // layout (two fields between the two) are the class's.
 #define CONTROLKIT_CONTAINERCONTROL_ATTRIBUTES(X, C)                      \
-  X(C, HSpacing, ul, hSpacing, 5, 0, "HSpacing=", Dec, true, 0, true)           \
-  X(C, Attributes, ul, attributes, 0, 0, "[Attributes]=", Flags, true, 0, true)
+  X(C, HSpacing, ul, hSpacing, 5, 0, "HSpacing=", Dec, true, 0, true, 5)           \
+  X(C, Attributes, ul, attributes, 0, 0, "[Attributes]=", Flags, true, 0, true, 13)
+
+// A container column's fields in the stream, each column under its own
+// keyword table: X(C, field, label, form). Its description and its item
+// of line 2 (the text second) are the class's.
+#define CONTROLKIT_CONTAINERCOLUMN_RECORD(X, C)    \
+  X(C, columnType, "[ColumnType]=", Dec)           \
+  X(C, columnWidth, "[ColumnWidth]=", Dec)         \
+  X(C, headingStyle, "[HeadingStyle]=", Dec)       \
+  X(C, dataStyle, "[DataStyle]=", Dec)             \
+  X(C, textOrFileName, "[TextOrFileName]=", Dec)
 
 // The subfile column's width (-1: from its data length); its value lists
 // and the older layouts are the class's.

@@ -263,7 +263,7 @@ std::int32_t createStaticTextDControl(const CreateArguments& args, DControl** re
   EntryFieldDControl::HostField f = hostFieldOf(a->dataType, a->dataLength, a->decimals, a->edit, a->editCode,
                                                 a->editParm, a->editWord, a->currencySymbol, a->decimalSymbol,
                                                 a->thousandsSymbol);
-  f.currency = a->formatText;
+  f.currency = a->outputCurrencySym;
   auto part = std::make_unique<StaticTextDControl>(settingOf(args), placement(*a, *a, args.parentWindow), f);
   part->window()->hide();
   part->setLabel(a->label);
@@ -454,7 +454,7 @@ std::int32_t createSubfileEntryFieldDControl(const CreateArguments& args, DContr
   spec.currencyPlaceholder = format.placeholder;
   spec.decimalMark = format.decimalMark;
   spec.thousandsMark = format.thousandsMark;
-  spec.currencySymbol = a->version4Text;
+  spec.currencySymbol = a->outputCurrencySym;
   if (a->validCheck == 1) {
     spec.comparison = 1;
     spec.comparisonType = static_cast<unsigned short>(a->compareOp);

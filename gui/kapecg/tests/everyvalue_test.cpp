@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -210,7 +211,7 @@ const std::vector<Expectation>& expectations() {
   // part without a picture of its own stands at (0, 0) unseen; a window
   // and a pop-up menu show when they are opened; a list box keeps whole
   // items; a page's record holds no enabled state and a spin button's text
-  // is its value.
+  // is its value; a menu's record carries no font.
   static const std::vector<Expectation> table = {
       {"LEFT", "Left", nullptr, {"KAPESCanvas", "KAPESDDEClient", "KAPESODBCInterface", "KAPESVComponentReference"}},
       {"WIDTH", "Width", nullptr, {"KAPESCanvas", "KAPESODBCInterface"}},
@@ -224,9 +225,9 @@ const std::vector<Expectation>& expectations() {
       {"ALLOWLINK", "[TolqaStyles]", "1", {}},
       {"DRAGENABLE", "[TolqaStyles]", "1", {}},
       {"DROPENABLE", "[TolqaStyles]", "1", {}},
-      {"FONTNAME", "FontName", nullptr, {}},
-      {"FONTSIZE", "FontSize", nullptr, {}},
-      {"FONTBOLD", "[FontFlags]", "1", {}},
+      {"FONTNAME", "FontName", nullptr, {"KAPESMenuBar", "KAPESPopUpMenu"}},
+      {"FONTSIZE", "FontSize", nullptr, {"KAPESMenuBar", "KAPESPopUpMenu"}},
+      {"FONTBOLD", "[FontFlags]", "1", {"KAPESMenuBar", "KAPESPopUpMenu"}},
       {"FILENAME", "FileName", nullptr, {}},
       {"TITLE", "Text", nullptr, {}},
       {"XAXISLABEL", "[XAxisLabel]", nullptr, {}},
@@ -243,16 +244,51 @@ const std::vector<Expectation>& expectations() {
       {"TOPIC", "Topic", nullptr, {}},
       {"ITEM", "Item", nullptr, {}},
       {"VALUE", "Minimum", nullptr, {}},
+      {"ADDLINK", "[LinkName]", nullptr, {}},
+      {"DATATYPE", "DataType", nullptr, {}},
+      {"DATALENGTH", "[DataLength]", nullptr, {}},
+      {"DATALENGTH", "FieldLength", nullptr, {}},
+      {"DECIMALS", "[DecimalPlaces]", nullptr, {}},
+      {"EDIT", "[Edit]", nullptr, {}},
+      {"EDITCODE", "[EditCode]", nullptr, {}},
+      {"EDITPARM", "[EditCodeParm]", nullptr, {}},
+      {"EDITWORD", "[EditWord]", nullptr, {}},
+      {"CURRENCYSY", "[CurrencySymbol]", nullptr, {}},
+      {"DECIMALSY", "[DecimalSymbol]", nullptr, {}},
+      {"THOUSANDSY", "[ThousandSeparator]", nullptr, {}},
+      {"VALIDCHECK", "[ValidityCheck]", nullptr, {}},
+      {"COMPAREOP", "[CompareOp]", nullptr, {}},
+      {"COMPVAL", "[CompareValue]", nullptr, {}},
+      {"RANGEMIN", "[RangeMin]", nullptr, {}},
+      {"RANGEMAX", "[RangeMax]", nullptr, {}},
   };
   return table;
 }
 
-// The value the part's live control shows for a stored text: an entry
-// field holds as many characters as its data length.
-std::string expectedValue(const Expectation& e, const StoredPart& part) {
+// What a persistent part answers for an attribute, as text; none when it
+// answers nothing of that name.
+std::optional<std::string> persistentAnswer(partrun::PControl& part, const char* name) {
+  try {
+    return std::string(part.queryStringAttribute(name, 1));
+  } catch (const partrun::PControl::Exception&) {
+  }
+  try {
+    return std::to_string(part.queryULongAttribute(name, 1));
+  } catch (const partrun::PControl::Exception&) {
+  }
+  try {
+    return std::to_string(part.queryLongAttribute(name, 1));
+  } catch (const partrun::PControl::Exception&) {
+  }
+  return std::nullopt;
+}
+
+// The value the run time answers for a stored text: an entry field's live
+// control holds as many characters as its data length.
+std::string expectedValue(const Expectation& e, const StoredPart& part, bool live) {
   if (e.value) return e.value;
   std::string text = stored(part, e.keyword);
-  if (part.className == "KAPESEntryField" && std::string(e.attribute) == "TEXT")
+  if (live && part.className == "KAPESEntryField" && std::string(e.attribute) == "TEXT")
     text = text.substr(0, std::stoul(stored(part, "[DataLength]")));
   return text;
 }
@@ -328,7 +364,7 @@ TEST(CodeLibrary, EveryAttributeOfEveryPartTypeReachesTheRunTime) {
   apprun::context()->factory = std::make_unique<apprun::PartFactory>(folders);
   void* component = nullptr;
   ASSERT_EQ(VuvRtOpenComponent(nullptr, "EVERY", "A", &component, nullptr, 0), 0);
-  std::string wrong;
+  std::string wrong, wrongStored;
   std::set<std::string> answered;
   for (const auto& [className, record] : records) {
     const std::string name = record.substr(0, record.find(' '));
@@ -342,6 +378,21 @@ TEST(CodeLibrary, EveryAttributeOfEveryPartTypeReachesTheRunTime) {
       EXPECT_EQ(persistent->queryLongAttribute("WIDTH", 0), std::stol(stored(found->second, "Width")));
       continue;
     }
+    // The part's record as its persistent part reads it.
+    {
+      partrun::PControl* made = nullptr;
+      ASSERT_EQ(apprun::context()->factory->createPersistent(className, &made), 0) << className;
+      std::unique_ptr<partrun::PControl> persistent(made);
+      ASSERT_NO_THROW(persistent->restore(record.c_str())) << record;
+      for (const Expectation& e : expectations()) {
+        if (e.otherwise.count(className) || !found->second.values.count(e.keyword)) continue;
+        const std::optional<std::string> got = persistentAnswer(*persistent, e.attribute);
+        if (!got) continue;
+        const std::string want = expectedValue(e, found->second, false);
+        if (*got != want)
+          wrongStored += className + " " + e.attribute + " '" + *got + "' not '" + want + "' " + record + "\n";
+      }
+    }
     void* part = nullptr;
     ASSERT_EQ(VuvRtQueryObjectHandleFromName(component, "EVERYPART", name.c_str(), &part), 0) << name;
     for (const Expectation& e : expectations()) {
@@ -349,11 +400,12 @@ TEST(CodeLibrary, EveryAttributeOfEveryPartTypeReachesTheRunTime) {
       const std::string got = answer(part, e.attribute);
       if (got.empty() || got.rfind("rc 38", 0) == 0) continue;  // not answered, or set only
       answered.insert(className);
-      const std::string want = expectedValue(e, found->second);
+      const std::string want = expectedValue(e, found->second, true);
       if (got != want) wrong += className + " " + e.attribute + " '" + got + "' not '" + want + "' " + record + "\n";
     }
   }
   EXPECT_EQ(wrong, "");
+  EXPECT_EQ(wrongStored, "") << "as the persistent parts read them";
   // Every live part answers some of them but the menus, the subfile's
   // column, the component reference and the database interface, whose
   // stored attributes no query gives back as stored.

@@ -118,10 +118,7 @@ void getSEV(PWindow* part, IString& text, Environment* ev, int selectors) {
   if (selectors & 4) flag(text, flags & kFlagVisible);
 }
 
-void getLink(PWindow* part, IString& text, Environment* ev) {
-  appendTextItem(text, part->_get_s_OPName(ev));
-  flag(text, part->_get_ul_TolqaStyles(ev) & kFlagLinksAllowed);
-}
+void getLink(PWindow* part, IString& text, Environment* ev) { CONTROLKIT_LINK_LINE(PARTMODEL_SCHEMA_ITEM_OF, part) }
 
 void getTooltipText(PWindow* part, IString& text, Environment* ev) {
   if (part->isTooltipType(ev)) appendTextItem(text, part->_get_s_TooltipText(ev));
@@ -145,43 +142,22 @@ void getColor(PWindow* part, IString& text, Environment* ev, int selectors, int 
 }
 
 void getFontsInfo(PTextWindow* part, IString& text, Environment* ev) {
-  std::vector<FontRecord>& fonts = part->fonts(ev);
-  for (const FontRecord& f : fonts) {
-    flag(text, f.flags & kFontDefault);
-    appendTextItem(text, f.faceName.c_str());
-    flag(text, f.flags & kFontBold);
-    flag(text, f.flags & kFontItalic);
-    number(text, f.pointSize);
-    flag(text, f.flags & kFontStrikeOut);
-    flag(text, f.flags & kFontUnderline);
-    flag(text, f.flags & kFontOther1);
-    flag(text, f.flags & kFontOther2);
-    flag(text, f.flags & kFontOther3);
+#define PARTMODEL_FONT_ITEM(C, field, bit, rtName, rtRead, rtMember, rtSince) \
+  appendSchemaItem(text, controlkit::LineItem::rtRead, C.field, bit);
+  for (const FontRecord& f : part->fonts(ev)) {
+    CONTROLKIT_FONT_LINE(PARTMODEL_FONT_ITEM, f)
   }
+#undef PARTMODEL_FONT_ITEM
 }
 
-void getDragDrop(PWindow* part, IString& text, Environment* ev) {
-  const unsigned long flags = part->_get_ul_TolqaStyles(ev);
-  flag(text, flags & kFlagDragEnabled);
-  flag(text, flags & kFlagDropEnabled);
-}
+void getDragDrop(PWindow* part, IString& text, Environment* ev) { CONTROLKIT_DRAGDROP_LINE(PARTMODEL_SCHEMA_ITEM_OF, part) }
 
 void getEntryFieldAttributes(PFormatTextWindow* part, IString& text, Environment* ev) {
-  auto character = [&](char c) {
-    const char value[2] = {c, 0};
-    appendTextItem(text, c ? value : nullptr);
-  };
-  number(text, part->_get_us_DataType(ev));
-  number(text, part->_get_us_DataLength(ev));
-  number(text, part->_get_us_DecimalPlaces(ev));
-  number(text, part->_get_us_Edit(ev));
-  character(part->_get_c_EditCode(ev));
-  number(text, part->_get_us_EditCodeParm(ev));
-  appendTextItem(text, part->_get_s_EditWord(ev));
-  appendTextItem(text, part->_get_s_CurrencySymbol(ev));
-  character(part->_get_c_DecimalSymbol(ev));
-  character(part->_get_c_ThousandSeparator(ev));
-  appendTextItem(text, part->_get_s_OutputCurrencySym(ev));
+  CONTROLKIT_FORMATTEXTWINDOW_LINE(PARTMODEL_SCHEMA_ITEM_OF, part)
+}
+
+void getEntryCheckAttributes(PFormatEntryWindow* part, IString& text, Environment* ev) {
+  CONTROLKIT_FORMATENTRYWINDOW_LINE(PARTMODEL_SCHEMA_ITEM_OF, part)
 }
 
 void getActionSubroutine(PWindow* part, IString& text, Environment* ev) {

@@ -16,6 +16,7 @@ class GUIDO;
 class PWindow;
 class PTextWindow;
 class PFormatTextWindow;
+class PFormatEntryWindow;
 
 // The design document whose action subroutines the texts number. Null until
 // getGUIDO finds it; the document store sets it when a document opens and
@@ -53,6 +54,8 @@ PLAT_EXPORT void getColor(PWindow* part, IString& text, ormel::Environment* ev, 
 PLAT_EXPORT void getFontsInfo(PTextWindow* part, IString& text, ormel::Environment* ev);
 PLAT_EXPORT void getDragDrop(PWindow* part, IString& text, ormel::Environment* ev);
 PLAT_EXPORT void getEntryFieldAttributes(PFormatTextWindow* part, IString& text, ormel::Environment* ev);
+// The input check's items but its message.
+PLAT_EXPORT void getEntryCheckAttributes(PFormatEntryWindow* part, IString& text, ormel::Environment* ev);
 PLAT_EXPORT void getActionSubroutine(PWindow* part, IString& text, ormel::Environment* ev);
 PLAT_EXPORT void getInfoFromStyles(controlkit::ClassEnum type, unsigned long styles, unsigned long extStyles,
                                    IString& text);

@@ -187,16 +187,7 @@ void KAPESContainerControl::externalize_to_stream(CosPersistenceStream::Stream& 
   static const char* const countLabel[] = {"[Count]=", nullptr};
   s.setKeywordTable(countLabel);
   s.write_long(static_cast<std::int32_t>(columns_.size()));
-  static const char* const columnLabels[] = {"[ColumnType]=",   "[ColumnWidth]=",    "[HeadingStyle]=",
-                                             "[DataStyle]=",    "[TextOrFileName]=", nullptr};
-  for (const auto& c : columns_) {
-    s.setKeywordTable(columnLabels);
-    s.write_unsigned_short(c->columnType);
-    s.write_unsigned_long(static_cast<std::uint32_t>(c->columnWidth));
-    s.write_unsigned_long(static_cast<std::uint32_t>(c->headingStyle));
-    s.write_unsigned_long(static_cast<std::uint32_t>(c->dataStyle));
-    s.write_string(c->textOrFileName);
-  }
+  for (const auto& c : columns_) PARTMODEL_RECORD_WRITE_ALL(s, (*c), CONTROLKIT_CONTAINERCOLUMN_RECORD);
 }
 
 void KAPESContainerControl::internalize_from_stream(CosPersistenceStream::Stream& s) {
@@ -218,11 +209,7 @@ void KAPESContainerControl::internalize_from_stream(CosPersistenceStream::Stream
   // first record it lacks.
   for (long i = 0; i < count && !s.host().exceptionPending(); ++i) {
     auto c = std::make_unique<ContainerColumn>();
-    c->columnType = s.read_unsigned_short();
-    c->columnWidth = s.read_unsigned_long();
-    c->headingStyle = s.read_unsigned_long();
-    c->dataStyle = s.read_unsigned_long();
-    c->textOrFileName = s.read_string();
+    CONTROLKIT_CONTAINERCOLUMN_RECORD(PARTMODEL_RECORD_READ, (*c))
     c->hasText = true;
     columns_.push_back(std::move(c));
   }

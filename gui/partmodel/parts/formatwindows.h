@@ -17,8 +17,7 @@ inline constexpr unsigned long kFormatMinorVersion = 0x90000;
 
 class PLAT_EXPORT PDBWindow : public PTextWindow {
 public:
-  const char* _get_s_DBRefField(Environment* ev) const;
-  void _set_s_DBRefField(Environment* ev, const char* name);
+  CONTROLKIT_DBWINDOW_ATTRIBUTES(PARTMODEL_SCHEMA_ACCESSOR, _)
 
   unsigned long getMinorVersion(Environment*) override { return kDBWindowMinorVersion; }
   bool isDBRefFieldType(Environment*) override { return true; }
@@ -30,42 +29,13 @@ public:
   void describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) override;
 
 private:
-  std::string dbRefField_;
-  bool hasDBRefField_ = false;
+  CONTROLKIT_DBWINDOW_ATTRIBUTES(PARTMODEL_SCHEMA_MEMBER, _)
+  PARTMODEL_SCHEMA_STORED
 };
 
 class PLAT_EXPORT PFormatTextWindow : public PDBWindow {
 public:
-#define PARTMODEL_FORMAT_NUMBER(Name, field) \
-  unsigned short _get_us_##Name(Environment*) const { return field; } \
-  void _set_us_##Name(Environment*, unsigned short v) { field = v; }
-  PARTMODEL_FORMAT_NUMBER(DataType, dataType_)
-  PARTMODEL_FORMAT_NUMBER(DataLength, dataLength_)
-  PARTMODEL_FORMAT_NUMBER(DecimalPlaces, decimals_)
-  PARTMODEL_FORMAT_NUMBER(DBDataType, dbDataType_)
-  PARTMODEL_FORMAT_NUMBER(DBDataLength, dbDataLength_)
-  PARTMODEL_FORMAT_NUMBER(DBDecimalPlaces, dbDecimals_)
-  PARTMODEL_FORMAT_NUMBER(Edit, edit_)
-  PARTMODEL_FORMAT_NUMBER(EditCodeParm, editCodeParm_)
-  PARTMODEL_FORMAT_NUMBER(DBEdit, dbEdit_)
-  PARTMODEL_FORMAT_NUMBER(DBEditCodeParm, dbEditCodeParm_)
-#undef PARTMODEL_FORMAT_NUMBER
-  char _get_c_EditCode(Environment*) const { return editCode_; }
-  void _set_c_EditCode(Environment*, char c) { editCode_ = c; }
-  char _get_c_DBEditCode(Environment*) const { return dbEditCode_; }
-  void _set_c_DBEditCode(Environment*, char c) { dbEditCode_ = c; }
-  char _get_c_DecimalSymbol(Environment*) const { return decimalSymbol_; }
-  void _set_c_DecimalSymbol(Environment*, char c) { decimalSymbol_ = c; }
-  char _get_c_ThousandSeparator(Environment*) const { return thousandSeparator_; }
-  void _set_c_ThousandSeparator(Environment*, char c) { thousandSeparator_ = c; }
-  const char* _get_s_EditWord(Environment*) const { return editWord_.c_str(); }
-  void _set_s_EditWord(Environment* ev, const char* text);
-  const char* _get_s_DBEditWord(Environment*) const { return dbEditWord_.c_str(); }
-  void _set_s_DBEditWord(Environment* ev, const char* text);
-  const char* _get_s_CurrencySymbol(Environment*) const { return currency_.c_str(); }
-  void _set_s_CurrencySymbol(Environment* ev, const char* text);
-  const char* _get_s_OutputCurrencySym(Environment*) const { return outputCurrency_.c_str(); }
-  void _set_s_OutputCurrencySym(Environment* ev, const char* text);
+CONTROLKIT_FORMATTEXTWINDOW_ATTRIBUTES(PARTMODEL_SCHEMA_ACCESSOR, _)
 
   // "type length decimals symbol-code", and both set back (the builder's).
   std::string getValidationFlags(Environment* ev) override;
@@ -81,28 +51,19 @@ public:
   void describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) override;
 
 private:
-  unsigned short dataType_ = 0, dataLength_ = 0, decimals_ = 0, dbDataType_ = 0, dbDataLength_ = 0,
-                 dbDecimals_ = 0, edit_ = 0, editCodeParm_ = 0, dbEdit_ = 0, dbEditCodeParm_ = 0;
-  char editCode_ = 0, dbEditCode_ = 0, decimalSymbol_ = 0, thousandSeparator_ = 0;
-  std::string editWord_, dbEditWord_, currency_, outputCurrency_;
+  CONTROLKIT_FORMATTEXTWINDOW_ATTRIBUTES(PARTMODEL_SCHEMA_MEMBER, _)
+  PARTMODEL_SCHEMA_STORED
 };
 
 class PLAT_EXPORT PFormatEntryWindow : public PFormatTextWindow {
 public:
-  unsigned short _get_us_ValidityCheck(Environment*) const { return validityCheck_; }
-  void _set_us_ValidityCheck(Environment*, unsigned short v) { validityCheck_ = v; }
-  unsigned short _get_us_CompareOp(Environment*) const { return compareOp_; }
-  void _set_us_CompareOp(Environment*, unsigned short v) { compareOp_ = v; }
-  unsigned short _get_us_DBCompareOp(Environment*) const { return dbCompareOp_; }
-  void _set_us_DBCompareOp(Environment*, unsigned short v) { dbCompareOp_ = v; }
+  CONTROLKIT_FORMATENTRYWINDOW_ATTRIBUTES(PARTMODEL_SCHEMA_ACCESSOR, _)
   // The texts of the check, in stream order: compare value, its database
   // value, range minimum, its database value, range maximum, its database
   // value, validation message.
   enum CheckText { kCompareValue, kDBCompareValue, kRangeMin, kDBRangeMin, kRangeMax, kDBRangeMax, kMessage };
-  const char* checkText(CheckText which) const { return texts_[which].c_str(); }
+  const char* checkText(CheckText which) const;
   void setCheckText(Environment* ev, CheckText which, const char* text);
-  const char* _get_s_ValidationMessage(Environment*) const { return checkText(kMessage); }
-  void _set_s_ValidationMessage(Environment* ev, const char* text) { setCheckText(ev, kMessage, text); }
 
   void initDefaultAttributes(Environment* ev) override;
   void copyAttributes(Environment* ev, PWindow* target, bool flag) override;
@@ -112,8 +73,8 @@ public:
   void describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) override;
 
 private:
-  unsigned short validityCheck_ = 0, compareOp_ = 0, dbCompareOp_ = 0;
-  std::string texts_[7];
+  CONTROLKIT_FORMATENTRYWINDOW_ATTRIBUTES(PARTMODEL_SCHEMA_MEMBER, _)
+  PARTMODEL_SCHEMA_STORED
 };
 
 inline constexpr unsigned long kMultTextGroup = 12000;
@@ -143,6 +104,8 @@ public:
     kEmptyAtIndex = 1, kBelowMinusOne = 2, kBeyondLength = 3, kSlotTaken = 5,
     kDeleteBeyond = 6, kReplaceBeyond = 7, kGetBeyond = 8,
   };
+  // A new object has the defaults of the separators and lengths.
+  PMultTextWindow() { defaultSchemaAttributes(); }
   // Inserts a copy at `index` (-1 or the length: at the end).
   void addMultTextEntry(Environment* ev, const char* text, long index, unsigned char which);
   void replaceMultTextEntry(Environment* ev, const char* text, long index, unsigned char which);
@@ -150,14 +113,7 @@ public:
   // Null with reason 8 when there is no such value.
   const char* getMultTextEntry(Environment* ev, long index, unsigned char which);
   long getMultTextEntryCount(Environment*, unsigned char which) const;
-  char _get_c_KeySeparator(Environment*) const { return keySeparator_; }
-  void _set_c_KeySeparator(Environment*, char c) { keySeparator_ = c; }
-  unsigned short _get_us_FieldLength(Environment*) const { return fieldLength_; }
-  void _set_us_FieldLength(Environment*, unsigned short n) { fieldLength_ = n; }
-  unsigned short _get_us_DBFieldLength(Environment*) const { return dbFieldLength_; }
-  void _set_us_DBFieldLength(Environment*, unsigned short n) { dbFieldLength_ = n; }
-  char _get_c_Delimiter(Environment*) const { return delimiter_; }
-  void _set_c_Delimiter(Environment*, char c) { delimiter_ = c; }
+  CONTROLKIT_MULTTEXTWINDOW_ATTRIBUTES(PARTMODEL_SCHEMA_ACCESSOR, _)
 
   unsigned long getMinorVersion(Environment*) override { return kMultTextMinorVersion; }
   void initDefaultAttributes(Environment* ev) override;
@@ -171,9 +127,8 @@ private:
   std::vector<std::string>& list(unsigned char which) { return which == 1 ? dbValues_ : values_; }
   const std::vector<std::string>& list(unsigned char which) const { return which == 1 ? dbValues_ : values_; }
   std::vector<std::string> values_, dbValues_;
-  char keySeparator_ = ';';
-  unsigned short fieldLength_ = 255, dbFieldLength_ = 255;
-  char delimiter_ = ' ';
+  CONTROLKIT_MULTTEXTWINDOW_ATTRIBUTES(PARTMODEL_SCHEMA_MEMBER, _)
+  PARTMODEL_SCHEMA_STORED
 };
 
 ORMEL_DECLARE_CLASS(PDBWindow);

@@ -437,12 +437,8 @@ std::vector<ormel::MethodSpec> introducedOf<KAPESAudio>() {
 }
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESSlider>() {
-  return {ORMEL_METHOD(KAPESSlider, _get_ul_NumOfIncrements), ORMEL_METHOD(KAPESSlider, _set_ul_NumOfIncrements),
-          ORMEL_METHOD(KAPESSlider, _get_ul_IncrementSpacing), ORMEL_METHOD(KAPESSlider, _set_ul_IncrementSpacing),
-          ORMEL_METHOD(KAPESSlider, _get_l_Min),              ORMEL_METHOD(KAPESSlider, _set_l_Min),
-          ORMEL_METHOD(KAPESSlider, _get_l_Max),              ORMEL_METHOD(KAPESSlider, _set_l_Max),
-          ORMEL_METHOD(KAPESSlider, _get_s_TickText),         ORMEL_METHOD(KAPESSlider, _set_s_TickText),
-          ORMEL_METHOD(KAPESSlider, setTickText)};
+  return schemaSlots({CONTROLKIT_SLIDER_ATTRIBUTES(PARTMODEL_SCHEMA_SLOT, KAPESSlider){
+      11, ORMEL_METHOD(KAPESSlider, setTickText)}});
 }
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESMultiLineEdit>() {
@@ -488,26 +484,23 @@ std::vector<ormel::MethodSpec> introducedOf<KAPESGraph>() {
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESContainerControl>() {
   using K = KAPESContainerControl;
-  const ormel::MethodSpec empty{"", nullptr};
-  return {empty, empty, empty, empty, ORMEL_METHOD(K, _get_ul_HSpacing), ORMEL_METHOD(K, _set_ul_HSpacing),
-          empty, empty, empty, empty, empty, empty,  // the column list header is the class's own
-          ORMEL_METHOD(K, _get_ul_Attributes), ORMEL_METHOD(K, _set_ul_Attributes), ORMEL_METHOD(K, makeNewColumn),
-          ORMEL_METHOD(K, deleteColumn), ORMEL_METHOD(K, getColumnCount), ORMEL_METHOD(K, set_sTitleOrFN),
-          ORMEL_METHOD(K, getNextColumn), empty, ORMEL_METHOD(K, getColumnWithIndex),
-          ORMEL_METHOD(K, setColumnAttributes)};
+  // Slots 7 to 12 (the column list header) are the class's own.
+  return schemaSlots({CONTROLKIT_CONTAINERCONTROL_ATTRIBUTES(PARTMODEL_SCHEMA_SLOT, K){15, ORMEL_METHOD(K, makeNewColumn)},
+                      {16, ORMEL_METHOD(K, deleteColumn)},
+                      {17, ORMEL_METHOD(K, getColumnCount)},
+                      {18, ORMEL_METHOD(K, set_sTitleOrFN)},
+                      {19, ORMEL_METHOD(K, getNextColumn)},
+                      {21, ORMEL_METHOD(K, getColumnWithIndex)},
+                      {22, ORMEL_METHOD(K, setColumnAttributes)}});
 }
-// The exchange client's methods stand in another order than its stream.
-#define PARTMODEL_TEXT_METHODS(Cls, Name) ORMEL_METHOD(Cls, _get_s_##Name), ORMEL_METHOD(Cls, _set_s_##Name)
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESVComponentReference>() {
   return {CONTROLKIT_VCOMPONENTREFERENCE_ATTRIBUTES(PARTMODEL_SCHEMA_METHOD, KAPESVComponentReference)};
 }
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESDDEClient>() {
-  return {PARTMODEL_TEXT_METHODS(KAPESDDEClient, ApplicationName), PARTMODEL_TEXT_METHODS(KAPESDDEClient, TopicName),
-          PARTMODEL_TEXT_METHODS(KAPESDDEClient, DDEParentItemList)};
+  return schemaSlots({CONTROLKIT_DDECLIENT_ATTRIBUTES(PARTMODEL_SCHEMA_SLOT, KAPESDDEClient)});
 }
-#undef PARTMODEL_TEXT_METHODS
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESTimer>() {
   return {CONTROLKIT_TIMER_ATTRIBUTES(PARTMODEL_SCHEMA_METHOD, KAPESTimer)};
@@ -560,17 +553,7 @@ std::vector<ormel::MethodSpec> introducedOf<KAPESFramePart>() {
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESSubfile>() {
   using K = KAPESSubfile;
-  std::vector<ormel::MethodSpec> methods(10, ormel::MethodSpec{"", nullptr});
-  methods.insert(methods.end(),
-                 {ORMEL_METHOD(K, _get_ul_SubfileStyles), ORMEL_METHOD(K, _set_ul_SubfileStyles),
-                  ORMEL_METHOD(K, getSelection), ORMEL_METHOD(K, _get_s_FirstRecTipText),
-                  ORMEL_METHOD(K, _set_s_FirstRecTipText), ORMEL_METHOD(K, _get_s_PageUpTipText),
-                  ORMEL_METHOD(K, _set_s_PageUpTipText), ORMEL_METHOD(K, _get_s_PrevRecTipText),
-                  ORMEL_METHOD(K, _set_s_PrevRecTipText), ORMEL_METHOD(K, _get_s_NextRecTipText),
-                  ORMEL_METHOD(K, _set_s_NextRecTipText), ORMEL_METHOD(K, _get_s_PageDownTipText),
-                  ORMEL_METHOD(K, _set_s_PageDownTipText), ORMEL_METHOD(K, _get_s_LastRecTipText),
-                  ORMEL_METHOD(K, _set_s_LastRecTipText)});
-  return methods;
+  return schemaSlots({CONTROLKIT_SUBFILE_ATTRIBUTES(PARTMODEL_SCHEMA_SLOT, K){13, ORMEL_METHOD(K, getSelection)}});
 }
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESSubfileEntryField>() {

@@ -100,9 +100,8 @@ constexpr unsigned long kEntrySwitches[] = {0x200, 0x4000, 0x8000000, 0x10000000
 IString KAPESEntryField::getAttributesAsString(Environment* ev) {
   IString text;
   formatHead(this, text, ev);
-  appendNumber(text, _get_us_ValidityCheck(ev));
-  appendNumber(text, _get_us_CompareOp(ev));
-  for (CheckText which : {kCompareValue, kRangeMin, kRangeMax, kMessage}) appendTextItem(text, checkText(which));
+  getEntryCheckAttributes(this, text, ev);
+  appendTextItem(text, _get_s_ValidationMessage(ev));
   // Word 2 of the style text, the alignment, gives way to the data length.
   text += IString(styleWord(this, ev, 1));
   appendNumber(text, _get_us_DataLength(ev));
@@ -115,14 +114,6 @@ IString KAPESEntryField::getAttributesAsString(Environment* ev) {
 // --- combination box and list box
 
 namespace {
-constexpr unsigned long kListEnabledFlag = 0x1000;
-constexpr unsigned long kListLastFlag = 0x80000000;
-
-void appendCharItem(IString& text, char c) {
-  const char item[2] = {c, '\0'};
-  appendTextItem(text, item);
-}
-
 // The items both boxes start with, up to their drag-and-drop items.
 void listHead(PMultTextWindow* part, IString& text, Environment* ev) {
   appendHead(part, text, ev);
@@ -133,18 +124,16 @@ void listHead(PMultTextWindow* part, IString& text, Environment* ev) {
 }
 }  // namespace
 
+PARTMODEL_SCHEMA_DEFINE_LINE(KAPESComboBox, CONTROLKIT_COMBOBOX_LINE)
+PARTMODEL_SCHEMA_DEFINE_LINE(KAPESListBox, CONTROLKIT_LISTBOX_LINE)
+
 IString KAPESComboBox::getAttributesAsString(Environment* ev) {
   IString text;
   listHead(this, text, ev);
   const long count = getMultTextEntryCount(ev, 0);
   appendNumber(text, count);
   for (long i = 0; i < count; ++i) appendTextItem(text, getMultTextEntry(ev, i, 0));
-  appendFlag(text, flagSet(this, ev, kListEnabledFlag));
-  appendCharItem(text, _get_c_KeySeparator(ev));
-  for (unsigned long bit : {0x10000000ul, 0x8000000ul, 0x40000000ul}) appendFlag(text, flagSet(this, ev, bit));
-  appendNumber(text, _get_us_FieldLength(ev));
-  appendFlag(text, flagSet(this, ev, kListLastFlag));
-  appendCharItem(text, _get_c_Delimiter(ev));
+  appendSchemaItems(text, ev);
   getActionSubroutine(this, text, ev);
   return text;
 }
@@ -153,10 +142,7 @@ IString KAPESListBox::getAttributesAsString(Environment* ev) {
   IString text;
   listHead(this, text, ev);
   getInfoFromStyles(ClassEnum::ListBox, _get_ul_Styles(ev), _get_ul_ExtStyles(ev), text);
-  appendFlag(text, flagSet(this, ev, kListEnabledFlag));
-  appendCharItem(text, _get_c_KeySeparator(ev));
-  appendFlag(text, flagSet(this, ev, kListLastFlag));
-  appendCharItem(text, _get_c_Delimiter(ev));
+  appendSchemaItems(text, ev);
   getActionSubroutine(this, text, ev);
   return text;
 }

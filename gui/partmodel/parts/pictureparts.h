@@ -77,11 +77,17 @@ class PLAT_EXPORT KAPESComboBox : public KAPESMultTextPart {
 public:
   bool isTranslucentType(Environment*) override { return true; }
   IString getAttributesAsString(Environment* ev) override;
+
+private:
+  PARTMODEL_SCHEMA_LINE
 };
 
 class PLAT_EXPORT KAPESListBox : public KAPESMultTextPart {
 public:
   IString getAttributesAsString(Environment* ev) override;
+
+private:
+  PARTMODEL_SCHEMA_LINE
 };
 
 class PLAT_EXPORT KAPESGraphicPushButton : public KAPESGraphicPart {

@@ -36,13 +36,27 @@ ormel::ClassInfo pTextWindowInfo() {
   return info;
 }
 
+// A font record in the stream and in a description, from its list.
+void writeFontRecord(CosPersistenceStream::Stream& s, const FontRecord& r) {
+  PARTMODEL_RECORD_WRITE_ALL(s, r, CONTROLKIT_FONT_RECORD);
+}
+
+void readFontRecord(CosPersistenceStream::Stream& s, FontRecord& r) { CONTROLKIT_FONT_RECORD(PARTMODEL_RECORD_READ, r) }
+
+void describeFontRecord(const FontRecord& r, const std::string& area,
+                        std::vector<std::pair<std::string, std::string>>& out) {
+  CONTROLKIT_FONT_RECORD(PARTMODEL_RECORD_DESCRIBE, r)
+}
+
 }  // namespace
 
 ORMEL_DEFINE_CLASS(PTextWindow, PTextWindow, kPartModule, pTextWindowInfo);
+PARTMODEL_SCHEMA_CLASS(PTextWindow, "control\\common\\ptextwin", "PTextWindow", kTextWindowGroup)
+PARTMODEL_SCHEMA_DEFINE_STORED(PTextWindow, CONTROLKIT_TEXTWINDOW_ATTRIBUTES)
 
 const char* PTextWindow::_get_s_Text(Environment*) const {
   ormel::ormelTraceMethod("control\\common\\ptextwin", 1, "PTextWindow", "_get_s_Text");
-  return hasText_ ? text_.c_str() : nullptr;
+  return schemaValue(text_);
 }
 
 void PTextWindow::_set_s_Text(Environment*, const char* text) {
@@ -50,10 +64,9 @@ void PTextWindow::_set_s_Text(Environment*, const char* text) {
     setNylException(this, kTextWindowGroup, kNullText);
     return;
   }
-  const IString old(text_);
-  text_ = text;
-  hasText_ = true;
-  if (IWindowMonitor* monitor = get_pIWindowMonitor(nullptr)) monitor->textChanged(old, IString(text_));
+  const IString old(text_.text);
+  schemaAssign(text_, text);
+  if (IWindowMonitor* monitor = get_pIWindowMonitor(nullptr)) monitor->textChanged(old, IString(text_.text));
 }
 
 void PTextWindow::setTextOnly(Environment*, const char* text) {
@@ -61,8 +74,7 @@ void PTextWindow::setTextOnly(Environment*, const char* text) {
     setNylException(this, kTextWindowGroup, kNullTextOnly);
     return;
   }
-  text_ = text;
-  hasText_ = true;
+  schemaAssign(text_, text);
 }
 
 void PTextWindow::setText(Environment* ev, const char* text) {
@@ -177,6 +189,7 @@ void PTextWindow::setFontInfoFromIFontAndUpdateIWindow(Environment* ev, const IF
 }
 
 void PTextWindow::initDefaultAttributes(Environment* ev) {
+  defaultSchemaAttributes();
   initDefaultText(ev);
   for (FontRecord& r : fonts(ev)) r = FontRecord{0, kFontDefault, ""};
   PWindow::initDefaultAttributes(ev);
@@ -187,8 +200,8 @@ void PTextWindow::copyAttributes(Environment* ev, PWindow* target, bool flag) {
     std::vector<FontRecord>& mine = fonts(ev);
     std::vector<FontRecord>& theirs = t->fonts(ev);
     for (std::size_t i = 0; i < mine.size() && i < theirs.size(); ++i) theirs[i] = mine[i];
-    t->_set_s_Text(ev, text_.c_str());
   }
+  copySchemaAttributes(ev, target);
   PWindow::copyAttributes(ev, target, flag);
 }
 
@@ -207,32 +220,21 @@ void PTextWindow::initializeAttributesFromFile(Environment* ev, PartDefinitionRe
 void PTextWindow::externalize_to_stream(CosPersistenceStream::Stream& s) {
   PWindow::externalize_to_stream(s);
   Environment* ev = ormel::ormelGetGlobalEnvironment();
-  static const char* const textLabel[] = {"Text=", nullptr};
-  static const char* const fontLabels[] = {"FontName=", "[FontFlags]=", "FontSize=", nullptr};
-  s.setKeywordTable(textLabel);
-  s.write_string(text_);
-  for (const FontRecord& r : fonts(ev)) {
-    s.setKeywordTable(fontLabels);
-    s.write_string(r.faceName);
-    s.write_unsigned_long_hex(static_cast<std::uint32_t>(r.flags));
-    s.write_unsigned_long(static_cast<std::uint32_t>(r.pointSize));
-  }
+  writeSchemaAttributes(s);
+  for (const FontRecord& r : fonts(ev)) writeFontRecord(s, r);
 }
 
 void PTextWindow::internalize_from_stream(CosPersistenceStream::Stream& s) {
   PWindow::internalize_from_stream(s);
   Environment* ev = ormel::ormelGetGlobalEnvironment();
-  text_ = s.read_string();
-  hasText_ = true;
+  readSchemaAttributes(s);
   std::vector<FontRecord>& f = fonts(ev);
   const std::size_t stored = std::min<std::size_t>(storedFontAreas(ev), f.size());
   const FontRecord defaultFont{0, kFontDefault, ""};
   if (_get_ul_MinorVersion(ev) < kTextWindowMinorVersion) {
     // The older layout has one font record whatever the class.
     FontRecord first;
-    first.faceName = s.read_string();
-    first.flags = s.read_unsigned_long_hex();
-    first.pointSize = s.read_unsigned_long();
+    readFontRecord(s, first);
     for (std::size_t i = 0; i < f.size(); ++i) f[i] = i == 0 && stored > 0 ? first : defaultFont;
     _set_ul_MinorVersion(ev, kTextWindowMinorVersion);
     return;
@@ -242,20 +244,13 @@ void PTextWindow::internalize_from_stream(CosPersistenceStream::Stream& s) {
       f[i] = defaultFont;
       continue;
     }
-    f[i].faceName = s.read_string();
-    f[i].flags = s.read_unsigned_long_hex();
-    f[i].pointSize = s.read_unsigned_long();
+    readFontRecord(s, f[i]);
   }
 }
 
 void PTextWindow::describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) {
   PWindow::describeAttributes(ev, out);
-  out.emplace_back("Text", text_);
+  describeSchemaAttributes(out);
   const std::vector<FontRecord>& f = fonts(ev);
-  for (std::size_t i = 0; i < f.size(); ++i) {
-    const std::string n = std::to_string(i);
-    out.emplace_back("FontName" + n, f[i].faceName);
-    out.emplace_back("FontFlags" + n, hex8(f[i].flags));
-    out.emplace_back("FontSize" + n, std::to_string(f[i].pointSize));
-  }
+  for (std::size_t i = 0; i < f.size(); ++i) describeFontRecord(f[i], std::to_string(i), out);
 }

@@ -32,8 +32,7 @@ inline constexpr unsigned long kTextWindowGroup = 8000;
 
 class PLAT_EXPORT PTextWindow : public PWindow {
 public:
-  const char* _get_s_Text(Environment* ev) const;
-  void _set_s_Text(Environment* ev, const char* text);
+  CONTROLKIT_TEXTWINDOW_ATTRIBUTES(PARTMODEL_SCHEMA_ACCESSOR, _)
   void setTextOnly(Environment* ev, const char* text);
   virtual void initDefaultText(Environment* ev);
   // The text stored and shown in the live control.
@@ -74,8 +73,8 @@ public:
   void describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) override;
 
 private:
-  std::string text_;
-  bool hasText_ = false;
+  CONTROLKIT_TEXTWINDOW_ATTRIBUTES(PARTMODEL_SCHEMA_MEMBER, _)
+  PARTMODEL_SCHEMA_STORED
   std::vector<FontRecord> fonts_;
   bool fontsSized_ = false;
 };

@@ -350,26 +350,11 @@ void PWindow::makeObjectDirty(Environment* ev) {
   documentcalls::makeObjectDirty(document, ev);
 }
 
-#define PWINDOW_NUMBER(Type, Name, field)                    \
-  Type PWindow::_get_##Name(Environment*) const {            \
-    traceAccessor("_get_" #Name);                            \
-    return field;                                            \
-  }                                                          \
-  void PWindow::_set_##Name(Environment*, Type v) {          \
-    traceAccessor("_set_" #Name);                            \
-    field = v;                                               \
-  }
-PWINDOW_NUMBER(unsigned long, ul_MinorVersion, minorVersion_)
-PWINDOW_NUMBER(long, l_Width, width_)
-PWINDOW_NUMBER(long, l_Height, height_)
-PWINDOW_NUMBER(long, l_Left, left_)
-PWINDOW_NUMBER(long, l_Bottom, bottom_)
-PWINDOW_NUMBER(unsigned long, ul_Styles, styles_)
-PWINDOW_NUMBER(unsigned long, ul_ExtStyles, extStyles_)
-PWINDOW_NUMBER(unsigned long, ul_ID, id_)
-PWINDOW_NUMBER(unsigned long, ul_TolqaStyles, tolqaStyles_)
-PWINDOW_NUMBER(unsigned long, ul_ShortcutKey, shortcutKey_)
-#undef PWINDOW_NUMBER
+PARTMODEL_SCHEMA_CLASS(PWindow, "control\\common\\pwindow", "PWindow", kPWindowGroup)
+PARTMODEL_SCHEMA_DEFINE_ACCESSORS(PWindow, CONTROLKIT_PWINDOW_ATTRIBUTES)
+PARTMODEL_SCHEMA_DEFINE_STORED(PWindow, CONTROLKIT_PWINDOW_ATTRIBUTES)
+PARTMODEL_SCHEMA_DEFINE_READ(PWindow, readSchemaHead, CONTROLKIT_PWINDOW_HEAD_ATTRIBUTES)
+PARTMODEL_SCHEMA_DEFINE_READ(PWindow, readSchemaCurrent, CONTROLKIT_PWINDOW_CURRENT_ATTRIBUTES)
 
 bool PWindow::setOwnedText(std::string& field, bool& isSet, const char* text, unsigned long group,
                            unsigned long reason) {
@@ -382,24 +367,10 @@ bool PWindow::setOwnedText(std::string& field, bool& isSet, const char* text, un
   return true;
 }
 
-#define PWINDOW_TEXT(Name, field, isSet, reason)                    \
-  const char* PWindow::_get_##Name(Environment*) const {            \
-    traceAccessor("_get_" #Name);                                   \
-    return isSet ? field.c_str() : nullptr;                         \
-  }                                                                 \
-  void PWindow::_set_##Name(Environment*, const char* text) {       \
-    traceAccessor("_set_" #Name);                                   \
-    setOwnedText(field, isSet, text, kPWindowGroup, reason);        \
-  }
-PWINDOW_TEXT(s_OPName, opName_, hasOPName_, kNullOPName)
-PWINDOW_TEXT(s_EventName, eventNames_, hasEventNames_, kNullEventNames)
-PWINDOW_TEXT(s_ActionSubroutineName, subroutineNames_, hasSubroutineNames_, kNullSubroutineNames)
-PWINDOW_TEXT(s_TooltipText, tooltip_, hasTooltip_, kNullTooltip)
-#undef PWINDOW_TEXT
 
 const char* PWindow::_get_s_Name(Environment*) const {
   traceAccessor("_get_s_Name");
-  return hasName_ ? name_.c_str() : nullptr;
+  return name_.set ? name_.text.c_str() : nullptr;
 }
 
 void PWindow::_set_s_Name(Environment* ev, const char* name) {
@@ -408,22 +379,22 @@ void PWindow::_set_s_Name(Environment* ev, const char* name) {
     setNylException(this, kPWindowGroup, kNullName);
     return;
   }
-  const bool hadName = hasName_;
+  const bool hadName = name_.set;
   const bool attachedBelow = parent_ && parent_ != unattached<PWindow>() && topParent_ &&
                              topParent_ != unattached<PWindow>();
   if (hadName) {
     if (attachedBelow)
-      topParent_->removeName(ev, name_.c_str());
+      topParent_->removeName(ev, name_.text.c_str());
     else
-      documentcalls::removeName(guido_, ev, name_.c_str());
+      documentcalls::removeName(guido_, ev, name_.text.c_str());
   }
-  name_ = name;
-  hasName_ = true;
+  name_.text = name;
+  name_.set = true;
   if (hadName) {
     if (attachedBelow && topParent_ != this)
-      topParent_->addName(ev, name_.c_str());
+      topParent_->addName(ev, name_.text.c_str());
     else
-      documentcalls::addName(guido_, ev, name_.c_str());
+      documentcalls::addName(guido_, ev, name_.text.c_str());
   }
   afterSettingName(ev);
 }
@@ -437,14 +408,14 @@ void PWindow::afterSettingName(Environment*) {
 
 const char* PWindow::_get_s_ColorAreas(Environment*) const {
   traceAccessor("_get_s_ColorAreas");
-  return hasColorAreas_ ? colorAreas_.c_str() : nullptr;
+  return colorAreas_.set ? colorAreas_.text.c_str() : nullptr;
 }
 
 void PWindow::_set_s_ColorAreas(Environment*, const char* areas) {
   traceAccessor("_set_s_ColorAreas");
   // The working copy follows every new text, so the colour operations and
   // the attribute text always read what was set last.
-  if (setOwnedText(colorAreas_, hasColorAreas_, areas, kPWindowGroup, kNullColorAreas)) rebuildColorWorkingCopy();
+  if (setOwnedText(colorAreas_.text, colorAreas_.set, areas, kPWindowGroup, kNullColorAreas)) rebuildColorWorkingCopy();
 }
 
 GUIDO* PWindow::_get_p_GUIDO(Environment*) const {
@@ -581,7 +552,7 @@ const char* PWindow::get_s_ClassName(Environment*) const { return ormel::ormelGe
 
 void PWindow::rebuildColorWorkingCopy() {
   colorWorking_.clear();
-  for (const std::string& word : blankWords(colorAreas_.c_str()))
+  for (const std::string& word : blankWords(colorAreas_.text.c_str()))
     colorWorking_.push_back(std::strtoul(word.c_str(), nullptr, 16));
 }
 
@@ -627,22 +598,14 @@ long PWindow::getColorAreaIndex(Environment* ev, unsigned long which) {
 // --- defaults, names, copy
 
 void PWindow::initDefaultAttributes(Environment* ev) {
-  left_ = 0;
-  bottom_ = 0;
-  tolqaStyles_ = kDefaultTolqaStyles;
+  defaultSchemaAttributes();
   parent_ = parent_ == unattached<PWindow>() ? nullptr : parent_;
   tabOrderIndex_ = 0;
   const ClassEnum type = queryControlType(ev);
-  hasColorAreas_ = false;
   _set_s_ColorAreas(ev, OmnuiControls::defaultColorAreas(type).c_str());
-  shortcutKey_ = 0;
-  _set_s_OPName(ev, "");
-  _set_s_EventName(ev, "");
-  _set_s_ActionSubroutineName(ev, "");
-  _set_s_TooltipText(ev, "");
   if (isStylesType(ev)) OmnuiControls::defaultStyles(type, styles_, extStyles_);
   minorVersion_ = getMinorVersion(ev);
-  if (!hasName_) initializeName(ev, id_);
+  if (!name_.set) initializeName(ev, id_);
 }
 
 const char* PWindow::initializeName(Environment* ev, unsigned long id) {
@@ -651,29 +614,18 @@ const char* PWindow::initializeName(Environment* ev, unsigned long id) {
   if (meta) meta->getStringResource(ev, text, meta->getNameID(ev, vp_), true, vp_);
   char digits[16];
   std::snprintf(digits, sizeof digits, "%07lX", id & 0xFFFFFFFul);
-  name_ = std::string(text) + digits;
-  hasName_ = true;
-  return name_.c_str();
+  name_.text = std::string(text) + digits;
+  name_.set = true;
+  return name_.text.c_str();
 }
 
 void PWindow::copyAttributes(Environment* ev, PWindow* target, bool) {
   if (!target) return;
   target->_set_s_Name(ev, _get_s_Name(ev) ? _get_s_Name(ev) : "");
-  target->_set_ul_MinorVersion(ev, minorVersion_);
-  target->_set_l_Width(ev, width_);
-  target->_set_l_Height(ev, height_);
-  target->_set_l_Left(ev, left_);
-  target->_set_l_Bottom(ev, bottom_);
-  target->_set_ul_Styles(ev, styles_);
-  target->_set_ul_TolqaStyles(ev, tolqaStyles_);
-  target->_set_s_ColorAreas(ev, colorAreas_.c_str());
-  target->rebuildColorWorkingCopy();
-  target->_set_ul_ShortcutKey(ev, shortcutKey_);
-  target->_set_s_OPName(ev, opName_.c_str());
+  copySchemaAttributes(ev, target);
+  // A copy has no event links of its own yet.
   target->_set_s_EventName(ev, "");
   target->_set_s_ActionSubroutineName(ev, "");
-  target->_set_s_TooltipText(ev, tooltip_.c_str());
-  target->_set_ul_ExtStyles(ev, extStyles_);
   target->_set_p_GUIDO(ev, guido_);
 }
 
@@ -818,7 +770,7 @@ bool PWindow::hasGlass(Environment* ev) { return queryControlType(ev) != ClassEn
 bool PWindow::generateRC(Environment* ev, unsigned long a, unsigned long b, unsigned long c) {
   const ClassEnum type = queryControlType(ev);
   if (type == ClassEnum::SubfileEntryField) return false;
-  OmnuiControls::instance()->generateRC(type, id_, getRCIconFileName(ev), name_.c_str(), shortcutKey_, a, b, c);
+  OmnuiControls::instance()->generateRC(type, id_, getRCIconFileName(ev), name_.text.c_str(), shortcutKey_, a, b, c);
   return true;
 }
 
@@ -974,30 +926,12 @@ void PWindow::ormelpActivatedBeforeRead(StreamedObject* owner) {
 }
 
 void PWindow::externalize_to_stream(CosPersistenceStream::Stream& s) {
-  static const char* const labels[] = {"[MinorVersion]=", "Width=", "Height=", "Left=", "Bottom=", "[Styles]=",
-                                       "[ID]=", "[TolqaStyles]=", "PartName=", "ColorAreas=", "[ShortcutKey]=",
-                                       "[LinkName]=", "[EventNames]=", "[ActionSubroutineNames]=", "[ExtStyles]=",
-                                       "[TooltipText]=", nullptr};
-  s.setKeywordTable(labels);
   // A part attached without its defaults has no layout version yet; its
   // fields are written in its class's layout, so that version is recorded.
-  const unsigned long layout = minorVersion_ ? minorVersion_ : getMinorVersion(ormel::ormelGetGlobalEnvironment());
-  s.write_unsigned_long_hex(static_cast<std::uint32_t>(layout));
-  s.write_long(static_cast<std::int32_t>(width_));
-  s.write_long(static_cast<std::int32_t>(height_));
-  s.write_long(static_cast<std::int32_t>(left_));
-  s.write_long(static_cast<std::int32_t>(bottom_));
-  s.write_unsigned_long_hex(static_cast<std::uint32_t>(styles_));
-  s.write_unsigned_long(static_cast<std::uint32_t>(id_));
-  s.write_unsigned_long_hex(static_cast<std::uint32_t>(tolqaStyles_));
-  s.write_string(name_);
-  s.write_string(colorAreas_);
-  s.write_unsigned_long(static_cast<std::uint32_t>(shortcutKey_));
-  s.write_string(opName_);
-  s.write_string(eventNames_);
-  s.write_string(subroutineNames_);
-  s.write_unsigned_long_hex(static_cast<std::uint32_t>(extStyles_));
-  s.write_string(tooltip_);
+  const unsigned long recorded = minorVersion_;
+  if (!minorVersion_) minorVersion_ = getMinorVersion(ormel::ormelGetGlobalEnvironment());
+  writeSchemaAttributes(s);
+  minorVersion_ = recorded;
 }
 
 std::string PWindow::convertedColors(Environment* ev, unsigned long first, unsigned long second,
@@ -1028,61 +962,44 @@ void PWindow::internalize_from_stream(CosPersistenceStream::Stream& s) {
     parent_ = nullptr;
     topParent_ = this;
   }
-  minorVersion_ = s.read_unsigned_long_hex();
+  readSchemaHead(s);
   storedMinorVersion_ = minorVersion_;
-  width_ = s.read_long();
-  height_ = s.read_long();
-  left_ = s.read_long();
-  bottom_ = s.read_long();
-  styles_ = s.read_unsigned_long_hex();
-  id_ = s.read_unsigned_long();
-  const unsigned long stored = minorVersion_;
-  const bool current = stored >= kOldestNewLayout;
-  unsigned long firstColor = 0;
-  unsigned long secondColor = 0;
-  if (current) {
-    tolqaStyles_ = s.read_unsigned_long_hex();
-    name_ = s.read_string();
-    colorAreas_ = s.read_string();
-  } else {
-    tolqaStyles_ = kFlagNewOrUpgraded;
-    if (s.read_boolean()) tolqaStyles_ |= kFlagEnabled;
-    if (s.read_boolean()) tolqaStyles_ |= kFlagVisible;
-    name_ = s.read_string();
-    firstColor = s.read_unsigned_long_hex();
-    secondColor = s.read_unsigned_long_hex();
-    const bool firstDefault = s.read_boolean();
-    const bool secondDefault = s.read_boolean();
-    colorAreas_ = convertedColors(ev, firstColor, secondColor, firstDefault, secondDefault, true);
-  }
-  hasName_ = hasColorAreas_ = true;
+  if (storedMinorVersion_ >= kOldestNewLayout)
+    readSchemaCurrent(s);
+  else
+    readOlderLayout(s);
   rebuildColorWorkingCopy();
-  shortcutKey_ = s.read_unsigned_long();
-  if (!current && s.read_boolean()) tolqaStyles_ |= kFlagLinksAllowed;
-  opName_ = s.read_string();
-  hasOPName_ = true;
-  if (!current) {
-    s.read_unsigned_short();  // dropped
-    if (s.read_boolean()) tolqaStyles_ |= kFlagClientArea;
-    if (s.read_boolean()) tolqaStyles_ |= kFlagFrameExtension;
-    if (stored <= 0x20000) s.read_unsigned_long();  // dropped
-  }
-  eventNames_ = s.read_string();
-  subroutineNames_ = s.read_string();
-  hasEventNames_ = hasSubroutineNames_ = true;
-  extStyles_ = s.read_unsigned_long_hex();
-  if (current) {
-    tooltip_ = s.read_string();
-  } else {
-    tooltip_.clear();
-    minorVersion_ = kPWindowMinorVersion;
-  }
-  hasTooltip_ = true;
-  const std::vector<std::string> events = blankWords(eventNames_.c_str());
-  const std::vector<std::string> subroutines = blankWords(subroutineNames_.c_str());
+  const std::vector<std::string> events = blankWords(eventNames_.text.c_str());
+  const std::vector<std::string> subroutines = blankWords(subroutineNames_.text.c_str());
   for (std::size_t i = 0; i < events.size(); ++i)
     documentcalls::addLink(guido_, ev, this, events[i].c_str(), i < subroutines.size() ? subroutines[i].c_str() : "");
-  if (topParent_ != this && topParent_ && topParent_ != unattached<PWindow>()) topParent_->addName(ev, name_.c_str());
+  if (topParent_ != this && topParent_ && topParent_ != unattached<PWindow>()) topParent_->addName(ev, name_.text.c_str());
+}
+
+void PWindow::readOlderLayout(CosPersistenceStream::Stream& s) {
+  Environment* ev = ormel::ormelGetGlobalEnvironment();
+  const unsigned long stored = minorVersion_;
+  tolqaStyles_ = kFlagNewOrUpgraded;
+  if (s.read_boolean()) tolqaStyles_ |= kFlagEnabled;
+  if (s.read_boolean()) tolqaStyles_ |= kFlagVisible;
+  schemaRead(s, name_, controlkit::StoredForm::Dec);
+  const unsigned long firstColor = s.read_unsigned_long_hex();
+  const unsigned long secondColor = s.read_unsigned_long_hex();
+  const bool firstDefault = s.read_boolean();
+  const bool secondDefault = s.read_boolean();
+  schemaAssign(colorAreas_, convertedColors(ev, firstColor, secondColor, firstDefault, secondDefault, true).c_str());
+  shortcutKey_ = s.read_unsigned_long();
+  if (s.read_boolean()) tolqaStyles_ |= kFlagLinksAllowed;
+  schemaRead(s, opName_, controlkit::StoredForm::Dec);
+  s.read_unsigned_short();  // dropped
+  if (s.read_boolean()) tolqaStyles_ |= kFlagClientArea;
+  if (s.read_boolean()) tolqaStyles_ |= kFlagFrameExtension;
+  if (stored <= 0x20000) s.read_unsigned_long();  // dropped
+  schemaRead(s, eventNames_, controlkit::StoredForm::Dec);
+  schemaRead(s, subroutineNames_, controlkit::StoredForm::Dec);
+  extStyles_ = s.read_unsigned_long_hex();
+  schemaAssign(tooltip_, "");
+  minorVersion_ = kPWindowMinorVersion;
 }
 
 void PWindow::initializeAttributesFromFile(Environment* ev, PartDefinitionReader& r) {
@@ -1097,8 +1014,8 @@ void PWindow::initializeAttributesFromFile(Environment* ev, PartDefinitionReader
   if (!r.readDefinitionLong()) flags = r.longValue ? flags | kFlagVisible : flags & ~kFlagVisible;
   _set_ul_TolqaStyles(ev, flags);
   if (!r.readDefinitionString()) {
-    name_ = r.restoreDefinitionBlanks();
-    hasName_ = true;
+    name_.text = r.restoreDefinitionBlanks();
+    name_.set = true;
   }
   // A "D" leaves a colour's area at the class's default colour.
   bool firstDefault = true, secondDefault = true;
@@ -1108,7 +1025,7 @@ void PWindow::initializeAttributesFromFile(Environment* ev, PartDefinitionReader
   if (!r.readDefinitionLong()) secondDefault = r.longValue != 0;
   if (!r.readDefinitionHexLong()) second = r.hexValue;
   const std::string colors = convertedColors(ev, first, second, firstDefault, secondDefault, false);
-  hasColorAreas_ = false;
+  colorAreas_.set = false;
   _set_s_ColorAreas(ev, colors.c_str());
   rebuildColorWorkingCopy();
   if (!r.readDefinitionLong()) shortcutKey_ = static_cast<unsigned long>(r.longValue);
@@ -1116,23 +1033,6 @@ void PWindow::initializeAttributesFromFile(Environment* ev, PartDefinitionReader
   if (!r.readDefinitionString()) _set_s_OPName(ev, r.restoreDefinitionBlanks().c_str());
 }
 
-void PWindow::describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) {
-  auto hex = [](unsigned long v) { return hex8(v); };
-  out.emplace_back("MinorVersion", hex(minorVersion_));
-  out.emplace_back("Width", std::to_string(width_));
-  out.emplace_back("Height", std::to_string(height_));
-  out.emplace_back("Left", std::to_string(left_));
-  out.emplace_back("Bottom", std::to_string(bottom_));
-  out.emplace_back("Styles", hex(styles_));
-  out.emplace_back("ID", std::to_string(id_));
-  out.emplace_back("TolqaStyles", hex(tolqaStyles_));
-  out.emplace_back("PartName", name_);
-  out.emplace_back("ColorAreas", colorAreas_);
-  out.emplace_back("ShortcutKey", std::to_string(shortcutKey_));
-  out.emplace_back("LinkName", opName_);
-  out.emplace_back("EventNames", eventNames_);
-  out.emplace_back("ActionSubroutineNames", subroutineNames_);
-  out.emplace_back("ExtStyles", hex(extStyles_));
-  out.emplace_back("TooltipText", tooltip_);
-  (void)ev;
+void PWindow::describeAttributes(Environment*, std::vector<std::pair<std::string, std::string>>& out) {
+  describeSchemaAttributes(out);
 }

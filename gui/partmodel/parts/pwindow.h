@@ -14,6 +14,7 @@
 #include "gui/controlkit/parttypes.h"
 #include "gui/partmodel/objectstream.h"
 #include "gui/partmodel/ormel.h"
+#include "gui/partmodel/parts/schema.h"
 #include "gui/partmodel/persistent.h"
 #include "platform/classlib/istring.h"
 #include "platform/win/exports.h"
@@ -156,38 +157,7 @@ public:
   void makeObjectDirty(Environment* ev) override;
 
   // --- attributes
-  unsigned long _get_ul_MinorVersion(Environment* ev) const;
-  void _set_ul_MinorVersion(Environment* ev, unsigned long v);
-  long _get_l_Width(Environment* ev) const;
-  void _set_l_Width(Environment* ev, long v);
-  long _get_l_Height(Environment* ev) const;
-  void _set_l_Height(Environment* ev, long v);
-  long _get_l_Left(Environment* ev) const;
-  void _set_l_Left(Environment* ev, long v);
-  long _get_l_Bottom(Environment* ev) const;
-  void _set_l_Bottom(Environment* ev, long v);
-  unsigned long _get_ul_Styles(Environment* ev) const;
-  void _set_ul_Styles(Environment* ev, unsigned long v);
-  unsigned long _get_ul_ExtStyles(Environment* ev) const;
-  void _set_ul_ExtStyles(Environment* ev, unsigned long v);
-  unsigned long _get_ul_ID(Environment* ev) const;
-  void _set_ul_ID(Environment* ev, unsigned long v);
-  unsigned long _get_ul_TolqaStyles(Environment* ev) const;
-  void _set_ul_TolqaStyles(Environment* ev, unsigned long v);
-  unsigned long _get_ul_ShortcutKey(Environment* ev) const;
-  void _set_ul_ShortcutKey(Environment* ev, unsigned long v);
-  const char* _get_s_Name(Environment* ev) const;
-  void _set_s_Name(Environment* ev, const char* name);
-  const char* _get_s_ColorAreas(Environment* ev) const;
-  void _set_s_ColorAreas(Environment* ev, const char* areas);
-  const char* _get_s_OPName(Environment* ev) const;
-  void _set_s_OPName(Environment* ev, const char* name);
-  const char* _get_s_EventName(Environment* ev) const;
-  void _set_s_EventName(Environment* ev, const char* names);
-  const char* _get_s_ActionSubroutineName(Environment* ev) const;
-  void _set_s_ActionSubroutineName(Environment* ev, const char* names);
-  const char* _get_s_TooltipText(Environment* ev) const;
-  void _set_s_TooltipText(Environment* ev, const char* text);
+  CONTROLKIT_PWINDOW_ATTRIBUTES(PARTMODEL_SCHEMA_ACCESSOR, _)
   GUIDO* _get_p_GUIDO(Environment* ev) const;
   void _set_p_GUIDO(Environment* ev, GUIDO* document);
 
@@ -451,29 +421,13 @@ protected:
   void traceAccessor(const char* method) const;
 
 private:
-  unsigned long minorVersion_ = 0;
+  CONTROLKIT_PWINDOW_ATTRIBUTES(PARTMODEL_SCHEMA_MEMBER, _)
+  PARTMODEL_SCHEMA_STORED
+  void readSchemaHead(CosPersistenceStream::Stream& s);
+  void readSchemaCurrent(CosPersistenceStream::Stream& s);
+  // The layouts before kOldestNewLayout, after the head.
+  void readOlderLayout(CosPersistenceStream::Stream& s);
   unsigned long storedMinorVersion_ = 0;
-  long width_ = 0;
-  long height_ = 0;
-  long left_ = 0;
-  long bottom_ = 0;
-  unsigned long styles_ = 0;
-  unsigned long id_ = 0;
-  unsigned long tolqaStyles_ = 0;
-  std::string name_;
-  bool hasName_ = false;
-  std::string colorAreas_;
-  bool hasColorAreas_ = false;
-  unsigned long shortcutKey_ = 0;
-  std::string opName_;
-  bool hasOPName_ = false;
-  unsigned long extStyles_ = 0;
-  std::string eventNames_;
-  bool hasEventNames_ = false;
-  std::string subroutineNames_;
-  bool hasSubroutineNames_ = false;
-  std::string tooltip_;
-  bool hasTooltip_ = false;
   GUIDO* guido_ = unattached<GUIDO>();
   QWidget* iWindow_ = nullptr;
   QWidget* iwOwner_ = nullptr;

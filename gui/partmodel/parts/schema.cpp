@@ -38,6 +38,20 @@ void schemaRead(CosPersistenceStream::Stream& s, unsigned short& v, StoredForm) 
 
 std::string schemaDescribe(unsigned short v, StoredForm) { return std::to_string(v); }
 
+void schemaWrite(CosPersistenceStream::Stream& s, char v, StoredForm) { s.write_char(v); }
+
+void schemaRead(CosPersistenceStream::Stream& s, char& v, StoredForm) { v = s.read_char(); }
+
+std::string schemaDescribe(char v, StoredForm) { return v ? std::string(1, v) : std::string(); }
+
+void schemaWrite(CosPersistenceStream::Stream& s, const std::string& v, StoredForm) { s.write_string(v); }
+
+void schemaRead(CosPersistenceStream::Stream& s, std::string& v, StoredForm) { v = s.read_string(); }
+
+std::string schemaDescribe(const std::string& v, StoredForm) { return v; }
+
+void appendSchemaItem(IString& text, LineItem, const std::string& v, unsigned long) { appendTextItem(text, v.c_str()); }
+
 std::string schemaDescribe(const SchemaText& v, StoredForm) { return v.text; }
 
 std::string schemaDescribe(unsigned long v, StoredForm form) {
@@ -64,6 +78,15 @@ void appendSchemaItem(IString& text, LineItem kind, bool v, unsigned long bit) {
 
 void appendSchemaItem(IString& text, LineItem, long v, unsigned long) { appendNumber(text, v); }
 
+void appendSchemaItem(IString& text, LineItem kind, unsigned short v, unsigned long bit) {
+  appendSchemaItem(text, kind, static_cast<unsigned long>(v), bit);
+}
+
+void appendSchemaItem(IString& text, LineItem, char v, unsigned long) {
+  const char item[2] = {v, '\0'};
+  appendTextItem(text, v ? item : nullptr);
+}
+
 std::string schemaName(const char* label) {
   std::string name = label;
   if (!name.empty() && name.back() == '=') name.pop_back();
@@ -72,6 +95,15 @@ std::string schemaName(const char* label) {
   if (const std::size_t second = name.find('_', 1); name.front() == '_' && second != std::string::npos)
     name = name.substr(second + 1);
   return name;
+}
+
+std::vector<ormel::MethodSpec> schemaSlots(std::initializer_list<std::pair<unsigned, ormel::MethodSpec>> slotted) {
+  std::vector<ormel::MethodSpec> methods;
+  for (const auto& [slot, method] : slotted) {
+    if (methods.size() < slot) methods.resize(slot, ormel::MethodSpec{"", nullptr});
+    methods[slot - 1] = method;
+  }
+  return methods;
 }
 
 std::vector<const char*> schemaLabels(std::initializer_list<const char*> labels) {

@@ -248,11 +248,7 @@ IString KAPESSubfileEntryField::getAttributesAsString(Environment* ev) {
   IString text;
   appendHead(this, text, ev);
   getEntryFieldAttributes(this, text, ev);
-  appendNumber(text, _get_us_ValidityCheck(ev));
-  appendNumber(text, _get_us_CompareOp(ev));
-  appendTextItem(text, checkText(kCompareValue));
-  appendTextItem(text, checkText(kRangeMin));
-  appendTextItem(text, checkText(kRangeMax));
+  getEntryCheckAttributes(this, text, ev);
   const char* name = _get_s_Name(ev);
   text += IString(std::string(name ? name : "") + " ");
   std::string lines[3];

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/objectstream.h"
+#include "gui/partmodel/parts/containerpart.h"
 #include "gui/partmodel/tests/partfixtures.h"
 
 using namespace parttest;
@@ -93,6 +95,39 @@ TEST_F(Parts, EveryPartTypeHasItsClassAndTheGraphSampleNameFindsTheGraph) {
     EXPECT_EQ(part->metaclassObject()->getControlID(env()), row.type);
   }
   EXPECT_EQ(findPartClass(env(), nullptr, "KAPES VantrelSimpleGraphSample", 43000), KAPESGraphNewClass(0, 0));
+}
+
+// The accessors stand at the slots of their class's method table (from 1),
+// where it orders them otherwise than the stream, and the class's other
+// methods around them.
+TEST_F(Parts, AccessorsTakeTheirMethodSlots) {
+  struct Case {
+    const char* className;
+    const char* method;
+    std::size_t slot;
+  };
+  const Case cases[] = {
+      {"PFormatTextWindow", "_get_us_DataType", 1},        {"PFormatTextWindow", "_set_us_DBEditCodeParm", 24},
+      {"PFormatTextWindow", "_get_s_EditWord", 25},        {"PFormatTextWindow", "_get_c_DecimalSymbol", 29},
+      {"PFormatTextWindow", "_set_s_CurrencySymbol", 34},  {"PFormatTextWindow", "_set_s_OutputCurrencySym", 36},
+      {"PFormatEntryWindow", "_get_s_CompareValue", 7},    {"PFormatEntryWindow", "_set_s_ValidationMessage", 20},
+      {"PMultTextWindow", "_get_c_KeySeparator", 6},       {"PDBWindow", "_set_s_DBRefField", 2},
+      {"KAPESSlider", "_get_l_Min", 5},                    {"KAPESSlider", "_set_l_Max", 8},
+      {"KAPESSlider", "setTickText", 11},                  {"KAPESDDEClient", "_get_s_ApplicationName", 1},
+      {"KAPESDDEClient", "_set_s_DDEParentItemList", 6},   {"KAPESContainerControl", "_get_ul_HSpacing", 5},
+      {"KAPESContainerControl", "_set_ul_Attributes", 14}, {"KAPESContainerControl", "setColumnAttributes", 22},
+      {"KAPESSubfile", "_get_ul_SubfileStyles", 11},       {"KAPESSubfile", "getSelection", 13},
+      {"KAPESSubfile", "_set_s_LastRecTipText", 25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.className) + "::" + c.method);
+    ormel::OrmelClass* cls = ormel::OrmelClassMgrObject()->findClass(c.className);
+    ASSERT_NE(cls, nullptr);
+    const ormel::MethodToken token = cls->tokenOf(c.method);
+    ASSERT_NE(token, nullptr);
+    EXPECT_EQ(token->introducer, cls);
+    EXPECT_EQ(token->slot + 1, c.slot);
+  }
 }
 
 TEST_F(Parts, NewPartGetsItsDefaultsAndNameFromItsIdentifier) {
@@ -193,6 +228,85 @@ TEST_F(Parts, TreeRoundTripsThroughBothFormsUnchanged) {
   }
   EXPECT_EQ(doc->links, (std::vector<std::string>{"Press=Press1", "Press=Press1"})) << "one link a read";
   ormel::ormelFree(doc, env());
+}
+
+// A container's columns follow its count, each under its own keyword
+// table, and read back whole in both forms.
+TEST_F(Parts, ContainerColumnsKeepTheirFieldsInTheStream) {
+  PartPtr<KAPESContainerControl> container(newPart<KAPESContainerControl>("KAPESContainerControl", 5));
+  container->makeNewColumn(env(), 3, "Name", 90, 1, 2, -1, false);
+  container->makeNewColumn(env(), 4, "pin.ico", 30, 0, 6, -1, false);
+  for (bool text : {false, true}) {
+    SCOPED_TRACE(text ? "text" : "binary");
+    std::unique_ptr<P1Stream> out = streamOf(host, text);
+    container->externalize_to_stream(*out);
+    const std::string content = out->content();
+    if (text) {
+      const std::vector<std::string> all = lines(content);
+      const auto count = std::find(all.begin(), all.end(), "[Count]=2");
+      ASSERT_NE(count, all.end());
+      EXPECT_EQ(std::vector<std::string>(count + 1, all.end()),
+                (std::vector<std::string>{"[ColumnType]=3", "[ColumnWidth]=90", "[HeadingStyle]=1", "[DataStyle]=2",
+                                          "[TextOrFileName]=Name", "[ColumnType]=4", "[ColumnWidth]=30",
+                                          "[HeadingStyle]=0", "[DataStyle]=6", "[TextOrFileName]=pin.ico"}));
+    }
+    std::unique_ptr<P1Stream> in = streamOf(host, text);
+    in->set_buffer(content.data(), static_cast<long>(content.size()));
+    PartPtr<KAPESContainerControl> copy(makePart<KAPESContainerControl>("KAPESContainerControl"));
+    copy->ormelpActivatedBeforeRead(nullptr);
+    copy->internalize_from_stream(*in);
+    EXPECT_FALSE(host.exceptionPending());
+    EXPECT_EQ(dumpOf(copy.get()), dumpOf(container.get()));
+  }
+}
+
+// An entry field of the layouts before the output currency symbol
+// (0x80000), the validation message (0x60000) and the designer's drag and
+// drop flags (0x50000, a flag word after the field name) keeps the
+// defaults of what its stream lacks and reads to the stream's end.
+TEST_F(Parts, EntryFieldsOfOlderLayoutsKeepTheDefaultsOfWhatTheyLack) {
+  struct Case {
+    unsigned long version;
+    bool message;
+    bool flagWord;
+  };
+  for (const Case& c : {Case{0x80000, true, false}, Case{0x60000, false, false}, Case{0x50000, false, true}}) {
+    SCOPED_TRACE(c.version);
+    PartPtr<PFormatEntryWindow> old(newPart<PFormatEntryWindow>("KAPESEntryField", 2));
+    old->_set_ul_MinorVersion(env(), c.version);
+    old->_set_ul_TolqaStyles(env(), old->_get_ul_TolqaStyles(env()) & ~0xC00ul);
+    P1Stream out(host);
+    old->PTextWindow::externalize_to_stream(out);
+    out.write_string("CUSTNO");
+    if (c.flagWord) out.write_unsigned_long(0x3);
+    for (unsigned short v : {2, 7, 1, 3, 5, 0, 1}) out.write_unsigned_short(v);
+    out.write_char('J');
+    out.write_unsigned_short(3);
+    out.write_unsigned_short(2);
+    out.write_char('K');
+    out.write_unsigned_short(1);
+    for (const char* t : {"EUR", "0 .", "0  ."}) out.write_string(t);
+    out.write_char(',');
+    out.write_char('.');
+    for (unsigned short v : {1, 4, 3}) out.write_unsigned_short(v);
+    for (const char* t : {"10", "11", "1", "2", "99", "98"}) out.write_string(t);
+    if (c.message) out.write_string("Out of range");
+    const std::string content = out.content();
+    PartPtr<PFormatEntryWindow> back = readBinary<PFormatEntryWindow>(host, "KAPESEntryField", content);
+    EXPECT_FALSE(host.exceptionPending());
+    EXPECT_STREQ(back->_get_s_DBRefField(env()), "CUSTNO");
+    EXPECT_EQ(back->_get_ul_TolqaStyles(env()) & 0xC00, c.flagWord ? 0xC00u : 0u);
+    EXPECT_EQ(back->_get_us_DataLength(env()), 7);
+    EXPECT_EQ(back->_get_c_DBEditCode(env()), 'K');
+    EXPECT_STREQ(back->_get_s_CurrencySymbol(env()), "EUR");
+    EXPECT_STREQ(back->_get_s_DBEditWord(env()), "0  .");
+    EXPECT_EQ(back->_get_c_ThousandSeparator(env()), '.');
+    EXPECT_STREQ(back->_get_s_OutputCurrencySym(env()), "");
+    EXPECT_EQ(back->_get_us_CompareOp(env()), 4);
+    EXPECT_STREQ(back->_get_s_DBRangeMax(env()), "98");
+    EXPECT_STREQ(back->_get_s_ValidationMessage(env()), c.message ? "Out of range" : "");
+    EXPECT_EQ(back->_get_ul_MinorVersion(env()), kFormatMinorVersion);
+  }
 }
 
 // An older stream of a part, written value by value as the older layout has them.

@@ -62,8 +62,7 @@ struct CheckTraits {
     a.enabled = r.flag();
     a.visible = r.flag();
     readColors(r, a);
-    a.addLink = r.text();
-    a.allowLink = r.flag();
+    CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
     a.label = r.text();
     readFontGroup(r, a.versionMajor, a);
     a.checked = r.flag();
@@ -86,7 +85,7 @@ struct ComboBoxTraits {
       {"ALLOWLINK", &A::allowLink},   {"STYLES", &A::styles},         {"VISIBLE", &A::visible},
       {"DRAGENABLE", &A::dragEnable}, {"DROPENABLE", &A::dropEnable}, {"ENABLED", &A::enabled},
       PARTRUN_FONT_ROWS,              {"DEFAULTBACKCOLOR", &A::defaultBackColor},
-      {"DEFAULTFORECOLOR", &A::defaultForeColor}, {"DATALENGTH", &A::dataLength}};
+      {"DEFAULTFORECOLOR", &A::defaultForeColor}, CONTROLKIT_COMBOBOX_LINE(PARTRUN_LINE_ULONG_ROW, _)};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS, {"FORECOLOR", &A::foreColor},
                                                         {"BACKCOLOR", &A::backColor}};
   static constexpr QueryRow<A, IString> kString[] = {{"ADDLINK", &A::addLink}, {"FONTNAME", &A::fontName}};
@@ -112,24 +111,11 @@ struct ComboBoxTraits {
     a.enabled = r.flag();
     a.visible = r.flag();
     readColors(r, a);
-    a.addLink = r.text();
-    a.allowLink = r.flag();
+    CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
     readFontGroup(r, major, a);
-    a.dragEnable = r.flag();
-    a.dropEnable = r.flag();
+    CONTROLKIT_DRAGDROP_LINE(PARTRUN_LINE_READ, _)
     readTexts(r, r.unsignedNumber(), a.values);
-    if (major >= 3) {
-      a.separator1Enabled = r.flag();
-      a.separator1 = r.text();
-    }
-    if (major >= 4) {
-      a.comboFlag1 = r.flag();
-      a.comboFlag2 = r.flag();
-      a.ioField = r.flag();
-      a.dataLength = r.unsignedNumber();
-      a.separator2Enabled = r.flag();
-      a.separator2 = r.text();
-    }
+    CONTROLKIT_COMBOBOX_LINE(PARTRUN_LINE_READ, _)
   }
 };
 
@@ -154,21 +140,12 @@ struct ListBoxTraits {
     a.backColor = 0;
     if (major >= 4) readColorPair(r, a.defaultBackColor, a.backColor);
     readColorPair(r, a.defaultForeColor, a.foreColor);
-    a.addLink = r.text();
-    a.allowLink = r.flag();
+    CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
     readFontGroup(r, major, a);
-    a.dragEnable = r.flag();
-    a.dropEnable = r.flag();
+    CONTROLKIT_DRAGDROP_LINE(PARTRUN_LINE_READ, _)
     a.extSelect = r.flag();
     a.multSelect = r.flag();
-    if (major >= 3) {
-      a.separator1Enabled = r.flag();
-      a.separator1 = r.text();
-    }
-    if (major >= 4) {
-      a.separator2Enabled = r.flag();
-      a.separator2 = r.text();
-    }
+    CONTROLKIT_LISTBOX_LINE(PARTRUN_LINE_READ, _)
   }
 };
 
@@ -192,8 +169,7 @@ struct MultiLineEditTraits {
     a.visible = r.flag();
     readColors(r, a);
     readFontGroup(r, major, a);
-    a.dragEnable = r.flag();
-    a.dropEnable = r.flag();
+    CONTROLKIT_DRAGDROP_LINE(PARTRUN_LINE_READ, _)
     a.readOnly = r.flag();
     a.textLimit = r.unsignedNumber();
     (void)r.flag();  // stands in every record; nothing uses it
@@ -232,8 +208,7 @@ struct SliderTraits {
     a.enabled = r.flag();
     a.visible = r.flag();
     readColors(r, a);
-    a.addLink = r.text();
-    a.allowLink = r.flag();
+    CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
     readFontGroup(r, a.versionMajor, a);
     a.minimum = r.signedNumber();
     a.maximum = r.signedNumber();
@@ -264,8 +239,7 @@ struct SpinButtonTraits {
     a.defaultBackColor = 1;
     if (major >= 3) readColorPair(r, a.defaultBackColor, a.backColor);
     readColorPair(r, a.defaultForeColor, a.foreColor);
-    a.addLink = r.text();
-    a.allowLink = r.flag();
+    CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
     readFontGroup(r, major, a);
     a.readOnly = r.flag();
     a.spinKind = r.flag();
@@ -290,8 +264,7 @@ struct GroupBoxTraits {
     // Records of major versions 3 and 4 were written without a colour.
     a.defaultForeColor = 1;
     if (major <= 2 || major >= 5) readColorPair(r, a.defaultForeColor, a.foreColor);
-    a.addLink = r.text();
-    a.allowLink = r.flag();
+    CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
     a.label = r.text();
     readFontGroup(r, major, a);
   }
@@ -314,8 +287,7 @@ struct ImageTraits {
     a.enabled = r.flag();
     a.visible = r.flag();
     readColorPair(r, a.defaultBackColor, a.backColor);
-    a.addLink = r.text();
-    a.allowLink = r.flag();
+    CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
     CONTROLKIT_IMAGE_LINE(PARTRUN_LINE_READ, _)
   }
 };

@@ -17,17 +17,17 @@ struct CheckAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPi
 };
 
 struct ComboBoxAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece {
-  IString addLink, separator1, separator2;
-  std::uint32_t allowLink = 0, visible = 1, dragEnable = 0, dropEnable = 0, enabled = 1, namedValueCount = 0,
-                separator1Enabled = 0, comboFlag1 = 0, comboFlag2 = 0, ioField = 0, dataLength = 0,
-                separator2Enabled = 0;
+  IString addLink;
+  std::uint32_t allowLink = 0, visible = 1, dragEnable = 0, dropEnable = 0, enabled = 1, namedValueCount = 0;
+  CONTROLKIT_COMBOBOX_LINE(PARTRUN_LINE_MEMBER, _)
   std::vector<IString> values;
 };
 
 struct ListBoxAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece {
-  IString addLink, separator1, separator2;
+  IString addLink;
   std::uint32_t visible = 1, enabled = 1, allowLink = 0, dragEnable = 0, dropEnable = 0, extSelect = 0,
-                multSelect = 0, namedValueCount = 0, separator1Enabled = 0, separator2Enabled = 0;
+                multSelect = 0, namedValueCount = 0;
+  CONTROLKIT_LISTBOX_LINE(PARTRUN_LINE_MEMBER, _)
 };
 
 struct MultiLineEditAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece {

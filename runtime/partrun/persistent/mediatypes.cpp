@@ -22,8 +22,7 @@ struct AudioTraits {
       a.width = r.extent();
       a.height = r.extent();
     }
-    a.addLink = r.text();
-    a.allowLink = r.flag();
+    CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
     CONTROLKIT_AUDIO_LINE(PARTRUN_LINE_READ, _)
     a.visible = r.flag();
   }
@@ -46,8 +45,7 @@ struct MediaPanelTraits {
     a.enabled = r.flag();
     a.visible = r.flag();
     readColorPair(r, a.defaultBackColor, a.backColor);
-    a.addLink = r.text();
-    a.allowLink = r.flag();
+    CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
     CONTROLKIT_MEDIAPANEL_LINE(PARTRUN_LINE_READ, _)
   }
 };

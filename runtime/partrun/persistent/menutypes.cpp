@@ -47,8 +47,7 @@ struct MenuItemTraits {
     const std::uint32_t major = a.versionMajor;
     readStyles(r, major, a);
     a.enabled = r.flag();
-    a.addLink = r.text();
-    a.allowLink = r.flag();
+    CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
     a.label = r.text();
     a.accelerator = major >= 6 ? r.unsignedNumber() : 0;
     if (major <= 2) (void)r.flag();  // a flag of older records nothing uses
@@ -95,8 +94,7 @@ struct TimerTraits {
     a.left = r.extent();
     a.bottom = r.extent();
     a.visible = r.flag();
-    a.addLink = r.text();
-    a.allowLink = r.flag();
+    CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
     CONTROLKIT_TIMER_LINE(PARTRUN_LINE_READ, _)
   }
 };

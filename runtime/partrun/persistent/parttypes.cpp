@@ -17,19 +17,16 @@ struct EntryFieldTraits {
   static constexpr const char* kTypeName = "KAPESEntryField";
   static constexpr const char* kIoField = "TEXT";
   using A = EntryFieldAttributes;
-  static constexpr QueryRow<A, std::uint32_t> kULong[] = {PARTRUN_ULONG_ROWS, 
-      {"ALLOWLINK", &A::allowLink},   {"AUTOSCROLL", &A::autoScroll}, {"DATATYPE", &A::dataType},
-      {"DRAGENABLE", &A::dragEnable}, {"DROPENABLE", &A::dropEnable}, {"ENABLED", &A::enabled},
-      {"READONLY", &A::readOnly},     {"AUTOSELECT", &A::autoSelect}, {"CAPSLOCK", &A::capsLock},
-      {"FIELDEXIT", &A::fieldExit},   {"TEXTLIMIT", &A::textLimit},   {"VISIBLE", &A::visible},
-      {"DATALENGTH", &A::dataLength}, {"DECIMALS", &A::decimals},     {"EDIT", &A::edit},
-      {"EDITPARM", &A::editParm},     {"VALIDCHECK", &A::validCheck}, {"COMPAREOP", &A::compareOp}};
+  static constexpr QueryRow<A, std::uint32_t> kULong[] = {PARTRUN_ULONG_ROWS,
+      {"ALLOWLINK", &A::allowLink},   {"AUTOSCROLL", &A::autoScroll}, {"DRAGENABLE", &A::dragEnable},
+      {"DROPENABLE", &A::dropEnable}, {"ENABLED", &A::enabled},       {"READONLY", &A::readOnly},
+      {"AUTOSELECT", &A::autoSelect}, {"CAPSLOCK", &A::capsLock},     {"FIELDEXIT", &A::fieldExit},
+      {"TEXTLIMIT", &A::textLimit},   {"VISIBLE", &A::visible},
+      CONTROLKIT_FORMATTEXTWINDOW_LINE(PARTRUN_LINE_ULONG_ROW, _) CONTROLKIT_FORMATENTRYWINDOW_LINE(PARTRUN_LINE_ULONG_ROW, _)};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_LONG_ROWS};
-  static constexpr QueryRow<A, IString> kString[] = {{"FONTNAME", &A::fontName}, 
-      {"ADDLINK", &A::addLink},         {"TEXT", &A::text},         {"EDITCODE", &A::editCode},
-      {"EDITWORD", &A::editWord},       {"CURRENCYSY", &A::currencySymbol}, {"DECIMALSY", &A::decimalSymbol},
-      {"THOUSANDSY", &A::thousandsSymbol}, {"COMPVAL", &A::compVal}, {"RANGEMIN", &A::rangeMin},
-      {"RANGEMAX", &A::rangeMax}};
+  static constexpr QueryRow<A, IString> kString[] = {{"FONTNAME", &A::fontName},
+      {"ADDLINK", &A::addLink}, {"TEXT", &A::text},
+      CONTROLKIT_FORMATTEXTWINDOW_LINE(PARTRUN_LINE_STRING_ROW, _) CONTROLKIT_FORMATENTRYWINDOW_LINE(PARTRUN_LINE_STRING_ROW, _)};
 
   static void read(RecordReader& r, A& a) {
     const std::uint32_t major = a.versionMajor;
@@ -38,29 +35,12 @@ struct EntryFieldTraits {
     a.enabled = r.flag();
     a.visible = r.flag();
     readColors(r, a);
-    a.addLink = r.text();
-    a.allowLink = r.flag();
+    CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
     a.text = r.text();
     readFontGroup(r, major, a);
-    a.dragEnable = r.flag();
-    a.dropEnable = r.flag();
-    a.dataType = r.flag();
-    a.dataLength = r.unsignedNumber();
-    a.decimals = r.unsignedNumber();
-    a.edit = r.unsignedNumber();
-    a.editCode = r.text();
-    a.editParm = r.unsignedNumber();
-    a.editWord = r.text();
-    a.currencySymbol = r.text();
-    a.decimalSymbol = r.text();
-    a.thousandsSymbol = r.text();
-    a.outputCurrencySym = IString();
-    if (major >= 4) a.outputCurrencySym = r.text();
-    a.validCheck = r.flag();
-    a.compareOp = r.unsignedNumber();
-    a.compVal = r.text();
-    a.rangeMin = r.text();
-    a.rangeMax = r.text();
+    CONTROLKIT_DRAGDROP_LINE(PARTRUN_LINE_READ, _)
+    CONTROLKIT_FORMATTEXTWINDOW_LINE(PARTRUN_LINE_READ, _)
+    CONTROLKIT_FORMATENTRYWINDOW_LINE(PARTRUN_LINE_READ, _)
     if (major >= 3) a.validationMessage = r.text();
     a.autoScroll = r.flag();
     a.textLimit = r.unsignedNumber();
@@ -126,8 +106,7 @@ struct PushButtonTraits {
     a.enabled = r.flag();
     a.visible = r.flag();
     readColors(r, a);
-    a.addLink = r.text();
-    a.allowLink = r.flag();
+    CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
     a.label = r.text();
     readFontGroup(r, major, a);
     a.border = r.flag();
@@ -140,15 +119,12 @@ struct StaticTextTraits {
   static constexpr const char* kTypeName = "KAPESStaticText";
   static constexpr const char* kIoField = "LABEL";
   using A = StaticTextAttributes;
-  static constexpr QueryRow<A, std::uint32_t> kULong[] = {PARTRUN_ULONG_ROWS, 
-      {"ALLOWLINK", &A::allowLink},   {"DRAGENABLE", &A::dragEnable}, {"DROPENABLE", &A::dropEnable},
-      {"VISIBLE", &A::visible},       {"DATATYPE", &A::dataType},     {"DATALENGTH", &A::dataLength},
-      {"DECIMALS", &A::decimals},     {"EDIT", &A::edit},             {"EDITPARM", &A::editParm}};
+  static constexpr QueryRow<A, std::uint32_t> kULong[] = {PARTRUN_ULONG_ROWS,
+      {"ALLOWLINK", &A::allowLink}, {"DRAGENABLE", &A::dragEnable}, {"DROPENABLE", &A::dropEnable},
+      {"VISIBLE", &A::visible}, CONTROLKIT_FORMATTEXTWINDOW_LINE(PARTRUN_LINE_ULONG_ROW, _)};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_LONG_ROWS};
-  static constexpr QueryRow<A, IString> kString[] = {{"FONTNAME", &A::fontName}, 
-      {"ADDLINK", &A::addLink},       {"LABEL", &A::label},           {"EDITCODE", &A::editCode},
-      {"EDITWORD", &A::editWord},     {"CURRENCYSY", &A::currencySymbol}, {"DECIMALSY", &A::decimalSymbol},
-      {"THOUSANDSY", &A::thousandsSymbol}};
+  static constexpr QueryRow<A, IString> kString[] = {{"FONTNAME", &A::fontName},
+      {"ADDLINK", &A::addLink}, {"LABEL", &A::label}, CONTROLKIT_FORMATTEXTWINDOW_LINE(PARTRUN_LINE_STRING_ROW, _)};
 
   static void read(RecordReader& r, A& a) {
     const std::uint32_t major = a.versionMajor;
@@ -158,24 +134,11 @@ struct StaticTextTraits {
     if (major >= 3) a.enabled = r.flag();
     a.visible = r.flag();
     readColors(r, a);
-    a.addLink = r.text();
-    a.allowLink = r.flag();
+    CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
     a.label = r.text();
     readFontGroup(r, major, a);
-    a.dragEnable = r.flag();
-    a.dropEnable = r.flag();
-    a.dataType = r.flag();
-    a.dataLength = r.unsignedNumber();
-    a.decimals = r.unsignedNumber();
-    a.edit = r.unsignedNumber();
-    a.editCode = r.text();
-    a.editParm = r.unsignedNumber();
-    a.editWord = r.text();
-    a.currencySymbol = r.text();
-    a.decimalSymbol = r.text();
-    a.thousandsSymbol = r.text();
-    a.formatText = IString();
-    if (major >= 4) a.formatText = r.text();
+    CONTROLKIT_DRAGDROP_LINE(PARTRUN_LINE_READ, _)
+    CONTROLKIT_FORMATTEXTWINDOW_LINE(PARTRUN_LINE_READ, _)
   }
 };
 

@@ -2,6 +2,7 @@
 // type's attribute record, which the type's creator reads in place.
 #pragma once
 
+#include "runtime/partrun/persistent/lineitems.h"
 #include "runtime/partrun/persistent/pcontrolbase.h"
 
 namespace partrun {
@@ -35,12 +36,12 @@ private:
 };
 
 struct EntryFieldAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece {
-  IString addLink, text, editCode, editWord, currencySymbol, decimalSymbol, thousandsSymbol, outputCurrencySym,
-      compVal, rangeMin, rangeMax, validationMessage;
-  std::uint32_t allowLink = 0, autoScroll = 0, dataType = 0, dragEnable = 0, dropEnable = 0, enabled = 1,
-                readOnly = 0, autoSelect = 0, capsLock = 0, fieldExit = 0, formatOnExit = 0, validateOnExit = 0,
-                extraStyle = 0, textLimit = 0, visible = 1, dataLength = 0, decimals = 0, edit = 0, editParm = 0,
-                validCheck = 0, compareOp = 0, namedValueCount = 0;
+  IString addLink, text, validationMessage;
+  CONTROLKIT_FORMATTEXTWINDOW_LINE(PARTRUN_LINE_MEMBER, _)
+  CONTROLKIT_FORMATENTRYWINDOW_LINE(PARTRUN_LINE_MEMBER, _)
+  std::uint32_t allowLink = 0, autoScroll = 0, dragEnable = 0, dropEnable = 0, enabled = 1, readOnly = 0,
+                autoSelect = 0, capsLock = 0, fieldExit = 0, formatOnExit = 0, validateOnExit = 0, extraStyle = 0,
+                textLimit = 0, visible = 1, namedValueCount = 0;
 };
 
 struct FrameWindowAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece {
@@ -56,9 +57,9 @@ struct PushButtonAttributes : VersionPiece, FontPiece, StylePiece, Placement, Co
 };
 
 struct StaticTextAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece {
-  IString addLink, label, editCode, editWord, currencySymbol, decimalSymbol, thousandsSymbol, formatText;
-  std::uint32_t allowLink = 0, dragEnable = 0, dropEnable = 0, enabled = 1, visible = 1, dataType = 0,
-                dataLength = 0, decimals = 0, edit = 0, editParm = 0, namedValueCount = 0;
+  IString addLink, label;
+  CONTROLKIT_FORMATTEXTWINDOW_LINE(PARTRUN_LINE_MEMBER, _)
+  std::uint32_t allowLink = 0, dragEnable = 0, dropEnable = 0, enabled = 1, visible = 1, namedValueCount = 0;
 };
 
 struct EntryFieldTraits;

@@ -8,6 +8,7 @@
 
 #include "gui/controlkit/definitionstext.h"
 #include "gui/controlkit/extent.h"
+#include "runtime/partrun/persistent/lineitems.h"
 
 namespace partrun {
 
@@ -276,23 +277,16 @@ void readColorPair(RecordReader& reader, std::uint32_t& defaultFlag, std::int32_
 }
 
 void readFontGroup(RecordReader& reader, std::uint32_t major, FontPiece& font) {
-  font.defaultFont = reader.flag();
-  font.fontName = reader.text();
   FontPiece read;
-  read.fontBold = reader.flag();
-  read.fontItalic = reader.flag();
-  read.fontSize = reader.unsignedNumber();
-  read.fontStrike = reader.flag();
-  read.fontUnder = reader.flag();
-  if (major >= 2) {
-    read.fontExtra1 = reader.flag();
-    read.fontExtra2 = reader.flag();
-    read.fontExtra3 = reader.flag();
-  }
-  if (font.defaultFont == 0) {
-    read.defaultFont = font.defaultFont;
-    read.fontName = font.fontName;
+#define PARTRUN_FONT_READ(C, field, bit, rtName, rtRead, rtMember, rtSince) \
+  readLineItem(reader, controlkit::LineItem::rtRead, major, rtSince, C.rtMember);
+  CONTROLKIT_FONT_LINE(PARTRUN_FONT_READ, read)
+#undef PARTRUN_FONT_READ
+  if (read.defaultFont == 0) {
     font = read;
+  } else {
+    font.defaultFont = read.defaultFont;
+    font.fontName = read.fontName;
   }
 }
 

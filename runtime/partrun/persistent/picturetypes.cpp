@@ -82,8 +82,7 @@ struct GraphicPushButtonTraits {
     readPlacementAndStyles(r, a);
     a.enabled = r.flag();
     a.visible = r.flag();
-    a.addLink = r.text();
-    a.allowLink = r.flag();
+    CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
     a.border = r.flag();
     a.helpEnable = r.flag();
     CONTROLKIT_GRAPHICPUSHBUTTON_LINE(PARTRUN_LINE_READ, _)

@@ -42,8 +42,7 @@ struct SubfileTraits {
       readColorPair(r, a.defaultHeadingColor0, a.headingColor0);
       readColorPair(r, a.defaultHeadingColor1, a.headingColor1);
     }
-    a.addLink = r.text();
-    a.allowLink = r.flag();
+    CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
     a.selection = r.unsignedNumber();
     a.columnHeadings = r.unsignedNumber();
     a.horizontal = r.flag();
@@ -76,15 +75,11 @@ struct SubfileEntryFieldTraits {
   static constexpr Trailer kTrailer = Trailer::None;
   using A = SubfileEntryFieldAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
-      {"HIDDEN", &A::hidden},         {"READONLY", &A::readOnly},   {"HDGALIGN", &A::hdgAlign},
-      {"DATAALIGN", &A::dataAlign},   {"DATATYPE", &A::dataType},   {"DATALENGTH", &A::dataLength},
-      {"DECIMALS", &A::decimals},     {"EDIT", &A::edit},           {"EDITPARM", &A::editParm},
-      {"VALIDCHECK", &A::validCheck}, {"COMPAREOP", &A::compareOp}};
+      {"HIDDEN", &A::hidden}, {"READONLY", &A::readOnly}, {"HDGALIGN", &A::hdgAlign}, {"DATAALIGN", &A::dataAlign},
+      CONTROLKIT_FORMATTEXTWINDOW_LINE(PARTRUN_LINE_ULONG_ROW, _) CONTROLKIT_FORMATENTRYWINDOW_LINE(PARTRUN_LINE_ULONG_ROW, _)};
   static constexpr QueryRow<A, IString> kString[] = {
-      {"FIELDNAME", &A::fieldName},       {"HEADING", &A::heading},         {"EDITCODE", &A::editCode},
-      {"EDITWORD", &A::editWord},         {"CURRENCYSY", &A::currencySymbol}, {"DECIMALSY", &A::decimalSymbol},
-      {"THOUSANDSY", &A::thousandsSymbol}, {"COMPVAL", &A::compVal},        {"RANGEMIN", &A::rangeMin},
-      {"RANGEMAX", &A::rangeMax}};
+      {"FIELDNAME", &A::fieldName}, {"HEADING", &A::heading},
+      CONTROLKIT_FORMATTEXTWINDOW_LINE(PARTRUN_LINE_STRING_ROW, _) CONTROLKIT_FORMATENTRYWINDOW_LINE(PARTRUN_LINE_STRING_ROW, _)};
 
   static bool moreString(const A& a, std::string_view name, std::uint32_t index, IString& held) {
     if (name != "VALUES") return false;
@@ -94,22 +89,8 @@ struct SubfileEntryFieldTraits {
   // Every number of this record reads unsigned: a stored -1 is all bits set.
   static void read(RecordReader& r, A& a) {
     const std::uint32_t major = a.versionMajor;
-    a.dataType = r.flag();
-    a.dataLength = r.unsignedNumber();
-    a.decimals = r.unsignedNumber();
-    a.edit = r.unsignedNumber();
-    a.editCode = r.text();
-    a.editParm = r.unsignedNumber();
-    a.editWord = r.text();
-    a.currencySymbol = r.text();
-    a.decimalSymbol = r.text();
-    a.thousandsSymbol = r.text();
-    if (major >= 4) a.version4Text = r.text();
-    a.validCheck = r.flag();
-    a.compareOp = r.unsignedNumber();
-    a.compVal = r.text();
-    a.rangeMin = r.text();
-    a.rangeMax = r.text();
+    CONTROLKIT_FORMATTEXTWINDOW_LINE(PARTRUN_LINE_READ, _)
+    CONTROLKIT_FORMATENTRYWINDOW_LINE(PARTRUN_LINE_READ, _)
     a.fieldName = r.word();
     a.headingLines = major >= 2 ? r.unsignedNumber() : 1;
     a.heading = r.text();
@@ -155,8 +136,7 @@ struct MessageSubfileTraits {
     if (major >= 3) readColorPair(r, a.defaultBackColor, a.backColor);
     readColorPair(r, a.defaultForeColor, a.foreColor);
     readFontGroup(r, major, a);
-    a.dragEnable = r.flag();
-    a.dropEnable = r.flag();
+    CONTROLKIT_DRAGDROP_LINE(PARTRUN_LINE_READ, _)
   }
 };
 

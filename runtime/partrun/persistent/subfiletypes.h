@@ -24,11 +24,11 @@ struct SubfileAttributes : VersionPiece, FontPiece, StylePiece, Placement, Color
 };
 
 struct SubfileEntryFieldAttributes : VersionPiece {
-  IString fieldName, heading, heading2, heading3, editCode, editWord, currencySymbol, decimalSymbol,
-      thousandsSymbol, version4Text, compVal, rangeMin, rangeMax, version3Text;
-  std::uint32_t headingLines = 1, hidden = 0, readOnly = 0, hdgAlign = 0, dataAlign = 0, dataType = 0,
-                dataLength = 0, decimals = 0, edit = 0, convertToUpperCase = 0, autoSelect = 0, editParm = 0,
-                validCheck = 0, compareOp = 0;
+  IString fieldName, heading, heading2, heading3, version3Text;
+  CONTROLKIT_FORMATTEXTWINDOW_LINE(PARTRUN_LINE_MEMBER, _)
+  CONTROLKIT_FORMATENTRYWINDOW_LINE(PARTRUN_LINE_MEMBER, _)
+  std::uint32_t headingLines = 1, hidden = 0, readOnly = 0, hdgAlign = 0, dataAlign = 0, convertToUpperCase = 0,
+                autoSelect = 0;
   std::int32_t version3Number = -1;
   std::vector<IString> values;
 };

@@ -4,6 +4,7 @@
 // item's read; where it gives none, the descriptor has no such attribute.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "gui/controlkit/partattributes.h"
@@ -38,6 +39,18 @@ TEST(LineItems, AnsweredNamesAreTheDescriptorsAttributesWithTheirAccess) {
       {ClassEnum::Timer, {CONTROLKIT_TIMER_LINE(LINE_ITEM, _)}},
       {ClassEnum::Audio, {CONTROLKIT_AUDIO_LINE(LINE_ITEM, _)}},
       {ClassEnum::AnimationControl, {CONTROLKIT_ANIMATIONCONTROL_LINE(LINE_ITEM, _)}},
+      {ClassEnum::EntryField,
+       {CONTROLKIT_LINK_LINE(LINE_ITEM, _) CONTROLKIT_DRAGDROP_LINE(LINE_ITEM, _)
+            CONTROLKIT_FORMATTEXTWINDOW_LINE(LINE_ITEM, _) CONTROLKIT_FORMATENTRYWINDOW_LINE(LINE_ITEM, _)}},
+      {ClassEnum::StaticText,
+       {CONTROLKIT_LINK_LINE(LINE_ITEM, _) CONTROLKIT_DRAGDROP_LINE(LINE_ITEM, _)
+            CONTROLKIT_FORMATTEXTWINDOW_LINE(LINE_ITEM, _)}},
+      {ClassEnum::ComboBox,
+       {CONTROLKIT_LINK_LINE(LINE_ITEM, _) CONTROLKIT_DRAGDROP_LINE(LINE_ITEM, _) CONTROLKIT_COMBOBOX_LINE(LINE_ITEM, _)}},
+      {ClassEnum::ListBox,
+       {CONTROLKIT_LINK_LINE(LINE_ITEM, _) CONTROLKIT_DRAGDROP_LINE(LINE_ITEM, _) CONTROLKIT_LISTBOX_LINE(LINE_ITEM, _)}},
+      {ClassEnum::MultiLineEdit, {CONTROLKIT_DRAGDROP_LINE(LINE_ITEM, _)}},
+      {ClassEnum::PushButton, {CONTROLKIT_LINK_LINE(LINE_ITEM, _)}},
   };
   for (const TypeItems& t : types) {
     TControl* descriptor = descriptorOf(t.type);
@@ -45,7 +58,7 @@ TEST(LineItems, AnsweredNamesAreTheDescriptorsAttributesWithTheirAccess) {
     ASSERT_NE(descriptor, nullptr) << static_cast<int>(t.type);
     for (const Item& item : t.items) {
       if (!item.name) continue;
-      SCOPED_TRACE(item.name);
+      SCOPED_TRACE(std::to_string(static_cast<int>(t.type)) + " " + item.name);
       unsigned char access = 0, type = 0;
       const std::int32_t rc = descriptor->queryAttributeInfo(item.name, access, type);
       if (item.access == 0) {
