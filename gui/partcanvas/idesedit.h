@@ -455,6 +455,8 @@ private:
   enum class Action : unsigned char { kNone, kMove, kSize, kBand };
   Action action_ = Action::kNone;
   QPoint pressPoint_;
+  // A press with Shift: the click that ends it edits this part's text.
+  IGlass* clickEditsText_ = nullptr;
   QPoint lastClick_;
   QPoint lastPoint_;
   Handle handle_ = Handle::kNone;
