@@ -394,7 +394,7 @@ void IDesedit::key(const std::string& name, unsigned modifiers) {
   // The keys of the commands: Insert with Ctrl copies, with Shift pastes at
   // the pointer, with Alt makes another part like the cursored one (with
   // Ctrl too its default child); Shift+Delete cuts; Alt with F4, F5, F7
-  // and F8 closes, restores, moves and sizes.
+  // and F8 closes, restores, moves and sizes, with F9 and F10 it closes.
   const unsigned mods = modifiers & (kModCtrl | kModShift | kModAlt);
   static const struct {
     const char* key;
@@ -405,7 +405,8 @@ void IDesedit::key(const std::string& name, unsigned modifiers) {
       {"Ins", kModAlt, editcmd::kCreateAnother},  {"Ins", kModCtrl | kModAlt, editcmd::kAddDefaultChild},
       {"Del", kModShift, editcmd::kCut},          {"F4", kModAlt, editcmd::kClose},
       {"F5", kModAlt, editcmd::kRestore},         {"F7", kModAlt, editcmd::kMove},
-      {"F8", kModAlt, editcmd::kSize},
+      {"F8", kModAlt, editcmd::kSize},          {"F9", kModAlt, editcmd::kClose},
+      {"F10", kModAlt, editcmd::kClose},
   };
   for (const auto& k : kCommandKeys) {
     if (name != k.key || mods != k.mods) continue;
