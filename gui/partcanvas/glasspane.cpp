@@ -1,5 +1,6 @@
 #include "gui/partcanvas/glasspane.h"
 
+#include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -11,6 +12,7 @@
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partcanvas/selectionframe.h"
 #include "platform/classlib/gui/idragitem.h"
+#include "platform/classlib/gui/itextdrag.h"
 
 namespace {
 
@@ -114,6 +116,8 @@ GlassPane::GlassPane(IDesedit* editor, QWidget* designWindow) : QWidget(designWi
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
   setAcceptDrops(true);
+  // A drag of the selection carries a transfer of its parts.
+  ITextDragDrop::enableItemDrag(this, [editor] { return editor->transferItem(); });
   cover();
   show();
 }
@@ -223,7 +227,19 @@ void GlassPane::mousePressEvent(QMouseEvent* event) {
 }
 
 void GlassPane::mouseMoveEvent(QMouseEvent* event) {
-  editor_->pointerMove(event->position().toPoint(), modifiersOf(event->modifiers()));
+  const QPoint at = event->position().toPoint();
+  editor_->pointerMove(at, modifiersOf(event->modifiers()));
+  // Moved parts taken out of the window go on as a drag, to be dropped on
+  // another design window (or back on this one).
+  if (!(event->buttons() & Qt::LeftButton) || rect().contains(at)) return;
+  const std::optional<IDMItem> item = editor_->transferItem();
+  if (!item) return;
+  auto* data = new QMimeData;
+  data->setData(QString::fromLatin1(IDMItem::kMimeType), QByteArray::fromStdString(item->toText()));
+  auto* drag = new QDrag(this);
+  drag->setMimeData(data);
+  drag->exec(Qt::CopyAction | Qt::MoveAction);
+  update();
 }
 
 void GlassPane::mouseReleaseEvent(QMouseEvent* event) {

@@ -37,6 +37,7 @@
 #include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/designfile.h"
 #include "gui/partmodel/guidomanager.h"
+#include "gui/partmodel/nbfilemgr.h"
 #include "gui/partmodel/pastechecks.h"
 #include "gui/partmodel/persistent.h"
 #include "gui/partmodel/parts/room.h"
@@ -776,6 +777,8 @@ struct PendingDrop {
   DropDecision decision;
   PWindow* target = nullptr;  // the target glass's part
   QPoint point;
+  // The part dropped on when the target is its parent: the parts go before it.
+  PWindow* before = nullptr;
 };
 
 PendingDrop& pendingDrop() {
@@ -793,7 +796,9 @@ DropDecision IDesedit::drop(const IDMItem& item, QPoint point, bool rightButton)
   // Each drop overwrites the record; one posted message carries it out.
   PendingDrop& pending = pendingDrop();
   const bool posted = pending.editor != nullptr;
-  pending = PendingDrop{this, DEDragSource(), item, d, d.targetGlass ? d.targetGlass->part() : nullptr, point};
+  IGlass* hit = under->dropSupport()->effectiveTarget(point);
+  PWindow* before = d.toParent && hit != d.targetGlass && hit->part() ? hit->part() : nullptr;
+  pending = PendingDrop{this, DEDragSource(), item, d, d.targetGlass ? d.targetGlass->part() : nullptr, point, before};
   if (!posted)
     QTimer::singleShot(0, qApp, [] {
       IDesedit* editor = pendingDrop().editor;
@@ -823,11 +828,13 @@ int IDesedit::_carryOutDrop() {
   } else if (isDatabaseReferenceItem(item.renderings())) {
     // Database fields: entry fields with their labels, laid out as a form.
     createFromDatabaseReference(*this, item, d, point);
-  } else if (item.hasRendering(rendering::kTransferPart) && pending.source == this && d.targetGlass) {
-    // Parts dragged inside this editor: a copy where the user asked for one.
-    std::vector<IGlass*> glasses(selection_.glasses().begin(), selection_.glasses().end());
-    if (!glasses.empty() && item.operation() == IDMItem::kOpCopy)
-      copyParts(glasses, d.targetGlass, point - glasses.front()->rectInDesign().topLeft());
+  } else if (item.hasRendering(rendering::kTransferPart) && d.targetGlass) {
+    // Parts dragged from an editor of this process, this one or another.
+    const auto& all = xAllDesignEditors();
+    if (pending.source && std::find(all.begin(), all.end(), pending.source) != all.end())
+      carryOutTransfer(*pending.source, d.targetGlass, pending.before, point, item.operation() == IDMItem::kOpCopy);
+    // The drag has ended.
+    setDEDragSource(nullptr);
   }
   return 1;
 }
@@ -904,15 +911,21 @@ void IDesedit::fitSizingFrame() {
   refreshGlasses();
 }
 
-void IDesedit::copyParts(const std::vector<IGlass*>& glasses, IGlass* target, QPoint delta) {
+void IDesedit::copyParts(const std::vector<IGlass*>& glasses, IGlass* target, QPoint delta, long index) {
   if (!target || glasses.empty()) return;
   std::vector<PWindow*> made;
   try {
     for (IGlass* g : glasses) {
       const QRect moved = g->rectInDesign().translated(delta);
-      PWindow* clone = manager_.clonePWindow_E(g->part(), target->part(), nullptr, CloneInEditor, 0, nullptr, -1,
+      PWindow* clone = manager_.clonePWindow_E(g->part(), target->part(), nullptr, CloneInEditor, 0, nullptr, index,
                                                nullptr);
       if (!clone) continue;
+      // The copies keep the order of the parts they copy.
+      if (index >= 0) ++index;
+      // The copy's help text is a copy of its part's.
+      const unsigned long from = g->part()->_get_ul_ID(ev_), to = clone->_get_ul_ID(ev_);
+      if (NylGlobal::p_HelpTDFile && from != to)
+        NylGlobal::p_HelpTDFile->duplicateTDFileEntry(std::to_string(from), std::to_string(to));
       // A copy in the same window is named anew from its own ID.
       manager_.initializeUniqueAttributes_E(clone, false, true);
       const PartRect r = storedRect(target, moved);

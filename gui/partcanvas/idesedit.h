@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -256,6 +257,15 @@ public:
   DropDecision drop(const IDMItem& item, QPoint point, bool rightButton = false);
   // Carries out the pending drop (message 1047); 1.
   int _carryOutDrop();
+  // What a drag of the selection out of the design window carries: a
+  // transfer of the selected parts, the copy asked for with Ctrl; nullopt
+  // while the pointer moves them inside the window or nothing can go. The
+  // editor becomes the drag source.
+  std::optional<IDMItem> transferItem();
+  // The selected parts of `source` dropped here: copied (`copy`) or moved
+  // under `target`, before its child `before` when given, with the cursored
+  // part's corner at `point` (design coordinates) less the drag's hot spot.
+  void carryOutTransfer(IDesedit& source, IGlass* target, PWindow* before, QPoint point, bool copy);
   // A part class loaded on the pointer: the next first-button click makes one.
   void loadPointer(const std::string& classNames) { loadedClasses_ = classNames; }
   const std::string& loadedPointer() const { return loadedClasses_; }
@@ -312,12 +322,15 @@ public:
   // The glasses' parts (under one parent) taken into `target`'s part, each
   // at its rectangle moved by `delta`; one undo entry. False, changing
   // nothing, when the target may not hold them.
-  bool moveIntoParent(const std::vector<IGlass*>& glasses, IGlass* target, QPoint delta);
+  bool moveIntoParent(const std::vector<IGlass*>& glasses, IGlass* target, QPoint delta, long index = -1);
   // The glass a move of the selection released at `point` goes into: the
   // nearest glass there, outside the selection, that holds children.
   IGlass* moveTargetAt(QPoint point) const;
   // The glasses' parts copied under `target` moved by `delta`; one entry.
-  void copyParts(const std::vector<IGlass*>& glasses, IGlass* target, QPoint delta);
+  // The glasses may be another editor's; `index` places the copies among
+  // the target's children (-1: at the end); each copy gets its own copy of
+  // the help text of the part it copies.
+  void copyParts(const std::vector<IGlass*>& glasses, IGlass* target, QPoint delta, long index = -1);
 
   // --- glass removal: the glasses of parts whose live windows go. The
   // glasses of a part's descendants go before its own; each glass removed
@@ -455,6 +468,9 @@ private:
   enum class Action : unsigned char { kNone, kMove, kSize, kBand };
   Action action_ = Action::kNone;
   QPoint pressPoint_;
+  // Where a drag of the selection out of the window took the cursored part,
+  // from its top left corner.
+  QPoint dragHotSpot_;
   // A press with Shift: the click that ends it edits this part's text.
   IGlass* clickEditsText_ = nullptr;
   QPoint lastClick_;

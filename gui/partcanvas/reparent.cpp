@@ -63,7 +63,7 @@ IGlass* IDesedit::moveTargetAt(QPoint point) const {
   return target;
 }
 
-bool IDesedit::moveIntoParent(const std::vector<IGlass*>& glasses, IGlass* target, QPoint delta) {
+bool IDesedit::moveIntoParent(const std::vector<IGlass*>& glasses, IGlass* target, QPoint delta, long index) {
   if (glasses.empty() || !target || !target->part()) return false;
   IGlass* from = glasses.front()->parent();
   for (IGlass* g : glasses)
@@ -81,7 +81,8 @@ bool IDesedit::moveIntoParent(const std::vector<IGlass*>& glasses, IGlass* targe
     PartLifeOperation::Saved saved = PartLifeOperation::save(ev_, part);
     leaving.push_back(saved);
     saved.parentId = targetId;
-    saved.index = -1;
+    saved.index = index;
+    if (index >= 0) ++index;
     arriving.push_back(std::move(saved));
     placing.push_back(std::make_unique<MoveOperation>(this, part->_get_ul_ID(ev_), before, after));
   }
