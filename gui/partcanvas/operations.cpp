@@ -156,6 +156,18 @@ void attachSubtree(ormel::Environment* ev, PWindow* part, PWindow* top, GUIDO* d
 
 }  // namespace
 
+void PartLifeOperation::saveForMove(ormel::Environment* ev, const std::vector<PWindow*>& parts, unsigned long parentId,
+                                    long index, std::vector<Saved>& leaving, std::vector<Saved>& arriving) {
+  for (PWindow* part : parts) {
+    Saved saved = save(ev, part);
+    leaving.push_back(saved);
+    saved.parentId = parentId;
+    saved.index = index;
+    if (index >= 0) ++index;
+    arriving.push_back(std::move(saved));
+  }
+}
+
 int PartLifeOperation::make() {
   ormel::Environment* ev = editor_->environment();
   int done = 1;

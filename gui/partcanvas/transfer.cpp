@@ -83,16 +83,12 @@ void IDesedit::carryOutTransfer(IDesedit& source, IGlass* target, PWindow* befor
   const unsigned long cursoredId = cursored->part()->_get_ul_ID(ev_);
   std::vector<PartLifeOperation::Saved> leaving, arriving;
   std::vector<std::pair<unsigned long, PartRect>> places;
+  std::vector<PWindow*> parts;
   for (IGlass* g : glasses) {
-    PWindow* part = g->part();
-    PartLifeOperation::Saved saved = PartLifeOperation::save(ev_, part);
-    leaving.push_back(saved);
-    saved.parentId = targetId;
-    saved.index = index;
-    if (index >= 0) ++index;
-    arriving.push_back(std::move(saved));
-    places.emplace_back(part->_get_ul_ID(ev_), storedRect(target, g->rectInDesign().translated(delta)));
+    parts.push_back(g->part());
+    places.emplace_back(g->part()->_get_ul_ID(ev_), storedRect(target, g->rectInDesign().translated(delta)));
   }
+  PartLifeOperation::saveForMove(ev_, parts, targetId, index, leaving, arriving);
   source.deselectAll();
   PartLifeOperation(&source, false, std::move(leaving)).redo();
   // A parent that goes with its last child goes when the last one left.
