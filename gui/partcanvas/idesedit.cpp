@@ -793,6 +793,13 @@ DropDecision IDesedit::drop(const IDMItem& item, QPoint point, bool rightButton)
   DropDecision d = under->dropSupport()->enterCheck(item, point, rightButton);
   under->dropSupport()->leave();
   if (!d.accepted()) return d;
+  // A project browser's item: its windows are merged by the main window,
+  // into the part dropped on (or its parent, when that takes them).
+  if (item.hasRendering(rendering::kBrowserItem)) {
+    PWindow* into = d.targetGlass ? d.targetGlass->part() : nullptr;
+    if (!notifyMainWindow1327(*this, into, item.sourceName(), item.name())) d.indicator = DropIndicator::kNever;
+    return d;
+  }
   // Each drop overwrites the record; one posted message carries it out.
   PendingDrop& pending = pendingDrop();
   const bool posted = pending.editor != nullptr;
@@ -821,7 +828,7 @@ int IDesedit::_carryOutDrop() {
   d.targetGlass = pending.target ? glassOf(pending.target) : nullptr;
   if (pending.target && !d.targetGlass) return 1;
   const QPoint point = pending.point;
-  if (item.hasRendering(rendering::kCreatePart) || item.hasRendering(rendering::kBrowserItem)) {
+  if (item.hasRendering(rendering::kCreatePart)) {
     setptargetGlass(d.targetGlass);
     createPartsFromClassList(d.classNames, point, 1);
     setptargetGlass(nullptr);
