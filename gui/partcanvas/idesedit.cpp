@@ -832,6 +832,11 @@ int IDesedit::_carryOutDrop() {
     setptargetGlass(d.targetGlass);
     createPartsFromClassList(d.classNames, point, 1);
     setptargetGlass(nullptr);
+  } else if (item.hasRendering(rendering::kCreateUserPart) && d.targetGlass) {
+    // A user-defined part: its part file pasted with the corner at the point.
+    setptargetGlass(d.targetGlass);
+    pastePartsAt(item.name(), point - d.targetGlass->clientRectInDesign().topLeft(), 1);
+    setptargetGlass(nullptr);
   } else if (isDatabaseReferenceItem(item.renderings())) {
     // Database fields: entry fields with their labels, laid out as a form.
     createFromDatabaseReference(*this, item, d, point);

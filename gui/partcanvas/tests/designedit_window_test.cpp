@@ -221,6 +221,19 @@ TEST_F(DesignWindow, AKeptUserDefinedPartIsPastedWithEachPressButNeverAsAWindows
   // 300 - 220 - 30), named anew.
   EXPECT_NE(dump.out.find("Left=200\n      Bottom=120\n"), std::string::npos) << dump.out;
   EXPECT_NE(dump.out.find("Left=250\n      Bottom=50\n"), std::string::npos) << dump.out;
+
+  // Dragged from the palette of another program and dropped, the part file
+  // is pasted there too.
+  const fs::path item = account.work() / "okpart.item";
+  plat::replaceFile(item, "process=1\noperation=0\nrenderings=V4R2_CreateUserPart\nname=" +
+                              (account.work() / "OKPART.ODF").string() + "\n");
+  const ScriptRun dropped = testsupport::runScript(account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
+                                                   "drop " + item.string() +
+                                                       " on glasspane AT 120 200\nmenu File > Save\nquit\n");
+  ASSERT_EQ(dropped.status, 0) << dropped.err;
+  const ScriptRun after = testsupport::runScript(account.start(DESIGNDOC, {"dump", "ORDERS.ODF"}), "");
+  EXPECT_EQ(classesIn(after.out).size(), 7u) << after.out;
+  EXPECT_NE(after.out.find("Left=120\n      Bottom=70\n"), std::string::npos) << after.out;
 }
 
 TEST_F(DesignWindow, AKeptDatabaseReferenceMakesItsFieldsAndLabelsWithEachPress) {
