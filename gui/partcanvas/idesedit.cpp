@@ -947,7 +947,7 @@ void IDesedit::copyParts(const std::vector<IGlass*>& glasses, IGlass* target, QP
       made.push_back(clone);
     }
   } catch (const MgrException& e) {
-    showMessage(resid::kMakePartFailed, std::to_string(e.errorNumber()));
+    showMessage(resid::kCopyPartsFailed, std::to_string(e.errorNumber()));
   }
   if (made.empty()) return;
   std::vector<PartLifeOperation::Saved> saved;
