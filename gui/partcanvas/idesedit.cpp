@@ -20,6 +20,7 @@
 #include "gui/partcanvas/dbrefcreate.h"
 #include "gui/partcanvas/dbreflayout.h"
 #include "gui/partcanvas/creationstate.h"
+#include "gui/partcanvas/navigation.h"
 #include "gui/partcanvas/framecaption.h"
 #include "gui/partcanvas/glassdrops.h"
 #include "gui/partcanvas/sizingframe.h"
@@ -586,15 +587,58 @@ void IDesedit::partsToActOn(std::vector<PWindow*>& parts) const {
     parts.push_back(desPWindow_);
 }
 
+void IDesedit::keepPartsInPlace() {
+  keptInPlace_.clear();
+  for (const auto& g : glasses_)
+    if (g->part()) keptInPlace_.push_back(g->part()->_get_ul_ID(ev_));
+}
+
+void IDesedit::adjustSelectedPartsPos() {
+  // The added parts, each branch by its topmost part.
+  std::vector<IGlass*> added;
+  for (const auto& g : glasses_) {
+    if (!g->part() || g.get() == designGlass_) continue;
+    const unsigned long id = g->part()->_get_ul_ID(ev_);
+    if (std::find(keptInPlace_.begin(), keptInPlace_.end(), id) != keptInPlace_.end()) continue;
+    if (!isDescendantOfGlass(g.get(), added)) added.push_back(g.get());
+  }
+  selection_.clear();
+  for (IGlass* g : added) selection_.select(g);
+  IGlass* anchor = cursoredGlass_ && cursoredGlass_->isSelected() ? cursoredGlass_ : nullptr;
+  if (!anchor && !added.empty()) anchor = added.front();
+  if (!anchor) return;
+  selection_.setAnchor(anchor);
+  const QPoint corner = anchor->rectInDesign().topLeft();
+  QPoint offset = dbRefClickPoint - corner;
+  // A pop-up menu stands on its own; parts move as a group, the anchor
+  // snapped to the grid.
+  const bool popUp = std::string(anchor->part()->get_s_ClassName(ev_)) == "KAPESPopUpMenu";
+  if (!popUp) offset = snapped(corner + offset, anchor->parent()) - corner;
+  std::vector<std::pair<IGlass*, QRect>> moves;
+  for (IGlass* g : added)
+    if (popUp || g->isMoveable()) moves.emplace_back(g, g->rectInDesign().translated(offset));
+  moveParts(moves);
+}
+
 // ---- permissions ---------------------------------------------------------------------------
+
+int SaveableWindow::MayBeCreated(const std::string& className, PWindow* parent, std::string* created) {
+  if (created) *created = className;
+  // A Java bean needs a Java machine on the path.
+  if (className == "KAPESJavaBean" && !NylGlobal::b_JVMInPath) return 0;
+  if (!parent) return 0;
+  ormel::Environment* ev = ormel::ormelGetGlobalEnvironment();
+  // No class: may the part hold children at all.
+  if (className.empty()) return parent->mayHaveChildren(ev) ? 1 : 0;
+  const std::string as = translatedChildClass(ev, parent, className);
+  if (as.empty()) return 0;
+  if (created) *created = as;
+  return 1;
+}
 
 int IDesedit::mayBeCreatedAsDirectChild(const std::string& className, IGlass* glass) const {
   if (!glass || frameDisabled_ || !glass->part()) return 0;
-  // A Java bean needs a Java machine on the path.
-  if (className == "KAPESJavaBean" && !NylGlobal::b_JVMInPath) return 0;
-  // No class: may the part hold children at all.
-  if (className.empty()) return glass->part()->mayHaveChildren(ev_) ? 1 : 0;
-  return translatedChildClass(ev_, glass->part(), className).empty() ? 0 : 1;
+  return MayBeCreated(className, glass->part());
 }
 
 int IDesedit::mayBeCreatedAsChild(const std::string& className, IGlass* glass) const {

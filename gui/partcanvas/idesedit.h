@@ -136,6 +136,13 @@ public:
   unsigned long windowID() const override;
   PWindow* getPWindow() const override { return desPWindow_; }
   void partsToActOn(std::vector<PWindow*>& parts) const override;
+  // The parts added since `keepPartsInPlace` (the topmost of each branch)
+  // become the selection and move, as one undo entry, so that the anchor
+  // (the cursored part when selected) stands at the database-reference
+  // click point; pop-up menus move one by one.
+  void adjustSelectedPartsPos() override;
+  // The parts there are now stay where they are in `adjustSelectedPartsPos`.
+  void keepPartsInPlace();
   void selectedParts(std::vector<PWindow*>& parts) const override;
   int createPartsAt(const std::string& classNames, QPoint position, int flag) override;
   int pastePartsAt(const std::string& fileName, QPoint position, int flag) override;
@@ -471,6 +478,8 @@ private:
   // Where a drag of the selection out of the window took the cursored part,
   // from its top left corner.
   QPoint dragHotSpot_;
+  // The IDs of the parts `adjustSelectedPartsPos` leaves in place.
+  std::vector<unsigned long> keptInPlace_;
   // A press with Shift: the click that ends it edits this part's text.
   IGlass* clickEditsText_ = nullptr;
   QPoint lastClick_;

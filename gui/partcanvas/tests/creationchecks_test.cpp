@@ -8,6 +8,7 @@
 
 #include "gui/partcanvas/clipboard.h"
 #include "gui/partcanvas/creationchecks.h"
+#include "gui/partcanvas/creationstate.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/tests/editorfixture.h"
 
@@ -116,6 +117,61 @@ TEST(CreationChecks, TheEditorsPermissionsForBeansNoClassAndSeveralParts) {
   EXPECT_EQ(editor.isMoveValid(f.glass("Client"), &editor, 1), 1);
   EXPECT_EQ(editor.isMoveValid(editor.pdesignGlassAsGlass(), &editor, 1), 0);
   EXPECT_EQ(editor.isMoveValid(editor.pdesignGlassAsGlass(), &editor, 0), 0);
+}
+
+// The designer's own check for parts it makes: the class as asked, an
+// entry field in a subfile as a subfile entry field; a refused class keeps
+// its name; no parent, nothing.
+TEST(CreationChecks, MayBeCreatedAnswersWithTheClassThePartIsMadeAs) {
+  canvastest::EditorFixture f("RULES.ODF", "Rules");
+  const struct {
+    const char* className;
+    const char* parent;  // null: none
+    int answer;
+    const char* created;
+  } cases[] = {
+      {"KAPESEntryField", "Orders", 1, "KAPESSubfileEntryField"},
+      {"KAPESPushButton", "Client", 1, "KAPESPushButton"},
+      {"KAPESMenuItem", "Client", 0, "KAPESMenuItem"},
+      {"", "OKButton", 0, ""},
+      {"", "Client", 1, ""},
+      {"KAPESPushButton", nullptr, 0, "KAPESPushButton"},
+  };
+  for (const auto& c : cases) {
+    std::string created = "?";
+    PWindow* parent = c.parent ? f.glass(c.parent)->part() : nullptr;
+    EXPECT_EQ(SaveableWindow::MayBeCreated(c.className, parent, &created), c.answer) << c.className << " " << c.parent;
+    EXPECT_EQ(created, c.created) << c.className;
+  }
+}
+
+// Parts added after the editor noted its parts become the selection and
+// move as a group so that the anchor stands at the click point; the parts
+// noted before stay; one undo entry takes the move back.
+TEST(CreationChecks, AddedPartsMoveToTheClickPointAsOneEntry) {
+  canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+  IDesedit& editor = f.editor();
+  editor.keepPartsInPlace();
+  const QRect ok = f.glass("OKButton")->rectInDesign();
+  editor.setptargetGlass(f.glass("Client"));
+  ASSERT_EQ(editor.createPartsAt("2 KAPESPushButton", QPoint(200, 100), 1), 1);
+  editor.setptargetGlass(nullptr);
+  std::vector<IGlass*> added;
+  for (IGlass* g : f.glass("Client")->children())
+    if (g != f.glass("OKButton") && g != f.glass("CancelButton")) added.push_back(g);
+  ASSERT_EQ(added.size(), 2u);
+  const QPoint apart = added[1]->rectInDesign().topLeft() - added[0]->rectInDesign().topLeft();
+  editor.setcursoredGlass(added[0], 1);
+  const std::size_t entries = editor.undoList().countUndoable();
+  dbRefClickPoint = QPoint(40, 150);
+  editor.adjustSelectedPartsPos();
+  EXPECT_EQ(editor.selection().size(), 2u);
+  EXPECT_EQ(added[0]->rectInDesign().topLeft(), QPoint(40, 150));
+  EXPECT_EQ(added[1]->rectInDesign().topLeft() - added[0]->rectInDesign().topLeft(), apart);
+  EXPECT_EQ(f.glass("OKButton")->rectInDesign(), ok);
+  EXPECT_EQ(editor.undoList().countUndoable(), entries + 1);
+  editor.undo();
+  EXPECT_EQ(added[0]->rectInDesign().topLeft(), QPoint(200, 100));
 }
 
 }  // namespace
