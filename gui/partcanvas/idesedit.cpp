@@ -19,6 +19,8 @@
 #include "gui/partcanvas/creationchecks.h"
 #include "gui/partcanvas/dbrefcreate.h"
 #include "gui/partcanvas/dbreflayout.h"
+#include "gui/controlkit/beancenter.h"
+#include "gui/controlkit/ocxpart.h"
 #include "gui/partcanvas/creationstate.h"
 #include "gui/partcanvas/navigation.h"
 #include "gui/partcanvas/framecaption.h"
@@ -750,8 +752,23 @@ PWindow* IDesedit::createPartsFromClassList(const std::string& classList, QPoint
       PWindow* part = manager_.makePWindow_E(className.c_str());
       // A new part makes the child its class implies (a menu's first item,
       // the canvas of a frame or page with a canvas).
-      manager_.makeIWindow_E(part, target->part(), nullptr, true, true, true,
-                             creationIndex_ == ~0ul ? -1 : static_cast<long>(creationIndex_), true, 1);
+      // Its OCX control or Java bean could not be made (the part model said
+      // why): the part goes again, and the main window hears of it.
+      const auto dropPart = [&] {
+        const unsigned long id = part->_get_ul_ID(ev_);
+        manager_.deletePWindow_E(part, target->part());
+        notifyPartRemoved(*this, windowID(), id);
+      };
+      try {
+        manager_.makeIWindow_E(part, target->part(), nullptr, true, true, true,
+                               creationIndex_ == ~0ul ? -1 : static_cast<long>(creationIndex_), true, 1);
+      } catch (const controlkit::AOCXException&) {
+        dropPart();
+        continue;
+      } catch (const controlkit::ABeanException&) {
+        dropPart();
+        continue;
+      }
       long w = 0, h = 0;
       part->getSize(ev_, w, h);
       QPoint at = snapped(point + QPoint(0, runningHeight), target);
