@@ -309,12 +309,9 @@ IDesedit::IDesedit(QWidget* parent, GUIDOManager& manager, PWindow* window, Grid
   }
   QWidget* live = window->get_pIWindow(ev_);
   if (live) {
-    live->setParent(frame_.get());
-    sizingFrame->setClientWindow(live);
     // The caption of the frame glass stands above the window.
-    live->move(kFrameMargin, kFrameMargin + FrameCaption::kHeight);
-    live->show();
-    frame_->resize(live->width() + 2 * kFrameMargin, live->height() + 2 * kFrameMargin + FrameCaption::kHeight);
+    sizingFrame->attachClient(live, QPoint(kFrameMargin, kFrameMargin + FrameCaption::kHeight));
+    sizingFrame->setGeometryOwner(this);
     pane_ = new GlassPane(this, live);
     new FrameCaption(this, frame_.get(), live);
   }

@@ -21,6 +21,7 @@
 #include "gui/partcanvas/gridsettings.h"
 #include "gui/partcanvas/saveablewindow.h"
 #include "gui/partcanvas/selection.h"
+#include "gui/partcanvas/sizingframe.h"
 #include "gui/partmodel/ormel.h"
 #include "platform/classlib/istring.h"
 #include "platform/win/exports.h"
@@ -83,7 +84,7 @@ inline constexpr std::size_t kMaxPartsPerList = 100;
 // one that names more than `kMaxPartsPerList` parts.
 PLAT_EXPORT bool parseClassList(std::vector<std::string>& out, const std::string& classList);
 
-class PLAT_EXPORT IDesedit : public SaveableWindow, public DGlassMaker {
+class PLAT_EXPORT IDesedit : public SaveableWindow, public DGlassMaker, public FrameGeometryOwner {
 public:
   // An editor for the existing top-level part `window` of the document of `manager`.
   IDesedit(QWidget* parent, GUIDOManager& manager, PWindow* window, GridSettings& grid);
@@ -361,6 +362,10 @@ public:
   void closeRequested(int fromEditor);
   // 1 when the designed window has the desktop's rectangle.
   int maximized() const;
+  // --- FrameGeometryOwner: the sizing frame's geometry is the designed
+  // window's stored rectangle; each change is one move record.
+  void frameRectangleChanged(const PartRect& rect) override;
+  PartRect frameClientRectangle() const override;
   // The settings notebooks and live windows of the window's parts take
   // input (1) or none (0), while the designer runs something long.
   void enableNotebooks(int enable);
