@@ -23,6 +23,7 @@
 #include "gui/controlkit/ocxpart.h"
 #include "gui/partcanvas/creationstate.h"
 #include "gui/partcanvas/navigation.h"
+#include "gui/partcanvas/selectionframe.h"
 #include "gui/partcanvas/framecaption.h"
 #include "gui/partcanvas/glassdrops.h"
 #include "gui/partcanvas/sizingframe.h"
@@ -584,6 +585,13 @@ void IDesedit::partsToActOn(std::vector<PWindow*>& parts) const {
     parts.push_back(cursoredGlass_->part());
   else if (desPWindow_)
     parts.push_back(desPWindow_);
+}
+
+SelectionFrame& IDesedit::selectionFrameOf(const IGlass* glass) const {
+  const unsigned long id = glass && glass->part() ? glass->part()->_get_ul_ID(ev_) : 0;
+  std::unique_ptr<SelectionFrame>& frame = selectionFrames_[id];
+  if (!frame) frame = std::make_unique<SelectionFrame>(!glass || drawnFrameAllowed(*glass));
+  return *frame;
 }
 
 void IDesedit::keepPartsInPlace() {

@@ -65,7 +65,7 @@ PLAT_EXPORT QRect keepFixedEdges(const QRect& sized, const QRect& start, unsigne
 // The handle squares drawn inside a part's rectangle.
 PLAT_EXPORT QRect handleRect(const QRect& part, Handle handle);
 // The handle inside `part` that `point` lies in.
-PLAT_EXPORT Handle handleAt(const QRect& part, QPoint point);
+PLAT_EXPORT Handle handleAt(const QRect& part, QPoint point, QSize handle = QSize(7, 7));
 // A rectangle sized by dragging `handle` by `delta`; the edges it moves
 // stop `least` before the ones that stay.
 PLAT_EXPORT QRect sizedByHandle(const QRect& rect, Handle handle, QPoint delta, QSize least = {1, 1});
@@ -83,6 +83,8 @@ inline constexpr std::size_t kMaxPartsPerList = 100;
 // are one entry). False, leaving `out` as it was, for a malformed list or
 // one that names more than `kMaxPartsPerList` parts.
 PLAT_EXPORT bool parseClassList(std::vector<std::string>& out, const std::string& classList);
+
+class SelectionFrame;
 
 class PLAT_EXPORT IDesedit : public SaveableWindow, public DGlassMaker, public FrameGeometryOwner {
 public:
@@ -144,6 +146,9 @@ public:
   void adjustSelectedPartsPos() override;
   // The parts there are now stay where they are in `adjustSelectedPartsPos`.
   void keepPartsInPlace();
+  // The settings of the selection frame of the glass's part, made with the
+  // defaults of its kind when first asked for; they stay with the part.
+  SelectionFrame& selectionFrameOf(const IGlass* glass) const;
   void selectedParts(std::vector<PWindow*>& parts) const override;
   int createPartsAt(const std::string& classNames, QPoint position, int flag) override;
   int pastePartsAt(const std::string& fileName, QPoint position, int flag) override;
@@ -483,6 +488,7 @@ private:
   // Where a drag of the selection out of the window took the cursored part,
   // from its top left corner.
   QPoint dragHotSpot_;
+  mutable std::map<unsigned long, std::unique_ptr<SelectionFrame>> selectionFrames_;
   // The IDs of the parts `adjustSelectedPartsPos` leaves in place.
   std::vector<unsigned long> keptInPlace_;
   // A press with Shift: the click that ends it edits this part's text.

@@ -208,9 +208,12 @@ Handle IDesedit::handleUnder(QPoint point, IGlass** glass) const {
     const bool outline = !showsHandles(g);
     if (outline && (drawnFrameAllowed(*g) || !g->window())) continue;
     if (g->sizingDirections() == 0 || (g == designGlass_ && !mayDesignWindowBeSized(*this))) continue;
+    // A frame that lets nothing be sized has no handles to grab.
+    const SelectionFrame& settings = selectionFrameOf(g);
+    if (!settings.sizingEnabled()) continue;
     // A part drawn on in place has its handles over it, the others in the strips around it.
     const Handle h = drawnFrameAllowed(*g) || !g->window()
-                         ? handleAt(g->rectInDesign(), point)
+                         ? handleAt(g->rectInDesign(), point, settings.handleSize())
                          : handleOfEdges(stripFrameHitTest(g->rectInDesign(), point, kStripHandleSize, kAllEdges, outline));
     if ((handleEdges(h) & g->allowedEdges()) != 0) {
       if (glass) *glass = g;
@@ -225,7 +228,7 @@ QRect IDesedit::sizedGlassRect(QPoint point) const {
   const QRect start = actionGlass_->rectInDesign();
   // A part's handles lie inside it: dragged, it keeps room for a handle
   // and the border beside it.
-  const QSize least = actionGlass_ == designGlass_ ? QSize(1, 1) : kDirectHandleSize + kFrameBorderSize;
+  const QSize least = actionGlass_ == designGlass_ ? QSize(1, 1) : selectionFrameOf(actionGlass_).leastSize();
   QRect sized = keepFixedEdges(sizedByHandle(start, handle_, point - pressPoint_, least), start,
                                actionGlass_->allowedEdges());
   // The designed window keeps its smallest size (its origin stays).
