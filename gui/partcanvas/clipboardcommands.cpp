@@ -25,6 +25,7 @@
 #include "gui/partmodel/parts/room.h"
 #include "gui/partmodel/persistent.h"
 #include "platform/classlib/gui/itracking.h"
+#include "platform/classlib/gui/iwindow.h"
 
 namespace {
 
@@ -65,8 +66,15 @@ void placeAt(IDesedit& editor, IGlass* target, const std::vector<PWindow*>& made
   const QPoint shift = target->clientRectInDesign().topLeft() + point - origin;
   IGlass* client = fromClipboard && editor.isSnapToGridOn() ? editor.pclientAreaGlass() : nullptr;
   for (PWindow* part : made) {
-    // A part the frame places (a menu bar) keeps its place.
+    // A part the frame places (a menu bar) keeps its place; a pop-up menu
+    // stands on the desktop (y up) at the point.
     if (fromClipboard && !part->isMoveable(ev)) continue;
+    if (fromClipboard && std::string(part->get_s_ClassName(ev)) == "KAPESPopUpMenu") {
+      const QPoint global = desktopPosition(target->window()) + point;
+      const long screen = static_cast<long>(IWindow::desktopRect().height());
+      part->setPosition(ev, global.x(), screen - global.y() - part->_get_l_Height(ev));
+      continue;
+    }
     QRect at = designOf(part).translated(shift);
     if (client) at.moveTopLeft(editor.snapped(at.topLeft(), client));
     const PartRect r = editor.storedRect(target, at);

@@ -4,13 +4,18 @@
 // clipboard's classes.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCursor>
+
 #include <string>
 
 #include "gui/partcanvas/clipboard.h"
+#include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/creationchecks.h"
 #include "gui/partcanvas/creationstate.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/tests/editorfixture.h"
+#include "platform/classlib/gui/iwindow.h"
 
 namespace {
 
@@ -172,6 +177,33 @@ TEST(CreationChecks, AddedPartsMoveToTheClickPointAsOneEntry) {
   EXPECT_EQ(editor.undoList().countUndoable(), entries + 1);
   editor.undo();
   EXPECT_EQ(added[0]->rectInDesign().topLeft(), QPoint(200, 100));
+}
+
+// A pop-up menu pasted stands on the desktop where the pointer is (its
+// stored place counts up from the desktop's bottom), not inside the window.
+TEST(CreationChecks, APastedPopUpMenuStandsOnTheDesktopAtThePointer) {
+  testsupport::TempDir install("creationpopup");
+  testsupport::ScopedEnv variable("TOLQADIR", install.path().string());
+  canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+  IDesedit& editor = f.editor();
+  IDesedit::setQuietMessages(true);
+  ASSERT_TRUE(editor.drop(IDMItem("KAPESPopUpMenu", {rendering::kCreatePart}), {300, 200}).accepted());
+  QApplication::processEvents();  // carried out by the posted message
+  IGlass* menu = editor.cursoredGlass();
+  ASSERT_TRUE(menu && menu->isPopUpMenuPart());
+  const std::size_t before = editor.glasses().size();
+  editor.command(editcmd::kCopy, true);
+  editor.setcursoredGlass(editor.pdesignGlassAsGlass(), 1);
+  const QPoint pointer = editor.getDesWin()->mapToGlobal(QPoint(120, 90));
+  QCursor::setPos(pointer);
+  editor.command(editcmd::kPaste, true);
+  ASSERT_GT(editor.glasses().size(), before);
+  IGlass* pasted = editor.cursoredGlass();
+  ASSERT_TRUE(pasted && pasted != menu && pasted->isPopUpMenuPart());
+  PWindow* part = pasted->part();
+  EXPECT_EQ(part->_get_l_Left(f.ev()), pointer.x());
+  EXPECT_EQ(part->_get_l_Bottom(f.ev()),
+            static_cast<long>(IWindow::desktopRect().height()) - pointer.y() - part->_get_l_Height(f.ev()));
 }
 
 }  // namespace
