@@ -491,8 +491,9 @@ private:
   mutable std::map<unsigned long, std::unique_ptr<SelectionFrame>> selectionFrames_;
   // The IDs of the parts `adjustSelectedPartsPos` leaves in place.
   std::vector<unsigned long> keptInPlace_;
-  // A press with Shift: the click that ends it edits this part's text.
-  IGlass* clickEditsText_ = nullptr;
+  // A press with Shift: the click that ends it edits the text of the part
+  // of this ID (0: none).
+  unsigned long clickEditsText_ = 0;
   QPoint lastClick_;
   QPoint lastPoint_;
   Handle handle_ = Handle::kNone;

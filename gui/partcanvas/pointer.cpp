@@ -44,7 +44,7 @@ void IDesedit::pointerPress(QPoint point, PointerButton button, unsigned modifie
   heldModifiers_ = modifiers;
   if (frameDisabled_ || action_ != Action::kNone) return;
   pressPoint_ = lastPoint_ = lastClick_ = point;
-  clickEditsText_ = nullptr;
+  clickEditsText_ = 0;
   if (button != PointerButton::kFirst) return;
   if (!loadedClasses_.empty()) {
     const std::string classes = loadedClasses_;
@@ -91,7 +91,7 @@ void IDesedit::pointerPress(QPoint point, PointerButton button, unsigned modifie
   // Ctrl toggles the part in the selection; Shift edits its text on the
   // click (the press cursors it).
   const unsigned mods = modifiers & (kModCtrl | kModShift | kModAlt);
-  if (mods == kModShift) clickEditsText_ = glass;
+  if (mods == kModShift && glass->part()) clickEditsText_ = glass->part()->_get_ul_ID(ev_);
   if (mods == kModCtrl) {
     if (glass->isSelected())
       deselectGlass(glass);
@@ -143,7 +143,7 @@ void IDesedit::pointerRelease(QPoint point, PointerButton button, unsigned modif
   lastPoint_ = point;
   const Action action = action_;
   action_ = Action::kNone;
-  IGlass* editsText = std::exchange(clickEditsText_, nullptr);
+  const unsigned long editsText = std::exchange(clickEditsText_, 0ul);
   switch (action) {
     case Action::kMove:
       finishMove(point, modifiers);
@@ -162,7 +162,7 @@ void IDesedit::pointerRelease(QPoint point, PointerButton button, unsigned modif
   actionGlass_ = nullptr;
   band_ = QRect();
   if (pane_) pane_->update();
-  if (editsText && !dragged(pressPoint_, point)) editText(editsText);
+  if (editsText && !dragged(pressPoint_, point)) editText(glassOf(partWithId(editsText)));
 }
 
 void IDesedit::finishMove(QPoint point, unsigned modifiers) {
