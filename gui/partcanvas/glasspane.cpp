@@ -251,6 +251,8 @@ void GlassPane::mouseMoveEvent(QMouseEvent* event) {
   auto* drag = new QDrag(this);
   drag->setMimeData(data);
   drag->exec(Qt::CopyAction | Qt::MoveAction);
+  // The drag has ended; a drop took its source with it.
+  IDesedit::setDEDragSource(nullptr);
   update();
 }
 
