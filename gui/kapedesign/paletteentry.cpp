@@ -252,7 +252,7 @@ bool PaletteEntryBase::mayBeMadeIn(const std::string& className, PWindow* parent
   if (designEditorOf(target)) return creationGlass(className, target) != nullptr;
   // Without a design window of the parent: the document's own rule for it.
   GUIDOManager* parts = projectParts();
-  return target && parts && (className.empty() || mayPartOfClassBeAdded(parts->environment(), target, className));
+  return target && parts && SaveableWindow::MayBeCreated(className, target) != 0;
 }
 
 void PaletteEntryBase::makePart(const std::string& name, bool isClass, bool topLevel, PWindow* parent) {

@@ -13,6 +13,7 @@
 #include "gui/kapedesign/addtocatalog.h"
 #include "gui/kapedesign/catalog.h"
 #include "gui/kapedesign/mainwindow.h"
+#include "gui/kapedesign/merge.h"
 #include "gui/kapedesign/partslist.h"
 #include "gui/kapeca/srceditor.h"
 #include "gui/partcanvas/clipboard.h"
@@ -112,6 +113,14 @@ void editorRequest(IDesedit&, unsigned long message, PWindow* part) {
   if (editorsMainWindow && message == kMsgOpenDesignWindow) editorsMainWindow->showDesignWindow(part, true);
 }
 
+// A project browser's item dropped on a part of a design window: the merge
+// waits for message 1327 to the main window, as from the parts list.
+bool editorMergeRequest(IDesedit&, PWindow* target, const std::string& design, const std::string& windows) {
+  if (!editorsMainWindow || !kapedesign::holdMergeRequest(target, design, windows)) return false;
+  editorsMainWindow->postEvent(kapedesign::kMergeRequestMessage, 0, 0);
+  return true;
+}
+
 // A design window closed from its own frame (close box, system menu,
 // Close): the main window deletes its editor when message 1225 arrives,
 // so that no closed editor stays the active one.
@@ -140,6 +149,7 @@ void MainWindow::connectDesignEditors(bool on) {
   editorsMainWindow = on ? this : nullptr;
   setMainWindowCommandReceiver(on ? postEditorCommand : nullptr);
   setMainWindowReceiver(on ? editorRequest : nullptr);
+  setMergeRequestReceiver(on ? editorMergeRequest : nullptr);
   IDesedit::setCloseReceiver(on ? editorClosed : nullptr);
 }
 

@@ -11,6 +11,7 @@
 
 #include "gui/partcanvas/clipboard.h"
 #include "gui/partcanvas/commandids.h"
+#include "gui/partcanvas/creationchecks.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/doableoperation.h"
 #include "gui/partcanvas/editormessages.h"
@@ -24,21 +25,13 @@
 #include "gui/partmodel/parts/room.h"
 #include "gui/partmodel/persistent.h"
 #include "platform/classlib/gui/itracking.h"
+#include "platform/classlib/gui/iwindow.h"
 
 namespace {
 
 ClipBoard clipboardOf(IDesedit& editor) {
   return ClipBoard(editor.manager(),
                    [&editor](unsigned long id, const std::string& detail) { editor.showMessage(id, detail); });
-}
-
-// The glass pasted parts go into: the cursored glass when it holds parts,
-// else its parent.
-IGlass* pasteTarget(IDesedit& editor) {
-  IGlass* g = editor.cursoredGlass();
-  if (!g) g = editor.pdesignGlassAsGlass();
-  while (g && !g->mayHaveChildren()) g = g->parent();
-  return g;
 }
 
 // The point in the target's window where pasted parts go: the pointer when
@@ -53,17 +46,38 @@ QPoint pastePoint(IGlass* target) {
   return area.contains(p) ? QPoint(static_cast<int>(p.x()), static_cast<int>(p.y())) : QPoint();
 }
 
-// Moves pasted parts so that the first one's top left corner lies at the
-// point of the target's area; the others keep their places to it.
-void placeAt(IDesedit& editor, IGlass* target, const std::vector<PWindow*>& made, QPoint point) {
+// Moves pasted parts so that the top left corner of the rectangle around
+// them lies at the point of the target's area; they keep their places to
+// each other. From the clipboard, while parts snap to the grid, each goes
+// to the grid point of the client area nearest to its place.
+void placeAt(IDesedit& editor, IGlass* target, const std::vector<PWindow*>& made, QPoint point,
+             bool fromClipboard = false) {
+  if (made.empty()) return;
   ormel::Environment* ev = editor.environment();
   auto designOf = [&](PWindow* part) {
     return editor.designRect(target, PartRect{part->_get_l_Left(ev), part->_get_l_Bottom(ev), part->_get_l_Width(ev),
                                               part->_get_l_Height(ev)});
   };
-  const QPoint shift = target->clientRectInDesign().topLeft() + point - designOf(made.front()).topLeft();
+  QPoint origin = designOf(made.front()).topLeft();
   for (PWindow* part : made) {
-    const PartRect r = editor.storedRect(target, designOf(part).translated(shift));
+    const QPoint corner = designOf(part).topLeft();
+    origin = QPoint(std::min(origin.x(), corner.x()), std::min(origin.y(), corner.y()));
+  }
+  const QPoint shift = target->clientRectInDesign().topLeft() + point - origin;
+  IGlass* client = fromClipboard && editor.isSnapToGridOn() ? editor.pclientAreaGlass() : nullptr;
+  for (PWindow* part : made) {
+    // A part the frame places (a menu bar) keeps its place; a pop-up menu
+    // stands on the desktop (y up) at the point.
+    if (fromClipboard && !part->isMoveable(ev)) continue;
+    if (fromClipboard && std::string(part->get_s_ClassName(ev)) == "KAPESPopUpMenu") {
+      const QPoint global = desktopPosition(target->window()) + point;
+      const long screen = static_cast<long>(IWindow::desktopRect().height());
+      part->setPosition(ev, global.x(), screen - global.y() - part->_get_l_Height(ev));
+      continue;
+    }
+    QRect at = designOf(part).translated(shift);
+    if (client) at.moveTopLeft(editor.snapped(at.topLeft(), client));
+    const PartRect r = editor.storedRect(target, at);
     part->setPosition(ev, r.left, r.bottom);
   }
 }
@@ -153,12 +167,36 @@ bool clipboardCommand(IDesedit& editor, unsigned long id, bool fromEditor) {
       editor.deleteActedOnParts();
       break;
     case editcmd::kPaste: {
-      IGlass* target = pasteTarget(editor);
-      if (!target) break;
-      // The editor's part-file paste makes the glasses and the undo entry.
-      editor.setptargetGlass(target);
-      editor.pastePartsAt(clipboard.fileName(), pastePoint(target), 1);
-      editor.setptargetGlass(nullptr);
+      const DWaitPointerManager wait;
+      ormel::Environment* ev = editor.environment();
+      IGlass* target = editor.cursoredGlass() ? editor.cursoredGlass() : editor.pdesignGlassAsGlass();
+      // The window's parts stand in its client area.
+      if (target && target->isDesignGlass() && editor.pclientAreaGlass()) target = editor.pclientAreaGlass();
+      if (!target || !target->part()) break;
+      if (!clipboard.containsNylParts()) {
+        editor.showMessage(resid::kClipboardEmpty, "");
+        break;
+      }
+      // A target that refuses the classes hands them to its parent, where
+      // they go to the target's own place; refused there too, nothing goes.
+      IString classes(clipboard.classList().c_str());
+      PWindow* into = target->part();
+      if (MayClassesBeCreated(classes, &into, ev, 0) != creationcheck::kMayBeCreated) {
+        editor.showMessage(resid::kClipboardNotHere, "");
+        break;
+      }
+      long index = -1;
+      if (into != target->part()) {
+        index = into->getIndexOfPWindow(ev, target->part());
+        target = editor.glassOf(into);
+        if (!target) break;
+      }
+      const QPoint point = pastePoint(target);
+      const std::vector<PWindow*> made = clipboard.paste(into, index);
+      if (made.empty()) break;
+      showLive(editor, made);
+      placeAt(editor, target, made, point, true);
+      takeMadeParts(editor, made);
       break;
     }
     default: {

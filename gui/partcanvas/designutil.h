@@ -10,6 +10,7 @@
 #include "gui/partmodel/designglobals.h"
 #include "platform/win/exports.h"
 
+class QAbstractScrollArea;
 class QKeyEvent;
 class QPoint;
 class QWidget;
@@ -40,6 +41,8 @@ PLAT_EXPORT void playWarningBeep();
 PLAT_EXPORT QPoint centredPosOnDesktop(const QWidget* window);
 // The key is the Select All key (Ctrl+/).
 PLAT_EXPORT bool selectAllWasHit(const QKeyEvent& event);
+// The list box scrolls sideways when an entry is wider than the box.
+PLAT_EXPORT void enableScrollBar(QAbstractScrollArea* listBox);
 
 // The wait pointer from construction to destruction.
 class PLAT_EXPORT DWaitPointerManager {

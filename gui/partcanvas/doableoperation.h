@@ -146,6 +146,10 @@ public:
   PartLifeOperation(IDesedit* editor, bool created, std::vector<Saved> parts);
   // The part as it stands now: its parent, its place there and its subtree.
   static Saved save(ormel::Environment* ev, PWindow* part);
+  // The parts as they stand (`leaving`) and as they are to stand under the
+  // part `parentId`, one after another from `index` on (-1: at its end).
+  static void saveForMove(ormel::Environment* ev, const std::vector<PWindow*>& parts, unsigned long parentId,
+                          long index, std::vector<Saved>& leaving, std::vector<Saved>& arriving);
   int isUndoable() const override { return 1; }
   int canRedo() const override { return 1; }
   int canUndo() const override { return 1; }

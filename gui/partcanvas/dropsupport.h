@@ -85,9 +85,11 @@ public:
   // The class list of a browser item: the text after the second dot of
   // each word, joined by single blanks.
   static std::string browserClassNames(const std::string& itemName);
+  // The glass a drop at `point` lands on: the child under the point of a
+  // part that draws its children on itself, else this glass.
+  IGlass* effectiveTarget(QPoint point) const;
 
 private:
-  IGlass* effectiveTarget(QPoint point) const;
   void creationRule(const IDMItem& item, IGlass* target, DropDecision& d);
   PWindow* proposedParent_ = nullptr;
   int reason_ = reason_none;

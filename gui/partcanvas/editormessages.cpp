@@ -63,7 +63,14 @@ void notifyPartRemoved(IDesedit& editor, unsigned long windowId, unsigned long p
 namespace {
 MainWindowReceiver mainWindowReceiver = nullptr;
 MainWindowCommandReceiver mainWindowCommandReceiver = nullptr;
+MergeRequestReceiver mergeRequestReceiver = nullptr;
 }  // namespace
+
+void setMergeRequestReceiver(MergeRequestReceiver receiver) { mergeRequestReceiver = receiver; }
+
+bool notifyMainWindow1327(IDesedit& editor, PWindow* target, const std::string& design, const std::string& windows) {
+  return mergeRequestReceiver && mergeRequestReceiver(editor, target, design, windows);
+}
 
 void setMainWindowReceiver(MainWindowReceiver receiver) { mainWindowReceiver = receiver; }
 void setMainWindowCommandReceiver(MainWindowCommandReceiver receiver) { mainWindowCommandReceiver = receiver; }

@@ -5,6 +5,8 @@
 // the message number and the owner window, and shows it then.
 #pragma once
 
+#include <string>
+
 #include "platform/win/exports.h"
 
 class IDesedit;
@@ -40,5 +42,15 @@ PLAT_EXPORT void setMainWindowReceiver(MainWindowReceiver receiver);
 // The commands an editor hands on to the main window go there.
 using MainWindowCommandReceiver = void (*)(IDesedit& editor, unsigned long command);
 PLAT_EXPORT void setMainWindowCommandReceiver(MainWindowCommandReceiver receiver);
+// 1327: a project browser's item dropped on a part: the main window merges
+// the windows it names (`windows`) from the other project's design file
+// (`design`) into that part. The receiver answers false when it takes no
+// request now; without one, nothing is merged.
+inline constexpr unsigned long kMsgMergeDroppedItem = 1327;
+using MergeRequestReceiver = bool (*)(IDesedit& editor, PWindow* target, const std::string& design,
+                                      const std::string& windows);
+PLAT_EXPORT void setMergeRequestReceiver(MergeRequestReceiver receiver);
+PLAT_EXPORT bool notifyMainWindow1327(IDesedit& editor, PWindow* target, const std::string& design,
+                                      const std::string& windows);
 PLAT_EXPORT void notifyMainWindow1227(IDesedit& editor);
 PLAT_EXPORT void notifyMainWindow1325(IDesedit& editor, PWindow* part);

@@ -1,5 +1,6 @@
 #include "gui/partcanvas/glasspane.h"
 
+#include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -11,6 +12,7 @@
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partcanvas/selectionframe.h"
 #include "platform/classlib/gui/idragitem.h"
+#include "platform/classlib/gui/itextdrag.h"
 
 namespace {
 
@@ -53,8 +55,8 @@ QRect handleRect(const QRect& part, Handle handle) {
   return directHandleRects(part, kDirectHandleSize)[static_cast<int>(handle)];
 }
 
-Handle handleAt(const QRect& part, QPoint point) {
-  return handleOfEdges(directFrameHitTest(part.size(), point - part.topLeft(), kDirectHandleSize, kAllEdges, false));
+Handle handleAt(const QRect& part, QPoint point, QSize handle) {
+  return handleOfEdges(directFrameHitTest(part.size(), point - part.topLeft(), handle, kAllEdges, false));
 }
 
 unsigned long handleEdges(Handle handle) {
@@ -114,6 +116,8 @@ GlassPane::GlassPane(IDesedit* editor, QWidget* designWindow) : QWidget(designWi
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
   setAcceptDrops(true);
+  // A drag of the selection carries a transfer of its parts.
+  ITextDragDrop::enableItemDrag(this, [editor] { return editor->transferItem(); });
   cover();
   show();
 }
@@ -177,19 +181,31 @@ void GlassPane::paintEvent(QPaintEvent*) {
   syncFrames();
   for (IGlass* glass : editor_->selection().glasses()) {
     if (frameOf(glass)) continue;
+    const SelectionFrame& settings = editor_->selectionFrameOf(glass);
+    if (!settings.drawingEnabled()) continue;
     const QRect r = glass->rectInDesign();
-    const QColor colour = markColourOn(glass->window());
-    painter.setPen(QPen(colour, 1));
+    // The frame's own colours, else the grey that stands out here.
+    const QColor grey = markColourOn(glass->window());
+    const QColor handles = settings.colour(SelectionFrame::kHandleColourMask).isValid()
+                               ? settings.colour(SelectionFrame::kHandleColourMask)
+                               : grey;
+    const QColor outline = settings.colour(SelectionFrame::kOutlineColourMask).isValid()
+                               ? settings.colour(SelectionFrame::kOutlineColourMask)
+                               : grey;
+    painter.setPen(QPen(handles, 1));
     painter.setBrush(Qt::NoBrush);
     if (!editor_->showsHandles(glass)) {
-      const OutlineRings rings = outlineRings(r, kDirectHandleSize);
-      for (const auto* ring : {&rings.outer, &rings.inner})
-        for (const QRect& side : *ring)
-          if (!side.isEmpty()) painter.drawRect(side.adjusted(0, 0, -1, -1));
+      const OutlineRings rings = outlineRings(r, settings.handleSize());
+      for (const QRect& side : rings.outer)
+        if (!side.isEmpty()) painter.drawRect(side.adjusted(0, 0, -1, -1));
+      painter.setPen(QPen(outline, 1));
+      for (const QRect& side : rings.inner)
+        if (!side.isEmpty()) painter.drawRect(side.adjusted(0, 0, -1, -1));
       continue;
     }
+    const QColor colour = handles;
     const bool anchor = editor_->selection().anchor() == glass;
-    for (const QRect& h : directHandleRects(r, kDirectHandleSize)) {
+    for (const QRect& h : directHandleRects(r, settings.handleSize())) {
       if (h.isEmpty()) continue;
       if (anchor)
         painter.fillRect(h, colour);
@@ -223,7 +239,21 @@ void GlassPane::mousePressEvent(QMouseEvent* event) {
 }
 
 void GlassPane::mouseMoveEvent(QMouseEvent* event) {
-  editor_->pointerMove(event->position().toPoint(), modifiersOf(event->modifiers()));
+  const QPoint at = event->position().toPoint();
+  editor_->pointerMove(at, modifiersOf(event->modifiers()));
+  // Moved parts taken out of the window go on as a drag, to be dropped on
+  // another design window (or back on this one).
+  if (!(event->buttons() & Qt::LeftButton) || rect().contains(at)) return;
+  const std::optional<IDMItem> item = editor_->transferItem();
+  if (!item) return;
+  auto* data = new QMimeData;
+  data->setData(QString::fromLatin1(IDMItem::kMimeType), QByteArray::fromStdString(item->toText()));
+  auto* drag = new QDrag(this);
+  drag->setMimeData(data);
+  drag->exec(Qt::CopyAction | Qt::MoveAction);
+  // The drag has ended; a drop took its source with it.
+  IDesedit::setDEDragSource(nullptr);
+  update();
 }
 
 void GlassPane::mouseReleaseEvent(QMouseEvent* event) {

@@ -19,7 +19,11 @@
 #include "gui/partcanvas/creationchecks.h"
 #include "gui/partcanvas/dbrefcreate.h"
 #include "gui/partcanvas/dbreflayout.h"
+#include "gui/controlkit/beancenter.h"
+#include "gui/controlkit/ocxpart.h"
 #include "gui/partcanvas/creationstate.h"
+#include "gui/partcanvas/navigation.h"
+#include "gui/partcanvas/selectionframe.h"
 #include "gui/partcanvas/framecaption.h"
 #include "gui/partcanvas/glassdrops.h"
 #include "gui/partcanvas/sizingframe.h"
@@ -37,6 +41,7 @@
 #include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/designfile.h"
 #include "gui/partmodel/guidomanager.h"
+#include "gui/partmodel/nbfilemgr.h"
 #include "gui/partmodel/pastechecks.h"
 #include "gui/partmodel/persistent.h"
 #include "gui/partmodel/parts/room.h"
@@ -305,12 +310,9 @@ IDesedit::IDesedit(QWidget* parent, GUIDOManager& manager, PWindow* window, Grid
   }
   QWidget* live = window->get_pIWindow(ev_);
   if (live) {
-    live->setParent(frame_.get());
-    sizingFrame->setClientWindow(live);
     // The caption of the frame glass stands above the window.
-    live->move(kFrameMargin, kFrameMargin + FrameCaption::kHeight);
-    live->show();
-    frame_->resize(live->width() + 2 * kFrameMargin, live->height() + 2 * kFrameMargin + FrameCaption::kHeight);
+    sizingFrame->attachClient(live, QPoint(kFrameMargin, kFrameMargin + FrameCaption::kHeight));
+    sizingFrame->setGeometryOwner(this);
     pane_ = new GlassPane(this, live);
     new FrameCaption(this, frame_.get(), live);
   }
@@ -585,15 +587,65 @@ void IDesedit::partsToActOn(std::vector<PWindow*>& parts) const {
     parts.push_back(desPWindow_);
 }
 
+SelectionFrame& IDesedit::selectionFrameOf(const IGlass* glass) const {
+  const unsigned long id = glass && glass->part() ? glass->part()->_get_ul_ID(ev_) : 0;
+  std::unique_ptr<SelectionFrame>& frame = selectionFrames_[id];
+  if (!frame) frame = std::make_unique<SelectionFrame>(!glass || drawnFrameAllowed(*glass));
+  return *frame;
+}
+
+void IDesedit::keepPartsInPlace() {
+  keptInPlace_.clear();
+  for (const auto& g : glasses_)
+    if (g->part()) keptInPlace_.push_back(g->part()->_get_ul_ID(ev_));
+}
+
+void IDesedit::adjustSelectedPartsPos() {
+  // The added parts, each branch by its topmost part.
+  std::vector<IGlass*> added;
+  for (const auto& g : glasses_) {
+    if (!g->part() || g.get() == designGlass_) continue;
+    const unsigned long id = g->part()->_get_ul_ID(ev_);
+    if (std::find(keptInPlace_.begin(), keptInPlace_.end(), id) != keptInPlace_.end()) continue;
+    if (!isDescendantOfGlass(g.get(), added)) added.push_back(g.get());
+  }
+  selection_.clear();
+  for (IGlass* g : added) selection_.select(g);
+  IGlass* anchor = cursoredGlass_ && cursoredGlass_->isSelected() ? cursoredGlass_ : nullptr;
+  if (!anchor && !added.empty()) anchor = added.front();
+  if (!anchor) return;
+  selection_.setAnchor(anchor);
+  const QPoint corner = anchor->rectInDesign().topLeft();
+  QPoint offset = dbRefClickPoint - corner;
+  // A pop-up menu stands on its own; parts move as a group, the anchor
+  // snapped to the grid.
+  const bool popUp = std::string(anchor->part()->get_s_ClassName(ev_)) == "KAPESPopUpMenu";
+  if (!popUp) offset = snapped(corner + offset, anchor->parent()) - corner;
+  std::vector<std::pair<IGlass*, QRect>> moves;
+  for (IGlass* g : added)
+    if (popUp || g->isMoveable()) moves.emplace_back(g, g->rectInDesign().translated(offset));
+  moveParts(moves);
+}
+
 // ---- permissions ---------------------------------------------------------------------------
+
+int SaveableWindow::MayBeCreated(const std::string& className, PWindow* parent, std::string* created) {
+  if (created) *created = className;
+  // A Java bean needs a Java machine on the path.
+  if (className == "KAPESJavaBean" && !NylGlobal::b_JVMInPath) return 0;
+  if (!parent) return 0;
+  ormel::Environment* ev = ormel::ormelGetGlobalEnvironment();
+  // No class: may the part hold children at all.
+  if (className.empty()) return parent->mayHaveChildren(ev) ? 1 : 0;
+  const std::string as = translatedChildClass(ev, parent, className);
+  if (as.empty()) return 0;
+  if (created) *created = as;
+  return 1;
+}
 
 int IDesedit::mayBeCreatedAsDirectChild(const std::string& className, IGlass* glass) const {
   if (!glass || frameDisabled_ || !glass->part()) return 0;
-  // A Java bean needs a Java machine on the path.
-  if (className == "KAPESJavaBean" && !NylGlobal::b_JVMInPath) return 0;
-  // No class: may the part hold children at all.
-  if (className.empty()) return glass->part()->mayHaveChildren(ev_) ? 1 : 0;
-  return translatedChildClass(ev_, glass->part(), className).empty() ? 0 : 1;
+  return MayBeCreated(className, glass->part());
 }
 
 int IDesedit::mayBeCreatedAsChild(const std::string& className, IGlass* glass) const {
@@ -705,8 +757,23 @@ PWindow* IDesedit::createPartsFromClassList(const std::string& classList, QPoint
       PWindow* part = manager_.makePWindow_E(className.c_str());
       // A new part makes the child its class implies (a menu's first item,
       // the canvas of a frame or page with a canvas).
-      manager_.makeIWindow_E(part, target->part(), nullptr, true, true, true,
-                             creationIndex_ == ~0ul ? -1 : static_cast<long>(creationIndex_), true, 1);
+      // Its OCX control or Java bean could not be made (the part model said
+      // why): the part goes again, and the main window hears of it.
+      const auto dropPart = [&] {
+        const unsigned long id = part->_get_ul_ID(ev_);
+        manager_.deletePWindow_E(part, target->part());
+        notifyPartRemoved(*this, windowID(), id);
+      };
+      try {
+        manager_.makeIWindow_E(part, target->part(), nullptr, true, true, true,
+                               creationIndex_ == ~0ul ? -1 : static_cast<long>(creationIndex_), true, 1);
+      } catch (const controlkit::AOCXException&) {
+        dropPart();
+        continue;
+      } catch (const controlkit::ABeanException&) {
+        dropPart();
+        continue;
+      }
       long w = 0, h = 0;
       part->getSize(ev_, w, h);
       QPoint at = snapped(point + QPoint(0, runningHeight), target);
@@ -776,6 +843,8 @@ struct PendingDrop {
   DropDecision decision;
   PWindow* target = nullptr;  // the target glass's part
   QPoint point;
+  // The part dropped on when the target is its parent: the parts go before it.
+  PWindow* before = nullptr;
 };
 
 PendingDrop& pendingDrop() {
@@ -790,10 +859,19 @@ DropDecision IDesedit::drop(const IDMItem& item, QPoint point, bool rightButton)
   DropDecision d = under->dropSupport()->enterCheck(item, point, rightButton);
   under->dropSupport()->leave();
   if (!d.accepted()) return d;
+  // A project browser's item: its windows are merged by the main window,
+  // into the part dropped on (or its parent, when that takes them).
+  if (item.hasRendering(rendering::kBrowserItem)) {
+    PWindow* into = d.targetGlass ? d.targetGlass->part() : nullptr;
+    if (!notifyMainWindow1327(*this, into, item.sourceName(), item.name())) d.indicator = DropIndicator::kNever;
+    return d;
+  }
   // Each drop overwrites the record; one posted message carries it out.
   PendingDrop& pending = pendingDrop();
   const bool posted = pending.editor != nullptr;
-  pending = PendingDrop{this, DEDragSource(), item, d, d.targetGlass ? d.targetGlass->part() : nullptr, point};
+  IGlass* hit = under->dropSupport()->effectiveTarget(point);
+  PWindow* before = d.toParent && hit != d.targetGlass && hit->part() ? hit->part() : nullptr;
+  pending = PendingDrop{this, DEDragSource(), item, d, d.targetGlass ? d.targetGlass->part() : nullptr, point, before};
   if (!posted)
     QTimer::singleShot(0, qApp, [] {
       IDesedit* editor = pendingDrop().editor;
@@ -816,18 +894,25 @@ int IDesedit::_carryOutDrop() {
   d.targetGlass = pending.target ? glassOf(pending.target) : nullptr;
   if (pending.target && !d.targetGlass) return 1;
   const QPoint point = pending.point;
-  if (item.hasRendering(rendering::kCreatePart) || item.hasRendering(rendering::kBrowserItem)) {
+  if (item.hasRendering(rendering::kCreatePart)) {
     setptargetGlass(d.targetGlass);
     createPartsFromClassList(d.classNames, point, 1);
+    setptargetGlass(nullptr);
+  } else if (item.hasRendering(rendering::kCreateUserPart) && d.targetGlass) {
+    // A user-defined part: its part file pasted with the corner at the point.
+    setptargetGlass(d.targetGlass);
+    pastePartsAt(item.name(), point - d.targetGlass->clientRectInDesign().topLeft(), 1);
     setptargetGlass(nullptr);
   } else if (isDatabaseReferenceItem(item.renderings())) {
     // Database fields: entry fields with their labels, laid out as a form.
     createFromDatabaseReference(*this, item, d, point);
-  } else if (item.hasRendering(rendering::kTransferPart) && pending.source == this && d.targetGlass) {
-    // Parts dragged inside this editor: a copy where the user asked for one.
-    std::vector<IGlass*> glasses(selection_.glasses().begin(), selection_.glasses().end());
-    if (!glasses.empty() && item.operation() == IDMItem::kOpCopy)
-      copyParts(glasses, d.targetGlass, point - glasses.front()->rectInDesign().topLeft());
+  } else if (item.hasRendering(rendering::kTransferPart) && d.targetGlass) {
+    // Parts dragged from an editor of this process, this one or another.
+    const auto& all = xAllDesignEditors();
+    if (pending.source && std::find(all.begin(), all.end(), pending.source) != all.end())
+      carryOutTransfer(*pending.source, d.targetGlass, pending.before, point, item.operation() == IDMItem::kOpCopy);
+    // The drag has ended.
+    setDEDragSource(nullptr);
   }
   return 1;
 }
@@ -904,15 +989,21 @@ void IDesedit::fitSizingFrame() {
   refreshGlasses();
 }
 
-void IDesedit::copyParts(const std::vector<IGlass*>& glasses, IGlass* target, QPoint delta) {
+void IDesedit::copyParts(const std::vector<IGlass*>& glasses, IGlass* target, QPoint delta, long index) {
   if (!target || glasses.empty()) return;
   std::vector<PWindow*> made;
   try {
     for (IGlass* g : glasses) {
       const QRect moved = g->rectInDesign().translated(delta);
-      PWindow* clone = manager_.clonePWindow_E(g->part(), target->part(), nullptr, CloneInEditor, 0, nullptr, -1,
+      PWindow* clone = manager_.clonePWindow_E(g->part(), target->part(), nullptr, CloneInEditor, 0, nullptr, index,
                                                nullptr);
       if (!clone) continue;
+      // The copies keep the order of the parts they copy.
+      if (index >= 0) ++index;
+      // The copy's help text is a copy of its part's.
+      const unsigned long from = g->part()->_get_ul_ID(ev_), to = clone->_get_ul_ID(ev_);
+      if (NylGlobal::p_HelpTDFile && from != to)
+        NylGlobal::p_HelpTDFile->duplicateTDFileEntry(std::to_string(from), std::to_string(to));
       // A copy in the same window is named anew from its own ID.
       manager_.initializeUniqueAttributes_E(clone, false, true);
       const PartRect r = storedRect(target, moved);
@@ -922,7 +1013,7 @@ void IDesedit::copyParts(const std::vector<IGlass*>& glasses, IGlass* target, QP
       made.push_back(clone);
     }
   } catch (const MgrException& e) {
-    showMessage(resid::kMakePartFailed, std::to_string(e.errorNumber()));
+    showMessage(resid::kCopyPartsFailed, std::to_string(e.errorNumber()));
   }
   if (made.empty()) return;
   std::vector<PartLifeOperation::Saved> saved;

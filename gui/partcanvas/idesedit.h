@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "gui/partcanvas/gridsettings.h"
 #include "gui/partcanvas/saveablewindow.h"
 #include "gui/partcanvas/selection.h"
+#include "gui/partcanvas/sizingframe.h"
 #include "gui/partmodel/ormel.h"
 #include "platform/classlib/istring.h"
 #include "platform/win/exports.h"
@@ -63,7 +65,7 @@ PLAT_EXPORT QRect keepFixedEdges(const QRect& sized, const QRect& start, unsigne
 // The handle squares drawn inside a part's rectangle.
 PLAT_EXPORT QRect handleRect(const QRect& part, Handle handle);
 // The handle inside `part` that `point` lies in.
-PLAT_EXPORT Handle handleAt(const QRect& part, QPoint point);
+PLAT_EXPORT Handle handleAt(const QRect& part, QPoint point, QSize handle = QSize(7, 7));
 // A rectangle sized by dragging `handle` by `delta`; the edges it moves
 // stop `least` before the ones that stay.
 PLAT_EXPORT QRect sizedByHandle(const QRect& rect, Handle handle, QPoint delta, QSize least = {1, 1});
@@ -82,7 +84,9 @@ inline constexpr std::size_t kMaxPartsPerList = 100;
 // one that names more than `kMaxPartsPerList` parts.
 PLAT_EXPORT bool parseClassList(std::vector<std::string>& out, const std::string& classList);
 
-class PLAT_EXPORT IDesedit : public SaveableWindow, public DGlassMaker {
+class SelectionFrame;
+
+class PLAT_EXPORT IDesedit : public SaveableWindow, public DGlassMaker, public FrameGeometryOwner {
 public:
   // An editor for the existing top-level part `window` of the document of `manager`.
   IDesedit(QWidget* parent, GUIDOManager& manager, PWindow* window, GridSettings& grid);
@@ -135,6 +139,16 @@ public:
   unsigned long windowID() const override;
   PWindow* getPWindow() const override { return desPWindow_; }
   void partsToActOn(std::vector<PWindow*>& parts) const override;
+  // The parts added since `keepPartsInPlace` (the topmost of each branch)
+  // become the selection and move, as one undo entry, so that the anchor
+  // (the cursored part when selected) stands at the database-reference
+  // click point; pop-up menus move one by one.
+  void adjustSelectedPartsPos() override;
+  // The parts there are now stay where they are in `adjustSelectedPartsPos`.
+  void keepPartsInPlace();
+  // The settings of the selection frame of the glass's part, made with the
+  // defaults of its kind when first asked for; they stay with the part.
+  SelectionFrame& selectionFrameOf(const IGlass* glass) const;
   void selectedParts(std::vector<PWindow*>& parts) const override;
   int createPartsAt(const std::string& classNames, QPoint position, int flag) override;
   int pastePartsAt(const std::string& fileName, QPoint position, int flag) override;
@@ -256,6 +270,15 @@ public:
   DropDecision drop(const IDMItem& item, QPoint point, bool rightButton = false);
   // Carries out the pending drop (message 1047); 1.
   int _carryOutDrop();
+  // What a drag of the selection out of the design window carries: a
+  // transfer of the selected parts, the copy asked for with Ctrl; nullopt
+  // while the pointer moves them inside the window or nothing can go. The
+  // editor becomes the drag source.
+  std::optional<IDMItem> transferItem();
+  // The selected parts of `source` dropped here: copied (`copy`) or moved
+  // under `target`, before its child `before` when given, with the cursored
+  // part's corner at `point` (design coordinates) less the drag's hot spot.
+  void carryOutTransfer(IDesedit& source, IGlass* target, PWindow* before, QPoint point, bool copy);
   // A part class loaded on the pointer: the next first-button click makes one.
   void loadPointer(const std::string& classNames) { loadedClasses_ = classNames; }
   const std::string& loadedPointer() const { return loadedClasses_; }
@@ -312,12 +335,15 @@ public:
   // The glasses' parts (under one parent) taken into `target`'s part, each
   // at its rectangle moved by `delta`; one undo entry. False, changing
   // nothing, when the target may not hold them.
-  bool moveIntoParent(const std::vector<IGlass*>& glasses, IGlass* target, QPoint delta);
+  bool moveIntoParent(const std::vector<IGlass*>& glasses, IGlass* target, QPoint delta, long index = -1);
   // The glass a move of the selection released at `point` goes into: the
   // nearest glass there, outside the selection, that holds children.
   IGlass* moveTargetAt(QPoint point) const;
   // The glasses' parts copied under `target` moved by `delta`; one entry.
-  void copyParts(const std::vector<IGlass*>& glasses, IGlass* target, QPoint delta);
+  // The glasses may be another editor's; `index` places the copies among
+  // the target's children (-1: at the end); each copy gets its own copy of
+  // the help text of the part it copies.
+  void copyParts(const std::vector<IGlass*>& glasses, IGlass* target, QPoint delta, long index = -1);
 
   // --- glass removal: the glasses of parts whose live windows go. The
   // glasses of a part's descendants go before its own; each glass removed
@@ -341,6 +367,10 @@ public:
   void closeRequested(int fromEditor);
   // 1 when the designed window has the desktop's rectangle.
   int maximized() const;
+  // --- FrameGeometryOwner: the sizing frame's geometry is the designed
+  // window's stored rectangle; each change is one move record.
+  void frameRectangleChanged(const PartRect& rect) override;
+  PartRect frameClientRectangle() const override;
   // The settings notebooks and live windows of the window's parts take
   // input (1) or none (0), while the designer runs something long.
   void enableNotebooks(int enable);
@@ -455,6 +485,15 @@ private:
   enum class Action : unsigned char { kNone, kMove, kSize, kBand };
   Action action_ = Action::kNone;
   QPoint pressPoint_;
+  // Where a drag of the selection out of the window took the cursored part,
+  // from its top left corner.
+  QPoint dragHotSpot_;
+  mutable std::map<unsigned long, std::unique_ptr<SelectionFrame>> selectionFrames_;
+  // The IDs of the parts `adjustSelectedPartsPos` leaves in place.
+  std::vector<unsigned long> keptInPlace_;
+  // A press with Shift: the click that ends it edits the text of the part
+  // of this ID (0: none).
+  unsigned long clickEditsText_ = 0;
   QPoint lastClick_;
   QPoint lastPoint_;
   Handle handle_ = Handle::kNone;

@@ -156,6 +156,18 @@ void attachSubtree(ormel::Environment* ev, PWindow* part, PWindow* top, GUIDO* d
 
 }  // namespace
 
+void PartLifeOperation::saveForMove(ormel::Environment* ev, const std::vector<PWindow*>& parts, unsigned long parentId,
+                                    long index, std::vector<Saved>& leaving, std::vector<Saved>& arriving) {
+  for (PWindow* part : parts) {
+    Saved saved = save(ev, part);
+    leaving.push_back(saved);
+    saved.parentId = parentId;
+    saved.index = index;
+    if (index >= 0) ++index;
+    arriving.push_back(std::move(saved));
+  }
+}
+
 int PartLifeOperation::make() {
   ormel::Environment* ev = editor_->environment();
   int done = 1;
@@ -198,6 +210,20 @@ int PartLifeOperation::remove() {
     }
     going.emplace_back(part, parent);
   }
+  // A cursored part that goes leaves the cursor to its parent, or to the
+  // parent's parent when the parent goes with its last child.
+  unsigned long nextCursored = 0;
+  if (IGlass* cursored = editor_->cursoredGlass(); cursored && cursored->part()) {
+    for (auto [part, parent] : going) {
+      if (part != cursored->part()) continue;
+      PWindow* next = parent;
+      if (next->isDeleteWithLastChildType(ev)) {
+        PWindow* above = next->get_pPWParentNoExceptions(ev);
+        if (above && above != unattached<PWindow>()) next = above;
+      }
+      if (next != unattached<PWindow>()) nextCursored = next->_get_ul_ID(ev);
+    }
+  }
   editor_->setcursoredGlass(editor_->pdesignGlassAsGlass(), 0);
   for (auto [part, parent] : going) {
     parent->makeObjectDirty(ev);
@@ -211,6 +237,8 @@ int PartLifeOperation::remove() {
     }
   }
   editor_->rebuildGlasses();
+  if (PWindow* next = nextCursored ? editor_->partWithId(nextCursored) : nullptr)
+    if (IGlass* glass = editor_->glassOf(next)) editor_->setcursoredGlass(glass, 1);
   return done;
 }
 

@@ -7,11 +7,14 @@
 #include <QWidget>
 
 #include <map>
+#include <utility>
 
 #include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/framesizing.h"
 #include "gui/partcanvas/glasspane.h"
 #include "gui/partcanvas/creationstate.h"
+#include "gui/partcanvas/editormessages.h"
+#include "gui/partcanvas/navigation.h"
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partcanvas/selectionframe.h"
 #include "gui/partcanvas/sizingframe.h"
@@ -41,6 +44,7 @@ void IDesedit::pointerPress(QPoint point, PointerButton button, unsigned modifie
   heldModifiers_ = modifiers;
   if (frameDisabled_ || action_ != Action::kNone) return;
   pressPoint_ = lastPoint_ = lastClick_ = point;
+  clickEditsText_ = 0;
   if (button != PointerButton::kFirst) return;
   if (!loadedClasses_.empty()) {
     const std::string classes = loadedClasses_;
@@ -84,7 +88,11 @@ void IDesedit::pointerPress(QPoint point, PointerButton button, unsigned modifie
     lastPoint_ = point;
     return;
   }
-  if (modifiers & kModShift) {
+  // Ctrl toggles the part in the selection; Shift edits its text on the
+  // click (the press cursors it).
+  const unsigned mods = modifiers & (kModCtrl | kModShift | kModAlt);
+  if (mods == kModShift && glass->part()) clickEditsText_ = glass->part()->_get_ul_ID(ev_);
+  if (mods == kModCtrl) {
     if (glass->isSelected())
       deselectGlass(glass);
     else
@@ -135,6 +143,7 @@ void IDesedit::pointerRelease(QPoint point, PointerButton button, unsigned modif
   lastPoint_ = point;
   const Action action = action_;
   action_ = Action::kNone;
+  const unsigned long editsText = std::exchange(clickEditsText_, 0ul);
   switch (action) {
     case Action::kMove:
       finishMove(point, modifiers);
@@ -153,6 +162,7 @@ void IDesedit::pointerRelease(QPoint point, PointerButton button, unsigned modif
   actionGlass_ = nullptr;
   band_ = QRect();
   if (pane_) pane_->update();
+  if (editsText && !dragged(pressPoint_, point)) editText(glassOf(partWithId(editsText)));
 }
 
 void IDesedit::finishMove(QPoint point, unsigned modifiers) {
@@ -198,9 +208,12 @@ Handle IDesedit::handleUnder(QPoint point, IGlass** glass) const {
     const bool outline = !showsHandles(g);
     if (outline && (drawnFrameAllowed(*g) || !g->window())) continue;
     if (g->sizingDirections() == 0 || (g == designGlass_ && !mayDesignWindowBeSized(*this))) continue;
+    // A frame that lets nothing be sized has no handles to grab.
+    const SelectionFrame& settings = selectionFrameOf(g);
+    if (!settings.sizingEnabled()) continue;
     // A part drawn on in place has its handles over it, the others in the strips around it.
     const Handle h = drawnFrameAllowed(*g) || !g->window()
-                         ? handleAt(g->rectInDesign(), point)
+                         ? handleAt(g->rectInDesign(), point, settings.handleSize())
                          : handleOfEdges(stripFrameHitTest(g->rectInDesign(), point, kStripHandleSize, kAllEdges, outline));
     if ((handleEdges(h) & g->allowedEdges()) != 0) {
       if (glass) *glass = g;
@@ -215,7 +228,7 @@ QRect IDesedit::sizedGlassRect(QPoint point) const {
   const QRect start = actionGlass_->rectInDesign();
   // A part's handles lie inside it: dragged, it keeps room for a handle
   // and the border beside it.
-  const QSize least = actionGlass_ == designGlass_ ? QSize(1, 1) : kDirectHandleSize + kFrameBorderSize;
+  const QSize least = actionGlass_ == designGlass_ ? QSize(1, 1) : selectionFrameOf(actionGlass_).leastSize();
   QRect sized = keepFixedEdges(sizedByHandle(start, handle_, point - pressPoint_, least), start,
                                actionGlass_->allowedEdges());
   // The designed window keeps its smallest size (its origin stays).
@@ -317,12 +330,21 @@ void IDesedit::key(const std::string& name, unsigned modifiers) {
     }
     return;
   }
-  if ((modifiers & kModCtrl) && name == "Z") {
-    command(editcmd::kUndo, true);
-    return;
+  // Ctrl with a character: copy, paste, cut, undo, select all ("/") and
+  // select nothing ("\\").
+  if ((modifiers & kModCtrl) && !(modifiers & kModAlt)) {
+    static const std::map<std::string, unsigned long> ctrlKeys = {
+        {"C", editcmd::kCopy},        {"V", editcmd::kPaste}, {"X", editcmd::kCut},
+        {"Z", editcmd::kUndo},        {"/", editcmd::kSelectAll},
+        {"\\", editcmd::kSelectDesignGlass}};
+    if (const auto found = ctrlKeys.find(name); found != ctrlKeys.end()) {
+      command(found->second, true);
+      return;
+    }
   }
-  if ((modifiers & kModCtrl) && name == "Y") {
-    command(editcmd::kRedo, true);
+  // Alt+Z shows the cursored part in the project's parts list.
+  if (name == "Z" && (modifiers & (kModCtrl | kModShift | kModAlt)) == kModAlt) {
+    if (IGlass* glass = cursoredGlass(); glass && glass->part()) notifyPartChosen(*this, glass->part());
     return;
   }
   if (name == "F1") {
@@ -375,7 +397,7 @@ void IDesedit::key(const std::string& name, unsigned modifiers) {
   // The keys of the commands: Insert with Ctrl copies, with Shift pastes at
   // the pointer, with Alt makes another part like the cursored one (with
   // Ctrl too its default child); Shift+Delete cuts; Alt with F4, F5, F7
-  // and F8 closes, restores, moves and sizes.
+  // and F8 closes, restores, moves and sizes, with F9 and F10 it closes.
   const unsigned mods = modifiers & (kModCtrl | kModShift | kModAlt);
   static const struct {
     const char* key;
@@ -386,7 +408,8 @@ void IDesedit::key(const std::string& name, unsigned modifiers) {
       {"Ins", kModAlt, editcmd::kCreateAnother},  {"Ins", kModCtrl | kModAlt, editcmd::kAddDefaultChild},
       {"Del", kModShift, editcmd::kCut},          {"F4", kModAlt, editcmd::kClose},
       {"F5", kModAlt, editcmd::kRestore},         {"F7", kModAlt, editcmd::kMove},
-      {"F8", kModAlt, editcmd::kSize},
+      {"F8", kModAlt, editcmd::kSize},          {"F9", kModAlt, editcmd::kClose},
+      {"F10", kModAlt, editcmd::kClose},
   };
   for (const auto& k : kCommandKeys) {
     if (name != k.key || mods != k.mods) continue;
@@ -404,26 +427,18 @@ void IDesedit::key(const std::string& name, unsigned modifiers) {
     deselectAll();
     return;
   }
-  // The arrow keys move the selection by one pixel, or to the next grid
-  // point when snapping is on; with Shift they size it.
-  static const std::map<std::string, QPoint> arrows = {
-      {"Left", {-1, 0}}, {"Right", {1, 0}}, {"Up", {0, -1}}, {"Down", {0, 1}}};
-  if (const auto arrow = arrows.find(name); arrow != arrows.end()) {
-    std::vector<std::pair<IGlass*, QRect>> moves;
-    for (IGlass* g : selection_.glasses()) {
-      const QRect r = g->rectInDesign();
-      QPoint step = arrow->second;
-      if (grid_.getSnapControlsToGrid()) {
-        const QSize cell = grid_.cellSizeFor(g->parent() ? g->parent()->rectInDesign() : r);
-        step = QPoint(step.x() * cell.width(), step.y() * cell.height());
-      }
-      if (modifiers & kModShift) {
-        if (g->sizingDirections() != 0) moves.emplace_back(g, sizedByHandle(r, Handle::kBottomRight, step));
-      } else if (g->isMoveable()) {
-        moves.emplace_back(g, r.translated(step));
-      }
-    }
-    moveParts(moves);
+  // The arrow keys move the cursor: Left and Right to the part beside it,
+  // Up and Down to the part above or below it, with Ctrl a level up to
+  // the parent or down into the children.
+  if (name == "Left" || name == "Right") {
+    setNextControl(*this, name == "Right", 1);
+    return;
+  }
+  if (name == "Up" || name == "Down") {
+    if (modifiers & kModCtrl)
+      setNextLevel(*this, name == "Down");
+    else
+      setNextControl(*this, name == "Down", 0);
     return;
   }
   if (const auto found = keys.find(name); found != keys.end()) command(found->second, true);

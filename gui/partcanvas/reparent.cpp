@@ -63,7 +63,7 @@ IGlass* IDesedit::moveTargetAt(QPoint point) const {
   return target;
 }
 
-bool IDesedit::moveIntoParent(const std::vector<IGlass*>& glasses, IGlass* target, QPoint delta) {
+bool IDesedit::moveIntoParent(const std::vector<IGlass*>& glasses, IGlass* target, QPoint delta, long index) {
   if (glasses.empty() || !target || !target->part()) return false;
   IGlass* from = glasses.front()->parent();
   for (IGlass* g : glasses)
@@ -73,18 +73,16 @@ bool IDesedit::moveIntoParent(const std::vector<IGlass*>& glasses, IGlass* targe
   const unsigned long targetId = target->part()->_get_ul_ID(ev_);
   std::vector<PartLifeOperation::Saved> leaving, arriving;
   std::vector<std::unique_ptr<MoveOperation>> placing;
+  std::vector<PWindow*> parts;
   for (IGlass* g : glasses) {
     PWindow* part = g->part();
+    parts.push_back(part);
     const PartRect before{part->_get_l_Left(ev_), part->_get_l_Bottom(ev_), part->_get_l_Width(ev_),
                           part->_get_l_Height(ev_)};
     const PartRect after = storedRect(target, g->rectInDesign().translated(delta));
-    PartLifeOperation::Saved saved = PartLifeOperation::save(ev_, part);
-    leaving.push_back(saved);
-    saved.parentId = targetId;
-    saved.index = -1;
-    arriving.push_back(std::move(saved));
     placing.push_back(std::make_unique<MoveOperation>(this, part->_get_ul_ID(ev_), before, after));
   }
+  PartLifeOperation::saveForMove(ev_, parts, targetId, index, leaving, arriving);
   std::vector<unsigned long> ids;
   for (const auto& saved : leaving) ids.push_back(saved.partId);
 

@@ -20,6 +20,7 @@ inline constexpr unsigned long kOneMessageSubfile = 4234;
 inline constexpr unsigned long kMessageTitle = 4200;
 inline constexpr unsigned long kPartTextTitle = 4000;
 inline constexpr unsigned long kMakePartFailed = 4217;
+inline constexpr unsigned long kCopyPartsFailed = 4213;
 inline constexpr unsigned long kCreationCheckFailed = 4212;
 inline constexpr unsigned long kCannotDoOnPart = 4261;
 // A text typed over a part: not while its settings are open, nor for a class without it.

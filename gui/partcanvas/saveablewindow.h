@@ -24,6 +24,11 @@ public:
   // An editor for an existing top-level part of the document.
   static SaveableWindow* RestoreDesignEditWindow(QWidget* parent, GUIDOManager& manager, PWindow* window,
                                                  GridSettings& grid);
+  // May a part of `className` be made under `parent`: as asked, or an entry
+  // field as a subfile entry field (the class it may be made as in
+  // `created`). An empty class asks whether the parent holds children at
+  // all; a Java bean needs a Java machine on the path. 0 without a parent.
+  static int MayBeCreated(const std::string& className, PWindow* parent, std::string* created = nullptr);
   // Every editor, in the order made.
   static std::vector<SaveableWindow*> allWindows();
   // The editor of a top-level part; null when none.

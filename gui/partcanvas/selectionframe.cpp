@@ -291,3 +291,26 @@ void WindowSelectionFrame::place(bool filled, bool outline) {
 unsigned long WindowSelectionFrame::hitTest(QPoint point) const {
   return stripFrameHitTest(partRect_, point, kStripHandleSize, glass_->allowedEdges(), outline_);
 }
+
+SelectionFrame::SelectionFrame(bool direct) : handle_(direct ? kDirectHandleSize : kStripHandleSize) {}
+
+void SelectionFrame::setColours(const QColor& colour, unsigned long mask) {
+  if (mask & kOutlineColourMask) outline_ = colour;
+  if (mask & kHandleColourMask) handleColour_ = colour;
+}
+
+QColor SelectionFrame::colour(unsigned long which) const { return which == kOutlineColourMask ? outline_ : handleColour_; }
+
+void SelectionFrame::setHandleWidth(int width) {
+  if (width > 0) handle_.setWidth(width);
+}
+
+void SelectionFrame::setHandleHeight(int height) {
+  if (height > 0) handle_.setHeight(height);
+}
+
+int SelectionFrame::setDrawingEnabled(int enabled) { return std::exchange(drawing_, enabled ? 1 : 0); }
+
+QSize SelectionFrame::setBorderSize(QSize size) { return std::exchange(border_, size.expandedTo(QSize(0, 0))); }
+
+int SelectionFrame::setSizingEnabled(int enabled) { return std::exchange(sizing_, enabled ? 1 : 0); }

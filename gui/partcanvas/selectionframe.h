@@ -9,6 +9,7 @@
 // point as an edge mask, and the pointer shape that goes with it.
 #pragma once
 
+#include <QColor>
 #include <QRect>
 #include <QSize>
 
@@ -74,6 +75,42 @@ PLAT_EXPORT QRect stripHandleRect(const QRect& part, Handle handle, QSize size);
 PLAT_EXPORT Handle handleOfEdges(unsigned long edges);
 // The pointer over a handle that moves those edges; the arrow for none.
 PLAT_EXPORT Qt::CursorShape sizingPointer(unsigned long edges);
+
+// The settings of a selected part's frame, kept by the editor for the part:
+// the colours of its outline (mask 1) and of its handles (mask 16; an
+// invalid colour: the grey that stands out from the window under it), the
+// handle size, the border added to it for the smallest size a drag of a
+// handle leaves, whether the frame draws at all and whether it lets the
+// part be sized (the pointer then shows no sizing either). The setters of
+// the switches and the border answer the value before.
+class PLAT_EXPORT SelectionFrame {
+public:
+  static constexpr unsigned long kOutlineColourMask = 1;
+  static constexpr unsigned long kHandleColourMask = 16;
+  // `direct`: the handles lie inside the part (7 x 7), else in strips (6 x 6).
+  explicit SelectionFrame(bool direct);
+  void setColours(const QColor& colour, unsigned long mask);
+  // The outline colour for 1, the handle colour otherwise.
+  QColor colour(unsigned long which) const;
+  void setHandleWidth(int width);
+  void setHandleHeight(int height);
+  QSize handleSize() const { return handle_; }
+  int drawingEnabled() const { return drawing_; }
+  int setDrawingEnabled(int enabled);
+  QSize borderSize() const { return border_; }
+  QSize setBorderSize(QSize size);
+  int sizingEnabled() const { return sizing_; }
+  int setSizingEnabled(int enabled);
+  // The smallest size a drag of a handle leaves the part.
+  QSize leastSize() const { return handle_ + border_; }
+
+private:
+  QColor outline_, handleColour_;
+  QSize handle_;
+  QSize border_ = kFrameBorderSize;
+  int drawing_ = 1;
+  int sizing_ = 1;
+};
 
 class PLAT_EXPORT WindowSelectionFrame {
 public:

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "gui/partcanvas/doableoperation.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/win/exports.h"
 
@@ -49,14 +50,56 @@ inline constexpr QColor kSizingFrameLines{0, 0, 0};
 inline constexpr unsigned long kMsgFrameRepaint = 1001;
 inline constexpr unsigned long kMsgFrameActivateClient = 1002;
 
+// The one the frame tells of each change of the designed window's
+// geometry (the editor): the rectangle it is to have, and the notices of
+// the frame's restack (4), window request (5), activation (6), show (7)
+// and hide (8).
+class PLAT_EXPORT FrameGeometryOwner {
+public:
+  virtual ~FrameGeometryOwner();
+  // The designed window is to stand at `rect` (its desktop rectangle, y up).
+  virtual void frameRectangleChanged(const PartRect& rect) = 0;
+  // Its rectangle as it stands.
+  virtual PartRect frameClientRectangle() const = 0;
+  virtual void frameNotice(int operation) { (void)operation; }
+};
+
 class PLAT_EXPORT SizingFrameWindow : public QWidget {
 public:
   // `margin` is the depth of the border around the client.
   SizingFrameWindow(QWidget* parent, int margin);
+  ~SizingFrameWindow() override;
   bool isShownActive() const { return isActiveWindow(); }
-  // The designed window's live window, shown inside the border.
-  void setClientWindow(QWidget* client) { client_ = client; }
+  // The designed window's live window, shown inside the border at `at`:
+  // a client attached before goes back to the parent it had, and the frame
+  // fits around the new one. Null: the client goes back, none comes.
+  void attachClient(QWidget* client, QPoint at);
   QWidget* clientWindow() const { return client_; }
+  void setGeometryOwner(FrameGeometryOwner* owner) { owner_ = owner; }
+  // The frame around its client's present rectangle.
+  void fitAroundClient();
+
+  // The geometry of the designed window, through the owner; rectangles are
+  // desktop rectangles, y up, as the window's part stores them.
+  void setSize(long width, long height);
+  void moveTo(long x, long y);
+  void setRectangle(const PartRect& rect);
+  void clientSize(long& width, long& height) const;
+  void clientPosition(long& x, long& y) const;
+  PartRect rectangle() const;
+  void restack();
+  void windowRequest();
+  void activateFrame();
+  // Shown without taking the activation.
+  void showFrame();
+  void hideFrame();
+  // The desktop's rectangle for the window, the one before kept for the
+  // restore; 0 when it has it already (a second maximize keeps the first
+  // rectangle).
+  int maximizeFrame();
+  // The rectangle from before the maximize again; 0 when the window is not
+  // maximized or was not maximized here.
+  int restoreFrame();
   // Asks for the border to be painted after the current event (1001).
   void requestRepaint();
   // A deferred request of the frame carried out.
@@ -70,4 +113,8 @@ protected:
 private:
   int margin_;
   QPointer<QWidget> client_;
+  QPointer<QWidget> clientFormerParent_;
+  FrameGeometryOwner* owner_ = nullptr;
+  PartRect restoreRectangle_;
+  bool hasRestoreRectangle_ = false;
 };

@@ -72,6 +72,19 @@ int IDesedit::maximized() const {
              : 0;
 }
 
+PartRect IDesedit::frameClientRectangle() const {
+  if (!desPWindow_) return {};
+  return {desPWindow_->_get_l_Left(ev_), desPWindow_->_get_l_Bottom(ev_), desPWindow_->_get_l_Width(ev_),
+          desPWindow_->_get_l_Height(ev_)};
+}
+
+void IDesedit::frameRectangleChanged(const PartRect& rect) {
+  const PartRect before = frameClientRectangle();
+  if (!desPWindow_ || before == rect) return;
+  auto op = std::make_unique<MoveOperation>(this, desPWindow_->_get_ul_ID(ev_), before, rect);
+  if (op->redo()) addDoableOperation(std::move(op));
+}
+
 void IDesedit::moveDesignedWindowBy(QPoint delta) {
   if (!desPWindow_ || maximized() || delta.isNull()) return;
   const PartRect before{desPWindow_->_get_l_Left(ev_), desPWindow_->_get_l_Bottom(ev_),

@@ -16,6 +16,7 @@ set(partcanvas_windowlife_sources
   helpfilter.h
   reparent.cpp
   sticky.cpp
+  transfer.cpp
   windowclose.cpp)
 
 target_sources(partcanvas PRIVATE ${partcanvas_windowlife_sources})

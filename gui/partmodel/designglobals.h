@@ -40,6 +40,12 @@ public:
   static int readyForSticky();
   // The variable's value; empty when unset.
   static std::string getenv(const char* name);
+  // 1 when the user's character set (LC_ALL, else LC_CTYPE, else LANG) is a
+  // double-byte one (Shift-JIS, EUC, GBK, Big5, UHC ...).
+  static int isDBCS();
+  // Gives the window the designer's usual font: the application's own at
+  // 9 points.
+  static void setNiceFont(QWidget* window);
   // The source editor link of the open project; null when there is none.
   static SrcEditor* p_SrcEditor;
   // The text before each of the designer's editor macro commands.

@@ -4,8 +4,10 @@
 #include "gui/partcanvas/designutil.h"
 #include "gui/partmodel/designglobals.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QEvent>
+#include <QFont>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
@@ -14,6 +16,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <cctype>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -131,6 +134,33 @@ QPoint centredPosOnDesktop(const QWidget* window) {
   const QRect desk = screen->availableGeometry();
   const QSize size = window->frameGeometry().size();
   return desk.topLeft() + QPoint((desk.width() - size.width()) / 2, (desk.height() - size.height()) / 2);
+}
+
+void enableScrollBar(QAbstractScrollArea* listBox) {
+  if (listBox) listBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+int NylGlobal::isDBCS() {
+  std::string locale;
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"})
+    if (locale = getenv(name); !locale.empty()) break;
+  // The character set follows the dot, up to a modifier.
+  const std::size_t dot = locale.find('.');
+  std::string set = dot == std::string::npos ? std::string() : locale.substr(dot + 1, locale.find('@', dot) - dot - 1);
+  std::transform(set.begin(), set.end(), set.begin(), [](unsigned char c) { return std::toupper(c); });
+  std::erase(set, '-');
+  std::erase(set, '_');
+  for (const char* dbcs : {"SJIS", "SHIFTJIS", "EUCJP", "EUCKR", "EUCCN", "EUCTW", "GBK", "GB2312", "GB18030",
+                           "BIG5", "BIG5HKSCS", "UHC", "CP932", "CP936", "CP949", "CP950"})
+    if (set == dbcs) return 1;
+  return 0;
+}
+
+void NylGlobal::setNiceFont(QWidget* window) {
+  if (!window) return;
+  QFont font = QApplication::font();
+  font.setPointSize(9);
+  window->setFont(font);
 }
 
 bool selectAllWasHit(const QKeyEvent& event) {

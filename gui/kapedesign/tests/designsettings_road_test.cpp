@@ -54,7 +54,7 @@ TEST(KapedesignDesignSettingsRoad, ANotebooksChangeIsUndoneAndRedoneInTheDesignW
   const testsupport::ScriptRun run = testsupport::runScript(
       designerStart(account),
       kStaticTextSaysHello + "click AT 100 8 IN designcaption\nwait 300\nkey Ctrl+Z\nwait 300\ndump\n"
-      "key Ctrl+Y\nwait 300\ndump\n" + kExitUnsaved);
+      "key Alt+Shift+Backspace\nwait 300\ndump\n" + kExitUnsaved);
   ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
   EXPECT_EQ(run.out.find("There is nothing to undo."), std::string::npos) << run.out;
   const std::size_t undone = run.out.find("QWidget \"designframe\"");

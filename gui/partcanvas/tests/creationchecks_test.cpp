@@ -4,12 +4,18 @@
 // clipboard's classes.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCursor>
+
 #include <string>
 
 #include "gui/partcanvas/clipboard.h"
+#include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/creationchecks.h"
+#include "gui/partcanvas/creationstate.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/tests/editorfixture.h"
+#include "platform/classlib/gui/iwindow.h"
 
 namespace {
 
@@ -116,6 +122,88 @@ TEST(CreationChecks, TheEditorsPermissionsForBeansNoClassAndSeveralParts) {
   EXPECT_EQ(editor.isMoveValid(f.glass("Client"), &editor, 1), 1);
   EXPECT_EQ(editor.isMoveValid(editor.pdesignGlassAsGlass(), &editor, 1), 0);
   EXPECT_EQ(editor.isMoveValid(editor.pdesignGlassAsGlass(), &editor, 0), 0);
+}
+
+// The designer's own check for parts it makes: the class as asked, an
+// entry field in a subfile as a subfile entry field; a refused class keeps
+// its name; no parent, nothing.
+TEST(CreationChecks, MayBeCreatedAnswersWithTheClassThePartIsMadeAs) {
+  canvastest::EditorFixture f("RULES.ODF", "Rules");
+  const struct {
+    const char* className;
+    const char* parent;  // null: none
+    int answer;
+    const char* created;
+  } cases[] = {
+      {"KAPESEntryField", "Orders", 1, "KAPESSubfileEntryField"},
+      {"KAPESPushButton", "Client", 1, "KAPESPushButton"},
+      {"KAPESMenuItem", "Client", 0, "KAPESMenuItem"},
+      {"", "OKButton", 0, ""},
+      {"", "Client", 1, ""},
+      {"KAPESPushButton", nullptr, 0, "KAPESPushButton"},
+  };
+  for (const auto& c : cases) {
+    std::string created = "?";
+    PWindow* parent = c.parent ? f.glass(c.parent)->part() : nullptr;
+    EXPECT_EQ(SaveableWindow::MayBeCreated(c.className, parent, &created), c.answer) << c.className << " " << c.parent;
+    EXPECT_EQ(created, c.created) << c.className;
+  }
+}
+
+// Parts added after the editor noted its parts become the selection and
+// move as a group so that the anchor stands at the click point; the parts
+// noted before stay; one undo entry takes the move back.
+TEST(CreationChecks, AddedPartsMoveToTheClickPointAsOneEntry) {
+  canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+  IDesedit& editor = f.editor();
+  editor.keepPartsInPlace();
+  const QRect ok = f.glass("OKButton")->rectInDesign();
+  editor.setptargetGlass(f.glass("Client"));
+  ASSERT_EQ(editor.createPartsAt("2 KAPESPushButton", QPoint(200, 100), 1), 1);
+  editor.setptargetGlass(nullptr);
+  std::vector<IGlass*> added;
+  for (IGlass* g : f.glass("Client")->children())
+    if (g != f.glass("OKButton") && g != f.glass("CancelButton")) added.push_back(g);
+  ASSERT_EQ(added.size(), 2u);
+  const QPoint apart = added[1]->rectInDesign().topLeft() - added[0]->rectInDesign().topLeft();
+  editor.setcursoredGlass(added[0], 1);
+  const std::size_t entries = editor.undoList().countUndoable();
+  dbRefClickPoint = QPoint(40, 150);
+  editor.adjustSelectedPartsPos();
+  EXPECT_EQ(editor.selection().size(), 2u);
+  EXPECT_EQ(added[0]->rectInDesign().topLeft(), QPoint(40, 150));
+  EXPECT_EQ(added[1]->rectInDesign().topLeft() - added[0]->rectInDesign().topLeft(), apart);
+  EXPECT_EQ(f.glass("OKButton")->rectInDesign(), ok);
+  EXPECT_EQ(editor.undoList().countUndoable(), entries + 1);
+  editor.undo();
+  EXPECT_EQ(added[0]->rectInDesign().topLeft(), QPoint(200, 100));
+}
+
+// A pop-up menu pasted stands on the desktop where the pointer is (its
+// stored place counts up from the desktop's bottom), not inside the window.
+TEST(CreationChecks, APastedPopUpMenuStandsOnTheDesktopAtThePointer) {
+  testsupport::TempDir install("creationpopup");
+  testsupport::ScopedEnv variable("TOLQADIR", install.path().string());
+  canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+  IDesedit& editor = f.editor();
+  IDesedit::setQuietMessages(true);
+  ASSERT_TRUE(editor.drop(IDMItem("KAPESPopUpMenu", {rendering::kCreatePart}), {300, 200}).accepted());
+  QApplication::processEvents();  // carried out by the posted message
+  IGlass* menu = editor.cursoredGlass();
+  ASSERT_TRUE(menu && menu->isPopUpMenuPart());
+  const std::size_t before = editor.glasses().size();
+  editor.command(editcmd::kCopy, true);
+  editor.setcursoredGlass(editor.pdesignGlassAsGlass(), 1);
+  const QPoint pointer = editor.getDesWin()->mapToGlobal(QPoint(120, 90));
+  QCursor::setPos(pointer);
+  editor.command(editcmd::kPaste, true);
+  ASSERT_GT(editor.glasses().size(), before);
+  IGlass* pasted = editor.cursoredGlass();
+  ASSERT_TRUE(pasted && pasted != menu && pasted->isPopUpMenuPart());
+  PWindow* part = pasted->part();
+  EXPECT_EQ(part->_get_l_Left(f.ev()), pointer.x());
+  EXPECT_EQ(part->_get_l_Bottom(f.ev()),
+            static_cast<long>(IWindow::desktopRect().height()) - pointer.y() - part->_get_l_Height(f.ev()));
 }
 
 }  // namespace

@@ -94,13 +94,15 @@ TEST(DesignEditRoad, ANotebookIsSelectedWithStripsAroundItThatFollowItsSize) {
   FreshAccount account("designedit-road-strips");
   fs::copy_file(fs::path(PARTCANVAS_FIXTURES) / "ORDERS.ODF", account.work() / "ORDERS.ODF");
   const std::string shot = (fs::path(PICTURES_DIR) / "road-designedit-strips.png").string();
-  // Placed at (40, 80), the notebook of 250 x 250 is selected; Shift+Right
-  // makes it a pixel wider; a click on OK selects that instead.
+  // Placed at (40, 80), the notebook of 250 x 250 is selected; sized from
+  // the keyboard (Alt+F8, the first Right takes the right edge, the next
+  // moves it) it is a pixel wider; a click on OK selects that instead.
   const ScriptRun run = testsupport::runScript(account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
                                                "click KAPESNotebook\n"
                                                "click AT 40 80 IN glasspane\n"
                                                "dump\n"
-                                               "key Shift+Right\n"
+                                               "hover AT 150 150 IN glasspane\n"
+                                               "key Alt+F8\nkey Right\nkey Right\nkey Enter\n"
                                                "shot " + shot + "\n"
                                                "dump\n"
                                                "click AT 60 45 IN glasspane\n"
@@ -169,15 +171,16 @@ TEST(DesignEditRoad, ASelectedPartShowsItsHandlesInsideIt) {
 }
 
 // A message subfile placed from the palette stands across the bottom of the
-// window, 50 high; Shift+Down twice makes it two higher. Saved and opened
+// window, 50 high; sized from the keyboard (Alt+F8, Up takes its top
+// edge, two more move it) it is two higher. Saved and opened
 // again, it stands there 52 high.
 TEST(DesignEditRoad, AMessageSubfileSizedWithTheKeysIsSavedAndOpensAtItsNewHeight) {
   FreshAccount account("designedit-road-subfile");
   const ScriptRun dump = editOrders(account,
                                     "click KAPESMessageSubfile\n"
                                     "click AT 200 150 IN glasspane\n"
-                                    "key Shift+Down\n"
-                                    "key Shift+Down\n"
+                                    "hover AT 200 275 IN glasspane\n"
+                                    "key Alt+F8\nkey Up\nkey Up\nkey Up\nkey Enter\n"
                                     "menu File > Save\n",
                                     "road-designedit-subfile.png");
   ASSERT_EQ(dump.status, 0) << dump.err;

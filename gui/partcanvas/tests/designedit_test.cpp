@@ -195,7 +195,7 @@ TEST(DesignEditSession, CreateMoveCopyAndSizeThenUndoToTheStartAndRedo) {
   for (std::size_t i = 0; i < edited.size(); ++i) EXPECT_EQ(forward[i].attributes, edited[i].attributes) << i;
 }
 
-TEST(DesignEditSession, DropsAndMovesSnapToTheGridAndArrowKeysMoveByACell) {
+TEST(DesignEditSession, DropsAndMovesSnapToTheGridAndKeyboardTrackingStepsByACell) {
   Session s;
   const Document opening = s.document();
   const ScriptRun edit = s.run(
@@ -203,10 +203,11 @@ TEST(DesignEditSession, DropsAndMovesSnapToTheGridAndArrowKeysMoveByACell) {
       "drop KAPESPushButton 203 147\n"
       "# OK moved by (13, 7): its corner (33, 37) goes to (30, 40)\n"
       "press 60 45\nmove 73 52\nrelease 73 52\n"
-      "key Right\nkey Down shift\n");
+      "command Move\nkey Right\nkey Return\ncommand Size\nkey Down\nkey Down\nkey Return\n");
   ASSERT_EQ(edit.status, 0) << edit.err;
   const Document edited = s.document();
-  // Right moved OK one cell; Shift+Down made it one cell higher.
+  // Moved with Right, OK went one cell; sized with Down (the bottom edge,
+  // then one step), it is one cell higher.
   expectChanged(opening, edited, "OKButton", {{"Left", "40"}, {"Bottom", "220"}, {"Height", "40"}});
   expectNew(edited, "PSB000000E", "KAPESPushButton", {{"Left", "200"}, {"Bottom", "120"}});
 }
@@ -466,7 +467,7 @@ TEST(DesignEditPictures, SelectionFramesTheBandAndTheGrid) {
   EXPECT_FALSE(dark(one, 27, 44));
   // Both buttons selected (Shift adds the second): no handles, two rings
   // inside each part, drawn as lines.
-  const QImage frames = shot(s, "press 60 45\nrelease 60 45\npress 160 45 shift\nrelease 160 45 shift\n",
+  const QImage frames = shot(s, "press 60 45\nrelease 60 45\npress 160 45 ctrl\nrelease 160 45 ctrl\n",
                              "designedit-selection.png");
   for (const int left : {20, 120}) {
     EXPECT_TRUE(dark(frames, left, 44)) << left;
@@ -478,7 +479,7 @@ TEST(DesignEditPictures, SelectionFramesTheBandAndTheGrid) {
   EXPECT_FALSE(dark(frames, 60, 80));
   // A press where the lower right handle was moves both instead of sizing.
   const Document before = s.document();
-  const ScriptRun sized = s.run("press 60 45\nrelease 60 45\npress 160 45 shift\nrelease 160 45 shift\n"
+  const ScriptRun sized = s.run("press 60 45\nrelease 60 45\npress 160 45 ctrl\nrelease 160 45 ctrl\n"
                                 "press 96 56\nmove 110 70\nrelease 110 70\n",
                                 {"--save"});
   ASSERT_EQ(sized.status, 0) << sized.err;

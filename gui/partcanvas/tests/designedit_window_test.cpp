@@ -221,6 +221,19 @@ TEST_F(DesignWindow, AKeptUserDefinedPartIsPastedWithEachPressButNeverAsAWindows
   // 300 - 220 - 30), named anew.
   EXPECT_NE(dump.out.find("Left=200\n      Bottom=120\n"), std::string::npos) << dump.out;
   EXPECT_NE(dump.out.find("Left=250\n      Bottom=50\n"), std::string::npos) << dump.out;
+
+  // Dragged from the palette of another program and dropped, the part file
+  // is pasted there too.
+  const fs::path item = account.work() / "okpart.item";
+  plat::replaceFile(item, "process=1\noperation=0\nrenderings=V4R2_CreateUserPart\nname=" +
+                              (account.work() / "OKPART.ODF").string() + "\n");
+  const ScriptRun dropped = testsupport::runScript(account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
+                                                   "drop " + item.string() +
+                                                       " on glasspane AT 120 200\nmenu File > Save\nquit\n");
+  ASSERT_EQ(dropped.status, 0) << dropped.err;
+  const ScriptRun after = testsupport::runScript(account.start(DESIGNDOC, {"dump", "ORDERS.ODF"}), "");
+  EXPECT_EQ(classesIn(after.out).size(), 7u) << after.out;
+  EXPECT_NE(after.out.find("Left=120\n      Bottom=70\n"), std::string::npos) << after.out;
 }
 
 TEST_F(DesignWindow, AKeptDatabaseReferenceMakesItsFieldsAndLabelsWithEachPress) {
@@ -260,6 +273,52 @@ TEST_F(DesignWindow, APartDraggedOntoANotebookPageGoesIntoItAndUndoTakesItBack) 
 }
 
 // ---- the roads under the script player --------------------------------------------------
+
+// The selection dragged out and dropped again on the window: a move with
+// the cursored part's corner where it is let go, beside its siblings or
+// onto one (which holds no children: the parent takes it), or into a
+// notebook's page (its default child, added with Ctrl+Alt+Insert).
+TEST_F(DesignWindow, RoadPartsDroppedOnTheWindowMoveThereOrIntoAPage) {
+  struct Case {
+    const char* what;
+    std::string lines;
+    const char* part;
+    const char* left;
+    const char* bottom;
+    std::vector<std::string> classes;
+  };
+  const std::vector<std::string> kept{"KAPESFrameWindow", "KAPESCanvas", "KAPESPushButton", "KAPESPushButton"};
+  const Case cases[] = {
+      {"on the window", "click AT 60 45 IN glasspane\ndrag glasspane to glasspane AT 200 150\n", "OKButton", "200",
+       "120", kept},
+      {"on the other button", "click AT 60 45 IN glasspane\ndrag glasspane to glasspane AT 150 40\n", "OKButton",
+       "150", "230", kept},
+      {"into a notebook's page",
+       "click KAPESNotebook\nclick AT 40 80 IN glasspane\nkey Ctrl+Alt+Insert\n"
+       "click AT 160 45 IN glasspane\n"
+       "drag glasspane to glasspane AT 100 200\n",
+       "CancelButton", nullptr, nullptr,
+       {"KAPESFrameWindow", "KAPESCanvas", "KAPESPushButton", "KAPESNotebook", "KAPESNotebookPageCanvas", "KAPESCanvas",
+        "KAPESPushButton"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::copy_file(fs::path(PARTCANVAS_FIXTURES) / "ORDERS.ODF", file(), fs::copy_options::overwrite_existing);
+    const std::string picture =
+        (fs::path(PICTURES_DIR) / ("road-designedit-dropmove-" + std::to_string(&c - cases) + ".png")).string();
+    const ScriptRun run = testsupport::runScript(account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
+                                                 c.lines + "shot " + picture + "\nmenu File > Save\nquit\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const ScriptRun dump = testsupport::runScript(account.start(DESIGNDOC, {"dump", "ORDERS.ODF"}), "");
+    EXPECT_EQ(classesIn(dump.out), c.classes) << dump.out;
+    const std::string part = partDump(c.part);
+    ASSERT_FALSE(part.empty()) << dump.out;
+    if (c.left) {
+      EXPECT_NE(part.find("Left=" + std::string(c.left) + "\n"), std::string::npos) << part;
+      EXPECT_NE(part.find("Bottom=" + std::string(c.bottom) + "\n"), std::string::npos) << part;
+    }
+  }
+}
 
 TEST_F(DesignWindow, RoadTheEventsSubmenuListsThePartsEvents) {
   const std::string picture = (fs::path(PICTURES_DIR) / "road-designedit-events.png").string();

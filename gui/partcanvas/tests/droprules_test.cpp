@@ -12,6 +12,7 @@
 
 #include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/dropsupport.h"
+#include "gui/partcanvas/editormessages.h"
 #include "gui/partcanvas/tests/editorfixture.h"
 
 using canvastest::EditorFixture;
@@ -140,6 +141,41 @@ TEST(DropRules, ADropIsCarriedOutOnlyWhenTheRulesTakeIt) {
   QApplication::processEvents();  // the drop is carried out by its posted message
   ASSERT_EQ(f.childCount("Orders"), 1u);
   EXPECT_STREQ(f.glass("Orders")->children().front()->part()->get_s_ClassName(f.ev()), "KAPESSubfileEntryField");
+}
+
+// A project browser's item asks the main window at once to merge the
+// windows it names into the part dropped on (the button's parent, as it
+// holds no windows); nothing is made in the editor. Without a main window
+// to take the request the drop is refused.
+struct MergeAsked {
+  PWindow* target = nullptr;
+  std::string design, windows;
+  int times = 0;
+};
+MergeAsked mergeAsked;
+bool keepMergeRequest(IDesedit&, PWindow* target, const std::string& design, const std::string& windows) {
+  mergeAsked = {target, design, windows, mergeAsked.times + 1};
+  return true;
+}
+
+TEST(DropRules, ABrowserItemIsAMergeRequestToTheMainWindow) {
+  EditorFixture f("RULES.ODF", "Rules");
+  IDesedit& editor = f.editor();
+  const std::size_t before = f.childCount("Client");
+  IDMItem item("a.b.KAPESPushButton", {rendering::kBrowserItem});
+  item.setSourceName("/projects/OTHER.ODF");
+  EXPECT_FALSE(editor.drop(item, f.centre("OKButton")).accepted());
+  mergeAsked = {};
+  setMergeRequestReceiver(&keepMergeRequest);
+  EXPECT_TRUE(editor.drop(item, f.centre("OKButton")).accepted());
+  EXPECT_EQ(mergeAsked.times, 1);
+  QApplication::processEvents();
+  setMergeRequestReceiver(nullptr);
+  EXPECT_EQ(mergeAsked.times, 1);
+  EXPECT_EQ(mergeAsked.target, f.glass("Client")->part());
+  EXPECT_EQ(mergeAsked.design, "/projects/OTHER.ODF");
+  EXPECT_EQ(mergeAsked.windows, "a.b.KAPESPushButton");
+  EXPECT_EQ(f.childCount("Client"), before);
 }
 
 TEST(DropRules, AnAcceptedDropIsCarriedOutAfterItsEventByTheEditorsMessage) {

@@ -70,8 +70,8 @@ protected:
 // bottom-left corners with y up; on the screen both tops are at y 30.
 const std::vector<std::string> kOpening = {"OKButton 12 20 240 80 30", "CancelButton 13 120 240 80 30"};
 
-// Selects OK, then Cancel with Shift (the cursor ends on Cancel).
-const char* const kSelectBoth = "press 60 45\nrelease 60 45\npress 160 45 shift\nrelease 160 45 shift\n";
+// Selects OK, then Cancel with Ctrl (the cursor ends on Cancel).
+const char* const kSelectBoth = "press 60 45\nrelease 60 45\npress 160 45 ctrl\nrelease 160 45 ctrl\n";
 
 TEST_F(EditCommands, ScriptedCommandsLeaveTheExpectedRectangles) {
   struct Case {
@@ -81,8 +81,8 @@ TEST_F(EditCommands, ScriptedCommandsLeaveTheExpectedRectangles) {
   };
   const Case cases[] = {
       {"align on the top edge of the cursored part",
-       "press 160 45\nmove 160 65\nrelease 160 65\npress 60 45\nrelease 60 45\npress 160 65 shift\n"
-       "release 160 65 shift\ncommand Align top\n",
+       "press 160 45\nmove 160 65\nrelease 160 65\npress 60 45\nrelease 60 45\npress 160 65 ctrl\n"
+       "release 160 65 ctrl\ncommand Align top\n",
        {"OKButton 12 20 220 80 30", "CancelButton 13 120 220 80 30"}},
       {"align on the left edge", std::string(kSelectBoth) + "command Align left\n",
        {"OKButton 12 120 240 80 30", "CancelButton 13 120 240 80 30"}},
@@ -90,20 +90,29 @@ TEST_F(EditCommands, ScriptedCommandsLeaveTheExpectedRectangles) {
        {"OKButton 12 40 240 80 30", "CancelButton 13 120 240 80 30"}},
       {"distribute vertically: the outer parts stay, the gap is whole pixels",
        "drop KAPESPushButton 300 100\n" + std::string(kSelectBoth) +
-           "press 340 110 shift\nrelease 340 110 shift\ncommand Distribute vertically\n",
+           "press 340 110 ctrl\nrelease 340 110 ctrl\ncommand Distribute vertically\n",
        {"OKButton 12 20 240 80 30", "CancelButton 13 120 205 80 30", "PSB000000E 14 300 170 130 30"}},
       {"same size as the cursored part after sizing it with the keys",
-       "press 60 45\nrelease 60 45\nkey Right shift\nkey Right shift\npress 160 45\nrelease 160 45\n"
-       "press 60 45 shift\nrelease 60 45 shift\ncommand Same size\n",
+       "press 60 45\nrelease 60 45\ncommand Size\nkey Right\nkey Right\nkey Right\nkey Return\n"
+       "press 160 45\nrelease 160 45\n"
+       "press 60 45 ctrl\nrelease 60 45 ctrl\ncommand Same size\n",
        {"OKButton 12 20 240 82 30", "CancelButton 13 120 240 82 30"}},
-      {"a keyboard move", "press 60 45\nrelease 60 45\nkey Down\nkey Down\nkey Left\n",
+      {"a keyboard move", "press 60 45\nrelease 60 45\ncommand Move\nkey Down\nkey Down\nkey Left\nkey Return\n",
        {"OKButton 12 19 238 80 30", "CancelButton 13 120 240 80 30"}},
       {"cut and paste: the part comes back at the target's origin with a new id",
        "press 60 45\nrelease 60 45\ncommand Cut\ncommand Paste\n",
        {"CancelButton 13 120 240 80 30", "OKButton 14 0 270 80 30"}},
-      {"copy and paste keeps the parts' places to each other", std::string(kSelectBoth) + "command Copy\ncommand Paste\n",
-       {"OKButton 12 20 240 80 30", "CancelButton 13 120 240 80 30", "PSB* 14 0 270 80 30",
-        "PSB* 15 100 270 80 30"}},
+      {"copy and paste keeps the parts' places to each other, before the cursored part", std::string(kSelectBoth) + "command Copy\ncommand Paste\n",
+       {"OKButton 12 20 240 80 30", "PSB* 14 0 270 80 30", "PSB* 15 100 270 80 30",
+        "CancelButton 13 120 240 80 30"}},
+      {"paste with the cursor on a part that takes no children: into its parent, at its place",
+       "press 160 45\nrelease 160 45\ncommand Copy\npress 60 45\nrelease 60 45\ncommand Paste\n",
+       {"PSB* 14 0 270 80 30", "OKButton 12 20 240 80 30", "CancelButton 13 120 240 80 30"}},
+      {"paste with snapping: the parts keep their places to each other, each on the grid",
+       "drop KAPESPushButton 203 147\n" + std::string(kSelectBoth) + "press 210 150 ctrl\nrelease 210 150 ctrl\n"
+       "command Copy\ngrid 10\nsnap on\npress 300 250\nrelease 300 250\ncommand Paste\n",
+       {"OKButton 12 20 240 80 30", "CancelButton 13 120 240 80 30", "PSB000000E 14 203 123 130 30",
+        "PSB* 15 0 270 80 30", "PSB* 16 100 270 80 30", "PSB* 17 180 150 130 30"}},
       {"duplicate: the copy beside the original, twice the handles right and up",
        "press 60 45\nrelease 60 45\ncommand Duplicate\n",
        {"OKButton 12 20 240 80 30", "PSB* 14 34 254 80 30", "CancelButton 13 120 240 80 30"}},
@@ -117,7 +126,7 @@ TEST_F(EditCommands, ScriptedCommandsLeaveTheExpectedRectangles) {
 TEST_F(EditCommands, UndoingEveryStepGivesTheOpeningDocument) {
   const std::string script = std::string(kSelectBoth) +
                              "command Align top\ncommand Distribute in parent horizontally\ncommand Same width\n"
-                             "command Copy\ncommand Paste\ncommand Cut\nkey Right\n" +
+                             "command Copy\ncommand Paste\ncommand Cut\ncommand Move\nkey Right\nkey Return\n" +
                              "undo\nundo\nundo\nundo\nundo\nundo\n";
   EXPECT_EQ(edit(script), kOpening);
 }

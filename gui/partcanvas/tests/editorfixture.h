@@ -59,6 +59,8 @@ public:
   }
 
   IDesedit& editor() { return *editor_; }
+  // The document's parts, for a second editor over another of its windows.
+  GUIDOManager& parts() { return *manager_->getGUIDOMgrObject(); }
   ormel::Environment* ev() { return editor_->environment(); }
   GridSettings& grid() { return grid_; }
   // The glass of the part named so; null when none.

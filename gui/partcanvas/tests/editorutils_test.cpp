@@ -2,6 +2,11 @@
 // glasses are selected, the client area's window, and the plain message box.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/editorutils.h"
 #include "gui/partcanvas/resources.h"
@@ -36,6 +41,42 @@ TEST(EditorUtils, NamesMonitorsSelectionAndClientArea) {
   // Without a title, the designer's message title.
   EXPECT_NE(said.find(resourceText(resid::kMessageTitle) + ": Nothing to see"), std::string::npos) << said;
   EXPECT_NE(said.find("Own title: Again"), std::string::npos) << said;
+}
+
+// The double-byte question reads the first of LC_ALL, LC_CTYPE and LANG
+// that is set, by the character set after its dot.
+TEST(EditorUtils, DoubleByteCharacterSetsByTheLocale) {
+  const char* names[] = {"LC_ALL", "LC_CTYPE", "LANG"};
+  std::vector<std::optional<std::string>> kept;
+  for (const char* name : names) {
+    const char* value = std::getenv(name);
+    kept.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+  }
+  const struct {
+    const char* all;
+    const char* ctype;
+    const char* lang;
+    int dbcs;
+  } cases[] = {
+      {"ja_JP.SJIS", nullptr, nullptr, 1},      {nullptr, "zh_CN.gbk", nullptr, 1},
+      {nullptr, nullptr, "ko_KR.EUC-KR", 1},    {nullptr, nullptr, "zh_TW.Big5@stroke", 1},
+      {"en_US.UTF-8", nullptr, "ja_JP.SJIS", 0}, {nullptr, nullptr, "C", 0},
+      {nullptr, nullptr, nullptr, 0},
+  };
+  for (const auto& c : cases) {
+    const char* values[] = {c.all, c.ctype, c.lang};
+    for (int i = 0; i < 3; ++i)
+      if (values[i])
+        ::setenv(names[i], values[i], 1);
+      else
+        ::unsetenv(names[i]);
+    EXPECT_EQ(NylGlobal::isDBCS(), c.dbcs) << (c.all ? c.all : "") << (c.ctype ? c.ctype : "") << (c.lang ? c.lang : "");
+  }
+  for (int i = 0; i < 3; ++i)
+    if (kept[i])
+      ::setenv(names[i], kept[i]->c_str(), 1);
+    else
+      ::unsetenv(names[i]);
 }
 
 }  // namespace

@@ -182,6 +182,29 @@ TEST_F(GlassRemoval, HideAndCloseOfTheDesignedWindow) {
   IDesedit::setCloseReceiver(nullptr);
 }
 
+// Alt with F4, F9 or F10 closes the designed window, after the key's own
+// event; without Alt those keys close nothing.
+TEST(GlassRemovalKeys, AltWithF4F9OrF10ClosesTheWindow) {
+  const struct {
+    const char* key;
+    unsigned mods;
+    bool closes;
+  } cases[] = {{"F4", kModAlt, true}, {"F9", kModAlt, true}, {"F10", kModAlt, true}, {"F9", 0, false},
+               {"F4", kModAlt | kModCtrl, false}};
+  IDesedit::setCloseReceiver(&keepClosed);
+  for (const auto& c : cases) {
+    canvastest::EditorFixture fixture("ORDERS.ODF", "Orders");
+    closedEditor = nullptr;
+    fixture.editor().key(c.key, c.mods);
+    EXPECT_NE(fixture.editor().getDesWin(), nullptr) << c.key;
+    // The close runs once the key's event is done; the designer hears of it after that.
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(closedEditor == &fixture.editor(), c.closes) << c.key << " " << c.mods;
+  }
+  IDesedit::setCloseReceiver(nullptr);
+}
+
 }  // namespace
 
 // Typing a text over a part: refused with its message for a part whose

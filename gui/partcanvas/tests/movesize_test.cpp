@@ -106,21 +106,24 @@ TEST_F(MoveSize, APartKeepsTheDimensionItDoesNotSizeItselfIn) {
   // A message subfile, a line of the frame's extension area, sizes only its height.
   IGlass* line = newSubfileLine();
   ASSERT_NE(line, nullptr);
+  // The line's one edge is its top: Down takes it and moves it down.
   const struct {
     IGlass* glass;
-    bool width, height;
-  } cases[] = {{f.glass("OKButton"), true, true}, {line, false, true}};
+    int width, height;
+  } cases[] = {{f.glass("OKButton"), 1, 1}, {line, 0, -1}};
   for (const auto& c : cases) {
     PWindow* part = c.glass->part();
     const PartRect before{part->_get_l_Left(f.ev()), part->_get_l_Bottom(f.ev()), part->_get_l_Width(f.ev()),
                           part->_get_l_Height(f.ev())};
-    // Shift and the arrows size from the bottom right corner.
+    // Sized with the keys: Right and Down choose the right and bottom
+    // edges where the part lets them move, the next ones move them.
     editor.selectGlass(c.glass, 1);
-    editor.key("Right", kModShift);
-    editor.key("Down", kModShift);
-    EXPECT_EQ(part->_get_l_Width(f.ev()), before.width + (c.width ? 1 : 0)) << part->_get_s_Name(f.ev());
-    EXPECT_EQ(part->_get_l_Height(f.ev()), before.height + (c.height ? 1 : 0)) << part->_get_s_Name(f.ev());
-    editor.undo();
+    editor.setcursoredGlass(c.glass, 1);
+    QCursor::setPos(editor.getDesWin()->mapToGlobal(c.glass->rectInDesign().center()));
+    postKeysLater(editor.getDesWin(), {Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return});
+    EXPECT_TRUE(editor.command(editcmd::kSize, true));
+    EXPECT_EQ(part->_get_l_Width(f.ev()), before.width + c.width) << part->_get_s_Name(f.ev());
+    EXPECT_EQ(part->_get_l_Height(f.ev()), before.height + c.height) << part->_get_s_Name(f.ev());
     editor.undo();
     EXPECT_EQ(part->_get_l_Width(f.ev()), before.width);
     EXPECT_EQ(part->_get_l_Height(f.ev()), before.height);

@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/editorservices.h"
 #include "gui/partcanvas/navigation.h"
 #include "gui/partmodel/designglobals.h"
 #include "gui/partcanvas/tests/editorfixture.h"
+#include "gui/partcanvas/tests/notices.h"
+#include "gui/partcanvas/textedit.h"
 
 namespace {
 
@@ -153,6 +156,93 @@ TEST_F(Navigation, TheKeysOfTheGlassesMoveTheCursorAndSelect) {
   EXPECT_FALSE(f.glass("OKButton")->isSelected());
   editor.key("Space", kModCtrl);
   EXPECT_TRUE(f.glass("OKButton")->isSelected());
+}
+
+// The arrows move the cursor and leave the parts where they stand: Left and
+// Right by x, Up and Down by the stored bottoms (y up), Ctrl+Up to the
+// parent and Ctrl+Down back to the child cursored last. Third stands under
+// OK (stored bottom 140 against 240).
+TEST_F(Navigation, TheArrowKeysMoveTheCursorNotTheParts) {
+  IDesedit& editor = f.editor();
+  ASSERT_NE(third, nullptr);
+  const QRect okAt = f.glass("OKButton")->rectInDesign();
+  const struct {
+    const char* key;
+    unsigned mods;
+    const char* expected;
+  } cases[] = {
+      {"Right", 0, "CancelButton"}, {"Left", 0, "Third"},         {"Left", kModShift, "Third"},
+      {"Down", 0, "CancelButton"},  {"Up", 0, "Third"},           {"Up", kModCtrl, "Client"},
+      {"Right", kModCtrl, "CancelButton"},
+  };
+  for (const auto& c : cases) {
+    editor.setcursoredGlass(f.glass("OKButton"), 1);
+    editor.selectGlass(f.glass("OKButton"), 1);
+    editor.key(c.key, c.mods);
+    EXPECT_EQ(cursor(), c.expected) << c.key << " " << c.mods;
+  }
+  editor.setcursoredGlass(f.glass("OKButton"), 1);
+  editor.key("Up", kModCtrl);
+  editor.key("Down", kModCtrl);
+  EXPECT_EQ(cursor(), "OKButton");
+  EXPECT_EQ(f.glass("OKButton")->rectInDesign(), okAt);
+}
+
+// A click with Ctrl takes the part into the selection or out of it; with
+// Shift it opens the part's text for editing; Alt+Z tells the parts list
+// to show the cursored part.
+TEST_F(Navigation, ClicksWithCtrlToggleWithShiftEditTheText) {
+  IDesedit& editor = f.editor();
+  const QPoint ok = f.centre("OKButton"), cancel = f.centre("CancelButton");
+  const auto click = [&](QPoint at, unsigned mods) {
+    editor.pointerPress(at, PointerButton::kFirst, mods);
+    editor.pointerRelease(at, PointerButton::kFirst, mods);
+  };
+  click(ok, 0);
+  click(cancel, kModCtrl);
+  EXPECT_TRUE(f.glass("OKButton")->isSelected());
+  EXPECT_TRUE(f.glass("CancelButton")->isSelected());
+  click(ok, kModCtrl);
+  EXPECT_FALSE(f.glass("OKButton")->isSelected());
+  EXPECT_TRUE(f.glass("CancelButton")->isSelected());
+  EXPECT_EQ(editor.textEditor(), nullptr);
+  click(ok, kModShift);
+  ASSERT_NE(editor.textEditor(), nullptr);
+  EXPECT_EQ(editor.textEditor()->text().toStdString(), "OK");
+  editor.handleMessage(editcmd::kMsgCancelTextEditing);
+  // A Shift press that drags edits nothing.
+  editor.pointerPress(cancel, PointerButton::kFirst, kModShift);
+  editor.pointerRelease(cancel + QPoint(30, 0), PointerButton::kFirst, kModShift);
+  EXPECT_EQ(editor.textEditor(), nullptr);
+
+  const canvastest::NoticeRecorder recorder;
+  editor.setcursoredGlass(f.glass("OKButton"), 1);
+  editor.key("Z", kModAlt);
+  ASSERT_EQ(recorder.notices().size(), 1u);
+  EXPECT_EQ(recorder.notices()[0].kind, 3);
+  EXPECT_EQ(recorder.notices()[0].partId, f.glass("OKButton")->part()->_get_ul_ID(f.ev()));
+}
+
+// Ctrl with a character: "/" selects the cursored part's children,
+// "\\" selects none, X cuts, Z undoes it.
+TEST_F(Navigation, CtrlCharactersSelectCutAndUndo) {
+  IDesedit& editor = f.editor();
+  IDesedit::setQuietMessages(true);
+  editor.setcursoredGlass(f.glass("Client"), 1);
+  editor.key("/", kModCtrl);
+  EXPECT_TRUE(f.glass("OKButton")->isSelected());
+  EXPECT_TRUE(f.glass("CancelButton")->isSelected());
+  EXPECT_TRUE(third->isSelected());
+  editor.key("\\", kModCtrl);
+  EXPECT_FALSE(f.glass("CancelButton")->isSelected());
+  EXPECT_FALSE(f.glass("OKButton")->isSelected());
+  const std::size_t parts = editor.glasses().size();
+  editor.selectGlass(f.glass("CancelButton"), 1);
+  editor.setcursoredGlass(f.glass("CancelButton"), 1);
+  editor.key("X", kModCtrl);
+  EXPECT_EQ(editor.glasses().size(), parts - 1);
+  editor.key("Z", kModCtrl);
+  EXPECT_EQ(editor.glasses().size(), parts);
 }
 
 // Shift+Delete cuts the cursored part; Shift+Insert pastes it back; Alt+Insert

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 
+#include "gui/partcanvas/clipboard.h"
 #include "gui/partcanvas/tests/editorfixture.h"
 #include "gui/partcanvas/tests/notices.h"
 #include "platform/classlib/gui/idragitem.h"
@@ -128,6 +129,66 @@ TEST_F(Reparent, APartReleasedWhereNoOtherParentTakesItOnlyMoves) {
   EXPECT_EQ(editor.moveTargetAt(f.glass(page)->rectInDesign().center()), f.glass("Client"));
   editor.selectGlass(f.glass("OKButton"), 1);
   EXPECT_EQ(editor.moveTargetAt(f.glass(page)->rectInDesign().center()), f.glass(page));
+}
+
+// Parts dragged out of one design window and dropped on another of the
+// same document: Ctrl copies them, else they move with their IDs, a name
+// the other window holds already given anew; the source keeps no history
+// of parts that left it.
+TEST(Transfer, PartsDroppedOnAnotherEditorAreCopiedOrMovedThere) {
+  canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+  IDesedit& from = f.editor();
+  ormel::Environment* ev = f.ev();
+  ClipBoard clipboard(f.parts(), [](unsigned long, const std::string&) {});
+  const std::vector<PWindow*> copies = clipboard.duplicate({from.getPWindow()});
+  ASSERT_EQ(copies.size(), 1u);
+  GridSettings grid{GridSettings::GRID_SCOPE_LOCAL, 0, QSize(10, 10), QSize(10, 10), 0, 0, 0};
+  IDesedit to(nullptr, f.parts(), copies.front(), grid);
+  to.sizingFrame()->show();
+  QApplication::processEvents();
+  const auto count = [&](IDesedit& editor, const std::string& name) {
+    int n = 0;
+    for (const auto& g : editor.glasses())
+      if (const char* p = g->part()->_get_s_Name(ev); p && name == p) ++n;
+    return n;
+  };
+  const std::size_t before = to.glasses().size();
+  const auto dropOn = [&](const char* part, QPoint at, IDMItem::Operation operation) {
+    IGlass* g = f.glass(part);
+    from.selectGlass(g, 1);
+    from.setcursoredGlass(g, 1);
+    IDesedit::setDEDragSource(&from);
+    const DropDecision d = to.drop(IDMItem("1 KAPESPushButton", {rendering::kTransferPart}, operation), at);
+    QApplication::processEvents();  // carried out by the posted message
+    return d.accepted();
+  };
+
+  ASSERT_TRUE(dropOn("OKButton", {200, 150}, IDMItem::kOpCopy));
+  EXPECT_EQ(to.glasses().size(), before + 1);
+  EXPECT_EQ(to.cursoredGlass()->rectInDesign().topLeft(), QPoint(200, 150));
+  EXPECT_NE(f.glass("OKButton"), nullptr);
+  EXPECT_EQ(IDesedit::DEDragSource(), nullptr);
+
+  // A step of the source's that names Cancel.
+  from.moveParts({{f.glass("CancelButton"), f.glass("CancelButton")->rectInDesign().translated(1, 0)}});
+  ASSERT_GT(from.undoList().size(), 0u);
+  const unsigned long id = f.glass("CancelButton")->part()->_get_ul_ID(ev);
+  canvastest::NoticeRecorder recorder;
+  ASSERT_TRUE(dropOn("CancelButton", {250, 200}, IDMItem::kOpDefault));
+  EXPECT_EQ(f.glass("CancelButton"), nullptr);
+  EXPECT_EQ(from.undoList().size(), 0u);
+  IGlass* moved = to.cursoredGlass();
+  ASSERT_NE(moved, nullptr);
+  EXPECT_EQ(moved->part()->_get_ul_ID(ev), id);
+  EXPECT_EQ(moved->rectInDesign().topLeft(), QPoint(250, 200));
+  EXPECT_TRUE(to.selection().contains(moved));
+  // The other window's own Cancel keeps its name; the one that came is renamed.
+  EXPECT_EQ(count(to, "CancelButton"), 1);
+  EXPECT_EQ(to.glasses().size(), before + 2);
+  bool left = false;
+  for (const HierarchyChangeMessage& n : recorder.notices())
+    left = left || (n.kind == 1 && n.partId == id && n.windowId == from.windowID());
+  EXPECT_TRUE(left);
 }
 
 }  // namespace

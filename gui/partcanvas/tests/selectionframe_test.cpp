@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QImage>
 #include <QWidget>
 
 #include <string>
@@ -182,6 +183,53 @@ TEST(DrawnFrame, RedrawsAskedForBeforeThePaneIsPaintedAreDrawnOnce) {
   editor.deselectGlass(f.glass("OKButton"));
   QApplication::processEvents();
   EXPECT_EQ(counter.paints, 1);
+}
+
+// The frame's settings decide what the pane draws and what a drag does:
+// its handle colour and size, no drawing at all, no sizing (the drag then
+// moves the part), and the smallest size a drag leaves.
+TEST(DrawnFrame, TheFramesSettingsDecideItsLookAndItsSizing) {
+  canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+  IDesedit& editor = f.editor();
+  IGlass* ok = f.glass("OKButton");
+  editor.selectGlass(ok, 1);
+  editor.setcursoredGlass(ok, 1);
+  SelectionFrame& frame = editor.selectionFrameOf(ok);
+  EXPECT_EQ(frame.handleSize(), kDirectHandleSize);
+  const QRect r = ok->rectInDesign();
+  const auto shot = [&] { return editor.pane()->grab().toImage(); };
+  // The anchor's handles are filled: in the frame's colour when it has one.
+  frame.setColours(Qt::red, SelectionFrame::kOutlineColourMask | SelectionFrame::kHandleColourMask);
+  EXPECT_EQ(frame.colour(SelectionFrame::kOutlineColourMask), QColor(Qt::red));
+  frame.setHandleWidth(12);
+  frame.setHandleHeight(12);
+  QImage picture = shot();
+  EXPECT_EQ(picture.pixelColor(r.topLeft() + QPoint(10, 10)), QColor(Qt::red));
+  EXPECT_EQ(frame.setDrawingEnabled(0), 1);
+  picture = shot();
+  EXPECT_NE(picture.pixelColor(r.topLeft() + QPoint(2, 2)), QColor(Qt::red));
+  frame.setDrawingEnabled(1);
+
+  // The larger handle is grabbed 10 pixels inside the corner; with sizing
+  // off the same drag moves the part.
+  const QPoint corner = r.bottomRight() - QPoint(9, 9);
+  const auto drag = [&](QPoint from, QPoint by) {
+    editor.pointerPress(from, PointerButton::kFirst, 0);
+    editor.pointerMove(from + by, 0);
+    editor.pointerRelease(from + by, PointerButton::kFirst, 0);
+  };
+  EXPECT_EQ(frame.setSizingEnabled(0), 1);
+  drag(corner, {20, 10});
+  EXPECT_EQ(f.glass("OKButton")->rectInDesign(), r.translated(20, 10));
+  editor.undo();
+  frame.setSizingEnabled(1);
+  drag(corner, {20, 10});
+  EXPECT_EQ(f.glass("OKButton")->rectInDesign(), QRect(r.topLeft(), r.size() + QSize(20, 10)));
+  editor.undo();
+  // Dragged far past the other corner, the part keeps handle plus border.
+  EXPECT_EQ(frame.setBorderSize({8, 8}), kFrameBorderSize);
+  drag(r.topLeft() + QPoint(2, 2), {300, 300});
+  EXPECT_EQ(f.glass("OKButton")->rectInDesign().size(), QSize(20, 20));
 }
 
 class NotebookFrame : public ::testing::Test {

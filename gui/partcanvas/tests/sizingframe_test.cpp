@@ -7,11 +7,14 @@
 #include <QImage>
 #include <QWidget>
 
+#include <vector>
+
 #include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/helpfilter.h"
 #include "gui/partcanvas/sizingframe.h"
 #include "gui/partcanvas/tests/editorfixture.h"
 #include "gui/partcanvas/tests/guiapplication.h"
+#include "platform/classlib/gui/iwindow.h"
 
 namespace {
 
@@ -153,4 +156,82 @@ TEST(SizingFrame, WhileAPartIsLoadedThePointerOverTheFrameSaysNoCreation) {
   NylGlobal::b_IsPaletteStickyOn = 0;
   QApplication::sendEvent(frame, &enter);
   EXPECT_EQ(frame->cursor().shape(), Qt::ArrowCursor);
+}
+
+namespace {
+
+// An owner that keeps the rectangle it is told and the notices it hears.
+struct RecordingOwner : FrameGeometryOwner {
+  void frameRectangleChanged(const PartRect& r) override {
+    rect = r;
+    ++changes;
+  }
+  PartRect frameClientRectangle() const override { return rect; }
+  void frameNotice(int operation) override { notices.push_back(operation); }
+  PartRect rect{10, 20, 300, 200};
+  int changes = 0;
+  std::vector<int> notices;
+};
+
+}  // namespace
+
+// The frame's geometry goes through its owner: a second maximize keeps the
+// rectangle of the first, a restore gives it back once, and a restore of a
+// window that was not maximized changes nothing; each operation tells the
+// owner in its turn.
+TEST(SizingFrame, TheGeometryGoesThroughTheOwnerAndMaximizeKeepsTheFirstRectangle) {
+  canvastest::guiApplication();
+  SizingFrameWindow frame(nullptr, 4);
+  RecordingOwner owner;
+  frame.setGeometryOwner(&owner);
+  const PartRect first = owner.rect;
+  EXPECT_EQ(frame.restoreFrame(), 0);
+  EXPECT_EQ(owner.changes, 0);
+  const auto desktop = IWindow::desktopRect();
+  const PartRect whole{0, 0, static_cast<long>(desktop.width()), static_cast<long>(desktop.height())};
+  EXPECT_EQ(frame.maximizeFrame(), 1);
+  EXPECT_EQ(owner.rect, whole);
+  EXPECT_EQ(frame.maximizeFrame(), 0);
+  EXPECT_EQ(frame.restoreFrame(), 1);
+  EXPECT_EQ(owner.rect, first);
+  EXPECT_EQ(frame.restoreFrame(), 0);
+  EXPECT_EQ(owner.changes, 2);
+
+  frame.moveTo(50, 60);
+  frame.setSize(120, 90);
+  EXPECT_EQ(owner.rect, (PartRect{50, 60, 120, 90}));
+  long x = 0, y = 0, w = 0, h = 0;
+  frame.clientPosition(x, y);
+  frame.clientSize(w, h);
+  EXPECT_EQ((PartRect{x, y, w, h}), owner.rect);
+  frame.restack();
+  frame.windowRequest();
+  frame.activateFrame();
+  frame.showFrame();
+  frame.hideFrame();
+  EXPECT_EQ(owner.notices, (std::vector<int>{4, 5, 6, 7, 8}));
+  EXPECT_TRUE(frame.isHidden());
+}
+
+// An attached client stands in the frame, which fits around it; the next
+// one sends it back to the parent it had.
+TEST(SizingFrame, AnAttachedClientGoesBackToItsParentWhenAnotherComes) {
+  canvastest::guiApplication();
+  QWidget home;
+  auto* first = new QWidget(&home);
+  first->resize(100, 50);
+  auto* second = new QWidget(&home);
+  second->resize(80, 40);
+  SizingFrameWindow frame(nullptr, 4);
+  frame.attachClient(first, QPoint(4, 20));
+  EXPECT_EQ(first->parentWidget(), &frame);
+  EXPECT_EQ(frame.size(), QSize(108, 74));
+  frame.attachClient(second, QPoint(4, 20));
+  EXPECT_EQ(first->parentWidget(), &home);
+  EXPECT_EQ(second->parentWidget(), &frame);
+  EXPECT_EQ(frame.clientWindow(), second);
+  EXPECT_EQ(frame.size(), QSize(88, 64));
+  frame.attachClient(nullptr, QPoint());
+  EXPECT_EQ(second->parentWidget(), &home);
+  EXPECT_EQ(frame.clientWindow(), nullptr);
 }

@@ -72,7 +72,7 @@ bool pressStartsDrag(QWidget* input, const QPoint& at) {
 
 class DragDropFilter : public QObject {
 public:
-  explicit DragDropFilter(IWindow& window) : window_(window) {}
+  DragDropFilter(IWindow* window, QWidget* widget) : window_(window), widget_(widget) {}
   ITextDragDrop::TextSource source;
   ITextDragDrop::ItemSource itemSource;
   bool drop = false;
@@ -108,7 +108,7 @@ public:
         d->accept();
         const IString dropped = fromQ(text);
         guarded("a drop on a control", [&] {
-          window_.sendEvent(ITextDragDrop::textDropped, 0, IEventData(const_cast<IString*>(&dropped)));
+          if (window_) window_->sendEvent(ITextDragDrop::textDropped, 0, IEventData(const_cast<IString*>(&dropped)));
           return true;
         });
         return true;
@@ -131,7 +131,7 @@ private:
     pressed_ = false;
     QMimeData* data = dragData();
     if (!data) return false;
-    auto* drag = new QDrag(window_.impl().widget.data());
+    auto* drag = new QDrag(widget_.data());
     drag->setMimeData(data);
     drag->exec(Qt::CopyAction);
     return true;
@@ -156,7 +156,8 @@ public:
   }
 
 private:
-  IWindow& window_;
+  IWindow* window_;  // null for a plain widget, which takes no text drops
+  QPointer<QWidget> widget_;
   QPoint pressedAt_;
   bool pressed_ = false;
 };
@@ -166,18 +167,21 @@ std::map<const QWidget*, QPointer<DragDropFilter>>& filters() {
   return table;
 }
 
-DragDropFilter* filterOf(const IWindow& window, bool make) {
-  QWidget* w = window.impl().widget.data();
+DragDropFilter* filterOf(IWindow* window, QWidget* w, bool make) {
   if (!w) return nullptr;
   auto it = filters().find(w);
   if (it != filters().end() && it->second) return it->second.data();
   if (!make) return nullptr;
-  auto* filter = new DragDropFilter(const_cast<IWindow&>(window));
+  auto* filter = new DragDropFilter(window, w);
   filter->setParent(w);
   inputWidgetOf(w)->installEventFilter(filter);
   filters()[w] = filter;
   QObject::connect(w, &QObject::destroyed, [w] { filters().erase(w); });
   return filter;
+}
+
+DragDropFilter* filterOf(const IWindow& window, bool make) {
+  return filterOf(const_cast<IWindow*>(&window), window.impl().widget.data(), make);
 }
 
 // The window system's events of a drag that comes onto the target and is
@@ -224,6 +228,10 @@ void ITextDragDrop::enableDrop(IWindow& window) {
 
 void ITextDragDrop::enableItemDrag(IWindow& window, ItemSource item) {
   if (DragDropFilter* f = filterOf(window, true)) f->itemSource = std::move(item);
+}
+
+void ITextDragDrop::enableItemDrag(QWidget* widget, ItemSource item) {
+  if (DragDropFilter* f = filterOf(nullptr, widget, true)) f->itemSource = std::move(item);
 }
 
 bool ITextDragDrop::isDragEnabled(const IWindow& window) {

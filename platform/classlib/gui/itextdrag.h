@@ -38,6 +38,8 @@ public:
   // (nullopt: no drag starts). Drop targets read the item themselves.
   using ItemSource = std::function<std::optional<IDMItem>()>;
   static void enableItemDrag(IWindow& window, ItemSource item);
+  // The same for a widget of another library that is no class-library window.
+  static void enableItemDrag(QWidget* widget, ItemSource item);
 
   // The script player's drag: the pointer pressed on `source`, moved onto
   // `target` and let go there (in its middle, or at `at` of the target

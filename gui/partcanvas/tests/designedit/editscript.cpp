@@ -1,13 +1,20 @@
 #include "gui/partcanvas/tests/designedit/editscript.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QTimer>
+#include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <sstream>
 
 #include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/designutil.h"
+#include "gui/partcanvas/glass.h"
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partcanvas/tests/designedit/notebookscript.h"
 #include "gui/partcanvas/textedit.h"
@@ -210,8 +217,85 @@ bool readScript(const std::string& file, std::vector<std::string>& lines) {
   return true;
 }
 
+namespace {
+
+// The words of a line.
+std::vector<std::string> wordsOf(const std::string& line) {
+  std::vector<std::string> words;
+  std::istringstream in(line);
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+// The key lines after a Move or Size command, up to the one that ends the
+// tracking (Return, Enter or Esc), as key events; none when the lines do
+// not end it.
+std::vector<QKeyEvent*> trackingKeys(const std::vector<std::string>& lines, std::size_t from, std::size_t& end) {
+  std::vector<QKeyEvent*> keys;
+  for (std::size_t i = from; i < lines.size(); ++i) {
+    std::vector<std::string> words = wordsOf(lines[i]);
+    if (words.empty() || words[0][0] == '#') continue;
+    const unsigned mods = modifiers(words);
+    if (words.size() != 2 || words[0] != "key") break;
+    const QKeySequence sequence = QKeySequence::fromString(QString::fromStdString(words[1]));
+    if (sequence.isEmpty()) break;
+    Qt::KeyboardModifiers qtMods;
+    if (mods & kModCtrl) qtMods |= Qt::ControlModifier;
+    if (mods & kModShift) qtMods |= Qt::ShiftModifier;
+    keys.push_back(new QKeyEvent(QEvent::KeyPress, sequence[0].key(), qtMods));
+    const std::string& name = words[1];
+    if (name == "Return" || name == "Enter" || name == "Esc" || name == "Escape") {
+      end = i;
+      return keys;
+    }
+  }
+  for (QKeyEvent* k : keys) delete k;
+  return {};
+}
+
+void postKeysLater(QWidget* to, std::shared_ptr<std::vector<QKeyEvent*>> keys, std::size_t next) {
+  if (next >= keys->size()) return;
+  QTimer::singleShot(0, to, [to, keys, next] {
+    if (!(*keys)[next]) return;
+    QApplication::postEvent(to, (*keys)[next]);
+    (*keys)[next] = nullptr;
+    postKeysLater(to, keys, next + 1);
+  });
+}
+
+}  // namespace
+
 bool runScript(IDesedit& editor, const std::string& file, const std::vector<std::string>& lines) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::vector<std::string> words = wordsOf(lines[i]);
+    if (words.size() == 2 && words[0] == "command" && (words[1] == "Move" || words[1] == "Size")) {
+      // The tracking runs its own loop: the key lines after the command
+      // reach it as key events, with the pointer on the cursored part, as
+      // when the command comes from the part's menu.
+      std::size_t end = i;
+      auto keys = std::make_shared<std::vector<QKeyEvent*>>(trackingKeys(lines, i + 1, end));
+      if (keys->empty()) {
+        std::fprintf(stderr, "designedit: %s:%zu: %s needs key lines ending in Return or Esc\n", file.c_str(), i + 1,
+                     words[1].c_str());
+        return false;
+      }
+      IGlass* glass = editor.cursoredGlass() ? editor.cursoredGlass() : editor.pdesignGlassAsGlass();
+      if (QWidget* design = editor.getDesWin(); design && glass) {
+        QCursor::setPos(design->mapToGlobal(glass->rectInDesign().center()));
+        QApplication::processEvents();
+        postKeysLater(design, keys, 0);
+      }
+      const unsigned long id = IDesedit::commandNamed(words[1]);
+      editor.command(id, true);
+      QApplication::processEvents();
+      // Keys the tracking left go nowhere.
+      for (QKeyEvent*& k : *keys) {
+        delete k;
+        k = nullptr;
+      }
+      i = end;
+      continue;
+    }
     const std::string problem = runLine(editor, lines[i]);
     QApplication::processEvents();
     if (!problem.empty()) {

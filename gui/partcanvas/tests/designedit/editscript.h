@@ -6,7 +6,9 @@
 //   move X Y [ctrl|shift]    the pointer moved to X Y
 //   release X Y [ctrl|shift] the button let go at X Y; release2 for the second
 //   key NAME [ctrl|shift]    a key ("Del", "Left", "Z" with ctrl, ...)
-//   command TEXT             an editor command by its menu text ("Undo", "Select all")
+//   command TEXT             an editor command by its menu text ("Undo", "Select all");
+//                            Move and Size track with the key lines after them,
+//                            up to one of Return, Enter or Esc
 //   undo, redo               the Undo and Redo commands
 //   text X Y WORDS...        the text of the part at X Y edited in place to WORDS
 //   grid SIZE|off            the grid shown with that cell size, or hidden
