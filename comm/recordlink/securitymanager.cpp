@@ -34,6 +34,9 @@ constexpr unsigned long kMsgLogonPasswordRefused = 1058;
 constexpr unsigned long kMsgSignonCancelled = 129, kMsgNoLogonEntry = 182;
 // Refusals in a row after which a sign-on is given up without asking again.
 constexpr int kMaxSignonRetries = 3;
+// Return codes of the exports for a failure inside: the look-up's own code,
+// and the one of the record API for an unexpected failure.
+constexpr int kRcLookupFailed = 23, kRcSetFailed = 3;
 
 // Writes the file whole or not at all (a temporary file renamed over it),
 // owner-only from its first byte. Throws IAccessError when it cannot.
@@ -268,7 +271,6 @@ SecurityManager& securMgr() {
 extern "C" int HVNC_GetUidPwd(const char* server, char* userId, char* password) {
   if (!server || !userId || !password) return -1;
   userId[0] = '\0';
-  password[0] = '\0';
   try {
     for (const SMelement& e : DdmGlobal::securMgr().requestSetofEntries()) {
       if (e.rmtLoc != server) continue;
@@ -278,26 +280,36 @@ extern "C" int HVNC_GetUidPwd(const char* server, char* userId, char* password) 
       std::memcpy(password, pwd.c_str(), pwd.size() + 1);
       return 0;
     }
-  } catch (const IException&) {
+  } catch (...) {
+    // The logon file could not be read: no user ID, and the caller learns why it failed.
+    userId[0] = '\0';
+    return kRcLookupFailed;
   }
-  return -1;
+  return -1;  // no entry: the password is left as it was
 }
 
 extern "C" int HVNC_Set_UserID_and_Password(const char* server, const char* userId,
                                             const char* password) {
   if (!server) return 0;
-  SecurityManager& manager = DdmGlobal::securMgr();
-  std::vector<SMelement> entries = manager.requestSetofEntries();
-  SMelement entry{server, userId ? userId : "", password ? password : "", " ", 0};
-  entry.pwdMissing = entry.password.empty() ? 1 : 0;
-  auto it = std::find_if(entries.begin(), entries.end(),
-                         [&](const SMelement& e) { return e.rmtLoc == server; });
-  if (it != entries.end()) {
-    entry.text = it->text;
-    *it = entry;
-  } else {
-    entries.push_back(entry);
+  try {
+    SecurityManager& manager = DdmGlobal::securMgr();
+    std::vector<SMelement> entries = manager.requestSetofEntries();
+    SMelement entry{server, userId ? userId : "", password ? password : "", " ", 0};
+    entry.pwdMissing = entry.password.empty() ? 1 : 0;
+    auto it = std::find_if(entries.begin(), entries.end(),
+                           [&](const SMelement& e) { return e.rmtLoc == server; });
+    if (it != entries.end()) {
+      entry.text = it->text;
+      *it = entry;
+    } else {
+      entries.push_back(entry);
+    }
+    manager.resetSetofEntries(entries);
+    return 0;
+  } catch (const IException& e) {
+    DdmGlobal::errorLog().logException(e);
+    return kRcSetFailed;
+  } catch (...) {
+    return kRcSetFailed;
   }
-  manager.resetSetofEntries(entries);
-  return 0;
 }
