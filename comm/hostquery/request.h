@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +67,16 @@ struct Request {
   // Local pseudo-server: the records of a list or command answer still due.
   std::vector<std::string> localRecords;
   std::size_t localNext = 0;
+  // A local member's sequence field (start column, length; none when the
+  // length is 0), its transfer mode (flag 2: whole blocks without a field,
+  // packed records with one), a converted record that did not fit the last
+  // read, the start of a record whose line end a packed write still waits
+  // for, and the end-of-file byte met in written data.
+  uint16_t sequenceStart = 0, sequenceLength = 0;
+  bool wholeBlocks = false, packed = false;
+  std::optional<std::string> pendingRecord;
+  std::string writeCarry;
+  bool writeEnded = false;
   bool streamEnded = false;  // stream form: the end marker came
   bool copyComplete = false; // a member read filling the cache reached its end
   bool daemon = false;       // server path: the communication daemon carries it
