@@ -32,6 +32,8 @@ constexpr uint32_t kListDirectories = 0x200;
 constexpr uint32_t kWantStamp = 0x8000;
 constexpr std::size_t kStampSize = 8;
 constexpr std::size_t kReadBufferSize = 4099;
+// The longest line a local write takes before its line end.
+constexpr std::size_t kLongestLocalLine = 4097;
 constexpr char kEndOfFile = 0x1A;
 constexpr char kTypeMark = 0x01;
 constexpr std::size_t kCommandLineMax = 254;
@@ -273,6 +275,10 @@ int16_t writePackedRecords(Request& r, std::string_view data, uint16_t* written)
     total += line.size();
   }
   r.writeCarry = rest.substr(at);
+  if (r.writeCarry.size() > kLongestLocalLine) {
+    r.writeCarry.clear();
+    return QRERC_LOCAL_ERR;  // no line end within a line's room
+  }
   if (r.writeEnded && !r.writeCarry.empty()) {
     // The record before the end-of-file byte goes without a line end.
     const std::string line = sequencedLine(r, r.writeCarry);
@@ -411,6 +417,7 @@ int16_t writeLocalFile(QRECB* block, const void* data, uint16_t length, uint16_t
   const bool ended = !line.empty() && (line.back() == '\n' ||
                                        (line.size() >= 2 && line[line.size() - 2] == '\r'));
   if (!ended) line += "\r\n";
+  if (line.size() > kLongestLocalLine + 2) return QRERC_LOCAL_ERR;  // more than a line's room
   if (std::fwrite(line.data(), 1, line.size(), r->localStream) != line.size()) return QRERC_LOCAL_ERR;
   if (written) *written = static_cast<uint16_t>(line.size());
   return 0;
