@@ -86,6 +86,7 @@ void SecurityManager::loadIfChanged() {
   const std::string stamp = fileStamp(path);
   if (!loadedStamp_.empty() && stamp == loadedStamp_) return;
   entries_.clear();
+  stored_.clear();
   loadedStamp_ = stamp;
   LogonFileReader file(path);
   if (!file.loadInputFile()) {
@@ -93,7 +94,7 @@ void SecurityManager::loadIfChanged() {
     DdmGlobal::errorLog().log(recordMessage(104));
     return;
   }
-  lastUser_ = file.lastUser();
+  lastUser_ = storedLastUser_ = file.lastUser();
   // Every entry is a logon entry, whatever its DEFINE_ word; the first
   // field holding one of the four keywords names the value.
   for (std::string keyword = file.getNextEntryKeyword(); !keyword.empty(); keyword = file.getNextEntryKeyword()) {
@@ -129,6 +130,7 @@ void SecurityManager::loadIfChanged() {
       entries_.push_back(std::move(e));
     }
   }
+  stored_ = entries_;
 }
 
 std::vector<SMelement> SecurityManager::requestSetofEntries() {
@@ -142,10 +144,28 @@ void SecurityManager::resetSetofEntries(const std::vector<SMelement>& entries) {
 }
 
 void SecurityManager::saveLogonFile() {
+  writeLogonFile(entries_);
+  stored_ = entries_;
+  storedLastUser_ = lastUser_;
+  entriesChanged_ = false;
+}
+
+void SecurityManager::saveLastUser() {
+  if (!lastUserChanged()) return;
+  if (fileStamp(sharedFilePath(kLogonFile)) != loadedStamp_) return;  // changed elsewhere: not overwritten
+  try {
+    writeLogonFile(stored_);
+    storedLastUser_ = lastUser_;
+  } catch (const IException& e) {
+    DdmGlobal::errorLog().logException(e);
+  }
+}
+
+void SecurityManager::writeLogonFile(const std::vector<SMelement>& entries) {
   std::ostringstream out;
   if (!lastUser_.empty()) out << "DEFINE_LAST_USER(" << clean(lastUser_) << ")\r\n\r\n";
   const std::string indent(13, ' ');
-  for (const SMelement& e : entries_) {
+  for (const SMelement& e : entries) {
     out << "DEFINE_USER  REMOTE_USER_NAME(" << clean(e.userName.substr(0, kMaxUserId)) << ")\r\n";
     if (!e.pwdMissing) out << indent << "REMOTE_LOGON_PASSWORD(" << recordlink::storedPasswordText(e.password, e.rmtLoc) << ")\r\n";
     out << indent << "REMOTE_LOCATION_NAME(" << clean(e.rmtLoc) << ")\r\n";
@@ -262,9 +282,11 @@ void SecurityManager::setCurrPwd(const std::string& server, const std::string& p
 }
 
 namespace DdmGlobal {
+// Never destroyed, as the connection managers: a conversation that ends
+// late (and records the last user) still finds it.
 SecurityManager& securMgr() {
-  static SecurityManager manager;
-  return manager;
+  static auto* manager = new SecurityManager;
+  return *manager;
 }
 }  // namespace DdmGlobal
 
@@ -305,6 +327,7 @@ extern "C" int HVNC_Set_UserID_and_Password(const char* server, const char* user
       entries.push_back(entry);
     }
     manager.resetSetofEntries(entries);
+    manager.noteEntriesChanged();
     return 0;
   } catch (const IException& e) {
     DdmGlobal::errorLog().logException(e);
