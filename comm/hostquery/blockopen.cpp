@@ -86,7 +86,7 @@ int16_t openCachedCopy(hq::Request& request, const std::string& infoAttribute, u
   if (attribute(kPlxAttribute, block->plxName, sizeof block->plxName, nullptr) && block->plxName[0])
     block->plxNamePresent = 1;
   block->serverName[0] = '\0';  // a local request from here on
-  return hq::openLocalInput(block->localFile, flags & ~kEditorHeld, nullptr, block);
+  return hq::openLocalInput(block->localFile, nullptr, flags & ~kEditorHeld, nullptr, block);
 }
 
 // Open-and-get of a host member: the host answers the information bits,
@@ -175,7 +175,7 @@ int16_t hostOpenGet(const char* server, const char* member, const char* options,
   QRECB* copy = hq::newRequest(kQreOpenPut, flags & ~kEditorHeld, nullptr, nullptr);
   request->localCopy = copy;
   block->localCopy = 1;
-  return hq::openLocalFile((std::string(block->localFile) + ".fill").c_str(), flags & ~kLockBits, nullptr, copy);
+  return hq::openLocalFile((std::string(block->localFile) + ".fill").c_str(), nullptr, flags & ~kLockBits, nullptr, copy);
 }
 
 }  // namespace
@@ -194,7 +194,7 @@ extern "C" int16_t QreOpenGet(const char* server, const char* member, const char
   *handle = block;
   if (info && infoSize)
     if (int16_t rc = hq::getLocalFileInfo(member, flags, info, infoSize)) return rc;
-  return hq::openLocalInput(member, flags, lockInfo, block);
+  return hq::openLocalInput(member, options, flags, lockInfo, block);
 }
 
 extern "C" int16_t NylOpenGet(const char* server, const char* member, const char* options,
@@ -228,5 +228,5 @@ extern "C" int16_t QreBlockOpenPut(const char* server, const char* member, const
     return hq::openAndPutRequest(server, flags, member, hq::OpenAndPut{options, expectedStamp}, handle);
   QRECB* block = hq::newRequest(kQreOpenPut, flags, nullptr, nullptr);
   *handle = block;
-  return hq::openLocalFile(member, flags, expectedStamp, block);
+  return hq::openLocalFile(member, options, flags, expectedStamp, block);
 }

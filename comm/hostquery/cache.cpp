@@ -9,6 +9,8 @@
 // temporary file that replaces the old one.
 #include "comm/hostquery/request.h"
 
+#include "comm/hostquery/eattrs.h"
+
 #include "base/toolbase.h"
 #include "comm/linkpipe/ipcglobal.h"
 #include "platform/win/filedata.h"
@@ -385,3 +387,80 @@ extern "C" int QreCacheTEUpdate(uint8_t kind, const char* name, const char* valu
   list.insert(list.begin(), std::move(e));
   return 0;
 }
+
+namespace hq {
+namespace {
+
+void logWithFile(const char* text, const std::string& file) {
+  std::string line = text;
+  if (const std::size_t at = line.find("%s"); at != std::string::npos) line.replace(at, 2, file);
+  logError(line);
+}
+
+}  // namespace
+
+CacheStep cacheStep(const char* server, uint8_t kind, uint32_t options, const char* hostFile, const void* key,
+                    uint16_t keyLength) {
+  CacheStep step;
+  if (!(options & kCacheOption)) return step;
+  char path[323] = {};
+  uint16_t code = 0;
+  const int found = QreCacheExist(server, kind, options, hostFile, key, keyLength, path, sizeof path, &code);
+  if (!found) {
+    step.code = static_cast<int16_t>(code);
+    step.served = code != 0;
+    return step;
+  }
+  step.found = true;
+  step.entry = path;
+  step.fill = ((options & kRefreshCache) || code == QRERC_CACHE_NF_CREATED) && server && *server;
+  step.served = !step.fill;
+  return step;
+}
+
+int16_t readCachedRecord(const std::string& file, void* out, std::size_t size, const CachedRecordTexts& texts) {
+  std::FILE* stream = std::fopen(file.c_str(), "rb");
+  if (!stream) {
+    logWithFile(texts.openRead, file);
+    return QRERC_CACHE_IOERROR;
+  }
+  // Read aside: a bad entry leaves the caller's record as it was.
+  std::vector<unsigned char> data(size);
+  uint16_t length = static_cast<uint16_t>(size);
+  const int rc = cacheRecordIO(stream, 0, data.data(), &length);
+  std::fclose(stream);
+  const char* problem = rc == kCacheBadRecord            ? texts.badRecord
+                        : rc == kCacheBadData            ? texts.badData
+                        : rc == 0 && length != size      ? texts.badSize
+                                                         : nullptr;
+  if (problem) {
+    logWithFile(problem, file);
+    return QRERC_CACHE_IOERROR;
+  }
+  if (rc == 0) std::memcpy(out, data.data(), size);
+  return static_cast<int16_t>(rc);
+}
+
+int16_t writeCachedRecord(const std::string& file, const void* record, std::size_t size,
+                          const CachedRecordTexts& texts) {
+  markCacheVersion(file.c_str(), texts.versionTag);  // the fill goes on without it
+  plat::ReplacingFile out(file);
+  std::FILE* stream = out.stream();
+  if (!stream) {
+    logWithFile(texts.openWrite, file);
+    return QRERC_CACHE_IOERROR;
+  }
+  uint16_t length = static_cast<uint16_t>(size);
+  int rc = cacheRecordIO(stream, 1, const_cast<void*>(record), &length);
+  if (rc == 0 && !out.commit()) rc = kCacheBadData;
+  if (rc == kCacheBadRecord) logWithFile(texts.writeRecord, file);
+  if (rc == kCacheBadData) logWithFile(texts.writeData, file);
+  if (rc != 0) {
+    out.discard();
+    return rc == QRERC_PROG_ERR ? int16_t{QRERC_PROG_ERR} : int16_t{QRERC_CACHE_IOERROR};
+  }
+  QreCacheCtlUpdate();
+  return 0;
+}
+
+}  // namespace hq

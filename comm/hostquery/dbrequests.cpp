@@ -92,12 +92,32 @@ int16_t checkCcsid(const char* server, uint16_t ccsid, uint32_t flags, bool serv
   return hq::readReply(*call, buffer.data(), kCheckReplySize);
 }
 
+constexpr uint8_t kObjectCheckCacheKind = 5, kEditWordCacheKind = 6;
+
+const hq::CachedRecordTexts kEditWordCache{
+    "QREEDITWORD: LSF FOPEN (READ) FAIL FOR %s.",   "QREEDITWORD: LSF FREAD, BAD RECORD FROM %s.",
+    "QREEDITWORD: LSF FREAD, BAD DATA FROM %s.",    "QREEDITWORD: LSF FREAD, BAD DATA SIZE FROM %s.",
+    "QREEDITWORD -",                                "QREEDITWORD: LSF FOPEN (WRITE) FAIL FOR %s.",
+    "QREEDITWORD: LSF FWRITE, (EDOUT) RECORD TO %s.", "QREEDITWORD: LSF FWRITE, (EDOUT) DATA TO %s."};
+// The object check reads with its path's name and fills with the channel
+// path's on both.
+const hq::CachedRecordTexts kObjectCheckCache[2] = {
+    {"QRECHECKOBJECT: LSF FOPEN (READ) FAIL FOR %s.", "QRECHECKOBJECT: LSF FREAD, BAD RECORD FROM %s.",
+     "QRECHECKOBJECT: LSF FREAD, BAD DATA FROM %s.", "QRECHECKOBJECT: LSF FREAD, BAD DATA SIZE FROM %s.",
+     "QRECHECKOBJECT -", "QRECHECKOBJECT: LSF FOPEN (WRITE) FAIL FOR %s.",
+     "QRECHECKOBJECT: LSF FWRITE ERROR, (CHKOUT) RECORD TO %s.", "QRECHECKOBJECT: LSF FWRITE ERROR, (CHKOUT) DATA TO %s."},
+    {"NYLCHECKOBJECT: LSF FOPEN (READ) FAIL FOR %s.", "NYLCHECKOBJECT: LSF FREAD, BAD RECORD FROM %s.",
+     "NYLCHECKOBJECT: LSF FREAD, BAD DATA FROM %s.", "NYLCHECKOBJECT: LSF FREAD, BAD DATA SIZE FROM %s.",
+     "QRECHECKOBJECT -", "QRECHECKOBJECT: LSF FOPEN (WRITE) FAIL FOR %s.",
+     "QRECHECKOBJECT: LSF FWRITE ERROR, (CHKOUT) RECORD TO %s.", "QRECHECKOBJECT: LSF FWRITE ERROR, (CHKOUT) DATA TO %s."}};
+
 int16_t editWord(const char* server, EDIN* in, EDOUT* out, uint32_t options, bool serverPath) {
   if (!in || !out) return QRERC_PARM_MISSING;
-  // The answers are not kept in a local cache yet: a caller asking for it
-  // gets the host's answer.
-  (void)kCacheOption;
   if (hq::isLocalServer(server)) return QRERC_NOT_SUPPORTED;
+  const std::size_t answerSize = in->function == '3' ? kEditLongAnswer : kEditShortAnswer;
+  const hq::CacheStep cached = hq::cacheStep(server, kEditWordCacheKind, options, nullptr, in);
+  if (cached.served)
+    return !cached.found ? cached.code : hq::readCachedRecord(cached.entry, out, answerSize, kEditWordCache);
   hq::OneShotRequest call(server, "NYLEDITWRD", options, serverPath);
   if (int16_t rc = call.prepared()) return rc;
   const ServerXcb* connection = hq::connectionOf(&call->cb);
@@ -128,7 +148,7 @@ int16_t editWord(const char* server, EDIN* in, EDOUT* out, uint32_t options, boo
   fixedFromHost(answer + 2, textSize, connection);
   std::memcpy(out, answer, size);
   out->length = first;
-  return 0;
+  return cached.fill ? hq::writeCachedRecord(cached.entry, out, size, kEditWordCache) : int16_t{0};
 }
 
 }  // namespace
@@ -217,6 +237,13 @@ int16_t checkObject(const char* server, const char* objectName, CHKIN* in, CHKOU
   // "*ALLLIBL" for a member check through the library list.
   std::string name = objectName;
   if (name.rfind("*LIBL/", 0) == 0) name = "*ALLLIBL" + name.substr(5);
+  const hq::CachedRecordTexts& texts = kObjectCheckCache[serverPath ? 1 : 0];
+  const hq::CacheStep cached = hq::cacheStep(server, kObjectCheckCacheKind, options, objectName, in);
+  if (cached.served) {
+    if (!cached.found) return cached.code;
+    const int16_t rc = hq::readCachedRecord(cached.entry, out, sizeof *out, texts);
+    return rc == QRERC_EOF ? int16_t{QRERC_OBJ_NF} : rc;  // an empty entry: the object was not found
+  }
 
   hq::OneShotRequest call(server, "NYLCHKOBJ", options, serverPath);
   if (int16_t rc = call.prepared()) return rc;
@@ -243,7 +270,7 @@ int16_t checkObject(const char* server, const char* objectName, CHKIN* in, CHKOU
     std::memcpy(out->names, names.data(), std::min(names.size(), kOlderAnswerNames));
     out->first = swapped16(answer + 4 + kOlderAnswerNames);
     out->second = swapped16(answer + 6 + kOlderAnswerNames);
-    return rc;
+    return rc == 0 && cached.fill ? hq::writeCachedRecord(cached.entry, out, sizeof *out, texts) : rc;
   }
   for (int i = 0; i < 4; ++i) {
     const std::string field =
@@ -255,7 +282,7 @@ int16_t checkObject(const char* server, const char* objectName, CHKIN* in, CHKOU
   std::memcpy(out->text, text.data(), std::min(text.size(), sizeof out->text));
   out->first = swapped16(answer + 180);
   out->second = swapped16(answer + 182);
-  return rc;
+  return rc == 0 && cached.fill ? hq::writeCachedRecord(cached.entry, out, sizeof *out, texts) : rc;
 }
 
 }  // namespace

@@ -14,8 +14,6 @@ namespace {
 
 constexpr uint16_t kDeviceFileInfo = 8;
 constexpr uint16_t kDeviceReplyCapacity = 256;
-using hq::kCacheOption;
-using hq::kRefreshCache;
 constexpr uint8_t kDeviceCacheKind = 7;
 constexpr std::size_t kFieldSize = 11;
 
@@ -69,19 +67,8 @@ int16_t deviceFileInfo(const char* server, DFIIN* in, DFIOUT* out, uint32_t opti
   const char* tag = serverPath ? "NYLDEVICEFILEINFO" : "QREDEVICEFILEINFO";
   std::memset(out, 0, sizeof *out);
 
-  std::string entryName;
-  bool fill = false;
-  if (options & kCacheOption) {
-    char entry[323] = {};
-    uint16_t code = 0;
-    const int found = QreCacheExist(server, kDeviceCacheKind, options, nullptr, in, 0, entry, sizeof entry, &code);
-    if (!found && code != 0) return static_cast<int16_t>(code);
-    if (found) {
-      fill = ((options & kRefreshCache) || code == QRERC_CACHE_NF_CREATED) && server && *server;
-      if (!fill) return cachedAnswer(entry, *in, out, tag);
-      entryName = entry;
-    }
-  }
+  const hq::CacheStep cached = hq::cacheStep(server, kDeviceCacheKind, options, nullptr, in);
+  if (cached.served) return !cached.found ? cached.code : cachedAnswer(cached.entry.c_str(), *in, out, tag);
 
   hq::OneShotRequest call(server, "NYLDFINFO ", options, serverPath);
   if (int16_t rc = call.prepared()) return rc;
@@ -105,7 +92,7 @@ int16_t deviceFileInfo(const char* server, DFIIN* in, DFIOUT* out, uint32_t opti
   out->lowestRespInd = getU2BigEndian(answer);
   std::memcpy(out->reserved, answer + 2, 2);
   out->bufferSize = getU4BigEndian(answer + 4);
-  if (rc == 0 && fill) rc = fillEntry(entryName, *out);
+  if (rc == 0 && cached.fill) rc = fillEntry(cached.entry, *out);
   return rc;
 }
 

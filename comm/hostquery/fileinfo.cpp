@@ -47,7 +47,10 @@ int16_t lockMember(const char* server, const char* member, uint32_t options, voi
   const auto* stamp = static_cast<const unsigned char*>(stampField);
   if (!take && stamp && stamp[0] > kStampLengthLimit) return QRERC_LOCK_INFO;
   hq::OneShotRequest call(server, "NYLLOCK", options, serverPath);
-  if (int16_t rc = call.prepared()) return rc;
+  if (int16_t rc = call.prepared()) {
+    if (serverPath) hq::logError("NylLock: QreBegin rc=" + std::to_string(rc));
+    return rc;
+  }
   std::vector<unsigned char> request(kLockReplySize + 1024), reply(kLockReplySize);
   unsigned char* p = request.data();
   p += putMemberHead(p, hqwire::kLock, options, 0, member, 0, hq::connectionOf(&call->cb));

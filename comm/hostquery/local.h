@@ -14,9 +14,15 @@ constexpr const char* kLocalCommandProgram = "merrowedit";
 // byte 01 and a type behind the pattern keep only files of that type.
 int16_t openLocalList(const char* pattern, uint32_t flags, QRECB* block);
 // A file opened for reading records (lines ended by CR LF; 1A ends the data).
-int16_t openLocalInput(const char* name, uint32_t flags, void* stamp, QRECB* block);
-// A file created or replaced; flag 0x8000 first checks its stamp.
-int16_t openLocalFile(const char* name, uint32_t flags, const void* expectedStamp, QRECB* block);
+// The options "SEQLN=n SEQST=m" name a sequence field of the lines: records
+// then carry the sequence number first and the text behind it. Flag 2: the
+// file's bytes as they are (whole blocks), or, with a sequence field, as
+// many converted records with CR LF as fit a call.
+int16_t openLocalInput(const char* name, const char* options, uint32_t flags, void* stamp, QRECB* block);
+// A file created or replaced; flag 0x8000 first checks its stamp. Options and
+// flag 2 as for the input: records are written back into their lines.
+int16_t openLocalFile(const char* name, const char* options, uint32_t flags, const void* expectedStamp,
+                      QRECB* block);
 int16_t readLocalRecords(QRECB* block, char* buffer, uint16_t size, uint16_t* count);
 int16_t writeLocalFile(QRECB* block, const void* data, uint16_t length, uint16_t* written);
 // Closes the file (an output file ends with the byte 1A).

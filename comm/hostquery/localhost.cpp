@@ -14,6 +14,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <string_view>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -30,6 +32,8 @@ constexpr uint32_t kListDirectories = 0x200;
 constexpr uint32_t kWantStamp = 0x8000;
 constexpr std::size_t kStampSize = 8;
 constexpr std::size_t kReadBufferSize = 4099;
+// The longest line a local write takes before its line end.
+constexpr std::size_t kLongestLocalLine = 4097;
 constexpr char kEndOfFile = 0x1A;
 constexpr char kTypeMark = 0x01;
 constexpr std::size_t kCommandLineMax = 254;
@@ -124,6 +128,168 @@ std::string storedType(const fs::path& file) {
   return type ? std::string(type.get(), strnlen(type.get(), length)) : std::string();
 }
 
+// The options of a local member open: "SEQLN=" and "SEQST=" followed by
+// digits (upper or lower case) name the sequence field; a field of length 0,
+// or one that starts in column 1 or before, is none.
+void takeTransferMode(Request& r, const char* options, uint32_t flags) {
+  r.sequenceStart = r.sequenceLength = 0;
+  if (options) {
+    std::string text = options;
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    auto number = [&](const char* key) -> unsigned long {
+      const std::size_t at = text.find(key);
+      if (at == std::string::npos) return 0;
+      unsigned long n = 0;
+      for (std::size_t i = at + std::strlen(key); i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
+        n = std::min<unsigned long>(n * 10 + static_cast<unsigned long>(text[i] - '0'), kReadBufferSize);
+      return n;
+    };
+    const unsigned long length = number("SEQLN="), start = number("SEQST=");
+    if (length > 0 && start > 1) {
+      r.sequenceLength = static_cast<uint16_t>(length);
+      r.sequenceStart = static_cast<uint16_t>(start);
+    }
+  }
+  const bool blocks = flags & kStreamForm;
+  r.wholeBlocks = blocks && r.sequenceLength == 0;
+  r.packed = blocks && r.sequenceLength != 0;
+}
+
+// A line of the file as the caller's record: the sequence number (padded
+// with blanks where the line ends before it), then the text before it
+// without its trailing blanks; the columns behind the field are dropped.
+std::string sequencedRecord(const Request& r, const std::string& line, bool endsTheFile) {
+  if (r.sequenceLength == 0) return line;
+  const std::size_t start = r.sequenceStart - 1u;
+  std::string number = start < line.size() ? line.substr(start, r.sequenceLength) : std::string();
+  number.resize(r.sequenceLength, ' ');
+  std::string text = line.substr(0, std::min(start, line.size()));
+  text.erase(text.find_last_not_of(' ') == std::string::npos ? 0 : text.find_last_not_of(' ') + 1);
+  if (text.empty() && endsTheFile) text = " ";
+  return number + text;
+}
+
+// A caller's record back into its line: the text cut or padded to the
+// columns before the field, then the sequence number (a record shorter than
+// the number is all number). Line ends the record carries stay behind.
+std::string sequencedLine(const Request& r, std::string_view record) {
+  if (r.sequenceLength == 0) return std::string(record);
+  std::string_view end;
+  if (record.size() >= 2 && record.substr(record.size() - 2) == "\r\n") end = "\r\n";
+  else if (!record.empty() && record.back() == '\n') end = "\n";
+  record.remove_suffix(end.size());
+  std::string number(record.substr(0, std::min<std::size_t>(record.size(), r.sequenceLength)));
+  number.resize(r.sequenceLength, ' ');
+  std::string text(record.size() > r.sequenceLength ? record.substr(r.sequenceLength) : std::string_view());
+  text.resize(r.sequenceStart - 1u, ' ');
+  return text + number + std::string(end);
+}
+
+// The next line of a local file as a record: the bytes up to CR LF or the
+// end-of-file byte; a last line without a line end is a record too. False
+// when nothing is left. `ended`: the record ended at the end-of-file byte.
+bool nextLocalRecord(Request& r, std::string& record, bool* ended = nullptr) {
+  if (ended) *ended = false;
+  if (!r.localStream) return false;
+  std::string line;
+  int c;
+  bool any = false;
+  while ((c = std::fgetc(r.localStream)) != EOF) {
+    any = true;
+    if (c == kEndOfFile) {
+      std::fclose(r.localStream);
+      r.localStream = nullptr;
+      if (ended) *ended = true;
+      break;
+    }
+    if (c == '\n') {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      break;
+    }
+    line += static_cast<char>(c);
+  }
+  if (!any || (!r.localStream && line.empty())) return false;
+  record = sequencedRecord(r, line, !r.localStream);
+  return true;
+}
+
+// Whole-block mode: the file's bytes up to the end-of-file byte.
+int16_t readWholeBlock(Request& r, char* buffer, uint16_t size, uint16_t* count) {
+  if (!r.localStream) return QRERC_EOF;
+  const std::size_t n = std::fread(buffer, 1, size, r.localStream);
+  std::size_t kept = n;
+  if (const void* end = std::memchr(buffer, kEndOfFile, n)) {
+    kept = static_cast<std::size_t>(static_cast<const char*>(end) - buffer);
+    std::fclose(r.localStream);
+    r.localStream = nullptr;
+  }
+  if (kept == 0) return QRERC_EOF;
+  *count = static_cast<uint16_t>(kept);
+  return 0;
+}
+
+// Packed mode: converted records, each followed by CR LF, as many as fit; a
+// record that does not fit waits for the next call (130 when not even the
+// first one fits: the caller's buffer is too small for it).
+int16_t readPackedRecords(Request& r, char* buffer, uint16_t size, uint16_t* count) {
+  std::size_t used = 0;
+  for (;;) {
+    std::string record;
+    bool ended = false;
+    if (r.pendingRecord) {
+      record = std::move(*r.pendingRecord);
+      r.pendingRecord.reset();
+    } else if (!nextLocalRecord(r, record, &ended)) {
+      break;
+    }
+    const std::string line = record + "\r\n";
+    if (used + line.size() > size) {
+      r.pendingRecord = std::move(record);
+      if (used == 0) return QRERC_BUFFER_SMALL;
+      break;
+    }
+    std::memcpy(buffer + used, line.data(), line.size());
+    used += line.size();
+    if (ended) break;
+  }
+  *count = static_cast<uint16_t>(used);
+  return used == 0 ? int16_t{QRERC_EOF} : int16_t{0};
+}
+
+// Packed mode: records separated by CR LF, each written back into its line;
+// a record whose line end is not in this call's data waits for the next
+// call; the end-of-file byte ends the data, and later writes store nothing.
+int16_t writePackedRecords(Request& r, std::string_view data, uint16_t* written) {
+  if (r.writeEnded) return 0;
+  std::size_t total = 0;
+  std::string rest = r.writeCarry + std::string(data);
+  r.writeCarry.clear();
+  if (const std::size_t end = rest.find(kEndOfFile); end != std::string::npos) {
+    rest.resize(end);
+    r.writeEnded = true;
+  }
+  std::size_t at = 0;
+  for (std::size_t eol; (eol = rest.find("\r\n", at)) != std::string::npos; at = eol + 2) {
+    const std::string line = sequencedLine(r, std::string_view(rest).substr(at, eol - at)) + "\r\n";
+    if (std::fwrite(line.data(), 1, line.size(), r.localStream) != line.size()) return QRERC_LOCAL_ERR;
+    total += line.size();
+  }
+  r.writeCarry = rest.substr(at);
+  if (r.writeCarry.size() > kLongestLocalLine) {
+    r.writeCarry.clear();
+    return QRERC_LOCAL_ERR;  // no line end within a line's room
+  }
+  if (r.writeEnded && !r.writeCarry.empty()) {
+    // The record before the end-of-file byte goes without a line end.
+    const std::string line = sequencedLine(r, r.writeCarry);
+    r.writeCarry.clear();
+    if (std::fwrite(line.data(), 1, line.size(), r.localStream) != line.size()) return QRERC_LOCAL_ERR;
+    total += line.size();
+  }
+  if (written) *written = static_cast<uint16_t>(std::min<std::size_t>(total, 0xFFFF));
+  return 0;
+}
+
 }  // namespace
 
 int16_t openLocalList(const char* pattern, uint32_t flags, QRECB* block) {
@@ -166,7 +332,7 @@ int16_t openLocalList(const char* pattern, uint32_t flags, QRECB* block) {
   return 0;
 }
 
-int16_t openLocalInput(const char* name, uint32_t flags, void* stamp, QRECB* block) {
+int16_t openLocalInput(const char* name, const char* options, uint32_t flags, void* stamp, QRECB* block) {
   Request* r = findRequest(block);
   if (!r) return QRERC_PROG_ERR;
   if (!validName(name)) return QRERC_FILE_NAME;
@@ -179,11 +345,13 @@ int16_t openLocalInput(const char* name, uint32_t flags, void* stamp, QRECB* blo
     if (!fileStamp(name, bytes)) return QRERC_LOCAL_ERR;
     stampField(bytes, stamp);
   }
-  r->io.assign(kReadBufferSize, 0);
+  takeTransferMode(*r, options, flags);
+  if (!r->wholeBlocks) r->io.assign(kReadBufferSize, 0);
   return 0;
 }
 
-int16_t openLocalFile(const char* name, uint32_t flags, const void* expectedStamp, QRECB* block) {
+int16_t openLocalFile(const char* name, const char* options, uint32_t flags, const void* expectedStamp,
+                      QRECB* block) {
   Request* r = findRequest(block);
   if (!r) return QRERC_PROG_ERR;
   if (!validName(name)) return QRERC_FILE_NAME;
@@ -202,6 +370,7 @@ int16_t openLocalFile(const char* name, uint32_t flags, const void* expectedStam
     return QRERC_LOCAL_ERR;
   }
   std::strncpy(r->cb.localFile, name, sizeof r->cb.localFile - 1);
+  takeTransferMode(*r, options, flags);
   return 0;
 }
 
@@ -218,26 +387,10 @@ int16_t readLocalRecords(QRECB* block, char* buffer, uint16_t size, uint16_t* co
     ++r->localNext;
     return 0;
   }
-  if (!r->localStream) return QRERC_EOF;
-  // One record per call: the bytes up to CR LF or the end-of-file byte; a
-  // last line without a line end is a record too.
+  if (r->wholeBlocks) return readWholeBlock(*r, buffer, size, count);
+  if (r->packed) return readPackedRecords(*r, buffer, size, count);
   std::string record;
-  int c;
-  bool any = false;
-  while ((c = std::fgetc(r->localStream)) != EOF) {
-    any = true;
-    if (c == kEndOfFile) {
-      std::fclose(r->localStream);
-      r->localStream = nullptr;
-      break;
-    }
-    if (c == '\n') {
-      if (!record.empty() && record.back() == '\r') record.pop_back();
-      break;
-    }
-    record += static_cast<char>(c);
-  }
-  if (!any || (!r->localStream && record.empty())) return QRERC_EOF;
+  if (!nextLocalRecord(*r, record)) return QRERC_EOF;
   const std::size_t kept = std::min<std::size_t>(record.size(), size);
   std::memcpy(buffer, record.data(), kept);
   *count = static_cast<uint16_t>(kept);
@@ -248,11 +401,23 @@ int16_t writeLocalFile(QRECB* block, const void* data, uint16_t length, uint16_t
   Request* r = findRequest(block);
   if (!r || r->cb.opcode != kQreOpenPut || !r->localStream) return QRERC_PROG_ERR;
   if (written) *written = 0;
+  const std::string_view bytes(static_cast<const char*>(data), length);
+  if (r->wholeBlocks) {
+    // The data as it is; an end-of-file byte at its end is the close's.
+    const std::string_view kept = !bytes.empty() && bytes.back() == kEndOfFile ? bytes.substr(0, bytes.size() - 1)
+                                                                                 : bytes;
+    if (kept.empty()) return 0;
+    if (std::fwrite(kept.data(), 1, kept.size(), r->localStream) != kept.size()) return QRERC_LOCAL_ERR;
+    if (written) *written = static_cast<uint16_t>(kept.size());
+    return 0;
+  }
+  if (r->packed) return writePackedRecords(*r, bytes, written);
   // An empty record is an empty line: it is written, not dropped.
-  std::string line(static_cast<const char*>(data), length);
+  std::string line = sequencedLine(*r, bytes);
   const bool ended = !line.empty() && (line.back() == '\n' ||
                                        (line.size() >= 2 && line[line.size() - 2] == '\r'));
   if (!ended) line += "\r\n";
+  if (line.size() > kLongestLocalLine + 2) return QRERC_LOCAL_ERR;  // more than a line's room
   if (std::fwrite(line.data(), 1, line.size(), r->localStream) != line.size()) return QRERC_LOCAL_ERR;
   if (written) *written = static_cast<uint16_t>(line.size());
   return 0;
@@ -262,6 +427,12 @@ int16_t closeLocalRequest(QRECB* block) {
   Request* r = findRequest(block);
   if (!r || !r->localStream) return 0;
   int16_t rc = 0;
+  if (r->cb.opcode == kQreOpenPut && r->packed && !r->writeCarry.empty()) {
+    // A record whose line end never came is written without one.
+    const std::string line = sequencedLine(*r, r->writeCarry);
+    r->writeCarry.clear();
+    if (std::fwrite(line.data(), 1, line.size(), r->localStream) != line.size()) rc = QRERC_LOCAL_ERR;
+  }
   if (r->cb.opcode == kQreOpenPut && std::fputc(kEndOfFile, r->localStream) == EOF)
     rc = QRERC_LOCAL_ERR;
   if (r->localOutput) {

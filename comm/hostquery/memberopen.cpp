@@ -58,6 +58,15 @@ std::string splitTypeFilter(const std::string& text, std::string& filter) {
   return text.substr(0, start) + "*ALL" + text.substr(end);
 }
 
+// The name an open's log lines start with: the server path's or the
+// channel path's; the opcode is written in hexadecimal.
+std::string openTag(const QRECB* block) { return block->program[0] ? "NYLOPEN" : "QREOPEN"; }
+std::string hexCode(unsigned value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%X", value);
+  return text;
+}
+
 }  // namespace
 
 namespace {
@@ -69,7 +78,7 @@ int16_t readCachedQuery(hq::Request& request, void* result, std::size_t size, co
   const std::string name = block->localFile;
   request.cacheFile = std::fopen(block->localFile, "rb");
   if (!request.cacheFile) {
-    hq::logError(std::string("QREOPEN: OPCODE = ") + std::to_string(block->opcode) + ", LSF FOPEN (READ) FAIL FOR " +
+    hq::logError(openTag(block) + ": OPCODE = " + hexCode(block->opcode) + ", LSF FOPEN (READ) FAIL FOR " +
                  name + ".");
     return QRERC_CACHE_IOERROR;
   }
@@ -83,7 +92,7 @@ int16_t readCachedQuery(hq::Request& request, void* result, std::size_t size, co
   else if (rc == 0x1007) problem = "DATA";
   else if (rc != 0 || length != size) problem = "DATA SIZE";
   if (!problem.empty()) {
-    hq::logError(std::string("QREOPEN: LSF FREAD, BAD (") + kindName + ") " + problem + " FROM " + name + ".");
+    hq::logError(openTag(block) + ": LSF FREAD, BAD (" + kindName + ") " + problem + " FROM " + name + ".");
     return QRERC_CACHE_IOERROR;
   }
   std::memcpy(result, record.data(), size);
@@ -94,18 +103,18 @@ int16_t readCachedQuery(hq::Request& request, void* result, std::size_t size, co
 // control file). 0, or 707.
 int16_t fillCachedQuery(const QRECB* block, const void* result, std::size_t size, const char* kindName) {
   const std::string name = block->localFile;
-  if (const int marked = markCacheVersion(block->localFile, "NYLOPEN -")) return static_cast<int16_t>(marked);
+  if (const int marked = markCacheVersion(block->localFile, (openTag(block) + " -").c_str())) return static_cast<int16_t>(marked);
   plat::ReplacingFile file(name);
   std::FILE* out = file.stream();
   if (!out) {
-    hq::logError(std::string("QREOPEN: OPCODE = ") + std::to_string(block->opcode) + ", LSF FOPEN (WRITE) FAIL FOR " +
+    hq::logError(openTag(block) + ": OPCODE = " + hexCode(block->opcode) + ", LSF FOPEN (WRITE) FAIL FOR " +
                  name + ".");
     return QRERC_CACHE_IOERROR;
   }
   uint16_t length = static_cast<uint16_t>(size);
   const int rc = cacheRecordIO(out, 1, const_cast<void*>(result), &length);
   if (rc != 0 || !file.commit()) {
-    hq::logError(std::string("QREOPEN: LSF FWRITE ERROR, (") + kindName + ") " + (rc == 0x1006 ? "RECORD" : "DATA") +
+    hq::logError(openTag(block) + ": LSF FWRITE ERROR, (" + kindName + ") " + (rc == 0x1006 ? "RECORD" : "DATA") +
                  " TO " + name + ".");
     return rc == QRERC_PROG_ERR ? int16_t{QRERC_PROG_ERR} : int16_t{QRERC_CACHE_IOERROR};
   }
@@ -175,7 +184,7 @@ int16_t openRequest(const char* server, uint8_t opcode, uint32_t flags, const vo
     if (opcode == kQreOpenList) key = argument;
     else if (query) key = queryArgs->key;
     else
-      hq::logError("QREOPEN: BAD OPCODE = " + std::to_string(opcode) + " FOR LSF SUPPORT.");
+      hq::logError(openTag(block) + ": BAD OPCODE = " + hexCode(opcode) + " FOR LSF SUPPORT.");
     // A list or a query the cache holds is served from it without the host.
     uint16_t code = 0;
     const int usable = key ? QreCacheExist(server, opcode, flags, nullptr, key, 0, block->localFile,
@@ -188,7 +197,7 @@ int16_t openRequest(const char* server, uint8_t opcode, uint32_t flags, const vo
         if (query) return readCachedQuery(*request, queryArgs->result, resultSize, kindName);
         request->cacheFile = std::fopen(block->localFile, "rb");
         if (!request->cacheFile) {
-          hq::logError(std::string("QREOPEN: OPCODE = 2, LSF FOPEN (READ) FAIL FOR ") + block->localFile + ".");
+          hq::logError(openTag(block) + ": OPCODE = 2, LSF FOPEN (READ) FAIL FOR " + block->localFile + ".");
           return QRERC_CACHE_IOERROR;
         }
         block->cacheFile = 1;
@@ -390,11 +399,11 @@ int16_t openRequest(const char* server, uint8_t opcode, uint32_t flags, const vo
     block->flags = (flags & 0xFF) | getU4BigEndian(body);
     block->plxNamePresent = keepsPlxNames(server) ? 1 : 0;
     if (block->fillCache) {
-      if (const int marked = markCacheVersion(block->localFile, "NYLOPEN -")) return static_cast<int16_t>(marked);
+      if (const int marked = markCacheVersion(block->localFile, (openTag(block) + " -").c_str())) return static_cast<int16_t>(marked);
       // Filled beside the entry file, which takes it when the list is whole.
       request->cacheFile = std::fopen((std::string(block->localFile) + ".fill").c_str(), "wb");
       if (!request->cacheFile) {
-        hq::logError(std::string("QREOPEN: OPCODE = 2, LSF FOPEN (WRITE) FAIL FOR ") + block->localFile + ".");
+        hq::logError(openTag(block) + ": OPCODE = 2, LSF FOPEN (WRITE) FAIL FOR " + block->localFile + ".");
         return QRERC_CACHE_IOERROR;
       }
       block->cacheFile = 1;

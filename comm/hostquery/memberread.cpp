@@ -6,6 +6,7 @@
 
 #include "comm/linkpipe/ipcglobal.h"
 #include "comm/linkpipe/linkpipe.h"
+#include "platform/win/filedata.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -160,7 +161,9 @@ int16_t fillCache(hq::Request& r, char* buffer, uint16_t* length, int16_t rc) {
   if (rc == 0) {
     uint16_t n = *length;
     if (const int code = cacheRecordIO(r.cacheFile, 1, buffer, &n)) {
-      hq::logError(std::string("QREREAD: LSF FWRITE ERROR, (LIST) DATA TO ") + r.cb.localFile + ".");
+      hq::logError(std::string(code == 0x1006 ? "QREREAD: LSF FWRITE ERROR, (LIST) RECORD LENGTH TO "
+                                              : "QREREAD: LSF FWRITE ERROR, (LIST) DATA TO ") +
+                   r.cb.localFile + ".");
       std::fclose(r.cacheFile);
       r.cacheFile = nullptr;
       std::remove((std::string(r.cb.localFile) + ".fill").c_str());
@@ -201,6 +204,38 @@ int16_t readFieldRecord(hq::Request& r, char* buffer, uint16_t size, uint16_t* l
   }
   if (rc != 0 && !r.daemon && replyType == IpcReplyError) rc = QRERC_GETNONE;
   return rc;
+}
+
+// A further entry of a query the open is filling the cache with: the entry
+// file, which holds the entries so far, is written anew with it (a file
+// that cannot be written is dropped, so the next open asks the host again).
+int16_t appendCachedQuery(hq::Request& r, char* buffer, uint16_t length, const char* kindName) {
+  const std::string name = r.cb.localFile;
+  int code = 0;
+  {
+    std::string held;
+    try {
+      held = plat::readFileBytes(name);
+    } catch (const std::exception&) {
+      code = QRERC_CACHE_IOERROR;
+    }
+    plat::ReplacingFile file(name);
+    std::FILE* out = file.stream();
+    uint16_t n = length;
+    if (code == 0 && (!out || std::fwrite(held.data(), 1, held.size(), out) != held.size()))
+      code = QRERC_CACHE_IOERROR;
+    if (code == 0) code = cacheRecordIO(out, 1, buffer, &n);
+    if (code == 0 && !file.commit()) code = QRERC_CACHE_IOERROR;
+  }
+  if (code == 0) {
+    QreCacheCtlUpdate();
+    return 0;
+  }
+  hq::logError(std::string("QREREAD: LSF FWRITE ERROR, (") + kindName + (code == 0x1006 ? ") RECORD TO " : ") DATA TO ") +
+               name + ".");
+  std::remove(name.c_str());
+  r.cb.fillCache = 0;
+  return code == QRERC_PROG_ERR ? int16_t{QRERC_PROG_ERR} : int16_t{QRERC_CACHE_IOERROR};
 }
 
 // An answer of a field or file query that the cache serves, one record a read.
@@ -393,9 +428,11 @@ extern "C" int16_t QreRead(void* handle, void* buffer, uint16_t size, uint16_t* 
       break;
     case kQreFieldQuery:
       rc = readFieldQueryEntry(*r, out, size, length);
+      if (rc == 0 && r->cb.fillCache) rc = appendCachedQuery(*r, out, *length, "FIELD");
       break;
     case kQreFileQuery:
       rc = readFileQueryEntry(*r, out, size, length);
+      if (rc == 0 && r->cb.fillCache) rc = appendCachedQuery(*r, out, *length, "DBF");
       break;
     case kQreOpenSyntax:
       rc = readSyntaxMessage(*r, out, size, length);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +67,16 @@ struct Request {
   // Local pseudo-server: the records of a list or command answer still due.
   std::vector<std::string> localRecords;
   std::size_t localNext = 0;
+  // A local member's sequence field (start column, length; none when the
+  // length is 0), its transfer mode (flag 2: whole blocks without a field,
+  // packed records with one), a converted record that did not fit the last
+  // read, the start of a record whose line end a packed write still waits
+  // for, and the end-of-file byte met in written data.
+  uint16_t sequenceStart = 0, sequenceLength = 0;
+  bool wholeBlocks = false, packed = false;
+  std::optional<std::string> pendingRecord;
+  std::string writeCarry;
+  bool writeEnded = false;
   bool streamEnded = false;  // stream form: the end marker came
   bool copyComplete = false; // a member read filling the cache reached its end
   bool daemon = false;       // server path: the communication daemon carries it
@@ -125,6 +136,43 @@ private:
 
 // Appends one line to the request error log.
 void logError(const std::string& text);
+// The cache step of a request that the cache may answer (option 0x10):
+// nothing to do (not `found`, not `served`), fill the entry (`found`,
+// `fill` set: option 0x80 or an entry just made, for a host server), answer
+// from the entry (`found` and `served`), or end with the cache's code
+// (`served`, not `found`). `entry` is the entry file, or the kept value of a
+// kind that keeps its answer in the control file.
+struct CacheStep {
+  std::string entry;
+  bool found = false;
+  bool fill = false;
+  bool served = false;
+  int16_t code = 0;
+};
+CacheStep cacheStep(const char* server, uint8_t kind, uint32_t options, const char* hostFile, const void* key,
+                    uint16_t keyLength = 0);
+// The log texts of a request that keeps its answer as the one record of a
+// cache entry file; each holds one "%s" for the entry file's name.
+struct CachedRecordTexts {
+  const char* openRead;
+  const char* badRecord;
+  const char* badData;
+  const char* badSize;
+  const char* versionTag;  // before " LSF PELLIXSETEAS RC = ..."
+  const char* openWrite;
+  const char* writeRecord;
+  const char* writeData;
+};
+// The entry's record of exactly `size` bytes into `out`, which a failure
+// leaves as it was: 0, the read's own code (260 for an empty entry, 130 for
+// a longer record), or 707 after a logged failure.
+int16_t readCachedRecord(const std::string& file, void* out, std::size_t size, const CachedRecordTexts& texts);
+// The record as the entry's one record, marked with the cache's version
+// (a failure of the mark is logged and the fill goes on), written whole, then
+// the control file saved: 0, 133 from the record write, or 707 after a
+// logged failure.
+int16_t writeCachedRecord(const std::string& file, const void* record, std::size_t size,
+                          const CachedRecordTexts& texts);
 // One entry of a change-management or NFS library list: for each information
 // bit from 31 down to 13 the next host text of the unit, converted, then the
 // separator (a zero byte with the low flag byte 8, else a blank); a final

@@ -9,6 +9,8 @@
 #include "comm/recordlink/recordlink.h"
 
 #include "editor/editorcore.h"
+#include "platform/classlib/gui/iapp.h"
+#include "platform/classlib/iresourcelibrary.h"
 #include "platform/win/library.h"
 #include "platform/win/resourcelibrary.h"
 
@@ -169,9 +171,20 @@ int16_t connectServer(const char* server, uint8_t options, IpcChannel** channel)
 }
 
 void logError(const std::string& text) {
-  // Text 2125 of the program's message library frames the line; its wording
-  // is "%1" alone here, so the line is the request's own text.
-  HVNR_Log_Error_Message(text.c_str());
+  // Text 2125 of the program's own resource library frames the line, its
+  // "%1" standing for the request's text; without that text (no library
+  // set, or no such string) the request's text stands alone.
+  constexpr unsigned long kFrameText = 2125;
+  std::string line;
+  try {
+    line = IApplication::current().userResourceLibrary().loadString(kFrameText).str();
+  } catch (...) {
+    line.clear();
+  }
+  for (std::size_t at = line.find("%1"); at != std::string::npos; at = line.find("%1", at + text.size()))
+    line.replace(at, 2, text);
+  if (line.empty()) line = text;
+  HVNR_Log_Error_Message(line.c_str());
 }
 
 int16_t writeMessage(IpcChannel* channel, const void* data, int length, int kind) {

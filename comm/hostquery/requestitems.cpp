@@ -243,8 +243,11 @@ int16_t QreUnpackFileInfo(uint32_t mask, const unsigned char* entry, char* outpu
       w.put(date, 8);
     } else {
       std::string text;
+      // The daemon's answers carry two-digit centuries: a year before 1939 is one of the 2000s.
+      const hq::Request* path = request ? hq::findRequest(request) : nullptr;
+      const int shownYear = path && path->daemon && year < 1939 ? year + 100 : year;
       try {
-        text = std::string(getNLSDateTime(IDate(year, in[2], in[3]),
+        text = std::string(getNLSDateTime(IDate(shownYear, in[2], in[3]),
                                           ITime(in[4], in[5], in[6])));
       } catch (const std::exception&) {
         text.clear();

@@ -19,79 +19,25 @@ constexpr uint16_t kSortSequence = 10;
 constexpr uint16_t kSentFields = 38;  // table, library, language, format
 constexpr uint16_t kCacheRecord = 320;
 constexpr std::size_t kTranslatedData = 47;
-using hq::kCacheOption;
-using hq::kRefreshCache;
-using hq::kCacheBadRecord;
-using hq::kCacheBadData;
 constexpr uint8_t kSortTableCacheKind = 8;
 
 struct Texts {
   const char* allocate;
-  const char* openRead;
-  const char* badRecord;
-  const char* badData;
-  const char* badSize;
+  hq::CachedRecordTexts cache;
 };
-const Texts kChannelTexts{"QreRSST: Allocate data buffer", "QRERSST: LSF FOPEN (READ) FAIL FOR %s.",
-                          "QRERSST: LSF FREAD, BAD RECORD FROM %s.", "QRERSST: LSF FREAD, BAD DATA FROM %s.",
-                          "QRERSST: LSF FREAD, BAD DATA SIZE FROM %s."};
-const Texts kServerTexts{"NYLRSST: Allocate data buffer", "NYLRSST: LSF FOPEN (READ) FAIL FOR %s.",
-                         "NYLRSST: LSF FREAD, BAD RECORD FROM %s.", "NYLRSST: LSF FREAD, BAD DATA FROM %s.",
-                         "NYLRSST: LSF FREAD, BAD DATA SIZE FROM %s."};
-
-void logWithFile(const char* text, const std::string& file) {
-  std::string line = text;
-  line.replace(line.find("%s"), 2, file);
-  hq::logError(line);
-}
-
-// The receiver from the cache entry's one record.
-int16_t readEntry(const std::string& file, unsigned char* receiver, const Texts& texts) {
-  std::FILE* stream = std::fopen(file.c_str(), "rb");
-  if (!stream) {
-    logWithFile(texts.openRead, file);
-    return QRERC_CACHE_IOERROR;
-  }
-  // Read aside: a bad entry leaves the receiver as it was.
-  unsigned char data[kCacheRecord];
-  uint16_t length = kCacheRecord;
-  const int rc = cacheRecordIO(stream, 0, data, &length);
-  std::fclose(stream);
-  const char* problem = rc == kCacheBadRecord              ? texts.badRecord
-                        : rc == kCacheBadData              ? texts.badData
-                        : rc == 0 && length != kCacheRecord ? texts.badSize
-                                                           : nullptr;
-  if (problem) {
-    logWithFile(problem, file);
-    return QRERC_CACHE_IOERROR;
-  }
-  if (rc == 0) std::memcpy(receiver, data, kCacheRecord);
-  return static_cast<int16_t>(rc);
-}
-
-// Writes the receiver's first record into the entry (through a temporary
-// file, so a failed write never leaves half an entry) and saves the control
-// file; the code the request ends with.
-int16_t writeEntry(const std::string& file, const unsigned char* receiver) {
-  markCacheVersion(file.c_str(), "QRERSST -");  // the fill goes on without it
-  plat::ReplacingFile out(file);
-  std::FILE* stream = out.stream();
-  if (!stream) {
-    logWithFile("QRERSST: LSF FOPEN (WRITE) FAIL FOR %s.", file);
-    return QRERC_CACHE_IOERROR;
-  }
-  uint16_t length = kCacheRecord;
-  int rc = cacheRecordIO(stream, 1, const_cast<unsigned char*>(receiver), &length);
-  if (rc == 0 && !out.commit()) rc = kCacheBadData;
-  if (rc == kCacheBadRecord) logWithFile("QRERSST: LSF FWRITE ERROR, (RecData) RECORD TO %s.", file);
-  if (rc == kCacheBadData) logWithFile("QRERSST: LSF FWRITE ERROR, (RecData) DATA TO %s.", file);
-  if (rc != 0) {
-    out.discard();
-    return rc == QRERC_PROG_ERR ? int16_t{QRERC_PROG_ERR} : int16_t{QRERC_CACHE_IOERROR};
-  }
-  QreCacheCtlUpdate();
-  return 0;
-}
+// The cache's write texts are the channel path's on both paths.
+constexpr const char* kVersionTag = "QRERSST -";
+constexpr const char* kOpenWrite = "QRERSST: LSF FOPEN (WRITE) FAIL FOR %s.";
+constexpr const char* kWriteRecord = "QRERSST: LSF FWRITE ERROR, (RecData) RECORD TO %s.";
+constexpr const char* kWriteData = "QRERSST: LSF FWRITE ERROR, (RecData) DATA TO %s.";
+const Texts kChannelTexts{"QreRSST: Allocate data buffer",
+                          {"QRERSST: LSF FOPEN (READ) FAIL FOR %s.", "QRERSST: LSF FREAD, BAD RECORD FROM %s.",
+                           "QRERSST: LSF FREAD, BAD DATA FROM %s.", "QRERSST: LSF FREAD, BAD DATA SIZE FROM %s.",
+                           kVersionTag, kOpenWrite, kWriteRecord, kWriteData}};
+const Texts kServerTexts{"NYLRSST: Allocate data buffer",
+                         {"NYLRSST: LSF FOPEN (READ) FAIL FOR %s.", "NYLRSST: LSF FREAD, BAD RECORD FROM %s.",
+                          "NYLRSST: LSF FREAD, BAD DATA FROM %s.", "NYLRSST: LSF FREAD, BAD DATA SIZE FROM %s.",
+                          kVersionTag, kOpenWrite, kWriteRecord, kWriteData}};
 
 // The answer of code 0 into the receiver: four numbers, then the data.
 int16_t takeAnswer(const unsigned char* body, std::size_t bodySize, unsigned char* receiver, uint32_t space,
@@ -131,25 +77,16 @@ int16_t sortSequence(const char* server, uint32_t flags, RSSTPARM* record, bool 
   }
   auto* receiver = static_cast<unsigned char*>(record->receiver);
 
-  std::string entryFile;
-  bool fill = false;
-  if (flags & kCacheOption) {
-    // The cache key: the record as the host knows it, with a 4-byte
-    // receiver field before the length.
-    unsigned char key[52] = {};
-    std::memcpy(key + 4, &record->receiverLength, 4);
-    std::memcpy(key + 8, &record->ccsid, 4);
-    std::memcpy(key + 12, record->table, kSentFields);
-    char path[323] = {};
-    uint16_t code = 0;
-    const int found = QreCacheExist(server, kSortTableCacheKind, flags, nullptr, key, sizeof key, path, sizeof path, &code);
-    if (!found && code != 0) return static_cast<int16_t>(code);
-    if (found) {
-      entryFile = path;
-      fill = ((flags & kRefreshCache) || code == QRERC_CACHE_NF_CREATED) && server && *server;
-      if (!fill) return readEntry(entryFile, receiver, texts);
-    }
-  }
+  // The cache key: the record as the host knows it, with a 4-byte receiver
+  // field before the length.
+  unsigned char key[52] = {};
+  std::memcpy(key + 4, &record->receiverLength, 4);
+  std::memcpy(key + 8, &record->ccsid, 4);
+  std::memcpy(key + 12, record->table, kSentFields);
+  const hq::CacheStep cached = hq::cacheStep(server, kSortTableCacheKind, flags, nullptr, key, sizeof key);
+  if (cached.served)
+    return !cached.found ? cached.code
+                                : hq::readCachedRecord(cached.entry, receiver, kCacheRecord, texts.cache);
 
   hq::OneShotRequest call(server, "NYLRSST", 1, serverPath);
   if (int16_t rc = call.prepared()) return rc;
@@ -179,7 +116,7 @@ int16_t sortSequence(const char* server, uint32_t flags, RSSTPARM* record, bool 
     putU2BigEndian(length, reply);
     QreGetHostText(reply, reinterpret_cast<char*>(receiver), connection);
   }
-  if (rc == 0 && fill) rc = writeEntry(entryFile, receiver);
+  if (rc == 0 && cached.fill) rc = hq::writeCachedRecord(cached.entry, receiver, kCacheRecord, texts.cache);
   return rc;
 }
 

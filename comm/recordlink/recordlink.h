@@ -80,14 +80,28 @@ public:
   // The user ID of the last sign-on, kept in the logon file's first line.
   const std::string& lastUser() const { return lastUser_; }
   void setLastUser(const std::string& user) { lastUser_ = user; }
+  // A program set a user ID and password itself: the end of a conversation
+  // then writes no new last user.
+  void noteEntriesChanged() { entriesChanged_ = true; }
+  // True when a sign-on changed the last user since the file was read or
+  // written and no program set credentials.
+  bool lastUserChanged() const { return lastUser_ != storedLastUser_ && !entriesChanged_; }
+  // At the end of a host conversation: writes the new last user into the
+  // logon file with the entries the file holds (not those only typed at a
+  // prompt). A file another process changed meanwhile is left alone.
+  void saveLastUser();
 
 private:
   void loadIfChanged();
   void remember(const std::string& server, const std::string& userId, const std::string& password,
                 const std::string& text);
   std::map<std::string, int> retries_;
+  void writeLogonFile(const std::vector<SMelement>& entries);
   std::vector<SMelement> entries_;
+  std::vector<SMelement> stored_;  // the entries as the file holds them
   std::string lastUser_;
+  std::string storedLastUser_;
+  bool entriesChanged_ = false;
   std::string loadedStamp_;
   std::vector<std::pair<std::string, std::string>> currentPasswords_;
   std::string currentLocation_;

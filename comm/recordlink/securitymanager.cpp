@@ -34,6 +34,9 @@ constexpr unsigned long kMsgLogonPasswordRefused = 1058;
 constexpr unsigned long kMsgSignonCancelled = 129, kMsgNoLogonEntry = 182;
 // Refusals in a row after which a sign-on is given up without asking again.
 constexpr int kMaxSignonRetries = 3;
+// Return codes of the exports for a failure inside: the look-up's own code,
+// and the one of the record API for an unexpected failure.
+constexpr int kRcLookupFailed = 23, kRcSetFailed = 3;
 
 // Writes the file whole or not at all (a temporary file renamed over it),
 // owner-only from its first byte. Throws IAccessError when it cannot.
@@ -83,6 +86,7 @@ void SecurityManager::loadIfChanged() {
   const std::string stamp = fileStamp(path);
   if (!loadedStamp_.empty() && stamp == loadedStamp_) return;
   entries_.clear();
+  stored_.clear();
   loadedStamp_ = stamp;
   LogonFileReader file(path);
   if (!file.loadInputFile()) {
@@ -90,7 +94,7 @@ void SecurityManager::loadIfChanged() {
     DdmGlobal::errorLog().log(recordMessage(104));
     return;
   }
-  lastUser_ = file.lastUser();
+  lastUser_ = storedLastUser_ = file.lastUser();
   // Every entry is a logon entry, whatever its DEFINE_ word; the first
   // field holding one of the four keywords names the value.
   for (std::string keyword = file.getNextEntryKeyword(); !keyword.empty(); keyword = file.getNextEntryKeyword()) {
@@ -126,6 +130,7 @@ void SecurityManager::loadIfChanged() {
       entries_.push_back(std::move(e));
     }
   }
+  stored_ = entries_;
 }
 
 std::vector<SMelement> SecurityManager::requestSetofEntries() {
@@ -139,10 +144,28 @@ void SecurityManager::resetSetofEntries(const std::vector<SMelement>& entries) {
 }
 
 void SecurityManager::saveLogonFile() {
+  writeLogonFile(entries_);
+  stored_ = entries_;
+  storedLastUser_ = lastUser_;
+  entriesChanged_ = false;
+}
+
+void SecurityManager::saveLastUser() {
+  if (!lastUserChanged()) return;
+  if (fileStamp(sharedFilePath(kLogonFile)) != loadedStamp_) return;  // changed elsewhere: not overwritten
+  try {
+    writeLogonFile(stored_);
+    storedLastUser_ = lastUser_;
+  } catch (const IException& e) {
+    DdmGlobal::errorLog().logException(e);
+  }
+}
+
+void SecurityManager::writeLogonFile(const std::vector<SMelement>& entries) {
   std::ostringstream out;
   if (!lastUser_.empty()) out << "DEFINE_LAST_USER(" << clean(lastUser_) << ")\r\n\r\n";
   const std::string indent(13, ' ');
-  for (const SMelement& e : entries_) {
+  for (const SMelement& e : entries) {
     out << "DEFINE_USER  REMOTE_USER_NAME(" << clean(e.userName.substr(0, kMaxUserId)) << ")\r\n";
     if (!e.pwdMissing) out << indent << "REMOTE_LOGON_PASSWORD(" << recordlink::storedPasswordText(e.password, e.rmtLoc) << ")\r\n";
     out << indent << "REMOTE_LOCATION_NAME(" << clean(e.rmtLoc) << ")\r\n";
@@ -259,16 +282,17 @@ void SecurityManager::setCurrPwd(const std::string& server, const std::string& p
 }
 
 namespace DdmGlobal {
+// Never destroyed, as the connection managers: a conversation that ends
+// late (and records the last user) still finds it.
 SecurityManager& securMgr() {
-  static SecurityManager manager;
-  return manager;
+  static auto* manager = new SecurityManager;
+  return *manager;
 }
 }  // namespace DdmGlobal
 
 extern "C" int HVNC_GetUidPwd(const char* server, char* userId, char* password) {
   if (!server || !userId || !password) return -1;
   userId[0] = '\0';
-  password[0] = '\0';
   try {
     for (const SMelement& e : DdmGlobal::securMgr().requestSetofEntries()) {
       if (e.rmtLoc != server) continue;
@@ -278,26 +302,37 @@ extern "C" int HVNC_GetUidPwd(const char* server, char* userId, char* password) 
       std::memcpy(password, pwd.c_str(), pwd.size() + 1);
       return 0;
     }
-  } catch (const IException&) {
+  } catch (...) {
+    // The logon file could not be read: no user ID, and the caller learns why it failed.
+    userId[0] = '\0';
+    return kRcLookupFailed;
   }
-  return -1;
+  return -1;  // no entry: the password is left as it was
 }
 
 extern "C" int HVNC_Set_UserID_and_Password(const char* server, const char* userId,
                                             const char* password) {
   if (!server) return 0;
-  SecurityManager& manager = DdmGlobal::securMgr();
-  std::vector<SMelement> entries = manager.requestSetofEntries();
-  SMelement entry{server, userId ? userId : "", password ? password : "", " ", 0};
-  entry.pwdMissing = entry.password.empty() ? 1 : 0;
-  auto it = std::find_if(entries.begin(), entries.end(),
-                         [&](const SMelement& e) { return e.rmtLoc == server; });
-  if (it != entries.end()) {
-    entry.text = it->text;
-    *it = entry;
-  } else {
-    entries.push_back(entry);
+  try {
+    SecurityManager& manager = DdmGlobal::securMgr();
+    std::vector<SMelement> entries = manager.requestSetofEntries();
+    SMelement entry{server, userId ? userId : "", password ? password : "", " ", 0};
+    entry.pwdMissing = entry.password.empty() ? 1 : 0;
+    auto it = std::find_if(entries.begin(), entries.end(),
+                           [&](const SMelement& e) { return e.rmtLoc == server; });
+    if (it != entries.end()) {
+      entry.text = it->text;
+      *it = entry;
+    } else {
+      entries.push_back(entry);
+    }
+    manager.resetSetofEntries(entries);
+    manager.noteEntriesChanged();
+    return 0;
+  } catch (const IException& e) {
+    DdmGlobal::errorLog().logException(e);
+    return kRcSetFailed;
+  } catch (...) {
+    return kRcSetFailed;
   }
-  manager.resetSetofEntries(entries);
-  return 0;
 }

@@ -734,6 +734,56 @@ TEST_F(ChannelPathTest, AnObjectCheckFindsTheObjectAndTheLibraryItIsIn) {
   }
 }
 
+// The object check and the edit word keep their answers in the cache: a
+// second ask is answered by the entry file (a damaged one says so), a
+// refresh asks the host again and mends it.
+TEST_F(ChannelPathTest, ObjectChecksAndEditWordsAreKeptInTheCache) {
+  putOrderFiles(*library_, work_->path() / "hostfs");
+  const fs::path dir = work_->path() / "checkcache";
+  fs::create_directories(dir);
+  std::snprintf(szLSFDir, kLsfDirSize, "%s", dir.c_str());
+  auto entryFiles = [&] {
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(dir))
+      if (e.path().filename().string().size() == std::string("ZOLCACHE.000").size()) files.push_back(e.path());
+    return files;
+  };
+  auto damage = [&](const fs::path& file) { std::ofstream(file, std::ios::binary) << "\x05"; };
+
+  CHKIN check{1, 1, 2, 1};
+  CHKOUT found{};
+  ASSERT_EQ(QreCheckObject(kServer, "ORDLIB/QDDSSRC", &check, &found, 0x10), 0);
+  ASSERT_EQ(entryFiles().size(), 1u);
+  const fs::path checkEntry = entryFiles().front();
+  CHKOUT again{};
+  ASSERT_EQ(QreCheckObject(kServer, "ORDLIB/QDDSSRC", &check, &again, 0x10), 0);
+  EXPECT_EQ(std::memcmp(&again, &found, sizeof found), 0) << "the kept answer";
+  damage(checkEntry);
+  EXPECT_EQ(QreCheckObject(kServer, "ORDLIB/QDDSSRC", &check, &again, 0x10), QRERC_CACHE_IOERROR)
+      << "answered from the entry file, not the host";
+  ASSERT_EQ(QreCheckObject(kServer, "ORDLIB/QDDSSRC", &check, &again, 0x90), 0);
+  EXPECT_STREQ(again.names[0], "ORDLIB");
+  ASSERT_EQ(QreCheckObject(kServer, "ORDLIB/QDDSSRC", &check, &again, 0x10), 0) << "the refresh mended the entry";
+  // An object the host does not have fills nothing: the next ask goes to the host again.
+  EXPECT_EQ(QreCheckObject(kServer, "ORDLIB/NOFILE", &check, &again, 0x10), QRERC_OBJ_NF);
+  EXPECT_EQ(QreCheckObject(kServer, "ORDLIB/NOFILE", &check, &again, 0x10), QRERC_OBJ_NF);
+
+  EDIN in{};
+  in.function = '3';
+  EDOUT out{};
+  ASSERT_EQ(QreEditWord(kServer, &in, &out, 0x10), 0);
+  fs::path editEntry;
+  for (const fs::path& f : entryFiles())
+    if (f != checkEntry && fs::file_size(f) == kEditLongAnswer + 2) editEntry = f;
+  ASSERT_FALSE(editEntry.empty()) << "the long answer is kept whole";
+  EDOUT cached{};
+  ASSERT_EQ(QreEditWord(kServer, &in, &cached, 0x10), 0);
+  EXPECT_EQ(std::memcmp(&cached, &out, kEditLongAnswer), 0);
+  damage(editEntry);
+  EXPECT_EQ(QreEditWord(kServer, &in, &cached, 0x10), QRERC_CACHE_IOERROR);
+  szLSFDir[0] = '\0';
+}
+
 // Reads a list to its end.
 std::vector<std::string> listAll(void* handle) {
   std::vector<std::string> entries;

@@ -105,6 +105,60 @@ TEST_F(LocalServerTest, RecordsWrittenComeBackAndTheFileEndsWithItsEndByte) {
   EXPECT_EQ(slurp(path("b.txt")), "1234567890");
 }
 
+// A sequence field ("SEQLN=8 SEQST=73"): a record is the sequence number,
+// then the text before it; written back, the record takes its line again.
+// Flag 2 moves whole blocks without a field and packed records with one.
+TEST_F(LocalServerTest, SequenceFieldsAndBlockModesMoveTheLinesBothWays) {
+  const std::string text = std::string("A") + std::string(71, ' ');
+  const std::string numbered = text + "00010000";
+  std::ofstream(path("seq.txt"), std::ios::binary) << numbered << "\r\n" << "B" << std::string(71, ' ') << "00020000\r\n\x1A";
+  const char* options = "seqln=8 seqst=73";
+  void* handle = nullptr;
+  ASSERT_EQ(QreOpenGet("LOCAL", path("seq.txt").c_str(), options, 0, nullptr, 0, nullptr, &handle), 0);
+  int16_t last = 0;
+  EXPECT_EQ(readAll(handle, 256, &last), (std::vector<std::string>{"00010000A", "00020000B"}));
+  EXPECT_EQ(last, QRERC_EOF);
+  EXPECT_EQ(QreClose(handle), 0);
+
+  // Record mode writes each record back into its line.
+  ASSERT_EQ(QreBlockOpenPut("LOCAL", path("back.txt").c_str(), options, 0, nullptr, nullptr, &handle), 0);
+  uint16_t written = 0;
+  ASSERT_EQ(QreWrite(handle, "00010000A", 9, &written), 0);
+  EXPECT_EQ(written, 82);
+  ASSERT_EQ(QreClosePut(handle, nullptr), 0);
+  EXPECT_EQ(slurp(path("back.txt")), numbered + "\r\n\x1A");
+
+  // Packed: as many records with CR LF as fit; the one that does not waits.
+  ASSERT_EQ(QreOpenGet("LOCAL", path("seq.txt").c_str(), options, 2, nullptr, 0, nullptr, &handle), 0);
+  EXPECT_EQ(readAll(handle, 15, &last), (std::vector<std::string>{"00010000A\r\n", "00020000B\r\n"}));
+  EXPECT_EQ(last, QRERC_EOF);
+  EXPECT_EQ(QreClose(handle), 0);
+  ASSERT_EQ(QreOpenGet("LOCAL", path("seq.txt").c_str(), options, 2, nullptr, 0, nullptr, &handle), 0);
+  char small[8];
+  uint16_t length = 0;
+  EXPECT_EQ(QreRead(handle, small, sizeof small, &length), QRERC_BUFFER_SMALL) << "the record waits, it is not lost";
+  EXPECT_EQ(readAll(handle, 256, &last), (std::vector<std::string>{"00010000A\r\n00020000B\r\n"}));
+  EXPECT_EQ(QreClose(handle), 0);
+
+  // A packed write may split a record over two calls.
+  ASSERT_EQ(QreBlockOpenPut("LOCAL", path("packed.txt").c_str(), options, 2, nullptr, nullptr, &handle), 0);
+  ASSERT_EQ(QreWrite(handle, "00010000A\r\n0002", 15, &written), 0);
+  ASSERT_EQ(QreWrite(handle, "0000B\r\n", 7, &written), 0);
+  ASSERT_EQ(QreClosePut(handle, nullptr), 0);
+  EXPECT_EQ(slurp(path("packed.txt")), slurp(path("seq.txt")));
+
+  // Whole blocks: the bytes as they are, up to the end-of-file byte.
+  ASSERT_EQ(QreOpenGet("LOCAL", path("a.txt").c_str(), nullptr, 2, nullptr, 0, nullptr, &handle), 0);
+  EXPECT_EQ(readAll(handle, 4, &last), (std::vector<std::string>{"one\r", "\ntwo"}));
+  EXPECT_EQ(last, QRERC_EOF);
+  EXPECT_EQ(QreClose(handle), 0);
+  ASSERT_EQ(QreBlockOpenPut("LOCAL", path("raw.txt").c_str(), nullptr, 2, nullptr, nullptr, &handle), 0);
+  ASSERT_EQ(QreWrite(handle, "one\r\ntw", 7, &written), 0);
+  ASSERT_EQ(QreWrite(handle, "o\x1A", 2, &written), 0);
+  ASSERT_EQ(QreClosePut(handle, nullptr), 0);
+  EXPECT_EQ(slurp(path("raw.txt")), "one\r\ntwo\x1A");
+}
+
 // A put replaces the file whole at its close: until then the earlier file
 // is there as it was; a link to the file stays a link.
 TEST_F(LocalServerTest, APutReplacesTheFileOnlyAtItsClose) {

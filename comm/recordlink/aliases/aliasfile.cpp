@@ -427,9 +427,11 @@ void DdmRstFile::save() {
     writeEntry(out, "DEFINE_NLSS_TABLE", {field("SERVER_ALIAS_NAME", nlssEntry_.srvAlias), field("TEXT", nlssEntry_.text)});
   const std::string text = out.str();
   {
-    // Whole or not at all (plat::ReplacingFile).
+    // Whole or not at all (plat::ReplacingFile); a file that cannot be
+    // written is a failure the caller hears of, and no copy is refreshed.
     plat::ReplacingFile file(path);
-    if (file.isOpen() && std::fwrite(text.data(), 1, text.size(), file.stream()) == text.size()) (void)file.commit();
+    if (!file.isOpen() || std::fwrite(text.data(), 1, text.size(), file.stream()) != text.size() || !file.commit())
+      ITHROW(IAccessError(("The server alias file " + path + " cannot be written.").c_str()));
   }
   // Copies kept elsewhere are refreshed when they exist; none is created.
   const std::string root = HVNR_getEnv("TOLQADIR");
@@ -445,7 +447,12 @@ void DdmRstFile::save() {
         copies.push_back(fs::path(*shared) / name);
   for (const fs::path& copy : copies) {
     std::error_code ec;
-    if (fs::is_regular_file(copy, ec)) fs::copy_file(written, copy, fs::copy_options::overwrite_existing, ec);
+    if (!fs::is_regular_file(copy, ec) || plat::sameFile(copy, written)) continue;
+    try {
+      plat::replaceFile(copy, text);
+    } catch (const std::exception& e) {
+      DdmGlobal::errorLog().log(e.what());  // the file itself was written; a stale copy is told
+    }
   }
 }
 

@@ -5,9 +5,12 @@
 #include <cstring>
 #include <string>
 
+#include "comm/recordlink/api/recordfile.h"
 #include "comm/recordlink/link/convtable.h"
 #include "comm/recordlink/link/errorlog.h"
+#include "comm/recordlink/link/exceptions.h"
 #include "comm/recordlink/link/hostsystem.h"
+#include "comm/recordlink/link/rcmapper.h"
 #include "comm/recordlink/link/signonclient.h"
 #include "comm/recordlink/recordlink.h"
 #include "platform/classlib/iexception.h"
@@ -102,11 +105,15 @@ int HVNR_Run_Redirector_Pgm(const char* server, const char* userId, const char* 
                                                                                                 password ? password : "");
     if (rc != 0) DdmGlobal::errorLog().log("Start redirector failure. The return code is " + std::to_string(rc));
     return rc;
+  } catch (const DdmSmgrLogonCancel&) {
+    return kRecordLogonCancelled;
+  } catch (const HvncCommException& e) {
+    return HvncRcMapper::mapCommError(e.errorId());
   } catch (const IException& e) {
     DdmGlobal::errorLog().logException(e);
-    return 3;
+    return kRecordUnexpected;
   } catch (...) {
-    return 3;
+    return kRecordUnexpected;
   }
 }
 

@@ -13,6 +13,7 @@
 #include "comm/recordlink/link/partnerlist.h"
 #include "comm/recordlink/link/protocolmanager.h"
 #include "comm/recordlink/link/signonprompt.h"
+#include "comm/recordlink/recordlink.h"
 #include "platform/classlib/gui/imsgbox.h"
 #include "platform/classlib/iresourcelibrary.h"
 #include "platform/win/library.h"
@@ -222,6 +223,11 @@ Conversation::Conversation(const char* serverName, int networkType) : serverName
 Conversation::~Conversation() {
   endAppc();
   closeSocket();
+  // A sign-on during the conversation may have named a new last user.
+  try {
+    DdmGlobal::securMgr().saveLastUser();
+  } catch (...) {
+  }
 }
 
 U2 Conversation::portSetting(const char* variable, U2 defaultPort) {

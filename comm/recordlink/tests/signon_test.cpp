@@ -361,6 +361,10 @@ TEST_F(Signon, SignonInfoIsKeptOnlyWhenTheHostTookIt) {
   char userId[11] = "x";
   EXPECT_EQ(HVNC_GetUsrId("127.0.0.1", userId), -1);
   EXPECT_STREQ(userId, "");
+  char unknownUid[11] = "x", keptPwd[257] = "kept";
+  EXPECT_EQ(HVNC_GetUidPwd("127.0.0.1", unknownUid, keptPwd), -1);
+  EXPECT_STREQ(unknownUid, "");
+  EXPECT_STREQ(keptPwd, "kept");  // no entry: the caller's password stays
   ASSERT_EQ(PLENVO_Set_Signon_Info(server, user, good), 0);
   EXPECT_STREQ(user, "USERA");
   ASSERT_EQ(HVNC_GetUsrId("127.0.0.1", userId), 0);

@@ -173,6 +173,15 @@ TEST_F(SignonPrompt, WithoutAnEntryTheUserIsAskedAndTheHostSignsOn) {
   // The dialog's resources were only borrowed.
   EXPECT_THROW(IApplication::current().userResourceLibrary(), IAccessError);
   EXPECT_EQ(logText().find("secret"), std::string::npos);
+  // The conversation's end records the new last user in the logon file,
+  // without the entry that was only typed at the prompt.
+  DdmGlobal::connMgr().deleteAllConnections();
+  DdmGlobal::systemMgr().deleteAll();
+  const std::string file = testsupport::readFile(sharedFilePath("KAPCSEC.TXT"));
+  EXPECT_EQ(file.rfind("DEFINE_LAST_USER(usera)\r\n", 0), 0u) << file;
+  EXPECT_EQ(file.find("REMOTE_USER_NAME"), std::string::npos) << file;
+  EXPECT_EQ(DdmGlobal::securMgr().getCurrPwd(kServer), "secret") << "the sign-on is still the current one";
+  ASSERT_EQ(HVNC_GetUidPwd(kServer, uid, pwd), 0);
 }
 
 TEST_F(SignonPrompt, ARefusedPasswordIsAskedForAgainAfterABox) {
