@@ -99,25 +99,33 @@ TEST_F(AssistantRoad, ASavedPasswordAlteredByOneCharacterIsRefused) {
   const std::string saved = logonFile();
   const std::size_t at = saved.find("(S1:");
   ASSERT_NE(at, std::string::npos) << saved;
-  // One digit in the middle of the sealed text changed.
-  std::string altered = saved;
-  char& digit = altered[at + 4 + 157];
-  digit = digit == '0' ? '1' : '0';
-  std::ofstream(shared() / "KAPCSEC.TXT", std::ios::binary) << altered;
-
-  const testsupport::ScriptRun second = run(
-      std::string(kChooseSaved) + "expect QUSER\nexpect-not ******\n"
-      "shot " + picture("assistant-road-refused.png") + "\n"
-      // The host is not signed on with the altered text: the user is asked
-      // for the password again.
-      "click Test Connection\nexpect Remote location:\nexpect-not Connection successful!\nwait 300\n"
-      "shot " + picture("assistant-road-refused-prompt.png") + "\n"
-      "type SECRET\nclick OK\nexpect Connection successful!\nquit\n");
-  EXPECT_EQ(testsupport::scriptProblems(second, 0), "") << second.err << second.out;
-  const std::string log = testsupport::readFile(account_.home() / ".local" / "state" / "ostrin" / "Shared Files" / "KAPCERRS.LOG");
-  EXPECT_NE(log.find("The password of location LOCALHOST in the logon file is damaged or was altered"),
-            std::string::npos)
-      << log;
+  const fs::path log = account_.home() / ".local" / "state" / "ostrin" / "Shared Files" / "KAPCERRS.LOG";
+  // One character changed: the form's mark, the first, a middle and the
+  // last digit of the sealed text.
+  const std::pair<const char*, std::size_t> places[] = {
+      {"mark", at + 1}, {"first digit", at + 4}, {"middle digit", at + 4 + 157}, {"last digit", at + 4 + 313}};
+  for (const auto& [name, place] : places) {
+    SCOPED_TRACE(name);
+    std::string altered = saved;
+    ASSERT_LT(place, altered.size());
+    char& c = altered[place];
+    c = c == '0' ? '1' : c == 'S' ? 'T' : '0';
+    std::ofstream(shared() / "KAPCSEC.TXT", std::ios::binary) << altered;
+    fs::remove(log);
+    const testsupport::ScriptRun second = run(
+        std::string(kChooseSaved) + "expect QUSER\nexpect-not ******\n"
+        "shot " + picture("assistant-road-refused.png") + "\n"
+        // The host is not signed on with the altered text: the user is
+        // asked for the password again.
+        "click Test Connection\nexpect Remote location:\nexpect-not Connection successful!\nwait 300\n"
+        "shot " + picture("assistant-road-refused-prompt.png") + "\n"
+        "type SECRET\nclick OK\nexpect Connection successful!\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(second, 0), "") << second.err << second.out;
+    const std::string told = testsupport::readFile(log);
+    EXPECT_NE(told.find("The password of location LOCALHOST in the logon file is damaged or was altered"),
+              std::string::npos)
+        << told;
+  }
 }
 
 }  // namespace
