@@ -1,10 +1,10 @@
 // MERROWSRV: the workbench's communication server program as the user starts
 // it by hand; "MERROWSRV ASSISTANT" opens the TCP/IP set-up assistant.
-#include <cctype>
 #include <string>
 
 #include "comm/linkdialogs/linkdialogs.h"
 #include "platform/classlib/gui/iapp.h"
+#include "platform/win/paths.h"
 #include "platform/win/programoptions.h"
 
 namespace {
@@ -18,19 +18,14 @@ const char kUsage[] =
     "2 a wrong command line\n";
 const plat::ProgramUsage kProgram{"merrowsrv", kUsage};
 
-// The command is a word typed at a command prompt: its case does not count.
-bool isWord(const char* argument, const char* word) {
-  std::string a(argument);
-  for (char& c : a) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return a == word;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   if (const int rc = plat::standardOptions(argc, argv, kProgram); rc >= 0) return rc;
   if (argc != 2) return plat::badCommandLine(kProgram, argc < 2 ? "a command is needed" : "one command only");
-  if (!isWord(argv[1], "ASSISTANT")) return plat::badCommandLine(kProgram, std::string("unknown command ") + argv[1]);
+  // The command is a word typed at a command prompt: its case does not count.
+  if (!plat::equalsNoCase(argv[1], "ASSISTANT"))
+    return plat::badCommandLine(kProgram, std::string("unknown command ") + argv[1]);
   return plat::runProgram(kProgram, [&] {
     IApplication::current().setArgs(argc, argv);
     return SMSDLGpromptAssistant(nullptr) == 1 ? 0 : 1;
