@@ -87,6 +87,14 @@ TEST_F(AssistantRoad, TheTestedValuesAreSavedSealedAndSignOnTheNextRun) {
       "quit\n");
   EXPECT_EQ(testsupport::scriptProblems(second, 0), "") << second.err << second.out;
   EXPECT_EQ(logonFile(), saved);
+  // No file the two runs left in the account holds the password in clear.
+  for (const fs::path& place : {account_.home(), account_.path() / "run", account_.path() / "tmp"}) {
+    for (const auto& entry : fs::recursive_directory_iterator(place)) {
+      if (entry.is_regular_file()) {
+        EXPECT_EQ(testsupport::readFile(entry.path()).find("SECRET"), std::string::npos) << entry.path();
+      }
+    }
+  }
 }
 
 TEST_F(AssistantRoad, ASavedPasswordAlteredByOneCharacterIsRefused) {
