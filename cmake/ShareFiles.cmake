@@ -30,6 +30,7 @@ set(TOOLSET_DESKTOP_PROGRAMS
   "pgmgenerator|Program generator|Create programs on the host with option sets per language|Development,Building|-|menu|workbench/listdialogs/icons/item-newparts.xpm"
   "merrowedit|Source editor|Edit and check host sources in a window|Utility,TextEditor|%F|menu|standins/designerpictures/pictures/parts/multilineedit.xpm"
   "formlauncher|Display-file designer|Design display, printer and physical files|Development,GUIDesigner|%f|menu|standins/designerpictures/pictures/parts/entryfield.xpm"
+  "merrowsrv|TCP/IP set-up assistant|Set the workbench up for a host: test the connection and save the sign-on|Development,Settings|ASSISTANT|menu|workbench/listdialogs/icons/item-newhostparts.xpm"
   "supportinfo|Support information|Show the installed product's levels for a support call|System|-|menu|tools/supportinfo/pictures/supportinfo.xpm")
 
 # _toolset_fields(entry variables...): the "|"-separated fields of entry,

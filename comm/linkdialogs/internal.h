@@ -4,12 +4,15 @@
 #include "comm/linkdialogs/activetable.h"
 #include "comm/linkdialogs/textutil.h"
 
+#include "platform/classlib/gui/imsgbox.h"
+#include "platform/classlib/iexception.h"
 #include "platform/classlib/istring.h"
 
 #include <cstdint>
 
 class IResourceLibrary;
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace linkdialogs {
@@ -27,6 +30,20 @@ constexpr const char* kConsoleWindow = "/SHAREMEM/MerrowConsole";
 constexpr unsigned long kTextConfigured = 502;
 constexpr unsigned long kTextActive = 503;
 constexpr unsigned long kTextConfiguredOther = 501;
+
+// Makes the window with the arguments and runs it modally for the owner: 1
+// when it ran, 0 when it could not be made (an error box tells the owner why).
+template <class Window, class... Args>
+int runModally(IWindow* owner, Args&&... args) {
+  try {
+    Window window(std::forward<Args>(args)...);
+    window.showModally();
+    return 1;
+  } catch (const IException& e) {
+    IMessageBox(owner).show(e.text(0), IMessageBox::okButton | IMessageBox::errorIcon);
+    return 0;
+  }
+}
 
 // The settings file: the workbench settings folder, "\" and ZOLCMERROW.INI.
 const std::string& settingsFilePath();

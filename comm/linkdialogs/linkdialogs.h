@@ -45,8 +45,10 @@ PLAT_EXPORT int SMSDLGrefreshServers(void);
 // The server-management dialog (owner: an IWindow*, may be null). 0 when the
 // shared texts could not be loaded or the dialog failed; else 1.
 PLAT_EXPORT int SMSDLGprompt(void* owner, unsigned long value);
-// Answers 1.
-PLAT_EXPORT int SMSDLGpromptAssistant(void* window);
+// The TCP/IP set-up assistant (owner: an IWindow*, may be null), run
+// modally until it closes. 1 when it ran; 0 when it could not be made (an
+// error box says why).
+PLAT_EXPORT int SMSDLGpromptAssistant(void* owner);
 // The server list tool: the server-management dialog run modally for the
 // owner, its window handle in the first 4 bytes of the block
 // "SHAREMEM_DEFINETCPSERVERS" while it runs. 1 when it ran.

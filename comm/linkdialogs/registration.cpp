@@ -376,4 +376,3 @@ extern "C" int SMSDLGrefreshServers(void) {
   return 1;
 }
 
-extern "C" int SMSDLGpromptAssistant(void*) { return 1; }

@@ -413,14 +413,7 @@ bool ServerListDialog::command(unsigned long id) {
 }
 
 int runServerListDialog(const std::string& settingsPath, IWindow* owner, unsigned long) {
-  try {
-    ServerListDialog dialog(settingsPath, owner);
-    dialog.showModally();
-    return 1;
-  } catch (const IException& e) {
-    IMessageBox(owner).show(e.text(0), IMessageBox::okButton | IMessageBox::errorIcon);
-    return 0;
-  }
+  return runModally<ServerListDialog>(owner, settingsPath, owner);
 }
 
 namespace {

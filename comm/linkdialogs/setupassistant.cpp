@@ -1,5 +1,7 @@
 #include "comm/linkdialogs/setupassistant.h"
 
+#include "comm/linkdialogs/internal.h"
+#include "comm/linkdialogs/linkdialogs.h"
 #include "base/toolbase.h"
 #include "comm/linkdialogs/setupsave.h"
 #include "comm/linkdialogs/textutil.h"
@@ -141,6 +143,11 @@ void SetupAssistant::buildInputPage() {
   auto* test = new IPushButton(kTestId, inputPage_, nullptr, IRectangle(), "Test Connection");
   inputPage_->addToCell(test, 2, 18, 6, 1);
   setDefaultButton(test);
+  // The fields by name, for scripts that drive the window.
+  nameList_->setObjectName("hostname");
+  addressList_->setObjectName("address");
+  userIdField_->setObjectName("userid");
+  passwordField_->setObjectName("password");
   inputPage_->setColumnWidth(1, 70).setColumnWidth(8, 70);
   for (unsigned long column : {3ul, 7ul}) inputPage_->setColumnWidth(column, 10, true);
 }
@@ -517,4 +524,10 @@ void SetupAssistant::buildAnalysisPage(const std::string& release, const std::st
   showPage(analysisPage_);
   delete verifyPage_;
   verifyPage_ = nullptr;
+}
+
+extern "C" int SMSDLGpromptAssistant(void* owner) {
+  IWindow* parent = owner ? static_cast<IWindow*>(owner) : IWindow::desktopWindow();
+  constexpr unsigned long kFrameId = 8000;
+  return linkdialogs::runModally<SetupAssistant>(parent, kFrameId, parent);
 }

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <vector>
@@ -30,9 +31,16 @@ std::string firstWord(const std::string& line) {
 
 std::string saveHostName(const std::string& hostName) {
   const std::string path = sharedFilePath(kServerTable);
-  std::ifstream in(path, std::ios::binary);
+  // An account that has no table yet gets one with this host, as the
+  // settings page's additions make it; a table that is there but cannot be
+  // read is not touched.
   struct stat st {};
-  if (!in || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return "Error saving the Tarsin name. RC=1";
+  const bool missing = ::lstat(path.c_str(), &st) != 0 && errno == ENOENT;
+  std::ifstream in;
+  if (!missing) {
+    in.open(path, std::ios::binary);
+    if (!in || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return "Error saving the Tarsin name. RC=1";
+  }
   std::string contents, line;
   while (std::getline(in, line)) {
     const bool ended = !in.eof();

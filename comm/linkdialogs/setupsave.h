@@ -9,7 +9,8 @@
 namespace linkdialogs {
 
 // Appends "<host>   #" to the server table unless a line's first word is
-// already the host (compared exactly). The table is rewritten whole.
+// already the host (compared exactly). The table is rewritten whole; a
+// missing one is made.
 PLAT_TEST_EXPORT std::string saveHostName(const std::string& hostName);
 
 // Keeps userId and password as the logon entry of hostName (the values the

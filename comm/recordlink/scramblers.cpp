@@ -277,9 +277,14 @@ std::string storedPasswordText(const std::string& password, const std::string& l
 
 std::optional<std::string> passwordOfStoredText(const std::string& text, const std::string& location) {
   if (text.empty()) return std::string(" ");
-  if (text.compare(0, kSealedMark.size(), kSealedMark) != 0)
-    return text.size() > kOldFormLength ? SecurityManager::NewDescramble(text.c_str())
-                                        : SecurityManager::NylDescramble(text.c_str());
+  if (text.compare(0, kSealedMark.size(), kSealedMark) != 0) {
+    if (text.size() <= kOldFormLength) return SecurityManager::NylDescramble(text.c_str());
+    // The scrambled record has its own length and digits; any other text
+    // (a sealed text whose mark was altered, say) is no password.
+    if (text.size() != 2 * kRecordSize || text.find_first_not_of("0123456789ABCDEFabcdef") != std::string::npos)
+      return std::nullopt;
+    return SecurityManager::NewDescramble(text.c_str());
+  }
   const std::string digits = text.substr(kSealedMark.size());
   if (digits.size() != 2 * (kSealedBlockSize + plat::kSealOverhead) ||
       digits.find_first_not_of("0123456789ABCDEF") != std::string::npos)

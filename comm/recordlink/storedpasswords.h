@@ -12,8 +12,9 @@ namespace recordlink {
 // The text written for `password` of the entry of `location`.
 std::string storedPasswordText(const std::string& password, const std::string& location);
 // The password a text of the file holds (an empty text is one blank); none
-// when it is a sealed text that does not open: damaged, altered, moved to
-// another location's entry, or sealed under another user's key.
+// when it is a sealed text that does not open (damaged, altered, moved to
+// another location's entry, or sealed under another user's key) or a text of
+// none of the forms (a sealed text with its mark altered or cut off).
 std::optional<std::string> passwordOfStoredText(const std::string& text, const std::string& location);
 
 }  // namespace recordlink

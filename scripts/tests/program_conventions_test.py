@@ -55,6 +55,7 @@ NO_ARGUMENTS = {
     "hoststub": ("exits", 2, "err", "hoststub: no script named"),
     "lsxcomp": ("exits", 2, "err", "lsxcomp: no script given"),
     "merrowedit": RUNS,
+    "merrowsrv": ("exits", 2, "err", "merrowsrv: a command is needed"),
     "msiexec": ("exits", 2, "err", "msiexec: only a silent removal"),
     # No install key in a fresh registry (the tree's own kept out): no service
     # pack to remove.

@@ -32,7 +32,7 @@ PROGRAMS = {
     "cmdinterp": COMMAND, "ddsverify": COMMAND, "designedit": STARTED, "formlauncher": WINDOW,
     "guicompile": COMMAND, "helpcompile": COMMAND, "hostdaemon": STARTED, "hostfiles": COMMAND,
     "hoststub": COMMAND, "kape2evt": COMMAND, "kapecspw": COMMAND, "kapedesign": WINDOW,
-    "kapeporg": WINDOW, "lsxcomp": COMMAND, "merrowedit": WINDOW, "msiexec": COMMAND,
+    "kapeporg": WINDOW, "lsxcomp": COMMAND, "merrowedit": WINDOW, "merrowsrv": WINDOW, "msiexec": COMMAND,
     "packremover": COMMAND, "pgmgenerator": WINDOW, "projectdesk": WINDOW, "rescomp": COMMAND,
     "rpgopcodes": COMMAND, "rpgverify": COMMAND, "serverconsole": COMMAND, "supportinfo": WINDOW,
     "tpstart": COMMAND, "webstarter": COMMAND,

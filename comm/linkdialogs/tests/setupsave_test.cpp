@@ -44,10 +44,12 @@ TEST_F(SetupSave, HostNameIsAddedOnceOnALineOfItsOwn) {
   }
 }
 
-TEST_F(SetupSave, AMissingOrUnreadableTableIsReported) {
+TEST_F(SetupSave, AMissingTableIsMadeAndAnUnreadableOneReported) {
+  // A fresh account has no table yet: the first host makes it.
   std::filesystem::remove(table());
-  EXPECT_EQ(saveHostName("SYSA"), "Error saving the Tarsin name. RC=1");
-  EXPECT_FALSE(std::filesystem::exists(table()));
+  EXPECT_EQ(saveHostName("SYSA"), "Tarsin name SYSA successfully saved.");
+  EXPECT_EQ(testsupport::readFile(table()), "SYSA   #\r\n");
+  std::filesystem::remove(table());
   std::filesystem::create_directory(table());
   EXPECT_EQ(saveHostName("SYSA"), "Error saving the Tarsin name. RC=1");
 }

@@ -509,7 +509,10 @@ void DdmRstFile::requestNlssTableInfo(std::string& rmtLoc) const {
 
 void AliasManager::prepareRstFileName(std::string& name) {
   name = upperCase(name);
-  if (name.find('.') == std::string::npos) name += ".RST";
+  // Only the file's own name counts: a folder such as "/tmp/my.dir" gives it
+  // no extension.
+  const std::size_t folder = name.find_last_of("/\\:");
+  if (name.find('.', folder == std::string::npos ? 0 : folder + 1) == std::string::npos) name += ".RST";
 }
 
 void AliasManager::loadRstFile(std::string name) {

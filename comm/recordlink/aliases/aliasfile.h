@@ -146,7 +146,8 @@ private:
 
 class PLAT_TEST_EXPORT AliasManager {
 public:
-  // Upper case, ".RST" when the name has no dot.
+  // Upper case, ".RST" when the file's own name (behind its folders) has no
+  // dot.
   static void prepareRstFileName(std::string& name);
   // Loads the file, or reads a loaded one again when it changed on disk.
   void loadRstFile(std::string name);

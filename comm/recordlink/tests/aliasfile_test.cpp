@@ -165,6 +165,31 @@ TEST_F(AliasFile, TheRegisterFindsAFileWhateverTheCaseOfItsName) {
   EXPECT_THROW(manager.loadRstFile((dirs_.path() / "NOSUCH").string()), HvncRstFileNotFound);
 }
 
+TEST_F(AliasFile, OnlyTheFileNameDecidesWhetherTheExtensionIsAdded) {
+  const std::pair<const char*, const char*> names[] = {
+      {"orders", "ORDERS.RST"},
+      {"orders.alt", "ORDERS.ALT"},
+      {"/home/Ann.Lee/orders", "/HOME/ANN.LEE/ORDERS.RST"},
+      {"/home/Ann.Lee/orders.alt", "/HOME/ANN.LEE/ORDERS.ALT"},
+      {"C:\\My.Files\\orders", "C:\\MY.FILES\\ORDERS.RST"},
+      {"D:orders", "D:ORDERS.RST"},
+  };
+  for (const auto& [given, prepared] : names) {
+    std::string name = given;
+    AliasManager::prepareRstFileName(name);
+    EXPECT_EQ(name, prepared) << given;
+  }
+  // A file in a folder whose name has a dot and capitals is found by its
+  // bare name.
+  const fs::path folder = dirs_.path() / "Team.Files";
+  fs::create_directories(folder);
+  std::ofstream(folder / "orders.rst") << "DEFINE_SERVER SERVER_ALIAS_NAME(PROD) REMOTE_LOCATION_NAME(SYS2)\n";
+  AliasManager manager;
+  std::string location;
+  manager.requestRemLoc((folder / "orders").string(), "PROD", location);
+  EXPECT_EQ(location, "SYS2");
+}
+
 }  // namespace
 
 namespace {

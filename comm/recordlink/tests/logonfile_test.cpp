@@ -268,6 +268,8 @@ TEST_F(LogonFile, ASavedPasswordIsSealedAndAnAlteredOneIsNeverUsed) {
     std::string text;  // the file's SYSA password
   };
   const Case cases[] = {
+      {"the form's mark", flip(a, 0)},
+      {"the mark cut off", a.substr(3)},
       {"first digit", flip(a, 3)},
       {"middle digit", flip(a, a.size() / 2)},
       {"last digit", flip(a, a.size() - 1)},

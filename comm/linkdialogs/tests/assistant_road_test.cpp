@@ -1,0 +1,139 @@
+// The TCP/IP set-up assistant as a user meets it: "merrowsrv ASSISTANT" on a
+// fresh account, the stand-in host's sign-on and remote-command servers on
+// loopback. The first run tests the typed host, user ID and password and
+// saves them; a second run finds them saved and signs on with them; a saved
+// password altered by one character is refused and never sent.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <string>
+
+#include "platform/testsupport/scriptrun.h"
+#include "standins/host/commandserver.h"
+#include "standins/host/hostapis.h"
+#include "standins/host/signonserver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string picture(const std::string& name) { return (fs::path(PICTURES_DIR) / name).string(); }
+
+class AssistantRoad : public ::testing::Test {
+protected:
+  void SetUp() override {
+    hostsim::describeHostObject(hostRoot_, "QMERROW", "ZOLAMERROW", "*SRVPGM", "V04R04M00", "9999ZOL", "SF60670");
+    hostsim::setJobCurrentLibrary(hostRoot_, "QUSER", "MYLIB");
+  }
+  testsupport::ScriptRun run(const std::string& script) {
+    testsupport::ScriptStart start = account_.start(MERROWSRV, {"ASSISTANT"});
+    start.timeoutSeconds = 120;
+    start.environment.push_back({"OSTRIN_HOST_ROOT", hostRoot_.string()});
+    start.environment.push_back({"OSTRIN_SIGNON_PORT", std::to_string(signon_.port())});
+    start.environment.push_back({"OSTRIN_REMOTE_COMMAND_PORT", std::to_string(commands_.port())});
+    start.environment.push_back({"OSTRIN_TCP_WAIT", "5"});
+    return testsupport::runScript(start, script);
+  }
+  fs::path shared() const { return account_.home() / ".config" / "ostrin" / "Shared Files"; }
+  std::string logonFile() const { return testsupport::readFile(shared() / "KAPCSEC.TXT"); }
+
+  testsupport::FreshAccount account_{"assistant-road"};
+  const fs::path hostRoot_ = account_.path() / "hostfs";
+  // The servers run here and read the same host.
+  testsupport::ScopedEnv hostRootHere_{"OSTRIN_HOST_ROOT", hostRoot_.string()};
+  const std::map<std::string, std::string> users_{{"QUSER", "SECRET"}};
+  hostsim::SignonServer signon_{users_};
+  hostsim::CommandServer commands_{users_};
+};
+
+// The saved host chosen from the list fills in its user ID and password.
+const char kChooseSaved[] =
+    "expect Merrow Assistant\n"
+    "click AT 20 8 IN hostname\nselect LOCALHOST\nkey Enter\nwait 300\n";
+
+TEST_F(AssistantRoad, TheTestedValuesAreSavedSealedAndSignOnTheNextRun) {
+  const testsupport::ScriptRun first = run(
+      "expect Merrow Assistant\nexpect Test Connection\nwait 300\n"
+      "shot " + picture("assistant-road-input.png") + "\n"
+      "click AT 20 8 IN hostname\ntype localhost\n"
+      "click AT 20 8 IN userid\ntype QUSER\n"
+      "click AT 20 8 IN password\ntype SECRET\n"
+      "click Save User ID and Password\n"
+      "shot " + picture("assistant-road-typed.png") + "\n"
+      "click Test Connection\n"
+      "expect Connection successful!\nexpect Tarsin name LOCALHOST successfully saved.\n"
+      "expect Your user ID and password are already saved.\nwait 300\n"
+      "shot " + picture("assistant-road-success.png") + "\n"
+      "quit\n");
+  ASSERT_EQ(testsupport::scriptProblems(first, 0), "") << first.err << first.out;
+  EXPECT_EQ(testsupport::readFile(shared() / "KAPCTCP.TXT"), "LOCALHOST   #\r\n");
+  // The password is in the logon file sealed, never in clear.
+  const std::string saved = logonFile();
+  EXPECT_EQ(saved.find("SECRET"), std::string::npos) << saved;
+  std::smatch sealed;
+  ASSERT_TRUE(std::regex_search(saved, sealed, std::regex("REMOTE_LOGON_PASSWORD\\(S1:([0-9A-Fa-f]+)\\)"))) << saved;
+  EXPECT_NE(saved.find("REMOTE_LOCATION_NAME(LOCALHOST)"), std::string::npos) << saved;
+
+  // A second run: the saved host and its user ID and password sign on.
+  const testsupport::ScriptRun second = run(
+      std::string(kChooseSaved) + "expect QUSER\nexpect ******\n"
+      "shot " + picture("assistant-road-saved.png") + "\n"
+      "click Test Connection\n"
+      "expect Connection successful!\nexpect LOCALHOST has already been defined on your PC.\nwait 300\n"
+      "shot " + picture("assistant-road-again.png") + "\n"
+      "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(second, 0), "") << second.err << second.out;
+  EXPECT_EQ(logonFile(), saved);
+  // No file the two runs left in the account holds the password in clear.
+  for (const fs::path& place : {account_.home(), account_.path() / "run", account_.path() / "tmp"}) {
+    for (const auto& entry : fs::recursive_directory_iterator(place)) {
+      if (entry.is_regular_file()) {
+        EXPECT_EQ(testsupport::readFile(entry.path()).find("SECRET"), std::string::npos) << entry.path();
+      }
+    }
+  }
+}
+
+TEST_F(AssistantRoad, ASavedPasswordAlteredByOneCharacterIsRefused) {
+  const testsupport::ScriptRun first = run(
+      "expect Merrow Assistant\n"
+      "click AT 20 8 IN hostname\ntype localhost\nclick AT 20 8 IN userid\ntype QUSER\n"
+      "click AT 20 8 IN password\ntype SECRET\nclick Save User ID and Password\n"
+      "click Test Connection\nexpect Your user ID and password are already saved.\nquit\n");
+  ASSERT_EQ(testsupport::scriptProblems(first, 0), "") << first.err << first.out;
+  const std::string saved = logonFile();
+  const std::size_t at = saved.find("(S1:");
+  ASSERT_NE(at, std::string::npos) << saved;
+  const fs::path log = account_.home() / ".local" / "state" / "ostrin" / "Shared Files" / "KAPCERRS.LOG";
+  // One character changed: the form's mark, the first, a middle and the
+  // last digit of the sealed text.
+  const std::pair<const char*, std::size_t> places[] = {
+      {"mark", at + 1}, {"first digit", at + 4}, {"middle digit", at + 4 + 157}, {"last digit", at + 4 + 313}};
+  for (const auto& [name, place] : places) {
+    SCOPED_TRACE(name);
+    std::string altered = saved;
+    ASSERT_LT(place, altered.size());
+    char& c = altered[place];
+    c = c == '0' ? '1' : c == 'S' ? 'T' : '0';
+    std::ofstream(shared() / "KAPCSEC.TXT", std::ios::binary) << altered;
+    fs::remove(log);
+    const testsupport::ScriptRun second = run(
+        std::string(kChooseSaved) + "expect QUSER\nexpect-not ******\n"
+        "shot " + picture("assistant-road-refused.png") + "\n"
+        // The host is not signed on with the altered text: the user is
+        // asked for the password again.
+        "click Test Connection\nexpect Remote location:\nexpect-not Connection successful!\nwait 300\n"
+        "shot " + picture("assistant-road-refused-prompt.png") + "\n"
+        "type SECRET\nclick OK\nexpect Connection successful!\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(second, 0), "") << second.err << second.out;
+    const std::string told = testsupport::readFile(log);
+    EXPECT_NE(told.find("The password of location LOCALHOST in the logon file is damaged or was altered"),
+              std::string::npos)
+        << told;
+  }
+}
+
+}  // namespace
