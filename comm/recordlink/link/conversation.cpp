@@ -43,6 +43,8 @@ constexpr int kAppcReadRepeats = 100;
 constexpr std::uint32_t kAppcWaitMilliseconds = 600000;
 constexpr U4 kLargestRequest = 0x7FFF;
 constexpr U4 kReadChunk = 32 * 1024;
+// The most room the received bytes keep once handed out.
+constexpr std::size_t kKeptRoom = 256 * 1024;
 // A reply of the 4-byte length form may not announce more than this.
 constexpr U4 kLargestLongReply = 16u * 1024 * 1024;
 constexpr int kRcTooLong = 4;
@@ -318,7 +320,10 @@ unsigned char* Conversation::Held::room(std::size_t count) {
 
 void Conversation::Held::consume(std::size_t count) {
   from_ += std::min(count, size());
-  if (from_ == to_) clear();
+  if (from_ != to_) return;
+  clear();
+  // A long reply's room is not kept for the rest of the conversation.
+  if (bytes_.size() > kKeptRoom) std::vector<unsigned char>().swap(bytes_);
 }
 
 int Conversation::readMore() {
