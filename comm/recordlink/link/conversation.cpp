@@ -23,6 +23,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -43,6 +44,8 @@ constexpr int kAppcReadRepeats = 100;
 constexpr std::uint32_t kAppcWaitMilliseconds = 600000;
 constexpr U4 kLargestRequest = 0x7FFF;
 constexpr U4 kReadChunk = 32 * 1024;
+// The most room the received bytes keep once handed out.
+constexpr std::size_t kKeptRoom = 256 * 1024;
 // A reply of the 4-byte length form may not announce more than this.
 constexpr U4 kLargestLongReply = 16u * 1024 * 1024;
 constexpr int kRcTooLong = 4;
@@ -310,34 +313,55 @@ int Conversation::sendTcp(DsItem& request) {
   return sendBytesTcp(buffer.data(), static_cast<U4>(buffer.size()));
 }
 
+unsigned char* Conversation::Held::room(std::size_t count) {
+  if (bytes_.size() - to_ < count && from_ > 0) {
+    // The bytes handed out make room: what is left moves to the start.
+    std::memmove(bytes_.data(), bytes_.data() + from_, to_ - from_);
+    to_ -= from_;
+    from_ = 0;
+  }
+  if (bytes_.size() - to_ < count) bytes_.resize(to_ + count);
+  return bytes_.data() + to_;
+}
+
+void Conversation::Held::consume(std::size_t count) {
+  from_ += std::min(count, size());
+  if (from_ != to_) return;
+  clear();
+  // A long reply's room is not kept for the rest of the conversation.
+  if (bytes_.size() > kKeptRoom) std::vector<unsigned char>().swap(bytes_);
+}
+
 int Conversation::readMore() {
   if (networkType_ != ServerProtocolManager::kTcp) return readMoreAppc();
-  // One buffer for the life of the conversation: a reply block is not
-  // preceded by an allocation and a clearing of the whole chunk.
-  if (chunk_.size() < kReadChunk) chunk_.resize(kReadChunk);
   U4 count = 0;
-  const int rc = tcpEntries().read(socket_, chunk_.data(), kReadChunk, &count);
+  const int rc = tcpEntries().read(socket_, held_.room(kReadChunk), kReadChunk, &count);
   if (rc != 0) return reported(rc);
   if (count == 0) {
     reportError("Zero buffer length received");
     return kRcZeroLength;
   }
-  held_.append(reinterpret_cast<const char*>(chunk_.data()), count);
+  held_.grown(count);
   return 0;
 }
 
-int Conversation::receiveRecordTcp(std::string& record, U1 lengthForm) { return receiveRecord(record, lengthForm); }
+int Conversation::receiveRecordTcp(std::string& record, U1 lengthForm) { return copyRecord(record, lengthForm); }
 
-int Conversation::receiveRecordAppc(std::string& record, U1 lengthForm) { return receiveRecord(record, lengthForm); }
+int Conversation::receiveRecordAppc(std::string& record, U1 lengthForm) { return copyRecord(record, lengthForm); }
 
-int Conversation::receiveRecord(std::string& record, U1 lengthForm) {
+int Conversation::copyRecord(std::string& record, U1 lengthForm) {
+  return receiveRecordInPlace(lengthForm, [&](const DsInput& in) {
+    record.assign(reinterpret_cast<const char*>(in.data()), in.size());
+  });
+}
+
+int Conversation::receiveRecordInPlace(U1 lengthForm, const std::function<void(const DsInput&)>& read) {
   const Current current(this);
   const U4 header = lengthForm == kLength2 ? 2 : 4;
   while (held_.size() < header)
     if (const int rc = readMore(); rc != 0) return rc;
-  const auto* bytes = reinterpret_cast<const unsigned char*>(held_.data());
   // A continued DDM object counts its first piece in the low 15 bits.
-  const U4 expected = lengthForm == kLength2 ? getU2(bytes) & 0x7FFFu : getU4(bytes);
+  const U4 expected = lengthForm == kLength2 ? getU2(held_.data()) & 0x7FFFu : getU4(held_.data());
   if (expected < header || (lengthForm != kLength2 && expected > kLargestLongReply)) {
     reportMalformed("a reply announces " + std::to_string(expected) + " bytes");
     held_.clear();
@@ -345,32 +369,28 @@ int Conversation::receiveRecord(std::string& record, U1 lengthForm) {
   }
   while (held_.size() < expected)
     if (const int rc = readMore(); rc != 0) return rc;
-  if (held_.size() == expected) {
-    // The usual case, one record received whole: it is handed over, not copied.
-    record.swap(held_);
-    held_.clear();
-    return 0;
-  }
-  record = held_.substr(0, expected);
-  held_.erase(0, expected);
+  struct UsedUp {
+    Held& held;
+    U4 count;
+    ~UsedUp() { held.consume(count); }
+  } usedUp{held_, expected};
+  read(DsInput(held_.data(), expected));
   return 0;
 }
 
 int Conversation::receiveTcp(DsItem& reply, U1 lengthForm) {
   const Current current(this);
-  std::string record;
-  if (const int rc = receiveRecordTcp(record, lengthForm); rc != 0) return rc;
   try {
-    const DsInput in(record);
-    U4 offset = 0;
-    reply.decompose(in, offset);
-    if (offset != in.size())
-      throwMalformed(recordMessage(kMsgConsumedOverrun, {std::to_string(offset), std::to_string(in.size())}));
+    return receiveRecordInPlace(lengthForm, [&](const DsInput& in) {
+      U4 offset = 0;
+      reply.decompose(in, offset);
+      if (offset != in.size())
+        throwMalformed(recordMessage(kMsgConsumedOverrun, {std::to_string(offset), std::to_string(in.size())}));
+    });
   } catch (const HvncCommException& e) {
     if (e.errorId() != kMalformedReplyId) throw;
     return kRcMalformedReply;
   }
-  return 0;
 }
 
 std::string Conversation::appcModeName() { return appcEntries().pcSupport ? "QPCSUPP" : "#INTER"; }
@@ -428,11 +448,10 @@ int Conversation::endAppc() {
 
 int Conversation::readMoreAppc() {
   if (appcId_ == 0) return reportedAppc(kAppcNoConversation);
-  std::vector<unsigned char> chunk(kLargestRequest);
   for (int repeats = 0;; ++repeats) {
     std::uint32_t count = 0;
     std::int32_t data = 0, status = 0;
-    const int rc = appcEntries().read(appcId_, chunk.data(), kLargestRequest, 2, &count, &data, &status);
+    const int rc = appcEntries().read(appcId_, held_.room(kLargestRequest), kLargestRequest, 2, &count, &data, &status);
     if (rc == kAppcReadAgain) {
       reportedAppc(rc);
       if (repeats < kAppcReadRepeats) continue;
@@ -445,7 +464,7 @@ int Conversation::readMoreAppc() {
       return reportedAppc(rc);
     }
     appcTurnPending_ = rc == kAppcMoreData;
-    held_.append(reinterpret_cast<const char*>(chunk.data()), count);
+    held_.grown(count);
     if (count > 0) return 0;
     if (!appcTurnPending_) {
       // The partner gave the turn back without the rest of a reply.
@@ -485,12 +504,12 @@ int Conversation::receiveAppc(DsItem& reply) {
     while (appcTurnPending_);
   }
   try {
-    const DsInput in(held_);
+    const DsInput in(held_.data(), static_cast<U4>(held_.size()));
     U4 offset = 0;
     reply.decompose(in, offset);
     // A reply that takes nothing would be read again and again.
     if (offset == 0) throwMalformed("a reply of " + std::to_string(in.size()) + " bytes holds no item");
-    held_.erase(0, offset);
+    held_.consume(offset);
   } catch (const HvncCommException& e) {
     held_.clear();
     if (e.errorId() != kMalformedReplyId) throw;

@@ -6,6 +6,7 @@
 
 #include "comm/recordlink/items/dsitem.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 #include "platform/win/exports.h"
@@ -55,6 +56,10 @@ public:
   // Reads one reply whole: its length field and the rest. Bytes that came
   // beyond it are kept for the next receive.
   int receiveRecordTcp(std::string& record, U1 lengthForm);
+  // Reads one record whole (over TCP/IP or APPC) and lets `read` read it
+  // where it was received: the bytes are valid during the call only, and
+  // the record is used up whether `read` returns or throws.
+  int receiveRecordInPlace(U1 lengthForm, const std::function<void(const DsInput&)>& read);
 
   // APPC, through the conversation library "APPCCONV.DLL". Failures are
   // logged as message 133 + the library's code and answered with that code.
@@ -97,13 +102,32 @@ private:
   class Current;
   int readMore();
   int readMoreAppc();
-  int receiveRecord(std::string& record, U1 lengthForm);
+  int copyRecord(std::string& record, U1 lengthForm);
+
+  // Received bytes not yet handed out. Reads land in its free tail, and its
+  // storage is kept from record to record, so a record is neither copied
+  // out of a read buffer nor preceded by an allocation.
+  class Held {
+  public:
+    const unsigned char* data() const { return bytes_.data() + from_; }
+    std::size_t size() const { return to_ - from_; }
+    bool empty() const { return from_ == to_; }
+    void clear() { from_ = to_ = 0; }
+    // Room for at least `count` more bytes at the end; grown(n) counts the
+    // n bytes written there.
+    unsigned char* room(std::size_t count);
+    void grown(std::size_t count) { to_ += count; }
+    void consume(std::size_t count);
+
+  private:
+    std::vector<unsigned char> bytes_;
+    std::size_t from_ = 0, to_ = 0;
+  };
 
   std::string serverName_;
   int socket_ = -1;
   int listenSocket_ = -1;
-  std::string held_;  // received bytes not yet handed out
-  std::vector<unsigned char> chunk_;  // the buffer one TCP/IP read fills
+  Held held_;
   std::uint32_t appcId_ = 0;  // the APPC conversation, 0 when none
   bool appcTurnPending_ = false;  // the partner still has the turn
 };

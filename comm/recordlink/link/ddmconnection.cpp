@@ -306,9 +306,8 @@ int DdmConnection::sendPiece(const unsigned char* data, U4 length, bool last) {
   return sendBytesTcp(data, length);
 }
 
-int DdmConnection::receiveRecord(std::string& record) {
-  if (networkType() == 0) return receiveRecordAppc(record, kLength2);
-  return receiveRecordTcp(record, kLength2);
+int DdmConnection::receiveRecord(const std::function<void(const DsInput&)>& read) {
+  return receiveRecordInPlace(kLength2, read);
 }
 
 int DdmConnection::exchange(DdmChain& request, DdmChain& reply) {
@@ -353,20 +352,19 @@ int DdmConnection::sendSegmented(DsItem& envelope, bool last) {
 }
 
 int DdmConnection::receiveInto(DsItem& item) {
-  std::string record;
-  if (const int rc = receiveRecord(record); rc != 0) return rc;
   try {
-    const DsInput in(record);
-    U4 offset = 0;
-    item.decompose(in, offset);
-    if (offset != in.size())
-      throwMalformed("a record of " + std::to_string(in.size()) + " bytes holds " + std::to_string(offset) +
-                     " bytes of data");
+    // The item reads the record where it was received.
+    return receiveRecord([&](const DsInput& in) {
+      U4 offset = 0;
+      item.decompose(in, offset);
+      if (offset != in.size())
+        throwMalformed("a record of " + std::to_string(in.size()) + " bytes holds " + std::to_string(offset) +
+                       " bytes of data");
+    });
   } catch (const HvncCommException& e) {
     if (e.errorId() != kMalformedReplyId) throw;
     return kRcMalformedReply;
   }
-  return 0;
 }
 
 int DdmConnection::receive(DdmChain& reply) {

@@ -71,9 +71,10 @@ public:
 protected:
   // The transport: one piece of at most the largest piece's size out
   // (`last`: the final piece of this turn), and one record in: its 2-byte
-  // length (the low 15 bits count the whole record) and the rest.
+  // length (the low 15 bits count the whole record) and the rest, handed to
+  // `read` (valid during the call only).
   virtual int sendPiece(const unsigned char* data, U4 length, bool last);
-  virtual int receiveRecord(std::string& record);
+  virtual int receiveRecord(const std::function<void(const DsInput&)>& read);
 
 private:
   // Outcomes of the sign-on steps besides 0 and the transport's codes.

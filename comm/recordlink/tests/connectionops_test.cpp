@@ -14,7 +14,7 @@ public:
 
 protected:
   int sendPiece(const unsigned char*, U4, bool) override { return 0; }
-  int receiveRecord(std::string&) override { return 1054; }
+  int receiveRecord(const std::function<void(const DsInput&)>&) override { return 1054; }
 };
 
 class ConnectionOps : public LogFixture {

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <functional>
 #include <thread>
+#include <vector>
 
 using namespace rltest;
 
@@ -122,6 +123,41 @@ TEST_F(Conversations, TwoRepliesInOneTransmissionAreReadOneByOne) {
   EXPECT_FALSE(first.hasError());
   ASSERT_EQ(connection.receive(second), 0);
   EXPECT_TRUE(second.hasError());
+}
+
+// Records of up to the largest object, in writes that cut them anywhere: one
+// record and the start of the next in one write, a record that ends in a
+// later write than the one it began in. Each comes back with its own bytes
+// and nothing of its neighbours, also when the bytes still held move to
+// make room for a read.
+TEST_F(Conversations, RecordsCutAcrossWritesComeBackWhole) {
+  std::string stream;
+  std::vector<std::string> records;
+  for (const U4 length : {20000u, 30000u, 6u, 32767u, 2u, 25000u}) {
+    std::string r{static_cast<char>(length >> 8), static_cast<char>(length & 0xFF)};
+    for (U4 i = 2; i < length; ++i) r += static_cast<char>((i * 13 + length) % 251);
+    records.push_back(r);
+    stream += r;
+  }
+  const std::size_t cuts[] = {30000, 51000, 52000, 84000, stream.size()};
+  LoopbackHost host([&](int fd) {
+    std::size_t at = 0;
+    for (const std::size_t cut : cuts) {
+      LoopbackHost::writeBytes(fd, stream.substr(at, cut - at));
+      at = cut;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    LoopbackHost::readBytes(fd, 1);
+  });
+  DdmConnection connection(tcpServer());
+  ASSERT_EQ(connection.openTcp("127.0.0.1", host.port()), 0);
+  for (const std::string& expected : records) {
+    std::string record;
+    ASSERT_EQ(connection.receiveRecordTcp(record, Conversation::kLength2), 0);
+    EXPECT_EQ(record.size(), expected.size());
+    EXPECT_TRUE(record == expected) << "a record of " << expected.size() << " bytes differs";
+  }
+  connection.endTcp();
 }
 
 TEST_F(Conversations, AServerThatDropsMidReplyGivesTheCommunicationCode) {

@@ -28,13 +28,14 @@ protected:
     sent.push_back({std::string(reinterpret_cast<const char*>(data), length), last});
     return 0;
   }
-  int receiveRecord(std::string& record) override {
+  int receiveRecord(const std::function<void(const DsInput&)>& read) override {
     ++receives;
     if (incoming.size() < 2) return 1054;
     const U4 length = getU2(reinterpret_cast<const unsigned char*>(incoming.data())) & 0x7FFF;
     if (length < 2 || length > incoming.size()) return 1054;
-    record = incoming.substr(0, length);
+    const std::string record = incoming.substr(0, length);
     incoming.erase(0, length);
+    read(DsInput(record));
     return 0;
   }
 };

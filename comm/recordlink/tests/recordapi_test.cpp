@@ -190,6 +190,58 @@ TEST_F(RecordApi, BlockedReadsFillTheBlockControl) {
   ASSERT_EQ(HVNR_Close(cb.data()), 0);
 }
 
+// Every record's bytes come back exactly, in order, through the block's
+// current position: record lengths from one byte to a reply near the largest
+// object, blocks of one record, blocks that divide the file and blocks that
+// leave a last partial one. A refused get in the middle leaves the block as
+// it was, and the reads go on after it.
+TEST_F(RecordApi, BlockedReadsGiveBackEveryRecordExactly) {
+  struct Case {
+    std::uint16_t length, perBlock;
+    std::size_t records;
+  };
+  const Case cases[] = {{1, 1, 5}, {7, 3, 10}, {100, 300, 900}, {100, 300, 901}, {1000, 30, 95}, {32000, 1, 3},
+                        {4000, 8, 17}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.length) + " bytes, " + std::to_string(c.perBlock) + " a block, " +
+                 std::to_string(c.records) + " records");
+    std::vector<std::string> records;
+    std::string file;
+    for (std::size_t i = 0; i < c.records; ++i) {
+      std::string r(c.length, '\0');
+      for (std::size_t b = 0; b < c.length; ++b) r[b] = static_cast<char>((i * 131 + b * 7) % 251);
+      records.push_back(r);
+      file += r;
+    }
+    const std::string name = "EXACT" + std::to_string(&c - cases);
+    ddm_->addFile(name, c.length, records);
+    ddm_->setRecordsPerBlock(c.perBlock);
+    ControlBlock cb(name, true, false, true);
+    ASSERT_EQ(HVNR_Open(cb.data(), cb.size(), kServer), 0);
+    std::string read;
+    for (int gets = 0;; ++gets) {
+      if (gets == 1) {
+        // A get of a record the file does not have is refused in the middle.
+        const std::string before(reinterpret_cast<const char*>(cb.current(ufcb::kInputSide)),
+                                 cb.control(ufcb::kInputSide, 4) * std::size_t{c.length});
+        const U2 count = cb.control(ufcb::kInputSide, 4);
+        unsigned char beyond[4] = {0x7F, 0xFF, 0xFF, 0xFF};
+        ASSERT_EQ(HVNR_Getd(cb.data(), nullptr, beyond, 4), 2);
+        EXPECT_EQ(cb.control(ufcb::kInputSide, 4), count);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(cb.current(ufcb::kInputSide)), before.size()), before);
+      }
+      ASSERT_EQ(HVNR_Get(cb.data(), nullptr, nullptr, 0), 0);
+      const std::size_t count = cb.control(ufcb::kInputSide, 4);
+      if (count == 0) break;
+      ASSERT_LE(count, c.perBlock);
+      read.append(reinterpret_cast<const char*>(cb.current(ufcb::kInputSide)), count * c.length);
+    }
+    EXPECT_EQ(read.size(), file.size());
+    EXPECT_TRUE(read == file) << "the records read differ from the file's";
+    ASSERT_EQ(HVNR_Close(cb.data()), 0);
+  }
+}
+
 TEST_F(RecordApi, FailuresGiveTheirReturnCodes) {
   ControlBlock missing("NOSUCH", true, false, false);
   EXPECT_EQ(HVNR_Open(missing.data(), missing.size(), kServer), 2);

@@ -41,12 +41,13 @@ public:
 
 protected:
   int sendPiece(const unsigned char*, U4, bool) override { return 0; }
-  int receiveRecord(std::string& record) override {
+  int receiveRecord(const std::function<void(const DsInput&)>& read) override {
     if (size_ - at_ < 2) return 1054;
     const std::size_t length = ((data_[at_] << 8) | data_[at_ + 1]) & 0x7FFF;
     if (length < 2 || length > size_ - at_) return 1054;
-    record.assign(reinterpret_cast<const char*>(data_ + at_), length);
+    const DsInput record(data_ + at_, static_cast<U4>(length));
     at_ += length;
+    read(record);
     return 0;
   }
 
