@@ -1147,11 +1147,13 @@ int CleanupKwEntry(int checkResult, ND_Keyword* k, const keyword_table* e) {
       reportOnKeyword(k->token == TK_WINDOW ? ddsmsg::kMsgWindowTooManyParms : ddsmsg::kMsgParameterTooMany, k);
       k->nodeFlags |= ND_TOO_MANY;
       if (!(k->nodeFlags & ND_IN_ERROR)) k->nodeFlags |= ND_KEPT;
+      k->kwdStatus &= static_cast<uint8_t>(~KS_SOFT_ERROR);
       errorFound = true;
     } else if (scanRun.ParCnt < e->minParms) {
       reportOnKeyword(ddsmsg::kMsgParameterMissing, k);
       k->nodeFlags |= ND_IN_ERROR;
       k->nodeFlags &= static_cast<uint8_t>(~ND_KEPT);
+      k->kwdStatus &= static_cast<uint8_t>(~KS_SOFT_ERROR);
       errorFound = true;
     }
 
