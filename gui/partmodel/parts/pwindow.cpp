@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "gui/partmodel/builder/room.h"
+#include "gui/partmodel/designglobals.h"
 #include "gui/partmodel/ormelmanager.h"
 
 using ormel::OrmelObject;
@@ -312,7 +313,13 @@ ormel::ClassInfo pWindowInfo() {
       ORMEL_METHOD(PWindow, getValidationFlags),  ORMEL_METHOD(PWindow, setTextAndValidationFlags),
       ORMEL_METHOD(PWindow, getAttributes),       ORMEL_METHOD(PWindow, setAttributes),
   };
-  ormel::ClassInfo info{"PWindow", kPartModule, &ORMELPKAPENewClass, &M_PWindowNewClass, nullptr, nullptr, nullptr, {}, {},
+  // A part that goes while its settings notebook is open takes the notebook
+  // with it, while the part is still whole for the notebook's pages.
+  auto uninit = [](OrmelObject* self, Environment* ev) {
+    auto* part = dynamic_cast<PWindow*>(self);
+    if (part && part->get_pSettings(ev)) part->notifyCloseSettingsNotebook(ev, false);
+  };
+  ormel::ClassInfo info{"PWindow", kPartModule, &ORMELPKAPENewClass, &M_PWindowNewClass, nullptr, nullptr, uninit, {}, {},
                         kPWindowMinorVersion};
   info.overrides = {ORMEL_METHOD(PWindow, isPWindow), ORMEL_METHOD(PWindow, getMinorVersion),
                     ORMEL_METHOD(PWindow, makeObjectDirty)};
@@ -690,7 +697,12 @@ void PWindow::setStyles(Environment* ev, unsigned long styles, unsigned long ext
   }
 }
 
-void PWindow::setTolqaStyles(Environment*, unsigned long value) { tolqaStyles_ = value; }
+// The designer flags hold settings the live control shows (a check mark, a
+// tiled picture ...): it follows the new word.
+void PWindow::setTolqaStyles(Environment* ev, unsigned long value) {
+  tolqaStyles_ = value;
+  setNonOmnuiAttributes(ev);
+}
 
 // --- building
 
@@ -759,6 +771,8 @@ QWidget* PWindow::getIWindowParent(Environment* ev, PWindow* parentPart) {
 }
 
 void PWindow::restorePWindow(Environment* ev, QWidget* parentWindow, long) {
+  if (!iwOwner_) iwOwner_ = getConstructorControlOwner(ev, parentWindow);
+  if (checkException(ev)) return;
   QWidget* window = OmnuiControls::instance()->buildIWindow(ev, this, parentWindow);
   if (checkException(ev)) return;
   iWindow_ = window;
@@ -778,6 +792,7 @@ void PWindow::restorePWindow(Environment* ev, QWidget* parentWindow, long) {
                                        (tolqaStyles_ & kFlagExtensionPlacement) != 0);
   }
   if (monitor_ && window) monitor_->liveWindowBuilt(this, window);
+  if (settings_) OmnuiControls::instance()->surfaceSettingsNotebook(settings_);
 }
 
 void PWindow::restoreExistingPWindow(Environment* ev) {
@@ -887,7 +902,8 @@ void PWindow::showSettingsNotebook(Environment* ev, QWidget*) {
 }
 
 void PWindow::notifyCloseSettingsNotebook(Environment* ev, bool keep) {
-  if (monitor_) monitor_->settingsNotebookClosed();
+  // While the designer closes, its editors and their monitors are going too.
+  if (monitor_ && !NylGlobal::b_IsBuilderClosing) monitor_->settingsNotebookClosed();
   if (!keep) OmnuiControls::instance()->closeSettingsNotebook(ev, this);
   settings_ = nullptr;
 }
