@@ -145,8 +145,11 @@ void getColor(PWindow* part, IString& text, Environment* ev, int selectors, int 
 }
 
 void getFontsInfo(PTextWindow* part, IString& text, Environment* ev) {
-  std::vector<FontRecord>& fonts = part->fonts(ev);
-  for (const FontRecord& f : fonts) {
+  // One group per font area of the class, whatever a stored list held.
+  const std::vector<FontRecord>& fonts = part->fonts(ev);
+  const std::size_t areas = std::min<std::size_t>(part->fontAreas(ev), fonts.size());
+  for (std::size_t i = 0; i < areas; ++i) {
+    const FontRecord& f = fonts[i];
     flag(text, f.flags & kFontDefault);
     appendTextItem(text, f.faceName.c_str());
     flag(text, f.flags & kFontBold);

@@ -103,16 +103,9 @@ long PContainerWindow::getIndexOfPWindow(Environment*, PWindow* child) {
 void PContainerWindow::addChildPWindow(Environment* ev, PWindow* child, long index) {
   addChildPWindow_I(ev, child, index, true);
   if (checkException(ev)) return;
-  // A tree outside every document has no changes to mark.
-  if (GUIDO* document = documentOfTree(ev); document && document != unattached<GUIDO>())
-    documentcalls::makeObjectDirty(document, ev);
+  markTreeChanged(ev);
   child->set_pPWParent(ev, this);
   child->setTopParent(ev, getTopParent(ev));
-}
-
-GUIDO* PContainerWindow::documentOfTree(Environment* ev) const {
-  PWindow* top = getTopParent(ev);
-  return top && top != unattached<PWindow>() ? top->_get_p_GUIDO(ev) : _get_p_GUIDO(ev);
 }
 
 void PContainerWindow::addChildPWindow_I(Environment* ev, PWindow* child, long index, bool check) {

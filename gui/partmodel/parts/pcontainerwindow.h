@@ -73,9 +73,6 @@ public:
   void internalize_from_stream(CosPersistenceStream::Stream& stream) override;
 
 private:
-  // The document of the container's tree.
-  GUIDO* documentOfTree(Environment* ev) const;
-
   std::vector<PWindow*> children_;
   std::vector<std::string> names_;
   long shallowCursor_ = -1;

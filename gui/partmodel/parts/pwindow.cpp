@@ -357,6 +357,16 @@ void PWindow::makeObjectDirty(Environment* ev) {
   documentcalls::makeObjectDirty(document, ev);
 }
 
+GUIDO* PWindow::documentOfTree(Environment* ev) const {
+  PWindow* top = getTopParent(ev);
+  return top && top != unattached<PWindow>() ? top->_get_p_GUIDO(ev) : _get_p_GUIDO(ev);
+}
+
+void PWindow::markTreeChanged(Environment* ev) {
+  if (GUIDO* document = documentOfTree(ev); document && document != unattached<GUIDO>())
+    documentcalls::makeObjectDirty(document, ev);
+}
+
 #define PWINDOW_NUMBER(Type, Name, field)                    \
   Type PWindow::_get_##Name(Environment*) const {            \
     traceAccessor("_get_" #Name);                            \

@@ -154,6 +154,10 @@ public:
   unsigned long getMinorVersion(Environment*) override { return kPWindowMinorVersion; }
   // Marks the document of the part's top part changed.
   void makeObjectDirty(Environment* ev) override;
+  // The document of the part's tree, and its change mark for a change made
+  // by the part model itself: a tree outside every document marks nothing.
+  GUIDO* documentOfTree(Environment* ev) const;
+  void markTreeChanged(Environment* ev);
 
   // --- attributes
   unsigned long _get_ul_MinorVersion(Environment* ev) const;

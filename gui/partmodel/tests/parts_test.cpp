@@ -319,6 +319,55 @@ TEST_F(Parts, DefinitionTextKeepsDefaultsForDAndNeverTouchesIdEventsOrTooltip) {
             kFlagDragEnabled | kFlagDropEnabled);
 }
 
+// A "D" for the text leaves it empty: the class's control name, which the
+// defaults gave the new part, is no text of the definition.
+TEST_F(Parts, DefinitionTextWithDefaultTextLeavesTheTextEmpty) {
+  PartPtr<PTextWindow> button(newPart<PTextWindow>("KAPESPushButton", 9));
+  ASSERT_STRNE(button->_get_s_Text(env()), "");
+  std::string defaults;
+  for (int i = 0; i < 60; ++i) defaults += "D ";
+  TokenReader reader(defaults.c_str());
+  button->initializeAttributesFromFile(env(), reader);
+  EXPECT_STREQ(button->_get_s_Text(env()), "");
+}
+
+// Changing a part's text marks its document changed; its first text and the
+// same text again do not. The part's monitor hears of every text set.
+TEST_F(Parts, AChangedTextMarksTheDocumentAndTellsTheMonitor) {
+  struct TextMonitor : RecordingMonitor {
+    std::string told;
+    void textChanged(const IString& oldText, const IString& newText) override {
+      told += std::string(oldText) + ">" + std::string(newText) + " ";
+    }
+  } monitor;
+  TestDocument* doc = newDocument();
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  frame->_set_p_GUIDO(env(), asGUIDO(doc));
+  auto* button = makePart<PTextWindow>("KAPESPushButton");
+  button->_set_ul_ID(env(), 2);
+  button->makeIWindow(env(), frame.get(), nullptr, false, false, true);
+  const int before = doc->dirty;
+  button->set_pIWindowMonitor(env(), &monitor);
+  button->_set_s_Text(env(), "OK");
+  EXPECT_EQ(doc->dirty, before) << "a first text";
+  button->_set_s_Text(env(), "OK");
+  EXPECT_EQ(doc->dirty, before) << "the same text";
+  button->_set_s_Text(env(), "Cancel");
+  EXPECT_EQ(doc->dirty, before + 1);
+  EXPECT_EQ(monitor.told, ">OK OK>OK OK>Cancel ");
+  button->set_pIWindowMonitor(env(), nullptr);
+}
+
+// The change bits of a font record: 1 the record changed (its face name
+// alone too), 2 the area has just become default.
+TEST_F(Parts, FontRecordChangesAnswerChangedAndBecameDefault) {
+  PartPtr<PTextWindow> button(newPart<PTextWindow>("KAPESPushButton", 9));
+  EXPECT_EQ(button->setFontInfoFromData(env(), "Arial", 0x1, 10, 0), kFontChanged);
+  EXPECT_EQ(button->setFontInfoFromData(env(), "Serif", 0x1, 10, 0), kFontChanged) << "the face name alone";
+  EXPECT_EQ(button->setFontInfoFromData(env(), "Serif", 0x1, 10, 0), 0u);
+  EXPECT_EQ(button->setFontInfoFromData(env(), "", kFontDefault, 0, 0), kFontChanged | kFontBecameDefault);
+}
+
 TEST_F(Parts, AudioPartKeepsItsFileName) {
   PartPtr<KAPESAudio> audio(newPart<KAPESAudio>("KAPESAudio", 0x10));
   audio->_set_s_Name(env(), "Audio1");
