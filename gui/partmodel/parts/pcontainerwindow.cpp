@@ -255,8 +255,12 @@ void PContainerWindow::deleteChild(Environment* ev, PWindow* child) {
   if (auto* container = dynamic_cast<PContainerWindow*>(child))
     while (!container->children_.empty() && !checkException(ev))
       container->deleteChild(ev, container->children_.front());
+  markTreeChanged(ev);
   if (PWindow* top = getTopParent(ev); top && top != unattached<PWindow>() && child->_get_s_Name(ev))
     top->removeName(ev, child->_get_s_Name(ev));
+  // The document's event links name the part: they go with it.
+  if (GUIDO* document = documentOfTree(ev); !documentcalls::isStandAlone(document, ev))
+    documentcalls::removeLinkedPWindow(document, ev, child);
   // The editor removes the glasses of parts that have them; it is told of
   // the others.
   if (IWindowMonitor* monitor = get_pIWindowMonitor(ev); monitor && !child->hasGlass(ev))
@@ -281,7 +285,12 @@ void PContainerWindow::moveChildPWindow(Environment* ev, long from, long to) {
     return setNylException(this, kContainerGroup, static_cast<unsigned long>(-code));
   PWindow* child = children_[from];
   const long at = to == -1 ? length : to;
+  // The child is inserted as a new one would be: its tab order index is its
+  // new place (the others keep theirs) and an open notebook lists it there.
+  initializeChildAttributes(ev, child);
   children_.insert(children_.begin() + at, child);
+  child->set_l_TabOrderIndex(ev, at);
+  refreshSettingsNotebook(ev, "children");
   children_.erase(children_.begin() + (at > from ? from : from + 1));
   child->set_pPWParent(ev, this);
   makeObjectDirty(ev);

@@ -83,6 +83,9 @@ void addLink(GUIDO* document, Environment* ev, PWindow* part, const char* event,
 void makeObjectDirty(GUIDO* document, Environment* ev) {
   callDocument<void*>(document, ev, "makeObjectDirty", nullptr);
 }
+void removeLinkedPWindow(GUIDO* document, Environment* ev, PWindow* part) {
+  callDocument<void*>(document, ev, "removeLinkedPWindow", nullptr, part);
+}
 bool isStandAlone(GUIDO* document, Environment* ev) {
   return callDocument<bool>(document, ev, "_get_b_IGUIDO", false);
 }

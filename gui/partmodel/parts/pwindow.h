@@ -500,6 +500,7 @@ PLAT_EXPORT void addName(GUIDO* document, Environment* ev, const char* name);
 PLAT_EXPORT void removeName(GUIDO* document, Environment* ev, const char* name);
 PLAT_EXPORT void addLink(GUIDO* document, Environment* ev, PWindow* part, const char* event, const char* subroutine);
 PLAT_EXPORT void makeObjectDirty(GUIDO* document, Environment* ev);
+PLAT_EXPORT void removeLinkedPWindow(GUIDO* document, Environment* ev, PWindow* part);
 // A stand-alone document (one no design file holds); false for none.
 PLAT_EXPORT bool isStandAlone(GUIDO* document, Environment* ev);
 PLAT_EXPORT long getActionSubroutineIndex(GUIDO* document, Environment* ev, const char* name);
