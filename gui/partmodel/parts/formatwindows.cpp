@@ -61,7 +61,17 @@ ormel::ClassInfo formatEntryInfo() {
            ORMEL_METHOD(PFormatEntryWindow, _set_us_ValidityCheck),
            ORMEL_METHOD(PFormatEntryWindow, _get_us_CompareOp), ORMEL_METHOD(PFormatEntryWindow, _set_us_CompareOp),
            ORMEL_METHOD(PFormatEntryWindow, _get_us_DBCompareOp),
-           ORMEL_METHOD(PFormatEntryWindow, _set_us_DBCompareOp)},
+           ORMEL_METHOD(PFormatEntryWindow, _set_us_DBCompareOp),
+           ORMEL_METHOD(PFormatEntryWindow, _get_s_CompareValue),
+           ORMEL_METHOD(PFormatEntryWindow, _set_s_CompareValue),
+           ORMEL_METHOD(PFormatEntryWindow, _get_s_DBCompareValue),
+           ORMEL_METHOD(PFormatEntryWindow, _set_s_DBCompareValue),
+           ORMEL_METHOD(PFormatEntryWindow, _get_s_RangeMin), ORMEL_METHOD(PFormatEntryWindow, _set_s_RangeMin),
+           ORMEL_METHOD(PFormatEntryWindow, _get_s_DBRangeMin), ORMEL_METHOD(PFormatEntryWindow, _set_s_DBRangeMin),
+           ORMEL_METHOD(PFormatEntryWindow, _get_s_RangeMax), ORMEL_METHOD(PFormatEntryWindow, _set_s_RangeMax),
+           ORMEL_METHOD(PFormatEntryWindow, _get_s_DBRangeMax), ORMEL_METHOD(PFormatEntryWindow, _set_s_DBRangeMax),
+           ORMEL_METHOD(PFormatEntryWindow, _get_s_ValidationMessage),
+           ORMEL_METHOD(PFormatEntryWindow, _set_s_ValidationMessage)},
           {},
           kFormatMinorVersion};
 }
@@ -93,10 +103,12 @@ ORMEL_DEFINE_CLASS(PFormatEntryWindow, PFormatEntryWindow, kPartModule, formatEn
 // --- PDBWindow
 
 const char* PDBWindow::_get_s_DBRefField(Environment*) const {
+  ormel::ormelTraceMethod("control\\common\\pdbwin", 1, "PDBWindow", "_get_s_DBRefField");
   return hasDBRefField_ ? dbRefField_.c_str() : nullptr;
 }
 
 void PDBWindow::_set_s_DBRefField(Environment*, const char* name) {
+  ormel::ormelTraceMethod("control\\common\\pdbwin", 1, "PDBWindow", "_set_s_DBRefField");
   setOwnedText(dbRefField_, hasDBRefField_, name, kDBWindowGroup, 1);
 }
 
@@ -152,15 +164,19 @@ void PDBWindow::describeAttributes(Environment* ev, std::vector<std::pair<std::s
 // --- PFormatTextWindow
 
 void PFormatTextWindow::_set_s_EditWord(Environment*, const char* text) {
+  traceFormatText("_set_s_EditWord");
   storeText(this, editWord_, text, kFormatTextGroup, 2);
 }
 void PFormatTextWindow::_set_s_DBEditWord(Environment*, const char* text) {
+  traceFormatText("_set_s_DBEditWord");
   storeText(this, dbEditWord_, text, kFormatTextGroup, 3);
 }
 void PFormatTextWindow::_set_s_CurrencySymbol(Environment*, const char* text) {
+  traceFormatText("_set_s_CurrencySymbol");
   storeText(this, currency_, text, kFormatTextGroup, 1);
 }
 void PFormatTextWindow::_set_s_OutputCurrencySym(Environment*, const char* text) {
+  traceFormatText("_set_s_OutputCurrencySym");
   storeText(this, outputCurrency_, text, kFormatTextGroup, 1);
 }
 

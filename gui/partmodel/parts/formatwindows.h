@@ -34,11 +34,26 @@ private:
   bool hasDBRefField_ = false;
 };
 
+// The trace lines of the format bases' accessors.
+inline void traceFormatText(const char* method) {
+  ormel::ormelTraceMethod("control\\common\\pftxtwin", 1, "PFormatTextWindow", method);
+}
+inline void traceFormatEntry(const char* method) {
+  ormel::ormelTraceMethod("control\\common\\pfentwin", 1, "PFormatEntryWindow", method);
+}
+
 class PLAT_EXPORT PFormatTextWindow : public PDBWindow {
 public:
-#define PARTMODEL_FORMAT_NUMBER(Name, field) \
-  unsigned short _get_us_##Name(Environment*) const { return field; } \
-  void _set_us_##Name(Environment*, unsigned short v) { field = v; }
+#define PARTMODEL_FORMAT_VALUE(Type, Name, field, trace) \
+  Type _get_##Name(Environment*) const {                  \
+    trace("_get_" #Name);                                 \
+    return field;                                         \
+  }                                                       \
+  void _set_##Name(Environment*, Type v) {                \
+    trace("_set_" #Name);                                 \
+    field = v;                                            \
+  }
+#define PARTMODEL_FORMAT_NUMBER(Name, field) PARTMODEL_FORMAT_VALUE(unsigned short, us_##Name, field, traceFormatText)
   PARTMODEL_FORMAT_NUMBER(DataType, dataType_)
   PARTMODEL_FORMAT_NUMBER(DataLength, dataLength_)
   PARTMODEL_FORMAT_NUMBER(DecimalPlaces, decimals_)
@@ -50,22 +65,24 @@ public:
   PARTMODEL_FORMAT_NUMBER(DBEdit, dbEdit_)
   PARTMODEL_FORMAT_NUMBER(DBEditCodeParm, dbEditCodeParm_)
 #undef PARTMODEL_FORMAT_NUMBER
-  char _get_c_EditCode(Environment*) const { return editCode_; }
-  void _set_c_EditCode(Environment*, char c) { editCode_ = c; }
-  char _get_c_DBEditCode(Environment*) const { return dbEditCode_; }
-  void _set_c_DBEditCode(Environment*, char c) { dbEditCode_ = c; }
-  char _get_c_DecimalSymbol(Environment*) const { return decimalSymbol_; }
-  void _set_c_DecimalSymbol(Environment*, char c) { decimalSymbol_ = c; }
-  char _get_c_ThousandSeparator(Environment*) const { return thousandSeparator_; }
-  void _set_c_ThousandSeparator(Environment*, char c) { thousandSeparator_ = c; }
-  const char* _get_s_EditWord(Environment*) const { return editWord_.c_str(); }
+  PARTMODEL_FORMAT_VALUE(char, c_EditCode, editCode_, traceFormatText)
+  PARTMODEL_FORMAT_VALUE(char, c_DBEditCode, dbEditCode_, traceFormatText)
+  PARTMODEL_FORMAT_VALUE(char, c_DecimalSymbol, decimalSymbol_, traceFormatText)
+  PARTMODEL_FORMAT_VALUE(char, c_ThousandSeparator, thousandSeparator_, traceFormatText)
+#define PARTMODEL_FORMAT_TEXT_GETTER(Name, field) \
+  const char* _get_s_##Name(Environment*) const { \
+    traceFormatText("_get_s_" #Name);             \
+    return field.c_str();                         \
+  }
+  PARTMODEL_FORMAT_TEXT_GETTER(EditWord, editWord_)
   void _set_s_EditWord(Environment* ev, const char* text);
-  const char* _get_s_DBEditWord(Environment*) const { return dbEditWord_.c_str(); }
+  PARTMODEL_FORMAT_TEXT_GETTER(DBEditWord, dbEditWord_)
   void _set_s_DBEditWord(Environment* ev, const char* text);
-  const char* _get_s_CurrencySymbol(Environment*) const { return currency_.c_str(); }
+  PARTMODEL_FORMAT_TEXT_GETTER(CurrencySymbol, currency_)
   void _set_s_CurrencySymbol(Environment* ev, const char* text);
-  const char* _get_s_OutputCurrencySym(Environment*) const { return outputCurrency_.c_str(); }
+  PARTMODEL_FORMAT_TEXT_GETTER(OutputCurrencySym, outputCurrency_)
   void _set_s_OutputCurrencySym(Environment* ev, const char* text);
+#undef PARTMODEL_FORMAT_TEXT_GETTER
 
   // "type length decimals symbol-code", and both set back (the builder's).
   std::string getValidationFlags(Environment* ev) override;
@@ -89,20 +106,34 @@ private:
 
 class PLAT_EXPORT PFormatEntryWindow : public PFormatTextWindow {
 public:
-  unsigned short _get_us_ValidityCheck(Environment*) const { return validityCheck_; }
-  void _set_us_ValidityCheck(Environment*, unsigned short v) { validityCheck_ = v; }
-  unsigned short _get_us_CompareOp(Environment*) const { return compareOp_; }
-  void _set_us_CompareOp(Environment*, unsigned short v) { compareOp_ = v; }
-  unsigned short _get_us_DBCompareOp(Environment*) const { return dbCompareOp_; }
-  void _set_us_DBCompareOp(Environment*, unsigned short v) { dbCompareOp_ = v; }
+  PARTMODEL_FORMAT_VALUE(unsigned short, us_ValidityCheck, validityCheck_, traceFormatEntry)
+  PARTMODEL_FORMAT_VALUE(unsigned short, us_CompareOp, compareOp_, traceFormatEntry)
+  PARTMODEL_FORMAT_VALUE(unsigned short, us_DBCompareOp, dbCompareOp_, traceFormatEntry)
+#undef PARTMODEL_FORMAT_VALUE
   // The texts of the check, in stream order: compare value, its database
   // value, range minimum, its database value, range maximum, its database
   // value, validation message.
   enum CheckText { kCompareValue, kDBCompareValue, kRangeMin, kDBRangeMin, kRangeMax, kDBRangeMax, kMessage };
   const char* checkText(CheckText which) const { return texts_[which].c_str(); }
   void setCheckText(Environment* ev, CheckText which, const char* text);
-  const char* _get_s_ValidationMessage(Environment*) const { return checkText(kMessage); }
-  void _set_s_ValidationMessage(Environment* ev, const char* text) { setCheckText(ev, kMessage, text); }
+  // The texts' accessors by name, as the class record lists them.
+#define PARTMODEL_CHECK_TEXT(Name, which)                    \
+  const char* _get_s_##Name(Environment*) const {            \
+    traceFormatEntry("_get_s_" #Name);                       \
+    return checkText(which);                                 \
+  }                                                          \
+  void _set_s_##Name(Environment* ev, const char* text) {    \
+    traceFormatEntry("_set_s_" #Name);                       \
+    setCheckText(ev, which, text);                           \
+  }
+  PARTMODEL_CHECK_TEXT(CompareValue, kCompareValue)
+  PARTMODEL_CHECK_TEXT(DBCompareValue, kDBCompareValue)
+  PARTMODEL_CHECK_TEXT(RangeMin, kRangeMin)
+  PARTMODEL_CHECK_TEXT(DBRangeMin, kDBRangeMin)
+  PARTMODEL_CHECK_TEXT(RangeMax, kRangeMax)
+  PARTMODEL_CHECK_TEXT(DBRangeMax, kDBRangeMax)
+  PARTMODEL_CHECK_TEXT(ValidationMessage, kMessage)
+#undef PARTMODEL_CHECK_TEXT
 
   void initDefaultAttributes(Environment* ev) override;
   void copyAttributes(Environment* ev, PWindow* target, bool flag) override;

@@ -368,6 +368,31 @@ TEST_F(Parts, FontRecordChangesAnswerChangedAndBecameDefault) {
   EXPECT_EQ(button->setFontInfoFromData(env(), "", kFontDefault, 0, 0), kFontChanged | kFontBecameDefault);
 }
 
+// The database and format bases' accessors write their trace lines, each
+// with its own binding module, and the entry check's texts are reached by
+// name through the class record.
+std::string tracedLines;
+TEST_F(Parts, FormatBaseAccessorsTraceWithTheirBindingModules) {
+  PartPtr<PFormatEntryWindow> field(newPart<PFormatEntryWindow>("KAPESEntryField", 9));
+  ormel::TraceSink old = ormel::ormelSetTraceSink([](const char* text) { tracedLines += text; });
+  tracedLines.clear();
+  ormel::Ormel_TraceLevel = 1;
+  field->_get_s_DBRefField(env());
+  field->_set_us_DataLength(env(), 12);
+  field->_get_c_EditCode(env());
+  field->_set_s_RangeMin(env(), "5");
+  ormel::Ormel_TraceLevel = 0;
+  ormel::ormelSetTraceSink(old);
+  EXPECT_EQ(tracedLines,
+            "\"control\\common\\pdbwin\": 1:\tIn PDBWindow:_get_s_DBRefField \n"
+            "\"control\\common\\pftxtwin\": 1:\tIn PFormatTextWindow:_set_us_DataLength \n"
+            "\"control\\common\\pftxtwin\": 1:\tIn PFormatTextWindow:_get_c_EditCode \n"
+            "\"control\\common\\pfentwin\": 1:\tIn PFormatEntryWindow:_set_s_RangeMin \n");
+  ormel::Method get = ormel::ormelResolveByName(field.get(), "_get_s_RangeMin");
+  ASSERT_NE(get, nullptr);
+  EXPECT_STREQ(ormel::ormelCall<const char*>(get, field.get(), env()), "5");
+}
+
 TEST_F(Parts, AudioPartKeepsItsFileName) {
   PartPtr<KAPESAudio> audio(newPart<KAPESAudio>("KAPESAudio", 0x10));
   audio->_set_s_Name(env(), "Audio1");
