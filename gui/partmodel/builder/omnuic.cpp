@@ -146,6 +146,14 @@ std::string notImplementedText(ClassEnum type) {
   return std::string(kNotImplemented) + std::to_string(static_cast<unsigned>(type));
 }
 
+// The class library's failed check, at the place the builder's callers
+// know it by.
+void OmnuiControls::errorNotImplemented(ClassEnum type) {
+  constexpr unsigned long kReportedLine = 542;
+  IExceptionThrow(IAssertionFailure(notImplementedText(type).c_str()),
+                  IExceptionLocation("omnuic", "OmnuiControls::errorNotImplemented(ClassEnum)", kReportedLine));
+}
+
 OmnuiControls::OmnuiControls() {
   // Half the scroll thumb less its edges: the strip of a check box's box.
   if (QApplication::instance()) thumbHalf_ = (QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 4) / 2;
@@ -259,13 +267,14 @@ unsigned long OmnuiControls::loadStringResource(IString& out, unsigned long numb
   // The part model's texts: the name of each part type is the text of its
   // default names (2000 + type) and of its control name (5000 + type).
   if (!module || !*module) return 2;
-  // The currency symbol, decimal symbol and thousands separator of new
-  // parts, and the axis titles of a new graph.
+  // The text of a new notebook page, the currency symbol, decimal symbol
+  // and thousands separator of new parts, and the axis titles of a new graph.
   // The names of the parts catalog's pages follow (4000 to 4007), each
   // naming the part types whose classes answer its number (buttons and
   // value setters, captions and entry fields, subfiles and lists); the
   // default palette holds the parts in the order of these names.
   constexpr std::pair<unsigned long, const char*> kSymbols[] = {
+      {3000, "Page"},
       {3001, "$"},
       {3002, "."},
       {3003, ","},
@@ -678,7 +687,7 @@ void requireDesignForm(ClassEnum type) {
   const auto n = static_cast<unsigned>(type);
   const bool none = n == 11 || n == 19 || n == 24 || n == 26 || n == 27 || n == 33 ||
                     (n > 47 && !isControlTypeOnly(type));
-  if (none) throw std::logic_error(notImplementedText(type));
+  if (none) OmnuiControls::errorNotImplemented(type);
 }
 
 // A rectangle of a widget's own coordinates (y down) as x, y up from its
@@ -901,7 +910,7 @@ void OmnuiControls::queryTextRectangle(Environment* ev, PWindow* part, long& x1,
       return put(0, 0, notebookWidth, band);
     }
     default:
-      throw std::logic_error(notImplementedText(type));
+      OmnuiControls::errorNotImplemented(type);
   }
 }
 

@@ -372,6 +372,9 @@ public:
   // waits until the notebook part's pages are added.
   void clearNotebookPageSelect(QWidget* notebook);
   void enableNotebookPageSelect(QWidget* notebook);
+  // A control type the operation does not serve: the class library's
+  // failed check with the not-implemented text and the type's number.
+  [[noreturn]] static void errorNotImplemented(controlkit::ClassEnum type);
   // The page part's page becomes the live notebook's current page.
   void turnToNotebookPage(ormel::Environment* ev, PWindow* page);
 

@@ -15,6 +15,7 @@ ormel::ClassInfo multTextInfo() {
           {ORMEL_METHOD(PMultTextWindow, replaceMultTextEntry), ORMEL_METHOD(PMultTextWindow, getMultTextEntry),
            ORMEL_METHOD(PMultTextWindow, addMultTextEntry), ORMEL_METHOD(PMultTextWindow, deleteMultTextEntry),
            ORMEL_METHOD(PMultTextWindow, getMultTextEntryCount),
+           {"_get_values", nullptr}, {"_set_values", nullptr}, {"_get_dbvalues", nullptr}, {"_set_dbvalues", nullptr},
            ORMEL_METHOD(PMultTextWindow, _get_c_KeySeparator), ORMEL_METHOD(PMultTextWindow, _set_c_KeySeparator),
            ORMEL_METHOD(PMultTextWindow, _get_us_FieldLength), ORMEL_METHOD(PMultTextWindow, _set_us_FieldLength),
            ORMEL_METHOD(PMultTextWindow, _get_us_DBFieldLength),
@@ -422,12 +423,13 @@ void PMultTextWindow::addMultTextEntry(Environment*, const char* text, long inde
     setNylException(this, kMultTextGroup, reason);
 }
 
-void PMultTextWindow::replaceMultTextEntry(Environment*, const char* text, long index, unsigned char which) {
+void PMultTextWindow::replaceMultTextEntry(Environment* ev, const char* text, long index, unsigned char which) {
   std::vector<std::string>& values = list(which);
   // An index is compared as an unsigned number: a negative one is beyond.
   if (static_cast<unsigned long>(index) >= values.size() || text == nullptr)
     return setNylException(this, kMultTextGroup, kReplaceBeyond);
   values[static_cast<std::size_t>(index)] = text;
+  markTreeChanged(ev);
 }
 
 void PMultTextWindow::deleteMultTextEntry(Environment* ev, long index, unsigned char which) {

@@ -38,6 +38,9 @@ private:
 inline void traceFormatText(const char* method) {
   ormel::ormelTraceMethod("control\\common\\pftxtwin", 1, "PFormatTextWindow", method);
 }
+inline void traceMultText(const char* method) {
+  ormel::ormelTraceMethod("control\\common\\pmtxtwin", 1, "PMultTextWindow", method);
+}
 inline void traceFormatEntry(const char* method) {
   ormel::ormelTraceMethod("control\\common\\pfentwin", 1, "PFormatEntryWindow", method);
 }
@@ -109,7 +112,6 @@ public:
   PARTMODEL_FORMAT_VALUE(unsigned short, us_ValidityCheck, validityCheck_, traceFormatEntry)
   PARTMODEL_FORMAT_VALUE(unsigned short, us_CompareOp, compareOp_, traceFormatEntry)
   PARTMODEL_FORMAT_VALUE(unsigned short, us_DBCompareOp, dbCompareOp_, traceFormatEntry)
-#undef PARTMODEL_FORMAT_VALUE
   // The texts of the check, in stream order: compare value, its database
   // value, range minimum, its database value, range maximum, its database
   // value, validation message.
@@ -181,14 +183,11 @@ public:
   // Null with reason 8 when there is no such value.
   const char* getMultTextEntry(Environment* ev, long index, unsigned char which);
   long getMultTextEntryCount(Environment*, unsigned char which) const;
-  char _get_c_KeySeparator(Environment*) const { return keySeparator_; }
-  void _set_c_KeySeparator(Environment*, char c) { keySeparator_ = c; }
-  unsigned short _get_us_FieldLength(Environment*) const { return fieldLength_; }
-  void _set_us_FieldLength(Environment*, unsigned short n) { fieldLength_ = n; }
-  unsigned short _get_us_DBFieldLength(Environment*) const { return dbFieldLength_; }
-  void _set_us_DBFieldLength(Environment*, unsigned short n) { dbFieldLength_ = n; }
-  char _get_c_Delimiter(Environment*) const { return delimiter_; }
-  void _set_c_Delimiter(Environment*, char c) { delimiter_ = c; }
+  PARTMODEL_FORMAT_VALUE(char, c_KeySeparator, keySeparator_, traceMultText)
+  PARTMODEL_FORMAT_VALUE(unsigned short, us_FieldLength, fieldLength_, traceMultText)
+  PARTMODEL_FORMAT_VALUE(unsigned short, us_DBFieldLength, dbFieldLength_, traceMultText)
+  PARTMODEL_FORMAT_VALUE(char, c_Delimiter, delimiter_, traceMultText)
+#undef PARTMODEL_FORMAT_VALUE
 
   unsigned long getMinorVersion(Environment*) override { return kMultTextMinorVersion; }
   void initDefaultAttributes(Environment* ev) override;

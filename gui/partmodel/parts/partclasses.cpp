@@ -1,5 +1,7 @@
 #include "gui/partmodel/parts/partclasses.h"
 
+#include "gui/partmodel/partsequence.h"
+
 #include "gui/partmodel/builder/room.h"
 #include "gui/partmodel/ormelmanager.h"
 #include "gui/partmodel/parts/attrtext.h"
@@ -347,9 +349,8 @@ bool KAPESNotebookPart::checkMakeIWindowPreconditions(Environment* ev, PWindow* 
 
 bool KAPESNotebookPart::mayPWindowBeAdded(Environment* ev, PWindow* child, const char* className, bool check,
                                           bool quiet) {
-  if (!KAPESContainerPart::mayPWindowBeAdded(ev, child, className, check, quiet)) return false;
-  auto* meta = dynamic_cast<M_PWindow*>(findPartClass(ev, child, className, kNotebookGroup));
-  if (meta == nullptr || checkException(ev)) return false;
+  M_PWindow* meta = admittedClass(ev, child, className, check, quiet, kNotebookGroup);
+  if (meta == nullptr) return false;
   if (meta->isNotebookPageType(ev)) return true;
   if (!quiet) setNylException(this, kNotebookGroup, kNotebookChildNoPage);
   return false;
@@ -403,6 +404,52 @@ IString KAPESNotebookPagePart::getAttributesAsString(Environment* ev) {
   appendNumber(text, static_cast<long long>(_get_ul_Styles(ev)));
   getActionSubroutine(this, text, ev);
   return text;
+}
+
+namespace {
+constexpr unsigned long kPageGroup = 37000;
+constexpr unsigned long kPageNotInNotebook = 1;
+constexpr unsigned long kPageChildMayStandOnCanvas = 2;
+constexpr unsigned long kPageChildRefused = 3;
+constexpr unsigned long kPageTextNumber = 3000;
+}  // namespace
+
+bool KAPESNotebookPagePart::checkMakeIWindowPreconditions(Environment* ev, PWindow* parentPart) {
+  if (!KAPESContainerPart::checkMakeIWindowPreconditions(ev, parentPart)) return false;
+  const M_PWindow* meta = parentPart ? parentPart->metaclassObject() : nullptr;
+  if (meta && meta->isNotebookType(ev)) return true;
+  setNylException(this, kPageGroup, kPageNotInNotebook);
+  return false;
+}
+
+bool KAPESNotebookPagePart::mayPWindowBeAdded(Environment* ev, PWindow* child, const char* className, bool check,
+                                              bool quiet) {
+  M_PWindow* meta = admittedClass(ev, child, className, check, quiet, kPageGroup);
+  if (meta == nullptr) return false;
+  const unsigned long value = className ? vpOfClassName(className) : child->get_ulVP(ev);
+  const bool onCanvas = meta->mayBecomeAChildOfCanvas(ev, value);
+  if ((onCanvas || meta->isCanvasType(ev)) && getPWindowCount(ev, 1) == 0 && meta->mayBecomeClientArea(ev, value) &&
+      !meta->isNotebookType(ev))
+    return true;
+  if (!quiet) setNylException(this, kPageGroup, onCanvas ? kPageChildMayStandOnCanvas : kPageChildRefused);
+  return false;
+}
+
+void KAPESNotebookPagePart::initDefaultText(Environment* ev) {
+  IString text;
+  if (const M_PWindow* meta = metaclassObject()) meta->getStringResource(ev, text, kPageTextNumber, true, 0);
+  _set_s_Text(ev, text);
+}
+
+void KAPESNotebookPagePart::afterSettingText(Environment* ev) {
+  KAPESContainerPart::afterSettingText(ev);
+  PWindow* notebook = get_pPWParentNoExceptions(ev);
+  if (!notebook || notebook == unattached<PWindow>()) return;
+  IWindowMonitor* monitor = notebook->get_pIWindowMonitor(ev);
+  QWidget* live = notebook->get_pIWindow(ev);
+  if (!monitor || !live) return;
+  OmnuiControls::shakeIWindow(live);
+  monitor->refresh();
 }
 
 void KAPESNotebookPagePart::surfaceNotebookPage(Environment* ev) {
@@ -537,6 +584,16 @@ std::vector<ormel::MethodSpec> introducedOf<KAPESNotebookPart>() {
   methods.push_back(ORMEL_METHOD(KAPESNotebookPart, getNotebookPagePWindowWithPageHandle));
   methods.push_back(ORMEL_METHOD(KAPESNotebookPart, areNBPsBeingAdded));
   methods.insert(methods.end(), {CONTROLKIT_NOTEBOOK_ATTRIBUTES(PARTMODEL_SCHEMA_METHOD, KAPESNotebookPart)});
+  return methods;
+}
+template <>
+std::vector<ormel::MethodSpec> introducedOf<KAPESNotebookPagePart>() {
+  using K = KAPESNotebookPagePart;
+  std::vector<ormel::MethodSpec> methods(9, ormel::MethodSpec{"", nullptr});
+  methods.insert(methods.end(), {ORMEL_METHOD(K, set_ulPageId), ORMEL_METHOD(K, get_ulPageId),
+                                 ORMEL_METHOD(K, surfaceNotebookPage), {"deleteMonitor", nullptr},
+                                 {"getGlassMaker", nullptr}, {"", nullptr}, {"", nullptr}, {"", nullptr},
+                                 ORMEL_METHOD(K, set_bUpdateNBAfterNewNBPAdded)});
   return methods;
 }
 template <>

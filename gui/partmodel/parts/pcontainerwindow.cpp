@@ -156,6 +156,13 @@ bool PContainerWindow::mayPWindowBeAdded(Environment*, PWindow* child, const cha
   return false;
 }
 
+M_PWindow* PContainerWindow::admittedClass(Environment* ev, PWindow* child, const char* className, bool check,
+                                           bool quiet, unsigned long group) {
+  if (!PContainerWindow::mayPWindowBeAdded(ev, child, className, check, quiet)) return nullptr;
+  auto* meta = dynamic_cast<M_PWindow*>(findPartClass(ev, child, className, group));
+  return meta == nullptr || checkException(ev) ? nullptr : meta;
+}
+
 bool PContainerWindow::locateName(Environment*, const char* name) const {
   return name && std::find(names_.begin(), names_.end(), name) != names_.end();
 }

@@ -4,7 +4,6 @@
 #include <sstream>
 
 #include "gui/partmodel/builder/room.h"
-#include "gui/partmodel/designglobals.h"
 #include "gui/partmodel/ormelmanager.h"
 
 using ormel::OrmelObject;
@@ -916,7 +915,7 @@ void PWindow::showSettingsNotebook(Environment* ev, QWidget*) {
 
 void PWindow::notifyCloseSettingsNotebook(Environment* ev, bool keep) {
   // While the designer closes, its editors and their monitors are going too.
-  if (monitor_ && !NylGlobal::b_IsBuilderClosing) monitor_->settingsNotebookClosed();
+  if (monitor_ && !OmnuiControls::instance()->closing) monitor_->settingsNotebookClosed();
   if (!keep) OmnuiControls::instance()->closeSettingsNotebook(ev, this);
   settings_ = nullptr;
 }

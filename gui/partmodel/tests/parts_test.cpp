@@ -393,6 +393,44 @@ TEST_F(Parts, FormatBaseAccessorsTraceWithTheirBindingModules) {
   EXPECT_STREQ(ormel::ormelCall<const char*>(get, field.get(), env()), "5");
 }
 
+// A notebook page stands in a notebook only and holds one part at most,
+// which may stand on a canvas (or is one), may be a client area and is no
+// notebook; a new page's text is the resource module's page text.
+TEST_F(Parts, ANotebookPageStandsInANotebookAndHoldsOnePart) {
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  auto* notebook = newPart<PContainerWindow>("KAPESNotebook", 2, frame.get());
+  auto* page = newPart<PContainerWindow>("KAPESNotebookPage", 3, notebook);
+  ASSERT_EQ(pendingNylException(env()), nullptr);
+  EXPECT_STREQ(dynamic_cast<PTextWindow*>(page)->_get_s_Text(env()), "Page");
+  PartPtr<> stray(makePart("KAPESNotebookPage"));
+  EXPECT_FALSE(stray->checkMakeIWindowPreconditions(env(), frame.get()));
+  ASSERT_NE(pendingNylException(env()), nullptr);
+  EXPECT_EQ(pendingNylException(env())->classCode, 37000u);
+  EXPECT_EQ(pendingNylException(env())->reason, 1u);
+  ormel::ormelExceptionFree(env());
+
+  struct Case {
+    const char* className;
+    bool pageHasChild;
+    unsigned long reason;  // 0: accepted
+  };
+  const Case cases[] = {
+      {"KAPESCanvas", false, 0},         {"KAPESPushButton", false, 0},   {"KAPESPushButton", true, 2},
+      {"KAPESNotebook", false, 2},       {"KAPESMenuBar", false, 3},      {"KAPESFrameWindow", false, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.className);
+    PartPtr<PContainerWindow> other(newPart<PContainerWindow>("KAPESNotebookPage", 9, nullptr));
+    if (c.pageHasChild) newPart("KAPESEntryField", 10, other.get());
+    EXPECT_EQ(other->mayPWindowBeAdded(env(), nullptr, c.className, false, true), c.reason == 0);
+    EXPECT_EQ(pendingNylException(env()), nullptr) << "quiet";
+    other->mayPWindowBeAdded(env(), nullptr, c.className, false, false);
+    const NylExceptionRecord* raised = pendingNylException(env());
+    EXPECT_EQ(raised ? raised->reason : 0u, c.reason);
+    ormel::ormelExceptionFree(env());
+  }
+}
+
 TEST_F(Parts, AudioPartKeepsItsFileName) {
   PartPtr<KAPESAudio> audio(newPart<KAPESAudio>("KAPESAudio", 0x10));
   audio->_set_s_Name(env(), "Audio1");
@@ -608,7 +646,7 @@ TEST_F(Parts, LiveGeometryCountsUpFromTheParentsBottom) {
   frame->restorePWindow(env(), nullptr, -1);
   QWidget* live = button->get_pIWindow(env());
   ASSERT_NE(live, nullptr);
-  EXPECT_EQ(live->y(), 400 - 20 - button->_get_l_Height(env())) << "y down from the frame's top";
+  EXPECT_EQ(live->y(), frame->_get_l_Height(env()) - 20 - button->_get_l_Height(env())) << "y down from the frame's top";
   long x = 0, y = 0;
   button->getPosition(env(), x, y);
   EXPECT_EQ(x, 10);
@@ -679,7 +717,9 @@ TEST_F(Parts, APartOfEveryClassReadsBackAsWrittenInBothForms) {
   std::map<std::string, PWindow*> made;
   const std::map<std::string, std::string> placedBelow = {{"KAPESMenuItem", "KAPESMenuBar"},
                                                           {"KAPESSubmenu", "KAPESMenuItem"},
-                                                          {"KAPESSubfileEntryField", "KAPESSubfile"}};
+                                                          {"KAPESSubfileEntryField", "KAPESSubfile"},
+                                                          {"KAPESNotebookPage", "KAPESNotebook"},
+                                                          {"KAPESNotebookPageCanvas", "KAPESNotebook"}};
   for (const controlkit::PartType& row : controlkit::kPartTypes) {
     const std::string className(row.className);
     const auto below = placedBelow.find(className);
@@ -724,7 +764,9 @@ TEST_F(Parts, APartAttachedWithoutItsDefaultsReadsBackInBothForms) {
   std::map<std::string, PWindow*> made;
   const std::map<std::string, std::string> placedBelow = {{"KAPESMenuItem", "KAPESMenuBar"},
                                                           {"KAPESSubmenu", "KAPESMenuItem"},
-                                                          {"KAPESSubfileEntryField", "KAPESSubfile"}};
+                                                          {"KAPESSubfileEntryField", "KAPESSubfile"},
+                                                          {"KAPESNotebookPage", "KAPESNotebook"},
+                                                          {"KAPESNotebookPageCanvas", "KAPESNotebook"}};
   unsigned long id = 2;
   for (const controlkit::PartType& row : controlkit::kPartTypes) {
     const std::string className(row.className);
