@@ -188,7 +188,6 @@ MainWindow::MainWindow(int& ok)
 
 MainWindow::~MainWindow() {
   NylGlobal::b_IsBuilderClosing = 1;
-  OmnuiControls::instance()->closing = true;
   if (NylGlobal::p_MainWin == ownWidget()) {
     NylGlobal::setInfoTextReceiver({});
     NylGlobal::setPartRenameReceiver({});

@@ -148,8 +148,7 @@ TEST(KapedesignFirstApplicationRoad, TheGuideIsWalkedFromNothingToARunningApplic
           // 4. Set them in their notebooks.
           settings("WIN000000B FrameWindowCanvas", "Frame Window Settings", "WIN000000B", "GREETWIN",
                    "FrameWindowCanvas", "Greetings") +
-          settings("ENTRYFIELD000000D EntryField", "Entry Field Settings", "ENTRYFIELD000000D", "NAMEFIELD",
-                   "EntryField") +
+          settings("ENTRYFIELD000000D", "Entry Field Settings", "ENTRYFIELD000000D", "NAMEFIELD") +
           settings("PUSHBUTTON000000E PushButton", "Push Button Settings", "PUSHBUTTON000000E", "ADDBUTTON",
                    "PushButton", "Add", "shot " + picture("03-notebook.png") + "\n") +
           settings("STATICTEXT000000F StaticText", "Static Text Settings", "STATICTEXT000000F", "STATUS",

@@ -51,6 +51,7 @@
 #include "gui/controlkit/chart/graph.h"
 #include "gui/controlkit/calendar/datecanvas.h"
 #include "platform/classlib/iexception.h"
+#include "gui/partmodel/designglobals.h"
 #include "platform/classlib/gui/igraphics.h"
 #include "gui/controlkit/chart/room.h"
 #include "gui/partmodel/builder/designlistbox.h"
@@ -71,7 +72,6 @@ const char* kNotImplemented = "*** THIS FUNCTION HAS NOT YET BEEN IMPLEMENTED **
 
 // The builder's failure group and its reasons.
 constexpr unsigned long kBuilderGroup = 7000;
-constexpr unsigned long kBuildFailed = 50;
 
 bool isControlTypeOnly(ClassEnum type) {
   return type == ClassEnum::TextSpinButton || type == ClassEnum::NumericSpinButton ||
@@ -163,6 +163,8 @@ OmnuiControls::OmnuiControls() {
       screenHeight_ = screen->size().height();
     }
 }
+
+bool OmnuiControls::isBuilderClosing() const { return closing || NylGlobal::b_IsBuilderClosing != 0; }
 
 OmnuiControls* OmnuiControls::instance() {
   static OmnuiControls* builder = new OmnuiControls;  // kept to the end of the process
@@ -345,6 +347,16 @@ void OmnuiControls::initializeCanvas(Environment* ev, PWindow* part, QWidget* wi
 }
 
 QWidget* OmnuiControls::buildIWindow(Environment* ev, PWindow* part, QWidget* parent) {
+  constexpr unsigned long kBuildFailed = 18;
+  try {
+    return buildTypedIWindow(ev, part, parent);
+  } catch (const IException&) {
+    setNylException(part, kBuilderGroup, kBuildFailed);
+    return nullptr;
+  }
+}
+
+QWidget* OmnuiControls::buildTypedIWindow(Environment* ev, PWindow* part, QWidget* parent) {
   const ClassEnum type = part->queryControlType(ev);
   const char* text = part->queryWindowText(ev);
   const QString label = QString::fromLocal8Bit(text ? text : "");
@@ -456,12 +468,26 @@ QWidget* OmnuiControls::buildIWindow(Environment* ev, PWindow* part, QWidget* pa
     }
     case ClassEnum::SpinButton:
     case ClassEnum::TextSpinButton:
-    case ClassEnum::NumericSpinButton:
-      w = new QSpinBox(parent);
+    case ClassEnum::NumericSpinButton: {
+      // A numeric spin button shows a sample number, a text one its class's
+      // name.
+      auto* spin = new QSpinBox(parent);
+      if (type == ClassEnum::NumericSpinButton) {
+        constexpr int kSampleNumber = 123456789;
+        spin->setRange(0, kSampleNumber);
+        spin->setValue(kSampleNumber);
+      } else if (const M_PWindow* meta = part->metaclassObject()) {
+        IString name;
+        meta->getControlRealName(ev, name, 0);
+        spin->setSpecialValueText(QString::fromLocal8Bit(std::string(name).c_str()));
+      }
+      w = spin;
       break;
+    }
     case ClassEnum::ProgressBar: {
+      // The bar is shown full.
       auto* bar = new QProgressBar(parent);
-      bar->setValue(40);
+      bar->setValue(100);
       w = bar;
       break;
     }
@@ -518,8 +544,7 @@ QWidget* OmnuiControls::buildIWindow(Environment* ev, PWindow* part, QWidget* pa
     case ClassEnum::PopUpMenu:
       return buildMenuWindow(ev, part, parent, label);
     default:
-      setNylException(part, kBuilderGroup, kBuildFailed);
-      return nullptr;
+      errorNotImplemented(type);
   }
   // Part rectangles count y up from the parent's bottom; windows count y down.
   const int width = static_cast<int>(part->_get_l_Width(ev));
@@ -577,7 +602,7 @@ void OmnuiControls::deleteIWindow_I(Environment* ev, PWindow* part) {
   const ClassEnum type = part->queryControlType(ev);
   if (type == ClassEnum::MenuItem) {
     // The live item is the menu's; while the designer closes the menu goes too.
-    if (QAction* item = liveMenuItem(ev, part); item && !closing) delete item;
+    if (QAction* item = liveMenuItem(ev, part); item && !isBuilderClosing()) delete item;
     return;
   }
   if (auto* popup = dynamic_cast<KAPESPopUpMenu*>(part)) {
@@ -587,9 +612,9 @@ void OmnuiControls::deleteIWindow_I(Environment* ev, PWindow* part) {
     return;
   }
   if (!window) return;
-  if (type == ClassEnum::Submenu && !closing)
+  if (type == ClassEnum::Submenu && !isBuilderClosing())
     if (QAction* item = liveMenuItem(ev, part->get_pPWParentNoExceptions(ev))) item->setMenu(nullptr);
-  if (type == ClassEnum::SubfileEntryField && !closing) {
+  if (type == ClassEnum::SubfileEntryField && !isBuilderClosing()) {
     // A column leaves its subfile's grid at its place among the columns.
     const SubfileColumnPlace place = subfileColumnPlace(ev, part);
     if (part->checkException(ev)) return;
@@ -606,7 +631,7 @@ void OmnuiControls::deleteIWindow_I(Environment* ev, PWindow* part) {
   if (auto* page = dynamic_cast<KAPESNotebookPagePart*>(part)) {
     // The live window is the notebook's: only the page goes, without its
     // removal reaching the part model as a page selection.
-    if (closing) return;
+    if (isBuilderClosing()) return;
     const auto found = pages_.find(page->get_ulPageId(ev));
     if (found != pages_.end()) {
       forgetLiveWindowsBelow(ev, part);
@@ -621,11 +646,11 @@ void OmnuiControls::deleteIWindow_I(Environment* ev, PWindow* part) {
   if (type == ClassEnum::Notebook) clearNotebookPageSelect(window);
   if (auto* frame = dynamic_cast<KAPESFramePart*>(part)) {
     delete frame->getITitle(ev);
-    if (!closing) frame->setITitle(ev, nullptr);
+    if (!isBuilderClosing()) frame->setITitle(ev, nullptr);
   }
   // A frame extension leaves its frame's layout, which gives the room to
   // the client.
-  if ((type == ClassEnum::MessageSubfile || type == ClassEnum::StatusBar) && !closing)
+  if ((type == ClassEnum::MessageSubfile || type == ClassEnum::StatusBar) && !isBuilderClosing())
     removeFrameExtension(part->get_pIWParent(ev), window);
   forgetLiveWindowsBelow(ev, part);
   delete window;
@@ -1178,6 +1203,8 @@ bool OmnuiControls::getSetTabGroup(Environment* ev, PWindow* part, bool set, boo
   styles = on ? styles | style : styles & ~style;
   part->_set_ul_Styles(ev, styles);
   part->_set_ul_ExtStyles(ev, part->_get_ul_ExtStyles(ev));
+  // An open styles page shows the new words.
+  part->refreshSettingsNotebook(ev, "styles");
   return true;
 }
 

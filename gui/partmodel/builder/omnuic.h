@@ -132,11 +132,14 @@ public:
   // The design-time control factory: the live control of the part's type in
   // `parent` (null: a top-level window), placed from the part's rectangle
   // (y up from the parent's bottom) in the parent's coordinates (y down).
+  // A class-library failure while it is built, or a type it does not
+  // serve, is reason 18 of group 7000 and answers null.
   QWidget* buildIWindow(ormel::Environment* ev, PWindow* part, QWidget* parent);
   // A canvas not yet initialised takes the profile's default part font, if
   // there is one, and is initialised; its new live window is stored in it at
   // once, so that the font reaches it.
   void initializeCanvas(ormel::Environment* ev, PWindow* canvas, QWidget* window);
+  QWidget* buildTypedIWindow(ormel::Environment* ev, PWindow* part, QWidget* parent);
   // Deletes the part's live window with the windows of its subtree; a
   // notebook page takes its page out of the live notebook. A live window
   // of a type the builder makes none for (a class that is not non-visual)
@@ -423,6 +426,8 @@ public:
   // True while the designer closes: deletions leave the owners of live
   // windows (menus, notebooks) alone, as they go too.
   bool closing = false;
+  // While the designer closes: the flag above or the designer's own.
+  bool isBuilderClosing() const;
   long (*mainWindowEvent)(unsigned long event, void* parameter) = nullptr;
   // "addCodeFromPWindow" / "endCodeFromPWindow" of the module code + "CG".
   long generateRC(controlkit::ClassEnum type, unsigned long id, const char* iconFile, const char* name,

@@ -585,10 +585,21 @@ QWidget* PWindow::get_pIWParent(Environment*) {
 }
 
 unsigned long PWindow::getHWND(Environment* ev) {
-  // The live window's address stands for its handle; menu items and
-  // subfile columns have no window of their own.
-  const ClassEnum type = queryControlType(ev);
-  if (!iWindow_ || type == ClassEnum::MenuItem || type == ClassEnum::SubfileEntryField) return 0;
+  // The live window's address stands for its handle; menus, their items,
+  // notebook pages and subfile columns have no window of their own.
+  switch (queryControlType(ev)) {
+    case ClassEnum::MenuBar:
+    case ClassEnum::MenuItem:
+    case ClassEnum::Submenu:
+    case ClassEnum::NotebookPage:
+    case ClassEnum::PopUpMenu:
+    case ClassEnum::NotebookPageCanvas:
+    case ClassEnum::SubfileEntryField:
+      return 0;
+    default:
+      break;
+  }
+  if (!iWindow_) return 0;
   return static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(iWindow_));
 }
 
@@ -915,7 +926,7 @@ void PWindow::showSettingsNotebook(Environment* ev, QWidget*) {
 
 void PWindow::notifyCloseSettingsNotebook(Environment* ev, bool keep) {
   // While the designer closes, its editors and their monitors are going too.
-  if (monitor_ && !OmnuiControls::instance()->closing) monitor_->settingsNotebookClosed();
+  if (monitor_ && !OmnuiControls::instance()->isBuilderClosing()) monitor_->settingsNotebookClosed();
   if (!keep) OmnuiControls::instance()->closeSettingsNotebook(ev, this);
   settings_ = nullptr;
 }
