@@ -1795,14 +1795,30 @@ void OmnuiControls::enableNotebookPageSelect(QWidget* notebook) {
 
 void OmnuiControls::turnToNotebookPage(Environment* ev, PWindow* page) {
   auto* pagePart = dynamic_cast<KAPESNotebookPagePart*>(page);
+  if (pagePart) restoreTopPage(ev, page, pagePart->get_ulPageId(ev));
+}
+
+unsigned long OmnuiControls::queryTopPage(Environment* ev, PWindow* page) const {
   auto* tabs = qobject_cast<QTabWidget*>(page->get_pIWindow(ev));
-  QWidget* sheet = pagePart ? notebookPage(pagePart->get_ulPageId(ev)) : nullptr;
-  if (!tabs || !sheet) return;
+  return tabs ? pageHandleOf(tabs->currentWidget()) : 0;
+}
+
+void OmnuiControls::restoreTopPage(Environment* ev, PWindow* page, unsigned long kept) {
+  auto* tabs = qobject_cast<QTabWidget*>(page->get_pIWindow(ev));
+  QWidget* sheet = notebookPage(kept);
+  if (!tabs || !sheet || tabs->currentWidget() == sheet) return;
   auto* n = dynamic_cast<DesignNotebook*>(tabs);
   const bool acting = n && n->actsOnSelect();
   clearNotebookPageSelect(tabs);
   tabs->setCurrentWidget(sheet);
   if (n) n->setActOnSelect(acting);
+  tabs->update();
+}
+
+void OmnuiControls::refreshPageMonitors(Environment* ev, PWindow* page) {
+  for (PWindow* p = page; p; p = p == page ? page->getNextDeepPWindow(ev, false, 1) : page->getNextDeepPWindow(ev, true, 1))
+    if (IWindowMonitor* monitor = p->get_pIWindowMonitor(ev)) monitor->refresh();
+  if (QWidget* notebook = page->get_pIWindow(ev)) notebook->update();
 }
 
 QWidget* OmnuiControls::notebookPage(unsigned long pageId) const {
@@ -1833,7 +1849,9 @@ long OmnuiControls::setSliderTickText(Environment* ev, PWindow* part) {
     std::string text = work.substr(blank + 1, end - blank - 1);
     for (char& c : text)
       if (c == '\x1F') c = ' ';
-    if (!slider->setTickText(std::stoul(index), QString::fromLocal8Bit(text.c_str()))) return kRefused;
+    // An index too long for a number is no tick of the slider either.
+    if (index.size() > 9 || !slider->setTickText(std::stoul(index), QString::fromLocal8Bit(text.c_str())))
+      return kRefused;
     at = end + 1;
   }
   return 0;
@@ -1892,7 +1910,8 @@ bool OmnuiControls::openSettingsNotebook(Environment* ev, PWindow* part) {
     part->set_pSettings(ev, notebook);
     if (singleNotebook && mainWindowEvent) mainWindowEvent(kNotebookOpenedOrClosed, notebook);
     return true;
-  } catch (const std::exception&) {
+  } catch (...) {
+    // Whatever failed, the library, its entry or the notebook itself.
     setNylException(part, kBuilderGroup, kNotebookLibraryFailed);
     return false;
   }

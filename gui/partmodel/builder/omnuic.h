@@ -368,6 +368,13 @@ public:
   void setNotebookPageControl(ormel::Environment* ev, PWindow* page, QWidget* window);
   // The page of a page part; null when it has none.
   QWidget* notebookPage(unsigned long pageId) const;
+  // The handle of the top page of the notebook the page part stands in (0:
+  // none), and that page brought back to the top when another one came up
+  // meanwhile; the glasses of the page part and of the parts on it then
+  // refresh, and the notebook is drawn anew.
+  unsigned long queryTopPage(ormel::Environment* ev, PWindow* page) const;
+  void restoreTopPage(ormel::Environment* ev, PWindow* page, unsigned long kept);
+  void refreshPageMonitors(ormel::Environment* ev, PWindow* page);
   // The handle of a page of a live notebook; 0 for any other widget.
   unsigned long pageHandleOf(const QWidget* page) const;
   // A live notebook answers page selections only while enabled; neither

@@ -378,8 +378,15 @@ KAPESNotebookPagePart* KAPESNotebookPart::getNotebookPagePWindowWithPageHandle(E
 void KAPESNotebookPart::addChildPWindow(Environment* ev, PWindow* child, long index) {
   KAPESContainerPart::addChildPWindow(ev, child, index);
   if (checkException(ev)) return;
+  if (auto* page = dynamic_cast<KAPESNotebookPagePart*>(child)) page->set_bUpdateNBAfterNewNBPAdded(ev, false);
   if (get_pSettings(ev)) refreshSettingsNotebook(ev, "children");
   pageAddedNotShown_ = true;
+}
+
+void KAPESNotebookPart::setColor(Environment* ev, unsigned long area, unsigned long red, unsigned long green,
+                                 unsigned long blue, bool isDefault, bool updateWindow) {
+  KAPESContainerPart::setColor(ev, area, red, green, blue, isDefault, updateWindow);
+  if (isDefault) destroyThenRecreateIWindow(ev, false);
 }
 
 void KAPESNotebookPart::restorePWindow(Environment* ev, QWidget* parentWindow, long index) {
@@ -433,6 +440,14 @@ bool KAPESNotebookPagePart::mayPWindowBeAdded(Environment* ev, PWindow* child, c
     return true;
   if (!quiet) setNylException(this, kPageGroup, onCanvas ? kPageChildMayStandOnCanvas : kPageChildRefused);
   return false;
+}
+
+void KAPESNotebookPagePart::setStyles(Environment* ev, unsigned long styles, unsigned long extStyles) {
+  OmnuiControls* builder = OmnuiControls::instance();
+  const unsigned long top = builder->queryTopPage(ev, this);
+  KAPESContainerPart::setStyles(ev, styles, extStyles);
+  if (top) builder->restoreTopPage(ev, this, top);
+  builder->refreshPageMonitors(ev, this);
 }
 
 void KAPESNotebookPagePart::initDefaultText(Environment* ev) {
@@ -537,7 +552,7 @@ std::vector<ormel::MethodSpec> introducedOf<KAPESContainerControl>() {
   using K = KAPESContainerControl;
   const ormel::MethodSpec empty{"", nullptr};
   return {empty, empty, empty, empty, ORMEL_METHOD(K, _get_ul_HSpacing), ORMEL_METHOD(K, _set_ul_HSpacing),
-          empty, empty, empty, empty, empty, empty,  // the column list header is the class's own
+          empty, empty, empty, empty, ORMEL_METHOD(K, _get_cols), ORMEL_METHOD(K, _set_cols),
           ORMEL_METHOD(K, _get_ul_Attributes), ORMEL_METHOD(K, _set_ul_Attributes), ORMEL_METHOD(K, makeNewColumn),
           ORMEL_METHOD(K, deleteColumn), ORMEL_METHOD(K, getColumnCount), ORMEL_METHOD(K, set_sTitleOrFN),
           ORMEL_METHOD(K, getNextColumn), empty, ORMEL_METHOD(K, getColumnWithIndex),

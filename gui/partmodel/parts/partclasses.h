@@ -108,6 +108,9 @@ public:
   // monitor then refreshes its glasses.
   void afterSettingText(Environment* ev) override;
   unsigned long sizingDirections(Environment*) override { return 0; }
+  // New styles rebuild the page; the page on top stays on top and the
+  // glasses on the page refresh.
+  void setStyles(Environment* ev, unsigned long styles, unsigned long extStyles) override;
   // Whether the page has been put into its live notebook, and whether the
   // notebook is to be laid out again after it was added.
   void set_bUpdateNBAfterNewNBPAdded(Environment*, bool flag) { inserted_ = updateAfterInsert_ = flag; }
@@ -142,6 +145,10 @@ public:
   // and a deletion.
   void addChildPWindow(Environment* ev, PWindow* child, long index) override;
   void moveChildPWindow(Environment* ev, long from, long to) override;
+  // A colour made default again is the live notebook's own only once the
+  // notebook is built anew.
+  void setColor(Environment* ev, unsigned long area, unsigned long red, unsigned long green, unsigned long blue,
+                bool isDefault, bool updateWindow) override;
   void deleteChild(Environment* ev, PWindow* child) override;
   // A notebook stands on a canvas, a frame window of a part type or a
   // notebook page (reason 1 of group 33000), and holds notebook pages only

@@ -303,7 +303,7 @@ public:
   unsigned long getBlue(Environment* ev, unsigned long area) const { return getRGB(ev, area) & 0xFF; }
   bool isColorAreaDefault(Environment* ev, unsigned long area) const;
   void setColorAreaDefault(Environment* ev, unsigned long area, bool isDefault);
-  void setColor(Environment* ev, unsigned long area, unsigned long red, unsigned long green, unsigned long blue,
+  virtual void setColor(Environment* ev, unsigned long area, unsigned long red, unsigned long green, unsigned long blue,
                 bool isDefault, bool updateWindow);
   long getColorAreaIndex(Environment* ev, unsigned long which);
   // Applies the colour areas to the live window when `update`.

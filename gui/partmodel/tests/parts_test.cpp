@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QPointer>
+#include <QWidget>
+
 #include <map>
 
 #include <string>
@@ -7,6 +10,7 @@
 
 #include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/objectstream.h"
+#include "gui/partmodel/parts/containerpart.h"
 #include "gui/partmodel/tests/partfixtures.h"
 
 using namespace parttest;
@@ -431,6 +435,41 @@ TEST_F(Parts, ANotebookPageStandsInANotebookAndHoldsOnePart) {
   }
 }
 
+// The container's column list as a whole: its own records, and a list of
+// copies set in their place.
+TEST_F(Parts, AContainersColumnListIsReadAndSetWhole) {
+  PartPtr<KAPESContainerControl> container(newPart<KAPESContainerControl>("KAPESContainerControl", 9));
+  container->makeNewColumn(env(), 3, "Name", 90, 1, 0, -1, false);
+  container->makeNewColumn(env(), 1, "City", 80, 1, 0, -1, false);
+  const std::vector<ContainerColumn*> columns = container->_get_cols(env());
+  ASSERT_EQ(columns.size(), 2u);
+  EXPECT_EQ(columns[1], container->getColumnWithIndex(env(), 1)) << "the records are shared";
+  ContainerColumn only = *columns[1];
+  container->_set_cols(env(), {only});
+  EXPECT_EQ(container->getColumnCount(env(), 0), 1u);
+  EXPECT_EQ(container->getColumnWithIndex(env(), 0)->textOrFileName, "City");
+}
+
+// A notebook colour made default again builds the live notebook anew, whose
+// own colours it then shows.
+TEST_F(Parts, ANotebookColourMadeDefaultRebuildsTheLiveNotebook) {
+  ensureApplication();
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  auto* notebook = newPart<PContainerWindow>("KAPESNotebook", 2, frame.get());
+  newPart("KAPESNotebookPage", 3, notebook);
+  frame->restorePWindow(env(), nullptr, -1);
+  frame->get_pIWindow(env())->show();
+  notebook->setColor(env(), 0, 255, 0, 0, false, true);
+  QPointer<QWidget> before = notebook->get_pIWindow(env());
+  ASSERT_FALSE(before.isNull());
+  notebook->setColor(env(), 0, 0, 0, 0, true, true);
+  ASSERT_EQ(pendingNylException(env()), nullptr);
+  EXPECT_TRUE(before.isNull()) << "the old live notebook is gone";
+  EXPECT_NE(notebook->get_pIWindow(env()), nullptr);
+  EXPECT_TRUE(notebook->isColorAreaDefault(env(), 0));
+  frame->deleteIWindow(env());
+}
+
 TEST_F(Parts, AudioPartKeepsItsFileName) {
   PartPtr<KAPESAudio> audio(newPart<KAPESAudio>("KAPESAudio", 0x10));
   audio->_set_s_Name(env(), "Audio1");
@@ -502,6 +541,7 @@ TEST_F(Parts, SliderTickTextsReachTheLiveSliderUntilTheFirstBadItem) {
       {"0 Low 4", 8, 1},
       {"0 Low 4  ", 0, 2},  // the last text is empty
       {"0 Low 99 High", 10, 1},
+      {"0 Low 99999999999999999999 High", 10, 1},  // beyond any number: no tick either
       {"", 0, 0},
   };
   ensureApplication();
@@ -582,6 +622,30 @@ TEST_F(Parts, StatusBarOnlyOnAFrameWindow) {
 }  // namespace
 
 namespace {
+
+// A page whose styles change is built anew in its notebook; the page that
+// was on top stays on top.
+TEST_F(Parts, APageRestyledKeepsTheTopPageOnTop) {
+  ensureApplication();
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  auto* notebook = newPart<PContainerWindow>("KAPESNotebook", 2, frame.get());
+  PWindow* first = newPart("KAPESNotebookPage", 3, notebook);
+  PWindow* second = newPart("KAPESNotebookPage", 4, notebook);
+  frame->restorePWindow(env(), nullptr, -1);
+  frame->get_pIWindow(env())->show();
+  auto* tabs = qobject_cast<QTabWidget*>(notebook->get_pIWindow(env()));
+  ASSERT_NE(tabs, nullptr);
+  OmnuiControls* builder = OmnuiControls::instance();
+  builder->turnToNotebookPage(env(), second);
+  const unsigned long top = builder->queryTopPage(env(), first);
+  ASSERT_NE(top, 0u);
+  EXPECT_EQ(top, dynamic_cast<KAPESNotebookPagePart*>(second)->get_ulPageId(env()));
+  first->setStyles(env(), first->_get_ul_Styles(env()) ^ 0x1, first->_get_ul_ExtStyles(env()));
+  ASSERT_EQ(pendingNylException(env()), nullptr);
+  EXPECT_EQ(tabs->count(), 2);
+  EXPECT_EQ(builder->queryTopPage(env(), first), top);
+  frame->deleteIWindow(env());
+}
 
 TEST_F(Parts, NotebookPagesStandInTheOrderOfTheNotebooksChildren) {
   ensureApplication();
