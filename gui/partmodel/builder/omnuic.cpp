@@ -431,7 +431,8 @@ QWidget* OmnuiControls::buildTypedIWindow(Environment* ev, PWindow* part, QWidge
       break;
     case ClassEnum::Calendar: {
       auto* calendar = dynamic_cast<KAPESCalendar*>(part);
-      w = makeCalendarWindow(calendar ? calendar->_get_ul_CalendarStyles(ev) : kCalendarDefaultStyles, parent);
+      w = makeCalendarWindow(calendar ? calendar->_get_ul_CalendarStyles(ev) : kCalendarDefaultStyles,
+                             (part->_get_ul_TolqaStyles(ev) & kDemoDataFlag) != 0, parent);
       break;
     }
     case ClassEnum::Graph: {

@@ -336,6 +336,8 @@ public:
   // A live chart shows demonstration data; false when the window holds no
   // chart.
   static bool showGraphDemoData(QWidget* window);
+  // The live calendar's sample dates shown (`on`) or taken away.
+  static void showCalendarDemoData(QWidget* window, bool on);
 
   // The data type, data length, decimal places and decimal symbol's
   // character code of a formatted part, as four decimal numbers joined by
