@@ -269,14 +269,13 @@ unsigned long OmnuiControls::loadStringResource(IString& out, unsigned long numb
   // The part model's texts: the name of each part type is the text of its
   // default names (2000 + type) and of its control name (5000 + type).
   if (!module || !*module) return 2;
-  // The text of a new notebook page, the currency symbol, decimal symbol
-  // and thousands separator of new parts, and the axis titles of a new graph.
+  // The currency symbol, decimal symbol and thousands separator of new
+  // parts, and the axis titles of a new graph.
   // The names of the parts catalog's pages follow (4000 to 4007), each
   // naming the part types whose classes answer its number (buttons and
   // value setters, captions and entry fields, subfiles and lists); the
   // default palette holds the parts in the order of these names.
   constexpr std::pair<unsigned long, const char*> kSymbols[] = {
-      {3000, "Page"},
       {3001, "$"},
       {3002, "."},
       {3003, ","},

@@ -418,7 +418,6 @@ constexpr unsigned long kPageGroup = 37000;
 constexpr unsigned long kPageNotInNotebook = 1;
 constexpr unsigned long kPageChildMayStandOnCanvas = 2;
 constexpr unsigned long kPageChildRefused = 3;
-constexpr unsigned long kPageTextNumber = 3000;
 }  // namespace
 
 bool KAPESNotebookPagePart::checkMakeIWindowPreconditions(Environment* ev, PWindow* parentPart) {
@@ -448,12 +447,6 @@ void KAPESNotebookPagePart::setStyles(Environment* ev, unsigned long styles, uns
   KAPESContainerPart::setStyles(ev, styles, extStyles);
   if (top) builder->restoreTopPage(ev, this, top);
   builder->refreshPageMonitors(ev, this);
-}
-
-void KAPESNotebookPagePart::initDefaultText(Environment* ev) {
-  IString text;
-  if (const M_PWindow* meta = metaclassObject()) meta->getStringResource(ev, text, kPageTextNumber, true, 0);
-  _set_s_Text(ev, text);
 }
 
 void KAPESNotebookPagePart::afterSettingText(Environment* ev) {

@@ -102,8 +102,6 @@ public:
   // unless `quiet`).
   bool checkMakeIWindowPreconditions(Environment* ev, PWindow* parentPart) override;
   bool mayPWindowBeAdded(Environment* ev, PWindow* child, const char* className, bool check, bool quiet) override;
-  // A new page's text is the resource module's page text.
-  void initDefaultText(Environment* ev) override;
   // A changed tab text is laid out anew in the live notebook, whose
   // monitor then refreshes its glasses.
   void afterSettingText(Environment* ev) override;

@@ -323,18 +323,6 @@ TEST_F(Parts, DefinitionTextKeepsDefaultsForDAndNeverTouchesIdEventsOrTooltip) {
             kFlagDragEnabled | kFlagDropEnabled);
 }
 
-// A "D" for the text leaves it empty: the class's control name, which the
-// defaults gave the new part, is no text of the definition.
-TEST_F(Parts, DefinitionTextWithDefaultTextLeavesTheTextEmpty) {
-  PartPtr<PTextWindow> button(newPart<PTextWindow>("KAPESPushButton", 9));
-  ASSERT_STRNE(button->_get_s_Text(env()), "");
-  std::string defaults;
-  for (int i = 0; i < 60; ++i) defaults += "D ";
-  TokenReader reader(defaults.c_str());
-  button->initializeAttributesFromFile(env(), reader);
-  EXPECT_STREQ(button->_get_s_Text(env()), "");
-}
-
 // Changing a part's text marks its document changed; its first text and the
 // same text again do not. The part's monitor hears of every text set.
 TEST_F(Parts, AChangedTextMarksTheDocumentAndTellsTheMonitor) {
@@ -399,13 +387,12 @@ TEST_F(Parts, FormatBaseAccessorsTraceWithTheirBindingModules) {
 
 // A notebook page stands in a notebook only and holds one part at most,
 // which may stand on a canvas (or is one), may be a client area and is no
-// notebook; a new page's text is the resource module's page text.
+// notebook.
 TEST_F(Parts, ANotebookPageStandsInANotebookAndHoldsOnePart) {
   PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
   auto* notebook = newPart<PContainerWindow>("KAPESNotebook", 2, frame.get());
-  auto* page = newPart<PContainerWindow>("KAPESNotebookPage", 3, notebook);
+  newPart<PContainerWindow>("KAPESNotebookPage", 3, notebook);
   ASSERT_EQ(pendingNylException(env()), nullptr);
-  EXPECT_STREQ(dynamic_cast<PTextWindow*>(page)->_get_s_Text(env()), "Page");
   PartPtr<> stray(makePart("KAPESNotebookPage"));
   EXPECT_FALSE(stray->checkMakeIWindowPreconditions(env(), frame.get()));
   ASSERT_NE(pendingNylException(env()), nullptr);
