@@ -148,8 +148,7 @@ TEST(KapedesignFirstApplicationRoad, TheGuideIsWalkedFromNothingToARunningApplic
           // 4. Set them in their notebooks.
           settings("WIN000000B FrameWindowCanvas", "Frame Window Settings", "WIN000000B", "GREETWIN",
                    "FrameWindowCanvas", "Greetings") +
-          settings("ENT000000D EntryField", "Entry Field Settings", "ENT000000D", "NAMEFIELD",
-                   "EntryField") +
+          settings("ENT000000D", "Entry Field Settings", "ENT000000D", "NAMEFIELD") +
           settings("PSB000000E PushButton", "Push Button Settings", "PSB000000E", "ADDBUTTON",
                    "PushButton", "Add", "shot " + picture("03-notebook.png") + "\n") +
           settings("STT000000F StaticText", "Static Text Settings", "STT000000F", "STATUS",

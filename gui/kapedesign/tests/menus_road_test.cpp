@@ -76,7 +76,7 @@ TEST(KapedesignMenusRoad, ANewProjectIsDesignedThroughTheMenusSavedAndReopened) 
       "expect Untitled\nclick WIN000000B FrameWindowCanvas\nmenu Project > 1 " + shop +
           "\nexpect shop.ivg\nwait 500\nclick ORDERS FrameWindowCanvas\nkey Right\nkey Down\nkey Right\n"
           "expect OKBUTTON Order\nclick OKBUTTON Order\nmenu Selected > Events\ndump\nkey Escape\nkey Escape\n"
-          "click ENT000000D EntryField\nmenu Edit\nshot " + picture("kapedesign-edit-menu.png") +
+          "click ENT000000D\nmenu Edit\nshot " + picture("kapedesign-edit-menu.png") +
           "\nkey Escape\nmenu Edit > Duplicate\nwait 300\ndump\nmenu Edit > Delete\nexpect Delete\nclick Yes\n"
           "wait 300\ndump\nshot " + picture("kapedesign-reopened-menus.png") +
           "\nmenu Plug-ins > Plug-in information...\nexpect No plug-ins are installed.\nclick OK\n"

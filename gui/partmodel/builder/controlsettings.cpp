@@ -121,6 +121,8 @@ void OmnuiControls::showContainerSampleData(QWidget* window, bool on) {
   if (controlkit::AContainer* view = heldContainer(window)) view->showSampleData(on ? 1 : 0);
 }
 
+void OmnuiControls::showCalendarDemoData(QWidget* window, bool on) { showCalendarDemoDates(window, on); }
+
 bool OmnuiControls::showGraphDemoData(QWidget* window) {
   controlkit::Graph* chart = heldGraph(window);
   if (!chart) return false;

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <cstdlib>
+#include <map>
 #include <memory>
 
 #include "gui/controlkit/calendar/room.h"
@@ -46,13 +48,46 @@ private:
   std::unique_ptr<Drawing> drawing_;
 };
 
+// The calendar keeps the dates its canvas draws.
+class CalendarWindow : public DrawnWindow<controlkit::DateCanvas> {
+public:
+  using DrawnWindow::DrawnWindow;
+  std::map<QDate, controlkit::DateInfo> dates;
+};
+
 }  // namespace
 
-QWidget* makeCalendarWindow(unsigned long calendarStyles, QWidget* parent) {
+QWidget* makeCalendarWindow(unsigned long calendarStyles, bool demo, QWidget* parent) {
   const QDate today = QDate::currentDate();
   auto canvas = std::make_unique<controlkit::DateCanvas>(calendarStyles, today.year(), today.month(), today.day(),
                                                          ISize(350, 250), today.year(), today.month(), today.day());
-  return new DrawnWindow<controlkit::DateCanvas>(std::move(canvas), parent);
+  auto* window = new CalendarWindow(std::move(canvas), parent);
+  if (demo) showCalendarDemoDates(window, true);
+  return window;
+}
+
+bool showCalendarDemoDates(QWidget* window, bool on) {
+  auto* calendar = dynamic_cast<CalendarWindow*>(window);
+  if (!calendar) return false;
+  calendar->dates.clear();
+  if (on) {
+    const QDate today = QDate::currentDate();
+    const int n = std::rand() % 3 + 3;
+    for (int k = 0; k < n; ++k) {
+      const QDate date(today.year(), today.month(), std::rand() % today.daysInMonth() + 1);
+      controlkit::DateInfo info(date, IString("Test string."),
+                                IColor(std::rand() % 256, std::rand() % 256, std::rand() % 256), 1);
+      info.showRect = std::rand() % 3 != 0 ? 1 : 0;
+      info.rectColour = info.textColour;
+      info.rectColourSet = 1;
+      calendar->dates[date] = info;
+    }
+  }
+  calendar->drawing().setActiveDates(calendar->dates.empty() ? nullptr : &calendar->dates);
+  // Laid out anew as a whole, the dates' squares with the rest.
+  calendar->drawing().sizeTo(sizeOf(calendar));
+  calendar->update();
+  return true;
 }
 
 QWidget* makeGraphWindow(unsigned long graphStyles, const IString& title, const IString& xAxisLabel,

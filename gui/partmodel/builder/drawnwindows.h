@@ -12,8 +12,12 @@ class DateCanvas;
 class Graph;
 }  // namespace controlkit
 
-// A month calendar of the style word, showing today's month.
-QWidget* makeCalendarWindow(unsigned long calendarStyles, QWidget* parent);
+// A month calendar of the style word, showing today's month; with `demo`
+// it shows demonstration dates.
+QWidget* makeCalendarWindow(unsigned long calendarStyles, bool demo, QWidget* parent);
+// Three to five dates of the shown month with texts and random colours on a
+// live calendar of these, or none (`on` false); false for another window.
+bool showCalendarDemoDates(QWidget* window, bool on);
 // A chart of the style word with its title and axis titles; with `demo`
 // it shows demonstration data.
 QWidget* makeGraphWindow(unsigned long graphStyles, const IString& title, const IString& xAxisLabel,

@@ -50,6 +50,7 @@
 #include "gui/controlkit/chart/graph.h"
 #include "gui/controlkit/calendar/datecanvas.h"
 #include "platform/classlib/iexception.h"
+#include "gui/partmodel/designglobals.h"
 #include "platform/classlib/gui/igraphics.h"
 #include "gui/controlkit/chart/room.h"
 #include "gui/partmodel/builder/designlistbox.h"
@@ -70,7 +71,6 @@ const char* kNotImplemented = "*** THIS FUNCTION HAS NOT YET BEEN IMPLEMENTED **
 
 // The builder's failure group and its reasons.
 constexpr unsigned long kBuilderGroup = 7000;
-constexpr unsigned long kBuildFailed = 50;
 
 bool isControlTypeOnly(ClassEnum type) {
   return type == ClassEnum::TextSpinButton || type == ClassEnum::NumericSpinButton ||
@@ -145,6 +145,14 @@ std::string notImplementedText(ClassEnum type) {
   return std::string(kNotImplemented) + std::to_string(static_cast<unsigned>(type));
 }
 
+// The class library's failed check, at the place the builder's callers
+// know it by.
+void OmnuiControls::errorNotImplemented(ClassEnum type) {
+  constexpr unsigned long kReportedLine = 542;
+  IExceptionThrow(IAssertionFailure(notImplementedText(type).c_str()),
+                  IExceptionLocation("omnuic", "OmnuiControls::errorNotImplemented(ClassEnum)", kReportedLine));
+}
+
 OmnuiControls::OmnuiControls() {
   // Half the scroll thumb less its edges: the strip of a check box's box.
   if (QApplication::instance()) thumbHalf_ = (QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 4) / 2;
@@ -154,6 +162,8 @@ OmnuiControls::OmnuiControls() {
       screenHeight_ = screen->size().height();
     }
 }
+
+bool OmnuiControls::isBuilderClosing() const { return closing || NylGlobal::b_IsBuilderClosing != 0; }
 
 OmnuiControls* OmnuiControls::instance() {
   static OmnuiControls* builder = new OmnuiControls;  // kept to the end of the process
@@ -327,6 +337,16 @@ void OmnuiControls::initializeCanvas(Environment* ev, PWindow* part, QWidget* wi
 }
 
 QWidget* OmnuiControls::buildIWindow(Environment* ev, PWindow* part, QWidget* parent) {
+  constexpr unsigned long kBuildFailed = 18;
+  try {
+    return buildTypedIWindow(ev, part, parent);
+  } catch (const IException&) {
+    setNylException(part, kBuilderGroup, kBuildFailed);
+    return nullptr;
+  }
+}
+
+QWidget* OmnuiControls::buildTypedIWindow(Environment* ev, PWindow* part, QWidget* parent) {
   const ClassEnum type = part->queryControlType(ev);
   const char* text = part->queryWindowText(ev);
   const QString label = QString::fromLocal8Bit(text ? text : "");
@@ -401,7 +421,8 @@ QWidget* OmnuiControls::buildIWindow(Environment* ev, PWindow* part, QWidget* pa
       break;
     case ClassEnum::Calendar: {
       auto* calendar = dynamic_cast<KAPESCalendar*>(part);
-      w = makeCalendarWindow(calendar ? calendar->_get_ul_CalendarStyles(ev) : kCalendarDefaultStyles, parent);
+      w = makeCalendarWindow(calendar ? calendar->_get_ul_CalendarStyles(ev) : kCalendarDefaultStyles,
+                             (part->_get_ul_TolqaStyles(ev) & kDemoDataFlag) != 0, parent);
       break;
     }
     case ClassEnum::Graph: {
@@ -438,12 +459,26 @@ QWidget* OmnuiControls::buildIWindow(Environment* ev, PWindow* part, QWidget* pa
     }
     case ClassEnum::SpinButton:
     case ClassEnum::TextSpinButton:
-    case ClassEnum::NumericSpinButton:
-      w = new QSpinBox(parent);
+    case ClassEnum::NumericSpinButton: {
+      // A numeric spin button shows a sample number, a text one its class's
+      // name.
+      auto* spin = new QSpinBox(parent);
+      if (type == ClassEnum::NumericSpinButton) {
+        constexpr int kSampleNumber = 123456789;
+        spin->setRange(0, kSampleNumber);
+        spin->setValue(kSampleNumber);
+      } else if (const M_PWindow* meta = part->metaclassObject()) {
+        IString name;
+        meta->getControlRealName(ev, name, 0);
+        spin->setSpecialValueText(QString::fromLocal8Bit(std::string(name).c_str()));
+      }
+      w = spin;
       break;
+    }
     case ClassEnum::ProgressBar: {
+      // The bar is shown full.
       auto* bar = new QProgressBar(parent);
-      bar->setValue(40);
+      bar->setValue(100);
       w = bar;
       break;
     }
@@ -500,8 +535,7 @@ QWidget* OmnuiControls::buildIWindow(Environment* ev, PWindow* part, QWidget* pa
     case ClassEnum::PopUpMenu:
       return buildMenuWindow(ev, part, parent, label);
     default:
-      setNylException(part, kBuilderGroup, kBuildFailed);
-      return nullptr;
+      errorNotImplemented(type);
   }
   // Part rectangles count y up from the parent's bottom; windows count y down.
   const int width = static_cast<int>(part->_get_l_Width(ev));
@@ -559,7 +593,7 @@ void OmnuiControls::deleteIWindow_I(Environment* ev, PWindow* part) {
   const ClassEnum type = part->queryControlType(ev);
   if (type == ClassEnum::MenuItem) {
     // The live item is the menu's; while the designer closes the menu goes too.
-    if (QAction* item = liveMenuItem(ev, part); item && !closing) delete item;
+    if (QAction* item = liveMenuItem(ev, part); item && !isBuilderClosing()) delete item;
     return;
   }
   if (auto* popup = dynamic_cast<KAPESPopUpMenu*>(part)) {
@@ -569,9 +603,9 @@ void OmnuiControls::deleteIWindow_I(Environment* ev, PWindow* part) {
     return;
   }
   if (!window) return;
-  if (type == ClassEnum::Submenu && !closing)
+  if (type == ClassEnum::Submenu && !isBuilderClosing())
     if (QAction* item = liveMenuItem(ev, part->get_pPWParentNoExceptions(ev))) item->setMenu(nullptr);
-  if (type == ClassEnum::SubfileEntryField && !closing) {
+  if (type == ClassEnum::SubfileEntryField && !isBuilderClosing()) {
     // A column leaves its subfile's grid at its place among the columns.
     const SubfileColumnPlace place = subfileColumnPlace(ev, part);
     if (part->checkException(ev)) return;
@@ -588,7 +622,7 @@ void OmnuiControls::deleteIWindow_I(Environment* ev, PWindow* part) {
   if (auto* page = dynamic_cast<KAPESNotebookPagePart*>(part)) {
     // The live window is the notebook's: only the page goes, without its
     // removal reaching the part model as a page selection.
-    if (closing) return;
+    if (isBuilderClosing()) return;
     const auto found = pages_.find(page->get_ulPageId(ev));
     if (found != pages_.end()) {
       forgetLiveWindowsBelow(ev, part);
@@ -603,11 +637,11 @@ void OmnuiControls::deleteIWindow_I(Environment* ev, PWindow* part) {
   if (type == ClassEnum::Notebook) clearNotebookPageSelect(window);
   if (auto* frame = dynamic_cast<KAPESFramePart*>(part)) {
     delete frame->getITitle(ev);
-    if (!closing) frame->setITitle(ev, nullptr);
+    if (!isBuilderClosing()) frame->setITitle(ev, nullptr);
   }
   // A frame extension leaves its frame's layout, which gives the room to
   // the client.
-  if ((type == ClassEnum::MessageSubfile || type == ClassEnum::StatusBar) && !closing)
+  if ((type == ClassEnum::MessageSubfile || type == ClassEnum::StatusBar) && !isBuilderClosing())
     removeFrameExtension(part->get_pIWParent(ev), window);
   forgetLiveWindowsBelow(ev, part);
   delete window;
@@ -669,7 +703,7 @@ void requireDesignForm(ClassEnum type) {
   const auto n = static_cast<unsigned>(type);
   const bool none = n == 11 || n == 19 || n == 24 || n == 26 || n == 27 || n == 33 ||
                     (n > 47 && !isControlTypeOnly(type));
-  if (none) throw std::logic_error(notImplementedText(type));
+  if (none) OmnuiControls::errorNotImplemented(type);
 }
 
 // A rectangle of a widget's own coordinates (y down) as x, y up from its
@@ -892,7 +926,7 @@ void OmnuiControls::queryTextRectangle(Environment* ev, PWindow* part, long& x1,
       return put(0, 0, notebookWidth, band);
     }
     default:
-      throw std::logic_error(notImplementedText(type));
+      OmnuiControls::errorNotImplemented(type);
   }
 }
 
@@ -1160,6 +1194,8 @@ bool OmnuiControls::getSetTabGroup(Environment* ev, PWindow* part, bool set, boo
   styles = on ? styles | style : styles & ~style;
   part->_set_ul_Styles(ev, styles);
   part->_set_ul_ExtStyles(ev, part->_get_ul_ExtStyles(ev));
+  // An open styles page shows the new words.
+  part->refreshSettingsNotebook(ev, "styles");
   return true;
 }
 
@@ -1750,14 +1786,30 @@ void OmnuiControls::enableNotebookPageSelect(QWidget* notebook) {
 
 void OmnuiControls::turnToNotebookPage(Environment* ev, PWindow* page) {
   auto* pagePart = dynamic_cast<KAPESNotebookPagePart*>(page);
+  if (pagePart) restoreTopPage(ev, page, pagePart->get_ulPageId(ev));
+}
+
+unsigned long OmnuiControls::queryTopPage(Environment* ev, PWindow* page) const {
   auto* tabs = qobject_cast<QTabWidget*>(page->get_pIWindow(ev));
-  QWidget* sheet = pagePart ? notebookPage(pagePart->get_ulPageId(ev)) : nullptr;
-  if (!tabs || !sheet) return;
+  return tabs ? pageHandleOf(tabs->currentWidget()) : 0;
+}
+
+void OmnuiControls::restoreTopPage(Environment* ev, PWindow* page, unsigned long kept) {
+  auto* tabs = qobject_cast<QTabWidget*>(page->get_pIWindow(ev));
+  QWidget* sheet = notebookPage(kept);
+  if (!tabs || !sheet || tabs->currentWidget() == sheet) return;
   auto* n = dynamic_cast<DesignNotebook*>(tabs);
   const bool acting = n && n->actsOnSelect();
   clearNotebookPageSelect(tabs);
   tabs->setCurrentWidget(sheet);
   if (n) n->setActOnSelect(acting);
+  tabs->update();
+}
+
+void OmnuiControls::refreshPageMonitors(Environment* ev, PWindow* page) {
+  for (PWindow* p = page; p; p = p == page ? page->getNextDeepPWindow(ev, false, 1) : page->getNextDeepPWindow(ev, true, 1))
+    if (IWindowMonitor* monitor = p->get_pIWindowMonitor(ev)) monitor->refresh();
+  if (QWidget* notebook = page->get_pIWindow(ev)) notebook->update();
 }
 
 QWidget* OmnuiControls::notebookPage(unsigned long pageId) const {
@@ -1788,7 +1840,9 @@ long OmnuiControls::setSliderTickText(Environment* ev, PWindow* part) {
     std::string text = work.substr(blank + 1, end - blank - 1);
     for (char& c : text)
       if (c == '\x1F') c = ' ';
-    if (!slider->setTickText(std::stoul(index), QString::fromLocal8Bit(text.c_str()))) return kRefused;
+    // An index too long for a number is no tick of the slider either.
+    if (index.size() > 9 || !slider->setTickText(std::stoul(index), QString::fromLocal8Bit(text.c_str())))
+      return kRefused;
     at = end + 1;
   }
   return 0;
@@ -1847,7 +1901,8 @@ bool OmnuiControls::openSettingsNotebook(Environment* ev, PWindow* part) {
     part->set_pSettings(ev, notebook);
     if (singleNotebook && mainWindowEvent) mainWindowEvent(kNotebookOpenedOrClosed, notebook);
     return true;
-  } catch (const std::exception&) {
+  } catch (...) {
+    // Whatever failed, the library, its entry or the notebook itself.
     setNylException(part, kBuilderGroup, kNotebookLibraryFailed);
     return false;
   }

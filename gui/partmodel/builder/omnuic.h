@@ -132,11 +132,14 @@ public:
   // The design-time control factory: the live control of the part's type in
   // `parent` (null: a top-level window), placed from the part's rectangle
   // (y up from the parent's bottom) in the parent's coordinates (y down).
+  // A class-library failure while it is built, or a type it does not
+  // serve, is reason 18 of group 7000 and answers null.
   QWidget* buildIWindow(ormel::Environment* ev, PWindow* part, QWidget* parent);
   // A canvas not yet initialised takes the profile's default part font, if
   // there is one, and is initialised; its new live window is stored in it at
   // once, so that the font reaches it.
   void initializeCanvas(ormel::Environment* ev, PWindow* canvas, QWidget* window);
+  QWidget* buildTypedIWindow(ormel::Environment* ev, PWindow* part, QWidget* parent);
   // Deletes the part's live window with the windows of its subtree; a
   // notebook page takes its page out of the live notebook. A live window
   // of a type the builder makes none for (a class that is not non-visual)
@@ -333,6 +336,8 @@ public:
   // A live chart shows demonstration data; false when the window holds no
   // chart.
   static bool showGraphDemoData(QWidget* window);
+  // The live calendar's sample dates shown (`on`) or taken away.
+  static void showCalendarDemoData(QWidget* window, bool on);
 
   // The data type, data length, decimal places and decimal symbol's
   // character code of a formatted part, as four decimal numbers joined by
@@ -365,6 +370,13 @@ public:
   void setNotebookPageControl(ormel::Environment* ev, PWindow* page, QWidget* window);
   // The page of a page part; null when it has none.
   QWidget* notebookPage(unsigned long pageId) const;
+  // The handle of the top page of the notebook the page part stands in (0:
+  // none), and that page brought back to the top when another one came up
+  // meanwhile; the glasses of the page part and of the parts on it then
+  // refresh, and the notebook is drawn anew.
+  unsigned long queryTopPage(ormel::Environment* ev, PWindow* page) const;
+  void restoreTopPage(ormel::Environment* ev, PWindow* page, unsigned long kept);
+  void refreshPageMonitors(ormel::Environment* ev, PWindow* page);
   // The handle of a page of a live notebook; 0 for any other widget.
   unsigned long pageHandleOf(const QWidget* page) const;
   // A live notebook answers page selections only while enabled; neither
@@ -372,6 +384,9 @@ public:
   // waits until the notebook part's pages are added.
   void clearNotebookPageSelect(QWidget* notebook);
   void enableNotebookPageSelect(QWidget* notebook);
+  // A control type the operation does not serve: the class library's
+  // failed check with the not-implemented text and the type's number.
+  [[noreturn]] static void errorNotImplemented(controlkit::ClassEnum type);
   // The page part's page becomes the live notebook's current page.
   void turnToNotebookPage(ormel::Environment* ev, PWindow* page);
 
@@ -420,6 +435,8 @@ public:
   // True while the designer closes: deletions leave the owners of live
   // windows (menus, notebooks) alone, as they go too.
   bool closing = false;
+  // While the designer closes: the flag above or the designer's own.
+  bool isBuilderClosing() const;
   long (*mainWindowEvent)(unsigned long event, void* parameter) = nullptr;
   // "addCodeFromPWindow" / "endCodeFromPWindow" of the module code + "CG".
   long generateRC(controlkit::ClassEnum type, unsigned long id, const char* iconFile, const char* name,

@@ -144,7 +144,11 @@ void getColor(PWindow* part, IString& text, Environment* ev, int selectors, int 
 void getFontsInfo(PTextWindow* part, IString& text, Environment* ev) {
 #define PARTMODEL_FONT_ITEM(C, field, bit, rtName, rtRead, rtMember, rtSince) \
   appendSchemaItem(text, controlkit::LineItem::rtRead, C.field, bit);
-  for (const FontRecord& f : part->fonts(ev)) {
+  // One group per font area of the class, whatever a stored list held.
+  const std::vector<FontRecord>& fonts = part->fonts(ev);
+  const std::size_t areas = std::min<std::size_t>(part->fontAreas(ev), fonts.size());
+  for (std::size_t i = 0; i < areas; ++i) {
+    const FontRecord& f = fonts[i];
     CONTROLKIT_FONT_LINE(PARTMODEL_FONT_ITEM, f)
   }
 #undef PARTMODEL_FONT_ITEM

@@ -88,6 +88,13 @@ void KAPESCalendar::describeAttributes(Environment* ev, std::vector<std::pair<st
   describeSchemaAttributes(out);
 }
 
+void KAPESCalendar::setTolqaStyles(Environment* ev, unsigned long flags) {
+  const unsigned long old = _get_ul_TolqaStyles(ev);
+  _set_ul_TolqaStyles(ev, flags);
+  if (((old ^ flags) & kDemoDataFlag) == 0 || get_pIWindow(ev) == nullptr) return;
+  OmnuiControls::showCalendarDemoData(get_pIWindow(ev), (flags & kDemoDataFlag) != 0);
+}
+
 // --- graph
 
 PARTMODEL_SCHEMA_DEFINE_ACCESSORS(KAPESGraph, CONTROLKIT_GRAPH_ATTRIBUTES)

@@ -27,6 +27,9 @@ public:
   void initDefaultAttributes(Environment* ev) override;
   // The application's text 15052, the month and year title format.
   void initDefaultText(Environment* ev) override;
+  // The demonstration flag shows or takes away the live calendar's sample
+  // dates.
+  void setTolqaStyles(Environment* ev, unsigned long flags) override;
   void copyAttributes(Environment* ev, PWindow* target, bool flag) override;
   IString getAttributesAsString(Environment* ev) override;
   void externalize_to_stream(CosPersistenceStream::Stream& stream) override;

@@ -14,6 +14,20 @@ bool KAPESContainerControl::isOwnColumn(const ContainerColumn* column) const {
   return false;
 }
 
+std::vector<ContainerColumn*> KAPESContainerControl::_get_cols(Environment*) const {
+  ormel::ormelTraceMethod(SchemaClass<KAPESContainerControl>::kFile, 1, "KAPESContainerControl", "_get_cols");
+  std::vector<ContainerColumn*> out;
+  for (const auto& column : columns_) out.push_back(column.get());
+  return out;
+}
+
+void KAPESContainerControl::_set_cols(Environment*, std::vector<ContainerColumn> columns) {
+  ormel::ormelTraceMethod(SchemaClass<KAPESContainerControl>::kFile, 1, "KAPESContainerControl", "_set_cols");
+  columns_.clear();
+  for (ContainerColumn& column : columns) columns_.push_back(std::make_unique<ContainerColumn>(std::move(column)));
+  cursor_ = -1;
+}
+
 void KAPESContainerControl::makeNewColumn(Environment* ev, unsigned short type, const char* text,
                                           unsigned long width, unsigned long headingStyle,
                                           unsigned long dataStyle, long position, bool refresh) {

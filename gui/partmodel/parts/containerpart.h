@@ -38,6 +38,11 @@ public:
   // sample records.
   void setTolqaStyles(Environment* ev, unsigned long flags) override;
 
+  // The column list as a whole: its records (shared, not copied), and a new
+  // list of copies of the records given.
+  std::vector<ContainerColumn*> _get_cols(Environment* ev) const;
+  void _set_cols(Environment* ev, std::vector<ContainerColumn> columns);
+
   // Adds a column at `position` (-1: after the last one).
   void makeNewColumn(Environment* ev, unsigned short type, const char* text, unsigned long width,
                      unsigned long headingStyle, unsigned long dataStyle, long position, bool refresh);

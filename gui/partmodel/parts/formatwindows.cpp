@@ -271,12 +271,13 @@ void PMultTextWindow::addMultTextEntry(Environment*, const char* text, long inde
     setNylException(this, kMultTextGroup, reason);
 }
 
-void PMultTextWindow::replaceMultTextEntry(Environment*, const char* text, long index, unsigned char which) {
+void PMultTextWindow::replaceMultTextEntry(Environment* ev, const char* text, long index, unsigned char which) {
   std::vector<std::string>& values = list(which);
   // An index is compared as an unsigned number: a negative one is beyond.
   if (static_cast<unsigned long>(index) >= values.size() || text == nullptr)
     return setNylException(this, kMultTextGroup, kReplaceBeyond);
   values[static_cast<std::size_t>(index)] = text;
+  markTreeChanged(ev);
 }
 
 void PMultTextWindow::deleteMultTextEntry(Environment* ev, long index, unsigned char which) {

@@ -39,9 +39,8 @@ bool PMenuWindow::checkMakeIWindowPreconditions(Environment* ev, PWindow* parent
 }
 
 bool PMenuWindow::mayPWindowBeAdded(Environment* ev, PWindow* child, const char* className, bool check, bool quiet) {
-  if (!KAPESContainerPart::mayPWindowBeAdded(ev, child, className, check, quiet)) return false;
-  auto* meta = dynamic_cast<M_PWindow*>(findPartClass(ev, child, className, kMenuGroup));
-  if (meta == nullptr || checkException(ev)) return false;
+  M_PWindow* meta = admittedClass(ev, child, className, check, quiet, kMenuGroup);
+  if (meta == nullptr) return false;
   const bool item = meta->isMenuItemType(ev);
   if (!item && !quiet) setNylException(this, kMenuGroup, kMenuChildNoItem);
   return item;
@@ -123,9 +122,8 @@ bool KAPESMenuItem::checkMakeIWindowPreconditions(Environment* ev, PWindow* pare
 
 bool KAPESMenuItem::mayPWindowBeAdded(Environment* ev, PWindow* child, const char* className, bool check,
                                       bool quiet) {
-  if (!KAPESContainerPart::mayPWindowBeAdded(ev, child, className, check, quiet)) return false;
-  auto* meta = dynamic_cast<M_PWindow*>(findPartClass(ev, child, className, kMenuItemGroup));
-  if (meta == nullptr || checkException(ev)) return false;
+  M_PWindow* meta = admittedClass(ev, child, className, check, quiet, kMenuItemGroup);
+  if (meta == nullptr) return false;
   // Both rules are checked; the first reason set stays.
   const bool submenu = meta->isSubmenuType(ev);
   if (!submenu && !quiet) setNylException(this, kMenuItemGroup, kItemChildNoSubmenu);

@@ -1,5 +1,7 @@
 #include "gui/partmodel/parts/partclasses.h"
 
+#include "gui/partmodel/partsequence.h"
+
 #include "gui/partmodel/builder/room.h"
 #include "gui/partmodel/ormelmanager.h"
 #include "gui/partmodel/parts/attrtext.h"
@@ -347,9 +349,8 @@ bool KAPESNotebookPart::checkMakeIWindowPreconditions(Environment* ev, PWindow* 
 
 bool KAPESNotebookPart::mayPWindowBeAdded(Environment* ev, PWindow* child, const char* className, bool check,
                                           bool quiet) {
-  if (!KAPESContainerPart::mayPWindowBeAdded(ev, child, className, check, quiet)) return false;
-  auto* meta = dynamic_cast<M_PWindow*>(findPartClass(ev, child, className, kNotebookGroup));
-  if (meta == nullptr || checkException(ev)) return false;
+  M_PWindow* meta = admittedClass(ev, child, className, check, quiet, kNotebookGroup);
+  if (meta == nullptr) return false;
   if (meta->isNotebookPageType(ev)) return true;
   if (!quiet) setNylException(this, kNotebookGroup, kNotebookChildNoPage);
   return false;
@@ -377,8 +378,15 @@ KAPESNotebookPagePart* KAPESNotebookPart::getNotebookPagePWindowWithPageHandle(E
 void KAPESNotebookPart::addChildPWindow(Environment* ev, PWindow* child, long index) {
   KAPESContainerPart::addChildPWindow(ev, child, index);
   if (checkException(ev)) return;
+  if (auto* page = dynamic_cast<KAPESNotebookPagePart*>(child)) page->set_bUpdateNBAfterNewNBPAdded(ev, false);
   if (get_pSettings(ev)) refreshSettingsNotebook(ev, "children");
   pageAddedNotShown_ = true;
+}
+
+void KAPESNotebookPart::setColor(Environment* ev, unsigned long area, unsigned long red, unsigned long green,
+                                 unsigned long blue, bool isDefault, bool updateWindow) {
+  KAPESContainerPart::setColor(ev, area, red, green, blue, isDefault, updateWindow);
+  if (isDefault) destroyThenRecreateIWindow(ev, false);
 }
 
 void KAPESNotebookPart::restorePWindow(Environment* ev, QWidget* parentWindow, long index) {
@@ -403,6 +411,53 @@ IString KAPESNotebookPagePart::getAttributesAsString(Environment* ev) {
   appendNumber(text, static_cast<long long>(_get_ul_Styles(ev)));
   getActionSubroutine(this, text, ev);
   return text;
+}
+
+namespace {
+constexpr unsigned long kPageGroup = 37000;
+constexpr unsigned long kPageNotInNotebook = 1;
+constexpr unsigned long kPageChildMayStandOnCanvas = 2;
+constexpr unsigned long kPageChildRefused = 3;
+}  // namespace
+
+bool KAPESNotebookPagePart::checkMakeIWindowPreconditions(Environment* ev, PWindow* parentPart) {
+  if (!KAPESContainerPart::checkMakeIWindowPreconditions(ev, parentPart)) return false;
+  const M_PWindow* meta = parentPart ? parentPart->metaclassObject() : nullptr;
+  if (meta && meta->isNotebookType(ev)) return true;
+  setNylException(this, kPageGroup, kPageNotInNotebook);
+  return false;
+}
+
+bool KAPESNotebookPagePart::mayPWindowBeAdded(Environment* ev, PWindow* child, const char* className, bool check,
+                                              bool quiet) {
+  M_PWindow* meta = admittedClass(ev, child, className, check, quiet, kPageGroup);
+  if (meta == nullptr) return false;
+  const unsigned long value = className ? vpOfClassName(className) : child->get_ulVP(ev);
+  const bool onCanvas = meta->mayBecomeAChildOfCanvas(ev, value);
+  if ((onCanvas || meta->isCanvasType(ev)) && getPWindowCount(ev, 1) == 0 && meta->mayBecomeClientArea(ev, value) &&
+      !meta->isNotebookType(ev))
+    return true;
+  if (!quiet) setNylException(this, kPageGroup, onCanvas ? kPageChildMayStandOnCanvas : kPageChildRefused);
+  return false;
+}
+
+void KAPESNotebookPagePart::setStyles(Environment* ev, unsigned long styles, unsigned long extStyles) {
+  OmnuiControls* builder = OmnuiControls::instance();
+  const unsigned long top = builder->queryTopPage(ev, this);
+  KAPESContainerPart::setStyles(ev, styles, extStyles);
+  if (top) builder->restoreTopPage(ev, this, top);
+  builder->refreshPageMonitors(ev, this);
+}
+
+void KAPESNotebookPagePart::afterSettingText(Environment* ev) {
+  KAPESContainerPart::afterSettingText(ev);
+  PWindow* notebook = get_pPWParentNoExceptions(ev);
+  if (!notebook || notebook == unattached<PWindow>()) return;
+  IWindowMonitor* monitor = notebook->get_pIWindowMonitor(ev);
+  QWidget* live = notebook->get_pIWindow(ev);
+  if (!monitor || !live) return;
+  OmnuiControls::shakeIWindow(live);
+  monitor->refresh();
 }
 
 void KAPESNotebookPagePart::surfaceNotebookPage(Environment* ev) {
@@ -484,8 +539,10 @@ std::vector<ormel::MethodSpec> introducedOf<KAPESGraph>() {
 template <>
 std::vector<ormel::MethodSpec> introducedOf<KAPESContainerControl>() {
   using K = KAPESContainerControl;
-  // Slots 7 to 12 (the column list header) are the class's own.
-  return schemaSlots({CONTROLKIT_CONTAINERCONTROL_ATTRIBUTES(PARTMODEL_SCHEMA_SLOT, K){15, ORMEL_METHOD(K, makeNewColumn)},
+  // Slots 7 to 10 are empty, 11 and 12 the column list's accessors.
+  return schemaSlots({CONTROLKIT_CONTAINERCONTROL_ATTRIBUTES(PARTMODEL_SCHEMA_SLOT, K){11, ORMEL_METHOD(K, _get_cols)},
+                      {12, ORMEL_METHOD(K, _set_cols)},
+                      {15, ORMEL_METHOD(K, makeNewColumn)},
                       {16, ORMEL_METHOD(K, deleteColumn)},
                       {17, ORMEL_METHOD(K, getColumnCount)},
                       {18, ORMEL_METHOD(K, set_sTitleOrFN)},
@@ -530,6 +587,16 @@ std::vector<ormel::MethodSpec> introducedOf<KAPESNotebookPart>() {
   methods.push_back(ORMEL_METHOD(KAPESNotebookPart, getNotebookPagePWindowWithPageHandle));
   methods.push_back(ORMEL_METHOD(KAPESNotebookPart, areNBPsBeingAdded));
   methods.insert(methods.end(), {CONTROLKIT_NOTEBOOK_ATTRIBUTES(PARTMODEL_SCHEMA_METHOD, KAPESNotebookPart)});
+  return methods;
+}
+template <>
+std::vector<ormel::MethodSpec> introducedOf<KAPESNotebookPagePart>() {
+  using K = KAPESNotebookPagePart;
+  std::vector<ormel::MethodSpec> methods(9, ormel::MethodSpec{"", nullptr});
+  methods.insert(methods.end(), {ORMEL_METHOD(K, set_ulPageId), ORMEL_METHOD(K, get_ulPageId),
+                                 ORMEL_METHOD(K, surfaceNotebookPage), {"deleteMonitor", nullptr},
+                                 {"getGlassMaker", nullptr}, {"", nullptr}, {"", nullptr}, {"", nullptr},
+                                 ORMEL_METHOD(K, set_bUpdateNBAfterNewNBPAdded)});
   return methods;
 }
 template <>

@@ -96,11 +96,30 @@ public:
   void setTextAndValidationFlags(Environment* ev, const char* text, const char* flags) override;
   // The live notebook turns to the page and the page's monitor refreshes.
   void surfaceNotebookPage(Environment* ev);
+  // A page stands in a notebook (reason 1 of group 37000) and holds one
+  // part at most, one that may stand on a canvas or is one, may be a client
+  // area and is no notebook (reason 2 when it may stand on a canvas, else 3,
+  // unless `quiet`).
+  bool checkMakeIWindowPreconditions(Environment* ev, PWindow* parentPart) override;
+  bool mayPWindowBeAdded(Environment* ev, PWindow* child, const char* className, bool check, bool quiet) override;
+  // A changed tab text is laid out anew in the live notebook, whose
+  // monitor then refreshes its glasses.
+  void afterSettingText(Environment* ev) override;
+  unsigned long sizingDirections(Environment*) override { return 0; }
+  // New styles rebuild the page; the page on top stays on top and the
+  // glasses on the page refresh.
+  void setStyles(Environment* ev, unsigned long styles, unsigned long extStyles) override;
+  // Whether the page has been put into its live notebook, and whether the
+  // notebook is to be laid out again after it was added.
+  void set_bUpdateNBAfterNewNBPAdded(Environment*, bool flag) { inserted_ = updateAfterInsert_ = flag; }
+  bool isInsertedInNotebook() const { return inserted_; }
   // The page's placement, tab text and page settings.
   IString getAttributesAsString(Environment* ev) override;
 
 private:
   unsigned long pageId_ = 0;
+  bool inserted_ = true;
+  bool updateAfterInsert_ = true;
 };
 
 // The notebook: its older layouts kept four numbers of their own after the
@@ -124,6 +143,10 @@ public:
   // and a deletion.
   void addChildPWindow(Environment* ev, PWindow* child, long index) override;
   void moveChildPWindow(Environment* ev, long from, long to) override;
+  // A colour made default again is the live notebook's own only once the
+  // notebook is built anew.
+  void setColor(Environment* ev, unsigned long area, unsigned long red, unsigned long green, unsigned long blue,
+                bool isDefault, bool updateWindow) override;
   void deleteChild(Environment* ev, PWindow* child) override;
   // A notebook stands on a canvas, a frame window of a part type or a
   // notebook page (reason 1 of group 33000), and holds notebook pages only

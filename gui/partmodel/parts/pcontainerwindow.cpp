@@ -103,16 +103,9 @@ long PContainerWindow::getIndexOfPWindow(Environment*, PWindow* child) {
 void PContainerWindow::addChildPWindow(Environment* ev, PWindow* child, long index) {
   addChildPWindow_I(ev, child, index, true);
   if (checkException(ev)) return;
-  // A tree outside every document has no changes to mark.
-  if (GUIDO* document = documentOfTree(ev); document && document != unattached<GUIDO>())
-    documentcalls::makeObjectDirty(document, ev);
+  markTreeChanged(ev);
   child->set_pPWParent(ev, this);
   child->setTopParent(ev, getTopParent(ev));
-}
-
-GUIDO* PContainerWindow::documentOfTree(Environment* ev) const {
-  PWindow* top = getTopParent(ev);
-  return top && top != unattached<PWindow>() ? top->_get_p_GUIDO(ev) : _get_p_GUIDO(ev);
 }
 
 void PContainerWindow::addChildPWindow_I(Environment* ev, PWindow* child, long index, bool check) {
@@ -161,6 +154,13 @@ bool PContainerWindow::mayPWindowBeAdded(Environment*, PWindow* child, const cha
   if (!check || ormel::ormelIsObj(child)) return true;
   if (!quiet) setNylException(this, kContainerGroup, kChildNoObject);
   return false;
+}
+
+M_PWindow* PContainerWindow::admittedClass(Environment* ev, PWindow* child, const char* className, bool check,
+                                           bool quiet, unsigned long group) {
+  if (!PContainerWindow::mayPWindowBeAdded(ev, child, className, check, quiet)) return nullptr;
+  auto* meta = dynamic_cast<M_PWindow*>(findPartClass(ev, child, className, group));
+  return meta == nullptr || checkException(ev) ? nullptr : meta;
 }
 
 bool PContainerWindow::locateName(Environment*, const char* name) const {
@@ -262,8 +262,12 @@ void PContainerWindow::deleteChild(Environment* ev, PWindow* child) {
   if (auto* container = dynamic_cast<PContainerWindow*>(child))
     while (!container->children_.empty() && !checkException(ev))
       container->deleteChild(ev, container->children_.front());
+  markTreeChanged(ev);
   if (PWindow* top = getTopParent(ev); top && top != unattached<PWindow>() && child->_get_s_Name(ev))
     top->removeName(ev, child->_get_s_Name(ev));
+  // The document's event links name the part: they go with it.
+  if (GUIDO* document = documentOfTree(ev); !documentcalls::isStandAlone(document, ev))
+    documentcalls::removeLinkedPWindow(document, ev, child);
   // The editor removes the glasses of parts that have them; it is told of
   // the others.
   if (IWindowMonitor* monitor = get_pIWindowMonitor(ev); monitor && !child->hasGlass(ev))
@@ -288,7 +292,12 @@ void PContainerWindow::moveChildPWindow(Environment* ev, long from, long to) {
     return setNylException(this, kContainerGroup, static_cast<unsigned long>(-code));
   PWindow* child = children_[from];
   const long at = to == -1 ? length : to;
+  // The child is inserted as a new one would be: its tab order index is its
+  // new place (the others keep theirs) and an open notebook lists it there.
+  initializeChildAttributes(ev, child);
   children_.insert(children_.begin() + at, child);
+  child->set_l_TabOrderIndex(ev, at);
+  refreshSettingsNotebook(ev, "children");
   children_.erase(children_.begin() + (at > from ? from : from + 1));
   child->set_pPWParent(ev, this);
   makeObjectDirty(ev);

@@ -55,6 +55,11 @@ public:
   // it must be an object of the model, else reason 14 unless `quiet`.
   // Frames and menus add their own rules.
   bool mayPWindowBeAdded(Environment* ev, PWindow* child, const char* className, bool check, bool quiet) override;
+  // The class of a child the container is asked to admit (from `child` or
+  // `className`), after the container's own check; null when that check
+  // refused it or the class lookup failed (raised in `group`).
+  M_PWindow* admittedClass(Environment* ev, PWindow* child, const char* className, bool check, bool quiet,
+                           unsigned long group);
   bool hasDefaultChild(Environment*) override { return true; }
   // Whether a part below this top part bears the name.
   bool locateName(Environment* ev, const char* name) const;
@@ -73,9 +78,6 @@ public:
   void internalize_from_stream(CosPersistenceStream::Stream& stream) override;
 
 private:
-  // The document of the container's tree.
-  GUIDO* documentOfTree(Environment* ev) const;
-
   std::vector<PWindow*> children_;
   std::vector<std::string> names_;
   long shallowCursor_ = -1;

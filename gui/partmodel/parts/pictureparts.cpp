@@ -300,9 +300,8 @@ bool KAPESCanvas::checkMakeIWindowPreconditions(Environment* ev, PWindow* parent
 bool KAPESCanvas::mayPWindowBeAdded(Environment* ev, PWindow* child, const char* className, bool check,
                                     bool quiet) {
   constexpr unsigned long kNotOnCanvas = 2;
-  if (!KAPESContainerPart::mayPWindowBeAdded(ev, child, className, check, quiet)) return false;
-  auto* meta = dynamic_cast<M_PWindow*>(findPartClass(ev, child, className, kCanvasGroup));
-  if (meta == nullptr || checkException(ev)) return false;
+  M_PWindow* meta = admittedClass(ev, child, className, check, quiet, kCanvasGroup);
+  if (meta == nullptr) return false;
   const unsigned long value = className ? vpOfClassName(className) : child->get_ulVP(ev);
   if (meta->mayBecomeAChildOfCanvas(ev, value)) return true;
   if (!quiet) setNylException(this, kCanvasGroup, kNotOnCanvas);
@@ -438,10 +437,9 @@ PWindow* KAPESFramePart::getClientAreaPWindow(Environment* ev, unsigned long) {
 
 bool KAPESFramePart::mayPWindowBeAdded(Environment* ev, PWindow* child, const char* className, bool check,
                                        bool quiet) {
-  if (!KAPESContainerPart::mayPWindowBeAdded(ev, child, className, check, quiet)) return false;
   const unsigned long present = getTypesOfChildren(ev, 1);
-  auto* meta = dynamic_cast<M_PWindow*>(findPartClass(ev, child, className, kFrameGroup));
-  if (meta == nullptr || checkException(ev)) return false;
+  M_PWindow* meta = admittedClass(ev, child, className, check, quiet, kFrameGroup);
+  if (meta == nullptr) return false;
   const unsigned long value = className ? vpOfClassName(className) : child->get_ulVP(ev);
   unsigned long kind = kFrameKindOther;
   if (meta->mayBecomeClientArea(ev, value))

@@ -67,6 +67,8 @@ public:
 // switches after the common items.
 class PLAT_EXPORT KAPESEntryField : public KAPESFormatEntryPart {
 public:
+  // A new entry field holds no text.
+  void initDefaultText(Environment* ev) override { _set_s_Text(ev, ""); }
   IString getAttributesAsString(Environment* ev) override;
 };
 

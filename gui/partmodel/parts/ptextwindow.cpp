@@ -22,7 +22,7 @@ ormel::ClassInfo pTextWindowInfo() {
       ORMEL_METHOD(PTextWindow, setIWindowText),
       ORMEL_METHOD(PTextWindow, initDefaultText),
       {"queryIFont", nullptr},
-      {"afterSettingText", nullptr},
+      ORMEL_METHOD(PTextWindow, afterSettingText),
       ORMEL_METHOD(PTextWindow, setFontInfoFromIFont),
       ORMEL_METHOD(PTextWindow, setFontInfoFromData),
       ORMEL_METHOD(PTextWindow, setFontName),
@@ -59,14 +59,19 @@ const char* PTextWindow::_get_s_Text(Environment*) const {
   return schemaValue(text_);
 }
 
-void PTextWindow::_set_s_Text(Environment*, const char* text) {
+void PTextWindow::_set_s_Text(Environment* ev, const char* text) {
   if (!text) {
     setNylException(this, kTextWindowGroup, kNullText);
     return;
   }
+  // A first text is no change of the design; another text is.
+  if (text_.set && text_.text != text) markTreeChanged(ev);
   const IString old(text_.text);
   schemaAssign(text_, text);
-  if (IWindowMonitor* monitor = get_pIWindowMonitor(nullptr)) monitor->textChanged(old, IString(text_.text));
+  if (IWindowMonitor* monitor = get_pIWindowMonitor(ev)) {
+    monitor->textChanged(old, IString(text_.text));
+    afterSettingText(ev);
+  }
 }
 
 void PTextWindow::setTextOnly(Environment*, const char* text) {
@@ -143,11 +148,11 @@ bool PTextWindow::setFontName(Environment* ev, const char* name, unsigned long a
 
 unsigned long PTextWindow::setFontInfoFromData(Environment* ev, const char* name, unsigned long flags,
                                                unsigned long size, unsigned long area) {
-  unsigned long changes = setFontName(ev, name, area) ? 1 : 0;
+  unsigned long changes = setFontName(ev, name, area) ? kFontChanged : 0;
   std::vector<FontRecord>& f = fonts(ev);
   if (area >= f.size()) return changes;
-  if (f[area].flags != flags || f[area].pointSize != size) changes |= 2;
-  if (!(f[area].flags & kFontDefault) && (flags & kFontDefault)) changes |= 4;  // just became default
+  if (f[area].flags != flags || f[area].pointSize != size) changes |= kFontChanged;
+  if (!(f[area].flags & kFontDefault) && (flags & kFontDefault)) changes |= kFontBecameDefault;
   f[area].flags = flags;
   f[area].pointSize = size;
   return changes;
@@ -177,7 +182,7 @@ void PTextWindow::setFontInfoFromIFontAndUpdateIWindow(Environment* ev, const IF
                                                        unsigned long area) {
   const unsigned long changes = setFontInfoFromIFont(ev, font, isDefault, area);
   if (checkException(ev)) return;
-  if (changes & 4) {
+  if (changes & kFontBecameDefault) {
     setFontName(ev, "", area);
     std::vector<FontRecord>& f = fonts(ev);
     if (area < f.size()) f[area] = FontRecord{0, kFontDefault, ""};
@@ -185,7 +190,7 @@ void PTextWindow::setFontInfoFromIFontAndUpdateIWindow(Environment* ev, const IF
   } else {
     setIWindowFont(ev, false);
   }
-  if (changes & 2) makeObjectDirty(ev);
+  if (changes & kFontChanged) makeObjectDirty(ev);
 }
 
 void PTextWindow::initDefaultAttributes(Environment* ev) {
@@ -207,6 +212,8 @@ void PTextWindow::copyAttributes(Environment* ev, PWindow* target, bool flag) {
 
 void PTextWindow::initializeAttributesFromFile(Environment* ev, PartDefinitionReader& r) {
   PWindow::initializeAttributesFromFile(ev, r);
+  // A "D" keeps the text the defaults gave: the stored definitions and the
+  // designs made from them have their parts labelled so.
   if (!r.readDefinitionString()) _set_s_Text(ev, r.restoreDefinitionBlanks().c_str());
   std::string name;
   unsigned long flags = kFontDefault, size = 0;

@@ -27,6 +27,11 @@ enum FontFlag : unsigned long {
   kFontOther3 = 0x80,
 };
 
+// The answer bits of setFontInfoFromData: the record changed; the area has
+// just become default.
+inline constexpr unsigned long kFontChanged = 0x1;
+inline constexpr unsigned long kFontBecameDefault = 0x2;
+
 inline constexpr unsigned long kTextWindowMinorVersion = 0x50000;
 inline constexpr unsigned long kTextWindowGroup = 8000;
 
@@ -35,6 +40,8 @@ public:
   CONTROLKIT_TEXTWINDOW_ATTRIBUTES(PARTMODEL_SCHEMA_ACCESSOR, _)
   void setTextOnly(Environment* ev, const char* text);
   virtual void initDefaultText(Environment* ev);
+  // Run after a text change that a window monitor was told of.
+  virtual void afterSettingText(Environment*) {}
   // The text stored and shown in the live control.
   void setText(Environment* ev, const char* text) override;
   void setIWindowText(Environment* ev, const char* text);

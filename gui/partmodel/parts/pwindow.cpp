@@ -82,6 +82,9 @@ void addLink(GUIDO* document, Environment* ev, PWindow* part, const char* event,
 void makeObjectDirty(GUIDO* document, Environment* ev) {
   callDocument<void*>(document, ev, "makeObjectDirty", nullptr);
 }
+void removeLinkedPWindow(GUIDO* document, Environment* ev, PWindow* part) {
+  callDocument<void*>(document, ev, "removeLinkedPWindow", nullptr, part);
+}
 bool isStandAlone(GUIDO* document, Environment* ev) {
   return callDocument<bool>(document, ev, "_get_b_IGUIDO", false);
 }
@@ -312,7 +315,13 @@ ormel::ClassInfo pWindowInfo() {
       ORMEL_METHOD(PWindow, getValidationFlags),  ORMEL_METHOD(PWindow, setTextAndValidationFlags),
       ORMEL_METHOD(PWindow, getAttributes),       ORMEL_METHOD(PWindow, setAttributes),
   };
-  ormel::ClassInfo info{"PWindow", kPartModule, &ORMELPKAPENewClass, &M_PWindowNewClass, nullptr, nullptr, nullptr, {}, {},
+  // A part that goes while its settings notebook is open takes the notebook
+  // with it, while the part is still whole for the notebook's pages.
+  auto uninit = [](OrmelObject* self, Environment* ev) {
+    auto* part = dynamic_cast<PWindow*>(self);
+    if (part && part->get_pSettings(ev)) part->notifyCloseSettingsNotebook(ev, false);
+  };
+  ormel::ClassInfo info{"PWindow", kPartModule, &ORMELPKAPENewClass, &M_PWindowNewClass, nullptr, nullptr, uninit, {}, {},
                         kPWindowMinorVersion};
   info.overrides = {ORMEL_METHOD(PWindow, isPWindow), ORMEL_METHOD(PWindow, getMinorVersion),
                     ORMEL_METHOD(PWindow, makeObjectDirty)};
@@ -348,6 +357,16 @@ void PWindow::makeObjectDirty(Environment* ev) {
     return;
   }
   documentcalls::makeObjectDirty(document, ev);
+}
+
+GUIDO* PWindow::documentOfTree(Environment* ev) const {
+  PWindow* top = getTopParent(ev);
+  return top && top != unattached<PWindow>() ? top->_get_p_GUIDO(ev) : _get_p_GUIDO(ev);
+}
+
+void PWindow::markTreeChanged(Environment* ev) {
+  if (GUIDO* document = documentOfTree(ev); document && document != unattached<GUIDO>())
+    documentcalls::makeObjectDirty(document, ev);
 }
 
 PARTMODEL_SCHEMA_CLASS(PWindow, "control\\common\\pwindow", "PWindow", kPWindowGroup)
@@ -537,10 +556,21 @@ QWidget* PWindow::get_pIWParent(Environment*) {
 }
 
 unsigned long PWindow::getHWND(Environment* ev) {
-  // The live window's address stands for its handle; menu items and
-  // subfile columns have no window of their own.
-  const ClassEnum type = queryControlType(ev);
-  if (!iWindow_ || type == ClassEnum::MenuItem || type == ClassEnum::SubfileEntryField) return 0;
+  // The live window's address stands for its handle; menus, their items,
+  // notebook pages and subfile columns have no window of their own.
+  switch (queryControlType(ev)) {
+    case ClassEnum::MenuBar:
+    case ClassEnum::MenuItem:
+    case ClassEnum::Submenu:
+    case ClassEnum::NotebookPage:
+    case ClassEnum::PopUpMenu:
+    case ClassEnum::NotebookPageCanvas:
+    case ClassEnum::SubfileEntryField:
+      return 0;
+    default:
+      break;
+  }
+  if (!iWindow_) return 0;
   return static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(iWindow_));
 }
 
@@ -642,7 +672,12 @@ void PWindow::setStyles(Environment* ev, unsigned long styles, unsigned long ext
   }
 }
 
-void PWindow::setTolqaStyles(Environment*, unsigned long value) { tolqaStyles_ = value; }
+// The designer flags hold settings the live control shows (a check mark, a
+// tiled picture ...): it follows the new word.
+void PWindow::setTolqaStyles(Environment* ev, unsigned long value) {
+  tolqaStyles_ = value;
+  setNonOmnuiAttributes(ev);
+}
 
 // --- building
 
@@ -711,6 +746,8 @@ QWidget* PWindow::getIWindowParent(Environment* ev, PWindow* parentPart) {
 }
 
 void PWindow::restorePWindow(Environment* ev, QWidget* parentWindow, long) {
+  if (!iwOwner_) iwOwner_ = getConstructorControlOwner(ev, parentWindow);
+  if (checkException(ev)) return;
   QWidget* window = OmnuiControls::instance()->buildIWindow(ev, this, parentWindow);
   if (checkException(ev)) return;
   iWindow_ = window;
@@ -730,6 +767,7 @@ void PWindow::restorePWindow(Environment* ev, QWidget* parentWindow, long) {
                                        (tolqaStyles_ & kFlagExtensionPlacement) != 0);
   }
   if (monitor_ && window) monitor_->liveWindowBuilt(this, window);
+  if (settings_) OmnuiControls::instance()->surfaceSettingsNotebook(settings_);
 }
 
 void PWindow::restoreExistingPWindow(Environment* ev) {
@@ -839,7 +877,8 @@ void PWindow::showSettingsNotebook(Environment* ev, QWidget*) {
 }
 
 void PWindow::notifyCloseSettingsNotebook(Environment* ev, bool keep) {
-  if (monitor_) monitor_->settingsNotebookClosed();
+  // While the designer closes, its editors and their monitors are going too.
+  if (monitor_ && !OmnuiControls::instance()->isBuilderClosing()) monitor_->settingsNotebookClosed();
   if (!keep) OmnuiControls::instance()->closeSettingsNotebook(ev, this);
   settings_ = nullptr;
 }

@@ -155,6 +155,10 @@ public:
   unsigned long getMinorVersion(Environment*) override { return kPWindowMinorVersion; }
   // Marks the document of the part's top part changed.
   void makeObjectDirty(Environment* ev) override;
+  // The document of the part's tree, and its change mark for a change made
+  // by the part model itself: a tree outside every document marks nothing.
+  GUIDO* documentOfTree(Environment* ev) const;
+  void markTreeChanged(Environment* ev);
 
   // --- attributes
   CONTROLKIT_PWINDOW_ATTRIBUTES(PARTMODEL_SCHEMA_ACCESSOR, _)
@@ -269,7 +273,7 @@ public:
   unsigned long getBlue(Environment* ev, unsigned long area) const { return getRGB(ev, area) & 0xFF; }
   bool isColorAreaDefault(Environment* ev, unsigned long area) const;
   void setColorAreaDefault(Environment* ev, unsigned long area, bool isDefault);
-  void setColor(Environment* ev, unsigned long area, unsigned long red, unsigned long green, unsigned long blue,
+  virtual void setColor(Environment* ev, unsigned long area, unsigned long red, unsigned long green, unsigned long blue,
                 bool isDefault, bool updateWindow);
   long getColorAreaIndex(Environment* ev, unsigned long which);
   // Applies the colour areas to the live window when `update`.
@@ -450,6 +454,7 @@ PLAT_EXPORT void addName(GUIDO* document, Environment* ev, const char* name);
 PLAT_EXPORT void removeName(GUIDO* document, Environment* ev, const char* name);
 PLAT_EXPORT void addLink(GUIDO* document, Environment* ev, PWindow* part, const char* event, const char* subroutine);
 PLAT_EXPORT void makeObjectDirty(GUIDO* document, Environment* ev);
+PLAT_EXPORT void removeLinkedPWindow(GUIDO* document, Environment* ev, PWindow* part);
 // A stand-alone document (one no design file holds); false for none.
 PLAT_EXPORT bool isStandAlone(GUIDO* document, Environment* ev);
 PLAT_EXPORT long getActionSubroutineIndex(GUIDO* document, Environment* ev, const char* name);

@@ -214,7 +214,7 @@ bool KAPESSubfileEntryField::checkMakeIWindowPreconditions(Environment* ev, PWin
 }
 
 void KAPESSubfileEntryField::notifyCloseSettingsNotebook(Environment* ev, bool keep) {
-  if (!OmnuiControls::instance()->closing) {
+  if (!OmnuiControls::instance()->isBuilderClosing()) {
     PWindow* parent = get_pPWParent(ev);
     if (checkException(ev)) return;
     if (parent) parent->refreshSettingsNotebook(ev, "children");

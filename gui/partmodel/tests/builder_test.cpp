@@ -81,6 +81,24 @@ TEST(BuilderLibraries, AWindowsResourceScriptNamesEachPartThenEndsTheWindow) {
                    "endCodeFromPWindow KAPESFrameWindow\n");
 }
 
+// A part freed while its notebook is open deletes the notebook, which would
+// otherwise be left editing a part that is gone.
+TEST(BuilderLibraries, APartFreedWithItsNotebookOpenClosesTheNotebook) {
+  testsupport::ScopedEnv path("OSTRIN_LIBRARY_PATH", DESIGNERLIBS);
+  const std::string oldCode = OmnuiControls::moduleCode();
+  OmnuiControls::setModuleCode("KAPE");
+  PartPtr<> button(newPart("KAPESPushButton", 0x41));
+  ASSERT_TRUE(OmnuiControls::instance()->openSettingsNotebook(env(), button.get()));
+  button.reset();
+  OmnuiControls::setModuleCode(oldCode);
+  plat::Library notebooks("KAPENB");
+  const std::string calls(notebooks.proc<const char* (*)()>("recordedCalls")());
+  EXPECT_NE(calls.find("newSettingsNotebook KAPESPushButton PUSHBUTTON0000041\n"
+                       "closeSettingsNotebook KAPESPushButton PUSHBUTTON0000041\n"),
+            std::string::npos)
+      << calls;
+}
+
 std::vector<std::pair<unsigned long, bool>> mainWindowEvents;
 long answer1229 = 1;
 
@@ -348,8 +366,9 @@ TEST(BuilderSettings, CheckedStatesTextLimitsAndRebuildsReachTheLiveControls) {
     auto* live = qobject_cast<QAbstractButton*>(button->get_pIWindow(env()));
     ASSERT_NE(live, nullptr);
     EXPECT_TRUE(live->isChecked()) << button->get_s_ClassName(env());
-    button->_set_ul_TolqaStyles(env(), button->_get_ul_TolqaStyles(env()) & ~0x2000ul);
-    button->setNonOmnuiAttributes(env());
+    // The settings pages set the flag word through setTolqaStyles, which
+    // brings the live control along.
+    button->setTolqaStyles(env(), button->_get_ul_TolqaStyles(env()) & ~0x2000ul);
     EXPECT_FALSE(live->isChecked()) << button->get_s_ClassName(env());
   }
 

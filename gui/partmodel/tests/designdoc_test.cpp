@@ -72,10 +72,12 @@ TEST(DesignDocCommands, RenderDrawsTheWindowWithItsControls) {
   ASSERT_FALSE(image.isNull());
   EXPECT_EQ(image.width(), 560);
   EXPECT_EQ(image.height(), 420);
-  // The progress bar's filled part, 40 of 100, sits left of the bar's middle.
-  const QColor filled = image.pixelColor(180, 420 - 184 - 10);
-  const QColor empty = image.pixelColor(300, 420 - 184 - 10);
-  EXPECT_NE(filled, empty);
+  // The progress bar is drawn full: right of its middle as left of it, in
+  // the bar's colour, not the window's.
+  const QColor left = image.pixelColor(180, 420 - 184 - 10);
+  const QColor right = image.pixelColor(300, 420 - 184 - 10);
+  EXPECT_EQ(left, right);
+  EXPECT_EQ(left, QColor(0x35, 0x99, 0xD9));
   // The entry field's background colour area, a light yellow.
   EXPECT_EQ(image.pixelColor(240, 50), QColor(0xFF, 0xFF, 0xC0));
   testsupport::keepPicture(account.work() / "controls.png", fs::path(DESIGNDOC).parent_path(), "designdoc_controls.png");

@@ -183,6 +183,21 @@ TEST(EventLinks, AddedRemovedAndListed) {
   EXPECT_EQ(std::string(d.manager.getLinkedPartEvents_E("PB1+CLICK+WIN1")), "");
 }
 
+// A deleted part takes its links, and those of the parts below it, out of
+// the document: no link names a part that is gone.
+TEST(EventLinks, GoWithTheDeletedPartAndItsSubtree) {
+  LinkedDesign d;
+  PContainerWindow* win = d.window("WIN1");
+  PWindow* canvas = d.part(win, "KAPESCanvas", "CANVAS1");
+  PWindow* pb = d.part(canvas, "KAPESPushButton", "PB1");
+  PWindow* keep = d.part(win, "KAPESPushButton", "PB2");
+  d.manager.addLink_E(pb, "PRESS", "DOIT");
+  d.manager.addLink_E(canvas, "CREATE", "DOIT");
+  d.manager.addLink_E(keep, "PRESS", "DOIT");
+  d.manager.deletePWindow_E(canvas, win);
+  EXPECT_EQ(std::string(d.manager.getLinkedPartEvents_E("DOIT")), "WIN1+PB2+PRESS ");
+}
+
 // A part renamed in the design: its program source gets the new names and
 // each link to a subroutine the source renamed, or to the part event's own
 // old name, moves to the new name; a link to another name stays. A window's

@@ -3,6 +3,8 @@
 // under a point, where its text stands, and its notebook and window enabled.
 #include <gtest/gtest.h>
 
+#include "platform/classlib/iexception.h"
+
 #include <QAction>
 #include <QEvent>
 #include <QMenuBar>
@@ -94,7 +96,7 @@ TEST(PartAnswers, ParentsDecideWhetherTheirChildrenSizeThemselves) {
   PWindow* field = newPart("KAPESEntryField", 6, page);
   EXPECT_EQ(field->isAutoResizable(env()), 0u) << "a page lets no child size itself";
   EXPECT_FALSE(page->isCurrentlyAccessible(env())) << "a page with children is reached through them";
-  EXPECT_EQ(page->isAutoResizable(env()), 0x10u);
+  EXPECT_EQ(page->isAutoResizable(env()), 0u) << "a page takes its notebook's page area";
 
   // A submenu is made under its menu item's identifier.
   PWindow* bar = newPart("KAPESMenuBar", 10, frame.get());
@@ -282,7 +284,7 @@ TEST(LiveAnswers, TextRectanglesPerTypeAndNoneForTypesWithoutOne) {
   }
   PartPtr<> timer(makePart("KAPESTimer"));
   long a = 0, b = 0, d = 0, e = 0;
-  EXPECT_THROW(timer->queryTextRectangle(env(), a, b, d, e), std::logic_error);
+  EXPECT_THROW(timer->queryTextRectangle(env(), a, b, d, e), IAssertionFailure);
   frame->deleteIWindow(env());
 }
 

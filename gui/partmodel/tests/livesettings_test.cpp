@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QImage>
 #include <QMenuBar>
@@ -152,6 +153,37 @@ TEST_F(LiveSettings, GraphDemonstrationDataFollowsItsFlag) {
   EXPECT_EQ(calendar->extraFontAreaStartID(env()), 6070u);
   EXPECT_EQ(graph->extraColorAreaStartID(env()), 6020u);
   EXPECT_EQ(graph->extraFontAreaStartID(env()), 6060u);
+  frame->deleteIWindow(env());
+}
+
+// The calendar's demonstration flag draws sample dates on the live calendar
+// in place and takes them away again.
+TEST_F(LiveSettings, CalendarDemonstrationDatesFollowItsFlag) {
+  auto* canvas = newPart("KAPESCanvas", 2, frame.get());
+  auto* calendar = newPart<KAPESCalendar>("KAPESCalendar", 4, canvas);
+  calendar->setSize(env(), 350, 250);
+  // Active dates show their texts and squares by two bits of the style word.
+  calendar->_set_ul_CalendarStyles(env(), calendar->_get_ul_CalendarStyles(env()) | 0x30000);
+  frame->restorePWindow(env(), nullptr, -1);
+  frame->get_pIWindow(env())->show();
+  const QPointer<QWidget> window = calendar->get_pIWindow(env());
+  ASSERT_NE(heldDateCanvas(window), nullptr);
+  auto shot = [&] {
+    QCoreApplication::processEvents();
+    return window->grab().toImage();
+  };
+  // A new calendar shows sample dates: the flag is set in every new part.
+  EXPECT_NE(calendar->_get_ul_TolqaStyles(env()) & kDemoDataFlag, 0u);
+  const QImage sample = shot();
+  const unsigned long flags = calendar->_get_ul_TolqaStyles(env()) & ~kDemoDataFlag;
+  calendar->setTolqaStyles(env(), flags);
+  const QImage plain = shot();
+  EXPECT_NE(sample, plain) << "the dates taken away";
+  calendar->setTolqaStyles(env(), flags | kDemoDataFlag);
+  ASSERT_FALSE(window.isNull()) << "drawn in place";
+  EXPECT_NE(shot(), plain) << "sample dates drawn";
+  calendar->setTolqaStyles(env(), flags);
+  EXPECT_EQ(shot(), plain) << "taken away again";
   frame->deleteIWindow(env());
 }
 

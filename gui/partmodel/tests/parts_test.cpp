@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <QPointer>
+#include <QWidget>
+
 #include <map>
 
 #include <string>
@@ -433,6 +436,140 @@ TEST_F(Parts, DefinitionTextKeepsDefaultsForDAndNeverTouchesIdEventsOrTooltip) {
             kFlagDragEnabled | kFlagDropEnabled);
 }
 
+// Changing a part's text marks its document changed; its first text and the
+// same text again do not. The part's monitor hears of every text set.
+TEST_F(Parts, AChangedTextMarksTheDocumentAndTellsTheMonitor) {
+  struct TextMonitor : RecordingMonitor {
+    std::string told;
+    void textChanged(const IString& oldText, const IString& newText) override {
+      told += std::string(oldText) + ">" + std::string(newText) + " ";
+    }
+  } monitor;
+  TestDocument* doc = newDocument();
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  frame->_set_p_GUIDO(env(), asGUIDO(doc));
+  auto* button = makePart<PTextWindow>("KAPESPushButton");
+  button->_set_ul_ID(env(), 2);
+  button->makeIWindow(env(), frame.get(), nullptr, false, false, true);
+  const int before = doc->dirty;
+  button->set_pIWindowMonitor(env(), &monitor);
+  button->_set_s_Text(env(), "OK");
+  EXPECT_EQ(doc->dirty, before) << "a first text";
+  button->_set_s_Text(env(), "OK");
+  EXPECT_EQ(doc->dirty, before) << "the same text";
+  button->_set_s_Text(env(), "Cancel");
+  EXPECT_EQ(doc->dirty, before + 1);
+  EXPECT_EQ(monitor.told, ">OK OK>OK OK>Cancel ");
+  button->set_pIWindowMonitor(env(), nullptr);
+}
+
+// The change bits of a font record: 1 the record changed (its face name
+// alone too), 2 the area has just become default.
+TEST_F(Parts, FontRecordChangesAnswerChangedAndBecameDefault) {
+  PartPtr<PTextWindow> button(newPart<PTextWindow>("KAPESPushButton", 9));
+  EXPECT_EQ(button->setFontInfoFromData(env(), "Arial", 0x1, 10, 0), kFontChanged);
+  EXPECT_EQ(button->setFontInfoFromData(env(), "Serif", 0x1, 10, 0), kFontChanged) << "the face name alone";
+  EXPECT_EQ(button->setFontInfoFromData(env(), "Serif", 0x1, 10, 0), 0u);
+  EXPECT_EQ(button->setFontInfoFromData(env(), "", kFontDefault, 0, 0), kFontChanged | kFontBecameDefault);
+}
+
+// The database and format bases' accessors write their trace lines, each
+// with its own binding module, and the entry check's texts are reached by
+// name through the class record.
+std::string tracedLines;
+TEST_F(Parts, FormatBaseAccessorsTraceWithTheirBindingModules) {
+  PartPtr<PFormatEntryWindow> field(newPart<PFormatEntryWindow>("KAPESEntryField", 9));
+  ormel::TraceSink old = ormel::ormelSetTraceSink([](const char* text) { tracedLines += text; });
+  tracedLines.clear();
+  ormel::Ormel_TraceLevel = 1;
+  field->_get_s_DBRefField(env());
+  field->_set_us_DataLength(env(), 12);
+  field->_get_c_EditCode(env());
+  field->_set_s_RangeMin(env(), "5");
+  ormel::Ormel_TraceLevel = 0;
+  ormel::ormelSetTraceSink(old);
+  EXPECT_EQ(tracedLines,
+            "\"control\\common\\pdbwin\": 1:\tIn PDBWindow:_get_s_DBRefField \n"
+            "\"control\\common\\pftxtwin\": 1:\tIn PFormatTextWindow:_set_us_DataLength \n"
+            "\"control\\common\\pftxtwin\": 1:\tIn PFormatTextWindow:_get_c_EditCode \n"
+            "\"control\\common\\pfentwin\": 1:\tIn PFormatEntryWindow:_set_s_RangeMin \n");
+  ormel::Method get = ormel::ormelResolveByName(field.get(), "_get_s_RangeMin");
+  ASSERT_NE(get, nullptr);
+  EXPECT_STREQ(ormel::ormelCall<const char*>(get, field.get(), env()), "5");
+}
+
+// A notebook page stands in a notebook only and holds one part at most,
+// which may stand on a canvas (or is one), may be a client area and is no
+// notebook.
+TEST_F(Parts, ANotebookPageStandsInANotebookAndHoldsOnePart) {
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  auto* notebook = newPart<PContainerWindow>("KAPESNotebook", 2, frame.get());
+  newPart<PContainerWindow>("KAPESNotebookPage", 3, notebook);
+  ASSERT_EQ(pendingNylException(env()), nullptr);
+  PartPtr<> stray(makePart("KAPESNotebookPage"));
+  EXPECT_FALSE(stray->checkMakeIWindowPreconditions(env(), frame.get()));
+  ASSERT_NE(pendingNylException(env()), nullptr);
+  EXPECT_EQ(pendingNylException(env())->classCode, 37000u);
+  EXPECT_EQ(pendingNylException(env())->reason, 1u);
+  ormel::ormelExceptionFree(env());
+
+  struct Case {
+    const char* className;
+    bool pageHasChild;
+    unsigned long reason;  // 0: accepted
+  };
+  const Case cases[] = {
+      {"KAPESCanvas", false, 0},         {"KAPESPushButton", false, 0},   {"KAPESPushButton", true, 2},
+      {"KAPESNotebook", false, 2},       {"KAPESMenuBar", false, 3},      {"KAPESFrameWindow", false, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.className);
+    PartPtr<PContainerWindow> other(newPart<PContainerWindow>("KAPESNotebookPage", 9, nullptr));
+    if (c.pageHasChild) newPart("KAPESEntryField", 10, other.get());
+    EXPECT_EQ(other->mayPWindowBeAdded(env(), nullptr, c.className, false, true), c.reason == 0);
+    EXPECT_EQ(pendingNylException(env()), nullptr) << "quiet";
+    other->mayPWindowBeAdded(env(), nullptr, c.className, false, false);
+    const NylExceptionRecord* raised = pendingNylException(env());
+    EXPECT_EQ(raised ? raised->reason : 0u, c.reason);
+    ormel::ormelExceptionFree(env());
+  }
+}
+
+// The container's column list as a whole: its own records, and a list of
+// copies set in their place.
+TEST_F(Parts, AContainersColumnListIsReadAndSetWhole) {
+  PartPtr<KAPESContainerControl> container(newPart<KAPESContainerControl>("KAPESContainerControl", 9));
+  container->makeNewColumn(env(), 3, "Name", 90, 1, 0, -1, false);
+  container->makeNewColumn(env(), 1, "City", 80, 1, 0, -1, false);
+  const std::vector<ContainerColumn*> columns = container->_get_cols(env());
+  ASSERT_EQ(columns.size(), 2u);
+  EXPECT_EQ(columns[1], container->getColumnWithIndex(env(), 1)) << "the records are shared";
+  ContainerColumn only = *columns[1];
+  container->_set_cols(env(), {only});
+  EXPECT_EQ(container->getColumnCount(env(), 0), 1u);
+  EXPECT_EQ(container->getColumnWithIndex(env(), 0)->textOrFileName, "City");
+}
+
+// A notebook colour made default again builds the live notebook anew, whose
+// own colours it then shows.
+TEST_F(Parts, ANotebookColourMadeDefaultRebuildsTheLiveNotebook) {
+  ensureApplication();
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  auto* notebook = newPart<PContainerWindow>("KAPESNotebook", 2, frame.get());
+  newPart("KAPESNotebookPage", 3, notebook);
+  frame->restorePWindow(env(), nullptr, -1);
+  frame->get_pIWindow(env())->show();
+  notebook->setColor(env(), 0, 255, 0, 0, false, true);
+  QPointer<QWidget> before = notebook->get_pIWindow(env());
+  ASSERT_FALSE(before.isNull());
+  notebook->setColor(env(), 0, 0, 0, 0, true, true);
+  ASSERT_EQ(pendingNylException(env()), nullptr);
+  EXPECT_TRUE(before.isNull()) << "the old live notebook is gone";
+  EXPECT_NE(notebook->get_pIWindow(env()), nullptr);
+  EXPECT_TRUE(notebook->isColorAreaDefault(env(), 0));
+  frame->deleteIWindow(env());
+}
+
 TEST_F(Parts, AudioPartKeepsItsFileName) {
   PartPtr<KAPESAudio> audio(newPart<KAPESAudio>("KAPESAudio", 0x10));
   audio->_set_s_Name(env(), "Audio1");
@@ -504,6 +641,7 @@ TEST_F(Parts, SliderTickTextsReachTheLiveSliderUntilTheFirstBadItem) {
       {"0 Low 4", 8, 1},
       {"0 Low 4  ", 0, 2},  // the last text is empty
       {"0 Low 99 High", 10, 1},
+      {"0 Low 99999999999999999999 High", 10, 1},  // beyond any number: no tick either
       {"", 0, 0},
   };
   ensureApplication();
@@ -585,6 +723,30 @@ TEST_F(Parts, StatusBarOnlyOnAFrameWindow) {
 
 namespace {
 
+// A page whose styles change is built anew in its notebook; the page that
+// was on top stays on top.
+TEST_F(Parts, APageRestyledKeepsTheTopPageOnTop) {
+  ensureApplication();
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  auto* notebook = newPart<PContainerWindow>("KAPESNotebook", 2, frame.get());
+  PWindow* first = newPart("KAPESNotebookPage", 3, notebook);
+  PWindow* second = newPart("KAPESNotebookPage", 4, notebook);
+  frame->restorePWindow(env(), nullptr, -1);
+  frame->get_pIWindow(env())->show();
+  auto* tabs = qobject_cast<QTabWidget*>(notebook->get_pIWindow(env()));
+  ASSERT_NE(tabs, nullptr);
+  OmnuiControls* builder = OmnuiControls::instance();
+  builder->turnToNotebookPage(env(), second);
+  const unsigned long top = builder->queryTopPage(env(), first);
+  ASSERT_NE(top, 0u);
+  EXPECT_EQ(top, dynamic_cast<KAPESNotebookPagePart*>(second)->get_ulPageId(env()));
+  first->setStyles(env(), first->_get_ul_Styles(env()) ^ 0x1, first->_get_ul_ExtStyles(env()));
+  ASSERT_EQ(pendingNylException(env()), nullptr);
+  EXPECT_EQ(tabs->count(), 2);
+  EXPECT_EQ(builder->queryTopPage(env(), first), top);
+  frame->deleteIWindow(env());
+}
+
 TEST_F(Parts, NotebookPagesStandInTheOrderOfTheNotebooksChildren) {
   ensureApplication();
   PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
@@ -648,7 +810,7 @@ TEST_F(Parts, LiveGeometryCountsUpFromTheParentsBottom) {
   frame->restorePWindow(env(), nullptr, -1);
   QWidget* live = button->get_pIWindow(env());
   ASSERT_NE(live, nullptr);
-  EXPECT_EQ(live->y(), 400 - 20 - button->_get_l_Height(env())) << "y down from the frame's top";
+  EXPECT_EQ(live->y(), frame->_get_l_Height(env()) - 20 - button->_get_l_Height(env())) << "y down from the frame's top";
   long x = 0, y = 0;
   button->getPosition(env(), x, y);
   EXPECT_EQ(x, 10);
@@ -719,7 +881,9 @@ TEST_F(Parts, APartOfEveryClassReadsBackAsWrittenInBothForms) {
   std::map<std::string, PWindow*> made;
   const std::map<std::string, std::string> placedBelow = {{"KAPESMenuItem", "KAPESMenuBar"},
                                                           {"KAPESSubmenu", "KAPESMenuItem"},
-                                                          {"KAPESSubfileEntryField", "KAPESSubfile"}};
+                                                          {"KAPESSubfileEntryField", "KAPESSubfile"},
+                                                          {"KAPESNotebookPage", "KAPESNotebook"},
+                                                          {"KAPESNotebookPageCanvas", "KAPESNotebook"}};
   for (const controlkit::PartType& row : controlkit::kPartTypes) {
     const std::string className(row.className);
     const auto below = placedBelow.find(className);
@@ -764,7 +928,9 @@ TEST_F(Parts, APartAttachedWithoutItsDefaultsReadsBackInBothForms) {
   std::map<std::string, PWindow*> made;
   const std::map<std::string, std::string> placedBelow = {{"KAPESMenuItem", "KAPESMenuBar"},
                                                           {"KAPESSubmenu", "KAPESMenuItem"},
-                                                          {"KAPESSubfileEntryField", "KAPESSubfile"}};
+                                                          {"KAPESSubfileEntryField", "KAPESSubfile"},
+                                                          {"KAPESNotebookPage", "KAPESNotebook"},
+                                                          {"KAPESNotebookPageCanvas", "KAPESNotebook"}};
   unsigned long id = 2;
   for (const controlkit::PartType& row : controlkit::kPartTypes) {
     const std::string className(row.className);

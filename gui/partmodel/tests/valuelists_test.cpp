@@ -73,7 +73,7 @@ TEST(ValueLists, InsertReplaceDeleteAndTheirReasons) {
   combo->replaceMultTextEntry(env(), "b", 1, 0);
   combo->deleteMultTextEntry(env(), 3, 0);
   EXPECT_EQ(valuesOf(combo.get(), 0), (std::vector<std::string>{"A", "b", "C"}));
-  EXPECT_EQ(doc->dirty, 1);
+  EXPECT_EQ(doc->dirty, 2) << "adds mark nothing; the replace and the delete mark the document";
   combo->deleteMultTextEntry(env(), -1, 0);  // negative counts as beyond
   EXPECT_EQ(valueReason(), PMultTextWindow::kDeleteBeyond);
   combo->replaceMultTextEntry(env(), "x", 3, 0);
