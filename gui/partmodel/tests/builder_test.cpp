@@ -93,8 +93,8 @@ TEST(BuilderLibraries, APartFreedWithItsNotebookOpenClosesTheNotebook) {
   OmnuiControls::setModuleCode(oldCode);
   plat::Library notebooks("KAPENB");
   const std::string calls(notebooks.proc<const char* (*)()>("recordedCalls")());
-  EXPECT_NE(calls.find("newSettingsNotebook KAPESPushButton PUSHBUTTON0000041\n"
-                       "closeSettingsNotebook KAPESPushButton PUSHBUTTON0000041\n"),
+  EXPECT_NE(calls.find("newSettingsNotebook KAPESPushButton PSB0000041\n"
+                       "closeSettingsNotebook KAPESPushButton PSB0000041\n"),
             std::string::npos)
       << calls;
 }

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
 #include <map>
-
 #include <string>
 #include <vector>
 
