@@ -72,6 +72,14 @@ void* committedBlock(methodinformation* minfo, uint32_t size) {
   return block;
 }
 
+// A handler ignores the thrown object when its first operation links the
+// object into a destination nothing keeps.
+bool handlerUsesObject(const bbattribute* bb) {
+  if (!bb || bb->n_code == 0) return true;
+  const codeattribute* first = bb->code[0];
+  return Get_OPC(first->op) != OPC_OBJECTLINK || unitClass(first->q.destination) != MC_NOT_USE;
+}
+
 }  // namespace
 
 int compileCatchFrame(methodinformation* minfo, jvm::cp_item_type* cp, const jvm::CatchFrame* table, int32_t size) {
@@ -129,7 +137,9 @@ const char* place_catch_handlers(methodinformation* minfo, uint8_t* const* entri
   for (int32_t i = 0; i < minfo->eh_table_length; ++i)
     for (int32_t n = 0; n < ccf[i].n_catcher; ++n) {
       catcher& c = ccf[i].catchers[n];
-      c.handler = entries[table[reinterpret_cast<uintptr_t>(c.handler)].handler_pc];
+      const int32_t bb = table[reinterpret_cast<uintptr_t>(c.handler)].handler_pc;
+      c.handler = entries[bb];
+      c.useObject = handlerUsesObject(minfo->bb_table[bb]) ? 1 : 0;
     }
   minfo->mb_back_chain->exception_table[0].compiled_CatchFrame = ccf;
   return nullptr;
