@@ -5,6 +5,7 @@
 #include "jit/torvane/backend/tile_regalloc.h"
 #include "jit/torvane/optimiser/shrink_local_var.h"
 #include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/quadruples/opc_tables.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
@@ -95,11 +96,13 @@ class LocalTables {
   bool definesOutside_ = false;
 };
 
-bool objectBase(uint32_t opc, uint16_t form) {
-  if (form == OPERANDS_ONE) return opc >= OPC_IGETFIELD && opc <= OPC_AGETFIELD;
+// Whether the first source is the object of a field or array access.
+bool objectBase(uint32_t op, uint16_t form) {
+  if (form == OPERANDS_ONE) return opcHas(op, QATTR_GETFIELD);
+  const uint32_t opc = Get_OPC(op);
   if (form == OPERANDS_TWO)
-    return (opc >= OPC_IPUTFIELD && opc <= OPC_APUTFIELD) || opc == OPC_IALOAD || opc == OPC_LALOAD ||
-           opc == OPC_FALOAD || opc == OPC_DALOAD || opc == OPC_AALOAD;
+    return opcHas(op, QATTR_PUTFIELD) || opc == OPC_IALOAD || opc == OPC_LALOAD || opc == OPC_FALOAD ||
+           opc == OPC_DALOAD || opc == OPC_AALOAD;
   return false;
 }
 
@@ -118,7 +121,7 @@ void LocalTables::block(int j, bbattribute* bb) {
     const uint16_t form = q.flags & 3;
     switch (form) {
       case OPERANDS_ONE: case OPERANDS_TWO: {
-        const bool base = unitType(q.first) == TP_OBJECT && objectBase(Get_OPC(c->op), form);
+        const bool base = unitType(q.first) == TP_OBJECT && objectBase(c->op, form);
         source(q.first, c, base ? 3 * weight : weight);
         if (form == OPERANDS_TWO) source(q.second, c, weight);
         break;

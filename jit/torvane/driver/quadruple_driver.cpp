@@ -147,7 +147,7 @@ int QuadruplePhase::run() {
   if (generate_Q_lvar_tbl(minfo_)) return fail(QFAIL_LVAR_TABLE);
   minfo_->method_attrib &= ~MATTR_NO_LIVEVAR;
   LiveVar_Q_DataFlow(minfo_, &dfa_);
-  if (mark_fixed_register_operands(minfo_)) return fail(QFAIL_FIXED_REGISTERS);
+  if (set_Q_register_constraints(minfo_)) return fail(QFAIL_FIXED_REGISTERS);
   if (athrow_path_analysis(minfo_, &dfa_)) return fail(QFAIL_ATHROW);
   if (!(minfo_->method_attrib & MATTR_NO_BB_LOCAL_TBL)) {
     minfo_->method_attrib |= MATTR_LOCAL_TABLES_COMPACT;

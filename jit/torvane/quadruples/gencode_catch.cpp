@@ -31,6 +31,14 @@ void assign_try_regions(methodinformation* minfo, bbattribute** bbTable, int32_t
     }
     bbTable[h]->attr |= BBATTR_HANDLER_START;
   }
+  if (minfo->channels[CH_CODE]) {
+    for (int32_t b = 0; b < nBb; ++b) {
+      const bbattribute* bb = bbTable[b];
+      jit_method_code_printf(minfo, "|||   bb[%2d](", b);
+      for (int32_t k = 0; k < bb->n_fwd_entry; ++k) jit_method_code_printf(minfo, k ? ",%d" : "%d", bb->fwd_entry[k]);
+      jit_method_code_printf(minfo, ") try_region_no = %d\n", bb->try_region_no);
+    }
+  }
   jit_method_code_printf(minfo, "||| set set_try_region_no_flags ...\n");
   bbattribute* entry = bbTable[0];
   bbattribute* first = bbTable[entry->fwd_entry[0]];
@@ -72,6 +80,14 @@ void* committedBlock(methodinformation* minfo, uint32_t size) {
   return block;
 }
 
+// A handler ignores the thrown object when its first operation links the
+// object into a destination nothing keeps.
+bool handlerUsesObject(const bbattribute* bb) {
+  if (!bb || bb->n_code == 0) return true;
+  const codeattribute* first = bb->code[0];
+  return Get_OPC(first->op) != OPC_OBJECTLINK || unitClass(first->q.destination) != MC_NOT_USE;
+}
+
 }  // namespace
 
 int compileCatchFrame(methodinformation* minfo, jvm::cp_item_type* cp, const jvm::CatchFrame* table, int32_t size) {
@@ -88,8 +104,13 @@ int compileCatchFrame(methodinformation* minfo, jvm::cp_item_type* cp, const jvm
       continue;
     }
     ccf[i].n_catcher = 1;
-    for (int32_t j = i + 1; j < size; ++j)
-      if (encloses(table[j], table[i])) ++ccf[i].n_catcher;
+    jit_method_code_printf(minfo, "---    i=%3d: start_bb=%3d end_bb=%3d\n", i, table[i].start_pc, table[i].end_pc);
+    for (int32_t j = i + 1; j < size; ++j) {
+      const bool outside = encloses(table[j], table[i]);
+      jit_method_code_printf(minfo, "---   ii=%3d: start_bb=%3d end_bb=%3d%s", j, table[j].start_pc, table[j].end_pc,
+                             outside ? " outside\n" : " not outside\n");
+      if (outside) ++ccf[i].n_catcher;
+    }
     total += ccf[i].n_catcher;
   }
   auto* catchers = static_cast<catcher*>(committedBlock(minfo, uint32_t(std::max(total, 1)) * sizeof(catcher)));
@@ -98,6 +119,9 @@ int compileCatchFrame(methodinformation* minfo, jvm::cp_item_type* cp, const jvm
   for (int32_t i = 0; i < size; ++i) {
     if (ccf[i].n_catcher == -1) continue;
     ccf[i].catchers = next;
+    jit_method_code_printf(minfo, "---   try_reg_no=%d: (%08x) entry=%08x, n_catcher=%d\n", i,
+                           unsigned(uintptr_t(&ccf[i])), unsigned(uintptr_t(next)), ccf[i].n_catcher);
+    jit_method_code_printf(minfo, "---        code range BB%3d-BB%3d\n", table[i].start_pc, table[i].end_pc);
     int32_t k = i;
     for (int32_t n = 0; n < ccf[i].n_catcher; ++n, ++k, ++next) {
       while (!encloses(table[k], table[i])) ++k;
@@ -106,6 +130,8 @@ int compileCatchFrame(methodinformation* minfo, jvm::cp_item_type* cp, const jvm
       next->className = type ? lvEntry<const char*(jvm::cp_item_type*, int)>(jvm::LV_CP_CLASS_NAME)(cp, type) : nullptr;
       next->handler = reinterpret_cast<void*>(uintptr_t(k));
       next->useObject = 1;
+      jit_method_code_printf(minfo, "---     idx=%d, hdlr=%08x, exc_name=%s, use_object=%d\n", n, unsigned(k),
+                             next->className ? next->className : "(null)", next->useObject);
     }
   }
   jit_method_code_printf(minfo, "--- leave compileCatchFrame\n");
@@ -129,7 +155,9 @@ const char* place_catch_handlers(methodinformation* minfo, uint8_t* const* entri
   for (int32_t i = 0; i < minfo->eh_table_length; ++i)
     for (int32_t n = 0; n < ccf[i].n_catcher; ++n) {
       catcher& c = ccf[i].catchers[n];
-      c.handler = entries[table[reinterpret_cast<uintptr_t>(c.handler)].handler_pc];
+      const int32_t bb = table[reinterpret_cast<uintptr_t>(c.handler)].handler_pc;
+      c.handler = entries[bb];
+      c.useObject = handlerUsesObject(minfo->bb_table[bb]) ? 1 : 0;
     }
   minfo->mb_back_chain->exception_table[0].compiled_CatchFrame = ccf;
   return nullptr;

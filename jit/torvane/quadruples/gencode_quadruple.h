@@ -26,6 +26,6 @@ int widen_fp_index(methodinformation* minfo, const uint8_t* doubleVector, int in
 // The register wishes that x86 instructions fix: shift counts in ecx, a
 // dividend at its last use in eax, long results, arguments and factors in
 // their register pairs, a monitor's object in edx or ecx. Always 0.
-int mark_fixed_register_operands(methodinformation* minfo);
+int set_Q_register_constraints(methodinformation* minfo);
 
 }  // namespace torvane

@@ -24,7 +24,7 @@ bool isShift(uint16_t op) { return op == SUBOP_SHL || op == SUBOP_SHR || op == S
 
 }  // namespace
 
-int mark_fixed_register_operands(methodinformation* minfo) {
+int set_Q_register_constraints(methodinformation* minfo) {
   for (int b = minfo->n_bb - 2; b >= 1; --b) {
     bbattribute* bb = minfo->bb_table[b];
     if (bb->attr & BBATTR_UNREACHABLE_CODE) continue;

@@ -277,7 +277,7 @@ TEST_F(DataflowTest, RegisterWishesFlowBackToTheDefinitions) {
     FrontEndRun run(method("intArith"));
     ASSERT_EQ(run.toQuadruples(), 0);
     ASSERT_EQ(LiveVar_Q_DataFlow(&run.minfo, nullptr), 0);
-    ASSERT_EQ(mark_fixed_register_operands(&run.minfo), 0);
+    ASSERT_EQ(set_Q_register_constraints(&run.minfo), 0);
     ASSERT_EQ(ConstraintPropa_Q_Optimize(&run.minfo, nullptr), 0);
     const bbattribute* bb = run.minfo.bb_table[2];
     int rem = -1;

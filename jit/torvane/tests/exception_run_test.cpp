@@ -4,6 +4,7 @@
 // frame's handler or unwinds to the caller, compiled or interpreted, and
 // the output is the interpreter's and the installed runtime's.
 #include "emit_run.h"
+#include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/quadruples/gencode_catch.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_interface.h"
@@ -162,6 +163,19 @@ TEST(ExceptionRun, CatchFramesGetTheirHandlersOnlyWhenEveryCatchEntryIsThere) {
   minfo.eh_table_minfo = table;
   minfo.eh_table_length = 3;
   minfo.ccf = frames;
+  // Block 5's handler drops the thrown object; block 6's keeps it in a local.
+  torvane::codeattribute dropped{}, kept{};
+  dropped.op = torvane::OPC_OBJECTLINK;
+  kept.op = torvane::OPC_OBJECTLINK;
+  kept.q.destination.tag = torvane::MC_LOCAL | torvane::TP_OBJECT << 4;
+  torvane::codeattribute* code5[] = {&dropped};
+  torvane::codeattribute* code6[] = {&kept};
+  torvane::bbattribute blocks[8] = {};
+  torvane::bbattribute* bbTable[8];
+  for (int b = 0; b < 8; ++b) bbTable[b] = &blocks[b];
+  blocks[5].n_code = 1, blocks[5].code = code5;
+  blocks[6].n_code = 1, blocks[6].code = code6;
+  minfo.bb_table = bbTable;
   uint8_t code[16] = {};
   uint8_t* entries[8] = {};
   entries[5] = &code[4];
@@ -173,6 +187,15 @@ TEST(ExceptionRun, CatchFramesGetTheirHandlersOnlyWhenEveryCatchEntryIsThere) {
   EXPECT_EQ(catchers[0].handler, &code[4]);
   EXPECT_EQ(catchers[1].handler, &code[9]);
   EXPECT_EQ(catchers[2].handler, &code[9]);
+  EXPECT_EQ(catchers[0].useObject, 0);
+  EXPECT_EQ(catchers[1].useObject, 1);
+  EXPECT_EQ(catchers[2].useObject, 1);
+  // An empty handler block counts as using the object.
+  blocks[6].n_code = 0;
+  catchers[1].handler = reinterpret_cast<void*>(1), catchers[1].useObject = 0;
+  catchers[0].handler = reinterpret_cast<void*>(0), catchers[2].handler = reinterpret_cast<void*>(2);
+  EXPECT_EQ(torvane::place_catch_handlers(&minfo, entries), nullptr);
+  EXPECT_EQ(catchers[1].useObject, 1);
   EXPECT_EQ(methodTable[0].compiled_CatchFrame, frames);
 }
 

@@ -71,7 +71,7 @@ TEST_F(QuadrupleTest, OperandsThatX86TiesToRegistersAreConstrained) {
     // Liveness marks the remainder's dividend as its last use, not the
     // quotient's.
     rem->q.first.tag |= 0x100;
-    EXPECT_EQ(mark_fixed_register_operands(&run.minfo), 0);
+    EXPECT_EQ(set_Q_register_constraints(&run.minfo), 0);
     EXPECT_EQ(shift->q.second.byte1, ecx);
     EXPECT_TRUE(shift->q.second.tag & mark);
     EXPECT_FALSE(div->q.first.tag & mark);
@@ -81,7 +81,7 @@ TEST_F(QuadrupleTest, OperandsThatX86TiesToRegistersAreConstrained) {
   {
     FrontEndRun run(method("longArith"));
     ASSERT_EQ(run.toQuadruples(), 0);
-    EXPECT_EQ(mark_fixed_register_operands(&run.minfo), 0);
+    EXPECT_EQ(set_Q_register_constraints(&run.minfo), 0);
     codeattribute* ret = quadruplesOf(run.minfo, OPC_LRETURN).at(0);
     EXPECT_EQ(ret->q.first.byte1, edx);
     EXPECT_EQ(ret->q.first.byte2, eax);
@@ -90,7 +90,7 @@ TEST_F(QuadrupleTest, OperandsThatX86TiesToRegistersAreConstrained) {
   {
     FrontEndRun run(method("synchronizedIncrement"));
     ASSERT_EQ(run.toQuadruples(), 0);
-    EXPECT_EQ(mark_fixed_register_operands(&run.minfo), 0);
+    EXPECT_EQ(set_Q_register_constraints(&run.minfo), 0);
     std::vector<codeattribute*> monitors = quadruplesOf(run.minfo, OPC_MONITOR);
     ASSERT_EQ(monitors.size(), 3u);
     for (codeattribute* c : monitors) EXPECT_EQ(c->q.first.byte1, edx | ecx);

@@ -148,9 +148,9 @@ TEST_P(RegistryTest, AVerboseWalkTracesEveryNodeOnTheCodeChannel) {
   fclose(f);
   EXPECT_EQ(visits, 3);
   EXPECT_EQ(torvane_test::readText(dir.file("code.txt")),
-            "  [B1]1000-1010 (cnt=1)\n"
+            " [B1]1000-1010 (cnt=1)\n"
             "[B0]2000-2010 (cnt=1)\n"
-            "  [B1]3000-3010 (cnt=1)\n");
+            " [B1]3000-3010 (cnt=1)\n");
   for (auto& cc : records) deregister_committed_code(cc.get());
 }
 

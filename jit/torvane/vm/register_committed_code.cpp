@@ -161,7 +161,7 @@ bool remove(committed_code*& n, committed_code* cc) {
 
 void traceNode(const committed_code* n, int depth) {
   char mark = n->balance == -1 ? 'L' : n->balance == 0 ? 'B' : n->balance == 1 ? 'R' : '?';
-  jit_code_printf("%*s[%c%d]%x-%x (cnt=%d)\n", depth * 2, "", mark, depth, unsigned(uintptr_t(n->start)),
+  jit_code_printf("%*s[%c%d]%x-%x (cnt=%d)\n", depth, "", mark, depth, unsigned(uintptr_t(n->start)),
                   unsigned(uintptr_t(n->end)), n->count);
 }
 
