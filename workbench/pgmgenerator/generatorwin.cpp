@@ -565,7 +565,7 @@ bool ProgramGeneratorWin::systemCommand(ICommandEvent& event) {
   constexpr unsigned long kClose = 0x8004;
   if (event.commandId() == kClose) {
     MerrowProfile settings(kAppSettings, kPgIniFile);
-    settings.saveDialogPositionSize(kPlacement, rect());
+    settings.saveDialogPositionSize(kPlacement, restoreRect());
   }
   return false;
 }

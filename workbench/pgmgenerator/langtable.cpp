@@ -78,10 +78,12 @@ constexpr LanguageRowData kPanelJavaRows[] = {
     {"C400L", "C Compile", "WIN", "C", "ZOLLUSRD", "ICC"},
 };
 
-// Shipped option sets: label (= command) and language description.
+// Shipped option sets: label, language description, and the command when
+// it is not the label.
 struct ShippedSet {
   const char* label;
   const char* language;
+  const char* command = nullptr;
 };
 
 constexpr ShippedSet kHostBaseSets[] = {
@@ -118,7 +120,7 @@ constexpr ShippedSet kHostPanelJavaSets[] = {
     {"CRTPNLGRP", "Create Panel Group"}, {"CRTJVAPGM", "Create Java Program"}, {"RUNJVA", "Run Java"}};
 constexpr ShippedSet kHostCppSets[] = {
     {"CRTCPPMOD", "ILE C++ Compile"}, {"CRTBNDCPP", "ILE C++ Compile/Bind"}, {"CRTSQLCPPI", "SQL ILE C++/Tarsin"}};
-constexpr ShippedSet kLocalBaseSets[] = {{"SAMPLE_LABEL", "User defined"}};
+constexpr ShippedSet kLocalBaseSets[] = {{"SAMPLE_LABEL", "User defined", "DIR"}};
 constexpr ShippedSet kLocalPanelJavaSets[] = {{"JAVAC", "Java Compile"}, {"ICC", "C Compile"}};
 
 template <std::size_t N>
@@ -134,7 +136,7 @@ void writeRows(IProfile& p, const LanguageRowData (&rows)[N]) {
 
 template <std::size_t N>
 void writeSets(IProfile& p, const ShippedSet (&sets)[N]) {
-  for (const ShippedSet& s : sets) addOptionSet(p, s.label, s.label, s.language, true);
+  for (const ShippedSet& s : sets) addOptionSet(p, s.label, s.command ? s.command : s.label, s.language, true);
 }
 
 std::string levelOf(const char* setting) {

@@ -450,6 +450,12 @@ bool IFrameWindow::isMaximized() const {
   return (frame_->window->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)) == Qt::WindowMaximized;
 }
 bool IFrameWindow::isMinimized() const { return frame_->window->windowState() & Qt::WindowMinimized; }
+IRectangle IFrameWindow::restoreRect() const {
+  if (!(frame_->window->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) return rect();
+  const QRect g = frame_->window->normalGeometry();
+  if (!g.isValid()) return rect();
+  return {g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
+}
 
 // ---- ITitle ------------------------------------------------------------------------
 

@@ -83,6 +83,9 @@ public:
   IFrameWindow& restore();
   bool isMaximized() const;
   bool isMinimized() const;
+  // The rectangle the frame has at its normal size and place: its current
+  // one unless it is maximized or minimized.
+  IRectangle restoreRect() const;
 
   // The push button that Enter presses.
   IFrameWindow& setDefaultButton(IWindow* button);

@@ -57,6 +57,8 @@ TEST_F(PgSettings, AnOlderLevelGetsOnlyTheCppUpgrade) {
   PgCompileOptionsProfile local(false);
   EXPECT_TRUE(local.containsApplication("ICC"));
   EXPECT_FALSE(local.containsApplication("CRTBNDRPG"));
+  EXPECT_EQ(key(local, "SAMPLE_LABEL", "CMD"), "DIR") << "the local sample runs the listing command";
+  EXPECT_EQ(key(local, "ICC", "CMD"), "ICC");
 }
 
 TEST_F(PgSettings, LanguageRowsNotebookRectangleAndDefaultActions) {

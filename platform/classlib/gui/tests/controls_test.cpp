@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 
 #include <filesystem>
 #include <fstream>
@@ -474,3 +475,21 @@ TEST(Frames, AWindowIsSavedAsAPicture) {
 }
 
 }  // namespace
+
+TEST(Controls, AMaximizedOrMinimizedFrameTellsTheRectangleItReturnsTo) {
+  IFrameWindow frame(IString("placement"), 1);
+  const IRectangle normal(60, 50, 460, 350);
+  frame.moveSizeTo(normal);
+  frame.show();
+  QApplication::processEvents();
+  EXPECT_EQ(frame.restoreRect(), frame.rect());
+  frame.maximize();
+  QApplication::processEvents();
+  ASSERT_TRUE(frame.isMaximized());
+  EXPECT_NE(frame.rect(), normal);
+  EXPECT_EQ(frame.restoreRect(), normal);
+  frame.restore();
+  frame.minimize();
+  QApplication::processEvents();
+  EXPECT_EQ(frame.restoreRect(), normal);
+}
