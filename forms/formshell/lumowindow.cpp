@@ -14,6 +14,7 @@
 #include "forms/formshell/lumoaccelerators.h"
 #include "forms/formshell/settingsdialog.h"
 #include "forms/formshell/sourcefile.h"
+#include "forms/formworkspace/formworkspace.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ifiledlg.h"
@@ -28,6 +29,8 @@ constexpr unsigned long kTitleText = 1;
 constexpr unsigned long kSaveQuestionTitle = 28674, kSaveQuestion = 10011;
 constexpr unsigned long kNoMessage = 10013, kShownInArea = 10009;
 constexpr unsigned long kHelpTable = 8001;
+// Told after a load whose source had lines or comments the design does not keep.
+constexpr unsigned int kSourceDropped = 24099, kCommentsDropped = 24098;
 constexpr unsigned long kClientId = 0x8008;
 // The client's command that adds a record to the file.
 constexpr unsigned long kNewRecordCommand = 4264;
@@ -754,6 +757,15 @@ void LumoWindow::fileLoaded() {
   currentKind_ = DDSModel::ddsType();
   activateFileAccelerators();
   showFirstPage(firstClient);
+  // The user hears of what the reading of the source left out of the design.
+  ND_File* file = DDSModel::filePtr();
+  for (const auto& [dropped, text] : {std::pair{QrySourceDropped(file), kSourceDropped},
+                                      std::pair{QryGMOCmtsDropped(file), kCommentsDropped}}) {
+    if (!dropped) continue;
+    const IString message = RString(text).subString(3);
+    CommonView::displayFrameMessage(message);
+    IMessageBox(this).show(message, IMessageBox::okButton | IMessageBox::warningIcon);
+  }
 }
 
 void LumoWindow::showFirstPage(bool firstClient) {
@@ -783,8 +795,11 @@ IObserver& LumoWindow::dispatchNotificationEvent(const INotificationEvent& event
     focused_ = nullptr;
   else if (id == FileLoadNotifier::FileLoaded)
     fileLoaded();
-  else if (id == FileLoadNotifier::FileNameChange && source_)
+  else if (id == FileLoadNotifier::FileNameChange && source_) {
+    // The file is known to the other designers by its new name.
+    loadedFiles_->setOwnFile(source_->name());
     title_->setObjectText(source_->name());
+  }
   else if (id == FileLoadNotifier::FileUnLoaded) {
     // The file is no longer this frame's: opening it again finds it free.
     loadedFiles_->setOwnFile(IString());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 
 #include "platform/testsupport/corpus.h"
 #include "platform/testsupport/scriptrun.h"
@@ -409,6 +410,31 @@ TEST(DesignerRoad, AnUnknownOptionIsTheDesignersOwnBoxBeforeTheFrame) {
   ASSERT_NE(box, std::string::npos) << run.out;
   EXPECT_TRUE(frame == std::string::npos || box < frame) << "the frame came before the box:\n" << run.out;
   EXPECT_EQ(run.out.find("\"W These"), std::string::npos) << run.out;
+}
+
+// A source with a line the designer does not understand opens with the
+// user told of it, in a box and in the information area.
+TEST(DesignerRoad, LinesTheDesignLeavesOutAreToldWhenTheFileOpens) {
+  testsupport::FreshAccount account("designer-dropped");
+  const fs::path source = account.work() / "DROP.dds";
+  {
+    std::ofstream out(source);
+    out << "     A                                      DSPSIZ(24 80 *DS3)\n"
+           "     A          R REC1\n"
+           "     A                                      NOTAKEYWORD(1)\n"
+           "     A                                  1  2'Hello'\n";
+  }
+  const std::string text = "Some lines of the source are not understood by the designer";
+  const testsupport::ScriptRun run = testsupport::runScript(
+      account.start((kStage / "bin" / "formlauncher").string(), {source.string()}),
+      "expect " + text + "\n"
+      "dump\n"
+      "click OK\n"
+      "expect DROP.dds\n"
+      "expect " + text + "\n"
+      "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  EXPECT_NE(run.out.find("QMessageBox"), std::string::npos) << run.out;
 }
 
 // Typed on the design page, a character comes whole: a double-byte one
