@@ -34,6 +34,8 @@ constexpr unsigned int kSourceDropped = 24099, kCommentsDropped = 24098;
 constexpr unsigned long kClientId = 0x8008;
 // The client's command that adds a record to the file.
 constexpr unsigned long kNewRecordCommand = 4264;
+// The client's command that shows or hides its outline.
+constexpr unsigned long kToggleOutline = 3013;
 
 // An entry of a library the frame binds by name, once for the process (the
 // caller keeps the library loaded); a missing library or entry is reported by
@@ -745,6 +747,9 @@ void LumoWindow::fileLoaded() {
   }
   loadedFiles_->setOwnFile(source_->name());
   const bool firstClient = !dynamic_cast<LumoFrameClient*>(client_.get()) || dynamic_cast<BlankClient*>(client_.get());
+  // The new client shows the outline as the one before did.
+  auto* before = dynamic_cast<LumoFrameClient*>(client_.get());
+  const unsigned outlineHidden = before ? before->outlineHidden() : 0;
   // The client of the design before goes first: it shows nodes that are
   // gone, and the new one takes the client-wide state it would clear.
   setClientWindow(nullptr);
@@ -757,6 +762,9 @@ void LumoWindow::fileLoaded() {
   currentKind_ = DDSModel::ddsType();
   activateFileAccelerators();
   showFirstPage(firstClient);
+  if (auto* client = dynamic_cast<LumoFrameClient*>(client_.get()); client && client->outlineHidden() != outlineHidden)
+    postCommand(kToggleOutline);
+  refresh();
   // The user hears of what the reading of the source left out of the design.
   ND_File* file = DDSModel::filePtr();
   for (const auto& [dropped, text] : {std::pair{QrySourceDropped(file), kSourceDropped},
@@ -803,8 +811,13 @@ IObserver& LumoWindow::dispatchNotificationEvent(const INotificationEvent& event
   else if (id == FileLoadNotifier::FileUnLoaded) {
     // The file is no longer this frame's: opening it again finds it free.
     loadedFiles_->setOwnFile(IString());
-    focused_ = nullptr;
+    // The pages let go of the object of the design that is gone.
+    if (focused_) {
+      focused_ = nullptr;
+      CommonView::selectNotify(MNotifier::LostFocus, nullptr);
+    }
     activateAccelerators(kSetN, true);
+    CommonView::selectNotify(MNotifier::GotFocus, nullptr);
   }
   return *this;
 }

@@ -58,6 +58,9 @@ public:
   virtual void flipToDesignPage() {}
   // Selects the first active node of the outline.
   virtual void selectFirstActiveInTree() {}
+  // 1 while the client shows its notebooks without the outline (command
+  // 3013 switches it), else 0.
+  virtual unsigned outlineHidden() { return 0; }
 };
 
 enum selectFileMode { openFileMode = 0, saveAsFileMode = 1 };

@@ -64,6 +64,7 @@ class PLAT_TEST_EXPORT FrameClient : public IMultiCellCanvas, public LumoFrameCl
   // reads; the flag afterwards.
   unsigned editModeState(unsigned char request) { return flag(editMode, request); }
   unsigned maximizedState(unsigned char request) { return flag(maximized, request); }
+  unsigned outlineHidden() override { return maximizedState(0); }
 
   // Makes a page of the lower notebook (the only location built here).
   IWindow* createPage(LumoClientWindow::pageType type, LumoClientWindow::pageLocation location, unsigned long tabTextId);

@@ -23,14 +23,21 @@ struct Case {
   const char* file;    // a file of it without group comments
   const char* saveAs;  // the name the designer opens
   const char* group;   // the group made for it, shown on the design page
+  bool toldOfComments = false;  // its comments of another designer are told of as it opens
 };
+
+// What the script answers when the file opens with the box that tells of
+// comments of a kind the designer does not support.
+std::string commentsTold(bool told) {
+  return told ? "expect Comments of a kind the designer does not support are not shown in the design.\nclick OK\n" : "";
+}
 
 const Case kCases[] = {
     {"dspf", "029_depts.dspf", "DEPTS.dds", "SCREEN1"},
     {"dspf", "034_ordprfm.dspf", "ORDPRFM.dds", "SCREEN1"},
     {"dspf", "032_DWS0260FM.DSPF", "DWS0260.dds", "SCREEN1"},
     {"prtf", "011_RTVFDPR.PRTF", "RTVFDPR.prtf", "REPORT1"},
-    {"prtf", "009_SPRDI008.PRTF", "SPRDI008.prtf", "REPORT1"},
+    {"prtf", "009_SPRDI008.PRTF", "SPRDI008.prtf", "REPORT1", true},
 };
 
 TEST(DesignerRoad, ARealFileWithoutGroupsOpensOnADesignPage) {
@@ -45,7 +52,7 @@ TEST(DesignerRoad, ARealFileWithoutGroupsOpensOnADesignPage) {
     const std::string picture = (account.work() / "design.png").string();
     const testsupport::ScriptRun run = testsupport::runScript(
         account.start((kStage / "bin" / "formlauncher").string(), {source.string()}),
-        std::string("expect ") + c.saveAs + "\n"
+        commentsTold(c.toldOfComments) + "expect " + c.saveAs + "\n"
         "wait 500\n"
         "dump\n"
         "shot " + picture + "\n"
@@ -168,6 +175,7 @@ TEST(DesignerRoad, TheElementsStandWhereTheSourcePlacesThem) {
     const char* file;
     const char* saveAs;
     std::vector<Element> elements;
+    bool toldOfComments = false;
   } files[] = {
       {"dspf", "029_depts.dspf", "DEPTS.dds",
        {{"constant", "Departments", 2, 35}, {"constant", "F3=Exit", 3, 6}, {"constant", "Opt", 6, 6}}},
@@ -181,7 +189,8 @@ TEST(DesignerRoad, TheElementsStandWhereTheSourcePlacesThem) {
        {{"constant", "Company Sample", 5, 3},
         {"constant", "Customer Order", 5, 45},  // +28 behind the 14 of "Company Sample" at 3
         {"constant", "Customer", 8, 41},
-        {"field", "<ORCUID>", 8, 50}}},  // +1 behind "Customer"
+        {"field", "<ORCUID>", 8, 50}},  // +1 behind "Customer"
+       true},
   };
   for (const auto& f : files) {
     SCOPED_TRACE(f.file);
@@ -191,7 +200,7 @@ TEST(DesignerRoad, TheElementsStandWhereTheSourcePlacesThem) {
     const std::string picture = (account.work() / "design.png").string();
     const testsupport::ScriptRun run = testsupport::runScript(
         account.start((kStage / "bin" / "formlauncher").string(), {source.string()}),
-        std::string("expect ") + f.saveAs + "\nwait 300\ndump\nshot " + picture + "\nquit\n");
+        commentsTold(f.toldOfComments) + "expect " + f.saveAs + "\nwait 300\ndump\nshot " + picture + "\nquit\n");
     EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
     for (const Element& e : f.elements)
       EXPECT_NE(run.out.find(elementLine(e.kind, e.text, e.row, e.column)), std::string::npos)
