@@ -36,6 +36,8 @@ constexpr unsigned long kClientId = 0x8008;
 constexpr unsigned long kNewRecordCommand = 4264;
 // The client's command that shows or hides its outline.
 constexpr unsigned long kToggleOutline = 3013;
+// The client's commands that show its design page's tool bar and palette as set.
+constexpr unsigned long kShowToolBar = 4424, kShowPalette = 4425;
 
 // An entry of a library the frame binds by name, once for the process (the
 // caller keeps the library loaded); a missing library or entry is reported by
@@ -630,15 +632,21 @@ void LumoWindow::runSettings() {
   DesignerSettingsChanges changed;
   dialog.changes(changed);
   if (changed.frameToolBar) placeToolBar();
+  auto* client = dynamic_cast<LumoFrameClient*>(client_.get());
   if (changed.tooltips) {
     toolBar_->setFlyOverOn(Settings::tooltipOptions() != 0);
     if (Settings::tooltipOptions() != 0) toolBar_->setFlyTexts(Settings::tooltipOptions() != 1);
+    if (client) client->settingsChanged(Settings::tooltipOptions());
   }
   CommonView::selectNotify(MNotifier::SettingsChanged, nullptr);
-  if (!source_) return;
-  source_->setCacheOptions(0xFFFFFFFFul);
-  if (changed.autosaveDelay) source_->setAutosave(Settings::autosaveDelay());
-  if (changed.maxCheckpoints) source_->removeExcessUserChkPts();
+  if (source_) {
+    source_->setCacheOptions(0xFFFFFFFFul);
+    if (changed.autosaveDelay) source_->setAutosave(Settings::autosaveDelay());
+    if (changed.maxCheckpoints) source_->removeExcessUserChkPts();
+  }
+  // The design page shows or hides its tool bar and palette as now set.
+  if (client && changed.toolBar) client->pageToExecuteThis(kShowToolBar);
+  if (client && changed.palette) client->pageToExecuteThis(kShowPalette);
 }
 
 std::unique_ptr<IWindow> LumoWindow::loadClient() {

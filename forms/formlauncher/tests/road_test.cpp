@@ -446,6 +446,35 @@ TEST(DesignerRoad, LinesTheDesignLeavesOutAreToldWhenTheFileOpens) {
   EXPECT_NE(run.out.find("QMessageBox"), std::string::npos) << run.out;
 }
 
+// The palette turned off in the designer's settings leaves the design page
+// the dialog closes on, and the choice is kept for the next start.
+TEST(DesignerRoad, ThePaletteTurnedOffInTheSettingsLeavesTheDesignPage) {
+  if (!testsupport::haveRealCorpus(kCorpus)) return;
+  testsupport::FreshAccount account("designer-settings");
+  const fs::path source = account.work() / "DEPTS.dds";
+  fs::copy_file(kCorpus / "dspf" / "029_depts.dspf", source);
+  const std::string picture = (account.work() / "nopalette.png").string();
+  const std::string designs = "expect DEPTS.dds\nwait 300\n";
+  const testsupport::ScriptRun run = testsupport::runScript(
+      account.start((kStage / "bin" / "formlauncher").string(), {source.string()}),
+      designs + "expect Named field\n"
+      "click Settings\n"
+      "expect Designer Settings\n"
+      "click Design\n"
+      "click Show the palette\n"
+      "click OK\n"
+      "expect-not Named field\n"
+      "expect Departments\n"
+      "shot " + picture + "\n"
+      "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  const testsupport::ScriptRun again = testsupport::runScript(
+      account.start((kStage / "bin" / "formlauncher").string(), {source.string()}),
+      designs + "expect-not Named field\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(again, 0), "");
+  testsupport::keepPicture(account.work() / "nopalette.png", TEST_OUTPUT_DIR, "road-designer-nopalette.png");
+}
+
 // Typed on the design page, a character comes whole: a double-byte one
 // goes between its shift markers, one only the workstation's single-byte
 // page has takes its byte there, and one neither page has is refused with
