@@ -388,7 +388,8 @@ bool LumoWindow::menuShowing(unsigned long submenu) {
 }
 
 IWindowHandle LumoWindow::isFileLoaded(const IString& name, int showIt) {
-  if (isUntitledFile(name)) return IWindowHandle();
+  // A conversion run opens its files whoever holds them.
+  if (Settings::conversionSpecified() != 0 || isUntitledFile(name)) return IWindowHandle();
   const IWindowHandle window = LumoLoadedFiles().windowOfFile(name);
   if (window.isValid() && showIt == 1) LumoLoadedFiles::showFrame(window);
   return window;
@@ -440,8 +441,12 @@ SourceFilex* LumoWindow::openInto(const IString& name, DDS_TYPES kind) {
 }
 
 IString LumoWindow::selectFile(selectFileMode mode, IWindow* owner) {
+  // The title of each kind of selection (a design to open, the name to save
+  // it under, the files the property pages choose).
+  static constexpr unsigned long kTitles[] = {10059, 10060, 10063, 10067, 10062, 10059, 10068};
   IFileDialog::Settings settings;
-  settings.setTitle(mode == openFileMode ? "Open" : "Save As");
+  const unsigned index = static_cast<unsigned>(mode);
+  settings.setTitle(resourceText(kTitles[index < std::size(kTitles) ? index : 0]));
   if (mode == saveAsFileMode && source_ && !source_->isUntitled()) settings.setFileName(source_->name());
   IFileDialog dialog(IWindow::desktopWindow(), owner ? owner : this, settings);
   if (!dialog.pressedOK()) {
