@@ -10,6 +10,7 @@
 #include "forms/formmodel/filenode.h"
 #include "forms/formmodel/formmodel.h"
 #include "forms/formmodel/groupnode.h"
+#include "forms/formmodel/helpnode.h"
 #include "forms/formmodel/keynode.h"
 #include "forms/formmodel/structure.h"
 #include "forms/formmodel/verifierentries.h"
@@ -720,11 +721,9 @@ anynode* AnyNode::pasteHelpSpecs(ND_ClipBoard* clipboard) {
   ND_File* file = AnyNode::designFile();
   if (!file || !clipboard) return nullptr;
   // Help belongs to display-file records that are no subfile or message subfile.
-  const DDS_TYPES kind = FileRecordKind(file);
   auto* record = reinterpret_cast<ND_Record*>(pnode());
   try {
-    if (kind == DDS_PRTF || kind == DDS_PF || record->recType == REC_SFL || record->recType == REC_SFLMSG)
-      throw IInvalidRequest(designerMessageText(msgid::kHelpNotAllowed, {record->recName}).c_str());
+    HelpNode::checkMayHaveHelp(file, record);
   } catch (const IException& refused) {
     CommonView::displayFrameMessage(IString(refused.text()));
     makeSound(warningSound);
@@ -739,6 +738,12 @@ anynode* AnyNode::pasteHelpSpecs(ND_ClipBoard* clipboard) {
     if (!copied) continue;
     copied->helpOwner = record;
     for (ND_Keyword* k = copied->helpKeywords; k; k = k->next) k->kwdOwner = copied;
+    // The area must fit this file's display sizes and its help kind the file's.
+    if (!HelpNode(copied).verifyPaste(file)) {
+      makeSound(warningSound);
+      CH_Dlt(file, copied, nullptr, 1);
+      continue;
+    }
     nodeLinkAtEnd(reinterpret_cast<anynode*>(copied), pnode(), &cell, &last);
     notifyWithData(changeid::kHelpBack, copied, 1);
     result = reinterpret_cast<anynode*>(copied);

@@ -28,7 +28,6 @@ constexpr unsigned kKeywordNotForHelp = 24532;
 constexpr unsigned kPastedKeywordInvalid = 24533;  // %1 keyword: the model's own check refused it
 constexpr unsigned kForeignClipboard = 24534;      // a clipboard of another designer that cannot be read
 constexpr unsigned kHostNameNotValid = 24535;      // %1 the name
-constexpr unsigned kHelpNotAllowed = 24536;        // %1 record name
 constexpr unsigned kNothingCopied = 24537;         // %1 what was selected
 constexpr unsigned kClipboardNotWritten = 24538;   // %1 the reason; nothing was cut
 constexpr unsigned kCharacterNotInCodePage = 24542;  // %1 the typed character the records cannot hold
@@ -44,7 +43,7 @@ constexpr unsigned kNoHelpInPhysical = 24112;
 constexpr unsigned kHelpAboveStartLine = 24233;    // %1 start line, %2 rows, %3 columns
 constexpr unsigned kReferredWindowGone = 24291;    // %1 record that was referred to
 constexpr unsigned kWindowReferredTo = 24297;      // %1 record whose window others refer to
-constexpr unsigned kHelpAreaOverlapsQuestion = 24320;
+constexpr unsigned kHelpAreaBeyondSmallerSize = 24320;  // one area of both sizes beyond the smaller
 constexpr unsigned kHelpAreaOutsideWindow = 24321; // %1 rows, %2 columns
 constexpr unsigned kHelpAreaBeyondWindow = 24322;  // %1 rows, %2 columns
 

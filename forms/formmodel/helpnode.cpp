@@ -190,6 +190,23 @@ int VfyHlpWdwErrPos(RECTRC* rect, _wdw_info_* w) {
   return w && (rect->top < 1 || rect->left < 1) ? kOutsideWindow : 0;
 }
 
+int VfyHlpBdyPos(RECTRC* rect, int oneArea, unsigned short size, unsigned short defaultSize, _wdw_info_*) {
+  if (size > 1) return 0;
+  struct Dims {
+    int rows, columns;
+  };
+  constexpr Dims kSizes[2] = {{24, 80}, {27, 132}};
+  const Dims own = kSizes[size];
+  // One area for both sizes is measured against the default size when that
+  // is the larger one; the smaller size then only warns.
+  const Dims box = oneArea && defaultSize <= 1 && kSizes[defaultSize].rows > own.rows ? kSizes[defaultSize] : own;
+  if (rect->top < 1 || rect->left < 1 || rect->top > rect->bottom || rect->left > rect->right ||
+      rect->bottom > box.rows || rect->right > box.columns)
+    return kOutsideBody;
+  if (rect->bottom > own.rows || rect->right > own.columns) return kBodyWarning;
+  return 0;
+}
+
 int VfyHlpWdwWrnPos(RECTRC* rect, _wdw_info_* w) {
   return w && (rect->right > w->wdwPositions || rect->bottom > w->wdwLines) ? kBeyondWindow : 0;
 }
@@ -284,8 +301,8 @@ HelpNode::HelpNode(ND_Field* field, ND_Record* record, AnynodeObserver* observer
 
 HelpNode::~HelpNode() { delete helpKeyword; }
 
-void HelpNode::create(ND_Record* record, HelpArea& area) {
-  const DDS_TYPES kind = FileRecordKind(designFile());
+void HelpNode::checkMayHaveHelp(ND_File* file, const ND_Record* record) {
+  const DDS_TYPES kind = FileRecordKind(file);
   unsigned message = 0;
   if (kind == DDS_PRTF)
     message = msgid::kNoHelpInPrinter;
@@ -303,6 +320,10 @@ void HelpNode::create(ND_Record* record, HelpArea& area) {
     }
     throw IInvalidRequest(designerMessageText(message, {title.c_str()}).c_str(), message);
   }
+}
+
+void HelpNode::create(ND_Record* record, HelpArea& area) {
+  checkMayHaveHelp(designFile(), record);
   help = reinterpret_cast<ND_Help*>(createNode(reinterpret_cast<anynode*>(record)));
   help->helpOwner = record;
   // Help from a help record, named as the designer names a new one.
@@ -532,8 +553,8 @@ const char* HelpNode::helpTypeName(hlp_typ kind) {
   }
 }
 
-// The design page's own check of the help body is not part of this model;
-// the start line, window and window-size checks are.
+// The start line, window, display body and window-size checks of every
+// rectangular area; errors end the check, warnings are asked.
 int HelpNode::positionsAcceptable(HelpArea& area) {
   ND_File* file = designFile();
   auto* record = static_cast<ND_Record*>(help->helpOwner);
@@ -556,6 +577,12 @@ int HelpNode::positionsAcceptable(HelpArea& area) {
       showDesignerMessage(msgid::kHelpAreaOutsideWindow, {rows.c_str(), columns.c_str()});
       return 0;
     }
+    const int body = VfyHlpBdyPos(&r, area.areaFlags & HelpArea::kOneArea, i, primary, w);
+    if (body == kOutsideBody) {
+      showDesignerMessage(msgid::kHelpAreaOutsideBody, {rows.c_str(), columns.c_str()});
+      return 0;
+    }
+    if (body) warnings.emplace_back(body, i);
     if (VfyHlpWdwWrnPos(&r, w)) warnings.emplace_back(kBeyondWindow, i);
   }
   for (const auto& [code, i] : warnings) {
@@ -563,7 +590,7 @@ int HelpNode::positionsAcceptable(HelpArea& area) {
     const std::string rows = size.substr(0, size.find(' ')), columns = size.substr(size.find(' ') + 1);
     const int answer = code == kBeyondWindow
                            ? askDesignerQuestion(msgid::kHelpAreaBeyondWindow, {rows.c_str(), columns.c_str()})
-                           : askDesignerQuestion(msgid::kHelpAreaOverlapsQuestion);
+                           : askDesignerQuestion(msgid::kHelpAreaBeyondSmallerSize);
     if (answer != kYes) return 0;
   }
   return 1;

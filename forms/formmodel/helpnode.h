@@ -51,6 +51,10 @@ int MapWdwHlps(PMINFO* context, ND_Record* record, _wdw_info_* windows, int toSc
 PLAT_TEST_EXPORT int VfyHlpSLNOPos(RECTRC* rect, short startLine);
 PLAT_TEST_EXPORT int VfyHlpWdwErrPos(RECTRC* rect, _wdw_info_* window);
 PLAT_TEST_EXPORT int VfyHlpWdwWrnPos(RECTRC* rect, _wdw_info_* window);
+// The help body rules of a rectangle on display size `size`: 0 good, 4 off
+// the display, 5 one area of both sizes beyond the smaller one.
+PLAT_TEST_EXPORT int VfyHlpBdyPos(RECTRC* rect, int oneArea, unsigned short size, unsigned short defaultSize,
+                                  _wdw_info_* window);
 void VfyHlpAraDsz(ND_File* file, ND_Help* help);
 // Deletes the keyword; one unconditioned keyword then serves both sizes.
 // The index of the slot refilled.
@@ -99,6 +103,10 @@ class PLAT_EXPORT HelpNode : public AnyNodeWithKeywords {
   static const char* helpTypeName(hlp_typ kind);
   // Checks a specification pasted into the file; 0 when it may not stay.
   virtual int verifyPaste(ND_File* file);
+  // Refuses help under a record that may have none (printer and physical
+  // files, subfile and message-subfile records) with the designer's
+  // message exception.
+  static void checkMayHaveHelp(ND_File* file, const ND_Record* record);
 
   // The display size the design page shows and whether it ignores
   // conditioning; the page sets them.

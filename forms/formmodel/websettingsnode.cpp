@@ -18,6 +18,8 @@ WebSettingsNode::WebSettingsNode(anynode* owner, AnynodeObserver* observer, Undo
   ND_WebSetting* record = CrtWebSet(currentFile(), owner);
   if (!record) CommonView::throwOutOfMemory();
   setPnode(reinterpret_cast<anynode*>(record));
+  // The observer hears of the new setting's changes as of any other.
+  if (observer) handleNotifications();
 }
 
 anynode* WebSettingsNode::parentNode() {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "forms/formshell/settings.h"
+#include "platform/win/paths.h"
 
 const char* const defaultExportName = "EXPORT";
 const char* const defaultExportFactoryClass =
@@ -176,7 +177,8 @@ ExportList::ExportList(IString spec) {
     files_->push_back(IString(text));
     return;
   }
-  std::FILE* list = std::fopen(text.substr(1).c_str(), "rb");
+  // The list file is named as the workbench names files (drive and backslashes).
+  std::FILE* list = std::fopen(plat::toLinuxPath(text.substr(1)).c_str(), "rb");
   if (!list) {
     Settings::setConversionSpecified(0);
     return;

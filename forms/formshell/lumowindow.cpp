@@ -14,6 +14,7 @@
 #include "forms/formshell/lumoaccelerators.h"
 #include "forms/formshell/settingsdialog.h"
 #include "forms/formshell/sourcefile.h"
+#include "forms/formworkspace/formworkspace.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ifiledlg.h"
@@ -28,9 +29,15 @@ constexpr unsigned long kTitleText = 1;
 constexpr unsigned long kSaveQuestionTitle = 28674, kSaveQuestion = 10011;
 constexpr unsigned long kNoMessage = 10013, kShownInArea = 10009;
 constexpr unsigned long kHelpTable = 8001;
+// Told after a load whose source had lines or comments the design does not keep.
+constexpr unsigned int kSourceDropped = 24099, kCommentsDropped = 24098;
 constexpr unsigned long kClientId = 0x8008;
 // The client's command that adds a record to the file.
 constexpr unsigned long kNewRecordCommand = 4264;
+// The client's command that shows or hides its outline.
+constexpr unsigned long kToggleOutline = 3013;
+// The client's commands that show its design page's tool bar and palette as set.
+constexpr unsigned long kShowToolBar = 4424, kShowPalette = 4425;
 
 // An entry of a library the frame binds by name, once for the process (the
 // caller keeps the library loaded); a missing library or entry is reported by
@@ -381,7 +388,8 @@ bool LumoWindow::menuShowing(unsigned long submenu) {
 }
 
 IWindowHandle LumoWindow::isFileLoaded(const IString& name, int showIt) {
-  if (isUntitledFile(name)) return IWindowHandle();
+  // A conversion run opens its files whoever holds them.
+  if (Settings::conversionSpecified() != 0 || isUntitledFile(name)) return IWindowHandle();
   const IWindowHandle window = LumoLoadedFiles().windowOfFile(name);
   if (window.isValid() && showIt == 1) LumoLoadedFiles::showFrame(window);
   return window;
@@ -433,8 +441,12 @@ SourceFilex* LumoWindow::openInto(const IString& name, DDS_TYPES kind) {
 }
 
 IString LumoWindow::selectFile(selectFileMode mode, IWindow* owner) {
+  // The title of each kind of selection (a design to open, the name to save
+  // it under, the files the property pages choose).
+  static constexpr unsigned long kTitles[] = {10059, 10060, 10063, 10067, 10062, 10059, 10068};
   IFileDialog::Settings settings;
-  settings.setTitle(mode == openFileMode ? "Open" : "Save As");
+  const unsigned index = static_cast<unsigned>(mode);
+  settings.setTitle(resourceText(kTitles[index < std::size(kTitles) ? index : 0]));
   if (mode == saveAsFileMode && source_ && !source_->isUntitled()) settings.setFileName(source_->name());
   IFileDialog dialog(IWindow::desktopWindow(), owner ? owner : this, settings);
   if (!dialog.pressedOK()) {
@@ -625,15 +637,21 @@ void LumoWindow::runSettings() {
   DesignerSettingsChanges changed;
   dialog.changes(changed);
   if (changed.frameToolBar) placeToolBar();
+  auto* client = dynamic_cast<LumoFrameClient*>(client_.get());
   if (changed.tooltips) {
     toolBar_->setFlyOverOn(Settings::tooltipOptions() != 0);
     if (Settings::tooltipOptions() != 0) toolBar_->setFlyTexts(Settings::tooltipOptions() != 1);
+    if (client) client->settingsChanged(Settings::tooltipOptions());
   }
   CommonView::selectNotify(MNotifier::SettingsChanged, nullptr);
-  if (!source_) return;
-  source_->setCacheOptions(0xFFFFFFFFul);
-  if (changed.autosaveDelay) source_->setAutosave(Settings::autosaveDelay());
-  if (changed.maxCheckpoints) source_->removeExcessUserChkPts();
+  if (source_) {
+    source_->setCacheOptions(0xFFFFFFFFul);
+    if (changed.autosaveDelay) source_->setAutosave(Settings::autosaveDelay());
+    if (changed.maxCheckpoints) source_->removeExcessUserChkPts();
+  }
+  // The design page shows or hides its tool bar and palette as now set.
+  if (client && changed.toolBar) client->pageToExecuteThis(kShowToolBar);
+  if (client && changed.palette) client->pageToExecuteThis(kShowPalette);
 }
 
 std::unique_ptr<IWindow> LumoWindow::loadClient() {
@@ -742,6 +760,9 @@ void LumoWindow::fileLoaded() {
   }
   loadedFiles_->setOwnFile(source_->name());
   const bool firstClient = !dynamic_cast<LumoFrameClient*>(client_.get()) || dynamic_cast<BlankClient*>(client_.get());
+  // The new client shows the outline as the one before did.
+  auto* before = dynamic_cast<LumoFrameClient*>(client_.get());
+  const unsigned outlineHidden = before ? before->outlineHidden() : 0;
   // The client of the design before goes first: it shows nodes that are
   // gone, and the new one takes the client-wide state it would clear.
   setClientWindow(nullptr);
@@ -754,6 +775,18 @@ void LumoWindow::fileLoaded() {
   currentKind_ = DDSModel::ddsType();
   activateFileAccelerators();
   showFirstPage(firstClient);
+  if (auto* client = dynamic_cast<LumoFrameClient*>(client_.get()); client && client->outlineHidden() != outlineHidden)
+    postCommand(kToggleOutline);
+  refresh();
+  // The user hears of what the reading of the source left out of the design.
+  ND_File* file = DDSModel::filePtr();
+  for (const auto& [dropped, text] : {std::pair{QrySourceDropped(file), kSourceDropped},
+                                      std::pair{QryGMOCmtsDropped(file), kCommentsDropped}}) {
+    if (!dropped) continue;
+    const IString message = RString(text).subString(3);
+    CommonView::displayFrameMessage(message);
+    IMessageBox(this).show(message, IMessageBox::okButton | IMessageBox::warningIcon);
+  }
 }
 
 void LumoWindow::showFirstPage(bool firstClient) {
@@ -783,13 +816,21 @@ IObserver& LumoWindow::dispatchNotificationEvent(const INotificationEvent& event
     focused_ = nullptr;
   else if (id == FileLoadNotifier::FileLoaded)
     fileLoaded();
-  else if (id == FileLoadNotifier::FileNameChange && source_)
+  else if (id == FileLoadNotifier::FileNameChange && source_) {
+    // The file is known to the other designers by its new name.
+    loadedFiles_->setOwnFile(source_->name());
     title_->setObjectText(source_->name());
+  }
   else if (id == FileLoadNotifier::FileUnLoaded) {
     // The file is no longer this frame's: opening it again finds it free.
     loadedFiles_->setOwnFile(IString());
-    focused_ = nullptr;
+    // The pages let go of the object of the design that is gone.
+    if (focused_) {
+      focused_ = nullptr;
+      CommonView::selectNotify(MNotifier::LostFocus, nullptr);
+    }
     activateAccelerators(kSetN, true);
+    CommonView::selectNotify(MNotifier::GotFocus, nullptr);
   }
   return *this;
 }

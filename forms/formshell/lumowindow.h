@@ -58,6 +58,12 @@ public:
   virtual void flipToDesignPage() {}
   // Selects the first active node of the outline.
   virtual void selectFirstActiveInTree() {}
+  // Tells the pages that the designer's settings changed (the tool-tip
+  // options as the code).
+  virtual void settingsChanged(unsigned short /*code*/) {}
+  // 1 while the client shows its notebooks without the outline (command
+  // 3013 switches it), else 0.
+  virtual unsigned outlineHidden() { return 0; }
 };
 
 enum selectFileMode { openFileMode = 0, saveAsFileMode = 1 };

@@ -64,6 +64,7 @@ class PLAT_TEST_EXPORT FrameClient : public IMultiCellCanvas, public LumoFrameCl
   // reads; the flag afterwards.
   unsigned editModeState(unsigned char request) { return flag(editMode, request); }
   unsigned maximizedState(unsigned char request) { return flag(maximized, request); }
+  unsigned outlineHidden() override { return maximizedState(0); }
 
   // Makes a page of the lower notebook (the only location built here).
   IWindow* createPage(LumoClientWindow::pageType type, LumoClientWindow::pageLocation location, unsigned long tabTextId);
@@ -82,7 +83,7 @@ class PLAT_TEST_EXPORT FrameClient : public IMultiCellCanvas, public LumoFrameCl
   int runFocusedPageKeyAction(const char* action) override;
   // The focused page runs the message as one of its commands.
   void passToFocusedPage(unsigned long message) override;
-  void settingsChanged(unsigned short code);
+  void settingsChanged(unsigned short code) override;
   void selectFirstActiveInTree() override;
   // The nodes selected in the focused list page (owned by the caller), or
   // null with the refusal sound.

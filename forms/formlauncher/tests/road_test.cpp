@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 
 #include "platform/testsupport/corpus.h"
 #include "platform/testsupport/scriptrun.h"
@@ -22,14 +23,21 @@ struct Case {
   const char* file;    // a file of it without group comments
   const char* saveAs;  // the name the designer opens
   const char* group;   // the group made for it, shown on the design page
+  bool toldOfComments = false;  // its comments of another designer are told of as it opens
 };
+
+// What the script answers when the file opens with the box that tells of
+// comments of a kind the designer does not support.
+std::string commentsTold(bool told) {
+  return told ? "expect Comments of a kind the designer does not support are not shown in the design.\nclick OK\n" : "";
+}
 
 const Case kCases[] = {
     {"dspf", "029_depts.dspf", "DEPTS.dds", "SCREEN1"},
     {"dspf", "034_ordprfm.dspf", "ORDPRFM.dds", "SCREEN1"},
     {"dspf", "032_DWS0260FM.DSPF", "DWS0260.dds", "SCREEN1"},
     {"prtf", "011_RTVFDPR.PRTF", "RTVFDPR.prtf", "REPORT1"},
-    {"prtf", "009_SPRDI008.PRTF", "SPRDI008.prtf", "REPORT1"},
+    {"prtf", "009_SPRDI008.PRTF", "SPRDI008.prtf", "REPORT1", true},
 };
 
 TEST(DesignerRoad, ARealFileWithoutGroupsOpensOnADesignPage) {
@@ -44,7 +52,7 @@ TEST(DesignerRoad, ARealFileWithoutGroupsOpensOnADesignPage) {
     const std::string picture = (account.work() / "design.png").string();
     const testsupport::ScriptRun run = testsupport::runScript(
         account.start((kStage / "bin" / "formlauncher").string(), {source.string()}),
-        std::string("expect ") + c.saveAs + "\n"
+        commentsTold(c.toldOfComments) + "expect " + c.saveAs + "\n"
         "wait 500\n"
         "dump\n"
         "shot " + picture + "\n"
@@ -167,6 +175,7 @@ TEST(DesignerRoad, TheElementsStandWhereTheSourcePlacesThem) {
     const char* file;
     const char* saveAs;
     std::vector<Element> elements;
+    bool toldOfComments = false;
   } files[] = {
       {"dspf", "029_depts.dspf", "DEPTS.dds",
        {{"constant", "Departments", 2, 35}, {"constant", "F3=Exit", 3, 6}, {"constant", "Opt", 6, 6}}},
@@ -180,7 +189,8 @@ TEST(DesignerRoad, TheElementsStandWhereTheSourcePlacesThem) {
        {{"constant", "Company Sample", 5, 3},
         {"constant", "Customer Order", 5, 45},  // +28 behind the 14 of "Company Sample" at 3
         {"constant", "Customer", 8, 41},
-        {"field", "<ORCUID>", 8, 50}}},  // +1 behind "Customer"
+        {"field", "<ORCUID>", 8, 50}},  // +1 behind "Customer"
+       true},
   };
   for (const auto& f : files) {
     SCOPED_TRACE(f.file);
@@ -190,7 +200,7 @@ TEST(DesignerRoad, TheElementsStandWhereTheSourcePlacesThem) {
     const std::string picture = (account.work() / "design.png").string();
     const testsupport::ScriptRun run = testsupport::runScript(
         account.start((kStage / "bin" / "formlauncher").string(), {source.string()}),
-        std::string("expect ") + f.saveAs + "\nwait 300\ndump\nshot " + picture + "\nquit\n");
+        commentsTold(f.toldOfComments) + "expect " + f.saveAs + "\nwait 300\ndump\nshot " + picture + "\nquit\n");
     EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
     for (const Element& e : f.elements)
       EXPECT_NE(run.out.find(elementLine(e.kind, e.text, e.row, e.column)), std::string::npos)
@@ -409,6 +419,60 @@ TEST(DesignerRoad, AnUnknownOptionIsTheDesignersOwnBoxBeforeTheFrame) {
   ASSERT_NE(box, std::string::npos) << run.out;
   EXPECT_TRUE(frame == std::string::npos || box < frame) << "the frame came before the box:\n" << run.out;
   EXPECT_EQ(run.out.find("\"W These"), std::string::npos) << run.out;
+}
+
+// A source with a line the designer does not understand opens with the
+// user told of it, in a box and in the information area.
+TEST(DesignerRoad, LinesTheDesignLeavesOutAreToldWhenTheFileOpens) {
+  testsupport::FreshAccount account("designer-dropped");
+  const fs::path source = account.work() / "DROP.dds";
+  {
+    std::ofstream out(source);
+    out << "     A                                      DSPSIZ(24 80 *DS3)\n"
+           "     A          R REC1\n"
+           "     A                                      NOTAKEYWORD(1)\n"
+           "     A                                  1  2'Hello'\n";
+  }
+  const std::string text = "Some lines of the source are not understood by the designer";
+  const testsupport::ScriptRun run = testsupport::runScript(
+      account.start((kStage / "bin" / "formlauncher").string(), {source.string()}),
+      "expect " + text + "\n"
+      "dump\n"
+      "click OK\n"
+      "expect DROP.dds\n"
+      "expect " + text + "\n"
+      "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  EXPECT_NE(run.out.find("QMessageBox"), std::string::npos) << run.out;
+}
+
+// The palette turned off in the designer's settings leaves the design page
+// the dialog closes on, and the choice is kept for the next start.
+TEST(DesignerRoad, ThePaletteTurnedOffInTheSettingsLeavesTheDesignPage) {
+  if (!testsupport::haveRealCorpus(kCorpus)) return;
+  testsupport::FreshAccount account("designer-settings");
+  const fs::path source = account.work() / "DEPTS.dds";
+  fs::copy_file(kCorpus / "dspf" / "029_depts.dspf", source);
+  const std::string picture = (account.work() / "nopalette.png").string();
+  const std::string designs = "expect DEPTS.dds\nwait 300\n";
+  const testsupport::ScriptRun run = testsupport::runScript(
+      account.start((kStage / "bin" / "formlauncher").string(), {source.string()}),
+      designs + "expect Named field\n"
+      "click Settings\n"
+      "expect Designer Settings\n"
+      "click Design\n"
+      "click Show the palette\n"
+      "click OK\n"
+      "expect-not Named field\n"
+      "expect Departments\n"
+      "shot " + picture + "\n"
+      "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  const testsupport::ScriptRun again = testsupport::runScript(
+      account.start((kStage / "bin" / "formlauncher").string(), {source.string()}),
+      designs + "expect-not Named field\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(again, 0), "");
+  testsupport::keepPicture(account.work() / "nopalette.png", TEST_OUTPUT_DIR, "road-designer-nopalette.png");
 }
 
 // Typed on the design page, a character comes whole: a double-byte one

@@ -109,6 +109,31 @@ TEST_F(HelpAreas, DeletingOneSizesKeywordLeavesTheOtherForBoth) {
   EXPECT_EQ(linesWith(source(), "HLPARA"), "     A                                      HLPARA(1 1 22 80)\n");
 }
 
+TEST(HelpBody, AnAreaMustLieOnItsDisplay) {
+  struct Case {
+    RECTRC rect;
+    int oneArea;
+    unsigned short size, defaultSize;
+    int result;
+  };
+  const Case cases[] = {
+      {{1, 1, 24, 80}, 1, 0, 0, 0},      // the whole 24 by 80 display
+      {{3, 1, 25, 80}, 1, 0, 0, 4},      // below the last row
+      {{3, 1, 20, 81}, 0, 0, 0, 4},      // right of the last column
+      {{0, 1, 20, 80}, 0, 0, 0, 4},      // above the first row
+      {{6, 1, 4, 80}, 0, 0, 0, 4},       // upside down
+      {{3, 1, 26, 120}, 1, 0, 1, 5},     // one area of the wide default: beyond the narrow size
+      {{3, 1, 26, 120}, 0, 0, 1, 4},     // an area of the narrow size alone
+      {{3, 1, 26, 120}, 1, 1, 1, 0},     // on the wide size itself
+      {{3, 1, 28, 120}, 1, 0, 1, 4},     // beyond the wide size too
+  };
+  for (const Case& c : cases) {
+    RECTRC r = c.rect;
+    EXPECT_EQ(VfyHlpBdyPos(&r, c.oneArea, c.size, c.defaultSize, nullptr), c.result)
+        << r.top << " " << r.left << " " << r.bottom << " " << r.right << " size " << c.size;
+  }
+}
+
 TEST_F(HelpAreas, PositionChecks) {
   struct Case {
     RECTRC rect;

@@ -197,6 +197,12 @@ TEST_F(NodeClasses, NewWebSettingsAreAppendedUnderTheirOwner) {
   EXPECT_STREQ(g->webSettings->wsValue, "replaced");
   EXPECT_EQ(wrapped.getPermanent(), 1);
   EXPECT_EQ(wrapped.pnode(), reinterpret_cast<anynode*>(g->webSettings));
+
+  // A view that makes a setting hears of the changes announced on it.
+  ChangeLog log;
+  WebSettingsNode watched(reinterpret_cast<anynode*>(g), &log);
+  AnyNode(watched.pnode()).notifyWithData(1090, nullptr, 1);
+  EXPECT_EQ(log.ids(), std::vector<unsigned>{1090});
 }
 
 TEST_F(NodeClasses, WebSettingsOnEveryOwnerKind) {

@@ -8,6 +8,7 @@
 #include "forms/formmodel/tests/filekinds.h"
 #include "forms/formmodel/clipboardnode.h"
 #include "forms/formmodel/filenode.h"
+#include "forms/formmodel/helpnode.h"
 #include "forms/formmodel/tests/designfixture.h"
 #include "platform/win/process.h"
 
@@ -109,6 +110,61 @@ TEST_F(Paste, KeywordWithAConditionItMayNotHaveIsRefusedByTheModel) {
   EXPECT_EQ(AnyNode(reinterpret_cast<anynode*>(file)).paste(cb, nullptr, 0, 0, nullptr), nullptr);
   EXPECT_TRUE(shown(24533));
   EXPECT_EQ(keywordCount(file, TK_INDARA), 1);
+}
+
+// A help specification goes only where a record may have help, and only
+// with an area that fits the file's display sizes; a refused one leaves
+// nothing behind in the receiver.
+TEST_F(Paste, HelpSpecificationsOnlyWhereHelpMayGoAndFits) {
+  loadText(
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A                                      HLPTITLE('Help')\n"
+      "     A                                      HELP\n"
+      "     A          R SCREEN\n"
+      "     A          H                           HLPPNLGRP(AREA APPHLP)\n"
+      "     A                                      HLPARA(3 1 20 80)\n"
+      "     A          H                           HLPPNLGRP(LOW APPHLP)\n"
+      "     A                                      HLPARA(3 1 20 80)\n"
+      "     A                                  1  2'Screen'\n"
+      "     A          R OTHER\n"
+      "     A                                  2  2'Other'\n"
+      "     A          R MSGSFL                    SFL\n"
+      "     A                                      SFLMSGRCD(24)\n"
+      "     A            MSGKEY                    SFLMSGKEY\n"
+      "     A            PGMQ                      SFLPGMQ\n"
+      "     A          R MSGCTL                    SFLCTL(MSGSFL)\n"
+      "     A                                      SFLSIZ(2)\n"
+      "     A                                      SFLPAG(1)\n"
+      "     A                                      SFLDSP\n"
+      "     A                                      SFLDSPCTL\n"
+      "     A                                      SFLINZ\n"
+      "     A            PGMQ                      SFLPGMQ\n",
+      kDisplay);
+  ND_Help* fits = record("SCREEN")->recHelps;
+  ASSERT_NE(fits, nullptr);
+  ND_Help* beyond = fits->next;
+  ASSERT_NE(beyond, nullptr);
+  auto helpCount = [](ND_Record* r) {
+    int n = 0;
+    for (ND_Help* h = r->recHelps; h; h = h->next) n += (h->nodeFlags & ND_DROPPED) ? 0 : 1;
+    return n;
+  };
+  // A message-subfile record has no help.
+  EXPECT_EQ(AnyNode(reinterpret_cast<anynode*>(record("MSGSFL"))).paste(clipboardOf({fits}), nullptr, 0, 0, nullptr),
+            nullptr);
+  EXPECT_EQ(helpCount(record("MSGSFL")), 0);
+  // An area below the last row of the display does not fit.
+  HelpArea area;
+  QryHlpAraKwds(beyond, &area);
+  area.areaRect[0].bottom = area.areaRect[1].bottom = 30;
+  area.setKeywords(beyond, 0);
+  EXPECT_EQ(AnyNode(reinterpret_cast<anynode*>(record("OTHER"))).paste(clipboardOf({beyond}), nullptr, 0, 0, nullptr),
+            nullptr);
+  EXPECT_EQ(helpCount(record("OTHER")), 0);
+  EXPECT_TRUE(shown(24065));
+  EXPECT_NE(AnyNode(reinterpret_cast<anynode*>(record("OTHER"))).paste(clipboardOf({fits}), nullptr, 0, 0, nullptr),
+            nullptr);
+  EXPECT_EQ(helpCount(record("OTHER")), 1);
 }
 
 TEST_F(Paste, KeyFieldsOnlyIntoPhysicalFilesAndOnlyForTheirFields) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -91,6 +92,12 @@ TEST_F(ExportSettingsTest, ConversionListFromOneNameOrAListFile) {
   std::vector<std::string> names;
   while (!list.isEmpty()) names.push_back(list.nextFile().str());
   EXPECT_EQ(names, (std::vector<std::string>{"ABCDE", "/src/B.DDS", "/src/C.DDS"}));
+
+  // The list file may be named as the workbench names files.
+  std::string windowsName = "C:" + file.string();
+  std::replace(windowsName.begin(), windowsName.end(), '/', '\\');
+  ExportList named("+" + windowsName);
+  EXPECT_EQ(named.nextFile().str(), "ABCDE");
 
   // An unreadable list ends the conversion run.
   shelltest::installWebConversion();
