@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr unsigned long kTitle = 1, kFrameFailed = 24001, kLoopFailed = 10939;
+constexpr unsigned long kTitle = 1, kFrameFailed = 24001, kLoopFailed = 10939, kCheckpointMade = 10940;
 
 constexpr const char* kUsage =
     "usage: formlauncher [FILE] [/T DSPF|PRTF|PF] [/N] [option...]\n"
@@ -44,12 +44,39 @@ IString text(unsigned long id) {
   }
 }
 
-void fail(const IString& message, bool tell, IWindow* owner) {
-  AddToCommLog(IString("LUMOERR(formlauncher): ") + message, 1);
-  if (!tell) return;
+void tellUser(const IString& message, IWindow* owner) {
   IMessageBox box(owner);
   box.setTitle(text(kTitle));
   box.show(message, IMessageBox::okButton | IMessageBox::errorIcon);
+}
+
+void fail(const IString& message, bool tell, IWindow* owner) {
+  AddToCommLog(IString("LUMOERR(formlauncher): ") + message, 1);
+  if (tell) tellUser(message, owner);
+}
+
+// The frame's failure message: its text without the two-character type
+// prefix, every "%1" replaced by what went wrong.
+IString frameFailure(const IString& what) {
+  const std::string whole = text(kFrameFailed).str();
+  const IString body(whole.size() > 2 ? whole.substr(2).c_str() : "");
+  return IString(body).change("%1", what);
+}
+
+// A failure that ended the event loop: logged, then (without a conversion
+// run) the open design is checkpointed before the user is told.
+void loopFailed(const IString& message, bool tell, LumoWindow* frame) {
+  AddToCommLog(IString("LUMOERR(formlauncher): ") + message, 1);
+  if (!tell) return;
+  IString shown = message;
+  if (SourceFilex* source = frame ? frame->getSource() : nullptr) {
+    try {
+      source->makeAutomaticChkPt();
+      shown = shown + text(kCheckpointMade);
+    } catch (...) {
+    }
+  }
+  tellUser(shown, nullptr);
 }
 
 }  // namespace
@@ -85,7 +112,7 @@ int main(int argc, char** argv) {
   IApplication& app = IApplication::current();
   try {
     app.setUserResourceLibrary("formmessages");
-  } catch (const IException&) {
+  } catch (...) {
     app.setUserResourceLibrary(nullptr);
   }
   const bool tell = Settings::conversionSpecified() == 0;
@@ -94,9 +121,11 @@ int main(int argc, char** argv) {
     frame = new LumoWindow();
     CommonView::setFrame(frame);
   } catch (const IException& e) {
-    IString message = IString(text(kFrameFailed).str().substr(2).c_str());
-    message = IString(message).change("%1", IString(std::to_string(e.errorId()).c_str()) + "\n");
-    fail(message + e.text(), tell, IWindow::desktopWindow());
+    fail(frameFailure(IString(std::to_string(e.errorId()).c_str()) + "\n") + e.text(), tell,
+         IWindow::desktopWindow());
+    throw;
+  } catch (...) {
+    fail(frameFailure("LUMO0001. \n"), tell, IWindow::desktopWindow());
     throw;
   }
   // A file that another designer holds is shown there; this one ends.
@@ -131,6 +160,8 @@ int main(int argc, char** argv) {
         box.setTitle(text(kTitle));
         answer = box.show(IString(e.text()), IMessageBox::retryCancelButton | IMessageBox::errorIcon);
       }
+    } catch (...) {
+      answer = IMessageBox::abort;
     }
     if (answer == IMessageBox::abort || answer == IMessageBox::cancel) return 0;
   }
@@ -138,9 +169,9 @@ int main(int argc, char** argv) {
   try {
     app.run();
   } catch (const IException& e) {
-    fail(text(kLoopFailed) + " " + e.text(0) + e.text(1) + e.text(2) + e.text(3), tell, nullptr);
-  } catch (const std::exception&) {
-    fail(text(kLoopFailed), tell, nullptr);
+    loopFailed(text(kLoopFailed) + " " + e.text(0) + e.text(1) + e.text(2) + e.text(3), tell, frame);
+  } catch (...) {
+    loopFailed(text(kLoopFailed), tell, frame);
   }
   return 0;
 }
