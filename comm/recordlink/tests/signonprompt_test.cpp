@@ -307,6 +307,18 @@ class ExpiredPassword : public SignonPrompt {
 protected:
   hostsim::SignonServer host_{std::map<std::string, std::string>{{"usera", "secret"}}};
   testsupport::ScopedEnv port_{"OSTRIN_SIGNON_PORT", std::to_string(host_.port())};
+  // The host's remote-command server, where USERA's password has expired;
+  // a password the sign-on server is given becomes USERA's new one there.
+  struct ExpiredCommands {
+    explicit ExpiredCommands(hostsim::SignonServer& host) {
+      commands.expirePassword("usera");
+      host.onPasswordChanged([this](const std::string& user, const std::string& password) {
+        commands.setNewPassword(user, password);
+      });
+    }
+    hostsim::CommandServer commands{std::map<std::string, std::string>{{"usera", "secret"}}};
+    testsupport::ScopedEnv port{"OSTRIN_REMOTE_COMMAND_PORT", std::to_string(commands.port())};
+  };
   // The question is answered with `yes`; each dialog with the next new
   // password, or cancelled when none is left.
   void answer(bool yes, std::vector<std::string> passwords) {
@@ -399,12 +411,8 @@ TEST_F(ExpiredPassword, AnUnreachableServerThrows) {
 }
 
 TEST_F(ExpiredPassword, AnExpiredPasswordIsChangedAndTheSignOnGoesOn) {
-  hostsim::CommandServer commands(std::map<std::string, std::string>{{"usera", "secret"}});
-  testsupport::ScopedEnv commandPort("OSTRIN_REMOTE_COMMAND_PORT", std::to_string(commands.port()));
-  commands.expirePassword("usera");
-  host_.onPasswordChanged([&](const std::string& user, const std::string& password) {
-    commands.setNewPassword(user, password);
-  });
+  ExpiredCommands expired(host_);
+  hostsim::CommandServer& commands = expired.commands;
   DdmGlobal::protocolMgr().setNetworkProtocol(kServer, "*TCP");
   HVNC_Set_UserID_and_Password(kServer, "USERA", "SECRET");
   answer(true, {"RENEWED"});
@@ -433,12 +441,8 @@ TEST_F(ExpiredPassword, AnExpiredPasswordIsChangedAndTheSignOnGoesOn) {
 // Values of the sign-on block have no logon entry: with the save box
 // selected the changed password gets one in the logon file.
 TEST_F(ExpiredPassword, ASavedNewPasswordOfTheSignonBlockGetsAnEntry) {
-  hostsim::CommandServer commands(std::map<std::string, std::string>{{"usera", "secret"}});
-  testsupport::ScopedEnv commandPort("OSTRIN_REMOTE_COMMAND_PORT", std::to_string(commands.port()));
-  commands.expirePassword("usera");
-  host_.onPasswordChanged([&](const std::string& user, const std::string& password) {
-    commands.setNewPassword(user, password);
-  });
+  ExpiredCommands expired(host_);
+  hostsim::CommandServer& commands = expired.commands;
   DdmGlobal::protocolMgr().setNetworkProtocol(kServer, "*TCP");
   plat::SharedMemory block = plat::SharedMemory::create(kServer, 21);
   std::memcpy(block.data(), "USERA     SECRET    ", 21);
