@@ -57,6 +57,10 @@ bool ProjectWindow::newProject(const IString& name) {
   resetProjectOptions(context_.options);
   context_.options.LOCALDIR = expandEnvironment(context_.options.LOCALDIR);
   runner_.localDirectory = context_.options.LOCALDIR;
+  // The new project's local folder, where the interpreter starts: made
+  // now, in the user's data; one that cannot be made is told by its use.
+  std::error_code ignored;
+  std::filesystem::create_directories(plat::toLinuxPath(context_.options.LOCALDIR.str()), ignored);
   readProject(file, true);
   if (!saveProject()) {
     // A project that cannot be written is not left open as if it existed.

@@ -363,19 +363,12 @@ ProjectWindow::ProjectWindow(const IString& projectDirectory, const IString& set
 }
 
 void ProjectWindow::makeWorkingFolders() {
-  // A first start on a fresh account finds none of the folders the window
-  // writes into: the projects folder and the default local directory the
-  // interpreter starts in, both in the user's data. The collected-names
-  // file is temporary. A folder that cannot be made is reported by the
-  // write that needs it.
-  namespace fs = std::filesystem;
+  // A first start on a fresh account finds no projects folder, in the
+  // user's data; the collected-names file is temporary. A folder that
+  // cannot be made is reported by the write that needs it.
   context_.collectFile = IString((temporaryFolder() / "NAMES.LST").string());
-  const fs::path local = plat::toLinuxPath(settingOr("MERROWDATADIR", "").str());
-  for (const fs::path& folder : {fs::path(plat::toLinuxPath(projectDirectory_.str())), local / "local"}) {
-    if (folder == "local") continue;
-    std::error_code ignored;
-    fs::create_directories(folder, ignored);
-  }
+  std::error_code ignored;
+  std::filesystem::create_directories(plat::toLinuxPath(projectDirectory_.str()), ignored);
 }
 
 std::optional<InstanceGuard::Holder> ProjectWindow::claimProject(const IString& path) {
