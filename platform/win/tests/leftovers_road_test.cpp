@@ -58,8 +58,8 @@ testsupport::ScriptStart application(const testsupport::FreshAccount& account) {
 // What the account's folders hold, one line each: the temporary folder
 // (the workbench's own temporary folder by what it holds), the run-time
 // folder and the data home. The configuration (the account's settings)
-// does not count, nor the projects folder and the projects' local folder
-// of the data home (the user's projects and files live there).
+// does not count, nor the projects folder of the data home (the user's
+// projects live there).
 std::vector<std::string> leftIn(const testsupport::FreshAccount& account) {
   // A program the tested one started (the host daemon) ends on its own.
   for (int i = 0; i < 200 && !account.programs().empty(); ++i)
@@ -71,8 +71,7 @@ std::vector<std::string> leftIn(const testsupport::FreshAccount& account) {
   for (const fs::path& dir : {tmp, own, run, run / "ostrin", data}) {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(dir, ec))
-      if (entry.path() != own && entry.path() != run / "ostrin" && entry.path() != data / "PROJECTS" &&
-          entry.path() != data / "local")
+      if (entry.path() != own && entry.path() != run / "ostrin" && entry.path() != data / "PROJECTS")
         found.push_back(entry.path().string());
   }
   return found;
