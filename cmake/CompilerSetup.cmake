@@ -59,6 +59,11 @@ find_program(TOOLSET_LLD ld.lld)
 if(TOOLSET_LLD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   add_link_options(-fuse-ld=lld)
 endif()
+# A program or library records only the libraries it uses, whichever
+# compiler links it (the sanitizer build's does not by default): a
+# command-line program needs no window system though a library it links
+# is also linked by windowed ones.
+add_link_options(-Wl,--as-needed)
 # The 32-bit sub-build makes static libraries and test programs only. The
 # JIT's hand-written code addresses its tables and routines absolutely, which
 # a position-independent program could hold only as relocations in its text
