@@ -31,25 +31,23 @@ std::string setting(const char* name) {
   return plat::toLinuxPath(buffer);
 }
 
-// The project directory, ending in a separator.
-std::string projectDirectory() {
-  std::string dir = setting("MERROWPRJDIR");
-  // The projects are the user's data: by default in the data home.
-  if (dir.empty()) dir = (plat::dataDir() / "PROJECTS" / "Merrow Projects").string();
+// The directory a setting names, else `fallback`, ending in a separator.
+std::string directorySetting(const char* name, std::string fallback) {
+  std::string dir = setting(name);
+  if (dir.empty()) dir = std::move(fallback);
   if (!dir.empty() && dir.back() == ';') dir.pop_back();
   if (dir.empty() || dir.back() != '/') dir += '/';
   return dir;
 }
 
-// The user's data directory, ending in a separator: a new project's local
-// folder is made below it.
-std::string dataDirectory() {
-  std::string dir = setting("MERROWDATADIR");
-  if (dir.empty()) dir = "/";
-  if (dir.back() == ';') dir.pop_back();
-  if (dir.empty() || dir.back() != '/') dir += '/';
-  return dir;
+// The project directory: the projects are the user's data, by default in
+// the data home.
+std::string projectDirectory() {
+  return directorySetting("MERROWPRJDIR", (plat::dataDir() / "PROJECTS" / "Merrow Projects").string());
 }
+
+// The user's data directory: a new project's local folder is made below it.
+std::string dataDirectory() { return directorySetting("MERROWDATADIR", "/"); }
 
 std::string projectPath(const char* name) {
   std::string path = plat::toLinuxPath(name ? name : "");
@@ -81,7 +79,7 @@ std::string charOr(char value, char fallback) {
 
 std::string serverPrefix(const char* server) {
   std::string prefix = server ? server : "";
-  if (prefix.empty() || prefix.front() != '<') prefix.insert(0, "<");
+  if (prefix.empty() || prefix.front() != '<') prefix = "<" + prefix;
   if (prefix.back() != '>') prefix += '>';
   return prefix;
 }
