@@ -78,10 +78,10 @@ private:
   IWindow* window_;
 };
 
-class AttributeExchangeServer::Handler : public IHandler {
+class AttributeExchangeServer::ExchangeRequestHandler : public IHandler {
 public:
-  Handler(Component* component, AttributeExchangeServer& server) : component_(component), server_(server) {}
-  ~Handler() override { endAllLinks(); }
+  ExchangeRequestHandler(Component* component, AttributeExchangeServer& server) : component_(component), server_(server) {}
+  ~ExchangeRequestHandler() override { endAllLinks(); }
 
   // Every hot link ends: the link target leaves the linked parts.
   void endAllLinks() {
@@ -235,7 +235,7 @@ void sweepDeadTopics(const std::filesystem::path& folder) {
 
 AttributeExchangeServer::AttributeExchangeServer(const std::string& application, const std::string& topic,
                                                  Component* component)
-    : handler_(std::make_unique<Handler>(component, *this)) {
+    : handler_(std::make_unique<ExchangeRequestHandler>(component, *this)) {
   try {
     window_ = std::make_unique<IWindow>(0, nullptr);
     linkTarget_ = std::make_unique<LinkTarget>(window_.get());

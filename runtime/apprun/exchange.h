@@ -49,11 +49,11 @@ public:
   AttributeExchangeServer& operator=(const AttributeExchangeServer&) = delete;
 
 private:
-  class Handler;
+  class ExchangeRequestHandler;
   class LinkTarget;
   std::unique_ptr<IWindow> window_;
   std::unique_ptr<LinkTarget> linkTarget_;
-  std::unique_ptr<Handler> handler_;
+  std::unique_ptr<ExchangeRequestHandler> handler_;
   std::filesystem::path topicFile_;
   std::uint64_t topicCleanup_ = 0;  // its removal at the process's end
 };

@@ -27,12 +27,6 @@ constexpr AttributeEntry kCanvasAttributes[] = {
 TControlBase gCanvasDescriptor{"KAPESCanvas", kCanvasAttributes,
                                static_cast<std::uint32_t>(sizeof kCanvasAttributes / sizeof kCanvasAttributes[0])};
 
-// The frame window at or above `window`.
-IFrameWindow* frameAbove(IWindow* window) {
-  for (IWindow* w = window; w; w = w->parent())
-    if (auto* frame = dynamic_cast<IFrameWindow*>(w)) return frame;
-  return nullptr;
-}
 
 // The system's edit controls: single-line and multi-line entry fields.
 bool isEditWindow(IWindow* window) {
@@ -45,9 +39,9 @@ TControl* canvasDescriptor() { return &gCanvasDescriptor; }
 
 // The creation notification of the run time, once the parts on the canvas
 // are made.
-class CanvasDControl::Handler : public IHandler {
+class CanvasDControl::PartCreatedHandler : public IHandler {
 public:
-  explicit Handler(CanvasDControl& part) : part_(part) {}
+  explicit PartCreatedHandler(CanvasDControl& part) : part_(part) {}
   bool dispatchHandlerEvent(IEvent& event) override {
     if (event.eventId() == controlkit::kPartCreated) part_.created();
     return false;
@@ -61,7 +55,7 @@ CanvasDControl::CanvasDControl(const PartSetting& s, const IRectangle& rect, con
     : DControlBase(s.descriptor, s.partObject, s.parentName, s.partName, s.id, s.parentWindow, s.ownerWindow,
                    s.component),
       canvas_(std::make_unique<controlkit::ACanvas>(s.id, s.parentWindow, s.ownerWindow, rect, fileName)),
-      handler_(std::make_unique<Handler>(*this)),
+      handler_(std::make_unique<PartCreatedHandler>(*this)),
       movesAndKeys_(std::make_unique<PartEventHandler>(router(), kMoveEvents | kKeyEvents)) {
   canvas_->setObjectName(s.partName);
   setOwnWindow(canvas_.get());

@@ -40,12 +40,12 @@ public:
   void created();
 
 private:
-  class Handler;
+  class PartCreatedHandler;
   void nudgeParent();
   void lockInput(std::int32_t lock);
 
   std::unique_ptr<controlkit::ACanvas> canvas_;
-  std::unique_ptr<Handler> handler_;
+  std::unique_ptr<PartCreatedHandler> handler_;
   std::unique_ptr<PartEventHandler> movesAndKeys_;
   std::unique_ptr<IViewPort> view_;
   NotebookPageDControl* page_ = nullptr;

@@ -28,9 +28,9 @@ IString labelText(ComponentObject* component, const IString& text) {
 }
 
 template <class Control>
-class CheckDControl<Control>::Handler : public IHandler {
+class CheckDControl<Control>::ClickHandler : public IHandler {
 public:
-  explicit Handler(CheckDControl& part) : part_(part) {}
+  explicit ClickHandler(CheckDControl& part) : part_(part) {}
   bool dispatchHandlerEvent(IEvent& event) override {
     if (event.eventId() != IMessageId::command || !part_.window() ||
         event.parameter2().asUnsignedLong() != part_.window()->handle().asUnsigned() ||
@@ -54,7 +54,7 @@ CheckDControl<Control>::CheckDControl(const PartSetting& s, const IRectangle& re
     : DControlBase(s.descriptor, s.partObject, s.parentName, s.partName, s.id, s.parentWindow, s.ownerWindow,
                    s.component),
       control_(std::make_unique<Control>(s.id, s.parentWindow, s.ownerWindow, rect)),
-      handler_(std::make_unique<Handler>(*this)),
+      handler_(std::make_unique<ClickHandler>(*this)),
       ioField_(ioField) {
   control_->setObjectName(s.partName);
   setOwnWindow(control_.get());

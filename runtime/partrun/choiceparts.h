@@ -42,9 +42,9 @@ public:
   void setChecked(bool on);
 
 private:
-  class Handler;
+  class ClickHandler;
   std::unique_ptr<Control> control_;
-  std::unique_ptr<Handler> handler_;
+  std::unique_ptr<ClickHandler> handler_;
   IString ioField_;
 };
 

@@ -30,9 +30,9 @@ bool allDigits(const std::string& s) {
 
 }  // namespace
 
-class ComboBoxDControl::Handler : public IHandler {
+class ComboBoxDControl::SelectEnterHandler : public IHandler {
 public:
-  explicit Handler(ComboBoxDControl& part) : part_(part) {}
+  explicit SelectEnterHandler(ComboBoxDControl& part) : part_(part) {}
   bool dispatchHandlerEvent(IEvent& event) override {
     if (event.eventId() != IMessageId::command || !part_.window() ||
         event.parameter2().asUnsignedLong() != part_.window()->handle().asUnsigned())
@@ -87,7 +87,7 @@ ComboBoxDControl::ComboBoxDControl(const PartSetting& s, const IRectangle& rect,
     : DControlBase(s.descriptor, s.partObject, s.parentName, s.partName, s.id, s.parentWindow, s.ownerWindow,
                    s.component),
       box_(std::make_unique<IComboBox>(s.id, s.parentWindow, s.ownerWindow, rect, combo.kind)),
-      handler_(std::make_unique<Handler>(*this)),
+      handler_(std::make_unique<SelectEnterHandler>(*this)),
       fieldExitHandler_(std::make_unique<FieldExitHandler>(*this)),
       dragDrop_(std::make_unique<PartDragDrop>(router(), *box_)),
       setting_(combo) {

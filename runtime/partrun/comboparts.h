@@ -48,7 +48,7 @@ public:
   void addItemsAtEnd(const IString& text);
 
 private:
-  class Handler;
+  class SelectEnterHandler;
   class FieldExitHandler;
   // The items of one added text: the whole text, or its non-empty pieces.
   std::vector<IString> itemsOf(const IString& text) const;
@@ -60,7 +60,7 @@ private:
   void entered();
 
   std::unique_ptr<IComboBox> box_;
-  std::unique_ptr<Handler> handler_;
+  std::unique_ptr<SelectEnterHandler> handler_;
   std::unique_ptr<FieldExitHandler> fieldExitHandler_;
   std::unique_ptr<PartDragDrop> dragDrop_;
   Setting setting_;

@@ -127,9 +127,9 @@ void ReferenceSettings::initialise(const IString& component, const IString& inst
   for (std::size_t i = 0; i < 8; ++i) *fields[i] = IString(trimmedUpper(*values[i]));
 }
 
-class ComponentReferenceDControl::Handler : public IHandler {
+class ComponentReferenceDControl::SourceEventHandler : public IHandler {
 public:
-  explicit Handler(ComponentReferenceDControl& part) : part_(part) {}
+  explicit SourceEventHandler(ComponentReferenceDControl& part) : part_(part) {}
   bool dispatchHandlerEvent(IEvent& event) override {
     if (event.eventId() != kSourceEventNotice) return false;
     auto* source = static_cast<controlkit::DEvent*>(event.parameter1().asPointer());
@@ -149,7 +149,7 @@ ComponentReferenceDControl::ComponentReferenceDControl(const PartSetting& s, std
       window_(std::make_unique<controlkit::ANonVisualControl>(s.id, s.parentWindow, s.ownerWindow,
                                                               static_cast<int>(visible),
                                                               IString(controlkit::kNonVisualPictures), 1004, rect)),
-      handler_(std::make_unique<Handler>(*this)),
+      handler_(std::make_unique<SourceEventHandler>(*this)),
       partName_(s.partName),
       parentName_(s.parentName),
       id_(s.id) {

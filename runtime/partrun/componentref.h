@@ -54,14 +54,14 @@ public:
   std::int32_t notify(controlkit::DEvent& source);
 
 private:
-  class Handler;
+  class SourceEventHandler;
   SourceEventTable* table() const;
   AttributeReference reference() const;
   std::int32_t queryText(const std::string& name, IString& out);
   std::int32_t setText(const std::string& name, const IString& value);
 
   std::unique_ptr<controlkit::ANonVisualControl> window_;
-  std::unique_ptr<Handler> handler_;
+  std::unique_ptr<SourceEventHandler> handler_;
   ReferenceSettings settings_;
   IString partName_, parentName_;
   std::uint32_t id_;

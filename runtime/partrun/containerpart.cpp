@@ -91,9 +91,9 @@ IString ContainerItem::columnText(unsigned long dataIndex) const {
 
 // ---- the control's notifications --------------------------------------------------------
 
-class ContainerControlDControl::Handler : public IContainerHandler {
+class ContainerControlDControl::ContainerEventHandler : public IContainerHandler {
 public:
-  explicit Handler(ContainerControlDControl& part) : part_(part) {}
+  explicit ContainerEventHandler(ContainerControlDControl& part) : part_(part) {}
 
 protected:
   bool treeExpanded(IContainerEvent& e) override { return tree(e, true); }
@@ -139,7 +139,7 @@ ContainerControlDControl::ContainerControlDControl(const PartSetting& s, const I
     : DControlBase(s.descriptor, s.partObject, s.parentName, s.partName, s.id, s.parentWindow, s.ownerWindow,
                    s.component),
       control_(std::make_unique<IContainerControl>(s.id, s.parentWindow, s.ownerWindow, rect)),
-      handler_(std::make_unique<Handler>(*this)),
+      handler_(std::make_unique<ContainerEventHandler>(*this)),
       events_(std::make_unique<PartEventHandler>(router(), kFocusEvents | kKeyEvents | kClickEvents | kMoveEvents)) {
   control_->setObjectName(s.partName);
   setOwnWindow(control_.get());

@@ -78,7 +78,7 @@ public:
   std::int32_t fireColumnSelect(unsigned long column);
 
 private:
-  class Handler;
+  class ContainerEventHandler;
   class PressHandler;
   std::unique_ptr<PressHandler> press_;
   int enterPending_ = 0;
@@ -98,7 +98,7 @@ private:
   std::string idList(const std::vector<IContainerObject*>& objects) const;
 
   std::unique_ptr<IContainerControl> control_;
-  std::unique_ptr<Handler> handler_;
+  std::unique_ptr<ContainerEventHandler> handler_;
   std::unique_ptr<PartEventHandler> events_;
   std::vector<std::unique_ptr<IContainerColumn>> columns_;
   std::map<std::uint32_t, ContainerItem*> itemMap_;

@@ -18,16 +18,7 @@ constexpr std::uint32_t kProgressHeight = 16;  // the height of a scroll bar's a
 constexpr unsigned long kWidestPane = 32767;   // the one pane runs to the bar's right edge
 constexpr std::uint32_t kProgressStep = 10;      // a new bar's step
 
-bool isHelpKey(const IEvent& event) {
-  return event.eventId() == IMessageId::keyDown &&
-         IKeyboardEvent(event).virtualKey() == IKeyboardEvent::F1;
-}
 
-IFrameWindow* frameAbove(IWindow* window) {
-  for (IWindow* w = window; w; w = w->parent())
-    if (auto* frame = dynamic_cast<IFrameWindow*>(w)) return frame;
-  return nullptr;
-}
 
 // The services of each live frame window part, by its frame.
 std::map<const IWindow*, FrameServices*>& servicesByFrame() {
@@ -42,17 +33,6 @@ bool isInside(const IWindow* window, const IWindow& ancestor) {
 }
 
 }  // namespace
-
-bool VHelpHandler::dispatchHandlerEvent(IEvent& event) {
-  const bool fromMenu = event.eventId() == IMessageId::help && event.parameter2().asUnsignedLong() == 1;
-  if (!fromMenu && !isHelpKey(event) && event.eventId() != IMessageId::help) return false;
-  // A frame's own requests are its own to answer.
-  if (dynamic_cast<IFrameWindow*>(&window_)) return false;
-  const std::uint32_t id = fromMenu ? static_cast<std::uint32_t>(event.parameter1().asUnsignedLong()) : helpId_;
-  if (IFrameWindow* frame = frameAbove(window_.parent())) frame->sendEvent(kHelpRequestEvent, id, 0);
-  event.setResult(1);
-  return true;
-}
 
 // The text window in which tips appear: shown below the window the pointer
 // rests on while it has a text, hidden when the text goes.

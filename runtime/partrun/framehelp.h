@@ -12,27 +12,13 @@
 #include "platform/classlib/gui/istatusbar.h"
 #include "platform/classlib/gui/itoolbar.h"
 #include "platform/win/exports.h"
+#include "runtime/partrun/dynamic/handlers.h"
 #include "runtime/partrun/partlibrary.h"
 
 class IFrameWindow;
 class IProgressIndicator;
 
 namespace partrun {
-
-inline constexpr unsigned long kHelpRequestEvent = 2056;
-
-// Turns a help request on a part's window (F1, or a menu's help for one of
-// its items) into event 2056 to the frame window above it: the part's id,
-// or the item's. Swallowed also when no frame is above.
-class PLAT_TEST_EXPORT VHelpHandler : public IHandler {
-public:
-  VHelpHandler(IWindow& window, std::uint32_t helpId) : window_(window), helpId_(helpId) {}
-  bool dispatchHandlerEvent(IEvent& event) override;
-
-private:
-  IWindow& window_;
-  std::uint32_t helpId_;
-};
 
 class PLAT_TEST_EXPORT FrameServices : public IHandler {
 public:

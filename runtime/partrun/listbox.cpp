@@ -25,9 +25,9 @@ std::string lowered(std::string s) {
 
 // Selections and Enter of the list: the part's SELECT and ENTER, and the
 // linked parts told.
-class ListBoxDControl::Handler : public IHandler {
+class ListBoxDControl::SelectEnterHandler : public IHandler {
 public:
-  explicit Handler(ListBoxDControl& part) : part_(part) {}
+  explicit SelectEnterHandler(ListBoxDControl& part) : part_(part) {}
   bool dispatchHandlerEvent(IEvent& event) override {
     if (event.eventId() != IMessageId::command) return false;
     IControlEvent control(event);
@@ -82,7 +82,7 @@ ListBoxDControl::ListBoxDControl(TControl* descriptor, PartObject* partObject, c
                                  ComponentObject* component, std::int32_t hasItemData, char dataDelimiter,
                                  std::int32_t splitItems, char itemDelimiter)
     : DControlBase(descriptor, partObject, parentName, partName, id, parentWindow, ownerWindow, component),
-      list_(std::make_unique<IListBox>(id, parentWindow, ownerWindow, rect)), handler_(std::make_unique<Handler>(*this)),
+      list_(std::make_unique<IListBox>(id, parentWindow, ownerWindow, rect)), handler_(std::make_unique<SelectEnterHandler>(*this)),
       dragDrop_(std::make_unique<PartDragDrop>(router(), *list_)),
       multiple_(multipleSelection), hasItemData_(hasItemData), dataDelimiter_(dataDelimiter), splitItems_(splitItems),
       itemDelimiter_(itemDelimiter) {

@@ -43,7 +43,7 @@ public:
 private:
   // With SIZETOFIT: the height changed so that whole items fill the list.
   void fitHeight();
-  class Handler;
+  class SelectEnterHandler;
   class PopUpHandler;
   std::vector<IString> pieces(const IString& value) const;
   // The item text of a piece; its data goes to `data`.
@@ -54,7 +54,7 @@ private:
   bool present() const { return position_ >= 1 && position_ <= list_->count(); }
 
   std::unique_ptr<IListBox> list_;
-  std::unique_ptr<Handler> handler_;
+  std::unique_ptr<SelectEnterHandler> handler_;
   std::unique_ptr<PartDragDrop> dragDrop_;
   std::unique_ptr<PopUpHandler> popUpHandler_;
   bool multiple_;

@@ -78,9 +78,9 @@ std::int32_t routeNamed(DControlBase& part, const char* eventName, const IEvent&
 
 // ---- frame window ----------------------------------------------------------------------
 
-class FrameWindowDControl::Handler : public IHandler {
+class FrameWindowDControl::FrameEventHandler : public IHandler {
 public:
-  explicit Handler(FrameWindowDControl& part) : part_(part) {}
+  explicit FrameEventHandler(FrameWindowDControl& part) : part_(part) {}
   bool dispatchHandlerEvent(IEvent& event) override {
     switch (event.eventId()) {
       case IMessageId::close: {
@@ -151,7 +151,7 @@ FrameWindowDControl::FrameWindowDControl(const PartSetting& s, const IRectangle&
                    s.component),
       frame_(std::make_unique<IFrameWindow>(s.id, nullptr, s.ownerWindow, IRectangle(),
                                             IFrameWindow::defaultStyle() | frameStyleOf(style, contextHelp), title)),
-      handler_(std::make_unique<Handler>(*this)),
+      handler_(std::make_unique<FrameEventHandler>(*this)),
       services_(std::make_unique<FrameServices>(*frame_, s.component)),
       style_(frameStyleOf(style, contextHelp)),
       extendedStyle_(extendedStyle | (contextHelp ? kContextHelpExtended : 0)) {
@@ -375,9 +375,9 @@ std::int32_t pressAfterSiblingCheck(DControlBase& button, const IEvent& windowEv
   return routeNamed(button, "PRESS", windowEvent);
 }
 
-class PushButtonDControl::Handler : public IHandler {
+class PushButtonDControl::ClickHandler : public IHandler {
 public:
-  explicit Handler(PushButtonDControl& part) : part_(part) {}
+  explicit ClickHandler(PushButtonDControl& part) : part_(part) {}
   bool dispatchHandlerEvent(IEvent& event) override {
     // The lock notification of a canvas is not for buttons: taken, not passed on.
     if (event.eventId() == kSuppressEvent) return true;
@@ -399,7 +399,7 @@ PushButtonDControl::PushButtonDControl(const PartSetting& s, const IRectangle& r
     : DControlBase(s.descriptor, s.partObject, s.parentName, s.partName, s.id, s.parentWindow, s.ownerWindow,
                    s.component),
       button_(std::make_unique<IPushButton>(s.id, s.parentWindow, s.ownerWindow, rect, label)),
-      handler_(std::make_unique<Handler>(*this)) {
+      handler_(std::make_unique<ClickHandler>(*this)) {
   button_->setObjectName(s.partName);
   setLabel(label);
   setOwnWindow(button_.get());
@@ -530,9 +530,9 @@ private:
 
 }  // namespace
 
-class EntryFieldDControl::Handler : public IHandler {
+class EntryFieldDControl::FieldEventHandler : public IHandler {
 public:
-  explicit Handler(EntryFieldDControl& part) : part_(part) {}
+  explicit FieldEventHandler(EntryFieldDControl& part) : part_(part) {}
   bool dispatchHandlerEvent(IEvent& event) override {
     // A button's check of its siblings: 1 when the value does not read.
     if (event.eventId() == controlkit::kEnteredDataInvalid) {
@@ -598,7 +598,7 @@ EntryFieldDControl::EntryFieldDControl(const PartSetting& s, const IRectangle& r
           s.id, s.parentWindow, s.ownerWindow, rect, f.dataType, f.length, f.decimals, f.editType, f.editCode,
           f.modifier, f.editWord.c_str(), f.placeholder.c_str(), f.decimalMark, f.thousandsMark, f.currency.c_str(),
           f.validity, f.comparison, f.compValue.c_str(), f.rangeMin.c_str(), f.rangeMax.c_str())),
-      handler_(std::make_unique<Handler>(*this)), drop_(std::make_unique<VDropHandler>(router(), field_.get())),
+      handler_(std::make_unique<FieldEventHandler>(*this)), drop_(std::make_unique<VDropHandler>(router(), field_.get())),
       dragDrop_(std::make_unique<PartDragDrop>(router(), *field_, field_.get())), host_(f) {
   field_->setObjectName(s.partName);
   setOwnWindow(field_.get());

@@ -71,7 +71,7 @@ public:
   IFrameWindow* taskListHider() const { return taskListHider_.get(); }
 
 private:
-  class Handler;
+  class FrameEventHandler;
   // What the frame's rectangle holds above its window: its title bar, if any.
   std::int32_t titleBarHeight() const;
   // TOP, REFRESH, the mouse pointer and its file, the icon file.
@@ -79,7 +79,7 @@ private:
   std::unique_ptr<QCursor> filePointer_;
   std::unique_ptr<IFrameWindow> taskListHider_;
   std::unique_ptr<IFrameWindow> frame_;
-  std::unique_ptr<Handler> handler_;
+  std::unique_ptr<FrameEventHandler> handler_;
   std::unique_ptr<FrameServices> services_;
   std::int32_t terminateOnClose_ = 0;
   // The size before the resize while RESIZE is handled.
@@ -107,9 +107,9 @@ public:
   void setLabel(const IString& text);
 
 private:
-  class Handler;
+  class ClickHandler;
   std::unique_ptr<IPushButton> button_;
-  std::unique_ptr<Handler> handler_;
+  std::unique_ptr<ClickHandler> handler_;
   std::int32_t validate_ = 0;
 };
 
@@ -156,10 +156,10 @@ public:
   }
 
 private:
-  class Handler;
+  class FieldEventHandler;
   class FocusWatch;
   std::unique_ptr<controlkit::AEntryField> field_;
-  std::unique_ptr<Handler> handler_;
+  std::unique_ptr<FieldEventHandler> handler_;
   std::unique_ptr<FocusWatch> focus_;
   std::unique_ptr<VDropHandler> drop_;  // text dropped on the field: "DROP"
   std::unique_ptr<PartDragDrop> dragDrop_;

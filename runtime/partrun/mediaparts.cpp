@@ -337,9 +337,9 @@ std::int32_t AudioDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* t
 
 // The panel's buttons and sliders report to the panel window as commands:
 // a button with its command, a slider with a selection.
-class MediaPanelDControl::Handler : public IHandler {
+class MediaPanelDControl::PanelCommandHandler : public IHandler {
 public:
-  explicit Handler(MediaPanelDControl& part) : part_(part) {}
+  explicit PanelCommandHandler(MediaPanelDControl& part) : part_(part) {}
   bool dispatchHandlerEvent(IEvent& event) override {
     // A press of the first button on the panel itself, off its controls.
     if (event.eventId() == IMessageId::button1Down) return routeNamed(part_, "PRESS", event) != 0;
@@ -403,7 +403,7 @@ MediaPanelDControl::MediaPanelDControl(const PartSetting& s, const IRectangle& r
                    s.component),
       panel_(std::make_unique<controlkit::AMediaPanel>(s.id, s.parentWindow, s.ownerWindow, buttons,
                                                        volumeControl ? 1 : 0, positionControl ? 1 : 0, rect)),
-      handler_(std::make_unique<Handler>(*this)),
+      handler_(std::make_unique<PanelCommandHandler>(*this)),
       helpKey_(std::make_unique<HelpKey>(*this)) {
   panel_->setObjectName(s.partName);
   setOwnWindow(panel_.get());

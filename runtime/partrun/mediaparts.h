@@ -103,7 +103,7 @@ public:
   void helpRequested();
 
 private:
-  class Handler;
+  class PanelCommandHandler;
   class HelpKey;
   std::vector<IWindow*> helpControls() const;
   void useSubItem(const char* name, std::int32_t subItem);
@@ -111,7 +111,7 @@ private:
   void moveSlider(bool volume, long percent);
 
   std::unique_ptr<controlkit::AMediaPanel> panel_;
-  std::unique_ptr<Handler> handler_;
+  std::unique_ptr<PanelCommandHandler> handler_;
   std::unique_ptr<HelpKey> helpKey_;
   std::int32_t lastCommand_ = -1;
   std::int32_t lastSubItem_ = -1;

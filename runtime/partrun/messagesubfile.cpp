@@ -50,9 +50,9 @@ IString fillSubstitutions(const IString& text, const IString& words) {
 
 // Selections and Enter of the list itself; the part's other events come
 // from the handler of the base.
-class MessageSubfileDControl::Handler : public IHandler {
+class MessageSubfileDControl::SelectEnterHandler : public IHandler {
 public:
-  explicit Handler(MessageSubfileDControl& part) : part_(part) {}
+  explicit SelectEnterHandler(MessageSubfileDControl& part) : part_(part) {}
   bool dispatchHandlerEvent(IEvent& event) override {
     if (event.eventId() != IMessageId::command) return false;
     IControlEvent control(event);
@@ -74,7 +74,7 @@ MessageSubfileDControl::MessageSubfileDControl(TControl* descriptor, PartObject*
                                                const IString& parentName, const IString& partName, std::uint32_t id,
                                                IWindow* parentWindow, ComponentObject* component)
     : DControlBase(descriptor, partObject, parentName, partName, id, parentWindow, parentWindow, component),
-      list_(std::make_unique<IListBox>(id, parentWindow, parentWindow)), handler_(std::make_unique<Handler>(*this)),
+      list_(std::make_unique<IListBox>(id, parentWindow, parentWindow)), handler_(std::make_unique<SelectEnterHandler>(*this)),
       dragDrop_(std::make_unique<PartDragDrop>(router(), *list_)) {
   list_->setObjectName(partName);
   setOwnWindow(list_.get());

@@ -36,10 +36,10 @@ public:
   void enableDrop() { dragDrop_->enableDrop(); }
 
 private:
-  class Handler;
+  class SelectEnterHandler;
 
   std::unique_ptr<IListBox> list_;
-  std::unique_ptr<Handler> handler_;
+  std::unique_ptr<SelectEnterHandler> handler_;
   std::unique_ptr<PartDragDrop> dragDrop_;
   std::uint32_t position_ = 1;
   IString substitution_;

@@ -66,9 +66,9 @@ void postDeferredPageTurn(NotebookPageDControl* page) {
 
 // ---- notebook ------------------------------------------------------------------------
 
-class NotebookDControl::Handler : public IHandler {
+class NotebookDControl::PageSelectHandler : public IHandler {
 public:
-  explicit Handler(NotebookDControl& part) : part_(part) {}
+  explicit PageSelectHandler(NotebookDControl& part) : part_(part) {}
   bool dispatchHandlerEvent(IEvent& event) override {
     if (event.eventId() != IMessageId::command) return false;
     IControlEvent control(event);
@@ -86,7 +86,7 @@ NotebookDControl::NotebookDControl(const PartSetting& s, const IRectangle& rect)
     : DControlBase(s.descriptor, s.partObject, s.parentName, s.partName, s.id, s.parentWindow, s.ownerWindow,
                    s.component),
       notebook_(std::make_unique<INotebook>(s.id, s.parentWindow, s.ownerWindow, rect)),
-      handler_(std::make_unique<Handler>(*this)) {
+      handler_(std::make_unique<PageSelectHandler>(*this)) {
   notebook_->setObjectName(s.partName);
   setOwnWindow(notebook_.get());
   handler_->handleEventsFor(notebook_.get());

@@ -52,10 +52,10 @@ public:
   };
 
 private:
-  class Handler;
+  class PageSelectHandler;
 
   std::unique_ptr<INotebook> notebook_;
-  std::unique_ptr<Handler> handler_;
+  std::unique_ptr<PageSelectHandler> handler_;
   std::int32_t showPageWindows_ = 1;
   NotebookPageDControl* firstPage_ = nullptr;
   long topPage_ = -1;  // the page the last change left on top

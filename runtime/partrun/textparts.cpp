@@ -93,9 +93,9 @@ TControl* textPartDescriptorOf(controlkit::ClassEnum type) {
 
 // ---- multi-line edit -------------------------------------------------------------------
 
-class MultiLineEditDControl::Handler : public IHandler {
+class MultiLineEditDControl::ChangeHandler : public IHandler {
 public:
-  explicit Handler(MultiLineEditDControl& part) : part_(part) {}
+  explicit ChangeHandler(MultiLineEditDControl& part) : part_(part) {}
   bool dispatchHandlerEvent(IEvent& event) override {
     if (event.eventId() != IMessageId::command || part_.settingText_) return false;
     IControlEvent control(event);
@@ -112,7 +112,7 @@ MultiLineEditDControl::MultiLineEditDControl(const PartSetting& s, const IRectan
     : DControlBase(s.descriptor, s.partObject, s.parentName, s.partName, s.id, s.parentWindow, s.ownerWindow,
                    s.component),
       edit_(std::make_unique<IMultiLineEdit>(s.id, s.parentWindow, s.ownerWindow, rect)),
-      handler_(std::make_unique<Handler>(*this)), dragDrop_(std::make_unique<PartDragDrop>(router(), *edit_)) {
+      handler_(std::make_unique<ChangeHandler>(*this)), dragDrop_(std::make_unique<PartDragDrop>(router(), *edit_)) {
   edit_->setObjectName(s.partName);
   setOwnWindow(edit_.get());
   attachEventHandler(kMoveEvents);

@@ -30,13 +30,13 @@ public:
   void enableDrop();
 
 private:
-  class Handler;
+  class ChangeHandler;
   // The text as a program sets it: cut to the limit, no CHANGE of its own.
   void putText(const std::string& text);
   void selectRequested();
 
   std::unique_ptr<IMultiLineEdit> edit_;
-  std::unique_ptr<Handler> handler_;
+  std::unique_ptr<ChangeHandler> handler_;
   std::unique_ptr<PartDragDrop> dragDrop_;
   std::uint32_t insertPosition_ = 1, lineNumber_ = 1, selectionStart_ = 1, selectionEnd_ = 100000;
   bool settingText_ = false;

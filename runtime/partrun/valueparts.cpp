@@ -24,9 +24,9 @@ bool setPlaceAndRefresh(IWindow& w, const char* name, std::int32_t value) {
 
 // ---- slider ----------------------------------------------------------------------------
 
-class SliderDControl::Handler : public IHandler {
+class SliderDControl::ArmMoveHandler : public IHandler {
 public:
-  explicit Handler(SliderDControl& part) : part_(part) {}
+  explicit ArmMoveHandler(SliderDControl& part) : part_(part) {}
   bool dispatchHandlerEvent(IEvent& event) override {
     if (event.eventId() != IMessageId::command || part_.movingArm_) return false;
     IControlEvent control(event);
@@ -46,7 +46,7 @@ SliderDControl::SliderDControl(TControl* descriptor, PartObject* partObject, con
                                ComponentObject* component)
     : DControlBase(descriptor, partObject, parentName, partName, id, parentWindow, ownerWindow, component),
       slider_(std::make_unique<ISlider>(id, parentWindow, ownerWindow, rect, increments)),
-      handler_(std::make_unique<Handler>(*this)), tickCount_(increments), tickLabels_(increments) {
+      handler_(std::make_unique<ArmMoveHandler>(*this)), tickCount_(increments), tickLabels_(increments) {
   slider_->setObjectName(partName);
   setOwnWindow(slider_.get());
   handler_->handleEventsFor(slider_.get());
@@ -213,7 +213,7 @@ SpinButtonDControl::SpinButtonDControl(TControl* descriptor, PartObject* partObj
                                        IWindow* ownerWindow, const IRectangle& rect, ComponentObject* component)
     : DControlBase(descriptor, partObject, parentName, partName, id, parentWindow, ownerWindow, component),
       spin_(std::make_unique<ISpinButton>(id, parentWindow, ownerWindow, rect)),
-      handler_(std::make_unique<Handler>(*this)) {
+      handler_(std::make_unique<SpinEventHandler>(*this)) {
   spin_->setObjectName(partName);
   spin_->setRange(0, 1);
   setOwnWindow(spin_.get());

@@ -38,14 +38,14 @@ public:
   std::int32_t value() const { return value_; }
 
 private:
-  class Handler;
+  class ArmMoveHandler;
   std::int32_t valueFromArm() const;
   // Moves the arm (within the ticks); linked parts hear of a move.
   void moveArmToTick(unsigned long tick);
   void changed(IEvent& event);
 
   std::unique_ptr<ISlider> slider_;
-  std::unique_ptr<Handler> handler_;
+  std::unique_ptr<ArmMoveHandler> handler_;
   std::int32_t requestedMaximum_ = 100, requestedMinimum_ = 0, minimum_ = 0, maximum_ = 100, value_ = 50;
   std::uint32_t tickNumber_ = 1, tickCount_;
   std::vector<IString> tickLabels_;
@@ -83,9 +83,8 @@ public:
   void attachOptionalHandlers() override;
 
 private:
-  using Handler = SpinEventHandler;
   std::unique_ptr<ISpinButton> spin_;
-  std::unique_ptr<Handler> handler_;
+  std::unique_ptr<SpinEventHandler> handler_;
   std::int32_t maximum_ = 1, minimum_ = 0;
 };
 

@@ -10,7 +10,6 @@
 #include "platform/classlib/gui/iframe.h"
 #include "runtime/partrun/dynamic/deferred.h"
 #include "runtime/partrun/dynamic/handlers.h"
-#include "runtime/partrun/framehelp.h"
 
 namespace partrun {
 
@@ -47,11 +46,6 @@ bool splitSpec(const IString& spec, std::string& window, std::string& part, bool
   return true;
 }
 
-IFrameWindow* frameAbove(IWindowHandle handle) {
-  for (IWindow* w = IWindow::windowWithHandle(handle); w; w = w->parent())
-    if (auto* frame = dynamic_cast<IFrameWindow*>(w)) return frame;
-  return nullptr;
-}
 
 
 }  // namespace
@@ -264,7 +258,7 @@ void DControlBase::removeLink(const IString& spec) {
 }
 
 IWindow* DControlBase::setTipText(IWindowHandle window, IString& text, std::int32_t show) {
-  IFrameWindow* frame = frameAbove(window);
+  IFrameWindow* frame = frameAbove(IWindow::windowWithHandle(window));
   if (!frame) return nullptr;
   std::string copy = text.str();
   copy.erase(std::remove_if(copy.begin(), copy.end(), [](unsigned char c) { return std::isspace(c); }), copy.end());
@@ -282,7 +276,7 @@ IWindow* DControlBase::setTipText(IWindowHandle window, IString& text, std::int3
 }
 
 void DControlBase::showTipText(IWindowHandle window, std::int32_t show) {
-  IFrameWindow* frame = frameAbove(window);
+  IFrameWindow* frame = frameAbove(IWindow::windowWithHandle(window));
   if (!frame) return;
   IEventData handle(static_cast<unsigned long>(window.asUnsigned()));
   if (show != 0) {

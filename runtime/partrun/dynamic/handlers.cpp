@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/iwindow.h"
 
 namespace partrun {
@@ -214,6 +215,27 @@ bool PartEventHandler::dispatchHandlerEvent(IEvent& event) {
     return taken;
   }
   return false;
+}
+
+bool isHelpKey(const IEvent& event) {
+  return event.eventId() == IMessageId::keyDown && IKeyboardEvent(event).virtualKey() == IKeyboardEvent::F1;
+}
+
+IFrameWindow* frameAbove(IWindow* window) {
+  for (IWindow* w = window; w; w = w->parent())
+    if (auto* frame = dynamic_cast<IFrameWindow*>(w)) return frame;
+  return nullptr;
+}
+
+bool VHelpHandler::dispatchHandlerEvent(IEvent& event) {
+  const bool fromMenu = event.eventId() == IMessageId::help && event.parameter2().asUnsignedLong() == 1;
+  if (!fromMenu && !isHelpKey(event) && event.eventId() != IMessageId::help) return false;
+  // A frame's own requests are its own to answer.
+  if (dynamic_cast<IFrameWindow*>(&window_)) return false;
+  const std::uint32_t id = fromMenu ? static_cast<std::uint32_t>(event.parameter1().asUnsignedLong()) : helpId_;
+  if (IFrameWindow* frame = frameAbove(window_.parent())) frame->sendEvent(kHelpRequestEvent, id, 0);
+  event.setResult(1);
+  return true;
 }
 
 }  // namespace partrun

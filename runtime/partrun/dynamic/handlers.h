@@ -14,6 +14,8 @@
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/win/exports.h"
 
+class IFrameWindow;
+
 namespace partrun {
 
 // A part event with named numbers.
@@ -107,5 +109,26 @@ private:
   controlkit::EventRouter* router_;
   unsigned kinds_;
 };
+
+inline constexpr unsigned long kHelpRequestEvent = 2056;
+
+// Turns a help request on a part's window (F1, or a menu's help for one of
+// its items) into event 2056 to the frame window above it: the part's id,
+// or the item's. Swallowed also when no frame is above.
+class PLAT_TEST_EXPORT VHelpHandler : public IHandler {
+public:
+  VHelpHandler(IWindow& window, std::uint32_t helpId) : window_(window), helpId_(helpId) {}
+  bool dispatchHandlerEvent(IEvent& event) override;
+
+private:
+  IWindow& window_;
+  std::uint32_t helpId_;
+};
+
+// The help key (F1) pressed.
+bool isHelpKey(const IEvent& event);
+
+// The frame window at or above `window`; null when there is none.
+IFrameWindow* frameAbove(IWindow* window);
 
 }  // namespace partrun
