@@ -5,7 +5,6 @@
 #include <string>
 
 #include "gui/controlkit/parttypes.h"
-#include "gui/partcanvas/creationstate.h"
 #include "gui/partcanvas/dbreflayout.h"
 #include "gui/partcanvas/dropsupport.h"
 #include "gui/partcanvas/glass.h"
@@ -62,7 +61,6 @@ bool databaseReferenceRule(IGlass* target, const IDMItem& item, DropDecision& d)
   }
   d.classNames = partListFromClassNames(IString(translated.c_str())).c_str();
   d.translatedClassNames = translated;
-  translatedClassNames = translated;
   if (translated.empty()) {
     d.indicator = DropIndicator::kNotHere;
     return true;

@@ -17,10 +17,6 @@ namespace ormel {
 class Environment;
 }
 
-// 1 while the editor carries out an undo or a redo: the changes an
-// operation makes then record no new operations.
-PLAT_EXPORT extern int undoingSomething;
-
 class PLAT_EXPORT DoableOperation {
 public:
   virtual ~DoableOperation();
@@ -194,9 +190,14 @@ public:
   // The current entry's operation; null when none is in effect.
   DoableOperation* current() const;
   std::size_t size() const { return ops_.size(); }
+  // True while the list undoes, redoes or repeats an entry: the changes the
+  // operation makes then record no new entries.
+  bool replaying() const { return replaying_ > 0; }
 
 private:
+  class Replay;
   // Index of the current entry in ops_; -1 when none is in effect.
   long current_ = -1;
+  int replaying_ = 0;
   std::vector<std::unique_ptr<DoableOperation>> ops_;
 };

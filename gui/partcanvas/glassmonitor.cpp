@@ -40,7 +40,7 @@ void GlassMonitor::textChanged(const IString& oldText, const IString& newText) {
   ormel::Environment* ev = editor_->environment();
   // A text changed by its settings notebook, by an undo or redo, by the
   // editor filling in a part it made, or not at all is no entry of its own.
-  if (!part->get_pSettings(ev) && !undoingSomething && oldText != newText && !editor_->creatingANewControl())
+  if (!part->get_pSettings(ev) && !editor_->undoList().replaying() && oldText != newText && !editor_->creatingANewControl())
     editor_->addDoableOperation(std::make_unique<AttributeChangeOperation>(
         editor_, part->_get_ul_ID(ev), oldText.str(), newText.str(), 0, "", ""));
   notifyPartChanged(*editor_, part);

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 
-#include "gui/partcanvas/creationstate.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/editormessages.h"
 #include "gui/partcanvas/glasspane.h"
@@ -69,7 +68,7 @@ std::unique_ptr<IGlass> IDesedit::takeGlass(IGlass* glass) {
   }
   if (clientAreaGlass_ == glass) clientAreaGlass_ = nullptr;
   if (designGlass_ == glass) designGlass_ = nullptr;
-  if (glassUnderPointer == glass) glassUnderPointer = nullptr;
+  if (creation_.glass == glass) creation_.glass = nullptr;
   if (pane_) {
     pane_->forgetGlass(glass);
     pane_->update();

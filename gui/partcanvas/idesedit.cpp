@@ -21,7 +21,6 @@
 #include "gui/partcanvas/dbreflayout.h"
 #include "gui/controlkit/beancenter.h"
 #include "gui/controlkit/ocxpart.h"
-#include "gui/partcanvas/creationstate.h"
 #include "gui/partcanvas/navigation.h"
 #include "gui/partcanvas/selectionframe.h"
 #include "gui/partcanvas/framecaption.h"
@@ -391,7 +390,7 @@ void IDesedit::dropGlasses() {
   designGlass_ = nullptr;
   clientAreaGlass_ = nullptr;
   for (const auto& g : glasses_)
-    if (glassUnderPointer == g.get()) glassUnderPointer = nullptr;
+    if (creation_.glass == g.get()) creation_.glass = nullptr;
   glassOfPart_.clear();
   glasses_.clear();
 }
@@ -600,7 +599,9 @@ void IDesedit::keepPartsInPlace() {
     if (g->part()) keptInPlace_.push_back(g->part()->_get_ul_ID(ev_));
 }
 
-void IDesedit::adjustSelectedPartsPos() {
+void IDesedit::adjustSelectedPartsPos() { adjustSelectedPartsTo(creation_.click); }
+
+void IDesedit::adjustSelectedPartsTo(QPoint click) {
   // The added parts, each branch by its topmost part.
   std::vector<IGlass*> added;
   for (const auto& g : glasses_) {
@@ -616,7 +617,7 @@ void IDesedit::adjustSelectedPartsPos() {
   if (!anchor) return;
   selection_.setAnchor(anchor);
   const QPoint corner = anchor->rectInDesign().topLeft();
-  QPoint offset = dbRefClickPoint - corner;
+  QPoint offset = click - corner;
   // A pop-up menu stands on its own; parts move as a group, the anchor
   // snapped to the grid.
   const bool popUp = std::string(anchor->part()->get_s_ClassName(ev_)) == "KAPESPopUpMenu";
@@ -1036,12 +1037,10 @@ int IDesedit::redo() { return undoOrRedo(true); }
 
 int IDesedit::undoOrRedo(bool forward) {
   if (forward ? canRedo() : canUndo()) {
-    undoingSomething = 1;
     if (forward)
       undoList_.redo();
     else
       undoList_.undo();
-    undoingSomething = 0;
     if (pane_) pane_->update();
     return 1;
   }
@@ -1080,9 +1079,7 @@ bool IDesedit::command(unsigned long id, bool fromEditor) {
       return true;
     }
     case editcmd::kRepeat:
-      undoingSomething = 1;
       undoList_.repeat();
-      undoingSomething = 0;
       rebuildGlasses();
       return true;
     case editcmd::kClear: {

@@ -144,6 +144,8 @@ public:
   // (the cursored part when selected) stands at the database-reference
   // click point; pop-up menus move one by one.
   void adjustSelectedPartsPos() override;
+  // The same, the anchor going to `click` (design-window coordinates).
+  void adjustSelectedPartsTo(QPoint click);
   // The parts there are now stay where they are in `adjustSelectedPartsPos`.
   void keepPartsInPlace();
   // The settings of the selection frame of the glass's part, made with the
@@ -294,7 +296,26 @@ public:
   // Whether the loaded class may be made at the point (the last hover's
   // answer is kept for the pointer shape).
   int stickyCreationAllowed(QPoint point);
-  int lastStickyDecision() const;
+  int lastStickyDecision() const { return creation_.allowed; }
+  // The creation in progress with the loaded pointer: the last pointer
+  // move's decision, which the click that follows reads.
+  struct CreationUnderPointer {
+    // 1 when the loaded part may be made under the pointer.
+    int allowed = 0;
+    // The glass that made the decision; null once that glass goes.
+    IGlass* glass = nullptr;
+    // The class list the decision tested for a loaded palette part.
+    std::string className;
+    // The parts the loaded part or database reference becomes there, as a
+    // class list ("1 CLASS " for each).
+    std::string partList;
+    // The classes a database reference becomes under its target, one word
+    // per part of each database item, "0" for a part the target does not take.
+    std::string translatedClassNames;
+    // The click handed to the last database-reference creation.
+    QPoint click;
+  };
+  const CreationUnderPointer& creationUnderPointer() const { return creation_; }
   // The band being drawn (design coordinates); empty when none.
   QRect band() const { return band_; }
   // The glass a band is drawn over; null when no band is drawn.
@@ -461,6 +482,7 @@ private:
   unsigned long creationIndex_ = ~0ul;
   SelectionList selection_;
   UndoList undoList_;
+  CreationUnderPointer creation_;
   int frameDisabled_ = 0;
   // While the frame is disabled it takes no focus and is never activated.
   std::unique_ptr<QueryFocusChainEater> focusChainEater_;

@@ -12,7 +12,6 @@
 #include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/framesizing.h"
 #include "gui/partcanvas/glasspane.h"
-#include "gui/partcanvas/creationstate.h"
 #include "gui/partcanvas/editormessages.h"
 #include "gui/partcanvas/navigation.h"
 #include "gui/partcanvas/idesedit.h"
@@ -116,7 +115,7 @@ void IDesedit::pointerMove(QPoint point, unsigned modifiers) {
       stickyCreationAllowed(point);
       return;
     }
-    creationAllowed = 0;
+    creation_.allowed = 0;
     if (!pane_) return;
     // Over a handle the sizing pointer of its edges, elsewhere the window's.
     IGlass* under = nullptr;

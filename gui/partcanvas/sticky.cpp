@@ -6,7 +6,6 @@
 #include <QCursor>
 #include <QWidget>
 
-#include "gui/partcanvas/creationstate.h"
 #include "gui/partcanvas/dbrefcreate.h"
 #include "gui/partcanvas/dbreference.h"
 #include "gui/partcanvas/dbreflayout.h"
@@ -26,12 +25,6 @@ constexpr unsigned long kUnloadPointer = 15344;
 }  // namespace
 
 int IDesedit::popupShowing = 0;
-int creationAllowed = 0;
-IGlass* glassUnderPointer = nullptr;
-std::string creationClassName;
-std::string dbRefPartList;
-std::string translatedClassNames;
-QPoint dbRefClickPoint;
 
 namespace {
 
@@ -68,36 +61,36 @@ IGlass* userPartTarget(IDesedit& editor, IGlass* under) {
 
 }  // namespace
 
-int IDesedit::lastStickyDecision() const { return creationAllowed; }
-
 int IDesedit::stickyCreationAllowed(QPoint point) {
-  creationAllowed = 0;
+  creation_.allowed = 0;
+  creation_.className.clear();
   // A Java bean needs a Java machine.
   const bool beanWithoutMachine = NylGlobal::str_StickyPartName == "KAPESJavaBean" && !NylGlobal::b_JVMInPath;
-  if (stickyReady()) glassUnderPointer = glassAt(point);
+  if (stickyReady()) creation_.glass = glassAt(point);
   if (stickyReady() && NylGlobal::b_IsStickyUserDefined && !databaseReferenceLoaded()) {
-    creationAllowed = userPartTarget(*this, glassAt(point)) ? 1 : 0;
+    creation_.allowed = userPartTarget(*this, glassAt(point)) ? 1 : 0;
   } else if (stickyReady() && !beanWithoutMachine) {
     const bool databaseReference = databaseReferenceLoaded();
     const IDMItem item = stickyItem(databaseReference);
     GlassDropSupport* rules = glassAt(point)->dropSupport();
     const DropDecision d = rules->enterCheck(item, point, false);
     rules->leave();
-    creationAllowed = d.accepted() ? 1 : 0;
+    creation_.allowed = d.accepted() ? 1 : 0;
     if (databaseReference) {
-      dbRefPartList = d.classNames;
+      creation_.partList = d.classNames;
+      creation_.translatedClassNames = d.translatedClassNames;
     } else {
-      creationClassName = NylGlobal::str_StickyPartName;
-      dbRefPartList = creationClassName;
+      creation_.className = NylGlobal::str_StickyPartName;
+      creation_.partList = creation_.className;
     }
   }
   if (pane_) {
     if (!stickyReady())
       pane_->unsetCursor();
     else
-      pane_->setCursor(creationAllowed ? Qt::CrossCursor : Qt::ForbiddenCursor);
+      pane_->setCursor(creation_.allowed ? Qt::CrossCursor : Qt::ForbiddenCursor);
   }
-  return creationAllowed;
+  return creation_.allowed;
 }
 
 void IDesedit::createSticky(QPoint point) {
@@ -122,7 +115,7 @@ void IDesedit::createSticky(QPoint point) {
     GlassDropSupport* rules = glassAt(point)->dropSupport();
     const DropDecision d = rules->enterCheck(item, point, false);
     rules->leave();
-    dbRefClickPoint = point;
+    creation_.click = point;
     try {
       plat::Library library(moduleLibraryName("DBRF"));
       auto info = library.handle() ? library.proc<InfoForSelectedParts>(kInfoForSelectedParts) : nullptr;

@@ -1,7 +1,5 @@
 #include "gui/partcanvas/doableoperation.h"
 
-int undoingSomething = 0;
-
 DoableOperation::~DoableOperation() = default;
 
 MultipleOperation::MultipleOperation(const MultipleOperation& other) : DoableOperation() {
@@ -65,6 +63,19 @@ void UndoList::add(std::unique_ptr<DoableOperation> op) {
   current_ = static_cast<long>(ops_.size()) - 1;
 }
 
+// Marks the list as replaying for as long as it lives, whatever way the
+// operation ends.
+class UndoList::Replay {
+public:
+  explicit Replay(UndoList& list) : list_(list) { ++list_.replaying_; }
+  ~Replay() { --list_.replaying_; }
+  Replay(const Replay&) = delete;
+  Replay& operator=(const Replay&) = delete;
+
+private:
+  UndoList& list_;
+};
+
 DoableOperation* UndoList::current() const {
   return current_ >= 0 ? ops_[static_cast<std::size_t>(current_)].get() : nullptr;
 }
@@ -77,6 +88,7 @@ int UndoList::doCurrentAgain() {
 int UndoList::undo() {
   DoableOperation* op = current();
   if (!op || !op->canUndo()) return 0;
+  const Replay replay(*this);
   op->undo();
   --current_;
   return 1;
@@ -88,6 +100,7 @@ int UndoList::redo() {
   current_ = candidate;
   DoableOperation* op = current();
   if (!op->isRedoable()) ops_.resize(static_cast<std::size_t>(current_) + 1);
+  const Replay replay(*this);
   return op->canRedo() ? op->redo() : 0;
 }
 
@@ -95,6 +108,7 @@ int UndoList::repeat() {
   DoableOperation* op = current();
   if (!op || !op->canRedo()) return 0;
   add(op->clone());
+  const Replay replay(*this);
   return current()->redo();
 }
 

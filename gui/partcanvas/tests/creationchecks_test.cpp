@@ -12,7 +12,6 @@
 #include "gui/partcanvas/clipboard.h"
 #include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/creationchecks.h"
-#include "gui/partcanvas/creationstate.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/tests/editorfixture.h"
 #include "platform/classlib/gui/iwindow.h"
@@ -168,8 +167,7 @@ TEST(CreationChecks, AddedPartsMoveToTheClickPointAsOneEntry) {
   const QPoint apart = added[1]->rectInDesign().topLeft() - added[0]->rectInDesign().topLeft();
   editor.setcursoredGlass(added[0], 1);
   const std::size_t entries = editor.undoList().countUndoable();
-  dbRefClickPoint = QPoint(40, 150);
-  editor.adjustSelectedPartsPos();
+  editor.adjustSelectedPartsTo(QPoint(40, 150));
   EXPECT_EQ(editor.selection().size(), 2u);
   EXPECT_EQ(added[0]->rectInDesign().topLeft(), QPoint(40, 150));
   EXPECT_EQ(added[1]->rectInDesign().topLeft() - added[0]->rectInDesign().topLeft(), apart);

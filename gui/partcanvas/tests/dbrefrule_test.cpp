@@ -1,7 +1,6 @@
 // The drop rule of database references over the glasses of a design window.
 #include <gtest/gtest.h>
 
-#include "gui/partcanvas/creationstate.h"
 #include "gui/partcanvas/dropsupport.h"
 #include "gui/partcanvas/tests/editorfixture.h"
 #include "platform/classlib/gui/idragitem.h"
@@ -42,8 +41,6 @@ TEST(DatabaseReferenceDrop, FieldsBecomeEntryFieldsWithLabelsWhereTheyMayStand) 
     EXPECT_EQ(d.translatedClassNames, c.translated);
     if (c.accepted) {
       EXPECT_EQ(d.targetGlass, f.glass(c.into));
-      // The translation stays recorded for the creation that follows.
-      EXPECT_EQ(translatedClassNames, c.translated);
     }
   }
 }

@@ -6,7 +6,6 @@
 #include <QCursor>
 
 #include "gui/partcanvas/commandids.h"
-#include "gui/partcanvas/creationstate.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/glasspane.h"
 #include "gui/partcanvas/tests/editorfixture.h"
@@ -67,20 +66,19 @@ TEST_F(Sticky, ThePointerTellsWhereThePartMayBeMade) {
   };
   for (const Case& c : cases) {
     load(c.classes);
-    creationClassName.clear();
     editor.pointerMove(c.at, 0);
     EXPECT_EQ(editor.lastStickyDecision(), c.allowed) << c.classes;
-    EXPECT_EQ(creationAllowed, c.allowed) << c.classes;
+    EXPECT_EQ(editor.creationUnderPointer().allowed, c.allowed) << c.classes;
     EXPECT_EQ(editor.pane()->cursor().shape(), c.shape) << c.classes;
-    // The shared state names the glass and the classes of the decision; a
+    // The decision names the glass and the classes of the decision; a
     // Java bean without a machine is refused before any test.
-    EXPECT_EQ(glassUnderPointer, editor.glassAt(c.at)) << c.classes;
+    EXPECT_EQ(editor.creationUnderPointer().glass, editor.glassAt(c.at)) << c.classes;
     const bool tested = std::string(c.classes) != "KAPESJavaBean";
-    EXPECT_EQ(creationClassName, tested ? c.classes : "") << c.classes;
+    EXPECT_EQ(editor.creationUnderPointer().className, tested ? c.classes : "") << c.classes;
   }
   // Glasses built anew leave no glass of the decision behind.
   editor.makeGlassForPWindow(nullptr);
-  EXPECT_EQ(glassUnderPointer, nullptr);
+  EXPECT_EQ(editor.creationUnderPointer().glass, nullptr);
   // With a Java machine the bean may go where any part may.
   NylGlobal::b_JVMInPath = 1;
   load("KAPESJavaBean");
@@ -133,11 +131,10 @@ TEST_F(Sticky, ShiftAndCtrlHeldTakeWhatIsOnThePointerAsADatabaseReference) {
     EXPECT_EQ(editor.pane()->cursor().shape(), c.shape) << c.modifiers;
   }
   // Over a button the fields go to its parent, as a database reference's do.
-  translatedClassNames.clear();
   editor.pointerMove(f.centre("OKButton"), both);
   EXPECT_EQ(editor.lastStickyDecision(), 1);
-  EXPECT_EQ(translatedClassNames, "KAPESEntryField KAPESStaticText KAPESEntryField KAPESStaticText ");
-  EXPECT_EQ(dbRefPartList, "1 KAPESEntryField 1 KAPESStaticText 1 KAPESEntryField 1 KAPESStaticText ");
+  EXPECT_EQ(editor.creationUnderPointer().translatedClassNames, "KAPESEntryField KAPESStaticText KAPESEntryField KAPESStaticText ");
+  EXPECT_EQ(editor.creationUnderPointer().partList, "1 KAPESEntryField 1 KAPESStaticText 1 KAPESEntryField 1 KAPESStaticText ");
   // A palette part kept loaded stays a palette part with the keys held: a
   // menu item goes only into a menu.
   load("KAPESMenuItem");

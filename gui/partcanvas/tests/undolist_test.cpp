@@ -157,3 +157,32 @@ TEST(UndoList, AMultipleOperationStopsAtAFailingElementAndAnswersByItsElements) 
   list.add(std::make_unique<MultipleOperation>(mixed));
   EXPECT_EQ(list.size(), 1u);
 }
+
+// The list says it replays while an entry is undone, redone or repeated (the
+// editor records no new entries then), and only then.
+TEST(UndoList, ReplaysOnlyWhileAnEntryIsUndoneRedoneOrRepeated) {
+  class Watching : public Recorded {
+  public:
+    Watching(std::vector<std::string>& log, const UndoList& list) : Recorded(log, "w"), log_(log), list_(list) {}
+    std::unique_ptr<DoableOperation> clone() const override { return std::make_unique<Watching>(log_, list_); }
+    int redo() override { return note("redo"); }
+    int undo() override { return note("undo"); }
+
+  private:
+    int note(const char* what) {
+      log_.push_back(std::string(what) + (list_.replaying() ? " replaying" : " live"));
+      return 1;
+    }
+    std::vector<std::string>& log_;
+    const UndoList& list_;
+  };
+  Log log;
+  UndoList list;
+  list.add(std::make_unique<Watching>(log, list));
+  EXPECT_FALSE(list.replaying());
+  list.undo();
+  list.redo();
+  list.repeat();
+  EXPECT_EQ(log, (Log{"undo replaying", "redo replaying", "redo replaying"}));
+  EXPECT_FALSE(list.replaying());
+}
