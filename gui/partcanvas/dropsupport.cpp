@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "gui/partcanvas/editorhooks.h"
 #include "gui/partcanvas/editormessages.h"
 #include "gui/partcanvas/glass.h"
 #include "gui/partcanvas/idesedit.h"
@@ -27,11 +28,7 @@ DropIndicator softRefusal(const IGlass* target) {
 
 }  // namespace
 
-namespace {
-GlassDropSupport::ReferenceRule referenceRule = nullptr;
-}  // namespace
-
-void GlassDropSupport::setDatabaseReferenceRule(ReferenceRule rule) { referenceRule = rule; }
+void GlassDropSupport::setDatabaseReferenceRule(ReferenceRule rule) { editorHooks().databaseReferenceRule = rule; }
 
 GlassDropSupport::GlassDropSupport(IGlass* glass) : glass_(glass) {}
 
@@ -169,7 +166,7 @@ DropDecision GlassDropSupport::enterCheck(const IDMItem& item, QPoint point, boo
   } else {
     // No rendering of the editor's own: a database reference, or nothing.
     d.reason = reason_notVeskoType;
-    if (!referenceRule || !referenceRule(target, item, d)) d.indicator = softRefusal(target);
+    if (auto rule = editorHooks().databaseReferenceRule; !rule || !rule(target, item, d)) d.indicator = softRefusal(target);
   }
   editor->setDropToParent(d.toParent ? 1 : 0);
   proposedParent_ = d.proposedParent;

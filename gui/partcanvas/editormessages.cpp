@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "gui/partcanvas/editorhooks.h"
 #include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/idesedit.h"
@@ -60,32 +61,31 @@ void notifyPartRemoved(IDesedit& editor, unsigned long windowId, unsigned long p
   sendNotice(editor, windowId, nullptr, partId, 1);
 }
 
-namespace {
-MainWindowReceiver mainWindowReceiver = nullptr;
-MainWindowCommandReceiver mainWindowCommandReceiver = nullptr;
-MergeRequestReceiver mergeRequestReceiver = nullptr;
-}  // namespace
-
-void setMergeRequestReceiver(MergeRequestReceiver receiver) { mergeRequestReceiver = receiver; }
-
-bool notifyMainWindow1327(IDesedit& editor, PWindow* target, const std::string& design, const std::string& windows) {
-  return mergeRequestReceiver && mergeRequestReceiver(editor, target, design, windows);
+EditorHooks& editorHooks() {
+  static EditorHooks hooks;
+  return hooks;
 }
 
-void setMainWindowReceiver(MainWindowReceiver receiver) { mainWindowReceiver = receiver; }
-void setMainWindowCommandReceiver(MainWindowCommandReceiver receiver) { mainWindowCommandReceiver = receiver; }
+void setMergeRequestReceiver(MergeRequestReceiver receiver) { editorHooks().mergeRequest = receiver; }
+
+bool notifyMainWindow1327(IDesedit& editor, PWindow* target, const std::string& design, const std::string& windows) {
+  return editorHooks().mergeRequest && editorHooks().mergeRequest(editor, target, design, windows);
+}
+
+void setMainWindowReceiver(MainWindowReceiver receiver) { editorHooks().mainWindow = receiver; }
+void setMainWindowCommandReceiver(MainWindowCommandReceiver receiver) { editorHooks().mainWindowCommand = receiver; }
 
 void IDesedit::sendToMainWindow(unsigned long id) {
   sentToMainWindow_.push_back(id);
-  if (mainWindowCommandReceiver) mainWindowCommandReceiver(*this, id);
+  if (auto receiver = editorHooks().mainWindowCommand) receiver(*this, id);
 }
 
 void notifyMainWindow1227(IDesedit& editor) {
-  if (mainWindowReceiver) mainWindowReceiver(editor, kMsgTellMainWindow, nullptr);
+  if (auto receiver = editorHooks().mainWindow) receiver(editor, kMsgTellMainWindow, nullptr);
 }
 
 void notifyMainWindow1325(IDesedit& editor, PWindow* part) {
-  if (mainWindowReceiver) mainWindowReceiver(editor, kMsgOpenDesignWindow, part);
+  if (auto receiver = editorHooks().mainWindow) receiver(editor, kMsgOpenDesignWindow, part);
 }
 
 bool IDesedit::handleMessage(unsigned long message, unsigned long number, QWidget* owner) {

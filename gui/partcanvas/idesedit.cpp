@@ -14,6 +14,7 @@
 #include <sstream>
 #include <utility>
 
+#include "gui/partcanvas/editorhooks.h"
 #include "gui/partcanvas/clipboard.h"
 #include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/creationchecks.h"
@@ -168,14 +169,23 @@ bool parseClassList(std::vector<std::string>& out, const std::string& classList)
 // ---- the editor list --------------------------------------------------------------------
 
 namespace {
-IDesedit* activeEditor = nullptr;
-IDesedit* dragSource = nullptr;
+
+// The design editors of the process, the active one and the one a drag of
+// parts started in (user-interface thread only).
+struct EditorList {
+  std::vector<IDesedit*> all;
+  IDesedit* active = nullptr;
+  IDesedit* dragSource = nullptr;
+};
+
+EditorList& editorList() {
+  static EditorList list;
+  return list;
+}
+
 }  // namespace
 
-std::vector<IDesedit*>& IDesedit::xAllDesignEditors() {
-  static std::vector<IDesedit*> editors;
-  return editors;
-}
+std::vector<IDesedit*>& IDesedit::xAllDesignEditors() { return editorList().all; }
 
 int IDesedit::AddDesignEditor(IDesedit* editor) {
   if (!editor) return 0;
@@ -187,8 +197,8 @@ int IDesedit::RemoveDesignEditor(IDesedit* editor) {
   if (!editor) return 0;
   auto& all = xAllDesignEditors();
   all.erase(std::remove(all.begin(), all.end(), editor), all.end());
-  if (activeEditor != editor) return 1;
-  activeEditor = nullptr;
+  if (editorList().active != editor) return 1;
+  editorList().active = nullptr;
   for (IDesedit* other : all)
     if (other->frame_ && !other->frame_->isHidden()) {
       SetActiveDesignEditor(other, 1);
@@ -197,10 +207,10 @@ int IDesedit::RemoveDesignEditor(IDesedit* editor) {
   return 1;
 }
 
-IDesedit* IDesedit::ActiveDesignEditor() { return activeEditor; }
+IDesedit* IDesedit::ActiveDesignEditor() { return editorList().active; }
 
 IDesedit* IDesedit::SetActiveDesignEditor(IDesedit* editor, int force) {
-  IDesedit* before = activeEditor;
+  IDesedit* before = editorList().active;
   if (before == editor) {
     if (editor) editor->NowActiveDesignEditor(force);
     return before;
@@ -208,10 +218,10 @@ IDesedit* IDesedit::SetActiveDesignEditor(IDesedit* editor, int force) {
   if (before) before->NoLongerActiveDesignEditor();
   // Unforced, an editor whose frame is hidden does not become active: none is.
   if (editor && editor->designGlass_ && editor->frame_ && !force && editor->frame_->isHidden()) {
-    activeEditor = nullptr;
+    editorList().active = nullptr;
     return before;
   }
-  activeEditor = editor;
+  editorList().active = editor;
   if (editor) editor->NowActiveDesignEditor(force);
   return before;
 }
@@ -236,7 +246,7 @@ void IDesedit::DeselectAllOtherDEs(IDesedit* keep) {
   for (IDesedit* editor : xAllDesignEditors()) {
     if (editor == keep) continue;
     editor->removeAllSelGlasses();
-    if (editor == activeEditor && editor->designGlass_) editor->selectGlass(editor->designGlass_, 1);
+    if (editor == editorList().active && editor->designGlass_) editor->selectGlass(editor->designGlass_, 1);
   }
 }
 
@@ -249,8 +259,8 @@ void IDesedit::showPopups(int show) {
   }
 }
 
-IDesedit* IDesedit::DEDragSource() { return dragSource; }
-void IDesedit::setDEDragSource(IDesedit* editor) { dragSource = editor; }
+IDesedit* IDesedit::DEDragSource() { return editorList().dragSource; }
+void IDesedit::setDEDragSource(IDesedit* editor) { editorList().dragSource = editor; }
 
 void IDesedit::addCommandHandler(CommandHandler handler) {
   if (handler) commandHandlers().push_back(handler);
@@ -263,21 +273,19 @@ unsigned long IDesedit::commandNamed(const std::string& text) {
   return found == commandNames().end() ? 0 : found->second;
 }
 
-namespace {
-IDesedit::PopupHandler popupHandler = nullptr;
-IDesedit::PartFilePaster partFilePaster = nullptr;
-}  // namespace
-
-IDesedit::PopupHandler IDesedit::setPopupHandler(PopupHandler handler) { return std::exchange(popupHandler, handler); }
-void IDesedit::setPartFilePaster(PartFilePaster paster) { partFilePaster = paster; }
+IDesedit::PopupHandler IDesedit::setPopupHandler(PopupHandler handler) {
+  return std::exchange(editorHooks().popup, handler);
+}
+void IDesedit::setPartFilePaster(PartFilePaster paster) { editorHooks().partFilePaster = paster; }
 
 void IDesedit::requestPopup(IGlass* glass, QPoint point) {
-  if (!glass || !popupHandler) return;
+  const PopupHandler popup = editorHooks().popup;
+  if (!glass || !popup) return;
   setcursoredGlass(glass, 1);
   // While the menu shows, no glass takes the pointer as loaded.
   const int wasShowing = popupShowing;
   popupShowing = 1;
-  popupHandler(*this, glass, point);
+  popup(*this, glass, point);
   popupShowing = wasShowing;
 }
 
@@ -341,13 +349,13 @@ IDesedit::~IDesedit() {
         this, 0, 1);
   dropGlasses();
   RemoveDesignEditor(this);
-  if (dragSource == this) dragSource = nullptr;
+  if (editorList().dragSource == this) editorList().dragSource = nullptr;
   // The live windows go with the parts' own deletion of them.
   desPWindow_->deleteIWindow(ev_);
 }
 
 void IDesedit::deactivate() {
-  if (activeEditor == this) activeEditor = nullptr;
+  if (editorList().active == this) editorList().active = nullptr;
 }
 
 QWidget* IDesedit::sizingFrame() const { return frame_.get(); }
@@ -741,8 +749,10 @@ PWindow* IDesedit::createPartsFromClassList(const std::string& classList, QPoint
   int runningHeight = 0;
   // While the parts are made they keep their order among their siblings,
   // and texts they are given record nothing.
-  const int wasRestoring = currentlyRestoring, wasHeld = siblingPositioningHold, wasCreating = creatingANewControl_;
-  currentlyRestoring = siblingPositioningHold = creatingANewControl_ = 1;
+  const bool wasHeld = holdingSiblingOrder_;
+  const int wasCreating = creatingANewControl_;
+  holdingSiblingOrder_ = true;
+  creatingANewControl_ = 1;
   try {
     for (const std::string& asked : classes) {
       const std::string className = translatedChildClass(ev_, target->part(), asked);
@@ -787,8 +797,7 @@ PWindow* IDesedit::createPartsFromClassList(const std::string& classList, QPoint
   } catch (const MgrException& e) {
     showMessage(resid::kMakePartFailed, std::to_string(e.errorNumber()));
   }
-  currentlyRestoring = wasRestoring;
-  siblingPositioningHold = wasHeld;
+  holdingSiblingOrder_ = wasHeld;
   creatingANewControl_ = wasCreating;
   creationIndex_ = ~0ul;
   if (made.empty()) return nullptr;
@@ -807,8 +816,9 @@ int IDesedit::createPartsAt(const std::string& classNames, QPoint position, int 
 
 int IDesedit::pastePartsAt(const std::string& fileName, QPoint position, int flag) {
   IGlass* target = targetGlass_ ? targetGlass_ : cursoredGlass_;
-  if (!partFilePaster || !target) return 0;
-  const std::vector<PWindow*> made = partFilePaster(*this, fileName, target, position, flag);
+  const PartFilePaster paster = editorHooks().partFilePaster;
+  if (!paster || !target) return 0;
+  const std::vector<PWindow*> made = paster(*this, fileName, target, position, flag);
   if (made.empty()) return 0;
   std::vector<PartLifeOperation::Saved> saved;
   for (PWindow* part : made) saved.push_back(PartLifeOperation::save(ev_, part));

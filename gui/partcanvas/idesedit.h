@@ -206,6 +206,9 @@ public:
   // record nothing of their own.
   int creatingANewControl() const { return creatingANewControl_; }
   void setcreatingANewControl(int on) { creatingANewControl_ = on; }
+  // True while the editor makes parts from a class list: they keep their
+  // place among their siblings.
+  bool holdsSiblingOrder() const { return holdingSiblingOrder_; }
   void setcreationIndex(unsigned long index) { creationIndex_ = index; }
 
   // --- selection (the selection moves like one glass)
@@ -455,6 +458,7 @@ private:
 
   GUIDOManager& manager_;
   int creatingANewControl_ = 0;
+  bool holdingSiblingOrder_ = false;
   ormel::Environment* ev_;
   GridSettings& grid_;
   QWidget* parent_;

@@ -36,7 +36,19 @@
 
 namespace {
 
-MenuManager::RequesterType lastRequester = MenuManager::kMenuBar;
+// What the menus of the process remember between requests (user-interface
+// thread only): who asked for the last menu, the identifiers and names of
+// the last events submenu ("id name id name "), and the part menu shown.
+struct MenuMemory {
+  MenuManager::RequesterType lastRequester = MenuManager::kMenuBar;
+  std::string eventIdMap;
+  QPointer<QMenu> shownMenu;
+};
+
+MenuMemory& memory() {
+  static MenuMemory remembered;
+  return remembered;
+}
 
 // The events whose command ids are fixed: 2499 + the position of the name.
 constexpr const char* kEventNames =
@@ -45,9 +57,6 @@ constexpr const char* kEventNames =
     "PRESS RESIZE SELECT SPINDOWN SPINEND SPINUP TERMINATE TICK TIMEOUT VKEYPRESS DROPDOWN PAGEUP PAGEDOWN "
     "PAGETOP PAGEEND FIRSTREC PREVREC NEXTREC LASTREC COLSELECT YEARCHANGE MTHCHANGE MOVED SHUTDOWN SCROLL "
     "COLLAPSED EXPANDED MOUSEENTER MOUSEEXIT OCXEVENT LCLICKTRAY RCLICKTRAY BEANEVENT SELPENDING";
-
-// The identifiers and names of the last events submenu: "id name id name ".
-std::string eventIdMap;
 
 std::vector<std::string> words(const std::string& text) {
   std::vector<std::string> out;
@@ -351,8 +360,6 @@ void setBitmaps(QMenu& menu, unsigned long firstItem, int count, int kind) {
       item->setIcon(arrangementIcon(kind, i));
 }
 
-QPointer<QMenu> shownMenu;
-
 }  // namespace
 
 QMenu* MenuManager::loadMenu(unsigned long menuId, QWidget* parent) {
@@ -386,7 +393,7 @@ unsigned long MenuManager::helpId(const QAction* item) {
   return own.isValid() ? static_cast<unsigned long>(own.toULongLong()) : itemId(item);
 }
 
-MenuManager::RequesterType MenuManager::lastRequesterType() { return lastRequester; }
+MenuManager::RequesterType MenuManager::lastRequesterType() { return memory().lastRequester; }
 
 int MenuManager::hasGlass(PWindow* part) {
   if (!part) return 0;
@@ -428,7 +435,7 @@ void MenuManager::setSpaceItemBitmaps(QMenu& menu) { setBitmaps(menu, editcmd::k
 void MenuManager::setSizeItemBitmaps(QMenu& menu) { setBitmaps(menu, editcmd::kSameWidth, 3, 2); }
 
 void MenuManager::provideSelectedMenu(PWindow* part, RequesterType rt, QMenu& menu) {
-  lastRequester = rt;
+  memory().lastRequester = rt;
   GUIDOManager* project = projectManager();
   IDesedit* active = IDesedit::ActiveDesignEditor();
   if (!project || !part) return;
@@ -437,7 +444,7 @@ void MenuManager::provideSelectedMenu(PWindow* part, RequesterType rt, QMenu& me
     const bool open = hasGlass(part) != 0;
     removeItems(menu, {16502, 16509, 16516});
     attachEditMenu(menu, part, rt);
-    lastRequester = rt;
+    memory().lastRequester = rt;
 
     if (rt == kPartPopup) {
       removeItems(menu, {menuid::kMoveUpInList, menuid::kMoveDownInList});
@@ -542,7 +549,7 @@ void MenuManager::provideSelectedMenu(PWindow* part, RequesterType rt, QMenu& me
 }
 
 void MenuManager::provideSelectedMenu(const std::vector<PWindow*>& parts, RequesterType rt, QMenu& menu) {
-  lastRequester = rt;
+  memory().lastRequester = rt;
   IDesedit* active = IDesedit::ActiveDesignEditor();
   GUIDOManager* project = projectManager();
   try {
@@ -562,7 +569,7 @@ void MenuManager::provideSelectedMenu(const std::vector<PWindow*>& parts, Reques
     }
     if (std::any_of(parts.begin(), parts.end(), isOcxOrBean)) removeItem(menu, 16607);
     attachEditMenu(menu, parts, rt);
-    lastRequester = rt;
+    memory().lastRequester = rt;
     fillPlugins(menu, 4);
   } catch (const MgrException&) {
     removeRedundantSeparators(menu);
@@ -570,7 +577,7 @@ void MenuManager::provideSelectedMenu(const std::vector<PWindow*>& parts, Reques
 }
 
 void MenuManager::provideEditMenu(PWindow* part, RequesterType rt, QMenu& menu) {
-  lastRequester = rt;
+  memory().lastRequester = rt;
   GUIDOManager* project = projectManager();
   if (!project || !part) return;
   ormel::Environment* ev = env();
@@ -652,7 +659,7 @@ void MenuManager::provideEditMenu(PWindow* part, RequesterType rt, QMenu& menu) 
 }
 
 void MenuManager::provideEditMenu(const std::vector<PWindow*>& parts, RequesterType rt, QMenu& menu) {
-  lastRequester = rt;
+  memory().lastRequester = rt;
   std::vector<unsigned long> unusable;
   IDesedit* active = IDesedit::ActiveDesignEditor();
   undoRedo(unusable, active, true);
@@ -671,7 +678,7 @@ unsigned long MenuManager::knownEventCommandId(const std::string& name) {
 
 void MenuManager::populateEventsSubmenu(PWindow* part, QMenu& submenu) {
   submenu.clear();
-  eventIdMap.clear();
+  memory().eventIdMap.clear();
   if (!part) return;
   ormel::Environment* ev = env();
   try {
@@ -685,7 +692,7 @@ void MenuManager::populateEventsSubmenu(PWindow* part, QMenu& submenu) {
     for (const std::string& name : words(list ? list : "")) {
       unsigned long id = knownEventCommandId(name);
       if (id == 0) id = menuid::kFirstUnknownEvent + unknown++;
-      eventIdMap += std::to_string(id) + " " + name + " ";
+      memory().eventIdMap += std::to_string(id) + " " + name + " ";
       QAction* item = addItem(submenu, id, name.c_str());
       item->setCheckable(true);
       item->setChecked(present.count(upper(name)) != 0);
@@ -698,7 +705,7 @@ void MenuManager::populateEventsSubmenu(PWindow* part, QMenu& submenu) {
 }
 
 std::string MenuManager::eventNameFromCommandId(unsigned long id) {
-  const std::vector<std::string> pairs = words(eventIdMap);
+  const std::vector<std::string> pairs = words(memory().eventIdMap);
   for (std::size_t i = 0; i + 1 < pairs.size(); i += 2)
     if (std::strtoul(pairs[i].c_str(), nullptr, 10) == id) return pairs[i + 1];
   return {};
@@ -760,7 +767,7 @@ private:
 
 QMenu* MenuManager::showPartMenu(IDesedit& editor, IGlass* glass, QPoint point) {
   if (!glass || !glass->part()) return nullptr;
-  if (shownMenu) shownMenu->deleteLater();
+  if (memory().shownMenu) memory().shownMenu->deleteLater();
   QWidget* design = editor.getDesWin();
   QMenu* menu = tailoredPartMenu(editor, glass, design);
   menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -788,12 +795,12 @@ QMenu* MenuManager::showPartMenu(IDesedit& editor, IGlass* glass, QPoint point) 
     for (QAction* a : menus[i]->actions())
       if (a->menu()) menus.push_back(a->menu());
   }
-  shownMenu = menu;
+  memory().shownMenu = menu;
   menu->popup(design ? design->mapToGlobal(point) : point);
   return menu;
 }
 
-QMenu* MenuManager::openPartMenu() { return shownMenu.data(); }
+QMenu* MenuManager::openPartMenu() { return memory().shownMenu.data(); }
 
 namespace {
 

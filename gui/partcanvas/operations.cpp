@@ -54,7 +54,7 @@ int MoveOperation::apply(const PartRect& rect) {
   // bottoms count up).
   const long left = part->_get_l_Left(ev);
   const long top = -(part->_get_l_Bottom(ev) + part->_get_l_Height(ev));
-  PartWindowAdapter adapter(ev, part);
+  PartWindowAdapter adapter(ev, part, editor_);
   adapter.setRectangle(rect);
   adapter.keepWindowGeometry();
   part->makeObjectDirty(ev);

@@ -3,13 +3,11 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "gui/partcanvas/idesedit.h"
 #include "gui/partmodel/designglobals.h"
 #include "gui/partmodel/ormel.h"
 #include "gui/partmodel/parts/room.h"
 #include "platform/classlib/iexception.h"
-
-int currentlyRestoring = 0;
-int siblingPositioningHold = 0;
 
 namespace {
 
@@ -147,7 +145,7 @@ void PartWindowAdapter::keepWindowGeometry() {
 }
 
 void PartWindowAdapter::restack() {
-  if (!part_ || !ev_ || siblingPositioningHold || currentlyRestoring) return;
+  if (!part_ || !ev_ || (editor_ && editor_->holdsSiblingOrder())) return;
   guarded([&] { part_->positionWRTSiblings(ev_, 0); });
 }
 

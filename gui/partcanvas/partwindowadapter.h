@@ -10,17 +10,15 @@
 #include "gui/partcanvas/doableoperation.h"
 #include "platform/win/exports.h"
 
+class IDesedit;
 class PWindow;
-
-// 1 while parts are built from a document, a file or the clipboard, and
-// the hold of the sibling order while parts are made from a class list:
-// while either is set, parts keep their place among their siblings.
-PLAT_EXPORT extern int currentlyRestoring;
-PLAT_EXPORT extern int siblingPositioningHold;
 
 class PLAT_EXPORT PartWindowAdapter {
 public:
-  PartWindowAdapter(ormel::Environment* ev, PWindow* part) : ev_(ev), part_(part) {}
+  // `editor`, when given, is the design editor of the part: while it makes
+  // parts they keep their place among their siblings.
+  PartWindowAdapter(ormel::Environment* ev, PWindow* part, const IDesedit* editor = nullptr)
+      : ev_(ev), part_(part), editor_(editor) {}
   virtual ~PartWindowAdapter();
 
   // Sizes, positions and rectangles are the part's stored ones: left and
@@ -59,4 +57,5 @@ private:
 
   ormel::Environment* ev_;
   PWindow* part_;
+  const IDesedit* editor_;
 };

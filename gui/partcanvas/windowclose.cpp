@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "gui/partcanvas/editorhooks.h"
 #include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/doableoperation.h"
@@ -16,8 +17,6 @@
 #include "platform/classlib/gui/iwindow.h"
 
 namespace {
-
-IDesedit::CloseReceiver closeReceiver = nullptr;
 
 bool isLiving(IDesedit* editor) {
   const auto& all = IDesedit::xAllDesignEditors();
@@ -38,7 +37,7 @@ bool closeCommand(IDesedit& editor, unsigned long id, bool fromEditor) {
 
 }  // namespace
 
-void IDesedit::setCloseReceiver(CloseReceiver receiver) { closeReceiver = receiver; }
+void IDesedit::setCloseReceiver(CloseReceiver receiver) { editorHooks().close = receiver; }
 
 void IDesedit::hideRequested(int) {
   if (QWidget* window = getDesWin()) window->hide();
@@ -54,7 +53,7 @@ void IDesedit::closeRequested(int) {
   // The message 1225 to the designer: the editor goes when it is handled.
   IDesedit* self = this;
   QTimer::singleShot(0, qApp, [self] {
-    if (closeReceiver && isLiving(self)) closeReceiver(self);
+    if (auto receiver = editorHooks().close; receiver && isLiving(self)) receiver(self);
   });
   // The overlay lives in the designed window and goes with it.
   pane_ = nullptr;
