@@ -8,21 +8,27 @@
 #include "gui/kapenb/pagecontrols.h"
 #include "gui/kapenb/datatypepage.h"
 #include "gui/kapenb/pagehandlers.h"
+#include "gui/kapenb/pageids.h"
 #include "gui/partcanvas/designutil.h"
 
 namespace kapenb {
 
 namespace {
 
-constexpr unsigned long kAreaList = 17053, kExtraAreaList = 17052, kPaletteList = 17054;
-constexpr unsigned long kRed = 17058, kGreen = 17059, kBlue = 17060;
-constexpr unsigned long kRedLabel = 17055, kGreenLabel = 17056, kBlueLabel = 17057;
-constexpr unsigned long kDefaultRadio = 17061, kPaletteRadio = 17062, kOwnRadio = 17063;
-constexpr unsigned long kChooser = 17065;
-constexpr unsigned long kFirstPaletteText = 18110;
-constexpr unsigned long kChooserTitle = 15000;
+constexpr unsigned long kAreaList = nbid::colour::kColourAreaList, kExtraAreaList = 17052,
+                        kPaletteList = nbid::colour::kPaletteList;
+constexpr unsigned long kRed = nbid::colour::kRedSpin, kGreen = nbid::colour::kGreenSpin,
+                        kBlue = nbid::colour::kBlueSpin;
+constexpr unsigned long kRedLabel = nbid::colour::kRedLabel, kGreenLabel = nbid::colour::kGreenLabel,
+                        kBlueLabel = nbid::colour::kBlueLabel;
+constexpr unsigned long kDefaultRadio = nbid::colour::kDefaultColour, kPaletteRadio = nbid::colour::kPaletteColour,
+                        kOwnRadio = nbid::colour::kOwnColour;
+constexpr unsigned long kChooser = nbid::colour::kChooseButton;
+constexpr unsigned long kFirstPaletteText = nbtext::kPaletteBlack;
+constexpr unsigned long kChooserTitle = nbtext::kSettings2;
 // The names of the areas: background, foreground, then the type's own.
-constexpr unsigned long kBackgroundText = 6000, kForegroundText = 6001, kExtraAreaText = 6002;
+constexpr unsigned long kBackgroundText = nbtext::kAreaBackground, kForegroundText = nbtext::kAreaForeground,
+                        kExtraAreaText = nbtext::kAreaFurtherArea1;
 constexpr std::size_t kMaxAreas = 20;
 
 // The list's entries: the palette code and the text of each.
@@ -30,22 +36,22 @@ struct PaletteEntry {
   unsigned long code;
   unsigned long textId;
 };
-constexpr std::array<PaletteEntry, 16> kPalette = {{{0, 18124},
-                                                    {7, 18110},
-                                                    {1, 18111},
-                                                    {2, 18123},
-                                                    {3, 18122},
-                                                    {4, 18120},
-                                                    {5, 18113},
-                                                    {6, 18125},
-                                                    {8, 18116},
-                                                    {9, 18114},
-                                                    {10, 18119},
-                                                    {11, 18118},
-                                                    {12, 18117},
-                                                    {13, 18115},
-                                                    {14, 18112},
-                                                    {15, 18121}}};
+constexpr std::array<PaletteEntry, 16> kPalette = {{{0, nbtext::kPaletteWhite},
+                                                    {7, nbtext::kPaletteBlack},
+                                                    {1, nbtext::kPaletteBlue},
+                                                    {2, nbtext::kPaletteRed},
+                                                    {3, nbtext::kPalettePink},
+                                                    {4, nbtext::kPaletteGreen},
+                                                    {5, nbtext::kPaletteCyan},
+                                                    {6, nbtext::kPaletteYellow},
+                                                    {8, nbtext::kPaletteDarkGrey},
+                                                    {9, nbtext::kPaletteDarkBlue},
+                                                    {10, nbtext::kPaletteDarkRed},
+                                                    {11, nbtext::kPaletteDarkPink},
+                                                    {12, nbtext::kPaletteDarkGreen},
+                                                    {13, nbtext::kPaletteDarkCyan},
+                                                    {14, nbtext::kPaletteBrown},
+                                                    {15, nbtext::kPalettePaleGrey}}};
 
 // The colours of the codes 0-15.
 constexpr std::array<unsigned long, 16> kCodeColours = {

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "gui/kapenb/pageids.h"
 #include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/parts/room.h"
 
@@ -13,10 +14,12 @@ namespace kapenb {
 namespace {
 
 constexpr unsigned long kMostColumns = 20, kMostHeadingColumns = 15, kMostIconColumns = 5;
-constexpr unsigned long kBadWidth = 18071, kTooManyHeadings = 18107, kTooManyIcons = 18108, kBadSpacing = 18220;
-constexpr unsigned long kAddColumnBeforeTitle = 18202, kAddColumnAfterTitle = 18203, kChangeColumnTitle = 18204;
-constexpr unsigned long kFirstTypeText = 18230;
-constexpr unsigned long kIconFileText = 18061;
+constexpr unsigned long kBadWidth = nbtext::kValueNotValidType, kTooManyHeadings = nbtext::kContainerHas15Heading,
+                        kTooManyIcons = nbtext::kContainerHas5Icon, kBadSpacing = nbtext::kSpacingMustWholeNumber;
+constexpr unsigned long kAddColumnBeforeTitle = nbtext::kAddColumnBefore,
+                        kAddColumnAfterTitle = nbtext::kAddColumnAfter, kChangeColumnTitle = nbtext::kChangeColumn;
+constexpr unsigned long kFirstTypeText = nbtext::kHeading;
+constexpr unsigned long kIconFileText = nbtext::kIconFile;
 
 // Alignment flags of a column's style words, three vertical and three
 // horizontal, and the data cells' two flags.
@@ -67,18 +70,20 @@ class ContainerGeneralPage : public PageDialog {
 public:
   ContainerGeneralPage(CommonNotebook& notebook, const PageEntry& entry, KAPESContainerControl* c)
       : PageDialog(notebook, entry),
-        styles_(*this, {{17836, partstyle::kTabStop}, {17838, partstyle::kGroup}}, stylesOf(c, notebook.env()),
-                storeStyles(c, notebook.env())),
+        styles_(*this,
+                {{nbid::containerOptions::kTabStop, partstyle::kTabStop},
+                 {nbid::containerOptions::kGroup, partstyle::kGroup}},
+                stylesOf(c, notebook.env()), storeStyles(c, notebook.env())),
         attributes_(*this,
-                    {{17832, partstyle::kContainerChoice1, false, kViews},
-                     {17833, partstyle::kContainerChoice2, false, kViews},
-                     {17834, partstyle::kContainerChoice3, false, kViews},
-                     {17857, 0x0100, false, kSelections},
-                     {17858, 0x0200, false, kSelections},
-                     {17859, 0x0400, false, kSelections},
-                     {17855, partstyle::kContainerFlagA},
-                     {17869, partstyle::kContainerFlagB},
-                     {17856, 0x0004}},
+                    {{nbid::containerOptions::kDetails, partstyle::kContainerChoice1, false, kViews},
+                     {nbid::containerOptions::kIcons, partstyle::kContainerChoice2, false, kViews},
+                     {nbid::containerOptions::kTree, partstyle::kContainerChoice3, false, kViews},
+                     {nbid::containerOptions::kSingle, 0x0100, false, kSelections},
+                     {nbid::containerOptions::kMultiple, 0x0200, false, kSelections},
+                     {nbid::containerOptions::kExtended, 0x0400, false, kSelections},
+                     {nbid::containerOptions::kColumnHeadings, partstyle::kContainerFlagA},
+                     {nbid::containerOptions::kTitle, partstyle::kContainerFlagB},
+                     {nbid::containerOptions::kReadOnly, 0x0004}},
                     attributesOf(c, notebook.env()), storeAttributes(c, notebook.env())) {}
 
   void undo() override {
@@ -98,13 +103,18 @@ private:
 // automatic placing of icons, and the horizontal spacing checked on apply.
 class ContainerViewPage : public PageDialog {
 public:
-  static constexpr unsigned long kSpacing = 17846;
+  static constexpr unsigned long kSpacing = nbid::containerView::kHorizontalSpacingField;
 
   ContainerViewPage(CommonNotebook& notebook, const PageEntry& entry, KAPESContainerControl* c)
-      : PageDialog(notebook, entry), container_(c),
-        styles_(*this, {{17842, 0x0001}, {17843, 0x0002}, {17849, 0x04000000}}, stylesOf(c, notebook.env()),
-                storeStyles(c, notebook.env())),
-        attributes_(*this, {{17845, 0x0008}}, attributesOf(c, notebook.env()), storeAttributes(c, notebook.env())),
+      : PageDialog(notebook, entry),
+        container_(c),
+        styles_(*this,
+                {{nbid::containerView::kSmallIcons, 0x0001},
+                 {nbid::containerView::kCheckPointer, 0x0002},
+                 {nbid::containerView::kClipSiblings, 0x04000000}},
+                stylesOf(c, notebook.env()), storeStyles(c, notebook.env())),
+        attributes_(*this, {{nbid::containerView::kPlaceIconsItself, 0x0008}}, attributesOf(c, notebook.env()),
+                    storeAttributes(c, notebook.env())),
         spacing_(*this, notebook,
                  {{kSpacing, 5, 0, 65535, kBadSpacing, [c, ev = notebook.env()] { return c->_get_ul_HSpacing(ev); },
                    [c, ev = notebook.env()](unsigned long v) { c->_set_ul_HSpacing(ev, v); }}}) {}
@@ -131,8 +141,13 @@ private:
 // add, delete, move and open columns as the push buttons do.
 class ContainerColumnsPage : public PageDialog, public PageListOwner {
 public:
-  static constexpr unsigned long kList = 17861, kAddBefore = 17862, kAddAfter = 17863, kEdit = 17864,
-                                 kDelete = 17865, kUp = 17866, kDown = 17867;
+  static constexpr unsigned long kList = nbid::containerColumns::kColumnsList,
+                                 kAddBefore = nbid::containerColumns::kAddBeforeButton,
+                                 kAddAfter = nbid::containerColumns::kAddAfterButton,
+                                 kEdit = nbid::containerColumns::kChangeButton,
+                                 kDelete = nbid::containerColumns::kDeleteButton,
+                                 kUp = nbid::containerColumns::kMoveUpButton,
+                                 kDown = nbid::containerColumns::kMoveDownButton;
 
   ContainerColumnsPage(CommonNotebook& notebook, const PageEntry& entry, KAPESContainerControl* c)
       : PageDialog(notebook, entry), container_(c) {
@@ -362,8 +377,12 @@ std::string columnLine(const CommonNotebook& notebook, const ColumnValues& v) {
 ContainerColumnDialog::ContainerColumnDialog(CommonNotebook& notebook, unsigned long titleTextId,
                                              unsigned long headingColumns, unsigned long iconColumns,
                                              ColumnValues& values)
-    : PageModalDialog(notebook, 17880, titleTextId, {1, 2}, true), titleTextId_(titleTextId),
-      headingColumns_(headingColumns), iconColumns_(iconColumns), startType_(values.columnType), values_(values),
+    : PageModalDialog(notebook, nbid::columnDialog::kPage, titleTextId, {1, 2}, true),
+      titleTextId_(titleTextId),
+      headingColumns_(headingColumns),
+      iconColumns_(iconColumns),
+      startType_(values.columnType),
+      values_(values),
       typeChoice_([this](unsigned long id) {
         if (id != kType) return false;
         typeChosen();
@@ -372,11 +391,16 @@ ContainerColumnDialog::ContainerColumnDialog(CommonNotebook& notebook, unsigned 
       browseCommand_([this](unsigned long id) {
         if (id == kBrowse) browse();
       }) {
-  fillChoices(notebook_, dynamic_cast<IBaseListControl*>(control(17897)), {18228, 18226, 18229});
-  fillChoices(notebook_, dynamic_cast<IBaseListControl*>(control(17899)), {18228, 18226, 18229});
-  fillChoices(notebook_, dynamic_cast<IBaseListControl*>(control(17898)), {18225, 18226, 18227});
-  fillChoices(notebook_, dynamic_cast<IBaseListControl*>(control(17900)), {18225, 18226, 18227});
-  fillChoices(notebook_, dynamic_cast<IBaseListControl*>(control(kType)), {18230, 18231, 18232, 18233});
+  fillChoices(notebook_, dynamic_cast<IBaseListControl*>(control(nbid::columnDialog::kHeadingAlignList)),
+              {nbtext::kTop, nbtext::kCentre, nbtext::kBottom});
+  fillChoices(notebook_, dynamic_cast<IBaseListControl*>(control(nbid::columnDialog::kDataAlignList)),
+              {nbtext::kTop, nbtext::kCentre, nbtext::kBottom});
+  fillChoices(notebook_, dynamic_cast<IBaseListControl*>(control(nbid::columnDialog::kItemsList)),
+              {nbtext::kLeft, nbtext::kCentre, nbtext::kRight});
+  fillChoices(notebook_, dynamic_cast<IBaseListControl*>(control(nbid::columnDialog::kItemsList2)),
+              {nbtext::kLeft, nbtext::kCentre, nbtext::kRight});
+  fillChoices(notebook_, dynamic_cast<IBaseListControl*>(control(kType)),
+              {nbtext::kHeading, nbtext::kIcon, nbtext::kText, nbtext::kPicture});
   for (unsigned long id : {kHeading, kFile})
     if (auto* field = dynamic_cast<IEntryField*>(control(id))) field->setLimit(255);
   if (auto* width = dynamic_cast<ISpinButton*>(control(kWidth))) {
@@ -389,15 +413,15 @@ ContainerColumnDialog::ContainerColumnDialog(CommonNotebook& notebook, unsigned 
   const auto select = [this](unsigned long id, unsigned long index) {
     if (auto* list = dynamic_cast<IBaseListControl*>(control(id)); list && index < list->count()) list->select(index);
   };
-  select(17897, values.headingVertical);
-  select(17898, values.headingHorizontal);
-  select(17899, values.dataVertical);
-  select(17900, values.dataHorizontal);
-  if (auto* box = dynamic_cast<ICheckBox*>(control(17890))) box->select(values.dataFlagA);
-  if (auto* box = dynamic_cast<ICheckBox*>(control(17903))) box->select(values.dataFlagB);
+  select(nbid::columnDialog::kHeadingAlignList, values.headingVertical);
+  select(nbid::columnDialog::kItemsList, values.headingHorizontal);
+  select(nbid::columnDialog::kDataAlignList, values.dataVertical);
+  select(nbid::columnDialog::kItemsList2, values.dataHorizontal);
+  if (auto* box = dynamic_cast<ICheckBox*>(control(nbid::columnDialog::kSeparatorLine))) box->select(values.dataFlagA);
+  if (auto* box = dynamic_cast<ICheckBox*>(control(nbid::columnDialog::kReadOnlyData))) box->select(values.dataFlagB);
   select(kType, values.columnType >= 1 && values.columnType <= 4 ? values.columnType - 1u : 2u);
   typeChosen();
-  if (IWindow* help = control(17892)) help->disable();
+  if (IWindow* help = control(nbid::columnDialog::kHelpButton)) help->disable();
   if (IWindow* w = control(kType)) typeChoice_.handleEventsFor(w);
   if (IWindow* w = control(kBrowse)) browseCommand_.handleEventsFor(w);
   for (unsigned long id : {kHeading, kFile})
@@ -435,7 +459,8 @@ void ContainerColumnDialog::typeChosen() {
 }
 
 void ContainerColumnDialog::browse() {
-  const std::string title = std::string(notebook_.text(15000)) + " - " + std::string(notebook_.text(kIconFileText));
+  const std::string title =
+      std::string(notebook_.text(nbtext::kSettings2)) + " - " + std::string(notebook_.text(kIconFileText));
   if (const std::optional<std::string> picked = chooseFile("*.ico", title, &frame())) {
     if (IWindow* file = control(kFile)) file->setText(IString(picked->c_str()));
     fileText_ = *picked;
@@ -472,13 +497,13 @@ bool ContainerColumnDialog::ok() {
   };
   values_.columnType = type;
   values_.titleOrFileName = std::string(control(heading ? kHeading : kFile)->text());
-  values_.headingVertical = choice(17897);
-  values_.headingHorizontal = choice(17898);
-  values_.dataVertical = choice(17899);
-  values_.dataHorizontal = choice(17900);
+  values_.headingVertical = choice(nbid::columnDialog::kHeadingAlignList);
+  values_.headingHorizontal = choice(nbid::columnDialog::kItemsList);
+  values_.dataVertical = choice(nbid::columnDialog::kDataAlignList);
+  values_.dataHorizontal = choice(nbid::columnDialog::kItemsList2);
   values_.displayWidth = static_cast<unsigned long>(width->value());
-  values_.dataFlagA = checked(17890);
-  values_.dataFlagB = checked(17903);
+  values_.dataFlagA = checked(nbid::columnDialog::kSeparatorLine);
+  values_.dataFlagB = checked(nbid::columnDialog::kReadOnlyData);
   end(1);
   return true;
 }
@@ -489,9 +514,12 @@ std::unique_ptr<PageDialog> makeContainerPage(CommonNotebook& notebook, const Pa
   auto* container = dynamic_cast<KAPESContainerControl*>(notebook.editedControl());
   if (!container) return nullptr;
   switch (entry.dialogId) {
-    case 17830: return std::make_unique<ContainerGeneralPage>(notebook, entry, container);
-    case 17840: return std::make_unique<ContainerViewPage>(notebook, entry, container);
-    case 17860: return std::make_unique<ContainerColumnsPage>(notebook, entry, container);
+    case nbid::containerOptions::kPage:
+      return std::make_unique<ContainerGeneralPage>(notebook, entry, container);
+    case nbid::containerView::kPage:
+      return std::make_unique<ContainerViewPage>(notebook, entry, container);
+    case nbid::containerColumns::kPage:
+      return std::make_unique<ContainerColumnsPage>(notebook, entry, container);
     default: return nullptr;
   }
 }

@@ -8,6 +8,7 @@
 
 #include "gui/kapenb/notebook.h"
 #include "gui/kapenb/pagecontrols.h"
+#include "gui/kapenb/pageids.h"
 #include "platform/win/exports.h"
 
 class KAPESContainerControl;
@@ -38,7 +39,10 @@ PLAT_TEST_EXPORT std::string columnLine(const CommonNotebook& notebook, const Co
 // column that is changed keeps its own kind.
 class PLAT_TEST_EXPORT ContainerColumnDialog : public PageModalDialog {
 public:
-  static constexpr unsigned long kHeading = 17883, kFile = 17884, kBrowse = 17887, kType = 17901, kWidth = 17902;
+  static constexpr unsigned long kHeading = nbid::columnDialog::kHeadingField,
+                                 kFile = nbid::columnDialog::kIconFileField,
+                                 kBrowse = nbid::columnDialog::kBrowseButton, kType = nbid::columnDialog::kKindList,
+                                 kWidth = nbid::columnDialog::kWidthSpin;
   ContainerColumnDialog(CommonNotebook& notebook, unsigned long titleTextId, unsigned long headingColumns,
                         unsigned long iconColumns, ColumnValues& values);
   ~ContainerColumnDialog() override;

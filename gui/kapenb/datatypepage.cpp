@@ -4,6 +4,7 @@
 
 #include "gui/controlkit/fieldattrs.h"
 #include "gui/kapenb/pagehandlers.h"
+#include "gui/kapenb/pageids.h"
 #include "gui/partmodel/parts/formatwindows.h"
 
 namespace kapenb {
@@ -15,11 +16,14 @@ using controlkit::DefaultValueValidation;
 using controlkit::FieldAttrs;
 using controlkit::Validate;
 
-constexpr unsigned long kLength = 17119, kDecimals = 17120, kTypeList = 17121;
-constexpr unsigned long kDbType = 17118, kDbLength = 17116, kDbDecimals = 17117;
-constexpr unsigned long kFirstTypeText = 18140;
+constexpr unsigned long kLength = nbid::fieldDataType::kLengthSpin,
+                        kDecimals = nbid::fieldDataType::kDecimalPositionsSpin,
+                        kTypeList = nbid::fieldDataType::kDataTypeCombo;
+constexpr unsigned long kDbType = nbid::fieldDataType::kDataTypeValue, kDbLength = nbid::fieldDataType::kLengthValue,
+                        kDbDecimals = nbid::fieldDataType::kDecimalPositionsValue;
+constexpr unsigned long kFirstTypeText = nbtext::kTypeNumeric;
 // The general page's text field.
-constexpr unsigned long kGeneralTextField = 17097;
+constexpr unsigned long kGeneralTextField = nbid::general::kTextField;
 constexpr unsigned short kTypes = 5;
 
 class DataTypePageDialog : public PageDialog {

@@ -8,13 +8,14 @@
 #include <string>
 
 #include "gui/kapenb/notebook.h"
+#include "gui/kapenb/pageids.h"
 #include "platform/win/exports.h"
 
 namespace kapenb {
 
-inline constexpr unsigned long kMessageBadValue = 18071;
-inline constexpr unsigned long kMessageCompareValueType = 18106;
-inline constexpr unsigned long kMessageTextTooLongForNumeric = 18209;
+inline constexpr unsigned long kMessageBadValue = nbtext::kValueNotValidType;
+inline constexpr unsigned long kMessageCompareValueType = nbtext::kCompareValueDoesNot;
+inline constexpr unsigned long kMessageTextTooLongForNumeric = nbtext::kTextPartHasMore;
 
 // The length range of a data type for a text of real length t (0-4 the
 // list's types): numeric t..31, character t..255, the double-byte kinds at

@@ -4,15 +4,19 @@
 #include <vector>
 
 #include "gui/kapenb/pagecontrols.h"
+#include "gui/kapenb/pageids.h"
 #include "gui/partmodel/parts/room.h"
 
 namespace kapenb {
 
 namespace {
 
-constexpr unsigned long kChooseReference = 17423, kRemoveReference = 17424;
+constexpr unsigned long kChooseReference = nbid::databaseReference::kChooseButton,
+                        kRemoveReference = nbid::databaseReference::kRemoveButton;
 // Prefix, first, middle, second-last, last.
-constexpr std::array<unsigned long, 5> kPieceFields = {17430, 17431, 17422, 17432, 17433};
+constexpr std::array<unsigned long, 5> kPieceFields = {
+    nbid::databaseReference::kLibraryValue, nbid::databaseReference::kFileValue, nbid::databaseReference::kPathValue,
+    nbid::databaseReference::kRecordValue, nbid::databaseReference::kFieldValue};
 
 ReferenceChooser& chooser() {
   static ReferenceChooser choose;

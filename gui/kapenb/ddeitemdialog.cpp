@@ -1,5 +1,7 @@
 #include "gui/kapenb/ddeitemdialog.h"
 
+#include "gui/kapenb/pageids.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -7,7 +9,8 @@ namespace kapenb {
 
 namespace {
 
-constexpr unsigned long kBadFirstName = 18212, kBadItem = 18067, kEntryInList = 18104;
+constexpr unsigned long kBadFirstName = nbtext::kFirstNameNotValid2, kBadItem = nbtext::kItemMustOneWord,
+                        kEntryInList = nbtext::kItemListHoldsEntry;
 
 std::string withoutBlanks(std::string text) {
   text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
@@ -18,7 +21,8 @@ std::string withoutBlanks(std::string text) {
 
 DdeItemDialog::DdeItemDialog(CommonNotebook& notebook, unsigned long titleTextId, std::string item,
                              const std::string& namePair, std::string listText)
-    : PageModalDialog(notebook, 17130, titleTextId, {kDdeItemOk, kDdeItemCancel}), item_(std::move(item)),
+    : PageModalDialog(notebook, nbid::ddeItemDialog::kPage, titleTextId, {kDdeItemOk, kDdeItemCancel}),
+      item_(std::move(item)),
       list_(std::move(listText)) {
   std::string pair = namePair;
   std::replace(pair.begin(), pair.end(), '|', ' ');
@@ -32,7 +36,7 @@ DdeItemDialog::DdeItemDialog(CommonNotebook& notebook, unsigned long titleTextId
       field->setText(IString(text.c_str()));
     }
   }
-  if (IWindow* help = control(17133)) help->disable();
+  if (IWindow* help = control(nbid::ddeItemDialog::kHelpButton)) help->disable();
   if (IWindow* field = control(kItem)) field->setFocus();
 }
 

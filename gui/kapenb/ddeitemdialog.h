@@ -5,18 +5,21 @@
 #include <string>
 
 #include "gui/kapenb/pagecontrols.h"
+#include "gui/kapenb/pageids.h"
 #include "platform/win/exports.h"
 
 namespace kapenb {
 
-inline constexpr unsigned long kDdeItemOk = 17131, kDdeItemCancel = 17132;
+inline constexpr unsigned long kDdeItemOk = nbid::ddeItemDialog::kOKButton,
+                               kDdeItemCancel = nbid::ddeItemDialog::kCancelButton;
 
 // OK refuses a first name (18212) or second name (18072) that breaks the
 // part-name rule, an item that is not one word (18067), and an entry the
 // list text already holds (18104), in this order, the first refusal only.
 class PLAT_TEST_EXPORT DdeItemDialog : public PageModalDialog {
 public:
-  static constexpr unsigned long kItem = 17135, kFirst = 17137, kSecond = 17139;
+  static constexpr unsigned long kItem = nbid::ddeItemDialog::kItemField, kFirst = nbid::ddeItemDialog::kFirstNameField,
+                                 kSecond = nbid::ddeItemDialog::kSecondNameField;
 
   DdeItemDialog(CommonNotebook& notebook, unsigned long titleTextId, std::string item, const std::string& namePair,
                 std::string listText);

@@ -3,6 +3,7 @@
 #include "gui/kapenb/ddeitemdialog.h"
 #include "gui/kapenb/pagecontrols.h"
 #include "gui/kapenb/pagehandlers.h"
+#include "gui/kapenb/pageids.h"
 #include "gui/partmodel/parts/room.h"
 #include "platform/classlib/gui/ihandler.h"
 
@@ -10,9 +11,12 @@ namespace kapenb {
 
 namespace {
 
-constexpr unsigned long kApplication = 17141, kTopic = 17144, kItems = 17145, kRemove = 17149;
-constexpr unsigned long kAdd = 17147, kChange = 17148, kAddTitle = 18180, kChangeTitle = 18181;
-constexpr unsigned long kApplicationNotOneWord = 18078, kTopicNotOneWord = 18079;
+constexpr unsigned long kApplication = nbid::ddeClient::kApplicationField, kTopic = nbid::ddeClient::kTopicField,
+                        kItems = nbid::ddeClient::kItemsList, kRemove = nbid::ddeClient::kRemoveButton;
+constexpr unsigned long kAdd = nbid::ddeClient::kAddButton, kChange = nbid::ddeClient::kChangeButton,
+                        kAddTitle = nbtext::kAddDDEItem, kChangeTitle = nbtext::kChangeDDEItem;
+constexpr unsigned long kApplicationNotOneWord = nbtext::kApplicationNameMustOne,
+                        kTopicNotOneWord = nbtext::kTopicNameMustOne;
 
 std::string orEmpty(const char* s) { return s ? s : ""; }
 

@@ -5,6 +5,7 @@
 
 #include "gui/kapenb/pagecontrols.h"
 #include "gui/kapenb/pagehandlers.h"
+#include "gui/kapenb/pageids.h"
 #include "gui/partmodel/parts/ptextwindow.h"
 #include "platform/classlib/gui/ifontdlg.h"
 
@@ -12,11 +13,12 @@ namespace kapenb {
 
 namespace {
 
-constexpr unsigned long kAreaLabel = 17205, kFontAreaList = 17206, kFontField = 17202, kChooseFont = 17201,
-                        kOwnFont = 17203, kDefaultFont = 17204;
-constexpr unsigned long kFontDialogTitle = 18062, kAppTitle = 15000;
+constexpr unsigned long kAreaLabel = nbid::font::kFontAreaLabel, kFontAreaList = nbid::font::kFontAreaCombo,
+                        kFontField = nbid::font::kEntryField, kChooseFont = nbid::font::kFontButton,
+                        kOwnFont = nbid::font::kOwnFont, kDefaultFont = nbid::font::kDefaultFont;
+constexpr unsigned long kFontDialogTitle = nbtext::kPartFont, kAppTitle = nbtext::kSettings2;
 // The names of the areas of a part with several.
-constexpr unsigned long kFirstAreaName = 6100;
+constexpr unsigned long kFirstAreaName = nbtext::kFontAreaText;
 constexpr unsigned long kMaxFontAreas = 10;
 
 struct FontArea {

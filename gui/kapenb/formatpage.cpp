@@ -7,6 +7,7 @@
 #include "gui/controlkit/keyboardhandler.h"
 #include "gui/kapenb/pagecontrols.h"
 #include "gui/kapenb/pagehandlers.h"
+#include "gui/kapenb/pageids.h"
 #include "gui/partmodel/parts/formatwindows.h"
 
 namespace kapenb {
@@ -18,17 +19,31 @@ using controlkit::FieldAttrs;
 using controlkit::TarsinKeyboardHandler;
 
 // Headings and labels.
-constexpr unsigned long kKindHeading = 17183, kReferenceHeading = 17184, kCodeLabel = 17182;
-constexpr unsigned long kCurrencyLabel = 17173, kOutputCurrencyLabel = 17196, kDecimalLabel = 17174,
-                        kThousandsLabel = 17175, kSampleLabel = 17172, kSampleOutputLabel = 17194,
-                        kSampleBox = 17171;
+constexpr unsigned long kKindHeading = nbid::numberFormat::kEditingFieldLabel,
+                        kReferenceHeading = nbid::numberFormat::kDatabaseFieldLabel,
+                        kCodeLabel = nbid::numberFormat::kEditCodeLabel;
+constexpr unsigned long kCurrencyLabel = nbid::numberFormat::kCurrencySymbolLabel,
+                        kOutputCurrencyLabel = nbid::numberFormat::kOutputCurrencyLabel,
+                        kDecimalLabel = nbid::numberFormat::kDecimalSymbolLabel,
+                        kThousandsLabel = nbid::numberFormat::kThousandsSeparatorLabel,
+                        kSampleLabel = nbid::numberFormat::kValueLabel,
+                        kSampleOutputLabel = nbid::numberFormat::kShownLabel,
+                        kSampleBox = nbid::numberFormat::kSampleGroup;
 // Fields and choices.
-constexpr unsigned long kSampleInput = 17192, kSampleOutput = 17193, kCurrency = 17176, kOutputCurrency = 17197,
-                        kDecimal = 17177, kThousands = 17178, kEditWord = 17189, kCodes = 17187, kParms = 17188;
-constexpr unsigned long kNoEdit = 17179, kEditCodeKind = 17180, kEditWordKind = 17181;
+constexpr unsigned long kSampleInput = nbid::numberFormat::kValueField, kSampleOutput = nbid::numberFormat::kShownField,
+                        kCurrency = nbid::numberFormat::kCurrencySymbolField,
+                        kOutputCurrency = nbid::numberFormat::kOutputCurrencyField,
+                        kDecimal = nbid::numberFormat::kDecimalSymbolField,
+                        kThousands = nbid::numberFormat::kThousandsSeparatorField,
+                        kEditWord = nbid::numberFormat::kEntryField2, kCodes = nbid::numberFormat::kEditCodeCombo,
+                        kParms = nbid::numberFormat::kChoiceCombo;
+constexpr unsigned long kNoEdit = nbid::numberFormat::kNoEditing, kEditCodeKind = nbid::numberFormat::kEditCode,
+                        kEditWordKind = nbid::numberFormat::kEditWord;
 // The referenced database field's format.
-constexpr unsigned long kDbCode = 17186, kDbParm = 17190, kDbWord = 17191;
-constexpr unsigned long kFirstCodeText = 18153, kCodeTexts = 18, kFirstParmText = 18150, kParmTexts = 3;
+constexpr unsigned long kDbCode = nbid::numberFormat::kControlValue, kDbParm = nbid::numberFormat::kEntryField,
+                        kDbWord = nbid::numberFormat::kEntryField3;
+constexpr unsigned long kFirstCodeText = nbtext::kEditCode1, kCodeTexts = 18,
+                        kFirstParmText = nbtext::kEditParameterNone, kParmTexts = 3;
 
 constexpr IColor kSampleText{0, 0, 128};
 constexpr IColor kSampleBackground{255, 255, 224};

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "gui/kapenb/pagecontrols.h"
+#include "gui/kapenb/pageids.h"
 #include "gui/kapenb/stylespage.h"
 #include "gui/partmodel/builder/omnuic.h"
 
@@ -11,7 +12,7 @@ namespace kapenb {
 
 namespace {
 
-constexpr unsigned long kFrameIconFileText = 18061;
+constexpr unsigned long kFrameIconFileText = nbtext::kIconFile;
 
 // The frame styles page: the border choice, the title bar, the system
 // menu and the buttons that need it, each available only where the others
@@ -19,17 +20,17 @@ constexpr unsigned long kFrameIconFileText = 18061;
 class FrameStylesPageDialog : public StylesPageDialog {
 public:
   enum : unsigned long {
-    kNoBorder = 17708,
-    kSizingBorder = 17694,
-    kDialogBorder = 17691,
-    kThinBorder = 17692,
-    kMinimize = 17703,
-    kSystemMenu = 17697,
-    kTitleBar = 17698,
-    kMaximize = 17699,
-    kBackground = 17693,
-    kCloseButton = 17702,
-    kOffTaskList = 17705,
+    kNoBorder = nbid::frameStyles::kNone,
+    kSizingBorder = nbid::frameStyles::kSizingBorder,
+    kDialogBorder = nbid::frameStyles::kDialogBorder,
+    kThinBorder = nbid::frameStyles::kThinBorder,
+    kMinimize = nbid::frameStyles::kMinimizeButton,
+    kSystemMenu = nbid::frameStyles::kSystemMenu,
+    kTitleBar = nbid::frameStyles::kTitleBar,
+    kMaximize = nbid::frameStyles::kMaximizeButton,
+    kBackground = nbid::frameStyles::kDialogBackground,
+    kCloseButton = nbid::frameStyles::kCloseButton,
+    kOffTaskList = nbid::frameStyles::kNotTaskList,
   };
 
   FrameStylesPageDialog(CommonNotebook& notebook, const PageEntry& entry) : StylesPageDialog(notebook, entry) {
@@ -94,7 +95,8 @@ private:
 // the designer's bit 0x08.
 class IconPageDialog : public StylesPageDialog {
 public:
-  static constexpr unsigned long kFileField = 17718, kBrowse = 17719, kOwnBit = 17715;
+  static constexpr unsigned long kFileField = nbid::frameIcon::kIconFileField, kBrowse = nbid::frameIcon::kBrowseButton,
+                                 kOwnBit = nbid::frameIcon::kMinimizedStart;
   static constexpr unsigned long kOwnMask = 0x08;
 
   IconPageDialog(CommonNotebook& notebook, const PageEntry& entry)
@@ -164,13 +166,13 @@ private:
 class StaticTextStylesPageDialog : public StylesPageDialog {
 public:
   enum : unsigned long {
-    kWrap = 17596,
-    kTop = 17603,
-    kVCenter = 17604,
-    kBottom = 17602,
-    kLeft = 17594,
-    kCenter = 17593,
-    kRight = 17595,
+    kWrap = nbid::staticTextStyles::kWordWrap,
+    kTop = nbid::staticTextStyles::kTop,
+    kVCenter = nbid::staticTextStyles::kCentre2,
+    kBottom = nbid::staticTextStyles::kBottom,
+    kLeft = nbid::staticTextStyles::kLeft,
+    kCenter = nbid::staticTextStyles::kCentre,
+    kRight = nbid::staticTextStyles::kRight,
   };
 
   StaticTextStylesPageDialog(CommonNotebook& notebook, const PageEntry& entry) : StylesPageDialog(notebook, entry) {
@@ -178,12 +180,12 @@ public:
     // The up-and-down placement is a group of its own on the page.
     for (unsigned long id : {kTop, kVCenter, kBottom})
       if (auto* radio = dynamic_cast<IRadioButton*>(control(id))) radio->setGroup(1);
-    addStyleCheckBox(17605, kTextFill, 0);
-    addStyleCheckBox(17598, kTextHalftone, 0);
+    addStyleCheckBox(nbid::staticTextStyles::kFillBackground, kTextFill, 0);
+    addStyleCheckBox(nbid::staticTextStyles::kHalftone, kTextHalftone, 0);
     addStyleCheckBox(kWrap, kTextWordWrap, 0);
-    addStyleCheckBox(17599, kTextFrame, 0);
-    addStyleCheckBox(17600, kTextMnemonic, 0);
-    addStyleCheckBox(17601, kTextEllipsis, 0);
+    addStyleCheckBox(nbid::staticTextStyles::kFrame, kTextFrame, 0);
+    addStyleCheckBox(nbid::staticTextStyles::kMnemonic, kTextMnemonic, 0);
+    addStyleCheckBox(nbid::staticTextStyles::kEllipsisEnd, kTextEllipsis, 0);
     addStyleCheckBox(kTop, kTextTop, 0);
     addStyleCheckBox(kVCenter, kTextVCenter, 0);
     addStyleCheckBox(kBottom, kTextBottom, 0);
@@ -227,9 +229,12 @@ private:
 
 std::unique_ptr<PageDialog> makeDependentStylesPage(CommonNotebook& notebook, const PageEntry& entry) {
   switch (entry.dialogId) {
-    case 17690: return std::make_unique<FrameStylesPageDialog>(notebook, entry);
-    case 17710: return std::make_unique<IconPageDialog>(notebook, entry);
-    case 17590: return std::make_unique<StaticTextStylesPageDialog>(notebook, entry);
+    case nbid::frameStyles::kPage:
+      return std::make_unique<FrameStylesPageDialog>(notebook, entry);
+    case nbid::frameIcon::kPage:
+      return std::make_unique<IconPageDialog>(notebook, entry);
+    case nbid::staticTextStyles::kPage:
+      return std::make_unique<StaticTextStylesPageDialog>(notebook, entry);
     default: return nullptr;
   }
 }

@@ -5,14 +5,17 @@
 #include "gui/controlkit/beancenter.h"
 #include "gui/controlkit/ocxpart.h"
 #include "gui/kapenb/pagecontrols.h"
+#include "gui/kapenb/pageids.h"
 #include "gui/partmodel/parts/room.h"
 
 namespace kapenb {
 
 namespace {
 
-constexpr unsigned long kPropertiesChoice = 17812, kMethodsChoice = 17813, kEventsChoice = 17814, kMemberList = 17815, kShowControl = 17819;
-constexpr unsigned long kShowBeanText = 17826;
+constexpr unsigned long kPropertiesChoice = nbid::properties::kProperties, kMethodsChoice = nbid::properties::kMethods,
+                        kEventsChoice = nbid::properties::kEvents, kMemberList = nbid::properties::kItemsList,
+                        kShowControl = nbid::properties::kActivateButton;
+constexpr unsigned long kShowBeanText = nbtext::kShowBean;
 
 OcxControlLookup& ocxLookup() {
   static OcxControlLookup find;

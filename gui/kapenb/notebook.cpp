@@ -17,6 +17,7 @@
 #include "gui/kapenb/notespage.h"
 #include "gui/kapenb/pagecontrols.h"
 #include "gui/kapenb/pagehandlers.h"
+#include "gui/kapenb/pageids.h"
 #include "gui/kapenb/parttypepages.h"
 #include "gui/kapenb/separatorpage.h"
 #include "gui/kapenb/stylespage.h"
@@ -62,7 +63,7 @@ void setEntryText(const PageDialog& page, unsigned long id, const std::string& t
 // apply) and, for a part that has one, its window text.
 class GeneralPageDialog : public PageDialog {
 public:
-  static constexpr unsigned long kNameField = 17211;
+  static constexpr unsigned long kNameField = nbid::general::kNameField;
 
   GeneralPageDialog(CommonNotebook& notebook, const PageEntry& entry) : PageDialog(notebook, entry) {
     const char* name = part()->_get_s_Name(env());
@@ -131,9 +132,12 @@ public:
 private:
   // The part's text (or formatted text) and tooltip fields, by type; the
   // rows a type does not use are taken out.
-  static constexpr unsigned long kTextLabel = 17102, kTextField = 17097, kTooltipLabel = 17817,
-                                 kTooltipField = 17818, kFormattedTextLabel = 18241, kFirstLineLabel = 19035;
-  static constexpr unsigned long kIdText = 17108, kStylesLabel = 17104, kVisibleBox = 17105, kEnabledBox = 17106;
+  static constexpr unsigned long kTextLabel = nbid::general::kTextLabel, kTextField = nbid::general::kTextField,
+                                 kTooltipLabel = nbid::general::kTooltipLabel,
+                                 kTooltipField = nbid::general::kTooltipField, kFormattedTextLabel = nbtext::kValue,
+                                 kFirstLineLabel = nbtext::kLine1;
+  static constexpr unsigned long kIdText = nbid::general::kIDValue, kStylesLabel = nbid::general::kRunTimeLabel,
+                                 kVisibleBox = nbid::general::kVisible, kEnabledBox = nbid::general::kEnabled;
 
   // The part's ID, and the two designer bits of the run time (visible 0x2,
   // enabled 0x1) for the types that show them; a menu item is always visible.
@@ -169,7 +173,8 @@ private:
     }
     // The second and third lines only for a subfile entry field.
     if (type != kSubfileEntryFieldType)
-      takeOut({17445, 17446, 17447, 17448});
+      takeOut({nbid::general::kLine2Label, nbid::general::kLine2Field, nbid::general::kLine3Label,
+               nbid::general::kLine3Field});
     if (part()->isTooltipType(env())) {
       tooltip_ = makeTextComponent(notebook_, control(kTooltipField), true);
     } else {
@@ -190,8 +195,14 @@ private:
   // the rows still in use move up into the places of the rows taken out.
   void closeUpRows() {
     static const std::vector<std::vector<unsigned long>> rows = {
-        {17212, 17211, 17107, 17108}, {kTextLabel, kTextField}, {17445, 17446}, {17447, 17448},
-        {kTooltipLabel, kTooltipField}, {kStylesLabel}, {kVisibleBox}, {kEnabledBox}};
+        {nbid::general::kNameLabel, nbid::general::kNameField, nbid::general::kIDLabel, nbid::general::kIDValue},
+        {kTextLabel, kTextField},
+        {nbid::general::kLine2Label, nbid::general::kLine2Field},
+        {nbid::general::kLine3Label, nbid::general::kLine3Field},
+        {kTooltipLabel, kTooltipField},
+        {kStylesLabel},
+        {kVisibleBox},
+        {kEnabledBox}};
     std::vector<long> places;
     for (const auto& row : rows)
       if (IWindow* first = control(row.front())) places.push_back(first->position().y());
@@ -246,7 +257,8 @@ private:
 // was typed.
 class SizePageDialog : public PageDialog {
 public:
-  static constexpr unsigned long kLeft = 17343, kBottom = 17347, kWidth = 17349, kHeight = 17355;
+  static constexpr unsigned long kLeft = nbid::size::kLeftField, kBottom = nbid::size::kBottomField,
+                                 kWidth = nbid::size::kWidthField, kHeight = nbid::size::kHeightField;
 
   SizePageDialog(CommonNotebook& notebook, const PageEntry& entry) : PageDialog(notebook, entry) {
     start_ = current();
@@ -354,7 +366,8 @@ private:
 // designer style bit 0x40, written at once when its check box is clicked.
 class NamePairPageDialog : public PageDialog {
 public:
-  static constexpr unsigned long kFirst = 17473, kSecond = 17472, kFlag = 17475;
+  static constexpr unsigned long kFirst = nbid::namePair::kFirstNameField, kSecond = nbid::namePair::kSecondNameField,
+                                 kFlag = nbid::namePair::kUseNamePair;
   static constexpr unsigned long kFlagBit = 0x40;
 
   NamePairPageDialog(CommonNotebook& notebook, const PageEntry& entry) : PageDialog(notebook, entry) {
@@ -386,7 +399,7 @@ public:
     const std::string second = entryText(*this, kSecond);
     if (first.empty() != second.empty()) {
       const unsigned long refused = first.empty() ? kFirst : kSecond;
-      notebook_.showPageMessage(first.empty() ? 18081 : 18080);
+      notebook_.showPageMessage(first.empty() ? nbtext::kTypeFirstNameWell : nbtext::kTypeSecondNameWell);
       if (IWindow* field = control(refused)) field->setFocus();
       return false;
     }
@@ -395,7 +408,9 @@ public:
       const std::string a = stripBlanks(first), b = stripBlanks(second);
       const bool badFirst = partNameMessage(nullptr, a) != 0, badSecond = partNameMessage(nullptr, b) != 0;
       if (badFirst || badSecond) {
-        notebook_.showPageMessage(badFirst && badSecond ? 18077 : badSecond ? 18075 : 18076);
+        notebook_.showPageMessage(badFirst && badSecond ? nbtext::kNeitherNameValidPart
+                                  : badSecond           ? nbtext::kSecondNameNotValid
+                                                        : nbtext::kFirstNameNotValid);
         if (IWindow* field = control(badSecond ? kSecond : kFirst)) field->setFocus();
         return false;
       }
@@ -469,21 +484,30 @@ std::unique_ptr<PageDialog> makePageDialog(CommonNotebook& notebook, const PageE
   // The pages of single part types kept in files of their own.
   if (auto own = makePartTypePage(notebook, entry)) return own;
   switch (entry.dialogId) {
-    case 17140: return makeDdeClientPage(notebook, entry);
+    case nbid::ddeClient::kPage:
+      return makeDdeClientPage(notebook, entry);
     default: break;
   }
   // Data, colour, font, notes, format, validation, values and the pages of
   // frames, list boxes and static texts.
   switch (entry.dialogId) {
-    case 17110:
-    case 17540: return makeDataTypePage(notebook, entry);
-    case 17050: return makeColourPage(notebook, entry);
-    case 19100: return makeNotesPage(notebook, entry);
-    case 17170: return makeFormatPage(notebook, entry);
-    case 17650: return makeValidationPage(notebook, entry);
-    case 17200: return makeFontPage(notebook, entry);
-    case 17930: return makeSeparatorPage(notebook, entry);
-    case 17070: return makeValuesPage(notebook, entry);
+    case nbid::fieldDataType::kPage:
+    case nbid::textDataType::kPage:
+      return makeDataTypePage(notebook, entry);
+    case nbid::colour::kPage:
+      return makeColourPage(notebook, entry);
+    case nbid::notes::kPage:
+      return makeNotesPage(notebook, entry);
+    case nbid::numberFormat::kPage:
+      return makeFormatPage(notebook, entry);
+    case nbid::validation::kPage:
+      return makeValidationPage(notebook, entry);
+    case nbid::font::kPage:
+      return makeFontPage(notebook, entry);
+    case nbid::separator::kPage:
+      return makeSeparatorPage(notebook, entry);
+    case nbid::comboBoxValues::kPage:
+      return makeValuesPage(notebook, entry);
     default: break;
   }
   return std::make_unique<PageDialog>(notebook, entry);
@@ -573,12 +597,38 @@ PageDialog::~PageDialog() = default;
 unsigned long PageDialog::initialFocusId() const {
   // The control a page starts on, by its template.
   static constexpr std::array<std::pair<unsigned long, unsigned long>, 32> kFocus = {{
-      {17020, 17023}, {17035, 17031}, {17040, 17042}, {17050, 17204}, {17080, 17083}, {17110, 17119},
-      {17150, 17157}, {17240, 17247}, {17280, 17282}, {17300, 17301}, {17320, 17331}, {17362, 17360},
-      {17370, 17373}, {17390, 17392}, {17410, 17412}, {17450, 17452}, {17480, 17482}, {17500, 17513},
-      {17520, 17528}, {17565, 17568}, {17570, 17572}, {17590, 17603}, {17680, 17105}, {17690, 17697},
-      {17710, 17718}, {17750, 17752}, {17770, 17780}, {17830, 17832}, {17941, 17943}, {17950, 17952},
-      {17970, 17972}, {17982, 17983},
+      {nbid::pushButtonStyles::kPage, nbid::pushButtonStyles::kTabStop},
+      {nbid::pushButtonPress::kPage, nbid::pushButtonPress::kOrdinaryButton},
+      {nbid::checkBoxStyles::kPage, nbid::checkBoxStyles::kTabStop},
+      {nbid::colour::kPage, nbid::font::kDefaultFont},
+      {nbid::comboBoxStyles::kPage, nbid::comboBoxStyles::kShownAlways},
+      {nbid::fieldDataType::kPage, nbid::fieldDataType::kLengthSpin},
+      {nbid::entryFieldStyles::kPage, nbid::entryFieldStyles::kTabStop},
+      {nbid::graphicButton::kPage, nbid::graphicButton::kBitmapFileField},
+      {nbid::listBoxStyles::kPage, nbid::listBoxStyles::kSingle},
+      {nbid::mediaPanel::kPage, nbid::mediaPanel::kPlay},
+      {nbid::menuItemStyles::kPage, nbid::menuItemStyles::kChecked},
+      {nbid::messageSubfileStyles::kPage, nbid::messageSubfileStyles::kFixedWidth},
+      {nbid::multiLineEdit::kPage, nbid::multiLineEdit::kTabStop},
+      {nbid::outlineBoxStyles::kPage, nbid::outlineBoxStyles::kInnerOutline},
+      {nbid::radioButtonStyles::kPage, nbid::radioButtonStyles::kTabStop},
+      {nbid::subfileFieldStyles::kPage, nbid::subfileFieldStyles::kShowsHeading},
+      {nbid::sliderStyles::kPage, nbid::sliderStyles::kHorizontal},
+      {nbid::sliderScale::kPage, nbid::sliderScale::kNoScale},
+      {nbid::spinButtonStyles::kPage, nbid::spinButtonStyles::kTabStop},
+      {nbid::subfileButtons::kPage, nbid::subfileButtons::kFirstRecord},
+      {nbid::subfileStyles::kPage, nbid::subfileStyles::kSingle},
+      {nbid::staticTextStyles::kPage, nbid::staticTextStyles::kTop},
+      {nbid::frameDesign::kPage, nbid::frameDesign::kOpenedStart},
+      {nbid::frameStyles::kPage, nbid::frameStyles::kSystemMenu},
+      {nbid::frameIcon::kPage, nbid::frameIcon::kIconFileField},
+      {17750, 17752},
+      {nbid::notebookStyles::kPage, nbid::notebookStyles::kTabStop},
+      {nbid::containerOptions::kPage, nbid::containerOptions::kDetails},
+      {nbid::graphAxes::kPage, nbid::graphAxes::kXAxisLabelField},
+      {nbid::graphStyles::kPage, nbid::graphStyles::kNone},
+      {nbid::calendarDays::kPage, nbid::calendarDays::kNotMarked2},
+      {nbid::calendarStyles::kPage, 17983},
   }};
   for (const auto& [dialog, focus] : kFocus)
     if (dialog == entry_.dialogId) return focus;
@@ -718,7 +768,9 @@ void CommonNotebook::initNotebook() {
   // The data type, validation and values pages are there from the start:
   // they keep the type, the check and the values in step.
   for (std::size_t i = 0; i < entries_.size(); ++i)
-    if (entries_[i].dialogId == 17110 || entries_[i].dialogId == 17650 || entries_[i].dialogId == 17070) page(i);
+    if (entries_[i].dialogId == nbid::fieldDataType::kPage || entries_[i].dialogId == nbid::validation::kPage ||
+        entries_[i].dialogId == nbid::comboBoxValues::kPage)
+      page(i);
   sizeNotebookToPages();
   if (!pages_.empty() && pages_[0]) pages_[0]->setInitialFocus();
 }

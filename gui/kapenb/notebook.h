@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/kapenb/pageids.h"
 #include "gui/kapenb/pagetable.h"
 #include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/ormelmanager.h"
@@ -33,7 +34,7 @@ inline constexpr unsigned long kCommandCancel = 2;
 inline constexpr unsigned long kCommandUndoAll = 100;
 inline constexpr unsigned long kCommandOk = 102;
 inline constexpr unsigned long kCommandUndoAndClose = 103;
-inline constexpr unsigned long kCommandPageUndo = 1001;
+inline constexpr unsigned long kCommandPageUndo = nbid::kUndoPage;
 // The help button's command: the help button raises help itself.
 inline constexpr unsigned long kCommandHelp = 101;
 // The designer's main window asks the open notebook to close (single-
@@ -47,15 +48,15 @@ inline constexpr unsigned long kEventNotebookCurrent = 1230;
 inline constexpr unsigned long kEventNotebookClosed = 1231;
 
 // The page messages.
-inline constexpr unsigned long kMessageTitle = 18060;
-inline constexpr unsigned long kMessageBadName = 18072;
-inline constexpr unsigned long kMessageNameUsed = 18074;
+inline constexpr unsigned long kMessageTitle = nbtext::kSettings;
+inline constexpr unsigned long kMessageBadName = nbtext::kNameMust110;
+inline constexpr unsigned long kMessageNameUsed = nbtext::kAnotherPartAlreadyHas;
 // A size or position field whose text is not a whole number.
-inline constexpr unsigned long kMessageBadNumber = 18261;
+inline constexpr unsigned long kMessageBadNumber = nbtext::kTypeWholeNumberSize;
 // The part model refused to store a value.
-inline constexpr unsigned long kMessageStoreFailed = 18063;
+inline constexpr unsigned long kMessageStoreFailed = nbtext::kSettingsCouldNotStored;
 // Before the number of a document manager's failure.
-inline constexpr unsigned long kMessageMgrDetails = 30173;
+inline constexpr unsigned long kMessageMgrDetails = nbtext::kDocumentManagerError;
 
 // The dialog of one page: its template's controls, what the page shows of
 // the part, and how it stores, checks and restores it.

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "gui/kapenb/pagecontrols.h"
+#include "gui/kapenb/pageids.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/documentmanager.h"
@@ -28,9 +29,27 @@ struct ChildPartsLayout {
   const char* childClass;               // of a new child without a kind to choose
 };
 
-const ChildPartsLayout kNotebookPages = {17791, 17792, 17793, 17794, 17795, 17796, 17797, 17799, 17851, 17852,
+const ChildPartsLayout kNotebookPages = {nbid::notebookPages::kPagesList,
+                                         nbid::notebookPages::kInsertBeforeButton,
+                                         nbid::notebookPages::kInsertAfterButton,
+                                         nbid::notebookPages::kOpenButton,
+                                         nbid::notebookPages::kDeleteButton,
+                                         nbid::notebookPages::kMoveUpButton,
+                                         nbid::notebookPages::kMoveDownButton,
+                                         nbid::notebookPages::kBringFrontButton,
+                                         nbid::notebookPages::kPlainPage,
+                                         nbid::notebookPages::kPageCanvas,
                                          nullptr};
-const ChildPartsLayout kSubfileFields = {17551, 17553, 17552, 17554, 17555, 17557, 17558, 0, 0, 0,
+const ChildPartsLayout kSubfileFields = {nbid::subfileFields::kFieldsList,
+                                         nbid::subfileFields::kAddBeforeButton,
+                                         nbid::subfileFields::kAddAfterButton,
+                                         nbid::subfileFields::kSettingsButton,
+                                         nbid::subfileFields::kDeleteButton,
+                                         nbid::subfileFields::kMoveUpButton,
+                                         nbid::subfileFields::kMoveDownButton,
+                                         0,
+                                         0,
+                                         0,
                                          "KAPESSubfileEntryField"};
 
 std::function<void(PWindow*)>& opener() {
@@ -296,8 +315,8 @@ void setPageNotebookOpener(std::function<void(PWindow*)> open) { opener() = std:
 
 std::unique_ptr<PageDialog> makeNotebookPagesPage(CommonNotebook& notebook, const PageEntry& entry) {
   if (auto* part = dynamic_cast<PContainerWindow*>(notebook.editedControl()))
-    return std::make_unique<ChildPartsPage>(notebook, entry, part,
-                                            entry.dialogId == 17550 ? kSubfileFields : kNotebookPages);
+    return std::make_unique<ChildPartsPage>(
+        notebook, entry, part, entry.dialogId == nbid::subfileFields::kPage ? kSubfileFields : kNotebookPages);
   return nullptr;
 }
 

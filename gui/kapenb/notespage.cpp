@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "gui/kapenb/pageids.h"
 #include "gui/partmodel/designglobals.h"
 #include "gui/partmodel/nbfilemgr.h"
 
@@ -9,7 +10,7 @@ namespace kapenb {
 
 namespace {
 
-constexpr unsigned long kTextField = 19102;
+constexpr unsigned long kTextField = nbid::notes::kNotesAboutPartEdit;
 constexpr int kNotebookText = 1;
 
 class NotesPageDialog : public PageDialog {

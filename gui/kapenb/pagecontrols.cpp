@@ -3,6 +3,7 @@
 #include <sstream>
 #include <utility>
 
+#include "gui/kapenb/pageids.h"
 #include "gui/partcanvas/designutil.h"
 #include "platform/classlib/gui/iclipboard.h"
 #include "platform/classlib/gui/ifiledlg.h"
@@ -12,7 +13,7 @@ namespace kapenb {
 namespace {
 
 constexpr unsigned long kFileNameLimit = 1024;
-constexpr unsigned long kOpenTitleText = 15000;
+constexpr unsigned long kOpenTitleText = nbtext::kSettings2;
 // The file dialog's buffer holds 260 bytes with the closing zero.
 constexpr std::size_t kInitialNameLimit = 259;
 

@@ -5,6 +5,7 @@
 #include "gui/kapenb/framestylespages.h"
 #include "gui/kapenb/memberpages.h"
 #include "gui/kapenb/notebookpagespage.h"
+#include "gui/kapenb/pageids.h"
 #include "gui/kapenb/picturepages.h"
 #include "gui/kapenb/rangepages.h"
 #include "gui/kapenb/referencepages.h"
@@ -20,10 +21,11 @@ std::unique_ptr<PageDialog> makePartTypePage(CommonNotebook& notebook, const Pag
   if (auto page = makeSliderPage(notebook, entry)) return page;
   if (auto page = makeContainerPage(notebook, entry)) return page;
   if (auto page = makeComponentReferencePage(notebook, entry)) return page;
-  if (entry.dialogId == 17420) return makeDatabaseReferencePage(notebook, entry);
-  if (entry.dialogId == 17810) return makeMemberPage(notebook, entry);
+  if (entry.dialogId == nbid::databaseReference::kPage) return makeDatabaseReferencePage(notebook, entry);
+  if (entry.dialogId == nbid::properties::kPage) return makeMemberPage(notebook, entry);
   if (entry.dialogId == kVendorAttributesDialog) return makeVendorAttributePage(notebook, entry);
-  if (entry.dialogId == 17790 || entry.dialogId == 17550) return makeNotebookPagesPage(notebook, entry);
+  if (entry.dialogId == nbid::notebookPages::kPage || entry.dialogId == nbid::subfileFields::kPage)
+    return makeNotebookPagesPage(notebook, entry);
   return nullptr;
 }
 

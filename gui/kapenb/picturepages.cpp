@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gui/kapenb/pagecontrols.h"
+#include "gui/kapenb/pageids.h"
 #include "gui/kapenb/stylespage.h"
 #include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/parts/room.h"
@@ -13,8 +14,9 @@ namespace kapenb {
 
 namespace {
 
-constexpr unsigned long kBitmapFileText = 18217, kAnimationFileText = 18218, kAudioFileText = 18215;
-constexpr unsigned long kAudioPatternText = 19032;
+constexpr unsigned long kBitmapFileText = nbtext::kBitmapFile, kAnimationFileText = nbtext::kAnimationFile,
+                        kAudioFileText = nbtext::kSoundFile;
+constexpr unsigned long kAudioPatternText = nbtext::kWav;
 
 // A page of a file field, check boxes on words of the part and, on the
 // graphic push button's page, the shortcut key list.
@@ -126,14 +128,23 @@ void addFlags(FileBitsPage& page, Part* p, std::vector<BitBox> boxes) {
 void addMediaPanel(FileBitsPage& page, KAPESMediaPanel* p) {
   ormel::Environment* ev = page.environment();
   // Only the lowest eight bits are buttons; the others pass unchanged.
-  page.addBits({{17301, 0x08}, {17302, 0x04}, {17303, 0x10}, {17304, 0x20}, {17305, 0x80}, {17306, 0x01},
-                {17307, 0x02}, {17308, 0x40}},
-               [p, ev] { return p->_get_ul_MPButtons(ev); },
-               page.refreshed([p, ev](unsigned long v) { p->_set_ul_MPButtons(ev, v); }));
-  page.addBits({{17309, 1}}, [p, ev] { return p->_get_b_VolumeControl(ev) ? 1ul : 0ul; },
-               page.refreshed([p, ev](unsigned long v) { p->_set_b_VolumeControl(ev, v != 0); }));
-  page.addBits({{17310, 1}}, [p, ev] { return p->_get_b_PositionIndicator(ev) ? 1ul : 0ul; },
-               page.refreshed([p, ev](unsigned long v) { p->_set_b_PositionIndicator(ev, v != 0); }));
+  page.addBits(
+      {{nbid::mediaPanel::kPlay, 0x08},
+       {nbid::mediaPanel::kStop, 0x04},
+       {nbid::mediaPanel::kPause, 0x10},
+       {nbid::mediaPanel::kRecord, 0x20},
+       {nbid::mediaPanel::kNextTrack, 0x80},
+       {nbid::mediaPanel::kPreviousTrack, 0x01},
+       {nbid::mediaPanel::kPreviousIndex, 0x02},
+       {nbid::mediaPanel::kNextIndex, 0x40}},
+      [p, ev] { return p->_get_ul_MPButtons(ev); },
+      page.refreshed([p, ev](unsigned long v) { p->_set_ul_MPButtons(ev, v); }));
+  page.addBits(
+      {{nbid::mediaPanel::kVolumeControl, 1}}, [p, ev] { return p->_get_b_VolumeControl(ev) ? 1ul : 0ul; },
+      page.refreshed([p, ev](unsigned long v) { p->_set_b_VolumeControl(ev, v != 0); }));
+  page.addBits(
+      {{nbid::mediaPanel::kPositionIndicator, 1}}, [p, ev] { return p->_get_b_PositionIndicator(ev) ? 1ul : 0ul; },
+      page.refreshed([p, ev](unsigned long v) { p->_set_b_PositionIndicator(ev, v != 0); }));
 }
 
 }  // namespace
@@ -142,35 +153,46 @@ std::unique_ptr<PageDialog> makePicturePage(CommonNotebook& notebook, const Page
   PWindow* part = notebook.editedControl();
   auto page = std::make_unique<FileBitsPage>(notebook, entry);
   switch (entry.dialogId) {
-    case 17010:  // audio
-      page->addFile({17012, 17013, kAudioFileText, std::string(notebook.text(kAudioPatternText))});
+    case nbid::audio::kPage:  // audio
+      page->addFile({nbid::audio::kSoundFileField, nbid::audio::kBrowseButton, kAudioFileText,
+                     std::string(notebook.text(kAudioPatternText))});
       break;
-    case 17014:  // canvas: the bitmap, tiled (0x20) and bit 0x4000 of the designer styles
-      page->addFile({17016, 17018, kBitmapFileText, "*.bmp"});
-      addOwnStyles(*page, {{17015, 0x20}, {17064, 0x4000}});
+    case nbid::canvas::kPage:  // canvas: the bitmap, tiled (0x20) and bit 0x4000 of the designer styles
+      page->addFile({nbid::canvas::kBitmapFileField, nbid::canvas::kBrowseButton, kBitmapFileText, "*.bmp"});
+      addOwnStyles(*page, {{nbid::canvas::kTileBitmap, 0x20}, {nbid::canvas::kScaleBitmap, 0x4000}});
       break;
-    case 17240:  // graphic push button
-      page->addFile({17247, 17252, kBitmapFileText, "*.bmp"});
-      addWindowStyles(*page, {{17242, partstyle::kTabStop},
-                              {17249, partstyle::kGroup},
-                              {17241, partstyle::kVisible},
-                              {17243, partstyle::kDisabled, true},
-                              {17248, partstyle::kButtonNoBorder, true}});
-      page->addShortcutList(17251);
+    case nbid::graphicButton::kPage:  // graphic push button
+      page->addFile(
+          {nbid::graphicButton::kBitmapFileField, nbid::graphicButton::kBrowseButton, kBitmapFileText, "*.bmp"});
+      addWindowStyles(*page, {{nbid::graphicButton::kTabStop, partstyle::kTabStop},
+                              {nbid::graphicButton::kGroup, partstyle::kGroup},
+                              {nbid::graphicButton::kVisible, partstyle::kVisible},
+                              {nbid::graphicButton::kEnabled, partstyle::kDisabled, true},
+                              {nbid::graphicButton::kBorder, partstyle::kButtonNoBorder, true}});
+      page->addShortcutList(nbid::graphicButton::kShortcutKeyList);
       break;
-    case 17270:  // image
+    case nbid::image::kPage:  // image
       if (auto* image = dynamic_cast<KAPESImage*>(part)) {
-        page->addFile({17272, 17276, kBitmapFileText, "*.bmp"});
-        addFlags(*page, image, {{17279, 0x8}, {17273, 0x1}, {17274, 0x2}, {17278, 0x4}});
+        page->addFile({nbid::image::kBitmapFileField, nbid::image::kBrowseButton, kBitmapFileText, "*.bmp"});
+        addFlags(*page, image,
+                 {{nbid::image::kKeepProportions, 0x8},
+                  {nbid::image::kStretchFit, 0x1},
+                  {nbid::image::kCentred, 0x2},
+                  {nbid::image::kBorder, 0x4}});
       }
       break;
-    case 17336:  // animation
+    case nbid::animation::kPage:  // animation
       if (auto* animation = dynamic_cast<KAPESAnimationControl*>(part)) {
-        page->addFile({17313, 17315, kAnimationFileText, "*.avi"});
-        addFlags(*page, animation, {{17318, 0x1}, {17319, 0x2}, {17317, 0x4}, {17337, 0x8}});
+        page->addFile(
+            {nbid::animation::kAnimationFileField, nbid::animation::kBrowseButton, kAnimationFileText, "*.avi"});
+        addFlags(*page, animation,
+                 {{nbid::animation::kCentred, 0x1},
+                  {nbid::animation::kTransparent, 0x2},
+                  {nbid::animation::kPlayAutomatically, 0x4},
+                  {nbid::animation::kPlayOnce, 0x8}});
       }
       break;
-    case 17300:  // media panel
+    case nbid::mediaPanel::kPage:  // media panel
       if (auto* panel = dynamic_cast<KAPESMediaPanel*>(part)) addMediaPanel(*page, panel);
       break;
     default: return nullptr;

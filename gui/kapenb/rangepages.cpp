@@ -6,6 +6,7 @@
 
 #include "gui/kapenb/pagecontrols.h"
 #include "gui/kapenb/pagehandlers.h"
+#include "gui/kapenb/pageids.h"
 #include "gui/kapenb/stylespage.h"
 #include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/parts/room.h"
@@ -54,18 +55,20 @@ private:
 // stop and group.
 class ScrollBarPage : public NumbersPage {
 public:
-  static constexpr unsigned long kRange = 17622, kVisible = 17624, kTabStop = 17627, kGroup = 17626;
+  static constexpr unsigned long kRange = nbid::scrollBar::kRangeField, kVisible = nbid::scrollBar::kVisibleItemsField,
+                                 kTabStop = nbid::scrollBar::kTabStop, kGroup = nbid::scrollBar::kGroup;
 
   ScrollBarPage(CommonNotebook& notebook, const PageEntry& entry, KAPESScrollBar* bar) : NumbersPage(notebook, entry) {
     ormel::Environment* ev = environment();
-    addNumbers({{kRange, 5, 1, 32767, 18126, [bar, ev] { return bar->_get_ul_Range(ev); },
-                 [bar, ev](unsigned long v) { bar->_set_ul_Range(ev, v); }},
-                {kVisible, 5, 1, 32767, 18127, [bar, ev] { return bar->_get_ul_VisibleItems(ev); },
-                 [bar, ev](unsigned long v) { bar->_set_ul_VisibleItems(ev, v); },
-                 [this](unsigned long visible) {
-                   unsigned long range = 0;
-                   return numbers()->valueOf(kRange, range) && visible <= range;
-                 }}});
+    addNumbers(
+        {{kRange, 5, 1, 32767, nbtext::kRangeMustWholeNumber2, [bar, ev] { return bar->_get_ul_Range(ev); },
+          [bar, ev](unsigned long v) { bar->_set_ul_Range(ev, v); }},
+         {kVisible, 5, 1, 32767, nbtext::kVisibleItemsMustWhole, [bar, ev] { return bar->_get_ul_VisibleItems(ev); },
+          [bar, ev](unsigned long v) { bar->_set_ul_VisibleItems(ev, v); },
+          [this](unsigned long visible) {
+            unsigned long range = 0;
+            return numbers()->valueOf(kRange, range) && visible <= range;
+          }}});
     OmnuiControls::defaultStyles(bar->queryControlType(ev), orientation_, orientationExt_);
     orientation_ &= ~(partstyle::kTabStop | partstyle::kGroup);
     const unsigned long styles = bar->_get_ul_Styles(ev);
@@ -117,7 +120,8 @@ private:
 // The graph page: the two axis labels, stored when the page is left.
 class GraphPage : public PageDialog {
 public:
-  static constexpr unsigned long kXLabel = 17943, kYLabel = 17945;
+  static constexpr unsigned long kXLabel = nbid::graphAxes::kXAxisLabelField,
+                                 kYLabel = nbid::graphAxes::kYAxisLabelField;
 
   GraphPage(CommonNotebook& notebook, const PageEntry& entry, KAPESGraph* graph)
       : PageDialog(notebook, entry), graph_(graph) {
@@ -194,12 +198,15 @@ constexpr unsigned long kMleHorizontalScroll = 0x0004;
 // largest number of bytes the control takes.
 class MultiLineEditPage : public StylesPageDialog {
 public:
-  static constexpr unsigned long kWordWrap = 17376, kHorizontalScroll = 17371;
+  static constexpr unsigned long kWordWrap = nbid::multiLineEdit::kWordWrap,
+                                 kHorizontalScroll = nbid::multiLineEdit::kHorizontalScrollBar;
 
   MultiLineEditPage(CommonNotebook& notebook, const PageEntry& entry, KAPESMultiLineEdit* mle)
       : StylesPageDialog(notebook, entry),
-        numbers_(*this, notebook, {{17383, 10, 0, kLargest, 18085, [mle, ev = env()] { return mle->_get_ul_MaxBytes(ev); },
-                                    [mle, ev = env()](unsigned long v) { mle->_set_ul_MaxBytes(ev, v); }}}) {
+        numbers_(*this, notebook,
+                 {{nbid::multiLineEdit::kMaximumSizeBytesField, 10, 0, kLargest, nbtext::kMaximumSizeMustWhole,
+                   [mle, ev = env()] { return mle->_get_ul_MaxBytes(ev); },
+                   [mle, ev = env()](unsigned long v) { mle->_set_ul_MaxBytes(ev, v); }}}) {
     addStyleCheckBox(kHorizontalScroll, kMleHorizontalScroll, 0);
     addStyleCheckBox(kWordWrap, partstyle::kMleWordWrap, 0);
     updateStyleDependency();
@@ -235,33 +242,37 @@ std::unique_ptr<PageDialog> makeRangePage(CommonNotebook& notebook, const PageEn
   PWindow* part = notebook.editedControl();
   ormel::Environment* ev = notebook.env();
   switch (entry.dialogId) {
-    case 17645:  // progress bar
+    case nbid::progressBar::kPage:  // progress bar
       if (auto* bar = dynamic_cast<KAPESProgressBar*>(part)) {
         auto page = std::make_unique<NumbersPage>(notebook, entry);
-        page->addNumbers({{17647, 5, 1, 65535, 18083, [bar, ev] { return bar->_get_ul_ProgressRange(ev); },
+        page->addNumbers({{nbid::progressBar::kRangeField, 5, 1, 65535, nbtext::kRangeMustWholeNumber,
+                           [bar, ev] { return bar->_get_ul_ProgressRange(ev); },
                            [bar, ev](unsigned long v) { bar->_set_ul_ProgressRange(ev, v); }},
-                          {17649, 5, 1, 65535, 18105, [bar, ev] { return bar->_get_ul_StepSize(ev); },
+                          {nbid::progressBar::kStepSizeField, 5, 1, 65535, nbtext::kStepSizeMustWhole,
+                           [bar, ev] { return bar->_get_ul_StepSize(ev); },
                            [bar, ev](unsigned long v) { bar->_set_ul_StepSize(ev, v); }}});
         return page;
       }
       break;
-    case 17620:  // scroll bars
+    case nbid::scrollBar::kPage:  // scroll bars
       if (auto* bar = dynamic_cast<KAPESScrollBar*>(part)) return std::make_unique<ScrollBarPage>(notebook, entry, bar);
       break;
-    case 17640:  // timer
+    case nbid::timer::kPage:  // timer
       if (auto* timer = dynamic_cast<KAPESTimer*>(part)) {
         auto page = std::make_unique<NumbersPage>(notebook, entry);
-        page->addNumbers({{17641, 10, 100, kLargest, 18065, [timer, ev] { return timer->_get_ul_Interval(ev); },
+        page->addNumbers({{nbid::timer::kIntervalField, 10, 100, kLargest, nbtext::kIntervalMustWholeNumber,
+                           [timer, ev] { return timer->_get_ul_Interval(ev); },
                            [timer, ev](unsigned long v) { timer->_set_ul_Interval(ev, v); }},
-                          {17642, 10, 1, kLargest, 18066, [timer, ev] { return timer->_get_ul_Multiplier(ev); },
+                          {nbid::timer::kMultiplierField, 10, 1, kLargest, nbtext::kMultiplierMustWholeNumber,
+                           [timer, ev] { return timer->_get_ul_Multiplier(ev); },
                            [timer, ev](unsigned long v) { timer->_set_ul_Multiplier(ev, v); }}});
         return page;
       }
       break;
-    case 17370:  // multi-line edit
+    case nbid::multiLineEdit::kPage:  // multi-line edit
       if (auto* mle = dynamic_cast<KAPESMultiLineEdit*>(part)) return std::make_unique<MultiLineEditPage>(notebook, entry, mle);
       break;
-    case 17941:  // graph
+    case nbid::graphAxes::kPage:  // graph
       if (auto* graph = dynamic_cast<KAPESGraph*>(part)) return std::make_unique<GraphPage>(notebook, entry, graph);
       break;
     default: break;

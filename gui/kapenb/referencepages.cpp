@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gui/kapenb/pagecontrols.h"
+#include "gui/kapenb/pageids.h"
 #include "gui/partmodel/parts/room.h"
 
 namespace kapenb {
@@ -28,17 +29,17 @@ struct ReferenceField {
 // In the order the fields are checked, then written.
 const std::vector<ReferenceField>& fieldsOf(unsigned long dialogId) {
   static const std::vector<ReferenceField> reference = {
-      {17914, 10, true, &Reference::_get_s_RefParent, &Reference::_set_s_RefParent},
-      {17912, 10, true, &Reference::_get_s_RefPart, &Reference::_set_s_RefPart},
-      {17911, 8, false, &Reference::_get_s_CompName, &Reference::_set_s_CompName},
-      {17913, 10, false, &Reference::_get_s_RefAttr, &Reference::_set_s_RefAttr},
+      {nbid::componentReference::kParentField, 10, true, &Reference::_get_s_RefParent, &Reference::_set_s_RefParent},
+      {nbid::componentReference::kPartField, 10, true, &Reference::_get_s_RefPart, &Reference::_set_s_RefPart},
+      {nbid::componentReference::kComponentField, 8, false, &Reference::_get_s_CompName, &Reference::_set_s_CompName},
+      {nbid::componentReference::kAttributeField, 10, false, &Reference::_get_s_RefAttr, &Reference::_set_s_RefAttr},
   };
   static const std::vector<ReferenceField> notification = {
-      {17915, 10, true, &Reference::_get_s_NotScrWin, &Reference::_set_s_NotScrWin},
-      {17916, 10, true, &Reference::_get_s_NotScrPart, &Reference::_set_s_NotScrPart},
-      {17917, 10, false, &Reference::_get_s_NotScrEvt, &Reference::_set_s_NotScrEvt},
+      {nbid::componentNotification::kWindowField, 10, true, &Reference::_get_s_NotScrWin, &Reference::_set_s_NotScrWin},
+      {nbid::componentNotification::kPartField, 10, true, &Reference::_get_s_NotScrPart, &Reference::_set_s_NotScrPart},
+      {nbid::componentNotification::kEventField, 10, false, &Reference::_get_s_NotScrEvt, &Reference::_set_s_NotScrEvt},
   };
-  return dialogId == 17910 ? reference : notification;
+  return dialogId == nbid::componentReference::kPage ? reference : notification;
 }
 
 class ComponentReferencePage : public PageDialog {
@@ -53,7 +54,9 @@ public:
     }
     // The first field of the page takes the focus (the component's name, or
     // the window to notify).
-    if (IWindow* first = control(isReferencePage() ? 17911 : 17915)) first->setFocus();
+    if (IWindow* first = control(isReferencePage() ? nbid::componentReference::kComponentField
+                                                   : nbid::componentNotification::kWindowField))
+      first->setFocus();
   }
   ~ComponentReferencePage() override {
     for (const ReferenceField& f : fields_)
@@ -101,7 +104,7 @@ public:
   }
 
 private:
-  bool isReferencePage() const { return entry().dialogId == 17910; }
+  bool isReferencePage() const { return entry().dialogId == nbid::componentReference::kPage; }
   std::string valueOf(const ReferenceField& f) const {
     const char* value = (reference_->*f.get)(env());
     return value ? value : "";
@@ -124,7 +127,9 @@ private:
 
 std::unique_ptr<PageDialog> makeComponentReferencePage(CommonNotebook& notebook, const PageEntry& entry) {
   auto* reference = dynamic_cast<Reference*>(notebook.editedControl());
-  if (!reference || (entry.dialogId != 17910 && entry.dialogId != 17909)) return nullptr;
+  if (!reference ||
+      (entry.dialogId != nbid::componentReference::kPage && entry.dialogId != nbid::componentNotification::kPage))
+    return nullptr;
   return std::make_unique<ComponentReferencePage>(notebook, entry, reference);
 }
 

@@ -5,6 +5,7 @@
 
 #include "gui/kapenb/pagecontrols.h"
 #include "gui/kapenb/pagehandlers.h"
+#include "gui/kapenb/pageids.h"
 #include "gui/partmodel/parts/formatwindows.h"
 
 namespace kapenb {
@@ -23,10 +24,10 @@ struct SeparatorUse {
 
 const std::array<SeparatorUse, 2>& uses() {
   static const std::array<SeparatorUse, 2> table = {{
-      {17932, 17933, kKeySeparatorUsed, kMessageNoKeySeparator, &PMultTextWindow::_get_c_KeySeparator,
-       &PMultTextWindow::_set_c_KeySeparator},
-      {17935, 17936, kDelimiterUsed, kMessageNoDelimiter, &PMultTextWindow::_get_c_Delimiter,
-       &PMultTextWindow::_set_c_Delimiter},
+      {nbid::separator::kKeySeparatorField, nbid::separator::kValuesHaveKey, kKeySeparatorUsed, kMessageNoKeySeparator,
+       &PMultTextWindow::_get_c_KeySeparator, &PMultTextWindow::_set_c_KeySeparator},
+      {nbid::separator::kDelimiterField, nbid::separator::kValuesAreDelimited, kDelimiterUsed, kMessageNoDelimiter,
+       &PMultTextWindow::_get_c_Delimiter, &PMultTextWindow::_set_c_Delimiter},
   }};
   return table;
 }

@@ -6,11 +6,12 @@
 #include <memory>
 
 #include "gui/kapenb/notebook.h"
+#include "gui/kapenb/pageids.h"
 
 namespace kapenb {
 
-inline constexpr unsigned long kMessageNoKeySeparator = 18242;
-inline constexpr unsigned long kMessageNoDelimiter = 18257;
+inline constexpr unsigned long kMessageNoKeySeparator = nbtext::kTypeKeySeparatorCharacter;
+inline constexpr unsigned long kMessageNoDelimiter = nbtext::kTypeDelimiterCharacterClear;
 // The designer style bits of the two uses.
 inline constexpr unsigned long kKeySeparatorUsed = 0x1000;
 inline constexpr unsigned long kDelimiterUsed = 0x80000000;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "gui/kapenb/pagecontrols.h"
+#include "gui/kapenb/pageids.h"
 #include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/parts/room.h"
 
@@ -15,9 +16,12 @@ namespace kapenb {
 namespace {
 
 constexpr char kBlankMark = 0x1F;
-constexpr unsigned long kAddTitle = 18200, kChangeTitle = 18201;
-constexpr unsigned long kTickNumberInvalid = 18088, kTickTextInvalid = 18210, kTickBeyondIncrements = 18089;
-constexpr unsigned long kSpacingInvalid = 18068, kIncrementsInvalid = 18069, kBoundInvalid = 18070;
+constexpr unsigned long kAddTitle = nbtext::kAddTickText, kChangeTitle = nbtext::kChangeTickText;
+constexpr unsigned long kTickNumberInvalid = nbtext::kTickNumberMust1, kTickTextInvalid = nbtext::kTypeTickTextOne,
+                        kTickBeyondIncrements = nbtext::kTickTextStandsBeyond;
+constexpr unsigned long kSpacingInvalid = nbtext::kIncrementSpacingMustWhole,
+                        kIncrementsInvalid = nbtext::kNumberIncrementsMustLeast,
+                        kBoundInvalid = nbtext::kMaximumMustAboveMinimum;
 
 unsigned long unsignedOf(const std::string& text) { return std::strtoul(text.c_str(), nullptr, 10); }
 long signedOf(const std::string& text) { return std::strtol(text.c_str(), nullptr, 10); }
@@ -60,18 +64,18 @@ public:
   SliderStylesPage(CommonNotebook& notebook, const PageEntry& entry, KAPESSlider* slider)
       : PageDialog(notebook, entry),
         boxes_(*this,
-               {{17491, partstyle::kTabStop},
-                {17495, partstyle::kGroup},
-                {17488, 0x0040},
-                {17489, 0x0080},
-                {17482, partstyle::kSliderHorizontal, false, kOrientation},
-                {17483, partstyle::kSliderVertical, false, kOrientation},
-                {17485, 0x0004},
-                {17486, 0x0020},
-                {17492, 0x0008},
-                {17494, 0x0010},
-                {17493, 0x0100},
-                {17497, 0x0200}},
+               {{nbid::sliderStyles::kTabStop, partstyle::kTabStop},
+                {nbid::sliderStyles::kGroup, partstyle::kGroup},
+                {nbid::sliderStyles::kSnapIncrement, 0x0040},
+                {nbid::sliderStyles::kReadOnly, 0x0080},
+                {nbid::sliderStyles::kHorizontal, partstyle::kSliderHorizontal, false, kOrientation},
+                {nbid::sliderStyles::kVertical, partstyle::kSliderVertical, false, kOrientation},
+                {nbid::sliderStyles::kHomeOtherEnd, 0x0004},
+                {nbid::sliderStyles::kRibbonStrip, 0x0020},
+                {nbid::sliderStyles::kButtonsStart, 0x0008},
+                {nbid::sliderStyles::kButtonsEnd, 0x0010},
+                {nbid::sliderStyles::kArmCentredScale, 0x0100},
+                {nbid::sliderStyles::kDrawnApplication, 0x0200}},
                sliderStyles(slider, notebook.env()), storeSliderStyles(slider, notebook.env())) {}
 
   void undo() override { boxes_.undo(); }
@@ -85,17 +89,21 @@ private:
 // at once, and the four numbers, checked and stored on apply.
 class SliderScalePage : public PageDialog {
 public:
-  static constexpr unsigned long kIncrements = 17509, kSpacing = 17511, kMaximum = 17515, kMinimum = 17517;
+  static constexpr unsigned long kIncrements = nbid::sliderScale::kNumberIncrementsField,
+                                 kSpacing = nbid::sliderScale::kIncrementSpacingField,
+                                 kMaximum = nbid::sliderScale::kMaximumField,
+                                 kMinimum = nbid::sliderScale::kMinimumField;
 
   SliderScalePage(CommonNotebook& notebook, const PageEntry& entry, KAPESSlider* slider)
-      : PageDialog(notebook, entry), slider_(slider),
+      : PageDialog(notebook, entry),
+        slider_(slider),
         boxes_(*this,
-               {{17513, kScaleSide, false, kScaleSide},
-                {17502, 0x0000, false, kScaleSide},
-                {17504, 0x0400, false, kScaleSide},
-                {17503, 0x0800, false, kScaleSide},
-                {17506, 0x1000},
-                {17507, 0x2000}},
+               {{nbid::sliderScale::kNoScale, kScaleSide, false, kScaleSide},
+                {nbid::sliderScale::kScaleFirstSide, 0x0000, false, kScaleSide},
+                {nbid::sliderScale::kScaleSecondSide, 0x0400, false, kScaleSide},
+                {nbid::sliderScale::kScaleBothSides, 0x0800, false, kScaleSide},
+                {nbid::sliderScale::kTickMarks, 0x1000},
+                {nbid::sliderScale::kIncrementNumbers, 0x2000}},
                sliderStyles(slider, notebook.env()), storeSliderStyles(slider, notebook.env())) {
     saved_ = {std::to_string(slider_->_get_ul_NumOfIncrements(env())),
               std::to_string(slider_->_get_ul_IncrementSpacing(env())), std::to_string(slider_->_get_l_Max(env())),
@@ -200,7 +208,9 @@ private:
 // at once; apply refuses a tick beyond the number of increments.
 class TickTextsPage : public PageDialog, public PageListOwner {
 public:
-  static constexpr unsigned long kList = 17802, kAdd = 17803, kEdit = 17804, kDelete = 17805;
+  static constexpr unsigned long kList = nbid::sliderTickTexts::kTickTextsList,
+                                 kAdd = nbid::sliderTickTexts::kAddButton, kEdit = nbid::sliderTickTexts::kChangeButton,
+                                 kDelete = nbid::sliderTickTexts::kDeleteButton;
 
   TickTextsPage(CommonNotebook& notebook, const PageEntry& entry, KAPESSlider* slider)
       : PageDialog(notebook, entry), slider_(slider) {
@@ -395,15 +405,19 @@ std::string tickItem(const std::string& number, const std::string& text) {
 
 TickTextDialog::TickTextDialog(CommonNotebook& notebook, KAPESSlider* slider, unsigned long titleTextId,
                                std::string displayList, std::string text, std::string number)
-    : PageModalDialog(notebook, 17820, titleTextId, {1, 2}), slider_(slider), list_(std::move(displayList)),
-      text_(std::move(text)), number_(std::move(number)) {
-  if (IWindow* w = control(17821)) w->setText(IString(number_.c_str()));
-  if (IWindow* w = control(17823)) w->setText(IString(replaced(text_, kBlankMark, ' ').c_str()));
-  if (IWindow* help = control(17825)) help->disable();
+    : PageModalDialog(notebook, nbid::tickTextDialog::kPage, titleTextId, {1, 2}),
+      slider_(slider),
+      list_(std::move(displayList)),
+      text_(std::move(text)),
+      number_(std::move(number)) {
+  if (IWindow* w = control(nbid::tickTextDialog::kTickNumberField)) w->setText(IString(number_.c_str()));
+  if (IWindow* w = control(nbid::tickTextDialog::kTextField))
+    w->setText(IString(replaced(text_, kBlankMark, ' ').c_str()));
+  if (IWindow* help = control(nbid::tickTextDialog::kHelpButton)) help->disable();
   for (unsigned long id : {17821ul, 17823ul})
     if (IWindow* w = control(id)) selectOnFocus_.handleEventsFor(w);
   // The user starts on the text, its whole text selected.
-  if (auto* field = dynamic_cast<IEntryField*>(control(17823))) {
+  if (auto* field = dynamic_cast<IEntryField*>(control(nbid::tickTextDialog::kTextField))) {
     field->selectRange(0, static_cast<unsigned long>(field->text().length()));
     field->setFocus();
   }
@@ -415,8 +429,8 @@ TickTextDialog::~TickTextDialog() {
 }
 
 bool TickTextDialog::ok() {
-  IWindow* numberField = control(17821);
-  IWindow* textField = control(17823);
+  IWindow* numberField = control(nbid::tickTextDialog::kTickNumberField);
+  IWindow* textField = control(nbid::tickTextDialog::kTextField);
   const std::string number = numberField ? std::string(numberField->text()) : std::string();
   const std::string text = textField ? std::string(textField->text()) : std::string();
   bool numberValid = true;
@@ -434,8 +448,8 @@ bool TickTextDialog::ok() {
     end(1);
     return true;
   }
-  if (!numberValid) refuse(17821, kTickNumberInvalid);
-  if (!textValid) refuse(17823, kTickTextInvalid);
+  if (!numberValid) refuse(nbid::tickTextDialog::kTickNumberField, kTickNumberInvalid);
+  if (!textValid) refuse(nbid::tickTextDialog::kTextField, kTickTextInvalid);
   return false;
 }
 
@@ -445,9 +459,12 @@ std::unique_ptr<PageDialog> makeSliderPage(CommonNotebook& notebook, const PageE
   auto* slider = dynamic_cast<KAPESSlider*>(notebook.editedControl());
   if (!slider) return nullptr;
   switch (entry.dialogId) {
-    case 17480: return std::make_unique<SliderStylesPage>(notebook, entry, slider);
-    case 17500: return std::make_unique<SliderScalePage>(notebook, entry, slider);
-    case 17800: return std::make_unique<TickTextsPage>(notebook, entry, slider);
+    case nbid::sliderStyles::kPage:
+      return std::make_unique<SliderStylesPage>(notebook, entry, slider);
+    case nbid::sliderScale::kPage:
+      return std::make_unique<SliderScalePage>(notebook, entry, slider);
+    case nbid::sliderTickTexts::kPage:
+      return std::make_unique<TickTextsPage>(notebook, entry, slider);
     default: return nullptr;
   }
 }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "gui/kapenb/pagehandlers.h"
+#include "gui/kapenb/pageids.h"
 #include "gui/kapenb/partmethods.h"
 #include "gui/kapenb/textcomponents.h"
 #include "gui/partmodel/builder/omnuic.h"
@@ -182,9 +183,12 @@ private:
 // option; every change writes all five panes.
 class StatusBarPaneEditor : public PageComponent {
 public:
-  static constexpr unsigned long kSize = 17873, kPane = 17871;
-  static constexpr unsigned long kFirst[3] = {17876, 17875, 17874};   // option 0, 1, 2
-  static constexpr unsigned long kSecond[3] = {17877, 17878, 17879};  // option 0, 1, 2
+  static constexpr unsigned long kSize = nbid::statusBarStyles::kSizePercentSpin,
+                                 kPane = nbid::statusBarStyles::kPaneSpin;
+  static constexpr unsigned long kFirst[3] = {nbid::statusBarStyles::kLeft, nbid::statusBarStyles::kCentre,
+                                              nbid::statusBarStyles::kRight};  // option 0, 1, 2
+  static constexpr unsigned long kSecond[3] = {nbid::statusBarStyles::kNone, nbid::statusBarStyles::kSunken,
+                                               nbid::statusBarStyles::kRaised};  // option 0, 1, 2
 
   StatusBarPaneEditor(PageDialog& page, KAPESStatusBar* bar, ormel::Environment* ev)
       : page_(page), bar_(bar), ev_(ev),
@@ -389,99 +393,179 @@ constexpr unsigned long kNotebookAllTabs = 0x1000;
 const std::vector<StylesLayout>& layouts() {
   using namespace partstyle;
   static const std::vector<StylesLayout> table = {
-      {17020, {win(17023, kTabStop), win(17022, kVisible), win(17026, kGroup), win(17024, kDisabled, true)}, 17028},
-      {17040,
-       {win(17042, kTabStop), win(17044, kGroup), win(17041, kCheckBoxThreeState), win(17043, kDisabled, true),
-        own(17048, 0x40000000), own(17047, 0x2000)},
+      {nbid::pushButtonStyles::kPage,
+       {win(nbid::pushButtonStyles::kTabStop, kTabStop), win(nbid::pushButtonStyles::kVisible, kVisible),
+        win(nbid::pushButtonStyles::kGroup, kGroup), win(nbid::pushButtonStyles::kEnabled, kDisabled, true)},
+       nbid::pushButtonStyles::kShortcutKeyList},
+      {nbid::checkBoxStyles::kPage,
+       {win(nbid::checkBoxStyles::kTabStop, kTabStop), win(nbid::checkBoxStyles::kGroup, kGroup),
+        win(nbid::checkBoxStyles::kThreeStates, kCheckBoxThreeState),
+        win(nbid::checkBoxStyles::kEnabled, kDisabled, true), own(nbid::checkBoxStyles::kSelectedStart, 0x40000000),
+        own(nbid::checkBoxStyles::kSelectedField, 0x2000)},
        0},
-      {17410,
-       {win(17412, kTabStop), win(17414, kGroup), win(17413, kDisabled, true), win(17418, kRadioAutomatic),
-        own(17419, 0x40000000), own(17415, 0x2000)},
+      {nbid::radioButtonStyles::kPage,
+       {win(nbid::radioButtonStyles::kTabStop, kTabStop), win(nbid::radioButtonStyles::kGroup, kGroup),
+        win(nbid::radioButtonStyles::kEnabled, kDisabled, true),
+        win(nbid::radioButtonStyles::kSelectedClick, kRadioAutomatic),
+        own(nbid::radioButtonStyles::kSelectedStart, 0x40000000), own(nbid::radioButtonStyles::kSelectedField, 0x2000)},
        0},
-      {17680,
-       {own(17689, 0x10), own(17105, 0x2), own(17688, 0x4), own(17106, 0x1), win(17685, 0),
-        win(17687, kFrameOpenMinimized), win(17686, kFrameOpenMaximized), win(17684, kFrameSystemPlace)},
+      {nbid::frameDesign::kPage,
+       {own(nbid::frameDesign::kClosedOwner, 0x10), own(nbid::frameDesign::kOpenedStart, 0x2),
+        own(nbid::frameDesign::kModal, 0x4), own(nbid::frameDesign::kMainWindow, 0x1),
+        win(nbid::frameDesign::kDesigned, 0), win(nbid::frameDesign::kMinimized, kFrameOpenMinimized),
+        win(nbid::frameDesign::kMaximized, kFrameOpenMaximized),
+        win(nbid::frameDesign::kPlacedSystem, kFrameSystemPlace)},
        0},
-      {17770, {win(17780, kTabStop), win(17781, kGroup), win(17769, kNotebookAllTabs)}, 0},
+      {nbid::notebookStyles::kPage,
+       {win(nbid::notebookStyles::kTabStop, kTabStop), win(nbid::notebookStyles::kGroup, kGroup),
+        win(nbid::notebookStyles::kAllTabsShown, kNotebookAllTabs)},
+       0},
       // The multi-line edit: its border, tab handling and vertical scroll
       // bar (none, one, one that follows the text) are ours.
-      {17370,
-       {win(17373, kTabStop), win(17378, kGroup), win(17372, kMleReadOnly), own(17387, 0x400000, true),
-        win(17375, kBorder), win(17374, kMleIgnoreTabs), win(17385, 0), win(17377, kMleVerticalScroll),
-        win(17384, kMleVerticalScroll | kMleAutoScroll), own(17379, 0x400), own(17380, 0x800)},
+      {nbid::multiLineEdit::kPage,
+       {win(nbid::multiLineEdit::kTabStop, kTabStop), win(nbid::multiLineEdit::kGroup, kGroup),
+        win(nbid::multiLineEdit::kReadOnly, kMleReadOnly), own(nbid::multiLineEdit::kKeepsText, 0x400000, true),
+        win(nbid::multiLineEdit::kBorder, kBorder), win(nbid::multiLineEdit::kIgnoreTabs, kMleIgnoreTabs),
+        win(nbid::multiLineEdit::kNone, 0), win(nbid::multiLineEdit::kScrollBar, kMleVerticalScroll),
+        win(nbid::multiLineEdit::kFollowingText, kMleVerticalScroll | kMleAutoScroll),
+        own(nbid::multiLineEdit::kFixedWidth, 0x400), own(nbid::multiLineEdit::kFixedHeight, 0x800)},
        0},
-      {17035, {own(17030, 0x800000), own(17031, 0x800000, true), win(17029, kButtonHelp)}, 0},
-      {17080,
-       {win(17086, kTabStop), win(17088, kGroup), win(17087, kComboAutoScroll), win(17083, kComboSimple),
-        win(17084, kComboDropDown), win(17085, kComboReadOnly), win(17091, kComboIntegral), own(17089, 0x400),
-        own(17090, 0x800), own(17092, 0x10000000), own(17093, 0x8000000)},
+      {nbid::pushButtonPress::kPage,
+       {own(nbid::pushButtonPress::kDefaultButton, 0x800000),
+        own(nbid::pushButtonPress::kOrdinaryButton, 0x800000, true),
+        win(nbid::pushButtonPress::kHelpButton, kButtonHelp)},
        0},
-      {17150,
-       {win(17157, kTabStop), win(17162, kGroup), win(17154, kEntryAutoScroll), win(17158, kEntryReadOnly),
-        win(17153, kBorder), win(17156, kEntryUnreadable), win(17159, kEntryLeft), win(17160, kEntryCenter),
-        win(17161, kEntryRight), own(17166, 0x200), own(17167, 0x4000), win(17165, kEntryMargin), own(17163, 0x400),
-        own(17164, 0x800), win(17152, kEntryUpperCase), own(17168, 0x8000000), own(17169, 0x10000000),
-        own(17198, 0x20000000), own(17199, 0x400000, true)},
+      {nbid::comboBoxStyles::kPage,
+       {win(nbid::comboBoxStyles::kTabStop, kTabStop), win(nbid::comboBoxStyles::kGroup, kGroup),
+        win(nbid::comboBoxStyles::kScrollsText, kComboAutoScroll),
+        win(nbid::comboBoxStyles::kShownAlways, kComboSimple), win(nbid::comboBoxStyles::kDropDown, kComboDropDown),
+        win(nbid::comboBoxStyles::kDropDownNoTyping, kComboReadOnly),
+        win(nbid::comboBoxStyles::kWholeItemsOnly, kComboIntegral), own(nbid::comboBoxStyles::kFixedWidth, 0x400),
+        own(nbid::comboBoxStyles::kFixedHeight, 0x800), own(nbid::comboBoxStyles::kSortedValues, 0x10000000),
+        own(nbid::comboBoxStyles::kValuesDatabase, 0x8000000)},
        0},
-      {17280,
-       {win(17288, kTabStop), win(17291, kGroup), win(17289, kListHorizontalScroll), win(17287, kListNoIntegral, true),
-        win(17282, 0), win(17283, kListMultipleSelect), win(17285, kListMultipleSelect | kListExtendedSelect),
-        win(17294, kListOwnerDraw), own(17292, 0x400), own(17293, 0x800)},
+      {nbid::entryFieldStyles::kPage,
+       {win(nbid::entryFieldStyles::kTabStop, kTabStop), win(nbid::entryFieldStyles::kGroup, kGroup),
+        win(nbid::entryFieldStyles::kScrollsText, kEntryAutoScroll),
+        win(nbid::entryFieldStyles::kReadOnly, kEntryReadOnly), win(nbid::entryFieldStyles::kBorder, kBorder),
+        win(nbid::entryFieldStyles::kUnreadable, kEntryUnreadable), win(nbid::entryFieldStyles::kLeft, kEntryLeft),
+        win(nbid::entryFieldStyles::kCentre, kEntryCenter), win(nbid::entryFieldStyles::kRight, kEntryRight),
+        own(nbid::entryFieldStyles::kAutomaticEnter, 0x200), own(nbid::entryFieldStyles::kFieldExit, 0x4000),
+        win(nbid::entryFieldStyles::kMargin, kEntryMargin), own(nbid::entryFieldStyles::kFixedWidth, 0x400),
+        own(nbid::entryFieldStyles::kFixedHeight, 0x800), win(nbid::entryFieldStyles::kUpperCase, kEntryUpperCase),
+        own(nbid::entryFieldStyles::kMandatoryEntry, 0x8000000),
+        own(nbid::entryFieldStyles::kMandatoryFill, 0x10000000),
+        own(nbid::entryFieldStyles::kRightAdjusted, 0x20000000),
+        own(nbid::entryFieldStyles::kKeepsValue, 0x400000, true)},
        0},
-      {17362, {own(17360, 0x400), own(17361, 0x800)}, 0},
+      {nbid::listBoxStyles::kPage,
+       {win(nbid::listBoxStyles::kTabStop, kTabStop), win(nbid::listBoxStyles::kGroup, kGroup),
+        win(nbid::listBoxStyles::kHorizontalScrollBar, kListHorizontalScroll),
+        win(nbid::listBoxStyles::kWholeItemsOnly, kListNoIntegral, true), win(nbid::listBoxStyles::kSingle, 0),
+        win(nbid::listBoxStyles::kMultiple, kListMultipleSelect),
+        win(nbid::listBoxStyles::kExtended, kListMultipleSelect | kListExtendedSelect),
+        win(nbid::listBoxStyles::kDrawsItems, kListOwnerDraw), own(nbid::listBoxStyles::kFixedWidth, 0x400),
+        own(nbid::listBoxStyles::kFixedHeight, 0x800)},
+       0},
+      {nbid::messageSubfileStyles::kPage,
+       {own(nbid::messageSubfileStyles::kFixedWidth, 0x400), own(nbid::messageSubfileStyles::kFixedHeight, 0x800)},
+       0},
       // The menu item: checked and unavailable in its attribute word, its
       // kind (text, separator, picture, drawn by the program).
-      {17320,
-       {attr(17331, kMenuItemChecked), win(17334, 0), win(17329, kMenuItemSeparator), win(17327, kMenuItemBitmap),
-        win(17328, kMenuItemOwnerDraw), attr(17325, kMenuItemDisabled), own(17335, 0x4000)},
-       17346},
-      {17390, {win(17392, kOutlineInner), win(17393, kOutlineThick), win(17394, kOutlineShadow),
-               win(17395, kOutlineRounded)}, 0},
+      {nbid::menuItemStyles::kPage,
+       {attr(nbid::menuItemStyles::kChecked, kMenuItemChecked), win(nbid::menuItemStyles::kText, 0),
+        win(nbid::menuItemStyles::kSeparator, kMenuItemSeparator), win(nbid::menuItemStyles::kPicture, kMenuItemBitmap),
+        win(nbid::menuItemStyles::kDrawnProgram, kMenuItemOwnerDraw),
+        attr(nbid::menuItemStyles::kUnavailable, kMenuItemDisabled), own(nbid::menuItemStyles::kHelpItem, 0x4000)},
+       nbid::menuItemStyles::kShortcutKeyList},
+      {nbid::outlineBoxStyles::kPage,
+       {win(nbid::outlineBoxStyles::kInnerOutline, kOutlineInner), win(nbid::outlineBoxStyles::kThick, kOutlineThick),
+        win(nbid::outlineBoxStyles::kShadow, kOutlineShadow), win(nbid::outlineBoxStyles::kRounded, kOutlineRounded)},
+       0},
       // The subfile entry field: its heading's and its data's placement, a
       // group each.
-      {17450,
-       {own(17452, 0x2, true), own(17453, 0x8000), own(17464, 0x4000), own(17465, 0x200), own(17455, 0x10000),
-        own(17457, 0x20000), own(17456, 0x40000), own(17459, 0x80000, false, 1), own(17461, 0x100000, false, 1),
-        own(17460, 0x200000, false, 1)},
-       0, 0, false, false, 17463},
+      {nbid::subfileFieldStyles::kPage,
+       {own(nbid::subfileFieldStyles::kShowsHeading, 0x2, true), own(nbid::subfileFieldStyles::kWrapsHeading, 0x8000),
+        own(nbid::subfileFieldStyles::kFieldExit, 0x4000), own(nbid::subfileFieldStyles::kAutomaticEnter, 0x200),
+        own(nbid::subfileFieldStyles::kLeft, 0x10000), own(nbid::subfileFieldStyles::kCentre, 0x20000),
+        own(nbid::subfileFieldStyles::kRight, 0x40000), own(nbid::subfileFieldStyles::kLeft2, 0x80000, false, 1),
+        own(nbid::subfileFieldStyles::kCentre2, 0x100000, false, 1),
+        own(nbid::subfileFieldStyles::kRight2, 0x200000, false, 1)},
+       0,
+       0,
+       false,
+       false,
+       nbid::subfileFieldStyles::kColumnWidthSpin},
       // The subfile: its selection, headings, separators and spacing, the
       // designer's sample data and flag and the tab stop; then its buttons,
       // each navigation button with its tip text.
-      {17570,
-       {sub(17576, 0x8), sub(17577, 0x10), sub(17578, 0x20), sub(17579, 0x40), sub(17567, 0x80), sub(17572, 0x1),
-        sub(17573, 0x2), sub(17574, 0x4), own(17563, 0x4000000), own(17564, 0x10000000), win(17613, kTabStop)},
+      {nbid::subfileStyles::kPage,
+       {sub(nbid::subfileStyles::kColumnHeadings, 0x8), sub(nbid::subfileStyles::kHeadingSeparators, 0x10),
+        sub(nbid::subfileStyles::kSpaceBeforeColumn, 0x20), sub(nbid::subfileStyles::kColumnSeparators, 0x40),
+        sub(nbid::subfileStyles::kRowSeparators, 0x80), sub(nbid::subfileStyles::kSingle, 0x1),
+        sub(nbid::subfileStyles::kMultiple, 0x2), sub(nbid::subfileStyles::kExtended, 0x4),
+        own(nbid::subfileStyles::kSampleData, 0x4000000), own(nbid::subfileStyles::kDesignerFlag, 0x10000000),
+        win(nbid::subfileStyles::kTabStop, kTabStop)},
        0},
-      {17565,
-       {sub(17561, 0x100), sub(17562, 0x200), sub(17568, 0x1000), sub(17583, 0x2000), sub(17585, 0x4000),
-        sub(17587, 0x8000), sub(17589, 0x10000), sub(17611, 0x20000)},
-       0, 0, false, true},
-      {17520,
-       {win(17528, kTabStop), win(17534, kGroup), win(17522, kSpinReadOnly), win(17529, kBorder),
-        win(17530, kSpinLeft), win(17532, kSpinCenter), win(17531, kSpinRight), win(17533, 0, false, 1),
-        win(17537, kSpinTexts, false, 1), win(17536, kSpinDatabaseTexts, false, 1), win(17523, kSpinWraps),
-        own(17527, 0x400000, false, 2), own(17526, 0x400000, true, 2)},
+      {nbid::subfileButtons::kPage,
+       {sub(nbid::subfileButtons::kShowButtons, 0x100), sub(nbid::subfileButtons::kButtonsTakeClicks, 0x200),
+        sub(nbid::subfileButtons::kFirstRecord, 0x1000), sub(nbid::subfileButtons::kPageUp, 0x2000),
+        sub(nbid::subfileButtons::kPreviousRecord, 0x4000), sub(nbid::subfileButtons::kNextRecord, 0x8000),
+        sub(nbid::subfileButtons::kPageDown, 0x10000), sub(nbid::subfileButtons::kLastRecord, 0x20000)},
+       0,
+       0,
+       false,
+       true},
+      {nbid::spinButtonStyles::kPage,
+       {win(nbid::spinButtonStyles::kTabStop, kTabStop), win(nbid::spinButtonStyles::kGroup, kGroup),
+        win(nbid::spinButtonStyles::kReadOnly, kSpinReadOnly), win(nbid::spinButtonStyles::kBorder, kBorder),
+        win(nbid::spinButtonStyles::kLeft, kSpinLeft), win(nbid::spinButtonStyles::kCentre, kSpinCenter),
+        win(nbid::spinButtonStyles::kRight, kSpinRight), win(nbid::spinButtonStyles::kNumbers, 0, false, 1),
+        win(nbid::spinButtonStyles::kTexts, kSpinTexts, false, 1),
+        win(nbid::spinButtonStyles::kTextsDatabase, kSpinDatabaseTexts, false, 1),
+        win(nbid::spinButtonStyles::kWrapsAround, kSpinWraps), own(nbid::spinButtonStyles::kLeads, 0x400000, false, 2),
+        own(nbid::spinButtonStyles::kFollows, 0x400000, true, 2)},
        0},
-      {17904, {own(17946, 0x20000000, true), own(17947, 0x20000000)}, 0, 0, true},
-      {17950,
-       {graph(17952, 0x0), graph(17953, 0x1), graph(17954, 0x2), graph(17956, 0x0, 1), graph(17957, 0x4, 1),
-        graph(17958, 0x10, 2), graph(17959, 0x20, 2), graph(17961, 0x40, 2), graph(17962, 0x100, 2),
-        graph(17963, 0x140, 2), graph(17964, 0x200, 2), graph(17966, 0x400), own(17965, 0x4000000)},
+      {nbid::statusBarStyles::kPage,
+       {own(nbid::statusBarStyles::kPanes, 0x20000000, true), own(nbid::statusBarStyles::kOneText, 0x20000000)},
+       0,
+       0,
+       true},
+      {nbid::graphStyles::kPage,
+       {graph(nbid::graphStyles::kNone, 0x0), graph(nbid::graphStyles::kAbove, 0x1),
+        graph(nbid::graphStyles::kBelow, 0x2), graph(nbid::graphStyles::kNone2, 0x0, 1),
+        graph(nbid::graphStyles::kDataPoint, 0x4, 1), graph(nbid::graphStyles::kGroupLegendOnly, 0x10, 2),
+        graph(nbid::graphStyles::kPointLegendOnly, 0x20, 2), graph(nbid::graphStyles::kLines, 0x40, 2),
+        graph(nbid::graphStyles::kBars, 0x100, 2), graph(nbid::graphStyles::kLinesBars, 0x140, 2),
+        graph(nbid::graphStyles::kPie, 0x200, 2), graph(nbid::graphStyles::kBorder, 0x400),
+        own(nbid::graphStyles::kDataProgram, 0x4000000)},
        0},
-      {17970,
-       {cal(17984, 0x0), cal(17985, 0x100), cal(17986, 0x200), cal(17987, 0x400), cal(17972, 0x0, false, 1),
-        cal(17973, 0x1, false, 1), cal(17974, 0x2, false, 1), cal(17975, 0x4, false, 1), cal(17977, 0x0, false, 2),
-        cal(17978, 0x20, false, 2), cal(17979, 0x40, false, 2), cal(17989, 0x0, false, 3), cal(17993, 0x10, false, 3),
-        cal(17998, 0x80, false, 3), cal(17999, 0x800, false, 3)},
+      {nbid::calendarDays::kPage,
+       {cal(nbid::calendarDays::kNotMarked, 0x0), cal(nbid::calendarDays::kSaturday, 0x100),
+        cal(nbid::calendarDays::kSunday, 0x200), cal(nbid::calendarDays::kBoth, 0x400),
+        cal(nbid::calendarDays::kNotMarked2, 0x0, false, 1), cal(nbid::calendarDays::kCircled, 0x1, false, 1),
+        cal(nbid::calendarDays::kBoxed, 0x2, false, 1), cal(nbid::calendarDays::kColoured, 0x4, false, 1),
+        cal(nbid::calendarDays::kOneDay, 0x0, false, 2), cal(nbid::calendarDays::kSeveralDays, 0x20, false, 2),
+        cal(nbid::calendarDays::kRange, 0x40, false, 2), cal(nbid::calendarDays::kNone, 0x0, false, 3),
+        cal(nbid::calendarDays::kLeft, 0x10, false, 3), cal(nbid::calendarDays::kRight, 0x80, false, 3),
+        cal(nbid::calendarDays::kBothSides, 0x800, false, 3)},
        0},
-      {17982,
-       {cal(17990, 0x2000), cal(17991, 0x1000), cal(17995, 0x4000), cal(17996, 0x10000), cal(17997, 0x20000),
-        cal(17968, 0x40000, true), cal(17969, 0x80000, true), own(17994, 0x4000000), cal(17937, 0x800000),
-        cal(17927, 0x0), cal(17928, 0x1000000), cal(17929, 0x2000000)},
-       0, 17939},
+      {nbid::calendarStyles::kPage,
+       {cal(nbid::calendarStyles::kTitle, 0x2000), cal(nbid::calendarStyles::kDayNames, 0x1000),
+        cal(nbid::calendarStyles::kTodaysDate, 0x4000), cal(nbid::calendarStyles::kScrollButtons, 0x10000),
+        cal(nbid::calendarStyles::kTrailingDays, 0x20000), cal(nbid::calendarStyles::kYearChanges, 0x40000, true),
+        cal(nbid::calendarStyles::kMonthChanges, 0x80000, true), own(nbid::calendarStyles::kDataProgram, 0x4000000),
+        cal(nbid::calendarStyles::kReadOnly, 0x800000), cal(nbid::calendarStyles::kOne, 0x0),
+        cal(nbid::calendarStyles::kTwo, 0x1000000), cal(nbid::calendarStyles::kThree, 0x2000000)},
+       0,
+       nbid::calendarStyles::kFirstDayWeekList},
       // The static text's group style and the designer's bit pair 0x400, 0x800.
-      {17590, {win(17608, kGroup), own(17606, 0x400), own(17607, 0x800)}, 0},
+      {nbid::staticTextStyles::kPage,
+       {win(nbid::staticTextStyles::kGroup, kGroup), own(nbid::staticTextStyles::kFixedWidth, 0x400),
+        own(nbid::staticTextStyles::kFixedHeight, 0x800)},
+       0},
       // The frame's accelerator table, beside its icon.
-      {17710, {win(17713, kFrameAccelerators)}, 0},
+      {nbid::frameIcon::kPage, {win(nbid::frameIcon::kAcceleratorTable, kFrameAccelerators)}, 0},
   };
   return table;
 }
@@ -493,7 +577,9 @@ const StylesLayout* layoutOf(unsigned long dialogId) {
 }
 
 // The pages that handle their own clicks once they added their controls.
-bool handlesOwnClicks(unsigned long dialogId) { return dialogId == 17590 || dialogId == 17710; }
+bool handlesOwnClicks(unsigned long dialogId) {
+  return dialogId == nbid::staticTextStyles::kPage || dialogId == nbid::frameIcon::kPage;
+}
 
 }  // namespace
 
@@ -532,8 +618,12 @@ StylesPageDialog::StylesPageDialog(CommonNotebook& notebook, const PageEntry& en
     // The tip texts of the first record, page up, previous record, next
     // record, page down and last record buttons.
     static constexpr std::pair<unsigned long, const char*> kTips[] = {
-        {17582, "FirstRecTipText"}, {17584, "PageUpTipText"},   {17586, "PrevRecTipText"},
-        {17588, "NextRecTipText"},  {17610, "PageDownTipText"}, {17612, "LastRecTipText"}};
+        {nbid::subfileButtons::kEntryField, "FirstRecTipText"},
+        {nbid::subfileButtons::kEntryField2, "PageUpTipText"},
+        {nbid::subfileButtons::kEntryField3, "PrevRecTipText"},
+        {nbid::subfileButtons::kEntryField4, "NextRecTipText"},
+        {nbid::subfileButtons::kEntryField5, "PageDownTipText"},
+        {nbid::subfileButtons::kEntryField6, "LastRecTipText"}};
     for (const auto& [id, name] : kTips)
       components_.push_back(std::make_unique<SubfileTipTextField>(*this, part(), env(), id, name));
   }
@@ -721,11 +811,12 @@ bool StylesPageDialog::clicked(unsigned long controlId) {
 }
 
 IString shortcutText(const CommonNotebook& notebook, unsigned long index) {
-  if (index == 0 || index >= kShortcutEntries) return notebook.text(18109);
+  if (index == 0 || index >= kShortcutEntries) return notebook.text(nbtext::kKeyNone);
   const unsigned long key = (index - 1) % 12;
   const unsigned long group = (index - 1) / 12;
-  const std::string prefix = group == 0 ? "" : std::string(notebook.text(group == 1 ? 18091 : 18090));
-  return IString((prefix + std::string(notebook.text(18092 + key))).c_str());
+  const std::string prefix =
+      group == 0 ? "" : std::string(notebook.text(group == 1 ? nbtext::kKeyShift : nbtext::kKeyCtrl));
+  return IString((prefix + std::string(notebook.text(nbtext::kKeyF1 + key))).c_str());
 }
 
 unsigned long shortcutIndexOfValue(unsigned long value) {

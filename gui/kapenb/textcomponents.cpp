@@ -5,6 +5,7 @@
 #include "gui/controlkit/fieldattrs.h"
 #include "gui/kapenb/pagecontrols.h"
 #include "gui/kapenb/pagehandlers.h"
+#include "gui/kapenb/pageids.h"
 #include "gui/partmodel/parts/formatwindows.h"
 
 namespace kapenb {
@@ -154,7 +155,9 @@ private:
 class ExternalTextLinesComponent : public PageComponent {
 public:
   ExternalTextLinesComponent(CommonNotebook& notebook, PageDialog& page, unsigned long firstField)
-      : notebook_(notebook), fields_{page.control(firstField), page.control(17446), page.control(17448)} {
+      : notebook_(notebook),
+        fields_{page.control(firstField), page.control(nbid::general::kLine2Field),
+                page.control(nbid::general::kLine3Field)} {
     for (unsigned long label : {17445ul, 17447ul})
       if (IWindow* w = page.control(label)) w->show().enable();
     for (std::size_t i = 0; i < fields_.size(); ++i) {

@@ -7,14 +7,15 @@
 #include <string>
 
 #include "gui/kapenb/notebook.h"
+#include "gui/kapenb/pageids.h"
 #include "platform/win/exports.h"
 
 class PFormatTextWindow;
 
 namespace kapenb {
 
-inline constexpr unsigned long kMessageCaretText = 18211;
-inline constexpr unsigned long kMessageFormattedTextElsewhere = 18209;
+inline constexpr unsigned long kMessageCaretText = nbtext::kTextBeginningMustOne;
+inline constexpr unsigned long kMessageFormattedTextElsewhere = nbtext::kTextPartHasMore;
 
 // One control of a page bound to an attribute of the part.
 class PLAT_TEST_EXPORT PageComponent {

@@ -5,6 +5,7 @@
 #include "gui/controlkit/fieldattrs.h"
 #include "gui/kapenb/pagecontrols.h"
 #include "gui/kapenb/pagehandlers.h"
+#include "gui/kapenb/pageids.h"
 #include "gui/kapenb/partmethods.h"
 #include "gui/kapenb/valueentrydialog.h"
 #include "gui/partmodel/parts/formatwindows.h"
@@ -16,19 +17,27 @@ namespace {
 using controlkit::FieldAttrs;
 using controlkit::Validate;
 
-constexpr unsigned long kNoCheck = 17652, kCompare = 17651, kRange = 17653, kValues = 17674;
-constexpr unsigned long kMessage = 17669, kCommonLabelA = 17654, kCommonLabelB = 17655;
-constexpr unsigned long kOperator = 17656, kCompareValue = 17657, kCompareLabelA = 17658, kCompareLabelB = 17659,
-                        kDbOperator = 17660, kDbCompareValue = 17661;
-constexpr unsigned long kMinimum = 17666, kMaximum = 17667, kRangeLabelA = 17662, kRangeLabelB = 17663,
-                        kDbMinimum = 17664, kDbMaximum = 17665;
-constexpr unsigned long kValueList = 17675, kDbValueList = 17676, kAddAfter = 17677, kAddBefore = 17678,
-                        kChange = 17679, kRemove = 17704, kMoveUp = 17706, kMoveDown = 30131;
+constexpr unsigned long kNoCheck = nbid::validation::kNoCheck, kCompare = nbid::validation::kComparison,
+                        kRange = nbid::validation::kRange, kValues = nbid::validation::kListValues;
+constexpr unsigned long kMessage = nbid::validation::kMessageField, kCommonLabelA = nbid::validation::kFieldLabel,
+                        kCommonLabelB = nbid::validation::kDatabaseFieldLabel;
+constexpr unsigned long kOperator = nbid::validation::kOperatorCombo, kCompareValue = nbid::validation::kValueField,
+                        kCompareLabelA = nbid::validation::kOperatorLabel,
+                        kCompareLabelB = nbid::validation::kValueLabel, kDbOperator = nbid::validation::kControlValue,
+                        kDbCompareValue = nbid::validation::kEntryField;
+constexpr unsigned long kMinimum = nbid::validation::kMinimumField, kMaximum = nbid::validation::kMaximumField,
+                        kRangeLabelA = nbid::validation::kMinimumLabel, kRangeLabelB = nbid::validation::kMaximumLabel,
+                        kDbMinimum = nbid::validation::kEntryField2, kDbMaximum = nbid::validation::kEntryField3;
+constexpr unsigned long kValueList = nbid::validation::kItemsList, kDbValueList = nbid::validation::kItemsList2,
+                        kAddAfter = nbid::validation::kAddAfterButton, kAddBefore = nbid::validation::kAddBeforeButton,
+                        kChange = nbid::validation::kChangeButton, kRemove = nbid::validation::kRemoveButton,
+                        kMoveUp = nbid::validation::kArrowsUpDown, kMoveDown = 30131;
 // kMoveUp is the up-down control; kMoveDown names its lower arrow's move.
-constexpr unsigned long kFirstOperatorText = 18130, kOperators = 8, kFirstTypeText = 18140;
+constexpr unsigned long kFirstOperatorText = nbtext::kCompareEQEqual, kOperators = 8,
+                        kFirstTypeText = nbtext::kTypeNumeric;
 // The value entry dialog's titles.
-constexpr unsigned long kTitleAddBefore = 18172, kTitleAddAfter = 18173, kTitleChange = 18174;
-
+constexpr unsigned long kTitleAddBefore = nbtext::kAddValueBefore, kTitleAddAfter = nbtext::kAddValueAfter,
+                        kTitleChange = nbtext::kChangeValue;
 
 // List 0 and 1 of a part whose class keeps value lists, reached through
 // the class by the methods' names; every refusal of the part is taken from

@@ -8,15 +8,16 @@
 #include <vector>
 
 #include "gui/kapenb/notebook.h"
+#include "gui/kapenb/pageids.h"
 #include "platform/win/exports.h"
 
 namespace kapenb {
 
-inline constexpr unsigned long kMessageValueNotOfType = 18084;
-inline constexpr unsigned long kMessageBadMinimum = 18086;
-inline constexpr unsigned long kMessageBadMaximum = 18087;
+inline constexpr unsigned long kMessageValueNotOfType = nbtext::kValueDoesNotFit;
+inline constexpr unsigned long kMessageBadMinimum = nbtext::kMinimumDoesNotFit;
+inline constexpr unsigned long kMessageBadMaximum = nbtext::kMaximumDoesNotFit;
 // The list of values could not be stored: the part keeps its list.
-inline constexpr unsigned long kMessageValuesNotStored = 30172;
+inline constexpr unsigned long kMessageValuesNotStored = nbtext::kListValuesCouldNot;
 
 // A part's two lists of values: 0 the user's, 1 the database field's.
 class PLAT_TEST_EXPORT ValueList {

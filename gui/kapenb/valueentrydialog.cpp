@@ -1,12 +1,14 @@
 #include "gui/kapenb/valueentrydialog.h"
 
 #include "gui/controlkit/keyboardhandler.h"
+#include "gui/kapenb/pageids.h"
 
 namespace kapenb {
 
 ValueEntryDialog::ValueEntryDialog(CommonNotebook& notebook, unsigned long titleTextId, std::string& value,
                                    unsigned short length, unsigned char dataType, unsigned short decimals)
-    : PageModalDialog(notebook, 17000, titleTextId, {kValueEntryOk, kValueEntryCancel}, true), value_(value) {
+    : PageModalDialog(notebook, nbid::valueEntryDialog::kPage, titleTextId, {kValueEntryOk, kValueEntryCancel}, true),
+      value_(value) {
   auto* field = dynamic_cast<IEntryField*>(control(kField));
   if (!field) return;
   field->setLimit(255);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "gui/kapenb/pagecontrols.h"
+#include "gui/kapenb/pageids.h"
 #include "platform/win/exports.h"
 
 namespace controlkit {
@@ -15,11 +16,12 @@ class TarsinKeyboardHandler;
 
 namespace kapenb {
 
-inline constexpr unsigned long kValueEntryOk = 17003, kValueEntryCancel = 17004;
+inline constexpr unsigned long kValueEntryOk = nbid::valueEntryDialog::kOKButton,
+                               kValueEntryCancel = nbid::valueEntryDialog::kCancelButton;
 
 class PLAT_TEST_EXPORT ValueEntryDialog : public PageModalDialog {
 public:
-  static constexpr unsigned long kField = 17001;
+  static constexpr unsigned long kField = nbid::valueEntryDialog::kValueField;
   // `value` is shown and, after OK, holds the typed text; Cancel leaves it.
   // A length of 0 gives the field no keyboard rules.
   ValueEntryDialog(CommonNotebook& notebook, unsigned long titleTextId, std::string& value, unsigned short length,

@@ -3,14 +3,19 @@
 #include "gui/kapenb/datatypepage.h"
 #include "gui/kapenb/pagecontrols.h"
 #include "gui/kapenb/pagehandlers.h"
+#include "gui/kapenb/pageids.h"
 #include "gui/partmodel/parts/formatwindows.h"
 
 namespace kapenb {
 
 namespace {
 
-constexpr unsigned long kDbValueLines = 17069, kValueLines = 17074, kOwnLengthBox = 17075, kFieldLengthSpin = 17077,
-                        kDbFieldLength = 17078, kFieldLengthLabel = 17076;
+constexpr unsigned long kDbValueLines = nbid::comboBoxValues::kDatabaseFieldValuesList,
+                        kValueLines = nbid::comboBoxValues::kValuesOneLineEdit,
+                        kOwnLengthBox = nbid::comboBoxValues::kFieldLengthOwn,
+                        kFieldLengthSpin = nbid::comboBoxValues::kValueSpin,
+                        kDbFieldLength = nbid::comboBoxValues::kDatabaseFieldLengthValue,
+                        kFieldLengthLabel = nbid::comboBoxValues::kDatabaseFieldLengthLabel;
 
 class ValuesPageDialog : public ControlsPage {
 public:

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "gui/kapenb/pagecontrols.h"
+#include "gui/kapenb/pageids.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/gui/imsgbox.h"
 
@@ -11,7 +12,8 @@ namespace kapenb {
 
 namespace {
 
-constexpr unsigned long kRowsView = 20101, kRows = 20102, kRowsPlace = 20103, kUndo = 1001, kLabelBase = 20200, kControlBase = 20300;
+constexpr unsigned long kRowsView = 20101, kRows = 20102, kRowsPlace = nbid::vendorAttributes::kControlValue,
+                        kUndo = nbid::kUndoPage, kLabelBase = 20200, kControlBase = 20300;
 constexpr unsigned long kMostAttributes = 9999;
 constexpr long kRowHeight = 28, kRowGap = 6, kLeft = 10, kTop = 10, kNarrowest = 100, kScrollBarRoom = 20;
 
@@ -212,10 +214,10 @@ std::vector<PageEntry> pagesOfPart(PWindow* part, ormel::Environment* ev) {
   if (!isVendorPart(part, ev)) return pagesOfType(static_cast<unsigned long>(part->queryControlType(ev)));
   const std::vector<PageEntry> common = pagesOfType(15);  // general and notes
   std::vector<PageEntry> pages{common.front()};
-  if (part->fontAreas(ev) != 0) pages.push_back({17200, 18049, PageKind::Font});
+  if (part->fontAreas(ev) != 0) pages.push_back({nbid::font::kPage, nbtext::kTabFont, PageKind::Font});
   VendorPartInterface* vendor = vendorPartInterface(part);
   if (vendor && (vendor->hasBkgdColorPage() || vendor->hasFrgdColorPage()))
-    pages.push_back({17050, 18050, PageKind::Colour});
+    pages.push_back({nbid::colour::kPage, nbtext::kTabColour, PageKind::Colour});
   if (vendor && !attributeNames(*vendor).empty()) pages.push_back({kVendorAttributesDialog, 0, PageKind::Other});
   pages.push_back(common.back());
   return pages;

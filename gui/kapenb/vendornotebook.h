@@ -11,13 +11,14 @@
 #include <vector>
 
 #include "gui/kapenb/notebook.h"
+#include "gui/kapenb/pageids.h"
 #include "platform/classlib/gui/ihelpwin.h"
 #include "platform/win/exports.h"
 
 namespace kapenb {
 
 inline constexpr unsigned long kVendorPartType = 0x7fff;
-inline constexpr unsigned long kVendorAttributesDialog = 20100;
+inline constexpr unsigned long kVendorAttributesDialog = nbid::vendorAttributes::kPage;
 
 // One persistent attribute as the vendor library describes it.
 class VendorPartAttribute {

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "gui/kapenb/pageids.h"
 #include "gui/kapenb/tests/pagefixture.h"
 #include "gui/partcanvas/designutil.h"
 #include "platform/classlib/gui/icolordlg.h"
@@ -17,8 +18,11 @@ namespace {
 
 using pagetest::OpenedPageTest;
 
-constexpr unsigned long kAreas = 17053, kPalette = 17054, kRed = 17058, kGreen = 17059, kBlue = 17060;
-constexpr unsigned long kDefault = 17061, kPaletteRadio = 17062, kOwn = 17063, kChoose = 17065;
+constexpr unsigned long kAreas = nbid::colour::kColourAreaList, kPalette = nbid::colour::kPaletteList,
+                        kRed = nbid::colour::kRedSpin, kGreen = nbid::colour::kGreenSpin,
+                        kBlue = nbid::colour::kBlueSpin;
+constexpr unsigned long kDefault = nbid::colour::kDefaultColour, kPaletteRadio = nbid::colour::kPaletteColour,
+                        kOwn = nbid::colour::kOwnColour, kChoose = nbid::colour::kChooseButton;
 
 unsigned long rgbOfArea(PWindow* part, unsigned long area) {
   return (part->getRed(pagetest::env(), area) << 16) | (part->getGreen(pagetest::env(), area) << 8) |
@@ -71,7 +75,7 @@ TEST_F(ColourPage, ShowsEachAreaByItsKind) {
   for (const Case& c : {Case{0xFF0000, kPaletteRadio, 3}, Case{0x123456, kOwn, 9}, Case{0x000000, kPaletteRadio, 1}}) {
     SCOPED_TRACE(c.rgb);
     auto part = button(c.rgb);
-    auto* page = openOn(part.get(), 17050);
+    auto* page = openOn(part.get(), nbid::colour::kPage);
     ASSERT_NE(page, nullptr);
     auto* areas = controlOf<IBaseListControl>(page, kAreas);
     ASSERT_NE(areas, nullptr);
@@ -91,7 +95,7 @@ TEST_F(ColourPage, ShowsEachAreaByItsKind) {
 
 TEST_F(ColourPage, EveryChoiceIsWrittenAtOnceAndUndone) {
   auto part = button(0x123456);
-  auto* page = openOn(part.get(), 17050);
+  auto* page = openOn(part.get(), nbid::colour::kPage);
   ASSERT_NE(page, nullptr);
   auto* palette = controlOf<IBaseListControl>(page, kPalette);
   dynamic_cast<IRadioButton*>(page->control(kPaletteRadio))->click();
@@ -122,7 +126,7 @@ TEST_F(ColourPage, EveryChoiceIsWrittenAtOnceAndUndone) {
 
 TEST_F(ColourPage, AColourNoticeShowsWhatThePartHoldsNow) {
   auto part = button(0xFF0000);
-  auto* page = openOn(part.get(), 17050);
+  auto* page = openOn(part.get(), nbid::colour::kPage);
   ASSERT_NE(page, nullptr);
   // Elsewhere: the background an own value, the foreground red.
   part->setColor(pagetest::env(), 0, 0x12, 0x34, 0x56, false, true);
@@ -149,7 +153,7 @@ TEST_F(ColourPage, AColourNoticeShowsWhatThePartHoldsNow) {
 
 TEST_F(ColourPage, AFieldBeyondTheRangeIsRefusedOnApply) {
   auto part = button(0x123456);
-  auto* page = openOn(part.get(), 17050);
+  auto* page = openOn(part.get(), nbid::colour::kPage);
   ASSERT_NE(page, nullptr);
   for (long bad : {256L, 999L}) {
     SCOPED_TRACE(bad);
@@ -182,7 +186,7 @@ TEST_F(ColourPage, TheChooserSetsAnOwnColourAndKeepsItsColoursAndPlace) {
   testsupport::TempDir config("kapenb-colours");
   testsupport::ScopedEnv configHome("XDG_CONFIG_HOME", config.path().string());
   auto part = button(0xFFFFFF);
-  auto* page = openOn(part.get(), 17050);
+  auto* page = openOn(part.get(), nbid::colour::kPage);
   ASSERT_NE(page, nullptr);
   answerColourDialog(0x102030, true, IColorDialog::kOK);
   dynamic_cast<IPushButton*>(page->control(kChoose))->click();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gui/kapenb/containerpages.h"
+#include "gui/kapenb/pageids.h"
 #include "gui/kapenb/tests/notebookfixture.h"
 
 namespace {
@@ -81,7 +82,8 @@ protected:
   }
   static std::string enabled(kapenb::PageDialog* page) {
     std::string out;
-    for (unsigned long id = 17862; id <= 17867; ++id)
+    for (unsigned long id = nbid::containerColumns::kAddBeforeButton; id <= nbid::containerColumns::kMoveDownButton;
+         ++id)
       if (page->control(id)->isEnabled()) out += std::to_string(id % 100) + " ";
     return out;
   }
@@ -92,34 +94,34 @@ protected:
 
 TEST_F(ContainerPages, ColumnsAreAddedChangedDeletedAndExchangedAtOnce) {
   auto notebook = open(part_.get());
-  kapenb::PageDialog* page = turnTo(*notebook, 17860);
+  kapenb::PageDialog* page = turnTo(*notebook, nbid::containerColumns::kPage);
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(enabled(page), "62 63 ") << "an empty list: only adding";
   answer({{"NAME", 80}});
-  controlOf<IPushButton>(page, 17863)->click();
+  controlOf<IPushButton>(page, nbid::containerColumns::kAddAfterButton)->click();
   EXPECT_EQ(columns(), "3:NAME:80 ");
-  auto* list = controlOf<IBaseListControl>(page, 17861);
+  auto* list = controlOf<IBaseListControl>(page, nbid::containerColumns::kColumnsList);
   EXPECT_EQ(std::string(list->itemText(0)), "   80  Text     NAME");
 
   answer({{"CITY", 60}, {"ZIP", 40}, {"", 0}});
-  controlOf<IPushButton>(page, 17862)->click();  // before NAME
+  controlOf<IPushButton>(page, nbid::containerColumns::kAddBeforeButton)->click();  // before NAME
   list->select(1);
-  controlOf<IPushButton>(page, 17863)->click();  // after NAME
-  controlOf<IPushButton>(page, 17863)->click();  // cancelled
+  controlOf<IPushButton>(page, nbid::containerColumns::kAddAfterButton)->click();  // after NAME
+  controlOf<IPushButton>(page, nbid::containerColumns::kAddAfterButton)->click();  // cancelled
   EXPECT_EQ(columns(), "3:CITY:60 3:NAME:80 3:ZIP:40 ");
   EXPECT_EQ(list->selection(), 2u);
 
   list->select(0);
   answer({{"TOWN", 70}});
-  controlOf<IPushButton>(page, 17864)->click();
+  controlOf<IPushButton>(page, nbid::containerColumns::kChangeButton)->click();
   EXPECT_EQ(columns(), "3:TOWN:70 3:NAME:80 3:ZIP:40 ");
-  controlOf<IPushButton>(page, 17867)->click();  // down
+  controlOf<IPushButton>(page, nbid::containerColumns::kMoveDownButton)->click();  // down
   EXPECT_EQ(columns(), "3:NAME:80 3:TOWN:70 3:ZIP:40 ");
   EXPECT_EQ(list->selection(), 1u);
   EXPECT_EQ(enabled(page), "62 63 64 65 66 67 ");
   list->select(2);
   EXPECT_EQ(enabled(page), "62 63 64 65 66 ") << "the last column cannot move down";
-  controlOf<IPushButton>(page, 17865)->click();
+  controlOf<IPushButton>(page, nbid::containerColumns::kDeleteButton)->click();
   EXPECT_EQ(columns(), "3:NAME:80 3:TOWN:70 ");
 }
 
@@ -127,9 +129,9 @@ TEST_F(ContainerPages, TheColumnListFollowsItsNoticesAndKeys) {
   addColumn(3, "NAME");
   addColumn(3, "CITY");
   auto notebook = open(part_.get());
-  kapenb::PageDialog* page = turnTo(*notebook, 17860);
+  kapenb::PageDialog* page = turnTo(*notebook, nbid::containerColumns::kPage);
   ASSERT_NE(page, nullptr);
-  auto* list = controlOf<IBaseListControl>(page, 17861);
+  auto* list = controlOf<IBaseListControl>(page, nbid::containerColumns::kColumnsList);
   list->select(1);
   addColumn(3, "ZIP");
   page->attributeChanged("font");
@@ -151,10 +153,10 @@ TEST_F(ContainerPages, TheColumnListFollowsItsNoticesAndKeys) {
 TEST_F(ContainerPages, TwentyColumnsTakeNoMore) {
   for (int i = 0; i < 20; ++i) addColumn(i < 15 ? 3 : 4, ("C" + std::to_string(i)).c_str());
   auto notebook = open(part_.get());
-  kapenb::PageDialog* page = turnTo(*notebook, 17860);
+  kapenb::PageDialog* page = turnTo(*notebook, nbid::containerColumns::kPage);
   ASSERT_NE(page, nullptr);
-  EXPECT_FALSE(page->control(17862)->isEnabled());
-  EXPECT_FALSE(page->control(17863)->isEnabled());
+  EXPECT_FALSE(page->control(nbid::containerColumns::kAddBeforeButton)->isEnabled());
+  EXPECT_FALSE(page->control(nbid::containerColumns::kAddAfterButton)->isEnabled());
 }
 
 TEST_F(ContainerPages, ColumnDialogLimitsAndKindsKeepTheirTexts) {
@@ -168,11 +170,14 @@ TEST_F(ContainerPages, ColumnDialogLimitsAndKindsKeepTheirTexts) {
     unsigned long message;
   };
   const Case cases[] = {
-      {18202, 3, 0, 14, 0, 100, 0},     {18202, 3, 0, 15, 0, 100, 18107},
-      {18204, 3, 0, 15, 0, 100, 0},     // a heading column stays one
-      {18204, 1, 3, 10, 5, 100, 18108}, // a sixth icon column
-      {18204, 2, 3, 10, 5, 100, 0},     {18202, 3, 2, 0, 0, 0, 18071},
-      {18202, 3, 2, 0, 0, 32768, 18071}, {18202, 3, 2, 0, 0, 32767, 0},
+      {nbtext::kAddColumnBefore, 3, 0, 14, 0, 100, 0},
+      {nbtext::kAddColumnBefore, 3, 0, 15, 0, 100, nbtext::kContainerHas15Heading},
+      {nbtext::kChangeColumn, 3, 0, 15, 0, 100, 0},                           // a heading column stays one
+      {nbtext::kChangeColumn, 1, 3, 10, 5, 100, nbtext::kContainerHas5Icon},  // a sixth icon column
+      {nbtext::kChangeColumn, 2, 3, 10, 5, 100, 0},
+      {nbtext::kAddColumnBefore, 3, 2, 0, 0, 0, nbtext::kValueNotValidType},
+      {nbtext::kAddColumnBefore, 3, 2, 0, 0, 32768, nbtext::kValueNotValidType},
+      {nbtext::kAddColumnBefore, 3, 2, 0, 0, 32767, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.title) + " " + std::to_string(c.chosenEntry + 1) + " " + std::to_string(c.width));
@@ -192,7 +197,7 @@ TEST_F(ContainerPages, ColumnDialogLimitsAndKindsKeepTheirTexts) {
   // The heading text and the icon file stay apart while the kind changes.
   ColumnValues values;
   values.titleOrFileName = "HEAD";
-  ContainerColumnDialog dialog(*notebook, 18202, 0, 0, values);
+  ContainerColumnDialog dialog(*notebook, nbtext::kAddColumnBefore, 0, 0, values);
   auto* type = dynamic_cast<IBaseListControl*>(dialog.control(ContainerColumnDialog::kType));
   EXPECT_FALSE(dialog.control(ContainerColumnDialog::kFile)->isEnabled());
   type->select(1);
@@ -211,43 +216,45 @@ TEST_F(ContainerPages, GeneralChoicesAreWrittenAtOnceAndViewSpacingOnApply) {
   container_->_set_ul_Attributes(env(), 0x10 | 0x100 | 0x1);  // details, single, headings
   container_->_set_ul_HSpacing(env(), 8);
   auto notebook = open(part_.get());
-  kapenb::PageDialog* general = turnTo(*notebook, 17830);
+  kapenb::PageDialog* general = turnTo(*notebook, nbid::containerOptions::kPage);
   ASSERT_NE(general, nullptr);
-  EXPECT_TRUE(controlOf<IRadioButton>(general, 17832)->isSelected());
-  controlOf<IRadioButton>(general, 17833)->click();
+  EXPECT_TRUE(controlOf<IRadioButton>(general, nbid::containerOptions::kDetails)->isSelected());
+  controlOf<IRadioButton>(general, nbid::containerOptions::kIcons)->click();
   EXPECT_EQ(container_->_get_ul_Attributes(env()), 0x20u | 0x100u | 0x1u) << "icons in place of details";
-  controlOf<ICheckBox>(general, 17859)->click();
+  controlOf<ICheckBox>(general, nbid::containerOptions::kExtended)->click();
   EXPECT_EQ(container_->_get_ul_Attributes(env()), 0x20u | 0x400u | 0x1u);
-  EXPECT_FALSE(controlOf<ICheckBox>(general, 17857)->isSelected()) << "one selection kind at a time";
-  controlOf<ICheckBox>(general, 17859)->click();
-  EXPECT_TRUE(controlOf<ICheckBox>(general, 17859)->isSelected()) << "the chosen kind cannot be cleared";
-  controlOf<ICheckBox>(general, 17856)->click();
+  EXPECT_FALSE(controlOf<ICheckBox>(general, nbid::containerOptions::kSingle)->isSelected())
+      << "one selection kind at a time";
+  controlOf<ICheckBox>(general, nbid::containerOptions::kExtended)->click();
+  EXPECT_TRUE(controlOf<ICheckBox>(general, nbid::containerOptions::kExtended)->isSelected())
+      << "the chosen kind cannot be cleared";
+  controlOf<ICheckBox>(general, nbid::containerOptions::kReadOnly)->click();
   EXPECT_EQ(container_->_get_ul_Attributes(env()), 0x20u | 0x400u | 0x1u | 0x4u);
   // Changed elsewhere: the boxes show the part's word again.
   container_->_set_ul_Attributes(env(), 0x40u | 0x400u | 0x1u);
   general->attributeChanged("Attributes");
-  EXPECT_TRUE(controlOf<IRadioButton>(general, 17834)->isSelected());
-  EXPECT_FALSE(controlOf<ICheckBox>(general, 17856)->isSelected());
+  EXPECT_TRUE(controlOf<IRadioButton>(general, nbid::containerOptions::kTree)->isSelected());
+  EXPECT_FALSE(controlOf<ICheckBox>(general, nbid::containerOptions::kReadOnly)->isSelected());
   container_->_set_ul_Attributes(env(), 0x20u | 0x400u | 0x1u | 0x4u);
   general->attributeChanged("");
 
-  kapenb::PageDialog* view = turnTo(*notebook, 17840);
+  kapenb::PageDialog* view = turnTo(*notebook, nbid::containerView::kPage);
   ASSERT_NE(view, nullptr);
-  EXPECT_EQ(text(view, 17846), "8");
+  EXPECT_EQ(text(view, nbid::containerView::kHorizontalSpacingField), "8");
   for (const char* bad : {"65536", "", "1a"}) {
     SCOPED_TRACE(bad);
-    type(view, 17846, bad);
+    type(view, nbid::containerView::kHorizontalSpacingField, bad);
     messages_.clear();
     EXPECT_FALSE(notebook->turnToPage(0));
-    EXPECT_EQ(messages_, std::vector<unsigned long>{18220});
+    EXPECT_EQ(messages_, std::vector<unsigned long>{nbtext::kSpacingMustWholeNumber});
   }
-  type(view, 17846, "65535");
+  type(view, nbid::containerView::kHorizontalSpacingField, "65535");
   ASSERT_TRUE(notebook->command(kapenb::kCommandOk));
   EXPECT_EQ(container_->_get_ul_HSpacing(env()), 65535u);
   notebook->command(kapenb::kCommandUndoAll);
   EXPECT_EQ(container_->_get_ul_Attributes(env()), 0x10u | 0x100u | 0x1u);
   EXPECT_EQ(container_->_get_ul_HSpacing(env()), 8u);
-  EXPECT_TRUE(controlOf<IRadioButton>(general, 17832)->isSelected());
+  EXPECT_TRUE(controlOf<IRadioButton>(general, nbid::containerOptions::kDetails)->isSelected());
 }
 
 }  // namespace

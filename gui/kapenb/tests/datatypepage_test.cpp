@@ -2,6 +2,7 @@
 // the ranges by type and text, refusals on apply, and Undo.
 #include "gui/kapenb/datatypepage.h"
 
+#include "gui/kapenb/pageids.h"
 #include "gui/kapenb/tests/pagefixture.h"
 #include "gui/partmodel/parts/formatwindows.h"
 
@@ -9,7 +10,9 @@ namespace {
 
 using pagetest::OpenedPageTest;
 
-constexpr unsigned long kLength = 17119, kDecimals = 17120, kTypes = 17121;
+constexpr unsigned long kLength = nbid::fieldDataType::kLengthSpin,
+                        kDecimals = nbid::fieldDataType::kDecimalPositionsSpin,
+                        kTypes = nbid::fieldDataType::kDataTypeCombo;
 
 class DataTypePage : public OpenedPageTest {
 protected:
@@ -54,7 +57,7 @@ TEST(DataTypeRules, LengthRangesAndCompareValues) {
 
 TEST_F(DataTypePage, ShowsThePartAndStoresEachChangeAtOnce) {
   auto part = field(1, 10);
-  auto* page = openOn(part.get(), 17110);
+  auto* page = openOn(part.get(), nbid::fieldDataType::kPage);
   ASSERT_NE(page, nullptr);
   auto* length = controlOf<ISpinButton>(page, kLength);
   auto* decimals = controlOf<ISpinButton>(page, kDecimals);
@@ -91,7 +94,7 @@ TEST_F(DataTypePage, ANewTypeMovesALengthOutsideItsRange) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.fromType) + "->" + std::to_string(c.toType));
     auto part = field(c.fromType, c.fromLength);
-    auto* page = openOn(part.get(), 17110);
+    auto* page = openOn(part.get(), nbid::fieldDataType::kPage);
     ASSERT_NE(page, nullptr);
     controlOf<IComboBox>(page, kTypes)->select(c.toType);
     EXPECT_EQ(controlOf<ISpinButton>(page, kLength)->value(), c.length);
@@ -103,7 +106,7 @@ TEST_F(DataTypePage, ANewTypeMovesALengthOutsideItsRange) {
 
 TEST_F(DataTypePage, TheTextOfThePartSetsTheSmallestLength) {
   auto part = field(1, 20, "TWELVE CHARS");
-  auto* page = openOn(part.get(), 17110);
+  auto* page = openOn(part.get(), nbid::fieldDataType::kPage);
   ASSERT_NE(page, nullptr);
   auto* length = controlOf<ISpinButton>(page, kLength);
   EXPECT_EQ(length->lower(), 12);
@@ -116,15 +119,15 @@ TEST_F(DataTypePage, TheTextOfThePartSetsTheSmallestLength) {
   // page is turned to again.
   length->spinTo(20);
   ASSERT_TRUE(notebook->turnToPage(0));
-  notebook->page(0)->control(17097)->setText("FIFTEEN CHARS!!");
-  ASSERT_TRUE(notebook->turnToPage(notebook->pageIndexOfDialog(17110)));
+  notebook->page(0)->control(nbid::general::kTextField)->setText("FIFTEEN CHARS!!");
+  ASSERT_TRUE(notebook->turnToPage(notebook->pageIndexOfDialog(nbid::fieldDataType::kPage)));
   EXPECT_EQ(length->lower(), 15);
 }
 
 TEST_F(DataTypePage, RefusedTypes) {
   // Digits beyond what a numeric field holds: the type goes back at once.
   auto part = field(1, 40, "1234567890123456789012345678901234567890");
-  auto* page = openOn(part.get(), 17110);
+  auto* page = openOn(part.get(), nbid::fieldDataType::kPage);
   ASSERT_NE(page, nullptr);
   auto* types = controlOf<IComboBox>(page, kTypes);
   types->select(0);
@@ -137,16 +140,16 @@ TEST_F(DataTypePage, RefusedTypes) {
   auto checked = field(1, 10);
   format(checked)->_set_us_ValidityCheck(pagetest::env(), 1);
   format(checked)->setCheckText(pagetest::env(), PFormatEntryWindow::kCompareValue, "ABC");
-  page = openOn(checked.get(), 17110);
+  page = openOn(checked.get(), nbid::fieldDataType::kPage);
   controlOf<IComboBox>(page, kTypes)->select(2);  // double-byte only
   EXPECT_FALSE(leave());
   EXPECT_EQ(messages, std::vector<unsigned long>{kapenb::kMessageCompareValueType});
   EXPECT_EQ(format(checked)->_get_us_DataType(pagetest::env()), 2);
-  EXPECT_EQ(notebook->currentPage(), notebook->pageIndexOfDialog(17110));
+  EXPECT_EQ(notebook->currentPage(), notebook->pageIndexOfDialog(nbid::fieldDataType::kPage));
   // A static text has no compare value check.
   messages.clear();
   auto text = pagetest::newPart("KAPESStaticText");
-  page = openOn(text.get(), 17540);
+  page = openOn(text.get(), nbid::textDataType::kPage);
   ASSERT_NE(page, nullptr);
   controlOf<IComboBox>(page, kTypes)->select(2);
   EXPECT_TRUE(leave());
@@ -158,7 +161,7 @@ TEST_F(DataTypePage, LeavingNumericShowsTheValidationValuesInExternalForm) {
   format(part)->_set_us_DecimalPlaces(pagetest::env(), 2);
   format(part)->setCheckText(pagetest::env(), PFormatEntryWindow::kRangeMin, "00150");
   format(part)->setCheckText(pagetest::env(), PFormatEntryWindow::kRangeMax, "");
-  auto* page = openOn(part.get(), 17110);
+  auto* page = openOn(part.get(), nbid::fieldDataType::kPage);
   ASSERT_NE(page, nullptr);
   auto* types = controlOf<IComboBox>(page, kTypes);
   types->select(1);
@@ -174,13 +177,13 @@ TEST_F(DataTypePage, UndoAndCancelRestoreTheValuesOfTheOpening) {
   for (unsigned long closing : {kapenb::kCommandPageUndo, kapenb::kCommandUndoAndClose}) {
     SCOPED_TRACE(closing);
     auto part = field(1, 10);
-    auto* page = openOn(part.get(), 17110);
+    auto* page = openOn(part.get(), nbid::fieldDataType::kPage);
     ASSERT_NE(page, nullptr);
     controlOf<ISpinButton>(page, kLength)->spinTo(30);
     controlOf<IComboBox>(page, kTypes)->select(0);
     controlOf<ISpinButton>(page, kDecimals)->spinTo(3);
     EXPECT_TRUE(notebook->turnToPage(0));
-    EXPECT_TRUE(notebook->turnToPage(notebook->pageIndexOfDialog(17110)));
+    EXPECT_TRUE(notebook->turnToPage(notebook->pageIndexOfDialog(nbid::fieldDataType::kPage)));
     EXPECT_TRUE(notebook->command(closing));
     EXPECT_EQ(format(part)->_get_us_DataType(pagetest::env()), 1);
     EXPECT_EQ(format(part)->_get_us_DataLength(pagetest::env()), 10);
@@ -194,11 +197,11 @@ TEST_F(DataTypePage, TheEntryFieldsPageIsBuiltWhenTheNotebookOpens) {
   auto part = field(1, 10);
   notebook = std::make_unique<kapenb::CommonNotebook>(part.get(), pagetest::env());
   notebook->initNotebook();
-  EXPECT_NE(notebook->notebookControl().pageWindow(notebook->pageIndexOfDialog(17110)), nullptr);
+  EXPECT_NE(notebook->notebookControl().pageWindow(notebook->pageIndexOfDialog(nbid::fieldDataType::kPage)), nullptr);
   auto text = pagetest::newPart("KAPESStaticText");
   auto other = std::make_unique<kapenb::CommonNotebook>(text.get(), pagetest::env());
   other->initNotebook();
-  EXPECT_EQ(other->notebookControl().pageWindow(other->pageIndexOfDialog(17540)), nullptr);
+  EXPECT_EQ(other->notebookControl().pageWindow(other->pageIndexOfDialog(nbid::textDataType::kPage)), nullptr);
 }
 
 }  // namespace

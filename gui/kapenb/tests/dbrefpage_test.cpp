@@ -3,6 +3,7 @@
 #include <string>
 
 #include "gui/kapenb/dbrefpage.h"
+#include "gui/kapenb/pageids.h"
 #include "gui/kapenb/tests/notebookfixture.h"
 
 namespace {
@@ -58,24 +59,24 @@ TEST_F(DatabaseReferencePage, ChooseRemoveAndUndoTakeBackWhatTheFieldBrought) {
   field->_set_us_DataType(env(), 1);
   field->_set_us_DataLength(env(), 10);
   auto notebook = open(part.get());
-  kapenb::PageDialog* page = turnTo(*notebook, 17420);
+  kapenb::PageDialog* page = turnTo(*notebook, nbid::databaseReference::kPage);
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(pieces(page), ";;;;;");
-  EXPECT_TRUE(page->control(17423)->isEnabled());
-  EXPECT_FALSE(page->control(17424)->isEnabled());
+  EXPECT_TRUE(page->control(nbid::databaseReference::kChooseButton)->isEnabled());
+  EXPECT_FALSE(page->control(nbid::databaseReference::kRemoveButton)->isEnabled());
 
   // A chooser that is cancelled changes nothing.
   kapenb::setReferenceChooser([](PWindow*) {});
-  controlOf<IPushButton>(page, 17423)->click();
-  EXPECT_TRUE(page->control(17423)->isEnabled());
+  controlOf<IPushButton>(page, nbid::databaseReference::kChooseButton)->click();
+  EXPECT_TRUE(page->control(nbid::databaseReference::kChooseButton)->isEnabled());
 
   kapenb::setReferenceChooser(chooseCustomerName);
-  controlOf<IPushButton>(page, 17423)->click();
+  controlOf<IPushButton>(page, nbid::databaseReference::kChooseButton)->click();
   EXPECT_EQ(pieces(page), "SHOP;CUST;CUSTR;CUSTF;CNAME;");
-  EXPECT_FALSE(page->control(17423)->isEnabled());
-  EXPECT_TRUE(page->control(17424)->isEnabled());
+  EXPECT_FALSE(page->control(nbid::databaseReference::kChooseButton)->isEnabled());
+  EXPECT_TRUE(page->control(nbid::databaseReference::kRemoveButton)->isEnabled());
 
-  controlOf<IPushButton>(page, 17424)->click();
+  controlOf<IPushButton>(page, nbid::databaseReference::kRemoveButton)->click();
   EXPECT_EQ(std::string(field->_get_s_DBRefField(env())), "");
   EXPECT_EQ(std::string(field->_get_s_Name(env())), "FIELD1");
   EXPECT_EQ(field->_get_us_DataType(env()), 1);
@@ -83,7 +84,7 @@ TEST_F(DatabaseReferencePage, ChooseRemoveAndUndoTakeBackWhatTheFieldBrought) {
   EXPECT_EQ(std::string(field->checkText(PFormatEntryWindow::kRangeMin)), "");
   EXPECT_EQ(pieces(page), ";;;;;");
 
-  controlOf<IPushButton>(page, 17423)->click();
+  controlOf<IPushButton>(page, nbid::databaseReference::kChooseButton)->click();
   EXPECT_EQ(field->_get_us_DataType(env()), 7);
   ASSERT_TRUE(notebook->command(kapenb::kCommandUndoAndClose));
   EXPECT_EQ(std::string(field->_get_s_DBRefField(env())), "") << "Cancel goes back to the reference at opening";
@@ -100,13 +101,13 @@ TEST_F(DatabaseReferencePage, RemovingAReferenceTheFieldHadKeepsItsAttributesAnd
   combo->addMultTextEntry(env(), "CA", -1, 0);
   combo->addMultTextEntry(env(), "DB1", -1, 1);
   auto notebook = open(part.get());
-  kapenb::PageDialog* page = turnTo(*notebook, 17420);
+  kapenb::PageDialog* page = turnTo(*notebook, nbid::databaseReference::kPage);
   ASSERT_NE(page, nullptr);
-  EXPECT_EQ(text(page, 17433), "STATE");
-  EXPECT_FALSE(page->control(17423)->isEnabled());
+  EXPECT_EQ(text(page, nbid::databaseReference::kFieldValue), "STATE");
+  EXPECT_FALSE(page->control(nbid::databaseReference::kChooseButton)->isEnabled());
   combo->deleteMultTextEntry(env(), 0, 0);  // changed elsewhere meanwhile
   combo->addMultTextEntry(env(), "DB2", -1, 1);
-  controlOf<IPushButton>(page, 17424)->click();
+  controlOf<IPushButton>(page, nbid::databaseReference::kRemoveButton)->click();
   EXPECT_EQ(std::string(combo->_get_s_DBRefField(env())), "");
   ASSERT_EQ(combo->getMultTextEntryCount(env(), 0), 2);
   EXPECT_EQ(std::string(combo->getMultTextEntry(env(), 0, 0)), "NY");
@@ -125,23 +126,26 @@ TEST_F(DatabaseReferencePage, TheOtherPagesShowWhatTheReferenceChanged) {
   field->_set_us_DataType(env(), 1);
   field->_set_us_DataLength(env(), 10);
   auto notebook = open(part.get());
-  const std::size_t dataPage = notebook->pageIndexOfDialog(17110);
-  ASSERT_NE(turnTo(*notebook, 17650), nullptr);  // built, left behind
+  const std::size_t dataPage = notebook->pageIndexOfDialog(nbid::fieldDataType::kPage);
+  ASSERT_NE(turnTo(*notebook, nbid::validation::kPage), nullptr);  // built, left behind
   kapenb::PageDialog* general = notebook->page(0);
   kapenb::PageDialog* data = notebook->page(dataPage);
-  kapenb::PageDialog* page = turnTo(*notebook, 17420);
+  kapenb::PageDialog* page = turnTo(*notebook, nbid::databaseReference::kPage);
   ASSERT_TRUE(general && data && page);
   kapenb::setReferenceChooser(chooseCustomerName);
-  controlOf<IPushButton>(page, 17423)->click();
-  EXPECT_EQ(text(general, 17211), "CNAME");
-  auto* length = dynamic_cast<ISpinButton*>(data->control(17119));
+  controlOf<IPushButton>(page, nbid::databaseReference::kChooseButton)->click();
+  EXPECT_EQ(text(general, nbid::general::kNameField), "CNAME");
+  auto* length = dynamic_cast<ISpinButton*>(data->control(nbid::fieldDataType::kLengthSpin));
   ASSERT_NE(length, nullptr);
   EXPECT_EQ(length->value(), 30);
-  EXPECT_EQ(text(notebook->page(notebook->pageIndexOfDialog(17650)), 17666), "A") << "the range minimum";
-  controlOf<IPushButton>(page, 17424)->click();
-  EXPECT_EQ(text(general, 17211), "FIELD1");
+  EXPECT_EQ(text(notebook->page(notebook->pageIndexOfDialog(nbid::validation::kPage)), nbid::validation::kMinimumField),
+            "A")
+      << "the range minimum";
+  controlOf<IPushButton>(page, nbid::databaseReference::kRemoveButton)->click();
+  EXPECT_EQ(text(general, nbid::general::kNameField), "FIELD1");
   EXPECT_EQ(length->value(), 10);
-  EXPECT_EQ(text(notebook->page(notebook->pageIndexOfDialog(17650)), 17666), "");
+  EXPECT_EQ(text(notebook->page(notebook->pageIndexOfDialog(nbid::validation::kPage)), nbid::validation::kMinimumField),
+            "");
   EXPECT_EQ(field->_get_us_DataLength(env()), 10u) << "showing wrote nothing back";
   EXPECT_TRUE(messages_.empty());
 }

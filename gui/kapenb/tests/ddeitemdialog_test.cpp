@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gui/kapenb/ddeitemdialog.h"
+#include "gui/kapenb/pageids.h"
 #include "gui/kapenb/tests/notebookfixture.h"
 
 namespace {
@@ -38,18 +39,18 @@ TEST_F(DdeItems, OkChecksNamesItemAndDuplicatesInThatOrder) {
   };
   const Case cases[] = {
       {"PRICE", "CUST", "NAME", 0},
-      {"PRICE", " CUST ", "NAME ", 0},    // blanks around the names pass the check
-      {"PRICE", "9X", "1Y", 18212},       // both wrong: the first name only
-      {"PRICE", "", "NAME", 18212},
-      {"PRICE", "CUST", "", 18072},
-      {"UNIT PRICE", "CUST", "NAME", 18067},
-      {"", "CUST", "NAME", 18067},
-      {"QTY", "A", "B", 18104},           // the list holds it
-      {"TY", "A", "B", 18104},            // inside the longer item QTY
+      {"PRICE", " CUST ", "NAME ", 0},                     // blanks around the names pass the check
+      {"PRICE", "9X", "1Y", nbtext::kFirstNameNotValid2},  // both wrong: the first name only
+      {"PRICE", "", "NAME", nbtext::kFirstNameNotValid2},
+      {"PRICE", "CUST", "", nbtext::kNameMust110},
+      {"UNIT PRICE", "CUST", "NAME", nbtext::kItemMustOneWord},
+      {"", "CUST", "NAME", nbtext::kItemMustOneWord},
+      {"QTY", "A", "B", nbtext::kItemListHoldsEntry},  // the list holds it
+      {"TY", "A", "B", nbtext::kItemListHoldsEntry},   // inside the longer item QTY
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.item) + " " + c.first + "|" + c.second);
-    DdeItemDialog dialog(*notebook, 18180, "", "", "QTY A|B LAST C|D ");
+    DdeItemDialog dialog(*notebook, nbtext::kAddDDEItem, "", "", "QTY A|B LAST C|D ");
     EXPECT_EQ(std::string(dialog.frame().text()), "Add a DDE Item - Settings");
     dialog.control(DdeItemDialog::kItem)->setText(c.item);
     dialog.control(DdeItemDialog::kFirst)->setText(c.first);
@@ -60,7 +61,7 @@ TEST_F(DdeItems, OkChecksNamesItemAndDuplicatesInThatOrder) {
     EXPECT_EQ(dialog.result(), c.message ? kapenb::kDdeItemCancel : kapenb::kDdeItemOk);
   }
   // What the caller reads back: the pair without the blanks around it.
-  DdeItemDialog dialog(*notebook, 18180, "", "", "");
+  DdeItemDialog dialog(*notebook, nbtext::kAddDDEItem, "", "", "");
   dialog.control(DdeItemDialog::kItem)->setText("PRICE");
   dialog.control(DdeItemDialog::kFirst)->setText(" CUST");
   dialog.control(DdeItemDialog::kSecond)->setText("NAME ");
@@ -71,21 +72,21 @@ TEST_F(DdeItems, OkChecksNamesItemAndDuplicatesInThatOrder) {
 
 TEST_F(DdeItems, ANamePairIsSplitAtTheBarAndAnUnchangedEntryIsADuplicate) {
   auto notebook = open(part_.get());
-  DdeItemDialog alone(*notebook, 18181, "QTY", "ONLY", "");
+  DdeItemDialog alone(*notebook, nbtext::kChangeDDEItem, "QTY", "ONLY", "");
   EXPECT_EQ(std::string(alone.control(DdeItemDialog::kFirst)->text()), "ONLY");
   EXPECT_EQ(std::string(alone.control(DdeItemDialog::kSecond)->text()), "");
-  DdeItemDialog unchanged(*notebook, 18181, "QTY", "A|B", "QTY A|B ");
+  DdeItemDialog unchanged(*notebook, nbtext::kChangeDDEItem, "QTY", "A|B", "QTY A|B ");
   EXPECT_EQ(std::string(unchanged.control(DdeItemDialog::kSecond)->text()), "B");
   EXPECT_FALSE(unchanged.ok());
-  EXPECT_EQ(messages_, std::vector<unsigned long>{18104});
+  EXPECT_EQ(messages_, std::vector<unsigned long>{nbtext::kItemListHoldsEntry});
 }
 
 TEST_F(DdeItems, ThePageAddsAtTheEndAndChangesInPlace) {
   client_->_set_s_DDEParentItemList(env(), "\"UNIT PRICE\" R1|X QTY R2|Y ODD");
   auto notebook = open(part_.get());
-  kapenb::PageDialog* page = turnTo(*notebook, 17140);
+  kapenb::PageDialog* page = turnTo(*notebook, nbid::ddeClient::kPage);
   ASSERT_NE(page, nullptr);
-  auto* list = controlOf<IBaseListControl>(page, 17145);
+  auto* list = controlOf<IBaseListControl>(page, nbid::ddeClient::kItemsList);
   struct Answer {
     const char* item;
     const char* first;
@@ -104,27 +105,28 @@ TEST_F(DdeItems, ThePageAddsAtTheEndAndChangesInPlace) {
     answers.erase(answers.begin());
     dialog.ok();
   });
-  EXPECT_FALSE(page->control(17148)->isEnabled()) << "change and remove only with an item selected";
-  EXPECT_FALSE(page->control(17149)->isEnabled());
+  EXPECT_FALSE(page->control(nbid::ddeClient::kChangeButton)->isEnabled())
+      << "change and remove only with an item selected";
+  EXPECT_FALSE(page->control(nbid::ddeClient::kRemoveButton)->isEnabled());
   // A topic being typed is stored with the item.
-  page->control(17144)->setText("PRICES");
+  page->control(nbid::ddeClient::kTopicField)->setText("PRICES");
   answers = {{"TOTAL", "SUM", "ALL"}};
-  controlOf<IPushButton>(page, 17147)->click();
+  controlOf<IPushButton>(page, nbid::ddeClient::kAddButton)->click();
   EXPECT_EQ(std::string(client_->_get_s_TopicName(env())), "PRICES");
   EXPECT_EQ(std::string(client_->_get_s_DDEParentItemList(env())),
             "\"UNIT PRICE\" R1|X QTY R2|Y TOTAL SUM|ALL ODD ");
   EXPECT_EQ(list->count(), 3u);
 
   list->select(1);
-  EXPECT_TRUE(page->control(17148)->isEnabled());
+  EXPECT_TRUE(page->control(nbid::ddeClient::kChangeButton)->isEnabled());
   answers = {{"AMOUNT", "R2", "Z"}};
-  controlOf<IPushButton>(page, 17148)->click();
+  controlOf<IPushButton>(page, nbid::ddeClient::kChangeButton)->click();
   EXPECT_EQ(opened.back(), "QTY R2|Y") << "the dialog starts with the selected item";
   EXPECT_EQ(std::string(client_->_get_s_DDEParentItemList(env())),
             "\"UNIT PRICE\" R1|X AMOUNT R2|Z TOTAL SUM|ALL ODD ");
   EXPECT_EQ(std::string(list->itemText(1)), "AMOUNT ( R2|Z)");
 
-  controlOf<IPushButton>(page, 17147)->click();  // cancelled
+  controlOf<IPushButton>(page, nbid::ddeClient::kAddButton)->click();  // cancelled
   EXPECT_EQ(list->count(), 3u);
   notebook->command(kapenb::kCommandUndoAndClose);
   EXPECT_EQ(std::string(client_->_get_s_DDEParentItemList(env())), "\"UNIT PRICE\" R1|X QTY R2|Y ODD");

@@ -2,6 +2,7 @@
 // each change in the part's font records at once, and Undo.
 #include "gui/kapenb/fontpage.h"
 
+#include "gui/kapenb/pageids.h"
 #include "gui/kapenb/tests/pagefixture.h"
 #include "gui/partmodel/parts/ptextwindow.h"
 #include "platform/classlib/gui/ifontdlg.h"
@@ -11,7 +12,9 @@ namespace {
 
 using pagetest::OpenedPageTest;
 
-constexpr unsigned long kFontAreas = 17206, kFontText = 17202, kFontChoose = 17201, kOwnFont = 17203, kDefaultFont = 17204;
+constexpr unsigned long kFontAreas = nbid::font::kFontAreaCombo, kFontText = nbid::font::kEntryField,
+                        kFontChoose = nbid::font::kFontButton, kOwnFont = nbid::font::kOwnFont,
+                        kDefaultFont = nbid::font::kDefaultFont;
 
 class FontPage : public OpenedPageTest {
 protected:
@@ -36,7 +39,7 @@ void answerFontDialog(unsigned long size, bool bold, unsigned long button) {
 TEST_F(FontPage, OwnFontFromTheDialogDefaultAgainAndUndo) {
   auto part = pagetest::newPart("KAPESPushButton");
   record(part, 0) = FontRecord{10, 0, "Sans"};
-  auto* page = openOn(part.get(), 17200);
+  auto* page = openOn(part.get(), nbid::font::kPage);
   ASSERT_NE(page, nullptr);
   notebook->frame().show();
   EXPECT_FALSE(page->control(kFontAreas)->isVisible()) << "one area: no area list";
@@ -69,7 +72,7 @@ TEST_F(FontPage, OwnFontFromTheDialogDefaultAgainAndUndo) {
 
 TEST_F(FontPage, SeveralAreasEachKeepTheirChoice) {
   auto part = pagetest::newPart("KAPESGraph");
-  auto* page = openOn(part.get(), 17200);
+  auto* page = openOn(part.get(), nbid::font::kPage);
   ASSERT_NE(page, nullptr);
   auto* areas = controlOf<IBaseListControl>(page, kFontAreas);
   ASSERT_NE(areas, nullptr);

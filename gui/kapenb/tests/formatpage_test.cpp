@@ -2,6 +2,7 @@
 // values stored into the part, the sample, and Undo.
 #include "gui/kapenb/formatpage.h"
 
+#include "gui/kapenb/pageids.h"
 #include "gui/kapenb/tests/pagefixture.h"
 #include "gui/partmodel/parts/formatwindows.h"
 
@@ -9,10 +10,18 @@ namespace {
 
 using pagetest::OpenedPageTest;
 
-constexpr unsigned long kNoEdit = 17179, kCodeKind = 17180, kWordKind = 17181;
-constexpr unsigned long kCodes = 17187, kParms = 17188, kWord = 17189, kOutputCurrency = 17197, kCurrency = 17176,
-                        kDecimal = 17177, kThousands = 17178, kSample = 17192, kShown = 17193;
-constexpr unsigned long kDbCode = 17186, kDbParm = 17190, kDbWord = 17191, kDbHeading = 17184;
+constexpr unsigned long kNoEdit = nbid::numberFormat::kNoEditing, kCodeKind = nbid::numberFormat::kEditCode,
+                        kWordKind = nbid::numberFormat::kEditWord;
+constexpr unsigned long kCodes = nbid::numberFormat::kEditCodeCombo, kParms = nbid::numberFormat::kChoiceCombo,
+                        kWord = nbid::numberFormat::kEntryField2,
+                        kOutputCurrency = nbid::numberFormat::kOutputCurrencyField,
+                        kCurrency = nbid::numberFormat::kCurrencySymbolField,
+                        kDecimal = nbid::numberFormat::kDecimalSymbolField,
+                        kThousands = nbid::numberFormat::kThousandsSeparatorField,
+                        kSample = nbid::numberFormat::kValueField, kShown = nbid::numberFormat::kShownField;
+constexpr unsigned long kDbCode = nbid::numberFormat::kControlValue, kDbParm = nbid::numberFormat::kEntryField,
+                        kDbWord = nbid::numberFormat::kEntryField3,
+                        kDbHeading = nbid::numberFormat::kDatabaseFieldLabel;
 
 TEST(FormatTexts, SampleInputAndDefaultEditWord) {
   EXPECT_EQ(kapenb::formatSampleInput(7, 2, '.'), "99999.99");
@@ -36,7 +45,7 @@ protected:
   }
   static PFormatTextWindow* format(const pagetest::PartPtr& p) { return dynamic_cast<PFormatTextWindow*>(p.get()); }
   kapenb::PageDialog* open(PWindow* part) {
-    kapenb::PageDialog* page = openOn(part, 17170);
+    kapenb::PageDialog* page = openOn(part, nbid::numberFormat::kPage);
     if (page) notebook->frame().show();
     return page;
   }
@@ -105,7 +114,7 @@ TEST_F(FormatPage, ChoicesAndTypedValuesReachThePart) {
   EXPECT_EQ(format(part)->_get_us_Edit(pagetest::env()), 2);
 
   // Undo: the values of the opening, a blank edit code as "1".
-  ASSERT_TRUE(notebook->turnToPage(notebook->pageIndexOfDialog(17170)));
+  ASSERT_TRUE(notebook->turnToPage(notebook->pageIndexOfDialog(nbid::numberFormat::kPage)));
   EXPECT_TRUE(notebook->command(kapenb::kCommandPageUndo));
   EXPECT_EQ(format(part)->_get_us_Edit(pagetest::env()), 0);
   EXPECT_EQ(format(part)->_get_c_EditCode(pagetest::env()), '1');

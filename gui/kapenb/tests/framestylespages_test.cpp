@@ -8,6 +8,7 @@
 
 #include "gui/kapenb/framestylespages.h"
 #include "gui/kapenb/pagecontrols.h"
+#include "gui/kapenb/pageids.h"
 #include "gui/kapenb/tests/notebookfixture.h"
 #include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/parts/chartparts.h"
@@ -64,9 +65,12 @@ protected:
 };
 
 // The frame styles page.
-constexpr unsigned long kNoBorder = 17708, kSizing = 17694, kDialogBorder = 17691, kThin = 17692;
-constexpr unsigned long kMinimize = 17703, kSystemMenu = 17697, kTitle = 17698, kMaximize = 17699;
-constexpr unsigned long kBackground = 17693, kClose = 17702, kOffTaskList = 17705;
+constexpr unsigned long kNoBorder = nbid::frameStyles::kNone, kSizing = nbid::frameStyles::kSizingBorder,
+                        kDialogBorder = nbid::frameStyles::kDialogBorder, kThin = nbid::frameStyles::kThinBorder;
+constexpr unsigned long kMinimize = nbid::frameStyles::kMinimizeButton, kSystemMenu = nbid::frameStyles::kSystemMenu,
+                        kTitle = nbid::frameStyles::kTitleBar, kMaximize = nbid::frameStyles::kMaximizeButton;
+constexpr unsigned long kBackground = nbid::frameStyles::kDialogBackground, kClose = nbid::frameStyles::kCloseButton,
+                        kOffTaskList = nbid::frameStyles::kNotTaskList;
 constexpr unsigned long kCloseBit = 0x1000000, kOffTaskListBit = 0x2000000;
 constexpr unsigned long kFullFrame =
     st::kVisible | st::kFrameSizingBorder | st::kFrameTitleBar | st::kFrameSystemMenu | st::kFrameMinimize |
@@ -120,7 +124,7 @@ TEST_F(FrameStylesPage, TheBorderDecidesTheTitleBarAndTheSystemMenuTheButtons) {
     part->setStyles(env(), c.styles, 0);
     part->setTolqaStyles(env(), c.own | 0x10);  // a bit of another page
     auto notebook = open(part.get());
-    ASSERT_NE(clickThrough(*notebook, 17690, c.clicks, c.shown), nullptr);
+    ASSERT_NE(clickThrough(*notebook, nbid::frameStyles::kPage, c.clicks, c.shown), nullptr);
     EXPECT_EQ(part->_get_ul_Styles(env()), c.storedStyles);
     EXPECT_EQ(part->_get_ul_TolqaStyles(env()), c.storedOwn | 0x10) << "bits of no control stay";
     ASSERT_TRUE(notebook->command(kapenb::kCommandPageUndo));
@@ -135,7 +139,7 @@ TEST_F(FrameStylesPage, BitsThatBreakARuleAreShownCorrectedAndStoredAtTheFirstCl
   PartPtr part = makePart("KAPESFrameWindow");
   part->setStyles(env(), broken, 0);
   auto notebook = open(part.get());
-  kapenb::PageDialog* page = turnTo(*notebook, 17690);
+  kapenb::PageDialog* page = turnTo(*notebook, nbid::frameStyles::kPage);
   ASSERT_NE(page, nullptr);
   expectShown(page, {{kNoBorder, true, true}, {kTitle, false, false}, {kSystemMenu, false, false}});
   EXPECT_EQ(part->_get_ul_Styles(env()), broken) << "opening the page writes nothing";
@@ -178,10 +182,10 @@ TEST_F(IconPage, TheIconStyleFollowsTheFileNameOnApplyAndUndo) {
     const unsigned long startExt = *c.start ? kapenb::kFrameIconExtStyle | 0x100 : 0x100;
     part->setStyles(env(), part->_get_ul_Styles(env()), startExt);
     auto notebook = open(part.get());
-    kapenb::PageDialog* page = turnTo(*notebook, 17710);
+    kapenb::PageDialog* page = turnTo(*notebook, nbid::frameIcon::kPage);
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(text(page, 17718), c.start);
-    type(page, 17718, c.typed);
+    EXPECT_EQ(text(page, nbid::frameIcon::kIconFileField), c.start);
+    type(page, nbid::frameIcon::kIconFileField, c.typed);
     ASSERT_TRUE(notebook->turnToPage(0)) << "the page never keeps the user";
     EXPECT_EQ(std::string(part->getFileName(env())), c.stored);
     EXPECT_EQ(iconStyle(part.get()) != 0, c.icon);
@@ -203,39 +207,41 @@ TEST_F(IconPage, BrowseStoresTheFileAtOnceAndTheBoxesTheirBitsUndoTakesAllBack) 
     return std::optional<std::string>("/icons/picked.ico");
   });
   auto notebook = open(part.get());
-  kapenb::PageDialog* page = turnTo(*notebook, 17710);
+  kapenb::PageDialog* page = turnTo(*notebook, nbid::frameIcon::kPage);
   ASSERT_NE(page, nullptr);
-  auto* browse = controlOf<IPushButton>(page, 17719);
+  auto* browse = controlOf<IPushButton>(page, nbid::frameIcon::kBrowseButton);
   ASSERT_NE(browse, nullptr);
   browse->click();
   EXPECT_EQ(offered, "*.ico") << "an empty field offers the pattern";
   EXPECT_EQ(std::string(part->getFileName(env())), "/icons/picked.ico");
   EXPECT_EQ(iconStyle(part.get()), 0u) << "the icon style waits for apply";
 
-  click(page, 17715);
+  click(page, nbid::frameIcon::kMinimizedStart);
   EXPECT_EQ(part->_get_ul_TolqaStyles(env()), 0x18u) << "bit 0x08 at once";
-  click(page, 17713);
+  click(page, nbid::frameIcon::kAcceleratorTable);
   EXPECT_EQ(part->_get_ul_TolqaStyles(env()), 0x18u) << "the other box leaves bit 0x08";
   EXPECT_EQ(part->_get_ul_Styles(env()), styles | st::kFrameAccelerators);
-  click(page, 17715);
-  click(page, 17715);
+  click(page, nbid::frameIcon::kMinimizedStart);
+  click(page, nbid::frameIcon::kMinimizedStart);
   EXPECT_EQ(part->_get_ul_TolqaStyles(env()), 0x18u);
 
   ASSERT_TRUE(notebook->turnToPage(0));
   EXPECT_NE(iconStyle(part.get()), 0u);
-  ASSERT_TRUE(notebook->turnToPage(notebook->pageIndexOfDialog(17710)));
+  ASSERT_TRUE(notebook->turnToPage(notebook->pageIndexOfDialog(nbid::frameIcon::kPage)));
   ASSERT_TRUE(notebook->command(kapenb::kCommandPageUndo));
   EXPECT_EQ(std::string(part->getFileName(env())), "");
   EXPECT_EQ(part->_get_ul_TolqaStyles(env()), 0x10u);
   EXPECT_EQ(part->_get_ul_Styles(env()), styles);
   EXPECT_EQ(iconStyle(part.get()), 0u) << "the style of the starting name";
-  EXPECT_FALSE(selectedOf(page, 17715));
-  EXPECT_EQ(text(page, 17718), "");
+  EXPECT_FALSE(selectedOf(page, nbid::frameIcon::kMinimizedStart));
+  EXPECT_EQ(text(page, nbid::frameIcon::kIconFileField), "");
 }
 
 // The static text's styles page.
-constexpr unsigned long kWrap = 17596, kTop = 17603, kVCenter = 17604, kBottom = 17602;
-constexpr unsigned long kLeft = 17594, kCentre = 17593, kRight = 17595;
+constexpr unsigned long kWrap = nbid::staticTextStyles::kWordWrap, kTop = nbid::staticTextStyles::kTop,
+                        kVCenter = nbid::staticTextStyles::kCentre2, kBottom = nbid::staticTextStyles::kBottom;
+constexpr unsigned long kLeft = nbid::staticTextStyles::kLeft, kCentre = nbid::staticTextStyles::kCentre,
+                        kRight = nbid::staticTextStyles::kRight;
 
 class StaticTextStylesPage : public DependentStylesTest {};
 
@@ -249,26 +255,41 @@ TEST_F(StaticTextStylesPage, TwoPlacementGroupsAndWordWrapOnlyAtTheTopLeft) {
   };
   const unsigned long topLeft = st::kVisible | st::kTextLeft | st::kTextTop;
   const Case cases[] = {
-      {"a part at the top left opens with word wrap available", topLeft, {},
-       {{kLeft, true, true}, {kTop, true, true}, {kWrap, false, true}}, topLeft},
+      {"a part at the top left opens with word wrap available",
+       topLeft,
+       {},
+       {{kLeft, true, true}, {kTop, true, true}, {kWrap, false, true}},
+       topLeft},
       {"the default placement (left, centred up and down) keeps word wrap unavailable",
-       st::kVisible | st::kTextLeft | st::kTextVCenter, {},
+       st::kVisible | st::kTextLeft | st::kTextVCenter,
+       {},
        {{kLeft, true, true}, {kVCenter, true, true}, {kWrap, false, false}},
        st::kVisible | st::kTextLeft | st::kTextVCenter},
       {"top chosen: the placement across stays, word wrap becomes available",
-       st::kVisible | st::kTextLeft | st::kTextVCenter, {kTop, kWrap},
+       st::kVisible | st::kTextLeft | st::kTextVCenter,
+       {kTop, kWrap},
        {{kLeft, true, true}, {kTop, true, true}, {kVCenter, false, true}, {kWrap, true, true}},
        topLeft | kapenb::kTextWordWrap},
-      {"centre across takes word wrap away and clears it", topLeft | kapenb::kTextWordWrap, {kCentre},
+      {"centre across takes word wrap away and clears it",
+       topLeft | kapenb::kTextWordWrap,
+       {kCentre},
        {{kCentre, true, true}, {kLeft, false, true}, {kTop, true, true}, {kWrap, false, false}},
        st::kVisible | st::kTextCenter | st::kTextTop},
-      {"left again makes it available, not chosen", topLeft | kapenb::kTextWordWrap, {kCentre, kLeft},
-       {{kLeft, true, true}, {kWrap, false, true}}, topLeft},
-      {"left with the bottom placement leaves it unavailable", st::kVisible | st::kTextRight | st::kTextBottom,
-       {kLeft}, {{kLeft, true, true}, {kBottom, true, true}, {kWrap, false, false}},
+      {"left again makes it available, not chosen",
+       topLeft | kapenb::kTextWordWrap,
+       {kCentre, kLeft},
+       {{kLeft, true, true}, {kWrap, false, true}},
+       topLeft},
+      {"left with the bottom placement leaves it unavailable",
+       st::kVisible | st::kTextRight | st::kTextBottom,
+       {kLeft},
+       {{kLeft, true, true}, {kBottom, true, true}, {kWrap, false, false}},
        st::kVisible | st::kTextLeft | st::kTextBottom},
-      {"a drawing style and the group style change only their bits", topLeft, {17605, 17608},
-       {{17605, true, true}, {17608, true, true}}, topLeft | kapenb::kTextFill | st::kGroup},
+      {"a drawing style and the group style change only their bits",
+       topLeft,
+       {nbid::staticTextStyles::kFillBackground, nbid::staticTextStyles::kGroup},
+       {{nbid::staticTextStyles::kFillBackground, true, true}, {nbid::staticTextStyles::kGroup, true, true}},
+       topLeft | kapenb::kTextFill | st::kGroup},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -276,7 +297,7 @@ TEST_F(StaticTextStylesPage, TwoPlacementGroupsAndWordWrapOnlyAtTheTopLeft) {
     ASSERT_NE(part, nullptr);
     part->setStyles(env(), c.styles, 0);
     auto notebook = open(part.get());
-    kapenb::PageDialog* page = clickThrough(*notebook, 17590, c.clicks, c.shown);
+    kapenb::PageDialog* page = clickThrough(*notebook, nbid::staticTextStyles::kPage, c.clicks, c.shown);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(part->_get_ul_Styles(env()), c.stored);
     ASSERT_TRUE(notebook->command(kapenb::kCommandPageUndo));
@@ -289,12 +310,12 @@ TEST_F(StaticTextStylesPage, TheDesignerBitPairChangesOnlyItsTwoBits) {
   PartPtr part = makePart("KAPESStaticText");
   part->setTolqaStyles(env(), 0x8001);
   auto notebook = open(part.get());
-  kapenb::PageDialog* page = turnTo(*notebook, 17590);
+  kapenb::PageDialog* page = turnTo(*notebook, nbid::staticTextStyles::kPage);
   ASSERT_NE(page, nullptr);
-  click(page, 17607);
+  click(page, nbid::staticTextStyles::kFixedHeight);
   EXPECT_EQ(part->_get_ul_TolqaStyles(env()), 0x8801u);
-  click(page, 17606);
-  click(page, 17607);
+  click(page, nbid::staticTextStyles::kFixedWidth);
+  click(page, nbid::staticTextStyles::kFixedHeight);
   EXPECT_EQ(part->_get_ul_TolqaStyles(env()), 0x8401u);
   ASSERT_TRUE(notebook->command(kapenb::kCommandUndoAndClose));
   EXPECT_EQ(part->_get_ul_TolqaStyles(env()), 0x8001u);
@@ -325,36 +346,151 @@ TEST_F(DependentStylesTest, EveryStylesPageStoresItsChoicesAndUndoesThem) {
   };
   constexpr unsigned long kToggled = ~0ul;
   const Case cases[] = {
-      {"KAPESPushButton", 17035, {17029}, windowWord, st::kButtonHelp, st::kButtonHelp},
-      {"KAPESPushButton", 17035, {17029, 17030}, ownWord, 0x800000, 0x800000},
-      {"KAPESComboBox", 17080, {17085}, windowWord, 0x7, st::kComboReadOnly},
-      {"KAPESComboBox", 17080, {17092}, ownWord, 0x10000000, kToggled},
-      {"KAPESEntryField", 17150, {17161}, windowWord, 0x6, st::kEntryRight},
-      {"KAPESEntryField", 17150, {17161, 17159}, windowWord, 0x6, 0},
-      {"KAPESEntryField", 17150, {17199}, ownWord, 0x400000, kToggled},
-      {"KAPESListBox", 17280, {17285}, windowWord, 0x60, 0x60},
-      {"KAPESListBox", 17280, {17285, 17283}, windowWord, 0x60, st::kListMultipleSelect},
-      {"KAPESListBox", 17280, {17283, 17282}, windowWord, 0x60, 0},
-      {"KAPESMessageSubfile", 17362, {17361}, ownWord, 0x800, kToggled},
-      {"KAPESMenuItem", 17320, {17329}, windowWord, 0x1C, st::kMenuItemSeparator},
-      {"KAPESMenuItem", 17320, {17327, 17334}, windowWord, 0x1C, 0},
-      {"KAPESMenuItem", 17320, {17331}, attributesWord, st::kMenuItemChecked, kToggled},
-      {"KAPESMenuItem", 17320, {17325}, attributesWord, st::kMenuItemDisabled, kToggled},
-      {"KAPESOutlineBox", 17390, {17394}, windowWord, 0x4, kToggled},
+      {"KAPESPushButton",
+       nbid::pushButtonPress::kPage,
+       {nbid::pushButtonPress::kHelpButton},
+       windowWord,
+       st::kButtonHelp,
+       st::kButtonHelp},
+      {"KAPESPushButton",
+       nbid::pushButtonPress::kPage,
+       {nbid::pushButtonPress::kHelpButton, nbid::pushButtonPress::kDefaultButton},
+       ownWord,
+       0x800000,
+       0x800000},
+      {"KAPESComboBox",
+       nbid::comboBoxStyles::kPage,
+       {nbid::comboBoxStyles::kDropDownNoTyping},
+       windowWord,
+       0x7,
+       st::kComboReadOnly},
+      {"KAPESComboBox",
+       nbid::comboBoxStyles::kPage,
+       {nbid::comboBoxStyles::kSortedValues},
+       ownWord,
+       0x10000000,
+       kToggled},
+      {"KAPESEntryField",
+       nbid::entryFieldStyles::kPage,
+       {nbid::entryFieldStyles::kRight},
+       windowWord,
+       0x6,
+       st::kEntryRight},
+      {"KAPESEntryField",
+       nbid::entryFieldStyles::kPage,
+       {nbid::entryFieldStyles::kRight, nbid::entryFieldStyles::kLeft},
+       windowWord,
+       0x6,
+       0},
+      {"KAPESEntryField",
+       nbid::entryFieldStyles::kPage,
+       {nbid::entryFieldStyles::kKeepsValue},
+       ownWord,
+       0x400000,
+       kToggled},
+      {"KAPESListBox", nbid::listBoxStyles::kPage, {nbid::listBoxStyles::kExtended}, windowWord, 0x60, 0x60},
+      {"KAPESListBox",
+       nbid::listBoxStyles::kPage,
+       {nbid::listBoxStyles::kExtended, nbid::listBoxStyles::kMultiple},
+       windowWord,
+       0x60,
+       st::kListMultipleSelect},
+      {"KAPESListBox",
+       nbid::listBoxStyles::kPage,
+       {nbid::listBoxStyles::kMultiple, nbid::listBoxStyles::kSingle},
+       windowWord,
+       0x60,
+       0},
+      {"KAPESMessageSubfile",
+       nbid::messageSubfileStyles::kPage,
+       {nbid::messageSubfileStyles::kFixedHeight},
+       ownWord,
+       0x800,
+       kToggled},
+      {"KAPESMenuItem",
+       nbid::menuItemStyles::kPage,
+       {nbid::menuItemStyles::kSeparator},
+       windowWord,
+       0x1C,
+       st::kMenuItemSeparator},
+      {"KAPESMenuItem",
+       nbid::menuItemStyles::kPage,
+       {nbid::menuItemStyles::kPicture, nbid::menuItemStyles::kText},
+       windowWord,
+       0x1C,
+       0},
+      {"KAPESMenuItem",
+       nbid::menuItemStyles::kPage,
+       {nbid::menuItemStyles::kChecked},
+       attributesWord,
+       st::kMenuItemChecked,
+       kToggled},
+      {"KAPESMenuItem",
+       nbid::menuItemStyles::kPage,
+       {nbid::menuItemStyles::kUnavailable},
+       attributesWord,
+       st::kMenuItemDisabled,
+       kToggled},
+      {"KAPESOutlineBox", nbid::outlineBoxStyles::kPage, {nbid::outlineBoxStyles::kShadow}, windowWord, 0x4, kToggled},
       // Two groups on one page: the heading's placement leaves the data's.
-      {"KAPESSubfileEntryField", 17450, {17456}, ownWord, 0x3F0000, 0x40000 | 0x80000},
-      {"KAPESSubfileEntryField", 17450, {17460, 17457}, ownWord, 0x3F0000, 0x20000 | 0x200000},
-      {"KAPESSpinButton", 17520, {17537, 17532}, windowWord, 0x36, 0x10 | st::kSpinCenter},
-      {"KAPESSpinButton", 17520, {17527}, ownWord, 0x400000, 0x400000},
-      {"KAPESSpinButton", 17520, {17527, 17526}, ownWord, 0x400000, 0},  // checked means clear
-      {"KAPESStatusBar", 17904, {17947}, ownWord, 0x20000000, 0x20000000},
-      {"KAPESGraph", 17950, {17963}, graphWord, 0x370, 0x140},
-      {"KAPESGraph", 17950, {17963, 17961}, graphWord, 0x370, 0x40},
-      {"KAPESGraph", 17950, {17956}, graphWord, 0x4, 0},
-      {"KAPESGraph", 17950, {17954}, graphWord, 0x3, 0x2},
-      {"KAPESCalendar", 17970, {17999, 17986}, calendarWord, 0xFF0, 0x800 | 0x200},
-      {"KAPESCalendar", 17982, {17929}, calendarWord, 0x3000000, 0x2000000},
-      {"KAPESCalendar", 17982, {17968}, calendarWord, 0x40000, kToggled},
+      {"KAPESSubfileEntryField",
+       nbid::subfileFieldStyles::kPage,
+       {nbid::subfileFieldStyles::kRight},
+       ownWord,
+       0x3F0000,
+       0x40000 | 0x80000},
+      {"KAPESSubfileEntryField",
+       nbid::subfileFieldStyles::kPage,
+       {nbid::subfileFieldStyles::kRight2, nbid::subfileFieldStyles::kCentre},
+       ownWord,
+       0x3F0000,
+       0x20000 | 0x200000},
+      {"KAPESSpinButton",
+       nbid::spinButtonStyles::kPage,
+       {nbid::spinButtonStyles::kTexts, nbid::spinButtonStyles::kCentre},
+       windowWord,
+       0x36,
+       0x10 | st::kSpinCenter},
+      {"KAPESSpinButton", nbid::spinButtonStyles::kPage, {nbid::spinButtonStyles::kLeads}, ownWord, 0x400000, 0x400000},
+      {"KAPESSpinButton",
+       nbid::spinButtonStyles::kPage,
+       {nbid::spinButtonStyles::kLeads, nbid::spinButtonStyles::kFollows},
+       ownWord,
+       0x400000,
+       0},  // checked means clear
+      {"KAPESStatusBar",
+       nbid::statusBarStyles::kPage,
+       {nbid::statusBarStyles::kOneText},
+       ownWord,
+       0x20000000,
+       0x20000000},
+      {"KAPESGraph", nbid::graphStyles::kPage, {nbid::graphStyles::kLinesBars}, graphWord, 0x370, 0x140},
+      {"KAPESGraph",
+       nbid::graphStyles::kPage,
+       {nbid::graphStyles::kLinesBars, nbid::graphStyles::kLines},
+       graphWord,
+       0x370,
+       0x40},
+      {"KAPESGraph", nbid::graphStyles::kPage, {nbid::graphStyles::kNone2}, graphWord, 0x4, 0},
+      {"KAPESGraph", nbid::graphStyles::kPage, {nbid::graphStyles::kBelow}, graphWord, 0x3, 0x2},
+      {"KAPESCalendar",
+       nbid::calendarDays::kPage,
+       {nbid::calendarDays::kBothSides, nbid::calendarDays::kSunday},
+       calendarWord,
+       0xFF0,
+       0x800 | 0x200},
+      {"KAPESCalendar",
+       nbid::calendarStyles::kPage,
+       {nbid::calendarStyles::kThree},
+       calendarWord,
+       0x3000000,
+       0x2000000},
+      {"KAPESCalendar",
+       nbid::calendarStyles::kPage,
+       {nbid::calendarStyles::kYearChanges},
+       calendarWord,
+       0x40000,
+       kToggled},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.partClass) + " " + std::to_string(c.dialog) + " " + std::to_string(c.clicks.back()));
@@ -401,9 +537,9 @@ TEST_F(DependentStylesTest, TheCalendarsFirstDayOfTheWeekIsItsStyleWordsField) {
     const unsigned long others = calendar->_get_ul_CalendarStyles(env()) & ~0x700000ul;
     calendar->_set_ul_CalendarStyles(env(), others | c.field);
     auto notebook = open(part.get());
-    kapenb::PageDialog* page = turnTo(*notebook, 17982);
+    kapenb::PageDialog* page = turnTo(*notebook, nbid::calendarStyles::kPage);
     ASSERT_NE(page, nullptr);
-    auto* days = controlOf<IBaseListControl>(page, 17939);
+    auto* days = controlOf<IBaseListControl>(page, nbid::calendarStyles::kFirstDayWeekList);
     ASSERT_NE(days, nullptr);
     ASSERT_EQ(days->count(), 7u);
     EXPECT_EQ(days->selection(), c.shown);
@@ -427,30 +563,30 @@ TEST_F(DependentStylesTest, TheStatusBarsPanesAreEditedOneAtATimeAndWrittenToget
   const unsigned short start[5] = {5012, 3000, 2021, 0, 0};
   for (unsigned i = 0; i < 5; ++i) bar->setPane(i, start[i]);
   auto notebook = open(part.get());
-  kapenb::PageDialog* page = turnTo(*notebook, 17904);
+  kapenb::PageDialog* page = turnTo(*notebook, nbid::statusBarStyles::kPage);
   ASSERT_NE(page, nullptr);
-  auto* pane = controlOf<ISpinButton>(page, 17871);
-  auto* size = controlOf<ISpinButton>(page, 17873);
+  auto* pane = controlOf<ISpinButton>(page, nbid::statusBarStyles::kPaneSpin);
+  auto* size = controlOf<ISpinButton>(page, nbid::statusBarStyles::kSizePercentSpin);
   ASSERT_TRUE(pane && size);
   // 5012: size 50, first option 1, second option 2.
   EXPECT_EQ(pane->value(), 1);
   EXPECT_EQ(size->value(), 50);
-  EXPECT_TRUE(selectedOf(page, 17875));
-  EXPECT_TRUE(selectedOf(page, 17879));
-  EXPECT_TRUE(selectedOf(page, 17946)) << "the page's other group keeps its choice";
+  EXPECT_TRUE(selectedOf(page, nbid::statusBarStyles::kCentre));
+  EXPECT_TRUE(selectedOf(page, nbid::statusBarStyles::kRaised));
+  EXPECT_TRUE(selectedOf(page, nbid::statusBarStyles::kPanes)) << "the page's other group keeps its choice";
 
   pane->spinTo(3);
   EXPECT_EQ(size->value(), 20);
-  EXPECT_TRUE(selectedOf(page, 17874));
-  EXPECT_TRUE(selectedOf(page, 17878));
+  EXPECT_TRUE(selectedOf(page, nbid::statusBarStyles::kRight));
+  EXPECT_TRUE(selectedOf(page, nbid::statusBarStyles::kSunken));
   for (unsigned i = 0; i < 5; ++i) EXPECT_EQ(bar->pane(i), start[i]) << "choosing a pane writes nothing";
-  click(page, 17876);
+  click(page, nbid::statusBarStyles::kLeft);
   EXPECT_EQ(bar->pane(2), 2001u);
   size->spinTo(35);
   EXPECT_EQ(bar->pane(2), 3501u);
   size->spinTo(250);  // as typed: beyond the arrows' range
   EXPECT_EQ(bar->pane(2), 3501u) << "a size above 100 is not stored";
-  click(page, 17877);
+  click(page, nbid::statusBarStyles::kNone);
   EXPECT_EQ(bar->pane(2), 3501u) << "nor by the next choice";
   size->spinTo(40);
   EXPECT_EQ(bar->pane(2), 4000u);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/kapenb/pageids.h"
 #include "gui/kapenb/tests/notebookfixture.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partmodel/documentmanager.h"
@@ -59,7 +60,7 @@ TEST_F(GeneralPage, ANewNameIsToldToTheDesignerAndKeepsTheLinks) {
   });
   manager_->getGUIDOMgrObject()->addLink_E(button_, "Press", "PRESSED");
   notebook_ = open(button_);
-  type(notebook_->page(0), 17211, "newname");
+  type(notebook_->page(0), nbid::general::kNameField, "newname");
   testing::internal::CaptureStderr();
   EXPECT_TRUE(notebook_->turnToPage(1));
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
@@ -69,7 +70,7 @@ TEST_F(GeneralPage, ANewNameIsToldToTheDesignerAndKeepsTheLinks) {
   EXPECT_EQ(stringOf(button_->_get_s_Name(env())), "PUSH1");
   EXPECT_EQ(told, (std::vector<std::string>{"NEWNAME from PUSH1", "PUSH1 from NEWNAME"}));
   // The same name again tells nothing.
-  type(notebook_->page(0), 17211, "push1");
+  type(notebook_->page(0), nbid::general::kNameField, "push1");
   EXPECT_TRUE(notebook_->turnToPage(1));
   EXPECT_EQ(told.size(), 2u);
   NylGlobal::setPartRenameReceiver({});
@@ -79,9 +80,9 @@ TEST_F(GeneralPage, TheIdAndTheRunTimeBitsAreShownAndEachClickIsWritten) {
   button_->_set_ul_TolqaStyles(env(), 0x4000002);  // visible, not enabled
   notebook_ = open(button_);
   kapenb::PageDialog* page = notebook_->page(0);
-  EXPECT_EQ(text(page, 17108), std::to_string(button_->_get_ul_ID(env())));
-  auto* visible = controlOf<ICheckBox>(page, 17105);
-  auto* enabled = controlOf<ICheckBox>(page, 17106);
+  EXPECT_EQ(text(page, nbid::general::kIDValue), std::to_string(button_->_get_ul_ID(env())));
+  auto* visible = controlOf<ICheckBox>(page, nbid::general::kVisible);
+  auto* enabled = controlOf<ICheckBox>(page, nbid::general::kEnabled);
   ASSERT_TRUE(visible && enabled);
   EXPECT_TRUE(visible->isSelected());
   EXPECT_FALSE(enabled->isSelected());
@@ -113,10 +114,10 @@ TEST_F(GeneralPage, WhichPartsShowTheRunTimeBits) {
     part->_set_ul_TolqaStyles(env(), 0);
     notebook_ = open(part.get());
     kapenb::PageDialog* page = notebook_->page(0);
-    EXPECT_EQ(page->control(17105)->isEnabled(), c.visible && c.clickable);
-    EXPECT_EQ(page->control(17106)->isEnabled(), c.enabled);
+    EXPECT_EQ(page->control(nbid::general::kVisible)->isEnabled(), c.visible && c.clickable);
+    EXPECT_EQ(page->control(nbid::general::kEnabled)->isEnabled(), c.enabled);
     if (std::string(c.partClass) == "KAPESMenuItem") {
-      EXPECT_TRUE(controlOf<ICheckBox>(page, 17105)->isSelected()) << "shown checked";
+      EXPECT_TRUE(controlOf<ICheckBox>(page, nbid::general::kVisible)->isSelected()) << "shown checked";
       EXPECT_EQ(part->_get_ul_TolqaStyles(env()), 0u) << "and not written";
     }
     notebook_.reset();
@@ -128,11 +129,15 @@ TEST_F(GeneralPage, TheRowsATypeDoesNotUseAreClosedUp) {
   kapenb::PageDialog* page = notebook_->page(0);
   // A push button has no second and third text lines: its tooltip takes the
   // second line's place and the run-time bits follow on.
-  EXPECT_FALSE(page->control(17446)->isEnabled());
-  EXPECT_EQ(page->control(17818)->position().y(), page->control(17446)->position().y());
-  EXPECT_EQ(page->control(17817)->position().y(), page->control(17445)->position().y());
-  EXPECT_EQ(page->control(17104)->position().y(), page->control(17447)->position().y());
-  EXPECT_LT(page->control(17097)->position().y(), page->control(17818)->position().y());
+  EXPECT_FALSE(page->control(nbid::general::kLine2Field)->isEnabled());
+  EXPECT_EQ(page->control(nbid::general::kTooltipField)->position().y(),
+            page->control(nbid::general::kLine2Field)->position().y());
+  EXPECT_EQ(page->control(nbid::general::kTooltipLabel)->position().y(),
+            page->control(nbid::general::kLine2Label)->position().y());
+  EXPECT_EQ(page->control(nbid::general::kRunTimeLabel)->position().y(),
+            page->control(nbid::general::kLine3Label)->position().y());
+  EXPECT_LT(page->control(nbid::general::kTextField)->position().y(),
+            page->control(nbid::general::kTooltipField)->position().y());
 }
 
 }  // namespace

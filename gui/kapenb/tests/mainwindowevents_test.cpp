@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gui/kapenb/pagecontrols.h"
+#include "gui/kapenb/pageids.h"
 #include "gui/kapenb/tests/notebookfixture.h"
 #include "gui/partcanvas/designutil.h"
 
@@ -64,11 +65,12 @@ TEST_F(MainWindowEvents, EveryModalDialogOfAPageIsBracketedBy1315And1316) {
     unsigned long button;  // opens the page's dialog
   };
   const Case cases[] = {
-      {"KAPESAudio", 17010, 17013},             // the file dialog
-      {"KAPESFrameWindow", 17710, 17719},       // the icon's file dialog
-      {"KAPESDDEClient", 17140, 17147},         // the DDE item dialog
-      {"KAPESSlider", 17800, 17803},            // the tick text dialog
-      {"KAPESContainerControl", 17860, 17863},  // the column dialog
+      {"KAPESAudio", nbid::audio::kPage, nbid::audio::kBrowseButton},                    // the file dialog
+      {"KAPESFrameWindow", nbid::frameIcon::kPage, nbid::frameIcon::kBrowseButton},      // the icon's file dialog
+      {"KAPESDDEClient", nbid::ddeClient::kPage, nbid::ddeClient::kAddButton},           // the DDE item dialog
+      {"KAPESSlider", nbid::sliderTickTexts::kPage, nbid::sliderTickTexts::kAddButton},  // the tick text dialog
+      {"KAPESContainerControl", nbid::containerColumns::kPage,
+       nbid::containerColumns::kAddAfterButton},  // the column dialog
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.partClass);
@@ -92,9 +94,9 @@ TEST_F(MainWindowEvents, WithoutAMainWindowNothingIsSent) {
   NylGlobal::p_MainWin = nullptr;
   PartPtr part = makePart("KAPESAudio");
   auto notebook = open(part.get());
-  kapenb::PageDialog* page = turnTo(*notebook, 17010);
+  kapenb::PageDialog* page = turnTo(*notebook, nbid::audio::kPage);
   ASSERT_NE(page, nullptr);
-  controlOf<IPushButton>(page, 17013)->click();
+  controlOf<IPushButton>(page, nbid::audio::kBrowseButton)->click();
   EXPECT_EQ(duringDialog_.size(), 1u) << "the dialog still runs";
   EXPECT_TRUE(heard().empty());
 }

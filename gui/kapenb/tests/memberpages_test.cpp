@@ -6,6 +6,7 @@
 
 #include "gui/controlkit/ocxpart.h"
 #include "gui/kapenb/memberpages.h"
+#include "gui/kapenb/pageids.h"
 #include "gui/kapenb/tests/notebookfixture.h"
 #include "platform/testsupport/testsupport.h"
 
@@ -39,7 +40,7 @@ protected:
     PageTest::TearDown();
   }
   static std::string listed(kapenb::PageDialog* page) {
-    auto* list = dynamic_cast<IBaseListControl*>(page->control(17815));
+    auto* list = dynamic_cast<IBaseListControl*>(page->control(nbid::properties::kItemsList));
     std::string out;
     for (unsigned long i = 0; list && i < list->count(); ++i) out += std::string(list->itemText(i)) + ";";
     return out;
@@ -59,16 +60,16 @@ TEST_F(MemberPages, BeanMembersOfEachKindComeFromTheBridgeByThePartsId) {
                          [&](unsigned long id) { shown.push_back(id); }});
   const unsigned long styles = part->_get_ul_Styles(env());
   auto notebook = open(part.get());
-  kapenb::PageDialog* page = turnTo(*notebook, 17810);
+  kapenb::PageDialog* page = turnTo(*notebook, nbid::properties::kPage);
   ASSERT_NE(page, nullptr);
-  EXPECT_TRUE(controlOf<IRadioButton>(page, 17812)->isSelected());
+  EXPECT_TRUE(controlOf<IRadioButton>(page, nbid::properties::kProperties)->isSelected());
   EXPECT_EQ(listed(page), "width;height;");
-  controlOf<IRadioButton>(page, 17813)->click();
+  controlOf<IRadioButton>(page, nbid::properties::kMethods)->click();
   EXPECT_EQ(listed(page), "repaint;");
-  controlOf<IRadioButton>(page, 17814)->click();
+  controlOf<IRadioButton>(page, nbid::properties::kEvents)->click();
   EXPECT_EQ(listed(page), "") << "no events: the list is emptied";
-  EXPECT_EQ(text(page, 17819), "Show the Bean");
-  controlOf<IPushButton>(page, 17819)->click();
+  EXPECT_EQ(text(page, nbid::properties::kActivateButton), "Show the Bean");
+  controlOf<IPushButton>(page, nbid::properties::kActivateButton)->click();
   EXPECT_EQ(shown, std::vector<unsigned long>{4711});
   EXPECT_TRUE(notebook->command(kapenb::kCommandOk));
   EXPECT_EQ(part->_get_ul_Styles(env()), styles);
@@ -78,10 +79,10 @@ TEST_F(MemberPages, OcxMembersComeFromTheLiveControlAndNoneWithoutOne) {
   PartPtr part = makePart("KAPESOCX");
   {
     auto notebook = open(part.get());
-    kapenb::PageDialog* page = turnTo(*notebook, 17810);
+    kapenb::PageDialog* page = turnTo(*notebook, nbid::properties::kPage);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(listed(page), "") << "no live control";
-    controlOf<IPushButton>(page, 17819)->click();  // does nothing
+    controlOf<IPushButton>(page, nbid::properties::kActivateButton)->click();  // does nothing
   }
   testsupport::TempDir dir("kapenbocx");
   controlkit::OCXCenter::getOCXCenter()->setProjectInfo(IString(dir.path().string()), IString("Pages"), 1);
@@ -89,13 +90,13 @@ TEST_F(MemberPages, OcxMembersComeFromTheLiveControlAndNoneWithoutOne) {
   controlkit::AOCXPart gauge(1005, &frame, &frame, "Plenvo.Gauge", IRectangle(0, 0, 120, 30));
   kapenb::setOcxControlLookup([&](PWindow* p) { return p == part.get() ? &gauge : nullptr; });
   auto notebook = open(part.get());
-  kapenb::PageDialog* page = turnTo(*notebook, 17810);
+  kapenb::PageDialog* page = turnTo(*notebook, nbid::properties::kPage);
   ASSERT_NE(page, nullptr);
   const std::string properties = listed(page);
   EXPECT_EQ(properties.substr(0, 6), "Value\t");
-  controlOf<IRadioButton>(page, 17813)->click();
+  controlOf<IRadioButton>(page, nbid::properties::kMethods)->click();
   EXPECT_EQ(listed(page), "Step(long amount) : long;Reset() : void;");
-  controlOf<IRadioButton>(page, 17814)->click();
+  controlOf<IRadioButton>(page, nbid::properties::kEvents)->click();
   EXPECT_EQ(listed(page), "Change;");
 }
 

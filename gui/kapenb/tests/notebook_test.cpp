@@ -15,6 +15,7 @@
 
 #include "gui/kapenb/ddepage.h"
 #include "gui/kapenb/notebook.h"
+#include "gui/kapenb/pageids.h"
 #include "gui/kapenb/stylespage.h"
 #include "gui/kapenb/tests/notebookfixture.h"
 #include "gui/partcanvas/designutil.h"
@@ -212,11 +213,11 @@ TEST_F(Notebooks, SizePageStoresWholeNumbersAndRefusesTheRest) {
     auto notebook = open(part.get());
     ASSERT_TRUE(notebook->turnToPage(1));
     Page* page = notebook->page(1);
-    EXPECT_EQ(std::string(page->control(17343)->text()), "5");
-    type(page, 17343, c.left);
-    type(page, 17347, c.bottom);
-    type(page, 17349, c.width);
-    type(page, 17355, c.height);
+    EXPECT_EQ(std::string(page->control(nbid::size::kLeftField)->text()), "5");
+    type(page, nbid::size::kLeftField, c.left);
+    type(page, nbid::size::kBottomField, c.bottom);
+    type(page, nbid::size::kWidthField, c.width);
+    type(page, nbid::size::kHeightField, c.height);
     messages_.clear();
     const bool ok = notebook->command(kapenb::kCommandOk);
     EXPECT_EQ(ok, c.accepted);
@@ -257,8 +258,8 @@ TEST_F(Notebooks, SizePageRaisesASizeBelowThePartTypesSmallest) {
     part->_set_l_Height(env(), 30);
     auto notebook = open(part.get());
     ASSERT_TRUE(notebook->turnToPage(1));
-    type(notebook->page(1), 17349, c.width);
-    type(notebook->page(1), 17355, c.height);
+    type(notebook->page(1), nbid::size::kWidthField, c.width);
+    type(notebook->page(1), nbid::size::kHeightField, c.height);
     ASSERT_TRUE(notebook->command(kapenb::kCommandOk));
     EXPECT_EQ(part->_get_l_Width(env()), c.storedWidth);
     EXPECT_EQ(part->_get_l_Height(env()), c.storedHeight);
@@ -273,7 +274,7 @@ TEST_F(Notebooks, RefusedPageKeepsTheNotebookOnItWhenTurning) {
   notebook->notebookControl().turnToPage(1);
   EXPECT_EQ(notebook->currentPage(), 1u);
   ASSERT_NE(notebook->page(1), nullptr);
-  type(notebook->page(1), 17349, "12abc");
+  type(notebook->page(1), nbid::size::kWidthField, "12abc");
   EXPECT_FALSE(notebook->turnToPage(2));
   EXPECT_EQ(notebook->currentPage(), 1u);
   EXPECT_EQ(messages_, std::vector<unsigned long>{kapenb::kMessageBadNumber});
@@ -291,17 +292,22 @@ TEST_F(Notebooks, GeneralPageChecksTheNameByThePartNameRule) {
   };
   // A typed name is taken in upper case; the part starts as PUSH1.
   const Case cases[] = {
-      {"OKBUTTON", 0, "OKBUTTON"}, {"$A#@_9", 0, "$A#@_9"},   {"1ABC", 18072, "PUSH1"},
-      {"_ABC", 18072, "PUSH1"},    {"", 18072, "PUSH1"},
-      {"ABCDEFGHIJK", 18072, "PUSH1"},
-      {"AB CD", 18072, "PUSH1"},   {"abc", 0, "ABC"},          {"push1", 0, "PUSH1"},
+      {"OKBUTTON", 0, "OKBUTTON"},
+      {"$A#@_9", 0, "$A#@_9"},
+      {"1ABC", nbtext::kNameMust110, "PUSH1"},
+      {"_ABC", nbtext::kNameMust110, "PUSH1"},
+      {"", nbtext::kNameMust110, "PUSH1"},
+      {"ABCDEFGHIJK", nbtext::kNameMust110, "PUSH1"},
+      {"AB CD", nbtext::kNameMust110, "PUSH1"},
+      {"abc", 0, "ABC"},
+      {"push1", 0, "PUSH1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PartPtr part = makePart("KAPESPushButton");
     part->_set_s_Name(env(), "PUSH1");
     auto notebook = open(part.get());
-    type(notebook->page(0), 17211, c.name);
+    type(notebook->page(0), nbid::general::kNameField, c.name);
     messages_.clear();
     EXPECT_EQ(notebook->turnToPage(1), c.message == 0);
     EXPECT_EQ(std::string(part->_get_s_Name(env())), c.stored);
@@ -328,16 +334,17 @@ TEST_F(Notebooks, UndoAndCancelRestoreTheOpeningValues) {
     part->_set_s_Name(env(), "FIELD1");
     part->_set_l_Width(env(), 80);
     auto notebook = open(part.get());
-    type(notebook->page(0), 17211, "CUSTNAME");
+    type(notebook->page(0), nbid::general::kNameField, "CUSTNAME");
     ASSERT_TRUE(notebook->turnToPage(1));
-    type(notebook->page(1), 17349, "200");
+    type(notebook->page(1), nbid::size::kWidthField, "200");
     ASSERT_TRUE(notebook->turnToPage(2));
     EXPECT_EQ(std::string(part->_get_s_Name(env())), "CUSTNAME") << "leaving a page stores it";
     EXPECT_EQ(part->_get_l_Width(env()), 200);
     EXPECT_TRUE(notebook->command(closing));
     EXPECT_EQ(std::string(part->_get_s_Name(env())), "FIELD1");
     EXPECT_EQ(part->_get_l_Width(env()), 80);
-    EXPECT_EQ(std::string(notebook->page(1)->control(17349)->text()), "80") << "the page shows it again";
+    EXPECT_EQ(std::string(notebook->page(1)->control(nbid::size::kWidthField)->text()), "80")
+        << "the page shows it again";
     EXPECT_EQ(notebook->isClosed(), closing != kapenb::kCommandUndoAll);
   }
 }
@@ -347,9 +354,9 @@ TEST_F(Notebooks, PageUndoTakesBackOnlyTheCurrentPage) {
   part->_set_s_Name(env(), "PUSH1");
   part->_set_l_Left(env(), 5);
   auto notebook = open(part.get());
-  type(notebook->page(0), 17211, "PUSH2");
+  type(notebook->page(0), nbid::general::kNameField, "PUSH2");
   ASSERT_TRUE(notebook->turnToPage(1));
-  type(notebook->page(1), 17343, "50");
+  type(notebook->page(1), nbid::size::kLeftField, "50");
   ASSERT_TRUE(notebook->turnToPage(0));
   ASSERT_TRUE(notebook->turnToPage(1));
   EXPECT_TRUE(notebook->command(kapenb::kCommandPageUndo));
@@ -396,7 +403,7 @@ TEST_F(Notebooks, TheLibraryIsBoundByNameAndAnswersANotebook) {
   ASSERT_NE(opened, nullptr);
   other->set_pSettings(env(), static_cast<SettingsNotebook*>(opened));
   ASSERT_TRUE(opened->turnToPage(1));
-  type(opened->page(1), 17349, "120");
+  type(opened->page(1), nbid::size::kWidthField, "120");
   auto* ok = dynamic_cast<IPushButton*>(opened->frame().windowWithId(kapenb::kCommandOk));
   ASSERT_NE(ok, nullptr);
   ok->click();
@@ -432,21 +439,26 @@ TEST_F(Notebooks, NamePairPageStoresBothNamesOrRefusesWithItsMessage) {
     const char* stored;
   };
   const Case cases[] = {
-      {"CUST", "NAME", 0, "CUST|NAME"},  {" CUST ", " NAME", 0, "CUST|NAME"}, {"", "", 0, ""},
-      {"", "NAME", 18081, "OLD|PAIR"},   {"CUST", "", 18080, "OLD|PAIR"},     {"CUST", "9X", 18075, "OLD|PAIR"},
-      {"9X", "NAME", 18076, "OLD|PAIR"}, {"9X", "  ", 18077, "OLD|PAIR"},
+      {"CUST", "NAME", 0, "CUST|NAME"},
+      {" CUST ", " NAME", 0, "CUST|NAME"},
+      {"", "", 0, ""},
+      {"", "NAME", nbtext::kTypeFirstNameWell, "OLD|PAIR"},
+      {"CUST", "", nbtext::kTypeSecondNameWell, "OLD|PAIR"},
+      {"CUST", "9X", nbtext::kSecondNameNotValid, "OLD|PAIR"},
+      {"9X", "NAME", nbtext::kFirstNameNotValid, "OLD|PAIR"},
+      {"9X", "  ", nbtext::kNeitherNameValidPart, "OLD|PAIR"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.first) + "|" + c.second);
     PartPtr part = makePart("KAPESCheckBox");
     part->_set_s_OPName(env(), "OLD|PAIR");
     auto notebook = open(part.get());
-    const std::size_t names = notebook->pageIndexOfDialog(17470);
+    const std::size_t names = notebook->pageIndexOfDialog(nbid::namePair::kPage);
     ASSERT_TRUE(notebook->turnToPage(names));
     kapenb::PageDialog* page = notebook->page(names);
-    EXPECT_EQ(std::string(page->control(17473)->text()), "OLD");
-    type(page, 17473, c.first);
-    type(page, 17472, c.second);
+    EXPECT_EQ(std::string(page->control(nbid::namePair::kFirstNameField)->text()), "OLD");
+    type(page, nbid::namePair::kFirstNameField, c.first);
+    type(page, nbid::namePair::kSecondNameField, c.second);
     messages_.clear();
     EXPECT_EQ(notebook->command(kapenb::kCommandOk), c.message == 0);
     EXPECT_EQ(std::string(part->_get_s_OPName(env())), c.stored);
@@ -457,11 +469,11 @@ TEST_F(Notebooks, NamePairPageStoresBothNamesOrRefusesWithItsMessage) {
 TEST_F(Notebooks, NamePairUndoLeavesAnEmptyPairEmpty) {
   PartPtr part = makePart("KAPESCheckBox");
   auto notebook = open(part.get());
-  const std::size_t names = notebook->pageIndexOfDialog(17470);
+  const std::size_t names = notebook->pageIndexOfDialog(nbid::namePair::kPage);
   ASSERT_TRUE(notebook->turnToPage(names));
   kapenb::PageDialog* page = notebook->page(names);
-  type(page, 17473, "CUST");
-  type(page, 17472, "NAME");
+  type(page, nbid::namePair::kFirstNameField, "CUST");
+  type(page, nbid::namePair::kSecondNameField, "NAME");
   ASSERT_TRUE(notebook->turnToPage(0));
   EXPECT_EQ(std::string(part->_get_s_OPName(env())), "CUST|NAME");
   notebook->command(kapenb::kCommandUndoAll);
@@ -473,16 +485,16 @@ TEST_F(Notebooks, NamePairFlagIsWrittenAtOnceAndUndone) {
   part->_set_s_OPName(env(), "ALONE");
   part->_set_ul_TolqaStyles(env(), 0x01);
   auto notebook = open(part.get());
-  const std::size_t names = notebook->pageIndexOfDialog(17470);
+  const std::size_t names = notebook->pageIndexOfDialog(nbid::namePair::kPage);
   ASSERT_TRUE(notebook->turnToPage(names));
   kapenb::PageDialog* page = notebook->page(names);
-  EXPECT_EQ(std::string(page->control(17473)->text()), "");
-  EXPECT_EQ(std::string(page->control(17472)->text()), "ALONE");
-  auto* box = dynamic_cast<ICheckBox*>(page->control(17475));
+  EXPECT_EQ(std::string(page->control(nbid::namePair::kFirstNameField)->text()), "");
+  EXPECT_EQ(std::string(page->control(nbid::namePair::kSecondNameField)->text()), "ALONE");
+  auto* box = dynamic_cast<ICheckBox*>(page->control(nbid::namePair::kUseNamePair));
   ASSERT_NE(box, nullptr);
   box->click();
   EXPECT_EQ(part->_get_ul_TolqaStyles(env()), 0x41u) << "the click is stored at once";
-  type(page, 17473, "FIRST");
+  type(page, nbid::namePair::kFirstNameField, "FIRST");
   ASSERT_TRUE(notebook->command(kapenb::kCommandOk));
   EXPECT_EQ(std::string(part->_get_s_OPName(env())), "FIRST|ALONE");
   notebook->command(kapenb::kCommandUndoAll);
@@ -519,12 +531,12 @@ TEST_F(Notebooks, StylesPageWritesEachClickAtOnceAndUndoesThem) {
   const unsigned long styles = part->_get_ul_Styles(env());
   part->_set_ul_ShortcutKey(env(), 999);  // none of the list's values
   auto notebook = open(part.get());
-  const std::size_t index = notebook->pageIndexOfDialog(17020);
+  const std::size_t index = notebook->pageIndexOfDialog(nbid::pushButtonStyles::kPage);
   ASSERT_TRUE(notebook->turnToPage(index));
   kapenb::PageDialog* page = notebook->page(index);
-  auto* tabStop = dynamic_cast<ICheckBox*>(page->control(17023));
-  auto* enabled = dynamic_cast<ICheckBox*>(page->control(17024));
-  auto* keys = dynamic_cast<IBaseListControl*>(page->control(17028));
+  auto* tabStop = dynamic_cast<ICheckBox*>(page->control(nbid::pushButtonStyles::kTabStop));
+  auto* enabled = dynamic_cast<ICheckBox*>(page->control(nbid::pushButtonStyles::kEnabled));
+  auto* keys = dynamic_cast<IBaseListControl*>(page->control(nbid::pushButtonStyles::kShortcutKeyList));
   ASSERT_TRUE(tabStop && enabled && keys);
   EXPECT_EQ(keys->count(), 37u);
   EXPECT_EQ(keys->selection(), 0u) << "an unknown value shows as none";
@@ -551,12 +563,13 @@ TEST_F(Notebooks, DesignerStyleBitsOfAFrameWindow) {
     unsigned long control;
     unsigned long bit;
   };
-  for (const Case& c : {Case{17106, 0x1}, Case{17105, 0x2}, Case{17688, 0x4}, Case{17689, 0x10}}) {
+  for (const Case& c : {Case{nbid::frameDesign::kMainWindow, 0x1}, Case{nbid::frameDesign::kOpenedStart, 0x2},
+                        Case{nbid::frameDesign::kModal, 0x4}, Case{nbid::frameDesign::kClosedOwner, 0x10}}) {
     SCOPED_TRACE(c.control);
     PartPtr part = makePart("KAPESFrameWindow");
     part->_set_ul_TolqaStyles(env(), 0x100);
     auto notebook = open(part.get());
-    const std::size_t index = notebook->pageIndexOfDialog(17680);
+    const std::size_t index = notebook->pageIndexOfDialog(nbid::frameDesign::kPage);
     ASSERT_TRUE(notebook->turnToPage(index));
     auto* box = dynamic_cast<ICheckBox*>(notebook->page(index)->control(c.control));
     ASSERT_NE(box, nullptr);
@@ -582,13 +595,19 @@ TEST_F(Notebooks, StyleControlsOfCheckBoxRadioButtonFrameAndNotebook) {
     unsigned long group;   // the bits of the control's group (its mask for a check box)
   };
   const Case cases[] = {
-      {"KAPESCheckBox", 17040, 17041, 0x0, 0x0004, 0x0004},        // three states
-      {"KAPESCheckBox", 17040, 17041, 0x0004, 0x0, 0x0004},
-      {"KAPESRadioButton", 17410, 17418, 0x0, 0x0008, 0x0008},     // selected by a click
-      {"KAPESNotebook", 17770, 17769, 0x0, 0x1000, 0x1000},        // all tabs shown
-      {"KAPESFrameWindow", 17680, 17686, 0x00040000, 0x00080000, 0x001C0000},  // minimized to maximized
-      {"KAPESFrameWindow", 17680, 17684, 0x0, 0x00100000, 0x001C0000},         // placed by the system
-      {"KAPESFrameWindow", 17680, 17685, 0x00080000, 0x0, 0x001C0000},         // back to as designed
+      {"KAPESCheckBox", nbid::checkBoxStyles::kPage, nbid::checkBoxStyles::kThreeStates, 0x0, 0x0004,
+       0x0004},  // three states
+      {"KAPESCheckBox", nbid::checkBoxStyles::kPage, nbid::checkBoxStyles::kThreeStates, 0x0004, 0x0, 0x0004},
+      {"KAPESRadioButton", nbid::radioButtonStyles::kPage, nbid::radioButtonStyles::kSelectedClick, 0x0, 0x0008,
+       0x0008},  // selected by a click
+      {"KAPESNotebook", nbid::notebookStyles::kPage, nbid::notebookStyles::kAllTabsShown, 0x0, 0x1000,
+       0x1000},  // all tabs shown
+      {"KAPESFrameWindow", nbid::frameDesign::kPage, nbid::frameDesign::kMaximized, 0x00040000, 0x00080000,
+       0x001C0000},  // minimized to maximized
+      {"KAPESFrameWindow", nbid::frameDesign::kPage, nbid::frameDesign::kPlacedSystem, 0x0, 0x00100000,
+       0x001C0000},  // placed by the system
+      {"KAPESFrameWindow", nbid::frameDesign::kPage, nbid::frameDesign::kDesigned, 0x00080000, 0x0,
+       0x001C0000},  // back to as designed
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.control) + " of " + c.partClass);
@@ -622,12 +641,12 @@ TEST_F(Notebooks, FrameWindowShowsHowItOpens) {
   PartPtr part = makePart("KAPESFrameWindow");
   part->_set_ul_Styles(env(), part->_get_ul_Styles(env()) | 0x00040000);
   auto notebook = open(part.get());
-  const std::size_t index = notebook->pageIndexOfDialog(17680);
+  const std::size_t index = notebook->pageIndexOfDialog(nbid::frameDesign::kPage);
   ASSERT_TRUE(notebook->turnToPage(index));
   for (unsigned long id : {17685ul, 17687ul, 17686ul, 17684ul}) {
     auto* radio = dynamic_cast<IRadioButton*>(notebook->page(index)->control(id));
     ASSERT_NE(radio, nullptr) << id;
-    EXPECT_EQ(radio->isSelected(), id == 17687) << id;
+    EXPECT_EQ(radio->isSelected(), id == nbid::frameDesign::kMinimized) << id;
   }
 }
 
@@ -673,17 +692,17 @@ TEST_F(Notebooks, DdeClientPageNamesAreOneWordAndItemsAreRemovedInPlace) {
   client->_set_s_TopicName(env(), "BOOK1");
   client->_set_s_DDEParentItemList(env(), "\"UNIT PRICE\" R1C1|X QTY R1C2|Y LAST R1C3|Z ODD");
   auto notebook = open(part.get());
-  const std::size_t index = notebook->pageIndexOfDialog(17140);
+  const std::size_t index = notebook->pageIndexOfDialog(nbid::ddeClient::kPage);
   ASSERT_TRUE(notebook->turnToPage(index));
   kapenb::PageDialog* page = notebook->page(index);
-  auto* list = dynamic_cast<IBaseListControl*>(page->control(17145));
+  auto* list = dynamic_cast<IBaseListControl*>(page->control(nbid::ddeClient::kItemsList));
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(list->count(), 3u);
   EXPECT_EQ(std::string(list->itemText(0)), "UNIT PRICE ( R1C1|X)");
   EXPECT_EQ(std::string(list->itemText(1)), "QTY ( R1C2|Y)") << "an item with blanks does not shift the rest";
 
   list->select(1);
-  dynamic_cast<IPushButton*>(page->control(17149))->click();
+  dynamic_cast<IPushButton*>(page->control(nbid::ddeClient::kRemoveButton))->click();
   EXPECT_EQ(std::string(client->_get_s_DDEParentItemList(env())), "\"UNIT PRICE\" R1C1|X LAST R1C3|Z ODD ");
   ASSERT_EQ(list->count(), 2u);
   EXPECT_EQ(std::string(list->itemText(1)), "LAST ( R1C3|Z)");
@@ -693,11 +712,11 @@ TEST_F(Notebooks, DdeClientPageNamesAreOneWordAndItemsAreRemovedInPlace) {
     const char* topic;
     unsigned long message;
   };
-  for (const Case& c : {Case{"TWO WORDS", "BOOK1", 18078}, Case{"SHEET", "MY BOOK", 18079},
-                        Case{" CALC ", "", 0}}) {
+  for (const Case& c : {Case{"TWO WORDS", "BOOK1", nbtext::kApplicationNameMustOne},
+                        Case{"SHEET", "MY BOOK", nbtext::kTopicNameMustOne}, Case{" CALC ", "", 0}}) {
     SCOPED_TRACE(c.application);
-    type(page, 17141, c.application);
-    type(page, 17144, c.topic);
+    type(page, nbid::ddeClient::kApplicationField, c.application);
+    type(page, nbid::ddeClient::kTopicField, c.topic);
     messages_.clear();
     EXPECT_EQ(notebook->turnToPage(0), c.message == 0);
     if (c.message) {

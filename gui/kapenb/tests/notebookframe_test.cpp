@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/kapenb/pageids.h"
 #include "gui/kapenb/tests/notebookfixture.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partmodel/builder/omnuic.h"
@@ -78,7 +79,7 @@ TEST_F(NotebookFrame, SingleNotebookModeAppliesWithoutClosingAndClosesOnTheMainW
     EXPECT_EQ(buttonText(*notebook, kapenb::kCommandHelp), "Help");
 
     ASSERT_TRUE(notebook->turnToPage(1));
-    type(notebook->page(1), 17343, "40");
+    type(notebook->page(1), nbid::size::kLeftField, "40");
     EXPECT_TRUE(notebook->command(kapenb::kCommandOk));
     EXPECT_EQ(part->_get_l_Left(env()), 40) << "OK applies";
     EXPECT_EQ(notebook->isClosed(), !c.single) << "in single-notebook mode OK leaves it open";
@@ -86,10 +87,10 @@ TEST_F(NotebookFrame, SingleNotebookModeAppliesWithoutClosingAndClosesOnTheMainW
       EXPECT_TRUE(frameEventsHeard().empty());
       // The close request refuses while a page refuses, and the notebook
       // stays usable.
-      type(notebook->page(1), 17343, "12abc");
+      type(notebook->page(1), nbid::size::kLeftField, "12abc");
       EXPECT_FALSE(notebook->command(kapenb::kCommandCloseRequest));
       EXPECT_FALSE(notebook->isClosed());
-      type(notebook->page(1), 17343, "41");
+      type(notebook->page(1), nbid::size::kLeftField, "41");
       notebook->frame().moveTo(IPoint(23, 17));
       const IPoint at = notebook->frame().position();
       EXPECT_TRUE(notebook->command(kapenb::kCommandCloseRequest));
@@ -127,12 +128,12 @@ TEST_F(NotebookFrame, TheCloseBoxAppliesEveryPageAndARefusalKeepsTheNotebookOpen
   auto notebook = open(part.get());
   notebook->frame().show();
   ASSERT_TRUE(notebook->turnToPage(1));
-  type(notebook->page(1), 17349, "12abc");
+  type(notebook->page(1), nbid::size::kWidthField, "12abc");
   notebook->frame().sendEvent(IMessageId::close);
   EXPECT_FALSE(notebook->isClosed());
   EXPECT_TRUE(notebook->frame().isVisible()) << "the refusing page keeps the frame open";
   EXPECT_EQ(messages_, std::vector<unsigned long>{kapenb::kMessageBadNumber});
-  type(notebook->page(1), 17349, "120");
+  type(notebook->page(1), nbid::size::kWidthField, "120");
   notebook->frame().sendEvent(IMessageId::close);
   EXPECT_TRUE(notebook->isClosed());
   EXPECT_FALSE(notebook->frame().isVisible());
@@ -153,13 +154,13 @@ TEST_F(NotebookFrame, EveryPageHasItsUndoButtonAtItsRightEdgeThatUndoesThePage) 
     EXPECT_EQ(undo->position().x() + width, page->window()->minimumSize().width() - 6);
   }
   ASSERT_TRUE(notebook->turnToPage(1));
-  type(notebook->page(1), 17343, "60");
+  type(notebook->page(1), nbid::size::kLeftField, "60");
   ASSERT_TRUE(notebook->turnToPage(0));
   ASSERT_TRUE(notebook->turnToPage(1));
   ASSERT_EQ(part->_get_l_Left(env()), 60);
   dynamic_cast<IPushButton*>(notebook->page(1)->control(kapenb::kCommandPageUndo))->click();
   EXPECT_EQ(part->_get_l_Left(env()), 5) << "the page's Undo button puts back what it opened with";
-  EXPECT_EQ(text(notebook->page(1), 17343), "5");
+  EXPECT_EQ(text(notebook->page(1), nbid::size::kLeftField), "5");
   EXPECT_FALSE(notebook->isClosed());
 }
 
@@ -170,7 +171,7 @@ TEST_F(NotebookFrame, TurningAPageAppliesTheOtherPagesUnlessOnePassesOnce) {
   ASSERT_TRUE(notebook->turnToPage(1));
   ASSERT_TRUE(notebook->turnToPage(2));
   // The size page, not the current one, holds a value it refuses.
-  type(notebook->page(1), 17349, "12abc");
+  type(notebook->page(1), nbid::size::kWidthField, "12abc");
   EXPECT_FALSE(notebook->turnToPage(3));
   EXPECT_EQ(notebook->currentPage(), 2u);
   EXPECT_EQ(messages_, std::vector<unsigned long>{kapenb::kMessageBadNumber});
@@ -191,17 +192,18 @@ TEST_F(NotebookFrame, ThePartModelsNoticeReachesThePagesThatListen) {
   part->set_pSettings(env(), static_cast<SettingsNotebook*>(notebook.get()));
   part->_set_s_Name(env(), "PUSH2");
   part->refreshSettingsNotebook(env(), "name");
-  EXPECT_EQ(text(notebook->page(0), 17211), "PUSH2");
+  EXPECT_EQ(text(notebook->page(0), nbid::general::kNameField), "PUSH2");
   // A notice of another attribute leaves a name being typed alone.
-  type(notebook->page(0), 17211, "TYPED");
+  type(notebook->page(0), nbid::general::kNameField, "TYPED");
   part->refreshSettingsNotebook(env(), "children");
-  EXPECT_EQ(text(notebook->page(0), 17211), "TYPED");
+  EXPECT_EQ(text(notebook->page(0), nbid::general::kNameField), "TYPED");
   part->refreshSettingsNotebook(env(), "name");
-  EXPECT_EQ(text(notebook->page(0), 17211), "PUSH2");
+  EXPECT_EQ(text(notebook->page(0), nbid::general::kNameField), "PUSH2");
   notebook->page(0)->setNotifyOn(false);
   part->_set_s_Name(env(), "PUSH3");
   part->refreshSettingsNotebook(env(), nullptr);
-  EXPECT_EQ(text(notebook->page(0), 17211), "PUSH2") << "a page with its notify flag off hears nothing";
+  EXPECT_EQ(text(notebook->page(0), nbid::general::kNameField), "PUSH2")
+      << "a page with its notify flag off hears nothing";
   part->set_pSettings(env(), nullptr);
 }
 
@@ -218,7 +220,7 @@ TEST_F(NotebookFrame, ASizeFieldThatGetsTheFocusHasItsTextSelected) {
   notebook->frame().show();
   notebook->frame().setFocus();
   ASSERT_TRUE(notebook->turnToPage(1));
-  auto* width = controlOf<IEntryField>(notebook->page(1), 17349);
+  auto* width = controlOf<IEntryField>(notebook->page(1), nbid::size::kWidthField);
   ASSERT_NE(width, nullptr);
   width->setCursorPosition(1);
   width->setFocus();
@@ -234,8 +236,8 @@ TEST_F(NotebookFrame, ADisabledNotebookTakesNoFocusUntilEnabled) {
   notebook->frame().show();
   notebook->frame().setFocus();
   ASSERT_TRUE(notebook->turnToPage(1));
-  auto* width = controlOf<IEntryField>(notebook->page(1), 17349);
-  auto* left = controlOf<IEntryField>(notebook->page(1), 17343);
+  auto* width = controlOf<IEntryField>(notebook->page(1), nbid::size::kWidthField);
+  auto* left = controlOf<IEntryField>(notebook->page(1), nbid::size::kLeftField);
   ASSERT_TRUE(width && left);
   left->setFocus();
   QApplication::processEvents();
@@ -289,7 +291,7 @@ TEST_F(NotebookFrame, WithTheMainWindowAPageMessageIsTheMainWindowsBox) {
   PartPtr part = makePart("KAPESPushButton");
   auto notebook = open(part.get());
   ASSERT_TRUE(notebook->turnToPage(1));
-  type(notebook->page(1), 17349, "x");
+  type(notebook->page(1), nbid::size::kWidthField, "x");
   testing::internal::CaptureStderr();
   EXPECT_FALSE(notebook->turnToPage(2));
   const std::string said = testing::internal::GetCapturedStderr();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gui/kapenb/notebookpagespage.h"
+#include "gui/kapenb/pageids.h"
 #include "gui/kapenb/tests/notebookfixture.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partmodel/documentmanager.h"
@@ -54,20 +55,20 @@ protected:
     return out;
   }
   static std::string listed(kapenb::PageDialog* page) {
-    auto* list = dynamic_cast<IBaseListControl*>(page->control(17791));
+    auto* list = dynamic_cast<IBaseListControl*>(page->control(nbid::notebookPages::kPagesList));
     std::string out;
     for (unsigned long i = 0; list && i < list->count(); ++i) out += std::string(i ? " " : "") + std::string(list->itemText(i));
     return out;
   }
   static std::string listed17551(kapenb::PageDialog* page) {
-    auto* list = dynamic_cast<IBaseListControl*>(page->control(17551));
+    auto* list = dynamic_cast<IBaseListControl*>(page->control(nbid::subfileFields::kFieldsList));
     std::string out;
     for (unsigned long i = 0; list && i < list->count(); ++i) out += std::string(i ? " " : "") + std::string(list->itemText(i));
     return out;
   }
   static void pressId(kapenb::PageDialog* page, unsigned long id) { press(page, id); }
   static unsigned long selection(kapenb::PageDialog* page) {
-    return dynamic_cast<IBaseListControl*>(page->control(17791))->selection();
+    return dynamic_cast<IBaseListControl*>(page->control(nbid::notebookPages::kPagesList))->selection();
   }
   static void press(kapenb::PageDialog* page, unsigned long id) {
     auto* button = dynamic_cast<IPushButton*>(page->control(id));
@@ -87,7 +88,7 @@ protected:
   }
   virtual const char* containerClass() const { return "KAPESNotebook"; }
   virtual const char* childClass() const { return "KAPESNotebookPage"; }
-  virtual unsigned long dialogId() const { return 17790; }
+  virtual unsigned long dialogId() const { return nbid::notebookPages::kPage; }
 
   testsupport::TempDir dir_{"kapenbpages"};
   std::unique_ptr<ODFManager> manager_;
@@ -101,7 +102,7 @@ TEST_F(NotebookPagesPage, AnEmptyNotebookOffersOnlyInsertAndGetsItsFirstPage) {
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(listed(page), "");
   EXPECT_EQ(enabledButtons(page), "92 93 ");
-  press(page, 17793);
+  press(page, nbid::notebookPages::kInsertAfterButton);
   ASSERT_EQ(notebookPart_->children().size(), 1u);
   EXPECT_EQ(std::string(ormel::ormelGetClassName(notebookPart_->children()[0])), "KAPESNotebookPageCanvas")
       << "a page with a canvas unless the plain page is chosen";
@@ -117,15 +118,18 @@ TEST_F(NotebookPagesPage, InsertPlacesTheNewPageBeforeOrAfterTheSelectedOne) {
     long newIndex;  // child index of the new page
     unsigned long selectedAfter;
   };
-  for (const Case& c : {Case{1, 17792, 1, 1}, Case{1, 17793, 2, 2}, Case{2, 17793, 3, 3}, Case{0, 17792, 0, 0}}) {
+  for (const Case& c :
+       {Case{1, nbid::notebookPages::kInsertBeforeButton, 1, 1}, Case{1, nbid::notebookPages::kInsertAfterButton, 2, 2},
+        Case{2, nbid::notebookPages::kInsertAfterButton, 3, 3},
+        Case{0, nbid::notebookPages::kInsertBeforeButton, 0, 0}}) {
     SCOPED_TRACE(std::to_string(c.selected) + " " + std::to_string(c.button));
     while (!notebookPart_->children().empty()) notebookPart_->deleteChildPWindowWithIndex(env(), 0);
     addPages({"P1", "P2", "P3"});
     kapenb::PageDialog* page = openPagesPage();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(listed(page), "P1 P2 P3");
-    dynamic_cast<IRadioButton*>(page->control(17851))->click();
-    dynamic_cast<IBaseListControl*>(page->control(17791))->select(c.selected);
+    dynamic_cast<IRadioButton*>(page->control(nbid::notebookPages::kPlainPage))->click();
+    dynamic_cast<IBaseListControl*>(page->control(nbid::notebookPages::kPagesList))->select(c.selected);
     opened_.clear();
     press(page, c.button);
     ASSERT_EQ(notebookPart_->children().size(), 4u);
@@ -141,23 +145,23 @@ TEST_F(NotebookPagesPage, MovesExchangePagesAndDeleteTakesTheSelectedOne) {
   addPages({"P1", "P2", "P3"});
   kapenb::PageDialog* page = openPagesPage();
   ASSERT_NE(page, nullptr);
-  auto* list = dynamic_cast<IBaseListControl*>(page->control(17791));
+  auto* list = dynamic_cast<IBaseListControl*>(page->control(nbid::notebookPages::kPagesList));
   EXPECT_EQ(selection(page), 0u);
   EXPECT_EQ(enabledButtons(page), "92 93 94 95 97 ") << "the first page cannot move up";
   list->select(1);
-  press(page, 17796);
+  press(page, nbid::notebookPages::kMoveUpButton);
   EXPECT_EQ(children(), "P2 P1 P3");
   EXPECT_EQ(listed(page), "P2 P1 P3");
   EXPECT_EQ(selection(page), 0u) << "the moved page stays selected";
   list->select(2);
   EXPECT_EQ(enabledButtons(page), "92 93 94 95 96 ") << "the last page cannot move down";
   list->select(1);
-  press(page, 17797);
+  press(page, nbid::notebookPages::kMoveDownButton);
   EXPECT_EQ(children(), "P2 P3 P1");
-  press(page, 17794);
+  press(page, nbid::notebookPages::kOpenButton);
   EXPECT_EQ(opened_, std::vector<PWindow*>{notebookPart_->children()[2]});
   list->select(0);
-  press(page, 17795);
+  press(page, nbid::notebookPages::kDeleteButton);
   EXPECT_EQ(children(), "P3 P1");
   EXPECT_EQ(listed(page), "P3 P1");
   EXPECT_EQ(enabledButtons(page), "") << "nothing selected after a delete, so nothing to act on";
@@ -181,9 +185,9 @@ TEST_F(NotebookPagesPage, AnExchangeTellsTheMainWindowThatTheNotebooksChildrenMo
   addPages({"P1", "P2", "P3"});
   kapenb::PageDialog* page = openPagesPage();
   ASSERT_NE(page, nullptr);
-  dynamic_cast<IBaseListControl*>(page->control(17791))->select(2);
-  press(page, 17796);
-  press(page, 17796);
+  dynamic_cast<IBaseListControl*>(page->control(nbid::notebookPages::kPagesList))->select(2);
+  press(page, nbid::notebookPages::kMoveUpButton);
+  press(page, nbid::notebookPages::kMoveUpButton);
   EXPECT_EQ(children(), "P3 P1 P2");
   ASSERT_EQ(notices().size(), 2u);
   for (const auto& [message, notice] : notices()) {
@@ -191,7 +195,7 @@ TEST_F(NotebookPagesPage, AnExchangeTellsTheMainWindowThatTheNotebooksChildrenMo
     EXPECT_EQ(notice.kind, 2);
     EXPECT_EQ(notice.partId, notebookPart_->_get_ul_ID(env()));
   }
-  press(page, 17795);
+  press(page, nbid::notebookPages::kDeleteButton);
   EXPECT_EQ(notices().size(), 2u) << "a delete is no move";
   HierarchyChangeMessage::setReceiver(nullptr);
 }
@@ -213,8 +217,8 @@ TEST_F(NotebookPagesPage, APageIsFoundByNameAndTheSearchEndsWhenNoneBearsIt) {
   kapenb::PageDialog* page = openPagesPage();
   ASSERT_NE(page, nullptr);
   notebookPart_->children()[1]->_set_s_Name(env(), "RENAMED");
-  dynamic_cast<IBaseListControl*>(page->control(17791))->select(1);
-  press(page, 17795);
+  dynamic_cast<IBaseListControl*>(page->control(nbid::notebookPages::kPagesList))->select(1);
+  press(page, nbid::notebookPages::kDeleteButton);
   EXPECT_EQ(children(), "P1 RENAMED P1X") << "the part model is left as it was";
 }
 
@@ -224,7 +228,7 @@ class SubfileFieldsPage : public NotebookPagesPage {
 protected:
   const char* containerClass() const override { return "KAPESSubfile"; }
   const char* childClass() const override { return "KAPESSubfileEntryField"; }
-  unsigned long dialogId() const override { return 17550; }
+  unsigned long dialogId() const override { return nbid::subfileFields::kPage; }
   long indexOf(PWindow* child) const {
     const auto& all = notebookPart_->children();
     for (std::size_t i = 0; i < all.size(); ++i)
@@ -242,20 +246,20 @@ TEST_F(SubfileFieldsPage, FieldsAreAddedMovedOpenedAndDeleted) {
   addPages({"F1", "F2"});
   kapenb::PageDialog* page = openPagesPage();
   ASSERT_NE(page, nullptr);
-  auto* list = dynamic_cast<IBaseListControl*>(page->control(17551));
+  auto* list = dynamic_cast<IBaseListControl*>(page->control(nbid::subfileFields::kFieldsList));
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(listed17551(page), "F1 F2");
   EXPECT_EQ(list->selection(), 0u) << "the first field is selected";
 
   list->select(1);
-  pressId(page, 17552);  // add after F2
+  pressId(page, nbid::subfileFields::kAddAfterButton);  // add after F2
   ASSERT_EQ(notebookPart_->children().size(), 3u);
   ASSERT_EQ(opened_.size(), 1u) << "the new field's notebook opens";
   EXPECT_EQ(std::string(ormel::ormelGetClassName(opened_[0])), "KAPESSubfileEntryField");
   EXPECT_EQ(indexOf(opened_[0]), 2);
   EXPECT_EQ(list->selection(), 2u);
 
-  pressId(page, 17557);  // up
+  pressId(page, nbid::subfileFields::kMoveUpButton);  // up
   EXPECT_EQ(indexOf(opened_[0]), 1);
   EXPECT_EQ(list->selection(), 1u);
   ASSERT_EQ(notices().size(), 1u);
@@ -263,21 +267,23 @@ TEST_F(SubfileFieldsPage, FieldsAreAddedMovedOpenedAndDeleted) {
   EXPECT_EQ(notices()[0].second.kind, 2);
 
   list->select(0);
-  pressId(page, 17555);  // delete F1
+  pressId(page, nbid::subfileFields::kDeleteButton);  // delete F1
   EXPECT_EQ(children().substr(children().size() - 2), "F2");
   EXPECT_EQ(list->selection(), IBaseListControl::notFound);
-  EXPECT_EQ(page->control(17553)->isEnabled() || page->control(17554)->isEnabled(), false)
+  EXPECT_EQ(page->control(nbid::subfileFields::kAddBeforeButton)->isEnabled() ||
+                page->control(nbid::subfileFields::kSettingsButton)->isEnabled(),
+            false)
       << "nothing selected: nothing to add beside or open";
   list->select(0);
   opened_.clear();
-  pressId(page, 17553);  // add before the first
+  pressId(page, nbid::subfileFields::kAddBeforeButton);  // add before the first
   ASSERT_EQ(opened_.size(), 1u);
   EXPECT_EQ(indexOf(opened_[0]), 0);
   EXPECT_EQ(list->selection(), 0u);
 
   opened_.clear();
   list->select(0);
-  pressId(page, 17554);  // the selected field's settings
+  pressId(page, nbid::subfileFields::kSettingsButton);  // the selected field's settings
   EXPECT_EQ(opened_, std::vector<PWindow*>{notebookPart_->children()[0]});
   HierarchyChangeMessage::setReceiver(nullptr);
 }
@@ -289,7 +295,7 @@ TEST_F(NotebookPagesPage, TheListsKeysMoveDeleteOpenAndInsert) {
   addPages({"P1", "P2", "P3"});
   kapenb::PageDialog* page = openPagesPage();
   ASSERT_NE(page, nullptr);
-  auto* list = dynamic_cast<IBaseListControl*>(page->control(17791));
+  auto* list = dynamic_cast<IBaseListControl*>(page->control(nbid::notebookPages::kPagesList));
   list->setObjectName(IString("pageslist"));
   QWidget* widget = nullptr;
   for (QWidget* w : QApplication::allWidgets())

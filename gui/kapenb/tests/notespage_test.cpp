@@ -2,6 +2,7 @@
 // back on apply and taken back on Undo.
 #include "gui/kapenb/notespage.h"
 
+#include "gui/kapenb/pageids.h"
 #include "gui/kapenb/tests/pagefixture.h"
 #include "gui/partmodel/nbfilemgr.h"
 #include "platform/testsupport/testsupport.h"
@@ -10,7 +11,7 @@ namespace {
 
 using pagetest::OpenedPageTest;
 
-constexpr unsigned long kText = 19102;
+constexpr unsigned long kText = nbid::notes::kNotesAboutPartEdit;
 
 TEST(NotesText, BareLineFeedsGetCarriageReturns) {
   EXPECT_EQ(kapenb::notesAsShown("a\nb\n"), "a\r\nb\r\n");
@@ -42,7 +43,7 @@ protected:
 TEST_F(NotesPage, ShowsTheStoredTextAndWritesItOnApply) {
   files_->save("first line\nsecond line", "120", 1);
   auto p = part(120);
-  auto* page = openOn(p.get(), 19100);
+  auto* page = openOn(p.get(), nbid::notes::kPage);
   ASSERT_NE(page, nullptr);
   ASSERT_NE(page->control(kText), nullptr);
   EXPECT_FALSE(page->control(kapenb::kCommandPageUndo)->isEnabled()) << "the page's own Undo is not used";
@@ -53,7 +54,7 @@ TEST_F(NotesPage, ShowsTheStoredTextAndWritesItOnApply) {
   EXPECT_EQ(stored(121), "") << "other parts keep theirs";
 
   // Undo writes the text read when the page was built.
-  ASSERT_TRUE(notebook->turnToPage(notebook->pageIndexOfDialog(19100)));
+  ASSERT_TRUE(notebook->turnToPage(notebook->pageIndexOfDialog(nbid::notes::kPage)));
   page->control(kText)->setText("again");
   EXPECT_TRUE(notebook->command(kapenb::kCommandPageUndo));
   // The field gives its lines with the platform's line ends.
@@ -62,7 +63,7 @@ TEST_F(NotesPage, ShowsTheStoredTextAndWritesItOnApply) {
 
 TEST_F(NotesPage, AnEmptyEntryShowsAnEmptyFieldAndAppliesEmpty) {
   auto p = part(7);
-  auto* page = openOn(p.get(), 19100);
+  auto* page = openOn(p.get(), nbid::notes::kPage);
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(std::string(page->control(kText)->text()), "");
   EXPECT_TRUE(notebook->command(kapenb::kCommandOk));

@@ -2,6 +2,7 @@
 // pages hear it: each page shows the new value of its own attribute, leaves
 // what the user typed, and writes nothing back on OK; Undo still goes back
 // to the values the page was built with.
+#include "gui/kapenb/pageids.h"
 #include "gui/kapenb/textcomponents.h"
 
 #include <utility>
@@ -16,9 +17,11 @@ namespace {
 
 using pagetest::env;
 
-constexpr unsigned long kLeft = 17343, kBottom = 17347, kWidth = 17349, kHeight = 17355;
-constexpr unsigned long kTextField = 17097, kTooltipField = 17818;
-constexpr unsigned long kFontAreas = 17206, kFontText = 17202, kFontChoose = 17201, kOwnFont = 17203;
+constexpr unsigned long kLeft = nbid::size::kLeftField, kBottom = nbid::size::kBottomField,
+                        kWidth = nbid::size::kWidthField, kHeight = nbid::size::kHeightField;
+constexpr unsigned long kTextField = nbid::general::kTextField, kTooltipField = nbid::general::kTooltipField;
+constexpr unsigned long kFontAreas = nbid::font::kFontAreaCombo, kFontText = nbid::font::kEntryField,
+                        kFontChoose = nbid::font::kFontButton, kOwnFont = nbid::font::kOwnFont;
 
 class Notices : public pagetest::OpenedPageTest {
 protected:
@@ -61,7 +64,7 @@ protected:
   kapenb::PageDialog* onSizePage(PWindow*& part, long left, long bottom, long width, long height) {
     part = hold(pagetest::newPart("KAPESPushButton"));
     place(part, left, bottom, width, height);
-    return listen(part, 17340);
+    return listen(part, nbid::size::kPage);
   }
   pagetest::PartPtr held_;
 };
@@ -117,7 +120,7 @@ TEST_F(Notices, TheGeneralPagesTextFollowsALabelNotice) {
   PWindow* part = hold(pagetest::newPart("KAPESPushButton"));
   auto* textPart = dynamic_cast<PTextWindow*>(part);
   textPart->_set_s_Text(env(), "OK");
-  auto* page = listen(part, 17210);
+  auto* page = listen(part, nbid::general::kPage);
   ASSERT_NE(page, nullptr);
   const bool tooltips = part->isTooltipType(env());
   if (tooltips) page->control(kTooltipField)->setText("Typed tip");
@@ -140,7 +143,7 @@ TEST_F(Notices, AFormattedTextFollowsALabelNoticeAndAnswersItsText) {
   f->_set_us_DataType(env(), 1);
   f->_set_us_DataLength(env(), 20);
   f->_set_s_Text(env(), "FIRST");
-  auto* page = listen(part, 17210);
+  auto* page = listen(part, nbid::general::kPage);
   ASSERT_NE(page, nullptr);
   auto component = kapenb::makeFormattedTextComponent(*notebook, page->control(kTextField), f, false);
   EXPECT_EQ(std::string(component->componentText()), "FIRST");
@@ -158,7 +161,7 @@ TEST_F(Notices, AFormattedTextFollowsALabelNoticeAndAnswersItsText) {
 TEST_F(Notices, TheFontPageShowsEveryAreasFontAnewAndStoresNoOldOne) {
   PWindow* part = hold(pagetest::newPart("KAPESGraph"));
   auto* textPart = dynamic_cast<PTextWindow*>(part);
-  auto* page = listen(part, 17200);
+  auto* page = listen(part, nbid::font::kPage);
   ASSERT_NE(page, nullptr);
   auto* areas = dynamic_cast<IBaseListControl*>(page->control(kFontAreas));
   ASSERT_NE(areas, nullptr);

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "gui/kapenb/pagecontrols.h"
+#include "gui/kapenb/pageids.h"
 #include "gui/kapenb/tests/notebookfixture.h"
 
 namespace {
@@ -40,46 +41,50 @@ struct FilePage {
 
 const std::vector<FilePage>& filePages() {
   static const std::vector<FilePage> pages = {
-      {"KAPESAudio", 17010, 17012, 17013, {}},
-      {"KAPESCanvas", 17014, 17016, 17018, {{17015, 0x20, false, ownStyles}, {17064, 0x4000, false, ownStyles}}},
+      {"KAPESAudio", nbid::audio::kPage, nbid::audio::kSoundFileField, nbid::audio::kBrowseButton, {}},
+      {"KAPESCanvas",
+       nbid::canvas::kPage,
+       nbid::canvas::kBitmapFileField,
+       nbid::canvas::kBrowseButton,
+       {{nbid::canvas::kTileBitmap, 0x20, false, ownStyles}, {nbid::canvas::kScaleBitmap, 0x4000, false, ownStyles}}},
       {"KAPESGraphicPushButton",
-       17240,
-       17247,
-       17252,
-       {{17242, 0x00020000, false, windowStyles},
-        {17249, 0x00010000, false, windowStyles},
-        {17241, 0x80000000, false, windowStyles},
-        {17243, 0x40000000, true, windowStyles},
-        {17248, 0x0010, true, windowStyles}}},
+       nbid::graphicButton::kPage,
+       nbid::graphicButton::kBitmapFileField,
+       nbid::graphicButton::kBrowseButton,
+       {{nbid::graphicButton::kTabStop, 0x00020000, false, windowStyles},
+        {nbid::graphicButton::kGroup, 0x00010000, false, windowStyles},
+        {nbid::graphicButton::kVisible, 0x80000000, false, windowStyles},
+        {nbid::graphicButton::kEnabled, 0x40000000, true, windowStyles},
+        {nbid::graphicButton::kBorder, 0x0010, true, windowStyles}}},
       {"KAPESImage",
-       17270,
-       17272,
-       17276,
-       {{17279, 0x8, false, flags<KAPESImage>},
-        {17273, 0x1, false, flags<KAPESImage>},
-        {17274, 0x2, false, flags<KAPESImage>},
-        {17278, 0x4, false, flags<KAPESImage>}}},
+       nbid::image::kPage,
+       nbid::image::kBitmapFileField,
+       nbid::image::kBrowseButton,
+       {{nbid::image::kKeepProportions, 0x8, false, flags<KAPESImage>},
+        {nbid::image::kStretchFit, 0x1, false, flags<KAPESImage>},
+        {nbid::image::kCentred, 0x2, false, flags<KAPESImage>},
+        {nbid::image::kBorder, 0x4, false, flags<KAPESImage>}}},
       {"KAPESAnimationControl",
-       17336,
-       17313,
-       17315,
-       {{17318, 0x1, false, flags<KAPESAnimationControl>},
-        {17319, 0x2, false, flags<KAPESAnimationControl>},
-        {17317, 0x4, false, flags<KAPESAnimationControl>},
-        {17337, 0x8, false, flags<KAPESAnimationControl>}}},
+       nbid::animation::kPage,
+       nbid::animation::kAnimationFileField,
+       nbid::animation::kBrowseButton,
+       {{nbid::animation::kCentred, 0x1, false, flags<KAPESAnimationControl>},
+        {nbid::animation::kTransparent, 0x2, false, flags<KAPESAnimationControl>},
+        {nbid::animation::kPlayAutomatically, 0x4, false, flags<KAPESAnimationControl>},
+        {nbid::animation::kPlayOnce, 0x8, false, flags<KAPESAnimationControl>}}},
       {"KAPESMediaPanel",
-       17300,
+       nbid::mediaPanel::kPage,
        0,
        0,
-       {{17301, 0x08, false, panelButtons},
-        {17302, 0x04, false, panelButtons},
-        {17303, 0x10, false, panelButtons},
-        {17304, 0x20, false, panelButtons},
-        {17305, 0x80, false, panelButtons},
-        {17306, 0x01, false, panelButtons},
-        {17307, 0x02, false, panelButtons},
-        {17308, 0x40, false, panelButtons},
-        {17309, 1, false, panelVolume}}},
+       {{nbid::mediaPanel::kPlay, 0x08, false, panelButtons},
+        {nbid::mediaPanel::kStop, 0x04, false, panelButtons},
+        {nbid::mediaPanel::kPause, 0x10, false, panelButtons},
+        {nbid::mediaPanel::kRecord, 0x20, false, panelButtons},
+        {nbid::mediaPanel::kNextTrack, 0x80, false, panelButtons},
+        {nbid::mediaPanel::kPreviousTrack, 0x01, false, panelButtons},
+        {nbid::mediaPanel::kPreviousIndex, 0x02, false, panelButtons},
+        {nbid::mediaPanel::kNextIndex, 0x40, false, panelButtons},
+        {nbid::mediaPanel::kVolumeControl, 1, false, panelVolume}}},
   };
   return pages;
 }
@@ -152,19 +157,19 @@ TEST_F(PicturePages, MediaPanelButtonsAboveTheLowestEightPassUnchanged) {
   panel->_set_ul_MPButtons(env(), 0x300 | 0x08);
   panel->_set_b_PositionIndicator(env(), true);
   auto notebook = open(part.get());
-  kapenb::PageDialog* p = turnTo(*notebook, 17300);
+  kapenb::PageDialog* p = turnTo(*notebook, nbid::mediaPanel::kPage);
   ASSERT_NE(p, nullptr);
-  EXPECT_TRUE(controlOf<ICheckBox>(p, 17301)->isSelected());
-  EXPECT_TRUE(controlOf<ICheckBox>(p, 17310)->isSelected());
-  controlOf<ICheckBox>(p, 17301)->click();
-  controlOf<ICheckBox>(p, 17305)->click();
-  controlOf<ICheckBox>(p, 17310)->click();
+  EXPECT_TRUE(controlOf<ICheckBox>(p, nbid::mediaPanel::kPlay)->isSelected());
+  EXPECT_TRUE(controlOf<ICheckBox>(p, nbid::mediaPanel::kPositionIndicator)->isSelected());
+  controlOf<ICheckBox>(p, nbid::mediaPanel::kPlay)->click();
+  controlOf<ICheckBox>(p, nbid::mediaPanel::kNextTrack)->click();
+  controlOf<ICheckBox>(p, nbid::mediaPanel::kPositionIndicator)->click();
   EXPECT_EQ(panel->_get_ul_MPButtons(env()), 0x300u | 0x80u);
   EXPECT_FALSE(panel->_get_b_PositionIndicator(env()));
   // Changed elsewhere: the boxes show the part's buttons again.
   panel->_set_ul_MPButtons(env(), 0x300 | 0x80 | 0x04);
   p->attributeChanged("");
-  EXPECT_TRUE(controlOf<ICheckBox>(p, 17302)->isSelected());
+  EXPECT_TRUE(controlOf<ICheckBox>(p, nbid::mediaPanel::kStop)->isSelected());
   ASSERT_TRUE(notebook->command(kapenb::kCommandOk));
   panel->_set_ul_MPButtons(env(), 0x300 | 0x80);
   EXPECT_EQ(panel->_get_ul_MPButtons(env()), 0x380u) << "OK writes nothing further";
@@ -183,11 +188,16 @@ TEST_F(PicturePages, BrowseStartsFromTheFieldOrThePatternAndStoresThePickedFile)
     const char* title;
   };
   const Case cases[] = {
-      {"KAPESImage", 17270, 17272, 17276, "   ", "*.bmp", "/pics/logo.bmp", "Bitmap File - Settings"},
-      {"KAPESAnimationControl", 17336, 17313, 17315, "", "*.avi", "/films/spin.avi", "Animation File - Settings"},
-      {"KAPESAudio", 17010, 17012, 17013, "", "*.wav", "/sounds/ding.wav", "Sound File - Settings"},
-      {"KAPESCanvas", 17014, 17016, 17018, " back.bmp", "back.bmp", std::nullopt, "Bitmap File - Settings"},
-      {"KAPESGraphicPushButton", 17240, 17247, 17252, "", "*.bmp", "old.bmp", "Bitmap File - Settings"},
+      {"KAPESImage", nbid::image::kPage, nbid::image::kBitmapFileField, nbid::image::kBrowseButton, "   ", "*.bmp",
+       "/pics/logo.bmp", "Bitmap File - Settings"},
+      {"KAPESAnimationControl", nbid::animation::kPage, nbid::animation::kAnimationFileField,
+       nbid::animation::kBrowseButton, "", "*.avi", "/films/spin.avi", "Animation File - Settings"},
+      {"KAPESAudio", nbid::audio::kPage, nbid::audio::kSoundFileField, nbid::audio::kBrowseButton, "", "*.wav",
+       "/sounds/ding.wav", "Sound File - Settings"},
+      {"KAPESCanvas", nbid::canvas::kPage, nbid::canvas::kBitmapFileField, nbid::canvas::kBrowseButton, " back.bmp",
+       "back.bmp", std::nullopt, "Bitmap File - Settings"},
+      {"KAPESGraphicPushButton", nbid::graphicButton::kPage, nbid::graphicButton::kBitmapFileField,
+       nbid::graphicButton::kBrowseButton, "", "*.bmp", "old.bmp", "Bitmap File - Settings"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.partClass);
@@ -219,9 +229,9 @@ TEST_F(PicturePages, GraphicPushButtonShortcutKeyIsWrittenAtOnce) {
   PartPtr part = makePart("KAPESGraphicPushButton");
   part->_set_ul_ShortcutKey(env(), 33);
   auto notebook = open(part.get());
-  kapenb::PageDialog* p = turnTo(*notebook, 17240);
+  kapenb::PageDialog* p = turnTo(*notebook, nbid::graphicButton::kPage);
   ASSERT_NE(p, nullptr);
-  auto* keys = controlOf<IBaseListControl>(p, 17251);
+  auto* keys = controlOf<IBaseListControl>(p, nbid::graphicButton::kShortcutKeyList);
   ASSERT_NE(keys, nullptr);
   EXPECT_EQ(keys->count(), 37u);
   EXPECT_EQ(keys->selection(), 2u);

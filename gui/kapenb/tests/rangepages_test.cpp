@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "gui/kapenb/pagecontrols.h"
+#include "gui/kapenb/pageids.h"
 #include "gui/kapenb/tests/notebookfixture.h"
 
 namespace {
@@ -27,24 +28,44 @@ struct Field {
   Read read;
 };
 
-const Field kRange{"KAPESProgressBar", 17645, 17647, 100,
-                   [](PWindow* p, unsigned long v) { dynamic_cast<KAPESProgressBar*>(p)->_set_ul_ProgressRange(env(), v); },
-                   attribute<KAPESProgressBar, &KAPESProgressBar::_get_ul_ProgressRange>};
-const Field kStep{"KAPESProgressBar", 17645, 17649, 10,
+const Field kRange{
+    "KAPESProgressBar",
+    nbid::progressBar::kPage,
+    nbid::progressBar::kRangeField,
+    100,
+    [](PWindow* p, unsigned long v) { dynamic_cast<KAPESProgressBar*>(p)->_set_ul_ProgressRange(env(), v); },
+    attribute<KAPESProgressBar, &KAPESProgressBar::_get_ul_ProgressRange>};
+const Field kStep{"KAPESProgressBar",
+                  nbid::progressBar::kPage,
+                  nbid::progressBar::kStepSizeField,
+                  10,
                   [](PWindow* p, unsigned long v) { dynamic_cast<KAPESProgressBar*>(p)->_set_ul_StepSize(env(), v); },
                   attribute<KAPESProgressBar, &KAPESProgressBar::_get_ul_StepSize>};
-const Field kInterval{"KAPESTimer", 17640, 17641, 100,
+const Field kInterval{"KAPESTimer",
+                      nbid::timer::kPage,
+                      nbid::timer::kIntervalField,
+                      100,
                       [](PWindow* p, unsigned long v) { dynamic_cast<KAPESTimer*>(p)->_set_ul_Interval(env(), v); },
                       attribute<KAPESIntervalPart, &KAPESIntervalPart::_get_ul_Interval>};
-const Field kMultiplier{"KAPESTimer", 17640, 17642, 1,
+const Field kMultiplier{"KAPESTimer",
+                        nbid::timer::kPage,
+                        nbid::timer::kMultiplierField,
+                        1,
                         [](PWindow* p, unsigned long v) { dynamic_cast<KAPESTimer*>(p)->_set_ul_Multiplier(env(), v); },
                         attribute<KAPESIntervalPart, &KAPESIntervalPart::_get_ul_Multiplier>};
-const Field kScrollRange{"KAPESVScrollBar", 17620, 17622, 30,
+const Field kScrollRange{"KAPESVScrollBar",
+                         nbid::scrollBar::kPage,
+                         nbid::scrollBar::kRangeField,
+                         30,
                          [](PWindow* p, unsigned long v) { dynamic_cast<KAPESScrollBar*>(p)->_set_ul_Range(env(), v); },
                          attribute<KAPESScrollBar, &KAPESScrollBar::_get_ul_Range>};
-const Field kMaxBytes{"KAPESMultiLineEdit", 17370, 17383, 100,
-                      [](PWindow* p, unsigned long v) { dynamic_cast<KAPESMultiLineEdit*>(p)->_set_ul_MaxBytes(env(), v); },
-                      attribute<KAPESMultiLineEdit, &KAPESMultiLineEdit::_get_ul_MaxBytes>};
+const Field kMaxBytes{
+    "KAPESMultiLineEdit",
+    nbid::multiLineEdit::kPage,
+    nbid::multiLineEdit::kMaximumSizeBytesField,
+    100,
+    [](PWindow* p, unsigned long v) { dynamic_cast<KAPESMultiLineEdit*>(p)->_set_ul_MaxBytes(env(), v); },
+    attribute<KAPESMultiLineEdit, &KAPESMultiLineEdit::_get_ul_MaxBytes>};
 
 class RangePages : public PageTest {};
 
@@ -56,16 +77,31 @@ TEST_F(RangePages, TypedNumbersAreStoredOrRefusedWithThePagesMessage) {
     unsigned long stored;
   };
   const Case cases[] = {
-      {&kRange, "65535", 0, 65535},      {&kRange, "00010", 0, 10},          {&kRange, "65536", 18083, 100},
-      {&kRange, "0", 18083, 100},        {&kRange, " 5", 18083, 100},        {&kRange, "+5", 18083, 100},
-      {&kRange, "1.5", 18083, 100},      {&kRange, "", 18083, 100},          {&kRange, "12abc", 18083, 100},
-      {&kStep, "500", 0, 500},           {&kStep, "0", 18105, 10},           {&kInterval, "100", 0, 100},
-      {&kInterval, "99", 18065, 100},    {&kInterval, "4294967295", 0, 4294967295ul},
-      {&kInterval, "4294967296", 18065, 100},                                {&kMultiplier, "0", 18066, 1},
-      {&kMultiplier, "1", 0, 1},         {&kMultiplier, "-1", 18066, 1},     {&kScrollRange, "32767", 0, 32767},
-      {&kScrollRange, "32768", 18126, 30}, {&kScrollRange, "0", 18126, 30},  {&kMaxBytes, "0", 0, 0},
-      {&kMaxBytes, "4294967295", 0, 4294967295ul},                           {&kMaxBytes, "4294967296", 18085, 100},
-      {&kMaxBytes, "1e3", 18085, 100},
+      {&kRange, "65535", 0, 65535},
+      {&kRange, "00010", 0, 10},
+      {&kRange, "65536", nbtext::kRangeMustWholeNumber, 100},
+      {&kRange, "0", nbtext::kRangeMustWholeNumber, 100},
+      {&kRange, " 5", nbtext::kRangeMustWholeNumber, 100},
+      {&kRange, "+5", nbtext::kRangeMustWholeNumber, 100},
+      {&kRange, "1.5", nbtext::kRangeMustWholeNumber, 100},
+      {&kRange, "", nbtext::kRangeMustWholeNumber, 100},
+      {&kRange, "12abc", nbtext::kRangeMustWholeNumber, 100},
+      {&kStep, "500", 0, 500},
+      {&kStep, "0", nbtext::kStepSizeMustWhole, 10},
+      {&kInterval, "100", 0, 100},
+      {&kInterval, "99", nbtext::kIntervalMustWholeNumber, 100},
+      {&kInterval, "4294967295", 0, 4294967295ul},
+      {&kInterval, "4294967296", nbtext::kIntervalMustWholeNumber, 100},
+      {&kMultiplier, "0", nbtext::kMultiplierMustWholeNumber, 1},
+      {&kMultiplier, "1", 0, 1},
+      {&kMultiplier, "-1", nbtext::kMultiplierMustWholeNumber, 1},
+      {&kScrollRange, "32767", 0, 32767},
+      {&kScrollRange, "32768", nbtext::kRangeMustWholeNumber2, 30},
+      {&kScrollRange, "0", nbtext::kRangeMustWholeNumber2, 30},
+      {&kMaxBytes, "0", 0, 0},
+      {&kMaxBytes, "4294967295", 0, 4294967295ul},
+      {&kMaxBytes, "4294967296", nbtext::kMaximumSizeMustWhole, 100},
+      {&kMaxBytes, "1e3", nbtext::kMaximumSizeMustWhole, 100},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.field->partClass) + " " + std::to_string(c.field->control) + " [" + c.typed + "]");
@@ -99,12 +135,12 @@ TEST_F(RangePages, AValidFieldIsStoredBeforeALaterOneRefuses) {
   bar->_set_ul_ProgressRange(env(), 100);
   bar->_set_ul_StepSize(env(), 10);
   auto notebook = open(part.get());
-  kapenb::PageDialog* page = turnTo(*notebook, 17645);
+  kapenb::PageDialog* page = turnTo(*notebook, nbid::progressBar::kPage);
   ASSERT_NE(page, nullptr);
-  type(page, 17647, "200");
-  type(page, 17649, "x");
+  type(page, nbid::progressBar::kRangeField, "200");
+  type(page, nbid::progressBar::kStepSizeField, "x");
   EXPECT_FALSE(notebook->turnToPage(0));
-  EXPECT_EQ(messages_, std::vector<unsigned long>{18105});
+  EXPECT_EQ(messages_, std::vector<unsigned long>{nbtext::kStepSizeMustWhole});
   EXPECT_EQ(bar->_get_ul_ProgressRange(env()), 200u);
   EXPECT_EQ(bar->_get_ul_StepSize(env()), 10u);
 }
@@ -115,7 +151,8 @@ TEST_F(RangePages, ScrollBarVisibleItemsAreBoundByTheRangeTypedAndStylesStoredWi
     const char* visible;
     unsigned long message;
   };
-  for (const Case& c : {Case{"20", "20", 0}, Case{"20", "21", 18127}, Case{"50", "40", 0}, Case{"30", "0", 18127}}) {
+  for (const Case& c : {Case{"20", "20", 0}, Case{"20", "21", nbtext::kVisibleItemsMustWhole}, Case{"50", "40", 0},
+                        Case{"30", "0", nbtext::kVisibleItemsMustWhole}}) {
     SCOPED_TRACE(std::string(c.range) + "/" + c.visible);
     PartPtr part = makePart("KAPESHScrollBar");
     auto* bar = dynamic_cast<KAPESScrollBar*>(part.get());
@@ -123,16 +160,16 @@ TEST_F(RangePages, ScrollBarVisibleItemsAreBoundByTheRangeTypedAndStylesStoredWi
     bar->_set_ul_VisibleItems(env(), 5);
     const unsigned long styles = part->_get_ul_Styles(env());
     auto notebook = open(part.get());
-    kapenb::PageDialog* page = turnTo(*notebook, 17620);
+    kapenb::PageDialog* page = turnTo(*notebook, nbid::scrollBar::kPage);
     ASSERT_NE(page, nullptr);
-    auto* tabStop = controlOf<ICheckBox>(page, 17627);
-    auto* group = controlOf<ICheckBox>(page, 17626);
+    auto* tabStop = controlOf<ICheckBox>(page, nbid::scrollBar::kTabStop);
+    auto* group = controlOf<ICheckBox>(page, nbid::scrollBar::kGroup);
     EXPECT_EQ(tabStop->isSelected(), (styles & 0x00020000) != 0);
     tabStop->click();
     group->click();
     EXPECT_EQ(part->_get_ul_Styles(env()), styles) << "the boxes are stored with the numbers";
-    type(page, 17622, c.range);
-    type(page, 17624, c.visible);
+    type(page, nbid::scrollBar::kRangeField, c.range);
+    type(page, nbid::scrollBar::kVisibleItemsField, c.visible);
     messages_.clear();
     EXPECT_EQ(notebook->command(kapenb::kCommandOk), c.message == 0);
     if (c.message) {
@@ -154,14 +191,14 @@ TEST_F(RangePages, ScrollBarVisibleItemsAreBoundByTheRangeTypedAndStylesStoredWi
 TEST_F(RangePages, AScrollBarNoticeShowsTheStylesAndKeepsTheTypedNumbers) {
   PartPtr part = makePart("KAPESVScrollBar");
   auto notebook = open(part.get());
-  kapenb::PageDialog* page = turnTo(*notebook, 17620);
+  kapenb::PageDialog* page = turnTo(*notebook, nbid::scrollBar::kPage);
   ASSERT_NE(page, nullptr);
-  type(page, 17622, "77");
+  type(page, nbid::scrollBar::kRangeField, "77");
   const unsigned long styles = part->_get_ul_Styles(env());
   part->setStyles(env(), styles ^ 0x00020000, part->_get_ul_ExtStyles(env()));
   page->attributeChanged("size");
-  EXPECT_EQ(controlOf<ICheckBox>(page, 17627)->isSelected(), (styles & 0x00020000) == 0);
-  EXPECT_EQ(text(page, 17622), "77");
+  EXPECT_EQ(controlOf<ICheckBox>(page, nbid::scrollBar::kTabStop)->isSelected(), (styles & 0x00020000) == 0);
+  EXPECT_EQ(text(page, nbid::scrollBar::kRangeField), "77");
 }
 
 TEST_F(RangePages, MultiLineEditWordWrapClearsAndDisablesTheHorizontalScrollBar) {
@@ -170,10 +207,10 @@ TEST_F(RangePages, MultiLineEditWordWrapClearsAndDisablesTheHorizontalScrollBar)
   part->_set_ul_Styles(env(), (part->_get_ul_Styles(env()) & ~wrap) | scroll);
   const unsigned long styles = part->_get_ul_Styles(env());
   auto notebook = open(part.get());
-  kapenb::PageDialog* page = turnTo(*notebook, 17370);
+  kapenb::PageDialog* page = turnTo(*notebook, nbid::multiLineEdit::kPage);
   ASSERT_NE(page, nullptr);
-  auto* wrapBox = controlOf<ICheckBox>(page, 17376);
-  auto* scrollBox = controlOf<ICheckBox>(page, 17371);
+  auto* wrapBox = controlOf<ICheckBox>(page, nbid::multiLineEdit::kWordWrap);
+  auto* scrollBox = controlOf<ICheckBox>(page, nbid::multiLineEdit::kHorizontalScrollBar);
   EXPECT_TRUE(scrollBox->isSelected());
   EXPECT_TRUE(scrollBox->isEnabled());
   wrapBox->click();
@@ -195,12 +232,14 @@ TEST_F(RangePages, MultiLineEditStylesOfTheWholeTable) {
     unsigned long styles, own;  // as stored afterwards, from a part with none of the bits
   };
   const Case cases[] = {
-      {{17384}, kVertical | kFollow, 0},
-      {{17384, 17377}, kVertical, 0},
-      {{17384, 17385}, 0, 0},
-      {{17375, 17374}, kBorder | kIgnoreTabs, 0},
-      {{17387}, 0, 0x400000},  // checked means the bit is clear
-      {{17379, 17380, 17379}, 0, 0x800},
+      {{nbid::multiLineEdit::kFollowingText}, kVertical | kFollow, 0},
+      {{nbid::multiLineEdit::kFollowingText, nbid::multiLineEdit::kScrollBar}, kVertical, 0},
+      {{nbid::multiLineEdit::kFollowingText, nbid::multiLineEdit::kNone}, 0, 0},
+      {{nbid::multiLineEdit::kBorder, nbid::multiLineEdit::kIgnoreTabs}, kBorder | kIgnoreTabs, 0},
+      {{nbid::multiLineEdit::kKeepsText}, 0, 0x400000},  // checked means the bit is clear
+      {{nbid::multiLineEdit::kFixedWidth, nbid::multiLineEdit::kFixedHeight, nbid::multiLineEdit::kFixedWidth},
+       0,
+       0x800},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.clicks.size());
@@ -209,10 +248,11 @@ TEST_F(RangePages, MultiLineEditStylesOfTheWholeTable) {
     part->_set_ul_Styles(env(), other);
     part->setTolqaStyles(env(), 0x1);
     auto notebook = open(part.get());
-    kapenb::PageDialog* page = turnTo(*notebook, 17370);
+    kapenb::PageDialog* page = turnTo(*notebook, nbid::multiLineEdit::kPage);
     ASSERT_NE(page, nullptr);
-    EXPECT_TRUE(controlOf<IRadioButton>(page, 17385)->isSelected()) << "no scroll bar: the none choice";
-    EXPECT_TRUE(controlOf<ICheckBox>(page, 17387)->isSelected());
+    EXPECT_TRUE(controlOf<IRadioButton>(page, nbid::multiLineEdit::kNone)->isSelected())
+        << "no scroll bar: the none choice";
+    EXPECT_TRUE(controlOf<ICheckBox>(page, nbid::multiLineEdit::kKeepsText)->isSelected());
     for (unsigned long id : c.clicks) {
       if (auto* radio = dynamic_cast<IRadioButton*>(page->control(id))) radio->click();
       if (auto* box = dynamic_cast<ICheckBox*>(page->control(id))) box->click();
@@ -230,13 +270,13 @@ TEST_F(RangePages, MultiLineEditOpenedWithWrapAndScrollBarKeepsBothUntilTheNextC
   const unsigned long wrap = 0x0100, scroll = 0x0004;
   part->_set_ul_Styles(env(), part->_get_ul_Styles(env()) | wrap | scroll);
   auto notebook = open(part.get());
-  kapenb::PageDialog* page = turnTo(*notebook, 17370);
+  kapenb::PageDialog* page = turnTo(*notebook, nbid::multiLineEdit::kPage);
   ASSERT_NE(page, nullptr);
-  auto* scrollBox = controlOf<ICheckBox>(page, 17371);
+  auto* scrollBox = controlOf<ICheckBox>(page, nbid::multiLineEdit::kHorizontalScrollBar);
   EXPECT_FALSE(scrollBox->isSelected());
   EXPECT_FALSE(scrollBox->isEnabled());
   EXPECT_EQ(part->_get_ul_Styles(env()) & scroll, scroll) << "opening the page writes nothing";
-  controlOf<ICheckBox>(page, 17374)->click();
+  controlOf<ICheckBox>(page, nbid::multiLineEdit::kIgnoreTabs)->click();
   EXPECT_EQ(part->_get_ul_Styles(env()) & (wrap | scroll), wrap) << "the next click stores the page as shown";
 }
 
@@ -246,19 +286,19 @@ TEST_F(RangePages, GraphLabelsAreStoredOnLeavingAndUndone) {
   graph->_set_s_XAxisLabel(env(), "Month");
   graph->_set_s_YAxisLabel(env(), "Sales");
   auto notebook = open(part.get());
-  kapenb::PageDialog* page = turnTo(*notebook, 17941);
+  kapenb::PageDialog* page = turnTo(*notebook, nbid::graphAxes::kPage);
   ASSERT_NE(page, nullptr);
-  EXPECT_EQ(text(page, 17943), "Month");
+  EXPECT_EQ(text(page, nbid::graphAxes::kXAxisLabelField), "Month");
   const std::string longest(255, 'L');
-  type(page, 17943, longest + "X");
-  type(page, 17945, "Units sold");
+  type(page, nbid::graphAxes::kXAxisLabelField, longest + "X");
+  type(page, nbid::graphAxes::kYAxisLabelField, "Units sold");
   ASSERT_TRUE(notebook->turnToPage(0));
   EXPECT_EQ(std::string(graph->_get_s_XAxisLabel(env())), longest) << "the field takes 255 characters";
   EXPECT_EQ(std::string(graph->_get_s_YAxisLabel(env())), "Units sold");
   notebook->command(kapenb::kCommandUndoAll);
   EXPECT_EQ(std::string(graph->_get_s_XAxisLabel(env())), "Month");
   EXPECT_EQ(std::string(graph->_get_s_YAxisLabel(env())), "Sales");
-  EXPECT_EQ(text(page, 17945), "Sales");
+  EXPECT_EQ(text(page, nbid::graphAxes::kYAxisLabelField), "Sales");
 }
 
 TEST_F(RangePages, AGraphLabelIsStoredWhenItsFieldIsLeft) {
@@ -268,13 +308,13 @@ TEST_F(RangePages, AGraphLabelIsStoredWhenItsFieldIsLeft) {
   auto notebook = open(part.get());
   notebook->frame().show();
   notebook->frame().setFocus();
-  kapenb::PageDialog* page = turnTo(*notebook, 17941);
+  kapenb::PageDialog* page = turnTo(*notebook, nbid::graphAxes::kPage);
   ASSERT_NE(page, nullptr);
-  auto* x = controlOf<IEntryField>(page, 17943);
-  auto* y = controlOf<IEntryField>(page, 17945);
+  auto* x = controlOf<IEntryField>(page, nbid::graphAxes::kXAxisLabelField);
+  auto* y = controlOf<IEntryField>(page, nbid::graphAxes::kYAxisLabelField);
   x->setFocus();
   QApplication::processEvents();
-  type(page, 17943, "Week");
+  type(page, nbid::graphAxes::kXAxisLabelField, "Week");
   y->setFocus();
   QApplication::processEvents();
   EXPECT_EQ(std::string(graph->_get_s_XAxisLabel(env())), "Week") << "stored as the field is left";

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/kapenb/pageids.h"
 #include "gui/kapenb/tests/notebookfixture.h"
 
 namespace {
@@ -40,27 +41,27 @@ TEST_F(ReferencePages, ReferenceNamesAreCheckedParentFirstAndStoredStripped) {
   };
   const Case cases[] = {
       {" WIN2 ", " SUM ", 0, "SUM"},
-      {"", "", 0, ""},             // empty names pass
-      {"", "9BAD", 18072, "TOTAL"},  // the part's message, the parent being empty
-      {"9BAD", "1BAD", 18072, "TOTAL"},
-      {"WIN1", "TOO LONG NAME", 18072, "TOTAL"},
+      {"", "", 0, ""},                              // empty names pass
+      {"", "9BAD", nbtext::kNameMust110, "TOTAL"},  // the part's message, the parent being empty
+      {"9BAD", "1BAD", nbtext::kNameMust110, "TOTAL"},
+      {"WIN1", "TOO LONG NAME", nbtext::kNameMust110, "TOTAL"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.parent) + "/" + c.refPart);
     freshPart();
     auto notebook = open(part_.get());
-    kapenb::PageDialog* page = turnTo(*notebook, 17910);
+    kapenb::PageDialog* page = turnTo(*notebook, nbid::componentReference::kPage);
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(text(page, 17912), "TOTAL");
-    type(page, 17914, c.parent);
-    type(page, 17912, c.refPart);
-    type(page, 17913, " value ");
+    EXPECT_EQ(text(page, nbid::componentReference::kPartField), "TOTAL");
+    type(page, nbid::componentReference::kParentField, c.parent);
+    type(page, nbid::componentReference::kPartField, c.refPart);
+    type(page, nbid::componentReference::kAttributeField, " value ");
     messages_.clear();
     EXPECT_EQ(notebook->command(kapenb::kCommandOk), c.message == 0);
     EXPECT_EQ(messages_, c.message ? std::vector<unsigned long>{c.message} : std::vector<unsigned long>{});
     EXPECT_EQ(std::string(reference_->_get_s_RefPart(env())), c.storedPart);
     if (!c.message) {
-      EXPECT_EQ(text(page, 17912), c.storedPart) << "the field shows the stripped name";
+      EXPECT_EQ(text(page, nbid::componentReference::kPartField), c.storedPart) << "the field shows the stripped name";
       EXPECT_EQ(std::string(reference_->_get_s_RefAttr(env())), " value ") << "not a name: stored as typed";
       EXPECT_EQ(std::string(reference_->_get_s_CompInstan(env())), "ORDERS") << "the instance follows the name";
     } else {
@@ -73,27 +74,28 @@ TEST_F(ReferencePages, NotificationPageAndUndoOfBothPages) {
   reference_->_set_s_NotScrWin(env(), "MAIN");
   reference_->_set_s_NotScrEvt(env(), "CHANGED");
   auto notebook = open(part_.get());
-  kapenb::PageDialog* notify = turnTo(*notebook, 17909);
+  kapenb::PageDialog* notify = turnTo(*notebook, nbid::componentNotification::kPage);
   ASSERT_NE(notify, nullptr);
-  EXPECT_EQ(text(notify, 17915), "MAIN");
-  EXPECT_EQ(notify->control(17911), nullptr) << "the reference page's fields are not on it";
-  type(notify, 17915, "#BAD!");
+  EXPECT_EQ(text(notify, nbid::componentNotification::kWindowField), "MAIN");
+  EXPECT_EQ(notify->control(nbid::componentReference::kComponentField), nullptr)
+      << "the reference page's fields are not on it";
+  type(notify, nbid::componentNotification::kWindowField, "#BAD!");
   EXPECT_FALSE(notebook->turnToPage(0));
-  EXPECT_EQ(messages_, std::vector<unsigned long>{18072});
-  type(notify, 17915, "OTHER");
-  type(notify, 17917, "CLICKED");
+  EXPECT_EQ(messages_, std::vector<unsigned long>{nbtext::kNameMust110});
+  type(notify, nbid::componentNotification::kWindowField, "OTHER");
+  type(notify, nbid::componentNotification::kEventField, "CLICKED");
   ASSERT_TRUE(notebook->turnToPage(0));
   EXPECT_EQ(std::string(reference_->_get_s_NotScrWin(env())), "OTHER");
   EXPECT_EQ(std::string(reference_->_get_s_NotScrEvt(env())), "CLICKED");
-  kapenb::PageDialog* ref = turnTo(*notebook, 17910);
-  type(ref, 17911, "STOCK");
+  kapenb::PageDialog* ref = turnTo(*notebook, nbid::componentReference::kPage);
+  type(ref, nbid::componentReference::kComponentField, "STOCK");
   ASSERT_TRUE(notebook->command(kapenb::kCommandOk));
   EXPECT_EQ(std::string(reference_->_get_s_CompInstan(env())), "STOCK");
   notebook->command(kapenb::kCommandUndoAll);
   EXPECT_EQ(std::string(reference_->_get_s_NotScrWin(env())), "MAIN");
   EXPECT_EQ(std::string(reference_->_get_s_CompName(env())), "ORDERS");
   EXPECT_EQ(std::string(reference_->_get_s_CompInstan(env())), "ORDERS") << "Undo writes the name as instance";
-  EXPECT_EQ(text(ref, 17911), "ORDERS");
+  EXPECT_EQ(text(ref, nbid::componentReference::kComponentField), "ORDERS");
 }
 
 }  // namespace

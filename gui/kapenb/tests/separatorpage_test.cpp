@@ -1,5 +1,6 @@
 // The key separator and delimiter page: the use bits written at once, the
 // characters on apply, a used but empty character refused, and Undo.
+#include "gui/kapenb/pageids.h"
 #include "gui/kapenb/separatorpage.h"
 
 #include "gui/kapenb/tests/pagefixture.h"
@@ -9,7 +10,9 @@ namespace {
 
 using pagetest::OpenedPageTest;
 
-constexpr unsigned long kKeyField = 17932, kKeyBox = 17933, kDelimiterField = 17935, kDelimiterBox = 17936;
+constexpr unsigned long kKeyField = nbid::separator::kKeySeparatorField, kKeyBox = nbid::separator::kValuesHaveKey,
+                        kDelimiterField = nbid::separator::kDelimiterField,
+                        kDelimiterBox = nbid::separator::kValuesAreDelimited;
 
 class SeparatorPage : public OpenedPageTest {
 protected:
@@ -25,7 +28,7 @@ TEST_F(SeparatorPage, UseBitsAtOnceCharactersOnApply) {
     auto part = pagetest::newPart(type);
     const unsigned long styles = part->_get_ul_TolqaStyles(pagetest::env()) & ~(kapenb::kKeySeparatorUsed | kapenb::kDelimiterUsed);
     part->_set_ul_TolqaStyles(pagetest::env(), styles);
-    auto* page = openOn(part.get(), 17930);
+    auto* page = openOn(part.get(), nbid::separator::kPage);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(std::string(page->control(kKeyField)->text()), ";");
     EXPECT_FALSE(page->control(kKeyField)->isEnabled());
@@ -41,7 +44,7 @@ TEST_F(SeparatorPage, UseBitsAtOnceCharactersOnApply) {
     EXPECT_EQ(multi(part)->_get_c_KeySeparator(pagetest::env()), '|');
     EXPECT_EQ(multi(part)->_get_c_Delimiter(pagetest::env()), ',');
 
-    ASSERT_TRUE(notebook->turnToPage(notebook->pageIndexOfDialog(17930)));
+    ASSERT_TRUE(notebook->turnToPage(notebook->pageIndexOfDialog(nbid::separator::kPage)));
     EXPECT_TRUE(notebook->command(kapenb::kCommandPageUndo));
     EXPECT_EQ(part->_get_ul_TolqaStyles(pagetest::env()), styles);
     EXPECT_FALSE(box(page, kKeyBox)->isSelected());
@@ -65,7 +68,7 @@ TEST_F(SeparatorPage, AnEmptyCharacterIsRefusedOnlyWhileItIsUsed) {
     if (c.keyUsed) styles |= kapenb::kKeySeparatorUsed;
     if (c.delimiterUsed) styles |= kapenb::kDelimiterUsed;
     part->_set_ul_TolqaStyles(pagetest::env(), styles);
-    auto* page = openOn(part.get(), 17930);
+    auto* page = openOn(part.get(), nbid::separator::kPage);
     ASSERT_NE(page, nullptr);
     page->control(kKeyField)->setText("");
     page->control(kDelimiterField)->setText("");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/kapenb/pageids.h"
 #include "gui/kapenb/sliderpages.h"
 #include "gui/kapenb/tests/notebookfixture.h"
 
@@ -63,15 +64,16 @@ protected:
       ASSERT_FALSE(answers_.empty());
       const auto [number, text] = answers_.front();
       answers_.erase(answers_.begin());
-      seen_.push_back(std::string(dialog.control(17821)->text()) + "|" + std::string(dialog.control(17823)->text()));
+      seen_.push_back(std::string(dialog.control(nbid::tickTextDialog::kTickNumberField)->text()) + "|" +
+                      std::string(dialog.control(nbid::tickTextDialog::kTextField)->text()));
       if (!number) return;  // cancelled
-      dialog.control(17821)->setText(number);
-      dialog.control(17823)->setText(text);
+      dialog.control(nbid::tickTextDialog::kTickNumberField)->setText(number);
+      dialog.control(nbid::tickTextDialog::kTextField)->setText(text);
       dialog.ok();
     });
   }
   static std::string items(kapenb::PageDialog* page) {
-    auto* list = dynamic_cast<IBaseListControl*>(page->control(17802));
+    auto* list = dynamic_cast<IBaseListControl*>(page->control(nbid::sliderTickTexts::kTickTextsList));
     std::string out;
     for (unsigned long i = 0; list && i < list->count(); ++i) out += std::string(list->itemText(i)) + ";";
     return out;
@@ -93,20 +95,20 @@ TEST_F(SliderPages, ScaleNumbersAreCheckedInOrderAndAgainstTheTickTexts) {
   };
   const Case cases[] = {
       {"", "2", "0", "10", "0", 0},
-      {"", "1", "4", "10", "0", 18069},
-      {"0 A 3 B 6 C ", "6", "4", "10", "0", 18069},  // the last tick is number 7
+      {"", "1", "4", "10", "0", nbtext::kNumberIncrementsMustLeast},
+      {"0 A 3 B 6 C ", "6", "4", "10", "0", nbtext::kNumberIncrementsMustLeast},  // the last tick is number 7
       {"0 A 3 B 6 C ", "7", "4", "10", "0", 0},
-      {"0 A 1 B 2 C ", "2", "4", "10", "0", 18069},  // three texts, two increments
-      {"", "50", "x", "10", "0", 18068},
-      {"", "50", "4294967296", "10", "0", 18068},
+      {"0 A 1 B 2 C ", "2", "4", "10", "0", nbtext::kNumberIncrementsMustLeast},  // three texts, two increments
+      {"", "50", "x", "10", "0", nbtext::kIncrementSpacingMustWhole},
+      {"", "50", "4294967296", "10", "0", nbtext::kIncrementSpacingMustWhole},
       {"", "50", "4", "-5", "-10", 0},
-      {"", "50", "4", "-5", "-5", 18070},
-      {"", "50", "4", "65536", "0", 18070},
-      {"", "50", "4", "+5", "0", 18070},
-      {"", "50", "4", " 5", "0", 18070},
-      {"", "50", "4", "10", "-32768", 18070},
+      {"", "50", "4", "-5", "-5", nbtext::kMaximumMustAboveMinimum},
+      {"", "50", "4", "65536", "0", nbtext::kMaximumMustAboveMinimum},
+      {"", "50", "4", "+5", "0", nbtext::kMaximumMustAboveMinimum},
+      {"", "50", "4", " 5", "0", nbtext::kMaximumMustAboveMinimum},
+      {"", "50", "4", "10", "-32768", nbtext::kMaximumMustAboveMinimum},
       {"", "50", "4", "10", "-32767", 0},
-      {"", "50", "4", "10", "", 18070},
+      {"", "50", "4", "10", "", nbtext::kMaximumMustAboveMinimum},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.stored) + "/" + c.increments + "/" + c.spacing + "/" + c.maximum + "/" + c.minimum);
@@ -118,13 +120,13 @@ TEST_F(SliderPages, ScaleNumbersAreCheckedInOrderAndAgainstTheTickTexts) {
     slider->_set_l_Max(env(), 10);
     slider->_set_l_Min(env(), 0);
     auto notebook = open(part.get());
-    kapenb::PageDialog* page = turnTo(*notebook, 17500);
+    kapenb::PageDialog* page = turnTo(*notebook, nbid::sliderScale::kPage);
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(text(page, 17509), "50");
-    type(page, 17509, c.increments);
-    type(page, 17511, c.spacing);
-    type(page, 17515, c.maximum);
-    type(page, 17517, c.minimum);
+    EXPECT_EQ(text(page, nbid::sliderScale::kNumberIncrementsField), "50");
+    type(page, nbid::sliderScale::kNumberIncrementsField, c.increments);
+    type(page, nbid::sliderScale::kIncrementSpacingField, c.spacing);
+    type(page, nbid::sliderScale::kMaximumField, c.maximum);
+    type(page, nbid::sliderScale::kMinimumField, c.minimum);
     messages_.clear();
     EXPECT_EQ(notebook->command(kapenb::kCommandOk), c.message == 0);
     EXPECT_EQ(messages_, c.message ? std::vector<unsigned long>{c.message} : std::vector<unsigned long>{});
@@ -132,7 +134,7 @@ TEST_F(SliderPages, ScaleNumbersAreCheckedInOrderAndAgainstTheTickTexts) {
       EXPECT_EQ(slider->_get_ul_NumOfIncrements(env()), std::stoul(c.increments));
       EXPECT_EQ(slider->_get_l_Max(env()), std::stol(c.maximum));
       EXPECT_EQ(slider->_get_l_Min(env()), std::stol(c.minimum));
-    } else if (c.message == 18069 || c.message == 18068) {
+    } else if (c.message == nbtext::kNumberIncrementsMustLeast || c.message == nbtext::kIncrementSpacingMustWhole) {
       EXPECT_EQ(slider->_get_ul_NumOfIncrements(env()), 50u);
     }
     notebook->command(kapenb::kCommandUndoAndClose);
@@ -147,27 +149,28 @@ TEST_F(SliderPages, TicksAreAddedChangedAndDeletedInNumberOrder) {
   slider_->_set_ul_NumOfIncrements(env(), 10);
   slider_->_set_s_TickText(env(), "0 Low 9 High ");
   auto notebook = open(part_.get());
-  kapenb::PageDialog* page = turnTo(*notebook, 17800);
+  kapenb::PageDialog* page = turnTo(*notebook, nbid::sliderTickTexts::kPage);
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(items(page), "1 - Low;10 - High;");
-  EXPECT_FALSE(page->control(17804)->isEnabled()) << "nothing selected: no change or delete";
+  EXPECT_FALSE(page->control(nbid::sliderTickTexts::kChangeButton)->isEnabled())
+      << "nothing selected: no change or delete";
 
   answer({{"5", "Mid"}});
-  dynamic_cast<IPushButton*>(page->control(17803))->click();
+  dynamic_cast<IPushButton*>(page->control(nbid::sliderTickTexts::kAddButton))->click();
   EXPECT_EQ(items(page), "1 - Low;5 - Mid;10 - High;");
   EXPECT_EQ(std::string(slider_->_get_s_TickText(env())), "0 Low 4 Mid 9 High ");
 
   // Changing the number sorts the list again.
-  auto* list = dynamic_cast<IBaseListControl*>(page->control(17802));
+  auto* list = dynamic_cast<IBaseListControl*>(page->control(nbid::sliderTickTexts::kTickTextsList));
   list->select(0);
   answer({{"7", "Lower"}});
-  dynamic_cast<IPushButton*>(page->control(17804))->click();
+  dynamic_cast<IPushButton*>(page->control(nbid::sliderTickTexts::kChangeButton))->click();
   EXPECT_EQ(seen_.back(), "1|Low") << "the dialog starts with the item's values";
   EXPECT_EQ(items(page), "5 - Mid;7 - Lower;10 - High;");
   EXPECT_EQ(std::string(slider_->_get_s_TickText(env())), "4 Mid 6 Lower 9 High ");
 
   list->select(2);
-  dynamic_cast<IPushButton*>(page->control(17805))->click();
+  dynamic_cast<IPushButton*>(page->control(nbid::sliderTickTexts::kDeleteButton))->click();
   EXPECT_EQ(std::string(slider_->_get_s_TickText(env())), "4 Mid 6 Lower ");
 
   notebook->command(kapenb::kCommandPageUndo);
@@ -179,9 +182,9 @@ TEST_F(SliderPages, TheTickListsKeysDeleteAndOpen) {
   slider_->_set_ul_NumOfIncrements(env(), 10);
   slider_->_set_s_TickText(env(), "0 Low 9 High ");
   auto notebook = open(part_.get());
-  kapenb::PageDialog* page = turnTo(*notebook, 17800);
+  kapenb::PageDialog* page = turnTo(*notebook, nbid::sliderTickTexts::kPage);
   ASSERT_NE(page, nullptr);
-  auto* list = dynamic_cast<IBaseListControl*>(page->control(17802));
+  auto* list = dynamic_cast<IBaseListControl*>(page->control(nbid::sliderTickTexts::kTickTextsList));
   list->setObjectName(IString("ticklist"));
   QWidget* widget = nullptr;
   for (QWidget* w : QApplication::allWidgets())
@@ -211,23 +214,23 @@ TEST_F(SliderPages, TickTextDialogRefusesUsedNumbersAndTextsWithBlanks) {
   };
   const Case cases[] = {
       {"", "5", "Mid", {}},
-      {"", "4", "Mid", {18088}},      // another tick has 4
-      {"4", "4", "Four", {}},         // the tick keeps its own number
-      {"", "0", "Zero", {18088}},
-      {"", "-1", "Neg", {18088}},
-      {"", "10", "Top", {}},          // the number of increments
-      {"", "11", "Over", {18088}},
-      {"", "6", "Two words", {18210}},
-      {"", "6", "", {18210}},
-      {"", "4", "A B", {18088, 18210}},
-      {"", "5abc", "Mid", {}},         // taken as 5, returned as typed
+      {"", "4", "Mid", {nbtext::kTickNumberMust1}},  // another tick has 4
+      {"4", "4", "Four", {}},                        // the tick keeps its own number
+      {"", "0", "Zero", {nbtext::kTickNumberMust1}},
+      {"", "-1", "Neg", {nbtext::kTickNumberMust1}},
+      {"", "10", "Top", {}},  // the number of increments
+      {"", "11", "Over", {nbtext::kTickNumberMust1}},
+      {"", "6", "Two words", {nbtext::kTypeTickTextOne}},
+      {"", "6", "", {nbtext::kTypeTickTextOne}},
+      {"", "4", "A B", {nbtext::kTickNumberMust1, nbtext::kTypeTickTextOne}},
+      {"", "5abc", "Mid", {}},  // taken as 5, returned as typed
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.number) + "|" + c.text);
-    TickTextDialog dialog(*notebook, slider_, 18200, "1 Low 4 Mid 9 High ", "", c.opened);
+    TickTextDialog dialog(*notebook, slider_, nbtext::kAddTickText, "1 Low 4 Mid 9 High ", "", c.opened);
     EXPECT_EQ(std::string(dialog.frame().text()), "Add a Tick Text - Settings");
-    dialog.control(17821)->setText(c.number);
-    dialog.control(17823)->setText(c.text);
+    dialog.control(nbid::tickTextDialog::kTickNumberField)->setText(c.number);
+    dialog.control(nbid::tickTextDialog::kTextField)->setText(c.text);
     messages_.clear();
     EXPECT_EQ(dialog.ok(), c.messages.empty());
     EXPECT_EQ(messages_, c.messages);
@@ -243,9 +246,9 @@ TEST_F(SliderPages, TickBeyondTheIncrementsKeepsTheUserOnThePage) {
   slider_->_set_ul_NumOfIncrements(env(), 9);
   slider_->_set_s_TickText(env(), "0 Low 9 High ");
   auto notebook = open(part_.get());
-  ASSERT_NE(turnTo(*notebook, 17800), nullptr);
+  ASSERT_NE(turnTo(*notebook, nbid::sliderTickTexts::kPage), nullptr);
   EXPECT_FALSE(notebook->turnToPage(0));
-  EXPECT_EQ(messages_, std::vector<unsigned long>{18089});
+  EXPECT_EQ(messages_, std::vector<unsigned long>{nbtext::kTickTextStandsBeyond});
   slider_->_set_ul_NumOfIncrements(env(), 10);
   messages_.clear();
   EXPECT_TRUE(notebook->turnToPage(0));
@@ -256,16 +259,16 @@ TEST_F(SliderPages, OrientationIsOneChoiceAndOtherStylesAreBitsOfTheirOwn) {
   slider_->_set_ul_Styles(env(), (slider_->_get_ul_Styles(env()) & ~0x3ul) | 0x1);
   const unsigned long styles = slider_->_get_ul_Styles(env());
   auto notebook = open(part_.get());
-  kapenb::PageDialog* page = turnTo(*notebook, 17480);
+  kapenb::PageDialog* page = turnTo(*notebook, nbid::sliderStyles::kPage);
   ASSERT_NE(page, nullptr);
-  auto* horizontal = controlOf<IRadioButton>(page, 17482);
-  auto* vertical = controlOf<IRadioButton>(page, 17483);
+  auto* horizontal = controlOf<IRadioButton>(page, nbid::sliderStyles::kHorizontal);
+  auto* vertical = controlOf<IRadioButton>(page, nbid::sliderStyles::kVertical);
   EXPECT_TRUE(horizontal->isSelected());
   EXPECT_FALSE(vertical->isSelected());
   vertical->click();
   EXPECT_EQ(slider_->_get_ul_Styles(env()) & 0x3, 0x2u);
   EXPECT_FALSE(horizontal->isSelected());
-  controlOf<ICheckBox>(page, 17489)->click();
+  controlOf<ICheckBox>(page, nbid::sliderStyles::kReadOnly)->click();
   EXPECT_EQ(slider_->_get_ul_Styles(env()), (styles & ~0x3ul) | 0x2 | 0x0080);
   notebook->command(kapenb::kCommandPageUndo);
   EXPECT_EQ(slider_->_get_ul_Styles(env()), styles);
@@ -279,18 +282,20 @@ TEST_F(SliderPages, ScaleSideIsOneOfFourChoices) {
   struct Case {
     unsigned long bits, shown;
   };
-  for (const Case& c : {Case{0x0000, 17502}, Case{0x0400, 17504}, Case{0x0800, 17503}, Case{0x0C00, 17513}}) {
+  for (const Case& c :
+       {Case{0x0000, nbid::sliderScale::kScaleFirstSide}, Case{0x0400, nbid::sliderScale::kScaleSecondSide},
+        Case{0x0800, nbid::sliderScale::kScaleBothSides}, Case{0x0C00, nbid::sliderScale::kNoScale}}) {
     SCOPED_TRACE(c.shown);
     slider_->_set_ul_Styles(env(), others | c.bits);
     auto notebook = open(part_.get());
-    kapenb::PageDialog* page = turnTo(*notebook, 17500);
+    kapenb::PageDialog* page = turnTo(*notebook, nbid::sliderScale::kPage);
     ASSERT_NE(page, nullptr);
     for (unsigned long id : {17513ul, 17502ul, 17504ul, 17503ul})
       EXPECT_EQ(controlOf<IRadioButton>(page, id)->isSelected(), id == c.shown) << id;
-    if (c.shown != 17513) {
-      controlOf<IRadioButton>(page, 17513)->click();
+    if (c.shown != nbid::sliderScale::kNoScale) {
+      controlOf<IRadioButton>(page, nbid::sliderScale::kNoScale)->click();
       EXPECT_EQ(slider_->_get_ul_Styles(env()), others | 0x0C00);
-      controlOf<IRadioButton>(page, 17504)->click();
+      controlOf<IRadioButton>(page, nbid::sliderScale::kScaleSecondSide)->click();
       EXPECT_EQ(slider_->_get_ul_Styles(env()), others | 0x0400);
     }
     notebook->command(kapenb::kCommandPageUndo);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/kapenb/pageids.h"
 #include "gui/kapenb/tests/notebookfixture.h"
 #include "gui/kapenb/validationpage.h"
 #include "gui/kapenb/valueentrydialog.h"
@@ -140,10 +141,16 @@ TEST_F(SubfilePages, TheStyleWordFollowsEveryClickAndUndoPutsItBack) {
   };
   // The part starts with 0x69: single selection, headings, space, column lines.
   const Case cases[] = {
-      {17570, {17574}, 0x6C},                  // extended selection instead of single
-      {17570, {17573, 17572}, 0x69},           // multiple, then single again
-      {17570, {17576, 17567}, 0xE1},           // headings off, row lines on
-      {17565, {17561, 17583, 17611}, 0x22169},  // buttons shown, page up and last record
+      {nbid::subfileStyles::kPage, {nbid::subfileStyles::kExtended}, 0x6C},  // extended selection instead of single
+      {nbid::subfileStyles::kPage,
+       {nbid::subfileStyles::kMultiple, nbid::subfileStyles::kSingle},
+       0x69},  // multiple, then single again
+      {nbid::subfileStyles::kPage,
+       {nbid::subfileStyles::kColumnHeadings, nbid::subfileStyles::kRowSeparators},
+       0xE1},  // headings off, row lines on
+      {nbid::subfileButtons::kPage,
+       {nbid::subfileButtons::kShowButtons, nbid::subfileButtons::kPageUp, nbid::subfileButtons::kLastRecord},
+       0x22169},  // buttons shown, page up and last record
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dialog);
@@ -153,10 +160,11 @@ TEST_F(SubfilePages, TheStyleWordFollowsEveryClickAndUndoPutsItBack) {
     auto notebook = open(sub.part.get());
     kapenb::PageDialog* page = turnTo(*notebook, c.dialog);
     ASSERT_NE(page, nullptr);
-    if (c.dialog == 17570) {
-      EXPECT_TRUE(controlOf<IRadioButton>(page, 17572)->isSelected()) << "0x1 set: single selection shown";
-      EXPECT_TRUE(controlOf<ICheckBox>(page, 17576)->isSelected());
-      EXPECT_FALSE(controlOf<ICheckBox>(page, 17567)->isSelected());
+    if (c.dialog == nbid::subfileStyles::kPage) {
+      EXPECT_TRUE(controlOf<IRadioButton>(page, nbid::subfileStyles::kSingle)->isSelected())
+          << "0x1 set: single selection shown";
+      EXPECT_TRUE(controlOf<ICheckBox>(page, nbid::subfileStyles::kColumnHeadings)->isSelected());
+      EXPECT_FALSE(controlOf<ICheckBox>(page, nbid::subfileStyles::kRowSeparators)->isSelected());
     }
     for (unsigned long id : c.clicks) clickControl(page, id);
     EXPECT_EQ(sub.typed->styles, c.word);
@@ -169,9 +177,11 @@ TEST_F(SubfilePages, EachTipTextFieldWritesItsOwnTextAsTyped) {
   auto sub = makeOwn<KapenbTestSubfile>(&KapenbTestSubfileNewClass);
   sub.typed->tips = {"First", "Up", "Back", "Next", "Down", "Last"};
   auto notebook = open(sub.part.get());
-  kapenb::PageDialog* page = turnTo(*notebook, 17565);
+  kapenb::PageDialog* page = turnTo(*notebook, nbid::subfileButtons::kPage);
   ASSERT_NE(page, nullptr);
-  const unsigned long fields[] = {17582, 17584, 17586, 17588, 17610, 17612};
+  const unsigned long fields[] = {nbid::subfileButtons::kEntryField,  nbid::subfileButtons::kEntryField2,
+                                  nbid::subfileButtons::kEntryField3, nbid::subfileButtons::kEntryField4,
+                                  nbid::subfileButtons::kEntryField5, nbid::subfileButtons::kEntryField6};
   for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(text(page, fields[i]), sub.typed->tips[i]);
   struct Case {
     const char* typed;
@@ -180,15 +190,15 @@ TEST_F(SubfilePages, EachTipTextFieldWritesItsOwnTextAsTyped) {
   const Case cases[] = {{"  Forward  ", "Forward"}, {"   ", ""}, {"A tip of sixteen", "A tip of sixtee"}, {"", ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    type(page, 17588, c.typed);
+    type(page, nbid::subfileButtons::kEntryField4, c.typed);
     EXPECT_EQ(sub.typed->tips[3], c.stored);
     EXPECT_EQ(sub.typed->tips[2], "Back") << "every other field keeps its text";
     EXPECT_EQ(sub.typed->tips[4], "Down");
   }
-  type(page, 17612, "End");
+  type(page, nbid::subfileButtons::kEntryField6, "End");
   ASSERT_TRUE(notebook->command(kapenb::kCommandUndoAll));
   EXPECT_EQ(sub.typed->tips, (std::array<std::string, 6>{"First", "Up", "Back", "Next", "Down", "Last"}));
-  EXPECT_EQ(text(page, 17588), "Next");
+  EXPECT_EQ(text(page, nbid::subfileButtons::kEntryField4), "Next");
 }
 
 TEST_F(SubfilePages, AColumnWidthChangeIsWrittenAtOnceAndUndoneToTheOpeningWidth) {
@@ -196,9 +206,9 @@ TEST_F(SubfilePages, AColumnWidthChangeIsWrittenAtOnceAndUndoneToTheOpeningWidth
   ASSERT_NE(field.typed, nullptr);
   field.typed->width = 40;
   auto notebook = open(field.part.get());
-  kapenb::PageDialog* page = turnTo(*notebook, 17450);
+  kapenb::PageDialog* page = turnTo(*notebook, nbid::subfileFieldStyles::kPage);
   ASSERT_NE(page, nullptr);
-  auto* spin = controlOf<ISpinButton>(page, 17463);
+  auto* spin = controlOf<ISpinButton>(page, nbid::subfileFieldStyles::kColumnWidthSpin);
   ASSERT_NE(spin, nullptr);
   EXPECT_EQ(spin->value(), 40);
   EXPECT_EQ(spin->lower(), 10);
@@ -222,19 +232,20 @@ TEST_F(SubfilePages, ThePartModelsSubfileAndColumnKeepWhatTheirPagesEdit) {
   ASSERT_NE(subfile, nullptr);
   ASSERT_EQ(subfile->_get_ul_SubfileStyles(env()), 0x69u);
   auto notebook = open(subfile);
-  kapenb::PageDialog* first = turnTo(*notebook, 17570);
+  kapenb::PageDialog* first = turnTo(*notebook, nbid::subfileStyles::kPage);
   ASSERT_NE(first, nullptr);
-  EXPECT_TRUE(controlOf<IRadioButton>(first, 17572)->isSelected()) << "a new subfile selects single records";
-  clickControl(first, 17574);
+  EXPECT_TRUE(controlOf<IRadioButton>(first, nbid::subfileStyles::kSingle)->isSelected())
+      << "a new subfile selects single records";
+  clickControl(first, nbid::subfileStyles::kExtended);
   EXPECT_EQ(subfile->_get_ul_SubfileStyles(env()), 0x6Cu);
   EXPECT_EQ(subfile->getSelection(env()), 2u) << "extended selection";
-  clickControl(first, 17573);
+  clickControl(first, nbid::subfileStyles::kMultiple);
   EXPECT_EQ(subfile->getSelection(env()), 1u) << "multiple selection";
-  kapenb::PageDialog* second = turnTo(*notebook, 17565);
+  kapenb::PageDialog* second = turnTo(*notebook, nbid::subfileButtons::kPage);
   ASSERT_NE(second, nullptr);
-  type(second, 17588, "  Forward ");
+  type(second, nbid::subfileButtons::kEntryField4, "  Forward ");
   EXPECT_EQ(std::string(subfile->_get_s_NextRecTipText(env())), "Forward");
-  clickControl(second, 17561);
+  clickControl(second, nbid::subfileButtons::kShowButtons);
   EXPECT_EQ(subfile->_get_ul_SubfileStyles(env()) & 0x100, 0x100u) << "buttons shown";
   ASSERT_TRUE(notebook->command(kapenb::kCommandUndoAll));
   EXPECT_EQ(subfile->_get_ul_SubfileStyles(env()), 0x69u);
@@ -247,20 +258,20 @@ TEST_F(SubfilePages, ThePartModelsSubfileAndColumnKeepWhatTheirPagesEdit) {
   column->_set_us_DataLength(env(), 5);
   column->_set_l_ColumnWidth(env(), 40);
   auto columnNotebook = open(column);
-  kapenb::PageDialog* styles = turnTo(*columnNotebook, 17450);
+  kapenb::PageDialog* styles = turnTo(*columnNotebook, nbid::subfileFieldStyles::kPage);
   ASSERT_NE(styles, nullptr);
-  auto* width = controlOf<ISpinButton>(styles, 17463);
+  auto* width = controlOf<ISpinButton>(styles, nbid::subfileFieldStyles::kColumnWidthSpin);
   ASSERT_TRUE(width && width->isEnabled());
   EXPECT_EQ(width->value(), 40);
   width->spinTo(64);
   EXPECT_EQ(column->_get_l_ColumnWidth(env()), 64);
   columnNotebook->frame().show();
-  kapenb::PageDialog* validation = turnTo(*columnNotebook, 17650);
+  kapenb::PageDialog* validation = turnTo(*columnNotebook, nbid::validation::kPage);
   ASSERT_NE(validation, nullptr);
-  auto* kind = controlOf<IRadioButton>(validation, 17674);
+  auto* kind = controlOf<IRadioButton>(validation, nbid::validation::kListValues);
   ASSERT_TRUE(kind && kind->isVisible()) << "the column offers a list of values";
   kind->click();
-  auto* values = controlOf<IBaseListControl>(validation, 17675);
+  auto* values = controlOf<IBaseListControl>(validation, nbid::validation::kItemsList);
   ASSERT_NE(values, nullptr);
   // Each value is asked for in the value entry dialog, which takes the
   // keyboard rules of the column's data type.
@@ -272,7 +283,8 @@ TEST_F(SubfilePages, ThePartModelsSubfileAndColumnKeepWhatTheirPagesEdit) {
     entry.control(kapenb::ValueEntryDialog::kField)->setText(kTyped[(rules.size() - 1) % 2]);
     entry.ok();
   });
-  for (int i = 0; i < 2; ++i) dynamic_cast<IPushButton*>(validation->control(17677))->click();
+  for (int i = 0; i < 2; ++i)
+    dynamic_cast<IPushButton*>(validation->control(nbid::validation::kAddAfterButton))->click();
   kapenb::PageModalDialog::setDriver(nullptr);
   EXPECT_EQ(rules, (std::vector<bool>{true, true}));
   ASSERT_TRUE(columnNotebook->command(kapenb::kCommandOk)) << testing::PrintToString(messages_);
@@ -288,22 +300,22 @@ TEST_F(SubfilePages, AFieldThatKeepsValueListsOffersTheListOfValuesAndStoresItWh
   field.typed->_set_us_DataLength(env(), 5);
   field.typed->lists = {std::vector<std::string>{"ABCDE", "B", "C"}, std::vector<std::string>{"DB1"}};
   auto notebook = open(field.part.get());
-  kapenb::PageDialog* page = turnTo(*notebook, 17650);
+  kapenb::PageDialog* page = turnTo(*notebook, nbid::validation::kPage);
   ASSERT_NE(page, nullptr);
-  auto* values = controlOf<IBaseListControl>(page, 17675);
+  auto* values = controlOf<IBaseListControl>(page, nbid::validation::kItemsList);
   ASSERT_NE(values, nullptr);
   notebook->frame().show();
-  auto* kind = controlOf<IRadioButton>(page, 17674);
+  auto* kind = controlOf<IRadioButton>(page, nbid::validation::kListValues);
   ASSERT_NE(kind, nullptr);
   EXPECT_TRUE(kind->isVisible());
   kind->click();
   EXPECT_TRUE(values->isVisible());
   ASSERT_EQ(values->count(), 3u);
   EXPECT_EQ(values->itemText(0).str(), "ABCDE");
-  EXPECT_EQ(controlOf<IBaseListControl>(page, 17676)->itemText(0).str(), "DB1");
+  EXPECT_EQ(controlOf<IBaseListControl>(page, nbid::validation::kItemsList2)->itemText(0).str(), "DB1");
   // Remove the second value, then apply: the list is stored whole.
   values->select(1);
-  dynamic_cast<IPushButton*>(page->control(17704))->click();
+  dynamic_cast<IPushButton*>(page->control(nbid::validation::kRemoveButton))->click();
   ASSERT_TRUE(notebook->command(kapenb::kCommandOk)) << testing::PrintToString(messages_);
   EXPECT_EQ(field.typed->lists[0], (std::vector<std::string>{"ABCDE", "C"}));
   EXPECT_EQ(field.typed->lists[1], std::vector<std::string>{"DB1"});
@@ -315,13 +327,13 @@ TEST_F(SubfilePages, AValueThePartRefusesKeepsTheOldListAndApplyRefuses) {
   field.typed->_set_us_DataLength(env(), 3);
   field.typed->lists[0] = {"A", "B"};
   auto notebook = open(field.part.get());
-  kapenb::PageDialog* page = turnTo(*notebook, 17650);
+  kapenb::PageDialog* page = turnTo(*notebook, nbid::validation::kPage);
   ASSERT_NE(page, nullptr);
-  controlOf<IRadioButton>(page, 17674)->click();
-  auto* values = controlOf<IBaseListControl>(page, 17675);
+  controlOf<IRadioButton>(page, nbid::validation::kListValues)->click();
+  auto* values = controlOf<IBaseListControl>(page, nbid::validation::kItemsList);
   values->addAsLast(IString("NO"));
   values->select(0);
-  dynamic_cast<IPushButton*>(page->control(17704))->click();
+  dynamic_cast<IPushButton*>(page->control(nbid::validation::kRemoveButton))->click();
   EXPECT_FALSE(notebook->command(kapenb::kCommandOk));
   EXPECT_EQ(field.typed->lists[0], (std::vector<std::string>{"A", "B"})) << "the old list stays";
   EXPECT_EQ(messages_, std::vector<unsigned long>{kapenb::kMessageValuesNotStored});
@@ -334,27 +346,27 @@ TEST_F(SubfilePages, ThePartModelsSubfileClassesGetTheirControlsEnabled) {
   PartPtr subfile = makePart("KAPESSubfile");
   ASSERT_NE(subfile, nullptr);
   auto notebook = open(subfile.get());
-  kapenb::PageDialog* first = turnTo(*notebook, 17570);
+  kapenb::PageDialog* first = turnTo(*notebook, nbid::subfileStyles::kPage);
   ASSERT_NE(first, nullptr);
-  EXPECT_TRUE(first->control(17574)->isEnabled());
-  EXPECT_TRUE(first->control(17613)->isEnabled()) << "the tab stop is a window style";
+  EXPECT_TRUE(first->control(nbid::subfileStyles::kExtended)->isEnabled());
+  EXPECT_TRUE(first->control(nbid::subfileStyles::kTabStop)->isEnabled()) << "the tab stop is a window style";
   const unsigned long styles = subfile->_get_ul_Styles(env());
-  clickControl(first, 17613);
+  clickControl(first, nbid::subfileStyles::kTabStop);
   EXPECT_NE(subfile->_get_ul_Styles(env()), styles);
-  kapenb::PageDialog* second = turnTo(*notebook, 17565);
+  kapenb::PageDialog* second = turnTo(*notebook, nbid::subfileButtons::kPage);
   ASSERT_NE(second, nullptr);
   for (unsigned long id : {17561ul, 17582ul, 17612ul}) EXPECT_TRUE(second->control(id)->isEnabled()) << id;
 
   PartPtr field = makePart("KAPESSubfileEntryField");
   auto fieldNotebook = open(field.get());
-  kapenb::PageDialog* styles17450 = turnTo(*fieldNotebook, 17450);
+  kapenb::PageDialog* styles17450 = turnTo(*fieldNotebook, nbid::subfileFieldStyles::kPage);
   ASSERT_NE(styles17450, nullptr);
-  EXPECT_TRUE(styles17450->control(17463)->isEnabled());
+  EXPECT_TRUE(styles17450->control(nbid::subfileFieldStyles::kColumnWidthSpin)->isEnabled());
   fieldNotebook->frame().show();
-  kapenb::PageDialog* validation = turnTo(*fieldNotebook, 17650);
+  kapenb::PageDialog* validation = turnTo(*fieldNotebook, nbid::validation::kPage);
   ASSERT_NE(validation, nullptr);
-  EXPECT_TRUE(validation->control(17653)->isVisible());
-  EXPECT_TRUE(validation->control(17674)->isVisible()) << "the column's list of values";
+  EXPECT_TRUE(validation->control(nbid::validation::kRange)->isVisible());
+  EXPECT_TRUE(validation->control(nbid::validation::kListValues)->isVisible()) << "the column's list of values";
 }
 
 }  // namespace

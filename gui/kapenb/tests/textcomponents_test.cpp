@@ -1,6 +1,7 @@
 // The general page's text fields: the part's text, its tooltip and the
 // formatted text of entry fields and static texts, stored on apply and
 // taken back on Undo.
+#include "gui/kapenb/pageids.h"
 #include "gui/kapenb/textcomponents.h"
 
 #include "gui/kapenb/tests/pagefixture.h"
@@ -10,7 +11,7 @@ namespace {
 
 using pagetest::OpenedPageTest;
 
-constexpr unsigned long kTextField = 17097, kTooltipField = 17818;
+constexpr unsigned long kTextField = nbid::general::kTextField, kTooltipField = nbid::general::kTooltipField;
 
 class TextFields : public OpenedPageTest {
 protected:
@@ -22,7 +23,7 @@ protected:
 TEST_F(TextFields, ThePartsTextAndTooltip) {
   auto part = pagetest::newPart("KAPESPushButton");
   dynamic_cast<PTextWindow*>(part.get())->_set_s_Text(pagetest::env(), "OK");
-  auto* page = openOn(part.get(), 17210);
+  auto* page = openOn(part.get(), nbid::general::kPage);
   ASSERT_NE(page, nullptr);
   ASSERT_NE(page->control(kTextField), nullptr);
   EXPECT_EQ(std::string(page->control(kTextField)->text()), "OK");
@@ -51,7 +52,7 @@ TEST_F(TextFields, AStaticTextRefusesALongerTextBeginningWithACaret) {
     f->_set_us_DataType(pagetest::env(), 1);
     f->_set_us_DataLength(pagetest::env(), 20);
     f->_set_s_Text(pagetest::env(), "LABEL");
-    auto* page = openOn(part.get(), 17210);
+    auto* page = openOn(part.get(), nbid::general::kPage);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(std::string(page->control(kTextField)->text()), "LABEL");
     page->control(kTextField)->setText(c.typed);
@@ -66,7 +67,7 @@ TEST_F(TextFields, AStaticTextRefusesALongerTextBeginningWithACaret) {
 
 TEST_F(TextFields, PartsWithoutATextHaveNoTextRow) {
   auto part = pagetest::newPart("KAPESTimer");
-  auto* page = openOn(part.get(), 17210);
+  auto* page = openOn(part.get(), nbid::general::kPage);
   ASSERT_NE(page, nullptr);
   EXPECT_FALSE(page->control(kTextField)->isEnabled());
 }
@@ -88,18 +89,18 @@ TEST_F(TextFields, ASubfileEntryFieldHasThreeTextLines) {
   part->setExternalText(pagetest::env(), "ONE\nTWO\nTHREE\n", false);
   const std::string before = part->getExternalText(pagetest::env(), 2);
   EXPECT_EQ(before, "TWO");
-  auto* page = openOn(part.get(), 17210);
+  auto* page = openOn(part.get(), nbid::general::kPage);
   ASSERT_NE(page, nullptr);
-  EXPECT_EQ(std::string(page->control(17446)->text()), before);
+  EXPECT_EQ(std::string(page->control(nbid::general::kLine2Field)->text()), before);
   page->control(kTextField)->setText("FIRST");
-  page->control(17446)->setText("SECOND");
-  page->control(17448)->setText("");
+  page->control(nbid::general::kLine2Field)->setText("SECOND");
+  page->control(nbid::general::kLine3Field)->setText("");
   EXPECT_TRUE(notebook->turnToPage(1));
   EXPECT_EQ(part->getExternalText(pagetest::env(), 1), "FIRST");
   EXPECT_EQ(part->getExternalText(pagetest::env(), 2), "SECOND");
   EXPECT_TRUE(notebook->command(kapenb::kCommandUndoAll));
   EXPECT_EQ(part->getExternalText(pagetest::env(), 2), before);
-  EXPECT_EQ(std::string(page->control(17446)->text()), before);
+  EXPECT_EQ(std::string(page->control(nbid::general::kLine2Field)->text()), before);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The validation page: the kind of check and the operator stored at once,
 // comparison values and ranges checked against the data type on apply,
 // the message, Undo, and the list of values stored whole or not at all.
+#include "gui/kapenb/pageids.h"
 #include "gui/kapenb/validationpage.h"
 
 #include <map>
@@ -12,9 +13,12 @@ namespace {
 
 using pagetest::OpenedPageTest;
 
-constexpr unsigned long kNoCheck = 17652, kCompare = 17651, kRange = 17653, kValues = 17674;
-constexpr unsigned long kMessage = 17669, kOperator = 17656, kCompareValue = 17657, kMinimum = 17666,
-                        kMaximum = 17667, kDbOperator = 17660, kDbCompareValue = 17661;
+constexpr unsigned long kNoCheck = nbid::validation::kNoCheck, kCompare = nbid::validation::kComparison,
+                        kRange = nbid::validation::kRange, kValues = nbid::validation::kListValues;
+constexpr unsigned long kMessage = nbid::validation::kMessageField, kOperator = nbid::validation::kOperatorCombo,
+                        kCompareValue = nbid::validation::kValueField, kMinimum = nbid::validation::kMinimumField,
+                        kMaximum = nbid::validation::kMaximumField, kDbOperator = nbid::validation::kControlValue,
+                        kDbCompareValue = nbid::validation::kEntryField;
 
 // A value list that refuses the store at a given insert.
 class FakeValues : public kapenb::ValueList {
@@ -76,7 +80,7 @@ protected:
 
 TEST_F(ValidationPage, KindAndOperatorAreStoredAtOnce) {
   auto part = field();
-  auto* page = openOn(part.get(), 17650);
+  auto* page = openOn(part.get(), nbid::validation::kPage);
   ASSERT_NE(page, nullptr);
   notebook->frame().show();
   EXPECT_FALSE(page->control(kValues)->isVisible()) << "an entry field has no list of values";
@@ -95,7 +99,7 @@ TEST_F(ValidationPage, KindAndOperatorAreStoredAtOnce) {
 
 TEST_F(ValidationPage, ValuesTypedBeforeANoticeStayAndAreStored) {
   auto part = field(2);
-  auto* page = openOn(part.get(), 17650);
+  auto* page = openOn(part.get(), nbid::validation::kPage);
   ASSERT_NE(page, nullptr);
   page->control(kMinimum)->setText("1.5");
   page->control(kMaximum)->setText("9");
@@ -128,7 +132,7 @@ TEST_F(ValidationPage, TypedValuesAreCheckedAgainstTheDataTypeOnApply) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.compare) + "/" + c.minimum + "/" + c.maximum);
     auto part = field();
-    auto* page = openOn(part.get(), 17650);
+    auto* page = openOn(part.get(), nbid::validation::kPage);
     ASSERT_NE(page, nullptr);
     click(page, c.kind == kNoCheck ? kCompare : c.kind);
     page->control(kCompareValue)->setText(c.compare);
@@ -158,7 +162,7 @@ TEST_F(ValidationPage, TheMessageIsStoredAndUndoBringsBackTheOpening) {
   entry(part)->setCheckText(pagetest::env(), PFormatEntryWindow::kRangeMin, "00100");
   entry(part)->setCheckText(pagetest::env(), PFormatEntryWindow::kRangeMax, "00200");
   entry(part)->_set_s_ValidationMessage(pagetest::env(), "OLD");
-  auto* page = openOn(part.get(), 17650);
+  auto* page = openOn(part.get(), nbid::validation::kPage);
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(std::string(page->control(kMinimum)->text()), "1.00");
   EXPECT_TRUE(dynamic_cast<IRadioButton*>(page->control(kRange))->isSelected());
@@ -169,7 +173,7 @@ TEST_F(ValidationPage, TheMessageIsStoredAndUndoBringsBackTheOpening) {
   EXPECT_EQ(std::string(entry(part)->_get_s_ValidationMessage(pagetest::env())), "NEW MESSAGE");
   EXPECT_EQ(std::string(entry(part)->checkText(PFormatEntryWindow::kCompareValue)), "+00700");
 
-  ASSERT_TRUE(notebook->turnToPage(notebook->pageIndexOfDialog(17650)));
+  ASSERT_TRUE(notebook->turnToPage(notebook->pageIndexOfDialog(nbid::validation::kPage)));
   EXPECT_TRUE(notebook->command(kapenb::kCommandPageUndo));
   EXPECT_EQ(entry(part)->_get_us_ValidityCheck(pagetest::env()), 2);
   EXPECT_EQ(std::string(entry(part)->_get_s_ValidationMessage(pagetest::env())), "OLD");
@@ -184,12 +188,12 @@ TEST_F(ValidationPage, TheDatabaseFieldsCheckIsShownBeside) {
   entry(part)->_set_s_DBRefField(pagetest::env(), "LIB/FILE.AMOUNT");
   entry(part)->_set_us_DBCompareOp(pagetest::env(), 2);
   entry(part)->setCheckText(pagetest::env(), PFormatEntryWindow::kDBCompareValue, "00050");
-  auto* page = openOn(part.get(), 17650);
+  auto* page = openOn(part.get(), nbid::validation::kPage);
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(std::string(page->control(kDbOperator)->text()), "LT");
   EXPECT_EQ(std::string(page->control(kDbCompareValue)->text()), "00050") << "as stored";
   auto plain = field(1);
-  page = openOn(plain.get(), 17650);
+  page = openOn(plain.get(), nbid::validation::kPage);
   EXPECT_EQ(std::string(page->control(kDbOperator)->text()), "");
 }
 
@@ -197,7 +201,7 @@ TEST_F(ValidationPage, TheEntryFieldsPageIsBuiltWhenTheNotebookOpens) {
   auto part = field();
   notebook = std::make_unique<kapenb::CommonNotebook>(part.get(), pagetest::env());
   notebook->initNotebook();
-  EXPECT_NE(notebook->notebookControl().pageWindow(notebook->pageIndexOfDialog(17650)), nullptr);
+  EXPECT_NE(notebook->notebookControl().pageWindow(notebook->pageIndexOfDialog(nbid::validation::kPage)), nullptr);
 }
 
 }  // namespace

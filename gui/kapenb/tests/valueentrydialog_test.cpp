@@ -2,6 +2,7 @@
 // taken on OK and left on Cancel, keyboard rules only with a length.
 #include <string>
 
+#include "gui/kapenb/pageids.h"
 #include "gui/kapenb/tests/notebookfixture.h"
 #include "gui/kapenb/valueentrydialog.h"
 
@@ -17,8 +18,8 @@ TEST_F(ValueEntry, OkTakesTheTextCancelLeavesTheValue) {
   auto notebook = open(part.get());
   std::string value;
   {
-    ValueEntryDialog dialog(*notebook, 18200, value, 0, 1, 0);
-    EXPECT_EQ(std::string(dialog.frame().text()), "Settings - " + std::string(notebook->text(18200)));
+    ValueEntryDialog dialog(*notebook, nbtext::kAddTickText, value, 0, 1, 0);
+    EXPECT_EQ(std::string(dialog.frame().text()), "Settings - " + std::string(notebook->text(nbtext::kAddTickText)));
     EXPECT_FALSE(dialog.hasKeyboardRules());
     EXPECT_FALSE(dialog.control(kapenb::kValueEntryOk)->isEnabled()) << "nothing typed: no OK";
     dialog.control(ValueEntryDialog::kField)->setText("42");
@@ -31,7 +32,7 @@ TEST_F(ValueEntry, OkTakesTheTextCancelLeavesTheValue) {
   }
   EXPECT_EQ(value, "42");
   {
-    ValueEntryDialog dialog(*notebook, 18200, value, 5, 0, 0);
+    ValueEntryDialog dialog(*notebook, nbtext::kAddTickText, value, 5, 0, 0);
     EXPECT_TRUE(dialog.hasKeyboardRules());
     EXPECT_EQ(std::string(dialog.control(ValueEntryDialog::kField)->text()), "42");
     EXPECT_TRUE(dialog.control(kapenb::kValueEntryOk)->isEnabled());

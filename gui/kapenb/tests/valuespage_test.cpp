@@ -1,5 +1,6 @@
 // The values page of combination boxes: the lines as values, written only
 // when they changed, the field length on apply, and Undo.
+#include "gui/kapenb/pageids.h"
 #include "gui/kapenb/valuespage.h"
 
 #include "gui/kapenb/datatypepage.h"
@@ -10,7 +11,9 @@ namespace {
 
 using pagetest::OpenedPageTest;
 
-constexpr unsigned long kValuesField = 17074, kOwnLengthBox = 17075, kLengthSpin = 17077;
+constexpr unsigned long kValuesField = nbid::comboBoxValues::kValuesOneLineEdit,
+                        kOwnLengthBox = nbid::comboBoxValues::kFieldLengthOwn,
+                        kLengthSpin = nbid::comboBoxValues::kValueSpin;
 
 TEST(ValueLinesTest, EveryLineIsAValue) {
   using V = std::vector<std::string>;
@@ -37,13 +40,13 @@ TEST_F(ValuesPage, LinesBecomeValuesAndUndoBringsBackTheOpening) {
   auto* m = dynamic_cast<PMultTextWindow*>(part.get());
   m->addMultTextEntry(pagetest::env(), "RED", 0, 0);
   m->addMultTextEntry(pagetest::env(), "BLUE", 1, 0);
-  auto* page = openOn(part.get(), 17070);
+  auto* page = openOn(part.get(), nbid::comboBoxValues::kPage);
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(std::string(page->control(kValuesField)->text()), "RED\nBLUE");
   EXPECT_TRUE(leave());
   EXPECT_EQ(values(part), (std::vector<std::string>{"RED", "BLUE"})) << "unchanged lines write nothing";
 
-  ASSERT_TRUE(notebook->turnToPage(notebook->pageIndexOfDialog(17070)));
+  ASSERT_TRUE(notebook->turnToPage(notebook->pageIndexOfDialog(nbid::comboBoxValues::kPage)));
   page->control(kValuesField)->setText("GREEN \n\nRED");
   dynamic_cast<ICheckBox*>(page->control(kOwnLengthBox))->click();
   EXPECT_TRUE(page->control(kLengthSpin)->isEnabled());
@@ -53,10 +56,10 @@ TEST_F(ValuesPage, LinesBecomeValuesAndUndoBringsBackTheOpening) {
   EXPECT_NE(part->_get_ul_TolqaStyles(pagetest::env()) & kapenb::kOwnFieldLength, 0u);
   EXPECT_EQ(m->_get_us_FieldLength(pagetest::env()), 12);
 
-  ASSERT_TRUE(notebook->turnToPage(notebook->pageIndexOfDialog(17070)));
+  ASSERT_TRUE(notebook->turnToPage(notebook->pageIndexOfDialog(nbid::comboBoxValues::kPage)));
   page->control(kValuesField)->setText("ONCE MORE");
   EXPECT_TRUE(leave());
-  ASSERT_TRUE(notebook->turnToPage(notebook->pageIndexOfDialog(17070)));
+  ASSERT_TRUE(notebook->turnToPage(notebook->pageIndexOfDialog(nbid::comboBoxValues::kPage)));
   EXPECT_TRUE(notebook->command(kapenb::kCommandPageUndo));
   EXPECT_EQ(values(part), (std::vector<std::string>{"RED", "BLUE"})) << "the values of the opening";
   EXPECT_EQ(part->_get_ul_TolqaStyles(pagetest::env()) & kapenb::kOwnFieldLength, 0u);
@@ -67,7 +70,7 @@ TEST_F(ValuesPage, ValuesBeingTypedSurviveANotice) {
   auto part = pagetest::newPart("KAPESComboBox");
   auto* m = dynamic_cast<PMultTextWindow*>(part.get());
   m->addMultTextEntry(pagetest::env(), "RED", 0, 0);
-  auto* page = openOn(part.get(), 17070);
+  auto* page = openOn(part.get(), nbid::comboBoxValues::kPage);
   ASSERT_NE(page, nullptr);
   m->addMultTextEntry(pagetest::env(), "BLUE", 1, 0);
   page->attributeChanged("");
@@ -81,7 +84,7 @@ TEST_F(ValuesPage, ValuesBeingTypedSurviveANotice) {
 
 TEST_F(ValuesPage, AFieldLengthBeyondTheRangeIsRefused) {
   auto part = pagetest::newPart("KAPESComboBox");
-  auto* page = openOn(part.get(), 17070);
+  auto* page = openOn(part.get(), nbid::comboBoxValues::kPage);
   ASSERT_NE(page, nullptr);
   dynamic_cast<ICheckBox*>(page->control(kOwnLengthBox))->click();
   dynamic_cast<ISpinButton*>(page->control(kLengthSpin))->spinTo(300);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/kapenb/pageids.h"
 #include "gui/kapenb/vendornotebook.h"
 #include "gui/kapenb/tests/notebookfixture.h"
 
@@ -185,7 +186,7 @@ TEST_F(VendorNotebook, EveryRowOfALongListCanBeScrolledToAndARefusedOneIsBrought
   }
   auto notebook = open(&part_);
   notebook->frame().show();
-  kapenb::PageDialog* page = turnTo(*notebook, 20100);
+  kapenb::PageDialog* page = turnTo(*notebook, nbid::vendorAttributes::kPage);
   ASSERT_NE(page, nullptr);
   auto* view = controlOf<IViewPort>(page, 20101);
   IWindow* last = page->control(20324);
