@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gui/kapedesign/entrydialog.h"
+#include "gui/kapedesign/mainids.h"
 
 class CatalogWindow;
 class IRadioButton;
@@ -13,22 +14,22 @@ class PWindow;
 
 namespace addres {
 inline constexpr unsigned long kDialog = 2640;
-inline constexpr unsigned long kTextField = 2642;
+inline constexpr unsigned long kTextField = kapetext::kTextNewEntryShownUnderIcon;
 inline constexpr unsigned long kBrowse = 2644;
-inline constexpr unsigned long kIconView = 2645;
-inline constexpr unsigned long kCatalogOnly = 2647;
-inline constexpr unsigned long kWithPalette = 2648;
-inline constexpr unsigned long kAdd = 2649;
-inline constexpr unsigned long kCancel = 2650;
-inline constexpr unsigned long kHelp = 2651;
-inline constexpr unsigned long kPageField = 2652;
+inline constexpr unsigned long kIconView = kapetext::kIconNewEntry;
+inline constexpr unsigned long kCatalogOnly = kapetext::kAddEntryPartsCatalogOnly;
+inline constexpr unsigned long kWithPalette = kapetext::kAddEntryPartsCatalogPutCopy;
+inline constexpr unsigned long kAdd = kapetext::kSaveSelectedPartsAddEntry;
+inline constexpr unsigned long kCancel = kapetext::kCloseWithoutAddingEntry;
+inline constexpr unsigned long kHelp = kapetext::kHelpAddingPartsCatalog;
+inline constexpr unsigned long kPageField = kapetext::kCatalogPageEntryAdded;
 inline constexpr unsigned long kNoText = 2671;
 inline constexpr unsigned long kSaveFailed = 2672;
 inline constexpr unsigned long kTextUsed = 2674;
 inline constexpr unsigned long kNoProductDir = 2675;
 inline constexpr unsigned long kRefused = 2676;
 // The main window's command for the selected parts.
-inline constexpr unsigned long kSaveAsCatalogEntry = 16607;
+inline constexpr unsigned long kSaveAsCatalogEntry = kapetext::kSaveSelectedPartsPartFileCatalog;
 }  // namespace addres
 
 class AddToCatalogDialog : public EntryFormDialog {

@@ -4,14 +4,18 @@
 #pragma once
 
 #include <memory>
+#include "gui/kapedesign/mainids.h"
 #include "platform/classlib/gui/classlibgui.h"
 
 class AutosaveOptionsDialog : public IFrameWindow, public ICommandHandler {
 public:
-  static constexpr unsigned long kDialogId = 3200;
-  static constexpr unsigned long kIntervalId = 3202, kDirectoryId = 3204, kOnId = 3205, kHelpId = 3206;
+  static constexpr unsigned long kDialogId = kapeid::autosaveDialog::kPage;
+  static constexpr unsigned long kIntervalId = kapeid::autosaveDialog::kSaveMinutesSpin,
+                                 kDirectoryId = kapeid::autosaveDialog::kAutosaveDirectoryField,
+                                 kOnId = kapeid::autosaveDialog::kAutosave,
+                                 kHelpId = kapeid::autosaveDialog::kHelpButton;
   static constexpr unsigned long kOk = 1, kCancel = 2;
-  static constexpr unsigned long kBadInterval = 18071;
+  static constexpr unsigned long kBadInterval = kapetext::kAutosaveIntervalNumberMinutes131999;
   static constexpr long kLongestInterval = 31999;
   static constexpr const char* kPositionKey = "Autosave\\Options dialog position";
 

@@ -2,19 +2,23 @@
 // (a new one under a name of its own first), then the build flow runs the
 // command.
 #include "gui/kapedesign/buildflow.h"
+#include "gui/kapedesign/mainids.h"
 #include "gui/kapedesign/mainwindow.h"
 
 namespace {
 
-constexpr unsigned long kBuildNotStarted = 16250;
-constexpr unsigned long kSettingNotStored = 16251;
+constexpr unsigned long kBuildNotStarted = kapetext::kBuildCannotStarted;
+constexpr unsigned long kSettingNotStored = kapetext::kSettingCannotStoredProjectFileCannot;
 
 // Commands of the build flow that need no save first.
 constexpr struct {
   unsigned long command;
   int code;
-} kFlowCommands[] = {{15113, WkfIntegrate::kCompile}, {15115, WkfIntegrate::kRun}, {15116, 23752},
-                     {15203, 23755}, {15204, WkfIntegrate::kRunJava}};
+} kFlowCommands[] = {{kapeid::mainMenu::kCompile, WkfIntegrate::kCompile},
+                     {kapeid::mainMenu::kRun, WkfIntegrate::kRun},
+                     {kapeid::mainMenu::kShowListing, 23752},
+                     {kapeid::mainMenu::kJavaDebug, 23755},
+                     {kapeid::mainMenu::kJavaRun, WkfIntegrate::kRunJava}};
 
 }  // namespace
 
@@ -57,27 +61,27 @@ void MainWindow::saveBeforeBuild(int code) {
 
 bool MainWindow::runBuildCommand(unsigned long id) {
   switch (id) {
-    case 15112:
+    case kapeid::mainMenu::kBuild:
     case 15117:
       saveBeforeBuild(WkfIntegrate::kBuild);
       return true;
-    case 15202:
+    case kapeid::mainMenu::kJavaBuild:
       saveBeforeBuild(WkfIntegrate::kBuildJava);
       return true;
-    case 15109:
-    case 15201:
+    case kapeid::mainMenu::kBuildOptions:
+    case kapeid::mainMenu::kJavaBuildOptions:
       // The options belong to the project file: a new project is named first.
       if (isTemporaryProject() && !saveProjectAsFromDialog()) return true;
       if (buildFlow) {
         int stored = 0;
         {
           ModalBracket bracket(*this);
-          stored = buildFlow->wkfDisplayBuildOptions(id == 15109 ? 1 : 2);
+          stored = buildFlow->wkfDisplayBuildOptions(id == kapeid::mainMenu::kBuildOptions ? 1 : 2);
         }
         tellSettingNotStored(stored);
       }
       return true;
-    case 15206:
+    case kapeid::mainMenu::kCommandParameters:
       if (buildFlow) {
         int stored = 0;
         {

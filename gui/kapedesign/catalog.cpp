@@ -7,6 +7,7 @@
 
 #include "gui/controlkit/parttypes.h"
 #include "gui/kapedesign/catalogentrydialog.h"
+#include "gui/kapedesign/mainids.h"
 #include "gui/kapedesign/paletteentry.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partmodel/documentmanager.h"
@@ -453,8 +454,11 @@ struct PaletteView {
   int view;
   unsigned char style;
 };
-constexpr PaletteView kPaletteViews[] = {{15308, 0, 4}, {15303, 1, 5}, {15304, 2, 0}, {15307, 3, 2},
-                                         {15306, 4, 3}, {15305, 5, 1}, {15302, 6, 4}};
+constexpr PaletteView kPaletteViews[] = {
+    {kapeid::mainMenu::kPartsPaletteHidden, 0, 4},         {kapeid::mainMenu::kPartsPaletteFloating, 1, 5},
+    {kapeid::mainMenu::kPartsPaletteDockedAtLeft, 2, 0},   {kapeid::mainMenu::kPartsPaletteDockedAtTop, 3, 2},
+    {kapeid::mainMenu::kPartsPaletteDockedAtBottom, 4, 3}, {kapeid::mainMenu::kPartsPaletteDockedAtRight, 5, 1},
+    {kapeid::mainMenu::kPartsPaletteInPartsCatalog, 6, 4}};
 
 const PaletteView* paletteViewOf(unsigned long command) {
   const auto* found = std::find_if(std::begin(kPaletteViews), std::end(kPaletteViews),
@@ -465,7 +469,7 @@ const PaletteView* paletteViewOf(unsigned long command) {
 }  // namespace
 
 unsigned long CatalogWindow::viewCommand(int view) {
-  return view >= 0 && view <= 6 ? kPaletteViews[view].command : 15304;
+  return view >= 0 && view <= 6 ? kPaletteViews[view].command : kapeid::mainMenu::kPartsPaletteDockedAtLeft;
 }
 
 int CatalogWindow::viewOfCommand(unsigned long command) {

@@ -3,19 +3,20 @@
 #pragma once
 
 #include "gui/kapedesign/entrydialog.h"
+#include "gui/kapedesign/mainids.h"
 
 class CatalogWindow;
 class PaletteEntry;
 
 namespace entrydlgres {
 inline constexpr unsigned long kDialog = 2660;
-inline constexpr unsigned long kTextField = 2662;
+inline constexpr unsigned long kTextField = kapetext::kTextEntryShownUnderIcon;
 inline constexpr unsigned long kBrowse = 2664;
-inline constexpr unsigned long kIconView = 2665;
-inline constexpr unsigned long kOk = 2666;
-inline constexpr unsigned long kCancel = 2667;
-inline constexpr unsigned long kHelp = 2668;
-inline constexpr unsigned long kPageField = 2669;
+inline constexpr unsigned long kIconView = kapetext::kIconEntry;
+inline constexpr unsigned long kOk = kapetext::kKeepChangesEntry;
+inline constexpr unsigned long kCancel = kapetext::kCloseWithoutChangingEntry;
+inline constexpr unsigned long kHelp = kapetext::kHelpCatalogEntry;
+inline constexpr unsigned long kPageField = kapetext::kCatalogPageEntry;
 }  // namespace entrydlgres
 
 class CatalogEntryDialog : public EntryFormDialog {

@@ -14,6 +14,7 @@
 #include "gui/kapedesign/catalog.h"
 #include "gui/kapedesign/commandinterpreter.h"
 #include "gui/kapedesign/importdialog.h"
+#include "gui/kapedesign/mainids.h"
 #include "gui/kapedesign/mainwindow.h"
 #include "gui/kapedesign/names.h"
 #include "gui/kapedesign/partslist.h"
@@ -83,9 +84,9 @@ struct BuildCommand {
   unsigned long java;
 };
 constexpr BuildCommand kBuildCommands[] = {
-    {"buildoptions", 15109, 15201},
-    {"build", 15112, 15202},
-    {"run", 15115, 15204},
+    {"buildoptions", kapeid::mainMenu::kBuildOptions, kapeid::mainMenu::kJavaBuildOptions},
+    {"build", kapeid::mainMenu::kBuild, kapeid::mainMenu::kJavaBuild},
+    {"run", kapeid::mainMenu::kRun, kapeid::mainMenu::kJavaRun},
 };
 
 IString truth(int value) { return value ? "1" : "0"; }

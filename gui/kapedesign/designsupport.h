@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/kapedesign/mainids.h"
 #include "platform/classlib/gui/icontainer.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/ihandler.h"
@@ -91,7 +92,9 @@ private:
 
 class PLAT_EXPORT CommonHostTree : public IFrameWindow, public ICommandHandler, public IContainerHandler {
 public:
-  static constexpr unsigned long kTreeId = 24005, kPathId = 24015, kGoId = 24001;
+  static constexpr unsigned long kTreeId = kapetext::kServersTheirLibrariesTheirDisplayFiles,
+                                 kPathId = kapetext::kPathSelectedDisplayFileRecordFormat,
+                                 kGoId = kapetext::kGoServerLibraryDisplayFileTyped;
   // The servers are the tree's top level; `goText` labels the button that
   // takes the typed path.
   CommonHostTree(IWindow* owner, const std::string& title, const std::vector<std::string>& servers,

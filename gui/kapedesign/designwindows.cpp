@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "gui/kapedesign/mainids.h"
 #include "gui/kapedesign/mainwindow.h"
 #include "gui/kapedesign/catalog.h"
 #include "gui/kapedesign/palette.h"
@@ -27,7 +28,7 @@
 namespace {
 
 // Messages of a refused part command.
-constexpr unsigned long kNothingSelected = 16212;
+constexpr unsigned long kNothingSelected = kapetext::kCommandNotAvailableNow;
 constexpr unsigned long kCreateAnotherRefused = 4106;
 constexpr unsigned long kDuplicateRefused = 4105;
 constexpr unsigned long kResetFailed = 16234;

@@ -2,6 +2,7 @@
 
 #include "comm/hostquery/hostapi.h"
 #include "comm/recordlink/recordlink.h"
+#include "gui/kapedesign/mainids.h"
 #include "gui/kapedesign/mainmenu.h"
 #include "gui/partmodel/iguidomanager.h"
 #include "platform/classlib/iresourcelibrary.h"
@@ -346,9 +347,12 @@ void DisplayFileImporter::addKeyButton(int key, bool) {
   if (key < 1 || key > 24 || keyMade_[key]) return;
   keyMade_[key] = true;
   std::string text;
-  if (key == 1) text = buttonText(24081, "CF01");
-  else if (key == 3) text = buttonText(24090, "CF03");
-  else if (key == 4) text = buttonText(24091, "CF04");
+  if (key == 1)
+    text = buttonText(kapetext::kHelpKeyText, "CF01");
+  else if (key == 3)
+    text = buttonText(kapetext::kExitKeyText, "CF03");
+  else if (key == 4)
+    text = buttonText(kapetext::kPrompt, "CF04");
   else {
     // The file header's command-key map: byte 26 keys 17..24, 27 keys
     // 9..16, 28 keys 1..8, the lowest bit the lowest key.
@@ -375,12 +379,12 @@ void DisplayFileImporter::advanceRow() {
 
 void DisplayFileImporter::makeHelpButton() {
   help_ = " P KAPESPushButton V 52 V 28 V 430 V " + number(rowStartY_) + " D D V 1 V 1 " +
-          "D V 0 V FF0000 V 0 V FFBBBB " + "D D D V " + buttonText(24081, "HELP") + " D D D " + "D \n";
+          "D V 0 V FF0000 V 0 V FFBBBB " + "D D D V " + buttonText(kapetext::kHelpKeyText, "HELP") + " D D D " + "D \n";
 }
 
 void DisplayFileImporter::makePrintButton() {
   print_ = " P KAPESPushButton V 55 V 28 V 370 V " + number(rowStartY_) + " D D V 1 V 1 " +
-           "D V 0 V 00B400 V 0 V BBFFBB " + "D D D V " + buttonText(24080, "PRINT") + " D D D " + "D \n";
+           "D V 0 V 00B400 V 0 V BBFFBB " + "D D D V " + buttonText(kapetext::kPrint, "PRINT") + " D D D " + "D \n";
 }
 
 void DisplayFileImporter::addRecordKeys(const RecordReply& record) {

@@ -10,6 +10,7 @@
 
 #include "gui/kapedesign/buildflow.h"
 #include "gui/kapedesign/designsupport.h"
+#include "gui/kapedesign/mainids.h"
 #include "gui/kapedesign/mainwindow.h"
 #include "gui/kapedesign/modules.h"
 #include "gui/kapedesign/names.h"
@@ -21,11 +22,11 @@
 
 namespace {
 
-constexpr unsigned long kToolNotInstalled = 16244;
-constexpr unsigned long kOrganizerNotAvailable = 16212;
-constexpr unsigned long kHostInfoFailed = 16247;
-constexpr unsigned long kOrganizerFailed = 16248;
-constexpr unsigned long kOpenInOrganizer = 15799;
+constexpr unsigned long kToolNotInstalled = kapetext::kProgramNotInstalled;
+constexpr unsigned long kOrganizerNotAvailable = kapetext::kCommandNotAvailableNow;
+constexpr unsigned long kHostInfoFailed = kapetext::kHostInformationCannotShown;
+constexpr unsigned long kOrganizerFailed = kapetext::kProjectCannotOpenedProjectOrganizerCannot;
+constexpr unsigned long kOpenInOrganizer = kapeid::mainMenu::kOpenInProjectOrganizer;
 constexpr const char* kConsoleProgram = "hexlocons";
 constexpr const char* kHelpProgram = "merrowhelp";
 
@@ -108,7 +109,7 @@ bool MainWindow::hostToolsCommand(unsigned long id) {
         enable();
       }
       return true;
-    case 15425: {
+    case kapeid::mainMenu::kHostInformation: {
       // The host information notebook for the project's server definitions.
       const std::string definitions = (projectBase() + ".RST").str();
       if (bringToolForward(hostInfoKey(definitions))) return true;
@@ -126,7 +127,7 @@ bool MainWindow::hostToolsCommand(unsigned long id) {
       enable();
       return true;
     }
-    case 15433:
+    case kapeid::mainMenu::kServerLogon:
       // The server logon tool.
       if (bringToolForward("DEFINESEVERLOGON")) return true;
       disable();
@@ -140,7 +141,7 @@ bool MainWindow::hostToolsCommand(unsigned long id) {
       }
       enable();
       return true;
-    case 15325: {
+    case kapeid::mainMenu::kHostImportWizard: {
       // The host import wizard runs modally with the frame disabled.
       disable();
       try {

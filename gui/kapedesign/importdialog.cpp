@@ -7,6 +7,7 @@
 #include "gui/kapedesign/flyover.h"
 #include "gui/kapedesign/hostreclist.h"
 #include "gui/kapedesign/iconview.h"
+#include "gui/kapedesign/mainids.h"
 #include "gui/kapedesign/mainmenu.h"
 #include "gui/kapedesign/mainwindow.h"
 #include "gui/kapedesign/paletteentry.h"
@@ -180,31 +181,61 @@ HostErrorMessage hostErrorMessage(unsigned long code) {
     HostErrorMessage::Insert insert;
   };
   static const Row rows[] = {
-      {2, 24075, I::none},   {3, 24053, I::none},  {4, 24054, I::none},   {5, 24056, I::none},
-      {6, 24030, I::server}, {7, 24055, I::none},  {8, 24052, I::none},   {11, 4709, I::none},
-      {12, 24074, I::none},  {31, 24074, I::none}, {13, 4714, I::fileAndLibrary}, {14, 24032, I::file},
-      {15, 24031, I::library}, {16, 4708, I::library}, {17, 4715, I::fileAndLibrary}, {19, 24085, I::server},
-      {20, 24063, I::none},  {21, 24065, I::none}, {22, 24066, I::none},  {23, 24061, I::none},
-      {25, 24064, I::none},  {26, 24067, I::none}, {27, 24068, I::none},  {28, 24069, I::none},
-      {29, 24076, I::record}, {42, 4712, I::library}, {43, 4711, I::library}, {201, 4701, I::library},
-      {202, 4702, I::file},  {203, 4703, I::record}, {219, 4719, I::none}, {220, 4720, I::none},
-      {221, 4721, I::none},  {222, 4722, I::none}, {225, 4725, I::none},
+      {2, 24075, I::none},
+      {3, kapetext::kHostCannotReached, I::none},
+      {4, 24054, I::none},
+      {5, 24056, I::none},
+      {6, kapetext::kServerCannotReached, I::server},
+      {7, 24055, I::none},
+      {8, 24052, I::none},
+      {11, kapetext::kYouAreNotAuthorisedDisplayFile, I::none},
+      {12, kapetext::kDisplayFileCannotDescribed, I::none},
+      {31, kapetext::kDisplayFileCannotDescribed, I::none},
+      {13, 4714, I::fileAndLibrary},
+      {14, kapetext::kDisplayFileWasNotFound, I::file},
+      {15, kapetext::kLibraryWasNotFound, I::library},
+      {16, 4708, I::library},
+      {17, 4715, I::fileAndLibrary},
+      {19, 24085, I::server},
+      {20, 24063, I::none},
+      {21, 24065, I::none},
+      {22, kapetext::kDescriptionTooLargeImport, I::none},
+      {23, 24061, I::none},
+      {25, 24064, I::none},
+      {26, 24067, I::none},
+      {27, 24068, I::none},
+      {28, 24069, I::none},
+      {29, kapetext::kRecordFormatCannotImported, I::record},
+      {42, 4712, I::library},
+      {43, 4711, I::library},
+      {201, kapetext::kLibraryNameNotValid, I::library},
+      {202, kapetext::kFileNameNotValid, I::file},
+      {203, kapetext::kRecordFormatWasNotFound2, I::record},
+      {219, 4719, I::none},
+      {220, 4720, I::none},
+      {221, 4721, I::none},
+      {222, 4722, I::none},
+      {225, 4725, I::none},
   };
   HostErrorMessage m;
   if (rc == 0 || rc == 1 || rc == 32) return m;
   if (rc == 10) {
-    if (qualifier == 2) m = {24030, 1, I::server};
-    else if (qualifier == 3) m = {24031, 1, I::library};
-    else if (qualifier == 5) m = {24032, 1, I::file};
-    else m = {24033, 1, I::record};
+    if (qualifier == 2)
+      m = {kapetext::kServerCannotReached, 1, I::server};
+    else if (qualifier == 3)
+      m = {kapetext::kLibraryWasNotFound, 1, I::library};
+    else if (qualifier == 5)
+      m = {kapetext::kDisplayFileWasNotFound, 1, I::file};
+    else
+      m = {kapetext::kRecordFormatWasNotFound, 1, I::record};
     return m;
   }
-  if (rc == 228 || rc == 233) return {4705, 2, I::none};
+  if (rc == 228 || rc == 233) return {kapetext::kNothingWasFound, 2, I::none};
   for (unsigned long c : {24150ul, 24151ul, 24152ul, 24154ul, 24160ul, 24161ul, 24164ul, 24165ul, 24201ul})
-    if (rc == c) return {24092, 1, I::code};
+    if (rc == c) return {kapetext::kHostAnswered, 1, I::code};
   for (const Row& row : rows)
     if (row.rc == rc) return {row.id, 1, row.insert};
-  return {11200, 1, I::none};
+  return {kapetext::kImportFailed, 1, I::none};
 }
 
 }  // namespace kapedesign
@@ -269,48 +300,55 @@ std::string installVariable() { return getProductDirVariableName().str(); }
 }  // namespace
 
 ImportDialog::ImportDialog(IWindow* owner, ImportCatalog* catalog)
-    : CommonHostTree(owner, resourceText(15000) + " - " + resourceText(24000), tcpServers(), resourceText(24036)),
+    : CommonHostTree(owner, resourceText(15000) + " - " + resourceText(kapetext::kImportDisplayFile), tcpServers(),
+                     resourceText(kapetext::kGo)),
       owner_(owner),
       catalog_(catalog) {
   setObjectName("importdialog");
   ICanvas& canvas = clientCanvas();
   constexpr long x = 380;
-  nameLabel_ = std::make_unique<IStaticText>(24020, &canvas, this, IRectangle(x, 10, x + 220, 30), text(24020));
+  nameLabel_ = std::make_unique<IStaticText>(kapetext::kPartName, &canvas, this, IRectangle(x, 10, x + 220, 30),
+                                             text(kapetext::kPartName));
   partName_ = std::make_unique<IEntryField>(kPartNameId, &canvas, this, IRectangle(x, 32, x + 220, 58));
   partName_->setLimit(200);
   partName_->setObjectName("partname");
-  descriptionLabel_ =
-      std::make_unique<IStaticText>(24034, &canvas, this, IRectangle(x + 230, 10, x + 450, 30), text(24034));
+  descriptionLabel_ = std::make_unique<IStaticText>(kapetext::kDescription, &canvas, this,
+                                                    IRectangle(x + 230, 10, x + 450, 30), text(kapetext::kDescription));
   description_ = std::make_unique<IEntryField>(kDescriptionId, &canvas, this, IRectangle(x + 230, 32, x + 450, 58));
   description_->setLimit(200);
   description_->setText(text(2632));
   description_->setObjectName("description");
-  choiceGroup_ = std::make_unique<IGroupBox>(24026, &canvas, this, IRectangle(x, 66, x + 300, 134), text(24026));
+  choiceGroup_ = std::make_unique<IGroupBox>(kapetext::kEnterPart, &canvas, this, IRectangle(x, 66, x + 300, 134),
+                                             text(kapetext::kEnterPart));
   catalogOnly_ = std::make_unique<IRadioButton>(kCatalogOnlyId, &canvas, this, IRectangle(x + 10, 84, x + 290, 106),
-                                                text(24037));
-  catalogAndPalette_ = std::make_unique<IRadioButton>(kCatalogAndPaletteId, &canvas, this,
-                                                      IRectangle(x + 10, 106, x + 290, 128), text(24038));
+                                                text(kapetext::kCatalog));
+  catalogAndPalette_ = std::make_unique<IRadioButton>(
+      kCatalogAndPaletteId, &canvas, this, IRectangle(x + 10, 106, x + 290, 128), text(kapetext::kCatalogPalette));
   catalogAndPalette_->select();
   // The new part's icon: the built-in one of imported parts until a file
   // is chosen.
-  iconGroup_ = std::make_unique<IGroupBox>(24022, &canvas, this, IRectangle(x + 310, 66, x + 450, 134), text(24022));
+  iconGroup_ = std::make_unique<IGroupBox>(kapetext::kIcon, &canvas, this, IRectangle(x + 310, 66, x + 450, 134),
+                                           text(kapetext::kIcon));
   iconButton_ = std::make_unique<IPushButton>(kIconButtonId, &canvas, this, IRectangle(x + 320, 90, x + 396, 116),
-                                              text(24042));
+                                              text(kapetext::kIconButton));
   iconView_ = std::make_unique<IconView>(kIconViewId, &canvas, this);
   iconView_->moveSizeTo(IRectangle(x + 406, 86, x + 438, 118));
   iconView_->setIcon(entryres::kImportedPartIcon);
-  listLabel_ = std::make_unique<IStaticText>(24003, &canvas, this, IRectangle(x, 140, x + 300, 160), text(24003));
+  listLabel_ = std::make_unique<IStaticText>(kapetext::kRecordFormats, &canvas, this, IRectangle(x, 140, x + 300, 160),
+                                             text(kapetext::kRecordFormats));
   recordList_ = std::make_unique<IContainerControl>(kRecordListId, &canvas, this, IRectangle(x, 162, x + 450, 420));
   recordList_->setObjectName("recordlist");
   for (unsigned long column : {IContainerColumn::iconTextData, 1ul}) {
     auto* c = new IContainerColumn(column);
-    c->setHeadingText(column == 1 ? "Kind" : text(24003));
+    c->setHeadingText(column == 1 ? "Kind" : text(kapetext::kRecordFormats));
     recordList_->addColumn(c);
   }
   recordList_->showDetailsView();
-  import_ = std::make_unique<IPushButton>(kImportId, &canvas, this, IRectangle(10, 440, 110, 470), text(24039));
-  close_ = std::make_unique<IPushButton>(kCloseId, &canvas, this, IRectangle(120, 440, 220, 470), text(24040));
-  help_ = std::make_unique<IPushButton>(kHelpId, &canvas, this, IRectangle(230, 440, 330, 470), text(24041));
+  import_ =
+      std::make_unique<IPushButton>(kImportId, &canvas, this, IRectangle(10, 440, 110, 470), text(kapetext::kImport));
+  close_ =
+      std::make_unique<IPushButton>(kCloseId, &canvas, this, IRectangle(120, 440, 220, 470), text(kapetext::kClose));
+  help_ = std::make_unique<IPushButton>(kHelpId, &canvas, this, IRectangle(230, 440, 330, 470), text(kapetext::kHelp));
   help_->enable(helpEnabled());
   setDefaultButton(import_.get());
   events_ = std::make_unique<Events>(*this);
@@ -368,7 +406,7 @@ void ImportDialog::showMessage(unsigned long id, const std::string& insert, int 
     else message += " " + insert;
   }
   IMessageBox box(this);
-  box.setTitle(text(24000));
+  box.setTitle(text(kapetext::kImportDisplayFile));
   box.show(message, IMessageBox::okButton | (error ? (severity >= 2 ? IMessageBox::warningIcon : IMessageBox::errorIcon)
                                                    : IMessageBox::informationIcon) |
                         IMessageBox::moveable);
@@ -379,12 +417,15 @@ int ImportDialog::validateEntry(int kind, const std::string& name) { return vali
 bool ImportDialog::isSpecialLibraryValue(std::string& name) { return specialLibraryValue(name); }
 
 void ImportDialog::showNameError(int code, int kind, const std::string& name) {
-  unsigned long id = 11200;
+  unsigned long id = kapetext::kImportFailed;
   if (code == 219) id = 4719;
   else if (code == 221) id = 4721;
-  else if (code == 226 && kind >= 1 && kind <= 3) id = 4700 + kind - 1;
-  else if (code == 227) id = 3466;
-  else if (code == 229) id = 3465;
+  else if (code == 226 && kind >= 1 && kind <= 3)
+    id = kapetext::kServerNameNotValid + kind - 1;
+  else if (code == 227)
+    id = kapetext::kNameNotValidHere;
+  else if (code == 229)
+    id = kapetext::kNameCannotChecked;
   showMessage(id, name, 4);
 }
 
@@ -476,7 +517,7 @@ void ImportDialog::closeWindow() {
 
 void ImportDialog::runOperation(std::function<void()> body, unsigned long textId) {
   if (worker_.joinable()) worker_.join();
-  status_ = std::make_unique<XXStatusDialog>(this, text(24000), text(textId));
+  status_ = std::make_unique<XXStatusDialog>(this, text(kapetext::kImportDisplayFile), text(textId));
   worker_ = std::thread(std::move(body));
   status_->run();
   if (worker_.joinable()) worker_.join();
@@ -489,7 +530,8 @@ void ImportDialog::retrieveRecordFormats(HostTreeNode* node) {
   clearRecordFormats();
   listedFile_ = parts.file();
   const std::string server = parts.server(), library = padded(parts.library(), 10), file = padded(parts.file(), 10);
-  runOperation([this, server, library, file] { listRecordFormats(server, library, file); }, 3458);
+  runOperation([this, server, library, file] { listRecordFormats(server, library, file); },
+               kapetext::kReadingRecordFormats);
 }
 
 // Worker thread: the list goes to the GUI thread with the event.
@@ -572,13 +614,13 @@ void ImportDialog::importSelected() {
     directory = DisplayFileImporter::importDirectory("");
   }
   partFilePath_ = makePartFilePath(directory, name);
-  if (partFilePath_.empty()) return showMessage(24050, name, 1);
+  if (partFilePath_.empty()) return showMessage(kapetext::kDesignFileNamePartTaken, name, 1);
   records_.clear();
   for (const auto& f : formats_)
     if (recordList_->isSelected(f.get())) records_ += recordEntry(f->format);
   const std::string server = server_, library = library_, file = file_, records = records_;
   runOperation([this, server, library, file, records] { importRecordFormats(server, library, file, records); },
-               24016);
+               kapetext::kImportingRecordFormats);
 }
 
 // Worker thread: the conversion, and its code to the GUI thread.
@@ -657,7 +699,7 @@ bool ImportDialog::helpEnabled() const {
 
 void ImportDialog::chooseIconFile() {
   IFileDialog::Settings settings;
-  settings.setTitle(text(24023)).setFileName("*.ICO");
+  settings.setTitle(text(kapetext::kIconPart)).setFileName("*.ICO");
   MainWindowEvent::send(MainWindowEvent::kModalDialogStarts);
   IFileDialog dialog(nullptr, this, settings);
   MainWindowEvent::send(MainWindowEvent::kModalDialogEnded);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "gui/kapedesign/designsupport.h"
+#include "gui/kapedesign/mainids.h"
 #include "platform/win/exports.h"
 
 class IEntryField;
@@ -88,9 +89,14 @@ public:
   static constexpr unsigned long kImportFinished = 1374, kRecordFormatsListed = 1376;
   // Told to the designer's main window around each host operation.
   static constexpr unsigned long kHostOperationStarted = 1319, kHostOperationEnded = 1320;
-  static constexpr unsigned long kRecordListId = 24006, kPartNameId = 24021, kDescriptionId = 24035,
-                                 kCatalogOnlyId = 24027, kCatalogAndPaletteId = 24028, kImportId = 24009,
-                                 kCloseId = 24011, kHelpId = 24012, kIconButtonId = 24023, kIconViewId = 24024;
+  static constexpr unsigned long kRecordListId = kapetext::kRecordFormatsDisplayFileMarkOnes,
+                                 kPartNameId = kapetext::kNameNewPartCatalog,
+                                 kDescriptionId = kapetext::kDescriptionNewPart,
+                                 kCatalogOnlyId = kapetext::kEnterNewPartPartsCatalogOnly,
+                                 kCatalogAndPaletteId = kapetext::kEnterNewPartPartsCatalogPalette,
+                                 kImportId = kapetext::kImportMarkedRecordFormatsNewPart,
+                                 kCloseId = kapetext::kCloseDialog, kHelpId = kapetext::kHelpImportingDisplayFile,
+                                 kIconButtonId = kapetext::kIconPart, kIconViewId = kapetext::kIconNewPartShowsCatalog;
   ImportDialog(IWindow* owner, kapedesign::ImportCatalog* catalog);
   ~ImportDialog() override;
 
@@ -124,7 +130,7 @@ public:
   // or in the tool set's help folder.
   bool helpEnabled() const;
   void showHelp();
-  static constexpr unsigned long kHelpPanel = 24000;
+  static constexpr unsigned long kHelpPanel = kapetext::kImportDisplayFile;
   const std::string& partFilePath() const { return partFilePath_; }
   IContainerControl& recordList() const { return *recordList_; }
 

@@ -10,6 +10,7 @@
 
 #include "gui/kapedesign/catalog.h"
 #include "gui/kapedesign/infoarea.h"
+#include "gui/kapedesign/mainids.h"
 #include "gui/kapedesign/mainwindow.h"
 #include "gui/kapedesign/resolutiongrid.h"
 #include "gui/kapedesign/speedbar.h"
@@ -19,10 +20,11 @@
 namespace {
 
 constexpr unsigned long kMinimize = 0xF020;
-constexpr unsigned long kBadStoredView = 16218;
-constexpr unsigned long kRestoringPlugins = 15004;
+constexpr unsigned long kBadStoredView = kapetext::kViewStoredSettingsNotKnownDefault;
+constexpr unsigned long kRestoringPlugins = kapetext::kPlugInsAreRestoringTheirSettings;
 // The commands of the parts-list views A, B and C.
-constexpr unsigned long kPartsListViewCommands[] = {15328, 15330, 15331};
+constexpr unsigned long kPartsListViewCommands[] = {
+    kapeid::mainMenu::kPartsListByName, kapeid::mainMenu::kPartsListByClass, kapeid::mainMenu::kPartsListDetails};
 // Information-area styles: at the top, at the bottom, hidden.
 constexpr unsigned long kInfoAtTop = 0, kInfoAtBottom = 1, kInfoHidden = 4;
 
@@ -52,7 +54,7 @@ void MainWindow::checkPaletteViewMenuItem() {
   const long view = profile->getPaletteView();
   if (view < 0 || view > 6) {
     messageBox->show(kBadStoredView, NylMessageBox::kErrorWithHelp, 2);
-    sendCommand(15303);
+    sendCommand(kapeid::mainMenu::kPartsPaletteFloating);
     return;
   }
   sendCommand(CatalogWindow::viewCommand(static_cast<int>(view)));
@@ -78,37 +80,39 @@ void MainWindow::restoreLayout() {
     sendCommand(kPartsListViewCommands[view]);
   }
   if (profile->getLong(layoutkey::kPaletteSticky, 0))
-    sendCommand(15342);
+    sendCommand(kapeid::mainMenu::kPartLoadingPalettePartsStayLoaded);
   else if (profile->getLong(layoutkey::kDBRefSticky, 0))
-    sendCommand(15343);
+    sendCommand(kapeid::mainMenu::kPartLoadingDatabaseReferencesStayLoaded);
   else
-    sendCommand(15344);
+    sendCommand(kapeid::mainMenu::kPartLoadingNothingStaysLoaded);
   // Parts are dragged from the palette unless the user chose point and click.
   if (profile->getLong(layoutkey::kPointAndClick, 0))
-    sendCommand(profile->getLong(layoutkey::kAutoOff, 0) ? 15348 : 15346);
+    sendCommand(profile->getLong(layoutkey::kAutoOff, 0) ? kapeid::mainMenu::kPartLoadingPointAndClickOnce
+                                                         : kapeid::mainMenu::kPartLoadingPointAndClick);
   else
-    sendCommand(15347);
+    sendCommand(kapeid::mainMenu::kPartLoadingDrag);
   checkPaletteViewMenuItem();
   if (const long command = SpeedBar::commandOfView(speedBar->buttonViewOf()); command > 0)
     menuBar->checkItem(static_cast<unsigned long>(command));
   switch (profile->getLong(layoutkey::kInfoBarView, 5)) {
     case 0:
-      sendCommand(15319);
+      sendCommand(kapeid::mainMenu::kInformationAreaHidden);
       break;
     case 2:
-      sendCommand(15317);
+      sendCommand(kapeid::mainMenu::kInformationAreaAtTop);
       break;
     case 5:
-      sendCommand(15318);
+      sendCommand(kapeid::mainMenu::kInformationAreaAtBottom);
       break;
     default:
       messageBox->show(kBadStoredView, NylMessageBox::kErrorWithHelp, 2);
-      sendCommand(15318);
+      sendCommand(kapeid::mainMenu::kInformationAreaAtBottom);
       break;
   }
   menuBar->checkItem(cmd::kGrid, gridSettings->getGridState() != 0);
-  menuBar->checkItem(15608, profile->restrictDesignWindowSize() != 0);
-  menuBar->checkItem(15602, profile->getLong(layoutkey::kPromptedDiscard, 0) != 0);
+  menuBar->checkItem(kapeid::mainMenu::kRestrictDesignWindowSize, profile->restrictDesignWindowSize() != 0);
+  menuBar->checkItem(kapeid::mainMenu::kAskBeforeDiscardingParts,
+                     profile->getLong(layoutkey::kPromptedDiscard, 0) != 0);
   loadAutosaveSettings();
   // While the plug-ins restore their state; then the area's own text again.
   showInfo(NylMessageBox::messageText(kRestoringPlugins));

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "base/toolbase.h"
+#include "gui/kapedesign/mainids.h"
 #include "gui/kapedesign/mainwindow.h"
 #include "gui/kapedesign/importdialog.h"
 #include "gui/kapedesign/catalog.h"
@@ -23,19 +24,28 @@
 
 namespace {
 
-constexpr unsigned long kNotAvailable = 16212;
-constexpr unsigned long kNoProductDir = 16232;
-constexpr unsigned long kHelpTable = 28001;
+constexpr unsigned long kNotAvailable = kapetext::kCommandNotAvailableNow;
+constexpr unsigned long kNoProductDir = kapetext::kVariableNotSetTemplatesCannotFound;
+constexpr unsigned long kHelpTable = kapeid::helpTable::kPage;
 // Commands that run only while their menu item is enabled.
-constexpr unsigned long kGuardedCommands[] = {15103, 15112, 15113, 15114, 15115, 15117,
-                                              15202, 15203, 15204, 15423};
-constexpr unsigned long kStickyItems[] = {15342, 15343, 15344};
-constexpr unsigned long kPlacementItems[] = {15346, 15347, 15348};
+constexpr unsigned long kGuardedCommands[] = {
+    kapeid::mainMenu::kActionSubroutines,   kapeid::mainMenu::kBuild,     kapeid::mainMenu::kCompile,
+    kapeid::mainMenu::kProjectOrganizer,    kapeid::mainMenu::kRun,       15117,
+    kapeid::mainMenu::kJavaBuild,           kapeid::mainMenu::kJavaDebug, kapeid::mainMenu::kJavaRun,
+    kapeid::mainMenu::kMessagesAndHelpTexts};
+constexpr unsigned long kStickyItems[] = {kapeid::mainMenu::kPartLoadingPalettePartsStayLoaded,
+                                          kapeid::mainMenu::kPartLoadingDatabaseReferencesStayLoaded,
+                                          kapeid::mainMenu::kPartLoadingNothingStaysLoaded};
+constexpr unsigned long kPlacementItems[] = {kapeid::mainMenu::kPartLoadingPointAndClick,
+                                             kapeid::mainMenu::kPartLoadingDrag,
+                                             kapeid::mainMenu::kPartLoadingPointAndClickOnce};
 // Information-area commands: the area's style and the stored value.
 constexpr struct {
   unsigned long command, style;
   long stored;
-} kInfoBarViews[] = {{15317, 0, 2}, {15318, 1, 5}, {15319, 4, 0}};
+} kInfoBarViews[] = {{kapeid::mainMenu::kInformationAreaAtTop, 0, 2},
+                     {kapeid::mainMenu::kInformationAreaAtBottom, 1, 5},
+                     {kapeid::mainMenu::kInformationAreaHidden, 4, 0}};
 constexpr const char* kTemplates[] = {"PRGTEM.wzn", "ACTTEM.wzn", "USRTEM.wzn", "HLPTEM.IPF", "HTMTEM.HTM"};
 
 // Checks one item of a group and unchecks the others, where the menu has them.
@@ -147,40 +157,40 @@ bool MainWindow::runViewCommand(unsigned long id) {
     case 15321:
     case 15322:
       return true;
-    case 15328:
+    case kapeid::mainMenu::kPartsListByName:
     case 16001:
       setPartsListView(0);
       return true;
-    case 15330:
+    case kapeid::mainMenu::kPartsListByClass:
     case 16004:
       setPartsListView(1);
       return true;
-    case 15331:
+    case kapeid::mainMenu::kPartsListDetails:
     case 16005:
       setPartsListView(2);
       return true;
-    case 15342:
-    case 15343:
-    case 15344:
+    case kapeid::mainMenu::kPartLoadingPalettePartsStayLoaded:
+    case kapeid::mainMenu::kPartLoadingDatabaseReferencesStayLoaded:
+    case kapeid::mainMenu::kPartLoadingNothingStaysLoaded:
       if (isChecked(m, id)) return true;
       NylGlobal::str_StickyPartName.clear();
       checkOneOf(m, kStickyItems, id);
-      profile->setLong(layoutkey::kPaletteSticky, id == 15342);
-      profile->setLong(layoutkey::kDBRefSticky, id == 15343);
-      NylGlobal::b_IsPaletteStickyOn = id == 15342;
-      NylGlobal::b_IsDBRefStickyOn = id == 15343;
+      profile->setLong(layoutkey::kPaletteSticky, id == kapeid::mainMenu::kPartLoadingPalettePartsStayLoaded);
+      profile->setLong(layoutkey::kDBRefSticky, id == kapeid::mainMenu::kPartLoadingDatabaseReferencesStayLoaded);
+      NylGlobal::b_IsPaletteStickyOn = id == kapeid::mainMenu::kPartLoadingPalettePartsStayLoaded;
+      NylGlobal::b_IsDBRefStickyOn = id == kapeid::mainMenu::kPartLoadingDatabaseReferencesStayLoaded;
       return true;
-    case 15346:
-    case 15347:
-    case 15348: {
+    case kapeid::mainMenu::kPartLoadingPointAndClick:
+    case kapeid::mainMenu::kPartLoadingDrag:
+    case kapeid::mainMenu::kPartLoadingPointAndClickOnce: {
       checkOneOf(m, kPlacementItems, id);
       NylGlobal::str_StickyPartName.clear();
-      profile->setLong(layoutkey::kPointAndClick, id != 15347);
-      profile->setLong(layoutkey::kAutoOff, id == 15348);
-      NylGlobal::b_IsPointAndClickOn = id != 15347;
-      NylGlobal::b_IsAutoOff = id == 15348;
+      profile->setLong(layoutkey::kPointAndClick, id != kapeid::mainMenu::kPartLoadingDrag);
+      profile->setLong(layoutkey::kAutoOff, id == kapeid::mainMenu::kPartLoadingPointAndClickOnce);
+      NylGlobal::b_IsPointAndClickOn = id != kapeid::mainMenu::kPartLoadingDrag;
+      NylGlobal::b_IsAutoOff = id == kapeid::mainMenu::kPartLoadingPointAndClickOnce;
       // The sticky mode again, so that it follows the new placement.
-      unsigned long sticky = 15342;
+      unsigned long sticky = kapeid::mainMenu::kPartLoadingPalettePartsStayLoaded;
       for (const unsigned long item : {15344ul, 15343ul, 15342ul})
         if (isChecked(m, item)) {
           sticky = item;
@@ -190,46 +200,46 @@ bool MainWindow::runViewCommand(unsigned long id) {
       postEvent(IMessageId::command, sticky);
       return true;
     }
-    case 15602: {
-      const bool on = !isChecked(m, 15602);
-      m.checkItem(15602, on);
+    case kapeid::mainMenu::kAskBeforeDiscardingParts: {
+      const bool on = !isChecked(m, kapeid::mainMenu::kAskBeforeDiscardingParts);
+      m.checkItem(kapeid::mainMenu::kAskBeforeDiscardingParts, on);
       profile->setLong(layoutkey::kPromptedDiscard, on);
       return true;
     }
-    case 15608: {
-      const bool on = !isChecked(m, 15608);
-      m.checkItem(15608, on);
+    case kapeid::mainMenu::kRestrictDesignWindowSize: {
+      const bool on = !isChecked(m, kapeid::mainMenu::kRestrictDesignWindowSize);
+      m.checkItem(kapeid::mainMenu::kRestrictDesignWindowSize, on);
       profile->setLong(layoutkey::kRestrictSize, on);
       return true;
     }
-    case 15103:
-    case 15105:
-    case 15326:
+    case kapeid::mainMenu::kActionSubroutines:
+    case kapeid::mainMenu::kUserSubroutines:
+    case kapeid::mainMenu::kOpenProgramSource:
       // The program source in the source editor, once its link can be made;
       // the subroutine dialogs work on the open source, so it opens first.
       if (SrcEditor* link = sourceEditorLink()) {
-        if (link->openSourceFile() < 0 || id == 15326) return true;
-        if (id == 15103)
+        if (link->openSourceFile() < 0 || id == kapeid::mainMenu::kOpenProgramSource) return true;
+        if (id == kapeid::mainMenu::kActionSubroutines)
           link->editActionSubroutines();
         else
           link->editUserSubroutines();
       }
       return true;
-    case 15604:
+    case kapeid::mainMenu::kGridSettings:
       if (ModalBracket bracket(*this); GridDialog::customize(*gridSettings, ownWidget(), QSize(640, 480)) == GridDialog::kOk) {
         m.checkItem(cmd::kGrid, gridSettings->getGridState() != 0);
         gridSettings->saveSettingsToProfile();
       }
       return true;
-    case 15603: {
+    case kapeid::mainMenu::kCustomiseSpeedBar: {
       ModalBracket bracket(*this);
       SpeedBarDialog(this, *speedBar);
       return true;
     }
-    case 15426:
+    case kapeid::mainMenu::kReferencedFields:
       ReferencedFieldListDialog(this, documentManager ? documentManager->getGUIDOMgrObject() : nullptr, profile);
       return true;
-    case 15102:
+    case kapeid::mainMenu::kImportDisplayFile:
       // The import dialog: the visible one comes forward, else a new one
       // that enters its parts in the parts catalog.
       if (importDialog && importDialog->isVisible()) {
@@ -242,11 +252,11 @@ bool MainWindow::runViewCommand(unsigned long id) {
         importDialog = std::make_unique<ImportDialog>(this, importCatalog.get());
       }
       return true;
-    case 15610:
-    case 15611:
-    case 15612:
-    case 15613:
-    case 15614: {
+    case kapeid::mainMenu::kTemplatesProgram:
+    case kapeid::mainMenu::kTemplatesActionSubroutine:
+    case kapeid::mainMenu::kTemplatesUserSubroutine:
+    case kapeid::mainMenu::kTemplatesHelpPanel:
+    case kapeid::mainMenu::kTemplatesHtmlPage: {
       SrcEditor* link = sourceEditorLink();
       if (!link) return true;
       const std::string dir = NylGlobal::getenv(getProductDirVariableName().c_str());
@@ -254,16 +264,17 @@ bool MainWindow::runViewCommand(unsigned long id) {
         messageBox->show(kNoProductDir, NylMessageBox::kErrorWithHelp, 1, getProductDirVariableName().str());
         return true;
       }
-      link->openFile((std::filesystem::path(dir) / "MACROS" / kTemplates[id - 15610]).string());
+      link->openFile(
+          (std::filesystem::path(dir) / "MACROS" / kTemplates[id - kapeid::mainMenu::kTemplatesProgram]).string());
       return true;
     }
-    case 15802:
+    case kapeid::mainMenu::kKeysHelp:
       keysHelpRequested();
       return true;
-    case 15803:
+    case kapeid::mainMenu::kTutorial:
       tutorialRequested();
       return true;
-    case 15805: {
+    case kapeid::mainMenu::kProductInformation: {
       ModalBracket bracket(*this);
       ProductInfoWindow(0, this);
       return true;

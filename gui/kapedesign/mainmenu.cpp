@@ -7,6 +7,7 @@
 #include <string>
 
 #include "gui/kapedesign/buildflow.h"
+#include "gui/kapedesign/mainids.h"
 #include "gui/kapedesign/mainmenu.h"
 #include "gui/kapedesign/mainwindow.h"
 #include "gui/kapedesign/names.h"
@@ -24,16 +25,17 @@
 
 namespace {
 
-constexpr unsigned long kMenuBarId = 15001;
-constexpr unsigned long kProjectSubmenu = 15100;
-constexpr unsigned long kHostSubmenu = 15350;
-constexpr unsigned long kSelectedSubmenu = 15400;
-constexpr unsigned long kEditSubmenu = 15501;
-constexpr unsigned long kOptionsSubmenu = 15600;
-constexpr unsigned long kWindowSubmenu = 15700;
+constexpr unsigned long kMenuBarId = kapeid::mainMenu::kPage;
+constexpr unsigned long kProjectSubmenu = kapeid::mainMenu::kProjectMenu;
+constexpr unsigned long kHostSubmenu = kapeid::mainMenu::kHostMenu;
+constexpr unsigned long kSelectedSubmenu = kapeid::mainMenu::kSelectedMenu;
+constexpr unsigned long kEditSubmenu = kapeid::mainMenu::kEditMenu;
+constexpr unsigned long kOptionsSubmenu = kapeid::mainMenu::kOptionsMenu;
+constexpr unsigned long kWindowSubmenu = kapeid::mainMenu::kWindowsMenu;
 constexpr unsigned long kFirstWindowItem = 15701;
 constexpr unsigned long kLastWindowItem = 15797;
-constexpr unsigned long kPartsListViews[] = {15328, 15330, 15331};
+constexpr unsigned long kPartsListViews[] = {kapeid::mainMenu::kPartsListByName, kapeid::mainMenu::kPartsListByClass,
+                                             kapeid::mainMenu::kPartsListDetails};
 constexpr unsigned long kProductInfoMs = 3000;
 
 // Enables an item where the menu has it.
@@ -138,7 +140,7 @@ int MainWindow::menuShowing(unsigned long submenu) {
       fillPartSubmenu(submenu);
       return 1;
     case kOptionsSubmenu:
-      enableMenuItem(m, 15301, !nonGuiMode);
+      enableMenuItem(m, kapeid::mainMenu::kPartsPaletteMenu, !nonGuiMode);
       return 1;
     case kWindowSubmenu:
       fillWindowList();
@@ -165,19 +167,19 @@ void MainWindow::refreshMenuStates() {
     unsigned long id;
     bool on;
   } items[] = {
-      {15109, named},
-      {15201, named},
-      {15112, (options & 4) != 0},
-      {15202, (options & 4) != 0},
-      {15113, (options & 2) != 0},
-      {15115, (options & 1) != 0},
-      {15204, (options & 8) != 0},
-      {15203, (options & 128) != 0},
-      {15116, buildFlow && buildFlow->wkfDoesListingExist()},
-      {15206, named && buildFlow && buildFlow->wkfIsProjectAnApp()},
-      {15114, !nonGuiMode},
-      {15103, !nonGuiMode},
-      {15423, !nonGuiMode},
+      {kapeid::mainMenu::kBuildOptions, named},
+      {kapeid::mainMenu::kJavaBuildOptions, named},
+      {kapeid::mainMenu::kBuild, (options & 4) != 0},
+      {kapeid::mainMenu::kJavaBuild, (options & 4) != 0},
+      {kapeid::mainMenu::kCompile, (options & 2) != 0},
+      {kapeid::mainMenu::kRun, (options & 1) != 0},
+      {kapeid::mainMenu::kJavaRun, (options & 8) != 0},
+      {kapeid::mainMenu::kJavaDebug, (options & 128) != 0},
+      {kapeid::mainMenu::kShowListing, buildFlow && buildFlow->wkfDoesListingExist()},
+      {kapeid::mainMenu::kCommandParameters, named && buildFlow && buildFlow->wkfIsProjectAnApp()},
+      {kapeid::mainMenu::kProjectOrganizer, !nonGuiMode},
+      {kapeid::mainMenu::kActionSubroutines, !nonGuiMode},
+      {kapeid::mainMenu::kMessagesAndHelpTexts, !nonGuiMode},
   };
   for (const auto& item : items) enableMenuItem(m, item.id, item.on);
 }

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "gui/kapedesign/catalog.h"
+#include "gui/kapedesign/mainids.h"
 #include "gui/kapedesign/mainwindow.h"
 #include "gui/kapedesign/palette.h"
 #include "gui/kapedesign/partsframe.h"
@@ -48,11 +49,11 @@ constexpr unsigned long kClearErrors = 1576;
 constexpr unsigned long kAskCompanion = 1004;
 constexpr unsigned long kMinimizeCommand = 0xF020;
 constexpr unsigned long kRestoreCommand = 0xF120;
-constexpr unsigned long kFatalTitle = 15001;
+constexpr unsigned long kFatalTitle = kapetext::kGUIDesigner;
 constexpr unsigned long kKeysHelpPanel = 35598;
-constexpr unsigned long kWindowListHelpPanel = 15700;
-constexpr unsigned long kRecentProjectsHelpPanel = 15001;
-constexpr unsigned long kTutorialMissing = 16243;
+constexpr unsigned long kWindowListHelpPanel = kapeid::mainMenu::kWindowsMenu;
+constexpr unsigned long kRecentProjectsHelpPanel = kapeid::mainMenu::kPage;
+constexpr unsigned long kTutorialMissing = kapetext::kTutorialNotInstalled;
 constexpr const char* kTutorialProgram = "merrowtutr";
 
 class MainWindowMessages : public IHandler {

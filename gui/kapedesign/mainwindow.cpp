@@ -1,6 +1,7 @@
 // The main window's construction and destruction, its menus, its close and
 // the save question, and the command dispatcher of its menus.
 #include "gui/kapedesign/mainwindow.h"
+#include "gui/kapedesign/mainids.h"
 #include "gui/kapedesign/resourcedialog.h"
 #include "gui/kapedesign/importdialog.h"
 #include "gui/kapedesign/startprogress.h"
@@ -40,7 +41,7 @@
 
 namespace {
 
-constexpr unsigned long kFrameId = 15001;
+constexpr unsigned long kFrameId = kapeid::mainMenu::kPage;
 constexpr unsigned long kInfoLineId = 15003;
 // The plug-ins' menu and commands.
 constexpr unsigned long kFirstPluginCommand = 16820;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/kapedesign/mainids.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/gridsettings.h"
 #include "platform/classlib/gui/iapp.h"
@@ -55,20 +56,20 @@ class WkfIntegrate;
 
 // Command ids of the main window's menus.
 namespace cmd {
-inline constexpr unsigned long kNewProject = 15101;
-inline constexpr unsigned long kOpenProject = 15104;
-inline constexpr unsigned long kSaveProject = 15106;
-inline constexpr unsigned long kSaveProjectAs = 15110;
-inline constexpr unsigned long kNewNonGuiProject = 15119;
-inline constexpr unsigned long kExit = 15131;
-inline constexpr unsigned long kHidePalette = 15308;
-inline constexpr unsigned long kGrid = 15323;
-inline constexpr unsigned long kAutosave = 15332;
-inline constexpr unsigned long kAutosaveOptions = 15333;
-inline constexpr unsigned long kPersistenceText = 15606;
-inline constexpr unsigned long kPersistenceBinary = 15607;
-inline constexpr unsigned long kUserPreferences = 15349;
-inline constexpr unsigned long kProjectInformation = 15801;
+inline constexpr unsigned long kNewProject = kapeid::mainMenu::kNew;
+inline constexpr unsigned long kOpenProject = kapeid::mainMenu::kOpen;
+inline constexpr unsigned long kSaveProject = kapeid::mainMenu::kSave;
+inline constexpr unsigned long kSaveProjectAs = kapeid::mainMenu::kSaveAs;
+inline constexpr unsigned long kNewNonGuiProject = kapeid::mainMenu::kNewNonGUI;
+inline constexpr unsigned long kExit = kapeid::mainMenu::kExit;
+inline constexpr unsigned long kHidePalette = kapeid::mainMenu::kPartsPaletteHidden;
+inline constexpr unsigned long kGrid = kapeid::mainMenu::kGrid;
+inline constexpr unsigned long kAutosave = kapeid::mainMenu::kAutosave;
+inline constexpr unsigned long kAutosaveOptions = kapeid::mainMenu::kAutosaveOptions;
+inline constexpr unsigned long kPersistenceText = kapeid::mainMenu::kSaveAsText;
+inline constexpr unsigned long kPersistenceBinary = kapeid::mainMenu::kSaveAsBinary;
+inline constexpr unsigned long kUserPreferences = kapeid::mainMenu::kUserPreferences;
+inline constexpr unsigned long kProjectInformation = kapeid::mainMenu::kProjectAndProductVersion;
 }  // namespace cmd
 
 namespace kapedesign {
@@ -96,9 +97,9 @@ namespace msgid {
 inline constexpr unsigned long kTitle = 15000;
 inline constexpr unsigned long kInfoReady = 15005;
 inline constexpr unsigned long kSaveChanges = 16100;
-inline constexpr unsigned long kSaveUntitled = 16120;
-inline constexpr unsigned long kSaveBeforeBuild = 16130;
-inline constexpr unsigned long kSaveNewBeforeBuild = 16140;
+inline constexpr unsigned long kSaveUntitled = kapeid::saveNewProjectDialog::kPage;
+inline constexpr unsigned long kSaveBeforeBuild = kapeid::saveBeforeBuildDialog::kPage;
+inline constexpr unsigned long kSaveNewBeforeBuild = kapeid::saveNewBeforeBuildDialog::kPage;
 inline constexpr unsigned long kAutosaveDirFailed = 16210;
 inline constexpr unsigned long kAutosaving = 16215;
 inline constexpr unsigned long kAutosaved = 16216;
@@ -117,7 +118,7 @@ inline constexpr unsigned long kRecover = 16239;
 inline constexpr unsigned long kNeedsJava = 16241;
 inline constexpr unsigned long kNameTooLong = 16242;
 inline constexpr unsigned long kNewProjectName = 23810;
-inline constexpr unsigned long kHelpTitle = 28002;
+inline constexpr unsigned long kHelpTitle = kapetext::kGUIDesignerHelp;
 }  // namespace msgid
 
 // The class of a new frame window when none is named.

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "gui/kapedesign/mainids.h"
 #include "platform/classlib/gui/icontainer.h"
 #include "platform/classlib/istring.h"
 
@@ -44,10 +45,10 @@ inline constexpr unsigned long kImportedPartIcon = 2301;
 // The icon of an entry whose icon file was read (the container draws
 // icons by id).
 inline constexpr unsigned long kIconFromFile = 2302;
-inline constexpr unsigned long kMissingIcon = 15001;
+inline constexpr unsigned long kMissingIcon = kapeid::mainMenu::kPage;
 inline constexpr const char* kDefaultIcon = "<default>";
 // The main window's command that switches the sticky modes off.
-inline constexpr unsigned long kStickyOff = 15344;
+inline constexpr unsigned long kStickyOff = kapeid::mainMenu::kPartLoadingNothingStaysLoaded;
 }  // namespace entryres
 
 class PaletteEntryBase : public IContainerObject {

@@ -12,6 +12,7 @@
 
 #include "gui/kapedesign/addtocatalog.h"
 #include "gui/kapedesign/catalog.h"
+#include "gui/kapedesign/mainids.h"
 #include "gui/kapedesign/mainwindow.h"
 #include "gui/kapedesign/merge.h"
 #include "gui/kapedesign/partslist.h"
@@ -27,12 +28,12 @@
 
 namespace {
 
-constexpr unsigned long kSelectedMenu = 15400;
-constexpr unsigned long kEditMenu = 15501;
+constexpr unsigned long kSelectedMenu = kapeid::mainMenu::kSelectedMenu;
+constexpr unsigned long kEditMenu = kapeid::mainMenu::kEditMenu;
 constexpr unsigned long kConfirmDelete = 16235;
 constexpr unsigned long kFirstEventItem = 2500, kLastEventItem = 2599;
 constexpr unsigned long kExpandAll = 16006, kCollapseAll = 16007, kBeginEdit = 16010, kEndEdit = 16011;
-constexpr unsigned long kSaveAsPartFile = 16607;
+constexpr unsigned long kSaveAsPartFile = kapetext::kSaveSelectedPartsPartFileCatalog;
 constexpr unsigned long kMsgDesignWindowClosed = 1225;
 
 // The commands a part's design window carries out on its selection.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "gui/kapedesign/mainids.h"
 #include "gui/kapedesign/paletteentry.h"
 #include "gui/kapedesign/partsdrop.h"
 #include "gui/partcanvas/designutil.h"
@@ -56,8 +57,8 @@ private:
 };
 
 constexpr unsigned long kCancel = 2;
-constexpr unsigned long kFirstView = 15302;
-constexpr unsigned long kLastView = 15308;
+constexpr unsigned long kFirstView = kapeid::mainMenu::kPartsPaletteInPartsCatalog;
+constexpr unsigned long kLastView = kapeid::mainMenu::kPartsPaletteHidden;
 constexpr unsigned long kButtonRowId = 2000;
 constexpr unsigned long kInfoAreaId = 2002;
 
@@ -228,10 +229,10 @@ PartsFrame::PartsFrame(unsigned long id, IWindow* owner, bool isCatalog)
     const char* text;
   } buttons[] = {{partsui::kStickyButton, "Sticky"},
                  {isCatalog ? partsui::kViewFloating : partsui::kViewInCatalog, isCatalog ? "Float" : "Catalog"},
-                 {15304, "Left"},
-                 {15305, "Right"},
-                 {15307, "Top"},
-                 {15306, "Bottom"},
+                 {kapeid::mainMenu::kPartsPaletteDockedAtLeft, "Left"},
+                 {kapeid::mainMenu::kPartsPaletteDockedAtRight, "Right"},
+                 {kapeid::mainMenu::kPartsPaletteDockedAtTop, "Top"},
+                 {kapeid::mainMenu::kPartsPaletteDockedAtBottom, "Bottom"},
                  {partsui::kViewHidden, "Hide"}};
   long x = 2;
   for (const auto& b : buttons) {

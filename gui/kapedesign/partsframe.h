@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "gui/kapedesign/mainids.h"
 #include "platform/classlib/gui/icontainer.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/idragitem.h"
@@ -26,14 +27,14 @@ inline constexpr unsigned long kPaletteId = 2600;
 inline constexpr unsigned long kCatalogId = 2601;
 inline constexpr unsigned long kPaletteHelp = 2600;
 inline constexpr unsigned long kCatalogPageHelp = 2601;
-inline constexpr unsigned long kStickyButton = 15342;
-inline constexpr unsigned long kStickyOn = 15342;
-inline constexpr unsigned long kStickyOff = 15344;
+inline constexpr unsigned long kStickyButton = kapeid::mainMenu::kPartLoadingPalettePartsStayLoaded;
+inline constexpr unsigned long kStickyOn = kapeid::mainMenu::kPartLoadingPalettePartsStayLoaded;
+inline constexpr unsigned long kStickyOff = kapeid::mainMenu::kPartLoadingNothingStaysLoaded;
 // The main window's palette views: in the catalog, floating, four docked
 // places, hidden.
-inline constexpr unsigned long kViewInCatalog = 15302;
-inline constexpr unsigned long kViewFloating = 15303;
-inline constexpr unsigned long kViewHidden = 15308;
+inline constexpr unsigned long kViewInCatalog = kapeid::mainMenu::kPartsPaletteInPartsCatalog;
+inline constexpr unsigned long kViewFloating = kapeid::mainMenu::kPartsPaletteFloating;
+inline constexpr unsigned long kViewHidden = kapeid::mainMenu::kPartsPaletteHidden;
 }  // namespace partsui
 
 // The drag item of an entry: "V4R2_CreateOrmelPart" and the class name, or

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/kapedesign/mainids.h"
 #include "gui/partcanvas/commandids.h"
 #include "gui/partmodel/ormel.h"
 #include "platform/classlib/gui/icontainer.h"
@@ -50,15 +51,15 @@ private:
 namespace listcmd {
 // The design editor's own commands (a part's settings, select all, select
 // the window, open the design window) keep the editor's numbers.
-inline constexpr unsigned long kOpenWindow = 15401;  // a window's settings
+inline constexpr unsigned long kOpenWindow = kapetext::kWindowsSettings;  // a window's settings
 inline constexpr unsigned long kOpenPart = editcmd::kSettings;
 inline constexpr unsigned long kShowViewA = 16001;
 inline constexpr unsigned long kPasteOnTop = 16003;
 inline constexpr unsigned long kShowViewB = 16004;
 inline constexpr unsigned long kShowViewC = 16005;
 // The list's own: Alt+Z opens the design window of the selected part.
-inline constexpr unsigned long kOpenDesignWindow = 0x20000 + 16609;
-inline constexpr unsigned long kStickyOff = 15344;
+inline constexpr unsigned long kOpenDesignWindow = 0x20000 + kapetext::kSetOrderPartsTakeFocus;
+inline constexpr unsigned long kStickyOff = kapeid::mainMenu::kPartLoadingNothingStaysLoaded;
 inline constexpr unsigned long kSelectAll = editcmd::kSelectAll;
 inline constexpr unsigned long kSelectWindow = editcmd::kSelectDesignGlass;
 // Added to a command that came from an accelerator.
@@ -66,7 +67,7 @@ inline constexpr unsigned long kFromAccelerator = 0x10000;
 }  // namespace listcmd
 
 // The message of a failure of the part model while the list works on parts.
-inline constexpr unsigned long kPartModelFailed = 16228;
+inline constexpr unsigned long kPartModelFailed = kapetext::kDesignerMetFailureCannotRecoverDesign;
 
 namespace kapedesign {
 // An edited item text split: leading white space dropped, the first word in

@@ -9,6 +9,7 @@
 
 #include <cctype>
 
+#include "gui/kapedesign/mainids.h"
 #include "gui/kapedesign/mainwindow.h"
 #include "gui/kapedesign/partslist.h"
 #include "gui/partcanvas/clipboard.h"
@@ -25,11 +26,11 @@
 namespace {
 
 // Texts and messages of the resource module.
-constexpr unsigned long kListTitle = 15001;
+constexpr unsigned long kListTitle = kapetext::kGUIDesigner;
 constexpr unsigned long kEditingTitle = 15010;
 constexpr unsigned long kSettingsOpen = 4263;
 // The list's help panel; the label before a part's name in the information line.
-constexpr unsigned long kListHelpPanel = 15001;
+constexpr unsigned long kListHelpPanel = kapeid::mainMenu::kPage;
 constexpr unsigned long kPartLabel = 4070;
 
 std::string resourceText(unsigned long id) { return NylMessageBox::messageText(id); }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "gui/kapedesign/hostnames.h"
+#include "gui/kapedesign/mainids.h"
 #include "platform/classlib/gui/classlibgui.h"
 
 // The server-name combination box of the dialog: its list is the TCP/IP
@@ -27,17 +28,29 @@ private:
 
 class UserPreferencesDialog : public IFrameWindow, public ICommandHandler, public ISelectHandler, public IFocusHandler {
 public:
-  static constexpr unsigned long kDialogId = 16950, kHelpId = 16950;
-  static constexpr unsigned long kDialogBackgroundId = 16952, kShowAllTabsId = 16962, kSingleNotebookId = 16979;
-  static constexpr unsigned long kCacheId = 16964, kAltCacheId = 16965;
-  static constexpr unsigned long kFaceId = 16955, kSizeId = 16957, kBoldId = 16960, kItalicId = 16959,
-                                 kFontButtonId = 16958;
-  static constexpr unsigned long kSaveConfirmationId = 16967, kSuccessNotificationId = 16968;
-  static constexpr unsigned long kTestDirectoryId = 16977, kServerNameId = 16971, kAliasId = 16973;
-  static constexpr unsigned long kTcpId = 16975, kSnaId = 16974;
+  static constexpr unsigned long kDialogId = kapeid::preferencesDialog::kPage,
+                                 kHelpId = kapeid::preferencesDialog::kHelpButton;
+  static constexpr unsigned long kDialogBackgroundId = kapeid::preferencesDialog::kDialogBackgroundDesignWindows,
+                                 kShowAllTabsId = kapeid::preferencesDialog::kShowAllNotebookTabs,
+                                 kSingleNotebookId = kapeid::preferencesDialog::kOneSettingsNotebookTime;
+  static constexpr unsigned long kCacheId = kapeid::preferencesDialog::kCacheDatabaseReferences,
+                                 kAltCacheId = kapeid::preferencesDialog::kAlternateDatabaseReferenceCache;
+  static constexpr unsigned long kFaceId = kapeid::preferencesDialog::kPartFontField,
+                                 kSizeId = kapeid::preferencesDialog::kEntryField,
+                                 kBoldId = kapeid::preferencesDialog::kBoldLabel,
+                                 kItalicId = kapeid::preferencesDialog::kItalicLabel,
+                                 kFontButtonId = kapeid::preferencesDialog::kFontButton;
+  static constexpr unsigned long kSaveConfirmationId = kapeid::preferencesDialog::kAskBeforeSavingBuild,
+                                 kSuccessNotificationId = kapeid::preferencesDialog::kTellWhenBuildSucceeds;
+  static constexpr unsigned long kTestDirectoryId = kapeid::preferencesDialog::kSharedTestDirectoryField,
+                                 kServerNameId = kapeid::preferencesDialog::kDefaultServerCombo,
+                                 kAliasId = kapeid::preferencesDialog::kServerAliasField;
+  static constexpr unsigned long kTcpId = kapeid::preferencesDialog::kTCPIP,
+                                 kSnaId = kapeid::preferencesDialog::kSNAAppc;
   static constexpr unsigned long kOk = 1, kCancel = 2;
-  static constexpr unsigned long kAliasWithoutServer = 16978, kBadAlias = 6231;
-  static constexpr unsigned long kFontTitle = 18062;
+  static constexpr unsigned long kAliasWithoutServer = kapetext::kServerAliasNeedsNameServer,
+                                 kBadAlias = kapetext::kServerAliasNotValidHostName;
+  static constexpr unsigned long kFontTitle = kapetext::kPartFont;
   static constexpr const char* kPositionKey = "User preferences dialog position";
 
   // `serverDefinitionsStub`: the open named project's folder and file stub

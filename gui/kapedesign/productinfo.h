@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "gui/kapedesign/mainids.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iframe.h"
@@ -17,7 +18,7 @@ class ProductInfoWindow : public IFrameWindow,
                           public IKeyboardHandler {
 public:
   static constexpr unsigned long kWindowId = 11100;
-  static constexpr unsigned long kPictureId = 11101;
+  static constexpr unsigned long kPictureId = kapetext::kPictureProductinfo;
   // Shows the window modally and returns once it was dismissed.
   ProductInfoWindow(long displayTime, IWindow* owner);
   ~ProductInfoWindow() override;

@@ -6,17 +6,24 @@
 
 #include <string>
 
+#include "gui/kapedesign/mainids.h"
 #include "platform/classlib/gui/classlibgui.h"
 
 class WkfIntegrate;
 
 class ProjectInformationDialog : public IFrameWindow, public ICommandHandler {
 public:
-  static constexpr unsigned long kDialogId = 16980;
-  static constexpr unsigned long kHeadingId = 16990, kTitleId = 16983, kDirectoryId = 16987,
-                                 kLocationId = 16985, kStubId = 16989, kInstallDirId = 16999,
-                                 kVersionId = 16993, kServicePackId = 16995, kLanguageId = 16997,
-                                 kSourceDirId = 16941;
+  static constexpr unsigned long kDialogId = kapeid::informationDialog::kPage;
+  static constexpr unsigned long kHeadingId = kapeid::informationDialog::kOpenProjectInstalledProductLabel,
+                                 kTitleId = kapeid::informationDialog::kProjectTitleValue,
+                                 kDirectoryId = kapeid::informationDialog::kProjectDirectoryValue,
+                                 kLocationId = kapeid::informationDialog::kProjectLocationValue,
+                                 kStubId = kapeid::informationDialog::kProjectFileStubValue,
+                                 kInstallDirId = kapeid::informationDialog::kInstallationDirectoryValue,
+                                 kVersionId = kapeid::informationDialog::kVersionValue,
+                                 kServicePackId = kapeid::informationDialog::kServicePackLevelValue,
+                                 kLanguageId = kapeid::informationDialog::kLanguageValue,
+                                 kSourceDirId = kapeid::informationDialog::kSourceDirectoryValue;
   static constexpr const char* kInstallKey = "SOFTWARE\\Vantrel\\Ostrin Client Server for Tarsin\\Install";
 
   // Builds and fills the dialog and shows it modally; `project` is null for

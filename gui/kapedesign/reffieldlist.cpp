@@ -1,5 +1,6 @@
 #include "gui/kapedesign/reffieldlist.h"
 
+#include "gui/kapedesign/mainids.h"
 #include "gui/kapedesign/mainmenu.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partmodel/guidomanager.h"
@@ -97,7 +98,9 @@ ReferencedFieldListDialog::ReferencedFieldListDialog(IWindow* owner, GUIDOManage
   list_ = std::make_unique<IContainerControl>(kListId, this, this, IRectangle(10, 10, 550, 300));
   for (unsigned long column : {0ul, 1ul, 2ul}) {
     auto* c = new IContainerColumn(column);
-    c->setHeadingText(listText(4904 + column, column == 0 ? "Referenced field" : column == 1 ? "Window" : "Part"));
+    c->setHeadingText(listText(kapetext::kReferencedField + column, column == 0   ? "Referenced field"
+                                                                    : column == 1 ? "Window"
+                                                                                  : "Part"));
     list_->addColumn(c);
   }
   list_->showDetailsView();
@@ -105,7 +108,7 @@ ReferencedFieldListDialog::ReferencedFieldListDialog(IWindow* owner, GUIDOManage
     try {
       entries_ = collectReferencedFields(*document);
     } catch (const MgrException&) {
-      IMessageBox(this).show(listText(4920, "The parts of the project cannot be read."),
+      IMessageBox(this).show(listText(kapetext::kPartsProjectCannotRead, "The parts of the project cannot be read."),
                              IMessageBox::okButton | IMessageBox::errorIcon);
       entries_.clear();
     }
@@ -114,9 +117,12 @@ ReferencedFieldListDialog::ReferencedFieldListDialog(IWindow* owner, GUIDOManage
     objects_.push_back(std::make_unique<Entry>(f));
     list_->addObject(objects_.back().get());
   }
-  close_ = std::make_unique<IPushButton>(kCloseId, this, this, IRectangle(10, 315, 110, 345), listText(4908, "Close"));
-  save_ = std::make_unique<IPushButton>(kSaveId, this, this, IRectangle(120, 315, 220, 345), listText(4909, "Save..."));
-  help_ = std::make_unique<IPushButton>(kHelpId, this, this, IRectangle(230, 315, 330, 345), listText(4910, "Help"));
+  close_ = std::make_unique<IPushButton>(kCloseId, this, this, IRectangle(10, 315, 110, 345),
+                                         listText(kapetext::kCloseButton, "Close"));
+  save_ = std::make_unique<IPushButton>(kSaveId, this, this, IRectangle(120, 315, 220, 345),
+                                        listText(kapetext::kSaveButton, "Save..."));
+  help_ = std::make_unique<IPushButton>(kHelpId, this, this, IRectangle(230, 315, 330, 345),
+                                        listText(kapetext::kHelpButton, "Help"));
   ICommandHandler::handleEventsFor(this);
   const IRectangle desktop = IWindow::desktopRect();
   moveTo(IPoint((desktop.width() - 560) / 2, (desktop.height() - 360) / 2));
@@ -143,7 +149,7 @@ bool ReferencedFieldListDialog::saveTo(const std::string& file) {
     return true;
   } catch (const std::exception&) {
     // A list file that cannot be written is reported.
-    IMessageBox(this).show(listText(4921, "The list file cannot be written:") + " " + file,
+    IMessageBox(this).show(listText(kapetext::kListFileCannotWritten, "The list file cannot be written:") + " " + file,
                            IMessageBox::okButton | IMessageBox::errorIcon);
     return false;
   }
@@ -161,7 +167,8 @@ bool ReferencedFieldListDialog::command(ICommandEvent& event) {
     case kSaveId: {
       const std::string last = profile_ ? profile_->getString(kListFileKey, "*.lst") : std::string("*.lst");
       IFileDialog::Settings settings;
-      settings.setTitle(listText(15000, "GUI Designer") + " - " + listText(4907, "Save the referenced field list"));
+      settings.setTitle(listText(15000, "GUI Designer") + " - " +
+                        listText(kapetext::kSaveReferencedFieldList, "Save the referenced field list"));
       settings.setFileName(last);
       IFileDialog dialog(nullptr, this, settings);
       if (!dialog.pressedOK()) return true;

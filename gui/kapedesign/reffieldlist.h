@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/kapedesign/mainids.h"
 #include "platform/classlib/gui/icontainer.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/ihandler.h"
@@ -31,8 +32,8 @@ PLAT_TEST_EXPORT std::string referencedFieldListText(const std::vector<Reference
 
 class ReferencedFieldListDialog : public IFrameWindow, public ICommandHandler {
 public:
-  static constexpr unsigned long kDialogId = 4900, kListId = 4901, kCloseId = 4902, kHelpId = 4903,
-                                 kSaveId = 4932;
+  static constexpr unsigned long kDialogId = kapetext::kReferencedFields, kListId = 4901, kCloseId = 4902,
+                                 kHelpId = 4903, kSaveId = 4932;
   // Builds the list of the project's document and shows it modally.
   ReferencedFieldListDialog(IWindow* owner, GUIDOManager* document, VProfile* profile);
   ~ReferencedFieldListDialog() override;

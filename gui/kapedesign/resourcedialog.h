@@ -7,17 +7,18 @@
 
 #include <memory>
 
+#include "gui/kapedesign/mainids.h"
 #include "platform/classlib/gui/iframe.h"
 
 class IHandler;
 
 class ResourceDialog : public IFrameWindow {
 public:
-  static constexpr unsigned long kFirstAnswer = 16104;
-  static constexpr unsigned long kSecondAnswer = 16105;
-  static constexpr unsigned long kHelp = 16106;
-  static constexpr unsigned long kCancel = 16107;
-  static constexpr unsigned long kThirdAnswer = 16110;
+  static constexpr unsigned long kFirstAnswer = kapeid::saveNewProjectDialog::kSaveButton;
+  static constexpr unsigned long kSecondAnswer = kapeid::saveNewProjectDialog::kDoNotSaveButton;
+  static constexpr unsigned long kHelp = kapeid::saveNewProjectDialog::kHelpButton;
+  static constexpr unsigned long kCancel = kapeid::saveNewProjectDialog::kCancelButton;
+  static constexpr unsigned long kThirdAnswer = kapeid::saveBeforeBuildDialog::kBuildWithoutSavingButton;
 
   ResourceDialog(unsigned long templateId, IWindow* owner);
   ~ResourceDialog() override;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "gui/kapedesign/mainids.h"
 #include "gui/partcanvas/designutil.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/iframe.h"
@@ -15,7 +16,12 @@ constexpr unsigned long kFlyDelay = 100;
 
 // Stored value by view, and the command of each view.
 constexpr long kStoredOfView[SpeedBar::kViews] = {2, 5, 3, 4, 1, 0};
-constexpr unsigned long kCommandOfView[SpeedBar::kViews] = {15311, 15312, 15314, 15313, 15310, 15315};
+constexpr unsigned long kCommandOfView[SpeedBar::kViews] = {kapeid::mainMenu::kSpeedBarPictures,
+                                                            kapeid::mainMenu::kSpeedBarText,
+                                                            kapeid::mainMenu::kSpeedBarPicturesAndText,
+                                                            kapeid::mainMenu::kSpeedBarPicturesInTwoRows,
+                                                            kapeid::mainMenu::kSpeedBarPicturesAndTextInTwo,
+                                                            kapeid::mainMenu::kSpeedBarHidden};
 
 // A word of the list as an unsigned decimal number; 0 for no number.
 unsigned long listNumber(const std::string& word) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/kapedesign/mainids.h"
 #include "platform/classlib/gui/itoolbar.h"
 
 class IFrameWindow;
@@ -35,9 +36,9 @@ inline constexpr const char* kSingleNotebookY = "Single notebook y";
 class SpeedBar : public IToolBar {
 public:
   // Stands for a gap between groups wherever a command id is expected.
-  static constexpr unsigned long kSeparator = 7010;
+  static constexpr unsigned long kSeparator = kapetext::kSpeedBarSeparator;
   // The bar's buttons when the profile names none.
-  static constexpr unsigned long kDefaultButtons = 7040;
+  static constexpr unsigned long kDefaultButtons = kapetext::kDefaultSpeedBarButtons;
   static constexpr const char* kNoButtons = "<empty>";
   // Button views: 0 pictures, 1 text, 2 pictures and text, 3 pictures in
   // two rows, 4 pictures and text in two rows, 5 the bar hidden.

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "base/toolbase.h"
+#include "gui/kapedesign/mainids.h"
 #include "gui/kapedesign/mainmenu.h"
 #include "gui/kapedesign/names.h"
 #include "gui/kapedesign/speedbar.h"
@@ -14,10 +15,15 @@
 
 namespace {
 
-constexpr unsigned long kSkippedSubmenus[] = {16050, 16610};
+constexpr unsigned long kSkippedSubmenus[] = {kapetext::kOrderPartsTakeFocus, kapetext::kWindowsProject};
 // Close, the host import, the resolution frames, another of this class and
 // the product version never go on the bar.
-constexpr unsigned long kSkippedCommands[] = {15500, 16620, 61536, 15335, 15520, 15801};
+constexpr unsigned long kSkippedCommands[] = {15500,
+                                              kapetext::kPlugInsCommandsPart,
+                                              61536,
+                                              kapeid::mainMenu::kResolutionFrameMenu,
+                                              kapetext::kAddPartDefaultKind,
+                                              kapeid::mainMenu::kProjectAndProductVersion};
 
 void collectCommands(const std::vector<plat::MenuItemTemplate>& items, std::vector<unsigned long>& commands) {
   for (const plat::MenuItemTemplate& item : items) {

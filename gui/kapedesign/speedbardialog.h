@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/kapedesign/mainids.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/win/resourcetemplates.h"
@@ -52,10 +53,16 @@ private:
 
 class SpeedBarDialog : public IFrameWindow, public ICommandHandler {
 public:
-  static constexpr unsigned long kDialogId = 7100;
-  static constexpr unsigned long kAvailableId = 7130, kUsedId = 7131;
-  static constexpr unsigned long kAddId = 7103, kRemoveId = 7104, kUpId = 7105, kDownId = 7106;
-  static constexpr unsigned long kOkId = 7110, kCancelId = 7111, kHelpId = 7112;
+  static constexpr unsigned long kDialogId = kapeid::speedBarDialog::kPage;
+  static constexpr unsigned long kAvailableId = kapeid::speedBarDialog::kAvailableCommandsList,
+                                 kUsedId = kapeid::speedBarDialog::kButtonsSpeedBarList;
+  static constexpr unsigned long kAddId = kapeid::speedBarDialog::kAddButton,
+                                 kRemoveId = kapeid::speedBarDialog::kRemoveButton,
+                                 kUpId = kapeid::speedBarDialog::kUpButton,
+                                 kDownId = kapeid::speedBarDialog::kDownButton;
+  static constexpr unsigned long kOkId = kapeid::speedBarDialog::kOKButton,
+                                 kCancelId = kapeid::speedBarDialog::kCancelButton,
+                                 kHelpId = kapeid::speedBarDialog::kHelpButton;
   // Builds the dialog and shows it modally.
   SpeedBarDialog(IWindow* owner, SpeedBar& speedBar);
   ~SpeedBarDialog() override;

@@ -8,13 +8,15 @@
 #include <memory>
 #include <mutex>
 
+#include "gui/kapedesign/mainids.h"
 #include "gui/partcanvas/designutil.h"
 #include "platform/classlib/gui/classlibgui.h"
 
 class StartupProgressWindow : public HasSettableText {
 public:
-  static constexpr unsigned long kDialogId = 15002, kTextId = 15002;
-  static constexpr unsigned long kPattern = 15006, kStartMessage = 15007;
+  static constexpr unsigned long kDialogId = kapeid::startUpWindow::kPage,
+                                 kTextId = kapeid::startUpWindow::kProgressText;
+  static constexpr unsigned long kPattern = kapetext::kLoadstringEllipsis, kStartMessage = kapetext::kDesignerStarting;
   static constexpr unsigned long kTickMilliseconds = 750;
 
   // Shows the window and registers it as the receiver of progress texts.

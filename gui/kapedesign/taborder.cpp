@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gui/kapedesign/mainids.h"
 #include "gui/kapedesign/mainmenu.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partmodel/documentmanager.h"
@@ -9,7 +10,8 @@
 
 namespace {
 
-constexpr unsigned long kTabOrderHeadings[] = {4610, 4611, 4612, 4613, 4614};
+constexpr unsigned long kTabOrderHeadings[] = {kapetext::kPart, kapetext::kGroup, kapetext::kType, kapetext::kTabStop,
+                                               kapetext::kText};
 
 // The text up to its first line break.
 IString firstLine(const char* text) {

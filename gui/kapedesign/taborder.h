@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "gui/kapedesign/mainids.h"
 #include "platform/classlib/gui/classlibgui.h"
 #include "platform/classlib/gui/icontainer.h"
 
@@ -30,9 +31,14 @@ public:
 
 class TabOrderDialog : public IFrameWindow, public ICommandHandler, public IKeyboardHandler, public IContainerHandler {
 public:
-  static constexpr unsigned long kDialogId = 4600;
-  static constexpr unsigned long kListId = 4603, kOkId = 4604, kCancelId = 4605, kHelpId = 4606, kInfoId = 4608;
-  static constexpr unsigned long kUp = 4620, kDown = 4621, kToggleA = 4602, kToggleB = 4601;
+  static constexpr unsigned long kDialogId = kapeid::tabOrderDialog::kPage;
+  static constexpr unsigned long kListId = kapeid::tabOrderDialog::kItemsContainer,
+                                 kOkId = kapeid::tabOrderDialog::kOKButton,
+                                 kCancelId = kapeid::tabOrderDialog::kCancelButton,
+                                 kHelpId = kapeid::tabOrderDialog::kHelpButton,
+                                 kInfoId = kapeid::tabOrderDialog::kCtrlUpCtrlDownMoveLabel;
+  static constexpr unsigned long kUp = 4620, kDown = 4621, kToggleA = kapetext::kTabStopOff,
+                                 kToggleB = kapetext::kGroupStartOff;
   static constexpr unsigned long kHelpPanel = 4607;
   static constexpr unsigned long kHierarchyMessage = 1224;
   static constexpr const char* kRectangleKey = "Taborder Rect";

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "comm/recordlink/recordlink.h"
+#include "gui/kapedesign/mainids.h"
 #include "gui/kapedesign/mainmenu.h"
 #include "gui/kapedesign/mainwindow.h"
 #include "gui/kapedesign/names.h"
@@ -24,14 +25,18 @@
 
 namespace {
 
-constexpr unsigned long kOrganizer = 15114;
-constexpr unsigned long kErrorLog = 15118;
-constexpr unsigned long kProjectTexts = 15423;
-constexpr unsigned long kResolutionSubmenu = 15335, kFirstResolution = 15336, kLastResolution = 15341;
-constexpr unsigned long kAddPlugin = 16804, kPluginInfo = 16806, kPluginInfoPanel = 16802;
+constexpr unsigned long kOrganizer = kapeid::mainMenu::kProjectOrganizer;
+constexpr unsigned long kErrorLog = kapeid::mainMenu::kRecordAccessErrorLog;
+constexpr unsigned long kProjectTexts = kapeid::mainMenu::kMessagesAndHelpTexts;
+constexpr unsigned long kResolutionSubmenu = kapeid::mainMenu::kResolutionFrameMenu,
+                        kFirstResolution = kapeid::mainMenu::kResolutionFrameNone,
+                        kLastResolution = kapeid::mainMenu::kResolutionFrameN1280X1024;
+constexpr unsigned long kAddPlugin = kapeid::mainMenu::kAddPlugIn, kPluginInfo = kapeid::mainMenu::kPlugInInformation,
+                        kPluginInfoPanel = 16802;
 constexpr unsigned long kFirstPluginEntry = 16820, kLastPluginEntry = 16919;
 constexpr unsigned long kFirstFunctionKey = 14351, kLastFunctionKey = 14410;
-constexpr unsigned long kFirstWebPage = 15817, kLastWebPage = 15820;
+constexpr unsigned long kFirstWebPage = kapeid::mainMenu::kProductHomePage,
+                        kLastWebPage = kapeid::mainMenu::kSupportPage;
 // Kinds of context a plug-in entry asks for.
 constexpr int kPartContext = 2, kSelectionContext = 4;
 

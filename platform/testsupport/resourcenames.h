@@ -36,8 +36,8 @@ inline std::vector<std::string> linesOf(const std::string& text) {
   return lines;
 }
 
-// What the script holds under a number: the page it is on (0 for a text of a
-// string table), its kind and its text.
+// What the script holds under a number: the page it is on (a dialog's or a
+// menu's; 0 for a text of a string table or a picture), its kind and its text.
 struct ScriptItem {
   unsigned long page = 0;
   std::string kind, text;
@@ -50,7 +50,8 @@ struct Script {
 
 inline Script readScript(const std::filesystem::path& path) {
   Script script;
-  static const std::regex dialog(R"(^DIALOG (\d+) ")");
+  static const std::regex dialog(R"(^(?:DIALOG|MENU|HELPTABLE) (\d+)\b)");
+  static const std::regex picture(R"(^BITMAP (\d+) "((?:[^"\\]|\\.)*)\")");
   static const std::regex control(R"(^\s+([A-Z]+)\s+(\d+)\s+"((?:[^"\\]|\\.)*)\")");
   static const std::regex text(R"(^\s+(\d+)\s+"((?:[^"\\]|\\.)*)\")");
   unsigned long page = 0;
@@ -60,6 +61,8 @@ inline Script readScript(const std::filesystem::path& path) {
     if (std::regex_search(line, m, dialog)) {
       page = std::stoul(m[1]);
       script.pages.insert(page);
+    } else if (std::regex_search(line, m, picture)) {
+      script.items.insert({std::stoul(m[1]), {0, "BITMAP", m[2]}});
     } else if (line.rfind("STRINGTABLE", 0) == 0) {
       strings = true;
     } else if (line.rfind("}", 0) == 0) {
@@ -157,11 +160,11 @@ inline std::string scopeOf(const std::string& qualified) { return qualified.subs
 }  // namespace resourcenames
 
 // Each name of the header stands for what the script has under its number:
-// kPage a page, a name of `textScope` ("nbtext::") a text of a string table,
-// any other name a control of its namespace's page (of any page outside a
-// page's namespace) of the kind and text its comment gives.
+// kPage a page; a name of a page's namespace a control of that page, of
+// `commonScope` ("nbid::") a control of any page, of any other namespace a
+// text or picture; each of the kind and text its comment gives.
 inline void expectNamesStandForTheScript(const std::filesystem::path& script, const std::filesystem::path& header,
-                                         const std::string& textScope) {
+                                         const std::string& commonScope) {
   using namespace resourcenames;
   const Script s = readScript(script);
   const Names n = readNames(header);
@@ -173,15 +176,16 @@ inline void expectNamesStandForTheScript(const std::filesystem::path& script, co
       EXPECT_TRUE(s.pages.count(name.number)) << name.qualified << " names no page of the script";
       continue;
     }
-    const bool text = scope == textScope;
     const auto page = n.pageOf.find(scope);
+    const bool onPage = page != n.pageOf.end() || scope == commonScope;
     bool found = false;
     for (auto [at, end] = s.items.equal_range(name.number); at != end; ++at) {
       const ScriptItem& item = at->second;
-      if (text != (item.page == 0)) continue;
+      if (onPage != (item.page != 0)) continue;
       if (page != n.pageOf.end() && item.page != page->second) continue;
       // The comment gives the script's kind and text, maybe shortened.
-      if (!text && name.kind != item.kind) continue;
+      if (!name.kind.empty() && name.kind != item.kind) continue;
+      if (onPage && name.kind.empty()) continue;
       if (!name.text.empty() && item.text.substr(0, name.text.size()) != name.text) continue;
       found = true;
     }
@@ -190,20 +194,28 @@ inline void expectNamesStandForTheScript(const std::filesystem::path& script, co
   }
 }
 
-// Every page, control and text of the script has a name: a control in its
-// page's namespace, or in `commonScope` ("nbid::") for one on every page.
+// Every page, control, text and picture of the script has a name: a control
+// in its page's namespace or in `commonScope` ("nbid::") for one on every
+// page; a text or picture in a namespace of no page, unless its number is a
+// named control's (a command's text and picture go by the command's number).
 inline void expectEveryItemOfTheScriptNamed(const std::filesystem::path& script, const std::filesystem::path& header,
-                                            const std::string& textScope, const std::string& commonScope) {
+                                            const std::string& commonScope) {
   using namespace resourcenames;
   const Script s = readScript(script);
   const Names n = readNames(header);
-  std::set<std::pair<unsigned long, unsigned long>> named;  // (page or 0 for a text, number)
-  std::set<unsigned long> common;
+  std::set<std::pair<unsigned long, unsigned long>> named;  // (page or 0 for a text or picture, number)
+  std::set<unsigned long> common, controls;
   for (const Name& name : n.names) {
     const std::string scope = scopeOf(name.qualified);
-    if (scope == commonScope) common.insert(name.number);
-    else if (scope == textScope) named.insert({0, name.number});
-    else if (n.pageOf.count(scope)) named.insert({n.pageOf.at(scope), name.number});
+    if (scope == commonScope) {
+      common.insert(name.number);
+      controls.insert(name.number);
+    } else if (n.pageOf.count(scope)) {
+      named.insert({n.pageOf.at(scope), name.number});
+      controls.insert(name.number);
+    } else {
+      named.insert({0, name.number});
+    }
   }
   for (unsigned long page : s.pages) {
     bool hasNamespace = false;
@@ -212,6 +224,7 @@ inline void expectEveryItemOfTheScriptNamed(const std::filesystem::path& script,
   }
   for (const auto& [number, item] : s.items) {
     if (item.page && common.count(number)) continue;
+    if (!item.page && controls.count(number)) continue;
     EXPECT_TRUE(named.count({item.page, number}))
         << item.kind << " " << number << " \"" << item.text << "\" of page " << item.page << " has no name";
   }

@@ -16,6 +16,7 @@
 #include "gui/kapedesign/catalog.h"
 #include "gui/kapedesign/catalogentrydialog.h"
 #include "gui/kapedesign/iconview.h"
+#include "gui/kapedesign/mainids.h"
 #include "gui/kapedesign/paletteentry.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partmodel/documentmanager.h"
@@ -57,7 +58,7 @@ protected:
     static char program[] = "/opt/bin/kapedesign";
     static char* argv[] = {program, nullptr};
     IApplication::current().setArgs(1, argv);
-    owner = std::make_unique<IFrameWindow>(15001, nullptr, nullptr, IRectangle(0, 0, 400, 300));
+    owner = std::make_unique<IFrameWindow>(kapeid::mainMenu::kPage, nullptr, nullptr, IRectangle(0, 0, 400, 300));
     VProfile* profile = getVProfileObject();
     profile->setOrmelRefreshRequired(0);
     profile->setCatalogObjectList("");
@@ -193,7 +194,7 @@ TEST_F(CatalogDialogs, AnEntrysTextPageAndIconChange) {
 }
 
 TEST_F(CatalogDialogs, TheIconViewKeepsTheFileItCouldShow) {
-  IconView view(2645, owner.get(), owner.get());
+  IconView view(kapetext::kIconNewEntry, owner.get(), owner.get());
   view.setIcon(entryres::kUserPartIcon);
   EXPECT_EQ(view.iconFile(), "");
   const fs::path text = dir.path() / "notes.ico";

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "gui/kapedesign/importdialog.h"
+#include "gui/kapedesign/mainids.h"
 #include "gui/kapedesign/tests/testwindow.h"
 #include "platform/testsupport/testsupport.h"
 
@@ -17,7 +18,7 @@ protected:
   void SetUp() override {
     window.reset(kapedesigntest::startMainWindow());
     ASSERT_NE(window, nullptr);
-    window->sendCommand(15102);
+    window->sendCommand(kapeid::mainMenu::kImportDisplayFile);
     window->sendCommand(15424);
     ASSERT_NE(window->displayImportDialog(), nullptr);
     ASSERT_NE(window->dbReferenceDialog(), nullptr);
@@ -93,10 +94,10 @@ TEST_F(ExtractDialogs, TheImportDialogKeepsItsPlaceUnlessClosedMinimized) {
   import().close();
   IApplication::current().dispatchEventsFor(50);
   EXPECT_EQ(stored(), "30 40 700 520");
-  window->sendCommand(15102);
+  window->sendCommand(kapeid::mainMenu::kImportDisplayFile);
   IFrameWindow* open = &import();
   import().minimize();
-  window->sendCommand(15102);
+  window->sendCommand(kapeid::mainMenu::kImportDisplayFile);
   EXPECT_EQ(&import(), open);
   EXPECT_FALSE(import().isMinimized());
   import().moveSizeTo(IRectangle(10, 10, 610, 510));

@@ -3,6 +3,7 @@
 // the name checks, the part file names and the message of each code.
 #include "gui/kapedesign/importdialog.h"
 
+#include "gui/kapedesign/mainids.h"
 #include "platform/testsupport/testsupport.h"
 
 #include <gtest/gtest.h>
@@ -92,15 +93,15 @@ TEST(ImportHostLists, MessagesOfCodes) {
       {0, 0, 1, HostErrorMessage::none},
       {1, 0, 1, HostErrorMessage::none},
       {32, 0, 1, HostErrorMessage::none},
-      {228 | 3ul << 16, 4705, 2, HostErrorMessage::none},
-      {10 | 3ul << 16, 24031, 1, HostErrorMessage::library},
-      {10 | 5ul << 16, 24032, 1, HostErrorMessage::file},
-      {10 | 11ul << 16, 24033, 1, HostErrorMessage::record},
-      {29 | 11ul << 16, 24076, 1, HostErrorMessage::record},
+      {228 | 3ul << 16, kapetext::kNothingWasFound, 2, HostErrorMessage::none},
+      {10 | 3ul << 16, kapetext::kLibraryWasNotFound, 1, HostErrorMessage::library},
+      {10 | 5ul << 16, kapetext::kDisplayFileWasNotFound, 1, HostErrorMessage::file},
+      {10 | 11ul << 16, kapetext::kRecordFormatWasNotFound, 1, HostErrorMessage::record},
+      {29 | 11ul << 16, kapetext::kRecordFormatCannotImported, 1, HostErrorMessage::record},
       {13, 4714, 1, HostErrorMessage::fileAndLibrary},
-      {24160, 24092, 1, HostErrorMessage::code},
-      {30 | 11ul << 16, 11200, 1, HostErrorMessage::none},
-      {65535 | 11ul << 16, 11200, 1, HostErrorMessage::none},
+      {24160, kapetext::kHostAnswered, 1, HostErrorMessage::code},
+      {30 | 11ul << 16, kapetext::kImportFailed, 1, HostErrorMessage::none},
+      {65535 | 11ul << 16, kapetext::kImportFailed, 1, HostErrorMessage::none},
   };
   for (const Case& c : cases) {
     const HostErrorMessage m = hostErrorMessage(c.code);

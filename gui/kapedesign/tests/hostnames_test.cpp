@@ -2,6 +2,7 @@
 
 #include <string>
 #include "gui/kapedesign/hostnames.h"
+#include "gui/kapedesign/mainids.h"
 
 namespace {
 
@@ -88,7 +89,10 @@ TEST(HostNames, QualifiedNamesAreWrittenBackNormalised) {
 }
 
 TEST(HostNames, MessageTextsCarryTheirNumbers) {
-  EXPECT_NE(checker.messageText(6231, 16950).find(" (6231-16950)"), std::string::npos);
-  const std::string detail = checker.messageText(6231, 16950, "the detail");
+  EXPECT_NE(checker.messageText(kapetext::kServerAliasNotValidHostName, kapeid::preferencesDialog::kPage)
+                .find(" (6231-16950)"),
+            std::string::npos);
+  const std::string detail =
+      checker.messageText(kapetext::kServerAliasNotValidHostName, kapeid::preferencesDialog::kPage, "the detail");
   EXPECT_NE(detail.find(" - the detail (6231-16950)"), std::string::npos) << detail;
 }

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "gui/kapedesign/buildflow.h"
+#include "gui/kapedesign/mainids.h"
 #include "gui/kapedesign/tests/testwindow.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iframe.h"
@@ -118,8 +119,9 @@ TEST(HostTools, TheHostInformationToolsKeepOneWindowUntilClosed) {
     std::string key;
     IFrameWindow* (MainWindow::*window)();
   };
-  const Tool tools[] = {{15425, MainWindow::hostInfoKey(definitions), &MainWindow::hostInformationWindow},
-                        {15433, "DEFINESEVERLOGON", &MainWindow::serverLogonWindow}};
+  const Tool tools[] = {
+      {kapeid::mainMenu::kHostInformation, MainWindow::hostInfoKey(definitions), &MainWindow::hostInformationWindow},
+      {kapeid::mainMenu::kServerLogon, "DEFINESEVERLOGON", &MainWindow::serverLogonWindow}};
   for (const Tool& tool : tools) {
     SCOPED_TRACE(tool.command);
     EXPECT_TRUE(window->hostToolsCommand(tool.command));
@@ -160,7 +162,7 @@ TEST(HostTools, AHostInformationFailureIsShownAndTheFrameEnabledAgain) {
   for (const std::string& libraries : {std::string(), std::string(HOSTINFO_DIR)}) {
     testsupport::ScopedEnv path{"OSTRIN_LIBRARY_PATH", libraries};
     testing::internal::CaptureStderr();
-    EXPECT_TRUE(window->hostToolsCommand(15425));
+    EXPECT_TRUE(window->hostToolsCommand(kapeid::mainMenu::kHostInformation));
     const std::string shown = testing::internal::GetCapturedStderr();
     EXPECT_NE(shown.find("The host information cannot be shown: "), std::string::npos) << shown;
     EXPECT_TRUE(window->isEnabled());
@@ -180,7 +182,7 @@ TEST(HostTools, TheHostImportWizardRunsModallyWithTheFrameDisabled) {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w->objectName() == "hostimportwizard") w->close();
   });
-  EXPECT_TRUE(window->hostToolsCommand(15325));
+  EXPECT_TRUE(window->hostToolsCommand(kapeid::mainMenu::kHostImportWizard));
   EXPECT_TRUE(shown);
   EXPECT_TRUE(disabled);
   EXPECT_TRUE(window->isEnabled());
@@ -192,9 +194,9 @@ TEST(HostTools, TheProjectOrganizerIsOfferedOnlyForANamedProject) {
   IApplication::current().setUserResourceLibrary("KAPERC");
   std::unique_ptr<MainWindow> window(kapedesigntest::startMainWindow());
   ASSERT_NE(window, nullptr);
-  EXPECT_FALSE(window->mainMenu().isItemEnabled(15799));
+  EXPECT_FALSE(window->mainMenu().isItemEnabled(kapeid::mainMenu::kOpenInProjectOrganizer));
   testing::internal::CaptureStderr();
-  EXPECT_TRUE(window->hostToolsCommand(15799));
+  EXPECT_TRUE(window->hostToolsCommand(kapeid::mainMenu::kOpenInProjectOrganizer));
   const std::string shown = testing::internal::GetCapturedStderr();
   EXPECT_NE(shown.find("The command is not available now."), std::string::npos) << shown;
 
@@ -204,7 +206,7 @@ TEST(HostTools, TheProjectOrganizerIsOfferedOnlyForANamedProject) {
   window->saveProjectAs((folder.path() / "shop.ivg").string().c_str());
   ASSERT_FALSE(window->isTemporaryProject());
   window->updateProjectMenuItem();
-  EXPECT_TRUE(window->mainMenu().isItemEnabled(15799));
+  EXPECT_TRUE(window->mainMenu().isItemEnabled(kapeid::mainMenu::kOpenInProjectOrganizer));
   window.reset();
 }
 

@@ -12,6 +12,7 @@
 #include "gui/kapedesign/autosaveoptions.h"
 #include "gui/kapedesign/classpath.h"
 #include "gui/kapedesign/commandinterpreter.h"
+#include "gui/kapedesign/mainids.h"
 #include "gui/kapedesign/mainwindow.h"
 #include "gui/partcanvas/saveablewindow.h"
 #include "platform/win/registry.h"
@@ -187,7 +188,7 @@ TEST(RecentProjects, MenuEntriesAreNumberedAndMapBackToTheirNames) {
   EXPECT_EQ(menu.itemText(15121).str(), "&1 /r/a~b.ivg");
   EXPECT_EQ(menu.itemText(15130).str(), "&10 /r/2.ivg");
   EXPECT_EQ(list.nameForCommand(15121).str(), "/r/a~b.ivg");
-  EXPECT_EQ(list.nameForCommand(15131).str(), "");
+  EXPECT_EQ(list.nameForCommand(kapeid::mainMenu::kExit).str(), "");
 }
 
 TEST(ClassPath, AddsTheDesignerArchiveAndTheBeanArchives) {
@@ -612,13 +613,13 @@ TEST_F(CommandInterpreter, BuildOptionsAreStoredInTheProjectFileOrToldNotStored)
     dynamic_cast<IEntryField*>(frame.windowWithId(102))->setText("/GL 12");
     frame.postEvent(IMessageId::command, 1);
   });
-  window->command(15109, 1);
+  window->command(kapeid::mainMenu::kBuildOptions, 1);
   EXPECT_NE(testsupport::readFile(project).find("buildoptions=/GL 12\n"), std::string::npos);
   // The project file's place taken by a folder: the write fails.
   std::filesystem::remove(project);
   std::filesystem::create_directory(project);
   testing::internal::CaptureStderr();
-  window->command(15206, 1);
+  window->command(kapeid::mainMenu::kCommandParameters, 1);
   const std::string told = testing::internal::GetCapturedStderr();
   setModalAnswer({});
   EXPECT_EQ(shown, 2);

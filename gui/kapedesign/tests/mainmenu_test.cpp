@@ -12,6 +12,7 @@
 #include <string>
 
 #include "base/toolbase.h"
+#include "gui/kapedesign/mainids.h"
 #include "gui/kapedesign/mainwindow.h"
 #include "gui/kapedesign/paletteentry.h"
 #include "gui/kapedesign/partslist.h"
@@ -119,11 +120,17 @@ TEST(SpeedBarRows, WhereCommandsAndSeparatorsMayGoAndHowRemovalsTidyUp) {
 
 TEST(SpeedBarRows, TakeTheMenusCommandsButTheOnesTheBarNeverShows) {
   plat::MenuTemplate menu;
-  plat::MenuItemTemplate project{15100, plat::MenuItemTemplate::submenu, "Project", {}};
-  project.items = {{15101, 0, "New", {}}, {0, plat::MenuItemTemplate::separator, "", {}}, {61536, 0, "Close", {}}};
-  plat::MenuItemTemplate events{16050, plat::MenuItemTemplate::submenu, "Events", {{2500, 0, "Press", {}}}};
-  menu.items = {project, events, {15801, 0, "Version", {}}, {15805, 0, "Information", {}}};
-  EXPECT_EQ(SpeedBarRows::commandsOfMenu(menu), (std::vector<unsigned long>{15101, 15805}));
+  plat::MenuItemTemplate project{kapeid::mainMenu::kProjectMenu, plat::MenuItemTemplate::submenu, "Project", {}};
+  project.items = {
+      {kapeid::mainMenu::kNew, 0, "New", {}}, {0, plat::MenuItemTemplate::separator, "", {}}, {61536, 0, "Close", {}}};
+  plat::MenuItemTemplate events{
+      kapetext::kOrderPartsTakeFocus, plat::MenuItemTemplate::submenu, "Events", {{2500, 0, "Press", {}}}};
+  menu.items = {project,
+                events,
+                {kapeid::mainMenu::kProjectAndProductVersion, 0, "Version", {}},
+                {kapeid::mainMenu::kProductInformation, 0, "Information", {}}};
+  EXPECT_EQ(SpeedBarRows::commandsOfMenu(menu),
+            (std::vector<unsigned long>{kapeid::mainMenu::kNew, kapeid::mainMenu::kProductInformation}));
 }
 
 class MainMenu : public ::testing::Test {
@@ -145,7 +152,11 @@ TEST_F(MainMenu, BuildItemsFollowTheProjectAndItsBuildOptions) {
   // Items: named project only, builds, compile, run, Java run, Java debug
   // (never: no Java debugger), listing, command parameters of an
   // application, action subroutines of a GUI project.
-  const unsigned long items[] = {15109, 15201, 15112, 15202, 15113, 15115, 15204, 15203, 15116, 15206, 15103};
+  const unsigned long items[] = {
+      kapeid::mainMenu::kBuildOptions,      kapeid::mainMenu::kJavaBuildOptions, kapeid::mainMenu::kBuild,
+      kapeid::mainMenu::kJavaBuild,         kapeid::mainMenu::kCompile,          kapeid::mainMenu::kRun,
+      kapeid::mainMenu::kJavaRun,           kapeid::mainMenu::kJavaDebug,        kapeid::mainMenu::kShowListing,
+      kapeid::mainMenu::kCommandParameters, kapeid::mainMenu::kActionSubroutines};
   struct State {
     const char* what;
     std::function<void()> make;
@@ -172,22 +183,22 @@ TEST_F(MainMenu, BuildItemsFollowTheProjectAndItsBuildOptions) {
     SCOPED_TRACE(state.what);
     state.make();
     // Opening the menu brings it up to date.
-    window->menuShowing(15100);
+    window->menuShowing(kapeid::mainMenu::kProjectMenu);
     for (std::size_t i = 0; i < std::size(items); ++i)
       EXPECT_EQ(menu().isItemEnabled(items[i]), state.enabled[i]) << items[i];
   }
 }
 
 TEST_F(MainMenu, AGuardedCommandFromElsewhereRunsOnlyWhileItsItemIsEnabled) {
-  menu().enableItem(15112, true);
+  menu().enableItem(kapeid::mainMenu::kBuild, true);
   testing::internal::CaptureStderr();
   // A speed-bar button or another module: the menu is brought up to date
   // first; the untitled project cannot compile.
-  window->command(15113, 0);
+  window->command(kapeid::mainMenu::kCompile, 0);
   const std::string refused = testing::internal::GetCapturedStderr();
   EXPECT_NE(refused.find("The command is not available now."), std::string::npos) << refused;
   testing::internal::CaptureStderr();
-  window->command(15113, 1);
+  window->command(kapeid::mainMenu::kCompile, 1);
   EXPECT_EQ(testing::internal::GetCapturedStderr().find("not available"), std::string::npos);
 }
 
@@ -199,22 +210,83 @@ TEST_F(MainMenu, ViewAndOptionCommandsCheckTheirItemAndStoreTheChoice) {
     long stored;
   };
   const Row rows[] = {
-      {15313, {15313}, {15310, 15311, 15312, 15314, 15315}, layoutkey::kSpeedBarView, 4},
-      {15311, {15311}, {15313}, layoutkey::kSpeedBarView, 2},
-      {15315, {15315}, {15311}, layoutkey::kSpeedBarView, 0},
-      {15317, {15317}, {15318, 15319}, layoutkey::kInfoBarView, 2},
-      {15319, {15319}, {15317}, layoutkey::kInfoBarView, 0},
-      {15318, {15318}, {15319}, layoutkey::kInfoBarView, 5},
-      {15331, {15331}, {15328, 15330}, layoutkey::kMainWinView, 2},
-      {16004, {15330}, {15331}, layoutkey::kMainWinView, 1},
-      {15342, {15342}, {15343, 15344}, layoutkey::kPaletteSticky, 1},
-      {15343, {15343}, {15342}, layoutkey::kPaletteSticky, 0},
-      {15347, {15347}, {15346, 15348}, layoutkey::kPointAndClick, 0},
-      {15348, {15348}, {15347}, layoutkey::kAutoOff, 1},
-      {15602, {15602}, {}, layoutkey::kPromptedDiscard, 1},
-      {15602, {}, {15602}, layoutkey::kPromptedDiscard, 0},
-      {15608, {15608}, {}, layoutkey::kRestrictSize, 1},
-      {15608, {}, {15608}, layoutkey::kRestrictSize, 0},
+      {kapeid::mainMenu::kSpeedBarPicturesInTwoRows,
+       {kapeid::mainMenu::kSpeedBarPicturesInTwoRows},
+       {kapeid::mainMenu::kSpeedBarPicturesAndTextInTwo, kapeid::mainMenu::kSpeedBarPictures,
+        kapeid::mainMenu::kSpeedBarText, kapeid::mainMenu::kSpeedBarPicturesAndText, kapeid::mainMenu::kSpeedBarHidden},
+       layoutkey::kSpeedBarView,
+       4},
+      {kapeid::mainMenu::kSpeedBarPictures,
+       {kapeid::mainMenu::kSpeedBarPictures},
+       {kapeid::mainMenu::kSpeedBarPicturesInTwoRows},
+       layoutkey::kSpeedBarView,
+       2},
+      {kapeid::mainMenu::kSpeedBarHidden,
+       {kapeid::mainMenu::kSpeedBarHidden},
+       {kapeid::mainMenu::kSpeedBarPictures},
+       layoutkey::kSpeedBarView,
+       0},
+      {kapeid::mainMenu::kInformationAreaAtTop,
+       {kapeid::mainMenu::kInformationAreaAtTop},
+       {kapeid::mainMenu::kInformationAreaAtBottom, kapeid::mainMenu::kInformationAreaHidden},
+       layoutkey::kInfoBarView,
+       2},
+      {kapeid::mainMenu::kInformationAreaHidden,
+       {kapeid::mainMenu::kInformationAreaHidden},
+       {kapeid::mainMenu::kInformationAreaAtTop},
+       layoutkey::kInfoBarView,
+       0},
+      {kapeid::mainMenu::kInformationAreaAtBottom,
+       {kapeid::mainMenu::kInformationAreaAtBottom},
+       {kapeid::mainMenu::kInformationAreaHidden},
+       layoutkey::kInfoBarView,
+       5},
+      {kapeid::mainMenu::kPartsListDetails,
+       {kapeid::mainMenu::kPartsListDetails},
+       {kapeid::mainMenu::kPartsListByName, kapeid::mainMenu::kPartsListByClass},
+       layoutkey::kMainWinView,
+       2},
+      {16004, {kapeid::mainMenu::kPartsListByClass}, {kapeid::mainMenu::kPartsListDetails}, layoutkey::kMainWinView, 1},
+      {kapeid::mainMenu::kPartLoadingPalettePartsStayLoaded,
+       {kapeid::mainMenu::kPartLoadingPalettePartsStayLoaded},
+       {kapeid::mainMenu::kPartLoadingDatabaseReferencesStayLoaded, kapeid::mainMenu::kPartLoadingNothingStaysLoaded},
+       layoutkey::kPaletteSticky,
+       1},
+      {kapeid::mainMenu::kPartLoadingDatabaseReferencesStayLoaded,
+       {kapeid::mainMenu::kPartLoadingDatabaseReferencesStayLoaded},
+       {kapeid::mainMenu::kPartLoadingPalettePartsStayLoaded},
+       layoutkey::kPaletteSticky,
+       0},
+      {kapeid::mainMenu::kPartLoadingDrag,
+       {kapeid::mainMenu::kPartLoadingDrag},
+       {kapeid::mainMenu::kPartLoadingPointAndClick, kapeid::mainMenu::kPartLoadingPointAndClickOnce},
+       layoutkey::kPointAndClick,
+       0},
+      {kapeid::mainMenu::kPartLoadingPointAndClickOnce,
+       {kapeid::mainMenu::kPartLoadingPointAndClickOnce},
+       {kapeid::mainMenu::kPartLoadingDrag},
+       layoutkey::kAutoOff,
+       1},
+      {kapeid::mainMenu::kAskBeforeDiscardingParts,
+       {kapeid::mainMenu::kAskBeforeDiscardingParts},
+       {},
+       layoutkey::kPromptedDiscard,
+       1},
+      {kapeid::mainMenu::kAskBeforeDiscardingParts,
+       {},
+       {kapeid::mainMenu::kAskBeforeDiscardingParts},
+       layoutkey::kPromptedDiscard,
+       0},
+      {kapeid::mainMenu::kRestrictDesignWindowSize,
+       {kapeid::mainMenu::kRestrictDesignWindowSize},
+       {},
+       layoutkey::kRestrictSize,
+       1},
+      {kapeid::mainMenu::kRestrictDesignWindowSize,
+       {},
+       {kapeid::mainMenu::kRestrictDesignWindowSize},
+       layoutkey::kRestrictSize,
+       0},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.command);
@@ -225,21 +297,21 @@ TEST_F(MainMenu, ViewAndOptionCommandsCheckTheirItemAndStoreTheChoice) {
     EXPECT_EQ(getVProfileObject()->getLong(r.key, -9), r.stored);
   }
   // The views reach the bar and the frame: hidden, then in two rows.
-  window->command(15315, 1);
+  window->command(kapeid::mainMenu::kSpeedBarHidden, 1);
   EXPECT_FALSE(window->speedBarWindow().isVisible());
-  window->command(15310, 1);
+  window->command(kapeid::mainMenu::kSpeedBarPicturesAndTextInTwo, 1);
   EXPECT_TRUE(window->speedBarWindow().isVisible());
   EXPECT_EQ(window->speedBarWindow().rows(), 2u);
   EXPECT_EQ(window->speedBarWindow().buttonView(), IToolBar::pictureAndText);
   // A placement re-applies the sticky mode of its menu.
-  EXPECT_TRUE(menu().isItemChecked(15343));
+  EXPECT_TRUE(menu().isItemChecked(kapeid::mainMenu::kPartLoadingDatabaseReferencesStayLoaded));
   EXPECT_EQ(NylGlobal::b_IsDBRefStickyOn, 1);
 }
 
 TEST_F(MainMenu, TheWindowListNamesEveryWindowAndChecksTheOpenOnes) {
   run(*window, "part", "createframe");
   window->fillWindowList();
-  ASSERT_EQ(menu().numberOfItems(15700), 2u);
+  ASSERT_EQ(menu().numberOfItems(kapeid::mainMenu::kWindowsMenu), 2u);
   const IString first = menu().itemText(15701), second = menu().itemText(15702);
   EXPECT_EQ(first.word(2).str(), "-") << first.str();
   EXPECT_NE(first.word(1).str(), second.word(1).str());
@@ -257,7 +329,7 @@ TEST_F(MainMenu, TheWindowListNamesEveryWindowAndChecksTheOpenOnes) {
   EXPECT_EQ(SaveableWindow::allWindows().size(), 2u);
   // Made anew each time, never twice.
   window->fillWindowList();
-  EXPECT_EQ(menu().numberOfItems(15700), 2u);
+  EXPECT_EQ(menu().numberOfItems(kapeid::mainMenu::kWindowsMenu), 2u);
 }
 
 TEST(SpeedBar, ButtonsGroupsAndTheListKeptInTheProfile) {
@@ -266,7 +338,8 @@ TEST(SpeedBar, ButtonsGroupsAndTheListKeptInTheProfile) {
     // Nothing stored: the default buttons, and the profile then holds them.
     auto window = newMainWindow();
     SpeedBar& bar = window->speedBarWindow();
-    EXPECT_EQ(getVProfileObject()->getString(layoutkey::kSpeedButtons, ""), SpeedBar::commandText(7040));
+    EXPECT_EQ(getVProfileObject()->getString(layoutkey::kSpeedButtons, ""),
+              SpeedBar::commandText(kapetext::kDefaultSpeedBarButtons));
     EXPECT_FALSE(bar.buttonList().empty());
     struct Case {
       std::string list;
@@ -274,9 +347,13 @@ TEST(SpeedBar, ButtonsGroupsAndTheListKeptInTheProfile) {
       std::string stored;
     };
     const Case cases[] = {
-        {"15101 7010 15102 15103", {15101, kSep, 15102, 15103}, "15101 7010 15102 15103"},
-        {"7010 15101 15102", {15101, 15102}, "7010 15101 15102"},
-        {"15101 7010 7010 x 15106", {15101, kSep, 0, 15106}, "15101 7010 7010 x 15106"},
+        {"15101 7010 15102 15103",
+         {kapeid::mainMenu::kNew, kSep, kapeid::mainMenu::kImportDisplayFile, kapeid::mainMenu::kActionSubroutines},
+         "15101 7010 15102 15103"},
+        {"7010 15101 15102", {kapeid::mainMenu::kNew, kapeid::mainMenu::kImportDisplayFile}, "7010 15101 15102"},
+        {"15101 7010 7010 x 15106",
+         {kapeid::mainMenu::kNew, kSep, 0, kapeid::mainMenu::kSave},
+         "15101 7010 7010 x 15106"},
         {"", {}, "<empty>"},
         {"  ", {}, "<empty>"},
     };
@@ -290,18 +367,19 @@ TEST(SpeedBar, ButtonsGroupsAndTheListKeptInTheProfile) {
     // A button sends its command to the main window.
     std::string grid = "15323";
     bar.setButtons(grid);
-    const bool gridOn = window->mainMenu().isItemChecked(15323);
-    bar.button(15323)->click();
-    EXPECT_NE(window->mainMenu().isItemChecked(15323), gridOn);
-    bar.button(15323)->click();
-    EXPECT_EQ(window->mainMenu().isItemChecked(15323), gridOn);
+    const bool gridOn = window->mainMenu().isItemChecked(kapeid::mainMenu::kGrid);
+    bar.button(kapeid::mainMenu::kGrid)->click();
+    EXPECT_NE(window->mainMenu().isItemChecked(kapeid::mainMenu::kGrid), gridOn);
+    bar.button(kapeid::mainMenu::kGrid)->click();
+    EXPECT_EQ(window->mainMenu().isItemChecked(kapeid::mainMenu::kGrid), gridOn);
     std::string two = "15101 15106";
     bar.setButtons(two);
   }
   // The next window starts with the stored list; "<empty>" is kept as is.
   {
     auto window = newMainWindow();
-    EXPECT_EQ(window->speedBarWindow().buttonList(), (std::vector<unsigned long>{15101, 15106}));
+    EXPECT_EQ(window->speedBarWindow().buttonList(),
+              (std::vector<unsigned long>{kapeid::mainMenu::kNew, kapeid::mainMenu::kSave}));
     std::string none = "";
     window->speedBarWindow().setButtons(none);
   }
@@ -319,12 +397,12 @@ TEST(Layout, TheFrameAndTheViewsOfTheLastExitComeBack) {
   {
     auto window = newMainWindow();
     window->moveSizeTo(IRectangle(IPoint(70, 60), ISize(600, 400)));
-    window->command(15313, 1);
-    window->command(15317, 1);
-    window->command(15331, 1);
-    window->command(15342, 1);
-    window->command(15348, 1);
-    window->command(15602, 1);
+    window->command(kapeid::mainMenu::kSpeedBarPicturesInTwoRows, 1);
+    window->command(kapeid::mainMenu::kInformationAreaAtTop, 1);
+    window->command(kapeid::mainMenu::kPartsListDetails, 1);
+    window->command(kapeid::mainMenu::kPartLoadingPalettePartsStayLoaded, 1);
+    window->command(kapeid::mainMenu::kPartLoadingPointAndClickOnce, 1);
+    window->command(kapeid::mainMenu::kAskBeforeDiscardingParts, 1);
     IApplication::current().dispatchEventsFor(50);
     window->saveLayout();
   }
@@ -338,10 +416,10 @@ TEST(Layout, TheFrameAndTheViewsOfTheLastExitComeBack) {
       SCOPED_TRACE(id);
       EXPECT_TRUE(window->mainMenu().isItemChecked(id));
     }
-    EXPECT_FALSE(window->mainMenu().isItemChecked(15311));
+    EXPECT_FALSE(window->mainMenu().isItemChecked(kapeid::mainMenu::kSpeedBarPictures));
     // Maximized at the exit: the restored rectangle is kept with the state.
     window->show();
-    window->command(15311, 1);
+    window->command(kapeid::mainMenu::kSpeedBarPictures, 1);
     window->frameWidget()->showMaximized();
     IApplication::current().dispatchEventsFor(50);
     window->saveLayout();
@@ -354,7 +432,7 @@ TEST(Layout, TheFrameAndTheViewsOfTheLastExitComeBack) {
     IApplication::current().dispatchEventsFor(50);
     EXPECT_TRUE(window->frameWidget()->isMaximized());
     EXPECT_EQ(window->speedBarWindow().buttonViewOf(), 0u);
-    EXPECT_TRUE(window->mainMenu().isItemChecked(15311));
+    EXPECT_TRUE(window->mainMenu().isItemChecked(kapeid::mainMenu::kSpeedBarPictures));
   }
   // Minimized at the exit: minimized once placed and shown, and restored by
   // the system command.
@@ -383,8 +461,8 @@ TEST(Layout, TheFrameAndTheViewsOfTheLastExitComeBack) {
          at = messages.find("is not known", at + 1))
       ++count;
     EXPECT_EQ(count, 3u) << messages;
-    EXPECT_TRUE(window->mainMenu().isItemChecked(15330));
-    EXPECT_TRUE(window->mainMenu().isItemChecked(15318));
+    EXPECT_TRUE(window->mainMenu().isItemChecked(kapeid::mainMenu::kPartsListByClass));
+    EXPECT_TRUE(window->mainMenu().isItemChecked(kapeid::mainMenu::kInformationAreaAtBottom));
     EXPECT_EQ(profile.getLong(layoutkey::kMainWinView, -1), 1);
     EXPECT_EQ(profile.getLong(layoutkey::kPaletteView, -1), 1);
     EXPECT_EQ(profile.getLong(layoutkey::kInfoBarView, -1), 5);
@@ -422,7 +500,7 @@ TEST_F(MainMenu, PrivateMessagesOfTheModules) {
   EXPECT_EQ(window->infoText().str(), "");
 
   // The help text of the menu item under the pointer, then the set text again.
-  menu().highlightItem(15332);
+  menu().highlightItem(kapeid::mainMenu::kAutosave);
   EXPECT_EQ(window->infoText().str(), "Autosave");
   menu().endMenu();
   EXPECT_EQ(window->infoText().str(), "");
@@ -481,7 +559,7 @@ TEST_F(MainMenu, PrivateMessagesOfTheModules) {
   EXPECT_NE(testing::internal::GetCapturedStderr().find("The tutorial is not installed."), std::string::npos);
 
   // A message with its severity is shown and the designer goes on.
-  EXPECT_EQ(window->sendEvent(1314, 16212, 4).asUnsignedLong(), 1u);
+  EXPECT_EQ(window->sendEvent(1314, kapetext::kCommandNotAvailableNow, 4).asUnsignedLong(), 1u);
   EXPECT_EQ(window->isFatalClose(), 0);
 }
 

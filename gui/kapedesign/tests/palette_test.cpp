@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "gui/kapedesign/catalog.h"
+#include "gui/kapedesign/mainids.h"
 #include "gui/kapedesign/palette.h"
 #include "gui/kapedesign/paletteentry.h"
 #include "gui/partcanvas/designutil.h"
@@ -116,7 +117,7 @@ protected:
   void SetUp() override {
     NylMessageBox::setQuiet(true);
     IApplication::current().setUserResourceLibrary("KAPERC");
-    owner = std::make_unique<IFrameWindow>(15001, nullptr, nullptr, IRectangle(0, 0, 400, 300));
+    owner = std::make_unique<IFrameWindow>(kapeid::mainMenu::kPage, nullptr, nullptr, IRectangle(0, 0, 400, 300));
     owner->show();
     profile = getVProfileObject();
     profile->setOrmelRefreshRequired(0);

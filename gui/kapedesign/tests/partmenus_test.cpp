@@ -18,6 +18,7 @@
 #include <string>
 #include <thread>
 
+#include "gui/kapedesign/mainids.h"
 #include "gui/kapedesign/mainwindow.h"
 #include "gui/kapedesign/messagetexts.h"
 #include "gui/kapedesign/partslist.h"
@@ -61,8 +62,8 @@ protected:
   // A command of the Selected or Edit menu as the user chooses it: the
   // menus are made as they open.
   void choose(unsigned long id) {
-    window->menuShowing(15400);
-    window->menuShowing(15501);
+    window->menuShowing(kapeid::mainMenu::kSelectedMenu);
+    window->menuShowing(kapeid::mainMenu::kEditMenu);
     window->command(id, 1);
   }
   void selectNothing() {
@@ -75,21 +76,21 @@ protected:
 
 TEST_F(PartMenus, TheSelectedAndEditMenusAreMadeForTheSelection) {
   select("11.12.13");
-  window->menuShowing(15400);
-  window->menuShowing(15501);
+  window->menuShowing(kapeid::mainMenu::kSelectedMenu);
+  window->menuShowing(kapeid::mainMenu::kEditMenu);
   // The button's own commands, its events, and the edit commands enabled.
   for (const unsigned long id : {15402ul, 16619ul, 16607ul, 16608ul}) EXPECT_TRUE(menu().containsItem(id)) << id;
   for (const unsigned long id : {15512ul, 15513ul, 15515ul, 15517ul}) EXPECT_TRUE(menu().isItemEnabled(id)) << id;
   // Made anew, never twice.
-  const unsigned long items = menu().numberOfItems(15400);
-  window->menuShowing(15400);
-  EXPECT_EQ(menu().numberOfItems(15400), items);
+  const unsigned long items = menu().numberOfItems(kapeid::mainMenu::kSelectedMenu);
+  window->menuShowing(kapeid::mainMenu::kSelectedMenu);
+  EXPECT_EQ(menu().numberOfItems(kapeid::mainMenu::kSelectedMenu), items);
 
   selectNothing();
-  window->menuShowing(15400);
-  window->menuShowing(15501);
-  EXPECT_EQ(menu().numberOfItems(15400), 0u);
-  ASSERT_TRUE(menu().containsItem(15512));
+  window->menuShowing(kapeid::mainMenu::kSelectedMenu);
+  window->menuShowing(kapeid::mainMenu::kEditMenu);
+  EXPECT_EQ(menu().numberOfItems(kapeid::mainMenu::kSelectedMenu), 0u);
+  ASSERT_TRUE(menu().containsItem(kapetext::kMoveSelectedPartsClipboard));
   for (const unsigned long id : {15510ul, 15512ul, 15513ul, 15516ul, 15517ul, 15518ul})
     EXPECT_FALSE(menu().isItemEnabled(id)) << id;
 }
@@ -100,7 +101,7 @@ TEST_F(PartMenus, AnItemHighlightedOnThePartsListsMenuShowsItsHelpText) {
   ASSERT_NE(button, nullptr);
   QMenu* menu = list.showPopupMenu(button);
   ASSERT_NE(menu, nullptr);
-  QAction* settings = MenuManager::findItem(*menu, 15402);
+  QAction* settings = MenuManager::findItem(*menu, kapetext::kPartsSettings);
   ASSERT_NE(settings, nullptr);
   settings->hover();
   IApplication::current().dispatchEventsFor(50);
@@ -113,9 +114,9 @@ TEST_F(PartMenus, APartCommandFromElsewhereWithNothingSelectedIsRefused) {
   const struct {
     unsigned long command;
     const char* message;
-  } cases[] = {{15512, "The command is not available now."},
-               {15514, "Another part like it cannot be made now."},
-               {15515, "The parts cannot be duplicated now."}};
+  } cases[] = {{kapetext::kMoveSelectedPartsClipboard, "The command is not available now."},
+               {kapetext::kMakeAnotherPartLikeOne, "Another part like it cannot be made now."},
+               {kapetext::kCopySelectedPartsBesideThemselves, "The parts cannot be duplicated now."}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
     testing::internal::CaptureStderr();
@@ -127,7 +128,7 @@ TEST_F(PartMenus, APartCommandFromElsewhereWithNothingSelectedIsRefused) {
   // From the menu the check is skipped; the selection decides.
   select("11.12.13");
   testing::internal::CaptureStderr();
-  window->command(15515, 0);
+  window->command(kapetext::kCopySelectedPartsBesideThemselves, 0);
   EXPECT_EQ(testing::internal::GetCapturedStderr().find("cannot be duplicated"), std::string::npos);
   EXPECT_EQ(run("part", "children", "11.12"), "11.12.13 11.12.14");
 }
@@ -141,15 +142,16 @@ TEST_F(PartMenus, PartsNoDesignWindowShowsAreCopiedMovedAndDeletedByTheMainWindo
     int answer;
     const char* children;
   } steps[] = {
-      {"11.12.13", 15515, 0, "11.12.13 11.12.14"},                     // duplicated beside itself
-      {"11.12.13", 16618, 0, "11.12.14 11.12.13"},                     // one place down
-      {"11.12.13", 16617, 0, "11.12.13 11.12.14"},                     // and up again
-      {"11.12.13", 15513, 0, "11.12.13 11.12.14"},                     // copied
-      {"11.12", 15516, 0, "11.12.13 11.12.14 11.12.15"},               // pasted into the canvas
-      {"11.12.14", 15517, NylMessageBox::kNo, "11.12.13 11.12.14 11.12.15"},  // delete asks: No keeps it
-      {"11.12.14", 15517, NylMessageBox::kYes, "11.12.13 11.12.15"},          // Yes deletes it
-      {"11.12.15", 15512, 0, "11.12.13"},                              // cut onto the clipboard
-      {"11.12", 15516, 0, "11.12.13 11.12.16"},                        // and pasted back
+      {"11.12.13", kapetext::kCopySelectedPartsBesideThemselves, 0, "11.12.13 11.12.14"},  // duplicated beside itself
+      {"11.12.13", kapetext::kMovePartDownList, 0, "11.12.14 11.12.13"},                   // one place down
+      {"11.12.13", kapetext::kMovePartUpList, 0, "11.12.13 11.12.14"},                     // and up again
+      {"11.12.13", kapetext::kCopySelectedPartsClipboard, 0, "11.12.13 11.12.14"},         // copied
+      {"11.12", kapetext::kPastePartsClipboardIntoPart, 0, "11.12.13 11.12.14 11.12.15"},  // pasted into the canvas
+      {"11.12.14", kapetext::kDeleteSelectedParts, NylMessageBox::kNo,
+       "11.12.13 11.12.14 11.12.15"},  // delete asks: No keeps it
+      {"11.12.14", kapetext::kDeleteSelectedParts, NylMessageBox::kYes, "11.12.13 11.12.15"},  // Yes deletes it
+      {"11.12.15", kapetext::kMoveSelectedPartsClipboard, 0, "11.12.13"},                      // cut onto the clipboard
+      {"11.12", kapetext::kPastePartsClipboardIntoPart, 0, "11.12.13 11.12.16"},               // and pasted back
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(std::to_string(step.command) + " on " + step.selected);
@@ -209,29 +211,32 @@ TEST_F(PartMenus, AModalBracketTakesInputFromTheNotebooksAndDesignWindowsAndGive
 }
 
 TEST_F(PartMenus, TheMessagesItemOpensTheProjectsMessageEditor) {
-  ASSERT_TRUE(menu().containsItem(15423));
-  window->command(15423, 1);
+  ASSERT_TRUE(menu().containsItem(kapeid::mainMenu::kMessagesAndHelpTexts));
+  window->command(kapeid::mainMenu::kMessagesAndHelpTexts, 1);
   ASSERT_NE(window->textFiles(), nullptr);
   ASSERT_NE(window->textFiles()->editor(), nullptr);
   EXPECT_TRUE(window->textFiles()->editor()->isVisible());
 }
 
 TEST_F(PartMenus, TheResolutionFrameShowsTheChosenSizeAndChecksItsItem) {
-  window->command(15337, 1);
+  window->command(kapeid::mainMenu::kResolutionFrameN640X480, 1);
   EXPECT_EQ(window->grid()->width(), 640);
   EXPECT_EQ(window->grid()->height(), 480);
-  for (unsigned long id = 15336; id <= 15341; ++id)
-    EXPECT_EQ(menu().containsItem(id) && menu().isItemChecked(id), id == 15337) << id;
-  window->command(15336, 1);
+  for (unsigned long id = kapeid::mainMenu::kResolutionFrameNone; id <= kapeid::mainMenu::kResolutionFrameN1280X1024;
+       ++id)
+    EXPECT_EQ(menu().containsItem(id) && menu().isItemChecked(id), id == kapeid::mainMenu::kResolutionFrameN640X480)
+        << id;
+  window->command(kapeid::mainMenu::kResolutionFrameNone, 1);
   EXPECT_EQ(window->grid()->width(), 0);
-  EXPECT_TRUE(menu().isItemChecked(15336));
-  EXPECT_FALSE(menu().isItemChecked(15337));
+  EXPECT_TRUE(menu().isItemChecked(kapeid::mainMenu::kResolutionFrameNone));
+  EXPECT_FALSE(menu().isItemChecked(kapeid::mainMenu::kResolutionFrameN640X480));
   // Only the sizes the desktop exceeds in width or height are offered.
   const IRectangle desktop = IWindow::desktopRect();
   const int sizes[][2] = {{640, 480}, {800, 600}, {1024, 768}, {1152, 864}, {1280, 1024}};
-  EXPECT_TRUE(menu().containsItem(15336));
-  for (unsigned long id = 15337; id <= 15341; ++id) {
-    const auto& size = sizes[id - 15337];
+  EXPECT_TRUE(menu().containsItem(kapeid::mainMenu::kResolutionFrameNone));
+  for (unsigned long id = kapeid::mainMenu::kResolutionFrameN640X480;
+       id <= kapeid::mainMenu::kResolutionFrameN1280X1024; ++id) {
+    const auto& size = sizes[id - kapeid::mainMenu::kResolutionFrameN640X480];
     EXPECT_EQ(menu().containsItem(id), desktop.width() > size[0] || desktop.height() > size[1])
         << id << " on " << desktop.width() << " by " << desktop.height();
   }
@@ -262,9 +267,9 @@ TEST_F(PartMenus, TheErrorLogAndTheWebPagesStartTheirProgramsWithTheirCommandLin
     }
     return text;
   };
-  window->command(15118, 1);
+  window->command(kapeid::mainMenu::kRecordAccessErrorLog, 1);
   const std::string log = heard(3);
-  window->command(15820, 1);
+  window->command(kapeid::mainMenu::kSupportPage, 1);
   const std::string page = heard(4);
   plat::setEnv("PATH", path);
   if (productDir.empty())

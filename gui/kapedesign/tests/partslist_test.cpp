@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/kapedesign/mainids.h"
 #include "gui/kapedesign/mainwindow.h"
 #include "gui/kapedesign/paletteentry.h"
 #include "gui/kapedesign/partsframe.h"
@@ -379,7 +380,11 @@ TEST_F(PartsList, KeysExpandCollapseAndSendTheirCommands) {
   NylGlobal::b_IsPaletteStickyOn = 1;
   EXPECT_TRUE(press(list(), IMessageId::keyDown, IKeyboardEvent::esc, 0));
   NylGlobal::b_IsPaletteStickyOn = 0;
-  EXPECT_EQ(sent, (std::vector<std::pair<unsigned long, int>>{{81055, 0}, {81054, 0}, {81054, 0}, {listcmd::kOpenDesignWindow, 0}, {15344, 0}}));
+  EXPECT_EQ(sent, (std::vector<std::pair<unsigned long, int>>{{81055, 0},
+                                                              {81054, 0},
+                                                              {81054, 0},
+                                                              {listcmd::kOpenDesignWindow, 0},
+                                                              {kapeid::mainMenu::kPartLoadingNothingStaysLoaded, 0}}));
   list().setCommandReceiver(nullptr);
 }
 
@@ -477,7 +482,7 @@ TEST_F(PartsList, AStickyClickCreatesThePartWhereItMayBeMade) {
     EXPECT_EQ(windows.size(), 1u);
   }
   // Point-and-click with the automatic end: sticky mode ends after the creation.
-  EXPECT_EQ(sent, (std::vector<std::pair<unsigned long, int>>{{15344, 0}}));
+  EXPECT_EQ(sent, (std::vector<std::pair<unsigned long, int>>{{kapeid::mainMenu::kPartLoadingNothingStaysLoaded, 0}}));
   list().setCommandReceiver(nullptr);
 }
 
@@ -564,7 +569,7 @@ TEST_F(PartsList, PartRequestsTakeThePopUpItemOrTheListsSelection) {
     EXPECT_EQ(window->checkPartCommand(id, 1), 1) << id;
     EXPECT_EQ(window->checkPartCommand(id, 0), 0) << id;
   }
-  EXPECT_EQ(window->forwardToDesignWindow(15518), 0);
+  EXPECT_EQ(window->forwardToDesignWindow(kapetext::kSelectPartWindow), 0);
   SaveableWindow* made = window->createDesignWindow("");
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->topPart()->get_s_ClassName(list().environment()), std::string("KAPESFrameWindowCanvas"));
@@ -584,7 +589,7 @@ TEST_F(PartsList, APaletteEntryDroppedOnAnItemIsMadeBelowItsPart) {
   for (SaveableWindow* open : SaveableWindow::allWindows()) SaveableWindow::DeleteDesignEditWindow(open);
   ASSERT_EQ(IDesedit::ActiveDesignEditor(), nullptr);
   list().expandAll();
-  PartsContainer source(false, window, 2650, window);
+  PartsContainer source(false, window, kapetext::kCloseWithoutAddingEntry, window);
   source.setObjectName("dropsource");
   auto* entry = new ClassPartEntry("KAPESPushButton", false);
   source.addObject(entry);

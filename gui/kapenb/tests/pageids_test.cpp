@@ -11,11 +11,11 @@ namespace {
 const std::filesystem::path kSources = std::filesystem::path(KAPENB_SOURCE_DIR);
 
 TEST(PageIds, EveryNameStandsForWhatTheScriptHasUnderItsNumber) {
-  testsupport::expectNamesStandForTheScript(kSources / "KAPENBP.rc", kSources / "pageids.h", "nbtext::");
+  testsupport::expectNamesStandForTheScript(kSources / "KAPENBP.rc", kSources / "pageids.h", "nbid::");
 }
 
 TEST(PageIds, EveryPageControlAndTextOfTheScriptHasAName) {
-  testsupport::expectEveryItemOfTheScriptNamed(kSources / "KAPENBP.rc", kSources / "pageids.h", "nbtext::", "nbid::");
+  testsupport::expectEveryItemOfTheScriptNamed(kSources / "KAPENBP.rc", kSources / "pageids.h", "nbid::");
 }
 
 TEST(PageIds, TheNotebooksSourcesUseNoIdentifierOfTheScriptAsANumber) {
