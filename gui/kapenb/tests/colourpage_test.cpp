@@ -1,9 +1,9 @@
 // The colour page and its chooser: palette codes, each change written to
 // the part's colour areas at once, refused values on apply, Undo, and the
 // platform's colour dialog with the custom colours and place it keeps.
-#include "gui/kapenb/colourchooser.h"
-#include "gui/kapenb/colourpage.h"
-#include "gui/kapenb/datatypepage.h"
+#include "gui/kapenb/common/colourchooser.h"
+#include "gui/kapenb/common/colourpage.h"
+#include "gui/kapenb/common/datatypepage.h"
 
 #include <filesystem>
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "gui/kapenb/containerpages.h"
 #include "gui/kapenb/pageids.h"
 #include "gui/kapenb/tests/notebookfixture.h"
+#include "gui/kapenb/typepages/containerpages.h"
 
 namespace {
 

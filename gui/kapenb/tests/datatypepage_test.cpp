@@ -1,6 +1,6 @@
 // The data type page: type, length and decimal positions stored at once,
 // the ranges by type and text, refusals on apply, and Undo.
-#include "gui/kapenb/datatypepage.h"
+#include "gui/kapenb/common/datatypepage.h"
 
 #include "gui/kapenb/pageids.h"
 #include "gui/kapenb/tests/pagefixture.h"

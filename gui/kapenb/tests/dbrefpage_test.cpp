@@ -2,9 +2,9 @@
 // removed and undone, with what the chosen field brought taken back.
 #include <string>
 
-#include "gui/kapenb/dbrefpage.h"
 #include "gui/kapenb/pageids.h"
 #include "gui/kapenb/tests/notebookfixture.h"
+#include "gui/kapenb/typepages/dbrefpage.h"
 
 namespace {
 

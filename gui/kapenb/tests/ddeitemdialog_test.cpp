@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/kapenb/ddeitemdialog.h"
+#include "gui/kapenb/common/ddeitemdialog.h"
 #include "gui/kapenb/pageids.h"
 #include "gui/kapenb/tests/notebookfixture.h"
 

@@ -1,6 +1,6 @@
 // The font page: default or own font per area, the platform's font dialog,
 // each change in the part's font records at once, and Undo.
-#include "gui/kapenb/fontpage.h"
+#include "gui/kapenb/common/fontpage.h"
 
 #include "gui/kapenb/pageids.h"
 #include "gui/kapenb/tests/pagefixture.h"

@@ -1,6 +1,6 @@
 // The number format page: edit kinds and the controls each shows, the
 // values stored into the part, the sample, and Undo.
-#include "gui/kapenb/formatpage.h"
+#include "gui/kapenb/common/formatpage.h"
 
 #include "gui/kapenb/pageids.h"
 #include "gui/kapenb/tests/pagefixture.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "gui/kapenb/framestylespages.h"
-#include "gui/kapenb/pagecontrols.h"
+#include "gui/kapenb/common/pagecontrols.h"
 #include "gui/kapenb/pageids.h"
 #include "gui/kapenb/tests/notebookfixture.h"
+#include "gui/kapenb/typepages/framestylespages.h"
 #include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/parts/chartparts.h"
 #include "gui/partmodel/parts/menuparts.h"

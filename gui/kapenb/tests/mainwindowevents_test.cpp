@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/kapenb/pagecontrols.h"
+#include "gui/kapenb/common/pagecontrols.h"
 #include "gui/kapenb/pageids.h"
 #include "gui/kapenb/tests/notebookfixture.h"
 #include "gui/partcanvas/designutil.h"

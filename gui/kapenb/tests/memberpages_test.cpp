@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "gui/controlkit/ocxpart.h"
-#include "gui/kapenb/memberpages.h"
 #include "gui/kapenb/pageids.h"
 #include "gui/kapenb/tests/notebookfixture.h"
+#include "gui/kapenb/typepages/memberpages.h"
 #include "platform/testsupport/testsupport.h"
 
 namespace {

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "gui/kapenb/ddepage.h"
+#include "gui/kapenb/common/ddepage.h"
+#include "gui/kapenb/common/stylespage.h"
 #include "gui/kapenb/notebook.h"
 #include "gui/kapenb/pageids.h"
-#include "gui/kapenb/stylespage.h"
 #include "gui/kapenb/tests/notebookfixture.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partmodel/ormelmanager.h"

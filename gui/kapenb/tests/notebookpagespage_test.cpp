@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "gui/kapenb/notebookpagespage.h"
 #include "gui/kapenb/pageids.h"
 #include "gui/kapenb/tests/notebookfixture.h"
+#include "gui/kapenb/typepages/notebookpagespage.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/guidomanager.h"

@@ -1,6 +1,6 @@
 // The notes page: the part's text from the project's side file, written
 // back on apply and taken back on Undo.
-#include "gui/kapenb/notespage.h"
+#include "gui/kapenb/common/notespage.h"
 
 #include "gui/kapenb/pageids.h"
 #include "gui/kapenb/tests/pagefixture.h"

@@ -2,8 +2,8 @@
 // pages hear it: each page shows the new value of its own attribute, leaves
 // what the user typed, and writes nothing back on OK; Undo still goes back
 // to the values the page was built with.
+#include "gui/kapenb/common/textcomponents.h"
 #include "gui/kapenb/pageids.h"
-#include "gui/kapenb/textcomponents.h"
 
 #include <utility>
 

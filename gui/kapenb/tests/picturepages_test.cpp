@@ -4,7 +4,7 @@
 #include <functional>
 #include <optional>
 
-#include "gui/kapenb/pagecontrols.h"
+#include "gui/kapenb/common/pagecontrols.h"
 #include "gui/kapenb/pageids.h"
 #include "gui/kapenb/tests/notebookfixture.h"
 

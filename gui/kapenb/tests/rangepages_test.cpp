@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "gui/kapenb/pagecontrols.h"
+#include "gui/kapenb/common/pagecontrols.h"
 #include "gui/kapenb/pageids.h"
 #include "gui/kapenb/tests/notebookfixture.h"
 

@@ -1,7 +1,7 @@
 // The key separator and delimiter page: the use bits written at once, the
 // characters on apply, a used but empty character refused, and Undo.
+#include "gui/kapenb/common/separatorpage.h"
 #include "gui/kapenb/pageids.h"
-#include "gui/kapenb/separatorpage.h"
 
 #include "gui/kapenb/tests/pagefixture.h"
 #include "gui/partmodel/parts/formatwindows.h"

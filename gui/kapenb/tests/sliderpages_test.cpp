@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "gui/kapenb/pageids.h"
-#include "gui/kapenb/sliderpages.h"
 #include "gui/kapenb/tests/notebookfixture.h"
+#include "gui/kapenb/typepages/sliderpages.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "gui/kapenb/common/validationpage.h"
+#include "gui/kapenb/common/valueentrydialog.h"
 #include "gui/kapenb/pageids.h"
 #include "gui/kapenb/tests/notebookfixture.h"
-#include "gui/kapenb/validationpage.h"
-#include "gui/kapenb/valueentrydialog.h"
 #include "gui/partmodel/parts/partclasses.h"
 #include "gui/partmodel/parts/subfileparts.h"
 #include "platform/classlib/gui/icontrols.h"

@@ -1,8 +1,8 @@
 // The general page's text fields: the part's text, its tooltip and the
 // formatted text of entry fields and static texts, stored on apply and
 // taken back on Undo.
+#include "gui/kapenb/common/textcomponents.h"
 #include "gui/kapenb/pageids.h"
-#include "gui/kapenb/textcomponents.h"
 
 #include "gui/kapenb/tests/pagefixture.h"
 #include "gui/partmodel/parts/formatwindows.h"

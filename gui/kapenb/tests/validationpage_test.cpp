@@ -1,8 +1,8 @@
 // The validation page: the kind of check and the operator stored at once,
 // comparison values and ranges checked against the data type on apply,
 // the message, Undo, and the list of values stored whole or not at all.
+#include "gui/kapenb/common/validationpage.h"
 #include "gui/kapenb/pageids.h"
-#include "gui/kapenb/validationpage.h"
 
 #include <map>
 

@@ -2,9 +2,9 @@
 // taken on OK and left on Cancel, keyboard rules only with a length.
 #include <string>
 
+#include "gui/kapenb/common/valueentrydialog.h"
 #include "gui/kapenb/pageids.h"
 #include "gui/kapenb/tests/notebookfixture.h"
-#include "gui/kapenb/valueentrydialog.h"
 
 namespace {
 

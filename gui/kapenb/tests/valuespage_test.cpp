@@ -1,9 +1,9 @@
 // The values page of combination boxes: the lines as values, written only
 // when they changed, the field length on apply, and Undo.
+#include "gui/kapenb/common/valuespage.h"
 #include "gui/kapenb/pageids.h"
-#include "gui/kapenb/valuespage.h"
 
-#include "gui/kapenb/datatypepage.h"
+#include "gui/kapenb/common/datatypepage.h"
 #include "gui/kapenb/tests/pagefixture.h"
 #include "gui/partmodel/parts/formatwindows.h"
 

@@ -1,0 +1,295 @@
+#include "gui/kapenb/common/ddepage.h"
+
+#include "gui/kapenb/common/ddeitemdialog.h"
+#include "gui/kapenb/common/pagecontrols.h"
+#include "gui/kapenb/common/pagehandlers.h"
+#include "gui/kapenb/pageids.h"
+#include "gui/partmodel/parts/room.h"
+#include "platform/classlib/gui/ihandler.h"
+
+namespace kapenb {
+
+namespace {
+
+constexpr unsigned long kApplication = nbid::ddeClient::kApplicationField, kTopic = nbid::ddeClient::kTopicField,
+                        kItems = nbid::ddeClient::kItemsList, kRemove = nbid::ddeClient::kRemoveButton;
+constexpr unsigned long kAdd = nbid::ddeClient::kAddButton, kChange = nbid::ddeClient::kChangeButton,
+                        kAddTitle = nbtext::kAddDDEItem, kChangeTitle = nbtext::kChangeDDEItem;
+constexpr unsigned long kApplicationNotOneWord = nbtext::kApplicationNameMustOne,
+                        kTopicNotOneWord = nbtext::kTopicNameMustOne;
+
+std::string orEmpty(const char* s) { return s ? s : ""; }
+
+bool moreThanOneWord(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return false;
+  const std::size_t gap = text.find(' ', first);
+  return gap != std::string::npos && text.find_first_not_of(' ', gap) != std::string::npos;
+}
+
+// The two names are stored on apply (and after an item was added, changed
+// or removed while a name was being typed); the items at once. The list's
+// keys add, delete and open items as the push buttons do.
+class DdeClientPageDialog : public PageDialog, public PageListOwner {
+public:
+  DdeClientPageDialog(CommonNotebook& notebook, const PageEntry& entry, KAPESDDEClient* client)
+      : PageDialog(notebook, entry), client_(client) {
+    startApplication_ = orEmpty(client_->_get_s_ApplicationName(env()));
+    startTopic_ = orEmpty(client_->_get_s_TopicName(env()));
+    startItems_ = items_ = orEmpty(client_->_get_s_DDEParentItemList(env()));
+    if (auto* topic = dynamic_cast<IEntryField*>(control(kTopic))) topic->setLimit(255);
+    setText(kApplication, startApplication_);
+    setText(kTopic, startTopic_);
+    fillItemList();
+    updateButtons();
+    for (unsigned long id : {kAdd, kChange, kRemove})
+      if (IWindow* button = control(id)) commands_.handleEventsFor(button);
+    for (unsigned long id : {kApplication, kTopic})
+      if (IWindow* field = control(id)) {
+        edits_.handleEventsFor(field);
+        selectOnFocus_.handleEventsFor(field);
+      }
+    if (IWindow* list = control(kItems)) selections_.handleEventsFor(list);
+    listKeys_.attach(itemList());
+    if (IWindow* field = control(kApplication)) field->setFocus();
+  }
+
+  ~DdeClientPageDialog() override {
+    for (unsigned long id : {kAdd, kChange, kRemove})
+      if (IWindow* button = control(id)) commands_.stopHandlingEventsFor(button);
+    for (unsigned long id : {kApplication, kTopic})
+      if (IWindow* field = control(id)) {
+        edits_.stopHandlingEventsFor(field);
+        selectOnFocus_.stopHandlingEventsFor(field);
+      }
+    if (IWindow* list = control(kItems)) selections_.stopHandlingEventsFor(list);
+    listKeys_.detach();
+  }
+
+  // The list's keys: items keep their order.
+  void moveItem(unsigned long, unsigned long) override {}
+  void deleteItem() override { itemChanged([this] { removeSelected(); }); }
+  void insertItem(bool) override { itemChanged([this] { editItem(false); }); }
+  void insertText(bool, const IString&) override { insertItem(false); }
+  void openItem() override { itemChanged([this] { editItem(true); }); }
+
+  bool apply() override {
+    const std::string application = textOf(kApplication);
+    const std::string topic = textOf(kTopic);
+    if (application != orEmpty(client_->_get_s_ApplicationName(env()))) {
+      if (moreThanOneWord(application)) return refuse(kApplicationNotOneWord, kApplication);
+    }
+    if (topic != orEmpty(client_->_get_s_TopicName(env()))) {
+      if (moreThanOneWord(topic)) return refuse(kTopicNotOneWord, kTopic);
+    }
+    bool changed = false;
+    if (application != orEmpty(client_->_get_s_ApplicationName(env()))) {
+      client_->_set_s_ApplicationName(env(), application.c_str());
+      changed = true;
+    }
+    if (topic != orEmpty(client_->_get_s_TopicName(env()))) {
+      client_->_set_s_TopicName(env(), topic.c_str());
+      changed = true;
+    }
+    if (changed) client_->makeObjectDirty(env());
+    namesTyped_ = false;
+    return true;
+  }
+
+  void undo() override {
+    bool changed = false;
+    if (orEmpty(client_->_get_s_ApplicationName(env())) != startApplication_) {
+      client_->_set_s_ApplicationName(env(), startApplication_.c_str());
+      changed = true;
+    }
+    if (orEmpty(client_->_get_s_TopicName(env())) != startTopic_) {
+      client_->_set_s_TopicName(env(), startTopic_.c_str());
+      changed = true;
+    }
+    setText(kApplication, startApplication_);
+    setText(kTopic, startTopic_);
+    if (items_ != startItems_) {
+      storeItems(startItems_);
+      changed = true;
+    }
+    if (changed) client_->makeObjectDirty(env());
+    namesTyped_ = false;
+    updateButtons();
+  }
+
+  // Removes the selected item; every other item keeps its place.
+  void removeSelected() {
+    auto* list = itemList();
+    if (!list || list->selection() == IBaseListControl::notFound) return;
+    std::vector<DdeItem> items = ddeItems(items_);
+    const unsigned long at = list->selection();
+    if (at >= items.size()) return;
+    items.erase(items.begin() + static_cast<long>(at));
+    storeItemList(items);
+  }
+
+  // Adds an item at the end, or changes the selected one in its place,
+  // through the item dialog; stored at once on OK.
+  void editItem(bool change) {
+    auto* list = itemList();
+    std::vector<DdeItem> items = ddeItems(items_);
+    const unsigned long at = list ? list->selection() : IBaseListControl::notFound;
+    if (change && at >= items.size()) return;
+    DdeItemDialog dialog(notebook_, change ? kChangeTitle : kAddTitle, change ? items[at].first : std::string(),
+                         change ? items[at].second : std::string(), items_);
+    if (dialog.run() != kDdeItemOk) return;
+    const DdeItem edited{dialog.item(), dialog.namePair()};
+    if (change)
+      items[at] = edited;
+    else
+      items.push_back(edited);
+    storeItemList(items);
+    if (list) list->select(change ? at : static_cast<unsigned long>(items.size() - 1));
+  }
+
+private:
+  class Commands : public ICommandHandler {
+  public:
+    explicit Commands(DdeClientPageDialog& page) : page_(page) {}
+
+  protected:
+    bool command(ICommandEvent& event) override {
+      const unsigned long id = event.commandId();
+      switch (id) {
+        case kAdd: page_.insertItem(false); break;
+        case kChange: page_.openItem(); break;
+        case kRemove: page_.deleteItem(); break;
+        default: return false;
+      }
+      if (IWindow* button = page_.control(id)) button->setFocus();
+      return true;
+    }
+
+  private:
+    DdeClientPageDialog& page_;
+  };
+
+  IBaseListControl* itemList() const { return dynamic_cast<IBaseListControl*>(control(kItems)); }
+  // An item operation, then the names being typed stored, the buttons
+  // following the selection and the list taking the focus.
+  void itemChanged(const std::function<void()>& change) {
+    change();
+    if (namesTyped_) apply();
+    updateButtons();
+    if (IWindow* list = control(kItems)) list->setFocus();
+  }
+  // Change and remove only with an item selected.
+  void updateButtons() const {
+    auto* list = itemList();
+    const bool any = list && list->selection() != IBaseListControl::notFound && list->selection() < list->count();
+    for (unsigned long id : {kChange, kRemove})
+      if (IWindow* w = control(id)) w->enable(any);
+  }
+  std::string textOf(unsigned long id) const {
+    IWindow* w = control(id);
+    return w ? std::string(w->text()) : std::string();
+  }
+  void setText(unsigned long id, const std::string& text) const {
+    if (IWindow* w = control(id)) w->setText(IString(text.c_str()));
+  }
+  bool refuse(unsigned long message, unsigned long field) {
+    notebook_.showPageMessage(message);
+    if (IWindow* w = control(field)) w->setFocus();
+    return false;
+  }
+  // The items, then an odd last word of the list as the list held it.
+  void storeItemList(const std::vector<DdeItem>& items) {
+    std::string rebuilt = ddeItemList(items);
+    const std::vector<std::string> words = ddeListWords(items_);
+    if (words.size() % 2 == 1) rebuilt += ddeListWord(words.back()) + " ";
+    storeItems(rebuilt);
+    client_->makeObjectDirty(env());
+  }
+  void storeItems(const std::string& items) {
+    client_->_set_s_DDEParentItemList(env(), items.c_str());
+    items_ = items;
+    fillItemList();
+  }
+  void fillItemList() const {
+    auto* list = itemList();
+    if (!list) return;
+    list->removeAll();
+    for (const DdeItem& item : ddeItems(items_))
+      list->addAsLast(IString((item.first + " ( " + item.second + ")").c_str()));
+  }
+
+  KAPESDDEClient* client_;
+  std::string startApplication_, startTopic_, startItems_, items_;
+  bool namesTyped_ = false;
+  Commands commands_{*this};
+  EditForwarder edits_{[this](unsigned long) { namesTyped_ = true; }};
+  SelectOnFocus selectOnFocus_;
+  SelectFunctionHandler selections_{[this](unsigned long id) {
+    if (id != kItems) return false;
+    updateButtons();
+    return true;
+  }};
+  PageEventHandler listKeys_{*this};
+};
+
+}  // namespace
+
+std::vector<std::string> ddeListWords(const std::string& list) {
+  std::vector<std::string> words;
+  std::size_t i = 0;
+  const std::size_t n = list.size();
+  while (i < n) {
+    while (i < n && list[i] == ' ') ++i;
+    if (i >= n) break;
+    std::string word;
+    if (list[i] == '"') {
+      // A quoted word ends at a quote that is not doubled (or at the end).
+      for (++i; i < n; ++i) {
+        if (list[i] != '"') {
+          word += list[i];
+        } else if (i + 1 < n && list[i + 1] == '"') {
+          word += '"';
+          ++i;
+        } else {
+          ++i;
+          break;
+        }
+      }
+    } else {
+      while (i < n && list[i] != ' ') word += list[i++];
+    }
+    words.push_back(std::move(word));
+  }
+  return words;
+}
+
+std::vector<DdeItem> ddeItems(const std::string& list) {
+  const std::vector<std::string> words = ddeListWords(list);
+  std::vector<DdeItem> items;
+  for (std::size_t i = 0; i + 1 < words.size(); i += 2) items.emplace_back(words[i], words[i + 1]);
+  return items;
+}
+
+std::string ddeListWord(const std::string& word) {
+  if (!word.empty() && word.find_first_of(" \"") == std::string::npos) return word;
+  std::string quoted = "\"";
+  for (char c : word) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+std::string ddeItemList(const std::vector<DdeItem>& items) {
+  std::string list;
+  for (const DdeItem& item : items) list += ddeListWord(item.first) + " " + ddeListWord(item.second) + " ";
+  return list;
+}
+
+std::unique_ptr<PageDialog> makeDdeClientPage(CommonNotebook& notebook, const PageEntry& entry) {
+  if (auto* client = dynamic_cast<KAPESDDEClient*>(notebook.editedControl()))
+    return std::make_unique<DdeClientPageDialog>(notebook, entry, client);
+  return std::make_unique<PageDialog>(notebook, entry);
+}
+
+}  // namespace kapenb

@@ -1,0 +1,212 @@
+#include "gui/kapenb/common/fontpage.h"
+
+#include <optional>
+#include <vector>
+
+#include "gui/kapenb/common/pagecontrols.h"
+#include "gui/kapenb/common/pagehandlers.h"
+#include "gui/kapenb/pageids.h"
+#include "gui/partmodel/parts/ptextwindow.h"
+#include "platform/classlib/gui/ifontdlg.h"
+
+namespace kapenb {
+
+namespace {
+
+constexpr unsigned long kAreaLabel = nbid::font::kFontAreaLabel, kFontAreaList = nbid::font::kFontAreaCombo,
+                        kFontField = nbid::font::kEntryField, kChooseFont = nbid::font::kFontButton,
+                        kOwnFont = nbid::font::kOwnFont, kDefaultFont = nbid::font::kDefaultFont;
+constexpr unsigned long kFontDialogTitle = nbtext::kPartFont, kAppTitle = nbtext::kSettings2;
+// The names of the areas of a part with several.
+constexpr unsigned long kFirstAreaName = nbtext::kFontAreaText;
+constexpr unsigned long kMaxFontAreas = 10;
+
+struct FontArea {
+  IFont font;
+  IFont originalFont;
+  bool originalIsDefault = true;
+  bool isDefault = true;
+};
+
+// The part's record of an area as a font; false when the area is default.
+bool queryFont(PTextWindow* part, ormel::Environment* ev, IFont& font, unsigned long area) {
+  std::vector<FontRecord>& records = part->fonts(ev);
+  if (area >= records.size()) return false;
+  const FontRecord& r = records[area];
+  if ((r.flags & kFontDefault) || r.faceName.empty()) {
+    font = IFont();
+    return false;
+  }
+  font = IFont(IString(r.faceName.c_str()), r.pointSize ? r.pointSize : IFont().pointSize());
+  font.setBold((r.flags & kFontBold) != 0);
+  font.setItalic((r.flags & kFontItalic) != 0);
+  return true;
+}
+
+class FontPageDialog : public ControlsPage {
+public:
+  FontPageDialog(CommonNotebook& notebook, const PageEntry& entry, PTextWindow* part)
+      : ControlsPage(notebook, entry), part_(part) {
+    if (auto* field = dynamic_cast<IEntryField*>(control(kFontField))) {
+      field->setLimit(256);
+      field->setReadOnly(true);
+    }
+    const unsigned long count = std::min<unsigned long>(part_->fontAreas(env()), kMaxFontAreas);
+    if (count <= 1) {
+      // One area: the choice moves up into the place of the area list.
+      if (IWindow* label = control(kAreaLabel); label && control(kDefaultFont)) {
+        const long dy = control(kDefaultFont)->position().y() - label->position().y();
+        for (unsigned long id : {kDefaultFont, kOwnFont, kFontField, kChooseFont})
+          if (IWindow* w = control(id)) w->moveTo(IPoint(w->position().x(), w->position().y() - dy));
+      }
+      showControl(kAreaLabel, false);
+      showControl(kFontAreaList, false);
+    } else if (IBaseListControl* names = listControl(kFontAreaList)) {
+      for (unsigned long i = 0; i < count; ++i) names->addAsLast(notebook_.text(kFirstAreaName + i));
+    }
+    for (unsigned long i = 0; i < std::max<unsigned long>(count, 1); ++i) {
+      FontArea a;
+      a.isDefault = !queryFont(part_, env(), a.font, i);
+      a.originalIsDefault = a.isDefault;
+      a.originalFont = a.font;
+      areas_.push_back(a);
+    }
+    showCurrentArea();
+    attach(selects_, {kFontAreaList, kOwnFont, kDefaultFont});
+    attach(commands_, {kChooseFont});
+  }
+
+  ~FontPageDialog() override { detachHandlers(); }
+
+  void undo() override {
+    for (FontArea& a : areas_) {
+      a.font = a.originalFont;
+      a.isDefault = a.originalIsDefault;
+    }
+    showCurrentArea();
+    storeAll();
+  }
+
+  // A font changed elsewhere: every area shows what the part holds now,
+  // so that a later store does not put an old font back; the fonts Undo
+  // goes back to stay those the page was built with.
+  void attributeChanged(const std::string& name) override {
+    if (textDiffers(name.c_str(), "font")) return;
+    for (unsigned long i = 0; i < areas_.size(); ++i) areas_[i].isDefault = !queryFont(part_, env(), areas_[i].font, i);
+    showCurrentArea();
+  }
+
+  // The font dialog on the current area's font.
+  void choose() {
+    select(kOwnFont);
+    enableControl(kFontField, true);
+    FontArea& a = areas_[current_];
+    IFontDialog::Settings settings(a.font);
+    settings.setTitle(IString((notebook_.text(kAppTitle).str() + " - " + notebook_.text(kFontDialogTitle).str()).c_str()));
+    std::optional<IFont> chosen;
+    {
+      const ModalDialogNotice notice;
+      IFontDialog dialog(window(), settings);
+      if (dialog.pressedOK()) chosen = dialog.font();
+    }
+    if (chosen) {
+      a.font = *chosen;
+      a.isDefault = false;
+      showFontText();
+      storeAll();
+    }
+    if (IWindow* button = control(kChooseFont)) button->setFocus();
+  }
+
+private:
+  void select(unsigned long radio) {
+    const Quiet quiet(quiet_);
+    if (auto* r = dynamic_cast<IRadioButton*>(control(radio))) r->select();
+  }
+
+  void showCurrentArea() {
+    const Quiet quiet(quiet_);
+    if (IBaseListControl* names = listControl(kFontAreaList); names && names->count() > current_) names->select(current_);
+    const bool isDefault = areas_[current_].isDefault;
+    select(isDefault ? kDefaultFont : kOwnFont);
+    showFontText();
+    enableControl(kFontField, !isDefault);
+  }
+
+  void showFontText() const {
+    const IFont& f = areas_[current_].font;
+    setTextOf(kFontField, fontText(f.pointSize(), f.name().str()));
+  }
+
+  // One area into the part and its live control.
+  void store(unsigned long area) {
+    const FontArea& a = areas_[area];
+    std::vector<FontRecord>& records = part_->fonts(env());
+    if (area >= records.size()) return;
+    unsigned long flags = records[area].flags & ~(kFontBold | kFontItalic | kFontDefault);
+    if (a.isDefault) {
+      flags |= kFontDefault;
+    } else {
+      if (a.font.isBold()) flags |= kFontBold;
+      if (a.font.isItalic()) flags |= kFontItalic;
+    }
+    const std::string face = a.isDefault ? std::string() : a.font.name().str();
+    const unsigned long size = a.isDefault ? 0 : a.font.pointSize();
+    if (part_->setFontInfoFromData(env(), face.c_str(), flags, size, area) != 0) part_->makeObjectDirty(env());
+    part_->setIWindowFont(env());
+  }
+  void storeAll() {
+    for (unsigned long i = 0; i < areas_.size(); ++i) store(i);
+  }
+
+  void selected(unsigned long id) {
+    if (quiet_) return;
+    FontArea& a = areas_[current_];
+    switch (id) {
+      case kFontAreaList:
+        if (IBaseListControl* names = listControl(kFontAreaList); names && names->selection() < areas_.size()) {
+          current_ = names->selection();
+          showCurrentArea();
+        }
+        return;
+      case kOwnFont:
+        if (!radioOn(kOwnFont)) return;
+        a.isDefault = false;
+        store(current_);
+        enableControl(kFontField, true);
+        return;
+      case kDefaultFont:
+        if (!radioOn(kDefaultFont)) return;
+        a.isDefault = true;
+        store(current_);
+        queryFont(part_, env(), a.font, current_);  // the default font the area has now
+        showFontText();
+        enableControl(kFontField, false);
+        return;
+      default: return;
+    }
+  }
+
+  PTextWindow* part_;
+  std::vector<FontArea> areas_;
+  unsigned long current_ = 0;
+  bool quiet_ = false;
+  SelectForwarder selects_{[this](unsigned long id) { selected(id); }};
+  ICommandFunctionHandler commands_{[this](unsigned long id) {
+    if (id == kChooseFont) choose();
+  }};
+};
+
+}  // namespace
+
+std::string fontText(unsigned long pointSize, const std::string& face) {
+  return std::to_string(pointSize) + " . " + face;
+}
+
+std::unique_ptr<PageDialog> makeFontPage(CommonNotebook& notebook, const PageEntry& entry) {
+  if (auto* part = dynamic_cast<PTextWindow*>(notebook.editedControl()))
+    return std::make_unique<FontPageDialog>(notebook, entry, part);
+  return std::make_unique<PageDialog>(notebook, entry);
+}
+
+}  // namespace kapenb

@@ -1,0 +1,203 @@
+#include "gui/kapenb/typepages/picturepages.h"
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "gui/kapenb/common/pagecontrols.h"
+#include "gui/kapenb/common/stylespage.h"
+#include "gui/kapenb/pageids.h"
+#include "gui/partmodel/builder/omnuic.h"
+#include "gui/partmodel/parts/room.h"
+
+namespace kapenb {
+
+namespace {
+
+constexpr unsigned long kBitmapFileText = nbtext::kBitmapFile, kAnimationFileText = nbtext::kAnimationFile,
+                        kAudioFileText = nbtext::kSoundFile;
+constexpr unsigned long kAudioPatternText = nbtext::kWav;
+
+// A page of a file field, check boxes on words of the part and, on the
+// graphic push button's page, the shortcut key list.
+class FileBitsPage : public PageDialog {
+public:
+  FileBitsPage(CommonNotebook& notebook, const PageEntry& entry) : PageDialog(notebook, entry) {}
+  ~FileBitsPage() override {
+    if (IWindow* list = control(shortcutList_)) shortcutClicks_.stopHandlingEventsFor(list);
+  }
+
+  void addFile(FileField::Ids ids) { file_.emplace(*this, notebook_, std::move(ids)); }
+  void addBits(std::vector<BitBox> boxes, BitBoxes::Read read, BitBoxes::Write write) {
+    bits_.push_back(std::make_unique<BitBoxes>(*this, std::move(boxes), std::move(read), std::move(write)));
+  }
+  void addShortcutList(unsigned long id) {
+    auto* list = dynamic_cast<IBaseListControl*>(control(id));
+    if (!list) return;
+    shortcutList_ = id;
+    for (unsigned long i = 0; i < kShortcutEntries; ++i) list->addAsLast(shortcutText(notebook_, i));
+    startShortcut_ = part()->_get_ul_ShortcutKey(env());
+    showShortcut();
+    shortcutClicks_.handleEventsFor(list);
+  }
+
+  // The style and option boxes are stored when clicked: only the file name
+  // waits for apply, which takes any name.
+  bool apply() override {
+    if (file_) file_->apply();
+    return true;
+  }
+
+  void undo() override {
+    if (file_) file_->undo();
+    for (auto& b : bits_) b->undo();
+    if (shortcutList_ && part()->_get_ul_ShortcutKey(env()) != startShortcut_) {
+      part()->_set_ul_ShortcutKey(env(), startShortcut_);
+      part()->makeObjectDirty(env());
+    }
+    showShortcut();
+  }
+
+  // Changed elsewhere: the boxes and the shortcut key show the part again;
+  // a file name being typed stays.
+  void attributeChanged(const std::string&) override {
+    for (auto& b : bits_) b->reload();
+    showShortcut();
+  }
+
+  // The write of a word: the attribute, the live control, the document.
+  BitBoxes::Write refreshed(std::function<void(unsigned long)> set) {
+    return [this, set = std::move(set)](unsigned long v) {
+      set(v);
+      part()->setNonOmnuiAttributes(env());
+      part()->makeObjectDirty(env());
+    };
+  }
+
+  PWindow* editedPart() const { return part(); }
+  ormel::Environment* environment() const { return env(); }
+
+private:
+  void showShortcut() {
+    auto* list = dynamic_cast<IBaseListControl*>(control(shortcutList_));
+    if (!list) return;
+    showingShortcut_ = true;
+    list->select(shortcutIndexOfValue(part()->_get_ul_ShortcutKey(env())));
+    showingShortcut_ = false;
+  }
+  bool shortcutClicked(unsigned long id) {
+    if (id != shortcutList_ || showingShortcut_) return id == shortcutList_;
+    auto* list = dynamic_cast<IBaseListControl*>(control(id));
+    part()->_set_ul_ShortcutKey(env(), shortcutValueOfIndex(list ? list->selection() : 0));
+    part()->makeObjectDirty(env());
+    return true;
+  }
+
+  std::optional<FileField> file_;
+  std::vector<std::unique_ptr<BitBoxes>> bits_;
+  unsigned long shortcutList_ = 0, startShortcut_ = 0;
+  bool showingShortcut_ = false;
+  SelectFunctionHandler shortcutClicks_{[this](unsigned long id) { return shortcutClicked(id); }};
+};
+
+// The words a page's boxes edit.
+void addOwnStyles(FileBitsPage& page, std::vector<BitBox> boxes) {
+  PWindow* p = page.editedPart();
+  ormel::Environment* ev = page.environment();
+  page.addBits(std::move(boxes), [p, ev] { return p->_get_ul_TolqaStyles(ev); },
+               page.refreshed([p, ev](unsigned long v) { p->setTolqaStyles(ev, v); }));
+}
+
+void addWindowStyles(FileBitsPage& page, std::vector<BitBox> boxes) {
+  PWindow* p = page.editedPart();
+  ormel::Environment* ev = page.environment();
+  // setStyles rebuilds the live control itself.
+  page.addBits(std::move(boxes), [p, ev] { return p->_get_ul_Styles(ev); }, [p, ev](unsigned long v) {
+    p->setStyles(ev, v, p->_get_ul_ExtStyles(ev));
+    p->makeObjectDirty(ev);
+  });
+}
+
+template <typename Part>
+void addFlags(FileBitsPage& page, Part* p, std::vector<BitBox> boxes) {
+  ormel::Environment* ev = page.environment();
+  page.addBits(std::move(boxes), [p, ev] { return p->_get_ul_Flags(ev); },
+               page.refreshed([p, ev](unsigned long v) { p->_set_ul_Flags(ev, v); }));
+}
+
+void addMediaPanel(FileBitsPage& page, KAPESMediaPanel* p) {
+  ormel::Environment* ev = page.environment();
+  // Only the lowest eight bits are buttons; the others pass unchanged.
+  page.addBits(
+      {{nbid::mediaPanel::kPlay, 0x08},
+       {nbid::mediaPanel::kStop, 0x04},
+       {nbid::mediaPanel::kPause, 0x10},
+       {nbid::mediaPanel::kRecord, 0x20},
+       {nbid::mediaPanel::kNextTrack, 0x80},
+       {nbid::mediaPanel::kPreviousTrack, 0x01},
+       {nbid::mediaPanel::kPreviousIndex, 0x02},
+       {nbid::mediaPanel::kNextIndex, 0x40}},
+      [p, ev] { return p->_get_ul_MPButtons(ev); },
+      page.refreshed([p, ev](unsigned long v) { p->_set_ul_MPButtons(ev, v); }));
+  page.addBits(
+      {{nbid::mediaPanel::kVolumeControl, 1}}, [p, ev] { return p->_get_b_VolumeControl(ev) ? 1ul : 0ul; },
+      page.refreshed([p, ev](unsigned long v) { p->_set_b_VolumeControl(ev, v != 0); }));
+  page.addBits(
+      {{nbid::mediaPanel::kPositionIndicator, 1}}, [p, ev] { return p->_get_b_PositionIndicator(ev) ? 1ul : 0ul; },
+      page.refreshed([p, ev](unsigned long v) { p->_set_b_PositionIndicator(ev, v != 0); }));
+}
+
+}  // namespace
+
+std::unique_ptr<PageDialog> makePicturePage(CommonNotebook& notebook, const PageEntry& entry) {
+  PWindow* part = notebook.editedControl();
+  auto page = std::make_unique<FileBitsPage>(notebook, entry);
+  switch (entry.dialogId) {
+    case nbid::audio::kPage:  // audio
+      page->addFile({nbid::audio::kSoundFileField, nbid::audio::kBrowseButton, kAudioFileText,
+                     std::string(notebook.text(kAudioPatternText))});
+      break;
+    case nbid::canvas::kPage:  // canvas: the bitmap, tiled (0x20) and bit 0x4000 of the designer styles
+      page->addFile({nbid::canvas::kBitmapFileField, nbid::canvas::kBrowseButton, kBitmapFileText, "*.bmp"});
+      addOwnStyles(*page, {{nbid::canvas::kTileBitmap, 0x20}, {nbid::canvas::kScaleBitmap, 0x4000}});
+      break;
+    case nbid::graphicButton::kPage:  // graphic push button
+      page->addFile(
+          {nbid::graphicButton::kBitmapFileField, nbid::graphicButton::kBrowseButton, kBitmapFileText, "*.bmp"});
+      addWindowStyles(*page, {{nbid::graphicButton::kTabStop, partstyle::kTabStop},
+                              {nbid::graphicButton::kGroup, partstyle::kGroup},
+                              {nbid::graphicButton::kVisible, partstyle::kVisible},
+                              {nbid::graphicButton::kEnabled, partstyle::kDisabled, true},
+                              {nbid::graphicButton::kBorder, partstyle::kButtonNoBorder, true}});
+      page->addShortcutList(nbid::graphicButton::kShortcutKeyList);
+      break;
+    case nbid::image::kPage:  // image
+      if (auto* image = dynamic_cast<KAPESImage*>(part)) {
+        page->addFile({nbid::image::kBitmapFileField, nbid::image::kBrowseButton, kBitmapFileText, "*.bmp"});
+        addFlags(*page, image,
+                 {{nbid::image::kKeepProportions, 0x8},
+                  {nbid::image::kStretchFit, 0x1},
+                  {nbid::image::kCentred, 0x2},
+                  {nbid::image::kBorder, 0x4}});
+      }
+      break;
+    case nbid::animation::kPage:  // animation
+      if (auto* animation = dynamic_cast<KAPESAnimationControl*>(part)) {
+        page->addFile(
+            {nbid::animation::kAnimationFileField, nbid::animation::kBrowseButton, kAnimationFileText, "*.avi"});
+        addFlags(*page, animation,
+                 {{nbid::animation::kCentred, 0x1},
+                  {nbid::animation::kTransparent, 0x2},
+                  {nbid::animation::kPlayAutomatically, 0x4},
+                  {nbid::animation::kPlayOnce, 0x8}});
+      }
+      break;
+    case nbid::mediaPanel::kPage:  // media panel
+      if (auto* panel = dynamic_cast<KAPESMediaPanel*>(part)) addMediaPanel(*page, panel);
+      break;
+    default: return nullptr;
+  }
+  return page;
+}
+
+}  // namespace kapenb
