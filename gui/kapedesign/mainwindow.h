@@ -15,7 +15,7 @@
 
 #include "gui/kapedesign/mainids.h"
 #include "gui/partcanvas/designutil.h"
-#include "gui/partcanvas/gridsettings.h"
+#include "gui/partcanvas/grid/gridsettings.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/imenu.h"

@@ -7,7 +7,7 @@
 
 #include "gui/kapedesign/partsdrop.h"
 #include "gui/kapedesign/partsframe.h"
-#include "gui/partcanvas/clipboard.h"
+#include "gui/partcanvas/clipboard/clipboard.h"
 #include "gui/partcanvas/creationchecks.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/editormessages.h"

@@ -6,13 +6,13 @@
 
 #include <algorithm>
 
+#include "gui/kapeca/srceditor.h"
 #include "gui/kapedesign/commandinterpreter.h"
 #include "gui/kapedesign/mainwindow.h"
 #include "gui/kapedesign/partslist.h"
-#include "gui/kapeca/srceditor.h"
-#include "gui/partcanvas/clipboard.h"
-#include "gui/partcanvas/glass.h"
+#include "gui/partcanvas/clipboard/clipboard.h"
 #include "gui/partcanvas/commandids.h"
+#include "gui/partcanvas/glass/glass.h"
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partcanvas/saveablewindow.h"
 #include "gui/partmodel/documentmanager.h"

@@ -10,14 +10,14 @@
 #include <memory>
 #include <vector>
 
+#include "gui/kapeca/srceditor.h"
 #include "gui/kapedesign/addtocatalog.h"
 #include "gui/kapedesign/catalog.h"
 #include "gui/kapedesign/mainids.h"
 #include "gui/kapedesign/mainwindow.h"
 #include "gui/kapedesign/merge.h"
 #include "gui/kapedesign/partslist.h"
-#include "gui/kapeca/srceditor.h"
-#include "gui/partcanvas/clipboard.h"
+#include "gui/partcanvas/clipboard/clipboard.h"
 #include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/editormessages.h"
 #include "gui/partcanvas/menumanager.h"

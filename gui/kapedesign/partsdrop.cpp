@@ -14,7 +14,7 @@
 #include "gui/kapedesign/merge.h"
 #include "gui/kapedesign/paletteentry.h"
 #include "gui/kapedesign/partslist.h"
-#include "gui/partcanvas/dropsupport.h"
+#include "gui/partcanvas/glass/dropsupport.h"
 #include "platform/classlib/gui/idragitem.h"
 
 namespace partsdrop {

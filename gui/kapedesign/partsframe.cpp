@@ -8,7 +8,7 @@
 #include "gui/kapedesign/paletteentry.h"
 #include "gui/kapedesign/partsdrop.h"
 #include "gui/partcanvas/designutil.h"
-#include "gui/partcanvas/dropsupport.h"
+#include "gui/partcanvas/glass/dropsupport.h"
 #include "gui/partmodel/guidomanager.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihandler.h"

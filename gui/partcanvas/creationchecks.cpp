@@ -3,15 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "gui/partcanvas/clipboard.h"
-#include "gui/partcanvas/dbreflayout.h"
+#include "gui/partcanvas/clipboard/clipboard.h"
+#include "gui/partcanvas/dbref/dbreflayout.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partcanvas/resources.h"
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/guidomanager.h"
-#include "gui/partmodel/pastechecks.h"
 #include "gui/partmodel/parts/room.h"
+#include "gui/partmodel/pastechecks.h"
 
 using namespace creationcheck;
 

@@ -5,8 +5,8 @@
 // process (user-interface thread only); each is null until plugged in.
 #pragma once
 
-#include "gui/partcanvas/dropsupport.h"
 #include "gui/partcanvas/editormessages.h"
+#include "gui/partcanvas/glass/dropsupport.h"
 #include "gui/partcanvas/idesedit.h"
 
 struct EditorHooks {

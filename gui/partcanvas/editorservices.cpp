@@ -6,7 +6,7 @@
 #include <QFont>
 
 #include "gui/partcanvas/designutil.h"
-#include "gui/partcanvas/glass.h"
+#include "gui/partcanvas/glass/glass.h"
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partcanvas/resources.h"
 #include "gui/partmodel/guidomanager.h"

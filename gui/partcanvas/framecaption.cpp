@@ -8,10 +8,10 @@
 
 #include <memory>
 
+#include "gui/partcanvas/arrange/framesizing.h"
 #include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/doableoperation.h"
-#include "gui/partcanvas/framesizing.h"
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partmodel/parts/pwindow.h"
 

@@ -21,14 +21,14 @@
 #include <vector>
 
 #include "gui/controlkit/parttypes.h"
-#include "gui/partcanvas/clipboard.h"
+#include "gui/partcanvas/clipboard/clipboard.h"
 #include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/creationchecks.h"
-#include "gui/partcanvas/glass.h"
-#include "gui/partcanvas/glasspane.h"
+#include "gui/partcanvas/glass/glass.h"
+#include "gui/partcanvas/glass/glasspane.h"
+#include "gui/partcanvas/glass/sizingframe.h"
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partcanvas/pluginhost.h"
-#include "gui/partcanvas/sizingframe.h"
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/eventlistmanager.h"
 #include "gui/partmodel/guidomanager.h"

@@ -2,10 +2,10 @@
 # events submenu, tailored to the parts they act on), bulk selection and
 # marking.
 set(partcanvas_menu_sources
-  bulkselect.cpp
-  bulkselect.h
-  dbrefcreate.cpp
-  dbrefcreate.h
+  arrange/bulkselect.cpp
+  arrange/bulkselect.h
+  dbref/dbrefcreate.cpp
+  dbref/dbrefcreate.h
   editorservices.cpp
   editorservices.h
   menumanager.cpp

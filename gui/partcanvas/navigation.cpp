@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "gui/partcanvas/editorservices.h"
-#include "gui/partcanvas/glass.h"
+#include "gui/partcanvas/glass/glass.h"
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/guidomanager.h"

@@ -2,26 +2,26 @@
 # arithmetic, database-reference layout, colour brightness and the part
 # clipboard's file, with their tests.
 set(partcanvas_operations_sources
-  arrange.cpp
-  arrange.h
-  arrangecommands.cpp
-  clipboard.cpp
-  clipboard.h
-  clipboardcommands.cpp
+  arrange/arrange.cpp
+  arrange/arrange.h
+  arrange/arrangecommands.cpp
+  clipboard/clipboard.cpp
+  clipboard/clipboard.h
+  clipboard/clipboardcommands.cpp
   colortriple.cpp
   colortriple.h
-  dbreflayout.cpp
-  dbreflayout.h
-  dbrefrule.cpp
-  griddialog.cpp
-  griddialog.h
-  movesizecommands.cpp
-  placement.cpp
-  placement.h
-  tracking.cpp
-  tracking.h
-  trackstep.cpp
-  trackstep.h)
+  dbref/dbreflayout.cpp
+  dbref/dbreflayout.h
+  dbref/dbrefrule.cpp
+  grid/griddialog.cpp
+  grid/griddialog.h
+  arrange/movesizecommands.cpp
+  arrange/placement.cpp
+  arrange/placement.h
+  arrange/tracking.cpp
+  arrange/tracking.h
+  arrange/trackstep.cpp
+  arrange/trackstep.h)
 
 target_sources(partcanvas PRIVATE ${partcanvas_operations_sources})
 

@@ -9,14 +9,14 @@
 #include <map>
 #include <utility>
 
+#include "gui/partcanvas/arrange/framesizing.h"
 #include "gui/partcanvas/commandids.h"
-#include "gui/partcanvas/framesizing.h"
-#include "gui/partcanvas/glasspane.h"
 #include "gui/partcanvas/editormessages.h"
-#include "gui/partcanvas/navigation.h"
+#include "gui/partcanvas/glass/glasspane.h"
+#include "gui/partcanvas/glass/selectionframe.h"
+#include "gui/partcanvas/glass/sizingframe.h"
 #include "gui/partcanvas/idesedit.h"
-#include "gui/partcanvas/selectionframe.h"
-#include "gui/partcanvas/sizingframe.h"
+#include "gui/partcanvas/navigation.h"
 #include "gui/partmodel/ormel.h"
 #include "gui/partmodel/parts/room.h"
 

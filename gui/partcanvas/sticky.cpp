@@ -6,12 +6,12 @@
 #include <QCursor>
 #include <QWidget>
 
-#include "gui/partcanvas/dbrefcreate.h"
+#include "gui/partcanvas/dbref/dbrefcreate.h"
+#include "gui/partcanvas/dbref/dbreflayout.h"
 #include "gui/partcanvas/dbreference.h"
-#include "gui/partcanvas/dbreflayout.h"
 #include "gui/partcanvas/designutil.h"
-#include "gui/partcanvas/dropsupport.h"
-#include "gui/partcanvas/glasspane.h"
+#include "gui/partcanvas/glass/dropsupport.h"
+#include "gui/partcanvas/glass/glasspane.h"
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partcanvas/resources.h"
 #include "platform/classlib/gui/idragitem.h"

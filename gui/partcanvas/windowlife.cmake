@@ -9,14 +9,14 @@ set(partcanvas_windowlife_sources
   framecaption.h
   framehandlers.cpp
   framehandlers.h
-  glassremoval.cpp
-  gridpainter.cpp
-  gridpainter.h
+  glass/glassremoval.cpp
+  grid/gridpainter.cpp
+  grid/gridpainter.h
   helpfilter.cpp
   helpfilter.h
   reparent.cpp
   sticky.cpp
-  transfer.cpp
+  clipboard/transfer.cpp
   windowclose.cpp)
 
 target_sources(partcanvas PRIVATE ${partcanvas_windowlife_sources})

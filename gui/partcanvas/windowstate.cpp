@@ -9,8 +9,8 @@
 #include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/doableoperation.h"
+#include "gui/partcanvas/glass/sizingframe.h"
 #include "gui/partcanvas/idesedit.h"
-#include "gui/partcanvas/sizingframe.h"
 #include "gui/partmodel/parts/room.h"
 #include "platform/classlib/gui/iwindow.h"
 

@@ -19,7 +19,7 @@
 #include "gui/kapedesign/productinfo.h"
 #include "gui/kapedesign/speedbar.h"
 #include "gui/kapedesign/speedbardialog.h"
-#include "gui/partcanvas/clipboard.h"
+#include "gui/partcanvas/clipboard/clipboard.h"
 #include "gui/partcanvas/saveablewindow.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/testsupport/testsupport.h"

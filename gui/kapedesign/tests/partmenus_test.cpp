@@ -25,14 +25,14 @@
 #include "gui/kapedesign/projecttexts.h"
 #include "gui/kapedesign/resolutiongrid.h"
 #include "gui/kapedesign/tests/testwindow.h"
-#include "gui/partcanvas/clipboard.h"
+#include "gui/partcanvas/clipboard/clipboard.h"
 #include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partcanvas/menumanager.h"
 #include "gui/partcanvas/saveablewindow.h"
+#include "platform/testsupport/testsupport.h"
 #include "platform/win/dirs.h"
 #include "platform/win/process.h"
-#include "platform/testsupport/testsupport.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "gui/kapedesign/paletteentry.h"
 #include "gui/kapedesign/partsdrop.h"
-#include "gui/partcanvas/dropsupport.h"
+#include "gui/partcanvas/glass/dropsupport.h"
 #include "platform/classlib/gui/guithread.h"
 #include "platform/classlib/gui/idragitem.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/partcanvas/arrange.h"
+#include "gui/partcanvas/arrange/arrange.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/partcanvas/bulkselect.h"
+#include "gui/partcanvas/arrange/bulkselect.h"
 #include "gui/partcanvas/tests/editorfixture.h"
 
 namespace {

@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
-#include "gui/partcanvas/clipboard.h"
+#include "gui/partcanvas/clipboard/clipboard.h"
 #include "gui/partcanvas/tests/guiapplication.h"
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/guidomanager.h"
-#include "gui/partmodel/pastechecks.h"
 #include "gui/partmodel/parts/room.h"
+#include "gui/partmodel/pastechecks.h"
 #include "platform/testsupport/testsupport.h"
 
 namespace fs = std::filesystem;

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "gui/partcanvas/clipboard.h"
+#include "gui/partcanvas/clipboard/clipboard.h"
 #include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/creationchecks.h"
 #include "gui/partcanvas/designutil.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "gui/partcanvas/dbrefcreate.h"
-#include "gui/partcanvas/dbreflayout.h"
-#include "gui/partcanvas/dropsupport.h"
+#include "gui/partcanvas/dbref/dbrefcreate.h"
+#include "gui/partcanvas/dbref/dbreflayout.h"
+#include "gui/partcanvas/glass/dropsupport.h"
 #include "gui/partcanvas/tests/editorfixture.h"
 #include "platform/classlib/gui/idragitem.h"
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "gui/partcanvas/dbreflayout.h"
+#include "gui/partcanvas/dbref/dbreflayout.h"
 
 namespace {
 

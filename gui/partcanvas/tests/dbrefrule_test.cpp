@@ -1,7 +1,7 @@
 // The drop rule of database references over the glasses of a design window.
 #include <gtest/gtest.h>
 
-#include "gui/partcanvas/dropsupport.h"
+#include "gui/partcanvas/glass/dropsupport.h"
 #include "gui/partcanvas/tests/editorfixture.h"
 #include "platform/classlib/gui/idragitem.h"
 

@@ -11,8 +11,8 @@
 #include <optional>
 
 #include "gui/partcanvas/commandids.h"
-#include "gui/partcanvas/dropsupport.h"
 #include "gui/partcanvas/editormessages.h"
+#include "gui/partcanvas/glass/dropsupport.h"
 #include "gui/partcanvas/tests/editorfixture.h"
 
 using canvastest::EditorFixture;

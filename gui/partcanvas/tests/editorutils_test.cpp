@@ -9,8 +9,8 @@
 
 #include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/editorutils.h"
+#include "gui/partcanvas/glass/glassmonitor.h"
 #include "gui/partcanvas/resources.h"
-#include "gui/partcanvas/glassmonitor.h"
 #include "gui/partcanvas/tests/editorfixture.h"
 
 namespace {

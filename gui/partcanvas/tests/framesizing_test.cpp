@@ -13,9 +13,9 @@
 
 #include <vector>
 
+#include "gui/partcanvas/arrange/framesizing.h"
 #include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/designutil.h"
-#include "gui/partcanvas/framesizing.h"
 #include "gui/partcanvas/tests/editorfixture.h"
 #include "platform/classlib/gui/idragitem.h"
 

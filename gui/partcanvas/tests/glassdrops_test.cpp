@@ -11,8 +11,8 @@
 
 #include <algorithm>
 
-#include "gui/partcanvas/dropsupport.h"
-#include "gui/partcanvas/glassdrops.h"
+#include "gui/partcanvas/glass/dropsupport.h"
+#include "gui/partcanvas/glass/glassdrops.h"
 #include "gui/partcanvas/tests/editorfixture.h"
 #include "platform/classlib/gui/idragitem.h"
 

@@ -6,8 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "gui/partcanvas/glassmonitor.h"
-#include "gui/partcanvas/glasspane.h"
+#include "gui/partcanvas/glass/glassmonitor.h"
+#include "gui/partcanvas/glass/glasspane.h"
 #include "gui/partcanvas/tests/editorfixture.h"
 
 namespace {

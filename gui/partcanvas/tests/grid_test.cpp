@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include "gui/partcanvas/gridsettings.h"
+#include "gui/partcanvas/grid/gridsettings.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <QTimer>
 
 #include "gui/partcanvas/designutil.h"
-#include "gui/partcanvas/griddialog.h"
+#include "gui/partcanvas/grid/griddialog.h"
 #include "gui/partcanvas/tests/guiapplication.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "gui/partcanvas/gridpainter.h"
+#include "gui/partcanvas/grid/gridpainter.h"
 #include "gui/partcanvas/tests/editorfixture.h"
 
 namespace {

@@ -15,11 +15,11 @@
 
 #include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/designutil.h"
-#include "gui/partcanvas/glasspane.h"
+#include "gui/partcanvas/glass/glasspane.h"
 #include "gui/partcanvas/partwindowadapter.h"
 #include "gui/partcanvas/resources.h"
-#include "gui/partmodel/ormel.h"
 #include "gui/partcanvas/tests/editorfixture.h"
+#include "gui/partmodel/ormel.h"
 
 namespace {
 

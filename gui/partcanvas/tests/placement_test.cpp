@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "gui/partcanvas/placement.h"
+#include "gui/partcanvas/arrange/placement.h"
 #include "gui/partcanvas/tests/editorfixture.h"
 #include "platform/classlib/gui/iwindow.h"
 

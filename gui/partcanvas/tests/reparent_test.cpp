@@ -6,7 +6,7 @@
 
 #include <QApplication>
 
-#include "gui/partcanvas/clipboard.h"
+#include "gui/partcanvas/clipboard/clipboard.h"
 #include "gui/partcanvas/tests/editorfixture.h"
 #include "gui/partcanvas/tests/notices.h"
 #include "platform/classlib/gui/idragitem.h"

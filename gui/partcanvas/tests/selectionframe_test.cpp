@@ -9,8 +9,8 @@
 
 #include <string>
 
-#include "gui/partcanvas/glasspane.h"
-#include "gui/partcanvas/selectionframe.h"
+#include "gui/partcanvas/glass/glasspane.h"
+#include "gui/partcanvas/glass/selectionframe.h"
 #include "gui/partcanvas/tests/editorfixture.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "gui/partcanvas/designutil.h"
+#include "gui/partcanvas/glass/sizingframe.h"
 #include "gui/partcanvas/helpfilter.h"
-#include "gui/partcanvas/sizingframe.h"
 #include "gui/partcanvas/tests/editorfixture.h"
 #include "gui/partcanvas/tests/guiapplication.h"
 #include "platform/classlib/gui/iwindow.h"

@@ -7,7 +7,7 @@
 
 #include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/designutil.h"
-#include "gui/partcanvas/glasspane.h"
+#include "gui/partcanvas/glass/glasspane.h"
 #include "gui/partcanvas/tests/editorfixture.h"
 
 namespace {

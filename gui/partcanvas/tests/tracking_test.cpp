@@ -14,8 +14,8 @@
 #include <functional>
 #include <vector>
 
+#include "gui/partcanvas/arrange/tracking.h"
 #include "gui/partcanvas/tests/guiapplication.h"
-#include "gui/partcanvas/tracking.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // sizing, the limit of a snapped move, edge choice and the pointer shapes.
 #include <gtest/gtest.h>
 
-#include "gui/partcanvas/trackstep.h"
+#include "gui/partcanvas/arrange/trackstep.h"
 
 namespace {
 

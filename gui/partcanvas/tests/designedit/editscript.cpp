@@ -14,7 +14,7 @@
 
 #include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/designutil.h"
-#include "gui/partcanvas/glass.h"
+#include "gui/partcanvas/glass/glass.h"
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partcanvas/tests/designedit/notebookscript.h"
 #include "gui/partcanvas/textedit.h"

@@ -1,0 +1,106 @@
+// The Move and Size commands of the editor: the selected parts (Move) or
+// the cursored part (Size) are tracked with the keyboard and the mouse in
+// the modal tracking loop over the design window (the designed window itself
+// over its sizing frame); the tracked rectangle becomes one undo entry.
+#include <QApplication>
+#include <QRect>
+#include <QWidget>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "gui/partcanvas/arrange/bulkselect.h"
+#include "gui/partcanvas/arrange/framesizing.h"
+#include "gui/partcanvas/arrange/trackstep.h"
+#include "gui/partcanvas/commandids.h"
+#include "gui/partcanvas/glass/glass.h"
+#include "gui/partcanvas/idesedit.h"
+
+namespace {
+
+bool moveSelection(IDesedit& editor, bool fromEditor) {
+  IGlass* cursored = editor.cursoredGlass();
+  // The designed window itself: from its own menu with the cursor on it, or
+  // with nothing selected.
+  if ((fromEditor && cursored && cursored->isDesignGlass()) || (!fromEditor && editor.selection().empty())) {
+    moveDesignedWindow(editor);
+    return true;
+  }
+  // A selection that cannot move: the cursored part or its nearest
+  // moveable parent moves instead; the window when there is none.
+  const std::vector<IGlass*>& selected = editor.selection().glasses();
+  if (!selected.empty() && !selected.front()->isMoveable()) {
+    IGlass* instead = cursored;
+    while (instead && !instead->isMoveable()) instead = instead->parent();
+    if (!instead || instead->isDesignGlass()) {
+      moveDesignedWindow(editor);
+      return true;
+    }
+    editor.selectGlass(instead, 1);
+  }
+  std::vector<IGlass*> moving;
+  for (IGlass* g : editor.selection().glasses())
+    if (g->isMoveable() && !g->isDesignGlass()) moving.push_back(g);
+  if (moving.empty()) {
+    QApplication::beep();
+    return true;
+  }
+  QRect bounds;
+  for (IGlass* g : moving) bounds = bounds.united(g->rectInDesign());
+  IGlass* parent = moving.front()->parent();
+  const QRect limit = parent ? parent->clientRectInDesign() : editor.getDesWin()->rect();
+  const QRect moved = trackInDesignWindow(editor, bounds, limit, kTrackMove | kTrackPointerToCentre,
+                            editor.grid().cellSizeFor(limit));
+  if (moved.isNull() || moved.topLeft() == bounds.topLeft()) return true;
+  std::vector<std::pair<IGlass*, QRect>> moves;
+  for (IGlass* g : moving) moves.emplace_back(g, g->rectInDesign().translated(moved.topLeft() - bounds.topLeft()));
+  editor.moveParts(moves);
+  return true;
+}
+
+bool sizeCursored(IDesedit& editor) {
+  IGlass* g = editor.cursoredGlass();
+  if (g && g->isDesignGlass()) {
+    // The designed window sizes in its frame, never while maximized.
+    if (mayDesignWindowBeSized(editor))
+      sizeDesignedWindow(editor);
+    else
+      QApplication::beep();
+    return true;
+  }
+  if (!g || !g->isSelected() || g->sizingDirections() == 0) {
+    QApplication::beep();
+    return true;
+  }
+  IGlass* parent = g->parent();
+  const QRect limit = parent ? parent->clientRectInDesign() : editor.getDesWin()->rect();
+  // No edge yet: the first key or pointer move chooses the one to size,
+  // among those the part lets move (a part that sizes only up and down
+  // keeps its width while tracked).
+  const unsigned long allowed = g->allowedEdges();
+  const std::uint16_t choosable = (allowed & kLeftEdge ? kTrackLeft : 0) | (allowed & kRightEdge ? kTrackRight : 0) |
+                                  (allowed & kTopEdge ? kTrackTop : 0) | (allowed & kBottomEdge ? kTrackBottom : 0);
+  const QRect start = g->rectInDesign();
+  const QRect tracked = trackInDesignWindow(editor, start, limit, 0, editor.grid().cellSizeFor(limit), choosable);
+  if (tracked.isNull()) return true;
+  // Only the edges the part lets move change.
+  const QRect sized = keepFixedEdges(tracked, start, g->allowedEdges());
+  if (sized != start) editor.moveParts({{g, sized}});
+  return true;
+}
+
+bool moveSizeCommand(IDesedit& editor, unsigned long id, bool fromEditor) {
+  if (id == editcmd::kMove) return moveSelection(editor, fromEditor);
+  if (id == editcmd::kSize) return sizeCursored(editor);
+  return false;
+}
+
+[[maybe_unused]] const bool moveSizeCommandsRegistered = [] {
+  IDesedit::addCommandHandler(&moveSizeCommand);
+  IDesedit::addCommandName("Move", editcmd::kMove);
+  IDesedit::addCommandName("Size", editcmd::kSize);
+  return true;
+}();
+
+}  // namespace

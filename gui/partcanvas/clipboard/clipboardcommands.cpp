@@ -1,0 +1,231 @@
+// The clipboard commands of the editor: Copy, Cut, Paste and Duplicate on
+// the selected parts through the part clipboard. The parts that Paste and
+// Duplicate make get their live windows and glasses, become the selection,
+// and are one undo entry.
+#include <QWidget>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "gui/partcanvas/clipboard/clipboard.h"
+#include "gui/partcanvas/commandids.h"
+#include "gui/partcanvas/creationchecks.h"
+#include "gui/partcanvas/designutil.h"
+#include "gui/partcanvas/doableoperation.h"
+#include "gui/partcanvas/editormessages.h"
+#include "gui/partcanvas/glass/glass.h"
+#include "gui/partcanvas/glass/selectionframe.h"
+#include "gui/partcanvas/glass/sizingframe.h"
+#include "gui/partcanvas/idesedit.h"
+#include "gui/partcanvas/resources.h"
+#include "gui/partmodel/designfile.h"
+#include "gui/partmodel/guidomanager.h"
+#include "gui/partmodel/parts/room.h"
+#include "gui/partmodel/persistent.h"
+#include "platform/classlib/gui/itracking.h"
+#include "platform/classlib/gui/iwindow.h"
+
+namespace {
+
+ClipBoard clipboardOf(IDesedit& editor) {
+  return ClipBoard(editor.manager(),
+                   [&editor](unsigned long id, const std::string& detail) { editor.showMessage(id, detail); });
+}
+
+// The point in the target's window where pasted parts go: the pointer when
+// it lies on the window, else the window's origin.
+QPoint pastePoint(IGlass* target) {
+  QWidget* window = target->window();
+  if (!window) return {};
+  const IRectangle area(0, 0, window->width(), window->height());
+  const QPoint global = desktopPosition(window);
+  const IPoint origin(global.x(), global.y());
+  const IPoint p = pointerPosition() - origin;
+  return area.contains(p) ? QPoint(static_cast<int>(p.x()), static_cast<int>(p.y())) : QPoint();
+}
+
+// Moves pasted parts so that the top left corner of the rectangle around
+// them lies at the point of the target's area; they keep their places to
+// each other. From the clipboard, while parts snap to the grid, each goes
+// to the grid point of the client area nearest to its place.
+void placeAt(IDesedit& editor, IGlass* target, const std::vector<PWindow*>& made, QPoint point,
+             bool fromClipboard = false) {
+  if (made.empty()) return;
+  ormel::Environment* ev = editor.environment();
+  auto designOf = [&](PWindow* part) {
+    return editor.designRect(target, PartRect{part->_get_l_Left(ev), part->_get_l_Bottom(ev), part->_get_l_Width(ev),
+                                              part->_get_l_Height(ev)});
+  };
+  QPoint origin = designOf(made.front()).topLeft();
+  for (PWindow* part : made) {
+    const QPoint corner = designOf(part).topLeft();
+    origin = QPoint(std::min(origin.x(), corner.x()), std::min(origin.y(), corner.y()));
+  }
+  const QPoint shift = target->clientRectInDesign().topLeft() + point - origin;
+  IGlass* client = fromClipboard && editor.isSnapToGridOn() ? editor.pclientAreaGlass() : nullptr;
+  for (PWindow* part : made) {
+    // A part the frame places (a menu bar) keeps its place; a pop-up menu
+    // stands on the desktop (y up) at the point.
+    if (fromClipboard && !part->isMoveable(ev)) continue;
+    if (fromClipboard && std::string(part->get_s_ClassName(ev)) == "KAPESPopUpMenu") {
+      const QPoint global = desktopPosition(target->window()) + point;
+      const long screen = static_cast<long>(IWindow::desktopRect().height());
+      part->setPosition(ev, global.x(), screen - global.y() - part->_get_l_Height(ev));
+      continue;
+    }
+    QRect at = designOf(part).translated(shift);
+    if (client) at.moveTopLeft(editor.snapped(at.topLeft(), client));
+    const PartRect r = editor.storedRect(target, at);
+    part->setPosition(ev, r.left, r.bottom);
+  }
+}
+
+// Live windows, glasses, the selection and the undo entry of parts that were
+// just made in the project.
+void showLive(IDesedit& editor, const std::vector<PWindow*>& made) {
+  ormel::Environment* ev = editor.environment();
+  for (PWindow* part : made) {
+    IGlass* parentGlass = editor.glassOf(part->get_pPWParentNoExceptions(ev));
+    if (!part->get_pIWindow(ev)) part->restorePWindow(ev, parentGlass ? parentGlass->window() : nullptr, -1);
+    if (QWidget* live = part->get_pIWindow(ev); live && !live->isWindow()) live->show();  // not a menu's own window
+  }
+}
+
+// The made parts become the selection, the one at `cursorAt` (the first
+// when past the end) the cursored part, and one undo entry.
+void takeMadeParts(IDesedit& editor, const std::vector<PWindow*>& made, std::size_t cursorAt = 0) {
+  if (made.empty()) return;
+  ormel::Environment* ev = editor.environment();
+  std::vector<PartLifeOperation::Saved> saved;
+  showLive(editor, made);
+  for (PWindow* part : made) saved.push_back(PartLifeOperation::save(ev, part));
+  editor.rebuildGlasses();
+  editor.deselectAll();
+  for (PWindow* part : made)
+    if (IGlass* g = editor.glassOf(part)) editor.selectGlass(g, 0);
+  if (IGlass* g = editor.glassOf(made[cursorAt < made.size() ? cursorAt : 0])) editor.setcursoredGlass(g, 1);
+  editor.addDoableOperation(std::make_unique<PartLifeOperation>(&editor, true, std::move(saved)));
+}
+
+// The paste of a part file at a point of the target's area: the clipboard
+// file through the clipboard (its marker checked under its lock), any other
+// design file as it is.
+std::vector<PWindow*> pastePartFile(IDesedit& editor, const std::string& file, IGlass* target, QPoint point,
+                                    int flag) {
+  ClipBoard clipboard = clipboardOf(editor);
+  const std::vector<PWindow*> made = file == clipboard.fileName()
+                                         ? clipboard.paste(target->part(), -1)
+                                         : clipboard.pasteFromFile(file, target->part(), -1, flag);
+  if (made.empty()) return made;
+  showLive(editor, made);
+  placeAt(editor, target, made, point);
+  return made;
+}
+
+bool clipboardCommand(IDesedit& editor, unsigned long id, bool fromEditor) {
+  if (id != editcmd::kCopy && id != editcmd::kCut && id != editcmd::kPaste && id != editcmd::kDuplicate) return false;
+  if (fromEditor && !editor.isCommandValid(id)) {
+    // Not now: Paste and Duplicate say so, Copy and Cut only beep.
+    if (id == editcmd::kPaste || id == editcmd::kDuplicate)
+      editor.showMessage(id == editcmd::kPaste ? resid::kPasteNotPossible : resid::kDuplicateNotPossible, "");
+    else
+      playWarningBeep();
+    return true;
+  }
+  ClipBoard clipboard = clipboardOf(editor);
+  // From the part's own menu or keys: the cursored part alone unless it is
+  // selected; from the main window: the selection.
+  std::vector<PWindow*> selected;
+  if (fromEditor)
+    editor.partsToActOn(selected);
+  else
+    editor.selectedParts(selected);
+  if (id == editcmd::kDuplicate && !selected.empty() && selected.front() == editor.getPWindow()) {
+    // A copy of the designed window is a new design window of the project:
+    // the main window opens an editor for it.
+    const std::vector<PWindow*> made = clipboard.duplicate({editor.getPWindow()});
+    if (!made.empty()) {
+      // The copy stands 15 pixels right of and above the original.
+      ormel::Environment* ev = editor.environment();
+      made.front()->setPosition(ev, made.front()->_get_l_Left(ev) + 15, made.front()->_get_l_Bottom(ev) + 15);
+      notifyMainWindow1325(editor, made.front());
+    }
+    return true;
+  }
+  std::erase(selected, editor.getPWindow());
+  switch (id) {
+    case editcmd::kCopy:
+      if (!selected.empty()) clipboard.copy(selected);
+      break;
+    case editcmd::kCut:
+      if (selected.empty()) break;
+      clipboard.copy(selected);
+      // The removal is the editor's, so that it is one undo entry; a cut
+      // asks nothing.
+      editor.deleteActedOnParts();
+      break;
+    case editcmd::kPaste: {
+      const DWaitPointerManager wait;
+      ormel::Environment* ev = editor.environment();
+      IGlass* target = editor.cursoredGlass() ? editor.cursoredGlass() : editor.pdesignGlassAsGlass();
+      // The window's parts stand in its client area.
+      if (target && target->isDesignGlass() && editor.pclientAreaGlass()) target = editor.pclientAreaGlass();
+      if (!target || !target->part()) break;
+      if (!clipboard.containsNylParts()) {
+        editor.showMessage(resid::kClipboardEmpty, "");
+        break;
+      }
+      // A target that refuses the classes hands them to its parent, where
+      // they go to the target's own place; refused there too, nothing goes.
+      IString classes(clipboard.classList().c_str());
+      PWindow* into = target->part();
+      if (MayClassesBeCreated(classes, &into, ev, 0) != creationcheck::kMayBeCreated) {
+        editor.showMessage(resid::kClipboardNotHere, "");
+        break;
+      }
+      long index = -1;
+      if (into != target->part()) {
+        index = into->getIndexOfPWindow(ev, target->part());
+        target = editor.glassOf(into);
+        if (!target) break;
+      }
+      const QPoint point = pastePoint(target);
+      const std::vector<PWindow*> made = clipboard.paste(into, index);
+      if (made.empty()) break;
+      showLive(editor, made);
+      placeAt(editor, target, made, point, true);
+      takeMadeParts(editor, made);
+      break;
+    }
+    default: {
+      // The copies stand beside the originals: moved by twice the size of
+      // the cursored part's handles, right and up.
+      IGlass* cursored = editor.cursoredGlass();
+      const QSize handle = cursored && !drawnFrameAllowed(*cursored) ? kStripHandleSize : kDirectHandleSize;
+      const std::vector<PWindow*> made = clipboard.duplicate(selected);
+      ormel::Environment* ev = editor.environment();
+      for (PWindow* part : made)
+        part->setPosition(ev, part->_get_l_Left(ev) + 2 * handle.height(), part->_get_l_Bottom(ev) + 2 * handle.width());
+      // The copy of the cursored part takes the cursor.
+      const auto at = std::find(selected.begin(), selected.end(), cursored ? cursored->part() : nullptr);
+      takeMadeParts(editor, made, static_cast<std::size_t>(at - selected.begin()));
+      break;
+    }
+  }
+  return true;
+}
+
+[[maybe_unused]] const bool clipboardCommandsRegistered = [] {
+  IDesedit::addCommandHandler(&clipboardCommand);
+  IDesedit::setPartFilePaster(&pastePartFile);
+  for (const auto& [text, id] : std::map<std::string, unsigned long>{{"Copy", editcmd::kCopy},
+                                                                     {"Cut", editcmd::kCut},
+                                                                     {"Paste", editcmd::kPaste},
+                                                                     {"Duplicate", editcmd::kDuplicate}})
+    IDesedit::addCommandName(text, id);
+  return true;
+}();
+
+}  // namespace

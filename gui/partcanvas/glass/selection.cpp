@@ -1,0 +1,45 @@
+#include "gui/partcanvas/glass/selection.h"
+
+#include <algorithm>
+
+#include "gui/partcanvas/glass/glass.h"
+
+void SelectionList::select(IGlass* glass) {
+  if (!glass || contains(glass)) return;
+  // All under one parent, and several only under a canvas.
+  if (!glasses_.empty() && (glasses_.front()->parent() != glass->parent() || !glass->parent() ||
+                            !glass->parent()->isCanvas()))
+    clear();
+  glasses_.push_back(glass);
+  glass->setSelected(true);
+  if (!anchor_) anchor_ = glass;
+}
+
+void SelectionList::selectExclusive(IGlass* glass) {
+  clear();
+  select(glass);
+}
+
+void SelectionList::deselect(IGlass* glass) {
+  const auto it = std::find(glasses_.begin(), glasses_.end(), glass);
+  if (it == glasses_.end()) return;
+  glasses_.erase(it);
+  glass->setSelected(false);
+  if (anchor_ == glass) anchor_ = glasses_.empty() ? nullptr : glasses_.front();
+}
+
+void SelectionList::clear() {
+  for (IGlass* glass : glasses_) glass->setSelected(false);
+  glasses_.clear();
+  anchor_ = nullptr;
+}
+
+bool SelectionList::contains(const IGlass* glass) const {
+  return std::find(glasses_.begin(), glasses_.end(), glass) != glasses_.end();
+}
+
+void SelectionList::setAnchor(IGlass* glass) {
+  if (contains(glass)) anchor_ = glass;
+}
+
+IGlass* SelectionList::parent() const { return glasses_.empty() ? nullptr : glasses_.front()->parent(); }
