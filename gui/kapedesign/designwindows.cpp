@@ -10,11 +10,11 @@
 #include <algorithm>
 
 #include "gui/kapeca/srceditor.h"
-#include "gui/kapedesign/catalog.h"
 #include "gui/kapedesign/mainids.h"
 #include "gui/kapedesign/mainwindow.h"
-#include "gui/kapedesign/palette.h"
-#include "gui/kapedesign/partslist.h"
+#include "gui/kapedesign/palette/catalog.h"
+#include "gui/kapedesign/palette/palette.h"
+#include "gui/kapedesign/partslist/partslist.h"
 #include "gui/partcanvas/clipboard/clipboard.h"
 #include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/idesedit.h"

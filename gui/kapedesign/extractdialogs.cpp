@@ -5,10 +5,10 @@
 // A dialog is enabled again only when none of its three flags is set.
 #include <cstdint>
 
-#include "gui/kapedesign/importdialog.h"
+#include "gui/kapedesign/base/modules.h"
+#include "gui/kapedesign/base/names.h"
+#include "gui/kapedesign/import/importdialog.h"
 #include "gui/kapedesign/mainwindow.h"
-#include "gui/kapedesign/modules.h"
-#include "gui/kapedesign/names.h"
 #include "gui/partcanvas/designutil.h"
 #include "platform/classlib/idynamiclinklibrary.h"
 #include "platform/classlib/iexception.h"

@@ -8,12 +8,12 @@
 #include <cstring>
 #include <filesystem>
 
+#include "gui/kapedesign/base/modules.h"
+#include "gui/kapedesign/base/names.h"
 #include "gui/kapedesign/buildflow.h"
 #include "gui/kapedesign/designsupport.h"
 #include "gui/kapedesign/mainids.h"
 #include "gui/kapedesign/mainwindow.h"
-#include "gui/kapedesign/modules.h"
-#include "gui/kapedesign/names.h"
 #include "platform/classlib/gui/iwindow.h"
 #include "platform/classlib/iexception.h"
 #include "platform/win/install.h"

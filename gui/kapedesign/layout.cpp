@@ -8,12 +8,12 @@
 #include <sstream>
 #include <string>
 
-#include "gui/kapedesign/catalog.h"
-#include "gui/kapedesign/infoarea.h"
+#include "gui/kapedesign/base/resolutiongrid.h"
+#include "gui/kapedesign/dialogs/infoarea.h"
+#include "gui/kapedesign/dialogs/speedbar.h"
 #include "gui/kapedesign/mainids.h"
 #include "gui/kapedesign/mainwindow.h"
-#include "gui/kapedesign/resolutiongrid.h"
-#include "gui/kapedesign/speedbar.h"
+#include "gui/kapedesign/palette/catalog.h"
 #include "gui/partcanvas/designutil.h"
 #include "platform/classlib/gui/icontrols.h"
 

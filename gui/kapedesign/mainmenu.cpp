@@ -6,15 +6,15 @@
 #include <memory>
 #include <string>
 
+#include "gui/kapedesign/base/names.h"
+#include "gui/kapedesign/base/recentprojects.h"
 #include "gui/kapedesign/buildflow.h"
+#include "gui/kapedesign/dialogs/productinfo.h"
+#include "gui/kapedesign/dialogs/speedbar.h"
 #include "gui/kapedesign/mainids.h"
 #include "gui/kapedesign/mainmenu.h"
 #include "gui/kapedesign/mainwindow.h"
-#include "gui/kapedesign/names.h"
-#include "gui/kapedesign/partslist.h"
-#include "gui/kapedesign/productinfo.h"
-#include "gui/kapedesign/recentprojects.h"
-#include "gui/kapedesign/speedbar.h"
+#include "gui/kapedesign/partslist/partslist.h"
 #include "gui/partcanvas/saveablewindow.h"
 #include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/documentmanager.h"

@@ -9,7 +9,7 @@
 #include "gui/kapeca/srceditor.h"
 #include "gui/kapedesign/commandinterpreter.h"
 #include "gui/kapedesign/mainwindow.h"
-#include "gui/kapedesign/partslist.h"
+#include "gui/kapedesign/partslist/partslist.h"
 #include "gui/partcanvas/clipboard/clipboard.h"
 #include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/glass/glass.h"

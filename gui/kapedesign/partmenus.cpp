@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "gui/kapeca/srceditor.h"
-#include "gui/kapedesign/addtocatalog.h"
-#include "gui/kapedesign/catalog.h"
 #include "gui/kapedesign/mainids.h"
 #include "gui/kapedesign/mainwindow.h"
-#include "gui/kapedesign/merge.h"
-#include "gui/kapedesign/partslist.h"
+#include "gui/kapedesign/palette/addtocatalog.h"
+#include "gui/kapedesign/palette/catalog.h"
+#include "gui/kapedesign/partslist/merge.h"
+#include "gui/kapedesign/partslist/partslist.h"
 #include "gui/partcanvas/clipboard/clipboard.h"
 #include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/editormessages.h"

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <memory>
 
+#include "gui/kapedesign/base/names.h"
 #include "gui/kapedesign/commandpost.h"
 #include "gui/kapedesign/mainwindow.h"
-#include "gui/kapedesign/names.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/iexception.h"
 #include "platform/win/sharedmemory.h"

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "comm/recordlink/recordlink.h"
+#include "gui/kapedesign/base/names.h"
+#include "gui/kapedesign/base/resolutiongrid.h"
 #include "gui/kapedesign/mainids.h"
 #include "gui/kapedesign/mainmenu.h"
 #include "gui/kapedesign/mainwindow.h"
-#include "gui/kapedesign/names.h"
-#include "gui/kapedesign/partslist.h"
-#include "gui/kapedesign/projecttexts.h"
-#include "gui/kapedesign/resolutiongrid.h"
+#include "gui/kapedesign/partslist/partslist.h"
+#include "gui/kapedesign/texts/projecttexts.h"
 #include "gui/partcanvas/menumanager.h"
 #include "gui/partcanvas/pluginhost.h"
 #include "gui/partmodel/documentmanager.h"

@@ -230,7 +230,7 @@ inline void expectEveryItemOfTheScriptNamed(const std::filesystem::path& script,
   }
 }
 
-// The sources (.cpp and .h) of `folders` write none of the script's numbers
+// The sources (.cpp and .h) in `folders` and below write none of the script's numbers
 // from `least` up as a bare number, outside comments and string literals;
 // `header` itself is not looked at.
 inline void expectNoBareNumbersOfTheScript(const std::filesystem::path& script, const std::filesystem::path& header,
@@ -244,7 +244,7 @@ inline void expectNoBareNumbersOfTheScript(const std::filesystem::path& script, 
     if (page >= least) numbers.insert(std::to_string(page));
   static const std::regex literal(R"((^|[^\w.])(\d+)(?![\w.]))");
   for (const std::filesystem::path& folder : folders) {
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
       const std::filesystem::path& path = entry.path();
       if (path.extension() != ".cpp" && path.extension() != ".h") continue;
       if (std::filesystem::equivalent(path, header)) continue;

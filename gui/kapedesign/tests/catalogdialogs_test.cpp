@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "gui/kapedesign/addtocatalog.h"
-#include "gui/kapedesign/catalog.h"
-#include "gui/kapedesign/catalogentrydialog.h"
-#include "gui/kapedesign/iconview.h"
+#include "gui/kapedesign/base/iconview.h"
 #include "gui/kapedesign/mainids.h"
-#include "gui/kapedesign/paletteentry.h"
+#include "gui/kapedesign/palette/addtocatalog.h"
+#include "gui/kapedesign/palette/catalog.h"
+#include "gui/kapedesign/palette/catalogentrydialog.h"
+#include "gui/kapedesign/palette/paletteentry.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/guidomanager.h"

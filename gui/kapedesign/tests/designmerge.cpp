@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/kapedesign/merge.h"
+#include "gui/kapedesign/partslist/merge.h"
 #include "platform/classlib/gui/iwindow.h"
 #include "platform/classlib/iexception.h"
 #include "platform/win/programoptions.h"

@@ -3,9 +3,9 @@
 // control record and a window become part-definition text and a design;
 // replies cut short or pointing past their end are refused; the host path
 // through the daemon gives the same design.
-#include "gui/kapedesign/displayimport.h"
-#include "gui/kapedesign/importdialog.h"
-#include "gui/kapedesign/names.h"
+#include "gui/kapedesign/base/names.h"
+#include "gui/kapedesign/import/displayimport.h"
+#include "gui/kapedesign/import/importdialog.h"
 
 #include "standins/host/displayfiles.h"
 #include "standins/host/hostprograms.h"
@@ -13,14 +13,14 @@
 #include "standins/host/userspaces.h"
 
 #include "comm/recordlink/recordlink.h"
-#include "platform/codepage/codepage.h"
-#include "platform/win/process.h"
 #include "gui/partmodel/iguidomanager.h"
 #include "gui/partmodel/tests/documentfixtures.h"
 #include "platform/classlib/gui/iapp.h"
-#include "platform/classlib/gui/iheadless.h"
 #include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/iheadless.h"
+#include "platform/codepage/codepage.h"
 #include "platform/testsupport/testsupport.h"
+#include "platform/win/process.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "gui/kapedesign/importdialog.h"
+#include "gui/kapedesign/import/importdialog.h"
 #include "gui/kapedesign/mainids.h"
 #include "gui/kapedesign/tests/testwindow.h"
 #include "platform/testsupport/testsupport.h"

@@ -1,7 +1,7 @@
 // The import dialog's host lists, names and messages, without a host: the
 // display-file selections, the children text, the record-format entries,
 // the name checks, the part file names and the message of each code.
-#include "gui/kapedesign/importdialog.h"
+#include "gui/kapedesign/import/importdialog.h"
 
 #include "gui/kapedesign/mainids.h"
 #include "platform/testsupport/testsupport.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include "gui/kapedesign/hostnames.h"
+#include "gui/kapedesign/dialogs/hostnames.h"
 #include "gui/kapedesign/mainids.h"
 
 namespace {

@@ -8,23 +8,23 @@
 #include <memory>
 #include <string>
 
-#include "gui/kapedesign/autosave.h"
-#include "gui/kapedesign/autosaveoptions.h"
-#include "gui/kapedesign/classpath.h"
+#include "gui/kapedesign/base/classpath.h"
+#include "gui/kapedesign/base/names.h"
+#include "gui/kapedesign/base/recentprojects.h"
 #include "gui/kapedesign/commandinterpreter.h"
 #include "gui/kapedesign/mainids.h"
 #include "gui/kapedesign/mainwindow.h"
-#include "gui/partcanvas/saveablewindow.h"
-#include "platform/win/registry.h"
-#include "gui/kapedesign/names.h"
-#include "gui/kapedesign/partslist.h"
-#include "gui/kapedesign/recentprojects.h"
+#include "gui/kapedesign/partslist/partslist.h"
+#include "gui/kapedesign/project/autosave.h"
+#include "gui/kapedesign/project/autosaveoptions.h"
 #include "gui/kapedesign/tests/testwindow.h"
 #include "gui/partcanvas/pluginhost.h"
+#include "gui/partcanvas/saveablewindow.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/gui/iheadless.h"
 #include "platform/testsupport/testsupport.h"
 #include "platform/win/dirs.h"
+#include "platform/win/registry.h"
 
 namespace {
 

@@ -20,7 +20,7 @@ TEST(MainIds, EveryPageControlTextAndPictureOfTheScriptHasAName) {
 
 TEST(MainIds, TheDesignersSourcesUseNoIdentifierOfTheScriptAsANumber) {
   testsupport::expectNoBareNumbersOfTheScript(kSources / "KAPEMAIN.rc", kSources / "mainids.h",
-                                              {kSources, kSources / "tests"}, 1000);
+                                              {kSources}, 1000);
 }
 
 }  // namespace

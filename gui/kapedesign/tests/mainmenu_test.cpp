@@ -12,13 +12,13 @@
 #include <string>
 
 #include "base/toolbase.h"
+#include "gui/kapedesign/dialogs/productinfo.h"
+#include "gui/kapedesign/dialogs/speedbar.h"
+#include "gui/kapedesign/dialogs/speedbardialog.h"
 #include "gui/kapedesign/mainids.h"
 #include "gui/kapedesign/mainwindow.h"
-#include "gui/kapedesign/paletteentry.h"
-#include "gui/kapedesign/partslist.h"
-#include "gui/kapedesign/productinfo.h"
-#include "gui/kapedesign/speedbar.h"
-#include "gui/kapedesign/speedbardialog.h"
+#include "gui/kapedesign/palette/paletteentry.h"
+#include "gui/kapedesign/partslist/partslist.h"
 #include "gui/partcanvas/clipboard/clipboard.h"
 #include "gui/partcanvas/saveablewindow.h"
 #include "platform/classlib/gui/ihandler.h"

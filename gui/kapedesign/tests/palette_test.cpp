@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "gui/kapedesign/catalog.h"
 #include "gui/kapedesign/mainids.h"
-#include "gui/kapedesign/palette.h"
-#include "gui/kapedesign/paletteentry.h"
+#include "gui/kapedesign/palette/catalog.h"
+#include "gui/kapedesign/palette/palette.h"
+#include "gui/kapedesign/palette/paletteentry.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partmodel/documentmanager.h"
 #include "platform/classlib/gui/iapp.h"

@@ -18,13 +18,13 @@
 #include <string>
 #include <thread>
 
+#include "gui/kapedesign/base/resolutiongrid.h"
 #include "gui/kapedesign/mainids.h"
 #include "gui/kapedesign/mainwindow.h"
-#include "gui/kapedesign/messagetexts.h"
-#include "gui/kapedesign/partslist.h"
-#include "gui/kapedesign/projecttexts.h"
-#include "gui/kapedesign/resolutiongrid.h"
+#include "gui/kapedesign/partslist/partslist.h"
 #include "gui/kapedesign/tests/testwindow.h"
+#include "gui/kapedesign/texts/messagetexts.h"
+#include "gui/kapedesign/texts/projecttexts.h"
 #include "gui/partcanvas/clipboard/clipboard.h"
 #include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/idesedit.h"

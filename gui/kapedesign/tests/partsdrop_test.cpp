@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "gui/kapedesign/paletteentry.h"
-#include "gui/kapedesign/partsdrop.h"
+#include "gui/kapedesign/palette/paletteentry.h"
+#include "gui/kapedesign/partslist/partsdrop.h"
 #include "gui/partcanvas/glass/dropsupport.h"
 #include "platform/classlib/gui/guithread.h"
 #include "platform/classlib/gui/idragitem.h"

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "gui/kapeca/srceditor.h"
 #include "gui/kapedesign/mainids.h"
 #include "gui/kapedesign/mainwindow.h"
-#include "gui/kapedesign/paletteentry.h"
-#include "gui/kapedesign/partsframe.h"
-#include "gui/kapedesign/partslist.h"
+#include "gui/kapedesign/palette/paletteentry.h"
+#include "gui/kapedesign/palette/partsframe.h"
+#include "gui/kapedesign/partslist/partslist.h"
 #include "gui/kapedesign/tests/testwindow.h"
-#include "gui/kapeca/srceditor.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partcanvas/menumanager.h"

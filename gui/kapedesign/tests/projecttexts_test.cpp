@@ -13,15 +13,15 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "gui/kapedesign/beans.h"
-#include "gui/kapedesign/merge.h"
-#include "gui/kapedesign/mergeresults.h"
-#include "gui/kapedesign/messagetexts.h"
-#include "gui/kapedesign/projecttexts.h"
-#include "gui/kapedesign/resolutiongrid.h"
-#include "gui/kapedesign/resourcedialog.h"
-#include "gui/kapedesign/sidefiles.h"
 #include "gui/kapecg/kapecg.h"
+#include "gui/kapedesign/base/beans.h"
+#include "gui/kapedesign/base/resolutiongrid.h"
+#include "gui/kapedesign/base/resourcedialog.h"
+#include "gui/kapedesign/base/sidefiles.h"
+#include "gui/kapedesign/partslist/merge.h"
+#include "gui/kapedesign/partslist/mergeresults.h"
+#include "gui/kapedesign/texts/messagetexts.h"
+#include "gui/kapedesign/texts/projecttexts.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/guidomanager.h"

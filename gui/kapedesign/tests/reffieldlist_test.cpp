@@ -1,7 +1,7 @@
 // The referenced field list: the parts with a referenced field collected
 // from a design (nested parts under their top-level window, a part without
 // one left out but its children searched), sorted; the report's columns.
-#include "gui/kapedesign/reffieldlist.h"
+#include "gui/kapedesign/dialogs/reffieldlist.h"
 
 #include "gui/partmodel/iguidomanager.h"
 #include "gui/partmodel/tests/documentfixtures.h"

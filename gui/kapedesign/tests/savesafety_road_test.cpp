@@ -17,7 +17,7 @@
 #include <string>
 #include <thread>
 
-#include "gui/kapedesign/autosave.h"
+#include "gui/kapedesign/project/autosave.h"
 #include "platform/testsupport/fulloutputs.h"
 #include "platform/testsupport/scriptrun.h"
 

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 #include <string>
-#include "gui/kapedesign/serverdefinitions.h"
+#include "gui/kapedesign/base/serverdefinitions.h"
 #include "platform/testsupport/testsupport.h"
 #include "platform/win/filedata.h"
 

@@ -20,7 +20,7 @@ TEST(PageIds, EveryPageControlAndTextOfTheScriptHasAName) {
 
 TEST(PageIds, TheNotebooksSourcesUseNoIdentifierOfTheScriptAsANumber) {
   testsupport::expectNoBareNumbersOfTheScript(kSources / "KAPENBP.rc", kSources / "pageids.h",
-                                              {kSources, kSources / "common", kSources / "typepages", kSources / "tests"}, 10000);
+                                              {kSources}, 10000);
 }
 
 }  // namespace

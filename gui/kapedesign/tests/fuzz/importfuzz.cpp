@@ -4,7 +4,7 @@
 // file reply is all zeros); the same bytes are also parsed alone. Any crash,
 // sanitizer report or hang is a fault; a damaged reply must end the import
 // with its result code.
-#include "gui/kapedesign/displayimport.h"
+#include "gui/kapedesign/import/displayimport.h"
 
 #include <algorithm>
 #include <cstdint>

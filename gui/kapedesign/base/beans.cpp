@@ -1,0 +1,70 @@
+// Bean archives into the run-time beans directory.
+#include "gui/kapedesign/base/beans.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+#include "gui/controlkit/beancenter.h"
+#include "gui/partcanvas/designutil.h"
+
+namespace kapedesign {
+
+namespace {
+
+std::string beanLowerCased(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+}  // namespace
+
+std::vector<std::string> copyBeanArchives(const std::string& jarList, const std::string& runDirectory) {
+  std::vector<std::string> copied;
+  if (jarList.empty() || runDirectory.empty()) return copied;
+  const std::filesystem::path beans = std::filesystem::path(runDirectory) / "beans";
+  std::error_code ec;
+  std::filesystem::create_directories(beans, ec);
+  std::istringstream lines(jarList);
+  for (std::string path; std::getline(lines, path);) {
+    if (!path.empty() && path.back() == '\r') path.pop_back();
+    if (path.empty()) continue;
+    const std::filesystem::path archive(path);
+    if (beanLowerCased(archive.parent_path().lexically_normal().string()) == beanLowerCased(beans.lexically_normal().string()))
+      continue;
+    if (!std::filesystem::exists(archive, ec)) continue;
+    const std::string target = (beans / archive.filename()).string();
+    if (NylGlobal::copyFile(path, target, nullptr, 0, 0, 1)) copied.push_back(target);
+  }
+  return copied;
+}
+
+void copyProjectBeanArchives() {
+  controlkit::BeanCenter* center = controlkit::BeanCenter::getBeanCenter();
+  if (!center || !center->isInitialized()) return;
+  copyBeanArchives(center->getJarList().str(), NylGlobal::getenv("TOLQARUNDIR"));
+}
+
+void removeUnusedSerializedBeans(const std::string& directory, const std::string& stub) {
+  controlkit::BeanCenter* center = controlkit::BeanCenter::getBeanCenter();
+  if (!center || !center->isInitialized() || center->getNumberOfBeans() != 0) return;
+  std::error_code ec;
+  std::filesystem::remove(std::filesystem::path(directory) / (stub + "_ser.jar"), ec);
+  std::filesystem::remove(std::filesystem::path(directory) / "rt_java" / (stub + "_ser.jar"), ec);
+}
+
+void followBeanProject(BeanStep step, const std::string& directory, const std::string& stub) {
+  if (!NylGlobal::b_JVMInPath) return;
+  controlkit::BeanCenter* center = controlkit::BeanCenter::getBeanCenter();
+  if (!center || !center->isInitialized()) return;
+  try {
+    switch (step) {
+      case BeanStep::CloseProject: center->closeProject(); break;
+      case BeanStep::SetProject: center->setProjectInfo(IString(directory.c_str()), IString(stub.c_str())); break;
+      case BeanStep::Save: center->save(); break;
+    }
+  } catch (const std::exception&) {
+  }
+}
+
+}  // namespace kapedesign

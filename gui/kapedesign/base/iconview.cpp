@@ -1,0 +1,50 @@
+#include "gui/kapedesign/base/iconview.h"
+
+#include <filesystem>
+
+#include "gui/partcanvas/designutil.h"
+#include "platform/classlib/gui/ihandler.h"
+#include "platform/classlib/gui/itextdrag.h"
+
+namespace {
+
+// A file dropped on the view (the first of several) is loaded; a dropped
+// text that names no file is not taken.
+class IconFileDrop : public IHandler {
+public:
+  explicit IconFileDrop(IconView& view) : view_(view) {}
+  bool dispatchHandlerEvent(IEvent& event) override {
+    if (event.eventId() != ITextDragDrop::textDropped) return false;
+    const auto* text = static_cast<const IString*>(event.parameter2().asPointer());
+    if (!text) return true;
+    const std::string dropped = text->str();
+    const std::string name = dropped.substr(0, dropped.find('\n'));
+    std::error_code error;
+    if (std::filesystem::is_regular_file(name, error)) view_.setIconFile(name);
+    return true;
+  }
+
+private:
+  IconView& view_;
+};
+
+}  // namespace
+
+IconView::IconView(unsigned long id, IWindow* parent, IWindow* owner) : IIconControl(id, parent, owner) {
+  setText("");
+  dropHandler_ = std::make_unique<IconFileDrop>(*this);
+  dropHandler_->handleEventsFor(this);
+  ITextDragDrop::enableDrop(*this);
+}
+
+IconView::~IconView() { dropHandler_->stopHandlingEventsFor(this); }
+
+bool IconView::setIconFile(const IString& name) {
+  if (!setIconFromFile(name)) {
+    NylMessageBox box(NylMessageBox::messageText(15000), NylGlobal::p_MainWin);
+    box.show(iconres::kNoIcon, NylMessageBox::kErrorWithHelp, 1, name.str());
+    return false;
+  }
+  iconFile_ = name;
+  return true;
+}

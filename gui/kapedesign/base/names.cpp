@@ -1,0 +1,59 @@
+#include "gui/kapedesign/base/names.h"
+
+#include <cctype>
+
+#include "gui/partmodel/designglobals.h"
+#include "platform/classlib/gui/iapp.h"
+#include "platform/win/dirs.h"
+#include "platform/win/error.h"
+
+namespace kapedesign {
+
+std::string moduleCodeOf(const std::string& programPath) {
+  const std::size_t slash = programPath.find_last_of("/\\");
+  std::string code = programPath.substr(slash == std::string::npos ? 0 : slash + 1, 4);
+  for (char& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  code.resize(4, ' ');
+  return code;
+}
+
+bool isRpgVariant(const std::string& moduleCode) { return moduleCode == "KAPE"; }
+
+}  // namespace kapedesign
+
+IString getModuleCode() { return kapedesign::moduleCodeOf(IApplication::current().argv(0).str()); }
+IString getBuilderKey() { return getModuleCode() + "GUIB"; }
+IString getResourceModuleName() { return getModuleCode() + "RC"; }
+
+IString getTraceVariableName() {
+  return kapedesign::isRpgVariant(getModuleCode().str()) ? "TOLQATRACE" : "VARNOTRACE";
+}
+
+IString getProductDirVariableName() {
+  return kapedesign::isRpgVariant(getModuleCode().str()) ? "TOLQADIR" : "VARNODIR";
+}
+
+IString getDesignerWorkDirectory() {
+  const std::string product = NylGlobal::getenv(getProductDirVariableName().c_str());
+  if (!product.empty()) return product;
+  try {
+    return (plat::dataDir() / "kapedesign").string();
+  } catch (const plat::Error&) {
+    return "";
+  }
+}
+
+IString getDefaultAutosaveDirectory() {
+  const IString dir = getDesignerWorkDirectory();
+  return dir.empty() ? dir : dir + "/Autosave";
+}
+
+IString getHelpLibraryName() {
+  const IString code = getModuleCode();
+  return kapedesign::isRpgVariant(code.str()) ? code + "GUIB.IDM" : IString("QTZV1NYL.HLP");
+}
+
+IString getMessageHelpLibraryName() { return getModuleCode() + "MSG.IDM"; }
+IString getCommandBlockName() { return "SHAREMEM_" + getBuilderKey() + "_BuilderId"; }
+IString getWindowHandleBlockName() { return "SHAREMEM_" + getBuilderKey(); }
+IString getProjectNameBlockName() { return getWindowHandleBlockName() + "_PROJECTNAME"; }
