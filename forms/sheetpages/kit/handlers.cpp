@@ -70,7 +70,12 @@ struct kwWidgetEventHandler::Parts {
       return owner->onCharacter(event.window(), static_cast<char>(event.character()));
     }
   } keys;
-  explicit Parts(kwWidgetEventHandler* o) : select(o), focus(o), keys(o) {}
+  struct Spin : ISpinHandler {
+    kwWidgetEventHandler* owner;
+    explicit Spin(kwWidgetEventHandler* o) : owner(o) {}
+    bool spinEnded(IControlEvent& event) override { return owner->onSpinEnded(event.controlWindow()); }
+  } spin;
+  explicit Parts(kwWidgetEventHandler* o) : select(o), focus(o), keys(o), spin(o) {}
 };
 
 kwWidgetEventHandler::kwWidgetEventHandler(pngGui* client, int reportProgramChanges, int keepEditKeys,
@@ -103,6 +108,14 @@ void kwWidgetEventHandler::attach(bool on) {
       } else {
         parts->keys.stopHandlingEventsFor(c);
         parts->focus.stopHandlingEventsFor(c);
+      }
+      // A spin button reports the end of each spin; a text combination box
+      // may report the item chosen from its list.
+      if (w->isA(kwSpinControl::kwSpinControlkwSpinControl) ||
+          (attachSelectToTextCombo && w->isA(kwTextComboBox::kwTextComboBoxkwTextComboBox))) {
+        IHandler& part = w->isA(kwSpinControl::kwSpinControlkwSpinControl) ? static_cast<IHandler&>(parts->spin)
+                                                                            : static_cast<IHandler&>(parts->select);
+        on ? part.handleEventsFor(c) : part.stopHandlingEventsFor(c);
       }
     }
   }
@@ -150,10 +163,28 @@ bool kwWidgetEventHandler::onSelected(IWindow* window) {
     }
     return false;
   }
+  if (w->isA(kwTextComboBox::kwTextComboBoxkwTextComboBox)) {
+    // An item chosen from the list becomes the entry's text, which the GUI
+    // then takes as typed.
+    IComboBox* combo = static_cast<kwTextComboBox*>(w)->combo();
+    const unsigned long item = combo->selection();
+    if (item == IBaseListControl::notFound) return false;
+    handling = 0;
+    if (combo->text() != combo->itemText(item)) combo->setText(combo->itemText(item));
+    handling = 1;
+    client->selected(0);
+    return false;
+  }
   if (!w->isA(kwSelectionWidget::kwSelectionWidgetkwSelectionWidget)) return false;
   auto* s = static_cast<kwSelectionWidget*>(w);
   // A radio button that went off says nothing: the one that came on reports.
   if (s->isSelected()) client->selected(s->selectionValue());
+  return false;
+}
+
+bool kwWidgetEventHandler::onSpinEnded(IWindow* window) {
+  kwWidget* w = widgetOf(window);
+  if (w && client && handling) client->changed(w, 1);
   return false;
 }
 

@@ -59,6 +59,7 @@ class kwWidgetEventHandler : public kwExternalHandler {
   // The part callbacks (the parts below call them).
   bool onSelected(IWindow* window);
   bool onFocusLost(IWindow* window);
+  bool onSpinEnded(IWindow* window);
   bool onVirtualKey(IWindow* window, IKeyboardEvent::VirtualKey key);
   bool onCharacter(IWindow* window, char character);
 

@@ -376,6 +376,35 @@ TEST(Handlers, ASpinButtonsOwnHandlerChecksEachValue) {
   pngGui::setMessageSink(nullptr);
 }
 
+// An item chosen from a text combination box's list becomes its text and
+// is reported as chosen, where the handler serves the box's list; the end
+// of a spin reports the spin button changed, as leaving it does.
+TEST(Handlers, AListItemChosenIsTheEntrysTextAndASpinsEndIsAChange) {
+  IFrameWindow frame(IString("kit"), 0x1516);
+  IMultiCellCanvas canvas(0x1517, &frame, &frame);
+  for (int serveList : {0, 1}) {
+    SCOPED_TRACE(serveList);
+    auto* names = new kwTextComboBox(&canvas, 1, 1);
+    RecordingGui gui(names, new kwWidgetEventHandler(nullptr, 1, 1, serveList, 0));
+    gui.place();
+    names->combo()->addAsLast("CUSTNO");
+    names->combo()->addAsLast("ORDNO");
+    names->combo()->setText("XYZ");
+    gui.reports.clear();
+    names->combo()->select(1);
+    EXPECT_STREQ(names->valueAsText().c_str(), "ORDNO");
+    EXPECT_EQ(gui.reports, serveList ? std::vector<std::string>{"selected 0"} : std::vector<std::string>{});
+  }
+  auto* spin = new kwSpinControl(&canvas, 1, 27, 1, 2);
+  auto* handler = new kwWidgetEventHandler(nullptr);
+  RecordingGui gui(spin, handler);
+  gui.place();
+  EXPECT_FALSE(handler->onSpinEnded(spin->control()));
+  EXPECT_EQ(gui.reports, std::vector<std::string>{"changed 1"});
+  EXPECT_FALSE(handler->onSpinEnded(&canvas));  // no widget of the handler
+  EXPECT_EQ(gui.reports.size(), 1u);
+}
+
 TEST(Handlers, AThreeStateBoxReportsAChange) {
   IFrameWindow frame(IString("kit"), 0x1508);
   IMultiCellCanvas canvas(0x1509, &frame, &frame);
