@@ -359,7 +359,7 @@ void SpinRangeHandler::stop(kwWidget* w) {
 
 bool SpinRangeHandler::onEdit() {
   if (!widget || !widget->isA(kwSpinControl::kwSpinControlkwSpinControl)) return false;
-  const bool inRange = kwShowSpinRange(*static_cast<kwSpinControl*>(widget)->spin(), 1);
+  const bool inRange = kwShowSpinRange(*static_cast<kwSpinControl*>(widget)->spin(), 0);
   widget->setDisabled(inRange ? 0 : kwmsg::kNumberOutOfRange);
   return false;
 }

@@ -7,6 +7,7 @@
 #include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/kit/validation.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/itoolbar.h"
 #include "platform/classlib/gui/iheadless.h"
@@ -122,13 +123,19 @@ TEST(Widgets, ASpinValueOutsideItsLimitsIsShownAndMarked) {
 TEST(Widgets, EntryFieldsTakeTheirLimitAndWidthWhenPlaced) {
   IFrameWindow frame(IString("kit"), 0x150a);
   IMultiCellCanvas canvas(0x150b, &frame, &frame);
-  struct Row { int length, width, shown; } rows[] = {{20, -1, 10}, {4, 8, 4}, {30, 15, 15}, {6, -1, 6}};
+  // The pixels: up to five characters as W with two I; beyond, five W and
+  // the characters past the sixth as N.
+  struct Row { int length, width, shown, w, i, n; } rows[] = {
+      {20, -1, 10, 5, 0, 4}, {4, 8, 4, 4, 2, 0}, {30, 15, 15, 5, 0, 9}, {6, -1, 6, 5, 0, 0}, {5, -1, 5, 5, 2, 0}};
   for (const Row& r : rows) {
     kwTextControl field(&canvas, 1, 1);
-    field.setLength(r.length, r.width);
+    const auto width = [&](const char* c) { return static_cast<long>(field.control()->font().textWidth(c)); };
+    field.setLength(r.length, r.width, 3);
     field.placeInCell();
     EXPECT_EQ(field.shownWidth(), r.shown) << r.length << " " << r.width;
     EXPECT_EQ(field.entry()->limit(), static_cast<unsigned long>(r.length));
+    EXPECT_EQ(field.control()->minimumSize().width(), 3 + r.w * width("W") + r.i * width("I") + r.n * width("N"))
+        << r.length << " " << r.width;
   }
 }
 
@@ -452,6 +459,29 @@ TEST(Widgets, ATextComboBoxRemembersItsTypedEntryOnce) {
   }
   ASSERT_EQ(names.combo()->count(), 2u);
   EXPECT_EQ(names.combo()->itemText(1).str(), "ORDNO");
+}
+
+}  // namespace
+
+namespace {
+
+// A message shown with the beep asked for sounds one short high tone; a
+// cleared message never does, whatever is asked.
+TEST(Messages, AShownMessageBeepsOnlyWhenAskedAndNeverWhenCleared) {
+  std::vector<unsigned> shown;
+  pngGui::setMessageSink([&](unsigned code, const std::vector<IString>&) { shown.push_back(code); });
+  struct Row { unsigned code; int beep; unsigned long beeps; } rows[] = {{24025, 1, 1}, {24025, 0, 0}, {0, 1, 0}};
+  for (const Row& r : rows) {
+    const unsigned long before = IApplication::beepCount();
+    pngGui::showValidationCode(r.code, "28", "1", "27", "", r.beep);
+    EXPECT_EQ(IApplication::beepCount() - before, r.beeps) << r.code << ' ' << r.beep;
+    if (r.beeps) {
+      EXPECT_EQ(IApplication::lastTone().frequency, 3000u);
+      EXPECT_EQ(IApplication::lastTone().duration, 100u);
+    }
+  }
+  EXPECT_EQ(shown, (std::vector<unsigned>{24025, 24025, 0}));
+  pngGui::setMessageSink(nullptr);
 }
 
 }  // namespace
