@@ -75,7 +75,12 @@ struct kwWidgetEventHandler::Parts {
     explicit Spin(kwWidgetEventHandler* o) : owner(o) {}
     bool spinEnded(IControlEvent& event) override { return owner->onSpinEnded(event.controlWindow()); }
   } spin;
-  explicit Parts(kwWidgetEventHandler* o) : select(o), focus(o), keys(o), spin(o) {}
+  struct Edit : IEditHandler {
+    kwWidgetEventHandler* owner;
+    explicit Edit(kwWidgetEventHandler* o) : owner(o) {}
+    bool edit(IControlEvent& event) override { return owner->onTextChanged(event.controlWindow()); }
+  } edit;
+  explicit Parts(kwWidgetEventHandler* o) : select(o), focus(o), keys(o), spin(o), edit(o) {}
 };
 
 kwWidgetEventHandler::kwWidgetEventHandler(pngGui* client, int reportProgramChanges, int keepEditKeys,
@@ -109,6 +114,10 @@ void kwWidgetEventHandler::attach(bool on) {
         parts->keys.stopHandlingEventsFor(c);
         parts->focus.stopHandlingEventsFor(c);
       }
+      // Entries are checked as they are typed (a spin button has its own
+      // range check on every change).
+      if (w->isA(kwTextControl::kwTextControlkwTextControl) || w->isA(kwTextComboBox::kwTextComboBoxkwTextComboBox))
+        on ? parts->edit.handleEventsFor(c) : parts->edit.stopHandlingEventsFor(c);
       // A spin button reports the end of each spin; a text combination box
       // may report the item chosen from its list.
       if (w->isA(kwSpinControl::kwSpinControlkwSpinControl) ||
@@ -182,6 +191,40 @@ bool kwWidgetEventHandler::onSelected(IWindow* window) {
   return false;
 }
 
+bool kwWidgetEventHandler::onTextChanged(IWindow* window) {
+  if (!handling) return false;
+  kwWidget* w = widgetOf(window);
+  // The widget's own showing of a value is no typing.
+  if (!w || w->settingValue || !client) return false;
+  IEntryField* entry = w->isA(kwTextControl::kwTextControlkwTextControl) ? static_cast<kwTextControl*>(w)->entry() : nullptr;
+  IComboBox* combo =
+      w->isA(kwTextComboBox::kwTextComboBoxkwTextComboBox) ? static_cast<kwTextComboBox*>(w)->combo() : nullptr;
+  if (!plain && (entry || combo)) {
+    const int wasHandling = handling;
+    handling = 0;
+    const std::string text = (entry ? entry->text() : combo->text()).str();
+    const unsigned long n = text.size();
+    const unsigned long p = entry ? entry->cursorPosition() : combo->cursorPosition();
+    const auto moveCursor = [&](unsigned long at) {
+      if (entry) entry->setCursorPosition(at);
+      else combo->setCursorPosition(at);
+    };
+    // A position the mask marks "R" is stepped over.
+    if (p < maskText.length() && maskText.c_str()[p] == 'R' && n >= p) moveCursor(p + 1);
+    // The entry keeps the template's length: cut, or filled from it.
+    const std::string shape = templateText.str();
+    if (!shape.empty() && shape.size() != n) {
+      const std::string kept = shape.size() > n ? text + shape.substr(n) : text.substr(0, shape.size());
+      if (entry) entry->setText(IString(kept));
+      else combo->setText(IString(kept));
+      moveCursor(p);
+    }
+    handling = wasHandling;
+  }
+  client->validate(w, 0);
+  return false;
+}
+
 bool kwWidgetEventHandler::onSpinEnded(IWindow* window) {
   kwWidget* w = widgetOf(window);
   if (w && client && handling) client->changed(w, 1);
@@ -222,11 +265,15 @@ bool kwWidgetEventHandler::onVirtualKey(IWindow* window, IKeyboardEvent::Virtual
     if (forward ? at < edited.size() : at > 0) {
       const unsigned long gone = forward ? at : at - 1;
       edited.erase(gone, 1);
+      // The kit's own rewrite is checked once, below.
+      const int wasHandling = handling;
+      handling = 0;
       if (w->isA(kwTextControl::kwTextControlkwTextControl)) {
         static_cast<kwTextControl*>(w)->entry()->setText(IString(edited)).setCursorPosition(gone);
       } else {
         static_cast<kwTextComboBox*>(w)->combo()->setText(IString(edited)).setCursorPosition(gone);
       }
+      handling = wasHandling;
     }
     client->validate(w, 0);
     return true;

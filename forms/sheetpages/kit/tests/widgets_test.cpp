@@ -271,8 +271,8 @@ TEST(Handlers, WithoutItsOwnEditKeysTheKitDeletesAndChecks) {
   auto* text = new kwTextControl(&canvas, 1, 1);
   auto* handler = new kwWidgetEventHandler(nullptr, 0, 0);
   kwSimpleParameterGui gui(nullptr, text, handler, check, nullptr);
-  gui.place();
   text->entry()->setText("ABC");
+  gui.place();
   struct Row {
     unsigned long cursor;
     IKeyboardEvent::VirtualKey key;
@@ -410,6 +410,50 @@ TEST(Handlers, AListItemChosenIsTheEntrysTextAndASpinsEndIsAChange) {
   EXPECT_EQ(gui.reports, std::vector<std::string>{"changed 1"});
   EXPECT_FALSE(handler->onSpinEnded(&canvas));  // no widget of the handler
   EXPECT_EQ(gui.reports.size(), 1u);
+}
+
+// An entry is checked as it is typed: a refused text is marked and named at
+// once; the widget's own showing of a value is not checked. An entry with a
+// template keeps the template's length (cut, or filled from it), unless the
+// handler is plain.
+TEST(Handlers, TypingIsCheckedAtOnceAndATemplatedEntryKeepsItsLength) {
+  IFrameWindow frame(IString("kit"), 0x1518);
+  IMultiCellCanvas canvas(0x1519, &frame, &frame);
+  std::vector<unsigned> shown;
+  pngGui::setMessageSink([&](unsigned code, const std::vector<IString>&) { shown.push_back(code); });
+  {
+    auto* name = new kwTextControl(&canvas, 1, 1);
+    kwSimpleParameterGui gui(nullptr, name, new kwWidgetEventHandler(nullptr), new kwGeneralNameValidation(10, 0, nullptr),
+                             nullptr);
+    gui.place();
+    name->entry()->setText("1ABC");
+    EXPECT_EQ(name->disabledMark(), 1);
+    name->entry()->setText("ABC");
+    EXPECT_EQ(name->disabledMark(), 0);
+    const size_t before = shown.size();
+    name->setText("9XYZ", nullptr);  // shown by the widget itself: not checked
+    EXPECT_EQ(shown.size(), before);
+    EXPECT_EQ(name->disabledMark(), 0);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_NE(shown[0], 0u);
+    EXPECT_EQ(shown[1], 0u);
+  }
+  for (int plain : {0, 1}) {
+    SCOPED_TRACE(plain);
+    auto* time = new kwTextControl(&canvas, 1, 2);
+    auto* handler = new kwWidgetEventHandler(nullptr);
+    handler->setTemplate(IString("  :  :  "));
+    handler->setPlain(plain);
+    kwSimpleParameterGui gui(nullptr, time, handler, nullptr, nullptr);
+    gui.place();
+    struct Row { const char* typed; const char* kept; } rows[] = {
+        {"12:34:567", "12:34:56"}, {"12:34:5", "12:34:5 "}, {"12:34:56", "12:34:56"}};
+    for (const Row& r : rows) {
+      time->entry()->setText(IString(r.typed));
+      EXPECT_STREQ(time->valueAsText().c_str(), plain ? r.typed : r.kept) << r.typed;
+    }
+  }
+  pngGui::setMessageSink(nullptr);
 }
 
 TEST(Handlers, AThreeStateBoxReportsAChange) {
