@@ -285,16 +285,20 @@ int kwWidgetEventHandler::deleteInTemplate(kwWidget* widget, int backspace) {
   if (!widget || !templateText.length() || !widget->isA(kwTextControl::kwTextControlkwTextControl)) return 0;
   IEntryField* entry = static_cast<kwTextControl*>(widget)->entry();
   const std::string shape(templateText.c_str(), templateText.length());
-  const long at = static_cast<long>(entry->cursorPosition()) - (backspace ? 1 : 0);
+  long at = static_cast<long>(entry->cursorPosition()) - (backspace ? 1 : 0);
+  // A selection goes whole; without one, the character at the place.
+  size_t count = 1;
+  if (entry->selectionStart() >= 0 && entry->selectedText().length()) {
+    at = entry->selectionStart();
+    count = entry->selectedText().length();
+  }
   if (at < 0 || at >= static_cast<long>(shape.size())) return 0;
   const int wasHandling = handling;
   handling = 0;
-  // The entry reports no selection of its own: the character at the place
-  // is the one that goes.
   std::string text(entry->text().c_str());
   const size_t place = static_cast<size_t>(at);
-  if (text.size() <= place) text += shape.substr(text.size(), place + 1 - text.size());
-  text[place] = shape[place];
+  if (text.size() < place + count) text += std::string(place + count - text.size(), ' ');
+  for (size_t i = place; i < place + count; ++i) text[i] = i < shape.size() ? shape[i] : ' ';
   if (text.size() < shape.size()) text += shape.substr(text.size());
   entry->setText(IString(text));
   entry->setCursorPosition(place);

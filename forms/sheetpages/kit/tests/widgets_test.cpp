@@ -350,6 +350,12 @@ TEST(Handlers, DeletingInATemplatedEntryKeepsTheTemplate) {
       EXPECT_EQ(text->entry()->cursorPosition(), r.cursorAfter);
     }
   }
+  // A selection is given back to the template whole.
+  text->entry()->setText(IString("12:34:56"));
+  text->entry()->selectRange(1, 3);
+  EXPECT_TRUE(handler->onVirtualKey(text->control(), IKeyboardEvent::deleteKey));
+  EXPECT_STREQ(text->entry()->text().c_str(), "1 : 4:56");
+  EXPECT_EQ(text->entry()->cursorPosition(), 1u);
 }
 
 TEST(Handlers, ASpinButtonsOwnHandlerChecksEachValue) {
