@@ -194,8 +194,8 @@ bool kwWidgetEventHandler::onSelected(IWindow* window) {
 bool kwWidgetEventHandler::onTextChanged(IWindow* window) {
   if (!handling) return false;
   kwWidget* w = widgetOf(window);
-  // The widget's own showing of a value is no typing.
-  if (!w || w->settingValue || !client) return false;
+  // The widget's own showing of a value is no typing, nor is the GUI's.
+  if (!w || w->settingValue || !client || client->isRefreshing()) return false;
   IEntryField* entry = w->isA(kwTextControl::kwTextControlkwTextControl) ? static_cast<kwTextControl*>(w)->entry() : nullptr;
   IComboBox* combo =
       w->isA(kwTextComboBox::kwTextComboBoxkwTextComboBox) ? static_cast<kwTextComboBox*>(w)->combo() : nullptr;
