@@ -4,8 +4,11 @@
 // page. The pictures stay beside the test program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
+#include <vector>
 
 #include "platform/testsupport/corpus.h"
 #include "platform/testsupport/scriptrun.h"
@@ -743,4 +746,64 @@ TEST(DesignerRoad, AConstantTypedOnAPrintedPageGoesWhereANewFieldWould) {
   expectPlacedOnHeadersLine(testsupport::readFile(walk.source), "'Due'", column, 3);
   EXPECT_EQ(walk.severityNow(), walk.before);
   testsupport::keepPicture(shot, TEST_OUTPUT_DIR, "road-printer-typed.png");
+}
+
+namespace {
+
+// The lines of a source without the designer's own comment lines.
+std::vector<std::string> statementLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("     A*%%", 0) != 0) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace
+
+// A number on a keyword page of a real printer file: the drawer of a record
+// spun up by the spin button's arrow key on its page (reached from the
+// record's keywords in the details list) is written at once and saved; the
+// record's statement is the only one written anew.
+TEST(DesignerRoad, ANumberSpunOnAKeywordPageIsWrittenAndSaved) {
+  if (!testsupport::haveRealCorpus(kCorpus)) return;
+  CorpusWalk walk("designer-printer-drawer", "prtf", "010_SPRDI008_.PRTF", "SPRDI008.prtf", "-PRTF");
+  ASSERT_GE(walk.before, 0);
+  const std::string before = testsupport::readFile(walk.source);
+  const fs::path shot = walk.account.work() / "drawer.png";
+  const testsupport::ScriptRun run = testsupport::runScript(
+      walk.account.start((kStage / "bin" / "formlauncher").string(), {walk.source.string()}),
+      "expect SPRDI008.prtf\n"
+      "click OK\n"
+      "wait 300\n"
+      // The outline's cursor to the keywords of the record HEADER.
+      "click SPRDI008\nkey Right\nwait 200\nkey Down\nwait 200\nkey Down\nwait 200\nkey Right\nwait 300\n"
+      "key Down\nwait 200\n"
+      "click Details\n"
+      "wait 300\n"
+      "click DRAWER\n"
+      "key F4\n"
+      "expect Keyword properties\n"
+      "click 2\n"
+      "key Up\n"
+      "wait 300\n"
+      "dump\n"
+      "shot " + shot.string() + "\n"
+      "click Details\n"
+      "expect 3\n"
+      "menu File > Save\n"
+      "wait 300\n"
+      "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  EXPECT_NE(run.out.find("QSpinBox \"\" \"3\" enabled"), std::string::npos) << run.out;
+  std::vector<std::string> expected = statementLines(before);
+  const auto header = std::find(expected.begin(), expected.end(), "     A          R HEADER");
+  ASSERT_NE(header, expected.end());
+  ASSERT_EQ(header[1], "     A                                      DRAWER(2)");
+  *header = "     A          R HEADER                    DRAWER(3)";
+  expected.erase(header + 1);
+  std::vector<std::string> saved = statementLines(testsupport::readFile(walk.source));
+  EXPECT_EQ(saved, expected);
+  EXPECT_EQ(walk.severityNow(), walk.before);
+  testsupport::keepPicture(shot, TEST_OUTPUT_DIR, "road-printer-drawer.png");
 }

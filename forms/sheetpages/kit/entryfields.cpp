@@ -11,7 +11,7 @@
 namespace {
 
 void showFault(unsigned long id, const IString& first = IString(), const IString& second = IString()) {
-  pngGui::showValidationCode(static_cast<unsigned>(id), first, second, IString(), IString(), 1);
+  pngGui::showValidationCode(static_cast<unsigned>(id), first, second, IString(), IString(), 0);
   makeSound(informationSound);
 }
 
@@ -127,7 +127,7 @@ CheckingEntryField::~CheckingEntryField() = default;
 unsigned long CheckingEntryField::checkText(const IString&) { return 0; }
 
 void CheckingEntryField::reportCheckFailure(unsigned long messageId, const IString& text) {
-  pngGui::showValidationCode(static_cast<unsigned>(messageId), text, IString(), IString(), IString(), 1);
+  pngGui::showValidationCode(static_cast<unsigned>(messageId), text, IString(), IString(), IString(), 0);
 }
 
 IString CheckingEntryField::trimmedText() const { return IString::stripTrailing(text()); }
@@ -225,5 +225,5 @@ void ListBoundEntryField::reportCheckFailure(unsigned long messageId, const IStr
   const unsigned long chosen = list ? list->selection() : IBaseListControl::notFound;
   pngGui::showValidationCode(static_cast<unsigned>(messageId), text,
                              chosen == IBaseListControl::notFound ? IString() : list->itemText(chosen), IString(),
-                             IString(), 1);
+                             IString(), 0);
 }

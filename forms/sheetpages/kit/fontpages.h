@@ -53,6 +53,9 @@ class FontTextGui : public kwTextParameterGui {
 class PLAT_TEST_EXPORT FONT_KeywordPage : public KeywordWidgetPage {
  public:
   FONT_KeywordPage(IWindow* parent, KeywordNode* keyword);
+  // The page's help panel.
+  static constexpr unsigned long kFontHelp = 28206;
+  unsigned long helpId() const { return kFontHelp; }
   FontTextGui* identifierGui() const { return identifier; }
   kwTextControl* pointSizeControl() const { return pointSizeField; }
 
@@ -64,6 +67,8 @@ class PLAT_TEST_EXPORT FONT_KeywordPage : public KeywordWidgetPage {
 class PLAT_TEST_EXPORT CHRSIZ_KeywordPage : public KeywordWidgetPage {
  public:
   CHRSIZ_KeywordPage(IWindow* parent, KeywordNode* keyword);
+  static constexpr unsigned long kCharacterSizeHelp = 28203;
+  unsigned long helpId() const { return kCharacterSizeHelp; }
   kwTextControl* factorControl(int i) const { return factors[i]; }
 
  private:

@@ -10,6 +10,7 @@
 #include "forms/sheetpages/kit/handlers.h"
 #include "forms/sheetpages/kit/validation.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "platform/classlib/gui/iapp.h"
 
 KW_ISA_DEFINE(pngGui)
 KW_ISA_DEFINE(kwParameterGui)
@@ -31,7 +32,7 @@ void pngGui::showValidationCode(unsigned int code, const IString insert1, const 
                                 const IString insert3, const IString insert4, int beep) {
   if (messageSink()) messageSink()(code, code ? std::vector<IString>{insert1, insert2, insert3, insert4}
                                               : std::vector<IString>{});
-  (void)beep;  // no speaker on this system: the message alone tells
+  if (code && beep) IApplication::beep(3000, 100);
 }
 
 // ---- pngGui ---------------------------------------------------------------

@@ -70,7 +70,17 @@ struct kwWidgetEventHandler::Parts {
       return owner->onCharacter(event.window(), static_cast<char>(event.character()));
     }
   } keys;
-  explicit Parts(kwWidgetEventHandler* o) : select(o), focus(o), keys(o) {}
+  struct Spin : ISpinHandler {
+    kwWidgetEventHandler* owner;
+    explicit Spin(kwWidgetEventHandler* o) : owner(o) {}
+    bool spinEnded(IControlEvent& event) override { return owner->onSpinEnded(event.controlWindow()); }
+  } spin;
+  struct Edit : IEditHandler {
+    kwWidgetEventHandler* owner;
+    explicit Edit(kwWidgetEventHandler* o) : owner(o) {}
+    bool edit(IControlEvent& event) override { return owner->onTextChanged(event.controlWindow()); }
+  } edit;
+  explicit Parts(kwWidgetEventHandler* o) : select(o), focus(o), keys(o), spin(o), edit(o) {}
 };
 
 kwWidgetEventHandler::kwWidgetEventHandler(pngGui* client, int reportProgramChanges, int keepEditKeys,
@@ -103,6 +113,18 @@ void kwWidgetEventHandler::attach(bool on) {
       } else {
         parts->keys.stopHandlingEventsFor(c);
         parts->focus.stopHandlingEventsFor(c);
+      }
+      // Entries are checked as they are typed (a spin button has its own
+      // range check on every change).
+      if (w->isA(kwTextControl::kwTextControlkwTextControl) || w->isA(kwTextComboBox::kwTextComboBoxkwTextComboBox))
+        on ? parts->edit.handleEventsFor(c) : parts->edit.stopHandlingEventsFor(c);
+      // A spin button reports the end of each spin; a text combination box
+      // may report the item chosen from its list.
+      if (w->isA(kwSpinControl::kwSpinControlkwSpinControl) ||
+          (attachSelectToTextCombo && w->isA(kwTextComboBox::kwTextComboBoxkwTextComboBox))) {
+        IHandler& part = w->isA(kwSpinControl::kwSpinControlkwSpinControl) ? static_cast<IHandler&>(parts->spin)
+                                                                            : static_cast<IHandler&>(parts->select);
+        on ? part.handleEventsFor(c) : part.stopHandlingEventsFor(c);
       }
     }
   }
@@ -150,10 +172,62 @@ bool kwWidgetEventHandler::onSelected(IWindow* window) {
     }
     return false;
   }
+  if (w->isA(kwTextComboBox::kwTextComboBoxkwTextComboBox)) {
+    // An item chosen from the list becomes the entry's text, which the GUI
+    // then takes as typed.
+    IComboBox* combo = static_cast<kwTextComboBox*>(w)->combo();
+    const unsigned long item = combo->selection();
+    if (item == IBaseListControl::notFound) return false;
+    handling = 0;
+    if (combo->text() != combo->itemText(item)) combo->setText(combo->itemText(item));
+    handling = 1;
+    client->selected(0);
+    return false;
+  }
   if (!w->isA(kwSelectionWidget::kwSelectionWidgetkwSelectionWidget)) return false;
   auto* s = static_cast<kwSelectionWidget*>(w);
   // A radio button that went off says nothing: the one that came on reports.
   if (s->isSelected()) client->selected(s->selectionValue());
+  return false;
+}
+
+bool kwWidgetEventHandler::onTextChanged(IWindow* window) {
+  if (!handling) return false;
+  kwWidget* w = widgetOf(window);
+  // The widget's own showing of a value is no typing, nor is the GUI's.
+  if (!w || w->settingValue || !client || client->isRefreshing()) return false;
+  IEntryField* entry = w->isA(kwTextControl::kwTextControlkwTextControl) ? static_cast<kwTextControl*>(w)->entry() : nullptr;
+  IComboBox* combo =
+      w->isA(kwTextComboBox::kwTextComboBoxkwTextComboBox) ? static_cast<kwTextComboBox*>(w)->combo() : nullptr;
+  if (!plain && (entry || combo)) {
+    const int wasHandling = handling;
+    handling = 0;
+    const std::string text = (entry ? entry->text() : combo->text()).str();
+    const unsigned long n = text.size();
+    const unsigned long p = entry ? entry->cursorPosition() : combo->cursorPosition();
+    const auto moveCursor = [&](unsigned long at) {
+      if (entry) entry->setCursorPosition(at);
+      else combo->setCursorPosition(at);
+    };
+    // A position the mask marks "R" is stepped over.
+    if (p < maskText.length() && maskText.c_str()[p] == 'R' && n >= p) moveCursor(p + 1);
+    // The entry keeps the template's length: cut, or filled from it.
+    const std::string shape = templateText.str();
+    if (!shape.empty() && shape.size() != n) {
+      const std::string kept = shape.size() > n ? text + shape.substr(n) : text.substr(0, shape.size());
+      if (entry) entry->setText(IString(kept));
+      else combo->setText(IString(kept));
+      moveCursor(p);
+    }
+    handling = wasHandling;
+  }
+  client->validate(w, 0);
+  return false;
+}
+
+bool kwWidgetEventHandler::onSpinEnded(IWindow* window) {
+  kwWidget* w = widgetOf(window);
+  if (w && client && handling) client->changed(w, 1);
   return false;
 }
 
@@ -191,11 +265,15 @@ bool kwWidgetEventHandler::onVirtualKey(IWindow* window, IKeyboardEvent::Virtual
     if (forward ? at < edited.size() : at > 0) {
       const unsigned long gone = forward ? at : at - 1;
       edited.erase(gone, 1);
+      // The kit's own rewrite is checked once, below.
+      const int wasHandling = handling;
+      handling = 0;
       if (w->isA(kwTextControl::kwTextControlkwTextControl)) {
         static_cast<kwTextControl*>(w)->entry()->setText(IString(edited)).setCursorPosition(gone);
       } else {
         static_cast<kwTextComboBox*>(w)->combo()->setText(IString(edited)).setCursorPosition(gone);
       }
+      handling = wasHandling;
     }
     client->validate(w, 0);
     return true;
@@ -207,16 +285,20 @@ int kwWidgetEventHandler::deleteInTemplate(kwWidget* widget, int backspace) {
   if (!widget || !templateText.length() || !widget->isA(kwTextControl::kwTextControlkwTextControl)) return 0;
   IEntryField* entry = static_cast<kwTextControl*>(widget)->entry();
   const std::string shape(templateText.c_str(), templateText.length());
-  const long at = static_cast<long>(entry->cursorPosition()) - (backspace ? 1 : 0);
+  long at = static_cast<long>(entry->cursorPosition()) - (backspace ? 1 : 0);
+  // A selection goes whole; without one, the character at the place.
+  size_t count = 1;
+  if (entry->selectionStart() >= 0 && entry->selectedText().length()) {
+    at = entry->selectionStart();
+    count = entry->selectedText().length();
+  }
   if (at < 0 || at >= static_cast<long>(shape.size())) return 0;
   const int wasHandling = handling;
   handling = 0;
-  // The entry reports no selection of its own: the character at the place
-  // is the one that goes.
   std::string text(entry->text().c_str());
   const size_t place = static_cast<size_t>(at);
-  if (text.size() <= place) text += shape.substr(text.size(), place + 1 - text.size());
-  text[place] = shape[place];
+  if (text.size() < place + count) text += std::string(place + count - text.size(), ' ');
+  for (size_t i = place; i < place + count; ++i) text[i] = i < shape.size() ? shape[i] : ' ';
   if (text.size() < shape.size()) text += shape.substr(text.size());
   entry->setText(IString(text));
   entry->setCursorPosition(place);
@@ -328,7 +410,7 @@ void SpinRangeHandler::stop(kwWidget* w) {
 
 bool SpinRangeHandler::onEdit() {
   if (!widget || !widget->isA(kwSpinControl::kwSpinControlkwSpinControl)) return false;
-  const bool inRange = kwShowSpinRange(*static_cast<kwSpinControl*>(widget)->spin(), 1);
+  const bool inRange = kwShowSpinRange(*static_cast<kwSpinControl*>(widget)->spin(), 0);
   widget->setDisabled(inRange ? 0 : kwmsg::kNumberOutOfRange);
   return false;
 }

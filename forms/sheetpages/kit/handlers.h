@@ -59,6 +59,10 @@ class kwWidgetEventHandler : public kwExternalHandler {
   // The part callbacks (the parts below call them).
   bool onSelected(IWindow* window);
   bool onFocusLost(IWindow* window);
+  bool onSpinEnded(IWindow* window);
+  // A change of an entry's text: the mask and template applied (unless
+  // plain), then the GUI checks the widget and shows the result.
+  bool onTextChanged(IWindow* window);
   bool onVirtualKey(IWindow* window, IKeyboardEvent::VirtualKey key);
   bool onCharacter(IWindow* window, char character);
 
@@ -66,12 +70,17 @@ class kwWidgetEventHandler : public kwExternalHandler {
   // "  :  :  "): a deleted character gives way to the template's character
   // at its place, so the separators stay where they are.
   void setTemplate(const IString& text) { templateText = text; }
+  // Per entry position a mask character: the cursor steps over an "R".
+  void setMask(const IString& text) { maskText = text; }
+  // A plain handler applies neither mask nor template.
+  void setPlain(int on) { plain = on; }
   // Delete (backspace 0) or Backspace (1) in the widget's entry: 1 when the
   // key was handled so, 0 when the entry handles it.
   int deleteInTemplate(kwWidget* widget, int backspace);
 
  private:
-  IString templateText;
+  IString templateText, maskText;
+  int plain = 0;
   kwWidget* widgetOf(IWindow* window) const;
   void attach(bool on);
   struct Parts;

@@ -256,6 +256,10 @@ void kwMAPVAL_DisplayList::startEdit() {
   const IString own = current->text();
   for (const IString& t : {IString("*BLANK"), IString("*CUR"), firstText})
     if (t.length()) box->addAsLast(t);
+  // A value is typed in at most ten characters (the longest date), or in
+  // its field's longer format; a longer text read from the source is shown
+  // whole, never cut.
+  box->setLimit(std::max<unsigned long>({kEditLimit, firstText.length(), own.length()}));
   editor->settingValue = 1;
   box->setText(own);
   editor->settingValue = 0;

@@ -27,6 +27,8 @@ class PLAT_TEST_EXPORT kwMAPVAL_DisplayList : public kwWidget, public IMouseHand
  public:
   static constexpr int kRows = 100;
   static constexpr int kMaxCharacters = 28;
+  // The most characters typed into a cell being edited.
+  static constexpr unsigned long kEditLimit = 10;
   static constexpr unsigned short kBlank = 300, kCurrent = 301;  // *BLANK, *CUR
 
   kwMAPVAL_DisplayList(IMultiCellCanvas* canvas, uint32_t column, uint32_t row, uint32_t columnSpan = 1,

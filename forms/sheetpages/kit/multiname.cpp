@@ -146,6 +146,10 @@ void kwMultiNameParameterGui::selected(long value) {
   if (switchList && value == switchList->selectionValue()) {
     active = 1;
     applyActive();
+    // Switched on with nothing typed: the mode's remembered text stands.
+    if (edit && !edit->valueAsText().length()) edit->combo()->setText(alternate ? alternateText : normalText);
+  } else {
+    rememberText();
   }
   kwTextParameterGui::selected(value);
 }

@@ -100,6 +100,18 @@ int kwValueListParameterGui::isWarning(unsigned long code) {
   return kwTextParameterGui::isWarning(code);
 }
 
+ND_Parm* kwValueListParameterGui::sourceValue() {
+  const int kind = parameterKind();
+  IString text;
+  if (validateWidget(widget_) == 0) text = widget_->valueAsText();
+  // A hexadecimal value stands complete, with its closing apostrophe.
+  if (!text.length()) text = kind == kNumber ? "0" : kind == kHexadecimal && keyword == Keyword::range ? "X'00'" : "?";
+  if (kwValueConverter* c = converter()) c->toSource(text);
+  setParameterValueText(valueRecord_, text);
+  valueRecord_->parmType = static_cast<par_type>(kind);
+  return valueRecord_;
+}
+
 ND_Parm* kwVALUES_ParameterGui::sourceValue() {
   const int kind = parameterKind();
   IString text(kind == kNumber ? "0" : "?");

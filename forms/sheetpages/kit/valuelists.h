@@ -31,6 +31,10 @@ class kwValueListParameterGui : public kwTextParameterGui {
   int parameterKind() override;
   void updateParameterKind() override;
   int isWarning(unsigned long code) override;
+  // The typed value when it passes, else the kind's own: "0" for a number,
+  // X'00' for a RANGE of hexadecimal values, "?" for any other (never the
+  // default text); in source form.
+  ND_Parm* sourceValue() override;
   // For RANGE of a hexadecimal field; the page sets it (owned).
   void setHexadecimalValidation(kwValidation* v) { hexValidation.reset(v); }
   // The field whose kind, length and decimals the values follow while the

@@ -287,8 +287,9 @@ void kwTextControl::placeInCell() {
   if (displayWidth < 0) displayWidth = maxLength > 0 ? std::min(maxLength, 10) : 10;
   const long wW = static_cast<long>(charWidth(control_, "W")), wI = static_cast<long>(charWidth(control_, "I")),
              wN = static_cast<long>(charWidth(control_, "N"));
-  // Up to five characters wide as W; beyond that the rest as N.
-  long w = extraWidth + 2 * wI + std::min(displayWidth, 5) * wW;
+  // Up to five characters: each as wide as W, with two I for the frame;
+  // a wider field: five W and the characters beyond the sixth as N.
+  long w = displayWidth <= 5 ? extraWidth + displayWidth * wW + 2 * wI : extraWidth + 5 * wW;
   if (displayWidth > 6) w += (displayWidth - 6) * wN;
   const ISize now = control_->minimumSize();
   control_->setMinimumSize(ISize(std::max(now.width(), w), std::max(now.height(), static_cast<long>(
@@ -361,13 +362,15 @@ kwSpinControl::kwSpinControl(IMultiCellCanvas* canvas, long lower, long upper, u
 
 void kwSpinControl::placeInCell() {
   kwWidget::placeInCell();
-  setTextLimit(digits);
+  sizeFor(digits, "8", 30);
 }
 
-void kwSpinControl::setTextLimit(int n) {
+void kwSpinControl::setTextLimit(int n) { sizeFor(n, "0", 28); }
+
+void kwSpinControl::sizeFor(int n, const char* digit, unsigned long extra) {
   digits = n;
   kwTypeBeyondRange(*spin(), n);
-  control_->setMinimumSize(ISize(static_cast<unsigned long>(n) * charWidth(control_, "0") + 30,
+  control_->setMinimumSize(ISize(static_cast<unsigned long>(n) * charWidth(control_, digit) + extra,
                                  control_->font().maxCharHeight() + 8));
 }
 

@@ -203,6 +203,9 @@ class kwSpinControl : public kwWidget {
   void setValue(long value);
 
  private:
+  // The width of n digits (each as wide as the digit given) and the extra
+  // pixels of the arrows and frame.
+  void sizeFor(int n, const char* digit, unsigned long extra);
   int digits = 0;
 };
 

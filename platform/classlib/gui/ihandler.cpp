@@ -194,6 +194,8 @@ bool ISpinHandler::dispatchHandlerEvent(IEvent& event) {
   if (code == IControlEvent::spinUp) return callWith<IControlEvent>(event, [&](IControlEvent& e) { return arrowUp(e); });
   if (code == IControlEvent::spinDown)
     return callWith<IControlEvent>(event, [&](IControlEvent& e) { return arrowDown(e); });
+  if (code == IControlEvent::spinEnd)
+    return callWith<IControlEvent>(event, [&](IControlEvent& e) { return spinEnded(e); });
   return false;
 }
 

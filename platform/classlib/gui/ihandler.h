@@ -195,6 +195,8 @@ public:
 protected:
   virtual bool arrowUp(IControlEvent& event) { return false; }
   virtual bool arrowDown(IControlEvent& event) { return false; }
+  // The end of a spin: the arrow let go, the value reached.
+  virtual bool spinEnded(IControlEvent& event) { return false; }
 };
 
 // Changes of the text of an entry field, multi-line edit or combination box.

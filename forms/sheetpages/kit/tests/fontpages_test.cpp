@@ -62,6 +62,7 @@ TEST_F(FontPagesTest, TheFontIdentifierKindAndThePointSizeAreWritten) {
   page->placeGuis();
   page->refreshPage(1025, nullptr);
   EXPECT_STREQ(font->pointSizeControl()->valueAsText().c_str(), "10");
+  EXPECT_EQ(font->helpId(), 28206u);
   struct Row { const char* typed; unsigned code; const char* written; } rows[] = {
       {"12.5", 0, "FONT(222 (*POINTSIZE 12.5))"}, {"1000", 24025, "FONT(222 (*POINTSIZE 12.5))"},
       {"0", 24025, "FONT(222 (*POINTSIZE 12.5))"}, {"0.1", 0, "FONT(222 (*POINTSIZE 0.1))"},
@@ -91,6 +92,7 @@ TEST_F(FontPagesTest, CharacterSizeFactorsAreCheckedAndWrittenAtTheirPlaces) {
   page->placeGuis();
   page->refreshPage(1025, nullptr);
   EXPECT_STREQ(sizes->factorControl(0)->valueAsText().c_str(), "2");
+  EXPECT_EQ(sizes->helpId(), 28203u);
   commit(sizes->factorControl(0), "3.5");
   commit(sizes->factorControl(1), "21");  // refused
   EXPECT_EQ(shown.back(), 24025u);

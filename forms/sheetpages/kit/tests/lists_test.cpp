@@ -222,6 +222,7 @@ TEST_F(MapvalTest, APairAddedAndEditedIsWrittenAndTheSourceVerifies) {
   grid->addPair();
   EXPECT_EQ(row(1), (std::vector<std::string>{"*CUR", "*CUR"}));
   EXPECT_EQ(grid->currentCell(), grid->cell(1, 0));
+  EXPECT_EQ(grid->inPlaceEditor()->combo()->limit(), 10u);  // a cell takes 28, its edit ten
   type("9999-12-31");
   grid->endEdit();
   EXPECT_FALSE(grid->isEditing());

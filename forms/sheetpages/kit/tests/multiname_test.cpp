@@ -112,6 +112,11 @@ TEST_F(MultiNameTest, AnEmptyParameterWithASwitchListShowsTheGuiOff) {
   EXPECT_FALSE(switchBox->isSelected());
   EXPECT_EQ(parameterText(gui->value()), "");
   EXPECT_EQ(parameterText(gui->sourceValue()), "");
+  // Switched on with nothing typed, the entry shows the mode's text.
+  switchBox->box()->click();
+  EXPECT_EQ(gui->isActive(), 1);
+  EXPECT_STREQ(edit->valueAsText().c_str(), "Orders");
+  switchBox->box()->click();
   TextParm field("&ORDTTL");
   gui->showValue(&field.parm);
   EXPECT_EQ(gui->isActive(), 1);

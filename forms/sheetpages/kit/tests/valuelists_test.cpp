@@ -79,6 +79,27 @@ TEST_F(ValueListTest, EachFieldTypeGivesItsKindCheckAndLiteralForm) {
   }
 }
 
+// What an empty or refused entry gives a new parameter: the kind's own
+// value (a number 0, a complete hexadecimal literal, "?"), never the empty
+// text.
+TEST_F(ValueListTest, AnEmptyOrRefusedEntryGivesTheKindsOwnValue) {
+  loadCorpus("dspf/ORDHDR.dds", kDisplay);
+  ND_Field* discount = field("HEADER", "DISCNT");
+  ND_Keyword* comp = keyword(discount, TK_COMP);
+  struct Row { int type; Keyword which; const char* typed; const char* source; } rows[] = {
+      {FT_ZONED, Keyword::comp, "", "0"},        {FT_ZONED, Keyword::range, "abc", "0"},
+      {FT_CHARACTER, Keyword::comp, "", "'?'"},  {FT_CHARACTER, Keyword::range, "", "'?'"},
+      {FT_HEXADECIMAL, Keyword::range, "", "X'00'"}, {FT_ZONED, Keyword::values, "", "0"},
+      {FT_ZONED, Keyword::range, "12", "12"},
+  };
+  for (const Row& r : rows) {
+    discount->fieldKind = static_cast<uint8_t>(r.type);
+    kwValueListParameterGui* gui = bind(comp, r.which);
+    text->entry()->setText(r.typed);
+    EXPECT_STREQ(gui->sourceValue()->parmValue.text, r.source) << r.type << " '" << r.typed << "'";
+  }
+}
+
 TEST_F(ValueListTest, AComparisonValueIsCheckedAgainstTheFieldAndWritten) {
   loadCorpus("dspf/ORDHDR.dds", kDisplay);
   std::vector<unsigned> shown;

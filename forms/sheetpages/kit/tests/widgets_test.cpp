@@ -7,6 +7,7 @@
 #include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/kit/validation.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/itoolbar.h"
 #include "platform/classlib/gui/iheadless.h"
@@ -122,13 +123,19 @@ TEST(Widgets, ASpinValueOutsideItsLimitsIsShownAndMarked) {
 TEST(Widgets, EntryFieldsTakeTheirLimitAndWidthWhenPlaced) {
   IFrameWindow frame(IString("kit"), 0x150a);
   IMultiCellCanvas canvas(0x150b, &frame, &frame);
-  struct Row { int length, width, shown; } rows[] = {{20, -1, 10}, {4, 8, 4}, {30, 15, 15}, {6, -1, 6}};
+  // The pixels: up to five characters as W with two I; beyond, five W and
+  // the characters past the sixth as N.
+  struct Row { int length, width, shown, w, i, n; } rows[] = {
+      {20, -1, 10, 5, 0, 4}, {4, 8, 4, 4, 2, 0}, {30, 15, 15, 5, 0, 9}, {6, -1, 6, 5, 0, 0}, {5, -1, 5, 5, 2, 0}};
   for (const Row& r : rows) {
     kwTextControl field(&canvas, 1, 1);
-    field.setLength(r.length, r.width);
+    const auto width = [&](const char* c) { return static_cast<long>(field.control()->font().textWidth(c)); };
+    field.setLength(r.length, r.width, 3);
     field.placeInCell();
     EXPECT_EQ(field.shownWidth(), r.shown) << r.length << " " << r.width;
     EXPECT_EQ(field.entry()->limit(), static_cast<unsigned long>(r.length));
+    EXPECT_EQ(field.control()->minimumSize().width(), 3 + r.w * width("W") + r.i * width("I") + r.n * width("N"))
+        << r.length << " " << r.width;
   }
 }
 
@@ -264,8 +271,8 @@ TEST(Handlers, WithoutItsOwnEditKeysTheKitDeletesAndChecks) {
   auto* text = new kwTextControl(&canvas, 1, 1);
   auto* handler = new kwWidgetEventHandler(nullptr, 0, 0);
   kwSimpleParameterGui gui(nullptr, text, handler, check, nullptr);
-  gui.place();
   text->entry()->setText("ABC");
+  gui.place();
   struct Row {
     unsigned long cursor;
     IKeyboardEvent::VirtualKey key;
@@ -343,6 +350,12 @@ TEST(Handlers, DeletingInATemplatedEntryKeepsTheTemplate) {
       EXPECT_EQ(text->entry()->cursorPosition(), r.cursorAfter);
     }
   }
+  // A selection is given back to the template whole.
+  text->entry()->setText(IString("12:34:56"));
+  text->entry()->selectRange(1, 3);
+  EXPECT_TRUE(handler->onVirtualKey(text->control(), IKeyboardEvent::deleteKey));
+  EXPECT_STREQ(text->entry()->text().c_str(), "1 : 4:56");
+  EXPECT_EQ(text->entry()->cursorPosition(), 1u);
 }
 
 TEST(Handlers, ASpinButtonsOwnHandlerChecksEachValue) {
@@ -372,6 +385,79 @@ TEST(Handlers, ASpinButtonsOwnHandlerChecksEachValue) {
     EXPECT_EQ(spin.integerValue(), 99);
     spin.spin()->spinTo(27);
     EXPECT_EQ(spin.disabledMark(), 0);
+  }
+  pngGui::setMessageSink(nullptr);
+}
+
+// An item chosen from a text combination box's list becomes its text and
+// is reported as chosen, where the handler serves the box's list; the end
+// of a spin reports the spin button changed, as leaving it does.
+TEST(Handlers, AListItemChosenIsTheEntrysTextAndASpinsEndIsAChange) {
+  IFrameWindow frame(IString("kit"), 0x1516);
+  IMultiCellCanvas canvas(0x1517, &frame, &frame);
+  for (int serveList : {0, 1}) {
+    SCOPED_TRACE(serveList);
+    auto* names = new kwTextComboBox(&canvas, 1, 1);
+    RecordingGui gui(names, new kwWidgetEventHandler(nullptr, 1, 1, serveList, 0));
+    gui.place();
+    names->combo()->addAsLast("CUSTNO");
+    names->combo()->addAsLast("ORDNO");
+    names->combo()->setText("XYZ");
+    gui.reports.clear();
+    names->combo()->select(1);
+    EXPECT_STREQ(names->valueAsText().c_str(), "ORDNO");
+    EXPECT_EQ(gui.reports, serveList ? std::vector<std::string>{"selected 0"} : std::vector<std::string>{});
+  }
+  auto* spin = new kwSpinControl(&canvas, 1, 27, 1, 2);
+  auto* handler = new kwWidgetEventHandler(nullptr);
+  RecordingGui gui(spin, handler);
+  gui.place();
+  EXPECT_FALSE(handler->onSpinEnded(spin->control()));
+  EXPECT_EQ(gui.reports, std::vector<std::string>{"changed 1"});
+  EXPECT_FALSE(handler->onSpinEnded(&canvas));  // no widget of the handler
+  EXPECT_EQ(gui.reports.size(), 1u);
+}
+
+// An entry is checked as it is typed: a refused text is marked and named at
+// once; the widget's own showing of a value is not checked. An entry with a
+// template keeps the template's length (cut, or filled from it), unless the
+// handler is plain.
+TEST(Handlers, TypingIsCheckedAtOnceAndATemplatedEntryKeepsItsLength) {
+  IFrameWindow frame(IString("kit"), 0x1518);
+  IMultiCellCanvas canvas(0x1519, &frame, &frame);
+  std::vector<unsigned> shown;
+  pngGui::setMessageSink([&](unsigned code, const std::vector<IString>&) { shown.push_back(code); });
+  {
+    auto* name = new kwTextControl(&canvas, 1, 1);
+    kwSimpleParameterGui gui(nullptr, name, new kwWidgetEventHandler(nullptr), new kwGeneralNameValidation(10, 0, nullptr),
+                             nullptr);
+    gui.place();
+    name->entry()->setText("1ABC");
+    EXPECT_EQ(name->disabledMark(), 1);
+    name->entry()->setText("ABC");
+    EXPECT_EQ(name->disabledMark(), 0);
+    const size_t before = shown.size();
+    name->setText("9XYZ", nullptr);  // shown by the widget itself: not checked
+    EXPECT_EQ(shown.size(), before);
+    EXPECT_EQ(name->disabledMark(), 0);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_NE(shown[0], 0u);
+    EXPECT_EQ(shown[1], 0u);
+  }
+  for (int plain : {0, 1}) {
+    SCOPED_TRACE(plain);
+    auto* time = new kwTextControl(&canvas, 1, 2);
+    auto* handler = new kwWidgetEventHandler(nullptr);
+    handler->setTemplate(IString("  :  :  "));
+    handler->setPlain(plain);
+    kwSimpleParameterGui gui(nullptr, time, handler, nullptr, nullptr);
+    gui.place();
+    struct Row { const char* typed; const char* kept; } rows[] = {
+        {"12:34:567", "12:34:56"}, {"12:34:5", "12:34:5 "}, {"12:34:56", "12:34:56"}};
+    for (const Row& r : rows) {
+      time->entry()->setText(IString(r.typed));
+      EXPECT_STREQ(time->valueAsText().c_str(), plain ? r.typed : r.kept) << r.typed;
+    }
   }
   pngGui::setMessageSink(nullptr);
 }
@@ -423,6 +509,29 @@ TEST(Widgets, ATextComboBoxRemembersItsTypedEntryOnce) {
   }
   ASSERT_EQ(names.combo()->count(), 2u);
   EXPECT_EQ(names.combo()->itemText(1).str(), "ORDNO");
+}
+
+}  // namespace
+
+namespace {
+
+// A message shown with the beep asked for sounds one short high tone; a
+// cleared message never does, whatever is asked.
+TEST(Messages, AShownMessageBeepsOnlyWhenAskedAndNeverWhenCleared) {
+  std::vector<unsigned> shown;
+  pngGui::setMessageSink([&](unsigned code, const std::vector<IString>&) { shown.push_back(code); });
+  struct Row { unsigned code; int beep; unsigned long beeps; } rows[] = {{24025, 1, 1}, {24025, 0, 0}, {0, 1, 0}};
+  for (const Row& r : rows) {
+    const unsigned long before = IApplication::beepCount();
+    pngGui::showValidationCode(r.code, "28", "1", "27", "", r.beep);
+    EXPECT_EQ(IApplication::beepCount() - before, r.beeps) << r.code << ' ' << r.beep;
+    if (r.beeps) {
+      EXPECT_EQ(IApplication::lastTone().frequency, 3000u);
+      EXPECT_EQ(IApplication::lastTone().duration, 100u);
+    }
+  }
+  EXPECT_EQ(shown, (std::vector<unsigned>{24025, 24025, 0}));
+  pngGui::setMessageSink(nullptr);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 
 #include <filesystem>
@@ -222,6 +223,34 @@ TEST(Controls, AnUpDownTellsEachArrowPressToASpinHandler) {
   EXPECT_TRUE(commands.ids.empty()) << "arrow presses are no commands";
   spins.stopHandlingEventsFor(&frame);
   commands.stopHandlingEventsFor(&frame);
+}
+
+// A step of a spin button's arrows tells the arrow and then the end of the
+// spin, after the value moved.
+TEST(Controls, ASpinButtonsStepEndsWithTheEndOfTheSpin) {
+  IFrameWindow frame(IString("spin"), 1);
+  IMultiCellCanvas canvas(2, &frame);
+  ISpinButton spin(31, &canvas);
+  spin.setRange(1, 27).spinTo(3);
+  struct Steps : ISpinHandler {
+    ISpinButton* spin = nullptr;
+    std::vector<std::string> seen;
+    bool arrowUp(IControlEvent&) override {
+      seen.push_back("up");
+      return false;
+    }
+    bool spinEnded(IControlEvent& e) override {
+      seen.push_back("end " + std::to_string(e.controlId()) + " at " + std::to_string(spin->value()));
+      return false;
+    }
+  } steps;
+  steps.spin = &spin;
+  steps.handleEventsFor(&spin);
+  auto* box = qobject_cast<QAbstractSpinBox*>(spin.impl().widget);
+  ASSERT_NE(box, nullptr);
+  box->stepUp();
+  EXPECT_EQ(steps.seen, (std::vector<std::string>{"up", "end 31 at 4"}));
+  steps.stopHandlingEventsFor(&spin);
 }
 
 TEST(Controls, ASpinButtonTakesTypedValuesBeyondItsRangeOnlyWhenAsked) {
