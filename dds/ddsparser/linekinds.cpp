@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/toolbase.h"
+#include "dds/ddsparser/parserids.h"
 #include "dds/ddsparser/parserstate.h"
 
 namespace ddsparser {
@@ -137,20 +138,24 @@ void loadRulerTexts(Ruler* ruler, DocumentState* state) {
   const bool database = type == kLogicalFile || type == kPhysicalFile;
   auto load = [&](unsigned long id) { return resourceText(state->resources, id); };
   std::string* t = ruler->texts;
-  static constexpr unsigned long kFieldRulerOf[5] = {1903, 1903, 1904, 1906, 1905};
-  static constexpr unsigned long kFieldOf[5] = {1908, 1908, 1909, 1911, 1910};
+  static constexpr unsigned long kFieldRulerOf[5] = {
+      parsertext::kRulerNameWithLocation, parsertext::kRulerNameWithLocation, parsertext::kRulerNameWithIndicators,
+      parsertext::kRulerNameWithoutReference, parsertext::kRulerNameWithReference};
+  static constexpr unsigned long kFieldOf[5] = {
+      parsertext::kRulerFieldWithLocation, parsertext::kRulerFieldWithLocation, parsertext::kRulerFieldWithIndicators,
+      parsertext::kRulerFieldWithoutReference, parsertext::kRulerFieldWithReference};
   if (type < 0 || type > 4) return;
   t[kFieldRuler] = load(kFieldRulerOf[type]);
   t[LINE_NONE] = load(text::kRulerNone);
   t[LINE_SPACE] = t[kFieldRuler];
-  t[LINE_COMMENT] = t[LINE_SPECIAL_COMMENT] = load(1901);
-  t[LINE_FILEKWD] = load(database ? 1913 : 1912);
-  t[LINE_REC] = load(1907);
+  t[LINE_COMMENT] = t[LINE_SPECIAL_COMMENT] = load(parsertext::kRulerComment);
+  t[LINE_FILEKWD] = load(database ? parsertext::kRulerDatabaseKeywords : parsertext::kRulerFileKeywords);
+  t[LINE_REC] = load(parsertext::kRulerRecord);
   t[LINE_RECKWD] = t[LINE_FLDKWD] = t[LINE_FILEKWD];
   t[LINE_FLD] = load(kFieldOf[type]);
   if (type == kDisplayFile) {
-    t[LINE_HELP] = load(1914);
-    t[LINE_HELPKWD] = load(1915);
+    t[LINE_HELP] = load(parsertext::kRulerHelp);
+    t[LINE_HELPKWD] = load(parsertext::kRulerHelpKeywords);
   }
   if (database) {
     t[LINE_KEY] = t[LINE_REC];
@@ -158,7 +163,7 @@ void loadRulerTexts(Ruler* ruler, DocumentState* state) {
   }
   if (type == kLogicalFile) {
     t[LINE_JOIN] = t[LINE_SELO] = t[LINE_REC];
-    t[LINE_JOINKWD] = load(1913);
+    t[LINE_JOINKWD] = load(parsertext::kRulerDatabaseKeywords);
   }
   ruler->shownKind = 0;
   ruler->dialog = nullptr;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/toolbase.h"
+#include "dds/ddsparser/parserids.h"
 #include "dds/ddsverify/ddsverify.h"
 #include "editor/editorcore.h"
 #include "editor/editorutil.h"
@@ -238,32 +239,32 @@ void deleteVerifyOptions(VerifyOptionsDialog* dialog);
 
 // Texts of the parser's resource library by number.
 namespace text {
-constexpr unsigned long kRulerNone = 1900;
-constexpr unsigned long kCheckEnded = 1137;
-constexpr unsigned long kCheckRunning = 1138;
-constexpr unsigned long kVerifyShortName = 1140;
-constexpr unsigned long kVerifySubmitted = 1141;
-constexpr unsigned long kMsgNoMemory = 2001;
-constexpr unsigned long kMsgNoResources = 2002;
-constexpr unsigned long kMsgTokenFile = 2003;
-constexpr unsigned long kMsgListingNotShown = 2004;
-constexpr unsigned long kMsgEventsNotShown = 2005;
-constexpr unsigned long kMsgNotDds = 2010;
-constexpr unsigned long kMsgTokenMemory = 2011;
-constexpr unsigned long kMsgListingAccess = 2012;
-constexpr unsigned long kMsgPageWidth = 2020;
-constexpr unsigned long kMsgPageLength = 2021;
-constexpr unsigned long kMsgListingWidth = 2022;
-constexpr unsigned long kMsgLinesPerPage = 2023;
-constexpr unsigned long kMsgListingDirectory = 2024;
-constexpr unsigned long kMsgListingName = 2025;
-constexpr unsigned long kVerifyClean = 2030;
-constexpr unsigned long kVerifyInformational = 2031;
-constexpr unsigned long kVerifyErrors = 2032;
-constexpr unsigned long kMsgInterrupted = 2033;
-constexpr unsigned long kMsgIncomplete = 2034;
-constexpr unsigned long kVerifyBusy = 2035;       // another verify holds the lock
-constexpr unsigned long kVerifyNoDesign = 2036;   // "D"/"G" with no design open
+constexpr unsigned long kRulerNone = parsertext::kRulerColumns;
+constexpr unsigned long kCheckEnded = parsertext::kSyntaxCheckEnded;
+constexpr unsigned long kCheckRunning = parsertext::kSyntaxCheckRunning;
+constexpr unsigned long kVerifyShortName = parsertext::kVerifyEnded;
+constexpr unsigned long kVerifySubmitted = parsertext::kVerifying;
+constexpr unsigned long kMsgNoMemory = parsertext::kEThereNotEnoughMemoryOpen;
+constexpr unsigned long kMsgNoResources = parsertext::kETextsDDSEditorParserCannot;
+constexpr unsigned long kMsgTokenFile = parsertext::kWDDSEditorParserCannotLoaded;
+constexpr unsigned long kMsgListingNotShown = parsertext::kEListingCannotShown;
+constexpr unsigned long kMsgEventsNotShown = parsertext::kEVerifyMessagesCannotShown;
+constexpr unsigned long kMsgNotDds = parsertext::kEDocumentNotDDSSourceDisplay;
+constexpr unsigned long kMsgTokenMemory = parsertext::kEThereNotEnoughMemoryRead;
+constexpr unsigned long kMsgListingAccess = parsertext::kEListingFileCannotReadWritten;
+constexpr unsigned long kMsgPageWidth = parsertext::kEPageWidthMustLieBetween;
+constexpr unsigned long kMsgPageLength = parsertext::kEPageLengthMustLieBetween;
+constexpr unsigned long kMsgListingWidth = parsertext::kEListingLineWidthMustLie;
+constexpr unsigned long kMsgLinesPerPage = parsertext::kELinesPerPageMustLie;
+constexpr unsigned long kMsgListingDirectory = parsertext::kEListingDirectoryCannotUsed;
+constexpr unsigned long kMsgListingName = parsertext::kEListingFileCannotCreated;
+constexpr unsigned long kVerifyClean = parsertext::kIVerifiedNoMessages;
+constexpr unsigned long kVerifyInformational = parsertext::kIVerifiedInformationalMessagesOnly;
+constexpr unsigned long kVerifyErrors = parsertext::kIVerifiedThereAreMessagesLook;
+constexpr unsigned long kMsgInterrupted = parsertext::kWVerifyWasStopped;
+constexpr unsigned long kMsgIncomplete = parsertext::kEVerifyDidNotComplete;
+constexpr unsigned long kVerifyBusy = parsertext::kAnotherVerifyRunningOneWaitsPress;  // another verify holds the lock
+constexpr unsigned long kVerifyNoDesign = parsertext::kNoDisplayFileDesignOpenVerify;  // "D"/"G" with no design open
 constexpr unsigned long kCommandTooLong = 2037;   // a command text over the private copy
 }  // namespace text
 
@@ -274,6 +275,6 @@ constexpr const char* kSecondHelp = "ZOLSC400.IDM";
 constexpr unsigned long kReferencePanel = 25500;
 constexpr unsigned long kSecondPanel = 27800;
 // The longest command text the dispatcher copies (its private copy is 1,024 bytes).
-constexpr std::size_t kCommandCopy = 1023;
+constexpr std::size_t kCommandCopy = parserid::rulerDialog::kFieldsFileType;
 
 }  // namespace ddsparser

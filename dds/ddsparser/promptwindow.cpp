@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "base/toolbase.h"
+#include "dds/ddsparser/parserids.h"
 #include "dds/ddsparser/windows.h"
 #include "forms/formshell/formshell.h"
 #include "platform/classlib/gui/igraphics.h"
@@ -13,10 +14,13 @@ namespace ddsparser {
 
 namespace {
 
-constexpr unsigned long kPromptOk = 1000, kPromptCancel = 1001, kPromptHelp = 1002;
+constexpr unsigned long kPromptOk = parserid::rulerDialog::kOKButton, kPromptCancel = parserid::kCancelButton,
+                        kPromptHelp = parserid::kHelpButton;
 constexpr unsigned long kMainGrid = 1035, kButtonSet = 1037, kRowGrid[3] = {1038, 1039, 1040};
-constexpr unsigned long kRulerField = 1090, kLineField = 1091, kMark = 1092, kColumnText = 1093;
-constexpr unsigned long kCondition = 1053, kChooseIndicators = 1045, kChooseSize = 1046, kSizeField = 1047;
+constexpr unsigned long kRulerField = parsertext::kRuler, kLineField = parsertext::kLine, kMark = 1092,
+                        kColumnText = 1093;
+constexpr unsigned long kCondition = 1053, kChooseIndicators = parsertext::kIndicators,
+                        kChooseSize = parsertext::kDisplaySize, kSizeField = parsertext::kSizeCondition;
 constexpr unsigned long kIndicators[3] = {1056, 1058, 1060};
 constexpr unsigned long kMessageLine = 1094;
 constexpr int kShownWidth = 102;
@@ -31,7 +35,7 @@ const FieldSpec kSpecs[] = {
     {1056, 8, 3, FieldForm::Indicator, checkIndicator},
     {1058, 11, 3, FieldForm::Indicator, checkIndicator},
     {1060, 14, 3, FieldForm::Indicator, checkIndicator},
-    {1047, 8, 9, FieldForm::ConditionName, checkConditionName},
+    {parsertext::kSizeCondition, 8, 9, FieldForm::ConditionName, checkConditionName},
     {1063, 17, 1, FieldForm::Character, checkNameType},
     {1066, 19, 10, FieldForm::Name, checkNameByType},
     {1069, 29, 1, FieldForm::Character, checkReference},
@@ -350,15 +354,15 @@ void PromptWindow::buildGroup(unsigned long group, IMultiCellCanvas* grid, int c
   };
   switch (group) {
     case 1053:
-      label(1052, 0, 2);
-      if (sourceType_ != kLogicalFile && sourceType_ != kPhysicalFile) label(1051, 0, 1);
+      label(parsertext::kAndOrHeading, 0, 2);
+      if (sourceType_ != kLogicalFile && sourceType_ != kPhysicalFile) label(parsertext::kCondition, 0, 1);
       charField(1053);
       break;
     case 1056:
-      label(1054, 0, 1, 5);
-      label(1055, 0, 2);
-      label(1057, 2, 2);
-      label(1059, 4, 2);
+      label(parsertext::kIndicatorsHeading, 0, 1, 5);
+      label(parsertext::kN01Heading, 0, 2);
+      label(parsertext::kN02Heading, 2, 2);
+      label(parsertext::kN03Heading, 4, 2);
       for (int i = 0; i < 3; ++i) textField(kIndicators[i], 2 * i);
       if (sourceType_ == kDisplayFile) {
         auto* a = new IRadioButton(kChooseIndicators, grid, this, IRectangle(),
@@ -373,9 +377,9 @@ void PromptWindow::buildGroup(unsigned long group, IMultiCellCanvas* grid, int c
       }
       break;
     case 1085:
-      label(1082, 0, 1, 3);
-      label(1083, 0, 2);
-      label(1084, 2, 2);
+      label(parsertext::kLocation, 0, 1, 3);
+      label(parsertext::kLine3941, 0, 2);
+      label(parsertext::kPos4244, 2, 2);
       textField(1085, 0);
       textField(1086, 2);
       break;
@@ -662,11 +666,21 @@ int promptLine(QuilletCONTEXT* context, tele* element, DocumentState* state, int
     PromptWindow* w = nullptr;
     try {
       switch (type) {
-        case kLogicalFile: w = new LfPromptWindow(1030, state, type, ruler); break;
-        case kPhysicalFile: w = new PfPromptWindow(1031, state, type, ruler); break;
-        case kIcfFile: w = new IcfPromptWindow(1032, state, type, ruler); break;
-        case kPrinterFile: w = new DspfPromptWindow(1034, state, type, ruler); break;
-        default: w = new DspfPromptWindow(1033, state, type, ruler); break;
+        case kLogicalFile:
+          w = new LfPromptWindow(parsertext::kPromptLogicalFile, state, type, ruler);
+          break;
+        case kPhysicalFile:
+          w = new PfPromptWindow(parsertext::kPromptPhysicalFile, state, type, ruler);
+          break;
+        case kIcfFile:
+          w = new IcfPromptWindow(parsertext::kPromptCommunicationsFile, state, type, ruler);
+          break;
+        case kPrinterFile:
+          w = new DspfPromptWindow(parsertext::kPromptPrinterFile, state, type, ruler);
+          break;
+        default:
+          w = new DspfPromptWindow(parsertext::kPromptDisplayFile, state, type, ruler);
+          break;
       }
       w->buildGroups();
     } catch (...) {

@@ -4,6 +4,7 @@
 
 #include "base/toolbase.h"
 #include "dds/ddsparser/listingcheck.h"
+#include "dds/ddsparser/parserids.h"
 #include "platform/classlib/gui/iresourceid.h"
 #include "platform/classlib/idynamiclinklibrary.h"
 
@@ -11,8 +12,9 @@ namespace ddsparser {
 
 namespace {
 
-constexpr unsigned long kOk = 1000, kCancel = 1001, kHelpButton = 1002;
-constexpr unsigned long kHelpTable = 3000;
+constexpr unsigned long kOk = parserid::rulerDialog::kOKButton, kCancel = parserid::kCancelButton,
+                        kHelpButton = parserid::kHelpButton;
+constexpr unsigned long kHelpTable = parserid::helpTable::kPage;
 constexpr const char* kDialogHelp = "ZOLSU400.IDM";
 constexpr unsigned long kFrameClose = 2;  // the result of a frame closed by the user
 
@@ -22,15 +24,26 @@ IResourceId dialogId(unsigned long id, DynamicLinkLibrary* resources) {
 }
 
 // General dialog controls.
-constexpr unsigned long kListing = 1104, kExpanded = 1105, kWidth = 1106, kLines = 1109, kDirectory = 1113,
-                        kPattern = 1115, kOpenListing = 1116, kOption5 = 1118, kOption6 = 1119, kSave = 1121;
-constexpr unsigned long kListingControls[] = {1105, 1106, 1109, 1113, 1115, 1116, 1107, 1108,
-                                              1110, 1111, 1112, 1114};
+constexpr unsigned long kListing = parserid::kWriteListing, kExpanded = parserid::kExpandedSourceListing,
+                        kWidth = parserid::kLineWidthSpin, kLines = parserid::kLinesPerPageSpin,
+                        kDirectory = parserid::kDirectoryField, kPattern = parserid::kFileNameField,
+                        kOpenListing = parserid::kOpenListingAfterVerify, kOption5 = parserid::kCacheOption1,
+                        kOption6 = parserid::kCacheOption2, kSave = parserid::kSaveTheseOptions;
+constexpr unsigned long kListingControls[] = {
+    parserid::kExpandedSourceListing,  parserid::kLineWidthSpin,     parserid::kLinesPerPageSpin,
+    parserid::kDirectoryField,         parserid::kFileNameField,     parserid::kOpenListingAfterVerify,
+    parserid::kLineWidthLabel,         parserid::kLinesPerPageLabel, parserid::kLineWidthRangeLabel,
+    parserid::kLinesPerPageRangeLabel, parserid::kDirectoryLabel,    parserid::kFileNameLabel};
 // Printer-file controls.
-constexpr unsigned long kScs = 1123, kIpds = 1124, kPageWidth = 1127, kPageLength = 1130;
-constexpr unsigned long kVerify = 1003, kReset = 1004, kDefaults = 1005;
-constexpr unsigned long kGeneralDialog = 1100, kPrinterDialog = 1150;
-constexpr unsigned long kRulerDialog = 1020;
+constexpr unsigned long kScs = parserid::printerVerifyOptions::kSCSDevice,
+                        kIpds = parserid::printerVerifyOptions::kIpdsDevice,
+                        kPageWidth = parserid::printerVerifyOptions::kPageWidthSpin,
+                        kPageLength = parserid::printerVerifyOptions::kPageLengthSpin;
+constexpr unsigned long kVerify = parserid::kVerifyButton, kReset = parserid::kResetButton,
+                        kDefaults = parserid::kDefaultsButton;
+constexpr unsigned long kGeneralDialog = parserid::verifyOptions::kPage,
+                        kPrinterDialog = parserid::printerVerifyOptions::kPage;
+constexpr unsigned long kRulerDialog = parserid::rulerDialog::kPage;
 constexpr std::size_t kEntryLimit = 258;
 
 }  // namespace
@@ -89,17 +102,30 @@ struct Choice {
   unsigned long button;
   int kind;  // given to setRuler
 };
-constexpr Choice kChoices[] = {{1023, -1}, {1024, 5}, {1025, 7}, {1026, 8}, {1027, 2}, {1028, -3}};
+constexpr Choice kChoices[] = {
+    {parserid::rulerDialog::kFieldsFileType, -1}, {parserid::rulerDialog::kRecordHelpKeyJoinSelect, 5},
+    {parserid::rulerDialog::kFieldLine, 7},       {parserid::rulerDialog::kKeywordLine, 8},
+    {parserid::rulerDialog::kCommentLine, 2},     {parserid::rulerDialog::kNoStatement, -3}};
 
 unsigned long buttonFor(int shownKind) {
   switch (shownKind) {
-    case kFieldRuler: return 1023;
-    case LINE_REC: case LINE_HELP: case LINE_KEY: case LINE_JOIN: case LINE_SELO: return 1024;
-    case LINE_FLD: return 1025;
+    case kFieldRuler:
+      return parserid::rulerDialog::kFieldsFileType;
+    case LINE_REC:
+    case LINE_HELP:
+    case LINE_KEY:
+    case LINE_JOIN:
+    case LINE_SELO:
+      return parserid::rulerDialog::kRecordHelpKeyJoinSelect;
+    case LINE_FLD:
+      return parserid::rulerDialog::kFieldLine;
     case LINE_FILEKWD: case LINE_RECKWD: case LINE_FLDKWD: case LINE_HELPKWD: case LINE_KEYKWD: case LINE_JOINKWD:
-      return 1026;
-    case LINE_COMMENT: case LINE_SPECIAL_COMMENT: return 1027;
-    default: return 1028;
+      return parserid::rulerDialog::kKeywordLine;
+    case LINE_COMMENT:
+    case LINE_SPECIAL_COMMENT:
+      return parserid::rulerDialog::kCommentLine;
+    default:
+      return parserid::rulerDialog::kNoStatement;
   }
 }
 

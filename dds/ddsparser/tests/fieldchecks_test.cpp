@@ -4,6 +4,7 @@
 
 #include "dds/ddsparser/fieldchecks.h"
 #include "dds/ddsparser/listingcheck.h"
+#include "dds/ddsparser/parserids.h"
 #include "dds/ddsparser/parserstate.h"
 #include "dds/ddsparser/tests/parserfixture.h"
 
@@ -195,11 +196,13 @@ TEST_F(ParserTest, TheListingLocationIsCheckedBeforeItIsAccepted) {
   };
   const Case cases[] = {
       {"listing off", {false, true, 10, true, 1, "/no/such", ""}, 0},
-      {"width 39", {true, true, 39, true, 60, dir, "&N.LST"}, 2022},
-      {"width 133", {true, true, 133, true, 60, dir, "&N.LST"}, 2022},
-      {"lines 4", {true, true, 80, true, 4, dir, "&N.LST"}, 2023},
-      {"lines 256", {true, true, 80, true, 256, dir, "&N.LST"}, 2023},
-      {"no such directory", {true, true, 80, true, 60, dir + "/missing", "&N.LST"}, 2024},
+      {"width 39", {true, true, 39, true, 60, dir, "&N.LST"}, parsertext::kEListingLineWidthMustLie},
+      {"width 133", {true, true, 133, true, 60, dir, "&N.LST"}, parsertext::kEListingLineWidthMustLie},
+      {"lines 4", {true, true, 80, true, 4, dir, "&N.LST"}, parsertext::kELinesPerPageMustLie},
+      {"lines 256", {true, true, 80, true, 256, dir, "&N.LST"}, parsertext::kELinesPerPageMustLie},
+      {"no such directory",
+       {true, true, 80, true, 60, dir + "/missing", "&N.LST"},
+       parsertext::kEListingDirectoryCannotUsed},
       {"fine, trailing separators", {true, true, 132, true, 5, dir + "//  ", "&N.LST"}, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(checkListingOptions(&v->ctx, c.fields).message, c.message) << c.what;

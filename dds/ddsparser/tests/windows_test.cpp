@@ -1,5 +1,6 @@
 // The parser's windows, offscreen: the prompt window edits a line field by
 // field, the ruler selection and the verify options dialog.
+#include "dds/ddsparser/parserids.h"
 #include "dds/ddsparser/promptwindow.h"
 #include "dds/ddsparser/tests/parserfixture.h"
 #include "dds/ddsparser/windows.h"
@@ -48,9 +49,9 @@ TEST_F(ParserTest, ThePromptWindowEditsALineFieldByField) {
   const auto picture = std::filesystem::path(TEST_OUTPUT_DIR) / "promptwindow.png";
   EXPECT_TRUE(saveWindowAsPng(*w, IString(picture.string())));
   // The line and the ruler above it use one fixed font, so that columns align.
-  EXPECT_TRUE(w->field(1091)->font().isFixed());
-  EXPECT_EQ(w->field(1091)->font().name(), w->field(1090)->font().name());
-  EXPECT_EQ(w->field(1091)->font().pointSize(), w->field(1090)->font().pointSize());
+  EXPECT_TRUE(w->field(parsertext::kLine)->font().isFixed());
+  EXPECT_EQ(w->field(parsertext::kLine)->font().name(), w->field(parsertext::kRuler)->font().name());
+  EXPECT_EQ(w->field(parsertext::kLine)->font().pointSize(), w->field(parsertext::kRuler)->font().pointSize());
 
   // Typed values take their line form when the field reformats.
   struct Case {
@@ -130,9 +131,9 @@ TEST_F(ParserTest, TheRulerDialogShowsTheChosenRuler) {
   setModalAnswer([&](IFrameWindow& frame) {
     auto* dialog = dynamic_cast<RulerDialog*>(&frame);
     ASSERT_NE(dialog, nullptr);
-    selectedFirst = dialog->control<IRadioButton>(1023)->isSelected();
-    dialog->control<IRadioButton>(1024)->select();
-    dialog->control<IPushButton>(1000)->click();
+    selectedFirst = dialog->control<IRadioButton>(parserid::rulerDialog::kFieldsFileType)->isSelected();
+    dialog->control<IRadioButton>(parserid::rulerDialog::kRecordHelpKeyJoinSelect)->select();
+    dialog->control<IPushButton>(parserid::rulerDialog::kOKButton)->click();
   });
   ed().commandLog.clear();
   EXPECT_EQ(run(v, "O"), 1);
@@ -146,8 +147,8 @@ TEST_F(ParserTest, TheRulerDialogShowsTheChosenRuler) {
   RulerDialog* first = stateOf(v)->ruler->dialog;
   setModalAnswer([&](IFrameWindow& frame) {
     auto* dialog = dynamic_cast<RulerDialog*>(&frame);
-    EXPECT_TRUE(dialog->control<IRadioButton>(1024)->isSelected());
-    dialog->control<IPushButton>(1001)->click();
+    EXPECT_TRUE(dialog->control<IRadioButton>(parserid::rulerDialog::kRecordHelpKeyJoinSelect)->isSelected());
+    dialog->control<IPushButton>(parserid::kCancelButton)->click();
   });
   ed().commandLog.clear();
   EXPECT_EQ(run(v, "O"), 0);
@@ -162,16 +163,16 @@ TEST_F(ParserTest, TheVerifyOptionsDialogKeepsAndSubmitsTheOptions) {
   setModalAnswer([&](IFrameWindow& frame) {
     auto* d = dynamic_cast<VerifyOptionsDialog*>(&frame);
     ASSERT_NE(d, nullptr);
-    EXPECT_FALSE(d->control<ICheckBox>(1121)->isSelected());
-    enabledOff = d->control<ISpinButton>(1106)->isEnabled();  // listing is off by default
-    d->control<ICheckBox>(1104)->click();
-    enabledOn = d->control<ISpinButton>(1106)->isEnabled();
-    d->control<ISpinButton>(1106)->spinTo(100);
-    d->control<IEntryField>(1113)->setText(IString((dirs.path() / "tmp").string() + " // "));
-    d->control<ICheckBox>(1121)->select();
+    EXPECT_FALSE(d->control<ICheckBox>(parserid::kSaveTheseOptions)->isSelected());
+    enabledOff = d->control<ISpinButton>(parserid::kLineWidthSpin)->isEnabled();  // listing is off by default
+    d->control<ICheckBox>(parserid::kWriteListing)->click();
+    enabledOn = d->control<ISpinButton>(parserid::kLineWidthSpin)->isEnabled();
+    d->control<ISpinButton>(parserid::kLineWidthSpin)->spinTo(100);
+    d->control<IEntryField>(parserid::kDirectoryField)->setText(IString((dirs.path() / "tmp").string() + " // "));
+    d->control<ICheckBox>(parserid::kSaveTheseOptions)->select();
     const auto picture = std::filesystem::path(TEST_OUTPUT_DIR) / "verifyoptions.png";
     EXPECT_TRUE(saveWindowAsPng(frame, IString(picture.string())));
-    d->control<IPushButton>(1003)->click();
+    d->control<IPushButton>(parserid::kVerifyButton)->click();
   });
   ed().commandLog.clear();
   EXPECT_EQ(run(v, "W"), 1);
@@ -189,9 +190,9 @@ TEST_F(ParserTest, TheVerifyOptionsDialogKeepsAndSubmitsTheOptions) {
   // Defaults then Cancel leaves the options as they were.
   setModalAnswer([&](IFrameWindow& frame) {
     auto* d = dynamic_cast<VerifyOptionsDialog*>(&frame);
-    d->control<IPushButton>(1005)->click();
-    EXPECT_EQ(d->control<ISpinButton>(1106)->value(), 80);
-    d->control<IPushButton>(1001)->click();
+    d->control<IPushButton>(parserid::kDefaultsButton)->click();
+    EXPECT_EQ(d->control<ISpinButton>(parserid::kLineWidthSpin)->value(), 80);
+    d->control<IPushButton>(parserid::kCancelButton)->click();
   });
   EXPECT_EQ(run(v, "W"), 0);
   EXPECT_EQ(stateOf(v)->verifySettings->lineWidth, 100);
@@ -257,7 +258,7 @@ TEST_F(ParserTest, LineFeedSwitchesAFieldFamilyToOverwriteAndFocusEndsIt) {
   EXPECT_EQ(mark->text().str(), " ");
 
   // Entering another field ends overwrite for both families.
-  w->field(1091)->sendEvent(IMessageId::character, 10, 0);
+  w->field(parsertext::kLine)->sendEvent(IMessageId::character, 10, 0);
   EXPECT_EQ(mark->text().str(), "^");
   w->field(1072)->sendEvent(IMessageId::setFocus, IEventData(1072, 0), 0);
   EXPECT_EQ(mark->text().str(), " ");
@@ -272,7 +273,7 @@ TEST_F(ParserTest, TheHelpOfEachParserWindowShowsItsPanel) {
     const char* command;
     unsigned long window;
   };
-  const Case cases[] = {{"O", 1020}, {"W", 1100}};
+  const Case cases[] = {{"O", parserid::rulerDialog::kPage}, {"W", parserid::verifyOptions::kPage}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
     unsigned long panelOfFrame = 0, shown = 0;
@@ -281,10 +282,10 @@ TEST_F(ParserTest, TheHelpOfEachParserWindowShowsItsPanel) {
       IHTMLHelpWindow* help = IHTMLHelpWindow::helpWindow(&frame);
       ASSERT_NE(help, nullptr);
       panelOfFrame = help->helpPanelFor(frame);
-      dynamic_cast<IPushButton*>(frame.windowWithId(1002))->click();
+      dynamic_cast<IPushButton*>(frame.windowWithId(parserid::kHelpButton))->click();
       shown = help->shownPanel();
       if (shown) text = help->panelText(shown).str();
-      dynamic_cast<IPushButton*>(frame.windowWithId(1001))->click();
+      dynamic_cast<IPushButton*>(frame.windowWithId(parserid::kCancelButton))->click();
     });
     EXPECT_EQ(run(v, c.command), 0);
     EXPECT_EQ(panelOfFrame, c.window);
@@ -298,7 +299,7 @@ TEST_F(ParserTest, TheHelpOfEachParserWindowShowsItsPanel) {
   IHTMLHelpWindow* help = w->helpWindow();
   ASSERT_NE(help, nullptr);
   EXPECT_EQ(help->helpPanelFor(*w), 1033u);
-  EXPECT_NE(help->panelText(1033).str().find("overwrite"), std::string::npos);
-  dynamic_cast<IPushButton*>(w->field(1002))->click();
+  EXPECT_NE(help->panelText(parsertext::kPromptDisplayFile).str().find("overwrite"), std::string::npos);
+  dynamic_cast<IPushButton*>(w->field(parserid::kHelpButton))->click();
   EXPECT_NE(help->shownPanel(), 0u);
 }
