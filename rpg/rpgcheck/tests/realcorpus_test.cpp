@@ -98,8 +98,6 @@ const kept_program kKept[] = {
      "a quoted /COPY or /INCLUDE path (RNF0272), a later release; its names follow (RNF7030)"},
     {"077_sqlifs.pgm",
      "SQLTYPE (RNF3308), a later release"},
-    {"078_writeafpds.pgm",
-     "a data structure of a stated length without subfields (RNF3530), kept as the language has it"},
     {"079_A_TESTRMT",
      "// comments on fixed-form lines (RNF0257 and what follows), a later release"},
     {"081_CHKLICEXPD",
