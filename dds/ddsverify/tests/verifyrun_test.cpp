@@ -48,3 +48,41 @@ TEST_F(VerifyRunTest, EveryFileKindRunsItsScannerAndChecker) {
 }
 
 }  // namespace
+
+namespace {
+
+// A field that refers to another field of the same source takes what that
+// field is known to be: a field whose own reference no host resolved lends
+// no length, so nothing is said about where the copy ends; a field of its
+// own length lends that length, and an overlap with it is found.
+TEST_F(VerifyRunTest, AReferenceWithinTheSourceKnowsOnlyWhatItsFieldKnows) {
+  const std::string head = ddsStatement({{45, "REF(CUSTMAST)"}}) + "\n" + ddsStatement({{17, "R"}, {19, "REC1"}}) + "\n";
+  auto copyAndConstant = [](const std::string& original) {
+    return original + "\n" +
+           ddsStatement({{19, "COPY"}, {29, "R"}, {38, "O"}, {39, "  6  2"}, {45, "REFFLD(ORIG *SRC)"}}) + "\n" +
+           ddsStatement({{39, "  6  4"}, {45, "'x'"}}) + "\n";
+  };
+  struct Case {
+    const char* name;
+    std::string source;
+    bool overlap;
+  };
+  const Case cases[] = {
+      {"a field referred to the host, no host at hand",
+       head + copyAndConstant(ddsStatement({{19, "ORIG"}, {29, "R"}, {30, "   +3"}, {38, "O"}, {39, "  5  2"}})), false},
+      {"a field of its own length",
+       head + copyAndConstant(ddsStatement({{19, "ORIG"}, {30, "   10"}, {35, "A"}, {38, "O"}, {39, "  5  2"}})), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    verify(c.source);
+    EXPECT_EQ(finding(7866) != nullptr, c.overlap) << events();
+    for (const DdsFinding& f : findings()) {
+      if (f.id == 7866) continue;
+      EXPECT_LT(f.severity, 20) << f;
+    }
+    closeDDSVerifier();
+  }
+}
+
+}  // namespace
