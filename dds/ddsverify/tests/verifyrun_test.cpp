@@ -86,3 +86,46 @@ TEST_F(VerifyRunTest, AReferenceWithinTheSourceKnowsOnlyWhatItsFieldKnows) {
 }
 
 }  // namespace
+
+namespace {
+
+// A reference field that no host resolved may take its edit code, its
+// validity checks, its date format and its length from the referenced
+// field: the rules that need one of them say nothing about it, while the
+// same keywords on a field of its own are still checked.
+TEST_F(VerifyRunTest, KeywordsOfAnUnresolvedReferenceFieldLeaveWhatTheReferenceGivesOpen) {
+  const std::string head = ddsStatement({{45, "REF(FLDREF)"}}) + "\n" + ddsStatement({{17, "R"}, {19, "REC1"}}) + "\n";
+  auto reference = [](const std::string& keyword) {
+    return ddsStatement({{19, "FLD"}, {29, "R"}, {38, "B"}, {39, "  5  2"}, {45, keyword}}) + "\n";
+  };
+  auto own = [](const std::string& entries, const std::string& keyword) {
+    return ddsStatement({{19, "FLD"}, {30, entries}, {38, "B"}, {39, "  5  2"}, {45, keyword}}) + "\n";
+  };
+  const std::string below = ddsStatement({{19, "NEXT"}, {30, "    5A"}, {38, "B"}, {39, "  6  2"}}) + "\n";
+  struct Case {
+    const char* name;
+    std::string fieldLines;
+    int message;  // expected, or 0 for none of 20 or more
+  };
+  const Case cases[] = {
+      {"edit mask, edit code from the reference", reference("EDTMSK('  &  ')"), 0},
+      {"edit mask without an edit code", own("    5Y 0", "EDTMSK('  &  ')"), 7670},
+      {"CHECK(AB), validity check from the reference", reference("CHECK(AB)"), 0},
+      {"CHECK(AB) without a validity check", own("    5A", "CHECK(AB)"), 7619},
+      {"MAPVAL, date format from the reference", reference("MAPVAL(('01/01/40' *BLANK))"), 0},
+      {"MAPVAL against an ISO date", own("     L", "MAPVAL(('01/01/40' *BLANK))"), 5117},
+      {"continued-entry field of the reference's length", reference("CNTFLD(20)") + below, 0},
+      {"continued-entry field over the next line", own("   40A", "CNTFLD(20)") + below, 7866},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    verify(head + c.fieldLines);
+    std::vector<int> errors;
+    for (const DdsFinding& f : findings())
+      if (f.severity >= 20) errors.push_back(f.id);
+    EXPECT_EQ(errors, c.message ? std::vector<int>{c.message} : std::vector<int>{}) << events();
+    closeDDSVerifier();
+  }
+}
+
+}  // namespace
