@@ -691,8 +691,13 @@ void define_interface(std::uint32_t message) {
     }
     prototype = find_symbol(name.c_str(), static_cast<std::uint16_t>(name.size()), PROTOTYPE_NAME);
     if (!prototype || !record_of(prototype)) {
-      report_at(rpgmsg::kMainNoPrototype, column, width);
-      prototype_part().group.ignore = true;
+      // The program's interface stands without a prototype, as the host's
+      // later releases allow: its parameters have nothing to agree with,
+      // and a program returns no value.
+      if (return_value_described()) {
+        report_at(rpgmsg::kMainReturnValue, kToAt, kReservedAt - kToAt);
+        prototype_part().group.ignore = true;
+      }
       return;
     }
   }
