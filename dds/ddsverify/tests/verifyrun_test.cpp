@@ -129,3 +129,36 @@ TEST_F(VerifyRunTest, KeywordsOfAnUnresolvedReferenceFieldLeaveWhatTheReferenceG
 }
 
 }  // namespace
+
+namespace {
+
+// A line of the form type alone is a comment: conditioning goes on across
+// it, and an OR line after it continues the condition before it. An OR
+// line that starts a condition is still an error.
+TEST_F(VerifyRunTest, ConditioningGoesOnAcrossALineOfTheFormTypeAlone) {
+  const std::string head = ddsStatement({{17, "R"}, {19, "REC1"}}) + "\n" +
+                           ddsStatement({{19, "FLD1"}, {30, "   10A"}, {38, "B"}, {39, "  6  2"}}) + "\n";
+  const std::string orLine = ddsStatement({{7, "O"}, {9, "61"}, {45, "COLOR(RED)"}}) + "\n";
+  struct Case {
+    const char* name;
+    std::string lines;
+    std::vector<int> errors;
+  };
+  const Case cases[] = {
+      {"an OR line after a blank one", ddsStatement({{9, "60"}}) + "\n" + ddsStatement({}) + "\n" + orLine, {}},
+      {"an OR line after a sequence number alone",
+       ddsStatement({{9, "60"}}) + "\n" + "00200A\n" + orLine, {}},
+      {"an OR line that starts the condition", orLine, {7821}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    verify(head + c.lines);
+    std::vector<int> errors;
+    for (const DdsFinding& f : findings())
+      if (f.severity >= 20) errors.push_back(f.id);
+    EXPECT_EQ(errors, c.errors) << events();
+    closeDDSVerifier();
+  }
+}
+
+}  // namespace
