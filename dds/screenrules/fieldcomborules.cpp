@@ -138,7 +138,8 @@ void Rule264(void) {
   if (!QueryMultiKwds(fieldKeywords(), 2, TK_EDTCDE, TK_EDTWRD)) {
     // The edit code or word of a reference field no host resolved may come
     // from the referenced field.
-    if (!ddscheck::referenceUnresolved(field)) reportOnKeywordAndFlag(ddsmsg::kMsgMaskNeedsEditing, cur, field->fieldName);
+    if (!ddscheck::referenceUnresolved(field))
+      reportOnKeywordAndFlag(ddsmsg::kMsgMaskNeedsEditing, cur, field->fieldName);
     return;
   }
   if (maskInColumnOne(cur, field) || !cur->firstParm) return;

@@ -116,8 +116,12 @@ bool copy_text(char* field, std::size_t size, const std::string& text) {
 // extension, or after the member of a library/file(member) source.
 std::string default_events_name(const std::string& source) {
   const std::size_t open = source.rfind('(');
-  if (!source.empty() && source.back() == ')' && open != std::string::npos && open + 2 < source.size())
-    return source.substr(open + 1, source.size() - open - 2) + ".EVT";
+  if (!source.empty() && source.back() == ')' && open != std::string::npos && open + 2 < source.size()) {
+    std::string member = source.substr(open + 1, source.size() - open - 2);
+    // A quoted member name ("Pgm4") is the name within the quotes.
+    if (member.size() > 2 && member.front() == '"' && member.back() == '"') member = member.substr(1, member.size() - 2);
+    return member + ".EVT";
+  }
   return std::filesystem::path(source).filename().replace_extension(".EVT").string();
 }
 

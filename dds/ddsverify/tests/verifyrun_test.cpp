@@ -56,7 +56,8 @@ namespace {
 // no length, so nothing is said about where the copy ends; a field of its
 // own length lends that length, and an overlap with it is found.
 TEST_F(VerifyRunTest, AReferenceWithinTheSourceKnowsOnlyWhatItsFieldKnows) {
-  const std::string head = ddsStatement({{45, "REF(CUSTMAST)"}}) + "\n" + ddsStatement({{17, "R"}, {19, "REC1"}}) + "\n";
+  const std::string head =
+      ddsStatement({{45, "REF(CUSTMAST)"}}) + "\n" + ddsStatement({{17, "R"}, {19, "REC1"}}) + "\n";
   auto copyAndConstant = [](const std::string& original) {
     return original + "\n" +
            ddsStatement({{19, "COPY"}, {29, "R"}, {38, "O"}, {39, "  6  2"}, {45, "REFFLD(ORIG *SRC)"}}) + "\n" +
@@ -69,7 +70,8 @@ TEST_F(VerifyRunTest, AReferenceWithinTheSourceKnowsOnlyWhatItsFieldKnows) {
   };
   const Case cases[] = {
       {"a field referred to the host, no host at hand",
-       head + copyAndConstant(ddsStatement({{19, "ORIG"}, {29, "R"}, {30, "   +3"}, {38, "O"}, {39, "  5  2"}})), false},
+       head + copyAndConstant(ddsStatement({{19, "ORIG"}, {29, "R"}, {30, "   +3"}, {38, "O"}, {39, "  5  2"}})),
+       false},
       {"a field of its own length",
        head + copyAndConstant(ddsStatement({{19, "ORIG"}, {30, "   10"}, {35, "A"}, {38, "O"}, {39, "  5  2"}})), true},
   };
