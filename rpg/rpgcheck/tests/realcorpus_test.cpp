@@ -51,7 +51,7 @@ const kept_program kKept[] = {
     {"046_SVAIRPDF",
      "names from a /COPY member the repository does not hold (RNF7030); a qualified name broken after its period onto the next line (RNF0623 and what follows), which the language does not join"},
     {"048_XMLEX2R",
-     "LIKEREC (RNF3308), %SCANRPL (RNF0604), LIKE of a qualified subfield (RNF0622) and procedures without prototypes (RNF1503, RNF5412), a later release"},
+     "LIKEREC (RNF3308), %SCANRPL (RNF0604) and LIKE of a qualified subfield (RNF0622), a later release"},
     {"049_jsonread2",
      "names from /COPY members or descriptions the repository does not hold (RNF7030 and what follows)"},
     {"050_vardemo1",
