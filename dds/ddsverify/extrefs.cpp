@@ -311,7 +311,10 @@ int HandleExtReference(void) {
     reportResult(result, f, names);
     // Up to this answer the lookup failed before any attribute was copied.
     constexpr EXTRC kLastLookupFailure = 18;
-    if (result != 0 && result <= kLastLookupFailure) f->compFlags |= FCF_REFERENCE_UNRESOLVED;
+    // A field of the source taken as it was made up for a failed lookup is
+    // no better known than that field.
+    if ((result != 0 && result <= kLastLookupFailure) || (result == 0 && (ref->refFlags & REF_MADE_UP)))
+      f->compFlags |= FCF_REFERENCE_UNRESOLVED;
   }
   if (!ownFltpcn) applyCopiedPrecision(f);
   if (usage == ' ' || usage == 0) {

@@ -597,8 +597,10 @@ src_rec_info* ddsSourceInfo::setSrcRecInfo(const KeptLine& line, unsigned number
 src_rec_info* ddsSourceInfo::getSourceLine(ND_Comment*** commentTail) {
   for (src_rec_info* record = readSourceLine(0); record; record = readSourceLine(0)) {
     const LineView line = viewOf(cursor_);
-    if (isBlankText(line.text)) continue;
-    // Kept lines hold at least kMinLineLength characters.
+    // Kept lines hold at least kMinLineLength characters. A line whose
+    // columns 7 to 80 are blank is a comment, whatever columns 1 to 6 hold
+    // (a sequence number, the form type alone).
+    if (isBlankText(line.text) || isBlankText(line.text.substr(6))) continue;
     if (line.text[6] == '*') {  // column 7
       if (info_.runMode == kModeWorkspace) {
         // The readers may read further lines.

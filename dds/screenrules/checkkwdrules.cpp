@@ -103,7 +103,9 @@ void Rule215(void) {
     if (!isUsable(p) || p->parmType != PAR_SPECIAL_VALUE) continue;
     switch (p->parmValue.token) {
       case TK_VAL_AB:
-        if (!QueryValChkKwd(fieldKeywords())) {
+        // A reference field no host resolved may take its validity check from
+        // the referenced field.
+        if (!QueryValChkKwd(fieldKeywords()) && !ddscheck::referenceUnresolved(scanRun.Gsem_FldPtr)) {
           if (!isOutOfChain(cur)) reportOnParm(ddsmsg::kMsgNeedsValidityCheck, p, "CHECK(AB)");
           softFlag(p);
           softFlag(cur);

@@ -136,7 +136,10 @@ void Rule264(void) {
   if (!cur || !field) return;
   refuseAlongside(field, {TK_AUTO, TK_CHECK, TK_CHOICE, TK_CNTFLD, TK_DSPATR});
   if (!QueryMultiKwds(fieldKeywords(), 2, TK_EDTCDE, TK_EDTWRD)) {
-    reportOnKeywordAndFlag(ddsmsg::kMsgMaskNeedsEditing, cur, field->fieldName);
+    // The edit code or word of a reference field no host resolved may come
+    // from the referenced field.
+    if (!ddscheck::referenceUnresolved(field))
+      reportOnKeywordAndFlag(ddsmsg::kMsgMaskNeedsEditing, cur, field->fieldName);
     return;
   }
   if (maskInColumnOne(cur, field) || !cur->firstParm) return;

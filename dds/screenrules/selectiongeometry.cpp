@@ -176,8 +176,10 @@ void CleanUpRectFlds(ND_Record* record) {
       const ND_Parm* p = cnt->firstParm;
       const int columns = p && ParmKindHoldsNumber(static_cast<par_type>(p->parmType)) ? p->parmValue.num16 : 0;
       // A width of 0 is refused by the keyword's own check; nothing to lay out.
-      if (columns > 0 && f->length > 0)
-        CalcCntFldRect(static_cast<uint16_t>(std::min<int32_t>(f->length, UINT16_MAX)),
+      // A reference field whose length no host gave takes its first line only.
+      const int32_t length = ddscheck::lengthUnknown(f) ? columns : f->length;
+      if (columns > 0 && length > 0)
+        CalcCntFldRect(static_cast<uint16_t>(std::min<int32_t>(length, UINT16_MAX)),
                        static_cast<uint16_t>(columns), &rows, &width);
     }
     f->lineCount = rows;

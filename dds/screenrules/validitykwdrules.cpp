@@ -60,7 +60,7 @@ void Rule242(void) {
     if (!isOutOfChain(cur)) reportOnKeyword(fillMessage, cur, "CHKMSGID");
     softFlag(cur);
   }
-  if (isUsable(cur) && !QueryValChkKwd(fieldKeywords())) {
+  if (isUsable(cur) && !QueryValChkKwd(fieldKeywords()) && !ddscheck::referenceUnresolved(scanRun.Gsem_FldPtr)) {
     if (!isOutOfChain(cur)) reportOnKeyword(ddsmsg::kMsgNeedsValidityCheck, cur, "CHKMSGID");
     softFlag(cur);
   }

@@ -184,7 +184,9 @@ unsigned ChkMapValParm(ND_Parm* value) {
   if (value->parmType == PAR_SPECIAL_VALUE) {
     message = value->parmValue.token == TK_STAR_BLANK || value->parmValue.token == TK_STAR_CUR ? 0 : ddsmsg::kMsgDateValueRange;
   } else if (value->parmType == PAR_CHAR_LITERAL) {
-    const std::string pattern = patternOf(scanRun.Gsem_FldPtr);
+    // The format of a reference field no host resolved is not known.
+    const std::string pattern =
+        ddscheck::referenceUnresolved(scanRun.Gsem_FldPtr) ? std::string() : patternOf(scanRun.Gsem_FldPtr);
     message = pattern.empty() ? 0 : ChkDateTimeValue(withoutQuotes(value->parmValue.text), pattern);
   }
   if (message != 0) {
@@ -203,6 +205,7 @@ void Rule269(void) {
   ND_File* file = scanRun.Gsem_FilePtr;
   if (!k || !field || (k->token != TK_DFT && k->token != TK_DFTVAL)) return;
   if (hasFlag(k, ND_CHAIN_END | ND_IN_ERROR) || (field->constMarks & FMK_CONSTANT)) return;
+  if (ddscheck::referenceUnresolved(field)) return;  // its format is the referenced field's
   if (field->fieldKind != FT_DATE && field->fieldKind != FT_TIME && field->fieldKind != FT_TIMESTAMP) return;
   ND_Parm* p = k->firstParm;
   if (!p || p->parmType != PAR_CHAR_LITERAL) return;

@@ -298,6 +298,11 @@ EXTRC ExtRef(ND_File* file, ND_Record* record, ND_Field* field, int passThrough,
     copyReferencedAttributes(file, field, from);
     ref->refDataType = from->fieldShiftChar;
     rc = static_cast<EXTRC>(SetRefFldInfo(file, record, field, passThrough));
+    // A field of the source whose own reference could not be had lends a
+    // made-up definition: so is the copy.
+    if ((from->fieldRef && (from->fieldRef->refFlags & REF_MADE_UP)) ||
+        (from->compFlags & FCF_REFERENCE_UNRESOLVED))
+      ref->refFlags |= REF_MADE_UP;
   } else if (rc == EXTRC_OK) {
     rc = EXTRC_FIELD_NOT_FOUND;
   }

@@ -4,7 +4,9 @@
 //   rpgverify [options] source
 //     -h, --help            this usage on standard output
 //         --version         the program's name and version
-//     -e, --events PATH     events file (default: the source's name + ".EVT")
+//     -e, --events PATH     events file (default: NAME.EVT in the current folder, NAME the
+//                           source's file name without its extension, or the member of
+//                           a library/file(member) source)
 //     -l, --listing         write the listing
 //         --listing-file P  listing file (implies --listing)
 //     -D, --define NAME     define a condition name for /IF DEFINED (repeatable)
@@ -36,7 +38,7 @@ namespace {
 const char kUsage[] =
       "usage: rpgverify [-e events] [-l | --listing-file path] [-D name]... [-s system] [-o options] [--] source\n"
       "Verifies an ILE RPG source and writes its events file and, when asked, its listing.\n"
-      "  -e, --events PATH     events file (default: the source's name with \".EVT\")\n"
+      "  -e, --events PATH     events file (default: NAME.EVT in the current folder)\n"
       "  -l, --listing         write the listing (MEMBER.LST in the current folder)\n"
       "      --listing-file P  write the listing to P\n"
       "  -D, --define NAME     define a condition name for /IF DEFINED (repeatable)\n"
@@ -109,6 +111,20 @@ bool copy_text(char* field, std::size_t size, const std::string& text) {
   return true;
 }
 
+// The events file of a run without -e: in the current folder, as the
+// listing MEMBER.LST is, named after the source's file name without its
+// extension, or after the member of a library/file(member) source.
+std::string default_events_name(const std::string& source) {
+  const std::size_t open = source.rfind('(');
+  if (!source.empty() && source.back() == ')' && open != std::string::npos && open + 2 < source.size()) {
+    std::string member = source.substr(open + 1, source.size() - open - 2);
+    // A quoted member name ("Pgm4") is the name within the quotes.
+    if (member.size() > 2 && member.front() == '"' && member.back() == '"') member = member.substr(1, member.size() - 2);
+    return member + ".EVT";
+  }
+  return std::filesystem::path(source).filename().replace_extension(".EVT").string();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -135,7 +151,7 @@ int main(int argc, char** argv) {
     else command_line_error("unknown option " + arg);
   }
   if (source.empty()) command_line_error("no source named");
-  if (events.empty()) events = std::filesystem::path(source).replace_extension(".EVT").string();
+  if (events.empty()) events = default_events_name(source);
 
   rpgcheck::verify_options options;
   rpgcheck::set_default_options(options);

@@ -42,7 +42,6 @@ const std::map<std::string, std::string> kKept = {
     {"dspf/035_CDACT01D.dspf", "a length written for a date field (10L): DDS7408, as the rules ask"},
     {"dspf/036_CDACT02D.dspf", "a length written for a date field (10L): DDS7408, as the rules ask"},
     {"dspf/047_IS923D5.DSPF", "MOUBTN(*URR CF01) given twice at file level: DDS5324, as the rules ask"},
-    {"dspf/076_T_BASE64D.dspf", "indicator 01 with a text on CF01 and on CF02: DDS7861, as the rules ask"},
     {"dspf/081_issue1382.dspf", "a constant that runs past column 80, so its literal is not closed: a fault of the "
                                 "source (a snippet)"},
     {"prtf/001_AFPPRTF.PRTF", "printer keywords of a later release (AFPRSC, BARCODE values; DDS7484, DDS7401, "

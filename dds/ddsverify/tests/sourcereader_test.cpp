@@ -125,16 +125,16 @@ TEST_F(SourceReaderTest, PrefixIsStrippedOnlyWhenEveryNonEmptyLineHasIt) {
 }
 
 TEST_F(SourceReaderTest, StatementLinesSkipBlankAndCommentLinesWhichStillCount) {
-  openReader(ddsLine(6, "A") + "\n\n" + ddsLine(7, "* comment") + "\n" + ddsLine(6, "A          R REC") + "\n");
+  // A line of the form type alone (columns 7 to 80 blank), with or without
+  // a sequence number, is a comment as an empty line is.
+  openReader(ddsLine(6, "A") + "\n\n" + ddsLine(7, "* comment") + "\n" + "00100A\n" +
+             ddsLine(6, "A          R REC") + "\n");
   src_rec_info* r = ddsSource->getSourceLine(nullptr);
   ASSERT_NE(r, nullptr);
-  EXPECT_STREQ(r->lineNumber, "1");
-  r = ddsSource->getSourceLine(nullptr);
-  ASSERT_NE(r, nullptr);
-  EXPECT_STREQ(r->lineNumber, "4");
-  EXPECT_EQ(ddsSource->currentLineNumber(), 4u);
+  EXPECT_STREQ(r->lineNumber, "5");
+  EXPECT_EQ(ddsSource->currentLineNumber(), 5u);
   EXPECT_EQ(ddsSource->getSourceLine(nullptr), nullptr);
-  EXPECT_EQ(ddsSource->getNumElements(), 4u);
+  EXPECT_EQ(ddsSource->getNumElements(), 5u);
   EXPECT_EQ(file_->fileComments, nullptr);  // comments make no records outside the workspace
 }
 

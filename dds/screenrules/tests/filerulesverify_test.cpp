@@ -238,8 +238,12 @@ TEST_F(FileRulesVerify, IndicatorsRecordsAndBuffers) {
   std::string fourLong = rec("R1");
   for (const char* name : {"H1", "H2", "H3", "H4"}) fourLong += hidden(name, " 9000A", 'H');
   expectFindings({
+      // Two command keys with texts for one indicator: the second text is
+      // ignored, with a warning (files like this are used as they are).
       {"an indicator with two texts", kw("INDTXT(50 'Change')") + kw("INDTXT(50 'Again')") + plainRecord(), 7861, 2,
-       45, 'E'},
+       45, 'W'},
+      {"two command keys with texts for one indicator", kw("CF01(01 'Run')") + kw("CF02(01 'Swap')") + plainRecord(),
+       7861, 2, 45, 'W'},
       {"PASSRCD naming no record", kw("PASSRCD(NOSUCH)") + plainRecord(), 8007, 1, 53, 'E', "NOSUCH"},
       {"a record buffer above 32763 bytes", fourLong + plainRecord("R2"), 7879, 5, 19, 'E'},
       {"program-to-system field no keyword uses",

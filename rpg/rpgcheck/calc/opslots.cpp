@@ -17,6 +17,7 @@ namespace rpgcheck {
 namespace {
 
 constexpr int kOpcInternalDefine = 164;
+constexpr int kOpcDsply = 60;
 
 struct slot_row {
   int column, length;
@@ -239,8 +240,11 @@ int check_operand_slot(operand_check_state& state, int operation, int slot, std:
       report_named(rpgmsg::kVaryingField, span, e);
       state.error_bits |= b;
       result = 1;
-    } else if ((e->type == CHAR_LITERAL && e->namelen == 2) || (e->type == GRAPHIC_LITERAL && e->namelen == 5) ||
-               (e->type == UCS2_LITERAL && e->namelen == 3)) {
+    } else if (((e->type == CHAR_LITERAL && e->namelen == 2) || (e->type == GRAPHIC_LITERAL && e->namelen == 5) ||
+                (e->type == UCS2_LITERAL && e->namelen == 3)) &&
+               !(operation == kOpcDsply && slot == kOperandFactor2)) {
+      // DSPLY's message queue '' names no queue: the message goes to the
+      // requester, as with a blank factor 2.
       report_plain(rpgmsg::kEmptyLiteral, span);
       state.error_bits |= b;
       result = 1;

@@ -1310,8 +1310,9 @@ void close_data_structure() {
   def_info& i = info_of(ds);
   i.ds_marks &= ~DS_OPEN;
   // An externally described structure gets its subfields from the host
-  // description of its record format.
-  if (!i.first_sub && !(i.ds_marks & DS_EXTERNAL)) {
+  // description of its record format; one with a length of its own (a
+  // buffer, the local data area) is a character field of that length.
+  if (!i.first_sub && !(i.ds_marks & DS_EXTERNAL) && !i.stated_length) {
     report_name(rpgmsg::kDsNoSubfields, source_position{ds->def_stmt ? ds->def_stmt : ds->ref_stmt, ds->ref_col,
                                                           ds->ref_len},
                 ds);

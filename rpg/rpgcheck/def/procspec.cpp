@@ -33,6 +33,7 @@ struct procedure_state {
   std::uint32_t begin_statement = 0;
   std::string name;                 // upper-case name of the open procedure; empty when unnamed
   dict_entry* prototype = nullptr;  // of the open procedure, when its name was accepted
+  dict_entry* interface_return = nullptr;  // described by the interface of a procedure without prototype
   bool handling_end = false;        // the specification being handled is an E line
   std::set<std::string> begun;      // names that began a procedure in this run
   struct exported_procedure {
@@ -158,9 +159,10 @@ void end_open_procedure() {
   if (s.prototype != nullptr && !prototype_has_interface(s.prototype) &&
       (prototype_parameter_count(s.prototype) > 0 || prototype_return_value(s.prototype) != nullptr))
     issue_message(rpgmsg::kNoInterface, 0, 0, s.begin_statement, 0, nullptr);
-  if (s.prototype != nullptr && prototype_return_value(s.prototype) != nullptr && !return_value_given())
+  if (procedure_return_value() != nullptr && !return_value_given())
     issue_message(rpgmsg::kReturnWithoutValue, 0, 0, s.begin_statement, 0, nullptr);
   s.prototype = nullptr;
+  s.interface_return = nullptr;
   close_procedure_scope();
   s.open = false;
   s.name.clear();
@@ -182,6 +184,7 @@ void begin_named_procedure(int name_kind, const std::string& name) {
   s.begin_statement = current_statement_number();
   s.name.clear();
   s.prototype = nullptr;
+  s.interface_return = nullptr;
   clear_return_value_given();
   if (name_kind != 1) {
     report(rpgmsg::kNoProcedureName, kNameAt, kNameWidth);
@@ -192,9 +195,12 @@ void begin_named_procedure(int name_kind, const std::string& name) {
     return;
   }
   s.name = name;
-  // A procedure is the body of a prototype defined before it.
+  // A procedure is the body of a prototype defined before it, or, as the
+  // host's later releases allow, stands without one (its interface then
+  // describes it) when its name names nothing else.
   dict_entry* e = find_global_symbol(name.c_str(), static_cast<std::uint16_t>(name.size()), PROTOTYPE_NAME);
-  if (e == nullptr || e->type != PROTOTYPE_NAME || (e->flags & DEFINED) == 0)
+  if (e == nullptr || (e->flags & (DEFINED | DECLARED)) == 0) return;  // unknown, or only used so far
+  if (e->type != PROTOTYPE_NAME)
     report(cannot_name_procedure(e) ? rpgmsg::kNoProcedureName : rpgmsg::kNotAPrototype, kNameAt, kNameWidth);
   else if (prototype_is_program(e))
     report(rpgmsg::kPrototypeForProgram, kNameAt, kNameWidth);  // the procedure still begins
@@ -208,14 +214,17 @@ void reset_procedure_state() { ps() = procedure_state{}; }
 
 bool inside_subprocedure() { return ps().open; }
 
-bool procedure_returns_value() {
-  const procedure_state& s = ps();
-  return s.open && s.prototype != nullptr && prototype_return_value(s.prototype) != nullptr;
-}
+bool procedure_returns_value() { return procedure_return_value() != nullptr; }
 
 dict_entry* procedure_return_value() {
   const procedure_state& s = ps();
-  return s.open && s.prototype != nullptr ? prototype_return_value(s.prototype) : nullptr;
+  if (!s.open) return nullptr;
+  return s.prototype != nullptr ? prototype_return_value(s.prototype) : s.interface_return;
+}
+
+void note_interface_return_value(dict_entry* value) {
+  procedure_state& s = ps();
+  if (s.open && s.prototype == nullptr) s.interface_return = value;
 }
 
 void add_to_monitor_total(std::uint32_t depth) {

@@ -24,6 +24,9 @@ bool inside_subprocedure();
 bool procedure_returns_value();
 // The field that describes the open subprocedure's return value, or none.
 dict_entry* procedure_return_value();
+// The return value that the interface of an open subprocedure without a
+// prototype describes (the interface stands for the prototype).
+void note_interface_return_value(dict_entry* value);
 // Adds a deepest MONITOR nesting to the monitor total of the current
 // procedure (the open subprocedure's entry, else the main procedure's).
 void add_to_monitor_total(std::uint32_t depth);

@@ -12,6 +12,7 @@
 #include "rpg/rpgcheck/def/defcolumns.h"
 #include "rpg/rpgcheck/def/defkeywords.h"
 #include "rpg/rpgcheck/def/definitions.h"
+#include "rpg/rpgcheck/def/procspec.h"
 #include "rpg/rpgcheck/scan/exprbuild.h"
 #include "rpg/rpgcheck/scan/extnames.h"
 #include "rpg/rpgcheck/scan/fieldparse.h"
@@ -691,16 +692,22 @@ void define_interface(std::uint32_t message) {
     }
     prototype = find_symbol(name.c_str(), static_cast<std::uint16_t>(name.size()), PROTOTYPE_NAME);
     if (!prototype || !record_of(prototype)) {
-      report_at(rpgmsg::kMainNoPrototype, column, width);
-      prototype_part().group.ignore = true;
+      // The program's interface stands without a prototype, as the host's
+      // later releases allow: its parameters have nothing to agree with,
+      // and a program returns no value.
+      if (return_value_described()) {
+        report_at(rpgmsg::kMainReturnValue, kToAt, kReservedAt - kToAt);
+        prototype_part().group.ignore = true;
+      }
       return;
     }
   }
   prototype_record* rec = record_of(prototype);
   if (!rec) {
-    // A procedure without a prototype: nothing to agree with.
+    // A procedure without a prototype: nothing to agree with; the
+    // interface describes its return value.
     prototype_part().group.prototype = nullptr;
-    if (return_value_described()) make_return_value(columns(column, width));
+    if (return_value_described()) note_interface_return_value(make_return_value(columns(column, width)));
     return;
   }
   if (rec->has_interface) {

@@ -628,6 +628,12 @@ void check_dsply() {
     return length;
   };
   if (shown(kGroupFactor1) + shown(kGroupResult) >= 53) {
+    // A message without a response is cut to the line: a note naming it.
+    // A response needs its place beside the message: an error.
+    if (!calc_valid(kGroupResult) && calc_valid(kGroupFactor1)) {
+      report(rpgmsg::kDsplyTooLong, -1, entry(kGroupFactor1));
+      return;
+    }
     report(rpgmsg::kDsplyTooLong, -1);
     mark_block_erroneous();
   }

@@ -178,9 +178,9 @@ TEST(Corpus, FaultyProgramsGiveTheirMessages) {
        {"     D LastOrder       S              7P 0 DTAARA('LASTORDNO')",
         "     C                   EVAL      *INLR = *ON"},
        {"RNF3343@1"}},
-      {"a data structure of a stated length without subfields",
+      {"a data structure of a stated length without subfields, a buffer",
        {"     D Work            DS            80", "     C                   EVAL      *INLR = *ON"},
-       {"RNF3530@1"}},
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

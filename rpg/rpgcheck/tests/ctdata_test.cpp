@@ -48,6 +48,16 @@ void run_cases(const section_case* first, const section_case* last) {
   }
 }
 
+// Elements a section leaves without an entry take their default value: a
+// note, and the run ends as one with warnings only.
+TEST(CompileTimeData, TooFewEntriesAreANote) {
+  const rpgtest::run_outcome run =
+      verify_lines({s("Codes", "3", "A", "DIM(4) PERRCD(2) CTDATA"), kEnd, "**CTDATA Codes", "AAABBB"});
+  ASSERT_EQ(run.brief(), (std::vector<std::string>{"RNF8042@4:1"}));
+  EXPECT_EQ(run.messages[0].severity, 0);
+  EXPECT_EQ(run.result, rpgcheck::kRunWarnings);
+}
+
 TEST(CompileTimeData, SectionsFindTheirArraysAndCountTheirRecords) {
   const std::string codes = s("Codes", "3", "A", "DIM(4) PERRCD(2) CTDATA");
   const std::string rates = s("Rates", "5", "P", "DIM(3) PERRCD(3) CTDATA", "2");

@@ -102,10 +102,11 @@ TEST(EndOfRunNotes, NamesInAFreeFormDisplayedExpression) {
        {"RNF7030@4:21", "RNF7031@1:7"}},
       {"an operand too many after the expression", with_reply("dsply %trim(Area) 'QSYSOPR' Reply Area;"),
        {"RNF5507@4:43"}},
-      // No queue is written as a blank literal; an empty one is refused, and
-      // a message that is more than one name or literal needs parentheses.
+      // No queue is written as a blank or an empty literal, and a message
+      // that is more than one name or literal needs parentheses.
       {"a blank queue before the response", with_reply("dsply Area ' ' Reply;"), {}},
-      {"an empty queue before the response", with_reply("dsply Area '' Reply;"), {"RNF7564@4:9"}},
+      {"an empty queue before the response", with_reply("dsply Area '' Reply;"), {}},
+      {"an empty queue after a message in parentheses", with_reply("dsply ('Area: ' + Area) '' Reply;"), {}},
       {"an expression without parentheses", with_reply("dsply 'Area: ' + Area;"),
        {"RNF5024@4:24", "RNF7031@1:7", "RNF7031@2:7"}},
   };

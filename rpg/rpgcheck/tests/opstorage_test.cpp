@@ -39,6 +39,19 @@ struct storage_case {
   briefs expected;  // lines counted from the first calculation (line 14)
 };
 
+// A message longer than the line, shown without a response, is cut: a note
+// naming it; with a response beside it the two do not fit: an error.
+TEST(StorageOperations, ADisplayedMessageAloneIsCutToTheLine) {
+  const lines source = {"     DLong             S             60", "     DAnswer           S              1",
+                        cols({{6, "C"}, {12, "Long"}, {26, "DSPLY"}}),
+                        cols({{6, "C"}, {12, "Long"}, {26, "DSPLY"}, {50, "Answer"}}), kLr};
+  const rpgtest::run_outcome run = verify_lines(source);
+  ASSERT_EQ(run.brief(), (briefs{"RNF7016@3:1", "RNF7016@4:1"}));
+  EXPECT_EQ(run.messages[0].severity, 0) << run.messages[0].text;
+  EXPECT_NE(run.messages[0].text.find("LONG"), std::string::npos) << run.messages[0].text;
+  EXPECT_EQ(run.messages[1].severity, 30);
+}
+
 TEST(StorageOperations, StructuresStorageDataAreasAndDisplays) {
   const storage_case cases[] = {
       {"valid occurrences, look-ups, storage and displays",

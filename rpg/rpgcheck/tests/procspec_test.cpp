@@ -100,8 +100,18 @@ TEST(ProcedureSpecs, BeginAndEndLinesInTheirOrder) {
       {"EXPORT on the end line, twice on a begin, and an unknown keyword",
        {proto("ONE"), proto("TWO"), kMainCalc, begin("ONE"), end("", "EXPORT"), begin("TWO", "EXPORT EXPORT"),
         end(), begin("THREE", "EXPORTS")},
-       {"RNF1513@5:44", "RNF1506@6:51", "RNF1503@8:7", "RNF1507@8:44", "RNF1502@8:1"}},
-      {"a procedure without a prototype", {rpgtest::kCalcLine, begin("NOPROTO"), end()}, {"RNF1503@2:7"}},
+       {"RNF1513@5:44", "RNF1506@6:51", "RNF1507@8:44", "RNF1502@8:1"}},
+      // Later releases make the prototype optional: the interface describes
+      // the procedure, its return value included.
+      {"a procedure without a prototype", {rpgtest::kCalcLine, begin("NOPROTO"), end()}, {}},
+      {"a procedure without a prototype returning what its interface says",
+       {kMainCalc, begin("ONE"), cols({{6, "D"}, {24, "PI"}, {38, "10"}, {40, "A"}}),
+        cols({{6, "D"}, {7, "ARG"}, {38, "10"}, {40, "A"}}), cols({{6, "C"}, {26, "RETURN"}, {36, "ARG"}}), end()},
+       {}},
+      {"a procedure without a prototype whose interface returns nothing",
+       {kMainCalc, begin("ONE"), cols({{6, "D"}, {24, "PI"}}), cols({{6, "D"}, {7, "ARG"}, {38, "10"}, {40, "A"}}),
+        cols({{6, "C"}, {26, "RETURN"}, {36, "ARG"}}), end()},
+       {"RNF5412@5:36"}},
       // The second is called before it begins: its interface and names are
       // still its own, not the main procedure's.
       {"procedures without prototypes, one called before it begins",
@@ -112,7 +122,7 @@ TEST(ProcedureSpecs, BeginAndEndLinesInTheirOrder) {
         cols({{6, "D"}, {7, "TWO"}, {24, "PI"}}), cols({{6, "D"}, {7, "ARG"}, {38, "10"}, {40, "A"}}),
         cols({{6, "D"}, {7, "OUT"}, {24, "S"}, {38, "10"}, {40, "A"}}),
         cols({{6, "C"}, {26, "EVAL"}, {36, "OUT = ARG"}}), end()},
-       {"RNF1503@2:7", "RNF1503@8:7"}},
+       {}},
       {"a procedure named like a field",
        {cols({{6, "D"}, {7, "FLD"}, {24, "S"}, {38, "10"}, {40, "A"}}), kMainCalc, begin("FLD"), end()},
        {"RNF1503@3:7"}},

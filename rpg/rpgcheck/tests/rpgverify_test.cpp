@@ -336,6 +336,9 @@ TEST(RpgverifyCommandLine, TheReadmeCommandLinesDoWhatItSays) {
   std::vector<std::string> noted = source;
   noted.insert(noted.begin() + 1, rpgtest::standalone("Unused", "1", "A"));
   write_lines(dir.path() / "noted.rpgle", noted);
+  // A source in another folder: both outputs still go to the current one.
+  fs::create_directory(dir.path() / "src");
+  write_lines(dir.path() / "src" / "away.rpgle", kProgram);
   const std::string options = "-o \"OUTPUT(*YES) XREF(*YES) LPPAGE(66) DEFINE(A B) ALWNULL(*USRCTL)\"";
   struct readme_line {
     std::string command;
@@ -354,24 +357,26 @@ TEST(RpgverifyCommandLine, TheReadmeCommandLinesDoWhatItSays) {
       {"rpgverify -e events.EVT -l -D name -D other -s LOCAL " + options + " source.rpgle", rpgcheck::kRunClean,
        {"events.EVT", "source.LST"}},
       {"rpgverify noted.rpgle", rpgcheck::kRunWarnings, {"noted.EVT"}},
+      {"rpgverify -l src/away.rpgle", rpgcheck::kRunClean, {"away.EVT", "away.LST"}},
   };
   const std::string program = std::string("'") + RPGVERIFY_PROGRAM + "'";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
     for (const auto& name : names_in(dir.path()))
-      if (name != "source.rpgle" && name != "noted.rpgle" && name != "qcpysrc") fs::remove(dir.path() / name);
+      if (name != "source.rpgle" && name != "noted.rpgle" && name != "qcpysrc" && name != "src")
+        fs::remove(dir.path() / name);
     const std::string command = program + c.command.substr(std::string("rpgverify").size());
     const program_run run = run_program({"-c", command}, {dir.path()}, "/bin/sh");
     EXPECT_EQ(run.status, c.status);
-    const bool noted_run = c.command.find("noted.rpgle") != std::string::npos;
-    std::string summary = std::string(noted_run ? "noted.rpgle: 1 message" : "source.rpgle: 0 messages") +
-                          ", highest severity 0\n";
+    const std::string source_named = c.command.substr(c.command.rfind(' ') + 1);
+    const bool noted_run = source_named == "noted.rpgle";
+    std::string summary = source_named + (noted_run ? ": 1 message" : ": 0 messages") + ", highest severity 0\n";
     if (c.outputs.size() > 1) summary += "  listing: " + c.outputs[1] + "\n";
     summary += "  events:  " + c.outputs[0] + "\n";
     EXPECT_EQ(run.out, summary);
     EXPECT_EQ(run.err, "");
     std::vector<std::string> expected = c.outputs;
-    expected.insert(expected.end(), {"noted.rpgle", "qcpysrc", "source.rpgle"});
+    expected.insert(expected.end(), {"noted.rpgle", "qcpysrc", "source.rpgle", "src"});
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(names_in(dir.path()), expected);
     const std::string events = testsupport::readFile(dir.path() / c.outputs[0]);
