@@ -16,6 +16,7 @@
 #include "jit/torvane/vm/jit_debug_control.h"
 #include "jit/torvane/vm/jit_options.h"
 #include "jit/torvane/vm/jit_resolver.h"
+#include "jit/torvane/vm/jitrt.h"
 #include "jit/torvane/vm/register_committed_code.h"
 #include "jit/torvane/vm/revoke.h"
 #include "jit/torvane/x86/gen_generators.h"
@@ -226,6 +227,18 @@ void jit_compile_cleanup(ExecEnv* ee, w_pool_ctrl* keep) {
   else
     jit_wmem_free_all();
 }
+
+namespace {
+
+// The compile from compiled code is compile control's: its helper slot is
+// filled when the library loads, as the run time's own slots are.
+struct fast_compile_slot {
+  fast_compile_slot() {
+    jit_helper_table[kHelperFastCompile] = uint32_t(uintptr_t(reinterpret_cast<void*>(&ofs_jit_fast_compile)));
+  }
+} gFastCompileSlot;
+
+}  // namespace
 
 extern "C" int ofs_jit_fast_compile(methodblock* mb, ExecEnv* ee, uint32_t transfer) {
   committed_code reserved;

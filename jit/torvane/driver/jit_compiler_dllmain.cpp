@@ -335,7 +335,6 @@ int start(uint32_t* lv) {
   jit_debug_printf("@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@\n\n");
 
   init_opc_tables();
-  jit_helper_table[kHelperFastCompile] = uint32_t(uintptr_t(reinterpret_cast<void*>(&ofs_jit_fast_compile)));
   registry_init();
   jit_mem_init();
   if (!compile_lock_init()) {

@@ -487,7 +487,7 @@ namespace {
 struct helper_table_setup {
   helper_table_setup() {
     // Slot 17, the compile of a method from compiled code, is compile
-    // control's: attachment writes it (kHelperFastCompile).
+    // control's, which fills it (kHelperFastCompile).
     jit_helper_table[18] = helperAddress(&ofs_jit_is_instance_of);
     jit_helper_table[19] = helperAddress(&ofs_jit_checkcast);
     jit_helper_table[kHelperNewObject] = helperAddress(&ofs_jit_newobject);

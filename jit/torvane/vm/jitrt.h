@@ -16,7 +16,7 @@ void callback_nothing();
 
 constexpr int kHelperSlots = 158;
 // The slot of compile control's compile of a method called from compiled
-// code, which attachment writes.
+// code, which compile control fills when the library loads.
 constexpr int kHelperFastCompile = 17;
 
 // The helper table compiled code calls through (slot n holds helper n; a
