@@ -190,6 +190,59 @@ class CheckLayoutTest(unittest.TestCase):
         for case, files, said, doc in cases:
             self.expect(case, files, said, textwrap.dedent(doc))
 
+    def test_functions_by_room(self):
+        # base/x.h declares two functions; pass/y.cpp (above) may define
+        # neither, in C++ or as an assembly label, once the table marks the
+        # library's rooms; a function of an anonymous namespace, a member
+        # and an inline one in a header are not declarations of the room.
+        files = {
+            "low/lowa/CMakeLists.txt": "toolset_library(lowa SHARED SOURCES base/x.cpp pass/y.cpp)\n",
+            "low/lowa/base/room.h": '#include "low/lowa/base/x.h"\n',
+            "low/lowa/base/x.h": """\
+                namespace lo {
+                // a declaration in a comment: int commented();
+                int lower(int a);
+                extern "C" void entry();
+                inline int twice(int a) { return 2 * a; }
+                struct S { int member(int); };
+                }
+                """,
+            "low/lowa/base/x.cpp": '#include "low/lowa/base/x.h"\nnamespace lo {\nint lower(int a) { return a; }\n}\n',
+            "low/lowa/pass/room.h": "",
+            "low/lowa/pass/y.cpp": """\
+                #include "low/lowa/base/room.h"
+                namespace lo {
+                namespace {
+                int entry2() { return 0; }
+                }
+                int S::member(int a) { return a; }
+                int twice(int a, int b) { return a + b; }
+                }
+                """,
+        }
+        order = """\
+            | library | rooms, lowest first |
+            |---|---|
+            | `low/lowa` | `base` `pass` (functions by room) |
+            """
+        defined_above = dict(files)
+        defined_above["low/lowa/base/x.cpp"] = '#include "low/lowa/base/x.h"\n'
+        defined_above["low/lowa/pass/y.cpp"] = files["low/lowa/pass/y.cpp"] + \
+            "namespace lo {\nint lower(int a) {\n  return a + 1;\n}\n}\n"
+        in_assembly = dict(files)
+        in_assembly["low/lowa/pass/y.cpp"] = files["low/lowa/pass/y.cpp"] + \
+            'asm(R"(\n    .globl entry\nentry:\n    ret\n)");\n'
+        cases = [
+            ("each function in its header's room", files, None, order),
+            ("defined in the room above", defined_above,
+             "low/lowa/pass/y.cpp defines lower, which low/lowa/base/x.h declares", order),
+            ("an assembly label in the room above", in_assembly,
+             "low/lowa/pass/y.cpp defines entry, which low/lowa/base/x.h declares", order),
+            ("rooms not marked", defined_above, None, order.replace(" (functions by room)", "")),
+        ]
+        for case, tree, said, doc in cases:
+            self.expect(case, tree, said, textwrap.dedent(doc))
+
     def test_code_map(self):
         mapped = """\
             | folder | library | what it is; what it links |

@@ -3,11 +3,11 @@
 
 #include "jit/torvane/dataflow/dfq_livevar.h"
 #include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/quadruples/opc_tables.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/vm/jit_options.h"
-#include "jit/torvane/vm/pipeline.h"
 
 #include <cstdio>
 #include <cstring>

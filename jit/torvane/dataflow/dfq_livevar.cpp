@@ -4,17 +4,16 @@
 // subroutine reads; a ret keeps everything alive. The two sets come from a
 // first run with no exception edges and every jsr keeping everything.
 #include "jit/torvane/dataflow/dfq_livevar.h"
+
 #include "jit/torvane/dataflow/flow_sets.h"
-
 #include "jit/torvane/frontend/bytecode_traverse.h"
-
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/quadruples/dfa_scratch.h"
 #include "jit/torvane/quadruples/dfq_chains.h"
+#include "jit/torvane/quadruples/opc_tables.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
-#include "jit/torvane/vm/pipeline.h"
 
 #include <cstdlib>
 #include <cstring>

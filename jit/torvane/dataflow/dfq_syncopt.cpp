@@ -131,7 +131,7 @@ int SyncOpt::removeNest() {
       const SyncPair& s1 = pairs_[size_t(i)];
       const SyncPair& s2 = pairs_[size_t(j)];
       if (!single(s2) || s1.obj != s2.obj || s1.literal != s2.literal) continue;
-      if (!df_value_equal(at(s1.enter[0])->q.first, at(s2.enter[0])->q.first)) continue;
+      if (!same_reaching_definitions(at(s1.enter[0])->q.first, at(s2.enter[0])->q.first)) continue;
       const uint32_t e1 = s1.enter[0], x1 = s1.exit[0], e2 = s2.enter[0], x2 = s2.exit[0];
       auto dominates = [&](uint32_t a, uint32_t b) {
         return IS_DOM(dom, REF_BBIDX(a), REF_CODEIDX(a), REF_BBIDX(b), REF_CODEIDX(b));
@@ -194,7 +194,7 @@ int SyncOpt::run() {
 
 }  // namespace
 
-bool df_value_equal(const unit& a, const unit& b) {
+bool same_reaching_definitions(const unit& a, const unit& b) {
   std::vector<uint32_t> ra, rb;
   forEachRef(a, [&](uint32_t r) { ra.push_back(r); });
   forEachRef(b, [&](uint32_t r) { rb.push_back(r); });

@@ -17,6 +17,6 @@ struct unit;
 int SyncOpt_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
 // Whether two sources have the same reaching definitions (one and the same
 // defining position, or equal definition lists).
-bool df_value_equal(const unit& a, const unit& b);
+bool same_reaching_definitions(const unit& a, const unit& b);
 
 }  // namespace torvane

@@ -1,33 +1,33 @@
 // The per-method code generation driver.
-#include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/driver/gencode_driver.h"
 
+#include "jit/torvane/driver/jit_compctrl.h"
+#include "jit/torvane/driver/pipeline.h"
 #include "jit/torvane/driver/quadruple_driver.h"
 #include "jit/torvane/optimiser/optimize_driver.h"
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/quadruples/jit_dump.h"
 #include "jit/torvane/quadruples/jit_listing.h"
 #include "jit/torvane/vm/code_memory.h"
+#include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_compctrl.h"
 #include "jit/torvane/vm/jit_debug_control.h"
 #include "jit/torvane/vm/jit_options.h"
-#include "jit/torvane/vm/pipeline.h"
 #include "jit/torvane/vm/register_committed_code.h"
+#include "jit/torvane/x86/emission.h"
 #include "jit/torvane/x86/gen_mmi_transfer.h"
 #include "jit/torvane/x86/reg_web_propa.h"
 
-#include <atomic>
 #include <chrono>
 #include <cstring>
 
 namespace torvane {
 namespace {
 
-std::atomic<uint64_t> gPhaseMicros[kCompilePhases];
-
 // Adds the time since `since` to a phase and restarts the clock.
 void phaseDone(int phase, std::chrono::steady_clock::time_point& since) {
   const auto now = std::chrono::steady_clock::now();
-  gPhaseMicros[phase] += uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(now - since).count());
+  add_compile_phase_micros(phase, uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(now - since).count()));
   since = now;
 }
 
@@ -43,92 +43,7 @@ void copyChannelsIfLogged(methodinformation* minfo, methodblock* mb) {
   for (int c = 0; c < kTraceChannels; ++c) minfo->channels[c] = logged ? jit_channel(c) : nullptr;
 }
 
-thread_local gen_outcome tOutcome;
-
 }  // namespace
-
-gen_outcome last_gen_outcome() { return tOutcome; }
-
-const char* compile_phase_name(int phase) {
-  static const char* const kNames[kCompilePhases] = {"setup", "front end", "bytecode optimiser", "quadruples",
-                                                      "code generation"};
-  return phase >= 0 && phase < kCompilePhases ? kNames[phase] : "?";
-}
-
-uint64_t compile_phase_micros(int phase) {
-  return phase >= 0 && phase < kCompilePhases ? gPhaseMicros[phase].load() : 0;
-}
-
-const char* gen_outcome_reason(const gen_outcome& outcome) {
-  if (outcome.jumped) return "abandoned by a long jump";
-  if (!outcome.failed) return nullptr;
-  switch (outcome.pass) {
-    case 0: return "compile setup";
-    case 1: return "front end";
-    case 2: return "bytecode optimiser";
-    case 3: return outcome.failure == 0 ? "stack mapping" : outcome.failure == 100 ? "block order" : "quadruple phase";
-    case 4: return "code generation";
-    default: return "unknown step";
-  }
-}
-
-namespace {
-
-void chainBlock(void** block, methodinformation* owner, uint32_t size) {
-  auto** head = reinterpret_cast<void***>(&owner->committedCodeChain);
-  if (!*head) {
-    JIT_CHECK(size == sizeof_struct_committed_code());
-    block[0] = nullptr;
-    *head = block;
-  } else {
-    block[0] = (*head)[0];
-    (*head)[0] = block;
-  }
-}
-
-}  // namespace
-
-void cc_block_alloc(void** out, methodinformation* owner, uint32_t size) {
-  auto* block = static_cast<void**>(jit_mem_alloc(size + 4, MEM_COMPILED_METHOD));
-  *out = nullptr;
-  if (!block) return;
-  chainBlock(block, owner, size);
-  *out = block + 1;
-}
-
-void cc_code_block_alloc(void** out, methodinformation* owner, uint32_t size) {
-  *out = nullptr;
-  // The committed-code record heads the chain and is never code.
-  JIT_CHECK(owner->committedCodeChain != nullptr);
-  auto* block = static_cast<void**>(jit_code_alloc(size + 4));
-  if (!block) return;
-  jit_code_open_write(block, size + 4);
-  chainBlock(block, owner, size);
-  *out = block + 1;
-}
-
-void cc_code_block_close(void* pointer, uint32_t size) {
-  jit_code_close_write(static_cast<char*>(pointer) - 4, size + 4);
-}
-
-void bb_fill_words(void* area, uint32_t value, uint32_t size) {
-  JIT_CHECK(size % 4 == 0);
-  auto* words = static_cast<uint32_t*>(area);
-  for (uint32_t i = 0; i < size / 4; ++i) words[i] = value;
-}
-
-void bb_zero_words(void* area, uint32_t size) { bb_fill_words(area, 0, size); }
-
-void bb_zero_bytes(void* area, int32_t size) {
-  JIT_CHECK(size >= 0);
-  auto* p = static_cast<uint8_t*>(area);
-  uint8_t* end = p + size;
-  while (p < end && (uintptr_t(p) & 3)) *p++ = 0;
-  for (; end - p >= 4; p += 4) *reinterpret_cast<uint32_t*>(p) = 0;
-  while (p < end) *p++ = 0;
-}
-
-void cc_block_shrink(void* pointer, void* end) { jit_mem_shrink(static_cast<char*>(pointer) - 4, end); }
 
 int gencode_driver_setup(methodinformation** pminfo, methodblock* mb, ExecEnv* ee) {
   int code = 0;
@@ -180,7 +95,6 @@ int gencode_driver_setup(methodinformation** pminfo, methodblock* mb, ExecEnv* e
     minfo->eh_table_length = 0;
     minfo->ccf = nullptr;
     minfo->method_attrib |= MATTR_SETUP;
-    new_inline_analysis(minfo, ee);
     minfo->wsid_method = jit_wmem_create(0, 0);
     if (!minfo->wsid_method) {
       fprintf(stderr, "JIT ERROR:");
@@ -206,7 +120,7 @@ int JITGenNativeCode(methodblock* mb, methodinformation** pminfo, int level) {
   int pass = 0;
   int failure = -1;
   // Until the driver returns, the attempt counts as left by a long jump.
-  tOutcome = gen_outcome{0, -1, true, true};
+  set_gen_outcome(gen_outcome{0, -1, true, true});
   ExecEnv* ee = jvmCurrentEnv();
   jit_code_printf("Entering JITGenNativeCode: %s/%s%s (ee=%x)\n", className(mb), mb->fb.name, mb->fb.signature,
                   unsigned(uintptr_t(ee)));
@@ -225,7 +139,7 @@ int JITGenNativeCode(methodblock* mb, methodinformation** pminfo, int level) {
 
   if (mb->fb.access & jvm::ACC_MACHINE_COMPILED) {
     jit_debug_printf("Exitting from JITGenNativeCode\n");
-    tOutcome = gen_outcome{};
+    set_gen_outcome(gen_outcome{});
     return 0;
   }
   if (level < 2) {
@@ -239,7 +153,7 @@ int JITGenNativeCode(methodblock* mb, methodinformation** pminfo, int level) {
   if (gencode_driver_setup(pminfo, mb, ee) != 0) {
     jit_gen_printf("Exitting PASS %d", pass);
     jit_gen_printf(" of JITGenNativeCode (opt=%d)\n", level);
-    tOutcome = gen_outcome{pass, failure, true, false};
+    set_gen_outcome(gen_outcome{pass, failure, true, false});
     return 1;
   }
   methodinformation* minfo = *pminfo;
@@ -332,7 +246,7 @@ int JITGenNativeCode(methodblock* mb, methodinformation** pminfo, int level) {
     jit_wmem_destroy(minfo->wsid_local);
     minfo->wsid_local = nullptr;
     stack_regs_free(minfo, minfo->n_bb, minfo->bb_table);
-    tOutcome = gen_outcome{pass, -1, false, false};
+    set_gen_outcome(gen_outcome{pass, -1, false, false});
     return 0;
   }
   jit_wmem_destroy(minfo->wsid_local);
@@ -344,7 +258,7 @@ int JITGenNativeCode(methodblock* mb, methodinformation** pminfo, int level) {
   jit_gen_printf("Exitting PASS %d", pass);
   if (failure != -1) jit_gen_printf("-%d", failure);
   jit_gen_printf(" of JITGenNativeCode (opt=%d)\n", level);
-  tOutcome = gen_outcome{pass, failure, true, false};
+  set_gen_outcome(gen_outcome{pass, failure, true, false});
   return 1;
 }
 

@@ -1,23 +1,27 @@
 // Compile control.
-#include "jit/torvane/vm/jit_compctrl.h"
+#include "jit/torvane/driver/jit_compctrl.h"
 
+#include "jit/torvane/driver/gencode_driver.h"
 #include "jit/torvane/frontend/jit_cha.h"
 #include "jit/torvane/frontend/resolve_methods.h"
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/quadruples/triv_invoke.h"
 #include "jit/torvane/vm/code_memory.h"
 #include "jit/torvane/vm/frame_operations.h"
+#include "jit/torvane/vm/gen_gate.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/invoke_binding.h"
+#include "jit/torvane/vm/jit_compctrl.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_debug_control.h"
 #include "jit/torvane/vm/jit_options.h"
 #include "jit/torvane/vm/jit_resolver.h"
-#include "jit/torvane/vm/pipeline.h"
+#include "jit/torvane/vm/jitrt.h"
 #include "jit/torvane/vm/register_committed_code.h"
 #include "jit/torvane/vm/revoke.h"
 #include "jit/torvane/x86/gen_generators.h"
 #include "jit/torvane/x86/gen_mmi_transfer.h"
+#include "jit/torvane/x86/emission.h"
 
 #include <cstring>
 
@@ -28,41 +32,21 @@ using jvm::jit_last_frame;
 
 ExecEnv* volatile ee_daru = nullptr;
 volatile int count_daru = 0;
-thread_local compile_context* tContexts = nullptr;
 
-constexpr uint32_t kGlueMark = 0x10000000u;
 
 const char* nameOfClass(methodblock* mb) { return mb->fb.clazz->name; }
 
 bool isNative(methodblock* mb) { return (mb->fb.access & jvm::ACC_NATIVE) != 0; }
 bool isAbstract(methodblock* mb) { return (mb->fb.access & jvm::ACC_ABSTRACT) != 0; }
-bool isSynchronized(methodblock* mb) { return (mb->fb.access & jvm::ACC_SYNCHRONIZED) != 0; }
 
 // A compile may start inside another one on the same thread (Java code
 // that pre-resolution runs, such as an exception's constructor, is
 // compiled too): the pools older than its start are the outer compile's.
 w_pool_ctrl* poolMark(const compile_context* ctx) { return reinterpret_cast<w_pool_ctrl*>(uintptr_t(ctx->reserved[0])); }
 
-void pushContext(compile_context* ctx) {
-  memset(ctx, 0, sizeof *ctx);
-  ctx->prev = tContexts;
-  tContexts = ctx;
-  ctx->reserved[0] = uint32_t(uintptr_t(jit_wmem_newest()));
-}
-void popContext(compile_context* ctx) {
-  tContexts = ctx->prev;
-  threadMemory().longJumpTarget = tContexts ? tContexts->jumpBuffer : nullptr;
-}
 void setJumpTarget(compile_context* ctx, jmp_buf* target) {
   ctx->jumpBuffer = target;
   threadMemory().longJumpTarget = target;
-}
-
-// The machine's native-invoker lookup, or the fallback when it has none.
-jvm::invoker_t nativeInvoker(methodblock* mb, int flag, jvm::invoker_t fallback) {
-  auto lookup = xvEntry<jvm::invoker_t(ExecEnv*, methodblock*, int)>(jvm::XV_NATIVE_INVOKER_LOOKUP);
-  jvm::invoker_t found = lookup(jvmCurrentEnv(), mb, flag);
-  return found ? found : fallback;
 }
 
 int answerForCompiled(methodblock* mb, uint32_t transfer) {
@@ -119,7 +103,7 @@ int levelLoop(methodblock* mb, prt_table* prt, ExecEnv* ee, uint32_t transfer) {
   committed_code* cc = nullptr;
   cc_block_alloc(reinterpret_cast<void**>(&cc), &minfo, sizeof_struct_committed_code());
   if (!cc) return JIT_FAIL_RETURN;
-  compile_context* ctx = tContexts;
+  compile_context* ctx = current_compile_context();
   jmp_buf* outer = ctx->jumpBuffer;
   jmp_buf guard;
   setJumpTarget(ctx, &guard);
@@ -187,32 +171,6 @@ int levelLoop(methodblock* mb, prt_table* prt, ExecEnv* ee, uint32_t transfer) {
 
 }  // namespace
 
-compile_context* current_compile_context() { return tContexts; }
-
-jvm::invoker_t prepared_invoker(methodblock* mb) {
-  if (isAbstract(mb)) return mb->invoker;
-  if (isNative(mb)) {
-    if (!mb->invoker) return mb->invoker;
-    if (mb->invoker == lvInvoker(jvm::LV_LAZY_NATIVE_INVOKER)) return xvInvoker(jvm::XV_LAZY_NATIVE_REPLACEMENT);
-    if (isSynchronized(mb)) return xvInvoker(jvm::XV_NATIVE_INVOKER_SYNC);
-    return nativeInvoker(mb, 1, xvInvoker(jvm::XV_NATIVE_INVOKER));
-  }
-  int base = jvm::XV_COMPILE_INVOKER + (mb->exception_table_length ? 2 : 0);
-  return xvInvoker(base + (isSynchronized(mb) ? 1 : 0));
-}
-
-jvm::invoker_t failed_invoker(methodblock* mb) {
-  if (isNative(mb) || isAbstract(mb)) {
-    if (!mb->invoker) return mb->invoker;
-    if (mb->invoker == xvInvoker(jvm::XV_LAZY_NATIVE_REPLACEMENT)) return lvInvoker(jvm::LV_LAZY_NATIVE_INVOKER);
-    if (isSynchronized(mb)) return lvInvoker(jvm::LV_NATIVE_INVOKER_SYNC);
-    return nativeInvoker(mb, 0, lvInvoker(jvm::LV_NATIVE_INVOKER));
-  }
-  if (mb->exception_table_length)
-    return xvInvoker(isSynchronized(mb) ? jvm::XV_INVOKER_EXC_SYNC : jvm::XV_INVOKER_EXC);
-  return lvInvoker(isSynchronized(mb) ? jvm::LV_INVOKER_SYNC : jvm::LV_INVOKER);
-}
-
 bool transfer_point_matches(methodblock* mb, uint32_t position) {
   if (!(mb->fb.access & jvm::ACC_MACHINE_COMPILED) || !(mb->CompiledCodeFlags & jvm::kCompiledTransferPoint))
     return false;
@@ -227,31 +185,6 @@ bool compile_lock_init() {
   xvEntry<void(void*)>(jvm::XV_SYSMON_INIT)(gStart.compileLock);
   ee_daru = nullptr;
   count_daru = 0;
-  return true;
-}
-
-bool install_glue(methodblock* mb, void* codeStart, void* codeEnd, void* compiledEntry, int frameDescriptions,
-                  uint32_t glue, jvm::invoker_t invoker) {
-  if (mb->fb.access & jvm::ACC_MACHINE_COMPILED) return false;
-  compile_context ctx;
-  pushContext(&ctx);
-  ctx.mb = mb;
-  methodinformation owner;
-  memset(&owner, 0, sizeof owner);
-  committed_code* cc = nullptr;
-  cc_block_alloc(reinterpret_cast<void**>(&cc), &owner, sizeof_struct_committed_code());
-  if (!cc) {
-    popContext(&ctx);
-    return false;
-  }
-  make_frame_descriptions(&ctx, codeStart, codeEnd, frameDescriptions);
-  if (glue) ctx.glue = (glue & 0xFFFFFF) | kGlueMark;
-  register_committed_code0(cc, mb, codeStart, codeEnd, nullptr);
-  mb->CompiledCodeFlags = (mb->CompiledCodeFlags & ~CCF_GLUE_KIND_MASK) | (4u << 8) | CCF_COMPILED;
-  mb->CompiledCode = compiledEntry;
-  mb->invoker = invoker;
-  mb->fb.access |= jvm::ACC_MACHINE_COMPILED | 0x1000;
-  popContext(&ctx);
   return true;
 }
 
@@ -279,7 +212,7 @@ void release_method_information(methodinformation* minfo) {
 }
 
 void jit_compile_cleanup(ExecEnv* ee, w_pool_ctrl* keep) {
-  compile_context* ctx = tContexts;
+  compile_context* ctx = current_compile_context();
   jit_last_frame* marker = ctx ? ctx->frameMarker : nullptr;
   // Frames of compiled code that the abandoned compile left on the list.
   while (ee->last_frame && ee->last_frame != marker && ctx) {
@@ -295,6 +228,18 @@ void jit_compile_cleanup(ExecEnv* ee, w_pool_ctrl* keep) {
     jit_wmem_free_all();
 }
 
+namespace {
+
+// The compile from compiled code is compile control's: its helper slot is
+// filled when the library loads, as the run time's own slots are.
+struct fast_compile_slot {
+  fast_compile_slot() {
+    jit_helper_table[kHelperFastCompile] = uint32_t(uintptr_t(reinterpret_cast<void*>(&ofs_jit_fast_compile)));
+  }
+} gFastCompileSlot;
+
+}  // namespace
+
 extern "C" int ofs_jit_fast_compile(methodblock* mb, ExecEnv* ee, uint32_t transfer) {
   committed_code reserved;
   memset(&reserved, 0, sizeof reserved);
@@ -307,7 +252,7 @@ extern "C" int ofs_jit_fast_compile(methodblock* mb, ExecEnv* ee, uint32_t trans
 
   jit_rt_printf("Lock semaphore by Thread EE=%x [%s/%s]\n", unsigned(uintptr_t(ee)), nameOfClass(mb), mb->fb.name);
   compile_context ctx;
-  pushContext(&ctx);
+  push_compile_context(&ctx);
   ctx.mb = mb;
   ctx.frameMarker = ee->last_frame;
   register_committed_code0(&reserved, mb, mb, mb, nullptr);
@@ -381,7 +326,7 @@ extern "C" int ofs_jit_fast_compile(methodblock* mb, ExecEnv* ee, uint32_t trans
   jit_compile_cleanup(ee);
   bool keepMode = answer == JIT_FAIL_RETURN || isNative(mb);
   fi_set_mode(ee, keepMode ? oldMode : jvm::EXECMODE_COMPILED);
-  popContext(&ctx);
+  pop_compile_context(&ctx);
   jlf_pop(ee, &record);
   deregister_committed_code(&reserved);
   jit_rt_printf("Unlock semaphore by Thread EE=%x [%s/%s]\n", unsigned(uintptr_t(ee)), nameOfClass(mb), mb->fb.name);

@@ -1,7 +1,7 @@
 // Attachment to the virtual machine: version checks, the copy of the link
 // vector, the options, the processor and the preparation of loaded classes.
-#include "jit/torvane/vm/torvane.h"
-
+#include "jit/torvane/driver/jit_compctrl.h"
+#include "jit/torvane/driver/pipeline.h"
 #include "jit/torvane/frontend/jit_cha.h"
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/quadruples/opc_tables.h"
@@ -14,8 +14,8 @@
 #include "jit/torvane/vm/jit_interface.h"
 #include "jit/torvane/vm/jit_options.h"
 #include "jit/torvane/vm/jitrt.h"
-#include "jit/torvane/vm/pipeline.h"
 #include "jit/torvane/vm/register_committed_code.h"
+#include "jit/torvane/vm/torvane.h"
 #include "jit/torvane/x86/gen_memop.h"
 
 #include <unistd.h>
@@ -25,9 +25,6 @@
 #include <cstring>
 
 namespace torvane {
-
-jit_interface_table gInterface;
-jit_start_state gStart;
 
 namespace {
 
@@ -339,14 +336,14 @@ int start(uint32_t* lv) {
 
   init_opc_tables();
   registry_init();
-  gen_util_init();
   jit_mem_init();
   if (!compile_lock_init()) {
     fprintf(stderr, "\"Just-in-Time Compiler version %s\" cannot allocate its compile lock.\n", kJitVersionText);
     gInterface = jit_interface_table{};
     return 1;
   }
-  init_emitter_tables();
+  // The emitter's tables.
+  gen_util_init();
   cha_init();
   prepareLoadedClasses();
   gStart.unwindStack = (compileOptWord(2) & OPT2_UNWIND_STACK) != 0;
@@ -356,29 +353,6 @@ int start(uint32_t* lv) {
 }
 
 }  // namespace
-
-const char* processorTypeName(int type) {
-  static const char* const names[] = {"UNKNOWN", "X86", "I386", "I486", "PENTIUM", "PENTIUM PRO", "PowerPC"};
-  return type >= 0 && type <= 6 ? names[type] : "UNKNOWN";
-}
-
-const char* osTypeName(int type) {
-  switch (type) {
-    case 1: return "Windows 3.1";
-    case 2: return "Windows 95";
-    case 3: return "Windows NT";
-    case 4: return "Rondal";
-    case 5: return "Pellix";
-    case 9: return "NCD OS";
-    case 10: return "JavaOS";
-    default: return "UNKNOWN";
-  }
-}
-
-void jvmReportEvent(int code, methodblock* mb) {
-  uint32_t record[5] = {uint32_t(code), 0, uint32_t(uintptr_t(mb)), 0, 0};
-  lvEntry<void(const uint32_t*)>(LV_REPORT_EVENT)(record);
-}
 
 }  // namespace torvane
 

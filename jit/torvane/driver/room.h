@@ -6,3 +6,7 @@
 // nothing else of this folder.
 // Internal to the room: quadruple_driver.h.
 #pragma once
+
+#include "jit/torvane/driver/gencode_driver.h"
+#include "jit/torvane/driver/jit_compctrl.h"
+#include "jit/torvane/driver/pipeline.h"

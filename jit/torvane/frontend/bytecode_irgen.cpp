@@ -235,7 +235,7 @@ int bytecode_irgen_driver(methodinformation* minfo, ExecEnv* ee, int depth) {
   if (gDebug.level > 9 && (gDebug.status & DEBUG_STATUS_BASE))
     jit_method_code_printf(minfo, "Entering 1st path: %s/%s, %s\n", mb->fb.clazz->name, mb->fb.name,
                            mb->fb.signature);
-  debug_control_check_point(mb, 2);
+  debug_control_check_point(mb, CP_GENCODE_TRAVERSE_1);
 
   miainfo* mia = miainfo_of(minfo);
   mia->ee = ee;

@@ -7,7 +7,7 @@
 #include "jit/torvane/frontend/bytecode_traverse.h"
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/vm/pipeline.h"
+#include "jit/torvane/vm/jit_options.h"
 
 #include <cstring>
 

@@ -8,7 +8,6 @@
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/vm/jit_options.h"
 #include "jit/torvane/vm/jit_resolver.h"
-#include "jit/torvane/vm/pipeline.h"
 
 #include <algorithm>
 #include <cstring>

@@ -43,7 +43,7 @@ int failAt(methodinformation* minfo, int position) {
 
 int bytecode_optimization_driver(methodinformation* minfo) {
   methodblock* mb = minfo->mb_back_chain;
-  debug_control_check_point(mb, 8);
+  debug_control_check_point(mb, CP_GENCODE_OPTDRV_1);
   const uint32_t word1 = compileOptWord(1);
   // Without bytecode-level optimisation the analysis classified no call
   // site and the front end already built and transformed the loops: the
@@ -108,7 +108,7 @@ int bytecode_optimization_driver(methodinformation* minfo) {
 
 int gencode_optimization(methodinformation* minfo, int, ExecEnv*) {
   methodblock* mb = minfo->mb_back_chain;
-  debug_control_check_point(mb, 64);
+  debug_control_check_point(mb, CP_GENCODE_OPTDRV_4);
   if (gDebug.level > 0 && (gDebug.status & DEBUG_STATUS_BASE) && minfo->channels[CH_IL]) {
     FILE* s = minfo->channels[CH_IL];
     jit_fprintf(s, "\n\n%s\n########## %s %s {%s}\n%s\n", std::string(120, '#').c_str(), mb->fb.name, mb->fb.signature,
@@ -118,6 +118,7 @@ int gencode_optimization(methodinformation* minfo, int, ExecEnv*) {
                           mb->fb.signature, mb->fb.clazz->name);
   jit_method_debug_printf(minfo, "    reset size:\n        maxstack : %5d -> %5d\n        nlocals  : %5d -> %5d\n\n",
                           minfo->maxstack, mb->maxstack, minfo->nlocals, mb->nlocals);
+  check_minfo(minfo);
   checkTables(minfo);
   JIT_CHECK(minfo->maxstack >= mb->maxstack && minfo->nlocals >= mb->nlocals);
   if (bytecode_optimization_driver(minfo) != 0) {
@@ -166,6 +167,7 @@ int gencode_optimization(methodinformation* minfo, int, ExecEnv*) {
   }
   jit_method_debug_printf(minfo, "\n---------- result of gencode optimization (%s %s {%s}) ----------\n", mb->fb.name,
                           mb->fb.signature, mb->fb.clazz->name);
+  check_minfo(minfo);
   checkTables(minfo);
   JIT_CHECK(minfo->maxstack >= mb->maxstack && minfo->nlocals >= mb->nlocals);
   jit_method_debug_printf(minfo, "\n\n    final size:\n        maxstack       : %5d\n        nlocals        : %5d\n",

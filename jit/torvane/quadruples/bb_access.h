@@ -63,13 +63,8 @@ constexpr uint32_t CHAPATCH_GUARD_INTERFACE = 5;
 constexpr uint32_t BBATTR2_ENDS_IN_GOTO = 0x2000;
 constexpr uint32_t BBATTR2_END_REACHABLE = 0x4000; // the end-reachability answer 1
 
-// One intermediate instruction: the operation code in the low byte of op.
-// Operation codes (the low byte of codeattribute::op): OPC_OTHERS (0) to
-// OPC_DCMOVE_I (183), in the order of opcodes.h.
-#define TORVANE_OPCODE_ENUM(name, kind, properties) OPC_##name,
-enum : uint32_t { TORVANE_OPCODES(TORVANE_OPCODE_ENUM) };
-#undef TORVANE_OPCODE_ENUM
-static_assert(OPC_DCMOVE_I == 183 && kOpcodeCount == OPC_DCMOVE_I + 1);
+// One intermediate instruction: the operation code (opcodes.h) in the low
+// byte of op.
 inline uint32_t Get_OPC(uint32_t op) { return op & 0xFF; }
 
 // Bits of codeattribute::op above the sub-operation.

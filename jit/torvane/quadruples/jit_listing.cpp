@@ -8,8 +8,8 @@
 
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/quadruples/jit_dump.h"
+#include "jit/torvane/quadruples/opc_tables.h"
 #include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/vm/pipeline.h"
 
 namespace torvane {
 

@@ -47,4 +47,21 @@ void init_opc_tables() {
   memcpy(opc_table_type, kTypes, sizeof opc_table_type);
 }
 
+int is_call_quadruple(const codeattribute* cattr) {
+  const uint32_t opc = Get_OPC(cattr->op);
+  if (kOpcodeProperties[opc] & QATTR_CALLS_OUT) return 1;
+  const uint16_t subop = cattr->operand;
+  switch (opc) {
+    case OPC_LOP2:
+      // An int operand pair is multiplied and divided in line.
+      if (unitType(cattr->q.first) == TP_INT && unitType(cattr->q.second) == TP_INT) return 0;
+      return subop == SUBOP_MUL || subop == SUBOP_DIV || subop == SUBOP_REM;
+    case OPC_FOP2:
+    case OPC_DOP2: return subop == SUBOP_POW;
+    case OPC_FOP1:
+    case OPC_DOP1: return subop == SUBOP_EXP || subop == SUBOP_LOG;
+    default: return 0;
+  }
+}
+
 }  // namespace torvane

@@ -26,6 +26,10 @@ extern opc_type_record opc_table_type[8];
 void init_opc_tables();
 
 inline bool opcHas(uint32_t op, uint32_t mask) { return (opc_attr_table[Get_OPC(op)] & mask) != 0; }
+// Whether an instruction's quadruple calls out of line: allocations, class
+// initialisation, invocations (the operations with QATTR_CALLS_OUT), long
+// multiply and divide of non-int operands, pow, exp and log.
+int is_call_quadruple(const codeattribute* cattr);
 inline bool IS_QUADRUPLE_SIMPLE_COPY(uint32_t op) { return opcHas(op, QATTR_SIMPLE_COPY); }
 // A local of the type occupies the next local too.
 inline bool IS_2WORD(uint16_t type) { return type < 8 && opc_table_type[type].two_word != 0; }

@@ -27,6 +27,12 @@ constexpr uint32_t QATTR_GETSTATIC = 0x2000;
 constexpr uint32_t QATTR_PUTSTATIC = 0x4000;
 constexpr uint32_t QATTR_COMPUTE = 0x8000;       // computed from its sources alone
 constexpr uint32_t QATTR_LOCALCOPY = 0x10000;    // an incoming argument copy
+constexpr uint32_t QATTR_CALLS_OUT = 0x20000;    // calls out of line: allocations, class initialisation, invocations
+constexpr uint32_t QATTR_INVOKE = 0x40000;       // an invocation
+constexpr uint32_t QATTR_RETURN = 0x80000;       // returns a value
+constexpr uint32_t QATTR_CONVERT = 0x100000;     // converts a value to another type
+constexpr uint32_t QATTR_SHUFFLE = 0x200000;     // an operand-stack shuffle
+constexpr uint32_t QATTR_SELECT = 0x400000;      // one of two values chosen by a compare
 
 // The kind of value an operation loads, stores, computes, compares, passes
 // or returns (a conversion: its result); QK_NONE for control, the stack
@@ -79,23 +85,23 @@ enum : uint8_t { QK_NONE, QK_INT, QK_OBJECT, QK_LONG, QK_DOUBLE, QK_FLOAT, QK_EA
   X(AALOAD,           QK_OBJECT, QATTR_DEREF | QATTR_MEM_LOAD) \
   X(AASTORE,          QK_OBJECT, QATTR_STORE | QATTR_DEREF) \
   X(IINC,             QK_INT,    0) \
-  X(IRETURN,          QK_INT,    QATTR_EXIT | QATTR_BRANCH | QATTR_MEM_OPERAND) \
-  X(LRETURN,          QK_LONG,   QATTR_EXIT | QATTR_BRANCH | QATTR_MEM_OPERAND) \
-  X(FRETURN,          QK_FLOAT,  QATTR_EXIT | QATTR_BRANCH | QATTR_MEM_OPERAND) \
-  X(DRETURN,          QK_DOUBLE, QATTR_EXIT | QATTR_BRANCH | QATTR_MEM_OPERAND) \
-  X(ARETURN,          QK_OBJECT, QATTR_EXIT | QATTR_BRANCH | QATTR_MEM_OPERAND) \
+  X(IRETURN,          QK_INT,    QATTR_EXIT | QATTR_BRANCH | QATTR_MEM_OPERAND | QATTR_RETURN) \
+  X(LRETURN,          QK_LONG,   QATTR_EXIT | QATTR_BRANCH | QATTR_MEM_OPERAND | QATTR_RETURN) \
+  X(FRETURN,          QK_FLOAT,  QATTR_EXIT | QATTR_BRANCH | QATTR_MEM_OPERAND | QATTR_RETURN) \
+  X(DRETURN,          QK_DOUBLE, QATTR_EXIT | QATTR_BRANCH | QATTR_MEM_OPERAND | QATTR_RETURN) \
+  X(ARETURN,          QK_OBJECT, QATTR_EXIT | QATTR_BRANCH | QATTR_MEM_OPERAND | QATTR_RETURN) \
   X(SWITCH,           QK_NONE,   QATTR_BRANCH | QATTR_MEM_OPERAND) \
-  X(NEW,              QK_OBJECT, 0) \
+  X(NEW,              QK_OBJECT, QATTR_CALLS_OUT) \
   X(CHECKCAST,        QK_OBJECT, 0) \
   X(INSTANCEOF,       QK_INT,    0) \
   X(MONITOR,          QK_OBJECT, QATTR_DEREF) \
-  X(IINVOKE,          QK_INT,    QATTR_STORE | QATTR_DEREF | QATTR_CALL) \
-  X(LINVOKE,          QK_LONG,   QATTR_STORE | QATTR_DEREF | QATTR_CALL) \
-  X(FINVOKE,          QK_FLOAT,  QATTR_STORE | QATTR_DEREF | QATTR_CALL) \
-  X(DINVOKE,          QK_DOUBLE, QATTR_STORE | QATTR_DEREF | QATTR_CALL) \
-  X(AINVOKE,          QK_OBJECT, QATTR_STORE | QATTR_DEREF | QATTR_CALL) \
-  X(VINVOKE,          QK_NONE,   QATTR_STORE | QATTR_DEREF | QATTR_CALL) \
-  X(ANYINVOKE,        QK_NONE,   QATTR_CALL) \
+  X(IINVOKE,          QK_INT,    QATTR_STORE | QATTR_DEREF | QATTR_CALL | QATTR_CALLS_OUT | QATTR_INVOKE) \
+  X(LINVOKE,          QK_LONG,   QATTR_STORE | QATTR_DEREF | QATTR_CALL | QATTR_CALLS_OUT | QATTR_INVOKE) \
+  X(FINVOKE,          QK_FLOAT,  QATTR_STORE | QATTR_DEREF | QATTR_CALL | QATTR_CALLS_OUT | QATTR_INVOKE) \
+  X(DINVOKE,          QK_DOUBLE, QATTR_STORE | QATTR_DEREF | QATTR_CALL | QATTR_CALLS_OUT | QATTR_INVOKE) \
+  X(AINVOKE,          QK_OBJECT, QATTR_STORE | QATTR_DEREF | QATTR_CALL | QATTR_CALLS_OUT | QATTR_INVOKE) \
+  X(VINVOKE,          QK_NONE,   QATTR_STORE | QATTR_DEREF | QATTR_CALL | QATTR_CALLS_OUT | QATTR_INVOKE) \
+  X(ANYINVOKE,        QK_NONE,   QATTR_CALL | QATTR_CALLS_OUT | QATTR_INVOKE) \
   X(IGETFIELD,        QK_INT,    QATTR_DEREF | QATTR_MEM_LOAD | QATTR_GETFIELD) \
   X(LGETFIELD,        QK_LONG,   QATTR_DEREF | QATTR_MEM_LOAD | QATTR_GETFIELD) \
   X(FGETFIELD,        QK_FLOAT,  QATTR_DEREF | QATTR_MEM_LOAD | QATTR_GETFIELD) \
@@ -116,32 +122,33 @@ enum : uint8_t { QK_NONE, QK_INT, QK_OBJECT, QK_LONG, QK_DOUBLE, QK_FLOAT, QK_EA
   X(FPUTSTATIC,       QK_FLOAT,  QATTR_STORE | QATTR_PUTSTATIC) \
   X(DPUTSTATIC,       QK_DOUBLE, QATTR_STORE | QATTR_PUTSTATIC) \
   X(APUTSTATIC,       QK_OBJECT, QATTR_STORE | QATTR_PUTSTATIC) \
-  X(NEWARRAY,         QK_OBJECT, 0) \
-  X(ANEWARRAY,        QK_OBJECT, 0) \
-  X(MULTIANEWARRAY,   QK_OBJECT, 0) \
+  X(NEWARRAY,         QK_OBJECT, QATTR_CALLS_OUT) \
+  X(ANEWARRAY,        QK_OBJECT, QATTR_CALLS_OUT) \
+  X(MULTIANEWARRAY,   QK_OBJECT, QATTR_CALLS_OUT) \
   X(ARRAYLENGTH,      QK_INT,    QATTR_DEREF | QATTR_MEM_LOAD) \
-  X(I2L,              QK_LONG,   QATTR_SIMPLE_COPY | QATTR_COPY_OR_CONST | QATTR_MEM_OPERAND | QATTR_COMPUTE) \
-  X(I2F,              QK_FLOAT,  QATTR_MEM_OPERAND | QATTR_COMPUTE) \
-  X(I2D,              QK_DOUBLE, QATTR_MEM_OPERAND | QATTR_COMPUTE) \
-  X(L2I,              QK_INT,    QATTR_MEM_OPERAND | QATTR_COMPUTE) \
-  X(L2F,              QK_FLOAT,  QATTR_MEM_OPERAND | QATTR_COMPUTE) \
-  X(L2D,              QK_DOUBLE, QATTR_MEM_OPERAND | QATTR_COMPUTE) \
-  X(F2I,              QK_INT,    QATTR_MEM_OPERAND | QATTR_COMPUTE) \
-  X(F2L,              QK_LONG,   QATTR_MEM_OPERAND | QATTR_COMPUTE) \
+  X(I2L,              QK_LONG,                                                                                   \
+    QATTR_SIMPLE_COPY | QATTR_COPY_OR_CONST | QATTR_MEM_OPERAND | QATTR_COMPUTE | QATTR_CONVERT) \
+  X(I2F,              QK_FLOAT,  QATTR_MEM_OPERAND | QATTR_COMPUTE | QATTR_CONVERT) \
+  X(I2D,              QK_DOUBLE, QATTR_MEM_OPERAND | QATTR_COMPUTE | QATTR_CONVERT) \
+  X(L2I,              QK_INT,    QATTR_MEM_OPERAND | QATTR_COMPUTE | QATTR_CONVERT) \
+  X(L2F,              QK_FLOAT,  QATTR_MEM_OPERAND | QATTR_COMPUTE | QATTR_CONVERT) \
+  X(L2D,              QK_DOUBLE, QATTR_MEM_OPERAND | QATTR_COMPUTE | QATTR_CONVERT) \
+  X(F2I,              QK_INT,    QATTR_MEM_OPERAND | QATTR_COMPUTE | QATTR_CONVERT) \
+  X(F2L,              QK_LONG,   QATTR_MEM_OPERAND | QATTR_COMPUTE | QATTR_CONVERT) \
   X(F2D,              QK_DOUBLE,                                                                                  \
-    QATTR_SIMPLE_COPY | QATTR_COPY_OR_CONST | QATTR_MEM_LOAD | QATTR_MEM_OPERAND | QATTR_COMPUTE) \
-  X(D2I,              QK_INT,    QATTR_MEM_OPERAND | QATTR_COMPUTE) \
-  X(D2L,              QK_LONG,   QATTR_MEM_OPERAND | QATTR_COMPUTE) \
-  X(D2F,              QK_FLOAT,  QATTR_MEM_OPERAND | QATTR_COMPUTE) \
+    QATTR_SIMPLE_COPY | QATTR_COPY_OR_CONST | QATTR_MEM_LOAD | QATTR_MEM_OPERAND | QATTR_COMPUTE | QATTR_CONVERT) \
+  X(D2I,              QK_INT,    QATTR_MEM_OPERAND | QATTR_COMPUTE | QATTR_CONVERT) \
+  X(D2L,              QK_LONG,   QATTR_MEM_OPERAND | QATTR_COMPUTE | QATTR_CONVERT) \
+  X(D2F,              QK_FLOAT,  QATTR_MEM_OPERAND | QATTR_COMPUTE | QATTR_CONVERT) \
   X(POP,              QK_NONE,   0) \
   X(POP2,             QK_NONE,   0) \
-  X(DUP,              QK_NONE,   0) \
-  X(DUP2,             QK_NONE,   0) \
-  X(DUPX1,            QK_NONE,   0) \
-  X(DUP2X1,           QK_NONE,   0) \
-  X(DUPX2,            QK_NONE,   0) \
-  X(DUP2X2,           QK_NONE,   0) \
-  X(SWAP,             QK_NONE,   0) \
+  X(DUP,              QK_NONE,   QATTR_SHUFFLE) \
+  X(DUP2,             QK_NONE,   QATTR_SHUFFLE) \
+  X(DUPX1,            QK_NONE,   QATTR_SHUFFLE) \
+  X(DUP2X1,           QK_NONE,   QATTR_SHUFFLE) \
+  X(DUPX2,            QK_NONE,   QATTR_SHUFFLE) \
+  X(DUP2X2,           QK_NONE,   QATTR_SHUFFLE) \
+  X(SWAP,             QK_NONE,   QATTR_SHUFFLE) \
   X(SCONST,           QK_OBJECT, QATTR_MEM_LOAD) \
   X(ATHROW,           QK_OBJECT, QATTR_EXIT | QATTR_BRANCH | QATTR_MEM_OPERAND) \
   X(JSR,              QK_NONE,   QATTR_BRANCH) \
@@ -209,18 +216,18 @@ enum : uint8_t { QK_NONE, QK_INT, QK_OBJECT, QK_LONG, QK_DOUBLE, QK_FLOAT, QK_EA
   X(SYNCEXIT,         QK_NONE,   0) \
   X(SYNCCLSENTER_O,   QK_NONE,   0) \
   X(SYNCCLSEXIT_O,    QK_NONE,   0) \
-  X(CLSINITIALIZE,    QK_NONE,   QATTR_STORE | QATTR_CALL) \
+  X(CLSINITIALIZE,    QK_NONE,   QATTR_STORE | QATTR_CALL | QATTR_CALLS_OUT) \
   X(AREGCOPY,         QK_OBJECT, 0) \
   X(IREGCOPY,         QK_INT,    0) \
   X(LREGCOPY,         QK_LONG,   0) \
   X(FREGCOPY,         QK_FLOAT,  0) \
   X(DREGCOPY,         QK_DOUBLE, 0) \
   X(CLSRESOLVE,       QK_SADDR,  0) \
-  X(ACMOVE_I,         QK_OBJECT, QATTR_COMPUTE) \
-  X(ICMOVE_I,         QK_INT,    QATTR_COMPUTE) \
-  X(LCMOVE_I,         QK_LONG,   QATTR_COMPUTE) \
-  X(FCMOVE_I,         QK_FLOAT,  QATTR_COMPUTE) \
-  X(DCMOVE_I,         QK_DOUBLE, QATTR_COMPUTE)
+  X(ACMOVE_I,         QK_OBJECT, QATTR_COMPUTE | QATTR_SELECT) \
+  X(ICMOVE_I,         QK_INT,    QATTR_COMPUTE | QATTR_SELECT) \
+  X(LCMOVE_I,         QK_LONG,   QATTR_COMPUTE | QATTR_SELECT) \
+  X(FCMOVE_I,         QK_FLOAT,  QATTR_COMPUTE | QATTR_SELECT) \
+  X(DCMOVE_I,         QK_DOUBLE, QATTR_COMPUTE | QATTR_SELECT)
 
 #define TORVANE_OPCODE_COUNT(name, kind, properties) +1
 constexpr int kOpcodeCount = 0 TORVANE_OPCODES(TORVANE_OPCODE_COUNT);
@@ -235,5 +242,60 @@ constexpr uint8_t kOpcodeKinds[kOpcodeCount] = {TORVANE_OPCODES(TORVANE_OPCODE_K
 #define TORVANE_OPCODE_PROPERTIES(name, kind, properties) uint32_t(properties),
 constexpr uint32_t kOpcodeProperties[kOpcodeCount] = {TORVANE_OPCODES(TORVANE_OPCODE_PROPERTIES)};
 #undef TORVANE_OPCODE_PROPERTIES
+
+// Operation codes (the low byte of codeattribute::op): OPC_OTHERS (0) to
+// OPC_DCMOVE_I (183), in the order of the list.
+#define TORVANE_OPCODE_ENUM(name, kind, properties) OPC_##name,
+enum : uint32_t { TORVANE_OPCODES(TORVANE_OPCODE_ENUM) };
+#undef TORVANE_OPCODE_ENUM
+static_assert(OPC_DCMOVE_I == 183 && kOpcodeCount == OPC_DCMOVE_I + 1);
+
+// The passes test families of operations as ranges of codes (opc >=
+// OPC_IINVOKE && opc <= OPC_VINVOKE ...) and take a member's value type
+// from its distance to the first: each range holds exactly the operations
+// of its property bits, in the order int, long, float, double, reference
+// where the family has one member per type.
+namespace opcode_layout {
+
+// Whether the operations first..last are those with every bit of `all`.
+constexpr bool exactly(uint32_t first, uint32_t last, uint32_t all) {
+  for (uint32_t c = 0; c < uint32_t(kOpcodeCount); ++c)
+    if (((kOpcodeProperties[c] & all) == all) != (c >= first && c <= last)) return false;
+  return true;
+}
+// Whether the operations first..last are those with any bit of `any`.
+constexpr bool exactlyAny(uint32_t first, uint32_t last, uint32_t any) {
+  for (uint32_t c = 0; c < uint32_t(kOpcodeCount); ++c)
+    if (((kOpcodeProperties[c] & any) != 0) != (c >= first && c <= last)) return false;
+  return true;
+}
+// Whether first and the four after it work on int, long, float, double
+// and reference values, in that order.
+constexpr bool byType(uint32_t first) {
+  constexpr uint8_t order[] = {QK_INT, QK_LONG, QK_FLOAT, QK_DOUBLE, QK_OBJECT};
+  for (uint32_t k = 0; k < 5; ++k)
+    if (kOpcodeKinds[first + k] != order[k]) return false;
+  return true;
+}
+
+static_assert(exactly(OPC_IINVOKE, OPC_ANYINVOKE, QATTR_INVOKE));
+static_assert(exactly(OPC_IINVOKE, OPC_VINVOKE, QATTR_INVOKE | QATTR_DEREF));
+static_assert(byType(OPC_IINVOKE) && OPC_VINVOKE == OPC_AINVOKE + 1);
+static_assert(exactly(OPC_IRETURN, OPC_ARETURN, QATTR_RETURN) && byType(OPC_IRETURN));
+static_assert(exactly(OPC_IGETFIELD, OPC_AGETFIELD, QATTR_GETFIELD) && byType(OPC_IGETFIELD));
+static_assert(exactly(OPC_IPUTFIELD, OPC_APUTFIELD, QATTR_PUTFIELD) && byType(OPC_IPUTFIELD));
+static_assert(exactly(OPC_IGETSTATIC, OPC_AGETSTATIC, QATTR_GETSTATIC) && byType(OPC_IGETSTATIC));
+static_assert(exactly(OPC_IPUTSTATIC, OPC_APUTSTATIC, QATTR_PUTSTATIC) && byType(OPC_IPUTSTATIC));
+// Field loads, field stores, static loads and static stores follow one
+// another, so that a test against the first of a later family parts them.
+static_assert(exactlyAny(OPC_IGETFIELD, OPC_APUTFIELD, QATTR_GETFIELD | QATTR_PUTFIELD));
+static_assert(exactlyAny(OPC_IGETFIELD, OPC_APUTSTATIC,
+                         QATTR_GETFIELD | QATTR_PUTFIELD | QATTR_GETSTATIC | QATTR_PUTSTATIC));
+static_assert(exactly(OPC_ILOCALCOPY, OPC_ALOCALCOPY, QATTR_LOCALCOPY));
+static_assert(exactly(OPC_I2L, OPC_D2F, QATTR_CONVERT));
+static_assert(exactly(OPC_DUP, OPC_SWAP, QATTR_SHUFFLE));
+static_assert(exactly(OPC_ACMOVE_I, OPC_DCMOVE_I, QATTR_SELECT));
+
+}  // namespace opcode_layout
 
 }  // namespace torvane

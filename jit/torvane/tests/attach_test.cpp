@@ -1,6 +1,7 @@
 // Attachment: versions and refusals, entries written back, options read,
 // processor learned, loaded classes prepared with compile-triggering
 // invokers.
+#include "jit/torvane/driver/jit_compctrl.h"
 #include "jit/torvane/vm/frame_operations.h"
 #include "jit/torvane/vm/jit_compctrl.h"
 #include "jit/torvane/vm/jit_interface.h"

@@ -2,6 +2,7 @@
 // recognition of System.arraycopy calls on the fixture method copyOnly: the
 // call's stack map after the mapping gets the array types that the class
 // flow analysis finds, and the call becomes a memory copy (or stays a call).
+#include "jit/torvane/driver/gencode_driver.h"
 #include "jit/torvane/quadruples/memcopy_intrinsic.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"

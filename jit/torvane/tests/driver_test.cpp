@@ -2,6 +2,7 @@
 // loop and tile marking, rare-path ordering, the stack-index fill and the
 // recompilation record. The pipeline's phases do not run yet, so these steps
 // are driven on block tables built by hand.
+#include "jit/torvane/driver/gencode_driver.h"
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <regex>
+#include <sstream>
 #include <set>
 #include <string>
 #include <utility>
@@ -60,6 +62,30 @@ inline std::string methodSection(const std::string& gen, const std::string& cls,
   const size_t at = gen.find("Entering 2th pass: " + cls + "/" + method + " ");
   if (at == std::string::npos) return std::string();
   return gen.substr(at, gen.find("register_committed_code0", at) - at);
+}
+
+// The instruction lines of a method's final pass in the code trace, without
+// their addresses, encodings and the scheduler's slot marks, absolute
+// addresses (a constant's, a method block's) written as ADDR.
+inline std::string methodListing(const std::string& code, const std::string& cls, const std::string& method) {
+  const size_t start = code.find("Entering 2th pass: " + cls + "/" + method + " ");
+  if (start == std::string::npos) return "";
+  size_t end = code.find("\nEntering", start + 1);
+  if (end == std::string::npos) end = code.size();
+  std::istringstream lines(code.substr(start, end - start));
+  const std::regex slot(R"(^\[D\d+-\d+\])");
+  const std::regex address(R"(\b-?[0-9a-f]{7,8}h\b)");
+  std::string listing, line;
+  while (std::getline(lines, line)) {
+    const size_t semicolon = line.find(';');
+    if (semicolon == std::string::npos || line.find(": ", semicolon) == std::string::npos) continue;
+    std::string text = std::regex_replace(line.substr(0, semicolon), slot, "");
+    text = std::regex_replace(text, address, "ADDR");
+    const size_t first = text.find_first_not_of(" \t"), last = text.find_last_not_of(" \t");
+    if (first == std::string::npos) continue;
+    listing += text.substr(first, last - first + 1) + "\n";
+  }
+  return listing;
 }
 
 struct CompiledRun {

@@ -5,6 +5,7 @@
 
 #include "jit/torvane/backend/stack_regs.h"
 #include "jit/torvane/dataflow/dataflow_passes.h"
+#include "jit/torvane/driver/gencode_driver.h"
 #include "jit/torvane/frontend/bytecode_irgen.h"
 #include "jit/torvane/optimiser/dfq_reachdef.h"
 #include "jit/torvane/optimiser/optimize_driver.h"

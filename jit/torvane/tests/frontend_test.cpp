@@ -3,6 +3,7 @@
 // operands) and the fixture programs' own methods.
 #include "jit/torvane/backend/stack_regs.h"
 #include "jit/torvane/dataflow/dfq_livevar.h"
+#include "jit/torvane/driver/gencode_driver.h"
 #include "jit/torvane/frontend/bytecode_irgen.h"
 #include "jit/torvane/frontend/bytecode_traverse.h"
 #include "jit/torvane/frontend/resolve_methods.h"

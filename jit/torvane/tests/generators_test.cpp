@@ -15,6 +15,7 @@
 #include "jit/torvane/x86/gen_encoder.h"
 #include "jit/torvane/x86/gen_float_ops.h"
 #include "jit/torvane/x86/gen_generators.h"
+#include "jit/torvane/x86/gen_int_ops.h"
 #include "jit/torvane/x86/gen_long_ops.h"
 #include "jit/torvane/x86/gen_memop.h"
 #include "jit/torvane/x86/gencode_scheduling.h"
@@ -177,6 +178,13 @@ class GeneratorTest : public torvane_test::AttachedMachineTest {
     // The constants the body reads (a select's cmov operand) follow it.
     gen_datatable(&st);
   }
+  // Four int locals (0 to 3), the arguments buildOnLocals passes.
+  void useFourLocals() {
+    mb.args_size = 4;
+    minfo.nlocals = 4;
+  }
+  static oprnd intLocal(int index) { return oprnd{OP_LOCAL, DATA_INT, 0, index, nullptr}; }
+  static oprnd intImmediate(int32_t value) { return oprnd{OP_RAWIMMEDIATE, DATA_INT, 0, value, nullptr}; }
   // A frame of 16 bytes for the spill area, and its removal with ret.
   void enter() { _gen_ARITHMETIC_gr_i4(&st, ARITH_SUB, ESP, 16, SZ_DWORD); }
   void leave() {
@@ -1145,10 +1153,8 @@ TEST_F(GeneratorTest, ADoubleRecordLoadedForAFloatOperationIsRounded) {
 TEST_F(GeneratorTest, IntegerOperationsReadADeadLocalFromItsSlot) {
   static int32_t words[4];
   static int32_t result[4];
-  mb.args_size = 4;
-  minfo.nlocals = 4;
-  oprnd t{OP_LOCAL, DATA_INT, 0, 0, nullptr}, s{OP_LOCAL, DATA_INT, 0, 2, nullptr};
-  oprnd seven{OP_RAWIMMEDIATE, DATA_INT, 0, 7, nullptr};
+  useFourLocals();
+  oprnd t = intLocal(0), s = intLocal(2), seven = intImmediate(7);
   struct Case {
     int op;
     int32_t want;
@@ -1181,6 +1187,69 @@ TEST_F(GeneratorTest, IntegerOperationsReadADeadLocalFromItsSlot) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind("cmp dword ptr [esp+", 0), 0u) << lines[0];
   });
+}
+
+// Operations on a local x the placement leaves in its frame slot, x = 40
+// or the value given, y = 12: boolnot of x into itself and a two-address
+// add, sub, and or xor into x with an immediate or y change the slot where
+// it lies on the Pentium Pro (the Pentium's placement loads x first); a
+// narrowing conversion of x into y is the load itself (movsx or movzx from
+// the slot, then only y's write-through) on either processor. Each gives
+// Java's value.
+TEST_F(GeneratorTest, OperationsOnALocalInItsSlotWorkWhereItLies) {
+  static int32_t words[4];
+  static int32_t result[4];
+  useFourLocals();
+  oprnd x = intLocal(2), y = intLocal(0), five = intImmediate(5);
+  struct Case {
+    int op;
+    oprnd* target;
+    oprnd* source;  // the second source of a two-address operation
+    int32_t x;
+    int32_t want;
+    const char* inSlot;  // the instruction working on the slot
+    bool everywhere;     // on the Pentium too
+  } cases[] = {
+      {42, &x, nullptr, 1, 0, "xor dword ptr [esp+", false},
+      {42, &x, nullptr, 0, 1, "xor dword ptr [esp+", false},
+      {1, &x, &five, 40, 45, "add dword ptr [esp+", false},
+      {2, &x, &five, 40, 35, "sub dword ptr [esp+", false},
+      {4, &x, &y, 40, 40 & 12, "and dword ptr [esp+", false},
+      {6, &x, &y, 40, 40 ^ 12, "xor dword ptr [esp+", false},
+      {20, &y, nullptr, 0x12348a80, -128, "movsx", true},
+      {22, &y, nullptr, 0x12348a80, -30080, "movsx", true},
+      {21, &y, nullptr, 0x12348a80, 0x8a80, "movzx", true},
+  };
+  for (int type : {int(PROCESSOR_PENTIUM), int(PROCESSOR_PENTIUM_PRO)})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(c.op) + " on type " + std::to_string(type));
+      gStart.processorType = type;
+      buildOnLocals(words, result, [&] {
+        listed();
+        if (c.source)
+          gen_iop2(&st, c.op, c.target, &x, c.source, nullptr);
+        else
+          ASSERT_EQ(gen_iop1_checked(&st, c.op, c.target, &x, nullptr), QUAD_GENERATED);
+        const Lines lines = listed();
+        ASSERT_FALSE(lines.empty());
+        if (!c.everywhere && type == PROCESSOR_PENTIUM) {
+          EXPECT_EQ(lines[0].rfind("mov ", 0), 0u) << lines[0];
+          return;
+        }
+        // The slot's instruction comes first for an immediate or a
+        // narrowing, after y's load for a register; y's write-through last.
+        const size_t at = c.source == &y ? 1 : 0;
+        ASSERT_EQ(lines.size(), at + (c.target == &y ? 2u : 1u)) << ::testing::PrintToString(lines);
+        EXPECT_EQ(lines[at].rfind(c.inSlot, 0), 0u) << lines[at];
+        EXPECT_NE(lines[at].find("[esp+08h]"), std::string::npos) << lines[at];
+      });
+      words[0] = 12, words[2] = c.x;
+      run();
+      EXPECT_EQ(c.target == &y ? result[0] : result[2], c.want);
+      if (c.target == &x) {
+        EXPECT_EQ(result[0], 12);
+      }
+    }
 }
 
 // Selects on locals a, b, x, y (0 to 3): both values constant, one

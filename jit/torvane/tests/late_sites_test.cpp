@@ -5,6 +5,7 @@
 // checkcast resolve the class through the run time; a class that never
 // comes raises NoClassDefFoundError from the site, as the interpreter does.
 #include "emit_run.h"
+#include "jit/torvane/driver/jit_compctrl.h"
 #include "jit/torvane/vm/jit_compctrl.h"
 #include "torvane_fixture.h"
 

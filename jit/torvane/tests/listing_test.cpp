@@ -7,7 +7,7 @@
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/quadruples/jit_dump.h"
 #include "jit/torvane/quadruples/jit_listing.h"
-#include "jit/torvane/vm/pipeline.h"
+#include "jit/torvane/quadruples/opc_tables.h"
 #include "standins/jvm/vm.h"
 #include "torvane_fixture.h"
 

@@ -12,8 +12,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <regex>
-#include <sstream>
 #include <vector>
 
 namespace {
@@ -24,24 +22,7 @@ std::string goldenFile() { return std::string(FRONTEND_GOLDEN_DIR) + "/listings/
 
 // The instruction lines of a method's final pass (escape's by default).
 std::string innerLoopListing(const std::string& code, const std::string& method = "escape") {
-  const size_t start = code.find("Entering 2th pass: MandelLoop/" + method + " ");
-  if (start == std::string::npos) return "";
-  size_t end = code.find("\nEntering", start + 1);
-  if (end == std::string::npos) end = code.size();
-  std::istringstream lines(code.substr(start, end - start));
-  const std::regex slot(R"(^\[D\d+-\d+\])");
-  const std::regex address(R"(\b-?[0-9a-f]{7,8}h\b)");
-  std::string listing, line;
-  while (std::getline(lines, line)) {
-    const size_t semicolon = line.find(';');
-    if (semicolon == std::string::npos || line.find(": ", semicolon) == std::string::npos) continue;
-    std::string text = std::regex_replace(line.substr(0, semicolon), slot, "");
-    text = std::regex_replace(text, address, "ADDR");
-    const size_t first = text.find_first_not_of(" \t"), last = text.find_last_not_of(" \t");
-    if (first == std::string::npos) continue;
-    listing += text.substr(first, last - first + 1) + "\n";
-  }
-  return listing;
+  return methodListing(code, "MandelLoop", method);
 }
 
 // The code trace shares the generation trace's file, which the run keeps.

@@ -6,7 +6,7 @@
 #include "jit/torvane/dataflow/dfq_meantime.h"
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/quadruples/dfa_scratch.h"
-#include "jit/torvane/vm/pipeline.h"
+#include "jit/torvane/quadruples/opc_tables.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"
 

@@ -7,7 +7,7 @@
 #include "frontend_run.h"
 #include "jit/torvane/frontend/call_sites.h"
 #include "jit/torvane/quadruples/bb_access.h"
-#include "jit/torvane/vm/pipeline.h"
+#include "jit/torvane/vm/jit_options.h"
 #include "torvane_fixture.h"
 
 #include <gtest/gtest.h>

@@ -6,6 +6,7 @@
 #include "jit/torvane/backend/tile_regalloc.h"
 #include "jit/torvane/dataflow/dataflow_passes.h"
 #include "jit/torvane/dataflow/dfq_nullcheck.h"
+#include "jit/torvane/driver/gencode_driver.h"
 #include "jit/torvane/optimiser/dfq_reachdef.h"
 #include "jit/torvane/optimiser/optimize_driver.h"
 #include "jit/torvane/optimiser/quadruple_passes.h"
@@ -14,7 +15,6 @@
 #include "jit/torvane/quadruples/gencode_quadruple.h"
 #include "jit/torvane/quadruples/minfo_check.h"
 #include "jit/torvane/quadruples/opc_tables.h"
-#include "jit/torvane/vm/pipeline.h"
 #include "jit/vmapi/linkvector.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"
@@ -141,14 +141,14 @@ TEST_F(QuadrupleTest, OpcodePropertiesAndTypeRecordsHoldTheirSets) {
   const Case cases[] = {{OPC_ILOAD, 0x203},      {OPC_ALOAD, 0x201},     {OPC_ICONST, 0x2},
                         {OPC_ACONST, 0x2},       {OPC_AMOVE, 0x1},       {OPC_IOP2, 0x8200},
                         {OPC_FCMP2, 0x200},      {OPC_DCMP2, 0x200},     {OPC_LCMP2, 0x8200},
-                        {OPC_IRETURN, 0x230},    {OPC_ATHROW, 0x230},    {OPC_IINVOKE, 0x488},
-                        {OPC_ANYINVOKE, 0x400},  {OPC_IGETFIELD, 0x980}, {OPC_IPUTFIELD, 0x1088},
-                        {OPC_IGETSTATIC, 0x2100}, {OPC_IPUTSTATIC, 0x4008}, {OPC_I2L, 0x8203},
-                        {OPC_F2D, 0x8303},       {OPC_IARGCOPY, 0x240},  {OPC_ILOCALCOPY, 0x10001},
+                        {OPC_IRETURN, 0x80230},    {OPC_ATHROW, 0x230},    {OPC_IINVOKE, 0x60488},
+                        {OPC_ANYINVOKE, 0x60400},  {OPC_IGETFIELD, 0x980}, {OPC_IPUTFIELD, 0x1088},
+                        {OPC_IGETSTATIC, 0x2100}, {OPC_IPUTSTATIC, 0x4008}, {OPC_I2L, 0x108203},
+                        {OPC_F2D, 0x108303},       {OPC_IARGCOPY, 0x240},  {OPC_ILOCALCOPY, 0x10001},
                         {OPC_LCMP2_JMP, 0x8220}, {OPC_FCMP2_JMP, 0x220}, {OPC_DCMP2_JMP, 0x220},
-                        {OPC_CLSINITIALIZE, 0x408}, {OPC_DCMOVE_I, 0x8000}, {OPC_NULLCHECK, 0x80},
-                        {OPC_IINC, 0},           {OPC_NEW, 0},           {OPC_CHECKCAST, 0},
-                        {OPC_INSTANCEOF, 0},     {OPC_DUP, 0},           {OPC_SWAP, 0},
+                        {OPC_CLSINITIALIZE, 0x20408}, {OPC_DCMOVE_I, 0x408000}, {OPC_NULLCHECK, 0x80},
+                        {OPC_IINC, 0},           {OPC_NEW, 0x20000},           {OPC_CHECKCAST, 0},
+                        {OPC_INSTANCEOF, 0},     {OPC_DUP, 0x200000},           {OPC_SWAP, 0x200000},
                         {OPC_EADDR, 0},          {OPC_LDCTABLE, 0},      {OPC_CLSRESOLVE, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.opc);

@@ -4,7 +4,6 @@
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/vm/jit_resolver.h"
-#include "jit/torvane/vm/pipeline.h"
 #include "jit/torvane/vm/torvane.h"
 #include "standins/jvm/vm.h"
 #include "torvane_fixture.h"

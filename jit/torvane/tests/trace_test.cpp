@@ -3,7 +3,6 @@
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/vm/pipeline.h"
 #include "jit/torvane/x86/gen_state.h"
 #include "torvane_fixture.h"
 

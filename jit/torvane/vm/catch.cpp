@@ -4,7 +4,6 @@
 #include "jit/torvane/vm/frame_operations.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/monitors.h"
-#include "jit/torvane/vm/pipeline.h"
 #include "jit/torvane/vm/register_committed_code.h"
 #include "jit/torvane/vm/throwers.h"
 #include "jit/vmapi/threadcontext.h"

@@ -482,4 +482,24 @@ void fill_frame_operations(uint32_t* table) {
   table[jvm::FO_BYTECODE_POSITION] = entry(&fi_bytecode_position);
 }
 
+void restore_callee_saved_registers_to_context(const uint32_t* saveArea, const uint32_t* description,
+                                               jvm::x86_context* context) {
+  static const struct {
+    uint32_t bit;
+    uint32_t jvm::x86_context::*field;
+    const char* name;
+  } kSaved[] = {
+      {0x10, &jvm::x86_context::Ebp, "ebp"},
+      {0x08, &jvm::x86_context::Ebx, "ebx"},
+      {0x20, &jvm::x86_context::Esi, "esi"},
+      {0x40, &jvm::x86_context::Edi, "edi"},
+  };
+  const uint32_t mask = *description >> 24;
+  for (const auto& r : kSaved) {
+    if (!(mask & r.bit)) continue;
+    context->*r.field = *saveArea++;
+    jit_code_printf("restore callee-saved regs:\t%s=%x\n", r.name, context->*r.field);
+  }
+}
+
 }  // namespace torvane

@@ -70,4 +70,11 @@ methodblock* fi_current_frame_method(ExecEnv* ee);
 extern "C" int compiled_frame_handler(jvm::exception_record* record, void* establisher, jvm::x86_context* context,
                                       void* dispatcher);
 
+// Loads the callee-saved registers that a compiled frame stored in its save
+// area into the context: the registers named by bits 24-31 of the frame's
+// description word (0x08 EBX, 0x10 EBP, 0x20 ESI, 0x40 EDI), stored as
+// consecutive words in the order EBP, EBX, ESI, EDI.
+void restore_callee_saved_registers_to_context(const uint32_t* saveArea, const uint32_t* description,
+                                               jvm::x86_context* context);
+
 }  // namespace torvane

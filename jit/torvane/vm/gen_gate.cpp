@@ -7,7 +7,6 @@
 #include "jit/torvane/vm/code_memory.h"
 #include "jit/torvane/vm/gates.h"
 #include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/vm/pipeline.h"
 
 #include <cstring>
 

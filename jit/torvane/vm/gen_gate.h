@@ -16,4 +16,8 @@ constexpr int kGateBackpatchSize = 10;  // the pair in front of the entry
 // (20), or 0 when the method has no gate area or the helpers are not set.
 int gen_gate(methodblock* mb);
 
+// Emits the small entry stub of a prepared method into its compiled-code
+// information; the stub leads the first call into the compile entry.
+void make_entry_stub(methodblock* mb);
+
 }  // namespace torvane

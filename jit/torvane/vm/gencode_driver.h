@@ -1,4 +1,7 @@
-// The per-method code generation driver and its method information record.
+// The method information record, what the driver reports of the last compile
+// and its phases, and the blocks chained to a method's committed code
+// (compile_records.cpp); the per-method driver itself is the driver's
+// (driver/gencode_driver.h).
 #pragma once
 
 #include "jit/torvane/vm/jit_debug.h"
@@ -171,8 +174,6 @@ void bb_fill_words(void* area, uint32_t value, uint32_t size);
 void bb_zero_words(void* area, uint32_t size);
 void bb_zero_bytes(void* area, int32_t size);
 
-int gencode_driver_setup(methodinformation** pminfo, methodblock* mb, ExecEnv* ee);
-int JITGenNativeCode(methodblock* mb, methodinformation** pminfo, int level);
 // How the calling thread's last JITGenNativeCode ended: the pass and failure
 // code its gen trace names ("Exitting PASS 4-2"; failure -1 when the pass
 // gives none), `failed` false for a success, `jumped` when the attempt left
@@ -184,6 +185,7 @@ struct gen_outcome {
   bool jumped = false;
 };
 gen_outcome last_gen_outcome();
+void set_gen_outcome(const gen_outcome& outcome);
 // The time every compile of the process spent in each phase, summed over
 // the threads: setup (the method's records), the front end (pass 1), the
 // bytecode optimiser (2), the stack mapping and the quadruple phase (3),
@@ -192,24 +194,11 @@ enum compile_phase : int { PHASE_SETUP, PHASE_FRONT_END, PHASE_BYTECODE_OPT, PHA
                            kCompilePhases };
 const char* compile_phase_name(int phase);
 uint64_t compile_phase_micros(int phase);
+void add_compile_phase_micros(int phase, uint64_t micros);
 // What refused a method, by the step an outcome names: "front end",
 // "bytecode optimiser", "stack mapping", "quadruple phase", "block order",
 // "code generation" (null for a compiled outcome).
 const char* gen_outcome_reason(const gen_outcome& outcome);
-// The driver's own steps between the phases, each over the reachable blocks
-// 1 to n_bb - 2: every stack index of a method without operand stack set to
-// -1; the blocks' entry stack depths and the method's stack maxima; the
-// end-reachability mark of one block (cached in it: 1 when every path from
-// its end reaches a return); the marks of the loop and tile records; the
-// rare blocks moved behind the others in the depth-first order (the last
-// entry stays last); the recompilation record copied into permanent memory.
-void clear_stack_indexes(methodinformation* minfo);
-void set_entry_stack_depths(methodinformation* minfo);
-int mark_end_reachable(methodinformation* minfo, int b, int firstCall);
-void mark_loops_and_tiles(methodinformation* minfo);
-void separate_rare_path(methodinformation* minfo);
-void finish_recompilation_record(methodinformation* minfo);
-
 // Chains a kind-2 block of size + 4 bytes into the owner's committed-code
 // list; *out = the block's address + 4, or 0.
 void cc_block_alloc(void** out, methodinformation* owner, uint32_t size);

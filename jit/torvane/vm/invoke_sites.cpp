@@ -8,7 +8,6 @@
 #include "jit/torvane/vm/gates.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jitrt.h"
-#include "jit/torvane/vm/pipeline.h"
 
 #include <cstdio>
 #include <cstring>
@@ -144,6 +143,51 @@ extern "C" methodblock* jit_lookup_interface_method(uint8_t* guess, void* receiv
   jit_interface_message(cb, imb->fb.clazz, message);
   raise(ee, "java/lang/IncompatibleClassChangeError", message);
   return nullptr;
+}
+
+namespace {
+
+constexpr int kRegEsp = 4;
+constexpr int kRegEbp = 5;
+
+// A memory operand [base + disp] after an opcode byte: the shortest form,
+// with the SIB byte ESP needs and the displacement EBP needs.
+uint8_t* memoryOperand(uint8_t* p, int reg, int base, int32_t disp) {
+  const bool byteDisp = disp >= -128 && disp <= 127;
+  const int mod = disp == 0 && base != kRegEbp ? 0 : byteDisp ? 1 : 2;
+  *p++ = uint8_t(mod << 6 | reg << 3 | base);
+  if (base == kRegEsp) *p++ = 0x24;
+  if (mod == 1) *p++ = uint8_t(int8_t(disp));
+  if (mod == 2) {
+    memcpy(p, &disp, 4);
+    p += 4;
+  }
+  return p;
+}
+
+}  // namespace
+
+int emit_virtual_dispatch(uint8_t* out, int receiver, int scratch, methodblock* mb, methodblock*) {
+  JIT_CHECK(scratch != receiver && scratch != kRegEsp);
+  uint8_t* p = out;
+  *p++ = 0x8B;  // mov scratch, [receiver]
+  p = memoryOperand(p, scratch, receiver, 0);
+  if (mb->fb.clazz == gStart.classJavaLangObject) {
+    *p++ = 0xF6;  // test byte ptr [receiver + 4], array bit
+    p = memoryOperand(p, 0, receiver, 4);
+    *p++ = uint8_t(jvm::kHeaderArrayBit);
+    *p++ = 0x74;  // jz over the next instruction
+    *p++ = 5;
+    *p++ = uint8_t(0xB8 + scratch);  // mov scratch, Object's method table
+    const uint32_t table = uint32_t(uintptr_t(gStart.classJavaLangObject->methodtable));
+    memcpy(p, &table, 4);
+    p += 4;
+  }
+  *p++ = 0x8B;  // mov scratch, [scratch + 4 + 4 * slot]
+  p = memoryOperand(p, scratch, scratch, int32_t(offsetof(jvm::MethodTable, methods) + 4 * mb->fb.u.offset));
+  *p++ = 0xFF;  // call [scratch + CompiledCode]
+  p = memoryOperand(p, 2, scratch, int32_t(offsetof(methodblock, CompiledCode)));
+  return int(p - out);
 }
 
 }  // namespace torvane

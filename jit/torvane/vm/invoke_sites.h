@@ -82,4 +82,11 @@ methodblock* jit_lookup_interface_method(uint8_t* guess, void* receiver, methodb
 void ofs_check_invokevirtual(methodblock* expected, void* methodTable);
 }
 
+// The dispatch of a virtual call through the receiver's method table
+// (receiver and scratch are x86 register numbers), generated into out:
+// `mov scratch, [receiver]` (for a method declared by java/lang/Object an
+// array receiver takes Object's method table), `mov scratch, [scratch + 4 +
+// 4 * slot]`, `call [scratch + CompiledCode]`. Answers the bytes written.
+int emit_virtual_dispatch(uint8_t* out, int receiver, int scratch, methodblock* mb, methodblock* caller);
+
 }  // namespace torvane

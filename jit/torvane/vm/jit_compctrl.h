@@ -1,6 +1,8 @@
-// Compile control: class preparation with compile-triggering invokers, the
-// compile entry and compile function, the level loop (2, 1, 0 under
-// long-jump guards), the compile lock and the class-free callback.
+// Compile control's records (the compile context, the pre-resolution
+// table, the compiled-code flags) and what the other rooms use of it: the
+// stack of compile contexts, the invokers of prepared and failed methods
+// and the installation of hand-written code (compile_records.cpp). Compile
+// control itself is the driver's (driver/jit_compctrl.h).
 #pragma once
 
 #include "jit/torvane/vm/jit_interface.h"
@@ -43,33 +45,22 @@ static_assert(sizeof(prt_table) == 17 * 4);
 constexpr uint32_t CCF_COMPILED = 0x1;
 constexpr uint32_t CCF_GLUE_KIND_MASK = 0xFF00;
 
-extern "C" {
-// The compile entry written into the link vector: EAX = method block, ESI =
-// transfer request; the zero flag is set when the method was compiled.
-void compile_entry();
-int ofs_jit_fast_compile(methodblock* mb, ExecEnv* ee, uint32_t transfer);
-}
-
-void prepare_class(ClassClass* cb, int atStart);
-void class_prepared_callback(ClassClass* cb);
-void class_free_callback(ClassClass* cb);
-void compile_lock_enter(ExecEnv* ee);
-void compile_lock_leave(ExecEnv* ee);
-void release_method_information(methodinformation* minfo);
-// Installs a hand-written code range as the method's compiled code (method
-// replacement). False when the method is compiled already or no record can
-// be had.
-bool install_glue(methodblock* mb, void* codeStart, void* codeEnd, void* compiledEntry, int frameDescriptions,
-                  uint32_t glue, jvm::invoker_t invoker);
+// The compile context of the calling thread's innermost compile (null
+// outside one); a context pushed (cleared, its work-memory mark taken) and
+// popped again, the thread's long-jump target going back to the outer
+// compile's.
+compile_context* current_compile_context();
+void push_compile_context(compile_context* ctx);
+void pop_compile_context(compile_context* ctx);
+// The invoker of a method prepared for compiling at its first call, and of
+// one whose compile failed (the machine's own).
 jvm::invoker_t prepared_invoker(methodblock* mb);
 jvm::invoker_t failed_invoker(methodblock* mb);
-bool transfer_point_matches(methodblock* mb, uint32_t position);
-// Allocates the compile lock (at attachment) and clears its owner.
-bool compile_lock_init();
-// After an abandoned compile: unwinds the environment's compiled-frame list
-// to the compile context's marker, deregistering the code of every frame
-// passed, and frees the thread's work memory (but for the pool `keep`).
-void jit_compile_cleanup(ExecEnv* ee, w_pool_ctrl* keep = nullptr);
-compile_context* current_compile_context();
+// Installs a hand-written code range as the method's compiled code (method
+// replacement). False when the method is compiled already or no record can
+// be had. The range's frames are walked as glue frames, their return
+// address on top: frameDescriptions builds none.
+bool install_glue(methodblock* mb, void* codeStart, void* codeEnd, void* compiledEntry, int frameDescriptions,
+                  uint32_t glue, jvm::invoker_t invoker);
 
 }  // namespace torvane

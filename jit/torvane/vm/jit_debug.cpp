@@ -4,7 +4,6 @@
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug_control.h"
 #include "jit/torvane/vm/jit_interface.h"
-#include "jit/torvane/vm/pipeline.h"
 
 #include <cstdarg>
 #include <cstdlib>

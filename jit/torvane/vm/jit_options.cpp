@@ -3,6 +3,7 @@
 
 #include "jit/torvane/vm/jit_debug.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <iterator>
@@ -204,6 +205,20 @@ void resetOptions() {
   gOptions = jit_options{};
   gSkip = skip_pair{};
   gStop = skip_pair{};
+}
+
+namespace {
+
+int gInlineLimits[4] = {4, 10, 10, 128};
+
+}  // namespace
+
+int inline_limit(InlineLimit which) { return gInlineLimits[which]; }
+
+void read_inline_limits() {
+  const char* names[4] = {"DARU_INLINEDEPTH", "DARU_EMPTYDEPTH", "DARU_SMCDEPTH", "DARU_SMCBCSIZE"};
+  for (int i = 0; i < 4; ++i)
+    if (const char* v = getenv(names[i]); v && atoi(v) > 0) gInlineLimits[i] = atoi(v);
 }
 
 }  // namespace torvane

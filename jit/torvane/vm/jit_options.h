@@ -83,4 +83,11 @@ void openCompileHistory(const char* value);
 // Back to the load-time values (closes the history).
 void resetOptions();
 
+// The inlining limits: DARU_INLINEDEPTH, DARU_EMPTYDEPTH, DARU_SMCDEPTH and
+// DARU_SMCBCSIZE, read at start-up (only a value above 0 replaces the
+// built-in one).
+enum InlineLimit : int { kInlineDepth, kEmptyDepth, kSmcDepth, kSmcBytecodeSize };
+int inline_limit(InlineLimit which);
+void read_inline_limits();
+
 }  // namespace torvane

@@ -486,7 +486,8 @@ namespace {
 // Fills the slots of the helpers the library holds.
 struct helper_table_setup {
   helper_table_setup() {
-    jit_helper_table[17] = helperAddress(&ofs_jit_fast_compile);
+    // Slot 17, the compile of a method from compiled code, is compile
+    // control's, which fills it (kHelperFastCompile).
     jit_helper_table[18] = helperAddress(&ofs_jit_is_instance_of);
     jit_helper_table[19] = helperAddress(&ofs_jit_checkcast);
     jit_helper_table[kHelperNewObject] = helperAddress(&ofs_jit_newobject);

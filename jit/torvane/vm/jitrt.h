@@ -15,6 +15,9 @@ int callback_answer_minus_one();
 void callback_nothing();
 
 constexpr int kHelperSlots = 158;
+// The slot of compile control's compile of a method called from compiled
+// code, which compile control fills when the library loads.
+constexpr int kHelperFastCompile = 17;
 
 // The helper table compiled code calls through (slot n holds helper n; a
 // slot whose helper is not part of the library yet holds 0), preceded by

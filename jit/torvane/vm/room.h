@@ -33,7 +33,6 @@
 #include "jit/torvane/vm/jit_resolver.h"
 #include "jit/torvane/vm/jitrt.h"
 #include "jit/torvane/vm/monitors.h"
-#include "jit/torvane/vm/pipeline.h"
 #include "jit/torvane/vm/register_committed_code.h"
 #include "jit/torvane/vm/revoke.h"
 #include "jit/torvane/vm/throwers.h"

@@ -39,8 +39,10 @@ string_equals_invoker:
     jmp string_equals_body
     .size string_equals_invoker, .-string_equals_invoker
 
-    # The pre-entry of a compiled method: ten bytes before the entry.
-    .byte 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90
+    # The pre-entry of a compiled method, the ten bytes before the entry:
+    # a call that binds a caller's site to the entry, and a five-byte nop.
+    call ofs_backpatch_invocation
+    .byte 0x0F, 0x1F, 0x44, 0x00, 0x00
 
     .globl string_equals_body
     .type string_equals_body, @function

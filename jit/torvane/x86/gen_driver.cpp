@@ -2,15 +2,14 @@
 // between and after the passes.
 #include "jit/torvane/x86/gen_driver.h"
 
-#include "jit/torvane/vm/code_memory.h"
-
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/quadruples/gencode_catch.h"
+#include "jit/torvane/vm/code_memory.h"
 #include "jit/torvane/vm/fpswitch.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_compctrl.h"
 #include "jit/torvane/vm/jit_options.h"
-#include "jit/torvane/vm/pipeline.h"
+#include "jit/torvane/x86/emission.h"
 #include "jit/torvane/x86/frame_offsets.h"
 #include "jit/torvane/x86/gen_blocks.h"
 #include "jit/torvane/x86/gen_clinit.h"

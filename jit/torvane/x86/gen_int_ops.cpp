@@ -52,9 +52,20 @@ bool localInMemory(instgenattribute* st, const oprnd& op, codeattribute** quad, 
 }
 
 
+bool pentiumPro() { return gStart.processorType == PROCESSOR_PENTIUM_PRO; }
+
+// The condition under which a maximum (or minimum) takes the second value.
+int takesSecond(int op) { return op == OPB_MAX ? JMP_LT : JMP_GT; }
+
+// r1 = max/min(r1, r2): a conditional move where the processor has one,
+// else a jump over the move.
 void gen_max_min_gr_gr(instgenattribute* st, int op, int r1, int r2) {
   if (r1 == r2) return;
   _gen_cmp_gr_gr(st, enc(r1), enc(r2));
+  if (gStart.hasCmov) {
+    _gen_cmov_gr_gr(st, takesSecond(op), enc(r1), enc(r2));
+    return;
+  }
   close_cs_scope(st);
   uint8_t* over = gen_short_jump_forward(st, op == OPB_MAX ? JMP_GT : JMP_LT);
   _gen_move_gr_gr(st, enc(r1), enc(r2));
@@ -62,13 +73,89 @@ void gen_max_min_gr_gr(instgenattribute* st, int op, int r1, int r2) {
   open_cs_scope(st);
 }
 
+// r = max/min(r, value): the value in a free register moved in
+// conditionally, else a jump over the load of the value.
 void gen_max_min_gr_i4(instgenattribute* st, int op, int r, int32_t value) {
+  const uint32_t others = ALL_INT_REGS & ~(1u << r);
+  if (gStart.hasCmov && count_free_int_regs(st, others) > 0) {
+    const int t = _alloc_int_reg(st, others, 0);
+    _gen_move_gr_i4(st, enc(t), value);
+    _gen_cmp_gr_i4(st, enc(r), value);
+    _gen_cmov_gr_gr(st, takesSecond(op), enc(r), enc(t));
+    _free_int_reg(st, t, 0, 0, 1);
+    return;
+  }
   _gen_cmp_gr_i4(st, enc(r), value);
   close_cs_scope(st);
   uint8_t* over = gen_short_jump_forward(st, op == OPB_MAX ? JMP_GT : JMP_LT);
   _gen_move_gr_i4(st, enc(r), value);
   land_short_jump(st, over);
   open_cs_scope(st);
+}
+
+// The positions of the set bits of value above bit 0, lowest first.
+int bit_positions(int* pos, uint32_t value) {
+  int n = 0;
+  for (int count = 1; value > 1; ++count) {
+    value >>= 1;
+    if (value & 1) pos[n++] = count;
+  }
+  return n;
+}
+
+// r *= value by shifts and adds where the magnitude is 1 + 2^p (+ 2^q) or
+// 2^p + 2^q; answers 0, having emitted nothing, for any other value or
+// when no register is free for the shifted copies.
+int gen_mul_strength_reduction(instgenattribute* st, int r, int32_t value) {
+  if (count_free_int_regs(st, ALL_INT_REGS) == 0 || value == INT32_MIN) return 0;
+  const uint32_t a = value < 0 ? 0u - uint32_t(value) : uint32_t(value);
+  const uint32_t others = ALL_INT_REGS & ~(1u << r);
+  int pos[32] = {};
+  int temps[2] = {-1, -1};
+  if (a & 1) {
+    const int n = bit_positions(pos, a - 1);
+    jit_pass_gen_printf(st, "  strength reduction val=%d, count=%d, pos[0]=%d\n", value, n, pos[0]);
+    if (n == 2) {
+      temps[0] = _alloc_int_reg(st, others, 0);
+      temps[1] = _alloc_int_reg(st, others & ~(1u << temps[0]), 0);
+      _gen_move_gr_gr(st, enc(temps[0]), enc(r));
+      _gen_move_gr_gr(st, enc(temps[1]), enc(r));
+      _gen_SHIFT_gr_i4(st, SHIFT_SAL, enc(r), pos[0]);
+      _gen_SHIFT_gr_i4(st, SHIFT_SAL, enc(temps[0]), pos[1]);
+      _gen_ARITHMETIC_gr_gr(st, ARITH_ADD, enc(r), enc(temps[1]), SZ_DWORD);
+      _gen_ARITHMETIC_gr_gr(st, ARITH_ADD, enc(r), enc(temps[0]), SZ_DWORD);
+    } else if (n == 1) {
+      temps[0] = _alloc_int_reg(st, others, 0);
+      _gen_move_gr_gr(st, enc(temps[0]), enc(r));
+      _gen_SHIFT_gr_i4(st, SHIFT_SAL, enc(r), pos[0]);
+      _gen_ARITHMETIC_gr_gr(st, ARITH_ADD, enc(r), enc(temps[0]), SZ_DWORD);
+    } else {
+      return 0;
+    }
+  } else {
+    const int n = bit_positions(pos, a);
+    jit_pass_gen_printf(st, "  strength reduction val=%d, count=%d\n", value, n);
+    if (n != 2) return 0;
+    temps[0] = _alloc_int_reg(st, others, 0);
+    _gen_move_gr_gr(st, enc(temps[0]), enc(r));
+    _gen_SHIFT_gr_i4(st, SHIFT_SAL, enc(r), pos[0]);
+    _gen_SHIFT_gr_i4(st, SHIFT_SAL, enc(temps[0]), pos[1]);
+    _gen_ARITHMETIC_gr_gr(st, ARITH_ADD, enc(r), enc(temps[0]), SZ_DWORD);
+  }
+  if (value < 0) _gen_neg_gr(st, enc(r));
+  for (int t : temps)
+    if (t >= 0) _free_int_reg(st, t, 0, 0, 1);
+  return 1;
+}
+
+// EDX = the sign of EAX ahead of an idiv: zero for a dividend known not to
+// be negative, else cdq (a move and a shift on the processors before the
+// Pentium Pro).
+void gen_sign_extend_eax(instgenattribute* st, bool nonNegative) {
+  if (nonNegative)
+    _gen_ARITHMETIC_gr_gr(st, ARITH_XOR, EDX, EDX, SZ_DWORD);
+  else
+    gen_cdq(st);
 }
 
 int log2_of_pow2(int32_t value) {
@@ -112,6 +199,7 @@ void gen_op_gr_i4(instgenattribute* st, int op, int r, int32_t value) {
         _gen_lea_gr_mm(st, enc(r), enc(r), enc(r), value - 1, 0);
         return;
       }
+      if (!pentiumPro() && gen_mul_strength_reduction(st, r, value)) return;
       _gen_imul_gr_i4(st, enc(r), value);
       return;
     }
@@ -160,9 +248,35 @@ void gen_op_gr_src(instgenattribute* st, int op, int r, const oprnd& s, codeattr
   if (r2 != r) _free_int_reg(st, r2, 0, 0, 1);
 }
 
-// target op= source, the target one of the operation's sources.
+// target op= source, the target one of the operation's sources. A target
+// local the placement leaves in its frame slot is changed there (add, sub,
+// and, or, xor with an immediate or a register).
 void gen_op2_II(instgenattribute* st, int op, oprnd* t, oprnd* s, codeattribute** quad) {
   jit_pass_gen_printf(st, "gen_op2_II\n");
+  int32_t disp;
+  if (op >= OPB_ADD && op <= OPB_XOR && kAluOf[op] >= 0 && !same_oprnd(*t, *s) && !get_memoprnd_def(st, quad, *s) &&
+      localInMemory(st, *t, quad, &disp)) {
+    const uint32_t slot = frame_write_class(st, MEMCLASS_LOCAL | MEMCLASS_FRAME);
+    if (fitsInt(*s)) {
+      gen_arithmetic_mm_i4(st, kAluOf[op], ESP, 0, 0, disp, s->op_offset, SZ_DWORD, slot);
+    } else {
+      const int r2 = _get_rd_int_oprnd(st, *s, 0, -1);
+      // The displacement once the register is loaded.
+      if (localInMemory(st, *t, quad, &disp)) {
+        gen_arithmetic_mm_gr(st, kAluOf[op], ESP, 0, 0, disp, enc(r2), SZ_DWORD, slot);
+        _free_int_reg(st, r2, 0, 0, 1);
+        invalidate_lastuse_reg(st, *s);
+        return;
+      }
+      const int r = _get_rd_int_oprnd(st, *t, 0, -1);
+      gen_op_gr_gr(st, op, r, r2);
+      if (r2 != r) _free_int_reg(st, r2, 0, 0, 1);
+      _assoc_int_oprnd(st, *t, r, 0, 0);
+      _free_int_reg(st, r, 0, 0, 1);
+    }
+    invalidate_lastuse_reg(st, *s);
+    return;
+  }
   const int r = _get_rd_int_oprnd(st, *t, 0, -1);
   gen_op_gr_src(st, op, r, *s, quad);
   _assoc_int_oprnd(st, *t, r, 0, 0);
@@ -195,9 +309,10 @@ bool divremConst(instgenattribute* st, int op, oprnd* t, oprnd* s1, int32_t v, c
   const bool nonNegative = ((*quad)->op & kNonNegative) != 0;
   if (v > 1 && (v & (v - 1)) == 0) {
     // A power of two 2^k: shifts and masks instead of idiv. A negative x
-    // is biased by 2^k - 1 first (t = x >> 31 >>> 32 - k), so that the
-    // quotient rounds toward zero and the remainder keeps x's sign:
-    // x / 2^k = (x + t) >> k, x % 2^k = ((x + t) & (2^k - 1)) - t.
+    // is biased by 2^k - 1 first (t = x >> 31 >>> 32 - k, for 2 the sign
+    // bit x >>> 31 alone), so that the quotient rounds toward zero and the
+    // remainder keeps x's sign: x / 2^k = (x + t) >> k,
+    // x % 2^k = ((x + t) & (2^k - 1)) - t.
     const int k = __builtin_ctz(uint32_t(v));
     const int r = get_wt_int_oprnd(st, *s1, 0, 1);
     if (nonNegative) {
@@ -206,7 +321,7 @@ bool divremConst(instgenattribute* st, int op, oprnd* t, oprnd* s1, int32_t v, c
     } else {
       const int bias = _alloc_int_reg(st, ALL_INT_REGS & ~(1u << r), 0);
       _gen_move_gr_gr(st, enc(bias), enc(r));
-      _gen_SHIFT_gr_i4(st, SHIFT_SAR, enc(bias), 31);
+      if (k > 1) _gen_SHIFT_gr_i4(st, SHIFT_SAR, enc(bias), 31);
       _gen_SHIFT_gr_i4(st, SHIFT_SHR, enc(bias), 32 - k);
       _gen_ARITHMETIC_gr_gr(st, ARITH_ADD, enc(r), enc(bias), SZ_DWORD);
       if (op == OPB_REM) {
@@ -228,12 +343,7 @@ bool divremConst(instgenattribute* st, int op, oprnd* t, oprnd* s1, int32_t v, c
   const int edx = _alloc_int_reg(st, 1u << IREG_EDX, 0);
   JIT_CHECK(edx == IREG_EDX);
   const int d = _alloc_int_reg(st, ALL_INT_REGS & ~((1u << IREG_EAX) | (1u << IREG_EDX)), 0);
-  if (nonNegative) {
-    _gen_ARITHMETIC_gr_gr(st, ARITH_XOR, EDX, EDX, SZ_DWORD);
-  } else {
-    _gen_move_gr_gr(st, EDX, EAX);
-    _gen_SHIFT_gr_i4(st, SHIFT_SAR, EDX, 31);
-  }
+  gen_sign_extend_eax(st, nonNegative);
   _gen_move_gr_i4(st, enc(d), v);
   _gen_idiv_gr(st, enc(d));
   _free_int_reg(st, d, 0, 0, 1);
@@ -286,12 +396,7 @@ void gen_divrem_var(instgenattribute* st, int op, oprnd* t, oprnd* s1, oprnd* s2
     _gen_ARITHMETIC_gr_gr(st, ARITH_XOR, EDX, EDX, SZ_DWORD);
   uint8_t* done = gen_short_jump_forward(st, JMP_UNCOND);
   land_short_jump(st, notMinusOne);
-  if (nonNegative) {
-    _gen_ARITHMETIC_gr_gr(st, ARITH_XOR, EDX, EDX, SZ_DWORD);
-  } else {
-    _gen_move_gr_gr(st, EDX, EAX);
-    _gen_SHIFT_gr_i4(st, SHIFT_SAR, EDX, 31);
-  }
+  gen_sign_extend_eax(st, nonNegative);
   _gen_idiv_gr(st, enc(d));
   land_short_jump(st, done);
   open_cs_scope(st);
@@ -415,6 +520,77 @@ void gen_iop2(instgenattribute* st, int op, oprnd* t, oprnd* s1, oprnd* s2, code
 
 // ---------------------------------------------------------------- one source
 
+namespace {
+
+// Whether an i2c's result t goes, unchanged and for the last time, into a
+// char array by the store after it (past the array's length load and
+// checks), whose 16-bit store drops the high half itself.
+bool charStoreOf(instgenattribute* st, codeattribute** quad, const oprnd& t) {
+  const unit* d = t.op_dunit;
+  if (!quad || !d || unitClass(*d) != MC_LOCAL) return false;
+  auto isT = [&](const unit& u) { return unitClass(u) == MC_LOCAL && unitType(u) == TP_INT && u.data == d->data; };
+  const bbattribute* bb = st->BB_tbl[st->curr_bbidx];
+  for (codeattribute** c = quad + 1; c < bb->code + bb->n_code; ++c) {
+    if (removed(*c)) continue;
+    const uint8_t opc = quad_opcode(*c);
+    if (opc == OPC_ARRAYLENGTH || opc == OPC_SIZECHECK || opc == OPC_NULLCHECK) {
+      if (isT((*c)->q.destination) || isT((*c)->q.first) || isT((*c)->q.second)) return false;
+      continue;
+    }
+    if ((opc != OPC_IASTORE && opc != OPC_EASTORE) || quad_subopcode(*c) != IALOAD_OP_C) return false;
+    const unit* value = (*c)->q.list && (*c)->q.list->next ? (*c)->q.list->next->next : nullptr;
+    return value && isT(*value) && Get_lastuse_tag(value->tag);
+  }
+  return false;
+}
+
+// r = (byte), (short) or (char) r in place: movsx from the low part on the
+// Pentium Pro (the byte form only for a register that has one), a pair of
+// shifts on the processors before it, and for char a mask.
+void gen_narrow_gr(instgenattribute* st, int op, int r) {
+  if (op == OPB_I2C) {
+    _gen_ARITHMETIC_gr_i4(st, ARITH_AND, enc(r), 0xFFFF, SZ_DWORD);
+    return;
+  }
+  const int size = op == OPB_I2B ? SZ_BYTE : SZ_WORD;
+  if (pentiumPro() && (op == OPB_I2S || r <= IREG_EBX)) {
+    _gen_movsx_gr_gr(st, enc(r), enc(r), size);
+    return;
+  }
+  const int bits = op == OPB_I2B ? 24 : 16;
+  _gen_SHIFT_gr_i4(st, SHIFT_SAL, enc(r), bits);
+  _gen_SHIFT_gr_i4(st, SHIFT_SAR, enc(r), bits);
+}
+
+// not, i2z and boolnot on a value in a register: 0 or 1 from the value's
+// zero test (cmp r, 1 sets the carry for 0 alone, neg for any other value).
+void gen_op_bool_gr(instgenattribute* st, int op, int r) {
+  switch (op) {
+    case OPB_NOT:
+      _gen_cmp_gr_i4(st, enc(r), 1);
+      _gen_ARITHMETIC_gr_gr(st, ARITH_SBB, enc(r), enc(r), SZ_DWORD);
+      _gen_neg_gr(st, enc(r));
+      return;
+    case OPB_I2Z:
+      _gen_neg_gr(st, enc(r));
+      _gen_ARITHMETIC_gr_gr(st, ARITH_SBB, enc(r), enc(r), SZ_DWORD);
+      _gen_neg_gr(st, enc(r));
+      return;
+    case OPB_BOOLNOT: _gen_ARITHMETIC_gr_i4(st, ARITH_XOR, enc(r), 1, SZ_DWORD); return;
+    default: JIT_CHECK(!"an operation gen_op_bool_gr does not support");
+  }
+}
+
+// boolnot of a local in its frame slot, the slot changed where it lies.
+void gen_op_bool_lm(instgenattribute* st, const oprnd& local, int32_t disp) {
+  JIT_CHECK(local.op_offset >= 0 && local.op_offset < st->minfo->nlocals);
+  jit_pass_gen_printf(st, "gen_op_bool_lm vindex=%d, c_ofst=%d\n", 4 * local.op_offset, disp);
+  gen_arithmetic_mm_i4(st, ARITH_XOR, ESP, 0, 0, disp, 1, SZ_DWORD,
+                       frame_write_class(st, MEMCLASS_LOCAL | MEMCLASS_FRAME));
+}
+
+}  // namespace
+
 int gen_iop1_checked(instgenattribute* st, int op, oprnd* t, oprnd* s1, codeattribute** quad) {
   switch (op) {
     case OPB_NEG: case OPB_I2B: case OPB_I2C: case OPB_I2S: case OPB_ABS: case OPB_NOT: case OPB_I2Z:
@@ -423,8 +599,19 @@ int gen_iop1_checked(instgenattribute* st, int op, oprnd* t, oprnd* s1, codeattr
     default: return QUAD_NOT_BUILT;
   }
   const bool narrowing = op == OPB_I2B || op == OPB_I2C || op == OPB_I2S;
+  const bool folded = quad && get_memoprnd_def(st, quad, *s1);
+  if (op == OPB_I2C && !folded && charStoreOf(st, quad, *t)) {
+    // The char store writes the low half only: the value goes as it is.
+    gen_imove(st, t, s1, 1);
+    return QUAD_GENERATED;
+  }
+  int32_t disp;
+  if (op == OPB_BOOLNOT && same_oprnd(*t, *s1) && localInMemory(st, *s1, quad, &disp)) {
+    gen_op_bool_lm(st, *s1, disp);
+    return QUAD_GENERATED;
+  }
   int r;
-  if (quad && get_memoprnd_def(st, quad, *s1)) {
+  if (folded) {
     // The folded load brought into the register the operation changes (a
     // byte register for the byte form), a dying address register first.
     memop_regs m;
@@ -434,8 +621,15 @@ int gen_iop1_checked(instgenattribute* st, int op, oprnd* t, oprnd* s1, codeattr
       _gen_ARITHMETIC_gr_i4(st, ARITH_AND, enc(r), 0xFFFF, SZ_DWORD);
     else if (narrowing)
       _gen_movsx_gr_gr(st, enc(r), enc(r), op == OPB_I2B ? SZ_BYTE : SZ_WORD);
-  } else if (narrowing) {
-    // The byte form needs a byte register.
+  } else if (narrowing && is_op_local(*s1) && is_op_int(*s1) && !is_int_oprnd_in_reg(st, *s1)) {
+    // A local in its frame slot: the load itself narrows it.
+    memop_regs m;
+    get_memop_regs(st, &m, *s1, quad);
+    fix_memop_local_offset(st, &m, 1);
+    r = _get_rd_int_oprnd(st, *t, 1, -1);
+    _gen_moveXx_gr_mm(st, enc(r), ESP, 0, 0, m.offset, op == OPB_I2B ? SZ_BYTE : SZ_WORD, op != OPB_I2C);
+  } else if (narrowing && pentiumPro()) {
+    // Copied and narrowed at once (the byte form from a byte register).
     const int s = _get_rd_int_oprnd(st, *s1, 0, -1);
     r = op == OPB_I2B ? _alloc_int_reg(st, 0xF, 1u << s) : _alloc_int_reg(st, ALL_INT_REGS, 1u << s);
     if (op == OPB_I2B && s > IREG_EBX) {
@@ -443,13 +637,15 @@ int gen_iop1_checked(instgenattribute* st, int op, oprnd* t, oprnd* s1, codeattr
       _gen_movsx_gr_gr(st, enc(r), enc(r), SZ_BYTE);
     } else if (op == OPB_I2C) {
       _gen_move_gr_gr(st, enc(r), enc(s));
-      _gen_ARITHMETIC_gr_i4(st, ARITH_AND, enc(r), 0xFFFF, SZ_DWORD);
+      gen_narrow_gr(st, op, r);
     } else {
       _gen_movsx_gr_gr(st, enc(r), enc(s), op == OPB_I2B ? SZ_BYTE : SZ_WORD);
     }
     _free_int_reg(st, s, 0, 0, 1);
   } else {
-    r = get_wt_int_oprnd(st, *s1, 0, 1);
+    r = (is_op_local(*s1) && atLastUse(*s1)) || same_oprnd(*t, *s1) ? _get_rd_int_oprnd(st, *s1, 0, -1)
+                                                                     : get_wt_int_oprnd(st, *s1, 0, 1);
+    if (narrowing) gen_narrow_gr(st, op, r);
   }
   if (!narrowing) {
     switch (op) {
@@ -463,20 +659,7 @@ int gen_iop1_checked(instgenattribute* st, int op, oprnd* t, oprnd* s1, codeattr
         _free_int_reg(st, w, 0, 0, 1);
         break;
       }
-      case OPB_NOT:
-      case OPB_I2Z: {
-        // 0 or 1 from the value's zero test: neg sets the carry for any
-        // non-zero value.
-        _gen_neg_gr(st, enc(r));
-        _gen_ARITHMETIC_gr_gr(st, ARITH_SBB, enc(r), enc(r), SZ_DWORD);
-        if (op == OPB_I2Z)
-          _gen_neg_gr(st, enc(r));
-        else
-          _gen_ARITHMETIC_gr_i4(st, ARITH_ADD, enc(r), 1, SZ_DWORD);
-        break;
-      }
-      case OPB_BOOLNOT: _gen_ARITHMETIC_gr_i4(st, ARITH_XOR, enc(r), 1, SZ_DWORD); break;
-      default: break;
+      default: gen_op_bool_gr(st, op, r); break;
     }
   }
   _assoc_int_oprnd(st, *t, r, 0, 0);
@@ -485,8 +668,8 @@ int gen_iop1_checked(instgenattribute* st, int op, oprnd* t, oprnd* s1, codeattr
   return QUAD_GENERATED;
 }
 
-void gen_iop1(instgenattribute* st, int op, codeattribute**, codeattribute**, oprnd* t, oprnd* s1) {
-  JIT_CHECK(gen_iop1_checked(st, op, t, s1) == QUAD_GENERATED);
+void gen_iop1(instgenattribute* st, int op, codeattribute** quadruple, codeattribute**, oprnd* t, oprnd* s1) {
+  JIT_CHECK(gen_iop1_checked(st, op, t, s1, quadruple) == QUAD_GENERATED);
 }
 
 // ---------------------------------------------------------------- moves and compares

@@ -20,7 +20,7 @@
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/vm/jitrt.h"
-#include "jit/torvane/vm/pipeline.h"
+#include "jit/torvane/x86/emission.h"
 #include "jit/torvane/x86/frame_offsets.h"
 #include "jit/torvane/x86/gen_driver.h"
 #include "jit/torvane/x86/gen_encoder.h"

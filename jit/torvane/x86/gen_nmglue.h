@@ -7,7 +7,7 @@ namespace torvane {
 
 // The glue's estimated size in bytes.
 uint32_t native_glue_size(const methodblock* mb);
-// JITGenNativeCode_glue (pipeline.h) links the function when needed and
+// JITGenNativeCode_glue links the function when needed and
 // emits the glue in one pass: 0 with the compile context's code and entry
 // set, 1 when the method gets no glue.
 

@@ -14,6 +14,7 @@
 // reg_operands.h, reg_state.h.
 #pragma once
 
+#include "jit/torvane/x86/emission.h"
 #include "jit/torvane/x86/gen_generators.h"
 #include "jit/torvane/x86/gen_memop.h"
 #include "jit/torvane/x86/gen_mmi_transfer.h"

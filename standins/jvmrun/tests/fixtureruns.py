@@ -70,6 +70,7 @@ PROGRAMS = [
     ("torvane", "InlineBudgets", None),
     ("torvane", "Inlining", None),
     ("torvane", "IntCode", None),
+    ("torvane", "IntForms", None),
     ("torvane", "InterfaceObjectCalls", None),
     ("torvane", "IpaSummaries", None),
     ("torvane", "KnownCopies", None),
