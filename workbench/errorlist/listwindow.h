@@ -99,6 +99,9 @@ public:
   int deleteFile(IString spec, int report);
   int deleteHistoryFiles();
   void deleteTemporaryCopies(const IString& spec);
+  // The names of the history, and one taken out of it (any case).
+  std::vector<std::string> openedNames() const;
+  void forgetEventsFile(const std::string& spec);
   IString defaultServer() const;
 
   // Line reports of the editor.
@@ -130,6 +133,14 @@ public:
   int findInParts();
   int runHostSearch(const IString& command);
   void stopSearch(int clearInfo);
+  // Deletes the events members of earlier host searches (each search names
+  // one of its own): this list's and those its history names, all but the
+  // one given, each with its name in the history; one of this list's that
+  // cannot be deleted now is tried again later.
+  void deleteSearchMembers(const std::string& keep);
+  // Deletes this list's search members that its history does not name
+  // (those the list could not read), at its end.
+  void deleteUnlistedSearchMembers();
   // Waits for the search thread, if one ran.
   void joinSearch();
   bool searchRunning() const { return searchThread_.joinable() && !searchFinished; }
@@ -173,6 +184,9 @@ private:
   std::unique_ptr<listContainer> containerHolder_;
   bool toolBarShown_ = true;
   std::thread searchThread_;
+  // "<host>LIB/ZOLEVENT(MEMBER)" of each interactive host search still on
+  // its host.
+  std::vector<std::string> searchMembers_;
 };
 
 // What the list asks of the hosts, so that tests can stand in for them.
