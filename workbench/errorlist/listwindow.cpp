@@ -2,6 +2,8 @@
 // marks and enabling rules, and its settings in the workbench profile.
 #include "workbench/errorlist/listwindow.h"
 
+#include <stdexcept>
+
 #include <QApplication>
 #include <QWidget>
 #include <QWindow>
@@ -11,6 +13,7 @@
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/imsgbox.h"
 #include "platform/classlib/iexception.h"
+#include "platform/win/library.h"
 #include "workbench/errorlist/dialogs.h"
 #include "workbench/errorlist/internal.h"
 
@@ -132,6 +135,22 @@ void ListWindow::closeWindow() {
     return;
   }
   QCoreApplication::quit();
+}
+
+namespace {
+// The product information of the tool set's base library, bound by name.
+struct ProductInformationEntry {
+  plat::Library library{"hostbase"};
+  int (*show)(int, unsigned long, const char*) = library.proc<int (*)(int, unsigned long, const char*)>("QreLogo");
+  ProductInformationEntry() {
+    if (!show) throw std::runtime_error("hostbase: QreLogo missing");
+  }
+};
+}  // namespace
+
+void ListWindow::showProductInformation() {
+  if (const ProductInformationEntry* entry = plat::boundOnce<ProductInformationEntry>())
+    entry->show(1, handle().asUnsigned(), "V3R1M0");
 }
 
 void ListWindow::showHelpPanel(unsigned long panel) {
@@ -369,7 +388,10 @@ bool ListWindowCommandHandler::command(ICommandEvent& event) {
     case 1064:
       QuilletCommand("MERROW { 1 HELP.IDM SEARCH_TOP");
       return true;
-    case 1066: case 1067:
+    case 1066:
+      return true;
+    case 1067:
+      w.showProductInformation();
       return true;
     case 1091: case 1092: case 1093: case 1101:
       if (item) c.executeCommand(id, w.handle());

@@ -64,6 +64,8 @@ public:
   IMenuBar* menuBar() const { return menuBar_.get(); }
   myInfoArea* infoArea() const { return infoArea_.get(); }
 
+  // The product information window of the tool set's base library.
+  void showProductInformation();
   void showHelpPanel(unsigned long panel);
   bool hasOpenDialog() const;
   bool isShowOnUpdate() const;
