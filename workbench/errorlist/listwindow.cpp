@@ -482,7 +482,8 @@ void ListWindow::saveSettings() {
   IMenuBar& m = *menuBar_;
   MerrowProfile profile(kProfileName, kProfileFile);
   profile.setDefaultApplicationName(sectionOf(kind_));
-  const IRectangle r = rect();
+  // A minimized or maximized frame keeps the place it is restored to.
+  const IRectangle r = restoreRect();
   profile.addOrReplaceElementWithKey("LEFT", static_cast<long long>(r.minX()));
   profile.addOrReplaceElementWithKey("BOTTOM", static_cast<long long>(r.minY()));
   profile.addOrReplaceElementWithKey("RIGHT", static_cast<long long>(r.maxX()));
