@@ -12,6 +12,7 @@
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/gui/imenu.h"
+#include "platform/classlib/gui/itoolbar.h"
 #include "workbench/errorlist/errorlist.h"
 #include "platform/win/exports.h"
 
@@ -178,8 +179,10 @@ private:
   std::unique_ptr<IMenuBar> menuBar_;
   std::unique_ptr<ITitle> title_;
   std::unique_ptr<myInfoArea> infoArea_;
-  std::unique_ptr<IMultiCellCanvas> toolBar_;
-  std::vector<std::unique_ptr<IPushButton>> buttons_;
+  std::unique_ptr<IToolBar> toolBar_;
+  std::vector<std::unique_ptr<IToolBarButton>> buttons_;
+  std::unique_ptr<IFlyOverHelpHandler> flyOver_;
+  bool flyOverOn_ = false;
   std::unique_ptr<IMerrowHelpWindow> help_;
   std::unique_ptr<ListWindowCommandHandler> handler_;
   listContainer* container_ = nullptr;
