@@ -431,6 +431,9 @@ void ListWindow::startSearch() {
       outcomes.erase(it);
     }
   }
+  // A host search's member is the list's from now on, even when the list is
+  // ending (a stop) and loads nothing of it.
+  if (o.hostRun && !o.eventsFile.empty()) searchMembers_.push_back(o.eventsFile.str());
   if (stopRequested) return;
   if (o.clearList) clearList();
   if (!o.eventsFile.empty()) {
@@ -438,10 +441,7 @@ void ListWindow::startSearch() {
     setTitleText(search.searchString);
   }
   // The list now shows this search: the members of the earlier ones go.
-  if (o.hostRun) {
-    if (!o.eventsFile.empty()) searchMembers_.push_back(o.eventsFile.str());
-    deleteSearchMembers(o.eventsFile.str());
-  }
+  if (o.hostRun) deleteSearchMembers(o.eventsFile.str());
   if (o.reportHits) {
     if (container_->isPopulatedwithValidMessages())
       showListText(text::kHostHits, IString(container_->getValidMessages()), search.searchString);
