@@ -9,6 +9,7 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <cstdlib>
 #include <map>
 #include <memory>
 
@@ -116,15 +117,31 @@ struct BoundEntry {
   const char* entry;
 };
 
-// The libraries bound so far, by the entry they were bound for. Each stays
-// loaded until the next bind for that entry has loaded its library again, so
-// that a verify after the first finds the library loaded instead of mapping
-// and relocating it once more; the library is still looked up by name at
-// every bind. They live as long as the process. Each scanner and checker
+// The libraries bound so far with their entries, by the entry they were
+// bound for. Each stays loaded for the life of the process, and a verify
+// after the first calls the entry bound then, instead of looking the library
+// up by name and binding it once more, while the settings that say where
+// libraries are found are those of that bind. Each scanner and checker
 // resets its own state when its entry is called, so a library kept loaded
 // checks the next file as a freshly loaded one would.
-std::unique_ptr<DynamicLinkLibrary>& heldLibrary(const BoundEntry& bound) {
-  static auto* held = new std::map<const BoundEntry*, std::unique_ptr<DynamicLinkLibrary>>;
+struct HeldLibrary {
+  std::unique_ptr<DynamicLinkLibrary> library;
+  void (*entry)() = nullptr;
+  std::string foundBy;
+};
+
+// The settings the library lookup reads.
+std::string librarySettings() {
+  std::string settings;
+  for (const char* name : {"OSTRIN_HOME", "OSTRIN_LIBRARY_PATH"}) {
+    const char* value = std::getenv(name);
+    settings += value ? value : "";
+    settings += '\0';
+  }
+  return settings;
+}
+HeldLibrary& heldLibrary(const BoundEntry& bound) {
+  static auto* held = new std::map<const BoundEntry*, HeldLibrary>;
   return (*held)[&bound];
 }
 
@@ -145,12 +162,17 @@ BoundFunction bindByKind(ND_File* file, const BoundEntry (&byKind)[4], unsigned 
     reportBadFileKind();
     return nullptr;
   }
+  HeldLibrary& held = heldLibrary(byKind[index]);
+  std::string settings = librarySettings();
+  if (held.entry && held.foundBy == settings) return held.entry;
   try {
     auto lib = std::make_unique<DynamicLinkLibrary>(byKind[index].library, 0, nullptr, IString(), 0,
                                                     kErrorLogFile);
     BoundFunction entry = nullptr;
     lib->LoadProc(byKind[index].entry, entry, 0, nullptr, IString(), 0, kErrorLogFile);
-    heldLibrary(byKind[index]) = std::move(lib);  // the earlier load's reference goes
+    held.library = std::move(lib);  // the earlier load's reference goes
+    held.entry = entry;
+    held.foundBy = std::move(settings);
     return entry;
   } catch (...) {
     // The loader's message goes to the terminal and the log; the listing and
@@ -212,22 +234,35 @@ void destroyRunObjects() {
   ddsSource = nullptr;
 }
 
-bool sameFile(const IString& a, const IString& b) { return plat::sameFile(a.str(), b.str()); }
+// A file named for the comparisons of refuseOutputOverSource, looked at
+// once: two that are there compare by their identity, others by name.
+struct NamedFile {
+  explicit NamedFile(const IString& name) : path(name.str()), there(!path.empty() && ::stat(path.c_str(), &st) == 0) {}
+  std::string path;
+  struct stat st {};
+  bool there;
+};
+
+bool sameFile(const NamedFile& a, const NamedFile& b) {
+  if (a.there && b.there) return a.st.st_dev == b.st.st_dev && a.st.st_ino == b.st.st_ino;
+  return plat::sameFile(a.path, b.path);
+}
 
 // An output that would replace the source (or the other output) is refused
 // before anything is written: message and code, or 0.
 int refuseOutputOverSource(const ddsFileInfo* info) {
   if (info->runMode == kModeEditor) return 0;  // the source is the editor's document
-  const IString source(localSourcePath(info->sourceName.str()));
-  if (sameFile(info->listingName, source)) {
+  const NamedFile source(IString(localSourcePath(info->sourceName.str()))), listing(info->listingName),
+      events(info->eventsName);
+  if (sameFile(listing, source)) {
     failureMessage(ddsmsg::kMsgListingIsSource, info->listingName);
     return DDSV_NO_LISTING;
   }
-  if (sameFile(info->eventsName, source)) {
+  if (sameFile(events, source)) {
     failureMessage(ddsmsg::kMsgEventsIsSource, info->eventsName);
     return DDSV_NO_EVENTS;
   }
-  if (sameFile(info->eventsName, info->listingName)) {
+  if (sameFile(events, listing)) {
     failureMessage(ddsmsg::kMsgEventsIsListing, info->eventsName);
     return DDSV_NO_EVENTS;
   }

@@ -142,9 +142,23 @@ TEST_F(EditorRoad, AHostMemberThatCopiesAnotherVerifiesWithoutANotFoundMessage) 
   keep("copying-2.png", "road-editor-copying-2.png");
 }
 
+// The members of the host's events files (each search writes one of its own).
+std::vector<std::string> eventsMembers(const testsupport::FreshAccount& account) {
+  std::vector<std::string> found;
+  std::error_code ec;
+  for (const auto& entry : fs::recursive_directory_iterator(account.home(), ec))
+    if (entry.path().parent_path().filename() == "ZOLEVENT" && entry.path().extension() == ".MBR")
+      found.push_back(entry.path().stem().string());
+  return found;
+}
+
 // A host search from the editor's command line: the host finds the string
 // in the members, and the search list shows each member with its lines and
-// the count of hits. The lists are closed before the editor ends.
+// the count of hits. The lists are closed before the editor ends. Each
+// search writes an events member of its own on the host: with the list's
+// automatic deletion switched off, a search deletes those of the searches
+// before it, so one member (the last search's, which the history of opened
+// files names) is left, in a later session of the editor too.
 TEST_F(EditorRoad, AHostSearchListsTheMembersAndLinesThatHoldTheString) {
   const fs::path first = account_.work() / "first.rpgle", second = account_.work() / "second.rpgle";
   std::ofstream(first) << "     C                   EVAL      TOTAL = NEEDLE + 1\n"
@@ -160,12 +174,29 @@ TEST_F(EditorRoad, AHostSearchListsTheMembersAndLinesThatHoldTheString) {
       "expect <DEVHOST>MYLIB/QRPGLESRC(FIRST)\n"
       "expect EVAL      TOTAL = NEEDLE + 1\n"
       "expect-not QRPGLESRC(SECOND)\n"
-      "shot " + picture("hostsearch.png") + "\n" +
+      "shot " + picture("hostsearch.png") + "\n"
+      "click <DEVHOST>MYLIB/QRPGLESRC(FIRST)\n"
+      "menu Options > Auto delete events files\n" +
+      typed("LIST SHOWFIND /SRV DEVHOST /LIB MYLIB /F QRPGLESRC return *ALL") +
+      "expect RETURN\n"
+      "expect-not EVAL      TOTAL = NEEDLE + 1\n" +
       typed("LIST CLOSE") +
       "quit\n");
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
   keep("hostsearch.png", "road-editor-hostsearch.png");
   keep("hostsearch-2.png", "road-editor-hostsearch-2.png");
+  const std::vector<std::string> left = eventsMembers(account_);
+  ASSERT_EQ(left.size(), 1u);
+  const testsupport::ScriptRun later = edit(
+      {},
+      typed("LIST SHOWFIND /SRV DEVHOST /LIB MYLIB /F QRPGLESRC needle *ALL") +
+      "expect EVAL      TOTAL = NEEDLE + 1\n" +
+      typed("LIST CLOSE") +
+      "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(later, 0), "");
+  const std::vector<std::string> now = eventsMembers(account_);
+  ASSERT_EQ(now.size(), 1u);
+  EXPECT_NE(now[0], left[0]);
 }
 
 // After a host search the user ends the editor in either order: leaving it

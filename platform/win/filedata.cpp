@@ -165,7 +165,9 @@ int nameUnnamed(int fd, const std::filesystem::path& target, std::filesystem::pa
 // An unnamed file in the folder, linked in by its /proc/self/fd entry at the
 // commit; -1 where the file system or the system has no such files.
 int openUnnamed(const std::filesystem::path& target) {
-  if (::access("/proc/self/fd", X_OK) != 0) return -1;
+  // Whether the process can name an open file (asked once).
+  static const bool fdNames = ::access("/proc/self/fd", X_OK) == 0;
+  if (!fdNames) return -1;
   const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
   return ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
 }
@@ -344,15 +346,25 @@ bool ReplacementGroup::finish(const std::filesystem::path& journal) {
   return ::unlink(journal.c_str()) == 0 || errno == ENOENT;
 }
 
+namespace {
+// readOnlyFile of a file whose status is known.
+bool readOnlyAs(const std::filesystem::path& file, const struct stat& st) {
+  return ::access(file.c_str(), W_OK) != 0 ? errno == EACCES : (st.st_mode & 0222) == 0;
+}
+}  // namespace
+
 bool readOnlyFile(const std::filesystem::path& file) {
   struct stat st {};
   if (::stat(file.c_str(), &st) != 0) return false;
-  return ::access(file.c_str(), W_OK) != 0 ? errno == EACCES : (st.st_mode & 0222) == 0;
+  return readOnlyAs(file, st);
 }
 
 ReplacingFile::ReplacingFile(const std::filesystem::path& target, ReadOnly readOnly) : target_(target) {
+  // A name that is no link is looked at once; a link is followed below.
   struct stat existing {};
-  bool exists = ::stat(target_.c_str(), &existing) == 0;
+  const bool named = ::lstat(target_.c_str(), &existing) == 0;
+  const bool link = named && S_ISLNK(existing.st_mode);
+  bool exists = link ? ::stat(target_.c_str(), &existing) == 0 : named;
   if (exists && S_ISDIR(existing.st_mode)) {
     error_ = EISDIR;
     return;
@@ -367,12 +379,14 @@ ReplacingFile::ReplacingFile(const std::filesystem::path& target, ReadOnly readO
     inPlace_ = openStream(fd);
     return;
   }
-  if (exists && readOnly == ReadOnly::refuse && readOnlyFile(target_)) {
+  if (exists && readOnly == ReadOnly::refuse && readOnlyAs(target_, existing)) {
     error_ = EACCES;
     return;
   }
-  target_ = followLinks(target_, error_);
-  if (error_ != 0) return;
+  if (link) {
+    target_ = followLinks(target_, error_);
+    if (error_ != 0) return;
+  }
   // 0666 less the umask, as a new file gets; an existing file's owner and
   // mode stay (the group at least where the owner may not be given, and the
   // mode again, which a change of owner may have cut). What killed runs

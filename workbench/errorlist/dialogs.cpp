@@ -5,6 +5,7 @@
 
 #include "workbench/errorlist/internal.h"
 #include "workbench/errorlist/listwindow.h"
+#include "workbench/listdialogs/openhelper.h"
 
 using namespace errorlist;
 
@@ -84,7 +85,11 @@ IPushButton* ErrorListDialog::addButton(unsigned long id, unsigned long text) {
     okButton = b;
     setDefaultButton(b);
   }
-  if (id == 1000) b->setHelpButton(true);
+  if (id == 2) cancelButton = b;
+  if (id == 1000) {
+    b->setHelpButton(true);
+    helpButton = b;
+  }
   return b;
 }
 
@@ -110,7 +115,9 @@ ListFindDialog::ListFindDialog(ListWindow* owner) : ErrorListDialog(1016, owner,
 }
 
 bool ListFindDialog::validate() {
-  if (okButton) okButton->enable(!field_->text().empty());
+  const bool named = !field_->text().empty();
+  if (okButton) okButton->enable(named);
+  if (cancelButton) setDefaultButton(named ? okButton : cancelButton);
   return false;
 }
 
@@ -129,7 +136,8 @@ EventsFileChoiceDialog::EventsFileChoiceDialog(unsigned long dialogId, ListWindo
   grid()->addToCell(make<IStaticText>(1003, grid(), this, IRectangle(), listText(1215)), 2, 2, 4, 1);
   names_ = make<IComboBox>(1004, grid(), this);
   names_->setLimit(259);
-  grid()->addToCell(names_, 2, 3, 4, 1);
+  grid()->addToCell(names_, 2, 3, 3, 1);
+  grid()->addToCell(make<IPushButton>(1061, grid(), this, IRectangle(), listText(1296)), 5, 3, 1, 1);
   const std::string history = owner->openedEventsFiles.str();
   std::size_t start = 0;
   while (!history.empty()) {
@@ -146,8 +154,22 @@ void EventsFileChoiceDialog::addName(const IString& name) {
 }
 
 bool EventsFileChoiceDialog::validate() {
-  if (okButton) okButton->enable(!IString(names_->text()).strip().empty());
+  const bool named = !IString(names_->text()).strip().empty();
+  if (okButton) okButton->enable(named);
+  if (cancelButton) setDefaultButton(named ? okButton : cancelButton);
   return false;
+}
+
+bool EventsFileChoiceDialog::otherCommand(unsigned long id) {
+  if (id != 1061 && id != 1065 && id != 1066) return false;
+  IFileTarsinDialog::Settings settings;
+  settings.setOpenDialog(IString(), 0);
+  IFileTarsinDialog dialog(this, &settings, IFileTarsinDialog::DialogStyle{}, nullptr);
+  dialog.showModally();
+  if (dialog.pressedOK()) names_->setText(dialog.selection(0));
+  names_->setFocus();
+  validate();
+  return true;
 }
 
 void EventsFileChoiceDialog::handHistoryBack() {
@@ -174,7 +196,7 @@ bool OpenEventsFileDialog::ok() {
 
 DeleteEventsFilesDialog::DeleteEventsFilesDialog(ListWindow* owner) : EventsFileChoiceDialog(1062, owner, 1295) {
   addButton(1, 1218);
-  addButton(1006, 1219);
+  deleteAll_ = addButton(1006, 1219);
   addButton(1000, 1263);
   finishLayout(2);
 }
@@ -196,8 +218,16 @@ bool DeleteEventsFilesDialog::ok() {
   return true;
 }
 
+bool DeleteEventsFilesDialog::validate() {
+  const bool named = !IString(names_->text()).strip().empty();
+  if (okButton) okButton->enable(named);
+  if (deleteAll_) deleteAll_->enable(names_->count() > 0);
+  setDefaultButton(named ? okButton : deleteAll_ && names_->count() > 0 ? deleteAll_ : helpButton);
+  return false;
+}
+
 bool DeleteEventsFilesDialog::otherCommand(unsigned long id) {
-  if (id != 1006) return false;
+  if (id != 1006) return EventsFileChoiceDialog::otherCommand(id);
   setBusy(true);
   bool anyFailed = false;
   for (unsigned long i = names_->count(); i-- > 0;) {

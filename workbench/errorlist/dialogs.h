@@ -42,6 +42,8 @@ protected:
   IPushButton* addButton(unsigned long id, unsigned long text);
   void finishLayout(unsigned long rows);
   IPushButton* okButton = nullptr;
+  IPushButton* cancelButton = nullptr;
+  IPushButton* helpButton = nullptr;
 
 private:
   class Handler;
@@ -71,6 +73,9 @@ public:
   void addName(const IString& name);
   IString chosenFile() const { return chosen_; }
   bool validate() override;
+  // Browse (1061, 1065, 1066): a host or local file chosen in the file
+  // dialog goes into the entry field.
+  bool otherCommand(unsigned long id) override;
 
 protected:
   // The names of the list; the first 99 go back to the owner's history.
@@ -91,4 +96,8 @@ public:
   bool ok() override;
   bool cancel(int flag) override;
   bool otherCommand(unsigned long id) override;
+  bool validate() override;
+
+private:
+  IPushButton* deleteAll_ = nullptr;
 };

@@ -26,9 +26,14 @@ struct SourcePageEntries {
   FlipToFn flipTo = nullptr;
 };
 
+// Each entry is tried once: a library or entry that is missing is reported
+// at its first use, and from then on the entry is null.
 template <typename Fn>
 Fn bindSourcePageEntry(const char* name) {
   static std::unique_ptr<DynamicLinkLibrary> library;
+  static bool tried = false;
+  if (tried) return nullptr;
+  tried = true;
   if (!library)
     library = std::make_unique<DynamicLinkLibrary>("formclient.dll", 1, nullptr, IString(), 0, IString(kLogFile));
   void (*entry)() = nullptr;

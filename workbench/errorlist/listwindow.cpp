@@ -2,6 +2,8 @@
 // marks and enabling rules, and its settings in the workbench profile.
 #include "workbench/errorlist/listwindow.h"
 
+#include <stdexcept>
+
 #include <QApplication>
 #include <QWidget>
 #include <QWindow>
@@ -11,6 +13,7 @@
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/imsgbox.h"
 #include "platform/classlib/iexception.h"
+#include "platform/win/library.h"
 #include "workbench/errorlist/dialogs.h"
 #include "workbench/errorlist/internal.h"
 
@@ -22,16 +25,25 @@ constexpr unsigned long kFrameId = 1000, kMenuId = 1000, kContainerId = 2001, kT
 constexpr const char* kProfileName = "Application settings";
 constexpr const char* kProfileFile = "ZOLCMERROW.INI";
 
-// Tool-bar buttons: id and text; a gap before those that start a group.
+// Tool-bar buttons: id, text and picture (of the tool bitmaps, or of the
+// list's own library for the search); a gap before those that start a
+// group.
 struct ToolButton {
   unsigned long id;
   unsigned long text;
+  unsigned long picture;
   bool newGroup;
 };
 constexpr ToolButton kToolButtons[] = {
-    {1081, 1292, true},  {1071, 1221, false}, {1080, 1234, false}, {1072, 1222, false}, {1073, 1223, true},
-    {1075, 1225, false}, {1076, 1266, false}, {1077, 1227, true},  {1078, 1228, false}, {1079, 1226, true},
+    {1081, 1292, 4809, true},  {1071, 1221, 2, false},  {1080, 1234, 30, false}, {1072, 1222, 29, false},
+    {1073, 1223, 8, true},     {1075, 1225, 12, false}, {1076, 1266, 28, false}, {1077, 1227, 38, true},
+    {1078, 1228, 37, false},   {1079, 1226, 27, true},
 };
+
+const IResourceLibrary& toolBitmaps() {
+  static IResourceLibrary library("ZOLWRC40");
+  return library;
+}
 
 const char* sectionOf(ListWindowType kind) { return kind == searchResults ? "Multi-File Search" : "Error List"; }
 
@@ -48,7 +60,8 @@ ListWindow*& listWindowSlot(ListWindowType kind) {
 ListWindow::ListWindow(IWindow* owner, IWindow* extra, ListWindowType kind)
     : IFrameWindow(kFrameId, nullptr, owner, IRectangle(), defaultStyle(), IString()), kind_(kind),
       isSearch_(kind == searchResults ? 1 : 0), extra_(extra), owner_(owner) {
-  toolBar_ = std::make_unique<IMultiCellCanvas>(kToolBarId, this, this);
+  toolBar_ = std::make_unique<IToolBar>(kToolBarId, this);
+  flyOver_ = std::make_unique<IFlyOverHelpHandler>(500, 250);
   infoArea_ = std::make_unique<myInfoArea>(this, kListLibrary, 0);
   handler_ = std::make_unique<ListWindowCommandHandler>(this);
   try {
@@ -103,9 +116,13 @@ ListWindow::ListWindow(IWindow* owner, IWindow* extra, ListWindowType kind)
 ListWindow::~ListWindow() {
   stopSearch(0);
   joinSearch();
+  if (flyOverOn_) flyOver_->stopHandlingEventsFor(toolBar_.get());
   handler_->stopHandlingEventsFor(this);
   closeDialogs();
   if (menuBar_->isItemChecked(1052)) deleteHistoryFiles();
+  // The last search's member stays while the history names it (the next
+  // search deletes it); one the history does not name goes now.
+  deleteUnlistedSearchMembers();
   if (listWindowSlot(kind_) == this) listWindowSlot(kind_) = nullptr;
   try {
     saveSettings();
@@ -129,6 +146,22 @@ void ListWindow::closeWindow() {
     return;
   }
   QCoreApplication::quit();
+}
+
+namespace {
+// The product information of the tool set's base library, bound by name.
+struct ProductInformationEntry {
+  plat::Library library{"hostbase"};
+  int (*show)(int, unsigned long, const char*) = library.proc<int (*)(int, unsigned long, const char*)>("QreLogo");
+  ProductInformationEntry() {
+    if (!show) throw std::runtime_error("hostbase: QreLogo missing");
+  }
+};
+}  // namespace
+
+void ListWindow::showProductInformation() {
+  if (const ProductInformationEntry* entry = plat::boundOnce<ProductInformationEntry>())
+    entry->show(1, handle().asUnsigned(), "V3R1M0");
 }
 
 void ListWindow::showHelpPanel(unsigned long panel) {
@@ -343,6 +376,7 @@ bool ListWindowCommandHandler::command(ICommandEvent& event) {
       return true;
     case 1047:
       menu.checkItem(1047, !menu.isItemChecked(1047));
+      w.arrangeToolBar();
       return true;
     case 1049: case 1050: case 1051:
       w.radio(id, 1049);
@@ -366,7 +400,10 @@ bool ListWindowCommandHandler::command(ICommandEvent& event) {
     case 1064:
       QuilletCommand("MERROW { 1 HELP.IDM SEARCH_TOP");
       return true;
-    case 1066: case 1067:
+    case 1066:
+      return true;
+    case 1067:
+      w.showProductInformation();
       return true;
     case 1091: case 1092: case 1093: case 1101:
       if (item) c.executeCommand(id, w.handle());
@@ -457,7 +494,8 @@ void ListWindow::saveSettings() {
   IMenuBar& m = *menuBar_;
   MerrowProfile profile(kProfileName, kProfileFile);
   profile.setDefaultApplicationName(sectionOf(kind_));
-  const IRectangle r = rect();
+  // A minimized or maximized frame keeps the place it is restored to.
+  const IRectangle r = restoreRect();
   profile.addOrReplaceElementWithKey("LEFT", static_cast<long long>(r.minX()));
   profile.addOrReplaceElementWithKey("BOTTOM", static_cast<long long>(r.minY()));
   profile.addOrReplaceElementWithKey("RIGHT", static_cast<long long>(r.maxX()));
@@ -484,17 +522,25 @@ void ListWindow::saveSettings() {
 
 void ListWindow::arrangeToolBar() {
   if (buttons_.empty()) {
-    unsigned long column = 1;
     for (const ToolButton& b : kToolButtons) {
       if (b.id == 1081 && kind_ != searchResults) continue;
-      if (b.newGroup && column > 1) ++column;
-      auto button = std::make_unique<IPushButton>(b.id, toolBar_.get(), this, IRectangle(), listText(b.text));
-      toolBar_->addToCell(button.get(), column++, 1);
+      auto button = std::make_unique<IToolBarButton>(b.id, toolBar_.get(), this, 0);
+      button->setText(listText(b.text));
+      try {
+        button->setBitmap(b.picture == 4809 ? IResourceId(b.picture, listLibrary()) : IResourceId(b.picture, toolBitmaps()));
+      } catch (const IException&) {
+        // Without the picture the button shows its text.
+      }
+      flyOver_->setHelpText(button->handle(), listText(b.text), listText(b.text));
+      toolBar_->addAsLast(button.get(), b.newGroup && !buttons_.empty());
       buttons_.push_back(std::move(button));
     }
-    toolBar_->setColumnWidth(column, 10, true);
   }
-  const bool shown = menuBar_->isItemChecked(1046);
+  IMenuBar& m = *menuBar_;
+  toolBar_->setButtonView(m.isItemChecked(1049)   ? IToolBar::pictureAndText
+                          : m.isItemChecked(1050) ? IToolBar::pictureOnly
+                                                  : IToolBar::textOnly);
+  const bool shown = m.isItemChecked(1046);
   if (shown && !toolBarShown_) {
     addExtension(toolBar_.get(), aboveClient);
     toolBar_->show();
@@ -504,6 +550,10 @@ void ListWindow::arrangeToolBar() {
   }
   if (shown && toolBarShown_ && !toolBar_->isVisible()) addExtension(toolBar_.get(), aboveClient);
   toolBarShown_ = shown;
+  const bool flyOver = m.isItemChecked(1047);
+  if (flyOver && !flyOverOn_) flyOver_->handleEventsFor(toolBar_.get());
+  if (!flyOver && flyOverOn_) flyOver_->stopHandlingEventsFor(toolBar_.get());
+  flyOverOn_ = flyOver;
 }
 
 // ---------------------------------------------------------------------------

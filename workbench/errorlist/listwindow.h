@@ -12,6 +12,7 @@
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/gui/imenu.h"
+#include "platform/classlib/gui/itoolbar.h"
 #include "workbench/errorlist/errorlist.h"
 #include "platform/win/exports.h"
 
@@ -64,6 +65,8 @@ public:
   IMenuBar* menuBar() const { return menuBar_.get(); }
   myInfoArea* infoArea() const { return infoArea_.get(); }
 
+  // The product information window of the tool set's base library.
+  void showProductInformation();
   void showHelpPanel(unsigned long panel);
   bool hasOpenDialog() const;
   bool isShowOnUpdate() const;
@@ -99,6 +102,9 @@ public:
   int deleteFile(IString spec, int report);
   int deleteHistoryFiles();
   void deleteTemporaryCopies(const IString& spec);
+  // The names of the history, and one taken out of it (any case).
+  std::vector<std::string> openedNames() const;
+  void forgetEventsFile(const std::string& spec);
   IString defaultServer() const;
 
   // Line reports of the editor.
@@ -130,6 +136,14 @@ public:
   int findInParts();
   int runHostSearch(const IString& command);
   void stopSearch(int clearInfo);
+  // Deletes the events members of earlier host searches (each search names
+  // one of its own): this list's and those its history names, all but the
+  // one given, each with its name in the history; one of this list's that
+  // cannot be deleted now is tried again later.
+  void deleteSearchMembers(const std::string& keep);
+  // Deletes this list's search members that its history does not name
+  // (those the list could not read), at its end.
+  void deleteUnlistedSearchMembers();
   // Waits for the search thread, if one ran.
   void joinSearch();
   bool searchRunning() const { return searchThread_.joinable() && !searchFinished; }
@@ -165,14 +179,19 @@ private:
   std::unique_ptr<IMenuBar> menuBar_;
   std::unique_ptr<ITitle> title_;
   std::unique_ptr<myInfoArea> infoArea_;
-  std::unique_ptr<IMultiCellCanvas> toolBar_;
-  std::vector<std::unique_ptr<IPushButton>> buttons_;
+  std::unique_ptr<IToolBar> toolBar_;
+  std::vector<std::unique_ptr<IToolBarButton>> buttons_;
+  std::unique_ptr<IFlyOverHelpHandler> flyOver_;
+  bool flyOverOn_ = false;
   std::unique_ptr<IMerrowHelpWindow> help_;
   std::unique_ptr<ListWindowCommandHandler> handler_;
   listContainer* container_ = nullptr;
   std::unique_ptr<listContainer> containerHolder_;
   bool toolBarShown_ = true;
   std::thread searchThread_;
+  // "<host>LIB/ZOLEVENT(MEMBER)" of each interactive host search still on
+  // its host.
+  std::vector<std::string> searchMembers_;
 };
 
 // What the list asks of the hosts, so that tests can stand in for them.

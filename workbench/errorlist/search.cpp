@@ -2,6 +2,7 @@
 // verbs, the run on a thread of its own behind a progress window (locally
 // over files, or on a host over members or change-managed parts), and its
 // hits loaded into the search-result list on the window's own thread.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -32,6 +33,7 @@ struct SearchOutcome {
   unsigned long listText = 0, commonText = 0, messageBox = 0;
   IString p1, p2, p3, p4;
   bool reportHits = false;  // text 1303 with the count of the list
+  bool hostRun = false;     // an interactive host search that ran
 };
 
 namespace {
@@ -256,9 +258,9 @@ int ListWindow::runHostSearch(const IString& commandAndMember) {
   char answer[256] = {};
   if (link.getFileInfo(IString(host), IString(events), answer, sizeof answer) == 0) {
     resultsReady = 1;
-    { SearchOutcome o; o.eventsFile = IString("<" + host + ">" + std::string(answer)); o.p2 = search.searchString; o.reportHits = true; leaveOutcome(this, o); }
+    { SearchOutcome o; o.eventsFile = IString("<" + host + ">" + std::string(answer)); o.p2 = search.searchString; o.reportHits = true; o.hostRun = true; leaveOutcome(this, o); }
   } else {
-    { SearchOutcome o; o.clearList = true; o.listText = text::kNoHits; leaveOutcome(this, o); }
+    { SearchOutcome o; o.clearList = true; o.listText = text::kNoHits; o.hostRun = true; leaveOutcome(this, o); }
   }
   return 0;
 }
@@ -429,12 +431,17 @@ void ListWindow::startSearch() {
       outcomes.erase(it);
     }
   }
+  // A host search's member is the list's from now on, even when the list is
+  // ending (a stop) and loads nothing of it.
+  if (o.hostRun && !o.eventsFile.empty()) searchMembers_.push_back(o.eventsFile.str());
   if (stopRequested) return;
   if (o.clearList) clearList();
   if (!o.eventsFile.empty()) {
     openEventsFile(o.eventsFile);
     setTitleText(search.searchString);
   }
+  // The list now shows this search: the members of the earlier ones go.
+  if (o.hostRun) deleteSearchMembers(o.eventsFile.str());
   if (o.reportHits) {
     if (container_->isPopulatedwithValidMessages())
       showListText(text::kHostHits, IString(container_->getValidMessages()), search.searchString);
@@ -449,6 +456,47 @@ void ListWindow::stopSearch(int clearInfo) {
   stopRequested = 1;
   if (clearInfo && infoArea_) infoArea_->setInactiveText(IString());
   FindStringGlobalStop() = 1;
+}
+
+namespace {
+
+// "<HOST>LIB/ZOLEVENT(Zxxxxxxx)": the events member of a host search, as
+// ownEventsMember names it.
+bool isSearchMember(const std::string& spec) {
+  const std::string u = upper(spec);
+  const std::size_t close = u.find('>'), open = u.rfind("/ZOLEVENT(Z");
+  if (u.empty() || u[0] != '<' || close == std::string::npos || open == std::string::npos || open < close ||
+      u.size() != open + 19 || u.back() != ')')
+    return false;
+  return u.find_first_not_of("0123456789ABCDEF", open + 11) == u.size() - 1;
+}
+
+}  // namespace
+
+void ListWindow::deleteSearchMembers(const std::string& keep) {
+  // This list's own, and those of earlier lists that their history names.
+  std::vector<std::string> doomed = searchMembers_;
+  for (const std::string& name : openedNames())
+    if (isSearchMember(name) && std::find(doomed.begin(), doomed.end(), name) == doomed.end()) doomed.push_back(name);
+  std::vector<std::string> kept;
+  for (const std::string& spec : doomed) {
+    if (upper(spec) == upper(keep) || deleteEventsFile(IString(spec), 0) != 0) {
+      if (std::find(searchMembers_.begin(), searchMembers_.end(), spec) != searchMembers_.end()) kept.push_back(spec);
+    } else {
+      forgetEventsFile(spec);
+    }
+  }
+  searchMembers_ = std::move(kept);
+}
+
+void ListWindow::deleteUnlistedSearchMembers() {
+  std::vector<std::string> kept;
+  const std::vector<std::string> names = openedNames();
+  for (const std::string& spec : searchMembers_) {
+    const bool listed = std::any_of(names.begin(), names.end(), [&](const std::string& n) { return upper(n) == upper(spec); });
+    if (listed || deleteEventsFile(IString(spec), 0) != 0) kept.push_back(spec);
+  }
+  searchMembers_ = std::move(kept);
 }
 
 void ListWindow::joinSearch() {

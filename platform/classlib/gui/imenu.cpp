@@ -113,7 +113,12 @@ struct IMenu::Impl {
   // registers it.
   QAction* newItem(unsigned long id, const IString& text) {
     auto* a = new QAction(menuText(text), bar);
-    QObject::connect(a, &QAction::triggered, [this, id] { sendToFrame(IMessageId::command, IEventData(static_cast<unsigned short>(id), 0)); });
+    // A check mark is the program's to set: the mark Qt turned over on the
+    // way is turned back before the command arrives.
+    QObject::connect(a, &QAction::triggered, [this, id, a](bool checked) {
+      if (a->isCheckable()) a->setChecked(!checked);
+      sendToFrame(IMessageId::command, IEventData(static_cast<unsigned short>(id), 0));
+    });
     return a;
   }
   QMenu* newSubmenu(unsigned long id, const QString& text) {

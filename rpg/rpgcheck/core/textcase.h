@@ -2,13 +2,34 @@
 // only, everything else kept.
 #pragma once
 
+#include <array>
 #include <cctype>
 #include <string>
 
 namespace rpgcheck {
 
+// The character classes of the process's code page, read once: a table
+// look-up in place of a call for every character of a source.
+struct CharClasses {
+  std::array<char, 256> upper{};
+  std::array<bool, 256> alpha{};
+  CharClasses() {
+    for (int c = 0; c < 256; ++c) {
+      upper[static_cast<std::size_t>(c)] = static_cast<char>(std::toupper(c));
+      alpha[static_cast<std::size_t>(c)] = std::isalpha(c) != 0;
+    }
+  }
+};
+inline const CharClasses& char_classes() {
+  static const CharClasses classes;
+  return classes;
+}
+inline char upper_char(char c) { return char_classes().upper[static_cast<unsigned char>(c)]; }
+inline bool alpha_char(char c) { return char_classes().alpha[static_cast<unsigned char>(c)]; }
+
 inline std::string upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const CharClasses& classes = char_classes();
+  for (char& c : text) c = classes.upper[static_cast<unsigned char>(c)];
   return text;
 }
 

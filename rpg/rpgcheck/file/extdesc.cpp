@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "rpg/rpgcheck/host/copymember.h"
 #include "rpg/rpgcheck/host/hostlookup.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
+#include "rpg/rpgcheck/core/runcontext.h"
 #include "rpg/rpgcheck/core/textcase.h"
 
 namespace rpgcheck {
@@ -348,21 +350,41 @@ const local_format* find_local_format(const std::vector<local_format>& formats, 
   return nullptr;
 }
 
+// The descriptions this run has read, by file name, found or not: a run
+// reads each file once, though it asks for its formats and then for the
+// fields and extras of each format.
+struct description_cache {
+  std::map<std::string, std::pair<bool, std::vector<local_format>>> files;
+};
+
+// The formats of the description of `file` (upper case), null when there is
+// none.
+const std::vector<local_format>* run_description(const std::string& file) {
+  auto& files = current_run().part<description_cache>().files;
+  auto it = files.find(file);
+  if (it == files.end()) {
+    std::vector<local_format> formats;
+    const bool found = read_description(file, formats);
+    it = files.emplace(file, std::make_pair(found, std::move(formats))).first;
+  }
+  return it->second.first ? &it->second.second : nullptr;
+}
+
 }  // namespace
 
 int read_local_formats(const std::string& file, std::vector<record_format_node>& formats) {
-  std::vector<local_format> local;
-  if (!read_description(upper(file), local)) return 18;  // not found
-  for (const local_format& f : local) formats.push_back(f.format);
+  const std::vector<local_format>* local = run_description(upper(file));
+  if (!local) return 18;  // not found
+  for (const local_format& f : *local) formats.push_back(f.format);
   return kHostOk;
 }
 
 int read_local_fields(const std::string& file, const std::string& format, std::vector<field_node>& fields,
                       std::vector<field_node>& keys, std::uint32_t& attributes) {
-  std::vector<local_format> local;
   attributes = 0;
-  if (!read_description(upper(file), local)) return 18;  // not found
-  const local_format* f = find_local_format(local, upper(format));
+  const std::vector<local_format>* local = run_description(upper(file));
+  if (!local) return 18;  // not found
+  const local_format* f = find_local_format(*local, upper(format));
   if (f == nullptr) return 18;  // not found
   fields = f->fields;
   keys = f->keys;
@@ -371,9 +393,9 @@ int read_local_fields(const std::string& file, const std::string& format, std::v
 }
 
 void local_field_extras(const std::string& file, const std::string& format, format_field_node* fields) {
-  std::vector<local_format> local;
-  if (!read_description(upper(file), local)) return;
-  const local_format* f = find_local_format(local, upper(format));
+  const std::vector<local_format>* local = run_description(upper(file));
+  if (!local) return;
+  const local_format* f = find_local_format(*local, upper(format));
   if (f == nullptr) return;
   for (format_field_node* n = fields; n != nullptr; n = n->next) {
     for (std::size_t i = 0; i < f->fields.size(); ++i) {

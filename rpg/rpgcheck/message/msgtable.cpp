@@ -1,6 +1,7 @@
 // The message descriptor table: every message number's id and the maximum
 // lengths of its replacement values.
 #include <array>
+#include <unordered_map>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -167,16 +168,35 @@ std::string message_id(std::uint32_t number) {
   return std::string(table()[number].id, 7);
 }
 
+namespace {
+
+// Seven characters of an id as one number.
+std::uint64_t id_key(const char* id) {
+  std::uint64_t key = 0;
+  for (std::size_t i = 0; i < 7; ++i) key = key << 8 | static_cast<unsigned char>(id[i]);
+  return key;
+}
+
+// The table's numbers by id, the first of an id that stands twice.
+const std::unordered_map<std::uint64_t, std::uint32_t>& numbers_by_id() {
+  static const auto numbers = [] {
+    std::unordered_map<std::uint64_t, std::uint32_t> m;
+    m.reserve(kMessageTableSize);
+    for (std::uint32_t n = 0; n < kMessageTableSize; ++n) m.emplace(id_key(table()[n].id), n);
+    return m;
+  }();
+  return numbers;
+}
+
+}  // namespace
+
 long find_message_number(std::string_view id) {
   if (id.size() != 7) return -1;
-  for (std::uint32_t n = 0; n < kMessageTableSize; ++n) {
-    bool same = true;
-    for (std::size_t i = 0; i < 7 && same; ++i) {
-      same = std::toupper(static_cast<unsigned char>(id[i])) == table()[n].id[i];
-    }
-    if (same) return static_cast<long>(n);
-  }
-  return -1;
+  char upper_id[7];
+  for (std::size_t i = 0; i < 7; ++i) upper_id[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(id[i])));
+  const auto& numbers = numbers_by_id();
+  const auto it = numbers.find(id_key(upper_id));
+  return it == numbers.end() ? -1 : static_cast<long>(it->second);
 }
 
 }  // namespace rpgcheck

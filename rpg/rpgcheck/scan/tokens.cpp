@@ -19,9 +19,9 @@ namespace {
 constexpr int kNameFieldEnd = 80;
 
 bool name_start(char c) {
-  return std::isalpha(static_cast<unsigned char>(c)) != 0 || special_name_char(c);
+  return alpha_char(c) || special_name_char(c);
 }
-bool name_char(char c) { return name_start(c) || std::isdigit(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+bool name_char(char c) { return name_start(c) || (c >= '0' && c <= '9') || c == '_'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool literal_prefix(char c) {
   switch (c) {
@@ -335,7 +335,7 @@ __attribute__((weak)) int scan_name_token(const scan_options& options, verifier_
     } else if (!name_char(c)) {
       break;
     }
-    if (size < kMaxNameLength) text[size++] = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (size < kMaxNameLength) text[size++] = upper_char(c);
     ++s.offset;
   }
   text[size] = 0;
@@ -382,7 +382,7 @@ __attribute__((weak)) int scan_percent_token(const scan_options&, verifier_token
   std::string name = "%";
   ++s.offset;
   while (s.offset < field_end() && name_char(scan_char(s.offset))) {
-    name += static_cast<char>(std::toupper(static_cast<unsigned char>(scan_char(s.offset++))));
+    name += upper_char(scan_char(s.offset++));
   }
   set_position(token, from, s.offset - from);
   if (name.size() == 1) return kTokenBad;

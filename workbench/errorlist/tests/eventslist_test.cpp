@@ -147,3 +147,13 @@ TEST_F(ListTest, AHelpRequestOverAMessageShowsItsOwnHelpOnlyInTheErrorList) {
   list->helpRequested(nullptr);
   EXPECT_TRUE(boxes.empty());
 }
+
+// Product information: the base library's window over the list, naming the
+// release.
+TEST_F(ListTest, ProductInformationNamesTheRelease) {
+  ASSERT_EQ(QuilletEntry("SHOWERR"), 0);
+  boxes.clear();
+  ASSERT_TRUE(errors()->runCommand(1067));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("V3R1M0"), std::string::npos) << boxes[0];
+}

@@ -80,3 +80,27 @@ TEST_F(ListDialogs, DeleteRemovesTheChosenEventsFile) {
 }
 
 }  // namespace
+
+// Delete all is offered only while the history holds names; both events-file
+// dialogs have the browse button.
+TEST_F(ListDialogs, DeleteAllIsOfferedOnlyWithNamesAndBothDialogsBrowse) {
+  ASSERT_EQ(QuilletEntry("SHOWERR"), 0);
+  std::vector<bool> deleteAll;
+  bool browse = true;
+  setModalAnswer([&](IFrameWindow& f) {
+    deleteAll.push_back(control<IPushButton>(f, 1006).isEnabled());
+    browse = browse && f.windowWithId(1061) != nullptr;
+    f.close();
+  });
+  ASSERT_TRUE(errors()->runCommand(1006));
+  ASSERT_EQ(errors()->openEventsFile(IString(write("ONE.EVT", kEvents).c_str())), 1);
+  ASSERT_TRUE(errors()->runCommand(1006));
+  EXPECT_EQ(deleteAll, (std::vector<bool>{false, true}));
+  setModalAnswer([&](IFrameWindow& f) {
+    browse = browse && f.windowWithId(1061) != nullptr;
+    press(f, 2);
+  });
+  ASSERT_TRUE(errors()->runCommand(1004));
+  EXPECT_TRUE(browse);
+}
+

@@ -103,10 +103,34 @@ TEST(GeneratorRoad, ARunAsksTheOptionLibraryOfItsLanguageAndTheHostGetsTheWholeC
   }
 }
 
+// The account's programs whose command line holds the text.
+std::vector<std::string> running(const testsupport::FreshAccount& account, const std::string& name) {
+  std::vector<std::string> found;
+  for (int pid : account.programs()) {
+    const std::string args = testsupport::readFile("/proc/" + std::to_string(pid) + "/cmdline");
+    if (args.find(name) != std::string::npos) found.push_back(args);
+  }
+  return found;
+}
+
+// The host daemon a generator started (run with an idle time of 1 s) ends
+// by itself within 15 s once the generator has ended: no client of it is left.
+void expectNoDaemonLeft(const testsupport::FreshAccount& account) {
+  std::vector<std::string> daemons = running(account, "hostdaemon");
+  for (int i = 0; i < 150 && !daemons.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    daemons = running(account, "hostdaemon");
+  }
+  for (const std::string& args : daemons) ADD_FAILURE() << "left beside the generator: " << args;
+  if (!daemons.empty()) testsupport::runScript(account.start((kStage / "bin" / "hostdaemon").string(), {"/exit"}), "");
+}
+
 // A run without prompting whose option set has no options yet waits on the
 // notebook of its language; "pgmgenerator /EXIT" from another start ends the
-// generator at once: the notebook is cancelled with its window, nothing is
-// run on the host or stored, and no generator stays.
+// generator well within the wait it gives its host runs: the notebook is
+// cancelled with its window, nothing is run on the host or stored, no
+// generator stays, and the host daemon it started ends by itself once its
+// idle time has passed (no client of it is left).
 TEST(GeneratorRoad, ExitEndsAGeneratorWhoseRunWaitsOnItsOptionNotebook) {
   testsupport::FreshAccount account("generator-exit");
   const fs::path source = account.work() / "member.txt";
@@ -117,6 +141,7 @@ TEST(GeneratorRoad, ExitEndsAGeneratorWhoseRunWaitsOnItsOptionNotebook) {
   const fs::path shot = account.work() / "waiting.png";
   testsupport::ScriptStart start = account.start(program, {"/prompt", "N", "/mode", "I", "<DEVHOST>MYLIB/QRPGLESRC(PROG2)"});
   start.environment.emplace_back("PATH", (kStage / "bin").string() + ":" + std::getenv("PATH"));
+  start.environment.emplace_back("OSTRIN_DAEMON_IDLE", "1");
   auto first = std::async(std::launch::async, [&] {
     return testsupport::runScript(start, "expect ILE RPG Module Options (CRTRPGMOD)\nshot " + shot.string() + "\n");
   });
@@ -129,16 +154,42 @@ TEST(GeneratorRoad, ExitEndsAGeneratorWhoseRunWaitsOnItsOptionNotebook) {
   const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
   const testsupport::ScriptRun run = first.get();
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  // The generator waits up to 120 s for host runs under way; none is.
   EXPECT_LT(took, 10.0);
   std::printf("the generator ended %.2f s after /EXIT was given\n", took);
-  for (int pid : account.programs()) {
-    const std::string args = testsupport::readFile("/proc/" + std::to_string(pid) + "/cmdline");
-    EXPECT_EQ(args.find("pgmgenerator"), std::string::npos) << "still running: " << args;
-  }
-  testsupport::runScript(account.start((kStage / "bin" / "hostdaemon").string(), {"/exit"}), "");
+  for (const std::string& args : running(account, "pgmgenerator")) ADD_FAILURE() << "still running: " << args;
+  expectNoDaemonLeft(account);
   host.stop();
   EXPECT_EQ(hostHistory(account), "");
   testsupport::keepPicture(shot, TEST_OUTPUT_DIR, "road-generator-waiting.png");
+}
+
+// The same start answered in its notebook: the interactive compile of the
+// one-line member runs on the host, tells its outcome, and the generator
+// ends at the user's close with no host daemon left.
+TEST(GeneratorRoad, AnInteractiveCompileStartedFromTheCommandLineEnds) {
+  testsupport::FreshAccount account("generator-compile");
+  const fs::path source = account.work() / "member.txt";
+  std::ofstream(source) << "     C                   EVAL      *INLR = *ON\n";
+  testsupport::ServedHost host(account, kStage / "bin", {{"MYLIB/QRPGLESRC(PROG2)", "RPGLE", source.string()}});
+  ASSERT_EQ(host.problems(), "");
+  testsupport::ScriptStart start = account.start((kStage / "bin" / "pgmgenerator").string(),
+                                                 {"/prompt", "N", "/mode", "I", "<DEVHOST>MYLIB/QRPGLESRC(PROG2)"});
+  start.environment.emplace_back("PATH", (kStage / "bin").string() + ":" + std::getenv("PATH"));
+  start.environment.emplace_back("OSTRIN_DAEMON_IDLE", "1");
+  start.timeoutSeconds = 60;
+  const testsupport::ScriptRun run = testsupport::runScript(start,
+      "expect ILE RPG Module Options (CRTRPGMOD)\n"
+      "click OK\n"
+      "expect The command CRTRPGMOD completed.\n"
+      "click OK\n"
+      "quit\n");
+  EXPECT_FALSE(run.timedOut);
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  expectNoDaemonLeft(account);
+  host.stop();
+  EXPECT_EQ(hostHistory(account),
+            "CRTRPGMOD MODULE(MYLIB/PROG2) SRCFILE(MYLIB/QRPGLESRC) SRCMBR(PROG2) OPTION(*EVENTF)\n");
 }
 
 TEST(GeneratorRoad, HelpOnTheCommandLineShowsTheGeneralHelpPanel) {

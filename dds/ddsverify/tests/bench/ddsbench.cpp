@@ -10,7 +10,8 @@
 // machine's clock shows. With --corpus it verifies instead every source of
 // the real DDS files written by others (the folders dspf, prtf, pf and lf
 // of FOLDER, by default ../shared/corpus/dds beside the checkout), each as
-// its kind, and gives the lines per second over all of them.
+// its kind, and gives the lines per second over all of them, then the
+// generated file's rate in the same run and the share of it they reach.
 //
 //   ddsbench [LINES] [RUNS]
 //   ddsbench --corpus [FOLDER] [RUNS]
@@ -166,6 +167,18 @@ int benchCorpus(const std::filesystem::path& corpus, int runs, const std::filesy
                 diagnostics);
   }
   std::printf("best: %.0f lines/s; by processor time %.0f lines/s\n", bestLines, bestCpuLines);
+  // The generated file in the same run, for the share of its rate that the
+  // real sources reach (what a source costs beside its lines).
+  constexpr int kGeneratedLines = 20000;
+  { std::ofstream(dir / "bench.dds") << ddsbench::generate(kGeneratedLines); }
+  double bestGenerated = 0;
+  for (int run = 0; run < runs; ++run) {
+    Verified one;
+    if (!verifySource(dir / "bench.dds", SRC_DSPF, dir / "bench", one)) return 1;
+    bestGenerated = std::max(bestGenerated, kGeneratedLines / one.seconds);
+  }
+  std::printf("generated file of %d lines: best %.0f lines/s; the real sources reach %.2f of it\n",
+              kGeneratedLines, bestGenerated, bestLines / bestGenerated);
   return 0;
 }
 
