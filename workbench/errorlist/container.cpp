@@ -16,6 +16,7 @@
 
 #include "platform/classlib/iresourcelibrary.h"
 #include "workbench/errorlist/internal.h"
+#include "workbench/errorlist/listids.h"
 #include "workbench/errorlist/listwindow.h"
 
 using namespace errorlist;
@@ -458,32 +459,54 @@ int listContainer::executeCommand(unsigned long id, const IWindowHandle& owner) 
   auto* message = dynamic_cast<listStringObject*>(item);
   auto* file = dynamic_cast<listFileObject*>(item);
   switch (id) {
-    case 1005: case 1072: case 1112:
+    case listid::menuBar::kClearList:
+    case 1072:
+    case listtext::kClearList:
       clear();
       return 1;
-    case 1007: case 1080: case 1111:
+    case listid::menuBar::kRefresh:
+    case 1080:
+    case listtext::kSearchPopUpRefresh:
       populate(eventFile(), 0);
       return 1;
-    case 1011: case 1073: case 1095: case 1102:
+    case listid::menuBar::kCopy:
+    case 1073:
+    case listtext::kPopUpCopy:
+    case listtext::kSearchPopUpCopy:
       if (item) QGuiApplication::clipboard()->setText(QString::fromLocal8Bit(item->text().c_str()));
       return 1;
-    case 1021: case 1077: case 1103: {
+    case listid::menuBar::kCollapse:
+    case 1077:
+    case listtext::kSearchPopUpCollapse: {
       listFileObject* f = message ? message->file() : file;
       if (f && isExpanded(f) && hasChildren(f)) setExpanded(f, false);
       return 1;
     }
-    case 1022: case 1078: case 1104:
+    case listid::menuBar::kExpand:
+    case 1078:
+    case listtext::kSearchPopUpExpand:
       if (file && !isExpanded(file) && hasChildren(file)) setExpanded(file, true);
       return 1;
-    case 1023: case 1115:
+    case listid::menuBar::kCollapseAll:
+    case listtext::kCollapseAll:
       expandAllFiles(0);
       return 1;
-    case 1024: case 1116:
+    case listid::menuBar::kExpandAll:
+    case listtext::kExpandAll:
       expandAllFiles(1);
       return 1;
-    case 1031: case 1032: case 1033: case 1034: case 1035:
-    case 1118: case 1119: case 1120: case 1121: case 1122: {
-      const char letter = "IWEST"[id >= 1118 ? id - 1118 : id - 1031];
+    case listid::menuBar::kInformation:
+    case listid::menuBar::kWarnings:
+    case listid::menuBar::kErrors:
+    case listid::menuBar::kSevereErrors:
+    case listid::menuBar::kTerminalErrors:
+    case listtext::kInformation:
+    case listtext::kWarnings:
+    case listtext::kErrors:
+    case listtext::kSevereErrors:
+    case listtext::kTerminalErrors: {
+      const char letter =
+          "IWEST"[id >= listtext::kInformation ? id - listtext::kInformation : id - listid::menuBar::kInformation];
       std::string filter = severityFilter_;
       const std::size_t at = filter.find(letter);
       if (at != std::string::npos)
@@ -494,34 +517,46 @@ int listContainer::executeCommand(unsigned long id, const IWindowHandle& owner) 
       if (autoRefresh_) populate(eventFile(), 0);
       return 1;
     }
-    case 1036: case 1123:
+    case listid::menuBar::kRefreshWhenChanged:
+    case listtext::kRefreshWhenChanged:
       autoRefresh_ = !autoRefresh_;
       return 1;
-    case 1041: case 1125:
+    case listid::menuBar::kMarkOnly:
+    case listtext::kMarkOnly:
       setChangedMessageInsertion(insertNone);
       return 1;
-    case 1042: case 1126:
+    case listid::menuBar::kInsertSelectedMessage:
+    case listtext::kInsertSelectedMessage:
       setChangedMessageInsertion(insertSelected);
       return 1;
-    case 1043: case 1127:
+    case listid::menuBar::kInsertAllMessages:
+    case listtext::kInsertAllMessages:
       setChangedMessageInsertion(insertAll);
       return 1;
-    case 1091:
+    case listtext::kMessageHelp:
       if (message) showMessageHelp(message);
       return 1;
-    case 1092:
+    case listtext::kInsertIntoSource:
       if (message) insertMessageIntoSource(message);
       return 1;
-    case 1093: case 1101:
+    case listtext::kPopUpOpen:
+    case listtext::kSearchPopUpOpen:
       if (item) item->open(*this);
       return 1;
-    case 1094:
+    case listtext::kPopUpRemove:
       if (message && message->file()) removeStringObject(message, message->file(), 1);
       return 1;
-    case 1105:
+    case listtext::kSearchPopUpRemove:
       if (file) removeFileObject(file);
       return 1;
-    case 1012: case 1013: case 1075: case 1076: case 1113: case 1114: case 1140: case 1145:
+    case listid::menuBar::kFind:
+    case listid::menuBar::kFindNext:
+    case 1075:
+    case 1076:
+    case listtext::kSearchPopUpFind:
+    case listtext::kFindNext:
+    case 1140:
+    case 1145:
       return 1;
     default:
       return 0;
@@ -537,20 +572,20 @@ void listContainer::showPopupMenu(listObject* object) {
   };
   if (object && !object->isFile()) {
     for (unsigned long id : {1093ul, 1091ul, 1092ul, 1094ul, 1095ul}) {
-      if (listType_ == searchResults && (id == 1091 || id == 1092)) continue;
+      if (listType_ == searchResults && (id == listtext::kMessageHelp || id == listtext::kInsertIntoSource)) continue;
       add(id);
     }
   } else if (object) {
     auto* file = static_cast<listFileObject*>(object);
     for (unsigned long id : {1101ul, 1102ul, 1103ul, 1104ul, 1105ul}) {
-      if (id == 1103 && !isExpanded(file)) continue;
-      if (id == 1104 && isExpanded(file)) continue;
+      if (id == listtext::kSearchPopUpCollapse && !isExpanded(file)) continue;
+      if (id == listtext::kSearchPopUpExpand && isExpanded(file)) continue;
       add(id);
     }
   } else {
     if (!eventsFileLoaded_) return;
     for (unsigned long id : {1111ul, 1112ul, 1113ul, 1114ul, 1115ul, 1116ul}) {
-      if (listType_ == sourcePageErrors && (id == 1113 || id == 1114)) continue;
+      if (listType_ == sourcePageErrors && (id == listtext::kSearchPopUpFind || id == listtext::kFindNext)) continue;
       add(id);
     }
     if (listType_ != searchResults) {
@@ -560,7 +595,7 @@ void listContainer::showPopupMenu(listObject* object) {
         a->setCheckable(true);
         a->setChecked(severityFilter_.includes("IWEST"[i]));
       }
-      QAction* refresh = add(1123);
+      QAction* refresh = add(listtext::kRefreshWhenChanged);
       refresh->setCheckable(true);
       refresh->setChecked(autoRefresh_ != 0);
       menu.addSeparator();

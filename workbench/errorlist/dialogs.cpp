@@ -4,6 +4,7 @@
 #include "workbench/errorlist/dialogs.h"
 
 #include "workbench/errorlist/internal.h"
+#include "workbench/errorlist/listids.h"
 #include "workbench/errorlist/listwindow.h"
 #include "workbench/listdialogs/openhelper.h"
 
@@ -86,7 +87,7 @@ IPushButton* ErrorListDialog::addButton(unsigned long id, unsigned long text) {
     setDefaultButton(b);
   }
   if (id == 2) cancelButton = b;
-  if (id == 1000) {
+  if (id == kHelpButtonId) {
     b->setHelpButton(true);
     helpButton = b;
   }
@@ -102,15 +103,15 @@ void ErrorListDialog::finishLayout(unsigned long rows) {
 
 // ---------------------------------------------------------------------------
 
-ListFindDialog::ListFindDialog(ListWindow* owner) : ErrorListDialog(1016, owner, 1229) {
-  grid()->addToCell(make<IStaticText>(1017, grid(), this, IRectangle(), listText(1233)), 2, 2, 4, 1);
+ListFindDialog::ListFindDialog(ListWindow* owner) : ErrorListDialog(1016, owner, listtext::kFindInList) {
+  grid()->addToCell(make<IStaticText>(1017, grid(), this, IRectangle(), listText(listtext::kTextToFind)), 2, 2, 4, 1);
   field_ = make<IEntryField>(1018, grid(), this);
   field_->setLimit(259);
   field_->setText(owner->lastFindString);
   grid()->addToCell(field_, 2, 3, 4, 1);
-  addButton(1, 1230);
-  addButton(2, 1262);
-  addButton(1000, 1263);
+  addButton(1, listtext::kFindButtonText);
+  addButton(2, listtext::kCancel);
+  addButton(kHelpButtonId, listtext::kHelp);
   finishLayout(2);
 }
 
@@ -133,11 +134,15 @@ bool ListFindDialog::ok() {
 
 EventsFileChoiceDialog::EventsFileChoiceDialog(unsigned long dialogId, ListWindow* owner, unsigned long titleText)
     : ErrorListDialog(dialogId, owner, titleText) {
-  grid()->addToCell(make<IStaticText>(1003, grid(), this, IRectangle(), listText(1215)), 2, 2, 4, 1);
-  names_ = make<IComboBox>(1004, grid(), this);
+  grid()->addToCell(
+      make<IStaticText>(listid::menuBar::kSearchFiles, grid(), this, IRectangle(), listText(listtext::kEventsFile)), 2,
+      2, 4, 1);
+  names_ = make<IComboBox>(listid::menuBar::kOpenEventsFile, grid(), this);
   names_->setLimit(259);
   grid()->addToCell(names_, 2, 3, 3, 1);
-  grid()->addToCell(make<IPushButton>(1061, grid(), this, IRectangle(), listText(1296)), 5, 3, 1, 1);
+  grid()->addToCell(
+      make<IPushButton>(listid::menuBar::kHelpContents, grid(), this, IRectangle(), listText(listtext::kBrowse)), 5, 3,
+      1, 1);
   const std::string history = owner->openedEventsFiles.str();
   std::size_t start = 0;
   while (!history.empty()) {
@@ -161,7 +166,7 @@ bool EventsFileChoiceDialog::validate() {
 }
 
 bool EventsFileChoiceDialog::otherCommand(unsigned long id) {
-  if (id != 1061 && id != 1065 && id != 1066) return false;
+  if (id != listid::menuBar::kHelpContents && id != 1065 && id != 1066) return false;
   IFileTarsinDialog::Settings settings;
   settings.setOpenDialog(IString(), 0);
   IFileTarsinDialog dialog(this, &settings, IFileTarsinDialog::DialogStyle{}, nullptr);
@@ -179,10 +184,11 @@ void EventsFileChoiceDialog::handHistoryBack() {
   listOwner()->openedEventsFiles = IString(history);
 }
 
-OpenEventsFileDialog::OpenEventsFileDialog(ListWindow* owner) : EventsFileChoiceDialog(1002, owner, 1214) {
-  addButton(1, 1216);
-  addButton(2, 1262);
-  addButton(1000, 1263);
+OpenEventsFileDialog::OpenEventsFileDialog(ListWindow* owner)
+    : EventsFileChoiceDialog(1002, owner, listtext::kOpenEventsFile) {
+  addButton(1, listtext::kOpen);
+  addButton(2, listtext::kCancel);
+  addButton(kHelpButtonId, listtext::kHelp);
   finishLayout(2);
 }
 
@@ -194,10 +200,11 @@ bool OpenEventsFileDialog::ok() {
   return true;
 }
 
-DeleteEventsFilesDialog::DeleteEventsFilesDialog(ListWindow* owner) : EventsFileChoiceDialog(1062, owner, 1295) {
-  addButton(1, 1218);
-  deleteAll_ = addButton(1006, 1219);
-  addButton(1000, 1263);
+DeleteEventsFilesDialog::DeleteEventsFilesDialog(ListWindow* owner)
+    : EventsFileChoiceDialog(listid::menuBar::kGeneralHelp, owner, listtext::kDeleteEventsFiles) {
+  addButton(1, listtext::kDelete);
+  deleteAll_ = addButton(listid::menuBar::kDeleteEventsFiles, listtext::kDeleteAll);
+  addButton(kHelpButtonId, listtext::kHelp);
   finishLayout(2);
 }
 
@@ -208,7 +215,7 @@ bool DeleteEventsFilesDialog::ok() {
   const int failed = listOwner()->deleteEventsFile(name, 1);
   setBusy(false);
   if (failed) {
-    infoArea()->setInactiveText(listText(1243));
+    infoArea()->setInactiveText(listText(listtext::kEventsFileCouldNotDeleted));
   } else {
     for (unsigned long i = names_->count(); i-- > 0;)
       if (names_->itemText(i).str() == name.str()) names_->remove(i);
@@ -227,7 +234,7 @@ bool DeleteEventsFilesDialog::validate() {
 }
 
 bool DeleteEventsFilesDialog::otherCommand(unsigned long id) {
-  if (id != 1006) return EventsFileChoiceDialog::otherCommand(id);
+  if (id != listid::menuBar::kDeleteEventsFiles) return EventsFileChoiceDialog::otherCommand(id);
   setBusy(true);
   bool anyFailed = false;
   for (unsigned long i = names_->count(); i-- > 0;) {
@@ -237,7 +244,7 @@ bool DeleteEventsFilesDialog::otherCommand(unsigned long id) {
       anyFailed = true;
   }
   setBusy(false);
-  if (anyFailed) infoArea()->setInactiveText(listText(1297));
+  if (anyFailed) infoArea()->setInactiveText(listText(listtext::kSomeEventsFilesCouldNotDeleted));
   names_->setText(IString());
   validate();
   return true;

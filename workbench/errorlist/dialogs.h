@@ -39,6 +39,8 @@ protected:
     controls_.push_back(std::move(control));
     return raw;
   }
+  // The button ids: 1 OK (the default), 2 Cancel, kHelpButtonId the help button.
+  static constexpr unsigned long kHelpButtonId = 1000;
   IPushButton* addButton(unsigned long id, unsigned long text);
   void finishLayout(unsigned long rows);
   IPushButton* okButton = nullptr;

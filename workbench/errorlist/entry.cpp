@@ -11,6 +11,7 @@
 #include "editor/editorcore.h"
 #include "platform/classlib/gui/iapp.h"
 #include "workbench/errorlist/internal.h"
+#include "workbench/errorlist/listids.h"
 #include "workbench/errorlist/listwindow.h"
 
 using namespace errorlist;
@@ -255,11 +256,11 @@ extern "C" ERRORLIST_API int QuilletEntry(const char* text) {
       ListWindow* w = windowOf(searchResults);
       if (all.numWords() <= 1) {
         showWithFocus(w);
-        if (!w->container()->isPopulated()) w->runCommand(1003);
+        if (!w->container()->isPopulated()) w->runCommand(listid::menuBar::kSearchFiles);
       } else {
         const int outcome = readSearchOptions(w, rest);
         if (outcome > 0) showWithFocus(w);
-        if (outcome == 2) w->runCommand(1003);
+        if (outcome == 2) w->runCommand(listid::menuBar::kSearchFiles);
         if (outcome == 3) w->startSearch();
       }
     } else if (verb == "CLOSE") {
@@ -273,12 +274,13 @@ extern "C" ERRORLIST_API int QuilletEntry(const char* text) {
       else
         w->deletedLine(name, number, arg1);
     } else if (verb == "CLEARERR" || verb == "CLEARFIND") {
-      if (ListWindow* w = listWindowSlot(verb == "CLEARERR" ? compileErrors : searchResults)) w->runCommand(1005);
+      if (ListWindow* w = listWindowSlot(verb == "CLEARERR" ? compileErrors : searchResults))
+        w->runCommand(listid::menuBar::kClearList);
     } else if (verb == "GETEVENT") {
       ListWindow* w = windowOf(compileErrors);
       w->show();
       if (!arg1.empty()) w->openEventsFile(arg1);
-      w->runCommand(1004);
+      w->runCommand(listid::menuBar::kOpenEventsFile);
     } else if (verb == "GETFINDSTRING") {
       ListWindow* w = windowOf(searchResults);
       if (all.numWords() > 1) readSearchOptions(w, rest);

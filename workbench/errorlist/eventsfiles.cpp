@@ -9,6 +9,7 @@
 #include "comm/linkconfig/linkconfig.h"
 #include "workbench/errorlist/dialogs.h"
 #include "workbench/errorlist/internal.h"
+#include "workbench/errorlist/listids.h"
 #include "workbench/errorlist/listwindow.h"
 
 using namespace errorlist;
@@ -44,7 +45,7 @@ std::size_t separators(const std::string& s) { return static_cast<std::size_t>(s
 // The hosts
 
 int ListWindow::HostLink::hostIsReachable(const IString& host) {
-  char type[1024] = {};
+  char type[listid::menuBar::kExpandAll] = {};
   const int rc = QreHostType(host.c_str(), type);
   return rc == QRERC_COMM_ERR || rc == QRERC_UNKNOWN_SERVER || rc == QRERC_INACT ? 0 : 1;
 }

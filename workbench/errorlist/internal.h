@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/classlib/istring.h"
+#include "workbench/errorlist/listids.h"
 
 class IResourceLibrary;
 
@@ -22,19 +23,25 @@ constexpr int kSearchDialogSlot = 3;  // the search dialog's slot of the list fr
 
 // Texts of the list's resource library.
 namespace text {
-constexpr unsigned long kTitleErrors = 1201, kCannotOpen = 1207, kSearchHits = 1209, kNoMessages = 1235,
-                        kTitleSearch = 1241, kLineNotChanged = 1244, kBeyondEnd = 1245, kSettingsDefaulted = 1264,
-                        kSeverityInfo = 1267, kChangedLine = 1272, kDeletedLine = 1273, kReading = 1274,
-                        kNoHits = 1285, kSearching = 1290, kDocumentNumber = 1291, kHostHits = 1303,
-                        kBatchSubmitted = 1305;
+constexpr unsigned long kTitleErrors = listtext::kErrorList, kCannotOpen = listtext::kFileCouldNotOpened,
+                        kSearchHits = listtext::kHitsFilesSearched, kNoMessages = listtext::kNoMessagesChosenSeverities,
+                        kTitleSearch = listtext::kMultiFileSearch,
+                        kLineNotChanged = listtext::kLineCouldNotFoundMessageWas,
+                        kBeyondEnd = listtext::kLineLiesBeyondEndSource,
+                        kSettingsDefaulted = listtext::kSavedSettingsWereIncompleteDefaultsApply,
+                        kSeverityInfo = listtext::kInformationLine, kChangedLine = listtext::kLineWasChanged,
+                        kDeletedLine = listtext::kLineWasDeleted, kReading = listtext::kReadingEventsFile,
+                        kNoHits = listtext::kNothingWasFound, kSearching = listtext::kSearching,
+                        kDocumentNumber = listtext::kDocument, kHostHits = listtext::kHits,
+                        kBatchSubmitted = listtext::kSearchWasSubmittedBatchOpenWhen;
 }  // namespace text
 
 // Messages and texts of the shared message library.
 namespace msg {
 constexpr unsigned long kHelpFiles = 113, kPairTwice = 1154, kNoDefaultHost = 1159, kHostUnreachable = 1160,
-                        kFoundWrapped = 1301, kNotFound = 1302, kFound = 1303, kFoundStart = 1304,
-                        kEventsFileDamaged = 4007, kNoHelpFile = 4017, kLineBeyondEnd = 4018,
-                        kColumnsReversed = 4019, kNameNotAllowed = 4020, kSearchFailed = 4021,
+                        kFoundWrapped = listtext::kAddPart, kNotFound = listtext::kAddButtonText,
+                        kFound = listtext::kHits, kFoundStart = 1304, kEventsFileDamaged = 4007, kNoHelpFile = 4017,
+                        kLineBeyondEnd = 4018, kColumnsReversed = 4019, kNameNotAllowed = 4020, kSearchFailed = 4021,
                         kNameNotHostName = 4022;
 }  // namespace msg
 

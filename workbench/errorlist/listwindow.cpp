@@ -16,12 +16,14 @@
 #include "platform/win/library.h"
 #include "workbench/errorlist/dialogs.h"
 #include "workbench/errorlist/internal.h"
+#include "workbench/errorlist/listids.h"
 
 using namespace errorlist;
 
 namespace {
 
-constexpr unsigned long kFrameId = 1000, kMenuId = 1000, kContainerId = 2001, kToolBarId = 1070;
+constexpr unsigned long kFrameId = listid::menuBar::kPage, kMenuId = listid::menuBar::kPage, kContainerId = 2001,
+                        kToolBarId = 1070;
 constexpr const char* kProfileName = "Application settings";
 constexpr const char* kProfileFile = "ZOLCMERROW.INI";
 
@@ -35,9 +37,16 @@ struct ToolButton {
   bool newGroup;
 };
 constexpr ToolButton kToolButtons[] = {
-    {1081, 1292, 4809, true},  {1071, 1221, 2, false},  {1080, 1234, 30, false}, {1072, 1222, 29, false},
-    {1073, 1223, 8, true},     {1075, 1225, 12, false}, {1076, 1266, 28, false}, {1077, 1227, 38, true},
-    {1078, 1228, 37, false},   {1079, 1226, 27, true},
+    {1081, listtext::kSearch, listtext::kPictureSearch, true},
+    {1071, listtext::kOpenButtonText, 2, false},
+    {1080, listtext::kRefresh, 30, false},
+    {1072, listtext::kClear, 29, false},
+    {1073, listtext::kCopy, 8, true},
+    {1075, listtext::kFind, 12, false},
+    {1076, listtext::kNext, 28, false},
+    {1077, listtext::kCollapse, 38, true},
+    {1078, listtext::kExpand, 37, false},
+    {1079, listtext::kShell, 27, true},
 };
 
 const IResourceLibrary& toolBitmaps() {
@@ -119,7 +128,7 @@ ListWindow::~ListWindow() {
   if (flyOverOn_) flyOver_->stopHandlingEventsFor(toolBar_.get());
   handler_->stopHandlingEventsFor(this);
   closeDialogs();
-  if (menuBar_->isItemChecked(1052)) deleteHistoryFiles();
+  if (menuBar_->isItemChecked(listid::menuBar::kAutoDeleteEventsFiles)) deleteHistoryFiles();
   // The last search's member stays while the history names it (the next
   // search deletes it); one the history does not name goes now.
   deleteUnlistedSearchMembers();
@@ -179,7 +188,10 @@ bool ListWindow::hasOpenDialog() const {
   return false;
 }
 
-bool ListWindow::isShowOnUpdate() const { return menuBar_->containsItem(1056) && menuBar_->isItemChecked(1056); }
+bool ListWindow::isShowOnUpdate() const {
+  return menuBar_->containsItem(listid::menuBar::kShowOnUpdate) &&
+         menuBar_->isItemChecked(listid::menuBar::kShowOnUpdate);
+}
 
 IWindow& ListWindow::show(bool visible) {
   if (visible && !firstShow_) infoArea_->setInactiveText(IString());
@@ -213,7 +225,7 @@ void ListWindow::updateMenuState(bool hasItems) {
   for (unsigned long id : {1007ul, 1005ul, 1080ul, 1072ul}) set(id, loaded);
   for (unsigned long id : {1023ul, 1024ul, 1012ul, 1013ul, 1075ul, 1076ul}) set(id, hasItems);
   listObject* item = container_ ? container_->cursoredObject() : nullptr;
-  set(1011, hasItems && item);
+  set(listid::menuBar::kCopy, hasItems && item);
   set(1073, hasItems && item);
   bool collapse = false, expand = false;
   if (hasItems && item) {
@@ -265,14 +277,14 @@ void ListWindow::toggleSeverity(int index) {
     menuBar_->checkItem(item);
   }
   container_->setSeverityFilter(IString(filter));
-  if (menuBar_->isItemChecked(1036)) refreshList();
+  if (menuBar_->isItemChecked(listid::menuBar::kRefreshWhenChanged)) refreshList();
 }
 
 void ListWindow::radio(unsigned long chosen, unsigned long first) {
   if (menuBar_->isItemChecked(chosen)) return;
   for (unsigned long id = first; id < first + 3; ++id) menuBar_->checkItem(id, id == chosen);
-  if (first == 1041)
-    container_->setChangedMessageInsertion(static_cast<MessageInsertionOption>(chosen - 1041));
+  if (first == listid::menuBar::kMarkOnly)
+    container_->setChangedMessageInsertion(static_cast<MessageInsertionOption>(chosen - listid::menuBar::kMarkOnly));
 }
 
 void ListWindow::runDialog(int slot, ErrorListDialog* dialog) {
@@ -292,10 +304,12 @@ bool ListWindowCommandHandler::command(ICommandEvent& event) {
   auto* message = dynamic_cast<listStringObject*>(item);
   auto* file = dynamic_cast<listFileObject*>(item);
   switch (id) {
-    case 1003: case 1081:
+    case listid::menuBar::kSearchFiles:
+    case 1081:
       if (w.kind() == searchResults) w.openSearchDialog();
       return true;
-    case 1004: case 1071: {
+    case listid::menuBar::kOpenEventsFile:
+    case 1071: {
       if (w.dialogs[0]) {
         w.dialogs[0]->setFocus();
         return true;
@@ -305,10 +319,12 @@ bool ListWindowCommandHandler::command(ICommandEvent& event) {
       if (dialog.result() == 1) w.openEventsFile(dialog.chosenFile());
       return true;
     }
-    case 1005: case 1072: case 1112:
+    case listid::menuBar::kClearList:
+    case 1072:
+    case listtext::kClearList:
       w.clearList();
       return true;
-    case 1006: {
+    case listid::menuBar::kDeleteEventsFiles: {
       if (w.dialogs[1]) {
         w.dialogs[1]->setFocus();
         return true;
@@ -317,16 +333,23 @@ bool ListWindowCommandHandler::command(ICommandEvent& event) {
       w.runDialog(1, &dialog);
       return true;
     }
-    case 1007: case 1080: case 1111:
+    case listid::menuBar::kRefresh:
+    case 1080:
+    case listtext::kSearchPopUpRefresh:
       w.refreshList();
       return true;
-    case 1008:
+    case listid::menuBar::kClose:
       w.closeWindow();
       return true;
-    case 1011: case 1073: case 1095: case 1102:
-      c.executeCommand(1011, w.handle());
+    case listid::menuBar::kCopy:
+    case 1073:
+    case listtext::kPopUpCopy:
+    case listtext::kSearchPopUpCopy:
+      c.executeCommand(listid::menuBar::kCopy, w.handle());
       return true;
-    case 1012: case 1075: case 1113: {
+    case listid::menuBar::kFind:
+    case 1075:
+    case listtext::kSearchPopUpFind: {
       if (w.dialogs[2]) {
         w.dialogs[2]->setFocus();
         return true;
@@ -335,91 +358,120 @@ bool ListWindowCommandHandler::command(ICommandEvent& event) {
       w.runDialog(2, &dialog);
       return true;
     }
-    case 1013: case 1076: case 1114:
+    case listid::menuBar::kFindNext:
+    case 1076:
+    case listtext::kFindNext:
       c.findString(w.lastFindString);
       return true;
-    case 1021: case 1077: case 1103:
-      c.executeCommand(1021, w.handle());
+    case listid::menuBar::kCollapse:
+    case 1077:
+    case listtext::kSearchPopUpCollapse:
+      c.executeCommand(listid::menuBar::kCollapse, w.handle());
       w.setExpandStates(false);
       return true;
-    case 1022: case 1078: case 1104:
-      c.executeCommand(1022, w.handle());
+    case listid::menuBar::kExpand:
+    case 1078:
+    case listtext::kSearchPopUpExpand:
+      c.executeCommand(listid::menuBar::kExpand, w.handle());
       w.setExpandStates(true);
       return true;
-    case 1023: case 1115:
+    case listid::menuBar::kCollapseAll:
+    case listtext::kCollapseAll:
       c.expandAllFiles(0);
       return true;
-    case 1024: case 1116:
+    case listid::menuBar::kExpandAll:
+    case listtext::kExpandAll:
       c.expandAllFiles(1);
       return true;
-    case 1031: case 1032: case 1033: case 1034: case 1035:
-      w.toggleSeverity(static_cast<int>(id - 1031));
+    case listid::menuBar::kInformation:
+    case listid::menuBar::kWarnings:
+    case listid::menuBar::kErrors:
+    case listid::menuBar::kSevereErrors:
+    case listid::menuBar::kTerminalErrors:
+      w.toggleSeverity(static_cast<int>(id - listid::menuBar::kInformation));
       return true;
-    case 1118: case 1119: case 1120: case 1121: case 1122:
-      w.toggleSeverity(static_cast<int>(id - 1118));
+    case listtext::kInformation:
+    case listtext::kWarnings:
+    case listtext::kErrors:
+    case listtext::kSevereErrors:
+    case listtext::kTerminalErrors:
+      w.toggleSeverity(static_cast<int>(id - listtext::kInformation));
       return true;
-    case 1036: case 1123: {
-      const bool on = !menu.isItemChecked(1036);
-      menu.checkItem(1036, on);
+    case listid::menuBar::kRefreshWhenChanged:
+    case listtext::kRefreshWhenChanged: {
+      const bool on = !menu.isItemChecked(listid::menuBar::kRefreshWhenChanged);
+      menu.checkItem(listid::menuBar::kRefreshWhenChanged, on);
       c.setAutoRefresh(on ? 1 : 0);
       return true;
     }
-    case 1041: case 1042: case 1043:
-      w.radio(id, 1041);
+    case listid::menuBar::kMarkOnly:
+    case listid::menuBar::kInsertSelectedMessage:
+    case listid::menuBar::kInsertAllMessages:
+      w.radio(id, listid::menuBar::kMarkOnly);
       return true;
-    case 1125: case 1126: case 1127:
-      w.radio(id - 84, 1041);
+    case listtext::kMarkOnly:
+    case listtext::kInsertSelectedMessage:
+    case listtext::kInsertAllMessages:
+      w.radio(id - 84, listid::menuBar::kMarkOnly);
       return true;
-    case 1046:
-      menu.checkItem(1046, !menu.isItemChecked(1046));
+    case listid::menuBar::kToolBar:
+      menu.checkItem(listid::menuBar::kToolBar, !menu.isItemChecked(listid::menuBar::kToolBar));
       w.arrangeToolBar();
       return true;
-    case 1047:
-      menu.checkItem(1047, !menu.isItemChecked(1047));
+    case listid::menuBar::kFlyOverHelp:
+      menu.checkItem(listid::menuBar::kFlyOverHelp, !menu.isItemChecked(listid::menuBar::kFlyOverHelp));
       w.arrangeToolBar();
       return true;
-    case 1049: case 1050: case 1051:
-      w.radio(id, 1049);
+    case listid::menuBar::kButtonsPicturesAndText:
+    case listid::menuBar::kButtonsPicturesOnly:
+    case listid::menuBar::kButtonsTextOnly:
+      w.radio(id, listid::menuBar::kButtonsPicturesAndText);
       w.arrangeToolBar();
       return true;
-    case 1052: case 1053: case 1056:
+    case listid::menuBar::kAutoDeleteEventsFiles:
+    case listid::menuBar::kSubmitInBatch:
+    case listid::menuBar::kShowOnUpdate:
       if (menu.containsItem(id)) menu.checkItem(id, !menu.isItemChecked(id));
       return true;
-    case 1057: case 1079:
+    case listid::menuBar::kCommandShell:
+    case 1079:
       QuilletCommand("MERROW D");
       return true;
-    case 1061:
+    case listid::menuBar::kHelpContents:
       QuilletCommand("MERROW { 1 HELP.IDM HELP_TOP");
       return true;
-    case 1062:
+    case listid::menuBar::kGeneralHelp:
       w.showHelpPanel(w.kind() == searchResults ? kSearchHelpPanel : kErrorsHelpPanel);
       return true;
-    case 1063:
+    case listid::menuBar::kKeysHelp:
       w.showHelpPanel(17027);
       return true;
-    case 1064:
+    case listid::menuBar::kSearchHelp:
       QuilletCommand("MERROW { 1 HELP.IDM SEARCH_TOP");
       return true;
     case 1066:
       return true;
-    case 1067:
+    case listid::menuBar::kProductInformation:
       w.showProductInformation();
       return true;
-    case 1091: case 1092: case 1093: case 1101:
+    case listtext::kMessageHelp:
+    case listtext::kInsertIntoSource:
+    case listtext::kPopUpOpen:
+    case listtext::kSearchPopUpOpen:
       if (item) c.executeCommand(id, w.handle());
       return true;
-    case 1094:
+    case listtext::kPopUpRemove:
       if (message && message->file()) c.removeStringObject(message, message->file(), 1);
       w.updateMenuState(!c.files().empty());
       return true;
-    case 1105:
+    case listtext::kSearchPopUpRemove:
       if (file) c.removeFileObject(file);
       w.updateMenuState(!c.files().empty());
       return true;
     case 1140:
-      return w.runCommand(w.kind() == searchResults ? 1003 : 1034);
+      return w.runCommand(w.kind() == searchResults ? listid::menuBar::kSearchFiles : listid::menuBar::kSevereErrors);
     case 1145:
-      return w.runCommand(item && c.hasChildren(item) ? 1105 : 1094);
+      return w.runCommand(item && c.hasChildren(item) ? listtext::kSearchPopUpRemove : listtext::kPopUpRemove);
     default:
       return false;
   }
@@ -437,20 +489,20 @@ bool ListWindowCommandHandler::systemCommand(ICommandEvent& event) {
 void ListWindow::setDefaultSettings() {
   IMenuBar& m = *menuBar_;
   if (kind_ == compileErrors) {
-    m.uncheckItem(1031);
+    m.uncheckItem(listid::menuBar::kInformation);
     for (unsigned long id : {1032ul, 1033ul, 1034ul, 1035ul, 1036ul, 1043ul, 1056ul}) m.checkItem(id);
-    m.uncheckItem(1041);
-    m.uncheckItem(1042);
+    m.uncheckItem(listid::menuBar::kMarkOnly);
+    m.uncheckItem(listid::menuBar::kInsertSelectedMessage);
     container_->setSeverityFilter("WEST");
   } else {
-    if (m.containsItem(1053)) m.uncheckItem(1053);
+    if (m.containsItem(listid::menuBar::kSubmitInBatch)) m.uncheckItem(listid::menuBar::kSubmitInBatch);
     container_->setSeverityFilter("IWEST");
   }
   container_->setAutoRefresh(1);
   container_->setChangedMessageInsertion(insertAll);
   for (unsigned long id : {1046ul, 1047ul, 1050ul, 1052ul}) m.checkItem(id);
-  m.uncheckItem(1049);
-  m.uncheckItem(1051);
+  m.uncheckItem(listid::menuBar::kButtonsPicturesAndText);
+  m.uncheckItem(listid::menuBar::kButtonsTextOnly);
 }
 
 void ListWindow::loadSettings(MerrowProfile& profile) {
@@ -465,28 +517,35 @@ void ListWindow::loadSettings(MerrowProfile& profile) {
     const IString include = profile.elementWithKey("Include Options");
     for (unsigned k = 1; k <= 5; ++k) {
       const bool on = include.word(k) == "1";
-      m.checkItem(1030 + k, on);
+      m.checkItem(listid::menuBar::kIncludeMenu + k, on);
       if (on) filter += "IWEST"[k - 1];
     }
     const bool refresh = include.word(6) == "1";
-    m.checkItem(1036, refresh);
+    m.checkItem(listid::menuBar::kRefreshWhenChanged, refresh);
     container_->setAutoRefresh(refresh ? 1 : 0);
     const IString insertion = profile.elementWithKey("Message Insertion Options");
-    const unsigned long chosen = insertion.word(1) == "1" ? 1041 : insertion.word(2) == "1" ? 1042 : 1043;
-    for (unsigned long id = 1041; id <= 1043; ++id) m.checkItem(id, id == chosen);
-    container_->setChangedMessageInsertion(static_cast<MessageInsertionOption>(chosen - 1041));
-    m.checkItem(1056, profile.integerWithKey("Show on update") == 1);
+    const unsigned long chosen = insertion.word(1) == "1"   ? listid::menuBar::kMarkOnly
+                                 : insertion.word(2) == "1" ? listid::menuBar::kInsertSelectedMessage
+                                                            : listid::menuBar::kInsertAllMessages;
+    for (unsigned long id = listid::menuBar::kMarkOnly; id <= listid::menuBar::kInsertAllMessages; ++id)
+      m.checkItem(id, id == chosen);
+    container_->setChangedMessageInsertion(static_cast<MessageInsertionOption>(chosen - listid::menuBar::kMarkOnly));
+    m.checkItem(listid::menuBar::kShowOnUpdate, profile.integerWithKey("Show on update") == 1);
   } else {
     filter = "IWEST";
-    if (m.containsItem(1053)) m.checkItem(1053, profile.integerWithKey("Submit in batch") == 1);
+    if (m.containsItem(listid::menuBar::kSubmitInBatch))
+      m.checkItem(listid::menuBar::kSubmitInBatch, profile.integerWithKey("Submit in batch") == 1);
   }
   openedEventsFiles = profile.elementWithKey("Opened files");
   const IString toolBar = profile.elementWithKey("Toolbar Options");
-  m.checkItem(1046, toolBar.word(1) == "1");
-  m.checkItem(1047, toolBar.word(2) == "1");
-  const unsigned long view = toolBar.word(3) == "1" ? 1049 : toolBar.word(4) == "1" ? 1050 : 1051;
-  for (unsigned long id = 1049; id <= 1051; ++id) m.checkItem(id, id == view);
-  m.checkItem(1052, profile.integerWithKey("Auto Delete") == 1);
+  m.checkItem(listid::menuBar::kToolBar, toolBar.word(1) == "1");
+  m.checkItem(listid::menuBar::kFlyOverHelp, toolBar.word(2) == "1");
+  const unsigned long view = toolBar.word(3) == "1"   ? listid::menuBar::kButtonsPicturesAndText
+                             : toolBar.word(4) == "1" ? listid::menuBar::kButtonsPicturesOnly
+                                                      : listid::menuBar::kButtonsTextOnly;
+  for (unsigned long id = listid::menuBar::kButtonsPicturesAndText; id <= listid::menuBar::kButtonsTextOnly; ++id)
+    m.checkItem(id, id == view);
+  m.checkItem(listid::menuBar::kAutoDeleteEventsFiles, profile.integerWithKey("Auto Delete") == 1);
   container_->setSeverityFilter(IString(filter));
 }
 
@@ -506,17 +565,22 @@ void ListWindow::saveSettings() {
   };
   if (kind_ == compileErrors) {
     std::string include;
-    for (unsigned long id = 1031; id <= 1035; ++id) include += flag(checked(id)) + " ";
-    include += flag(checked(1036));
+    for (unsigned long id = listid::menuBar::kInformation; id <= listid::menuBar::kTerminalErrors; ++id)
+      include += flag(checked(id)) + " ";
+    include += flag(checked(listid::menuBar::kRefreshWhenChanged));
     profile.addOrReplaceElementWithKey("Include Options", IString(include));
-    profile.addOrReplaceElementWithKey("Message Insertion Options", IString(three(1041)));
-    profile.addOrReplaceElementWithKey("Show on update", static_cast<long long>(checked(1056) ? 1 : 0));
+    profile.addOrReplaceElementWithKey("Message Insertion Options", IString(three(listid::menuBar::kMarkOnly)));
+    profile.addOrReplaceElementWithKey("Show on update",
+                                       static_cast<long long>(checked(listid::menuBar::kShowOnUpdate) ? 1 : 0));
   } else {
-    profile.addOrReplaceElementWithKey("Submit in batch", static_cast<long long>(checked(1053) ? 1 : 0));
+    profile.addOrReplaceElementWithKey("Submit in batch",
+                                       static_cast<long long>(checked(listid::menuBar::kSubmitInBatch) ? 1 : 0));
   }
-  profile.addOrReplaceElementWithKey(
-      "Toolbar Options", IString(flag(checked(1046)) + " " + flag(checked(1047)) + " " + three(1049)));
-  profile.addOrReplaceElementWithKey("Auto Delete", static_cast<long long>(checked(1052) ? 1 : 0));
+  profile.addOrReplaceElementWithKey("Toolbar Options", IString(flag(checked(listid::menuBar::kToolBar)) + " " +
+                                                                flag(checked(listid::menuBar::kFlyOverHelp)) + " " +
+                                                                three(listid::menuBar::kButtonsPicturesAndText)));
+  profile.addOrReplaceElementWithKey("Auto Delete",
+                                     static_cast<long long>(checked(listid::menuBar::kAutoDeleteEventsFiles) ? 1 : 0));
   profile.addOrReplaceElementWithKey("Opened files", openedEventsFiles);
 }
 
@@ -527,7 +591,8 @@ void ListWindow::arrangeToolBar() {
       auto button = std::make_unique<IToolBarButton>(b.id, toolBar_.get(), this, 0);
       button->setText(listText(b.text));
       try {
-        button->setBitmap(b.picture == 4809 ? IResourceId(b.picture, listLibrary()) : IResourceId(b.picture, toolBitmaps()));
+        button->setBitmap(b.picture == listtext::kPictureSearch ? IResourceId(b.picture, listLibrary())
+                                                                : IResourceId(b.picture, toolBitmaps()));
       } catch (const IException&) {
         // Without the picture the button shows its text.
       }
@@ -537,10 +602,10 @@ void ListWindow::arrangeToolBar() {
     }
   }
   IMenuBar& m = *menuBar_;
-  toolBar_->setButtonView(m.isItemChecked(1049)   ? IToolBar::pictureAndText
-                          : m.isItemChecked(1050) ? IToolBar::pictureOnly
-                                                  : IToolBar::textOnly);
-  const bool shown = m.isItemChecked(1046);
+  toolBar_->setButtonView(m.isItemChecked(listid::menuBar::kButtonsPicturesAndText) ? IToolBar::pictureAndText
+                          : m.isItemChecked(listid::menuBar::kButtonsPicturesOnly)  ? IToolBar::pictureOnly
+                                                                                    : IToolBar::textOnly);
+  const bool shown = m.isItemChecked(listid::menuBar::kToolBar);
   if (shown && !toolBarShown_) {
     addExtension(toolBar_.get(), aboveClient);
     toolBar_->show();
@@ -550,7 +615,7 @@ void ListWindow::arrangeToolBar() {
   }
   if (shown && toolBarShown_ && !toolBar_->isVisible()) addExtension(toolBar_.get(), aboveClient);
   toolBarShown_ = shown;
-  const bool flyOver = m.isItemChecked(1047);
+  const bool flyOver = m.isItemChecked(listid::menuBar::kFlyOverHelp);
   if (flyOver && !flyOverOn_) flyOver_->handleEventsFor(toolBar_.get());
   if (!flyOver && flyOverOn_) flyOver_->stopHandlingEventsFor(toolBar_.get());
   flyOverOn_ = flyOver;

@@ -18,6 +18,7 @@
 #include "platform/win/paths.h"
 #include "platform/win/process.h"
 #include "workbench/errorlist/internal.h"
+#include "workbench/errorlist/listids.h"
 #include "workbench/errorlist/listwindow.h"
 #include "workbench/errorlist/searchdialog.h"
 
@@ -241,7 +242,8 @@ int ListWindow::runHostSearch(const IString& commandAndMember) {
   }
   const std::string events = "*CURLIB/ZOLEVENT(" + member + ")";
   unsigned long flags = 0x40000001;
-  const bool batch = menuBar_->containsItem(1053) && menuBar_->isItemChecked(1053);
+  const bool batch = menuBar_->containsItem(listid::menuBar::kSubmitInBatch) &&
+                     menuBar_->isItemChecked(listid::menuBar::kSubmitInBatch);
   if (batch) {
     command = "SBMMERROWJOB (" + command + ")";
     flags = 0x400;

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "workbench/errorlist/internal.h"
+#include "workbench/errorlist/listids.h"
 #include "workbench/errorlist/listwindow.h"
 #include "workbench/listdialogs/openhelper.h"
 
@@ -15,7 +16,7 @@ using namespace errorlist;
 
 namespace {
 
-constexpr unsigned long kSearchDialogId = 1020, kNamePairDialogId = 1072;
+constexpr unsigned long kSearchDialogId = listid::menuBar::kViewMenu, kNamePairDialogId = 1072;
 constexpr unsigned long kHelpNameNotAllowed = 47020;
 constexpr long kFirstColumn = 1, kLastColumn = 2500;
 constexpr unsigned long kLabelGap = 6;
@@ -23,13 +24,20 @@ constexpr std::size_t kHistoryEntries = 99;
 
 // Control identifiers of the search dialog.
 namespace id {
-constexpr unsigned long kServer = 1022, kSearchText = 1024, kLocalGroup = 1008, kMemberGroup = 1009,
-                        kPartGroup = 1010, kColumnGroup = 1011, kDirectory = 1032, kFiles = 1034,
-                        kEventsFile = 1059, kSubdirectories = 1057, kLibrary = 1028, kFile = 1026, kMembers = 1030,
-                        kProject = 1036, kGroup = 1038, kPartList = 1067, kAddPart = 1063, kRemovePart = 1064,
-                        kScan = 1077, kWholeRecord = 1047, kRange = 1048, kStart = 1049, kEnd = 1051,
-                        kFromColumn = 1052, kFrom = 1053, kMatchCase = 1056, kDefaults = 1060, kBrowseLocal = 1061,
-                        kBrowseHost = 1065;
+constexpr unsigned long kServer = listid::menuBar::kExpand, kSearchText = listid::menuBar::kExpandAll,
+                        kLocalGroup = listid::menuBar::kClose, kMemberGroup = listid::menuBar::kEditMenu,
+                        kPartGroup = 1010, kColumnGroup = listid::menuBar::kCopy,
+                        kDirectory = listid::menuBar::kWarnings, kFiles = listid::menuBar::kSevereErrors,
+                        kEventsFile = 1059, kSubdirectories = listid::menuBar::kCommandShell, kLibrary = 1028,
+                        kFile = 1026, kMembers = listid::menuBar::kIncludeMenu,
+                        kProject = listid::menuBar::kRefreshWhenChanged, kGroup = 1038,
+                        kPartList = listid::menuBar::kProductInformation, kAddPart = listid::menuBar::kKeysHelp,
+                        kRemovePart = listid::menuBar::kSearchHelp, kScan = 1077,
+                        kWholeRecord = listid::menuBar::kFlyOverHelp, kRange = listid::menuBar::kButtonsMenu,
+                        kStart = listid::menuBar::kButtonsPicturesAndText, kEnd = listid::menuBar::kButtonsTextOnly,
+                        kFromColumn = listid::menuBar::kAutoDeleteEventsFiles, kFrom = listid::menuBar::kSubmitInBatch,
+                        kMatchCase = listid::menuBar::kShowOnUpdate, kDefaults = listid::menuBar::kHelpMenu,
+                        kBrowseLocal = listid::menuBar::kHelpContents, kBrowseHost = 1065;
 }  // namespace id
 
 bool blank(const IString& text) { return IString(text).strip().empty(); }
@@ -43,7 +51,8 @@ NamePairContainer::NamePairContainer(unsigned long id, IWindow* parent, IWindow*
     : IWindow([](QWidget* container) { return new QTreeWidget(container); }, id, parent, owner) {
   auto* tree = static_cast<QTreeWidget*>(ownWidget());
   tree->setColumnCount(2);
-  tree->setHeaderLabels({QString::fromStdString(listText(1300).str()), QString::fromStdString(listText(1254).str())});
+  tree->setHeaderLabels({QString::fromStdString(listText(listtext::kPart).str()),
+                         QString::fromStdString(listText(listtext::kType).str())});
   tree->setRootIsDecorated(false);
   tree->header()->setStretchLastSection(true);
   tree->setMinimumHeight(4 * tree->fontMetrics().height() + tree->header()->sizeHint().height());
@@ -91,19 +100,19 @@ int containsPair(const NamePairContainer& list, const IString& first, const IStr
 // ---------------------------------------------------------------------------
 // One part: name and type
 
-NamePairDialog::NamePairDialog(ListWindow* owner) : ErrorListDialog(kNamePairDialogId, owner, 1301) {
-  grid()->addToCell(make<IStaticText>(1073, grid(), this, IRectangle(), listText(1300)), 2, 2);
+NamePairDialog::NamePairDialog(ListWindow* owner) : ErrorListDialog(kNamePairDialogId, owner, listtext::kAddPart) {
+  grid()->addToCell(make<IStaticText>(1073, grid(), this, IRectangle(), listText(listtext::kPart)), 2, 2);
   firstField_ = make<IEntryField>(1074, grid(), this);
   firstField_->setLimit(10);
   grid()->addToCell(firstField_, 3, 2, 3, 1);
-  grid()->addToCell(make<IStaticText>(1075, grid(), this, IRectangle(), listText(1254)), 2, 3);
+  grid()->addToCell(make<IStaticText>(1075, grid(), this, IRectangle(), listText(listtext::kType)), 2, 3);
   secondField_ = make<IEntryField>(1076, grid(), this);
   secondField_->setLimit(10);
   grid()->addToCell(secondField_, 3, 3, 3, 1);
   grid()->setColumnWidth(3, 120, true);
-  addButton(1, 1302);
-  addButton(2, 1262);
-  addButton(1000, 1263);
+  addButton(1, listtext::kAddButtonText);
+  addButton(2, listtext::kCancel);
+  addButton(kHelpButtonId, listtext::kHelp);
   finishLayout(2);
 }
 
@@ -118,7 +127,7 @@ bool NamePairDialog::ok() {
 // The search dialog
 
 MultiFileSearchDialog::MultiFileSearchDialog(ListWindow* owner, const IString& searchHistory)
-    : ErrorListDialog(kSearchDialogId, owner, 1246) {
+    : ErrorListDialog(kSearchDialogId, owner, listtext::kSearchFiles) {
   auto label = [&](IMultiCellCanvas* in, unsigned long controlId, unsigned long textId, unsigned long column,
                    unsigned long row) {
     in->addToCell(make<IStaticText>(controlId, in, this, IRectangle(), listText(textId)), column, row);
@@ -139,53 +148,59 @@ MultiFileSearchDialog::MultiFileSearchDialog(ListWindow* owner, const IString& s
     return g;
   };
 
-  IMultiCellCanvas* top = groupCanvas(1007, 0);
-  label(top, 1021, 1247, 1, 1);
+  IMultiCellCanvas* top = groupCanvas(listid::menuBar::kRefresh, 0);
+  label(top, listid::menuBar::kCollapse, listtext::kServer, 1, 1);
   server_ = make<IComboBox>(id::kServer, top, this, IRectangle(), IComboBox::readOnlyDropDown);
   top->addToCell(server_, 3, 1);
-  label(top, 1023, 1260, 1, 2);
+  label(top, listid::menuBar::kCollapseAll, listtext::kSearchFor, 1, 2);
   search_ = make<IComboBox>(id::kSearchText, top, this);
   search_->setLimit(250);
   top->addToCell(search_, 3, 2);
   grid()->addToCell(top, 2, 2, 4, 1);
 
-  IMultiCellCanvas* local = groupCanvas(id::kLocalGroup, 1278);
-  label(local, 1031, 1255, 1, 2);
+  IMultiCellCanvas* local = groupCanvas(id::kLocalGroup, listtext::kFilesWorkstation);
+  label(local, listid::menuBar::kInformation, listtext::kDirectory, 1, 2);
   entry(local, id::kDirectory, 259, 3, 2);
-  local->addToCell(make<IPushButton>(id::kBrowseLocal, local, this, IRectangle(), listText(1296)), 4, 2);
-  label(local, 1033, 1256, 1, 3);
+  local->addToCell(make<IPushButton>(id::kBrowseLocal, local, this, IRectangle(), listText(listtext::kBrowse)), 4, 2);
+  label(local, listid::menuBar::kErrors, listtext::kFiles, 1, 3);
   entry(local, id::kFiles, 259, 3, 3);
-  label(local, 1058, 1277, 1, 4);
+  label(local, 1058, listtext::kEventsFileLabel, 1, 4);
   entry(local, id::kEventsFile, 259, 3, 4);
-  local->addToCell(make<ICheckBox>(id::kSubdirectories, local, this, IRectangle(), listText(1284)), 3, 5);
+  local->addToCell(
+      make<ICheckBox>(id::kSubdirectories, local, this, IRectangle(), listText(listtext::kIncludeSubdirectories)), 3,
+      5);
 
-  IMultiCellCanvas* member = groupCanvas(id::kMemberGroup, 1279);
-  label(member, 1027, 1249, 1, 2);
+  IMultiCellCanvas* member = groupCanvas(id::kMemberGroup, listtext::kMembersHost);
+  label(member, 1027, listtext::kLibrary, 1, 2);
   entry(member, id::kLibrary, 10, 3, 2);
-  member->addToCell(make<IPushButton>(id::kBrowseHost, member, this, IRectangle(), listText(1296)), 4, 2);
-  label(member, 1025, 1248, 1, 3);
+  member->addToCell(make<IPushButton>(id::kBrowseHost, member, this, IRectangle(), listText(listtext::kBrowse)), 4, 2);
+  label(member, 1025, listtext::kSourceFile, 1, 3);
   entry(member, id::kFile, 10, 3, 3);
-  label(member, 1029, 1250, 1, 4);
+  label(member, listid::menuBar::kOptionsMenu, listtext::kMembers, 1, 4);
   entry(member, id::kMembers, 250, 3, 4);
 
-  IMultiCellCanvas* part = groupCanvas(id::kPartGroup, 1280);
-  label(part, 1035, 1251, 1, 2);
+  IMultiCellCanvas* part = groupCanvas(id::kPartGroup, listtext::kPartsProject);
+  label(part, listid::menuBar::kTerminalErrors, listtext::kProject, 1, 2);
   entry(part, id::kProject, 32, 3, 2);
-  part->addToCell(make<IPushButton>(id::kBrowseHost, part, this, IRectangle(), listText(1296)), 4, 2);
-  label(part, 1037, 1252, 1, 3);
+  part->addToCell(make<IPushButton>(id::kBrowseHost, part, this, IRectangle(), listText(listtext::kBrowse)), 4, 2);
+  label(part, 1037, listtext::kGroup, 1, 3);
   entry(part, id::kGroup, 32, 3, 3);
-  label(part, 1039, 1253, 1, 4);
+  label(part, 1039, listtext::kParts, 1, 4);
   parts_ = make<NamePairContainer>(id::kPartList, part, this);
   part->addToCell(parts_, 3, 5, 1, 3);
-  part->addToCell(make<IPushButton>(id::kAddPart, part, this, IRectangle(), listText(1298)), 4, 5);
-  part->addToCell(make<IPushButton>(id::kRemovePart, part, this, IRectangle(), listText(1299)), 4, 6);
-  part->addToCell(make<ICheckBox>(id::kScan, part, this, IRectangle(), listText(1306)), 3, 8);
+  part->addToCell(make<IPushButton>(id::kAddPart, part, this, IRectangle(), listText(listtext::kAdd)), 4, 5);
+  part->addToCell(make<IPushButton>(id::kRemovePart, part, this, IRectangle(), listText(listtext::kRemove)), 4, 6);
+  part->addToCell(make<ICheckBox>(id::kScan, part, this, IRectangle(), listText(listtext::kScanPartsSources)), 3, 8);
 
   IMultiCellCanvas* columns = make<IMultiCellCanvas>(id::kColumnGroup, grid(), this);
-  columns->addToCell(make<IStaticText>(id::kColumnGroup + 100000, columns, this, IRectangle(), listText(1257)), 1, 1, 7);
-  columns->addToCell(make<IRadioButton>(id::kWholeRecord, columns, this, IRectangle(), listText(1282)), 1, 2);
-  columns->addToCell(make<IRadioButton>(id::kRange, columns, this, IRectangle(), listText(1258)), 1, 3);
-  columns->addToCell(make<IRadioButton>(id::kFromColumn, columns, this, IRectangle(), listText(1288)), 1, 4);
+  columns->addToCell(
+      make<IStaticText>(id::kColumnGroup + 100000, columns, this, IRectangle(), listText(listtext::kColumnsAndCase)), 1,
+      1, 7);
+  columns->addToCell(
+      make<IRadioButton>(id::kWholeRecord, columns, this, IRectangle(), listText(listtext::kWholeRecord)), 1, 2);
+  columns->addToCell(make<IRadioButton>(id::kRange, columns, this, IRectangle(), listText(listtext::kColumns)), 1, 3);
+  columns->addToCell(make<IRadioButton>(id::kFromColumn, columns, this, IRectangle(), listText(listtext::kFromColumn)),
+                     1, 4);
   for (auto [spinId, row] : {std::pair{id::kStart, 3ul}, {id::kEnd, 3ul}, {id::kFrom, 4ul}}) {
     auto* s = make<ISpinButton>(spinId, columns, this);
     s->setRange(kFirstColumn, kLastColumn);
@@ -193,16 +208,19 @@ MultiFileSearchDialog::MultiFileSearchDialog(ListWindow* owner, const IString& s
   }
   // "to" between the two columns of a range, "to end of record" behind the
   // first column of the rest; gaps on both sides of them.
-  columns->addToCell(make<IStaticText>(1050, columns, this, IRectangle(), listText(1259)), 4, 3);
-  columns->addToCell(make<IStaticText>(1055, columns, this, IRectangle(), listText(1283)), 4, 4, 3);
-  columns->addToCell(make<ICheckBox>(id::kMatchCase, columns, this, IRectangle(), listText(1281)), 1, 5);
+  columns->addToCell(
+      make<IStaticText>(listid::menuBar::kButtonsPicturesOnly, columns, this, IRectangle(), listText(listtext::kTo)), 4,
+      3);
+  columns->addToCell(make<IStaticText>(1055, columns, this, IRectangle(), listText(listtext::kEndRecord)), 4, 4, 3);
+  columns->addToCell(make<ICheckBox>(id::kMatchCase, columns, this, IRectangle(), listText(listtext::kMatchCase)), 1,
+                     5);
   for (unsigned long gap : {3ul, 5ul}) columns->setColumnWidth(gap, kLabelGap);
   columns->setColumnWidth(7, 10, true);
 
-  addButton(1, 1293);
-  addButton(id::kDefaults, 1294);
-  addButton(2, 1262);
-  addButton(1000, 1263);
+  addButton(1, listtext::kSearchButtonText);
+  addButton(id::kDefaults, listtext::kDefaults);
+  addButton(2, listtext::kCancel);
+  addButton(kHelpButtonId, listtext::kHelp);
   fillServerChoice(1, 0);
 
   // The search history: NUL-separated, most recent first; an empty string

@@ -1,6 +1,7 @@
 // Events files read into the error list through the editor's command: the
 // order of the messages under their files, the files of two sections, the
 // most files a list holds, the severity filter and damaged files.
+#include "workbench/errorlist/listids.h"
 #include "workbench/errorlist/tests/listfixture.h"
 
 namespace {
@@ -79,11 +80,11 @@ TEST_F(ListTest, TheSeverityFilterHidesMessagesAndKeepsTheirFileWithAPlaceholder
   EXPECT_EQ(rows(), (std::vector<std::string>{"A.dds", "  No messages of the chosen severities.", "B.dds",
                                               "  DDS0002W a warning"}));
   // Information switched on (the list reads the file again), then warnings off.
-  ASSERT_TRUE(errors()->runCommand(1031));
+  ASSERT_TRUE(errors()->runCommand(listid::menuBar::kInformation));
   EXPECT_EQ(errors()->container()->getSeverityFilter().str(), "WESTI");
   EXPECT_EQ(rows(), (std::vector<std::string>{"A.dds", "  DDS0001I only information", "B.dds",
                                               "  DDS0002W a warning", "  DDS0003I information beside it"}));
-  ASSERT_TRUE(errors()->runCommand(1032));
+  ASSERT_TRUE(errors()->runCommand(listid::menuBar::kWarnings));
   EXPECT_EQ(rows(), (std::vector<std::string>{"A.dds", "  DDS0001I only information", "B.dds",
                                               "  DDS0003I information beside it"}));
 }
@@ -153,7 +154,7 @@ TEST_F(ListTest, AHelpRequestOverAMessageShowsItsOwnHelpOnlyInTheErrorList) {
 TEST_F(ListTest, ProductInformationNamesTheRelease) {
   ASSERT_EQ(QuilletEntry("SHOWERR"), 0);
   boxes.clear();
-  ASSERT_TRUE(errors()->runCommand(1067));
+  ASSERT_TRUE(errors()->runCommand(listid::menuBar::kProductInformation));
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].find("V3R1M0"), std::string::npos) << boxes[0];
 }

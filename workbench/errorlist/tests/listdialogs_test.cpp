@@ -1,6 +1,7 @@
 // The list frame's own dialogs, answered as a user would and pictured once:
 // find a text in the list, open an events file (with the names opened
 // before), and delete events files.
+#include "workbench/errorlist/listids.h"
 #include "workbench/errorlist/tests/listfixture.h"
 
 namespace {
@@ -37,7 +38,7 @@ TEST_F(ListDialogs, FindMovesTheCursorToTheNextMessageWithTheText) {
     picture(f, "list-find.png");
     press(f, 1);
   });
-  ASSERT_TRUE(errors()->runCommand(1012));
+  ASSERT_TRUE(errors()->runCommand(listid::menuBar::kFind));
   EXPECT_FALSE(okEnabledWhenEmpty);
   listObject* at = errors()->container()->cursoredObject();
   ASSERT_NE(at, nullptr);
@@ -49,20 +50,20 @@ TEST_F(ListDialogs, OpenListsTheChosenEventsFileAndRemembersItsName) {
   ASSERT_EQ(QuilletEntry("SHOWERR"), 0);
   const std::string file = write("PAY.EVT", kEvents);
   setModalAnswer([&](IFrameWindow& f) {
-    control<IComboBox>(f, 1004).setText(IString(file.c_str()));
+    control<IComboBox>(f, listid::menuBar::kOpenEventsFile).setText(IString(file.c_str()));
     picture(f, "list-open.png");
     press(f, 1);
   });
-  ASSERT_TRUE(errors()->runCommand(1004));
+  ASSERT_TRUE(errors()->runCommand(listid::menuBar::kOpenEventsFile));
   EXPECT_EQ(rows(), (std::vector<std::string>{"PAY.dds", "  DDS1001E The field name is not valid.",
                                               "  DDS1002W SFLSIZ is less than SFLPAG."}));
   // The next time the name is offered first.
   std::string offered;
   setModalAnswer([&](IFrameWindow& f) {
-    offered = control<IComboBox>(f, 1004).text().str();
+    offered = control<IComboBox>(f, listid::menuBar::kOpenEventsFile).text().str();
     press(f, 2);
   });
-  ASSERT_TRUE(errors()->runCommand(1004));
+  ASSERT_TRUE(errors()->runCommand(listid::menuBar::kOpenEventsFile));
   EXPECT_EQ(offered, file);
 }
 
@@ -70,12 +71,12 @@ TEST_F(ListDialogs, DeleteRemovesTheChosenEventsFile) {
   ASSERT_EQ(QuilletEntry("SHOWERR"), 0);
   const std::string file = write("OLD.EVT", kEvents);
   setModalAnswer([&](IFrameWindow& f) {
-    control<IComboBox>(f, 1004).setText(IString(file.c_str()));
+    control<IComboBox>(f, listid::menuBar::kOpenEventsFile).setText(IString(file.c_str()));
     picture(f, "list-delete.png");
     press(f, 1);  // Delete: the dialog stays for more
     f.close();
   });
-  ASSERT_TRUE(errors()->runCommand(1006));
+  ASSERT_TRUE(errors()->runCommand(listid::menuBar::kDeleteEventsFiles));
   EXPECT_FALSE(std::filesystem::exists(file)) << (boxes.empty() ? "" : boxes[0]);
 }
 
@@ -88,19 +89,19 @@ TEST_F(ListDialogs, DeleteAllIsOfferedOnlyWithNamesAndBothDialogsBrowse) {
   std::vector<bool> deleteAll;
   bool browse = true;
   setModalAnswer([&](IFrameWindow& f) {
-    deleteAll.push_back(control<IPushButton>(f, 1006).isEnabled());
-    browse = browse && f.windowWithId(1061) != nullptr;
+    deleteAll.push_back(control<IPushButton>(f, listid::menuBar::kDeleteEventsFiles).isEnabled());
+    browse = browse && f.windowWithId(listid::menuBar::kHelpContents) != nullptr;
     f.close();
   });
-  ASSERT_TRUE(errors()->runCommand(1006));
+  ASSERT_TRUE(errors()->runCommand(listid::menuBar::kDeleteEventsFiles));
   ASSERT_EQ(errors()->openEventsFile(IString(write("ONE.EVT", kEvents).c_str())), 1);
-  ASSERT_TRUE(errors()->runCommand(1006));
+  ASSERT_TRUE(errors()->runCommand(listid::menuBar::kDeleteEventsFiles));
   EXPECT_EQ(deleteAll, (std::vector<bool>{false, true}));
   setModalAnswer([&](IFrameWindow& f) {
-    browse = browse && f.windowWithId(1061) != nullptr;
+    browse = browse && f.windowWithId(listid::menuBar::kHelpContents) != nullptr;
     press(f, 2);
   });
-  ASSERT_TRUE(errors()->runCommand(1004));
+  ASSERT_TRUE(errors()->runCommand(listid::menuBar::kOpenEventsFile));
   EXPECT_TRUE(browse);
 }
 

@@ -3,6 +3,7 @@
 // the checks before a search, Browse names, and what OK writes into the
 // search-result window.
 #include "platform/classlib/gui/iheadless.h"
+#include "workbench/errorlist/listids.h"
 #include "workbench/errorlist/searchdialog.h"
 #include "workbench/errorlist/tests/listfixture.h"
 
@@ -52,22 +53,22 @@ TEST_F(SearchDialogTest, TheServerChoiceSwitchesTheGroupsAndTheButtonsFollowTheF
   EXPECT_EQ(d.searchText()->text().str(), "a");
 
   d.setLocalSettings("/home/u/src/", "*.rpgle", "MERROWFIND.EVT", 0);
-  EXPECT_EQ(d.shownGroup(), d.windowWithId(1008));
+  EXPECT_EQ(d.shownGroup(), d.windowWithId(listid::menuBar::kClose));
   EXPECT_TRUE(d.windowWithId(1)->isEnabled());
   d.setSearchText(IString());
   EXPECT_FALSE(d.windowWithId(1)->isEnabled());
   d.setSearchText("needle");
-  d.field(1034)->setText("  ");
+  d.field(listid::menuBar::kSevereErrors)->setText("  ");
   d.validate();
   EXPECT_FALSE(d.windowWithId(1)->isEnabled());
-  d.field(1034)->setText("*.rpgle");
+  d.field(listid::menuBar::kSevereErrors)->setText("*.rpgle");
   d.show();
   EXPECT_TRUE(saveWindowAsPng(d, IString(picture("searchdialog-local.png"))));
 
   // A host: the member group, its fields switched on.
   d.selectServer("SYS1");
-  EXPECT_EQ(d.shownGroup(), d.windowWithId(1009));
-  EXPECT_FALSE(d.field(1032)->isEnabled());
+  EXPECT_EQ(d.shownGroup(), d.windowWithId(listid::menuBar::kEditMenu));
+  EXPECT_FALSE(d.field(listid::menuBar::kWarnings)->isEnabled());
   EXPECT_TRUE(d.field(1028)->isEnabled());
   d.setMemberSettings("*LIBL", IString(), "*ALL");
   EXPECT_FALSE(d.windowWithId(1)->isEnabled());  // no source file
@@ -85,9 +86,9 @@ TEST_F(SearchDialogTest, TheServerChoiceSwitchesTheGroupsAndTheButtonsFollowTheF
   ASSERT_EQ(d.parts()->items().size(), 1u);
   EXPECT_EQ(d.parts()->items()[0].firstName.str(), "A");
   EXPECT_TRUE(d.windowWithId(1)->isEnabled());
-  EXPECT_FALSE(d.button(1064)->isEnabled());  // no part chosen
+  EXPECT_FALSE(d.button(listid::menuBar::kSearchHelp)->isEnabled());  // no part chosen
   d.parts()->setCursor(0);
-  EXPECT_TRUE(d.button(1064)->isEnabled());
+  EXPECT_TRUE(d.button(listid::menuBar::kSearchHelp)->isEnabled());
   QApplication::processEvents();
   EXPECT_TRUE(saveWindowAsPng(d, IString(picture("searchdialog-parts.png"))));
 
@@ -126,11 +127,11 @@ TEST_F(SearchDialogTest, PartsAreAddedThroughTheirDialogOnceEach) {
   EXPECT_NE(boxes[0].find("ABC RPGLE"), std::string::npos) << boxes[0];
   EXPECT_TRUE(pictured);
   EXPECT_EQ(d.allPartsChosen, 1);
-  EXPECT_FALSE(d.button(1063)->isEnabled());
+  EXPECT_FALSE(d.button(listid::menuBar::kKeysHelp)->isEnabled());
   d.parts()->setCursor(2);
   d.removePair();
   EXPECT_EQ(d.allPartsChosen, 0);
-  EXPECT_TRUE(d.button(1063)->isEnabled());
+  EXPECT_TRUE(d.button(listid::menuBar::kKeysHelp)->isEnabled());
   d.parts()->setCursor(-1);
   d.removePair();  // nothing chosen: nothing removed
   EXPECT_EQ(d.parts()->items().size(), 2u);
@@ -142,15 +143,15 @@ TEST_F(SearchDialogTest, PartsAreAddedThroughTheirDialogOnceEach) {
   d.setLocalSettings("/home/u/src/", "*.c", "X.EVT", 1);
   d.showColumnSettings(2, 5, 9, 1, 1);
   d.setDefaults();
-  EXPECT_EQ(d.field(1032)->text().str(), "/home/u/src/");
-  EXPECT_EQ(d.field(1034)->text().str(), "*");
+  EXPECT_EQ(d.field(listid::menuBar::kWarnings)->text().str(), "/home/u/src/");
+  EXPECT_EQ(d.field(listid::menuBar::kSevereErrors)->text().str(), "*");
   EXPECT_EQ(d.field(1059)->text().str(), "MERROWFIND.EVT");
   EXPECT_EQ(d.field(1028)->text().str(), "*LIBL");
   ASSERT_EQ(d.parts()->items().size(), 1u);
   EXPECT_EQ(d.allPartsChosen, 1);
-  EXPECT_TRUE(d.radio(1047)->isSelected());
+  EXPECT_TRUE(d.radio(listid::menuBar::kFlyOverHelp)->isSelected());
   for (unsigned long spin : {1049ul, 1051ul, 1053ul}) EXPECT_FALSE(d.spin(spin)->isEnabled()) << spin;
-  EXPECT_FALSE(d.check(1056)->isSelected());
+  EXPECT_FALSE(d.check(listid::menuBar::kShowOnUpdate)->isSelected());
 }
 
 TEST_F(SearchDialogTest, OkChecksTheNamesAndColumnsThenWritesTheSettings) {
@@ -173,7 +174,7 @@ TEST_F(SearchDialogTest, OkChecksTheNamesAndColumnsThenWritesTheSettings) {
     d.setSearchText("x");
     d.selectServer(c.server);
     const bool parts = std::string(c.server).find("/PLX") != std::string::npos;
-    d.field(parts ? 1036 : 1028)->setText(c.library);
+    d.field(parts ? listid::menuBar::kRefreshWhenChanged : 1028)->setText(c.library);
     d.field(parts ? 1038 : 1026)->setText(c.file);
     boxes.clear();
     EXPECT_EQ(d.contentsAreValid(), std::string(c.refused).empty());
@@ -189,9 +190,9 @@ TEST_F(SearchDialogTest, OkChecksTheNamesAndColumnsThenWritesTheSettings) {
   MultiFileSearchDialog d(window, IString(std::string("a\0b\0c", 5)));
   d.setLocalSettings("/src/", "*.c", "HITS.EVT", 1);
   d.showColumnSettings(2, 3000, 5, 1, 0);
-  EXPECT_EQ(d.spin(1049)->value(), 1);  // out of range: the field kept its value
-  d.spin(1049)->spinTo(2500);
-  d.spin(1051)->spinTo(5);
+  EXPECT_EQ(d.spin(listid::menuBar::kButtonsPicturesAndText)->value(), 1);  // out of range: the field kept its value
+  d.spin(listid::menuBar::kButtonsPicturesAndText)->spinTo(2500);
+  d.spin(listid::menuBar::kButtonsTextOnly)->spinTo(5);
   boxes.clear();
   ASSERT_TRUE(d.ok());
   ASSERT_EQ(boxes.size(), 1u);
@@ -225,8 +226,8 @@ TEST_F(SearchDialogTest, ABrowsedNameFillsTheFieldsAndChoosesItsServer) {
   const Case cases[] = {
       {"<sys1>MYLIB/QRPGSRC(PGM1)", "<SYS1>", 1026, "QRPGSRC"},
       {"<SYS2/plx>PRJ1/DEV/PGM1", "<SYS2/PLX>", 1038, "DEV"},
-      {"/home/u/src/pay.rpgle", "<LOCAL>", 1032, "/home/u/src/"},
-      {"<LOCAL>/home/u/other/x.c", "<LOCAL>", 1032, "/home/u/other/"},
+      {"/home/u/src/pay.rpgle", "<LOCAL>", listid::menuBar::kWarnings, "/home/u/src/"},
+      {"<LOCAL>/home/u/other/x.c", "<LOCAL>", listid::menuBar::kWarnings, "/home/u/other/"},
       {"<>LIB2/QDDSSRC(A)", "<SYS1>", 1028, "LIB2"},
   };
   MultiFileSearchDialog d(window, IString());
@@ -256,8 +257,8 @@ TEST_F(SearchDialogTest, TheDialogOfTheSearchVerbStartsTheSearchWithWhatTheUserG
     ++shown;
     // Primed from the option string.
     EXPECT_EQ(d->searchText()->text().str(), "find");
-    d->field(1032)->setText(IString(src.string()));
-    d->field(1034)->setText("*.txt");
+    d->field(listid::menuBar::kWarnings)->setText(IString(src.string()));
+    d->field(listid::menuBar::kSevereErrors)->setText("*.txt");
     d->field(1059)->setText(IString((dirs.path() / "F.EVT").string()));
     d->validate();
     dynamic_cast<IPushButton*>(d->windowWithId(1))->click();
@@ -277,7 +278,14 @@ TEST_F(SearchDialogTest, LabelsKeepAGapToTheirFields) {
   // Side by side, left to right: a label and its field, the range's first
   // column, "to" and its last column, the first column and "to end of record".
   const std::pair<unsigned long, unsigned long> neighbours[] = {
-      {1021, 1022}, {1023, 1024}, {1031, 1032}, {1033, 1034}, {1058, 1059}, {1049, 1050}, {1050, 1051}, {1053, 1055}};
+      {listid::menuBar::kCollapse, listid::menuBar::kExpand},
+      {listid::menuBar::kCollapseAll, listid::menuBar::kExpandAll},
+      {listid::menuBar::kInformation, listid::menuBar::kWarnings},
+      {listid::menuBar::kErrors, listid::menuBar::kSevereErrors},
+      {1058, 1059},
+      {listid::menuBar::kButtonsPicturesAndText, listid::menuBar::kButtonsPicturesOnly},
+      {listid::menuBar::kButtonsPicturesOnly, listid::menuBar::kButtonsTextOnly},
+      {listid::menuBar::kSubmitInBatch, 1055}};
   for (const auto& [leftId, rightId] : neighbours) {
     SCOPED_TRACE(std::to_string(leftId) + " " + std::to_string(rightId));
     IWindow* left = d.windowWithId(leftId);

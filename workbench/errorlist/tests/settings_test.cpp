@@ -1,6 +1,7 @@
 // The list frames keep their options in the settings profile between runs:
 // defaults for a missing section, what a closed frame writes, what a new
 // frame reads back, and an incomplete section.
+#include "workbench/errorlist/listids.h"
 #include "workbench/errorlist/tests/listfixture.h"
 
 namespace {
@@ -22,10 +23,10 @@ TEST_F(ListTest, TheErrorListKeepsItsOptionsInTheProfileBetweenRuns) {
   ASSERT_NE(errors(), nullptr);
   // No section yet: the defaults.
   EXPECT_EQ(errors()->container()->getSeverityFilter().str(), "WEST");
-  EXPECT_FALSE(checked(1031));
-  EXPECT_TRUE(checked(1036));
-  EXPECT_TRUE(checked(1043));
-  EXPECT_TRUE(checked(1050));
+  EXPECT_FALSE(checked(listid::menuBar::kInformation));
+  EXPECT_TRUE(checked(listid::menuBar::kRefreshWhenChanged));
+  EXPECT_TRUE(checked(listid::menuBar::kInsertAllMessages));
+  EXPECT_TRUE(checked(listid::menuBar::kButtonsPicturesOnly));
 
   // Information on, automatic refresh off, no insertion, pictures with text.
   for (unsigned long id : {1031ul, 1036ul, 1041ul, 1049ul}) ASSERT_TRUE(errors()->runCommand(id)) << id;
@@ -42,11 +43,11 @@ TEST_F(ListTest, TheErrorListKeepsItsOptionsInTheProfileBetweenRuns) {
   EXPECT_EQ(errors()->container()->getSeverityFilter().str(), "IWEST");
   EXPECT_EQ(errors()->container()->getAutoRefresh(), 0);
   EXPECT_EQ(errors()->container()->getMessageInsertionSetting(), insertNone);
-  EXPECT_TRUE(checked(1031));
-  EXPECT_FALSE(checked(1036));
-  EXPECT_TRUE(checked(1041));
-  EXPECT_FALSE(checked(1043));
-  EXPECT_TRUE(checked(1049));
+  EXPECT_TRUE(checked(listid::menuBar::kInformation));
+  EXPECT_FALSE(checked(listid::menuBar::kRefreshWhenChanged));
+  EXPECT_TRUE(checked(listid::menuBar::kMarkOnly));
+  EXPECT_FALSE(checked(listid::menuBar::kInsertAllMessages));
+  EXPECT_TRUE(checked(listid::menuBar::kButtonsPicturesAndText));
   ASSERT_EQ(QuilletEntry("CLOSE"), 0);
 
   // A section without some of its keys: the defaults over what was read,
@@ -58,7 +59,7 @@ TEST_F(ListTest, TheErrorListKeepsItsOptionsInTheProfileBetweenRuns) {
   ASSERT_EQ(QuilletEntry("SHOWERR"), 0);
   EXPECT_EQ(errors()->container()->getSeverityFilter().str(), "WEST");
   EXPECT_EQ(errors()->container()->getMessageInsertionSetting(), insertAll);
-  EXPECT_FALSE(checked(1031));
+  EXPECT_FALSE(checked(listid::menuBar::kInformation));
   EXPECT_NE(errors()->infoArea()->inactiveText().str().find("defaults"), std::string::npos)
       << errors()->infoArea()->inactiveText().str();
 }
@@ -68,8 +69,8 @@ TEST_F(ListTest, TheSearchResultNeverWritesTheErrorListsKeys) {
   ListWindow* w = listWindowSlot(searchResults);
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->container()->getSeverityFilter().str(), "IWEST");
-  EXPECT_FALSE(w->menuBar()->isItemChecked(1053));
-  ASSERT_TRUE(w->runCommand(1053));
+  EXPECT_FALSE(w->menuBar()->isItemChecked(listid::menuBar::kSubmitInBatch));
+  ASSERT_TRUE(w->runCommand(listid::menuBar::kSubmitInBatch));
   ASSERT_EQ(QuilletEntry("CLOSE"), 0);
   EXPECT_EQ(key("Multi-File Search", "Submit in batch"), "1");
   for (const char* name : {"Include Options", "Message Insertion Options", "Show on update"})
