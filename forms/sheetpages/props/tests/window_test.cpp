@@ -2924,6 +2924,68 @@ TEST_F(PropertiesWindowTest, ADatabaseReferenceIsTypedOrBrowsedOnItsPage) {
   EXPECT_EQ(DBReferenceField(field("CUSTDSP", "CMCUST")).DBFile().str(), "SLSMAST");
 }
 
+// The four names of a database reference are checked as they are typed:
+// a refused name is marked and told, a good one plain, and the library and
+// file the file's REF keyword names stand out; a name the host's list does
+// not hold is refused. Nothing is written while typing.
+TEST_F(PropertiesWindowTest, ADatabaseReferencesNamesAreCheckedAsTheyAreTyped) {
+  open("dspf/CUSTREF.dds");  // REF(*LIBL/CUSTMAST)
+  dbBrowser::setHostServices({});
+  showWindow(reinterpret_cast<anynode*>(field("CUSTDSP", "CMCUST")), 0);
+  pump();
+  auto* reference = page<ReferenceBasicsPage>(pageid::reference);
+  ASSERT_NE(reference, nullptr);
+  const std::string before = source();
+  const uint32_t white = IColor(IColor::white).asRGBLong(), red = IColor(IColor::red).asRGBLong();
+  // Shown as read: the REF keyword's library and file.
+  EXPECT_NE(reference->libraryBox()->backgroundColor().asRGBLong(), white);
+  EXPECT_NE(reference->libraryBox()->backgroundColor().asRGBLong(), red);
+  EXPECT_EQ(reference->fieldBox()->backgroundColor().asRGBLong(), white);
+  // The host's lists of records and fields.
+  reference->recordBox()->addAsLast(IString("CUSTREC"));
+  reference->fieldBox()->addAsLast(IString("CMCUST"));
+  reference->fieldBox()->addAsLast(IString("CMNAME"));
+  enum Shade { plain, refused, fromREF };
+  struct Typed {
+    IWindow* control;
+    const char* text;
+    unsigned long message;  // 0: the message line is cleared
+    Shade shade;
+  } typed[] = {
+      {reference->libraryBox(), "1LIB", vkmsg::kNameFirstCharacter, refused},
+      {reference->libraryBox(), "  mylib ", 0, plain},
+      {reference->libraryBox(), "*libl", 0, fromREF},
+      {reference->fileEntry(), "", vkmsg::kNameRequired, refused},
+      {reference->fileEntry(), "slsmast", 0, plain},
+      {reference->fileEntry(), "custmast", 0, fromREF},
+      {reference->recordBox(), "OTHER", 24402, refused},
+      {reference->recordBox(), "custrec", 0, plain},
+      {reference->fieldBox(), "CMNONE", 24403, refused},
+      {reference->fieldBox(), "cmname", 0, plain},
+  };
+  for (const Typed& t : typed) {
+    SCOPED_TRACE(t.text);
+    if (auto* box = dynamic_cast<IComboBox*>(t.control)) box->setText(IString(t.text));
+    else static_cast<IEntryField*>(t.control)->setText(IString(t.text));
+    pump();
+    std::string upper = t.text;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    upper.erase(0, upper.find_first_not_of(' '));
+    upper.erase(upper.find_last_not_of(' ') + 1);
+    std::string told = t.message ? formatted(t.message, upper) : std::string();
+    if (const size_t at = told.find("%2"); at != std::string::npos) told.replace(at, 2, "CUSTREC");
+    EXPECT_EQ(window().infoText().str(), told);
+    const uint32_t shown = t.control->backgroundColor().asRGBLong();
+    if (t.shade == fromREF) {
+      EXPECT_NE(shown, white);
+      EXPECT_NE(shown, red);
+    } else {
+      EXPECT_EQ(shown, t.shade == refused ? red : white);
+    }
+  }
+  EXPECT_EQ(source(), before);
+}
+
 // Without a host server the browse button stays off.
 TEST_F(PropertiesWindowTest, WithoutAHostServerTheReferenceIsNotBrowsed) {
   open("dspf/CUSTREF.dds");
