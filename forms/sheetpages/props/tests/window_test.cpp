@@ -183,7 +183,7 @@ TEST_F(PropertiesWindowTest, RefusedValuesLeaveTheModelAsItWasAndSayWhy) {
   ISpinButton* column = general->positionGroup().columnOf(0);
   row->spinTo(1);
   column->spinTo(1);
-  EXPECT_EQ(window().infoText().str(), RString(24027).str());
+  EXPECT_EQ(window().infoText().str(), RString(24027).str().substr(2));
   pressEnter(*column);
   EXPECT_EQ(FieldNode(custno).row(0), 5u);
   EXPECT_EQ(FieldNode(custno).column(0), 22u);
@@ -970,9 +970,10 @@ TEST_F(PropertiesWindowTest, APrintedFieldShowsItsLineOnlyWhereItHasOne) {
   }
 }
 
-// A message as the information line shows it, with its first insert.
+// A message as the information line shows it (without its severity letter
+// and the blank behind it), with its first insert.
 std::string formatted(unsigned long id, const std::string& insert = std::string()) {
-  std::string text = RString(id).str();
+  std::string text = RString(id).str().substr(2);
   if (const size_t at = text.find("%1"); at != std::string::npos) text.replace(at, 2, insert);
   return text;
 }
@@ -1341,7 +1342,7 @@ TEST_F(PropertiesWindowTest, TheSubfileControlPageWritesTheSizesByDisplaySize) {
   // number stays.
   sizes->fieldButton().click();
   pump();
-  EXPECT_EQ(window().infoText().str(), RString(24017).str());
+  EXPECT_EQ(window().infoText().str(), RString(24017).str().substr(2));
   EXPECT_NE(linesWith(source(), "SFLSIZ").find("SFLSIZ(0200)"), std::string::npos);
   // A name the record has no field of: the page makes the five-digit
   // program field, and takes it away again when the number comes back.
@@ -1651,7 +1652,7 @@ TEST_F(PropertiesWindowTest, TheWindowPageMovesAndSizesTheWindow) {
   // A start line from a program field needs the field's name.
   window->radio(P::lineFieldId).click();
   pump();
-  EXPECT_EQ(this->window().infoText().str(), RString(24017).str());
+  EXPECT_EQ(this->window().infoText().str(), RString(24017).str().substr(2));
   EXPECT_NE(linesWith(source(), "R ADJW").find("WINDOW(6 15 12 50)"), std::string::npos);
   const std::string written = source();
   closeWindow();
@@ -2138,7 +2139,7 @@ TEST_F(PropertiesWindowTest, TheTitlePageShowsAndChangesTheWindowsTitles) {
   const std::string before = source();
   titles->text().setText(IString(""));
   leave(titles->text());
-  EXPECT_EQ(window().infoText().str(), RString(24019).str());
+  EXPECT_EQ(window().infoText().str(), RString(24019).str().substr(2));
   titles->button(KeywordListPage::changeId).click();
   pump();
   EXPECT_EQ(source(), before);
@@ -3025,7 +3026,7 @@ TEST_F(PropertiesWindowTest, ASourceReferenceToAFieldGoneFromItsRecordIsTold) {
   ASSERT_NE(reference->fieldList(), nullptr);
   // (The other tabs, built after this one, start with an empty message line.)
   reference->refreshPage(1025, nullptr);
-  EXPECT_EQ(window().infoText().str(), RString(24016).str());
+  EXPECT_EQ(window().infoText().str(), RString(24016).str().substr(2));
   EXPECT_EQ(reference->fieldList()->selection(), 0u);
   EXPECT_EQ(reference->referencedName()->text().str(), "CUSTNO");  // nothing written for it
 }
@@ -3060,7 +3061,7 @@ TEST_F(PropertiesWindowTest, ASourceReferencePicksARecordAndOneOfItsFields) {
   // No record at all: a name is asked for.
   reference->sourceRecordBox()->setText(IString(" "));
   leave(*reference->sourceRecordBox());
-  EXPECT_EQ(window().infoText().str(), RString(24009).str());
+  EXPECT_EQ(window().infoText().str(), RString(24009).str().substr(2));
   EXPECT_NE(linesWith(source(), "LINCUST").find("REFFLD(CUSTHDR/CUSTNM *SRC)"), std::string::npos) << source();
   // Its own record: only the fields before it.
   reference->sourceRecordBox()->setText(IString("custlin"));
