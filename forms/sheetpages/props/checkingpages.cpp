@@ -9,6 +9,7 @@ DatabaseFieldPage::DatabaseFieldPage(IWindow* parent, FieldNode& field)
     : PropertyPage(pageid::databaseField, parent),
       field(field),
       headings(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(boxTextId)) {
+  helpId_ = 28239;
   addToCell(&headings, 2, 2, 3, 1);
   relay.watch(&headings);
   for (int n = 0; n < 3; ++n) {

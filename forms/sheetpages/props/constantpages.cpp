@@ -59,6 +59,7 @@ TextConstantPage::TextConstantPage(IWindow* parent, TextConstantNode& constant)
     : ConstantFieldPage(parent, &constant, pageid::textConstant, 5),
       constant(constant),
       text(kwWidget::nextWindowId(), this, this) {
+  helpId_ = 28058;
   label(kTextLabel, 2, 2);
   text.setMinimumSize(ISize(300, text.font().maxCharHeight() + 10));
   addToCell(&text, 4, 2, 4, 1);
