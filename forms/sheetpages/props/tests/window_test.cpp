@@ -1281,6 +1281,27 @@ TEST_F(PropertiesWindowTest, APrinterRecordsSpacingIsEditedOnItsOwnPage) {
   EXPECT_EQ(spacing->lines(TK_PRTF_SPACEA).upper(), 66);
 }
 
+// A spacing keyword's option indicators are shown beside its lines (a
+// record printed where the one before ends), and its button (which opens them) is there only while the keyword is.
+TEST_F(PropertiesWindowTest, APrinterRecordsSpacingShowsItsIndicators) {
+  openText("     A          R LINE\n"
+           "     A  01                                  SKIPB(3)\n"
+           "     A                                     2'Line'\n",
+           kPrinter);
+  showWindow(reinterpret_cast<anynode*>(record("LINE")), 0);
+  pump();
+  auto* spacing = page<RecordSpacingPage>(pageid::recordSpacing);
+  ASSERT_NE(spacing, nullptr);
+  SpacingSkippingGroup& group = spacing->group();
+  EXPECT_TRUE(group.indicatorsButton(TK_PRTF_SKIPB).isEnabled());
+  EXPECT_EQ(group.indicators(TK_PRTF_SKIPB).text().str(), "01");
+  EXPECT_FALSE(group.indicatorsButton(TK_PRTF_SPACEA).isEnabled());
+  EXPECT_EQ(group.indicators(TK_PRTF_SPACEA).text().str(), "");
+  spacing->present(TK_PRTF_SPACEA).click();
+  pump();
+  EXPECT_TRUE(group.indicatorsButton(TK_PRTF_SPACEA).isEnabled());
+}
+
 }  // namespace
 
 namespace {
