@@ -187,6 +187,7 @@ DateConstantPage::DateConstantPage(IWindow* parent, FieldNode& constant)
   for (const char* v : kDateSources) dateSourceSelector.addAsLast(IString(v));
   for (const char* v : kDateYears) yearFormatSelector.addAsLast(IString(v));
   setRowHeight(5, 7);
+  helpId_ = 28252;
   relay.onSelect = [this](IWindow* control) {
     if (updating || (control != &dateSourceSelector && control != &yearFormatSelector)) return 0;
     write();
