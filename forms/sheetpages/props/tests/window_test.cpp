@@ -3006,6 +3006,9 @@ TEST_F(PropertiesWindowTest, ADatabaseReferencesNamesAreCheckedAsTheyAreTyped) {
     }
   }
   EXPECT_EQ(source(), before);
+  // A refused library beside the file the REF keyword names.
+  reference->libraryBox()->setText(IString("1LIB"));
+  keep("props-referencenames.png");
 }
 
 // Without a host server the browse button stays off.
