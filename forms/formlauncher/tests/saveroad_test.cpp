@@ -125,6 +125,14 @@ const KeywordCase kKeywordCases[] = {
      "     A                                      MOUBTN(*ULD CA13)\r\n"
      "     A                                      RTNCSRLOC(*WINDOW &ROW &COL)\r\n"
      "     A                                      CSRLOC(ROW COL)\r\n"},
+    // A field's message: its file qualified by a library typed on the page.
+    {"038_CDCUS01D.dspf", "CDCUS01D.dds", "key Right\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Right\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\n",
+     "MSGID", "click Library\nkey Tab\ntype mylib\nkey Tab\n",
+     "     A            ERRDELW       50A  O  5  5 MSGID(ERR0064 CDMSGF01)\n"
+     "     A                                       COLOR(RED) DSPATR(BL)\n",
+     "     A            ERRDELW       50A  O  5  5MSGID(ERR0064 MYLIB/CDMSGF01)\n"
+     "     A                                      COLOR(RED)\n"
+     "     A                                      DSPATR(BL)\n"},
 };
 
 TEST(DesignerSaveRoad, AKeywordSetOnItsPageIsSavedAndOnlyItsStatementIsWrittenAnew) {
