@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
 
 #include "platform/testsupport/corpus.h"
 #include "platform/testsupport/scriptrun.h"
@@ -66,6 +67,113 @@ TEST(DesignerSaveRoad, AFieldChangedOnADesignPageIsTheOnlyStatementWrittenAnew) 
   expected.replace(at, changedFrom.size(), changedTo);
   EXPECT_EQ(withoutGroupLines(testsupport::readFile(source)), withoutGroupLines(expected));
   testsupport::keepPicture(account.work() / "changed.png", TEST_OUTPUT_DIR, "road-designer-save.png");
+}
+
+// A keyword changed on its own page of the properties notebook: the saved
+// source holds it as set, and only the lines of the statement it belongs
+// to are written anew. A statement already in the designer's form keeps
+// its other lines; one written otherwise is written in that form.
+struct KeywordCase {
+  const char* file;      // of the corpus's display files
+  const char* saveAs;
+  const char* toOwner;   // the outline's keys from the file to the keyword's owner
+  const char* keyword;   // the keyword's row in the Details list
+  const char* onPage;    // what the user does on its page
+  const char* was;       // the lines of the statement as read
+  const char* becomes;   // and as saved
+};
+
+const KeywordCase kKeywordCases[] = {
+    // A menu bar's pull-down record: its cursor restored.
+    {"009_MNUDDS.DSPF", "MNUDDS.dds", "key Right\nkey Down\nkey Down\nkey Down\nkey Down\nkey Right\nkey Down\n",
+     "PULLDOWN", "click Cursor restored\n",
+     "     A          R MAINT                     PULLDOWN(*NOSLTIND)                 \r\n",
+     "     A          R MAINT                     PULLDOWN(*NOSLTIND *RSTCSR)\r\n"},
+    // A single-choice selection field: the cursor restored after a choice.
+    {"010_OFSEARCHD.DSPF", "OFSEARCHD.dds",
+     "key Right\nkey Down\nkey Down\nkey Right\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\n"
+     "key Down\nkey Down\nkey Down\n",
+     "SNGCHCFLD", "click Restore cursor\n",
+     "     A N60        SEARCHTGT      2Y 0B  3 59SNGCHCFLD((*NUMCOL 2) (*GUTTER 2))\r\n",
+     "     A N60        SEARCHTGT      2Y 0B  3 59SNGCHCFLD((*NUMCOL 2) (*GUTTER 2) *-\r\n"
+     "     A                                      RSTCSR)\r\n"},
+    // A record's mouse button: its events queued.
+    {"008_JMAP.DSPF", "JMAP.dds", "key Right\nkey Down\nkey Down\nkey Right\nkey Down\n", "MOUBTN",
+     "click Queue the events\n",
+     "     A          R JMAP                                                          \r\n"
+     "     A                                      CA03(03)                            \r\n"
+     "     A                                      CA12(12)                            \r\n"
+     "     A                                      MOUBTN(*ULD CA13)                   \r\n"
+     "     A                                      RTNCSRLOC(*MOUSE &ROW &COL)         \r\n"
+     "     A                                      CSRLOC(ROW COL)                     \r\n",
+     "     A          R JMAP                      CA03(03)\r\n"
+     "     A                                      CA12(12)\r\n"
+     "     A                                      MOUBTN(*ULD CA13 *QUEUE)\r\n"
+     "     A                                      RTNCSRLOC(*MOUSE &ROW &COL)\r\n"
+     "     A                                      CSRLOC(ROW COL)\r\n"},
+    // The same record's cursor location: by the window in place of the mouse.
+    {"008_JMAP.DSPF", "JMAP.dds", "key Right\nkey Down\nkey Down\nkey Right\nkey Down\n", "RTNCSRLOC",
+     "click *WINDOW\n",
+     "     A          R JMAP                                                          \r\n"
+     "     A                                      CA03(03)                            \r\n"
+     "     A                                      CA12(12)                            \r\n"
+     "     A                                      MOUBTN(*ULD CA13)                   \r\n"
+     "     A                                      RTNCSRLOC(*MOUSE &ROW &COL)         \r\n"
+     "     A                                      CSRLOC(ROW COL)                     \r\n",
+     "     A          R JMAP                      CA03(03)\r\n"
+     "     A                                      CA12(12)\r\n"
+     "     A                                      MOUBTN(*ULD CA13)\r\n"
+     "     A                                      RTNCSRLOC(*WINDOW &ROW &COL)\r\n"
+     "     A                                      CSRLOC(ROW COL)\r\n"},
+    // A field's message: its file qualified by a library typed on the page.
+    {"038_CDCUS01D.dspf", "CDCUS01D.dds", "key Right\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Right\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\n",
+     "MSGID", "click Library\nkey Tab\ntype mylib\nkey Tab\n",
+     "     A            ERRDELW       50A  O  5  5 MSGID(ERR0064 CDMSGF01)\n"
+     "     A                                       COLOR(RED) DSPATR(BL)\n",
+     "     A            ERRDELW       50A  O  5  5MSGID(ERR0064 MYLIB/CDMSGF01)\n"
+     "     A                                      COLOR(RED)\n"
+     "     A                                      DSPATR(BL)\n"},
+};
+
+TEST(DesignerSaveRoad, AKeywordSetOnItsPageIsSavedAndOnlyItsStatementIsWrittenAnew) {
+  if (!testsupport::haveRealCorpus(kCorpus)) return;
+  for (const KeywordCase& c : kKeywordCases) {
+    SCOPED_TRACE(c.file);
+    const fs::path real = kCorpus / "dspf" / c.file;
+    ASSERT_TRUE(fs::is_regular_file(real)) << "missing from the corpus: " << real;
+    testsupport::FreshAccount account("designer-keyword-save");
+    const fs::path source = account.work() / c.saveAs;
+    fs::copy_file(real, source);
+    fs::permissions(source, fs::perms::owner_write, fs::perm_options::add);
+    const std::string before = testsupport::readFile(source);
+    const std::string picture = (account.work() / "keyword.png").string();
+    const std::string stem = fs::path(c.saveAs).stem().string();
+    const testsupport::ScriptRun run = testsupport::runScript(
+        account.start((kStage / "bin" / "formlauncher").string(), {source.string()}),
+        "expect " + std::string(c.saveAs) + "\n"
+        "wait 300\n"
+        "click " + stem + "\n" + c.toOwner +
+        "wait 200\n"
+        "click Details\n"
+        "wait 300\n"
+        "click " + c.keyword + "\n"
+        "key F4\n"
+        "expect Keyword properties\n" + c.onPage +
+        "wait 300\n"
+        "shot " + picture + "\n"
+        "click SCREEN1\n"
+        "menu File > Save\n"
+        "wait 500\n"
+        "quit\n");
+    EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+    std::string expected = before;
+    const std::size_t at = expected.find(c.was);
+    ASSERT_NE(at, std::string::npos);
+    expected.replace(at, std::string(c.was).size(), c.becomes);
+    EXPECT_EQ(withoutGroupLines(testsupport::readFile(source)), withoutGroupLines(expected));
+    testsupport::keepPicture(account.work() / "keyword.png", TEST_OUTPUT_DIR,
+                             "road-designer-keyword-" + std::string(c.keyword) + ".png");
+  }
 }
 
 }  // namespace

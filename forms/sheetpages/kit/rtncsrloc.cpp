@@ -19,13 +19,25 @@ int formInForce(KeywordNode* keyword, int formToken) {
 kwRTNCSRLOC_NameParameterComponent::kwRTNCSRLOC_NameParameterComponent(KeywordNode* keyword, kwNameSource* names,
                                                                        unsigned char at, int formToken,
                                                                        unsigned short width)
-    : kwMultiNameComponent(keyword, kwPosition{at}, names, width), formToken_(formToken) {}
+    : kwMultiNameComponent(keyword, kwPosition{at}, names, width), formToken_(formToken), written_(at) {}
+
+void kwRTNCSRLOC_NameParameterComponent::placeName() {
+  const bool formWritten =
+      keyword && keyword->findParameterOfKind(static_cast<par_type>(PAR_SPECIAL_VALUE)) != nullptr;
+  position = formWritten || formToken_ != rtncsrloc::kRecordForm ? written_ : static_cast<unsigned char>(written_ - 1);
+}
+
+ND_Parm* kwRTNCSRLOC_NameParameterComponent::findParameter(int exact) {
+  placeName();
+  return kwMultiNameComponent::findParameter(exact);
+}
 
 void kwRTNCSRLOC_NameParameterComponent::switchOff(int flag) {
   kwParameterComponent::setActive(0, flag || createWhenMissing ? 1 : 0);
 }
 
 void kwRTNCSRLOC_NameParameterComponent::load(pngGui* g) {
+  placeName();
   if (rtncsrloc::formInForce(keyword, formToken_)) {
     if (!active) kwParameterComponent::setActive(1, 1);
     kwParameterComponent::load(g);
@@ -37,6 +49,7 @@ void kwRTNCSRLOC_NameParameterComponent::load(pngGui* g) {
 int kwRTNCSRLOC_NameParameterComponent::store(pngGui* g) {
   // Out of force the place belongs to the other form's names.
   if (!keyword || !gui || !active || !rtncsrloc::formInForce(keyword, formToken_)) return 0;
+  placeName();
   if (findParameter(1)) return kwMultiNameComponent::store(g);
   return createParameter() ? 1 : 0;
 }
@@ -45,6 +58,7 @@ ND_Parm* kwRTNCSRLOC_NameParameterComponent::createParameter() {
   if (!keyword || !gui) return nullptr;
   ND_Parm* v = gui->sourceValue();
   const char* text = v && v->parmValue.text ? v->parmValue.text : "";
+  placeName();
   ND_Parm* p = keyword->createParameter(static_cast<par_type>(68), text, position < 5 ? 1 : 0);
   if (p && position < 5 && position != 1) positionParameter(p);
   reportName(p, gui, 0);
@@ -113,6 +127,12 @@ ND_Parm* RTNCSRLOC_Component::findParameter(int) {
 }
 
 ND_Parm* RTNCSRLOC_Component::findOrCreateParameter() {
+  // Written with its names but without *RECNAME, the keyword is in the
+  // record form, its default, and stays as it was written.
+  if (gui && keyword && !findParameter(1) && keyword->findParameter(static_cast<unsigned short>(1))) {
+    kwStoreValueNumber(gui->valueRecord(), rtncsrloc::kRecordForm);
+    return gui->valueRecord();
+  }
   ND_Parm* p = kwValueComponent::findOrCreateParameter();
   if (!p || !gui) return p;
   kwStoreValueNumber(gui->valueRecord(), p->parmValue.token);
@@ -130,6 +150,8 @@ int RTNCSRLOC_Component::store(pngGui*) {
   ND_Parm* special = findParameter(1);
   const int present = special ? special->parmValue.token : 0;
   if (special && chosen == present) return 0;
+  // The record form without *RECNAME is in force already.
+  if (!special && chosen == rtncsrloc::kRecordForm && keyword->findParameter(static_cast<unsigned short>(1))) return 0;
   if (!special || chosen == rtncsrloc::kRecordForm || present == rtncsrloc::kRecordForm) {
     // Between the record and the window form: the names of the old form go.
     keyword->stripParameters();

@@ -28,13 +28,18 @@ class kwRTNCSRLOC_NameParameterComponent : public kwMultiNameComponent {
   void load(pngGui* gui) override;
   int store(pngGui* gui) override;
   ND_Parm* createParameter() override;
+  ND_Parm* findParameter(int exact) override;
   // Out of force; quiet (flag 1, or a component the page creates) leaves
   // the keyword alone.
   void switchOff(int flag);
   int formToken() const { return formToken_; }
 
  private:
+  // The place of the name: one nearer the front in a keyword written in
+  // the record form without *RECNAME.
+  void placeName();
   int formToken_;
+  unsigned char written_;
 };
 
 class RTNCSRLOC_Selector : public kwComponentSelector {

@@ -38,8 +38,11 @@ PropertiesPage* kwpages::makeDoubleByteConversionPage(IWindow* parent, KeywordNo
 // ---- token check boxes ------------------------------------------------------------
 
 TokenBoxesKeywordPage::TokenBoxesKeywordPage(IWindow* parent, KeywordNode* keyword, std::vector<Box> boxes,
-                                             int pairs, int columns)
+                                             int pairs, int columns, const Frames& frames)
     : CheckBoxKeywordPage(parent, keyword), given(std::move(boxes)), pairs(pairs) {
+  // The frames are made first: they lie under the boxes they frame.
+  for (unsigned long f = 0; f < frames.count; ++f)
+    frameBoxes_.push_back(std::make_unique<IGroupBox>(kwWidget::nextWindowId(), this, this));
   boxCount = static_cast<int>(given.size());
   this->columns = columns;
   for (const Box& b : given) {
@@ -47,9 +50,31 @@ TokenBoxesKeywordPage::TokenBoxesKeywordPage(IWindow* parent, KeywordNode* keywo
     tokenList.push_back(keyword ? kwpages::valueToken(keyword->keywordId(), b.name) : static_cast<tokens>(0));
   }
   preparePage();
+  if (frames.count) frameBoxes(frames);
   // A box without a resource text shows the token's name.
   for (int i = 0; i < boxCount; ++i)
     if (!box(i)->text().length()) box(i)->setText(IString(given[static_cast<size_t>(i)].name));
+}
+
+void TokenBoxesKeywordPage::frameBoxes(const Frames& frames) {
+  for (unsigned long f = 0; f < frames.count; ++f) {
+    const unsigned long top = 2 + f * (frames.rows + 1);
+    addToCell(frameBoxes_[f].get(), 2, top, 5, frames.rows);
+    for (unsigned long b = 2 * f; b < 2 * f + 2 && b < boxes.size(); ++b) {
+      removeFromCell(box(static_cast<int>(b)));
+      addToCell(box(static_cast<int>(b)), 4, top + 3 + (b - 2 * f));
+    }
+  }
+  // The grid's own sizes give way to the frames'; the room beyond the
+  // frames stays empty, so the boxes keep their sizes.
+  const unsigned long last = std::max(1 + frames.count * (frames.rows + 1),
+                                      frames.rowHeights.empty() ? 0ul : frames.rowHeights.back().first);
+  for (unsigned long column = 1; column <= 8; ++column) setColumnWidth(column, 0);
+  for (unsigned long row = 1; row <= last + 1; ++row) setRowHeight(row, 0);
+  for (unsigned long column : {1ul, 7ul}) setColumnWidth(column, frames.outerWidth);
+  for (unsigned long column : {3ul, 5ul}) setColumnWidth(column, frames.innerWidth);
+  for (const auto& [row, height] : frames.rowHeights) setRowHeight(row, height);
+  fillBeyond(7, last);
 }
 
 int TokenBoxesKeywordPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationData*) {

@@ -98,7 +98,7 @@ class AliasKeywordPage : public TextKeywordPage {
 // becomes such a field.
 class PLAT_TEST_EXPORT CSRLOC_KeywordPage : public KeywordWidgetPage {
  public:
-  static constexpr unsigned long helpPanel = 28199;
+  static constexpr unsigned long helpPanel = 28133;
   CSRLOC_KeywordPage(IWindow* parent, KeywordNode* keyword);
   kwTextComboBox* rowEntry() const { return entries[0]; }
   kwTextComboBox* columnEntry() const { return entries[1]; }

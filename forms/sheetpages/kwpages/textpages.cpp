@@ -34,21 +34,21 @@ ResponseIndicatorKeywordPage::ResponseIndicatorKeywordPage(IWindow* parent, Keyw
 }
 
 PAGEUP_KeywordPage::PAGEUP_KeywordPage(IWindow* parent, KeywordNode* keyword)
-    : ResponseIndicatorKeywordPage(parent, keyword, 0, 1, 28147) {}
+    : ResponseIndicatorKeywordPage(parent, keyword, 0, 0, 28147) {}
 PAGEDOWN_KeywordPage::PAGEDOWN_KeywordPage(IWindow* parent, KeywordNode* keyword)
-    : ResponseIndicatorKeywordPage(parent, keyword, 0, 1, 28147) {}
+    : ResponseIndicatorKeywordPage(parent, keyword, 0, 0, 28147) {}
 HLPRTN_KeywordPage::HLPRTN_KeywordPage(IWindow* parent, KeywordNode* keyword)
-    : ResponseIndicatorKeywordPage(parent, keyword, 0, 1, 28140) {}
+    : ResponseIndicatorKeywordPage(parent, keyword, 0, 0, 28140) {}
 HELP_KeywordPage::HELP_KeywordPage(IWindow* parent, KeywordNode* keyword)
-    : ResponseIndicatorKeywordPage(parent, keyword, 0, 1, 28139) {}
+    : ResponseIndicatorKeywordPage(parent, keyword, 0, 0, 28139) {}
 DUP_KeywordPage::DUP_KeywordPage(IWindow* parent, KeywordNode* keyword)
-    : ResponseIndicatorKeywordPage(parent, keyword, 0, 1, 28137) {}
+    : ResponseIndicatorKeywordPage(parent, keyword, 0, 0, 28137) {}
 CLEAR_KeywordPage::CLEAR_KeywordPage(IWindow* parent, KeywordNode* keyword)
-    : ResponseIndicatorKeywordPage(parent, keyword, 0, 1, 28132) {}
+    : ResponseIndicatorKeywordPage(parent, keyword, 0, 0, 28132) {}
 HOME_KeywordPage::HOME_KeywordPage(IWindow* parent, KeywordNode* keyword)
-    : ResponseIndicatorKeywordPage(parent, keyword, 0, 1, 28144) {}
+    : ResponseIndicatorKeywordPage(parent, keyword, 0, 0, 28144) {}
 CACF_KeywordPage::CACF_KeywordPage(IWindow* parent, KeywordNode* keyword)
-    : ResponseIndicatorKeywordPage(parent, keyword, 0, 1, 0) {}
+    : ResponseIndicatorKeywordPage(parent, keyword, 0, 0, 0) {}
 CHANGE_KeywordPage::CHANGE_KeywordPage(IWindow* parent, KeywordNode* keyword)
     : ResponseIndicatorKeywordPage(parent, keyword, 1, 0, 28130) {}
 BLANKS_KeywordPage::BLANKS_KeywordPage(IWindow* parent, KeywordNode* keyword)

@@ -6,29 +6,33 @@
 // ---- one check box per token -------------------------------------------------------
 
 UNLOCK_KeywordPage::UNLOCK_KeywordPage(IWindow* parent, KeywordNode* keyword)
-    : TokenBoxesKeywordPage(parent, keyword, {{10974, "*ERASE"}, {10975, "*MDTOFF"}}, 0, 1) {
+    : TokenBoxesKeywordPage(parent, keyword, {{10974, "*ERASE"}, {10975, "*MDTOFF"}}, 0, 1,
+                            {1, 7, 21, 14, {{1, 14}, {4, 7}, {7, 7}, {9, 14}}}) {
   setHelpId(28192);
 }
 
 PULLDOWN_KeywordPage::PULLDOWN_KeywordPage(IWindow* parent, KeywordNode* keyword)
     : TokenBoxesKeywordPage(parent, keyword,
-                            {{10609, "*NOSLTIND"}, {10608, "*SLTIND"}, {10610, "*NORSTCSR"}, {10611, "*RSTCSR"}}, 1,
-                            1) {
+                            {{10609, "*NOSLTIND"}, {10608, "*SLTIND"}, {10610, "*NORSTCSR"}, {10611, "*RSTCSR"}}, 1, 1,
+                            {2, 7, 14, 14, {{1, 7}, {4, 7}, {7, 7}, {12, 7}, {15, 7}, {17, 7}}}) {
   setHelpId(28186);
 }
 
 MNUBAR_KeywordPage::MNUBAR_KeywordPage(IWindow* parent, KeywordNode* keyword)
-    : TokenBoxesKeywordPage(parent, keyword, {{10591, "*SEPARATOR"}, {10592, "*NOSEPARATOR"}}, 1, 1) {
+    : TokenBoxesKeywordPage(parent, keyword, {{10591, "*SEPARATOR"}, {10592, "*NOSEPARATOR"}}, 1, 1,
+                            {1, 6, 14, 14, {{1, 14}, {4, 7}, {7, 7}, {9, 14}}}) {
   setHelpId(28179);
 }
 
 MDTOFF_KeywordPage::MDTOFF_KeywordPage(IWindow* parent, KeywordNode* keyword)
-    : TokenBoxesKeywordPage(parent, keyword, {{10689, "*UNPR"}, {10688, "*ALL"}}, 1, 1) {
+    : TokenBoxesKeywordPage(parent, keyword, {{10689, "*UNPR"}, {10688, "*ALL"}}, 1, 1,
+                            {1, 7, 14, 14, {{1, 14}, {4, 7}, {7, 7}, {9, 14}}}) {
   setHelpId(28177);
 }
 
 ERASEINP_KeywordPage::ERASEINP_KeywordPage(IWindow* parent, KeywordNode* keyword)
-    : TokenBoxesKeywordPage(parent, keyword, {{10687, "*MDTON"}, {10688, "*ALL"}}, 1, 1) {
+    : TokenBoxesKeywordPage(parent, keyword, {{10687, "*MDTON"}, {10688, "*ALL"}}, 1, 1,
+                            {1, 7, 21, 14, {{1, 14}, {4, 7}, {7, 7}, {9, 14}}}) {
   setHelpId(28175);
 }
 

@@ -23,6 +23,7 @@ IString textBefore(unsigned long id, char separator, const char* fallback) {
 }  // namespace
 
 PrinterAttributesPage::PrinterAttributesPage(IWindow* parent, FieldNode* field) : PropertyPage(pageId, parent), field(field) {
+  helpId_ = DDSModel::isDSPF() ? 28056 : 28245;
   struct Made {
     unsigned long box, button, entry;
     IString text;

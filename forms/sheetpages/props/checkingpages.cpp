@@ -9,6 +9,7 @@ DatabaseFieldPage::DatabaseFieldPage(IWindow* parent, FieldNode& field)
     : PropertyPage(pageid::databaseField, parent),
       field(field),
       headings(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(boxTextId)) {
+  helpId_ = 28239;
   addToCell(&headings, 2, 2, 3, 1);
   relay.watch(&headings);
   for (int n = 0; n < 3; ++n) {
@@ -265,6 +266,7 @@ ValidityCheckingPage::ValidityCheckingPage(IWindow* parent, FieldNode& field)
   addToCell(&messageFileEntry, 8, 12);
   addToCell(&messageData, 2, 13, 2, 1);
   addToCell(&messageDataList, 4, 13);
+  compEntry.setLimit(255);
   messageEntry.setLimit(7);
   messageLibraryEntry.setLimit(10);
   messageFileEntry.setLimit(10);
@@ -284,6 +286,7 @@ ValidityCheckingPage::ValidityCheckingPage(IWindow* parent, FieldNode& field)
   setColumnWidth(5, 10);
   setColumnWidth(7, 10);
   fillBeyond(8, 13);
+  helpId_ = 28253;
   relay.onSelect = [this](IWindow* control) {
     if (updating) return 0;
     if (control == &messageData || control == &messageDataList) {

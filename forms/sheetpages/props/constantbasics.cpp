@@ -13,7 +13,7 @@
 #include "forms/sheetpages/props/pagetexts.h"
 
 namespace {
-constexpr unsigned long kIndicatorsLabel = 10298, kConstantHelpDisplay = 28061, kConstantHelpPrinter = 28244;
+constexpr unsigned long kIndicatorsLabel = 10298, kConstantHelp = 28061, kPageNumberHelp = 28244;
 constexpr MNotifier::ChangeId kPositionA = 1057, kPositionB = 1058;
 constexpr tokens kPagnbr = static_cast<tokens>(545);
 constexpr unsigned kFirstSpacing = 552, kLastSpacing = 555;  // SKIPA, SKIPB, SPACEA, SPACEB
@@ -55,7 +55,7 @@ ConstantFieldPage::ConstantFieldPage(IWindow* parent, FieldNode* constant, unsig
   setRowHeight(top + 3, 7);
   // The space left below the last row, so that the groups keep their size.
   setRowHeight(top + 5, 1, true);
-  helpId_ = DDSModel::ddsType() == DDS_PRTF ? kConstantHelpPrinter : kConstantHelpDisplay;
+  helpId_ = pageNumber ? kPageNumberHelp : kConstantHelp;
 }
 
 ConstantFieldPage::~ConstantFieldPage() = default;

@@ -59,6 +59,7 @@ TextConstantPage::TextConstantPage(IWindow* parent, TextConstantNode& constant)
     : ConstantFieldPage(parent, &constant, pageid::textConstant, 5),
       constant(constant),
       text(kwWidget::nextWindowId(), this, this) {
+  helpId_ = 28058;
   label(kTextLabel, 2, 2);
   text.setMinimumSize(ISize(300, text.font().maxCharHeight() + 10));
   addToCell(&text, 4, 2, 4, 1);
@@ -186,6 +187,7 @@ DateConstantPage::DateConstantPage(IWindow* parent, FieldNode& constant)
   for (const char* v : kDateSources) dateSourceSelector.addAsLast(IString(v));
   for (const char* v : kDateYears) yearFormatSelector.addAsLast(IString(v));
   setRowHeight(5, 7);
+  helpId_ = 28252;
   relay.onSelect = [this](IWindow* control) {
     if (updating || (control != &dateSourceSelector && control != &yearFormatSelector)) return 0;
     write();

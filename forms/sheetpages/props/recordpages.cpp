@@ -3,6 +3,7 @@
 
 #include "forms/formmodel/typedtext.h"
 #include "forms/sheetpages/props/pageshared.h"
+#include "forms/sheetpages/props/subfilesize.h"
 
 // ---- command keys -------------------------------------------------------------
 
@@ -169,22 +170,47 @@ SpacingSkippingGroup::SpacingSkippingGroup(IWindow* parent, AnyNodeWithKeywords&
     const bool skip = token == TK_PRTF_SKIPB || token == TK_PRTF_SKIPA;
     if (!(pairs & (skip ? skips : spaces))) continue;
     Row row{token, std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(textId)),
-            std::make_unique<ISpinButton>(kwWidget::nextWindowId(), this, this)};
+            std::make_unique<ISpinButton>(kwWidget::nextWindowId(), this, this),
+            std::make_unique<IPushButton>(kwWidget::nextWindowId(), this, this, IRectangle(), IString("...")),
+            std::make_unique<IEntryField>(kwWidget::nextWindowId(), this, this)};
     const unsigned long pageLength = FileNode(nullptr).printerPageLength();
     row.spin->setRange(skip ? 1 : 0, pageLength > 0 && pageLength < 255 ? static_cast<long>(pageLength) : 255);
     sizeSpin(*row.spin, 3);
+    row.conditions->setReadOnly(true);
+    row.conditions->setMinimumSize(ISize(12 * row.conditions->font().avgCharWidth() + 10,
+                                         row.conditions->font().maxCharHeight() + 10));
     addToCell(row.box.get(), 1, line);
     addToCell(row.spin.get(), 3, line);
+    addToCell(row.button.get(), 5, line);
+    addToCell(row.conditions.get(), 7, line);
     relay.watch(row.spin.get());
     rows.push_back(std::move(row));
     ++line;
   }
   setColumnWidth(2, 10);
+  setColumnWidth(4, 7);
+  setColumnWidth(6, 7);
+  setColumnWidth(7, 0, true);
   relay.serveOwner(this);
+  // The indicators of a keyword there are chosen in their dialog.
+  relay.onCommand = [this](unsigned long command) {
+    for (Row& row : rows) {
+      if (command != row.button->id()) continue;
+      if (ND_Keyword* keyword = this->node.findKeyword(static_cast<tokens>(row.token))) {
+        KeywordNode node(keyword);
+        IndicatorsDialog dialog(this, reinterpret_cast<anynode*>(keyword), node.indicators());
+        dialog.showModally();
+        showIndicators(row, keyword);
+      }
+      return 1;
+    }
+    return 0;
+  };
   relay.onSelect = [this](IWindow* control) {
     Row* row = rowOf(control);
     if (!row || updating) return 0;
     row->spin->enable(row->box->isSelected());
+    row->button->enable(row->box->isSelected());
     UndoStep step;
     if (row->box->isSelected()) {
       if (!this->node.findKeyword(static_cast<tokens>(row->token)))
@@ -209,16 +235,27 @@ SpacingSkippingGroup::Row* SpacingSkippingGroup::rowOf(IWindow* control) {
   return nullptr;
 }
 
-ICheckBox& SpacingSkippingGroup::present(unsigned token) {
+ICheckBox& SpacingSkippingGroup::present(unsigned token) { return *rowFor(token).box; }
+
+SpacingSkippingGroup::Row& SpacingSkippingGroup::rowFor(unsigned token) {
   for (Row& row : rows)
-    if (row.token == token) return *row.box;
-  return *rows.front().box;
+    if (row.token == token) return row;
+  return rows.front();
 }
 
-ISpinButton& SpacingSkippingGroup::lines(unsigned token) {
-  for (Row& row : rows)
-    if (row.token == token) return *row.spin;
-  return *rows.front().spin;
+ISpinButton& SpacingSkippingGroup::lines(unsigned token) { return *rowFor(token).spin; }
+IPushButton& SpacingSkippingGroup::indicatorsButton(unsigned token) { return *rowFor(token).button; }
+IEntryField& SpacingSkippingGroup::indicators(unsigned token) { return *rowFor(token).conditions; }
+
+void SpacingSkippingGroup::showIndicators(Row& row, ND_Keyword* keyword) {
+  if (!keyword) {
+    row.conditions->setText(IString());
+    return;
+  }
+  // The indicator node lives as long as the keyword node that made it.
+  KeywordNode node(keyword);
+  auto* set = dynamic_cast<ConditionIndicatorNode*>(node.indicators());
+  row.conditions->setText(set ? IString::strip(set->asString()) : IString());
 }
 
 void SpacingSkippingGroup::write(Row& row) {
@@ -236,6 +273,8 @@ void SpacingSkippingGroup::show() {
     ND_Keyword* keyword = node.findKeyword(static_cast<tokens>(row.token));
     row.box->select(keyword != nullptr);
     row.spin->enable(keyword != nullptr);
+    row.button->enable(keyword != nullptr);
+    showIndicators(row, keyword);
     if (keyword && keyword->firstParm) row.spin->spinTo(keyword->firstParm->parmValue.num16);
   }
   updating = 0;

@@ -18,13 +18,21 @@ class PLAT_TEST_EXPORT SpacingSkippingGroup : public IMultiCellCanvas {
   void refresh(MNotifier::ChangeId id, MNotifier::MNotificationData* data);
   ICheckBox& present(unsigned token);
   ISpinButton& lines(unsigned token);
+  // The button that opens the keyword's option indicators, and the
+  // indicators it has (read only).
+  IPushButton& indicatorsButton(unsigned token);
+  IEntryField& indicators(unsigned token);
 
  private:
   struct Row {
     unsigned token;
     std::unique_ptr<ICheckBox> box;
     std::unique_ptr<ISpinButton> spin;
+    std::unique_ptr<IPushButton> button;
+    std::unique_ptr<IEntryField> conditions;
   };
+  Row& rowFor(unsigned token);
+  void showIndicators(Row& row, ND_Keyword* keyword);
   Row* rowOf(IWindow* control);
   void write(Row& row);
   AnyNodeWithKeywords& node;
@@ -77,6 +85,7 @@ class PLAT_TEST_EXPORT RecordSpacingPage : public PropertyPage {
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   ICheckBox& present(unsigned token) { return spacing->present(token); }
   ISpinButton& lines(unsigned token) { return spacing->lines(token); }
+  SpacingSkippingGroup& group() { return *spacing; }
 
  private:
   std::unique_ptr<SpacingSkippingGroup> spacing;

@@ -335,7 +335,21 @@ namespace {
 
 constexpr unsigned long kReferenceNameLabel = 10844, kLibraryLabel = 10833, kFileLabel = 11334, kRecordLabel = 10247, kRefFieldLabel = 10310,
                         kBrowseLabel = 10356, kSourceFieldLabel = 10841, kMsgReadingReference = 28203,
-                        kMsgNoSuchRecord = 24402, kMsgNoRecordName = 24009, kMsgReferencedFieldMissing = 24016;
+                        kMsgNoSuchRecord = 24402, kMsgNoRecordName = 24009, kMsgReferencedFieldMissing = 24016,
+                        kMsgFieldNotListed = 24403;
+
+// The colours of a database reference's name as it is typed: refused, good,
+// and good and the one the file's REF keyword gives.
+enum class NameShade { refused, good, fromREF };
+
+void shade(IWindow* control, NameShade how) {
+  if (how == NameShade::refused) {
+    showMarked(control, true);
+    return;
+  }
+  control->setForegroundColor(IColor(IColor::black));
+  control->setBackgroundColor(how == NameShade::fromREF ? IColor(214, 234, 248) : IColor(IColor::white));
+}
 
 // A name as the host knows it: without blanks around it, in capitals.
 IString hostName(const IString& typed) {
@@ -436,6 +450,13 @@ ReferenceBasicsPage::ReferenceBasicsPage(IWindow* parent, FieldNode& field, bool
     }
     focusLost(control);
   };
+  // A database reference's names are checked as they are typed.
+  auto nameEdit = relay.onEdit;
+  relay.onEdit = [this, nameEdit](IWindow* control) {
+    if (nameEdit && nameEdit(control)) return 1;
+    if (!updating) textChanged(control, true);
+    return 0;
+  };
   relay.onSelect = [this](IWindow* control) {
     if (updating) return 0;
     if (fields && control == fields.get()) {
@@ -504,6 +525,60 @@ void ReferenceBasicsPage::buildDatabaseRows() {
   }
   relay.serveOwner(this);
   firstFocus_ = library.get();
+  libraryCheck = std::make_unique<kwLibraryNameValidation>(1);
+  fileCheck = std::make_unique<kwFileNameValidation>(0);
+  // A reference may leave its record out.
+  auto records = std::make_unique<kwRecordNameValidation>(nullptr);
+  records->setAllowEmpty(1);
+  recordCheck = std::move(records);
+  fieldCheck = std::make_unique<kwFieldNameValidation>(0, nullptr);
+}
+
+unsigned long ReferenceBasicsPage::textChanged(IWindow* control, bool tell) {
+  if (!control || !library) return 0;
+  IString typed;
+  kwValidation* check = nullptr;
+  IComboBox* listed = nullptr;
+  unsigned long notListed = 0;
+  if (control == library.get()) {
+    typed = hostName(library->text()), check = libraryCheck.get();
+  } else if (control == file.get()) {
+    typed = hostName(file->text()), check = fileCheck.get();
+  } else if (control == record.get()) {
+    typed = hostName(record->text()), check = recordCheck.get(), listed = record.get(), notListed = kMsgNoSuchRecord;
+  } else if (control == fieldName.get()) {
+    typed = hostName(fieldName->text()), check = fieldCheck.get(), listed = fieldName.get(),
+    notListed = kMsgFieldNotListed;
+  } else {
+    return 0;
+  }
+  unsigned long message = check->validate(typed);
+  // A list of the host's names: a name it does not hold is refused too.
+  if (!message && listed && listed->count() > 0 && typed.length() &&
+      listed->locateText(typed) == IBaseListControl::notFound)
+    message = notListed;
+  PropertiesWindow* w = PropertiesWindow::propWindow();
+  if (message) {
+    shade(control, NameShade::refused);
+    // The field's message names the record it was looked for in.
+    const IString second = message == kMsgFieldNotListed ? hostName(record->text()) : IString();
+    if (tell && w) w->showMessage(message, typed, second, IString(), IString());
+    return message;
+  }
+  if (tell && w) w->clearMessage();
+  // The name the file's REF keyword gives is shown as such.
+  bool fromREF = false;
+  auto* database = dynamic_cast<DBReferenceField*>(&field);
+  IString refFile, refRecord;
+  if (database && control != fieldName.get() && database->referenceInfoFromREF(&refFile, &refRecord)) {
+    const TarsinFileName qualified(refFile.c_str());
+    const IString given = control == library.get() ? qualified.library()
+                          : control == file.get()  ? qualified.fileName()
+                                                   : refRecord;
+    fromREF = given.length() && hostName(given).str() == typed.str();
+  }
+  shade(control, fromREF ? NameShade::fromREF : NameShade::good);
+  return 0;
 }
 
 void ReferenceBasicsPage::buildSourceRows() {
@@ -736,6 +811,9 @@ void ReferenceBasicsPage::showReference(MNotifier::ChangeId id) {
       record->setText(database->referencedRecord());
       fieldName->setText(database->referencedField());
     }
+    // The names shown are coloured as typed ones are, without a message.
+    for (IWindow* w : std::initializer_list<IWindow*>{library.get(), file.get(), record.get(), fieldName.get()})
+      textChanged(w, false);
   }
   if (sourceRecord && (id == kFullRefresh || id == 1039 || id == 1041)) {
     sourceRecord->removeAll();

@@ -148,6 +148,10 @@ class PLAT_TEST_EXPORT ReferenceBasicsPage : public PropertyPage {
   // listed; 0 (and the message) when the file has no such record.
   int takeSourceRecord();
   void enableReferenceControls(bool on);
+  // A database reference's name typed: checked as it stands (blanks gone,
+  // upper case) and coloured by the result, the message shown or cleared
+  // when `tell`; the message id, 0 when the name is good.
+  unsigned long textChanged(IWindow* control, bool tell);
   // The editing page while the field's kind allows editing; physical
   // files: the key field page while the field is a key.
   void refreshEditingPage();
@@ -162,6 +166,8 @@ class PLAT_TEST_EXPORT ReferenceBasicsPage : public PropertyPage {
   std::unique_ptr<IComboBox> library, record, fieldName, sourceRecord;
   std::unique_ptr<IEntryField> file, referenced;
   std::unique_ptr<IPushButton> browse;
+  // The checks of the library, file, record and field names as typed.
+  std::unique_ptr<kwValidation> libraryCheck, fileCheck, recordCheck, fieldCheck;
   std::unique_ptr<IListBox> fields;
   bool referenceMissing = false;  // the field referred to is not listed
   // The source reference's record entry says what is wrong with it here.

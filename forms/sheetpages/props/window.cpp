@@ -430,7 +430,10 @@ void PropertiesWindow::setInfoText(const IString& text, int highlight) {
 void PropertiesWindow::showMessage(unsigned long messageId, const IString& s1, const IString& s2,
                                    const IString& s3, const IString& s4) {
   const IString inserts[4] = {s1, s2, s3, s4};
+  // A message text starts with its severity letter and a blank, which the
+  // information line leaves out.
   IString text = resourceText(messageId);
+  if (text.length() >= 2) text = IString(text.str().substr(2));
   if (!text.length()) text = CommonView::MessageIdTextFromId(messageId);
   setInfoText(substitute(text, inserts, 4), 1);
 }

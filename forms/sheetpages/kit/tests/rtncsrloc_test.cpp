@@ -96,8 +96,9 @@ class RtncsrlocTest : public DesignTest {
 };
 
 TEST_F(RtncsrlocTest, TheRecordFormLoadsAndTheWindowFormIsOutOfForce) {
-  // The special value is written in front of the names.
-  EXPECT_NE(line().find("RTNCSRLOC(*RECNAME &DRCD &DFLD)"), std::string::npos) << line();
+  // Read without its special value, the record form is in force and the
+  // keyword stays as it was written.
+  EXPECT_NE(line().find("RTNCSRLOC(&DRCD &DFLD)"), std::string::npos) << line();
   EXPECT_STREQ(edit(0)->valueAsText().c_str(), "DRCD");  // shown without its "&"
   EXPECT_STREQ(edit(1)->valueAsText().c_str(), "DFLD");
   struct Row { int component; int active; } rows[] = {{0, 1}, {1, 1}, {3, 0}, {4, 0}};
@@ -109,7 +110,7 @@ TEST_F(RtncsrlocTest, TheRecordFormLoadsAndTheWindowFormIsOutOfForce) {
   EXPECT_FALSE(selectors[1]->control()->control()->isEnabled());
   // A name of the form out of force writes nothing over the record's names.
   type(3, "currow");
-  EXPECT_NE(line().find("RTNCSRLOC(*RECNAME &DRCD &DFLD)"), std::string::npos) << line();
+  EXPECT_NE(line().find("RTNCSRLOC(&DRCD &DFLD)"), std::string::npos) << line();
   const std::string written = source();
   components.clear();
   selectors.clear();

@@ -148,6 +148,13 @@ TEST_F(KeywordClassesTest, APageUpIndicatorAndItsTextAreWrittenFromTheirControls
   type(*page->textControl(), "Previous");
   leave(*page->textControl());
   EXPECT_EQ(keywordText(pageUp), "PAGEUP(27 'Previous')");
+  // The text is optional: emptied, it is taken away, and nothing is refused.
+  type(*page->textControl(), "");
+  EXPECT_EQ(page->pendingMessage(), 0u);
+  pressEnter(*page->textControl());
+  EXPECT_EQ(keywordText(pageUp), "PAGEUP(27)");
+  type(*page->textControl(), "Previous");
+  leave(*page->textControl());
   const std::string written = source();
   EXPECT_NE(written.find("PAGEUP(27 'Previous')"), std::string::npos) << written;
   reverify();

@@ -22,6 +22,8 @@ TEST_F(CursorLocationPageTest, TheRecordFormShownTheWindowFormWritten) {
   ND_Keyword* rtncsrloc = firstKeyword(record("DETAIL"), TK_RTNCSRLOC);
   auto* page = openPage<RTNCSRLOC_KeywordPage>(rtncsrloc, "RTNCSRLOC_KeywordPages");
   ASSERT_NE(page, nullptr);
+  // Read without its form, the keyword stays as written while shown.
+  EXPECT_EQ(keywordText(rtncsrloc), "RTNCSRLOC(&DRCD &DFLD)");
   auto edit = [&](int i) {
     return static_cast<kwMultiNameParameterGui*>(page->names()[static_cast<size_t>(i)]->guis()[0])->editWidget();
   };
@@ -29,6 +31,15 @@ TEST_F(CursorLocationPageTest, TheRecordFormShownTheWindowFormWritten) {
   EXPECT_EQ(edit(1)->valueAsText().str(), "DFLD");
   EXPECT_EQ(page->names()[3]->isActive(), 0);  // the window form is out of force
   keep("kw-rtncsrloc.png");
+  // A name changed in that form takes its own place.
+  edit(1)->combo()->setText(IString("drcd"));
+  leave(*edit(1)->combo());
+  pump();
+  EXPECT_EQ(keywordText(rtncsrloc), "RTNCSRLOC(&DRCD &DRCD)");
+  edit(1)->combo()->setText(IString("dfld"));
+  leave(*edit(1)->combo());
+  pump();
+  EXPECT_EQ(keywordText(rtncsrloc), "RTNCSRLOC(&DRCD &DFLD)");
 
   page->formGui()->button(rtncsrloc::kWindowForm)->button()->click();
   pump();

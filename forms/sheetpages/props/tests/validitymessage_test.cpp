@@ -43,6 +43,8 @@ TEST_F(ValidityMessageTest, TheMessageOfAFailedCheckIsNamedOnThePage) {
   open("pf/ITEMMAST.dds", kPhysical);
   ValidityCheckingPage* checks = openChecks("ITMPRC");  // COMP(GE 0)
   ASSERT_NE(checks, nullptr);
+  EXPECT_EQ(checks->helpId(), 28253u);
+  EXPECT_EQ(checks->compValue().limit(), 255u);
   EXPECT_TRUE(checks->messageId().isEnabled());
   EXPECT_EQ(checks->messageId().text().str(), "");
 

@@ -183,7 +183,7 @@ TEST_F(PropertiesWindowTest, RefusedValuesLeaveTheModelAsItWasAndSayWhy) {
   ISpinButton* column = general->positionGroup().columnOf(0);
   row->spinTo(1);
   column->spinTo(1);
-  EXPECT_EQ(window().infoText().str(), RString(24027).str());
+  EXPECT_EQ(window().infoText().str(), RString(24027).str().substr(2));
   pressEnter(*column);
   EXPECT_EQ(FieldNode(custno).row(0), 5u);
   EXPECT_EQ(FieldNode(custno).column(0), 22u);
@@ -970,9 +970,10 @@ TEST_F(PropertiesWindowTest, APrintedFieldShowsItsLineOnlyWhereItHasOne) {
   }
 }
 
-// A message as the information line shows it, with its first insert.
+// A message as the information line shows it (without its severity letter
+// and the blank behind it), with its first insert.
 std::string formatted(unsigned long id, const std::string& insert = std::string()) {
-  std::string text = RString(id).str();
+  std::string text = RString(id).str().substr(2);
   if (const size_t at = text.find("%1"); at != std::string::npos) text.replace(at, 2, insert);
   return text;
 }
@@ -1280,6 +1281,27 @@ TEST_F(PropertiesWindowTest, APrinterRecordsSpacingIsEditedOnItsOwnPage) {
   EXPECT_EQ(spacing->lines(TK_PRTF_SPACEA).upper(), 66);
 }
 
+// A spacing keyword's option indicators are shown beside its lines (a
+// record printed where the one before ends), and its button (which opens them) is there only while the keyword is.
+TEST_F(PropertiesWindowTest, APrinterRecordsSpacingShowsItsIndicators) {
+  openText("     A          R LINE\n"
+           "     A  01                                  SKIPB(3)\n"
+           "     A                                     2'Line'\n",
+           kPrinter);
+  showWindow(reinterpret_cast<anynode*>(record("LINE")), 0);
+  pump();
+  auto* spacing = page<RecordSpacingPage>(pageid::recordSpacing);
+  ASSERT_NE(spacing, nullptr);
+  SpacingSkippingGroup& group = spacing->group();
+  EXPECT_TRUE(group.indicatorsButton(TK_PRTF_SKIPB).isEnabled());
+  EXPECT_EQ(group.indicators(TK_PRTF_SKIPB).text().str(), "01");
+  EXPECT_FALSE(group.indicatorsButton(TK_PRTF_SPACEA).isEnabled());
+  EXPECT_EQ(group.indicators(TK_PRTF_SPACEA).text().str(), "");
+  spacing->present(TK_PRTF_SPACEA).click();
+  pump();
+  EXPECT_TRUE(group.indicatorsButton(TK_PRTF_SPACEA).isEnabled());
+}
+
 }  // namespace
 
 namespace {
@@ -1341,7 +1363,7 @@ TEST_F(PropertiesWindowTest, TheSubfileControlPageWritesTheSizesByDisplaySize) {
   // number stays.
   sizes->fieldButton().click();
   pump();
-  EXPECT_EQ(window().infoText().str(), RString(24017).str());
+  EXPECT_EQ(window().infoText().str(), RString(24017).str().substr(2));
   EXPECT_NE(linesWith(source(), "SFLSIZ").find("SFLSIZ(0200)"), std::string::npos);
   // A name the record has no field of: the page makes the five-digit
   // program field, and takes it away again when the number comes back.
@@ -1651,7 +1673,7 @@ TEST_F(PropertiesWindowTest, TheWindowPageMovesAndSizesTheWindow) {
   // A start line from a program field needs the field's name.
   window->radio(P::lineFieldId).click();
   pump();
-  EXPECT_EQ(this->window().infoText().str(), RString(24017).str());
+  EXPECT_EQ(this->window().infoText().str(), RString(24017).str().substr(2));
   EXPECT_NE(linesWith(source(), "R ADJW").find("WINDOW(6 15 12 50)"), std::string::npos);
   const std::string written = source();
   closeWindow();
@@ -2138,7 +2160,7 @@ TEST_F(PropertiesWindowTest, TheTitlePageShowsAndChangesTheWindowsTitles) {
   const std::string before = source();
   titles->text().setText(IString(""));
   leave(titles->text());
-  EXPECT_EQ(window().infoText().str(), RString(24019).str());
+  EXPECT_EQ(window().infoText().str(), RString(24019).str().substr(2));
   titles->button(KeywordListPage::changeId).click();
   pump();
   EXPECT_EQ(source(), before);
@@ -2924,6 +2946,71 @@ TEST_F(PropertiesWindowTest, ADatabaseReferenceIsTypedOrBrowsedOnItsPage) {
   EXPECT_EQ(DBReferenceField(field("CUSTDSP", "CMCUST")).DBFile().str(), "SLSMAST");
 }
 
+// The four names of a database reference are checked as they are typed:
+// a refused name is marked and told, a good one plain, and the library and
+// file the file's REF keyword names stand out; a name the host's list does
+// not hold is refused. Nothing is written while typing.
+TEST_F(PropertiesWindowTest, ADatabaseReferencesNamesAreCheckedAsTheyAreTyped) {
+  open("dspf/CUSTREF.dds");  // REF(*LIBL/CUSTMAST)
+  dbBrowser::setHostServices({});
+  showWindow(reinterpret_cast<anynode*>(field("CUSTDSP", "CMCUST")), 0);
+  pump();
+  auto* reference = page<ReferenceBasicsPage>(pageid::reference);
+  ASSERT_NE(reference, nullptr);
+  const std::string before = source();
+  const uint32_t white = IColor(IColor::white).asRGBLong(), red = IColor(IColor::red).asRGBLong();
+  // Shown as read: the REF keyword's library and file.
+  EXPECT_NE(reference->libraryBox()->backgroundColor().asRGBLong(), white);
+  EXPECT_NE(reference->libraryBox()->backgroundColor().asRGBLong(), red);
+  EXPECT_EQ(reference->fieldBox()->backgroundColor().asRGBLong(), white);
+  // The host's lists of records and fields.
+  reference->recordBox()->addAsLast(IString("CUSTREC"));
+  reference->fieldBox()->addAsLast(IString("CMCUST"));
+  reference->fieldBox()->addAsLast(IString("CMNAME"));
+  enum Shade { plain, refused, fromREF };
+  struct Typed {
+    IWindow* control;
+    const char* text;
+    unsigned long message;  // 0: the message line is cleared
+    Shade shade;
+  } typed[] = {
+      {reference->libraryBox(), "1LIB", vkmsg::kNameFirstCharacter, refused},
+      {reference->libraryBox(), "  mylib ", 0, plain},
+      {reference->libraryBox(), "*libl", 0, fromREF},
+      {reference->fileEntry(), "", vkmsg::kNameRequired, refused},
+      {reference->fileEntry(), "slsmast", 0, plain},
+      {reference->fileEntry(), "custmast", 0, fromREF},
+      {reference->recordBox(), "OTHER", 24402, refused},
+      {reference->recordBox(), "custrec", 0, plain},
+      {reference->fieldBox(), "CMNONE", 24403, refused},
+      {reference->fieldBox(), "cmname", 0, plain},
+  };
+  for (const Typed& t : typed) {
+    SCOPED_TRACE(t.text);
+    if (auto* box = dynamic_cast<IComboBox*>(t.control)) box->setText(IString(t.text));
+    else static_cast<IEntryField*>(t.control)->setText(IString(t.text));
+    pump();
+    std::string upper = t.text;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    upper.erase(0, upper.find_first_not_of(' '));
+    upper.erase(upper.find_last_not_of(' ') + 1);
+    std::string told = t.message ? formatted(t.message, upper) : std::string();
+    if (const size_t at = told.find("%2"); at != std::string::npos) told.replace(at, 2, "CUSTREC");
+    EXPECT_EQ(window().infoText().str(), told);
+    const uint32_t shown = t.control->backgroundColor().asRGBLong();
+    if (t.shade == fromREF) {
+      EXPECT_NE(shown, white);
+      EXPECT_NE(shown, red);
+    } else {
+      EXPECT_EQ(shown, t.shade == refused ? red : white);
+    }
+  }
+  EXPECT_EQ(source(), before);
+  // A refused library beside the file the REF keyword names.
+  reference->libraryBox()->setText(IString("1LIB"));
+  keep("props-referencenames.png");
+}
+
 // Without a host server the browse button stays off.
 TEST_F(PropertiesWindowTest, WithoutAHostServerTheReferenceIsNotBrowsed) {
   open("dspf/CUSTREF.dds");
@@ -2963,7 +3050,7 @@ TEST_F(PropertiesWindowTest, ASourceReferenceToAFieldGoneFromItsRecordIsTold) {
   ASSERT_NE(reference->fieldList(), nullptr);
   // (The other tabs, built after this one, start with an empty message line.)
   reference->refreshPage(1025, nullptr);
-  EXPECT_EQ(window().infoText().str(), RString(24016).str());
+  EXPECT_EQ(window().infoText().str(), RString(24016).str().substr(2));
   EXPECT_EQ(reference->fieldList()->selection(), 0u);
   EXPECT_EQ(reference->referencedName()->text().str(), "CUSTNO");  // nothing written for it
 }
@@ -2998,7 +3085,7 @@ TEST_F(PropertiesWindowTest, ASourceReferencePicksARecordAndOneOfItsFields) {
   // No record at all: a name is asked for.
   reference->sourceRecordBox()->setText(IString(" "));
   leave(*reference->sourceRecordBox());
-  EXPECT_EQ(window().infoText().str(), RString(24009).str());
+  EXPECT_EQ(window().infoText().str(), RString(24009).str().substr(2));
   EXPECT_NE(linesWith(source(), "LINCUST").find("REFFLD(CUSTHDR/CUSTNM *SRC)"), std::string::npos) << source();
   // Its own record: only the fields before it.
   reference->sourceRecordBox()->setText(IString("custlin"));
