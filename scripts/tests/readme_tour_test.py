@@ -44,6 +44,9 @@ EXPECTED_OUTPUT = [
     "[Tokens]",
     "hello world",
 ]
+# The lines above that a windowed block prints (a run that leaves those
+# blocks out does not see them).
+WINDOWED_OUTPUT = {"the host called back"}
 
 
 def tour_blocks(text):
