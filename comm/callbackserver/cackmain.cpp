@@ -3,6 +3,7 @@
 #include "comm/callbackserver/hostconverter.h"
 #include "comm/linkpipe/comlayer.h"
 
+#include "platform/win/install.h"
 #include "platform/win/paths.h"
 #include "platform/win/process.h"
 
@@ -43,12 +44,25 @@ std::string bounded(std::string text, std::size_t most) {
 }
 
 // Runs the program and waits at most 30 seconds; a program that cannot be
-// started is skipped, and its result changes nothing.
+// started is skipped, and its result changes nothing. A name the search path
+// does not know may be a program of the tool set ("MERROWEDIT" is
+// bin/merrowedit).
 void run(const Command& command) {
   if (command.program.empty()) return;
+  std::optional<plat::Process> process;
   try {
-    plat::Process process = plat::Process::start(command.program, command.arguments);
-    process.wait(kProgramWait);
+    process.emplace(plat::Process::start(command.program, command.arguments));
+  } catch (const std::exception&) {
+    const std::optional<std::filesystem::path> tool = plat::findToolProgram(command.program);
+    if (!tool) return;
+    try {
+      process.emplace(plat::Process::start(tool->string(), command.arguments));
+    } catch (const std::exception&) {
+      return;
+    }
+  }
+  try {
+    process->wait(kProgramWait);
   } catch (const std::exception&) {
   }
 }

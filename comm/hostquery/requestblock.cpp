@@ -2,6 +2,7 @@
 // error log, the connection step of the channel path and the host type.
 #include "comm/hostquery/request.h"
 
+#include "comm/hostquery/daemonlink.h"
 #include "comm/hostquery/local.h"
 #include "comm/hostquery/requestitems.h"
 #include "comm/linkpipe/ipcglobal.h"
@@ -51,6 +52,35 @@ const StoreEntries& storeEntries() {
   return entries;
 }
 
+bool blankText(const char* text, std::size_t size) {
+  const std::size_t n = strnlen(text, size);
+  return std::all_of(text, text + n, [](char c) { return c == ' '; });
+}
+
+// The server path's end of a request on a daemon server. A reply that came
+// in the host user space named after the request's program leaves that
+// space on the host: it is deleted and the host signed off. A request whose
+// replies came in transfer spaces signs the host off. Either way the
+// request's exclusive use of the server ends.
+void releaseServerPath(const Request& request, ActiveServerRecord& server) {
+  constexpr uint32_t kCacheRequest = 0x10;
+  const QRECB& cb = request.cb;
+  const std::string host = xcbText(server.xcb, xcb::kPartnerName);
+  if (xcbWord(server.xcb, xcb::kStatus) == 0 && !blankText(xcbText(server.xcb, xcb::kUserId), xcb::kUserIdSize) &&
+      !blankText(cb.program, sizeof cb.program) && !daemonlink::usesTransferSpace(&cb) &&
+      !(cb.flags & kCacheRequest)) {
+    // Capacity, bytes used and count of the message buffer.
+    uint16_t messages[70] = {sizeof messages, 0, 0};
+    const std::string command = "DLTUSRSPC *CURLIB/" + std::string(cb.program, sizeof cb.program);
+    HVNC_Run_Host_Cmd(host.c_str(), command.c_str(), messages);
+    Signoff(host.c_str());
+    server.xcb.bytes[xcb::kBusy] = 0;
+  }
+  setXcbWord(server.xcb, xcb::kStatus, 0);
+  server.xcb.bytes[xcb::kBusy] = 0;
+  if (daemonlink::usesTransferSpace(&cb)) Signoff(host.c_str());
+}
+
 }  // namespace
 
 QRECB* newRequest(uint8_t opcode, uint32_t flags, const char* server, const char* program) {
@@ -86,14 +116,9 @@ void endRequest(QRECB* block) {
     request = std::move(it->second);
     requests().erase(it);
   }
-  if (request->daemon) {
-    // The server path's exclusive use of the server ends with the request.
-    if (ActiveServerRecord* r = activeServer(request->cb.serverName)) {
-      setXcbWord(r->xcb, xcb::kStatus, 0);
-      r->xcb.bytes[xcb::kBusy] = 0;
-    }
-    NylReleaseLinkBuffers(&request->cb);
-  }
+  ActiveServerRecord* server = activeServer(request->cb.serverName);
+  if (server && xcbWord(server->xcb, xcb::kPathFlag) != 0) releaseServerPath(*request, *server);
+  if (request->daemon) NylReleaseLinkBuffers(&request->cb);
   if (request->channel) IpcClose(request->channel);
   if (request->localOutput) request->localOutput.reset();  // the earlier file stays
   else if (request->localStream) std::fclose(request->localStream);

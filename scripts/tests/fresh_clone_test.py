@@ -108,7 +108,8 @@ class FreshClone(unittest.TestCase):
         self.assertNotIn("command not found", run.stderr, said)
         self.assertIn("tour: server ended", run.stdout, said)
         for line in tour.EXPECTED_OUTPUT:
-            self.assertIn(line, run.stdout, said)
+            if line not in tour.WINDOWED_OUTPUT:
+                self.assertIn(line, run.stdout, said)
 
 
 if __name__ == "__main__":

@@ -44,6 +44,9 @@ EXPECTED_OUTPUT = [
     "[Tokens]",
     "hello world",
 ]
+# The lines above that a windowed block prints (a run that leaves those
+# blocks out does not see them).
+WINDOWED_OUTPUT = {"the host called back"}
 
 
 def tour_blocks(text):
@@ -116,6 +119,14 @@ def account_processes(runtime):
     return found
 
 
+def command_line(pid):
+    try:
+        with open(f"/proc/{pid}/cmdline", "rb") as f:
+            return f.read().replace(b"\0", b" ").decode(errors="replace").strip()
+    except OSError:
+        return "(ended)"
+
+
 class ReadmeTour(unittest.TestCase):
     def setUp(self):
         self.root = tempfile.mkdtemp(prefix="tour-")
@@ -130,11 +141,14 @@ class ReadmeTour(unittest.TestCase):
                         TMPDIR=os.path.join(self.root, "tmp"),
                         QT_QPA_PLATFORM="offscreen")
 
+    def end_daemon(self):
+        subprocess.run([os.path.join(STAGE, "bin", "hostdaemon"), "/exit"], env=self.env,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
+
     def tearDown(self):
         # The communication daemon the host requests started, and anything
         # else of the account, ends with the test.
-        subprocess.run([os.path.join(STAGE, "bin", "hostdaemon"), "/exit"], env=self.env,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
+        self.end_daemon()
         for sig in (signal.SIGTERM, signal.SIGKILL):
             for _ in range(100):
                 left = account_processes(self.env["XDG_RUNTIME_DIR"])
@@ -173,6 +187,16 @@ class ReadmeTour(unittest.TestCase):
         # The editor's quit unlocked the member it opened from the host.
         locks = os.path.join(home, ".local/share/ostrin/hostfs/.locks")
         self.assertEqual(os.listdir(locks) if os.path.isdir(locks) else [], [])
+        # Every window the tour opened was closed by its step: once the
+        # communication daemon (which outlives its clients) is told to end,
+        # nothing of the account runs on.
+        self.end_daemon()
+        for _ in range(100):
+            left = account_processes(self.env["XDG_RUNTIME_DIR"])
+            if not left:
+                break
+            time.sleep(0.05)
+        self.assertEqual([command_line(pid) for pid in left], [], said)
 
 if __name__ == "__main__":
     STAGE = os.path.abspath(sys.argv[1])

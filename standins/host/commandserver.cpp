@@ -4,6 +4,7 @@
 
 #include "standins/host/hostapis.h"
 #include "standins/host/hostprograms.h"
+#include "standins/host/userspaces.h"
 
 #include "platform/codepage/codepage.h"
 
@@ -82,6 +83,21 @@ std::string CommandServer::runCommand(const std::string& text, const std::string
       return answer({hostMessage("CPF2110", 40, "Library " + library + " not found.", jobCcsid_)});
     libraries_.erase(known);
     return answer({hostMessage("CPC2194", 0, "Library " + library + " deleted.", jobCcsid_)});
+  }
+  if (verb == "DLTUSRSPC") {
+    // The space follows the verb, positionally or as USRSPC(...), its
+    // library before a slash (*LIBL without one). A user's spaces are one
+    // set whatever library names them.
+    std::string object = keyword(command, "USRSPC");
+    if (object.empty() && command.size() > verb.size()) object = command.substr(verb.size() + 1);
+    object = object.substr(0, object.find(' '));
+    const std::size_t slash = object.find('/');
+    const std::string spaceLibrary = slash == std::string::npos ? "*LIBL" : object.substr(0, slash);
+    const std::string space = slash == std::string::npos ? object : object.substr(slash + 1);
+    const std::string named = "Object " + space + " in " + spaceLibrary + " type *USRSPC";
+    if (space.empty() || !deleteUserSpace(user, space))
+      return answer({hostMessage("CPF2105", 40, named + " not found.", jobCcsid_)});
+    return answer({hostMessage("CPC2191", 0, named + " deleted.", jobCcsid_)});
   }
   if (verb == "SNDMSG") return answer({});
   if (verb == "CHGCURLIB") {

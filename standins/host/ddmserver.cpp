@@ -16,6 +16,12 @@ constexpr std::uint8_t kDssReply = 0x02;
 constexpr std::uint8_t kDssTypeMask = 0x0F;
 constexpr std::uint32_t kDssHeader = 6;
 constexpr std::uint32_t kLargestObject = 0x7FFF;
+// A continued envelope's segments: data bytes of a full one, the mark of
+// one that another follows, and the length of an item in the extended form
+// (its 4-byte length behind the code point).
+constexpr std::size_t kSegmentData = 0x7FFD;
+constexpr std::uint32_t kMoreSegments = 0x8000;
+constexpr std::uint16_t kExtendedItem = 0x8008;
 
 constexpr std::uint16_t kExcsat = 0x1041;
 constexpr std::uint16_t kAccsec = 0x106D;
@@ -149,18 +155,53 @@ public:
   void push_back(const std::string& envelope) { start() += envelope; }
   // An object envelope of the records [from, from + count) as one record-data
   // item, followed by their I/O feedback.
+  // A block longer than one object carries its records in the extended form
+  // of the item and goes as a continued envelope: its bytes from the third
+  // on, in segments of at most 32,765 bytes, each behind a 2-byte length
+  // whose high bit says that another follows.
   void pushRecords(std::uint16_t correlation, const DdmServer::File& file, std::size_t from, std::size_t count) {
     const std::string feedback = ioFeedback(count);
     const std::size_t data = count * file.recordLength;
+    const char* records = file.data.data() + from * file.recordLength;
+    const bool extended = data + 4 > kLargestObject;
+    std::string head;
+    head += static_cast<char>(kDssMagic);
+    head += static_cast<char>(kDssObject);
+    head += bigEndian(correlation, 2);
+    if (extended) {
+      head += bigEndian(kExtendedItem, 2) + bigEndian(kRecordData, 2) + bigEndian(static_cast<std::uint32_t>(data), 4);
+    } else {
+      head += bigEndian(static_cast<std::uint32_t>(data + 4), 2) + bigEndian(kRecordData, 2);
+    }
+    const std::size_t length = 2 + head.size() + data + feedback.size();
     std::string& out = start();
-    out += bigEndian(static_cast<std::uint32_t>(kDssHeader + 4 + data + feedback.size()), 2);
-    out += static_cast<char>(kDssMagic);
-    out += static_cast<char>(kDssObject);
-    out += bigEndian(correlation, 2);
-    out += bigEndian(static_cast<std::uint32_t>(data + 4), 2);
-    out += bigEndian(kRecordData, 2);
-    records_.push_back({out.size(), file.data.data() + from * file.recordLength, data});
-    out += feedback;
+    if (length <= kLargestObject) {
+      out += bigEndian(static_cast<std::uint32_t>(length), 2) + head;
+      records_.push_back({out.size(), records, data});
+      out += feedback;
+      return;
+    }
+    // The envelope's bytes after its length: head, records, feedback.
+    const std::pair<const char*, std::size_t> parts[] = {
+        {head.data(), head.size()}, {records, data}, {feedback.data(), feedback.size()}};
+    std::size_t left = length - 2, room = 0;
+    for (std::size_t p = 0; p < 3; ++p) {
+      for (std::size_t at = 0; at < parts[p].second;) {
+        if (room == 0) {
+          room = std::min(left, kSegmentData);
+          left -= room;
+          out += bigEndian(static_cast<std::uint32_t>((room + 2) | (left > 0 ? kMoreSegments : 0)), 2);
+        }
+        const std::size_t n = std::min(room, parts[p].second - at);
+        if (p == 1) {
+          records_.push_back({out.size(), parts[p].first + at, n});
+        } else {
+          out.append(parts[p].first + at, n);
+        }
+        at += n;
+        room -= n;
+      }
+    }
   }
   // Sends the whole chain; a peer that went away ends it.
   void writeTo(int fd) const {

@@ -39,14 +39,15 @@ void writeUserSpace(const std::string& user, const std::string& name, const std:
     throw std::runtime_error("the user space " + name + " cannot be written");
 }
 
-void deleteUserSpace(const std::string& user, const std::string& name) {
+bool deleteUserSpace(const std::string& user, const std::string& name) {
   const std::filesystem::path space = spacePath(user, name);
   std::error_code ec;
-  std::filesystem::remove(space, ec);
+  const bool deleted = std::filesystem::remove(space, ec);
   // The user's folder and the folder of all spaces go once they are empty,
   // so nothing stays behind in the run-time folder.
   std::filesystem::remove(space.parent_path(), ec);
   std::filesystem::remove(space.parent_path().parent_path(), ec);
+  return deleted;
 }
 
 std::optional<std::string> readUserSpace(const std::string& user, const std::string& name) {

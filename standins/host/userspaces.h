@@ -14,7 +14,8 @@ namespace hostsim {
 
 // Replaces the space whole (a reader never sees half of it).
 PLAT_EXPORT void writeUserSpace(const std::string& user, const std::string& name, const std::string& bytes);
-void deleteUserSpace(const std::string& user, const std::string& name);
+// False when the user has no such space.
+bool deleteUserSpace(const std::string& user, const std::string& name);
 PLAT_TEST_EXPORT std::optional<std::string> readUserSpace(const std::string& user, const std::string& name);
 
 // The host APIs on user spaces, as a remote program call gives them:

@@ -2,6 +2,7 @@
 // by a host script. The programs it starts are stand-ins on PATH that record
 // their arguments, one line per start: name|arg|arg...
 #include "comm/linkpipe/tests/commtest.h"
+#include "platform/win/install.h"
 #include "standins/host/hostsim.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +123,26 @@ TEST_F(CallbackServerTest, TheMessageProgramAndTheFindStringToolGetTheirTextsUnq
     started.erase(started.begin() + 1);
     EXPECT_EQ(started, c.started);
   }
+}
+
+TEST_F(CallbackServerTest, AToolSetProgramTheSearchPathDoesNotKnowIsFoundInTheTreesBin) {
+  // A tree of its own whose bin/ holds the editor under its staged name; the
+  // launcher and the libraries are the build's.
+  const fs::path real = plat::installDir();
+  const fs::path tree = dirs_.root() / "tree";
+  fs::create_directories(tree / "bin");
+  for (const char* folder : {"lib", "res"}) fs::create_directory_symlink(real / folder, tree / folder);
+  fs::create_symlink(real / "bin" / "tpstart", tree / "bin" / "tpstart");
+  fs::rename(dirs_.root() / "bin" / "MERROWEDIT", tree / "bin" / "merrowedit");
+  ::setenv("OSTRIN_HOME", tree.c_str(), 1);
+  const auto started = converse(
+      "send u16 37 \"N\" \"DEVSRV\" hex \"00\"\n"
+      "send \")CMD5\"\n");
+  ::unsetenv("OSTRIN_HOME");
+  // The command record's editor, then the editor on the events file.
+  ASSERT_EQ(started.size(), 2u);
+  EXPECT_EQ(started[0], "merrowedit|/C|MERROW|D|CMD5|DEVSRV| ");
+  EXPECT_EQ(started[1].rfind("merrowedit|/C|MERROW|D|DEVSRV| |", 0), 0u) << started[1];
 }
 
 }  // namespace

@@ -12,7 +12,9 @@
 #include "standins/host/commandserver.h"
 #include "standins/host/hostprograms.h"
 #include "standins/host/signonserver.h"
+#include "standins/host/userspaces.h"
 #include "platform/testsupport/testsupport.h"
+#include "platform/win/process.h"
 #include "platform/win/sharedmemory.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/iheadless.h"
@@ -93,6 +95,43 @@ TEST_F(ServerPathTest, AMemberOpenedThroughTheDaemonIsReadToItsEnd) {
 
   ASSERT_EQ(NylOpen(kServer, kQreOpenMember, 0, "MYLIB/QDDSSRC(NONE)", &handle), QRERC_MBR_NF);
   EXPECT_EQ(NylClose(handle), 0);
+}
+
+TEST_F(ServerPathTest, ReleasingAListDeletesTheUserSpaceOfItsRepliesOnTheHostAndAMemberReadDeletesNone) {
+  char text[] = "LIB(MYLIB) FILE(QDDSSRC) MBR(*ALL) MBRTYPE(DSPF)";
+  void* handle = nullptr;
+  ASSERT_EQ(NylOpenList(kServer, text, 0x08100000, &handle), 0);
+  char buffer[256];
+  uint16_t length = 0;
+  ASSERT_EQ(NylRead(handle, buffer, sizeof buffer, &length), 0);
+  ASSERT_TRUE(hostsim::readUserSpace("QUSER", "NYLOPNLST")) << "the list's replies wait in the host's space";
+  EXPECT_EQ(NylClose(handle), 0);
+  EXPECT_EQ(commandServer_.lastCommand(), "DLTUSRSPC *CURLIB/NYLOPNLST ");
+  EXPECT_FALSE(hostsim::readUserSpace("QUSER", "NYLOPNLST"));
+  EXPECT_EQ(SMSDLGactive(kServer)->xcb.bytes[xcb::kBusy], 0);
+
+  // A member's records come in transfer spaces: a space of the same user
+  // on the host is none of the read's business.
+  hostsim::writeUserSpace("QUSER", "NYLOPEN", "kept");
+  ASSERT_EQ(NylOpen(kServer, kQreOpenMember, hostsim::kWithoutSequenceAndDate, "MYLIB/QDDSSRC(CUST)", &handle), 0);
+  EXPECT_EQ(NylClose(handle), 0);
+  EXPECT_EQ(hostsim::readUserSpace("QUSER", "NYLOPEN"), "kept");
+  EXPECT_EQ(SMSDLGactive(kServer)->xcb.bytes[xcb::kBusy], 0);
+}
+
+TEST_F(ServerPathTest, TheServerProgramsShutdownEndsTheConnectionOfEveryActiveServer) {
+  for (const char* command : {"SHUTDOWN", "/s"}) {
+    SCOPED_TRACE(command);
+    ASSERT_EQ(NylConnectXCB(kServer), 0);
+    ASSERT_EQ(xcbWord(SMSDLGactive(kServer)->xcb, xcb::kHostCcsid), 37u);
+    plat::ProcessOptions options;
+    options.redirectOutput = true;
+    plat::Process program = plat::Process::start(MERROWSRV, {command}, options);
+    const std::string said = program.output().readAll();
+    EXPECT_EQ(program.wait(std::chrono::seconds(30)), 0) << said;
+    EXPECT_EQ(said, std::string("merrowsrv: ") + kServer + " stopped\n");
+    EXPECT_EQ(xcbWord(SMSDLGactive(kServer)->xcb, xcb::kHostCcsid), 0u) << "the daemon dropped the server";
+  }
 }
 
 TEST_F(ServerPathTest, AReadAfterTheDaemonDroppedTheServerGivesItsStatusAndNoRecord) {

@@ -2,11 +2,17 @@
 
 #include "comm/recordlink/items/replies.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
 
 constexpr int kLargestCorrelation = 0x7FFE;
+// An object's LL with this bit is followed by the code point and a 4-byte length.
+constexpr U2 kExtendedLength = 0x8000;
+constexpr U4 kExtendedHeaderSize = 8;
+// Room for the small objects that follow it (feedback areas).
+constexpr U4 kRoomBehind = 1024;
 
 std::atomic<int> correlationCounter{0};
 // The id this thread gave last, for the object envelope that follows its
@@ -67,6 +73,12 @@ void DssDsItem::decompose(const DsInput& in, U4& offset) {
   const U4 bodyLength = decodedLength_ - headerSize_;
   if (continued_) {
     const unsigned char* body = in.at(offset, bodyLength, "the first piece of a continued envelope");
+    // An object in the extended form at the start tells how much is coming:
+    // room for it at once, not grown piece by piece with a copy each time.
+    U4 coming = bodyLength;
+    if (bodyLength >= kExtendedHeaderSize && (getU2(body) & kExtendedLength) != 0)
+      coming = std::max(bodyLength, std::min(kLargestContinuedPayload, kExtendedHeaderSize + getU4(body + 4) + kRoomBehind));
+    heldPayload_.reserve(coming);
     heldPayload_.assign(reinterpret_cast<const char*>(body), bodyLength);
     offset += bodyLength;
     return;
@@ -74,13 +86,22 @@ void DssDsItem::decompose(const DsInput& in, U4& offset) {
   decomposeItems(in, offset, bodyLength);
 }
 
-void DssDsItem::appendContinuation(const DssContinuationDsItem& segment) {
-  if (segment.bytes().size() > kLargestContinuedPayload - heldPayload_.size())
-    throwMalformed("a continued envelope grows past " + std::to_string(kLargestContinuedPayload) + " bytes");
-  heldPayload_ += segment.bytes();
-  if (segment.moreFollows()) return;
+bool DssDsItem::appendContinuation(const DsInput& segment) {
   U4 offset = 0;
-  decomposeItems(DsInput(heldPayload_), offset, static_cast<U4>(heldPayload_.size()));
+  DsU2Item length;
+  length.decompose(segment, offset);
+  const bool more = (length.value() & kDssContinued) != 0;
+  const U4 total = length.value() & static_cast<U2>(~kDssContinued);
+  if (total < kSegmentHeaderSize || total != segment.size())
+    throwMalformed("a continuation segment has the length " + std::to_string(total));
+  const U4 count = total - kSegmentHeaderSize;
+  if (count > kLargestContinuedPayload - heldPayload_.size())
+    throwMalformed("a continued envelope grows past " + std::to_string(kLargestContinuedPayload) + " bytes");
+  heldPayload_.append(reinterpret_cast<const char*>(segment.at(offset, count, "a continuation segment")), count);
+  if (more) return true;
+  U4 at = 0;
+  decomposeItems(DsInput(heldPayload_), at, static_cast<U4>(heldPayload_.size()));
+  return false;
 }
 
 bool DssDsItem::hasError() {

@@ -48,8 +48,10 @@ public:
   U1 format() const { return format_.value(); }
   U2 correlationId() const { return correlationId_.value(); }
 
-  // Adds a segment's bytes; after the last one the objects are read.
-  void appendContinuation(const DssContinuationDsItem& segment);
+  // Adds the data of one received segment (its 2-byte length, then the
+  // bytes) where they were received, without a copy of their own; after the
+  // last one the objects are read. Answers whether another segment follows.
+  bool appendContinuation(const DsInput& segment);
   // A reply envelope one of whose objects holds a severity code of 8 or more.
   bool hasError();
 

@@ -43,7 +43,7 @@ constexpr int kAppcReadAgain = 12;
 constexpr int kAppcReadRepeats = 100;
 constexpr std::uint32_t kAppcWaitMilliseconds = 600000;
 constexpr U4 kLargestRequest = 0x7FFF;
-constexpr U4 kReadChunk = 32 * 1024;
+constexpr U4 kReadChunk = 128 * 1024;
 // The most room the received bytes keep once handed out.
 constexpr std::size_t kKeptRoom = 256 * 1024;
 // A reply of the 4-byte length form may not announce more than this.

@@ -385,17 +385,17 @@ int DdmConnection::receive(DdmChain& reply) {
 }
 
 int DdmConnection::receiveContinuation(DssDsItem& envelope) {
-  for (;;) {
-    DssContinuationDsItem segment;
-    if (const int rc = receiveInto(segment); rc != 0) return rc;
+  for (bool more = true; more;) {
     try {
-      envelope.appendContinuation(segment);
+      // Each segment's data goes from where it was received to the envelope.
+      if (const int rc = receiveRecord([&](const DsInput& in) { more = envelope.appendContinuation(in); }); rc != 0)
+        return rc;
     } catch (const HvncCommException& e) {
       if (e.errorId() != kMalformedReplyId) throw;
       return kRcMalformedReply;
     }
-    if (!segment.moreFollows()) return 0;
   }
+  return 0;
 }
 
 DdmConnection& DdmConnectionManager::connection(const std::string& serverName) {

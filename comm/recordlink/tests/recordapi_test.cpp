@@ -193,15 +193,18 @@ TEST_F(RecordApi, BlockedReadsFillTheBlockControl) {
 // Every record's bytes come back exactly, in order, through the block's
 // current position: record lengths from one byte to a reply near the largest
 // object, blocks of one record, blocks that divide the file and blocks that
-// leave a last partial one. A refused get in the middle leaves the block as
-// it was, and the reads go on after it.
+// leave a last partial one, and blocks longer than one object, which travel
+// as continued envelopes (the record data in the extended form, or in the
+// short form with the envelope just past one object). A refused get in the
+// middle leaves the block as it was, and the reads go on after it.
 TEST_F(RecordApi, BlockedReadsGiveBackEveryRecordExactly) {
   struct Case {
     std::uint16_t length, perBlock;
     std::size_t records;
   };
-  const Case cases[] = {{1, 1, 5}, {7, 3, 10}, {100, 300, 900}, {100, 300, 901}, {1000, 30, 95}, {32000, 1, 3},
-                        {4000, 8, 17}};
+  const Case cases[] = {{1, 1, 5},         {7, 3, 10},        {100, 300, 900}, {100, 300, 901},
+                        {1000, 30, 95},     {32000, 1, 3},     {4000, 8, 17},   {100, 2400, 5001},
+                        {1000, 33, 70},     {32740, 1, 2},     {1000, 240, 480}, {30000, 9, 20}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.length) + " bytes, " + std::to_string(c.perBlock) + " a block, " +
                  std::to_string(c.records) + " records");

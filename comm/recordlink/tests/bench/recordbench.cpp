@@ -31,8 +31,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr const char* kServer = "127.0.0.1";
-// Largest block the host sends in one reply (below one DDM object).
-constexpr std::size_t kBlockBytes = 30000;
+// The block the host sends in one reply: its records per block are the
+// host's to choose; a block longer than one object travels as a continued
+// envelope.
+constexpr std::size_t kBlockBytes = 240000;
 
 double seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
 
