@@ -641,7 +641,6 @@ int HelpNode::verifyPaste(ND_File* file) {
   if (!positionsAcceptable(area)) return 0;
   if (HlpTypeConflict(file, static_cast<hlp_typ>(help->helpKind), nullptr)) {
     showDesignerMessage(msgid::kHelpKindConflict, {helpTypeName(static_cast<hlp_typ>(help->helpKind))});
-    makeSound(warningSound);
     help->nodeFlags |= ND_KEPT;
   }
   setUpFileHelp(file, help);
