@@ -12,6 +12,7 @@
 #include "forms/formmodel/changeids.h"
 #include "forms/formmodel/designermessages.h"
 #include "forms/formmodel/formmodel.h"
+#include "forms/formshell/loadedfiles.h"
 #include "forms/formshell/nodesettings.h"
 #include "forms/formmodel/keywordnode.h"
 #include "forms/formshell/settings.h"
@@ -289,7 +290,13 @@ EXTRC ReferenceField::originalFieldInfo(DBFLDDET& details) {
   copyRefName(details.library, r->refLibrary);
   copyRefName(details.record, r->refRecordName);
   copyRefName(details.fieldName, r->refFieldName[0] ? r->refFieldName : f->fieldName);
-  return detailEntries().query(&details);
+  if (const EXTRC rc = detailEntries().query(&details)) return rc;
+  // The host's type codes as the designer names them: beyond timestamp a
+  // character, a double float its own, a hexadecimal by its letter.
+  if (details.typeCode > 13) details.typeCode = 9;
+  if (details.typeCode == 1 && (details.flags & DBF_DOUBLE)) details.typeCode = 7;
+  if (details.dataType == 'H') details.typeCode = 8;
+  return 0;
 }
 
 std::string ReferenceField::validityCheckKeywords(DBFLDDET& details) {
@@ -458,6 +465,7 @@ EXTRC DBReferenceField::extractRefInfo(std::chrono::milliseconds limit) {
     return lastExtractError_ = 1;
   }
   f->fieldMarksB |= FMB_EXTRACTING;
+  AddToCommLog(IString("DBReferenceField::extractRefInfo() for ") + IString(f->fieldName), 0, 3);
   ND_File* file = designFile();
   // The extraction writes the field's attributes; the caller waits for it
   // to end however long it takes past its limit, so no write is cut short.
