@@ -45,6 +45,31 @@ bool checkedName(const std::string& name) {
   return ok;
 }
 
+constexpr MNotifier::ChangeId kExtracted = 1055, kExtractFailed = 1056;
+
+// The inserts of an extraction's message: library, file, record and field
+// of a database reference; for a source reference only the field's record
+// and name.
+struct ReferenceTexts {
+  IString text[4];
+};
+ReferenceTexts referenceTexts(const ND_Field* f, bool fromSource) {
+  ReferenceTexts t;
+  if (!f) return t;
+  if (fromSource) {
+    t.text[2] = IString(f->fieldRecord ? f->fieldRecord->recName : "");
+    t.text[3] = IString(f->fieldName);
+    return t;
+  }
+  if (const ND_Ref* r = f->fieldRef) {
+    t.text[0] = IString(r->refLibrary);
+    t.text[1] = IString(r->refFileName);
+    t.text[2] = IString(r->refRecordName);
+    t.text[3] = IString(r->refFieldName);
+  }
+  return t;
+}
+
 void copyRefName(char* target, const std::string& value) {
   std::memset(target, 0, ND_NAME_LEN);
   std::memcpy(target, value.data(), std::min<size_t>(value.size(), ND_NAME_LEN - 1));
@@ -473,11 +498,55 @@ EXTRC DBReferenceField::extractRefInfo(std::chrono::milliseconds limit) {
                                        limit);
   f->fieldMarksB = static_cast<uint8_t>(f->fieldMarksB & ~FMB_EXTRACTING);
   refreshDisplayLength();
-  ExtractReturnCode result(lastExtractError_);
-  result.issueMessage(FileRecordKind(file), IString(f->fieldRef ? f->fieldRef->refLibrary : ""),
-                      IString(f->fieldRef ? f->fieldRef->refFileName : ""),
-                      IString(f->fieldRef ? f->fieldRef->refRecordName : ""),
-                      IString(f->fieldRef ? f->fieldRef->refFieldName : ""), IString());
-  notifyWithData(result.isHardError(FileRecordKind(file)) ? 1056 : 1055, reinterpret_cast<void*>(uintptr_t{lastExtractError_}), 1);
+  lastExtraction_ = ExtractReturnCode(lastExtractError_);
+  const DDS_TYPES kind = FileRecordKind(file);
+  if (lastExtraction_.hasMessage(kind)) {
+    const ReferenceTexts t = referenceTexts(f, false);
+    lastExtraction_.issueMessage(kind, t.text[0], t.text[1], t.text[2], t.text[3], IString());
+  }
+  notifyWithData(lastExtraction_.isHardError(kind) ? kExtractFailed : kExtracted,
+                 reinterpret_cast<void*>(uintptr_t{lastExtractError_}), 1);
   return lastExtractError_;
+}
+
+IString DBReferenceField::extractMessageString() {
+  const ReferenceTexts t = referenceTexts(field(), false);
+  return lastExtraction_.errorString(FileRecordKind(designFile()), t.text[0], t.text[1], t.text[2], t.text[3],
+                                     IString());
+}
+
+EXTRC SourceReferenceField::extractRefInfo() {
+  ND_Field* f = field();
+  if (!f) return 5;
+  using ExtRefFn = EXTRC (*)(ND_File*, ND_Record*, ND_Field*, int);
+  ExtRefFn extRef = nullptr;
+  try {
+    static IDynamicLinkLibrary library("formextract");
+    extRef = reinterpret_cast<ExtRefFn>(library.procAddress("ExtRef"));
+  } catch (const IException&) {
+    lastExtraction_ = ExtractReturnCode(1);
+    return 1;
+  }
+  ND_File* file = designFile();
+  const EXTRC code = extRef(file, f->fieldRecord, f, 0);
+  lastExtraction_ = ExtractReturnCode(code);
+  const DDS_TYPES kind = FileRecordKind(file);
+  if (lastExtraction_.hasMessage(kind)) {
+    const ReferenceTexts t = referenceTexts(f, true);
+    lastExtraction_.issueMessage(kind, t.text[0], t.text[1], t.text[2], t.text[3], IString());
+  }
+  if (lastExtraction_.isHardError(kind)) {
+    notifyWithData(kExtractFailed, reinterpret_cast<void*>(uintptr_t{code}), 1);
+  } else {
+    refreshDisplayLength();
+    updateFieldTextChain();
+    notifyWithData(kExtracted, reinterpret_cast<void*>(uintptr_t{code}), 1);
+  }
+  return code;
+}
+
+IString SourceReferenceField::extractMessageString() {
+  const ReferenceTexts t = referenceTexts(field(), true);
+  return lastExtraction_.errorString(FileRecordKind(designFile()), t.text[0], t.text[1], t.text[2], t.text[3],
+                                     IString());
 }

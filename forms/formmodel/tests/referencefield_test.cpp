@@ -256,4 +256,35 @@ TEST_F(ReferenceWriters, ASourceReferenceKeepsItsSourceAndTheDropKeywordsFollowT
   EXPECT_EQ(ReferenceField(field("SECOND", "COPY")).referencedField().str(), "DESC");
 }
 
+// A reference within the source is resolved among the design's own fields:
+// the reference takes the referenced length and the field hears 1055; a field the source
+// does not hold is a hard error (1056) with its message.
+TEST_F(ReferenceWriters, ASourceReferenceIsResolvedInTheDesign) {
+  loadText(
+      "     A          R FIRST\n"
+      "     A            CODE           5A  O  2  2\n"
+      "     A            DESC          12A  O  2 10\n"
+      "     A          R SECOND\n"
+      "     A            COPY      R        O  3  2REFFLD(FIRST/CODE *SRC)\n",
+      0);
+  ChangeLog log;
+  SourceReferenceField node(field("SECOND", "COPY"), &log);
+  ASSERT_EQ(node.setReferencedField(IString("FIRST"), IString("DESC")), 1);
+  log.changes.clear();
+  EXPECT_EQ(node.extractRefInfo(), 0);
+  EXPECT_EQ(node.referencedLength(), 12);
+  EXPECT_EQ(node.extractMessageString().str(), "");
+  ASSERT_FALSE(log.changes.empty());
+  EXPECT_EQ(log.changes.back().first, 1055u);
+
+  ASSERT_EQ(node.setReferencedField(IString("FIRST"), IString("GONE")), 1);
+  log.changes.clear();
+  const EXTRC missing = node.extractRefInfo();
+  EXPECT_EQ(missing, 9);
+  ASSERT_FALSE(log.changes.empty());
+  EXPECT_EQ(log.changes.back().first, 1056u);
+  EXPECT_EQ(node.extractMessageString().str(),
+            designerMessageText(ExtractReturnCode(missing).messageId(DDS_DSPF), {"", "", "SECOND", "COPY", ""}).str());
+}
+
 }  // namespace
