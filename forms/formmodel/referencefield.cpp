@@ -47,6 +47,18 @@ bool checkedName(const std::string& name) {
 
 constexpr MNotifier::ChangeId kExtracted = 1055, kExtractFailed = 1056;
 
+// The extraction library's reference entry, bound once; null without it.
+using ExtRefFn = EXTRC (*)(ND_File*, ND_Record*, ND_Field*, int);
+ExtRefFn boundExtRef() {
+  try {
+    static IDynamicLinkLibrary library("formextract");
+    static const auto entry = reinterpret_cast<ExtRefFn>(library.procAddress("ExtRef"));
+    return entry;
+  } catch (const IException&) {
+    return nullptr;
+  }
+}
+
 // The inserts of an extraction's message: library, file, record and field
 // of a database reference; for a source reference only the field's record
 // and name.
@@ -481,14 +493,8 @@ IString DBReferenceField::extractFirstRecordFor(const IString& file) {
 EXTRC DBReferenceField::extractRefInfo(std::chrono::milliseconds limit) {
   ND_Field* f = field();
   if (!f || lastExtractError_ == 6 || (f->fieldMarksB & FMB_EXTRACTING)) return lastExtractError_;
-  using ExtRefFn = EXTRC (*)(ND_File*, ND_Record*, ND_Field*, int);
-  ExtRefFn extRef = nullptr;
-  try {
-    static IDynamicLinkLibrary library("formextract");
-    extRef = reinterpret_cast<ExtRefFn>(library.procAddress("ExtRef"));
-  } catch (const IException&) {
-    return lastExtractError_ = 1;
-  }
+  const ExtRefFn extRef = boundExtRef();
+  if (!extRef) return lastExtractError_ = 1;
   f->fieldMarksB |= FMB_EXTRACTING;
   AddToCommLog(IString("DBReferenceField::extractRefInfo() for ") + IString(f->fieldName), 0, 3);
   ND_File* file = designFile();
@@ -518,12 +524,8 @@ IString DBReferenceField::extractMessageString() {
 EXTRC SourceReferenceField::extractRefInfo() {
   ND_Field* f = field();
   if (!f) return 5;
-  using ExtRefFn = EXTRC (*)(ND_File*, ND_Record*, ND_Field*, int);
-  ExtRefFn extRef = nullptr;
-  try {
-    static IDynamicLinkLibrary library("formextract");
-    extRef = reinterpret_cast<ExtRefFn>(library.procAddress("ExtRef"));
-  } catch (const IException&) {
+  const ExtRefFn extRef = boundExtRef();
+  if (!extRef) {
     lastExtraction_ = ExtractReturnCode(1);
     return 1;
   }
