@@ -914,7 +914,8 @@ int FrameClient::newHelp() {
     if (node->nodeType == NT_RECORD) {
       HelpNode help(reinterpret_cast<ND_Record*>(node));
     } else if (node->nodeType == NT_FIELD) {
-      HelpNode help(reinterpret_cast<ND_Field*>(node)->fieldRecord);
+      auto* field = reinterpret_cast<ND_Field*>(node);
+      HelpNode help(field, field->fieldRecord);
     } else if (node->nodeType == NT_HELP) {
       HelpNode here(reinterpret_cast<ND_Help*>(node));
       anynode* parent = here.parentNode();

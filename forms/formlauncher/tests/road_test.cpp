@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/testsupport/corpus.h"
 #include "platform/testsupport/scriptrun.h"
@@ -276,6 +280,58 @@ TEST(DesignerRoad, MoveDeleteUndoInsertAndSaveARealDisplayFile) {
   EXPECT_EQ(verified.status, 0) << verified.out << verified.err;
   EXPECT_NE(verified.out.find("0 messages, highest severity 0"), std::string::npos) << verified.out;
   testsupport::keepPicture(account.work() / "walk.png", TEST_OUTPUT_DIR, "road-designer-walk.png");
+}
+
+// The user's lines of a file without help, as the designer saves them:
+// its own comments ("A*%%") left out.
+std::vector<std::string> userLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("     A*%%", 0) != 0) lines.push_back(line);
+  return lines;
+}
+
+// Help made on a record from the outline's pop-up: the record gets a help
+// specification of a help record over the whole record, and the file,
+// which had no Help key, gets HELP at file level; every other line stays.
+TEST(DesignerRoad, HelpMadeOnARecordGivesTheFileItsHelpKey) {
+  if (!testsupport::haveRealCorpus(kCorpus)) return;
+  testsupport::FreshAccount account("designer-help");
+  const fs::path source = account.work() / "DEPTS.dds";
+  copyForTheUser(kCorpus / "dspf" / "029_depts.dspf", source);
+  const std::string before = testsupport::readFile(source);
+  ASSERT_EQ(before.find("HELP"), std::string::npos);
+  const std::string picture = (account.work() / "help.png").string();
+  // The outline's cursor to FOOTER_FMT (after File keywords, SFLDTA, SFLCTL).
+  const testsupport::ScriptRun run = testsupport::runScript(
+      account.start((kStage / "bin" / "formlauncher").string(), {source.string()}),
+      "expect DEPTS.dds\n"
+      "wait 300\n"
+      "click DEPTS\n"
+      "key Right\n"
+      "key Down\nkey Down\nkey Down\nkey Down\n"
+      "key Shift+F10\n"
+      "click Help area\n"
+      "wait 300\n"
+      "shot " + picture + "\n"
+      "menu File > Save\n"
+      "wait 300\n"
+      "menu File > Close\n"
+      "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  std::vector<std::string> expected = userLines(before);
+  const std::string blank(38, ' ');
+  const auto at = [&](const std::string& line) {
+    return std::find(expected.begin(), expected.end(), line);
+  };
+  // HELP after the file's own keywords, the specification first in its record.
+  expected.insert(at("     A          R SFLDTA                    SFL"), "     A" + blank + "HELP");
+  const auto footer = at("     A          R FOOTER_FMT");
+  ASSERT_NE(footer, expected.end());
+  expected.insert(footer + 2, {"     A          H                           HLPRCD(RECORD1)", "     A" + blank + "HLPARA(*RCD)"});
+  EXPECT_EQ(userLines(testsupport::readFile(source)), expected) << testsupport::readFile(source);
+  testsupport::keepPicture(account.work() / "help.png", TEST_OUTPUT_DIR, "road-designer-help.png");
 }
 
 // In a printer record's details list the properties come for the row
