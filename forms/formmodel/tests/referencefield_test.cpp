@@ -257,7 +257,7 @@ TEST_F(ReferenceWriters, ASourceReferenceKeepsItsSourceAndTheDropKeywordsFollowT
 }
 
 // A reference within the source is resolved among the design's own fields:
-// the reference takes the referenced length and the field hears 1055; a field the source
+// the field takes the referenced length and hears 1055; a field the source
 // does not hold is a hard error (1056) with its message.
 TEST_F(ReferenceWriters, ASourceReferenceIsResolvedInTheDesign) {
   loadText(
@@ -273,6 +273,7 @@ TEST_F(ReferenceWriters, ASourceReferenceIsResolvedInTheDesign) {
   log.changes.clear();
   EXPECT_EQ(node.extractRefInfo(), 0);
   EXPECT_EQ(node.referencedLength(), 12);
+  EXPECT_EQ(node.length(), 12u);  // the field follows the field it now refers to
   EXPECT_EQ(node.extractMessageString().str(), "");
   ASSERT_FALSE(log.changes.empty());
   EXPECT_EQ(log.changes.back().first, 1055u);
