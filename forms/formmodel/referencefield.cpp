@@ -521,6 +521,54 @@ IString DBReferenceField::extractMessageString() {
                                      IString());
 }
 
+namespace {
+
+// The field a new source reference refers to: the first named field (no
+// message key, no program queue) of the records from the first up to
+// `record`; null when none has one.
+ND_Field* defaultSourceTarget(ND_File* file, ND_Record* record) {
+  for (auto* r = static_cast<ND_Record*>(QryFirst(file, NT_RECORD)); r; r = static_cast<ND_Record*>(QryNxt(r))) {
+    if (r->prev == record && r != record) break;
+    for (auto* f = static_cast<ND_Field*>(QryFirst(r, NT_FIELD)); f; f = static_cast<ND_Field*>(QryNxt(f)))
+      if (QryNamedFld(f) && !(f->fieldMarksC & (FMC_SFLMSGKEY | FMC_SFLPGMQ))) return f;
+  }
+  return nullptr;
+}
+
+// The token of *SRC among REFFLD's values in the file's vocabulary.
+uint16_t sourceToken(ND_File* file) { return FileRecordKind(file) == DDS_PF ? 443 : 288; }
+
+}  // namespace
+
+SourceReferenceField::SourceReferenceField(ND_Record* record, const FieldPosition& where, AnynodeObserver* observer,
+                                           UndoStack* undo, int autoDelete)
+    : ReferenceField(observer, undo, autoDelete) {
+  FieldNode::checkPlacement(record);
+  ND_File* file = designFile();
+  ND_Field* target = defaultSourceTarget(file, record);
+  const ND_Record* targetRecord = target ? target->fieldRecord : static_cast<ND_Record*>(QryFirst(file, NT_RECORD));
+  const std::string targetName =
+      target ? target->fieldName : defaultName(reinterpret_cast<anynode*>(record), Settings::defaultFieldNamePrefix());
+  SourceReferenceSettings settings{IString(NodeSettings::creationDefault)};
+  settings.setRecordFieldName(IString(targetRecord ? targetRecord->recName : ""), IString(targetName.c_str()));
+  const auto kind = target ? static_cast<FldTypes>(target->fieldKind) : settings.actualFieldType();
+  const char usage = settings.usage() ? settings.usage() : 'B';
+  ND_Field* f = createFieldNode(record, kind, where, usage, ' ', 0, 0);
+  std::snprintf(f->fieldName, sizeof f->fieldName, "%s", uniqueName(record, targetName.c_str(), f));
+  // Its length and decimals come with the reference.
+  f->lenMark[0] = f->lenMark[1] = ' ';
+  f->decMark[0] = f->decMark[1] = ' ';
+  f->fieldRef = static_cast<ND_Ref*>(ND_Add(file, nullptr, NT_REF));
+  if (!f->fieldRef) CommonView::throwOutOfMemory();
+  f->fieldRef->refFlags |= REF_FROM_SOURCE;
+  f->reference = 'R';  // written with R: its definition is the referenced one
+  setReferencedField(IString(targetRecord ? targetRecord->recName : ""), IString(targetName.c_str()));
+  KeywordNode(reffld(false)).createParameter(static_cast<tokens>(sourceToken(file)), 0, 0);
+  extractRefInfo();
+  createFieldTextChain();
+  notifyParent(changeid::kFieldBack);
+}
+
 EXTRC SourceReferenceField::extractRefInfo() {
   ND_Field* f = field();
   if (!f) return 5;

@@ -162,6 +162,11 @@ class PLAT_EXPORT ReferenceField : public NamedField {
 class PLAT_EXPORT SourceReferenceField : public ReferenceField {
  public:
   using ReferenceField::ReferenceField;
+  // A new field at the position that refers to the first named field of
+  // the records up to `record` (none: the first record and the record's
+  // next default field name), named after it and resolved at once.
+  SourceReferenceField(ND_Record* record, const FieldPosition& where, AnynodeObserver* observer = nullptr,
+                       UndoStack* undo = nullptr, int autoDelete = 0);
   // Takes the referenced record and field and the usage of the settings
   // (a style); 0 when the names are refused (nothing changed), 1 taken.
   int resetTo(const SourceReferenceSettings& settings);

@@ -334,6 +334,53 @@ TEST(DesignerRoad, HelpMadeOnARecordGivesTheFileItsHelpKey) {
   testsupport::keepPicture(account.work() / "help.png", TEST_OUTPUT_DIR, "road-designer-help.png");
 }
 
+// A field that refers to a field of the same source, made from the
+// outline's pop-up on a real display file: it refers to the first named
+// field before it (the subfile's RRN), takes its name, and the saved file
+// verifies without a message.
+TEST(DesignerRoad, ASourceReferenceFieldMadeFromTheOutlineIsSavedAndVerifies) {
+  if (!testsupport::haveRealCorpus(kCorpus)) return;
+  testsupport::FreshAccount account("designer-srcref");
+  const fs::path source = account.work() / "DEPTS.dds";
+  copyForTheUser(kCorpus / "dspf" / "029_depts.dspf", source);
+  const std::string before = testsupport::readFile(source);
+  const std::string picture = (account.work() / "srcref.png").string();
+  // The outline's cursor to the file's SFLCTL (after File keywords and SFLDTA).
+  const testsupport::ScriptRun run = testsupport::runScript(
+      account.start((kStage / "bin" / "formlauncher").string(), {source.string()}),
+      "expect DEPTS.dds\n"
+      "wait 300\n"
+      "click DEPTS\nkey Right\nkey Down\nkey Down\nkey Down\n"
+      "key Shift+F10\n"
+      "expect Design\n"
+      "click New field\n"
+      "click System field\n"
+      "wait 300\n"
+      "dump\n"
+      "shot " + picture + "\n"
+      "menu File > Save\n"
+      "wait 300\n"
+      "menu File > Close\n"
+      "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  // Drawn as the zoned field it refers to, behind the control record's last field.
+  EXPECT_NE(run.out.find(elementLine("field", "9999", 6, 21)), std::string::npos) << run.out;
+  std::vector<std::string> expected = userLines(before);
+  const auto control = std::find(expected.begin(), expected.end(), "     A          R FOOTER_FMT");
+  ASSERT_NE(control, expected.end());
+  expected.insert(control, "     A            RRN       R        B  6 21REFFLD(SFLDTA/RRN *SRC)");
+  const std::string saved = testsupport::readFile(source);
+  EXPECT_EQ(userLines(saved), expected) << saved;
+  const testsupport::ScriptRun verified = testsupport::runScript(
+      account.start((kStage / "bin" / "ddsverify").string(),
+                    {"-DSPF", source.string() + ",,," + (account.work() / "saved.lst").string() + "," +
+                                  (account.work() / "saved.evt").string() + ";"}),
+      "");
+  EXPECT_EQ(verified.status, 0) << verified.out << verified.err;
+  EXPECT_NE(verified.out.find("0 messages, highest severity 0"), std::string::npos) << verified.out;
+  testsupport::keepPicture(account.work() / "srcref.png", TEST_OUTPUT_DIR, "road-designer-srcref.png");
+}
+
 // In a printer record's details list the properties come for the row
 // chosen (not for the outline's record) and follow the next row chosen;
 // a click on the design page after the outline had the keyboard gives the

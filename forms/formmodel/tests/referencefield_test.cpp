@@ -288,4 +288,32 @@ TEST_F(ReferenceWriters, ASourceReferenceIsResolvedInTheDesign) {
             designerMessageText(ExtractReturnCode(missing).messageId(DDS_DSPF), {"", "", "SECOND", "COPY", ""}).str());
 }
 
+// A new reference within the source refers to the first named field of the
+// records up to its own, is named after it and written as REFFLD(... *SRC);
+// the saved source verifies again with the same reference.
+TEST_F(ReferenceWriters, ANewSourceReferenceRefersToTheFirstNamedField) {
+  loadText(
+      "     A          R FIRST\n"
+      "     A                                  1  2'Codes'\n"
+      "     A            CODE           5A  O  2  2\n"
+      "     A          R SECOND\n"
+      "     A            NAME          10A  O  4  2\n",
+      0);
+  FieldPosition where(field("SECOND", "NAME"));
+  where.inDisplaySize(0).set(6, 2);
+  where.inDisplaySize(1).set(6, 2);
+  SourceReferenceField made(record("SECOND"), where);
+  ND_Field* f = made;
+  ASSERT_NE(f, nullptr);
+  EXPECT_STREQ(f->fieldName, "CODE");
+  EXPECT_EQ(made.referencedRecord().str(), "FIRST");
+  EXPECT_EQ(made.length(), 5u);
+  const std::string written = source();
+  EXPECT_NE(linesWith(written, "CODE      R").find("REFFLD(FIRST/CODE *SRC)"), std::string::npos) << written;
+  loadText(written, 0);  // verifies
+  ReferenceField loaded(field("SECOND", "CODE"));
+  EXPECT_EQ(loaded.referencedField().str(), "CODE");
+  EXPECT_TRUE(loaded.isSourceReferenceField());
+}
+
 }  // namespace
