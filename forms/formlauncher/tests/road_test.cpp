@@ -158,6 +158,15 @@ size_t occurrences(const std::string& text, const std::string& what) {
   return n;
 }
 
+// The compiler's verdict on a saved source, run as the user would.
+testsupport::ScriptRun verifySaved(testsupport::FreshAccount& account, const fs::path& source, const char* kind) {
+  return testsupport::runScript(
+      account.start((kStage / "bin" / "ddsverify").string(),
+                    {kind, source.string() + ",,," + (account.work() / "saved.lst").string() + "," +
+                               (account.work() / "saved.evt").string() + ";"}),
+      "");
+}
+
 // A copy of a corpus file the user may write.
 void copyForTheUser(const fs::path& from, const fs::path& to) {
   fs::copy_file(from, to);
@@ -272,11 +281,7 @@ TEST(DesignerRoad, MoveDeleteUndoInsertAndSaveARealDisplayFile) {
   EXPECT_NE(saved.find("FIELD1        10   B  6 21"), std::string::npos) << saved;
   EXPECT_NE(saved.find("FIELD1        10   B  4 28"), std::string::npos) << saved;
   // The saved source verifies as the original does: without a message.
-  const testsupport::ScriptRun verified = testsupport::runScript(
-      account.start((kStage / "bin" / "ddsverify").string(),
-                    {"-DSPF", source.string() + ",,," + (account.work() / "saved.lst").string() + "," +
-                                  (account.work() / "saved.evt").string() + ";"}),
-      "");
+  const testsupport::ScriptRun verified = verifySaved(account, source, "-DSPF");
   EXPECT_EQ(verified.status, 0) << verified.out << verified.err;
   EXPECT_NE(verified.out.find("0 messages, highest severity 0"), std::string::npos) << verified.out;
   testsupport::keepPicture(account.work() / "walk.png", TEST_OUTPUT_DIR, "road-designer-walk.png");
@@ -371,11 +376,7 @@ TEST(DesignerRoad, ASourceReferenceFieldMadeFromTheOutlineIsSavedAndVerifies) {
   expected.insert(control, "     A            RRN       R        B  6 21REFFLD(SFLDTA/RRN *SRC)");
   const std::string saved = testsupport::readFile(source);
   EXPECT_EQ(userLines(saved), expected) << saved;
-  const testsupport::ScriptRun verified = testsupport::runScript(
-      account.start((kStage / "bin" / "ddsverify").string(),
-                    {"-DSPF", source.string() + ",,," + (account.work() / "saved.lst").string() + "," +
-                                  (account.work() / "saved.evt").string() + ";"}),
-      "");
+  const testsupport::ScriptRun verified = verifySaved(account, source, "-DSPF");
   EXPECT_EQ(verified.status, 0) << verified.out << verified.err;
   EXPECT_NE(verified.out.find("0 messages, highest severity 0"), std::string::npos) << verified.out;
   testsupport::keepPicture(account.work() / "srcref.png", TEST_OUTPUT_DIR, "road-designer-srcref.png");
@@ -433,11 +434,7 @@ TEST(DesignerRoad, ThePrinterDetailsListAndDesignAreaTakeTheKeyboardFromTheOutli
   // Saved, the move is in the source: the constant one position further.
   EXPECT_NE(testsupport::readFile(source).find("  16'FILE DESCRIPTION'"), std::string::npos)
       << testsupport::readFile(source);
-  const testsupport::ScriptRun verified = testsupport::runScript(
-      account.start((kStage / "bin" / "ddsverify").string(),
-                    {"-PRTF", source.string() + ",,," + (account.work() / "saved.lst").string() + "," +
-                                  (account.work() / "saved.evt").string() + ";"}),
-      "");
+  const testsupport::ScriptRun verified = verifySaved(account, source, "-PRTF");
   EXPECT_EQ(verified.status, 0) << verified.out << verified.err;
   testsupport::keepPicture(account.work() / "properties.png", TEST_OUTPUT_DIR, "road-printer-properties.png");
 }
