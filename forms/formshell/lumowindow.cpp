@@ -356,8 +356,18 @@ bool LumoWindow::menuShowing(unsigned long submenu) {
   for (unsigned long id : {4257ul, static_cast<unsigned long>(cmdOpen)})
     attempt([&] { menuBar_->enableItem(id, true); });
   attempt([&] { menuBar_->deleteItem(4191); });
-  attempt([&] { menuBar_->deleteItem(4195); });
-  attempt([&] { menuBar_->deleteItem(4196); });
+  // The source edit view's item: into it (4195) or back from it (4196).
+  if (auto* client = dynamic_cast<LumoFrameClient*>(client_.get())) {
+    const bool editing = client->sourceEditMode() == 1;
+    const unsigned long shown = editing ? cmdEndSourceEdit : cmdEditSource;
+    attempt([&] { menuBar_->deleteItem(editing ? cmdEditSource : cmdEndSourceEdit); });
+    attempt([&] {
+      if (!menuBar_->containsItem(shown)) menuBar_->addTextAfter(shown, resourceText(shown), cmdSaveAs);
+    });
+  } else {
+    attempt([&] { menuBar_->deleteItem(cmdEditSource); });
+    attempt([&] { menuBar_->deleteItem(cmdEndSourceEdit); });
+  }
   readRecentFiles();
   bool separated = false;
   for (std::size_t i = 0; i < recentFiles; ++i) separated = separated || menuBar_->containsItem(cmdRecentFirst + i);
@@ -581,6 +591,14 @@ bool LumoWindow::runCommand(unsigned long id) {
       }
       return true;
     case cmdCloseFile: case cmdCloseFileKey: closeFile(); return true;
+    case cmdEditSource: case cmdEndSourceEdit:
+      // The source edit view comes to the front, then starts or ends its
+      // editing (its own Edit and Return buttons' commands).
+      if (auto* client = dynamic_cast<LumoFrameClient*>(client_.get())) {
+        client->showSourceEditView();
+        postCommand(id == cmdEditSource ? 3024 : 3025);
+      }
+      return true;
     case cmdNothing: case 3004: return true;
     case cmdRecentFirst: case cmdRecentFirst + 1: case cmdRecentFirst + 2: case cmdRecentFirst + 3:
     case cmdRecentFirst + 4: case cmdRecentFirst + 5: case cmdRecentFirst + 6: case cmdRecentFirst + 7:

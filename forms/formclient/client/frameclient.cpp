@@ -52,6 +52,7 @@ enum : unsigned long {
 };
 }  // namespace clientcmd
 constexpr unsigned long kNoField = 6471;
+constexpr unsigned long kFrameEditSource = LumoWindow::cmdEditSource, kFrameEndSourceEdit = LumoWindow::cmdEndSourceEdit;
 // The properties notebook's page that command 4235 turns to.
 constexpr unsigned kFieldKeywordsPage = 23;
 // The text of a new text constant.
@@ -344,6 +345,15 @@ SourceEditView* FrameClient::sourceView() {
 
 SourceEditViewX* FrameClient::SEVX() { return sourceView(); }
 
+void FrameClient::showSourceEditView() {
+  // The workbook turned to the source page, which takes the commands.
+  SourceEditView* view = sourceView();
+  if (!view || !book) return;
+  for (unsigned long i = 0; i < book->totalPages(); ++i)
+    if (book->pageWindow(i) == view && book->topPage() != i) book->turnToPage(i);
+  LumoClientWindow::focusedpage = view;
+}
+
 void FrameClient::elvPopulate(const IString& eventsFile) {
   SourceEditViewX* view = SEVX();
   if (errorList) errorList->show(view, eventsFile.str());
@@ -558,6 +568,9 @@ void FrameClient::passToFocusedPage(unsigned long message) {
 }
 
 int FrameClient::pageToExecuteThis(unsigned long command) {
+  // The frame's File items into and out of the source edit view are its
+  // own (the pages pass what they do not know on to the outline).
+  if (command == kFrameEditSource || command == kFrameEndSourceEdit) return 0;
   CommonLumoPage* focused = focusedPage();
   if (!focused) return 0;
   if (focused->commandToExecute(command)) return 1;

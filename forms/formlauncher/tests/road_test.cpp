@@ -382,6 +382,45 @@ TEST(DesignerRoad, ASourceReferenceFieldMadeFromTheOutlineIsSavedAndVerifies) {
   testsupport::keepPicture(account.work() / "srcref.png", TEST_OUTPUT_DIR, "road-designer-srcref.png");
 }
 
+// The File menu's way into the source edit view and back: "Edit source"
+// brings the source page up in its edit mode, after which the menu offers
+// "Return to design" in its place; that ends the edit mode again.
+TEST(DesignerRoad, TheFileMenuEntersAndLeavesTheSourceEditView) {
+  if (!testsupport::haveRealCorpus(kCorpus)) return;
+  testsupport::FreshAccount account("designer-sourceedit");
+  const fs::path source = account.work() / "DEPTS.dds";
+  copyForTheUser(kCorpus / "dspf" / "029_depts.dspf", source);
+  const std::string picture = (account.work() / "sourceedit.png").string();
+  const testsupport::ScriptRun run = testsupport::runScript(
+      account.start((kStage / "bin" / "formlauncher").string(), {source.string()}),
+      "expect DEPTS.dds\n"
+      "wait 300\n"
+      "menu File\ndump\nkey Escape\n"
+      "menu File > Edit source\n"
+      "wait 800\n"
+      "menu File\ndump\nkey Escape\n"
+      "shot " + picture + "\n"
+      "menu File > Return to design\n"
+      "wait 800\n"
+      "dump\n"
+      "menu File > Close\n"
+      "click No\n"
+      "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  // The three dumps in their order: the design, the edit mode, the design again.
+  const size_t first = run.out.find("- menu \"Edit source\"");
+  ASSERT_NE(first, std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("- menu \"Return to design\""), run.out.find("- menu \"Return to design\"", first));
+  const size_t editing = run.out.find("QPushButton \"\" \"Edit\" disabled", first);
+  ASSERT_NE(editing, std::string::npos) << run.out;
+  const size_t offered = run.out.find("- menu \"Return to design\"", first);
+  ASSERT_NE(offered, std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("- menu \"Edit source\"", first + 1), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("- tab \"Source\" current", editing), std::string::npos);
+  EXPECT_NE(run.out.find("- tab \"Details\" current", offered), std::string::npos) << run.out;
+  testsupport::keepPicture(account.work() / "sourceedit.png", TEST_OUTPUT_DIR, "road-designer-sourceedit.png");
+}
+
 // In a printer record's details list the properties come for the row
 // chosen (not for the outline's record) and follow the next row chosen;
 // a click on the design page after the outline had the keyboard gives the
