@@ -450,14 +450,67 @@ SourceFilex* LumoWindow::openInto(const IString& name, DDS_TYPES kind) {
   }
 }
 
+namespace {
+
+// The file dialogs of the workstation's dialog library, bound by name on
+// the first selection; null without the library or one of its entries.
+struct DialogEntries {
+  void* (*settings)(int saveAs, const char* title, const char* fileName, const char* pattern) = nullptr;
+  int (*dialog)(IWindow* owner, void* settings, char* name, unsigned nameSize, char* kind, unsigned kindSize) = nullptr;
+  unsigned long (*style)() = nullptr;
+};
+const DialogEntries* dialogEntries() {
+  static const DialogEntries* bound = [] () -> const DialogEntries* {
+    static DialogEntries e;
+    try {
+      static IDynamicLinkLibrary library("openhelper");
+      e.settings = reinterpret_cast<decltype(e.settings)>(library.procAddress("GetDialogSettings"));
+      e.dialog = reinterpret_cast<decltype(e.dialog)>(library.procAddress("GetDialog"));
+      e.style = reinterpret_cast<decltype(e.style)>(library.procAddress("GetDialogDefaultStyle"));
+    } catch (const IException& x) {
+      AddToCommLog(IString("LUMOERR(openhelper): ") + IString(x.text()), 1);
+      return nullptr;
+    }
+    return &e;
+  }();
+  return bound;
+}
+
+// The kind a chosen source type names: a design of that kind, else none.
+DDS_TYPES kindOfSourceType(const std::string& type) {
+  if (type == "DSPF") return DDS_DSPF;
+  if (type == "PRTF") return DDS_PRTF;
+  if (type == "LF") return DDS_LF;
+  if (type == "PF") return DDS_PF;
+  return DDS_NONE;
+}
+
+}  // namespace
+
 IString LumoWindow::selectFile(selectFileMode mode, IWindow* owner) {
   // The title of each kind of selection (a design to open, the name to save
   // it under, the files the property pages choose).
   static constexpr unsigned long kTitles[] = {10059, 10060, 10063, 10067, 10062, 10059, 10068};
-  IFileDialog::Settings settings;
   const unsigned index = static_cast<unsigned>(mode);
-  settings.setTitle(resourceText(kTitles[index < std::size(kTitles) ? index : 0]));
-  if (mode == saveAsFileMode && source_ && !source_->isUntitled()) settings.setFileName(source_->name());
+  const IString title = resourceText(kTitles[index < std::size(kTitles) ? index : 0]);
+  const IString start = mode == saveAsFileMode && source_ && !source_->isUntitled() ? source_->name() : IString();
+  // A design is opened and saved through the dialog library's file dialogs,
+  // which name hosts' members too and tell the design's kind.
+  if (mode == openFileMode || mode == saveAsFileMode)
+    if (const DialogEntries* dialogs = dialogEntries()) {
+      void* settings = dialogs->settings(mode == saveAsFileMode ? 1 : 0, title.c_str(), start.c_str(),
+                                         "<DDS> DSPF PF PRTF");
+      char name[1024], kind[16];
+      if (!dialogs->dialog(owner ? owner : this, settings, name, sizeof name, kind, sizeof kind)) {
+        CommonView::displayFrameMessage(IString());
+        return IString();
+      }
+      if (mode == openFileMode) currentKind_ = kindOfSourceType(kind);
+      return IString(name);
+    }
+  IFileDialog::Settings settings;
+  settings.setTitle(title);
+  if (start.length()) settings.setFileName(start);
   IFileDialog dialog(IWindow::desktopWindow(), owner ? owner : this, settings);
   if (!dialog.pressedOK()) {
     CommonView::displayFrameMessage(IString());

@@ -421,6 +421,38 @@ TEST(DesignerRoad, TheFileMenuEntersAndLeavesTheSourceEditView) {
   testsupport::keepPicture(account.work() / "sourceedit.png", TEST_OUTPUT_DIR, "road-designer-sourceedit.png");
 }
 
+// File > Open in a designer without a file shows the dialog library's file
+// dialog (the name typed, hosts' members listed below a typed system), and
+// the name chosen there opens in this designer with its design page.
+TEST(DesignerRoad, FileOpenChoosesTheDesignInTheDialogLibrarysFileDialog) {
+  if (!testsupport::haveRealCorpus(kCorpus)) return;
+  testsupport::FreshAccount account("designer-open");
+  const fs::path source = account.work() / "DEPTS.src";
+  copyForTheUser(kCorpus / "dspf" / "029_depts.dspf", source);
+  const std::string picture = (account.work() / "open.png").string();
+  const testsupport::ScriptRun run = testsupport::runScript(
+      account.start((kStage / "bin" / "formlauncher").string(), {}),
+      "wait 500\n"
+      "menu File > Open...\n"
+      "expect File to open:\n"
+      "dump\n"
+      "shot " + picture + "\n"
+      "type " + source.string() + "\n"
+      "click Source type:\n"
+      "key Tab\n"
+      "type DSPF\n"
+      "click OK\n"
+      "expect SCREEN1\n"
+      "wait 300\n"
+      "dump\n"
+      "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  EXPECT_NE(run.out.find("QPushButton \"\" \"List host names\""), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\"" + source.string() + " - Display File Designer\""), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(elementLine("constant", "Departments", 2, 35)), std::string::npos);
+  testsupport::keepPicture(account.work() / "open.png", TEST_OUTPUT_DIR, "road-designer-open.png");
+}
+
 // In a printer record's details list the properties come for the row
 // chosen (not for the outline's record) and follow the next row chosen;
 // a click on the design page after the outline had the keyboard gives the
