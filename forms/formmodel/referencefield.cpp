@@ -504,6 +504,7 @@ EXTRC DBReferenceField::extractRefInfo(std::chrono::milliseconds limit) {
                                        limit);
   f->fieldMarksB = static_cast<uint8_t>(f->fieldMarksB & ~FMB_EXTRACTING);
   refreshDisplayLength();
+  updateFieldTextChain();
   lastExtraction_ = ExtractReturnCode(lastExtractError_);
   const DDS_TYPES kind = FileRecordKind(file);
   if (lastExtraction_.hasMessage(kind)) {
