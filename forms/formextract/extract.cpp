@@ -191,6 +191,12 @@ void copyReferencedAttributes(ND_File* file, ND_Field* to, const ND_Field* from)
       if (to->fieldShiftChar != ' ' && to->fieldShiftChar != '\0' && static_cast<unsigned char>(to->fieldShiftChar) != 0xFF) ref->refOwn |= REF_OWN_TYPE;
     }
   }
+  // What an earlier extraction filled in is the reference's, not the
+  // field's: a reference pointed at another field takes that one's values.
+  if (const ND_Ref* ref = to->fieldRef; ref && (ref->refOwn & REF_OWN_TAKEN)) {
+    if (!(ref->refOwn & REF_OWN_LENGTH) && to->lenMark[1] == '=') to->lenMark[0] = to->lenMark[1] = ' ';
+    if (!(ref->refOwn & REF_OWN_DECIMALS) && to->decMark[1] == '=') to->decMark[0] = to->decMark[1] = ' ';
+  }
   // A referenced field's length always counts as given.
   takeEntry(to->length, to->lenMark, from->length, '=');
   takeEntry(to->decimals, to->decMark, from->decimals, markBlank(from->decMark[1]) ? ' ' : '=');

@@ -48,9 +48,15 @@ IString indicatorColumnForm(IString text) {
   return IString(s);
 }
 
+static void titledBox(const char* title, const char* text) {
+  IMessageBox box(CommonView::frame());
+  box.setTitle(IString(title));
+  box.show(IString(text), IMessageBox::okButton);
+}
+
 void reportDeleteFailure(const char* text) {
   plat::trace("ptr delete failed");
-  IMessageBox(CommonView::frame()).show(IString(std::string("DELPTR(ptr): ") + text), IMessageBox::okButton);
+  titledBox("DELPTR(ptr)", text);
 }
 
 template <typename T>
@@ -102,7 +108,7 @@ unsigned jAnyNode::jlogEvent(unsigned eventId) {
   if (eventId == 0) {
     char text[300];
     std::snprintf(text, sizeof text, "Assertion %s failed at line %d, file (%s)\n", "eventId", __LINE__, __FILE__);
-    IMessageBox(CommonView::frame()).show(IString(std::string("ASSERTION VIOLATED!\n") + text), IMessageBox::okButton);
+    titledBox("ASSERTION VIOLATED!", text);
   }
   return eventId;
 }

@@ -41,6 +41,7 @@ void followSecondaryLocation(ND_Field* f, unsigned size, ND_File* file) {
 }
 constexpr unsigned kMsgSubfileNoFields = 24108, kRecordNoFields = 24105, kPrinterNoFields = 24106,
                    kPhysicalNoFields = 7920;
+constexpr unsigned long kFieldLabel = 10310;
 
 bool doubleByteShift(char s) { return s == 'J' || s == 'O' || s == 'E' || s == 'G'; }
 bool hiddenUsage(char u) { return u == 'H' || u == 'M' || u == 'P'; }
@@ -112,7 +113,25 @@ void FieldNode::checkPlacement(ND_Record* r) {
     case DDS_PF: message = kPhysicalNoFields; break;
     default: return;
   }
-  throw IInvalidRequest(designerMessageText(message, {r->recName}).c_str(), message);
+  if (message == kPhysicalNoFields) {
+    // The verifier's own text: the entry is out of place in the source.
+    IString text;
+    try {
+      text = RString(kPhysicalNoFields, "ddsmessages.dll").subString(3);
+    } catch (const IException&) {
+    }
+    std::string shown = text.str();
+    shown.erase(0, shown.find_first_not_of(' ') == std::string::npos ? shown.size() : shown.find_first_not_of(' '));
+    throw IInvalidRequest(shown.c_str(), message);
+  }
+  // What was asked for is a field (the designer's "Field" label).
+  std::string what;
+  try {
+    what = RString(kFieldLabel).str();
+  } catch (const IException&) {
+  }
+  if (!what.empty() && what.back() == ':') what.pop_back();
+  throw IInvalidRequest(designerMessageText(message, {what.c_str()}).c_str(), message);
 }
 
 int FieldNode::isNamed() { return QryNamedFld(field()); }
@@ -456,6 +475,7 @@ void FieldNode::setEDTCDE(char code, char extra) {
   ND_Field* f = field();
   ND_Keyword* k = deleteAndFind(TK_EDTWRD, TK_EDTCDE);
   ND_File* file = designFile();
+  const bool created = !k;
   if (!k) {
     k = createKeyword(TK_EDTCDE, 1, nullptr, 1);
     auto* p = static_cast<ND_Parm*>(ND_Add(file, nullptr, NT_PARM));
@@ -473,7 +493,10 @@ void FieldNode::setEDTCDE(char code, char extra) {
   if (extra != ' ' && extra != 0) {
     if (!p->next) {
       p->next = static_cast<ND_Parm*>(ND_Add(file, nullptr, NT_PARM));
-      if (!p->next) CommonView::throwOutOfMemory();
+      if (!p->next) {
+        if (created) k->nodeFlags |= ND_DROPPED;
+        CommonView::throwOutOfMemory();
+      }
       p->next->parmType = kEditCodeExtraKind;
       p->next->parmForm = kNameForm;
     }

@@ -1,6 +1,7 @@
 // Help specifications and help areas.
 #include "forms/formmodel/helpnode.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "forms/formmodel/designermessages.h"
+#include "forms/formmodel/filenode.h"
 #include "forms/formmodel/indicatornodes.h"
 #include "forms/formmodel/keywordnode.h"
 #include "forms/formshell/formshell.h"
@@ -38,6 +40,38 @@ bool sameRect(const RECTRC& a, const RECTRC& b) {
 }
 
 ND_File* helpFile() { return AnyNode::designFile(); }
+
+bool hasLiveKeyword(void* node, tokens token) { return node && QryKwdForEdit(node, token, 1, nullptr) != nullptr; }
+
+// The title a panel group's help is given when the file has none: the
+// design's name.
+std::string helpTitleText(ND_File* file) {
+  std::string name = file && file->sourceName ? file->sourceName : "";
+  const size_t slash = name.find_last_of("/\\");
+  if (slash != std::string::npos) name.erase(0, slash + 1);
+  if (const size_t dot = name.find('.'); dot != std::string::npos) name.erase(dot);
+  if (const size_t member = name.find('('); member != std::string::npos)
+    name = name.substr(member + 1, name.find(')', member) - member - 1);
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (name.empty()) name = "HELP";
+  return "'" + name.substr(0, 53) + "'";
+}
+
+// The file-level keywords the help of a specification needs: the Help key
+// (HELP) unless the file or the record has it or the record returns on
+// that key (RETKEY); panel-group help also a help title (HLPTITLE) unless
+// the file or the record has one.
+void setUpFileHelp(ND_File* file, ND_Help* help) {
+  if (!file || !help) return;
+  void* record = help->helpOwner;
+  FileNode owner(file);
+  if (!hasLiveKeyword(file, TK_HELP) && !hasLiveKeyword(record, TK_HELP) && !hasLiveKeyword(record, TK_RETKEY))
+    owner.createKeyword(TK_HELP, 0, nullptr, 1);
+  if (help->helpKind == HLP_HLPPNLGRP && !hasLiveKeyword(file, TK_HLPTITLE) && !hasLiveKeyword(record, TK_HLPTITLE)) {
+    ND_Keyword* title = owner.createKeyword(TK_HLPTITLE, 0, nullptr, 1);
+    KeywordNode(title).createParameter(static_cast<par_type>(PAR_CHAR_LITERAL), helpTitleText(file).c_str(), 0);
+  }
+}
 
 std::string rowsAndColumns(ND_File* file, unsigned short i) {
   const ND_DspSizEntry& e = file->dspSizes[i ? 1 : 0];
@@ -184,7 +218,7 @@ int MapWdwHlps(PMINFO* context, ND_Record* record, _wdw_info_* windows, int toSc
   return ok;
 }
 
-int VfyHlpSLNOPos(RECTRC* rect, short startLine) { return startLine > 0 && rect->top <= startLine ? 1 : 0; }
+int VfyHlpSLNOPos(RECTRC* rect, short startLine) { return startLine > 0 && rect->top < startLine ? 1 : 0; }
 
 int VfyHlpWdwErrPos(RECTRC* rect, _wdw_info_* w) {
   return w && (rect->top < 1 || rect->left < 1) ? kOutsideWindow : 0;
@@ -310,7 +344,8 @@ void HelpNode::checkMayHaveHelp(ND_File* file, const ND_Record* record) {
     message = msgid::kNoHelpInPhysical;
   else if (record && record->recType == REC_SFL)
     message = msgid::kNotInSubfile;
-  else if (record && (record->recType == REC_SFLMSG || record->recType == REC_SFLMSGCTL))
+  else if (record && (record->recType == REC_SFLMSG || (record->recFlagsA & RFA_SFLMSGCTL) ||
+                      (record->recType == REC_SFLCTL && record->prev && record->prev->recType == REC_SFLMSG)))
     message = msgid::kNotInMessageSubfile;
   if (message) {
     IString title;
@@ -336,6 +371,7 @@ void HelpNode::create(ND_Record* record, HelpArea& area) {
   help->helpKind = HLP_HLPRCD;
   area.setKeywords(help, 1);
   if (observer) handleNotifications();
+  setUpFileHelp(designFile(), help);
   setChanged();
   notifyParent(changeid::kHelpBack);
 }
@@ -350,10 +386,12 @@ IString HelpNode::name() {
 int HelpNode::SetHelpAreaKwds(HelpArea* area, int create) {
   ND_File* file = designFile();
   PMINFO* context = static_cast<PMINFO*>(pmInfo());
-  // Stray HLPARA keywords in error go.
+  // Stray HLPARA keywords in error go; one in a slot is a broken chain.
   for (ND_Keyword* k = help->helpKeywords; k;) {
     ND_Keyword* following = k->next;
-    if (k->token == TK_HLPARA && (k->nodeFlags & ND_IN_ERROR) && k != help->helpAreaKwd[0] && k != help->helpAreaKwd[1]) {
+    const bool inSlot = k == help->helpAreaKwd[0] || k == help->helpAreaKwd[1];
+    if (k->token == TK_HLPARA && (k->nodeFlags & ND_IN_ERROR) && inSlot) CH_IntErr(file, k);
+    if (k->token == TK_HLPARA && (k->nodeFlags & ND_IN_ERROR) && !inSlot) {
       ND_Keyword* previous = nullptr;
       QryPrvKwd(help, k, &previous);
       DltKwd(file, help, k, previous, nullptr);
@@ -605,5 +643,6 @@ int HelpNode::verifyPaste(ND_File* file) {
     showDesignerMessage(msgid::kHelpKindConflict, {helpTypeName(static_cast<hlp_typ>(help->helpKind))});
     help->nodeFlags |= ND_KEPT;
   }
+  setUpFileHelp(file, help);
   return 1;
 }

@@ -24,6 +24,17 @@ bool keepsQuotes(const char* name) {
 }
 bool qualifiedKind(par_type k) { return k == 31 || k == 33 || k == 38 || k == 54 || k == 88; }
 
+// The value of a parameter generated with a prefix of `skip` characters
+// and closed by a character and ")": what stands between them (without a
+// ")", all but the last character).
+std::string enclosedValue(const std::string& text, size_t skip) {
+  if (text.size() <= skip) return std::string();
+  const std::string rest = text.substr(skip);
+  const size_t close = rest.find(')');
+  if (close == std::string::npos) return rest.substr(0, rest.size() - 1);
+  return rest.substr(0, close ? close - 1 : 0);
+}
+
 bool usageShown(char use) { return use != 'H' && use != 'M' && use != 'P'; }
 
 // Keywords whose change the owner hears of with 1072.
@@ -375,7 +386,15 @@ void KeywordNode::changeREFParameter(const IString& fileName, const IString& rec
 
 int KeywordNode::isConditionable(int* byIndicators, int* byDisplaySize) {
   int indicatorsOk = 0, sizeOk = 0;
-  if (const KWDTBL* entry = tableEntry()) {
+  const KWDTBL* entry = tableEntry();
+  // CHECK is known by the entry of its first value.
+  if (entry && std::strcmp(entry->name, "CHECK") == 0) {
+    const ND_Parm* p = keyword->firstParm;
+    entry = p && p->parmType == PAR_SPECIAL_VALUE
+                ? compositeKeywordTableEntry(static_cast<tokens>(keyword->token), p->parmValue.token)
+                : nullptr;
+  }
+  if (entry) {
     indicatorsOk = (entry->condFlags & KWDC_INDICATORS) ? 1 : 0;
     sizeOk = (entry->condFlags & KWDC_DSPSIZ) ? 1 : 0;
   }
@@ -470,6 +489,8 @@ IString KeywordNode::parameterAsString(ND_Parm* parm, IString* library) {
     if (library) *library = IString(slash == std::string::npos ? "*LIBL" : "");
     return IString(slash == std::string::npos ? text : text.substr(slash + 1));
   }
+  if (kind == 63 || kind == 64) return IString(enclosedValue(text, 8));
+  if (kind == 80) return IString(enclosedValue(text, 12));
   if (kind == 68 && !text.empty()) return IString(text.substr(1));
   return IString(text);
 }

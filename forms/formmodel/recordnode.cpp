@@ -109,6 +109,9 @@ void RecordNode::afterDeleteKeyword(ND_Keyword* keyword) {
   const unsigned t = keyword->token;
   sizedkw::refreshCachedValues(*this, static_cast<tokens>(t));
   if (t == TK_SLNO) KeywordNode(keyword).applySLNO(0);
+  // A reference that goes takes its names with it.
+  if (t == TK_REF || t == TK_PF_REF || t == TK_PRTF_REF)
+    KeywordNode(keyword).changeREFParameter(IString(), IString(), 1);
   if (t >= TK_PRTF_SKIPA && t <= TK_PRTF_SPACEB) updateSKIPSPACEFastpath(nullptr, static_cast<tokens>(t));
   setChanged();
 }

@@ -12,6 +12,7 @@
 #include "forms/formmodel/changeids.h"
 #include "forms/formmodel/designermessages.h"
 #include "forms/formmodel/formmodel.h"
+#include "forms/formshell/loadedfiles.h"
 #include "forms/formshell/nodesettings.h"
 #include "forms/formmodel/keywordnode.h"
 #include "forms/formshell/settings.h"
@@ -42,6 +43,43 @@ bool checkedName(const std::string& name) {
                       : isHostName(name.substr(0, slash), true) && isHostName(name.substr(slash + 1));
   if (!ok) showDesignerMessage(msgid::kHostNameNotValid, {name.c_str()});
   return ok;
+}
+
+constexpr MNotifier::ChangeId kExtracted = 1055, kExtractFailed = 1056;
+
+// The extraction library's reference entry, bound once; null without it.
+using ExtRefFn = EXTRC (*)(ND_File*, ND_Record*, ND_Field*, int);
+ExtRefFn boundExtRef() {
+  try {
+    static IDynamicLinkLibrary library("formextract");
+    static const auto entry = reinterpret_cast<ExtRefFn>(library.procAddress("ExtRef"));
+    return entry;
+  } catch (const IException&) {
+    return nullptr;
+  }
+}
+
+// The inserts of an extraction's message: library, file, record and field
+// of a database reference; for a source reference only the field's record
+// and name.
+struct ReferenceTexts {
+  IString text[4];
+};
+ReferenceTexts referenceTexts(const ND_Field* f, bool fromSource) {
+  ReferenceTexts t;
+  if (!f) return t;
+  if (fromSource) {
+    t.text[2] = IString(f->fieldRecord ? f->fieldRecord->recName : "");
+    t.text[3] = IString(f->fieldName);
+    return t;
+  }
+  if (const ND_Ref* r = f->fieldRef) {
+    t.text[0] = IString(r->refLibrary);
+    t.text[1] = IString(r->refFileName);
+    t.text[2] = IString(r->refRecordName);
+    t.text[3] = IString(r->refFieldName);
+  }
+  return t;
 }
 
 void copyRefName(char* target, const std::string& value) {
@@ -289,7 +327,13 @@ EXTRC ReferenceField::originalFieldInfo(DBFLDDET& details) {
   copyRefName(details.library, r->refLibrary);
   copyRefName(details.record, r->refRecordName);
   copyRefName(details.fieldName, r->refFieldName[0] ? r->refFieldName : f->fieldName);
-  return detailEntries().query(&details);
+  if (const EXTRC rc = detailEntries().query(&details)) return rc;
+  // The host's type codes as the designer names them: beyond timestamp a
+  // character, a double float its own, a hexadecimal by its letter.
+  if (details.typeCode > 13) details.typeCode = 9;
+  if (details.typeCode == 1 && (details.flags & DBF_DOUBLE)) details.typeCode = 7;
+  if (details.dataType == 'H') details.typeCode = 8;
+  return 0;
 }
 
 std::string ReferenceField::validityCheckKeywords(DBFLDDET& details) {
@@ -449,15 +493,10 @@ IString DBReferenceField::extractFirstRecordFor(const IString& file) {
 EXTRC DBReferenceField::extractRefInfo(std::chrono::milliseconds limit) {
   ND_Field* f = field();
   if (!f || lastExtractError_ == 6 || (f->fieldMarksB & FMB_EXTRACTING)) return lastExtractError_;
-  using ExtRefFn = EXTRC (*)(ND_File*, ND_Record*, ND_Field*, int);
-  ExtRefFn extRef = nullptr;
-  try {
-    static IDynamicLinkLibrary library("formextract");
-    extRef = reinterpret_cast<ExtRefFn>(library.procAddress("ExtRef"));
-  } catch (const IException&) {
-    return lastExtractError_ = 1;
-  }
+  const ExtRefFn extRef = boundExtRef();
+  if (!extRef) return lastExtractError_ = 1;
   f->fieldMarksB |= FMB_EXTRACTING;
+  AddToCommLog(IString("DBReferenceField::extractRefInfo() for ") + IString(f->fieldName), 0, 3);
   ND_File* file = designFile();
   // The extraction writes the field's attributes; the caller waits for it
   // to end however long it takes past its limit, so no write is cut short.
@@ -465,11 +504,100 @@ EXTRC DBReferenceField::extractRefInfo(std::chrono::milliseconds limit) {
                                        limit);
   f->fieldMarksB = static_cast<uint8_t>(f->fieldMarksB & ~FMB_EXTRACTING);
   refreshDisplayLength();
-  ExtractReturnCode result(lastExtractError_);
-  result.issueMessage(FileRecordKind(file), IString(f->fieldRef ? f->fieldRef->refLibrary : ""),
-                      IString(f->fieldRef ? f->fieldRef->refFileName : ""),
-                      IString(f->fieldRef ? f->fieldRef->refRecordName : ""),
-                      IString(f->fieldRef ? f->fieldRef->refFieldName : ""), IString());
-  notifyWithData(result.isHardError(FileRecordKind(file)) ? 1056 : 1055, reinterpret_cast<void*>(uintptr_t{lastExtractError_}), 1);
+  updateFieldTextChain();
+  lastExtraction_ = ExtractReturnCode(lastExtractError_);
+  const DDS_TYPES kind = FileRecordKind(file);
+  if (lastExtraction_.hasMessage(kind)) {
+    const ReferenceTexts t = referenceTexts(f, false);
+    lastExtraction_.issueMessage(kind, t.text[0], t.text[1], t.text[2], t.text[3], IString());
+  }
+  notifyWithData(lastExtraction_.isHardError(kind) ? kExtractFailed : kExtracted,
+                 reinterpret_cast<void*>(uintptr_t{lastExtractError_}), 1);
   return lastExtractError_;
+}
+
+IString DBReferenceField::extractMessageString() {
+  const ReferenceTexts t = referenceTexts(field(), false);
+  return lastExtraction_.errorString(FileRecordKind(designFile()), t.text[0], t.text[1], t.text[2], t.text[3],
+                                     IString());
+}
+
+namespace {
+
+// The field a new source reference refers to: the first named field (no
+// message key, no program queue) of the records from the first up to
+// `record`; null when none has one.
+ND_Field* defaultSourceTarget(ND_File* file, ND_Record* record) {
+  for (auto* r = static_cast<ND_Record*>(QryFirst(file, NT_RECORD)); r; r = static_cast<ND_Record*>(QryNxt(r))) {
+    if (r->prev == record && r != record) break;
+    for (auto* f = static_cast<ND_Field*>(QryFirst(r, NT_FIELD)); f; f = static_cast<ND_Field*>(QryNxt(f)))
+      if (QryNamedFld(f) && !(f->fieldMarksC & (FMC_SFLMSGKEY | FMC_SFLPGMQ))) return f;
+  }
+  return nullptr;
+}
+
+// The token of *SRC among REFFLD's values in the file's vocabulary.
+uint16_t sourceToken(ND_File* file) { return FileRecordKind(file) == DDS_PF ? 443 : 288; }
+
+}  // namespace
+
+SourceReferenceField::SourceReferenceField(ND_Record* record, const FieldPosition& where, AnynodeObserver* observer,
+                                           UndoStack* undo, int autoDelete)
+    : ReferenceField(observer, undo, autoDelete) {
+  FieldNode::checkPlacement(record);
+  ND_File* file = designFile();
+  ND_Field* target = defaultSourceTarget(file, record);
+  const ND_Record* targetRecord = target ? target->fieldRecord : static_cast<ND_Record*>(QryFirst(file, NT_RECORD));
+  const std::string targetName =
+      target ? target->fieldName : defaultName(reinterpret_cast<anynode*>(record), Settings::defaultFieldNamePrefix());
+  SourceReferenceSettings settings{IString(NodeSettings::creationDefault)};
+  settings.setRecordFieldName(IString(targetRecord ? targetRecord->recName : ""), IString(targetName.c_str()));
+  const auto kind = target ? static_cast<FldTypes>(target->fieldKind) : settings.actualFieldType();
+  const char usage = settings.usage() ? settings.usage() : 'B';
+  ND_Field* f = createFieldNode(record, kind, where, usage, ' ', 0, 0);
+  std::snprintf(f->fieldName, sizeof f->fieldName, "%s", uniqueName(record, targetName.c_str(), f));
+  // Its length and decimals come with the reference.
+  f->lenMark[0] = f->lenMark[1] = ' ';
+  f->decMark[0] = f->decMark[1] = ' ';
+  f->fieldRef = static_cast<ND_Ref*>(ND_Add(file, nullptr, NT_REF));
+  if (!f->fieldRef) CommonView::throwOutOfMemory();
+  f->fieldRef->refFlags |= REF_FROM_SOURCE;
+  f->reference = 'R';  // written with R: its definition is the referenced one
+  setReferencedField(IString(targetRecord ? targetRecord->recName : ""), IString(targetName.c_str()));
+  KeywordNode(reffld(false)).createParameter(static_cast<tokens>(sourceToken(file)), 0, 0);
+  extractRefInfo();
+  createFieldTextChain();
+  notifyParent(changeid::kFieldBack);
+}
+
+EXTRC SourceReferenceField::extractRefInfo() {
+  ND_Field* f = field();
+  if (!f) return 5;
+  const ExtRefFn extRef = boundExtRef();
+  if (!extRef) {
+    lastExtraction_ = ExtractReturnCode(1);
+    return 1;
+  }
+  ND_File* file = designFile();
+  const EXTRC code = extRef(file, f->fieldRecord, f, 0);
+  lastExtraction_ = ExtractReturnCode(code);
+  const DDS_TYPES kind = FileRecordKind(file);
+  if (lastExtraction_.hasMessage(kind)) {
+    const ReferenceTexts t = referenceTexts(f, true);
+    lastExtraction_.issueMessage(kind, t.text[0], t.text[1], t.text[2], t.text[3], IString());
+  }
+  if (lastExtraction_.isHardError(kind)) {
+    notifyWithData(kExtractFailed, reinterpret_cast<void*>(uintptr_t{code}), 1);
+  } else {
+    refreshDisplayLength();
+    updateFieldTextChain();
+    notifyWithData(kExtracted, reinterpret_cast<void*>(uintptr_t{code}), 1);
+  }
+  return code;
+}
+
+IString SourceReferenceField::extractMessageString() {
+  const ReferenceTexts t = referenceTexts(field(), true);
+  return lastExtraction_.errorString(FileRecordKind(designFile()), t.text[0], t.text[1], t.text[2], t.text[3],
+                                     IString());
 }

@@ -146,8 +146,13 @@ class PLAT_EXPORT ReferenceField : public NamedField {
   EXTRC originalFieldInfo(DBFLDDET& details);
   std::string validityCheckKeywords(DBFLDDET& details);
 
+  // The text of the last extraction's message; empty without one.
+  virtual IString extractMessageString() { return IString(); }
+
  protected:
   ND_Ref* ref() const;
+  // The code of the last extraction and its detail.
+  ExtractReturnCode lastExtraction_;
   // The field's REFFLD, created when `create` and it has none.
   ND_Keyword* reffld(bool create);
   void setDropMark(tokens token, uint8_t mark, int on);
@@ -157,9 +162,19 @@ class PLAT_EXPORT ReferenceField : public NamedField {
 class PLAT_EXPORT SourceReferenceField : public ReferenceField {
  public:
   using ReferenceField::ReferenceField;
+  // A new field at the position that refers to the first named field of
+  // the records up to `record` (none: the first record and the record's
+  // next default field name), named after it and resolved at once.
+  SourceReferenceField(ND_Record* record, const FieldPosition& where, AnynodeObserver* observer = nullptr,
+                       UndoStack* undo = nullptr, int autoDelete = 0);
   // Takes the referenced record and field and the usage of the settings
   // (a style); 0 when the names are refused (nothing changed), 1 taken.
   int resetTo(const SourceReferenceSettings& settings);
+  // Resolves the reference among the design's own fields (no host is
+  // asked) on the calling thread; the field hears 1055, or 1056 after a
+  // hard error.
+  EXTRC extractRefInfo();
+  IString extractMessageString() override;
 };
 
 class PLAT_EXPORT DBReferenceField : public ReferenceField {
@@ -182,6 +197,7 @@ class PLAT_EXPORT DBReferenceField : public ReferenceField {
   // Extracts the referenced field's definition through the bound
   // extraction entry; refused while an extraction of the field runs.
   EXTRC extractRefInfo(std::chrono::milliseconds limit = std::chrono::milliseconds(100000));
+  IString extractMessageString() override;
   // Writes the reference to a database field: REFFLD(record/field
   // library/file). An empty file leaves the file out (the file-level REF
   // applies), an empty library leaves the file unqualified; *LIBL and

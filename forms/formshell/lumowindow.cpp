@@ -356,8 +356,18 @@ bool LumoWindow::menuShowing(unsigned long submenu) {
   for (unsigned long id : {4257ul, static_cast<unsigned long>(cmdOpen)})
     attempt([&] { menuBar_->enableItem(id, true); });
   attempt([&] { menuBar_->deleteItem(4191); });
-  attempt([&] { menuBar_->deleteItem(4195); });
-  attempt([&] { menuBar_->deleteItem(4196); });
+  // The source edit view's item: into it (4195) or back from it (4196).
+  if (auto* client = dynamic_cast<LumoFrameClient*>(client_.get())) {
+    const bool editing = client->sourceEditMode() == 1;
+    const unsigned long shown = editing ? cmdEndSourceEdit : cmdEditSource;
+    attempt([&] { menuBar_->deleteItem(editing ? cmdEditSource : cmdEndSourceEdit); });
+    attempt([&] {
+      if (!menuBar_->containsItem(shown)) menuBar_->addTextAfter(shown, resourceText(shown), cmdSaveAs);
+    });
+  } else {
+    attempt([&] { menuBar_->deleteItem(cmdEditSource); });
+    attempt([&] { menuBar_->deleteItem(cmdEndSourceEdit); });
+  }
   readRecentFiles();
   bool separated = false;
   for (std::size_t i = 0; i < recentFiles; ++i) separated = separated || menuBar_->containsItem(cmdRecentFirst + i);
@@ -440,14 +450,67 @@ SourceFilex* LumoWindow::openInto(const IString& name, DDS_TYPES kind) {
   }
 }
 
+namespace {
+
+// The file dialogs of the workstation's dialog library, bound by name on
+// the first selection; null without the library or one of its entries.
+struct DialogEntries {
+  void* (*settings)(int saveAs, const char* title, const char* fileName, const char* pattern) = nullptr;
+  int (*dialog)(IWindow* owner, void* settings, char* name, unsigned nameSize, char* kind, unsigned kindSize) = nullptr;
+  unsigned long (*style)() = nullptr;
+};
+const DialogEntries* dialogEntries() {
+  static const DialogEntries* bound = [] () -> const DialogEntries* {
+    static DialogEntries e;
+    try {
+      static IDynamicLinkLibrary library("openhelper");
+      e.settings = reinterpret_cast<decltype(e.settings)>(library.procAddress("GetDialogSettings"));
+      e.dialog = reinterpret_cast<decltype(e.dialog)>(library.procAddress("GetDialog"));
+      e.style = reinterpret_cast<decltype(e.style)>(library.procAddress("GetDialogDefaultStyle"));
+    } catch (const IException& x) {
+      AddToCommLog(IString("LUMOERR(openhelper): ") + IString(x.text()), 1);
+      return nullptr;
+    }
+    return &e;
+  }();
+  return bound;
+}
+
+// The kind a chosen source type names: a design of that kind, else none.
+DDS_TYPES kindOfSourceType(const std::string& type) {
+  if (type == "DSPF") return DDS_DSPF;
+  if (type == "PRTF") return DDS_PRTF;
+  if (type == "LF") return DDS_LF;
+  if (type == "PF") return DDS_PF;
+  return DDS_NONE;
+}
+
+}  // namespace
+
 IString LumoWindow::selectFile(selectFileMode mode, IWindow* owner) {
   // The title of each kind of selection (a design to open, the name to save
   // it under, the files the property pages choose).
   static constexpr unsigned long kTitles[] = {10059, 10060, 10063, 10067, 10062, 10059, 10068};
-  IFileDialog::Settings settings;
   const unsigned index = static_cast<unsigned>(mode);
-  settings.setTitle(resourceText(kTitles[index < std::size(kTitles) ? index : 0]));
-  if (mode == saveAsFileMode && source_ && !source_->isUntitled()) settings.setFileName(source_->name());
+  const IString title = resourceText(kTitles[index < std::size(kTitles) ? index : 0]);
+  const IString start = mode == saveAsFileMode && source_ && !source_->isUntitled() ? source_->name() : IString();
+  // A design is opened and saved through the dialog library's file dialogs,
+  // which name hosts' members too and tell the design's kind.
+  if (mode == openFileMode || mode == saveAsFileMode)
+    if (const DialogEntries* dialogs = dialogEntries()) {
+      void* settings = dialogs->settings(mode == saveAsFileMode ? 1 : 0, title.c_str(), start.c_str(),
+                                         "<DDS> DSPF PF PRTF");
+      char name[1024], kind[16];
+      if (!dialogs->dialog(owner ? owner : this, settings, name, sizeof name, kind, sizeof kind)) {
+        CommonView::displayFrameMessage(IString());
+        return IString();
+      }
+      if (mode == openFileMode) currentKind_ = kindOfSourceType(kind);
+      return IString(name);
+    }
+  IFileDialog::Settings settings;
+  settings.setTitle(title);
+  if (start.length()) settings.setFileName(start);
   IFileDialog dialog(IWindow::desktopWindow(), owner ? owner : this, settings);
   if (!dialog.pressedOK()) {
     CommonView::displayFrameMessage(IString());
@@ -581,6 +644,14 @@ bool LumoWindow::runCommand(unsigned long id) {
       }
       return true;
     case cmdCloseFile: case cmdCloseFileKey: closeFile(); return true;
+    case cmdEditSource: case cmdEndSourceEdit:
+      // The source edit view comes to the front, then starts or ends its
+      // editing (its own Edit and Return buttons' commands).
+      if (auto* client = dynamic_cast<LumoFrameClient*>(client_.get())) {
+        client->showSourceEditView();
+        postCommand(id == cmdEditSource ? 3024 : 3025);
+      }
+      return true;
     case cmdNothing: case 3004: return true;
     case cmdRecentFirst: case cmdRecentFirst + 1: case cmdRecentFirst + 2: case cmdRecentFirst + 3:
     case cmdRecentFirst + 4: case cmdRecentFirst + 5: case cmdRecentFirst + 6: case cmdRecentFirst + 7:

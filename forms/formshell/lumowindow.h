@@ -64,6 +64,10 @@ public:
   // 1 while the client shows its notebooks without the outline (command
   // 3013 switches it), else 0.
   virtual unsigned outlineHidden() { return 0; }
+  // 1 while the source edit view edits the source (its edit mode), else 0.
+  virtual unsigned sourceEditMode() { return 0; }
+  // Brings the source edit view to the front.
+  virtual void showSourceEditView() {}
 };
 
 enum selectFileMode { openFileMode = 0, saveAsFileMode = 1 };
@@ -74,6 +78,7 @@ public:
   enum Command : unsigned long {
     cmdNewDisplay = 4185, cmdNewPrinter = 4186, cmdNewPhysical = 4187, cmdOpen = 4188,
     cmdSave = 4189, cmdSaveAs = 4190, cmdCloseFile = 4197, cmdCloseFileKey = 4204,
+    cmdEditSource = 4195, cmdEndSourceEdit = 4196,
     cmdExit = 4202, cmdFastExit = 4203, cmdNothing = 4200, cmdAbout = 4414, cmdAboutPicture = 4395, cmdSettings = 4314,
     cmdRecentFirst = 4174, cmdRecentLast = 4183,
     cmdExport = 4191, cmdExportDialog = 4192, cmdExportSelected = 4193, cmdConversionEnd = 4194,

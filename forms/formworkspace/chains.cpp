@@ -1,6 +1,7 @@
 // Node records and the chains they are linked into.
 #include "forms/formworkspace/store.h"
 
+#include <cstdio>
 #include <cstring>
 #include <unordered_map>
 
@@ -193,6 +194,14 @@ void* CH_Cpy(ND_File* file, void* node) {
   anynode* copy = copier.copyOne(asNode(node));
   if (copy) copier.remapCopies();
   return copy;
+}
+
+void CH_IntErr(ND_File* file, void* node) {
+  // A chain that holds what it must not: said on the error output, where
+  // the design's own state is never touched.
+  const anynode* n = asNode(node);
+  std::fprintf(stderr, "internal error in a node chain of %s: node type %u\n",
+               file && file->sourceName ? file->sourceName : "the design", n ? unsigned{n->nodeType} : 0u);
 }
 
 void* CH_End(void* first) {

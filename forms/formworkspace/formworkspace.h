@@ -65,6 +65,8 @@ PLAT_EXPORT void* ND_Rsz(ND_File* file, void* block, unsigned short newSize);
 /* Chains. */
 PLAT_EXPORT void* NodeLink(void* node, void* after, unsigned short nodeType);
 PLAT_EXPORT void* CH_End(void* first);
+/* Reports a node that a chain holds in a state it must not have. */
+PLAT_EXPORT void CH_IntErr(ND_File* file, void* node);
 PLAT_EXPORT void* CH_Cpy(ND_File* file, void* node);
 /* A node's state as a new record has it (of the given node type): nobody
  * observes it, nobody holds it; its contents and links stay. A copy made by

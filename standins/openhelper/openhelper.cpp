@@ -619,3 +619,49 @@ BsurFilePatternsDialog::BsurFilePatternsDialog(IWindow* owner, BsurDialogParms*)
 BsurSourceTypesDialog::BsurSourceTypesDialog(IWindow* owner, BsurDialogParms*)
     : BsurAssociationsDialog(owner, "Source Types", MerrowProfile::applSourceTypeAssoc, "Source type:",
                              "Language profile:") {}
+
+// --- the display-file designer's file selection, bound by name -------------
+
+namespace {
+// One record of settings per kind of selection (open, save as), kept for
+// the process as the designer keeps its dialogs' settings.
+Settings& designerSettings(int saveAs) {
+  static Settings kept[2];
+  return kept[saveAs ? 1 : 0];
+}
+
+void copyOut(char* to, unsigned size, const IString& text) {
+  if (!to || !size) return;
+  std::strncpy(to, text.c_str(), size - 1);
+  to[size - 1] = '\0';
+}
+}  // namespace
+
+extern "C" {
+
+PLAT_EXPORT void* GetDialogSettings(int saveAs, const char* title, const char* fileName, const char* pattern) {
+  Settings& s = designerSettings(saveAs);
+  if (saveAs)
+    s.setSaveAsDialog(IString(title ? title : ""), 0);
+  else
+    s.setOpenDialog(IString(title ? title : ""), 0);
+  s.setFileName(IString(fileName ? fileName : "")).setPattern(IString(pattern ? pattern : ""));
+  return &s;
+}
+
+PLAT_EXPORT unsigned long GetDialogDefaultStyle() { return 0; }
+
+PLAT_EXPORT int GetDialog(IWindow* owner, void* settings, char* name, unsigned nameSize, char* kind,
+                          unsigned kindSize) {
+  copyOut(name, nameSize, IString());
+  copyOut(kind, kindSize, IString());
+  if (!settings) return 0;
+  IFileTarsinDialog dialog(owner, static_cast<Settings*>(settings), IFileTarsinDialog::defaultStyle(), nullptr);
+  dialog.showModally();
+  if (!dialog.pressedOK()) return 0;
+  copyOut(name, nameSize, dialog.fileName());
+  copyOut(kind, kindSize, dialog.sourceType());
+  return 1;
+}
+
+}  // extern "C"

@@ -235,3 +235,15 @@ class PLAT_EXPORT BsurSourceTypesDialog : public BsurAssociationsDialog {
 public:
   BsurSourceTypesDialog(IWindow* owner, BsurDialogParms* parameters);
 };
+
+// The display-file designer's file selection, which it binds by name:
+// the kept settings of an open (saveAs 0) or save-as dialog with its title,
+// start name and file pattern; the dialog shown modally over `owner` (1 and
+// the chosen name and source type on OK, 0 and empty texts on cancel); the
+// dialogs' style word.
+extern "C" {
+PLAT_EXPORT void* GetDialogSettings(int saveAs, const char* title, const char* fileName, const char* pattern);
+PLAT_EXPORT int GetDialog(IWindow* owner, void* settings, char* name, unsigned nameSize, char* kind,
+                          unsigned kindSize);
+PLAT_EXPORT unsigned long GetDialogDefaultStyle();
+}

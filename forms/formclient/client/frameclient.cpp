@@ -21,6 +21,7 @@
 #include "forms/formmodel/keynode.h"
 #include "forms/formmodel/namedfield.h"
 #include "forms/formmodel/recordnode.h"
+#include "forms/formmodel/referencefield.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/lumomenu.h"
 #include "forms/formshell/nodesettings.h"
@@ -40,7 +41,8 @@ enum : unsigned long {
   turnToPage = 4260, scratchGroup = 4261, newPFRecord = 4262, newPFRecord2 = 4263, newDSPFRecord = 4264,
   newSFLRecord = 4266, newSFLMSGRecord = 4268, newPRTFRecordDefaults = 4269, newPRTFRecord = 4270,
   keyFieldsItem = 4272, keyFields = 4273, sortFields = 4276, firstNewField = 4277, newNamedField = 4277,
-  newContinuedField = 4278, newDateField = 4279, newTimeField = 4280, newTimestampField = 4281, newTextConstant = 4285,
+  newContinuedField = 4278, newDateField = 4279, newTimeField = 4280, newTimestampField = 4281,
+  newSourceReference = 4284, newTextConstant = 4285,
   newDateConstant = 4287, newTimeConstant = 4288, newPageNumber = 4289, newUserConstant = 4290, newSystemConstant = 4291,
   lastNewField = 4291, newChosenReferences = 4383, newHelp = 4292, newHelp2 = 4293, newHelpKey = 3127, showInOutline = 4310,
   showInOutline2 = 4311, showInOutlineKey = 3019, generate = 4380, generatePrompt = 4381, generate2 = 4382,
@@ -50,6 +52,7 @@ enum : unsigned long {
 };
 }  // namespace clientcmd
 constexpr unsigned long kNoField = 6471;
+constexpr unsigned long kFrameEditSource = LumoWindow::cmdEditSource, kFrameEndSourceEdit = LumoWindow::cmdEndSourceEdit;
 // The properties notebook's page that command 4235 turns to.
 constexpr unsigned kFieldKeywordsPage = 23;
 // The text of a new text constant.
@@ -342,6 +345,15 @@ SourceEditView* FrameClient::sourceView() {
 
 SourceEditViewX* FrameClient::SEVX() { return sourceView(); }
 
+void FrameClient::showSourceEditView() {
+  // The workbook turned to the source page, which takes the commands.
+  SourceEditView* view = sourceView();
+  if (!view || !book) return;
+  for (unsigned long i = 0; i < book->totalPages(); ++i)
+    if (book->pageWindow(i) == view && book->topPage() != i) book->turnToPage(i);
+  LumoClientWindow::focusedpage = view;
+}
+
 void FrameClient::elvPopulate(const IString& eventsFile) {
   SourceEditViewX* view = SEVX();
   if (errorList) errorList->show(view, eventsFile.str());
@@ -556,6 +568,9 @@ void FrameClient::passToFocusedPage(unsigned long message) {
 }
 
 int FrameClient::pageToExecuteThis(unsigned long command) {
+  // The frame's File items into and out of the source edit view are its
+  // own (the pages pass what they do not know on to the outline).
+  if (command == kFrameEditSource || command == kFrameEndSourceEdit) return 0;
   CommonLumoPage* focused = focusedPage();
   if (!focused) return 0;
   if (focused->commandToExecute(command)) return 1;
@@ -834,8 +849,9 @@ int FrameClient::newField(unsigned long command) {
         case clientcmd::newPageNumber: made = std::make_unique<PageNumberConstant>(record, *where); break;
         case clientcmd::newUserConstant: made = std::make_unique<UserConstant>(record, *where); break;
         case clientcmd::newSystemConstant: made = std::make_unique<SystemConstant>(record, *where); break;
+        case clientcmd::newSourceReference: made = std::make_unique<SourceReferenceField>(record, *where); break;
         default:
-          // Reference fields and message constants need a host to be made.
+          // Database reference fields and message constants need a host to be made.
           makeSound(informationSound);
           return 1;
       }
@@ -914,7 +930,8 @@ int FrameClient::newHelp() {
     if (node->nodeType == NT_RECORD) {
       HelpNode help(reinterpret_cast<ND_Record*>(node));
     } else if (node->nodeType == NT_FIELD) {
-      HelpNode help(reinterpret_cast<ND_Field*>(node)->fieldRecord);
+      auto* field = reinterpret_cast<ND_Field*>(node);
+      HelpNode help(field, field->fieldRecord);
     } else if (node->nodeType == NT_HELP) {
       HelpNode here(reinterpret_cast<ND_Help*>(node));
       anynode* parent = here.parentNode();

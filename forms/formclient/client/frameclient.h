@@ -65,6 +65,8 @@ class PLAT_TEST_EXPORT FrameClient : public IMultiCellCanvas, public LumoFrameCl
   unsigned editModeState(unsigned char request) { return flag(editMode, request); }
   unsigned maximizedState(unsigned char request) { return flag(maximized, request); }
   unsigned outlineHidden() override { return maximizedState(0); }
+  unsigned sourceEditMode() override { return editModeState(0); }
+  void showSourceEditView() override;
 
   // Makes a page of the lower notebook (the only location built here).
   IWindow* createPage(LumoClientWindow::pageType type, LumoClientWindow::pageLocation location, unsigned long tabTextId);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "platform/testsupport/corpus.h"
@@ -157,6 +158,15 @@ size_t occurrences(const std::string& text, const std::string& what) {
   return n;
 }
 
+// The compiler's verdict on a saved source, run as the user would.
+testsupport::ScriptRun verifySaved(testsupport::FreshAccount& account, const fs::path& source, const char* kind) {
+  return testsupport::runScript(
+      account.start((kStage / "bin" / "ddsverify").string(),
+                    {kind, source.string() + ",,," + (account.work() / "saved.lst").string() + "," +
+                               (account.work() / "saved.evt").string() + ";"}),
+      "");
+}
+
 // A copy of a corpus file the user may write.
 void copyForTheUser(const fs::path& from, const fs::path& to) {
   fs::copy_file(from, to);
@@ -271,14 +281,176 @@ TEST(DesignerRoad, MoveDeleteUndoInsertAndSaveARealDisplayFile) {
   EXPECT_NE(saved.find("FIELD1        10   B  6 21"), std::string::npos) << saved;
   EXPECT_NE(saved.find("FIELD1        10   B  4 28"), std::string::npos) << saved;
   // The saved source verifies as the original does: without a message.
-  const testsupport::ScriptRun verified = testsupport::runScript(
-      account.start((kStage / "bin" / "ddsverify").string(),
-                    {"-DSPF", source.string() + ",,," + (account.work() / "saved.lst").string() + "," +
-                                  (account.work() / "saved.evt").string() + ";"}),
-      "");
+  const testsupport::ScriptRun verified = verifySaved(account, source, "-DSPF");
   EXPECT_EQ(verified.status, 0) << verified.out << verified.err;
   EXPECT_NE(verified.out.find("0 messages, highest severity 0"), std::string::npos) << verified.out;
   testsupport::keepPicture(account.work() / "walk.png", TEST_OUTPUT_DIR, "road-designer-walk.png");
+}
+
+// The user's lines of a file without help, as the designer saves them:
+// its own comments ("A*%%") left out.
+std::vector<std::string> userLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("     A*%%", 0) != 0) lines.push_back(line);
+  return lines;
+}
+
+// Help made on a record from the outline's pop-up: the record gets a help
+// specification of a help record over the whole record, and the file,
+// which had no Help key, gets HELP at file level; every other line stays.
+TEST(DesignerRoad, HelpMadeOnARecordGivesTheFileItsHelpKey) {
+  if (!testsupport::haveRealCorpus(kCorpus)) return;
+  testsupport::FreshAccount account("designer-help");
+  const fs::path source = account.work() / "DEPTS.dds";
+  copyForTheUser(kCorpus / "dspf" / "029_depts.dspf", source);
+  const std::string before = testsupport::readFile(source);
+  ASSERT_EQ(before.find("HELP"), std::string::npos);
+  const std::string picture = (account.work() / "help.png").string();
+  // The outline's cursor to FOOTER_FMT (after File keywords, SFLDTA, SFLCTL).
+  const testsupport::ScriptRun run = testsupport::runScript(
+      account.start((kStage / "bin" / "formlauncher").string(), {source.string()}),
+      "expect DEPTS.dds\n"
+      "wait 300\n"
+      "click DEPTS\n"
+      "key Right\n"
+      "key Down\nkey Down\nkey Down\nkey Down\n"
+      "key Shift+F10\n"
+      "click Help area\n"
+      "wait 300\n"
+      "shot " + picture + "\n"
+      "menu File > Save\n"
+      "wait 300\n"
+      "menu File > Close\n"
+      "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  std::vector<std::string> expected = userLines(before);
+  const std::string blank(38, ' ');
+  const auto at = [&](const std::string& line) {
+    return std::find(expected.begin(), expected.end(), line);
+  };
+  // HELP after the file's own keywords, the specification first in its record.
+  expected.insert(at("     A          R SFLDTA                    SFL"), "     A" + blank + "HELP");
+  const auto footer = at("     A          R FOOTER_FMT");
+  ASSERT_NE(footer, expected.end());
+  expected.insert(footer + 2, {"     A          H                           HLPRCD(RECORD1)", "     A" + blank + "HLPARA(*RCD)"});
+  EXPECT_EQ(userLines(testsupport::readFile(source)), expected) << testsupport::readFile(source);
+  testsupport::keepPicture(account.work() / "help.png", TEST_OUTPUT_DIR, "road-designer-help.png");
+}
+
+// A field that refers to a field of the same source, made from the
+// outline's pop-up on a real display file: it refers to the first named
+// field before it (the subfile's RRN), takes its name, and the saved file
+// verifies without a message.
+TEST(DesignerRoad, ASourceReferenceFieldMadeFromTheOutlineIsSavedAndVerifies) {
+  if (!testsupport::haveRealCorpus(kCorpus)) return;
+  testsupport::FreshAccount account("designer-srcref");
+  const fs::path source = account.work() / "DEPTS.dds";
+  copyForTheUser(kCorpus / "dspf" / "029_depts.dspf", source);
+  const std::string before = testsupport::readFile(source);
+  const std::string picture = (account.work() / "srcref.png").string();
+  // The outline's cursor to the file's SFLCTL (after File keywords and SFLDTA).
+  const testsupport::ScriptRun run = testsupport::runScript(
+      account.start((kStage / "bin" / "formlauncher").string(), {source.string()}),
+      "expect DEPTS.dds\n"
+      "wait 300\n"
+      "click DEPTS\nkey Right\nkey Down\nkey Down\nkey Down\n"
+      "key Shift+F10\n"
+      "expect Design\n"
+      "click New field\n"
+      "click System field\n"
+      "wait 300\n"
+      "dump\n"
+      "shot " + picture + "\n"
+      "menu File > Save\n"
+      "wait 300\n"
+      "menu File > Close\n"
+      "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  // Drawn as the zoned field it refers to, behind the control record's last field.
+  EXPECT_NE(run.out.find(elementLine("field", "9999", 6, 21)), std::string::npos) << run.out;
+  std::vector<std::string> expected = userLines(before);
+  const auto control = std::find(expected.begin(), expected.end(), "     A          R FOOTER_FMT");
+  ASSERT_NE(control, expected.end());
+  expected.insert(control, "     A            RRN       R        B  6 21REFFLD(SFLDTA/RRN *SRC)");
+  const std::string saved = testsupport::readFile(source);
+  EXPECT_EQ(userLines(saved), expected) << saved;
+  const testsupport::ScriptRun verified = verifySaved(account, source, "-DSPF");
+  EXPECT_EQ(verified.status, 0) << verified.out << verified.err;
+  EXPECT_NE(verified.out.find("0 messages, highest severity 0"), std::string::npos) << verified.out;
+  testsupport::keepPicture(account.work() / "srcref.png", TEST_OUTPUT_DIR, "road-designer-srcref.png");
+}
+
+// The File menu's way into the source edit view and back: "Edit source"
+// brings the source page up in its edit mode, after which the menu offers
+// "Return to design" in its place; that ends the edit mode again.
+TEST(DesignerRoad, TheFileMenuEntersAndLeavesTheSourceEditView) {
+  if (!testsupport::haveRealCorpus(kCorpus)) return;
+  testsupport::FreshAccount account("designer-sourceedit");
+  const fs::path source = account.work() / "DEPTS.dds";
+  copyForTheUser(kCorpus / "dspf" / "029_depts.dspf", source);
+  const std::string picture = (account.work() / "sourceedit.png").string();
+  const testsupport::ScriptRun run = testsupport::runScript(
+      account.start((kStage / "bin" / "formlauncher").string(), {source.string()}),
+      "expect DEPTS.dds\n"
+      "wait 300\n"
+      "menu File\ndump\nkey Escape\n"
+      "menu File > Edit source\n"
+      "wait 800\n"
+      "menu File\ndump\nkey Escape\n"
+      "shot " + picture + "\n"
+      "menu File > Return to design\n"
+      "wait 800\n"
+      "dump\n"
+      "menu File > Close\n"
+      "click No\n"
+      "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  // The three dumps in their order: the design, the edit mode, the design again.
+  const size_t first = run.out.find("- menu \"Edit source\"");
+  ASSERT_NE(first, std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("- menu \"Return to design\""), run.out.find("- menu \"Return to design\"", first));
+  const size_t editing = run.out.find("QPushButton \"\" \"Edit\" disabled", first);
+  ASSERT_NE(editing, std::string::npos) << run.out;
+  const size_t offered = run.out.find("- menu \"Return to design\"", first);
+  ASSERT_NE(offered, std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("- menu \"Edit source\"", first + 1), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("- tab \"Source\" current", editing), std::string::npos);
+  EXPECT_NE(run.out.find("- tab \"Details\" current", offered), std::string::npos) << run.out;
+  testsupport::keepPicture(account.work() / "sourceedit.png", TEST_OUTPUT_DIR, "road-designer-sourceedit.png");
+}
+
+// File > Open in a designer without a file shows the dialog library's file
+// dialog (the name typed, hosts' members listed below a typed system), and
+// the name chosen there opens in this designer with its design page.
+TEST(DesignerRoad, FileOpenChoosesTheDesignInTheDialogLibrarysFileDialog) {
+  if (!testsupport::haveRealCorpus(kCorpus)) return;
+  testsupport::FreshAccount account("designer-open");
+  const fs::path source = account.work() / "DEPTS.src";
+  copyForTheUser(kCorpus / "dspf" / "029_depts.dspf", source);
+  const std::string picture = (account.work() / "open.png").string();
+  const testsupport::ScriptRun run = testsupport::runScript(
+      account.start((kStage / "bin" / "formlauncher").string(), {}),
+      "wait 500\n"
+      "menu File > Open...\n"
+      "expect File to open:\n"
+      "dump\n"
+      "shot " + picture + "\n"
+      "type " + source.string() + "\n"
+      "click Source type:\n"
+      "key Tab\n"
+      "type DSPF\n"
+      "click OK\n"
+      "expect SCREEN1\n"
+      "wait 300\n"
+      "dump\n"
+      "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  EXPECT_NE(run.out.find("QPushButton \"\" \"List host names\""), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\"" + source.string() + " - Display File Designer\""), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(elementLine("constant", "Departments", 2, 35)), std::string::npos);
+  testsupport::keepPicture(account.work() / "open.png", TEST_OUTPUT_DIR, "road-designer-open.png");
 }
 
 // In a printer record's details list the properties come for the row
@@ -333,11 +505,7 @@ TEST(DesignerRoad, ThePrinterDetailsListAndDesignAreaTakeTheKeyboardFromTheOutli
   // Saved, the move is in the source: the constant one position further.
   EXPECT_NE(testsupport::readFile(source).find("  16'FILE DESCRIPTION'"), std::string::npos)
       << testsupport::readFile(source);
-  const testsupport::ScriptRun verified = testsupport::runScript(
-      account.start((kStage / "bin" / "ddsverify").string(),
-                    {"-PRTF", source.string() + ",,," + (account.work() / "saved.lst").string() + "," +
-                                  (account.work() / "saved.evt").string() + ";"}),
-      "");
+  const testsupport::ScriptRun verified = verifySaved(account, source, "-PRTF");
   EXPECT_EQ(verified.status, 0) << verified.out << verified.err;
   testsupport::keepPicture(account.work() / "properties.png", TEST_OUTPUT_DIR, "road-printer-properties.png");
 }

@@ -111,10 +111,17 @@ TEST_F(Fields, FieldsAreCreatedOnlyWhereTheRecordTakesThem) {
     ADD_FAILURE() << "a message subfile took a field";
   } catch (const IException& e) {
     EXPECT_EQ(e.errorId(), 24108u);
+    EXPECT_STREQ(e.text(), "Field cannot be added to a message-subfile record.");
   }
   loadCorpus("pf/CUSTMAST.dds", kPhysical);
   RecordNode(record("CUSTREC")).createKeyword(TK_PF_FORMAT, 0, nullptr, 0);
-  EXPECT_THROW(FieldNode(nullptr).createFieldNode(record("CUSTREC"), FT_CHARACTER, ' ', ' ', 5, 0), IException);
+  try {
+    FieldNode(nullptr).createFieldNode(record("CUSTREC"), FT_CHARACTER, ' ', ' ', 5, 0);
+    ADD_FAILURE() << "a record with FORMAT took a field";
+  } catch (const IException& e) {
+    EXPECT_EQ(e.errorId(), 7920u);
+    EXPECT_STREQ(e.text(), "This entry is not allowed at this place.");
+  }
 }
 
 }  // namespace

@@ -144,6 +144,7 @@ TEST_F(HelpAreas, PositionChecks) {
   const Case cases[] = {
       {{4, 1, 6, 20}, 0, false, 0, 0, 0},  // no start line, no window
       {{4, 1, 6, 20}, 5, false, 1, 0, 0},  // above the start line
+      {{5, 1, 6, 20}, 5, false, 0, 0, 0},  // on the start line
       {{0, 1, 6, 20}, 0, false, 0, 0, 0},  // row 0 is no error without a window
       {{0, 1, 6, 20}, 0, true, 0, 2, 0},
       {{2, 2, 6, 31}, 0, true, 0, 0, 3},   // wider than the window
@@ -242,3 +243,76 @@ TEST_F(HelpAreas, TheHelpKeywordIsTheOneOfItsKind) {
 }
 
 }  // namespace
+
+// Help made or pasted in a file brings the file-level keywords its kind
+// needs, once: the Help key, and for panel-group help a help title.
+TEST_F(HelpAreas, TheFileGetsTheKeywordsTheHelpNeeds) {
+  const char* const plain =
+      "     A                                      INDARA\n"
+      "     A          R SCREEN\n"
+      "     A                                  1  2'Screen'\n"
+      "     A          R ASKED                     RETKEY\n"
+      "     A                                  1  2'Asked'\n";
+  const char* const panels =
+      "     A          R SCREEN\n"
+      "     A                                      HELP\n"
+      "     A          H                           HLPPNLGRP(AREA APPHLP)\n"
+      "     A                                      HLPARA(*RCD)\n"
+      "     A                                  1  2'Screen'\n";
+  struct Case {
+    const char* source;
+    const char* record;
+    bool paste;  // the record's help is pasted, else made
+    int helpKeys, titles;
+  };
+  const Case cases[] = {
+      {plain, "SCREEN", false, 1, 0},
+      {plain, "ASKED", false, 0, 0},  // the record returns on the Help key
+      {panels, "SCREEN", true, 1, 1},  // the record's own HELP serves
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record);
+    loadText(c.source, kDisplay);
+    for (int twice = 0; twice < 2; ++twice) {
+      if (c.paste)
+        EXPECT_EQ(HelpNode(firstHelp(record(c.record))).verifyPaste(file), 1);
+      else
+        HelpNode made(record(c.record));
+    }
+    const std::string written = source();
+    auto count = [&](const std::string& what) {
+      int n = 0;
+      for (size_t at = written.find(what); at != std::string::npos; at = written.find(what, at + 1)) ++n;
+      return n;
+    };
+    EXPECT_EQ(count(" HELP\n"), c.helpKeys) << written;
+    EXPECT_EQ(count("HLPTITLE('SRC')"), c.titles) << written;
+  }
+}
+
+// The control record of a message subfile has the kind of every control
+// record; it may have no help all the same.
+TEST_F(HelpAreas, NoHelpInAMessageSubfileControlRecord) {
+  loadText(
+      "     A          R MSGSFL                    SFL\n"
+      "     A                                      SFLMSGRCD(24)\n"
+      "     A            MSGKEY                    SFLMSGKEY\n"
+      "     A            PGMQ                      SFLPGMQ\n"
+      "     A          R MSGCTL                    SFLCTL(MSGSFL)\n"
+      "     A                                      SFLSIZ(10)\n"
+      "     A                                      SFLPAG(1)\n"
+      "     A                                      SFLDSP\n"
+      "     A                                      SFLINZ\n"
+      "     A            PGMQ                      SFLPGMQ\n",
+      kDisplay);
+  ASSERT_EQ(record("MSGCTL")->recType, REC_SFLCTL);
+  for (const char* name : {"MSGSFL", "MSGCTL"}) {
+    SCOPED_TRACE(name);
+    try {
+      HelpNode(record(name));
+      ADD_FAILURE() << "help in a message subfile";
+    } catch (const IException& e) {
+      EXPECT_EQ(e.errorId(), 24108u);
+    }
+  }
+}

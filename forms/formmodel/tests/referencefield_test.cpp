@@ -256,4 +256,64 @@ TEST_F(ReferenceWriters, ASourceReferenceKeepsItsSourceAndTheDropKeywordsFollowT
   EXPECT_EQ(ReferenceField(field("SECOND", "COPY")).referencedField().str(), "DESC");
 }
 
+// A reference within the source is resolved among the design's own fields:
+// the field takes the referenced length and hears 1055; a field the source
+// does not hold is a hard error (1056) with its message.
+TEST_F(ReferenceWriters, ASourceReferenceIsResolvedInTheDesign) {
+  loadText(
+      "     A          R FIRST\n"
+      "     A            CODE           5A  O  2  2\n"
+      "     A            DESC          12A  O  2 10\n"
+      "     A          R SECOND\n"
+      "     A            COPY      R        O  3  2REFFLD(FIRST/CODE *SRC)\n",
+      0);
+  ChangeLog log;
+  SourceReferenceField node(field("SECOND", "COPY"), &log);
+  ASSERT_EQ(node.setReferencedField(IString("FIRST"), IString("DESC")), 1);
+  log.changes.clear();
+  EXPECT_EQ(node.extractRefInfo(), 0);
+  EXPECT_EQ(node.referencedLength(), 12);
+  EXPECT_EQ(node.length(), 12u);  // the field follows the field it now refers to
+  EXPECT_EQ(node.extractMessageString().str(), "");
+  ASSERT_FALSE(log.changes.empty());
+  EXPECT_EQ(log.changes.back().first, 1055u);
+
+  ASSERT_EQ(node.setReferencedField(IString("FIRST"), IString("GONE")), 1);
+  log.changes.clear();
+  const EXTRC missing = node.extractRefInfo();
+  EXPECT_EQ(missing, 9);
+  ASSERT_FALSE(log.changes.empty());
+  EXPECT_EQ(log.changes.back().first, 1056u);
+  EXPECT_EQ(node.extractMessageString().str(),
+            designerMessageText(ExtractReturnCode(missing).messageId(DDS_DSPF), {"", "", "SECOND", "COPY", ""}).str());
+}
+
+// A new reference within the source refers to the first named field of the
+// records up to its own, is named after it and written as REFFLD(... *SRC);
+// the saved source verifies again with the same reference.
+TEST_F(ReferenceWriters, ANewSourceReferenceRefersToTheFirstNamedField) {
+  loadText(
+      "     A          R FIRST\n"
+      "     A                                  1  2'Codes'\n"
+      "     A            CODE           5A  O  2  2\n"
+      "     A          R SECOND\n"
+      "     A            NAME          10A  O  4  2\n",
+      0);
+  FieldPosition where(field("SECOND", "NAME"));
+  where.inDisplaySize(0).set(6, 2);
+  where.inDisplaySize(1).set(6, 2);
+  SourceReferenceField made(record("SECOND"), where);
+  ND_Field* f = made;
+  ASSERT_NE(f, nullptr);
+  EXPECT_STREQ(f->fieldName, "CODE");
+  EXPECT_EQ(made.referencedRecord().str(), "FIRST");
+  EXPECT_EQ(made.length(), 5u);
+  const std::string written = source();
+  EXPECT_NE(linesWith(written, "CODE      R").find("REFFLD(FIRST/CODE *SRC)"), std::string::npos) << written;
+  loadText(written, 0);  // verifies
+  ReferenceField loaded(field("SECOND", "CODE"));
+  EXPECT_EQ(loaded.referencedField().str(), "CODE");
+  EXPECT_TRUE(loaded.isSourceReferenceField());
+}
+
 }  // namespace
