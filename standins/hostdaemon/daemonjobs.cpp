@@ -1,15 +1,15 @@
 #include "standins/hostdaemon/daemonjobs.h"
 
-#include "comm/hostquery/daemonlink.h"
+#include "comm/hostquery/daemon/daemonlink.h"
 #include "comm/hostquery/hostquery.h"
 #include "comm/linkpipe/ipcglobal.h"
 #include "comm/recordlink/link/signonclient.h"
 
+#include "platform/win/sync.h"
+#include "platform/win/trace.h"
 #include "standins/host/hostapis.h"
 #include "standins/host/hostprograms.h"
 #include "standins/host/userspaces.h"
-#include "platform/win/sync.h"
-#include "platform/win/trace.h"
 
 #include <strings.h>
 

@@ -10,7 +10,7 @@
 // seconds, when set) and no process that sent it one still runs.
 #include "standins/hostdaemon/daemonjobs.h"
 
-#include "comm/hostquery/daemonlink.h"
+#include "comm/hostquery/daemon/daemonlink.h"
 #include "comm/hostquery/hostquery.h"
 
 #include "platform/classlib/gui/classlibgui.h"

@@ -5,10 +5,10 @@
 #include <thread>
 #include <vector>
 
-#include "comm/hostquery/cmdmode.h"
+#include "comm/hostquery/commands/cmdmode.h"
 #include "comm/hostquery/hostquery.h"
-#include "platform/classlib/gui/ifiledlg.h"
 #include "platform/classlib/gui/iapp.h"
+#include "platform/classlib/gui/ifiledlg.h"
 #include "platform/classlib/iexception.h"
 #include "workbench/actioneditor/actionswin.h"
 #include "workbench/actioneditor/transfer.h"

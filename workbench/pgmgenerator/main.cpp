@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include "base/toolbase.h"
-#include "comm/hostquery/cmdwindow.h"
+#include "comm/hostquery/commands/cmdwindow.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/win/programoptions.h"
 #include "workbench/pgmgenerator/generatorwin.h"

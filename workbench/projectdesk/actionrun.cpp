@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "comm/hostquery/cmdmode.h"
+#include "comm/hostquery/commands/cmdmode.h"
 #include "comm/hostquery/hostquery.h"
 #include "platform/classlib/iexception.h"
 #include "workbench/itemhelpers/safefile.h"

@@ -1,28 +1,28 @@
 // The requests end to end over the channel path: the stand-in host allocates
 // a conversation to the transport server, which registers the server and
 // carries this process's requests to the host programs over its file system.
-#include "comm/hostquery/cmdmode.h"
+#include "comm/hostquery/commands/cmdmode.h"
 #include "comm/hostquery/hostquery.h"
-#include "comm/hostquery/requestclasses.h"
-#include "comm/hostquery/requestitems.h"
-#include "comm/hostquery/threadfns.h"
+#include "comm/hostquery/request/requestclasses.h"
+#include "comm/hostquery/request/requestitems.h"
+#include "comm/hostquery/request/threadfns.h"
 #include "comm/linkpipe/ipcglobal.h"
 #include "comm/linkpipe/linkpipe.h"
 #include "editor/editorcore.h"
-#include "platform/classlib/gui/iheadless.h"
 #include "forms/formextract/formextract.h"
+#include "platform/classlib/gui/iheadless.h"
 #include "platform/cpic/standin.h"
-#include "standins/host/hostprograms.h"
-#include "standins/host/hostsim.h"
 #include "platform/testsupport/testsupport.h"
 #include "platform/win/install.h"
+#include "standins/host/hostprograms.h"
+#include "standins/host/hostsim.h"
 
-#include "comm/hostquery/tests/datescheck.h"
 #include "comm/hostquery/tests/changemgmtcheck.h"
+#include "comm/hostquery/tests/datescheck.h"
 #include "comm/hostquery/tests/memberinfocheck.h"
 #include "comm/hostquery/tests/memberstampcheck.h"
-#include "comm/hostquery/tests/transfercheck.h"
 #include "comm/hostquery/tests/readbench.h"
+#include "comm/hostquery/tests/transfercheck.h"
 
 #include "comm/hostquery/tests/channelhost.h"
 

@@ -1,6 +1,6 @@
 // The command window's log of a host command: the editor it is handed to
 // reads and removes it; a log that no editor takes goes with the window.
-#include "comm/hostquery/cmdwindow.h"
+#include "comm/hostquery/commands/cmdwindow.h"
 #include "platform/testsupport/testsupport.h"
 
 #include <gtest/gtest.h>

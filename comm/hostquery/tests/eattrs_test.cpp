@@ -1,7 +1,7 @@
 // Emulated file attributes in the settings profile, and the conversions the
 // requests share.
-#include "comm/hostquery/eattrs.h"
 #include "comm/hostquery/hostquery.h"
+#include "comm/hostquery/request/eattrs.h"
 #include "platform/testsupport/testsupport.h"
 
 #include <gtest/gtest.h>

@@ -1,16 +1,16 @@
 // The prompters on the command path: a command opened in command mode on a
 // server of the stand-in host is shown in its notebook when it asks for
 // prompting or does not verify, and what the user accepts is what runs.
-#include "comm/hostquery/cmdmode.h"
+#include "comm/hostquery/commands/cmdmode.h"
 #include "comm/hostquery/hostquery.h"
-#include "comm/hostquery/prompter.h"
+#include "comm/hostquery/prompter/prompter.h"
 #include "comm/linkpipe/ipcglobal.h"
 #include "comm/linkpipe/linkpipe.h"
 #include "platform/classlib/gui/iheadless.h"
 #include "platform/cpic/standin.h"
+#include "platform/testsupport/testsupport.h"
 #include "standins/host/hostprograms.h"
 #include "standins/host/hostsim.h"
-#include "platform/testsupport/testsupport.h"
 
 #include "comm/hostquery/tests/channelhost.h"
 

@@ -2,7 +2,7 @@
 // command filled from its parameter string, the command it builds, what the
 // user changes while it is shown, and pictures of its pages.
 #include "comm/hostquery/hostquery.h"
-#include "comm/hostquery/prompter.h"
+#include "comm/hostquery/prompter/prompter.h"
 #include "platform/classlib/gui/iheadless.h"
 #include "platform/classlib/iresourcelibrary.h"
 #include "platform/testsupport/pictures.h"

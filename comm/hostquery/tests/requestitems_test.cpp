@@ -1,7 +1,7 @@
 // The wire form of requests and replies: the control block's layout, the
 // request items, reply codes and the information-entry decoder.
 #include "comm/hostquery/hostquery.h"
-#include "comm/hostquery/requestitems.h"
+#include "comm/hostquery/request/requestitems.h"
 
 #include <gtest/gtest.h>
 

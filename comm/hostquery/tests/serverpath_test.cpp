@@ -1,31 +1,31 @@
 // The requests end to end over the server path: a daemon-path server, the
 // communication daemon started on demand, the stand-in host's sign-on server
 // and host programs over a host file system in a temporary directory.
-#include "comm/hostquery/cmdmode.h"
+#include "comm/hostquery/commands/cmdmode.h"
 #include "comm/hostquery/hostquery.h"
-#include "comm/hostquery/requestclasses.h"
-#include "platform/classlib/gui/icontrols.h"
-#include "comm/hostquery/requestitems.h"
+#include "comm/hostquery/request/requestclasses.h"
+#include "comm/hostquery/request/requestitems.h"
 #include "comm/linkdialogs/linkdialogs.h"
 #include "comm/linkpipe/ipcglobal.h"
 #include "comm/recordlink/recordlink.h"
+#include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/iframe.h"
+#include "platform/classlib/gui/iheadless.h"
+#include "platform/testsupport/testsupport.h"
+#include "platform/win/process.h"
+#include "platform/win/sharedmemory.h"
 #include "standins/host/commandserver.h"
 #include "standins/host/hostprograms.h"
 #include "standins/host/signonserver.h"
 #include "standins/host/userspaces.h"
-#include "platform/testsupport/testsupport.h"
-#include "platform/win/process.h"
-#include "platform/win/sharedmemory.h"
-#include "platform/classlib/gui/iframe.h"
-#include "platform/classlib/gui/iheadless.h"
 
-#include "comm/hostquery/tests/datescheck.h"
 #include "comm/hostquery/tests/changemgmtcheck.h"
+#include "comm/hostquery/tests/daemonserver.h"
+#include "comm/hostquery/tests/datescheck.h"
 #include "comm/hostquery/tests/memberinfocheck.h"
 #include "comm/hostquery/tests/memberstampcheck.h"
-#include "comm/hostquery/tests/transfercheck.h"
 #include "comm/hostquery/tests/readbench.h"
-#include "comm/hostquery/tests/daemonserver.h"
+#include "comm/hostquery/tests/transfercheck.h"
 
 #include <gtest/gtest.h>
 

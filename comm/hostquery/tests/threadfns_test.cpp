@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "comm/hostquery/threadfns.h"
+#include "comm/hostquery/request/threadfns.h"
 #include "platform/testsupport/testsupport.h"
 
 namespace {

@@ -1,0 +1,117 @@
+// The compile request (a command whose events file is then looked for) and
+// the host's syntax check of one statement.
+#include "comm/hostquery/commands/cmdmode.h"
+#include "comm/hostquery/request/request.h"
+#include "comm/hostquery/request/requestitems.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kEventsNameMax = 255;
+constexpr std::size_t kEventsInfoSize = 256;
+constexpr uint32_t kNoEventsLookUp = 0x400, kCompileMark = 0x40000000;
+constexpr uint32_t kEventsInfoBits = 0x101008;
+constexpr std::size_t kSyntaxExtra = 14, kSyntaxWorkMax = 0xFFF0;
+
+using ExecuteFn = int16_t (*)(const char*, const char*, char*, uint32_t, uint32_t*, uint32_t*, int*);
+using InfoFn = int16_t (*)(const char*, const char*, uint32_t, void*, uint16_t);
+
+int16_t compile(const char* server, char* command, const char* eventsName, uint32_t flags, uint32_t* replyValue,
+                uint32_t* replyByte, int* logged, char* eventsInfo, void** handle, bool serverPath) {
+  if (handle) *handle = nullptr;
+  if (eventsName && std::strlen(eventsName) > kEventsNameMax) return QRERC_BUFFER_SMALL;
+  uint32_t byte = 0;
+  if (!replyByte) replyByte = &byte;
+  *replyByte = 0;
+  // Room for whatever the host answers in place of the events name.
+  std::vector<char> work(kCommandBufferSize, '\0');
+  if (eventsName) std::strcpy(work.data(), eventsName);
+  const ExecuteFn execute = serverPath ? NylExecute : QreExecute;
+  const InfoFn info = serverPath ? NylGetFileInfo : QreGetFileInfo;
+
+  // The channel path keeps its place in the server's queue until the last
+  // host request of the compile.
+  void* entry = nullptr;
+  if (!serverPath)
+    if (const int16_t rc = QreBlockWait(server, flags, &entry)) return rc;
+  auto leaveQueue = [&] {
+    if (entry) QreBlockClear(entry);
+    entry = nullptr;
+  };
+  const int16_t executed = execute(server, command, work.data(), flags | kCompileMark, replyValue, replyByte, logged);
+  if (*replyByte == 0 || (flags & kNoEventsLookUp)) {
+    leaveQueue();
+    return executed;
+  }
+  char area[kEventsInfoSize] = {};
+  int16_t found = info(server, work.data(), kEventsInfoBits, area, sizeof area);
+  leaveQueue();
+  if (found == QRERC_FILE_NF || found == QRERC_LIB_NF || found == QRERC_OBJ_NF || found == QRERC_MBR_NF) {
+    *replyByte = 0;
+    found = 0;
+  } else if (found == 0 && eventsInfo) {
+    area[sizeof area - 1] = '\0';
+    std::strcpy(eventsInfo, area);
+  }
+  return found != 0 ? found : executed;
+}
+
+}  // namespace
+
+extern "C" int16_t QreBlockOpenCompile(const char* server, char* command, const char* eventsName, uint32_t flags,
+                                       uint32_t* replyValue, uint32_t* replyByte, int* logged, char* eventsInfo,
+                                       void** handle) {
+  return compile(server, command, eventsName, flags, replyValue, replyByte, logged, eventsInfo, handle, false);
+}
+
+extern "C" int16_t NylBlockOpenCompile(const char* server, char* command, const char* eventsName, uint32_t flags,
+                                       uint32_t* replyValue, uint32_t* replyByte, int* logged, char* eventsInfo,
+                                       void** handle) {
+  const bool serverPath = !hq::isLocalServer(server) && IsNylServer(server);
+  return compile(server, command, eventsName, flags, replyValue, replyByte, logged, eventsInfo, handle, serverPath);
+}
+
+extern "C" int16_t QreOpenSyntaxCheck(const char* server, uint32_t flags, const SyntaxStatement* statement,
+                                      SyntaxResult* result, void** handle) {
+  if (!statement || !result || !handle || (statement->length && !statement->text)) return QRERC_PROG_ERR;
+  const std::size_t workSize = std::size_t(statement->length) + kSyntaxExtra;
+  if (workSize > kSyntaxWorkMax) return QRERC_BUFFER_SMALL;
+  QRECB* block = hq::newRequest(kQreOpenSyntax, flags, server, nullptr);
+  *handle = block;
+  hq::Request* request = hq::findRequest(block);
+  result->messageLength = 0;
+  if (hq::isLocalServer(server)) return QRERC_PROG_ERR;  // the check needs a host
+  if (const int16_t rc = hq::prepareServer(*request, server, static_cast<uint8_t>(flags), false)) return rc;
+  const ServerXcb* connection = hq::connectionOf(block);
+  // The statement in the host's code page may grow by shift characters.
+  const std::string text = toHostText(std::string_view(statement->text ? statement->text : "", statement->length),
+                                      connection);
+  std::vector<unsigned char> work(std::max({workSize, std::size_t(result->capacity), text.size() + kSyntaxExtra}));
+  if (text.size() > 0xFFFF) return QRERC_BUFFER_SMALL;
+  unsigned char* p = work.data();
+  p += QrePutU2Pair(p, hqwire::kGroupCommands, hqwire::kSyntaxCheck);
+  putU4BigEndian(flags, p);
+  p += 4;
+  *p++ = 1;
+  putU2BigEndian(static_cast<uint16_t>(text.size()), p);
+  std::memcpy(p + 2, text.data(), text.size());
+  p += 2 + text.size();
+  if (const int16_t rc = hq::sendMessage(*request, work.data(), int(p - work.data()), true)) return rc;
+  const uint16_t capacity = static_cast<uint16_t>(std::min<std::size_t>(work.size(), 0xFFFF));
+  const int16_t rc = hq::readReply(*request, work.data(), capacity);
+  if (rc != QRERC_SYN_ERR) return rc;
+  const std::size_t length = getU2BigEndian(work.data() + hqwire::kReplyBody);
+  result->messageLength = static_cast<uint16_t>(length);
+  if (length == 0 || !result->buffer || result->capacity == 0) return rc;
+  const std::size_t available = std::min<std::size_t>(length, capacity - hqwire::kReplyBody - 2);
+  const std::string message = fromHostText(
+      std::string_view(reinterpret_cast<const char*>(work.data() + hqwire::kReplyBody + 2), available), connection);
+  const std::size_t kept = std::min<std::size_t>(message.size(), result->capacity);
+  std::memcpy(result->buffer, message.data(), kept);
+  if (kept < result->capacity) result->buffer[kept] = '\0';
+  return rc;
+}
