@@ -40,10 +40,7 @@ void ProjectWindow::postCommand(unsigned long id) {
   onWindowThread([this, id] { command(id); });
 }
 
-IString ProjectWindow::projectFileName() const {
-  const std::string name = projectFile_.str();
-  return IString(name.find('.') == std::string::npos ? name + ".WPJ" : name);
-}
+IString ProjectWindow::projectFileName() const { return IString(withProjectExtension(projectFile_.str())); }
 
 IString ProjectWindow::projectName() const {
   return IString(std::filesystem::path(projectFile_.str()).stem().string());

@@ -33,11 +33,17 @@ std::string fromThirdWord(const std::string& line) {
 
 }  // namespace
 
-// The project file: ".WPJ" is added to a name without "."; on a file
-// system that keeps case, the file is found whatever the case of its name.
+// ".WPJ" is added to a file name without "." (a dot in a folder's name
+// does not count).
+std::string withProjectExtension(const std::string& given) {
+  const std::string file = std::filesystem::path(given).filename().string();
+  return file.find('.') == std::string::npos ? given + ".WPJ" : given;
+}
+
+// The project file: its extension added; on a file system that keeps case,
+// the file is found whatever the case of its name.
 std::string projectPath(const std::string& given) {
-  std::string name = given;
-  if (name.find('.') == std::string::npos) name += ".WPJ";
+  const std::string name = withProjectExtension(given);
   std::error_code ec;
   if (std::filesystem::exists(name, ec)) return name;
   std::filesystem::path path(name);

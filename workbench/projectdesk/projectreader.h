@@ -33,8 +33,12 @@ struct ProjectFilters {
 // keep their values). Answers 0 or a result above; errorLine tells where.
 int16_t readProjectFile(ProjectFilters& tree, ProjectOptions& options, const IString& fileName);
 
-// The file a project name stands for: ".WPJ" added to a name without
-// ".", and the file of that name found whatever its case.
+// A project name with ".WPJ" added where its file name has no "." (a dot in
+// a folder's name does not count).
+std::string withProjectExtension(const std::string& given);
+
+// The file a project name stands for: its extension added, and the file of
+// that name found whatever its case.
 std::string projectPath(const std::string& given);
 
 // Puts the value of the first %NAME% of `text` (from the workbench

@@ -1,5 +1,6 @@
 // The prompter pages of CPYLIB and CPYSRCF.
 #include "comm/hostquery/prompter/prompter.h"
+#include "comm/hostquery/prompttexts.h"
 
 namespace {
 
@@ -9,19 +10,19 @@ const char* const kToFileValues[] = {"*CMDDFT", "*PRINT", nullptr};
 const char* const kFromMbrValues[] = {"*FIRST", "*ALL", nullptr};
 const char* const kToMbrValues[] = {"*CMDDFT", "*FROMMBR", "*FIRST", nullptr};
 
-const MRWENTRYFIELD_DESC kCopyFromLibDesc = {7373, "FROMLIB", 7419, 10, 0};
-const MRWENTRYFIELD_DESC kCopyToLibDesc = {7374, "TOLIB", 7420, 10, 0};
-const MRWLABEL3STATECHECKBOX_DESC kCrtLibDesc = {6673, "CRTLIB", 6718, "*YES", "*NO"};
+const MRWENTRYFIELD_DESC kCopyFromLibDesc = {7373, "FROMLIB", prompttext::kCpylibExistingLibrary, 10, 0};
+const MRWENTRYFIELD_DESC kCopyToLibDesc = {7374, "TOLIB", prompttext::kCpylibNewLibrary, 10, 0};
+const MRWLABEL3STATECHECKBOX_DESC kCrtLibDesc = {6673, "CRTLIB", prompttext::kCreateLibrary, "*YES", "*NO"};
 
-const MRWTWOLABELCOMBOBOX_DESC kFromFileDesc = {7273, "FROMFILE", 7319, 10, kCopyNone, 6166, 10, kCopyLibraryValues, 0};
-const MRWLABELCOMBOBOX_DESC kFromMbrDesc = {7275, "FROMMBR", 7322, 10, kFromMbrValues};
-const MRWTWOLABELCOMBOBOX_DESC kToFileDesc = {7274, "TOFILE", 7320, 10, kToFileValues, 6166, 10, kCopyLibraryValues, 0};
-const MRWLABELCOMBOBOX_DESC kToMbrDesc = {7276, "TOMBR", 7323, 10, kToMbrValues};
+const MRWTWOLABELCOMBOBOX_DESC kFromFileDesc = {7273, "FROMFILE", prompttext::kCpysrcfFile, 10, kCopyNone, prompttext::kLibrary, 10, kCopyLibraryValues, 0};
+const MRWLABELCOMBOBOX_DESC kFromMbrDesc = {7275, "FROMMBR", prompttext::kCpysrcfMember, 10, kFromMbrValues};
+const MRWTWOLABELCOMBOBOX_DESC kToFileDesc = {7274, "TOFILE", prompttext::kCpysrcfToFile, 10, kToFileValues, prompttext::kLibrary, 10, kCopyLibraryValues, 0};
+const MRWLABELCOMBOBOX_DESC kToMbrDesc = {7276, "TOMBR", prompttext::kCpysrcfToMember, 10, kToMbrValues};
 
-const MRWLABEL3STATECHECKBOX_DESC kMbrOptDesc = {7278, "MBROPT", 7324, "*REPLACE", "*ADD"};
-const OptionsParmDesc kSrcOptDesc = {7279, "SRCOPT", 7325, "*SAME", "*USRDEF", 2,
+const MRWLABEL3STATECHECKBOX_DESC kMbrOptDesc = {7278, "MBROPT", prompttext::kCpysrcfReplaceMembers, "*REPLACE", "*ADD"};
+const OptionsParmDesc kSrcOptDesc = {7279, "SRCOPT", prompttext::kCpysrcfSourceOptions, "*SAME", "*USRDEF", 2,
                                      {"*SEQNBR", "*DATE", nullptr, nullptr, nullptr, nullptr}};
-const MRWTWOENTRYFIELD_DESC kSrcSeqDesc = {7277, "SRCSEQ", 7328, 8, 7329, 8};
+const MRWTWOENTRYFIELD_DESC kSrcSeqDesc = {7277, "SRCSEQ", prompttext::kCpysrcfStartingValue, 8, prompttext::kCpysrcfIncrement, 8};
 
 }  // namespace
 
@@ -39,7 +40,7 @@ void CpyLibPage::buildControls(const IFont&) {
   add<PromptEntryField>(&kCopyFromLibDesc)->setValue(IString());
   add<PromptEntryField>(&kCopyToLibDesc)->setValue(IString());
   add<PromptLabel3StateCheckBox>(&kCrtLibDesc);
-  group(6166, 0, 2);
+  group(prompttext::kLibrary, 0, 2);
   finishControls();
 }
 
@@ -76,8 +77,8 @@ void CpySrcfPage::buildFilesPage(const IFont&) {
   add<PromptLabelComboBox>(&kFromMbrDesc);
   add<PromptTwoLabelComboBox>(&kToFileDesc);
   add<PromptLabelComboBox>(&kToMbrDesc);
-  group(7125, 0, 1);
-  group(7126, 2, 3);
+  group(prompttext::kCrtdupobjCopy, 0, 1);
+  group(prompttext::kCrtdupobjCopyTo, 2, 3);
   finishControls();
 }
 
@@ -86,7 +87,7 @@ void CpySrcfPage::buildOptionsPage(const IFont&) {
   add<PromptOptionsParm>(&kSrcOptDesc);
   add<PromptTwoEntryField>(&kSrcSeqDesc);
   groupNoBox(0, 1);
-  group(7327, 2, 2);
+  group(prompttext::kCpysrcfSourceSequenceNumbering, 2, 2);
   finishControls();
 }
 

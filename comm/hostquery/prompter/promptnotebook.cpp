@@ -10,6 +10,7 @@
 #include "comm/hostquery/commands/cmdmode.h"
 #include "comm/hostquery/hostquery.h"
 #include "comm/hostquery/prompter/prompter.h"
+#include "comm/hostquery/prompttexts.h"
 #include "comm/hostquery/request/request.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/icontrols.h"
@@ -53,14 +54,14 @@ struct CommandRow {
 // Built once when the library is loaded, in the order getGuiCommand tests.
 const std::vector<CommandRow>& commandTable() {
   static const std::vector<CommandRow> table = {
-      {"CRTLIB", make<CrtLibNotebook>, 6664, 6718},
-      {"CRTDUPOBJ", make<CrtDupObjNotebook>, 7064, 7118},
-      {"ADDPFM", make<AddPfmNotebook>, 6964, 7018},
-      {"CRTSRCPF", make<CrtSrcPfNotebook>, 7164, 7218},
-      {"ADDLIBLE", make<AddLibleNotebook>, 6864, 6918},
-      {"CALL", make<CallNotebook>, 19001, 7518},
-      {"CPYLIB", make<CpyLibNotebook>, 7364, 7418},
-      {"CPYSRCF", make<CpySrcfNotebook>, 7264, 7318},
+      {"CRTLIB", make<CrtLibNotebook>, 6664, prompttext::kCreateLibrary},
+      {"CRTDUPOBJ", make<CrtDupObjNotebook>, 7064, prompttext::kCrtdupobjTitle},
+      {"ADDPFM", make<AddPfmNotebook>, 6964, prompttext::kAddpfmTitle},
+      {"CRTSRCPF", make<CrtSrcPfNotebook>, 7164, prompttext::kCrtsrcpfTitle},
+      {"ADDLIBLE", make<AddLibleNotebook>, 6864, prompttext::kAddlibleTitle},
+      {"CALL", make<CallNotebook>, 19001, prompttext::kCallTitle},
+      {"CPYLIB", make<CpyLibNotebook>, 7364, prompttext::kCpylibTitle},
+      {"CPYSRCF", make<CpySrcfNotebook>, 7264, prompttext::kCpysrcfTitle},
       {"DEBUGRUNJAVA", make<DebugRunJavaNotebook>, 7564, kDebugRunJavaTitle},
   };
   return table;
@@ -157,21 +158,21 @@ void PromptNotebook::promptOnHost() {
              const IFont& font, const IString& server)                                          \
       : PromptNotebook(id, parent, title, command, texts, size, panelId, text, font, server)
 
-PROMPT_NOTEBOOK_CTOR(CrtLibNotebook) { addPages<CrtLibPage>(*this, {{6665, 6719}}); }
-PROMPT_NOTEBOOK_CTOR(CrtDupObjNotebook) { addPages<CrtDupObjPage>(*this, {{7065, 6719}}); }
-PROMPT_NOTEBOOK_CTOR(AddPfmNotebook) { addPages<AddPfmPage>(*this, {{6965, 6719}}); }
+PROMPT_NOTEBOOK_CTOR(CrtLibNotebook) { addPages<CrtLibPage>(*this, {{6665, prompttext::kMain}}); }
+PROMPT_NOTEBOOK_CTOR(CrtDupObjNotebook) { addPages<CrtDupObjPage>(*this, {{7065, prompttext::kMain}}); }
+PROMPT_NOTEBOOK_CTOR(AddPfmNotebook) { addPages<AddPfmPage>(*this, {{6965, prompttext::kMain}}); }
 PROMPT_NOTEBOOK_CTOR(CrtSrcPfNotebook) {
   addPages<CrtSrcPfPage>(*this,
-                         {{7165, 6719}, {7166, 7224}, {7167, 7228}, {7168, 7240}, {7169, 7222}});
+                         {{7165, prompttext::kMain}, {7166, prompttext::kCrtsrcpfMembers}, {7167, prompttext::kCrtsrcpfAccessPath}, {7168, prompttext::kCrtsrcpfStorage}, {7169, prompttext::kCrtsrcpfMore}});
 }
-PROMPT_NOTEBOOK_CTOR(AddLibleNotebook) { addPages<AddLiblePage>(*this, {{6865, 6719}}); }
-PROMPT_NOTEBOOK_CTOR(CallNotebook) { addPages<CallPage>(*this, {{7465, 6719}}); }
-PROMPT_NOTEBOOK_CTOR(CpyLibNotebook) { addPages<CpyLibPage>(*this, {{7365, 6719}}); }
+PROMPT_NOTEBOOK_CTOR(AddLibleNotebook) { addPages<AddLiblePage>(*this, {{6865, prompttext::kMain}}); }
+PROMPT_NOTEBOOK_CTOR(CallNotebook) { addPages<CallPage>(*this, {{7465, prompttext::kMain}}); }
+PROMPT_NOTEBOOK_CTOR(CpyLibNotebook) { addPages<CpyLibPage>(*this, {{7365, prompttext::kMain}}); }
 PROMPT_NOTEBOOK_CTOR(CpySrcfNotebook) {
-  addPages<CpySrcfPage>(*this, {{7265, 6719}, {7266, 7222}});
+  addPages<CpySrcfPage>(*this, {{7265, prompttext::kMain}, {7266, prompttext::kCrtsrcpfMore}});
 }
 PROMPT_NOTEBOOK_CTOR(DebugRunJavaNotebook) {
-  addPages<DebugRunJavaPage>(*this, {{7565, 6719}});
+  addPages<DebugRunJavaPage>(*this, {{7565, prompttext::kMain}});
 }
 #undef PROMPT_NOTEBOOK_CTOR
 

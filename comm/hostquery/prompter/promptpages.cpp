@@ -1,6 +1,7 @@
 // The prompter pages of CRTLIB, ADDLIBLE, CALL, DEBUGRUNJAVA, ADDPFM and
 // CRTDUPOBJ: their controls, groups, and how a parameter string fills them.
 #include "comm/hostquery/prompter/prompter.h"
+#include "comm/hostquery/prompttexts.h"
 #include "platform/classlib/iresourcelibrary.h"
 
 // ---- shared by every page ---------------------------------------------------------
@@ -41,20 +42,20 @@ const char* const kCmdDftOnly[] = {"*CMDDFT", nullptr};
 
 }  // namespace
 
-const MRWENTRYFIELD_DESC kLibDesc = {6673, "LIB", 6720, 10, 0};
-const MRWMULTILINEEDIT_DESC kTextDesc = {181, "TEXT", 6162, kTextValues, 60};
-const MRWLABELCOMBOBOX_DESC kAutDesc = {7196, "AUT", 7254, 10, kAutValues};
-const MRWTWOLABELCOMBOBOX_DESC kFileDesc = {6973, "FILE", 6720, 10, kNone, 6166, 10, kLibraryValues, 0};
+const MRWENTRYFIELD_DESC kLibDesc = {6673, "LIB", prompttext::kName, 10, 0};
+const MRWMULTILINEEDIT_DESC kTextDesc = {181, "TEXT", prompttext::kTextDescription, kTextValues, 60};
+const MRWLABELCOMBOBOX_DESC kAutDesc = {7196, "AUT", prompttext::kCrtsrcpfAuthority, 10, kAutValues};
+const MRWTWOLABELCOMBOBOX_DESC kFileDesc = {6973, "FILE", prompttext::kName, 10, kNone, prompttext::kLibrary, 10, kLibraryValues, 0};
 
 // ---- CRTLIB -------------------------------------------------------------------------
 
 namespace {
 const char* const kCrtAutValues[] = {"*CMDDFT", "*SYSVAL", "*CHANGE", "*ALL", "*USE", "*EXCLUDE", nullptr};
 const char* const kCrtObjAudValues[] = {"*CMDDFT", "*SYSVAL", "*NONE", "*USRPRF", "*CHANGE", "*ALL", nullptr};
-const MRWLABEL3STATECHECKBOX_DESC kTypeDesc = {6674, "TYPE", 6721, "*PROD", "*TEST"};
-const MRWNUMSPINCHECKBOX_DESC kAspDesc = {6675, "ASP", 6722, 2, 1, 16, 0};
-const MRWLABELCOMBOBOX_DESC kCrtAutDesc = {6676, "CRTAUT", 6723, 10, kCrtAutValues};
-const MRWLABELCOMBOBOX_DESC kCrtObjAudDesc = {6677, "CRTOBJAUD", 6724, 10, kCrtObjAudValues};
+const MRWLABEL3STATECHECKBOX_DESC kTypeDesc = {6674, "TYPE", prompttext::kProductionLibrary, "*PROD", "*TEST"};
+const MRWNUMSPINCHECKBOX_DESC kAspDesc = {6675, "ASP", prompttext::kAuxiliaryStoragePool, 2, 1, 16, 0};
+const MRWLABELCOMBOBOX_DESC kCrtAutDesc = {6676, "CRTAUT", prompttext::kCreateAuthority, 10, kCrtAutValues};
+const MRWLABELCOMBOBOX_DESC kCrtObjAudDesc = {6677, "CRTOBJAUD", prompttext::kObjectAuditing, 10, kCrtObjAudValues};
 
 }  // namespace
 
@@ -84,8 +85,8 @@ CrtLibPage::CrtLibPage(unsigned long pageId, IWindow* parent, MrwNotebook* noteb
     add<PromptNumSpinCheckBox>(&kAspDesc);
     add<PromptLabelComboBox>(&kCrtAutDesc);
     add<PromptLabelComboBox>(&kCrtObjAudDesc);
-    group(6166, 0, 2, true);
-    group(7222, 3, 6, true);
+    group(prompttext::kLibrary, 0, 2, true);
+    group(prompttext::kCrtsrcpfMore, 3, 6, true);
     finishControls();
   }
   initPageNotebook();
@@ -125,7 +126,7 @@ void CrtLibPage::setPageParameters(IString parms, unsigned long pageId) {
 
 namespace {
 const char* const kPositionValues[] = {"*CMDDFT", "*FIRST", "*LAST", "*AFTER", "*BEFORE", "*REPLACE", nullptr};
-const MRWTWOLABELCOMBOBOX_DESC kPositionDesc = {6874, "POSITION", 6919, 8, kPositionValues, 6920, 10, kNone, 0};
+const MRWTWOLABELCOMBOBOX_DESC kPositionDesc = {6874, "POSITION", prompttext::kAddliblePosition, 8, kPositionValues, prompttext::kAddlibleReferenceLibrary, 10, kNone, 0};
 }  // namespace
 
 AddLiblePage::AddLiblePage(unsigned long pageId, IWindow* parent, MrwNotebook* notebook,
@@ -134,8 +135,8 @@ AddLiblePage::AddLiblePage(unsigned long pageId, IWindow* parent, MrwNotebook* n
   if (pageId == 6865) {
     add<PromptEntryField>(&kLibDesc);
     add<PromptTwoLabelComboBox>(&kPositionDesc);
-    group(6166, 0, 0);
-    group(6921, 1, 1);
+    group(prompttext::kLibrary, 0, 0);
+    group(prompttext::kAddlibleListPosition, 1, 1);
     finishControls();
   }
   initPageNotebook();
@@ -164,8 +165,8 @@ void AddLiblePage::setPageParameters(IString parms, unsigned long pageId) {
 // ---- CALL and DEBUGRUNJAVA -----------------------------------------------------------
 
 namespace {
-const MRWTWOLABELCOMBOBOX_DESC kPgmDesc = {7474, "PGM", 7519, 10, kNone, 6166, 10, kLibraryValues, 0};
-const MRWCOMBOLISTBOX_DESC kCallParmDesc = {7475, "PARM", 7520, 50, kCmdDftOnly, 1};
+const MRWTWOLABELCOMBOBOX_DESC kPgmDesc = {7474, "PGM", prompttext::kCallProgram, 10, kNone, prompttext::kLibrary, 10, kLibraryValues, 0};
+const MRWCOMBOLISTBOX_DESC kCallParmDesc = {7475, "PARM", prompttext::kCallParameters, 50, kCmdDftOnly, 1};
 const MRWLABELCOMBOBOX_DESC kClassDesc = {7619, "CLASS", 334, 256, kCmdDftOnly};
 const MRWCOMBOLISTBOX_DESC kJavaParmDesc = {7620, "PARM", 335, 256, kCmdDftOnly, 1};
 }  // namespace
@@ -176,7 +177,7 @@ CallPage::CallPage(unsigned long pageId, IWindow* parent, MrwNotebook* notebook,
   if (pageId == 7465) {
     add<PromptTwoLabelComboBox>(&kPgmDesc);
     add<PromptComboListBox>(&kCallParmDesc);
-    group(7519, 0, 1);
+    group(prompttext::kCallProgram, 0, 1);
     finishControls();
   }
   initPageNotebook();
@@ -238,10 +239,10 @@ int DebugRunJavaPage::verify() { return surplus_ ? 0 : MrwPageNotebook::verify()
 
 namespace {
 const char* const kExpDateValues[] = {"*CMDDFT", "*NONE", nullptr};
-const MRWENTRYFIELD_DESC kMbrDesc = {6974, "MBR", 6720, 10, 0};
-const MRWLABEL3STATECHECKBOX_DESC kShareDesc = {6975, "SHARE", 7021, "*YES", "*NO"};
-const MRWLABELCOMBOBOX_DESC kExpDateDesc = {6976, "EXPDATE", 7022, 10, kExpDateValues};
-const MRWLABELCOMBOBOX_DESC kSrcTypeDesc = {6977, "SRCTYPE", 7023, 10, kExpDateValues};
+const MRWENTRYFIELD_DESC kMbrDesc = {6974, "MBR", prompttext::kName, 10, 0};
+const MRWLABEL3STATECHECKBOX_DESC kShareDesc = {6975, "SHARE", prompttext::kAddpfmShareOpenDataPath, "*YES", "*NO"};
+const MRWLABELCOMBOBOX_DESC kExpDateDesc = {6976, "EXPDATE", prompttext::kAddpfmExpirationDate, 10, kExpDateValues};
+const MRWLABELCOMBOBOX_DESC kSrcTypeDesc = {6977, "SRCTYPE", prompttext::kAddpfmSourceType, 10, kExpDateValues};
 }  // namespace
 
 AddPfmPage::AddPfmPage(unsigned long pageId, IWindow* parent, MrwNotebook* notebook,
@@ -254,8 +255,8 @@ AddPfmPage::AddPfmPage(unsigned long pageId, IWindow* parent, MrwNotebook* noteb
     add<PromptLabelComboBox>(&kExpDateDesc);
     add<PromptLabelComboBox>(&kSrcTypeDesc);
     add<PromptMultiLineEdit>(&kTextDesc);
-    group(7019, 0, 0);
-    group(7020, 1, 5);
+    group(prompttext::kAddpfmPhysicalFile, 0, 0);
+    group(prompttext::kAddpfmMember, 1, 5);
     finishControls();
   }
   initPageNotebook();
@@ -300,12 +301,12 @@ const char* const kObjTypeValues[] = {
     "*OVL",    "*PAGDFN", "*PAGSEG", "*PDG",    "*PGM",    "*PNLGRP", "*PRDAVL", "*PRDDFN",
     "*PRDLOD", "*PSFCFG", "*QMFORM", "*QMQRY",  "*QRYDFN", "*SBSD",   "*SCHIDX", "*SRVPGM",
     "*SSND",   "*TBL",    "*USRIDX", "*USRSPC", "*WSCST",  nullptr};
-const MRWLABELCOMBOBOX_DESC kObjDesc = {7073, "OBJ", 7119, 10, kObjValues};
-const MRWLABELCOMBOBOX_DESC kFromLibDesc = {7074, "FROMLIB", 7120, 10, kFromLibValues};
-const MRWCOMBOLISTBOX_DESC kObjTypeDesc = {7075, "OBJTYPE", 7121, 7, kObjTypeValues, 1};
-const MRWLABELCOMBOBOX_DESC kNewObjDesc = {7076, "NEWOBJ", 7123, 10, kCmdDftOnly};
-const MRWLABELCOMBOBOX_DESC kToLibDesc = {7077, "TOLIB", 7122, 10, kToLibValues};
-const MRWLABEL3STATECHECKBOX_DESC kDataDesc = {7078, "DATA", 7124, "*YES", "*NO"};
+const MRWLABELCOMBOBOX_DESC kObjDesc = {7073, "OBJ", prompttext::kCrtdupobjObject, 10, kObjValues};
+const MRWLABELCOMBOBOX_DESC kFromLibDesc = {7074, "FROMLIB", prompttext::kCrtdupobjLibrary, 10, kFromLibValues};
+const MRWCOMBOLISTBOX_DESC kObjTypeDesc = {7075, "OBJTYPE", prompttext::kCrtdupobjObjectType, 7, kObjTypeValues, 1};
+const MRWLABELCOMBOBOX_DESC kNewObjDesc = {7076, "NEWOBJ", prompttext::kCrtdupobjNewObject, 10, kCmdDftOnly};
+const MRWLABELCOMBOBOX_DESC kToLibDesc = {7077, "TOLIB", prompttext::kCrtdupobjToLibrary, 10, kToLibValues};
+const MRWLABEL3STATECHECKBOX_DESC kDataDesc = {7078, "DATA", prompttext::kCrtdupobjDuplicateData, "*YES", "*NO"};
 }  // namespace
 
 CrtDupObjPage::CrtDupObjPage(unsigned long pageId, IWindow* parent, MrwNotebook* notebook,
@@ -318,8 +319,8 @@ CrtDupObjPage::CrtDupObjPage(unsigned long pageId, IWindow* parent, MrwNotebook*
     add<PromptLabelComboBox>(&kNewObjDesc);
     add<PromptLabelComboBox>(&kToLibDesc);
     add<PromptLabel3StateCheckBox>(&kDataDesc);
-    group(7125, 0, 2);
-    group(7126, 3, 5);
+    group(prompttext::kCrtdupobjCopy, 0, 2);
+    group(prompttext::kCrtdupobjCopyTo, 3, 5);
     finishControls();
   }
   initPageNotebook();

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "comm/hostquery/prompter/prompter.h"
+#include "comm/hostquery/prompttexts.h"
 
 namespace {
 
@@ -25,34 +26,34 @@ const char* const kCcsidValues[] = {
     "1112",    "1122", "5026", "5035", "8612", "9030", "28709", "65535", nullptr};
 
 // Page 7165: the file.
-const MRWNUMSPINCHECKBOX_DESC kRcdLenDesc = {7174, "RCDLEN", 7220, 6, 13, 32766, 0};
-const MRWLABEL3STATECHECKBOX_DESC kIgcDtaDesc = {631, "IGCDTA", 6194, "*YES", "*NO"};
+const MRWNUMSPINCHECKBOX_DESC kRcdLenDesc = {7174, "RCDLEN", prompttext::kCrtsrcpfRecordLength, 6, 13, 32766, 0};
+const MRWLABEL3STATECHECKBOX_DESC kIgcDtaDesc = {631, "IGCDTA", prompttext::kDbcsDataLabel, "*YES", "*NO"};
 // Page 7166: members and size.
-const MRWLABELCOMBOBOX_DESC kSrcpfMbrDesc = {7175, "MBR", 7221, 10, kMbrValues};
-const MRWLABELCOMBOBOX_DESC kSrcpfExpDateDesc = {7176, "EXPDATE", 7225, 10, kSrcpfExpDateValues};
-const MRWNUMTEXTSPINBUTTONS_DESC kMaxMbrsDesc = {7177, "MAXMBRS", 7226, kNoMaxValues, 5, 1, 32767, 0};
-const SizeParmDesc kSizeDesc = {7183, "SIZE", 7236, kNoMaxValues, 10, 1, 2147483646,
-                                7237, 5, 0, 32767.0L, 7238, 5, 0, 32767.0L};
+const MRWLABELCOMBOBOX_DESC kSrcpfMbrDesc = {7175, "MBR", prompttext::kCrtsrcpfMember, 10, kMbrValues};
+const MRWLABELCOMBOBOX_DESC kSrcpfExpDateDesc = {7176, "EXPDATE", prompttext::kCrtsrcpfExpirationDate, 10, kSrcpfExpDateValues};
+const MRWNUMTEXTSPINBUTTONS_DESC kMaxMbrsDesc = {7177, "MAXMBRS", prompttext::kCrtsrcpfMaximumMembers, kNoMaxValues, 5, 1, 32767, 0};
+const SizeParmDesc kSizeDesc = {7183, "SIZE", prompttext::kCrtsrcpfRecords, kNoMaxValues, 10, 1, 2147483646,
+                                prompttext::kCrtsrcpfIncrement, 5, 0, 32767.0L, prompttext::kCrtsrcpfNumberIncrements, 5, 0, 32767.0L};
 // Page 7167: access path.
-const MRWLABELCOMBOBOX_DESC kAccPthSizDesc = {7178, "ACCPTHSIZ", 7229, 7, kAccPthSizValues};
-const MRWLABELCOMBOBOX_DESC kAccPthDesc = {7179, "ACCPTH", 7230, 8, kAccPthValues};
-const MRWLABELCOMBOBOX_DESC kMaintDesc = {7180, "MAINT", 7231, 7, kMaintValues};
-const MRWLABELCOMBOBOX_DESC kRecoverDesc = {7181, "RECOVER", 7232, 7, kRecoverValues};
-const MRWLABEL3STATECHECKBOX_DESC kFrcAccPthDesc = {7182, "FRCACCPTH", 7233, "*YES", "*NO"};
+const MRWLABELCOMBOBOX_DESC kAccPthSizDesc = {7178, "ACCPTHSIZ", prompttext::kCrtsrcpfAccessPathSize, 7, kAccPthSizValues};
+const MRWLABELCOMBOBOX_DESC kAccPthDesc = {7179, "ACCPTH", prompttext::kCrtsrcpfAccessPath2, 8, kAccPthValues};
+const MRWLABELCOMBOBOX_DESC kMaintDesc = {7180, "MAINT", prompttext::kCrtsrcpfMaintenance, 7, kMaintValues};
+const MRWLABELCOMBOBOX_DESC kRecoverDesc = {7181, "RECOVER", prompttext::kCrtsrcpfRecovery, 7, kRecoverValues};
+const MRWLABEL3STATECHECKBOX_DESC kFrcAccPthDesc = {7182, "FRCACCPTH", prompttext::kCrtsrcpfForceKeyedAccessPath, "*YES", "*NO"};
 // Page 7168: storage.
-const MRWLABEL3STATECHECKBOX_DESC kAllocateDesc = {7184, "ALLOCATE", 7241, "*YES", "*NO"};
-const MRWLABEL3STATECHECKBOX_DESC kContigDesc = {7185, "CONTIG", 7242, "*YES", "*NO"};
-const MRWNUMTEXTSPINBUTTONS_DESC kUnitDesc = {7186, "UNIT", 7243, kUnitValues, 3, 1, 255, 0};
+const MRWLABEL3STATECHECKBOX_DESC kAllocateDesc = {7184, "ALLOCATE", prompttext::kCrtsrcpfAllocateStorage, "*YES", "*NO"};
+const MRWLABEL3STATECHECKBOX_DESC kContigDesc = {7185, "CONTIG", prompttext::kCrtsrcpfContiguousStorage, "*YES", "*NO"};
+const MRWNUMTEXTSPINBUTTONS_DESC kUnitDesc = {7186, "UNIT", prompttext::kCrtsrcpfPreferredStorageUnit, kUnitValues, 3, 1, 255, 0};
 // Page 7169: sharing and more.
-const MRWNUMTEXTSPINBUTTONS_DESC kWaitFileDesc = {7189, "WAITFILE", 7246, kWaitFileValues, 5, 1, 32767, 0};
-const MRWNUMTEXTSPINBUTTONS_DESC kWaitRcdDesc = {7190, "WAITRCD", 7247, kWaitRcdValues, 5, 1, 32767, 0};
-const MRWLABELCOMBOBOX_DESC kSystemDesc = {7187, "SYSTEM", 7223, 8, kSystemValues};
-const MRWNUMTEXTSPINBUTTONS_DESC kFrcRatioDesc = {7188, "FRCRATIO", 7244, kNoneValues, 5, 1, 32767, 0};
-const MRWNUMTEXTSPINBUTTONS_DESC kDltPctDesc = {7191, "DLTPCT", 7250, kNoneValues, 3, 1, 100, 0};
-const MRWLABEL3STATECHECKBOX_DESC kSrcpfShareDesc = {7192, "SHARE", 7249, "*YES", "*NO"};
-const MRWLABELCOMBOBOX_DESC kCcsidDesc = {7195, "CCSID", 7251, 11, kCcsidValues};
-const MRWLABEL3STATECHECKBOX_DESC kAlwUpdDesc = {7193, "ALWUPD", 7252, "*YES", "*NO"};
-const MRWLABEL3STATECHECKBOX_DESC kAlwDltDesc = {7194, "ALWDLT", 7253, "*YES", "*NO"};
+const MRWNUMTEXTSPINBUTTONS_DESC kWaitFileDesc = {7189, "WAITFILE", prompttext::kCrtsrcpfMaximumFileWaitTime, kWaitFileValues, 5, 1, 32767, 0};
+const MRWNUMTEXTSPINBUTTONS_DESC kWaitRcdDesc = {7190, "WAITRCD", prompttext::kCrtsrcpfMaximumRecordWaitTime, kWaitRcdValues, 5, 1, 32767, 0};
+const MRWLABELCOMBOBOX_DESC kSystemDesc = {7187, "SYSTEM", prompttext::kCrtsrcpfSystem, 8, kSystemValues};
+const MRWNUMTEXTSPINBUTTONS_DESC kFrcRatioDesc = {7188, "FRCRATIO", prompttext::kCrtsrcpfRecordsToForceWrite, kNoneValues, 5, 1, 32767, 0};
+const MRWNUMTEXTSPINBUTTONS_DESC kDltPctDesc = {7191, "DLTPCT", prompttext::kCrtsrcpfMaximumPercentDeleted, kNoneValues, 3, 1, 100, 0};
+const MRWLABEL3STATECHECKBOX_DESC kSrcpfShareDesc = {7192, "SHARE", prompttext::kCrtsrcpfShareOpenDataPath, "*YES", "*NO"};
+const MRWLABELCOMBOBOX_DESC kCcsidDesc = {7195, "CCSID", prompttext::kCrtsrcpfCodedCharacterSetID, 11, kCcsidValues};
+const MRWLABEL3STATECHECKBOX_DESC kAlwUpdDesc = {7193, "ALWUPD", prompttext::kCrtsrcpfAllowUpdate, "*YES", "*NO"};
+const MRWLABEL3STATECHECKBOX_DESC kAlwDltDesc = {7194, "ALWDLT", prompttext::kCrtsrcpfAllowDelete, "*YES", "*NO"};
 
 void setYesNo(UIparm* control, const IString& word) {
   setYesNo(static_cast<PromptLabel3StateCheckBox*>(control), word, "*YES", "*NO");
@@ -82,7 +83,7 @@ CrtSrcPfPage::CrtSrcPfPage(unsigned long pageId, IWindow* parent, MrwNotebook* n
       add<PromptNumSpinCheckBox>(&kRcdLenDesc);
       add<PromptLabel3StateCheckBox>(&kIgcDtaDesc);
       add<PromptMultiLineEdit>(&kTextDesc);
-      group(7219, 0, 3);
+      group(prompttext::kCrtsrcpfSourceFile, 0, 3);
       break;
     case 7166:
       add<PromptLabelComboBox>(&kSrcpfMbrDesc);
@@ -90,7 +91,7 @@ CrtSrcPfPage::CrtSrcPfPage(unsigned long pageId, IWindow* parent, MrwNotebook* n
       add<PromptNumTextSpinButtons>(&kMaxMbrsDesc);
       add<PromptSizeParm>(&kSizeDesc);
       groupNoBox(0, 2);
-      group(7235, 3, 3);
+      group(prompttext::kCrtsrcpfMemberSize, 3, 3);
       break;
     case 7167:
       add<PromptChoiceComboBox>(&kAccPthSizDesc);
@@ -117,7 +118,7 @@ CrtSrcPfPage::CrtSrcPfPage(unsigned long pageId, IWindow* parent, MrwNotebook* n
       add<PromptLabel3StateCheckBox>(&kAlwUpdDesc);
       add<PromptLabel3StateCheckBox>(&kAlwDltDesc);
       add<PromptLabelComboBox>(&kAutDesc);
-      group(7248, 0, 1);
+      group(prompttext::kCrtsrcpfWaiting, 0, 1);
       groupNoBox(2, 9);
       break;
     default:

@@ -107,3 +107,19 @@ TEST_F(ProjectReader, AFileFoundWhateverTheCaseOfItsName) {
 }
 
 }  // namespace
+
+// ".WPJ" goes on a file name without a dot; a dot in a folder's name does not
+// count (a project kept in "~/my.projects" was read without its extension).
+TEST(ProjectFileName, TheExtensionGoesOnAFileNameWithoutADot) {
+  struct Case {
+    const char* given;
+    const char* named;
+  } const cases[] = {
+      {"PAY", "PAY.WPJ"},
+      {"/home/u/projects/PAY", "/home/u/projects/PAY.WPJ"},
+      {"/home/u/my.projects/PAY", "/home/u/my.projects/PAY.WPJ"},
+      {"/home/u/my.projects/PAY.WPJ", "/home/u/my.projects/PAY.WPJ"},
+      {"PAY.OLD", "PAY.OLD"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(withProjectExtension(c.given), c.named) << c.given;
+}
