@@ -14,15 +14,24 @@ const MRWENTRYFIELD_DESC kCopyFromLibDesc = {7373, "FROMLIB", prompttext::kCpyli
 const MRWENTRYFIELD_DESC kCopyToLibDesc = {7374, "TOLIB", prompttext::kCpylibNewLibrary, 10, 0};
 const MRWLABEL3STATECHECKBOX_DESC kCrtLibDesc = {6673, "CRTLIB", prompttext::kCreateLibrary, "*YES", "*NO"};
 
-const MRWTWOLABELCOMBOBOX_DESC kFromFileDesc = {7273, "FROMFILE", prompttext::kCpysrcfFile, 10, kCopyNone, prompttext::kLibrary, 10, kCopyLibraryValues, 0};
+const MRWTWOLABELCOMBOBOX_DESC kFromFileDesc = {
+    7273, "FROMFILE", prompttext::kCpysrcfFile, 10, kCopyNone, prompttext::kLibrary, 10, kCopyLibraryValues, 0};
 const MRWLABELCOMBOBOX_DESC kFromMbrDesc = {7275, "FROMMBR", prompttext::kCpysrcfMember, 10, kFromMbrValues};
-const MRWTWOLABELCOMBOBOX_DESC kToFileDesc = {7274, "TOFILE", prompttext::kCpysrcfToFile, 10, kToFileValues, prompttext::kLibrary, 10, kCopyLibraryValues, 0};
+const MRWTWOLABELCOMBOBOX_DESC kToFileDesc = {
+    7274, "TOFILE", prompttext::kCpysrcfToFile, 10, kToFileValues, prompttext::kLibrary, 10, kCopyLibraryValues, 0};
 const MRWLABELCOMBOBOX_DESC kToMbrDesc = {7276, "TOMBR", prompttext::kCpysrcfToMember, 10, kToMbrValues};
 
-const MRWLABEL3STATECHECKBOX_DESC kMbrOptDesc = {7278, "MBROPT", prompttext::kCpysrcfReplaceMembers, "*REPLACE", "*ADD"};
-const OptionsParmDesc kSrcOptDesc = {7279, "SRCOPT", prompttext::kCpysrcfSourceOptions, "*SAME", "*USRDEF", 2,
+const MRWLABEL3STATECHECKBOX_DESC kMbrOptDesc = {7278, "MBROPT", prompttext::kCpysrcfReplaceMembers, "*REPLACE",
+                                                 "*ADD"};
+const OptionsParmDesc kSrcOptDesc = {7279,
+                                     "SRCOPT",
+                                     prompttext::kCpysrcfSourceOptions,
+                                     "*SAME",
+                                     "*USRDEF",
+                                     2,
                                      {"*SEQNBR", "*DATE", nullptr, nullptr, nullptr, nullptr}};
-const MRWTWOENTRYFIELD_DESC kSrcSeqDesc = {7277, "SRCSEQ", prompttext::kCpysrcfStartingValue, 8, prompttext::kCpysrcfIncrement, 8};
+const MRWTWOENTRYFIELD_DESC kSrcSeqDesc = {
+    7277, "SRCSEQ", prompttext::kCpysrcfStartingValue, 8, prompttext::kCpysrcfIncrement, 8};
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "comm/hostquery/commands/cmdmode.h"
 #include "comm/hostquery/hostquery.h"
 #include "comm/hostquery/prompter/prompter.h"
+#include "comm/hostquery/promptmessages.h"
 #include "comm/hostquery/prompttexts.h"
 #include "comm/hostquery/request/request.h"
 #include "platform/classlib/gui/iapp.h"
@@ -22,7 +23,7 @@ namespace {
 constexpr const char* kMessageLibrary = "linkmessages";
 // The library of the prompters' texts that the command mode uses.
 constexpr const char* kPrompterTexts = "ZOLPLMR";
-constexpr unsigned long kDebugRunJavaTitle = 333;
+constexpr unsigned long kDebugRunJavaTitle = promptmessage::kDebugRunJavaTitle;
 // QreAlias: only hosts of the Cendrix family, no LOCAL entry, no daemon servers.
 constexpr uint32_t kAliasChannelHostsOnly = 256;
 constexpr size_t kAliasListSize = 320;
@@ -162,8 +163,11 @@ PROMPT_NOTEBOOK_CTOR(CrtLibNotebook) { addPages<CrtLibPage>(*this, {{6665, promp
 PROMPT_NOTEBOOK_CTOR(CrtDupObjNotebook) { addPages<CrtDupObjPage>(*this, {{7065, prompttext::kMain}}); }
 PROMPT_NOTEBOOK_CTOR(AddPfmNotebook) { addPages<AddPfmPage>(*this, {{6965, prompttext::kMain}}); }
 PROMPT_NOTEBOOK_CTOR(CrtSrcPfNotebook) {
-  addPages<CrtSrcPfPage>(*this,
-                         {{7165, prompttext::kMain}, {7166, prompttext::kCrtsrcpfMembers}, {7167, prompttext::kCrtsrcpfAccessPath}, {7168, prompttext::kCrtsrcpfStorage}, {7169, prompttext::kCrtsrcpfMore}});
+  addPages<CrtSrcPfPage>(*this, {{7165, prompttext::kMain},
+                                 {7166, prompttext::kCrtsrcpfMembers},
+                                 {7167, prompttext::kCrtsrcpfAccessPath},
+                                 {7168, prompttext::kCrtsrcpfStorage},
+                                 {7169, prompttext::kCrtsrcpfMore}});
 }
 PROMPT_NOTEBOOK_CTOR(AddLibleNotebook) { addPages<AddLiblePage>(*this, {{6865, prompttext::kMain}}); }
 PROMPT_NOTEBOOK_CTOR(CallNotebook) { addPages<CallPage>(*this, {{7465, prompttext::kMain}}); }
@@ -171,9 +175,7 @@ PROMPT_NOTEBOOK_CTOR(CpyLibNotebook) { addPages<CpyLibPage>(*this, {{7365, promp
 PROMPT_NOTEBOOK_CTOR(CpySrcfNotebook) {
   addPages<CpySrcfPage>(*this, {{7265, prompttext::kMain}, {7266, prompttext::kCrtsrcpfMore}});
 }
-PROMPT_NOTEBOOK_CTOR(DebugRunJavaNotebook) {
-  addPages<DebugRunJavaPage>(*this, {{7565, prompttext::kMain}});
-}
+PROMPT_NOTEBOOK_CTOR(DebugRunJavaNotebook) { addPages<DebugRunJavaPage>(*this, {{7565, prompttext::kMain}}); }
 #undef PROMPT_NOTEBOOK_CTOR
 
 // ---------------------------------------------------------------------------

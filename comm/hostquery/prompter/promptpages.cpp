@@ -1,6 +1,7 @@
 // The prompter pages of CRTLIB, ADDLIBLE, CALL, DEBUGRUNJAVA, ADDPFM and
 // CRTDUPOBJ: their controls, groups, and how a parameter string fills them.
 #include "comm/hostquery/prompter/prompter.h"
+#include "comm/hostquery/promptmessages.h"
 #include "comm/hostquery/prompttexts.h"
 #include "platform/classlib/iresourcelibrary.h"
 
@@ -43,9 +44,10 @@ const char* const kCmdDftOnly[] = {"*CMDDFT", nullptr};
 }  // namespace
 
 const MRWENTRYFIELD_DESC kLibDesc = {6673, "LIB", prompttext::kName, 10, 0};
-const MRWMULTILINEEDIT_DESC kTextDesc = {181, "TEXT", prompttext::kTextDescription, kTextValues, 60};
+const MRWMULTILINEEDIT_DESC kTextDesc = {prompttext::kText, "TEXT", prompttext::kTextDescription, kTextValues, 60};
 const MRWLABELCOMBOBOX_DESC kAutDesc = {7196, "AUT", prompttext::kCrtsrcpfAuthority, 10, kAutValues};
-const MRWTWOLABELCOMBOBOX_DESC kFileDesc = {6973, "FILE", prompttext::kName, 10, kNone, prompttext::kLibrary, 10, kLibraryValues, 0};
+const MRWTWOLABELCOMBOBOX_DESC kFileDesc = {
+    6973, "FILE", prompttext::kName, 10, kNone, prompttext::kLibrary, 10, kLibraryValues, 0};
 
 // ---- CRTLIB -------------------------------------------------------------------------
 
@@ -85,8 +87,8 @@ CrtLibPage::CrtLibPage(unsigned long pageId, IWindow* parent, MrwNotebook* noteb
     add<PromptNumSpinCheckBox>(&kAspDesc);
     add<PromptLabelComboBox>(&kCrtAutDesc);
     add<PromptLabelComboBox>(&kCrtObjAudDesc);
-    group(prompttext::kLibrary, 0, 2, true);
-    group(prompttext::kCrtsrcpfMore, 3, 6, true);
+    group(promptmessage::kLibraryGroup, 0, 2, true);
+    group(promptmessage::kAuthoritiesAndStorageGroup, 3, 6, true);
     finishControls();
   }
   initPageNotebook();
@@ -126,7 +128,9 @@ void CrtLibPage::setPageParameters(IString parms, unsigned long pageId) {
 
 namespace {
 const char* const kPositionValues[] = {"*CMDDFT", "*FIRST", "*LAST", "*AFTER", "*BEFORE", "*REPLACE", nullptr};
-const MRWTWOLABELCOMBOBOX_DESC kPositionDesc = {6874, "POSITION", prompttext::kAddliblePosition, 8, kPositionValues, prompttext::kAddlibleReferenceLibrary, 10, kNone, 0};
+const MRWTWOLABELCOMBOBOX_DESC kPositionDesc = {6874, "POSITION",      prompttext::kAddliblePosition,
+                                                8,    kPositionValues, prompttext::kAddlibleReferenceLibrary,
+                                                10,   kNone,           0};
 }  // namespace
 
 AddLiblePage::AddLiblePage(unsigned long pageId, IWindow* parent, MrwNotebook* notebook,
@@ -165,10 +169,11 @@ void AddLiblePage::setPageParameters(IString parms, unsigned long pageId) {
 // ---- CALL and DEBUGRUNJAVA -----------------------------------------------------------
 
 namespace {
-const MRWTWOLABELCOMBOBOX_DESC kPgmDesc = {7474, "PGM", prompttext::kCallProgram, 10, kNone, prompttext::kLibrary, 10, kLibraryValues, 0};
+const MRWTWOLABELCOMBOBOX_DESC kPgmDesc = {
+    7474, "PGM", prompttext::kCallProgram, 10, kNone, prompttext::kLibrary, 10, kLibraryValues, 0};
 const MRWCOMBOLISTBOX_DESC kCallParmDesc = {7475, "PARM", prompttext::kCallParameters, 50, kCmdDftOnly, 1};
-const MRWLABELCOMBOBOX_DESC kClassDesc = {7619, "CLASS", 334, 256, kCmdDftOnly};
-const MRWCOMBOLISTBOX_DESC kJavaParmDesc = {7620, "PARM", 335, 256, kCmdDftOnly, 1};
+const MRWLABELCOMBOBOX_DESC kClassDesc = {7619, "CLASS", prompttext::kJavaClass, 256, kCmdDftOnly};
+const MRWCOMBOLISTBOX_DESC kJavaParmDesc = {7620, "PARM", prompttext::kJavaParameters, 256, kCmdDftOnly, 1};
 }  // namespace
 
 CallPage::CallPage(unsigned long pageId, IWindow* parent, MrwNotebook* notebook,
@@ -210,7 +215,7 @@ DebugRunJavaPage::DebugRunJavaPage(unsigned long pageId, IWindow* parent, MrwNot
   if (pageId == 7565) {
     add<PromptLabelComboBox>(&kClassDesc);
     add<PromptComboListBox>(&kJavaParmDesc);
-    group(333, 0, 1);
+    group(prompttext::kJavaDebugTitle, 0, 1);
     finishControls();
   }
   initPageNotebook();

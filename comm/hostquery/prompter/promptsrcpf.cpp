@@ -27,30 +27,54 @@ const char* const kCcsidValues[] = {
 
 // Page 7165: the file.
 const MRWNUMSPINCHECKBOX_DESC kRcdLenDesc = {7174, "RCDLEN", prompttext::kCrtsrcpfRecordLength, 6, 13, 32766, 0};
-const MRWLABEL3STATECHECKBOX_DESC kIgcDtaDesc = {631, "IGCDTA", prompttext::kDbcsDataLabel, "*YES", "*NO"};
+const MRWLABEL3STATECHECKBOX_DESC kIgcDtaDesc = {prompttext::kDbcsData, "IGCDTA", prompttext::kDbcsDataLabel, "*YES", "*NO"};
 // Page 7166: members and size.
 const MRWLABELCOMBOBOX_DESC kSrcpfMbrDesc = {7175, "MBR", prompttext::kCrtsrcpfMember, 10, kMbrValues};
-const MRWLABELCOMBOBOX_DESC kSrcpfExpDateDesc = {7176, "EXPDATE", prompttext::kCrtsrcpfExpirationDate, 10, kSrcpfExpDateValues};
-const MRWNUMTEXTSPINBUTTONS_DESC kMaxMbrsDesc = {7177, "MAXMBRS", prompttext::kCrtsrcpfMaximumMembers, kNoMaxValues, 5, 1, 32767, 0};
-const SizeParmDesc kSizeDesc = {7183, "SIZE", prompttext::kCrtsrcpfRecords, kNoMaxValues, 10, 1, 2147483646,
-                                prompttext::kCrtsrcpfIncrement, 5, 0, 32767.0L, prompttext::kCrtsrcpfNumberIncrements, 5, 0, 32767.0L};
+const MRWLABELCOMBOBOX_DESC kSrcpfExpDateDesc = {7176, "EXPDATE", prompttext::kCrtsrcpfExpirationDate, 10,
+                                                 kSrcpfExpDateValues};
+const MRWNUMTEXTSPINBUTTONS_DESC kMaxMbrsDesc = {
+    7177, "MAXMBRS", prompttext::kCrtsrcpfMaximumMembers, kNoMaxValues, 5, 1, 32767, 0};
+const SizeParmDesc kSizeDesc = {7183,
+                                "SIZE",
+                                prompttext::kCrtsrcpfRecords,
+                                kNoMaxValues,
+                                10,
+                                1,
+                                2147483646,
+                                prompttext::kCrtsrcpfIncrement,
+                                5,
+                                0,
+                                32767.0L,
+                                prompttext::kCrtsrcpfNumberIncrements,
+                                5,
+                                0,
+                                32767.0L};
 // Page 7167: access path.
-const MRWLABELCOMBOBOX_DESC kAccPthSizDesc = {7178, "ACCPTHSIZ", prompttext::kCrtsrcpfAccessPathSize, 7, kAccPthSizValues};
+const MRWLABELCOMBOBOX_DESC kAccPthSizDesc = {7178, "ACCPTHSIZ", prompttext::kCrtsrcpfAccessPathSize, 7,
+                                              kAccPthSizValues};
 const MRWLABELCOMBOBOX_DESC kAccPthDesc = {7179, "ACCPTH", prompttext::kCrtsrcpfAccessPath2, 8, kAccPthValues};
 const MRWLABELCOMBOBOX_DESC kMaintDesc = {7180, "MAINT", prompttext::kCrtsrcpfMaintenance, 7, kMaintValues};
 const MRWLABELCOMBOBOX_DESC kRecoverDesc = {7181, "RECOVER", prompttext::kCrtsrcpfRecovery, 7, kRecoverValues};
-const MRWLABEL3STATECHECKBOX_DESC kFrcAccPthDesc = {7182, "FRCACCPTH", prompttext::kCrtsrcpfForceKeyedAccessPath, "*YES", "*NO"};
+const MRWLABEL3STATECHECKBOX_DESC kFrcAccPthDesc = {7182, "FRCACCPTH", prompttext::kCrtsrcpfForceKeyedAccessPath,
+                                                    "*YES", "*NO"};
 // Page 7168: storage.
-const MRWLABEL3STATECHECKBOX_DESC kAllocateDesc = {7184, "ALLOCATE", prompttext::kCrtsrcpfAllocateStorage, "*YES", "*NO"};
+const MRWLABEL3STATECHECKBOX_DESC kAllocateDesc = {7184, "ALLOCATE", prompttext::kCrtsrcpfAllocateStorage, "*YES",
+                                                   "*NO"};
 const MRWLABEL3STATECHECKBOX_DESC kContigDesc = {7185, "CONTIG", prompttext::kCrtsrcpfContiguousStorage, "*YES", "*NO"};
-const MRWNUMTEXTSPINBUTTONS_DESC kUnitDesc = {7186, "UNIT", prompttext::kCrtsrcpfPreferredStorageUnit, kUnitValues, 3, 1, 255, 0};
+const MRWNUMTEXTSPINBUTTONS_DESC kUnitDesc = {
+    7186, "UNIT", prompttext::kCrtsrcpfPreferredStorageUnit, kUnitValues, 3, 1, 255, 0};
 // Page 7169: sharing and more.
-const MRWNUMTEXTSPINBUTTONS_DESC kWaitFileDesc = {7189, "WAITFILE", prompttext::kCrtsrcpfMaximumFileWaitTime, kWaitFileValues, 5, 1, 32767, 0};
-const MRWNUMTEXTSPINBUTTONS_DESC kWaitRcdDesc = {7190, "WAITRCD", prompttext::kCrtsrcpfMaximumRecordWaitTime, kWaitRcdValues, 5, 1, 32767, 0};
+const MRWNUMTEXTSPINBUTTONS_DESC kWaitFileDesc = {
+    7189, "WAITFILE", prompttext::kCrtsrcpfMaximumFileWaitTime, kWaitFileValues, 5, 1, 32767, 0};
+const MRWNUMTEXTSPINBUTTONS_DESC kWaitRcdDesc = {
+    7190, "WAITRCD", prompttext::kCrtsrcpfMaximumRecordWaitTime, kWaitRcdValues, 5, 1, 32767, 0};
 const MRWLABELCOMBOBOX_DESC kSystemDesc = {7187, "SYSTEM", prompttext::kCrtsrcpfSystem, 8, kSystemValues};
-const MRWNUMTEXTSPINBUTTONS_DESC kFrcRatioDesc = {7188, "FRCRATIO", prompttext::kCrtsrcpfRecordsToForceWrite, kNoneValues, 5, 1, 32767, 0};
-const MRWNUMTEXTSPINBUTTONS_DESC kDltPctDesc = {7191, "DLTPCT", prompttext::kCrtsrcpfMaximumPercentDeleted, kNoneValues, 3, 1, 100, 0};
-const MRWLABEL3STATECHECKBOX_DESC kSrcpfShareDesc = {7192, "SHARE", prompttext::kCrtsrcpfShareOpenDataPath, "*YES", "*NO"};
+const MRWNUMTEXTSPINBUTTONS_DESC kFrcRatioDesc = {
+    7188, "FRCRATIO", prompttext::kCrtsrcpfRecordsToForceWrite, kNoneValues, 5, 1, 32767, 0};
+const MRWNUMTEXTSPINBUTTONS_DESC kDltPctDesc = {
+    7191, "DLTPCT", prompttext::kCrtsrcpfMaximumPercentDeleted, kNoneValues, 3, 1, 100, 0};
+const MRWLABEL3STATECHECKBOX_DESC kSrcpfShareDesc = {7192, "SHARE", prompttext::kCrtsrcpfShareOpenDataPath, "*YES",
+                                                     "*NO"};
 const MRWLABELCOMBOBOX_DESC kCcsidDesc = {7195, "CCSID", prompttext::kCrtsrcpfCodedCharacterSetID, 11, kCcsidValues};
 const MRWLABEL3STATECHECKBOX_DESC kAlwUpdDesc = {7193, "ALWUPD", prompttext::kCrtsrcpfAllowUpdate, "*YES", "*NO"};
 const MRWLABEL3STATECHECKBOX_DESC kAlwDltDesc = {7194, "ALWDLT", prompttext::kCrtsrcpfAllowDelete, "*YES", "*NO"};

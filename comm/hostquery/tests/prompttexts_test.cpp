@@ -23,4 +23,10 @@ TEST(PromptTexts, ThePromptersSourcesUseNoNumberOfTheScriptBare) {
                                               {kSources / "prompter"}, 100);
 }
 
+TEST(PromptTexts, TheTextsOfTheMessageLibraryStandForWhatItsScriptHas) {
+  testsupport::expectNamesStandForTheScript(kSources / "promptmessages.rc", kSources / "promptmessages.h", "promptid::");
+  testsupport::expectEveryItemOfTheScriptNamed(kSources / "promptmessages.rc", kSources / "promptmessages.h",
+                                               "promptid::");
+}
+
 }  // namespace
