@@ -717,11 +717,17 @@ bool ActionsWindow::chooseSet(IFileTarsinDialog::Settings& settings, std::string
 
 void ActionsWindow::exportTo(const std::string& selection, const std::string& description) {
   info_->setInactiveText(IString(selection.c_str()));
-  const actioneditor::Status end = actioneditor::exportActionSet(selection, description, settingsDir_.str(),
-                                                                 std::filesystem::path(editorTempDirectory()));
-  IString inserts[4];
-  for (std::size_t i = 0; i < end.inserts.size() && i < 4; ++i) inserts[i] = IString(end.inserts[i].c_str());
-  showStatus(end.text, inserts[0], inserts[1], inserts[2], inserts[3]);
+  const auto show = [this](const actioneditor::Status& status) {
+    IString inserts[4];
+    for (std::size_t i = 0; i < status.inserts.size() && i < 4; ++i) inserts[i] = IString(status.inserts[i].c_str());
+    showStatus(status.text, inserts[0], inserts[1], inserts[2], inserts[3]);
+  };
+  const auto progress = [this, &show](const actioneditor::Status& status) {
+    show(status);
+    info_->refresh();
+  };
+  show(actioneditor::exportActionSet(selection, description, settingsDir_.str(),
+                                     std::filesystem::path(editorTempDirectory()), progress));
 }
 
 bool ActionsWindow::command(ICommandEvent& event) {

@@ -24,7 +24,7 @@ namespace {
 constexpr unsigned long kTextOfferedFrom = 1502, kTextImportTitle = 1504, kTextTarget = 1505,
                         kTextContainerTitle = 1506, kTextTake = 1508, kTextLeave = 1509, kTextPlaceholder = 1513,
                         kTextNothing = 1514, kTextImported = 1515, kTextImporting = 1516, kTextTypesTab = 1517,
-                        kTextImportFailed = 1510, kTextSelectTitle = 1207, kTextNameHeading = 1174,
+                        kTextImportFailed = 1510, kTextSelectTitle = 1518, kTextNameHeading = 1174,
                         kTextCommentHeading = 1177, kTextTakeHeading = 1520, kTextButtonOk = 1211,
                         kTextButtonCancel = 1212, kTextButtonHelp = 1213;
 constexpr const char* kColumnsSection = "Merrow Project";
