@@ -510,7 +510,7 @@ ImportWindow::ImportWindow(const IString& sourceName, ActionsWindow* owner, cons
         this, kind == 0 ? importid::kTypesPage : importid::kFirstActionsPage + kind - 1, notebook_.get(), kind));
   current_ = pages_.front().get();
   current_->fill();
-  showStatus(kTextTarget, settingsDir_ + current_->fileName());
+  showStatus(kTextTarget, current_->targetPath());
   for (auto& page : pages_)
     notebook_->addLastPage(
         INotebook::PageSettings{editorText(page->kind() == 0 ? kTextTypesTab : aeid::kTextFirstTab + page->kind() - 1),
@@ -561,7 +561,7 @@ bool ImportWindow::selected(IControlEvent& event) {
 
 void ImportWindow::pageSelected(ImportPage* page) {
   current_ = page;
-  showStatus(kTextTarget, settingsDir_ + page->fileName());
+  showStatus(kTextTarget, page->targetPath());
   if (!page->isFilled() && page->fill()) page->container().setFocus();
 }
 
@@ -571,6 +571,7 @@ int mergeSelectedFiles(ImportWindow& import, ActionsWindow& window) {
   for (std::size_t i = 0; i < import.pageCount(); ++i) {
     ImportPage& page = import.page(i);
     window.showStatus(kTextTarget, IString(page.fileName()), IString(), IString(), IString(), true);
+    window.refresh();
     const int merged = page.mergeSelectedItems();
     if (merged < 0)
       failed = true;

@@ -474,6 +474,17 @@ TEST_F(ActionsEditorWindow, ImportPagesReadAMarkedLocalFolderAndShareTheWindowsH
     for (unsigned long id : {importid::kTake, importid::kLeave, importid::kRename})
       EXPECT_FALSE(page.button(id).isEnabled()) << id;
   }
+  // The status line names the file each page merges into: the local files'
+  // actions go to their current name, not the set's.
+  for (unsigned long index : {1ul, 2ul}) {
+    import.notebook().turnToPage(index);
+    SCOPED_TRACE(import.page(index).fileName());
+    EXPECT_EQ(std::string(import.infoArea().inactiveText().c_str()),
+              "Your file: " + std::string(import.page(index).targetPath().c_str()));
+  }
+  EXPECT_NE(std::string(import.infoArea().inactiveText().c_str()).find("ZOLACTFM.WAC"), std::string::npos);
+  import.notebook().turnToPage(1);
+  EXPECT_NE(std::string(import.infoArea().inactiveText().c_str()).find(kLocalActionsFile), std::string::npos);
   // A folder that lacks the file leaves the page unfilled, to be tried again.
   ImportWindow empty("<LOCAL>" + IString(dir_.string().c_str()), window_.get(),
                      IString(("<LOCAL>" + (dir_ / "none").string() + "/").c_str()));
