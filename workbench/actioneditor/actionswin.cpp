@@ -110,6 +110,10 @@ IString editorText(unsigned long id) {
   }
 }
 
+void shareEditorHelp(IFrameWindow* dialog) {
+  if (IHTMLHelpWindow* help = IHTMLHelpWindow::helpWindow(dialog)) help->addAssociatedWindow(dialog);
+}
+
 void showEditorError(IWindow* owner, unsigned long id, const IString& insert1, const IString& insert2) {
   MsgInfo message(MsgInfo::resourceLibrary, kMessages, "ZOL", id, 0, "zolact", __LINE__, kErrorStyle, insert1,
                   insert2, IString(), IString());

@@ -240,6 +240,7 @@ ActionEditDialog::ActionEditDialog(ActionsPage* page, ActionItem* item, int mode
   moveSizeToClient(IRectangle(0, 0, 620, typesApply_ ? 520 : 330));
   ICommandHandler::handleEventsFor(this);
   ISelectHandler::handleEventsFor(this);
+  shareEditorHelp(this);
 }
 
 ActionEditDialog::~ActionEditDialog() {

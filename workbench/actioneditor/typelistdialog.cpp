@@ -74,6 +74,7 @@ TypeListDialog::TypeListDialog(IWindow* owner, LinkedListOfPtrsToStringKeys* lis
   filling_ = false;
   ICommandHandler::handleEventsFor(this);
   ISelectHandler::handleEventsFor(this);
+  shareEditorHelp(this);
   IEditHandler::handleEventsFor(this);
   if (!start.empty())
     if (const unsigned long at = lists_->locateText(start); at != IBaseListControl::notFound) lists_->select(at);

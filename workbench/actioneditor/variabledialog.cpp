@@ -49,6 +49,7 @@ VariableDialog::VariableDialog(IWindow* owner, IMultiLineEdit* command, int leve
   if (list_->count() > 0) list_->select(0);
   moveSizeToClient(IRectangle(0, 0, 460, 340));
   ICommandHandler::handleEventsFor(this);
+  shareEditorHelp(this);
 }
 
 VariableDialog::~VariableDialog() { ICommandHandler::stopHandlingEventsFor(this); }

@@ -634,6 +634,46 @@ TEST_F(ActionsEditorWindow, HelpShowsThePanelOfTheWindowOrItsList) {
   EXPECT_TRUE(boxes_.empty());
 }
 
+// Help pressed in a dialog shows the dialog's own panel, whatever had the
+// focus in the window behind it.
+TEST_F(ActionsEditorWindow, HelpInEachDialogShowsItsOwnPanel) {
+  IHTMLHelpWindow* help = IHTMLHelpWindow::helpWindow(window_.get());
+  ASSERT_NE(help, nullptr);
+  ActionsPage& members = turnTo(3);
+  members.container().setFocus();
+  std::vector<std::pair<std::string, unsigned long>> shown;
+  auto helpOf = [&](IFrameWindow& frame, const char* name) {
+    auto* button = dynamic_cast<IPushButton*>(frame.windowWithId(aeid::kHelp));
+    ASSERT_NE(button, nullptr) << name;
+    button->click();
+    shown.emplace_back(name, help->shownPanel());
+  };
+  setModalAnswer([&](IFrameWindow& frame) {
+    if (auto* variables = dynamic_cast<VariableDialog*>(&frame)) {
+      helpOf(*variables, "variables");
+      variables->dialogCommand(aeid::kCancel);
+      return;
+    }
+    if (auto* lists = dynamic_cast<TypeListDialog*>(&frame)) {
+      helpOf(*lists, "type lists");
+      lists->dialogCommand(aeid::kCancel);
+      return;
+    }
+    auto& dialog = dynamic_cast<ActionEditDialog&>(frame);
+    dialog.commandField().setFocus();
+    helpOf(dialog, "action");
+    dialog.dialogCommand(aeid::kVariables);
+    dialog.dialogCommand(aeid::kEditTypes);
+    dialog.dialogCommand(aeid::kCancel);
+  });
+  members.pageCommand(aeid::kNew);
+  const std::vector<std::pair<std::string, unsigned long>> expected{
+      {"action", 25100}, {"variables", 25300}, {"type lists", 25200}};
+  EXPECT_EQ(shown, expected);
+  for (unsigned long panel : {25100ul, 25200ul, 25300ul}) EXPECT_TRUE(help->hasPanel(panel)) << panel;
+  EXPECT_TRUE(boxes_.empty());
+}
+
 TEST_F(ActionsEditorWindow, BrowsePicksAProgramAndAPromptNeedsAHost) {
   const fs::path program = dir_ / "bin" / "buildall";
   fs::create_directories(program.parent_path());
