@@ -447,7 +447,11 @@ void ActionsPage::newAction() {
 void ActionsPage::changeAction() {
   window_->infoArea().setInactiveText(IString(" "));
   auto* item = static_cast<ActionItem*>(container_->cursoredObject());
-  if (!item) return;
+  if (!item) {
+    showAction(nullptr);
+    container_->setFocus();
+    return;
+  }
   const IString name = item->name();
   ActionEditDialog dialog(this, item, 1);
   dialog.showModally();
@@ -459,6 +463,7 @@ void ActionsPage::changeAction() {
   } else if (LinkedListOfPtrsToStringKeys* lists = typeLists(); lists && lists->wasChanged()) {
     window_->setChanged(1);
   }
+  container_->setFocus();
 }
 
 void ActionsPage::deleteAction() {

@@ -1,4 +1,5 @@
 // The dialog in which an action is created or changed.
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <string>
@@ -22,6 +23,7 @@ constexpr uint32_t kPromptFlags = 0x70703301;
 constexpr uint32_t kAliasHostsOnly = 0x100;
 constexpr unsigned long kTextPrompting = 1157, kTextProgress = 1107, kTextNotPrompted = 1540, kTextBrowse = 1217;
 constexpr unsigned long kMsgNoDefaultHost = 1159;
+constexpr unsigned long kNameLimit = 256, kCommandLimit = 2000;
 
 IString upper(const IString& s) { return IString::upperCase(s); }
 
@@ -137,11 +139,9 @@ ActionEditDialog::ActionEditDialog(ActionsPage* page, ActionItem* item, int mode
   };
   label(3304, 3304, 2, 2);
   name_ = std::make_unique<IEntryField>(aeid::kNameField, client_.get(), this);
-  name_->setLimit(256);
   client_->addToCell(name_.get(), 3, 2, 5, 1);
   label(3306, 3306, 2, 4);
   comment_ = std::make_unique<IEntryField>(aeid::kCommentField, client_.get(), this);
-  comment_->setLimit(256);
   client_->addToCell(comment_.get(), 3, 4, 5, 1);
   label(3309, 3309, 2, 6, 3);
   command_ = std::make_unique<IMultiLineEdit>(aeid::kDialogCommand, client_.get(), this);
@@ -206,10 +206,14 @@ ActionEditDialog::ActionEditDialog(ActionsPage* page, ActionItem* item, int mode
   addExtension(info_.get(), belowClient);
   setDefaultButton(&button(aeid::kOk));
 
-  // The item's values.
+  // The item's values. What may be typed is limited; a longer value read
+  // from the file stays whole.
   name_->setText(item->name());
   comment_->setText(item->comment);
   command_->setText(item->command);
+  name_->setLimit(std::max<unsigned long>(kNameLimit, item->name().length()));
+  comment_->setLimit(std::max<unsigned long>(kNameLimit, item->comment.length()));
+  command_->setLimit(std::max<unsigned long>(kCommandLimit, item->command.length()));
   if (level_ != 2) {
     flagBox(aeid::kPrompt).select(item->prompt != 0);
     flagBox(aeid::kRemote).select(item->remote != 0);

@@ -862,6 +862,43 @@ TEST_F(ActionsEditorWindow, DraggedActionsAreMovedOrCopiedAndACopyOpensTheChange
   EXPECT_EQ(names(members), order);
 }
 
+// Typing is limited (name and comment 256, command 2000), but an action
+// read from its file with longer values keeps them whole through a change.
+TEST_F(ActionsEditorWindow, FieldLimitsCutWhatIsTypedButNotWhatTheFileHeld) {
+  ActionsPage& members = turnTo(3);
+  ActionItem* display = find(members, "Display");
+  ASSERT_NE(display, nullptr);
+  const std::string longName(300, 'N'), longComment(280, 'c'), longCommand(2500, 'x');
+  display->setName(longName.c_str());
+  display->comment = longComment.c_str();
+  display->command = longCommand.c_str();
+  members.container().setCursor(display);
+  std::vector<std::size_t> shown;
+  setModalAnswer([&](IFrameWindow& frame) {
+    auto& dialog = dynamic_cast<ActionEditDialog&>(frame);
+    shown = {dialog.nameField().text().length(), dialog.commentField().text().length(),
+             dialog.commandField().text().length()};
+    dialog.dialogCommand(aeid::kOk);
+  });
+  members.pageCommand(aeid::kChange);
+  EXPECT_EQ(shown, (std::vector<std::size_t>{300, 280, 2500}));
+  EXPECT_EQ(std::string(display->name().c_str()), longName);
+  EXPECT_EQ(std::string(display->comment.c_str()), longComment);
+  EXPECT_EQ(std::string(display->command.c_str()), longCommand);
+
+  setModalAnswer([&](IFrameWindow& frame) {
+    auto& dialog = dynamic_cast<ActionEditDialog&>(frame);
+    dialog.nameField().setText(IString(longName.c_str()));
+    dialog.commentField().setText(IString(longComment.c_str()));
+    dialog.commandField().setText(IString(longCommand.c_str()));
+    shown = {dialog.nameField().text().length(), dialog.commentField().text().length(),
+             dialog.commandField().text().length()};
+    dialog.dialogCommand(aeid::kCancel);
+  });
+  members.pageCommand(aeid::kNew);
+  EXPECT_EQ(shown, (std::vector<std::size_t>{256, 256, 2000}));
+}
+
 TEST_F(ActionsEditorWindow, DoubleClickOpensTheChangeDialogOnThatAction) {
   ActionsPage& members = turnTo(3);
   ActionItem* item = find(members, "Compile");
