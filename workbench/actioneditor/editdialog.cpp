@@ -239,7 +239,11 @@ ActionEditDialog::ActionEditDialog(ActionsPage* page, ActionItem* item, int mode
     // Every action may go back to all types.
     if (available_->locateText(kAll) == IBaseListControl::notFound) available_->addAsFirst(kAll);
     for (unsigned i = 1; i <= item->types.numWords(); ++i) chosen_->addAsLast(item->types.words(i, 1));
-    if (chosen_->count() > 0) chosen_->select(0);
+    if (chosen_->count() > 0) {
+      chosen_->select(0);
+      if (const unsigned long at = available_->locateText(chosen_->itemText(0)); at != IBaseListControl::notFound)
+        available_->select(at);
+    }
   }
   moveSizeToClient(IRectangle(0, 0, 620, typesApply_ ? 520 : 330));
   ICommandHandler::handleEventsFor(this);
@@ -340,8 +344,13 @@ void ActionEditDialog::removeType() {
   const unsigned long at = chosen_->selection();
   if (at == IBaseListControl::notFound || chosen_->count() <= 1) return;
   chosen_->remove(at);
-  chosen_->select(at < chosen_->count() ? at : chosen_->count() - 1);
+  chosen_->select(0);
   button(aeid::kRemoveType).enable(chosen_->count() > 1);
+  // The list taken off may be added again.
+  const unsigned long offered = available_->selection();
+  button(aeid::kAddType)
+      .enable(offered != IBaseListControl::notFound &&
+              chosen_->locateText(available_->itemText(offered)) == IBaseListControl::notFound);
 }
 
 void ActionEditDialog::browse() {

@@ -899,6 +899,57 @@ TEST_F(ActionsEditorWindow, FieldLimitsCutWhatIsTypedButNotWhatTheFileHeld) {
   EXPECT_EQ(shown, (std::vector<std::size_t>{256, 256, 2000}));
 }
 
+// The action's type lists: the first is shown selected among the level's
+// lists too; a list removed from the action can be added again at once.
+TEST_F(ActionsEditorWindow, TypeListsOfAnActionAreAddedAndRemovedInTurn) {
+  ActionsPage& members = turnTo(3);
+  ActionItem* display = find(members, "Display");
+  ASSERT_NE(display, nullptr);
+  ASSERT_EQ(std::string(display->types.c_str()), "<ALL>");
+  members.container().setCursor(display);
+  std::vector<std::string> steps;
+  setModalAnswer([&](IFrameWindow& frame) {
+    auto& dialog = dynamic_cast<ActionEditDialog&>(frame);
+    IListBox& offered = dialog.availableTypes();
+    IListBox& chosen = dialog.actionTypes();
+    ASSERT_NE(offered.selection(), IBaseListControl::notFound);
+    EXPECT_EQ(std::string(offered.itemText(offered.selection()).c_str()), "<ALL>");
+    std::vector<std::string> named;
+    for (unsigned long i = 0; i < offered.count(); ++i)
+      if (offered.itemText(i) != "<ALL>") named.push_back(offered.itemText(i).c_str());
+    ASSERT_GE(named.size(), 2u);
+    auto state = [&] {
+      std::string line;
+      for (unsigned long i = 0; i < chosen.count(); ++i) line += std::string(chosen.itemText(i).c_str()) + " ";
+      line += dialog.button(aeid::kAddType).isEnabled() ? "add" : "-";
+      line += dialog.button(aeid::kRemoveType).isEnabled() ? " remove" : " -";
+      steps.push_back(line);
+    };
+    for (const std::string& name : {named[0], named[1]}) {
+      offered.select(offered.locateText(name.c_str()));
+      dialog.dialogCommand(aeid::kAddType);
+      state();
+    }
+    chosen.select(1);
+    state();
+    dialog.dialogCommand(aeid::kRemoveType);
+    state();
+    EXPECT_EQ(chosen.selection(), 0u);
+    dialog.dialogCommand(aeid::kCancel);
+    steps.push_back(named[0] + " " + named[1]);
+  });
+  members.pageCommand(aeid::kChange);
+  ASSERT_EQ(steps.size(), 5u);
+  std::istringstream names(steps.back());
+  std::string a, b;
+  names >> a >> b;
+  EXPECT_EQ(steps[0], a + " - -");
+  EXPECT_EQ(steps[1], a + " " + b + " - remove");
+  EXPECT_EQ(steps[2], a + " " + b + " - remove");
+  EXPECT_EQ(steps[3], a + " add -");
+  EXPECT_EQ(std::string(display->types.c_str()), "<ALL>");
+}
+
 TEST_F(ActionsEditorWindow, DoubleClickOpensTheChangeDialogOnThatAction) {
   ActionsPage& members = turnTo(3);
   ActionItem* item = find(members, "Compile");
