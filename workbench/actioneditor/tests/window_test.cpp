@@ -776,9 +776,11 @@ TEST_F(ActionsEditorWindow, VariablesOfTheLevelGoIntoTheCommand) {
     }
     auto& dialog = dynamic_cast<ActionEditDialog&>(frame);
     dialog.nameField().setText("Show");
-    dialog.commandField().setText("DSPPFM");
+    // The variables go in at the cursor, one behind the other.
+    dialog.commandField().setText("DSPPFM FILE() MBR");
+    dialog.commandField().setCursorPosition(12);
     dialog.dialogCommand(aeid::kVariables);
-    EXPECT_EQ(std::string(dialog.commandField().text().c_str()), "DSPPFM &L &L &N");
+    EXPECT_EQ(std::string(dialog.commandField().text().c_str()), "DSPPFM FILE(&L&L&N) MBR");
     dialog.dialogCommand(aeid::kCancel);
   });
   members.pageCommand(aeid::kNew);
