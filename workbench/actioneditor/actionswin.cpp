@@ -110,6 +110,10 @@ IString editorText(unsigned long id) {
   }
 }
 
+void shareEditorHelp(IFrameWindow* dialog) {
+  if (IHTMLHelpWindow* help = IHTMLHelpWindow::helpWindow(dialog)) help->addAssociatedWindow(dialog);
+}
+
 void showEditorError(IWindow* owner, unsigned long id, const IString& insert1, const IString& insert2) {
   MsgInfo message(MsgInfo::resourceLibrary, kMessages, "ZOL", id, 0, "zolact", __LINE__, kErrorStyle, insert1,
                   insert2, IString(), IString());
@@ -443,7 +447,11 @@ void ActionsPage::newAction() {
 void ActionsPage::changeAction() {
   window_->infoArea().setInactiveText(IString(" "));
   auto* item = static_cast<ActionItem*>(container_->cursoredObject());
-  if (!item) return;
+  if (!item) {
+    showAction(nullptr);
+    container_->setFocus();
+    return;
+  }
   const IString name = item->name();
   ActionEditDialog dialog(this, item, 1);
   dialog.showModally();
@@ -455,6 +463,7 @@ void ActionsPage::changeAction() {
   } else if (LinkedListOfPtrsToStringKeys* lists = typeLists(); lists && lists->wasChanged()) {
     window_->setChanged(1);
   }
+  container_->setFocus();
 }
 
 void ActionsPage::deleteAction() {
@@ -717,11 +726,17 @@ bool ActionsWindow::chooseSet(IFileTarsinDialog::Settings& settings, std::string
 
 void ActionsWindow::exportTo(const std::string& selection, const std::string& description) {
   info_->setInactiveText(IString(selection.c_str()));
-  const actioneditor::Status end = actioneditor::exportActionSet(selection, description, settingsDir_.str(),
-                                                                 std::filesystem::path(editorTempDirectory()));
-  IString inserts[4];
-  for (std::size_t i = 0; i < end.inserts.size() && i < 4; ++i) inserts[i] = IString(end.inserts[i].c_str());
-  showStatus(end.text, inserts[0], inserts[1], inserts[2], inserts[3]);
+  const auto show = [this](const actioneditor::Status& status) {
+    IString inserts[4];
+    for (std::size_t i = 0; i < status.inserts.size() && i < 4; ++i) inserts[i] = IString(status.inserts[i].c_str());
+    showStatus(status.text, inserts[0], inserts[1], inserts[2], inserts[3]);
+  };
+  const auto progress = [this, &show](const actioneditor::Status& status) {
+    show(status);
+    info_->refresh();
+  };
+  show(actioneditor::exportActionSet(selection, description, settingsDir_.str(),
+                                     std::filesystem::path(editorTempDirectory()), progress));
 }
 
 bool ActionsWindow::command(ICommandEvent& event) {

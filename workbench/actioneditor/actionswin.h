@@ -51,6 +51,9 @@ IString editorText(unsigned long id);
 // Text N with every "&1" to "&4" replaced by its insert; an empty insert
 // leaves its marker.
 IString editorText(unsigned long id, const IString (&inserts)[4]);
+// A dialog of the editor shares the window's help: its Help shows the
+// dialog's own panel.
+void shareEditorHelp(IFrameWindow* dialog);
 // A message of the shared message library in an error box.
 void showEditorError(IWindow* owner, unsigned long message, const IString& insert1 = IString(),
                      const IString& insert2 = IString());

@@ -1,4 +1,5 @@
 // The dialog in which an action is created or changed.
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <string>
@@ -22,6 +23,7 @@ constexpr uint32_t kPromptFlags = 0x70703301;
 constexpr uint32_t kAliasHostsOnly = 0x100;
 constexpr unsigned long kTextPrompting = 1157, kTextProgress = 1107, kTextNotPrompted = 1540, kTextBrowse = 1217;
 constexpr unsigned long kMsgNoDefaultHost = 1159;
+constexpr unsigned long kNameLimit = 256, kCommandLimit = 2000;
 
 IString upper(const IString& s) { return IString::upperCase(s); }
 
@@ -137,11 +139,9 @@ ActionEditDialog::ActionEditDialog(ActionsPage* page, ActionItem* item, int mode
   };
   label(3304, 3304, 2, 2);
   name_ = std::make_unique<IEntryField>(aeid::kNameField, client_.get(), this);
-  name_->setLimit(256);
   client_->addToCell(name_.get(), 3, 2, 5, 1);
   label(3306, 3306, 2, 4);
   comment_ = std::make_unique<IEntryField>(aeid::kCommentField, client_.get(), this);
-  comment_->setLimit(256);
   client_->addToCell(comment_.get(), 3, 4, 5, 1);
   label(3309, 3309, 2, 6, 3);
   command_ = std::make_unique<IMultiLineEdit>(aeid::kDialogCommand, client_.get(), this);
@@ -206,10 +206,14 @@ ActionEditDialog::ActionEditDialog(ActionsPage* page, ActionItem* item, int mode
   addExtension(info_.get(), belowClient);
   setDefaultButton(&button(aeid::kOk));
 
-  // The item's values.
+  // The item's values. What may be typed is limited; a longer value read
+  // from the file stays whole.
   name_->setText(item->name());
   comment_->setText(item->comment);
   command_->setText(item->command);
+  name_->setLimit(std::max<unsigned long>(kNameLimit, item->name().length()));
+  comment_->setLimit(std::max<unsigned long>(kNameLimit, item->comment.length()));
+  command_->setLimit(std::max<unsigned long>(kCommandLimit, item->command.length()));
   if (level_ != 2) {
     flagBox(aeid::kPrompt).select(item->prompt != 0);
     flagBox(aeid::kRemote).select(item->remote != 0);
@@ -235,11 +239,16 @@ ActionEditDialog::ActionEditDialog(ActionsPage* page, ActionItem* item, int mode
     // Every action may go back to all types.
     if (available_->locateText(kAll) == IBaseListControl::notFound) available_->addAsFirst(kAll);
     for (unsigned i = 1; i <= item->types.numWords(); ++i) chosen_->addAsLast(item->types.words(i, 1));
-    if (chosen_->count() > 0) chosen_->select(0);
+    if (chosen_->count() > 0) {
+      chosen_->select(0);
+      if (const unsigned long at = available_->locateText(chosen_->itemText(0)); at != IBaseListControl::notFound)
+        available_->select(at);
+    }
   }
   moveSizeToClient(IRectangle(0, 0, 620, typesApply_ ? 520 : 330));
   ICommandHandler::handleEventsFor(this);
   ISelectHandler::handleEventsFor(this);
+  shareEditorHelp(this);
 }
 
 ActionEditDialog::~ActionEditDialog() {
@@ -335,8 +344,13 @@ void ActionEditDialog::removeType() {
   const unsigned long at = chosen_->selection();
   if (at == IBaseListControl::notFound || chosen_->count() <= 1) return;
   chosen_->remove(at);
-  chosen_->select(at < chosen_->count() ? at : chosen_->count() - 1);
+  chosen_->select(0);
   button(aeid::kRemoveType).enable(chosen_->count() > 1);
+  // The list taken off may be added again.
+  const unsigned long offered = available_->selection();
+  button(aeid::kAddType)
+      .enable(offered != IBaseListControl::notFound &&
+              chosen_->locateText(available_->itemText(offered)) == IBaseListControl::notFound);
 }
 
 void ActionEditDialog::browse() {

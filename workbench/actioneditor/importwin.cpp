@@ -24,7 +24,7 @@ namespace {
 constexpr unsigned long kTextOfferedFrom = 1502, kTextImportTitle = 1504, kTextTarget = 1505,
                         kTextContainerTitle = 1506, kTextTake = 1508, kTextLeave = 1509, kTextPlaceholder = 1513,
                         kTextNothing = 1514, kTextImported = 1515, kTextImporting = 1516, kTextTypesTab = 1517,
-                        kTextImportFailed = 1510, kTextSelectTitle = 1207, kTextNameHeading = 1174,
+                        kTextImportFailed = 1510, kTextSelectTitle = 1518, kTextNameHeading = 1174,
                         kTextCommentHeading = 1177, kTextTakeHeading = 1520, kTextButtonOk = 1211,
                         kTextButtonCancel = 1212, kTextButtonHelp = 1213;
 constexpr const char* kColumnsSection = "Merrow Project";
@@ -510,7 +510,7 @@ ImportWindow::ImportWindow(const IString& sourceName, ActionsWindow* owner, cons
         this, kind == 0 ? importid::kTypesPage : importid::kFirstActionsPage + kind - 1, notebook_.get(), kind));
   current_ = pages_.front().get();
   current_->fill();
-  showStatus(kTextTarget, settingsDir_ + current_->fileName());
+  showStatus(kTextTarget, current_->targetPath());
   for (auto& page : pages_)
     notebook_->addLastPage(
         INotebook::PageSettings{editorText(page->kind() == 0 ? kTextTypesTab : aeid::kTextFirstTab + page->kind() - 1),
@@ -561,7 +561,7 @@ bool ImportWindow::selected(IControlEvent& event) {
 
 void ImportWindow::pageSelected(ImportPage* page) {
   current_ = page;
-  showStatus(kTextTarget, settingsDir_ + page->fileName());
+  showStatus(kTextTarget, page->targetPath());
   if (!page->isFilled() && page->fill()) page->container().setFocus();
 }
 
@@ -571,6 +571,7 @@ int mergeSelectedFiles(ImportWindow& import, ActionsWindow& window) {
   for (std::size_t i = 0; i < import.pageCount(); ++i) {
     ImportPage& page = import.page(i);
     window.showStatus(kTextTarget, IString(page.fileName()), IString(), IString(), IString(), true);
+    window.refresh();
     const int merged = page.mergeSelectedItems();
     if (merged < 0)
       failed = true;

@@ -238,7 +238,7 @@ bool fetchActionSet(const std::string& selection, const fs::path& tempDir, Statu
 }
 
 Status exportActionSet(const std::string& selection, const std::string& description, const fs::path& sourceDir,
-                       const fs::path& tempDir) {
+                       const fs::path& tempDir, const std::function<void(const Status&)>& progress) {
   RunLog log(tempDir / "WPJEXPORT.LOG");
   const SelectionName name = splitSelectionName(selection);
   std::string insert = selection;
@@ -282,6 +282,7 @@ Status exportActionSet(const std::string& selection, const std::string& descript
     }
     for (const char* file : kActionFileSet) {
       const std::string member = name.path + "(" + baseName(file) + ")";
+      if (progress) progress({1500, {"<" + name.system + ">" + member}});
       const fs::path source = userFile(sourceDir, file);
       const fs::path converted = tempDir / file;
       if (!convertRecordFile(source, converted, static_cast<std::size_t>(length - kPrefix), RecordDirection::toHost) ||

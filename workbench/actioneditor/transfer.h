@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,8 +62,10 @@ void removeTemporaryCopies(const std::filesystem::path& tempDir);
 // `selection` names, each exported file with the source type "WAC" and the
 // text `description`; errors go to "WPJEXPORT.LOG" in `tempDir`. The status
 // text that ends the road: 1172 done, 1170 failed, 1173 no such folder,
-// 1501 host records too short.
+// 1501 host records too short. `progress` is told (1500) of each member
+// before it goes to the host.
 Status exportActionSet(const std::string& selection, const std::string& description,
-                       const std::filesystem::path& sourceDir, const std::filesystem::path& tempDir);
+                       const std::filesystem::path& sourceDir, const std::filesystem::path& tempDir,
+                       const std::function<void(const Status&)>& progress = {});
 
 }  // namespace actioneditor

@@ -1,4 +1,5 @@
 // The dialog in which the named type lists of a level are edited.
+#include <algorithm>
 #include <cctype>
 
 #include "platform/classlib/iexception.h"
@@ -71,9 +72,14 @@ TypeListDialog::TypeListDialog(IWindow* owner, LinkedListOfPtrsToStringKeys* lis
       entries_.emplace_back(list->getName(), list->getTypes());
       lists_->addAsLast(list->getName());
     }
+  // What may be typed is limited; a longer list read from the file is shown whole.
+  unsigned long typesLimit = 2000;
+  for (const auto& entry : entries_) typesLimit = std::max<unsigned long>(typesLimit, entry.second.length());
+  types_->setLimit(typesLimit);
   filling_ = false;
   ICommandHandler::handleEventsFor(this);
   ISelectHandler::handleEventsFor(this);
+  shareEditorHelp(this);
   IEditHandler::handleEventsFor(this);
   if (!start.empty())
     if (const unsigned long at = lists_->locateText(start); at != IBaseListControl::notFound) lists_->select(at);

@@ -49,6 +49,7 @@ VariableDialog::VariableDialog(IWindow* owner, IMultiLineEdit* command, int leve
   if (list_->count() > 0) list_->select(0);
   moveSizeToClient(IRectangle(0, 0, 460, 340));
   ICommandHandler::handleEventsFor(this);
+  shareEditorHelp(this);
 }
 
 VariableDialog::~VariableDialog() { ICommandHandler::stopHandlingEventsFor(this); }
@@ -67,12 +68,13 @@ bool VariableDialog::dialogCommand(unsigned long id) {
   }
 }
 
-// The variable goes at the end of the command: the stand-in's multi-line
-// field has no cursor position to insert at.
+// The variable goes into the command at its cursor, and the cursor behind
+// it, so that the next one follows.
 void VariableDialog::insert() {
   const unsigned long at = list_->selection();
   if (at == IBaseListControl::notFound) return;
-  IString text = command_->text();
-  if (!text.empty() && text[text.length()] != ' ') text += " ";
-  command_->setText(text + list_->itemText(at).words(1, 1));
+  const IString variable = list_->itemText(at).words(1, 1);
+  const unsigned long position = command_->cursorPosition();
+  command_->insertText(position, variable);
+  command_->setCursorPosition(position + variable.length());
 }

@@ -388,6 +388,8 @@ int PropertiesDialog::initialize(const IString& name, const IString& location,
   c_->text->setText(a.text);
   if (failed) c_->text->setReadOnly();
   if (c_->changed) {
+    // Each load replaces the text: an item without a date shows none.
+    c_->changed->setText(IString());
     if (kind_ == kindPlxPart) {
       c_->changed->setText(a.cmChanged);
     } else if (a.changedDate.year) {

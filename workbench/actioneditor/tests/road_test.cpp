@@ -43,6 +43,40 @@ TEST(ActionsEditorRoad, ANewHostMemberActionIsCreatedAndSaved) {
 }
 
 
+// In the edit dialog the user puts a variable into the command where the
+// cursor stands, then asks the dialog's help.
+TEST(ActionsEditorRoad, AVariableGoesInAtTheCursorAndHelpNamesTheDialog) {
+  testsupport::FreshAccount account("actions-variable-road");
+  const fs::path dialog = account.work() / "dialog.png", help = account.work() / "help.png";
+  const testsupport::ScriptRun run = testsupport::runScript(
+      account.start((fs::path(STAGE_DIR) / "bin" / "actioneditor").string()),
+      "expect Actions Editor\n"
+      "click Host members\n"
+      "click New...\n"
+      "expect Create Host Member Action\n"
+      "type Show\n"
+      "key Tab\n"
+      "key Tab\n"
+      "type DSPPFM FILE(/&F)\n"
+      "key Left\nkey Left\nkey Left\nkey Left\n"
+      "click Variables...\n"
+      "expect Variables of host member actions:\n"
+      "click &L Library of the item\n"
+      "click OK\n"
+      "expect DSPPFM FILE(&L/&F)\n"
+      "shot " + dialog.string() + "\n"
+      "click Help\n"
+      "expect Creating or changing an action\n"
+      "shot " + help.string() + "\n"
+      "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  testsupport::keepPicture(dialog, TEST_OUTPUT_DIR, "road-actions-variable.png");
+  // The help window is one of the windows beside the dialog.
+  for (const char* other : {"help-2.png", "help-3.png"})
+    if (fs::exists(account.work() / other))
+      testsupport::keepPicture(account.work() / other, TEST_OUTPUT_DIR, std::string("road-actions-dialog-") + other);
+}
+
 TEST(ActionsEditorRoad, HelpOnTheCommandLineShowsTheWindowsHelpPanel) {
   testsupport::FreshAccount account("actions-help-road");
   const fs::path shot = account.work() / "help.png";
@@ -82,7 +116,7 @@ TEST(ActionsEditorRoad, ATeamsSetIsImportedFromAFolderWithTheChosenItems) {
       account.start((fs::path(STAGE_DIR) / "bin" / "actioneditor").string()),
       "expect Actions Editor\n"
       "click Import...\n"
-      "expect Read a Project Copy\n"
+      "expect Import Actions From\n"
       "type <LOCAL>" + team.string() + "/\n"
       "click OK\n"
       "expect Import Actions\n"

@@ -97,8 +97,16 @@ protected:
 
 TEST_F(ActionSets, ASetGoesToAHostSourceFileAndComesBackWhole) {
   ASSERT_GT(longLine_.size(), 80u);
-  const Status exported = exportActionSet(hostName(), "Team actions", source_, temp_);
+  // Each member is announced (1500) before it goes, in the set's order.
+  std::vector<std::string> announced;
+  const Status exported = exportActionSet(hostName(), "Team actions", source_, temp_, [&](const Status& progress) {
+    EXPECT_EQ(progress.text, 1500u);
+    announced.push_back(progress.inserts.at(0));
+  });
   EXPECT_EQ(exported.text, 1172u);
+  ASSERT_EQ(announced.size(), kSetSize);
+  EXPECT_EQ(announced.front(), hostName() + "(actionfile)");
+  EXPECT_EQ(announced.back(), hostName() + "(ZOLTYPES)");
   EXPECT_EQ(slurp(temp_ / "WPJEXPORT.LOG"), "");
   EXPECT_TRUE(tempEmpty());
   // One member per file, the probe member beside them.

@@ -474,6 +474,17 @@ TEST_F(ActionsEditorWindow, ImportPagesReadAMarkedLocalFolderAndShareTheWindowsH
     for (unsigned long id : {importid::kTake, importid::kLeave, importid::kRename})
       EXPECT_FALSE(page.button(id).isEnabled()) << id;
   }
+  // The status line names the file each page merges into: the local files'
+  // actions go to their current name, not the set's.
+  for (unsigned long index : {1ul, 2ul}) {
+    import.notebook().turnToPage(index);
+    SCOPED_TRACE(import.page(index).fileName());
+    EXPECT_EQ(std::string(import.infoArea().inactiveText().c_str()),
+              "Your file: " + std::string(import.page(index).targetPath().c_str()));
+  }
+  EXPECT_NE(std::string(import.infoArea().inactiveText().c_str()).find("ZOLACTFM.WAC"), std::string::npos);
+  import.notebook().turnToPage(1);
+  EXPECT_NE(std::string(import.infoArea().inactiveText().c_str()).find(kLocalActionsFile), std::string::npos);
   // A folder that lacks the file leaves the page unfilled, to be tried again.
   ImportWindow empty("<LOCAL>" + IString(dir_.string().c_str()), window_.get(),
                      IString(("<LOCAL>" + (dir_ / "none").string() + "/").c_str()));
@@ -623,6 +634,46 @@ TEST_F(ActionsEditorWindow, HelpShowsThePanelOfTheWindowOrItsList) {
   EXPECT_TRUE(boxes_.empty());
 }
 
+// Help pressed in a dialog shows the dialog's own panel, whatever had the
+// focus in the window behind it.
+TEST_F(ActionsEditorWindow, HelpInEachDialogShowsItsOwnPanel) {
+  IHTMLHelpWindow* help = IHTMLHelpWindow::helpWindow(window_.get());
+  ASSERT_NE(help, nullptr);
+  ActionsPage& members = turnTo(3);
+  members.container().setFocus();
+  std::vector<std::pair<std::string, unsigned long>> shown;
+  auto helpOf = [&](IFrameWindow& frame, const char* name) {
+    auto* button = dynamic_cast<IPushButton*>(frame.windowWithId(aeid::kHelp));
+    ASSERT_NE(button, nullptr) << name;
+    button->click();
+    shown.emplace_back(name, help->shownPanel());
+  };
+  setModalAnswer([&](IFrameWindow& frame) {
+    if (auto* variables = dynamic_cast<VariableDialog*>(&frame)) {
+      helpOf(*variables, "variables");
+      variables->dialogCommand(aeid::kCancel);
+      return;
+    }
+    if (auto* lists = dynamic_cast<TypeListDialog*>(&frame)) {
+      helpOf(*lists, "type lists");
+      lists->dialogCommand(aeid::kCancel);
+      return;
+    }
+    auto& dialog = dynamic_cast<ActionEditDialog&>(frame);
+    dialog.commandField().setFocus();
+    helpOf(dialog, "action");
+    dialog.dialogCommand(aeid::kVariables);
+    dialog.dialogCommand(aeid::kEditTypes);
+    dialog.dialogCommand(aeid::kCancel);
+  });
+  members.pageCommand(aeid::kNew);
+  const std::vector<std::pair<std::string, unsigned long>> expected{
+      {"action", 25100}, {"variables", 25300}, {"type lists", 25200}};
+  EXPECT_EQ(shown, expected);
+  for (unsigned long panel : {25100ul, 25200ul, 25300ul}) EXPECT_TRUE(help->hasPanel(panel)) << panel;
+  EXPECT_TRUE(boxes_.empty());
+}
+
 TEST_F(ActionsEditorWindow, BrowsePicksAProgramAndAPromptNeedsAHost) {
   const fs::path program = dir_ / "bin" / "buildall";
   fs::create_directories(program.parent_path());
@@ -725,9 +776,11 @@ TEST_F(ActionsEditorWindow, VariablesOfTheLevelGoIntoTheCommand) {
     }
     auto& dialog = dynamic_cast<ActionEditDialog&>(frame);
     dialog.nameField().setText("Show");
-    dialog.commandField().setText("DSPPFM");
+    // The variables go in at the cursor, one behind the other.
+    dialog.commandField().setText("DSPPFM FILE() MBR");
+    dialog.commandField().setCursorPosition(12);
     dialog.dialogCommand(aeid::kVariables);
-    EXPECT_EQ(std::string(dialog.commandField().text().c_str()), "DSPPFM &L &L &N");
+    EXPECT_EQ(std::string(dialog.commandField().text().c_str()), "DSPPFM FILE(&L&L&N) MBR");
     dialog.dialogCommand(aeid::kCancel);
   });
   members.pageCommand(aeid::kNew);
@@ -809,6 +862,94 @@ TEST_F(ActionsEditorWindow, DraggedActionsAreMovedOrCopiedAndACopyOpensTheChange
   EXPECT_EQ(list.copyObject(display, nullptr, copy), nullptr);
   EXPECT_FALSE(list.moveObjectTo(display, nullptr, copy));
   EXPECT_EQ(names(members), order);
+}
+
+// Typing is limited (name and comment 256, command 2000), but an action
+// read from its file with longer values keeps them whole through a change.
+TEST_F(ActionsEditorWindow, FieldLimitsCutWhatIsTypedButNotWhatTheFileHeld) {
+  ActionsPage& members = turnTo(3);
+  ActionItem* display = find(members, "Display");
+  ASSERT_NE(display, nullptr);
+  const std::string longName(300, 'N'), longComment(280, 'c'), longCommand(2500, 'x');
+  display->setName(longName.c_str());
+  display->comment = longComment.c_str();
+  display->command = longCommand.c_str();
+  members.container().setCursor(display);
+  std::vector<std::size_t> shown;
+  setModalAnswer([&](IFrameWindow& frame) {
+    auto& dialog = dynamic_cast<ActionEditDialog&>(frame);
+    shown = {dialog.nameField().text().length(), dialog.commentField().text().length(),
+             dialog.commandField().text().length()};
+    dialog.dialogCommand(aeid::kOk);
+  });
+  members.pageCommand(aeid::kChange);
+  EXPECT_EQ(shown, (std::vector<std::size_t>{300, 280, 2500}));
+  EXPECT_EQ(std::string(display->name().c_str()), longName);
+  EXPECT_EQ(std::string(display->comment.c_str()), longComment);
+  EXPECT_EQ(std::string(display->command.c_str()), longCommand);
+
+  setModalAnswer([&](IFrameWindow& frame) {
+    auto& dialog = dynamic_cast<ActionEditDialog&>(frame);
+    dialog.nameField().setText(IString(longName.c_str()));
+    dialog.commentField().setText(IString(longComment.c_str()));
+    dialog.commandField().setText(IString(longCommand.c_str()));
+    shown = {dialog.nameField().text().length(), dialog.commentField().text().length(),
+             dialog.commandField().text().length()};
+    dialog.dialogCommand(aeid::kCancel);
+  });
+  members.pageCommand(aeid::kNew);
+  EXPECT_EQ(shown, (std::vector<std::size_t>{256, 256, 2000}));
+}
+
+// The action's type lists: the first is shown selected among the level's
+// lists too; a list removed from the action can be added again at once.
+TEST_F(ActionsEditorWindow, TypeListsOfAnActionAreAddedAndRemovedInTurn) {
+  ActionsPage& members = turnTo(3);
+  ActionItem* display = find(members, "Display");
+  ASSERT_NE(display, nullptr);
+  ASSERT_EQ(std::string(display->types.c_str()), "<ALL>");
+  members.container().setCursor(display);
+  std::vector<std::string> steps;
+  setModalAnswer([&](IFrameWindow& frame) {
+    auto& dialog = dynamic_cast<ActionEditDialog&>(frame);
+    IListBox& offered = dialog.availableTypes();
+    IListBox& chosen = dialog.actionTypes();
+    ASSERT_NE(offered.selection(), IBaseListControl::notFound);
+    EXPECT_EQ(std::string(offered.itemText(offered.selection()).c_str()), "<ALL>");
+    std::vector<std::string> named;
+    for (unsigned long i = 0; i < offered.count(); ++i)
+      if (offered.itemText(i) != "<ALL>") named.push_back(offered.itemText(i).c_str());
+    ASSERT_GE(named.size(), 2u);
+    auto state = [&] {
+      std::string line;
+      for (unsigned long i = 0; i < chosen.count(); ++i) line += std::string(chosen.itemText(i).c_str()) + " ";
+      line += dialog.button(aeid::kAddType).isEnabled() ? "add" : "-";
+      line += dialog.button(aeid::kRemoveType).isEnabled() ? " remove" : " -";
+      steps.push_back(line);
+    };
+    for (const std::string& name : {named[0], named[1]}) {
+      offered.select(offered.locateText(name.c_str()));
+      dialog.dialogCommand(aeid::kAddType);
+      state();
+    }
+    chosen.select(1);
+    state();
+    dialog.dialogCommand(aeid::kRemoveType);
+    state();
+    EXPECT_EQ(chosen.selection(), 0u);
+    dialog.dialogCommand(aeid::kCancel);
+    steps.push_back(named[0] + " " + named[1]);
+  });
+  members.pageCommand(aeid::kChange);
+  ASSERT_EQ(steps.size(), 5u);
+  std::istringstream names(steps.back());
+  std::string a, b;
+  names >> a >> b;
+  EXPECT_EQ(steps[0], a + " - -");
+  EXPECT_EQ(steps[1], a + " " + b + " - remove");
+  EXPECT_EQ(steps[2], a + " " + b + " - remove");
+  EXPECT_EQ(steps[3], a + " add -");
+  EXPECT_EQ(std::string(display->types.c_str()), "<ALL>");
 }
 
 TEST_F(ActionsEditorWindow, DoubleClickOpensTheChangeDialogOnThatAction) {

@@ -2,6 +2,7 @@
 // its messages, and the actions confirmation list; pictures of the dialogs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -318,6 +319,25 @@ TEST_F(DialogsTest, PropertiesOkSendsTheChangeToTheProjectWindow) {
             "<SYS1> CHGPFM FILE(MYLIB/QRPGLESRC) MBR(INV01) TEXT('it''s new') [CPC3201]");
   EXPECT_TRUE(dialog.pressedOK());
   EXPECT_TRUE(dialog.infoWasChanged());
+}
+
+// One dialog serves a run of members: each load replaces what the last
+// one showed, the change date included.
+TEST_F(DialogsTest, PropertiesOfTheNextItemReplaceTheLastOnes) {
+  RecordingHost host;
+  host.fileInfo = memberInfo("RPGLE", "Invoice entry");
+  MonitorWindow owner;
+  PropertiesDialog dialog(&owner, nullptr, nullptr, kindMember, "INV01", "MYLIB/QRPGLESRC",
+                          "MYLIB/QRPGLESRC(INV01)", "SYS1", "");
+  ASSERT_FALSE(dialog.windowWithId(3621)->text().empty());
+  std::string undated = memberInfo("CLLE", "Start up");
+  std::fill(undated.begin(), undated.begin() + 8, '\0');  // no change date
+  host.fileInfo = undated;
+  EXPECT_EQ(dialog.initialize("STRUP", "MYLIB/QCLSRC", "MYLIB/QCLSRC(STRUP)", "SYS1", ""), 0);
+  EXPECT_EQ(dialog.windowWithId(3611)->text(), "STRUP");
+  EXPECT_EQ(dialog.windowWithId(3615)->text(), "CLLE");
+  EXPECT_EQ(dialog.windowWithId(3619)->text(), "Start up");
+  EXPECT_EQ(dialog.windowWithId(3621)->text(), "");
 }
 
 TEST_F(DialogsTest, PropertiesOfAnUnreachableServerAreReadOnly) {
