@@ -3,16 +3,17 @@
 #include "base/toolbase.h"
 #include "workbench/listdialogs/internal.h"
 #include "workbench/listdialogs/listdialogs.h"
+#include "workbench/listdialogs/plmids.h"
 
 namespace {
 
-constexpr unsigned long kTemplateRemove = 3215;
-constexpr unsigned long kTemplateRun = 3211;
-constexpr unsigned long kTitleRemove = 3219;
-constexpr unsigned long kTitleRun = 3220;
-constexpr unsigned long kInfoRemove = 1142;
+constexpr unsigned long kTemplateRemove = plmid::removeDialog::kPage;
+constexpr unsigned long kTemplateRun = plmid::runActionDialog::kPage;
+constexpr unsigned long kTitleRemove = plmtext::kRemoveItemsProject;
+constexpr unsigned long kTitleRun = plmtext::kRunAction;
+constexpr unsigned long kInfoRemove = plmtext::kItemsListedWillRemovedProject;
 constexpr unsigned long kListId = 3221;
-constexpr unsigned long kCommandLabelId = 3309;
+constexpr unsigned long kCommandLabelId = plmtext::kCommand;
 constexpr unsigned long kCommandTextId = 3310;
 // The help of the two dialogs: a help table each (named as the template),
 // whose panels stand in the organizer's help library.

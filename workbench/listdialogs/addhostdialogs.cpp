@@ -4,6 +4,7 @@
 #include "base/toolbase.h"
 #include "workbench/listdialogs/internal.h"
 #include "workbench/listdialogs/listdialogs.h"
+#include "workbench/listdialogs/plmids.h"
 
 using namespace listdialogs;
 
@@ -51,25 +52,34 @@ std::vector<const char*> withAll(const char* const* first, const char* const* la
 }
 
 const HostDialogSpec& specOf(FilterType kind) {
-  static const HostDialogSpec library{3124, 1221, kIconAddLibrary, {{kLibrary, 1223, kLibraries, "*LIBL"}}};
+  static const HostDialogSpec library{plmid::addLibraryDialog::kPage,
+                                      plmtext::kAddLibraryProject,
+                                      kIconAddLibrary,
+                                      {{kLibrary, plmtext::kAddDialogsLibrary, kLibraries, "*LIBL"}}};
   static const HostDialogSpec object{
-      3130, 1224, kIconAddObject,
-      {{kObject, 1227, {"*"}, "*"},
-       {kLibrary, 1226, kLibraries, ""},
-       {kObjectType, 1228, withAll(std::begin(kObjectTypes), std::end(kObjectTypes)), "*"},
-       {kObjectAttribute, 1229,
+      plmid::addObjectDialog::kPage,
+      plmtext::kAddObjectsProject,
+      kIconAddObject,
+      {{kObject, plmtext::kObject, {"*"}, "*"},
+       {kLibrary, plmtext::kLibrary2, kLibraries, ""},
+       {kObjectType, plmtext::kObjectType, withAll(std::begin(kObjectTypes), std::end(kObjectTypes)), "*"},
+       {kObjectAttribute, plmtext::kObjectAttribute,
         withAll(std::begin(kObjectAttributes), std::end(kObjectAttributes)), "*BLANK"}}};
   static const HostDialogSpec member{
-      3140, 1231, kIconAddMember,
-      {{kFile, 1233, {"*"}, ""},
-       {kLibrary, 1234, kLibraries, "*LIBL"},
-       {kMember, 1235, {"*"}, "*"},
-       {kMemberType, 1236, withAll(std::begin(kMemberTypes), std::end(kMemberTypes)), "*"}}};
-  static const HostDialogSpec field{3150, 1237, kIconAddField,
-                                    {{kFile, 1233, {"*"}, ""},
-                                     {kLibrary, 1234, kLibraries, "*LIBL"},
-                                     {kRecord, 1239, {"*", "*FIRST"}, "*"},
-                                     {kField, 1240, {"*"}, "*"}}};
+      plmid::addMemberDialog::kPage,
+      plmtext::kAddMembersProject,
+      kIconAddMember,
+      {{kFile, plmtext::kFile, {"*"}, ""},
+       {kLibrary, plmtext::kLibrary3, kLibraries, "*LIBL"},
+       {kMember, plmtext::kMember, {"*"}, "*"},
+       {kMemberType, plmtext::kMemberType, withAll(std::begin(kMemberTypes), std::end(kMemberTypes)), "*"}}};
+  static const HostDialogSpec field{plmid::addFieldDialog::kPage,
+                                    plmtext::kAddFieldsProject,
+                                    kIconAddField,
+                                    {{kFile, plmtext::kFile, {"*"}, ""},
+                                     {kLibrary, plmtext::kLibrary3, kLibraries, "*LIBL"},
+                                     {kRecord, plmtext::kRecordFormat, {"*", "*FIRST"}, "*"},
+                                     {kField, plmtext::kField, {"*"}, "*"}}};
   switch (kind) {
     case kindLibrary: return library;
     case kindObject: return object;

@@ -2,16 +2,18 @@
 #include "base/toolbase.h"
 #include "workbench/listdialogs/internal.h"
 #include "workbench/listdialogs/listdialogs.h"
+#include "workbench/listdialogs/plmids.h"
 
 using namespace listdialogs;
 
 namespace {
 
 constexpr unsigned long kFieldRow = 3015;
-constexpr unsigned long kLocalTemplate = 3190, kLocalTitle = 1255;
-constexpr unsigned long kPatternLabel = 3141, kPatternText = 1257, kPattern = 3194;
-constexpr unsigned long kQuickTemplate = 3200, kQuickTitle = 1258;
-constexpr unsigned long kQuickLabel = 3201, kQuickLabelText = 1260, kQuickText = 3202;
+constexpr unsigned long kLocalTemplate = plmid::addLocalFilesDialog::kPage,
+                        kLocalTitle = plmtext::kAddLocalFilesProject;
+constexpr unsigned long kPatternLabel = plmtext::kFileName, kPatternText = plmtext::kFiles, kPattern = 3194;
+constexpr unsigned long kQuickTemplate = plmid::addQuickFilterDialog::kPage, kQuickTitle = plmtext::kAddQuickFilter;
+constexpr unsigned long kQuickLabel = 3201, kQuickLabelText = plmtext::kFilter, kQuickText = 3202;
 
 // Lays the dialog's client out: server field (when placed), the row of
 // fields and the button row, with margins of 10 pixels.

@@ -3,21 +3,24 @@
 #include "base/toolbase.h"
 #include "workbench/listdialogs/internal.h"
 #include "workbench/listdialogs/listdialogs.h"
+#include "workbench/listdialogs/plmids.h"
 
 using namespace listdialogs;
 
 namespace {
 
 constexpr unsigned long kFieldGrid = 3015;
-constexpr unsigned long kProjectLabel = 3161, kGroupLabel = 3166, kTypeLabel = 3171,
-                        kPartLabel = 3173, kPartListLabel = 3177;
+constexpr unsigned long kProjectLabel = plmtext::kAddDialogsProject, kGroupLabel = plmtext::kAddDialogsGroup,
+                        kTypeLabel = plmtext::kAddDialogsType, kPartLabel = plmtext::kPart,
+                        kPartListLabel = plmtext::kAddDialogsPartList;
 constexpr unsigned long kProject = 3162, kGroup = 3167, kType = 3172, kPart = 3174,
                         kPartList = 3178;
 constexpr unsigned long kListProject = 3181, kListGroup = 3182, kListType = 3183,
                         kListName = 3184;
-constexpr unsigned long kOptionsGroup = 1250, kSourceOnly = 1251, kScan = 1252;
-constexpr unsigned long kGenericGroupText = 1160;
-constexpr unsigned long kScanGenericGroupQuestion = 1176;
+constexpr unsigned long kOptionsGroup = plmtext::kOptions, kSourceOnly = plmtext::kSourcePartsOnly,
+                        kScan = plmtext::kScanGroupsPath;
+constexpr unsigned long kGenericGroupText = plmtext::kGroupGenericUseGroupNameGroup;
+constexpr unsigned long kScanGenericGroupQuestion = plmtext::kAttribute;
 
 struct Layout {
   unsigned long dialogId;
@@ -27,10 +30,14 @@ struct Layout {
 
 Layout layoutOf(FilterType kind) {
   switch (kind) {
-    case kindPlxProject: return {3160, 1241, kIconAddPlxProject};
-    case kindPlxGroup: return {3165, 1244, kIconAddPlxGroup};
-    case kindPlxPart: return {3170, 1248, kIconAddPlxPart};
-    default: return {3180, 1253, kIconAddPartList};
+    case kindPlxProject:
+      return {plmid::addPlxProjectDialog::kPage, plmtext::kAddChangeManagementProject, kIconAddPlxProject};
+    case kindPlxGroup:
+      return {plmid::addPlxGroupDialog::kPage, plmtext::kAddChangeManagementGroup, kIconAddPlxGroup};
+    case kindPlxPart:
+      return {plmid::addPlxPartsDialog::kPage, plmtext::kAddChangeManagementParts, kIconAddPlxPart};
+    default:
+      return {plmid::addPartListDialog::kPage, plmtext::kAddPartList, kIconAddPartList};
   }
 }
 

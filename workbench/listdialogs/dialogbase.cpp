@@ -7,6 +7,7 @@
 #include "platform/classlib/iresourcelibrary.h"
 #include "workbench/listdialogs/internal.h"
 #include "workbench/listdialogs/listdialogs.h"
+#include "workbench/listdialogs/plmids.h"
 
 using namespace listdialogs;
 
@@ -231,7 +232,7 @@ bool ProjDialogHandler::dispatchHandlerEvent(IEvent& event) {
 // What the Add dialogs share: the server field and the host list.
 
 namespace {
-constexpr unsigned long kListTitle = 3013;
+constexpr unsigned long kListTitle = plmtext::kChooseHost;
 }  // namespace
 
 void listdialogs::selectEntry(IComboBox* box, unsigned long index) {

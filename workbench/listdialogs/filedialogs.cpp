@@ -8,23 +8,27 @@
 #include "workbench/itemhelpers/itemhost.h"
 #include "workbench/listdialogs/internal.h"
 #include "workbench/listdialogs/listdialogs.h"
+#include "workbench/listdialogs/plmids.h"
 
 using namespace listdialogs;
 
 namespace {
 
-constexpr unsigned long kLocalFileTemplate = 3212;
-constexpr unsigned long kNameLabel = 3141, kName = 3142, kTextLabel = 3195, kText = 3196;
-constexpr unsigned long kSameFileMessage = 1167;
+constexpr unsigned long kLocalFileTemplate = plmid::localFileDialog::kPage;
+constexpr unsigned long kNameLabel = plmtext::kFileName, kName = 3142, kTextLabel = plmtext::kLocalFileDescription,
+                        kText = 3196;
+constexpr unsigned long kSameFileMessage = plmtext::kFailedCommandMonitorShowsWhy;
 
-constexpr unsigned long kOpenNewTemplate = 3230, kPrompt = 1293, kNameField = 3232;
-constexpr unsigned long kTitleNew = 1194, kTitleOpen = 1195, kTitleNewProject = 1262,
-                        kTitleSaveAs = 3231;
-constexpr unsigned long kReservedName = 1545, kNotAFileName = 1546;
-constexpr unsigned long kReplaceQuestion = 1080, kReplaceHelp = 44080, kNoSuchProject = 1151;
+constexpr unsigned long kOpenNewTemplate = plmid::openProjectDialog::kPage, kPrompt = plmtext::kProjectName,
+                        kNameField = 3232;
+constexpr unsigned long kTitleNew = plmtext::kNewProject, kTitleOpen = plmtext::kOpenProject,
+                        kTitleNewProject = plmtext::kLocalFileNewProject, kTitleSaveAs = plmtext::kSaveProjectAs;
+constexpr unsigned long kReservedName = plmtext::kNameNEWReservedChooseAnotherProject,
+                        kNotAFileName = plmtext::kTypeProjectNameWithoutDirectory;
+constexpr unsigned long kReplaceQuestion = 1080, kReplaceHelp = 44080, kNoSuchProject = plmtext::kNothingWasChosenList;
 
-constexpr unsigned long kFindTemplate = 3021, kFindTitle = 1210, kSearchLabel = 3022,
-                        kSearchLabelText = 1216, kSearchField = 3023;
+constexpr unsigned long kFindTemplate = plmid::findDialog::kPage, kFindTitle = plmtext::kLocalFileFind,
+                        kSearchLabel = 3022, kSearchLabelText = plmtext::kFindWhat, kSearchField = 3023;
 
 // A plain file name: no directory in it, and not one of the directory names.
 bool isPlainFileName(const IString& name) {
@@ -40,9 +44,12 @@ struct Operation {
 
 Operation operationOf(BaseActionType operation) {
   switch (operation) {
-    case copyLocalFileAction: return {3216, false, false, 1169};
-    case moveLocalFileAction: return {3217, false, true, 1170};
-    case renameLocalFileAction: return {3218, true, false, 1168};
+    case copyLocalFileAction:
+      return {plmtext::kCopyFile, false, false, plmtext::kActionsFile};
+    case moveLocalFileAction:
+      return {plmtext::kMoveFile, false, true, plmtext::kActionsCouldNotAllExportedSee};
+    case renameLocalFileAction:
+      return {plmtext::kRenameFile, true, false, 1168};
     default: return {0, false, false, 0};
   }
 }

@@ -7,6 +7,7 @@
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/iresourcelibrary.h"
+#include "workbench/listdialogs/plmids.h"
 
 class myInfoArea;
 
@@ -17,18 +18,18 @@ using Owned = std::vector<std::unique_ptr<IWindow>>;
 // The button row below the notebook of the properties and options dialogs.
 constexpr unsigned long kFrameButtonRowId = 2003;
 // Button texts.
-constexpr unsigned long kStringOK = 1211, kStringCancel = 1212, kStringHelp = 1213,
-                        kStringBrowse = 1217, kStringList = 3003;
+constexpr unsigned long kStringOK = plmtext::kOK, kStringCancel = plmtext::kCancel, kStringHelp = plmtext::kHelp,
+                        kStringBrowse = plmtext::kBrowse, kStringList = plmtext::kList;
 // "Server:", the label (and its window id) of a server field.
-constexpr unsigned long kServerLabel = 3527;
+constexpr unsigned long kServerLabel = plmtext::kServer;
 // The notebook of the properties and options dialogs.
 constexpr unsigned long kNotebookId = 3002;
 // The directory field of the dialogs that name a local file.
-constexpr unsigned long kDirectoryLabel = 3191, kDirectory = 3192;
+constexpr unsigned long kDirectoryLabel = plmtext::kDirectory, kDirectory = 3192;
 // Messages: an entry field left empty, nothing chosen in a list; the styles
 // of an error and of a question.
-constexpr unsigned long kMissingEntry = 1153;
-constexpr unsigned long kNothingChosen = 1151;
+constexpr unsigned long kMissingEntry = plmtext::kActionGivesNoCommandRun;
+constexpr unsigned long kNothingChosen = plmtext::kNothingWasChosenList;
 constexpr unsigned long kErrorStyle = 0x10000, kQuestion = 0x80000;
 
 // An entry field's text without surrounding blanks; in upper case; both.

@@ -135,6 +135,7 @@ private:
 #include "platform/classlib/gui/ihandler.h"
 #include "workbench/listdialogs/openhelper.h"
 #include "workbench/actionfile/actionfile.h"
+#include "workbench/listdialogs/plmids.h"
 
 class IMerrowHelpWindow;
 class myInfoArea;
@@ -148,8 +149,8 @@ constexpr unsigned long kCmdOK = 11;
 constexpr unsigned long kCmdCancel = 12;
 constexpr unsigned long kCmdHelp = 3000;
 constexpr unsigned long kCmdBrowse = 3001;
-constexpr unsigned long kCmdList = 3003;
-constexpr unsigned long kCmdList2 = 3004;
+constexpr unsigned long kCmdList = plmtext::kList;
+constexpr unsigned long kCmdList2 = plmtext::kAddDialogsList;
 constexpr unsigned long kButtonRowId = 3011;
 constexpr unsigned long kServerFieldId = 3020;
 constexpr unsigned long kClientId = 32776;
@@ -157,7 +158,7 @@ constexpr unsigned long kClientId = 32776;
 // to fill its list.
 constexpr unsigned long kCmdFillSelection = 1361;
 // The pop-up menu command that removes a line of the actions dialog.
-constexpr unsigned long kCmdRemoveLine = 1366;
+constexpr unsigned long kCmdRemoveLine = plmtext::kRemoveFromList;
 
 // The least the dialogs need of the organizer's own types: its project
 // window (the dialogs' owner), one item of it, one resolved command, and

@@ -12,22 +12,27 @@
 #include "platform/win/paths.h"
 #include "workbench/listdialogs/internal.h"
 #include "workbench/listdialogs/listdialogs.h"
+#include "workbench/listdialogs/plmids.h"
 
 using namespace listdialogs;
 
 namespace {
 
-constexpr unsigned long kTemplate = 3500;
-constexpr unsigned long kPage1 = 3501, kPage2 = 3502, kPage3 = 3503;
-constexpr unsigned long kUseCache = 3508, kShowGroup = 3509, kShowCurrent = 3510,
-                        kShowCumulative = 3511, kShowAll = 3512, kBatchGroup = 3513,
-                        kReplace = 3514, kBatchComp = 3515, kBatchRun = 3516, kDirGroup = 3518,
-                        kDirLabel = 3519, kDir = 3520, kJobGroup = 3521, kJobLabel = 3522,
-                        kJob = 3523, kJobLibLabel = 3524, kJobLib = 3525, kServerGroup = 3526,
-                        kServer = 3528, kScopeGroup = 3529, kScope0 = 3530,
-                        kPathGroup = 3534, kPathLabel = 3535, kPath = 3536;
-constexpr unsigned long kCreateDirectoryQuestion = 1561;
-constexpr unsigned long kJobListTitle = 3013;
+constexpr unsigned long kTemplate = plmid::optionsDialog::kPage;
+constexpr unsigned long kPage1 = plmtext::kProjectOptionsDialogGeneral, kPage2 = plmtext::kBatchAndServer,
+                        kPage3 = plmtext::kBuild;
+constexpr unsigned long kUseCache = plmtext::kKeepCacheHostLists, kShowGroup = plmtext::kShowHistory,
+                        kShowCurrent = plmtext::kCurrentActions, kShowCumulative = plmtext::kCumulativeActions,
+                        kShowAll = plmtext::kAllActions, kBatchGroup = plmtext::kBatchWork,
+                        kReplace = plmtext::kReplaceExistingObjects, kBatchComp = plmtext::kCompileInBatch,
+                        kBatchRun = plmtext::kRunInBatch, kDirGroup = plmtext::kLocalDirectory,
+                        kDirLabel = plmtext::kDirectoryLocalCopies, kDir = 3520,
+                        kJobGroup = plmtext::kJobDescriptionBatchWork, kJobLabel = plmtext::kProjectOptionsDialogName,
+                        kJob = 3523, kJobLibLabel = plmtext::kLibrary, kJobLib = 3525,
+                        kServerGroup = plmtext::kHostServer, kServer = 3528, kScopeGroup = plmtext::kBuildScope,
+                        kScope0 = plmtext::kNormal, kPathGroup = 3534, kPathLabel = plmtext::kSearchPath, kPath = 3536;
+constexpr unsigned long kCreateDirectoryQuestion = plmtext::kDirectoryDoesNotExistCreate;
+constexpr unsigned long kJobListTitle = plmtext::kChooseHost;
 
 }  // namespace
 

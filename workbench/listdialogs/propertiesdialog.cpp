@@ -9,27 +9,32 @@
 #include "workbench/itemhelpers/itemhost.h"
 #include "workbench/listdialogs/internal.h"
 #include "workbench/listdialogs/listdialogs.h"
+#include "workbench/listdialogs/plmids.h"
 
 using namespace listdialogs;
 
 namespace {
 
-constexpr unsigned long kPropertiesTemplate = 3600;
-constexpr unsigned long kFirstPage = 3601, kLocalPage = 3602, kPlxPage = 3603, kFieldPage = 3604;
+constexpr unsigned long kPropertiesTemplate = plmid::propertiesDialog::kPage;
+constexpr unsigned long kFirstPage = plmtext::kGeneral, kLocalPage = plmtext::kHostOrigin,
+                        kPlxPage = plmtext::kChangeManagement, kFieldPage = plmtext::kFieldDetails;
 constexpr unsigned long kPropertiesName = 3611, kAlias = 3661, kLocation = 3613, kPropertiesType = 3615,
-                        kAttribute = 3617, kLength = 3663, kPropertiesText = 3619, kChanged = 3621,
-                        kSize = 3623, kSequence = 3630, kOrigin = 3632, kCopied = 3634,
-                        kRecordLength = 3636, kHeading1 = 3665, kHeading2 = 3666, kHeading3 = 3667,
-                        kEditing = 3669, kKeywords = 3671, kParent = 3642, kPromotion = 3650,
-                        kAccessKey = 3644, kInfo = 3646, kPropertiesPartList = 3655;
-constexpr unsigned long kLabelName = 1174, kLabelAlias = 3660, kLabelLocation = 1179,
-                        kLabelType = 1175, kLabelAttribute = 1176, kLabelLength = 3662,
-                        kLabelText = 1177, kLabelChanged = 1184, kLabelSize = 3622,
-                        kLabelOrigin = 3631, kLabelCopied = 3633, kLabelRecordLength = 3635,
-                        kGroupHeadings = 3664, kLabelEditing = 3668, kLabelKeywords = 3670,
-                        kLabelParent = 3641, kLabelPromotion = 3649, kLabelAccessKey = 1183,
-                        kLabelInfo = 1185, kLabelPartList = 3654;
-constexpr unsigned long kServerUnknownMessage = 1160;
+                        kAttribute = 3617, kLength = 3663, kPropertiesText = 3619, kChanged = 3621, kSize = 3623,
+                        kSequence = plmtext::kKeepHostsSequenceNumbers, kOrigin = 3632, kCopied = 3634,
+                        kRecordLength = 3636, kHeading1 = 3665, kHeading2 = 3666, kHeading3 = 3667, kEditing = 3669,
+                        kKeywords = 3671, kParent = 3642, kPromotion = 3650, kAccessKey = 3644, kInfo = 3646,
+                        kPropertiesPartList = 3655;
+constexpr unsigned long kLabelName = plmtext::kActionsConfirmationListName, kLabelAlias = plmtext::kAlternativeName,
+                        kLabelLocation = plmtext::kLocation, kLabelType = plmtext::kActionsConfirmationListType,
+                        kLabelAttribute = plmtext::kAttribute, kLabelLength = plmtext::kDialogsTitleLength,
+                        kLabelText = plmtext::kPropertiesDialogDescription, kLabelChanged = plmtext::kLastChanged,
+                        kLabelSize = plmtext::kSize, kLabelOrigin = plmtext::kCopiedFrom,
+                        kLabelCopied = plmtext::kCopiedOn, kLabelRecordLength = plmtext::kRecordLength,
+                        kGroupHeadings = plmtext::kColumnHeadings, kLabelEditing = plmtext::kEditing,
+                        kLabelKeywords = plmtext::kValidityChecking, kLabelParent = plmtext::kParentGroup,
+                        kLabelPromotion = plmtext::kPromotionCode, kLabelAccessKey = plmtext::kAccessKey,
+                        kLabelInfo = plmtext::kInformation, kLabelPartList = plmtext::kPartList;
+constexpr unsigned long kServerUnknownMessage = plmtext::kGroupGenericUseGroupNameGroup;
 constexpr unsigned long kRenameFailedMessage = 1168;
 
 const char* const kLanguages[] = {
@@ -393,8 +398,8 @@ int PropertiesDialog::initialize(const IString& name, const IString& location,
     if (kind_ == kindPlxPart) {
       c_->changed->setText(a.cmChanged);
     } else if (a.changedDate.year) {
-      const long seconds = (long(a.changedTime.hour) * 3600 + a.changedTime.minute * 60 +
-                            a.changedTime.second) % 86400;
+      const long seconds =
+          (long(a.changedTime.hour) * 60 * 60 + a.changedTime.minute * 60 + a.changedTime.second) % 86400;
       try {
         c_->changed->setText(getNLSDateTime(
             IDate(a.changedDate.year, a.changedDate.month, a.changedDate.day),

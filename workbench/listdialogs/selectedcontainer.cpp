@@ -10,17 +10,18 @@
 
 #include "workbench/listdialogs/internal.h"
 #include "workbench/listdialogs/listdialogs.h"
+#include "workbench/listdialogs/plmids.h"
 
 namespace {
 
-constexpr unsigned long kHeadingName = 1174;
-constexpr unsigned long kHeadingDetail1 = 1175;
-constexpr unsigned long kHeadingDetail2 = 1179;
-constexpr unsigned long kTitleCommands = 1190;
-constexpr unsigned long kTitleItems = 1193;
+constexpr unsigned long kHeadingName = plmtext::kActionsConfirmationListName;
+constexpr unsigned long kHeadingDetail1 = plmtext::kActionsConfirmationListType;
+constexpr unsigned long kHeadingDetail2 = plmtext::kLocation;
+constexpr unsigned long kTitleCommands = plmtext::kCommandsToRun;
+constexpr unsigned long kTitleItems = plmtext::kItemsToRemove;
 constexpr unsigned long kHelpCommands = 20900;
 constexpr unsigned long kHelpItems = 20850;
-constexpr unsigned long kMenuRemove = 1366;
+constexpr unsigned long kMenuRemove = plmtext::kRemoveFromList;
 
 QString toQ(const IString& s) { return QString::fromLocal8Bit(s.c_str()); }
 IString fromQ(const QString& s) { return IString(s.toLocal8Bit().toStdString()); }

@@ -16,6 +16,7 @@
 #include "platform/testsupport/testsupport.h"
 #include "workbench/itemhelpers/tests/recordinghost.h"
 #include "workbench/listdialogs/listdialogs.h"
+#include "workbench/listdialogs/plmids.h"
 
 namespace fs = std::filesystem;
 
@@ -350,14 +351,14 @@ TEST_F(AddDialogsTest, OrganizerHandlerKeepsTheDialogOpenUntilTheFieldsAreGood) 
 
 TEST_F(AddDialogsTest, PartDialogOptionsAndItsGenericGroupQuestion) {
   AddPartDialog d(&owner_, nullptr, "", 0, nullptr);
-  EXPECT_TRUE(dynamic_cast<ICheckBox*>(d.windowWithId(1252))->isSelected());
-  EXPECT_FALSE(dynamic_cast<ICheckBox*>(d.windowWithId(1251))->isSelected());
+  EXPECT_TRUE(dynamic_cast<ICheckBox*>(d.windowWithId(plmtext::kScanGroupsPath))->isSelected());
+  EXPECT_FALSE(dynamic_cast<ICheckBox*>(d.windowWithId(plmtext::kSourcePartsOnly))->isSelected());
   EXPECT_EQ(textOf(d, 3178), "*NONE");
   EXPECT_EQ(textOf(d, 3162), "");
   EXPECT_EQ(d.focusControl(), d.windowWithId(3162));
 
   type(d, {{3162, "payroll"}, {3167, "dev"}, {3172, "RPGLESRC"}, {3178, "*PRV"}});
-  dynamic_cast<ICheckBox*>(d.windowWithId(1251))->select();
+  dynamic_cast<ICheckBox*>(d.windowWithId(plmtext::kSourcePartsOnly))->select();
   EXPECT_TRUE(d.handleOK(false));
   EXPECT_EQ(d.filter(), "</PLX>PAYROLL/DEV/RPGLESRC/* SRC(*YES) PARTL(*PRV)");
   EXPECT_TRUE(messages_.empty());
@@ -368,14 +369,14 @@ TEST_F(AddDialogsTest, PartDialogOptionsAndItsGenericGroupQuestion) {
   EXPECT_EQ(messages_.size(), 1u);
   answer_ = IMessageBox::yes;
   EXPECT_TRUE(d.handleOK(false));
-  dynamic_cast<ICheckBox*>(d.windowWithId(1252))->deselect();
+  dynamic_cast<ICheckBox*>(d.windowWithId(plmtext::kScanGroupsPath))->deselect();
   EXPECT_TRUE(d.handleOK(false));
   EXPECT_EQ(messages_.size(), 2u);  // no question without the scan
   EXPECT_EQ(d.filter(), "</PLX>PAYROLL/DEV*/RPGLESRC/* SCAN(*NO) SRC(*YES) PARTL(*PRV)");
 
   AddPartDialog changing(&owner_, nullptr, "</PLX>P/G/T/N", 1, nullptr);
   EXPECT_EQ(changing.focusControl(), changing.windowWithId(3174));
-  EXPECT_TRUE(dynamic_cast<ICheckBox*>(changing.windowWithId(1252))->isSelected());
+  EXPECT_TRUE(dynamic_cast<ICheckBox*>(changing.windowWithId(plmtext::kScanGroupsPath))->isSelected());
 }
 
 TEST_F(AddDialogsTest, GroupDialogRefusesAGenericGroupOtherThanAll) {
@@ -473,7 +474,7 @@ TEST_F(AddDialogsTest, PartListButtonTakesTheLastNameUnchecked) {
 TEST_F(AddDialogsTest, Pictures) {
   AddMemberDialog member(&owner_, nullptr, "<SRV1>MYLIB/QRPGLESRC(PAYROLL) MBRTYPE(RPGLE)", 1,
                          nullptr);
-  EXPECT_EQ(textOf(member, 3527), "Server:");  // the server box has its label
+  EXPECT_EQ(textOf(member, plmtext::kServer), "Server:");  // the server box has its label
   picture(member, "add-member.png");
   AddPartDialog part(&owner_, nullptr, "", 0, nullptr);
   picture(part, "add-part.png");

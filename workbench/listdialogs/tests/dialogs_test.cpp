@@ -18,6 +18,7 @@
 #include "platform/testsupport/testsupport.h"
 #include "workbench/itemhelpers/tests/recordinghost.h"
 #include "workbench/listdialogs/listdialogs.h"
+#include "workbench/listdialogs/plmids.h"
 
 namespace fs = std::filesystem;
 
@@ -172,7 +173,7 @@ TEST_F(DialogsTest, ListHeightFollowsTheNumberOfCommands) {
 class FilterDialog : public PLMDialogBase {
 public:
   FilterDialog(ListWindow* owner, ProjDialogHandler* handler)
-      : PLMDialogBase(3211, owner, nullptr, "mylib", 0, handler) {
+      : PLMDialogBase(plmid::runActionDialog::kPage, owner, nullptr, "mylib", 0, handler) {
     focusControl_ = serverField();
     finishLayout(false, true);
     client()->addToCell(buttonRow(), 2, 2);
@@ -237,7 +238,7 @@ TEST_F(DialogsTest, MessagesAnswerYesOnlyForQuestions) {
     seen = request;
     return IMessageBox::yes;
   });
-  EXPECT_FALSE(dialog.errorMessage(dialog.serverField(), 1153, 0x10000));
+  EXPECT_FALSE(dialog.errorMessage(dialog.serverField(), plmtext::kActionGivesNoCommandRun, 0x10000));
   EXPECT_NE(seen.text.indexOf("A value is required"), 0u);
   EXPECT_TRUE(dialog.errorMessage(nullptr, 1168, 0x80000, "a.rpg", "b.rpg"));
   EXPECT_NE(seen.text.indexOf("a.rpg could not be renamed to b.rpg"), 0u);
@@ -415,7 +416,7 @@ TEST_F(DialogsTest, OptionsAreWrittenOnlyByAnAcceptedOk) {
   EXPECT_EQ(dialog.windowWithId(3528)->text(), "<SYS1>");
   EXPECT_EQ(dialog.windowWithId(3523)->text(), "QBATCH");
   EXPECT_EQ(dialog.windowWithId(3525)->text(), "QGPL");
-  EXPECT_TRUE(dynamic_cast<IRadioButton*>(dialog.windowWithId(3511))->isSelected());
+  EXPECT_TRUE(dynamic_cast<IRadioButton*>(dialog.windowWithId(plmtext::kCumulativeActions))->isSelected());
   dialog.notebook()->turnToPage(1);
   picture(dialog, "options-batch.png");
 
@@ -438,8 +439,8 @@ TEST_F(DialogsTest, OptionsAreWrittenOnlyByAnAcceptedOk) {
 
   dialog.windowWithId(3525)->setText("mylib");
   dialog.windowWithId(3523)->setText("nightly");
-  dynamic_cast<IRadioButton*>(dialog.windowWithId(3533))->select();
-  dynamic_cast<ICheckBox*>(dialog.windowWithId(3508))->select(false);
+  dynamic_cast<IRadioButton*>(dialog.windowWithId(plmtext::kDirect))->select();
+  dynamic_cast<ICheckBox*>(dialog.windowWithId(plmtext::kKeepCacheHostLists))->select(false);
   EXPECT_TRUE(dialog.takeValues(false));
   EXPECT_EQ(questions, 1);  // asked and created at the first OK
   EXPECT_TRUE(fs::is_directory(dirs_.path() / "work" / "a" / "b"));
