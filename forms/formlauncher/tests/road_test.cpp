@@ -44,6 +44,12 @@ const Case kCases[] = {
     {"prtf", "009_SPRDI008.PRTF", "SPRDI008.prtf", "REPORT1", true},
 };
 
+// The staged designer on `source` in the account, played by `script`.
+testsupport::ScriptRun runDesigner(testsupport::FreshAccount& account, const fs::path& source,
+                                   const std::string& script) {
+  return testsupport::runScript(account.start((kStage / "bin" / "formlauncher").string(), {source.string()}), script);
+}
+
 TEST(DesignerRoad, ARealFileWithoutGroupsOpensOnADesignPage) {
   if (!testsupport::haveRealCorpus(kCorpus)) return;
   for (const Case& c : kCases) {
@@ -91,34 +97,37 @@ TEST(DesignerRoad, TheOutlinesPopUpComesByMouseAndKeyboardAndItsItemsRun) {
   const std::string before = testsupport::readFile(source);
   const std::string picture = (account.work() / "popup.png").string();
   const std::string design = (account.work() / "scratch.png").string();
-  const testsupport::ScriptRun run = testsupport::runScript(
-      account.start((kStage / "bin" / "formlauncher").string(), {source.string()}),
-      "expect DEPTS.dds\n"
-      "popup DEPTS\n"
-      "expect Verify\n"
-      "dump\n"
-      "key Escape\n"
-      "expect-not Verify\n"
-      // The file, then its records: File keywords, SFLDTA, SFLCTL.
-      "click DEPTS\n"
-      "key Right\n"
-      "key Down\n"
-      "key Down\n"
-      "key Shift+F10\n"
-      "expect Design\n"
-      "key Escape\n"
-      "key Down\n"
-      "key Menu\n"
-      "expect Design lines...\n"
-      "shot " + picture + "\n"
-      "click Design\n"
-      "expect UNTITLED\n"
-      "dump\n"
-      "shot " + design + "\n"
-      // The group is a change: the user leaves without saving it.
-      "menu File > Close\n"
-      "click No\n"
-      "quit\n");
+  const testsupport::ScriptRun run = runDesigner(account, source,
+                                                 "expect DEPTS.dds\n"
+                                                 "popup DEPTS\n"
+                                                 "expect Verify\n"
+                                                 "dump\n"
+                                                 "key Escape\n"
+                                                 "expect-not Verify\n"
+                                                 // The file, then its records: File keywords, SFLDTA, SFLCTL.
+                                                 "click DEPTS\n"
+                                                 "key Right\n"
+                                                 "key Down\n"
+                                                 "key Down\n"
+                                                 "key Shift+F10\n"
+                                                 "expect Design\n"
+                                                 "key Escape\n"
+                                                 "key Down\n"
+                                                 "key Menu\n"
+                                                 "expect Design lines...\n"
+                                                 "shot " +
+                                                     picture +
+                                                     "\n"
+                                                     "click Design\n"
+                                                     "expect UNTITLED\n"
+                                                     "dump\n"
+                                                     "shot " +
+                                                     design +
+                                                     "\n"
+                                                     // The group is a change: the user leaves without saving it.
+                                                     "menu File > Close\n"
+                                                     "click No\n"
+                                                     "quit\n");
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
   EXPECT_NE(run.out.find("- menu \"Record\""), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("- tab \"UNTITLED\" current"), std::string::npos) << run.out;
@@ -236,37 +245,38 @@ TEST(DesignerRoad, MoveDeleteUndoInsertAndSaveARealDisplayFile) {
   const std::string picture = (account.work() / "walk.png").string();
   // The outline's cursor to the file's SFLCTL (after File keywords and SFLDTA).
   const std::string toControlRecord = "click DEPTS\nkey Right\nkey Down\nkey Down\nkey Down\n";
-  const testsupport::ScriptRun run = testsupport::runScript(
-      account.start((kStage / "bin" / "formlauncher").string(), {source.string()}),
-      "expect DEPTS.dds\n"
-      "wait 300\n"
-      "click Departments\n"
-      "key Shift+Down\n"
-      "key Shift+Right\n"
-      "key Return\n"
-      "wait 200\n"
-      "dump\n"
-      "key Delete\n"
-      "wait 200\n"
-      "dump\n"
-      "click Undo\n"
-      "wait 200\n"
-      "dump\n" +
-          toControlRecord +
-          "key Shift+F10\n"
-          "expect Design\n"
-          "click New field\n"
-          "click Named field\n"
-          "wait 300\n" +
-          toControlRecord +
-          "menu Insert > Named field\n"
-          "wait 300\n"
-          "dump\n"
-          "shot " + picture + "\n"
-          "menu File > Save\n"
-          "wait 300\n"
-          "menu File > Close\n"
-          "quit\n");
+  const testsupport::ScriptRun run = runDesigner(account, source,
+                                                 "expect DEPTS.dds\n"
+                                                 "wait 300\n"
+                                                 "click Departments\n"
+                                                 "key Shift+Down\n"
+                                                 "key Shift+Right\n"
+                                                 "key Return\n"
+                                                 "wait 200\n"
+                                                 "dump\n"
+                                                 "key Delete\n"
+                                                 "wait 200\n"
+                                                 "dump\n"
+                                                 "click Undo\n"
+                                                 "wait 200\n"
+                                                 "dump\n" +
+                                                     toControlRecord +
+                                                     "key Shift+F10\n"
+                                                     "expect Design\n"
+                                                     "click New field\n"
+                                                     "click Named field\n"
+                                                     "wait 300\n" +
+                                                     toControlRecord +
+                                                     "menu Insert > Named field\n"
+                                                     "wait 300\n"
+                                                     "dump\n"
+                                                     "shot " +
+                                                     picture +
+                                                     "\n"
+                                                     "menu File > Save\n"
+                                                     "wait 300\n"
+                                                     "menu File > Close\n"
+                                                     "quit\n");
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
   // Moved one down and one right; gone while deleted; back by the undo.
   EXPECT_EQ(occurrences(run.out, elementLine("constant", "Departments", 3, 36)), 3u) << run.out;
@@ -309,21 +319,22 @@ TEST(DesignerRoad, HelpMadeOnARecordGivesTheFileItsHelpKey) {
   ASSERT_EQ(before.find("HELP"), std::string::npos);
   const std::string picture = (account.work() / "help.png").string();
   // The outline's cursor to FOOTER_FMT (after File keywords, SFLDTA, SFLCTL).
-  const testsupport::ScriptRun run = testsupport::runScript(
-      account.start((kStage / "bin" / "formlauncher").string(), {source.string()}),
-      "expect DEPTS.dds\n"
-      "wait 300\n"
-      "click DEPTS\n"
-      "key Right\n"
-      "key Down\nkey Down\nkey Down\nkey Down\n"
-      "key Shift+F10\n"
-      "click Help area\n"
-      "wait 300\n"
-      "shot " + picture + "\n"
-      "menu File > Save\n"
-      "wait 300\n"
-      "menu File > Close\n"
-      "quit\n");
+  const testsupport::ScriptRun run = runDesigner(account, source,
+                                                 "expect DEPTS.dds\n"
+                                                 "wait 300\n"
+                                                 "click DEPTS\n"
+                                                 "key Right\n"
+                                                 "key Down\nkey Down\nkey Down\nkey Down\n"
+                                                 "key Shift+F10\n"
+                                                 "click Help area\n"
+                                                 "wait 300\n"
+                                                 "shot " +
+                                                     picture +
+                                                     "\n"
+                                                     "menu File > Save\n"
+                                                     "wait 300\n"
+                                                     "menu File > Close\n"
+                                                     "quit\n");
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
   std::vector<std::string> expected = userLines(before);
   const std::string blank(38, ' ');
@@ -351,22 +362,23 @@ TEST(DesignerRoad, ASourceReferenceFieldMadeFromTheOutlineIsSavedAndVerifies) {
   const std::string before = testsupport::readFile(source);
   const std::string picture = (account.work() / "srcref.png").string();
   // The outline's cursor to the file's SFLCTL (after File keywords and SFLDTA).
-  const testsupport::ScriptRun run = testsupport::runScript(
-      account.start((kStage / "bin" / "formlauncher").string(), {source.string()}),
-      "expect DEPTS.dds\n"
-      "wait 300\n"
-      "click DEPTS\nkey Right\nkey Down\nkey Down\nkey Down\n"
-      "key Shift+F10\n"
-      "expect Design\n"
-      "click New field\n"
-      "click System field\n"
-      "wait 300\n"
-      "dump\n"
-      "shot " + picture + "\n"
-      "menu File > Save\n"
-      "wait 300\n"
-      "menu File > Close\n"
-      "quit\n");
+  const testsupport::ScriptRun run = runDesigner(account, source,
+                                                 "expect DEPTS.dds\n"
+                                                 "wait 300\n"
+                                                 "click DEPTS\nkey Right\nkey Down\nkey Down\nkey Down\n"
+                                                 "key Shift+F10\n"
+                                                 "expect Design\n"
+                                                 "click New field\n"
+                                                 "click System field\n"
+                                                 "wait 300\n"
+                                                 "dump\n"
+                                                 "shot " +
+                                                     picture +
+                                                     "\n"
+                                                     "menu File > Save\n"
+                                                     "wait 300\n"
+                                                     "menu File > Close\n"
+                                                     "quit\n");
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
   // Drawn as the zoned field it refers to, behind the control record's last field.
   EXPECT_NE(run.out.find(elementLine("field", "9999", 6, 21)), std::string::npos) << run.out;
@@ -391,21 +403,22 @@ TEST(DesignerRoad, TheFileMenuEntersAndLeavesTheSourceEditView) {
   const fs::path source = account.work() / "DEPTS.dds";
   copyForTheUser(kCorpus / "dspf" / "029_depts.dspf", source);
   const std::string picture = (account.work() / "sourceedit.png").string();
-  const testsupport::ScriptRun run = testsupport::runScript(
-      account.start((kStage / "bin" / "formlauncher").string(), {source.string()}),
-      "expect DEPTS.dds\n"
-      "wait 300\n"
-      "menu File\ndump\nkey Escape\n"
-      "menu File > Edit source\n"
-      "wait 800\n"
-      "menu File\ndump\nkey Escape\n"
-      "shot " + picture + "\n"
-      "menu File > Return to design\n"
-      "wait 800\n"
-      "dump\n"
-      "menu File > Close\n"
-      "click No\n"
-      "quit\n");
+  const testsupport::ScriptRun run = runDesigner(account, source,
+                                                 "expect DEPTS.dds\n"
+                                                 "wait 300\n"
+                                                 "menu File\ndump\nkey Escape\n"
+                                                 "menu File > Edit source\n"
+                                                 "wait 800\n"
+                                                 "menu File\ndump\nkey Escape\n"
+                                                 "shot " +
+                                                     picture +
+                                                     "\n"
+                                                     "menu File > Return to design\n"
+                                                     "wait 800\n"
+                                                     "dump\n"
+                                                     "menu File > Close\n"
+                                                     "click No\n"
+                                                     "quit\n");
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
   // The three dumps in their order: the design, the edit mode, the design again.
   const size_t first = run.out.find("- menu \"Edit source\"");
@@ -465,34 +478,35 @@ TEST(DesignerRoad, ThePrinterDetailsListAndDesignAreaTakeTheKeyboardFromTheOutli
   const std::string picture = (account.work() / "properties.png").string();
   // The outline's cursor to the record HEADER (after File keywords).
   const std::string toHeader = "click RTVFDPR\nkey Right\nkey Down\nkey Down\nwait 300\n";
-  const testsupport::ScriptRun run = testsupport::runScript(
-      account.start((kStage / "bin" / "formlauncher").string(), {source.string()}),
-      "expect RTVFDPR.prtf\n"
-      "wait 300\n" +
-          toHeader +
-          "click FILE DESCRIPTION\n"
-          "key Shift+Right\n"
-          "key Return\n"
-          "wait 200\n"
-          "dump\n"
-          "click Details\n"
-          "click RTVFDPR\n"
-          "key Down\n"
-          "key Down\n"
-          "wait 300\n"
-          "click FILE DESCRIP...\n"
-          "key F4\n"
-          "wait 300\n"
-          "dump\n"
-          "shot " + picture + "\n"
-          "click SPNAME\n"
-          "wait 300\n"
-          "click Description:\n"
-          "dump\n"
-          "click Details\n"
-          "menu File > Save\n"
-          "wait 300\n"
-          "quit\n");
+  const testsupport::ScriptRun run = runDesigner(account, source,
+                                                 "expect RTVFDPR.prtf\n"
+                                                 "wait 300\n" +
+                                                     toHeader +
+                                                     "click FILE DESCRIPTION\n"
+                                                     "key Shift+Right\n"
+                                                     "key Return\n"
+                                                     "wait 200\n"
+                                                     "dump\n"
+                                                     "click Details\n"
+                                                     "click RTVFDPR\n"
+                                                     "key Down\n"
+                                                     "key Down\n"
+                                                     "wait 300\n"
+                                                     "click FILE DESCRIP...\n"
+                                                     "key F4\n"
+                                                     "wait 300\n"
+                                                     "dump\n"
+                                                     "shot " +
+                                                     picture +
+                                                     "\n"
+                                                     "click SPNAME\n"
+                                                     "wait 300\n"
+                                                     "click Description:\n"
+                                                     "dump\n"
+                                                     "click Details\n"
+                                                     "menu File > Save\n"
+                                                     "wait 300\n"
+                                                     "quit\n");
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
   const size_t constant = run.out.find("QLineEdit \"\" \"FILE DESCRIPTION\"");
   const size_t field = run.out.find("QLineEdit \"\" \"SPNAME\"");
@@ -517,28 +531,27 @@ TEST(DesignerRoad, ThePullDownsHoldThePagesItemsAndTheDesignKeyDesigns) {
   testsupport::FreshAccount account("designer-menus");
   const fs::path source = account.work() / "DEPTS.dds";
   copyForTheUser(kCorpus / "dspf" / "029_depts.dspf", source);
-  const testsupport::ScriptRun run = testsupport::runScript(
-      account.start((kStage / "bin" / "formlauncher").string(), {source.string()}),
-      "expect DEPTS.dds\n"
-      "wait 300\n"
-      "menu Edit\n"
-      "expect Select all\n"
-      "key Escape\n"
-      "menu Edit\n"
-      "expect Select all\n"
-      "key Escape\n"
-      "wait 200\n"
-      "dump\n"
-      "click DEPTS\n"
-      "key Right\n"
-      "key Down\n"
-      "key Down\n"
-      "key Ctrl+Shift+D\n"
-      "expect UNTITLED\n"
-      "dump\n"
-      "menu File > Close\n"
-      "click No\n"
-      "quit\n");
+  const testsupport::ScriptRun run = runDesigner(account, source,
+                                                 "expect DEPTS.dds\n"
+                                                 "wait 300\n"
+                                                 "menu Edit\n"
+                                                 "expect Select all\n"
+                                                 "key Escape\n"
+                                                 "menu Edit\n"
+                                                 "expect Select all\n"
+                                                 "key Escape\n"
+                                                 "wait 200\n"
+                                                 "dump\n"
+                                                 "click DEPTS\n"
+                                                 "key Right\n"
+                                                 "key Down\n"
+                                                 "key Down\n"
+                                                 "key Ctrl+Shift+D\n"
+                                                 "expect UNTITLED\n"
+                                                 "dump\n"
+                                                 "menu File > Close\n"
+                                                 "click No\n"
+                                                 "quit\n");
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
   for (const char* pullDown : {"File", "Edit", "View", "Insert", "Selected", "Tools", "Options", "Help"})
     EXPECT_NE(run.out.find(std::string("- menu \"") + pullDown + "\""), std::string::npos) << pullDown;
@@ -554,15 +567,14 @@ TEST(DesignerRoad, TheSourcePagesVerifyWritesTheListingTheListingPageShows) {
   testsupport::FreshAccount account("designer-listing");
   const fs::path source = account.work() / "CUSTLIST.dds";
   copyForTheUser(kStage / "samples" / "CUSTLIST.dds", source);
-  const testsupport::ScriptRun run = testsupport::runScript(
-      account.start((kStage / "bin" / "formlauncher").string(), {source.string()}),
-      "expect SCREEN1\n"
-      "click Source\n"
-      "expect CUSTLIST verified\n"
-      "click Listing\n"
-      "expect Source statement\n"
-      "dump\n"
-      "quit\n");
+  const testsupport::ScriptRun run = runDesigner(account, source,
+                                                 "expect SCREEN1\n"
+                                                 "click Source\n"
+                                                 "expect CUSTLIST verified\n"
+                                                 "click Listing\n"
+                                                 "expect Source statement\n"
+                                                 "dump\n"
+                                                 "quit\n");
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
   EXPECT_EQ(run.out.find("DDS0003"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("File CUSTLIST"), std::string::npos) << run.out;
@@ -605,14 +617,16 @@ TEST(DesignerRoad, LinesTheDesignLeavesOutAreToldWhenTheFileOpens) {
            "     A                                  1  2'Hello'\n";
   }
   const std::string text = "Some lines of the source are not understood by the designer";
-  const testsupport::ScriptRun run = testsupport::runScript(
-      account.start((kStage / "bin" / "formlauncher").string(), {source.string()}),
-      "expect " + text + "\n"
-      "dump\n"
-      "click OK\n"
-      "expect DROP.dds\n"
-      "expect " + text + "\n"
-      "quit\n");
+  const testsupport::ScriptRun run = runDesigner(account, source,
+                                                 "expect " + text +
+                                                     "\n"
+                                                     "dump\n"
+                                                     "click OK\n"
+                                                     "expect DROP.dds\n"
+                                                     "expect " +
+                                                     text +
+                                                     "\n"
+                                                     "quit\n");
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
   EXPECT_NE(run.out.find("QMessageBox"), std::string::npos) << run.out;
 }
@@ -626,22 +640,22 @@ TEST(DesignerRoad, ThePaletteTurnedOffInTheSettingsLeavesTheDesignPage) {
   fs::copy_file(kCorpus / "dspf" / "029_depts.dspf", source);
   const std::string picture = (account.work() / "nopalette.png").string();
   const std::string designs = "expect DEPTS.dds\nwait 300\n";
-  const testsupport::ScriptRun run = testsupport::runScript(
-      account.start((kStage / "bin" / "formlauncher").string(), {source.string()}),
-      designs + "expect Named field\n"
-      "click Settings\n"
-      "expect Designer Settings\n"
-      "click Design\n"
-      "click Show the palette\n"
-      "click OK\n"
-      "expect-not Named field\n"
-      "expect Departments\n"
-      "shot " + picture + "\n"
-      "quit\n");
+  const testsupport::ScriptRun run = runDesigner(account, source,
+                                                 designs +
+                                                     "expect Named field\n"
+                                                     "click Settings\n"
+                                                     "expect Designer Settings\n"
+                                                     "click Design\n"
+                                                     "click Show the palette\n"
+                                                     "click OK\n"
+                                                     "expect-not Named field\n"
+                                                     "expect Departments\n"
+                                                     "shot " +
+                                                     picture +
+                                                     "\n"
+                                                     "quit\n");
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
-  const testsupport::ScriptRun again = testsupport::runScript(
-      account.start((kStage / "bin" / "formlauncher").string(), {source.string()}),
-      designs + "expect-not Named field\nquit\n");
+  const testsupport::ScriptRun again = runDesigner(account, source, designs + "expect-not Named field\nquit\n");
   EXPECT_EQ(testsupport::scriptProblems(again, 0), "");
   testsupport::keepPicture(account.work() / "nopalette.png", TEST_OUTPUT_DIR, "road-designer-nopalette.png");
 }
@@ -657,21 +671,23 @@ TEST(DesignerRoad, TypingOnTheDesignPageTakesDoubleByteCharactersWhole) {
   copyForTheUser(kCorpus / "dspf" / "029_depts.dspf", source);
   const std::string picture = (account.work() / "typed.png").string();
   // Row 4, column 40: an empty cell behind "5=View 8=New Employee".
-  const testsupport::ScriptRun run = testsupport::runScript(
-      account.start((kStage / "bin" / "formlauncher").string(), {source.string()}),
-      "expect DEPTS.dds\n"
-      "wait 300\n"
-      "click AT 355 47 IN designarea\n"
-      "type A\xE6\xBC\xA2" "B\xE2\x82\xAC\n"
-      "type \xE0\xB8\x81\n"
-      "expect has no form in the code page\n"
-      "key Return\n"
-      "wait 200\n"
-      "dump\n"
-      "shot " + picture + "\n"
-      "menu File > Save\n"
-      "wait 300\n"
-      "quit\n");
+  const testsupport::ScriptRun run = runDesigner(account, source,
+                                                 "expect DEPTS.dds\n"
+                                                 "wait 300\n"
+                                                 "click AT 355 47 IN designarea\n"
+                                                 "type A\xE6\xBC\xA2"
+                                                 "B\xE2\x82\xAC\n"
+                                                 "type \xE0\xB8\x81\n"
+                                                 "expect has no form in the code page\n"
+                                                 "key Return\n"
+                                                 "wait 200\n"
+                                                 "dump\n"
+                                                 "shot " +
+                                                     picture +
+                                                     "\n"
+                                                     "menu File > Save\n"
+                                                     "wait 300\n"
+                                                     "quit\n");
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
   // The run's markers stand as blanks in their cells, the character on the
   // first of its two.
@@ -723,25 +739,26 @@ TEST(DesignerRoad, AKeywordSetOnItsNotebookPageIsSaved) {
   const fs::path& source = walk.source;
   ASSERT_GE(walk.before, 0);
   const std::string picture = (account.work() / "colors.png").string();
-  const testsupport::ScriptRun run = testsupport::runScript(
-      account.start((kStage / "bin" / "formlauncher").string(), {source.string()}),
-      "expect DEPTS.dds\n"
-      "wait 300\n"
-      "click Departments\n"
-      "key F4\n"
-      "expect Field properties\n"
-      "click Colors\n"
-      "click COLOR(WHT)\n"
-      "click RED\n"
-      "click Change\n"
-      "expect COLOR(RED)\n"
-      "wait 200\n"
-      "dump\n"
-      "shot " + picture + "\n"
-      "click SCREEN1\n"
-      "menu File > Save\n"
-      "wait 300\n"
-      "quit\n");
+  const testsupport::ScriptRun run = runDesigner(account, source,
+                                                 "expect DEPTS.dds\n"
+                                                 "wait 300\n"
+                                                 "click Departments\n"
+                                                 "key F4\n"
+                                                 "expect Field properties\n"
+                                                 "click Colors\n"
+                                                 "click COLOR(WHT)\n"
+                                                 "click RED\n"
+                                                 "click Change\n"
+                                                 "expect COLOR(RED)\n"
+                                                 "wait 200\n"
+                                                 "dump\n"
+                                                 "shot " +
+                                                     picture +
+                                                     "\n"
+                                                     "click SCREEN1\n"
+                                                     "menu File > Save\n"
+                                                     "wait 300\n"
+                                                     "quit\n");
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
   EXPECT_NE(run.out.find("- item \"COLOR(RED)\""), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find("- item \"COLOR(WHT)\""), std::string::npos) << run.out;
@@ -769,28 +786,29 @@ TEST(DesignerRoad, DeleteUndoAndInsertInARealPrinterFile) {
   const std::string picture = (account.work() / "walk.png").string();
   // The outline's cursor to the record HEADER (after File keywords).
   const std::string toHeader = "click RTVFDPR\nkey Right\nkey Down\nkey Down\nwait 300\n";
-  const testsupport::ScriptRun run = testsupport::runScript(
-      account.start((kStage / "bin" / "formlauncher").string(), {source.string()}),
-      "expect RTVFDPR.prtf\n"
-      "wait 300\n"
-      "click FILE DESCRIPTION\n"
-      "key Delete\n"
-      "wait 200\n"
-      "dump\n"
-      "click Undo\n"
-      "wait 200\n"
-      "dump\n" +
-          toHeader +
-          "key Shift+F10\n"
-          "expect Design\n"
-          "click New field\n"
-          "click Named field\n"
-          "wait 300\n"
-          "dump\n"
-          "shot " + picture + "\n"
-          "menu File > Save\n"
-          "wait 300\n"
-          "quit\n");
+  const testsupport::ScriptRun run = runDesigner(account, source,
+                                                 "expect RTVFDPR.prtf\n"
+                                                 "wait 300\n"
+                                                 "click FILE DESCRIPTION\n"
+                                                 "key Delete\n"
+                                                 "wait 200\n"
+                                                 "dump\n"
+                                                 "click Undo\n"
+                                                 "wait 200\n"
+                                                 "dump\n" +
+                                                     toHeader +
+                                                     "key Shift+F10\n"
+                                                     "expect Design\n"
+                                                     "click New field\n"
+                                                     "click Named field\n"
+                                                     "wait 300\n"
+                                                     "dump\n"
+                                                     "shot " +
+                                                     picture +
+                                                     "\n"
+                                                     "menu File > Save\n"
+                                                     "wait 300\n"
+                                                     "quit\n");
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
   // Gone while deleted, back by the undo.
   EXPECT_EQ(occurrences(run.out, elementLine("constant", "FILE DESCRIPTION", 1, 15)), 2u) << run.out;
