@@ -73,26 +73,26 @@ inline constexpr unsigned long kGraphDefaultStyles = 0x605;
 // two colours) are read by the class. A part attached without defaults
 // writes its class's layout as its version.
 #define CONTROLKIT_PWINDOW_HEAD_ATTRIBUTES(X, C)                                               \
-  X(C, MinorVersion, ul, minorVersion, kSchemaKeep, 0, "[MinorVersion]=", Hex, true, 0, true)  \
-  X(C, Width, l, width, kSchemaKeep, 0, "Width=", Dec, true, 0, true)                          \
-  X(C, Height, l, height, kSchemaKeep, 0, "Height=", Dec, true, 0, true)                       \
-  X(C, Left, l, left, 0, 0, "Left=", Dec, true, 0, true)                                       \
-  X(C, Bottom, l, bottom, 0, 0, "Bottom=", Dec, true, 0, true)                                 \
-  X(C, Styles, ul, styles, kSchemaKeep, 0, "[Styles]=", Hex, true, 0, true)                    \
-  X(C, ID, ul, id, kSchemaKeep, 0, "[ID]=", Dec, false, 0, true)
+  X(C, MinorVersion, ul, minorVersion, kSchemaKeep, 0, "[MinorVersion]=", Hex, true, 0, true, 77)  \
+  X(C, Width, l, width, kSchemaKeep, 0, "Width=", Dec, true, 0, true, 1)                          \
+  X(C, Height, l, height, kSchemaKeep, 0, "Height=", Dec, true, 0, true, 3)                       \
+  X(C, Left, l, left, 0, 0, "Left=", Dec, true, 0, true, 5)                                       \
+  X(C, Bottom, l, bottom, 0, 0, "Bottom=", Dec, true, 0, true, 7)                                 \
+  X(C, Styles, ul, styles, kSchemaKeep, 0, "[Styles]=", Hex, true, 0, true, 9)                    \
+  X(C, ID, ul, id, kSchemaKeep, 0, "[ID]=", Dec, false, 0, true, 11)
 
 // The name is copied first and the event links not at all (the class does
 // both); the colour areas' setter rebuilds the colour working copy.
 #define CONTROLKIT_PWINDOW_CURRENT_ATTRIBUTES(X, C)                                                                 \
-  X(C, TolqaStyles, ul, tolqaStyles, kDefaultTolqaStyles, kOldestNewLayout, "[TolqaStyles]=", Hex, true, 0, true)  \
-  X(C, Name, s, name, kSchemaKeep, kOldestNewLayout, "PartName=", Dec, false, 1, Own)                              \
-  X(C, ColorAreas, s, colorAreas, kSchemaKeep, kOldestNewLayout, "ColorAreas=", Dec, true, 46, Own)                \
-  X(C, ShortcutKey, ul, shortcutKey, 0, kOldestNewLayout, "[ShortcutKey]=", Dec, true, 0, true)                    \
-  X(C, OPName, s, opName, "", kOldestNewLayout, "[LinkName]=", Dec, true, 13, true)                                \
-  X(C, EventName, s, eventNames, "", kOldestNewLayout, "[EventNames]=", Dec, false, 2, true)                       \
-  X(C, ActionSubroutineName, s, subroutineNames, "", kOldestNewLayout, "[ActionSubroutineNames]=", Dec, false, 3, true) \
-  X(C, ExtStyles, ul, extStyles, kSchemaKeep, kOldestNewLayout, "[ExtStyles]=", Hex, true, 0, true)                \
-  X(C, TooltipText, s, tooltip, "", kOldestNewLayout, "[TooltipText]=", Dec, true, 47, true)
+  X(C, TolqaStyles, ul, tolqaStyles, kDefaultTolqaStyles, kOldestNewLayout, "[TolqaStyles]=", Hex, true, 0, true, 151)  \
+  X(C, Name, s, name, kSchemaKeep, kOldestNewLayout, "PartName=", Dec, false, 1, Own, 13)                              \
+  X(C, ColorAreas, s, colorAreas, kSchemaKeep, kOldestNewLayout, "ColorAreas=", Dec, true, 46, Own, 155)                \
+  X(C, ShortcutKey, ul, shortcutKey, 0, kOldestNewLayout, "[ShortcutKey]=", Dec, true, 0, true, 64)                    \
+  X(C, OPName, s, opName, "", kOldestNewLayout, "[LinkName]=", Dec, true, 13, true, 69)                                \
+  X(C, EventName, s, eventNames, "", kOldestNewLayout, "[EventNames]=", Dec, false, 2, true, 135)                       \
+  X(C, ActionSubroutineName, s, subroutineNames, "", kOldestNewLayout, "[ActionSubroutineNames]=", Dec, false, 3, true, 137) \
+  X(C, ExtStyles, ul, extStyles, kSchemaKeep, kOldestNewLayout, "[ExtStyles]=", Hex, true, 0, true, 122)                \
+  X(C, TooltipText, s, tooltip, "", kOldestNewLayout, "[TooltipText]=", Dec, true, 47, true, 161)
 
 #define CONTROLKIT_PWINDOW_ATTRIBUTES(X, C) \
   CONTROLKIT_PWINDOW_HEAD_ATTRIBUTES(X, C)  \

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 #include "gui/partmodel/parts/attrtext.h"
 
@@ -103,6 +104,16 @@ std::vector<ormel::MethodSpec> schemaSlots(std::initializer_list<std::pair<unsig
     if (methods.size() < slot) methods.resize(slot, ormel::MethodSpec{"", nullptr});
     methods[slot - 1] = method;
   }
+  return methods;
+}
+
+std::vector<ormel::MethodSpec> schemaSlots(std::initializer_list<std::pair<unsigned, ormel::MethodSpec>> slotted,
+                                          const std::vector<ormel::MethodSpec>& others) {
+  std::vector<ormel::MethodSpec> methods = schemaSlots(slotted);
+  std::size_t next = 0;
+  for (ormel::MethodSpec& method : methods)
+    if (!method.impl && std::string_view(method.name).empty() && next < others.size()) method = others[next++];
+  methods.insert(methods.end(), others.begin() + static_cast<std::ptrdiff_t>(next), others.end());
   return methods;
 }
 

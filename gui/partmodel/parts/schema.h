@@ -131,6 +131,10 @@ PLAT_EXPORT void appendSchemaItem(IString& text, controlkit::LineItem kind, cons
 // takes stay empty.
 PLAT_EXPORT std::vector<ormel::MethodSpec> schemaSlots(
     std::initializer_list<std::pair<unsigned, ormel::MethodSpec>> slotted);
+// The same with the class's other methods taking the slots left empty, in
+// their order, and those after the last slotted one.
+PLAT_EXPORT std::vector<ormel::MethodSpec> schemaSlots(
+    std::initializer_list<std::pair<unsigned, ormel::MethodSpec>> slotted, const std::vector<ormel::MethodSpec>& others);
 // Whether a row has a stream keyword, so is stored.
 inline bool schemaStored(const char* label) { return label != nullptr; }
 // Whether a stream of layout `stored` holds an attribute first held in `since`.

@@ -119,7 +119,12 @@ TEST_F(Parts, AccessorsTakeTheirMethodSlots) {
       {"KAPESDDEClient", "_set_s_DDEParentItemList", 6},   {"KAPESContainerControl", "_get_ul_HSpacing", 5},
       {"KAPESContainerControl", "_set_ul_Attributes", 14}, {"KAPESContainerControl", "setColumnAttributes", 22},
       {"KAPESSubfile", "_get_ul_SubfileStyles", 11},       {"KAPESSubfile", "getSelection", 13},
-      {"KAPESSubfile", "_set_s_LastRecTipText", 25},
+      {"KAPESSubfile", "_set_s_LastRecTipText", 25},       {"PWindow", "_get_l_Width", 1},
+      {"PWindow", "_set_s_Name", 14},                      {"PWindow", "makeIWindow", 15},
+      {"PWindow", "_get_ul_ShortcutKey", 64},              {"PWindow", "getDestructorControlOwner", 66},
+      {"PWindow", "_set_ul_TolqaStyles", 152},             {"PWindow", "_set_s_TooltipText", 162},
+      {"PWindow", "isTooltipType", 163},                   {"PWindow", "_set_p_GUIDO", 165},
+      {"PWindow", "parentFrameResized", 175},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.className) + "::" + c.method);
