@@ -15,7 +15,7 @@ struct CanvasTraits {
   static constexpr QueryRow<A, std::int32_t> kLong[] = {
       {"LEFT", &A::left}, {"BOTTOM", &A::bottom}, {"WIDTH", &A::width}, {"HEIGHT", &A::height},
       {"BACKCOLOR", &A::backColor}};
-  static constexpr QueryRow<A, IString> kString[] = {{"FONTNAME", &A::fontName}};
+  static constexpr QueryRow<A, IString> kString[] = {PARTRUN_FONT_STRING_ROWS};
 
   static void read(RecordReader& r, A& a) {
     a.left = r.extent();
@@ -49,7 +49,7 @@ struct ContainerControlTraits {
   static constexpr QueryRow<A, std::int32_t> kLong[] = {
       {"LEFT", &A::left},           {"BOTTOM", &A::bottom},       {"WIDTH", &A::width},
       {"HEIGHT", &A::height},       {"FORECOLOR", &A::foreColor}, {"BACKCOLOR", &A::backColor}};
-  static constexpr QueryRow<A, IString> kString[] = {{"FONTNAME", &A::fontName}, {"LABEL", &A::label}};
+  static constexpr QueryRow<A, IString> kString[] = {PARTRUN_FONT_STRING_ROWS {"LABEL", &A::label}};
 
   static void read(RecordReader& r, A& a) {
     readPlacementAndStyles(r, a);

@@ -43,12 +43,12 @@ struct CheckTraits {
   using A = CheckAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
       {"STYLES", &A::styles},   {"VISIBLE", &A::visible}, {"ENABLED", &A::enabled},
-      {"ALLOWLINK", &A::allowLink}, {"CHECKED", &A::checked}, PARTRUN_FONT_ROWS,
+      PARTRUN_LINK_ULONG_ROWS {"CHECKED", &A::checked}, PARTRUN_FONT_ULONG_ROWS
       {"DEFAULTBACKCOLOR", &A::defaultBackColor}, {"DEFAULTFORECOLOR", &A::defaultForeColor}};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS, {"FORECOLOR", &A::foreColor},
                                                         {"BACKCOLOR", &A::backColor}};
   static constexpr QueryRow<A, IString> kString[] = {
-      {"ADDLINK", &A::addLink}, {"LABEL", &A::label}, {"FONTNAME", &A::fontName}};
+      PARTRUN_LINK_STRING_ROWS {"LABEL", &A::label}, PARTRUN_FONT_STRING_ROWS};
 
   static bool moreULong(const A&, std::string_view name, std::uint32_t, std::uint32_t& value) {
     return oneCharacterField(name, value);
@@ -82,13 +82,13 @@ struct ComboBoxTraits {
   static constexpr const char* kTypeName = "KAPESComboBox";
   using A = ComboBoxAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
-      {"ALLOWLINK", &A::allowLink},   {"STYLES", &A::styles},         {"VISIBLE", &A::visible},
-      {"DRAGENABLE", &A::dragEnable}, {"DROPENABLE", &A::dropEnable}, {"ENABLED", &A::enabled},
-      PARTRUN_FONT_ROWS,              {"DEFAULTBACKCOLOR", &A::defaultBackColor},
+      PARTRUN_LINK_ULONG_ROWS {"STYLES", &A::styles},         {"VISIBLE", &A::visible},
+      PARTRUN_DRAGDROP_ROWS {"ENABLED", &A::enabled},
+      PARTRUN_FONT_ULONG_ROWS {"DEFAULTBACKCOLOR", &A::defaultBackColor},
       {"DEFAULTFORECOLOR", &A::defaultForeColor}, CONTROLKIT_COMBOBOX_LINE(PARTRUN_LINE_ULONG_ROW, _)};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS, {"FORECOLOR", &A::foreColor},
                                                         {"BACKCOLOR", &A::backColor}};
-  static constexpr QueryRow<A, IString> kString[] = {{"ADDLINK", &A::addLink}, {"FONTNAME", &A::fontName}};
+  static constexpr QueryRow<A, IString> kString[] = {PARTRUN_LINK_STRING_ROWS PARTRUN_FONT_STRING_ROWS};
 
   static bool moreULong(const A&, std::string_view name, std::uint32_t, std::uint32_t& value) {
     if (name == "DATATYPE") value = 1;
@@ -124,11 +124,10 @@ struct ListBoxTraits {
   using A = ListBoxAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
       {"STYLES", &A::styles},         {"VISIBLE", &A::visible},       {"ENABLED", &A::enabled},
-      {"ALLOWLINK", &A::allowLink},   {"DRAGENABLE", &A::dragEnable}, {"DROPENABLE", &A::dropEnable},
-      {"EXTSELECT", &A::extSelect},   {"MULTSELECT", &A::multSelect}, PARTRUN_FONT_ROWS,
+      PARTRUN_LINK_ULONG_ROWS PARTRUN_DRAGDROP_ROWS {"EXTSELECT", &A::extSelect},   {"MULTSELECT", &A::multSelect}, PARTRUN_FONT_ULONG_ROWS
       {"DEFAULTFORECOLOR", &A::defaultForeColor}};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS, {"FORECOLOR", &A::foreColor}};
-  static constexpr QueryRow<A, IString> kString[] = {{"FONTNAME", &A::fontName}, {"ADDLINK", &A::addLink}};
+  static constexpr QueryRow<A, IString> kString[] = {PARTRUN_FONT_STRING_ROWS PARTRUN_LINK_STRING_ROWS};
 
   static void read(RecordReader& r, A& a) {
     const std::uint32_t major = a.versionMajor;
@@ -153,13 +152,13 @@ struct MultiLineEditTraits {
   static constexpr const char* kTypeName = "KAPESMultiLineEdit";
   using A = MultiLineEditAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
-      {"STYLES", &A::styles},     {"VISIBLE", &A::visible},     {"DRAGENABLE", &A::dragEnable},
-      {"DROPENABLE", &A::dropEnable}, {"ENABLED", &A::enabled}, {"READONLY", &A::readOnly},
-      {"TEXTLIMIT", &A::textLimit}, PARTRUN_FONT_ROWS,          {"DEFAULTBACKCOLOR", &A::defaultBackColor},
+      {"STYLES", &A::styles},     {"VISIBLE", &A::visible},     PARTRUN_DRAGDROP_ROWS
+      {"ENABLED", &A::enabled}, {"READONLY", &A::readOnly},
+      {"TEXTLIMIT", &A::textLimit}, PARTRUN_FONT_ULONG_ROWS {"DEFAULTBACKCOLOR", &A::defaultBackColor},
       {"DEFAULTFORECOLOR", &A::defaultForeColor}};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS, {"FORECOLOR", &A::foreColor},
                                                         {"BACKCOLOR", &A::backColor}};
-  static constexpr QueryRow<A, IString> kString[] = {{"FONTNAME", &A::fontName}};
+  static constexpr QueryRow<A, IString> kString[] = {PARTRUN_FONT_STRING_ROWS};
 
   static void read(RecordReader& r, A& a) {
     const std::uint32_t major = a.versionMajor;
@@ -182,15 +181,15 @@ struct SliderTraits {
   using A = SliderAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
       {"STYLES", &A::styles},       {"VISIBLE", &A::visible},     {"ENABLED", &A::enabled},
-      {"ALLOWLINK", &A::allowLink}, {"NUMINCRS", &A::numIncrs},   {"INCRSPACE", &A::incrSpace},
-      PARTRUN_FONT_ROWS,            {"DEFAULTBACKCOLOR", &A::defaultBackColor},
+      PARTRUN_LINK_ULONG_ROWS {"NUMINCRS", &A::numIncrs},   {"INCRSPACE", &A::incrSpace},
+      PARTRUN_FONT_ULONG_ROWS {"DEFAULTBACKCOLOR", &A::defaultBackColor},
       {"DEFAULTFORECOLOR", &A::defaultForeColor}};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS,
                                                         {"BACKCOLOR", &A::backColor},
                                                         {"FORECOLOR", &A::foreColor},
                                                         {"MAXIMUM", &A::maximum},
                                                         {"MINIMUM", &A::minimum}};
-  static constexpr QueryRow<A, IString> kString[] = {{"ADDLINK", &A::addLink}, {"FONTNAME", &A::fontName}};
+  static constexpr QueryRow<A, IString> kString[] = {PARTRUN_LINK_STRING_ROWS PARTRUN_FONT_STRING_ROWS};
 
   static bool moreULong(const A& a, std::string_view name, std::uint32_t index, std::uint32_t& value) {
     if (name != "INDICES") return false;
@@ -224,11 +223,11 @@ struct SpinButtonTraits {
   static constexpr const char* kTypeName = "KAPESSpinButton";
   using A = SpinButtonAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
-      {"ALLOWLINK", &A::allowLink}, {"STYLES", &A::styles},     {"VISIBLE", &A::visible},
-      {"ENABLED", &A::enabled},     {"READONLY", &A::readOnly}, PARTRUN_FONT_ROWS,
+      PARTRUN_LINK_ULONG_ROWS {"STYLES", &A::styles},     {"VISIBLE", &A::visible},
+      {"ENABLED", &A::enabled},     {"READONLY", &A::readOnly}, PARTRUN_FONT_ULONG_ROWS
       {"DEFAULTFORECOLOR", &A::defaultForeColor}};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS, {"FORECOLOR", &A::foreColor}};
-  static constexpr QueryRow<A, IString> kString[] = {{"ADDLINK", &A::addLink}, {"FONTNAME", &A::fontName}};
+  static constexpr QueryRow<A, IString> kString[] = {PARTRUN_LINK_STRING_ROWS PARTRUN_FONT_STRING_ROWS};
 
   static void read(RecordReader& r, A& a) {
     const std::uint32_t major = a.versionMajor;
@@ -250,11 +249,11 @@ struct GroupBoxTraits {
   static constexpr const char* kTypeName = "KAPESGroupBox";
   using A = GroupBoxAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
-      {"ALLOWLINK", &A::allowLink}, {"STYLES", &A::styles}, {"VISIBLE", &A::visible}, {"ENABLED", &A::enabled},
-      PARTRUN_FONT_ROWS,            {"DEFAULTFORECOLOR", &A::defaultForeColor}};
+      PARTRUN_LINK_ULONG_ROWS {"STYLES", &A::styles}, {"VISIBLE", &A::visible}, {"ENABLED", &A::enabled},
+      PARTRUN_FONT_ULONG_ROWS {"DEFAULTFORECOLOR", &A::defaultForeColor}};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS, {"FORECOLOR", &A::foreColor}};
   static constexpr QueryRow<A, IString> kString[] = {
-      {"LABEL", &A::label}, {"FONTNAME", &A::fontName}, {"ADDLINK", &A::addLink}};
+      {"LABEL", &A::label}, PARTRUN_FONT_STRING_ROWS PARTRUN_LINK_STRING_ROWS};
 
   static void read(RecordReader& r, A& a) {
     const std::uint32_t major = a.versionMajor;
@@ -274,11 +273,11 @@ struct ImageTraits {
   static constexpr const char* kTypeName = "KAPESImage";
   using A = ImageAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
-      {"ALLOWLINK", &A::allowLink}, {"STYLES", &A::styles}, {"VISIBLE", &A::visible},
+      PARTRUN_LINK_ULONG_ROWS {"STYLES", &A::styles}, {"VISIBLE", &A::visible},
       {"ENABLED", &A::enabled}, {"DEFAULTBACKCOLOR", &A::defaultBackColor},
       CONTROLKIT_IMAGE_LINE(PARTRUN_LINE_ULONG_ROW, _)};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS, {"BACKCOLOR", &A::backColor}};
-  static constexpr QueryRow<A, IString> kString[] = {{"ADDLINK", &A::addLink},
+  static constexpr QueryRow<A, IString> kString[] = {PARTRUN_LINK_STRING_ROWS
                                                      CONTROLKIT_IMAGE_LINE(PARTRUN_LINE_STRING_ROW, _)};
 
   static void read(RecordReader& r, A& a) {

@@ -39,6 +39,29 @@ inline void readLineItem(RecordReader& r, controlkit::LineItem, std::uint32_t ma
 
 #define PARTRUN_LINE_MEMBER(C, Name, letter, bit, rtName, rtRead, rtMember, rtSince, access) \
   PARTRUN_LINE_TYPE_##rtRead rtMember{};
+#define PARTRUN_FONT_MEMBER(C, field, bit, rtName, rtRead, rtMember, rtSince) PARTRUN_LINE_TYPE_##rtRead rtMember{};
+
+namespace partrun {
+
+// The items of the link, of drag and drop and of a font area, held by the
+// records of the types that read them. A font area is default until read.
+struct LinkPiece {
+  CONTROLKIT_LINK_LINE(PARTRUN_LINE_MEMBER, _)
+};
+
+struct DragDropPiece {
+  CONTROLKIT_DRAGDROP_LINE(PARTRUN_LINE_MEMBER, _)
+};
+
+struct FontPiece {
+  FontPiece() : defaultFont(1) {}
+  CONTROLKIT_FONT_LINE(PARTRUN_FONT_MEMBER, _)
+};
+
+// The flag, the face name and the font fields (passed over when the flag is set).
+PLAT_TEST_EXPORT void readFontGroup(RecordReader& reader, std::uint32_t major, FontPiece& font);
+
+}  // namespace partrun
 
 #define PARTRUN_LINE_READ(C, Name, letter, bit, rtName, rtRead, rtMember, rtSince, access) \
   readLineItem(r, controlkit::LineItem::rtRead, a.versionMajor, rtSince, a.rtMember);
@@ -57,3 +80,13 @@ inline void readLineItem(RecordReader& r, controlkit::LineItem, std::uint32_t ma
   PARTRUN_LINE_ULONG_##rtRead(rtName, rtMember)
 #define PARTRUN_LINE_STRING_ROW(C, Name, letter, bit, rtName, rtRead, rtMember, rtSince, access) \
   PARTRUN_LINE_STRING_##rtRead(rtName, rtMember)
+
+// The query rows of the link, of drag and drop and of a font area (its
+// name among the texts), from their lists.
+#define PARTRUN_LINK_ULONG_ROWS CONTROLKIT_LINK_LINE(PARTRUN_LINE_ULONG_ROW, _)
+#define PARTRUN_LINK_STRING_ROWS CONTROLKIT_LINK_LINE(PARTRUN_LINE_STRING_ROW, _)
+#define PARTRUN_DRAGDROP_ROWS CONTROLKIT_DRAGDROP_LINE(PARTRUN_LINE_ULONG_ROW, _)
+#define PARTRUN_FONT_ULONG_ROW(C, field, bit, rtName, rtRead, rtMember, rtSince) PARTRUN_LINE_ULONG_##rtRead(rtName, rtMember)
+#define PARTRUN_FONT_STRING_ROW(C, field, bit, rtName, rtRead, rtMember, rtSince) PARTRUN_LINE_STRING_##rtRead(rtName, rtMember)
+#define PARTRUN_FONT_ULONG_ROWS CONTROLKIT_FONT_LINE(PARTRUN_FONT_ULONG_ROW, _)
+#define PARTRUN_FONT_STRING_ROWS CONTROLKIT_FONT_LINE(PARTRUN_FONT_STRING_ROW, _)

@@ -7,10 +7,10 @@ namespace partrun {
 struct MenuTraits {
   using A = MenuAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
-      PARTRUN_FONT_ROWS,       {"DEFAULTBACKCOLOR", &A::defaultBackColor}, {"DEFAULTFORECOLOR", &A::defaultForeColor},
+      PARTRUN_FONT_ULONG_ROWS {"DEFAULTBACKCOLOR", &A::defaultBackColor}, {"DEFAULTFORECOLOR", &A::defaultForeColor},
       {"ENABLED", &A::enabled}, {"STYLES", &A::styles},                     {"VISIBLE", &A::visible}};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {{"BACKCOLOR", &A::backColor}, {"FORECOLOR", &A::foreColor}};
-  static constexpr QueryRow<A, IString> kString[] = {{"FONTNAME", &A::fontName}};
+  static constexpr QueryRow<A, IString> kString[] = {PARTRUN_FONT_STRING_ROWS};
 
   static void read(RecordReader& r, A& a) {
     const std::uint32_t major = a.versionMajor;
@@ -37,11 +37,11 @@ struct PopUpMenuTraits : MenuTraits {
 struct MenuItemTraits {
   static constexpr const char* kTypeName = "KAPESMenuItem";
   using A = MenuItemAttributes;
-  static constexpr QueryRow<A, std::uint32_t> kULong[] = {{"ALLOWLINK", &A::allowLink},
+  static constexpr QueryRow<A, std::uint32_t> kULong[] = {PARTRUN_LINK_ULONG_ROWS
                                                           {"STYLES", &A::styles},
                                                           {"ENABLED", &A::enabled},
                                                           {"ATTRIBUTES", &A::itemAttributes}};
-  static constexpr QueryRow<A, IString> kString[] = {{"LABEL", &A::label}, {"ADDLINK", &A::addLink}};
+  static constexpr QueryRow<A, IString> kString[] = {{"LABEL", &A::label}, PARTRUN_LINK_STRING_ROWS};
 
   static void read(RecordReader& r, A& a) {
     const std::uint32_t major = a.versionMajor;
@@ -86,9 +86,9 @@ struct TimerTraits {
   static constexpr const char* kTypeName = "KAPESTimer";
   using A = TimerAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
-      {"VISIBLE", &A::visible}, {"ALLOWLINK", &A::allowLink}, CONTROLKIT_TIMER_LINE(PARTRUN_LINE_ULONG_ROW, _)};
+      {"VISIBLE", &A::visible}, PARTRUN_LINK_ULONG_ROWS CONTROLKIT_TIMER_LINE(PARTRUN_LINE_ULONG_ROW, _)};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {{"LEFT", &A::left}, {"BOTTOM", &A::bottom}};
-  static constexpr QueryRow<A, IString> kString[] = {{"ADDLINK", &A::addLink}};
+  static constexpr QueryRow<A, IString> kString[] = {PARTRUN_LINK_STRING_ROWS};
 
   static void read(RecordReader& r, A& a) {
     a.left = r.extent();

@@ -14,9 +14,9 @@ struct MenuAttributes : VersionPiece, FontPiece, StylePiece, ColorPiece {
   std::uint32_t enabled = 1, visible = 1, namedValueCount = 0;
 };
 
-struct MenuItemAttributes : VersionPiece, StylePiece {
-  IString label, addLink;
-  std::uint32_t allowLink = 0, enabled = 1, itemAttributes = 0, namedValueCount = 0, accelerator = 0;
+struct MenuItemAttributes : VersionPiece, StylePiece, LinkPiece {
+  IString label;
+  std::uint32_t enabled = 1, itemAttributes = 0, namedValueCount = 0, accelerator = 0;
 };
 
 struct SubmenuAttributes : VersionPiece, ColorPiece {
@@ -30,10 +30,9 @@ struct StatusBarAttributes : VersionPiece, StylePiece {
   std::uint32_t namedValueCount = 0;
 };
 
-struct TimerAttributes : VersionPiece {
+struct TimerAttributes : VersionPiece, LinkPiece {
   std::int32_t left = 0, bottom = 0;
-  IString addLink;
-  std::uint32_t allowLink = 0, visible = 1, namedValueCount = 0;
+  std::uint32_t visible = 1, namedValueCount = 0;
   CONTROLKIT_TIMER_LINE(PARTRUN_LINE_MEMBER, _)
 };
 

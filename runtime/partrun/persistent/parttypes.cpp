@@ -18,14 +18,14 @@ struct EntryFieldTraits {
   static constexpr const char* kIoField = "TEXT";
   using A = EntryFieldAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {PARTRUN_ULONG_ROWS,
-      {"ALLOWLINK", &A::allowLink},   {"AUTOSCROLL", &A::autoScroll}, {"DRAGENABLE", &A::dragEnable},
-      {"DROPENABLE", &A::dropEnable}, {"ENABLED", &A::enabled},       {"READONLY", &A::readOnly},
+      PARTRUN_LINK_ULONG_ROWS {"AUTOSCROLL", &A::autoScroll}, PARTRUN_DRAGDROP_ROWS
+      {"ENABLED", &A::enabled},       {"READONLY", &A::readOnly},
       {"AUTOSELECT", &A::autoSelect}, {"CAPSLOCK", &A::capsLock},     {"FIELDEXIT", &A::fieldExit},
       {"TEXTLIMIT", &A::textLimit},   {"VISIBLE", &A::visible},
       CONTROLKIT_FORMATTEXTWINDOW_LINE(PARTRUN_LINE_ULONG_ROW, _) CONTROLKIT_FORMATENTRYWINDOW_LINE(PARTRUN_LINE_ULONG_ROW, _)};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_LONG_ROWS};
-  static constexpr QueryRow<A, IString> kString[] = {{"FONTNAME", &A::fontName},
-      {"ADDLINK", &A::addLink}, {"TEXT", &A::text},
+  static constexpr QueryRow<A, IString> kString[] = {PARTRUN_FONT_STRING_ROWS
+      PARTRUN_LINK_STRING_ROWS {"TEXT", &A::text},
       CONTROLKIT_FORMATTEXTWINDOW_LINE(PARTRUN_LINE_STRING_ROW, _) CONTROLKIT_FORMATENTRYWINDOW_LINE(PARTRUN_LINE_STRING_ROW, _)};
 
   static void read(RecordReader& r, A& a) {
@@ -66,7 +66,7 @@ struct FrameWindowTraits {
       {"ENABLED", &A::enabled}, {"IMMEDIATE", &A::immediate}, {"TERMONCLOSE", &A::termOnClose},
       {"VISIBLE", &A::visible}};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_LONG_ROWS};
-  static constexpr QueryRow<A, IString> kString[] = {{"FONTNAME", &A::fontName}, {"LABEL", &A::label}};
+  static constexpr QueryRow<A, IString> kString[] = {PARTRUN_FONT_STRING_ROWS {"LABEL", &A::label}};
 
   static void read(RecordReader& r, A& a) {
     const std::uint32_t major = a.versionMajor;
@@ -94,10 +94,10 @@ struct PushButtonTraits {
   static constexpr const char* kIoField = nullptr;
   using A = PushButtonAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {PARTRUN_ULONG_ROWS, 
-      {"ALLOWLINK", &A::allowLink}, {"BORDER", &A::border},         {"VISIBLE", &A::visible},
+      PARTRUN_LINK_ULONG_ROWS {"BORDER", &A::border},         {"VISIBLE", &A::visible},
       {"ENABLED", &A::enabled},     {"HELPENABLE", &A::helpEnable}, {"VALIDATE", &A::validate}};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_LONG_ROWS};
-  static constexpr QueryRow<A, IString> kString[] = {{"FONTNAME", &A::fontName}, {"LABEL", &A::label}, {"ADDLINK", &A::addLink}};
+  static constexpr QueryRow<A, IString> kString[] = {PARTRUN_FONT_STRING_ROWS {"LABEL", &A::label}, PARTRUN_LINK_STRING_ROWS};
 
   static void read(RecordReader& r, A& a) {
     const std::uint32_t major = a.versionMajor;
@@ -120,11 +120,10 @@ struct StaticTextTraits {
   static constexpr const char* kIoField = "LABEL";
   using A = StaticTextAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {PARTRUN_ULONG_ROWS,
-      {"ALLOWLINK", &A::allowLink}, {"DRAGENABLE", &A::dragEnable}, {"DROPENABLE", &A::dropEnable},
-      {"VISIBLE", &A::visible}, CONTROLKIT_FORMATTEXTWINDOW_LINE(PARTRUN_LINE_ULONG_ROW, _)};
+      PARTRUN_LINK_ULONG_ROWS PARTRUN_DRAGDROP_ROWS {"VISIBLE", &A::visible}, CONTROLKIT_FORMATTEXTWINDOW_LINE(PARTRUN_LINE_ULONG_ROW, _)};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_LONG_ROWS};
-  static constexpr QueryRow<A, IString> kString[] = {{"FONTNAME", &A::fontName},
-      {"ADDLINK", &A::addLink}, {"LABEL", &A::label}, CONTROLKIT_FORMATTEXTWINDOW_LINE(PARTRUN_LINE_STRING_ROW, _)};
+  static constexpr QueryRow<A, IString> kString[] = {PARTRUN_FONT_STRING_ROWS
+      PARTRUN_LINK_STRING_ROWS {"LABEL", &A::label}, CONTROLKIT_FORMATTEXTWINDOW_LINE(PARTRUN_LINE_STRING_ROW, _)};
 
   static void read(RecordReader& r, A& a) {
     const std::uint32_t major = a.versionMajor;

@@ -70,12 +70,12 @@ struct GraphicPushButtonTraits {
   static constexpr const char* kTypeName = "KAPESGraphicPushButton";
   using A = GraphicPushButtonAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
-      {"ALLOWLINK", &A::allowLink}, {"STYLES", &A::styles},         {"VISIBLE", &A::visible},
+      PARTRUN_LINK_ULONG_ROWS {"STYLES", &A::styles},         {"VISIBLE", &A::visible},
       {"ENABLED", &A::enabled},     {"BORDER", &A::border},         {"HELPENABLE", &A::helpEnable},
       CONTROLKIT_GRAPHICPUSHBUTTON_LINE(PARTRUN_LINE_ULONG_ROW, _)};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS};
   static constexpr QueryRow<A, IString> kString[] = {
-      {"ADDLINK", &A::addLink}, CONTROLKIT_GRAPHICPUSHBUTTON_LINE(PARTRUN_LINE_STRING_ROW, _)};
+      PARTRUN_LINK_STRING_ROWS CONTROLKIT_GRAPHICPUSHBUTTON_LINE(PARTRUN_LINE_STRING_ROW, _)};
 
   static void read(RecordReader& r, A& a) {
     readTipText(r, a);
