@@ -43,7 +43,9 @@
 //   rtName        the run time's attribute name the persistent part answers;
 //                 nullptr: read, never answered
 //   rtRead        how the run time reads it: T a text item, F a flag, U an
-//                 unsigned number, S a signed number kept as its 32 bits
+//                 unsigned number, S a signed number kept as its 32 bits, E
+//                 a signed number of a part's place or size, bounded to a
+//                 part's extent
 //   rtMember      the persistent part's member it is read into
 //   rtSince       the first record major version that holds it; an older
 //                 record leaves the member empty
@@ -58,7 +60,7 @@ namespace controlkit {
 enum class StoredForm { Dec, Hex, Flags };
 
 // How an item of line 2 is written and read.
-enum class LineItem { T, F, U, S };
+enum class LineItem { T, F, U, S, E };
 
 }  // namespace controlkit
 
@@ -158,6 +160,47 @@ inline constexpr unsigned long kGraphDefaultStyles = 0x605;
   X(C, DecimalSymbol, c, decimalSymbol, kSchemaKeep, 0, "[DecimalSymbol]=", Dec, true, 0, true, 29)              \
   X(C, ThousandSeparator, c, thousandSeparator, kSchemaKeep, 0, "[ThousandSeparator]=", Dec, true, 0, true, 31)  \
   X(C, OutputCurrencySym, s, outputCurrency, "", kFormatMinorVersion, "[OutputCurrencySymbol]=", Dec, true, 1, true, 35)
+
+// The items of line 2 most types open with after the head, each group as
+// its type places it: the hover text (from record major 3 on), the
+// rectangle, the style words, the enabled and visible flags, the colours.
+
+// The hover text, written by the types that show one.
+#define CONTROLKIT_TIP_LINE(X, C) X(C, TooltipText, s, 0, nullptr, T, tipText, 3, 0)
+
+// The rectangle as the run time reads it (the designer counts y up from
+// its parent's bottom, the run time down from its top, so the designer
+// gives it from its place and its parent's: a record of these fields):
+//   X(C, field, bit, rtName, rtRead, rtMember, rtSince)
+#define CONTROLKIT_PLACEMENT_LINE(X, C)          \
+  X(C, left, 0, "LEFT", E, left, 0)              \
+  X(C, bottom, 0, "BOTTOM", E, bottom, 0)        \
+  X(C, width, 0, "WIDTH", E, width, 0)           \
+  X(C, height, 0, "HEIGHT", E, height, 0)
+
+// The four style words: two the designer writes as 0 (STYLES answers the
+// first), then the part's styles and its extended styles; a record before
+// major 1 holds the first alone.
+#define CONTROLKIT_STYLES_LINE(X, C)             \
+  X(C, first, 0, "STYLES", U, styles, 0)         \
+  X(C, second, 0, nullptr, U, styles2, 1)        \
+  X(C, styles, 0, nullptr, U, styles3, 1)        \
+  X(C, extStyles, 0, nullptr, U, styles4, 1)
+
+// Whether the part is enabled and whether it is visible, from the designer
+// flags; most types write both, in this order.
+#define CONTROLKIT_ENABLED_LINE(X, C) X(C, TolqaStyles, ul, 0x1, "ENABLED", F, enabled, 0, 3)
+#define CONTROLKIT_VISIBLE_LINE(X, C) X(C, TolqaStyles, ul, 0x2, "VISIBLE", F, visible, 0, 3)
+#define CONTROLKIT_STATE_LINE(X, C) \
+  CONTROLKIT_ENABLED_LINE(X, C)     \
+  CONTROLKIT_VISIBLE_LINE(X, C)
+
+// The colour areas most types write first, each a pair of whether it is
+// default and its colour (the run time keeps the colour only when it is
+// not): X(C, area, rtDefaultName, rtDefault, rtName, rtColor)
+#define CONTROLKIT_COLORS_LINE(X, C)                                       \
+  X(C, 0, "DEFAULTBACKCOLOR", defaultBackColor, "BACKCOLOR", backColor)    \
+  X(C, 1, "DEFAULTFORECOLOR", defaultForeColor, "FORECOLOR", foreColor)
 
 // The link items of line 2 every type with a link writes: the link's name
 // and whether links are allowed (the access is the live parts' that have

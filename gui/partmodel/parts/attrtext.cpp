@@ -101,57 +101,50 @@ RunTimeRectangle runTimeRectangle(PWindow* part, Environment* ev) {
 
 void getRectangle(PWindow* part, IString& text, Environment* ev) {
   const RunTimeRectangle r = runTimeRectangle(part, ev);
-  signedNumber(text, r.left);
-  signedNumber(text, r.bottom);
-  signedNumber(text, r.width);
-  signedNumber(text, r.height);
+  CONTROLKIT_PLACEMENT_LINE(PARTMODEL_RECORD_LINE_ITEM, r)
 }
 
 void getSEV(PWindow* part, IString& text, Environment* ev, int selectors) {
   if (selectors & 1) {
-    text += "0 0 ";
-    number(text, part->_get_ul_Styles(ev));
-    number(text, part->_get_ul_ExtStyles(ev));
+    const RunTimeStyles words{0, 0, part->_get_ul_Styles(ev), part->_get_ul_ExtStyles(ev)};
+    CONTROLKIT_STYLES_LINE(PARTMODEL_RECORD_LINE_ITEM, words)
   }
-  const unsigned long flags = part->_get_ul_TolqaStyles(ev);
-  if (selectors & 2) flag(text, flags & kFlagEnabled);
-  if (selectors & 4) flag(text, flags & kFlagVisible);
+  if (selectors & 2) CONTROLKIT_ENABLED_LINE(PARTMODEL_SCHEMA_ITEM_OF, part)
+  if (selectors & 4) CONTROLKIT_VISIBLE_LINE(PARTMODEL_SCHEMA_ITEM_OF, part)
 }
 
 void getLink(PWindow* part, IString& text, Environment* ev) { CONTROLKIT_LINK_LINE(PARTMODEL_SCHEMA_ITEM_OF, part) }
 
 void getTooltipText(PWindow* part, IString& text, Environment* ev) {
-  if (part->isTooltipType(ev)) appendTextItem(text, part->_get_s_TooltipText(ev));
+  if (part->isTooltipType(ev)) CONTROLKIT_TIP_LINE(PARTMODEL_SCHEMA_ITEM_OF, part)
 }
 
+// The areas of the colour list that `selectors` names (bit n: area n),
+// then `count` more areas after them.
 void getColor(PWindow* part, IString& text, Environment* ev, int selectors, int count) {
   auto pair = [&](long area) {
     flag(text, part->isColorAreaDefault(ev, static_cast<unsigned long>(area)));
     number(text, part->getRGB(ev, static_cast<unsigned long>(area)));
   };
   long n = 0;
-  if (selectors & 1) {
-    pair(part->getColorAreaIndex(ev, 0));
-    n = 1;
+#define PARTMODEL_COLOR_ITEM(C, area, rtDefaultName, rtDefault, rtName, rtColor) \
+  if (selectors & (1 << area)) {                                                  \
+    pair(part->getColorAreaIndex(ev, area));                                      \
+    ++n;                                                                          \
   }
-  if (selectors & 2) {
-    pair(part->getColorAreaIndex(ev, 1));
-    ++n;
-  }
+  CONTROLKIT_COLORS_LINE(PARTMODEL_COLOR_ITEM, _)
+#undef PARTMODEL_COLOR_ITEM
   for (int i = 0; i < count; ++i) pair(n + i);
 }
 
 void getFontsInfo(PTextWindow* part, IString& text, Environment* ev) {
-#define PARTMODEL_FONT_ITEM(C, field, bit, rtName, rtRead, rtMember, rtSince) \
-  appendSchemaItem(text, controlkit::LineItem::rtRead, C.field, bit);
   // One group per font area of the class, whatever a stored list held.
   const std::vector<FontRecord>& fonts = part->fonts(ev);
   const std::size_t areas = std::min<std::size_t>(part->fontAreas(ev), fonts.size());
   for (std::size_t i = 0; i < areas; ++i) {
     const FontRecord& f = fonts[i];
-    CONTROLKIT_FONT_LINE(PARTMODEL_FONT_ITEM, f)
+    CONTROLKIT_FONT_LINE(PARTMODEL_RECORD_LINE_ITEM, f)
   }
-#undef PARTMODEL_FONT_ITEM
 }
 
 void getDragDrop(PWindow* part, IString& text, Environment* ev) { CONTROLKIT_DRAGDROP_LINE(PARTMODEL_SCHEMA_ITEM_OF, part) }

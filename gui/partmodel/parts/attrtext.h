@@ -41,6 +41,11 @@ struct RunTimeRectangle {
   long left, bottom, width, height;
 };
 PLAT_EXPORT RunTimeRectangle runTimeRectangle(PWindow* part, ormel::Environment* ev);
+// The four style words as the run time reads them: two written as 0, the
+// styles and the extended styles.
+struct RunTimeStyles {
+  unsigned long first, second, styles, extStyles;
+};
 // The height that a frame's stored rectangle leaves its client area: less
 // its title bar and its frame extensions.
 PLAT_EXPORT long frameClientHeight(PWindow* frame, ormel::Environment* ev);

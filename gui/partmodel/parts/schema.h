@@ -260,5 +260,10 @@ PLAT_EXPORT std::vector<const char*> schemaLabels(std::initializer_list<const ch
 #define PARTMODEL_SCHEMA_ITEM_OF(part, Name, letter, bit, rtName, rtRead, rtMember, rtSince, access) \
   appendSchemaItem(text, controlkit::LineItem::rtRead, part->_get_##letter##_##Name(ev), bit);
 
+// The items of a record's rows X(C, field, bit, rtName, rtRead, rtMember,
+// rtSince) (a font area, the rectangle, the style words), C the record.
+#define PARTMODEL_RECORD_LINE_ITEM(C, field, bit, rtName, rtRead, rtMember, rtSince) \
+  appendSchemaItem(text, controlkit::LineItem::rtRead, C.field, bit);
+
 #define PARTMODEL_SCHEMA_DEFINE_LINE(Cls, LIST) \
   void Cls::appendSchemaItems(IString& text, ormel::Environment* ev) { LIST(PARTMODEL_SCHEMA_ITEM, Cls) }

@@ -42,10 +42,10 @@ bool oneCharacterField(std::string_view name, std::uint32_t& value) {
 struct CheckTraits {
   using A = CheckAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
-      {"STYLES", &A::styles},   {"VISIBLE", &A::visible}, {"ENABLED", &A::enabled},
+      PARTRUN_STYLES_ROWS PARTRUN_VISIBLE_ROWS PARTRUN_ENABLED_ROWS
       PARTRUN_LINK_ULONG_ROWS {"CHECKED", &A::checked}, PARTRUN_FONT_ULONG_ROWS
       {"DEFAULTBACKCOLOR", &A::defaultBackColor}, {"DEFAULTFORECOLOR", &A::defaultForeColor}};
-  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS, {"FORECOLOR", &A::foreColor},
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS {"FORECOLOR", &A::foreColor},
                                                         {"BACKCOLOR", &A::backColor}};
   static constexpr QueryRow<A, IString> kString[] = {
       PARTRUN_LINK_STRING_ROWS {"LABEL", &A::label}, PARTRUN_FONT_STRING_ROWS};
@@ -59,8 +59,7 @@ struct CheckTraits {
   static void read(RecordReader& r, A& a) {
     readTipText(r, a);
     readPlacementAndStyles(r, a);
-    a.enabled = r.flag();
-    a.visible = r.flag();
+    CONTROLKIT_STATE_LINE(PARTRUN_LINE_READ, _)
     readColors(r, a);
     CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
     a.label = r.text();
@@ -82,11 +81,11 @@ struct ComboBoxTraits {
   static constexpr const char* kTypeName = "KAPESComboBox";
   using A = ComboBoxAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
-      PARTRUN_LINK_ULONG_ROWS {"STYLES", &A::styles},         {"VISIBLE", &A::visible},
-      PARTRUN_DRAGDROP_ROWS {"ENABLED", &A::enabled},
+      PARTRUN_LINK_ULONG_ROWS PARTRUN_STYLES_ROWS PARTRUN_VISIBLE_ROWS
+      PARTRUN_DRAGDROP_ROWS PARTRUN_ENABLED_ROWS
       PARTRUN_FONT_ULONG_ROWS {"DEFAULTBACKCOLOR", &A::defaultBackColor},
       {"DEFAULTFORECOLOR", &A::defaultForeColor}, CONTROLKIT_COMBOBOX_LINE(PARTRUN_LINE_ULONG_ROW, _)};
-  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS, {"FORECOLOR", &A::foreColor},
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS {"FORECOLOR", &A::foreColor},
                                                         {"BACKCOLOR", &A::backColor}};
   static constexpr QueryRow<A, IString> kString[] = {PARTRUN_LINK_STRING_ROWS PARTRUN_FONT_STRING_ROWS};
 
@@ -108,8 +107,7 @@ struct ComboBoxTraits {
     const std::uint32_t major = a.versionMajor;
     readTipText(r, a);
     readPlacementAndStyles(r, a);
-    a.enabled = r.flag();
-    a.visible = r.flag();
+    CONTROLKIT_STATE_LINE(PARTRUN_LINE_READ, _)
     readColors(r, a);
     CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
     readFontGroup(r, major, a);
@@ -123,18 +121,17 @@ struct ListBoxTraits {
   static constexpr const char* kTypeName = "KAPESListBox";
   using A = ListBoxAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
-      {"STYLES", &A::styles},         {"VISIBLE", &A::visible},       {"ENABLED", &A::enabled},
+      PARTRUN_STYLES_ROWS PARTRUN_VISIBLE_ROWS PARTRUN_ENABLED_ROWS
       PARTRUN_LINK_ULONG_ROWS PARTRUN_DRAGDROP_ROWS {"EXTSELECT", &A::extSelect},   {"MULTSELECT", &A::multSelect}, PARTRUN_FONT_ULONG_ROWS
       {"DEFAULTFORECOLOR", &A::defaultForeColor}};
-  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS, {"FORECOLOR", &A::foreColor}};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS {"FORECOLOR", &A::foreColor}};
   static constexpr QueryRow<A, IString> kString[] = {PARTRUN_FONT_STRING_ROWS PARTRUN_LINK_STRING_ROWS};
 
   static void read(RecordReader& r, A& a) {
     const std::uint32_t major = a.versionMajor;
     readTipText(r, a);
     readPlacementAndStyles(r, a);
-    a.enabled = r.flag();
-    a.visible = r.flag();
+    CONTROLKIT_STATE_LINE(PARTRUN_LINE_READ, _)
     a.defaultBackColor = 1;
     a.backColor = 0;
     if (major >= 4) readColorPair(r, a.defaultBackColor, a.backColor);
@@ -152,11 +149,11 @@ struct MultiLineEditTraits {
   static constexpr const char* kTypeName = "KAPESMultiLineEdit";
   using A = MultiLineEditAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
-      {"STYLES", &A::styles},     {"VISIBLE", &A::visible},     PARTRUN_DRAGDROP_ROWS
-      {"ENABLED", &A::enabled}, {"READONLY", &A::readOnly},
+      PARTRUN_STYLES_ROWS PARTRUN_VISIBLE_ROWS PARTRUN_DRAGDROP_ROWS
+      PARTRUN_ENABLED_ROWS {"READONLY", &A::readOnly},
       {"TEXTLIMIT", &A::textLimit}, PARTRUN_FONT_ULONG_ROWS {"DEFAULTBACKCOLOR", &A::defaultBackColor},
       {"DEFAULTFORECOLOR", &A::defaultForeColor}};
-  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS, {"FORECOLOR", &A::foreColor},
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS {"FORECOLOR", &A::foreColor},
                                                         {"BACKCOLOR", &A::backColor}};
   static constexpr QueryRow<A, IString> kString[] = {PARTRUN_FONT_STRING_ROWS};
 
@@ -164,8 +161,7 @@ struct MultiLineEditTraits {
     const std::uint32_t major = a.versionMajor;
     readTipText(r, a);
     readPlacementAndStyles(r, a);
-    a.enabled = r.flag();
-    a.visible = r.flag();
+    CONTROLKIT_STATE_LINE(PARTRUN_LINE_READ, _)
     readColors(r, a);
     readFontGroup(r, major, a);
     CONTROLKIT_DRAGDROP_LINE(PARTRUN_LINE_READ, _)
@@ -180,11 +176,11 @@ struct SliderTraits {
   static constexpr const char* kTypeName = "KAPESSlider";
   using A = SliderAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
-      {"STYLES", &A::styles},       {"VISIBLE", &A::visible},     {"ENABLED", &A::enabled},
+      PARTRUN_STYLES_ROWS PARTRUN_VISIBLE_ROWS PARTRUN_ENABLED_ROWS
       PARTRUN_LINK_ULONG_ROWS {"NUMINCRS", &A::numIncrs},   {"INCRSPACE", &A::incrSpace},
       PARTRUN_FONT_ULONG_ROWS {"DEFAULTBACKCOLOR", &A::defaultBackColor},
       {"DEFAULTFORECOLOR", &A::defaultForeColor}};
-  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS,
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS
                                                         {"BACKCOLOR", &A::backColor},
                                                         {"FORECOLOR", &A::foreColor},
                                                         {"MAXIMUM", &A::maximum},
@@ -204,8 +200,7 @@ struct SliderTraits {
   static void read(RecordReader& r, A& a) {
     readTipText(r, a);
     readPlacementAndStyles(r, a);
-    a.enabled = r.flag();
-    a.visible = r.flag();
+    CONTROLKIT_STATE_LINE(PARTRUN_LINE_READ, _)
     readColors(r, a);
     CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
     readFontGroup(r, a.versionMajor, a);
@@ -223,18 +218,17 @@ struct SpinButtonTraits {
   static constexpr const char* kTypeName = "KAPESSpinButton";
   using A = SpinButtonAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
-      PARTRUN_LINK_ULONG_ROWS {"STYLES", &A::styles},     {"VISIBLE", &A::visible},
-      {"ENABLED", &A::enabled},     {"READONLY", &A::readOnly}, PARTRUN_FONT_ULONG_ROWS
+      PARTRUN_LINK_ULONG_ROWS PARTRUN_STYLES_ROWS PARTRUN_VISIBLE_ROWS
+      PARTRUN_ENABLED_ROWS {"READONLY", &A::readOnly}, PARTRUN_FONT_ULONG_ROWS
       {"DEFAULTFORECOLOR", &A::defaultForeColor}};
-  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS, {"FORECOLOR", &A::foreColor}};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS {"FORECOLOR", &A::foreColor}};
   static constexpr QueryRow<A, IString> kString[] = {PARTRUN_LINK_STRING_ROWS PARTRUN_FONT_STRING_ROWS};
 
   static void read(RecordReader& r, A& a) {
     const std::uint32_t major = a.versionMajor;
     readTipText(r, a);
     readPlacementAndStyles(r, a);
-    a.enabled = r.flag();
-    a.visible = r.flag();
+    CONTROLKIT_STATE_LINE(PARTRUN_LINE_READ, _)
     a.defaultBackColor = 1;
     if (major >= 3) readColorPair(r, a.defaultBackColor, a.backColor);
     readColorPair(r, a.defaultForeColor, a.foreColor);
@@ -249,17 +243,16 @@ struct GroupBoxTraits {
   static constexpr const char* kTypeName = "KAPESGroupBox";
   using A = GroupBoxAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
-      PARTRUN_LINK_ULONG_ROWS {"STYLES", &A::styles}, {"VISIBLE", &A::visible}, {"ENABLED", &A::enabled},
+      PARTRUN_LINK_ULONG_ROWS PARTRUN_STYLES_ROWS PARTRUN_VISIBLE_ROWS PARTRUN_ENABLED_ROWS
       PARTRUN_FONT_ULONG_ROWS {"DEFAULTFORECOLOR", &A::defaultForeColor}};
-  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS, {"FORECOLOR", &A::foreColor}};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS {"FORECOLOR", &A::foreColor}};
   static constexpr QueryRow<A, IString> kString[] = {
       {"LABEL", &A::label}, PARTRUN_FONT_STRING_ROWS PARTRUN_LINK_STRING_ROWS};
 
   static void read(RecordReader& r, A& a) {
     const std::uint32_t major = a.versionMajor;
     readPlacementAndStyles(r, a);
-    a.enabled = r.flag();
-    a.visible = r.flag();
+    CONTROLKIT_STATE_LINE(PARTRUN_LINE_READ, _)
     // Records of major versions 3 and 4 were written without a colour.
     a.defaultForeColor = 1;
     if (major <= 2 || major >= 5) readColorPair(r, a.defaultForeColor, a.foreColor);
@@ -273,18 +266,17 @@ struct ImageTraits {
   static constexpr const char* kTypeName = "KAPESImage";
   using A = ImageAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
-      PARTRUN_LINK_ULONG_ROWS {"STYLES", &A::styles}, {"VISIBLE", &A::visible},
-      {"ENABLED", &A::enabled}, {"DEFAULTBACKCOLOR", &A::defaultBackColor},
+      PARTRUN_LINK_ULONG_ROWS PARTRUN_STYLES_ROWS PARTRUN_VISIBLE_ROWS
+      PARTRUN_ENABLED_ROWS {"DEFAULTBACKCOLOR", &A::defaultBackColor},
       CONTROLKIT_IMAGE_LINE(PARTRUN_LINE_ULONG_ROW, _)};
-  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS, {"BACKCOLOR", &A::backColor}};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS {"BACKCOLOR", &A::backColor}};
   static constexpr QueryRow<A, IString> kString[] = {PARTRUN_LINK_STRING_ROWS
                                                      CONTROLKIT_IMAGE_LINE(PARTRUN_LINE_STRING_ROW, _)};
 
   static void read(RecordReader& r, A& a) {
     readTipText(r, a);
     readPlacementAndStyles(r, a);
-    a.enabled = r.flag();
-    a.visible = r.flag();
+    CONTROLKIT_STATE_LINE(PARTRUN_LINE_READ, _)
     readColorPair(r, a.defaultBackColor, a.backColor);
     CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
     CONTROLKIT_IMAGE_LINE(PARTRUN_LINE_READ, _)
@@ -295,12 +287,12 @@ struct OutlineBoxTraits {
   static constexpr const char* kTypeName = "KAPESOutlineBox";
   using A = OutlineBoxAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
-      {"STYLES", &A::styles}, {"VISIBLE", &A::visible}, {"DEFAULTFORECOLOR", &A::defaultForeColor}};
-  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS, {"FORECOLOR", &A::foreColor}};
+      PARTRUN_STYLES_ROWS PARTRUN_VISIBLE_ROWS {"DEFAULTFORECOLOR", &A::defaultForeColor}};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS {"FORECOLOR", &A::foreColor}};
 
   static void read(RecordReader& r, A& a) {
     readPlacementAndStyles(r, a);
-    a.visible = r.flag();
+    CONTROLKIT_VISIBLE_LINE(PARTRUN_LINE_READ, _)
     a.defaultForeColor = 1;
     if (a.versionMajor < 3) readColorPair(r, a.defaultForeColor, a.foreColor);
   }

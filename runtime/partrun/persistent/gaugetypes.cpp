@@ -30,9 +30,9 @@ struct ScrollBarTraits {
   static constexpr bool kSignedHeader = true;
   static constexpr Trailer kTrailer = Trailer::Signed;
   using A = ScrollBarAttributes;
-  static constexpr QueryRow<A, std::uint32_t> kULong[] = {{"VISIBLE", &A::visible}};
+  static constexpr QueryRow<A, std::uint32_t> kULong[] = {PARTRUN_VISIBLE_ROWS};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {
-      {"BOTTOM", &A::bottom}, {"HEIGHT", &A::height}, {"LEFT", &A::left}, {"WIDTH", &A::width}};
+      PARTRUN_PLACE_ROWS};
 
   // RANGE and PAGESIZE are signed in the record and answered unsigned.
   static bool moreULong(const A& a, std::string_view name, std::uint32_t, std::uint32_t& value) {
@@ -41,12 +41,8 @@ struct ScrollBarTraits {
   }
 
   static void read(RecordReader& r, A& a) {
-    a.left = r.extent();
-    a.bottom = r.extent();
-    a.width = r.extent();
-    a.height = r.extent();
-    a.enabled = r.flag();
-    a.visible = r.flag();
+    readPlacement(r, a);
+    CONTROLKIT_STATE_LINE(PARTRUN_LINE_READ, _)
     a.extraStyle1 = r.flag();
     a.extraStyle2 = r.flag();
     a.range = r.signedNumber();
@@ -63,9 +59,9 @@ struct ProgressBarTraits {
   static constexpr const char* kTypeName = "KAPESProgressBar";
   static constexpr Trailer kTrailer = Trailer::Signed;
   using A = ProgressBarAttributes;
-  static constexpr QueryRow<A, std::uint32_t> kULong[] = {{"VISIBLE", &A::visible}};
+  static constexpr QueryRow<A, std::uint32_t> kULong[] = {PARTRUN_VISIBLE_ROWS};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {
-      {"BOTTOM", &A::bottom}, {"HEIGHT", &A::height}, {"LEFT", &A::left}, {"WIDTH", &A::width}};
+      PARTRUN_PLACE_ROWS};
 
   static bool moreULong(const A& a, std::string_view name, std::uint32_t, std::uint32_t& value) {
     static constexpr SignedAsUnsigned<A> rows[] = {{"PBRANGE", &A::range}, {"PBSTEPSIZE", &A::stepSize}};
@@ -73,15 +69,12 @@ struct ProgressBarTraits {
   }
 
   static void read(RecordReader& r, A& a) {
-    a.left = r.extent();
-    a.bottom = r.extent();
-    a.width = r.extent();
-    a.height = r.extent();
+    readPlacement(r, a);
     a.visible = 1;
     a.range = 100;
     a.stepSize = 10;
     if (a.versionMajor >= 4) {
-      a.visible = r.flag();
+      CONTROLKIT_VISIBLE_LINE(PARTRUN_LINE_READ, _)
       a.range = r.signedNumber();
       a.stepSize = r.signedNumber();
     }
@@ -94,7 +87,7 @@ struct AnimationControlTraits {
   static constexpr const char* kTypeName = "KAPESAnimationControl";
   static constexpr Trailer kTrailer = Trailer::Signed;
   using A = AnimationControlAttributes;
-  static constexpr QueryRow<A, std::uint32_t> kULong[] = {{"VISIBLE", &A::visible}, {"STYLES", &A::styles}};
+  static constexpr QueryRow<A, std::uint32_t> kULong[] = {PARTRUN_VISIBLE_ROWS PARTRUN_STYLES_ROWS};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {{"BOTTOM", &A::bottom}, {"LEFT", &A::left}};
   static constexpr QueryRow<A, IString> kString[] = {{"FILENAME", &A::fileName}};
 
@@ -105,7 +98,7 @@ struct AnimationControlTraits {
     a.styles = 8;
     a.fileName = IString();
     if (a.versionMajor >= 4) {
-      a.visible = r.flag();
+      CONTROLKIT_VISIBLE_LINE(PARTRUN_LINE_READ, _)
       a.styles = r.unsignedNumber();
       a.fileName = r.text();
     }

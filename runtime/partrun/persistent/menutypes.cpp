@@ -8,15 +8,14 @@ struct MenuTraits {
   using A = MenuAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
       PARTRUN_FONT_ULONG_ROWS {"DEFAULTBACKCOLOR", &A::defaultBackColor}, {"DEFAULTFORECOLOR", &A::defaultForeColor},
-      {"ENABLED", &A::enabled}, {"STYLES", &A::styles},                     {"VISIBLE", &A::visible}};
+      PARTRUN_ENABLED_ROWS PARTRUN_STYLES_ROWS PARTRUN_VISIBLE_ROWS};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {{"BACKCOLOR", &A::backColor}, {"FORECOLOR", &A::foreColor}};
   static constexpr QueryRow<A, IString> kString[] = {PARTRUN_FONT_STRING_ROWS};
 
   static void read(RecordReader& r, A& a) {
     const std::uint32_t major = a.versionMajor;
     readStyles(r, major, a);
-    a.enabled = r.flag();
-    a.visible = r.flag();
+    CONTROLKIT_STATE_LINE(PARTRUN_LINE_READ, _)
     // Records from major version 3 on keep no colours and no font.
     a.defaultFont = a.defaultBackColor = a.defaultForeColor = 1;
     if (major <= 2) {
@@ -38,15 +37,15 @@ struct MenuItemTraits {
   static constexpr const char* kTypeName = "KAPESMenuItem";
   using A = MenuItemAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {PARTRUN_LINK_ULONG_ROWS
-                                                          {"STYLES", &A::styles},
-                                                          {"ENABLED", &A::enabled},
+                                                          PARTRUN_STYLES_ROWS
+                                                          PARTRUN_ENABLED_ROWS
                                                           {"ATTRIBUTES", &A::itemAttributes}};
   static constexpr QueryRow<A, IString> kString[] = {{"LABEL", &A::label}, PARTRUN_LINK_STRING_ROWS};
 
   static void read(RecordReader& r, A& a) {
     const std::uint32_t major = a.versionMajor;
     readStyles(r, major, a);
-    a.enabled = r.flag();
+    CONTROLKIT_ENABLED_LINE(PARTRUN_LINE_READ, _)
     CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
     a.label = r.text();
     a.accelerator = major >= 6 ? r.unsignedNumber() : 0;
@@ -86,14 +85,14 @@ struct TimerTraits {
   static constexpr const char* kTypeName = "KAPESTimer";
   using A = TimerAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
-      {"VISIBLE", &A::visible}, PARTRUN_LINK_ULONG_ROWS CONTROLKIT_TIMER_LINE(PARTRUN_LINE_ULONG_ROW, _)};
+      PARTRUN_VISIBLE_ROWS PARTRUN_LINK_ULONG_ROWS CONTROLKIT_TIMER_LINE(PARTRUN_LINE_ULONG_ROW, _)};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {{"LEFT", &A::left}, {"BOTTOM", &A::bottom}};
   static constexpr QueryRow<A, IString> kString[] = {PARTRUN_LINK_STRING_ROWS};
 
   static void read(RecordReader& r, A& a) {
     a.left = r.extent();
     a.bottom = r.extent();
-    a.visible = r.flag();
+    CONTROLKIT_VISIBLE_LINE(PARTRUN_LINE_READ, _)
     CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
     CONTROLKIT_TIMER_LINE(PARTRUN_LINE_READ, _)
   }
@@ -103,13 +102,12 @@ struct NotebookTraits {
   static constexpr const char* kTypeName = "KAPESNotebook";
   using A = NotebookAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
-      {"STYLES", &A::styles}, {"VISIBLE", &A::visible}, {"ENABLED", &A::enabled}};
+      PARTRUN_STYLES_ROWS PARTRUN_VISIBLE_ROWS PARTRUN_ENABLED_ROWS};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS};
 
   static void read(RecordReader& r, A& a) {
     readPlacementAndStyles(r, a);
-    a.enabled = r.flag();
-    a.visible = r.flag();
+    CONTROLKIT_STATE_LINE(PARTRUN_LINE_READ, _)
     readColors(r, a);
     readFontGroup(r, a.versionMajor, a);
   }
@@ -120,14 +118,11 @@ struct JavaBeanTraits {
   static constexpr bool kSignedHeader = true;
   static constexpr Trailer kTrailer = Trailer::Signed;
   using A = JavaBeanAttributes;
-  static constexpr QueryRow<A, std::uint32_t> kULong[] = {{"STYLES", &A::styles}};
+  static constexpr QueryRow<A, std::uint32_t> kULong[] = {PARTRUN_STYLES_ROWS};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS};
 
   static void read(RecordReader& r, A& a) {
-    a.left = r.extent();
-    a.bottom = r.extent();
-    a.width = r.extent();
-    a.height = r.extent();
+    readPlacement(r, a);
     a.styles = r.unsignedNumber();
     a.jarName = r.text();
   }

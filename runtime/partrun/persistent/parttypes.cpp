@@ -4,14 +4,10 @@
 namespace partrun {
 
 // The rows every record type answers alike.
-#define PARTRUN_ULONG_ROWS                                                                                  \
-  {"DEFAULTFONT", &A::defaultFont}, {"FONTBOLD", &A::fontBold}, {"FONTITALIC", &A::fontItalic},            \
-      {"FONTSIZE", &A::fontSize}, {"FONTSTRIKE", &A::fontStrike}, {"FONTUNDER", &A::fontUnder},            \
-      {"STYLES", &A::styles}, {"DEFAULTBACKCOLOR", &A::defaultBackColor},                                  \
+#define PARTRUN_ULONG_ROWS                                                                         \
+  PARTRUN_FONT_ULONG_ROWS PARTRUN_STYLES_ROWS {"DEFAULTBACKCOLOR", &A::defaultBackColor},        \
       {"DEFAULTFORECOLOR", &A::defaultForeColor}
-#define PARTRUN_LONG_ROWS                                                                                   \
-  {"LEFT", &A::left}, {"BOTTOM", &A::bottom}, {"WIDTH", &A::width}, {"HEIGHT", &A::height},                \
-      {"FORECOLOR", &A::foreColor}, {"BACKCOLOR", &A::backColor}
+#define PARTRUN_LONG_ROWS PARTRUN_PLACE_ROWS {"FORECOLOR", &A::foreColor}, {"BACKCOLOR", &A::backColor}
 
 struct EntryFieldTraits {
   static constexpr const char* kTypeName = "KAPESEntryField";
@@ -19,9 +15,9 @@ struct EntryFieldTraits {
   using A = EntryFieldAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {PARTRUN_ULONG_ROWS,
       PARTRUN_LINK_ULONG_ROWS {"AUTOSCROLL", &A::autoScroll}, PARTRUN_DRAGDROP_ROWS
-      {"ENABLED", &A::enabled},       {"READONLY", &A::readOnly},
+      PARTRUN_ENABLED_ROWS {"READONLY", &A::readOnly},
       {"AUTOSELECT", &A::autoSelect}, {"CAPSLOCK", &A::capsLock},     {"FIELDEXIT", &A::fieldExit},
-      {"TEXTLIMIT", &A::textLimit},   {"VISIBLE", &A::visible},
+      {"TEXTLIMIT", &A::textLimit},   PARTRUN_VISIBLE_ROWS
       CONTROLKIT_FORMATTEXTWINDOW_LINE(PARTRUN_LINE_ULONG_ROW, _) CONTROLKIT_FORMATENTRYWINDOW_LINE(PARTRUN_LINE_ULONG_ROW, _)};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_LONG_ROWS};
   static constexpr QueryRow<A, IString> kString[] = {PARTRUN_FONT_STRING_ROWS
@@ -32,8 +28,7 @@ struct EntryFieldTraits {
     const std::uint32_t major = a.versionMajor;
     if (major >= 3) a.tipText = r.text();
     readPlacementAndStyles(r, a);
-    a.enabled = r.flag();
-    a.visible = r.flag();
+    CONTROLKIT_STATE_LINE(PARTRUN_LINE_READ, _)
     readColors(r, a);
     CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
     a.text = r.text();
@@ -63,8 +58,8 @@ struct FrameWindowTraits {
   static constexpr const char* kIoField = nullptr;
   using A = FrameWindowAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {PARTRUN_ULONG_ROWS, 
-      {"ENABLED", &A::enabled}, {"IMMEDIATE", &A::immediate}, {"TERMONCLOSE", &A::termOnClose},
-      {"VISIBLE", &A::visible}};
+      PARTRUN_ENABLED_ROWS {"IMMEDIATE", &A::immediate}, {"TERMONCLOSE", &A::termOnClose},
+      PARTRUN_VISIBLE_ROWS};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_LONG_ROWS};
   static constexpr QueryRow<A, IString> kString[] = {PARTRUN_FONT_STRING_ROWS {"LABEL", &A::label}};
 
@@ -72,8 +67,7 @@ struct FrameWindowTraits {
     const std::uint32_t major = a.versionMajor;
     const std::uint32_t minor = a.versionMinor;
     readPlacementAndStyles(r, a);
-    a.enabled = r.flag();
-    a.visible = r.flag();
+    CONTROLKIT_STATE_LINE(PARTRUN_LINE_READ, _)
     if (major >= 1 || minor == 1) {
       if (major <= 2) readColors(r, a);
       readFontGroup(r, major, a);
@@ -94,8 +88,8 @@ struct PushButtonTraits {
   static constexpr const char* kIoField = nullptr;
   using A = PushButtonAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {PARTRUN_ULONG_ROWS, 
-      PARTRUN_LINK_ULONG_ROWS {"BORDER", &A::border},         {"VISIBLE", &A::visible},
-      {"ENABLED", &A::enabled},     {"HELPENABLE", &A::helpEnable}, {"VALIDATE", &A::validate}};
+      PARTRUN_LINK_ULONG_ROWS {"BORDER", &A::border},         PARTRUN_VISIBLE_ROWS
+      PARTRUN_ENABLED_ROWS {"HELPENABLE", &A::helpEnable}, {"VALIDATE", &A::validate}};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_LONG_ROWS};
   static constexpr QueryRow<A, IString> kString[] = {PARTRUN_FONT_STRING_ROWS {"LABEL", &A::label}, PARTRUN_LINK_STRING_ROWS};
 
@@ -103,8 +97,7 @@ struct PushButtonTraits {
     const std::uint32_t major = a.versionMajor;
     if (major >= 3) a.tipText = r.text();
     readPlacementAndStyles(r, a);
-    a.enabled = r.flag();
-    a.visible = r.flag();
+    CONTROLKIT_STATE_LINE(PARTRUN_LINE_READ, _)
     readColors(r, a);
     CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
     a.label = r.text();
@@ -120,7 +113,8 @@ struct StaticTextTraits {
   static constexpr const char* kIoField = "LABEL";
   using A = StaticTextAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {PARTRUN_ULONG_ROWS,
-      PARTRUN_LINK_ULONG_ROWS PARTRUN_DRAGDROP_ROWS {"VISIBLE", &A::visible}, CONTROLKIT_FORMATTEXTWINDOW_LINE(PARTRUN_LINE_ULONG_ROW, _)};
+      PARTRUN_LINK_ULONG_ROWS PARTRUN_DRAGDROP_ROWS PARTRUN_VISIBLE_ROWS
+      CONTROLKIT_FORMATTEXTWINDOW_LINE(PARTRUN_LINE_ULONG_ROW, _)};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_LONG_ROWS};
   static constexpr QueryRow<A, IString> kString[] = {PARTRUN_FONT_STRING_ROWS
       PARTRUN_LINK_STRING_ROWS {"LABEL", &A::label}, CONTROLKIT_FORMATTEXTWINDOW_LINE(PARTRUN_LINE_STRING_ROW, _)};
@@ -130,8 +124,7 @@ struct StaticTextTraits {
     if (major >= 3) a.tipText = r.text();
     readPlacementAndStyles(r, a);
     a.enabled = 1;
-    if (major >= 3) a.enabled = r.flag();
-    a.visible = r.flag();
+    if (major >= 3) CONTROLKIT_STATE_LINE(PARTRUN_LINE_READ, _)
     readColors(r, a);
     CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
     a.label = r.text();

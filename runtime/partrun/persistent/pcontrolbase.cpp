@@ -261,13 +261,8 @@ std::int32_t PControlBase::queryLongAttribute(const char*, std::uint32_t) { thro
 
 const char* PControlBase::queryStringAttribute(const char*, std::uint32_t) { throw ExUnknownAttribute(); }
 
-void readStyles(RecordReader& reader, std::uint32_t major, StylePiece& styles) {
-  styles.styles = reader.unsignedNumber();
-  if (major >= 1) {
-    styles.styles2 = reader.unsignedNumber();
-    styles.styles3 = reader.unsignedNumber();
-    styles.styles4 = reader.unsignedNumber();
-  }
+void readStyles(RecordReader& r, std::uint32_t major, StylePiece& styles) {
+  CONTROLKIT_STYLES_LINE(PARTRUN_RECORD_READ, styles)
 }
 
 void readColorPair(RecordReader& reader, std::uint32_t& defaultFlag, std::int32_t& color) {
@@ -276,12 +271,9 @@ void readColorPair(RecordReader& reader, std::uint32_t& defaultFlag, std::int32_
   if (defaultFlag == 0) color = value;
 }
 
-void readFontGroup(RecordReader& reader, std::uint32_t major, FontPiece& font) {
+void readFontGroup(RecordReader& r, std::uint32_t major, FontPiece& font) {
   FontPiece read;
-#define PARTRUN_FONT_READ(C, field, bit, rtName, rtRead, rtMember, rtSince) \
-  readLineItem(reader, controlkit::LineItem::rtRead, major, rtSince, C.rtMember);
-  CONTROLKIT_FONT_LINE(PARTRUN_FONT_READ, read)
-#undef PARTRUN_FONT_READ
+  CONTROLKIT_FONT_LINE(PARTRUN_RECORD_READ, read)
   if (read.defaultFont == 0) {
     font = read;
   } else {

@@ -51,20 +51,6 @@ struct VersionPiece {
   IString tipText;
 };
 
-struct StylePiece {
-  std::uint32_t styles = 0;
-  std::uint32_t styles2 = 0;
-  std::uint32_t styles3 = 0;
-  std::uint32_t styles4 = 0;
-};
-
-struct Placement {
-  std::int32_t left = 0;
-  std::int32_t bottom = 0;
-  std::int32_t width = 0;
-  std::int32_t height = 0;
-};
-
 struct ColorPiece {
   std::uint32_t defaultBackColor = 1;
   std::uint32_t defaultForeColor = 1;
@@ -150,7 +136,6 @@ protected:
 };
 
 // The shared field groups of the records.
-PLAT_TEST_EXPORT void readStyles(RecordReader& reader, std::uint32_t major, StylePiece& styles);
 PLAT_TEST_EXPORT void readColorPair(RecordReader& reader, std::uint32_t& defaultFlag, std::int32_t& color);
 
 // One attribute a query answers: its name (null: a row never answered)
