@@ -45,7 +45,7 @@
 //   rtRead        how the run time reads it: T a text item, F a flag, U an
 //                 unsigned number, S a signed number kept as its 32 bits, E
 //                 a signed number of a part's place or size, bounded to a
-//                 part's extent
+//                 part's extent, W a word up to its blank
 //   rtMember      the persistent part's member it is read into
 //   rtSince       the first record major version that holds it; an older
 //                 record leaves the member empty
@@ -60,7 +60,7 @@ namespace controlkit {
 enum class StoredForm { Dec, Hex, Flags };
 
 // How an item of line 2 is written and read.
-enum class LineItem { T, F, U, S, E };
+enum class LineItem { T, F, U, S, E, W };
 
 }  // namespace controlkit
 
@@ -160,6 +160,28 @@ inline constexpr unsigned long kGraphDefaultStyles = 0x605;
   X(C, DecimalSymbol, c, decimalSymbol, kSchemaKeep, 0, "[DecimalSymbol]=", Dec, true, 0, true, 29)              \
   X(C, ThousandSeparator, c, thousandSeparator, kSchemaKeep, 0, "[ThousandSeparator]=", Dec, true, 0, true, 31)  \
   X(C, OutputCurrencySym, s, outputCurrency, "", kFormatMinorVersion, "[OutputCurrencySymbol]=", Dec, true, 1, true, 35)
+
+// The head of line 2 every type writes: the part's name, its window's (its
+// top part's) name, its identifier, 600, and the version of the text (the
+// record's major version in the high half); the base of the persistent
+// parts reads it and answers PARTNAME, PARENTNAME, ID, MAJORVERS and
+// MINORVERS from it. A record of these fields:
+//   X(C, field, bit, rtName, rtRead, rtMember, rtSince)
+#define CONTROLKIT_HEAD_LINE(X, C)               \
+  X(C, name, 0, nullptr, W, partName, 0)         \
+  X(C, window, 0, nullptr, W, parentName, 0)     \
+  X(C, id, 0, nullptr, U, id, 0)                 \
+  X(C, kind, 0, nullptr, U, kind, 0)             \
+  X(C, version, 0, nullptr, U, version, 0)
+
+// An event's entry in the list that ends line 2 (its count first): the
+// event, 0, its action subroutine and that subroutine's number in the
+// design document (a record of these fields, as the head's).
+#define CONTROLKIT_EVENT_LINE(X, C)                  \
+  X(C, event, 0, nullptr, W, firstName, 0)           \
+  X(C, zero, 0, nullptr, U, firstNumber, 0)          \
+  X(C, subroutine, 0, nullptr, W, secondName, 0)     \
+  X(C, index, 0, nullptr, S, secondNumber, 0)
 
 // The items of line 2 most types open with after the head, each group as
 // its type places it: the hover text (from record major 3 on), the

@@ -25,7 +25,6 @@ namespace {
 MainDocumentLookup mainDocument = nullptr;
 
 void number(IString& text, unsigned long value) { appendNumber(text, static_cast<long long>(value)); }
-void signedNumber(IString& text, long value) { appendNumber(text, value); }
 void flag(IString& text, bool value) { appendFlag(text, value); }
 
 bool shares(unsigned long word, unsigned long style) { return (word & style & 0xFFFF) != 0; }
@@ -36,26 +35,19 @@ bool sharesHigh(unsigned long word, unsigned long style) { return (word & style 
 void appendNumber(IString& text, long long value) { text += IString(std::to_string(value) + " "); }
 void appendFlag(IString& text, bool value) { text += value ? "1 " : "0 "; }
 
-void appendHead(PWindow* part, IString& text, Environment* ev) {
-  getCommonAttr(part, text, ev);
-  appendNumber(text, kAttributeTextVersion);
-}
-
-void appendTextItem(IString& text, const char* value) {
-  text += IString(controlkit::textItem(value ? value : "") + " ");
-}
-
-void getCommonAttr(PWindow* part, IString& text, Environment* ev) {
+void appendHead(PWindow* part, IString& text, Environment* ev, unsigned long version) {
   const char* name = part->_get_s_Name(ev);
-  text += IString(std::string(name ? name : "") + " ");
   PWindow* top = part->getTopParent(ev);
   const bool failed = ev && ev->_major != ormel::NO_EXCEPTION;
   const char* topName = !failed && top && top != unattached<PWindow>() && ormel::ormelIsObj(top)
                             ? top->_get_s_Name(ev)
                             : name;
-  text += IString(std::string(topName ? topName : "") + " ");
-  number(text, part->_get_ul_ID(ev));
-  number(text, 600);
+  const RunTimeHead head{name, topName, part->_get_ul_ID(ev), 600, version};
+  CONTROLKIT_HEAD_LINE(PARTMODEL_RECORD_LINE_ITEM, head)
+}
+
+void appendTextItem(IString& text, const char* value) {
+  text += IString(controlkit::textItem(value ? value : "") + " ");
 }
 
 long frameClientHeight(PWindow* frame, Environment* ev) {
@@ -163,8 +155,9 @@ void getActionSubroutine(PWindow* part, IString& text, Environment* ev) {
   number(text, events.size());
   for (std::size_t i = 0; i < events.size(); ++i) {
     const std::string subroutine = i < subroutines.size() ? subroutines[i] : "";
-    text += IString(events[i] + " 0 " + subroutine + " ");
-    signedNumber(text, documentcalls::getActionSubroutineIndex(getGUIDO(), ev, subroutine.c_str()));
+    const RunTimeEvent entry{events[i].c_str(), 0, subroutine.c_str(),
+                             documentcalls::getActionSubroutineIndex(getGUIDO(), ev, subroutine.c_str())};
+    CONTROLKIT_EVENT_LINE(PARTMODEL_RECORD_LINE_ITEM, entry)
   }
 }
 

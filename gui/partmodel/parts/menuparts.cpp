@@ -17,8 +17,6 @@ enum MenuItemReason : unsigned long { kItemMisplaced = 1, kItemChildNoSubmenu = 
 
 const M_PWindow* classOf(PWindow* part) { return part ? part->metaclassObject() : nullptr; }
 
-void versionItem(IString& text) { appendNumber(text, kAttributeTextVersion); }
-
 }  // namespace
 
 // --- the menu base
@@ -54,8 +52,7 @@ void PMenuWindow::setStyles(Environment* ev, unsigned long styles, unsigned long
 
 IString KAPESSubmenu::getAttributesAsString(Environment* ev) {
   IString text;
-  getCommonAttr(this, text, ev);
-  versionItem(text);
+  appendHead(this, text, ev);
   PWindow* parent = get_pPWParentNoExceptions(ev);
   appendNumber(text, parent && parent != unattached<PWindow>() ? parent->_get_ul_ID(ev) : 0);
   getActionSubroutine(this, text, ev);
@@ -80,8 +77,7 @@ void KAPESPopUpMenu::initDefaultAttributes(Environment* ev) {
 
 IString PMenuWindow::topMenuLine(Environment* ev) {
   IString text;
-  getCommonAttr(this, text, ev);
-  versionItem(text);
+  appendHead(this, text, ev);
   getSEV(this, text, ev, 7);
   getActionSubroutine(this, text, ev);
   return text;
@@ -146,8 +142,7 @@ void KAPESMenuItem::copyAttributes(Environment* ev, PWindow* target, bool flag) 
 
 IString KAPESMenuItem::getAttributesAsString(Environment* ev) {
   IString text;
-  getCommonAttr(this, text, ev);
-  versionItem(text);
+  appendHead(this, text, ev);
   getSEV(this, text, ev, 3);
   getLink(this, text, ev);
   appendTextItem(text, _get_s_Text(ev));

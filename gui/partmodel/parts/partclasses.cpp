@@ -224,8 +224,7 @@ template <class Base>
 IString KAPESPart<Base>::getAttributesAsString(Environment* ev) {
   IString text;
   const ClassEnum type = this->queryControlType(ev);
-  getCommonAttr(this, text, ev);
-  text += IString(std::to_string(isFrameType(type) ? kFrameAttributeTextVersion : kAttributeTextVersion) + " ");
+  appendHead(this, text, ev, isFrameType(type) ? kFrameAttributeTextVersion : kAttributeTextVersion);
   getRectangle(this, text, ev);
   getSEV(this, text, ev, this->isStylesType(ev) ? 7 : 4);
   getLink(this, text, ev);
@@ -268,8 +267,7 @@ void KAPESAudio::copyAttributes(Environment* ev, PWindow* target, bool flag) {
 
 IString KAPESAudio::getAttributesAsString(Environment* ev) {
   IString text;
-  getCommonAttr(this, text, ev);
-  text += IString(std::to_string(kAttributeTextVersion) + " ");
+  appendHead(this, text, ev);
   getRectangle(this, text, ev);
   getLink(this, text, ev);
   appendSchemaItems(text, ev);

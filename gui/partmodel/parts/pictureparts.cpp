@@ -375,8 +375,7 @@ void KAPESCanvas::describeAttributes(Environment* ev, std::vector<std::pair<std:
 
 IString KAPESFramePart::getAttributesAsString(Environment* ev) {
   IString text;
-  getCommonAttr(this, text, ev);
-  appendNumber(text, kFrameAttributeTextVersion);
+  appendHead(this, text, ev, kFrameAttributeTextVersion);
   getRectangle(this, text, ev);
   getSEV(this, text, ev, 7);
   getFontsInfo(this, text, ev);

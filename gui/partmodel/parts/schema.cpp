@@ -66,7 +66,10 @@ std::string schemaDescribe(bool v, StoredForm) { return v ? "1" : "0"; }
 
 std::string schemaDescribe(long v, StoredForm) { return std::to_string(v); }
 
-void appendSchemaItem(IString& text, LineItem, const char* v, unsigned long) { appendTextItem(text, v); }
+void appendSchemaItem(IString& text, LineItem kind, const char* v, unsigned long) {
+  if (kind == LineItem::W) text += IString(std::string(v ? v : "") + " ");
+  else appendTextItem(text, v);
+}
 
 void appendSchemaItem(IString& text, LineItem kind, unsigned long v, unsigned long bit) {
   if (kind == LineItem::F) appendFlag(text, bit ? (v & bit) != 0 : v != 0);

@@ -32,9 +32,10 @@ inline void readLineItem(RecordReader& r, controlkit::LineItem kind, std::uint32
   else member = r.signedNumber();
 }
 
-inline void readLineItem(RecordReader& r, controlkit::LineItem, std::uint32_t major, std::uint32_t since,
+inline void readLineItem(RecordReader& r, controlkit::LineItem kind, std::uint32_t major, std::uint32_t since,
                          IString& member) {
-  member = major < since ? IString() : r.text();
+  if (major < since) member = IString();
+  else member = kind == controlkit::LineItem::W ? r.word() : r.text();
 }
 
 }  // namespace partrun
@@ -44,6 +45,7 @@ inline void readLineItem(RecordReader& r, controlkit::LineItem, std::uint32_t ma
 #define PARTRUN_LINE_TYPE_U std::uint32_t
 #define PARTRUN_LINE_TYPE_S std::uint32_t
 #define PARTRUN_LINE_TYPE_E std::int32_t
+#define PARTRUN_LINE_TYPE_W IString
 
 #define PARTRUN_LINE_MEMBER(C, Name, letter, bit, rtName, rtRead, rtMember, rtSince, access) \
   PARTRUN_LINE_TYPE_##rtRead rtMember{};
