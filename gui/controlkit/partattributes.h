@@ -362,6 +362,23 @@ inline constexpr unsigned long kValidationMessageVersion = 0x70000;
 
 // --- the calendar and the graph
 
+// The colour and the font areas the calendar and the graph draw, which
+// their line 2 lists after the rectangle (each list its count first).
+inline constexpr unsigned long kCalendarColorAreas = 17, kCalendarFontAreas = 4;
+inline constexpr unsigned long kGraphColorAreas = 8, kGraphFontAreas = 4;
+
+// A colour area's entry there: whether it is default (not 0) and its
+// colour (red * 65,536 + green * 256 + blue); a font area's: its style
+// flag word, its point size and its face name. Records of these fields:
+//   X(C, field, bit, rtName, rtRead, rtMember, rtSince)
+#define CONTROLKIT_AREACOLOR_LINE(X, C)          \
+  X(C, isDefault, 0, nullptr, S, isDefault, 0)   \
+  X(C, rgb, 0, nullptr, S, value, 0)
+#define CONTROLKIT_AREAFONT_LINE(X, C)           \
+  X(C, flags, 0, nullptr, S, flags, 0)           \
+  X(C, pointSize, 0, nullptr, S, size, 0)        \
+  X(C, faceName, 0, nullptr, T, name, 0)
+
 // The calendar's style word; a new calendar adds the week start of the
 // application's texts to the default.
 #define CONTROLKIT_CALENDAR_ATTRIBUTES(X, C) \

@@ -101,18 +101,24 @@ void getSEV(PWindow* part, IString& text, Environment* ev, int selectors) {
     const RunTimeStyles words{0, 0, part->_get_ul_Styles(ev), part->_get_ul_ExtStyles(ev)};
     CONTROLKIT_STYLES_LINE(PARTMODEL_RECORD_LINE_ITEM, words)
   }
-  if (selectors & 2) CONTROLKIT_ENABLED_LINE(PARTMODEL_SCHEMA_ITEM_OF, part)
-  if (selectors & 4) CONTROLKIT_VISIBLE_LINE(PARTMODEL_SCHEMA_ITEM_OF, part)
+  if (selectors & 2) {
+    CONTROLKIT_ENABLED_LINE(PARTMODEL_SCHEMA_ITEM_OF, part)
+  }
+  if (selectors & 4) {
+    CONTROLKIT_VISIBLE_LINE(PARTMODEL_SCHEMA_ITEM_OF, part)
+  }
 }
 
 void getLink(PWindow* part, IString& text, Environment* ev) { CONTROLKIT_LINK_LINE(PARTMODEL_SCHEMA_ITEM_OF, part) }
 
 void getTooltipText(PWindow* part, IString& text, Environment* ev) {
-  if (part->isTooltipType(ev)) CONTROLKIT_TIP_LINE(PARTMODEL_SCHEMA_ITEM_OF, part)
+  if (part->isTooltipType(ev)) {
+    CONTROLKIT_TIP_LINE(PARTMODEL_SCHEMA_ITEM_OF, part)
+  }
 }
 
 // The areas of the colour list that `selectors` names (bit n: area n),
-// then `count` more areas after them.
+// then `count` more areas after them as a drawn control's area entries.
 void getColor(PWindow* part, IString& text, Environment* ev, int selectors, int count) {
   auto pair = [&](long area) {
     flag(text, part->isColorAreaDefault(ev, static_cast<unsigned long>(area)));
@@ -126,7 +132,11 @@ void getColor(PWindow* part, IString& text, Environment* ev, int selectors, int 
   }
   CONTROLKIT_COLORS_LINE(PARTMODEL_COLOR_ITEM, _)
 #undef PARTMODEL_COLOR_ITEM
-  for (int i = 0; i < count; ++i) pair(n + i);
+  for (int i = 0; i < count; ++i) {
+    const auto area = static_cast<unsigned long>(n + i);
+    const RunTimeAreaColor c{part->isColorAreaDefault(ev, area), part->getRGB(ev, area)};
+    CONTROLKIT_AREACOLOR_LINE(PARTMODEL_RECORD_LINE_ITEM, c)
+  }
 }
 
 void getFontsInfo(PTextWindow* part, IString& text, Environment* ev) {

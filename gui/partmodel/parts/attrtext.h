@@ -53,6 +53,10 @@ struct RunTimeHead {
   const char* window;
   unsigned long id, kind, version;
 };
+struct RunTimeAreaColor {
+  bool isDefault;
+  unsigned long rgb;
+};
 struct RunTimeEvent {
   const char* event;
   unsigned long zero;

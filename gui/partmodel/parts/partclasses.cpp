@@ -70,8 +70,9 @@ unsigned long KAPESPart<Base>::fontAreas(Environment* ev) {
   if (!this->isTextType(ev)) return 0;
   switch (this->queryControlType(ev)) {
     case ClassEnum::Calendar:
+      return kCalendarFontAreas;
     case ClassEnum::Graph:
-      return 4;
+      return kGraphFontAreas;
     case ClassEnum::Subfile:
       return 2;
     default:
@@ -83,9 +84,9 @@ template <class Base>
 unsigned long KAPESPart<Base>::extraColorAreas(Environment* ev) {
   switch (this->queryControlType(ev)) {
     case ClassEnum::Graph:
-      return 8;
+      return kGraphColorAreas;
     case ClassEnum::Calendar:
-      return 17;
+      return kCalendarColorAreas;
     default:
       return 0;
   }

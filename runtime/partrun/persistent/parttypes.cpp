@@ -124,7 +124,10 @@ struct StaticTextTraits {
     if (major >= 3) a.tipText = r.text();
     readPlacementAndStyles(r, a);
     a.enabled = 1;
-    if (major >= 3) CONTROLKIT_STATE_LINE(PARTRUN_LINE_READ, _)
+    if (major >= 3) {
+      CONTROLKIT_ENABLED_LINE(PARTRUN_LINE_READ, _)
+    }
+    CONTROLKIT_VISIBLE_LINE(PARTRUN_LINE_READ, _)
     readColors(r, a);
     CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
     a.label = r.text();
