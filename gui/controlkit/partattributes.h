@@ -482,6 +482,47 @@ inline constexpr unsigned long kAnimationMinorVersion = 0x50000;
 
 // --- the multi-line entry field and the buttons
 
+// The designer flags of the buttons and the multi-line entry field: the
+// check box's and the radio button's checked state and their flag offered
+// as their value, the push button's validation of its window, the spin
+// button's numeric kind and the multi-line entry field's extra style.
+inline constexpr unsigned long kCheckedFlag = 0x2000, kCheckBoxOtherFlag = 0x40000000;
+inline constexpr unsigned long kRadioButtonFlag = kCheckedFlag, kRadioButtonOtherFlag = kCheckBoxOtherFlag;
+inline constexpr unsigned long kPushButtonFlag = 0x800000, kNumericSpinFlag = 0x400000, kMleFlag = 0x400000;
+
+// The check box's and the radio button's items after their font: whether
+// checked, then (from record major 4 on) whether the flag is their value.
+#define CONTROLKIT_CHECK_LINE(X, C)                                     \
+  X(C, TolqaStyles, ul, kCheckedFlag, "CHECKED", F, checked, 0, 3)      \
+  X(C, TolqaStyles, ul, kCheckBoxOtherFlag, nullptr, F, ioField, 4, 0)
+
+// The push button's last item, after its two style flags.
+#define CONTROLKIT_PUSHBUTTON_LINE(X, C) X(C, TolqaStyles, ul, kPushButtonFlag, "VALIDATE", F, validate, 0, 3)
+
+// The spin button's last item, after its read-only style flag.
+#define CONTROLKIT_SPINBUTTON_LINE(X, C) X(C, TolqaStyles, ul, kNumericSpinFlag, nullptr, F, spinKind, 0, 0)
+
+// The multi-line entry field's limit, between its two style flags, and
+// its last item (from record major 5 on).
+#define CONTROLKIT_MULTILINEEDIT_LIMIT_LINE(X, C) X(C, MaxBytes, ul, 0, "TEXTLIMIT", U, textLimit, 0, 1)
+#define CONTROLKIT_MULTILINEEDIT_LINE(X, C) X(C, TolqaStyles, ul, kMleFlag, nullptr, F, extraStyle, 5, 0)
+
+// The entry field's validation message (from record major 3 on), after
+// its input check, its limit (its data length) between its style items,
+// and its switches after them (the last three
+// from record major 5 on): auto select, caps lock, field exit, format on
+// exit, check on exit and the extra style.
+#define CONTROLKIT_ENTRYFIELD_MESSAGE_LINE(X, C) \
+  X(C, ValidationMessage, s, 0, nullptr, T, validationMessage, 3, 0)
+#define CONTROLKIT_ENTRYFIELD_LIMIT_LINE(X, C) X(C, DataLength, us, 0, "TEXTLIMIT", U, textLimit, 0, 3)
+#define CONTROLKIT_ENTRYFIELD_LINE(X, C)                                     \
+  X(C, TolqaStyles, ul, 0x200, "AUTOSELECT", F, autoSelect, 3, 3)            \
+  X(C, TolqaStyles, ul, 0x4000, "CAPSLOCK", F, capsLock, 3, 3)               \
+  X(C, TolqaStyles, ul, 0x8000000, "FIELDEXIT", F, fieldExit, 3, 3)          \
+  X(C, TolqaStyles, ul, 0x10000000, nullptr, F, formatOnExit, 5, 0)          \
+  X(C, TolqaStyles, ul, 0x20000000, nullptr, F, validateOnExit, 5, 0)        \
+  X(C, TolqaStyles, ul, 0x400000, nullptr, F, extraStyle, 5, 0)
+
 #define CONTROLKIT_MULTILINEEDIT_ATTRIBUTES(X, C) \
   X(C, MaxBytes, ul, maxBytes, 65535, 0, "_ul_MaxBytes=", Dec, true, 0, true)
 

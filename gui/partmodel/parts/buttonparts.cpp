@@ -88,9 +88,9 @@ IString KAPESMultiLineEdit::getAttributesAsString(Environment* ev) {
   getFontsInfo(this, text, ev);
   getDragDrop(this, text, ev);
   text += IString(styleWord(this, ev, 1));
-  appendNumber(text, maxBytes_);
+  CONTROLKIT_MULTILINEEDIT_LIMIT_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
   text += IString(styleWord(this, ev, 2));
-  appendFlag(text, flagSet(this, ev, kMleFlag));
+  CONTROLKIT_MULTILINEEDIT_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
   getActionSubroutine(this, text, ev);
   return text;
 }
@@ -136,7 +136,7 @@ IString KAPESPushButton::getAttributesAsString(Environment* ev) {
   IString text;
   labelledHead(this, text, ev);
   getInfoFromStyles(ClassEnum::PushButton, _get_ul_Styles(ev), _get_ul_ExtStyles(ev), text);
-  appendFlag(text, flagSet(this, ev, kPushButtonFlag));
+  CONTROLKIT_PUSHBUTTON_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
   getActionSubroutine(this, text, ev);
   return text;
 }
@@ -162,8 +162,7 @@ IString KAPESRadioButton::getAttributesAsString(Environment* ev) {
   }
   IString text;
   labelledHead(this, text, ev);
-  appendFlag(text, flagSet(this, ev, kRadioButtonFlag));
-  appendFlag(text, flagSet(this, ev, kRadioButtonOtherFlag));
+  CONTROLKIT_CHECK_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
   getActionSubroutine(this, text, ev);
   _set_ul_Styles(ev, styles);
   _set_ul_ExtStyles(ev, extStyles);
@@ -191,7 +190,7 @@ IString KAPESSpinButton::getAttributesAsString(Environment* ev) {
   getInfoFromStyles(ClassEnum::SpinButton, _get_ul_Styles(ev), _get_ul_ExtStyles(ev), styles);
   const std::vector<std::string> words = blankWords(styles);
   if (words.size() >= 2) text += IString(words[1] + " ");
-  appendFlag(text, flagSet(this, ev, kNumericSpinFlag));
+  CONTROLKIT_SPINBUTTON_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
   getActionSubroutine(this, text, ev);
   return text;
 }

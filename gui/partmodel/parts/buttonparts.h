@@ -4,14 +4,10 @@
 // the designer flag word.
 #pragma once
 
+#include "gui/controlkit/partattributes.h"
 #include "gui/partmodel/parts/partclasses.h"
 
 inline constexpr unsigned long kButtonMinorVersion = 0x60000;
-inline constexpr unsigned long kMleFlag = 0x400000;
-inline constexpr unsigned long kPushButtonFlag = 0x800000;
-inline constexpr unsigned long kRadioButtonFlag = 0x2000;
-inline constexpr unsigned long kRadioButtonOtherFlag = 0x40000000;
-inline constexpr unsigned long kNumericSpinFlag = 0x400000;
 
 // Items and rules the part classes share.
 // The common middle of a line: tooltip, rectangle, styles with enabled and

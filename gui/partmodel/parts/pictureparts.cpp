@@ -83,30 +83,23 @@ void KAPESCheckBox::initializeAttributesFromFile(Environment* ev, PartDefinition
 IString KAPESCheckBox::getAttributesAsString(Environment* ev) {
   IString text;
   labelledHead(this, text, ev);
-  appendFlag(text, flagSet(this, ev, kCheckedFlag));
-  appendFlag(text, flagSet(this, ev, kCheckBoxOtherFlag));
+  CONTROLKIT_CHECK_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
   getActionSubroutine(this, text, ev);
   return text;
 }
 
 // --- entry field
 
-namespace {
-// The entry field's switches, in the order of its attribute text: auto
-// select, caps lock, field exit, format on exit, check on exit, extra style.
-constexpr unsigned long kEntrySwitches[] = {0x200, 0x4000, 0x8000000, 0x10000000, 0x20000000, 0x400000};
-}  // namespace
-
 IString KAPESEntryField::getAttributesAsString(Environment* ev) {
   IString text;
   formatHead(this, text, ev);
   getEntryCheckAttributes(this, text, ev);
-  appendTextItem(text, _get_s_ValidationMessage(ev));
+  CONTROLKIT_ENTRYFIELD_MESSAGE_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
   // Word 2 of the style text, the alignment, gives way to the data length.
   text += IString(styleWord(this, ev, 1));
-  appendNumber(text, _get_us_DataLength(ev));
+  CONTROLKIT_ENTRYFIELD_LIMIT_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
   text += IString(styleWord(this, ev, 3));
-  for (unsigned long bit : kEntrySwitches) appendFlag(text, flagSet(this, ev, bit));
+  CONTROLKIT_ENTRYFIELD_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
   getActionSubroutine(this, text, ev);
   return text;
 }

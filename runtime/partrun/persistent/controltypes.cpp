@@ -43,7 +43,7 @@ struct CheckTraits {
   using A = CheckAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
       PARTRUN_STYLES_ROWS PARTRUN_VISIBLE_ROWS PARTRUN_ENABLED_ROWS
-      PARTRUN_LINK_ULONG_ROWS {"CHECKED", &A::checked}, PARTRUN_FONT_ULONG_ROWS
+      PARTRUN_LINK_ULONG_ROWS CONTROLKIT_CHECK_LINE(PARTRUN_LINE_ULONG_ROW, _) PARTRUN_FONT_ULONG_ROWS
       {"DEFAULTBACKCOLOR", &A::defaultBackColor}, {"DEFAULTFORECOLOR", &A::defaultForeColor}};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS {"FORECOLOR", &A::foreColor},
                                                         {"BACKCOLOR", &A::backColor}};
@@ -64,8 +64,7 @@ struct CheckTraits {
     CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
     a.label = r.text();
     readFontGroup(r, a.versionMajor, a);
-    a.checked = r.flag();
-    a.ioField = a.versionMajor >= 4 ? r.flag() : 0;
+    CONTROLKIT_CHECK_LINE(PARTRUN_LINE_READ, _)
   }
 };
 
@@ -151,7 +150,7 @@ struct MultiLineEditTraits {
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
       PARTRUN_STYLES_ROWS PARTRUN_VISIBLE_ROWS PARTRUN_DRAGDROP_ROWS
       PARTRUN_ENABLED_ROWS {"READONLY", &A::readOnly},
-      {"TEXTLIMIT", &A::textLimit}, PARTRUN_FONT_ULONG_ROWS {"DEFAULTBACKCOLOR", &A::defaultBackColor},
+      CONTROLKIT_MULTILINEEDIT_LIMIT_LINE(PARTRUN_LINE_ULONG_ROW, _) PARTRUN_FONT_ULONG_ROWS {"DEFAULTBACKCOLOR", &A::defaultBackColor},
       {"DEFAULTFORECOLOR", &A::defaultForeColor}};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS {"FORECOLOR", &A::foreColor},
                                                         {"BACKCOLOR", &A::backColor}};
@@ -166,9 +165,9 @@ struct MultiLineEditTraits {
     readFontGroup(r, major, a);
     CONTROLKIT_DRAGDROP_LINE(PARTRUN_LINE_READ, _)
     a.readOnly = r.flag();
-    a.textLimit = r.unsignedNumber();
+    CONTROLKIT_MULTILINEEDIT_LIMIT_LINE(PARTRUN_LINE_READ, _)
     (void)r.flag();  // stands in every record; nothing uses it
-    a.extraStyle = major >= 5 ? r.flag() : 0;
+    CONTROLKIT_MULTILINEEDIT_LINE(PARTRUN_LINE_READ, _)
   }
 };
 
@@ -235,7 +234,7 @@ struct SpinButtonTraits {
     CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
     readFontGroup(r, major, a);
     a.readOnly = r.flag();
-    a.spinKind = r.flag();
+    CONTROLKIT_SPINBUTTON_LINE(PARTRUN_LINE_READ, _)
   }
 };
 

@@ -13,7 +13,8 @@ namespace partrun {
 // The check box and the radio button keep the same record.
 struct CheckAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece, LinkPiece {
   IString label;
-  std::uint32_t checked = 0, visible = 1, enabled = 1, ioField = 0, namedValueCount = 0;
+  std::uint32_t visible = 1, enabled = 1, namedValueCount = 0;
+  CONTROLKIT_CHECK_LINE(PARTRUN_LINE_MEMBER, _)
 };
 
 struct ComboBoxAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece, LinkPiece, DragDropPiece {
@@ -29,8 +30,9 @@ struct ListBoxAttributes : VersionPiece, FontPiece, StylePiece, Placement, Color
 };
 
 struct MultiLineEditAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece, DragDropPiece {
-  std::uint32_t visible = 1, enabled = 1, readOnly = 0, textLimit = 0,
-                namedValueCount = 0, extraStyle = 0;
+  std::uint32_t visible = 1, enabled = 1, readOnly = 0, namedValueCount = 0;
+  CONTROLKIT_MULTILINEEDIT_LIMIT_LINE(PARTRUN_LINE_MEMBER, _)
+  CONTROLKIT_MULTILINEEDIT_LINE(PARTRUN_LINE_MEMBER, _)
 };
 
 struct SliderAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece, LinkPiece {
@@ -43,7 +45,8 @@ struct SliderAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorP
 };
 
 struct SpinButtonAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece, LinkPiece {
-  std::uint32_t visible = 1, enabled = 1, readOnly = 0, spinKind = 0, namedValueCount = 0;
+  std::uint32_t visible = 1, enabled = 1, readOnly = 0, namedValueCount = 0;
+  CONTROLKIT_SPINBUTTON_LINE(PARTRUN_LINE_MEMBER, _)
 };
 
 struct GroupBoxAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece, LinkPiece {

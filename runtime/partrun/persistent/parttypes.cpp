@@ -16,8 +16,8 @@ struct EntryFieldTraits {
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {PARTRUN_ULONG_ROWS,
       PARTRUN_LINK_ULONG_ROWS {"AUTOSCROLL", &A::autoScroll}, PARTRUN_DRAGDROP_ROWS
       PARTRUN_ENABLED_ROWS {"READONLY", &A::readOnly},
-      {"AUTOSELECT", &A::autoSelect}, {"CAPSLOCK", &A::capsLock},     {"FIELDEXIT", &A::fieldExit},
-      {"TEXTLIMIT", &A::textLimit},   PARTRUN_VISIBLE_ROWS
+      CONTROLKIT_ENTRYFIELD_LINE(PARTRUN_LINE_ULONG_ROW, _)
+      CONTROLKIT_ENTRYFIELD_LIMIT_LINE(PARTRUN_LINE_ULONG_ROW, _) PARTRUN_VISIBLE_ROWS
       CONTROLKIT_FORMATTEXTWINDOW_LINE(PARTRUN_LINE_ULONG_ROW, _) CONTROLKIT_FORMATENTRYWINDOW_LINE(PARTRUN_LINE_ULONG_ROW, _)};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_LONG_ROWS};
   static constexpr QueryRow<A, IString> kString[] = {PARTRUN_FONT_STRING_ROWS
@@ -36,20 +36,11 @@ struct EntryFieldTraits {
     CONTROLKIT_DRAGDROP_LINE(PARTRUN_LINE_READ, _)
     CONTROLKIT_FORMATTEXTWINDOW_LINE(PARTRUN_LINE_READ, _)
     CONTROLKIT_FORMATENTRYWINDOW_LINE(PARTRUN_LINE_READ, _)
-    if (major >= 3) a.validationMessage = r.text();
+    CONTROLKIT_ENTRYFIELD_MESSAGE_LINE(PARTRUN_LINE_READ, _)
     a.autoScroll = r.flag();
-    a.textLimit = r.unsignedNumber();
+    CONTROLKIT_ENTRYFIELD_LIMIT_LINE(PARTRUN_LINE_READ, _)
     a.readOnly = r.flag();
-    if (major >= 3) {
-      a.autoSelect = r.flag();
-      a.capsLock = r.flag();
-      a.fieldExit = r.flag();
-    }
-    if (major >= 5) {
-      a.formatOnExit = r.flag();
-      a.validateOnExit = r.flag();
-      a.extraStyle = r.flag();
-    }
+    CONTROLKIT_ENTRYFIELD_LINE(PARTRUN_LINE_READ, _)
   }
 };
 
@@ -89,7 +80,8 @@ struct PushButtonTraits {
   using A = PushButtonAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {PARTRUN_ULONG_ROWS, 
       PARTRUN_LINK_ULONG_ROWS {"BORDER", &A::border},         PARTRUN_VISIBLE_ROWS
-      PARTRUN_ENABLED_ROWS {"HELPENABLE", &A::helpEnable}, {"VALIDATE", &A::validate}};
+      PARTRUN_ENABLED_ROWS {"HELPENABLE", &A::helpEnable},
+      CONTROLKIT_PUSHBUTTON_LINE(PARTRUN_LINE_ULONG_ROW, _)};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_LONG_ROWS};
   static constexpr QueryRow<A, IString> kString[] = {PARTRUN_FONT_STRING_ROWS {"LABEL", &A::label}, PARTRUN_LINK_STRING_ROWS};
 
@@ -104,7 +96,7 @@ struct PushButtonTraits {
     readFontGroup(r, major, a);
     a.border = r.flag();
     a.helpEnable = r.flag();
-    a.validate = r.flag();
+    CONTROLKIT_PUSHBUTTON_LINE(PARTRUN_LINE_READ, _)
   }
 };
 

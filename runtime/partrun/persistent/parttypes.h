@@ -36,12 +36,13 @@ private:
 };
 
 struct EntryFieldAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece, LinkPiece, DragDropPiece {
-  IString text, validationMessage;
+  IString text;
   CONTROLKIT_FORMATTEXTWINDOW_LINE(PARTRUN_LINE_MEMBER, _)
   CONTROLKIT_FORMATENTRYWINDOW_LINE(PARTRUN_LINE_MEMBER, _)
-  std::uint32_t autoScroll = 0, enabled = 1, readOnly = 0,
-                autoSelect = 0, capsLock = 0, fieldExit = 0, formatOnExit = 0, validateOnExit = 0, extraStyle = 0,
-                textLimit = 0, visible = 1, namedValueCount = 0;
+  CONTROLKIT_ENTRYFIELD_MESSAGE_LINE(PARTRUN_LINE_MEMBER, _)
+  CONTROLKIT_ENTRYFIELD_LIMIT_LINE(PARTRUN_LINE_MEMBER, _)
+  CONTROLKIT_ENTRYFIELD_LINE(PARTRUN_LINE_MEMBER, _)
+  std::uint32_t autoScroll = 0, enabled = 1, readOnly = 0, visible = 1, namedValueCount = 0;
 };
 
 struct FrameWindowAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece {
@@ -52,8 +53,8 @@ struct FrameWindowAttributes : VersionPiece, FontPiece, StylePiece, Placement, C
 
 struct PushButtonAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece, LinkPiece {
   IString label;
-  std::uint32_t border = 0, visible = 1, enabled = 1, helpEnable = 0, validate = 0,
-                namedValueCount = 0;
+  std::uint32_t border = 0, visible = 1, enabled = 1, helpEnable = 0, namedValueCount = 0;
+  CONTROLKIT_PUSHBUTTON_LINE(PARTRUN_LINE_MEMBER, _)
 };
 
 struct StaticTextAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece, LinkPiece, DragDropPiece {
