@@ -45,7 +45,8 @@
 //   rtRead        how the run time reads it: T a text item, F a flag, U an
 //                 unsigned number, S a signed number kept as its 32 bits, E
 //                 a signed number of a part's place or size, bounded to a
-//                 part's extent, W a word up to its blank
+//                 part's extent, W a word up to its blank, L a signed number the
+//                 part answers signed
 //   rtMember      the persistent part's member it is read into
 //   rtSince       the first record major version that holds it; an older
 //                 record leaves the member empty
@@ -60,7 +61,7 @@ namespace controlkit {
 enum class StoredForm { Dec, Hex, Flags };
 
 // How an item of line 2 is written and read.
-enum class LineItem { T, F, U, S, E, W };
+enum class LineItem { T, F, U, S, E, W, L };
 
 }  // namespace controlkit
 
@@ -440,6 +441,14 @@ inline constexpr unsigned long kAnimationMinorVersion = 0x50000;
   X(C, FileName, s, 0, "FILENAME", T, fileName, 4, 3)
 
 // --- the slider, the progress bar and the scroll bars
+
+// The slider's range and its scale, after its font (its tick numbers and
+// their labels follow).
+#define CONTROLKIT_SLIDER_LINE(X, C)                                     \
+  X(C, Min, l, 0, "MINIMUM", L, minimum, 0, 3)                           \
+  X(C, Max, l, 0, "MAXIMUM", L, maximum, 0, 3)                           \
+  X(C, NumOfIncrements, ul, 0, "NUMINCRS", U, numIncrs, 0, 0)            \
+  X(C, IncrementSpacing, ul, 0, "INCRSPACE", U, incrSpace, 0, 0)
 
 // The slider's stream holds the maximum before the minimum.
 #define CONTROLKIT_SLIDER_ATTRIBUTES(X, C)                                              \

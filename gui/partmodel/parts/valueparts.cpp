@@ -69,10 +69,7 @@ IString KAPESSlider::getAttributesAsString(Environment* ev) {
   getColor(this, text, ev, 3, 0);
   getLink(this, text, ev);
   getFontsInfo(this, text, ev);
-  appendNumber(text, min_);
-  appendNumber(text, max_);
-  appendNumber(text, static_cast<long>(numOfIncrements_));
-  appendNumber(text, static_cast<long>(incrementSpacing_));
+  CONTROLKIT_SLIDER_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
   const std::vector<std::string> words = blankWords(tickText_.text.c_str());
   const std::size_t pairs = words.size() / 2;
   appendNumber(text, static_cast<long>(pairs));

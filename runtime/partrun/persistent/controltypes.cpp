@@ -176,14 +176,12 @@ struct SliderTraits {
   using A = SliderAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
       PARTRUN_STYLES_ROWS PARTRUN_VISIBLE_ROWS PARTRUN_ENABLED_ROWS
-      PARTRUN_LINK_ULONG_ROWS {"NUMINCRS", &A::numIncrs},   {"INCRSPACE", &A::incrSpace},
+      PARTRUN_LINK_ULONG_ROWS CONTROLKIT_SLIDER_LINE(PARTRUN_LINE_ULONG_ROW, _)
       PARTRUN_FONT_ULONG_ROWS {"DEFAULTBACKCOLOR", &A::defaultBackColor},
       {"DEFAULTFORECOLOR", &A::defaultForeColor}};
-  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS
-                                                        {"BACKCOLOR", &A::backColor},
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS {"BACKCOLOR", &A::backColor},
                                                         {"FORECOLOR", &A::foreColor},
-                                                        {"MAXIMUM", &A::maximum},
-                                                        {"MINIMUM", &A::minimum}};
+                                                        CONTROLKIT_SLIDER_LINE(PARTRUN_LINE_LONG_ROW, _)};
   static constexpr QueryRow<A, IString> kString[] = {PARTRUN_LINK_STRING_ROWS PARTRUN_FONT_STRING_ROWS};
 
   static bool moreULong(const A& a, std::string_view name, std::uint32_t index, std::uint32_t& value) {
@@ -203,10 +201,7 @@ struct SliderTraits {
     readColors(r, a);
     CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
     readFontGroup(r, a.versionMajor, a);
-    a.minimum = r.signedNumber();
-    a.maximum = r.signedNumber();
-    a.numIncrs = r.unsignedNumber();
-    a.incrSpace = r.unsignedNumber();
+    CONTROLKIT_SLIDER_LINE(PARTRUN_LINE_READ, _)
     a.tickCount = r.unsignedNumber();
     for (std::uint32_t i = 0; i < a.tickCount; ++i) a.indices.push_back(r.unsignedNumber());
     readTexts(r, a.tickCount, a.tickLabels);

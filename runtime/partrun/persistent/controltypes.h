@@ -36,8 +36,8 @@ struct MultiLineEditAttributes : VersionPiece, FontPiece, StylePiece, Placement,
 };
 
 struct SliderAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece, LinkPiece {
-  std::int32_t maximum = 0, minimum = 0;
-  std::uint32_t visible = 1, enabled = 1, numIncrs = 0, incrSpace = 0, tickCount = 0,
+  CONTROLKIT_SLIDER_LINE(PARTRUN_LINE_MEMBER, _)
+  std::uint32_t visible = 1, enabled = 1, tickCount = 0,
                 namedValueCount = 0;
   // The tick numbers and their labels, position by position.
   std::vector<std::uint32_t> indices;

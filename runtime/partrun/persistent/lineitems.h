@@ -5,6 +5,7 @@
 // In the attribute record:  CONTROLKIT_X_LINE(PARTRUN_LINE_MEMBER, _)
 // In the traits' read:      CONTROLKIT_X_LINE(PARTRUN_LINE_READ, _)  (with `r` and `a`)
 // In the query tables:      CONTROLKIT_X_LINE(PARTRUN_LINE_ULONG_ROW, _) in kULong,
+//                           CONTROLKIT_X_LINE(PARTRUN_LINE_LONG_ROW, _) in kLong,
 //                           CONTROLKIT_X_LINE(PARTRUN_LINE_STRING_ROW, _) in kString
 #pragma once
 
@@ -46,6 +47,7 @@ inline void readLineItem(RecordReader& r, controlkit::LineItem kind, std::uint32
 #define PARTRUN_LINE_TYPE_S std::uint32_t
 #define PARTRUN_LINE_TYPE_E std::int32_t
 #define PARTRUN_LINE_TYPE_W IString
+#define PARTRUN_LINE_TYPE_L std::int32_t
 
 #define PARTRUN_LINE_MEMBER(C, Name, letter, bit, rtName, rtRead, rtMember, rtSince, access) \
   PARTRUN_LINE_TYPE_##rtRead rtMember{};
@@ -100,11 +102,20 @@ PLAT_TEST_EXPORT void readFontGroup(RecordReader& reader, std::uint32_t major, F
 #define PARTRUN_LINE_STRING_F(rtName, rtMember)
 #define PARTRUN_LINE_STRING_U PARTRUN_LINE_STRING_F
 #define PARTRUN_LINE_STRING_S PARTRUN_LINE_STRING_F
+#define PARTRUN_LINE_ULONG_L PARTRUN_LINE_ULONG_T
+#define PARTRUN_LINE_STRING_L PARTRUN_LINE_STRING_F
+#define PARTRUN_LINE_LONG_T(rtName, rtMember)
+#define PARTRUN_LINE_LONG_F PARTRUN_LINE_LONG_T
+#define PARTRUN_LINE_LONG_U PARTRUN_LINE_LONG_T
+#define PARTRUN_LINE_LONG_S PARTRUN_LINE_LONG_T
+#define PARTRUN_LINE_LONG_L(rtName, rtMember) {rtName, &A::rtMember},
 
 #define PARTRUN_LINE_ULONG_ROW(C, Name, letter, bit, rtName, rtRead, rtMember, rtSince, access) \
   PARTRUN_LINE_ULONG_##rtRead(rtName, rtMember)
 #define PARTRUN_LINE_STRING_ROW(C, Name, letter, bit, rtName, rtRead, rtMember, rtSince, access) \
   PARTRUN_LINE_STRING_##rtRead(rtName, rtMember)
+#define PARTRUN_LINE_LONG_ROW(C, Name, letter, bit, rtName, rtRead, rtMember, rtSince, access) \
+  PARTRUN_LINE_LONG_##rtRead(rtName, rtMember)
 
 // The query rows of the link, of drag and drop and of a font area (its
 // name among the texts), from their lists.

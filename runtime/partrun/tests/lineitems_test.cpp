@@ -56,6 +56,7 @@ TEST(LineItems, AnsweredNamesAreTheDescriptorsAttributesWithTheirAccess) {
             CONTROLKIT_MULTILINEEDIT_LINE(LINE_ITEM, _) CONTROLKIT_STATE_LINE(LINE_ITEM, _)}},
       {ClassEnum::PushButton,
        {CONTROLKIT_LINK_LINE(LINE_ITEM, _) CONTROLKIT_PUSHBUTTON_LINE(LINE_ITEM, _) CONTROLKIT_STATE_LINE(LINE_ITEM, _)}},
+      {ClassEnum::Slider, {CONTROLKIT_SLIDER_LINE(LINE_ITEM, _) CONTROLKIT_STATE_LINE(LINE_ITEM, _)}},
       {ClassEnum::CheckBox, {CONTROLKIT_CHECK_LINE(LINE_ITEM, _) CONTROLKIT_STATE_LINE(LINE_ITEM, _)}},
       {ClassEnum::RadioButton, {CONTROLKIT_CHECK_LINE(LINE_ITEM, _)}},
       {ClassEnum::SpinButton, {CONTROLKIT_SPINBUTTON_LINE(LINE_ITEM, _) CONTROLKIT_STATE_LINE(LINE_ITEM, _)}},
@@ -75,7 +76,9 @@ TEST(LineItems, AnsweredNamesAreTheDescriptorsAttributesWithTheirAccess) {
       }
       EXPECT_EQ(rc, 0);
       EXPECT_EQ(access, item.access);
-      EXPECT_EQ(type, item.kind == controlkit::LineItem::T ? kTextAttr : kULongAttr);
+      EXPECT_EQ(type, item.kind == controlkit::LineItem::T   ? kTextAttr
+                      : item.kind == controlkit::LineItem::L ? kLongAttr
+                                                              : kULongAttr);
     }
   }
 }
