@@ -409,6 +409,13 @@ inline constexpr unsigned long kGraphColorAreas = 8, kGraphFontAreas = 4;
 #define CONTROLKIT_NOTEBOOK_ATTRIBUTES(X, C) \
   X(C, NBPAddedButNotShowYet, b, pageAddedNotShown, false, 0, nullptr, Dec, false, 0, true)
 
+// The notebook page's items after its rectangle (of which the run time
+// keeps the height, from record major 2 on): the tab's text, a text the
+// run time passes over, then the page's style word (the tab's kind). The
+// persistent page answers neither; its creator reads them in place.
+#define CONTROLKIT_NOTEBOOKPAGE_TAB_LINE(X, C) X(C, Text, s, 0, nullptr, T, tabLabel, 0, 0)
+#define CONTROLKIT_NOTEBOOKPAGE_LINE(X, C) X(C, Styles, ul, 0, nullptr, U, pageAttributes, 0, 0)
+
 // The timer's interval and its multiplier; the database interface has the
 // same two words, neither defaulted nor stored.
 #define CONTROLKIT_TIMER_ATTRIBUTES(X, C)                              \

@@ -404,10 +404,10 @@ IString KAPESNotebookPagePart::getAttributesAsString(Environment* ev) {
   IString text;
   appendHead(this, text, ev);
   getRectangle(this, text, ev);
-  appendTextItem(text, _get_s_Text(ev));
+  CONTROLKIT_NOTEBOOKPAGE_TAB_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
   // A second text the run time passes over.
   appendTextItem(text, "?");
-  appendNumber(text, static_cast<long long>(_get_ul_Styles(ev)));
+  CONTROLKIT_NOTEBOOKPAGE_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
   getActionSubroutine(this, text, ev);
   return text;
 }

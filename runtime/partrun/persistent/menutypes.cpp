@@ -138,9 +138,9 @@ struct NotebookPageTraits {
       for (int skipped = 0; skipped < 3; ++skipped) (void)r.signedNumber();
       a.pageHeight = r.signedNumber();
     }
-    a.tabLabel = r.text();
+    CONTROLKIT_NOTEBOOKPAGE_TAB_LINE(PARTRUN_LINE_READ, _)
     (void)r.text();
-    a.pageAttributes = r.unsignedNumber();
+    CONTROLKIT_NOTEBOOKPAGE_LINE(PARTRUN_LINE_READ, _)
   }
 };
 

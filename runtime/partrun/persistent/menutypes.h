@@ -42,8 +42,9 @@ struct NotebookAttributes : VersionPiece, FontPiece, StylePiece, Placement, Colo
 
 struct NotebookPageAttributes : VersionPiece {
   std::int32_t pageHeight = 0;
-  IString tabLabel;
-  std::uint32_t pageAttributes = 0, namedValueCount = 0;
+  CONTROLKIT_NOTEBOOKPAGE_TAB_LINE(PARTRUN_LINE_MEMBER, _)
+  CONTROLKIT_NOTEBOOKPAGE_LINE(PARTRUN_LINE_MEMBER, _)
+  std::uint32_t namedValueCount = 0;
 };
 
 struct JavaBeanAttributes : VersionPiece, StylePiece, Placement {
