@@ -60,6 +60,21 @@ namespace controlkit {
 // How a stored number is written and described.
 enum class StoredForm { Dec, Hex, Flags };
 
+// How the designer derives a flag of line 2 from a style word: the
+// style's bits in the low half of the word, in its high half, none of
+// them in the low half, or any of them.
+enum class StyleTest { Low, High, NotLow, Any };
+
+constexpr bool styleTest(StyleTest test, unsigned long word, unsigned long style) {
+  switch (test) {
+    case StyleTest::Low: return (word & style & 0xFFFFul) != 0;
+    case StyleTest::High: return (word & style & 0xFFFF0000ul) != 0;
+    case StyleTest::NotLow: return (word & style & 0xFFFFul) == 0;
+    case StyleTest::Any: break;
+  }
+  return (word & style) != 0;
+}
+
 // How an item of line 2 is written and read.
 enum class LineItem { T, F, U, S, E, W, L };
 
@@ -288,6 +303,38 @@ inline constexpr unsigned long kValidationMessageVersion = 0x70000;
   X(C, FieldLength, us, fieldLength, 255, 0x70001, "FieldLength=", Dec, true, 0, true)   \
   X(C, DBFieldLength, us, dbFieldLength, 255, 0x70001, "DBFieldLength=", Dec, true, 0, true) \
   X(C, Delimiter, c, delimiter, ' ', 0x70001, "Delimiter=", Dec, true, 0, true)
+
+// The flags of line 2 a type derives from its style words, each list where
+// its type places it:
+//   X(C, word, style, test, rtName, rtRead, rtMember, rtSince, access)
+//   word          styles or extStyles: the designer's word the test reads
+//   style         the designer's style constant (never seen by the run time)
+//   test          the StyleTest of it
+// and the run time's columns as in a type's own items. The push button's
+// serve the graphic push button too (the access is the push button's: the
+// graphic one's live part has neither attribute).
+#define CONTROLKIT_PUSHBUTTON_STYLE_LINE(X, C)                                           \
+  X(C, styles, partstyle::kButtonNoBorder, NotLow, "BORDER", F, border, 0, 1)            \
+  X(C, extStyles, partstyle::kButtonHelp, High, "HELPENABLE", F, helpEnable, 0, 3)
+#define CONTROLKIT_LISTBOX_STYLE_LINE(X, C)                                                 \
+  X(C, styles, partstyle::kListExtendedSelect, Low, "EXTSELECT", F, extSelect, 0, 1)        \
+  X(C, styles, partstyle::kListMultipleSelect, Low, "MULTSELECT", F, multSelect, 0, 1)
+// The multi-line entry field's two, apart (its limit stands between).
+#define CONTROLKIT_MULTILINEEDIT_READONLY_STYLE_LINE(X, C) \
+  X(C, styles, partstyle::kMleReadOnly, Low, "READONLY", F, readOnly, 0, 0)
+#define CONTROLKIT_MULTILINEEDIT_WRAP_STYLE_LINE(X, C) \
+  X(C, styles, partstyle::kMleWordWrap, Any, nullptr, F, wordWrap, 0, 0)
+#define CONTROLKIT_SCROLLBAR_STYLE_LINE(X, C)                                  \
+  X(C, styles, partstyle::kScrollFirst, Low, nullptr, F, extraStyle1, 0, 0)    \
+  X(C, styles, partstyle::kScrollSecond, Low, nullptr, F, extraStyle2, 0, 0)
+// The entry field's first and third (its alignment, the second, gives way
+// to its limit in its line), and the spin button's second (after its
+// alignment, which its line leaves out).
+#define CONTROLKIT_ENTRYFIELD_SCROLL_STYLE_LINE(X, C) \
+  X(C, styles, partstyle::kEntryAutoScroll, Low, "AUTOSCROLL", F, autoScroll, 0, 0)
+#define CONTROLKIT_ENTRYFIELD_READONLY_STYLE_LINE(X, C) \
+  X(C, styles, partstyle::kEntryReadOnly, Low, "READONLY", F, readOnly, 0, 3)
+#define CONTROLKIT_SPINBUTTON_STYLE_LINE(X, C) X(C, styles, partstyle::kSpinReadOnly, Low, "READONLY", F, readOnly, 0, 3)
 
 // --- the combination box and the list box
 

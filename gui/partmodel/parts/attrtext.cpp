@@ -28,7 +28,6 @@ void number(IString& text, unsigned long value) { appendNumber(text, static_cast
 void flag(IString& text, bool value) { appendFlag(text, value); }
 
 bool shares(unsigned long word, unsigned long style) { return (word & style & 0xFFFF) != 0; }
-bool sharesHigh(unsigned long word, unsigned long style) { return (word & style & 0xFFFF0000ul) != 0; }
 
 }  // namespace
 
@@ -175,28 +174,26 @@ void getInfoFromStyles(ClassEnum type, unsigned long styles, unsigned long extSt
   namespace st = partstyle;
   switch (static_cast<unsigned>(type) & 0xFFFF) {
     case unsigned(ClassEnum::EntryField): {
-      flag(text, shares(styles, st::kEntryAutoScroll));
+      CONTROLKIT_ENTRYFIELD_SCROLL_STYLE_LINE(PARTMODEL_STYLE_ITEM, _)
       unsigned long align = st::kEntryRight & 0xFFFF;
       if (shares(extStyles, st::kEntryCenter))
         align = st::kEntryCenter & 0xFFFF;
       else if (shares(styles, st::kEntryLeft))
         align = st::kEntryLeft & 0xFFFF;
       number(text, align);
-      flag(text, shares(styles, st::kEntryReadOnly));
+      CONTROLKIT_ENTRYFIELD_READONLY_STYLE_LINE(PARTMODEL_STYLE_ITEM, _)
       break;
     }
     case unsigned(ClassEnum::GraphicPushButton):
     case unsigned(ClassEnum::PushButton):
-      flag(text, !shares(styles, st::kButtonNoBorder));
-      flag(text, sharesHigh(extStyles, st::kButtonHelp));
+      CONTROLKIT_PUSHBUTTON_STYLE_LINE(PARTMODEL_STYLE_ITEM, _)
       break;
     case unsigned(ClassEnum::ListBox):
-      flag(text, shares(styles, st::kListExtendedSelect));
-      flag(text, shares(styles, st::kListMultipleSelect));
+      CONTROLKIT_LISTBOX_STYLE_LINE(PARTMODEL_STYLE_ITEM, _)
       break;
     case unsigned(ClassEnum::MultiLineEdit):
-      flag(text, shares(styles, st::kMleReadOnly));
-      flag(text, (styles & st::kMleWordWrap) != 0);
+      CONTROLKIT_MULTILINEEDIT_READONLY_STYLE_LINE(PARTMODEL_STYLE_ITEM, _)
+      CONTROLKIT_MULTILINEEDIT_WRAP_STYLE_LINE(PARTMODEL_STYLE_ITEM, _)
       break;
     case unsigned(ClassEnum::SpinButton): {
       unsigned long align = st::kSpinLeft & 0xFFFF;
@@ -205,7 +202,7 @@ void getInfoFromStyles(ClassEnum type, unsigned long styles, unsigned long extSt
       else if (shares(styles, st::kSpinRight))
         align = st::kSpinRight & 0xFFFF;
       number(text, align);
-      flag(text, shares(styles, st::kSpinReadOnly));
+      CONTROLKIT_SPINBUTTON_STYLE_LINE(PARTMODEL_STYLE_ITEM, _)
       break;
     }
     case unsigned(ClassEnum::ComboBox):
@@ -228,8 +225,7 @@ void getInfoFromStyles(ClassEnum type, unsigned long styles, unsigned long extSt
     }
     case unsigned(ClassEnum::VScrollBar):
     case unsigned(ClassEnum::HScrollBar):
-      flag(text, shares(styles, st::kScrollFirst));
-      flag(text, shares(styles, st::kScrollSecond));
+      CONTROLKIT_SCROLLBAR_STYLE_LINE(PARTMODEL_STYLE_ITEM, _)
       break;
     default:
       break;

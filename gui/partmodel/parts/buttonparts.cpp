@@ -26,14 +26,6 @@ void formatHead(PFormatTextWindow* part, IString& text, Environment* ev) {
   getEntryFieldAttributes(part, text, ev);
 }
 
-// Word n (from 1) of the style text of the part's type, and one blank.
-std::string styleWord(PWindow* part, Environment* ev, std::size_t n) {
-  IString styles;
-  getInfoFromStyles(part->queryControlType(ev), part->_get_ul_Styles(ev), part->_get_ul_ExtStyles(ev), styles);
-  const std::vector<std::string> words = blankWords(styles);
-  return n <= words.size() ? words[n - 1] + " " : std::string();
-}
-
 void defaultSize(PWindow* part, Environment* ev, long width, long height) {
   part->_set_l_Width(ev, width);
   part->_set_l_Height(ev, height);
@@ -87,9 +79,10 @@ IString KAPESMultiLineEdit::getAttributesAsString(Environment* ev) {
   middle(this, text, ev);
   getFontsInfo(this, text, ev);
   getDragDrop(this, text, ev);
-  text += IString(styleWord(this, ev, 1));
+  PARTMODEL_STYLE_WORDS(this);
+  CONTROLKIT_MULTILINEEDIT_READONLY_STYLE_LINE(PARTMODEL_STYLE_ITEM, _)
   CONTROLKIT_MULTILINEEDIT_LIMIT_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
-  text += IString(styleWord(this, ev, 2));
+  CONTROLKIT_MULTILINEEDIT_WRAP_STYLE_LINE(PARTMODEL_STYLE_ITEM, _)
   CONTROLKIT_MULTILINEEDIT_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
   getActionSubroutine(this, text, ev);
   return text;
@@ -185,11 +178,9 @@ IString KAPESSpinButton::getAttributesAsString(Environment* ev) {
   middle(this, text, ev);
   getLink(this, text, ev);
   getFontsInfo(this, text, ev);
-  // The style items are those of the spin button part type.
-  IString styles;
-  getInfoFromStyles(ClassEnum::SpinButton, _get_ul_Styles(ev), _get_ul_ExtStyles(ev), styles);
-  const std::vector<std::string> words = blankWords(styles);
-  if (words.size() >= 2) text += IString(words[1] + " ");
+  // The spin button type's read-only flag, without its alignment.
+  PARTMODEL_STYLE_WORDS(this);
+  CONTROLKIT_SPINBUTTON_STYLE_LINE(PARTMODEL_STYLE_ITEM, _)
   CONTROLKIT_SPINBUTTON_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
   getActionSubroutine(this, text, ev);
   return text;

@@ -19,8 +19,6 @@ void labelledHead(PTextWindow* part, IString& text, Environment* ev);
 // The labelled head of a formatted field, its drag-and-drop flags and its
 // format items.
 void formatHead(PFormatTextWindow* part, IString& text, Environment* ev);
-// Word n (from 1) of the style text of the part's type, and one blank.
-std::string styleWord(PWindow* part, Environment* ev, std::size_t n);
 void defaultSize(PWindow* part, Environment* ev, long width, long height);
 // The part's font groups; a part that keeps no font of its own writes the
 // one group the run time reads, the default font.

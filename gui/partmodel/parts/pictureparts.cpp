@@ -95,10 +95,10 @@ IString KAPESEntryField::getAttributesAsString(Environment* ev) {
   formatHead(this, text, ev);
   getEntryCheckAttributes(this, text, ev);
   CONTROLKIT_ENTRYFIELD_MESSAGE_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
-  // Word 2 of the style text, the alignment, gives way to the data length.
-  text += IString(styleWord(this, ev, 1));
+  PARTMODEL_STYLE_WORDS(this);
+  CONTROLKIT_ENTRYFIELD_SCROLL_STYLE_LINE(PARTMODEL_STYLE_ITEM, _)
   CONTROLKIT_ENTRYFIELD_LIMIT_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
-  text += IString(styleWord(this, ev, 3));
+  CONTROLKIT_ENTRYFIELD_READONLY_STYLE_LINE(PARTMODEL_STYLE_ITEM, _)
   CONTROLKIT_ENTRYFIELD_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
   getActionSubroutine(this, text, ev);
   return text;

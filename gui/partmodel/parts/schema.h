@@ -260,6 +260,14 @@ PLAT_EXPORT std::vector<const char*> schemaLabels(std::initializer_list<const ch
 #define PARTMODEL_SCHEMA_ITEM_OF(part, Name, letter, bit, rtName, rtRead, rtMember, rtSince, access) \
   appendSchemaItem(text, controlkit::LineItem::rtRead, part->_get_##letter##_##Name(ev), bit);
 
+// The flag of a style list's row, from the locals `styles` and `extStyles`.
+#define PARTMODEL_STYLE_ITEM(C, word, style, test, rtName, rtRead, rtMember, rtSince, access) \
+  appendSchemaItem(text, controlkit::LineItem::rtRead, controlkit::styleTest(controlkit::StyleTest::test, word, style), 0);
+// The locals a style list reads, of the part `part`.
+#define PARTMODEL_STYLE_WORDS(part)                                         \
+  [[maybe_unused]] const unsigned long styles = (part)->_get_ul_Styles(ev); \
+  [[maybe_unused]] const unsigned long extStyles = (part)->_get_ul_ExtStyles(ev)
+
 // The items of a record's rows X(C, field, bit, rtName, rtRead, rtMember,
 // rtSince) (a font area, the rectangle, the style words), C the record.
 #define PARTMODEL_RECORD_LINE_ITEM(C, field, bit, rtName, rtRead, rtMember, rtSince) \

@@ -121,7 +121,7 @@ struct ListBoxTraits {
   using A = ListBoxAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
       PARTRUN_STYLES_ROWS PARTRUN_VISIBLE_ROWS PARTRUN_ENABLED_ROWS
-      PARTRUN_LINK_ULONG_ROWS PARTRUN_DRAGDROP_ROWS {"EXTSELECT", &A::extSelect},   {"MULTSELECT", &A::multSelect}, PARTRUN_FONT_ULONG_ROWS
+      PARTRUN_LINK_ULONG_ROWS PARTRUN_DRAGDROP_ROWS CONTROLKIT_LISTBOX_STYLE_LINE(PARTRUN_STYLE_ULONG_ROW, _) PARTRUN_FONT_ULONG_ROWS
       {"DEFAULTFORECOLOR", &A::defaultForeColor}};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS {"FORECOLOR", &A::foreColor}};
   static constexpr QueryRow<A, IString> kString[] = {PARTRUN_FONT_STRING_ROWS PARTRUN_LINK_STRING_ROWS};
@@ -138,8 +138,7 @@ struct ListBoxTraits {
     CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
     readFontGroup(r, major, a);
     CONTROLKIT_DRAGDROP_LINE(PARTRUN_LINE_READ, _)
-    a.extSelect = r.flag();
-    a.multSelect = r.flag();
+    CONTROLKIT_LISTBOX_STYLE_LINE(PARTRUN_STYLE_READ, _)
     CONTROLKIT_LISTBOX_LINE(PARTRUN_LINE_READ, _)
   }
 };
@@ -149,7 +148,7 @@ struct MultiLineEditTraits {
   using A = MultiLineEditAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
       PARTRUN_STYLES_ROWS PARTRUN_VISIBLE_ROWS PARTRUN_DRAGDROP_ROWS
-      PARTRUN_ENABLED_ROWS {"READONLY", &A::readOnly},
+      PARTRUN_ENABLED_ROWS CONTROLKIT_MULTILINEEDIT_READONLY_STYLE_LINE(PARTRUN_STYLE_ULONG_ROW, _)
       CONTROLKIT_MULTILINEEDIT_LIMIT_LINE(PARTRUN_LINE_ULONG_ROW, _) PARTRUN_FONT_ULONG_ROWS {"DEFAULTBACKCOLOR", &A::defaultBackColor},
       {"DEFAULTFORECOLOR", &A::defaultForeColor}};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS {"FORECOLOR", &A::foreColor},
@@ -164,9 +163,9 @@ struct MultiLineEditTraits {
     readColors(r, a);
     readFontGroup(r, major, a);
     CONTROLKIT_DRAGDROP_LINE(PARTRUN_LINE_READ, _)
-    a.readOnly = r.flag();
+    CONTROLKIT_MULTILINEEDIT_READONLY_STYLE_LINE(PARTRUN_STYLE_READ, _)
     CONTROLKIT_MULTILINEEDIT_LIMIT_LINE(PARTRUN_LINE_READ, _)
-    (void)r.flag();  // stands in every record; nothing uses it
+    CONTROLKIT_MULTILINEEDIT_WRAP_STYLE_LINE(PARTRUN_STYLE_READ, _)
     CONTROLKIT_MULTILINEEDIT_LINE(PARTRUN_LINE_READ, _)
   }
 };
@@ -213,7 +212,7 @@ struct SpinButtonTraits {
   using A = SpinButtonAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
       PARTRUN_LINK_ULONG_ROWS PARTRUN_STYLES_ROWS PARTRUN_VISIBLE_ROWS
-      PARTRUN_ENABLED_ROWS {"READONLY", &A::readOnly}, PARTRUN_FONT_ULONG_ROWS
+      PARTRUN_ENABLED_ROWS CONTROLKIT_SPINBUTTON_STYLE_LINE(PARTRUN_STYLE_ULONG_ROW, _) PARTRUN_FONT_ULONG_ROWS
       {"DEFAULTFORECOLOR", &A::defaultForeColor}};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS {"FORECOLOR", &A::foreColor}};
   static constexpr QueryRow<A, IString> kString[] = {PARTRUN_LINK_STRING_ROWS PARTRUN_FONT_STRING_ROWS};
@@ -228,7 +227,7 @@ struct SpinButtonTraits {
     readColorPair(r, a.defaultForeColor, a.foreColor);
     CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
     readFontGroup(r, major, a);
-    a.readOnly = r.flag();
+    CONTROLKIT_SPINBUTTON_STYLE_LINE(PARTRUN_STYLE_READ, _)
     CONTROLKIT_SPINBUTTON_LINE(PARTRUN_LINE_READ, _)
   }
 };

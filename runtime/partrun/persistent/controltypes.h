@@ -30,7 +30,7 @@ struct ListBoxAttributes : VersionPiece, FontPiece, StylePiece, Placement, Color
 };
 
 struct MultiLineEditAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece, DragDropPiece {
-  std::uint32_t visible = 1, enabled = 1, readOnly = 0, namedValueCount = 0;
+  std::uint32_t visible = 1, enabled = 1, readOnly = 0, wordWrap = 0, namedValueCount = 0;
   CONTROLKIT_MULTILINEEDIT_LIMIT_LINE(PARTRUN_LINE_MEMBER, _)
   CONTROLKIT_MULTILINEEDIT_LINE(PARTRUN_LINE_MEMBER, _)
 };

@@ -43,8 +43,7 @@ struct ScrollBarTraits {
   static void read(RecordReader& r, A& a) {
     readPlacement(r, a);
     CONTROLKIT_STATE_LINE(PARTRUN_LINE_READ, _)
-    a.extraStyle1 = r.flag();
-    a.extraStyle2 = r.flag();
+    CONTROLKIT_SCROLLBAR_STYLE_LINE(PARTRUN_STYLE_READ, _)
     a.range = r.signedNumber();
     a.pageSize = r.signedNumber();
     a.vertical = r.signedNumber();

@@ -93,6 +93,14 @@ PLAT_TEST_EXPORT void readFontGroup(RecordReader& reader, std::uint32_t major, F
 #define PARTRUN_LINE_READ(C, Name, letter, bit, rtName, rtRead, rtMember, rtSince, access) \
   readLineItem(r, controlkit::LineItem::rtRead, a.versionMajor, rtSince, a.rtMember);
 
+// A style list's row X(C, word, style, test, rtName, rtRead, rtMember,
+// rtSince, access): its read and its query row (the style is the
+// designer's alone).
+#define PARTRUN_STYLE_READ(C, word, style, test, rtName, rtRead, rtMember, rtSince, access) \
+  readLineItem(r, controlkit::LineItem::rtRead, a.versionMajor, rtSince, a.rtMember);
+#define PARTRUN_STYLE_ULONG_ROW(C, word, style, test, rtName, rtRead, rtMember, rtSince, access) \
+  PARTRUN_LINE_ULONG_##rtRead(rtName, rtMember)
+
 // Rows without a name are read, never answered (findRow passes them).
 #define PARTRUN_LINE_ULONG_T(rtName, rtMember)
 #define PARTRUN_LINE_ULONG_F(rtName, rtMember) {rtName, &A::rtMember},

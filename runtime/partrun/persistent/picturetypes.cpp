@@ -68,7 +68,7 @@ struct GraphicPushButtonTraits {
   using A = GraphicPushButtonAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
       PARTRUN_LINK_ULONG_ROWS PARTRUN_STYLES_ROWS PARTRUN_VISIBLE_ROWS
-      PARTRUN_ENABLED_ROWS {"BORDER", &A::border},         {"HELPENABLE", &A::helpEnable},
+      PARTRUN_ENABLED_ROWS CONTROLKIT_PUSHBUTTON_STYLE_LINE(PARTRUN_STYLE_ULONG_ROW, _)
       CONTROLKIT_GRAPHICPUSHBUTTON_LINE(PARTRUN_LINE_ULONG_ROW, _)};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS};
   static constexpr QueryRow<A, IString> kString[] = {
@@ -79,8 +79,7 @@ struct GraphicPushButtonTraits {
     readPlacementAndStyles(r, a);
     CONTROLKIT_STATE_LINE(PARTRUN_LINE_READ, _)
     CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
-    a.border = r.flag();
-    a.helpEnable = r.flag();
+    CONTROLKIT_PUSHBUTTON_STYLE_LINE(PARTRUN_STYLE_READ, _)
     CONTROLKIT_GRAPHICPUSHBUTTON_LINE(PARTRUN_LINE_READ, _)
   }
 };
