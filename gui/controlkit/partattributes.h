@@ -53,6 +53,10 @@
 //   access        the live part's access to the attribute as the run time's
 //                 descriptors give it (1 query, 2 set, 3 both), 0 when the
 //                 live part has no attribute of that name
+//
+// A type's fields in its part-definition text, in their order there (each
+// layer's after its base's; a "D" keeps the member as it is):
+//   X(C, member, form)   the designer's member, and its DefinitionForm
 #pragma once
 
 namespace controlkit {
@@ -74,6 +78,11 @@ constexpr bool styleTest(StyleTest test, unsigned long word, unsigned long style
   }
   return (word & style) != 0;
 }
+
+// How a field of a part-definition text is read (the designer's import of
+// a part from a text of "D" and "V value" tokens): a number, a hexadecimal
+// number, a character, a text.
+enum class DefinitionForm { Long, Hex, Char, Text };
 
 // How an item of line 2 is written and read.
 enum class LineItem { T, F, U, S, E, W, L };
@@ -111,6 +120,16 @@ inline constexpr unsigned long kGraphDefaultStyles = 0x605;
   X(C, ActionSubroutineName, s, subroutineNames, "", kOldestNewLayout, "[ActionSubroutineNames]=", Dec, false, 3, true, 137) \
   X(C, ExtStyles, ul, extStyles, kSchemaKeep, kOldestNewLayout, "[ExtStyles]=", Hex, true, 0, true, 122)                \
   X(C, TooltipText, s, tooltip, "", kOldestNewLayout, "[TooltipText]=", Dec, true, 47, true, 161)
+
+// The rectangle and the style words open every part's definition (its
+// states, name, colours and link follow, read by the class).
+#define CONTROLKIT_PWINDOW_DEFINITION(X, C) \
+  X(C, width, Long)                         \
+  X(C, height, Long)                        \
+  X(C, left, Long)                          \
+  X(C, bottom, Long)                        \
+  X(C, styles, Hex)                         \
+  X(C, extStyles, Hex)
 
 #define CONTROLKIT_PWINDOW_ATTRIBUTES(X, C) \
   CONTROLKIT_PWINDOW_HEAD_ATTRIBUTES(X, C)  \
@@ -278,6 +297,35 @@ inline constexpr unsigned long kGraphDefaultStyles = 0x605;
   X(C, CompareValue, s, 0, "COMPVAL", T, compVal, 0, 0)        \
   X(C, RangeMin, s, 0, "RANGEMIN", T, rangeMin, 0, 0)          \
   X(C, RangeMax, s, 0, "RANGEMAX", T, rangeMax, 0, 0)
+
+// The value format's fields in the definition: the edit word and the
+// currency symbol stand elsewhere than in the stream, and the output
+// currency symbol is none of them (an import clears it).
+#define CONTROLKIT_FORMATTEXTWINDOW_DEFINITION(X, C) \
+  X(C, dataType, Long)                               \
+  X(C, dataLength, Long)                             \
+  X(C, decimals, Long)                               \
+  X(C, dbDataType, Long)                             \
+  X(C, dbDataLength, Long)                           \
+  X(C, dbDecimals, Long)                             \
+  X(C, edit, Long)                                   \
+  X(C, editCode, Char)                               \
+  X(C, editCodeParm, Long)                           \
+  X(C, editWord, Text)                               \
+  X(C, dbEdit, Long)                                 \
+  X(C, dbEditCode, Char)                             \
+  X(C, dbEditCodeParm, Long)                         \
+  X(C, dbEditWord, Text)                             \
+  X(C, currency, Text)                               \
+  X(C, decimalSymbol, Char)                          \
+  X(C, thousandSeparator, Char)
+
+// The input check's numbers in the definition (its six texts follow, set
+// by the class; the definition holds no validation message).
+#define CONTROLKIT_FORMATENTRYWINDOW_DEFINITION(X, C) \
+  X(C, validityCheck, Long)                           \
+  X(C, compareOp, Long)                               \
+  X(C, dbCompareOp, Long)
 
 // An input value's check; layouts before 0x70000 (as stored) hold no
 // validation message.
@@ -585,6 +633,8 @@ inline constexpr unsigned long kPushButtonFlag = 0x800000, kNumericSpinFlag = 0x
   X(C, TolqaStyles, ul, 0x10000000, nullptr, F, formatOnExit, 5, 0)          \
   X(C, TolqaStyles, ul, 0x20000000, nullptr, F, validateOnExit, 5, 0)        \
   X(C, TolqaStyles, ul, 0x400000, nullptr, F, extraStyle, 5, 0)
+
+#define CONTROLKIT_MULTILINEEDIT_DEFINITION(X, C) X(C, maxBytes, Long)
 
 #define CONTROLKIT_MULTILINEEDIT_ATTRIBUTES(X, C) \
   X(C, MaxBytes, ul, maxBytes, 65535, 0, "_ul_MaxBytes=", Dec, true, 0, true)

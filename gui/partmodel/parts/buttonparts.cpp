@@ -70,7 +70,7 @@ void KAPESMultiLineEdit::copyAttributes(Environment* ev, PWindow* target, bool f
 
 void KAPESMultiLineEdit::initializeAttributesFromFile(Environment* ev, PartDefinitionReader& r) {
   KAPESDBPart::initializeAttributesFromFile(ev, r);
-  if (!r.readDefinitionLong()) maxBytes_ = static_cast<unsigned long>(r.longValue);
+  CONTROLKIT_MULTILINEEDIT_DEFINITION(PARTMODEL_DEFINITION_READ, _)
 }
 
 IString KAPESMultiLineEdit::getAttributesAsString(Environment* ev) {

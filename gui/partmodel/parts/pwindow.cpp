@@ -1019,12 +1019,7 @@ void PWindow::readOlderLayout(CosPersistenceStream::Stream& s) {
 }
 
 void PWindow::initializeAttributesFromFile(Environment* ev, PartDefinitionReader& r) {
-  if (!r.readDefinitionLong()) width_ = r.longValue;
-  if (!r.readDefinitionLong()) height_ = r.longValue;
-  if (!r.readDefinitionLong()) left_ = r.longValue;
-  if (!r.readDefinitionLong()) bottom_ = r.longValue;
-  if (!r.readDefinitionHexLong()) styles_ = r.hexValue;
-  if (!r.readDefinitionHexLong()) extStyles_ = r.hexValue;
+  CONTROLKIT_PWINDOW_DEFINITION(PARTMODEL_DEFINITION_READ, _)
   unsigned long flags = tolqaStyles_;
   if (!r.readDefinitionLong()) flags = r.longValue ? flags | kFlagEnabled : flags & ~kFlagEnabled;
   if (!r.readDefinitionLong()) flags = r.longValue ? flags | kFlagVisible : flags & ~kFlagVisible;

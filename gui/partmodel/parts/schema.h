@@ -30,6 +30,8 @@ struct SchemaText {
   bool set = false;
 };
 
+class PartDefinitionReader;
+
 // The module and class names an accessor of `Cls` traces, and the error
 // group of a null text.
 template <class Cls>
@@ -267,6 +269,15 @@ PLAT_EXPORT std::vector<const char*> schemaLabels(std::initializer_list<const ch
 #define PARTMODEL_STYLE_WORDS(part)                                         \
   [[maybe_unused]] const unsigned long styles = (part)->_get_ul_Styles(ev); \
   [[maybe_unused]] const unsigned long extStyles = (part)->_get_ul_ExtStyles(ev)
+
+// A field of a part-definition text into its member; a "D" keeps it.
+PLAT_EXPORT void schemaDefinitionRead(PartDefinitionReader& r, unsigned short& v, controlkit::DefinitionForm form);
+PLAT_EXPORT void schemaDefinitionRead(PartDefinitionReader& r, unsigned long& v, controlkit::DefinitionForm form);
+PLAT_EXPORT void schemaDefinitionRead(PartDefinitionReader& r, long& v, controlkit::DefinitionForm form);
+PLAT_EXPORT void schemaDefinitionRead(PartDefinitionReader& r, char& v, controlkit::DefinitionForm form);
+PLAT_EXPORT void schemaDefinitionRead(PartDefinitionReader& r, SchemaText& v, controlkit::DefinitionForm form);
+#define PARTMODEL_DEFINITION_READ(C, member, form) \
+  schemaDefinitionRead(r, member##_, controlkit::DefinitionForm::form);
 
 // The items of a record's rows X(C, field, bit, rtName, rtRead, rtMember,
 // rtSince) (a font area, the rectangle, the style words), C the record.
