@@ -674,6 +674,18 @@ inline constexpr unsigned long kPushButtonFlag = 0x800000, kNumericSpinFlag = 0x
 
 // The window's icon file, held from the frame's layout (its class's
 // kFrameMinorVersion) on; the older layouts are read by the class.
+// The frame window's flags after its title: whether it opens at once,
+// whether closing it ends the program (its own read: a record from major
+// 1, minor 1 on holds it), then (from record major 3 on) whether it opens
+// centred, has a help button and gives help on focus. The run time keeps
+// its own defaults for a record without them (it opens at once).
+#define CONTROLKIT_FRAMEWINDOW_LINE(X, C) X(C, TolqaStyles, ul, 0x4, "IMMEDIATE", F, immediate, 0, 0)
+#define CONTROLKIT_FRAMEWINDOW_CLOSE_LINE(X, C) X(C, TolqaStyles, ul, 0x8, "TERMONCLOSE", F, termOnClose, 0, 3)
+#define CONTROLKIT_FRAMEWINDOW_HELP_LINE(X, C)                                   \
+  X(C, TolqaStyles, ul, 0x10, nullptr, F, center, 3, 2)                          \
+  X(C, TolqaStyles, ul, 0x1000000, nullptr, F, contextHelpButton, 3, 0)          \
+  X(C, TolqaStyles, ul, 0x2000000, nullptr, F, focusHelp, 3, 0)
+
 #define CONTROLKIT_FRAMEWINDOW_ATTRIBUTES(X, C) \
   X(C, IconFilePath, s, iconFilePath, "", kFrameMinorVersion, "[IconFilePath]=", Dec, true, 4, false)
 

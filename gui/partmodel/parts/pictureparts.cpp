@@ -373,7 +373,9 @@ IString KAPESFramePart::getAttributesAsString(Environment* ev) {
   getSEV(this, text, ev, 7);
   getFontsInfo(this, text, ev);
   appendTextItem(text, _get_s_Text(ev));
-  for (unsigned long bit : {0x4ul, 0x8ul, 0x10ul, 0x1000000ul, 0x2000000ul}) appendFlag(text, flagSet(this, ev, bit));
+  CONTROLKIT_FRAMEWINDOW_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
+  CONTROLKIT_FRAMEWINDOW_CLOSE_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
+  CONTROLKIT_FRAMEWINDOW_HELP_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
   getActionSubroutine(this, text, ev);
   return text;
 }

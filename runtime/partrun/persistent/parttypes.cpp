@@ -49,7 +49,8 @@ struct FrameWindowTraits {
   static constexpr const char* kIoField = nullptr;
   using A = FrameWindowAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {PARTRUN_ULONG_ROWS, 
-      PARTRUN_ENABLED_ROWS {"IMMEDIATE", &A::immediate}, {"TERMONCLOSE", &A::termOnClose},
+      PARTRUN_ENABLED_ROWS CONTROLKIT_FRAMEWINDOW_LINE(PARTRUN_LINE_ULONG_ROW, _)
+      CONTROLKIT_FRAMEWINDOW_CLOSE_LINE(PARTRUN_LINE_ULONG_ROW, _)
       PARTRUN_VISIBLE_ROWS};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_LONG_ROWS};
   static constexpr QueryRow<A, IString> kString[] = {PARTRUN_FONT_STRING_ROWS {"LABEL", &A::label}};
@@ -64,13 +65,11 @@ struct FrameWindowTraits {
       readFontGroup(r, major, a);
     }
     a.label = r.text();
-    a.immediate = r.flag();
-    if (major >= 1 && minor >= 1) a.termOnClose = r.flag();
-    if (major >= 3) {
-      a.center = r.flag();
-      a.contextHelpButton = r.flag();
-      a.focusHelp = r.flag();
+    CONTROLKIT_FRAMEWINDOW_LINE(PARTRUN_LINE_READ, _)
+    if (major >= 1 && minor >= 1) {
+      CONTROLKIT_FRAMEWINDOW_CLOSE_LINE(PARTRUN_LINE_READ, _)
     }
+    CONTROLKIT_FRAMEWINDOW_HELP_LINE(PARTRUN_LINE_READ, _)
   }
 };
 
