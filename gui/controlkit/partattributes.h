@@ -656,6 +656,15 @@ inline constexpr unsigned long kPushButtonFlag = 0x800000, kNumericSpinFlag = 0x
 #define CONTROLKIT_MENUITEM_ATTRIBUTES(X, C) \
   X(C, Attributes, ul, attributes, 0, kMenuItemMinorVersion, "[Attributes]=", Hex, true, 0, true)
 
+// The menu item's items after its text: its shortcut key (from record
+// major 6 on), then (after a flag older records hold) its attribute word
+// and whether it is a separator line (from major 5 on).
+inline constexpr unsigned long kMenuItemLineFlag = 0x4000;
+#define CONTROLKIT_MENUITEM_KEY_LINE(X, C) X(C, ShortcutKey, ul, 0, nullptr, U, accelerator, 6, 0)
+#define CONTROLKIT_MENUITEM_LINE(X, C)                                     \
+  X(C, Attributes, ul, 0, "ATTRIBUTES", U, itemAttributes, 0, 0)           \
+  X(C, TolqaStyles, ul, kMenuItemLineFlag, nullptr, F, separatorLine, 5, 0)
+
 // --- the subfile
 
 // The subfile's style word (selection, look and record buttons) and the

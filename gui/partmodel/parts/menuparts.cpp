@@ -10,7 +10,6 @@
 namespace {
 
 constexpr unsigned long kMenuItemFlag = 0x2000;
-constexpr unsigned long kMenuItemLineFlag = 0x4000;
 
 enum MenuReason : unsigned long { kMenuMisplaced = 1, kMenuChildNoItem = 2 };
 enum MenuItemReason : unsigned long { kItemMisplaced = 1, kItemChildNoSubmenu = 2, kItemHasChild = 3 };
@@ -146,9 +145,8 @@ IString KAPESMenuItem::getAttributesAsString(Environment* ev) {
   getSEV(this, text, ev, 3);
   getLink(this, text, ev);
   appendTextItem(text, _get_s_Text(ev));
-  appendNumber(text, _get_ul_ShortcutKey(ev));
-  appendNumber(text, attributes_);
-  appendFlag(text, flagSet(this, ev, kMenuItemLineFlag));
+  CONTROLKIT_MENUITEM_KEY_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
+  CONTROLKIT_MENUITEM_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
   getActionSubroutine(this, text, ev);
   return text;
 }

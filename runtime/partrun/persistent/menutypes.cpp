@@ -39,7 +39,7 @@ struct MenuItemTraits {
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {PARTRUN_LINK_ULONG_ROWS
                                                           PARTRUN_STYLES_ROWS
                                                           PARTRUN_ENABLED_ROWS
-                                                          {"ATTRIBUTES", &A::itemAttributes}};
+                                                          CONTROLKIT_MENUITEM_LINE(PARTRUN_LINE_ULONG_ROW, _)};
   static constexpr QueryRow<A, IString> kString[] = {{"LABEL", &A::label}, PARTRUN_LINK_STRING_ROWS};
 
   static void read(RecordReader& r, A& a) {
@@ -48,10 +48,9 @@ struct MenuItemTraits {
     CONTROLKIT_ENABLED_LINE(PARTRUN_LINE_READ, _)
     CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
     a.label = r.text();
-    a.accelerator = major >= 6 ? r.unsignedNumber() : 0;
+    CONTROLKIT_MENUITEM_KEY_LINE(PARTRUN_LINE_READ, _)
     if (major <= 2) (void)r.flag();  // a flag of older records nothing uses
-    a.itemAttributes = r.unsignedNumber();
-    if (major >= 5) (void)r.flag();  // likewise in newer records
+    CONTROLKIT_MENUITEM_LINE(PARTRUN_LINE_READ, _)
   }
 };
 

@@ -16,7 +16,9 @@ struct MenuAttributes : VersionPiece, FontPiece, StylePiece, ColorPiece {
 
 struct MenuItemAttributes : VersionPiece, StylePiece, LinkPiece {
   IString label;
-  std::uint32_t enabled = 1, itemAttributes = 0, namedValueCount = 0, accelerator = 0;
+  std::uint32_t enabled = 1, namedValueCount = 0;
+  CONTROLKIT_MENUITEM_KEY_LINE(PARTRUN_LINE_MEMBER, _)
+  CONTROLKIT_MENUITEM_LINE(PARTRUN_LINE_MEMBER, _)
 };
 
 struct SubmenuAttributes : VersionPiece, ColorPiece {

@@ -67,6 +67,7 @@ TEST(LineItems, AnsweredNamesAreTheDescriptorsAttributesWithTheirAccess) {
       {ClassEnum::FrameWindow,
        {CONTROLKIT_FRAMEWINDOW_LINE(LINE_ITEM, _) CONTROLKIT_FRAMEWINDOW_CLOSE_LINE(LINE_ITEM, _)
             CONTROLKIT_FRAMEWINDOW_HELP_LINE(LINE_ITEM, _) CONTROLKIT_STATE_LINE(LINE_ITEM, _)}},
+      {ClassEnum::MenuItem, {CONTROLKIT_MENUITEM_KEY_LINE(LINE_ITEM, _) CONTROLKIT_MENUITEM_LINE(LINE_ITEM, _)}},
       {ClassEnum::CheckBox, {CONTROLKIT_CHECK_LINE(LINE_ITEM, _) CONTROLKIT_STATE_LINE(LINE_ITEM, _)}},
       {ClassEnum::RadioButton, {CONTROLKIT_CHECK_LINE(LINE_ITEM, _)}},
       {ClassEnum::SpinButton,
