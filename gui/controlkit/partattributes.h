@@ -46,7 +46,7 @@
 //                 unsigned number, S a signed number kept as its 32 bits, E
 //                 a signed number of a part's place or size, bounded to a
 //                 part's extent, W a word up to its blank, L a signed number the
-//                 part answers signed
+//                 part answers signed, N one it answers unsigned
 //   rtMember      the persistent part's member it is read into
 //   rtSince       the first record major version that holds it; an older
 //                 record leaves the member empty
@@ -85,7 +85,7 @@ constexpr bool styleTest(StyleTest test, unsigned long word, unsigned long style
 enum class DefinitionForm { Long, Hex, Char, Text };
 
 // How an item of line 2 is written and read.
-enum class LineItem { T, F, U, S, E, W, L };
+enum class LineItem { T, F, U, S, E, W, L, N };
 
 }  // namespace controlkit
 
@@ -559,6 +559,17 @@ inline constexpr unsigned long kAnimationMinorVersion = 0x50000;
   X(C, Max, l, max, 10, 0, "Maximum=", Dec, true, 0, true, 7)                                    \
   X(C, Min, l, min, 0, 0, "Minimum=", Dec, true, 0, true, 5)                                     \
   X(C, TickText, s, tickText, "", 0, "[TickNumberLabel]=", Dec, true, 1, false, 9)
+
+// The progress bar's range and step after its visibility, both held from
+// record major 4 on (the run time takes 100 and 10 for an older record);
+// the scroll bars' range and page size after their style flags (their
+// orientation follows).
+#define CONTROLKIT_PROGRESSBAR_LINE(X, C)                               \
+  X(C, ProgressRange, ul, 0, "PBRANGE", N, range, 0, 2)                 \
+  X(C, StepSize, ul, 0, "PBSTEPSIZE", N, stepSize, 0, 2)
+#define CONTROLKIT_SCROLLBAR_LINE(X, C)                                 \
+  X(C, Range, ul, 0, "RANGE", N, range, 0, 3)                           \
+  X(C, VisibleItems, ul, 0, "PAGESIZE", N, pageSize, 0, 3)
 
 // Layouts before 0x50000 hold neither number; a new bar and such a part
 // take 100 and 10.

@@ -36,7 +36,7 @@ struct ScrollBarTraits {
 
   // RANGE and PAGESIZE are signed in the record and answered unsigned.
   static bool moreULong(const A& a, std::string_view name, std::uint32_t, std::uint32_t& value) {
-    static constexpr SignedAsUnsigned<A> rows[] = {{"RANGE", &A::range}, {"PAGESIZE", &A::pageSize}};
+    static constexpr SignedAsUnsigned<A> rows[] = {CONTROLKIT_SCROLLBAR_LINE(PARTRUN_LINE_UNSIGNED_ROW, _)};
     return answerUnsigned(rows, a, name, value);
   }
 
@@ -44,8 +44,7 @@ struct ScrollBarTraits {
     readPlacement(r, a);
     CONTROLKIT_STATE_LINE(PARTRUN_LINE_READ, _)
     CONTROLKIT_SCROLLBAR_STYLE_LINE(PARTRUN_STYLE_READ, _)
-    a.range = r.signedNumber();
-    a.pageSize = r.signedNumber();
+    CONTROLKIT_SCROLLBAR_LINE(PARTRUN_LINE_READ, _)
     a.vertical = r.signedNumber();
   }
 };
@@ -63,7 +62,7 @@ struct ProgressBarTraits {
       PARTRUN_PLACE_ROWS};
 
   static bool moreULong(const A& a, std::string_view name, std::uint32_t, std::uint32_t& value) {
-    static constexpr SignedAsUnsigned<A> rows[] = {{"PBRANGE", &A::range}, {"PBSTEPSIZE", &A::stepSize}};
+    static constexpr SignedAsUnsigned<A> rows[] = {CONTROLKIT_PROGRESSBAR_LINE(PARTRUN_LINE_UNSIGNED_ROW, _)};
     return answerUnsigned(rows, a, name, value);
   }
 
@@ -74,8 +73,7 @@ struct ProgressBarTraits {
     a.stepSize = 10;
     if (a.versionMajor >= 4) {
       CONTROLKIT_VISIBLE_LINE(PARTRUN_LINE_READ, _)
-      a.range = r.signedNumber();
-      a.stepSize = r.signedNumber();
+      CONTROLKIT_PROGRESSBAR_LINE(PARTRUN_LINE_READ, _)
     }
   }
 };

@@ -48,6 +48,7 @@ inline void readLineItem(RecordReader& r, controlkit::LineItem kind, std::uint32
 #define PARTRUN_LINE_TYPE_E std::int32_t
 #define PARTRUN_LINE_TYPE_W IString
 #define PARTRUN_LINE_TYPE_L std::int32_t
+#define PARTRUN_LINE_TYPE_N std::int32_t
 
 #define PARTRUN_LINE_MEMBER(C, Name, letter, bit, rtName, rtRead, rtMember, rtSince, access) \
   PARTRUN_LINE_TYPE_##rtRead rtMember{};
@@ -117,6 +118,11 @@ PLAT_TEST_EXPORT void readFontGroup(RecordReader& reader, std::uint32_t major, F
 #define PARTRUN_LINE_LONG_U PARTRUN_LINE_LONG_T
 #define PARTRUN_LINE_LONG_S PARTRUN_LINE_LONG_T
 #define PARTRUN_LINE_LONG_L(rtName, rtMember) {rtName, &A::rtMember},
+#define PARTRUN_LINE_ULONG_N PARTRUN_LINE_ULONG_T
+#define PARTRUN_LINE_STRING_N PARTRUN_LINE_STRING_F
+#define PARTRUN_LINE_LONG_N PARTRUN_LINE_LONG_T
+// The rows of a signed member answered unsigned (a table of its own).
+#define PARTRUN_LINE_UNSIGNED_N(rtName, rtMember) {rtName, &A::rtMember},
 
 #define PARTRUN_LINE_ULONG_ROW(C, Name, letter, bit, rtName, rtRead, rtMember, rtSince, access) \
   PARTRUN_LINE_ULONG_##rtRead(rtName, rtMember)
@@ -124,6 +130,8 @@ PLAT_TEST_EXPORT void readFontGroup(RecordReader& reader, std::uint32_t major, F
   PARTRUN_LINE_STRING_##rtRead(rtName, rtMember)
 #define PARTRUN_LINE_LONG_ROW(C, Name, letter, bit, rtName, rtRead, rtMember, rtSince, access) \
   PARTRUN_LINE_LONG_##rtRead(rtName, rtMember)
+#define PARTRUN_LINE_UNSIGNED_ROW(C, Name, letter, bit, rtName, rtRead, rtMember, rtSince, access) \
+  PARTRUN_LINE_UNSIGNED_##rtRead(rtName, rtMember)
 
 // The query rows of the link, of drag and drop and of a font area (its
 // name among the texts), from their lists.
