@@ -718,6 +718,12 @@ inline constexpr unsigned long kMenuItemLineFlag = 0x4000;
   X(C, HSpacing, ul, hSpacing, 5, 0, "HSpacing=", Dec, true, 0, true, 5)           \
   X(C, Attributes, ul, attributes, 0, 0, "[Attributes]=", Flags, true, 0, true, 13)
 
+// The container's view attribute word after its style words, and its
+// horizontal spacing after its font (its two view flags, its spacing and
+// selection kind and its columns are the class's).
+#define CONTROLKIT_CONTAINERCONTROL_LINE(X, C) X(C, Attributes, ul, 0, nullptr, U, containerAttributes, 0, 0)
+#define CONTROLKIT_CONTAINERCONTROL_SPACING_LINE(X, C) X(C, HSpacing, ul, 0, nullptr, U, horizontalSpacing, 0, 0)
+
 // A container column's fields in the stream, each column under its own
 // keyword table: X(C, field, label, form). Its description and its item
 // of line 2 (the text second) are the class's.

@@ -43,14 +43,14 @@ struct ContainerControlTraits {
 
   static void read(RecordReader& r, A& a) {
     readPlacementAndStyles(r, a);
-    a.containerAttributes = r.unsignedNumber();
+    CONTROLKIT_CONTAINERCONTROL_LINE(PARTRUN_LINE_READ, _)
     CONTROLKIT_STATE_LINE(PARTRUN_LINE_READ, _)
     a.attributeFlag1 = r.flag();
     a.attributeFlag2 = r.flag();
     a.label = r.text();
     readColors(r, a);
     readFontGroup(r, a.versionMajor, a);
-    a.horizontalSpacing = r.unsignedNumber();
+    CONTROLKIT_CONTAINERCONTROL_SPACING_LINE(PARTRUN_LINE_READ, _)
     a.spacing = r.unsignedNumber();
     a.selectionKind = r.flag();
     a.selectionFlag = r.flag();
