@@ -259,6 +259,12 @@ inline constexpr unsigned long kGraphDefaultStyles = 0x605;
   X(C, 0, "DEFAULTBACKCOLOR", defaultBackColor, "BACKCOLOR", backColor)    \
   X(C, 1, "DEFAULTFORECOLOR", defaultForeColor, "FORECOLOR", foreColor)
 
+// The part's text as the types that show one write it (a label, answered
+// LABEL; the entry field's stands in the same place and is its value,
+// answered TEXT).
+#define CONTROLKIT_LABEL_LINE(X, C) X(C, Text, s, 0, "LABEL", T, label, 0, 3)
+#define CONTROLKIT_ENTRYFIELD_TEXT_LINE(X, C) X(C, Text, s, 0, "TEXT", T, text, 0, 3)
+
 // The link items of line 2 every type with a link writes: the link's name
 // and whether links are allowed (the access is the live parts' that have
 // them).

@@ -16,7 +16,7 @@ void labelledHead(PTextWindow* part, IString& text, Environment* ev) {
   appendHead(part, text, ev);
   middle(part, text, ev);
   getLink(part, text, ev);
-  appendTextItem(text, part->_get_s_Text(ev));
+  CONTROLKIT_LABEL_LINE(PARTMODEL_SCHEMA_ITEM_OF, part)
   getFontsInfo(part, text, ev);
 }
 

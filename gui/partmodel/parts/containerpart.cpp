@@ -173,7 +173,7 @@ IString KAPESContainerControl::getAttributesAsString(Environment* ev) {
   getSEV(this, text, ev, 6);
   appendNumber(text, static_cast<long long>(a));
   appendNumber(text, static_cast<long long>(b));
-  appendTextItem(text, _get_s_Text(ev));
+  CONTROLKIT_LABEL_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
   getColor(this, text, ev, 3, 0);
   getFontsInfo(this, text, ev);
   CONTROLKIT_CONTAINERCONTROL_SPACING_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)

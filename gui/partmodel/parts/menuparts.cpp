@@ -144,7 +144,7 @@ IString KAPESMenuItem::getAttributesAsString(Environment* ev) {
   appendHead(this, text, ev);
   getSEV(this, text, ev, 3);
   getLink(this, text, ev);
-  appendTextItem(text, _get_s_Text(ev));
+  CONTROLKIT_LABEL_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
   CONTROLKIT_MENUITEM_KEY_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
   CONTROLKIT_MENUITEM_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
   getActionSubroutine(this, text, ev);

@@ -147,7 +147,7 @@ IString KAPESGroupBox::getAttributesAsString(Environment* ev) {
   getSEV(this, text, ev, 7);
   getColor(this, text, ev, 2, 0);
   getLink(this, text, ev);
-  appendTextItem(text, _get_s_Text(ev));
+  CONTROLKIT_LABEL_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
   getFontsInfo(this, text, ev);
   getActionSubroutine(this, text, ev);
   return text;
@@ -372,7 +372,7 @@ IString KAPESFramePart::getAttributesAsString(Environment* ev) {
   getRectangle(this, text, ev);
   getSEV(this, text, ev, 7);
   getFontsInfo(this, text, ev);
-  appendTextItem(text, _get_s_Text(ev));
+  CONTROLKIT_LABEL_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
   CONTROLKIT_FRAMEWINDOW_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
   CONTROLKIT_FRAMEWINDOW_CLOSE_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
   CONTROLKIT_FRAMEWINDOW_HELP_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)

@@ -39,7 +39,7 @@ struct ContainerControlTraits {
       PARTRUN_ENABLED_ROWS PARTRUN_STYLES_ROWS PARTRUN_VISIBLE_ROWS};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {
       PARTRUN_PLACE_ROWS {"FORECOLOR", &A::foreColor}, {"BACKCOLOR", &A::backColor}};
-  static constexpr QueryRow<A, IString> kString[] = {PARTRUN_FONT_STRING_ROWS {"LABEL", &A::label}};
+  static constexpr QueryRow<A, IString> kString[] = {PARTRUN_FONT_STRING_ROWS CONTROLKIT_LABEL_LINE(PARTRUN_LINE_STRING_ROW, _)};
 
   static void read(RecordReader& r, A& a) {
     readPlacementAndStyles(r, a);
@@ -47,7 +47,7 @@ struct ContainerControlTraits {
     CONTROLKIT_STATE_LINE(PARTRUN_LINE_READ, _)
     a.attributeFlag1 = r.flag();
     a.attributeFlag2 = r.flag();
-    a.label = r.text();
+    CONTROLKIT_LABEL_LINE(PARTRUN_LINE_READ, _)
     readColors(r, a);
     readFontGroup(r, a.versionMajor, a);
     CONTROLKIT_CONTAINERCONTROL_SPACING_LINE(PARTRUN_LINE_READ, _)

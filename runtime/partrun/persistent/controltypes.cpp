@@ -48,7 +48,7 @@ struct CheckTraits {
   static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS {"FORECOLOR", &A::foreColor},
                                                         {"BACKCOLOR", &A::backColor}};
   static constexpr QueryRow<A, IString> kString[] = {
-      PARTRUN_LINK_STRING_ROWS {"LABEL", &A::label}, PARTRUN_FONT_STRING_ROWS};
+      PARTRUN_LINK_STRING_ROWS CONTROLKIT_LABEL_LINE(PARTRUN_LINE_STRING_ROW, _) PARTRUN_FONT_STRING_ROWS};
 
   static bool moreULong(const A&, std::string_view name, std::uint32_t, std::uint32_t& value) {
     return oneCharacterField(name, value);
@@ -62,7 +62,7 @@ struct CheckTraits {
     CONTROLKIT_STATE_LINE(PARTRUN_LINE_READ, _)
     readColors(r, a);
     CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
-    a.label = r.text();
+    CONTROLKIT_LABEL_LINE(PARTRUN_LINE_READ, _)
     readFontGroup(r, a.versionMajor, a);
     CONTROLKIT_CHECK_LINE(PARTRUN_LINE_READ, _)
   }
@@ -240,7 +240,7 @@ struct GroupBoxTraits {
       PARTRUN_FONT_ULONG_ROWS {"DEFAULTFORECOLOR", &A::defaultForeColor}};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS {"FORECOLOR", &A::foreColor}};
   static constexpr QueryRow<A, IString> kString[] = {
-      {"LABEL", &A::label}, PARTRUN_FONT_STRING_ROWS PARTRUN_LINK_STRING_ROWS};
+      CONTROLKIT_LABEL_LINE(PARTRUN_LINE_STRING_ROW, _) PARTRUN_FONT_STRING_ROWS PARTRUN_LINK_STRING_ROWS};
 
   static void read(RecordReader& r, A& a) {
     const std::uint32_t major = a.versionMajor;
@@ -250,7 +250,7 @@ struct GroupBoxTraits {
     a.defaultForeColor = 1;
     if (major <= 2 || major >= 5) readColorPair(r, a.defaultForeColor, a.foreColor);
     CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
-    a.label = r.text();
+    CONTROLKIT_LABEL_LINE(PARTRUN_LINE_READ, _)
     readFontGroup(r, major, a);
   }
 };

@@ -12,7 +12,7 @@ namespace partrun {
 
 // The check box and the radio button keep the same record.
 struct CheckAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece, LinkPiece {
-  IString label;
+  CONTROLKIT_LABEL_LINE(PARTRUN_LINE_MEMBER, _)
   std::uint32_t visible = 1, enabled = 1, namedValueCount = 0;
   CONTROLKIT_CHECK_LINE(PARTRUN_LINE_MEMBER, _)
 };
@@ -50,7 +50,7 @@ struct SpinButtonAttributes : VersionPiece, FontPiece, StylePiece, Placement, Co
 };
 
 struct GroupBoxAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece, LinkPiece {
-  IString label;
+  CONTROLKIT_LABEL_LINE(PARTRUN_LINE_MEMBER, _)
   std::uint32_t visible = 1, enabled = 1, namedValueCount = 0;
 };
 

@@ -40,14 +40,14 @@ struct MenuItemTraits {
                                                           PARTRUN_STYLES_ROWS
                                                           PARTRUN_ENABLED_ROWS
                                                           CONTROLKIT_MENUITEM_LINE(PARTRUN_LINE_ULONG_ROW, _)};
-  static constexpr QueryRow<A, IString> kString[] = {{"LABEL", &A::label}, PARTRUN_LINK_STRING_ROWS};
+  static constexpr QueryRow<A, IString> kString[] = {CONTROLKIT_LABEL_LINE(PARTRUN_LINE_STRING_ROW, _) PARTRUN_LINK_STRING_ROWS};
 
   static void read(RecordReader& r, A& a) {
     const std::uint32_t major = a.versionMajor;
     readStyles(r, major, a);
     CONTROLKIT_ENABLED_LINE(PARTRUN_LINE_READ, _)
     CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
-    a.label = r.text();
+    CONTROLKIT_LABEL_LINE(PARTRUN_LINE_READ, _)
     CONTROLKIT_MENUITEM_KEY_LINE(PARTRUN_LINE_READ, _)
     if (major <= 2) (void)r.flag();  // a flag of older records nothing uses
     CONTROLKIT_MENUITEM_LINE(PARTRUN_LINE_READ, _)

@@ -15,7 +15,7 @@ struct MenuAttributes : VersionPiece, FontPiece, StylePiece, ColorPiece {
 };
 
 struct MenuItemAttributes : VersionPiece, StylePiece, LinkPiece {
-  IString label;
+  CONTROLKIT_LABEL_LINE(PARTRUN_LINE_MEMBER, _)
   std::uint32_t enabled = 1, namedValueCount = 0;
   CONTROLKIT_MENUITEM_KEY_LINE(PARTRUN_LINE_MEMBER, _)
   CONTROLKIT_MENUITEM_LINE(PARTRUN_LINE_MEMBER, _)

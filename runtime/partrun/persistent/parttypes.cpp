@@ -21,7 +21,7 @@ struct EntryFieldTraits {
       CONTROLKIT_FORMATTEXTWINDOW_LINE(PARTRUN_LINE_ULONG_ROW, _) CONTROLKIT_FORMATENTRYWINDOW_LINE(PARTRUN_LINE_ULONG_ROW, _)};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_LONG_ROWS};
   static constexpr QueryRow<A, IString> kString[] = {PARTRUN_FONT_STRING_ROWS
-      PARTRUN_LINK_STRING_ROWS {"TEXT", &A::text},
+      PARTRUN_LINK_STRING_ROWS CONTROLKIT_ENTRYFIELD_TEXT_LINE(PARTRUN_LINE_STRING_ROW, _)
       CONTROLKIT_FORMATTEXTWINDOW_LINE(PARTRUN_LINE_STRING_ROW, _) CONTROLKIT_FORMATENTRYWINDOW_LINE(PARTRUN_LINE_STRING_ROW, _)};
 
   static void read(RecordReader& r, A& a) {
@@ -31,7 +31,7 @@ struct EntryFieldTraits {
     CONTROLKIT_STATE_LINE(PARTRUN_LINE_READ, _)
     readColors(r, a);
     CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
-    a.text = r.text();
+    CONTROLKIT_ENTRYFIELD_TEXT_LINE(PARTRUN_LINE_READ, _)
     readFontGroup(r, major, a);
     CONTROLKIT_DRAGDROP_LINE(PARTRUN_LINE_READ, _)
     CONTROLKIT_FORMATTEXTWINDOW_LINE(PARTRUN_LINE_READ, _)
@@ -53,7 +53,7 @@ struct FrameWindowTraits {
       CONTROLKIT_FRAMEWINDOW_CLOSE_LINE(PARTRUN_LINE_ULONG_ROW, _)
       PARTRUN_VISIBLE_ROWS};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_LONG_ROWS};
-  static constexpr QueryRow<A, IString> kString[] = {PARTRUN_FONT_STRING_ROWS {"LABEL", &A::label}};
+  static constexpr QueryRow<A, IString> kString[] = {PARTRUN_FONT_STRING_ROWS CONTROLKIT_LABEL_LINE(PARTRUN_LINE_STRING_ROW, _)};
 
   static void read(RecordReader& r, A& a) {
     const std::uint32_t major = a.versionMajor;
@@ -64,7 +64,7 @@ struct FrameWindowTraits {
       if (major <= 2) readColors(r, a);
       readFontGroup(r, major, a);
     }
-    a.label = r.text();
+    CONTROLKIT_LABEL_LINE(PARTRUN_LINE_READ, _)
     CONTROLKIT_FRAMEWINDOW_LINE(PARTRUN_LINE_READ, _)
     if (major >= 1 && minor >= 1) {
       CONTROLKIT_FRAMEWINDOW_CLOSE_LINE(PARTRUN_LINE_READ, _)
@@ -82,7 +82,7 @@ struct PushButtonTraits {
       CONTROLKIT_PUSHBUTTON_STYLE_LINE(PARTRUN_STYLE_ULONG_ROW, _)
       CONTROLKIT_PUSHBUTTON_LINE(PARTRUN_LINE_ULONG_ROW, _)};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_LONG_ROWS};
-  static constexpr QueryRow<A, IString> kString[] = {PARTRUN_FONT_STRING_ROWS {"LABEL", &A::label}, PARTRUN_LINK_STRING_ROWS};
+  static constexpr QueryRow<A, IString> kString[] = {PARTRUN_FONT_STRING_ROWS CONTROLKIT_LABEL_LINE(PARTRUN_LINE_STRING_ROW, _) PARTRUN_LINK_STRING_ROWS};
 
   static void read(RecordReader& r, A& a) {
     const std::uint32_t major = a.versionMajor;
@@ -91,7 +91,7 @@ struct PushButtonTraits {
     CONTROLKIT_STATE_LINE(PARTRUN_LINE_READ, _)
     readColors(r, a);
     CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
-    a.label = r.text();
+    CONTROLKIT_LABEL_LINE(PARTRUN_LINE_READ, _)
     readFontGroup(r, major, a);
     CONTROLKIT_PUSHBUTTON_STYLE_LINE(PARTRUN_STYLE_READ, _)
     CONTROLKIT_PUSHBUTTON_LINE(PARTRUN_LINE_READ, _)
@@ -107,7 +107,7 @@ struct StaticTextTraits {
       CONTROLKIT_FORMATTEXTWINDOW_LINE(PARTRUN_LINE_ULONG_ROW, _)};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_LONG_ROWS};
   static constexpr QueryRow<A, IString> kString[] = {PARTRUN_FONT_STRING_ROWS
-      PARTRUN_LINK_STRING_ROWS {"LABEL", &A::label}, CONTROLKIT_FORMATTEXTWINDOW_LINE(PARTRUN_LINE_STRING_ROW, _)};
+      PARTRUN_LINK_STRING_ROWS CONTROLKIT_LABEL_LINE(PARTRUN_LINE_STRING_ROW, _) CONTROLKIT_FORMATTEXTWINDOW_LINE(PARTRUN_LINE_STRING_ROW, _)};
 
   static void read(RecordReader& r, A& a) {
     const std::uint32_t major = a.versionMajor;
@@ -120,7 +120,7 @@ struct StaticTextTraits {
     CONTROLKIT_VISIBLE_LINE(PARTRUN_LINE_READ, _)
     readColors(r, a);
     CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
-    a.label = r.text();
+    CONTROLKIT_LABEL_LINE(PARTRUN_LINE_READ, _)
     readFontGroup(r, major, a);
     CONTROLKIT_DRAGDROP_LINE(PARTRUN_LINE_READ, _)
     CONTROLKIT_FORMATTEXTWINDOW_LINE(PARTRUN_LINE_READ, _)

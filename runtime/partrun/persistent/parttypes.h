@@ -36,7 +36,7 @@ private:
 };
 
 struct EntryFieldAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece, LinkPiece, DragDropPiece {
-  IString text;
+  CONTROLKIT_ENTRYFIELD_TEXT_LINE(PARTRUN_LINE_MEMBER, _)
   CONTROLKIT_FORMATTEXTWINDOW_LINE(PARTRUN_LINE_MEMBER, _)
   CONTROLKIT_FORMATENTRYWINDOW_LINE(PARTRUN_LINE_MEMBER, _)
   CONTROLKIT_ENTRYFIELD_MESSAGE_LINE(PARTRUN_LINE_MEMBER, _)
@@ -46,19 +46,19 @@ struct EntryFieldAttributes : VersionPiece, FontPiece, StylePiece, Placement, Co
 };
 
 struct FrameWindowAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece {
-  IString label;
+  CONTROLKIT_LABEL_LINE(PARTRUN_LINE_MEMBER, _)
   std::uint32_t visible = 1, enabled = 1, immediate = 1, center = 0, contextHelpButton = 0, focusHelp = 0,
                 namedValueCount = 0, termOnClose = 0;
 };
 
 struct PushButtonAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece, LinkPiece {
-  IString label;
+  CONTROLKIT_LABEL_LINE(PARTRUN_LINE_MEMBER, _)
   std::uint32_t border = 0, visible = 1, enabled = 1, helpEnable = 0, namedValueCount = 0;
   CONTROLKIT_PUSHBUTTON_LINE(PARTRUN_LINE_MEMBER, _)
 };
 
 struct StaticTextAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece, LinkPiece, DragDropPiece {
-  IString label;
+  CONTROLKIT_LABEL_LINE(PARTRUN_LINE_MEMBER, _)
   CONTROLKIT_FORMATTEXTWINDOW_LINE(PARTRUN_LINE_MEMBER, _)
   std::uint32_t enabled = 1, visible = 1, namedValueCount = 0;
 };

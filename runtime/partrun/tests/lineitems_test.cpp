@@ -31,7 +31,7 @@ struct TypeItems {
 
 TEST(LineItems, AnsweredNamesAreTheDescriptorsAttributesWithTheirAccess) {
   using controlkit::ClassEnum;
-  const TypeItems types[] = {
+  std::vector<TypeItems> types = {
       {ClassEnum::GraphicPushButton, {CONTROLKIT_GRAPHICPUSHBUTTON_LINE(LINE_ITEM, _)}},
       {ClassEnum::Image, {CONTROLKIT_IMAGE_LINE(LINE_ITEM, _)}},
       {ClassEnum::MediaPanel, {CONTROLKIT_MEDIAPANEL_LINE(LINE_ITEM, _)}},
@@ -76,6 +76,11 @@ TEST(LineItems, AnsweredNamesAreTheDescriptorsAttributesWithTheirAccess) {
        {CONTROLKIT_SPINBUTTON_LINE(LINE_ITEM, _) CONTROLKIT_STATE_LINE(LINE_ITEM, _)
             CONTROLKIT_SPINBUTTON_STYLE_LINE(STYLE_ITEM, _)}},
   };
+  // The text item: a label, or the entry field's value.
+  for (ClassEnum labelled : {ClassEnum::CheckBox, ClassEnum::RadioButton, ClassEnum::PushButton, ClassEnum::GroupBox,
+                             ClassEnum::StaticText, ClassEnum::FrameWindow, ClassEnum::MenuItem})
+    types.push_back({labelled, {CONTROLKIT_LABEL_LINE(LINE_ITEM, _)}});
+  types.push_back({ClassEnum::EntryField, {CONTROLKIT_ENTRYFIELD_TEXT_LINE(LINE_ITEM, _)}});
   for (const TypeItems& t : types) {
     TControl* descriptor = descriptorOf(t.type);
     if (!descriptor) descriptor = menuOrSubfileDescriptorOf(t.type);
