@@ -43,13 +43,20 @@
 //   rtName        the run time's attribute name the persistent part answers;
 //                 nullptr: read, never answered
 //   rtRead        how the run time reads it: T a text item, F a flag, U an
-//                 unsigned number, S a signed number kept as its 32 bits
+//                 unsigned number, S a signed number kept as its 32 bits, E
+//                 a signed number of a part's place or size, bounded to a
+//                 part's extent, W a word up to its blank, L a signed number the
+//                 part answers signed, N one it answers unsigned
 //   rtMember      the persistent part's member it is read into
 //   rtSince       the first record major version that holds it; an older
 //                 record leaves the member empty
 //   access        the live part's access to the attribute as the run time's
 //                 descriptors give it (1 query, 2 set, 3 both), 0 when the
 //                 live part has no attribute of that name
+//
+// A type's fields in its part-definition text, in their order there (each
+// layer's after its base's; a "D" keeps the member as it is):
+//   X(C, member, form)   the designer's member, and its DefinitionForm
 #pragma once
 
 namespace controlkit {
@@ -57,8 +64,28 @@ namespace controlkit {
 // How a stored number is written and described.
 enum class StoredForm { Dec, Hex, Flags };
 
+// How the designer derives a flag of line 2 from a style word: the
+// style's bits in the low half of the word, in its high half, none of
+// them in the low half, or any of them.
+enum class StyleTest { Low, High, NotLow, Any };
+
+constexpr bool styleTest(StyleTest test, unsigned long word, unsigned long style) {
+  switch (test) {
+    case StyleTest::Low: return (word & style & 0xFFFFul) != 0;
+    case StyleTest::High: return (word & style & 0xFFFF0000ul) != 0;
+    case StyleTest::NotLow: return (word & style & 0xFFFFul) == 0;
+    case StyleTest::Any: break;
+  }
+  return (word & style) != 0;
+}
+
+// How a field of a part-definition text is read (the designer's import of
+// a part from a text of "D" and "V value" tokens): a number, a hexadecimal
+// number, a character, a text.
+enum class DefinitionForm { Long, Hex, Char, Text };
+
 // How an item of line 2 is written and read.
-enum class LineItem { T, F, U, S };
+enum class LineItem { T, F, U, S, E, W, L, N };
 
 }  // namespace controlkit
 
@@ -73,26 +100,36 @@ inline constexpr unsigned long kGraphDefaultStyles = 0x605;
 // two colours) are read by the class. A part attached without defaults
 // writes its class's layout as its version.
 #define CONTROLKIT_PWINDOW_HEAD_ATTRIBUTES(X, C)                                               \
-  X(C, MinorVersion, ul, minorVersion, kSchemaKeep, 0, "[MinorVersion]=", Hex, true, 0, true)  \
-  X(C, Width, l, width, kSchemaKeep, 0, "Width=", Dec, true, 0, true)                          \
-  X(C, Height, l, height, kSchemaKeep, 0, "Height=", Dec, true, 0, true)                       \
-  X(C, Left, l, left, 0, 0, "Left=", Dec, true, 0, true)                                       \
-  X(C, Bottom, l, bottom, 0, 0, "Bottom=", Dec, true, 0, true)                                 \
-  X(C, Styles, ul, styles, kSchemaKeep, 0, "[Styles]=", Hex, true, 0, true)                    \
-  X(C, ID, ul, id, kSchemaKeep, 0, "[ID]=", Dec, false, 0, true)
+  X(C, MinorVersion, ul, minorVersion, kSchemaKeep, 0, "[MinorVersion]=", Hex, true, 0, true, 77)  \
+  X(C, Width, l, width, kSchemaKeep, 0, "Width=", Dec, true, 0, true, 1)                          \
+  X(C, Height, l, height, kSchemaKeep, 0, "Height=", Dec, true, 0, true, 3)                       \
+  X(C, Left, l, left, 0, 0, "Left=", Dec, true, 0, true, 5)                                       \
+  X(C, Bottom, l, bottom, 0, 0, "Bottom=", Dec, true, 0, true, 7)                                 \
+  X(C, Styles, ul, styles, kSchemaKeep, 0, "[Styles]=", Hex, true, 0, true, 9)                    \
+  X(C, ID, ul, id, kSchemaKeep, 0, "[ID]=", Dec, false, 0, true, 11)
 
 // The name is copied first and the event links not at all (the class does
 // both); the colour areas' setter rebuilds the colour working copy.
 #define CONTROLKIT_PWINDOW_CURRENT_ATTRIBUTES(X, C)                                                                 \
-  X(C, TolqaStyles, ul, tolqaStyles, kDefaultTolqaStyles, kOldestNewLayout, "[TolqaStyles]=", Hex, true, 0, true)  \
-  X(C, Name, s, name, kSchemaKeep, kOldestNewLayout, "PartName=", Dec, false, 1, Own)                              \
-  X(C, ColorAreas, s, colorAreas, kSchemaKeep, kOldestNewLayout, "ColorAreas=", Dec, true, 46, Own)                \
-  X(C, ShortcutKey, ul, shortcutKey, 0, kOldestNewLayout, "[ShortcutKey]=", Dec, true, 0, true)                    \
-  X(C, OPName, s, opName, "", kOldestNewLayout, "[LinkName]=", Dec, true, 13, true)                                \
-  X(C, EventName, s, eventNames, "", kOldestNewLayout, "[EventNames]=", Dec, false, 2, true)                       \
-  X(C, ActionSubroutineName, s, subroutineNames, "", kOldestNewLayout, "[ActionSubroutineNames]=", Dec, false, 3, true) \
-  X(C, ExtStyles, ul, extStyles, kSchemaKeep, kOldestNewLayout, "[ExtStyles]=", Hex, true, 0, true)                \
-  X(C, TooltipText, s, tooltip, "", kOldestNewLayout, "[TooltipText]=", Dec, true, 47, true)
+  X(C, TolqaStyles, ul, tolqaStyles, kDefaultTolqaStyles, kOldestNewLayout, "[TolqaStyles]=", Hex, true, 0, true, 151)  \
+  X(C, Name, s, name, kSchemaKeep, kOldestNewLayout, "PartName=", Dec, false, 1, Own, 13)                              \
+  X(C, ColorAreas, s, colorAreas, kSchemaKeep, kOldestNewLayout, "ColorAreas=", Dec, true, 46, Own, 155)                \
+  X(C, ShortcutKey, ul, shortcutKey, 0, kOldestNewLayout, "[ShortcutKey]=", Dec, true, 0, true, 64)                    \
+  X(C, OPName, s, opName, "", kOldestNewLayout, "[LinkName]=", Dec, true, 13, true, 69)                                \
+  X(C, EventName, s, eventNames, "", kOldestNewLayout, "[EventNames]=", Dec, false, 2, true, 135)                       \
+  X(C, ActionSubroutineName, s, subroutineNames, "", kOldestNewLayout, "[ActionSubroutineNames]=", Dec, false, 3, true, 137) \
+  X(C, ExtStyles, ul, extStyles, kSchemaKeep, kOldestNewLayout, "[ExtStyles]=", Hex, true, 0, true, 122)                \
+  X(C, TooltipText, s, tooltip, "", kOldestNewLayout, "[TooltipText]=", Dec, true, 47, true, 161)
+
+// The rectangle and the style words open every part's definition (its
+// states, name, colours and link follow, read by the class).
+#define CONTROLKIT_PWINDOW_DEFINITION(X, C) \
+  X(C, width, Long)                         \
+  X(C, height, Long)                        \
+  X(C, left, Long)                          \
+  X(C, bottom, Long)                        \
+  X(C, styles, Hex)                         \
+  X(C, extStyles, Hex)
 
 #define CONTROLKIT_PWINDOW_ATTRIBUTES(X, C) \
   CONTROLKIT_PWINDOW_HEAD_ATTRIBUTES(X, C)  \
@@ -159,6 +196,75 @@ inline constexpr unsigned long kGraphDefaultStyles = 0x605;
   X(C, ThousandSeparator, c, thousandSeparator, kSchemaKeep, 0, "[ThousandSeparator]=", Dec, true, 0, true, 31)  \
   X(C, OutputCurrencySym, s, outputCurrency, "", kFormatMinorVersion, "[OutputCurrencySymbol]=", Dec, true, 1, true, 35)
 
+// The head of line 2 every type writes: the part's name, its window's (its
+// top part's) name, its identifier, 600, and the version of the text (the
+// record's major version in the high half); the base of the persistent
+// parts reads it and answers PARTNAME, PARENTNAME, ID, MAJORVERS and
+// MINORVERS from it. A record of these fields:
+//   X(C, field, bit, rtName, rtRead, rtMember, rtSince)
+#define CONTROLKIT_HEAD_LINE(X, C)               \
+  X(C, name, 0, nullptr, W, partName, 0)         \
+  X(C, window, 0, nullptr, W, parentName, 0)     \
+  X(C, id, 0, nullptr, U, id, 0)                 \
+  X(C, kind, 0, nullptr, U, kind, 0)             \
+  X(C, version, 0, nullptr, U, version, 0)
+
+// An event's entry in the list that ends line 2 (its count first): the
+// event, 0, its action subroutine and that subroutine's number in the
+// design document (a record of these fields, as the head's).
+#define CONTROLKIT_EVENT_LINE(X, C)                  \
+  X(C, event, 0, nullptr, W, firstName, 0)           \
+  X(C, zero, 0, nullptr, U, firstNumber, 0)          \
+  X(C, subroutine, 0, nullptr, W, secondName, 0)     \
+  X(C, index, 0, nullptr, S, secondNumber, 0)
+
+// The items of line 2 most types open with after the head, each group as
+// its type places it: the hover text (from record major 3 on), the
+// rectangle, the style words, the enabled and visible flags, the colours.
+
+// The hover text, written by the types that show one.
+#define CONTROLKIT_TIP_LINE(X, C) X(C, TooltipText, s, 0, nullptr, T, tipText, 3, 0)
+
+// The rectangle as the run time reads it (the designer counts y up from
+// its parent's bottom, the run time down from its top, so the designer
+// gives it from its place and its parent's: a record of these fields):
+//   X(C, field, bit, rtName, rtRead, rtMember, rtSince)
+#define CONTROLKIT_PLACEMENT_LINE(X, C)          \
+  X(C, left, 0, "LEFT", E, left, 0)              \
+  X(C, bottom, 0, "BOTTOM", E, bottom, 0)        \
+  X(C, width, 0, "WIDTH", E, width, 0)           \
+  X(C, height, 0, "HEIGHT", E, height, 0)
+
+// The four style words: two the designer writes as 0 (STYLES answers the
+// first), then the part's styles and its extended styles; a record before
+// major 1 holds the first alone.
+#define CONTROLKIT_STYLES_LINE(X, C)             \
+  X(C, first, 0, "STYLES", U, styles, 0)         \
+  X(C, second, 0, nullptr, U, styles2, 1)        \
+  X(C, styles, 0, nullptr, U, styles3, 1)        \
+  X(C, extStyles, 0, nullptr, U, styles4, 1)
+
+// Whether the part is enabled and whether it is visible, from the designer
+// flags; most types write both, in this order.
+#define CONTROLKIT_ENABLED_LINE(X, C) X(C, TolqaStyles, ul, 0x1, "ENABLED", F, enabled, 0, 3)
+#define CONTROLKIT_VISIBLE_LINE(X, C) X(C, TolqaStyles, ul, 0x2, "VISIBLE", F, visible, 0, 3)
+#define CONTROLKIT_STATE_LINE(X, C) \
+  CONTROLKIT_ENABLED_LINE(X, C)     \
+  CONTROLKIT_VISIBLE_LINE(X, C)
+
+// The colour areas most types write first, each a pair of whether it is
+// default and its colour (the run time keeps the colour only when it is
+// not): X(C, area, rtDefaultName, rtDefault, rtName, rtColor)
+#define CONTROLKIT_COLORS_LINE(X, C)                                       \
+  X(C, 0, "DEFAULTBACKCOLOR", defaultBackColor, "BACKCOLOR", backColor)    \
+  X(C, 1, "DEFAULTFORECOLOR", defaultForeColor, "FORECOLOR", foreColor)
+
+// The part's text as the types that show one write it (a label, answered
+// LABEL; the entry field's stands in the same place and is its value,
+// answered TEXT).
+#define CONTROLKIT_LABEL_LINE(X, C) X(C, Text, s, 0, "LABEL", T, label, 0, 3)
+#define CONTROLKIT_ENTRYFIELD_TEXT_LINE(X, C) X(C, Text, s, 0, "TEXT", T, text, 0, 3)
+
 // The link items of line 2 every type with a link writes: the link's name
 // and whether links are allowed (the access is the live parts' that have
 // them).
@@ -198,6 +304,35 @@ inline constexpr unsigned long kGraphDefaultStyles = 0x605;
   X(C, RangeMin, s, 0, "RANGEMIN", T, rangeMin, 0, 0)          \
   X(C, RangeMax, s, 0, "RANGEMAX", T, rangeMax, 0, 0)
 
+// The value format's fields in the definition: the edit word and the
+// currency symbol stand elsewhere than in the stream, and the output
+// currency symbol is none of them (an import clears it).
+#define CONTROLKIT_FORMATTEXTWINDOW_DEFINITION(X, C) \
+  X(C, dataType, Long)                               \
+  X(C, dataLength, Long)                             \
+  X(C, decimals, Long)                               \
+  X(C, dbDataType, Long)                             \
+  X(C, dbDataLength, Long)                           \
+  X(C, dbDecimals, Long)                             \
+  X(C, edit, Long)                                   \
+  X(C, editCode, Char)                               \
+  X(C, editCodeParm, Long)                           \
+  X(C, editWord, Text)                               \
+  X(C, dbEdit, Long)                                 \
+  X(C, dbEditCode, Char)                             \
+  X(C, dbEditCodeParm, Long)                         \
+  X(C, dbEditWord, Text)                             \
+  X(C, currency, Text)                               \
+  X(C, decimalSymbol, Char)                          \
+  X(C, thousandSeparator, Char)
+
+// The input check's numbers in the definition (its six texts follow, set
+// by the class; the definition holds no validation message).
+#define CONTROLKIT_FORMATENTRYWINDOW_DEFINITION(X, C) \
+  X(C, validityCheck, Long)                           \
+  X(C, compareOp, Long)                               \
+  X(C, dbCompareOp, Long)
+
 // An input value's check; layouts before 0x70000 (as stored) hold no
 // validation message.
 inline constexpr unsigned long kValidationMessageVersion = 0x70000;
@@ -222,6 +357,38 @@ inline constexpr unsigned long kValidationMessageVersion = 0x70000;
   X(C, FieldLength, us, fieldLength, 255, 0x70001, "FieldLength=", Dec, true, 0, true)   \
   X(C, DBFieldLength, us, dbFieldLength, 255, 0x70001, "DBFieldLength=", Dec, true, 0, true) \
   X(C, Delimiter, c, delimiter, ' ', 0x70001, "Delimiter=", Dec, true, 0, true)
+
+// The flags of line 2 a type derives from its style words, each list where
+// its type places it:
+//   X(C, word, style, test, rtName, rtRead, rtMember, rtSince, access)
+//   word          styles or extStyles: the designer's word the test reads
+//   style         the designer's style constant (never seen by the run time)
+//   test          the StyleTest of it
+// and the run time's columns as in a type's own items. The push button's
+// serve the graphic push button too (the access is the push button's: the
+// graphic one's live part has neither attribute).
+#define CONTROLKIT_PUSHBUTTON_STYLE_LINE(X, C)                                           \
+  X(C, styles, partstyle::kButtonNoBorder, NotLow, "BORDER", F, border, 0, 1)            \
+  X(C, extStyles, partstyle::kButtonHelp, High, "HELPENABLE", F, helpEnable, 0, 3)
+#define CONTROLKIT_LISTBOX_STYLE_LINE(X, C)                                                 \
+  X(C, styles, partstyle::kListExtendedSelect, Low, "EXTSELECT", F, extSelect, 0, 1)        \
+  X(C, styles, partstyle::kListMultipleSelect, Low, "MULTSELECT", F, multSelect, 0, 1)
+// The multi-line entry field's two, apart (its limit stands between).
+#define CONTROLKIT_MULTILINEEDIT_READONLY_STYLE_LINE(X, C) \
+  X(C, styles, partstyle::kMleReadOnly, Low, "READONLY", F, readOnly, 0, 0)
+#define CONTROLKIT_MULTILINEEDIT_WRAP_STYLE_LINE(X, C) \
+  X(C, styles, partstyle::kMleWordWrap, Any, nullptr, F, wordWrap, 0, 0)
+#define CONTROLKIT_SCROLLBAR_STYLE_LINE(X, C)                                  \
+  X(C, styles, partstyle::kScrollFirst, Low, nullptr, F, extraStyle1, 0, 0)    \
+  X(C, styles, partstyle::kScrollSecond, Low, nullptr, F, extraStyle2, 0, 0)
+// The entry field's first and third (its alignment, the second, gives way
+// to its limit in its line), and the spin button's second (after its
+// alignment, which its line leaves out).
+#define CONTROLKIT_ENTRYFIELD_SCROLL_STYLE_LINE(X, C) \
+  X(C, styles, partstyle::kEntryAutoScroll, Low, "AUTOSCROLL", F, autoScroll, 0, 0)
+#define CONTROLKIT_ENTRYFIELD_READONLY_STYLE_LINE(X, C) \
+  X(C, styles, partstyle::kEntryReadOnly, Low, "READONLY", F, readOnly, 0, 3)
+#define CONTROLKIT_SPINBUTTON_STYLE_LINE(X, C) X(C, styles, partstyle::kSpinReadOnly, Low, "READONLY", F, readOnly, 0, 3)
 
 // --- the combination box and the list box
 
@@ -297,6 +464,23 @@ inline constexpr unsigned long kValidationMessageVersion = 0x70000;
 
 // --- the calendar and the graph
 
+// The colour and the font areas the calendar and the graph draw, which
+// their line 2 lists after the rectangle (each list its count first).
+inline constexpr unsigned long kCalendarColorAreas = 17, kCalendarFontAreas = 4;
+inline constexpr unsigned long kGraphColorAreas = 8, kGraphFontAreas = 4;
+
+// A colour area's entry there: whether it is default (not 0) and its
+// colour (red * 65,536 + green * 256 + blue); a font area's: its style
+// flag word, its point size and its face name. Records of these fields:
+//   X(C, field, bit, rtName, rtRead, rtMember, rtSince)
+#define CONTROLKIT_AREACOLOR_LINE(X, C)          \
+  X(C, isDefault, 0, nullptr, S, isDefault, 0)   \
+  X(C, rgb, 0, nullptr, S, value, 0)
+#define CONTROLKIT_AREAFONT_LINE(X, C)           \
+  X(C, flags, 0, nullptr, S, flags, 0)           \
+  X(C, pointSize, 0, nullptr, S, size, 0)        \
+  X(C, faceName, 0, nullptr, T, name, 0)
+
 // The calendar's style word; a new calendar adds the week start of the
 // application's texts to the default.
 #define CONTROLKIT_CALENDAR_ATTRIBUTES(X, C) \
@@ -325,6 +509,13 @@ inline constexpr unsigned long kValidationMessageVersion = 0x70000;
 // writes no items of its own into line 2.
 #define CONTROLKIT_NOTEBOOK_ATTRIBUTES(X, C) \
   X(C, NBPAddedButNotShowYet, b, pageAddedNotShown, false, 0, nullptr, Dec, false, 0, true)
+
+// The notebook page's items after its rectangle (of which the run time
+// keeps the height, from record major 2 on): the tab's text, a text the
+// run time passes over, then the page's style word (the tab's kind). The
+// persistent page answers neither; its creator reads them in place.
+#define CONTROLKIT_NOTEBOOKPAGE_TAB_LINE(X, C) X(C, Text, s, 0, nullptr, T, tabLabel, 0, 0)
+#define CONTROLKIT_NOTEBOOKPAGE_LINE(X, C) X(C, Styles, ul, 0, nullptr, U, pageAttributes, 0, 0)
 
 // The timer's interval and its multiplier; the database interface has the
 // same two words, neither defaulted nor stored.
@@ -359,6 +550,14 @@ inline constexpr unsigned long kAnimationMinorVersion = 0x50000;
 
 // --- the slider, the progress bar and the scroll bars
 
+// The slider's range and its scale, after its font (its tick numbers and
+// their labels follow).
+#define CONTROLKIT_SLIDER_LINE(X, C)                                     \
+  X(C, Min, l, 0, "MINIMUM", L, minimum, 0, 3)                           \
+  X(C, Max, l, 0, "MAXIMUM", L, maximum, 0, 3)                           \
+  X(C, NumOfIncrements, ul, 0, "NUMINCRS", U, numIncrs, 0, 0)            \
+  X(C, IncrementSpacing, ul, 0, "INCRSPACE", U, incrSpace, 0, 0)
+
 // The slider's stream holds the maximum before the minimum.
 #define CONTROLKIT_SLIDER_ATTRIBUTES(X, C)                                              \
   X(C, NumOfIncrements, ul, numOfIncrements, 50, 0, "[NumOfIncrements]=", Dec, true, 0, true, 1) \
@@ -366,6 +565,17 @@ inline constexpr unsigned long kAnimationMinorVersion = 0x50000;
   X(C, Max, l, max, 10, 0, "Maximum=", Dec, true, 0, true, 7)                                    \
   X(C, Min, l, min, 0, 0, "Minimum=", Dec, true, 0, true, 5)                                     \
   X(C, TickText, s, tickText, "", 0, "[TickNumberLabel]=", Dec, true, 1, false, 9)
+
+// The progress bar's range and step after its visibility, both held from
+// record major 4 on (the run time takes 100 and 10 for an older record);
+// the scroll bars' range and page size after their style flags (their
+// orientation follows).
+#define CONTROLKIT_PROGRESSBAR_LINE(X, C)                               \
+  X(C, ProgressRange, ul, 0, "PBRANGE", N, range, 0, 2)                 \
+  X(C, StepSize, ul, 0, "PBSTEPSIZE", N, stepSize, 0, 2)
+#define CONTROLKIT_SCROLLBAR_LINE(X, C)                                 \
+  X(C, Range, ul, 0, "RANGE", N, range, 0, 3)                           \
+  X(C, VisibleItems, ul, 0, "PAGESIZE", N, pageSize, 0, 3)
 
 // Layouts before 0x50000 hold neither number; a new bar and such a part
 // take 100 and 10.
@@ -400,6 +610,49 @@ inline constexpr unsigned long kAnimationMinorVersion = 0x50000;
 
 // --- the multi-line entry field and the buttons
 
+// The designer flags of the buttons and the multi-line entry field: the
+// check box's and the radio button's checked state and their flag offered
+// as their value, the push button's validation of its window, the spin
+// button's numeric kind and the multi-line entry field's extra style.
+inline constexpr unsigned long kCheckedFlag = 0x2000, kCheckBoxOtherFlag = 0x40000000;
+inline constexpr unsigned long kRadioButtonFlag = kCheckedFlag, kRadioButtonOtherFlag = kCheckBoxOtherFlag;
+inline constexpr unsigned long kPushButtonFlag = 0x800000, kNumericSpinFlag = 0x400000, kMleFlag = 0x400000;
+
+// The check box's and the radio button's items after their font: whether
+// checked, then (from record major 4 on) whether the flag is their value.
+#define CONTROLKIT_CHECK_LINE(X, C)                                     \
+  X(C, TolqaStyles, ul, kCheckedFlag, "CHECKED", F, checked, 0, 3)      \
+  X(C, TolqaStyles, ul, kCheckBoxOtherFlag, nullptr, F, ioField, 4, 0)
+
+// The push button's last item, after its two style flags.
+#define CONTROLKIT_PUSHBUTTON_LINE(X, C) X(C, TolqaStyles, ul, kPushButtonFlag, "VALIDATE", F, validate, 0, 3)
+
+// The spin button's last item, after its read-only style flag.
+#define CONTROLKIT_SPINBUTTON_LINE(X, C) X(C, TolqaStyles, ul, kNumericSpinFlag, nullptr, F, spinKind, 0, 0)
+
+// The multi-line entry field's limit, between its two style flags, and
+// its last item (from record major 5 on).
+#define CONTROLKIT_MULTILINEEDIT_LIMIT_LINE(X, C) X(C, MaxBytes, ul, 0, "TEXTLIMIT", U, textLimit, 0, 1)
+#define CONTROLKIT_MULTILINEEDIT_LINE(X, C) X(C, TolqaStyles, ul, kMleFlag, nullptr, F, extraStyle, 5, 0)
+
+// The entry field's validation message (from record major 3 on), after
+// its input check, its limit (its data length) between its style items,
+// and its switches after them (the last three
+// from record major 5 on): auto select, caps lock, field exit, format on
+// exit, check on exit and the extra style.
+#define CONTROLKIT_ENTRYFIELD_MESSAGE_LINE(X, C) \
+  X(C, ValidationMessage, s, 0, nullptr, T, validationMessage, 3, 0)
+#define CONTROLKIT_ENTRYFIELD_LIMIT_LINE(X, C) X(C, DataLength, us, 0, "TEXTLIMIT", U, textLimit, 0, 3)
+#define CONTROLKIT_ENTRYFIELD_LINE(X, C)                                     \
+  X(C, TolqaStyles, ul, 0x200, "AUTOSELECT", F, autoSelect, 3, 3)            \
+  X(C, TolqaStyles, ul, 0x4000, "CAPSLOCK", F, capsLock, 3, 3)               \
+  X(C, TolqaStyles, ul, 0x8000000, "FIELDEXIT", F, fieldExit, 3, 3)          \
+  X(C, TolqaStyles, ul, 0x10000000, nullptr, F, formatOnExit, 5, 0)          \
+  X(C, TolqaStyles, ul, 0x20000000, nullptr, F, validateOnExit, 5, 0)        \
+  X(C, TolqaStyles, ul, 0x400000, nullptr, F, extraStyle, 5, 0)
+
+#define CONTROLKIT_MULTILINEEDIT_DEFINITION(X, C) X(C, maxBytes, Long)
+
 #define CONTROLKIT_MULTILINEEDIT_ATTRIBUTES(X, C) \
   X(C, MaxBytes, ul, maxBytes, 65535, 0, "_ul_MaxBytes=", Dec, true, 0, true)
 
@@ -420,6 +673,15 @@ inline constexpr unsigned long kAnimationMinorVersion = 0x50000;
 #define CONTROLKIT_MENUITEM_ATTRIBUTES(X, C) \
   X(C, Attributes, ul, attributes, 0, kMenuItemMinorVersion, "[Attributes]=", Hex, true, 0, true)
 
+// The menu item's items after its text: its shortcut key (from record
+// major 6 on), then (after a flag older records hold) its attribute word
+// and whether it is a separator line (from major 5 on).
+inline constexpr unsigned long kMenuItemLineFlag = 0x4000;
+#define CONTROLKIT_MENUITEM_KEY_LINE(X, C) X(C, ShortcutKey, ul, 0, nullptr, U, accelerator, 6, 0)
+#define CONTROLKIT_MENUITEM_LINE(X, C)                                     \
+  X(C, Attributes, ul, 0, "ATTRIBUTES", U, itemAttributes, 0, 0)           \
+  X(C, TolqaStyles, ul, kMenuItemLineFlag, nullptr, F, separatorLine, 5, 0)
+
 // --- the subfile
 
 // The subfile's style word (selection, look and record buttons) and the
@@ -438,6 +700,18 @@ inline constexpr unsigned long kAnimationMinorVersion = 0x50000;
 
 // The window's icon file, held from the frame's layout (its class's
 // kFrameMinorVersion) on; the older layouts are read by the class.
+// The frame window's flags after its title: whether it opens at once,
+// whether closing it ends the program (its own read: a record from major
+// 1, minor 1 on holds it), then (from record major 3 on) whether it opens
+// centred, has a help button and gives help on focus. The run time keeps
+// its own defaults for a record without them (it opens at once).
+#define CONTROLKIT_FRAMEWINDOW_LINE(X, C) X(C, TolqaStyles, ul, 0x4, "IMMEDIATE", F, immediate, 0, 0)
+#define CONTROLKIT_FRAMEWINDOW_CLOSE_LINE(X, C) X(C, TolqaStyles, ul, 0x8, "TERMONCLOSE", F, termOnClose, 0, 3)
+#define CONTROLKIT_FRAMEWINDOW_HELP_LINE(X, C)                                   \
+  X(C, TolqaStyles, ul, 0x10, nullptr, F, center, 3, 2)                          \
+  X(C, TolqaStyles, ul, 0x1000000, nullptr, F, contextHelpButton, 3, 0)          \
+  X(C, TolqaStyles, ul, 0x2000000, nullptr, F, focusHelp, 3, 0)
+
 #define CONTROLKIT_FRAMEWINDOW_ATTRIBUTES(X, C) \
   X(C, IconFilePath, s, iconFilePath, "", kFrameMinorVersion, "[IconFilePath]=", Dec, true, 4, false)
 
@@ -449,6 +723,12 @@ inline constexpr unsigned long kAnimationMinorVersion = 0x50000;
 #define CONTROLKIT_CONTAINERCONTROL_ATTRIBUTES(X, C)                      \
   X(C, HSpacing, ul, hSpacing, 5, 0, "HSpacing=", Dec, true, 0, true, 5)           \
   X(C, Attributes, ul, attributes, 0, 0, "[Attributes]=", Flags, true, 0, true, 13)
+
+// The container's view attribute word after its style words, and its
+// horizontal spacing after its font (its two view flags, its spacing and
+// selection kind and its columns are the class's).
+#define CONTROLKIT_CONTAINERCONTROL_LINE(X, C) X(C, Attributes, ul, 0, nullptr, U, containerAttributes, 0, 0)
+#define CONTROLKIT_CONTAINERCONTROL_SPACING_LINE(X, C) X(C, HSpacing, ul, 0, nullptr, U, horizontalSpacing, 0, 0)
 
 // A container column's fields in the stream, each column under its own
 // keyword table: X(C, field, label, form). Its description and its item

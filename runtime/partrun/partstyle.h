@@ -7,7 +7,7 @@
 
 #include "platform/classlib/istring.h"
 #include "platform/win/exports.h"
-#include "runtime/partrun/persistent/pcontrolbase.h"
+#include "runtime/partrun/persistent/lineitems.h"
 
 namespace partrun {
 

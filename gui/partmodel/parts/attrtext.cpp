@@ -25,37 +25,28 @@ namespace {
 MainDocumentLookup mainDocument = nullptr;
 
 void number(IString& text, unsigned long value) { appendNumber(text, static_cast<long long>(value)); }
-void signedNumber(IString& text, long value) { appendNumber(text, value); }
 void flag(IString& text, bool value) { appendFlag(text, value); }
 
 bool shares(unsigned long word, unsigned long style) { return (word & style & 0xFFFF) != 0; }
-bool sharesHigh(unsigned long word, unsigned long style) { return (word & style & 0xFFFF0000ul) != 0; }
 
 }  // namespace
 
 void appendNumber(IString& text, long long value) { text += IString(std::to_string(value) + " "); }
 void appendFlag(IString& text, bool value) { text += value ? "1 " : "0 "; }
 
-void appendHead(PWindow* part, IString& text, Environment* ev) {
-  getCommonAttr(part, text, ev);
-  appendNumber(text, kAttributeTextVersion);
-}
-
-void appendTextItem(IString& text, const char* value) {
-  text += IString(controlkit::textItem(value ? value : "") + " ");
-}
-
-void getCommonAttr(PWindow* part, IString& text, Environment* ev) {
+void appendHead(PWindow* part, IString& text, Environment* ev, unsigned long version) {
   const char* name = part->_get_s_Name(ev);
-  text += IString(std::string(name ? name : "") + " ");
   PWindow* top = part->getTopParent(ev);
   const bool failed = ev && ev->_major != ormel::NO_EXCEPTION;
   const char* topName = !failed && top && top != unattached<PWindow>() && ormel::ormelIsObj(top)
                             ? top->_get_s_Name(ev)
                             : name;
-  text += IString(std::string(topName ? topName : "") + " ");
-  number(text, part->_get_ul_ID(ev));
-  number(text, 600);
+  const RunTimeHead head{name, topName, part->_get_ul_ID(ev), 600, version};
+  CONTROLKIT_HEAD_LINE(PARTMODEL_RECORD_LINE_ITEM, head)
+}
+
+void appendTextItem(IString& text, const char* value) {
+  text += IString(controlkit::textItem(value ? value : "") + " ");
 }
 
 long frameClientHeight(PWindow* frame, Environment* ev) {
@@ -101,57 +92,60 @@ RunTimeRectangle runTimeRectangle(PWindow* part, Environment* ev) {
 
 void getRectangle(PWindow* part, IString& text, Environment* ev) {
   const RunTimeRectangle r = runTimeRectangle(part, ev);
-  signedNumber(text, r.left);
-  signedNumber(text, r.bottom);
-  signedNumber(text, r.width);
-  signedNumber(text, r.height);
+  CONTROLKIT_PLACEMENT_LINE(PARTMODEL_RECORD_LINE_ITEM, r)
 }
 
 void getSEV(PWindow* part, IString& text, Environment* ev, int selectors) {
   if (selectors & 1) {
-    text += "0 0 ";
-    number(text, part->_get_ul_Styles(ev));
-    number(text, part->_get_ul_ExtStyles(ev));
+    const RunTimeStyles words{0, 0, part->_get_ul_Styles(ev), part->_get_ul_ExtStyles(ev)};
+    CONTROLKIT_STYLES_LINE(PARTMODEL_RECORD_LINE_ITEM, words)
   }
-  const unsigned long flags = part->_get_ul_TolqaStyles(ev);
-  if (selectors & 2) flag(text, flags & kFlagEnabled);
-  if (selectors & 4) flag(text, flags & kFlagVisible);
+  if (selectors & 2) {
+    CONTROLKIT_ENABLED_LINE(PARTMODEL_SCHEMA_ITEM_OF, part)
+  }
+  if (selectors & 4) {
+    CONTROLKIT_VISIBLE_LINE(PARTMODEL_SCHEMA_ITEM_OF, part)
+  }
 }
 
 void getLink(PWindow* part, IString& text, Environment* ev) { CONTROLKIT_LINK_LINE(PARTMODEL_SCHEMA_ITEM_OF, part) }
 
 void getTooltipText(PWindow* part, IString& text, Environment* ev) {
-  if (part->isTooltipType(ev)) appendTextItem(text, part->_get_s_TooltipText(ev));
+  if (part->isTooltipType(ev)) {
+    CONTROLKIT_TIP_LINE(PARTMODEL_SCHEMA_ITEM_OF, part)
+  }
 }
 
+// The areas of the colour list that `selectors` names (bit n: area n),
+// then `count` more areas after them as a drawn control's area entries.
 void getColor(PWindow* part, IString& text, Environment* ev, int selectors, int count) {
   auto pair = [&](long area) {
     flag(text, part->isColorAreaDefault(ev, static_cast<unsigned long>(area)));
     number(text, part->getRGB(ev, static_cast<unsigned long>(area)));
   };
   long n = 0;
-  if (selectors & 1) {
-    pair(part->getColorAreaIndex(ev, 0));
-    n = 1;
+#define PARTMODEL_COLOR_ITEM(C, area, rtDefaultName, rtDefault, rtName, rtColor) \
+  if (selectors & (1 << area)) {                                                  \
+    pair(part->getColorAreaIndex(ev, area));                                      \
+    ++n;                                                                          \
   }
-  if (selectors & 2) {
-    pair(part->getColorAreaIndex(ev, 1));
-    ++n;
+  CONTROLKIT_COLORS_LINE(PARTMODEL_COLOR_ITEM, _)
+#undef PARTMODEL_COLOR_ITEM
+  for (int i = 0; i < count; ++i) {
+    const auto area = static_cast<unsigned long>(n + i);
+    const RunTimeAreaColor c{part->isColorAreaDefault(ev, area), part->getRGB(ev, area)};
+    CONTROLKIT_AREACOLOR_LINE(PARTMODEL_RECORD_LINE_ITEM, c)
   }
-  for (int i = 0; i < count; ++i) pair(n + i);
 }
 
 void getFontsInfo(PTextWindow* part, IString& text, Environment* ev) {
-#define PARTMODEL_FONT_ITEM(C, field, bit, rtName, rtRead, rtMember, rtSince) \
-  appendSchemaItem(text, controlkit::LineItem::rtRead, C.field, bit);
   // One group per font area of the class, whatever a stored list held.
   const std::vector<FontRecord>& fonts = part->fonts(ev);
   const std::size_t areas = std::min<std::size_t>(part->fontAreas(ev), fonts.size());
   for (std::size_t i = 0; i < areas; ++i) {
     const FontRecord& f = fonts[i];
-    CONTROLKIT_FONT_LINE(PARTMODEL_FONT_ITEM, f)
+    CONTROLKIT_FONT_LINE(PARTMODEL_RECORD_LINE_ITEM, f)
   }
-#undef PARTMODEL_FONT_ITEM
 }
 
 void getDragDrop(PWindow* part, IString& text, Environment* ev) { CONTROLKIT_DRAGDROP_LINE(PARTMODEL_SCHEMA_ITEM_OF, part) }
@@ -170,8 +164,9 @@ void getActionSubroutine(PWindow* part, IString& text, Environment* ev) {
   number(text, events.size());
   for (std::size_t i = 0; i < events.size(); ++i) {
     const std::string subroutine = i < subroutines.size() ? subroutines[i] : "";
-    text += IString(events[i] + " 0 " + subroutine + " ");
-    signedNumber(text, documentcalls::getActionSubroutineIndex(getGUIDO(), ev, subroutine.c_str()));
+    const RunTimeEvent entry{events[i].c_str(), 0, subroutine.c_str(),
+                             documentcalls::getActionSubroutineIndex(getGUIDO(), ev, subroutine.c_str())};
+    CONTROLKIT_EVENT_LINE(PARTMODEL_RECORD_LINE_ITEM, entry)
   }
 }
 
@@ -179,28 +174,26 @@ void getInfoFromStyles(ClassEnum type, unsigned long styles, unsigned long extSt
   namespace st = partstyle;
   switch (static_cast<unsigned>(type) & 0xFFFF) {
     case unsigned(ClassEnum::EntryField): {
-      flag(text, shares(styles, st::kEntryAutoScroll));
+      CONTROLKIT_ENTRYFIELD_SCROLL_STYLE_LINE(PARTMODEL_STYLE_ITEM, _)
       unsigned long align = st::kEntryRight & 0xFFFF;
       if (shares(extStyles, st::kEntryCenter))
         align = st::kEntryCenter & 0xFFFF;
       else if (shares(styles, st::kEntryLeft))
         align = st::kEntryLeft & 0xFFFF;
       number(text, align);
-      flag(text, shares(styles, st::kEntryReadOnly));
+      CONTROLKIT_ENTRYFIELD_READONLY_STYLE_LINE(PARTMODEL_STYLE_ITEM, _)
       break;
     }
     case unsigned(ClassEnum::GraphicPushButton):
     case unsigned(ClassEnum::PushButton):
-      flag(text, !shares(styles, st::kButtonNoBorder));
-      flag(text, sharesHigh(extStyles, st::kButtonHelp));
+      CONTROLKIT_PUSHBUTTON_STYLE_LINE(PARTMODEL_STYLE_ITEM, _)
       break;
     case unsigned(ClassEnum::ListBox):
-      flag(text, shares(styles, st::kListExtendedSelect));
-      flag(text, shares(styles, st::kListMultipleSelect));
+      CONTROLKIT_LISTBOX_STYLE_LINE(PARTMODEL_STYLE_ITEM, _)
       break;
     case unsigned(ClassEnum::MultiLineEdit):
-      flag(text, shares(styles, st::kMleReadOnly));
-      flag(text, (styles & st::kMleWordWrap) != 0);
+      CONTROLKIT_MULTILINEEDIT_READONLY_STYLE_LINE(PARTMODEL_STYLE_ITEM, _)
+      CONTROLKIT_MULTILINEEDIT_WRAP_STYLE_LINE(PARTMODEL_STYLE_ITEM, _)
       break;
     case unsigned(ClassEnum::SpinButton): {
       unsigned long align = st::kSpinLeft & 0xFFFF;
@@ -209,7 +202,7 @@ void getInfoFromStyles(ClassEnum type, unsigned long styles, unsigned long extSt
       else if (shares(styles, st::kSpinRight))
         align = st::kSpinRight & 0xFFFF;
       number(text, align);
-      flag(text, shares(styles, st::kSpinReadOnly));
+      CONTROLKIT_SPINBUTTON_STYLE_LINE(PARTMODEL_STYLE_ITEM, _)
       break;
     }
     case unsigned(ClassEnum::ComboBox):
@@ -232,8 +225,7 @@ void getInfoFromStyles(ClassEnum type, unsigned long styles, unsigned long extSt
     }
     case unsigned(ClassEnum::VScrollBar):
     case unsigned(ClassEnum::HScrollBar):
-      flag(text, shares(styles, st::kScrollFirst));
-      flag(text, shares(styles, st::kScrollSecond));
+      CONTROLKIT_SCROLLBAR_STYLE_LINE(PARTMODEL_STYLE_ITEM, _)
       break;
     default:
       break;

@@ -23,11 +23,17 @@ class PFormatEntryWindow;
 // clears it when one closes, so it always follows the open document.
 PLAT_EXPORT extern GUIDO* pGUIDO;
 
+// The text version of every part class, and that of the frame-window classes.
+inline constexpr unsigned long kAttributeTextVersion = 0x60000;
+inline constexpr unsigned long kFrameAttributeTextVersion = 0x60001;
+
 // Appends a number item (decimal and a blank) and a flag item ("1 " or "0 ").
 PLAT_EXPORT void appendNumber(IString& text, long long value);
 PLAT_EXPORT void appendFlag(IString& text, bool value);
-// Appends the part's common head and the text version of its class.
-PLAT_EXPORT void appendHead(PWindow* part, IString& text, ormel::Environment* ev);
+// Appends the part's head: its name, its top part's name, its identifier,
+// 600 and the text version of its class.
+PLAT_EXPORT void appendHead(PWindow* part, IString& text, ormel::Environment* ev,
+                            unsigned long version = kAttributeTextVersion);
 
 // Appends a text item ("%&" text "&%" and a blank), escaping "&" and line ends.
 PLAT_EXPORT void appendTextItem(IString& text, const char* value);
@@ -41,11 +47,32 @@ struct RunTimeRectangle {
   long left, bottom, width, height;
 };
 PLAT_EXPORT RunTimeRectangle runTimeRectangle(PWindow* part, ormel::Environment* ev);
+// The fields of the head and of an event's entry.
+struct RunTimeHead {
+  const char* name;
+  const char* window;
+  unsigned long id, kind, version;
+};
+struct RunTimeAreaColor {
+  bool isDefault;
+  unsigned long rgb;
+};
+struct RunTimeEvent {
+  const char* event;
+  unsigned long zero;
+  const char* subroutine;
+  long index;
+};
+
+// The four style words as the run time reads them: two written as 0, the
+// styles and the extended styles.
+struct RunTimeStyles {
+  unsigned long first, second, styles, extStyles;
+};
 // The height that a frame's stored rectangle leaves its client area: less
 // its title bar and its frame extensions.
 PLAT_EXPORT long frameClientHeight(PWindow* frame, ormel::Environment* ev);
 
-PLAT_EXPORT void getCommonAttr(PWindow* part, IString& text, ormel::Environment* ev);
 PLAT_EXPORT void getRectangle(PWindow* part, IString& text, ormel::Environment* ev);
 PLAT_EXPORT void getSEV(PWindow* part, IString& text, ormel::Environment* ev, int selectors);
 PLAT_EXPORT void getLink(PWindow* part, IString& text, ormel::Environment* ev);
@@ -69,7 +96,3 @@ PLAT_EXPORT GUIDO* getGUIDO();
 using MainDocumentLookup = GUIDO* (*)();
 PLAT_EXPORT void setMainDocumentLookup(MainDocumentLookup lookup);
 PLAT_EXPORT void setAttributeTextDocument(GUIDO* document);
-
-// The text version of every part class, and that of the frame-window classes.
-inline constexpr unsigned long kAttributeTextVersion = 0x60000;
-inline constexpr unsigned long kFrameAttributeTextVersion = 0x60001;

@@ -16,7 +16,7 @@ void labelledHead(PTextWindow* part, IString& text, Environment* ev) {
   appendHead(part, text, ev);
   middle(part, text, ev);
   getLink(part, text, ev);
-  appendTextItem(text, part->_get_s_Text(ev));
+  CONTROLKIT_LABEL_LINE(PARTMODEL_SCHEMA_ITEM_OF, part)
   getFontsInfo(part, text, ev);
 }
 
@@ -24,14 +24,6 @@ void formatHead(PFormatTextWindow* part, IString& text, Environment* ev) {
   labelledHead(part, text, ev);
   getDragDrop(part, text, ev);
   getEntryFieldAttributes(part, text, ev);
-}
-
-// Word n (from 1) of the style text of the part's type, and one blank.
-std::string styleWord(PWindow* part, Environment* ev, std::size_t n) {
-  IString styles;
-  getInfoFromStyles(part->queryControlType(ev), part->_get_ul_Styles(ev), part->_get_ul_ExtStyles(ev), styles);
-  const std::vector<std::string> words = blankWords(styles);
-  return n <= words.size() ? words[n - 1] + " " : std::string();
 }
 
 void defaultSize(PWindow* part, Environment* ev, long width, long height) {
@@ -78,7 +70,7 @@ void KAPESMultiLineEdit::copyAttributes(Environment* ev, PWindow* target, bool f
 
 void KAPESMultiLineEdit::initializeAttributesFromFile(Environment* ev, PartDefinitionReader& r) {
   KAPESDBPart::initializeAttributesFromFile(ev, r);
-  if (!r.readDefinitionLong()) maxBytes_ = static_cast<unsigned long>(r.longValue);
+  CONTROLKIT_MULTILINEEDIT_DEFINITION(PARTMODEL_DEFINITION_READ, _)
 }
 
 IString KAPESMultiLineEdit::getAttributesAsString(Environment* ev) {
@@ -87,10 +79,11 @@ IString KAPESMultiLineEdit::getAttributesAsString(Environment* ev) {
   middle(this, text, ev);
   getFontsInfo(this, text, ev);
   getDragDrop(this, text, ev);
-  text += IString(styleWord(this, ev, 1));
-  appendNumber(text, maxBytes_);
-  text += IString(styleWord(this, ev, 2));
-  appendFlag(text, flagSet(this, ev, kMleFlag));
+  PARTMODEL_STYLE_WORDS(this);
+  CONTROLKIT_MULTILINEEDIT_READONLY_STYLE_LINE(PARTMODEL_STYLE_ITEM, _)
+  CONTROLKIT_MULTILINEEDIT_LIMIT_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
+  CONTROLKIT_MULTILINEEDIT_WRAP_STYLE_LINE(PARTMODEL_STYLE_ITEM, _)
+  CONTROLKIT_MULTILINEEDIT_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
   getActionSubroutine(this, text, ev);
   return text;
 }
@@ -136,7 +129,7 @@ IString KAPESPushButton::getAttributesAsString(Environment* ev) {
   IString text;
   labelledHead(this, text, ev);
   getInfoFromStyles(ClassEnum::PushButton, _get_ul_Styles(ev), _get_ul_ExtStyles(ev), text);
-  appendFlag(text, flagSet(this, ev, kPushButtonFlag));
+  CONTROLKIT_PUSHBUTTON_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
   getActionSubroutine(this, text, ev);
   return text;
 }
@@ -162,8 +155,7 @@ IString KAPESRadioButton::getAttributesAsString(Environment* ev) {
   }
   IString text;
   labelledHead(this, text, ev);
-  appendFlag(text, flagSet(this, ev, kRadioButtonFlag));
-  appendFlag(text, flagSet(this, ev, kRadioButtonOtherFlag));
+  CONTROLKIT_CHECK_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
   getActionSubroutine(this, text, ev);
   _set_ul_Styles(ev, styles);
   _set_ul_ExtStyles(ev, extStyles);
@@ -186,12 +178,10 @@ IString KAPESSpinButton::getAttributesAsString(Environment* ev) {
   middle(this, text, ev);
   getLink(this, text, ev);
   getFontsInfo(this, text, ev);
-  // The style items are those of the spin button part type.
-  IString styles;
-  getInfoFromStyles(ClassEnum::SpinButton, _get_ul_Styles(ev), _get_ul_ExtStyles(ev), styles);
-  const std::vector<std::string> words = blankWords(styles);
-  if (words.size() >= 2) text += IString(words[1] + " ");
-  appendFlag(text, flagSet(this, ev, kNumericSpinFlag));
+  // The spin button type's read-only flag, without its alignment.
+  PARTMODEL_STYLE_WORDS(this);
+  CONTROLKIT_SPINBUTTON_STYLE_LINE(PARTMODEL_STYLE_ITEM, _)
+  CONTROLKIT_SPINBUTTON_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
   getActionSubroutine(this, text, ev);
   return text;
 }

@@ -4,14 +4,10 @@
 // the designer flag word.
 #pragma once
 
+#include "gui/controlkit/partattributes.h"
 #include "gui/partmodel/parts/partclasses.h"
 
 inline constexpr unsigned long kButtonMinorVersion = 0x60000;
-inline constexpr unsigned long kMleFlag = 0x400000;
-inline constexpr unsigned long kPushButtonFlag = 0x800000;
-inline constexpr unsigned long kRadioButtonFlag = 0x2000;
-inline constexpr unsigned long kRadioButtonOtherFlag = 0x40000000;
-inline constexpr unsigned long kNumericSpinFlag = 0x400000;
 
 // Items and rules the part classes share.
 // The common middle of a line: tooltip, rectangle, styles with enabled and
@@ -23,8 +19,6 @@ void labelledHead(PTextWindow* part, IString& text, Environment* ev);
 // The labelled head of a formatted field, its drag-and-drop flags and its
 // format items.
 void formatHead(PFormatTextWindow* part, IString& text, Environment* ev);
-// Word n (from 1) of the style text of the part's type, and one blank.
-std::string styleWord(PWindow* part, Environment* ev, std::size_t n);
 void defaultSize(PWindow* part, Environment* ev, long width, long height);
 // The part's font groups; a part that keeps no font of its own writes the
 // one group the run time reads, the default font.

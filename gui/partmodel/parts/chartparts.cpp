@@ -18,18 +18,16 @@ void areaFonts(PTextWindow* part, IString& text, Environment* ev) {
   const std::vector<FontRecord>& fonts = part->fonts(ev);
   appendNumber(text, static_cast<long long>(fonts.size()));
   for (const FontRecord& f : fonts) {
-    appendNumber(text, static_cast<long long>(f.flags));
-    appendNumber(text, static_cast<long long>(f.pointSize));
-    appendTextItem(text, f.faceName.c_str());
+    CONTROLKIT_AREAFONT_LINE(PARTMODEL_RECORD_LINE_ITEM, f)
   }
 }
 
 // The items both classes share after their head: the rectangle, the count
 // of their colour areas with the areas, and their fonts.
-void areaItems(PTextWindow* part, IString& text, Environment* ev, int areas) {
+void areaItems(PTextWindow* part, IString& text, Environment* ev, unsigned long areas) {
   getRectangle(part, text, ev);
-  appendNumber(text, areas);
-  getColor(part, text, ev, 0, areas);
+  appendNumber(text, static_cast<long long>(areas));
+  getColor(part, text, ev, 0, static_cast<int>(areas));
   areaFonts(part, text, ev);
   getSEV(part, text, ev, 1);
 }
@@ -67,7 +65,7 @@ void KAPESCalendar::copyAttributes(Environment* ev, PWindow* target, bool flag) 
 IString KAPESCalendar::getAttributesAsString(Environment* ev) {
   IString text;
   appendHead(this, text, ev);
-  areaItems(this, text, ev, 17);
+  areaItems(this, text, ev, kCalendarColorAreas);
   appendSchemaItems(text, ev);
   getActionSubroutine(this, text, ev);
   return text;
@@ -130,7 +128,7 @@ IString KAPESGraph::getAttributesAsString(Environment* ev) {
   IString text;
   appendHead(this, text, ev);
   getTooltipText(this, text, ev);
-  areaItems(this, text, ev, 8);
+  areaItems(this, text, ev, kGraphColorAreas);
   appendSchemaItems(text, ev);
   getActionSubroutine(this, text, ev);
   return text;

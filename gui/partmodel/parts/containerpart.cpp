@@ -169,14 +169,14 @@ IString KAPESContainerControl::getAttributesAsString(Environment* ev) {
   getTooltipText(this, text, ev);
   getRectangle(this, text, ev);
   getSEV(this, text, ev, 1);
-  appendNumber(text, static_cast<long long>(attributes_));
+  CONTROLKIT_CONTAINERCONTROL_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
   getSEV(this, text, ev, 6);
   appendNumber(text, static_cast<long long>(a));
   appendNumber(text, static_cast<long long>(b));
-  appendTextItem(text, _get_s_Text(ev));
+  CONTROLKIT_LABEL_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
   getColor(this, text, ev, 3, 0);
   getFontsInfo(this, text, ev);
-  appendNumber(text, static_cast<long long>(hSpacing_));
+  CONTROLKIT_CONTAINERCONTROL_SPACING_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
   appendNumber(text, 5);
   appendNumber(text, static_cast<long long>(c));
   appendNumber(text, 0);

@@ -130,19 +130,7 @@ void PFormatTextWindow::copyAttributes(Environment* ev, PWindow* target, bool fl
 
 void PFormatTextWindow::initializeAttributesFromFile(Environment* ev, PartDefinitionReader& r) {
   PDBWindow::initializeAttributesFromFile(ev, r);
-  for (unsigned short* field : {&dataType_, &dataLength_, &decimals_, &dbDataType_, &dbDataLength_, &dbDecimals_,
-                                &edit_})
-    if (!r.readDefinitionLong()) *field = static_cast<unsigned short>(r.longValue);
-  if (!r.readDefinitionChar()) editCode_ = r.definitionValueChar();
-  if (!r.readDefinitionLong()) editCodeParm_ = static_cast<unsigned short>(r.longValue);
-  if (!r.readDefinitionString()) schemaAssign(editWord_, r.restoreDefinitionBlanks().c_str());
-  if (!r.readDefinitionLong()) dbEdit_ = static_cast<unsigned short>(r.longValue);
-  if (!r.readDefinitionChar()) dbEditCode_ = r.definitionValueChar();
-  if (!r.readDefinitionLong()) dbEditCodeParm_ = static_cast<unsigned short>(r.longValue);
-  if (!r.readDefinitionString()) schemaAssign(dbEditWord_, r.restoreDefinitionBlanks().c_str());
-  if (!r.readDefinitionString()) schemaAssign(currency_, r.restoreDefinitionBlanks().c_str());
-  if (!r.readDefinitionChar()) decimalSymbol_ = r.definitionValueChar();
-  if (!r.readDefinitionChar()) thousandSeparator_ = r.definitionValueChar();
+  CONTROLKIT_FORMATTEXTWINDOW_DEFINITION(PARTMODEL_DEFINITION_READ, _)
   schemaAssign(outputCurrency_, "");
 }
 
@@ -207,8 +195,7 @@ void PFormatEntryWindow::copyAttributes(Environment* ev, PWindow* target, bool f
 
 void PFormatEntryWindow::initializeAttributesFromFile(Environment* ev, PartDefinitionReader& r) {
   PFormatTextWindow::initializeAttributesFromFile(ev, r);
-  for (unsigned short* field : {&validityCheck_, &compareOp_, &dbCompareOp_})
-    if (!r.readDefinitionLong()) *field = static_cast<unsigned short>(r.longValue);
+  CONTROLKIT_FORMATENTRYWINDOW_DEFINITION(PARTMODEL_DEFINITION_READ, _)
   // The definition holds no validation message.
   for (int i = 0; i < kMessage; ++i)
     if (!r.readDefinitionString()) setCheckText(ev, CheckText(i), r.restoreDefinitionBlanks().c_str());

@@ -10,14 +10,11 @@
 namespace {
 
 constexpr unsigned long kMenuItemFlag = 0x2000;
-constexpr unsigned long kMenuItemLineFlag = 0x4000;
 
 enum MenuReason : unsigned long { kMenuMisplaced = 1, kMenuChildNoItem = 2 };
 enum MenuItemReason : unsigned long { kItemMisplaced = 1, kItemChildNoSubmenu = 2, kItemHasChild = 3 };
 
 const M_PWindow* classOf(PWindow* part) { return part ? part->metaclassObject() : nullptr; }
-
-void versionItem(IString& text) { appendNumber(text, kAttributeTextVersion); }
 
 }  // namespace
 
@@ -54,8 +51,7 @@ void PMenuWindow::setStyles(Environment* ev, unsigned long styles, unsigned long
 
 IString KAPESSubmenu::getAttributesAsString(Environment* ev) {
   IString text;
-  getCommonAttr(this, text, ev);
-  versionItem(text);
+  appendHead(this, text, ev);
   PWindow* parent = get_pPWParentNoExceptions(ev);
   appendNumber(text, parent && parent != unattached<PWindow>() ? parent->_get_ul_ID(ev) : 0);
   getActionSubroutine(this, text, ev);
@@ -80,8 +76,7 @@ void KAPESPopUpMenu::initDefaultAttributes(Environment* ev) {
 
 IString PMenuWindow::topMenuLine(Environment* ev) {
   IString text;
-  getCommonAttr(this, text, ev);
-  versionItem(text);
+  appendHead(this, text, ev);
   getSEV(this, text, ev, 7);
   getActionSubroutine(this, text, ev);
   return text;
@@ -146,14 +141,12 @@ void KAPESMenuItem::copyAttributes(Environment* ev, PWindow* target, bool flag) 
 
 IString KAPESMenuItem::getAttributesAsString(Environment* ev) {
   IString text;
-  getCommonAttr(this, text, ev);
-  versionItem(text);
+  appendHead(this, text, ev);
   getSEV(this, text, ev, 3);
   getLink(this, text, ev);
-  appendTextItem(text, _get_s_Text(ev));
-  appendNumber(text, _get_ul_ShortcutKey(ev));
-  appendNumber(text, attributes_);
-  appendFlag(text, flagSet(this, ev, kMenuItemLineFlag));
+  CONTROLKIT_LABEL_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
+  CONTROLKIT_MENUITEM_KEY_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
+  CONTROLKIT_MENUITEM_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
   getActionSubroutine(this, text, ev);
   return text;
 }

@@ -70,8 +70,9 @@ unsigned long KAPESPart<Base>::fontAreas(Environment* ev) {
   if (!this->isTextType(ev)) return 0;
   switch (this->queryControlType(ev)) {
     case ClassEnum::Calendar:
+      return kCalendarFontAreas;
     case ClassEnum::Graph:
-      return 4;
+      return kGraphFontAreas;
     case ClassEnum::Subfile:
       return 2;
     default:
@@ -83,9 +84,9 @@ template <class Base>
 unsigned long KAPESPart<Base>::extraColorAreas(Environment* ev) {
   switch (this->queryControlType(ev)) {
     case ClassEnum::Graph:
-      return 8;
+      return kGraphColorAreas;
     case ClassEnum::Calendar:
-      return 17;
+      return kCalendarColorAreas;
     default:
       return 0;
   }
@@ -224,8 +225,7 @@ template <class Base>
 IString KAPESPart<Base>::getAttributesAsString(Environment* ev) {
   IString text;
   const ClassEnum type = this->queryControlType(ev);
-  getCommonAttr(this, text, ev);
-  text += IString(std::to_string(isFrameType(type) ? kFrameAttributeTextVersion : kAttributeTextVersion) + " ");
+  appendHead(this, text, ev, isFrameType(type) ? kFrameAttributeTextVersion : kAttributeTextVersion);
   getRectangle(this, text, ev);
   getSEV(this, text, ev, this->isStylesType(ev) ? 7 : 4);
   getLink(this, text, ev);
@@ -268,8 +268,7 @@ void KAPESAudio::copyAttributes(Environment* ev, PWindow* target, bool flag) {
 
 IString KAPESAudio::getAttributesAsString(Environment* ev) {
   IString text;
-  getCommonAttr(this, text, ev);
-  text += IString(std::to_string(kAttributeTextVersion) + " ");
+  appendHead(this, text, ev);
   getRectangle(this, text, ev);
   getLink(this, text, ev);
   appendSchemaItems(text, ev);
@@ -405,10 +404,10 @@ IString KAPESNotebookPagePart::getAttributesAsString(Environment* ev) {
   IString text;
   appendHead(this, text, ev);
   getRectangle(this, text, ev);
-  appendTextItem(text, _get_s_Text(ev));
+  CONTROLKIT_NOTEBOOKPAGE_TAB_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
   // A second text the run time passes over.
   appendTextItem(text, "?");
-  appendNumber(text, static_cast<long long>(_get_ul_Styles(ev)));
+  CONTROLKIT_NOTEBOOKPAGE_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
   getActionSubroutine(this, text, ev);
   return text;
 }

@@ -83,30 +83,23 @@ void KAPESCheckBox::initializeAttributesFromFile(Environment* ev, PartDefinition
 IString KAPESCheckBox::getAttributesAsString(Environment* ev) {
   IString text;
   labelledHead(this, text, ev);
-  appendFlag(text, flagSet(this, ev, kCheckedFlag));
-  appendFlag(text, flagSet(this, ev, kCheckBoxOtherFlag));
+  CONTROLKIT_CHECK_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
   getActionSubroutine(this, text, ev);
   return text;
 }
 
 // --- entry field
 
-namespace {
-// The entry field's switches, in the order of its attribute text: auto
-// select, caps lock, field exit, format on exit, check on exit, extra style.
-constexpr unsigned long kEntrySwitches[] = {0x200, 0x4000, 0x8000000, 0x10000000, 0x20000000, 0x400000};
-}  // namespace
-
 IString KAPESEntryField::getAttributesAsString(Environment* ev) {
   IString text;
   formatHead(this, text, ev);
   getEntryCheckAttributes(this, text, ev);
-  appendTextItem(text, _get_s_ValidationMessage(ev));
-  // Word 2 of the style text, the alignment, gives way to the data length.
-  text += IString(styleWord(this, ev, 1));
-  appendNumber(text, _get_us_DataLength(ev));
-  text += IString(styleWord(this, ev, 3));
-  for (unsigned long bit : kEntrySwitches) appendFlag(text, flagSet(this, ev, bit));
+  CONTROLKIT_ENTRYFIELD_MESSAGE_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
+  PARTMODEL_STYLE_WORDS(this);
+  CONTROLKIT_ENTRYFIELD_SCROLL_STYLE_LINE(PARTMODEL_STYLE_ITEM, _)
+  CONTROLKIT_ENTRYFIELD_LIMIT_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
+  CONTROLKIT_ENTRYFIELD_READONLY_STYLE_LINE(PARTMODEL_STYLE_ITEM, _)
+  CONTROLKIT_ENTRYFIELD_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
   getActionSubroutine(this, text, ev);
   return text;
 }
@@ -154,7 +147,7 @@ IString KAPESGroupBox::getAttributesAsString(Environment* ev) {
   getSEV(this, text, ev, 7);
   getColor(this, text, ev, 2, 0);
   getLink(this, text, ev);
-  appendTextItem(text, _get_s_Text(ev));
+  CONTROLKIT_LABEL_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
   getFontsInfo(this, text, ev);
   getActionSubroutine(this, text, ev);
   return text;
@@ -375,13 +368,14 @@ void KAPESCanvas::describeAttributes(Environment* ev, std::vector<std::pair<std:
 
 IString KAPESFramePart::getAttributesAsString(Environment* ev) {
   IString text;
-  getCommonAttr(this, text, ev);
-  appendNumber(text, kFrameAttributeTextVersion);
+  appendHead(this, text, ev, kFrameAttributeTextVersion);
   getRectangle(this, text, ev);
   getSEV(this, text, ev, 7);
   getFontsInfo(this, text, ev);
-  appendTextItem(text, _get_s_Text(ev));
-  for (unsigned long bit : {0x4ul, 0x8ul, 0x10ul, 0x1000000ul, 0x2000000ul}) appendFlag(text, flagSet(this, ev, bit));
+  CONTROLKIT_LABEL_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
+  CONTROLKIT_FRAMEWINDOW_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
+  CONTROLKIT_FRAMEWINDOW_CLOSE_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
+  CONTROLKIT_FRAMEWINDOW_HELP_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
   getActionSubroutine(this, text, ev);
   return text;
 }

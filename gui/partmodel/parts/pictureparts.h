@@ -3,6 +3,7 @@
 // group box, the canvas with its background picture and the frame windows.
 #pragma once
 
+#include "gui/controlkit/partattributes.h"
 #include "gui/partmodel/parts/buttonparts.h"
 #include "gui/partmodel/parts/schema.h"
 
@@ -11,8 +12,6 @@ inline constexpr unsigned long kCanvasGroup = 22000;
 // The canvas's layout from which its stream holds the record of its font
 // area; the layouts before it hold none.
 inline constexpr unsigned long kCanvasMinorVersion = 0x60000;
-inline constexpr unsigned long kCheckedFlag = 0x2000;
-inline constexpr unsigned long kCheckBoxOtherFlag = 0x40000000;
 inline constexpr unsigned long kGraphicButtonFlag = 0x800000;
 
 // A text part that shows a graphic file instead of its text.

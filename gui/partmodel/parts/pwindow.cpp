@@ -196,124 +196,99 @@ ormel::ClassInfo mPWindowInfo() {
   return info;
 }
 
-// PWindow's operations in the release order of its class data record; those
-// the object model offers by name carry their implementation.
-const char* const kPWindowReleaseOrder[] = {
-    "_get_l_Width", "_set_l_Width", "_get_l_Height", "_set_l_Height", "_get_l_Left", "_set_l_Left",
-    "_get_l_Bottom", "_set_l_Bottom", "_get_ul_Styles", "_set_ul_Styles", "_get_ul_ID", "_set_ul_ID",
-    "_get_s_Name", "_set_s_Name", "makeIWindow", "restorePWindow", "getNextDeepPWindow",
-    "copyAttributesPM2Ormel", "addChildPWindow", "showSettingsNotebook", "getNextShallowPWindow", "isTextType",
-    "queryWindowText", "set_pIWindow", "get_pIWindow", "isAutoResizable", "queryTextRectangle",
-    "mayHaveChildren", "copyAttributes", "tracePWindow", "getPWindowCount", "setStyles",
-    "initDefaultAttributes", "set_pSettings", "get_pSettings", "notifyCloseSettingsNotebook",
-    "queryControlType", "getClientAreaPWindow", "get_pIWParent", "get_pPWParent", "set_pPWParent",
-    "mayBecomeParentOrOwner", "initializeName", "isMoveable", "initRestorePWindow",
+// PWindow's operations but the accessors of its attribute list, in the
+// release order of its class data record (the accessors take the slots
+// their rows give, these the others in turn); those the object model
+// offers by name carry their implementation.
+const char* const kPWindowOtherMethods[] = {
+    "makeIWindow", "restorePWindow", "getNextDeepPWindow", "copyAttributesPM2Ormel", "addChildPWindow",
+    "showSettingsNotebook", "getNextShallowPWindow", "isTextType", "queryWindowText", "set_pIWindow",
+    "get_pIWindow", "isAutoResizable", "queryTextRectangle", "mayHaveChildren", "copyAttributes",
+    "tracePWindow", "getPWindowCount", "setStyles", "initDefaultAttributes", "set_pSettings", "get_pSettings",
+    "notifyCloseSettingsNotebook", "queryControlType", "getClientAreaPWindow", "get_pIWParent", "get_pPWParent",
+    "set_pPWParent", "mayBecomeParentOrOwner", "initializeName", "isMoveable", "initRestorePWindow",
     "getConstructorControlOwner", "getConstructorID", "deleteIWindow", "get_pIWindowMonitor",
     "set_pIWindowMonitor", "numberOfIDsRequired", "isStylesType", "traversePWindowObjects",
     "restoreExistingPWindow", "checkMakeIWindowPreconditions", "setNonOmnuiAttributes", "makeIWindowWithIndex",
     "makePWindowObject_I", "getRed", "getGreen", "getBlue", "setColor", "setIWindowColor",
-    "_get_ul_ShortcutKey", "_set_ul_ShortcutKey", "getDestructorControlOwner", "getDestructorID",
-    "isTabStopType", "_get_s_OPName", "_set_s_OPName", "mayPWindowBeAdded", "isDBRefFieldType",
+    "getDestructorControlOwner", "getDestructorID", "isTabStopType", "mayPWindowBeAdded", "isDBRefFieldType",
     "destroyThenRecreateIWindow", "hasValidEvents", "getAttributesAsString", "initializeAttributesFromFile",
-    "_get_ul_MinorVersion", "_set_ul_MinorVersion", "getPosition", "setPosition", "getSize", "setSize", "hide",
-    "show", "mayHaveGrid", "getTopParent", "getHWND", "get_l_TabOrderIndex", "set_l_TabOrderIndex",
-    "maxTextLength", "setSizeAndPosition", "setChildSizeAndPosition", "isTranslucentType", "enableNotebook",
-    "surfaceNotebook", "positionWRTSiblings", "isDirectEditType", "refreshSettingsNotebook", "isTextValid",
-    "getValidationFlags", "setTextAndValidationFlags", "getExternalText", "setExternalText",
-    "createsImplictChild", "hasGlass", "mayMultipleControlsBeAdded", "isSelfOrDescendant", "getIWindowParent",
-    "isChildAutoResizable", "sizingDirections", "findPWindowParentOfTopMenuType", "isCurrentlyAccessible",
-    "childrenAreDrawnOn", "drawnOnParent", "childAtPosition", "hasDefaultChild", "defaultChildClass",
-    "getIndexOfPWindow", "isIWindowInstantiated", "isInsertDroppedPartsBefore", "isDeleteWithLastChildType",
-    "_get_ul_ExtStyles", "_set_ul_ExtStyles", "isResizeWhenFontOrTextChanges", "generateRC",
-    "getRCIconFileName", "doesAutoResizeChildren", "getSetTabGroup", "setText", "sortWithTabOrderIndex",
-    "setAttributes", "get_s_ClassName", "getAttributes", "get_pIWOwner", "_get_s_EventName",
-    "_set_s_EventName", "_get_s_ActionSubroutineName", "_set_s_ActionSubroutineName", "afterSettingName",
-    "get_pPWParentNoExceptions", "set_ulVP", "get_ulVP", "get_ulVP_E", "hasFile", "getFileName",
-    "setFileName", "setIWindowFont", "activeStyles", "set_pIWOwner", "getParentID", "_get_ul_TolqaStyles",
-    "_set_ul_TolqaStyles", "get_b_IAmClientArea", "getColorAreaIndex", "_get_s_ColorAreas",
-    "_set_s_ColorAreas", "isColorAreaDefault", "setColorAreaDefault", "getRGB", "extraColorAreas",
-    "_get_s_TooltipText", "_set_s_TooltipText", "isTooltipType", "_get_p_GUIDO", "_set_p_GUIDO",
-    "extraColorAreaStartID", "fontAreas", "extraFontAreaStartID", "setTolqaStyles", "setTopParent",
-    "addName", "removeName", "getTopParentNoException", "refreshParentFontAfterDuplicateOrCreateAnother",
-    "parentFrameResized",
+    "getPosition", "setPosition", "getSize", "setSize", "hide", "show", "mayHaveGrid", "getTopParent",
+    "getHWND", "get_l_TabOrderIndex", "set_l_TabOrderIndex", "maxTextLength", "setSizeAndPosition",
+    "setChildSizeAndPosition", "isTranslucentType", "enableNotebook", "surfaceNotebook", "positionWRTSiblings",
+    "isDirectEditType", "refreshSettingsNotebook", "isTextValid", "getValidationFlags",
+    "setTextAndValidationFlags", "getExternalText", "setExternalText", "createsImplictChild", "hasGlass",
+    "mayMultipleControlsBeAdded", "isSelfOrDescendant", "getIWindowParent", "isChildAutoResizable",
+    "sizingDirections", "findPWindowParentOfTopMenuType", "isCurrentlyAccessible", "childrenAreDrawnOn",
+    "drawnOnParent", "childAtPosition", "hasDefaultChild", "defaultChildClass", "getIndexOfPWindow",
+    "isIWindowInstantiated", "isInsertDroppedPartsBefore", "isDeleteWithLastChildType",
+    "isResizeWhenFontOrTextChanges", "generateRC", "getRCIconFileName", "doesAutoResizeChildren",
+    "getSetTabGroup", "setText", "sortWithTabOrderIndex", "setAttributes", "get_s_ClassName", "getAttributes",
+    "get_pIWOwner", "afterSettingName", "get_pPWParentNoExceptions", "set_ulVP", "get_ulVP", "get_ulVP_E",
+    "hasFile", "getFileName", "setFileName", "setIWindowFont", "activeStyles", "set_pIWOwner", "getParentID",
+    "get_b_IAmClientArea", "getColorAreaIndex", "isColorAreaDefault", "setColorAreaDefault", "getRGB",
+    "extraColorAreas", "isTooltipType", "_get_p_GUIDO", "_set_p_GUIDO", "extraColorAreaStartID", "fontAreas",
+    "extraFontAreaStartID", "setTolqaStyles", "setTopParent", "addName", "removeName",
+    "getTopParentNoException", "refreshParentFontAfterDuplicateOrCreateAnother", "parentFrameResized",
 };
 
 ormel::ClassInfo pWindowInfo() {
   const std::vector<ormel::MethodSpec> offered = {
-      ORMEL_METHOD(PWindow, _get_l_Width),        ORMEL_METHOD(PWindow, _set_l_Width),
-      ORMEL_METHOD(PWindow, _get_l_Height),       ORMEL_METHOD(PWindow, _set_l_Height),
-      ORMEL_METHOD(PWindow, _get_l_Left),         ORMEL_METHOD(PWindow, _set_l_Left),
-      ORMEL_METHOD(PWindow, _get_l_Bottom),       ORMEL_METHOD(PWindow, _set_l_Bottom),
-      ORMEL_METHOD(PWindow, _get_ul_Styles),      ORMEL_METHOD(PWindow, _set_ul_Styles),
-      ORMEL_METHOD(PWindow, _get_ul_ID),          ORMEL_METHOD(PWindow, _set_ul_ID),
-      ORMEL_METHOD(PWindow, _get_s_Name),         ORMEL_METHOD(PWindow, _set_s_Name),
-      ORMEL_METHOD(PWindow, getNextDeepPWindow),  ORMEL_METHOD(PWindow, addChildPWindow),
+      ORMEL_METHOD(PWindow, getNextDeepPWindow), ORMEL_METHOD(PWindow, addChildPWindow),
       ORMEL_METHOD(PWindow, getNextShallowPWindow), ORMEL_METHOD(PWindow, isTextType),
-      ORMEL_METHOD(PWindow, queryWindowText),     ORMEL_METHOD(PWindow, get_pIWindow),
-      ORMEL_METHOD(PWindow, mayHaveChildren),     ORMEL_METHOD(PWindow, copyAttributes),
-      ORMEL_METHOD(PWindow, getPWindowCount),     ORMEL_METHOD(PWindow, setStyles),
+      ORMEL_METHOD(PWindow, queryWindowText), ORMEL_METHOD(PWindow, get_pIWindow),
+      ORMEL_METHOD(PWindow, mayHaveChildren), ORMEL_METHOD(PWindow, copyAttributes),
+      ORMEL_METHOD(PWindow, getPWindowCount), ORMEL_METHOD(PWindow, setStyles),
       ORMEL_METHOD(PWindow, initDefaultAttributes), ORMEL_METHOD(PWindow, queryControlType),
-      ORMEL_METHOD(PWindow, get_pPWParent),       ORMEL_METHOD(PWindow, set_pPWParent),
-      ORMEL_METHOD(PWindow, initializeName),      ORMEL_METHOD(PWindow, isMoveable),
+      ORMEL_METHOD(PWindow, get_pPWParent), ORMEL_METHOD(PWindow, set_pPWParent),
+      ORMEL_METHOD(PWindow, initializeName), ORMEL_METHOD(PWindow, isMoveable),
       ORMEL_METHOD(PWindow, numberOfIDsRequired), ORMEL_METHOD(PWindow, isStylesType),
-      ORMEL_METHOD(PWindow, getRed),              ORMEL_METHOD(PWindow, getGreen),
-      ORMEL_METHOD(PWindow, getBlue),             ORMEL_METHOD(PWindow, setColor),
-      ORMEL_METHOD(PWindow, _get_ul_ShortcutKey), ORMEL_METHOD(PWindow, _set_ul_ShortcutKey),
-      ORMEL_METHOD(PWindow, isTabStopType),       ORMEL_METHOD(PWindow, _get_s_OPName),
-      ORMEL_METHOD(PWindow, _set_s_OPName),       ORMEL_METHOD(PWindow, getAttributesAsString),
-      ORMEL_METHOD(PWindow, _get_ul_MinorVersion), ORMEL_METHOD(PWindow, _set_ul_MinorVersion),
-      ORMEL_METHOD(PWindow, getTopParent),        ORMEL_METHOD(PWindow, get_l_TabOrderIndex),
-      ORMEL_METHOD(PWindow, set_l_TabOrderIndex), ORMEL_METHOD(PWindow, maxTextLength),
-      ORMEL_METHOD(PWindow, isTranslucentType),   ORMEL_METHOD(PWindow, isSelfOrDescendant),
-      ORMEL_METHOD(PWindow, sizingDirections),    ORMEL_METHOD(PWindow, getIndexOfPWindow),
-      ORMEL_METHOD(PWindow, isIWindowInstantiated), ORMEL_METHOD(PWindow, _get_ul_ExtStyles),
-      ORMEL_METHOD(PWindow, _set_ul_ExtStyles),   ORMEL_METHOD(PWindow, get_s_ClassName),
-      ORMEL_METHOD(PWindow, _get_s_EventName),    ORMEL_METHOD(PWindow, _set_s_EventName),
-      ORMEL_METHOD(PWindow, _get_s_ActionSubroutineName), ORMEL_METHOD(PWindow, _set_s_ActionSubroutineName),
-      ORMEL_METHOD(PWindow, get_pPWParentNoExceptions), ORMEL_METHOD(PWindow, set_ulVP),
-      ORMEL_METHOD(PWindow, get_ulVP),            ORMEL_METHOD(PWindow, get_ulVP_E),
-      ORMEL_METHOD(PWindow, hasFile),             ORMEL_METHOD(PWindow, getFileName),
-      ORMEL_METHOD(PWindow, setFileName),         ORMEL_METHOD(PWindow, getParentID),
-      ORMEL_METHOD(PWindow, _get_ul_TolqaStyles), ORMEL_METHOD(PWindow, _set_ul_TolqaStyles),
-      ORMEL_METHOD(PWindow, get_b_IAmClientArea), ORMEL_METHOD(PWindow, getColorAreaIndex),
-      ORMEL_METHOD(PWindow, _get_s_ColorAreas),   ORMEL_METHOD(PWindow, _set_s_ColorAreas),
-      ORMEL_METHOD(PWindow, isColorAreaDefault),  ORMEL_METHOD(PWindow, setColorAreaDefault),
-      ORMEL_METHOD(PWindow, getRGB),              ORMEL_METHOD(PWindow, extraColorAreas),
-      ORMEL_METHOD(PWindow, _get_s_TooltipText),  ORMEL_METHOD(PWindow, _set_s_TooltipText),
-      ORMEL_METHOD(PWindow, isTooltipType),       ORMEL_METHOD(PWindow, _get_p_GUIDO),
-      ORMEL_METHOD(PWindow, _set_p_GUIDO),        ORMEL_METHOD(PWindow, fontAreas),
-      ORMEL_METHOD(PWindow, setTolqaStyles),      ORMEL_METHOD(PWindow, setTopParent),
-      ORMEL_METHOD(PWindow, addName),             ORMEL_METHOD(PWindow, removeName),
-      ORMEL_METHOD(PWindow, getTopParentNoException),
-      ORMEL_METHOD(PWindow, makeIWindow),         ORMEL_METHOD(PWindow, makeIWindowWithIndex),
-      ORMEL_METHOD(PWindow, makePWindowObject_I), ORMEL_METHOD(PWindow, createsImplictChild),
-      ORMEL_METHOD(PWindow, restoreExistingPWindow), ORMEL_METHOD(PWindow, positionWRTSiblings),
-      ORMEL_METHOD(PWindow, findPWindowParentOfTopMenuType), ORMEL_METHOD(PWindow, hasGlass),
-      ORMEL_METHOD(PWindow, generateRC),          ORMEL_METHOD(PWindow, getRCIconFileName),
-      ORMEL_METHOD(PWindow, refreshSettingsNotebook),
-      ORMEL_METHOD(PWindow, isAutoResizable),     ORMEL_METHOD(PWindow, queryTextRectangle),
+      ORMEL_METHOD(PWindow, getRed), ORMEL_METHOD(PWindow, getGreen), ORMEL_METHOD(PWindow, getBlue),
+      ORMEL_METHOD(PWindow, setColor), ORMEL_METHOD(PWindow, isTabStopType),
+      ORMEL_METHOD(PWindow, getAttributesAsString), ORMEL_METHOD(PWindow, getTopParent),
+      ORMEL_METHOD(PWindow, get_l_TabOrderIndex), ORMEL_METHOD(PWindow, set_l_TabOrderIndex),
+      ORMEL_METHOD(PWindow, maxTextLength), ORMEL_METHOD(PWindow, isTranslucentType),
+      ORMEL_METHOD(PWindow, isSelfOrDescendant), ORMEL_METHOD(PWindow, sizingDirections),
+      ORMEL_METHOD(PWindow, getIndexOfPWindow), ORMEL_METHOD(PWindow, isIWindowInstantiated),
+      ORMEL_METHOD(PWindow, get_s_ClassName), ORMEL_METHOD(PWindow, get_pPWParentNoExceptions),
+      ORMEL_METHOD(PWindow, set_ulVP), ORMEL_METHOD(PWindow, get_ulVP), ORMEL_METHOD(PWindow, get_ulVP_E),
+      ORMEL_METHOD(PWindow, hasFile), ORMEL_METHOD(PWindow, getFileName), ORMEL_METHOD(PWindow, setFileName),
+      ORMEL_METHOD(PWindow, getParentID), ORMEL_METHOD(PWindow, get_b_IAmClientArea),
+      ORMEL_METHOD(PWindow, getColorAreaIndex), ORMEL_METHOD(PWindow, isColorAreaDefault),
+      ORMEL_METHOD(PWindow, setColorAreaDefault), ORMEL_METHOD(PWindow, getRGB),
+      ORMEL_METHOD(PWindow, extraColorAreas), ORMEL_METHOD(PWindow, isTooltipType),
+      ORMEL_METHOD(PWindow, _get_p_GUIDO), ORMEL_METHOD(PWindow, _set_p_GUIDO),
+      ORMEL_METHOD(PWindow, fontAreas), ORMEL_METHOD(PWindow, setTolqaStyles),
+      ORMEL_METHOD(PWindow, setTopParent), ORMEL_METHOD(PWindow, addName), ORMEL_METHOD(PWindow, removeName),
+      ORMEL_METHOD(PWindow, getTopParentNoException), ORMEL_METHOD(PWindow, makeIWindow),
+      ORMEL_METHOD(PWindow, makeIWindowWithIndex), ORMEL_METHOD(PWindow, makePWindowObject_I),
+      ORMEL_METHOD(PWindow, createsImplictChild), ORMEL_METHOD(PWindow, restoreExistingPWindow),
+      ORMEL_METHOD(PWindow, positionWRTSiblings), ORMEL_METHOD(PWindow, findPWindowParentOfTopMenuType),
+      ORMEL_METHOD(PWindow, hasGlass), ORMEL_METHOD(PWindow, generateRC),
+      ORMEL_METHOD(PWindow, getRCIconFileName), ORMEL_METHOD(PWindow, refreshSettingsNotebook),
+      ORMEL_METHOD(PWindow, isAutoResizable), ORMEL_METHOD(PWindow, queryTextRectangle),
       ORMEL_METHOD(PWindow, getClientAreaPWindow), ORMEL_METHOD(PWindow, get_pIWParent),
       ORMEL_METHOD(PWindow, mayBecomeParentOrOwner), ORMEL_METHOD(PWindow, getConstructorControlOwner),
-      ORMEL_METHOD(PWindow, getConstructorID),    ORMEL_METHOD(PWindow, getDestructorControlOwner),
-      ORMEL_METHOD(PWindow, getDestructorID),     ORMEL_METHOD(PWindow, mayPWindowBeAdded),
-      ORMEL_METHOD(PWindow, isDBRefFieldType),    ORMEL_METHOD(PWindow, hasValidEvents),
-      ORMEL_METHOD(PWindow, mayHaveGrid),         ORMEL_METHOD(PWindow, getHWND),
-      ORMEL_METHOD(PWindow, enableNotebook),      ORMEL_METHOD(PWindow, surfaceNotebook),
-      ORMEL_METHOD(PWindow, isDirectEditType),    ORMEL_METHOD(PWindow, mayMultipleControlsBeAdded),
-      ORMEL_METHOD(PWindow, isChildAutoResizable), ORMEL_METHOD(PWindow, isCurrentlyAccessible),
-      ORMEL_METHOD(PWindow, childrenAreDrawnOn),  ORMEL_METHOD(PWindow, drawnOnParent),
-      ORMEL_METHOD(PWindow, childAtPosition),     ORMEL_METHOD(PWindow, hasDefaultChild),
-      ORMEL_METHOD(PWindow, defaultChildClass),   ORMEL_METHOD(PWindow, isInsertDroppedPartsBefore),
-      ORMEL_METHOD(PWindow, isDeleteWithLastChildType), ORMEL_METHOD(PWindow, isResizeWhenFontOrTextChanges),
-      ORMEL_METHOD(PWindow, doesAutoResizeChildren), ORMEL_METHOD(PWindow, getSetTabGroup),
-      ORMEL_METHOD(PWindow, activeStyles),        ORMEL_METHOD(PWindow, afterSettingName),
-      ORMEL_METHOD(PWindow, extraColorAreaStartID), ORMEL_METHOD(PWindow, extraFontAreaStartID),
+      ORMEL_METHOD(PWindow, getConstructorID), ORMEL_METHOD(PWindow, getDestructorControlOwner),
+      ORMEL_METHOD(PWindow, getDestructorID), ORMEL_METHOD(PWindow, mayPWindowBeAdded),
+      ORMEL_METHOD(PWindow, isDBRefFieldType), ORMEL_METHOD(PWindow, hasValidEvents),
+      ORMEL_METHOD(PWindow, mayHaveGrid), ORMEL_METHOD(PWindow, getHWND), ORMEL_METHOD(PWindow, enableNotebook),
+      ORMEL_METHOD(PWindow, surfaceNotebook), ORMEL_METHOD(PWindow, isDirectEditType),
+      ORMEL_METHOD(PWindow, mayMultipleControlsBeAdded), ORMEL_METHOD(PWindow, isChildAutoResizable),
+      ORMEL_METHOD(PWindow, isCurrentlyAccessible), ORMEL_METHOD(PWindow, childrenAreDrawnOn),
+      ORMEL_METHOD(PWindow, drawnOnParent), ORMEL_METHOD(PWindow, childAtPosition),
+      ORMEL_METHOD(PWindow, hasDefaultChild), ORMEL_METHOD(PWindow, defaultChildClass),
+      ORMEL_METHOD(PWindow, isInsertDroppedPartsBefore), ORMEL_METHOD(PWindow, isDeleteWithLastChildType),
+      ORMEL_METHOD(PWindow, isResizeWhenFontOrTextChanges), ORMEL_METHOD(PWindow, doesAutoResizeChildren),
+      ORMEL_METHOD(PWindow, getSetTabGroup), ORMEL_METHOD(PWindow, activeStyles),
+      ORMEL_METHOD(PWindow, afterSettingName), ORMEL_METHOD(PWindow, extraColorAreaStartID),
+      ORMEL_METHOD(PWindow, extraFontAreaStartID),
       ORMEL_METHOD(PWindow, refreshParentFontAfterDuplicateOrCreateAnother),
-      ORMEL_METHOD(PWindow, setSizeAndPosition),  ORMEL_METHOD(PWindow, parentFrameResized),
-      ORMEL_METHOD(PWindow, tracePWindow),        ORMEL_METHOD(PWindow, sortWithTabOrderIndex),
-      ORMEL_METHOD(PWindow, setText),             ORMEL_METHOD(PWindow, setIWindowFont),
-      ORMEL_METHOD(PWindow, getValidationFlags),  ORMEL_METHOD(PWindow, setTextAndValidationFlags),
-      ORMEL_METHOD(PWindow, getAttributes),       ORMEL_METHOD(PWindow, setAttributes),
+      ORMEL_METHOD(PWindow, setSizeAndPosition), ORMEL_METHOD(PWindow, parentFrameResized),
+      ORMEL_METHOD(PWindow, tracePWindow), ORMEL_METHOD(PWindow, sortWithTabOrderIndex),
+      ORMEL_METHOD(PWindow, setText), ORMEL_METHOD(PWindow, setIWindowFont),
+      ORMEL_METHOD(PWindow, getValidationFlags), ORMEL_METHOD(PWindow, setTextAndValidationFlags),
+      ORMEL_METHOD(PWindow, getAttributes), ORMEL_METHOD(PWindow, setAttributes),
   };
   // A part that goes while its settings notebook is open takes the notebook
   // with it, while the part is still whole for the notebook's pages.
@@ -325,12 +300,14 @@ ormel::ClassInfo pWindowInfo() {
                         kPWindowMinorVersion};
   info.overrides = {ORMEL_METHOD(PWindow, isPWindow), ORMEL_METHOD(PWindow, getMinorVersion),
                     ORMEL_METHOD(PWindow, makeObjectDirty)};
-  for (const char* name : kPWindowReleaseOrder) {
+  std::vector<ormel::MethodSpec> others;
+  for (const char* name : kPWindowOtherMethods) {
     ormel::Method impl = nullptr;
     for (const ormel::MethodSpec& spec : offered)
       if (std::string(spec.name) == name) impl = spec.impl;
-    info.introduced.push_back({name, impl});
+    others.push_back({name, impl});
   }
+  info.introduced = schemaSlots({CONTROLKIT_PWINDOW_ATTRIBUTES(PARTMODEL_SCHEMA_SLOT, PWindow)}, others);
   return info;
 }
 }  // namespace
@@ -1042,12 +1019,7 @@ void PWindow::readOlderLayout(CosPersistenceStream::Stream& s) {
 }
 
 void PWindow::initializeAttributesFromFile(Environment* ev, PartDefinitionReader& r) {
-  if (!r.readDefinitionLong()) width_ = r.longValue;
-  if (!r.readDefinitionLong()) height_ = r.longValue;
-  if (!r.readDefinitionLong()) left_ = r.longValue;
-  if (!r.readDefinitionLong()) bottom_ = r.longValue;
-  if (!r.readDefinitionHexLong()) styles_ = r.hexValue;
-  if (!r.readDefinitionHexLong()) extStyles_ = r.hexValue;
+  CONTROLKIT_PWINDOW_DEFINITION(PARTMODEL_DEFINITION_READ, _)
   unsigned long flags = tolqaStyles_;
   if (!r.readDefinitionLong()) flags = r.longValue ? flags | kFlagEnabled : flags & ~kFlagEnabled;
   if (!r.readDefinitionLong()) flags = r.longValue ? flags | kFlagVisible : flags & ~kFlagVisible;

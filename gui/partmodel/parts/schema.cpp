@@ -2,9 +2,12 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 #include "gui/partmodel/parts/attrtext.h"
+#include "gui/partmodel/parts/pwindow.h"
 
+using controlkit::DefinitionForm;
 using controlkit::LineItem;
 using controlkit::StoredForm;
 
@@ -65,7 +68,10 @@ std::string schemaDescribe(bool v, StoredForm) { return v ? "1" : "0"; }
 
 std::string schemaDescribe(long v, StoredForm) { return std::to_string(v); }
 
-void appendSchemaItem(IString& text, LineItem, const char* v, unsigned long) { appendTextItem(text, v); }
+void appendSchemaItem(IString& text, LineItem kind, const char* v, unsigned long) {
+  if (kind == LineItem::W) text += IString(std::string(v ? v : "") + " ");
+  else appendTextItem(text, v);
+}
 
 void appendSchemaItem(IString& text, LineItem kind, unsigned long v, unsigned long bit) {
   if (kind == LineItem::F) appendFlag(text, bit ? (v & bit) != 0 : v != 0);
@@ -104,6 +110,51 @@ std::vector<ormel::MethodSpec> schemaSlots(std::initializer_list<std::pair<unsig
     methods[slot - 1] = method;
   }
   return methods;
+}
+
+std::vector<ormel::MethodSpec> schemaSlots(std::initializer_list<std::pair<unsigned, ormel::MethodSpec>> slotted,
+                                          const std::vector<ormel::MethodSpec>& others) {
+  std::vector<ormel::MethodSpec> methods = schemaSlots(slotted);
+  std::size_t next = 0;
+  for (ormel::MethodSpec& method : methods)
+    if (!method.impl && std::string_view(method.name).empty() && next < others.size()) method = others[next++];
+  methods.insert(methods.end(), others.begin() + static_cast<std::ptrdiff_t>(next), others.end());
+  return methods;
+}
+
+namespace {
+
+// Whether the next field holds a value of `form` (else it is a "D").
+bool definitionValue(PartDefinitionReader& r, DefinitionForm form) {
+  switch (form) {
+    case DefinitionForm::Hex: return !r.readDefinitionHexLong();
+    case DefinitionForm::Char: return !r.readDefinitionChar();
+    case DefinitionForm::Text: return !r.readDefinitionString();
+    case DefinitionForm::Long: break;
+  }
+  return !r.readDefinitionLong();
+}
+
+}  // namespace
+
+void schemaDefinitionRead(PartDefinitionReader& r, unsigned short& v, DefinitionForm form) {
+  if (definitionValue(r, form)) v = static_cast<unsigned short>(r.longValue);
+}
+
+void schemaDefinitionRead(PartDefinitionReader& r, unsigned long& v, DefinitionForm form) {
+  if (definitionValue(r, form)) v = form == DefinitionForm::Hex ? r.hexValue : static_cast<unsigned long>(r.longValue);
+}
+
+void schemaDefinitionRead(PartDefinitionReader& r, long& v, DefinitionForm form) {
+  if (definitionValue(r, form)) v = r.longValue;
+}
+
+void schemaDefinitionRead(PartDefinitionReader& r, char& v, DefinitionForm form) {
+  if (definitionValue(r, form)) v = r.definitionValueChar();
+}
+
+void schemaDefinitionRead(PartDefinitionReader& r, SchemaText& v, DefinitionForm form) {
+  if (definitionValue(r, form)) schemaAssign(v, r.restoreDefinitionBlanks().c_str());
 }
 
 std::vector<const char*> schemaLabels(std::initializer_list<const char*> labels) {

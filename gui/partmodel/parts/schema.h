@@ -30,6 +30,8 @@ struct SchemaText {
   bool set = false;
 };
 
+class PartDefinitionReader;
+
 // The module and class names an accessor of `Cls` traces, and the error
 // group of a null text.
 template <class Cls>
@@ -131,6 +133,10 @@ PLAT_EXPORT void appendSchemaItem(IString& text, controlkit::LineItem kind, cons
 // takes stay empty.
 PLAT_EXPORT std::vector<ormel::MethodSpec> schemaSlots(
     std::initializer_list<std::pair<unsigned, ormel::MethodSpec>> slotted);
+// The same with the class's other methods taking the slots left empty, in
+// their order, and those after the last slotted one.
+PLAT_EXPORT std::vector<ormel::MethodSpec> schemaSlots(
+    std::initializer_list<std::pair<unsigned, ormel::MethodSpec>> slotted, const std::vector<ormel::MethodSpec>& others);
 // Whether a row has a stream keyword, so is stored.
 inline bool schemaStored(const char* label) { return label != nullptr; }
 // Whether a stream of layout `stored` holds an attribute first held in `since`.
@@ -255,6 +261,28 @@ PLAT_EXPORT std::vector<const char*> schemaLabels(std::initializer_list<const ch
 // types write alike, expanded where the part is a variable).
 #define PARTMODEL_SCHEMA_ITEM_OF(part, Name, letter, bit, rtName, rtRead, rtMember, rtSince, access) \
   appendSchemaItem(text, controlkit::LineItem::rtRead, part->_get_##letter##_##Name(ev), bit);
+
+// The flag of a style list's row, from the locals `styles` and `extStyles`.
+#define PARTMODEL_STYLE_ITEM(C, word, style, test, rtName, rtRead, rtMember, rtSince, access) \
+  appendSchemaItem(text, controlkit::LineItem::rtRead, controlkit::styleTest(controlkit::StyleTest::test, word, style), 0);
+// The locals a style list reads, of the part `part`.
+#define PARTMODEL_STYLE_WORDS(part)                                         \
+  [[maybe_unused]] const unsigned long styles = (part)->_get_ul_Styles(ev); \
+  [[maybe_unused]] const unsigned long extStyles = (part)->_get_ul_ExtStyles(ev)
+
+// A field of a part-definition text into its member; a "D" keeps it.
+PLAT_EXPORT void schemaDefinitionRead(PartDefinitionReader& r, unsigned short& v, controlkit::DefinitionForm form);
+PLAT_EXPORT void schemaDefinitionRead(PartDefinitionReader& r, unsigned long& v, controlkit::DefinitionForm form);
+PLAT_EXPORT void schemaDefinitionRead(PartDefinitionReader& r, long& v, controlkit::DefinitionForm form);
+PLAT_EXPORT void schemaDefinitionRead(PartDefinitionReader& r, char& v, controlkit::DefinitionForm form);
+PLAT_EXPORT void schemaDefinitionRead(PartDefinitionReader& r, SchemaText& v, controlkit::DefinitionForm form);
+#define PARTMODEL_DEFINITION_READ(C, member, form) \
+  schemaDefinitionRead(r, member##_, controlkit::DefinitionForm::form);
+
+// The items of a record's rows X(C, field, bit, rtName, rtRead, rtMember,
+// rtSince) (a font area, the rectangle, the style words), C the record.
+#define PARTMODEL_RECORD_LINE_ITEM(C, field, bit, rtName, rtRead, rtMember, rtSince) \
+  appendSchemaItem(text, controlkit::LineItem::rtRead, C.field, bit);
 
 #define PARTMODEL_SCHEMA_DEFINE_LINE(Cls, LIST) \
   void Cls::appendSchemaItems(IString& text, ormel::Environment* ev) { LIST(PARTMODEL_SCHEMA_ITEM, Cls) }

@@ -69,10 +69,7 @@ IString KAPESSlider::getAttributesAsString(Environment* ev) {
   getColor(this, text, ev, 3, 0);
   getLink(this, text, ev);
   getFontsInfo(this, text, ev);
-  appendNumber(text, min_);
-  appendNumber(text, max_);
-  appendNumber(text, static_cast<long>(numOfIncrements_));
-  appendNumber(text, static_cast<long>(incrementSpacing_));
+  CONTROLKIT_SLIDER_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
   const std::vector<std::string> words = blankWords(tickText_.text.c_str());
   const std::size_t pairs = words.size() / 2;
   appendNumber(text, static_cast<long>(pairs));
@@ -123,8 +120,7 @@ IString KAPESProgressBar::getAttributesAsString(Environment* ev) {
   appendHead(this, text, ev);
   getRectangle(this, text, ev);
   getSEV(this, text, ev, 4);
-  appendNumber(text, static_cast<long>(progressRange_));
-  appendNumber(text, static_cast<long>(stepSize_));
+  CONTROLKIT_PROGRESSBAR_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
   getActionSubroutine(this, text, ev);
   return text;
 }
@@ -173,8 +169,7 @@ IString KAPESScrollBar::getAttributesAsString(Environment* ev) {
   getRectangle(this, text, ev);
   getSEV(this, text, ev, 6);
   getInfoFromStyles(type, _get_ul_Styles(ev), _get_ul_ExtStyles(ev), text);
-  appendNumber(text, static_cast<long>(range_));
-  appendNumber(text, static_cast<long>(visibleItems_));
+  CONTROLKIT_SCROLLBAR_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
   appendNumber(text, type == ClassEnum::VScrollBar ? 1 : 0);
   getActionSubroutine(this, text, ev);
   return text;

@@ -33,8 +33,8 @@ protected:
 
 TEST_F(AttributeText, CommonHeadNamesThePartItsTopPartAndIdAndKeepsWhatStoodBefore) {
   IString text("x ");
-  getCommonAttr(field, text, env());
-  EXPECT_EQ(std::string(text), "x EntryField1 FrameWindow1 1001 600 ");
+  appendHead(field, text, env());
+  EXPECT_EQ(std::string(text), "x EntryField1 FrameWindow1 1001 600 393216 ");
 }
 
 TEST_F(AttributeText, ItemsOfGeometryStylesLinkAndColours) {

@@ -119,7 +119,12 @@ TEST_F(Parts, AccessorsTakeTheirMethodSlots) {
       {"KAPESDDEClient", "_set_s_DDEParentItemList", 6},   {"KAPESContainerControl", "_get_ul_HSpacing", 5},
       {"KAPESContainerControl", "_set_ul_Attributes", 14}, {"KAPESContainerControl", "setColumnAttributes", 22},
       {"KAPESSubfile", "_get_ul_SubfileStyles", 11},       {"KAPESSubfile", "getSelection", 13},
-      {"KAPESSubfile", "_set_s_LastRecTipText", 25},
+      {"KAPESSubfile", "_set_s_LastRecTipText", 25},       {"PWindow", "_get_l_Width", 1},
+      {"PWindow", "_set_s_Name", 14},                      {"PWindow", "makeIWindow", 15},
+      {"PWindow", "_get_ul_ShortcutKey", 64},              {"PWindow", "getDestructorControlOwner", 66},
+      {"PWindow", "_set_ul_TolqaStyles", 152},             {"PWindow", "_set_s_TooltipText", 162},
+      {"PWindow", "isTooltipType", 163},                   {"PWindow", "_set_p_GUIDO", 165},
+      {"PWindow", "parentFrameResized", 175},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.className) + "::" + c.method);
@@ -433,6 +438,42 @@ TEST_F(Parts, DefinitionTextKeepsDefaultsForDAndNeverTouchesIdEventsOrTooltip) {
   EXPECT_STREQ(db->_get_s_DBRefField(env()), "CUSTNO");
   EXPECT_EQ(field->_get_ul_TolqaStyles(env()) & (kFlagDragEnabled | kFlagDropEnabled),
             kFlagDragEnabled | kFlagDropEnabled);
+}
+
+// The format's and the input check's fields of a definition each reach their
+// own attribute, in the definition's order (which is not the stream's).
+TEST_F(Parts, DefinitionTextFieldsOfTheFormatAndTheCheckTakeTheirOwnAttributes) {
+  PartPtr<PFormatEntryWindow> field(newPart<PFormatEntryWindow>("KAPESEntryField", 9));
+  TokenReader reader(
+      "D V 40 D V 7 V 20 V 10 D D D D D D D D D D D D D D V CUSTNO D "
+      "V 2 V 30 V 4 V 5 V 31 V 6 V 7 V J V 8 V EW V 9 V K V 10 V DW V $ V , V . "
+      "V 11 V 12 V 13 V CV V DCV V MIN V DMIN V MAX V DMAX");
+  field->initializeAttributesFromFile(env(), reader);
+  EXPECT_EQ(reader.badTokens, 0u);
+  Environment* ev = env();
+  EXPECT_EQ(field->_get_l_Height(ev), 40);
+  EXPECT_EQ(field->_get_l_Bottom(ev), 7);
+  EXPECT_EQ(field->_get_ul_Styles(ev), 0x20u);
+  EXPECT_EQ(field->_get_ul_ExtStyles(ev), 0x10u);
+  const unsigned short numbers[] = {field->_get_us_DataType(ev),     field->_get_us_DataLength(ev),
+                                    field->_get_us_DecimalPlaces(ev), field->_get_us_DBDataType(ev),
+                                    field->_get_us_DBDataLength(ev), field->_get_us_DBDecimalPlaces(ev),
+                                    field->_get_us_Edit(ev),         field->_get_us_EditCodeParm(ev),
+                                    field->_get_us_DBEdit(ev),       field->_get_us_DBEditCodeParm(ev),
+                                    field->_get_us_ValidityCheck(ev), field->_get_us_CompareOp(ev),
+                                    field->_get_us_DBCompareOp(ev)};
+  const unsigned short expected[] = {2, 30, 4, 5, 31, 6, 7, 8, 9, 10, 11, 12, 13};
+  for (std::size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(numbers[i], expected[i]) << i;
+  EXPECT_EQ(field->_get_c_EditCode(ev), 'J');
+  EXPECT_EQ(field->_get_c_DBEditCode(ev), 'K');
+  EXPECT_EQ(field->_get_c_DecimalSymbol(ev), ',');
+  EXPECT_EQ(field->_get_c_ThousandSeparator(ev), '.');
+  EXPECT_STREQ(field->_get_s_EditWord(ev), "EW");
+  EXPECT_STREQ(field->_get_s_DBEditWord(ev), "DW");
+  EXPECT_STREQ(field->_get_s_CurrencySymbol(ev), "$");
+  EXPECT_STREQ(field->_get_s_OutputCurrencySym(ev), "");
+  EXPECT_STREQ(field->_get_s_CompareValue(ev), "CV");
+  EXPECT_STREQ(field->_get_s_DBRangeMax(ev), "DMAX");
 }
 
 // Changing a part's text marks its document changed; its first text and the

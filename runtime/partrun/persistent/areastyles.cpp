@@ -1,7 +1,7 @@
 // The area colour and font tables.
 #include "runtime/partrun/persistent/areastyles.h"
 
-#include "runtime/partrun/persistent/pcontrolbase.h"
+#include "runtime/partrun/persistent/lineitems.h"
 
 namespace partrun {
 
@@ -17,16 +17,29 @@ IColor AreaColors::color(std::uint32_t area) const {
   return IColor(static_cast<unsigned char>(e >> 16), static_cast<unsigned char>(e >> 8), static_cast<unsigned char>(e));
 }
 
-void AreaColors::read(RecordReader& reader) {
-  // The count and both numbers are signed; a count of 0 or less lists none.
-  const std::int32_t listed = reader.signedNumber();
+namespace {
+
+struct AreaColorPiece {
+  CONTROLKIT_AREACOLOR_LINE(PARTRUN_RECORD_MEMBER, _)
+};
+
+struct AreaFontPiece {
+  CONTROLKIT_AREAFONT_LINE(PARTRUN_RECORD_MEMBER, _)
+};
+
+}  // namespace
+
+void AreaColors::read(RecordReader& r) {
+  const std::uint32_t major = 0;
+  // The count is signed; a count of 0 or less lists none.
+  const std::int32_t listed = r.signedNumber();
   for (std::int32_t i = 0; i < listed; ++i) {
     // A count beyond what the record holds is a short record, not a long loop.
-    if (reader.atEnd()) throw PControl::ExBadPersistentData();
-    const std::int32_t isDefaultFlag = reader.signedNumber();
+    if (r.atEnd()) throw PControl::ExBadPersistentData();
+    AreaColorPiece entry;
+    CONTROLKIT_AREACOLOR_LINE(PARTRUN_RECORD_READ, entry)
     // The value is kept as stored: a top byte of its own also keeps the default.
-    const auto value = static_cast<std::uint32_t>(reader.signedNumber());
-    setEntry(static_cast<std::uint32_t>(i), isDefaultFlag != 0 ? value | kDefaultMark : value);
+    setEntry(static_cast<std::uint32_t>(i), entry.isDefault != 0 ? entry.value | kDefaultMark : entry.value);
   }
 }
 
@@ -43,14 +56,14 @@ std::string AreaFonts::faceName(std::uint32_t area) const { return area < count(
 
 bool AreaFonts::has(std::uint32_t area, Style bit) const { return area >= count() || (flags_[area] & bit) != 0; }
 
-void AreaFonts::read(RecordReader& reader) {
-  const std::int32_t listed = reader.signedNumber();
+void AreaFonts::read(RecordReader& r) {
+  const std::uint32_t major = 0;
+  const std::int32_t listed = r.signedNumber();
   for (std::int32_t i = 0; i < listed; ++i) {
-    if (reader.atEnd()) throw PControl::ExBadPersistentData();
-    const auto flags = static_cast<std::uint32_t>(reader.signedNumber());
-    const auto size = static_cast<std::uint32_t>(reader.signedNumber());
-    const IString name = reader.text();
-    setEntry(static_cast<std::uint32_t>(i), flags, size, name.str());
+    if (r.atEnd()) throw PControl::ExBadPersistentData();
+    AreaFontPiece entry;
+    CONTROLKIT_AREAFONT_LINE(PARTRUN_RECORD_READ, entry)
+    setEntry(static_cast<std::uint32_t>(i), entry.flags, entry.size, entry.name.str());
   }
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/controlkit/partattributes.h"
 #include "platform/classlib/gui/igraphics.h"
 #include "platform/win/exports.h"
 
@@ -17,9 +18,6 @@ namespace partrun {
 
 class RecordReader;
 
-// The areas of the part types that have them.
-inline constexpr std::uint32_t kCalendarColorAreas = 17, kCalendarFontAreas = 4;
-inline constexpr std::uint32_t kGraphColorAreas = 8, kGraphFontAreas = 4;
 
 class PLAT_TEST_EXPORT AreaColors {
 public:

@@ -11,18 +11,13 @@ struct CanvasTraits {
   static constexpr const char* kTypeName = "KAPESCanvas";
   using A = CanvasAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
-      {"STYLES", &A::styles}, {"VISIBLE", &A::visible}, {"DEFAULTBACKCOLOR", &A::defaultBackColor}};
-  static constexpr QueryRow<A, std::int32_t> kLong[] = {
-      {"LEFT", &A::left}, {"BOTTOM", &A::bottom}, {"WIDTH", &A::width}, {"HEIGHT", &A::height},
-      {"BACKCOLOR", &A::backColor}};
-  static constexpr QueryRow<A, IString> kString[] = {{"FONTNAME", &A::fontName}};
+      {"STYLES", &A::styles}, PARTRUN_VISIBLE_ROWS {"DEFAULTBACKCOLOR", &A::defaultBackColor}};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS {"BACKCOLOR", &A::backColor}};
+  static constexpr QueryRow<A, IString> kString[] = {PARTRUN_FONT_STRING_ROWS};
 
   static void read(RecordReader& r, A& a) {
-    a.left = r.extent();
-    a.bottom = r.extent();
-    a.width = r.extent();
-    a.height = r.extent();
-    a.visible = r.flag();
+    readPlacement(r, a);
+    CONTROLKIT_VISIBLE_LINE(PARTRUN_LINE_READ, _)
     readColorPair(r, a.defaultBackColor, a.backColor);
     if (a.versionMajor >= 1 || a.versionMinor == 1) readFontGroup(r, a.versionMajor, a);
     else a.defaultFont = 1;
@@ -40,28 +35,22 @@ struct ContainerControlTraits {
   static constexpr const char* kTypeName = "KAPESContainerControl";
   using A = ContainerControlAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
-      {"DEFAULTBACKCOLOR", &A::defaultBackColor}, {"DEFAULTFONT", &A::defaultFont},
-      {"DEFAULTFORECOLOR", &A::defaultForeColor}, {"FONTBOLD", &A::fontBold},
-      {"FONTITALIC", &A::fontItalic},             {"FONTSIZE", &A::fontSize},
-      {"FONTSTRIKE", &A::fontStrike},             {"FONTUNDER", &A::fontUnder},
-      {"ENABLED", &A::enabled},                   {"STYLES", &A::styles},
-      {"VISIBLE", &A::visible}};
+      {"DEFAULTBACKCOLOR", &A::defaultBackColor}, PARTRUN_FONT_ULONG_ROWS {"DEFAULTFORECOLOR", &A::defaultForeColor},
+      PARTRUN_ENABLED_ROWS PARTRUN_STYLES_ROWS PARTRUN_VISIBLE_ROWS};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {
-      {"LEFT", &A::left},           {"BOTTOM", &A::bottom},       {"WIDTH", &A::width},
-      {"HEIGHT", &A::height},       {"FORECOLOR", &A::foreColor}, {"BACKCOLOR", &A::backColor}};
-  static constexpr QueryRow<A, IString> kString[] = {{"FONTNAME", &A::fontName}, {"LABEL", &A::label}};
+      PARTRUN_PLACE_ROWS {"FORECOLOR", &A::foreColor}, {"BACKCOLOR", &A::backColor}};
+  static constexpr QueryRow<A, IString> kString[] = {PARTRUN_FONT_STRING_ROWS CONTROLKIT_LABEL_LINE(PARTRUN_LINE_STRING_ROW, _)};
 
   static void read(RecordReader& r, A& a) {
     readPlacementAndStyles(r, a);
-    a.containerAttributes = r.unsignedNumber();
-    a.enabled = r.flag();
-    a.visible = r.flag();
+    CONTROLKIT_CONTAINERCONTROL_LINE(PARTRUN_LINE_READ, _)
+    CONTROLKIT_STATE_LINE(PARTRUN_LINE_READ, _)
     a.attributeFlag1 = r.flag();
     a.attributeFlag2 = r.flag();
-    a.label = r.text();
+    CONTROLKIT_LABEL_LINE(PARTRUN_LINE_READ, _)
     readColors(r, a);
     readFontGroup(r, a.versionMajor, a);
-    a.horizontalSpacing = r.unsignedNumber();
+    CONTROLKIT_CONTAINERCONTROL_SPACING_LINE(PARTRUN_LINE_READ, _)
     a.spacing = r.unsignedNumber();
     a.selectionKind = r.flag();
     a.selectionFlag = r.flag();

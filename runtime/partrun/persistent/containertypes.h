@@ -27,10 +27,11 @@ extern template class TypedPControl<CanvasAttributes, CanvasTraits>;
 inline constexpr std::size_t kContainerColumnLimit = 20;
 
 struct ContainerControlAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece {
-  std::uint32_t containerAttributes = 0, enabled = 1, visible = 1, attributeFlag1 = 0, attributeFlag2 = 0,
-                horizontalSpacing = 0, spacing = 0, selectionKind = 0, selectionFlag = 0, columnCount = 0,
-                namedValueCount = 0;
-  IString label;
+  CONTROLKIT_CONTAINERCONTROL_LINE(PARTRUN_LINE_MEMBER, _)
+  CONTROLKIT_CONTAINERCONTROL_SPACING_LINE(PARTRUN_LINE_MEMBER, _)
+  std::uint32_t enabled = 1, visible = 1, attributeFlag1 = 0, attributeFlag2 = 0, spacing = 0, selectionKind = 0,
+                selectionFlag = 0, columnCount = 0, namedValueCount = 0;
+  CONTROLKIT_LABEL_LINE(PARTRUN_LINE_MEMBER, _)
   // Five blank-separated words each: kind, heading, width, heading style,
   // data style.
   std::vector<IString> columns;

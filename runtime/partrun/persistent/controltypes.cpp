@@ -42,13 +42,13 @@ bool oneCharacterField(std::string_view name, std::uint32_t& value) {
 struct CheckTraits {
   using A = CheckAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
-      {"STYLES", &A::styles},   {"VISIBLE", &A::visible}, {"ENABLED", &A::enabled},
-      {"ALLOWLINK", &A::allowLink}, {"CHECKED", &A::checked}, PARTRUN_FONT_ROWS,
+      PARTRUN_STYLES_ROWS PARTRUN_VISIBLE_ROWS PARTRUN_ENABLED_ROWS
+      PARTRUN_LINK_ULONG_ROWS CONTROLKIT_CHECK_LINE(PARTRUN_LINE_ULONG_ROW, _) PARTRUN_FONT_ULONG_ROWS
       {"DEFAULTBACKCOLOR", &A::defaultBackColor}, {"DEFAULTFORECOLOR", &A::defaultForeColor}};
-  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS, {"FORECOLOR", &A::foreColor},
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS {"FORECOLOR", &A::foreColor},
                                                         {"BACKCOLOR", &A::backColor}};
   static constexpr QueryRow<A, IString> kString[] = {
-      {"ADDLINK", &A::addLink}, {"LABEL", &A::label}, {"FONTNAME", &A::fontName}};
+      PARTRUN_LINK_STRING_ROWS CONTROLKIT_LABEL_LINE(PARTRUN_LINE_STRING_ROW, _) PARTRUN_FONT_STRING_ROWS};
 
   static bool moreULong(const A&, std::string_view name, std::uint32_t, std::uint32_t& value) {
     return oneCharacterField(name, value);
@@ -59,14 +59,12 @@ struct CheckTraits {
   static void read(RecordReader& r, A& a) {
     readTipText(r, a);
     readPlacementAndStyles(r, a);
-    a.enabled = r.flag();
-    a.visible = r.flag();
+    CONTROLKIT_STATE_LINE(PARTRUN_LINE_READ, _)
     readColors(r, a);
     CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
-    a.label = r.text();
+    CONTROLKIT_LABEL_LINE(PARTRUN_LINE_READ, _)
     readFontGroup(r, a.versionMajor, a);
-    a.checked = r.flag();
-    a.ioField = a.versionMajor >= 4 ? r.flag() : 0;
+    CONTROLKIT_CHECK_LINE(PARTRUN_LINE_READ, _)
   }
 };
 
@@ -82,13 +80,13 @@ struct ComboBoxTraits {
   static constexpr const char* kTypeName = "KAPESComboBox";
   using A = ComboBoxAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
-      {"ALLOWLINK", &A::allowLink},   {"STYLES", &A::styles},         {"VISIBLE", &A::visible},
-      {"DRAGENABLE", &A::dragEnable}, {"DROPENABLE", &A::dropEnable}, {"ENABLED", &A::enabled},
-      PARTRUN_FONT_ROWS,              {"DEFAULTBACKCOLOR", &A::defaultBackColor},
+      PARTRUN_LINK_ULONG_ROWS PARTRUN_STYLES_ROWS PARTRUN_VISIBLE_ROWS
+      PARTRUN_DRAGDROP_ROWS PARTRUN_ENABLED_ROWS
+      PARTRUN_FONT_ULONG_ROWS {"DEFAULTBACKCOLOR", &A::defaultBackColor},
       {"DEFAULTFORECOLOR", &A::defaultForeColor}, CONTROLKIT_COMBOBOX_LINE(PARTRUN_LINE_ULONG_ROW, _)};
-  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS, {"FORECOLOR", &A::foreColor},
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS {"FORECOLOR", &A::foreColor},
                                                         {"BACKCOLOR", &A::backColor}};
-  static constexpr QueryRow<A, IString> kString[] = {{"ADDLINK", &A::addLink}, {"FONTNAME", &A::fontName}};
+  static constexpr QueryRow<A, IString> kString[] = {PARTRUN_LINK_STRING_ROWS PARTRUN_FONT_STRING_ROWS};
 
   static bool moreULong(const A&, std::string_view name, std::uint32_t, std::uint32_t& value) {
     if (name == "DATATYPE") value = 1;
@@ -108,8 +106,7 @@ struct ComboBoxTraits {
     const std::uint32_t major = a.versionMajor;
     readTipText(r, a);
     readPlacementAndStyles(r, a);
-    a.enabled = r.flag();
-    a.visible = r.flag();
+    CONTROLKIT_STATE_LINE(PARTRUN_LINE_READ, _)
     readColors(r, a);
     CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
     readFontGroup(r, major, a);
@@ -123,19 +120,17 @@ struct ListBoxTraits {
   static constexpr const char* kTypeName = "KAPESListBox";
   using A = ListBoxAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
-      {"STYLES", &A::styles},         {"VISIBLE", &A::visible},       {"ENABLED", &A::enabled},
-      {"ALLOWLINK", &A::allowLink},   {"DRAGENABLE", &A::dragEnable}, {"DROPENABLE", &A::dropEnable},
-      {"EXTSELECT", &A::extSelect},   {"MULTSELECT", &A::multSelect}, PARTRUN_FONT_ROWS,
+      PARTRUN_STYLES_ROWS PARTRUN_VISIBLE_ROWS PARTRUN_ENABLED_ROWS
+      PARTRUN_LINK_ULONG_ROWS PARTRUN_DRAGDROP_ROWS CONTROLKIT_LISTBOX_STYLE_LINE(PARTRUN_STYLE_ULONG_ROW, _) PARTRUN_FONT_ULONG_ROWS
       {"DEFAULTFORECOLOR", &A::defaultForeColor}};
-  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS, {"FORECOLOR", &A::foreColor}};
-  static constexpr QueryRow<A, IString> kString[] = {{"FONTNAME", &A::fontName}, {"ADDLINK", &A::addLink}};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS {"FORECOLOR", &A::foreColor}};
+  static constexpr QueryRow<A, IString> kString[] = {PARTRUN_FONT_STRING_ROWS PARTRUN_LINK_STRING_ROWS};
 
   static void read(RecordReader& r, A& a) {
     const std::uint32_t major = a.versionMajor;
     readTipText(r, a);
     readPlacementAndStyles(r, a);
-    a.enabled = r.flag();
-    a.visible = r.flag();
+    CONTROLKIT_STATE_LINE(PARTRUN_LINE_READ, _)
     a.defaultBackColor = 1;
     a.backColor = 0;
     if (major >= 4) readColorPair(r, a.defaultBackColor, a.backColor);
@@ -143,8 +138,7 @@ struct ListBoxTraits {
     CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
     readFontGroup(r, major, a);
     CONTROLKIT_DRAGDROP_LINE(PARTRUN_LINE_READ, _)
-    a.extSelect = r.flag();
-    a.multSelect = r.flag();
+    CONTROLKIT_LISTBOX_STYLE_LINE(PARTRUN_STYLE_READ, _)
     CONTROLKIT_LISTBOX_LINE(PARTRUN_LINE_READ, _)
   }
 };
@@ -153,27 +147,26 @@ struct MultiLineEditTraits {
   static constexpr const char* kTypeName = "KAPESMultiLineEdit";
   using A = MultiLineEditAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
-      {"STYLES", &A::styles},     {"VISIBLE", &A::visible},     {"DRAGENABLE", &A::dragEnable},
-      {"DROPENABLE", &A::dropEnable}, {"ENABLED", &A::enabled}, {"READONLY", &A::readOnly},
-      {"TEXTLIMIT", &A::textLimit}, PARTRUN_FONT_ROWS,          {"DEFAULTBACKCOLOR", &A::defaultBackColor},
+      PARTRUN_STYLES_ROWS PARTRUN_VISIBLE_ROWS PARTRUN_DRAGDROP_ROWS
+      PARTRUN_ENABLED_ROWS CONTROLKIT_MULTILINEEDIT_READONLY_STYLE_LINE(PARTRUN_STYLE_ULONG_ROW, _)
+      CONTROLKIT_MULTILINEEDIT_LIMIT_LINE(PARTRUN_LINE_ULONG_ROW, _) PARTRUN_FONT_ULONG_ROWS {"DEFAULTBACKCOLOR", &A::defaultBackColor},
       {"DEFAULTFORECOLOR", &A::defaultForeColor}};
-  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS, {"FORECOLOR", &A::foreColor},
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS {"FORECOLOR", &A::foreColor},
                                                         {"BACKCOLOR", &A::backColor}};
-  static constexpr QueryRow<A, IString> kString[] = {{"FONTNAME", &A::fontName}};
+  static constexpr QueryRow<A, IString> kString[] = {PARTRUN_FONT_STRING_ROWS};
 
   static void read(RecordReader& r, A& a) {
     const std::uint32_t major = a.versionMajor;
     readTipText(r, a);
     readPlacementAndStyles(r, a);
-    a.enabled = r.flag();
-    a.visible = r.flag();
+    CONTROLKIT_STATE_LINE(PARTRUN_LINE_READ, _)
     readColors(r, a);
     readFontGroup(r, major, a);
     CONTROLKIT_DRAGDROP_LINE(PARTRUN_LINE_READ, _)
-    a.readOnly = r.flag();
-    a.textLimit = r.unsignedNumber();
-    (void)r.flag();  // stands in every record; nothing uses it
-    a.extraStyle = major >= 5 ? r.flag() : 0;
+    CONTROLKIT_MULTILINEEDIT_READONLY_STYLE_LINE(PARTRUN_STYLE_READ, _)
+    CONTROLKIT_MULTILINEEDIT_LIMIT_LINE(PARTRUN_LINE_READ, _)
+    CONTROLKIT_MULTILINEEDIT_WRAP_STYLE_LINE(PARTRUN_STYLE_READ, _)
+    CONTROLKIT_MULTILINEEDIT_LINE(PARTRUN_LINE_READ, _)
   }
 };
 
@@ -181,16 +174,14 @@ struct SliderTraits {
   static constexpr const char* kTypeName = "KAPESSlider";
   using A = SliderAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
-      {"STYLES", &A::styles},       {"VISIBLE", &A::visible},     {"ENABLED", &A::enabled},
-      {"ALLOWLINK", &A::allowLink}, {"NUMINCRS", &A::numIncrs},   {"INCRSPACE", &A::incrSpace},
-      PARTRUN_FONT_ROWS,            {"DEFAULTBACKCOLOR", &A::defaultBackColor},
+      PARTRUN_STYLES_ROWS PARTRUN_VISIBLE_ROWS PARTRUN_ENABLED_ROWS
+      PARTRUN_LINK_ULONG_ROWS CONTROLKIT_SLIDER_LINE(PARTRUN_LINE_ULONG_ROW, _)
+      PARTRUN_FONT_ULONG_ROWS {"DEFAULTBACKCOLOR", &A::defaultBackColor},
       {"DEFAULTFORECOLOR", &A::defaultForeColor}};
-  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS,
-                                                        {"BACKCOLOR", &A::backColor},
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS {"BACKCOLOR", &A::backColor},
                                                         {"FORECOLOR", &A::foreColor},
-                                                        {"MAXIMUM", &A::maximum},
-                                                        {"MINIMUM", &A::minimum}};
-  static constexpr QueryRow<A, IString> kString[] = {{"ADDLINK", &A::addLink}, {"FONTNAME", &A::fontName}};
+                                                        CONTROLKIT_SLIDER_LINE(PARTRUN_LINE_LONG_ROW, _)};
+  static constexpr QueryRow<A, IString> kString[] = {PARTRUN_LINK_STRING_ROWS PARTRUN_FONT_STRING_ROWS};
 
   static bool moreULong(const A& a, std::string_view name, std::uint32_t index, std::uint32_t& value) {
     if (name != "INDICES") return false;
@@ -205,15 +196,11 @@ struct SliderTraits {
   static void read(RecordReader& r, A& a) {
     readTipText(r, a);
     readPlacementAndStyles(r, a);
-    a.enabled = r.flag();
-    a.visible = r.flag();
+    CONTROLKIT_STATE_LINE(PARTRUN_LINE_READ, _)
     readColors(r, a);
     CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
     readFontGroup(r, a.versionMajor, a);
-    a.minimum = r.signedNumber();
-    a.maximum = r.signedNumber();
-    a.numIncrs = r.unsignedNumber();
-    a.incrSpace = r.unsignedNumber();
+    CONTROLKIT_SLIDER_LINE(PARTRUN_LINE_READ, _)
     a.tickCount = r.unsignedNumber();
     for (std::uint32_t i = 0; i < a.tickCount; ++i) a.indices.push_back(r.unsignedNumber());
     readTexts(r, a.tickCount, a.tickLabels);
@@ -224,25 +211,24 @@ struct SpinButtonTraits {
   static constexpr const char* kTypeName = "KAPESSpinButton";
   using A = SpinButtonAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
-      {"ALLOWLINK", &A::allowLink}, {"STYLES", &A::styles},     {"VISIBLE", &A::visible},
-      {"ENABLED", &A::enabled},     {"READONLY", &A::readOnly}, PARTRUN_FONT_ROWS,
+      PARTRUN_LINK_ULONG_ROWS PARTRUN_STYLES_ROWS PARTRUN_VISIBLE_ROWS
+      PARTRUN_ENABLED_ROWS CONTROLKIT_SPINBUTTON_STYLE_LINE(PARTRUN_STYLE_ULONG_ROW, _) PARTRUN_FONT_ULONG_ROWS
       {"DEFAULTFORECOLOR", &A::defaultForeColor}};
-  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS, {"FORECOLOR", &A::foreColor}};
-  static constexpr QueryRow<A, IString> kString[] = {{"ADDLINK", &A::addLink}, {"FONTNAME", &A::fontName}};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS {"FORECOLOR", &A::foreColor}};
+  static constexpr QueryRow<A, IString> kString[] = {PARTRUN_LINK_STRING_ROWS PARTRUN_FONT_STRING_ROWS};
 
   static void read(RecordReader& r, A& a) {
     const std::uint32_t major = a.versionMajor;
     readTipText(r, a);
     readPlacementAndStyles(r, a);
-    a.enabled = r.flag();
-    a.visible = r.flag();
+    CONTROLKIT_STATE_LINE(PARTRUN_LINE_READ, _)
     a.defaultBackColor = 1;
     if (major >= 3) readColorPair(r, a.defaultBackColor, a.backColor);
     readColorPair(r, a.defaultForeColor, a.foreColor);
     CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
     readFontGroup(r, major, a);
-    a.readOnly = r.flag();
-    a.spinKind = r.flag();
+    CONTROLKIT_SPINBUTTON_STYLE_LINE(PARTRUN_STYLE_READ, _)
+    CONTROLKIT_SPINBUTTON_LINE(PARTRUN_LINE_READ, _)
   }
 };
 
@@ -250,22 +236,21 @@ struct GroupBoxTraits {
   static constexpr const char* kTypeName = "KAPESGroupBox";
   using A = GroupBoxAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
-      {"ALLOWLINK", &A::allowLink}, {"STYLES", &A::styles}, {"VISIBLE", &A::visible}, {"ENABLED", &A::enabled},
-      PARTRUN_FONT_ROWS,            {"DEFAULTFORECOLOR", &A::defaultForeColor}};
-  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS, {"FORECOLOR", &A::foreColor}};
+      PARTRUN_LINK_ULONG_ROWS PARTRUN_STYLES_ROWS PARTRUN_VISIBLE_ROWS PARTRUN_ENABLED_ROWS
+      PARTRUN_FONT_ULONG_ROWS {"DEFAULTFORECOLOR", &A::defaultForeColor}};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS {"FORECOLOR", &A::foreColor}};
   static constexpr QueryRow<A, IString> kString[] = {
-      {"LABEL", &A::label}, {"FONTNAME", &A::fontName}, {"ADDLINK", &A::addLink}};
+      CONTROLKIT_LABEL_LINE(PARTRUN_LINE_STRING_ROW, _) PARTRUN_FONT_STRING_ROWS PARTRUN_LINK_STRING_ROWS};
 
   static void read(RecordReader& r, A& a) {
     const std::uint32_t major = a.versionMajor;
     readPlacementAndStyles(r, a);
-    a.enabled = r.flag();
-    a.visible = r.flag();
+    CONTROLKIT_STATE_LINE(PARTRUN_LINE_READ, _)
     // Records of major versions 3 and 4 were written without a colour.
     a.defaultForeColor = 1;
     if (major <= 2 || major >= 5) readColorPair(r, a.defaultForeColor, a.foreColor);
     CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
-    a.label = r.text();
+    CONTROLKIT_LABEL_LINE(PARTRUN_LINE_READ, _)
     readFontGroup(r, major, a);
   }
 };
@@ -274,18 +259,17 @@ struct ImageTraits {
   static constexpr const char* kTypeName = "KAPESImage";
   using A = ImageAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
-      {"ALLOWLINK", &A::allowLink}, {"STYLES", &A::styles}, {"VISIBLE", &A::visible},
-      {"ENABLED", &A::enabled}, {"DEFAULTBACKCOLOR", &A::defaultBackColor},
+      PARTRUN_LINK_ULONG_ROWS PARTRUN_STYLES_ROWS PARTRUN_VISIBLE_ROWS
+      PARTRUN_ENABLED_ROWS {"DEFAULTBACKCOLOR", &A::defaultBackColor},
       CONTROLKIT_IMAGE_LINE(PARTRUN_LINE_ULONG_ROW, _)};
-  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS, {"BACKCOLOR", &A::backColor}};
-  static constexpr QueryRow<A, IString> kString[] = {{"ADDLINK", &A::addLink},
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS {"BACKCOLOR", &A::backColor}};
+  static constexpr QueryRow<A, IString> kString[] = {PARTRUN_LINK_STRING_ROWS
                                                      CONTROLKIT_IMAGE_LINE(PARTRUN_LINE_STRING_ROW, _)};
 
   static void read(RecordReader& r, A& a) {
     readTipText(r, a);
     readPlacementAndStyles(r, a);
-    a.enabled = r.flag();
-    a.visible = r.flag();
+    CONTROLKIT_STATE_LINE(PARTRUN_LINE_READ, _)
     readColorPair(r, a.defaultBackColor, a.backColor);
     CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
     CONTROLKIT_IMAGE_LINE(PARTRUN_LINE_READ, _)
@@ -296,12 +280,12 @@ struct OutlineBoxTraits {
   static constexpr const char* kTypeName = "KAPESOutlineBox";
   using A = OutlineBoxAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
-      {"STYLES", &A::styles}, {"VISIBLE", &A::visible}, {"DEFAULTFORECOLOR", &A::defaultForeColor}};
-  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS, {"FORECOLOR", &A::foreColor}};
+      PARTRUN_STYLES_ROWS PARTRUN_VISIBLE_ROWS {"DEFAULTFORECOLOR", &A::defaultForeColor}};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS {"FORECOLOR", &A::foreColor}};
 
   static void read(RecordReader& r, A& a) {
     readPlacementAndStyles(r, a);
-    a.visible = r.flag();
+    CONTROLKIT_VISIBLE_LINE(PARTRUN_LINE_READ, _)
     a.defaultForeColor = 1;
     if (a.versionMajor < 3) readColorPair(r, a.defaultForeColor, a.foreColor);
   }

@@ -11,53 +11,51 @@
 namespace partrun {
 
 // The check box and the radio button keep the same record.
-struct CheckAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece {
-  IString addLink, label;
-  std::uint32_t allowLink = 0, checked = 0, visible = 1, enabled = 1, ioField = 0, namedValueCount = 0;
+struct CheckAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece, LinkPiece {
+  CONTROLKIT_LABEL_LINE(PARTRUN_LINE_MEMBER, _)
+  std::uint32_t visible = 1, enabled = 1, namedValueCount = 0;
+  CONTROLKIT_CHECK_LINE(PARTRUN_LINE_MEMBER, _)
 };
 
-struct ComboBoxAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece {
-  IString addLink;
-  std::uint32_t allowLink = 0, visible = 1, dragEnable = 0, dropEnable = 0, enabled = 1, namedValueCount = 0;
+struct ComboBoxAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece, LinkPiece, DragDropPiece {
+  std::uint32_t visible = 1, enabled = 1, namedValueCount = 0;
   CONTROLKIT_COMBOBOX_LINE(PARTRUN_LINE_MEMBER, _)
   std::vector<IString> values;
 };
 
-struct ListBoxAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece {
-  IString addLink;
-  std::uint32_t visible = 1, enabled = 1, allowLink = 0, dragEnable = 0, dropEnable = 0, extSelect = 0,
+struct ListBoxAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece, LinkPiece, DragDropPiece {
+  std::uint32_t visible = 1, enabled = 1, extSelect = 0,
                 multSelect = 0, namedValueCount = 0;
   CONTROLKIT_LISTBOX_LINE(PARTRUN_LINE_MEMBER, _)
 };
 
-struct MultiLineEditAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece {
-  std::uint32_t visible = 1, dragEnable = 0, dropEnable = 0, enabled = 1, readOnly = 0, textLimit = 0,
-                namedValueCount = 0, extraStyle = 0;
+struct MultiLineEditAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece, DragDropPiece {
+  std::uint32_t visible = 1, enabled = 1, readOnly = 0, wordWrap = 0, namedValueCount = 0;
+  CONTROLKIT_MULTILINEEDIT_LIMIT_LINE(PARTRUN_LINE_MEMBER, _)
+  CONTROLKIT_MULTILINEEDIT_LINE(PARTRUN_LINE_MEMBER, _)
 };
 
-struct SliderAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece {
-  std::int32_t maximum = 0, minimum = 0;
-  IString addLink;
-  std::uint32_t allowLink = 0, visible = 1, enabled = 1, numIncrs = 0, incrSpace = 0, tickCount = 0,
+struct SliderAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece, LinkPiece {
+  CONTROLKIT_SLIDER_LINE(PARTRUN_LINE_MEMBER, _)
+  std::uint32_t visible = 1, enabled = 1, tickCount = 0,
                 namedValueCount = 0;
   // The tick numbers and their labels, position by position.
   std::vector<std::uint32_t> indices;
   std::vector<IString> tickLabels;
 };
 
-struct SpinButtonAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece {
-  IString addLink;
-  std::uint32_t allowLink = 0, visible = 1, enabled = 1, readOnly = 0, spinKind = 0, namedValueCount = 0;
+struct SpinButtonAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece, LinkPiece {
+  std::uint32_t visible = 1, enabled = 1, readOnly = 0, namedValueCount = 0;
+  CONTROLKIT_SPINBUTTON_LINE(PARTRUN_LINE_MEMBER, _)
 };
 
-struct GroupBoxAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece {
-  IString label, addLink;
-  std::uint32_t allowLink = 0, visible = 1, enabled = 1, namedValueCount = 0;
+struct GroupBoxAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece, LinkPiece {
+  CONTROLKIT_LABEL_LINE(PARTRUN_LINE_MEMBER, _)
+  std::uint32_t visible = 1, enabled = 1, namedValueCount = 0;
 };
 
-struct ImageAttributes : VersionPiece, StylePiece, Placement, ColorPiece {
-  IString addLink;
-  std::uint32_t allowLink = 0, visible = 1, enabled = 1, namedValueCount = 0;
+struct ImageAttributes : VersionPiece, StylePiece, Placement, ColorPiece, LinkPiece {
+  std::uint32_t visible = 1, enabled = 1, namedValueCount = 0;
   CONTROLKIT_IMAGE_LINE(PARTRUN_LINE_MEMBER, _)
 };
 

@@ -30,27 +30,21 @@ struct ScrollBarTraits {
   static constexpr bool kSignedHeader = true;
   static constexpr Trailer kTrailer = Trailer::Signed;
   using A = ScrollBarAttributes;
-  static constexpr QueryRow<A, std::uint32_t> kULong[] = {{"VISIBLE", &A::visible}};
+  static constexpr QueryRow<A, std::uint32_t> kULong[] = {PARTRUN_VISIBLE_ROWS};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {
-      {"BOTTOM", &A::bottom}, {"HEIGHT", &A::height}, {"LEFT", &A::left}, {"WIDTH", &A::width}};
+      PARTRUN_PLACE_ROWS};
 
   // RANGE and PAGESIZE are signed in the record and answered unsigned.
   static bool moreULong(const A& a, std::string_view name, std::uint32_t, std::uint32_t& value) {
-    static constexpr SignedAsUnsigned<A> rows[] = {{"RANGE", &A::range}, {"PAGESIZE", &A::pageSize}};
+    static constexpr SignedAsUnsigned<A> rows[] = {CONTROLKIT_SCROLLBAR_LINE(PARTRUN_LINE_UNSIGNED_ROW, _)};
     return answerUnsigned(rows, a, name, value);
   }
 
   static void read(RecordReader& r, A& a) {
-    a.left = r.extent();
-    a.bottom = r.extent();
-    a.width = r.extent();
-    a.height = r.extent();
-    a.enabled = r.flag();
-    a.visible = r.flag();
-    a.extraStyle1 = r.flag();
-    a.extraStyle2 = r.flag();
-    a.range = r.signedNumber();
-    a.pageSize = r.signedNumber();
+    readPlacement(r, a);
+    CONTROLKIT_STATE_LINE(PARTRUN_LINE_READ, _)
+    CONTROLKIT_SCROLLBAR_STYLE_LINE(PARTRUN_STYLE_READ, _)
+    CONTROLKIT_SCROLLBAR_LINE(PARTRUN_LINE_READ, _)
     a.vertical = r.signedNumber();
   }
 };
@@ -63,27 +57,23 @@ struct ProgressBarTraits {
   static constexpr const char* kTypeName = "KAPESProgressBar";
   static constexpr Trailer kTrailer = Trailer::Signed;
   using A = ProgressBarAttributes;
-  static constexpr QueryRow<A, std::uint32_t> kULong[] = {{"VISIBLE", &A::visible}};
+  static constexpr QueryRow<A, std::uint32_t> kULong[] = {PARTRUN_VISIBLE_ROWS};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {
-      {"BOTTOM", &A::bottom}, {"HEIGHT", &A::height}, {"LEFT", &A::left}, {"WIDTH", &A::width}};
+      PARTRUN_PLACE_ROWS};
 
   static bool moreULong(const A& a, std::string_view name, std::uint32_t, std::uint32_t& value) {
-    static constexpr SignedAsUnsigned<A> rows[] = {{"PBRANGE", &A::range}, {"PBSTEPSIZE", &A::stepSize}};
+    static constexpr SignedAsUnsigned<A> rows[] = {CONTROLKIT_PROGRESSBAR_LINE(PARTRUN_LINE_UNSIGNED_ROW, _)};
     return answerUnsigned(rows, a, name, value);
   }
 
   static void read(RecordReader& r, A& a) {
-    a.left = r.extent();
-    a.bottom = r.extent();
-    a.width = r.extent();
-    a.height = r.extent();
+    readPlacement(r, a);
     a.visible = 1;
     a.range = 100;
     a.stepSize = 10;
     if (a.versionMajor >= 4) {
-      a.visible = r.flag();
-      a.range = r.signedNumber();
-      a.stepSize = r.signedNumber();
+      CONTROLKIT_VISIBLE_LINE(PARTRUN_LINE_READ, _)
+      CONTROLKIT_PROGRESSBAR_LINE(PARTRUN_LINE_READ, _)
     }
   }
 };
@@ -94,7 +84,7 @@ struct AnimationControlTraits {
   static constexpr const char* kTypeName = "KAPESAnimationControl";
   static constexpr Trailer kTrailer = Trailer::Signed;
   using A = AnimationControlAttributes;
-  static constexpr QueryRow<A, std::uint32_t> kULong[] = {{"VISIBLE", &A::visible}, {"STYLES", &A::styles}};
+  static constexpr QueryRow<A, std::uint32_t> kULong[] = {PARTRUN_VISIBLE_ROWS PARTRUN_STYLES_ROWS};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {{"BOTTOM", &A::bottom}, {"LEFT", &A::left}};
   static constexpr QueryRow<A, IString> kString[] = {{"FILENAME", &A::fileName}};
 
@@ -105,7 +95,7 @@ struct AnimationControlTraits {
     a.styles = 8;
     a.fileName = IString();
     if (a.versionMajor >= 4) {
-      a.visible = r.flag();
+      CONTROLKIT_VISIBLE_LINE(PARTRUN_LINE_READ, _)
       a.styles = r.unsignedNumber();
       a.fileName = r.text();
     }

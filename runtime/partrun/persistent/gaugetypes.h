@@ -8,7 +8,8 @@ namespace partrun {
 
 struct ScrollBarAttributes : VersionPiece, StylePiece, Placement {
   std::uint32_t enabled = 1, visible = 1, extraStyle1 = 0, extraStyle2 = 0;
-  std::int32_t range = 0, pageSize = 0, vertical = 0;
+  CONTROLKIT_SCROLLBAR_LINE(PARTRUN_LINE_MEMBER, _)
+  std::int32_t vertical = 0;
   std::uint32_t namedValueCount = 0;
 };
 

@@ -9,9 +9,9 @@ namespace partrun {
 struct AudioTraits {
   static constexpr const char* kTypeName = "KAPESAudio";
   using A = AudioAttributes;
-  static constexpr QueryRow<A, std::uint32_t> kULong[] = {{"ALLOWLINK", &A::allowLink}, {"VISIBLE", &A::visible}};
+  static constexpr QueryRow<A, std::uint32_t> kULong[] = {PARTRUN_LINK_ULONG_ROWS PARTRUN_VISIBLE_ROWS};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {{"LEFT", &A::left}, {"BOTTOM", &A::bottom}};
-  static constexpr QueryRow<A, IString> kString[] = {CONTROLKIT_AUDIO_LINE(PARTRUN_LINE_STRING_ROW, _){"ADDLINK", &A::addLink}};
+  static constexpr QueryRow<A, IString> kString[] = {CONTROLKIT_AUDIO_LINE(PARTRUN_LINE_STRING_ROW, _) PARTRUN_LINK_STRING_ROWS};
 
   static void read(RecordReader& r, A& a) {
     a.left = r.extent();
@@ -24,7 +24,7 @@ struct AudioTraits {
     }
     CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
     CONTROLKIT_AUDIO_LINE(PARTRUN_LINE_READ, _)
-    a.visible = r.flag();
+    CONTROLKIT_VISIBLE_LINE(PARTRUN_LINE_READ, _)
   }
 };
 
@@ -34,16 +34,15 @@ struct MediaPanelTraits {
   static constexpr const char* kTypeName = "KAPESMediaPanel";
   using A = MediaPanelAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
-      {"ALLOWLINK", &A::allowLink}, {"STYLES", &A::styles}, {"VISIBLE", &A::visible},
-      {"ENABLED", &A::enabled}, {"DEFAULTBACKCOLOR", &A::defaultBackColor},
+      PARTRUN_LINK_ULONG_ROWS PARTRUN_STYLES_ROWS PARTRUN_VISIBLE_ROWS
+      PARTRUN_ENABLED_ROWS {"DEFAULTBACKCOLOR", &A::defaultBackColor},
       CONTROLKIT_MEDIAPANEL_LINE(PARTRUN_LINE_ULONG_ROW, _)};
-  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS, {"BACKCOLOR", &A::backColor}};
-  static constexpr QueryRow<A, IString> kString[] = {{"ADDLINK", &A::addLink}};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS {"BACKCOLOR", &A::backColor}};
+  static constexpr QueryRow<A, IString> kString[] = {PARTRUN_LINK_STRING_ROWS};
 
   static void read(RecordReader& r, A& a) {
     readPlacementAndStyles(r, a);
-    a.enabled = r.flag();
-    a.visible = r.flag();
+    CONTROLKIT_STATE_LINE(PARTRUN_LINE_READ, _)
     readColorPair(r, a.defaultBackColor, a.backColor);
     CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
     CONTROLKIT_MEDIAPANEL_LINE(PARTRUN_LINE_READ, _)

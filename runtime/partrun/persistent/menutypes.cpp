@@ -7,16 +7,15 @@ namespace partrun {
 struct MenuTraits {
   using A = MenuAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
-      PARTRUN_FONT_ROWS,       {"DEFAULTBACKCOLOR", &A::defaultBackColor}, {"DEFAULTFORECOLOR", &A::defaultForeColor},
-      {"ENABLED", &A::enabled}, {"STYLES", &A::styles},                     {"VISIBLE", &A::visible}};
+      PARTRUN_FONT_ULONG_ROWS {"DEFAULTBACKCOLOR", &A::defaultBackColor}, {"DEFAULTFORECOLOR", &A::defaultForeColor},
+      PARTRUN_ENABLED_ROWS PARTRUN_STYLES_ROWS PARTRUN_VISIBLE_ROWS};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {{"BACKCOLOR", &A::backColor}, {"FORECOLOR", &A::foreColor}};
-  static constexpr QueryRow<A, IString> kString[] = {{"FONTNAME", &A::fontName}};
+  static constexpr QueryRow<A, IString> kString[] = {PARTRUN_FONT_STRING_ROWS};
 
   static void read(RecordReader& r, A& a) {
     const std::uint32_t major = a.versionMajor;
     readStyles(r, major, a);
-    a.enabled = r.flag();
-    a.visible = r.flag();
+    CONTROLKIT_STATE_LINE(PARTRUN_LINE_READ, _)
     // Records from major version 3 on keep no colours and no font.
     a.defaultFont = a.defaultBackColor = a.defaultForeColor = 1;
     if (major <= 2) {
@@ -37,22 +36,21 @@ struct PopUpMenuTraits : MenuTraits {
 struct MenuItemTraits {
   static constexpr const char* kTypeName = "KAPESMenuItem";
   using A = MenuItemAttributes;
-  static constexpr QueryRow<A, std::uint32_t> kULong[] = {{"ALLOWLINK", &A::allowLink},
-                                                          {"STYLES", &A::styles},
-                                                          {"ENABLED", &A::enabled},
-                                                          {"ATTRIBUTES", &A::itemAttributes}};
-  static constexpr QueryRow<A, IString> kString[] = {{"LABEL", &A::label}, {"ADDLINK", &A::addLink}};
+  static constexpr QueryRow<A, std::uint32_t> kULong[] = {PARTRUN_LINK_ULONG_ROWS
+                                                          PARTRUN_STYLES_ROWS
+                                                          PARTRUN_ENABLED_ROWS
+                                                          CONTROLKIT_MENUITEM_LINE(PARTRUN_LINE_ULONG_ROW, _)};
+  static constexpr QueryRow<A, IString> kString[] = {CONTROLKIT_LABEL_LINE(PARTRUN_LINE_STRING_ROW, _) PARTRUN_LINK_STRING_ROWS};
 
   static void read(RecordReader& r, A& a) {
     const std::uint32_t major = a.versionMajor;
     readStyles(r, major, a);
-    a.enabled = r.flag();
+    CONTROLKIT_ENABLED_LINE(PARTRUN_LINE_READ, _)
     CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
-    a.label = r.text();
-    a.accelerator = major >= 6 ? r.unsignedNumber() : 0;
+    CONTROLKIT_LABEL_LINE(PARTRUN_LINE_READ, _)
+    CONTROLKIT_MENUITEM_KEY_LINE(PARTRUN_LINE_READ, _)
     if (major <= 2) (void)r.flag();  // a flag of older records nothing uses
-    a.itemAttributes = r.unsignedNumber();
-    if (major >= 5) (void)r.flag();  // likewise in newer records
+    CONTROLKIT_MENUITEM_LINE(PARTRUN_LINE_READ, _)
   }
 };
 
@@ -86,14 +84,14 @@ struct TimerTraits {
   static constexpr const char* kTypeName = "KAPESTimer";
   using A = TimerAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
-      {"VISIBLE", &A::visible}, {"ALLOWLINK", &A::allowLink}, CONTROLKIT_TIMER_LINE(PARTRUN_LINE_ULONG_ROW, _)};
+      PARTRUN_VISIBLE_ROWS PARTRUN_LINK_ULONG_ROWS CONTROLKIT_TIMER_LINE(PARTRUN_LINE_ULONG_ROW, _)};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {{"LEFT", &A::left}, {"BOTTOM", &A::bottom}};
-  static constexpr QueryRow<A, IString> kString[] = {{"ADDLINK", &A::addLink}};
+  static constexpr QueryRow<A, IString> kString[] = {PARTRUN_LINK_STRING_ROWS};
 
   static void read(RecordReader& r, A& a) {
     a.left = r.extent();
     a.bottom = r.extent();
-    a.visible = r.flag();
+    CONTROLKIT_VISIBLE_LINE(PARTRUN_LINE_READ, _)
     CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
     CONTROLKIT_TIMER_LINE(PARTRUN_LINE_READ, _)
   }
@@ -103,13 +101,12 @@ struct NotebookTraits {
   static constexpr const char* kTypeName = "KAPESNotebook";
   using A = NotebookAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
-      {"STYLES", &A::styles}, {"VISIBLE", &A::visible}, {"ENABLED", &A::enabled}};
+      PARTRUN_STYLES_ROWS PARTRUN_VISIBLE_ROWS PARTRUN_ENABLED_ROWS};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS};
 
   static void read(RecordReader& r, A& a) {
     readPlacementAndStyles(r, a);
-    a.enabled = r.flag();
-    a.visible = r.flag();
+    CONTROLKIT_STATE_LINE(PARTRUN_LINE_READ, _)
     readColors(r, a);
     readFontGroup(r, a.versionMajor, a);
   }
@@ -120,14 +117,11 @@ struct JavaBeanTraits {
   static constexpr bool kSignedHeader = true;
   static constexpr Trailer kTrailer = Trailer::Signed;
   using A = JavaBeanAttributes;
-  static constexpr QueryRow<A, std::uint32_t> kULong[] = {{"STYLES", &A::styles}};
+  static constexpr QueryRow<A, std::uint32_t> kULong[] = {PARTRUN_STYLES_ROWS};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS};
 
   static void read(RecordReader& r, A& a) {
-    a.left = r.extent();
-    a.bottom = r.extent();
-    a.width = r.extent();
-    a.height = r.extent();
+    readPlacement(r, a);
     a.styles = r.unsignedNumber();
     a.jarName = r.text();
   }
@@ -143,9 +137,9 @@ struct NotebookPageTraits {
       for (int skipped = 0; skipped < 3; ++skipped) (void)r.signedNumber();
       a.pageHeight = r.signedNumber();
     }
-    a.tabLabel = r.text();
+    CONTROLKIT_NOTEBOOKPAGE_TAB_LINE(PARTRUN_LINE_READ, _)
     (void)r.text();
-    a.pageAttributes = r.unsignedNumber();
+    CONTROLKIT_NOTEBOOKPAGE_LINE(PARTRUN_LINE_READ, _)
   }
 };
 

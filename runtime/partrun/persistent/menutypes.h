@@ -14,9 +14,11 @@ struct MenuAttributes : VersionPiece, FontPiece, StylePiece, ColorPiece {
   std::uint32_t enabled = 1, visible = 1, namedValueCount = 0;
 };
 
-struct MenuItemAttributes : VersionPiece, StylePiece {
-  IString label, addLink;
-  std::uint32_t allowLink = 0, enabled = 1, itemAttributes = 0, namedValueCount = 0, accelerator = 0;
+struct MenuItemAttributes : VersionPiece, StylePiece, LinkPiece {
+  CONTROLKIT_LABEL_LINE(PARTRUN_LINE_MEMBER, _)
+  std::uint32_t enabled = 1, namedValueCount = 0;
+  CONTROLKIT_MENUITEM_KEY_LINE(PARTRUN_LINE_MEMBER, _)
+  CONTROLKIT_MENUITEM_LINE(PARTRUN_LINE_MEMBER, _)
 };
 
 struct SubmenuAttributes : VersionPiece, ColorPiece {
@@ -30,10 +32,9 @@ struct StatusBarAttributes : VersionPiece, StylePiece {
   std::uint32_t namedValueCount = 0;
 };
 
-struct TimerAttributes : VersionPiece {
+struct TimerAttributes : VersionPiece, LinkPiece {
   std::int32_t left = 0, bottom = 0;
-  IString addLink;
-  std::uint32_t allowLink = 0, visible = 1, namedValueCount = 0;
+  std::uint32_t visible = 1, namedValueCount = 0;
   CONTROLKIT_TIMER_LINE(PARTRUN_LINE_MEMBER, _)
 };
 
@@ -43,8 +44,9 @@ struct NotebookAttributes : VersionPiece, FontPiece, StylePiece, Placement, Colo
 
 struct NotebookPageAttributes : VersionPiece {
   std::int32_t pageHeight = 0;
-  IString tabLabel;
-  std::uint32_t pageAttributes = 0, namedValueCount = 0;
+  CONTROLKIT_NOTEBOOKPAGE_TAB_LINE(PARTRUN_LINE_MEMBER, _)
+  CONTROLKIT_NOTEBOOKPAGE_LINE(PARTRUN_LINE_MEMBER, _)
+  std::uint32_t namedValueCount = 0;
 };
 
 struct JavaBeanAttributes : VersionPiece, StylePiece, Placement {

@@ -10,15 +10,12 @@ struct ODBCInterfaceTraits {
   // adds nothing.
   static constexpr Trailer kTrailer = Trailer::Signed;
   using A = ODBCInterfaceAttributes;
-  static constexpr QueryRow<A, std::uint32_t> kULong[] = {{"VISIBLE", &A::visible}, {"STYLES", &A::styles}};
+  static constexpr QueryRow<A, std::uint32_t> kULong[] = {PARTRUN_VISIBLE_ROWS PARTRUN_STYLES_ROWS};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {
-      {"BOTTOM", &A::bottom}, {"HEIGHT", &A::height}, {"LEFT", &A::left}, {"WIDTH", &A::width}};
+      PARTRUN_PLACE_ROWS};
 
   static void read(RecordReader& r, A& a) {
-    a.left = r.extent();
-    a.bottom = r.extent();
-    a.width = r.extent();
-    a.height = r.extent();
+    readPlacement(r, a);
     // Records before major version 4 keep no visibility: the part shows.
     a.visible = a.versionMajor >= 4 ? static_cast<std::uint32_t>(r.signedNumber()) : 1;
   }
@@ -34,15 +31,12 @@ struct OCXTraits {
   static constexpr const char* kTypeName = "KAPESOCX";
   static constexpr Trailer kTrailer = Trailer::Signed;
   using A = OCXAttributes;
-  static constexpr QueryRow<A, std::uint32_t> kULong[] = {{"STYLES", &A::styles}};
+  static constexpr QueryRow<A, std::uint32_t> kULong[] = {PARTRUN_STYLES_ROWS};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {
-      {"BOTTOM", &A::bottom}, {"HEIGHT", &A::height}, {"LEFT", &A::left}, {"WIDTH", &A::width}};
+      PARTRUN_PLACE_ROWS};
 
   static void read(RecordReader& r, A& a) {
-    a.left = r.extent();
-    a.bottom = r.extent();
-    a.width = r.extent();
-    a.height = r.extent();
+    readPlacement(r, a);
   }
 };
 

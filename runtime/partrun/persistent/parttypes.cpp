@@ -4,57 +4,43 @@
 namespace partrun {
 
 // The rows every record type answers alike.
-#define PARTRUN_ULONG_ROWS                                                                                  \
-  {"DEFAULTFONT", &A::defaultFont}, {"FONTBOLD", &A::fontBold}, {"FONTITALIC", &A::fontItalic},            \
-      {"FONTSIZE", &A::fontSize}, {"FONTSTRIKE", &A::fontStrike}, {"FONTUNDER", &A::fontUnder},            \
-      {"STYLES", &A::styles}, {"DEFAULTBACKCOLOR", &A::defaultBackColor},                                  \
+#define PARTRUN_ULONG_ROWS                                                                         \
+  PARTRUN_FONT_ULONG_ROWS PARTRUN_STYLES_ROWS {"DEFAULTBACKCOLOR", &A::defaultBackColor},        \
       {"DEFAULTFORECOLOR", &A::defaultForeColor}
-#define PARTRUN_LONG_ROWS                                                                                   \
-  {"LEFT", &A::left}, {"BOTTOM", &A::bottom}, {"WIDTH", &A::width}, {"HEIGHT", &A::height},                \
-      {"FORECOLOR", &A::foreColor}, {"BACKCOLOR", &A::backColor}
+#define PARTRUN_LONG_ROWS PARTRUN_PLACE_ROWS {"FORECOLOR", &A::foreColor}, {"BACKCOLOR", &A::backColor}
 
 struct EntryFieldTraits {
   static constexpr const char* kTypeName = "KAPESEntryField";
   static constexpr const char* kIoField = "TEXT";
   using A = EntryFieldAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {PARTRUN_ULONG_ROWS,
-      {"ALLOWLINK", &A::allowLink},   {"AUTOSCROLL", &A::autoScroll}, {"DRAGENABLE", &A::dragEnable},
-      {"DROPENABLE", &A::dropEnable}, {"ENABLED", &A::enabled},       {"READONLY", &A::readOnly},
-      {"AUTOSELECT", &A::autoSelect}, {"CAPSLOCK", &A::capsLock},     {"FIELDEXIT", &A::fieldExit},
-      {"TEXTLIMIT", &A::textLimit},   {"VISIBLE", &A::visible},
+      PARTRUN_LINK_ULONG_ROWS CONTROLKIT_ENTRYFIELD_SCROLL_STYLE_LINE(PARTRUN_STYLE_ULONG_ROW, _) PARTRUN_DRAGDROP_ROWS
+      PARTRUN_ENABLED_ROWS CONTROLKIT_ENTRYFIELD_READONLY_STYLE_LINE(PARTRUN_STYLE_ULONG_ROW, _)
+      CONTROLKIT_ENTRYFIELD_LINE(PARTRUN_LINE_ULONG_ROW, _)
+      CONTROLKIT_ENTRYFIELD_LIMIT_LINE(PARTRUN_LINE_ULONG_ROW, _) PARTRUN_VISIBLE_ROWS
       CONTROLKIT_FORMATTEXTWINDOW_LINE(PARTRUN_LINE_ULONG_ROW, _) CONTROLKIT_FORMATENTRYWINDOW_LINE(PARTRUN_LINE_ULONG_ROW, _)};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_LONG_ROWS};
-  static constexpr QueryRow<A, IString> kString[] = {{"FONTNAME", &A::fontName},
-      {"ADDLINK", &A::addLink}, {"TEXT", &A::text},
+  static constexpr QueryRow<A, IString> kString[] = {PARTRUN_FONT_STRING_ROWS
+      PARTRUN_LINK_STRING_ROWS CONTROLKIT_ENTRYFIELD_TEXT_LINE(PARTRUN_LINE_STRING_ROW, _)
       CONTROLKIT_FORMATTEXTWINDOW_LINE(PARTRUN_LINE_STRING_ROW, _) CONTROLKIT_FORMATENTRYWINDOW_LINE(PARTRUN_LINE_STRING_ROW, _)};
 
   static void read(RecordReader& r, A& a) {
     const std::uint32_t major = a.versionMajor;
     if (major >= 3) a.tipText = r.text();
     readPlacementAndStyles(r, a);
-    a.enabled = r.flag();
-    a.visible = r.flag();
+    CONTROLKIT_STATE_LINE(PARTRUN_LINE_READ, _)
     readColors(r, a);
     CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
-    a.text = r.text();
+    CONTROLKIT_ENTRYFIELD_TEXT_LINE(PARTRUN_LINE_READ, _)
     readFontGroup(r, major, a);
     CONTROLKIT_DRAGDROP_LINE(PARTRUN_LINE_READ, _)
     CONTROLKIT_FORMATTEXTWINDOW_LINE(PARTRUN_LINE_READ, _)
     CONTROLKIT_FORMATENTRYWINDOW_LINE(PARTRUN_LINE_READ, _)
-    if (major >= 3) a.validationMessage = r.text();
-    a.autoScroll = r.flag();
-    a.textLimit = r.unsignedNumber();
-    a.readOnly = r.flag();
-    if (major >= 3) {
-      a.autoSelect = r.flag();
-      a.capsLock = r.flag();
-      a.fieldExit = r.flag();
-    }
-    if (major >= 5) {
-      a.formatOnExit = r.flag();
-      a.validateOnExit = r.flag();
-      a.extraStyle = r.flag();
-    }
+    CONTROLKIT_ENTRYFIELD_MESSAGE_LINE(PARTRUN_LINE_READ, _)
+    CONTROLKIT_ENTRYFIELD_SCROLL_STYLE_LINE(PARTRUN_STYLE_READ, _)
+    CONTROLKIT_ENTRYFIELD_LIMIT_LINE(PARTRUN_LINE_READ, _)
+    CONTROLKIT_ENTRYFIELD_READONLY_STYLE_LINE(PARTRUN_STYLE_READ, _)
+    CONTROLKIT_ENTRYFIELD_LINE(PARTRUN_LINE_READ, _)
   }
 };
 
@@ -63,29 +49,27 @@ struct FrameWindowTraits {
   static constexpr const char* kIoField = nullptr;
   using A = FrameWindowAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {PARTRUN_ULONG_ROWS, 
-      {"ENABLED", &A::enabled}, {"IMMEDIATE", &A::immediate}, {"TERMONCLOSE", &A::termOnClose},
-      {"VISIBLE", &A::visible}};
+      PARTRUN_ENABLED_ROWS CONTROLKIT_FRAMEWINDOW_LINE(PARTRUN_LINE_ULONG_ROW, _)
+      CONTROLKIT_FRAMEWINDOW_CLOSE_LINE(PARTRUN_LINE_ULONG_ROW, _)
+      PARTRUN_VISIBLE_ROWS};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_LONG_ROWS};
-  static constexpr QueryRow<A, IString> kString[] = {{"FONTNAME", &A::fontName}, {"LABEL", &A::label}};
+  static constexpr QueryRow<A, IString> kString[] = {PARTRUN_FONT_STRING_ROWS CONTROLKIT_LABEL_LINE(PARTRUN_LINE_STRING_ROW, _)};
 
   static void read(RecordReader& r, A& a) {
     const std::uint32_t major = a.versionMajor;
     const std::uint32_t minor = a.versionMinor;
     readPlacementAndStyles(r, a);
-    a.enabled = r.flag();
-    a.visible = r.flag();
+    CONTROLKIT_STATE_LINE(PARTRUN_LINE_READ, _)
     if (major >= 1 || minor == 1) {
       if (major <= 2) readColors(r, a);
       readFontGroup(r, major, a);
     }
-    a.label = r.text();
-    a.immediate = r.flag();
-    if (major >= 1 && minor >= 1) a.termOnClose = r.flag();
-    if (major >= 3) {
-      a.center = r.flag();
-      a.contextHelpButton = r.flag();
-      a.focusHelp = r.flag();
+    CONTROLKIT_LABEL_LINE(PARTRUN_LINE_READ, _)
+    CONTROLKIT_FRAMEWINDOW_LINE(PARTRUN_LINE_READ, _)
+    if (major >= 1 && minor >= 1) {
+      CONTROLKIT_FRAMEWINDOW_CLOSE_LINE(PARTRUN_LINE_READ, _)
     }
+    CONTROLKIT_FRAMEWINDOW_HELP_LINE(PARTRUN_LINE_READ, _)
   }
 };
 
@@ -94,24 +78,23 @@ struct PushButtonTraits {
   static constexpr const char* kIoField = nullptr;
   using A = PushButtonAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {PARTRUN_ULONG_ROWS, 
-      {"ALLOWLINK", &A::allowLink}, {"BORDER", &A::border},         {"VISIBLE", &A::visible},
-      {"ENABLED", &A::enabled},     {"HELPENABLE", &A::helpEnable}, {"VALIDATE", &A::validate}};
+      PARTRUN_LINK_ULONG_ROWS PARTRUN_VISIBLE_ROWS PARTRUN_ENABLED_ROWS
+      CONTROLKIT_PUSHBUTTON_STYLE_LINE(PARTRUN_STYLE_ULONG_ROW, _)
+      CONTROLKIT_PUSHBUTTON_LINE(PARTRUN_LINE_ULONG_ROW, _)};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_LONG_ROWS};
-  static constexpr QueryRow<A, IString> kString[] = {{"FONTNAME", &A::fontName}, {"LABEL", &A::label}, {"ADDLINK", &A::addLink}};
+  static constexpr QueryRow<A, IString> kString[] = {PARTRUN_FONT_STRING_ROWS CONTROLKIT_LABEL_LINE(PARTRUN_LINE_STRING_ROW, _) PARTRUN_LINK_STRING_ROWS};
 
   static void read(RecordReader& r, A& a) {
     const std::uint32_t major = a.versionMajor;
     if (major >= 3) a.tipText = r.text();
     readPlacementAndStyles(r, a);
-    a.enabled = r.flag();
-    a.visible = r.flag();
+    CONTROLKIT_STATE_LINE(PARTRUN_LINE_READ, _)
     readColors(r, a);
     CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
-    a.label = r.text();
+    CONTROLKIT_LABEL_LINE(PARTRUN_LINE_READ, _)
     readFontGroup(r, major, a);
-    a.border = r.flag();
-    a.helpEnable = r.flag();
-    a.validate = r.flag();
+    CONTROLKIT_PUSHBUTTON_STYLE_LINE(PARTRUN_STYLE_READ, _)
+    CONTROLKIT_PUSHBUTTON_LINE(PARTRUN_LINE_READ, _)
   }
 };
 
@@ -120,22 +103,24 @@ struct StaticTextTraits {
   static constexpr const char* kIoField = "LABEL";
   using A = StaticTextAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {PARTRUN_ULONG_ROWS,
-      {"ALLOWLINK", &A::allowLink}, {"DRAGENABLE", &A::dragEnable}, {"DROPENABLE", &A::dropEnable},
-      {"VISIBLE", &A::visible}, CONTROLKIT_FORMATTEXTWINDOW_LINE(PARTRUN_LINE_ULONG_ROW, _)};
+      PARTRUN_LINK_ULONG_ROWS PARTRUN_DRAGDROP_ROWS PARTRUN_VISIBLE_ROWS
+      CONTROLKIT_FORMATTEXTWINDOW_LINE(PARTRUN_LINE_ULONG_ROW, _)};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_LONG_ROWS};
-  static constexpr QueryRow<A, IString> kString[] = {{"FONTNAME", &A::fontName},
-      {"ADDLINK", &A::addLink}, {"LABEL", &A::label}, CONTROLKIT_FORMATTEXTWINDOW_LINE(PARTRUN_LINE_STRING_ROW, _)};
+  static constexpr QueryRow<A, IString> kString[] = {PARTRUN_FONT_STRING_ROWS
+      PARTRUN_LINK_STRING_ROWS CONTROLKIT_LABEL_LINE(PARTRUN_LINE_STRING_ROW, _) CONTROLKIT_FORMATTEXTWINDOW_LINE(PARTRUN_LINE_STRING_ROW, _)};
 
   static void read(RecordReader& r, A& a) {
     const std::uint32_t major = a.versionMajor;
     if (major >= 3) a.tipText = r.text();
     readPlacementAndStyles(r, a);
     a.enabled = 1;
-    if (major >= 3) a.enabled = r.flag();
-    a.visible = r.flag();
+    if (major >= 3) {
+      CONTROLKIT_ENABLED_LINE(PARTRUN_LINE_READ, _)
+    }
+    CONTROLKIT_VISIBLE_LINE(PARTRUN_LINE_READ, _)
     readColors(r, a);
     CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
-    a.label = r.text();
+    CONTROLKIT_LABEL_LINE(PARTRUN_LINE_READ, _)
     readFontGroup(r, major, a);
     CONTROLKIT_DRAGDROP_LINE(PARTRUN_LINE_READ, _)
     CONTROLKIT_FORMATTEXTWINDOW_LINE(PARTRUN_LINE_READ, _)

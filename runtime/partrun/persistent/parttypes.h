@@ -35,31 +35,32 @@ private:
   IString held_;
 };
 
-struct EntryFieldAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece {
-  IString addLink, text, validationMessage;
+struct EntryFieldAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece, LinkPiece, DragDropPiece {
+  CONTROLKIT_ENTRYFIELD_TEXT_LINE(PARTRUN_LINE_MEMBER, _)
   CONTROLKIT_FORMATTEXTWINDOW_LINE(PARTRUN_LINE_MEMBER, _)
   CONTROLKIT_FORMATENTRYWINDOW_LINE(PARTRUN_LINE_MEMBER, _)
-  std::uint32_t allowLink = 0, autoScroll = 0, dragEnable = 0, dropEnable = 0, enabled = 1, readOnly = 0,
-                autoSelect = 0, capsLock = 0, fieldExit = 0, formatOnExit = 0, validateOnExit = 0, extraStyle = 0,
-                textLimit = 0, visible = 1, namedValueCount = 0;
+  CONTROLKIT_ENTRYFIELD_MESSAGE_LINE(PARTRUN_LINE_MEMBER, _)
+  CONTROLKIT_ENTRYFIELD_LIMIT_LINE(PARTRUN_LINE_MEMBER, _)
+  CONTROLKIT_ENTRYFIELD_LINE(PARTRUN_LINE_MEMBER, _)
+  std::uint32_t autoScroll = 0, enabled = 1, readOnly = 0, visible = 1, namedValueCount = 0;
 };
 
 struct FrameWindowAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece {
-  IString label;
+  CONTROLKIT_LABEL_LINE(PARTRUN_LINE_MEMBER, _)
   std::uint32_t visible = 1, enabled = 1, immediate = 1, center = 0, contextHelpButton = 0, focusHelp = 0,
                 namedValueCount = 0, termOnClose = 0;
 };
 
-struct PushButtonAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece {
-  IString label, addLink;
-  std::uint32_t allowLink = 0, border = 0, visible = 1, enabled = 1, helpEnable = 0, validate = 0,
-                namedValueCount = 0;
+struct PushButtonAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece, LinkPiece {
+  CONTROLKIT_LABEL_LINE(PARTRUN_LINE_MEMBER, _)
+  std::uint32_t border = 0, visible = 1, enabled = 1, helpEnable = 0, namedValueCount = 0;
+  CONTROLKIT_PUSHBUTTON_LINE(PARTRUN_LINE_MEMBER, _)
 };
 
-struct StaticTextAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece {
-  IString addLink, label;
+struct StaticTextAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece, LinkPiece, DragDropPiece {
+  CONTROLKIT_LABEL_LINE(PARTRUN_LINE_MEMBER, _)
   CONTROLKIT_FORMATTEXTWINDOW_LINE(PARTRUN_LINE_MEMBER, _)
-  std::uint32_t allowLink = 0, dragEnable = 0, dropEnable = 0, enabled = 1, visible = 1, namedValueCount = 0;
+  std::uint32_t enabled = 1, visible = 1, namedValueCount = 0;
 };
 
 struct EntryFieldTraits;

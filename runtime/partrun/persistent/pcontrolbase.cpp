@@ -94,17 +94,55 @@ IString RecordReader::text() {
   return IString(item->text);
 }
 
+namespace {
+
+// The head's and an event entry's fields, read from their lists; with
+// `signedNumbers` their unsigned numbers are read signed (a value past the
+// 32-bit range takes the limit).
+struct HeadPiece {
+  CONTROLKIT_HEAD_LINE(PARTRUN_RECORD_MEMBER, _)
+};
+
+struct EventPiece {
+  CONTROLKIT_EVENT_LINE(PARTRUN_RECORD_MEMBER, _)
+};
+
+controlkit::LineItem numberKind(controlkit::LineItem kind, bool signedNumbers) {
+  return signedNumbers && kind == controlkit::LineItem::U ? controlkit::LineItem::S : kind;
+}
+
+#define PARTRUN_EITHER_READ(C, field, bit, rtName, rtRead, rtMember, rtSince) \
+  readLineItem(r, numberKind(controlkit::LineItem::rtRead, signedNumbers), 0, rtSince, C.rtMember);
+
+HeadPiece readHead(RecordReader& r, bool signedNumbers) {
+  HeadPiece head;
+  CONTROLKIT_HEAD_LINE(PARTRUN_EITHER_READ, head)
+  return head;
+}
+
+EventPiece readEvent(RecordReader& r, bool signedNumbers) {
+  if (r.atEnd()) throw PControl::ExBadPersistentData();
+  EventPiece entry;
+  CONTROLKIT_EVENT_LINE(PARTRUN_EITHER_READ, entry)
+  return entry;
+}
+
+#undef PARTRUN_EITHER_READ
+
+void addEvent(PControlBase& part, const EventPiece& e) {
+  part.addNamedValue(e.firstName.c_str(), static_cast<std::int32_t>(e.firstNumber), e.secondName.c_str(),
+                     static_cast<std::int32_t>(e.secondNumber));
+}
+
+}  // namespace
+
 void PControlBase::readHeader(RecordReader& reader, VersionPiece& version, bool signedNumbers) {
-  auto number = [&] {
-    return signedNumbers ? static_cast<std::uint32_t>(reader.signedNumber()) : reader.unsignedNumber();
-  };
-  partName_ = reader.word();
-  parentName_ = reader.word();
-  id_ = number();
-  (void)number();
-  const std::uint32_t versionWord = number();
-  versionMajor_ = versionWord >> 16;
-  versionMinor_ = versionWord & 0xFFFFu;
+  const HeadPiece head = readHead(reader, signedNumbers);
+  partName_ = head.partName;
+  parentName_ = head.parentName;
+  id_ = head.id;
+  versionMajor_ = head.version >> 16;
+  versionMinor_ = head.version & 0xFFFFu;
   version.versionMajor = versionMajor_;
   version.versionMinor = versionMinor_;
 }
@@ -113,27 +151,13 @@ std::uint32_t PControlBase::readTrailer(RecordReader& reader) {
   std::uint32_t count = reader.unsignedNumber();
   // Each entry takes at least eight characters; a count beyond what the
   // rest of the record can hold is bad data, never a long loop.
-  for (std::uint32_t i = 0; i < count; ++i) {
-    if (reader.atEnd()) throw ExBadPersistentData();
-    IString first = reader.word();
-    std::int32_t firstNumber = static_cast<std::int32_t>(reader.unsignedNumber());
-    IString second = reader.word();
-    std::int32_t secondNumber = reader.signedNumber();
-    addNamedValue(first.c_str(), firstNumber, second.c_str(), secondNumber);
-  }
+  for (std::uint32_t i = 0; i < count; ++i) addEvent(*this, readEvent(reader, false));
   return count;
 }
 
 std::uint32_t PControlBase::readSignedTrailer(RecordReader& reader) {
   std::int32_t count = reader.signedNumber();
-  for (std::int32_t i = 0; i < count; ++i) {
-    if (reader.atEnd()) throw ExBadPersistentData();
-    IString first = reader.word();
-    std::int32_t firstNumber = reader.signedNumber();
-    IString second = reader.word();
-    std::int32_t secondNumber = reader.signedNumber();
-    addNamedValue(first.c_str(), firstNumber, second.c_str(), secondNumber);
-  }
+  for (std::int32_t i = 0; i < count; ++i) addEvent(*this, readEvent(reader, true));
   return count > 0 ? static_cast<std::uint32_t>(count) : 0u;
 }
 
@@ -261,13 +285,8 @@ std::int32_t PControlBase::queryLongAttribute(const char*, std::uint32_t) { thro
 
 const char* PControlBase::queryStringAttribute(const char*, std::uint32_t) { throw ExUnknownAttribute(); }
 
-void readStyles(RecordReader& reader, std::uint32_t major, StylePiece& styles) {
-  styles.styles = reader.unsignedNumber();
-  if (major >= 1) {
-    styles.styles2 = reader.unsignedNumber();
-    styles.styles3 = reader.unsignedNumber();
-    styles.styles4 = reader.unsignedNumber();
-  }
+void readStyles(RecordReader& r, std::uint32_t major, StylePiece& styles) {
+  CONTROLKIT_STYLES_LINE(PARTRUN_RECORD_READ, styles)
 }
 
 void readColorPair(RecordReader& reader, std::uint32_t& defaultFlag, std::int32_t& color) {
@@ -276,12 +295,9 @@ void readColorPair(RecordReader& reader, std::uint32_t& defaultFlag, std::int32_
   if (defaultFlag == 0) color = value;
 }
 
-void readFontGroup(RecordReader& reader, std::uint32_t major, FontPiece& font) {
+void readFontGroup(RecordReader& r, std::uint32_t major, FontPiece& font) {
   FontPiece read;
-#define PARTRUN_FONT_READ(C, field, bit, rtName, rtRead, rtMember, rtSince) \
-  readLineItem(reader, controlkit::LineItem::rtRead, major, rtSince, C.rtMember);
-  CONTROLKIT_FONT_LINE(PARTRUN_FONT_READ, read)
-#undef PARTRUN_FONT_READ
+  CONTROLKIT_FONT_LINE(PARTRUN_RECORD_READ, read)
   if (read.defaultFont == 0) {
     font = read;
   } else {

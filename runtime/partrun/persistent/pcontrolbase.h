@@ -51,33 +51,6 @@ struct VersionPiece {
   IString tipText;
 };
 
-struct FontPiece {
-  std::uint32_t defaultFont = 1;
-  std::uint32_t fontBold = 0;
-  std::uint32_t fontItalic = 0;
-  std::uint32_t fontSize = 0;
-  std::uint32_t fontStrike = 0;
-  std::uint32_t fontUnder = 0;
-  std::uint32_t fontExtra1 = 0;
-  std::uint32_t fontExtra2 = 0;
-  std::uint32_t fontExtra3 = 0;
-  IString fontName;
-};
-
-struct StylePiece {
-  std::uint32_t styles = 0;
-  std::uint32_t styles2 = 0;
-  std::uint32_t styles3 = 0;
-  std::uint32_t styles4 = 0;
-};
-
-struct Placement {
-  std::int32_t left = 0;
-  std::int32_t bottom = 0;
-  std::int32_t width = 0;
-  std::int32_t height = 0;
-};
-
 struct ColorPiece {
   std::uint32_t defaultBackColor = 1;
   std::uint32_t defaultForeColor = 1;
@@ -163,10 +136,7 @@ protected:
 };
 
 // The shared field groups of the records.
-PLAT_TEST_EXPORT void readStyles(RecordReader& reader, std::uint32_t major, StylePiece& styles);
 PLAT_TEST_EXPORT void readColorPair(RecordReader& reader, std::uint32_t& defaultFlag, std::int32_t& color);
-// The flag, the face name and the font fields (passed over when the flag is set).
-PLAT_TEST_EXPORT void readFontGroup(RecordReader& reader, std::uint32_t major, FontPiece& font);
 
 // One attribute a query answers: its name (null: a row never answered)
 // and where its value stands.

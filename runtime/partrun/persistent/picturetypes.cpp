@@ -22,10 +22,7 @@ void readSignedStyles(RecordReader& r, Attrs& a) {
 // controls' records open with.
 template <class Attrs>
 void readAreas(RecordReader& r, Attrs& a) {
-  a.left = r.extent();
-  a.bottom = r.extent();
-  a.width = r.extent();
-  a.height = r.extent();
+  readPlacement(r, a);
   a.areaColors.read(r);
   a.areaFonts.read(r);
   readSignedStyles(r, a);
@@ -39,9 +36,9 @@ struct CalendarTraits {
   using A = CalendarAttributes;
   // CALATTRS answers the signed word as it stands.
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
-      {"STYLES", &A::styles}, CONTROLKIT_CALENDAR_LINE(PARTRUN_LINE_ULONG_ROW, _)};
+      PARTRUN_STYLES_ROWS CONTROLKIT_CALENDAR_LINE(PARTRUN_LINE_ULONG_ROW, _)};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {
-      {"BOTTOM", &A::bottom}, {"HEIGHT", &A::height}, {"LEFT", &A::left}, {"WIDTH", &A::width}};
+      PARTRUN_PLACE_ROWS};
   static constexpr QueryRow<A, IString> kString[] = {CONTROLKIT_CALENDAR_LINE(PARTRUN_LINE_STRING_ROW, _)};
 
   static void read(RecordReader& r, A& a) {
@@ -55,9 +52,9 @@ struct GraphTraits {
   static constexpr Trailer kTrailer = Trailer::Signed;
   using A = GraphAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
-      {"STYLES", &A::styles}, CONTROLKIT_GRAPH_LINE(PARTRUN_LINE_ULONG_ROW, _)};
+      PARTRUN_STYLES_ROWS CONTROLKIT_GRAPH_LINE(PARTRUN_LINE_ULONG_ROW, _)};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {
-      {"BOTTOM", &A::bottom}, {"HEIGHT", &A::height}, {"LEFT", &A::left}, {"WIDTH", &A::width}};
+      PARTRUN_PLACE_ROWS};
   static constexpr QueryRow<A, IString> kString[] = {CONTROLKIT_GRAPH_LINE(PARTRUN_LINE_STRING_ROW, _)};
 
   static void read(RecordReader& r, A& a) {
@@ -70,21 +67,19 @@ struct GraphicPushButtonTraits {
   static constexpr const char* kTypeName = "KAPESGraphicPushButton";
   using A = GraphicPushButtonAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
-      {"ALLOWLINK", &A::allowLink}, {"STYLES", &A::styles},         {"VISIBLE", &A::visible},
-      {"ENABLED", &A::enabled},     {"BORDER", &A::border},         {"HELPENABLE", &A::helpEnable},
+      PARTRUN_LINK_ULONG_ROWS PARTRUN_STYLES_ROWS PARTRUN_VISIBLE_ROWS
+      PARTRUN_ENABLED_ROWS CONTROLKIT_PUSHBUTTON_STYLE_LINE(PARTRUN_STYLE_ULONG_ROW, _)
       CONTROLKIT_GRAPHICPUSHBUTTON_LINE(PARTRUN_LINE_ULONG_ROW, _)};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS};
   static constexpr QueryRow<A, IString> kString[] = {
-      {"ADDLINK", &A::addLink}, CONTROLKIT_GRAPHICPUSHBUTTON_LINE(PARTRUN_LINE_STRING_ROW, _)};
+      PARTRUN_LINK_STRING_ROWS CONTROLKIT_GRAPHICPUSHBUTTON_LINE(PARTRUN_LINE_STRING_ROW, _)};
 
   static void read(RecordReader& r, A& a) {
     readTipText(r, a);
     readPlacementAndStyles(r, a);
-    a.enabled = r.flag();
-    a.visible = r.flag();
+    CONTROLKIT_STATE_LINE(PARTRUN_LINE_READ, _)
     CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
-    a.border = r.flag();
-    a.helpEnable = r.flag();
+    CONTROLKIT_PUSHBUTTON_STYLE_LINE(PARTRUN_STYLE_READ, _)
     CONTROLKIT_GRAPHICPUSHBUTTON_LINE(PARTRUN_LINE_READ, _)
   }
 };

@@ -24,19 +24,18 @@ struct SubfileTraits {
   static constexpr const char* kIoField = kSubfileField;
   using A = SubfileAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
-      {"ALLOWLINK", &A::allowLink}, {"ENABLED", &A::enabled},           {"VISIBLE", &A::visible},
-      {"STYLES", &A::styles},       {"SELECTION", &A::selection},       {"COLUMNHEAD", &A::columnHeadings},
+      PARTRUN_LINK_ULONG_ROWS PARTRUN_ENABLED_ROWS PARTRUN_VISIBLE_ROWS
+      PARTRUN_STYLES_ROWS {"SELECTION", &A::selection},       {"COLUMNHEAD", &A::columnHeadings},
       {"HORIZONTAL", &A::horizontal}};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {
-      {"BOTTOM", &A::bottom}, {"HEIGHT", &A::height}, {"LEFT", &A::left}, {"WIDTH", &A::width}};
-  static constexpr QueryRow<A, IString> kString[] = {{"ADDLINK", &A::addLink}, {"SUBFILEFLD", &A::columnTable}};
+      PARTRUN_PLACE_ROWS};
+  static constexpr QueryRow<A, IString> kString[] = {PARTRUN_LINK_STRING_ROWS {"SUBFILEFLD", &A::columnTable}};
 
   static void read(RecordReader& r, A& a) {
     const std::uint32_t major = a.versionMajor;
     readTipText(r, a);
     readPlacementAndStyles(r, a);
-    a.enabled = r.flag();
-    a.visible = r.flag();
+    CONTROLKIT_STATE_LINE(PARTRUN_LINE_READ, _)
     if (major >= 2) readColors(r, a);
     if (major >= 3) {
       readColorPair(r, a.defaultHeadingColor0, a.headingColor0);
@@ -122,16 +121,16 @@ struct MessageSubfileTraits {
   static constexpr const char* kTypeName = "KAPESMessageSubfile";
   using A = MessageSubfileAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
-      {"DRAGENABLE", &A::dragEnable}, {"DROPENABLE", &A::dropEnable}, {"ENABLED", &A::enabled},
-      PARTRUN_FONT_ROWS,              {"DEFAULTFORECOLOR", &A::defaultForeColor}};
+      PARTRUN_DRAGDROP_ROWS PARTRUN_ENABLED_ROWS
+      PARTRUN_FONT_ULONG_ROWS {"DEFAULTFORECOLOR", &A::defaultForeColor}};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {{"HEIGHT", &A::height}, {"FORECOLOR", &A::foreColor}};
-  static constexpr QueryRow<A, IString> kString[] = {{"FONTNAME", &A::fontName}};
+  static constexpr QueryRow<A, IString> kString[] = {PARTRUN_FONT_STRING_ROWS};
 
   static void read(RecordReader& r, A& a) {
     const std::uint32_t major = a.versionMajor;
     readTipText(r, a);
     a.height = r.extent();
-    a.enabled = r.flag();
+    CONTROLKIT_ENABLED_LINE(PARTRUN_LINE_READ, _)
     a.defaultBackColor = 1;
     if (major >= 3) readColorPair(r, a.defaultBackColor, a.backColor);
     readColorPair(r, a.defaultForeColor, a.foreColor);

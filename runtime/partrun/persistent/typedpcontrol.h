@@ -11,34 +11,33 @@
 
 namespace partrun {
 
-// The placement, styles, state flags and colours that open most records.
+// The rectangle, and the rectangle and the style words that open most
+// records.
 template <class Attrs>
-void readPlacementAndStyles(RecordReader& r, Attrs& a) {
-  a.left = r.extent();
-  a.bottom = r.extent();
-  a.width = r.extent();
-  a.height = r.extent();
-  readStyles(r, a.versionMajor, a);
+void readPlacement(RecordReader& r, Attrs& a) {
+  const std::uint32_t major = a.versionMajor;
+  CONTROLKIT_PLACEMENT_LINE(PARTRUN_RECORD_READ, a)
 }
 
 template <class Attrs>
+void readPlacementAndStyles(RecordReader& r, Attrs& a) {
+  readPlacement(r, a);
+  readStyles(r, a.versionMajor, a);
+}
+
+// The background's and the foreground's colour pair.
+template <class Attrs>
 void readColors(RecordReader& r, Attrs& a) {
-  readColorPair(r, a.defaultBackColor, a.backColor);
-  readColorPair(r, a.defaultForeColor, a.foreColor);
+#define PARTRUN_COLOR_READ(C, area, rtDefaultName, rtDefault, rtName, rtColor) readColorPair(r, C.rtDefault, C.rtColor);
+  CONTROLKIT_COLORS_LINE(PARTRUN_COLOR_READ, a)
+#undef PARTRUN_COLOR_READ
 }
 
 // The hover text that records from major version 3 on open with.
 template <class Attrs>
 void readTipText(RecordReader& r, Attrs& a) {
-  if (a.versionMajor >= 3) a.tipText = r.text();
+  CONTROLKIT_TIP_LINE(PARTRUN_LINE_READ, _)
 }
-
-// The query rows of the font group (but its name) and of the placement,
-// in the order most types compare them.
-#define PARTRUN_FONT_ROWS                                                                                   \
-  {"FONTBOLD", &A::fontBold}, {"FONTITALIC", &A::fontItalic}, {"FONTSIZE", &A::fontSize},                  \
-      {"FONTSTRIKE", &A::fontStrike}, {"FONTUNDER", &A::fontUnder}, {"DEFAULTFONT", &A::defaultFont}
-#define PARTRUN_PLACE_ROWS {"LEFT", &A::left}, {"BOTTOM", &A::bottom}, {"WIDTH", &A::width}, {"HEIGHT", &A::height}
 
 // How a type's record ends: with the named-value list read unsigned (most
 // types), read signed (a negative count adds nothing), or with no list.
