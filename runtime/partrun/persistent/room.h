@@ -9,6 +9,7 @@
 #include "runtime/partrun/persistent/controltypes.h"
 #include "runtime/partrun/persistent/ddeclienttypes.h"
 #include "runtime/partrun/persistent/gaugetypes.h"
+#include "runtime/partrun/persistent/lineitems.h"
 #include "runtime/partrun/persistent/mediatypes.h"
 #include "runtime/partrun/persistent/menutypes.h"
 #include "runtime/partrun/persistent/odbctypes.h"
