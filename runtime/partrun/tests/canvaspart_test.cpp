@@ -12,8 +12,8 @@
 
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/windowimpl.h"
-#include "runtime/partrun/canvaspart.h"
-#include "runtime/partrun/notebookpart.h"
+#include "runtime/partrun/composite/canvaspart.h"
+#include "runtime/partrun/composite/notebookpart.h"
 #include "runtime/partrun/partlibrary.h"
 #include "runtime/partrun/persistent/containertypes.h"
 #include "runtime/partrun/tests/partattributes.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/partrun/componentref.h"
+#include "runtime/partrun/composite/componentref.h"
 #include "runtime/partrun/partlibrary.h"
 #include "runtime/partrun/persistent/componentreftypes.h"
 #include "runtime/partrun/tests/partattributes.h"

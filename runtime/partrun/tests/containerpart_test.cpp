@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/testsupport/testsupport.h"
-#include "runtime/partrun/containerpart.h"
+#include "runtime/partrun/composite/containerpart.h"
 #include "runtime/partrun/partlibrary.h"
 #include "runtime/partrun/persistent/containertypes.h"
 #include "runtime/partrun/tests/partattributes.h"

@@ -20,13 +20,13 @@
 #include <string>
 #include <vector>
 
+#include "gui/controlkit/subfiletoolbar.h"
 #include "platform/classlib/gui/itextdrag.h"
 #include "platform/classlib/gui/windowimpl.h"
+#include "runtime/partrun/controls/menuparts.h"
+#include "runtime/partrun/controls/subfilepart.h"
 #include "runtime/partrun/dynamic/dcontrolbase.h"
-#include "gui/controlkit/subfiletoolbar.h"
 #include "runtime/partrun/partlibrary.h"
-#include "runtime/partrun/menuparts.h"
-#include "runtime/partrun/subfilepart.h"
 #include "runtime/partrun/tests/partattributes.h"
 #include "runtime/partrun/tests/runtimedouble.h"
 

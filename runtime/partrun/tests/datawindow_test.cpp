@@ -9,15 +9,15 @@
 #include <string>
 
 #include "platform/classlib/gui/windowimpl.h"
+#include "runtime/partrun/controls/listbox.h"
+#include "runtime/partrun/controls/menuparts.h"
+#include "runtime/partrun/controls/messagesubfile.h"
+#include "runtime/partrun/controls/statusbar.h"
+#include "runtime/partrun/controls/subfilepart.h"
+#include "runtime/partrun/controls/valueparts.h"
 #include "runtime/partrun/descriptors.h"
-#include "runtime/partrun/listbox.h"
-#include "runtime/partrun/menuparts.h"
-#include "runtime/partrun/messagesubfile.h"
-#include "runtime/partrun/statusbar.h"
-#include "runtime/partrun/subfilepart.h"
 #include "runtime/partrun/tests/partattributes.h"
 #include "runtime/partrun/tests/runtimedouble.h"
-#include "runtime/partrun/valueparts.h"
 
 namespace partrun {
 namespace {

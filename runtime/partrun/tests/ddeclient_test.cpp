@@ -21,7 +21,7 @@
 #include "platform/classlib/gui/imsgbus.h"
 #include "platform/testsupport/testsupport.h"
 #include "platform/win/sharedmemory.h"
-#include "runtime/partrun/ddeclient.h"
+#include "runtime/partrun/composite/ddeclient.h"
 #include "runtime/partrun/partlibrary.h"
 #include "runtime/partrun/tests/partattributes.h"
 #include "runtime/partrun/tests/runtimedouble.h"

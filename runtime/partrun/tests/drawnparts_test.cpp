@@ -21,14 +21,14 @@
 #include "gui/controlkit/calendar/calendarwindow.h"
 #include "platform/classlib/gui/windowimpl.h"
 #include "platform/testsupport/pictures.h"
-#include "runtime/partrun/calendarpart.h"
-#include "runtime/partrun/graphpart.h"
+#include "runtime/partrun/composite/calendarpart.h"
+#include "runtime/partrun/composite/graphpart.h"
+#include "runtime/partrun/composite/picturepart.h"
+#include "runtime/partrun/live/windowprint.h"
 #include "runtime/partrun/partlibrary.h"
 #include "runtime/partrun/persistent/picturetypes.h"
-#include "runtime/partrun/picturepart.h"
 #include "runtime/partrun/tests/partattributes.h"
 #include "runtime/partrun/tests/runtimedouble.h"
-#include "runtime/partrun/windowprint.h"
 
 namespace fs = std::filesystem;
 

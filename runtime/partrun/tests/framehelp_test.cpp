@@ -15,9 +15,9 @@
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/windowimpl.h"
-#include "runtime/partrun/framehelp.h"
-#include "runtime/partrun/liveparts.h"
-#include "runtime/partrun/partstyle.h"
+#include "runtime/partrun/live/framehelp.h"
+#include "runtime/partrun/live/liveparts.h"
+#include "runtime/partrun/live/partstyle.h"
 #include "runtime/partrun/tests/runtimedouble.h"
 
 namespace partrun {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/partrun/controls/listbox.h"
 #include "runtime/partrun/descriptors.h"
-#include "runtime/partrun/listbox.h"
 #include "runtime/partrun/tests/runtimedouble.h"
 
 namespace partrun {

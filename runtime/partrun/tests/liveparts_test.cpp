@@ -20,9 +20,9 @@
 
 #include "platform/classlib/gui/windowimpl.h"
 #include "platform/testsupport/pictures.h"
+#include "runtime/partrun/controls/comboparts.h"
 #include "runtime/partrun/dynamic/dcontrolbase.h"
-#include "runtime/partrun/comboparts.h"
-#include "runtime/partrun/liveparts.h"
+#include "runtime/partrun/live/liveparts.h"
 #include "runtime/partrun/partlibrary.h"
 #include "runtime/partrun/tests/partattributes.h"
 #include "runtime/partrun/tests/runtimedouble.h"

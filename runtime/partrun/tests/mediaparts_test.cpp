@@ -20,11 +20,11 @@
 #include "gui/controlkit/mediadevice.h"
 #include "gui/controlkit/tests/wavefixture.h"
 #include "platform/classlib/gui/windowimpl.h"
-#include "runtime/partrun/mediaparts.h"
+#include "platform/testsupport/testsupport.h"
+#include "runtime/partrun/composite/mediaparts.h"
 #include "runtime/partrun/partlibrary.h"
 #include "runtime/partrun/tests/partattributes.h"
 #include "runtime/partrun/tests/runtimedouble.h"
-#include "platform/testsupport/testsupport.h"
 
 namespace partrun {
 namespace {

@@ -12,8 +12,8 @@
 
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/windowimpl.h"
+#include "runtime/partrun/controls/menuparts.h"
 #include "runtime/partrun/descriptors.h"
-#include "runtime/partrun/menuparts.h"
 #include "runtime/partrun/tests/runtimedouble.h"
 
 namespace partrun {

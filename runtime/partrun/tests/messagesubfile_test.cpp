@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/classlib/gui/iframe.h"
+#include "runtime/partrun/controls/messagesubfile.h"
 #include "runtime/partrun/descriptors.h"
-#include "runtime/partrun/messagesubfile.h"
 #include "runtime/partrun/tests/runtimedouble.h"
 
 namespace partrun {

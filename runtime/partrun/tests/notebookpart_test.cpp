@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/partrun/notebookpart.h"
+#include "runtime/partrun/composite/notebookpart.h"
 #include "runtime/partrun/partlibrary.h"
 #include "runtime/partrun/persistent/menutypes.h"
 #include "runtime/partrun/tests/partattributes.h"

@@ -11,7 +11,7 @@
 
 #include "platform/testsupport/testsupport.h"
 #include "platform/win/filedata.h"
-#include "runtime/partrun/ocxpart.h"
+#include "runtime/partrun/composite/ocxpart.h"
 #include "runtime/partrun/partlibrary.h"
 #include "runtime/partrun/tests/partattributes.h"
 #include "runtime/partrun/tests/runtimedouble.h"

@@ -15,7 +15,7 @@
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iheadless.h"
 #include "platform/testsupport/testsupport.h"
-#include "runtime/partrun/odbcpart.h"
+#include "runtime/partrun/composite/odbcpart.h"
 #include "runtime/partrun/partlibrary.h"
 #include "runtime/partrun/persistent/odbctypes.h"
 #include "runtime/partrun/tests/partattributes.h"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/classlib/gui/windowimpl.h"
+#include "runtime/partrun/controls/progresspart.h"
 #include "runtime/partrun/partlibrary.h"
-#include "runtime/partrun/progresspart.h"
 #include "runtime/partrun/tests/partattributes.h"
 #include "runtime/partrun/tests/runtimedouble.h"
 

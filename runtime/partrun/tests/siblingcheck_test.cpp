@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/classlib/gui/windowimpl.h"
-#include "runtime/partrun/liveparts.h"
+#include "runtime/partrun/live/liveparts.h"
 #include "runtime/partrun/partlibrary.h"
 #include "runtime/partrun/tests/partattributes.h"
 #include "runtime/partrun/tests/runtimedouble.h"

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "platform/classlib/gui/windowimpl.h"
+#include "runtime/partrun/controls/subfilepart.h"
 #include "runtime/partrun/descriptors.h"
-#include "runtime/partrun/subfilepart.h"
 #include "runtime/partrun/tests/runtimedouble.h"
 
 namespace partrun {

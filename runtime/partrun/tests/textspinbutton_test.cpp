@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/classlib/gui/windowimpl.h"
+#include "runtime/partrun/controls/textspinbutton.h"
 #include "runtime/partrun/partlibrary.h"
-#include "runtime/partrun/textspinbutton.h"
 #include "runtime/partrun/tests/runtimedouble.h"
 
 namespace partrun {

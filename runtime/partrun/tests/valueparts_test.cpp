@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "platform/classlib/gui/windowimpl.h"
+#include "runtime/partrun/controls/valueparts.h"
 #include "runtime/partrun/descriptors.h"
-#include "runtime/partrun/valueparts.h"
 #include "runtime/partrun/tests/runtimedouble.h"
 
 namespace partrun {

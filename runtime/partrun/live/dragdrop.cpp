@@ -1,0 +1,46 @@
+#include "runtime/partrun/live/dragdrop.h"
+
+namespace partrun {
+
+// The class library's drop event made the drop event of the part control
+// library, which the part's drop handler fires as "DROP".
+class PartDragDrop::Relay : public IHandler {
+public:
+  Relay(controlkit::EventRouter* router, controlkit::AEntryField* field) : drop_(router, field) {}
+  std::function<void(const IString&)> beforeDrop;
+  bool dispatchHandlerEvent(IEvent& event) override {
+    if (event.eventId() != ITextDragDrop::textDropped) return false;
+    const auto* text = static_cast<const IString*>(event.parameter2().asPointer());
+    if (!text) return false;
+    if (beforeDrop) beforeDrop(*text);
+    controlkit::ZAZTargetDropEvent dropped(event, event, *text);
+    drop_.drop(dropped);
+    return true;
+  }
+
+private:
+  VDropHandler drop_;
+};
+
+PartDragDrop::PartDragDrop(controlkit::EventRouter* router, IWindow& window, controlkit::AEntryField* field)
+    : window_(window), relay_(std::make_unique<Relay>(router, field)) {}
+
+PartDragDrop::~PartDragDrop() {
+  if (drop_) relay_->stopHandlingEventsFor(&window_);
+}
+
+void PartDragDrop::enableDrag(ITextDragDrop::TextSource text) {
+  if (drag_) return;
+  ITextDragDrop::enableDrag(window_, std::move(text));
+  drag_ = 1;
+}
+
+void PartDragDrop::enableDrop(std::function<void(const IString&)> beforeDrop) {
+  if (drop_) return;
+  relay_->beforeDrop = std::move(beforeDrop);
+  relay_->handleEventsFor(&window_);
+  ITextDragDrop::enableDrop(window_);
+  drop_ = 1;
+}
+
+}  // namespace partrun
