@@ -32,13 +32,12 @@
 #include "forms/sheetpages/kit/nodetext.h"
 #include "forms/sheetpages/kit/valuelists.h"
 #include "forms/sheetpages/kit/widgets.h"
-#include "forms/sheetpages/kwpages/namepages.h"
 #include "forms/sheetpages/props/ccsidcanvas.h"
-#include "forms/sheetpages/props/textguicanvas.h"
 #include "forms/sheetpages/props/fieldnamecomponent.h"
 #include "forms/sheetpages/props/fieldswitches.h"
 #include "forms/sheetpages/props/keywordswitch.h"
 #include "forms/sheetpages/props/mapvalues.h"
+#include "forms/sheetpages/props/textguicanvas.h"
 #include "platform/classlib/gui/ihelpwin.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include "forms/formmodel/formmodel.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/notifier.h"
-#include "forms/sheetpages/sets/pagesets.h"
 #include "forms/sheetpages/props/sheet.h"
-#include "forms/sheetpages/kwpages/catalogue.h"
+#include "forms/sheetpages/sets/catalogue.h"
+#include "forms/sheetpages/sets/pagesets.h"
 #include "platform/win/exports.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "forms/sheetpages/kwpages/catalogue.h"
+#include "forms/sheetpages/sets/catalogue.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "forms/sheetpages/kwpages/hlpshelfpage.h"
+#include "forms/sheetpages/helppages/hlpshelfpage.h"
 #include "forms/sheetpages/kwpages/tests/kwpagesfixture.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "forms/formshell/settings.h"
+#include "forms/sheetpages/helppages/objectnamepages.h"
 #include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/kwpages/barcodepage.h"
 #include "forms/sheetpages/kwpages/grouppages.h"
-#include "forms/sheetpages/kwpages/objectnamepages.h"
 #include "forms/sheetpages/kwpages/optionchoices.h"
 #include "forms/sheetpages/kwpages/tests/kwpagesfixture.h"
 #include "forms/sheetpages/kwpages/textpages.h"

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "forms/sheetpages/kwpages/catalogue.h"
 #include "forms/sheetpages/props/tests/propsfixture.h"
+#include "forms/sheetpages/sets/catalogue.h"
 
 class KeywordPagesTest : public PropsTest {
  protected:

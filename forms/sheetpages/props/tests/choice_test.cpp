@@ -8,8 +8,8 @@
 #include <memory>
 #include <typeinfo>
 
-#include "forms/sheetpages/kwpages/catalogue.h"
 #include "forms/sheetpages/props/tests/propsfixture.h"
+#include "forms/sheetpages/sets/catalogue.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "forms/sheetpages/kwpages/hlpshelfpage.h"
+#include "forms/sheetpages/helppages/hlpshelfpage.h"
 
 #include "forms/sheetpages/kit/widgets.h"
 

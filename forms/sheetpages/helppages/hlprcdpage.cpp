@@ -1,4 +1,4 @@
-#include "forms/sheetpages/kwpages/hlprcdpage.h"
+#include "forms/sheetpages/helppages/hlprcdpage.h"
 
 #include "forms/formshell/settings.h"
 

@@ -2,7 +2,7 @@
 // one (the designer's default help library and file until given).
 #pragma once
 
-#include "forms/sheetpages/kwpages/helppages.h"
+#include "forms/sheetpages/helppages/helppages.h"
 #include "platform/win/exports.h"
 
 class PLAT_TEST_EXPORT HLPRCD_KeywordPage : public TextPartsKeywordPage {

@@ -1,4 +1,4 @@
-#include "forms/sheetpages/kwpages/objectnamepages.h"
+#include "forms/sheetpages/helppages/objectnamepages.h"
 
 #include "forms/formshell/settings.h"
 

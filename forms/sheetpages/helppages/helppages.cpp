@@ -1,4 +1,4 @@
-#include "forms/sheetpages/kwpages/helppages.h"
+#include "forms/sheetpages/helppages/helppages.h"
 
 #include "forms/formshell/settings.h"
 #include "forms/formshell/strings.h"

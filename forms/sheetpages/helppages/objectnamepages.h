@@ -2,7 +2,7 @@
 // panel group, a help document.
 #pragma once
 
-#include "forms/sheetpages/kwpages/helppages.h"
+#include "forms/sheetpages/helppages/helppages.h"
 #include "platform/win/exports.h"
 
 // CHKMSGID: the message shown when the field's check fails, its file and

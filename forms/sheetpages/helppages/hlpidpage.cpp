@@ -1,4 +1,4 @@
-#include "forms/sheetpages/kwpages/hlpidpage.h"
+#include "forms/sheetpages/helppages/hlpidpage.h"
 
 #include <string>
 

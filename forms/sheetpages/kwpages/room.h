@@ -1,0 +1,30 @@
+// The keyword pages: a page class for each keyword with a page of its own,
+// and the bases the pages share (texts, names, options, tokens, values). What the
+// notebook's other rooms may use.
+#pragma once
+
+#include "forms/sheetpages/kwpages/barcodepage.h"
+#include "forms/sheetpages/kwpages/basicspages.h"
+#include "forms/sheetpages/kwpages/choicefieldpages.h"
+#include "forms/sheetpages/kwpages/colorpage.h"
+#include "forms/sheetpages/kwpages/configured.h"
+#include "forms/sheetpages/kwpages/dfnchrpage.h"
+#include "forms/sheetpages/kwpages/displaymodepage.h"
+#include "forms/sheetpages/kwpages/dspsizpage.h"
+#include "forms/sheetpages/kwpages/erasepage.h"
+#include "forms/sheetpages/kwpages/fldcsrprgpage.h"
+#include "forms/sheetpages/kwpages/grouppages.h"
+#include "forms/sheetpages/kwpages/inputpage.h"
+#include "forms/sheetpages/kwpages/locationpage.h"
+#include "forms/sheetpages/kwpages/messagepages.h"
+#include "forms/sheetpages/kwpages/namepages.h"
+#include "forms/sheetpages/kwpages/optionchoices.h"
+#include "forms/sheetpages/kwpages/optionpages.h"
+#include "forms/sheetpages/kwpages/printpage.h"
+#include "forms/sheetpages/kwpages/refpage.h"
+#include "forms/sheetpages/kwpages/rtncsrlocpage.h"
+#include "forms/sheetpages/kwpages/slnopage.h"
+#include "forms/sheetpages/kwpages/spinkeywordpages.h"
+#include "forms/sheetpages/kwpages/textpages.h"
+#include "forms/sheetpages/kwpages/tokenkeywordpages.h"
+#include "forms/sheetpages/kwpages/valuepages.h"
