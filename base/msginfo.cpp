@@ -248,9 +248,12 @@ namespace {
 MessageBoxEntry messageBoxEntry() {
   static const MessageBoxEntry entry = []() -> MessageBoxEntry {
     try {
-      static DynamicLinkLibrary windows(kWindowsLibrary, 0);
+      // Held to the end of the process and never destroyed: the entry it
+      // gives is kept in a static, and a library loaded by name may take this
+      // one away before the static destructors of the others run.
+      static DynamicLinkLibrary* windows = new DynamicLinkLibrary(kWindowsLibrary, 0);
       void (*proc)() = nullptr;
-      windows.LoadProc(kMessageBoxEntry, proc, 0);
+      windows->LoadProc(kMessageBoxEntry, proc, 0);
       return reinterpret_cast<MessageBoxEntry>(proc);
     } catch (ExcInfo& failure) {
       failure.handle(MsgInfo::resourceLibrary, kUtilityMessages, kUtilityPrefix, 0,
