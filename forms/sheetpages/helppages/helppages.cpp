@@ -2,12 +2,12 @@
 
 #include "forms/formshell/settings.h"
 #include "forms/formshell/strings.h"
-#include "forms/sheetpages/kit/entryfields.h"
-#include "forms/sheetpages/kit/messagekit.h"
 #include "forms/sheetpages/kit/namesources.h"
 #include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/kwpages/namepages.h"
+#include "forms/sheetpages/paramguis/entryfields.h"
+#include "forms/sheetpages/paramguis/messagekit.h"
 
 namespace {
 constexpr par_type kDataField = parameterKind(PAR_PROGRAM_FIELD);

@@ -4,14 +4,14 @@
 
 #include "forms/formmodel/fieldnode.h"
 #include "forms/sheetpages/kit/converters.h"
-#include "forms/sheetpages/kit/fontpages.h"
 #include "forms/sheetpages/kit/handlers.h"
-#include "forms/sheetpages/kit/keywordcomponents.h"
 #include "forms/sheetpages/kit/selectors.h"
 #include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/kwpages/configured.h"
 #include "forms/sheetpages/kwpages/optionpages.h"
+#include "forms/sheetpages/paramguis/fontpages.h"
+#include "forms/sheetpages/paramguis/keywordcomponents.h"
 
 namespace {
 

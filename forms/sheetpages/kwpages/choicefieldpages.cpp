@@ -1,17 +1,17 @@
 #include "forms/sheetpages/kwpages/choicefieldpages.h"
 
-#include "forms/sheetpages/kit/choicecomponents.h"
 #include "forms/sheetpages/kit/converters.h"
 #include "forms/sheetpages/kit/handlers.h"
-#include "forms/sheetpages/kit/keywordcomponents.h"
-#include "forms/sheetpages/kit/messagekit.h"
-#include "forms/sheetpages/kit/multiname.h"
 #include "forms/sheetpages/kit/namesources.h"
 #include "forms/sheetpages/kit/selectors.h"
-#include "forms/sheetpages/kit/textorfield.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/kwpages/configured.h"
 #include "forms/sheetpages/kwpages/optionpages.h"
+#include "forms/sheetpages/paramguis/choicecomponents.h"
+#include "forms/sheetpages/paramguis/keywordcomponents.h"
+#include "forms/sheetpages/paramguis/messagekit.h"
+#include "forms/sheetpages/paramguis/multiname.h"
+#include "forms/sheetpages/paramguis/textorfield.h"
 
 namespace {
 constexpr unsigned long kAbsentText = 10024, kFirstText = 10023, kOtherText = 10024;

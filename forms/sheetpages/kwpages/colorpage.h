@@ -7,9 +7,9 @@
 
 #include "forms/sheetpages/kit/hosting.h"
 #include "forms/sheetpages/kit/lists.h"
-#include "forms/sheetpages/kit/subcomponents.h"
 #include "forms/sheetpages/kit/tokenchoice.h"
-#include "forms/sheetpages/kit/valuechoice.h"
+#include "forms/sheetpages/paramguis/subcomponents.h"
+#include "forms/sheetpages/paramguis/valuechoice.h"
 #include "platform/classlib/gui/itoolbar.h"
 #include "platform/win/exports.h"
 

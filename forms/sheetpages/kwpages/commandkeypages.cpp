@@ -2,12 +2,12 @@
 
 #include "forms/formmodel/keywordnode.h"
 #include "forms/formshell/formshell.h"
-#include "forms/sheetpages/kit/choicecomponents.h"
 #include "forms/sheetpages/kit/component.h"
 #include "forms/sheetpages/kit/handlers.h"
 #include "forms/sheetpages/kit/selectors.h"
 #include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/paramguis/choicecomponents.h"
 
 namespace {
 

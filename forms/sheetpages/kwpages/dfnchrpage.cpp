@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "forms/sheetpages/kit/keywordcomponents.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/paramguis/keywordcomponents.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "forms/sheetpages/kwpages/inputpage.h"
-#include "forms/sheetpages/kit/entryfields.h"
+#include "forms/sheetpages/paramguis/entryfields.h"
 #include "platform/win/exports.h"
 
 namespace dspsizmsg {

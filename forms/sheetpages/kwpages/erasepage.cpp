@@ -4,9 +4,9 @@
 #include <string>
 
 #include "forms/formshell/formshell.h"
-#include "forms/sheetpages/kit/keywordguis.h"
 #include "forms/sheetpages/kit/lists.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/paramguis/keywordguis.h"
 
 namespace {
 

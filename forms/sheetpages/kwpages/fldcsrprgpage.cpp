@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "forms/sheetpages/kit/multiname.h"
 #include "forms/sheetpages/kit/namesources.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/paramguis/multiname.h"
 
 namespace {
 constexpr unsigned long kNextFieldText = 10706, kNotAnInputField = 24946;

@@ -5,8 +5,8 @@
 #include "forms/formmodel/filenode.h"
 #include "forms/formmodel/formmodel.h"
 #include "forms/formmodel/typedtext.h"
-#include "forms/sheetpages/kit/pagespin.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/paramguis/pagespin.h"
 
 namespace {
 

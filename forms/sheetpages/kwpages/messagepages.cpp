@@ -1,16 +1,16 @@
 #include "forms/sheetpages/kwpages/messagepages.h"
 
-#include "forms/sheetpages/kit/choicecomponents.h"
 #include "forms/sheetpages/kit/converters.h"
 #include "forms/sheetpages/kit/handlers.h"
-#include "forms/sheetpages/kit/messagekit.h"
-#include "forms/sheetpages/kit/multiname.h"
 #include "forms/sheetpages/kit/namesources.h"
 #include "forms/sheetpages/kit/selectors.h"
-#include "forms/sheetpages/kit/textguis.h"
-#include "forms/sheetpages/kit/textorfield.h"
 #include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/paramguis/choicecomponents.h"
+#include "forms/sheetpages/paramguis/messagekit.h"
+#include "forms/sheetpages/paramguis/multiname.h"
+#include "forms/sheetpages/paramguis/textguis.h"
+#include "forms/sheetpages/paramguis/textorfield.h"
 
 namespace {
 constexpr unsigned long kMsgChoiceNumberText = 10516, kMsgControlFieldText = 10517, kChoiceMessageIdText = 10519,

@@ -2,11 +2,11 @@
 
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/strings.h"
-#include "forms/sheetpages/kit/entryfields.h"
-#include "forms/sheetpages/kit/multiname.h"
 #include "forms/sheetpages/kit/namesources.h"
 #include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/paramguis/entryfields.h"
+#include "forms/sheetpages/paramguis/multiname.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "forms/sheetpages/kit/component.h"
 #include "forms/sheetpages/kit/gui.h"
 #include "forms/sheetpages/kit/hosting.h"
-#include "forms/sheetpages/kit/valuechoice.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/kwpages/grouppages.h"
+#include "forms/sheetpages/paramguis/valuechoice.h"
 #include "platform/win/exports.h"
 
 class IGroupBox;

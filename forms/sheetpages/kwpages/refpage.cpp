@@ -2,8 +2,8 @@
 
 #include "forms/formmodel/keynode.h"
 #include "forms/formshell/strings.h"
-#include "forms/sheetpages/kit/dbbrowser.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/paramguis/dbbrowser.h"
 
 namespace {
 

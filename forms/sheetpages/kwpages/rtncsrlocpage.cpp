@@ -2,8 +2,8 @@
 
 #include "forms/sheetpages/kit/converters.h"
 #include "forms/sheetpages/kit/namesources.h"
-#include "forms/sheetpages/kit/rtncsrloc.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/paramguis/rtncsrloc.h"
 
 RTNCSRLOC_KeywordPage::RTNCSRLOC_KeywordPage(IWindow* parent, KeywordNode* keyword) : KeywordWidgetPage(parent, keyword) {
   for (int i = 0; i < 3; ++i) frames.push_back(std::make_unique<IGroupBox>(kwWidget::nextWindowId(), this, this));

@@ -7,9 +7,9 @@
 #include "forms/formmodel/helpnode.h"
 #include "forms/formmodel/recordnode.h"
 #include "forms/formshell/formshell.h"
-#include "forms/sheetpages/kit/pagespin.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/kwpages/configured.h"
+#include "forms/sheetpages/paramguis/pagespin.h"
 
 namespace {
 constexpr unsigned long kVarText = 10571, kNumberText = 10570;

@@ -3,10 +3,10 @@
 // panel of the keyword, and the few checks of its own a keyword has.
 #pragma once
 
-#include "forms/sheetpages/kit/entryfields.h"
 #include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/kwpages/configured.h"
 #include "forms/sheetpages/kwpages/namepages.h"
+#include "forms/sheetpages/paramguis/entryfields.h"
 #include "platform/win/exports.h"
 
 // A response indicator from 1 to 99 and its text of up to 50 characters,

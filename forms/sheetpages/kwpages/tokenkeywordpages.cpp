@@ -1,7 +1,7 @@
 #include "forms/sheetpages/kwpages/tokenkeywordpages.h"
 
-#include "forms/sheetpages/kit/choicecomponents.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/paramguis/choicecomponents.h"
 
 // ---- one check box per token -------------------------------------------------------
 

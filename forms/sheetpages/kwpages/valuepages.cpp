@@ -8,10 +8,10 @@
 #include "forms/formshell/formshell.h"
 #include "forms/sheetpages/kit/gui.h"
 #include "forms/sheetpages/kit/handlers.h"
-#include "forms/sheetpages/kit/subcomponents.h"
-#include "forms/sheetpages/kit/valuechoice.h"
-#include "forms/sheetpages/kit/valuelists.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/paramguis/subcomponents.h"
+#include "forms/sheetpages/paramguis/valuechoice.h"
+#include "forms/sheetpages/paramguis/valuelists.h"
 
 namespace {
 constexpr unsigned long kLowLabel = 10684, kHighLabel = 10685;

@@ -6,13 +6,13 @@
 #include "forms/formshell/formshell.h"
 #include "forms/formworkspace/formworkspace.h"
 #include "forms/sheetpages/kit/component.h"
-#include "forms/sheetpages/kit/fieldguis.h"
 #include "forms/sheetpages/kit/widgets.h"
-#include "forms/sheetpages/props/textguicanvas.h"
+#include "forms/sheetpages/paramguis/fieldguis.h"
 #include "forms/sheetpages/props/fieldswitches.h"
 #include "forms/sheetpages/props/mapvalues.h"
-#include "forms/sheetpages/props/pagetexts.h"
 #include "forms/sheetpages/props/pages.h"
+#include "forms/sheetpages/props/pagetexts.h"
+#include "forms/sheetpages/props/textguicanvas.h"
 
 namespace {
 constexpr unsigned long kDatePage = 30, kTimePage = 31, kNameText = 11500, kFormatText = 10970, kSampleText = 10244,

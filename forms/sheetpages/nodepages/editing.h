@@ -9,7 +9,7 @@
 
 #include "forms/formmodel/fieldnode.h"
 #include "forms/sheetpages/kit/editcodes.h"
-#include "forms/sheetpages/kit/entryfields.h"
+#include "forms/sheetpages/paramguis/entryfields.h"
 #include "forms/sheetpages/props/sheet.h"
 #include "platform/classlib/gui/icontainer.h"
 #include "platform/classlib/gui/icontrols.h"

@@ -5,9 +5,9 @@
 #include "forms/formmodel/filenode.h"
 #include "forms/sheetpages/kit/converters.h"
 #include "forms/sheetpages/kit/handlers.h"
-#include "forms/sheetpages/kit/nodetext.h"
 #include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/paramguis/nodetext.h"
 #include "forms/sheetpages/props/pagetexts.h"
 
 namespace {

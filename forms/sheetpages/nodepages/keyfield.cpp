@@ -1,8 +1,8 @@
 #include "forms/sheetpages/nodepages/keyfield.h"
 
 #include "forms/formmodel/keywordnode.h"
-#include "forms/sheetpages/kit/groups.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/paramguis/groups.h"
 #include "forms/sheetpages/props/keywordswitch.h"
 #include "forms/sheetpages/props/pagetexts.h"
 

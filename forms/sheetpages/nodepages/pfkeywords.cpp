@@ -4,16 +4,16 @@
 
 #include "forms/sheetpages/kit/component.h"
 #include "forms/sheetpages/kit/converters.h"
-#include "forms/sheetpages/kit/dbbrowser.h"
-#include "forms/sheetpages/kit/groups.h"
 #include "forms/sheetpages/kit/gui.h"
 #include "forms/sheetpages/kit/handlers.h"
-#include "forms/sheetpages/kit/subcomponents.h"
 #include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/nodepages/qualifiedswitch.h"
+#include "forms/sheetpages/paramguis/dbbrowser.h"
+#include "forms/sheetpages/paramguis/groups.h"
+#include "forms/sheetpages/paramguis/subcomponents.h"
 #include "forms/sheetpages/props/keywordswitch.h"
 #include "forms/sheetpages/props/pagetexts.h"
-#include "forms/sheetpages/nodepages/qualifiedswitch.h"
 
 namespace {
 constexpr unsigned long kDatabaseFileHelp = 28231, kKeyedText = 10954, kAltSeqText = 10955, kTableText = 10979;

@@ -2,13 +2,13 @@
 
 #include "forms/sheetpages/kit/component.h"
 #include "forms/sheetpages/kit/converters.h"
-#include "forms/sheetpages/kit/dbbrowser.h"
-#include "forms/sheetpages/kit/groups.h"
 #include "forms/sheetpages/kit/gui.h"
 #include "forms/sheetpages/kit/handlers.h"
-#include "forms/sheetpages/kit/subcomponents.h"
 #include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/paramguis/dbbrowser.h"
+#include "forms/sheetpages/paramguis/groups.h"
+#include "forms/sheetpages/paramguis/subcomponents.h"
 #include "forms/sheetpages/props/keywordswitch.h"
 
 namespace {

@@ -3,20 +3,20 @@
 #include <algorithm>
 #include <string>
 
+#include "forms/formmodel/keywordnode.h"
 #include "forms/formshell/formshell.h"
 #include "forms/sheetpages/kit/component.h"
 #include "forms/sheetpages/kit/converters.h"
-#include "forms/sheetpages/kit/dbbrowser.h"
 #include "forms/sheetpages/kit/handlers.h"
-#include "forms/sheetpages/kit/nodetext.h"
-#include "forms/sheetpages/kit/subcomponents.h"
 #include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/kit/widgets.h"
-#include "forms/formmodel/keywordnode.h"
 #include "forms/sheetpages/nodepages/qualifiedswitch.h"
-#include "forms/sheetpages/props/textguicanvas.h"
+#include "forms/sheetpages/paramguis/dbbrowser.h"
+#include "forms/sheetpages/paramguis/nodetext.h"
+#include "forms/sheetpages/paramguis/subcomponents.h"
 #include "forms/sheetpages/props/pages.h"
 #include "forms/sheetpages/props/pagetexts.h"
+#include "forms/sheetpages/props/textguicanvas.h"
 
 namespace {
 

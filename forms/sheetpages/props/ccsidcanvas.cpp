@@ -2,11 +2,11 @@
 
 #include "forms/sheetpages/kit/component.h"
 #include "forms/sheetpages/kit/converters.h"
-#include "forms/sheetpages/kit/enabling.h"
-#include "forms/sheetpages/kit/groups.h"
 #include "forms/sheetpages/kit/handlers.h"
-#include "forms/sheetpages/kit/textguis.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/paramguis/enabling.h"
+#include "forms/sheetpages/paramguis/groups.h"
+#include "forms/sheetpages/paramguis/textguis.h"
 #include "forms/sheetpages/props/keywordswitch.h"
 #include "forms/sheetpages/props/pagetexts.h"
 

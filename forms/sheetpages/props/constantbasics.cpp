@@ -6,11 +6,11 @@
 #include "forms/formmodel/keywordnode.h"
 #include "forms/formshell/formshell.h"
 #include "forms/sheetpages/kit/component.h"
+#include "forms/sheetpages/paramguis/keywordcomponents.h"
 #include "forms/sheetpages/props/indicatorsgui.h"
-#include "forms/sheetpages/kit/keywordcomponents.h"
-#include "forms/sheetpages/props/textguicanvas.h"
 #include "forms/sheetpages/props/pages.h"
 #include "forms/sheetpages/props/pagetexts.h"
+#include "forms/sheetpages/props/textguicanvas.h"
 
 namespace {
 constexpr unsigned long kIndicatorsLabel = 10298, kConstantHelp = 28061, kPageNumberHelp = 28244;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "forms/formmodel/fieldnode.h"
-#include "forms/sheetpages/kit/nodetext.h"
+#include "forms/sheetpages/paramguis/nodetext.h"
 
 class FieldNameComponent : public pngNameComponent {
  public:

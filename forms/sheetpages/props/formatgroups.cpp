@@ -7,12 +7,12 @@
 #include "forms/formmodel/formmodel.h"
 #include "forms/formmodel/keywordnode.h"
 #include "forms/sheetpages/kit/component.h"
-#include "forms/sheetpages/kit/groups.h"
-#include "forms/sheetpages/kit/valuechoice.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/paramguis/groups.h"
+#include "forms/sheetpages/paramguis/valuechoice.h"
 #include "forms/sheetpages/props/keywordswitch.h"
-#include "forms/sheetpages/props/pagetexts.h"
 #include "forms/sheetpages/props/pages.h"
+#include "forms/sheetpages/props/pagetexts.h"
 
 namespace formatgroup {
 

@@ -1,6 +1,6 @@
 #include "forms/sheetpages/props/keywordswitch.h"
 
-#include "forms/sheetpages/kit/groups.h"
+#include "forms/sheetpages/paramguis/groups.h"
 #include "forms/sheetpages/props/sheet.h"
 
 int kwKeywordSelector::isInForce() {

@@ -4,10 +4,10 @@
 #include "forms/formmodel/keywordnode.h"
 #include "forms/sheetpages/kit/component.h"
 #include "forms/sheetpages/kit/gui.h"
-#include "forms/sheetpages/kit/keywordguis.h"
-#include "forms/sheetpages/kit/mapvallist.h"
 #include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/paramguis/keywordguis.h"
+#include "forms/sheetpages/paramguis/mapvallist.h"
 #include "forms/sheetpages/props/pagetexts.h"
 
 namespace {

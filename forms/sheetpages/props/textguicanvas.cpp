@@ -2,8 +2,8 @@
 
 #include "forms/sheetpages/kit/converters.h"
 #include "forms/sheetpages/kit/handlers.h"
-#include "forms/sheetpages/kit/nodetext.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/paramguis/nodetext.h"
 #include "forms/sheetpages/props/pagetexts.h"
 
 namespace {

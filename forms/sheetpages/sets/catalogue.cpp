@@ -7,7 +7,6 @@
 #include "forms/sheetpages/helppages/hlprcdpage.h"
 #include "forms/sheetpages/helppages/hlpshelfpage.h"
 #include "forms/sheetpages/helppages/objectnamepages.h"
-#include "forms/sheetpages/kit/fontpages.h"
 #include "forms/sheetpages/kwpages/barcodepage.h"
 #include "forms/sheetpages/kwpages/basicspages.h"
 #include "forms/sheetpages/kwpages/choicefieldpages.h"
@@ -32,6 +31,7 @@
 #include "forms/sheetpages/kwpages/textpages.h"
 #include "forms/sheetpages/kwpages/tokenkeywordpages.h"
 #include "forms/sheetpages/kwpages/valuepages.h"
+#include "forms/sheetpages/paramguis/fontpages.h"
 #include "forms/sheetpages/props/pages.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "forms/sheetpages/kit/entryfields.h"
 #include "forms/sheetpages/kit/tests/kitmessages.h"
 #include "forms/sheetpages/kit/validatekit.h"
+#include "forms/sheetpages/paramguis/entryfields.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/iwindow.h"

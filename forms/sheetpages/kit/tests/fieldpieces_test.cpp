@@ -13,13 +13,13 @@
 #include "forms/formmodel/tests/filekinds.h"
 #include "forms/sheetpages/kit/component.h"
 #include "forms/sheetpages/kit/converters.h"
-#include "forms/sheetpages/kit/dbbrowser.h"
 #include "forms/sheetpages/kit/editcodes.h"
-#include "forms/sheetpages/kit/enabling.h"
 #include "forms/sheetpages/kit/gui.h"
-#include "forms/sheetpages/kit/headingline.h"
-#include "forms/sheetpages/kit/mapvallist.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/paramguis/dbbrowser.h"
+#include "forms/sheetpages/paramguis/enabling.h"
+#include "forms/sheetpages/paramguis/headingline.h"
+#include "forms/sheetpages/paramguis/mapvallist.h"
 #include "platform/classlib/gui/iframe.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "forms/formmodel/keywordnode.h"
 #include "forms/formmodel/tests/designfixture.h"
 #include "forms/formmodel/tests/filekinds.h"
-#include "forms/sheetpages/kit/fontpages.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/paramguis/fontpages.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/iheadless.h"
 

@@ -5,17 +5,17 @@
 // values to bring them back.
 #include <gtest/gtest.h>
 
-#include "forms/formmodel/tests/filekinds.h"
 #include "forms/formmodel/fieldnode.h"
 #include "forms/formmodel/filenode.h"
 #include "forms/formmodel/keywordnode.h"
 #include "forms/formmodel/tests/designfixture.h"
+#include "forms/formmodel/tests/filekinds.h"
 #include "forms/sheetpages/kit/converters.h"
-#include "forms/sheetpages/kit/groups.h"
 #include "forms/sheetpages/kit/handlers.h"
 #include "forms/sheetpages/kit/hosting.h"
 #include "forms/sheetpages/kit/selectors.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/paramguis/groups.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/iheadless.h"
 

@@ -13,8 +13,8 @@
 #include "forms/formmodel/tests/designfixture.h"
 #include "forms/formmodel/tests/filekinds.h"
 #include "forms/sheetpages/kit/gui.h"
-#include "forms/sheetpages/kit/keywordcomponents.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/paramguis/keywordcomponents.h"
 #include "platform/classlib/gui/iframe.h"
 
 namespace {

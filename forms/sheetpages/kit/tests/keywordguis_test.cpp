@@ -11,10 +11,10 @@
 #include "forms/formmodel/keywordnode.h"
 #include "forms/formmodel/tests/designfixture.h"
 #include "forms/formmodel/tests/filekinds.h"
-#include "forms/sheetpages/kit/keywordguis.h"
 #include "forms/sheetpages/kit/lists.h"
-#include "forms/sheetpages/kit/mapvallist.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/paramguis/keywordguis.h"
+#include "forms/sheetpages/paramguis/mapvallist.h"
 #include "platform/classlib/gui/iframe.h"
 
 namespace {

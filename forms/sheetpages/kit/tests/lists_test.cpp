@@ -11,8 +11,8 @@
 #include "forms/sheetpages/kit/gui.h"
 #include "forms/sheetpages/kit/handlers.h"
 #include "forms/sheetpages/kit/lists.h"
-#include "forms/sheetpages/kit/mapvallist.h"
 #include "forms/sheetpages/kit/validation.h"
+#include "forms/sheetpages/paramguis/mapvallist.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/iheadless.h"
 

@@ -10,10 +10,10 @@
 #include "forms/formmodel/tests/designfixture.h"
 #include "forms/formmodel/tests/filekinds.h"
 #include "forms/sheetpages/kit/converters.h"
-#include "forms/sheetpages/kit/multiname.h"
 #include "forms/sheetpages/kit/namesources.h"
 #include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/paramguis/multiname.h"
 #include "platform/classlib/gui/iframe.h"
 
 namespace {

@@ -4,16 +4,16 @@
 // message, and a text constant is rewritten in the form its buttons choose.
 #include <gtest/gtest.h>
 
-#include "forms/formmodel/tests/filekinds.h"
 #include "forms/formmodel/constants.h"
 #include "forms/formmodel/fieldnode.h"
 #include "forms/formmodel/recordnode.h"
 #include "forms/formmodel/tests/designfixture.h"
+#include "forms/formmodel/tests/filekinds.h"
 #include "forms/sheetpages/kit/converters.h"
 #include "forms/sheetpages/kit/handlers.h"
-#include "forms/sheetpages/kit/nodetext.h"
 #include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/paramguis/nodetext.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/iheadless.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "forms/sheetpages/kit/gui.h"
-#include "forms/sheetpages/kit/pagespin.h"
 #include "forms/sheetpages/kit/tests/kitmessages.h"
+#include "forms/sheetpages/paramguis/pagespin.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/iframe.h"
 

@@ -14,8 +14,8 @@
 #include "forms/formmodel/tests/filekinds.h"
 #include "forms/sheetpages/kit/converters.h"
 #include "forms/sheetpages/kit/namesources.h"
-#include "forms/sheetpages/kit/rtncsrloc.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/paramguis/rtncsrloc.h"
 #include "platform/classlib/gui/iframe.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include "forms/formmodel/tests/filekinds.h"
 #include "forms/sheetpages/kit/component.h"
 #include "forms/sheetpages/kit/converters.h"
-#include "forms/sheetpages/kit/textguis.h"
 #include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/paramguis/textguis.h"
 #include "platform/classlib/gui/iframe.h"
 
 namespace {

@@ -12,10 +12,10 @@
 #include "forms/formmodel/tests/filekinds.h"
 #include "forms/sheetpages/kit/converters.h"
 #include "forms/sheetpages/kit/namesources.h"
-#include "forms/sheetpages/kit/subcomponents.h"
-#include "forms/sheetpages/kit/textorfield.h"
 #include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/paramguis/subcomponents.h"
+#include "forms/sheetpages/paramguis/textorfield.h"
 #include "platform/classlib/gui/iframe.h"
 
 namespace {

@@ -4,11 +4,11 @@
 // nothing changes.
 #include <gtest/gtest.h>
 
-#include "forms/formmodel/tests/filekinds.h"
 #include "forms/formmodel/keywordnode.h"
 #include "forms/formmodel/tests/designfixture.h"
-#include "forms/sheetpages/kit/threestate.h"
+#include "forms/formmodel/tests/filekinds.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/paramguis/threestate.h"
 #include "platform/classlib/gui/iframe.h"
 
 namespace {

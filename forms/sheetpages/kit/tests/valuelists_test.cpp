@@ -11,8 +11,8 @@
 #include "forms/formmodel/tests/filekinds.h"
 #include "forms/sheetpages/kit/converters.h"
 #include "forms/sheetpages/kit/gui.h"
-#include "forms/sheetpages/kit/valuelists.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/paramguis/valuelists.h"
 #include "platform/classlib/gui/iframe.h"
 
 namespace {

@@ -11,12 +11,12 @@
 #include <string>
 
 #include "forms/formmodel/fieldnode.h"
-#include "forms/sheetpages/kit/choicecomponents.h"
 #include "forms/sheetpages/kit/selectors.h"
-#include "forms/sheetpages/kit/threestate.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/kwpages/choicefieldpages.h"
 #include "forms/sheetpages/kwpages/tests/kwpagesfixture.h"
+#include "forms/sheetpages/paramguis/choicecomponents.h"
+#include "forms/sheetpages/paramguis/threestate.h"
 #include "platform/classlib/gui/iframe.h"
 
 namespace {

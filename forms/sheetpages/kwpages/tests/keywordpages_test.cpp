@@ -22,8 +22,6 @@
 #include "forms/sheetpages/helppages/hlprcdpage.h"
 #include "forms/sheetpages/helppages/objectnamepages.h"
 #include "forms/sheetpages/kit/selectors.h"
-#include "forms/sheetpages/kit/threestate.h"
-#include "forms/sheetpages/kit/valuelists.h"
 #include "forms/sheetpages/kwpages/basicspages.h"
 #include "forms/sheetpages/kwpages/choicefieldpages.h"
 #include "forms/sheetpages/kwpages/colorpage.h"
@@ -41,6 +39,8 @@
 #include "forms/sheetpages/kwpages/textpages.h"
 #include "forms/sheetpages/kwpages/tokenkeywordpages.h"
 #include "forms/sheetpages/kwpages/valuepages.h"
+#include "forms/sheetpages/paramguis/threestate.h"
+#include "forms/sheetpages/paramguis/valuelists.h"
 #include "forms/sheetpages/sets/catalogue.h"
 #include "platform/testsupport/testsupport.h"
 

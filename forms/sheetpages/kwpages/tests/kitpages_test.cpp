@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "forms/sheetpages/kit/fontpages.h"
 #include "forms/sheetpages/kit/lists.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/kwpages/erasepage.h"
 #include "forms/sheetpages/kwpages/tests/kwpagesfixture.h"
+#include "forms/sheetpages/paramguis/fontpages.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include <string>
 
 #include "forms/formmodel/fieldnode.h"
-#include "forms/sheetpages/kit/messagekit.h"
 #include "forms/sheetpages/kit/namesources.h"
 #include "forms/sheetpages/kit/selectors.h"
 #include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/kwpages/messagepages.h"
 #include "forms/sheetpages/kwpages/tests/kwpagesfixture.h"
+#include "forms/sheetpages/paramguis/messagekit.h"
 
 namespace {
 

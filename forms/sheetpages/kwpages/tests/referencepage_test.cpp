@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "forms/sheetpages/kit/dbbrowser.h"
 #include "forms/sheetpages/kwpages/refpage.h"
 #include "forms/sheetpages/kwpages/tests/kwpagesfixture.h"
+#include "forms/sheetpages/paramguis/dbbrowser.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "forms/formmodel/fieldnode.h"
-#include "forms/sheetpages/kit/multiname.h"
-#include "forms/sheetpages/kit/rtncsrloc.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/kwpages/rtncsrlocpage.h"
 #include "forms/sheetpages/kwpages/tests/kwpagesfixture.h"
+#include "forms/sheetpages/paramguis/multiname.h"
+#include "forms/sheetpages/paramguis/rtncsrloc.h"
 
 namespace {
 

@@ -3,21 +3,21 @@
 // its row.
 #include <gtest/gtest.h>
 
-#include "forms/formmodel/tests/filekinds.h"
 #include "forms/formmodel/tests/designfixture.h"
+#include "forms/formmodel/tests/filekinds.h"
 #include "forms/sheetpages/kit/gui.h"
-#include "forms/sheetpages/kit/nodetext.h"
 #include "forms/sheetpages/kit/widgets.h"
-#include "forms/sheetpages/props/textguicanvas.h"
+#include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/nodepages/filebasics.h"
-#include "forms/sheetpages/kit/subcomponents.h"
-#include "forms/sheetpages/kit/widgets.h"
-#include "forms/sheetpages/props/keywordswitch.h"
 #include "forms/sheetpages/nodepages/qualifiedswitch.h"
+#include "forms/sheetpages/nodepages/tests/pagechecks.h"
+#include "forms/sheetpages/paramguis/nodetext.h"
+#include "forms/sheetpages/paramguis/subcomponents.h"
+#include "forms/sheetpages/props/keywordswitch.h"
 #include "forms/sheetpages/props/pages.h"
+#include "forms/sheetpages/props/textguicanvas.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/iheadless.h"
-#include "forms/sheetpages/nodepages/tests/pagechecks.h"
 
 namespace {
 

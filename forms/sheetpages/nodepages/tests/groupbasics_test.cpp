@@ -4,16 +4,16 @@
 // lists, and the regenerated source carries the group.
 #include <gtest/gtest.h>
 
-#include "forms/formmodel/tests/filekinds.h"
 #include "forms/formmodel/tests/designfixture.h"
+#include "forms/formmodel/tests/filekinds.h"
 #include "forms/sheetpages/kit/gui.h"
-#include "forms/sheetpages/kit/nodetext.h"
 #include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/nodepages/groupbasics.h"
+#include "forms/sheetpages/nodepages/tests/pagechecks.h"
+#include "forms/sheetpages/paramguis/nodetext.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/iheadless.h"
-#include "forms/sheetpages/nodepages/tests/pagechecks.h"
 
 namespace {
 

@@ -4,16 +4,16 @@
 // written from its list.
 #include <gtest/gtest.h>
 
-#include "forms/formmodel/tests/filekinds.h"
 #include "forms/formmodel/tests/designfixture.h"
-#include "forms/sheetpages/kit/dbbrowser.h"
-#include "forms/sheetpages/kit/subcomponents.h"
+#include "forms/formmodel/tests/filekinds.h"
 #include "forms/sheetpages/kit/widgets.h"
-#include "forms/sheetpages/props/keywordswitch.h"
 #include "forms/sheetpages/nodepages/pfkeywords.h"
+#include "forms/sheetpages/nodepages/tests/pagechecks.h"
+#include "forms/sheetpages/paramguis/dbbrowser.h"
+#include "forms/sheetpages/paramguis/subcomponents.h"
+#include "forms/sheetpages/props/keywordswitch.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/iheadless.h"
-#include "forms/sheetpages/nodepages/tests/pagechecks.h"
 
 namespace {
 

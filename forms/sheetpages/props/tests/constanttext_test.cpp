@@ -3,7 +3,7 @@
 // display size) and the hexadecimal kind, which only printer files take.
 #include <gtest/gtest.h>
 
-#include "forms/sheetpages/kit/dbbrowser.h"
+#include "forms/sheetpages/paramguis/dbbrowser.h"
 #include "forms/sheetpages/props/tests/propsfixture.h"
 
 namespace {

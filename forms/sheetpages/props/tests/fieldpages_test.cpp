@@ -15,21 +15,21 @@
 #include <vector>
 
 #include "forms/formmodel/keynode.h"
-#include "forms/sheetpages/kit/fieldguis.h"
 #include "forms/sheetpages/kit/lists.h"
-#include "forms/sheetpages/kit/nodetext.h"
 #include "forms/sheetpages/kit/widgets.h"
-#include "forms/sheetpages/props/ccsidcanvas.h"
 #include "forms/sheetpages/nodepages/datetimebasics.h"
-#include "forms/sheetpages/props/textguicanvas.h"
-#include "forms/sheetpages/props/fieldswitches.h"
 #include "forms/sheetpages/nodepages/keyfield.h"
-#include "forms/sheetpages/props/mapvalues.h"
-#include "forms/sheetpages/props/pagetexts.h"
 #include "forms/sheetpages/nodepages/qualifiedswitch.h"
 #include "forms/sheetpages/nodepages/recordbasics.h"
+#include "forms/sheetpages/paramguis/fieldguis.h"
+#include "forms/sheetpages/paramguis/nodetext.h"
+#include "forms/sheetpages/props/ccsidcanvas.h"
+#include "forms/sheetpages/props/fieldswitches.h"
 #include "forms/sheetpages/props/keywordswitch.h"
+#include "forms/sheetpages/props/mapvalues.h"
+#include "forms/sheetpages/props/pagetexts.h"
 #include "forms/sheetpages/props/tests/propsfixture.h"
+#include "forms/sheetpages/props/textguicanvas.h"
 
 namespace {
 

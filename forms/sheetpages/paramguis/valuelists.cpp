@@ -1,4 +1,4 @@
-#include "forms/sheetpages/kit/valuelists.h"
+#include "forms/sheetpages/paramguis/valuelists.h"
 
 #include <algorithm>
 #include <cmath>

@@ -12,8 +12,8 @@
 #include "forms/formmodel/fieldnode.h"
 #include "forms/sheetpages/kit/component.h"
 #include "forms/sheetpages/kit/gui.h"
-#include "forms/sheetpages/kit/subcomponents.h"
 #include "forms/sheetpages/kit/tokenchoice.h"
+#include "forms/sheetpages/paramguis/subcomponents.h"
 
 class kwTextControl;
 class kwToolbarButton;

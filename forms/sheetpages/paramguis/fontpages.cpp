@@ -1,4 +1,4 @@
-#include "forms/sheetpages/kit/fontpages.h"
+#include "forms/sheetpages/paramguis/fontpages.h"
 
 #include "forms/sheetpages/kit/handlers.h"
 #include "forms/sheetpages/kit/validatekit.h"

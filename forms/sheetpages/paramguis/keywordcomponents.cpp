@@ -1,4 +1,4 @@
-#include "forms/sheetpages/kit/keywordcomponents.h"
+#include "forms/sheetpages/paramguis/keywordcomponents.h"
 
 #include "forms/sheetpages/kit/converters.h"
 #include "forms/sheetpages/kit/gui.h"

@@ -8,8 +8,8 @@
 
 #include "forms/sheetpages/kit/component.h"
 #include "forms/sheetpages/kit/gui.h"
-#include "forms/sheetpages/kit/keywordcomponents.h"
 #include "forms/sheetpages/kit/tokenchoice.h"
+#include "forms/sheetpages/paramguis/keywordcomponents.h"
 
 class kwRadioButton;
 class kwSelectionWidget;

@@ -1,4 +1,4 @@
-#include "forms/sheetpages/kit/enabling.h"
+#include "forms/sheetpages/paramguis/enabling.h"
 
 #include "forms/formclient/fieldlayout/kwdtbl.h"
 #include "forms/formmodel/keywordnode.h"

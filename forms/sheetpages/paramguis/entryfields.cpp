@@ -1,12 +1,12 @@
-#include "forms/sheetpages/kit/entryfields.h"
+#include "forms/sheetpages/paramguis/entryfields.h"
 
 #include <cctype>
 #include <string>
 
 #include "forms/formshell/strings.h"
 #include "forms/sheetpages/kit/gui.h"
-#include "forms/sheetpages/kit/pagespin.h"
 #include "forms/sheetpages/kit/validatekit.h"
+#include "forms/sheetpages/paramguis/pagespin.h"
 
 namespace {
 

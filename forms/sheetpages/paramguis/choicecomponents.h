@@ -5,10 +5,10 @@
 #pragma once
 
 #include "forms/sheetpages/kit/handlers.h"
-#include "forms/sheetpages/kit/keywordcomponents.h"
-#include "forms/sheetpages/kit/subcomponents.h"
-#include "forms/sheetpages/kit/threestate.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/paramguis/keywordcomponents.h"
+#include "forms/sheetpages/paramguis/subcomponents.h"
+#include "forms/sheetpages/paramguis/threestate.h"
 #include "platform/win/exports.h"
 
 // The first token for a checked box, the other for a clear one, none while

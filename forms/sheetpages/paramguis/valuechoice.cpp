@@ -1,4 +1,4 @@
-#include "forms/sheetpages/kit/valuechoice.h"
+#include "forms/sheetpages/paramguis/valuechoice.h"
 
 #include <string>
 #include <vector>

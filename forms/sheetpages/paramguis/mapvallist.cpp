@@ -1,4 +1,4 @@
-#include "forms/sheetpages/kit/mapvallist.h"
+#include "forms/sheetpages/paramguis/mapvallist.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-#include "forms/sheetpages/kit/textguis.h"
+#include "forms/sheetpages/paramguis/textguis.h"
 
 #include "forms/sheetpages/kit/converters.h"
 #include "forms/sheetpages/kit/validatekit.h"
-#include "platform/classlib/gui/icontrols.h"
 #include "forms/sheetpages/kit/validation.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "platform/classlib/gui/icontrols.h"
 
 kwKindFixedTextParameterGui::kwKindFixedTextParameterGui(int kind, pngComponent* owner, kwWidget* edit,
                                                          kwHandler* handler, kwValidation* validation,

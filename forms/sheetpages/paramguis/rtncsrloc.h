@@ -6,9 +6,9 @@
 // choice writes the special value.
 #pragma once
 
-#include "forms/sheetpages/kit/multiname.h"
 #include "forms/sheetpages/kit/selectors.h"
-#include "forms/sheetpages/kit/valuechoice.h"
+#include "forms/sheetpages/paramguis/multiname.h"
+#include "forms/sheetpages/paramguis/valuechoice.h"
 #include "platform/win/exports.h"
 
 class kwRadioButton;

@@ -1,4 +1,4 @@
-#include "forms/sheetpages/kit/messagekit.h"
+#include "forms/sheetpages/paramguis/messagekit.h"
 
 #include <cstdlib>
 #include <string>
@@ -6,9 +6,9 @@
 #include "forms/formmodel/fieldnode.h"
 #include "forms/sheetpages/kit/converters.h"
 #include "forms/sheetpages/kit/namesources.h"
-#include "forms/sheetpages/kit/textorfield.h"
 #include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/paramguis/textorfield.h"
 
 namespace {
 constexpr int kFieldKind = kwTextOrFieldNameParameterGui::kFieldName;

@@ -1,4 +1,4 @@
-#include "forms/sheetpages/kit/dbbrowser.h"
+#include "forms/sheetpages/paramguis/dbbrowser.h"
 
 #include "forms/formmodel/keynode.h"
 #include "forms/formshell/strings.h"

@@ -1,4 +1,4 @@
-#include "forms/sheetpages/kit/rtncsrloc.h"
+#include "forms/sheetpages/paramguis/rtncsrloc.h"
 
 #include "forms/sheetpages/kit/handlers.h"
 #include "forms/sheetpages/kit/namesources.h"

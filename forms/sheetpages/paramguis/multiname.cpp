@@ -1,4 +1,4 @@
-#include "forms/sheetpages/kit/multiname.h"
+#include "forms/sheetpages/paramguis/multiname.h"
 
 #include "forms/formmodel/anynode.h"
 #include "forms/formmodel/keywordnode.h"

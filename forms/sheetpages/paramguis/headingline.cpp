@@ -1,4 +1,4 @@
-#include "forms/sheetpages/kit/headingline.h"
+#include "forms/sheetpages/paramguis/headingline.h"
 
 #include "forms/sheetpages/kit/gui.h"
 

@@ -1,9 +1,9 @@
-#include "forms/sheetpages/kit/keywordguis.h"
+#include "forms/sheetpages/paramguis/keywordguis.h"
 
 #include "forms/sheetpages/kit/handlers.h"
 #include "forms/sheetpages/kit/lists.h"
-#include "forms/sheetpages/kit/mapvallist.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/paramguis/mapvallist.h"
 
 // ---- ERASE ----------------------------------------------------------------------
 

@@ -1,4 +1,4 @@
-#include "forms/sheetpages/kit/nodetext.h"
+#include "forms/sheetpages/paramguis/nodetext.h"
 
 #include "forms/formmodel/constants.h"
 #include "forms/formmodel/keywordnode.h"

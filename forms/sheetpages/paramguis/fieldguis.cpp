@@ -1,4 +1,4 @@
-#include "forms/sheetpages/kit/fieldguis.h"
+#include "forms/sheetpages/paramguis/fieldguis.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,9 +1,9 @@
-#include "forms/sheetpages/kit/subcomponents.h"
+#include "forms/sheetpages/paramguis/subcomponents.h"
 
 #include "forms/formshell/strings.h"
-#include "forms/sheetpages/kit/dbbrowser.h"
 #include "forms/sheetpages/kit/gui.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/paramguis/dbbrowser.h"
 
 namespace {
 const char* textOfValue(const ND_Parm* v) { return v && v->parmValue.text ? v->parmValue.text : ""; }

@@ -1,4 +1,4 @@
-#include "forms/sheetpages/kit/threestate.h"
+#include "forms/sheetpages/paramguis/threestate.h"
 
 #include <algorithm>
 

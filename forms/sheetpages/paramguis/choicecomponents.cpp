@@ -1,4 +1,4 @@
-#include "forms/sheetpages/kit/choicecomponents.h"
+#include "forms/sheetpages/paramguis/choicecomponents.h"
 
 #include <string>
 #include <vector>

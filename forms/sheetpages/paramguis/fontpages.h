@@ -6,7 +6,7 @@
 #include "forms/sheetpages/kit/converters.h"
 #include "forms/sheetpages/kit/gui.h"
 #include "forms/sheetpages/kit/hosting.h"
-#include "forms/sheetpages/kit/subcomponents.h"
+#include "forms/sheetpages/paramguis/subcomponents.h"
 #include "platform/win/exports.h"
 
 class kwRadioButton;

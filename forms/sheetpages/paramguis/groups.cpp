@@ -1,4 +1,4 @@
-#include "forms/sheetpages/kit/groups.h"
+#include "forms/sheetpages/paramguis/groups.h"
 
 #include "forms/formmodel/keywordnode.h"
 #include "forms/sheetpages/kit/gui.h"

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "forms/sheetpages/kit/multiname.h"
-#include "forms/sheetpages/kit/subcomponents.h"
+#include "forms/sheetpages/paramguis/multiname.h"
+#include "forms/sheetpages/paramguis/subcomponents.h"
 #include "platform/win/exports.h"
 
 class kwCheckBox;

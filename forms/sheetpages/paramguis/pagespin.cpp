@@ -1,4 +1,4 @@
-#include "forms/sheetpages/kit/pagespin.h"
+#include "forms/sheetpages/paramguis/pagespin.h"
 
 #include "forms/formshell/strings.h"
 #include "forms/sheetpages/kit/handlers.h"

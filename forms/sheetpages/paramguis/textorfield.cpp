@@ -1,4 +1,4 @@
-#include "forms/sheetpages/kit/textorfield.h"
+#include "forms/sheetpages/paramguis/textorfield.h"
 
 #include "forms/sheetpages/kit/converters.h"
 #include "forms/sheetpages/kit/handlers.h"
