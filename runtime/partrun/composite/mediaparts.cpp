@@ -364,7 +364,7 @@ class MediaPanelDControl::HelpKey : public IHandler {
 public:
   explicit HelpKey(MediaPanelDControl& part) : part_(part) {}
   bool dispatchHandlerEvent(IEvent& event) override {
-    if (event.eventId() != IMessageId::keyDown || IKeyboardEvent(event).virtualKey() != 0x70 /* F1 */) return false;
+    if (!isHelpKey(event)) return false;
     part_.helpRequested();
     return true;
   }
@@ -374,11 +374,8 @@ private:
 };
 
 void MediaPanelDControl::helpRequested() {
-  for (IWindow* w = panel_->parent(); w; w = w->parent())
-    if (auto* frame = dynamic_cast<IFrameWindow*>(w)) {
-      frame->sendEvent(kPanelHelpEvent, IEventData(static_cast<unsigned long>(panel_->id())), 0);
-      return;
-    }
+  if (IFrameWindow* frame = frameAbove(panel_->parent()))
+    frame->sendEvent(kPanelHelpEvent, IEventData(static_cast<unsigned long>(panel_->id())), 0);
 }
 
 namespace {

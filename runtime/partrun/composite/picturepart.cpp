@@ -2,6 +2,7 @@
 
 #include "platform/classlib/gui/iframe.h"
 #include "runtime/partrun/descriptors.h"
+#include "runtime/partrun/dynamic/handlers.h"
 #include "runtime/partrun/live/parthelpers.h"
 #include "runtime/partrun/live/windowprint.h"
 
@@ -37,13 +38,6 @@ constexpr std::uint32_t pictureCountOf(const AttributeEntry (&)[N]) {
 TControlBase gGraphicPushButtonDescriptor{"KAPESGraphicPushButton", kGraphicPushButtonAttributes,
                                           pictureCountOf(kGraphicPushButtonAttributes)};
 TControlBase gImageDescriptor{"KAPESImage", kImageAttributes, pictureCountOf(kImageAttributes)};
-
-// The nearest frame window at or above `window`.
-IWindow* frameAt(IWindow* window) {
-  for (IWindow* w = window; w; w = w->parent())
-    if (dynamic_cast<IFrameWindow*>(w)) return w;
-  return nullptr;
-}
 
 // The file name a LINK event's source offers, when it offers one.
 bool linkedFileName(controlkit::DEvent* event, IString& name) {
@@ -286,7 +280,7 @@ std::int32_t ImageDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* t
     if (n == 1) image_->refresh(IWindow::immediate);
   } else if (isNamed(name, "PRINT") || isNamed(name, "PRINTSCALE")) {
     // Printed only inside a frame window, as the picture the frame shows.
-    if (IWindow* frame = frameAt(image_->parent()))
+    if (IWindow* frame = frameAbove(image_->parent()))
       printWindowPicture(stringAt(value), *frame, *image_, image_->size().width(), image_->size().height(),
                          isNamed(name, "PRINTSCALE"));
   } else if (isNamed(name, "TOP")) image_->moveTo(IPoint(image_->position().x(), n));

@@ -92,7 +92,7 @@ public:
     const unsigned long id = event.eventId();
     if (id == IMessageId::button1Up) return part_.selected(event);
     if (id == IMessageId::button2Up && popUps) return part_.popUp(event);
-    if (id == IMessageId::keyDown && IKeyboardEvent(event).virtualKey() == 0x70 /* F1 */) {
+    if (isHelpKey(event)) {
       part_.helpRequested();
       return true;
     }
@@ -175,11 +175,8 @@ bool VSubfile::popUp(IEvent& event) {
 }
 
 void VSubfile::helpRequested() {
-  for (IWindow* w = grid_->parent(); w; w = w->parent())
-    if (auto* frame = dynamic_cast<IFrameWindow*>(w)) {
-      frame->sendEvent(kHelpEvent, IEventData(static_cast<unsigned long>(grid_->id())), 0);
-      return;
-    }
+  if (IFrameWindow* frame = frameAbove(grid_->parent()))
+    frame->sendEvent(kHelpEvent, IEventData(static_cast<unsigned long>(grid_->id())), 0);
 }
 
 void VSubfile::cellChanged(unsigned long column, unsigned long record) {
@@ -251,14 +248,12 @@ IWindow* VSubfile::setTipText(IWindowHandle window, IString& text, std::int32_t)
 }
 
 void VSubfile::showTipText(IWindowHandle window, std::int32_t show) {
-  for (IWindow* w = IWindow::windowWithHandle(window); w; w = w->parent())
-    if (auto* frame = dynamic_cast<IFrameWindow*>(w)) {
-      for (IWindowHandle child : {grid_->headingHandle(), grid_->listBoxHandle(), grid_->toolbarHandle()})
-        if (child.asUnsigned())
-          frame->sendEvent(kTipRegisterEvent, IEventData(static_cast<unsigned long>(child.asUnsigned())),
-                           show != 0 ? 1 : 0);
-      return;
-    }
+  IFrameWindow* frame = frameAbove(IWindow::windowWithHandle(window));
+  if (!frame) return;
+  for (IWindowHandle child : {grid_->headingHandle(), grid_->listBoxHandle(), grid_->toolbarHandle()})
+    if (child.asUnsigned())
+      frame->sendEvent(kTipRegisterEvent, IEventData(static_cast<unsigned long>(child.asUnsigned())),
+                       show != 0 ? 1 : 0);
 }
 
 void VSubfile::setNavButtonTipText(const IString& text) {
