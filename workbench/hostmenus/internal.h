@@ -154,6 +154,7 @@ struct MemberCheck {
   std::string name;      // as the user gave it, for the messages
   std::string hostName;  // library/file(member); the resolved name afterwards
   bool readOnly = false, lockedElsewhere = false, newMember = false;
+  bool sequenced = true;  // the file's members carry sequence numbers and dates
 };
 // The member's name checked as host names and the member on the host; -6
 // after a message, 0 to go on (newMember: it is made on save).
