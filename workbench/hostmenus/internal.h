@@ -142,6 +142,10 @@ void applyEditorSetting(QuilletCONTEXT* ctx, MerrowProfile& profile, const char*
 void storeEditorSetting(QuilletCONTEXT* ctx, MerrowProfile& profile, const char* name);
 extern const char* const kCarriedSettings[11];
 void autonameKey(const std::string& path, std::string& section, std::string& key);
+// Names the section in the message line ("Cleaning up registry entries
+// for ..."), then each of its keys taken as a section name, in turn; the
+// walk changes nothing.
+void reportFileSettings(QuilletCONTEXT* ctx, MerrowProfile& profile, const std::string& section);
 void storeFileSettings(const std::string& system, const std::string& file, bool host, const std::string& sourceType,
                        const std::string& description);
 void removeFileSetting(const std::string& file, const char* key);

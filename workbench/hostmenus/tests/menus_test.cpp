@@ -114,6 +114,32 @@ TEST_F(HostMenusEntry, TheHelpCommandShowsThePanelInItsNumberedWindowAndFShowsTh
   EXPECT_NE(boxes[0].find("V3R1M0"), std::string::npos) << boxes[0];
 }
 
+// M with another word names each section of the file settings and, below
+// it, each of its keys taken as a section; a key naming its own section
+// ends the walk there. Nothing is removed.
+TEST_F(HostMenusEntry, TheFileSettingsReportWalksSectionsAndTheirKeys) {
+  {
+    MerrowProfile settings("File settings");
+    if (settings.containsApplication("/src/PAY.RPG")) settings.deleteElementWithApplication("/src/PAY.RPG");
+    if (settings.containsApplication("LOOP")) settings.deleteElementWithApplication("LOOP");
+    settings.addOrReplaceElementWithKey(".TYPE", IString("RPGLE"), "/src/PAY.RPG");
+    settings.addOrReplaceElementWithKey("LOOP", IString("itself"), "LOOP");
+  }
+  ed().commandLog.clear();
+  EXPECT_EQ(ed().command("MERROW MENUS"), 0);
+  std::vector<std::string> lines;
+  for (const std::string& c : ed().commandLog)
+    if (c.rfind("MSG Cleaning up registry entries for ", 0) == 0) lines.push_back(c.substr(37));
+  const auto at = [&](const std::string& name) { return std::find(lines.begin(), lines.end(), name) - lines.begin(); };
+  ASSERT_LT(at("/src/PAY.RPG"), static_cast<long>(lines.size()));
+  EXPECT_EQ(at(".TYPE"), at("/src/PAY.RPG") + 1);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "LOOP"), 2);  // the section, and its key once
+  MerrowProfile settings("File settings");
+  EXPECT_TRUE(settings.containsKeyName(".TYPE", "/src/PAY.RPG"));
+  settings.deleteElementWithApplication("/src/PAY.RPG");
+  settings.deleteElementWithApplication("LOOP");
+}
+
 TEST_F(HostMenusEntry, TheShellExitToggleSwitchesTheQuitSynonymAndTheCheckMark) {
   ASSERT_EQ(ed().command("MERROW Z INIT"), 0);
   const editor::MenuEntry* quiet = entry("ACTIONBAR.LP_OPTIONS.Quiet_command_shell_exit");
