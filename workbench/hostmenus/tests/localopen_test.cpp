@@ -157,4 +157,23 @@ TEST_F(HostMenusLocal, ACopySavedAutomaticallyEarlierIsTakenOverOnOpen) {
   EXPECT_TRUE(std::filesystem::exists(file));
 }
 
+// Closing a document forgets the file settings of the editor's automatic
+// backup of it; the settings of other files stay.
+TEST_F(HostMenusLocal, ClosingADocumentForgetsItsAutomaticBackupsFileSettings) {
+  const std::string file = write("backed.rpgle", "     C                   RETURN\n");
+  const std::string backup = (dirs.path() / "backed.asv").string();
+  ASSERT_GE(ed().command("MERROW L " + file), 0) << ed().messageLine();
+  ASSERT_EQ(ed().command("SET AUTONAME " + backup), kEditOk);
+  {
+    MerrowProfile settings("File settings");
+    settings.addOrReplaceElementWithKey(".SEQNUM", IString("400"), IString(backup.c_str()));
+    settings.addOrReplaceElementWithKey(".SEQNUM", IString("400"), IString("/elsewhere/other.rpgle"));
+  }
+  ASSERT_EQ(ed().command("QQUIT"), kEditOk);
+  MerrowProfile settings("File settings");
+  EXPECT_FALSE(settings.containsApplication(backup.c_str()));
+  EXPECT_TRUE(settings.containsApplication("/elsewhere/other.rpgle"));
+  settings.deleteElementWithApplication("/elsewhere/other.rpgle");
+}
+
 }  // namespace
