@@ -589,7 +589,15 @@ int openCommand(QuilletCONTEXT* ctx, const std::string& text) {
         if (sequenced) t.recordLength = 92;
       }
     }
-    return loadDocument(ctx, t, o);
+    const int loaded = loadDocument(ctx, t, o);
+    // A load the editor refused leaves no document that would release the
+    // lock or remove the copy: both go now.
+    if (loaded < 0 && !workingCopy.empty()) {
+      if (t.host && !t.ifs && !t.readOnly && !t.newMember)
+        NylLock(t.system.c_str(), t.hostName.c_str(), kReleaseLock, t.stamp);
+      forgetWorkingFile(workingCopy);
+    }
+    return loaded;
   } catch (const IException& e) {
     // A working copy the open made goes again, and with it the lock.
     if (!workingCopy.empty()) {
