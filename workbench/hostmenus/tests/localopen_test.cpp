@@ -176,4 +176,26 @@ TEST_F(HostMenusLocal, ClosingADocumentForgetsItsAutomaticBackupsFileSettings) {
   settings.deleteElementWithApplication("/elsewhere/other.rpgle");
 }
 
+// A document opened through a link is saved under its full name, and its
+// automatic-name entry follows it there.
+TEST_F(HostMenusLocal, ASaveUnderTheFullNameTakesTheAutomaticNameEntryAlong) {
+  std::filesystem::create_directories(dirs.path() / "real");
+  const std::string file = write("real/linked.rpgle", "     C                   RETURN\n");
+  std::filesystem::create_directory_symlink(dirs.path() / "real", dirs.path() / "link");
+  const std::string viaLink = (dirs.path() / "link" / "linked.rpgle").string();
+  const std::string backup = (dirs.path() / "linked.asv").string();
+  ASSERT_GE(ed().command("MERROW L " + viaLink), 0) << ed().messageLine();
+  ASSERT_EQ(ed().command("SET AUTONAME " + backup), kEditOk);
+  ASSERT_EQ(ed().userSetText(view(), view()->doc->textLine(1), "     C                   RETURN    "), kEditOk);
+  ASSERT_EQ(ed().command("MERROW S"), 0) << ed().messageLine();
+  const std::string full = std::filesystem::canonical(file).string();
+  MerrowProfile settings("Application settings");
+  const std::string realSection = "AUTONAME\\" + std::filesystem::path(full).parent_path().string();
+  const std::string linkSection = "AUTONAME\\" + (dirs.path() / "link").string();
+  EXPECT_TRUE(settings.containsKeyName("linked.rpgle", realSection.c_str()));
+  EXPECT_FALSE(settings.containsKeyName("linked.rpgle", linkSection.c_str()));
+  EXPECT_EQ(ed().query(view(), nullptr, "NAME"), full);
+  ASSERT_EQ(ed().command("QQUIT"), kEditOk);
+}
+
 }  // namespace
