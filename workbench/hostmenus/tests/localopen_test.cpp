@@ -198,4 +198,28 @@ TEST_F(HostMenusLocal, ASaveUnderTheFullNameTakesTheAutomaticNameEntryAlong) {
   ASSERT_EQ(ed().command("QQUIT"), kEditOk);
 }
 
+// An include lifts the text limit of a document with a record length for
+// the time of the insert; a sequenced document whose records hold only the
+// prefix (length 12) keeps its limit as it is.
+TEST_F(HostMenusLocal, AnIncludeLiftsTheTextLimitOnlyWhereTheRecordsHoldText) {
+  const std::string part = write("part.rpgle", "     C                   RETURN\n");
+  for (const char* length : {"92", "12"}) {
+    SCOPED_TRACE(length);
+    const std::string file = write(std::string("rec") + length + ".rpgle", "     H\n");
+    const char* names[] = {".SEQNUM", ".LRECL", nullptr};
+    const std::string values[] = {"400", length};
+    const void* pointers[] = {values[0].c_str(), values[1].c_str()};
+    const uint16_t lengths[] = {4, static_cast<uint16_t>(values[1].size() + 1)};
+    const uint16_t types[] = {0xFFFD, 0xFFFD};
+    ASSERT_EQ(PellixSetEAs(file.c_str(), names, pointers, lengths, types), 0);
+    ASSERT_GE(ed().command("MERROW L " + file), 0) << ed().messageLine();
+    ed().commandLog.clear();
+    ASSERT_GE(ed().command("MERROW I " + part), 0) << ed().messageLine();
+    const bool lifted = std::find(ed().commandLog.begin(), ed().commandLog.end(), "SET TEXTLIMIT 2499") !=
+                        ed().commandLog.end();
+    EXPECT_EQ(lifted, std::string(length) == "92");
+    ASSERT_EQ(ed().command("QQUIT"), kEditOk);
+  }
+}
+
 }  // namespace
