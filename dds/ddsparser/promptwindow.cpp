@@ -241,11 +241,16 @@ struct PromptWindow::Handlers {
   } selections;
   struct Focus : IFocusHandler {
     explicit Focus(PromptWindow& w) : window(w) {}
-    bool gotFocus(IControlEvent&) override {
+    bool gotFocus(IControlEvent& event) override {
       // Entering a field leaves overwrite for both families.
       charFieldsOverwrite = false;
       textFieldsOverwrite = false;
       window.setOverwriteMark(false);
+      // A checked text field shows its own message again when it is entered.
+      if (window.loading_) return false;
+      if (auto* t = dynamic_cast<PromptTextField*>(window.windowWithId(event.controlId()));
+          t && t->state().checkEnabled)
+        t->validate(1);
       return false;
     }
     bool lostFocus(IControlEvent& event) override {

@@ -79,6 +79,10 @@ TEST_F(ParserTest, ThePromptWindowEditsALineFieldByField) {
   fieldOf<PromptTextField>(w, 1085)->setText(" 28");
   fieldOf<PromptTextField>(w, 1085)->reformat(1);
   EXPECT_EQ(w->messageText().rfind("DDS7830", 0), 0u) << w->messageText();
+  // Entering the field again shows its message again.
+  w->setMessageText("");
+  w->field(1085)->sendEvent(IMessageId::setFocus, IEventData(1085, 0), 0);
+  EXPECT_EQ(w->messageText().rfind("DDS7830", 0), 0u) << w->messageText();
 
   // OK writes the line, checks it and moves on to the next line.
   Line* second = v->doc->textLine(2);
