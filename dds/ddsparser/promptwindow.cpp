@@ -334,6 +334,8 @@ void PromptWindow::buildGroup(unsigned long group, IMultiCellCanvas* grid, int c
   auto label = [&](unsigned long id, int col, int row, int span = 1) {
     auto* t = new PromptLabel(id, grid, resourceText(doc_->resources, id));
     grid->addToCell(t, column + col, row, span);
+    // The texts of the column fields follow their fields in comment mode.
+    if (group != 1053) texts_.push_back(t);
     return t;
   };
   auto textField = [&](unsigned long id, int col) {
@@ -493,6 +495,7 @@ void PromptWindow::setStatementMode(bool on) {
   }
   for (unsigned long id : {kChooseIndicators, kChooseSize})
     if (IWindow* w = windowWithId(id)) w->enable(on);
+  for (IWindow* t : texts_) t->enable(on);
   loading_ = false;
   if (on) loadFieldsFromLine();
 }

@@ -115,9 +115,13 @@ TEST_F(ParserTest, TypingAStarIntoTheConditionSwitchesToCommentMode) {
   EXPECT_FALSE(w->statementMode());
   EXPECT_EQ(fieldOf<PromptCharField>(w, 1075)->text().str(), " ");
   EXPECT_FALSE(w->field(1066)->isEnabled());
+  // The field's texts go with it; the condition's stay.
+  EXPECT_FALSE(w->field(parsertext::kName)->isEnabled());
+  EXPECT_TRUE(w->field(parsertext::kAndOrHeading)->isEnabled());
   condition->setText(" ");
   w->storeFieldInLine(condition);
   EXPECT_TRUE(w->statementMode());
+  EXPECT_TRUE(w->field(parsertext::kName)->isEnabled());
   EXPECT_EQ(fieldOf<PromptCharField>(w, 1075)->text().str(), "Y");
   // "I" then Cancel leaves the document as it was.
   ASSERT_TRUE(w->cancelCommand());
