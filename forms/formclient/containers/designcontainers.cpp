@@ -144,7 +144,7 @@ int FileContainer::update(MNotifier::ChangeId id, MNotifier::MNotificationData* 
       if (moved->nodeType != NT_RECORD) return 0;
       auto* record = reinterpret_cast<ND_Record*>(moved);
       const unsigned kind = RecordNode(record).recordType();
-      if (kind == REC_SFLCTL) return 1;  // moves with its subfile
+      if (kind == REC_SFLCTL || kind == REC_SFLMSGCTL) return 1;  // moves with its subfile
       std::vector<ND_Record*> moving{record};
       auto* partner = static_cast<ND_Record*>(QryNxt(record));
       if ((kind == REC_SFL || kind == REC_SFLMSG) && partner) moving.push_back(partner);
@@ -158,12 +158,16 @@ int FileContainer::update(MNotifier::ChangeId id, MNotifier::MNotificationData* 
       }
       return 1;
     }
+    case changeid::kPageLength: case changeid::kPageWidth:
+      forwardToDetailsPage(id, data, true);
+      return 1;
     case changeid::kVerified:
       if (cnr)
         for (IContainerObject* object : cnr->allObjects())
           if (auto* c = dynamic_cast<AnynodeContainer*>(object);
               c && c->ctype() != fileKeywordCtnr && c->ctype() != recordKeywordCtnr && c->ctype() != recordHSpecsCtnr)
             c->update(1026, data);
+      forwardToDetailsPage(id, data, false);
       return 1;
     case changeid::kGroupBack:
       if (cnr) postToPage(insertGroupMessage, extraOf<void>(data));
@@ -183,6 +187,20 @@ int FileContainer::update(MNotifier::ChangeId id, MNotifier::MNotificationData* 
     default:
       return AnynodeContainer::update(id, data);
   }
+}
+
+void FileContainer::forwardToDetailsPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data, bool sizedOnly) {
+  // The details page is the first page of the upper right notebook, told
+  // only while it is on top; a page size reaches the pages that show sizes:
+  // the fields page and the help specifications page.
+  auto* book = dynamic_cast<INotebook*>(ClientServices::rightUpper ? ClientServices::rightUpper() : nullptr);
+  if (!book || book->totalPages() == 0 || book->topPage() != 0) return;
+  IWindow* window = book->pageWindow(0);
+  auto* page = dynamic_cast<CommonLumoPage*>(window);
+  auto* observer = dynamic_cast<AnynodeObserver*>(window);
+  if (!page || !observer) return;
+  if (sizedOnly && page->pageType() != 2 && page->pageType() != 4) return;
+  observer->update(id, data);
 }
 
 void FileContainer::insertRecord(ND_Record* record) {
