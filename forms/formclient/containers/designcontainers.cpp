@@ -424,7 +424,7 @@ void RecordContainer::chooseIcon() {
   switch (kind) {
     case REC_RECORD:
       if (DDSModel::isDSPF()) iconNumber = !windowed ? 271 : pulldown ? 287 : 269;
-      else if (DDSModel::isPRTF()) iconNumber = 299;
+      else if (DDSModel::isPRTF()) iconNumber = node.isRelativePRTF() ? 273 : 299;
       else if (DDSModel::isPForLF()) iconNumber = 275;
       else iconNumber = icon;
       break;
@@ -456,7 +456,7 @@ void RecordContainer::update() {
   if (!cnr || !cnr->isTreeView()) {
     const unsigned kind = node.recordType();
     unsigned id = 10033;
-    if (kind == REC_RECORD) id = DDSModel::isPRTF() ? 10030 : 10025;
+    if (kind == REC_RECORD) id = DDSModel::isPRTF() ? (node.isRelativePRTF() ? 10031 : 10030) : 10025;
     else if (kind <= REC_USRDFN) id = 10025 + kind;
     else if (kind == REC_MNUBAR) id = 10032;
     typeText = RString(id);
@@ -520,7 +520,10 @@ int RecordContainer::update(MNotifier::ChangeId id, MNotifier::MNotificationData
         return 1;
       }
       if (findContainer(reinterpret_cast<anynode*>(field)) || !FieldNode(field).isShowable()) return 1;
-      AnynodeContainer* after = findContainer(recordKeywordCtnr);
+      // Without a field before it, the first field: after the record's folders.
+      AnynodeContainer* after = findContainer(recordHSpecsCtnr);
+      if (!after) after = findContainer(recordKeyCtnr);
+      if (!after) after = findContainer(recordKeywordCtnr);
       for (void* f = QryPrv(field, node.pnode(), NT_FIELD); f; f = QryPrv(f, node.pnode(), NT_FIELD))
         if (AnynodeContainer* c = findContainer(static_cast<anynode*>(f))) {
           after = c;
@@ -529,6 +532,7 @@ int RecordContainer::update(MNotifier::ChangeId id, MNotifier::MNotificationData
       auto* added = new FieldContainer(field);
       added->insertAfter(cnr, after, this);
       added->AnynodeContainer::update();
+      AnynodeContainer::update();
       return 1;
     }
     default:
