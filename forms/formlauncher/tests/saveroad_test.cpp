@@ -185,21 +185,29 @@ TEST(DesignerSaveRoad, AKeywordSetOnItsPageIsSavedAndOnlyItsStatementIsWrittenAn
 }
 
 // A keyword added from the keyword list that follows a keywords page in the
-// workbook: the list offers it no more, the keywords page shows its row,
-// and the saved file gains it on its node's statement, every other line
-// kept. Another outline object takes the list's tab away with its page.
+// workbook, by its pop-up, a double click and the Insert button: the list
+// offers it no more, the keywords page shows its row, and the file saved
+// from the list gains it on its node's statement, every other line kept.
+// Another outline object takes the list's tab away with its page.
 struct ListCase {
-  const char* toNode;   // the outline's keys from the file to the node's keywords
-  const char* keyword;  // the item of the list
-  const char* was;      // the node's statement before
-  const char* becomes;  // and after
+  const char* toNode;    // the outline's keys from the file to the node's keywords
+  const char* keyword;   // the item of the list
+  const char* insertBy;  // the user's way of adding it
+  const char* was;       // the node's statement before
+  const char* becomes;   // and after
 };
 
 const ListCase kListCases[] = {
-    {"key Right\nkey Down\n", "ERRSFL", "     A                                      CA03(03)\n",
+    {"key Right\nkey Down\n", "ERRSFL", "popup ERRSFL\nmenu Insert\n",
+     "     A                                      CA03(03)\n",
      "     A                                      CA03(03)\n     A                                      ERRSFL\n"},
-    {"key Right\nkey Down\nkey Down\nkey Right\nkey Down\nkey Down\nkey Down\n", "CHECK(ME)",
+    {"key Right\nkey Down\nkey Down\nkey Right\nkey Down\nkey Down\nkey Down\n", "CHECK(ME)", "double CHECK(ME)\n",
      "     A            XSEL           1A  B  7  8\n", "     A            XSEL           1A  B  7  8CHECK(ME)\n"},
+    // The record's statement is written anew in the designer's form: its
+    // first keyword on the line that names it.
+    {"key Right\nkey Down\nkey Down\nkey Down\nkey Down\nkey Right\nkey Down\n", "BLINK",
+     "click BLINK\nclick Insert\n", "     A          R FOOTER_FMT\n     A                                      OVERLAY\n",
+     "     A          R FOOTER_FMT                OVERLAY\n     A                                      BLINK\n"},
 };
 
 size_t listed(const std::string& dump, const std::string& item) {
@@ -231,20 +239,19 @@ TEST(DesignerSaveRoad, AKeywordInsertedFromTheKeywordListIsSavedOnItsNode) {
         "wait 300\n"
         "shot " + picture + "\n"
         "dump\n"
-        "click " + c.keyword + "\n"
-        "click Insert\n"
+        "click " + c.keyword + "\n" + c.insertBy +
         "wait 300\n"
         "click Keyword list\n"
         "wait 300\n"
         "dump\n"
+        "menu File > Save\n"
+        "wait 500\n"
         "click Details\n"
         "wait 300\n"
         "dump\n"
         "click DEPTS\n"
         "wait 300\n"
         "dump\n"
-        "menu File > Save\n"
-        "wait 500\n"
         "quit\n");
     EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
     // Four dumps: the list, the list after the insertion, the keywords page,
