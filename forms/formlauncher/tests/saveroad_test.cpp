@@ -241,21 +241,22 @@ TEST(DesignerSaveRoad, AKeywordInsertedFromTheKeywordListIsSavedOnItsNode) {
         "dump\n"
         "click " + c.keyword + "\n" + c.insertBy +
         "wait 300\n"
+        "click Details\n"
+        "wait 300\n"
+        "dump\n"
         "click Keyword list\n"
         "wait 300\n"
         "dump\n"
         "menu File > Save\n"
         "wait 500\n"
-        "click Details\n"
-        "wait 300\n"
-        "dump\n"
         "click DEPTS\n"
         "wait 300\n"
         "dump\n"
         "quit\n");
     EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
-    // Four dumps: the list, the list after the insertion, the keywords page,
-    // the file's records page.
+    // Four dumps: the list, the keywords page after the insertion, the list
+    // again (on top when the outline turns to the file), the file's records
+    // page.
     std::vector<std::string> dumps;
     for (size_t at = 0, next; at < run.out.size(); at = next) {
       next = run.out.find("\nQMainWindow", at + 1);
@@ -264,11 +265,11 @@ TEST(DesignerSaveRoad, AKeywordInsertedFromTheKeywordListIsSavedOnItsNode) {
     }
     ASSERT_EQ(dumps.size(), 4u) << run.out;
     EXPECT_EQ(listed(dumps[0], c.keyword), 1u) << dumps[0];
-    EXPECT_EQ(listed(dumps[1], c.keyword), 0u) << dumps[1];
-    EXPECT_NE(dumps[1].find("- tab \"Keyword list\" current"), std::string::npos) << dumps[1];
-    EXPECT_NE(dumps[2].find("- tab \"Details\" current"), std::string::npos) << dumps[2];
+    EXPECT_NE(dumps[1].find("- tab \"Details\" current"), std::string::npos) << dumps[1];
     const std::string name = std::string(c.keyword).substr(0, std::string(c.keyword).find('('));
-    EXPECT_EQ(listed(dumps[2], name), 1u) << dumps[2];
+    EXPECT_EQ(listed(dumps[1], name), 1u) << dumps[1];
+    EXPECT_EQ(listed(dumps[2], c.keyword), 0u) << dumps[2];
+    EXPECT_NE(dumps[2].find("- tab \"Keyword list\" current"), std::string::npos) << dumps[2];
     EXPECT_NE(dumps[3].find("- tab \"Details\" current"), std::string::npos) << dumps[3];
     EXPECT_EQ(dumps[3].find("- tab \"Keyword list\""), std::string::npos) << dumps[3];
     expectOnlyStatementChanged(source, before, c.was, c.becomes);
