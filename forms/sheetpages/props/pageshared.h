@@ -109,19 +109,6 @@ inline void sizeSpin(ISpinButton& spin, int digits) {
   spin.setMinimumSize(ISize(static_cast<unsigned long>(digits) * 10 + 40, spin.font().maxCharHeight() + 10));
 }
 
-// The keywords of a node as the source writes them, one a line.
-inline IString keywordLines(AnyNode& node) {
-  if (node.pnode() && node.pnode()->nodeType == NT_KEYWORD)
-    return KeywordNode(reinterpret_cast<ND_Keyword*>(node.pnode())).asText();
-  std::string out;
-  for (void* k = QryFirst(node.pnode(), NT_KEYWORD); k; k = QryNxt(k)) {
-    if (static_cast<ND_Keyword*>(k)->nodeFlags & ND_DROPPED) continue;
-    KeywordNode keyword(static_cast<ND_Keyword*>(k));
-    out += std::string(keyword.asText().c_str()) + "\n";
-  }
-  return IString(out);
-}
-
 // The node changes made while it lives form one undo step.
 struct UndoStep {
   UndoStep() { CommonView::undoStack.beginChain(1); }

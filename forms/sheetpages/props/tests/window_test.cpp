@@ -1759,6 +1759,10 @@ TEST_F(PropertiesWindowTest, TheWindowPageKeepsProgramFieldsAndShowsAReference) 
            kDisplay);
   showWindow(reinterpret_cast<anynode*>(record("POPUP")), 0);
   pump();
+  // The window's title and border are the defining record's only.
+  const std::vector<unsigned long> defining{pageid::recordBasics, pageid::window, pageid::windowTitle,
+                                            pageid::windowBorder, pageid::commandKeys, pageid::styles};
+  EXPECT_EQ(tabs(), defining);
   auto* window = page<WindowPage>(pageid::window);
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->radio(P::lineFieldId).isSelected());
@@ -1777,6 +1781,9 @@ TEST_F(PropertiesWindowTest, TheWindowPageKeepsProgramFieldsAndShowsAReference) 
   closeWindow();
   showWindow(reinterpret_cast<anynode*>(record("POPUP2")), 0);
   pump();
+  const std::vector<unsigned long> referring{pageid::recordBasics, pageid::window, pageid::commandKeys,
+                                             pageid::styles};
+  EXPECT_EQ(tabs(), referring);
   window = page<WindowPage>(pageid::window);
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->radio(P::referenceId).isSelected());
