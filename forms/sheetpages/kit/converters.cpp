@@ -137,7 +137,6 @@ kwTaggedValueConverter::kwTaggedValueConverter(const char* tagWord) {
 }
 
 void kwTaggedValueConverter::toSource(IString& text) {
-  kwValueConverter::toSource(text);
   text.strip();
   text = IString("(") + tag + text + ")";
 }
@@ -147,7 +146,6 @@ void kwTaggedValueConverter::toDisplay(IString& text) {
   const std::string t(text.c_str(), text.length());
   const size_t blank = t.find(' ');
   if (blank != std::string::npos && blank + 1 < t.size()) text = IString(t.substr(blank + 1, t.size() - blank - 2));
-  kwValueConverter::toDisplay(text);
 }
 
 void kwOffsetConverter::toSource(int& value) {

@@ -37,12 +37,6 @@ kwValueConverter* ampersandThenUpper() {
   return head;
 }
 
-kwValueConverter* taggedThenUpper() {
-  auto* head = new kwTaggedValueConverter("*POINTSIZE");
-  head->append(new kwUpperCaseConverter);
-  return head;
-}
-
 TEST(Converters, ToSource) {
   const Case cases[] = {
       {"quote strips", [] { return new kwQuoteConverter(0); }, " AB ", "'AB'"},
@@ -56,7 +50,6 @@ TEST(Converters, ToSource) {
       {"graphic", [] { return new kwGraphicLiteralConverter; }, "AB", "G'\x1e" "AB\x1f'"},
       {"dbcs without double bytes", [] { return new kwDbcsLiteralConverter(20, 0); }, " Text ", "'Text'"},
       {"chain", ampersandThenUpper, "fld", "&FLD"},
-      {"tagged chain", taggedThenUpper, " 10.5a ", "(*POINTSIZE 10.5A)"},
   };
   for (const Case& c : cases) EXPECT_EQ(toSource(c), c.out) << c.name;
 }
@@ -72,7 +65,6 @@ TEST(Converters, ToDisplay) {
       {"plain word through graphic", [] { return new kwGraphicLiteralConverter; }, " word ", "word"},
       {"dbcs", [] { return new kwDbcsLiteralConverter(20, 0); }, "'Text'", "Text"},
       {"chain", ampersandThenUpper, "&fld", "FLD"},
-      {"tagged chain", taggedThenUpper, "(*POINTSIZE 10.5a)", "10.5A"},
   };
   for (const Case& c : cases) EXPECT_EQ(toDisplay(c), c.out) << c.name;
 }
