@@ -1254,6 +1254,7 @@ TEST_F(PropertiesWindowTest, APrinterRecordsSpacingIsEditedOnItsOwnPage) {
   ASSERT_EQ(tabs(), (Ids{3, 39, 25}));
   auto* spacing = page<RecordSpacingPage>(pageid::recordSpacing);
   ASSERT_NE(spacing, nullptr);
+  EXPECT_EQ(spacing->helpId(), 28243u);
   EXPECT_TRUE(spacing->present(TK_PRTF_SKIPB).isSelected());
   EXPECT_EQ(spacing->lines(TK_PRTF_SKIPB).value(), 3);
   EXPECT_FALSE(spacing->present(TK_PRTF_SPACEB).isSelected());
