@@ -374,8 +374,9 @@ void FieldLengthGroup::refresh() {
   lastLength = lengthSpin.value();
   if (continuedCheck) {
     const unsigned width = field.CNTFLD();
-    continuedCheck->select(width > 0);
-    widthSpin->enable(width > 0);
+    // While the field may not be continued the box keeps its choice.
+    if (continuedCheck->isEnabled() || width > 0) continuedCheck->select(width > 0);
+    widthSpin->enable(width > 0 && continuedCheck->isEnabled());
     if (width > 0) {
       setWidthRange();
       showOrMark(widthSpin.get(), static_cast<long>(width));
@@ -447,7 +448,13 @@ void FieldLengthGroup::enableDecimals() {
   const bool decimalsApply = type != 8 && type != 14 && type != 19;
   decimalsLabel->enable(decimalsApply);
   decimalsSpin.enable(decimalsApply);
-  if (continuedCheck) continuedCheck->enable(field.isValidContinuedField() != 0);
+  if (continuedCheck) {
+    const bool valid = field.isValidContinuedField() != 0;
+    // A continued field whose type or usage took its CNTFLD away gets it
+    // back once it may be continued again.
+    if (valid && !continuedCheck->isEnabled() && continuedCheck->isSelected()) field.undeleteKeywords(TK_CNTFLD);
+    continuedCheck->enable(valid);
+  }
   enableVarlen();
 }
 
