@@ -232,6 +232,9 @@ inline unsigned long refuseMessageNames(const IString& id, const IString& librar
 
 namespace {
 // Label texts of the subfile control page.
+// The second-size switches of the subfile and message subfile pages, named
+// by the other display size: 27 x 132 (Wide) or 24 x 80 (Narrow).
+constexpr unsigned long kOwnValueWide = 10897, kOwnValueNarrow = 11321, kOwnPageWide = 10898, kOwnPageNarrow = 11322;
 constexpr unsigned long kControlNameLabel = 10366, kSubfileSizeLabel = 11580, kByNumberLabel = 11581, kSecondSizeLabel = 11582,
                         kByFieldLabel = 11583, kPageSizeLabel = 11584, kLinesLabel = 11585,
                         kDisplayControlLabel = 11586, kOkLabel = 11587, kDisplayIndicatorsLabel = 11588,

@@ -553,8 +553,6 @@ void SubfileControlPage::showReturns() {
 namespace {
 constexpr unsigned long kMessageLineLabel = 11600, kMessageKeyLabel = 11601, kQueueLabel = 11602,
                         kControlQueueLabel = 11603, kQueueLengthLabel = 11604;
-// The second-size switch by the primary display size: 27 x 132 when it is 24 x 80.
-constexpr unsigned long kOtherSizeWide = 10897, kOtherSizeNarrow = 11321;
 constexpr par_type kMessageLineKind = 57;
 const char* const kQueueLengthTexts[] = {"", "OPM (10 bytes)", "ILE (276 bytes)"};
 constexpr int kQueueLengths[] = {0, 10, 276};
@@ -711,7 +709,7 @@ void MessageSubfilePage::show() {
   second.enable(subfile.secondaryDisplaySizeDefined() != 0);
   secondLine.enable(second.isEnabled() && second.isSelected());
   // The switch names the other display size.
-  second.setText(pageText(subfile.primaryDisplaySize() ? kOtherSizeNarrow : kOtherSizeWide));
+  second.setText(pageText(subfile.primaryDisplaySize() ? kOwnValueNarrow : kOwnValueWide));
   auto showQueue = [](ND_Field* f, IEntryField& name, IComboBox* length) {
     name.setText(f ? FieldNode(f).name() : IString());
     if (!length) return;

@@ -514,6 +514,9 @@ TEST_F(FieldPagesTest, TheSubfilePageSizeFitsTheSubfileAndTheScreen) {
     long typed;
     long most;  // 0: taken
   };
+  // The second-size switches name the other display size.
+  EXPECT_STREQ(sizes->box(P::pageSecondBoxId).text().c_str(), "Own page size for 27 x 132");
+  EXPECT_STREQ(sizes->box(P::linesSecondBoxId).text().c_str(), "Own value for 27 x 132");
   // The arrows stop where a page fills the subfile, and the lines the screen.
   EXPECT_EQ(sizes->spin(P::pageSizeId).upper(), 200);
   EXPECT_EQ(sizes->spin(P::linesId).upper(), 77);
