@@ -993,3 +993,52 @@ TEST(DesignerRoad, ANumberSpunOnAKeywordPageIsWrittenAndSaved) {
   EXPECT_EQ(walk.severityNow(), walk.before);
   testsupport::keepPicture(shot, TEST_OUTPUT_DIR, "road-printer-drawer.png");
 }
+
+// A keyword with no page of its own (the subfile control record's SFLEND,
+// conditioned by an indicator) is edited as its name and parameter text on
+// its Keyword page, beside its Indicators page; the parameter typed there is
+// saved in its statement, the only one written anew.
+TEST(DesignerRoad, AKeywordsParametersTypedOnItsKeywordPageAreSaved) {
+  if (!testsupport::haveRealCorpus(kCorpus)) return;
+  CorpusWalk walk("designer-keyword-basics", "dspf", "007_DSPSVRTIMD.DSPF", "DSPSVRTIM.dds", "-DSPF");
+  ASSERT_GE(walk.before, 0);
+  const std::string before = testsupport::readFile(walk.source);
+  const fs::path shot = walk.account.work() / "basics.png";
+  const testsupport::ScriptRun run = testsupport::runScript(
+      walk.account.start((kStage / "bin" / "formlauncher").string(), {walk.source.string()}),
+      "expect DSPSVRTIM.dds\n"
+      "wait 300\n"
+      // The outline's cursor to the keywords of the record SFLCTL.
+      "click DSPSVRTIM\nkey Right\nwait 200\nkey Down\nwait 200\nkey Down\nwait 200\nkey Down\nwait 200\n"
+      "key Down\nwait 200\nkey Right\nwait 300\nkey Down\nwait 200\n"
+      "click Details\n"
+      "wait 300\n"
+      "click SFLEND\n"
+      "key F4\n"
+      "expect Keyword properties\n"
+      "expect Indicators\n"
+      "click SFLEND\n"
+      "key Tab\n"
+      "type *MORE\n"
+      "key Tab\n"
+      "wait 300\n"
+      "dump\n"
+      "shot " + shot.string() + "\n"
+      "click Details\n"
+      "expect *MORE\n"
+      "click SCREEN1\n"
+      "menu File > Save\n"
+      "wait 300\n"
+      "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  EXPECT_NE(run.out.find("QLineEdit \"\" \"SFLEND\" enabled"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("QLineEdit \"\" \"*MORE\" enabled"), std::string::npos) << run.out;
+  std::vector<std::string> expected = statementLines(before);
+  // The file's lines end in CR LF, which the save keeps.
+  const auto sflend = std::find(expected.begin(), expected.end(), "     A  32                                  SFLEND\r");
+  ASSERT_NE(sflend, expected.end());
+  *sflend = "     A  32                                  SFLEND(*MORE)\r";
+  EXPECT_EQ(statementLines(testsupport::readFile(walk.source)), expected);
+  EXPECT_EQ(walk.severityNow(), walk.before);
+  testsupport::keepPicture(shot, TEST_OUTPUT_DIR, "road-designer-keyword-basics.png");
+}

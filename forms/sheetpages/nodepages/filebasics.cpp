@@ -103,12 +103,13 @@ void BasicsFilePage::placeGuis() {
 
 int BasicsFilePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
   if (skip && id != kShowEveryValue) skip->refresh(id, data);
-  // A REF keyword changed elsewhere is shown again.
-  if (reference && id >= changeid::kKeywordBack && id <= changeid::kKeywordChanged && data && data->data &&
-      reinterpret_cast<anynode*>(data->data)->nodeType == NT_KEYWORD &&
-      static_cast<ND_Keyword*>(data->data)->token == TK_PF_REF && !refreshing) {
+  // A REF or CCSID keyword changed elsewhere is shown again.
+  if (id >= changeid::kKeywordBack && id <= changeid::kKeywordChanged && data && data->data &&
+      reinterpret_cast<anynode*>(data->data)->nodeType == NT_KEYWORD && !refreshing) {
+    const unsigned token = static_cast<ND_Keyword*>(data->data)->token;
     Guard guard(refreshing);
-    reference->refresh();
+    if (reference && token == TK_PF_REF) reference->refresh();
+    if (ccsidCanvas && token == TK_PF_CCSID) ccsidCanvas->refresh();
   }
   if (id != kShowEveryValue) return true;
   Guard guard(refreshing);

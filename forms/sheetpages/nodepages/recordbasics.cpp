@@ -26,9 +26,12 @@ constexpr unsigned long kHelpDisplay = 28046, kHelpPrinter = 28233, kHelpPhysica
 constexpr MNotifier::ChangeId kWindowStateA = 1044, kWindowStateB = 1045;
 
 // The kind text of a record kind in a file of the current kind.
-unsigned long kindText(unsigned kind) {
+unsigned long kindText(unsigned kind, bool relativePrinterRecord) {
   switch (kind) {
-    case REC_RECORD: return DDSModel::isDSPF() ? 10025 : DDSModel::ddsType() == DDS_PRTF ? 10030 : 10033;
+    case REC_RECORD:
+      if (DDSModel::isDSPF()) return 10025;
+      if (DDSModel::ddsType() == DDS_PRTF) return relativePrinterRecord ? 10031 : 10030;
+      return 10033;
     case REC_SFL: return 10026;
     case REC_SFLCTL: return 10027;
     case REC_SFLMSG: return 10028;
@@ -165,7 +168,7 @@ void BasicsRecordPage::placeGuis() {
 }
 
 void BasicsRecordPage::showKind() {
-  if (kind) kind->setText(pageText(kindText(record->recordType())));
+  if (kind) kind->setText(pageText(kindText(record->recordType(), record->isRelativePRTF() != 0)));
   if (date) date->setText(stampDate(*record));
   if (fieldCount) fieldCount->setText(IString(std::to_string(record->numberOfFields())));
 }

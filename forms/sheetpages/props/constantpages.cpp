@@ -1,6 +1,8 @@
 // The pages of constants: text, date and message constants.
 #include "forms/sheetpages/props/constantpages.h"
 
+#include <algorithm>
+
 #include "forms/sheetpages/props/pageshared.h"
 #include "forms/formmodel/typedtext.h"
 
@@ -297,9 +299,16 @@ MessageConstantPage::MessageConstantPage(IWindow* parent, MessageConstant& const
   setRowHeight(5, 7);
   helpId_ = kMsgconHelp;
   for (IWindow* w : std::initializer_list<IWindow*>{&messageIdField, &length, &library, &file}) relay.watch(w);
-  relay.onLeave = [this](IWindow* control, Leave) {
+  relay.onLeave = [this](IWindow* control, Leave how) {
     if (updating) return;
-    if (control != &messageIdField && control != &length && control != &library && control != &file) return;
+    const std::initializer_list<IWindow*> group{&messageIdField, &length, &library, &file};
+    if (std::find(group.begin(), group.end(), control) == group.end()) return;
+    if (how != Leave::enterKey) clearPageMessage();
+    // The four controls are one definition: moving between them writes
+    // nothing until the focus leaves them all.
+    if (how == Leave::focusLoss &&
+        std::any_of(group.begin(), group.end(), [](IWindow* w) { return w->hasFocus(); }))
+      return;
     if (differsFromSettings()) storeSettings();
   };
   relay.onCommand = [this](unsigned long command) {

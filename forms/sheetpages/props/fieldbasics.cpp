@@ -132,17 +132,34 @@ void FieldPositionGroup::refresh(MNotifier::ChangeId id) {
     const long width = field.isContinuedField() ? static_cast<long>(NamedField(static_cast<ND_Field*>(field)).CNTFLD())
                                                 : static_cast<long>(field.length());
     const long firstColumn = field.isContinuedField() ? 2 : 1;
+    ND_Record* own = field.parentRecord();
+    const bool windowed = own && RecordNode(own).isWindowed();
+    RecordWindowInfo windows;
+    bool messageLine = false;
+    if (windowed) {
+      RecordNode record(own);
+      windows = record.windowInfo();
+      // A window keeps its last line for messages unless told otherwise.
+      if (ND_Keyword* window = record.findKeyword(TK_WINDOW))
+        messageLine = std::string(KeywordNode(window).asText().c_str()).find("*NOMSGLIN") == std::string::npos;
+    }
     for (unsigned short size = 0; size < 2; ++size) {
       ISpinButton* row = size ? secondaryRow.get() : primaryRow.get();
       ISpinButton* column = size ? secondaryColumn.get() : primaryColumn.get();
       if (!row || !column) continue;
       const bool wide = (size == 0) == (primarySize == 1);
-      long height = (wide ? 27 : 24) - static_cast<long>(shift);
+      long height = wide ? 27 : 24;
       long across = wide ? 132 : 80;
-      if (field.isContinuedField() && width > 0) {
-        height -= (static_cast<long>(field.length()) + width - 1) / width - 1;
-        across -= width - 1;
+      if (windowed && windows.window[size == 0 || windows.sameWindow ? primarySize : 1 - primarySize].wdwLines > 0) {
+        // The fields of a window stand inside it; one window serving both
+        // sizes gives the second size the first one's room.
+        const unsigned short index = size == 0 || windows.sameWindow ? primarySize : 1 - primarySize;
+        height = windows.window[index].wdwLines - (messageLine ? 1 : 0);
+        across = windows.window[index].wdwPositions;
       }
+      height -= static_cast<long>(shift);
+      if (field.isContinuedField() && width > 0) height -= (static_cast<long>(field.length()) + width - 1) / width - 1;
+      if ((field.isContinuedField() || windowed) && width > 0) across -= width - 1;
       row->setRange(1, std::max<long>(1, height));
       column->setRange(firstColumn, std::max(firstColumn, across));
       row->enable();
@@ -357,8 +374,9 @@ void FieldLengthGroup::refresh() {
   lastLength = lengthSpin.value();
   if (continuedCheck) {
     const unsigned width = field.CNTFLD();
-    continuedCheck->select(width > 0);
-    widthSpin->enable(width > 0);
+    // While the field may not be continued the box keeps its choice.
+    if (continuedCheck->isEnabled() || width > 0) continuedCheck->select(width > 0);
+    widthSpin->enable(width > 0 && continuedCheck->isEnabled());
     if (width > 0) {
       setWidthRange();
       showOrMark(widthSpin.get(), static_cast<long>(width));
@@ -430,7 +448,13 @@ void FieldLengthGroup::enableDecimals() {
   const bool decimalsApply = type != 8 && type != 14 && type != 19;
   decimalsLabel->enable(decimalsApply);
   decimalsSpin.enable(decimalsApply);
-  if (continuedCheck) continuedCheck->enable(field.isValidContinuedField() != 0);
+  if (continuedCheck) {
+    const bool valid = field.isValidContinuedField() != 0;
+    // A continued field whose type or usage took its CNTFLD away gets it
+    // back once it may be continued again.
+    if (valid && !continuedCheck->isEnabled() && continuedCheck->isSelected()) field.undeleteKeywords(TK_CNTFLD);
+    continuedCheck->enable(valid);
+  }
   enableVarlen();
 }
 

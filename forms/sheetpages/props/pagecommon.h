@@ -50,19 +50,6 @@ enum : unsigned long { emptyName = 24017, notInRange = 24025, atOrigin = 24027,
                        colorExists = 24277, emptyText = 24958, oddHexDigits = 24956, notHexDigit = 24957 };
 }
 
-// A page that lists the node's keywords as the source writes them, for the
-// pages whose controls are built with the keyword pages.
-class SummaryPage : public PropertyPage {
- public:
-  SummaryPage(unsigned long pageId, IWindow* parent, AnyNode& node, unsigned long titleId);
-  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
-  IString shownText() const { return lines.text(); }
-
- private:
-  AnyNode& node;
-  IMultiLineEdit lines;
-};
-
 // Doubles the apostrophes inside a literal's text for the source and halves
 // them for display, so that a text with an apostrophe stays one literal.
 class PLAT_TEST_EXPORT kwApostropheConverter : public kwValueConverter {

@@ -37,20 +37,3 @@ void kwApostropheConverter::toDisplay(IString& value) {
   kwValueConverter::toDisplay(value);
 }
 
-// ---- summary page -------------------------------------------------------------
-
-SummaryPage::SummaryPage(unsigned long pageId, IWindow* parent, AnyNode& node, unsigned long titleId)
-    : PropertyPage(pageId, parent), node(node), lines(kwWidget::nextWindowId(), this, this) {
-  lines.setReadOnly(true);
-  lines.setMinimumSize(ISize(360, 120));
-  if (titleId) label(titleId, 2, 2);
-  // Rows 3 to 5 are the pages' own above the keywords.
-  addToCell(&lines, 2, 6, 7, 1);
-  fillBeyond(8, 6);
-  lines.setText(keywordLines(node));
-}
-
-int SummaryPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationData*) {
-  lines.setText(keywordLines(node));
-  return 1;
-}

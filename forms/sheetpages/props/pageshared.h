@@ -109,19 +109,6 @@ inline void sizeSpin(ISpinButton& spin, int digits) {
   spin.setMinimumSize(ISize(static_cast<unsigned long>(digits) * 10 + 40, spin.font().maxCharHeight() + 10));
 }
 
-// The keywords of a node as the source writes them, one a line.
-inline IString keywordLines(AnyNode& node) {
-  if (node.pnode() && node.pnode()->nodeType == NT_KEYWORD)
-    return KeywordNode(reinterpret_cast<ND_Keyword*>(node.pnode())).asText();
-  std::string out;
-  for (void* k = QryFirst(node.pnode(), NT_KEYWORD); k; k = QryNxt(k)) {
-    if (static_cast<ND_Keyword*>(k)->nodeFlags & ND_DROPPED) continue;
-    KeywordNode keyword(static_cast<ND_Keyword*>(k));
-    out += std::string(keyword.asText().c_str()) + "\n";
-  }
-  return IString(out);
-}
-
 // The node changes made while it lives form one undo step.
 struct UndoStep {
   UndoStep() { CommonView::undoStack.beginChain(1); }
@@ -245,6 +232,9 @@ inline unsigned long refuseMessageNames(const IString& id, const IString& librar
 
 namespace {
 // Label texts of the subfile control page.
+// The second-size switches of the subfile and message subfile pages, named
+// by the other display size: 27 x 132 (Wide) or 24 x 80 (Narrow).
+constexpr unsigned long kOwnValueWide = 10897, kOwnValueNarrow = 11321, kOwnPageWide = 10898, kOwnPageNarrow = 11322;
 constexpr unsigned long kControlNameLabel = 10366, kSubfileSizeLabel = 11580, kByNumberLabel = 11581, kSecondSizeLabel = 11582,
                         kByFieldLabel = 11583, kPageSizeLabel = 11584, kLinesLabel = 11585,
                         kDisplayControlLabel = 11586, kOkLabel = 11587, kDisplayIndicatorsLabel = 11588,

@@ -10,6 +10,7 @@
 namespace {
 
 constexpr unsigned kFirstCA = TK_CA01, kFirstCF = TK_CA01 + 24;
+constexpr unsigned long kRecordSpacingHelp = 28243;
 
 // The first live keyword of a token on a node.
 ND_Keyword* liveKeyword(AnyNode& node, unsigned token) {
@@ -293,7 +294,12 @@ void SpacingSkippingGroup::refresh(MNotifier::ChangeId id, MNotifier::MNotificat
 RecordSpacingPage::RecordSpacingPage(IWindow* parent, RecordNode& record)
     : PropertyPage(pageid::recordSpacing, parent), spacing(std::make_unique<SpacingSkippingGroup>(this, record)) {
   addToCell(spacing.get(), 2, 2);
-  fillBeyond(2, 2);
+  // A margin round the group, which takes the room the page has.
+  for (unsigned long i : {1ul, 2ul, 3ul}) {
+    setColumnWidth(i, 7, i == 2);
+    setRowHeight(i, 7, i == 2);
+  }
+  helpId_ = kRecordSpacingHelp;
 }
 
 int RecordSpacingPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {

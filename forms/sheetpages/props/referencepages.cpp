@@ -641,6 +641,7 @@ void ReferenceBasicsPage::fillRecordList() {
   if (!fileName.length()) return;
   const IString qualified = TarsinFileName(fileName.c_str(), libraryName.c_str());
   database->extractRecordsFor(qualified);
+  showExtractError();
   if (database->lastExtractError() == 0) {
     Guard guard(updating);
     const IString kept = record->text();
@@ -662,6 +663,7 @@ void ReferenceBasicsPage::fillFieldList(const IString& recordName) {
   if (records.size() == 1 && std::find(records.begin(), records.end(), recordName.str()) == records.end())
     chosen = IString(lists.getFirstRecord(qualified.str()));
   database->extractFieldsFor(qualified, chosen);
+  showExtractError();
   if (database->lastExtractError() == 0) {
     Guard guard(updating);
     const IString kept = fieldName->text();
@@ -783,14 +785,28 @@ void SourceReferencePage::applyReference() {
   reference->setReferencedField(rec, fld);
 }
 
+IString ReferenceBasicsPage::extractMessage(DBReferenceField& database) {
+  ExtractReturnCode result(database.lastExtractError());
+  return result.errorString(FileRecordKind(DDSModel::filePtr()), database.DBLibrary(), database.DBFile(),
+                            database.referencedRecord(), database.referencedField(), IString());
+}
+
+void ReferenceBasicsPage::showExtractError() {
+  auto* database = dynamic_cast<DBReferenceField*>(&field);
+  PropertiesWindow* w = PropertiesWindow::propWindow();
+  if (!database || !w) return;
+  // The lists of a file or record that could not be read: why, marked.
+  if (database->lastExtractError() != 0)
+    w->setInfoText(extractMessage(*database), 1);
+  else
+    w->clearMessage();
+}
+
 void ReferenceBasicsPage::showExtractResult(MNotifier::ChangeId id) {
   auto* database = dynamic_cast<DBReferenceField*>(&field);
   if (!database) return;
   if (PropertiesWindow* w = PropertiesWindow::propWindow()) {
-    ExtractReturnCode result(database->lastExtractError());
-    const IString message = result.errorString(FileRecordKind(DDSModel::filePtr()), database->DBLibrary(),
-                                               database->DBFile(), database->referencedRecord(),
-                                               database->referencedField(), IString());
+    const IString message = extractMessage(*database);
     if (id == 1055 && !message.length()) w->clearMessage();
     else w->setInfoText(message, id == 1056 ? 1 : 0);
   }

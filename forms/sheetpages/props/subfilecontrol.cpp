@@ -708,6 +708,8 @@ void MessageSubfilePage::show() {
   for (unsigned long i = 1; i <= copies.numberOfElements(); ++i) showLineNumber(copies.elementAt(i));
   second.enable(subfile.secondaryDisplaySizeDefined() != 0);
   secondLine.enable(second.isEnabled() && second.isSelected());
+  // The switch names the other display size.
+  second.setText(pageText(subfile.primaryDisplaySize() ? kOwnValueNarrow : kOwnValueWide));
   auto showQueue = [](ND_Field* f, IEntryField& name, IComboBox* length) {
     name.setText(f ? FieldNode(f).name() : IString());
     if (!length) return;

@@ -386,6 +386,11 @@ void SubfileSizePage::show() {
   controlIndicators.enable(displayControl.isSelected());
   enableRows();
   updateSpinRanges();
+  // The second-size switches name the other display size.
+  const bool wide = primary() == 1;
+  for (Row& row : rows)
+    row.second->setText(pageText(row.token == TK_SFLPAG ? (wide ? kOwnPageNarrow : kOwnPageWide)
+                                                        : (wide ? kOwnValueNarrow : kOwnValueWide)));
   updating = 0;
 }
 

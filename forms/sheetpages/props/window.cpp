@@ -330,6 +330,7 @@ class PropertiesWindow::Handlers : public IHandler {
     const unsigned long id = event.eventId();
     if (id == IMessageId::close) {
       guarded([&] {
+        window.setFocus();
         window.saveRectangle();
         window.book.removeAllPages();
         return 1;

@@ -237,10 +237,7 @@ PropertiesPage* CatalogueKeywordPages::keywordPage() {
   return new GenericKeywordPage(owner(), &node);
 }
 
-PropertiesPage* BasicsKeywordPages::page(unsigned long pageId) {
-  if (pageId == pageid::keywordBasics) return new BasicsKeywordPage(owner(), &node);
-  return UnknownKeywordPages::page(pageId);
-}
+BasicsKeywordPages::~BasicsKeywordPages() = default;
 
 NotebookPages* catalogueKeywordPages(ND_Keyword* keyword, PropertiesNotebook* notebook) {
   if (!keyword) return nullptr;

@@ -59,7 +59,7 @@ class PLAT_TEST_EXPORT CatalogueKeywordPages : public KeywordTabPages {
 class PLAT_TEST_EXPORT BasicsKeywordPages : public UnknownKeywordPages {
  public:
   using UnknownKeywordPages::UnknownKeywordPages;
-  PropertiesPage* page(unsigned long pageId) override;
+  ~BasicsKeywordPages() override;
 };
 
 // The keyword dispatch: a new page set for the keyword, null when none can

@@ -21,6 +21,7 @@
 #include "forms/sheetpages/nodepages/printerfile.h"
 #include "forms/sheetpages/nodepages/recordbasics.h"
 #include "forms/sheetpages/nodepages/styles.h"
+#include "forms/sheetpages/kwpages/basicspages.h"
 #include "forms/sheetpages/kwpages/dspsizpage.h"
 #include "forms/sheetpages/props/pages.h"
 
@@ -38,6 +39,12 @@ constexpr unsigned long kGeneralTab = 10232, kAttributesTab = 10336, kColorsTab 
                         kKeywordTab = 10296;
 
 SheetNotebook* sheetOf(PropertiesNotebook* notebook) { return dynamic_cast<SheetNotebook*>(notebook); }
+
+// The record defines its window for the primary display size itself.
+bool definesWindow(RecordNode& record) {
+  const RecordWindowInfo info = record.windowInfo();
+  return (info.window[record.primaryDisplaySize() ? 1 : 0].wdwFlags & WDW_IS_DEFINITION) != 0;
+}
 
 // Conditioned: the node has an indicator record of condition indicators.
 bool conditioned(IndicatorNode* node) { return node && node->pnode() && node->indType() == 1; }
@@ -81,13 +88,8 @@ PropertiesPage* SheetPages::commonPage(unsigned long pageId, AnyNode& node) {
     const int kind = styleKind();
     return new StylesPage(owner(), kind, kind == StylesPage::displayGroup || kind == StylesPage::printerGroup ? nullptr : &node);
   }
-  // Pages whose controls come with the keyword pages show the node's
-  // keywords until then.
-  switch (pageId) {
-    case pageid::styles: return new SummaryPage(pageId, owner(), node, kStylesTab);
-    case pageid::optionIndicators: return new IndicatorsPage(owner(), node.pnode(), indicatorsOf(node));
-    default: return nullptr;
-  }
+  if (pageId == pageid::optionIndicators) return new IndicatorsPage(owner(), node.pnode(), indicatorsOf(node));
+  return nullptr;
 }
 
 // ---- fields --------------------------------------------------------------------
@@ -321,9 +323,9 @@ void StdRecordPages::insertSpecialPages(unsigned int flags) {
   if (flags & special::window)
     insertAfter(hasPage(pageid::recordSpacing) ? pageid::recordSpacing : pageid::recordBasics, pageid::window,
                 kWindowTab);
-  if (flags & special::windowFrame) {
-    const RecordWindowInfo info = node.windowInfo();
-    (void)info;
+  // A record that only refers to another's window has no title or border
+  // of its own.
+  if ((flags & special::windowFrame) && definesWindow(node)) {
     insertAfter(pageid::window, pageid::windowTitle, kTitleTab);
     node.undeleteKeywords(TK_WDWTITLE);
     insertAfter(pageid::windowTitle, pageid::windowBorder, kBorderTab);
@@ -540,6 +542,6 @@ void KeywordNotebookTemplate::addPages() {
 }
 
 PropertiesPage* KeywordNotebookTemplate::page(unsigned long pageId) {
-  if (pageId == pageid::keywordBasics) return new SummaryPage(pageId, owner(), node, 0);
+  if (pageId == pageid::keywordBasics) return new BasicsKeywordPage(owner(), &node);
   return pageId == pageid::optionIndicators ? commonPage(pageId, node) : nullptr;
 }

@@ -92,6 +92,38 @@ TEST_F(ConstantPageTest, AWideFileListsItsPrimarySizeFirst) {
   EXPECT_TRUE(group->rowOf(0)->isEnabled());
 }
 
+// The rows and columns a field's position group offers: the screen's, or
+// inside its window (less the message line a window keeps unless
+// *NOMSGLIN), less the lines before the record's start line, and so far to
+// the left that the whole field fits in a window.
+TEST_F(ConstantPageTest, TheLimitsKeepTheConstantOnTheScreenOrInItsWindow) {
+  const struct {
+    const char* recordLine;
+    long rows, columns;
+  } cases[] = {
+      {"     A          R PLAIN\n", 24, 80},
+      {"     A          R PLAIN                     SLNO(5)\n", 20, 80},
+      {"     A          R WIN                       WINDOW(5 10 8 40)\n", 7, 36},
+      {"     A          R WIN                       WINDOW(5 10 8 40 *NOMSGLIN)\n", 8, 36},
+  };
+  // A named field of five characters, in the position group alone.
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.recordLine);
+    page.reset();
+    node.reset();
+    loadText(std::string("     A                                      DSPSIZ(24 80 *DS3)\n") + c.recordLine +
+                 "     A            NAME           5A  B  2  2\n",
+             kDisplay);
+    ND_Record* r = static_cast<ND_Record*>(QryFirst(file, NT_RECORD));
+    ASSERT_NE(r, nullptr);
+    FieldNode name(static_cast<ND_Field*>(QryFirst(r, NT_FIELD)));
+    FieldPositionGroup group(&frame, name);
+    group.refresh(1025);
+    EXPECT_EQ(group.rowOf(0)->upper(), c.rows);
+    EXPECT_EQ(group.columnOf(0)->upper(), c.columns);
+  }
+}
+
 TEST_F(ConstantPageTest, ThePageShowsWholeInItsCanvas) {
   open("dspf/ORDHDR.dds", "HEADER", "Order Entry - Header");
   expectShownWhole(frame, page.get(), ISize(520, 260), {page->positionGroup(), page->descriptionGroup()},

@@ -132,6 +132,16 @@ TEST_F(FilePageTest, APhysicalFilesCcsidIsSwitchedAndTyped) {
   EXPECT_FALSE(box->isSelected());
   EXPECT_EQ(page->ccsidValue()->text().str(), "65535");
   EXPECT_FALSE(page->ccsidValue()->isEnabled());
+  // Given and taken away elsewhere (the outline, the source), the page hears of it.
+  ND_Keyword* given = node->createKeyword(TK_PF_CCSID, 0, nullptr, 1);
+  ASSERT_NE(given, nullptr);
+  MNotifier::MNotificationData made(reinterpret_cast<anynode*>(file), 1070, given);
+  page->refreshPage(1070, &made);
+  EXPECT_TRUE(box->isSelected());
+  node->deleteKeywords(TK_PF_CCSID);
+  MNotifier::MNotificationData gone(reinterpret_cast<anynode*>(file), 1071, given);
+  page->refreshPage(1071, &gone);
+  EXPECT_FALSE(box->isSelected());
   box->click();
   EXPECT_NE(source().find("CCSID(65535)"), std::string::npos) << source();
   struct Typed {

@@ -44,6 +44,7 @@ TEST_F(MessageSubfileTest, TheKeywordsAreShown) {
   EXPECT_EQ(page->spin(P::lineId).value(), 10);
   EXPECT_EQ(page->spin(P::lineId).upper(), 24);
   EXPECT_FALSE(page->box(P::secondBoxId).isEnabled());  // one display size
+  EXPECT_STREQ(page->box(P::secondBoxId).text().c_str(), "Own value for 27 x 132");  // the other size
   EXPECT_STREQ(page->entry(P::keyFieldId).text().c_str(), "AMKEY");
   EXPECT_STREQ(page->entry(P::queueFieldId).text().c_str(), "AMPGMQ");
   EXPECT_EQ(page->lengths(P::queueLengthId).selection(), 2u);  // ILE

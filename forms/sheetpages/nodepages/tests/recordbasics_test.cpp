@@ -61,7 +61,7 @@ TEST_F(RecordPageTest, EachKindOfRecordShowsItsRows) {
       {"dspf/CUSTINQ.dds", kDisplay, "CUSTSFL", "Subfile", true, true, true},
       {"dspf/CUSTINQ.dds", kDisplay, "CUSTCTL", "Subfile control", true, true, true},
       {"dspf/CUSTINQ.dds", kDisplay, "CUSTFTR", "Record", true, true, false},
-      {"prtf/INVOICE.dds", kPrinter, "INVHDR", "Printer record", true, false, false},
+      {"prtf/INVOICE.dds", kPrinter, "INVHDR", "Relative printer record", true, false, false},
       {"pf/CUSTMAST.dds", kPhysical, "CUSTREC", nullptr, false, false, false},
   };
   for (const Row& r : rows) {

@@ -104,6 +104,29 @@ TEST_F(MessageConstantTest, TheMessageIdLengthAndFileAreWrittenAtOnce) {
   EXPECT_NE(msgcon("TXT0009").find("MSGCON(40 TXT0009 APPLIB/APPMSGF)"), std::string::npos) << source();
   EXPECT_EQ(page->libraryBox().text().str(), "APPLIB");
 
+  // From the message id into the file the definition is not written; once
+  // the focus leaves the four controls it is, once.
+  window().show();
+  page->fileEntry().setFocus();
+  pump();
+  if (page->fileEntry().hasFocus()) {
+    page->messageIdEntry().setText(IString("TXT0010"));
+    leave(page->messageIdEntry());
+    pump();
+    EXPECT_NE(msgcon("TXT0009").find("MSGCON(40 TXT0009 APPLIB/APPMSGF)"), std::string::npos) << source();
+    page->lengthSpin().setFocus();
+    leave(page->fileEntry());
+    EXPECT_NE(msgcon("TXT0009").find("MSGCON(40 TXT0009 APPLIB/APPMSGF)"), std::string::npos) << source();
+    window().notebook().setFocus();
+    pump();
+    leave(page->lengthSpin());
+    pump();
+    EXPECT_NE(msgcon("TXT0010").find("MSGCON(40 TXT0010 APPLIB/APPMSGF)"), std::string::npos) << source();
+    type(page->messageIdEntry(), "TXT0009");
+  } else {
+    ADD_FAILURE() << "the file entry takes no focus";
+  }
+
   // Refused: the keyword stays and the line says why.
   type(page->messageIdEntry(), "TXT01");
   EXPECT_NE(window().infoText().str().find("TXT01"), std::string::npos) << window().infoText().str();

@@ -514,6 +514,9 @@ TEST_F(FieldPagesTest, TheSubfilePageSizeFitsTheSubfileAndTheScreen) {
     long typed;
     long most;  // 0: taken
   };
+  // The second-size switches name the other display size.
+  EXPECT_STREQ(sizes->box(P::pageSecondBoxId).text().c_str(), "Own page size for 27 x 132");
+  EXPECT_STREQ(sizes->box(P::linesSecondBoxId).text().c_str(), "Own value for 27 x 132");
   // The arrows stop where a page fills the subfile, and the lines the screen.
   EXPECT_EQ(sizes->spin(P::pageSizeId).upper(), 200);
   EXPECT_EQ(sizes->spin(P::linesId).upper(), 77);
@@ -869,8 +872,25 @@ TEST_F(AttributeButtonsTest, AContinuedFieldsWidthFollowsItsLength) {
     pump();
     EXPECT_EQ(long(NamedField(field("REC", c.field)).CNTFLD()), c.width);
   }
+  // An output field may not be continued: its CNTFLD goes, and comes back
+  // with the usage that allows it.
+  auto* general = page<BasicsFieldPage>(pageid::namedField);
+  ASSERT_NE(general, nullptr);
+  FieldLengthGroup& lengths = general->lengthGroup();
+  FieldNode(field("REC", "LONG")).setUsage('O');
+  pump();
+  EXPECT_EQ(NamedField(field("REC", "LONG")).CNTFLD(), 0u);
+  EXPECT_FALSE(lengths.continued()->isEnabled());
+  EXPECT_FALSE(lengths.width()->isEnabled());
+  FieldNode(field("REC", "LONG")).setUsage('B');
+  pump();
+  EXPECT_EQ(NamedField(field("REC", "LONG")).CNTFLD(), 60u);
+  EXPECT_TRUE(lengths.continued()->isEnabled());
+  EXPECT_TRUE(lengths.continued()->isSelected());
+  EXPECT_TRUE(lengths.width()->isEnabled());
   const std::string written = source();
   EXPECT_NE(linesWith(written, "NOTE").find("CNTFLD(20)"), std::string::npos) << written;
+  EXPECT_NE(linesWith(written, "LONG").find("CNTFLD(60)"), std::string::npos) << written;
   closeWindow();
   client.reset();
   loadText(written, kDisplay);  // verifies with no error

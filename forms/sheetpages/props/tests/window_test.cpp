@@ -1254,6 +1254,7 @@ TEST_F(PropertiesWindowTest, APrinterRecordsSpacingIsEditedOnItsOwnPage) {
   ASSERT_EQ(tabs(), (Ids{3, 39, 25}));
   auto* spacing = page<RecordSpacingPage>(pageid::recordSpacing);
   ASSERT_NE(spacing, nullptr);
+  EXPECT_EQ(spacing->helpId(), 28243u);
   EXPECT_TRUE(spacing->present(TK_PRTF_SKIPB).isSelected());
   EXPECT_EQ(spacing->lines(TK_PRTF_SKIPB).value(), 3);
   EXPECT_FALSE(spacing->present(TK_PRTF_SPACEB).isSelected());
@@ -1759,6 +1760,10 @@ TEST_F(PropertiesWindowTest, TheWindowPageKeepsProgramFieldsAndShowsAReference) 
            kDisplay);
   showWindow(reinterpret_cast<anynode*>(record("POPUP")), 0);
   pump();
+  // The window's title and border are the defining record's only.
+  const std::vector<unsigned long> defining{pageid::recordBasics, pageid::window, pageid::windowTitle,
+                                            pageid::windowBorder, pageid::commandKeys, pageid::styles};
+  EXPECT_EQ(tabs(), defining);
   auto* window = page<WindowPage>(pageid::window);
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->radio(P::lineFieldId).isSelected());
@@ -1777,6 +1782,9 @@ TEST_F(PropertiesWindowTest, TheWindowPageKeepsProgramFieldsAndShowsAReference) 
   closeWindow();
   showWindow(reinterpret_cast<anynode*>(record("POPUP2")), 0);
   pump();
+  const std::vector<unsigned long> referring{pageid::recordBasics, pageid::window, pageid::commandKeys,
+                                             pageid::styles};
+  EXPECT_EQ(tabs(), referring);
   window = page<WindowPage>(pageid::window);
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->radio(P::referenceId).isSelected());
