@@ -24,8 +24,6 @@ constexpr uint32_t kMinimumBufferBits = 512;
 constexpr uint32_t kPreresolveCalleeBytes = 512;
 constexpr uint32_t kPreresolveSmallBytes = 16;
 constexpr int kPreresolveMaxDepth = 10;
-// The status bits NMIN, RMIN, TREC and IMIN (xMIN).
-constexpr uint32_t kDebugStatusInliningTraces = 0x3C;
 
 bool classReady(const ClassClass* k) {
   return k && (k->flags & jvm::CCF_Loaded) && (k->flags & jvm::CCF_Linked);
@@ -207,7 +205,7 @@ void resolve_methods(methodblock* mb, prt_table* prt, ExecEnv* ee) {
   // The walk is traced to the IL file when the debug control logs the
   // method, the debug level is above 9 and an inlining trace bit is set.
   FILE* trace = debug_control_start_log(mb) ? jit_channel(CH_IL) : nullptr;
-  if (trace && !(gDebug.level > 9 && (gDebug.status & kDebugStatusInliningTraces) && jit_thread_filter_passes()))
+  if (trace && !(gDebug.level > 9 && (gDebug.status & DEBUG_STATUS_INLINING) && jit_thread_filter_passes()))
     trace = nullptr;
   if (trace) {
     jit_fprintf(trace, "%s\n", std::string(80, 'm').c_str());
