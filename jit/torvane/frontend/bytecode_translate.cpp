@@ -662,7 +662,8 @@ int BlockTranslation::invoke(uint8_t op, const uint8_t s[4]) {
   }
   // Native replacement: the call becomes its arithmetic in line, and its
   // call-site record is no candidate any more.
-  if (!(compileOptWord(1) & OPT1_NINLINING) && r && try_replace_native_call(c_, t)) {
+  if (!(compileOptWord(1) & OPT1_NINLINING) &&
+      (r && t ? try_replace_native_call(c_, t) : replace_math_call_by_name(c_, className, name, signature))) {
     MIilistT* passed = g_.cursor;
     callSiteRecord();
     for (MIilistT* mp = passed; mp && mp != g_.cursor; mp = mp->next)
