@@ -391,7 +391,8 @@ TEST(InliningRun, TheTraceShowsTheStepsOfBothDrivers) {
   const CompiledRun run =
       runCompiled("Inlining", "6",
                   {{"DARU_COMPILEOPT", kInliningLevelTwo}, {"DARU_ILFILE", dir.file("il.txt")},
-                   {"DARU_DEBUGLEVEL", "30"}, {"DARU_DEBUGSTATUS", "NMIN"}, {"DARU_FILECBNAME", "Inlining"}, {"DARU_FILEMBNAME", "squares"}});
+                   {"DARU_DEBUGLEVEL", "30"}, {"DARU_DEBUGSTATUS", "NMIN"},
+                   {"DARU_FILECBNAME", "Inlining"}, {"DARU_FILEMBNAME", "squares"}});
   EXPECT_TRUE(run.result.matches());
   const std::string il = readText(dir.file("il.txt"));
   for (const char* step : {"method invocaiton analysis", "parameter analysis",
@@ -471,7 +472,8 @@ TEST(InliningRun, TheTraceShowsTheLoopStepsAfterInlining) {
     const CompiledRun run =
         runCompiled("Inlining", "6",
                     {{"DARU_COMPILEOPT", c.options}, {"DARU_ILFILE", dir.file("il.txt")},
-                     {"DARU_DEBUGLEVEL", "30"}, {"DARU_DEBUGSTATUS", "NMIN"}, {"DARU_FILECBNAME", "Inlining"}, {"DARU_FILEMBNAME", "squares"}});
+                     {"DARU_DEBUGLEVEL", "30"}, {"DARU_DEBUGSTATUS", "NMIN"},
+                     {"DARU_FILECBNAME", "Inlining"}, {"DARU_FILEMBNAME", "squares"}});
     EXPECT_TRUE(run.result.matches());
     EXPECT_NE(run.gen.find("inlined Inlining.square(I)I at bb "), std::string::npos);
     const std::string il = readText(dir.file("il.txt"));
