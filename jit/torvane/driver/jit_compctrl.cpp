@@ -222,6 +222,8 @@ void jit_compile_cleanup(ExecEnv* ee, w_pool_ctrl* keep) {
       deregister_committed_code(cc);
     ee->last_frame = reinterpret_cast<jit_last_frame*>(uintptr_t(record->prev) & ~uintptr_t(3));
   }
+  if (ctx && ee->last_frame != marker)
+    jit_internal_error("GET_JLF_JF((struct jit_last_frame*)ee->jit_ee.last_frame) == dummy_root", __FILE__, __LINE__);
   if (ctx)
     jit_wmem_free_newer(poolMark(ctx), keep);
   else

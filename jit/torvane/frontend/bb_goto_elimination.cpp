@@ -83,7 +83,7 @@ uint16_t negate_condition(uint16_t code) {
     if (code == p[0]) return p[1];
     if (code == p[1]) return p[0];
   }
-  jit_internal_error("condition code without a negation", __FILE__, __LINE__);
+  jit_internal_error("no such condition", __FILE__, __LINE__);
 }
 
 int convert_icmp_to_cmov(methodinformation* minfo, bbattribute* source, bbattribute* store, bbattribute* join,

@@ -6,6 +6,7 @@
 #include "jit/torvane/frontend/inline_native.h"
 #include "jit/torvane/frontend/loop_transform.h"
 #include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/quadruples/jit_listing.h"
 #include "jit/torvane/quadruples/stack_records.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
@@ -71,7 +72,16 @@ class BlockTranslation {
   // The return-address store that opens the single subroutine compiled as
   // plain jumps: a no-operation.
   bool subroutineStoreAsNop() const {
-    return (g_.mi->attr & MISINFO_JSR_AS_JUMPS) && int32_t(pc_) == g_.mi->jsr_target_pc;
+    if (!(g_.mi->attr & MISINFO_JSR_AS_JUMPS) || int32_t(pc_) != g_.mi->jsr_target_pc) return false;
+    jit_method_debug_printf(minfo_, "ASTORE -> NOP\n");
+    return true;
+  }
+  // The return of the single subroutine compiled as plain jumps: a jump
+  // behind its jsr.
+  void subroutineReturnAsJump() {
+    const int32_t target = blockOf(uint32_t(g_.mi->jsr_return_pc));
+    jit_method_debug_printf(minfo_, "RET -> GOTO %d\n", int(target));
+    jumpTo(target);
   }
   // A successor array of n entries; each edge counts at its target.
   int32_t* successors(int32_t n) {
@@ -121,6 +131,7 @@ int BlockTranslation::run() {
     read_instruction(mb_, pc_, g_.ee, s);
     const int len = snapshot_length(mb_, pc_, s);
     JIT_CHECK(len >= 1 && pc_ + uint32_t(len) <= mb_->code_length);
+    jit_method_debug_printf(minfo_, "Check opc_%s (pc: %d)\n", bytecode_table[s[0]].name, int(pc_));
     if (trace_)
       jit_fprintf(trace_, "\t[%5d]%4d(%4d):  %-20s", bb_->bb_id, codeIndex_, int(pc_), bytecode_table[s[0]].name);
     if (translate(s) != 0) {
@@ -135,7 +146,7 @@ int BlockTranslation::run() {
         else
           jit_fprintf(trace_, "    ");
       }
-      jit_fprintf(trace_, " op=%08x\n", c_->op);
+      dump_codeattr_line(minfo_, trace_, bb_->bb_id, 0, codeIndex_, bb_->attr, cp_, &slots_[codeIndex_], 0);
     }
     pc_ += uint32_t(len);
   }
@@ -303,7 +314,7 @@ int BlockTranslation::translate(const uint8_t s[4]) {
         c_->operand2 = uint16_t(bc_read16(mb_->code + pc_ + 4));
       } else if (modified == bc::kRet) {
         if (g_.mi->attr & MISINFO_JSR_AS_JUMPS) {
-          jumpTo(blockOf(uint32_t(g_.mi->jsr_return_pc)));
+          subroutineReturnAsJump();
         } else {
           local(OPC_OTHERS | OTHERS_OP_RET << 16, index);
           leave();
@@ -371,7 +382,7 @@ int BlockTranslation::translate(const uint8_t s[4]) {
     }
     case bc::kRet:
       if (g_.mi->attr & MISINFO_JSR_AS_JUMPS) {
-        jumpTo(blockOf(uint32_t(g_.mi->jsr_return_pc)));
+        subroutineReturnAsJump();
         return 0;
       }
       local(OPC_OTHERS | OTHERS_OP_RET << 16, s[1]);
@@ -393,6 +404,8 @@ int BlockTranslation::translate(const uint8_t s[4]) {
         minfo_->n_switch_edges += n;
       } else {
         const int32_t pairs = bc_read32(code + base + 4);
+        jit_method_debug_printf(minfo_, "target=%d, npairs=%d, bcode_len=%d\n", int(defaultOffset), int(pairs),
+                                int(base + 8 + 8 * uint32_t(pairs) - pc_));
         c_->op = OPC_SWITCH | SWITCH_OP_LOOKUP << 16;
         c_->word[1] = uint32_t(pairs);
         c_->word[2] = uint32_t(uintptr_t(code + base));
@@ -649,7 +662,8 @@ int BlockTranslation::invoke(uint8_t op, const uint8_t s[4]) {
   }
   // Native replacement: the call becomes its arithmetic in line, and its
   // call-site record is no candidate any more.
-  if (!(compileOptWord(1) & OPT1_NINLINING) && r && try_replace_native_call(c_, t)) {
+  if (!(compileOptWord(1) & OPT1_NINLINING) &&
+      (r && t ? try_replace_native_call(c_, t) : replace_math_call_by_name(c_, className, name, signature))) {
     MIilistT* passed = g_.cursor;
     callSiteRecord();
     for (MIilistT* mp = passed; mp && mp != g_.cursor; mp = mp->next)

@@ -627,7 +627,7 @@ Verdict Prescan::field(uint8_t, int index, bool isStaticForm, bool isPut) {
   if (resolved(index)) {
     const jvm::fieldblock* fb = cp_[index].fb;
     if (!fb || (((fb->access & jvm::ACC_STATIC) != 0) != isStaticForm) ||
-        (isStaticForm && isPut && (fb->access & jvm::ACC_FINAL) && fb->clazz != cb_))
+        (isPut && (fb->access & jvm::ACC_FINAL) && fb->clazz != cb_))
       mi_->attr |= MISINFO_RUNTIME_CHECK;
     return Verdict::ok;
   }

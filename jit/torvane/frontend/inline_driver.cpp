@@ -39,13 +39,17 @@ constexpr uint32_t OPT1_NEXTTAILREC = 0x200;
 constexpr uint32_t OPT1_NVINLINING = 0x400;
 constexpr uint32_t OPT1_NSYNCINLINING = 0x800;
 
+}  // namespace
+
 bool inlineTrace(const methodinformation* minfo) {
-  return gDebug.level > 9 && (gDebug.status & DEBUG_STATUS_BASE) && minfo->channels[CH_IL] &&
+  return gDebug.level > 9 && (gDebug.status & DEBUG_STATUS_INLINING) && minfo->channels[CH_IL] &&
          jit_thread_filter_passes();
 }
 
+namespace {
+
 void stepHeader(methodinformation* minfo, const char* title) {
-  if (jit_thread_filter_passes()) trace_optimizer_step(minfo, title);
+  if (inlineTrace(minfo)) trace_optimizer_step(minfo, title);
 }
 
 void stepDump(methodinformation* minfo) {

@@ -27,6 +27,11 @@ constexpr uint32_t INLINE_CLASS_NOT_INLINED = 8;
 
 inline uint32_t milist_class(const MIilistT* mp) { return (mp->attr & MILIST_CLASS) >> MILIST_CLASS_SHIFT; }
 
+// Whether the inliner's traces go to the method's IL stream: a debug level
+// above 9, one of the status bits NMIN, RMIN, TREC, IMIN, the stream open
+// and the thread filter passing.
+bool inlineTrace(const methodinformation* minfo);
+
 // Bits of MIsinfoT::attr the inliner owns.
 constexpr uint32_t MISINFO_HAS_RECURSION = 0x80;       // self calls to transform
 constexpr uint32_t MISINFO_IN_SYNC_REGION = 0x100000;  // the code runs inside an inlined synchronized region

@@ -44,18 +44,32 @@ const MathRow* mathRow(const char* name, const char* signature) {
 
 }  // namespace
 
+namespace {
+
+int replaceBy(codeattribute* slot, const MathRow* row) {
+  if (!row || !row->exact) return 0;
+  slot->bc_offset = -1;
+  slot->op = row->opcode;
+  slot->operand = row->operation;
+  return 1;
+}
+
+}  // namespace
+
 int try_replace_native_call(codeattribute* slot, const methodblock* target) {
   if (!target || !(target->fb.access & jvm::ACC_STATIC)) return 0;
   const ClassClass* cb = target->fb.clazz;
   // Only the boot class path's Math: a class loader's class of that name is
   // another class.
   if (!cb || cb->loader || strcmp(cb->name, "java/lang/Math") != 0) return 0;
-  const MathRow* row = mathRow(target->fb.name, target->fb.signature);
-  if (!row || !row->exact) return 0;
-  slot->bc_offset = -1;
-  slot->op = row->opcode;
-  slot->operand = row->operation;
-  return 1;
+  return replaceBy(slot, mathRow(target->fb.name, target->fb.signature));
+}
+
+int replace_math_call_by_name(codeattribute* slot, const char* className, const char* name, const char* signature) {
+  // No class loader may define a class of the java/ packages: the name is
+  // the boot class path's Math.
+  if (!className || !name || !signature || strcmp(className, "java/lang/Math") != 0) return 0;
+  return replaceBy(slot, mathRow(name, signature));
 }
 
 namespace {

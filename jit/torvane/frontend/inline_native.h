@@ -14,6 +14,9 @@ struct codeattribute;
 // 1 when the call in slot (its code attribute, being translated) became
 // the arithmetic operation; 0 when it stays a call (slot unchanged).
 int try_replace_native_call(codeattribute* slot, const methodblock* target);
+// The same for a call whose reference is not resolved, by the names the
+// reference gives.
+int replace_math_call_by_name(codeattribute* slot, const char* className, const char* name, const char* signature);
 
 // forName and newInstance of java/lang/Class (of the boot class path), and
 // the natives the translation calls in their place with the caller's class

@@ -119,8 +119,13 @@ int unfold_recursive_invocations(methodinformation* minfo, bbattribute* exitBb, 
     if (!(mp->attr & MILIST_CANDIDATE) || !(mp->attr & MILIST_ENABLE_INLINING)) continue;
     // Each copy is made from the method's bytecode, so a copy never holds
     // an earlier copy; its own self calls stay calls.
+    const int32_t entry = minfo->n_bb;
     const int r = splice_body(minfo, mp, root, exitBb, incMaxstack);
     if (r == 1) return 1;
+    if (r == 0 && inlineTrace(minfo))
+      jit_fprintf(minfo->channels[CH_IL],
+                  "\tRRRRRRRRRR Self recursive invocation unfolding: (%d,%d) -> [%d-%d] RRRRRRRRRR\n",
+                  int(mp->bb_index_pos_milist), int(mp->bc_index_pos_milist), int(entry), int(minfo->n_bb));
     if (r == 0) mp->attr |= MILIST_INLINED;
   }
   return 0;

@@ -215,7 +215,13 @@ int analyse_stackframe_traversal(methodblock* mb, int depth, miainfo* mia) {
   auto examine = [&](methodblock* t) {
     if (t == mb || marked(t, MB_STACKFRAME_TRAVERSAL_SAFE)) return true;
     if (marked(t, MB_STACKFRAME_TRAVERSAL_UNSAFE)) return false;
-    if (isNative(t)) return is_traversal_safe_native(t) == 1;
+    if (isNative(t)) {
+      // A listed native is safe for good: the mark spares the next caller
+      // the list.
+      if (is_traversal_safe_native(t) != 1) return false;
+      mark(t, MB_STACKFRAME_TRAVERSAL_SAFE);
+      return true;
+    }
     if (depth < inline_limit(kSmcDepth) && int(t->code_length) < inline_limit(kSmcBytecodeSize) &&
         check_stackframe_traversal(t, depth + 1, mia) == 1)
       return true;

@@ -5,12 +5,14 @@
 #include "jit/torvane/frontend/jit_cha.h"
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/vm/jit_debug_control.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/vm/jit_options.h"
 #include "jit/torvane/vm/jit_resolver.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace torvane {
@@ -39,9 +41,12 @@ class Resolution {
   // callees, when given, receives the targets of the calls resolved;
   // loaded, when given, names the classes loaded now, and only references
   // into them are resolved (the walk of a callee loads no class).
+  // trace, when given, receives the walk's lines; depth is the method's in
+  // the walk (0 the compiled method).
   Resolution(methodblock* mb, prt_table* prt, ExecEnv* ee, std::vector<methodblock*>* callees,
-             const std::vector<const char*>* loaded)
-      : mb_(mb), cb_(mb->fb.clazz), prt_(prt), ee_(ee), callees_(callees), loaded_(loaded) {}
+             const std::vector<const char*>* loaded, FILE* trace, int depth)
+      : mb_(mb), cb_(mb->fb.clazz), prt_(prt), ee_(ee), callees_(callees), loaded_(loaded), trace_(trace),
+        depth_(depth) {}
   void run();
 
  private:
@@ -55,6 +60,8 @@ class Resolution {
   ExecEnv* ee_;
   std::vector<methodblock*>* callees_;
   const std::vector<const char*>* loaded_;
+  FILE* trace_;
+  int depth_;
 };
 
 // Whether the class a reference names is loaded (always, without a list).
@@ -108,7 +115,7 @@ void Resolution::run() {
     jit_wmem_destroy(pool);
     return;
   }
-  jit_debug_printf("RESOLVE_METHOD[%2d]: %s %s %s\n", 0, cb_->name, mb_->fb.name, mb_->fb.signature);
+  jit_fprintf(trace_, "RESOLVE_METHOD[%2d]: %s %s %s\n", depth_, cb_->name, mb_->fb.name, mb_->fb.signature);
   for (uint32_t pc = 0, count = 0; pc < length; ++count) {
     if (bv_test(bbstart, pc) && !bv_test(reachable, pc)) {
       pc = bv_next(reachable, pc, length);
@@ -132,7 +139,7 @@ void Resolution::run() {
         const uint8_t tag = jvm::cp_tag(cb_->constantpool, i);
         if (tag == jvm::CONSTANT_String || tag == jvm::CONSTANT_Class) {
           const bool done = resolve(i, tag);
-          jit_debug_printf("\t%4d(%4d): %-20s resolve=%s\n", int(count), int(pc), bytecode_table[op].name,
+          jit_fprintf(trace_, "\t%4d(%4d): %-20s resolve=%s\n", int(count), int(pc), bytecode_table[op].name,
                            done ? "true" : "false");
         }
         break;
@@ -161,7 +168,7 @@ void Resolution::run() {
       if (needsFourBytes && pc + 4 > length) goto malformed;
       if (!validIndex(index) || jvm::cp_tag(cb_->constantpool, index) != kind) goto malformed;
       const bool done = resolve(index, uint8_t(kind));
-      jit_debug_printf("\t%4d(%4d): %-20s resolve=%s\n", int(count), int(pc), bytecode_table[op].name,
+      jit_fprintf(trace_, "\t%4d(%4d): %-20s resolve=%s\n", int(count), int(pc), bytecode_table[op].name,
                        done ? "true" : "false");
       if (done && callees_ && (kind == jvm::CONSTANT_Methodref || kind == jvm::CONSTANT_InterfaceMethodref) &&
           cb_->constantpool[index].mb)
@@ -195,6 +202,16 @@ bool walkable(const methodblock* mb) { return !(mb->fb.access & (jvm::ACC_NATIVE
 
 void resolve_methods(methodblock* mb, prt_table* prt, ExecEnv* ee) {
   if (!walkable(mb)) return;
+  // The walk is traced to the IL file when the debug control logs the
+  // method, the debug level is above 9 and an inlining trace bit is set.
+  FILE* trace = debug_control_start_log(mb) ? jit_channel(CH_IL) : nullptr;
+  if (trace && !(gDebug.level > 9 && (gDebug.status & DEBUG_STATUS_INLINING) && jit_thread_filter_passes()))
+    trace = nullptr;
+  if (trace) {
+    jit_fprintf(trace, "%s\n", std::string(80, 'm').c_str());
+    jit_fprintf(trace, "---------- result of resolve methods (%s %s %s) ----------\n", mb->fb.clazz->name, mb->fb.name,
+                mb->fb.signature);
+  }
   // With inlining on, the methods the compiled method calls are walked too,
   // as deep as the inliner may take them in, so that the calls of an inlined
   // body are resolved when the analysis reads them. Each method once; in a
@@ -225,7 +242,9 @@ void resolve_methods(methodblock* mb, prt_table* prt, ExecEnv* ee) {
       xvEntry<void(ExecEnv*, int (*)(void*, ClassClass*), void*)>(jvm::XV_WALK_CLASSES)(ee, &collectClassName, &loaded);
       jvmSysmonExit(ee, lock);
     }
-    Resolution(node.mb, prt, ee, walkCallees ? &targets : nullptr, node.depth > 0 ? &loaded : nullptr).run();
+    Resolution(node.mb, prt, ee, walkCallees ? &targets : nullptr, node.depth > 0 ? &loaded : nullptr, trace,
+               node.depth)
+        .run();
     for (methodblock* t : targets) {
       // An interface method stands for its one loaded implementation, the
       // one class hierarchy analysis would bind the call to.
@@ -241,6 +260,7 @@ void resolve_methods(methodblock* mb, prt_table* prt, ExecEnv* ee) {
       pending.push_back({t, node.depth + 1});
     }
   }
+  if (trace) jit_fprintf(trace, "\n\n\n");
 }
 
 }  // namespace torvane

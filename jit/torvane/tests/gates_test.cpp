@@ -482,6 +482,34 @@ TEST_F(FieldSiteTest, InstanceFieldsAreAddressedFromTheObject) {
   EXPECT_EQ(value, 2.5);
 }
 
+// Where the emitter gives data operands a ds prefix, the site is written
+// from the template without it.
+TEST_F(FieldSiteTest, APrefixedInstanceTemplateIsWrittenWithoutItsPrefix) {
+  jvm::ClassClass* square = vm.findClass("Objects$Square");
+  jvm::methodblock* area = vm.findMethod(square, "area", "()D");
+  ASSERT_NE(area, nullptr);
+  ASSERT_TRUE(jvm::initClass(vm.env(), square));
+  void* object = jvm::allocObject(vm.env(), square);
+  static double value = -1;
+  const int savedOs = torvane::gStart.osType;
+  torvane::gStart.osType = 2;
+  FieldSiteCode s(
+      4, uint32_t(fieldEntry(square, "side")), area, {0x3E, 0xDD, 0x80, 0, 0, 0, 0}, 6,
+      [object](Code& c) { c.mov(EAX, object); }, [](Code& c) { c.fstpDouble(&value); });
+  const double side = 1.5;
+  jvm::fieldblock* fb = nullptr;
+  torvane_test_run_code(s.code.start());
+  torvane::gStart.osType = savedOs;
+  fb = field(square, fieldEntry(square, "side"));
+  ASSERT_NE(fb, nullptr);
+  EXPECT_EQ(s.site[0], 0xDD);
+  EXPECT_EQ(s.site[1], 0x80);
+  EXPECT_EQ(s.operand(), fb->u.offset + torvane::kFieldOffsetInObject);
+  memcpy(static_cast<char*>(object) + s.operand(), &side, 8);
+  torvane_test_run_code(s.code.start());
+  EXPECT_EQ(value, 1.5);
+}
+
 TEST_F(FieldSiteTest, AFinalFieldOfAnotherClassIsNotWritten) {
   jvm::ClassClass* circle = vm.findClass("Objects$Circle");
   jvm::methodblock* label = vm.findMethod(circle, "label", "()Ljava/lang/String;");

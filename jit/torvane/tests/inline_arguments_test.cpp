@@ -143,7 +143,8 @@ TEST_P(InlineBudgetsRun, CallTreesAreInlinedUpToTheBudgetsAndTheRestCalled) {
   TempDir dir;
   const CompiledRun run = runCompiled("InlineBudgets", "6",
                                       {{"DARU_COMPILEOPT", s.options}, {"DARU_ILFILE", dir.file("il.txt")},
-                                       {"DARU_DEBUGLEVEL", "20"}, {"DARU_FILECBNAME", "InlineBudgets"}});
+                                       {"DARU_DEBUGLEVEL", "20"}, {"DARU_DEBUGSTATUS", "NMIN"},
+                                       {"DARU_FILECBNAME", "InlineBudgets"}});
   EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
   EXPECT_EQ(run.result.compiled, recordedJavaOutput("InlineBudgets"));
   EXPECT_EQ(run.gen.find("Exitting PASS 3-"), std::string::npos);

@@ -72,6 +72,11 @@ TEST_F(InlineTraitsTest, StackFrameTraversalFollowsEveryCallToOneKnownTarget) {
       {"intArith", 1, MB_STACKFRAME_TRAVERSAL_SAFE},            // no call
   };
   constexpr uint32_t watched = MB_STACKFRAME_TRAVERSAL_SAFE | MB_STACKFRAME_TRAVERSAL_UNSAFE | MB_INLINE_DISABLE;
+  // A listed native found safe keeps the mark.
+  jvm::methodblock* arraycopy =
+      vm.findMethod(vm.findClass("java/lang/System"), "arraycopy", "(Ljava/lang/Object;ILjava/lang/Object;II)V");
+  ASSERT_NE(arraycopy, nullptr);
+  arraycopy->compile_status &= ~watched;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     jvm::methodblock* mb = method(c.name);
@@ -80,6 +85,7 @@ TEST_F(InlineTraitsTest, StackFrameTraversalFollowsEveryCallToOneKnownTarget) {
     EXPECT_EQ(check_stackframe_traversal(mb, 0, nullptr), c.answer);
     EXPECT_EQ(mb->compile_status & watched, c.marks);
   }
+  EXPECT_EQ(arraycopy->compile_status & watched, MB_STACKFRAME_TRAVERSAL_SAFE);
 }
 
 }  // namespace

@@ -371,6 +371,19 @@ TEST(InliningRun, ProgramsGiveTheSameOutputWithInliningOnAndOff) {
     EXPECT_NE(run.gen.find(text), std::string::npos) << text;
 }
 
+// An unfolded self call names its call and the blocks of its copy.
+TEST(InliningRun, TheTraceShowsAnUnfoldedSelfCall) {
+  TempDir dir;
+  const CompiledRun run =
+      runCompiled("Inlining", "6",
+                  {{"DARU_COMPILEOPT", kInliningLevelTwo}, {"DARU_ILFILE", dir.file("il.txt")},
+                   {"DARU_DEBUGLEVEL", "30"}, {"DARU_DEBUGSTATUS", "RMIN"}, {"DARU_FILECBNAME", "Inlining"},
+                   {"DARU_FILEMBNAME", "twoBases"}});
+  EXPECT_TRUE(run.result.matches());
+  const std::string il = readText(dir.file("il.txt"));
+  EXPECT_NE(il.find("\tRRRRRRRRRR Self recursive invocation unfolding: ("), std::string::npos) << il.substr(0, 2000);
+}
+
 // The IL trace of one method frames every step of both drivers, and the
 // call-site dump shows the classifications.
 TEST(InliningRun, TheTraceShowsTheStepsOfBothDrivers) {
@@ -378,7 +391,8 @@ TEST(InliningRun, TheTraceShowsTheStepsOfBothDrivers) {
   const CompiledRun run =
       runCompiled("Inlining", "6",
                   {{"DARU_COMPILEOPT", kInliningLevelTwo}, {"DARU_ILFILE", dir.file("il.txt")},
-                   {"DARU_DEBUGLEVEL", "30"}, {"DARU_FILECBNAME", "Inlining"}, {"DARU_FILEMBNAME", "squares"}});
+                   {"DARU_DEBUGLEVEL", "30"}, {"DARU_DEBUGSTATUS", "NMIN"},
+                   {"DARU_FILECBNAME", "Inlining"}, {"DARU_FILEMBNAME", "squares"}});
   EXPECT_TRUE(run.result.matches());
   const std::string il = readText(dir.file("il.txt"));
   for (const char* step : {"method invocaiton analysis", "parameter analysis",
@@ -396,6 +410,13 @@ TEST(InliningRun, TheTraceShowsTheStepsOfBothDrivers) {
               std::string::npos)
         << end;
   EXPECT_NE(il.find("Inlining square (I)I"), std::string::npos);
+  // Without one of the inliner's status bits the steps are not traced.
+  TempDir quiet;
+  EXPECT_TRUE(runCompiled("Inlining", "6",
+                          {{"DARU_COMPILEOPT", kInliningLevelTwo}, {"DARU_ILFILE", quiet.file("il.txt")},
+                           {"DARU_DEBUGLEVEL", "30"}, {"DARU_FILECBNAME", "Inlining"}, {"DARU_FILEMBNAME", "squares"}})
+                  .result.matches());
+  EXPECT_EQ(readText(quiet.file("il.txt")).find("Method Inlining"), std::string::npos);
   // Before the execution the records of the call tree: the compiled
   // method's, then its callees' with their own call sites.
   const size_t tree = il.find("\nMMMMMMMMMM MIsinfoT: Inlining squares (I)I\nattr:   0x");
@@ -451,7 +472,8 @@ TEST(InliningRun, TheTraceShowsTheLoopStepsAfterInlining) {
     const CompiledRun run =
         runCompiled("Inlining", "6",
                     {{"DARU_COMPILEOPT", c.options}, {"DARU_ILFILE", dir.file("il.txt")},
-                     {"DARU_DEBUGLEVEL", "30"}, {"DARU_FILECBNAME", "Inlining"}, {"DARU_FILEMBNAME", "squares"}});
+                     {"DARU_DEBUGLEVEL", "30"}, {"DARU_DEBUGSTATUS", "NMIN"},
+                     {"DARU_FILECBNAME", "Inlining"}, {"DARU_FILEMBNAME", "squares"}});
     EXPECT_TRUE(run.result.matches());
     EXPECT_NE(run.gen.find("inlined Inlining.square(I)I at bb "), std::string::npos);
     const std::string il = readText(dir.file("il.txt"));

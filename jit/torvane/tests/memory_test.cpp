@@ -193,6 +193,23 @@ TEST_F(PoolTest, DestroyingTheOlderOfTwoPoolsKeepsTheHead) {
   EXPECT_NE(testing::internal::GetCapturedStderr().find("'wpc != W_POOL_CTRL_INVALID'"), std::string::npos);
 }
 
+// A broken pool is reported in the allocator's words when the pools of the
+// thread are freed, and freeing still goes on.
+TEST_F(PoolTest, BrokenPoolsAreReportedWhenFreed) {
+  w_pool_ctrl* wpc = jit_wmem_create(64, 0);
+  ASSERT_NE(wpc, nullptr);
+  wpc->current = W_POOL_BODY(wpc->last) + wpc->last->size + 4;
+  testing::internal::CaptureStderr();
+  jit_wmem_free_all();
+  const std::string report = testing::internal::GetCapturedStderr();
+  EXPECT_NE(report.find("JIT MEMORY: assertion '(unsigned int)W_POOL_CTRL_CURRENT(wpc) <= "
+                        "(unsigned int)((char*)W_POOL_BODY(lastp) + W_POOL_SIZE(lastp))' failed at line "),
+            std::string::npos)
+      << report;
+  EXPECT_NE(report.find(" of jit_fixed_size_buffer\n"), std::string::npos);
+  EXPECT_EQ(threadMemory().pools, nullptr);
+}
+
 TEST_F(PoolTest, ExhaustedPoolJumpsBackToTheCompile) {
   w_pool_ctrl* wpc = jit_wmem_create(64, 0);
   ASSERT_NE(wpc, nullptr);

@@ -2,6 +2,7 @@
 // the pre-scan table, signature helpers and the well-known classes.
 #include "jit/torvane/frontend/resolve_methods.h"
 #include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/vm/jit_resolver.h"
 #include "jit/torvane/vm/torvane.h"
@@ -109,6 +110,43 @@ TEST_F(ResolverTest, PreResolutionResolvesOrNamesEveryReferenceOfAMethod) {
   threadMemory().longJumpTarget = nullptr;
   EXPECT_GT(resolved, 5);
   EXPECT_GE(checked, 0);
+}
+
+// With the inlining traces asked for, the walk is written to the IL trace:
+// a banner, each method with its depth and each entry resolved, three line
+// feeds at the end.
+TEST_F(ResolverTest, TheWalkIsTracedWhenAsked) {
+  ClassClass* cb = vm.findClass("Objects");
+  ASSERT_NE(cb, nullptr);
+  methodblock* mb = vm.findMethod(cb, "main", "([Ljava/lang/String;)V");
+  ASSERT_NE(mb, nullptr);
+  torvane_test::TempDir dir;
+  FILE* il = fopen(dir.file("il.txt").c_str(), "w");
+  ASSERT_NE(il, nullptr);
+  const uint32_t savedStatus = gDebug.status;
+  const int savedLevel = gDebug.level;
+  jit_debug_set_channel(CH_IL, il);
+  gDebug.level = 20;
+  gDebug.status |= 0x4;  // NMIN
+  jmp_buf guard;
+  threadMemory().longJumpTarget = &guard;
+  prt_table prt;
+  preresolve_table_clear(&prt);
+  resolve_methods(mb, &prt, vm.env());
+  preresolve_table_free(&prt);
+  threadMemory().longJumpTarget = nullptr;
+  jit_debug_set_channel(CH_IL, nullptr);
+  gDebug.status = savedStatus;
+  gDebug.level = savedLevel;
+  fclose(il);
+  const std::string text = torvane_test::readText(dir.file("il.txt"));
+  EXPECT_EQ(text.rfind(std::string(80, 'm') + "\n---------- result of resolve methods (Objects main ([Ljava/lang/String;)V)"
+                       " ----------\nRESOLVE_METHOD[ 0]: Objects main ([Ljava/lang/String;)V\n",
+                       0),
+            0u)
+      << text;
+  EXPECT_NE(text.find(" resolve=true\n"), std::string::npos);
+  EXPECT_EQ(text.substr(text.size() - 3), "\n\n\n");
 }
 
 TEST_F(ResolverTest, AMissingEntryIsUnknownDuringThePrescan) {

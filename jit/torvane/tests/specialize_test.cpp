@@ -102,7 +102,8 @@ TEST(SpecializeRun, TheTraceShowsBothHalves) {
   TempDir dir;
   const CompiledRun run = runCompiled("Specialize", "6",
                                       {{"DARU_COMPILEOPT", kInliningLevelTwo}, {"DARU_ILFILE", dir.file("il.txt")},
-                                       {"DARU_DEBUGLEVEL", "30"}, {"DARU_FILECBNAME", "Specialize$Counter"},
+                                       {"DARU_DEBUGLEVEL", "30"}, {"DARU_DEBUGSTATUS", "NMIN"},
+                                       {"DARU_FILECBNAME", "Specialize$Counter"},
                                        {"DARU_FILEMBNAME", "run"}});
   EXPECT_TRUE(run.result.matches());
   const std::string il = readText(dir.file("il.txt"));

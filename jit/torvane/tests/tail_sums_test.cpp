@@ -101,7 +101,8 @@ TEST(TailSumsRun, TheTraceShowsTheStep) {
   const CompiledRun run =
       runCompiled("TailSums", "6",
                   {{"DARU_COMPILEOPT", kInliningLevelTwo}, {"DARU_ILFILE", dir.file("il.txt")},
-                   {"DARU_DEBUGLEVEL", "30"}, {"DARU_FILECBNAME", "TailSums"}, {"DARU_FILEMBNAME", "restMinus"}});
+                   {"DARU_DEBUGLEVEL", "30"}, {"DARU_DEBUGSTATUS", "NMIN"},
+                   {"DARU_FILECBNAME", "TailSums"}, {"DARU_FILEMBNAME", "restMinus"}});
   EXPECT_TRUE(run.result.matches());
   EXPECT_NE(readText(dir.file("il.txt"))
                 .find(std::string(80, 'm') +

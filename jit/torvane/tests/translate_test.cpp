@@ -38,6 +38,23 @@ TEST_F(TranslateTest, EveryFamilyMatchesItsGoldenListing) {
   }
 }
 
+// The debug trace names every instruction as it is translated, and a lookup
+// switch with its default offset, pair count and length.
+TEST_F(TranslateTest, TheDebugTraceFollowsTheTranslation) {
+  FrontEndRun run(method("lookupSwitch"));
+  const std::string path = dir.file("debug.txt");
+  run.minfo.channels[CH_DEBUG] = fopen(path.c_str(), "w");
+  ASSERT_NE(run.minfo.channels[CH_DEBUG], nullptr);
+  ASSERT_EQ(run.run(), 0);
+  fclose(run.minfo.channels[CH_DEBUG]);
+  run.minfo.channels[CH_DEBUG] = nullptr;
+  const std::string text = readText(path);
+  EXPECT_NE(text.find("Check opc_iload_0 (pc: 0)\n"), std::string::npos) << text;
+  // lookupswitch at pc 1: padding to 4, default, count, three pairs.
+  EXPECT_NE(text.find("Check opc_lookupswitch (pc: 1)\n"), std::string::npos) << text;
+  EXPECT_NE(text.find(", npairs=3, bcode_len=35\n"), std::string::npos) << text;
+}
+
 // A long constant is the address of its constant-pool pair; it is marked
 // when the long is its low word sign-extended.
 TEST_F(TranslateTest, LongConstantsPointAtTheirPoolSlots) {

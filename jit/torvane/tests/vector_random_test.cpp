@@ -2,6 +2,7 @@
 // a compiled method: results, bounds errors with the lock word left free,
 // the machine's monitor path when the vector is held, and the generator's
 // sequence against the reference step.
+#include "jit/torvane/vm/frame_operations.h"
 #include "jit/torvane/vm/register_committed_code.h"
 #include "jit/torvane/vm/vector_random.h"
 #include "standins/jvm/vm.h"
@@ -44,6 +45,40 @@ class VectorBodyTest : public AttachedMachineTest {
 
   jvm::ClassClass* vectorClass = nullptr;
 };
+
+}  // namespace
+
+// Return addresses inside the bodies that the frame walk may meet.
+extern "C" {
+void vector_element_at_ret_invoker();
+void vector_element_at_ret_enter();
+void vector_element_at_ret_exit_oob();
+void vector_remove_element_at_ret_enter();
+void vector_contains_ret_exit();
+}
+
+namespace {
+
+// A walk that meets a body's return address finds its caller's return
+// address as many words further up as the body pushed there; elsewhere the
+// return address is on top. The caller's EBP lies right below it.
+TEST_F(VectorBodyTest, TheWalkFindsTheCallersOfTheBodies) {
+  struct Case {
+    void (*at)();
+    uint32_t words;
+  };
+  const Case cases[] = {
+      {&vector_element_at_ret_invoker, 13}, {&vector_element_at_ret_enter, 3},  {&vector_element_at_ret_exit_oob, 4},
+      {&vector_remove_element_at_ret_enter, 4}, {&vector_contains_ret_exit, 3},  {&vector_element_at_body, 0},
+  };
+  for (const Case& c : cases) {
+    torvane::committed_code* cc = torvane::find_committed_code(reinterpret_cast<void*>(c.at));
+    ASSERT_NE(cc, nullptr);
+    EXPECT_EQ(cc->glue, 0x10000004u);
+    uint32_t stack[16] = {ref(reinterpret_cast<void*>(c.at))};
+    EXPECT_EQ(torvane::get_prev_jf(cc, stack), static_cast<void*>(stack + 1 + c.words)) << c.words;
+  }
+}
 
 TEST_F(VectorBodyTest, TheReplacedMethodsRunTheirBodies) {
   struct Case {

@@ -79,6 +79,9 @@ const char* classNameOfCode(uint32_t code) {
   return nullptr;
 }
 
+// A failed check of the dispatch, in its words.
+#define CATCH_CHECK(expr, text) ((expr) ? (void)0 : ::torvane::jit_internal_error(text, "rtx86catch", __LINE__))
+
 uint32_t word(const void* base, int offset) {
   uint32_t w;
   memcpy(&w, static_cast<const char*>(base) + offset, 4);
@@ -223,9 +226,9 @@ void jit_make_exception(ExecEnv* ee, const fault_values& v) {
 ClassClass* exceptionClass(ExecEnv* ee, const fault_values& v, catch_work_area* work, bool plainObjectsOnly) {
   if (work->exceptionClass) return work->exceptionClass;
   ClassClass* cb;
-  if (v.code == kExcThrown) JIT_CHECK(ee->exc != nullptr);
+  if (v.code == kExcThrown) CATCH_CHECK(ee->exc != nullptr, "ee->exception.exc");
   if (jvm::exceptionOccurred(ee) && ee->exc) {
-    if (plainObjectsOnly) JIT_CHECK(!jvm::obj_is_array(ee->exc));
+    if (plainObjectsOnly) CATCH_CHECK(!jvm::obj_is_array(ee->exc), "is_normal_object(ee->exception.exc)");
     cb = jvm::obj_is_array(ee->exc) ? gStart.classJavaLangObject
                                     : static_cast<jvm::MethodTable*>(pointerAt(ee->exc, 0))->classdescriptor;
   } else {
@@ -291,8 +294,9 @@ void jit_restore_callee_saved(jvm::FrameTraverser* t, ExecEnv* ee, committed_cod
     if (!compiled()) {
       while (!compiled()) {
         fi_prev_in(t, ee);
-        JIT_CHECK(more());
+        CATCH_CHECK(more(), "fi_more((FrameTraverser *)trav)");
       }
+      CATCH_CHECK(compiled() != nullptr, "GET_FT_CC(trav) != INVALID_CC");
       const auto* frame = static_cast<const uint32_t*>(t->current.frameAddress);
       c->Ebp = frame[-1];
       c->Ebx = frame[-3];
@@ -351,7 +355,7 @@ extern "C" int jit_catch_handler_record(exception_record* r, void* registration,
   char* f = static_cast<char*>(registration) - 8;
   ExecEnv* ee = envOfRecord(registration);
   fault_values v = refine(ee, r, c);
-  JIT_CHECK(int32_t(word(f, 20)) == kHandlerTryIdentity);
+  CATCH_CHECK(int32_t(word(f, 20)) == kHandlerTryIdentity, "try_id == -2");
   auto* mb = static_cast<methodblock*>(pointerAt(f, 24));
   ClassClass* cb = exceptionClass(ee, v, work, false);
   int mustMake = 0;

@@ -10,8 +10,10 @@
 #include "jit/torvane/vm/jit_options.h"
 #include "jit/torvane/vm/register_committed_code.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <vector>
 
 namespace torvane {
 namespace {
@@ -165,8 +167,42 @@ jvm::invoker_t failed_invoker(methodblock* mb) {
   return lvInvoker(isSynchronized(mb) ? jvm::LV_INVOKER_SYNC : jvm::LV_INVOKER);
 }
 
-bool install_glue(methodblock* mb, void* codeStart, void* codeEnd, void* compiledEntry, int frameDescriptions,
-                  uint32_t glue, jvm::invoker_t invoker) {
+namespace {
+
+// The stack-offset table of a hand-written range: each frame's return
+// address is a key with its words, the byte after it a key back to none
+// (a lookup takes the greatest key not above the address).
+void* glueFrameTable(methodinformation* owner, const void* codeStart, const glue_frame* frames, int count) {
+  std::vector<glue_frame> sorted(frames, frames + count);
+  std::sort(sorted.begin(), sorted.end(),
+            [](const glue_frame& a, const glue_frame& b) { return a.returnAddress < b.returnAddress; });
+  const uint32_t keys = uint32_t(count) * 2;
+  void* block = nullptr;
+  cc_block_alloc(&block, owner, 8 + keys * 2 + keys);
+  if (!block) return nullptr;
+  auto* table = static_cast<uint8_t*>(block);
+  auto* keyAt = reinterpret_cast<uint16_t*>(table + 8);
+  uint8_t* values = table + 8 + keys * 2;
+  table[0] = 2;  // key width
+  table[1] = 1;  // value width
+  table[2] = table[3] = 0;
+  const uint32_t valuesWord = uint32_t(uintptr_t(values));
+  memcpy(table + 4, &valuesWord, 4);
+  for (uint32_t i = 0; i < uint32_t(count); ++i) {
+    const auto offset = uintptr_t(sorted[i].returnAddress) - uintptr_t(codeStart);
+    JIT_CHECK(offset < 0xFFFF);
+    keyAt[2 * i] = uint16_t(offset);
+    keyAt[2 * i + 1] = uint16_t(offset + 1);
+    values[2 * i] = sorted[i].words;
+    values[2 * i + 1] = 0;
+  }
+  return table;
+}
+
+}  // namespace
+
+bool install_glue(methodblock* mb, void* codeStart, void* codeEnd, void* compiledEntry, const glue_frame* frames,
+                  int count, uint32_t glue, jvm::invoker_t invoker) {
   if (mb->fb.access & jvm::ACC_MACHINE_COMPILED) return false;
   compile_context ctx;
   push_compile_context(&ctx);
@@ -180,6 +216,9 @@ bool install_glue(methodblock* mb, void* codeStart, void* codeEnd, void* compile
     return false;
   }
   if (glue) ctx.glue = (glue & 0xFFFFFF) | kGlueMark;
+  // Without room for the table the range is walked as having its return
+  // address on top everywhere.
+  if (count > 0) ctx.frameDescription = glueFrameTable(&owner, codeStart, frames, count);
   register_committed_code0(cc, mb, codeStart, codeEnd, nullptr);
   mb->CompiledCodeFlags = (mb->CompiledCodeFlags & ~CCF_GLUE_KIND_MASK) | (4u << 8) | CCF_COMPILED;
   mb->CompiledCode = compiledEntry;

@@ -5,6 +5,7 @@
 #include "jit/torvane/vm/code_memory.h"
 #include "jit/torvane/vm/frame_operations.h"
 #include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/vm/jit_interface.h"
 #include "jit/torvane/vm/jitrt.h"
 
 #include <cstring>
@@ -23,6 +24,9 @@ const char* siteName(FieldSite kind) {
   }
   return "?";
 }
+
+// A failed check of the run-time library, in its words.
+#define RT_CHECK(expr, text) ((expr) ? (void)0 : ::torvane::jit_internal_error(text, "jit86rt", __LINE__))
 
 void put32(uint8_t* at, uint32_t value) { memcpy(at, &value, 4); }
 
@@ -43,8 +47,11 @@ void traceBytes(const uint8_t* at, int count) {
   for (int i = 0; i < count; ++i) jit_code_printf("%02x", at[i]);
 }
 
-// Writes the final instruction(s) over a claimed site.
-void rewriteSite(FieldSite kind, uint32_t indexWord, const uint8_t* t, uint8_t* site, char type, uint32_t operand) {
+// Writes the final instruction(s) over a claimed site. `shift` is 1 when
+// each template instruction carries a prefix byte that the site leaves out:
+// the second instruction of a pair then lies one byte further.
+void rewriteSite(FieldSite kind, uint32_t indexWord, const uint8_t* t, int shift, uint8_t* site, char type,
+                 uint32_t operand) {
   const bool read = kind == FieldSite::getstatic || kind == FieldSite::getfield;
   const bool pair = type == 'J' && !(read && (indexWord & kIndexLowWordOnly));
   uint8_t first = t[0], second = t[1];
@@ -54,28 +61,28 @@ void rewriteSite(FieldSite kind, uint32_t indexWord, const uint8_t* t, uint8_t* 
     first = 0x8D;
     second = 0x80;
   } else if (type == 'D') {
-    JIT_CHECK(*t == 0xdd);
+    RT_CHECK(*t == 0xdd, "*cp == 0xdd");
     put32(site + 2, operand);
   } else if (type == 'F') {
-    JIT_CHECK(*t == 0xd9);
+    RT_CHECK(*t == 0xd9, "*cp == 0xd9");
     put32(site + 2, operand);
   } else if (read) {
-    JIT_CHECK(*t == 0x8b);
+    RT_CHECK(*t == 0x8b, "*cp == 0x8b");
     if (pair) {
       put32(site + 8, operand + 4);
-      memcpy(site + 6, t + 6, 2);
+      memcpy(site + 6, t + 6 + shift, 2);
     }
     put32(site + 2, operand);
   } else {
-    JIT_CHECK((*t == 0xc7) || (*t == 0x89));
+    RT_CHECK((*t == 0xc7) || (*t == 0x89), "(*cp == 0xc7) || (*cp == 0x89)");
     if (*t == 0xC7) length = 10;
     if (pair && *t == 0xC7) {
-      memcpy(site + 16, t + 16, 4);
+      memcpy(site + 16, t + 16 + shift, 4);
       put32(site + 12, operand + 4);
-      memcpy(site + 10, t + 10, 2);
+      memcpy(site + 10, t + 10 + shift, 2);
     } else if (pair) {
       put32(site + 8, operand + 4);
-      memcpy(site + 6, t + 6, 2);
+      memcpy(site + 6, t + 6 + shift, 2);
     }
     if (*t == 0xC7) memcpy(site + 6, t + 6, 4);
     put32(site + 2, operand);
@@ -132,13 +139,20 @@ uintptr_t resolveFieldSite(FieldSite kind, uint32_t indexWord, uint8_t* r1, uint
     operand = fb->u.offset + kFieldOffsetInObject;
   }
   const uint8_t* t = r1 + 4;
+  int shift = 0;
+  // The emitter gives data operands a ds prefix on that system; the site
+  // has none.
+  if (!isStatic && gStart.osType == 2 && *t == 0x3E) {
+    ++t;
+    shift = 1;
+  }
   // The site's bytes (at most two ten-byte instructions) are written in a
   // window of the code pages.
   code_write_window window(site, 20);
   if (claimSite(site)) {
     jit_code_printf("----- Code Modification Start for %s at index=%d cp=%8x target_cp=%8x -----\n", siteName(kind), index,
                     unsigned(uintptr_t(t)), unsigned(uintptr_t(site)));
-    rewriteSite(kind, indexWord, t, site, type, operand);
+    rewriteSite(kind, indexWord, t, shift, site, type, operand);
   }
   return 1;
 }

@@ -25,6 +25,9 @@ constexpr uint32_t kJlfFromCompiled = 1;  // word 1 of a record pushed from comp
 constexpr uint32_t kJlfNativeGlue = 1;    // word 0: pushed by native-method glue
 constexpr uint32_t kJlfHandler = 2;       // word 0: pushed by the exception handler
 
+// A failed check of the walk, in its words.
+#define STACK_CHECK(expr, text) ((expr) ? (void)0 : ::torvane::jit_internal_error(text, "rtx86stack_", __LINE__))
+
 bool frameTrace() { return (gDebug.status & DEBUG_STATUS_FRMI) && gDebug.level > 0; }
 
 uint32_t word(const void* address, int index = 0) { return static_cast<const uint32_t*>(address)[index]; }
@@ -79,8 +82,8 @@ void traceTraverser(const char* op, const FrameTraverser* t, ExecEnv* ee) {
 
 // The caller of a compiled frame K whose caller's frame address is a.
 void set_prev_JIT(FrameDescription* d, const FrameDescription* k, char* a, ExecEnv* ee) {
-  JIT_CHECK(k->committedCode);
-  JIT_CHECK(d != k);
+  STACK_CHECK(k->committedCode, "GET_FI_CC(fi_curr)");
+  STACK_CHECK(d != k, "fi_prev != fi_curr");
   // A handler record naming K's frame: the fault left the stack pointer
   // elsewhere than the frame's table says.
   for (jvm::jit_last_frame* r = jlf_of_link(ee->last_frame); r;
@@ -180,7 +183,7 @@ void set_prev_JBC(FrameDescription* d, const FrameDescription* k, ExecEnv* ee) {
       // exception's constructor run while compiled code dispatches) are
       // passed over rather than ending the process.
       JavaFrame* served = static_cast<JavaFrame*>(pointer(k->frameAddress, 14));
-      JIT_CHECK(served != nullptr);
+      STACK_CHECK(served != nullptr, "javaf2mmi");
       if (served != k->javaFrame)
         jit_code_printf("set_prev_JBC: glue serves javaf=%x, walk at javaf=%x (ee=%x)\n",
                         unsigned(uintptr_t(served)), unsigned(uintptr_t(k->javaFrame)), unsigned(uintptr_t(ee)));
@@ -231,12 +234,12 @@ void ft_init(ExecEnv* ee, FrameTraverser* t) {
   committed_code* cc = codeAtFrame(j);
   if (r && ee->jit_ee.exec_mode != jvm::EXECMODE_BYTECODE && cc) {
     jit_code_printf("ft_init: mode=compiledcode (ee=%x)\n", unsigned(uintptr_t(ee)));
-    JIT_CHECK(uintptr_t(r->ret_slot) & kJlfFromCompiled);
+    STACK_CHECK(uintptr_t(r->ret_slot) & kJlfFromCompiled, "IS_JIT_LAST_FRAME_FROM_JITTED_CODE(jlf)");
     setDescription(&t->current, jf, j, cc, r->ebp);
   } else if (r && ee->jit_ee.exec_mode == jvm::EXECMODE_BYTECODE && (uintptr_t(r->prev) & kJlfNativeGlue)) {
     jit_code_printf("ft_init: mode=bytecode (ee=%x)\n", unsigned(uintptr_t(ee)));
     jit_code_printf("ft_init: JLF of native method glues called from MMI (ee=%x)\n", unsigned(uintptr_t(ee)));
-    JIT_CHECK(cc);
+    STACK_CHECK(cc, "cc");
     setDescription(&t->current, jf, j, cc, r->ebp);
   } else {
     if (r && ee->jit_ee.exec_mode == jvm::EXECMODE_BYTECODE)
@@ -320,7 +323,7 @@ uint32_t fi_current_frame(ExecEnv* ee) {
 void* fi_current_frame_pc(ExecEnv* ee) {
   void* j;
   if (!newestRecord(ee, &j)) {
-    JIT_CHECK(ee->jit_ee.exec_mode == jvm::EXECMODE_BYTECODE);
+    STACK_CHECK(ee->jit_ee.exec_mode == jvm::EXECMODE_BYTECODE, "ee->jit_ee.exec_mode == EXECMODE_BYTECODE");
     return ee->current_frame ? ee->current_frame->lastpc : nullptr;
   }
   if (ee->jit_ee.exec_mode != jvm::EXECMODE_BYTECODE && codeAtFrame(j)) return pointer(j);
@@ -391,7 +394,7 @@ methodblock* fi_current_frame_method(ExecEnv* ee) {
   void* j;
   jvm::jit_last_frame* r = newestRecord(ee, &j);
   if (!r) {
-    JIT_CHECK(ee->jit_ee.exec_mode == jvm::EXECMODE_BYTECODE);
+    STACK_CHECK(ee->jit_ee.exec_mode == jvm::EXECMODE_BYTECODE, "emode == EXECMODE_BYTECODE");
     return ee->current_frame ? ee->current_frame->current_method : nullptr;
   }
   if (ee->jit_ee.exec_mode != jvm::EXECMODE_BYTECODE) {
@@ -440,7 +443,7 @@ void* get_prev_jf(committed_code* cc, void* frame) {
 uint32_t get_frame_size(committed_code* cc, void* position) {
   uint32_t slot = uint32_t(uintptr_t(position));
   const int32_t frameSize = int32_t(static_cast<char*>(get_prev_jf(cc, &slot)) - reinterpret_cast<char*>(&slot));
-  JIT_CHECK(frameSize > 0);
+  STACK_CHECK(frameSize > 0, "frame_size > 0");
   if (frameTrace()) {
     methodblock* mb = cc->mb;
     jit_code_printf("get_frame_size: frame_size=%x cc=%x pc=%x mb=%x %s.%s%s\n", unsigned(frameSize),

@@ -14,6 +14,9 @@
 
 namespace torvane {
 
+// A failed check of the run-time library, in its words.
+#define RT_CHECK(expr, text) ((expr) ? (void)0 : ::torvane::jit_internal_error(text, "jit86rt", __LINE__))
+
 extern "C" uintptr_t _daru_ResolveClassConstant_invokestatic(uint32_t indexWord, uint8_t* r1, uint8_t* site,
                                                              methodblock* mb, void* frameValue, void* position) {
   const bool wantStatic = indexWord & kIndexStaticInvocation;
@@ -32,7 +35,7 @@ extern "C" uintptr_t _daru_ResolveClassConstant_invokestatic(uint32_t indexWord,
     if (jvm::exceptionOccurred(ee)) return 0;
   }
   if (wantStatic != bool(target->fb.access & jvm::ACC_STATIC)) return uintptr_t(target);
-  JIT_CHECK(*site == 0xe8);
+  RT_CHECK(*site == 0xe8, "*target_cp == 0xe8");
   jit_code_printf("----- Code Modification for INVOKESTATIC %s/%s %s index=%d, cp=%8x, target_cp=%8x -----\n",
                   target->fb.clazz->name, target->fb.name, target->fb.signature, index, unsigned(uintptr_t(r1)),
                   unsigned(uintptr_t(site)));
@@ -88,14 +91,14 @@ extern "C" uintptr_t _daru_ResolveClassConstant_invoke(uint32_t index, uint8_t* 
   if (header[-1] != 4) return 1;  // another thread bound the site
   int16_t kind;
   memcpy(&kind, header + 2, 2);
-  JIT_CHECK(kind == INVOKE_OP_VIRTUAL);
+  RT_CHECK(kind == INVOKE_OP_VIRTUAL, "*(short *)(target_cp + 2) == INVOKE_OP_VIRTUAL");
   JIT_CHECK(!(target->fb.access & jvm::ACC_PRIVATE));
   uint8_t* dispatch = r1 + 2;
   jit_code_printf("----- Code Modification for INVOKEVIRTUAL %s/%s %s at %8x -----\n", target->fb.clazz->name,
                   target->fb.name, target->fb.signature, unsigned(uintptr_t(dispatch)));
   uint8_t code[kVirtualDispatchBytes + 16];
   int n = emit_virtual_dispatch(code, header[1], header[0], target, mb);
-  JIT_CHECK(n <= kVirtualDispatchBytes);
+  RT_CHECK(n <= kVirtualDispatchBytes, "CP <= cp_start + bufsiz");
   if (kVirtualDispatchBytes - n > 2) {
     code[n] = 0xEB;  // jmp A + 32
     code[n + 1] = uint8_t(kVirtualDispatchBytes - (n + 2));
@@ -129,7 +132,7 @@ extern "C" methodblock* jit_interface_target(void* receiver, methodblock* imb, u
 
 extern "C" methodblock* jit_lookup_interface_method(uint8_t* guess, void* receiver, methodblock* imb,
                                                     void* frameValue, void* position) {
-  JIT_CHECK(position != 0);
+  RT_CHECK(position != 0, "sp != 0");
   ExecEnv* ee = jit_current_env();
   helper_frame frame(ee, frameValue, position);
   auto raise = lvEntry<void(ExecEnv*, const char*, const char*)>(jvm::LV_RAISE_ERROR);

@@ -56,11 +56,19 @@ void pop_compile_context(compile_context* ctx);
 // one whose compile failed (the machine's own).
 jvm::invoker_t prepared_invoker(methodblock* mb);
 jvm::invoker_t failed_invoker(methodblock* mb);
+// One frame of a hand-written code range as the frame walk meets it: the
+// return address of a call the range makes and the words it has pushed
+// below its own return address there.
+struct glue_frame {
+  const void* returnAddress;
+  uint8_t words;
+};
 // Installs a hand-written code range as the method's compiled code (method
 // replacement). False when the method is compiled already or no record can
-// be had. The range's frames are walked as glue frames, their return
-// address on top: frameDescriptions builds none.
-bool install_glue(methodblock* mb, void* codeStart, void* codeEnd, void* compiledEntry, int frameDescriptions,
-                  uint32_t glue, jvm::invoker_t invoker);
+// be had. The range's stack-offset table describes the count frames given
+// (any other point of the range has its return address on top); glue, when
+// not 0, is its frame-description offset of the saved EBP.
+bool install_glue(methodblock* mb, void* codeStart, void* codeEnd, void* compiledEntry, const glue_frame* frames,
+                  int count, uint32_t glue, jvm::invoker_t invoker);
 
 }  // namespace torvane

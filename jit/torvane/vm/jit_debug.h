@@ -15,6 +15,7 @@ enum TraceChannel : int { CH_DEBUG, CH_IL, CH_CODE, CH_GEN, CH_RT, CH_MAP, kTrac
 
 // Status words (DARU_DEBUGSTATUS and the control file).
 constexpr uint32_t DEBUG_STATUS_BASE = 0x80000000u;
+constexpr uint32_t DEBUG_STATUS_INLINING = 0x3Cu;  // NMIN, RMIN, TREC, IMIN: the inliner's traces
 constexpr uint32_t DEBUG_STATUS_DPLC = 0x100u;  // loop transformation's dumps
 constexpr uint32_t DEBUG_STATUS_NTTL = 0x200u;
 constexpr uint32_t DEBUG_STATUS_PRIV = 0x400u;  // field privatisation's dumps

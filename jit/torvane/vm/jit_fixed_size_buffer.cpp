@@ -96,6 +96,8 @@ void memAssert(bool ok, const char* expression, int line) {
   mem_dump_locked();
 }
 #define MEM_ASSERT(expr) memAssert((expr), #expr, __LINE__)
+// A check whose report names the expression in the allocator's own words.
+#define MEM_ASSERT_TEXT(expr, text) memAssert((expr), text, __LINE__)
 
 // Links a free block into the free list after the nearest free block before
 // it in the block list.
@@ -256,17 +258,17 @@ void mem_dump_locked() {
     if (isFree(q)) {
       m_block_freeT* f = freeOf(q);
       if (f->prev) {
-        MEM_ASSERT((unsigned int)uintptr_t(f->prev) > 100);
-        MEM_ASSERT(f->prev->next == f);
+        MEM_ASSERT_TEXT((unsigned int)uintptr_t(f->prev) > 100, "(unsigned int)((m_block_freeT*)q)->prev > 100");
+        MEM_ASSERT_TEXT(f->prev->next == f, "((m_block_freeT*)q)->prev->next == (m_block_freeT*)q");
       }
-      if (f->next) MEM_ASSERT(f->next->prev == f);
+      if (f->next) MEM_ASSERT_TEXT(f->next->prev == f, "((m_block_freeT*)q)->next->prev == (m_block_freeT*)q");
       if (!(q->size & (kWorkRegion | kLastOfChunk))) {
-        if (f->prev) MEM_ASSERT((void*)f->prev < (void*)q);
-        if (f->next) MEM_ASSERT((void*)f->next > (void*)q);
+        if (f->prev) MEM_ASSERT_TEXT((void*)f->prev < (void*)q, "(void*)((m_block_freeT*)q)->prev < (void*)q");
+        if (f->next) MEM_ASSERT_TEXT((void*)f->next > (void*)q, "(void*)((m_block_freeT*)q)->next > (void*)q");
       }
     }
     MEM_ASSERT((int)size > 0);
-    MEM_ASSERT(prev == q->prev);
+    MEM_ASSERT_TEXT(prev == q->prev, "prev == M_BLOCK_PREV(q)");
     if (q == fl_anchor) fl_anchor_match = true;
     if (q == fl_bottom) fl_bottom_match = true;
     if (gAssertionSeen) {
@@ -280,8 +282,8 @@ void mem_dump_locked() {
     }
     prev = q;
   }
-  MEM_ASSERT(fl_anchor_match || !fl_anchor);
-  MEM_ASSERT(fl_bottom_match || !fl_bottom);
+  MEM_ASSERT_TEXT(fl_anchor_match || !fl_anchor, "fl_anchor_match");
+  MEM_ASSERT_TEXT(fl_bottom_match || !fl_bottom, "fl_bottom_match");
   MEM_ASSERT(prev == m_block_list_bottom);
   if (gAssertionSeen) jit_code_printf("\n--------------------------------------------------------------------------------\n");
 }
@@ -307,10 +309,15 @@ bool addBuffer(w_pool_ctrl* wpc, uint32_t size) {
 
 void checkPool(w_pool_ctrl* wpc) {
   if (wpc->num == 0) return;
-  JIT_CHECK(wpc->top != 0);
-  JIT_CHECK(wpc->last != 0);
-  JIT_CHECK(W_POOL_BODY(wpc->last) <= wpc->current);
-  JIT_CHECK(wpc->current <= W_POOL_BODY(wpc->last) + wpc->last->size);
+  MEM_ASSERT_TEXT(wpc->num != 0, "W_POOL_CTRL_NUM(wpc) != 0");
+  MEM_ASSERT_TEXT(wpc->top != 0, "W_POOL_CTRL_TOP(wpc) != 0");
+  MEM_ASSERT_TEXT(wpc->last != 0, "W_POOL_CTRL_LAST(wpc) != 0");
+  if (!wpc->last) return;
+  MEM_ASSERT_TEXT(W_POOL_BODY(wpc->last) <= wpc->current,
+                  "(unsigned int)W_POOL_BODY(lastp) <= (unsigned int)W_POOL_CTRL_CURRENT(wpc)");
+  MEM_ASSERT_TEXT(wpc->current <= W_POOL_BODY(wpc->last) + wpc->last->size,
+                  "(unsigned int)W_POOL_CTRL_CURRENT(wpc) <= (unsigned int)((char*)W_POOL_BODY(lastp) + "
+                  "W_POOL_SIZE(lastp))");
 }
 
 }  // namespace
@@ -403,9 +410,9 @@ void jit_mem_init() {
   m_block_list_anchor = fl_anchor = firstBlock(gChunks);
   m_block_list_bottom = fl_bottom = previous;
   jit_revoke_init();
-  MEM_ASSERT(((m_block_freeT*)(m_block_list_anchor + 1))->prev == 0);
+  MEM_ASSERT_TEXT(freeOf(m_block_list_anchor)->prev == 0, "((m_block_freeT*)m_block_list_anchor)->prev == 0");
   for (m_block* p2 = m_block_list_anchor; p2; p2 = nextBlock(p2)) MEM_ASSERT(M_BLOCK_SIZE(p2) % ALIGN8 == 0);
-  MEM_ASSERT(((m_block_freeT*)(m_block_list_bottom + 1))->next == 0);
+  MEM_ASSERT_TEXT(freeOf(m_block_list_bottom)->next == 0, "((m_block_freeT*)m_block_list_bottom)->next == 0");
 }
 
 void* jit_mem_alloc(uint32_t size, int kind) {
@@ -493,12 +500,13 @@ void jit_mem_shrink(void* payload, void* end) {
   m_block* b = blockOf(payload);
   uint32_t e = round8(uint32_t(static_cast<char*>(end) - static_cast<char*>(payload)));
   uint32_t p = M_BLOCK_SIZE(b);
-  MEM_ASSERT(p >= e);
-  if (p < e || p - e < kSplitMinimum) return;
+  MEM_ASSERT_TEXT(p >= e, "M_BLOCK_SIZE(p) >= new_size");
+  if (p < e) return;
+  uint32_t tailSize = p - e;
+  MEM_ASSERT_TEXT(tailSize % ALIGN8 == 0, "ret_size % ALIGN8 == 0");
+  if (tailSize < kSplitMinimum) return;
   jit_release_revoked();
   std::lock_guard<std::recursive_mutex> lock(gAllocatorLock);
-  uint32_t tailSize = p - e;
-  MEM_ASSERT(tailSize % ALIGN8 == 0);
   auto* tail = reinterpret_cast<m_block*>(payloadOf(b) + e);
   tail->prev = b;
   uint32_t region = b->size & kWorkRegion;
@@ -524,6 +532,7 @@ bool alloc_method_records(jvm::ClassClass* cb) {
   int n = cb->methods_count;
   if (n == 0) return true;
   auto* records = static_cast<uint32_t*>(jit_mem_alloc(uint32_t(n) * kRecordWords * 4, MEM_CLASS_DATA));
+  MEM_ASSERT_TEXT(records != nullptr, "np");
   if (!records) return false;
   memset(records, 0, size_t(n) * kRecordWords * 4);
   for (int i = 0; i < n; ++i) {
@@ -546,7 +555,7 @@ w_pool_ctrl* jit_wmem_create_for(const char* failureText) {
 }
 
 w_pool_ctrl* jit_wmem_create(uint32_t size, int makeClean) {
-  JIT_CHECK(makeClean == 0);
+  MEM_ASSERT_TEXT(makeClean == 0, "make_clean == 0");
   auto* wpc = static_cast<w_pool_ctrl*>(jit_mem_alloc(sizeof(w_pool_ctrl), MEM_POOL_CONTROL));
   if (!wpc) return W_POOL_CTRL_INVALID;
   memset(wpc, 0, sizeof *wpc);
@@ -628,11 +637,9 @@ void jit_wpool_release(w_pool_ctrl* wpc) {
 }
 
 void jit_wmem_destroy(w_pool_ctrl* wpc) {
-  if (wpc == W_POOL_CTRL_INVALID) {
-    fprintf(stderr, "JIT MEMORY: assertion 'wpc != W_POOL_CTRL_INVALID' failed at line %d of %s\n", __LINE__,
-            "jit_fixed_size_buffer");
-    return;
-  }
+  MEM_ASSERT_TEXT(wpc != W_POOL_CTRL_INVALID, "wpc != W_POOL_CTRL_INVALID");
+  if (wpc == W_POOL_CTRL_INVALID) return;
+  if (!wpc->top) MEM_ASSERT_TEXT(wpc->last == nullptr, "W_POOL_CTRL_LAST(wpc) == NULL");
   for (w_pool* p = wpc->top; p;) {
     w_pool* next = p->next;
     jit_mem_free(p);

@@ -18,8 +18,8 @@ void string_equals_install_c(jvm::methodblock* mb) {
   string_equals_class = mb->fb.clazz;
   string_equals_positive = string_equals_negative = reinterpret_cast<jvm::ClassClass*>(0xDEADBEEF);
   torvane::install_glue(mb, reinterpret_cast<void*>(&string_equals_invoker),
-                        reinterpret_cast<void*>(&string_equals_install), reinterpret_cast<void*>(&string_equals_body), 0,
-                        0, &string_equals_invoker);
+                        reinterpret_cast<void*>(&string_equals_install), reinterpret_cast<void*>(&string_equals_body),
+                        nullptr, 0, 0, &string_equals_invoker);
 }
 }
 

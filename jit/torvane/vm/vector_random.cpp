@@ -9,6 +9,8 @@
 #include "jit/torvane/vm/string_equals.h"
 #include "jit/torvane/vm/throwers.h"
 
+#include <iterator>
+
 extern "C" {
 void ofs_enter_sync_method_int2_fp0();
 void ofs_enter_sync_method_int3_fp0();
@@ -52,10 +54,19 @@ void chooseHelpers() {
 // Installs a body as the method's compiled code: the registered range runs
 // from its invoker entry to its installer.
 void installBody(methodblock* mb, void (*invoker)(), void (*installer)(methodblock*), void (*body)(),
-                 int descriptions, uint32_t glue) {
+                 const glue_frame* frames, int count, uint32_t glue) {
   install_glue(mb, reinterpret_cast<void*>(invoker), reinterpret_cast<void*>(installer),
-               reinterpret_cast<void*>(body), descriptions, glue, invoker);
+               reinterpret_cast<void*>(body), frames, count, glue, invoker);
 }
+
+// Words a body has pushed below its return address at the calls the frame
+// walk meets: the invoker's frame round the body, and the monitor frame
+// (EBP and the helpers' node) round the calls of the monitor helpers.
+constexpr uint8_t kInvokerFrameWords = 13;
+constexpr uint8_t kMonitorFrameWords = 3;
+// Every frame a walk meets keeps the caller's EBP right below its return
+// address.
+constexpr uint32_t kSavedEbpOffset = 4;
 
 }  // namespace
 }  // namespace torvane
@@ -95,25 +106,56 @@ int32_t vector_search(void* vector, int32_t start, void* sought) {
   return -1;
 }
 
-#define VECTOR_INSTALLER(name, index, descriptions, glue)                                        \
-  void name##_install_c(jvm::methodblock* mb) {                                                  \
-    torvane::chooseHelpers();                                                                    \
-    vector_class = mb->fb.clazz;                                                                 \
-    vector_methods[index] = mb;                                                                  \
-    torvane::installBody(mb, &name##_invoker, &name##_install, &name##_body, descriptions, glue); \
+// The return addresses of the calls out of the bodies that a frame walk
+// may meet (a monitor exit through the machine walks from its helper).
+#define VECTOR_FRAME_LABELS(name) \
+  void name##_ret_invoker();      \
+  void name##_ret_enter();        \
+  void name##_ret_exit();
+VECTOR_FRAME_LABELS(vector_element_at)
+VECTOR_FRAME_LABELS(vector_remove_element_at)
+VECTOR_FRAME_LABELS(vector_index_of)
+VECTOR_FRAME_LABELS(vector_index_of_from)
+VECTOR_FRAME_LABELS(vector_remove_element)
+VECTOR_FRAME_LABELS(vector_contains)
+#undef VECTOR_FRAME_LABELS
+void vector_element_at_ret_exit_oob();
+void vector_remove_element_at_ret_exit_oob();
+void vector_index_of_ret_exit_thrown();
+void vector_index_of_from_ret_exit_thrown();
+void vector_remove_element_ret_exit_thrown();
+void vector_contains_ret_exit_thrown();
+
+#define VECTOR_INSTALLER(name, index, enterWords, last, lastWords)                                               \
+  void name##_install_c(jvm::methodblock* mb) {                                                                   \
+    using torvane::glue_frame;                                                                                    \
+    const glue_frame frames[] = {                                                                                 \
+        {reinterpret_cast<const void*>(&name##_ret_invoker), torvane::kInvokerFrameWords},                        \
+        {reinterpret_cast<const void*>(&name##_ret_enter), enterWords},                                           \
+        {reinterpret_cast<const void*>(&name##_ret_exit), torvane::kMonitorFrameWords},                           \
+        {reinterpret_cast<const void*>(&name##last), lastWords},                                                  \
+    };                                                                                                            \
+    torvane::chooseHelpers();                                                                                     \
+    vector_class = mb->fb.clazz;                                                                                  \
+    vector_methods[index] = mb;                                                                                   \
+    torvane::installBody(mb, &name##_invoker, &name##_install, &name##_body, frames, int(std::size(frames)),     \
+                         torvane::kSavedEbpOffset);                                                               \
   }
-VECTOR_INSTALLER(vector_element_at, 0, 2, 0)
-VECTOR_INSTALLER(vector_index_of, 1, 1, 0xC)
-VECTOR_INSTALLER(vector_index_of_from, 2, 1, 0xC)
-VECTOR_INSTALLER(vector_remove_element_at, 3, 2, 0)
-VECTOR_INSTALLER(vector_remove_element, 4, 1, 0xC)
-VECTOR_INSTALLER(vector_contains, 5, 1, 0xC)
+// The bounds errors leave the monitor with the index pushed; the search
+// bodies leave it the same way whether or not equals threw.
+VECTOR_INSTALLER(vector_element_at, 0, 3, _ret_exit_oob, 4)
+VECTOR_INSTALLER(vector_index_of, 1, 3, _ret_exit_thrown, 3)
+VECTOR_INSTALLER(vector_index_of_from, 2, 3, _ret_exit_thrown, 3)
+VECTOR_INSTALLER(vector_remove_element_at, 3, 4, _ret_exit_oob, 4)
+VECTOR_INSTALLER(vector_remove_element, 4, 3, _ret_exit_thrown, 3)
+VECTOR_INSTALLER(vector_contains, 5, 3, _ret_exit_thrown, 3)
 #undef VECTOR_INSTALLER
 
 void random_next_install_c(jvm::methodblock* mb) {
   random_class = mb->fb.clazz;
   random_next_method = mb;
-  torvane::installBody(mb, &random_next_invoker, &random_next_install, &random_next_body, 0, 0);
+  // The generator calls nothing: no frame of it is ever walked.
+  torvane::installBody(mb, &random_next_invoker, &random_next_install, &random_next_body, nullptr, 0, 0);
 }
 }
 
@@ -171,6 +213,13 @@ torvane_call_invoker2:
     # F+20 the caller's execution mode, F+24 0 (no method: a plain record).
     # An exception leaves the body pending
     # for the machine, as from any compiled frame.
+    # A return address the frame walk may meet in a body (its stack-offset
+    # table names it).
+    .macro FRAME_LABEL label
+    .globl \label
+\label:
+    .endm
+
     .macro BODY_START name, args
     .globl \name\()_invoker
     .type \name\()_invoker, @function
@@ -181,7 +230,7 @@ torvane_call_invoker2:
     push esi
     push edi
     sub esp, 36
-    mov dword ptr [esp], offset 9f
+    mov dword ptr [esp], offset \name\()_ret_invoker
     call jit_current_env
     mov [esp+4], eax
     mov ecx, [eax+0xC0]
@@ -203,7 +252,9 @@ torvane_call_invoker2:
     mov eax, [ebp+16]
     .endif
     call \name\()_body
-9:  mov ecx, [esp+8]
+    .globl \name\()_ret_invoker
+\name\()_ret_invoker:
+    mov ecx, [esp+8]
     mov fs:[0], ecx
     mov ecx, [esp+4]
     mov esi, [esp+20]
@@ -313,17 +364,20 @@ vector_remove_work:
     # Held (by anybody, this thread too): the machine's monitor.
 5:  MONITOR_FRAME
     call [vector_enter_int2]
+    FRAME_LABEL vector_element_at_ret_enter
     cmp edx, [eax+16]
     jae 6f
     mov ecx, [eax+12]
     mov eax, [ecx+8+edx*4]
     call [vector_exit_int]
+    FRAME_LABEL vector_element_at_ret_exit
     leave
     ret
     # Out of bounds: the monitor is left before the throw, whose records
     # would otherwise overwrite the frame's node on the monitor chain.
 6:  push edx
     call [vector_exit_int]
+    FRAME_LABEL vector_element_at_ret_exit_oob
     pop edx
     leave
     mov ecx, -1  # no array length for the message
@@ -345,6 +399,7 @@ vector_remove_work:
 5:  MONITOR_FRAME
     push ebx
     call [vector_enter_int2]
+    FRAME_LABEL vector_remove_element_at_ret_enter
     mov ebx, eax
     inc dword ptr [ebx+8]
     cmp edx, [ebx+16]
@@ -352,11 +407,13 @@ vector_remove_work:
     call vector_remove_work
     pop ebx
     call [vector_exit_int]
+    FRAME_LABEL vector_remove_element_at_ret_exit
     leave
     ret
 6:  pop ebx
     push edx
     call [vector_exit_int]
+    FRAME_LABEL vector_remove_element_at_ret_exit_oob
     pop edx
     leave
     mov ecx, -1  # no array length for the message
@@ -374,8 +431,10 @@ vector_remove_work:
     sub esp, 8
     .if \from
     call [vector_enter_int3]
+    FRAME_LABEL \name\()_ret_enter
     .else
     call [vector_enter_int2]
+    FRAME_LABEL \name\()_ret_enter
     xor ecx, ecx
     .endif
     .if \kind == 2
@@ -403,9 +462,11 @@ vector_remove_work:
 8:
     .endif
     call [vector_exit_int]
+    FRAME_LABEL \name\()_ret_exit
     leave
     ret
 9:  call [vector_exit_int]
+    FRAME_LABEL \name\()_ret_exit_thrown
     leave
     jmp ofs_exc_thrown
     BODY_END \name
