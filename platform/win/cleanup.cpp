@@ -207,7 +207,12 @@ Temporary Temporary::make(const std::filesystem::path& folder, const std::string
     std::string name = (folder / (prefix + "XXXXXX")).string();
     int fd = -1;
     if (isFolder(kind)) {
-      if (::mkdtemp(name.data())) fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (::mkdtemp(name.data())) {
+        fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        // A sweep of another process may have taken the new folder for a
+        // dead one and removed it before it could be opened: make another.
+        if (fd < 0 && errno == ENOENT) continue;
+      }
     } else {
       fd = ::mkostemp(name.data(), O_CLOEXEC);
     }

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -34,8 +36,20 @@ int run(const std::string& command) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The round trip's exit status; what it said on a failure goes to the test's
+// output, so that a failure tells its reason.
 int roundTrip(const std::string& kind, const fs::path& source, const fs::path& out) {
-  return run("'" + std::string(FORMROUNDTRIP) + "' " + kind + " '" + source.string() + "' '" + out.string() + "'");
+  static int runs = 0;
+  const fs::path said = fs::temp_directory_path() / ("formroundtrip-" + std::to_string(::getpid()) + "-" +
+                                                     std::to_string(++runs) + ".said");
+  const int status = std::system(("'" + std::string(FORMROUNDTRIP) + "' " + kind + " '" + source.string() + "' '" +
+                                  out.string() + "' >'" + said.string() + "' 2>&1")
+                                     .c_str());
+  const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (code != 0) std::fprintf(stderr, "formroundtrip %s %s: %s", kind.c_str(), source.c_str(), readAll(said).c_str());
+  std::error_code ec;
+  fs::remove(said, ec);
+  return code;
 }
 
 // The statements of a source in a form that leaves out what the designer may

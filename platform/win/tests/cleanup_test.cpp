@@ -11,6 +11,8 @@
 #include <cstring>
 #include <filesystem>
 #include <set>
+#include <atomic>
+#include <thread>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -124,6 +126,29 @@ TEST_F(CleanupTest, ATemporaryGoesWithItsObject) {
   }
   EXPECT_FALSE(fs::exists(file));
   EXPECT_FALSE(fs::exists(folder));
+}
+
+// Another process's sweep may meet a folder just made, before its maker has
+// opened and locked it, and remove it: the maker makes another instead of
+// failing (the sweep here runs in a thread; the locks work the same).
+TEST_F(CleanupTest, AFolderASweepTakesBeforeItIsHeldIsMadeAgain) {
+  std::atomic<bool> done{false};
+  std::thread sweeper([&] {
+    while (!done) plat::sweepTemporaries(temp_, "race");
+  });
+  int failures = 0;
+  for (int i = 0; i < 3000; ++i) {
+    try {
+      plat::Temporary t = plat::Temporary::make(temp_, "race", plat::Temporary::Kind::Folder);
+      if (!fs::is_directory(t.path())) ++failures;
+    } catch (const std::exception&) {
+      ++failures;
+    }
+  }
+  done = true;
+  sweeper.join();
+  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(namesIn(temp_), std::set<std::string>());
 }
 
 }  // namespace
