@@ -210,14 +210,6 @@ void jmpAndPatch(instgenattribute* st, int cond, int target, int bbidx, int next
 
 }  // namespace
 
-int negate_jmp_cond(int cond) {
-  if (cond == JMP_EQ || cond == JMP_NE) return 5 - cond;
-  if (cond >= JMP_LT && cond <= JMP_GE) return 11 - cond;
-  if (cond >= JMP_AB && cond <= JMP_BE) return 19 - cond;
-  JIT_CHECK(!"a condition without an opposite");
-  return cond;
-}
-
 int reverse_jump(instgenattribute* st, int cond, int bbidx, int next_dfs) {
   JIT_CHECK(cond > JMP_UNCOND && cond <= JMP_BE);
   bbattribute* bb = bbOf(st, bbidx);

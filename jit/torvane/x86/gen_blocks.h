@@ -16,8 +16,6 @@ namespace torvane {
 int gen_bb_list(instgenattribute* st, const int32_t* list, int n);
 // The jump condition for swapped compare operands.
 int swap_jmp_cond(int cond);
-// The negated jump condition.
-int negate_jmp_cond(int cond);
 
 // ---------------------------------------------------------------- jumps
 // A transfer from bbidx to target: hands the register state to the target,

@@ -138,16 +138,6 @@ int gen_cmov_datatable_const(instgenattribute* st, int cond, int dst, uint32_t v
   return len;
 }
 
-int relocate_datatable_patch(instgenattribute* st, const uint8_t* old_patch, uint8_t* new_patch) {
-  int moved = 0;
-  for (datatable_entry* e = listHead(st); e; e = e->next)
-    if (e->patch == old_patch) {
-      e->patch = new_patch;
-      ++moved;
-    }
-  return moved;
-}
-
 }  // namespace torvane
 
 namespace torvane {

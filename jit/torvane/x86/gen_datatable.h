@@ -5,6 +5,7 @@
 #pragma once
 
 #include "jit/torvane/x86/gen_state.h"
+#include "jit/torvane/x86/patch_sites.h"
 
 #include <cstdint>
 
@@ -21,15 +22,6 @@ enum : int {
 // Element types of a table load (the newarray numbering).
 enum : uint32_t { LDCTABLE_FLOAT = 6, LDCTABLE_DOUBLE = 7, LDCTABLE_INT = 10, LDCTABLE_LONG = 11 };
 
-struct datatable_entry {
-  datatable_entry* next;
-  uint8_t* patch;           // the 32-bit operand that receives the block's address
-  codeattribute* contents;  // the owning quadruple (tables), null for constants
-  uint32_t value2;          // second word of an 8-byte constant; -1 otherwise
-  uint32_t value;           // the (first) constant word, or the owner's block
-  uint8_t kind;
-};
-
 // Empties the list and the sizing pass's count.
 void gen_datatable_init(instgenattribute* st);
 // Registers a block (emitting pass) or counts its size (sizing pass).
@@ -45,9 +37,6 @@ void gen_datatable(instgenattribute* st);
 int gen_fld_datatable_const(instgenattribute* st, bool isDouble, uint32_t low, uint32_t high);
 // cmov dst, [a data-table copy of value] on cond (cmov takes no immediate).
 int gen_cmov_datatable_const(instgenattribute* st, int cond, int dst, uint32_t value);
-// The entries whose address field was at old_patch (an instruction in the
-// scheduling buffer) now name new_patch; answers how many moved.
-int relocate_datatable_patch(instgenattribute* st, const uint8_t* old_patch, uint8_t* new_patch);
 // The entry of an int constant table for the index: mov scratch, table;
 // mov t, [scratch + index * 4]; the table goes after the method body.
 void gen_ldctable(instgenattribute* st, int type, oprnd* t, oprnd* t2, oprnd* index, codeattribute** quad);

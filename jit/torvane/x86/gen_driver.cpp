@@ -133,29 +133,6 @@ bool schedulingWanted() {
 
 // ---------------------------------------------------------------- services
 
-sp_map_record* update_sp(instgenattribute* st, int16_t newOffset) {
-  JIT_CHECK(newOffset <= 0 || newOffset <= 4);
-  auto* r = static_cast<sp_map_record*>(wmem_alloc(st->minfo->wsid, sizeof(sp_map_record)));
-  r->prev = st->md->sp_map;
-  r->code_offset = st->md->code_top ? uint32_t(st->cp - st->md->code_top) : 0;
-  r->depth = uint16_t(-newOffset / 4);
-  st->md->sp_map = r;
-  if (gDebug.level > 0 && (gDebug.status & 0x2000))
-    jit_pass_code_printf(st, "update_sp: coff=0x%x, val=%d\n", r->code_offset, int(newOffset));
-  return r;
-}
-
-void record_placeholder(instgenattribute* st, uint8_t* place, int width) {
-  if (!st->minfo || !st->minfo->wsid || !st->md) return;
-  auto* site = static_cast<placeholder_site*>(wmem_alloc(st->minfo->wsid, sizeof(placeholder_site)));
-  site->place = place;
-  site->width = width;
-  site->next = st->md->placeholders;
-  st->md->placeholders = site;
-}
-
-const void* get_rt_constant_area() { return jit_fp_control_words(); }
-
 const char* check_emitted_code(instgenattribute* st, const uint8_t* start, const uint8_t* end, uint32_t size) {
   if (st->md->overflow || end < start || uint32_t(end - start) > size) return "code larger than measured";
   if (st->md->stub_out_of_reach) return "exception stub out of its jump's reach";

@@ -6,6 +6,8 @@
 
 namespace torvane {
 
+const void* get_rt_constant_area() { return jit_fp_control_words(); }
+
 namespace {
 
 constexpr bool fitsByte(int32_t v) { return v >= -128 && v <= 127; }

@@ -10,6 +10,7 @@
 // absolute address (the displacement is then ignored). Scale 0: no index.
 #pragma once
 
+#include "jit/torvane/x86/gen_positions.h"
 #include "jit/torvane/x86/gen_state.h"
 
 #include <cstddef>
@@ -167,12 +168,9 @@ int _gen_fninit(instgenattribute* st);
 int _gen_fxam(instgenattribute* st);
 
 // ---------------------------------------------------------------- services the encoders call
-// Records the stack depth after an instruction that moved the stack
-// pointer (code offset of cp, depth in words); answers the record.
-sp_map_record* update_sp(instgenattribute* st, int16_t newOffset);
-// Notes a placeholder pass 2 wrote into the code (checked before the code
-// is installed).
-void record_placeholder(instgenattribute* st, uint8_t* place, int width);
+// (update_sp and record_placeholder are the code records' of gen_positions.h.)
+// The negated jump condition.
+int negate_jmp_cond(int cond);
 // The start of the run-time constant area (the four x87 control words).
 const void* get_rt_constant_area();
 

@@ -300,4 +300,12 @@ void track_sp(instgenattribute* st, int amount, bool down) {
   JIT_CHECK(md->current_sp_offset <= 4);
 }
 
+int negate_jmp_cond(int cond) {
+  if (cond == JMP_EQ || cond == JMP_NE) return 5 - cond;
+  if (cond >= JMP_LT && cond <= JMP_GE) return 11 - cond;
+  if (cond >= JMP_AB && cond <= JMP_BE) return 19 - cond;
+  JIT_CHECK(!"a condition without an opposite");
+  return cond;
+}
+
 }  // namespace torvane

@@ -297,23 +297,6 @@ void gen_test_and_throw_as_cs_scope(instgenattribute* st, int cond, int kind, in
   r->scheduled = 1;
 }
 
-void relocate_throw_patch(instgenattribute* st, const uint8_t* old_location, uint8_t* code_end) {
-  JIT_CHECK(st->pass != 1);
-  int checks = 0;
-  if (test_and_throw_records* records = st->md->tat_records) {
-    const uint32_t old = uint32_t(uintptr_t(old_location));
-    for (test_and_throw_record* r = records->stub; r != records->append; ++r) {
-      if (r->cp_patch != old) continue;
-      r->cp_patch = uint32_t(uintptr_t(code_end - (r->is_short ? 1 : 4)));
-      ++checks;
-    }
-  }
-  const int tables = relocate_datatable_patch(st, old_location, code_end - 4);
-  // Exactly one list names a buffered patch site; a site left unpatched
-  // fails the compile when the code is checked.
-  if ((checks != 0) == (tables != 0)) st->md->stray_patch_site = 1;
-}
-
 void _gen_test_and_throw_exception(instgenattribute* st, int cond, int kind, int a, int b, int32_t disp, int size,
                                    uint32_t code, int32_t param1, int32_t param2) {
   jit_pass_gen_printf(st, "_gen_test_and_throw_exception\n");

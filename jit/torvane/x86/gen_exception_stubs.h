@@ -4,6 +4,8 @@
 // stub section (after a block that transfers away, after the body).
 #pragma once
 
+#include "jit/torvane/x86/patch_sites.h"
+
 #include <cstdint>
 
 namespace torvane {
@@ -46,32 +48,6 @@ enum : int {
   CMP_NONE = 10,   // the flags of the instruction before
 };
 
-// One check site. Both passes append the same records in the same order:
-// the emitting pass finds the sizing pass's short-jump decision in its
-// slot.
-struct test_and_throw_record {
-  uint32_t cp_patch;  // sizing pass: the byte count after the jump; emitting pass: the displacement's address
-  int32_t disp;
-  uint32_t exception_code;
-  int32_t param1;
-  int32_t param2;
-  int16_t kind;
-  int16_t is_short;
-  int16_t sp_offset;
-  int16_t fp_drop;    // x87 entries the stub pops before the thrower runs
-  int32_t position;   // the bytecode offset of the check, for the position map
-  int16_t scheduled;  // the jump went through the scheduling buffer
-};
-
-// The records of a compile: the array, its end, and the two cursors (the
-// next record, the first without its stub).
-struct test_and_throw_records {
-  test_and_throw_record* first = nullptr;
-  test_and_throw_record* limit = nullptr;
-  test_and_throw_record* append = nullptr;
-  test_and_throw_record* stub = nullptr;
-};
-
 // Both cursors back to the start (at the start of each pass).
 void reset_test_and_throw_records(test_and_throw_records* records);
 
@@ -96,11 +72,6 @@ void _gen_test_and_throw_exception(instgenattribute* st, int cond, int kind, int
 // buffer until the instruction leaves.
 void gen_test_and_throw_as_cs_scope(instgenattribute* st, int cond, int kind, int a, int b, int32_t disp, int size,
                                     uint32_t code, int32_t param1, int32_t param2);
-
-// Called as a buffered instruction reaches the code at code_end: every
-// check record and data-table entry whose patch site was old_location
-// (inside the buffer) moves to the instruction's last byte or word.
-void relocate_throw_patch(instgenattribute* st, const uint8_t* old_location, uint8_t* code_end);
 
 // A stub section: the stubs of every record since the previous section.
 // saved_regs names callee-saved registers to reload first from the frame

@@ -3,6 +3,7 @@
 // third header byte says that it follows.
 #include "jit/torvane/x86/gen_positions.h"
 
+#include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/x86/gen_state.h"
 
@@ -55,6 +56,29 @@ void write_position_map(uint8_t* at, const position_list* list) {
   const uint32_t count = uint32_t(list->count);
   memcpy(p, &count, 4);
   memcpy(p + 4, list->pairs, size_t(count) * 8);
+}
+
+// ---------------------------------------------------------------- code records
+
+sp_map_record* update_sp(instgenattribute* st, int16_t newOffset) {
+  JIT_CHECK(newOffset <= 0 || newOffset <= 4);
+  auto* r = static_cast<sp_map_record*>(wmem_alloc(st->minfo->wsid, sizeof(sp_map_record)));
+  r->prev = st->md->sp_map;
+  r->code_offset = st->md->code_top ? uint32_t(st->cp - st->md->code_top) : 0;
+  r->depth = uint16_t(-newOffset / 4);
+  st->md->sp_map = r;
+  if (gDebug.level > 0 && (gDebug.status & 0x2000))
+    jit_pass_code_printf(st, "update_sp: coff=0x%x, val=%d\n", r->code_offset, int(newOffset));
+  return r;
+}
+
+void record_placeholder(instgenattribute* st, uint8_t* place, int width) {
+  if (!st->minfo || !st->minfo->wsid || !st->md) return;
+  auto* site = static_cast<placeholder_site*>(wmem_alloc(st->minfo->wsid, sizeof(placeholder_site)));
+  site->place = place;
+  site->width = width;
+  site->next = st->md->placeholders;
+  st->md->placeholders = site;
 }
 
 }  // namespace torvane

@@ -1,4 +1,5 @@
-// The code-position map of a compiled method: for each stretch of its
+// The code-position map of a compiled method, with the records the emitted
+// code leaves beside it (stack depths, placeholder sites): for each stretch of its
 // machine code the bytecode offset it came from, so that a frame of the
 // method (a return address, a faulting instruction) names its source line
 // in a stack trace.
@@ -11,6 +12,7 @@
 namespace torvane {
 
 struct instgenattribute;
+struct sp_map_record;
 struct w_pool_ctrl;
 
 // The map a compile builds in its emitting pass: pairs of (code offset
@@ -34,5 +36,12 @@ void record_code_position(instgenattribute* st, int32_t bcOffset);
 // there (4-byte aligned): a count, then the pairs.
 uint32_t position_map_bytes(const position_list* list);
 void write_position_map(uint8_t* at, const position_list* list);
+
+// Records the stack depth after an instruction that moved the stack
+// pointer (code offset of cp, depth in words); answers the record.
+sp_map_record* update_sp(instgenattribute* st, int16_t newOffset);
+// Notes a placeholder pass 2 wrote into the code (checked before the code
+// is installed).
+void record_placeholder(instgenattribute* st, uint8_t* place, int width);
 
 }  // namespace torvane

@@ -5,7 +5,7 @@
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/x86/gen_encoder.h"
-#include "jit/torvane/x86/gen_exception_stubs.h"
+#include "jit/torvane/x86/patch_sites.h"
 
 #include <cstring>
 
@@ -505,6 +505,35 @@ void dump_cs_buffer(instgenattribute* st, cs_buffer* b) {
       jit_pass_debug_printf(st, "Mofst  =%d\n  ", r->mofst);
     }
   }
+}
+
+// ---------------------------------------------------------------- patch sites
+
+int relocate_datatable_patch(instgenattribute* st, const uint8_t* old_patch, uint8_t* new_patch) {
+  int moved = 0;
+  for (datatable_entry* e = static_cast<datatable_entry*>(st->md->datatable_list); e; e = e->next)
+    if (e->patch == old_patch) {
+      e->patch = new_patch;
+      ++moved;
+    }
+  return moved;
+}
+
+void relocate_throw_patch(instgenattribute* st, const uint8_t* old_location, uint8_t* code_end) {
+  JIT_CHECK(st->pass != 1);
+  int checks = 0;
+  if (test_and_throw_records* records = st->md->tat_records) {
+    const uint32_t old = uint32_t(uintptr_t(old_location));
+    for (test_and_throw_record* r = records->stub; r != records->append; ++r) {
+      if (r->cp_patch != old) continue;
+      r->cp_patch = uint32_t(uintptr_t(code_end - (r->is_short ? 1 : 4)));
+      ++checks;
+    }
+  }
+  const int tables = relocate_datatable_patch(st, old_location, code_end - 4);
+  // Exactly one list names a buffered patch site; a site left unpatched
+  // fails the compile when the code is checked.
+  if ((checks != 0) == (tables != 0)) st->md->stray_patch_site = 1;
 }
 
 }  // namespace torvane
