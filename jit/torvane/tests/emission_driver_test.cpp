@@ -10,9 +10,9 @@
 #include "jit/torvane/vm/register_committed_code.h"
 #include "jit/torvane/x86/emission.h"
 #include "jit/torvane/x86/gen_driver.h"
-#include "jit/torvane/x86/gen_encoder.h"
-#include "jit/torvane/x86/gen_state.h"
-#include "jit/torvane/x86/gencode_scheduling.h"
+#include "jit/torvane/x86/encoder/gen_encoder.h"
+#include "jit/torvane/x86/state/gen_state.h"
+#include "jit/torvane/x86/scheduler/gencode_scheduling.h"
 #include "machine_code.h"
 #include "torvane_fixture.h"
 

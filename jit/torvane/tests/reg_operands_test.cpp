@@ -3,7 +3,7 @@
 // record of locals.
 #include "jit/torvane/dataflow/dfq_livevar.h"
 #include "jit/torvane/quadruples/dfa_scratch.h"
-#include "jit/torvane/x86/reg_operands.h"
+#include "jit/torvane/x86/state/reg_operands.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"
 

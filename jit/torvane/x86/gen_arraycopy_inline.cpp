@@ -16,7 +16,7 @@
 #include "jit/torvane/quadruples/memcopy_intrinsic.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/x86/gen_cs_forms.h"
-#include "jit/torvane/x86/gen_encoder.h"
+#include "jit/torvane/x86/encoder/gen_encoder.h"
 #include "jit/torvane/x86/gen_exception_stubs.h"
 #include "jit/torvane/x86/gen_float_ops.h"
 #include "jit/torvane/x86/gen_generators.h"

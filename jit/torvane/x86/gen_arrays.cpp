@@ -11,13 +11,13 @@
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/x86/gen_cs_forms.h"
-#include "jit/torvane/x86/gen_encoder.h"
+#include "jit/torvane/x86/encoder/gen_encoder.h"
 #include "jit/torvane/x86/gen_exception_stubs.h"
 #include "jit/torvane/x86/gen_float_ops.h"
 #include "jit/torvane/x86/gen_generators.h"
 #include "jit/torvane/x86/gen_memop.h"
 #include "jit/torvane/x86/gen_operands.h"
-#include "jit/torvane/x86/gencode_scheduling.h"
+#include "jit/torvane/x86/scheduler/gencode_scheduling.h"
 #include "jit/torvane/x86/reg_manager.h"
 
 namespace torvane {

@@ -10,11 +10,11 @@
 #include "jit/torvane/quadruples/jit_listing.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/x86/gen_encoder.h"
+#include "jit/torvane/x86/encoder/gen_encoder.h"
 #include "jit/torvane/x86/gen_float_ops.h"
 #include "jit/torvane/x86/gen_generators.h"
-#include "jit/torvane/x86/gen_positions.h"
-#include "jit/torvane/x86/gencode_scheduling.h"
+#include "jit/torvane/x86/state/gen_positions.h"
+#include "jit/torvane/x86/scheduler/gencode_scheduling.h"
 #include "jit/torvane/x86/reg_manager.h"
 
 #include <cstdio>

@@ -3,7 +3,7 @@
 // successor may need, the frame base offset and the try-region store.
 #pragma once
 
-#include "jit/torvane/x86/gen_state.h"
+#include "jit/torvane/x86/state/gen_state.h"
 
 #include <cstdint>
 

@@ -13,10 +13,10 @@
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/vm/jit_options.h"
 #include "jit/torvane/x86/gen_cs_forms.h"
-#include "jit/torvane/x86/gen_encoder.h"
+#include "jit/torvane/x86/encoder/gen_encoder.h"
 #include "jit/torvane/x86/gen_generators.h"
-#include "jit/torvane/x86/gen_state.h"
-#include "jit/torvane/x86/gencode_scheduling.h"
+#include "jit/torvane/x86/state/gen_state.h"
+#include "jit/torvane/x86/scheduler/gencode_scheduling.h"
 
 #include <cstdio>
 #include <cstring>

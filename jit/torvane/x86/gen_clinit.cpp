@@ -8,9 +8,9 @@
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
-#include "jit/torvane/x86/gen_encoder.h"
+#include "jit/torvane/x86/encoder/gen_encoder.h"
 #include "jit/torvane/x86/gen_generators.h"
-#include "jit/torvane/x86/gencode_scheduling.h"
+#include "jit/torvane/x86/scheduler/gencode_scheduling.h"
 #include "jit/vmapi/jvmrecords.h"
 
 #include <cstring>

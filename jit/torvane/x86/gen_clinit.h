@@ -3,7 +3,7 @@
 // six-byte site into a no-op, so the check costs nothing afterwards.
 #pragma once
 
-#include "jit/torvane/x86/gen_state.h"
+#include "jit/torvane/x86/state/gen_state.h"
 
 namespace torvane {
 

@@ -4,7 +4,7 @@
 // code to compile control.
 #pragma once
 
-#include "jit/torvane/x86/gen_state.h"
+#include "jit/torvane/x86/state/gen_state.h"
 
 namespace torvane {
 

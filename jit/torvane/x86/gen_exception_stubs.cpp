@@ -8,11 +8,11 @@
 #include "jit/torvane/x86/gen_blocks.h"
 #include "jit/torvane/x86/gen_cs_forms.h"
 #include "jit/torvane/x86/gen_datatable.h"
-#include "jit/torvane/x86/gen_encoder.h"
+#include "jit/torvane/x86/encoder/gen_encoder.h"
 #include "jit/torvane/x86/gen_float_ops.h"
-#include "jit/torvane/x86/gen_positions.h"
-#include "jit/torvane/x86/gen_state.h"
-#include "jit/torvane/x86/gencode_scheduling.h"
+#include "jit/torvane/x86/state/gen_positions.h"
+#include "jit/torvane/x86/state/gen_state.h"
+#include "jit/torvane/x86/scheduler/gencode_scheduling.h"
 
 #include <climits>
 #include <cstring>

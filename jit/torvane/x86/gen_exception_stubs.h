@@ -4,7 +4,7 @@
 // stub section (after a block that transfers away, after the body).
 #pragma once
 
-#include "jit/torvane/x86/patch_sites.h"
+#include "jit/torvane/x86/scheduler/patch_sites.h"
 
 #include <cstdint>
 

@@ -10,8 +10,8 @@
 // position to be freed by the caller).
 #pragma once
 
-#include "jit/torvane/x86/gen_state.h"
-#include "jit/torvane/x86/reg_operands.h"
+#include "jit/torvane/x86/state/gen_state.h"
+#include "jit/torvane/x86/state/reg_operands.h"
 
 #include <cstdint>
 #include <functional>

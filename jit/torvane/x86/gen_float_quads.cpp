@@ -11,7 +11,7 @@
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/x86/gen_cs_forms.h"
 #include "jit/torvane/x86/gen_datatable.h"
-#include "jit/torvane/x86/gen_encoder.h"
+#include "jit/torvane/x86/encoder/gen_encoder.h"
 #include "jit/torvane/x86/gen_float_ops.h"
 #include "jit/torvane/x86/gen_generators.h"
 #include "jit/torvane/x86/gen_long_ops.h"

@@ -2,8 +2,8 @@
 // frame allocation and release, preserved registers, returns.
 #pragma once
 
-#include "jit/torvane/x86/gen_state.h"
-#include "jit/torvane/x86/reg_operands.h"
+#include "jit/torvane/x86/state/gen_state.h"
+#include "jit/torvane/x86/state/reg_operands.h"
 
 namespace torvane {
 

@@ -15,8 +15,8 @@
 // the method runs interpreted.
 #pragma once
 
-#include "jit/torvane/x86/gen_state.h"
-#include "jit/torvane/x86/reg_operands.h"
+#include "jit/torvane/x86/state/gen_state.h"
+#include "jit/torvane/x86/state/reg_operands.h"
 
 #include <cstddef>
 #include <cstdint>

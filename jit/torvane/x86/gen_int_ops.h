@@ -4,8 +4,8 @@
 // QUAD_NOT_BUILT before emitting anything).
 #pragma once
 
-#include "jit/torvane/x86/gen_state.h"
-#include "jit/torvane/x86/reg_operands.h"
+#include "jit/torvane/x86/state/gen_state.h"
+#include "jit/torvane/x86/state/reg_operands.h"
 
 namespace torvane {
 

@@ -5,8 +5,8 @@
 // low half and a vacant target half for a half not wanted.
 #pragma once
 
-#include "jit/torvane/x86/gen_state.h"
-#include "jit/torvane/x86/reg_operands.h"
+#include "jit/torvane/x86/state/gen_state.h"
+#include "jit/torvane/x86/state/reg_operands.h"
 
 #include <cstdint>
 #include <functional>

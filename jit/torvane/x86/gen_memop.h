@@ -5,8 +5,8 @@
 // registers, and when a local's register copy dies with its last use.
 #pragma once
 
-#include "jit/torvane/x86/gen_state.h"
-#include "jit/torvane/x86/reg_operands.h"
+#include "jit/torvane/x86/state/gen_state.h"
+#include "jit/torvane/x86/state/reg_operands.h"
 
 #include <cstdint>
 

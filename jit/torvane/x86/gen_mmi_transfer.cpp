@@ -19,10 +19,10 @@
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/vm/jitrt.h"
 #include "jit/torvane/vm/register_committed_code.h"
-#include "jit/torvane/x86/frame_offsets.h"
+#include "jit/torvane/x86/state/frame_offsets.h"
 #include "jit/torvane/x86/gen_blocks.h"
-#include "jit/torvane/x86/gen_encoder.h"
-#include "jit/torvane/x86/gencode_scheduling.h"
+#include "jit/torvane/x86/encoder/gen_encoder.h"
+#include "jit/torvane/x86/scheduler/gencode_scheduling.h"
 #include "jit/torvane/x86/reg_manager.h"
 
 #include <alloca.h>

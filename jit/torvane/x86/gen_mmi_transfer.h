@@ -4,7 +4,7 @@
 // rewrite the interpreter's machine frame into the compiled frame.
 #pragma once
 
-#include "jit/torvane/x86/gen_state.h"
+#include "jit/torvane/x86/state/gen_state.h"
 #include "jit/vmapi/jvmrecords.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Monitor code of compiled synchronized methods and synchronized blocks.
 #pragma once
 
-#include "jit/torvane/x86/gen_state.h"
-#include "jit/torvane/x86/reg_operands.h"
+#include "jit/torvane/x86/state/gen_state.h"
+#include "jit/torvane/x86/state/reg_operands.h"
 
 namespace torvane {
 

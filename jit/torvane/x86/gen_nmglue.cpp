@@ -21,12 +21,12 @@
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/vm/jitrt.h"
 #include "jit/torvane/x86/emission.h"
-#include "jit/torvane/x86/frame_offsets.h"
+#include "jit/torvane/x86/state/frame_offsets.h"
 #include "jit/torvane/x86/gen_driver.h"
-#include "jit/torvane/x86/gen_encoder.h"
+#include "jit/torvane/x86/encoder/gen_encoder.h"
 #include "jit/torvane/x86/gen_frame.h"
 #include "jit/torvane/x86/gen_monitor.h"
-#include "jit/torvane/x86/gen_state.h"
+#include "jit/torvane/x86/state/gen_state.h"
 
 #include <climits>
 #include <cstring>

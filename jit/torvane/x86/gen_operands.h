@@ -3,8 +3,8 @@
 // register manager or the encoders.
 #pragma once
 
-#include "jit/torvane/x86/gen_state.h"
-#include "jit/torvane/x86/reg_operands.h"
+#include "jit/torvane/x86/state/gen_state.h"
+#include "jit/torvane/x86/state/reg_operands.h"
 
 namespace torvane {
 

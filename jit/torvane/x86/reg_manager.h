@@ -6,8 +6,8 @@
 // parallel move of integer registers.
 #pragma once
 
-#include "jit/torvane/x86/gen_state.h"
-#include "jit/torvane/x86/reg_state.h"
+#include "jit/torvane/x86/state/gen_state.h"
+#include "jit/torvane/x86/state/reg_state.h"
 
 #include <cstdint>
 #include <cstdio>

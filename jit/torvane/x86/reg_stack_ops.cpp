@@ -3,9 +3,9 @@
 // reshaped around calls and returns, and the small queries asked before an
 // instruction form is chosen.
 #include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/x86/gen_encoder.h"
+#include "jit/torvane/x86/encoder/gen_encoder.h"
 #include "jit/torvane/x86/reg_manager.h"
-#include "jit/torvane/x86/reg_operands.h"
+#include "jit/torvane/x86/state/reg_operands.h"
 
 namespace torvane {
 

@@ -18,5 +18,5 @@
 #include "jit/torvane/x86/gen_generators.h"
 #include "jit/torvane/x86/gen_memop.h"
 #include "jit/torvane/x86/gen_mmi_transfer.h"
-#include "jit/torvane/x86/gen_state.h"
+#include "jit/torvane/x86/state/gen_state.h"
 #include "jit/torvane/x86/reg_web_propa.h"

@@ -1,11 +1,11 @@
 // The instruction scheduling buffer.
-#include "jit/torvane/x86/gencode_scheduling.h"
+#include "jit/torvane/x86/scheduler/gencode_scheduling.h"
 
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/x86/gen_encoder.h"
-#include "jit/torvane/x86/patch_sites.h"
+#include "jit/torvane/x86/state/gen_positions.h"
+#include "jit/torvane/x86/scheduler/patch_sites.h"
 
 #include <cstring>
 

@@ -2,8 +2,8 @@
 // encoders.
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jitrt.h"
-#include "jit/torvane/x86/gen_encoder_impl.h"
-#include "jit/torvane/x86/gencode_scheduling.h"
+#include "jit/torvane/x86/encoder/gen_encoder_impl.h"
+#include "jit/torvane/x86/scheduler/gencode_scheduling.h"
 
 #include <cstdio>
 

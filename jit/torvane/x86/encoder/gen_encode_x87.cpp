@@ -2,7 +2,7 @@
 // and the x87 encoders.
 #include "jit/torvane/vm/fpswitch.h"
 #include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/x86/gen_encoder_impl.h"
+#include "jit/torvane/x86/encoder/gen_encoder_impl.h"
 
 namespace torvane {
 

@@ -10,8 +10,8 @@
 // absolute address (the displacement is then ignored). Scale 0: no index.
 #pragma once
 
-#include "jit/torvane/x86/gen_positions.h"
-#include "jit/torvane/x86/gen_state.h"
+#include "jit/torvane/x86/state/gen_positions.h"
+#include "jit/torvane/x86/state/gen_state.h"
 
 #include <cstddef>
 

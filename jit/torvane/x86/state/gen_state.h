@@ -7,7 +7,7 @@
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_interface.h"
-#include "jit/torvane/x86/reg_state.h"
+#include "jit/torvane/x86/state/reg_state.h"
 
 #include <cstdint>
 

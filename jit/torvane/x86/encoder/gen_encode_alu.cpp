@@ -1,7 +1,7 @@
 // Integer ALU encoders (add, sub, and, or, xor, adc, sbb, cmp, test) in
 // their register, immediate and memory forms, and lea.
 #include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/x86/gen_encoder_impl.h"
+#include "jit/torvane/x86/encoder/gen_encoder_impl.h"
 
 #include <climits>
 #include <cstdio>

@@ -6,7 +6,7 @@
 // record itself.
 #pragma once
 
-#include "jit/torvane/x86/reg_operands.h"
+#include "jit/torvane/x86/state/reg_operands.h"
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 // [ESP + f - sp_offset].
 #pragma once
 
-#include "jit/torvane/x86/gen_state.h"
+#include "jit/torvane/x86/state/gen_state.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // and advance).
 #pragma once
 
-#include "jit/torvane/x86/gen_encoder.h"
+#include "jit/torvane/x86/encoder/gen_encoder.h"
 
 #include <cstdarg>
 #include <cstdint>

@@ -1,11 +1,11 @@
 // The code-position map of a compiled method (see gen_positions.h). It lies
 // behind the stack-offset table of the method's frame description, whose
 // third header byte says that it follows.
-#include "jit/torvane/x86/gen_positions.h"
+#include "jit/torvane/x86/state/gen_positions.h"
 
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
-#include "jit/torvane/x86/gen_state.h"
+#include "jit/torvane/x86/state/gen_state.h"
 
 #include <cstring>
 

@@ -7,7 +7,7 @@
 // places and stack-pointer fix-ups are settled and the listing is written.
 #pragma once
 
-#include "jit/torvane/x86/gen_state.h"
+#include "jit/torvane/x86/state/gen_state.h"
 
 namespace torvane {
 

@@ -1,5 +1,5 @@
 // Frame offsets and the use counts that decide which locals keep a slot.
-#include "jit/torvane/x86/frame_offsets.h"
+#include "jit/torvane/x86/state/frame_offsets.h"
 
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"

@@ -1,5 +1,5 @@
 // Operand services of the register manager (see reg_operands.h).
-#include "jit/torvane/x86/reg_operands.h"
+#include "jit/torvane/x86/state/reg_operands.h"
 
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/quadruples/dfq_chains.h"
