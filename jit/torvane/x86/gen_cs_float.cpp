@@ -3,7 +3,6 @@
 #include "jit/torvane/x86/gen_cs_forms.h"
 #include "jit/torvane/x86/encoder/gen_encoder.h"
 #include "jit/torvane/x86/scheduler/gencode_scheduling.h"
-#include "jit/torvane/x86/reg_manager.h"
 
 namespace torvane {
 

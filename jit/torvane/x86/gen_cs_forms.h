@@ -136,11 +136,15 @@ int gen_move_gr_mm(instgenattribute* st, int dst, int base, int index, int scale
                    uint32_t memClass);
 int gen_move_mm_gr(instgenattribute* st, int base, int index, int scale, int32_t disp, int src, int size,
                    uint32_t memClass);
-// Divided into mov reg, imm and a register store where that is shorter
-// (a 2-byte store on the Pentium Pro; a long displacement, an absolute
-// base or a scaled index while a register is free).
-int gen_move_mm_i4(instgenattribute* st, int base, int index, int scale, int32_t disp, int32_t imm, int size,
-                   uint32_t memClass);
+// Whether a store of an immediate is divided into mov reg, imm and a
+// register store, where that is shorter (a 2-byte store on the Pentium
+// Pro; a long displacement, an absolute base or a scaled index while a
+// register is free), and the store as one instruction. The divided store
+// takes its register from the register manager (gen_move_mm_i4,
+// reg_manager.h).
+bool move_mm_i4_divides(instgenattribute* st, int base, int index, int scale, int32_t disp, int size);
+int gen_move_mm_i4_undivided(instgenattribute* st, int base, int index, int scale, int32_t disp, int32_t imm, int size,
+                             uint32_t memClass);
 int gen_movsx_gr_gr(instgenattribute* st, int dst, int src, int size);
 int gen_movsx_gr_mm(instgenattribute* st, int dst, int base, int index, int scale, int32_t disp, int size,
                     uint32_t memClass);
@@ -162,8 +166,13 @@ int gen_cmp_gr_mm(instgenattribute* st, int reg, int base, int index, int scale,
                   uint32_t memClass);
 int gen_cmp_xmm_gr(instgenattribute* st, int base, int index, int scale, int32_t disp, int reg, int size,
                    uint32_t memClass);
-int gen_cmp_mm_i4(instgenattribute* st, int base, int index, int scale, int32_t disp, int32_t imm, int size,
-                  uint32_t memClass);
+// Whether a compare of a stack slot at a long displacement with an
+// immediate is divided into mov reg, imm and a register compare (while a
+// register is free), and the compare as one instruction (gen_cmp_mm_i4,
+// reg_manager.h, divides it).
+bool cmp_mm_i4_divides(instgenattribute* st, int base, int scale, int32_t disp, int size);
+int gen_cmp_mm_i4_undivided(instgenattribute* st, int base, int index, int scale, int32_t disp, int32_t imm, int size,
+                            uint32_t memClass);
 int gen_test_gr_gr(instgenattribute* st, int r1, int r2, int size);
 int gen_test_gr_i4(instgenattribute* st, int reg, int32_t imm, int size);
 // op is an ARITH_* index. Identities (add, sub, or, xor of 0; and of -1)

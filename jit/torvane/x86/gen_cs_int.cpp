@@ -5,7 +5,6 @@
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/x86/gen_cs_forms.h"
 #include "jit/torvane/x86/encoder/gen_encoder.h"
-#include "jit/torvane/x86/reg_manager.h"
 
 namespace torvane {
 namespace {
@@ -62,13 +61,6 @@ void sizing_slack(instgenattribute* st, uint32_t memClass) {
   if (st->curr_bbidx != 0 && st->est_code_size) st->est_code_size[st->curr_bbidx] += 3;
 }
 
-// A scratch register of the seven (encoder number; a full file gives up a
-// victim), reserved until freed by its manager index.
-int take_scratch(instgenattribute* st, int* managed) {
-  *managed = _alloc_int_reg(st, ALL_INT_REGS, 0);
-  return ireg_to_encoder(*managed);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- moves
@@ -106,25 +98,16 @@ int gen_move_mm_gr(instgenattribute* st, int base, int index, int scale, int32_t
                    [&] { return _gen_move_mm_gr(st, base, index, scale, disp, src, size); });
 }
 
-int gen_move_mm_i4(instgenattribute* st, int base, int index, int scale, int32_t disp, int32_t imm, int size,
-                   uint32_t memClass) {
+bool move_mm_i4_divides(instgenattribute* st, int base, int index, int scale, int32_t disp, int size) {
   if (size == SZ_QWORD) size = SZ_DWORD;
-  bool divide;
-  if (pentiumPro() && size == SZ_WORD)
-    divide = true;
-  else if (disp >= -128 && disp <= 127 && !absolute(base) && (index == 0 || scale <= 1))
-    divide = false;
-  else
-    divide = !no_free_register(st);
-  if (divide) {
-    int managed;
-    const int reg = take_scratch(st, &managed);
-    JIT_CHECK((reg != base) && (reg != index));
-    int n = gen_set_gr_i4(st, reg, imm);
-    n += gen_move_mm_gr(st, base, index, scale, disp, reg, size, memClass);
-    _free_int_reg(st, managed, 0, 0, 1);
-    return n;
-  }
+  if (pentiumPro() && size == SZ_WORD) return true;
+  if (disp >= -128 && disp <= 127 && !absolute(base) && (index == 0 || scale <= 1)) return false;
+  return !no_free_register(st);
+}
+
+int gen_move_mm_i4_undivided(instgenattribute* st, int base, int index, int scale, int32_t disp, int32_t imm, int size,
+                             uint32_t memClass) {
+  if (size == SZ_QWORD) size = SZ_DWORD;
   JIT_CHECK(memClass & Mem_Write_OP);
   return scheduled(st, mem_attr(T(memClass), base, index, scale, disp, 0, memClass, 1, 2, disp == 0 ? 1u : 0u),
                    [&] { return _gen_move_mm_i4(st, base, index, scale, disp, imm, size); });
@@ -214,24 +197,20 @@ int gen_cmp_xmm_gr(instgenattribute* st, int base, int index, int scale, int32_t
   return n;
 }
 
-int gen_cmp_mm_i4(instgenattribute* st, int base, int index, int scale, int32_t disp, int32_t imm, int size,
-                  uint32_t memClass) {
+bool cmp_mm_i4_divides(instgenattribute* st, int base, int scale, int32_t disp, int size) {
+  // An absolute address takes its displacement into the base: no long
+  // displacement is left to divide.
+  if (absolute(base) && base != 0) return false;
+  return (disp < -128 || disp > 127) && !no_free_register(st) && size == SZ_DWORD && base == ESP && scale == 0;
+}
+
+int gen_cmp_mm_i4_undivided(instgenattribute* st, int base, int index, int scale, int32_t disp, int32_t imm, int size,
+                            uint32_t memClass) {
   if (absolute(base) && base != 0) {
     base += disp;
     disp = 0;
   }
-  const bool freeReg = !no_free_register(st);
-  if ((disp < -128 || disp > 127) && freeReg && size == SZ_DWORD && base == ESP && scale == 0) {
-    JIT_CHECK(!absolute(base));
-    int managed;
-    const int reg = take_scratch(st, &managed);
-    JIT_CHECK(reg != base);
-    int n = gen_set_gr_i4(st, reg, imm);
-    n += gen_cmp_xmm_gr(st, base, index, scale, disp, reg, size, memClass);
-    _free_int_reg(st, managed, 0, 0, 1);
-    return n;
-  }
-  if (!freeReg) memClass |= Mem_NoDivide;
+  if (no_free_register(st)) memClass |= Mem_NoDivide;
   const int n = scheduled(st, mem_attr(T(memClass), base, index, scale, disp, FLAGS_REG, memClass, 2, 2, 1),
                           [&] { return _gen_cmp_xmm_i4(st, base, index, scale, disp, imm, size); });
   sizing_slack(st, memClass);

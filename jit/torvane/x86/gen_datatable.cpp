@@ -7,8 +7,6 @@
 #include "jit/torvane/x86/gen_cs_forms.h"
 #include "jit/torvane/x86/encoder/gen_encoder.h"
 #include "jit/torvane/x86/scheduler/gencode_scheduling.h"
-#include "jit/torvane/x86/reg_manager.h"
-#include "jit/torvane/x86/reg_web_propa.h"
 
 #include <cstring>
 
@@ -136,34 +134,6 @@ int gen_cmov_datatable_const(instgenattribute* st, int cond, int dst, uint32_t v
   const int len = gen_cmov_gr_mm(st, cond, dst, 0, 0, 0, int32_t(TARGET_PLACEHOLDER), SZ_DWORD, MEMCLASS_FIXED);
   add_datatable_entry(st, nullptr, loadAddressField(st, record, len), DATATABLE_CONST4, value, 0xFFFFFFFFu, 4);
   return len;
-}
-
-}  // namespace torvane
-
-namespace torvane {
-
-void gen_ldctable(instgenattribute* st, int type, oprnd* t, oprnd*, oprnd* index, codeattribute** quad) {
-  if (is_op_vacant(*t)) return;
-  // Only int tables are made (the switch transformation's constants).
-  JIT_CHECK(uint32_t(type) == LDCTABLE_INT);
-  const int idx = _get_rd_int_oprnd(st, *index, 0, -1);
-  const int scratch = _alloc_int_reg(st, ALL_INT_REGS & ~(1u << idx), 1u << idx);
-  bool reopen = false;
-  leave_cs_scope_for_barrier(st, &reopen);
-  gen_set_gr_i4(st, ireg_to_encoder(scratch), int32_t(TARGET_PLACEHOLDER));
-  uint8_t* const patch = st->cp - 4;
-  if (st->pass != 1) record_placeholder(st, patch, 4);
-  const int dst = _get_rd_int_oprnd(st, *t, 1, -1);
-  if (t->op_dunit) propagate_reg_web(st, dst, t->op_dunit, st->curr_bbidx);
-  _gen_move_gr_mm(st, ireg_to_encoder(dst), ireg_to_encoder(scratch), ireg_to_encoder(idx), 4, 0);
-  if (idx != dst) _free_int_reg(st, idx, 0, 0, 1);
-  invalidate_lastuse_reg(st, *index);
-  _assoc_int_oprnd(st, *t, dst, 0, 0);
-  _free_int_reg(st, dst, 0, 0, 1);
-  _free_int_reg(st, scratch, 0, 0, 1);
-  add_datatable_entry(st, *quad, patch, DATATABLE_LDCTABLE, uint32_t(st->curr_bbidx), 0xFFFFFFFFu,
-                      4 * int32_t((*quad)->word[3]));
-  enter_cs_scope_after_barrier(st, reopen);
 }
 
 }  // namespace torvane

@@ -37,8 +37,6 @@ int fst(instgenattribute* st, int reg, int32_t disp, int is_double, uint32_t mem
 
 }  // namespace
 
-int st_f86(const instgenattribute* st, int reg) { return st->hw_fp_stack_top - 1 - reg; }
-
 int gen_move_local_freg(instgenattribute* st, int vindex, int reg, int is_double, int pop) {
   JIT_CHECK(st_f86(st, reg) == FPR0);
   checkLocal(st, vindex);

@@ -269,9 +269,6 @@ namespace {
 uint32_t gEscapeIntRegs = CALLER_SAVED_INT_REGS;
 }  // namespace
 
-uint32_t regpass_reg_mask() {
-  return (1u << IREG_EAX) | (1u << IREG_EDX) | (1u << IREG_ECX);
-}
 void init_regpass_regs() { gEscapeIntRegs = regpass_reg_mask(); }
 uint32_t escape_int_regs() { return gEscapeIntRegs; }
 

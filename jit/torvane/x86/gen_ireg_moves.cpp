@@ -160,4 +160,33 @@ int gen_pop_ireg(instgenattribute* st, int reg) {
   return gen_pop_gr(st, ireg_to_encoder(reg), tag, kSlotRead);
 }
 
+// ---------------------------------------------------------------- divided forms
+
+int gen_move_mm_i4(instgenattribute* st, int base, int index, int scale, int32_t disp, int32_t imm, int size,
+                   uint32_t memClass) {
+  if (!move_mm_i4_divides(st, base, index, scale, disp, size))
+    return gen_move_mm_i4_undivided(st, base, index, scale, disp, imm, size, memClass);
+  if (size == SZ_QWORD) size = SZ_DWORD;
+  const int managed = _alloc_int_reg(st, ALL_INT_REGS, 0);
+  const int reg = ireg_to_encoder(managed);
+  JIT_CHECK((reg != base) && (reg != index));
+  int n = gen_set_gr_i4(st, reg, imm);
+  n += gen_move_mm_gr(st, base, index, scale, disp, reg, size, memClass);
+  _free_int_reg(st, managed, 0, 0, 1);
+  return n;
+}
+
+int gen_cmp_mm_i4(instgenattribute* st, int base, int index, int scale, int32_t disp, int32_t imm, int size,
+                  uint32_t memClass) {
+  if (!cmp_mm_i4_divides(st, base, scale, disp, size))
+    return gen_cmp_mm_i4_undivided(st, base, index, scale, disp, imm, size, memClass);
+  const int managed = _alloc_int_reg(st, ALL_INT_REGS, 0);
+  const int reg = ireg_to_encoder(managed);
+  JIT_CHECK(reg != base);
+  int n = gen_set_gr_i4(st, reg, imm);
+  n += gen_cmp_xmm_gr(st, base, index, scale, disp, reg, size, memClass);
+  _free_int_reg(st, managed, 0, 0, 1);
+  return n;
+}
+
 }  // namespace torvane

@@ -218,10 +218,9 @@ void memop_high_word(const memop_regs& m, int* base, int32_t* disp);
 int memop_size_of(uint8_t opc);
 
 // ---------------------------------------------------------------- placement
-// The register-manager bits of the argument registers EAX, EDX and ECX,
-// and the registers a call destroys (stored by init_regpass_regs, which
-// the one-time set-up gen_util_init calls at compiler start).
-uint32_t regpass_reg_mask();
+// The registers a call destroys (the argument registers of
+// regpass_reg_mask, gen_state.h, stored by init_regpass_regs, which the
+// one-time set-up gen_util_init calls at compiler start).
 void init_regpass_regs();
 void gen_util_init();
 uint32_t escape_int_regs();

@@ -8,10 +8,13 @@
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/x86/gen_blocks.h"
+#include "jit/torvane/x86/gen_cs_forms.h"
+#include "jit/torvane/x86/gen_datatable.h"
 #include "jit/torvane/x86/encoder/gen_encoder.h"
 #include "jit/torvane/x86/gen_generators.h"
 #include "jit/torvane/x86/scheduler/gencode_scheduling.h"
 #include "jit/torvane/x86/reg_manager.h"
+#include "jit/torvane/x86/reg_web_propa.h"
 
 #include <cstring>
 #include <vector>
@@ -265,6 +268,32 @@ int gen_tableswitch(instgenattribute* st, oprnd* s1, codeattribute** quadruple, 
 
 int gen_lookupswitch(instgenattribute* st, oprnd* s1, codeattribute** quadruple, int) {
   return gen_switch(st, s1, quadruple, true);
+}
+
+// ---------------------------------------------------------------- constant tables
+
+void gen_ldctable(instgenattribute* st, int type, oprnd* t, oprnd*, oprnd* index, codeattribute** quad) {
+  if (is_op_vacant(*t)) return;
+  // Only int tables are made (the switch transformation's constants).
+  JIT_CHECK(uint32_t(type) == LDCTABLE_INT);
+  const int idx = _get_rd_int_oprnd(st, *index, 0, -1);
+  const int scratch = _alloc_int_reg(st, ALL_INT_REGS & ~(1u << idx), 1u << idx);
+  bool reopen = false;
+  leave_cs_scope_for_barrier(st, &reopen);
+  gen_set_gr_i4(st, ireg_to_encoder(scratch), int32_t(TARGET_PLACEHOLDER));
+  uint8_t* const patch = st->cp - 4;
+  if (st->pass != 1) record_placeholder(st, patch, 4);
+  const int dst = _get_rd_int_oprnd(st, *t, 1, -1);
+  if (t->op_dunit) propagate_reg_web(st, dst, t->op_dunit, st->curr_bbidx);
+  _gen_move_gr_mm(st, ireg_to_encoder(dst), ireg_to_encoder(scratch), ireg_to_encoder(idx), 4, 0);
+  if (idx != dst) _free_int_reg(st, idx, 0, 0, 1);
+  invalidate_lastuse_reg(st, *index);
+  _assoc_int_oprnd(st, *t, dst, 0, 0);
+  _free_int_reg(st, dst, 0, 0, 1);
+  _free_int_reg(st, scratch, 0, 0, 1);
+  add_datatable_entry(st, *quad, patch, DATATABLE_LDCTABLE, uint32_t(st->curr_bbidx), 0xFFFFFFFFu,
+                      4 * int32_t((*quad)->word[3]));
+  enter_cs_scope_after_barrier(st, reopen);
 }
 
 }  // namespace torvane

@@ -65,12 +65,6 @@ void moveAlong(instgenattribute* st, int dst, int src) {
 
 }  // namespace
 
-int ireg_to_encoder(int reg) {
-  constexpr int kEncoder[NUMBER_OF_INT_REG] = {EAX, EDX, ECX, EBX, EBP, ESI, EDI};
-  JIT_CHECK(reg_idx_ok(reg));
-  return kEncoder[reg];
-}
-
 int _freg_num(const register_state* s, int reg) {
   int pos = reg + 8 * (s->hw_fp_stack_top / 8);
   if (pos >= s->hw_fp_stack_top) pos -= 8;

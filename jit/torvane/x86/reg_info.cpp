@@ -173,13 +173,6 @@ void init_reg_manager(instgenattribute* st, w_pool_ctrl* pool) {
 
 void finish_reg_manager(instgenattribute*, w_pool_ctrl*) {}
 
-int count_free_int_regs(instgenattribute* st, uint32_t mask) {
-  int n = 0;
-  for (int r = 0; r < kIntEntries; ++r)
-    if (is_ireg_in_reg_bit(mask, r) && !is_ireg_in_use(st, r)) ++n;
-  return n;
-}
-
 int count_free_fp_regs(instgenattribute* st, uint32_t mask) {
   int n = 0;
   for (int r = 0; r < kFpEntries; ++r)

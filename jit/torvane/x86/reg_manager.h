@@ -35,7 +35,6 @@ void free_all_register_info(instgenattribute* st);
 // Per-pass set-up with the pass's work pool, and its end.
 void init_reg_manager(instgenattribute* st, w_pool_ctrl* pool);
 void finish_reg_manager(instgenattribute* st, w_pool_ctrl* pool);
-int count_free_int_regs(instgenattribute* st, uint32_t mask);
 int count_free_fp_regs(instgenattribute* st, uint32_t mask);
 // The caller-saved registers holding computed values, kept around a call.
 kill_register_info* allocate_kill_register_info(instgenattribute* st);
@@ -45,13 +44,8 @@ void pop_kill_registers(instgenattribute* st, const kill_register_info* k);
 void restore_kill_registers(instgenattribute* st, const kill_register_info* k);
 
 // ---------------------------------------------------------------- entries
-inline bool reg_idx_ok(int reg) { return reg >= 0 && reg < NUMBER_OF_INT_REG; }
-inline bool freg_idx_ok(int reg) { return reg >= 0 && reg < NUMBER_OF_FP_WORK_REG; }
-inline bool is_ireg_in_reg_bit(uint32_t mask, int reg) { return (mask >> reg) & 1; }
-inline bool is_ireg_in_use(const register_state* s, int reg) { return is_ireg_in_reg_bit(s->curr_int_reg_status.in_use, reg); }
-inline bool is_freg_in_use(const register_state* s, int reg) { return is_ireg_in_reg_bit(s->curr_fp_reg_status.in_use, reg); }
-// The encoder's register number of a manager index.
-int ireg_to_encoder(int reg);
+// (reg_idx_ok, is_ireg_in_use, ireg_to_encoder and the other questions of
+// the register file are the state's, gen_state.h.)
 
 // The stack position of an x87 slot.
 int _freg_num(const register_state* s, int reg);
@@ -344,8 +338,14 @@ int gen_move_stack_ireg(instgenattribute* st, int vindex, int reg, int is_long, 
 int gen_move_stack_ival(instgenattribute* st, int vindex, int32_t value);
 // A word of a local (int-typed operand) into an operand-stack slot.
 int gen_move_stack_local(instgenattribute* st, int vindex, const oprnd& local);
+// An immediate stored to memory and a memory operand compared with an
+// immediate, divided through a scratch register of the seven where the
+// form says so (gen_cs_forms.h); a full file gives up a victim.
+int gen_move_mm_i4(instgenattribute* st, int base, int index, int scale, int32_t disp, int32_t imm, int size,
+                   uint32_t memClass);
+int gen_cmp_mm_i4(instgenattribute* st, int base, int index, int scale, int32_t disp, int32_t imm, int size,
+                  uint32_t memClass);
 // x87 moves (stack positions; the register stored or loaded is the top).
-int st_f86(const instgenattribute* st, int reg);
 int gen_move_local_freg(instgenattribute* st, int vindex, int reg, int is_double, int pop);
 int gen_store_freg_local_pop(instgenattribute* st, int vindex, int reg, int is_double);
 int gen_move_freg_local(instgenattribute* st, int reg, int vindex, int is_double);

@@ -266,4 +266,30 @@ inline bool Is_keep_condition_flags_iattr(const instgenattribute* st) {
 }
 inline instgenattribute_md* md_of(instgenattribute* st) { return st->md; }
 
+// ---------------------------------------------------------------- register file
+// The questions of the register file that the instruction forms ask as
+// well as the register manager.
+inline bool reg_idx_ok(int reg) { return reg >= 0 && reg < NUMBER_OF_INT_REG; }
+inline bool freg_idx_ok(int reg) { return reg >= 0 && reg < NUMBER_OF_FP_WORK_REG; }
+inline bool is_ireg_in_reg_bit(uint32_t mask, int reg) { return (mask >> reg) & 1; }
+inline bool is_ireg_in_use(const register_state* s, int reg) { return is_ireg_in_reg_bit(s->curr_int_reg_status.in_use, reg); }
+inline bool is_freg_in_use(const register_state* s, int reg) { return is_ireg_in_reg_bit(s->curr_fp_reg_status.in_use, reg); }
+// The encoder's register number of a manager index.
+inline int ireg_to_encoder(int reg) {
+  constexpr int kEncoder[NUMBER_OF_INT_REG] = {EAX, EDX, ECX, EBX, EBP, ESI, EDI};
+  JIT_CHECK(reg_idx_ok(reg));
+  return kEncoder[reg];
+}
+// How many registers of mask hold no operand.
+inline int count_free_int_regs(instgenattribute* st, uint32_t mask) {
+  int n = 0;
+  for (int r = 0; r < NUMBER_OF_INT_REG; ++r)
+    if (is_ireg_in_reg_bit(mask, r) && !is_ireg_in_use(st, r)) ++n;
+  return n;
+}
+// The stack position of an x87 slot (FPR0 is the top).
+inline int st_f86(const instgenattribute* st, int reg) { return st->hw_fp_stack_top - 1 - reg; }
+// The registers that pass arguments (EAX, EDX, ECX).
+inline uint32_t regpass_reg_mask() { return (1u << IREG_EAX) | (1u << IREG_EDX) | (1u << IREG_ECX); }
+
 }  // namespace torvane
