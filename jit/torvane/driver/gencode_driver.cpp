@@ -16,7 +16,7 @@
 #include "jit/torvane/vm/register_committed_code.h"
 #include "jit/torvane/x86/emission.h"
 #include "jit/torvane/x86/gen_mmi_transfer.h"
-#include "jit/torvane/x86/reg_web_propa.h"
+#include "jit/torvane/x86/registers/reg_web_propa.h"
 
 #include <chrono>
 #include <cstring>

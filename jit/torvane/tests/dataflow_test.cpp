@@ -15,7 +15,7 @@
 #include "jit/torvane/quadruples/opc_tables.h"
 #include "jit/torvane/quadruples/quad_slots.h"
 #include "jit/torvane/x86/state/gen_state.h"
-#include "jit/torvane/x86/reg_web_propa.h"
+#include "jit/torvane/x86/registers/reg_web_propa.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"
 

@@ -7,7 +7,7 @@
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/x86/gen_operands.h"
-#include "jit/torvane/x86/reg_manager.h"
+#include "jit/torvane/x86/registers/reg_manager.h"
 #include "torvane_fixture.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // block's loop or tile are held in registers at entry, in which registers,
 // with which status, and the x87 order of the floating-point locals and a
 // loop's constants.
-#include "jit/torvane/x86/reg_manager.h"
+#include "jit/torvane/x86/registers/reg_manager.h"
 
 #include "jit/torvane/backend/stack_regs.h"
 #include "jit/torvane/backend/tile_regalloc.h"

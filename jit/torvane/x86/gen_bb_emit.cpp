@@ -15,7 +15,7 @@
 #include "jit/torvane/x86/gen_generators.h"
 #include "jit/torvane/x86/state/gen_positions.h"
 #include "jit/torvane/x86/scheduler/gencode_scheduling.h"
-#include "jit/torvane/x86/reg_manager.h"
+#include "jit/torvane/x86/registers/reg_manager.h"
 
 #include <cstdio>
 #include <cstring>

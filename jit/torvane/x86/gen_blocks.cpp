@@ -8,10 +8,10 @@
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/x86/state/frame_offsets.h"
 #include "jit/torvane/x86/encoder/gen_encoder.h"
-#include "jit/torvane/x86/gen_exception_stubs.h"
+#include "jit/torvane/x86/stubs/gen_exception_stubs.h"
 #include "jit/torvane/x86/gen_generators.h"
 #include "jit/torvane/x86/scheduler/gencode_scheduling.h"
-#include "jit/torvane/x86/reg_manager.h"
+#include "jit/torvane/x86/registers/reg_manager.h"
 
 #include <cstring>
 

@@ -13,9 +13,9 @@
 #include "jit/torvane/x86/state/frame_offsets.h"
 #include "jit/torvane/x86/gen_blocks.h"
 #include "jit/torvane/x86/gen_clinit.h"
-#include "jit/torvane/x86/gen_datatable.h"
+#include "jit/torvane/x86/datatable/gen_datatable.h"
 #include "jit/torvane/x86/encoder/gen_encoder.h"
-#include "jit/torvane/x86/gen_exception_stubs.h"
+#include "jit/torvane/x86/stubs/gen_exception_stubs.h"
 #include "jit/torvane/x86/gen_float_ops.h"
 #include "jit/torvane/x86/gen_frame.h"
 #include "jit/torvane/x86/gen_generators.h"
@@ -25,7 +25,7 @@
 #include "jit/torvane/x86/gen_monitor.h"
 #include "jit/torvane/x86/state/gen_positions.h"
 #include "jit/torvane/x86/scheduler/gencode_scheduling.h"
-#include "jit/torvane/x86/reg_manager.h"
+#include "jit/torvane/x86/registers/reg_manager.h"
 
 #include <algorithm>
 #include <cstdio>

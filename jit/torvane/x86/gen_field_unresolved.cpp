@@ -22,12 +22,12 @@
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/x86/gen_clinit.h"
-#include "jit/torvane/x86/gen_cs_forms.h"
+#include "jit/torvane/x86/forms/gen_cs_forms.h"
 #include "jit/torvane/x86/encoder/gen_encoder.h"
 #include "jit/torvane/x86/gen_float_ops.h"
 #include "jit/torvane/x86/gen_generators.h"
 #include "jit/torvane/x86/scheduler/gencode_scheduling.h"
-#include "jit/torvane/x86/reg_manager.h"
+#include "jit/torvane/x86/registers/reg_manager.h"
 #include "jit/vmapi/jvmrecords.h"
 
 #include <cstring>

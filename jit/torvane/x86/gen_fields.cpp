@@ -9,12 +9,12 @@
 // memory), a float or double through the x87 top.
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/x86/gen_cs_forms.h"
+#include "jit/torvane/x86/forms/gen_cs_forms.h"
 #include "jit/torvane/x86/gen_float_ops.h"
 #include "jit/torvane/x86/gen_generators.h"
 #include "jit/torvane/x86/gen_memop.h"
 #include "jit/torvane/x86/gen_operands.h"
-#include "jit/torvane/x86/reg_manager.h"
+#include "jit/torvane/x86/registers/reg_manager.h"
 #include "jit/vmapi/jvmrecords.h"
 
 namespace torvane {

@@ -8,16 +8,16 @@
 #include "jit/torvane/vm/jit_options.h"
 #include "jit/torvane/vm/throwers.h"
 #include "jit/torvane/x86/gen_blocks.h"
-#include "jit/torvane/x86/gen_cs_forms.h"
-#include "jit/torvane/x86/gen_datatable.h"
+#include "jit/torvane/x86/forms/gen_cs_forms.h"
+#include "jit/torvane/x86/datatable/gen_datatable.h"
 #include "jit/torvane/x86/encoder/gen_encoder.h"
-#include "jit/torvane/x86/gen_exception_stubs.h"
+#include "jit/torvane/x86/stubs/gen_exception_stubs.h"
 #include "jit/torvane/x86/gen_float_ops.h"
 #include "jit/torvane/x86/gen_generators.h"
 #include "jit/torvane/x86/gen_memop.h"
 #include "jit/torvane/x86/gen_operands.h"
 #include "jit/torvane/x86/scheduler/gencode_scheduling.h"
-#include "jit/torvane/x86/reg_manager.h"
+#include "jit/torvane/x86/registers/reg_manager.h"
 
 namespace torvane {
 

@@ -20,7 +20,7 @@
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/vm/jitrt.h"
 #include "jit/torvane/x86/state/frame_offsets.h"
-#include "jit/torvane/x86/gen_cs_forms.h"
+#include "jit/torvane/x86/forms/gen_cs_forms.h"
 #include "jit/torvane/x86/encoder/gen_encoder.h"
 #include "jit/torvane/x86/encoder/gen_encoder_impl.h"
 #include "jit/torvane/x86/gen_float_ops.h"
@@ -29,7 +29,7 @@
 #include "jit/torvane/x86/gen_memop.h"
 #include "jit/torvane/x86/gen_operands.h"
 #include "jit/torvane/x86/scheduler/gencode_scheduling.h"
-#include "jit/torvane/x86/reg_manager.h"
+#include "jit/torvane/x86/registers/reg_manager.h"
 
 #include <atomic>
 #include <cstring>

@@ -10,7 +10,7 @@
 #include "jit/torvane/x86/encoder/gen_encoder.h"
 #include "jit/torvane/x86/gen_generators.h"
 #include "jit/torvane/x86/scheduler/gencode_scheduling.h"
-#include "jit/torvane/x86/reg_manager.h"
+#include "jit/torvane/x86/registers/reg_manager.h"
 
 #include <cstring>
 

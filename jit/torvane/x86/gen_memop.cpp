@@ -10,14 +10,14 @@
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/x86/state/frame_offsets.h"
-#include "jit/torvane/x86/gen_cs_forms.h"
-#include "jit/torvane/x86/gen_datatable.h"
+#include "jit/torvane/x86/forms/gen_cs_forms.h"
+#include "jit/torvane/x86/datatable/gen_datatable.h"
 #include "jit/torvane/x86/encoder/gen_encoder.h"
 #include "jit/torvane/x86/gen_float_ops.h"
-#include "jit/torvane/x86/gen_fp_room.h"
+#include "jit/torvane/x86/registers/gen_fp_room.h"
 #include "jit/torvane/x86/gen_generators.h"
 #include "jit/torvane/x86/gen_operands.h"
-#include "jit/torvane/x86/reg_manager.h"
+#include "jit/torvane/x86/registers/reg_manager.h"
 
 #include <cstring>
 #include <initializer_list>

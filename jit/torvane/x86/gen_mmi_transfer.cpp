@@ -23,7 +23,7 @@
 #include "jit/torvane/x86/gen_blocks.h"
 #include "jit/torvane/x86/encoder/gen_encoder.h"
 #include "jit/torvane/x86/scheduler/gencode_scheduling.h"
-#include "jit/torvane/x86/reg_manager.h"
+#include "jit/torvane/x86/registers/reg_manager.h"
 
 #include <alloca.h>
 

@@ -13,12 +13,12 @@
 #include "jit/torvane/vm/monitors.h"
 #include "jit/torvane/vm/throwers.h"
 #include "jit/torvane/x86/state/frame_offsets.h"
-#include "jit/torvane/x86/gen_cs_forms.h"
+#include "jit/torvane/x86/forms/gen_cs_forms.h"
 #include "jit/torvane/x86/encoder/gen_encoder.h"
-#include "jit/torvane/x86/gen_exception_stubs.h"
+#include "jit/torvane/x86/stubs/gen_exception_stubs.h"
 #include "jit/torvane/x86/gen_generators.h"
 #include "jit/torvane/x86/scheduler/gencode_scheduling.h"
-#include "jit/torvane/x86/reg_manager.h"
+#include "jit/torvane/x86/registers/reg_manager.h"
 #include "jit/vmapi/jvmrecords.h"
 
 #include <climits>

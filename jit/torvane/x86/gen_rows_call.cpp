@@ -3,7 +3,7 @@
 #include "jit/torvane/x86/gen_generators.h"
 #include "jit/torvane/x86/gen_int_ops.h"
 #include "jit/torvane/x86/gen_operands.h"
-#include "jit/torvane/x86/reg_manager.h"
+#include "jit/torvane/x86/registers/reg_manager.h"
 
 namespace torvane {
 

@@ -4,11 +4,11 @@
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/x86/gen_blocks.h"
-#include "jit/torvane/x86/gen_datatable.h"
+#include "jit/torvane/x86/datatable/gen_datatable.h"
 #include "jit/torvane/x86/gen_generators.h"
 #include "jit/torvane/x86/gen_int_ops.h"
 #include "jit/torvane/x86/gen_operands.h"
-#include "jit/torvane/x86/reg_manager.h"
+#include "jit/torvane/x86/registers/reg_manager.h"
 
 #include <cstdio>
 

@@ -7,7 +7,7 @@
 #include "jit/torvane/x86/gen_long_ops.h"
 #include "jit/torvane/x86/gen_memop.h"
 #include "jit/torvane/x86/gen_operands.h"
-#include "jit/torvane/x86/reg_manager.h"
+#include "jit/torvane/x86/registers/reg_manager.h"
 
 namespace torvane {
 namespace {

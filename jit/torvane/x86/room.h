@@ -19,4 +19,4 @@
 #include "jit/torvane/x86/gen_memop.h"
 #include "jit/torvane/x86/gen_mmi_transfer.h"
 #include "jit/torvane/x86/state/gen_state.h"
-#include "jit/torvane/x86/reg_web_propa.h"
+#include "jit/torvane/x86/registers/reg_web_propa.h"

@@ -3,7 +3,7 @@
 // described to the scheduler inside the scheduling scope.
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/x86/gen_cs_forms.h"
+#include "jit/torvane/x86/forms/gen_cs_forms.h"
 #include "jit/torvane/x86/encoder/gen_encoder.h"
 
 namespace torvane {

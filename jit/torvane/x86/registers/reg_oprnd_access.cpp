@@ -3,7 +3,7 @@
 // overwrite; and what a generator tells the manager afterwards: which
 // register now holds an operand, which it no longer needs, which cached
 // values a call destroys.
-#include "jit/torvane/x86/reg_manager.h"
+#include "jit/torvane/x86/registers/reg_manager.h"
 
 #include "jit/torvane/backend/stack_regs.h"
 #include "jit/torvane/quadruples/bb_access.h"

@@ -1,7 +1,7 @@
 // Register-info records: the register state a block's code expects at
 // entry, and the backups the register manager takes while it edits the
 // live state.
-#include "jit/torvane/x86/reg_manager.h"
+#include "jit/torvane/x86/registers/reg_manager.h"
 
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"

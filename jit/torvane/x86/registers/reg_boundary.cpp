@@ -2,7 +2,7 @@
 // live integer registers (and with the registers its locals' colours
 // allow), and locals dead at a block's entry or exit dropped from a record
 // or from the live state.
-#include "jit/torvane/x86/reg_manager.h"
+#include "jit/torvane/x86/registers/reg_manager.h"
 
 #include "jit/torvane/backend/stack_regs.h"
 #include "jit/torvane/vm/gencode_driver.h"

@@ -4,7 +4,7 @@
 // instruction form is chosen.
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/x86/encoder/gen_encoder.h"
-#include "jit/torvane/x86/reg_manager.h"
+#include "jit/torvane/x86/registers/reg_manager.h"
 #include "jit/torvane/x86/state/reg_operands.h"
 
 namespace torvane {

@@ -2,7 +2,7 @@
 // under the current quadruple's preference, or a victim whose value is
 // written back (or escapes into another free register) before the
 // register is handed over.
-#include "jit/torvane/x86/reg_manager.h"
+#include "jit/torvane/x86/registers/reg_manager.h"
 
 #include "jit/torvane/backend/stack_regs.h"
 #include "jit/torvane/vm/gencode_driver.h"

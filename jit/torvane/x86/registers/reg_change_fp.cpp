@@ -3,7 +3,7 @@
 // only reserved) and popped (without a store when dead at the block's
 // exit), with the live state kept in step with every instruction; and the
 // flush that empties the whole x87 stack.
-#include "jit/torvane/x86/reg_manager.h"
+#include "jit/torvane/x86/registers/reg_manager.h"
 
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"

@@ -1,12 +1,12 @@
 // Test-and-throw checks and the stub sections that raise their exceptions
 // (see gen_exception_stubs.h).
-#include "jit/torvane/x86/gen_exception_stubs.h"
+#include "jit/torvane/x86/stubs/gen_exception_stubs.h"
 
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/throwers.h"
-#include "jit/torvane/x86/gen_cs_forms.h"
-#include "jit/torvane/x86/reg_manager.h"
+#include "jit/torvane/x86/forms/gen_cs_forms.h"
+#include "jit/torvane/x86/registers/reg_manager.h"
 #include "jit/torvane/x86/encoder/gen_encoder.h"
 #include "jit/torvane/x86/state/gen_positions.h"
 #include "jit/torvane/x86/state/gen_state.h"

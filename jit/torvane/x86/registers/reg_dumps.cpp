@@ -2,7 +2,7 @@
 // meantimes, register DAGs and bit sets, written to the trace file the
 // caller gives when the debug status has the register manager's bit and
 // the debug level is 0 or more. Dumps change no state.
-#include "jit/torvane/x86/reg_manager.h"
+#include "jit/torvane/x86/registers/reg_manager.h"
 
 #include "jit/torvane/backend/stack_regs.h"
 #include "jit/torvane/vm/gencode_driver.h"

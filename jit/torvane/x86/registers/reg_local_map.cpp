@@ -4,7 +4,7 @@
 // locals and a valid loop's constants on the x87 stack, the first chosen
 // at the top), and an operand stack that no register holds; a block not
 // yet generated has its record lined up with the live registers.
-#include "jit/torvane/x86/reg_manager.h"
+#include "jit/torvane/x86/registers/reg_manager.h"
 
 #include "jit/torvane/backend/stack_regs.h"
 #include "jit/torvane/vm/gencode_driver.h"

@@ -2,7 +2,7 @@
 // registers: chains are emitted from their receiving end back to their
 // start, cycles rotated through a work register or by exchanges, and every
 // register's entry travels with its value.
-#include "jit/torvane/x86/reg_manager.h"
+#include "jit/torvane/x86/registers/reg_manager.h"
 
 #include "jit/torvane/backend/stack_regs.h"
 #include "jit/torvane/vm/gencode_driver.h"

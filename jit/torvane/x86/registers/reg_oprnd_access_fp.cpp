@@ -2,7 +2,7 @@
 // local or an immediate becomes a new operand-stack entry, a spilled entry
 // is loaded back next to the stack), a copy on a new top, and what a
 // generator tells the manager afterwards.
-#include "jit/torvane/x86/reg_manager.h"
+#include "jit/torvane/x86/registers/reg_manager.h"
 
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/gencode_driver.h"

@@ -3,8 +3,8 @@
 // before control leaves a block, and the forgetting of stale copies. An
 // x87 local dead at a block boundary keeps its stack position without
 // being loaded.
-#include "jit/torvane/x86/gen_datatable.h"
-#include "jit/torvane/x86/reg_manager.h"
+#include "jit/torvane/x86/datatable/gen_datatable.h"
+#include "jit/torvane/x86/registers/reg_manager.h"
 
 #include "jit/torvane/vm/gates.h"
 #include "jit/torvane/vm/gencode_driver.h"

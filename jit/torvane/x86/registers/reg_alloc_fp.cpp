@@ -2,11 +2,11 @@
 // a push; a full stack first gives up its topmost register that holds no
 // valid value (or its topmost one not reserved by the quadruple), brought
 // to the top and popped.
-#include "jit/torvane/x86/reg_manager.h"
+#include "jit/torvane/x86/registers/reg_manager.h"
 
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/x86/gen_fp_room.h"
+#include "jit/torvane/x86/registers/gen_fp_room.h"
 
 namespace torvane {
 namespace {

@@ -1,7 +1,7 @@
 // x87 work registers of one instruction: a register reserved for the
 // generator (kind 'R', hot until freed) is always a push (the operand
 // access frees it).
-#include "jit/torvane/x86/reg_manager.h"
+#include "jit/torvane/x86/registers/reg_manager.h"
 
 #include "jit/torvane/vm/jit_debug.h"
 

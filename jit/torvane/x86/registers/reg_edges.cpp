@@ -3,7 +3,7 @@
 // has; the records of the method's entry blocks; the state at a block's
 // start; write-back of cached locals; the integer register change with its
 // parallel moves; the return blocks a jump leads to.
-#include "jit/torvane/x86/reg_manager.h"
+#include "jit/torvane/x86/registers/reg_manager.h"
 
 #include "jit/torvane/backend/stack_regs.h"
 #include "jit/torvane/quadruples/bb_access.h"

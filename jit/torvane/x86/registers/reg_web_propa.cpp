@@ -1,6 +1,6 @@
 // Register web propagation (see reg_web_propa.h): one level of chains, from
 // the uses of the value to the definitions reaching each of them.
-#include "jit/torvane/x86/reg_web_propa.h"
+#include "jit/torvane/x86/registers/reg_web_propa.h"
 
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/quadruples/dfa_scratch.h"

@@ -2,12 +2,12 @@
 // one cached local gives its register up (the one used farthest ahead, or
 // one without a valid value); the allocation wrappers that make room first,
 // and small queries on floating operands.
-#include "jit/torvane/x86/gen_fp_room.h"
+#include "jit/torvane/x86/registers/gen_fp_room.h"
 
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/x86/reg_manager.h"
+#include "jit/torvane/x86/registers/reg_manager.h"
 
 #include <algorithm>
 
