@@ -3,8 +3,8 @@
 // comparisons and searches, and the parallel move of integer registers,
 // whose code is run to see every value arrive where it was sent.
 #include "jit/torvane/x86/registers/gen_fp_room.h"
-#include "jit/torvane/x86/gen_generators.h"
-#include "jit/torvane/x86/gen_int_ops.h"
+#include "jit/torvane/x86/generators/gen_generators.h"
+#include "jit/torvane/x86/generators/gen_int_ops.h"
 #include "jit/torvane/x86/registers/reg_manager.h"
 
 #include "jit/torvane/backend/stack_regs.h"

@@ -37,8 +37,4 @@ void gen_datatable(instgenattribute* st);
 int gen_fld_datatable_const(instgenattribute* st, bool isDouble, uint32_t low, uint32_t high);
 // cmov dst, [a data-table copy of value] on cond (cmov takes no immediate).
 int gen_cmov_datatable_const(instgenattribute* st, int cond, int dst, uint32_t value);
-// The entry of an int constant table for the index: mov scratch, table;
-// mov t, [scratch + index * 4]; the table goes after the method body.
-void gen_ldctable(instgenattribute* st, int type, oprnd* t, oprnd* t2, oprnd* index, codeattribute** quad);
-
 }  // namespace torvane

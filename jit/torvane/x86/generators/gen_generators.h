@@ -1,0 +1,270 @@
+// The quadruple generators of the x86 emitter and the dispatch from a
+// quadruple to its generator.
+//
+// Every generator takes the emission state first; "quadruple" is the slot
+// of the quadruple in its block's code array (the generator may look at
+// its neighbours through it). Operands are decoded by the dispatch (see
+// gen_operands.h) and handed over as oprnd records; a null operand pointer
+// is an operand the quadruple does not have. A long value travels as its
+// low and high halves.
+//
+// The dispatch reads rows: one row per opcode, in row sets that each
+// generator family keeps in a file of its own (gen_rows_*.cpp). A family
+// adds a row by adding a line to its set. An opcode without a row cannot be
+// generated yet: the pass fails, the compile ends with its failure code and
+// the method runs interpreted.
+#pragma once
+
+#include "jit/torvane/x86/state/gen_state.h"
+#include "jit/torvane/x86/state/reg_operands.h"
+
+#include <cstddef>
+#include <cstdint>
+
+struct ClassClass;
+struct fieldblock;
+union cp_item_type;
+namespace jvm {
+struct fieldblock;
+struct ClassClass;
+union cp_item_type;
+}
+
+namespace torvane {
+
+// ---------------------------------------------------------------- dispatch
+
+// What the dispatch hands a row: the quadruple and where it stands.
+struct quad_context {
+  instgenattribute* st;
+  codeattribute** quad;       // the quadruple's slot in its block
+  codeattribute** following;  // the next quadruple of the block, or null
+  int32_t bbidx;              // the block
+  int32_t next_dfs;           // the block generated after it, 0 after the last
+  int32_t index;              // the quadruple's index in the block
+  // Set by a row that generated following quadruples with this one: how
+  // many of them the block walk passes over.
+  int32_t consumed = 0;
+};
+
+// A row's answer.
+enum : int {
+  QUAD_GENERATED = 0,
+  QUAD_FAILED = 1,     // a generator gave up (its own message is out); the pass fails
+  QUAD_NOT_BUILT = 2,  // no generator for this quadruple yet; the pass fails
+};
+using quad_row_fn = int (*)(quad_context& q);
+
+struct quad_row {
+  uint8_t opcode;
+  quad_row_fn generate;  // null ends a row set
+};
+
+// The row sets the dispatch reads, each ended by a row whose generate is
+// null. The first row of an opcode found wins.
+extern const quad_row kMoveControlRows[];  // moves, compares, branches, returns, switches, calls: gen_rows_int.cpp
+extern const quad_row kIntegerRows[];      // integer arithmetic: gen_rows_int.cpp
+extern const quad_row kMoreRows[];         // conversions, floating point, long, objects: gen_rows_more.cpp
+extern const quad_row kCallRows[];         // argument copies, calls, method tables, null probes: gen_rows_call.cpp
+extern const quad_row kCatchRows[];        // the catch entry of a handler block: gen_rows_catch.cpp
+extern const quad_row kInlineGuardRows[];  // the method-block check of an inlining guard: gen_rows_guard.cpp
+extern const quad_row kObjectRows[];       // fields, statics, string constants, class initialisation: gen_rows_objects.cpp
+extern const quad_row kCopyRows[];         // moves left by copy propagation and the passes after it: gen_rows_copies.cpp
+extern const quad_row kMemoryRows[];       // read-modify-write of memory and memory copies: gen_rows_memory.cpp
+
+// The row of an opcode, or null.
+quad_row_fn find_quad_row(uint8_t opcode);
+
+// Opcode, sub-opcode and the unresolved mark of a quadruple (below).
+
+// ---------------------------------------------------------------- integer (integer generators)
+void gen_imove(instgenattribute* st, oprnd* t, oprnd* s1, int allow_mem);
+void gen_iop2(instgenattribute* st, int op, oprnd* t, oprnd* s1, oprnd* s2, codeattribute** quadruple);
+void gen_iop1(instgenattribute* st, int op, codeattribute** quadruple, codeattribute** following, oprnd* t, oprnd* s1);
+void gen_icmp(instgenattribute* st, oprnd* s1, oprnd* s2, codeattribute** quadruple, int for_branch);
+void gen_icmove(instgenattribute* st, oprnd* t, oprnd* list, codeattribute** quadruple);
+void gen_pindown(instgenattribute* st, oprnd* t, oprnd* s1);
+void gen_i2l(instgenattribute* st, oprnd* t_low, oprnd* t_high, oprnd* s1);
+void gen_eaddr(instgenattribute* st, int type, oprnd* t, oprnd* s1, oprnd* s2, codeattribute** quadruple);
+
+// ---------------------------------------------------------------- returns, switches, jumps
+void gen_return_void(instgenattribute* st);
+void gen_ireturn(instgenattribute* st, oprnd* s1);
+// The same for a value folded from the load before it.
+void gen_ireturn_memop(instgenattribute* st, oprnd* s1, codeattribute** quadruple);
+void gen_lreturn(instgenattribute* st, oprnd* low, oprnd* high);
+// A long return read straight from the folded field, static or element.
+void gen_lreturn_memop(instgenattribute* st, oprnd* low, codeattribute** quadruple);
+void gen_freturn(instgenattribute* st, oprnd* s1, codeattribute** quadruple = nullptr);
+// 0, or 1 when the switch could not be generated (its message is out).
+int gen_tableswitch(instgenattribute* st, oprnd* s1, codeattribute** quadruple, int next_dfs);
+int gen_lookupswitch(instgenattribute* st, oprnd* s1, codeattribute** quadruple, int next_dfs);
+void gen_jsr(instgenattribute* st, oprnd* t, int subroutine_bb);
+void gen_ret(instgenattribute* st, oprnd* s1, int bbidx);
+void gen_athrow(instgenattribute* st, oprnd* s1);
+
+// ---------------------------------------------------------------- calls and arguments
+void gen_invoke_quick(instgenattribute* st, oprnd* list, codeattribute** quadruple, uint32_t preserved);
+void gen_invoke_unresolved(instgenattribute* st, oprnd* list, codeattribute** quadruple, uint32_t preserved);
+void gen_invoke_post(instgenattribute* st, codeattribute** quadruple);
+void gen_invoke_result(instgenattribute* st, codeattribute** quadruple, oprnd* t, oprnd* t_high);
+void gen_argcopy(instgenattribute* st, codeattribute** quadruple, oprnd* t, oprnd* s1);
+void gen_argcopy_to_stack(instgenattribute* st, codeattribute** quadruple, oprnd* slot, oprnd* value);
+void gen_localcopy(instgenattribute* st, oprnd* t, oprnd* s1);
+// The registers whose cached values survive the call of an invocation.
+uint32_t preserved_regs_at_invoke(instgenattribute* st, codeattribute** quadruple);
+
+// ---------------------------------------------------------------- conversions (conversion generators)
+void gen_int_to_fp(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute** quadruple);
+void gen_long_to_fp(instgenattribute* st, oprnd* t, oprnd* s1_low, oprnd* s1_high, codeattribute** quadruple);
+void gen_l2i(instgenattribute* st, oprnd* t, oprnd* s1_low, oprnd* s1_high);
+void gen_fp_to_int(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute** quadruple);
+void gen_fp_to_long(instgenattribute* st, oprnd* t_low, oprnd* t_high, oprnd* s1, codeattribute** quadruple);
+
+// ---------------------------------------------------------------- floating point
+// Answers how many following quadruples it generated with this one.
+int gen_fmove(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute** quadruple);
+void gen_fop2(instgenattribute* st, int op, oprnd* t, oprnd* s1, oprnd* s2, codeattribute** quadruple);
+void gen_fop1(instgenattribute* st, int op, oprnd* t, oprnd* s1, codeattribute** quadruple);
+void gen_fcmp2(instgenattribute* st, int op, oprnd* t, oprnd* s1, oprnd* s2, codeattribute** quadruple);
+// Answers the jump condition that fits the compare it emitted.
+int gen_fcmp2_jmp(instgenattribute* st, int kind, int condition, oprnd* s1, oprnd* s2, codeattribute** quadruple);
+// (switch_fp_precision_mode is gen_float_ops.h's.)
+
+// ---------------------------------------------------------------- long
+void gen_long_move(instgenattribute* st, oprnd* t_low, oprnd* t_high, oprnd* s1_low, oprnd* s1_high,
+                   codeattribute** quadruple);
+void gen_long_binary(instgenattribute* st, int op, oprnd* t_low, oprnd* t_high, oprnd* s1_low, oprnd* s1_high,
+                     oprnd* s2_low, oprnd* s2_high, codeattribute** quadruple);
+void gen_long_shift(instgenattribute* st, int op, oprnd* t_low, oprnd* t_high, oprnd* s1_low, oprnd* s1_high,
+                    oprnd* count, codeattribute** quadruple);
+void gen_long_unary(instgenattribute* st, int op, oprnd* t_low, oprnd* t_high, oprnd* s1_low, oprnd* s1_high,
+                    codeattribute** quadruple);
+void gen_long_cmp(instgenattribute* st, oprnd* t, oprnd* s1_low, oprnd* s1_high, oprnd* s2_low, oprnd* s2_high,
+                  codeattribute** quadruple);
+void gen_long_cmp_jmp(instgenattribute* st, int condition, oprnd* s1_low, oprnd* s1_high, oprnd* s2_low,
+                      oprnd* s2_high, int skip, int bbidx, int next_dfs, codeattribute** quadruple);
+// Non-zero when the quadruple's destination is folded into a later memory
+// operand (nothing is emitted for it).
+int dest_folded_into_later_memop(instgenattribute* st, oprnd* t, codeattribute** quadruple);
+
+// ---------------------------------------------------------------- arrays
+void gen_iaload(instgenattribute* st, oprnd* t, oprnd* array, oprnd* index, codeattribute** quadruple);
+void gen_iastore(instgenattribute* st, int kind, oprnd* list, codeattribute** quadruple);
+void gen_laload(instgenattribute* st, oprnd* t_low, oprnd* t_high, oprnd* array, oprnd* index,
+                codeattribute** quadruple);
+void gen_lastore(instgenattribute* st, int kind, oprnd* list, codeattribute** quadruple);
+void gen_faload(instgenattribute* st, oprnd* t, oprnd* array, oprnd* index, codeattribute** quadruple);
+void gen_fastore(instgenattribute* st, int kind, oprnd* list, codeattribute** quadruple);
+void gen_arraylength(instgenattribute* st, oprnd* t, oprnd* array, codeattribute** quadruple);
+void gen_sizecheck(instgenattribute* st, oprnd* s1, oprnd* s2, codeattribute** quadruple);
+void gen_sizecheck_range(instgenattribute* st, oprnd* s1, oprnd* s2, codeattribute** quadruple);
+void gen_inlined_arraycopy(instgenattribute* st, codeattribute** quadruple);
+void gen_memset(instgenattribute* st, oprnd* list, codeattribute** quadruple);
+// The entry of an int constant table for the index: mov scratch, table;
+// mov t, [scratch + index * 4]; the table goes after the method body.
+void gen_ldctable(instgenattribute* st, int kind, oprnd* t, oprnd* t_high, oprnd* s1, codeattribute** quadruple);
+void gen_xop2_mem(instgenattribute* st, int op, oprnd* object, oprnd* index, oprnd* value, oprnd* value_high,
+                  codeattribute** quadruple);
+void gen_xop2_mem_list(instgenattribute* st, int op, oprnd* list, codeattribute** quadruple);
+
+// ---------------------------------------------------------------- fields, statics, constants
+void gen_getfield(instgenattribute* st, oprnd* t, oprnd* object, codeattribute** quadruple);
+void gen_getfield_unresolved(instgenattribute* st, oprnd* t, oprnd* object, codeattribute** quadruple);
+void gen_lgetfield(instgenattribute* st, oprnd* t_low, oprnd* t_high, oprnd* object, codeattribute** quadruple);
+void gen_lgetfield_unresolved(instgenattribute* st, oprnd* t_low, oprnd* t_high, oprnd* object,
+                              codeattribute** quadruple);
+void gen_fgetfield(instgenattribute* st, oprnd* t, oprnd* object, codeattribute** quadruple);
+void gen_fgetfield_unresolved(instgenattribute* st, oprnd* t, oprnd* object, codeattribute** quadruple);
+void gen_putfield(instgenattribute* st, jvm::fieldblock* field, oprnd* object, oprnd* value, codeattribute** quadruple);
+void gen_putfield_unresolved(instgenattribute* st, int index, oprnd* object, oprnd* value);
+void gen_lputfield(instgenattribute* st, jvm::fieldblock* field, oprnd* object, oprnd* low, oprnd* high,
+                   codeattribute** quadruple);
+void gen_lputfield_unresolved(instgenattribute* st, int index, oprnd* object, oprnd* low, oprnd* high);
+void gen_fputfield(instgenattribute* st, jvm::fieldblock* field, oprnd* object, oprnd* value, codeattribute** quadruple);
+void gen_fputfield_unresolved(instgenattribute* st, int index, oprnd* object, oprnd* value,
+                              codeattribute** quadruple);
+void gen_getstatic(instgenattribute* st, oprnd* t, codeattribute** quadruple);
+void gen_getstatic_unresolved(instgenattribute* st, int index, oprnd* t);
+void gen_lgetstatic(instgenattribute* st, oprnd* low, oprnd* high, codeattribute** quadruple);
+void gen_lgetstatic_unresolved(instgenattribute* st, int index, oprnd* low, oprnd* high);
+void gen_fgetstatic(instgenattribute* st, oprnd* t, codeattribute** quadruple);
+void gen_fgetstatic_unresolved(instgenattribute* st, int index, oprnd* t, codeattribute** quadruple);
+void gen_putstatic(instgenattribute* st, jvm::fieldblock* field, oprnd* value);
+void gen_putstatic_unresolved(instgenattribute* st, int index, oprnd* value);
+void gen_lputstatic(instgenattribute* st, jvm::fieldblock* field, oprnd* low, oprnd* high, int flags);
+void gen_lputstatic_unresolved(instgenattribute* st, int index, oprnd* low, oprnd* high);
+void gen_fputstatic(instgenattribute* st, jvm::fieldblock* field, oprnd* value, codeattribute** quadruple);
+void gen_fputstatic_unresolved(instgenattribute* st, int index, oprnd* value, codeattribute** quadruple);
+void gen_sconst(instgenattribute* st, oprnd* t, codeattribute** quadruple);
+// The resolved field block of a field or static quadruple.
+const jvm::fieldblock* quad_fieldblock(codeattribute** quadruple);
+void gen_sconst_unresolved(instgenattribute* st, oprnd* t, codeattribute** quadruple);
+// Whether an unresolved reference's site can be made here: the x87 stack
+// is empty, or holds only the operand-stack value a float store takes.
+bool unresolved_site_fits(const instgenattribute* st, const oprnd* float_value);
+void gen_classfieldload(instgenattribute* st, oprnd* t, oprnd* s1, oprnd* s2);
+
+// ---------------------------------------------------------------- allocation, type checks, monitors
+void gen_new(instgenattribute* st, jvm::ClassClass* cls, oprnd* t);
+void gen_new_unresolved(instgenattribute* st, int index, cp_item_type* pool, oprnd* t);
+void gen_newarray(instgenattribute* st, int element_type, oprnd* t, oprnd* count);
+void gen_anewarray(instgenattribute* st, int index, oprnd* t, oprnd* count, jvm::cp_item_type* pool, int unresolved);
+void gen_multianewarray(instgenattribute* st, int index, int dims, oprnd* t, cp_item_type* pool, int unresolved);
+// The dimensions' lengths first to last; the class is resolved by the
+// helper when the compile could not.
+void gen_multianewarray(instgenattribute* st, int index, int dims, oprnd* t, const oprnd* lengths);
+void gen_class_check(instgenattribute* st, int opcode, jvm::ClassClass* cls, oprnd* s1, oprnd* t);
+void gen_checkcast_unresolved(instgenattribute* st, int index, cp_item_type* pool, oprnd* s1);
+void gen_instanceof_unresolved(instgenattribute* st, int index, cp_item_type* pool, oprnd* t, oprnd* s1);
+void gen_classtypecheck(instgenattribute* st, oprnd* s1, oprnd* s2, codeattribute** quadruple);
+void gen_targettypeload(instgenattribute* st, oprnd* t, oprnd* array, oprnd* length);
+void gen_monitor_op(instgenattribute* st, int kind, oprnd* s1);
+void gen_syncenter(instgenattribute* st, codeattribute** quadruple);
+void gen_syncexit(instgenattribute* st, codeattribute** quadruple);
+void gen_clsinitialize(instgenattribute* st, jvm::ClassClass* cls);
+void gen_nullcheck_mem(instgenattribute* st, int reg);
+// test and a call of the null-pointer thrower for a null object.
+void gen_nullcheck_explicit(instgenattribute* st, oprnd* object);
+// The same test, the object's last use left to the access that follows.
+void gen_nulltest(instgenattribute* st, oprnd* object);
+// A near jump on cond whose target comes later (null in the measuring
+// pass), and its displacement written once the target is reached.
+uint8_t* gen_jump_ahead(instgenattribute* st, int cond);
+void gen_land_jump(instgenattribute* st, uint8_t* disp);
+// The memory copy an arraycopy call became: the range tests, a backward
+// copy when the ranges overlap with the destination above the source, and
+// the forward copy. list: source, source position, destination,
+// destination position, length.
+void gen_inlined_arraycopy(instgenattribute* st, codeattribute** quadruple, oprnd* list);
+void bind_exception_object(instgenattribute* st, oprnd* t);
+
+// ---------------------------------------------------------------- method tables, class hierarchy
+// Whether a call (or the method-block load made for it) reaches a method
+// that its class inherits unimplemented from an interface.
+bool invokes_interface_method(instgenattribute* st, const codeattribute* call);
+void gen_methodblockcheck(instgenattribute* st, oprnd* s1, codeattribute** quadruple);
+void gen_mtaddresscheck(instgenattribute* st, oprnd* s1, codeattribute** quadruple);
+void gen_cha_jump(instgenattribute* st, int target_bb, int bbidx, int next_dfs, int end_of_block);
+// Class-hierarchy patch sites: the pass's record list, a site after its
+// (empty) patch-point jump, the patch records after the body (base: the
+// code's start, null in the sizing pass); the patch itself is the
+// analysis's (cha_apply_patch).
+void cha_patch_init(instgenattribute* st);
+void cha_patch_free(instgenattribute_md* md);
+int register_cha_patch(instgenattribute* st, codeattribute** quadruple, uint8_t* at, int bbidx, int target_bb,
+                       int next_dfs);
+int gen_cha_patch(instgenattribute* st, uint8_t* base);
+// The sites of a finished emission, handed from the emitter to the compile
+// control on the compiling thread; it registers them with the analysis once
+// the code is installed, or patches those whose assumption broke meanwhile.
+void cha_hand_over_sites(void* sites);
+void* cha_take_sites();
+void cha_confirm_sites(void* sites, methodblock* owner, void* codeStart);
+
+// ---------------------------------------------------------------- inline definitions
+inline uint8_t quad_opcode(const codeattribute* c) { return uint8_t(c->op & 0xFF); }
+inline uint32_t quad_subopcode(const codeattribute* c) { return (c->op >> 16) & 0xF; }
+inline bool quad_unresolved(const codeattribute* c) { return (c->op & 0x80000000u) != 0; }
+
+}  // namespace torvane
