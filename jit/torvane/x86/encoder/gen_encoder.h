@@ -169,8 +169,10 @@ int _gen_fxam(instgenattribute* st);
 
 // ---------------------------------------------------------------- services the encoders call
 // (update_sp and record_placeholder are the code records' of gen_positions.h.)
-// The negated jump condition.
+// The negated jump condition, and the condition for swapped compare
+// operands.
 int negate_jmp_cond(int cond);
+int swap_jmp_cond(int cond);
 // The start of the run-time constant area (the four x87 control words).
 const void* get_rt_constant_area();
 

@@ -308,4 +308,18 @@ int negate_jmp_cond(int cond) {
   return cond;
 }
 
+int swap_jmp_cond(int cond) {
+  switch (cond) {
+    case JMP_EQ: case JMP_NE: return cond;
+    case JMP_LT: return JMP_GT;
+    case JMP_GT: return JMP_LT;
+    case JMP_LE: return JMP_GE;
+    case JMP_GE: return JMP_LE;
+    case JMP_AB: return JMP_BL;
+    case JMP_BL: return JMP_AB;
+    default: JIT_CHECK(!"a condition without a swapped form");
+  }
+  return cond;
+}
+
 }  // namespace torvane

@@ -3,6 +3,7 @@
 // dispatch, and the transfer at its end with the out-of-line padding
 // section after a block that transfers away.
 #include "jit/torvane/x86/generators/gen_blocks.h"
+#include "jit/torvane/x86/generators/gen_block_walk.h"
 
 #include "jit/torvane/dataflow/dfq_delayed_index.h"
 #include "jit/torvane/quadruples/bb_access.h"
@@ -14,6 +15,7 @@
 #include "jit/torvane/x86/fpu/gen_float_ops.h"
 #include "jit/torvane/x86/generators/gen_float_quads.h"
 #include "jit/torvane/x86/generators/gen_generators.h"
+#include "jit/torvane/x86/generators/gen_rows.h"
 #include "jit/torvane/x86/state/gen_positions.h"
 #include "jit/torvane/x86/scheduler/gencode_scheduling.h"
 #include "jit/torvane/x86/registers/reg_manager.h"
@@ -253,20 +255,6 @@ bool gen_block_end(instgenattribute* st, int bbidx, int next_dfs, int dfs_pos) {
 }
 
 }  // namespace
-
-int swap_jmp_cond(int cond) {
-  switch (cond) {
-    case JMP_EQ: case JMP_NE: return cond;
-    case JMP_LT: return JMP_GT;
-    case JMP_GT: return JMP_LT;
-    case JMP_LE: return JMP_GE;
-    case JMP_GE: return JMP_LE;
-    case JMP_AB: return JMP_BL;
-    case JMP_BL: return JMP_AB;
-    default: JIT_CHECK(!"a condition without a swapped form");
-  }
-  return cond;
-}
 
 int gen_bb_list(instgenattribute* st, const int32_t* list, int n) {
   methodinformation* minfo = st->minfo;

@@ -1,5 +1,4 @@
-// Code at block edges: the walk that generates a list of blocks, jumps
-// between blocks with their patch records, the linkage code a block's
+// Code at block edges: jumps between blocks with their patch records, the linkage code a block's
 // successor may need, the frame base offset and the try-region store.
 #pragma once
 
@@ -8,14 +7,6 @@
 #include <cstdint>
 
 namespace torvane {
-
-// ---------------------------------------------------------------- block lists
-// Generates the blocks of list[0..n) in order within the current pass. 0
-// when the list was generated; 1 when a generator gave up or a quadruple
-// has no generator yet (the rest of the list is not generated).
-int gen_bb_list(instgenattribute* st, const int32_t* list, int n);
-// The jump condition for swapped compare operands.
-int swap_jmp_cond(int cond);
 
 // ---------------------------------------------------------------- jumps
 // A transfer from bbidx to target: hands the register state to the target,
@@ -47,15 +38,5 @@ int16_t frame_base_sp_offset(instgenattribute* st);
 void reset_sp_offset(instgenattribute* st, int16_t offset);
 void gen_init_try_region(instgenattribute* st, int region);
 void init_search_reg(instgenattribute* st);
-
-// The line of a quadruple in the code trace after its "GEN_Q: " head.
-void print_quadruple_trace(instgenattribute* st, codeattribute** quad);
-// Ends a "GEN_Q:" line of the code trace: `count` marks "-" (each followed
-// by a space when there are several), "  SFP" for a strictfp float or
-// double operation, then the line's end.
-void print_quadruple_marks(pass_trace_state* st, const codeattribute* quad, int count);
-// Called once per method at its first argument-copy quadruple; the listing
-// writes nothing there yet.
-void argcopy_listing_hook(pass_trace_state* st, const codeattribute* quad);
 
 }  // namespace torvane

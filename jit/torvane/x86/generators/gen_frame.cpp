@@ -10,10 +10,12 @@
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_options.h"
+#include "jit/torvane/vm/throwers.h"
 #include "jit/torvane/x86/state/frame_offsets.h"
 #include "jit/torvane/x86/generators/gen_blocks.h"
 #include "jit/torvane/x86/forms/gen_cs_forms.h"
 #include "jit/torvane/x86/encoder/gen_encoder.h"
+#include "jit/torvane/x86/stubs/gen_exception_stubs.h"
 #include "jit/torvane/x86/fpu/gen_float_ops.h"
 #include "jit/torvane/x86/generators/gen_float_quads.h"
 #include "jit/torvane/x86/generators/gen_generators.h"
@@ -430,6 +432,24 @@ void gen_lreturn(instgenattribute* st, oprnd* low, oprnd* high) {
   returnTail(st, 0);
   _free_int_reg(st, eax, 0, 0, 1);
   _free_int_reg(st, edx, 0, 0, 1);
+}
+
+namespace {
+constexpr int kThrowerAthrowIndex = 0;
+}  // namespace
+
+// The object goes to the athrow thrower in EAX; a null object (the null
+// check before it may have been removed) throws NullPointerException
+// instead. Neither call returns.
+void gen_athrow(instgenattribute* st, oprnd* object) {
+  const int reg = _set_rd_int_oprnd(st, *object, 1u << IREG_EAX, 0, 0);
+  JIT_CHECK(reg == IREG_EAX);
+  close_cs_scope(st);
+  _gen_test_and_throw_exception(st, JMP_EQ, TEST_GR_GR, EAX, 0, 0, SZ_DWORD, EXCEPTION_NULL_POINTER, 0, 0);
+  fp_drop_entries_before_throw(st);
+  _gen_call_helper(st, kThrowerFirstSlot + kThrowerAthrowIndex);
+  open_cs_scope(st);
+  _free_int_reg(st, reg, 0, 0, 1);
 }
 
 }  // namespace torvane

@@ -9,6 +9,7 @@
 #include "jit/torvane/x86/generators/gen_float_quads.h"
 #include "jit/torvane/x86/generators/gen_frame.h"
 #include "jit/torvane/x86/generators/gen_generators.h"
+#include "jit/torvane/x86/generators/gen_rows.h"
 #include "jit/torvane/x86/generators/gen_operands.h"
 #include "jit/torvane/x86/scheduler/gencode_scheduling.h"
 #include "jit/torvane/x86/registers/reg_manager.h"
@@ -33,23 +34,7 @@ int athrowRow(quad_context& q) {
   return QUAD_GENERATED;
 }
 
-constexpr int kThrowerAthrowIndex = 0;
-
 }  // namespace
-
-// The object goes to the athrow thrower in EAX; a null object (the null
-// check before it may have been removed) throws NullPointerException
-// instead. Neither call returns.
-void gen_athrow(instgenattribute* st, oprnd* object) {
-  const int reg = _set_rd_int_oprnd(st, *object, 1u << IREG_EAX, 0, 0);
-  JIT_CHECK(reg == IREG_EAX);
-  close_cs_scope(st);
-  _gen_test_and_throw_exception(st, JMP_EQ, TEST_GR_GR, EAX, 0, 0, SZ_DWORD, EXCEPTION_NULL_POINTER, 0, 0);
-  fp_drop_entries_before_throw(st);
-  _gen_call_helper(st, kThrowerFirstSlot + kThrowerAthrowIndex);
-  open_cs_scope(st);
-  _free_int_reg(st, reg, 0, 0, 1);
-}
 
 const quad_row kCatchRows[] = {
     {OPC_OBJECTLINK, catchEntry},

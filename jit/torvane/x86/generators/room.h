@@ -8,6 +8,7 @@
 // nothing else of this folder.
 #pragma once
 
+#include "jit/torvane/x86/generators/gen_block_walk.h"
 #include "jit/torvane/x86/generators/gen_blocks.h"
 #include "jit/torvane/x86/generators/gen_clinit.h"
 #include "jit/torvane/x86/generators/gen_float_quads.h"
