@@ -5,8 +5,8 @@
 // (encoder), the scheduled instruction forms (forms), the data table
 // (datatable), the register manager (registers), the exception stubs
 // (stubs), the x87 operations (fpu), the quadruple generators
-// (generators) and the emission driver with the native-method glue
-// (emitter).
+// (generators), the dispatch rows (rows) and the emission driver with the
+// block walk and the native-method glue (emitter).
 //
 // The other rooms of the compiler may use the headers included here and
 // nothing else of this folder.

@@ -12,7 +12,7 @@
 #include "jit/torvane/x86/emitter/emission.h"
 #include "jit/torvane/x86/state/frame_offsets.h"
 #include "jit/torvane/x86/generators/gen_blocks.h"
-#include "jit/torvane/x86/generators/gen_block_walk.h"
+#include "jit/torvane/x86/emitter/gen_block_walk.h"
 #include "jit/torvane/x86/generators/gen_clinit.h"
 #include "jit/torvane/x86/datatable/gen_datatable.h"
 #include "jit/torvane/x86/encoder/gen_encoder.h"

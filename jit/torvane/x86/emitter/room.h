@@ -1,5 +1,5 @@
-// The emission driver: the passes over a method (sizing and emitting), the
-// sections after the body, the installation of the code with its frame
+// The emission driver: the passes over a method (sizing and emitting) with
+// the walk over its blocks, the sections after the body, the installation of the code with its frame
 // description, and the glue code of native methods; what the compiler's
 // other rooms call of the emitter (emission.h).
 //

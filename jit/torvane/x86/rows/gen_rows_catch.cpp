@@ -9,7 +9,7 @@
 #include "jit/torvane/x86/generators/gen_float_quads.h"
 #include "jit/torvane/x86/generators/gen_frame.h"
 #include "jit/torvane/x86/generators/gen_generators.h"
-#include "jit/torvane/x86/generators/gen_rows.h"
+#include "jit/torvane/x86/rows/gen_rows.h"
 #include "jit/torvane/x86/generators/gen_operands.h"
 #include "jit/torvane/x86/scheduler/gencode_scheduling.h"
 #include "jit/torvane/x86/registers/reg_manager.h"

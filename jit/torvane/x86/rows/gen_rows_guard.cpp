@@ -8,7 +8,7 @@
 #include "jit/torvane/x86/generators/gen_blocks.h"
 #include "jit/torvane/x86/forms/gen_cs_forms.h"
 #include "jit/torvane/x86/generators/gen_generators.h"
-#include "jit/torvane/x86/generators/gen_rows.h"
+#include "jit/torvane/x86/rows/gen_rows.h"
 #include "jit/torvane/x86/generators/gen_int_ops.h"
 #include "jit/torvane/x86/generators/gen_operands.h"
 #include "jit/torvane/x86/scheduler/gencode_scheduling.h"

@@ -2,7 +2,7 @@
 // it leave behind: a long moved between locals, or a long constant moved,
 // is generated as the long load is.
 #include "jit/torvane/x86/generators/gen_generators.h"
-#include "jit/torvane/x86/generators/gen_rows.h"
+#include "jit/torvane/x86/rows/gen_rows.h"
 
 namespace torvane {
 namespace {

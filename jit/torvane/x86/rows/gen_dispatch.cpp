@@ -1,6 +1,6 @@
 // The dispatch from an opcode to its row.
 #include "jit/torvane/x86/generators/gen_generators.h"
-#include "jit/torvane/x86/generators/gen_rows.h"
+#include "jit/torvane/x86/rows/gen_rows.h"
 
 namespace torvane {
 

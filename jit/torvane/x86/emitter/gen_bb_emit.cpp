@@ -3,7 +3,7 @@
 // dispatch, and the transfer at its end with the out-of-line padding
 // section after a block that transfers away.
 #include "jit/torvane/x86/generators/gen_blocks.h"
-#include "jit/torvane/x86/generators/gen_block_walk.h"
+#include "jit/torvane/x86/emitter/gen_block_walk.h"
 
 #include "jit/torvane/dataflow/dfq_delayed_index.h"
 #include "jit/torvane/quadruples/bb_access.h"
@@ -15,7 +15,7 @@
 #include "jit/torvane/x86/fpu/gen_float_ops.h"
 #include "jit/torvane/x86/generators/gen_float_quads.h"
 #include "jit/torvane/x86/generators/gen_generators.h"
-#include "jit/torvane/x86/generators/gen_rows.h"
+#include "jit/torvane/x86/rows/gen_rows.h"
 #include "jit/torvane/x86/state/gen_positions.h"
 #include "jit/torvane/x86/scheduler/gencode_scheduling.h"
 #include "jit/torvane/x86/registers/reg_manager.h"
