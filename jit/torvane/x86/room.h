@@ -13,6 +13,7 @@
 #pragma once
 
 #include "jit/torvane/x86/emitter/emission.h"
+#include "jit/torvane/x86/generators/gen_branches.h"
 #include "jit/torvane/x86/generators/gen_generators.h"
 #include "jit/torvane/x86/generators/gen_memop.h"
 #include "jit/torvane/x86/generators/gen_mmi_transfer.h"

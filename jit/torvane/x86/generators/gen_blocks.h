@@ -38,5 +38,7 @@ int16_t frame_base_sp_offset(instgenattribute* st);
 void reset_sp_offset(instgenattribute* st, int16_t offset);
 void gen_init_try_region(instgenattribute* st, int region);
 void init_search_reg(instgenattribute* st);
+// The jump over a class hierarchy patch site to target_bb.
+void gen_cha_jump(instgenattribute* st, int target_bb, int bbidx, int next_dfs, int end_of_block);
 
 }  // namespace torvane

@@ -30,7 +30,17 @@ void gen_catch_entry(instgenattribute* st, oprnd* t);
 // The handler word of the method's registration record points here: a
 // jump to the common handler of compiled frames.
 void gen_handler_trampoline(instgenattribute* st);
-// athrow of the object operand (gen_rows_catch.cpp).
+// athrow of the object operand.
 void gen_athrow(instgenattribute* st, oprnd* object);
+
+// ---------------------------------------------------------------- returns
+void gen_return_void(instgenattribute* st);
+void gen_ireturn(instgenattribute* st, oprnd* s1);
+// The same for a value folded from the load before it.
+void gen_ireturn_memop(instgenattribute* st, oprnd* s1, codeattribute** quadruple);
+void gen_lreturn(instgenattribute* st, oprnd* low, oprnd* high);
+// A long return read straight from the folded field, static or element.
+void gen_lreturn_memop(instgenattribute* st, oprnd* low, codeattribute** quadruple);
+void gen_freturn(instgenattribute* st, oprnd* s1, codeattribute** quadruple = nullptr);
 
 }  // namespace torvane

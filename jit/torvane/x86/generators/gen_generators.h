@@ -46,20 +46,6 @@ void gen_i2l(instgenattribute* st, oprnd* t_low, oprnd* t_high, oprnd* s1);
 void gen_eaddr(instgenattribute* st, int type, oprnd* t, oprnd* s1, oprnd* s2, codeattribute** quadruple);
 
 // ---------------------------------------------------------------- returns, switches, jumps
-void gen_return_void(instgenattribute* st);
-void gen_ireturn(instgenattribute* st, oprnd* s1);
-// The same for a value folded from the load before it.
-void gen_ireturn_memop(instgenattribute* st, oprnd* s1, codeattribute** quadruple);
-void gen_lreturn(instgenattribute* st, oprnd* low, oprnd* high);
-// A long return read straight from the folded field, static or element.
-void gen_lreturn_memop(instgenattribute* st, oprnd* low, codeattribute** quadruple);
-void gen_freturn(instgenattribute* st, oprnd* s1, codeattribute** quadruple = nullptr);
-// 0, or 1 when the switch could not be generated (its message is out).
-int gen_tableswitch(instgenattribute* st, oprnd* s1, codeattribute** quadruple, int next_dfs);
-int gen_lookupswitch(instgenattribute* st, oprnd* s1, codeattribute** quadruple, int next_dfs);
-void gen_jsr(instgenattribute* st, oprnd* t, int subroutine_bb);
-void gen_ret(instgenattribute* st, oprnd* s1, int bbidx);
-void gen_athrow(instgenattribute* st, oprnd* s1);
 
 // ---------------------------------------------------------------- calls and arguments
 void gen_invoke_quick(instgenattribute* st, oprnd* list, codeattribute** quadruple, uint32_t preserved);
@@ -117,50 +103,28 @@ void gen_fastore(instgenattribute* st, int kind, oprnd* list, codeattribute** qu
 void gen_arraylength(instgenattribute* st, oprnd* t, oprnd* array, codeattribute** quadruple);
 void gen_sizecheck(instgenattribute* st, oprnd* s1, oprnd* s2, codeattribute** quadruple);
 void gen_sizecheck_range(instgenattribute* st, oprnd* s1, oprnd* s2, codeattribute** quadruple);
-void gen_inlined_arraycopy(instgenattribute* st, codeattribute** quadruple);
 void gen_memset(instgenattribute* st, oprnd* list, codeattribute** quadruple);
-// The entry of an int constant table for the index: mov scratch, table;
-// mov t, [scratch + index * 4]; the table goes after the method body.
-void gen_ldctable(instgenattribute* st, int kind, oprnd* t, oprnd* t_high, oprnd* s1, codeattribute** quadruple);
 void gen_xop2_mem(instgenattribute* st, int op, oprnd* object, oprnd* index, oprnd* value, oprnd* value_high,
                   codeattribute** quadruple);
 void gen_xop2_mem_list(instgenattribute* st, int op, oprnd* list, codeattribute** quadruple);
 
 // ---------------------------------------------------------------- fields, statics, constants
 void gen_getfield(instgenattribute* st, oprnd* t, oprnd* object, codeattribute** quadruple);
-void gen_getfield_unresolved(instgenattribute* st, oprnd* t, oprnd* object, codeattribute** quadruple);
 void gen_lgetfield(instgenattribute* st, oprnd* t_low, oprnd* t_high, oprnd* object, codeattribute** quadruple);
-void gen_lgetfield_unresolved(instgenattribute* st, oprnd* t_low, oprnd* t_high, oprnd* object,
-                              codeattribute** quadruple);
 void gen_fgetfield(instgenattribute* st, oprnd* t, oprnd* object, codeattribute** quadruple);
-void gen_fgetfield_unresolved(instgenattribute* st, oprnd* t, oprnd* object, codeattribute** quadruple);
 void gen_putfield(instgenattribute* st, jvm::fieldblock* field, oprnd* object, oprnd* value, codeattribute** quadruple);
-void gen_putfield_unresolved(instgenattribute* st, int index, oprnd* object, oprnd* value);
 void gen_lputfield(instgenattribute* st, jvm::fieldblock* field, oprnd* object, oprnd* low, oprnd* high,
                    codeattribute** quadruple);
-void gen_lputfield_unresolved(instgenattribute* st, int index, oprnd* object, oprnd* low, oprnd* high);
 void gen_fputfield(instgenattribute* st, jvm::fieldblock* field, oprnd* object, oprnd* value, codeattribute** quadruple);
-void gen_fputfield_unresolved(instgenattribute* st, int index, oprnd* object, oprnd* value,
-                              codeattribute** quadruple);
 void gen_getstatic(instgenattribute* st, oprnd* t, codeattribute** quadruple);
-void gen_getstatic_unresolved(instgenattribute* st, int index, oprnd* t);
 void gen_lgetstatic(instgenattribute* st, oprnd* low, oprnd* high, codeattribute** quadruple);
-void gen_lgetstatic_unresolved(instgenattribute* st, int index, oprnd* low, oprnd* high);
 void gen_fgetstatic(instgenattribute* st, oprnd* t, codeattribute** quadruple);
-void gen_fgetstatic_unresolved(instgenattribute* st, int index, oprnd* t, codeattribute** quadruple);
 void gen_putstatic(instgenattribute* st, jvm::fieldblock* field, oprnd* value);
-void gen_putstatic_unresolved(instgenattribute* st, int index, oprnd* value);
 void gen_lputstatic(instgenattribute* st, jvm::fieldblock* field, oprnd* low, oprnd* high, int flags);
-void gen_lputstatic_unresolved(instgenattribute* st, int index, oprnd* low, oprnd* high);
 void gen_fputstatic(instgenattribute* st, jvm::fieldblock* field, oprnd* value, codeattribute** quadruple);
-void gen_fputstatic_unresolved(instgenattribute* st, int index, oprnd* value, codeattribute** quadruple);
 void gen_sconst(instgenattribute* st, oprnd* t, codeattribute** quadruple);
 // The resolved field block of a field or static quadruple.
 const jvm::fieldblock* quad_fieldblock(codeattribute** quadruple);
-void gen_sconst_unresolved(instgenattribute* st, oprnd* t, codeattribute** quadruple);
-// Whether an unresolved reference's site can be made here: the x87 stack
-// is empty, or holds only the operand-stack value a float store takes.
-bool unresolved_site_fits(const instgenattribute* st, const oprnd* float_value);
 void gen_classfieldload(instgenattribute* st, oprnd* t, oprnd* s1, oprnd* s2);
 
 // ---------------------------------------------------------------- allocation, type checks, monitors
@@ -177,10 +141,8 @@ void gen_checkcast_unresolved(instgenattribute* st, int index, cp_item_type* poo
 void gen_instanceof_unresolved(instgenattribute* st, int index, cp_item_type* pool, oprnd* t, oprnd* s1);
 void gen_classtypecheck(instgenattribute* st, oprnd* s1, oprnd* s2, codeattribute** quadruple);
 void gen_targettypeload(instgenattribute* st, oprnd* t, oprnd* array, oprnd* length);
-void gen_monitor_op(instgenattribute* st, int kind, oprnd* s1);
 void gen_syncenter(instgenattribute* st, codeattribute** quadruple);
 void gen_syncexit(instgenattribute* st, codeattribute** quadruple);
-void gen_clsinitialize(instgenattribute* st, jvm::ClassClass* cls);
 void gen_nullcheck_mem(instgenattribute* st, int reg);
 // test and a call of the null-pointer thrower for a null object.
 void gen_nullcheck_explicit(instgenattribute* st, oprnd* object);
@@ -190,11 +152,6 @@ void gen_nulltest(instgenattribute* st, oprnd* object);
 // pass), and its displacement written once the target is reached.
 uint8_t* gen_jump_ahead(instgenattribute* st, int cond);
 void gen_land_jump(instgenattribute* st, uint8_t* disp);
-// The memory copy an arraycopy call became: the range tests, a backward
-// copy when the ranges overlap with the destination above the source, and
-// the forward copy. list: source, source position, destination,
-// destination position, length.
-void gen_inlined_arraycopy(instgenattribute* st, codeattribute** quadruple, oprnd* list);
 void bind_exception_object(instgenattribute* st, oprnd* t);
 
 // ---------------------------------------------------------------- method tables, class hierarchy
@@ -203,22 +160,6 @@ void bind_exception_object(instgenattribute* st, oprnd* t);
 bool invokes_interface_method(instgenattribute* st, const codeattribute* call);
 void gen_methodblockcheck(instgenattribute* st, oprnd* s1, codeattribute** quadruple);
 void gen_mtaddresscheck(instgenattribute* st, oprnd* s1, codeattribute** quadruple);
-void gen_cha_jump(instgenattribute* st, int target_bb, int bbidx, int next_dfs, int end_of_block);
-// Class-hierarchy patch sites: the pass's record list, a site after its
-// (empty) patch-point jump, the patch records after the body (base: the
-// code's start, null in the sizing pass); the patch itself is the
-// analysis's (cha_apply_patch).
-void cha_patch_init(instgenattribute* st);
-void cha_patch_free(instgenattribute_md* md);
-int register_cha_patch(instgenattribute* st, codeattribute** quadruple, uint8_t* at, int bbidx, int target_bb,
-                       int next_dfs);
-int gen_cha_patch(instgenattribute* st, uint8_t* base);
-// The sites of a finished emission, handed from the emitter to the compile
-// control on the compiling thread; it registers them with the analysis once
-// the code is installed, or patches those whose assumption broke meanwhile.
-void cha_hand_over_sites(void* sites);
-void* cha_take_sites();
-void cha_confirm_sites(void* sites, methodblock* owner, void* codeStart);
 
 // ---------------------------------------------------------------- inline definitions
 inline uint8_t quad_opcode(const codeattribute* c) { return uint8_t(c->op & 0xFF); }

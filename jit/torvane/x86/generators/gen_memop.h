@@ -147,11 +147,6 @@ void element_memop(instgenattribute* st, memop_regs* m, const oprnd& array, cons
 void field_memop(instgenattribute* st, memop_regs* m, const oprnd& object, const jvm::fieldblock* field, int size,
                  codeattribute** quad, bool write);
 void static_memop(memop_regs* m, const jvm::fieldblock* field, int size, bool write);
-// The read-modify-write of a field, static or array element (the opcode of
-// the quadruple says which, its type code the width): op (add, sub, and,
-// or, xor) of the place with value (a long value as its two halves, the
-// high one vacant for an int or an immediate).
-void gen_op_to_memop(instgenattribute* st, int op, oprnd* value, oprnd* value_high, codeattribute** quad);
 
 // Drops the register caching of a folded load's object, array or index at
 // its last use once its register is no longer in use (op1 and op2, either

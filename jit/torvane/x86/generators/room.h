@@ -9,6 +9,7 @@
 #pragma once
 
 #include "jit/torvane/x86/generators/gen_blocks.h"
+#include "jit/torvane/x86/generators/gen_branches.h"
 #include "jit/torvane/x86/generators/gen_clinit.h"
 #include "jit/torvane/x86/generators/gen_float_quads.h"
 #include "jit/torvane/x86/generators/gen_frame.h"
@@ -18,4 +19,5 @@
 #include "jit/torvane/x86/generators/gen_memop.h"
 #include "jit/torvane/x86/generators/gen_mmi_transfer.h"
 #include "jit/torvane/x86/generators/gen_monitor.h"
+#include "jit/torvane/x86/generators/gen_objects.h"
 #include "jit/torvane/x86/generators/gen_operands.h"

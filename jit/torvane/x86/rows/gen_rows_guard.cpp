@@ -7,6 +7,7 @@
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/x86/generators/gen_blocks.h"
 #include "jit/torvane/x86/forms/gen_cs_forms.h"
+#include "jit/torvane/x86/generators/gen_branches.h"
 #include "jit/torvane/x86/generators/gen_generators.h"
 #include "jit/torvane/x86/rows/gen_rows.h"
 #include "jit/torvane/x86/generators/gen_int_ops.h"

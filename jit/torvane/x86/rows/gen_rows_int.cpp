@@ -6,6 +6,8 @@
 #include "jit/torvane/x86/generators/gen_blocks.h"
 #include "jit/torvane/x86/datatable/gen_datatable.h"
 #include "jit/torvane/x86/encoder/gen_encoder.h"
+#include "jit/torvane/x86/generators/gen_branches.h"
+#include "jit/torvane/x86/generators/gen_frame.h"
 #include "jit/torvane/x86/generators/gen_generators.h"
 #include "jit/torvane/x86/rows/gen_rows.h"
 #include "jit/torvane/x86/generators/gen_int_ops.h"

@@ -4,6 +4,7 @@
 #include "jit/torvane/x86/generators/gen_blocks.h"
 #include "jit/torvane/x86/fpu/gen_float_ops.h"
 #include "jit/torvane/x86/generators/gen_float_quads.h"
+#include "jit/torvane/x86/generators/gen_frame.h"
 #include "jit/torvane/x86/generators/gen_generators.h"
 #include "jit/torvane/x86/rows/gen_rows.h"
 #include "jit/torvane/x86/generators/gen_long_ops.h"

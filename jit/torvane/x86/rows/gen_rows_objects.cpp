@@ -9,6 +9,8 @@
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/x86/fpu/gen_float_ops.h"
 #include "jit/torvane/x86/generators/gen_float_quads.h"
+#include "jit/torvane/x86/generators/gen_branches.h"
+#include "jit/torvane/x86/generators/gen_objects.h"
 #include "jit/torvane/x86/generators/gen_generators.h"
 #include "jit/torvane/x86/rows/gen_rows.h"
 #include "jit/torvane/x86/generators/gen_memop.h"
