@@ -15,7 +15,7 @@
 #include "jit/torvane/vm/jit_options.h"
 #include "jit/torvane/vm/register_committed_code.h"
 #include "jit/torvane/x86/emitter/emission.h"
-#include "jit/torvane/x86/generators/gen_mmi_transfer.h"
+#include "jit/torvane/x86/frames/gen_mmi_transfer.h"
 #include "jit/torvane/x86/registers/reg_web_propa.h"
 
 #include <chrono>

@@ -5,7 +5,7 @@
 #include "emit_run.h"
 #include "frontend_run.h"
 #include "jit/vmapi/jvmrecords.h"
-#include "jit/torvane/x86/generators/gen_blocks.h"
+#include "jit/torvane/x86/blocks/gen_blocks.h"
 #include "jit/torvane/x86/emitter/gen_block_walk.h"
 #include "standins/jvm/tests/class_bytes.h"
 #include "torvane_fixture.h"

@@ -4,8 +4,10 @@
 // instruction scheduling buffer (scheduler), the instruction encoders
 // (encoder), the scheduled instruction forms (forms), the data table
 // (datatable), the register manager (registers), the exception stubs
-// (stubs), the x87 operations (fpu), the quadruple generators
-// (generators), the dispatch rows (rows) and the emission driver with the
+// (stubs), the x87 operations (fpu), the code at block edges (blocks), the
+// branch generators (branches), the generators of the operations
+// (generators), the object generators (objects), frames and returns
+// (frames), the dispatch rows (rows) and the emission driver with the
 // block walk and the native-method glue (emitter).
 //
 // The other rooms of the compiler may use the headers included here and
@@ -13,9 +15,9 @@
 #pragma once
 
 #include "jit/torvane/x86/emitter/emission.h"
-#include "jit/torvane/x86/generators/gen_branches.h"
+#include "jit/torvane/x86/branches/gen_branches.h"
 #include "jit/torvane/x86/generators/gen_generators.h"
 #include "jit/torvane/x86/generators/gen_memop.h"
-#include "jit/torvane/x86/generators/gen_mmi_transfer.h"
+#include "jit/torvane/x86/frames/gen_mmi_transfer.h"
 #include "jit/torvane/x86/registers/reg_web_propa.h"
 #include "jit/torvane/x86/state/gen_state.h"

@@ -2,7 +2,7 @@
 // entry code, its quadruples handed to their generators through the row
 // dispatch, and the transfer at its end with the out-of-line padding
 // section after a block that transfers away.
-#include "jit/torvane/x86/generators/gen_blocks.h"
+#include "jit/torvane/x86/blocks/gen_blocks.h"
 #include "jit/torvane/x86/emitter/gen_block_walk.h"
 
 #include "jit/torvane/dataflow/dfq_delayed_index.h"

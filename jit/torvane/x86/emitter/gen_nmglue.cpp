@@ -24,8 +24,8 @@
 #include "jit/torvane/x86/state/frame_offsets.h"
 #include "jit/torvane/x86/emitter/gen_driver.h"
 #include "jit/torvane/x86/encoder/gen_encoder.h"
-#include "jit/torvane/x86/generators/gen_frame.h"
-#include "jit/torvane/x86/generators/gen_monitor.h"
+#include "jit/torvane/x86/frames/gen_frame.h"
+#include "jit/torvane/x86/objects/gen_monitor.h"
 #include "jit/torvane/x86/state/gen_state.h"
 
 #include <climits>

@@ -26,14 +26,10 @@ union cp_item_type;
 
 namespace torvane {
 
-// ---------------------------------------------------------------- answers
-// A row's answer, and a generator's that may decline its quadruple.
-enum : int {
-  QUAD_GENERATED = 0,
-  QUAD_FAILED = 1,     // a generator gave up (its own message is out); the pass fails
-  QUAD_NOT_BUILT = 2,  // no generator for this quadruple yet; the pass fails
-};
-// Opcode, sub-opcode and the unresolved mark of a quadruple (below).
+// (A generator's answers QUAD_GENERATED, QUAD_FAILED and QUAD_NOT_BUILT are
+// the state's, gen_state.h.)
+// (The opcode, sub-opcode and unresolved mark of a quadruple are the
+// state's, gen_state.h.)
 
 // ---------------------------------------------------------------- integer (integer generators)
 void gen_imove(instgenattribute* st, oprnd* t, oprnd* s1, int allow_mem);
@@ -161,9 +157,5 @@ bool invokes_interface_method(instgenattribute* st, const codeattribute* call);
 void gen_methodblockcheck(instgenattribute* st, oprnd* s1, codeattribute** quadruple);
 void gen_mtaddresscheck(instgenattribute* st, oprnd* s1, codeattribute** quadruple);
 
-// ---------------------------------------------------------------- inline definitions
-inline uint8_t quad_opcode(const codeattribute* c) { return uint8_t(c->op & 0xFF); }
-inline uint32_t quad_subopcode(const codeattribute* c) { return (c->op >> 16) & 0xF; }
-inline bool quad_unresolved(const codeattribute* c) { return (c->op & 0x80000000u) != 0; }
 
 }  // namespace torvane

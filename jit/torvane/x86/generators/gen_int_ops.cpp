@@ -7,7 +7,7 @@
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_options.h"
 #include "jit/torvane/vm/throwers.h"
-#include "jit/torvane/x86/generators/gen_blocks.h"
+#include "jit/torvane/x86/blocks/gen_blocks.h"
 #include "jit/torvane/x86/forms/gen_cs_forms.h"
 #include "jit/torvane/x86/datatable/gen_datatable.h"
 #include "jit/torvane/x86/encoder/gen_encoder.h"

@@ -7,7 +7,7 @@
 #include "jit/torvane/x86/stubs/gen_exception_stubs.h"
 #include "jit/torvane/x86/fpu/gen_float_ops.h"
 #include "jit/torvane/x86/generators/gen_float_quads.h"
-#include "jit/torvane/x86/generators/gen_frame.h"
+#include "jit/torvane/x86/frames/gen_frame.h"
 #include "jit/torvane/x86/generators/gen_generators.h"
 #include "jit/torvane/x86/rows/gen_rows.h"
 #include "jit/torvane/x86/generators/gen_operands.h"

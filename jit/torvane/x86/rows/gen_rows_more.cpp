@@ -1,10 +1,10 @@
 // The dispatch rows of the conversion, floating-point, long, field, array,
 // allocation, type-check, monitor and exception generators.
 #include "jit/torvane/quadruples/opb_codes.h"
-#include "jit/torvane/x86/generators/gen_blocks.h"
+#include "jit/torvane/x86/blocks/gen_blocks.h"
 #include "jit/torvane/x86/fpu/gen_float_ops.h"
 #include "jit/torvane/x86/generators/gen_float_quads.h"
-#include "jit/torvane/x86/generators/gen_frame.h"
+#include "jit/torvane/x86/frames/gen_frame.h"
 #include "jit/torvane/x86/generators/gen_generators.h"
 #include "jit/torvane/x86/rows/gen_rows.h"
 #include "jit/torvane/x86/generators/gen_long_ops.h"

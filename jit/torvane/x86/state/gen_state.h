@@ -266,6 +266,18 @@ inline bool Is_keep_condition_flags_iattr(const instgenattribute* st) {
 }
 inline instgenattribute_md* md_of(instgenattribute* st) { return st->md; }
 
+// A row's answer, and a generator's that may decline its quadruple.
+enum : int {
+  QUAD_GENERATED = 0,
+  QUAD_FAILED = 1,     // a generator gave up (its own message is out); the pass fails
+  QUAD_NOT_BUILT = 2,  // no generator for this quadruple yet; the pass fails
+};
+
+// The opcode, sub-opcode and unresolved mark of a quadruple.
+inline uint8_t quad_opcode(const codeattribute* c) { return uint8_t(c->op & 0xFF); }
+inline uint32_t quad_subopcode(const codeattribute* c) { return (c->op >> 16) & 0xF; }
+inline bool quad_unresolved(const codeattribute* c) { return (c->op & 0x80000000u) != 0; }
+
 // ---------------------------------------------------------------- register file
 // The questions of the register file that the instruction forms ask as
 // well as the register manager.

@@ -1,7 +1,7 @@
 // Jumps between blocks with their patch records, the block links that adapt
 // the registers on a conditional edge, and the frame-base and try-region
 // services of the block walk (see gen_blocks.h).
-#include "jit/torvane/x86/generators/gen_blocks.h"
+#include "jit/torvane/x86/blocks/gen_blocks.h"
 
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/gencode_driver.h"
@@ -9,7 +9,6 @@
 #include "jit/torvane/x86/state/frame_offsets.h"
 #include "jit/torvane/x86/encoder/gen_encoder.h"
 #include "jit/torvane/x86/stubs/gen_exception_stubs.h"
-#include "jit/torvane/x86/generators/gen_generators.h"
 #include "jit/torvane/x86/scheduler/gencode_scheduling.h"
 #include "jit/torvane/x86/registers/reg_manager.h"
 

@@ -8,7 +8,7 @@
 // expects them; the other locals are stored into the frame slots of the
 // locals local shrinking made of them, and the transfer entry loads the
 // register state the loop's head block expects.
-#include "jit/torvane/x86/generators/gen_mmi_transfer.h"
+#include "jit/torvane/x86/frames/gen_mmi_transfer.h"
 
 #include "jit/torvane/optimiser/shrink_local_var.h"
 #include "jit/torvane/quadruples/bb_access.h"
@@ -20,7 +20,7 @@
 #include "jit/torvane/vm/jitrt.h"
 #include "jit/torvane/vm/register_committed_code.h"
 #include "jit/torvane/x86/state/frame_offsets.h"
-#include "jit/torvane/x86/generators/gen_blocks.h"
+#include "jit/torvane/x86/blocks/gen_blocks.h"
 #include "jit/torvane/x86/encoder/gen_encoder.h"
 #include "jit/torvane/x86/scheduler/gencode_scheduling.h"
 #include "jit/torvane/x86/registers/reg_manager.h"

@@ -9,7 +9,7 @@
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/x86/forms/gen_cs_forms.h"
 #include "jit/torvane/x86/encoder/gen_encoder.h"
-#include "jit/torvane/x86/generators/gen_objects.h"
+#include "jit/torvane/x86/objects/gen_objects.h"
 #include "jit/torvane/x86/generators/gen_generators.h"
 #include "jit/torvane/x86/generators/gen_memop.h"
 #include "jit/torvane/x86/generators/gen_operands.h"

@@ -3,13 +3,13 @@
 // class-initialisation gate the class in EAX and an empty x87 map in ECX;
 // the gate runs the static initializer unless the class is initialised
 // already, rewrites the site into a six-byte no-op and returns behind it.
-#include "jit/torvane/x86/generators/gen_clinit.h"
+#include "jit/torvane/x86/objects/gen_clinit.h"
 
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/x86/encoder/gen_encoder.h"
-#include "jit/torvane/x86/generators/gen_objects.h"
+#include "jit/torvane/x86/objects/gen_objects.h"
 #include "jit/torvane/x86/generators/gen_generators.h"
 #include "jit/torvane/x86/scheduler/gencode_scheduling.h"
 #include "jit/vmapi/jvmrecords.h"

@@ -5,7 +5,7 @@
 // Synchronized blocks lock and release in line on the object's thin lock,
 // with short jumps to the out-of-line cases; their catch-all handlers
 // release the monitor on the exceptional path, so no node is linked.
-#include "jit/torvane/x86/generators/gen_monitor.h"
+#include "jit/torvane/x86/objects/gen_monitor.h"
 
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
@@ -16,7 +16,7 @@
 #include "jit/torvane/x86/forms/gen_cs_forms.h"
 #include "jit/torvane/x86/encoder/gen_encoder.h"
 #include "jit/torvane/x86/stubs/gen_exception_stubs.h"
-#include "jit/torvane/x86/generators/gen_objects.h"
+#include "jit/torvane/x86/objects/gen_objects.h"
 #include "jit/torvane/x86/generators/gen_generators.h"
 #include "jit/torvane/x86/scheduler/gencode_scheduling.h"
 #include "jit/torvane/x86/registers/reg_manager.h"

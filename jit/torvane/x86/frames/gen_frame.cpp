@@ -2,7 +2,7 @@
 // convention, the entry alignment, interpreter entry and gate, the frame
 // allocation with the preserved-register stores and the exception
 // registration record, and the returns that undo it.
-#include "jit/torvane/x86/generators/gen_frame.h"
+#include "jit/torvane/x86/frames/gen_frame.h"
 
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/frame_operations.h"
@@ -12,7 +12,7 @@
 #include "jit/torvane/vm/jit_options.h"
 #include "jit/torvane/vm/throwers.h"
 #include "jit/torvane/x86/state/frame_offsets.h"
-#include "jit/torvane/x86/generators/gen_blocks.h"
+#include "jit/torvane/x86/blocks/gen_blocks.h"
 #include "jit/torvane/x86/forms/gen_cs_forms.h"
 #include "jit/torvane/x86/encoder/gen_encoder.h"
 #include "jit/torvane/x86/stubs/gen_exception_stubs.h"
@@ -20,8 +20,8 @@
 #include "jit/torvane/x86/generators/gen_float_quads.h"
 #include "jit/torvane/x86/generators/gen_generators.h"
 #include "jit/torvane/x86/generators/gen_memop.h"
-#include "jit/torvane/x86/generators/gen_mmi_transfer.h"
-#include "jit/torvane/x86/generators/gen_monitor.h"
+#include "jit/torvane/x86/frames/gen_mmi_transfer.h"
+#include "jit/torvane/x86/objects/gen_monitor.h"
 #include "jit/torvane/x86/generators/gen_operands.h"
 #include "jit/torvane/x86/scheduler/gencode_scheduling.h"
 #include "jit/torvane/x86/registers/reg_manager.h"
