@@ -11,8 +11,8 @@
 #include "jit/torvane/x86/emitter/emission.h"
 #include "jit/torvane/x86/emitter/gen_driver.h"
 #include "jit/torvane/x86/encoder/gen_encoder.h"
-#include "jit/torvane/x86/state/gen_state.h"
 #include "jit/torvane/x86/scheduler/gencode_scheduling.h"
+#include "jit/torvane/x86/state/gen_state.h"
 #include "machine_code.h"
 #include "torvane_fixture.h"
 

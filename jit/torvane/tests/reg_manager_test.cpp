@@ -2,9 +2,9 @@
 // state, the caller-saved registers kept around a call, status words,
 // comparisons and searches, and the parallel move of integer registers,
 // whose code is run to see every value arrive where it was sent.
-#include "jit/torvane/x86/registers/gen_fp_room.h"
 #include "jit/torvane/x86/generators/gen_generators.h"
 #include "jit/torvane/x86/generators/gen_int_ops.h"
+#include "jit/torvane/x86/registers/gen_fp_room.h"
 #include "jit/torvane/x86/registers/reg_manager.h"
 
 #include "jit/torvane/backend/stack_regs.h"

@@ -14,10 +14,10 @@
 // nothing else of this folder.
 #pragma once
 
-#include "jit/torvane/x86/emitter/emission.h"
 #include "jit/torvane/x86/branches/gen_branches.h"
+#include "jit/torvane/x86/emitter/emission.h"
+#include "jit/torvane/x86/frames/gen_mmi_transfer.h"
 #include "jit/torvane/x86/generators/gen_generators.h"
 #include "jit/torvane/x86/generators/gen_memop.h"
-#include "jit/torvane/x86/frames/gen_mmi_transfer.h"
 #include "jit/torvane/x86/registers/reg_web_propa.h"
 #include "jit/torvane/x86/state/gen_state.h"

@@ -6,11 +6,11 @@
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/x86/state/frame_offsets.h"
 #include "jit/torvane/x86/encoder/gen_encoder.h"
-#include "jit/torvane/x86/stubs/gen_exception_stubs.h"
-#include "jit/torvane/x86/scheduler/gencode_scheduling.h"
 #include "jit/torvane/x86/registers/reg_manager.h"
+#include "jit/torvane/x86/scheduler/gencode_scheduling.h"
+#include "jit/torvane/x86/state/frame_offsets.h"
+#include "jit/torvane/x86/stubs/gen_exception_stubs.h"
 
 #include <cstring>
 

@@ -12,11 +12,11 @@
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/vm/jit_options.h"
-#include "jit/torvane/x86/forms/gen_cs_forms.h"
-#include "jit/torvane/x86/encoder/gen_encoder.h"
 #include "jit/torvane/x86/branches/gen_branches.h"
-#include "jit/torvane/x86/state/gen_state.h"
+#include "jit/torvane/x86/encoder/gen_encoder.h"
+#include "jit/torvane/x86/forms/gen_cs_forms.h"
 #include "jit/torvane/x86/scheduler/gencode_scheduling.h"
+#include "jit/torvane/x86/state/gen_state.h"
 
 #include <cstdio>
 #include <cstring>

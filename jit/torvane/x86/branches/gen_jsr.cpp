@@ -7,10 +7,10 @@
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/x86/blocks/gen_blocks.h"
-#include "jit/torvane/x86/encoder/gen_encoder.h"
 #include "jit/torvane/x86/branches/gen_branches.h"
-#include "jit/torvane/x86/scheduler/gencode_scheduling.h"
+#include "jit/torvane/x86/encoder/gen_encoder.h"
 #include "jit/torvane/x86/registers/reg_manager.h"
+#include "jit/torvane/x86/scheduler/gencode_scheduling.h"
 
 #include <cstring>
 

@@ -8,13 +8,13 @@
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/x86/blocks/gen_blocks.h"
-#include "jit/torvane/x86/forms/gen_cs_forms.h"
+#include "jit/torvane/x86/branches/gen_branches.h"
 #include "jit/torvane/x86/datatable/gen_datatable.h"
 #include "jit/torvane/x86/encoder/gen_encoder.h"
-#include "jit/torvane/x86/branches/gen_branches.h"
-#include "jit/torvane/x86/scheduler/gencode_scheduling.h"
+#include "jit/torvane/x86/forms/gen_cs_forms.h"
 #include "jit/torvane/x86/registers/reg_manager.h"
 #include "jit/torvane/x86/registers/reg_web_propa.h"
+#include "jit/torvane/x86/scheduler/gencode_scheduling.h"
 
 #include <cstring>
 #include <vector>

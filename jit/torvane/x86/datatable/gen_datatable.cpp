@@ -4,8 +4,8 @@
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
-#include "jit/torvane/x86/forms/gen_cs_forms.h"
 #include "jit/torvane/x86/encoder/gen_encoder.h"
+#include "jit/torvane/x86/forms/gen_cs_forms.h"
 #include "jit/torvane/x86/scheduler/gencode_scheduling.h"
 
 #include <cstring>

@@ -4,8 +4,8 @@
 // alignment) and writes its address into the placeholder.
 #pragma once
 
-#include "jit/torvane/x86/state/gen_state.h"
 #include "jit/torvane/x86/scheduler/patch_sites.h"
+#include "jit/torvane/x86/state/gen_state.h"
 
 #include <cstdint>
 

@@ -2,7 +2,6 @@
 // entry code, its quadruples handed to their generators through the row
 // dispatch, and the transfer at its end with the out-of-line padding
 // section after a block that transfers away.
-#include "jit/torvane/x86/blocks/gen_blocks.h"
 #include "jit/torvane/x86/emitter/gen_block_walk.h"
 
 #include "jit/torvane/dataflow/dfq_delayed_index.h"
@@ -11,14 +10,15 @@
 #include "jit/torvane/quadruples/jit_listing.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/x86/blocks/gen_blocks.h"
 #include "jit/torvane/x86/encoder/gen_encoder.h"
 #include "jit/torvane/x86/fpu/gen_float_ops.h"
 #include "jit/torvane/x86/generators/gen_float_quads.h"
 #include "jit/torvane/x86/generators/gen_generators.h"
-#include "jit/torvane/x86/rows/gen_rows.h"
-#include "jit/torvane/x86/state/gen_positions.h"
-#include "jit/torvane/x86/scheduler/gencode_scheduling.h"
 #include "jit/torvane/x86/registers/reg_manager.h"
+#include "jit/torvane/x86/rows/gen_rows.h"
+#include "jit/torvane/x86/scheduler/gencode_scheduling.h"
+#include "jit/torvane/x86/state/gen_positions.h"
 
 #include <cstdio>
 #include <cstring>

@@ -21,11 +21,11 @@
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/vm/jitrt.h"
 #include "jit/torvane/x86/emitter/emission.h"
-#include "jit/torvane/x86/state/frame_offsets.h"
 #include "jit/torvane/x86/emitter/gen_driver.h"
 #include "jit/torvane/x86/encoder/gen_encoder.h"
 #include "jit/torvane/x86/frames/gen_frame.h"
 #include "jit/torvane/x86/objects/gen_monitor.h"
+#include "jit/torvane/x86/state/frame_offsets.h"
 #include "jit/torvane/x86/state/gen_state.h"
 
 #include <climits>

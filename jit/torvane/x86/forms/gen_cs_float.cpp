@@ -1,7 +1,7 @@
 // The x87 instruction forms and the resource masks all forms share.
 #include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/x86/forms/gen_cs_forms.h"
 #include "jit/torvane/x86/encoder/gen_encoder.h"
+#include "jit/torvane/x86/forms/gen_cs_forms.h"
 #include "jit/torvane/x86/scheduler/gencode_scheduling.h"
 
 namespace torvane {

@@ -10,8 +10,8 @@
 // the forms turn them into ST indexes and never change the counters.
 #pragma once
 
-#include "jit/torvane/x86/state/gen_state.h"
 #include "jit/torvane/x86/scheduler/gencode_scheduling.h"
+#include "jit/torvane/x86/state/gen_state.h"
 
 #include <cstdint>
 

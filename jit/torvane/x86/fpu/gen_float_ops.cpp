@@ -6,10 +6,10 @@
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
-#include "jit/torvane/x86/state/frame_offsets.h"
-#include "jit/torvane/x86/forms/gen_cs_forms.h"
 #include "jit/torvane/x86/encoder/gen_encoder.h"
+#include "jit/torvane/x86/forms/gen_cs_forms.h"
 #include "jit/torvane/x86/registers/reg_manager.h"
+#include "jit/torvane/x86/state/frame_offsets.h"
 
 #include <cstdio>
 #include <cstring>

@@ -19,11 +19,11 @@
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/vm/jitrt.h"
 #include "jit/torvane/vm/register_committed_code.h"
-#include "jit/torvane/x86/state/frame_offsets.h"
 #include "jit/torvane/x86/blocks/gen_blocks.h"
 #include "jit/torvane/x86/encoder/gen_encoder.h"
-#include "jit/torvane/x86/scheduler/gencode_scheduling.h"
 #include "jit/torvane/x86/registers/reg_manager.h"
+#include "jit/torvane/x86/scheduler/gencode_scheduling.h"
+#include "jit/torvane/x86/state/frame_offsets.h"
 
 #include <alloca.h>
 

@@ -10,16 +10,16 @@
 #include "jit/torvane/dataflow/dfq_delayed_index.h"
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/x86/forms/gen_cs_forms.h"
 #include "jit/torvane/x86/encoder/gen_encoder.h"
-#include "jit/torvane/x86/stubs/gen_exception_stubs.h"
+#include "jit/torvane/x86/forms/gen_cs_forms.h"
 #include "jit/torvane/x86/fpu/gen_float_ops.h"
 #include "jit/torvane/x86/generators/gen_float_quads.h"
 #include "jit/torvane/x86/generators/gen_generators.h"
 #include "jit/torvane/x86/generators/gen_memop.h"
 #include "jit/torvane/x86/generators/gen_operands.h"
-#include "jit/torvane/x86/scheduler/gencode_scheduling.h"
 #include "jit/torvane/x86/registers/reg_manager.h"
+#include "jit/torvane/x86/scheduler/gencode_scheduling.h"
+#include "jit/torvane/x86/stubs/gen_exception_stubs.h"
 
 namespace torvane {
 namespace {

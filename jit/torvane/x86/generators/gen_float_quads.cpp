@@ -9,9 +9,9 @@
 // an entry, so every value a later quadruple reads has Java's precision.
 #include "jit/torvane/quadruples/opb_codes.h"
 #include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/x86/forms/gen_cs_forms.h"
 #include "jit/torvane/x86/datatable/gen_datatable.h"
 #include "jit/torvane/x86/encoder/gen_encoder.h"
+#include "jit/torvane/x86/forms/gen_cs_forms.h"
 #include "jit/torvane/x86/fpu/gen_float_ops.h"
 #include "jit/torvane/x86/generators/gen_float_quads.h"
 #include "jit/torvane/x86/generators/gen_generators.h"

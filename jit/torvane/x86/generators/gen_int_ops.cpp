@@ -8,17 +8,17 @@
 #include "jit/torvane/vm/jit_options.h"
 #include "jit/torvane/vm/throwers.h"
 #include "jit/torvane/x86/blocks/gen_blocks.h"
-#include "jit/torvane/x86/forms/gen_cs_forms.h"
 #include "jit/torvane/x86/datatable/gen_datatable.h"
 #include "jit/torvane/x86/encoder/gen_encoder.h"
-#include "jit/torvane/x86/stubs/gen_exception_stubs.h"
+#include "jit/torvane/x86/forms/gen_cs_forms.h"
 #include "jit/torvane/x86/fpu/gen_float_ops.h"
 #include "jit/torvane/x86/generators/gen_float_quads.h"
 #include "jit/torvane/x86/generators/gen_generators.h"
 #include "jit/torvane/x86/generators/gen_memop.h"
 #include "jit/torvane/x86/generators/gen_operands.h"
-#include "jit/torvane/x86/scheduler/gencode_scheduling.h"
 #include "jit/torvane/x86/registers/reg_manager.h"
+#include "jit/torvane/x86/scheduler/gencode_scheduling.h"
+#include "jit/torvane/x86/stubs/gen_exception_stubs.h"
 
 namespace torvane {
 

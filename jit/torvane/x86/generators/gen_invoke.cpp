@@ -19,18 +19,18 @@
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/vm/jitrt.h"
-#include "jit/torvane/x86/state/frame_offsets.h"
-#include "jit/torvane/x86/forms/gen_cs_forms.h"
 #include "jit/torvane/x86/encoder/gen_encoder.h"
 #include "jit/torvane/x86/encoder/gen_encoder_impl.h"
+#include "jit/torvane/x86/forms/gen_cs_forms.h"
 #include "jit/torvane/x86/fpu/gen_float_ops.h"
 #include "jit/torvane/x86/generators/gen_float_quads.h"
 #include "jit/torvane/x86/generators/gen_generators.h"
 #include "jit/torvane/x86/generators/gen_int_ops.h"
 #include "jit/torvane/x86/generators/gen_memop.h"
 #include "jit/torvane/x86/generators/gen_operands.h"
-#include "jit/torvane/x86/scheduler/gencode_scheduling.h"
 #include "jit/torvane/x86/registers/reg_manager.h"
+#include "jit/torvane/x86/scheduler/gencode_scheduling.h"
+#include "jit/torvane/x86/state/frame_offsets.h"
 
 #include <atomic>
 #include <cstring>

@@ -1,6 +1,6 @@
 // Long arithmetic on register pairs: a long is its low and high 32-bit
 // halves. The register-level sequences take encoder register numbers; the
-// quadruple generators (declared with the dispatch, gen_generators.h) take
+// quadruple generators (declared in gen_generators.h) take
 // operand halves, a vacant source high half standing for the sign of the
 // low half and a vacant target half for a half not wanted.
 #pragma once

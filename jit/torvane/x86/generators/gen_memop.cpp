@@ -9,16 +9,16 @@
 #include "jit/torvane/vm/gates.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/x86/state/frame_offsets.h"
-#include "jit/torvane/x86/forms/gen_cs_forms.h"
 #include "jit/torvane/x86/datatable/gen_datatable.h"
 #include "jit/torvane/x86/encoder/gen_encoder.h"
+#include "jit/torvane/x86/forms/gen_cs_forms.h"
 #include "jit/torvane/x86/fpu/gen_float_ops.h"
 #include "jit/torvane/x86/generators/gen_float_quads.h"
-#include "jit/torvane/x86/registers/gen_fp_room.h"
 #include "jit/torvane/x86/generators/gen_generators.h"
 #include "jit/torvane/x86/generators/gen_operands.h"
+#include "jit/torvane/x86/registers/gen_fp_room.h"
 #include "jit/torvane/x86/registers/reg_manager.h"
+#include "jit/torvane/x86/state/frame_offsets.h"
 
 #include <cstring>
 #include <initializer_list>

@@ -6,12 +6,12 @@
 #include "jit/torvane/vm/gates.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/x86/state/frame_offsets.h"
-#include "jit/torvane/x86/forms/gen_cs_forms.h"
 #include "jit/torvane/x86/datatable/gen_datatable.h"
 #include "jit/torvane/x86/encoder/gen_encoder.h"
-#include "jit/torvane/x86/scheduler/gencode_scheduling.h"
+#include "jit/torvane/x86/forms/gen_cs_forms.h"
 #include "jit/torvane/x86/registers/reg_manager.h"
+#include "jit/torvane/x86/scheduler/gencode_scheduling.h"
+#include "jit/torvane/x86/state/frame_offsets.h"
 
 namespace torvane {
 namespace {

@@ -1,10 +1,10 @@
 // The dispatch rows of calls: argument copies, the invokes, the
 // method-table and method-block loads and the explicit null probe.
 #include "jit/torvane/x86/generators/gen_generators.h"
-#include "jit/torvane/x86/rows/gen_rows.h"
 #include "jit/torvane/x86/generators/gen_int_ops.h"
 #include "jit/torvane/x86/generators/gen_operands.h"
 #include "jit/torvane/x86/registers/reg_manager.h"
+#include "jit/torvane/x86/rows/gen_rows.h"
 
 namespace torvane {
 

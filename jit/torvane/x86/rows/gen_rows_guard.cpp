@@ -6,14 +6,14 @@
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/x86/blocks/gen_blocks.h"
-#include "jit/torvane/x86/forms/gen_cs_forms.h"
 #include "jit/torvane/x86/branches/gen_branches.h"
+#include "jit/torvane/x86/forms/gen_cs_forms.h"
 #include "jit/torvane/x86/generators/gen_generators.h"
-#include "jit/torvane/x86/rows/gen_rows.h"
 #include "jit/torvane/x86/generators/gen_int_ops.h"
 #include "jit/torvane/x86/generators/gen_operands.h"
-#include "jit/torvane/x86/scheduler/gencode_scheduling.h"
 #include "jit/torvane/x86/registers/reg_manager.h"
+#include "jit/torvane/x86/rows/gen_rows.h"
+#include "jit/torvane/x86/scheduler/gencode_scheduling.h"
 
 namespace torvane {
 

@@ -4,15 +4,15 @@
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/x86/blocks/gen_blocks.h"
+#include "jit/torvane/x86/branches/gen_branches.h"
 #include "jit/torvane/x86/datatable/gen_datatable.h"
 #include "jit/torvane/x86/encoder/gen_encoder.h"
-#include "jit/torvane/x86/branches/gen_branches.h"
 #include "jit/torvane/x86/frames/gen_frame.h"
 #include "jit/torvane/x86/generators/gen_generators.h"
-#include "jit/torvane/x86/rows/gen_rows.h"
 #include "jit/torvane/x86/generators/gen_int_ops.h"
 #include "jit/torvane/x86/generators/gen_operands.h"
 #include "jit/torvane/x86/registers/reg_manager.h"
+#include "jit/torvane/x86/rows/gen_rows.h"
 
 #include <cstdio>
 

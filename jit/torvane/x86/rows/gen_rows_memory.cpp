@@ -4,11 +4,11 @@
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/x86/fpu/gen_float_ops.h"
 #include "jit/torvane/x86/generators/gen_float_quads.h"
-#include "jit/torvane/x86/objects/gen_objects.h"
 #include "jit/torvane/x86/generators/gen_generators.h"
-#include "jit/torvane/x86/rows/gen_rows.h"
 #include "jit/torvane/x86/generators/gen_memop.h"
 #include "jit/torvane/x86/generators/gen_operands.h"
+#include "jit/torvane/x86/objects/gen_objects.h"
+#include "jit/torvane/x86/rows/gen_rows.h"
 
 namespace torvane {
 namespace {

@@ -3,14 +3,14 @@
 #include "jit/torvane/quadruples/opb_codes.h"
 #include "jit/torvane/x86/blocks/gen_blocks.h"
 #include "jit/torvane/x86/fpu/gen_float_ops.h"
-#include "jit/torvane/x86/generators/gen_float_quads.h"
 #include "jit/torvane/x86/frames/gen_frame.h"
+#include "jit/torvane/x86/generators/gen_float_quads.h"
 #include "jit/torvane/x86/generators/gen_generators.h"
-#include "jit/torvane/x86/rows/gen_rows.h"
 #include "jit/torvane/x86/generators/gen_long_ops.h"
 #include "jit/torvane/x86/generators/gen_memop.h"
 #include "jit/torvane/x86/generators/gen_operands.h"
 #include "jit/torvane/x86/registers/reg_manager.h"
+#include "jit/torvane/x86/rows/gen_rows.h"
 
 namespace torvane {
 namespace {

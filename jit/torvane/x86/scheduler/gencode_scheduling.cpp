@@ -4,8 +4,8 @@
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/x86/state/gen_positions.h"
 #include "jit/torvane/x86/scheduler/patch_sites.h"
+#include "jit/torvane/x86/state/gen_positions.h"
 
 #include <cstring>
 

@@ -5,12 +5,12 @@
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/throwers.h"
+#include "jit/torvane/x86/encoder/gen_encoder.h"
 #include "jit/torvane/x86/forms/gen_cs_forms.h"
 #include "jit/torvane/x86/registers/reg_manager.h"
-#include "jit/torvane/x86/encoder/gen_encoder.h"
+#include "jit/torvane/x86/scheduler/gencode_scheduling.h"
 #include "jit/torvane/x86/state/gen_positions.h"
 #include "jit/torvane/x86/state/gen_state.h"
-#include "jit/torvane/x86/scheduler/gencode_scheduling.h"
 
 #include <climits>
 #include <cstring>
