@@ -243,6 +243,56 @@ class CheckLayoutTest(unittest.TestCase):
         for case, tree, said, doc in cases:
             self.expect(case, tree, said, textwrap.dedent(doc))
 
+    def test_rooms_in_a_room(self):
+        # The room run holds rooms of its own, core below top; each level is
+        # checked by its own row, and the outer room's surface still guards
+        # what lies inside it.
+        files = {
+            "low/lowa/CMakeLists.txt":
+                "toolset_library(lowa SHARED SOURCES base/x.cpp run/core/c.cpp run/top/t.cpp)\n",
+            "low/lowa/base/room.h": '#include "low/lowa/base/x.h"\n',
+            "low/lowa/base/x.h": "namespace lo {\nint lower(int a);\n}\n",
+            "low/lowa/base/x.cpp": '#include "low/lowa/base/x.h"\nnamespace lo {\nint lower(int a) { return a; }\n}\n',
+            "low/lowa/run/room.h": '#include "low/lowa/run/top/t.h"\n',
+            "low/lowa/run/core/room.h": '#include "low/lowa/run/core/c.h"\n',
+            "low/lowa/run/core/c.h": "namespace lo {\nint core(int a);\n}\n",
+            "low/lowa/run/core/inner.h": "",
+            "low/lowa/run/core/c.cpp": '#include "low/lowa/run/core/c.h"\n#include "low/lowa/base/room.h"\n'
+                                       'namespace lo {\nint core(int a) { return lower(a); }\n}\n',
+            "low/lowa/run/top/room.h": '#include "low/lowa/run/top/t.h"\n',
+            "low/lowa/run/top/t.h": "",
+            "low/lowa/run/top/t.cpp": '#include "low/lowa/run/core/room.h"\n',
+        }
+        order = """\
+            | library | rooms, lowest first |
+            |---|---|
+            | `low/lowa` | `base` `run` (functions by room) |
+            | `low/lowa/run` | `core` `top` (functions by room) |
+            """
+
+        def tree(**changed):
+            t = dict(files)
+            t.update(changed)
+            return t
+        core_above = files["low/lowa/run/top/t.cpp"] + "namespace lo {\nint core(int a) { return a; }\n}\n"
+        lower_inside = files["low/lowa/run/top/t.cpp"] + "namespace lo {\nint lower(int a) { return a; }\n}\n"
+        cases = [
+            ("downward inside and out", tree(), None),
+            ("upward inside", tree(**{"low/lowa/run/core/c.cpp": '#include "low/lowa/run/top/room.h"\n'}),
+             "the room low/lowa/run/core may not use the room low/lowa/run/top above it"),
+            ("past the inner surface", tree(**{"low/lowa/run/top/t.cpp": '#include "low/lowa/run/core/inner.h"\n'}),
+             "which low/lowa/run/core/room.h does not offer"),
+            ("past the outer surface", tree(**{"low/lowa/base/x.cpp": '#include "low/lowa/run/core/c.h"\n'}),
+             'low/lowa/base/x.cpp:1 includes "low/lowa/run/core/c.h", which low/lowa/run/room.h does not offer'),
+            ("inner function defined above", tree(**{"low/lowa/run/core/c.cpp": "", "low/lowa/run/top/t.cpp": core_above}),
+             "low/lowa/run/top/t.cpp defines core, which low/lowa/run/core/c.h declares"),
+            ("outer function defined in an inner room",
+             tree(**{"low/lowa/base/x.cpp": "", "low/lowa/run/top/t.cpp": lower_inside}),
+             "low/lowa/run/top/t.cpp defines lower, which low/lowa/base/x.h declares"),
+        ]
+        for case, t, said in cases:
+            self.expect(case, t, said, textwrap.dedent(order))
+
     def test_code_map(self):
         mapped = """\
             | folder | library | what it is; what it links |

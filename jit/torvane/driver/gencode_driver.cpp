@@ -14,9 +14,9 @@
 #include "jit/torvane/vm/jit_debug_control.h"
 #include "jit/torvane/vm/jit_options.h"
 #include "jit/torvane/vm/register_committed_code.h"
-#include "jit/torvane/x86/emission.h"
-#include "jit/torvane/x86/gen_mmi_transfer.h"
-#include "jit/torvane/x86/reg_web_propa.h"
+#include "jit/torvane/x86/emitter/emission.h"
+#include "jit/torvane/x86/frames/gen_mmi_transfer.h"
+#include "jit/torvane/x86/registers/reg_web_propa.h"
 
 #include <chrono>
 #include <cstring>

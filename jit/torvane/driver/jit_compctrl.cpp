@@ -19,9 +19,10 @@
 #include "jit/torvane/vm/jitrt.h"
 #include "jit/torvane/vm/register_committed_code.h"
 #include "jit/torvane/vm/revoke.h"
-#include "jit/torvane/x86/gen_generators.h"
-#include "jit/torvane/x86/gen_mmi_transfer.h"
-#include "jit/torvane/x86/emission.h"
+#include "jit/torvane/x86/branches/gen_branches.h"
+#include "jit/torvane/x86/emitter/emission.h"
+#include "jit/torvane/x86/frames/gen_mmi_transfer.h"
+#include "jit/torvane/x86/generators/gen_generators.h"
 
 #include <cstring>
 

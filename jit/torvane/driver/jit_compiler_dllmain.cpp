@@ -16,7 +16,7 @@
 #include "jit/torvane/vm/jitrt.h"
 #include "jit/torvane/vm/register_committed_code.h"
 #include "jit/torvane/vm/torvane.h"
-#include "jit/torvane/x86/gen_memop.h"
+#include "jit/torvane/x86/generators/gen_memop.h"
 
 #include <unistd.h>
 

@@ -1,6 +1,7 @@
 // The dataflow passes on quadruples over the front end's fixture class:
 // null-exception propagation, reaching definitions with the chains they
 // leave, and the chain upkeep when a quadruple is deleted.
+#include "frontend_run.h"
 #include "jit/torvane/dataflow/dataflow_passes.h"
 #include "jit/torvane/dataflow/dfq_constraint_propa.h"
 #include "jit/torvane/dataflow/dfq_delayed_index.h"
@@ -14,9 +15,8 @@
 #include "jit/torvane/quadruples/jit_dump.h"
 #include "jit/torvane/quadruples/opc_tables.h"
 #include "jit/torvane/quadruples/quad_slots.h"
-#include "jit/torvane/x86/gen_state.h"
-#include "jit/torvane/x86/reg_web_propa.h"
-#include "frontend_run.h"
+#include "jit/torvane/x86/registers/reg_web_propa.h"
+#include "jit/torvane/x86/state/gen_state.h"
 #include "torvane_fixture.h"
 
 #include <functional>

@@ -4,8 +4,9 @@
 // has no generator yet must fail its compile cleanly and run interpreted.
 #include "emit_run.h"
 #include "frontend_run.h"
+#include "jit/torvane/x86/blocks/gen_blocks.h"
+#include "jit/torvane/x86/emitter/gen_block_walk.h"
 #include "jit/vmapi/jvmrecords.h"
-#include "jit/torvane/x86/gen_blocks.h"
 #include "standins/jvm/tests/class_bytes.h"
 #include "torvane_fixture.h"
 

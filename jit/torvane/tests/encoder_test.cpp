@@ -4,7 +4,7 @@
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_interface.h"
 #include "jit/torvane/vm/jitrt.h"
-#include "jit/torvane/x86/gen_encoder.h"
+#include "jit/torvane/x86/encoder/gen_encoder.h"
 #include "torvane_fixture.h"
 
 #include <gtest/gtest.h>

@@ -6,8 +6,8 @@
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
-#include "jit/torvane/x86/gen_operands.h"
-#include "jit/torvane/x86/reg_manager.h"
+#include "jit/torvane/x86/generators/gen_operands.h"
+#include "jit/torvane/x86/registers/reg_manager.h"
 #include "torvane_fixture.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/vm/jit_options.h"
 #include "jit/torvane/vm/throwers.h"
-#include "jit/torvane/x86/gen_mmi_transfer.h"
+#include "jit/torvane/x86/frames/gen_mmi_transfer.h"
 #include "machine_code.h"
 #include "standins/jvm/invokers.h"
 #include "standins/jvm/vm.h"

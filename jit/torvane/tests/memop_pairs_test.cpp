@@ -4,7 +4,7 @@
 // on small blocks built by hand (the conversion's chain is reached by no
 // quadruple the front end makes with an element load it folds).
 #include "jit/torvane/quadruples/opc_tables.h"
-#include "jit/torvane/x86/gen_memop.h"
+#include "jit/torvane/x86/generators/gen_memop.h"
 
 #include <gtest/gtest.h>
 

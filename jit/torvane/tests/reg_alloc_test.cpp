@@ -4,9 +4,9 @@
 #include "jit/torvane/vm/code_memory.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
-#include "jit/torvane/x86/frame_offsets.h"
-#include "jit/torvane/x86/gen_encoder.h"
-#include "jit/torvane/x86/reg_manager.h"
+#include "jit/torvane/x86/encoder/gen_encoder.h"
+#include "jit/torvane/x86/registers/reg_manager.h"
+#include "jit/torvane/x86/state/frame_offsets.h"
 #include "machine_code.h"
 #include "torvane_fixture.h"
 

@@ -2,14 +2,14 @@
 // block's loop or tile are held in registers at entry, in which registers,
 // with which status, and the x87 order of the floating-point locals and a
 // loop's constants.
-#include "jit/torvane/x86/reg_manager.h"
+#include "jit/torvane/x86/registers/reg_manager.h"
 
+#include "frontend_run.h"
 #include "jit/torvane/backend/stack_regs.h"
 #include "jit/torvane/backend/tile_regalloc.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
-#include "frontend_run.h"
 #include "torvane_fixture.h"
 
 #include <gtest/gtest.h>

@@ -2,17 +2,17 @@
 // state, the caller-saved registers kept around a call, status words,
 // comparisons and searches, and the parallel move of integer registers,
 // whose code is run to see every value arrive where it was sent.
-#include "jit/torvane/x86/gen_fp_room.h"
-#include "jit/torvane/x86/gen_generators.h"
-#include "jit/torvane/x86/gen_int_ops.h"
-#include "jit/torvane/x86/reg_manager.h"
+#include "jit/torvane/x86/generators/gen_generators.h"
+#include "jit/torvane/x86/generators/gen_int_ops.h"
+#include "jit/torvane/x86/registers/gen_fp_room.h"
+#include "jit/torvane/x86/registers/reg_manager.h"
 
 #include "jit/torvane/backend/stack_regs.h"
 #include "jit/torvane/vm/code_memory.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
-#include "jit/torvane/x86/gen_encoder.h"
+#include "jit/torvane/x86/encoder/gen_encoder.h"
 #include "machine_code.h"
 #include "torvane_fixture.h"
 

@@ -1,10 +1,10 @@
 // The register manager's operand services over fixture methods in
 // quadruple form: which locals are written through, and the next-access
 // record of locals.
+#include "frontend_run.h"
 #include "jit/torvane/dataflow/dfq_livevar.h"
 #include "jit/torvane/quadruples/dfa_scratch.h"
-#include "jit/torvane/x86/reg_operands.h"
-#include "frontend_run.h"
+#include "jit/torvane/x86/state/reg_operands.h"
 #include "torvane_fixture.h"
 
 #include <vector>

@@ -5,11 +5,11 @@
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/vm/jit_interface.h"
-#include "jit/torvane/x86/gen_cs_forms.h"
-#include "jit/torvane/x86/gen_datatable.h"
-#include "jit/torvane/x86/gen_encoder.h"
-#include "jit/torvane/x86/gen_exception_stubs.h"
-#include "jit/torvane/x86/gencode_scheduling.h"
+#include "jit/torvane/x86/datatable/gen_datatable.h"
+#include "jit/torvane/x86/encoder/gen_encoder.h"
+#include "jit/torvane/x86/forms/gen_cs_forms.h"
+#include "jit/torvane/x86/scheduler/gencode_scheduling.h"
+#include "jit/torvane/x86/stubs/gen_exception_stubs.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/x86/gen_state.h"
+#include "jit/torvane/x86/state/gen_state.h"
 #include "torvane_fixture.h"
 
 #include <cstring>

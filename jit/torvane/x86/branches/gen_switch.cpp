@@ -1,0 +1,299 @@
+// Switches: a compare chain for a few cases, a jump table for dense ones,
+// a compare tree for sparse ones. Every successor is reached through a
+// linkage sequence after the dispatch code that restores the register
+// state saved at the switch and jumps to the successor with the usual
+// adaptation.
+#include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/vm/jit_fixed_size_buffer.h"
+#include "jit/torvane/x86/blocks/gen_blocks.h"
+#include "jit/torvane/x86/branches/gen_branches.h"
+#include "jit/torvane/x86/datatable/gen_datatable.h"
+#include "jit/torvane/x86/encoder/gen_encoder.h"
+#include "jit/torvane/x86/forms/gen_cs_forms.h"
+#include "jit/torvane/x86/registers/reg_manager.h"
+#include "jit/torvane/x86/registers/reg_web_propa.h"
+#include "jit/torvane/x86/scheduler/gencode_scheduling.h"
+
+#include <cstring>
+#include <vector>
+
+namespace torvane {
+
+namespace {
+
+constexpr int kChainCases = 4;
+constexpr int kChainPairs = 8;
+constexpr int kDenseRatio = 67;
+constexpr int kSearchPairs = 100;
+constexpr int kLeafPairs = 10;
+constexpr int kLookupSwitchHelper = 1;
+
+int32_t bigEndian(const uint8_t* p) {
+  return int32_t(uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]));
+}
+
+// One switch being generated: its positions' targets, the jumps that lead
+// to linkage sequences and the sequences' addresses.
+struct Switch {
+  instgenattribute* st;
+  int bbidx;
+  std::vector<int> targets;  // position 0 the default
+  struct LocalJump {
+    uint8_t* place;  // the displacement or the table entry
+    uint8_t* base;   // the jump's end; null for a table entry
+    int width;
+    int position;
+  };
+  std::vector<LocalJump> jumps;
+  std::vector<uint8_t*> linkage;
+  register_info* saved = nullptr;
+
+  bool emitting() const { return st->pass != 1; }
+
+  // A jump to the linkage sequence of a position.
+  void jumpTo(int cond, int position, bool isShort) {
+    _gen_jmp(st, cond, TARGET_PLACEHOLDER, isShort ? JMP_SHORT : JMP_NEAR);
+    if (emitting()) jumps.push_back({st->cp - (isShort ? 1 : 4), st->cp, isShort ? 1 : 4, position});
+  }
+
+  // The table entry of a position, patched with the absolute address of
+  // its linkage sequence.
+  void tableEntry(int position) {
+    _gen_data_i4(st, TARGET_PLACEHOLDER);
+    if (emitting()) jumps.push_back({st->cp - 4, nullptr, 4, position});
+  }
+
+  // The sequences after the dispatch code, then the patches.
+  void linkages() {
+    linkage.assign(targets.size(), nullptr);
+    int lastTarget = -1;
+    uint8_t* lastAddress = nullptr;
+    for (size_t p = 0; p < targets.size(); ++p) {
+      if (targets[p] == lastTarget) {
+        linkage[p] = lastAddress;
+        continue;
+      }
+      linkage[p] = code_position(st);
+      restore_register_info(st, saved);
+      // The target is not generated next: it gets a record of its own.
+      gen_bb_jump(st, JMP_UNCOND, targets[p], bbidx, -1, 0);
+      lastTarget = targets[p];
+      lastAddress = linkage[p];
+    }
+    if (!emitting()) return;
+    for (const LocalJump& j : jumps) {
+      uint8_t* dest = linkage[size_t(j.position)];
+      if (!j.base) {
+        const uint32_t address = uint32_t(uintptr_t(dest));
+        JIT_CHECK(memcmp(j.place, &TARGET_PLACEHOLDER, 4) == 0);
+        memcpy(j.place, &address, 4);
+      } else if (j.width == 1) {
+        const intptr_t disp = dest - j.base;
+        JIT_CHECK(disp >= -128 && disp <= 127 && *j.place == uint8_t(TARGET_PLACEHOLDER));
+        *j.place = uint8_t(disp);
+      } else {
+        const int32_t disp = int32_t(dest - j.base);
+        JIT_CHECK(memcmp(j.place, &TARGET_PLACEHOLDER, 4) == 0);
+        memcpy(j.place, &disp, 4);
+      }
+    }
+  }
+};
+
+// A compare chain over (value, position) pairs, then the default. The
+// jumps are near: the linkage sequences after the chain may lie further
+// than a short jump reaches.
+void compareChain(Switch& sw, int key, const std::vector<std::pair<int32_t, int>>& cases) {
+  instgenattribute* st = sw.st;
+  for (const auto& [value, position] : cases) {
+    _gen_cmp_gr_i4(st, ireg_to_encoder(key), value);
+    sw.jumpTo(JMP_EQ, position, false);
+  }
+  sw.jumpTo(JMP_UNCOND, 0, false);
+}
+
+// A compare tree over the pairs lo..hi (pair numbers from 1).
+void compareTree(Switch& sw, int key, const std::vector<int32_t>& keys, int lo, int hi) {
+  instgenattribute* st = sw.st;
+  if (hi - lo + 1 < kLeafPairs) {
+    for (int i = lo; i <= hi; ++i) {
+      _gen_cmp_gr_i4(st, ireg_to_encoder(key), keys[size_t(i - 1)]);
+      sw.jumpTo(JMP_EQ, i, false);
+    }
+    sw.jumpTo(JMP_UNCOND, 0, false);
+    return;
+  }
+  const int mid = (lo + hi) / 2;
+  _gen_cmp_gr_i4(st, ireg_to_encoder(key), keys[size_t(mid - 1)]);
+  _gen_jmp(st, JMP_GT, TARGET_PLACEHOLDER, JMP_NEAR);
+  uint8_t* upper = st->cp - 4;
+  uint8_t* upperBase = st->cp;
+  compareTree(sw, key, keys, lo, mid);
+  if (sw.emitting()) {
+    const int32_t disp = int32_t(st->cp - upperBase);
+    memcpy(upper, &disp, 4);
+  }
+  compareTree(sw, key, keys, mid + 1, hi);
+}
+
+// A jump table over the key values low..high, entry k the position of
+// value low + k. scratch (never the key's register) takes the table's
+// address; the entry is loaded through it with the key as the index.
+void jumpTable(Switch& sw, int key, int scratch, int32_t low, int32_t high, const std::vector<int>& positions) {
+  instgenattribute* st = sw.st;
+  JIT_CHECK(scratch != key);
+  if (low != 0) _gen_ARITHMETIC_gr_i4(st, ARITH_SUB, ireg_to_encoder(key), low, SZ_DWORD);
+  _gen_cmp_gr_i4(st, ireg_to_encoder(key), int32_t(uint32_t(high) - uint32_t(low)));
+  sw.jumpTo(JMP_AB, 0, false);
+  _gen_move_gr_i4(st, ireg_to_encoder(scratch), int32_t(TARGET_PLACEHOLDER));
+  uint8_t* tableAddress = st->cp - 4;
+  _gen_move_gr_mm(st, ireg_to_encoder(key), ireg_to_encoder(scratch), ireg_to_encoder(key), 4, 0);
+  _gen_jmp_gr(st, ireg_to_encoder(key));
+  align_code(st, 0, 32);
+  if (sw.emitting()) {
+    const uint32_t address = uint32_t(uintptr_t(st->cp));
+    memcpy(tableAddress, &address, 4);
+  }
+  for (int p : positions) sw.tableEntry(p);
+}
+
+// The search at run time: the key in ECX, the first pair in EAX and the
+// last pair's index in EDX; the helper searches the pairs and jumps to the
+// address table right behind the call (entry 0 the default, entry i pair
+// i). It changes EAX and EDX and keeps the key in ECX.
+void runtimeSearch(Switch& sw, oprnd* s1, const uint8_t* pairs, int n) {
+  instgenattribute* st = sw.st;
+  JIT_CHECK(!is_op_immediate(*s1));
+  const int ecx = _set_rd_int_oprnd(st, *s1, 1u << IREG_ECX, 0, 0);
+  JIT_CHECK(ecx == IREG_ECX);
+  const int eax = _alloc_int_reg(st, 1u << IREG_EAX, 1u << IREG_ECX);
+  const int edx = _alloc_int_reg(st, 1u << IREG_EDX, (1u << IREG_ECX) | (1u << IREG_EAX));
+  JIT_CHECK(eax == IREG_EAX && edx == IREG_EDX);
+  _gen_move_gr_i4(st, EAX, int32_t(uintptr_t(pairs)));
+  _gen_move_gr_i4(st, EDX, n - 1);
+  _free_int_reg(st, eax, 1, ALL_INT_REGS, 0);
+  _free_int_reg(st, edx, 1, ALL_INT_REGS, 0);
+  _free_int_reg(st, ecx, 0, 0, 1);
+  invalidate_lastuse_reg(st, *s1);
+  sw.saved = save_register_info(st);
+  _gen_call_helper(st, kLookupSwitchHelper);
+  for (int p = 0; p <= n; ++p) sw.tableEntry(p);
+}
+
+int gen_switch(instgenattribute* st, oprnd* s1, codeattribute** quad, bool lookup) {
+  const codeattribute* c = *quad;
+  bbattribute* bb = st->BB_tbl[st->curr_bbidx];
+  Switch sw{st, st->curr_bbidx, {}, {}, {}, nullptr};
+  for (int i = 0; i < bb->n_fwd_entry; ++i) sw.targets.push_back(bb->fwd_entry[i]);
+
+  std::vector<int32_t> keys;
+  int32_t low = 0, high = -1;
+  if (lookup) {
+    const int n = int32_t(c->word[1]);
+    const auto* block = reinterpret_cast<const uint8_t*>(uintptr_t(c->word[2]));
+    for (int i = 0; i < n; ++i) keys.push_back(bigEndian(block + 8 + 8 * i));
+    if (n > 0) {
+      low = keys.front();
+      high = keys.back();
+    }
+  } else {
+    low = int32_t(c->word[1]);
+    high = int32_t(c->word[2]);
+    for (int64_t v = low; v <= high; ++v) keys.push_back(int32_t(v));
+  }
+  JIT_CHECK(int(keys.size()) + 1 == bb->n_fwd_entry);
+  const int64_t range = int64_t(high) - int64_t(low) + 1;
+  const int n = int(keys.size());
+  const bool dense = range > 0 && range <= INT32_MAX && int64_t(n) * 100 / range >= kDenseRatio;
+  if (lookup)
+    jit_pass_gen_printf(st, "Ratio of lookupswitch number[%d]/(high-low+1)[%d]: %d%%\n", n, int(range),
+                        range > 0 ? int(int64_t(n) * 100 / range) : 0);
+  const bool chain = lookup ? n <= kChainPairs : n <= kChainCases;
+  close_cs_scope(st);
+  if (lookup && !chain && !dense && n >= kSearchPairs) {
+    runtimeSearch(sw, s1, reinterpret_cast<const uint8_t*>(uintptr_t(c->word[2])) + 8, n);
+    sw.linkages();
+    restore_register_info(st, sw.saved);
+    free_register_info(st, sw.saved);
+    open_cs_scope(st);
+    return QUAD_GENERATED;
+  }
+
+  const bool table = !chain && dense;
+  const int key = table ? get_wt_int_oprnd(st, *s1, 0, 1) : _get_rd_int_oprnd(st, *s1, 0, -1);
+  // The table's address needs a register besides the key's, taken while
+  // the key still holds its register (a vacant key register would be
+  // handed out again) and before the state the linkages restore is saved:
+  // what that register held, spilled or dropped, must not be taken for
+  // still there at the successors.
+  int scratch = -1;
+  if (table) {
+    scratch = _alloc_int_reg(st, ALL_INT_REGS & ~(1u << key), 1u << key);
+    _free_int_reg(st, scratch, 0, 0, 1);
+  }
+  _free_int_reg(st, key, 0, 0, 1);
+  invalidate_lastuse_reg(st, *s1);
+  sw.saved = save_register_info(st);
+  if (chain) {
+    std::vector<std::pair<int32_t, int>> cases;
+    for (int i = 0; i < n; ++i) cases.push_back({keys[size_t(i)], i + 1});
+    compareChain(sw, key, cases);
+  } else if (table) {
+    std::vector<int> positions;
+    size_t next = 0;
+    for (int64_t v = low; v <= high; ++v) {
+      if (next < keys.size() && keys[next] == v)
+        positions.push_back(int(++next));
+      else
+        positions.push_back(0);
+    }
+    jumpTable(sw, key, scratch, low, high, positions);
+  } else {
+    compareTree(sw, key, keys, 1, n);
+  }
+  sw.linkages();
+  restore_register_info(st, sw.saved);
+  free_register_info(st, sw.saved);
+  open_cs_scope(st);
+  return QUAD_GENERATED;
+}
+
+}  // namespace
+
+int gen_tableswitch(instgenattribute* st, oprnd* s1, codeattribute** quadruple, int) {
+  return gen_switch(st, s1, quadruple, false);
+}
+
+int gen_lookupswitch(instgenattribute* st, oprnd* s1, codeattribute** quadruple, int) {
+  return gen_switch(st, s1, quadruple, true);
+}
+
+// ---------------------------------------------------------------- constant tables
+
+void gen_ldctable(instgenattribute* st, int type, oprnd* t, oprnd*, oprnd* index, codeattribute** quad) {
+  if (is_op_vacant(*t)) return;
+  // Only int tables are made (the switch transformation's constants).
+  JIT_CHECK(uint32_t(type) == LDCTABLE_INT);
+  const int idx = _get_rd_int_oprnd(st, *index, 0, -1);
+  const int scratch = _alloc_int_reg(st, ALL_INT_REGS & ~(1u << idx), 1u << idx);
+  bool reopen = false;
+  leave_cs_scope_for_barrier(st, &reopen);
+  gen_set_gr_i4(st, ireg_to_encoder(scratch), int32_t(TARGET_PLACEHOLDER));
+  uint8_t* const patch = st->cp - 4;
+  if (st->pass != 1) record_placeholder(st, patch, 4);
+  const int dst = _get_rd_int_oprnd(st, *t, 1, -1);
+  if (t->op_dunit) propagate_reg_web(st, dst, t->op_dunit, st->curr_bbidx);
+  _gen_move_gr_mm(st, ireg_to_encoder(dst), ireg_to_encoder(scratch), ireg_to_encoder(idx), 4, 0);
+  if (idx != dst) _free_int_reg(st, idx, 0, 0, 1);
+  invalidate_lastuse_reg(st, *index);
+  _assoc_int_oprnd(st, *t, dst, 0, 0);
+  _free_int_reg(st, dst, 0, 0, 1);
+  _free_int_reg(st, scratch, 0, 0, 1);
+  add_datatable_entry(st, *quad, patch, DATATABLE_LDCTABLE, uint32_t(st->curr_bbidx), 0xFFFFFFFFu,
+                      4 * int32_t((*quad)->word[3]));
+  enter_cs_scope_after_barrier(st, reopen);
+}
+
+}  // namespace torvane

@@ -1,0 +1,585 @@
+// Objects and arrays allocated by the run-time helpers, and instanceof and
+// checkcast by the run time's instance test. Each helper is a C function
+// called with its arguments pushed, the frame value (EBP) and the stack
+// pointer at its entry last among them; EAX, EDX and ECX are written back
+// first and hold nothing after the call. An allocation helper answers 0
+// when it raised an exception (a negative size, no memory), and so does
+// the checkcast helper: the code then calls the thrower of the pending
+// exception.
+#include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/vm/code_memory.h"
+#include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/vm/jitrt.h"
+#include "jit/torvane/vm/throwers.h"
+#include "jit/torvane/x86/encoder/gen_encoder.h"
+#include "jit/torvane/x86/encoder/gen_encoder_impl.h"
+#include "jit/torvane/x86/forms/gen_cs_forms.h"
+#include "jit/torvane/x86/fpu/gen_float_ops.h"
+#include "jit/torvane/x86/generators/gen_float_quads.h"
+#include "jit/torvane/x86/generators/gen_generators.h"
+#include "jit/torvane/x86/generators/gen_memop.h"
+#include "jit/torvane/x86/generators/gen_operands.h"
+#include "jit/torvane/x86/registers/reg_manager.h"
+#include "jit/torvane/x86/scheduler/gencode_scheduling.h"
+#include "jit/torvane/x86/stubs/gen_exception_stubs.h"
+#include "jit/vmapi/jvmrecords.h"
+#include "jit/vmapi/linkvector.h"
+
+#include <cstring>
+#include <initializer_list>
+#include <vector>
+
+namespace torvane {
+namespace {
+
+constexpr int kNewObjectHelper = 20;
+constexpr int kNewArrayHelper = 21;
+constexpr int kLateObjectArrayHelper = 22;
+constexpr int kNewObjectArrayHelper = 23;
+constexpr int kMultiArrayHelper = 24;
+constexpr int kIsInstanceHelper = 18;
+constexpr int kCheckcastHelper = 19;
+constexpr int kThrowerThrownIndex = 18;
+
+int enc(int reg) { return ireg_to_encoder(reg); }
+
+// One pushed argument: an immediate, or a register (encoder number).
+struct pushed {
+  bool immediate;
+  int32_t value;
+};
+pushed imm(int32_t v) { return {true, v}; }
+pushed reg(int r) { return {false, r}; }
+
+// The arguments pushed in reverse (the first one pushed last).
+void pushArguments(instgenattribute* st, std::initializer_list<pushed> args) {
+  const pushed* list = args.begin();
+  for (int k = int(args.size()) - 1; k >= 0; --k) {
+    if (list[k].immediate)
+      _gen_push_i4(st, list[k].value);
+    else
+      _gen_push_gr(st, list[k].value);
+  }
+}
+
+
+// After a helper call the caller-saved registers hold nothing; EAX holds
+// the answer, reserved for the caller.
+int afterCall(instgenattribute* st) {
+  open_cs_scope(st);
+  for (int r = 0; r < NUMBER_OF_INT_REG; ++r)
+    if ((CALLER_SAVED_INT_REGS >> r) & 1) {
+      st->curr_int_reg[r] = vacant_oprnd();
+      set_curr_int_reg_flags(st, r, get_curr_int_reg_flags(st, r) & RF_USED);
+    }
+  set_curr_int_reg_flags(st, IREG_EAX, get_curr_int_reg_flags(st, IREG_EAX) | RF_USED | RF_IN_USE);
+  return IREG_EAX;
+}
+
+// The call of a helper with the arguments in push order, then the frame
+// value and the entry stack pointer; an answer of 0 calls the thrower of
+// the pending exception.
+int callHelper(instgenattribute* st, int slot, std::initializer_list<pushed> args) {
+  const int n = int(args.size()) + 2;
+  close_cs_scope(st);
+  // Where ESP will be when the helper runs: below the arguments and the
+  // return address.
+  int scratch = ECX;
+  for (const pushed& a : args)
+    if (!a.immediate && a.value == ECX) scratch = EAX;
+  _gen_lea_gr_mm(st, scratch, ESP, 0, 0, -4 * (n + 1));
+  _gen_push_gr(st, scratch);
+  _gen_push_gr(st, EBP);
+  pushArguments(st, args);
+  _gen_call_helper(st, slot);
+  gen_addsub_gr_i4(st, ARITH_ADD, ESP, 4 * n);
+  // No answer: the helper left its exception pending.
+  gen_test_and_throw_exception(st, JMP_EQ, TEST_GR_GR, EAX, 0, 0, SZ_DWORD, EXCEPTION_THROWN, 0, 0);
+  return afterCall(st);
+}
+
+void flushCallerSaved(instgenattribute* st) {
+  _flush_int_regs(st, CALLER_SAVED_INT_REGS, 0, 0, 0, 0, st->curr_bbidx);
+}
+
+// An operand as a pushed argument: a register it is read from outside the
+// caller-saved ones (they are written back before the call).
+pushed argumentOf(instgenattribute* st, const oprnd& op, int* held, codeattribute** quad = nullptr) {
+  *held = -1;
+  if (is_op_immediate(op)) return imm(op.op_offset);
+  if (quad && is_op_local(op) && get_memoprnd_def(st, quad, op)) {
+    // A folded load read straight into the register.
+    memop_regs m;
+    get_memop_regs(st, &m, op, quad);
+    *held = load_memop_int_into(st, &m, ALL_INT_REGS & ~CALLER_SAVED_INT_REGS);
+  } else {
+    *held = _set_rd_int_oprnd(st, op, ALL_INT_REGS & ~CALLER_SAVED_INT_REGS, 0, 0);
+  }
+  // Taking a callee-saved register may have moved the value it held into
+  // a caller-saved one: write that back too, or the call loses it.
+  flushCallerSaved(st);
+  return reg(enc(*held));
+}
+
+void releaseArgument(instgenattribute* st, int held, const oprnd& op) {
+  if (held < 0) return;
+  _free_int_reg(st, held, 0, 0, 1);
+  invalidate_lastuse_reg(st, op);
+}
+
+void deliver(instgenattribute* st, const oprnd* t, int r) {
+  if (t && !is_op_vacant(*t)) {
+    _assoc_int_oprnd(st, *t, r, 0, 0);
+    _free_int_reg(st, r, 0, 0, 1);
+    return;
+  }
+  // An answer nothing takes leaves its register free: a register in use
+  // that holds nothing could be neither stored nor moved aside later.
+  _free_int_reg(st, r, 1, 1u << r, 0);
+}
+
+uint8_t* jumpAhead(instgenattribute* st, int cond) { return gen_jump_ahead(st, cond); }
+void land(instgenattribute* st, uint8_t* disp) { gen_land_jump(st, disp); }
+
+// The object's class value into ECX: its method table, for an array of
+// references its element class, for an array of primitives its type word.
+void loadClassValue(instgenattribute* st, int object) {
+  _gen_move_gr_mm(st, ECX, object, 0, 0, 4);
+  _gen_ARITHMETIC_gr_i4(st, ARITH_AND, ECX, int32_t(jvm::kHeaderTypeMask), SZ_DWORD);
+  uint8_t* typed = jumpAhead(st, JMP_NE);
+  _gen_move_gr_mm(st, ECX, object, 0, 0, 0);
+  uint8_t* plain = jumpAhead(st, JMP_UNCOND);
+  land(st, typed);
+  _gen_cmp_gr_i4(st, ECX, int32_t(jvm::array_type_word(jvm::T_CLASS) & jvm::kHeaderTypeMask));
+  uint8_t* primitive = jumpAhead(st, JMP_NE);
+  _gen_move_gr_mm(st, ECX, object, 0, 0, 0);
+  _gen_move_gr_mm(st, ECX, object, ECX, 4, int32_t(jvm::kObjectHeaderSize));
+  land(st, plain);
+  land(st, primitive);
+}
+
+// The cache: the immediate of a compare of ECX, kept within one cache
+// line so that one store replaces it. Answers the immediate's address.
+constexpr int32_t kEmptyCache = int32_t(0xDEADBEEF);
+uint8_t* probe(instgenattribute* st) {
+  if (gStart.processors > 1) avoid_cache_line_cross(st, 2, 4);
+  _gen_cmp_gr_i4(st, ECX, kEmptyCache);
+  return st->cp - 4;
+}
+
+// After the run time's test: the object's class value written into a
+// cache still empty (EAX kept). Code pages are written through a window
+// that changes their protection, so a cache is filled once: a site that
+// meets other classes in turn does not pay that on every run.
+void updateCache(instgenattribute* st, int object, const uint8_t* cache) {
+  _gen_cmp_mm_i4(st, int(uintptr_t(cache)), 0, kEmptyCache);
+  uint8_t* full = jumpAhead(st, JMP_NE);
+  _gen_push_gr(st, EAX);
+  loadClassValue(st, object);
+  _gen_push_gr(st, ECX);
+  _gen_push_i4(st, int32_t(uintptr_t(cache)));
+  _gen_call_abs(st, uint32_t(uintptr_t(&jit_code_store_word)));
+  gen_addsub_gr_i4(st, ARITH_ADD, ESP, 8);
+  _gen_pop_gr(st, EAX);
+  land(st, full);
+}
+
+// Allocation from the thread's cache of the machine: two stack words (the
+// block's size, then the type word; the allocator removes them), the first
+// header word in EDX, the environment in ECX; EAX answers the object or 0.
+constexpr uint32_t kCacheLimit = 384;
+constexpr uint32_t kLengthLimitMask = 0xF0000000u;
+uint32_t blockSize(uint32_t bytes) { return (bytes + 19) & ~7u; }
+int elementShift(int typeCode) { return typeCode == jvm::T_CLASS ? 2 : (typeCode & 3); }
+
+jvm::CachedAllocator* cachedAllocator() {
+  return reinterpret_cast<jvm::CachedAllocator*>(uintptr_t(gInterface.xv[jvm::XV_CACHED_ALLOCATOR]));
+}
+
+void callCachedAllocator(instgenattribute* st, const pushed& size, uint32_t typeWord, const pushed& header) {
+  if (size.immediate)
+    _gen_push_i4(st, size.value);
+  else
+    _gen_push_gr(st, size.value);
+  _gen_push_i4(st, int32_t(typeWord));
+  if (header.immediate)
+    _gen_move_gr_i4(st, EDX, header.value);
+  else
+    _gen_move_gr_gr(st, EDX, header.value);
+  _gen_move_gr_fs(st, ECX, 0);
+  _gen_move_gr_mm(st, ECX, ECX, 0, 0, -4);
+  _gen_call_mm(st, int(uintptr_t(&cachedAllocator()->allocate)));
+  track_sp(st, 8, false);
+}
+
+// An array from the cache when its length allows: a constant length gives
+// the size now, a length in a register is tested (negative and huge ones
+// go to the helper) and sized in ECX. An array of references gets its
+// element class after the last element. Answers the jumps to the helper
+// path and to the end; none when the cache cannot serve.
+struct fast_jumps {
+  uint8_t* slow[3] = {};
+  uint8_t* done = nullptr;
+  bool emitted = false;
+};
+
+fast_jumps cachedArray(instgenattribute* st, int typeCode, const pushed& length, jvm::ClassClass* element) {
+  fast_jumps j;
+  jvm::CachedAllocator* alloc = cachedAllocator();
+  if (!alloc || !alloc->allocate || (element && element->finalizer)) return j;
+  const uint32_t typeWord = jvm::array_type_word(typeCode);
+  const int extra = element ? 4 : 0;
+  if (length.immediate) {
+    if (length.value < 0 || uint32_t(length.value) > 0x0FFFFFFFu) return j;
+    const uint32_t bytes =
+        lvEntry<uint32_t(int, int)>(jvm::LV_ARRAY_BODY_SIZE)(typeCode, length.value) + uint32_t(extra);
+    const uint32_t n = blockSize(bytes);
+    if (n >= kCacheLimit) return j;
+    jit_pass_code_printf(st, "gen_%snewarray: esz=%d, len=%d (%xh), n0=%d (%xh), n=%d (%xh)\n", element ? "a" : "",
+                         1 << elementShift(typeCode), int(length.value), unsigned(length.value), int(bytes), bytes,
+                         int(n), n);
+    callCachedAllocator(st, imm(int32_t(n)), typeWord, length);
+    _gen_test_gr_gr(st, EAX, EAX, SZ_DWORD);
+    if (element) {
+      j.slow[0] = jumpAhead(st, JMP_EQ);
+      _gen_move_mm_i4(st, EAX, 0, 0, 8 + 4 * length.value, int32_t(uintptr_t(element)), SZ_DWORD);
+      j.done = jumpAhead(st, JMP_UNCOND);
+    } else {
+      j.done = jumpAhead(st, JMP_NE);
+    }
+    j.emitted = true;
+    return j;
+  }
+  const int v = length.value;
+  jit_pass_code_printf(st, "gen_%snewarray: esz=%d, n=ecx, len=%s\n", element ? "a" : "", 1 << elementShift(typeCode),
+                       reg_name32(v));
+  _gen_test_gr_i4(st, v, int32_t(kLengthLimitMask), SZ_DWORD);
+  j.slow[0] = jumpAhead(st, JMP_NE);
+  _gen_move_gr_gr(st, ECX, v);
+  if (elementShift(typeCode)) _gen_SHIFT_gr_i4(st, SHIFT_SAL, ECX, elementShift(typeCode));
+  _gen_ARITHMETIC_gr_i4(st, ARITH_ADD, ECX, 19 + extra, SZ_DWORD);
+  _gen_ARITHMETIC_gr_i4(st, ARITH_AND, ECX, -8, SZ_DWORD);
+  _gen_cmp_gr_i4(st, ECX, int32_t(kCacheLimit));
+  j.slow[1] = jumpAhead(st, JMP_AE);
+  callCachedAllocator(st, reg(ECX), typeWord, length);
+  _gen_test_gr_gr(st, EAX, EAX, SZ_DWORD);
+  if (element) {
+    j.slow[2] = jumpAhead(st, JMP_EQ);
+    _gen_move_mm_i4(st, EAX, v, 4, 8, int32_t(uintptr_t(element)), SZ_DWORD);
+    j.done = jumpAhead(st, JMP_UNCOND);
+  } else {
+    j.done = jumpAhead(st, JMP_NE);
+  }
+  j.emitted = true;
+  return j;
+}
+
+}  // namespace
+
+// The cache serves objects of small classes without a finalizer; what it
+// cannot serve, and everything else, goes to the helper.
+void gen_new(instgenattribute* st, jvm::ClassClass* cls, oprnd* t) {
+  flushCallerSaved(st);
+  jvm::CachedAllocator* alloc = cachedAllocator();
+  const uint32_t n = blockSize(cls->instance_size);
+  uint8_t* done = nullptr;
+  if (alloc && alloc->allocate && cls->methodtable && !(cls->flags & jvm::CCF_NoCachedAlloc) && !cls->finalizer &&
+      n < kCacheLimit) {
+    close_cs_scope(st);
+    jit_pass_code_printf(st, "gen_new: n0=%d (%xh), n=%d (%xh)\n", int(cls->instance_size), unsigned(cls->instance_size),
+                         int(n), n);
+    callCachedAllocator(st, imm(int32_t(n)), 0, imm(int32_t(uintptr_t(cls->methodtable))));
+    _gen_test_gr_gr(st, EAX, EAX, SZ_DWORD);
+    done = jumpAhead(st, JMP_NE);
+  }
+  const int r = callHelper(st, kNewObjectHelper, {imm(int32_t(uintptr_t(cls)))});
+  if (done) {
+    close_cs_scope(st);
+    land(st, done);
+    open_cs_scope(st);
+  }
+  deliver(st, t, r);
+}
+
+namespace {
+
+void newArrayThrough(instgenattribute* st, int typeCode, oprnd* t, oprnd* count, jvm::ClassClass* element,
+                     int helper, std::initializer_list<pushed> before, std::initializer_list<pushed> after,
+                     bool helperOnly = false) {
+  flushCallerSaved(st);
+  int held;
+  const pushed length = argumentOf(st, *count, &held);
+  releaseArgument(st, held, *count);
+  close_cs_scope(st);
+  const fast_jumps fast = helperOnly ? fast_jumps{} : cachedArray(st, typeCode, length, element);
+  for (uint8_t* slow : fast.slow) land(st, slow);
+  std::vector<pushed> args(before);
+  args.push_back(length);
+  args.insert(args.end(), after);
+  int r;
+  switch (args.size()) {
+    case 2: r = callHelper(st, helper, {args[0], args[1]}); break;
+    default: r = callHelper(st, helper, {args[0], args[1], args[2]}); break;
+  }
+  if (fast.emitted) {
+    close_cs_scope(st);
+    land(st, fast.done);
+    open_cs_scope(st);
+  }
+  deliver(st, t, r);
+}
+
+}  // namespace
+
+void gen_newarray(instgenattribute* st, int element_type, oprnd* t, oprnd* count) {
+  newArrayThrough(st, element_type, t, count, nullptr, kNewArrayHelper, {imm(element_type)}, {});
+}
+
+// An element class the compile could not resolve is resolved by the
+// helper, which the array then always comes from.
+void gen_anewarray(instgenattribute* st, int index, oprnd* t, oprnd* count, jvm::cp_item_type*, int unresolved) {
+  jvm::ClassClass* element = unresolved ? nullptr : st->mb->fb.clazz->constantpool[index].clazz;
+  newArrayThrough(st, jvm::T_CLASS, t, count, element, unresolved ? kLateObjectArrayHelper : kNewObjectArrayHelper,
+                  {imm(index)}, {imm(int32_t(uintptr_t(st->mb->fb.clazz)))}, unresolved != 0);
+}
+
+// The lengths pushed first to last, so that the helper finds the last one
+// at the lowest address; EDX points at them.
+void gen_multianewarray(instgenattribute* st, int index, int dims, oprnd* t, const oprnd* lengths) {
+  flushCallerSaved(st);
+  close_cs_scope(st);
+  for (int k = 0; k < dims; ++k) {
+    if (is_op_immediate(lengths[k])) {
+      _gen_push_i4(st, lengths[k].op_offset);
+      continue;
+    }
+    const int r = _get_rd_int_oprnd(st, lengths[k], 0, -1);
+    _gen_push_gr(st, enc(r));
+    _free_int_reg(st, r, 0, 0, 1);
+  }
+  _gen_move_gr_gr(st, EDX, ESP);
+  open_cs_scope(st);
+  for (int k = 0; k < dims; ++k)
+    if (!is_op_immediate(lengths[k])) invalidate_lastuse_reg(st, lengths[k]);
+  const int r = callHelper(st, kMultiArrayHelper,
+                           {imm(index), imm(dims), imm(int32_t(uintptr_t(st->mb->fb.clazz))), reg(EDX)});
+  gen_addsub_gr_i4(st, ARITH_ADD, ESP, 4 * dims);
+  deliver(st, t, r);
+}
+
+// The instance test of the run time: 1 when the object is an instance of
+// the class, 0 otherwise and for null.
+int isInstance(instgenattribute* st, const pushed& object, const pushed& klass) {
+  close_cs_scope(st);
+  pushArguments(st, {object, klass});
+  _gen_call_helper(st, kIsInstanceHelper);
+  gen_addsub_gr_i4(st, ARITH_ADD, ESP, 8);
+  return afterCall(st);
+}
+
+// The class value of a non-null object is compared with the class first
+// admitted at this site (instanceof also with the class first refused); a
+// hit answers at once, a miss asks the run time, whose answer fills an
+// empty cache. instanceof answers 0 or 1; checkcast throws ClassCastException
+// through the helper. Both paths leave the registers as the helper's
+// call does.
+void gen_class_check(instgenattribute* st, int opcode, jvm::ClassClass* cls, oprnd* s1, oprnd* t) {
+  flushCallerSaved(st);
+  int held;
+  const pushed object = argumentOf(st, *s1, &held);
+  releaseArgument(st, held, *s1);
+  const int32_t klass = int32_t(uintptr_t(cls));
+  const bool instance = opcode == OPC_INSTANCEOF;
+  if (object.immediate) {
+    if (instance)
+      deliver(st, t, isInstance(st, object, imm(klass)));
+    else
+      deliver(st, nullptr, callHelper(st, kCheckcastHelper, {object, imm(klass)}));
+    return;
+  }
+  close_cs_scope(st);
+  _gen_test_gr_gr(st, object.value, object.value, SZ_DWORD);
+  uint8_t* isNull = jumpAhead(st, JMP_EQ);
+  loadClassValue(st, object.value);
+  uint8_t* admitted = probe(st);
+  uint8_t* miss = jumpAhead(st, JMP_NE);
+  if (instance) _gen_move_gr_i4(st, EAX, 1);
+  uint8_t* hit = jumpAhead(st, JMP_UNCOND);
+  uint8_t* refused = nullptr;
+  uint8_t* refusedHit = nullptr;
+  land(st, miss);
+  if (instance) {
+    refused = probe(st);
+    uint8_t* ask = jumpAhead(st, JMP_NE);
+    land(st, isNull);
+    _gen_ARITHMETIC_gr_gr(st, ARITH_XOR, EAX, EAX, SZ_DWORD);
+    refusedHit = jumpAhead(st, JMP_UNCOND);
+    land(st, ask);
+    const int r = isInstance(st, object, imm(klass));
+    close_cs_scope(st);
+    _gen_test_gr_gr(st, EAX, EAX, SZ_DWORD);
+    uint8_t* no = jumpAhead(st, JMP_EQ);
+    updateCache(st, object.value, admitted);
+    uint8_t* stored = jumpAhead(st, JMP_UNCOND);
+    land(st, no);
+    updateCache(st, object.value, refused);
+    land(st, stored);
+    land(st, hit);
+    land(st, refusedHit);
+    open_cs_scope(st);
+    deliver(st, t, r);
+    return;
+  }
+  const int r = callHelper(st, kCheckcastHelper, {object, imm(klass)});
+  close_cs_scope(st);
+  updateCache(st, object.value, admitted);
+  land(st, hit);
+  land(st, isNull);
+  open_cs_scope(st);
+  deliver(st, nullptr, r);
+}
+
+// The element class of an array of references: the word after its last
+// element.
+int getregs_element_class(instgenattribute* st, memop_regs* m, codeattribute** def) {
+  oprnd array, length;
+  set_int_oprnds(st, def, nullptr, &array, &length);
+  m->src1 = array;
+  m->src2 = length;
+  m->breg = enc(_get_rd_int_oprnd(st, array, 0, -1));
+  m->ireg = enc(_get_rd_int_oprnd(st, length, 0, -1));
+  m->scale = 4;
+  m->offset = 8;
+  m->size = SZ_DWORD;
+  m->mem_class = 0x10;
+  m->opm_type = OPM_MEMORY;
+  return 1;
+}
+
+void gen_targettypeload(instgenattribute* st, oprnd* t, oprnd* array, oprnd* length) {
+  const int a = _get_rd_int_oprnd(st, *array, 0, -1);
+  const int l = _get_rd_int_oprnd(st, *length, 0, -1);
+  const uint32_t keep = (1u << a) | (1u << l);
+  const int r = _alloc_int_reg(st, ALL_INT_REGS & ~keep, keep);
+  gen_move_gr_mm(st, enc(r), enc(a), enc(l), 4, 8, SZ_DWORD, 0x10);
+  if (l != a) _free_int_reg(st, l, 0, 0, 1);
+  _free_int_reg(st, a, 0, 0, 1);
+  invalidate_lastuse_reg(st, *array);
+  invalidate_lastuse_reg(st, *length);
+  deliver(st, t, r);
+}
+
+// A reference stored into an array of references must be null or an
+// instance of the array's element class, else ArrayStoreException.
+void gen_classtypecheck(instgenattribute* st, oprnd* s1, oprnd* s2, codeattribute** quad) {
+  flushCallerSaved(st);
+  int heldClass, heldObject;
+  const pushed klass = argumentOf(st, *s1, &heldClass, quad);
+  const pushed object = argumentOf(st, *s2, &heldObject, quad);
+  close_cs_scope(st);
+  uint8_t* isNull = nullptr;
+  uint8_t* same = nullptr;
+  uint8_t* named = nullptr;
+  if (!object.immediate) {
+    _gen_test_gr_gr(st, object.value, object.value, SZ_DWORD);
+    isNull = jumpAhead(st, JMP_EQ);
+    // An object (not an array) of the element class itself passes in
+    // line: its class, or the class its store-check word names.
+    if (!klass.immediate) {
+      _gen_move_gr_mm(st, ECX, object.value, 0, 0, 4);
+      _gen_ARITHMETIC_gr_i4(st, ARITH_AND, ECX, int32_t(jvm::kHeaderTypeMask), SZ_DWORD);
+      uint8_t* typed = jumpAhead(st, JMP_NE);
+      _gen_move_gr_mm(st, ECX, object.value, 0, 0, 0);
+      _gen_move_gr_mm(st, ECX, ECX, 0, 0, 0);
+      _gen_cmp_gr_gr(st, ECX, klass.value);
+      same = jumpAhead(st, JMP_EQ);
+      _gen_cmp_gr_mm(st, klass.value, ECX, int32_t(offsetof(jvm::ClassClass, store_check_class)));
+      named = jumpAhead(st, JMP_EQ);
+      land(st, typed);
+    }
+  }
+  pushArguments(st, {object, klass});
+  _gen_call_helper(st, kIsInstanceHelper);
+  gen_addsub_gr_i4(st, ARITH_ADD, ESP, 8);
+  // A refused object: the run time raises the exception with its class
+  // name, which the thrower of a pending exception then throws.
+  _gen_test_gr_gr(st, EAX, EAX, SZ_DWORD);
+  uint8_t* stored = jumpAhead(st, JMP_NE);
+  _gen_lea_gr_mm(st, ECX, ESP, 0, 0, -16);
+  _gen_push_gr(st, ECX);
+  _gen_push_gr(st, EBP);
+  pushArguments(st, {object});
+  _gen_call_abs(st, uint32_t(uintptr_t(&jit_array_store_error)));
+  gen_addsub_gr_i4(st, ARITH_ADD, ESP, 12);
+  fp_drop_entries_before_throw(st);
+  _gen_call_helper(st, kThrowerFirstSlot + kThrowerThrownIndex);
+  land(st, stored);
+  land(st, isNull);
+  land(st, same);
+  land(st, named);
+  deliver(st, nullptr, afterCall(st));
+  releaseArgument(st, heldClass, *s1);
+  releaseArgument(st, heldObject, *s2);
+}
+
+namespace {
+
+constexpr int kLateNewGate = 10;
+constexpr int kLateCheckcastGate = 11;
+constexpr int kLateInstanceofGate = 12;
+
+// A call of a class gate that resolves the constant-pool entry on its first
+// run and then points the call at its quick form: EAX the object (or the
+// index for new), EDX the index, ECX the constant pool, EBX the method
+// block (the current class for new). The call's displacement is 4-byte
+// aligned, so that the gate rewrites it with one store. The gates keep
+// every register but EAX, which answers the object, the instance test's
+// 0 or 1, or the checked object; a failure is raised from the gate.
+int lateClassGate(instgenattribute* st, int slot, const oprnd* object, int index, int32_t ebxValue) {
+  // EBX first: a value it held may be moved aside into a caller-saved
+  // register, which the write-back then stores before the gate's moves.
+  const int b = _alloc_int_reg(st, 1u << IREG_EBX, 0);
+  flushCallerSaved(st);
+  int held = -1;
+  const pushed o = object ? argumentOf(st, *object, &held) : imm(index);
+  close_cs_scope(st);
+  if (o.immediate)
+    _gen_move_gr_i4(st, EAX, o.value);
+  else
+    _gen_move_gr_gr(st, EAX, o.value);
+  _gen_move_gr_i4(st, EDX, index);
+  _gen_move_gr_i4(st, ECX, int32_t(uintptr_t(st->mb->fb.clazz->constantpool)));
+  _gen_move_gr_i4(st, EBX, ebxValue);
+  align_code(st, 1, 4);
+  _gen_call_helper(st, slot);
+  _free_int_reg(st, b, 1, 1u << IREG_EBX, 0);
+  if (object) releaseArgument(st, held, *object);
+  return afterCall(st);
+}
+
+}  // namespace
+
+void gen_new_unresolved(instgenattribute* st, int index, cp_item_type*, oprnd* t) {
+  deliver(st, t, lateClassGate(st, kLateNewGate, nullptr, index, int32_t(uintptr_t(st->mb->fb.clazz))));
+}
+
+void gen_checkcast_unresolved(instgenattribute* st, int index, cp_item_type*, oprnd* s1) {
+  deliver(st, nullptr, lateClassGate(st, kLateCheckcastGate, s1, index, int32_t(uintptr_t(st->mb))));
+}
+
+void gen_instanceof_unresolved(instgenattribute* st, int index, cp_item_type*, oprnd* t, oprnd* s1) {
+  deliver(st, t, lateClassGate(st, kLateInstanceofGate, s1, index, int32_t(uintptr_t(st->mb))));
+}
+
+uint8_t* gen_jump_ahead(instgenattribute* st, int cond) {
+  _gen_jmp(st, cond, TARGET_PLACEHOLDER, JMP_NEAR);
+  return st->pass == 1 ? nullptr : st->cp - 4;
+}
+
+void gen_land_jump(instgenattribute* st, uint8_t* disp) {
+  if (!disp) return;
+  const int32_t d = int32_t(code_position(st) - (disp + 4));
+  memcpy(disp, &d, 4);
+}
+
+}  // namespace torvane

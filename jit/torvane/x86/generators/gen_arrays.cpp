@@ -1,0 +1,452 @@
+// Array lengths, index checks, explicit null checks and element loads and
+// stores. An array reference points at its length word; the elements
+// follow the 8-byte header, packed at their size (an 8-byte element low
+// word first). A null array makes the length or element access fault,
+// which the run time raises as NullPointerException. An index check
+// compares unsigned (a negative index fails like one too large) and jumps
+// to a stub that calls the out-of-bounds thrower with the index in EDX and
+// the length in ECX; an explicit null check's stub calls the null-pointer
+// thrower. The throwers never return.
+#include "jit/torvane/dataflow/dfq_delayed_index.h"
+#include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/x86/encoder/gen_encoder.h"
+#include "jit/torvane/x86/forms/gen_cs_forms.h"
+#include "jit/torvane/x86/fpu/gen_float_ops.h"
+#include "jit/torvane/x86/generators/gen_float_quads.h"
+#include "jit/torvane/x86/generators/gen_generators.h"
+#include "jit/torvane/x86/generators/gen_memop.h"
+#include "jit/torvane/x86/generators/gen_operands.h"
+#include "jit/torvane/x86/registers/reg_manager.h"
+#include "jit/torvane/x86/scheduler/gencode_scheduling.h"
+#include "jit/torvane/x86/stubs/gen_exception_stubs.h"
+
+namespace torvane {
+namespace {
+
+constexpr int32_t ARRAY_HEADER_SIZE = 8;
+constexpr uint32_t MC_ELEMENT_READ = 0x10;
+constexpr uint32_t MC_LENGTH_READ = 0x20;
+constexpr uint16_t NO_NULL_CHECK = 15;
+constexpr uint32_t BYTE_REGS = 0xF;  // EAX, EDX, ECX, EBX: the registers with a byte form
+
+int enc(int reg) { return ireg_to_encoder(reg); }
+bool present(const oprnd* op) { return op && !is_op_vacant(*op); }
+
+uint32_t elementClass(codeattribute** quad, bool write) {
+  uint32_t c = MC_ELEMENT_READ | (write ? Mem_Write_OP : 0);
+  if (((*quad)->q.flags >> 12) != NO_NULL_CHECK) c |= Mem_Trap_OP;
+  return c;
+}
+
+// Size and widening of an element.
+struct element_kind {
+  int size;
+  bool is_signed;
+};
+
+element_kind kindOf(codeattribute** quad) {
+  switch (quad_opcode(*quad)) {
+    case OPC_IALOAD:
+    case OPC_IASTORE:
+      switch (quad_subopcode(*quad)) {
+        case IALOAD_OP_B: return {SZ_BYTE, true};
+        case IALOAD_OP_S: return {SZ_WORD, true};
+        case IALOAD_OP_C: return {SZ_WORD, false};
+        default: return {SZ_DWORD, true};
+      }
+    case OPC_LALOAD: case OPC_LASTORE: case OPC_DALOAD: case OPC_DASTORE: return {SZ_QWORD, true};
+    default: return {SZ_DWORD, true};
+  }
+}
+
+// Where an element lies: the array's register, the index register (none
+// for a constant index) and the displacement.
+struct element_place {
+  int array = -1, index = -1;
+  int32_t disp = 0;
+  int scale = 0;
+  uint32_t keep() const { return (array >= 0 ? 1u << array : 0) | (index >= 0 ? 1u << index : 0); }
+  int base() const { return enc(array); }
+  int indexReg() const { return index >= 0 ? enc(index) : 0; }
+};
+
+// The step of the add whose emission was left to this access (its only use
+// is the access's index): the add was skipped, so the index local still
+// holds the add's source and the step goes into the address.
+int32_t delayedStep(instgenattribute* st, codeattribute** quad) {
+  const codeattribute* access = *quad;
+  if (!(access->q.flags2 & QFLAG2_DELAYED_INDEX)) return 0;
+  const bool store = (access->q.flags & 3) == OPERANDS_LIST;
+  const unit* index = store ? (access->q.list ? access->q.list->next : nullptr) : &access->q.second;
+  if (!index || unitClass(*index) != MC_LOCAL) return 0;
+  bbattribute* bb = st->BB_tbl[st->curr_bbidx];
+  for (codeattribute** p = quad - 1; p >= bb->code; --p) {
+    const codeattribute* c = *p;
+    if (c->q.flags & QUAD_REMOVED) continue;
+    if (unitClass(c->q.destination) != MC_LOCAL || c->q.destination.data != index->data) continue;
+    return delayed_index_skipped(c) ? delayed_index_step(c) : 0;
+  }
+  return 0;
+}
+
+element_place placeOf(instgenattribute* st, const oprnd& array, const oprnd& index, int size, codeattribute** quad) {
+  element_place e;
+  e.array = _get_rd_int_oprnd(st, array, 0, -1);
+  e.disp = ARRAY_HEADER_SIZE + delayedStep(st, quad) * size;
+  if (is_op_rawimmediate(index)) {
+    e.disp += index.op_offset * size;
+  } else {
+    e.index = _get_rd_int_oprnd(st, index, 0, -1);
+    e.scale = size;
+  }
+  return e;
+}
+
+void releasePlace(instgenattribute* st, const element_place& e, const oprnd& array, const oprnd& index) {
+  if (e.index >= 0 && e.index != e.array) _free_int_reg(st, e.index, 0, 0, 1);
+  _free_int_reg(st, e.array, 0, 0, 1);
+  invalidate_lastuse_reg(st, array);
+  if (!is_op_rawimmediate(index)) invalidate_lastuse_reg(st, index);
+}
+
+int loadElementWord(instgenattribute* st, const element_place& e, int32_t extra, element_kind k, uint32_t mc) {
+  const int r = _alloc_int_reg(st, ALL_INT_REGS & ~e.keep(), e.keep());
+  if (k.size == SZ_BYTE || k.size == SZ_WORD)
+    gen_move_gr_mm_extend(st, enc(r), e.base(), e.indexReg(), e.scale, e.disp + extra, k.size, k.is_signed, mc);
+  else
+    gen_move_gr_mm(st, enc(r), e.base(), e.indexReg(), e.scale, e.disp + extra, SZ_DWORD, mc);
+  return r;
+}
+
+void assocOrFree(instgenattribute* st, const oprnd* t, int r) {
+  if (present(t)) _assoc_int_oprnd(st, *t, r, 0, 0);
+  _free_int_reg(st, r, 0, 0, 1);
+}
+
+// One word of a store: a narrow value from a register with a byte form.
+void storeElementWord(instgenattribute* st, const element_place& e, int32_t extra, const oprnd& value, int size,
+                      uint32_t mc) {
+  const int32_t disp = e.disp + extra;
+  if (is_op_immediate(value) && size != SZ_BYTE) {
+    gen_move_mm_i4(st, e.base(), e.indexReg(), e.scale, disp, value.op_offset, size, mc);
+    return;
+  }
+  int r;
+  if (is_op_immediate(value)) {
+    r = _alloc_int_reg(st, BYTE_REGS & ~e.keep(), e.keep());
+    gen_set_gr_i4(st, enc(r), value.op_offset);
+  } else if (size == SZ_BYTE) {
+    r = _set_rd_int_oprnd(st, value, BYTE_REGS & ~e.keep(), e.keep(), 0);
+  } else {
+    r = _get_rd_int_oprnd(st, value, 0, -1);
+  }
+  gen_move_mm_gr(st, e.base(), e.indexReg(), e.scale, disp, enc(r), size, mc);
+  if (r != e.array && r != e.index) _free_int_reg(st, r, 0, 0, 1);
+  if (!is_op_immediate(value)) invalidate_lastuse_reg(st, value);
+}
+
+}  // namespace
+
+void gen_arraylength(instgenattribute* st, oprnd* t, oprnd* array, codeattribute**) {
+  const int a = _get_rd_int_oprnd(st, *array, 0, -1);
+  const int r = _alloc_int_reg(st, ALL_INT_REGS & ~(1u << a), 1u << a);
+  gen_move_gr_mm(st, enc(r), enc(a), 0, 0, 0, SZ_DWORD, MC_LENGTH_READ | Mem_Trap_OP);
+  _free_int_reg(st, a, 0, 0, 1);
+  invalidate_lastuse_reg(st, *array);
+  assocOrFree(st, t, r);
+}
+
+void gen_sizecheck(instgenattribute* st, oprnd* index, oprnd* length, codeattribute** quad) {
+  if (quad && get_memoprnd_def(st, quad, *length)) {
+    // The index compared with the length where it lies; the stub reads the
+    // length again for its message.
+    memop_regs m;
+    get_memop_regs(st, &m, *length, quad);
+    JIT_CHECK(is_op_local(*index));
+    const int x = _get_rd_int_oprnd(st, *index, 0, -1);
+    gen_test_and_throw_exception(st, JMP_AE, CMP_GR_MM, enc(x), m.breg, m.offset, SZ_DWORD,
+                                 EXCEPTION_ARRAY_OUTOFBOUNDS, enc(x), INDEX_LENGTH_IN_MEMORY | m.breg);
+    _free_int_reg(st, x, 0, 0, 1);
+    release_memop_regs(st, &m);
+    invalidate_lastuse_reg(st, *index);
+    return;
+  }
+  const int l = _get_rd_int_oprnd(st, *length, 0, -1);
+  const int x = is_op_rawimmediate(*index) ? -1 : _get_rd_int_oprnd(st, *index, 0, -1);
+  if (x < 0) {
+    // length > index, unsigned.
+    gen_test_and_throw_exception(st, JMP_BE, CMP_GR_I4, enc(l), 0, index->op_offset, SZ_DWORD,
+                                 EXCEPTION_ARRAY_OUTOFBOUNDS, index->op_offset, enc(l));
+  } else {
+    gen_test_and_throw_exception(st, JMP_AE, CMP_GR_GR, enc(x), enc(l), 0, SZ_DWORD, EXCEPTION_ARRAY_OUTOFBOUNDS,
+                                 enc(x), enc(l));
+  }
+  if (x >= 0 && x != l) _free_int_reg(st, x, 0, 0, 1);
+  _free_int_reg(st, l, 0, 0, 1);
+  invalidate_lastuse_reg(st, *length);
+  if (x >= 0) invalidate_lastuse_reg(st, *index);
+}
+
+// A window check: index + k in bounds for every k from the low to the high
+// offset (the quadruple's second word, low byte and next byte). The index
+// is moved in a scratch register so that the local keeps its value; the
+// thrower gets the element that is out of bounds.
+namespace {
+
+// The accesses a window check stands for, in the order they run, as far as
+// the failure path has room to test them one by one; then the window's two
+// ends, so that the path always finds the failing element.
+constexpr int kOrderedTests = 6;
+
+// How many tests the path makes (0: the window's plain tests serve).
+int windowOrder(instgenattribute* st, const codeattribute* q, int lofs, int uofs, int8_t* order) {
+  if (lofs == uofs) return 0;
+  int8_t all[CHECK_ORDER_MAX];
+  const int n = check_order(q, all);
+  int m = 0;
+  for (int k = 0; k < n && m < kOrderedTests; ++k)
+    if (all[k] >= lofs && all[k] <= uofs) order[m++] = all[k];
+  if (m == 0) return 0;
+  order[m++] = int8_t(uofs);
+  order[m++] = int8_t(lofs);
+  // Every test of the path may need a stub record of its own.
+  const test_and_throw_records* records = st->md->tat_records;
+  if (!records || records->limit - records->append < m) return 0;
+  return m;
+}
+
+// What a window check compares with: the length's register, or the length
+// where it lies in the array (a folded length read), with the stub's
+// parameter naming either.
+struct window_length {
+  int kind;  // CMP_GR_GR or CMP_GR_MM
+  int base;  // the register, or the array's register
+  int32_t disp;
+  int32_t param;
+
+  void compare(instgenattribute* st, int t) const {
+    if (kind == CMP_GR_GR)
+      _gen_cmp_gr_gr(st, enc(t), base);
+    else
+      _gen_cmp_gr_mm(st, enc(t), base, disp);
+  }
+  void test(instgenattribute* st, int cond, int testKind, int t) const {
+    gen_test_and_throw_exception(st, cond, testKind, enc(t), testKind == CMP_NONE ? 0 : base, disp, SZ_DWORD,
+                                 EXCEPTION_ARRAY_OUTOFBOUNDS, enc(t), param);
+  }
+};
+
+// The window's two tests jump to a path that tests the accesses in order
+// and throws for the first out of bounds; x and the length are untouched
+// there.
+void gen_window_check_in_order(instgenattribute* st, int x, const window_length& l, int t, int lofs, int uofs,
+                               const int8_t* order, int tests) {
+  _gen_move_gr_gr(st, enc(t), enc(x));
+  if (uofs != 0) gen_addsub_gr_i4(st, ARITH_ADD, enc(t), uofs);
+  l.compare(st, t);
+  uint8_t* high = gen_short_jump_forward(st, JMP_AE);
+  // The flags of the add: a negative element is out of bounds.
+  gen_addsub_gr_i4(st, ARITH_ADD, enc(t), lofs - uofs);
+  uint8_t* inBounds = gen_short_jump_forward(st, JMP_NSIGN);
+  land_short_jump(st, high);
+  for (int k = 0; k < tests; ++k) {
+    _gen_move_gr_gr(st, enc(t), enc(x));
+    if (order[k] != 0) gen_addsub_gr_i4(st, ARITH_ADD, enc(t), order[k]);
+    l.test(st, k == tests - 1 ? JMP_UNCOND : JMP_AE, l.kind, t);
+  }
+  land_short_jump(st, inBounds);
+}
+
+}  // namespace
+
+void gen_sizecheck_range(instgenattribute* st, oprnd* index, oprnd* length, codeattribute** quad) {
+  const int32_t lofs = check_range_lo(*quad), uofs = check_range_hi(*quad);
+  // A folded length is compared where it lies, through the array's
+  // register, which stays held until the last test.
+  memop_regs m;
+  const bool folded = quad && get_memoprnd_def(st, quad, *length);
+  int l = -1;
+  window_length len;
+  if (folded) {
+    get_memop_regs(st, &m, *length, quad);
+    JIT_CHECK(is_op_local(*index) && m.opm_type == OPM_MEMORY);
+    len = {CMP_GR_MM, m.breg, m.offset, INDEX_LENGTH_IN_MEMORY | m.breg};
+  } else {
+    l = _get_rd_int_oprnd(st, *length, 0, -1);
+    len = {CMP_GR_GR, enc(l), 0, enc(l)};
+  }
+  const bool immediate = is_op_rawimmediate(*index);
+  const int x = immediate ? -1 : _get_rd_int_oprnd(st, *index, 0, -1);
+  const uint32_t keep = (l >= 0 ? 1u << l : 0) | (x >= 0 ? 1u << x : 0) | (folded ? memop_used_regs(m) : 0);
+  const int t = immediate ? -1 : _alloc_int_reg(st, ALL_INT_REGS & ~keep, keep);
+  close_cs_scope(st);
+  if (immediate) {
+    const int32_t low = index->op_offset + lofs, high = index->op_offset + uofs;
+    if (low < 0) {
+      // A length is never negative: the thrower is always called.
+      gen_test_and_throw_exception(st, JMP_UNCOND, CMP_GR_I4, enc(l), 0, low, SZ_DWORD, EXCEPTION_ARRAY_OUTOFBOUNDS,
+                                   low, enc(l));
+    } else {
+      gen_test_and_throw_exception(st, JMP_BE, CMP_GR_I4, enc(l), 0, high, SZ_DWORD, EXCEPTION_ARRAY_OUTOFBOUNDS,
+                                   high, enc(l));
+    }
+  } else if (int8_t order[CHECK_ORDER_MAX + 2]; const int tests = windowOrder(st, *quad, lofs, uofs, order)) {
+    gen_window_check_in_order(st, x, len, t, lofs, uofs, order, tests);
+  } else {
+    _gen_move_gr_gr(st, enc(t), enc(x));
+    if (uofs != 0) gen_addsub_gr_i4(st, ARITH_ADD, enc(t), uofs);
+    len.test(st, JMP_AE, len.kind, t);
+    if (lofs != uofs) {
+      // The flags of the add: a negative element is out of bounds.
+      gen_addsub_gr_i4(st, ARITH_ADD, enc(t), lofs - uofs);
+      len.test(st, JMP_SIGN, CMP_NONE, t);
+    }
+  }
+  open_cs_scope(st);
+  if (t >= 0) _free_int_reg(st, t, 0, 0, 1);
+  if (x >= 0 && x != l) _free_int_reg(st, x, 0, 0, 1);
+  if (folded) {
+    release_memop_regs(st, &m);
+  } else {
+    _free_int_reg(st, l, 0, 0, 1);
+    invalidate_lastuse_reg(st, *length);
+  }
+  if (x >= 0) invalidate_lastuse_reg(st, *index);
+}
+
+void gen_nullcheck_explicit(instgenattribute* st, oprnd* object) {
+  gen_nulltest(st, object);
+  invalidate_lastuse_reg(st, *object);
+}
+
+// The test alone: the object stays for the access that follows.
+void gen_nulltest(instgenattribute* st, oprnd* object) {
+  const int o = _get_rd_int_oprnd(st, *object, 0, -1);
+  gen_test_and_throw_exception(st, JMP_EQ, TEST_GR_GR, enc(o), 0, 0, SZ_DWORD, EXCEPTION_NULL_POINTER, 0, 0);
+  _free_int_reg(st, o, 0, 0, 1);
+}
+
+void element_memop(instgenattribute* st, memop_regs* m, const oprnd& array, const oprnd& index, int size,
+                   codeattribute** quad, bool write) {
+  m->src1 = array;
+  m->src2 = index;
+  const element_place e = placeOf(st, array, index, size, quad);
+  m->breg = e.base();
+  m->ireg = e.indexReg();
+  m->scale = e.scale;
+  m->offset = e.disp;
+  m->size = size;
+  m->mem_class = elementClass(quad, write);
+  m->opm_type = OPM_MEMORY;
+}
+
+int getregs_element(instgenattribute* st, memop_regs* m, codeattribute** def) {
+  oprnd array, index;
+  set_int_oprnds(st, def, nullptr, &array, &index);
+  element_memop(st, m, array, index, memop_size_of(quad_opcode(*def)), def, false);
+  return 1;
+}
+
+int getregs_length(instgenattribute* st, memop_regs* m, codeattribute** def) {
+  oprnd array;
+  set_int_oprnds(st, def, nullptr, &array, nullptr);
+  m->src1 = array;
+  m->breg = enc(_get_rd_int_oprnd(st, array, 0, -1));
+  m->offset = 0;
+  m->size = SZ_DWORD;
+  m->mem_class = MC_LENGTH_READ | Mem_Trap_OP;
+  m->opm_type = OPM_MEMORY;
+  return 1;
+}
+
+void gen_iaload(instgenattribute* st, oprnd* t, oprnd* array, oprnd* index, codeattribute** quad) {
+  const element_kind k = kindOf(quad);
+  const element_place e = placeOf(st, *array, *index, k.size, quad);
+  const int r = loadElementWord(st, e, 0, k, elementClass(quad, false));
+  releasePlace(st, e, *array, *index);
+  assocOrFree(st, t, r);
+}
+
+void gen_laload(instgenattribute* st, oprnd* t_low, oprnd* t_high, oprnd* array, oprnd* index,
+                codeattribute** quad) {
+  const element_place e = placeOf(st, *array, *index, SZ_QWORD, quad);
+  const uint32_t mc = elementClass(quad, false);
+  const int lo = loadElementWord(st, e, 0, {SZ_DWORD, true}, mc);
+  const int hi = present(t_high) ? loadElementWord(st, e, 4, {SZ_DWORD, true}, mc) : -1;
+  releasePlace(st, e, *array, *index);
+  assocOrFree(st, t_low, lo);
+  if (hi >= 0) assocOrFree(st, t_high, hi);
+}
+
+void gen_faload(instgenattribute* st, oprnd* t, oprnd* array, oprnd* index, codeattribute** quad) {
+  const bool isDouble = quad_opcode(*quad) == OPC_DALOAD;
+  const element_place e = placeOf(st, *array, *index, isDouble ? SZ_QWORD : SZ_DWORD, quad);
+  const int p = fp_new_top(st);
+  if (isDouble)
+    gen_fld_fr_mm8(st, p, e.base(), e.indexReg(), e.scale, e.disp, elementClass(quad, false));
+  else
+    gen_fld_fr_mm4(st, p, e.base(), e.indexReg(), e.scale, e.disp, elementClass(quad, false));
+  releasePlace(st, e, *array, *index);
+  fp_result_from_top(st, *t, p, quad);
+}
+
+// list: array, index, value (a long value as its two halves).
+void gen_iastore(instgenattribute* st, int, oprnd* list, codeattribute** quad) {
+  const element_kind k = kindOf(quad);
+  const element_place e = placeOf(st, list[0], list[1], k.size, quad);
+  storeElementWord(st, e, 0, list[2], k.size, elementClass(quad, true));
+  releasePlace(st, e, list[0], list[1]);
+}
+
+void gen_lastore(instgenattribute* st, int, oprnd* list, codeattribute** quad) {
+  const element_place e = placeOf(st, list[0], list[1], SZ_QWORD, quad);
+  const uint32_t mc = elementClass(quad, true);
+  storeElementWord(st, e, 0, list[2], SZ_DWORD, mc);
+  if (!is_op_vacant(list[3])) {
+    storeElementWord(st, e, 4, list[3], SZ_DWORD, mc);
+  } else if (is_op_immediate(list[2])) {
+    const oprnd sign{OP_RAWIMMEDIATE, DATA_INT, 0, list[2].op_offset < 0 ? -1 : 0, nullptr};
+    storeElementWord(st, e, 4, sign, SZ_DWORD, mc);
+  } else {
+    JIT_CHECK(!"a long element store without its high half");
+  }
+  releasePlace(st, e, list[0], list[1]);
+}
+
+void gen_fastore(instgenattribute* st, int, oprnd* list, codeattribute** quad) {
+  const bool isDouble = quad_opcode(*quad) == OPC_DASTORE;
+  const element_place e = placeOf(st, list[0], list[1], isDouble ? SZ_QWORD : SZ_DWORD, quad);
+  const int p = fp_source_on_top(st, list[2]);
+  if (isDouble)
+    gen_fst_mm8_fr(st, e.base(), e.indexReg(), e.scale, e.disp, p, elementClass(quad, true), WITH_POP);
+  else
+    gen_fst_mm4_fr(st, e.base(), e.indexReg(), e.scale, e.disp, p, elementClass(quad, true), WITH_POP);
+  _free_fp_reg(st, p, 0, 0, 1);
+  releasePlace(st, e, list[0], list[1]);
+}
+
+// An int widened to a long: the low half is the value, the high half its
+// sign.
+void gen_i2l(instgenattribute* st, oprnd* t_low, oprnd* t_high, oprnd* s1) {
+  if (is_op_immediate(*s1)) {
+    oprnd low{OP_RAWIMMEDIATE, DATA_INT, 0, s1->op_offset, nullptr};
+    oprnd high{OP_RAWIMMEDIATE, DATA_INT, 0, s1->op_offset < 0 ? -1 : 0, nullptr};
+    if (present(t_low)) gen_imove(st, t_low, &low, 1);
+    if (present(t_high)) gen_imove(st, t_high, &high, 1);
+    return;
+  }
+  const int v = _get_rd_int_oprnd(st, *s1, 0, -1);
+  const int lo = _alloc_int_reg(st, ALL_INT_REGS & ~(1u << v), 1u << v);
+  gen_move_gr_gr(st, enc(lo), enc(v));
+  const uint32_t keep = (1u << v) | (1u << lo);
+  const int hi = _alloc_int_reg(st, ALL_INT_REGS & ~keep, keep);
+  gen_move_gr_gr(st, enc(hi), enc(v));
+  gen_shift_gr_i4(st, SHIFT_SAR, enc(hi), 31);
+  _free_int_reg(st, v, 0, 0, 1);
+  invalidate_lastuse_reg(st, *s1);
+  assocOrFree(st, t_low, lo);
+  assocOrFree(st, t_high, hi);
+}
+
+}  // namespace torvane

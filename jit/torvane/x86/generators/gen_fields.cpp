@@ -1,0 +1,288 @@
+// Object fields, static fields, string constants and class-initialisation
+// checks whose references the compile resolved. An instance field lies at
+// the object reference + its offset + 8 (the object header); a null
+// reference makes the access fault and the run time raises
+// NullPointerException, so the access carries the trap class and stays in
+// order. A static of up to 4 bytes lives in its field block's value word, a
+// long or double static behind the pointer held there. Fields are moved
+// with plain loads and stores: a long as two words (the low one first in
+// memory), a float or double through the x87 top.
+#include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/x86/forms/gen_cs_forms.h"
+#include "jit/torvane/x86/fpu/gen_float_ops.h"
+#include "jit/torvane/x86/generators/gen_float_quads.h"
+#include "jit/torvane/x86/generators/gen_generators.h"
+#include "jit/torvane/x86/generators/gen_memop.h"
+#include "jit/torvane/x86/generators/gen_operands.h"
+#include "jit/torvane/x86/registers/reg_manager.h"
+#include "jit/vmapi/jvmrecords.h"
+
+namespace torvane {
+namespace {
+
+constexpr int32_t OBJECT_HEADER_SIZE = 8;
+constexpr uint32_t MC_FIELD_READ = 8;
+// Bits 12-15 of a quadruple's first flags: 15 when no null check rests on
+// the access.
+constexpr uint16_t NO_NULL_CHECK = 15;
+
+int enc(int reg) { return ireg_to_encoder(reg); }
+bool present(const oprnd* op) { return op && !is_op_vacant(*op); }
+uint16_t checkMarker(codeattribute** quad) { return uint16_t((*quad)->q.flags >> 12); }
+
+uint32_t fieldClass(codeattribute** quad, bool write) {
+  uint32_t c = MC_FIELD_READ | (write ? Mem_Write_OP : 0);
+  if (checkMarker(quad) != NO_NULL_CHECK) c |= Mem_Trap_OP;
+  return c;
+}
+uint32_t staticClass(bool write) { return MC_FIELD_READ | (write ? Mem_Write_OP : 0); }
+
+int32_t fieldDisp(const jvm::fieldblock* fb) { return int32_t(fb->u.offset) + OBJECT_HEADER_SIZE; }
+// The static's absolute address: its value word, or the storage it points
+// to for 8 bytes.
+int staticBase(const jvm::fieldblock* fb, bool wide) {
+  return wide ? int(uintptr_t(fb->u.static_address)) : int(uintptr_t(&fb->u.static_value));
+}
+
+// An absolute address (a base outside the registers) takes the
+// displacement into the address itself.
+bool absoluteBase(int base) { return base < 1 || base > 8; }
+void normalise(int* base, int32_t* disp) {
+  if (!absoluteBase(*base)) return;
+  *base += *disp;
+  *disp = 0;
+}
+
+// A register outside the object's, for a loaded value.
+int scratchBesides(instgenattribute* st, int keep) {
+  const uint32_t keepBit = keep >= 0 ? 1u << keep : 0;
+  return _alloc_int_reg(st, ALL_INT_REGS & ~keepBit, keepBit);
+}
+
+void assocOrFree(instgenattribute* st, const oprnd* t, int r) {
+  if (present(t)) _assoc_int_oprnd(st, *t, r, 0, 0);
+  _free_int_reg(st, r, 0, 0, 1);
+}
+
+// An int or long word from memory into a register of its own.
+int loadWord(instgenattribute* st, int base, int32_t disp, int keep, uint32_t memClass) {
+  normalise(&base, &disp);
+  const int r = scratchBesides(st, keep);
+  gen_move_gr_mm(st, enc(r), base, 0, 0, disp, SZ_DWORD, memClass);
+  return r;
+}
+
+// The object's register given up and its last use processed before the
+// destination takes the loaded value (the destination may be the same
+// local).
+void releaseObject(instgenattribute* st, int o, const oprnd& object) {
+  _free_int_reg(st, o, 0, 0, 1);
+  invalidate_lastuse_reg(st, object);
+}
+
+// The value's register for a store (an immediate goes straight to memory).
+void storeWord(instgenattribute* st, const oprnd& value, int base, int32_t disp, uint32_t memClass) {
+  normalise(&base, &disp);
+  if (is_op_immediate(value)) {
+    gen_move_mm_i4(st, base, 0, 0, disp, value.op_offset, SZ_DWORD, memClass);
+    return;
+  }
+  const int r = _get_rd_int_oprnd(st, value, 0, -1);
+  gen_move_mm_gr(st, base, 0, 0, disp, enc(r), SZ_DWORD, memClass);
+  _free_int_reg(st, r, 0, 0, 1);
+}
+
+// The two words of a long store: the high word of a vacant second half is
+// the sign of the first.
+void storeLong(instgenattribute* st, const oprnd& low, const oprnd& high, int base, int32_t disp, uint32_t memClass) {
+  storeWord(st, low, base, disp, memClass);
+  if (!is_op_vacant(high)) {
+    storeWord(st, high, base, disp + 4, memClass);
+    return;
+  }
+  int highBase = base;
+  int32_t highDisp = disp + 4;
+  normalise(&highBase, &highDisp);
+  if (is_op_immediate(low)) {
+    gen_move_mm_i4(st, highBase, 0, 0, highDisp, low.op_offset < 0 ? -1 : 0, SZ_DWORD, memClass);
+    return;
+  }
+  const int l = _get_rd_int_oprnd(st, low, 0, -1);
+  const uint32_t keep = 1u << l;
+  const int r = _alloc_int_reg(st, ALL_INT_REGS & ~keep, keep);
+  gen_move_gr_gr(st, enc(r), enc(l));
+  gen_shift_gr_i4(st, SHIFT_SAR, enc(r), 31);
+  gen_move_mm_gr(st, highBase, 0, 0, highDisp, enc(r), SZ_DWORD, memClass);
+  _free_int_reg(st, r, 0, 0, 1);
+  _free_int_reg(st, l, 0, 0, 1);
+}
+
+void floatStore(instgenattribute* st, const oprnd& value, bool isDouble, int base, int32_t disp, uint32_t memClass) {
+  normalise(&base, &disp);
+  const int p = fp_source_on_top(st, value);
+  if (isDouble)
+    gen_fst_mm8_fr(st, base, 0, 0, disp, p, memClass, WITH_POP);
+  else
+    gen_fst_mm4_fr(st, base, 0, 0, disp, p, memClass, WITH_POP);
+  _free_fp_reg(st, p, 0, 0, 1);
+}
+
+void floatLoad(instgenattribute* st, const oprnd& t, bool isDouble, int base, int32_t disp, uint32_t memClass,
+               codeattribute** quad) {
+  normalise(&base, &disp);
+  const int p = fp_new_top(st);
+  if (isDouble)
+    gen_fld_fr_mm8(st, p, base, 0, 0, disp, memClass);
+  else
+    gen_fld_fr_mm4(st, p, base, 0, 0, disp, memClass);
+  fp_result_from_top(st, t, p, quad);
+}
+
+}  // namespace
+
+const jvm::fieldblock* quad_fieldblock(codeattribute** quad) {
+  return reinterpret_cast<const jvm::fieldblock*>(uintptr_t((*quad)->word[5]));
+}
+
+void field_memop(instgenattribute* st, memop_regs* m, const oprnd& object, const jvm::fieldblock* field, int size,
+                 codeattribute** quad, bool write) {
+  m->src1 = object;
+  const int o = _get_rd_int_oprnd(st, object, 0, -1);
+  m->breg = enc(o);
+  m->offset = fieldDisp(field);
+  m->size = size;
+  m->mem_class = fieldClass(quad, write);
+  m->opm_type = OPM_MEMORY;
+}
+
+void static_memop(memop_regs* m, const jvm::fieldblock* field, int size, bool write) {
+  int base = staticBase(field, size == SZ_QWORD);
+  int32_t disp = 0;
+  normalise(&base, &disp);
+  m->breg = base;
+  m->offset = disp;
+  m->size = size;
+  m->mem_class = staticClass(write);
+  m->opm_type = OPM_MEMORY;
+}
+
+int getregs_field(instgenattribute* st, memop_regs* m, codeattribute** def) {
+  oprnd object;
+  set_int_oprnd(st, def, &object, (*def)->q.first);
+  field_memop(st, m, object, quad_fieldblock(def), memop_size_of(quad_opcode(*def)), def, false);
+  return 1;
+}
+
+int getregs_static(instgenattribute*, memop_regs* m, codeattribute** def) {
+  static_memop(m, quad_fieldblock(def), memop_size_of(quad_opcode(*def)), false);
+  return 1;
+}
+
+int getregs_sconst(instgenattribute*, memop_regs* m, codeattribute** def) {
+  JIT_CHECK(quad_opcode(*def) == OPC_SCONST && !quad_unresolved(*def));
+  m->breg = int32_t((*def)->word[2]);
+  m->size = SZ_DWORD;
+  m->mem_class = OPM_CLASS_ABSOLUTE;
+  m->is_signed = 1;
+  m->opm_type = OPM_MEMORY;
+  return 1;
+}
+
+void gen_getfield(instgenattribute* st, oprnd* t, oprnd* object, codeattribute** quad) {
+  if (!present(t) && checkMarker(quad) == NO_NULL_CHECK) return;
+  const int o = _get_rd_int_oprnd(st, *object, 0, -1);
+  const int r = loadWord(st, enc(o), fieldDisp(quad_fieldblock(quad)), o, fieldClass(quad, false));
+  releaseObject(st, o, *object);
+  assocOrFree(st, t, r);
+}
+
+void gen_lgetfield(instgenattribute* st, oprnd* t_low, oprnd* t_high, oprnd* object, codeattribute** quad) {
+  if (!present(t_low) && !present(t_high) && checkMarker(quad) == NO_NULL_CHECK) return;
+  const int o = _get_rd_int_oprnd(st, *object, 0, -1);
+  const int32_t disp = fieldDisp(quad_fieldblock(quad));
+  const int lo = loadWord(st, enc(o), disp, o, fieldClass(quad, false));
+  const int hi = present(t_high) ? loadWord(st, enc(o), disp + 4, o, fieldClass(quad, false)) : -1;
+  releaseObject(st, o, *object);
+  assocOrFree(st, t_low, lo);
+  if (hi >= 0) assocOrFree(st, t_high, hi);
+}
+
+void gen_fgetfield(instgenattribute* st, oprnd* t, oprnd* object, codeattribute** quad) {
+  if (!present(t) && checkMarker(quad) == NO_NULL_CHECK) return;
+  const int o = _get_rd_int_oprnd(st, *object, 0, -1);
+  const bool isDouble = quad_opcode(*quad) == OPC_DGETFIELD;
+  floatLoad(st, *t, isDouble, enc(o), fieldDisp(quad_fieldblock(quad)), fieldClass(quad, false), quad);
+  releaseObject(st, o, *object);
+}
+
+void gen_putfield(instgenattribute* st, jvm::fieldblock* field, oprnd* object, oprnd* value, codeattribute** quad) {
+  const int o = _get_rd_int_oprnd(st, *object, 0, -1);
+  storeWord(st, *value, enc(o), fieldDisp(field), fieldClass(quad, true));
+  _free_int_reg(st, o, 0, 0, 1);
+  invalidate_lastuse_reg(st, *value);
+  invalidate_lastuse_reg(st, *object);
+}
+
+void gen_lputfield(instgenattribute* st, jvm::fieldblock* field, oprnd* object, oprnd* low, oprnd* high,
+                   codeattribute** quad) {
+  JIT_CHECK(!is_op_vacant(*low));
+  const int o = _get_rd_int_oprnd(st, *object, 0, -1);
+  storeLong(st, *low, *high, enc(o), fieldDisp(field), fieldClass(quad, true));
+  _free_int_reg(st, o, 0, 0, 1);
+  invalidate_lastuse_reg(st, *low);
+  if (!is_op_vacant(*high)) invalidate_lastuse_reg(st, *high);
+  invalidate_lastuse_reg(st, *object);
+}
+
+void gen_fputfield(instgenattribute* st, jvm::fieldblock* field, oprnd* object, oprnd* value, codeattribute** quad) {
+  const int o = _get_rd_int_oprnd(st, *object, 0, -1);
+  floatStore(st, *value, quad_opcode(*quad) == OPC_DPUTFIELD, enc(o), fieldDisp(field), fieldClass(quad, true));
+  _free_int_reg(st, o, 0, 0, 1);
+  invalidate_lastuse_reg(st, *object);
+}
+
+void gen_getstatic(instgenattribute* st, oprnd* t, codeattribute** quad) {
+  if (!present(t)) return;
+  assocOrFree(st, t, loadWord(st, staticBase(quad_fieldblock(quad), false), 0, -1, staticClass(false)));
+}
+
+void gen_lgetstatic(instgenattribute* st, oprnd* low, oprnd* high, codeattribute** quad) {
+  if (!present(low) && !present(high)) return;
+  const int base = staticBase(quad_fieldblock(quad), true);
+  if (present(low)) assocOrFree(st, low, loadWord(st, base, 0, -1, staticClass(false)));
+  if (present(high)) assocOrFree(st, high, loadWord(st, base, 4, -1, staticClass(false)));
+}
+
+void gen_fgetstatic(instgenattribute* st, oprnd* t, codeattribute** quad) {
+  if (!present(t)) return;
+  const bool isDouble = quad_opcode(*quad) == OPC_DGETSTATIC;
+  floatLoad(st, *t, isDouble, staticBase(quad_fieldblock(quad), isDouble), 0, staticClass(false), quad);
+}
+
+void gen_putstatic(instgenattribute* st, jvm::fieldblock* field, oprnd* value) {
+  storeWord(st, *value, staticBase(field, false), 0, staticClass(true));
+  invalidate_lastuse_reg(st, *value);
+}
+
+void gen_lputstatic(instgenattribute* st, jvm::fieldblock* field, oprnd* low, oprnd* high, int) {
+  storeLong(st, *low, *high, staticBase(field, true), 0, staticClass(true));
+  invalidate_lastuse_reg(st, *low);
+  if (!is_op_vacant(*high)) invalidate_lastuse_reg(st, *high);
+}
+
+void gen_fputstatic(instgenattribute* st, jvm::fieldblock* field, oprnd* value, codeattribute** quad) {
+  const bool isDouble = quad_opcode(*quad) == OPC_DPUTSTATIC;
+  floatStore(st, *value, isDouble, staticBase(field, isDouble), 0, staticClass(true));
+}
+
+// The quadruple phase leaves the resolved string object itself in the
+// literal word (strings do not move): it is the value.
+void gen_sconst(instgenattribute* st, oprnd* t, codeattribute** quad) {
+  if (!present(t)) return;
+  const int r = _get_rd_int_oprnd(st, *t, 1, -1);
+  gen_move_gr_i4(st, enc(r), int32_t((*quad)->q.imm));
+  assocOrFree(st, t, r);
+}
+
+}  // namespace torvane

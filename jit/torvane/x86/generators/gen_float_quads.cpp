@@ -1,0 +1,687 @@
+// The floating-point quadruples: moves, the binary and unary operations,
+// the compares and the conversions. Between quadruples the x87 stack holds
+// exactly the floating-point values of the operand stack, the deepest at
+// the bottom; locals are not cached (a result for a local is stored to its
+// home slot, which rounds it to float or double). A source on the operand
+// stack is one of the topmost entries (the second source topmost); a local
+// or constant source is pushed above them. A result that stays on the
+// operand stack is rounded to its type through memory before it becomes
+// an entry, so every value a later quadruple reads has Java's precision.
+#include "jit/torvane/quadruples/opb_codes.h"
+#include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/x86/datatable/gen_datatable.h"
+#include "jit/torvane/x86/encoder/gen_encoder.h"
+#include "jit/torvane/x86/forms/gen_cs_forms.h"
+#include "jit/torvane/x86/fpu/gen_float_ops.h"
+#include "jit/torvane/x86/generators/gen_float_quads.h"
+#include "jit/torvane/x86/generators/gen_generators.h"
+#include "jit/torvane/x86/generators/gen_long_ops.h"
+#include "jit/torvane/x86/generators/gen_memop.h"
+#include "jit/torvane/x86/generators/gen_operands.h"
+#include "jit/torvane/x86/registers/reg_manager.h"
+
+#include <functional>
+
+namespace torvane {
+namespace {
+
+constexpr reg_flags kStackEntryFlags = RF_USED | RF_IN_USE | RF_VALID | RF_DIRTY;
+
+bool present(const oprnd* op) { return op && !is_op_vacant(*op); }
+int slotOf(int position) { return position % NUMBER_OF_FP_WORK_REG; }
+int topOf(const instgenattribute* st) { return st->hw_fp_stack_top - 1; }
+
+bool isStackEntry(const instgenattribute* st, int position) {
+  return st->curr_fp_reg[slotOf(position)].op_otype == OP_STACK &&
+         (get_curr_fp_reg_flags(st, slotOf(position)) & RF_IN_USE);
+}
+
+// Registers above the operand-stack entries (a value some other code left
+// cached) are written back and given up.
+void settle(instgenattribute* st) {
+  while (st->hw_fp_stack_top > st->hw_fp_stack_bottom && !isStackEntry(st, topOf(st)))
+    _spillout_freg(st, slotOf(topOf(st)), 0);
+}
+
+// A new x87 top holding the operand's value.
+int push_value(instgenattribute* st, const oprnd& op) {
+  const int p = _alloc_fp_reg(st, ~0u, 0);
+  const bool isDouble = is_op_double(op);
+  if (is_op_local(op)) {
+    gen_move_freg_local(st, p, op.op_offset, isDouble);
+  } else if (is_op_rawimmediate(op)) {
+    // 0.0, 1.0 and (float) 2.0.
+    JIT_CHECK(op.op_offset >= 0 && op.op_offset <= 2);
+    gen_fld_fr_const(st, p, op.op_offset == 0 ? 0 : 1);
+    if (op.op_offset == 2) gen_fadd_fr_fr(st, p, p, NO_POP);
+  } else {
+    // The value from the constant pool (a double's high word first) into
+    // a copy after the method body.
+    JIT_CHECK(is_op_memimmediate(op));
+    const auto* words = reinterpret_cast<const uint32_t*>(uintptr_t(op.op_offset));
+    if (isDouble)
+      gen_fld_datatable_const(st, true, words[1], words[0]);
+    else
+      gen_fld_datatable_const(st, false, words[0], 0);
+  }
+  return p;
+}
+
+// The entry on top leaves the operand stack: its register is the
+// quadruple's working register from now on.
+int take_top_entry(instgenattribute* st) {
+  const int p = topOf(st);
+  JIT_CHECK(isStackEntry(st, p));
+  st->curr_fp_reg[slotOf(p)] = vacant_oprnd();
+  set_curr_fp_reg_flags(st, slotOf(p), RF_USED | RF_IN_USE);
+  --st->fp_stack_top;
+  return p;
+}
+
+// A new x87 top holding a source that is not on the operand stack: the
+// value pushed, or the folded field, static or element the quadruple
+// reads it from.
+int value_reg(instgenattribute* st, const oprnd& op, codeattribute** quad) {
+  if (quad && get_memoprnd_def(st, quad, op)) {
+    memop_regs m;
+    get_memop_regs(st, &m, op, quad);
+    return load_memop_regs(st, &m, 0, 0, 0, 0, 0);
+  }
+  return push_value(st, op);
+}
+
+// The register of a single source: the top entry or value_reg's.
+int source_reg(instgenattribute* st, const oprnd& op, codeattribute** quad = nullptr) {
+  return is_op_stack(op) ? take_top_entry(st) : value_reg(st, op, quad);
+}
+
+// The registers of two sources, the first below the second on top.
+void source_pair(instgenattribute* st, const oprnd& s1, const oprnd& s2, int* a, int* b, codeattribute** quad) {
+  if (is_op_stack(s1) && is_op_stack(s2)) {
+    *b = take_top_entry(st);
+    // The first source's entry is below the second's.
+    const int below = topOf(st) - 1;
+    JIT_CHECK(isStackEntry(st, below));
+    st->curr_fp_reg[slotOf(below)] = vacant_oprnd();
+    set_curr_fp_reg_flags(st, slotOf(below), RF_USED | RF_IN_USE);
+    --st->fp_stack_top;
+    *a = below;
+    return;
+  }
+  if (is_op_stack(s1)) {
+    *a = take_top_entry(st);
+    *b = value_reg(st, s2, quad);
+    return;
+  }
+  if (is_op_stack(s2)) {
+    const int second = take_top_entry(st);
+    const int first = value_reg(st, s1, quad);
+    // Into the order of the operands: the first below the second.
+    swap_freg_entries(st, slotOf(first), slotOf(second), 0);
+    gen_fxch_regs(st, first, second);
+    *a = second;
+    *b = first;
+    return;
+  }
+  *a = value_reg(st, s1, quad);
+  *b = value_reg(st, s2, quad);
+}
+
+// The top rounded to float or double through memory.
+void round_top(instgenattribute* st, int p, bool isDouble) {
+  JIT_CHECK(p == topOf(st));
+  const int size = isDouble ? SZ_QWORD : SZ_DWORD;
+  bool pushed;
+  const int32_t disp = frame_disp(st, take_store_slot(st, size, &pushed));
+  if (isDouble) {
+    gen_fst_mm8_fr(st, ESP, 0, 0, disp, p, MEMCLASS_FRAME | Mem_Write_OP, WITH_POP);
+    gen_fld_fr_mm8(st, p, ESP, 0, 0, disp, MEMCLASS_FRAME);
+  } else {
+    gen_fst_mm4_fr(st, ESP, 0, 0, disp, p, MEMCLASS_FRAME | Mem_Write_OP, WITH_POP);
+    gen_fld_fr_mm4(st, p, ESP, 0, 0, disp, MEMCLASS_FRAME);
+  }
+  release_store_slot(st, pushed);
+}
+
+// Whether a unit of a compare is the operand-stack entry t.
+bool isEntry(const unit& u, const oprnd& t) {
+  return unitClass(u) == MC_STACKTOP || (unitClass(u) == MC_ARGUMENT && int(u.data & 0xFF) == t.op_offset);
+}
+
+// Whether a compare unit is a double constant of the constant pool whose
+// magnitude lies between 2^-1021 and the largest finite double. A double
+// result at 53 bits compares with such a constant as its rounded value
+// does: rounding changes only a value beyond the double exponent range,
+// and moves it to an infinity of its sign or to a zero or subnormal, none
+// of which passes to the other side of, or onto, such a constant.
+bool isNormalDoubleConstant(const unit& u, const codeattribute* c) {
+  if ((unitClass(u) != MC_IdxLITERAL && unitClass(u) != MC_CONSTANT) || !c->q.imm) return false;
+  const auto* pair = reinterpret_cast<const uint32_t*>(uintptr_t(c->q.imm));
+  const uint32_t exponent = (pair[0] >> 20) & 0x7FF;
+  return exponent >= 2 && exponent < 0x7FF;
+}
+
+// Whether the quadruple after `quad` makes rounding the operand-stack
+// entry t through memory needless: it stores the entry to a local, a
+// field, a static or an array element of t's type and pops it (the store
+// rounds the value), or, for a double at 53 bits, compares it with a
+// constant that rounding cannot change the outcome against.
+bool nextStoresEntry(const instgenattribute* st, const oprnd& t, codeattribute** quad) {
+  if (!quad || !is_op_stack(t)) return false;
+  const bbattribute* bb = st->BB_tbl[st->curr_bbidx];
+  const int i = st->codeattr_idx;
+  if (i < 0 || i + 1 >= bb->n_code || &bb->code[i] != quad) return false;
+  // An array store's checks (the array's length, the index against it, a
+  // null test) may stand between the value and the store: none of them
+  // reads the x87 stack, and one that throws drops the value.
+  int n = i + 1;
+  while (n < bb->n_code) {
+    const uint8_t opc = quad_opcode(bb->code[n]);
+    if (!(bb->code[n]->q.flags & QUAD_REMOVED) && opc != OPC_ARRAYLENGTH && opc != OPC_SIZECHECK &&
+        opc != OPC_SIZECHECK_RANGE && opc != OPC_NULLCHECK)
+      break;
+    ++n;
+  }
+  if (n >= bb->n_code) return false;
+  const codeattribute* next = bb->code[n > i + 1 ? n : i + 1];
+  if (n > i + 1 && quad_opcode(next) != OPC_FASTORE && quad_opcode(next) != OPC_DASTORE) return false;
+  if ((next->q.flags & QUAD_REMOVED) || (next->q.flags2 & QUAD_REUSE_STACKTOP)) return false;
+  const bool isDouble = is_op_double(t);
+  const uint16_t type = isDouble ? TP_DOUBLE : TP_FLOAT;
+  const unit* from = nullptr;
+  switch (quad_opcode(next)) {
+    case OPC_FMOVE: case OPC_DMOVE:
+      if (unitType(next->q.destination) != type || unitClass(next->q.destination) != MC_LOCAL) return false;
+      from = &next->q.first;
+      break;
+    case OPC_FPUTFIELD: case OPC_DPUTFIELD:
+      if ((quad_opcode(next) == OPC_DPUTFIELD) != isDouble || (next->q.flags & 3) != OPERANDS_TWO) return false;
+      from = &next->q.second;
+      break;
+    case OPC_FPUTSTATIC: case OPC_DPUTSTATIC:
+      if ((quad_opcode(next) == OPC_DPUTSTATIC) != isDouble) return false;
+      from = &next->q.first;
+      break;
+    case OPC_FASTORE: case OPC_DASTORE: {
+      // The array, the index, then the stored value.
+      if ((quad_opcode(next) == OPC_DASTORE) != isDouble || (next->q.flags & 3) != OPERANDS_LIST) return false;
+      from = next->q.list;
+      for (int k = 0; k < 2 && from; ++k) from = from->next;
+      if (!from) return false;
+      break;
+    }
+    case OPC_DCMP2: case OPC_DCMP2_JMP: {
+      if (!isDouble || is_fp_single_mode(st) || (next->q.flags & 3) != OPERANDS_TWO) return false;
+      const unit& a = next->q.first;
+      const unit& b = next->q.second;
+      return (isEntry(a, t) && isNormalDoubleConstant(b, next)) || (isEntry(b, t) && isNormalDoubleConstant(a, next));
+    }
+    case OPC_DCONST: {
+      // Such a constant pushed above the entry, then the compare of the
+      // two entries.
+      if (!isDouble || is_fp_single_mode(st) || i + 2 >= bb->n_code || !isNormalDoubleConstant(next->q.first, next))
+        return false;
+      const codeattribute* compare = bb->code[i + 2];
+      const uint8_t opc = quad_opcode(compare);
+      if ((opc != OPC_DCMP2 && opc != OPC_DCMP2_JMP) || (compare->q.flags & QUAD_REMOVED) ||
+          (compare->q.flags2 & QUAD_REUSE_STACKTOP) || (compare->q.flags & 3) != OPERANDS_TWO)
+        return false;
+      auto stackUnit = [](const unit& u) { return unitClass(u) == MC_STACKTOP || unitClass(u) == MC_ARGUMENT; };
+      return stackUnit(next->q.destination) && stackUnit(compare->q.first) && stackUnit(compare->q.second);
+    }
+    default: return false;
+  }
+  return unitType(*from) == type && isEntry(*from, t);
+}
+
+// The top register p holds the quadruple's result: it becomes an
+// operand-stack entry (rounded first when it may carry more precision than
+// its type, unless the next quadruple stores it to a local at once), or is
+// stored to the local, popped unless the next quadruple reads it from the
+// stack top.
+void finish(instgenattribute* st, const oprnd& t, int p, bool mayBeWide, codeattribute** quad) {
+  JIT_CHECK(p == topOf(st));
+  const bool reuse = quad && ((*quad)->q.flags2 & QUAD_REUSE_STACKTOP);
+  if (is_op_stack(t) || reuse) {
+    if (mayBeWide && !(is_op_stack(t) && !reuse && nextStoresEntry(st, t, quad))) round_top(st, p, is_op_double(t));
+    if (is_op_local(t)) gen_move_local_freg(st, t.op_offset, p, is_op_double(t), 0);
+    st->curr_fp_reg[slotOf(p)] = oprnd{OP_STACK, t.op_dtype, 0, st->fp_stack_top, nullptr};
+    set_curr_fp_reg_flags(st, slotOf(p), kStackEntryFlags);
+    ++st->fp_stack_top;
+    return;
+  }
+  JIT_CHECK(is_op_local(t));
+  gen_move_local_freg(st, t.op_offset, p, is_op_double(t), 1);
+  _free_fp_reg(st, p, 0, 0, 1);
+}
+
+// The register p popped (it held a value no longer needed).
+void drop(instgenattribute* st, int p) {
+  JIT_CHECK(p == topOf(st));
+  _gen_fstp_st0(st);
+  _free_fp_reg(st, p, 0, 0, 1);
+}
+
+}  // namespace
+
+int gen_fmove(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute** quad) {
+  settle(st);
+  const int p = source_reg(st, *s1, quad);
+  // Only a narrowing from double can leave more precision than the type.
+  finish(st, *t, p, is_op_float(*t) && is_op_double(*s1), quad);
+  return 0;
+}
+
+namespace {
+
+// The reversed form of an operation whose memory operand is its first
+// source.
+int reversed(int op) { return op == OPB_SUB ? OPB_RSUB : op == OPB_DIV ? OPB_RDIV : op; }
+
+// One source read from where it lies (a local's slot or a constant) by the
+// operation itself, the other on the x87 top: fld of a float or double is
+// exact, so the result is the one the loaded form gives.
+bool fop2_with_memop(instgenattribute* st, int op, oprnd* t, oprnd* s1, oprnd* s2, codeattribute** quad) {
+  if (op != OPB_ADD && op != OPB_SUB && op != OPB_MUL && op != OPB_DIV) return false;
+  // A folded load is the memory operand, whichever source it is.
+  const bool firstFolded = is_op_local(*s1) && get_memoprnd_def(st, quad, *s1);
+  const bool secondInMemory = !firstFolded && !is_op_stack(*s2);
+  const oprnd& inMemory = secondInMemory ? *s2 : *s1;
+  if (is_op_stack(inMemory)) return false;
+  memop_regs m;
+  get_memop_regs(st, &m, inMemory, quad);
+  if (m.opm_type != OPM_MEMORY) return false;
+  const int a = source_reg(st, secondInMemory ? *s1 : *s2);
+  gen_op_fr_memop(st, secondInMemory ? op : reversed(op), a, &m);
+  finish(st, *t, a, true, quad);
+  return true;
+}
+
+// Whether the operand-stack top was pushed by the quadruple just before
+// this one from the local op: a plain move of the local, so the top holds
+// the local's value exactly.
+bool topIsLoadOf(const instgenattribute* st, codeattribute** quad, const oprnd& op) {
+  if (!quad || !is_op_local(op)) return false;
+  const bbattribute* bb = st->BB_tbl[st->curr_bbidx];
+  const int i = st->codeattr_idx;
+  if (i < 1 || i >= bb->n_code || &bb->code[i] != quad) return false;
+  int j = i - 1;
+  while (j >= 0 && (bb->code[j]->q.flags & QUAD_REMOVED)) --j;
+  if (j < 0) return false;
+  const codeattribute* move = bb->code[j];
+  const uint16_t type = is_op_double(op) ? TP_DOUBLE : TP_FLOAT;
+  const uint8_t opc = quad_opcode(move);
+  if (opc != (type == TP_DOUBLE ? OPC_DMOVE : OPC_FMOVE)) return false;
+  const unit& from = move->q.first;
+  return unitClass(move->q.destination) == MC_STACKTOP && unitType(move->q.destination) == type &&
+         unitClass(from) == MC_LOCAL && unitType(from) == type &&
+         int32_t(from.data) == op.op_offset;
+}
+
+// An operation of a value with itself (x * x, x + x): the value loaded
+// once, or taken from the top where the quadruple before pushed the same
+// local, and the operation on the top with itself.
+bool fop2_same_local(instgenattribute* st, int op, oprnd* t, oprnd* s1, oprnd* s2, codeattribute** quad) {
+  if (op != OPB_ADD && op != OPB_SUB && op != OPB_MUL && op != OPB_DIV) return false;
+  if (is_op_stack(*s2) || get_memoprnd_def(st, quad, *s2)) return false;
+  int a;
+  if (is_op_stack(*s1)) {
+    if (!topIsLoadOf(st, quad, *s2)) return false;
+    a = take_top_entry(st);
+  } else {
+    if (!same_oprnd(*s1, *s2) || get_memoprnd_def(st, quad, *s1)) return false;
+    a = push_value(st, *s1);
+  }
+  gen_op_fr_fr(st, op, a, a, NO_POP);
+  finish(st, *t, a, true, quad);
+  return true;
+}
+
+}  // namespace
+
+void gen_fop2(instgenattribute* st, int op, oprnd* t, oprnd* s1, oprnd* s2, codeattribute** quad) {
+  settle(st);
+  if (fop2_same_local(st, op, t, s1, s2, quad)) return;
+  if (fop2_with_memop(st, op, t, s1, s2, quad)) return;
+  int a, b;
+  source_pair(st, *s1, *s2, &a, &b, quad);
+  // a op b into a's position; the second operand is popped.
+  gen_op_fr_fr(st, op, a, b, WITH_POP);
+  _free_fp_reg(st, b, 0, 0, 1);
+  finish(st, *t, a, true, quad);
+}
+
+void gen_fop1(instgenattribute* st, int op, oprnd* t, oprnd* s1, codeattribute** quad) {
+  settle(st);
+  const int a = source_reg(st, *s1);
+  gen_op_fr(st, op, a);
+  finish(st, *t, a, op == OPB_SQRT, quad);
+}
+
+void gen_fp_to_int(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute** quad) {
+  settle(st);
+  const int a = source_reg(st, *s1, quad);
+  const int r = _get_rd_int_oprnd(st, *t, 1, -1);
+  gen_fr_to_int(st, a, r);
+  drop(st, a);
+  _assoc_int_oprnd(st, *t, r, 0, 0);
+  _free_int_reg(st, r, 0, 0, 1);
+}
+
+void gen_fp_to_long(instgenattribute* st, oprnd* tl, oprnd* th, oprnd* s1, codeattribute** quad) {
+  settle(st);
+  const int a = source_reg(st, *s1, quad);
+  const int lo = _alloc_int_reg(st, ALL_INT_REGS, 0);
+  const int hi = _alloc_int_reg(st, ALL_INT_REGS, 0);
+  gen_fr_to_long(st, a, lo, hi);
+  drop(st, a);
+  if (present(tl)) _assoc_int_oprnd(st, *tl, lo, 0, 0);
+  _free_int_reg(st, lo, 0, 0, 1);
+  if (present(th)) _assoc_int_oprnd(st, *th, hi, 0, 0);
+  _free_int_reg(st, hi, 0, 0, 1);
+}
+
+// An int or long value pushed as its words, loaded exactly by fild and
+// rounded to the target's type.
+void gen_int_to_fp(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute** quad) {
+  settle(st);
+  if (is_op_rawimmediate(*s1) && (s1->op_offset == 0 || s1->op_offset == 1 || (s1->op_offset == 2 && is_op_float(*t)))) {
+    oprnd constant{OP_RAWIMMEDIATE, t->op_dtype, 0, s1->op_offset, nullptr};
+    finish(st, *t, push_value(st, constant), false, quad);
+    return;
+  }
+  // A folded load or a local no register caches is loaded by fild from
+  // where it lies.
+  const bool folded = get_memoprnd_def(st, quad, *s1) != nullptr;
+  if (folded || (is_op_local(*s1) && is_op_int(*s1) && search_int_reg_of_oprnd(st, *s1, 0) < 0)) {
+    memop_regs m;
+    get_memop_regs(st, &m, *s1, quad);
+    if (m.opm_type == OPM_MEMORY) {
+      const int p = _alloc_fp_reg(st, ~0u, 0);
+      fix_memop_local_offset(st, &m, 1);
+      const int base = m.breg == OPM_LOCAL_BASE ? ESP : m.breg;
+      gen_fild_fr_mm(st, p, base, m.ireg, m.scale, m.offset, SZ_DWORD, m.mem_class);
+      release_memop_regs(st, &m);
+      finish(st, *t, p, is_op_float(*t), quad);
+      return;
+    }
+  }
+  // Every int is a double; a float may round.
+  if (!folded && is_op_local(*s1) && is_op_int(*s1)) {
+    // A local a register caches: the register written back to the local's
+    // slot (when dirty), which fild reads.
+    _spillout_int_oprnd(st, *s1, 0, 0);
+    const int p = _alloc_fp_reg(st, ~0u, 0);
+    gen_move_fregi_local(st, p, s1->op_offset, 0);
+    finish(st, *t, p, is_op_float(*t), quad);
+    return;
+  }
+  if (!folded && !is_op_immediate(*s1) && enough_fp_spill_area(st, SZ_DWORD)) {
+    // Another int in a register goes through the frame's spill slot.
+    const int r = _get_rd_int_oprnd(st, *s1, 0, -1);
+    const int32_t disp = frame_disp(st, alloc_fp_spill_area(st, SZ_DWORD));
+    gen_move_mm_gr(st, ESP, 0, 0, disp, ireg_to_encoder(r), SZ_DWORD, MEMCLASS_FRAME | Mem_Write_OP);
+    _free_int_reg(st, r, 0, 0, 1);
+    const int p = _alloc_fp_reg(st, ~0u, 0);
+    gen_fild_fr_mm(st, p, ESP, 0, 0, disp, SZ_DWORD, MEMCLASS_FRAME);
+    finish(st, *t, p, is_op_float(*t), quad);
+    return;
+  }
+  push_long_word(st, s1, *s1);
+  const int p = _alloc_fp_reg(st, ~0u, 0);
+  gen_fild_fr_mm(st, p, ESP, 0, 0, 0, SZ_DWORD, MEMCLASS_FRAME);
+  gen_addsub_gr_i4(st, ARITH_ADD, ESP, 4);
+  finish(st, *t, p, is_op_float(*t), quad);
+}
+
+void gen_long_to_fp(instgenattribute* st, oprnd* t, oprnd* s1_low, oprnd* s1_high, codeattribute** quad) {
+  if (get_memoprnd_def(st, quad, *s1_low)) {
+    // A folded long field, static or element loaded by fild from where it
+    // lies.
+    settle(st);
+    memop_regs m;
+    get_memop_regs(st, &m, *s1_low, quad);
+    finish(st, *t, gen_load_fp_memop(st, &m, true), true, quad);
+    return;
+  }
+  if (!present(s1_high)) return gen_int_to_fp(st, t, s1_low, quad);
+  settle(st);
+  push_long_word(st, s1_high, *s1_low);
+  push_long_word(st, s1_low, *s1_low);
+  const int p = _alloc_fp_reg(st, ~0u, 0);
+  gen_fild_fr_mm(st, p, ESP, 0, 0, 0, SZ_QWORD, MEMCLASS_FRAME);
+  gen_addsub_gr_i4(st, ARITH_ADD, ESP, 8);
+  finish(st, *t, p, true, quad);
+}
+
+namespace {
+
+// The two sources of a compare brought onto the x87 stack with s1 on top
+// (s2 on top when s2OnTop), the other value directly below it: *top and
+// *below are their registers. Sources that neither lie on the operand
+// stack nor are read by a folded load are pushed in that order, so that no
+// exchange is needed.
+void compare_pair(instgenattribute* st, const oprnd& s1, const oprnd& s2, bool s2OnTop, codeattribute** quad,
+                  int* top, int* below) {
+  const bool pushedInOrder = !is_op_stack(s1) && !is_op_stack(s2) && !(quad && get_memoprnd_def(st, quad, s1)) &&
+                             !(quad && get_memoprnd_def(st, quad, s2));
+  if (pushedInOrder) {
+    *below = push_value(st, s2OnTop ? s1 : s2);
+    *top = push_value(st, s2OnTop ? s2 : s1);
+    return;
+  }
+  int a, b;
+  source_pair(st, s1, s2, &a, &b, quad);
+  if (!s2OnTop) {
+    swap_freg_entries(st, slotOf(a), slotOf(b), 0);
+    gen_fxch_regs(st, b, a);
+  }
+  // The register positions stay; their values moved with the exchange.
+  *top = b;
+  *below = a;
+}
+
+// Compares ST(0) with ST(1) into the processor's flags and pops both (CF:
+// the top below the other, ZF: equal, both when unordered): fcomip and a
+// pop, or fcompp and the status word through AH (EAX is the caller's).
+void compare_top_and_pop_both(instgenattribute* st) {
+  if (gStart.hasCmov) {
+    _gen_fcomi_fr(st, FPR1, FPR0, 2);
+  } else {
+    _gen_fcom_fr(st, FPR1, FPR0, 2);
+    _gen_fnstsw_ax(st);
+    _gen_sahf(st);
+  }
+}
+
+// Compares the two sources into the processor's flags and pops both: s1
+// with s2, or s2 with s1 when s2OnTop.
+void compare_flags(instgenattribute* st, const oprnd& s1, const oprnd& s2, bool s2OnTop, codeattribute** quad) {
+  int top, below;
+  compare_pair(st, s1, s2, s2OnTop, quad, &top, &below);
+  const int eax = gStart.hasCmov ? -1 : _alloc_int_reg(st, 1u << IREG_EAX, 0);
+  bool reopen = false;
+  leave_cs_scope_for_barrier(st, &reopen);
+  compare_top_and_pop_both(st);
+  _free_fp_reg(st, top, 0, 0, 1);
+  _free_fp_reg(st, below, 0, 0, 1);
+  enter_cs_scope_after_barrier(st, reopen);
+  if (eax >= 0) _free_int_reg(st, eax, 0, 0, 1);
+}
+
+// Sets ZF when s1 equals s2 and both are ordered (a NaN equals nothing)
+// and pops both: of the status word's C3, C2 and C0, equal is C3 alone.
+void compare_equality(instgenattribute* st, const oprnd& s1, const oprnd& s2, codeattribute** quad) {
+  int top, below;
+  // Either order answers equality.
+  compare_pair(st, s1, s2, true, quad, &top, &below);
+  const int eax = _alloc_int_reg(st, 1u << IREG_EAX, 0);
+  bool reopen = false;
+  leave_cs_scope_for_barrier(st, &reopen);
+  _gen_fcom_fr(st, FPR1, FPR0, 2);
+  _gen_fnstsw_ax(st);
+  _gen_ARITHMETIC_gr_i4(st, ARITH_AND, EAX, 0x4500, SZ_DWORD);
+  _gen_cmp_gr_i4(st, EAX, 0x4000);
+  _free_fp_reg(st, top, 0, 0, 1);
+  _free_fp_reg(st, below, 0, 0, 1);
+  enter_cs_scope_after_barrier(st, reopen);
+  _free_int_reg(st, eax, 0, 0, 1);
+}
+
+// The Java compare of s1 with s2 into the integer register r (manager
+// index): -1, 0 or 1, and nanResult for an unordered pair. The values are
+// brought onto the top (s1 on top), compared and popped; outside the
+// scheduling buffer.
+void compare_into(instgenattribute* st, int nanResult, int r, const oprnd& s1, const oprnd& s2,
+                  codeattribute** quad) {
+  int top, below;
+  compare_pair(st, s1, s2, false, quad, &top, &below);
+  const int eax = gStart.hasCmov || r == IREG_EAX ? -1 : _alloc_int_reg(st, 1u << IREG_EAX, 1u << r);
+  bool reopen = false;
+  leave_cs_scope_for_barrier(st, &reopen);
+  if (gStart.hasCmov) {
+    // Without a branch: 0, then fcomi's flags pick -1 (below, which an
+    // unordered pair also sets) or 1 (above); fcmpg turns unordered (parity
+    // even) into 1. The pops leave the processor's flags alone.
+    const int re = ireg_to_encoder(r);
+    _gen_ARITHMETIC_gr_gr(st, ARITH_XOR, re, re, SZ_DWORD);
+    compare_top_and_pop_both(st);
+    _free_fp_reg(st, top, 0, 0, 1);
+    _free_fp_reg(st, below, 0, 0, 1);
+    gen_cmov_datatable_const(st, JMP_BL, re, uint32_t(-1));
+    gen_cmov_datatable_const(st, JMP_AB, re, 1u);
+    if (nanResult > 0) gen_cmov_datatable_const(st, JMP_PE, re, 1u);
+    enter_cs_scope_after_barrier(st, reopen);
+    return;
+  }
+  // The pops leave the processor's flags alone.
+  compare_top_and_pop_both(st);
+  _free_fp_reg(st, top, 0, 0, 1);
+  _free_fp_reg(st, below, 0, 0, 1);
+  const int re = ireg_to_encoder(r);
+  auto jump = [st](int cond) {
+    _gen_jmp(st, cond, TARGET_PLACEHOLDER, JMP_SHORT);
+    return st->pass == 1 ? nullptr : st->cp - 1;
+  };
+  auto land = [st](uint8_t* place) {
+    if (place) *place = uint8_t(code_position(st) - (place + 1));
+  };
+  // Greater: CF and ZF clear; equal: ZF alone; less: CF alone; unordered:
+  // both.
+  uint8_t* const greater = jump(JMP_AB);
+  uint8_t* const equal = jump(JMP_AE);
+  uint8_t* const less = jump(JMP_NE);
+  _gen_move_gr_i4(st, re, nanResult);
+  uint8_t* const end1 = jump(JMP_UNCOND);
+  land(greater);
+  _gen_move_gr_i4(st, re, 1);
+  uint8_t* const end2 = jump(JMP_UNCOND);
+  land(equal);
+  _gen_ARITHMETIC_gr_gr(st, ARITH_XOR, re, re, SZ_DWORD);
+  uint8_t* const end3 = jump(JMP_UNCOND);
+  land(less);
+  _gen_move_gr_i4(st, re, -1);
+  land(end1);
+  land(end2);
+  land(end3);
+  enter_cs_scope_after_barrier(st, reopen);
+  if (eax >= 0) _free_int_reg(st, eax, 0, 0, 1);
+}
+
+}  // namespace
+
+void gen_fcmp2(instgenattribute* st, int nanResult, oprnd* t, oprnd* s1, oprnd* s2, codeattribute** quad) {
+  settle(st);
+  const int r = _get_rd_int_oprnd(st, *t, 1, -1);
+  compare_into(st, nanResult, r, *s1, *s2, quad);
+  _assoc_int_oprnd(st, *t, r, 0, 0);
+  _free_int_reg(st, r, 0, 0, 1);
+}
+
+void gen_fcmp2_branch(instgenattribute* st, int nanResult, int cond, const oprnd& s1, const oprnd& s2,
+                      const std::function<void(int)>& jumpToTarget, codeattribute** quad) {
+  settle(st);
+  if (cond == JMP_LT || cond == JMP_LE || cond == JMP_GT || cond == JMP_GE) {
+    // The compare's flags decide the jump itself. An unordered compare
+    // sets CF and ZF, as "below and equal": with s1 on top, ja/jae skip a
+    // NaN and jb/jbe take it, which is what dcmpl (NaN as -1) asks of >,
+    // >=, < and <=; dcmpg (NaN as 1) compares s2 with s1 instead, the
+    // condition mirrored (s1 > s2 as s2 below s1).
+    const bool mirrored = nanResult > 0;
+    int x86;
+    switch (cond) {
+      case JMP_GT: x86 = mirrored ? JMP_BL : JMP_AB; break;
+      case JMP_GE: x86 = mirrored ? JMP_BE : JMP_AE; break;
+      case JMP_LT: x86 = mirrored ? JMP_AB : JMP_BL; break;
+      default: x86 = mirrored ? JMP_AE : JMP_BE; break;
+    }
+    compare_flags(st, s1, s2, mirrored, quad);
+    jumpToTarget(x86);
+    return;
+  }
+  // Equal or not: the same for either kind, NaN unequal to everything.
+  JIT_CHECK(cond == JMP_EQ || cond == JMP_NE);
+  compare_equality(st, s1, s2, quad);
+  jumpToTarget(cond);
+}
+
+// Whether the x87 stack can take the quadruple: the stack sources are its
+// topmost entries, nothing else is on it and there is room for the
+// operands and a working copy.
+bool fp_stack_fits(const instgenattribute* st, std::initializer_list<const oprnd*> sources) {
+  // Values cached above the operand-stack entries (locals the block's
+  // entry loaded) are written back and given up by the generator first;
+  // one below an entry cannot be.
+  int top = st->hw_fp_stack_top;
+  while (top > st->hw_fp_stack_bottom && !isStackEntry(st, top - 1)) --top;
+  int entries = 0;
+  for (int p = st->hw_fp_stack_bottom; p < top; ++p) {
+    if (!isStackEntry(st, p)) return false;
+    ++entries;
+  }
+  int wanted = 0;
+  for (const oprnd* op : sources)
+    if (present(op) && is_op_stack(*op)) ++wanted;
+  return wanted <= entries && entries + 3 <= NUMBER_OF_FP_WORK_REG;
+}
+
+// Whether operand-stack values are on the x87 stack.
+bool fp_stack_entries_live(const instgenattribute* st) {
+  for (int p = st->hw_fp_stack_bottom; p < st->hw_fp_stack_top; ++p)
+    if (isStackEntry(st, p)) return true;
+  return false;
+}
+
+int fp_source_on_top(instgenattribute* st, const oprnd& op) {
+  settle(st);
+  return source_reg(st, op);
+}
+
+int fp_new_top(instgenattribute* st) {
+  settle(st);
+  return _alloc_fp_reg(st, ~0u, 0);
+}
+
+void fp_result_from_top(instgenattribute* st, const oprnd& t, int p, codeattribute** quad) {
+  if (is_op_vacant(t)) {
+    drop(st, p);
+    return;
+  }
+  finish(st, t, p, false, quad);
+}
+
+void fp_drop_top(instgenattribute* st, int p) { drop(st, p); }
+
+void fp_drop_entries_before_throw(instgenattribute* st) {
+  for (int p = st->hw_fp_stack_bottom; p < st->hw_fp_stack_top; ++p) _gen_fstp_st0(st);
+}
+
+// The value returned in ST(0), the only register on the x87 stack.
+int fp_return_value(instgenattribute* st, const oprnd& s1, codeattribute** quad) {
+  settle(st);
+  const int p = source_reg(st, s1, quad);
+  JIT_CHECK(st->hw_fp_stack_top - st->hw_fp_stack_bottom == 1);
+  return p;
+}
+
+}  // namespace torvane

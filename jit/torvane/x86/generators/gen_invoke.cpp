@@ -1,0 +1,747 @@
+// Calls from compiled code: the argument copies into the argument
+// registers and the outgoing slots, the register passing at the call, the
+// call of each invoke kind and the result.
+//
+// A direct call to a compiled method calls its entry; one to a method not
+// compiled yet calls a stub after the body that pushes the method block
+// and enters the method's gate (which compiles it or runs it in the
+// interpreter and rebinds the call); an unresolved static or special call
+// calls a resolver stub first. A virtual call calls through the method
+// block's CompiledCode word; an interface call finds the method block in
+// line when the receiver's class has one interface, else through the slow
+// path after the body. Float and double arguments are copied from their
+// locals into the outgoing slots; a floating-point result is stored from
+// the x87 top into its local. An unresolved virtual or interface call and
+// one on a receiver that may be an array are not generated here: the
+// compile fails and the method runs interpreted.
+#include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/vm/jit_fixed_size_buffer.h"
+#include "jit/torvane/vm/jitrt.h"
+#include "jit/torvane/x86/encoder/gen_encoder.h"
+#include "jit/torvane/x86/encoder/gen_encoder_impl.h"
+#include "jit/torvane/x86/forms/gen_cs_forms.h"
+#include "jit/torvane/x86/fpu/gen_float_ops.h"
+#include "jit/torvane/x86/generators/gen_float_quads.h"
+#include "jit/torvane/x86/generators/gen_generators.h"
+#include "jit/torvane/x86/generators/gen_int_ops.h"
+#include "jit/torvane/x86/generators/gen_memop.h"
+#include "jit/torvane/x86/generators/gen_operands.h"
+#include "jit/torvane/x86/registers/reg_manager.h"
+#include "jit/torvane/x86/scheduler/gencode_scheduling.h"
+#include "jit/torvane/x86/state/frame_offsets.h"
+
+#include <atomic>
+#include <cstring>
+
+namespace torvane {
+
+// One call site served by a stub after the body.
+struct invoke_site {
+  enum kind_t : uint8_t { DIRECT, RESOLVE, INTERFACE };
+  invoke_site* next;
+  kind_t kind;
+  uint8_t* place;        // pass 2: the call (DIRECT, RESOLVE) or the jg (INTERFACE)
+  methodblock* target;   // DIRECT: the callee; INTERFACE: the interface method
+  uint32_t index;        // RESOLVE: the constant-pool index (bit 31: static)
+  methodblock* caller;   // RESOLVE: the method whose constant pool holds it
+  uint8_t* resume;       // INTERFACE: the final call
+  uint8_t* guess;        // INTERFACE: the guess byte
+  int work;              // INTERFACE: the register that receives the method block
+  int16_t sp_offset;     // the stack-pointer offset when the stub runs
+};
+
+namespace {
+
+constexpr uint32_t kPreservedRegs = 0x78;
+constexpr int kPassedIntRegs = 3;
+constexpr int32_t kCompiledCodeOffset = int32_t(offsetof(methodblock, CompiledCode));
+constexpr int32_t kMethodBlockSize = 68;  // the stub pushes a target word minus this
+constexpr int kSlotInvokeStatic = 8;
+constexpr int kSlotInterfaceTarget = 39;
+constexpr int kSlotInitialTarget = 150;
+constexpr uint32_t kInterfaceTableOffset = 104;
+constexpr uint32_t kMemClassField = 8;
+
+bool atLastUse(const oprnd& op) { return op.op_dunit && Get_lastuse_tag(op.op_dunit->tag); }
+
+// The method a resolved call names: the constant-pool entry, or the method
+// block kept in the quadruple when the index is 0.
+methodblock* namedTarget(instgenattribute* st, const codeattribute* c) {
+  if (c->operand == 0) return reinterpret_cast<methodblock*>(uintptr_t(c->q.imm));
+  jvm::cp_item_type* cp = st->mb->fb.clazz->constantpool;
+  if (!cp || !(cp[0].type[c->operand] & jvm::CONSTANT_POOL_ENTRY_RESOLVED)) return nullptr;
+  return cp[c->operand].mb;
+}
+
+// The method a direct call of a resolved quadruple reaches, or null.
+methodblock* directTarget(instgenattribute* st, const codeattribute* c) {
+  const uint32_t kind = quad_subopcode(c);
+  ClassClass* own = st->mb->fb.clazz;
+  if (kind == INVOKE_OP_SUPER_QUICK) {
+    // By method-table index in the superclass.
+    ClassClass* super = own->superclass;
+    if (!super || c->operand >= super->methodtable_size) return nullptr;
+    return super->methodtable->methods[c->operand];
+  }
+  methodblock* target = namedTarget(st, c);
+  if (!target) return nullptr;
+  if (kind == INVOKE_OP_NONVIRTUAL && gInterface.xv[jvm::XV_IS_SPECIAL_SUPER_CALL] && own->superclass &&
+      xvEntry<int(ClassClass*, methodblock*)>(jvm::XV_IS_SPECIAL_SUPER_CALL)(own, target) &&
+      target->fb.u.offset < own->superclass->methodtable_size)
+    return own->superclass->methodtable->methods[target->fb.u.offset];
+  return target;
+}
+
+// The descriptor a method constant names, resolved or not; null when the
+// entry is no method reference.
+const char* constantSignature(jvm::cp_item_type* cp, int index) {
+  const uint8_t type = cp[0].type[index];
+  if (type & jvm::CONSTANT_POOL_ENTRY_RESOLVED) return cp[index].mb->fb.signature;
+  if ((type & jvm::CONSTANT_POOL_ENTRY_TAGMASK) != jvm::CONSTANT_Methodref) return nullptr;
+  const uint32_t nat = cp[index].u & 0xFFFF;
+  if (jvm::cp_tag(cp, int(nat)) != jvm::CONSTANT_NameAndType) return nullptr;
+  const uint32_t descriptor = cp[nat].u & 0xFFFF;
+  if (jvm::cp_tag(cp, int(descriptor)) != jvm::CONSTANT_Utf8) return nullptr;
+  return cp[descriptor].cp;
+}
+
+bool isDirectKind(uint32_t kind) { return kind >= INVOKE_OP_STATIC && kind <= INVOKE_OP_SUPER_QUICK; }
+bool isVirtualKind(uint32_t kind) {
+  return kind == INVOKE_OP_VIRTUAL || kind == INVOKE_OP_VIRTUAL_QUICK || kind == INVOKE_OP_VIRTUAL_QUICK_W;
+}
+bool isInterfaceKind(uint32_t kind) { return kind == INVOKE_OP_INTERFACE || kind == INVOKE_OP_INTERFACE_QUICK; }
+
+// The argument words of float and double arguments, or -1 for a
+// descriptor this reader does not take.
+int floatingWords(const char* signature) {
+  int words = 0;
+  for (const char* p = signature + 1; *p && *p != ')'; ++p) {
+    const bool array = *p == '[';
+    while (*p == '[') ++p;
+    if (*p == 'L') {
+      p = strchr(p, ';');
+      if (!p) return -1;
+      continue;
+    }
+    if (array) continue;
+    if (*p == 'F') words += 1;
+    if (*p == 'D') words += 2;
+  }
+  return words;
+}
+
+invoke_site* newSite(instgenattribute* st, invoke_site::kind_t kind) {
+  auto* site = static_cast<invoke_site*>(wmem_alloc(st->minfo->wsid, sizeof(invoke_site)));
+  if (!site) return nullptr;
+  memset(site, 0, sizeof *site);
+  site->kind = kind;
+  site->next = st->md->invoke_sites;
+  st->md->invoke_sites = site;
+  return site;
+}
+
+// Library methods replaced by a few instructions in front of their call.
+enum : int { FAST_NONE = 0, FAST_GET_CLASS, FAST_GET_NAME };
+constexpr int32_t kClassNameStringOffset = 68;
+
+int fastPathOf(const methodblock* target) {
+  const char* cls = target->fb.clazz->name;
+  if (!strcmp(target->fb.name, "getClass") && !strcmp(target->fb.signature, "()Ljava/lang/Class;") &&
+      !strcmp(cls, "java/lang/Object"))
+    return FAST_GET_CLASS;
+  if (!strcmp(target->fb.name, "getName") && !strcmp(target->fb.signature, "()Ljava/lang/String;") &&
+      !strcmp(cls, "java/lang/Class"))
+    return FAST_GET_NAME;
+  return FAST_NONE;
+}
+
+
+// The call of a site that a stub serves: the displacement is the
+// placeholder until the section points it at the stub. On a machine with
+// more than one processor the displacement stays inside one cache line, so
+// that the one store that rebinds it is seen whole.
+void callThroughStub(instgenattribute* st, invoke_site* site) {
+  if (gStart.processors > 1) avoid_cache_line_cross(st, 1, 4);
+  site->place = code_position(st);
+  site->sp_offset = int16_t(st->md->current_sp_offset - 4);
+  _gen_call_abs(st, TARGET_PLACEHOLDER);
+}
+
+// The call of a known method: itself, its compiled code, or through a
+// stub into its gate. Answers false when the site record cannot be made.
+bool callKnown(instgenattribute* st, methodblock* target, bool self, bool compiled) {
+  if (self) {
+    _gen_call_abs(st, uint32_t(uintptr_t(st->md->own_entry)));
+    return true;
+  }
+  if (compiled) {
+    _gen_call_abs(st, uint32_t(uintptr_t(target->CompiledCode)));
+    return true;
+  }
+  invoke_site* site = newSite(st, invoke_site::DIRECT);
+  if (!site) return false;
+  site->target = target;
+  callThroughStub(st, site);
+  return true;
+}
+
+// Points the 32-bit displacement that ends at `end` at the current position.
+void pointHere(instgenattribute* st, uint8_t* end) {
+  if (st->pass != 2) return;
+  const uint32_t displacement = uint32_t(uintptr_t(code_position(st))) - uint32_t(uintptr_t(end));
+  memcpy(end - 4, &displacement, 4);
+}
+
+// The stub's stack-pointer offset, recorded in the sp map when it changes.
+void enterStub(instgenattribute* st, int16_t offset) {
+  JIT_CHECK(offset <= 4);
+  if (st->md->current_sp_offset == offset) return;
+  st->md->current_sp_offset = offset;
+  if (st->pass == 2) update_sp(st, offset);
+}
+
+// The quick interface call: the receiver (EAX) has its method table in r2;
+// with exactly one interface in its class's table, and that one the
+// callee's, the method block comes in line into r1; any other receiver takes
+// the slow path, which answers the method block in r1 and comes back to the
+// call.
+// The byte that remembers where the receiver's class last had the
+// interface, for a call whose bytecode has no such byte (invokevirtual):
+// one of a fixed arena (written only by the run time's lookup, which
+// checks every guess); when it is used up the calls share one.
+uint8_t* guess_cell(instgenattribute* st) {
+  static uint8_t cells[4096];
+  static uint8_t shared;
+  static std::atomic<uint32_t> used{0};
+  if (st->pass == 1) return &shared;
+  const uint32_t k = used.fetch_add(1);
+  return k < sizeof cells ? &cells[k] : &shared;
+}
+
+bool genInterfaceDispatch(instgenattribute* st, methodblock* imb, uint8_t* guess, int r1, int r2) {
+  if (!(imb->fb.clazz->access & jvm::ACC_INTERFACE)) {
+    // A method of Object named through an interface (hashCode of a
+    // Map.Entry): the receiver's own method-table slot, as a virtual call.
+    jit_pass_code_printf(st, "  interface call of a class method: method-table slot %d\n", int(imb->fb.u.offset));
+    _gen_move_gr_mm(st, r2, EAX, 0, 0, 0);
+    _gen_move_gr_mm(st, r1, r2, 0, 0,
+                    int32_t(offsetof(jvm::MethodTable, methods) + sizeof(methodblock*) * imb->fb.u.offset));
+    _gen_call_gr_disp(st, r1, kCompiledCodeOffset);
+    return true;
+  }
+  invoke_site* site = newSite(st, invoke_site::INTERFACE);
+  if (!site) return false;
+  site->target = imb;
+  site->guess = guess;
+  site->work = r1;
+  site->sp_offset = st->md->current_sp_offset;
+  _gen_move_gr_mm(st, r2, EAX, 0, 0, 0);
+  _gen_move_gr_mm(st, r1, r2, 0, 0, 0);
+  _gen_move_gr_mm(st, r1, r1, 0, 0, int32_t(kInterfaceTableOffset));
+  _gen_cmp_mm_i4(st, r1, 0, 1);
+  site->place = st->cp;
+  _gen_jmp(st, JMP_GT, TARGET_PLACEHOLDER, JMP_NEAR);
+  // Another interface in the only entry: the slow path too (it raises the
+  // error when the class does not implement the callee's interface).
+  _gen_cmp_mm_i4(st, r1, 4, int32_t(uintptr_t(imb->fb.clazz)));
+  uint8_t* other = st->cp;
+  _gen_jmp(st, JMP_NE, TARGET_PLACEHOLDER, JMP_NEAR);
+  _gen_move_gr_mm(st, r1, r1, 0, 0, 8);
+  _gen_movzx_gr_mm(st, r1, r1, 0, 0, int32_t(2 * imb->fb.u.offset), SZ_WORD);
+  _gen_move_gr_mm(st, r1, r2, r1, 4, 4);
+  site->resume = st->cp;
+  // The second jump to the slow path is patched with the first.
+  invoke_site* alias = newSite(st, invoke_site::INTERFACE);
+  if (!alias) return false;
+  alias->place = other;
+  alias->work = -1;
+  jit_pass_code_printf(st, "  register_invokeinterface\n");
+  _gen_call_gr_disp(st, r1, kCompiledCodeOffset);
+  return true;
+}
+
+}  // namespace
+
+namespace {
+// The registers a call destroys, as init_regpass_regs stored them (the
+// argument registers until then).
+uint32_t gEscapeIntRegs = CALLER_SAVED_INT_REGS;
+}  // namespace
+
+void init_regpass_regs() { gEscapeIntRegs = regpass_reg_mask(); }
+uint32_t escape_int_regs() { return gEscapeIntRegs; }
+
+uint32_t preserved_regs_at_invoke(instgenattribute*, codeattribute**) { return kPreservedRegs; }
+
+int gen_argcopy_checked(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute** quad) {
+  JIT_CHECK(is_op_stack(*t));
+  if (!is_op_int_kind(*t) || is_op_stack(*s1)) return QUAD_NOT_BUILT;
+  const int position = t->op_offset;
+  if (quad && is_op_local(*s1) && get_memoprnd_def(st, quad, *s1)) {
+    // A folded field, static or element load: read straight into the
+    // argument's register (a word passed in memory through a register
+    // outside the argument registers).
+    memop_regs m;
+    get_memop_regs(st, &m, *s1, quad);
+    const bool inRegister = position < kPassedIntRegs;
+    const int r = load_memop_int_into(st, &m, inRegister ? 1u << position : ALL_INT_REGS & ~escape_int_regs());
+    if (inRegister) {
+      JIT_CHECK(r == position);
+      _assoc_int_oprnd(st, *t, r, 0, 0);
+    } else {
+      gen_move_stack_ireg(st, t->vindex, r, 0, 0);
+    }
+    _free_int_reg(st, r, 0, 0, 1);
+    invalidate_lastuse_reg(st, *s1);
+    return QUAD_GENERATED;
+  }
+  if (position >= kPassedIntRegs) {
+    // A word passed in memory: stored into its outgoing slot (the word's
+    // position among the arguments) from a register outside the argument
+    // registers.
+    if (is_op_address(*s1)) return QUAD_NOT_BUILT;
+    if (is_op_local(*s1)) {
+      gen_move_stack_local(st, t->vindex, *s1);
+    } else if (is_op_rawimmediate(*s1)) {
+      gen_move_stack_ival(st, t->vindex, s1->op_offset);
+    } else {
+      const int r = _set_rd_int_oprnd(st, *s1, ALL_INT_REGS & ~CALLER_SAVED_INT_REGS, 0, 0);
+      gen_move_stack_ireg(st, t->vindex, r, 0, 0);
+      _free_int_reg(st, r, 0, 0, 1);
+    }
+    invalidate_lastuse_reg(st, *s1);
+    return QUAD_GENERATED;
+  }
+  const uint32_t bit = 1u << position;
+  int r;
+  if (is_op_address(*s1)) {
+    r = _alloc_int_reg(st, bit, 0);
+    _gen_move_gr_i4(st, ireg_to_encoder(r), s1->op_offset);
+  } else if (is_op_immediate(*s1) || atLastUse(*s1)) {
+    r = _set_rd_int_oprnd(st, *s1, bit, 0, 0);
+  } else {
+    r = set_wt_int_oprnd(st, *s1, bit, 0, 0, 1);
+  }
+  JIT_CHECK(r == position);
+  _assoc_int_oprnd(st, *t, r, 0, 0);
+  _free_int_reg(st, r, 0, 0, 1);
+  invalidate_lastuse_reg(st, *s1);
+  return QUAD_GENERATED;
+}
+
+int gen_fp_argcopy(instgenattribute* st, oprnd* t, oprnd* s1, int is_double, codeattribute** quad) {
+  JIT_CHECK(is_op_stack(*t));
+  if (quad && is_op_local(*s1) && get_memoprnd_def(st, quad, *s1)) {
+    // A folded field, static or element: its words loaded bit for bit
+    // into registers outside the argument registers (a dying object,
+    // array or index register among them), then into the outgoing slots,
+    // the high word of a double first.
+    memop_regs m;
+    get_memop_regs(st, &m, *s1, quad);
+    const int lo = load_memop_regs(st, &m, kPreservedRegs, CALLER_SAVED_INT_REGS, is_double ? kPreservedRegs : 0,
+                                   CALLER_SAVED_INT_REGS, 0);
+    if (is_double) {
+      const int hi = encoder_to_ireg(m.ireg);
+      gen_move_stack_ireg(st, t->vindex, hi, 0, 0);
+      gen_move_stack_ireg(st, t->vindex + 1, lo, 0, 0);
+      _free_int_reg(st, hi, 0, 0, 1);
+    } else {
+      gen_move_stack_ireg(st, t->vindex, lo, 0, 0);
+    }
+    _free_int_reg(st, lo, 0, 0, 1);
+    return QUAD_GENERATED;
+  }
+  // A local's words (in memory between quadruples) copied bit for bit into
+  // the outgoing slots: a double's low word into the slot of its second
+  // word, the lower address.
+  if (!is_op_local(*s1)) return QUAD_NOT_BUILT;
+  // The high word first: each word then goes to the next slot below ESP by
+  // a push from the local's slot when the slots are allocated in order.
+  // The words are read from the frame (no register caches a floating-point
+  // local's words as ints).
+  const int32_t low = vindex_to_c_ofst(st, s1->op_offset, is_double ? 1 : 0);
+  struct Word {
+    int32_t from;
+    int slot;
+  };
+  const Word words[2] = {is_double ? Word{low + 4, t->vindex} : Word{low, t->vindex}, {low, t->vindex + 1}};
+  for (int k = 0; k < (is_double ? 2 : 1); ++k) {
+    const Word& w = words[k];
+    if (st->md->current_sp_offset == stack_slot_c_ofst(st, w.slot, 0) + 4) {
+      bool reopen = false;
+      leave_cs_scope_for_barrier(st, &reopen);
+      _gen_push_mm(st, ESP, w.from - st->md->current_sp_offset);
+      enter_cs_scope_after_barrier(st, reopen);
+      continue;
+    }
+    const int r = _alloc_int_reg(st, kPreservedRegs, CALLER_SAVED_INT_REGS);
+    _gen_move_gr_mm(st, ireg_to_encoder(r), ESP, 0, 0, w.from - st->md->current_sp_offset);
+    gen_move_stack_ireg(st, w.slot, r, 0, 0);
+    _free_int_reg(st, r, 0, 0, 1);
+  }
+  return QUAD_GENERATED;
+}
+
+int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd* t, oprnd* t_high) {
+  const codeattribute* c = *quad;
+  const uint32_t kind = quad_subopcode(c);
+  const bool unresolved = quad_unresolved(c);
+  const int opc = quad_opcode(c);
+  // A call this emitter cannot make yet: the trace says which.
+  auto refuse = [st](const char* why) {
+    jit_method_code_printf(st->minfo, "invoke not generated: %s\n", why);
+    return QUAD_NOT_BUILT;
+  };
+  const bool fpResult = opc == OPC_FINVOKE || opc == OPC_DINVOKE;
+  if (opc != OPC_IINVOKE && opc != OPC_AINVOKE && opc != OPC_LINVOKE && opc != OPC_VINVOKE && !fpResult)
+    return refuse("result type");
+  // A floating-point result goes from the x87 top to its local's slot or
+  // stays there as an operand-stack entry.
+  if (fpResult && t && !is_op_vacant(*t) && !is_op_local(*t) && !is_op_stack(*t)) return refuse("result operand");
+  // What the call reaches, decided before anything is emitted.
+  methodblock* target = nullptr;
+  const char* signature = nullptr;
+  bool self = false;
+  bool compiled = false;
+  if (unresolved) {
+    if (kind != INVOKE_OP_STATIC && kind != INVOKE_OP_NONVIRTUAL) return refuse("unresolved kind");
+    jvm::cp_item_type* cp = st->mb->fb.clazz->constantpool;
+    const char* text = cp ? constantSignature(cp, c->operand) : nullptr;
+    if (!text) return refuse("unresolved descriptor");
+    signature = text;
+  } else if (isDirectKind(kind)) {
+    target = directTarget(st, c);
+    if (!target) return refuse("direct target");
+    self = target == st->mb;
+    compiled = (target->fb.access & jvm::ACC_MACHINE_COMPILED) && target->CompiledCode;
+    // A target not compiled is reached through its gate, which it must have.
+    if (!self && !compiled && !target->CompiledCode) return refuse("target without a gate");
+    signature = target->fb.signature;
+  } else if (isVirtualKind(kind) || isInterfaceKind(kind)) {
+    // A virtual call needs only the descriptor; an interface call the
+    // interface method.
+    target = namedTarget(st, c);
+    jvm::cp_item_type* cp = st->mb->fb.clazz->constantpool;
+    signature = target ? target->fb.signature : cp && c->operand ? constantSignature(cp, c->operand) : nullptr;
+    if (!signature || (isInterfaceKind(kind) && !target)) return refuse("descriptor");
+    if (isVirtualKind(kind) && (!s1 || !is_op_local(*s1))) return refuse("callee operand");
+  } else if (kind == INVOKE_OP_VIRTUAL_OBJECT_QUICK) {
+    // One of Object's methods on a receiver that may be an array: the
+    // operand is the receiver's method table, dead after the call.
+    target = namedTarget(st, c);
+    if (!target || strcmp(target->fb.clazz->name, "java/lang/Object") != 0) return refuse("object method");
+    if (!s1 || !is_op_local(*s1) || !atLastUse(*s1)) return refuse("method table operand");
+    compiled = (target->fb.access & jvm::ACC_MACHINE_COMPILED) && target->CompiledCode;
+    if (!compiled && !target->CompiledCode) return refuse("target without a gate");
+    signature = target->fb.signature;
+  } else {
+    return refuse("invoke kind");
+  }
+  // A virtual call that resolved to an interface's method (one the
+  // receiver's class inherits unimplemented from an interface) has no
+  // method-table slot: it dispatches through the receiver's interfaces.
+  const bool throughInterface = isVirtualKind(kind) && !unresolved && target && jvm::cb_is_interface(target->fb.clazz);
+  // The first three integer words travel in registers, every other word
+  // (floating-point words too) in the outgoing slots.
+  const int nargs = c->operand2 & 0xFF;
+  const int fpWords = floatingWords(signature);
+  if (fpWords < 0) return refuse("argument descriptor");
+  const int intWords = nargs - fpWords;
+  const int inRegisters = intWords < kPassedIntRegs ? intWords : kPassedIntRegs;
+  // The argument words must sit in their registers; the entries leave the
+  // operand stack with the call.
+  uint32_t args = 0;
+  for (int k = 0; k < inRegisters; ++k) {
+    const oprnd entry{OP_STACK, DATA_INT, 0, k, nullptr};
+    const int r = search_int_reg_of_oprnd(st, entry, 0);
+    if (r < 0) return refuse("argument not in a register");
+    if (r != k) _set_rd_int_oprnd(st, entry, 1u << k, args, 0);
+    args |= 1u << k;
+  }
+  // The callee's method block of a virtual call, in a preserved register
+  // (the argument registers stay untouched).
+  int blockReg = REG_NONE;
+  const bool objectKind = kind == INVOKE_OP_VIRTUAL_OBJECT_QUICK;
+  if (objectKind) {
+    // The method table's register receives the method block.
+    const int r = _set_rd_int_oprnd(st, *s1, kPreservedRegs, args, 0);
+    blockReg = ireg_to_encoder(r);
+    invalidate_lastuse_reg(st, *s1);
+    _free_int_reg(st, r, 0, 0, 1);
+    st->curr_int_reg[r] = vacant_oprnd();
+    set_curr_int_reg_flags(st, r, get_curr_int_reg_flags(st, r) & RF_USED);
+  } else if (isVirtualKind(kind) && throughInterface) {
+    invalidate_lastuse_reg(st, *s1);
+  } else if (isVirtualKind(kind)) {
+    const int r = _set_rd_int_oprnd(st, *s1, kPreservedRegs, args, 0);
+    blockReg = ireg_to_encoder(r);
+    _free_int_reg(st, r, 0, 0, 1);
+    invalidate_lastuse_reg(st, *s1);
+  }
+  // An interface call's two work registers, free of live values; taken
+  // first, as what they held may move to a volatile register, written back
+  // below.
+  int work1 = REG_NONE, work2 = REG_NONE;
+  if (isInterfaceKind(kind) || throughInterface) {
+    const int r1 = _alloc_int_reg(st, kPreservedRegs, args);
+    const int r2 = _alloc_int_reg(st, kPreservedRegs & ~(1u << r1), args);
+    JIT_CHECK(r1 != r2);
+    work1 = ireg_to_encoder(r1);
+    work2 = ireg_to_encoder(r2);
+    jit_pass_code_printf(st, "%s & %s are reserved as work\n", reg_name32(work1), reg_name32(work2));
+    _free_int_reg(st, r1, 0, 0, 0);
+    _free_int_reg(st, r2, 0, 0, 0);
+  }
+  // The volatile registers carrying no argument are written back and
+  // released; so is the x87 stack.
+  _flush_int_regs(st, escape_int_regs() & ~args, 0, 0, 0, 0, st->curr_bbidx);
+  _flush_fp_regs(st, 0xffff, 0, 0, 0, 0, st->curr_bbidx);
+  for (int k = 0; k < inRegisters; ++k) {
+    st->curr_int_reg[k] = vacant_oprnd();
+    set_curr_int_reg_flags(st, k, get_curr_int_reg_flags(st, k) & RF_USED);
+  }
+  st->int_stack_top = 0;
+  close_cs_scope(st);
+  // ESP just below the argument area when words travel in memory (the
+  // encoder moves the stack-pointer offset with ESP); the caller takes the
+  // area back after the call.
+  const int32_t base = stack_slot_c_ofst(st, 0, 0) + 4;
+  const bool memoryArgs = intWords > kPassedIntRegs || fpWords > 0;
+  if (memoryArgs) {
+    const int32_t want = base - 4 * nargs;
+    const int32_t delta = want - st->md->current_sp_offset;
+    if (delta < 0) _gen_ARITHMETIC_gr_i4(st, ARITH_SUB, ESP, -delta, SZ_DWORD);
+    if (delta > 0) _gen_ARITHMETIC_gr_i4(st, ARITH_ADD, ESP, delta, SZ_DWORD);
+  }
+  bool made = true;
+  if (unresolved) {
+    jit_pass_code_printf(st, "opc_invokestatic/special : method_index=%d\n", int(c->operand));
+    invoke_site* site = newSite(st, invoke_site::RESOLVE);
+    made = site != nullptr;
+    if (made) {
+      site->index = c->operand | (kind == INVOKE_OP_STATIC ? 0x80000000u : 0);
+      site->caller = st->mb;
+      callThroughStub(st, site);
+    }
+  } else if (isDirectKind(kind)) {
+    jit_pass_code_printf(st, "opc_invokestatic_quick : %s/%s %s\n", target->fb.clazz->name, target->fb.name,
+                         target->fb.signature);
+    const int fast = kind == INVOKE_OP_NONVIRTUAL_QUICK || kind == INVOKE_OP_NONVIRTUAL ? fastPathOf(target) : 0;
+    uint8_t* toSlow = nullptr;
+    uint8_t* toDone = nullptr;
+    if (fast) {
+      // The receiver is in EAX and so is the result.
+      jit_pass_code_printf(st, "  fast path for %s/%s\n", target->fb.clazz->name, target->fb.name);
+      if (fast == FAST_GET_CLASS) {
+        // A plain object (no element type in its header): its class block
+        // is its Class object.
+        _gen_test_mm_i4(st, EAX, 4, 0xF8);
+        toSlow = gen_short_jump_forward(st, JMP_NE);
+        _gen_move_gr_mm(st, EAX, EAX, 0, 0, 0);
+        _gen_move_gr_mm(st, EAX, EAX, 0, 0, 0);
+      } else {
+        // The class's name string once it is made.
+        _gen_cmp_mm_i4(st, EAX, kClassNameStringOffset, 0);
+        toSlow = gen_short_jump_forward(st, JMP_EQ);
+        _gen_move_gr_mm(st, EAX, EAX, 0, 0, kClassNameStringOffset);
+      }
+      toDone = gen_short_jump_forward(st, JMP_UNCOND);
+      land_short_jump(st, toSlow);
+    }
+    made = callKnown(st, target, self, compiled);
+    if (fast) land_short_jump(st, toDone);
+  } else if (objectKind) {
+    jit_pass_code_printf(st, "opc_invokevirtualobject_quick : %s/%s %s\n", target->fb.clazz->name, target->fb.name,
+                         target->fb.signature);
+    // An array has no method table (its first word is its length): it
+    // calls Object's method itself.
+    _gen_test_mm_i4(st, EAX, 4, int32_t(jvm::kHeaderArrayBit));
+    uint8_t* toArray = gen_short_jump_forward(st, JMP_NE);
+    _gen_move_gr_mm(st, blockReg, blockReg, 0, 0, 4 * int32_t(target->fb.u.offset) + 4);
+    _gen_call_gr_disp(st, blockReg, kCompiledCodeOffset);
+    uint8_t* toDone = gen_short_jump_forward(st, JMP_UNCOND);
+    land_short_jump(st, toArray);
+    made = callKnown(st, target, false, compiled);
+    land_short_jump(st, toDone);
+  } else if (isVirtualKind(kind) && !throughInterface) {
+    jit_pass_code_printf(st, "opc_invokevirtual_quick : %s\n", signature);
+    _gen_call_gr_disp(st, blockReg, kCompiledCodeOffset);
+  } else {
+    jit_pass_code_printf(st, "opc_invokeinterface_quick : %s/%s %s\n", target->fb.clazz->name, target->fb.name,
+                         target->fb.signature);
+    const methodblock* home = c->mcontext && c->mcontext->method ? c->mcontext->method : st->mb;
+    made = genInterfaceDispatch(st, target, throughInterface ? guess_cell(st) : home->code + c->bc_offset + 4, work1,
+                                work2);
+  }
+  if (!made) return QUAD_FAILED;
+  if (memoryArgs && st->md->current_sp_offset != base)
+    _gen_ARITHMETIC_gr_i4(st, ARITH_ADD, ESP, base - st->md->current_sp_offset, SZ_DWORD);
+  if (fpResult) {
+    // The call leaves the result on the otherwise empty x87 stack: the
+    // register model takes it as its top, handed to its destination (a
+    // local's slot, the operand stack) or dropped.
+    const int p = fp_new_top(st);
+    fp_result_from_top(st, t ? *t : vacant_oprnd(), p, quad);
+  }
+  open_cs_scope(st);
+  // The call destroyed the volatile registers; they hold nothing now.
+  for (int r = 0; r < NUMBER_OF_INT_REG; ++r)
+    if ((escape_int_regs() >> r) & 1) {
+      st->curr_int_reg[r] = vacant_oprnd();
+      set_curr_int_reg_flags(st, r, get_curr_int_reg_flags(st, r) & RF_USED);
+    }
+  if (fpResult) {
+    st->argcopy_started = 0;
+    return QUAD_GENERATED;
+  }
+  // The result: EAX, a long's high word EDX.
+  const struct {
+    oprnd* op;
+    int reg;
+  } results[] = {{t, IREG_EAX}, {t_high, IREG_EDX}};
+  for (const auto& result : results) {
+    if (!result.op || is_op_vacant(*result.op)) break;
+    set_curr_int_reg_flags(st, result.reg, get_curr_int_reg_flags(st, result.reg) | RF_USED | RF_IN_USE);
+    _assoc_int_oprnd(st, *result.op, result.reg, 0, 0);
+  }
+  st->argcopy_started = 0;
+  return QUAD_GENERATED;
+}
+
+void gen_invocation_jump_sections(instgenattribute* st) {
+  // The stubs are patched by position: no scheduling here.
+  if (is_CS_scope(st)) close_cs_scope(st);
+  const int16_t kept = st->md->current_sp_offset;
+  bool traced = false;
+  // The interface slow paths: the helper answers the method block.
+  for (invoke_site* s = st->md->invoke_sites; s; s = s->next) {
+    if (s->kind != invoke_site::INTERFACE) continue;
+    if (!traced) jit_pass_code_printf(st, "========== INTERFACE INVOCATION JUMP SECTION =========\n");
+    traced = true;
+    pointHere(st, s->place + 6);
+    if (s->work < 0) continue;  // the second jump of a site shares the first's path
+    enterStub(st, s->sp_offset);
+    _gen_push_gr(st, EAX);
+    _gen_push_gr(st, EDX);
+    _gen_push_gr(st, ECX);
+    _gen_move_gr_i4(st, EDX, int32_t(uintptr_t(s->target)));
+    _gen_move_gr_i4(st, ECX, int32_t(uintptr_t(s->guess)));
+    _gen_call_helper(st, kSlotInterfaceTarget);
+    _gen_pop_gr(st, ECX);
+    _gen_pop_gr(st, EDX);
+    _gen_move_gr_gr(st, s->work, EAX);
+    _gen_pop_gr(st, EAX);
+    _gen_jmp(st, JMP_UNCOND, uint32_t(uintptr_t(s->resume)), JMP_NEAR);
+  }
+  traced = false;
+  for (invoke_site* s = st->md->invoke_sites; s; s = s->next) {
+    if (s->kind == invoke_site::INTERFACE) continue;
+    if (!traced) jit_pass_code_printf(st, "========== STATIC/SUPER INVOCATION JUMP SECTION =========\n");
+    traced = true;
+    enterStub(st, s->sp_offset);
+    pointHere(st, s->place + 5);
+    uint32_t word = s->target ? uint32_t(uintptr_t(s->target)) + kCompiledCodeOffset : 0;
+    if (s->kind == invoke_site::RESOLVE) {
+      // The resolver points the call at the callee (or at the push below,
+      // with the method block written into it) and the ret repeats the call.
+      _gen_push_gr(st, EAX);
+      _gen_push_gr(st, EBX);
+      _gen_move_gr_i4(st, EAX, int32_t(s->index));
+      _gen_move_gr_i4(st, EBX, int32_t(uintptr_t(s->caller)));
+      _gen_call_helper(st, kSlotInvokeStatic);
+      _gen_pop_gr(st, EBX);
+      _gen_pop_gr(st, EAX);
+      _gen_ret(st);
+      word = TARGET_PLACEHOLDER;
+      st->md->current_sp_offset = s->sp_offset;
+    }
+    // The callee's method block, then its gate through the helper.
+    _gen_push_i4(st, int32_t(word - kMethodBlockSize));
+    _gen_jmp(st, JMP_UNCOND, jit_helper_table[kSlotInitialTarget], JMP_NEAR);
+  }
+  st->md->current_sp_offset = kept;
+}
+
+// ---------------------------------------------------------------- method tables and blocks
+
+namespace {
+
+// mov t, [s1 + disp]: into the source's own register when it dies here.
+int loadThrough(instgenattribute* st, oprnd* t, oprnd* s1, int32_t disp, uint32_t memClass) {
+  JIT_CHECK(is_op_local(*t) && is_op_local(*s1));
+  const int base = _get_rd_int_oprnd(st, *s1, 0, -1);
+  int target;
+  if (atLastUse(*s1)) {
+    target = base;
+    invalidate_lastuse_reg(st, *s1);
+  } else {
+    target = _get_rd_int_oprnd(st, *t, 1, -1);
+  }
+  gen_move_gr_mm(st, ireg_to_encoder(target), ireg_to_encoder(base), 0, 0, disp, SZ_DWORD, memClass);
+  _assoc_int_oprnd(st, *t, target, 0, 0);
+  if (base != target) _free_int_reg(st, base, 0, 0, 1);
+  _free_int_reg(st, target, 0, 0, 1);
+  return QUAD_GENERATED;
+}
+
+}  // namespace
+
+namespace {
+
+// The record of a word at disp from a local's register.
+int wordThrough(instgenattribute* st, memop_regs* m, const oprnd& base, int32_t disp, uint32_t memClass) {
+  m->src1 = base;
+  m->breg = ireg_to_encoder(_get_rd_int_oprnd(st, base, 0, -1));
+  m->offset = disp;
+  m->size = SZ_DWORD;
+  m->mem_class = memClass;
+  m->opm_type = OPM_MEMORY;
+  return 1;
+}
+
+// The method table's slot a method-block load reads.
+int32_t slotDisp(instgenattribute* st, codeattribute** quad, const oprnd& index) {
+  // The call of a method inherited from an interface dispatches through
+  // the receiver's interfaces: its index is no slot of the method table,
+  // so the first slot is loaded (and not used).
+  return invokes_interface_method(st, *quad) ? 4 : 4 * index.op_offset + 4;
+}
+
+}  // namespace
+
+int getregs_methodtable(instgenattribute* st, memop_regs* m, codeattribute** def) {
+  oprnd object;
+  set_int_oprnds(st, def, nullptr, &object, nullptr);
+  return wordThrough(st, m, object, 0, kMemClassField | Mem_Trap_OP);
+}
+
+int getregs_methodblock(instgenattribute* st, memop_regs* m, codeattribute** def) {
+  oprnd table, index;
+  set_int_oprnds(st, def, nullptr, &table, &index);
+  JIT_CHECK(is_op_rawimmediate(index));
+  return wordThrough(st, m, table, slotDisp(st, def, index), kMemClassField);
+}
+
+int gen_methodtableload(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute** quad) {
+  // A null constant as the object needs the throw stub.
+  if (!is_op_local(*s1)) return QUAD_NOT_BUILT;
+  // Read by the guard as its memory operand.
+  if (quad && is_memoprnd_def(st, *t, quad)) return QUAD_GENERATED;
+  // The load is the null check: it faults on a null object.
+  return loadThrough(st, t, s1, 0, kMemClassField | Mem_Trap_OP);
+}
+
+bool invokes_interface_method(instgenattribute* st, const codeattribute* c) {
+  const methodblock* target = namedTarget(st, c);
+  return target && jvm::cb_is_interface(target->fb.clazz);
+}
+
+int gen_methodblockload(instgenattribute* st, oprnd* t, oprnd* s1, oprnd* s2, codeattribute** quad) {
+  if (!is_op_local(*s1) || !is_op_rawimmediate(*s2)) return QUAD_NOT_BUILT;
+  if (is_memoprnd_def(st, *t, quad)) return QUAD_GENERATED;
+  return loadThrough(st, t, s1, slotDisp(st, quad, *s2), kMemClassField);
+}
+
+}  // namespace torvane

@@ -1,0 +1,767 @@
+// Long moves, negation, absolute value, and the add, subtract, logic,
+// maximum and minimum of longs on register pairs.
+#include "jit/torvane/x86/generators/gen_long_ops.h"
+
+#include "jit/torvane/quadruples/opb_codes.h"
+#include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/vm/jit_fixed_size_buffer.h"
+#include "jit/torvane/x86/blocks/gen_blocks.h"
+#include "jit/torvane/x86/encoder/gen_encoder.h"
+#include "jit/torvane/x86/forms/gen_cs_forms.h"
+#include "jit/torvane/x86/generators/gen_generators.h"
+#include "jit/torvane/x86/generators/gen_memop.h"
+#include "jit/torvane/x86/generators/gen_operands.h"
+#include "jit/torvane/x86/registers/reg_manager.h"
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+
+namespace torvane {
+namespace {
+
+// The word operations of add, sub, (mul), and, or, xor: the low word
+// opens the carry chain the high word closes.
+constexpr int kLowOp[7] = {-1, ARITH_ADD_CF, ARITH_SUB_CF, -1, ARITH_AND, ARITH_OR, ARITH_XOR};
+constexpr int kHighOp[7] = {-1, ARITH_ADC, ARITH_SBB, -1, ARITH_AND, ARITH_OR, ARITH_XOR};
+
+[[noreturn]] void unsupported(const char* where, int op) {
+  fprintf(stderr, "not support operation %d in %s\n", op, where);
+  fflush(stderr);
+  // A generator's defect: the compile is abandoned, the method runs
+  // interpreted.
+  jit_work_memory_exhausted();
+}
+
+bool is_pair_op(int op) { return op == OPB_ADD || op == OPB_SUB || (op >= OPB_AND && op <= OPB_XOR); }
+
+// A scratch register outside the given encoder registers (manager index).
+int scratch_without(instgenattribute* st, int a, int b) {
+  uint32_t mask = ALL_INT_REGS;
+  for (int r = 0; r < NUMBER_OF_INT_REG; ++r)
+    if (ireg_to_encoder(r) == a || ireg_to_encoder(r) == b) mask &= ~(1u << r);
+  return _alloc_int_reg(st, mask, 0);
+}
+
+// The signed compare of two pairs, high words first (signed), then low
+// words (unsigned); the first pair takes the second unless it already
+// wins. Outside the scheduling buffer: the sequence has its own jumps.
+template <class CompareHigh, class CompareLow, class Take>
+void max_min_pair(instgenattribute* st, int isMax, CompareHigh compareHigh, CompareLow compareLow, Take take) {
+  bool reopen = false;
+  leave_cs_scope_for_barrier(st, &reopen);
+  auto jumpShort = [st](int cond) {
+    _gen_jmp(st, cond, TARGET_PLACEHOLDER, JMP_SHORT);
+    return st->pass == 1 ? nullptr : st->cp - 1;
+  };
+  auto land = [st](uint8_t* place) {
+    if (!place) return;
+    const int32_t disp = int32_t(code_position(st) - (place + 1));
+    JIT_CHECK(disp >= 0 && disp <= 127);
+    *place = uint8_t(disp);
+  };
+  compareHigh();
+  uint8_t* const keep1 = jumpShort(isMax ? JMP_GT : JMP_LT);
+  uint8_t* const takeIt = jumpShort(isMax ? JMP_LT : JMP_GT);
+  compareLow();
+  uint8_t* const keep2 = jumpShort(isMax ? JMP_AB : JMP_BL);
+  land(takeIt);
+  take();
+  land(keep1);
+  land(keep2);
+  enter_cs_scope_after_barrier(st, reopen);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- immediates
+
+int32_t deref_immval(instgenattribute*, int32_t address) {
+  JIT_CHECK((address != -1) && (address != 0));
+  int32_t v;
+  memcpy(&v, reinterpret_cast<const void*>(uintptr_t(uint32_t(address))), 4);
+  return v;
+}
+
+int32_t long_op_immval(instgenattribute* st, const oprnd& op) {
+  JIT_CHECK(is_op_immediate(op) && is_op_int_kind(op));
+  return is_op_rawimmediate(op) ? op.op_offset : deref_immval(st, op.op_offset);
+}
+
+void gen_op_imm8(instgenattribute* st, int op, int32_t* low, int32_t* high) {
+  if (op == OPB_NEG || (op == OPB_ABS && *high < 0)) {
+    const uint32_t lo = uint32_t(*low), hi = uint32_t(*high);
+    *high = int32_t(0u - hi - (lo != 0 ? 1u : 0u));
+    *low = int32_t(0u - lo);
+  }
+  jit_pass_gen_printf(st, "gen_op_imm8 done imm1 = 0x%8x, imm2 = 0x%8x\n", unsigned(*low), unsigned(*high));
+}
+
+// ---------------------------------------------------------------- register pairs
+
+void gen_op_gr8(instgenattribute* st, int op, int low, int high) {
+  switch (op) {
+    case OPB_NEG:
+      gen_neg_gr(st, low);
+      gen_arithmetic_gr_i4(st, ARITH_ADC, high, 0);
+      gen_neg_gr(st, high);
+      return;
+    case OPB_ABS: {
+      const int t = scratch_without(st, low, high);
+      const int te = ireg_to_encoder(t);
+      gen_move_gr_gr(st, te, high);
+      gen_shift_gr_i4(st, SHIFT_SAR, te, 31);
+      gen_arithmetic_gr_gr(st, ARITH_XOR, high, te);
+      gen_arithmetic_gr_gr(st, ARITH_XOR, low, te);
+      gen_arithmetic_gr_gr(st, ARITH_SUB_CF, low, te);
+      gen_arithmetic_gr_gr(st, ARITH_SBB, high, te);
+      _free_int_reg(st, t, 0, 0, 1);
+      return;
+    }
+    default:
+      unsupported("gen_op_gr8", op);
+  }
+}
+
+void gen_op_gr4(instgenattribute* st, int op, int low, int high) {
+  switch (op) {
+    case OPB_NEG:
+      gen_neg_gr(st, low);
+      return;
+    case OPB_ABS: {
+      const int t = scratch_without(st, low, high);
+      const int te = ireg_to_encoder(t);
+      gen_move_gr_gr(st, te, high);
+      gen_shift_gr_i4(st, SHIFT_SAR, te, 31);
+      gen_arithmetic_gr_gr(st, ARITH_XOR, low, te);
+      gen_arithmetic_gr_gr(st, ARITH_SUB_CF, low, te);
+      _free_int_reg(st, t, 0, 0, 1);
+      return;
+    }
+    default:
+      unsupported("gen_op_gr4", op);
+  }
+}
+
+namespace {
+
+void max_min_gr8_gr8(instgenattribute* st, int isMax, int low1, int high1, int low2, int high2) {
+  max_min_pair(
+      st, isMax, [&] { _gen_cmp_gr_gr(st, high1, high2); }, [&] { _gen_cmp_gr_gr(st, low1, low2); },
+      [&] {
+        _gen_move_gr_gr(st, high1, high2);
+        _gen_move_gr_gr(st, low1, low2);
+      });
+}
+
+// The immediate is taken with mov reg, imm32, also for 0.
+void max_min_gr8_i8(instgenattribute* st, int isMax, int low, int high, int32_t imm_low, int32_t imm_high) {
+  max_min_pair(
+      st, isMax, [&] { _gen_cmp_gr_i4(st, high, imm_high); }, [&] { _gen_cmp_gr_i4(st, low, imm_low); },
+      [&] {
+        _gen_move_gr_i4(st, high, imm_high);
+        _gen_move_gr_i4(st, low, imm_low);
+      });
+}
+
+}  // namespace
+
+void gen_max_gr8_gr8(instgenattribute* st, int low1, int high1, int low2, int high2) {
+  max_min_gr8_gr8(st, 1, low1, high1, low2, high2);
+}
+void gen_min_gr8_gr8(instgenattribute* st, int low1, int high1, int low2, int high2) {
+  max_min_gr8_gr8(st, 0, low1, high1, low2, high2);
+}
+void gen_max_gr8_i8(instgenattribute* st, int low, int high, int32_t imm_low, int32_t imm_high) {
+  max_min_gr8_i8(st, 1, low, high, imm_low, imm_high);
+}
+void gen_min_gr8_i8(instgenattribute* st, int low, int high, int32_t imm_low, int32_t imm_high) {
+  max_min_gr8_i8(st, 0, low, high, imm_low, imm_high);
+}
+
+void gen_op_gr8_gr8(instgenattribute* st, int op, int low1, int high1, int low2, int high2) {
+  if (op == OPB_MAX) return gen_max_gr8_gr8(st, low1, high1, low2, high2);
+  if (op == OPB_MIN) return gen_min_gr8_gr8(st, low1, high1, low2, high2);
+  if (!is_pair_op(op)) unsupported("gen_op_gr8_gr8", op);
+  gen_arithmetic_gr_gr(st, kLowOp[op], low1, low2);
+  gen_arithmetic_gr_gr(st, kHighOp[op], high1, high2);
+}
+
+void gen_op_gr8_i8(instgenattribute* st, int op, int low, int high, int32_t imm_low, int32_t imm_high) {
+  if (op == OPB_MAX) return gen_max_gr8_i8(st, low, high, imm_low, imm_high);
+  if (op == OPB_MIN) return gen_min_gr8_i8(st, low, high, imm_low, imm_high);
+  if (!is_pair_op(op)) unsupported("gen_op_gr8_i8", op);
+  // The carry-opening add and sub are never dropped; the word operations
+  // fold their identities.
+  gen_arithmetic_gr_i4(st, kLowOp[op], low, imm_low);
+  gen_arithmetic_gr_i4(st, kHighOp[op], high, imm_high);
+}
+
+// ---------------------------------------------------------------- the quadruple generators
+
+namespace {
+
+bool present(const oprnd* op) { return op && !is_op_vacant(*op); }
+int enc(int managed) { return ireg_to_encoder(managed); }
+
+// A work register holding a copy of the source half, or for a vacant high
+// half the sign of the low register.
+int work_copy(instgenattribute* st, const oprnd* half, int lowEnc) {
+  if (present(half)) return get_wt_int_oprnd(st, *half, 0, 1);
+  const int r = _alloc_int_reg(st, ALL_INT_REGS, 0);
+  gen_move_gr_gr(st, enc(r), lowEnc);
+  gen_shift_gr_i4(st, SHIFT_SAR, enc(r), 31);
+  return r;
+}
+
+// The result halves in work registers become the targets' (an unwanted
+// half's register is given back).
+void deliver(instgenattribute* st, const oprnd* tl, const oprnd* th, int wl, int wh) {
+  if (present(tl)) _assoc_int_oprnd(st, *tl, wl, 0, 0);
+  _free_int_reg(st, wl, 0, 0, 1);
+  if (wh < 0) return;
+  if (present(th)) _assoc_int_oprnd(st, *th, wh, 0, 0);
+  _free_int_reg(st, wh, 0, 0, 1);
+}
+
+void load_constant(instgenattribute* st, const oprnd* t, int32_t word) {
+  if (!present(t)) return;
+  const int r = _alloc_int_reg(st, ALL_INT_REGS, 0);
+  gen_set_gr_i4(st, enc(r), word);
+  _assoc_int_oprnd(st, *t, r, 0, 0);
+  _free_int_reg(st, r, 0, 0, 1);
+}
+
+void release_sources(instgenattribute* st, const oprnd* tl, const oprnd* th, std::initializer_list<const oprnd*> srcs) {
+  for (const oprnd* s : srcs) {
+    if (!present(s)) continue;
+    if ((present(tl) && same_oprnd(*s, *tl)) || (present(th) && same_oprnd(*s, *th))) continue;
+    invalidate_lastuse_reg(st, *s);
+  }
+}
+
+}  // namespace
+
+void gen_long_move(instgenattribute* st, oprnd* tl, oprnd* th, oprnd* sl, oprnd* sh, codeattribute**) {
+  JIT_CHECK(present(tl) || present(th));
+  if (is_op_immediate(*sl)) {
+    const int32_t low = long_op_immval(st, *sl);
+    const int32_t high = present(sh) ? long_op_immval(st, *sh) : sign_word(low);
+    load_constant(st, tl, low);
+    load_constant(st, th, high);
+    return;
+  }
+  // Every source word is read before a target is written, so halves that
+  // overlap crosswise (the target's low half is the source's high half)
+  // move correctly.
+  const int rl = _get_rd_int_oprnd(st, *sl, 0, -1);
+  const int rh = present(sh) ? _get_rd_int_oprnd(st, *sh, 0, -1) : -1;
+  int wl = -1, wh = -1;
+  if (present(tl)) {
+    wl = _alloc_int_reg(st, ALL_INT_REGS, 0);
+    gen_move_gr_gr(st, enc(wl), enc(rl));
+  }
+  if (present(th)) {
+    wh = _alloc_int_reg(st, ALL_INT_REGS, 0);
+    gen_move_gr_gr(st, enc(wh), enc(rh >= 0 ? rh : rl));
+    if (rh < 0) gen_shift_gr_i4(st, SHIFT_SAR, enc(wh), 31);
+  }
+  _free_int_reg(st, rl, 0, 0, 1);
+  if (rh >= 0) _free_int_reg(st, rh, 0, 0, 1);
+  if (wl >= 0) {
+    _assoc_int_oprnd(st, *tl, wl, 0, 0);
+    _free_int_reg(st, wl, 0, 0, 1);
+  }
+  if (wh >= 0) {
+    _assoc_int_oprnd(st, *th, wh, 0, 0);
+    _free_int_reg(st, wh, 0, 0, 1);
+  }
+  release_sources(st, tl, th, {sl, sh});
+}
+
+void gen_l2i(instgenattribute* st, oprnd* t, oprnd* sl, oprnd*) {
+  oprnd noHigh = vacant_oprnd();
+  gen_long_move(st, t, &noHigh, sl, nullptr, nullptr);
+}
+
+void gen_long_unary(instgenattribute* st, int op, oprnd* tl, oprnd* th, oprnd* sl, oprnd* sh, codeattribute**) {
+  JIT_CHECK(present(tl) || present(th));
+  if (op != OPB_NEG && op != OPB_ABS) unsupported("gen_long_unary", op);
+  if (is_op_immediate(*sl)) {
+    int32_t low = long_op_immval(st, *sl);
+    int32_t high = present(sh) ? long_op_immval(st, *sh) : sign_word(low);
+    gen_op_imm8(st, op, &low, &high);
+    load_constant(st, tl, low);
+    load_constant(st, th, high);
+    return;
+  }
+  const int wl = get_wt_int_oprnd(st, *sl, 0, 1);
+  const int wh = work_copy(st, sh, enc(wl));
+  if (present(th))
+    gen_op_gr8(st, op, enc(wl), enc(wh));
+  else
+    gen_op_gr4(st, op, enc(wl), enc(wh));
+  deliver(st, tl, th, wl, wh);
+  release_sources(st, tl, th, {sl, sh});
+}
+
+namespace {
+
+// Both words of a long local are read where they lie when the placement
+// of an int operand would leave each of them there.
+bool longLocalInMemory(instgenattribute* st, const oprnd* low, const oprnd* high, codeattribute** quad) {
+  if (!quad || !present(high) || !is_op_local(*low) || !is_op_local(*high)) return false;
+  if (int_oprnd_wants_reg(st, *low, quad) || int_oprnd_wants_reg(st, *high, quad)) return false;
+  memop_regs m;
+  get_memop_regs(st, &m, *low, quad);
+  return m.opm_type == OPM_MEMORY && m.hi_type == OPM_MEMORY && m.size == SZ_QWORD;
+}
+
+}  // namespace
+
+void gen_long_binary(instgenattribute* st, int op, oprnd* tl, oprnd* th, oprnd* s1l, oprnd* s1h, oprnd* s2l,
+                     oprnd* s2h, codeattribute** quad) {
+  JIT_CHECK(present(tl) || present(th));
+  if (!is_pair_op(op) && op != OPB_MAX && op != OPB_MIN) unsupported("gen_long_binary", op);
+  // Both operands in registers: the first as work copies that become the
+  // result, the second read (or an immediate), or read where a folded
+  // field, static or element lies.
+  const int w1l = get_wt_int_oprnd(st, *s1l, 0, 1);
+  const int w1h = work_copy(st, s1h, enc(w1l));
+  if (quad && is_op_local(*s2l) && get_memoprnd_def(st, quad, *s2l)) {
+    JIT_CHECK(is_pair_op(op));
+    memop_regs m;
+    get_memop_regs(st, &m, *s2l, quad);
+    JIT_CHECK(m.opm_type == OPM_MEMORY && m.size == SZ_QWORD);
+    int hb;
+    int32_t hd;
+    memop_high_word(m, &hb, &hd);
+    gen_arithmetic_gr_mm(st, kLowOp[op], enc(w1l), m.breg, m.ireg, m.scale, m.offset, m.mem_class);
+    gen_arithmetic_gr_mm(st, kHighOp[op], enc(w1h), hb, m.ireg, m.scale, hd, m.mem_class);
+    release_memop_regs(st, &m);
+  } else if (is_pair_op(op) && longLocalInMemory(st, s2l, s2h, quad)) {
+    // A long local that no register caches and that the placement leaves
+    // in its slots: both words read from the frame.
+    memop_regs m;
+    get_memop_regs(st, &m, *s2l, quad);
+    fix_memop_local_offset(st, &m, 3);
+    gen_arithmetic_gr_mm(st, kLowOp[op], enc(w1l), ESP, 0, 0, m.offset, m.mem_class);
+    gen_arithmetic_gr_mm(st, kHighOp[op], enc(w1h), ESP, 0, 0, m.offset_hi, m.mem_class);
+  } else if (is_op_immediate(*s2l)) {
+    const int32_t low = long_op_immval(st, *s2l);
+    const int32_t high = present(s2h) ? long_op_immval(st, *s2h) : sign_word(low);
+    gen_op_gr8_i8(st, op, enc(w1l), enc(w1h), low, high);
+  } else {
+    const int r2l = _get_rd_int_oprnd(st, *s2l, 0, -1);
+    const int r2h = present(s2h) ? _get_rd_int_oprnd(st, *s2h, 0, -1) : work_copy(st, nullptr, enc(r2l));
+    gen_op_gr8_gr8(st, op, enc(w1l), enc(w1h), enc(r2l), enc(r2h));
+    _free_int_reg(st, r2l, 0, 0, 1);
+    _free_int_reg(st, r2h, 0, 0, 1);
+  }
+  deliver(st, tl, th, w1l, w1h);
+  release_sources(st, tl, th, {s1l, s1h, s2l, s2h});
+}
+
+// ---------------------------------------------------------------- multiply, divide, remainder, shifts
+
+namespace {
+
+// Forward short jumps of a closed window, patched when their place comes.
+struct short_jumps {
+  instgenattribute* st;
+  uint8_t* jump(int cond) {
+    _gen_jmp(st, cond, TARGET_PLACEHOLDER, JMP_SHORT);
+    return st->pass == 1 ? nullptr : st->cp - 1;
+  }
+  void land(uint8_t* place) {
+    if (!place) return;
+    const int32_t disp = int32_t(code_position(st) - (place + 1));
+    JIT_CHECK(disp >= 0 && disp <= 127);
+    *place = uint8_t(disp);
+  }
+};
+
+
+constexpr int kLongMulHelper = 26;
+constexpr int kLongDivHelper = 27;
+constexpr int kLongRemHelper = 28;
+constexpr int kDiv0Thrower = 59;  // ofs_exc_div0
+
+}  // namespace
+
+void push_long_word(instgenattribute* st, const oprnd* half, const oprnd& low) {
+  const int32_t slot = (st->md ? st->md->current_sp_offset : 0) - 4;
+  constexpr uint32_t kPushed = MEMCLASS_FRAME | Mem_Write_OP;
+  if (present(half) && is_op_immediate(*half)) {
+    gen_push_i4(st, long_op_immval(st, *half), slot, kPushed);
+    return;
+  }
+  if (!present(half) && is_op_immediate(low)) {
+    gen_push_i4(st, sign_word(long_op_immval(st, low)), slot, kPushed);
+    return;
+  }
+  if (present(half)) {
+    const int r = _get_rd_int_oprnd(st, *half, 0, -1);
+    gen_push_gr(st, enc(r), slot, kPushed);
+    _free_int_reg(st, r, 0, 0, 1);
+    return;
+  }
+  const int r = _get_rd_int_oprnd(st, low, 0, -1);
+  const int w = work_copy(st, nullptr, enc(r));
+  gen_push_gr(st, enc(w), slot, kPushed);
+  _free_int_reg(st, w, 0, 0, 1);
+  _free_int_reg(st, r, 0, 0, 1);
+}
+
+namespace {
+
+void push_word(instgenattribute* st, const oprnd* half, const oprnd& low) { push_long_word(st, half, low); }
+
+// The run-time helper with both longs pushed (the first operand's low word
+// at the lowest address); the product, quotient or remainder comes back in
+// EDX:EAX. A zero divisor faults in the helper, which the run time turns
+// into the arithmetic exception.
+// A divisor of zero throws the arithmetic exception (the thrower does not
+// return); the test is the OR of its two words.
+void test_divisor(instgenattribute* st, const oprnd* low, const oprnd* high) {
+  const int lo = _get_rd_int_oprnd(st, *low, 0, -1);
+  const int t = _alloc_int_reg(st, ALL_INT_REGS, 0);
+  gen_move_gr_gr(st, enc(t), enc(lo));
+  if (present(high)) {
+    const int hi = is_op_immediate(*high) ? -1 : _get_rd_int_oprnd(st, *high, 0, -1);
+    if (hi >= 0) {
+      gen_arithmetic_gr_gr(st, ARITH_OR, enc(t), enc(hi));
+      _free_int_reg(st, hi, 0, 0, 1);
+    } else {
+      gen_arithmetic_gr_i4(st, ARITH_OR, enc(t), long_op_immval(st, *high));
+    }
+  }
+  bool reopen = false;
+  leave_cs_scope_for_barrier(st, &reopen);
+  // A vacant high half: the low word alone is zero exactly when the long is.
+  _gen_test_gr_gr(st, enc(t), enc(t), SZ_DWORD);
+  short_jumps j{st};
+  uint8_t* const nonZero = j.jump(JMP_NE);
+  _gen_call_helper(st, kDiv0Thrower);
+  j.land(nonZero);
+  enter_cs_scope_after_barrier(st, reopen);
+  _free_int_reg(st, t, 0, 0, 1);
+  _free_int_reg(st, lo, 0, 0, 1);
+}
+
+void long_by_helper(instgenattribute* st, int slot, oprnd* tl, oprnd* th, oprnd* s1l, oprnd* s1h, oprnd* s2l,
+                    oprnd* s2h) {
+  if (slot != kLongMulHelper && !long_divisor_is_nonzero_constant(st, *s2l, *s2h)) test_divisor(st, s2l, s2h);
+  push_word(st, s2h, *s2l);
+  push_word(st, s2l, *s2l);
+  push_word(st, s1h, *s1l);
+  push_word(st, s1l, *s1l);
+  // The helper keeps EBX, ESI, EDI and ECX; EAX and EDX are written back
+  // and given up.
+  _flush_int_regs(st, (1u << IREG_EAX) | (1u << IREG_EDX), 0, 0, 0, 0, st->curr_bbidx);
+  gen_call_helper(st, slot);
+  gen_addsub_gr_i4(st, ARITH_ADD, ESP, 16);
+  const int eax = _alloc_int_reg(st, 1u << IREG_EAX, 0);
+  const int edx = _alloc_int_reg(st, 1u << IREG_EDX, 0);
+  deliver(st, tl, th, eax, edx);
+  release_sources(st, tl, th, {s1l, s1h, s2l, s2h});
+}
+
+// A work register holding an immediate half (or the sign of the low one).
+int work_of(instgenattribute* st, const oprnd* half, const oprnd& low, int lowWork) {
+  if (present(half) && is_op_immediate(*half)) {
+    const int r = _alloc_int_reg(st, ALL_INT_REGS, 0);
+    gen_set_gr_i4(st, enc(r), long_op_immval(st, *half));
+    return r;
+  }
+  if (!present(half) && is_op_immediate(low)) {
+    const int r = _alloc_int_reg(st, ALL_INT_REGS, 0);
+    gen_set_gr_i4(st, enc(r), sign_word(long_op_immval(st, low)));
+    return r;
+  }
+  if (!present(half)) return work_copy(st, nullptr, enc(lowWork));
+  return get_wt_int_oprnd(st, *half, 0, 1);
+}
+
+void shift_pair_by(instgenattribute* st, int op, int lo, int hi, int n) {
+  if (n < 32) {
+    if (n == 0) return;
+    if (op == OPB_SHL) {
+      gen_shiftd_gr_gr_i4(st, SHIFT_SHLD, hi, lo, n);
+      gen_shift_gr_i4(st, SHIFT_SAL, lo, n);
+    } else {
+      gen_shiftd_gr_gr_i4(st, SHIFT_SHRD, lo, hi, n);
+      gen_shift_gr_i4(st, op == OPB_SHR ? SHIFT_SAR : SHIFT_SHR, hi, n);
+    }
+    return;
+  }
+  if (op == OPB_SHL) {
+    gen_move_gr_gr(st, hi, lo);
+    gen_set_gr_i4(st, lo, 0);
+    gen_shift_gr_i4(st, SHIFT_SAL, hi, n - 32);
+  } else if (op == OPB_SHR) {
+    gen_move_gr_gr(st, lo, hi);
+    gen_shift_gr_i4(st, SHIFT_SAR, hi, 31);
+    gen_shift_gr_i4(st, SHIFT_SAR, lo, n - 32);
+  } else {
+    gen_move_gr_gr(st, lo, hi);
+    gen_set_gr_i4(st, hi, 0);
+    gen_shift_gr_i4(st, SHIFT_SHR, lo, n - 32);
+  }
+}
+
+// By CL, masked to 0..63 as Java does; outside the scheduling buffer.
+void shift_pair_by_cl(instgenattribute* st, int op, int lo, int hi) {
+  bool reopen = false;
+  leave_cs_scope_for_barrier(st, &reopen);
+  _gen_ARITHMETIC_gr_i4(st, ARITH_AND, ECX, 63, SZ_DWORD);
+  _gen_cmp_gr_i4(st, ECX, 32);
+  _gen_jmp(st, JMP_AE, TARGET_PLACEHOLDER, JMP_SHORT);
+  uint8_t* const big = st->pass == 1 ? nullptr : st->cp - 1;
+  if (op == OPB_SHL) {
+    _gen_SHIFTD_gr_gr_cl(st, SHIFT_SHLD, hi, lo, ECX);
+    _gen_SHIFT_gr_cl(st, SHIFT_SAL, lo);
+  } else {
+    _gen_SHIFTD_gr_gr_cl(st, SHIFT_SHRD, lo, hi, ECX);
+    _gen_SHIFT_gr_cl(st, op == OPB_SHR ? SHIFT_SAR : SHIFT_SHR, hi);
+  }
+  _gen_jmp(st, JMP_UNCOND, TARGET_PLACEHOLDER, JMP_SHORT);
+  uint8_t* const end = st->pass == 1 ? nullptr : st->cp - 1;
+  if (big) *big = uint8_t(code_position(st) - (big + 1));
+  // The processor takes CL modulo 32: the count less 32.
+  if (op == OPB_SHL) {
+    _gen_move_gr_gr(st, hi, lo);
+    _gen_ARITHMETIC_gr_gr(st, ARITH_XOR, lo, lo, SZ_DWORD);
+    _gen_SHIFT_gr_cl(st, SHIFT_SAL, hi);
+  } else {
+    _gen_move_gr_gr(st, lo, hi);
+    if (op == OPB_SHR)
+      _gen_SHIFT_gr_i4(st, SHIFT_SAR, hi, 31);
+    else
+      _gen_ARITHMETIC_gr_gr(st, ARITH_XOR, hi, hi, SZ_DWORD);
+    _gen_SHIFT_gr_cl(st, op == OPB_SHR ? SHIFT_SAR : SHIFT_SHR, lo);
+  }
+  if (end) *end = uint8_t(code_position(st) - (end + 1));
+  enter_cs_scope_after_barrier(st, reopen);
+}
+
+}  // namespace
+
+bool long_divisor_is_nonzero_constant(instgenattribute* st, const oprnd& low, const oprnd& high) {
+  if (!is_op_immediate(low) || (present(&high) && !is_op_immediate(high))) return false;
+  const int32_t lo = long_op_immval(st, low);
+  const int32_t hi = present(&high) ? long_op_immval(st, high) : sign_word(lo);
+  return lo != 0 || hi != 0;
+}
+
+void gen_long_muldivrem(instgenattribute* st, int op, oprnd* tl, oprnd* th, oprnd* s1l, oprnd* s1h, oprnd* s2l,
+                        oprnd* s2h) {
+  JIT_CHECK(present(tl) || present(th));
+  const int slot = op == OPB_MUL ? kLongMulHelper : op == OPB_DIV ? kLongDivHelper : kLongRemHelper;
+  if (op != OPB_MUL && op != OPB_DIV && op != OPB_REM) unsupported("gen_long_muldivrem", op);
+  long_by_helper(st, slot, tl, th, s1l, s1h, s2l, s2h);
+}
+
+void gen_long_shift(instgenattribute* st, int op, oprnd* tl, oprnd* th, oprnd* s1l, oprnd* s1h, oprnd* count,
+                    codeattribute**) {
+  JIT_CHECK(present(tl) || present(th));
+  if (op != OPB_SHL && op != OPB_SHR && op != OPB_USHR) unsupported("gen_long_shift", op);
+  // A count in a register is taken into ECX first, so that the value's
+  // work registers never need ECX.
+  int cl = -1;
+  if (!is_op_immediate(*count)) cl = set_wt_int_oprnd(st, *count, 1u << IREG_ECX, 0, 0, 1);
+  int lo;
+  if (is_op_immediate(*s1l)) {
+    lo = _alloc_int_reg(st, ALL_INT_REGS & ~(1u << IREG_ECX), 0);
+    gen_set_gr_i4(st, enc(lo), long_op_immval(st, *s1l));
+  } else {
+    lo = get_wt_int_oprnd(st, *s1l, 0, 1);
+  }
+  const int hi = work_of(st, s1h, *s1l, lo);
+  if (cl < 0)
+    shift_pair_by(st, op, enc(lo), enc(hi), long_op_immval(st, *count) & 63);
+  else
+    shift_pair_by_cl(st, op, enc(lo), enc(hi));
+  if (cl >= 0) _free_int_reg(st, cl, 0, 0, 1);
+  deliver(st, tl, th, lo, hi);
+  release_sources(st, tl, th, {s1l, s1h, count});
+}
+
+// ---------------------------------------------------------------- compares
+
+namespace {
+
+template <class CompareHigh, class CompareLow>
+void three_way(instgenattribute* st, int r, int greaterHigh, int lessHigh, int greaterLow, int lessLow,
+               CompareHigh compareHigh, CompareLow compareLow) {
+  bool reopen = false;
+  leave_cs_scope_for_barrier(st, &reopen);
+  short_jumps j{st};
+  compareHigh();
+  uint8_t* const one1 = j.jump(greaterHigh);
+  uint8_t* const minus1 = j.jump(lessHigh);
+  compareLow();
+  uint8_t* const minus2 = j.jump(lessLow);
+  uint8_t* const one2 = j.jump(greaterLow);
+  _gen_ARITHMETIC_gr_gr(st, ARITH_XOR, r, r, SZ_DWORD);
+  uint8_t* const end1 = j.jump(JMP_UNCOND);
+  j.land(one1);
+  j.land(one2);
+  _gen_move_gr_i4(st, r, 1);
+  uint8_t* const end2 = j.jump(JMP_UNCOND);
+  j.land(minus1);
+  j.land(minus2);
+  _gen_move_gr_i4(st, r, -1);
+  j.land(end1);
+  j.land(end2);
+  enter_cs_scope_after_barrier(st, reopen);
+}
+
+}  // namespace
+
+void gen_lcmp_gr8_gr8(instgenattribute* st, int r, int low1, int high1, int low2, int high2) {
+  // cmp second, first: "less" there means the first is greater.
+  three_way(
+      st, r, JMP_LT, JMP_GT, JMP_BL, JMP_AB, [&] { _gen_cmp_gr_gr(st, high2, high1); },
+      [&] { _gen_cmp_gr_gr(st, low2, low1); });
+}
+
+void gen_lcmp_gr8_i8(instgenattribute* st, int r, int low, int high, int32_t imm_low, int32_t imm_high) {
+  three_way(
+      st, r, JMP_GT, JMP_LT, JMP_AB, JMP_BL, [&] { _gen_cmp_gr_i4(st, high, imm_high); },
+      [&] { _gen_cmp_gr_i4(st, low, imm_low); });
+}
+
+void gen_lcmp_jmp_gr8(instgenattribute* st, int cond, int low1, int high1, int low2, int high2, int32_t imm_low,
+                      int32_t imm_high, const std::function<void(int)>& jumpToTarget) {
+  const bool immediate = low2 == REG_NONE;
+  bool reopen = false;
+  leave_cs_scope_for_barrier(st, &reopen);
+  if (cond == JMP_EQ || cond == JMP_NE) {
+    // Unequal low words leave ZF clear for the jump; equal ones let the
+    // high words decide.
+    short_jumps j{st};
+    if (immediate)
+      _gen_cmp_gr_i4(st, low1, imm_low);
+    else
+      _gen_cmp_gr_gr(st, low1, low2);
+    uint8_t* const decided = j.jump(JMP_NE);
+    if (immediate)
+      _gen_cmp_gr_i4(st, high1, imm_high);
+    else
+      _gen_cmp_gr_gr(st, high1, high2);
+    j.land(decided);
+    jumpToTarget(cond);
+  } else {
+    JIT_CHECK(cond == JMP_LT || cond == JMP_LE || cond == JMP_GT || cond == JMP_GE);
+    // The flags of the 64-bit subtraction (x - y: cmp of the low words,
+    // sbb of the high words) give x < y as "less"; a > b is b < a.
+    uint32_t avoid = 0;
+    for (int r = 0; r < NUMBER_OF_INT_REG; ++r)
+      for (int used : {low1, high1, low2, high2})
+        if (used != REG_NONE && ireg_to_encoder(r) == used) avoid |= 1u << r;
+    const int t = _alloc_int_reg(st, ALL_INT_REGS & ~avoid, 0);
+    const int te = ireg_to_encoder(t);
+    const bool swapped = cond == JMP_GT || cond == JMP_LE;
+    if (!swapped) {
+      if (immediate)
+        _gen_cmp_gr_i4(st, low1, imm_low);
+      else
+        _gen_cmp_gr_gr(st, low1, low2);
+      _gen_move_gr_gr(st, te, high1);
+      if (immediate)
+        _gen_ARITHMETIC_gr_i4(st, ARITH_SBB, te, imm_high, SZ_DWORD);
+      else
+        _gen_ARITHMETIC_gr_gr(st, ARITH_SBB, te, high2, SZ_DWORD);
+    } else if (immediate) {
+      // mov leaves the flags alone.
+      _gen_move_gr_i4(st, te, imm_low);
+      _gen_cmp_gr_gr(st, te, low1);
+      _gen_move_gr_i4(st, te, imm_high);
+      _gen_ARITHMETIC_gr_gr(st, ARITH_SBB, te, high1, SZ_DWORD);
+    } else {
+      _gen_cmp_gr_gr(st, low2, low1);
+      _gen_move_gr_gr(st, te, high2);
+      _gen_ARITHMETIC_gr_gr(st, ARITH_SBB, te, high1, SZ_DWORD);
+    }
+    _free_int_reg(st, t, 0, 0, 1);
+    jumpToTarget(cond == JMP_LT || cond == JMP_GT ? JMP_LT : JMP_GE);
+  }
+  enter_cs_scope_after_barrier(st, reopen);
+}
+
+void gen_long_cmp(instgenattribute* st, oprnd* t, oprnd* s1l, oprnd* s1h, oprnd* s2l, oprnd* s2h,
+                  codeattribute**) {
+  const int lo1 = is_op_immediate(*s1l) ? work_of(st, s1l, *s1l, -1) : _get_rd_int_oprnd(st, *s1l, 0, -1);
+  const int hi1 = present(s1h) && !is_op_immediate(*s1h) ? _get_rd_int_oprnd(st, *s1h, 0, -1) : work_of(st, s1h, *s1l, lo1);
+  // The result is written after every compare: a fresh register.
+  const int r = _alloc_int_reg(st, ALL_INT_REGS, 0);
+  if (is_op_immediate(*s2l)) {
+    const int32_t low = long_op_immval(st, *s2l);
+    const int32_t high = present(s2h) ? long_op_immval(st, *s2h) : sign_word(low);
+    gen_lcmp_gr8_i8(st, enc(r), enc(lo1), enc(hi1), low, high);
+  } else {
+    const int lo2 = _get_rd_int_oprnd(st, *s2l, 0, -1);
+    const int hi2 =
+        present(s2h) && !is_op_immediate(*s2h) ? _get_rd_int_oprnd(st, *s2h, 0, -1) : work_of(st, s2h, *s2l, lo2);
+    gen_lcmp_gr8_gr8(st, enc(r), enc(lo1), enc(hi1), enc(lo2), enc(hi2));
+    _free_int_reg(st, hi2, 0, 0, 1);
+    _free_int_reg(st, lo2, 0, 0, 1);
+  }
+  _free_int_reg(st, hi1, 0, 0, 1);
+  _free_int_reg(st, lo1, 0, 0, 1);
+  _assoc_int_oprnd(st, *t, r, 0, 0);
+  _free_int_reg(st, r, 0, 0, 1);
+  release_sources(st, t, nullptr, {s1l, s1h, s2l, s2h});
+}
+
+void gen_long_cmp_jmp(instgenattribute* st, int condition, oprnd* s1l, oprnd* s1h, oprnd* s2l, oprnd* s2h, int skip,
+                      int bbidx, int next_dfs, codeattribute** quad) {
+  int target = st->BB_tbl[bbidx]->fwd_entry[1];
+  int cond = condition;
+  if (target == next_dfs) {
+    cond = reverse_jump(st, cond, bbidx, next_dfs);
+    target = st->BB_tbl[bbidx]->fwd_entry[1];
+  }
+  JIT_CHECK(target != next_dfs);
+  // A folded field, static or element is loaded into a pair of its own.
+  auto folded = [&](const oprnd* low, int* lo, int* hi) {
+    if (!quad || !is_op_local(*low) || !get_memoprnd_def(st, quad, *low)) return false;
+    memop_regs m;
+    get_memop_regs(st, &m, *low, quad);
+    *lo = load_memop_regs(st, &m, ALL_INT_REGS, 0, ALL_INT_REGS, 0, 0);
+    *hi = encoder_to_ireg(m.ireg);
+    return true;
+  };
+  int lo1, hi1;
+  if (!folded(s1l, &lo1, &hi1)) {
+    lo1 = is_op_immediate(*s1l) ? work_of(st, s1l, *s1l, -1) : _get_rd_int_oprnd(st, *s1l, 0, -1);
+    hi1 = present(s1h) && !is_op_immediate(*s1h) ? _get_rd_int_oprnd(st, *s1h, 0, -1) : work_of(st, s1h, *s1l, lo1);
+  }
+  int lo2 = -1, hi2 = -1;
+  int32_t ilo = 0, ihi = 0;
+  const bool secondFolded = folded(s2l, &lo2, &hi2);
+  if (!secondFolded && is_op_immediate(*s2l)) {
+    ilo = long_op_immval(st, *s2l);
+    ihi = present(s2h) ? long_op_immval(st, *s2h) : sign_word(ilo);
+  } else if (!secondFolded) {
+    lo2 = _get_rd_int_oprnd(st, *s2l, 0, -1);
+    hi2 = present(s2h) && !is_op_immediate(*s2h) ? _get_rd_int_oprnd(st, *s2h, 0, -1) : work_of(st, s2h, *s2l, lo2);
+  }
+  (void)skip;
+  const uint32_t keep = st->flags & IATTR_KEEP_CONDITION_FLAGS;
+  st->flags |= IATTR_KEEP_CONDITION_FLAGS;
+  gen_lcmp_jmp_gr8(st, cond, enc(lo1), enc(hi1), lo2 >= 0 ? enc(lo2) : REG_NONE, hi2 >= 0 ? enc(hi2) : REG_NONE, ilo,
+                   ihi, [&](int c) {
+                     // The operand registers keep their values; they are
+                     // released before the target gets the register state.
+                     for (int r : {hi2, lo2, hi1, lo1})
+                       if (r >= 0) _free_int_reg(st, r, 0, 0, 1);
+                     release_sources(st, nullptr, nullptr, {s1l, s1h, s2l, s2h});
+                     gen_bb_jump(st, c, target, bbidx, next_dfs, 0);
+                   });
+  st->flags = (st->flags & ~IATTR_KEEP_CONDITION_FLAGS) | keep;
+}
+
+}  // namespace torvane

@@ -1,0 +1,57 @@
+// Long arithmetic on register pairs: a long is its low and high 32-bit
+// halves. The register-level sequences take encoder register numbers; the
+// quadruple generators (declared in gen_generators.h) take
+// operand halves, a vacant source high half standing for the sign of the
+// low half and a vacant target half for a half not wanted.
+#pragma once
+
+#include "jit/torvane/x86/state/gen_state.h"
+#include "jit/torvane/x86/state/reg_operands.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace torvane {
+
+// The 32-bit word at an immediate's address; the value of an immediate
+// half ('C': the word itself; 'X', 'Y': the word at its address).
+int32_t deref_immval(instgenattribute* st, int32_t address);
+int32_t long_op_immval(instgenattribute* st, const oprnd& op);
+// The high word a vacant high half stands for.
+inline int32_t sign_word(int32_t low) { return low < 0 ? -1 : 0; }
+
+// neg and abs of a constant, in place.
+void gen_op_imm8(instgenattribute* st, int op, int32_t* low, int32_t* high);
+// neg and abs on a pair in place; on the low word alone (high read only).
+void gen_op_gr8(instgenattribute* st, int op, int low, int high);
+void gen_op_gr4(instgenattribute* st, int op, int low, int high);
+// Pair op= pair, pair op= immediate: add, sub, and, or, xor, max, min.
+void gen_op_gr8_gr8(instgenattribute* st, int op, int low1, int high1, int low2, int high2);
+void gen_op_gr8_i8(instgenattribute* st, int op, int low, int high, int32_t imm_low, int32_t imm_high);
+// The signed 64-bit maximum or minimum into the first pair.
+void gen_max_gr8_gr8(instgenattribute* st, int low1, int high1, int low2, int high2);
+void gen_min_gr8_gr8(instgenattribute* st, int low1, int high1, int low2, int high2);
+void gen_max_gr8_i8(instgenattribute* st, int low, int high, int32_t imm_low, int32_t imm_high);
+void gen_min_gr8_i8(instgenattribute* st, int low, int high, int32_t imm_low, int32_t imm_high);
+
+// Pushes one word of a long: the half given (an immediate as it is, else
+// its register's value), or for a vacant half the sign of the low half.
+void push_long_word(instgenattribute* st, const oprnd* half, const oprnd& low);
+// Whether a long divisor is a constant other than zero.
+bool long_divisor_is_nonzero_constant(instgenattribute* st, const oprnd& low, const oprnd& high);
+// Long multiply, divide and remainder through the run-time helpers.
+void gen_long_muldivrem(instgenattribute* st, int op, oprnd* t_low, oprnd* t_high, oprnd* s1_low, oprnd* s1_high,
+                        oprnd* s2_low, oprnd* s2_high);
+
+// The three-way compare of two pairs (or a pair and an immediate) into r:
+// -1, 0 or 1.
+void gen_lcmp_gr8_gr8(instgenattribute* st, int r, int low1, int high1, int low2, int high2);
+void gen_lcmp_gr8_i8(instgenattribute* st, int r, int low, int high, int32_t imm_low, int32_t imm_high);
+// Compare and branch: the compare of a pair with a pair (low2 and high2
+// registers) or an immediate (REG_NONE), then the one jump to the target
+// through jumpToTarget with the condition that fits the flags; falls
+// through when not taken. The ordered conditions use a scratch register.
+void gen_lcmp_jmp_gr8(instgenattribute* st, int cond, int low1, int high1, int low2, int high2, int32_t imm_low,
+                      int32_t imm_high, const std::function<void(int)>& jumpToTarget);
+
+}  // namespace torvane

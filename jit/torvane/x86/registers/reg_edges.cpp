@@ -1,0 +1,551 @@
+// The register state on the edges between blocks: what a successor
+// inherits, a saved copy or the changes that reach the record it already
+// has; the records of the method's entry blocks; the state at a block's
+// start; write-back of cached locals; the integer register change with its
+// parallel moves; the return blocks a jump leads to.
+#include "jit/torvane/x86/registers/reg_manager.h"
+
+#include "jit/torvane/backend/stack_regs.h"
+#include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/jit_debug.h"
+
+namespace torvane {
+
+namespace {
+
+constexpr uint32_t ATTR_LOOP_HEAD = 0x400000;
+constexpr uint32_t ATTR2_SAME_REGION = 0x400;
+constexpr uint32_t ATTR2_DROP_DEAD = 0x4000;
+constexpr uint32_t LOOP_ATTR_NO_SHARE = 0x80000;
+constexpr uint32_t MINFO_SAVE_INHERITED = 0x8000;
+constexpr uint32_t LVAR_WRITTEN = 0x20000000;
+constexpr uint32_t LVAR_USED_MARKS = 0x1ef;
+
+void regTrace(instgenattribute* st, const char* format, int a = 0, int b = 0, int c = 0) {
+  if (reg_trace_on()) jit_pass_code_printf(st, format, a, b, c);
+}
+
+bbattribute* bbOf(instgenattribute* st, int bbidx) { return st->BB_tbl[bbidx]; }
+bool hasLiveness(const instgenattribute* st) { return !Is_no_livevar_minfo(st->minfo); }
+bool inTry(const bbattribute* bb) { return (bb->attr & BBATTR_IN_TRY) != 0; }
+
+bool sameRegion(instgenattribute* st, int curr, int succ, bool severalPredecessors) {
+  const bbattribute* a = bbOf(st, curr);
+  const bbattribute* b = bbOf(st, succ);
+  if (b->attr2 & ATTR2_SAME_REGION) return true;
+  if (within_valid_loop(a) && within_valid_loop(b) && a->loop_id == b->loop_id) {
+    if (!severalPredecessors) return true;
+    const loopinformation* loop = b->loop_id >= 0 && b->loop_id < st->minfo->n_loops ? st->loop_tbl[b->loop_id] : nullptr;
+    return !(loop && (loop->attr & LOOP_ATTR_NO_SHARE)) && !(b->attr & ATTR_LOOP_HEAD);
+  }
+  if (a->tile_id != 0 && a->tile_id == b->tile_id) return true;
+  return !within_valid_loop(a) && !within_valid_loop(b) && a->tile_id == 0 && b->tile_id == 0;
+}
+
+// Locals written in the region become dirty in a fresh copy of the state.
+void markWrittenDirty(instgenattribute* st, register_info* r, int succ) {
+  if (!(bbOf(st, succ)->attr2 & ATTR2_SAME_REGION)) {
+    for (int i = 0; i < NUMBER_OF_INT_REG; ++i) {
+      const reg_flags f = get_curr_int_reg_flags(r, i);
+      if (r->curr_int_reg[i].op_otype != OP_LOCAL || !(f & RF_IN_USE) || !(f & RF_VALID)) continue;
+      const int k = local_tbl_index(r->int_local_tbl, r->n_int_local, r->curr_int_reg[i].op_offset, 0);
+      if (k >= 0 && (r->int_local_tbl[k].attrib & LVAR_WRITTEN)) set_curr_int_reg_flags(r, i, f | RF_DIRTY);
+    }
+  }
+  for (int s = 0; s < NUMBER_OF_FP_WORK_REG; ++s) {
+    const reg_flags f = get_curr_fp_reg_flags(r, s);
+    if (r->curr_fp_reg[s].op_otype != OP_LOCAL || !(f & RF_IN_USE) || !(f & RF_VALID)) continue;
+    const int k = local_tbl_index(r->fp_local_tbl, r->n_fp_local, r->curr_fp_reg[s].op_offset, 0);
+    if (k >= 0 && (r->fp_local_tbl[k].attrib & LVAR_WRITTEN)) set_curr_fp_reg_flags(r, s, f | RF_DIRTY);
+  }
+}
+
+// The live state changed into the successor's record.
+// A negative curr is the interpreter's transfer into the method: the
+// locals come from their frame slots like every other value, where the
+// method's entry (curr 0) leaves the locals that are not arguments
+// unloaded.
+void changeTo(instgenattribute* st, int curr, int succ, uint32_t intLoaded, uint32_t fpLoaded) {
+  register_info* r = bbOf(st, succ)->reg_info;
+  bool invalidated = false;
+  if (!same_int_reg_state(st, r)) {
+    if (hasLiveness(st)) {
+      entry_invalidate_dead_cache_regs(st, succ);
+      invalidated = true;
+    }
+    BB_change_int_registers(st, curr, succ, intLoaded);
+  }
+  if (!same_fp_reg_state(st, r)) {
+    if (hasLiveness(st) && !invalidated) entry_invalidate_dead_cache_regs(st, succ);
+    BB_change_fp_registers(st, curr < 0 ? 0 : curr, succ, fpLoaded);
+  }
+}
+
+// The successor's record set by the rules of a missing record; answers
+// whether the live state must then change to it.
+bool setMissingRecord(instgenattribute* st, int curr, int succ, int end_of_bb) {
+  bbattribute* sb = bbOf(st, succ);
+  if (!is_successor_bb(st, curr, succ)) {
+    sb->reg_info = create_default_register_info(st, succ);
+    return true;
+  }
+  const bool several = sb->n_bwd_entry != 1;
+  if (!sameRegion(st, curr, succ, several)) {
+    sb->reg_info = create_default_register_info(st, succ);
+    return true;
+  }
+  if (!several && end_of_bb) {
+    regTrace(st, "    change opt for single entry from BB[%3d] to BB[%3d]\n", curr, succ);
+    if (hasLiveness(st)) entry_invalidate_dead_cache_regs(st, succ);
+    return false;
+  }
+  regTrace(st, "    set copy of current reginfo to succ_bbidx=%d\n", succ);
+  sb->reg_info = BB_save_register_info(st, succ);
+  if (hasLiveness(st) && (sb->attr2 & ATTR2_DROP_DEAD) && get_main_succ_bbidx(st, curr) != succ)
+    reg_info_entry_invalidate_dead_cache_regs(st, sb->reg_info, succ, 1);
+  if (several && !inTry(sb)) markWrittenDirty(st, sb->reg_info, succ);
+  return false;
+}
+
+void forgetLocals(register_state* s, int n, oprnd* entries, reg_status& status, uint32_t keep, bool x87) {
+  for (int i = 0; i < n; ++i) {
+    if (entries[i].op_otype != OP_LOCAL || (keep >> i) & 1) continue;
+    JIT_CHECK(!((status.hot >> i) & 1));
+    if (x87) {
+      set_reg_flags(status, i, get_reg_flags(status, i) & (RF_USED | RF_IN_USE));
+    } else {
+      entries[i] = vacant_oprnd();
+      set_reg_flags(status, i, get_reg_flags(status, i) & RF_USED);
+    }
+  }
+  (void)s;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the edges
+
+void BB_reg_finalize(instgenattribute* st, int curr_bbidx0, int succ_bbidx, int end_of_bb) {
+  const int curr = curr_bbidx0 < 0 ? 0 : curr_bbidx0;
+  regTrace(st, "REG: BB_reg_finalize, curr_bbidx0=%d, succ_bbidx=%d, end_of_bb=%d\n", curr_bbidx0, succ_bbidx,
+           end_of_bb);
+  if (succ_bbidx < 0) {
+    if (end_of_bb) {
+      regTrace(st, "    returning from JSR.\n");
+      load_lazy_registers(st, nullptr, nullptr);
+      BB_flush_registers(st, 0);
+    }
+    return;
+  }
+  if (curr == 0) {
+    JIT_CHECK(bbOf(st, 0)->reg_info != nullptr);
+    restore_register_info(st, bbOf(st, 0)->reg_info);
+  }
+  if (reg_dump_on()) dump_registers(st, st->minfo->channels[CH_CODE]);
+  uint32_t intLoaded = 0, fpLoaded = 0;
+  load_lazy_registers(st, &intLoaded, &fpLoaded);
+  if (succ_bbidx >= st->minfo->n_bb - 1) return;
+  bbattribute* sb = bbOf(st, succ_bbidx);
+  if (inTry(sb)) _flush_cache(st, 0, 0, 1);
+  if (sb->reg_info || setMissingRecord(st, curr, succ_bbidx, end_of_bb))
+    changeTo(st, curr_bbidx0 < 0 ? curr_bbidx0 : curr, succ_bbidx, intLoaded, fpLoaded);
+}
+
+void BB_set_register_info(instgenattribute* st, int curr_bbidx, int succ_bbidx, int end_of_bb) {
+  regTrace(st, "REG: BB_set_register_info, curr_bbidx=%d, succ_bbidx=%d, end_of_bb=%d\n", curr_bbidx, succ_bbidx,
+           end_of_bb);
+  if (succ_bbidx < 0) {
+    regTrace(st, "    returning from JSR.\n");
+    return;
+  }
+  if (curr_bbidx == 0) restore_register_info(st, bbOf(st, 0)->reg_info);
+  load_lazy_registers(st, nullptr, nullptr);
+  if (succ_bbidx >= st->minfo->n_bb - 1) return;
+  bbattribute* sb = bbOf(st, succ_bbidx);
+  if (sb->reg_info) return;
+  register_info* backup = nullptr;
+  if (inTry(sb)) {
+    backup = save_register_info(st);
+    clear_dirty_cache_for_try_region(st);
+  }
+  // The record is set, never reached by changes here.
+  if (setMissingRecord(st, curr_bbidx, succ_bbidx, 0) && !sb->reg_info)
+    sb->reg_info = create_default_register_info(st, succ_bbidx);
+  if (backup) {
+    restore_register_info(st, backup);
+    free_register_info(st, backup);
+  }
+}
+
+void BB_change_register_info(instgenattribute* st, int curr_bbidx, int succ_bbidx, int end_of_bb) {
+  regTrace(st, "REG: BB_change_register_info, curr_bbidx=%d, succ_bbidx=%d, end_of_bb=%d\n", curr_bbidx,
+           succ_bbidx, end_of_bb);
+  if (succ_bbidx < 0) {
+    load_lazy_registers(st, nullptr, nullptr);
+    BB_flush_registers(st, 0);
+    return;
+  }
+  if (succ_bbidx >= st->minfo->n_bb - 1) return;
+  if (inTry(bbOf(st, succ_bbidx))) _flush_cache(st, 0, 0, 1);
+  JIT_CHECK(bbOf(st, succ_bbidx)->reg_info != nullptr);
+  changeTo(st, curr_bbidx, succ_bbidx, 0, 0);
+}
+
+void BB_change_register_info_before_branch(instgenattribute* st, int curr_bbidx, int target_bbidx, int next_bbidx) {
+  regTrace(st, "REG: BB_change_register_info_before_branch, curr_bbidx=%d, target_bbidx=%d, next_bbidx=%d\n",
+           curr_bbidx, target_bbidx, next_bbidx);
+  _exit_invalidate_dead_cache_regs(st, 0);
+  bbattribute* tb = bbOf(st, target_bbidx);
+  if (!tb->reg_info || target_bbidx >= st->minfo->n_bb - 1) return;
+  register_info* own = tb->reg_info;
+  register_info* copy = nullptr;
+  auto widened = [&]() {
+    if (!copy) copy = duplicate_register_info(st, own);
+    return copy;
+  };
+  for (int i = 0; i < NUMBER_OF_INT_REG; ++i) {
+    const reg_flags f = get_curr_int_reg_flags(st, i);
+    const oprnd& e = st->curr_int_reg[i];
+    if (!(f & RF_IN_USE) || !(f & RF_VALID) || e.op_otype != OP_LOCAL) continue;
+    if (tb->entry_live_locals && is_local_in_live_set(tb->entry_live_locals, e.op_offset)) continue;
+    const register_info* r = copy ? copy : own;
+    const reg_flags tf = get_curr_int_reg_flags(r, i);
+    if ((tf & RF_IN_USE) && (tf & RF_VALID) && search_int_reg_of_oprnd(st, r->curr_int_reg[i], 1) >= 0) continue;
+    register_info* w = widened();
+    w->curr_int_reg[i] = e;
+    set_curr_int_reg_flags(w, i, f);
+  }
+  for (int i = 0; i < NUMBER_OF_INT_REG; ++i) {
+    const reg_flags f = get_curr_int_reg_flags(st, i);
+    const oprnd& e = st->curr_int_reg[i];
+    if (!(f & RF_IN_USE) || !(f & RF_VALID) || e.op_otype != OP_LOCAL) continue;
+    const register_info* r = copy ? copy : own;
+    if (search_int_reg_of_oprnd(r, e, 0) >= 0) continue;
+    const int slot = !is_ireg_in_use(r, i) ? i : _reg_info_search_free_ireg(st, r, nullptr, ALL_INT_REGS);
+    if (slot < 0) {
+      // No room for it in the target's state: the moves may overwrite the
+      // register while the path that falls through still needs the value,
+      // so a value not yet in its frame slot is stored there first.
+      _spillout_ireg(st, i, 0);
+      continue;
+    }
+    register_info* w = widened();
+    w->curr_int_reg[slot] = e;
+    set_curr_int_reg_flags(w, slot, f);
+  }
+  if (st->minfo->channels[CH_CODE])
+    jit_pass_code_printf(st, "-- change reg before branch start, target_bb=%d %s\n", target_bbidx,
+                         copy ? "(modified)" : "(orig)");
+  if (copy) tb->reg_info = copy;
+  JIT_CHECK(!Is_keep_condition_flags_iattr(st));
+  st->flags |= IATTR_KEEP_CONDITION_FLAGS;
+  if (!same_int_reg_state(st, tb->reg_info)) BB_change_int_registers(st, curr_bbidx, target_bbidx, 0);
+  if (!same_fp_reg_state(st, tb->reg_info)) BB_change_fp_registers(st, curr_bbidx, target_bbidx, 0);
+  JIT_CHECK(Is_keep_condition_flags_iattr(st));
+  st->flags &= ~IATTR_KEEP_CONDITION_FLAGS;
+  if (copy) {
+    tb->reg_info = own;
+    free_register_info(st, copy);
+  }
+  if (st->minfo->channels[CH_CODE]) jit_pass_code_printf(st, "-- change reg before branch end\n");
+}
+
+void BB_change_int_registers(instgenattribute* st, int curr_bbidx, int succ_bbidx, uint32_t lazy_mask) {
+  register_info* r = bbOf(st, succ_bbidx)->reg_info;
+  JIT_CHECK(r != nullptr);
+  gen_change_int_registers(st, r, 1, curr_bbidx, succ_bbidx, lazy_mask);
+}
+
+void BB_change_fp_registers(instgenattribute* st, int curr_bbidx, int succ_bbidx, uint32_t lazy_mask) {
+  register_info* r = bbOf(st, succ_bbidx)->reg_info;
+  JIT_CHECK(r != nullptr);
+  gen_change_fp_registers(st, r, 1, curr_bbidx, succ_bbidx, int(lazy_mask));
+}
+
+void BB_flush_registers(instgenattribute* st, int force_spill) {
+  regTrace(st, "REG: BB_flush_registers, force_spill=%d\n", force_spill);
+  _flush_int_regs(st, ALL_INT_REGS, 0, force_spill, 0, 1, st->curr_bbidx);
+  _flush_fp_regs(st, 0xff, 0, force_spill, 0, 1, st->curr_bbidx);
+}
+
+register_info* BB_save_register_info(instgenattribute* st, int bbidx) {
+  regTrace(st, "REG: BB_save_register_info, bbidx=%d\n", bbidx);
+  const bbattribute* bb = bbOf(st, bbidx);
+  JIT_CHECK(!(bb->attr & BBATTR_UNREACHABLE_CODE) && bb->n_code != 0);
+  register_info* backup = nullptr;
+  if (hasLiveness(st) && bb->entry_live_locals) {
+    backup = save_register_info(st);
+    for (int i = 0; i < NUMBER_OF_INT_REG; ++i) {
+      const oprnd& e = st->curr_int_reg[i];
+      if (e.op_otype != OP_LOCAL || is_local_in_live_set(bb->entry_live_locals, e.op_offset)) continue;
+      st->curr_int_reg[i] = vacant_oprnd();
+      set_curr_int_reg_flags(st, i, get_curr_int_reg_flags(st, i) & RF_USED);
+    }
+    for (int s = 0; s < NUMBER_OF_FP_WORK_REG; ++s) {
+      const oprnd& e = st->curr_fp_reg[s];
+      if (e.op_otype != OP_LOCAL || is_local_in_live_set(bb->entry_live_locals, e.op_offset)) continue;
+      set_curr_fp_reg_flags(st, s, get_curr_fp_reg_flags(st, s) & (RF_USED | RF_IN_USE));
+    }
+  }
+  const int ret = find_return_target_bb(st, bbidx);
+  if (ret >= 0) {
+    if (!backup) backup = save_register_info(st);
+    _invalidate_int_cache_regs(st, get_int_regs_to_save_at_bb(st, ret));
+  }
+  register_info* result = save_register_info(st);
+  if (backup) {
+    restore_register_info(st, backup);
+    free_register_info(st, backup);
+  }
+  return result;
+}
+
+void prepare_reg_alloc(instgenattribute* st) {
+  methodinformation* minfo = st->minfo;
+  bbattribute* b0 = bbOf(st, 0);
+  regTrace(st, "REG: prepare_reg_alloc, n_fwd_entry=%d\n", b0->n_fwd_entry);
+  if (register_info* r0 = b0->reg_info) {
+    bbattribute* b1 = bbOf(st, 1);
+    if (within_valid_loop(b1) || b1->tile_id != 0) {
+      b1->reg_info = create_default_register_info(st, 1);
+      restore_register_info(st, r0);
+      adjust_register_info(st, b1->reg_info, 1, 1, 1);
+      free_register_info(st, r0);
+      b0->reg_info = save_register_info(st);
+    } else {
+      restore_register_info(st, r0);
+      b1->reg_info = save_register_info(st);
+    }
+    if (inTry(b1)) clear_dirty_saved_cache_for_try_region(st, b1->reg_info);
+  }
+  auto isEntry = [&](int b) {
+    for (int k = 0; k < b0->n_fwd_entry; ++k)
+      if (b0->fwd_entry[k] == b) return true;
+    return false;
+  };
+  bool first = true;
+  for (int i = 1; i < minfo->n_dfs_list - 1; ++i) {
+    const int b = minfo->dfs_list[i];
+    if (!isEntry(b)) continue;
+    JIT_CHECK(!first || b == minfo->dfs_list[1]);
+    first = false;
+    if (!bbOf(st, b)->reg_info) bbOf(st, b)->reg_info = create_default_register_info(st, b);
+  }
+  for (int j = 0; j < minfo->n_jsr_entry; ++j) {
+    const jsrinformation& sub = minfo->jsr_entry[j];
+    for (int k = 0; k < sub.n_dfs_list; ++k) {
+      const int b = sub.dfs_list[k];
+      if (isEntry(-b) && !bbOf(st, b)->reg_info) bbOf(st, b)->reg_info = create_default_register_info(st, b);
+    }
+  }
+  JIT_CHECK(minfo->dfs_list[1] == 1 && bbOf(st, 1)->reg_info != nullptr);
+  if (!b0->reg_info) b0->reg_info = allocate_register_info(st);
+}
+
+void BB_reg_initialize(instgenattribute* st, int bbidx) {
+  regTrace(st, "REG: BB_reg_initialize, bbidx=%d\n", bbidx);
+  st->codeattr_idx = 0;
+  bbattribute* bb = bbOf(st, bbidx);
+  if (bb->reg_info) {
+    restore_register_info(st, bb->reg_info);
+    auto clearWriteFirst = [](register_state* s, oprnd* e, reg_status& cur, reg_status& init, int n) {
+      for (int i = 0; i < n; ++i) {
+        if (e[i].op_otype != OP_LOCAL || !((cur.in_use >> i) & 1)) continue;
+        cur.write_first &= ~(1u << i);
+        init.write_first &= ~(1u << i);
+      }
+      (void)s;
+    };
+    clearWriteFirst(st, st->curr_int_reg, st->curr_int_reg_status, st->init_int_reg_status, NUMBER_OF_INT_REG);
+    clearWriteFirst(st, st->curr_fp_reg, st->curr_fp_reg_status, st->init_fp_reg_status, NUMBER_OF_FP_WORK_REG);
+  } else {
+    JIT_CHECK(bb->n_bwd_entry == 1);
+    if (st->minfo->method_attrib & MINFO_SAVE_INHERITED) bb->reg_info = save_register_info(st);
+  }
+  if (!Is_no_meantime_minfo(st->minfo) && st->meantime && bb->bb_meantime_tbl) {
+    for (int l = 0; l < st->minfo->nlocals; ++l) {
+      st->meantime[l] = bb->bb_meantime_tbl[l];
+      st->meantime_base[l] = 0;
+    }
+  }
+  for (int i = 0; i < NUMBER_OF_INT_REG; ++i) {
+    const reg_flags f = get_curr_int_reg_flags(st, i);
+    if (st->curr_int_reg[i].op_otype == OP_LOCAL && (f & RF_IN_USE)) {
+      JIT_CHECK(!(f & RF_WRITE_FIRST) && !((f & RF_LAZY) && (f & RF_DIRTY)));
+      if (inTry(bb) && is_write_thru_local(st->minfo, st->curr_int_reg[i].op_offset)) JIT_CHECK(!(f & RF_DIRTY));
+    }
+    if (!(f & RF_IN_USE)) set_curr_int_reg_flags(st, i, f & ~RF_USED);
+  }
+  for (int s = 0; s < NUMBER_OF_FP_WORK_REG; ++s) {
+    const reg_flags f = get_curr_fp_reg_flags(st, s);
+    if (!(f & RF_IN_USE)) set_curr_fp_reg_flags(st, s, f & ~RF_USED);
+  }
+  if (reg_dump_on() && gDebug.level > 29) dump_meantimes(st, st->minfo->channels[CH_CODE]);
+  if (reg_dump_on()) dump_registers(st, st->minfo->channels[CH_CODE]);
+}
+
+// ---------------------------------------------------------------- write-back and change
+
+void _flush_int_regs(instgenattribute* st, uint32_t reg_bit, uint32_t non_escape_regs, int force_spill,
+                     uint32_t lazy_mask, int at_boundary, int curr_bbidx) {
+  if (reg_trace_on())
+    jit_pass_code_printf(st, "REG: _flush_int_regs, reg_bit=0x%x, non_escape_regs=0x%x, force_spill=%d\n", reg_bit,
+                         non_escape_regs, force_spill);
+  const uint64_t* exitLive =
+      at_boundary && hasLiveness(st) && curr_bbidx > 0 ? bbOf(st, curr_bbidx)->exit_live_locals : nullptr;
+  for (int i = 0; i < NUMBER_OF_INT_REG; ++i) {
+    if (!((reg_bit >> i) & 1) || !is_ireg_in_use(st, i)) continue;
+    const oprnd& e = st->curr_int_reg[i];
+    const bool dead = exitLive && e.op_otype == OP_LOCAL && !is_local_in_live_set(exitLive, e.op_offset);
+    if (!dead && !((lazy_mask >> i) & 1)) {
+      set_curr_int_reg_flags(st, i, get_curr_int_reg_flags(st, i) & ~RF_HOT);
+      _spillout_ireg(st, i, force_spill);
+    }
+    st->curr_int_reg[i] = vacant_oprnd();
+    set_curr_int_reg_flags(st, i, get_curr_int_reg_flags(st, i) & RF_USED);
+  }
+}
+
+void _flush_cache(instgenattribute* st, int tentative_only, int with_invalidate, int for_try_region) {
+  if (reg_trace_on())
+    jit_pass_code_printf(st, "REG: _flush_cache, tentative_only=%d, with_invalidate=%d, for_try_region=%d\n",
+                         tentative_only, with_invalidate, for_try_region);
+  for (int i = 0; i < NUMBER_OF_INT_REG; ++i) {
+    const reg_flags f = get_curr_int_reg_flags(st, i);
+    const oprnd& e = st->curr_int_reg[i];
+    if (!(f & RF_IN_USE) || e.op_otype != OP_LOCAL || !(f & RF_DIRTY) || (f & RF_LAZY)) continue;
+    if (for_try_region && !is_write_thru_local(st->minfo, e.op_offset)) continue;
+    if (reg_trace_on()) jit_pass_code_printf(st, "    flush local[%2d] on ireg[%2d]\n", int(e.op_offset), i);
+    if (tentative_only) continue;
+    gen_move_local_ireg(st, e.op_offset, i, 0, 0);
+    set_curr_int_reg_flags(st, i, f & ~RF_DIRTY);
+    if (with_invalidate) {
+      st->curr_int_reg[i] = vacant_oprnd();
+      set_curr_int_reg_flags(st, i, get_curr_int_reg_flags(st, i) & RF_USED);
+    }
+  }
+  for (int lv = st->hw_fp_stack_top - 1; lv >= st->hw_fp_stack_bottom; --lv) {
+    const int s = lv % NUMBER_OF_FP_WORK_REG;
+    const reg_flags f = get_curr_fp_reg_flags(st, s);
+    const oprnd& e = st->curr_fp_reg[s];
+    if (!(f & RF_IN_USE) || e.op_otype != OP_LOCAL || !(f & RF_DIRTY)) continue;
+    if (for_try_region && !is_write_thru_local(st->minfo, e.op_offset)) continue;
+    if (reg_trace_on()) jit_pass_code_printf(st, "    flush local[%2d] on freg[%2d]\n", int(e.op_offset), s);
+    if (tentative_only) continue;
+    gen_move_local_freg(st, e.op_offset, _freg_num(st, s), e.op_dtype == DATA_DOUBLE, 0);
+    set_curr_fp_reg_flags(st, s, f & ~RF_DIRTY);
+  }
+}
+
+void _invalidate_int_cache_regs(instgenattribute* st, uint32_t keep) {
+  forgetLocals(st, NUMBER_OF_INT_REG, st->curr_int_reg, st->curr_int_reg_status, keep, false);
+}
+
+void _invalidate_fp_cache_regs(instgenattribute* st, uint32_t keep) {
+  forgetLocals(st, NUMBER_OF_FP_WORK_REG, st->curr_fp_reg, st->curr_fp_reg_status, keep, true);
+}
+
+int find_return_target_bb(instgenattribute* st, int bbidx) {
+  const int n_bb = st->minfo->n_bb;
+  for (int steps = 0; steps < n_bb && bbidx > 0 && bbidx < n_bb - 1; ++steps) {
+    const bbattribute* bb = bbOf(st, bbidx);
+    if (bb->n_code == 0) return -1;
+    const codeattribute* last = bb->code[bb->n_code - 1];
+    const uint8_t opc = uint8_t(last->op & 0xFF);
+    if (opc == OPC_IRETURN || opc == OPC_LRETURN || opc == OPC_FRETURN || opc == OPC_DRETURN ||
+        opc == OPC_ARETURN || (opc == OPC_OTHERS && ((last->op >> 16) & 0xF) == OTHERS_OP_RETURN))
+      return bb->n_code == 1 ? bbidx : -1;
+    if (opc != OPC_GOTO || bb->n_code != 1 || bb->n_fwd_entry != 1) return -1;
+    bbidx = bb->fwd_entry[0];
+  }
+  return -1;
+}
+
+namespace {
+uint32_t regsToSave(instgenattribute* st, const oprnd* entries, const reg_status& status, int n, int bbidx) {
+  uint32_t mask = 0;
+  for (int i = 0; i < n; ++i) {
+    if (entries[i].op_otype != OP_LOCAL || !((status.valid >> i) & 1)) continue;
+    if (bb_local_attrib(st, bbidx, entries[i].op_offset) & LVAR_USED_MARKS) mask |= 1u << i;
+  }
+  return mask;
+}
+}  // namespace
+
+uint32_t get_int_regs_to_save_at_bb(instgenattribute* st, int bbidx) {
+  return regsToSave(st, st->curr_int_reg, st->curr_int_reg_status, NUMBER_OF_INT_REG, bbidx);
+}
+
+uint32_t get_fp_regs_to_save_at_bb(instgenattribute* st, int bbidx) {
+  return regsToSave(st, st->curr_fp_reg, st->curr_fp_reg_status, NUMBER_OF_FP_WORK_REG, bbidx);
+}
+
+void gen_change_int_registers(instgenattribute* st, register_info* r, int at_boundary, int curr_bbidx,
+                              int succ_bbidx, uint32_t lazy_mask) {
+  if (reg_trace_on())
+    jit_pass_code_printf(st, "REG: gen_change_int_registers, curr_bbidx=%d, succ_bbidx=%d\n", curr_bbidx, succ_bbidx);
+  const uint64_t* entryLive =
+      at_boundary && hasLiveness(st) && succ_bbidx > 0 ? bbOf(st, succ_bbidx)->entry_live_locals : nullptr;
+  // 1. Live operands the target does not hold are written back and leave.
+  int dest[NUMBER_OF_INT_REG];
+  uint32_t moved = 0;
+  for (int i = 0; i < NUMBER_OF_INT_REG; ++i) {
+    dest[i] = i;
+    if (!is_ireg_in_use(st, i)) continue;
+    const oprnd& e = st->curr_int_reg[i];
+    const int j = search_int_reg_of_oprnd(r, e, 0);
+    if (j < 0) {
+      set_curr_int_reg_flags(st, i, get_curr_int_reg_flags(st, i) & ~RF_HOT);
+      // A dead local, or one of the registers the caller names as not to be
+      // stored (a lazy local loaded just now is clean), leaves without a store.
+      const bool dead = entryLive && e.op_otype == OP_LOCAL && !is_local_in_live_set(entryLive, e.op_offset);
+      if (!dead && !((lazy_mask >> i) & 1)) _spillout_ireg(st, i, 0);
+      st->curr_int_reg[i] = vacant_oprnd();
+      set_curr_int_reg_flags(st, i, get_curr_int_reg_flags(st, i) & RF_USED);
+      continue;
+    }
+    // A value the target wants clean is stored first.
+    const reg_flags tf = get_curr_int_reg_flags(r, j);
+    if ((get_curr_int_reg_flags(st, i) & RF_DIRTY) && !(tf & RF_DIRTY)) _spillout_ireg(st, i, 0);
+    if (j != i) {
+      dest[i] = j;
+      moved |= 1u << i;
+    }
+  }
+  // 2. The moves, chains and cycles.
+  if (moved) {
+    register_dags dags;
+    build_register_dags(moved, dest, &dags);
+    move_register_dags(st, moved, &dags);
+  }
+  // 3. What the target holds and the live state lacks is loaded (a lazy,
+  // write-first or dead local needs no load). The caller's mask names
+  // registers of the live state, whose values may have moved away: it never
+  // stands for the operand the target wants in that register.
+  for (int j = 0; j < NUMBER_OF_INT_REG; ++j) {
+    const reg_flags tf = get_curr_int_reg_flags(r, j);
+    if (!(tf & RF_IN_USE)) {
+      if (is_ireg_in_use(st, j)) {
+        _spillout_ireg(st, j, 0);
+        st->curr_int_reg[j] = vacant_oprnd();
+        set_curr_int_reg_flags(st, j, get_curr_int_reg_flags(st, j) & RF_USED);
+      }
+      continue;
+    }
+    const oprnd& want = r->curr_int_reg[j];
+    if (is_ireg_in_use(st, j) && same_oprnd(st->curr_int_reg[j], want)) {
+      set_curr_int_reg_flags(st, j, (get_curr_int_reg_flags(st, j) & RF_USED) | (tf & ~RF_USED));
+      continue;
+    }
+    const bool dead = entryLive && want.op_otype == OP_LOCAL && !is_local_in_live_set(entryLive, want.op_offset);
+    const bool noLoad = dead || (tf & (RF_LAZY | RF_WRITE_FIRST)) ||
+                        (curr_bbidx == 0 && want.op_otype == OP_LOCAL && want.op_offset >= st->mb->args_size);
+    if (!noLoad && (tf & RF_VALID)) _load_int_oprnd(st, j, want);
+    st->curr_int_reg[j] = want;
+    set_curr_int_reg_flags(st, j, (get_curr_int_reg_flags(st, j) & RF_USED) | (tf & ~RF_USED));
+  }
+  st->int_stack_top = r->int_stack_top;
+}
+
+}  // namespace torvane

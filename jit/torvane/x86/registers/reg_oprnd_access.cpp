@@ -1,0 +1,353 @@
+// Integer operands into registers for the generators: for reading, into a
+// register of a prescribed set, as a scratch copy the instruction may
+// overwrite; and what a generator tells the manager afterwards: which
+// register now holds an operand, which it no longer needs, which cached
+// values a call destroys.
+#include "jit/torvane/x86/registers/reg_manager.h"
+
+#include "jit/torvane/backend/stack_regs.h"
+#include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/jit_debug.h"
+
+#include <utility>
+
+namespace torvane {
+
+namespace {
+
+constexpr reg_flags kPatternMask = RF_IN_USE | RF_HOT | RF_VALID | RF_LAZY | RF_DIRTY | RF_REMAT | RF_WRITE_FIRST |
+                                   RF_SPARE_A | RF_SPARE_S;
+constexpr reg_flags kStackEntry = RF_USED | RF_IN_USE | RF_HOT | RF_VALID | RF_DIRTY;
+constexpr reg_flags kCleanLocal = RF_USED | RF_IN_USE | RF_HOT | RF_VALID;
+constexpr reg_flags kConstant = RF_USED | RF_IN_USE | RF_HOT | RF_VALID | RF_REMAT;
+constexpr reg_flags kWork = RF_USED | RF_IN_USE | RF_HOT | RF_VALID;
+
+char shown(char c) { return c ? c : '-'; }
+
+void setPattern(instgenattribute* st, int r, reg_flags pattern) {
+  set_curr_int_reg_flags(st, r, (get_curr_int_reg_flags(st, r) & ~kPatternMask) | pattern);
+}
+
+void associate(instgenattribute* st, int r, const oprnd& op, reg_flags pattern) {
+  _invalidate_iregs(st, r, op);
+  st->curr_int_reg[r] = op;
+  setPattern(st, r, pattern);
+}
+
+void makeWork(instgenattribute* st, int r) {
+  st->curr_int_reg[r] = oprnd{OP_REGISTER, DATA_INT, 0, r, nullptr};
+  setPattern(st, r, kWork);
+}
+
+void makeVacant(instgenattribute* st, int r) {
+  st->curr_int_reg[r] = vacant_oprnd();
+  set_curr_int_reg_flags(st, r, get_curr_int_reg_flags(st, r) & RF_USED);
+}
+
+void raiseStackTop(instgenattribute* st, const oprnd& op) {
+  if (is_op_stack(op) && st->int_stack_top < op.op_offset + 1) st->int_stack_top = op.op_offset + 1;
+}
+
+// The in-use register caching op, its lazy load done unless is_dest.
+int lookup(instgenattribute* st, const oprnd& op, int is_dest) {
+  const int r = search_int_reg_of_oprnd(st, op, 0);
+  if (r < 0) return -1;
+  if (get_curr_int_reg_flags(st, r) & RF_LAZY) {
+    if (!is_dest) _load_int_oprnd(st, r, op);
+    set_curr_int_reg_flags(st, r, get_curr_int_reg_flags(st, r) & ~RF_LAZY);
+    set_init_int_reg_flags(st, r, get_init_int_reg_flags(st, r) & ~RF_LAZY);
+  }
+  return r;
+}
+
+// A new register's content by the operand's kind.
+void take(instgenattribute* st, int r, const oprnd& op, int is_dest) {
+  if (is_op_stack(op)) {
+    if (op.op_offset < st->int_stack_top) {
+      associate(st, r, op, kStackEntry);
+    } else {
+      JIT_CHECK(is_dest);
+      oprnd entry = op;
+      entry.op_dunit = nullptr;
+      associate(st, r, entry, kStackEntry);
+      raiseStackTop(st, op);
+    }
+  } else if (is_op_local(op)) {
+    associate(st, r, op, kCleanLocal);
+  } else {
+    JIT_CHECK(is_op_immediate(op) || is_op_address(op));
+    associate(st, r, op, kConstant);
+  }
+}
+
+void load(instgenattribute* st, int r, const oprnd& op, int is_dest) {
+  if (is_dest) return;
+  JIT_CHECK(!is_op_stack(op));
+  if (is_op_address(op)) {
+    gen_move_ireg_imm(st, r, op.op_offset);
+    return;
+  }
+  _load_int_oprnd(st, r, op);
+}
+
+uint32_t colourOf(const oprnd& op) {
+  return is_op_local(op) && op.op_dunit ? uint32_t(op.op_dunit->byte1) & ALL_INT_REGS : 0;
+}
+
+void traceIn(instgenattribute* st, const char* name, const oprnd& op, int a, int b) {
+  if (reg_trace_on())
+    jit_pass_code_printf(st, "REG: %s, op=[%c%c %2d], %x, %d\n", name, shown(op.op_otype), shown(op.op_dtype),
+                         int(op.op_offset), unsigned(a), b);
+}
+int traceOut(instgenattribute* st, const char* name, int r) {
+  if (reg_trace_on()) jit_pass_code_printf(st, "REG: %s, returns ireg[%2d]\n", name, r);
+  if (reg_dump_on()) dump_int_registers(st, st->minfo->channels[CH_CODE]);
+  return r;
+}
+
+void lock(instgenattribute* st, int r) {
+  set_curr_int_reg_flags(st, r, get_curr_int_reg_flags(st, r) | RF_IN_USE | RF_HOT | RF_USED);
+}
+
+// Moves r0's content to r (emitting the move when r0 holds a value).
+void moveEntry(instgenattribute* st, int r, int r0, int is_dest) {
+  if (!is_dest && is_ireg_real(st, r0)) gen_move_ireg(st, r, r0);
+  copy_ireg_entry(st, r, r0, 0);
+}
+
+}  // namespace
+
+int _get_rd_int_oprnd(instgenattribute* st, const oprnd& op, int is_dest, int pref_reg) {
+  JIT_CHECK(is_op_int_kind(op));
+  traceIn(st, "_get_rd_int_oprnd", op, uint32_t(pref_reg), is_dest);
+  uint32_t pref = ALL_INT_REGS;
+  if (const uint32_t c = colourOf(op)) pref = c;
+  int r = lookup(st, op, is_dest);
+  if (r >= 0) {
+    raiseStackTop(st, op);
+  } else {
+    r = -1;
+    if (pref_reg >= 0 && ((pref >> pref_reg) & 1)) r = _search_free_ireg(st, 1u << pref_reg, &op, 0);
+    if (r < 0) r = _search_free_ireg(st, pref, &op, 0);
+    if (r < 0) r = _alloc_free_ireg(st, ALL_INT_REGS, 0, &op, 0);
+    load(st, r, op, is_dest);
+    take(st, r, op, is_dest);
+  }
+  lock(st, r);
+  return traceOut(st, "_get_rd_int_oprnd", r);
+}
+
+int _set_rd_int_oprnd(instgenattribute* st, const oprnd& op, uint32_t reg_bit, uint32_t non_escape_regs, int is_dest) {
+  JIT_CHECK(is_op_int_kind(op));
+  JIT_CHECK((reg_bit & ALL_INT_REGS) != 0);
+  traceIn(st, "_set_rd_int_oprnd", op, reg_bit, is_dest);
+  uint32_t preferable = reg_bit;
+  if (const uint32_t c = colourOf(op)) preferable = reg_bit & c;
+  int r = lookup(st, op, is_dest);
+  if (r < 0) {
+    if (preferable && _search_free_ireg(st, preferable, &op, 0) >= 0)
+      r = _alloc_free_ireg(st, preferable, non_escape_regs, &op, 0);
+    else
+      r = _alloc_free_ireg(st, reg_bit, non_escape_regs, &op, 0);
+    load(st, r, op, is_dest);
+    take(st, r, op, is_dest);
+  } else if (!((reg_bit >> r) & 1)) {
+    const int r0 = r;
+    int f = preferable ? _search_free_ireg(st, preferable, &op, 0) : -1;
+    if (f < 0 && (reg_bit & ~preferable)) f = _search_free_ireg(st, reg_bit & ~preferable, &op, 0);
+    if (f >= 0) {
+      moveEntry(st, f, r0, is_dest);
+      if (!is_ireg_in_reg_bit(st->curr_int_reg_status.hot, r0))
+        makeVacant(st, r0);
+      else
+        JIT_CHECK(is_op_immediate(op));
+      r = f;
+    } else {
+      int v = preferable ? spillout_candidate_ireg(st, preferable, &op, 1) : -1;
+      if (v < 0) v = spillout_candidate_ireg(st, reg_bit, &op, 0);
+      const int refuge = _search_free_ireg(st, ALL_INT_REGS & ~(1u << r0) & ~non_escape_regs, &st->curr_int_reg[v], 3);
+      const bool r0Hot = is_ireg_in_reg_bit(st->curr_int_reg_status.hot, r0);
+      if (refuge >= 0) {
+        moveEntry(st, refuge, v, 0);
+        moveEntry(st, v, r0, is_dest);
+        makeVacant(st, r0);
+        r = v;
+      } else if (!r0Hot && !is_op_local(st->curr_int_reg[v]) && !((non_escape_regs >> r0) & 1)) {
+        _swap_assoc_value_iregs(st, r0, 1u << v, &op);
+        r = search_int_reg_of_oprnd(st, op, 0);
+      } else {
+        _spillout_ireg(st, v, 0);
+        moveEntry(st, v, r0, is_dest);
+        if (!is_op_immediate(op) || !r0Hot) makeVacant(st, r0);
+        r = v;
+      }
+    }
+    raiseStackTop(st, op);
+  } else {
+    raiseStackTop(st, op);
+  }
+  lock(st, r);
+  return traceOut(st, "_set_rd_int_oprnd", r);
+}
+
+int get_wt_int_oprnd(instgenattribute* st, const oprnd& op, int is_dest, int as_work) {
+  JIT_CHECK(is_op_int_kind(op));
+  JIT_CHECK(as_work);
+  traceIn(st, "get_wt_int_oprnd", op, 0, is_dest);
+  int r = lookup(st, op, is_dest);
+  if (r < 0) {
+    r = _alloc_free_ireg(st, ALL_INT_REGS, 0, &op, 0);
+    if (is_op_stack(op)) {
+      JIT_CHECK(op.op_offset < st->int_stack_top || is_dest);
+      take(st, r, op, 1);
+    } else {
+      load(st, r, op, is_dest);
+      makeWork(st, r);
+    }
+  } else if (is_op_stack(op)) {
+    raiseStackTop(st, op);
+  } else if (is_op_local(op)) {
+    const int i = int_local_tbl_index(st, op.op_offset, 0);
+    const bool fewUses = !st->int_local_tbl || i < 0 || st->int_local_tbl[i].cnt < 2;
+    if (count_free_int_regs(st, ALL_INT_REGS & ~(1u << r)) == 0 || fewUses) {
+      set_curr_int_reg_flags(st, r, get_curr_int_reg_flags(st, r) & ~RF_HOT);
+      _spillout_ireg(st, r, 0);
+      makeWork(st, r);
+    } else {
+      const int r0 = r;
+      r = _alloc_free_ireg(st, ALL_INT_REGS & ~(1u << r0), 0, nullptr, 0);
+      if (!is_dest && is_ireg_real(st, r0)) gen_move_ireg(st, r, r0);
+      makeWork(st, r);
+    }
+  } else {
+    st->curr_int_reg[r] = oprnd{OP_REGISTER, DATA_INT, 0, r, nullptr};
+  }
+  lock(st, r);
+  return traceOut(st, "get_wt_int_oprnd", r);
+}
+
+int set_wt_int_oprnd(instgenattribute* st, const oprnd& op, uint32_t reg_bit, uint32_t non_escape_regs, int is_dest,
+                     int as_work) {
+  JIT_CHECK(is_op_int_kind(op));
+  JIT_CHECK((reg_bit & ALL_INT_REGS) != 0 && as_work);
+  traceIn(st, "set_wt_int_oprnd", op, reg_bit, is_dest);
+  int r = lookup(st, op, is_dest);
+  if (r < 0) {
+    r = _alloc_free_ireg(st, reg_bit, non_escape_regs, &op, 0);
+    if (is_op_stack(op)) {
+      take(st, r, op, 1);
+    } else {
+      load(st, r, op, is_dest);
+      makeWork(st, r);
+    }
+  } else if (!((reg_bit >> r) & 1)) {
+    const int r0 = r;
+    if (is_op_stack(op)) {
+      r = _set_rd_int_oprnd(st, op, reg_bit, non_escape_regs, is_dest);
+    } else {
+      r = _alloc_free_ireg(st, reg_bit & ~(1u << r0), non_escape_regs, &op, 0);
+      if (!is_dest && is_ireg_real(st, r0)) gen_move_ireg(st, r, r0);
+      makeWork(st, r);
+    }
+  } else if (is_op_stack(op)) {
+    raiseStackTop(st, op);
+  } else {
+    const int i = is_op_local(op) ? int_local_tbl_index(st, op.op_offset, 0) : -1;
+    const bool fewUses = !is_op_local(op) || !st->int_local_tbl || i < 0 || st->int_local_tbl[i].cnt < 2;
+    if (count_free_int_regs(st, reg_bit & ~(1u << r)) == 0 || fewUses) {
+      set_curr_int_reg_flags(st, r, get_curr_int_reg_flags(st, r) & ~RF_HOT);
+      _spillout_ireg(st, r, 0);
+      makeWork(st, r);
+    } else {
+      const int r0 = r;
+      r = _alloc_free_ireg(st, reg_bit & ~(1u << r0), non_escape_regs, &op, 0);
+      if (!is_dest && is_ireg_real(st, r0)) gen_move_ireg(st, r, r0);
+      makeWork(st, r);
+    }
+  }
+  lock(st, r);
+  return traceOut(st, "set_wt_int_oprnd", r);
+}
+
+int _alloc_int_reg(instgenattribute* st, uint32_t reg_bit, uint32_t non_escape_regs) {
+  const int r = _alloc_free_ireg(st, reg_bit, non_escape_regs, nullptr, 0);
+  makeWork(st, r);
+  return r;
+}
+
+void _free_int_reg(instgenattribute* st, int reg, int invalidate, uint32_t invalid_regs, int spill) {
+  JIT_CHECK(reg_idx_ok(reg));
+  set_curr_int_reg_flags(st, reg, get_curr_int_reg_flags(st, reg) & ~RF_HOT);
+  const oprnd& e = st->curr_int_reg[reg];
+  if (e.op_otype == OP_REGISTER) {
+    makeVacant(st, reg);
+    return;
+  }
+  if (invalidate && ((invalid_regs >> reg) & 1)) {
+    if (spill) _spillout_ireg(st, reg, 0);
+    makeVacant(st, reg);
+  }
+}
+
+void _assoc_int_oprnd(instgenattribute* st, const oprnd& op, int reg, int write_thru, int with_self) {
+  JIT_CHECK(reg_idx_ok(reg));
+  if (reg_trace_on())
+    jit_pass_code_printf(st, "REG: _assoc_int_oprnd, op=[%c%c %2d], ireg[%2d], write_thru=%d\n", shown(op.op_otype),
+                         shown(op.op_dtype), int(op.op_offset), reg, write_thru);
+  if (is_op_vacant(op)) return;
+  if (!with_self) _invalidate_iregs(st, reg, op);
+  raiseStackTop(st, op);
+  st->curr_int_reg[reg] = held_entry(op);
+  reg_flags f = (get_curr_int_reg_flags(st, reg) & ~kPatternMask) | RF_USED | RF_IN_USE | RF_VALID;
+  if (is_op_local(op) && (write_thru || is_write_thru_local(st->minfo, op.op_offset))) {
+    gen_move_local_ireg(st, op.op_offset, reg, 0, 0);
+  } else if (!is_op_immediate(op)) {
+    f |= RF_DIRTY;
+  }
+  set_curr_int_reg_flags(st, reg, f);
+}
+
+void invalidate_lastuse_reg(instgenattribute* st, const oprnd& op) {
+  if (!op.op_dunit || !Get_lastuse_tag(op.op_dunit->tag)) return;
+  if (!is_op_local(op) && !is_op_stack(op)) return;
+  const int r = search_int_reg_of_oprnd(st, op, 0);
+  if (r < 0 || is_ireg_in_reg_bit(st->curr_int_reg_status.hot, r)) return;
+  makeVacant(st, r);
+}
+
+void _spillout_int_oprnd(instgenattribute* st, const oprnd& op, int invalidate, int) {
+  const int r = search_int_reg_of_oprnd(st, op, 0);
+  if (r < 0) return;
+  _spillout_ireg(st, r, 0);
+  if (invalidate) makeVacant(st, r);
+}
+
+namespace {
+int orderWeight(const oprnd& op) {
+  if (is_op_immediate(op)) return 0;
+  if (is_op_stack(op)) return 2;
+  if (is_op_local(op)) return 3;
+  return 4;
+}
+}  // namespace
+
+void reorder_commutative_int_oprnds(instgenattribute* st, oprnd** op_wt, oprnd** op_rd) {
+  JIT_CHECK(is_op_int_kind(**op_wt) && is_op_int_kind(**op_rd));
+  JIT_CHECK(!is_op_register(**op_wt) && !is_op_register(**op_rd));
+  if (reg_trace_on()) jit_pass_code_printf(st, "REG: reorder_commutative_int_oprnds\n");
+  if (orderWeight(**op_wt) < orderWeight(**op_rd)) std::swap(*op_wt, *op_rd);
+}
+
+void reorder_commutative_fp_oprnds(instgenattribute*, oprnd**, oprnd**) {}
+
+void reorder_commutative_oprnds(instgenattribute* st, oprnd** op_wt, oprnd** op_rd) {
+  const bool ints = is_op_int_kind(**op_wt) && is_op_int_kind(**op_rd);
+  JIT_CHECK(ints || (is_op_fp_kind(**op_wt) && is_op_fp_kind(**op_rd)));
+  if (ints)
+    reorder_commutative_int_oprnds(st, op_wt, op_rd);
+  else
+    reorder_commutative_fp_oprnds(st, op_wt, op_rd);
+}
+
+}  // namespace torvane

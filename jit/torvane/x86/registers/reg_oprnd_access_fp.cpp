@@ -1,0 +1,151 @@
+// x87 operands for the generators: an operand read onto the x87 stack (a
+// local or an immediate becomes a new operand-stack entry, a spilled entry
+// is loaded back next to the stack), a copy on a new top, and what a
+// generator tells the manager afterwards.
+#include "jit/torvane/x86/registers/reg_manager.h"
+
+#include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/jit_debug.h"
+
+namespace torvane {
+
+namespace {
+
+constexpr reg_flags kPatternMask = RF_IN_USE | RF_HOT | RF_VALID | RF_LAZY | RF_DIRTY | RF_REMAT | RF_WRITE_FIRST |
+                                   RF_SPARE_A | RF_SPARE_S;
+constexpr reg_flags kStackEntry = RF_USED | RF_IN_USE | RF_HOT | RF_VALID | RF_DIRTY;
+
+char shown(char c) { return c ? c : '-'; }
+int slotOf(int position) { return position % NUMBER_OF_FP_WORK_REG; }
+int nFree(const instgenattribute* st) { return NUMBER_OF_FP_WORK_REG - (st->hw_fp_stack_top - st->hw_fp_stack_bottom); }
+
+void setPattern(instgenattribute* st, int slot, reg_flags pattern) {
+  set_curr_fp_reg_flags(st, slot, (get_curr_fp_reg_flags(st, slot) & ~kPatternMask) | pattern);
+}
+
+// A new operand-stack entry at position p.
+void newStackEntry(instgenattribute* st, int p, const oprnd& op) {
+  const int slot = slotOf(p);
+  st->curr_fp_reg[slot] = oprnd{OP_STACK, op.op_dtype, op.vindex, st->fp_stack_top, nullptr};
+  ++st->fp_stack_top;
+  setPattern(st, slot, kStackEntry);
+}
+
+void raiseStackTop(instgenattribute* st, const oprnd& op) {
+  if (is_op_stack(op) && st->fp_stack_top < op.op_offset + 1) st->fp_stack_top = op.op_offset + 1;
+}
+
+int lookup(instgenattribute* st, const oprnd& op) {
+  const int s = search_fp_reg_of_oprnd(st, op, 0);
+  if (s >= 0) JIT_CHECK(!(get_curr_fp_reg_flags(st, s) & RF_LAZY));
+  return s;
+}
+
+int lock(instgenattribute* st, int p, const char* name) {
+  const int slot = slotOf(p);
+  set_curr_fp_reg_flags(st, slot, get_curr_fp_reg_flags(st, slot) | RF_IN_USE | RF_HOT | RF_USED);
+  if (reg_trace_on()) jit_pass_code_printf(st, "REG: %s, returns freg[%2d]\n", name, p);
+  if (reg_dump_on()) dump_fp_registers(st, st->minfo->channels[CH_CODE]);
+  return p;
+}
+
+// A stack entry no register holds, loaded back next to the x87 stack.
+int reloadStackEntry(instgenattribute* st, const oprnd& op) {
+  const int p0 = op.op_offset + st->n_fp_cache_reg;
+  if (st->hw_fp_stack_top == st->hw_fp_stack_bottom && st->n_fp_cache_reg < 1)
+    st->hw_fp_stack_bottom = st->hw_fp_stack_top = op.op_offset;
+  // Only the entry directly above the top can be pushed back.
+  JIT_CHECK(op.op_offset + st->n_fp_cache_reg == st->hw_fp_stack_top);
+  if (nFree(st) == 0) spillout_hw_fp_stack_bottom(st, 1);
+  JIT_CHECK(nFree(st) > 0);
+  JIT_CHECK(op.op_offset < st->fp_stack_top);
+  const int slot = _push_free_freg(st, 0xFF);
+  JIT_CHECK(slot >= 0 && _freg_num(st, slot) == p0);
+  gen_move_freg_stack(st, p0, op.vindex, op.op_dtype == DATA_DOUBLE);
+  _invalidate_fregs(st, slot, op);
+  st->curr_fp_reg[slot] = op;
+  st->curr_fp_reg[slot].op_dunit = nullptr;
+  setPattern(st, slot, kStackEntry);
+  return p0;
+}
+
+}  // namespace
+
+int _get_rd_fp_oprnd(instgenattribute* st, const oprnd& op, int is_dest, int) {
+  JIT_CHECK(is_op_fp_kind(op));
+  JIT_CHECK(!is_dest);
+  if (reg_trace_on())
+    jit_pass_code_printf(st, "REG: _get_rd_fp_oprnd, op=[%c%c %2d], pref_regs=ffffffff, is_dest=%d\n",
+                         shown(op.op_otype), shown(op.op_dtype), int(op.op_offset), is_dest);
+  JIT_CHECK(is_op_local(op) || is_op_immediate(op) || is_op_stack(op));
+  // An empty stack while cache registers are counted: the refill is tried
+  // once, then the operand is placed on the empty stack as it stands (the
+  // walk never loops on a refill that brings nothing).
+  check_fp_stack(st);
+  const int s = lookup(st, op);
+  if (s >= 0) {
+    raiseStackTop(st, op);
+    return lock(st, _freg_num(st, s), "_get_rd_fp_oprnd");
+  }
+  if (is_op_stack(op)) return lock(st, reloadStackEntry(st, op), "_get_rd_fp_oprnd");
+  const int p = _alloc_free_freg(st, 0xFF, 0, &op, 0);
+  _load_fp_oprnd(st, slotOf(p), op);
+  _invalidate_fregs(st, slotOf(p), op);
+  newStackEntry(st, p, op);
+  return lock(st, p, "_get_rd_fp_oprnd");
+}
+
+int get_wt_fp_oprnd(instgenattribute* st, const oprnd& op, int is_dest) {
+  JIT_CHECK(is_op_fp_kind(op));
+  if (reg_trace_on())
+    jit_pass_code_printf(st, "REG: get_wt_fp_oprnd, op=[%c%c %2d], is_dest=%d\n", shown(op.op_otype),
+                         shown(op.op_dtype), int(op.op_offset), is_dest);
+  check_fp_stack(st);
+  const int s = lookup(st, op);
+  if (s >= 0) {
+    const int p0 = _freg_num(st, s);
+    if (is_op_stack(op)) {
+      raiseStackTop(st, op);
+      return lock(st, p0, "get_wt_fp_oprnd");
+    }
+    const reg_flags f = get_curr_fp_reg_flags(st, s);
+    const int p = _alloc_free_freg(st, 0xFF, 0, &op, 0);
+    newStackEntry(st, p, op);
+    if (!(f & (RF_LAZY | RF_WRITE_FIRST)) && (f & RF_VALID)) gen_fst_freg(st, p, _freg_num(st, s));
+    return lock(st, p, "get_wt_fp_oprnd");
+  }
+  if (is_op_stack(op)) return lock(st, reloadStackEntry(st, op), "get_wt_fp_oprnd");
+  const int p = _alloc_free_freg(st, 0xFF, 0, &op, 0);
+  newStackEntry(st, p, op);
+  _load_fp_oprnd(st, slotOf(p), op);
+  return lock(st, p, "get_wt_fp_oprnd");
+}
+
+void _assoc_fp_oprnd(instgenattribute* st, const oprnd& op, int position, int write_thru, int with_self) {
+  const int slot = slotOf(position);
+  if (reg_trace_on())
+    jit_pass_code_printf(st, "REG: _assoc_fp_oprnd, op=[%c%c %2d], freg[%2d], write_thru=%d, with_self=%d\n",
+                         shown(op.op_otype), shown(op.op_dtype), int(op.op_offset), position, write_thru, with_self);
+  if (with_self) {
+    // The same value, kept cached, no longer reserved.
+    set_curr_fp_reg_flags(st, slot, get_curr_fp_reg_flags(st, slot) & ~RF_HOT);
+    return;
+  }
+  _invalidate_fregs(st, slot, op);
+  raiseStackTop(st, op);
+  st->curr_fp_reg[slot] = held_entry(op);
+  reg_flags f = (get_curr_fp_reg_flags(st, slot) & ~kPatternMask) | RF_USED | RF_IN_USE | RF_VALID;
+  if (!write_thru) f |= RF_DIRTY;
+  set_curr_fp_reg_flags(st, slot, f);
+}
+
+void _free_fp_reg(instgenattribute* st, int position, int, int, int) {
+  const int slot = slotOf(position);
+  st->curr_fp_reg[slot] = vacant_oprnd();
+  set_curr_fp_reg_flags(st, slot, get_curr_fp_reg_flags(st, slot) & RF_USED);
+  if (position == st->hw_fp_stack_top - 1) --st->hw_fp_stack_top;
+  check_fp_stack(st);
+}
+
+}  // namespace torvane
