@@ -13,9 +13,10 @@
 #include <map>
 #include <unordered_map>
 
-#include "platform/classlib/gui/icontainer.h"
-#include "platform/classlib/gui/guithread.h"
-#include "platform/classlib/gui/windowimpl.h"
+#include "platform/classlib/gui/controls/controlsupport.h"
+#include "platform/classlib/gui/controls/icontainer.h"
+#include "platform/classlib/gui/windows/guithread.h"
+#include "platform/classlib/gui/windows/windowimpl.h"
 
 // ---- objects and columns ---------------------------------------------------------
 

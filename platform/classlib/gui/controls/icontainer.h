@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/classlib/gui/icontrols.h"
-#include "platform/classlib/gui/ihandler.h"
-#include "platform/classlib/gui/iresourceid.h"
+#include "platform/classlib/gui/controls/icontrols.h"
+#include "platform/classlib/gui/windows/ihandler.h"
+#include "platform/classlib/gui/ground/iresourceid.h"
 #include "platform/win/exports.h"
 
 class QImage;

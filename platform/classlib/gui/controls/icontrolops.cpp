@@ -13,8 +13,8 @@
 
 #include <algorithm>
 
-#include "platform/classlib/gui/icontrols.h"
-#include "platform/classlib/gui/windowimpl.h"
+#include "platform/classlib/gui/controls/icontrols.h"
+#include "platform/classlib/gui/windows/windowimpl.h"
 
 namespace {
 

@@ -33,13 +33,16 @@
 #include <functional>
 #include <map>
 
-#include "platform/classlib/gui/icontrols.h"
-#include "platform/classlib/gui/inotebooktabs.h"
-#include "platform/classlib/gui/ihelpwin.h"
-#include "platform/classlib/gui/windowimpl.h"
+#include "platform/classlib/gui/controls/controlsupport.h"
+#include "platform/classlib/gui/controls/icontrols.h"
+#include "platform/classlib/gui/controls/inotebooktabs.h"
+#include "platform/classlib/gui/windows/windowimpl.h"
 #include "platform/win/resourcefile.h"
 
 namespace {
+
+// Set by the help windows once the library is loaded.
+ActiveHelpShower activeHelpShower = nullptr;
 
 template <class W>
 W* widgetOf(const IWindow* w) {
@@ -333,6 +336,8 @@ IViewPort& IViewPort::scrollViewTo(const IPoint& topLeft) {
 
 // ---- static text -------------------------------------------------------------------
 
+void setActiveHelpShower(ActiveHelpShower show) { activeHelpShower = show; }
+
 QPixmap bitmapPicture(const IResourceId& bitmapId) {
   QPixmap picture;
   try {
@@ -552,7 +557,7 @@ IPushButton::IPushButton(unsigned long id, IWindow* parent, IWindow* owner, cons
     notify(*this, IControlEvent::clicked);
     if (!helpButton_) return;
     guarded("help button", [this] {
-      if (IHTMLHelpWindow* help = IHTMLHelpWindow::helpWindow(this)) help->showActiveHelp();
+      if (activeHelpShower) activeHelpShower(*this);
       return true;
     });
   });

@@ -6,8 +6,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/classlib/gui/iresourceid.h"
-#include "platform/classlib/gui/iwindow.h"
+#include "platform/classlib/gui/ground/iresourceid.h"
+#include "platform/classlib/gui/windows/iwindow.h"
 #include "platform/win/exports.h"
 
 class PLAT_EXPORT IControl : public IWindow {

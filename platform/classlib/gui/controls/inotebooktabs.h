@@ -4,7 +4,7 @@
 // fit scroll.
 #pragma once
 
-#include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/controls/icontrols.h"
 #include "platform/win/exports.h"
 
 PLAT_EXPORT void setAllTabsVisible(INotebook& notebook, bool on = true);

@@ -1,13 +1,13 @@
-#include "platform/classlib/gui/icolordlg.h"
+#include "platform/classlib/gui/dialogs/icolordlg.h"
 
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "platform/classlib/gui/icontrols.h"
-#include "platform/classlib/gui/ihandler.h"
-#include "platform/classlib/gui/stddialogs.h"
+#include "platform/classlib/gui/controls/icontrols.h"
+#include "platform/classlib/gui/windows/ihandler.h"
+#include "platform/classlib/gui/dialogs/stddialogs.h"
 
 IColorDialog::Settings& IColorDialog::Settings::setColor(const IColor& color) {
   color_ = color;

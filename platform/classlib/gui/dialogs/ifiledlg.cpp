@@ -1,4 +1,4 @@
-#include "platform/classlib/gui/ifiledlg.h"
+#include "platform/classlib/gui/dialogs/ifiledlg.h"
 
 #include <fnmatch.h>
 
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/classlib/gui/icontrols.h"
-#include "platform/classlib/gui/ihandler.h"
+#include "platform/classlib/gui/controls/icontrols.h"
+#include "platform/classlib/gui/windows/ihandler.h"
 
 namespace fs = std::filesystem;
 

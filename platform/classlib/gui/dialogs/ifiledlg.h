@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "platform/classlib/gui/iframe.h"
+#include "platform/classlib/gui/frames/iframe.h"
 #include "platform/classlib/istring.h"
 #include "platform/win/exports.h"
 

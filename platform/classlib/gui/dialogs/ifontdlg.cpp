@@ -1,14 +1,15 @@
-#include "platform/classlib/gui/ifontdlg.h"
+#include "platform/classlib/gui/dialogs/ifontdlg.h"
 
 #include <QFontDatabase>
+#include <QStringList>
 
 #include <functional>
 #include <utility>
 #include <vector>
 
-#include "platform/classlib/gui/icontrols.h"
-#include "platform/classlib/gui/ihandler.h"
-#include "platform/classlib/gui/stddialogs.h"
+#include "platform/classlib/gui/controls/icontrols.h"
+#include "platform/classlib/gui/windows/ihandler.h"
+#include "platform/classlib/gui/dialogs/stddialogs.h"
 
 IFontDialog::Settings& IFontDialog::Settings::setTitle(const IString& title) {
   title_ = title;

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "platform/classlib/gui/iframe.h"
-#include "platform/classlib/gui/igraphics.h"
+#include "platform/classlib/gui/frames/iframe.h"
+#include "platform/classlib/gui/ground/igraphics.h"
 #include "platform/classlib/istring.h"
 #include "platform/win/exports.h"
 

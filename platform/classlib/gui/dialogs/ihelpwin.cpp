@@ -6,9 +6,10 @@
 #include <map>
 #include <sstream>
 
-#include "platform/classlib/gui/iframe.h"
-#include "platform/classlib/gui/ihelpwin.h"
-#include "platform/classlib/gui/windowimpl.h"
+#include "platform/classlib/gui/frames/iframe.h"
+#include "platform/classlib/gui/dialogs/ihelpwin.h"
+#include "platform/classlib/gui/controls/controlsupport.h"
+#include "platform/classlib/gui/windows/windowimpl.h"
 #include "platform/win/resourcetemplates.h"
 #include "platform/win/install.h"
 #include "platform/win/paths.h"
@@ -86,6 +87,12 @@ std::filesystem::path locateLibrary(const std::string& name) {
   }
   ITHROW(IAccessError(("help library " + name + " not found").c_str()));
 }
+
+// A help push button shows the active help of its window's help window.
+void showActiveHelpOf(IWindow& button) {
+  if (IHTMLHelpWindow* help = IHTMLHelpWindow::helpWindow(&button)) help->showActiveHelp();
+}
+[[maybe_unused]] const bool helpButtonsShowHelp = (setActiveHelpShower(&showActiveHelpOf), true);
 
 }  // namespace
 

@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "platform/classlib/istring.h"
-#include "platform/classlib/gui/iresourceid.h"
-#include "platform/classlib/gui/iwindow.h"
+#include "platform/classlib/gui/ground/iresourceid.h"
+#include "platform/classlib/gui/windows/iwindow.h"
 #include "platform/win/exports.h"
 
 class IFrameWindow;

@@ -4,15 +4,14 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "platform/classlib/gui/iframe.h"
-#include "platform/classlib/gui/iheadless.h"
-#include "platform/classlib/gui/ihelpwin.h"
-#include "platform/classlib/gui/windowimpl.h"
+#include "platform/classlib/gui/frames/iframe.h"
+#include "platform/classlib/gui/dialogs/messageboxanswer.h"
+#include "platform/classlib/gui/dialogs/ihelpwin.h"
+#include "platform/classlib/gui/windows/windowimpl.h"
 
 namespace {
 
 std::function<IMessageBox::Response(const IMessageBoxRequest&)> messageBoxAnswer;
-std::function<void(IFrameWindow&)> modalAnswer;
 
 std::vector<IMessageBox::Response> buttonsOf(IMessageBox::Style style) {
   using R = IMessageBox::Response;
@@ -64,22 +63,8 @@ QMessageBox::Icon iconOf(IMessageBox::Style style) {
 
 }  // namespace
 
-void setMessageBoxAnswer(std::function<IMessageBox::Response(const IMessageBoxRequest&)> fn) {
+void answerMessageBoxesWith(std::function<IMessageBox::Response(const IMessageBoxRequest&)> fn) {
   messageBoxAnswer = std::move(fn);
-}
-
-void setModalAnswer(std::function<void(IFrameWindow&)> fn) { modalAnswer = std::move(fn); }
-
-void scheduleModalAnswer(IFrameWindow& frame) {
-  if (!modalAnswer) return;
-  const IWindowHandle handle = frame.handle();
-  QTimer::singleShot(0, [handle] {
-    if (auto* f = dynamic_cast<IFrameWindow*>(IWindow::windowWithHandle(handle)))
-      guarded("the modal answerer", [&] {
-        if (modalAnswer) modalAnswer(*f);
-        return true;
-      });
-  });
 }
 
 IMessageBox::IMessageBox(IWindow* owner) : owner_(owner) { ensureApplication(); }

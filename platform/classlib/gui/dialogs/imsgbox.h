@@ -1,7 +1,7 @@
 // Message boxes: a text, a title, a set of buttons, an icon and, when the
 // owner's frame has a help window, a Help button that shows a help panel.
 #pragma once
-#include "platform/classlib/gui/iwindow.h"
+#include "platform/classlib/gui/windows/iwindow.h"
 #include "platform/win/exports.h"
 
 class PLAT_EXPORT IMessageBox {

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/classlib/gui/icontrols.h"
-#include "platform/classlib/gui/iframe.h"
+#include "platform/classlib/gui/controls/icontrols.h"
+#include "platform/classlib/gui/frames/iframe.h"
 
 namespace stddialog {
 

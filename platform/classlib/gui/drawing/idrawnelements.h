@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/classlib/gui/igraphics.h"
+#include "platform/classlib/gui/ground/igraphics.h"
 #include "platform/classlib/istring.h"
 #include "platform/win/exports.h"
 

@@ -1,11 +1,11 @@
-#include "platform/classlib/gui/igraphic.h"
+#include "platform/classlib/gui/drawing/igraphic.h"
 
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
 
-#include "platform/classlib/gui/fontdata.h"
-#include "platform/classlib/gui/windowimpl.h"
+#include "platform/classlib/gui/ground/fontdata.h"
+#include "platform/classlib/gui/windows/windowimpl.h"
 
 namespace {
 

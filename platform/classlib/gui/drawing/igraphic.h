@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/classlib/gui/igraphics.h"
+#include "platform/classlib/gui/ground/igraphics.h"
 #include "platform/classlib/istring.h"
 #include "platform/win/exports.h"
 

@@ -2,8 +2,8 @@
 // and has the owner draw each item, plainly, selected or not selected.
 #pragma once
 
-#include "platform/classlib/gui/igraphic.h"
-#include "platform/classlib/gui/igraphics.h"
+#include "platform/classlib/gui/drawing/igraphic.h"
+#include "platform/classlib/gui/ground/igraphics.h"
 
 // One item to draw: its index, its rectangle in the list, the drawing
 // surface, the item's handle (the owner's object; null for none) and

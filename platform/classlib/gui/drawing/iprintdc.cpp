@@ -1,4 +1,4 @@
-#include "platform/classlib/gui/iprintdc.h"
+#include "platform/classlib/gui/drawing/iprintdc.h"
 
 #include <QFile>
 #include <filesystem>
@@ -6,8 +6,8 @@
 #include <QPainter>
 #include <QPrinter>
 
-#include "platform/classlib/gui/guithread.h"
-#include "platform/classlib/gui/windowimpl.h"
+#include "platform/classlib/gui/windows/guithread.h"
+#include "platform/classlib/gui/windows/windowimpl.h"
 #include "platform/classlib/iexception.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "platform/classlib/gui/igraphic.h"
+#include "platform/classlib/gui/drawing/igraphic.h"
 #include "platform/classlib/istring.h"
 #include "platform/win/exports.h"
 

@@ -1,12 +1,12 @@
 // The system clipboard over Qt's: registered formats are MIME types of their
 // own, so data of other programs never passes for the designer's.
-#include "platform/classlib/gui/iclipboard.h"
+#include "platform/classlib/gui/exchange/iclipboard.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
 
-#include "platform/classlib/gui/guithread.h"
+#include "platform/classlib/gui/windows/guithread.h"
 
 namespace {
 

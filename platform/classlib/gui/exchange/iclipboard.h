@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/classlib/gui/iwindow.h"
+#include "platform/classlib/gui/windows/iwindow.h"
 #include "platform/classlib/istring.h"
 #include "platform/win/exports.h"
 

@@ -1,4 +1,4 @@
-#include "platform/classlib/gui/idragitem.h"
+#include "platform/classlib/gui/exchange/idragitem.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "platform/classlib/gui/itextdrag.h"
+#include "platform/classlib/gui/exchange/itextdrag.h"
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -20,7 +20,7 @@
 #include <map>
 #include <memory>
 
-#include "platform/classlib/gui/windowimpl.h"
+#include "platform/classlib/gui/windows/windowimpl.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <functional>
 #include <optional>
 
-#include "platform/classlib/gui/idragitem.h"
-#include "platform/classlib/gui/iwindow.h"
+#include "platform/classlib/gui/exchange/idragitem.h"
+#include "platform/classlib/gui/windows/iwindow.h"
 #include "platform/classlib/istring.h"
 #include "platform/win/exports.h"
 

@@ -14,12 +14,12 @@
 #include <QShortcut>
 #include <QTimer>
 
-#include "platform/classlib/gui/headlessimpl.h"
-#include "platform/classlib/gui/icontainer.h"
-#include "platform/classlib/gui/icontrols.h"
-#include "platform/classlib/gui/iframe.h"
+#include "platform/classlib/gui/controls/icontainer.h"
+#include "platform/classlib/gui/controls/icontrols.h"
+#include "platform/classlib/gui/frames/iframe.h"
+#include "platform/classlib/gui/frames/modalanswer.h"
 #include "platform/win/resourcetemplates.h"
-#include "platform/classlib/gui/windowimpl.h"
+#include "platform/classlib/gui/windows/windowimpl.h"
 
 namespace {
 IFrameWindow::Style currentDefaultStyle = IFrameWindow::titleBar | IFrameWindow::systemMenu |
@@ -51,7 +51,24 @@ public:
     return true;
   }
 };
+
+// Runs inside every modal display of a frame, once it shows (headless runs).
+std::function<void(IFrameWindow&)> modalAnswer;
 }  // namespace
+
+void answerModalFramesWith(std::function<void(IFrameWindow&)> fn) { modalAnswer = std::move(fn); }
+
+void scheduleModalAnswer(IFrameWindow& frame) {
+  if (!modalAnswer) return;
+  const IWindowHandle handle = frame.handle();
+  QTimer::singleShot(0, [handle] {
+    if (auto* f = dynamic_cast<IFrameWindow*>(IWindow::windowWithHandle(handle)))
+      guarded("the modal answerer", [&] {
+        if (modalAnswer) modalAnswer(*f);
+        return true;
+      });
+  });
+}
 
 struct IFrameWindow::FrameData {
   Style style = 0;

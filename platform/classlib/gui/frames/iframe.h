@@ -1,8 +1,8 @@
 // Frame windows: title bar, client window, menu bar, extensions such as an
 // information area below the client, modal display with a result.
 #pragma once
-#include "platform/classlib/gui/iresourceid.h"
-#include "platform/classlib/gui/iwindow.h"
+#include "platform/classlib/gui/ground/iresourceid.h"
+#include "platform/classlib/gui/windows/iwindow.h"
 #include "platform/win/exports.h"
 
 namespace plat {

@@ -1,4 +1,4 @@
-#include "platform/classlib/gui/istatusbar.h"
+#include "platform/classlib/gui/frames/istatusbar.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/classlib/gui/iframe.h"
-#include "platform/classlib/gui/windowimpl.h"
+#include "platform/classlib/gui/frames/iframe.h"
+#include "platform/classlib/gui/windows/windowimpl.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/controls/icontrols.h"
 #include "platform/win/exports.h"
 
 class IFrameWindow;

@@ -7,10 +7,11 @@
 #include <algorithm>
 #include <map>
 
-#include "platform/classlib/gui/iapp.h"
-#include "platform/classlib/gui/iframe.h"
-#include "platform/classlib/gui/itoolbar.h"
-#include "platform/classlib/gui/windowimpl.h"
+#include "platform/classlib/gui/ground/iapp.h"
+#include "platform/classlib/gui/frames/iframe.h"
+#include "platform/classlib/gui/frames/itoolbar.h"
+#include "platform/classlib/gui/controls/controlsupport.h"
+#include "platform/classlib/gui/windows/windowimpl.h"
 #include "platform/classlib/iexception.h"
 #include "platform/win/resourcefile.h"
 

@@ -7,8 +7,8 @@
 #include <set>
 #include <vector>
 
-#include "platform/classlib/gui/icontrols.h"
-#include "platform/classlib/gui/iresourceid.h"
+#include "platform/classlib/gui/controls/icontrols.h"
+#include "platform/classlib/gui/ground/iresourceid.h"
 #include "platform/win/exports.h"
 
 class IFrameWindow;

@@ -1,11 +1,11 @@
-#include "platform/classlib/gui/itooltip.h"
+#include "platform/classlib/gui/frames/itooltip.h"
 
 #include <QString>
 #include <QWidget>
 #include <string>
 
-#include "platform/classlib/gui/iframe.h"
-#include "platform/classlib/gui/windowimpl.h"
+#include "platform/classlib/gui/frames/iframe.h"
+#include "platform/classlib/gui/windows/windowimpl.h"
 
 IToolTipWindow::IToolTipWindow(IFrameWindow* owner) : owner_(owner) {}
 

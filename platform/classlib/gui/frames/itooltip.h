@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/classlib/gui/iwindow.h"
+#include "platform/classlib/gui/windows/iwindow.h"
 #include "platform/classlib/istring.h"
 #include "platform/win/exports.h"
 

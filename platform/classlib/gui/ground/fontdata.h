@@ -2,7 +2,7 @@
 #pragma once
 #include <QFont>
 
-#include "platform/classlib/gui/igraphics.h"
+#include "platform/classlib/gui/ground/igraphics.h"
 
 struct IFont::Data {
   QFont font;

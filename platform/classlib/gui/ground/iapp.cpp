@@ -12,10 +12,11 @@
 
 #include <unistd.h>
 
-#include "platform/classlib/gui/iapp.h"
+#include "platform/classlib/gui/ground/iapp.h"
 #include "platform/classlib/ithread.h"
-#include "platform/classlib/gui/iresourceid.h"
-#include "platform/classlib/gui/windowimpl.h"
+#include "platform/classlib/gui/ground/iresourceid.h"
+#include "platform/classlib/gui/ground/guiground.h"
+#include "platform/classlib/gui/ground/qtstring.h"
 
 namespace {
 std::vector<std::string> arguments;

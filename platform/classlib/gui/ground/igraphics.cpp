@@ -3,8 +3,9 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 
-#include "platform/classlib/gui/fontdata.h"
-#include "platform/classlib/gui/windowimpl.h"
+#include "platform/classlib/gui/ground/fontdata.h"
+#include "platform/classlib/gui/ground/guiground.h"
+#include "platform/classlib/gui/ground/qtstring.h"
 
 IColor::IColor(Color c) {
   static const unsigned char table[][3] = {

@@ -1,4 +1,4 @@
-#include "platform/classlib/gui/inotifier.h"
+#include "platform/classlib/gui/ground/inotifier.h"
 
 #include <algorithm>
 

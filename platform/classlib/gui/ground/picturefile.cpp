@@ -1,4 +1,4 @@
-#include "platform/classlib/gui/picturefile.h"
+#include "platform/classlib/gui/ground/picturefile.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -6,9 +6,17 @@
 
 #include <exception>
 
-#include "platform/classlib/gui/iheadless.h"
-#include "platform/classlib/gui/picturefile.h"
-#include "platform/classlib/gui/windowimpl.h"
+#include "platform/classlib/gui/headless/iheadless.h"
+#include "platform/classlib/gui/dialogs/messageboxanswer.h"
+#include "platform/classlib/gui/frames/modalanswer.h"
+#include "platform/classlib/gui/ground/picturefile.h"
+#include "platform/classlib/gui/windows/windowimpl.h"
+
+void setMessageBoxAnswer(std::function<IMessageBox::Response(const IMessageBoxRequest&)> fn) {
+  answerMessageBoxesWith(std::move(fn));
+}
+
+void setModalAnswer(std::function<void(IFrameWindow&)> fn) { answerModalFramesWith(std::move(fn)); }
 
 bool saveWindowAsPng(const IWindow& window, const IString& path) {
   QWidget* w = window.impl().widget;

@@ -4,21 +4,11 @@
 #include <functional>
 #include <vector>
 
-#include "platform/classlib/gui/imsgbox.h"
+#include "platform/classlib/gui/dialogs/imsgbox.h"
+#include "platform/classlib/gui/dialogs/messageboxanswer.h"
 #include "platform/win/exports.h"
 
 class IFrameWindow;
-
-// What a message box asks, as its answerer sees it.
-struct IMessageBoxRequest {
-  IString title;
-  IString text;
-  std::vector<IMessageBox::Response> buttons;  // in the order shown
-  IMessageBox::Response defaultButton = IMessageBox::unknown;
-  IMessageBox::Style icon = IMessageBox::noIcon;
-  unsigned long helpId = 0;
-  bool hasHelpButton = false;
-};
 
 // From now on every message box is answered by fn (the box is shown and the
 // chosen button pressed); an answer that is not one of its buttons closes the

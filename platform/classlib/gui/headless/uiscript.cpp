@@ -51,10 +51,10 @@
 
 #include <unistd.h>
 
-#include "platform/classlib/gui/idrawnelements.h"
-#include "platform/classlib/gui/itextdrag.h"
-#include "platform/classlib/gui/iwindow.h"
-#include "platform/classlib/gui/windowimpl.h"
+#include "platform/classlib/gui/drawing/idrawnelements.h"
+#include "platform/classlib/gui/exchange/itextdrag.h"
+#include "platform/classlib/gui/windows/iwindow.h"
+#include "platform/classlib/gui/windows/windowimpl.h"
 #include "platform/win/cleanup.h"
 
 // The window system's own entries for synthetic input (exported by Qt GUI

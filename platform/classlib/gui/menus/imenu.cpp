@@ -13,10 +13,10 @@
 #include <map>
 #include <vector>
 
-#include "platform/classlib/gui/fontdata.h"
-#include "platform/classlib/gui/iframe.h"
-#include "platform/classlib/gui/imenu.h"
-#include "platform/classlib/gui/windowimpl.h"
+#include "platform/classlib/gui/ground/fontdata.h"
+#include "platform/classlib/gui/frames/iframe.h"
+#include "platform/classlib/gui/menus/imenu.h"
+#include "platform/classlib/gui/windows/windowimpl.h"
 #include "platform/win/paths.h"
 #include "platform/win/resourcetemplates.h"
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/classlib/istring.h"
-#include "platform/classlib/gui/iresourceid.h"
-#include "platform/classlib/gui/igraphics.h"
+#include "platform/classlib/gui/ground/iresourceid.h"
+#include "platform/classlib/gui/ground/igraphics.h"
 #include "platform/win/exports.h"
 
 class IFrameWindow;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/classlib/gui/fontdata.h"
-#include "platform/classlib/gui/windowimpl.h"
+#include "platform/classlib/gui/ground/fontdata.h"
+#include "platform/classlib/gui/windows/windowimpl.h"
 
 // ---- attaching -------------------------------------------------------------------
 

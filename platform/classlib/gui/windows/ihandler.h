@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/classlib/gui/iwindow.h"
+#include "platform/classlib/gui/windows/iwindow.h"
 #include "platform/win/exports.h"
 
 class QPainter;

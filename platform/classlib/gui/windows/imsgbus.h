@@ -3,7 +3,7 @@
 // in its own event loop. Each registered window listens on a socket in the
 // per-user run-time folder, open to its owner only.
 #pragma once
-#include "platform/classlib/gui/iwindow.h"
+#include "platform/classlib/gui/windows/iwindow.h"
 #include "platform/win/exports.h"
 
 class PLAT_EXPORT IMessageBus {

@@ -1,4 +1,4 @@
-#include "platform/classlib/gui/itracking.h"
+#include "platform/classlib/gui/windows/itracking.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -10,8 +10,8 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "platform/classlib/gui/ihandler.h"
-#include "platform/classlib/gui/windowimpl.h"
+#include "platform/classlib/gui/windows/ihandler.h"
+#include "platform/classlib/gui/windows/windowimpl.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <functional>
 
-#include "platform/classlib/gui/igraphics.h"
-#include "platform/classlib/gui/iwindow.h"
+#include "platform/classlib/gui/ground/igraphics.h"
+#include "platform/classlib/gui/windows/iwindow.h"
 #include "platform/win/exports.h"
 
 class QWidget;

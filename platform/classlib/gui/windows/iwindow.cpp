@@ -16,9 +16,9 @@
 #include <random>
 #include <unordered_map>
 
-#include "platform/classlib/gui/fontdata.h"
-#include "platform/classlib/gui/msgbus.h"
-#include "platform/classlib/gui/windowimpl.h"
+#include "platform/classlib/gui/ground/fontdata.h"
+#include "platform/classlib/gui/windows/msgbus.h"
+#include "platform/classlib/gui/windows/windowimpl.h"
 #include "platform/win/trace.h"
 
 const INotificationId IWindow::enableId = "IWindow::enableId";
@@ -47,51 +47,33 @@ IWindowHandle::Value nextHandle() {
   return h;
 }
 
-// Lives on the GUI thread for the whole process: delivers posted events.
-class Dispatcher : public QObject {
-public:
-  static constexpr QEvent::Type wakeType = QEvent::Type(QEvent::User + 0x1A0);
-  struct Wake : QEvent {
-    explicit Wake(IWindowHandle::Value h) : QEvent(wakeType), handle(h) {}
-    IWindowHandle::Value handle;
-  };
-  bool event(QEvent* e) override {
-    if (e->type() != wakeType) return QObject::event(e);
-    const auto handle = static_cast<Wake*>(e)->handle;
-    PostedEvent pe{};
-    {
-      std::lock_guard lock(tableMutex);
-      auto it = handleTable.find(handle);
-      if (it == handleTable.end() || it->second->posted.empty()) return true;
-      pe = it->second->posted.front();
-      it->second->posted.pop_front();
-    }
-    if (IWindow* w = IWindow::windowWithHandle(handle)) {
-      IEvent ev(w, pe.id, IEventData(static_cast<unsigned long>(pe.p1)),
-                IEventData(static_cast<unsigned long>(pe.p2)));
-      guarded("a posted event", [&] { return w->dispatch(ev); });
-    }
-    return true;
-  }
-};
-Dispatcher* dispatcher = nullptr;
-// Calls posted to the GUI thread before the dispatcher existed.
-std::mutex earlyPostsMutex;
-std::vector<std::function<void()>> earlyPosts;
 
 bool postToTable(IWindowHandle::Value handle, unsigned long id, uintptr_t p1, uintptr_t p2) {
   std::lock_guard lock(tableMutex);
   auto it = handleTable.find(handle);
-  if (it == handleTable.end() || !dispatcher) return false;
+  // The event is queued before the GUI thread, which takes it under the
+  // lock, can look for it.
+  if (it == handleTable.end() || !wakeGuiThreadFor(handle)) return false;
   it->second->posted.push_back({id, p1, p2});
-  QCoreApplication::postEvent(dispatcher, new Dispatcher::Wake(handle));
   return true;
 }
 
-bool onGuiThread() {
-  return QCoreApplication::instance() &&
-         QThread::currentThread() == QCoreApplication::instance()->thread();
+// On the GUI thread, once woken for a window: its next posted event.
+void deliverPosted(std::uint32_t handle) {
+  PostedEvent pe{};
+  {
+    std::lock_guard lock(tableMutex);
+    auto it = handleTable.find(handle);
+    if (it == handleTable.end() || it->second->posted.empty()) return;
+    pe = it->second->posted.front();
+    it->second->posted.pop_front();
+  }
+  if (IWindow* w = IWindow::windowWithHandle(handle)) {
+    IEvent ev(w, pe.id, IEventData(static_cast<unsigned long>(pe.p1)), IEventData(static_cast<unsigned long>(pe.p2)));
+    guarded("a posted event", [&] { return w->dispatch(ev); });
+  }
 }
+[[maybe_unused]] const bool postedEventsDelivered = (setPostedEventDelivery(&deliverPosted), true);
 
 IEventResult sendLocal(IWindowHandle::Value handle, unsigned long id, const IEventData& p1,
                        const IEventData& p2, bool& found) {
@@ -119,73 +101,6 @@ bool postToWindow(IWindowHandle::Value handle, unsigned long id, uintptr_t p1, u
 IEventResult sendToWindow(IWindowHandle::Value handle, unsigned long id, const IEventData& p1,
                           const IEventData& p2, bool& found) {
   return sendLocal(handle, id, p1, p2, found);
-}
-
-void ensureApplication() {
-  if (!QCoreApplication::instance()) {
-    static int argc = 1;
-    static char name[] = "ostrin";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-  }
-  std::vector<std::function<void()>> early;
-  {
-    std::lock_guard<std::mutex> lock(earlyPostsMutex);
-    if (dispatcher) return;
-    dispatcher = new Dispatcher;
-    dispatcher->moveToThread(QCoreApplication::instance()->thread());
-    early.swap(earlyPosts);
-  }
-  // Calls posted before the application existed run first, in their order.
-  for (auto& fn : early) QMetaObject::invokeMethod(dispatcher, std::move(fn), Qt::QueuedConnection);
-}
-
-void postToGuiThread(std::function<void()> fn) {
-  {
-    // Before the application exists the call waits for it, never dropped.
-    std::lock_guard<std::mutex> lock(earlyPostsMutex);
-    if (!dispatcher) {
-      earlyPosts.push_back(std::move(fn));
-      return;
-    }
-  }
-  QMetaObject::invokeMethod(dispatcher, std::move(fn), Qt::QueuedConnection);
-}
-
-bool guarded(const char* where, const std::function<bool()>& fn) {
-  try {
-    return fn();
-  } catch (const std::exception& e) {
-    plat::trace(std::string("classlibgui: exception in ") + where + ": " + e.what());
-  } catch (...) {
-    plat::trace(std::string("classlibgui: unknown exception in ") + where);
-  }
-  return false;
-}
-
-bool isGuiThread() { return onGuiThread(); }
-
-void deliverPendingSends() {
-  if (dispatcher && onGuiThread()) QCoreApplication::sendPostedEvents(dispatcher, QEvent::MetaCall);
-}
-
-void runOnGuiThread(const std::function<void()>& fn) {
-  if (!QCoreApplication::instance() || onGuiThread()) {
-    fn();
-    return;
-  }
-  std::exception_ptr failure;
-  QMetaObject::invokeMethod(
-      dispatcher,
-      [&] {
-        try {
-          fn();
-        } catch (...) {
-          failure = std::current_exception();
-        }
-      },
-      Qt::BlockingQueuedConnection);
-  if (failure) std::rethrow_exception(failure);
 }
 
 // ---- IEvent, IWindowHandle ---------------------------------------------------
@@ -561,7 +476,7 @@ void IWindow::closeWindow() {
   if (impl_->autoDelete && !impl_->closing) {
     impl_->closing = true;
     IWindow* self = this;
-    QMetaObject::invokeMethod(dispatcher, [self] { delete self; }, Qt::QueuedConnection);
+    postToGuiThread([self] { delete self; });
   }
 }
 

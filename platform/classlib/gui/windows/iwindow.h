@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/classlib/iexception.h"
-#include "platform/classlib/gui/igraphics.h"
-#include "platform/classlib/gui/inotifier.h"
+#include "platform/classlib/gui/ground/igraphics.h"
+#include "platform/classlib/gui/ground/inotifier.h"
 #include "platform/classlib/istring.h"
 #include "platform/win/exports.h"
 

@@ -29,9 +29,9 @@
 #include <thread>
 #include <utility>
 
-#include "platform/classlib/gui/imsgbus.h"
-#include "platform/classlib/gui/msgbus.h"
-#include "platform/classlib/gui/guithread.h"
+#include "platform/classlib/gui/windows/imsgbus.h"
+#include "platform/classlib/gui/windows/msgbus.h"
+#include "platform/classlib/gui/windows/guithread.h"
 #include "platform/win/cleanup.h"
 #include "platform/win/dirs.h"
 #include "platform/win/error.h"

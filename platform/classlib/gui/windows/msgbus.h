@@ -1,6 +1,6 @@
 // The window library's side of the per-user message bus (internal).
 #pragma once
-#include "platform/classlib/gui/iwindow.h"
+#include "platform/classlib/gui/windows/iwindow.h"
 
 // For handles that no window of this process has.
 IEventResult messageBusSend(IWindowHandle::Value handle, unsigned long eventId,

@@ -11,9 +11,10 @@
 #include <mutex>
 #include <string>
 
-#include "platform/classlib/gui/guithread.h"
-#include "platform/classlib/gui/ihandler.h"
-#include "platform/classlib/gui/iwindow.h"
+#include "platform/classlib/gui/ground/qtstring.h"
+#include "platform/classlib/gui/windows/guithread.h"
+#include "platform/classlib/gui/windows/ihandler.h"
+#include "platform/classlib/gui/windows/iwindow.h"
 
 enum class WindowKind {
   plain, frame, canvas, multiCellCanvas, staticText, entryField, multiLineEdit, pushButton,
@@ -75,32 +76,8 @@ struct WindowAccess {
                            const IEventData& p2);
 };
 
-inline QString toQ(const IString& s) {
-  const std::string& str = s;
-  return QString::fromUtf8(str.data(), static_cast<qsizetype>(str.size()));
-}
-inline IString fromQ(const QString& s) { return IString(s.toUtf8().toStdString()); }
-
 // The platform's virtual-key number of a Qt key; 0 for a key it has none for.
 unsigned long virtualKeyOfQtKey(int key);
 
 // Runs the paint handlers of a window with a painter on its widget.
 bool paintThroughHandlers(IWindow& window, IEvent& event);
-
-// True while IApplication::run() is in its event loop.
-bool isRunLoopActive();
-
-// The picture of a bitmap resource; null when the library has none (or
-// there is no library).
-class QPixmap;
-class IResourceId;
-QPixmap bitmapPicture(const IResourceId& bitmapId);
-// The picture of a resource icon of the program's resource library, which
-// is not here: a small square whose colour follows the id (an even id, the
-// error variant of the odd id below it, framed in red); null for id 0.
-class QIcon;
-QIcon resourceIconFor(unsigned long id);
-// The picture of an icon of that library, or of the id alone when the
-// library has none.
-class IResourceLibrary;
-QIcon resourceIconFor(unsigned long id, const IResourceLibrary* library);
