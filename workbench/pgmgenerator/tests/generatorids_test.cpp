@@ -1,5 +1,5 @@
-// The named identifiers of the program generator's resource script agree with the
-// script, and the program generator's sources use no identifier of the script bare.
+// The named identifiers of the program generator's resource script agree with
+// the script, and the generator's sources use no identifier of the script bare.
 #include <gtest/gtest.h>
 
 #include <filesystem>
