@@ -1,13 +1,14 @@
 #include "base/text.h"
 #include "base/toolbase.h"
+#include "base/utilitytexts.h"
 
 #include "platform/classlib/gui/imenu.h"
 
 using namespace toolbase;
 
 namespace {
-constexpr unsigned long kMsgServerList = 371;
-constexpr unsigned long kMsgManageServers = 373;
+constexpr unsigned long kMsgServerList = utiltext::kServerList;
+constexpr unsigned long kMsgManageServers = utiltext::kManageServers;
 }  // namespace
 
 IMenu& UtilSetServerMenu(IMenu& menu, unsigned long submenuId, unsigned long firstItemId) {
