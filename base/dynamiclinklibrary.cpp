@@ -1,5 +1,6 @@
 #include "base/text.h"
 #include "base/toolbase.h"
+#include "base/utilitytexts.h"
 
 #include "platform/win/paths.h"
 
@@ -10,8 +11,8 @@
 using namespace toolbase;
 
 namespace {
-constexpr unsigned long kMsgLibraryNotLoaded = 102;
-constexpr unsigned long kMsgEntryNotFound = 103;
+constexpr unsigned long kMsgLibraryNotLoaded = utiltext::kLibraryNotLoaded;
+constexpr unsigned long kMsgEntryNotFound = utiltext::kEntryNotFound;
 }  // namespace
 
 DynamicLinkLibrary::DynamicLinkLibrary(const char* name, unsigned long style, IWindow* owner,

@@ -1,6 +1,7 @@
 #include "base/internal.h"
 #include "base/text.h"
 #include "base/toolbase.h"
+#include "base/utilitytexts.h"
 
 #include "platform/win/dirs.h"
 #include "platform/win/error.h"
@@ -214,7 +215,7 @@ namespace {
 
 // The desktop's opener of documents and addresses.
 constexpr const char* kUrlOpener = "xdg-open";
-constexpr unsigned long kMsgNoUrlOpener = 115;
+constexpr unsigned long kMsgNoUrlOpener = utiltext::kNoUrlOpener;
 // The product pages are strings of the message library, from this number + 1.
 constexpr unsigned long kProductPagesBase = 380;
 constexpr int kProductPages = 6;

@@ -1,5 +1,6 @@
 #include "base/text.h"
 #include "base/toolbase.h"
+#include "base/utilitytexts.h"
 
 #include <stdexcept>
 
@@ -9,8 +10,8 @@
 using namespace toolbase;
 
 namespace {
-constexpr unsigned long kMsgServerList = 371;
-constexpr unsigned long kMsgManageServers = 373;
+constexpr unsigned long kMsgServerList = utiltext::kServerList;
+constexpr unsigned long kMsgManageServers = utiltext::kManageServers;
 }  // namespace
 
 IMenu& UtilSetServerMenu(IMenu& menu, unsigned long submenuId, unsigned long firstItemId) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/toolbase.h"
+#include "base/utilitytexts.h"
 #include "platform/win/exports.h"
 
 namespace toolbase {
@@ -20,7 +21,7 @@ constexpr unsigned long kUserStyle = 0x200029;
 // The message of the utilities' own library that says the default message
 // library could not be loaded (shown from a built-in text, as it cannot come
 // from that library).
-constexpr unsigned long kMsgDefaultLibraryMissing = 101;
+constexpr unsigned long kMsgDefaultLibraryMissing = utiltext::kDefaultLibraryMissing;
 
 // Date and time as the message headers show them: national date, two
 // blanks, national time (which ends in two blanks on the 24-hour clock).

@@ -1,6 +1,7 @@
 #include "base/internal.h"
 #include "base/text.h"
 #include "base/toolbase.h"
+#include "base/utilitytexts.h"
 
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/imsgbox.h"
@@ -12,7 +13,7 @@ using namespace toolbase;
 
 namespace {
 
-constexpr unsigned long kMsgHelpLibrariesFailed = 113;
+constexpr unsigned long kMsgHelpLibrariesFailed = utiltext::kHelpLibrariesFailed;
 // A Yes/No box with this help panel has No as its default button.
 constexpr unsigned long kPanelDefaultNo = 49032;
 

@@ -1,6 +1,7 @@
 #include "base/internal.h"
 #include "base/text.h"
 #include "base/toolbase.h"
+#include "base/utilitytexts.h"
 
 #include "platform/win/messagefile.h"
 #include "platform/win/paths.h"
@@ -18,9 +19,9 @@ using namespace toolbase;
 namespace {
 
 // Message ids of the utilities' own message library.
-constexpr unsigned long kMsgLibraryMissing = 112;
-constexpr unsigned long kMsgOutputFileFailed = 110;
-constexpr unsigned long kMsgPrintDeviceFailed = 114;
+constexpr unsigned long kMsgLibraryMissing = utiltext::kLibraryMissing;
+constexpr unsigned long kMsgOutputFileFailed = utiltext::kOutputFileFailed;
+constexpr unsigned long kMsgPrintDeviceFailed = utiltext::kPrintDeviceFailed;
 
 struct SeverityRule {
   char letter;

@@ -1,6 +1,7 @@
 #include "base/internal.h"
 #include "base/text.h"
 #include "base/toolbase.h"
+#include "base/utilitytexts.h"
 
 #include "platform/classlib/idate.h"
 #include "platform/classlib/itime.h"
@@ -19,8 +20,8 @@ using namespace toolbase;
 namespace {
 
 // Strings of the default message library: the morning and afternoon marks.
-constexpr unsigned long kMsgBeforeNoon = 28;
-constexpr unsigned long kMsgAfterNoon = 29;
+constexpr unsigned long kMsgBeforeNoon = utiltext::kBeforeNoon;
+constexpr unsigned long kMsgAfterNoon = utiltext::kAfterNoon;
 constexpr int kSecondsPerDay = 86400;
 
 // The user's locale, from the environment; null when it cannot be loaded.

@@ -1,6 +1,7 @@
 #include "base/internal.h"
 #include "base/text.h"
 #include "base/toolbase.h"
+#include "base/utilitytexts.h"
 
 #include <ctime>
 
@@ -9,9 +10,9 @@ using namespace toolbase;
 namespace {
 
 // Strings of the message library, and what stands in for them without it.
-constexpr unsigned long kMsgElapsedLabel = 213;
-constexpr unsigned long kMsgClose = 217;
-constexpr unsigned long kMsgStop = 218;
+constexpr unsigned long kMsgElapsedLabel = utiltext::kElapsedLabel;
+constexpr unsigned long kMsgClose = utiltext::kClose;
+constexpr unsigned long kMsgStop = utiltext::kStop;
 constexpr const char* kBuiltInElapsedLabel = "ELAPSED TIME : ";
 constexpr const char* kBuiltInClose = "CLOSE";
 constexpr const char* kBuiltInStop = "STOP";

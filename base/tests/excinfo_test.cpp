@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/tests/testdirs.h"
+#include "base/utilitytexts.h"
 #include "platform/classlib/gui/iheadless.h"
 #include "platform/win/install.h"
 
@@ -130,7 +131,7 @@ TEST_F(ExcInfoTest, DynamicLibraryFailures) {
 TEST_F(ExcInfoTest, LibraryStringsComeFromItsResources) {
   DynamicLinkLibrary messages("ZOLUTLRC", 0);
   EXPECT_EQ(messages.isOK(), 1);
-  EXPECT_NE(messages.loadString(102).str().find("%1"), std::string::npos);
+  EXPECT_NE(messages.loadString(utiltext::kLibraryNotLoaded).str().find("%1"), std::string::npos);
   EXPECT_THROW(messages.loadString(99999), IAccessError);
 }
 

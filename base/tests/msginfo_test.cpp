@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/tests/testdirs.h"
+#include "base/utilitytexts.h"
 #include "platform/classlib/gui/iheadless.h"
 #include "platform/win/resourcelibrary.h"
 
@@ -199,7 +200,7 @@ TEST_F(MsgInfoTest, MissingLibraryOrStringOnlyReachesTheTrace) {
 }
 
 TEST_F(MsgInfoTest, DefaultLibraryFailureUsesTheBuiltInText) {
-  ExcInfo failure(101, "ZOLUTLRC");
+  ExcInfo failure(utiltext::kDefaultLibraryMissing, "ZOLUTLRC");
   const unsigned long style = MsgInfo::styleTrace | MsgInfo::headerId;
   EXPECT_EQ(failure.handle(MsgInfo::resourceLibrary, "ZOLUTLRC", "EXC", 0, style), 1);
   EXPECT_NE(trace().find("EXC0100E  Unable to load the message file ZOLUTLRC.DLL."),

@@ -3,6 +3,7 @@
 #include "comm/linkdialogs/errormessage.h"
 #include "comm/linkdialogs/internal.h"
 #include "comm/linkdialogs/linkdialogs.h"
+#include "comm/linkdialogs/linkids.h"
 
 #include "comm/hostquery/hostquery.h"
 
@@ -18,18 +19,18 @@ using namespace linkdialogs;
 
 namespace {
 
-constexpr unsigned long kPromptDialogId = 8000;
-constexpr unsigned long kLabelId = 8002;
-constexpr unsigned long kPromptListId = 8003;
-constexpr unsigned long kPromptOkId = 8004;
-constexpr unsigned long kRememberId = 8005;
-constexpr unsigned long kPromptCancelId = 8006;
-constexpr unsigned long kPromptTitleText = 300;
-constexpr unsigned long kCaptionAutomatic = 331;
-constexpr unsigned long kCaptionAsk = 332;
-constexpr unsigned long kTextSameServer = 12166;
-constexpr unsigned long kTextNoInteractive = 12167;
-constexpr unsigned long kTextNoServer = 12168;
+constexpr unsigned long kPromptDialogId = linkid::debugPrompt::kPage;
+constexpr unsigned long kLabelId = linkid::debugPrompt::kChooseLabel;
+constexpr unsigned long kPromptListId = linkid::debugPrompt::kServerList;
+constexpr unsigned long kPromptOkId = linkid::debugPrompt::kOkButton;
+constexpr unsigned long kRememberId = linkid::debugPrompt::kRemember;
+constexpr unsigned long kPromptCancelId = linkid::debugPrompt::kCancelButton;
+constexpr unsigned long kPromptTitleText = linktext::kTitle;
+constexpr unsigned long kCaptionAutomatic = linktext::kUseWithoutAsking;
+constexpr unsigned long kCaptionAsk = linktext::kAlwaysAsk;
+constexpr unsigned long kTextSameServer = linktext::kTextSameServer;
+constexpr unsigned long kTextNoInteractive = linktext::kTextNoInteractive;
+constexpr unsigned long kTextNoServer = linktext::kTextNoServer;
 constexpr const char* kMarker = " *";
 constexpr const char* kAllHosts = "ALL";
 constexpr const char* kPromptProfile = "Application settings";
@@ -139,7 +140,9 @@ DebugServerPrompt::DebugServerPrompt(IWindow* owner, const std::string& hostServ
   rememberBox_ = dynamic_cast<ICheckBox*>(windowWithId(kRememberId));
   if (!label_ || !list_ || !okButton_ || !cancel || !rememberBox_)
     ITHROW(IAccessError("the debug-server prompt template lacks a control"));
-  for (auto [control, id] : {std::pair<IWindow*, unsigned long>{label_, 323}, {okButton_, 306}, {cancel, 308}})
+  for (auto [control, id] : {std::pair<IWindow*, unsigned long>{label_, linktext::kChooseServer},
+                             {okButton_, linktext::kOk},
+                             {cancel, linktext::kCancel}})
     if (const std::string caption = messageText(id); !caption.empty()) control->setText(caption.c_str());
   const std::string boxCaption = messageText(automatic_ ? kCaptionAutomatic : kCaptionAsk);
   if (!boxCaption.empty()) rememberBox_->setText(boxCaption.c_str());

@@ -3,23 +3,24 @@
 #include <algorithm>
 
 #include "comm/linkdialogs/internal.h"
+#include "comm/linkdialogs/linkids.h"
 
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iresourceid.h"
 
 namespace {
 
-constexpr unsigned long kMessageDialogId = 8500;
-constexpr unsigned long kTextId = 8502;
-constexpr unsigned long kCheckBoxId = 8503;
-constexpr unsigned long kMessageOkId = 8504;
-constexpr unsigned long kYesId = 8505;
-constexpr unsigned long kNoId = 8506;
-constexpr unsigned long kMessageHelpId = 8507;
+constexpr unsigned long kMessageDialogId = linkid::messageBox::kPage;
+constexpr unsigned long kTextId = linkid::messageBox::kText;
+constexpr unsigned long kCheckBoxId = linkid::messageBox::kDoNotShowAgain;
+constexpr unsigned long kMessageOkId = linkid::messageBox::kOkButton;
+constexpr unsigned long kYesId = linkid::messageBox::kYesButton;
+constexpr unsigned long kNoId = linkid::messageBox::kNoButton;
+constexpr unsigned long kMessageHelpId = linkid::messageBox::kHelpButton;
 
-constexpr unsigned long kCaptionCheckBox = 324;
-constexpr unsigned long kCaptionOk = 306;
-constexpr unsigned long kCaptionHelp = 309;
+constexpr unsigned long kCaptionCheckBox = linktext::kDoNotShowAgain;
+constexpr unsigned long kCaptionOk = linktext::kOk;
+constexpr unsigned long kCaptionHelp = linktext::kHelp;
 constexpr unsigned long kCaptionYes = 1508;
 constexpr unsigned long kCaptionNo = 1509;
 

@@ -3,6 +3,7 @@
 
 #include "comm/linkdialogs/activetable.h"
 #include "comm/linkdialogs/textutil.h"
+#include "comm/linkdialogs/linkids.h"
 
 #include "platform/classlib/gui/imsgbox.h"
 #include "platform/classlib/iexception.h"
@@ -27,9 +28,9 @@ constexpr const char* kDebugPromptWindow = "/SHAREMEM/8000";
 constexpr const char* kConsoleWindow = "/SHAREMEM/MerrowConsole";
 
 // The shared texts 500 to 508 of the communication area.
-constexpr unsigned long kTextConfigured = 502;
-constexpr unsigned long kTextActive = 503;
-constexpr unsigned long kTextConfiguredOther = 501;
+constexpr unsigned long kTextConfigured = linktext::kTextConfigured;
+constexpr unsigned long kTextActive = linktext::kTextActive;
+constexpr unsigned long kTextConfiguredOther = linktext::kTextConfiguredOther;
 
 // Makes the window with the arguments and runs it modally for the owner: 1
 // when it ran, 0 when it could not be made (an error box tells the owner why).

@@ -2,6 +2,7 @@
 
 #include "comm/linkdialogs/internal.h"
 #include "comm/linkdialogs/linkdialogs.h"
+#include "comm/linkdialogs/linkids.h"
 
 #include "comm/hostquery/hostquery.h"
 
@@ -23,24 +24,24 @@ using namespace linkdialogs;
 
 namespace {
 
-constexpr unsigned long kDialogId = 199;
-constexpr unsigned long kListId = 200;
-constexpr unsigned long kKindBoxId = 202;
-constexpr unsigned long kDaemonBoxId = 203;
-constexpr unsigned long kRemoveId = 204;
-constexpr unsigned long kStopId = 205;
-constexpr unsigned long kOkId = 206;
-constexpr unsigned long kApplyId = 207;
-constexpr unsigned long kCancelId = 208;
-constexpr unsigned long kHelpId = 209;
-constexpr unsigned long kHelpTable = 900;
+constexpr unsigned long kDialogId = linkid::serverList::kPage;
+constexpr unsigned long kListId = linkid::serverList::kServerCombo;
+constexpr unsigned long kKindBoxId = linkid::serverList::kKeepRunning;
+constexpr unsigned long kDaemonBoxId = linkid::serverList::kThroughDaemon;
+constexpr unsigned long kRemoveId = linkid::serverList::kRemoveButton;
+constexpr unsigned long kStopId = linkid::serverList::kStopButton;
+constexpr unsigned long kOkId = linkid::serverList::kOkButton;
+constexpr unsigned long kApplyId = linkid::serverList::kApplyButton;
+constexpr unsigned long kCancelId = linkid::serverList::kCancelButton;
+constexpr unsigned long kHelpId = linkid::serverList::kHelpButton;
+constexpr unsigned long kHelpTable = linkid::helpTable::kPage;
 constexpr const char* kHelpLibrary = "ZOLHLP40.hlp";
 constexpr unsigned long kSystemCancelId = 2;
-constexpr unsigned long kTitleText = 300;
-constexpr unsigned long kTextInvalidName = 12128;
-constexpr unsigned long kTextReservedName = 12023;
-constexpr unsigned long kTextRemove = 12117;
-constexpr unsigned long kTextSaveChanges = 12118;
+constexpr unsigned long kTitleText = linktext::kTitle;
+constexpr unsigned long kTextInvalidName = linktext::kTextInvalidName;
+constexpr unsigned long kTextReservedName = linktext::kTextReservedName;
+constexpr unsigned long kTextRemove = linktext::kTextRemove;
+constexpr unsigned long kTextSaveChanges = linktext::kTextSaveChanges;
 constexpr std::size_t kNameColumn = 12;
 constexpr const char* kLocalLine = "LOCAL       LOCAL";
 
@@ -112,7 +113,7 @@ ServerListDialog::ServerListDialog(const std::string& settingsPath, IWindow* own
       !helpButton_)
     ITHROW(IAccessError("the server list dialog template lacks a control"));
   // Captions by number, where the message library has them.
-  for (unsigned long id = 202; id <= 209; ++id) {
+  for (unsigned long id = linkid::serverList::kKeepRunning; id <= linkid::serverList::kHelpButton; ++id) {
     const std::string caption = messageText(id + 100);
     if (IWindow* control = windowWithId(id); control && !caption.empty()) control->setText(caption.c_str());
   }

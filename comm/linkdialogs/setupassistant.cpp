@@ -5,6 +5,7 @@
 #include "base/toolbase.h"
 #include "comm/linkdialogs/setupsave.h"
 #include "comm/linkdialogs/textutil.h"
+#include "comm/linkdialogs/linkids.h"
 #include "comm/recordlink/recordlink.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/icontrols.h"
@@ -528,6 +529,6 @@ void SetupAssistant::buildAnalysisPage(const std::string& release, const std::st
 
 extern "C" int SMSDLGpromptAssistant(void* owner) {
   IWindow* parent = owner ? static_cast<IWindow*>(owner) : IWindow::desktopWindow();
-  constexpr unsigned long kFrameId = 8000;
+  constexpr unsigned long kFrameId = linkid::debugPrompt::kPage;
   return linkdialogs::runModally<SetupAssistant>(parent, kFrameId, parent);
 }

@@ -5,6 +5,8 @@
 // problems found or the sample programs to launch.
 #pragma once
 
+#include "comm/linkdialogs/linkids.h"
+
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/istring.h"
@@ -22,11 +24,11 @@ class PLAT_TEST_EXPORT SetupAssistant : public IFrameWindow, public ICommandHand
     public IKeyboardHandler {
 public:
   static constexpr unsigned long kInputPageId = 8001;
-  static constexpr unsigned long kTestId = 8002;
-  static constexpr unsigned long kWelcomeId = 8003;
-  static constexpr unsigned long kHostNameButtonId = 8004;
-  static constexpr unsigned long kAddressButtonId = 8005;
-  static constexpr unsigned long kHostNameListId = 8006;
+  static constexpr unsigned long kTestId = linkid::debugPrompt::kChooseLabel;
+  static constexpr unsigned long kWelcomeId = linkid::debugPrompt::kServerList;
+  static constexpr unsigned long kHostNameButtonId = linkid::debugPrompt::kOkButton;
+  static constexpr unsigned long kAddressButtonId = linkid::debugPrompt::kRemember;
+  static constexpr unsigned long kHostNameListId = linkid::debugPrompt::kCancelButton;
   static constexpr unsigned long kAddressListId = 8007;
   static constexpr unsigned long kUserIdLabelId = 8008;
   static constexpr unsigned long kPasswordLabelId = 8009;

@@ -12,7 +12,7 @@
 #include "gui/partmodel/guidomanager.h"
 
 namespace {
-constexpr unsigned long kPartLabelText = 4070;
+constexpr unsigned long kPartLabelText = resid::kPartLabelText;
 }  // namespace
 
 std::string partNameInfoText(const IDesedit* editor) {

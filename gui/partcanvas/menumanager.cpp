@@ -29,6 +29,7 @@
 #include "gui/partcanvas/glass/sizingframe.h"
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partcanvas/pluginhost.h"
+#include "gui/partcanvas/resourceids.h"
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/eventlistmanager.h"
 #include "gui/partmodel/guidomanager.h"
@@ -698,9 +699,9 @@ void MenuManager::populateEventsSubmenu(PWindow* part, QMenu& submenu) {
       item->setChecked(present.count(upper(name)) != 0);
     }
   } catch (const MgrException&) {
-    if (IDesedit* active = IDesedit::ActiveDesignEditor()) active->showMessage(4076, "");
+    if (IDesedit* active = IDesedit::ActiveDesignEditor()) active->showMessage(resid::kEventsPartCannotListed, "");
   } catch (const EVLMException&) {
-    if (IDesedit* active = IDesedit::ActiveDesignEditor()) active->showMessage(4076, "");
+    if (IDesedit* active = IDesedit::ActiveDesignEditor()) active->showMessage(resid::kEventsPartCannotListed, "");
   }
 }
 

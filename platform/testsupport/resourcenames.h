@@ -37,7 +37,8 @@ inline std::vector<std::string> linesOf(const std::string& text) {
 }
 
 // What the script holds under a number: the page it is on (a dialog's or a
-// menu's; 0 for a text of a string table or a picture), its kind and its text.
+// menu's; 0 for a text of a string table, a picture or an icon), its kind and
+// its text (a picture's or an icon's file).
 struct ScriptItem {
   unsigned long page = 0;
   std::string kind, text;
@@ -51,7 +52,7 @@ struct Script {
 inline Script readScript(const std::filesystem::path& path) {
   Script script;
   static const std::regex dialog(R"(^(?:DIALOG|MENU|HELPTABLE) (\d+)\b)");
-  static const std::regex picture(R"(^BITMAP (\d+) "((?:[^"\\]|\\.)*)\")");
+  static const std::regex picture(R"(^(BITMAP|ICON) (\d+)\s+"((?:[^"\\]|\\.)*)\")");
   static const std::regex control(R"(^\s+([A-Z]+)\s+(\d+)\s+"((?:[^"\\]|\\.)*)\")");
   static const std::regex text(R"(^\s+(\d+)\s+"((?:[^"\\]|\\.)*)\")");
   unsigned long page = 0;
@@ -62,7 +63,7 @@ inline Script readScript(const std::filesystem::path& path) {
       page = std::stoul(m[1]);
       script.pages.insert(page);
     } else if (std::regex_search(line, m, picture)) {
-      script.items.insert({std::stoul(m[1]), {0, "BITMAP", m[2]}});
+      script.items.insert({std::stoul(m[2]), {0, m[1], m[3]}});
     } else if (line.rfind("STRINGTABLE", 0) == 0) {
       strings = true;
     } else if (line.rfind("}", 0) == 0) {

@@ -5,207 +5,192 @@
 #include <cstring>
 
 #include "rpg/rpgparser/pages.h"
+#include "rpg/rpgparser/promptids.h"
 
 namespace rpgparser {
 
 // {control id, length, offset (column - 1), alignment (2: right), text kind}
-const PromptField kControlSpecFields[2] = {{15201, 74, 6, 1, 1}, {15202, 20, 80, 1, 2}};
+const PromptField kControlSpecFields[2] = {{rpid::controlSpec::kKeywordsField, 74, 6, 1, 1},
+                                           {rpid::controlSpec::kCommentsField, 20, 80, 1, 2}};
 const PromptField kFileSpecFields[15] = {
-    {15301, 10, 6, 1, 1},  {15302, 1, 16, 1, 1}, {15303, 1, 17, 1, 1}, {15304, 1, 18, 1, 1},
-    {15305, 1, 19, 1, 1},  {15306, 1, 20, 1, 1}, {15307, 1, 21, 1, 1}, {15308, 5, 22, 2, 1},
-    {15309, 1, 27, 1, 1},  {15300, 5, 28, 2, 1},  // the key length field carries the dialog's id
-    {15311, 1, 33, 1, 1},  {15312, 1, 34, 1, 1}, {15313, 7, 35, 1, 1}, {15314, 37, 43, 1, 1},
-    {15315, 20, 80, 1, 2},
+    {rpid::fileSpec::kFileNameField, 10, 6, 1, 1},
+    {rpid::fileSpec::kTypeField, 1, 16, 1, 1},
+    {rpid::fileSpec::kDesignationField, 1, 17, 1, 1},
+    {rpid::fileSpec::kEndFileField, 1, 18, 1, 1},
+    {rpid::fileSpec::kAdditionField, 1, 19, 1, 1},
+    {rpid::fileSpec::kSequenceField, 1, 20, 1, 1},
+    {rpid::fileSpec::kFormatField, 1, 21, 1, 1},
+    {rpid::fileSpec::kRecLengthField, 5, 22, 2, 1},
+    {rpid::fileSpec::kLimitsField, 1, 27, 1, 1},
+    {rpid::fileSpec::kKeyLengthField, 5, 28, 2, 1},  // the key length field carries the dialog's id
+    {rpid::fileSpec::kAddrTypeField, 1, 33, 1, 1},
+    {rpid::fileSpec::kOrganizationField, 1, 34, 1, 1},
+    {rpid::fileSpec::kDeviceField, 7, 35, 1, 1},
+    {rpid::fileSpec::kKeywordsField, 37, 43, 1, 1},
+    {rpid::fileSpec::kCommentsField, 20, 80, 1, 2},
 };
 const PromptField kGuiFileSpecFields[10] = {
-    {15301, 10, 6, 1, 1}, {15302, 1, 16, 1, 1}, {15303, 1, 17, 1, 1}, {15305, 1, 19, 1, 1},
-    {15307, 1, 21, 1, 1}, {15308, 5, 22, 2, 1}, {15311, 1, 33, 1, 1}, {15313, 7, 35, 1, 1},
-    {15314, 37, 43, 1, 1}, {15315, 20, 80, 1, 2},
+    {rpid::fileSpec::kFileNameField, 10, 6, 1, 1},    {rpid::fileSpec::kTypeField, 1, 16, 1, 1},
+    {rpid::fileSpec::kDesignationField, 1, 17, 1, 1}, {rpid::fileSpec::kAdditionField, 1, 19, 1, 1},
+    {rpid::fileSpec::kFormatField, 1, 21, 1, 1},      {rpid::fileSpec::kRecLengthField, 5, 22, 2, 1},
+    {rpid::fileSpec::kAddrTypeField, 1, 33, 1, 1},    {rpid::fileSpec::kDeviceField, 7, 35, 1, 1},
+    {rpid::fileSpec::kKeywordsField, 37, 43, 1, 1},   {rpid::fileKeywords::kCommentsField, 20, 80, 1, 2},
 };
-const PromptField kFileKeywordsFields[2] = {{15321, 37, 43, 1, 1}, {15315, 20, 80, 1, 2}};
+const PromptField kFileKeywordsFields[2] = {{rpid::fileKeywords::kKeywordsField, 37, 43, 1, 1},
+                                            {rpid::fileKeywords::kCommentsField, 20, 80, 1, 2}};
 const PromptField kDefinitionSpecFields[10] = {
-    {15401, 15, 6, 1, 1}, {15402, 1, 21, 1, 1}, {15403, 1, 22, 1, 1}, {15404, 2, 23, 1, 1},
-    {15405, 7, 25, 2, 1}, {15406, 7, 32, 2, 1}, {15407, 1, 39, 1, 1}, {15408, 2, 40, 2, 1},
-    {15409, 37, 43, 1, 2}, {15410, 20, 80, 1, 2},
+    {rpid::definitionSpec::kNameField, 15, 6, 1, 1},      {rpid::definitionSpec::kExtField, 1, 21, 1, 1},
+    {rpid::definitionSpec::kDSTypeField, 1, 22, 1, 1},    {rpid::definitionSpec::kDefTypeField, 2, 23, 1, 1},
+    {rpid::definitionSpec::kFromField, 7, 25, 2, 1},      {rpid::definitionSpec::kLengthField, 7, 32, 2, 1},
+    {rpid::definitionSpec::kDataTypeField, 1, 39, 1, 1},  {rpid::definitionSpec::kDecimalsField, 2, 40, 2, 1},
+    {rpid::definitionSpec::kKeywordsField, 37, 43, 1, 2}, {rpid::definitionKeywords::kCommentsField, 20, 80, 1, 2},
 };
-const PromptField kDefinitionKeywordsFields[2] = {{15421, 37, 43, 1, 2}, {15410, 20, 80, 1, 2}};
-const PromptField kDefinitionLongNameFields[2] = {{15431, 74, 6, 1, 1}, {15410, 20, 80, 1, 2}};
-const PromptField kProcedureSpecFields[4] = {
-    {15851, 15, 6, 1, 1}, {15852, 1, 23, 1, 1}, {15853, 37, 43, 1, 1}, {15854, 20, 80, 1, 2}};
-const PromptField kProcedureLongNameFields[2] = {{15876, 74, 6, 1, 1}, {15854, 20, 80, 1, 2}};
+const PromptField kDefinitionKeywordsFields[2] = {{rpid::definitionKeywords::kKeywordsField, 37, 43, 1, 2},
+                                                  {rpid::definitionKeywords::kCommentsField, 20, 80, 1, 2}};
+const PromptField kDefinitionLongNameFields[2] = {{rpid::definitionLongName::kNameField, 74, 6, 1, 1},
+                                                  {rpid::definitionLongName::kCommentsField, 20, 80, 1, 2}};
+const PromptField kProcedureSpecFields[4] = {{rpid::procedureSpec::kNameField, 15, 6, 1, 1},
+                                             {rpid::procedureSpec::kBeginEndField, 1, 23, 1, 1},
+                                             {rpid::procedureSpec::kKeywordsField, 37, 43, 1, 1},
+                                             {rpid::procedureSpec::kCommentsField, 20, 80, 1, 2}};
+const PromptField kProcedureLongNameFields[2] = {{rpid::procedureLongName::kNameField, 74, 6, 1, 1},
+                                                 {rpid::procedureLongName::kCommentsField, 20, 80, 1, 2}};
 // Input lines; the GUI build's record, field and external field lines lack two fields each.
 const PromptField kInputRecordFields[18] = {
-    {15501, 10, 6, 1, 1},
-    {15502, 2, 16, 1, 1},
-    {15503, 1, 18, 1, 1},
-    {15504, 1, 19, 1, 1},
-    {15505, 2, 20, 1, 1},
-    {15506, 5, 22, 2, 1},
-    {15507, 1, 27, 1, 1},
-    {15508, 1, 28, 1, 1},
-    {15509, 1, 29, 1, 1},
-    {15510, 5, 30, 2, 1},
-    {15511, 1, 35, 1, 1},
-    {15512, 1, 36, 1, 1},
-    {15513, 1, 37, 1, 1},
-    {15514, 5, 38, 2, 1},
-    {15515, 1, 43, 1, 1},
-    {15516, 1, 44, 1, 1},
-    {15517, 1, 45, 1, 1},
-    {15518, 20, 80, 1, 2},
+    {rpid::inputRecord::kFileNameField, 10, 6, 1, 1}, {rpid::inputRecord::kSeqField, 2, 16, 1, 1},
+    {rpid::inputRecord::kNumberField, 1, 18, 1, 1},   {rpid::inputRecord::kOptionField, 1, 19, 1, 1},
+    {rpid::inputRecord::kRecIndField, 2, 20, 1, 1},   {rpid::inputRecord::kPos1Field, 5, 22, 2, 1},
+    {rpid::inputRecord::kNot1Field, 1, 27, 1, 1},     {rpid::inputRecord::kPart1Field, 1, 28, 1, 1},
+    {rpid::inputRecord::kChar1Field, 1, 29, 1, 1},    {rpid::inputRecord::kPos2Field, 5, 30, 2, 1},
+    {rpid::inputRecord::kNot2Field, 1, 35, 1, 1},     {rpid::inputRecord::kPart2Field, 1, 36, 1, 1},
+    {rpid::inputRecord::kChar2Field, 1, 37, 1, 1},    {rpid::inputRecord::kPos3Field, 5, 38, 2, 1},
+    {rpid::inputRecord::kNot3Field, 1, 43, 1, 1},     {rpid::inputRecord::kPart3Field, 1, 44, 1, 1},
+    {rpid::inputRecord::kChar3Field, 1, 45, 1, 1},    {rpid::inputRecord::kCommentsField, 20, 80, 1, 2},
 };
 const PromptField kGuiInputRecordFields[16] = {
-    {15501, 10, 6, 1, 1},
-    {15502, 2, 16, 1, 1},
-    {15505, 2, 20, 1, 1},
-    {15506, 5, 22, 2, 1},
-    {15507, 1, 27, 1, 1},
-    {15508, 1, 28, 1, 1},
-    {15509, 1, 29, 1, 1},
-    {15510, 5, 30, 2, 1},
-    {15511, 1, 35, 1, 1},
-    {15512, 1, 36, 1, 1},
-    {15513, 1, 37, 1, 1},
-    {15514, 5, 38, 2, 1},
-    {15515, 1, 43, 1, 1},
-    {15516, 1, 44, 1, 1},
-    {15517, 1, 45, 1, 1},
-    {15518, 20, 80, 1, 2},
+    {rpid::inputRecord::kFileNameField, 10, 6, 1, 1},   {rpid::inputRecord::kSeqField, 2, 16, 1, 1},
+    {rpid::inputRecord::kRecIndField, 2, 20, 1, 1},     {rpid::inputRecord::kPos1Field, 5, 22, 2, 1},
+    {rpid::inputRecord::kNot1Field, 1, 27, 1, 1},       {rpid::inputRecord::kPart1Field, 1, 28, 1, 1},
+    {rpid::inputRecord::kChar1Field, 1, 29, 1, 1},      {rpid::inputRecord::kPos2Field, 5, 30, 2, 1},
+    {rpid::inputRecord::kNot2Field, 1, 35, 1, 1},       {rpid::inputRecordAndOr::kPart2Field, 1, 36, 1, 1},
+    {rpid::inputRecordAndOr::kChar2Field, 1, 37, 1, 1}, {rpid::inputRecordAndOr::kPos3Field, 5, 38, 2, 1},
+    {rpid::inputRecordAndOr::kNot3Field, 1, 43, 1, 1},  {rpid::inputRecordAndOr::kPart3Field, 1, 44, 1, 1},
+    {rpid::inputRecordAndOr::kChar3Field, 1, 45, 1, 1}, {rpid::inputRecordAndOr::kCommentsField, 20, 80, 1, 2},
 };
 const PromptField kInputRecordAndOrFields[15] = {
-    {15521, 3, 15, 1, 1},
-    {15505, 2, 20, 1, 1},
-    {15506, 5, 22, 2, 1},
-    {15507, 1, 27, 1, 1},
-    {15508, 1, 28, 1, 1},
-    {15509, 1, 29, 1, 1},
-    {15510, 5, 30, 2, 1},
-    {15511, 1, 35, 1, 1},
-    {15512, 1, 36, 1, 1},
-    {15513, 1, 37, 1, 1},
-    {15514, 5, 38, 2, 1},
-    {15515, 1, 43, 1, 1},
-    {15516, 1, 44, 1, 1},
-    {15517, 1, 45, 1, 1},
-    {15518, 20, 80, 1, 2},
+    {rpid::inputRecordAndOr::kAndOrField, 3, 15, 1, 1},     {rpid::inputRecordAndOr::kRecIndField, 2, 20, 1, 1},
+    {rpid::inputRecordAndOr::kPos1Field, 5, 22, 2, 1},      {rpid::inputRecordAndOr::kNot1Field, 1, 27, 1, 1},
+    {rpid::inputRecordAndOr::kPart1Field, 1, 28, 1, 1},     {rpid::inputRecordAndOr::kChar1Field, 1, 29, 1, 1},
+    {rpid::inputRecordAndOr::kPos2Field, 5, 30, 2, 1},      {rpid::inputRecordAndOr::kNot2Field, 1, 35, 1, 1},
+    {rpid::inputRecordAndOr::kPart2Field, 1, 36, 1, 1},     {rpid::inputRecordAndOr::kChar2Field, 1, 37, 1, 1},
+    {rpid::inputRecordAndOr::kPos3Field, 5, 38, 2, 1},      {rpid::inputRecordAndOr::kNot3Field, 1, 43, 1, 1},
+    {rpid::inputRecordAndOr::kPart3Field, 1, 44, 1, 1},     {rpid::inputRecordAndOr::kChar3Field, 1, 45, 1, 1},
+    {rpid::inputRecordAndOr::kCommentsField, 20, 80, 1, 2},
 };
 const PromptField kInputFieldFields[14] = {
-    {15531, 4, 30, 1, 1},
-    {15532, 1, 34, 1, 1},
-    {15533, 1, 35, 1, 1},
-    {15534, 5, 36, 2, 1},
-    {15535, 5, 41, 2, 1},
-    {15536, 2, 46, 2, 1},
-    {15537, 14, 48, 1, 1},
-    {15538, 2, 62, 1, 1},
-    {15539, 2, 64, 1, 1},
-    {15540, 2, 66, 1, 1},
-    {15541, 2, 68, 1, 1},
-    {15542, 2, 70, 1, 1},
-    {15543, 2, 72, 1, 1},
-    {15544, 20, 80, 1, 2},
+    {rpid::inputField::kDataAttrField, 4, 30, 1, 1}, {rpid::inputField::kSepField, 1, 34, 1, 1},
+    {rpid::inputField::kFormatField, 1, 35, 1, 1},   {rpid::inputField::kFromField, 5, 36, 2, 1},
+    {rpid::inputField::kToField, 5, 41, 2, 1},       {rpid::inputField::kDecimalsField, 2, 46, 2, 1},
+    {rpid::inputField::kFieldField, 14, 48, 1, 1},   {rpid::inputField::kLevelField, 2, 62, 1, 1},
+    {rpid::inputField::kMatchField, 2, 64, 1, 1},    {rpid::inputField::kRecRelField, 2, 66, 1, 1},
+    {rpid::inputField::kPlusField, 2, 68, 1, 1},     {rpid::inputField::kMinusField, 2, 70, 1, 1},
+    {rpid::inputField::kZeroField, 2, 72, 1, 1},     {rpid::inputField::kCommentsField, 20, 80, 1, 2},
 };
 const PromptField kGuiInputFieldFields[12] = {
-    {15531, 4, 30, 1, 1},
-    {15532, 1, 34, 1, 1},
-    {15533, 1, 35, 1, 1},
-    {15534, 5, 36, 2, 1},
-    {15535, 5, 41, 2, 1},
-    {15536, 2, 46, 2, 1},
-    {15537, 14, 48, 1, 1},
-    {15540, 2, 66, 1, 1},
-    {15541, 2, 68, 1, 1},
-    {15542, 2, 70, 1, 1},
-    {15543, 2, 72, 1, 1},
-    {15544, 20, 80, 1, 2},
+    {rpid::inputField::kDataAttrField, 4, 30, 1, 1}, {rpid::inputField::kSepField, 1, 34, 1, 1},
+    {rpid::inputField::kFormatField, 1, 35, 1, 1},   {rpid::inputField::kFromField, 5, 36, 2, 1},
+    {rpid::inputField::kToField, 5, 41, 2, 1},       {rpid::inputField::kDecimalsField, 2, 46, 2, 1},
+    {rpid::inputField::kFieldField, 14, 48, 1, 1},   {rpid::inputField::kRecRelField, 2, 66, 1, 1},
+    {rpid::inputField::kPlusField, 2, 68, 1, 1},     {rpid::inputField::kMinusField, 2, 70, 1, 1},
+    {rpid::inputField::kZeroField, 2, 72, 1, 1},     {rpid::inputExternalField::kCommentsField, 20, 80, 1, 2},
 };
 const PromptField kInputExternalRecordFields[3] = {
-    {15551, 10, 6, 1, 1},
-    {15552, 2, 20, 1, 1},
-    {15518, 20, 80, 1, 2},
+    {rpid::inputExternalRecord::kRecordField, 10, 6, 1, 1},
+    {rpid::inputExternalRecord::kRecIndField, 2, 20, 1, 1},
+    {rpid::inputExternalRecord::kCommentsField, 20, 80, 1, 2},
 };
 const PromptField kInputExternalFieldFields[8] = {
-    {15561, 10, 20, 1, 1},
-    {15562, 14, 48, 1, 1},
-    {15563, 2, 62, 1, 1},
-    {15564, 2, 64, 1, 1},
-    {15565, 2, 68, 1, 1},
-    {15566, 2, 70, 1, 1},
-    {15567, 2, 72, 1, 1},
-    {15544, 20, 80, 1, 2},
+    {rpid::inputExternalField::kExtFieldField, 10, 20, 1, 1}, {rpid::inputExternalField::kFieldField, 14, 48, 1, 1},
+    {rpid::inputExternalField::kLevelField, 2, 62, 1, 1},     {rpid::inputExternalField::kMatchField, 2, 64, 1, 1},
+    {rpid::inputExternalField::kPlusField, 2, 68, 1, 1},      {rpid::inputExternalField::kMinusField, 2, 70, 1, 1},
+    {rpid::inputExternalField::kZeroField, 2, 72, 1, 1},      {rpid::inputExternalField::kCommentsField, 20, 80, 1, 2},
 };
 const PromptField kGuiInputExternalFieldFields[6] = {
-    {15561, 10, 20, 1, 1},
-    {15562, 14, 48, 1, 1},
-    {15565, 2, 68, 1, 1},
-    {15566, 2, 70, 1, 1},
-    {15567, 2, 72, 1, 1},
-    {15544, 20, 80, 1, 2},
+    {rpid::inputExternalField::kExtFieldField, 10, 20, 1, 1}, {rpid::inputExternalField::kFieldField, 14, 48, 1, 1},
+    {rpid::inputExternalField::kPlusField, 2, 68, 1, 1},      {rpid::inputExternalField::kMinusField, 2, 70, 1, 1},
+    {rpid::inputExternalField::kZeroField, 2, 72, 1, 1},      {rpid::inputExternalField::kCommentsField, 20, 80, 1, 2},
 };
 // Calculation lines (the free-form statement runs from column 8 to 100).
 const PromptField kCalcSpecFields[12] = {
-    {15601, 2, 6, 1, 1},   {15602, 3, 8, 1, 1},   {15603, 14, 11, 1, 2}, {15604, 10, 25, 3, 1},
-    {15605, 14, 35, 1, 2}, {15606, 14, 49, 1, 1}, {15607, 5, 63, 2, 1},  {15608, 2, 68, 2, 1},
-    {15609, 2, 70, 1, 1},  {15600, 2, 72, 1, 1},  // the low indicator carries the dialog's id
-    {15611, 2, 74, 1, 1},  {15612, 20, 80, 1, 2},
+    {rpid::calcSpec::kLevelField, 2, 6, 1, 1},
+    {rpid::calcSpec::kCondField, 3, 8, 1, 1},
+    {rpid::calcSpec::kFactor1Field, 14, 11, 1, 2},
+    {rpid::calcSpec::kOperationCombo, 10, 25, 3, 1},
+    {rpid::calcSpec::kFactor2Field, 14, 35, 1, 2},
+    {rpid::calcSpec::kResultField, 14, 49, 1, 1},
+    {rpid::calcSpec::kLengthField, 5, 63, 2, 1},
+    {rpid::calcSpec::kDecField, 2, 68, 2, 1},
+    {rpid::calcSpec::kHighField, 2, 70, 1, 1},
+    {rpid::calcSpec::kLowField, 2, 72, 1, 1},  // the low indicator carries the dialog's id
+    {rpid::calcSpec::kEqualField, 2, 74, 1, 1},
+    {rpid::calcExtended::kCommentsField, 20, 80, 1, 2},
 };
-const PromptField kCalcExtendedFields[6] = {{15601, 2, 6, 1, 1},   {15602, 3, 8, 1, 1}, {15603, 14, 11, 1, 2},
-                                            {15604, 10, 25, 1, 1}, {15621, 45, 35, 1, 2}, {15612, 20, 80, 1, 2}};
-const PromptField kCalcExtendedContinuationFields[2] = {{15631, 45, 35, 1, 2}, {15612, 20, 80, 1, 2}};
-const PromptField kFreeBeginFields[2] = {{15641, 74, 6, 1, 1}, {15642, 20, 80, 1, 2}};
-const PromptField kFreeCalcFields[1] = {{15651, 93, 7, 1, 2}};
-const PromptField kFreeEndFields[2] = {{15661, 74, 6, 1, 1}, {15662, 20, 80, 1, 2}};
+const PromptField kCalcExtendedFields[6] = {{rpid::calcExtended::kLevelField, 2, 6, 1, 1},
+                                            {rpid::calcExtended::kCondField, 3, 8, 1, 1},
+                                            {rpid::calcExtended::kFactor1Field, 14, 11, 1, 2},
+                                            {rpid::calcExtended::kOperationCombo, 10, 25, 1, 1},
+                                            {rpid::calcExtended::kExtendedFactor2Field, 45, 35, 1, 2},
+                                            {rpid::calcExtended::kCommentsField, 20, 80, 1, 2}};
+const PromptField kCalcExtendedContinuationFields[2] = {
+    {rpid::calcExtendedContinuation::kExtendedFactor2ContinuedField, 45, 35, 1, 2},
+    {rpid::calcExtendedContinuation::kCommentsField, 20, 80, 1, 2}};
+const PromptField kFreeBeginFields[2] = {{rpid::freeBegin::kDirectiveField, 74, 6, 1, 1},
+                                         {rpid::freeBegin::kCommentsField, 20, 80, 1, 2}};
+const PromptField kFreeCalcFields[1] = {{rpid::freeCalc::kStatementField, 93, 7, 1, 2}};
+const PromptField kFreeEndFields[2] = {{rpid::freeEnd::kDirectiveField, 74, 6, 1, 1},
+                                       {rpid::freeEnd::kCommentsField, 20, 80, 1, 2}};
 // Output lines; the GUI build's record line has no fetch-overflow field.
 const PromptField kOutputRecordFields[10] = {
-    {15701, 10, 6, 1, 1},
-    {15702, 1, 16, 1, 1},
-    {15703, 1, 17, 1, 1},
-    {15704, 9, 20, 1, 1},
-    {15707, 10, 29, 1, 1},
-    {15708, 3, 39, 2, 1},
-    {15709, 3, 42, 2, 1},
-    {15710, 3, 45, 2, 1},
-    {15711, 3, 48, 2, 1},
-    {15712, 20, 80, 1, 2},
+    {rpid::outputRecord::kFileNameField, 10, 6, 1, 1},       {rpid::outputRecord::kTypeField, 1, 16, 1, 1},
+    {rpid::outputRecord::kFetchField, 1, 17, 1, 1},          {rpid::outputRecord::kIndicatorsField, 9, 20, 1, 1},
+    {rpid::outputRecord::kExceptionNameField, 10, 29, 1, 1}, {rpid::outputRecord::kSpaceBField, 3, 39, 2, 1},
+    {rpid::outputRecord::kSpaceField, 3, 42, 2, 1},          {rpid::outputRecord::kSkipBField, 3, 45, 2, 1},
+    {rpid::outputRecord::kSkipField, 3, 48, 2, 1},           {rpid::outputRecord::kCommentsField, 20, 80, 1, 2},
 };
 const PromptField kGuiOutputRecordFields[9] = {
-    {15701, 10, 6, 1, 1},
-    {15702, 1, 16, 1, 1},
-    {15704, 9, 20, 1, 1},
-    {15707, 10, 29, 1, 1},
-    {15708, 3, 39, 2, 1},
-    {15709, 3, 42, 2, 1},
-    {15710, 3, 45, 2, 1},
-    {15711, 3, 48, 2, 1},
-    {15712, 20, 80, 1, 2},
+    {rpid::outputRecord::kFileNameField, 10, 6, 1, 1},       {rpid::outputRecord::kTypeField, 1, 16, 1, 1},
+    {rpid::outputRecord::kIndicatorsField, 9, 20, 1, 1},     {rpid::outputRecord::kExceptionNameField, 10, 29, 1, 1},
+    {rpid::outputRecord::kSpaceBField, 3, 39, 2, 1},         {rpid::outputRecord::kSpaceField, 3, 42, 2, 1},
+    {rpid::outputRecord::kSkipBField, 3, 45, 2, 1},          {rpid::outputRecord::kSkipField, 3, 48, 2, 1},
+    {rpid::outputRecordAndOr::kCommentsField, 20, 80, 1, 2},
 };
 const PromptField kOutputRecordAndOrFields[4] = {
-    {15721, 3, 15, 1, 1},
-    {15704, 9, 20, 1, 1},
-    {15707, 10, 29, 1, 1},
-    {15712, 20, 80, 1, 2},
+    {rpid::outputRecordAndOr::kAndOrField, 3, 15, 1, 1},
+    {rpid::outputRecordAndOr::kIndicatorsField, 9, 20, 1, 1},
+    {rpid::outputRecordAndOr::kExceptionNameField, 10, 29, 1, 1},
+    {rpid::outputRecordAndOr::kCommentsField, 20, 80, 1, 2},
 };
 const PromptField kOutputFieldFields[8] = {
-    {15731, 9, 20, 1, 1},
-    {15734, 14, 29, 1, 1},
-    {15735, 1, 43, 1, 1},
-    {15736, 1, 44, 1, 1},
-    {15737, 5, 46, 2, 1},
-    {15738, 1, 51, 1, 1},
-    {15739, 28, 52, 1, 2},
-    {15740, 20, 80, 1, 2},
+    {rpid::outputField::kIndicatorsField, 9, 20, 1, 1},
+    {rpid::outputField::kFieldNameField, 14, 29, 1, 1},
+    {rpid::outputField::kEditCodeField, 1, 43, 1, 1},
+    {rpid::outputField::kBlankField, 1, 44, 1, 1},
+    {rpid::outputField::kEndPosField, 5, 46, 2, 1},
+    {rpid::outputField::kFormatField, 1, 51, 1, 1},
+    {rpid::outputField::kConstantEditWordField, 28, 52, 1, 2},
+    {rpid::outputFieldContinuation::kCommentsField, 20, 80, 1, 2},
 };
 const PromptField kOutputFieldContinuationFields[2] = {
-    {15751, 28, 52, 1, 2},
-    {15740, 20, 80, 1, 2},
+    {rpid::outputFieldContinuation::kConstantEditWordContinuedField, 28, 52, 1, 2},
+    {rpid::outputFieldContinuation::kCommentsField, 20, 80, 1, 2},
 };
 const PromptField kOutputRecordAddDelFields[6] = {
-    {15761, 10, 6, 1, 1},
-    {15762, 1, 16, 1, 1},
-    {15763, 3, 17, 1, 1},
-    {15764, 9, 20, 1, 1},
-    {15767, 10, 29, 1, 1},
-    {15768, 20, 80, 1, 2},
+    {rpid::outputRecordAddDel::kFileNameField, 10, 6, 1, 1},
+    {rpid::outputRecordAddDel::kTypeField, 1, 16, 1, 1},
+    {rpid::outputRecordAddDel::kAddDelField, 3, 17, 1, 1},
+    {rpid::outputRecordAddDel::kIndicatorsField, 9, 20, 1, 1},
+    {rpid::outputRecordAddDel::kExceptionNameField, 10, 29, 1, 1},
+    {rpid::outputRecordAddDel::kCommentsField, 20, 80, 1, 2},
 };
 
 namespace {
@@ -303,35 +288,39 @@ void FieldPage::testNext(NextTest how) {
   if (ClassifyLineText(session().context, following, text.c_str()) != continuation) next_->disable();
 }
 
-ControlSpecPage::ControlSpecPage(IWindow* owner, PromptArea* area) : FieldPage(kControlSpecPage, owner, area, 15202) {}
-FileSpecPage::FileSpecPage(IWindow* owner, PromptArea* area) : FieldPage(kFileSpecPage, owner, area, 15315) {}
+ControlSpecPage::ControlSpecPage(IWindow* owner, PromptArea* area)
+    : FieldPage(kControlSpecPage, owner, area, rpid::controlSpec::kCommentsField) {}
+FileSpecPage::FileSpecPage(IWindow* owner, PromptArea* area)
+    : FieldPage(kFileSpecPage, owner, area, rpid::fileSpec::kCommentsField) {}
 FileKeywordsPage::FileKeywordsPage(IWindow* owner, PromptArea* area)
-    : FieldPage(kFileKeywordsPage, owner, area, 15315) {}
+    : FieldPage(kFileKeywordsPage, owner, area, rpid::fileKeywords::kCommentsField) {}
 
 DefinitionSpecPage::DefinitionSpecPage(IWindow* owner, PromptArea* area)
-    : FieldPage(kDefinitionSpecPage, owner, area, 15410) {}
+    : FieldPage(kDefinitionSpecPage, owner, area, rpid::definitionSpec::kCommentsField) {}
 DefinitionKeywordsPage::DefinitionKeywordsPage(IWindow* owner, PromptArea* area)
-    : FieldPage(kDefinitionKeywordsPage, owner, area, 15410) {}
+    : FieldPage(kDefinitionKeywordsPage, owner, area, rpid::definitionKeywords::kCommentsField) {}
 DefinitionLongNamePage::DefinitionLongNamePage(IWindow* owner, PromptArea* area)
-    : FieldPage(kDefinitionLongNamePage, owner, area, 15410) {}
+    : FieldPage(kDefinitionLongNamePage, owner, area, rpid::definitionLongName::kCommentsField) {}
 
 // The procedure line keeps the text of the columns between its fields (the
 // user's own text there is not thrown away by a prompt).
 ProcedureSpecPage::ProcedureSpecPage(IWindow* owner, PromptArea* area)
-    : FieldPage(kProcedureSpecPage, owner, area, 15854) {
+    : FieldPage(kProcedureSpecPage, owner, area, rpid::procedureSpec::kCommentsField) {
   blankUncovered_ = false;
 }
 ProcedureLongNamePage::ProcedureLongNamePage(IWindow* owner, PromptArea* area)
-    : FieldPage(kProcedureLongNamePage, owner, area, 15854) {}
+    : FieldPage(kProcedureLongNamePage, owner, area, rpid::procedureLongName::kCommentsField) {}
 
-InputRecordPage::InputRecordPage(IWindow* owner, PromptArea* area) : FieldPage(kInputRecordPage, owner, area, 15518) {}
+InputRecordPage::InputRecordPage(IWindow* owner, PromptArea* area)
+    : FieldPage(kInputRecordPage, owner, area, rpid::inputRecord::kCommentsField) {}
 InputRecordAndOrPage::InputRecordAndOrPage(IWindow* owner, PromptArea* area)
-    : FieldPage(kInputRecordAndOrPage, owner, area, 15518) {}
-InputFieldPage::InputFieldPage(IWindow* owner, PromptArea* area) : FieldPage(kInputFieldPage, owner, area, 15544) {}
+    : FieldPage(kInputRecordAndOrPage, owner, area, rpid::inputRecordAndOr::kCommentsField) {}
+InputFieldPage::InputFieldPage(IWindow* owner, PromptArea* area)
+    : FieldPage(kInputFieldPage, owner, area, rpid::inputField::kCommentsField) {}
 InputExternalRecordPage::InputExternalRecordPage(IWindow* owner, PromptArea* area)
-    : FieldPage(kInputExternalRecordPage, owner, area, 15518) {}
+    : FieldPage(kInputExternalRecordPage, owner, area, rpid::inputExternalRecord::kCommentsField) {}
 InputExternalFieldPage::InputExternalFieldPage(IWindow* owner, PromptArea* area)
-    : FieldPage(kInputExternalFieldPage, owner, area, 15544) {}
+    : FieldPage(kInputExternalFieldPage, owner, area, rpid::inputExternalField::kCommentsField) {}
 
 OutputPage::OutputPage(unsigned long dialogId, IWindow* owner, PromptArea* area, unsigned long commentId,
                        unsigned long indicatorId)
@@ -343,21 +332,26 @@ OutputPage::OutputPage(unsigned long dialogId, IWindow* owner, PromptArea* area,
 }
 
 OutputRecordPage::OutputRecordPage(IWindow* owner, PromptArea* area)
-    : OutputPage(kOutputRecordPage, owner, area, 15712, 15704) {}
+    : OutputPage(kOutputRecordPage, owner, area, rpid::outputRecord::kCommentsField,
+                 rpid::outputRecord::kIndicatorsField) {}
 OutputRecordAndOrPage::OutputRecordAndOrPage(IWindow* owner, PromptArea* area)
-    : OutputPage(kOutputRecordAndOrPage, owner, area, 15712, 15704) {}
+    : OutputPage(kOutputRecordAndOrPage, owner, area, rpid::outputRecordAndOr::kCommentsField,
+                 rpid::outputRecordAndOr::kIndicatorsField) {}
 OutputFieldPage::OutputFieldPage(IWindow* owner, PromptArea* area)
-    : OutputPage(kOutputFieldPage, owner, area, 15740, 15731) {}
+    : OutputPage(kOutputFieldPage, owner, area, rpid::outputField::kCommentsField,
+                 rpid::outputField::kIndicatorsField) {}
 OutputFieldContinuationPage::OutputFieldContinuationPage(IWindow* owner, PromptArea* area)
-    : OutputPage(kOutputFieldContinuationPage, owner, area, 15740, 0) {}
+    : OutputPage(kOutputFieldContinuationPage, owner, area, rpid::outputFieldContinuation::kCommentsField, 0) {}
 OutputRecordAddDelPage::OutputRecordAddDelPage(IWindow* owner, PromptArea* area)
-    : OutputPage(kOutputRecordAddDelPage, owner, area, 15768, 15764) {}
+    : OutputPage(kOutputRecordAddDelPage, owner, area, rpid::outputRecordAddDel::kCommentsField,
+                 rpid::outputRecordAddDel::kIndicatorsField) {}
 
 CalcExtendedContinuationPage::CalcExtendedContinuationPage(IWindow* owner, PromptArea* area)
-    : FieldPage(kCalcExtendedContinuationPage, owner, area, 15612) {}
+    : FieldPage(kCalcExtendedContinuationPage, owner, area, rpid::calcExtendedContinuation::kCommentsField) {}
 FreeBeginPage::FreeBeginPage(IWindow* owner, PromptArea* area)
-    : FieldPage(kFreeBeginPage, owner, area, 15642, NextTest::none) {}
-FreeEndPage::FreeEndPage(IWindow* owner, PromptArea* area) : FieldPage(kFreeEndPage, owner, area, 15662) {}
+    : FieldPage(kFreeBeginPage, owner, area, rpid::freeBegin::kCommentsField, NextTest::none) {}
+FreeEndPage::FreeEndPage(IWindow* owner, PromptArea* area)
+    : FieldPage(kFreeEndPage, owner, area, rpid::freeEnd::kCommentsField) {}
 
 FreeCalcPage::FreeCalcPage(IWindow* owner, PromptArea* area)
     : FieldPage(kFreeCalcPage, owner, area, 0, NextTest::beforeEndFree) {
@@ -381,7 +375,7 @@ bool FreeCalcPage::command(unsigned long id) {
 
 CalcPage::CalcPage(unsigned long dialogId, IWindow* owner, PromptArea* area, NextTest nextTest, unsigned firstOpcode,
                    unsigned lastOpcode, unsigned helpPanel)
-    : FieldPage(dialogId, owner, area, 15612, nextTest), helpPanel_(helpPanel) {
+    : FieldPage(dialogId, owner, area, rpid::calcSpec::kCommentsField, nextTest), helpPanel_(helpPanel) {
   // Help comes to the page, which knows the operation code.
   if (auto* help = dynamic_cast<IPushButton*>(windowWithId(kPromptHelp))) help->setHelpButton(false);
   if (!opcodeBox() || !promptResources()) return;

@@ -3,11 +3,12 @@
 #include <cstring>
 
 #include "rpg/rpgparser/pages.h"
+#include "rpg/rpgparser/promptids.h"
 
 namespace rpgparser {
 
-const PromptField kCommentLineFields[1] = {{15801, 94, 6, 1, 2}};
-const PromptField kWholeLineFields[1] = {{15811, 100, 0, 1, 2}};
+const PromptField kCommentLineFields[1] = {{rpid::commentLine::kCommentField, 94, 6, 1, 2}};
+const PromptField kWholeLineFields[1] = {{rpid::wholeLine::kLineField, 100, 0, 1, 2}};
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/ihandler.h"
+#include "rpg/rpgparser/promptids.h"
 
 namespace rpgparser {
 
@@ -44,8 +45,10 @@ extern MessageList* promptMessages;
 // The message of slot i as its id: prefix and four digits ("RNF0007").
 void messageIdOf(const MessageRecord& record, char id[7]);
 
-constexpr unsigned long kMessageListDialog = 4300, kMessageListBox = 4302, kMessageListClose = 4303,
-                        kMessageListMessageHelp = 4304, kMessageListHelp = 4305, kMessageListPanel = 12452;
+constexpr unsigned long kMessageListDialog = rpid::messages::kPage, kMessageListBox = rpid::messages::kMessagesList,
+                        kMessageListClose = rpid::messages::kCloseButton,
+                        kMessageListMessageHelp = rpid::messages::kMessageHelpButton,
+                        kMessageListHelp = rpid::messages::kHelpButton, kMessageListPanel = 12452;
 
 class MessageListWindow : public IFrameWindow {
 public:

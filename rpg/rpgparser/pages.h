@@ -3,6 +3,7 @@
 #pragma once
 
 #include "rpg/rpgparser/prompt.h"
+#include "rpg/rpgparser/promptids.h"
 
 namespace rpgparser {
 
@@ -45,18 +46,29 @@ extern const PromptField kFreeEndFields[2];
 extern const PromptField kProcedureSpecFields[4];
 extern const PromptField kProcedureLongNameFields[2];
 
-constexpr unsigned long kCommentLinePage = 15800, kWholeLinePage = 15810;
-constexpr unsigned long kControlSpecPage = 15200, kFileSpecPage = 15300, kFileKeywordsPage = 15320;
-constexpr unsigned long kDefinitionSpecPage = 15400, kDefinitionKeywordsPage = 15420, kDefinitionLongNamePage = 15430;
-constexpr unsigned long kProcedureSpecPage = 15850, kProcedureLongNamePage = 15875;
-constexpr unsigned long kInputRecordPage = 15500, kInputRecordAndOrPage = 15520, kInputFieldPage = 15530,
-                        kInputExternalRecordPage = 15550, kInputExternalFieldPage = 15560;
-constexpr unsigned long kOutputRecordPage = 15700, kOutputRecordAndOrPage = 15720, kOutputFieldPage = 15730,
-                        kOutputFieldContinuationPage = 15750, kOutputRecordAddDelPage = 15760;
-constexpr unsigned long kIndicatorLabel = 15993;
-constexpr unsigned long kCalcSpecPage = 15600, kCalcExtendedPage = 15620;
-constexpr unsigned long kCalcExtendedContinuationPage = 15630, kFreeBeginPage = 15640, kFreeCalcPage = 15650,
-                        kFreeEndPage = 15660;
+constexpr unsigned long kCommentLinePage = rpid::commentLine::kPage, kWholeLinePage = rpid::wholeLine::kPage;
+constexpr unsigned long kControlSpecPage = rpid::controlSpec::kPage, kFileSpecPage = rpid::fileSpec::kPage,
+                        kFileKeywordsPage = rpid::fileKeywords::kPage;
+constexpr unsigned long kDefinitionSpecPage = rpid::definitionSpec::kPage,
+                        kDefinitionKeywordsPage = rpid::definitionKeywords::kPage,
+                        kDefinitionLongNamePage = rpid::definitionLongName::kPage;
+constexpr unsigned long kProcedureSpecPage = rpid::procedureSpec::kPage,
+                        kProcedureLongNamePage = rpid::procedureLongName::kPage;
+constexpr unsigned long kInputRecordPage = rpid::inputRecord::kPage,
+                        kInputRecordAndOrPage = rpid::inputRecordAndOr::kPage,
+                        kInputFieldPage = rpid::inputField::kPage,
+                        kInputExternalRecordPage = rpid::inputExternalRecord::kPage,
+                        kInputExternalFieldPage = rpid::inputExternalField::kPage;
+constexpr unsigned long kOutputRecordPage = rpid::outputRecord::kPage,
+                        kOutputRecordAndOrPage = rpid::outputRecordAndOr::kPage,
+                        kOutputFieldPage = rpid::outputField::kPage,
+                        kOutputFieldContinuationPage = rpid::outputFieldContinuation::kPage,
+                        kOutputRecordAddDelPage = rpid::outputRecordAddDel::kPage;
+constexpr unsigned long kIndicatorLabel = rpid::kIndicatorLabel;
+constexpr unsigned long kCalcSpecPage = rpid::calcSpec::kPage, kCalcExtendedPage = rpid::calcExtended::kPage;
+constexpr unsigned long kCalcExtendedContinuationPage = rpid::calcExtendedContinuation::kPage,
+                        kFreeBeginPage = rpid::freeBegin::kPage, kFreeCalcPage = rpid::freeCalc::kPage,
+                        kFreeEndPage = rpid::freeEnd::kPage;
 
 // A page of entry fields only, one per descriptor of its layout row: each
 // shows its columns of the line; storing blanks columns 7-100 first, so no

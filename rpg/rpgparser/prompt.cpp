@@ -2,7 +2,6 @@
 // template in the prompter resource library, loads its fields from the
 // working line, stores them back and runs modally with help.
 #include "rpg/rpgparser/prompt.h"
-#include "rpg/rpgparser/pages.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -12,6 +11,8 @@
 #include "platform/classlib/gui/igraphics.h"
 #include "platform/classlib/gui/imsgbox.h"
 #include "platform/classlib/iresourcelibrary.h"
+#include "rpg/rpgparser/pages.h"
+#include "rpg/rpgparser/promptids.h"
 #include "rpg/rpgparser/rpgparser.h"
 
 namespace rpgparser {
@@ -21,38 +22,48 @@ QuilletCONTEXT* promptContext = nullptr;
 
 namespace {
 
+// The free-form begin and end layouts have no button in the selection
+// window; their choice numbers stand on either side of the free-form
+// calculation's.
+constexpr std::uint16_t kFreeBeginChoice = rpid::selectLayout::kFreeFormCalculationCF - 1,
+                        kFreeEndChoice = rpid::selectLayout::kFreeFormCalculationCF + 1;
+
 // rows 0-29 by LineLayout; the fields come with each page.
 const PromptLayout kLayouts[] = {
     {0, nullptr, 0, 0, 0, 0},
-    {15900, nullptr, 0, 0, 15923, 0},
-    {15800, kCommentLineFields, 0, 1, 15922, 0},
-    {15200, kControlSpecFields, 'H', 2, 15901, 0},
-    {15300, kFileSpecFields, 'F', 15, 15902, 5},
-    {15320, kFileKeywordsFields, 'F', 2, 15903, 5},
-    {15400, kDefinitionSpecFields, 'D', 10, 15904, 7},
-    {15420, kDefinitionKeywordsFields, 'D', 2, 15905, 7},
-    {15430, kDefinitionLongNameFields, 'D', 2, 15906, 8},
-    {15850, kProcedureSpecFields, 'P', 4, 15907, 10},
-    {15875, kProcedureLongNameFields, 'P', 2, 15908, 10},
-    {15500, kInputRecordFields, 'I', 18, 15909, 0},
-    {15520, kInputRecordAndOrFields, 'I', 15, 15910, 0},
-    {15530, kInputFieldFields, 'I', 14, 15912, 0},
-    {15550, kInputExternalRecordFields, 'I', 3, 15911, 0},
-    {15560, kInputExternalFieldFields, 'I', 8, 15913, 0},
-    {15600, kCalcSpecFields, 'C', 12, 15914, 0},
-    {15620, kCalcExtendedFields, 'C', 6, 15915, 18},
-    {15630, kCalcExtendedContinuationFields, 'C', 2, 15916, 18},
-    {15640, kFreeBeginFields, ' ', 2, 15924, 20},
-    {15650, kFreeCalcFields, ' ', 1, 15925, 20},
-    {15660, kFreeEndFields, ' ', 2, 15926, 0},
-    {15700, kOutputRecordFields, 'O', 10, 15917, 0},
-    {15720, kOutputRecordAndOrFields, 'O', 4, 15918, 0},
-    {15730, kOutputFieldFields, 'O', 8, 15919, 25},
-    {15750, kOutputFieldContinuationFields, 'O', 2, 15920, 25},
-    {15760, kOutputRecordAddDelFields, 'O', 6, 15921, 0},
-    {15810, kWholeLineFields, 0, 1, 15923, 0},
-    {15810, kWholeLineFields, 0, 1, 15923, 0},
-    {15810, kWholeLineFields, 0, 1, 15923, 0},
+    {rpid::selectLayout::kPage, nullptr, 0, 0, rpid::selectLayout::kWholeLine, 0},
+    {rpid::commentLine::kPage, kCommentLineFields, 0, 1, rpid::selectLayout::kComment, 0},
+    {rpid::controlSpec::kPage, kControlSpecFields, 'H', 2, rpid::selectLayout::kControlH, 0},
+    {rpid::fileSpec::kPage, kFileSpecFields, 'F', 15, rpid::selectLayout::kFileF, 5},
+    {rpid::fileKeywords::kPage, kFileKeywordsFields, 'F', 2, rpid::selectLayout::kFileKeywordsFK, 5},
+    {rpid::definitionSpec::kPage, kDefinitionSpecFields, 'D', 10, rpid::procedureSpec::kCommentsLabel, 7},
+    {rpid::definitionKeywords::kPage, kDefinitionKeywordsFields, 'D', 2, rpid::selectLayout::kDefinitionKeywordsDK, 7},
+    {rpid::definitionLongName::kPage, kDefinitionLongNameFields, 'D', 2, rpid::selectLayout::kDefinitionLongNameDX, 8},
+    {rpid::procedureSpec::kPage, kProcedureSpecFields, 'P', 4, rpid::selectLayout::kProcedurePR, 10},
+    {rpid::procedureLongName::kPage, kProcedureLongNameFields, 'P', 2, rpid::selectLayout::kProcedureLongNamePX, 10},
+    {rpid::inputRecord::kPage, kInputRecordFields, 'I', 18, rpid::selectLayout::kInputRecordI, 0},
+    {rpid::inputRecordAndOr::kPage, kInputRecordAndOrFields, 'I', 15, rpid::selectLayout::kInputRecordIA, 0},
+    {rpid::inputField::kPage, kInputFieldFields, 'I', 14, rpid::selectLayout::kInputFieldJ, 0},
+    {rpid::inputExternalRecord::kPage, kInputExternalRecordFields, 'I', 3, rpid::selectLayout::kInputExternalRecordIX,
+     0},
+    {rpid::inputExternalField::kPage, kInputExternalFieldFields, 'I', 8, rpid::selectLayout::kInputExternalFieldJX, 0},
+    {rpid::calcSpec::kPage, kCalcSpecFields, 'C', 12, rpid::selectLayout::kCalculationC, 0},
+    {rpid::calcExtended::kPage, kCalcExtendedFields, 'C', 6, rpid::selectLayout::kCalculationExtendedFactor2CX, 18},
+    {rpid::calcExtendedContinuation::kPage, kCalcExtendedContinuationFields, 'C', 2,
+     rpid::selectLayout::kCalculationContinuationCC, 18},
+    {rpid::freeBegin::kPage, kFreeBeginFields, ' ', 2, kFreeBeginChoice, 20},
+    {rpid::freeCalc::kPage, kFreeCalcFields, ' ', 1, rpid::selectLayout::kFreeFormCalculationCF, 20},
+    {rpid::freeEnd::kPage, kFreeEndFields, ' ', 2, kFreeEndChoice, 0},
+    {rpid::outputRecord::kPage, kOutputRecordFields, 'O', 10, rpid::selectLayout::kOutputRecordO, 0},
+    {rpid::outputRecordAndOr::kPage, kOutputRecordAndOrFields, 'O', 4, rpid::selectLayout::kOutputRecordOA, 0},
+    {rpid::outputField::kPage, kOutputFieldFields, 'O', 8, rpid::selectLayout::kOutputFieldP, 25},
+    {rpid::outputFieldContinuation::kPage, kOutputFieldContinuationFields, 'O', 2,
+     rpid::selectLayout::kOutputFieldContinuationPC, 25},
+    {rpid::outputRecordAddDel::kPage, kOutputRecordAddDelFields, 'O', 6, rpid::selectLayout::kOutputRecordAddDeleteOD,
+     0},
+    {rpid::wholeLine::kPage, kWholeLineFields, 0, 1, rpid::selectLayout::kWholeLine, 0},
+    {rpid::wholeLine::kPage, kWholeLineFields, 0, 1, rpid::selectLayout::kWholeLine, 0},
+    {rpid::wholeLine::kPage, kWholeLineFields, 0, 1, rpid::selectLayout::kWholeLine, 0},
     {0xFFFF, nullptr, '\xFF', 0xFFFF, 0xFFFF, 0xFFFF},
 };
 

@@ -13,17 +13,18 @@
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "rpg/rpgparser/parserstate.h"
+#include "rpg/rpgparser/promptids.h"
 
 class IResourceLibrary;
 
 namespace rpgparser {
 
 // Push buttons of every page and the results of a page.
-constexpr unsigned long kPromptNext = 12001, kPromptOk = 12002, kPromptCancel = 12003, kPromptHelp = 12004,
-                        kPromptSelectLayout = 12005;
-constexpr unsigned long kPromptHelpTable = 12260, kPromptHelpTitle = 25001;
-constexpr unsigned long kLayoutSelectionWindow = 15900;
-constexpr unsigned long kLinePreview = 15990, kPreviewLabel = 15992;
+constexpr unsigned long kPromptNext = rpid::kNext, kPromptOk = rpid::kOk, kPromptCancel = rpid::kCancel,
+                        kPromptHelp = rpid::kHelp, kPromptSelectLayout = rpid::kSelectLayout;
+constexpr unsigned long kPromptHelpTable = rpid::helpTable::kPage, kPromptHelpTitle = rptext::kHelpTitle;
+constexpr unsigned long kLayoutSelectionWindow = rpid::selectLayout::kPage;
+constexpr unsigned long kLinePreview = rpid::kPreviewField, kPreviewLabel = rpid::kRulerLabel;
 
 // Where one entry field of a page lies in the line.
 struct PromptField {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "rpg/rpgparser/parserstate.h"
+#include "rpg/rpgparser/promptids.h"
 
 namespace rpgparser {
 
@@ -44,7 +45,36 @@ const char* const kFormatLines[kLayoutCount] = {
     ".....C/..1....+....2....+....3....+....4....+....5....+....6....+....7....+....8....+....9....+....0",  // SqlLine
 };
 // The item of each layout in the format-line selection window.
-const std::uint16_t kFormatLineItems[kLayoutCount] = {15953, 15953, 15952, 15931, 15932, 15933, 15934, 15935, 15936, 15937, 15938, 15939, 15940, 15942, 15941, 15943, 15944, 15945, 15946, 15954, 15955, 15956, 15947, 15948, 15949, 15950, 15951, 15953, 15953, 15953};
+const std::uint16_t kFormatLineItems[kLayoutCount] = {rpid::selectFormatLine::kColumnRuler,
+                                                      rpid::selectFormatLine::kColumnRuler,
+                                                      rpid::selectFormatLine::kComment,
+                                                      rpid::selectFormatLine::kControlH,
+                                                      rpid::selectFormatLine::kFileF,
+                                                      rpid::selectFormatLine::kFileKeywordsFK,
+                                                      rpid::selectFormatLine::kDefinitionD,
+                                                      rpid::selectFormatLine::kDefinitionKeywordsDK,
+                                                      rpid::selectFormatLine::kDefinitionLongNameDX,
+                                                      rpid::selectFormatLine::kProcedurePR,
+                                                      rpid::selectFormatLine::kProcedureLongNamePX,
+                                                      rpid::selectFormatLine::kInputRecordI,
+                                                      rpid::selectFormatLine::kInputRecordIA,
+                                                      rpid::selectFormatLine::kInputFieldJ,
+                                                      rpid::selectFormatLine::kInputExternalRecordIX,
+                                                      rpid::selectFormatLine::kInputExternalFieldJX,
+                                                      rpid::selectFormatLine::kCalculationC,
+                                                      rpid::selectFormatLine::kCalculationExtendedFactor2CX,
+                                                      rpid::selectFormatLine::kCalculationContinuationCC,
+                                                      15954,
+                                                      rpid::selectFormatLine::kFreeFormCalculationCF,
+                                                      15956,
+                                                      rpid::selectFormatLine::kOutputRecordO,
+                                                      rpid::selectFormatLine::kOutputRecordOA,
+                                                      rpid::selectFormatLine::kOutputFieldP,
+                                                      rpid::selectFormatLine::kOutputFieldContinuationPC,
+                                                      rpid::selectFormatLine::kOutputRecordAddDeleteOD,
+                                                      rpid::selectFormatLine::kColumnRuler,
+                                                      rpid::selectFormatLine::kColumnRuler,
+                                                      rpid::selectFormatLine::kColumnRuler};
 
 int command(QuilletCONTEXT* context, tele* element, const char* word, const std::string& parameter) {
   return EditInvokeCommand(context, element, word, parameter.c_str());

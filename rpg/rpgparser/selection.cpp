@@ -4,6 +4,7 @@
 #include "rpg/rpgparser/selection.h"
 
 #include "platform/classlib/gui/imsgbox.h"
+#include "rpg/rpgparser/promptids.h"
 
 namespace rpgparser {
 
@@ -14,14 +15,30 @@ namespace {
 const std::vector<LayoutChoice>& layoutButtons() {
   static const std::vector<LayoutChoice> table = [] {
     std::vector<LayoutChoice> t = {
-        {15901, ControlSpec},  {15902, FileSpec},          {15903, FileKeywords},
-        {15904, DefinitionSpec}, {15905, DefinitionKeywords}, {15906, DefinitionLongName},
-        {15907, ProcedureSpec}, {15908, ProcedureLongName}, {15909, InputRecord},
-        {15910, InputRecordAndOr}, {15911, InputExternalRecord}, {15912, InputField},
-        {15913, InputExternalField}, {15914, CalcSpec},    {15915, CalcExtended},
-        {15916, CalcExtendedContinuation}, {15925, FreeCalc}, {15917, OutputRecord},
-        {15918, OutputRecordAndOr}, {15919, OutputField},  {15920, OutputFieldContinuation},
-        {15921, OutputRecordAddDel}, {15922, CommentLine}, {15923, CompileTimeData},
+        {rpid::selectLayout::kControlH, ControlSpec},
+        {rpid::selectLayout::kFileF, FileSpec},
+        {rpid::selectLayout::kFileKeywordsFK, FileKeywords},
+        {rpid::selectLayout::kDefinitionD, DefinitionSpec},
+        {rpid::selectLayout::kDefinitionKeywordsDK, DefinitionKeywords},
+        {rpid::selectLayout::kDefinitionLongNameDX, DefinitionLongName},
+        {rpid::selectLayout::kProcedurePR, ProcedureSpec},
+        {rpid::selectLayout::kProcedureLongNamePX, ProcedureLongName},
+        {rpid::selectLayout::kInputRecordI, InputRecord},
+        {rpid::selectLayout::kInputRecordIA, InputRecordAndOr},
+        {rpid::selectLayout::kInputExternalRecordIX, InputExternalRecord},
+        {rpid::selectLayout::kInputFieldJ, InputField},
+        {rpid::selectLayout::kInputExternalFieldJX, InputExternalField},
+        {rpid::selectLayout::kCalculationC, CalcSpec},
+        {rpid::selectLayout::kCalculationExtendedFactor2CX, CalcExtended},
+        {rpid::selectLayout::kCalculationContinuationCC, CalcExtendedContinuation},
+        {rpid::selectLayout::kFreeFormCalculationCF, FreeCalc},
+        {rpid::selectLayout::kOutputRecordO, OutputRecord},
+        {rpid::selectLayout::kOutputRecordOA, OutputRecordAndOr},
+        {rpid::selectLayout::kOutputFieldP, OutputField},
+        {rpid::selectLayout::kOutputFieldContinuationPC, OutputFieldContinuation},
+        {rpid::selectLayout::kOutputRecordAddDeleteOD, OutputRecordAddDel},
+        {rpid::selectLayout::kComment, CommentLine},
+        {rpid::selectLayout::kWholeLine, CompileTimeData},
     };
     if (!variant.freeCalcChoice) std::erase_if(t, [](const LayoutChoice& c) { return c.layout == FreeCalc; });
     return t;
@@ -32,14 +49,30 @@ const std::vector<LayoutChoice>& layoutButtons() {
 const std::vector<LayoutChoice>& formatLineButtons() {
   static const std::vector<LayoutChoice> table = [] {
     std::vector<LayoutChoice> t = {
-        {15931, ControlSpec},  {15932, FileSpec},          {15933, FileKeywords},
-        {15934, DefinitionSpec}, {15935, DefinitionKeywords}, {15936, DefinitionLongName},
-        {15937, ProcedureSpec}, {15938, ProcedureLongName}, {15939, InputRecord},
-        {15940, InputRecordAndOr}, {15941, InputExternalRecord}, {15942, InputField},
-        {15943, InputExternalField}, {15944, CalcSpec},    {15945, CalcExtended},
-        {15946, CalcExtendedContinuation}, {15955, FreeCalc}, {15947, OutputRecord},
-        {15948, OutputRecordAndOr}, {15949, OutputField},  {15950, OutputFieldContinuation},
-        {15951, OutputRecordAddDel}, {15952, CommentLine}, {15953, UnknownLine},
+        {rpid::selectFormatLine::kControlH, ControlSpec},
+        {rpid::selectFormatLine::kFileF, FileSpec},
+        {rpid::selectFormatLine::kFileKeywordsFK, FileKeywords},
+        {rpid::selectFormatLine::kDefinitionD, DefinitionSpec},
+        {rpid::selectFormatLine::kDefinitionKeywordsDK, DefinitionKeywords},
+        {rpid::selectFormatLine::kDefinitionLongNameDX, DefinitionLongName},
+        {rpid::selectFormatLine::kProcedurePR, ProcedureSpec},
+        {rpid::selectFormatLine::kProcedureLongNamePX, ProcedureLongName},
+        {rpid::selectFormatLine::kInputRecordI, InputRecord},
+        {rpid::selectFormatLine::kInputRecordIA, InputRecordAndOr},
+        {rpid::selectFormatLine::kInputExternalRecordIX, InputExternalRecord},
+        {rpid::selectFormatLine::kInputFieldJ, InputField},
+        {rpid::selectFormatLine::kInputExternalFieldJX, InputExternalField},
+        {rpid::selectFormatLine::kCalculationC, CalcSpec},
+        {rpid::selectFormatLine::kCalculationExtendedFactor2CX, CalcExtended},
+        {rpid::selectFormatLine::kCalculationContinuationCC, CalcExtendedContinuation},
+        {rpid::selectFormatLine::kFreeFormCalculationCF, FreeCalc},
+        {rpid::selectFormatLine::kOutputRecordO, OutputRecord},
+        {rpid::selectFormatLine::kOutputRecordOA, OutputRecordAndOr},
+        {rpid::selectFormatLine::kOutputFieldP, OutputField},
+        {rpid::selectFormatLine::kOutputFieldContinuationPC, OutputFieldContinuation},
+        {rpid::selectFormatLine::kOutputRecordAddDeleteOD, OutputRecordAddDel},
+        {rpid::selectFormatLine::kComment, CommentLine},
+        {rpid::selectFormatLine::kColumnRuler, UnknownLine},
     };
     if (!variant.freeCalcChoice) std::erase_if(t, [](const LayoutChoice& c) { return c.layout == FreeCalc; });
     return t;
@@ -65,7 +98,10 @@ LayoutChoiceWindow::LayoutChoiceWindow(unsigned long dialogId, IWindow* owner, P
     // The dialogs serve both builds: a build without free-form calculations
     // does not show that button.
     if (!variant.freeCalcChoice)
-      if (IWindow* freeCalc = windowWithId(dialogId == kFormatLineWindow ? 15955 : 15925)) freeCalc->hide();
+      if (IWindow* freeCalc =
+              windowWithId(dialogId == kFormatLineWindow ? rpid::selectFormatLine::kFreeFormCalculationCF
+                                                         : rpid::selectLayout::kFreeFormCalculationCF))
+        freeCalc->hide();
     built_ = true;
   }
   if (auto* helpButton = dynamic_cast<IPushButton*>(windowWithId(kPromptHelp))) helpButton->setHelpButton();

@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "rpg/rpgparser/prompt.h"
+#include "rpg/rpgparser/promptids.h"
 
 namespace rpgparser {
 
-constexpr unsigned long kFormatLineWindow = 15930;
+constexpr unsigned long kFormatLineWindow = rpid::selectFormatLine::kPage;
 
 // One radio button per layout; the first selected one at OK is the choice.
 struct LayoutChoice {

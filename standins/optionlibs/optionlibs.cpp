@@ -8,6 +8,7 @@
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/iexception.h"
 #include "workbench/optionnotebook/optionnotebook.h"
+#include "standins/optionlibs/optionlibtexts.h"
 
 namespace {
 
@@ -15,15 +16,8 @@ constexpr const char* kTexts = "ZOLOPTLB.DLL";
 constexpr const char* kSourceName = "optionlibs";
 constexpr unsigned char kNothingToStore = 0x02;  // bit 1 of byte 0
 
-// Text ids of ZOLOPTLB.
-enum : unsigned long {
-  kModuleLabel = 9001, kProgramLabel, kFileLabel, kServiceLabel, kObjectLabel, kCommandLabel, kPanelLabel,
-  kProcessingLabel, kTextLabel = 9010, kReplaceLabel, kSourceFileLabel = 9020, kSourceMemberLabel,
-  kEventsItem = 9030, kXrefItem, kSecondLevelItem, kDebugViewLabel, kModulesLabel, kExportLabel,
-  kProjectLabel, kGroupLabel, kPartTypeLabel, kPartLabel, kObjectTypeLabel, kClassFileLabel, kClassLabel,
-  kObjectTab = 9050, kSourceTab,
-  kOptionsTab, kListingGroup = 9060, kValueMissing = 9090
-};
+// The texts of ZOLOPTLB.
+using namespace optlibtext;
 // Page ids, apart from the notebook's push buttons.
 constexpr unsigned long kObjectPage = 7101, kSourcePage = 7102, kOptionsPage = 7103;
 constexpr uint32_t kTableParameterIds = 7200;

@@ -1,4 +1,5 @@
 #include "tools/supportinfo/supportinfo.h"
+#include "tools/supportinfo/appletids.h"
 
 #include <memory>
 #include <vector>
@@ -82,12 +83,13 @@ class AppletDialog : public IFrameWindow, public ICommandHandler {
       : IFrameWindow(IResourceId(kDialog, library), owner) {
     ICommandHandler::handleEventsFor(this);
     try {
-      setIcon(IResourceId(128, library));
+      setIcon(IResourceId(sipicture::kIcon, library));
     } catch (const IException&) {
     }
-    if (IWindow* banner = windowWithId(200)) {
+    if (IWindow* banner = windowWithId(siid::applet::kBanner)) {
       banner->setBackgroundColor(IColor(0x0b, 0x2a, 0x4a));
-      picture_ = std::make_unique<IBitmapControl>(201, banner, banner, IResourceId(201, library));
+      picture_ = std::make_unique<IBitmapControl>(sipicture::kBanner, banner, banner,
+                                                  IResourceId(sipicture::kBanner, library));
     }
     setBackgroundColor(IColor(255, 255, 255));
     if (IWindow* c = client()) c->setBackgroundColor(IColor(255, 255, 255));

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "tools/supportinfo/appletids.h"
+
 class IWindow;
 
 namespace supportinfo {
@@ -18,7 +20,13 @@ inline constexpr const char* kDebuggerKey = "SOFTWARE\\Vantrel\\Remote Debugger\
 inline constexpr const char* kHelpSearchKey = "SOFTWARE\\Vantrel\\Help Search\\CurrentVersion\\Installation Directory";
 
 // The dialog's controls.
-enum Control : unsigned long { kDialog = 129, kComponentList = 1000, kProductText = 1001, kCopy = 3, kOk = 1 };
+enum Control : unsigned long {
+  kDialog = siid::applet::kPage,
+  kComponentList = siid::applet::kComponentList,
+  kProductText = siid::applet::kProductText,
+  kCopy = siid::applet::kCopy,
+  kOk = siid::applet::kOk
+};
 
 // An error that ends the applet: its text and the caption of its box.
 struct Failure {

@@ -44,12 +44,12 @@ IString dialogString(unsigned long id);
 // The icons of the dialogs' frames: the project's, and those of the Add
 // dialogs of host items (library, object, member, field), change-management
 // items (project, group, part, part list), local files and quick filters.
-constexpr unsigned long kIconProject = 1;
-constexpr unsigned long kIconAddLibrary = 11, kIconAddObject = 12, kIconAddMember = 13,
-                        kIconAddField = 14;
-constexpr unsigned long kIconAddPlxProject = 15, kIconAddPlxGroup = 16, kIconAddPlxPart = 17,
-                        kIconAddPartList = 18;
-constexpr unsigned long kIconAddLocal = 19, kIconAddQuick = 20;
+constexpr unsigned long kIconProject = plmicon::kProject;
+constexpr unsigned long kIconAddLibrary = plmicon::kLibrary, kIconAddObject = plmicon::kObject,
+                        kIconAddMember = plmicon::kMember, kIconAddField = plmicon::kField;
+constexpr unsigned long kIconAddPlxProject = plmicon::kPlxProject, kIconAddPlxGroup = plmicon::kFolder,
+                        kIconAddPlxPart = plmicon::kPlxPart, kIconAddPartList = plmicon::kPlxPartList;
+constexpr unsigned long kIconAddLocal = plmicon::kProjectLocalAdd, kIconAddQuick = plmicon::kProjectQuickAdd;
 
 // Sets the frame's icon from the dialogs' library. A missing or damaged
 // icon is reported in a message box and the dialog goes on without it.

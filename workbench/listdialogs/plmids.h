@@ -581,3 +581,25 @@ inline constexpr unsigned long kTypeProjectNameWithoutDirectory = 1546;  // "Typ
 inline constexpr unsigned long kLocalFileFind = 1210;  // "Find"
 inline constexpr unsigned long kFindWhat = 1216;  // "Find what:"
 }  // namespace plmtext
+
+// The icons: of the frames, and of the tree items and rows by kind.
+namespace plmicon {
+inline constexpr unsigned long kProject = 1;           // ICON "icons/project.xpm"
+inline constexpr unsigned long kProjectLocalAdd = 19;  // ICON "icons/project.xpm"
+inline constexpr unsigned long kProjectQuickAdd = 20;  // ICON "icons/project.xpm"
+inline constexpr unsigned long kUnknown = 10;          // ICON "icons/item-unknown.xpm"
+inline constexpr unsigned long kLibrary = 11;          // ICON "icons/item-library.xpm"
+inline constexpr unsigned long kObject = 12;           // ICON "icons/item-object.xpm"
+inline constexpr unsigned long kMember = 13;           // ICON "icons/item-member.xpm"
+inline constexpr unsigned long kField = 14;            // ICON "icons/item-field.xpm"
+inline constexpr unsigned long kPlxProject = 15;       // ICON "icons/item-plxproject.xpm"
+inline constexpr unsigned long kFolder = 16;           // ICON "icons/item-folder.xpm"
+inline constexpr unsigned long kPlxPart = 17;          // ICON "icons/item-plxpart.xpm"
+inline constexpr unsigned long kPlxPartList = 18;      // ICON "icons/item-plxpartlist.xpm"
+inline constexpr unsigned long kNewEntry = 21;         // ICON "icons/item-newentry.xpm"
+inline constexpr unsigned long kNewParts = 25;         // ICON "icons/item-newparts.xpm"
+inline constexpr unsigned long kNewHostParts = 26;     // ICON "icons/item-newhostparts.xpm"
+inline constexpr unsigned long kNewPlxParts = 27;      // ICON "icons/item-newplxparts.xpm"
+inline constexpr unsigned long kPartMine = 2;          // ICON "icons/item-partmine.xpm"
+inline constexpr unsigned long kPartOther = 3;         // ICON "icons/item-partother.xpm"
+}  // namespace plmicon

@@ -1,10 +1,12 @@
 #include "workbench/optionnotebook/optionnotebook.h"
 
+#include "workbench/optionnotebook/optiontexts.h"
+
 #include "base/toolbase.h"
 #include "platform/classlib/iexception.h"
 
 namespace {
-constexpr unsigned long kNameMissing = 6315;
+constexpr unsigned long kNameMissing = optiontext::kNameMissing;
 }
 
 const CommandProfile* selectProfile(const std::vector<CommandProfile>& rows,

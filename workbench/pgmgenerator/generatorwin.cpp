@@ -16,6 +16,7 @@
 #include "workbench/listdialogs/openhelper.h"
 #include "workbench/pgmgenerator/cmdtext.h"
 #include "workbench/pgmgenerator/hostrun.h"
+#include "workbench/pgmgenerator/generatorids.h"
 
 namespace {
 
@@ -27,16 +28,23 @@ constexpr unsigned long kAliasFlags = 512;
 constexpr std::size_t kAliasEntry = 9;
 
 namespace msg {
-constexpr unsigned long kMoreFiles = 6001, kRequestLost = 6006, kNoHostType = 6011, kHelpFiles = 6015,
-                        kBadSource = 6019, kNoSource = 6020, kNoOptionSet = 6021, kNoBindSource = 6022,
-                        kBindWithSource = 6023, kNoLibrary = 6025, kBrowseFailed = 6029, kNoCommand = 6040,
-                        kNoLanguage = 6041, kLanguageChanged = 6042, kNoLanguageRow = 6045, kNotStored = 6047;
+constexpr unsigned long kMoreFiles = gentext::kMoreFiles, kRequestLost = gentext::kRequestLost,
+                        kNoHostType = gentext::kNoHostType, kHelpFiles = gentext::kHelpFiles,
+                        kBadSource = gentext::kBadSource, kNoSource = gentext::kNoSource,
+                        kNoOptionSet = gentext::kNoOptionSet, kNoBindSource = gentext::kNoBindSource,
+                        kBindWithSource = gentext::kBindWithSource, kNoLibrary = gentext::kNoLibrary,
+                        kBrowseFailed = gentext::kBrowseFailed, kNoCommand = gentext::kNoCommand,
+                        kNoLanguage = gentext::kNoLanguage, kLanguageChanged = gentext::kLanguageChanged,
+                        kNoLanguageRow = gentext::kNoLanguageRow, kNotStored = gentext::kNotStored;
 }  // namespace msg
 
 namespace txt {
-constexpr unsigned long kHelpTitle = 16, kSystem = 17, kSource = 18, kProgram = 19, kBrowse = 20, kOptionSets = 25,
-                        kOptionSet = 26, kCommand = 27, kLanguage = 28, kOptions = 29, kAdd = 30, kChange = 31,
-                        kDelete = 32, kRun = 33, kRunning = 1013, kServers = 372, kFirstStart = 34;
+constexpr unsigned long kHelpTitle = gentext::kHelpTitle, kSystem = gentext::kSystem, kSource = gentext::kSource,
+                        kProgram = gentext::kProgram, kBrowse = gentext::kBrowse, kOptionSets = gentext::kOptionSets,
+                        kOptionSet = gentext::kOptionSet, kCommand = gentext::kCommand, kLanguage = gentext::kLanguage,
+                        kOptions = gentext::kOptions, kAdd = gentext::kAdd, kChange = gentext::kChange,
+                        kDelete = gentext::kDelete, kRun = gentext::kRun, kRunning = gentext::kRunning, kServers = 372,
+                        kFirstStart = gentext::kFirstStart;
 }  // namespace txt
 
 std::string trimmed(const IString& s) { return trimBlanks(s.c_str()); }

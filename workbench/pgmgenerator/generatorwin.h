@@ -15,19 +15,23 @@
 #include "platform/classlib/gui/imenu.h"
 #include "workbench/pgmgenerator/langtable.h"
 #include "workbench/pgmgenerator/startrequest.h"
+#include "workbench/pgmgenerator/generatorids.h"
 
 class IFileTarsinDialog;
 
 // Control and command ids of the window.
 namespace pgid {
-constexpr unsigned long kFrame = 1000, kClient = 0x8008, kSystemLabel = 102, kSystem = 103, kSourceLabel = 104,
-                        kSource = 105, kBrowse = 106, kGroup = 704, kGroupBox = 110, kOptionSetLabel = 111,
-                        kOptionSet = 112, kCommandLabel = 113, kCommand = 114, kLanguageLabel = 115,
-                        kLanguage = 116, kOptions = 117, kSetCanvas = 702, kAdd = 118, kChange = 119,
-                        kDelete = 120, kRun = 121;
-constexpr unsigned long kHelpIndex = 1052, kHelpGeneral = 1053, kHelpContents = 1054, kHelpKeys = 1055,
-                        kProductInfo = 1058, kCommandWindow = 1059, kRunSettings = 1061, kServerMenu = 1062,
-                        kServerStart = 1063, kServerStop = 1065, kOptionsMenu = 1050;
+constexpr unsigned long kFrame = genid::mainWindow::kPage, kClient = 0x8008, kSystemLabel = 102, kSystem = 103,
+                        kSourceLabel = 104, kSource = 105, kBrowse = 106, kGroup = 704, kGroupBox = 110,
+                        kOptionSetLabel = 111, kOptionSet = 112, kCommandLabel = 113, kCommand = 114,
+                        kLanguageLabel = 115, kLanguage = 116, kOptions = 117, kSetCanvas = 702, kAdd = 118,
+                        kChange = 119, kDelete = 120, kRun = 121;
+constexpr unsigned long kHelpIndex = genid::mainWindow::kHelpIndex, kHelpGeneral = genid::mainWindow::kHelpGeneral,
+                        kHelpContents = genid::mainWindow::kHelpContents, kHelpKeys = genid::mainWindow::kHelpKeys,
+                        kProductInfo = genid::mainWindow::kProductInfo,
+                        kCommandWindow = genid::mainWindow::kCommandWindow,
+                        kRunSettings = genid::mainWindow::kRunSettings, kServerMenu = 1062, kServerStart = 1063,
+                        kServerStop = 1065, kOptionsMenu = genid::mainWindow::kOptionsMenu;
 }  // namespace pgid
 
 // The system list's names: the server aliases, "LOCAL" first.

@@ -14,13 +14,15 @@
 #include "platform/win/library.h"
 #include "workbench/pgmgenerator/cmdtext.h"
 #include "workbench/pgmgenerator/langtable.h"
+#include "workbench/pgmgenerator/generatorids.h"
 
 namespace {
 
 constexpr uint32_t kBatchFlag = 1024;
 constexpr std::size_t kEventsInfoSize = 256, kCommandSize = 4096;
-constexpr unsigned long kMsgNoThread = 6008, kMsgOpenCommandWindow = 6032, kMsgFailedNoNotify = 6033,
-                        kMsgSubmitted = 6034, kMsgCompleted = 6035, kMsgNoEditor = 6037;
+constexpr unsigned long kMsgNoThread = gentext::kNoThread, kMsgOpenCommandWindow = gentext::kOpenCommandWindow,
+                        kMsgFailedNoNotify = gentext::kFailedNoNotify, kMsgSubmitted = gentext::kSubmitted,
+                        kMsgCompleted = gentext::kCompleted, kMsgNoEditor = gentext::kNoEditor;
 constexpr const char* kRunModule = "zolloapi";
 
 std::mutex& submissionLock() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "workbench/pgmgenerator/cmdtext.h"
+#include "workbench/pgmgenerator/generatorids.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ constexpr const char* kBatchOptions = "PG Batch Compile Options";
 constexpr const char* kLastAction = "PG File - Last Action";
 constexpr const char* kOlderLevel = "V3R2M1";
 constexpr char kStoredNul = ' ';
-constexpr unsigned long kMsgNotCreated = 6014, kMsgBatchNotSaved = 6017;
+constexpr unsigned long kMsgNotCreated = gentext::kNotCreated, kMsgBatchNotSaved = gentext::kBatchNotSaved;
 
 // One row of the language table; a null kind writes no LANGTYPE.
 struct LanguageRowData {

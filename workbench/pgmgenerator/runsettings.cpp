@@ -5,6 +5,7 @@
 #include "platform/classlib/gui/iapp.h"
 #include "workbench/pgmgenerator/generatorwin.h"
 #include "workbench/pgmgenerator/langtable.h"
+#include "workbench/pgmgenerator/generatorids.h"
 
 namespace {
 
@@ -20,12 +21,19 @@ struct NameBox {
 };
 
 const NameBox kNameBoxes[] = {
-    {rsid::kJobDescription, 47, 6050, "*USRPRF", {"*CMDDFT", "*USRPRF"}},
-    {rsid::kJobDescriptionLibrary, 45, 6052, "*CMDDFT", {"*CMDDFT", "*LIBL", "*CURLIB"}},
-    {rsid::kJobQueue, 46, 6051, "*CMDDFT", {"*CMDDFT", "*JOBD"}},
-    {rsid::kJobQueueLibrary, 45, 6053, "*CMDDFT", {"*CMDDFT", "*LIBL", "*CURLIB"}},
+    {rsid::kJobDescription, gentext::kJobDescription, gentext::kBadJobDescription, "*USRPRF", {"*CMDDFT", "*USRPRF"}},
+    {rsid::kJobDescriptionLibrary,
+     gentext::kLibrary,
+     gentext::kBadJobDescriptionLibrary,
+     "*CMDDFT",
+     {"*CMDDFT", "*LIBL", "*CURLIB"}},
+    {rsid::kJobQueue, gentext::kJobQueue, gentext::kBadJobQueue, "*CMDDFT", {"*CMDDFT", "*JOBD"}},
+    {rsid::kJobQueueLibrary,
+     gentext::kLibrary,
+     gentext::kBadJobQueueLibrary,
+     "*CMDDFT",
+     {"*CMDDFT", "*LIBL", "*CURLIB"}},
 };
-
 
 }  // namespace
 
@@ -81,15 +89,15 @@ RunSettingsNotebook::RunSettingsNotebook(IWindow* owner, bool interactive, bool 
 
   runPage_ = std::make_unique<IMultiCellCanvas>(rsid::kRunPage, notebook_.get(), this);
   IMultiCellCanvas& run = *runPage_;
-  run.addToCell(make(new IGroupBox(rsid::kRunGroup, &run, &run, IRectangle(), text(61))), 2, 2, 3, 5);
-  interactive_ = make(new IRadioButton(rsid::kInteractive, &run, &run, IRectangle(), text(62)));
-  batch_ = make(new IRadioButton(rsid::kBatch, &run, &run, IRectangle(), text(63)));
-  notify_ = make(new ICheckBox(rsid::kNotify, &run, &run, IRectangle(), text(64)));
+  run.addToCell(make(new IGroupBox(rsid::kRunGroup, &run, &run, IRectangle(), text(gentext::kRunGroup))), 2, 2, 3, 5);
+  interactive_ = make(new IRadioButton(rsid::kInteractive, &run, &run, IRectangle(), text(gentext::kInteractively)));
+  batch_ = make(new IRadioButton(rsid::kBatch, &run, &run, IRectangle(), text(gentext::kAsBatchJob)));
+  notify_ = make(new ICheckBox(rsid::kNotify, &run, &run, IRectangle(), text(gentext::kNotify)));
   run.addToCell(interactive_, 3, 3).addToCell(batch_, 3, 4).addToCell(notify_, 3, 6);
 
   batchPage_ = std::make_unique<IMultiCellCanvas>(rsid::kBatchPage, notebook_.get(), this);
   IMultiCellCanvas& b = *batchPage_;
-  b.addToCell(make(new IGroupBox(rsid::kBatchGroup, &b, &b, IRectangle(), text(44))), 2, 2, 5, 7);
+  b.addToCell(make(new IGroupBox(rsid::kBatchGroup, &b, &b, IRectangle(), text(gentext::kBatchGroup))), 2, 2, 5, 7);
   unsigned long row = 3;
   for (const NameBox& n : kNameBoxes) {
     // Each box has its label in front (the job description's has an id of
@@ -103,27 +111,29 @@ RunSettingsNotebook::RunSettingsNotebook(IWindow* owner, bool interactive, bool 
   }
   additional_ = make(new IEntryField(rsid::kAdditional, &b, &b));
   additional_->setLimit(256);
-  b.addToCell(make(new IStaticText(418, &b, &b, IRectangle(), text(48))), 3, row).addToCell(additional_, 5, row);
+  b.addToCell(make(new IStaticText(418, &b, &b, IRectangle(), text(gentext::kAdditional))), 3, row)
+      .addToCell(additional_, 5, row);
   b.setColumnWidth(5, 0, true);
 
   creationPage_ = std::make_unique<IMultiCellCanvas>(rsid::kCreationPage, notebook_.get(), this);
   IMultiCellCanvas& p = *creationPage_;
-  p.addToCell(make(new IGroupBox(rsid::kCreationGroup, &p, &p, IRectangle(), text(65))), 2, 2, 3, 4);
-  compileOnly_ = make(new IRadioButton(rsid::kCompileOnly, &p, &p, IRectangle(), text(66)));
-  compileAndBind_ = make(new IRadioButton(rsid::kCompileAndBind, &p, &p, IRectangle(), text(67)));
+  p.addToCell(make(new IGroupBox(rsid::kCreationGroup, &p, &p, IRectangle(), text(gentext::kCreationGroup))), 2, 2, 3,
+              4);
+  compileOnly_ = make(new IRadioButton(rsid::kCompileOnly, &p, &p, IRectangle(), text(gentext::kCompileOnly)));
+  compileAndBind_ = make(new IRadioButton(rsid::kCompileAndBind, &p, &p, IRectangle(), text(gentext::kCompileAndBind)));
   explanation_ = make(new IStaticText(rsid::kExplanation, &p, &p));
   explanation_->setMultiLine();
   p.addToCell(compileOnly_, 3, 3).addToCell(compileAndBind_, 3, 4).addToCell(explanation_, 2, 7, 3, 1);
   p.setColumnWidth(3, 0, true);
 
-  notebook_->addLastPage({text(68), IString()}, runPage_.get());
-  notebook_->addLastPage({text(69), IString()}, batchPage_.get());
-  notebook_->addLastPage({text(70), IString()}, creationPage_.get());
+  notebook_->addLastPage({text(gentext::kRunTab), IString()}, runPage_.get());
+  notebook_->addLastPage({text(gentext::kBatchTab), IString()}, batchPage_.get());
+  notebook_->addLastPage({text(gentext::kCreationTab), IString()}, creationPage_.get());
 
   buttons_ = std::make_unique<IMultiCellCanvas>(kButtonRow, &c, &c);
-  auto* okButton = make(new IPushButton(1, buttons_.get(), this, IRectangle(), text(51)));
-  auto* cancelButton = make(new IPushButton(2, buttons_.get(), this, IRectangle(), text(54)));
-  auto* third = make(new IPushButton(rsid::kThirdButton, buttons_.get(), this, IRectangle(), text(55)));
+  auto* okButton = make(new IPushButton(1, buttons_.get(), this, IRectangle(), text(gentext::kOk)));
+  auto* cancelButton = make(new IPushButton(2, buttons_.get(), this, IRectangle(), text(gentext::kCancel)));
+  auto* third = make(new IPushButton(rsid::kThirdButton, buttons_.get(), this, IRectangle(), text(gentext::kHelp)));
   third->setHelpButton();
   buttons_->addToCell(okButton, 1, 1).addToCell(cancelButton, 3, 1).addToCell(third, 5, 1);
   c.addToCell(notebook_.get(), 2, 2).addToCell(buttons_.get(), 2, 4);
@@ -153,7 +163,10 @@ IString RunSettingsNotebook::text(unsigned long id) const {
 
 IComboBox& RunSettingsNotebook::nameBox(unsigned long id) { return *dynamic_cast<IComboBox*>(windowWithId(id)); }
 
-void RunSettingsNotebook::showExplanation() { explanation_->setText(text(compileAndBind_->isSelected() ? 72 : 71)); }
+void RunSettingsNotebook::showExplanation() {
+  explanation_->setText(
+      text(compileAndBind_->isSelected() ? gentext::kCompileAndBindExplained : gentext::kCompileOnlyExplained));
+}
 
 bool RunSettingsNotebook::selected(IControlEvent& event) {
   if (event.controlId() != rsid::kCompileOnly && event.controlId() != rsid::kCompileAndBind) return false;

@@ -12,6 +12,7 @@
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "workbench/pgmgenerator/cmdtext.h"
+#include "workbench/pgmgenerator/generatorids.h"
 
 // A small dialog frame of the generator: an information area, a client
 // canvas and a result (0 open, 1 OK, 2 Cancel).
@@ -34,9 +35,9 @@ protected:
 };
 
 namespace rsid {
-constexpr unsigned long kFrame = 401, kNotebook = 402, kRunPage = 403, kBatchPage = 404, kCreationPage = 405,
-                        kRunGroup = 406, kInteractive = 407, kBatch = 408, kNotify = 409, kBatchGroup = 410,
-                        kJobDescription = 411, kJobDescriptionLibrary = 413, kJobQueue = 415,
+constexpr unsigned long kFrame = genid::runSettings::kPage, kNotebook = 402, kRunPage = 403, kBatchPage = 404,
+                        kCreationPage = 405, kRunGroup = 406, kInteractive = 407, kBatch = 408, kNotify = 409,
+                        kBatchGroup = 410, kJobDescription = 411, kJobDescriptionLibrary = 413, kJobQueue = 415,
                         kJobQueueLibrary = 417, kAdditional = 419, kCreationGroup = 420, kCompileOnly = 421,
                         kCompileAndBind = 422, kThirdButton = 423, kExplanation = 425;
 }  // namespace rsid

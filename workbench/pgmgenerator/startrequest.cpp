@@ -10,10 +10,11 @@
 #include "platform/win/sync.h"
 #include "workbench/pgmgenerator/cmdtext.h"
 #include "workbench/pgmgenerator/langtable.h"
+#include "workbench/pgmgenerator/generatorids.h"
 
 namespace {
 
-constexpr unsigned long kMsgNoMemory = 6000, kMsgTooLong = 6002;
+constexpr unsigned long kMsgNoMemory = gentext::kNoMemory, kMsgTooLong = gentext::kTooLong;
 constexpr const char* kInstanceBlock = "/SHAREMEM/MERROWGEN.V37";
 constexpr const char* kRequestBlock = "/SHAREMEM/MERROWGEN.V37.REQUEST.";
 constexpr const char* kInitLock = "PGINIT.V37";

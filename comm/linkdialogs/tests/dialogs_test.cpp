@@ -2,6 +2,7 @@
 #include "comm/linkdialogs/errormessage.h"
 #include "comm/linkdialogs/serverlistdialog.h"
 #include "comm/linkdialogs/tests/linktest.h"
+#include "comm/linkdialogs/linkids.h"
 
 #include "base/toolbase.h"
 #include "platform/classlib/gui/iapp.h"
@@ -74,7 +75,7 @@ TEST_F(Dialogs, MessageDialogSizesItsTextAreaToTheText) {
     SCOPED_TRACE(length);
     const std::string text(length, 'x');
     errorMessage message(nullptr, "ZOL9003I", text.c_str(), 1, 1);
-    const IRectangle area = control<IStaticText>(message, 8502).rect();
+    const IRectangle area = control<IStaticText>(message, linkid::messageBox::kText).rect();
     EXPECT_GE(long(area.height()), long((length / 100 + 2) * font.maxCharHeight()));
     EXPECT_GE(long(area.width()), long(100 * font.avgCharWidth()));
     for (unsigned long id : {8503ul, 8505ul, 8506ul, 8507ul})
@@ -86,9 +87,10 @@ TEST_F(Dialogs, MessageDialogRemembersTheDoNotShowChoice) {
   {
     errorMessage message(nullptr, "ZOL9001I", "A message.", 0, 0);
     EXPECT_EQ(message.text(), IString("ZOL9001I"));
-    EXPECT_EQ(control<IStaticText>(message, 8502).text(), IString("A message."));
-    EXPECT_FALSE(control<IPushButton>(message, 8505).isVisible()) << "OK only, without Yes and No";
-    setModalAnswer([](IFrameWindow& frame) { control<IPushButton>(frame, 8504).click(); });
+    EXPECT_EQ(control<IStaticText>(message, linkid::messageBox::kText).text(), IString("A message."));
+    EXPECT_FALSE(control<IPushButton>(message, linkid::messageBox::kYesButton).isVisible())
+        << "OK only, without Yes and No";
+    setModalAnswer([](IFrameWindow& frame) { control<IPushButton>(frame, linkid::messageBox::kOkButton).click(); });
     EXPECT_EQ(message.showModally(), 0u);
   }
   EXPECT_EQ(errorMessage(nullptr, "ZOL9001I", "again", 0, 0).checkShowMessage(), 0);
@@ -96,8 +98,8 @@ TEST_F(Dialogs, MessageDialogRemembersTheDoNotShowChoice) {
   {
     errorMessage question(nullptr, "ZOL9002I", "Go on?", 1, 1);
     setModalAnswer([](IFrameWindow& frame) {
-      control<ICheckBox>(frame, 8503).select();
-      control<IPushButton>(frame, 8505).click();
+      control<ICheckBox>(frame, linkid::messageBox::kDoNotShowAgain).select();
+      control<IPushButton>(frame, linkid::messageBox::kYesButton).click();
     });
     question.showModally();
     EXPECT_EQ(question.isYesPressed(), 1);
@@ -142,22 +144,22 @@ TEST_F(Dialogs, ServerListShowsLocalActiveAndConfiguredServers) {
 
   // Selecting LOCAL clears and disables the options.
   dialog.list().select(0);
-  EXPECT_FALSE(control<ICheckBox>(dialog, 202).isSelected());
-  EXPECT_FALSE(control<IPushButton>(dialog, 204).isEnabled());
-  EXPECT_FALSE(control<IPushButton>(dialog, 205).isEnabled());
+  EXPECT_FALSE(control<ICheckBox>(dialog, linkid::serverList::kKeepRunning).isSelected());
+  EXPECT_FALSE(control<IPushButton>(dialog, linkid::serverList::kRemoveButton).isEnabled());
+  EXPECT_FALSE(control<IPushButton>(dialog, linkid::serverList::kStopButton).isEnabled());
   // A configured line enables Remove; an active one Stop.
   dialog.list().select(dialog.list().locateText("CONF1       CONFIGURED"));
-  EXPECT_TRUE(control<IPushButton>(dialog, 204).isEnabled());
-  EXPECT_FALSE(control<IPushButton>(dialog, 205).isEnabled());
+  EXPECT_TRUE(control<IPushButton>(dialog, linkid::serverList::kRemoveButton).isEnabled());
+  EXPECT_FALSE(control<IPushButton>(dialog, linkid::serverList::kStopButton).isEnabled());
   dialog.list().select(2);
-  EXPECT_FALSE(control<IPushButton>(dialog, 204).isEnabled());
-  EXPECT_TRUE(control<IPushButton>(dialog, 205).isEnabled());
+  EXPECT_FALSE(control<IPushButton>(dialog, linkid::serverList::kRemoveButton).isEnabled());
+  EXPECT_TRUE(control<IPushButton>(dialog, linkid::serverList::kStopButton).isEnabled());
 }
 
 TEST_F(Dialogs, ServerListHelpShowsThePanelOfTheFocusControl) {
   ServerListDialog dialog(settingsPath(), nullptr);
   EXPECT_TRUE(boxes.empty());
-  IPushButton& help = control<IPushButton>(dialog, 209);
+  IPushButton& help = control<IPushButton>(dialog, linkid::serverList::kHelpButton);
   ASSERT_TRUE(help.isEnabled());
   dialog.show();
   struct Case {
@@ -166,10 +168,12 @@ TEST_F(Dialogs, ServerListHelpShowsThePanelOfTheFocusControl) {
   };
   // The combination box's own entry field holds the focus for it; the Help
   // button takes none, so it leaves the focus where it was.
-  const Case cases[] = {{200, 4002}, {208, 4009}, {209, 4009}};
+  const Case cases[] = {{linkid::serverList::kServerCombo, 4002},
+                        {linkid::serverList::kCancelButton, 4009},
+                        {linkid::serverList::kHelpButton, 4009}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.focus);
-    if (c.focus != 209) control<IWindow>(dialog, c.focus).setFocus();
+    if (c.focus != linkid::serverList::kHelpButton) control<IWindow>(dialog, c.focus).setFocus();
     help.click();
     EXPECT_EQ(dialog.helpWindow().shownPanel(), c.panel);
     EXPECT_TRUE(dialog.helpWindow().isVisible());
@@ -194,7 +198,7 @@ TEST_F(Dialogs, ServerListWithoutItsHelpLibraryDisablesHelpAndSaysWhy) {
   {
     const testsupport::ScopedEnv noHelp("OSTRIN_HOME", home.string());
     ServerListDialog dialog(settingsPath(), nullptr);
-    EXPECT_FALSE(control<IPushButton>(dialog, 209).isEnabled());
+    EXPECT_FALSE(control<IPushButton>(dialog, linkid::serverList::kHelpButton).isEnabled());
     EXPECT_EQ(lines(dialog.list()).front(), "LOCAL       LOCAL");  // construction went on
   }
   ASSERT_EQ(asked.size(), 1u);
@@ -217,10 +221,10 @@ TEST_F(Dialogs, SavingRefusesBadNamesAndAddsNewOnes) {
   const unsigned long line = dialog.list().selection();
   ASSERT_NE(line, IBaseListControl::notFound);
   EXPECT_EQ(dialog.list().itemText(line), IString("NEW1        CONFIGURED"));
-  EXPECT_TRUE(control<IPushButton>(dialog, 204).isEnabled());
+  EXPECT_TRUE(control<IPushButton>(dialog, linkid::serverList::kRemoveButton).isEnabled());
 
   // Cancel closes without saving.
-  setModalAnswer([](IFrameWindow& frame) { control<IPushButton>(frame, 208).click(); });
+  setModalAnswer([](IFrameWindow& frame) { control<IPushButton>(frame, linkid::serverList::kCancelButton).click(); });
   EXPECT_EQ(dialog.showModally(), 0u);
 }
 
@@ -228,7 +232,7 @@ TEST_F(Dialogs, StopRemovesTheLineOfAServerThatHasGone) {
   ASSERT_EQ(registerServer("GONE", 0), 0);
   ServerListDialog dialog(settingsPath(), nullptr);
   dialog.list().select(1);
-  control<IPushButton>(dialog, 205).click();
+  control<IPushButton>(dialog, linkid::serverList::kStopButton).click();
   EXPECT_EQ(lines(dialog.list()), std::vector<std::string>{"LOCAL       LOCAL"});
   EXPECT_EQ(SMSDLGactive("GONE"), nullptr);
 }
@@ -248,10 +252,10 @@ TEST_F(Dialogs, DebugPromptListsQualifyingServersAndRemembersTheChoice) {
   char result[9] = {};
   // OK on the only line, the host server itself: with the check that is reported.
   setModalAnswer([](IFrameWindow& frame) {
-    if (frame.id() == 8000) {
-      control<ICheckBox>(frame, 8005).select();
-      control<IListBox>(frame, 8003).select(0);
-      control<IPushButton>(frame, 8004).click();
+    if (frame.id() == linkid::debugPrompt::kPage) {
+      control<ICheckBox>(frame, linkid::debugPrompt::kRemember).select();
+      control<IListBox>(frame, linkid::debugPrompt::kServerList).select(0);
+      control<IPushButton>(frame, linkid::debugPrompt::kOkButton).click();
     } else {
       frame.dismiss(0);
     }
@@ -264,7 +268,7 @@ TEST_F(Dialogs, DebugPromptListsQualifyingServersAndRemembersTheChoice) {
   EXPECT_EQ(SMSDPromptDebugServer("SRV1", result, 0, 1, 1, 0, 1, "T"), 0);
   EXPECT_STREQ(result, "SRV2");
 
-  setModalAnswer([](IFrameWindow& frame) { control<IPushButton>(frame, 8006).click(); });
+  setModalAnswer([](IFrameWindow& frame) { control<IPushButton>(frame, linkid::debugPrompt::kCancelButton).click(); });
   EXPECT_EQ(SMSDPromptDebugServer("SRV1", result, 1, 1, 0, 0, 0, "U"), 5);
   clearTable();
   EXPECT_EQ(SMSDPromptDebugServer("SRV1", result, 1, 0, 0, 1, 0, "T"), 722);

@@ -2,6 +2,8 @@
 
 #include "comm/recordlink/link/signondialog.h"
 #include "comm/recordlink/link/messagetext.h"
+#include "comm/recordlink/signonids.h"
+#include "comm/recordlink/recordtexts.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/imsgbox.h"
@@ -11,8 +13,8 @@
 
 namespace {
 
-constexpr unsigned long kMessageTitle = 5653;
-constexpr unsigned long kMismatchText = 5700;
+constexpr unsigned long kMessageTitle = signontext::kSignOnTitle;
+constexpr unsigned long kMismatchText = recordtext::kPasswordsDiffer;
 
 template <class T>
 T* newPasswordControl(IFrameWindow& frame, unsigned long id) {

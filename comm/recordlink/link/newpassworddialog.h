@@ -4,6 +4,7 @@
 // closes the dialog only when they are equal.
 #pragma once
 
+#include "comm/recordlink/signonids.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/istring.h"
@@ -18,15 +19,15 @@ class IStaticText;
 
 class PLAT_TEST_EXPORT NewPasswordDialog : public IFrameWindow, public ICommandHandler, public IEditHandler {
 public:
-  static constexpr unsigned long kTemplateId = 5680;
-  static constexpr unsigned long kServerTextId = 5682;
-  static constexpr unsigned long kUserTextId = 5684;
-  static constexpr unsigned long kNewPasswordId = 5686;
-  static constexpr unsigned long kConfirmationId = 5688;
-  static constexpr unsigned long kOk = 5696;
-  static constexpr unsigned long kCancel = 5697;
-  static constexpr unsigned long kThirdButtonId = 5698;
-  static constexpr unsigned long kSavePasswordId = 5699;
+  static constexpr unsigned long kTemplateId = signonid::newPassword::kPage;
+  static constexpr unsigned long kServerTextId = signonid::newPassword::kServerValue;
+  static constexpr unsigned long kUserTextId = signonid::newPassword::kUserIdValue;
+  static constexpr unsigned long kNewPasswordId = signonid::newPassword::kNewPasswordField;
+  static constexpr unsigned long kConfirmationId = signonid::newPassword::kConfirmPasswordField;
+  static constexpr unsigned long kOk = signonid::newPassword::kOkButton;
+  static constexpr unsigned long kCancel = signonid::newPassword::kCancelButton;
+  static constexpr unsigned long kThirdButtonId = signonid::newPassword::kHelpButton;
+  static constexpr unsigned long kSavePasswordId = signonid::newPassword::kSavePassword;
   static constexpr unsigned long kMaxLength = 10;
 
   // newPassword is written on OK (and already when the entries differ);

@@ -6,6 +6,7 @@
 #include "comm/recordlink/link/protocolmanager.h"
 #include "comm/recordlink/link/signonprompt.h"
 #include "comm/recordlink/recordlink.h"
+#include "comm/recordlink/recordtexts.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/imsgbox.h"
 #include "platform/classlib/iresourcelibrary.h"
@@ -25,8 +26,8 @@ constexpr const char* kNodeStartProgram = "snastart";
 constexpr const char* kEmulatorLibrary = "TWVCFG32.DLL";
 constexpr const char* kEmulatorQuery = "TWVAPPC_QueryConfiguredSystems";
 constexpr const char* kEmulatorCleanup = "TWVAPPC_Cleanup";
-constexpr unsigned long kBoxTitle = 5653;
-constexpr unsigned long kBoxText = 5702;  // "%s": the node's return code
+constexpr unsigned long kBoxTitle = recordtext::kHostConnection;
+constexpr unsigned long kBoxText = recordtext::kPartnersNotListed;  // "%s": the node's return code
 
 // The node's partner query block and its fields (little-endian).
 constexpr std::size_t kPartnerBlockSize = 56;

@@ -9,6 +9,8 @@
 #include "comm/recordlink/link/hostserver.h"
 #include "comm/recordlink/link/passwordsubstitute.h"
 #include "comm/recordlink/link/protocolmanager.h"
+#include "comm/recordlink/signonids.h"
+#include "comm/recordlink/recordtexts.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/imsgbox.h"
 #include "platform/classlib/iresourcelibrary.h"
@@ -17,8 +19,8 @@
 
 namespace {
 
-constexpr unsigned long kTitle = 5653;
-constexpr unsigned long kQuestion = 5701;
+constexpr unsigned long kTitle = signontext::kSignOnTitle;
+constexpr unsigned long kQuestion = recordtext::kPasswordExpired;
 constexpr unsigned long kRefusalTexts = 5888;  // + the secondary code
 constexpr U4 kWrongPassword = 3;
 

@@ -6,6 +6,7 @@
 #include "comm/recordlink/link/passwordsubstitute.h"
 #include "comm/recordlink/link/protocolmanager.h"
 #include "comm/recordlink/link/messagetext.h"
+#include "comm/recordlink/recordtexts.h"
 #include "platform/classlib/iexception.h"
 #include "platform/win/resourcelibrary.h"
 
@@ -16,20 +17,29 @@
 
 namespace {
 
-constexpr unsigned long kOtherTransportText = 5673;
+constexpr unsigned long kOtherTransportText = recordtext::kCommunicationFailed;
 
 // The text of a transport failure: a string of the resource library.
 unsigned long transportTextId(int code) {
   switch (code) {
-    case 1050: return 5664;
-    case 1051: return 5665;
-    case 1052: return 5666;
-    case 1054: return 5667;
-    case 1060: return 5668;
-    case 1061: return 5669;
-    case 1064: return 5670;
-    case 1065: return 5671;
-    case 2001: return 5672;
+    case 1050:
+      return recordtext::kHostNameNotResolved;
+    case 1051:
+      return recordtext::kConnectionRefused;
+    case 1052:
+      return recordtext::kSendFailed;
+    case 1054:
+      return recordtext::kReceiveFailed;
+    case 1060:
+      return recordtext::kConnectionReset;
+    case 1061:
+      return recordtext::kConnectionTimedOut;
+    case 1064:
+      return recordtext::kNetworkUnreachable;
+    case 1065:
+      return recordtext::kHostUnreachable;
+    case 2001:
+      return recordtext::kNoTcpIpSupport;
     default: return kOtherTransportText;
   }
 }

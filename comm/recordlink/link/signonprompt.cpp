@@ -1,6 +1,7 @@
 #include "comm/recordlink/link/signonprompt.h"
 
 #include "comm/recordlink/link/signondialog.h"
+#include "comm/recordlink/signonids.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/imsgbox.h"
 #include "platform/classlib/iresourcelibrary.h"
@@ -13,8 +14,8 @@
 
 namespace {
 
-constexpr unsigned long kRefusedTitle = 5653;
-constexpr unsigned long kRefusedText = 5654;
+constexpr unsigned long kRefusedTitle = signontext::kSignOnTitle;
+constexpr unsigned long kRefusedText = signontext::kRefused;
 
 bool canAsk() { return canAskTheUser(); }
 

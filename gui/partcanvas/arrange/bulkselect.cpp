@@ -12,6 +12,7 @@
 #include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/glass/glass.h"
 #include "gui/partcanvas/idesedit.h"
+#include "gui/partcanvas/resourceids.h"
 #include "gui/partmodel/guidomanager.h"
 #include "platform/classlib/gui/iwindow.h"
 
@@ -42,8 +43,9 @@ QRect designRectOf(const IRectangle& r, int height) {
 }
 
 void reportModelFailure(IDesedit& editor, const MgrException& failure) {
-  editor.showMessage(4214, std::to_string(static_cast<unsigned long>(failure.errorNumber())) + " " +
-                               static_cast<const char*>(failure.partName()));
+  editor.showMessage(resid::kPartModelFailedWhilePartsWere,
+                     std::to_string(static_cast<unsigned long>(failure.errorNumber())) + " " +
+                         static_cast<const char*>(failure.partName()));
 }
 
 }  // namespace

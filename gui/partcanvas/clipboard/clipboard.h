@@ -14,25 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "gui/partcanvas/resourceids.h"
 #include "platform/win/exports.h"
 
 class GUIDOManager;
 class PWindow;
-
-// The texts the clipboard reports by number.
-namespace resid {
-inline constexpr unsigned long kClipboardAccess = 4050;
-inline constexpr unsigned long kClipboardDeleteFailed = 4051;
-inline constexpr unsigned long kClipboardCopyFailed = 4052;
-inline constexpr unsigned long kClipboardCreateFailed = 4053;
-inline constexpr unsigned long kClipboardDuplicateFailed = 4054;
-inline constexpr unsigned long kClipboardEmpty = 4055;
-inline constexpr unsigned long kClipboardRestoreFailed = 4056;
-inline constexpr unsigned long kClipboardNotHere = 4057;
-inline constexpr unsigned long kPasteFileRestoreFailed = 4058;
-inline constexpr unsigned long kPasteFileNotHere = 4059;
-inline constexpr unsigned long kClipboardWrongApplication = 4060;
-}  // namespace resid
 
 class PLAT_EXPORT ClipBoard {
 public:

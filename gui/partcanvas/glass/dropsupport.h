@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "gui/partcanvas/resourceids.h"
+
 #include "platform/classlib/gui/idragitem.h"
 #include "platform/win/exports.h"
 
@@ -44,7 +46,7 @@ inline constexpr const char* kFakePdType = "FakePdType";
 }  // namespace rendering
 
 // The help panel of a reason.
-inline constexpr unsigned long kDropHelpBase = 4238;
+inline constexpr unsigned long kDropHelpBase = resid::kDropRefusedModelFailed;
 inline unsigned long dropHelpPanel(int reason) { return kDropHelpBase + static_cast<unsigned long>(reason); }
 
 // What a check decided.

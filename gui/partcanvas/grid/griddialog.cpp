@@ -28,7 +28,7 @@ constexpr int kGridOnId = 4522;
 constexpr int kSnapId = 4523;
 constexpr int kPreviewId = 4518;
 // The title of the dialog, its help panel and its refusal of a spacing.
-constexpr unsigned long kGridDialogTitle = 15000;
+constexpr unsigned long kGridDialogTitle = resid::kGridDialogTitle;
 constexpr unsigned long kHelpPanel = 4500;
 constexpr unsigned long kSpacingNotValid = 18071;
 

@@ -201,13 +201,13 @@ TEST(DropRules, AnAcceptedDropIsCarriedOutAfterItsEventByTheEditorsMessage) {
 
 TEST(DragItems, TheTextADragCarriesGivesTheItemBackAndNothingElse) {
   IDMItem item("3 KAPESPushButton", {rendering::kCreatePart, rendering::kFakePdType}, IDMItem::kOpCopy);
-  item.setSourceProcess(4242);
+  item.setSourceProcess(7071);
   const std::optional<IDMItem> back = IDMItem::fromText(item.toText());
   ASSERT_TRUE(back);
   EXPECT_EQ(back->name(), "3 KAPESPushButton");
   EXPECT_EQ(back->renderings(), item.renderings());
   EXPECT_EQ(back->operation(), IDMItem::kOpCopy);
-  EXPECT_EQ(back->sourceProcess(), 4242);
+  EXPECT_EQ(back->sourceProcess(), 7071);
   EXPECT_FALSE(back->fromThisProcess());
   for (const std::string& bad :
        {std::string(""), std::string("name=x\n"), std::string("process=1\noperation=0\nrenderings=a\n"),

@@ -15,7 +15,7 @@ namespace {
 
 TEST(EditorServices, InfoTextNamesTheCursoredPartOrTheWindow) {
   canvastest::EditorFixture f("ORDERS.ODF", "Orders");
-  const std::string label = resourceText(4070);
+  const std::string label = resourceText(resid::kPartLabelText);
   f.editor().setcursoredGlass(f.glass("OKButton"), 1);
   EXPECT_EQ(partNameInfoText(&f.editor()), label + "OKButton");
   f.editor().setcursoredGlass(f.editor().pdesignGlassAsGlass(), 1);

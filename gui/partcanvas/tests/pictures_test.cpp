@@ -34,7 +34,8 @@ TEST(Pictures, EveryPartTypeHasItsIconAndNameInThePartModelsLibrary) {
   const IResourceLibrary library("kapectrr");
   for (const controlkit::PartType& row : controlkit::kPartTypes) {
     const auto type = static_cast<unsigned long>(row.type);
-    if (type >= 4000) continue;  // the spin button kinds share the spin button's
+    if (type >= static_cast<unsigned long>(controlkit::ClassEnum::TextSpinButton))
+      continue;  // the spin button kinds share the spin button's
     SCOPED_TRACE(std::string(row.className));
     const QPixmap icon = pictureOf(library, plat::ResourceType::Icon, 1000 + type);
     EXPECT_FALSE(icon.isNull());

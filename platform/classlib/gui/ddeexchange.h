@@ -1,32 +1,5 @@
-// The exchange protocol between a component's attribute exchange server and
-// the DDE clients of other programs of the user, over the per-user message
-// bus: the event numbers, the client's named block and the topic file that
-// names the server's window. Both sides include this header.
+// Where the rest of the tree includes it from: the header stands in the
+// class library's room `exchange`.
 #pragma once
 
-#include <cstddef>
-#include <filesystem>
-#include <string>
-
-#include "platform/win/dirs.h"
-
-namespace exchange {
-
-inline constexpr unsigned long kExchangeRequestEvent = 0x03E6;
-inline constexpr unsigned long kExchangePokeEvent = 0x03E7;
-inline constexpr unsigned long kExchangeBeginLinkEvent = 0x03E8;
-inline constexpr unsigned long kExchangeEndLinkEvent = 0x03E9;
-inline constexpr unsigned long kExchangeDataEvent = 0x03EA;  // to the client: parameter 1 the server's window
-inline constexpr std::size_t kExchangeBlockSize = 4096;
-inline constexpr std::size_t kExchangeReplyOffset = 2048;
-// Answered for an item that names no part or a part that cannot be poked.
-inline constexpr long kExchangeRefused = 2;
-
-// "dde.APPLICATION.TOPIC" in the run-time folder: the server window's handle.
-inline std::filesystem::path exchangeTopicFile(const std::string& application, const std::string& topic) {
-  return plat::runtimeDir() / ("dde." + application + "." + topic);
-}
-
-inline std::string exchangeBlockName(long processId) { return "apprun.dde." + std::to_string(processId); }
-
-}  // namespace exchange
+#include "platform/classlib/gui/exchange/ddeexchange.h"

@@ -1,11 +1,5 @@
-// The Qt font behind an IFont.
+// Where the rest of the tree includes it from: the header stands in the
+// class library's room `ground`.
 #pragma once
-#include <QFont>
 
-#include "platform/classlib/gui/igraphics.h"
-
-struct IFont::Data {
-  QFont font;
-};
-
-inline QFont& fontDataOf(IFont& f) { return const_cast<IFont::Data&>(f.data()).font; }
+#include "platform/classlib/gui/ground/fontdata.h"

@@ -1,45 +1,5 @@
-// Helpers for running windows without a person: pictures of windows, and
-// automatic answers to modal message boxes and dialogs.
+// Where the rest of the tree includes it from: the header stands in the
+// class library's room `headless`.
 #pragma once
-#include <functional>
-#include <vector>
 
-#include "platform/classlib/gui/imsgbox.h"
-#include "platform/win/exports.h"
-
-class IFrameWindow;
-
-// What a message box asks, as its answerer sees it.
-struct IMessageBoxRequest {
-  IString title;
-  IString text;
-  std::vector<IMessageBox::Response> buttons;  // in the order shown
-  IMessageBox::Response defaultButton = IMessageBox::unknown;
-  IMessageBox::Style icon = IMessageBox::noIcon;
-  unsigned long helpId = 0;
-  bool hasHelpButton = false;
-};
-
-// From now on every message box is answered by fn (the box is shown and the
-// chosen button pressed); an answer that is not one of its buttons closes the
-// box with IMessageBox::unknown. An empty fn lets a person answer again.
-PLAT_TEST_EXPORT void setMessageBoxAnswer(std::function<IMessageBox::Response(const IMessageBoxRequest&)> fn);
-
-// From now on fn runs inside every modal display of a frame window, once the
-// frame is showing; it typically presses a button or calls dismiss().
-PLAT_TEST_EXPORT void setModalAnswer(std::function<void(IFrameWindow&)> fn);
-
-// Forgets an exit the application was asked for while its main loop was not
-// running (a frame closed in a test): until then every later modal loop
-// would end at once.
-PLAT_TEST_EXPORT void clearExitRequest();
-
-// Saves what the window shows (with its children) as a PNG file; false when
-// the file cannot be written.
-PLAT_TEST_EXPORT bool saveWindowAsPng(const IWindow& window, const IString& path);
-
-// The window system's pointer event over a window: over, the pointer comes;
-// else it leaves.
-PLAT_TEST_EXPORT void sendPointerEvent(IWindow& window, bool over);
-// The tool tip the window shows (empty when none).
-PLAT_TEST_EXPORT IString toolTipOf(const IWindow& window);
+#include "platform/classlib/gui/headless/iheadless.h"

@@ -1,11 +1,5 @@
-// The notebook's tab style: every tab kept visible, the tabs never
-// scrolling behind arrows or shortening their texts, so that the notebook
-// is never narrower than all of them. Off (the default): tabs that do not
-// fit scroll.
+// Where the rest of the tree includes it from: the header stands in the
+// class library's room `controls`.
 #pragma once
 
-#include "platform/classlib/gui/icontrols.h"
-#include "platform/win/exports.h"
-
-PLAT_EXPORT void setAllTabsVisible(INotebook& notebook, bool on = true);
-PLAT_EXPORT bool areAllTabsVisible(const INotebook& notebook);
+#include "platform/classlib/gui/controls/inotebooktabs.h"

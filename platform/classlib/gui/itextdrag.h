@@ -1,54 +1,5 @@
-// Dragging text out of a control and dropping text on one. A control with
-// drag support starts a drag when the user presses the left button on what
-// it offers (a list's item, an edit's selected text) and moves the pointer:
-// the drag carries the text as plain text. A control with drop support takes
-// a drag that carries plain text or file names and tells its handlers with
-// an event `textDropped` whose second parameter points to the dropped text
-// (an IString, valid during the dispatch); file names come one to a line.
-// A drag item passes on to the window's own drop target; any other drag
-// shows the not-here indicator and is not taken.
+// Where the rest of the tree includes it from: the header stands in the
+// class library's room `exchange`.
 #pragma once
 
-#include <functional>
-#include <optional>
-
-#include "platform/classlib/gui/idragitem.h"
-#include "platform/classlib/gui/iwindow.h"
-#include "platform/classlib/istring.h"
-#include "platform/win/exports.h"
-
-class QPoint;
-class QWidget;
-
-class PLAT_EXPORT ITextDragDrop {
-public:
-  static constexpr unsigned long textDropped = 0x0233;
-  // What a drag out of the window carries; an empty text starts no drag.
-  using TextSource = std::function<IString()>;
-  static void enableDrag(IWindow& window, TextSource text);
-  static void enableDrop(IWindow& window);
-  static bool isDragEnabled(const IWindow& window);
-  static bool isDropEnabled(const IWindow& window);
-  // The text a drag out of the window would carry now; empty without drag
-  // support.
-  static IString dragText(const IWindow& window);
-
-  // A window whose drags carry a drag item (IDMItem::kMimeType) instead of
-  // text: the source answers the item of what the pointer was pressed on
-  // (nullopt: no drag starts). Drop targets read the item themselves.
-  using ItemSource = std::function<std::optional<IDMItem>()>;
-  static void enableItemDrag(IWindow& window, ItemSource item);
-  // The same for a widget of another library that is no class-library window.
-  static void enableItemDrag(QWidget* widget, ItemSource item);
-
-  // The script player's drag: the pointer pressed on `source`, moved onto
-  // `target` and let go there (in its middle, or at `at` of the target
-  // when given), the drag's events delivered to the target as the window
-  // system delivers them. False with the reason when the source offers
-  // nothing or the target does not take it.
-  static bool playDrag(QWidget* source, QWidget* target, std::string& why, const QPoint* at = nullptr);
-  // The script player's drop of a drag item that comes from outside the
-  // program (another process's drag): its events delivered to `target` as
-  // for playDrag. False with the reason when the target does not take it.
-  static bool playDrop(const IDMItem& item, QWidget* target, std::string& why, const QPoint* at = nullptr);
-};
+#include "platform/classlib/gui/exchange/itextdrag.h"

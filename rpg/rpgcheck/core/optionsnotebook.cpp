@@ -5,6 +5,7 @@
 // kept in the workbench profile.
 #include "rpg/rpgcheck/core/optionsnotebook.h"
 #include "rpg/rpgcheck/core/textcase.h"
+#include "rpg/rpgcheck/optiontexts.h"
 
 #include <algorithm>
 #include <cctype>
@@ -39,8 +40,8 @@ constexpr const char* kSettingsApplication = "PV_OPTION_K4";
 constexpr const char* kUnreadSettings = "V4R2";
 
 // Texts of the resource library.
-constexpr unsigned long kTitleText = 7495;
-constexpr unsigned long kInitText = 7537;
+constexpr unsigned long kTitleText = ripotext::kNotebookTitle;
+constexpr unsigned long kInitText = ripotext::kVerifyOptions;
 
 // Messages of the value checks, with their help numbers.
 constexpr unsigned long kMsgLines = 22, kHelpLines = 16402;
@@ -144,28 +145,29 @@ const char* const kLanguages[80] = {"*JOBRUN",
                                     "US English(ENU)",
                                     "Vietnamese(VNB)"};
 
-const MRWCHECKBOX_DESC kOutputDesc = {6624, "OUTPUT", 7503};
-const MRWCHECKBOX_DESC kXrefDesc = {6654, "XREF", 7504};
-const MRWCHECKBOX_DESC kCpyDesc = {6684, "CPY", 7505};
-const MRWCHECKBOX_DESC kDdsDesc = {6714, "DDS", 7506};
-const MRWCHECKBOX_DESC kExtDesc = {6744, "EXT", 7507};
+const MRWCHECKBOX_DESC kOutputDesc = {6624, "OUTPUT", ripotext::kCreateListing};
+const MRWCHECKBOX_DESC kXrefDesc = {6654, "XREF", ripotext::kCrossReference};
+const MRWCHECKBOX_DESC kCpyDesc = {6684, "CPY", ripotext::kCopyMembers};
+const MRWCHECKBOX_DESC kDdsDesc = {6714, "DDS", ripotext::kExternallyDescribedFiles};
+const MRWCHECKBOX_DESC kExtDesc = {6744, "EXT", ripotext::kExternalReferences};
 // The lines per page take 1 to 120; the stand-in library has no spin
 // button of its own, so the value is an entry of three digits.
-const MRWENTRYFIELD_DESC kLppageDesc = {6774, "LPPAGE", 7509, 3, 0};
-const MRWENTRYFIELD_DESC kPathDesc = {6804, "PATH", 7511, 20, 0};
-const MRWENTRYFIELD_DESC kFnameDesc = {6834, "FNAME", 7512, 20, 0};
-const MRWCHECKBOX_DESC kEditlistDesc = {6864, "EDITLIST", 7510};
-const MRWLABELCOMBOBOX_DESC kIndentDesc = {6894, "INDENT", 7513, 5, kIndentValues};
-const MRWCOMBOLISTBOX_DESC kDefineDesc = {6924, "DEFINE", 7515, 50, kDefineValues, 1};
-const MRWLABELCOMBOBOX_DESC kAlwnullDesc = {6954, "ALWNULL", 7519, 10, kAlwnullValues};
-const MRWTWOLABELCOMBOBOX_DESC kSrtseqDesc = {691, "SRTSEQ", 6192, 10, kSortValues, 6166, 10, kSortLibraries, 1};
-const MRWLABELCOMBOBOX_DESC kLangidDesc = {721, "LANGID", 6193, 10, kLanguages};
-const MRWCHECKBOX_DESC kDatetimeDesc = {7014, "DATETIME", 7520};
-const MRWCHECKBOX_DESC kDbcsDesc = {7044, "DBCS", 7521};
-const MRWCHECKBOX_DESC kVarlenDesc = {7074, "VARLEN", 7522};
-const MRWCHECKBOX_DESC kVardbcsDesc = {7104, "VARDBCS", 7523};
-const MRWCHECKBOX_DESC kUcacheDesc = {7134, "UCACHE", 7525};
-const MRWCHECKBOX_DESC kRcacheDesc = {7164, "RCACHE", 7526};
+const MRWENTRYFIELD_DESC kLppageDesc = {6774, "LPPAGE", ripotext::kLinesPerPage, 3, 0};
+const MRWENTRYFIELD_DESC kPathDesc = {6804, "PATH", ripotext::kDirectory, 20, 0};
+const MRWENTRYFIELD_DESC kFnameDesc = {6834, "FNAME", ripotext::kFileName, 20, 0};
+const MRWCHECKBOX_DESC kEditlistDesc = {6864, "EDITLIST", ripotext::kShowListingAfterVerifying};
+const MRWLABELCOMBOBOX_DESC kIndentDesc = {6894, "INDENT", ripotext::kIndentationMark, 5, kIndentValues};
+const MRWCOMBOLISTBOX_DESC kDefineDesc = {6924, "DEFINE", ripotext::kName, 50, kDefineValues, 1};
+const MRWLABELCOMBOBOX_DESC kAlwnullDesc = {6954, "ALWNULL", ripotext::kAllowNullValues, 10, kAlwnullValues};
+const MRWTWOLABELCOMBOBOX_DESC kSrtseqDesc = {
+    691, "SRTSEQ", ripotext::kSortSequence, 10, kSortValues, ripotext::kLibrary, 10, kSortLibraries, 1};
+const MRWLABELCOMBOBOX_DESC kLangidDesc = {721, "LANGID", ripotext::kLanguageIdentifier, 10, kLanguages};
+const MRWCHECKBOX_DESC kDatetimeDesc = {7014, "DATETIME", ripotext::kDateTimeTimestampFields};
+const MRWCHECKBOX_DESC kDbcsDesc = {7044, "DBCS", ripotext::kGraphicFields};
+const MRWCHECKBOX_DESC kVarlenDesc = {7074, "VARLEN", ripotext::kVariableLengthFields};
+const MRWCHECKBOX_DESC kVardbcsDesc = {7104, "VARDBCS", ripotext::kVariableLengthGraphicFields};
+const MRWCHECKBOX_DESC kUcacheDesc = {7134, "UCACHE", ripotext::kKeepHostDescriptionsWorkstation};
+const MRWCHECKBOX_DESC kRcacheDesc = {7164, "RCACHE", ripotext::kRefreshKeptDescriptions};
 
 constexpr unsigned long kLppageId = 6774, kPathId = 6804, kFnameId = 6834, kIndentId = 6894, kSrtseqId = 691;
 
@@ -488,12 +490,12 @@ void verify_options_page::fill_page() {
                               add<file_name_entry>(&kFnameDesc),     add<indent_combo>(&kIndentDesc),
                               add<options_check_box>(&kEditlistDesc)};
       for (UIparm* d : dependents) output->addDepUIparm(d);
-      layout({{7500, 0, 0}, {7501, 1, 8}, {0, 9, 9}});
+      layout({{ripotext::kListingGroup, 0, 0}, {ripotext::kListingContents, 1, 8}, {0, 9, 9}});
       break;
     }
     case 6557:
       add<define_list>(&kDefineDesc);
-      layout({{7514, 0, 0}});
+      layout({{ripotext::kConditionNames, 0, 0}});
       break;
     case 6558:
       add<alwnull_combo>(&kAlwnullDesc);
@@ -503,12 +505,12 @@ void verify_options_page::fill_page() {
       add<options_check_box>(&kDbcsDesc);
       add<options_check_box>(&kVarlenDesc);
       add<options_check_box>(&kVardbcsDesc);
-      layout({{0, 0, 0}, {7517, 1, 2}, {7518, 3, 6}});
+      layout({{0, 0, 0}, {ripotext::kSortSequenceLanguage, 1, 2}, {ripotext::kTypeConversions, 3, 6}});
       break;
     case 6556: {
       auto* use = add<use_cache_check_box>(&kUcacheDesc);
       use->addDepUIparm(add<refresh_cache_check_box>(&kRcacheDesc));
-      layout({{7524, 0, 1}});
+      layout({{ripotext::kHostDescriptions, 0, 1}});
       break;
     }
     default:
@@ -604,7 +606,10 @@ int show_verify_options_notebook(IWindow* owner, verify_options& options, const 
   {
     verify_options_notebook notebook(6555, owner, title.c_str(), "PV", resources.get(), ISize(350, 350), 3000,
                                      "ZOLRIPOD.IDM", 0);
-    const std::pair<unsigned long, unsigned long> pages[] = {{6559, 7496}, {6557, 7497}, {6558, 7498}, {6556, 7499}};
+    const std::pair<unsigned long, unsigned long> pages[] = {{6559, ripotext::kListingTab},
+                                                             {6557, ripotext::kConditionsTab},
+                                                             {6558, ripotext::kDataTab},
+                                                             {6556, ripotext::kCacheTab}};
     // The pages are the notebook's, which deletes them with its windows.
     for (const auto& [id, tab] : pages) (new verify_options_page(id, notebook.pageArea(), &notebook, tab))->fill_page();
     IString init;

@@ -2,11 +2,12 @@
 // loads its fields from the working line, stores them back by alignment, runs
 // modally with its help window and closes with the result of its button.
 #include "rpg/rpgparser/prompt.h"
-#include "rpg/rpgparser/tests/parserfixture.h"
-
-#include "platform/classlib/gui/iheadless.h"
 
 #include <cstring>
+
+#include "platform/classlib/gui/iheadless.h"
+#include "rpg/rpgparser/promptids.h"
+#include "rpg/rpgparser/tests/parserfixture.h"
 
 using namespace rpgparser;
 
@@ -52,7 +53,7 @@ protected:
 
 // The whole-line page's dialog with its one field read as columns 7-11 (left)
 // and 12-16 (right-aligned number).
-const PromptField kFields[] = {{15811, 5, 6, 1, 1}, {15811, 5, 11, 2, 1}};
+const PromptField kFields[] = {{rpid::wholeLine::kLineField, 5, 6, 1, 1}, {rpid::wholeLine::kLineField, 5, 11, 2, 1}};
 
 }  // namespace
 
@@ -74,12 +75,12 @@ TEST_F(RpgParserTestPrompting, FieldsLoadAndStoreByAlignmentWithoutTouchingOther
   const PromptLayout base = promptLayouts()[CompilerDirective];
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.columns) + " / " + c.typed);
-    const PromptField field[] = {{15811, 5, 6, c.alignment, 1}};
+    const PromptField field[] = {{rpid::wholeLine::kLineField, 5, 6, c.alignment, 1}};
     PromptLayout row = base;
     row.fields = field;
     row.fieldCount = 1;
     setLine(std::string("12345H") + c.columns + "restofline");
-    LinePage page(row.dialogId, areaFor(&row), {15811});
+    LinePage page(row.dialogId, areaFor(&row), {rpid::wholeLine::kLineField});
     EXPECT_EQ(page.field(0)->text().str(), c.shown);
     EXPECT_EQ(page.field(0)->limit(), 5u);
     page.field(0)->setText(IString(c.typed));
@@ -92,7 +93,7 @@ TEST_F(RpgParserTestPrompting, FieldsLoadAndStoreByAlignmentWithoutTouchingOther
 
 TEST_F(RpgParserTestPrompting, APageRunsModallyWithHelpAndClosesWithItsButtonsResult) {
   PromptLayout row = promptLayouts()[CompilerDirective];
-  ASSERT_EQ(row.dialogId, 15810);
+  ASSERT_EQ(row.dialogId, rpid::wholeLine::kPage);
   row.fields = kFields;
   row.fieldCount = 2;
   struct Case {
@@ -118,7 +119,7 @@ TEST_F(RpgParserTestPrompting, APageRunsModallyWithHelpAndClosesWithItsButtonsRe
     session.context = &v->ctx;
     session.selection = 0;
     record.runWritten = 1;
-    LinePage page(row.dialogId, areaFor(&row), {15811});
+    LinePage page(row.dialogId, areaFor(&row), {rpid::wholeLine::kLineField});
     EXPECT_EQ(record.runWritten, 0);  // no Next run in progress
     EXPECT_EQ(promptArea().helpLibrariesAdded, 1);
     ASSERT_NE(page.help(), nullptr);
@@ -199,7 +200,7 @@ TEST_F(RpgParserTestPrompting, TheLargeEditionPreviewsTheLineAsItWillBeWritten) 
   LoadPromptResources();  // as the first open of a document does
   promptResourceNameFor(1024, 768);
   {
-    LinePage page(row.dialogId, areaFor(&row), {15811});
+    LinePage page(row.dialogId, areaFor(&row), {rpid::wholeLine::kLineField});
     ASSERT_NE(page.linePreview(), nullptr);
     EXPECT_EQ(page.linePreview()->text().str(), std::string(session.line, 100));
     page.show();
@@ -211,7 +212,7 @@ TEST_F(RpgParserTestPrompting, TheLargeEditionPreviewsTheLineAsItWillBeWritten) 
     EXPECT_EQ(page.linePreview()->text().str().substr(0, 14), "     H/FREE 12");
   }
   promptResourceNameFor(800, 600);
-  LinePage small(row.dialogId, areaFor(&row), {15811});
+  LinePage small(row.dialogId, areaFor(&row), {rpid::wholeLine::kLineField});
   EXPECT_EQ(small.linePreview(), nullptr);
   EXPECT_FALSE(small.windowWithId(kLinePreview)->isVisible());
 }

@@ -11,10 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "editor/editor.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/iheadless.h"
-#include "editor/editor.h"
+#include "rpg/rpgparser/promptids.h"
 
 namespace prompttest {
 
@@ -73,7 +74,7 @@ inline Answer fillPage(std::map<unsigned long, std::string>* shown, std::map<uns
       f->setFocus();
       f->setText(IString(text));
     }
-    if (next) *next = page.windowWithId(12001) && page.windowWithId(12001)->isEnabled();
+    if (next) *next = page.windowWithId(rpid::kNext) && page.windowWithId(rpid::kNext)->isEnabled();
     if (picture) {
       const auto path = std::filesystem::path(TEST_OUTPUT_DIR) / picture;
       EXPECT_TRUE(saveWindowAsPng(page, IString(path.string())));

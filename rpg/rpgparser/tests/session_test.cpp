@@ -2,20 +2,19 @@
 // layout selection window first) edits the line, OK writes it back into the
 // member and checks it, and the checker's messages are listed while the page
 // stays open.
-#include "rpg/rpgparser/tests/parserfixture.h"
-
 #include <QWidget>
-
 #include <deque>
-#include <map>
 #include <functional>
+#include <map>
 
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/iheadless.h"
-#include "rpg/rpgparser/tests/promptanswers.h"
 #include "rpg/rpgparser/messagelist.h"
 #include "rpg/rpgparser/parserstate.h"
+#include "rpg/rpgparser/promptids.h"
+#include "rpg/rpgparser/tests/parserfixture.h"
+#include "rpg/rpgparser/tests/promptanswers.h"
 
 using editor::View;
 using namespace prompttest;
@@ -49,11 +48,13 @@ Answer choose(unsigned long button, unsigned long* preset = nullptr) {
   return [=](IFrameWindow& frame) {
     if (preset) {
       *preset = 0;
-      for (unsigned long id = 15901; id <= 15926; ++id)
+      // The window's buttons run from the control line's to the free-form
+      // calculation's.
+      for (unsigned long id = rpid::selectLayout::kControlH; id <= rpid::selectLayout::kFreeFormCalculationCF; ++id)
         if (IRadioButton* r = radio(frame, id); r && r->isSelected()) *preset = id;
     }
     if (button) radio(frame, button)->select();
-    press(frame, 12002);
+    press(frame, rpid::kOk);
   };
 }
 
@@ -73,16 +74,69 @@ TEST_F(RpgParserTestSession, EachLineKindIsEditedOnItsPageAndWrittenBack) {
     unsigned long button;
     const char* after;  // the prompted line afterwards
   } cases[] = {
-      {"comment", {calc, "      * old note"}, 2, 15800, 15801, "* old note", "* new note", 12002, "      * new note"},
-      {"comment keeps columns 1-6", {"00010 * note"}, 1, 15800, 15801, "* note", "* other", 12002, "00010 * other"},
-      {"directive with sequence number", {"00010 /EJECT", calc}, 1, 15810, 15811, "00010 /EJECT", "00020 /SPACE 2",
-       12002, "00020 /SPACE 2"},
-      {"SQL", {"     C/EXEC SQL", "     C+ SELECT A INTO :B FROM T", "     C/END-EXEC"}, 2, 15810, 15811,
-       "     C+ SELECT A INTO :B FROM T", "     C+ SELECT A INTO :X FROM T", 12002, "     C+ SELECT A INTO :X FROM T"},
-      {"compile-time data", {calc, "**CTDATA T", "abc data"}, 3, 15810, 15811, "abc data", "xyz data", 12002,
+      {"comment",
+       {calc, "      * old note"},
+       2,
+       rpid::commentLine::kPage,
+       rpid::commentLine::kCommentField,
+       "* old note",
+       "* new note",
+       rpid::kOk,
+       "      * new note"},
+      {"comment keeps columns 1-6",
+       {"00010 * note"},
+       1,
+       rpid::commentLine::kPage,
+       rpid::commentLine::kCommentField,
+       "* note",
+       "* other",
+       rpid::kOk,
+       "00010 * other"},
+      {"directive with sequence number",
+       {"00010 /EJECT", calc},
+       1,
+       rpid::wholeLine::kPage,
+       rpid::wholeLine::kLineField,
+       "00010 /EJECT",
+       "00020 /SPACE 2",
+       rpid::kOk,
+       "00020 /SPACE 2"},
+      {"SQL",
+       {"     C/EXEC SQL", "     C+ SELECT A INTO :B FROM T", "     C/END-EXEC"},
+       2,
+       rpid::wholeLine::kPage,
+       rpid::wholeLine::kLineField,
+       "     C+ SELECT A INTO :B FROM T",
+       "     C+ SELECT A INTO :X FROM T",
+       rpid::kOk,
+       "     C+ SELECT A INTO :X FROM T"},
+      {"compile-time data",
+       {calc, "**CTDATA T", "abc data"},
+       3,
+       rpid::wholeLine::kPage,
+       rpid::wholeLine::kLineField,
+       "abc data",
+       "xyz data",
+       rpid::kOk,
        "xyz data"},
-      {"cancelled", {"      * old note"}, 1, 15800, 15801, "* old note", "* new note", 12003, "      * old note"},
-      {"emptied whole line", {"00010 /EJECT"}, 1, 15810, 15811, "00010 /EJECT", "", 12002, ""},
+      {"cancelled",
+       {"      * old note"},
+       1,
+       rpid::commentLine::kPage,
+       rpid::commentLine::kCommentField,
+       "* old note",
+       "* new note",
+       rpid::kCancel,
+       "      * old note"},
+      {"emptied whole line",
+       {"00010 /EJECT"},
+       1,
+       rpid::wholeLine::kPage,
+       rpid::wholeLine::kLineField,
+       "00010 /EJECT",
+       "",
+       rpid::kOk,
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -104,9 +158,10 @@ TEST_F(RpgParserTestSession, ABlankLineIsPromptedInTheLayoutTheUserChooses) {
   unsigned long preset = 0;
   std::string shown = "?";
   {
-    Answers answers({choose(15922, &preset), typeAndPress(15801, "* added", 12002, &shown)});
+    Answers answers({choose(rpid::selectLayout::kComment, &preset),
+                     typeAndPress(rpid::commentLine::kCommentField, "* added", rpid::kOk, &shown)});
     run(v, "P", v->doc->textLine(2));
-    EXPECT_EQ(answers.shown, (std::vector<unsigned long>{15900, 15800}));
+    EXPECT_EQ(answers.shown, (std::vector<unsigned long>{rpid::selectLayout::kPage, rpid::commentLine::kPage}));
   }
   EXPECT_EQ(preset, 15922u);  // a blank line counts as a comment line
   EXPECT_EQ(shown, "");
@@ -114,11 +169,13 @@ TEST_F(RpgParserTestSession, ABlankLineIsPromptedInTheLayoutTheUserChooses) {
 
   // D asks for the layout of a line that has one: its own button is preset.
   // After OK the walk goes on to the next line, whose page is cancelled.
-  auto cancel = [](IFrameWindow& f) { press(f, 12003); };
+  auto cancel = [](IFrameWindow& f) { press(f, rpid::kCancel); };
   {
-    Answers answers({choose(15923, &preset), typeAndPress(15811, "     C* now a note", 12002, &shown), cancel});
+    Answers answers({choose(rpid::selectLayout::kWholeLine, &preset),
+                     typeAndPress(rpid::wholeLine::kLineField, "     C* now a note", rpid::kOk, &shown), cancel});
     run(v, "D", v->doc->textLine(1));
-    EXPECT_EQ(answers.shown, (std::vector<unsigned long>{15900, 15810, 15800}));
+    EXPECT_EQ(answers.shown, (std::vector<unsigned long>{rpid::selectLayout::kPage, rpid::wholeLine::kPage,
+                                                         rpid::commentLine::kPage}));
   }
   EXPECT_EQ(preset, 15914u);
   EXPECT_EQ(trimmed(v->doc->textLine(1)->text), "     C* now a note");
@@ -127,7 +184,7 @@ TEST_F(RpgParserTestSession, ABlankLineIsPromptedInTheLayoutTheUserChooses) {
   // line stays as it was.
   Answers cancelled({cancel, cancel});
   run(v, "D", v->doc->textLine(2));
-  EXPECT_EQ(cancelled.shown, (std::vector<unsigned long>{15900, 15800}));
+  EXPECT_EQ(cancelled.shown, (std::vector<unsigned long>{rpid::selectLayout::kPage, rpid::commentLine::kPage}));
   EXPECT_EQ(trimmed(v->doc->textLine(2)->text), "      * added");
   EXPECT_EQ(cancelled.extra, 0);
 }
@@ -151,32 +208,33 @@ TEST_F(RpgParserTestSession, CheckerMessagesAreListedAndThePageStaysOpenUntilThe
     ed().commandLog.clear();
     Answers answers({
         [&](IFrameWindow& page) {
-          entry(page, 15811)->setText("     XNOT RPG");
-          press(page, 12002);  // the list below comes and goes here
+          entry(page, rpid::wholeLine::kLineField)->setText("     XNOT RPG");
+          press(page, rpid::kOk);  // the list below comes and goes here
           stillOpen = page.isModal();
-          entry(page, 15811)->setText("      /SPACE 3");
-          press(page, 12002);
+          entry(page, rpid::wholeLine::kLineField)->setText("      /SPACE 3");
+          press(page, rpid::kOk);
         },
         [&](IFrameWindow& list) {
-          auto* box = dynamic_cast<IListBox*>(list.windowWithId(4302));
+          auto* box = dynamic_cast<IListBox*>(list.windowWithId(rpid::messages::kMessagesList));
           for (unsigned long i = 0; i < box->count(); ++i) items.push_back(box->itemText(i).str());
           EXPECT_EQ(box->selection(), 0u);
           activateModal();
-          press(list, 4304);
+          press(list, rpid::messages::kMessageHelpButton);
           box->setFocus();
-          press(list, 4305);  // from the list: the message's help
-          list.windowWithId(4303)->setFocus();
+          press(list, rpid::messages::kHelpButton);  // from the list: the message's help
+          list.windowWithId(rpid::messages::kCloseButton)->setFocus();
           QApplication::processEvents();
-          EXPECT_TRUE(list.windowWithId(4303)->hasFocus());
-          press(list, 4305);  // from a button: the window's help
+          EXPECT_TRUE(list.windowWithId(rpid::messages::kCloseButton)->hasFocus());
+          press(list, rpid::messages::kHelpButton);  // from a button: the window's help
           const auto picture = std::filesystem::path(TEST_OUTPUT_DIR) / "messagelist.png";
           EXPECT_TRUE(saveWindowAsPng(list, IString(picture.string())));
-          press(list, 4303);
+          press(list, rpid::messages::kCloseButton);
         },
-        [](IFrameWindow& next) { press(next, 12003); },  // the walk goes on to the calculation
+        [](IFrameWindow& next) { press(next, rpid::kCancel); },  // the walk goes on to the calculation
     });
     run(v, "P", v->doc->textLine(1));
-    EXPECT_EQ(answers.shown, (std::vector<unsigned long>{15810, 4300, 15600}));
+    EXPECT_EQ(answers.shown,
+              (std::vector<unsigned long>{rpid::wholeLine::kPage, rpid::messages::kPage, rpid::calcSpec::kPage}));
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(items, std::vector<std::string>{"The specification type is out of sequence or not valid."});
     std::vector<std::string> help;
@@ -195,24 +253,26 @@ TEST_F(RpgParserTestSession, NothingIsWrittenInBrowseModeAndAnUnchangedLineStays
     // The view is switched to browse while the page is open.
     Answers answers({[&](IFrameWindow& page) {
       v->doc->readOnly = true;
-      typeAndPress(15801, "* changed", 12002)(page);
+      typeAndPress(rpid::commentLine::kCommentField, "* changed", rpid::kOk)(page);
     }});
     run(v, "P", v->doc->textLine(1));
-    EXPECT_EQ(answers.shown, std::vector<unsigned long>{15800});
+    EXPECT_EQ(answers.shown, std::vector<unsigned long>{rpid::commentLine::kPage});
   }
   EXPECT_EQ(v->doc->textLine(1)->text, "      * note");
   v->doc->readOnly = false;
-  Answers unchanged({typeAndPress(15801, "* note", 12002)});
+  Answers unchanged({typeAndPress(rpid::commentLine::kCommentField, "* note", rpid::kOk)});
   run(v, "P", v->doc->textLine(1));
   EXPECT_EQ(v->doc->textLine(1)->text, "      * note");  // not rewritten padded
 }
 
 TEST_F(RpgParserTestSession, InsertedLinesFollowOneAnotherUntilCancelled) {
   View* v = open({"      * first", "      * last"});
-  Answers answers({typeAndPress(15801, "* one", 12002), typeAndPress(15801, "* two", 12002),
-                   [](IFrameWindow& f) { press(f, 12003); }});
+  Answers answers({typeAndPress(rpid::commentLine::kCommentField, "* one", rpid::kOk),
+                   typeAndPress(rpid::commentLine::kCommentField, "* two", rpid::kOk),
+                   [](IFrameWindow& f) { press(f, rpid::kCancel); }});
   run(v, "IP", v->doc->textLine(1));
-  EXPECT_EQ(answers.shown, (std::vector<unsigned long>{15800, 15800, 15800}));
+  EXPECT_EQ(answers.shown,
+            (std::vector<unsigned long>{rpid::commentLine::kPage, rpid::commentLine::kPage, rpid::commentLine::kPage}));
   EXPECT_EQ(memberOf(v), (std::vector<std::string>{"      * first", "      * one", "      * two", "      * last"}));
 }
 
@@ -223,21 +283,23 @@ TEST_F(RpgParserTestSession, TheFormatLineWindowPresetsTheLinesLayoutAndReportsT
     unsigned long pressed;
     const char* ruler;  // the ruler text chosen, "" when none
   } cases[] = {
-      {0, 12002, ".....CL0N01Factor1+++++++Opcode(E)+Factor2+++++++Result++++++++Len++D+HiLoEq....Comments++++++++++++"},
-      {15941, 12002, ".....IRcdname+++....Ri..........................................................Comments++++++++++++"},
-      {15944, 12003, ""},
+      {0, rpid::kOk,
+       ".....CL0N01Factor1+++++++Opcode(E)+Factor2+++++++Result++++++++Len++D+HiLoEq....Comments++++++++++++"},
+      {rpid::selectFormatLine::kInputExternalRecordIX, rpid::kOk,
+       ".....IRcdname+++....Ri..........................................................Comments++++++++++++"},
+      {rpid::selectFormatLine::kCalculationC, rpid::kCancel, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
     ed().commandLog.clear();
     bool preset = false;
     Answers answers({[&](IFrameWindow& f) {
-      preset = radio(f, 15944)->isSelected();
+      preset = radio(f, rpid::selectFormatLine::kCalculationC)->isSelected();
       if (c.button) radio(f, c.button)->select();
       press(f, c.pressed);
     }});
     run(v, "O", v->doc->textLine(1));
-    EXPECT_EQ(answers.shown, std::vector<unsigned long>{15930});
+    EXPECT_EQ(answers.shown, std::vector<unsigned long>{rpid::selectFormatLine::kPage});
     EXPECT_TRUE(preset);
     const std::vector<std::string> set = sent("SET RULERTEXT");
     if (*c.ruler)
@@ -276,14 +338,14 @@ TEST_F(RpgParserTestSession, TheGuiBuildOffersNoFreeFormChoice) {
   ASSERT_NE(v->doc->plugin, nullptr);
   bool freeShown = true, presetComment = false;
   Answers answers({[&](IFrameWindow& f) {
-                     freeShown = f.windowWithId(15925)->isVisible();
-                     presetComment = radio(f, 15922)->isSelected();
-                     radio(f, 15922)->select();
-                     press(f, 12002);
+                     freeShown = f.windowWithId(rpid::selectLayout::kFreeFormCalculationCF)->isVisible();
+                     presetComment = radio(f, rpid::selectLayout::kComment)->isSelected();
+                     radio(f, rpid::selectLayout::kComment)->select();
+                     press(f, rpid::kOk);
                    },
-                   typeAndPress(15801, "* gui note", 12002)});
+                   typeAndPress(rpid::commentLine::kCommentField, "* gui note", rpid::kOk)});
   run(v, "P", v->doc->textLine(1));
-  EXPECT_EQ(answers.shown, (std::vector<unsigned long>{15900, 15800}));
+  EXPECT_EQ(answers.shown, (std::vector<unsigned long>{rpid::selectLayout::kPage, rpid::commentLine::kPage}));
   EXPECT_FALSE(freeShown);
   EXPECT_TRUE(presetComment);
   EXPECT_EQ(trimmed(v->doc->textLine(1)->text), "      * gui note");
@@ -321,41 +383,46 @@ TEST_F(RpgParserTestSession, ControlAndFileLinesAreEditedFieldByField) {
   const std::string h = rpg({{6, "H"}, {7, "DATEDIT(*YMD)"}, {81, "dates"}});
   const std::string f = rpg({{6, "F"}, {7, "CUSTMAST"}, {17, "IF"}, {22, "F"}, {26, "80"}, {36, "DISK"}, {43, "X"}});
   View* v = open({h, f});
-  std::map<unsigned long, std::string> shown = {{15201, ""}, {15202, ""}};
+  std::map<unsigned long, std::string> shown = {{rpid::controlSpec::kKeywordsField, ""},
+                                                {rpid::controlSpec::kCommentsField, ""}};
   std::size_t keywordLimit = 0, commentLimit = 0;
-  Answers answers({[&](IFrameWindow& page) {
-                     keywordLimit = entry(page, 15201)->limit();
-                     commentLimit = entry(page, 15202)->limit();
-                     fillPage(&shown, {{15201, "DATEDIT(*DMY) DFTACTGRP(*NO)"}}, 12002)(page);
-                   },
-                   [](IFrameWindow& page) { press(page, 12003); }});
+  Answers answers(
+      {[&](IFrameWindow& page) {
+         keywordLimit = entry(page, rpid::controlSpec::kKeywordsField)->limit();
+         commentLimit = entry(page, rpid::controlSpec::kCommentsField)->limit();
+         fillPage(&shown, {{rpid::controlSpec::kKeywordsField, "DATEDIT(*DMY) DFTACTGRP(*NO)"}}, rpid::kOk)(page);
+       },
+       [](IFrameWindow& page) { press(page, rpid::kCancel); }});
   run(v, "P", v->doc->textLine(1));
-  EXPECT_EQ(shown[15201], "DATEDIT(*YMD)");
-  EXPECT_EQ(shown[15202], "dates");
+  EXPECT_EQ(shown[rpid::controlSpec::kKeywordsField], "DATEDIT(*YMD)");
+  EXPECT_EQ(shown[rpid::controlSpec::kCommentsField], "dates");
   EXPECT_EQ(keywordLimit, 74u);
   EXPECT_EQ(commentLimit, 20u);
   EXPECT_EQ(trimmed(v->doc->textLine(1)->text), rpg({{6, "H"}, {7, "DATEDIT(*DMY) DFTACTGRP(*NO)"}, {81, "dates"}}));
 
   // The file line: right-aligned lengths keep their leading blanks, and a
   // column no field covers (43) is blank once stored.
-  shown = {{15301, ""}, {15302, ""}, {15307, ""}, {15308, ""}, {15300, ""}, {15313, ""}};
+  shown = {{rpid::fileSpec::kFileNameField, ""},  {rpid::fileSpec::kTypeField, ""},
+           {rpid::fileSpec::kFormatField, ""},    {rpid::fileSpec::kRecLengthField, ""},
+           {rpid::fileSpec::kKeyLengthField, ""}, {rpid::fileSpec::kDeviceField, ""}};
   bool next = true;
   IEntryField::Alignment lengthAlign = IEntryField::left, nameAlign = IEntryField::right;
   Answers file({[&](IFrameWindow& page) {
-    lengthAlign = entry(page, 15308)->alignment();
-    nameAlign = entry(page, 15301)->alignment();
-    fillPage(&shown, {{15308, "80 "}, {15314, "KEYED"}}, 12002, &next, "filepage.png")(page);
+    lengthAlign = entry(page, rpid::fileSpec::kRecLengthField)->alignment();
+    nameAlign = entry(page, rpid::fileSpec::kFileNameField)->alignment();
+    fillPage(&shown, {{rpid::fileSpec::kRecLengthField, "80 "}, {rpid::fileSpec::kKeywordsField, "KEYED"}}, rpid::kOk,
+             &next, "filepage.png")(page);
   }});
   run(v, "P", v->doc->textLine(2));
   EXPECT_EQ(lengthAlign, IEntryField::right);
   EXPECT_EQ(nameAlign, IEntryField::left);
-  EXPECT_EQ(file.shown, std::vector<unsigned long>{15300});
-  EXPECT_EQ(shown[15301], "CUSTMAST");
-  EXPECT_EQ(shown[15302], "I");
-  EXPECT_EQ(shown[15307], "F");
-  EXPECT_EQ(shown[15308], "   80");
-  EXPECT_EQ(shown[15300], "");
-  EXPECT_EQ(shown[15313], "DISK");
+  EXPECT_EQ(file.shown, std::vector<unsigned long>{rpid::fileSpec::kPage});
+  EXPECT_EQ(shown[rpid::fileSpec::kFileNameField], "CUSTMAST");
+  EXPECT_EQ(shown[rpid::fileSpec::kTypeField], "I");
+  EXPECT_EQ(shown[rpid::fileSpec::kFormatField], "F");
+  EXPECT_EQ(shown[rpid::fileSpec::kRecLengthField], "   80");
+  EXPECT_EQ(shown[rpid::fileSpec::kKeyLengthField], "");
+  EXPECT_EQ(shown[rpid::fileSpec::kDeviceField], "DISK");
   EXPECT_FALSE(next);  // nothing follows
   EXPECT_EQ(trimmed(v->doc->textLine(2)->text),
             rpg({{6, "F"}, {7, "CUSTMAST"}, {17, "IF"}, {22, "F"}, {26, "80"}, {36, "DISK"}, {44, "KEYED"}}));
@@ -368,16 +435,17 @@ TEST_F(RpgParserTestSession, NextGoesOnWithTheKeywordLinesOfAFileAndWritesEachBa
   const std::string k2 = rpg({{6, "F"}, {44, "INFDS(INF)"}});
   View* v = open({f, k1, k2});
   bool next1 = false, next2 = false, next3 = true;
-  std::map<unsigned long, std::string> shown2 = {{15321, ""}};
-  Answers answers({fillPage(nullptr, {{15314, "USROPN INFSR(*PSSR)"}}, 12001, &next1),
-                   fillPage(&shown2, {}, 12001, &next2),
-                   fillPage(nullptr, {{15321, "INFDS(FEEDBACK)"}}, 12002, &next3)});
+  std::map<unsigned long, std::string> shown2 = {{rpid::fileKeywords::kKeywordsField, ""}};
+  Answers answers({fillPage(nullptr, {{rpid::fileSpec::kKeywordsField, "USROPN INFSR(*PSSR)"}}, rpid::kNext, &next1),
+                   fillPage(&shown2, {}, rpid::kNext, &next2),
+                   fillPage(nullptr, {{rpid::fileKeywords::kKeywordsField, "INFDS(FEEDBACK)"}}, rpid::kOk, &next3)});
   run(v, "P", v->doc->textLine(1));
-  EXPECT_EQ(answers.shown, (std::vector<unsigned long>{15300, 15320, 15320}));
+  EXPECT_EQ(answers.shown,
+            (std::vector<unsigned long>{rpid::fileSpec::kPage, rpid::fileKeywords::kPage, rpid::fileKeywords::kPage}));
   EXPECT_TRUE(next1);
   EXPECT_TRUE(next2);
   EXPECT_FALSE(next3);
-  EXPECT_EQ(shown2[15321], "RENAME(CUSTR:CUST)");
+  EXPECT_EQ(shown2[rpid::fileKeywords::kKeywordsField], "RENAME(CUSTR:CUST)");
   EXPECT_EQ(memberOf(v), (std::vector<std::string>{
                              rpg({{6, "F"}, {7, "CUSTMAST"}, {17, "IF"}, {22, "E"}, {34, "K"}, {36, "DISK"},
                                   {44, "USROPN INFSR(*PSSR)"}}),
@@ -406,7 +474,7 @@ TEST_F(RpgParserTestSession, NextIsOfferedOnlyWhenAKeywordLineFollows) {
     SCOPED_TRACE(c.what);
     View* v = open(c.member);
     bool next = !c.next;
-    Answers answers({fillPage(nullptr, {}, 12003, &next), [](IFrameWindow& p) { press(p, 12003); }});
+    Answers answers({fillPage(nullptr, {}, rpid::kCancel, &next), [](IFrameWindow& p) { press(p, rpid::kCancel); }});
     run(v, c.command, v->doc->textLine(1));
     EXPECT_EQ(next, c.next);
     EXPECT_EQ(memberOf(v).size(), c.member.size());
@@ -420,11 +488,12 @@ TEST_F(RpgParserTestSession, TheGuiFilePageHasTenFieldsAndBlanksTheColumnsItLack
   View* v = open({f}, "TOLQA400");
   bool hidden = false;
   Answers answers({[&](IFrameWindow& page) {
-    hidden = !page.windowWithId(15304)->isVisible() && !page.windowWithId(15300)->isVisible();
-    fillPage(nullptr, {{15301, "DISPLAY"}}, 12002)(page);
+    hidden = !page.windowWithId(rpid::fileSpec::kEndFileField)->isVisible() &&
+             !page.windowWithId(rpid::fileSpec::kKeyLengthField)->isVisible();
+    fillPage(nullptr, {{rpid::fileSpec::kFileNameField, "DISPLAY"}}, rpid::kOk)(page);
   }});
   run(v, "P", v->doc->textLine(1));
-  EXPECT_EQ(answers.shown, std::vector<unsigned long>{15300});
+  EXPECT_EQ(answers.shown, std::vector<unsigned long>{rpid::fileSpec::kPage});
   EXPECT_TRUE(hidden);
   EXPECT_EQ(trimmed(v->doc->textLine(1)->text),
             rpg({{6, "F"}, {7, "DISPLAY"}, {17, "CF"}, {20, "A"}, {22, "E"}, {34, "K"}, {36, "WORKSTN"}}));
@@ -444,39 +513,44 @@ TEST_F(RpgParserTestSession, DefinitionAndProcedureLinesAreEditedOnTheirPages) {
   } cases[] = {
       {"definition: numbers right-aligned",
        {rpg({{6, "D"}, {7, "Total"}, {24, "S"}, {38, "11"}, {40, "P"}, {42, "2"}, {43, "X"}}), dk},
-       15400,
-       {{15401, "Total"}, {15404, "S"}, {15406, "     11"}, {15408, " 2"}},
-       {{15405, "1"}, {15408, "10"}},
+       rpid::definitionSpec::kPage,
+       {{rpid::definitionSpec::kNameField, "Total"},
+        {rpid::definitionSpec::kDefTypeField, "S"},
+        {rpid::definitionSpec::kLengthField, "     11"},
+        {rpid::definitionSpec::kDecimalsField, " 2"}},
+       {{rpid::definitionSpec::kFromField, "1"}, {rpid::definitionSpec::kDecimalsField, "10"}},
        true,
        rpg({{6, "D"}, {7, "Total"}, {24, "S"}, {32, "1"}, {38, "11"}, {40, "P"}, {41, "10"}})},
       {"keywords only, asked for by its code: columns 7-43 blank after",
        {rpg({{6, "D"}, {20, "X"}, {44, "INZ(1)"}}), rpg({{6, "D"}, {7, "Other"}, {24, "S"}})},
-       15420,
-       {{15421, "INZ(1)"}},
-       {{15410, "note"}},
+       rpid::definitionKeywords::kPage,
+       {{rpid::definitionKeywords::kKeywordsField, "INZ(1)"}},
+       {{rpid::definitionKeywords::kCommentsField, "note"}},
        false,
        rpg({{6, "D"}, {44, "INZ(1)"}, {81, "note"}}),
        "PDK"},
       {"long name followed by its definition",
        {rpg({{6, "D"}, {7, "CustomerBalanceTotal..."}}), rpg({{6, "D"}, {24, "S"}, {33, "11P 2"}})},
-       15430,
-       {{15431, "CustomerBalanceTotal..."}},
-       {{15431, "CustomerBalanceSum..."}},
+       rpid::definitionLongName::kPage,
+       {{rpid::definitionLongName::kNameField, "CustomerBalanceTotal..."}},
+       {{rpid::definitionLongName::kNameField, "CustomerBalanceSum..."}},
        false,
        rpg({{6, "D"}, {7, "CustomerBalanceSum..."}})},
       {"procedure keeps the text between its fields",
        {rpg({{6, "P"}, {7, "GetPrice"}, {24, "B"}, {30, "zz"}, {44, "EXPORT"}})},
-       15850,
-       {{15851, "GetPrice"}, {15852, "B"}, {15853, "EXPORT"}},
-       {{15851, "GetCost"}},
+       rpid::procedureSpec::kPage,
+       {{rpid::procedureSpec::kNameField, "GetPrice"},
+        {rpid::procedureSpec::kBeginEndField, "B"},
+        {rpid::procedureSpec::kKeywordsField, "EXPORT"}},
+       {{rpid::procedureSpec::kNameField, "GetCost"}},
        false,
        rpg({{6, "P"}, {7, "GetCost"}, {24, "B"}, {30, "zz"}, {44, "EXPORT"}})},
       {"procedure long name continued",
        {rpg({{6, "P"}, {7, "CalculateTheTotal..."}}), rpg({{6, "P"}, {7, "OfAllOrders..."}}),
         rpg({{6, "P"}, {24, "B"}})},
-       15875,
-       {{15876, "CalculateTheTotal..."}},
-       {{15854, "long"}},
+       rpid::procedureLongName::kPage,
+       {{rpid::procedureLongName::kNameField, "CalculateTheTotal..."}},
+       {{rpid::procedureLongName::kCommentsField, "long"}},
        true,
        rpg({{6, "P"}, {7, "CalculateTheTotal..."}, {81, "long"}})},
   };
@@ -486,7 +560,7 @@ TEST_F(RpgParserTestSession, DefinitionAndProcedureLinesAreEditedOnTheirPages) {
     std::map<unsigned long, std::string> shown;
     for (const auto& [id, text] : c.shown) shown[id];
     bool next = !c.next;
-    Answers answers({fillPage(&shown, c.typed, 12002, &next), [](IFrameWindow& p) { press(p, 12003); }});
+    Answers answers({fillPage(&shown, c.typed, rpid::kOk, &next), [](IFrameWindow& p) { press(p, rpid::kCancel); }});
     run(v, c.command, v->doc->textLine(1));
     EXPECT_EQ(answers.shown.front(), c.page);
     EXPECT_EQ(shown, c.shown);
@@ -506,24 +580,41 @@ TEST_F(RpgParserTestSession, InputLinesAreEditedOnTheirPagesInBothBuilds) {
     std::map<unsigned long, std::string> typed;
     std::string after;
   } cases[] = {
-      {"record: a position right-aligned, a stray column blanked", "RPGLE400",
-       rpg({{6, "I"}, {7, "CUSTFILE"}, {17, "NS"}, {21, "01"}, {26, "12"}, {29, "C"}, {30, "A"}, {50, "Z"}}), 15500,
-       {{15501, "CUSTFILE"}, {15505, "01"}, {15506, "   12"}, {15509, "A"}},
-       {{15506, "5"}},
+      {"record: a position right-aligned, a stray column blanked",
+       "RPGLE400",
+       rpg({{6, "I"}, {7, "CUSTFILE"}, {17, "NS"}, {21, "01"}, {26, "12"}, {29, "C"}, {30, "A"}, {50, "Z"}}),
+       rpid::inputRecord::kPage,
+       {{rpid::inputRecord::kFileNameField, "CUSTFILE"},
+        {rpid::inputRecord::kRecIndField, "01"},
+        {rpid::inputRecord::kPos1Field, "   12"},
+        {rpid::inputRecord::kChar1Field, "A"}},
+       {{rpid::inputRecord::kPos1Field, "5"}},
        rpg({{6, "I"}, {7, "CUSTFILE"}, {17, "NS"}, {21, "01"}, {27, "5"}, {29, "C"}, {30, "A"}})},
-      {"AND/OR keeps its leading blank", "RPGLE400", rpg({{6, "I"}, {17, "OR"}, {21, "02"}, {27, "1"}, {30, "B"}}),
-       15520, {{15521, " OR"}, {15505, "02"}},
-       {{15509, "C"}},
+      {"AND/OR keeps its leading blank",
+       "RPGLE400",
+       rpg({{6, "I"}, {17, "OR"}, {21, "02"}, {27, "1"}, {30, "B"}}),
+       rpid::inputRecordAndOr::kPage,
+       {{rpid::inputRecordAndOr::kAndOrField, " OR"}, {rpid::inputRecordAndOr::kRecIndField, "02"}},
+       {{rpid::inputRecordAndOr::kChar1Field, "C"}},
        rpg({{6, "I"}, {17, "OR"}, {21, "02"}, {27, "1"}, {30, "C"}})},
-      {"field: decimals fill their columns", "RPGLE400",
-       rpg({{6, "I"}, {41, "1"}, {46, "9"}, {48, "0"}, {49, "AMOUNT"}, {63, "L1"}}), 15530,
-       {{15534, "    1"}, {15536, " 0"}, {15537, "AMOUNT"}, {15538, "L1"}},
-       {{15536, "12"}},
+      {"field: decimals fill their columns",
+       "RPGLE400",
+       rpg({{6, "I"}, {41, "1"}, {46, "9"}, {48, "0"}, {49, "AMOUNT"}, {63, "L1"}}),
+       rpid::inputField::kPage,
+       {{rpid::inputField::kFromField, "    1"},
+        {rpid::inputField::kDecimalsField, " 0"},
+        {rpid::inputField::kFieldField, "AMOUNT"},
+        {rpid::inputField::kLevelField, "L1"}},
+       {{rpid::inputField::kDecimalsField, "12"}},
        rpg({{6, "I"}, {41, "1"}, {46, "9"}, {47, "12"}, {49, "AMOUNT"}, {63, "L1"}})},
-      {"field in the GUI build: no level or matching fields", "TOLQA400",
-       rpg({{6, "I"}, {41, "1"}, {46, "9"}, {48, "0"}, {49, "AMOUNT"}, {63, "L1"}, {65, "M1"}}), 15530,
-       {{15534, "    1"}, {15537, "AMOUNT"}, {15538, "<none>"}},
-       {{15537, "TOTAL"}},
+      {"field in the GUI build: no level or matching fields",
+       "TOLQA400",
+       rpg({{6, "I"}, {41, "1"}, {46, "9"}, {48, "0"}, {49, "AMOUNT"}, {63, "L1"}, {65, "M1"}}),
+       rpid::inputField::kPage,
+       {{rpid::inputField::kFromField, "    1"},
+        {rpid::inputField::kFieldField, "AMOUNT"},
+        {rpid::inputField::kLevelField, "<none>"}},
+       {{rpid::inputField::kFieldField, "TOTAL"}},
        rpg({{6, "I"}, {41, "1"}, {46, "9"}, {48, "0"}, {49, "TOTAL"}})},
   };
   for (const Case& c : cases) {
@@ -539,7 +630,7 @@ TEST_F(RpgParserTestSession, InputLinesAreEditedOnTheirPagesInBothBuilds) {
       std::map<unsigned long, std::string> visible;
       for (const auto& [id, text] : shown)
         if (text != "<none>") visible[id];
-      fillPage(&visible, c.typed, 12002, &next)(page);
+      fillPage(&visible, c.typed, rpid::kOk, &next)(page);
       for (const auto& [id, text] : visible) shown[id] = text;
     }});
     run(v, "P", v->doc->textLine(1));
@@ -560,19 +651,29 @@ TEST_F(RpgParserTestSession, OutputLinesAreEditedOnTheirPagesAndFieldsGoOnWithTh
     std::map<unsigned long, std::string> typed;
     std::string after;
   } cases[] = {
-      {"record: spacing right-aligned, columns 52-80 blank", "RPGLE400",
-       rpg({{6, "O"}, {7, "QPRINT"}, {17, "H"}, {18, "F"}, {21, "1P"}, {42, "1"}, {48, "3"}, {60, "zz"}}), 15700,
-       {{15701, "QPRINT"}, {15704, "1P"}, {15708, "  1"}, {15710, "  3"}},
-       {{15708, "2"}, {15704, "1P N99"}},
+      {"record: spacing right-aligned, columns 52-80 blank",
+       "RPGLE400",
+       rpg({{6, "O"}, {7, "QPRINT"}, {17, "H"}, {18, "F"}, {21, "1P"}, {42, "1"}, {48, "3"}, {60, "zz"}}),
+       rpid::outputRecord::kPage,
+       {{rpid::outputRecord::kFileNameField, "QPRINT"},
+        {rpid::outputRecord::kIndicatorsField, "1P"},
+        {rpid::outputRecord::kSpaceBField, "  1"},
+        {rpid::outputRecord::kSkipBField, "  3"}},
+       {{rpid::outputRecord::kSpaceBField, "2"}, {rpid::outputRecord::kIndicatorsField, "1P N99"}},
        rpg({{6, "O"}, {7, "QPRINT"}, {17, "H"}, {18, "F"}, {21, "1P N99"}, {42, "2"}, {48, "3"}})},
-      {"record in the GUI build: no fetch overflow", "TOLQA400",
-       rpg({{6, "O"}, {7, "QPRINT"}, {17, "H"}, {18, "F"}, {21, "1P"}, {42, "1"}}), 15700,
-       {{15701, "QPRINT"}},
+      {"record in the GUI build: no fetch overflow",
+       "TOLQA400",
+       rpg({{6, "O"}, {7, "QPRINT"}, {17, "H"}, {18, "F"}, {21, "1P"}, {42, "1"}}),
+       rpid::outputRecord::kPage,
+       {{rpid::outputRecord::kFileNameField, "QPRINT"}},
        {},
        rpg({{6, "O"}, {7, "QPRINT"}, {17, "H"}, {21, "1P"}, {42, "1"}})},
-      {"add/delete record", "RPGLE400", rpg({{6, "O"}, {7, "CUSTREC"}, {17, "E"}, {18, "ADD"}, {30, "NEWCUST"}}),
-       15760, {{15763, "ADD"}, {15767, "NEWCUST"}},
-       {{15763, "DEL"}},
+      {"add/delete record",
+       "RPGLE400",
+       rpg({{6, "O"}, {7, "CUSTREC"}, {17, "E"}, {18, "ADD"}, {30, "NEWCUST"}}),
+       rpid::outputRecordAddDel::kPage,
+       {{rpid::outputRecordAddDel::kAddDelField, "ADD"}, {rpid::outputRecordAddDel::kExceptionNameField, "NEWCUST"}},
+       {{rpid::outputRecordAddDel::kAddDelField, "DEL"}},
        rpg({{6, "O"}, {7, "CUSTREC"}, {17, "E"}, {18, "DEL"}, {30, "NEWCUST"}})},
   };
   for (const Case& c : cases) {
@@ -583,11 +684,13 @@ TEST_F(RpgParserTestSession, OutputLinesAreEditedOnTheirPagesAndFieldsGoOnWithTh
     std::string indicatorFont, labelFont;
     unsigned long indicatorLimit = 0;
     Answers answers({[&](IFrameWindow& page) {
-      IEntryField* indicators = entry(page, c.page == 15760 ? 15764 : 15704);
+      IEntryField* indicators =
+          entry(page, c.page == rpid::outputRecordAddDel::kPage ? rpid::outputRecordAddDel::kIndicatorsField
+                                                                : rpid::outputRecord::kIndicatorsField);
       indicatorFont = indicators->font().name().str();
-      labelFont = page.windowWithId(15993)->font().name().str();
+      labelFont = page.windowWithId(rpid::kIndicatorLabel)->font().name().str();
       indicatorLimit = indicators->limit();
-      fillPage(&shown, c.typed, 12002)(page);
+      fillPage(&shown, c.typed, rpid::kOk)(page);
     }});
     run(v, "P", v->doc->textLine(1));
     EXPECT_EQ(answers.shown.front(), c.page);
@@ -604,15 +707,18 @@ TEST_F(RpgParserTestSession, OutputLinesAreEditedOnTheirPagesAndFieldsGoOnWithTh
   const std::string more = rpg({{6, "O"}, {53, "'-'"}});
   View* v = open({field, more, rpg({{6, "O"}, {30, "NAME"}, {50, "40"}})});
   bool nextOnField = false, nextOnMore = true;
-  std::map<unsigned long, std::string> continued = {{15751, ""}};
-  Answers answers({fillPage(nullptr, {{15737, "20"}}, 12001, &nextOnField),
-                   fillPage(&continued, {{15751, "'CR'"}}, 12002, &nextOnMore),
-                   [](IFrameWindow& p) { press(p, 12003); }});  // the walk reaches the next field
+  std::map<unsigned long, std::string> continued = {
+      {rpid::outputFieldContinuation::kConstantEditWordContinuedField, ""}};
+  Answers answers({fillPage(nullptr, {{rpid::outputField::kEndPosField, "20"}}, rpid::kNext, &nextOnField),
+                   fillPage(&continued, {{rpid::outputFieldContinuation::kConstantEditWordContinuedField, "'CR'"}},
+                            rpid::kOk, &nextOnMore),
+                   [](IFrameWindow& p) { press(p, rpid::kCancel); }});  // the walk reaches the next field
   run(v, "P", v->doc->textLine(1));
-  EXPECT_EQ(answers.shown, (std::vector<unsigned long>{15730, 15750, 15730}));
+  EXPECT_EQ(answers.shown, (std::vector<unsigned long>{rpid::outputField::kPage, rpid::outputFieldContinuation::kPage,
+                                                       rpid::outputField::kPage}));
   EXPECT_TRUE(nextOnField);
   EXPECT_FALSE(nextOnMore);
-  EXPECT_EQ(continued[15751], "'-'");
+  EXPECT_EQ(continued[rpid::outputFieldContinuation::kConstantEditWordContinuedField], "'-'");
   EXPECT_EQ(memberOf(v), (std::vector<std::string>{rpg({{6, "O"}, {30, "AMOUNT"}, {50, "20"}, {53, "'  ,   .  '"}}),
                                                    rpg({{6, "O"}, {53, "'CR'"}}),
                                                    rpg({{6, "O"}, {30, "NAME"}, {50, "40"}})}));
@@ -620,7 +726,7 @@ TEST_F(RpgParserTestSession, OutputLinesAreEditedOnTheirPagesAndFieldsGoOnWithTh
 
 TEST_F(RpgParserTestSession, FreeFormStatementsAreEditedWithTheHelpOfTheirOperation) {
   View* v = open({rpg({{7, "/FREE"}}), rpg({{8, "x = 1;"}}), rpg({{8, "chain key custmast;"}}), rpg({{7, "/END-FREE"}})});
-  std::map<unsigned long, std::string> shown = {{15651, ""}};
+  std::map<unsigned long, std::string> shown = {{rpid::freeCalc::kStatementField, ""}};
   bool next2 = false, next3 = true;
   std::vector<std::string> help2, help3;
   auto helpSent = [&](std::vector<std::string>& into) {
@@ -632,25 +738,25 @@ TEST_F(RpgParserTestSession, FreeFormStatementsAreEditedWithTheHelpOfTheirOperat
   ed().commandLog.clear();
   Answers answers({[&](IFrameWindow& page) {
                      activateModal();
-                     entry(page, 15651)->setFocus();
-                     press(page, 12004);  // in the statement: its operation (none: an assignment)
-                     page.windowWithId(12003)->setFocus();
+                     entry(page, rpid::freeCalc::kStatementField)->setFocus();
+                     press(page, rpid::kHelp);  // in the statement: its operation (none: an assignment)
+                     page.windowWithId(rpid::kCancel)->setFocus();
                      QApplication::processEvents();
-                     EXPECT_TRUE(page.windowWithId(12003)->hasFocus());
-                     press(page, 12004);  // on a button: the page's panel
+                     EXPECT_TRUE(page.windowWithId(rpid::kCancel)->hasFocus());
+                     press(page, rpid::kHelp);  // on a button: the page's panel
                      helpSent(help2);
-                     fillPage(&shown, {{15651, "x = 2;"}}, 12002, &next2)(page);
+                     fillPage(&shown, {{rpid::freeCalc::kStatementField, "x = 2;"}}, rpid::kOk, &next2)(page);
                    },
                    [&](IFrameWindow& page) {
-                     entry(page, 15651)->setFocus();
-                     press(page, 12004);
+                     entry(page, rpid::freeCalc::kStatementField)->setFocus();
+                     press(page, rpid::kHelp);
                      helpSent(help3);
-                     next3 = page.windowWithId(12001)->isEnabled();
-                     press(page, 12003);
+                     next3 = page.windowWithId(rpid::kNext)->isEnabled();
+                     press(page, rpid::kCancel);
                    }});
   run(v, "P", v->doc->textLine(2));
-  EXPECT_EQ(answers.shown, (std::vector<unsigned long>{15650, 15650}));
-  EXPECT_EQ(shown[15651], "x = 1;");
+  EXPECT_EQ(answers.shown, (std::vector<unsigned long>{rpid::freeCalc::kPage, rpid::freeCalc::kPage}));
+  EXPECT_EQ(shown[rpid::freeCalc::kStatementField], "x = 1;");
   EXPECT_TRUE(next2);   // another statement follows
   EXPECT_FALSE(next3);  // the block ends after it
   EXPECT_EQ(help2, (std::vector<std::string>{"MERROW { 3 ZOLRILSH.IDM 13251", "MERROW { 3 ZOLRILSH.IDM 11003"}));
@@ -687,7 +793,7 @@ TEST_F(RpgParserTestSession, CalculationsChooseTheirOperationCodeFromAListAndKee
     unsigned long items = 0;
     std::string first;
     Answers answers({[&](IFrameWindow& page) {
-      auto* box = dynamic_cast<IComboBox*>(page.windowWithId(15604));
+      auto* box = dynamic_cast<IComboBox*>(page.windowWithId(rpid::calcSpec::kOperationCombo));
       ASSERT_NE(box, nullptr);
       items = box->count();
       first = items ? box->itemText(0).str() : "";
@@ -695,10 +801,10 @@ TEST_F(RpgParserTestSession, CalculationsChooseTheirOperationCodeFromAListAndKee
       if (c.line == add) {
         EXPECT_TRUE(saveWindowAsPng(page, IString((std::filesystem::path(TEST_OUTPUT_DIR) / "calcpage.png").string())));
       }
-      press(page, 12002);
+      press(page, rpid::kOk);
     }});
     run(v, "P", v->doc->textLine(1));
-    EXPECT_EQ(answers.shown, std::vector<unsigned long>{15600});
+    EXPECT_EQ(answers.shown, std::vector<unsigned long>{rpid::calcSpec::kPage});
     EXPECT_EQ(items, c.items);
     EXPECT_EQ(first, c.firstItem);
     EXPECT_EQ(trimmed(v->doc->textLine(1)->text), c.after);
@@ -715,27 +821,28 @@ TEST_F(RpgParserTestSession, CalculationsChooseTheirOperationCodeFromAListAndKee
   auto helpOf = [&](IFrameWindow& page, std::vector<std::string>& into) {
     activateModal();
     ed().commandLog.clear();
-    entry(page, 15603)->setFocus();
-    press(page, 12004);
-    page.windowWithId(12003)->setFocus();
+    entry(page, rpid::calcSpec::kFactor1Field)->setFocus();
+    press(page, rpid::kHelp);
+    page.windowWithId(rpid::kCancel)->setFocus();
     QApplication::processEvents();
-    press(page, 12004);
+    press(page, rpid::kHelp);
     for (const std::string& c : ed().commandLog)
       if (c.rfind("MERROW", 0) == 0) into.push_back(c);
   };
   Answers answers({[&](IFrameWindow& page) {
                      helpOf(page, help1);
-                     press(page, 12003);
+                     press(page, rpid::kCancel);
                    },
                    [&](IFrameWindow& page) {
                      helpOf(page, help2);
-                     extendedItems = dynamic_cast<IComboBox*>(page.windowWithId(15604))->count();
-                     next = page.windowWithId(12001)->isEnabled();
-                     press(page, 12003);
+                     extendedItems =
+                         dynamic_cast<IComboBox*>(page.windowWithId(rpid::calcExtended::kOperationCombo))->count();
+                     next = page.windowWithId(rpid::kNext)->isEnabled();
+                     press(page, rpid::kCancel);
                    }});
   run(v, "P", v->doc->textLine(1));
   run(v, "P", v->doc->textLine(2));
-  EXPECT_EQ(answers.shown, (std::vector<unsigned long>{15600, 15620}));
+  EXPECT_EQ(answers.shown, (std::vector<unsigned long>{rpid::calcSpec::kPage, rpid::calcExtended::kPage}));
   EXPECT_EQ(help1, (std::vector<std::string>{"MERROW { 3 ZOLRILSH.IDM 14002", "MERROW { 3 ZOLRILSH.IDM 11002"}));
   EXPECT_EQ(help2, (std::vector<std::string>{"MERROW { 3 ZOLRILSH.IDM 14070", "MERROW { 3 ZOLRILSH.IDM 11003"}));
   EXPECT_EQ(extendedItems, 11u);
@@ -761,7 +868,8 @@ TEST_F(RpgParserTestSession, OkRenumbersTheSequenceNumbersBeforeTheCheckInTheIle
     View* v = open({"      * one", "      * two"}, c.docType);
     v->doc->prefixed = true;
     for (editor::Line* l : v->doc->textLines()) l->prefix = "000700000000";
-    Answers answers({typeAndPress(15801, "* first", 12002), [](IFrameWindow& p) { press(p, 12003); }});
+    Answers answers({typeAndPress(rpid::commentLine::kCommentField, "* first", rpid::kOk),
+                     [](IFrameWindow& p) { press(p, rpid::kCancel); }});
     run(v, "P", v->doc->textLine(1));
     EXPECT_EQ(trimmed(v->doc->textLine(1)->text), "      * first");
     std::vector<std::string> prefixes;
@@ -783,9 +891,9 @@ TEST_F(RpgParserTestSession, MessagesOfAStatementBegunAboveThePromptedLineAreNot
   ASSERT_FALSE(ed().messages(typed).empty());
   // Prompted, the statement begins on the line above: OK closes the page.
   View* v = open({definition, rpg({{6, "D"}, {44, "INZ(0)"}})});
-  Answers answers({typeAndPress(15421, "NOSUCHKW(1)", 12002)});
+  Answers answers({typeAndPress(rpid::definitionKeywords::kKeywordsField, "NOSUCHKW(1)", rpid::kOk)});
   run(v, "P", v->doc->textLine(2));
-  EXPECT_EQ(answers.shown, std::vector<unsigned long>{15420});
+  EXPECT_EQ(answers.shown, std::vector<unsigned long>{rpid::definitionKeywords::kPage});
   EXPECT_EQ(answers.extra, 0);
   EXPECT_EQ(trimmed(v->doc->textLine(2)->text), bad);
 }

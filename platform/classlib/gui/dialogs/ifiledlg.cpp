@@ -1,0 +1,240 @@
+#include "platform/classlib/gui/dialogs/ifiledlg.h"
+
+#include <fnmatch.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/classlib/gui/controls/icontrols.h"
+#include "platform/classlib/gui/windows/ihandler.h"
+
+namespace fs = std::filesystem;
+
+IFileDialog::Settings& IFileDialog::Settings::setFileName(const IString& name) {
+  fileName_ = name;
+  return *this;
+}
+
+IFileDialog::Settings& IFileDialog::Settings::setTitle(const IString& title) {
+  title_ = title;
+  return *this;
+}
+
+namespace {
+
+constexpr unsigned long kClientId = 100;
+constexpr unsigned long kDirectoryText = 102;
+constexpr unsigned long kNameLabel = 104;
+
+struct Entry {
+  std::string name;
+  bool directory = false;
+};
+
+bool hasWildcard(const std::string& name) {
+  return name.find_first_of("*?") != std::string::npos;
+}
+
+std::string lowered(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return s;
+}
+
+class ListChoice : public ISelectHandler {
+public:
+  ListChoice(IListBox* list, std::function<void(unsigned long, bool)> fn)
+      : list_(list), fn_(std::move(fn)) {}
+
+protected:
+  bool selected(IControlEvent& event) override { return take(event, false); }
+  bool enter(IControlEvent& event) override { return take(event, true); }
+
+private:
+  bool take(IControlEvent& event, bool entered) {
+    if (event.controlId() != IFileDialog::kList) return false;
+    const unsigned long index = list_->selection();
+    if (index != IBaseListControl::notFound) fn_(index, entered);
+    return true;
+  }
+  IListBox* list_;
+  std::function<void(unsigned long, bool)> fn_;
+};
+
+}  // namespace
+
+struct IFileDialog::Parts {
+  std::vector<std::unique_ptr<IWindow>> owned;  // children before their canvas on delete
+  IMultiCellCanvas* client = nullptr;
+  IStaticText* directoryText = nullptr;
+  IEntryField* name = nullptr;
+  IListBox* list = nullptr;
+  std::unique_ptr<ICommandHandler> buttons;
+  std::unique_ptr<ISelectHandler> choice;
+  fs::path directory;
+  std::string pattern = "*";
+  std::vector<Entry> entries;  // as the list shows them
+  bool filling = false;        // the list is being refilled: its selections are no choice
+};
+
+IFileDialog::IFileDialog(IWindow* parent, IWindow* owner, const Settings& settings)
+    : IFrameWindow(0, parent, owner, IRectangle(), dialogStyle,
+                   settings.title().empty() ? IString("Open") : settings.title()),
+      parts_(std::make_unique<Parts>()) {
+  Parts& p = *parts_;
+  p.client = new IMultiCellCanvas(kClientId, this, this);
+  p.owned.emplace_back(p.client);
+  auto add = [&](IWindow* w) {
+    p.owned.emplace_back(w);
+    return w;
+  };
+  p.directoryText = static_cast<IStaticText*>(add(new IStaticText(kDirectoryText, p.client, p.client)));
+  p.list = static_cast<IListBox*>(add(new IListBox(kList, p.client, p.client)));
+  p.list->setMinimumSize(ISize(360, 220));
+  auto* label = add(new IStaticText(kNameLabel, p.client, p.client, IRectangle(), "File name:"));
+  p.name = static_cast<IEntryField*>(add(new IEntryField(kNameField, p.client, p.client)));
+  p.name->setLimit(4096);
+  auto* ok = add(new IPushButton(kOK, p.client, p.client, IRectangle(), "OK"));
+  auto* cancel = add(new IPushButton(kCancel, p.client, p.client, IRectangle(), "Cancel"));
+  ok->setMinimumSize(ISize(90, ok->minimumSize().height()));
+  cancel->setMinimumSize(ISize(90, cancel->minimumSize().height()));
+
+  // Columns: margin, label, gap, name (takes the width), gap, OK, gap,
+  // Cancel, margin; the buttons keep their size at the right.
+  IMultiCellCanvas& c = *p.client;
+  c.setColumnWidth(1, 10);
+  c.setRowHeight(1, 10);
+  c.addToCell(p.directoryText, 2, 2, 7, 1);
+  c.addToCell(p.list, 2, 3, 7, 1);
+  c.setRowHeight(3, 220, true);
+  c.setRowHeight(4, 8);
+  c.addToCell(label, 2, 5);
+  c.setColumnWidth(3, 8);
+  c.addToCell(p.name, 4, 5, 5, 1);
+  c.setColumnWidth(4, 100, true);
+  c.setRowHeight(6, 10);
+  c.setColumnWidth(5, 8);
+  c.addToCell(ok, 6, 7);
+  c.setColumnWidth(7, 8);
+  c.addToCell(cancel, 8, 7);
+  c.setColumnWidth(9, 10);
+  c.setRowHeight(8, 10);
+  setClient(p.client);
+  setDefaultButton(ok);
+
+  p.buttons = std::make_unique<ICommandFunctionHandler>([this](unsigned long id) {
+    if (id == kOK) pressedOk();
+    if (id == kCancel) dismiss(kCancel);
+  });
+  p.buttons->handleEventsFor(p.client);
+  // Esc gives the frame the cancel command.
+  p.buttons->handleEventsFor(this);
+  p.choice = std::make_unique<ListChoice>(p.list, [this](unsigned long index, bool entered) {
+    picked(index, entered);
+  });
+  p.choice->handleEventsFor(p.client);
+
+  // Where to start: a directory, the directory of a file, or of a pattern.
+  const std::string given = IString(settings.fileName()).strip().str();
+  std::error_code ec;
+  fs::path start = fs::current_path(ec);
+  std::string pattern = "*";
+  if (!given.empty()) {
+    const fs::path asked(given);
+    if (fs::is_directory(asked, ec)) {
+      start = asked;
+    } else if (fs::is_directory(asked.parent_path(), ec)) {
+      start = asked.parent_path();
+      if (hasWildcard(asked.filename().string())) pattern = asked.filename().string();
+    }
+  }
+  list(IString(start.string()), IString(pattern));
+  p.name->setText(IString(given));
+  moveSizeToClient(IRectangle(IPoint(200, 150), p.client->minimumSize()));
+  p.name->setFocus();
+  showModally();
+}
+
+IFileDialog::~IFileDialog() {
+  parts_->buttons->stopHandlingEventsFor(parts_->client);
+  parts_->buttons->stopHandlingEventsFor(this);
+  parts_->choice->stopHandlingEventsFor(parts_->client);
+  while (!parts_->owned.empty()) parts_->owned.pop_back();
+}
+
+IString IFileDialog::directory() const { return IString(parts_->directory.string()); }
+
+void IFileDialog::list(const IString& directory, const IString& pattern) {
+  Parts& p = *parts_;
+  std::error_code ec;
+  fs::path dir = fs::absolute(fs::path(directory.str()), ec).lexically_normal();
+  if (dir.has_filename() == false && dir != dir.root_path()) dir = dir.parent_path();
+  p.directory = dir;
+  p.pattern = pattern.empty() ? std::string("*") : pattern.str();
+
+  std::vector<Entry> dirs, files;
+  for (fs::directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec), end;
+       !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.empty() || name[0] == '.') continue;  // hidden entries stay hidden
+    std::error_code typeError;
+    if (it->is_directory(typeError))
+      dirs.push_back({name, true});
+    else if (fnmatch(p.pattern.c_str(), name.c_str(), 0) == 0)
+      files.push_back({name, false});
+  }
+  auto byName = [](const Entry& a, const Entry& b) { return lowered(a.name) < lowered(b.name); };
+  std::sort(dirs.begin(), dirs.end(), byName);
+  std::sort(files.begin(), files.end(), byName);
+  p.entries.clear();
+  if (dir.has_relative_path()) p.entries.push_back({"..", true});
+  p.entries.insert(p.entries.end(), dirs.begin(), dirs.end());
+  p.entries.insert(p.entries.end(), files.begin(), files.end());
+
+  p.filling = true;
+  p.list->removeAll();
+  for (const Entry& e : p.entries) p.list->addAsLast(IString(e.directory ? e.name + "/" : e.name));
+  p.filling = false;
+  p.directoryText->setText(IString((dir / p.pattern).string()));
+}
+
+void IFileDialog::picked(unsigned long index, bool entered) {
+  Parts& p = *parts_;
+  if (p.filling || index >= p.entries.size()) return;
+  const Entry entry = p.entries[index];
+  const fs::path target =
+      entry.name == ".." ? p.directory.parent_path() : p.directory / entry.name;
+  if (!entry.directory) {
+    p.name->setText(IString(target.string()));
+    if (entered) pressedOk();
+    return;
+  }
+  if (entered) {
+    list(IString(target.string()), IString(p.pattern));
+    p.name->setText(IString((p.directory / p.pattern).string()));
+  } else {
+    p.name->setText(IString(target.string()));
+  }
+}
+
+void IFileDialog::pressedOk() {
+  Parts& p = *parts_;
+  const std::string typed = IString(p.name->text()).strip().str();
+  if (typed.empty()) return;
+  fs::path chosen(typed);
+  if (chosen.is_relative()) chosen = p.directory / chosen;
+  chosen = chosen.lexically_normal();
+  std::error_code ec;
+  if (fs::is_directory(chosen, ec)) {
+    // OK on a directory opens it, as a file is what the dialog chooses.
+    list(IString(chosen.string()), IString(p.pattern));
+    p.name->setText(IString((p.directory / p.pattern).string()));
+    return;
+  }
+  chosen_ = IString(chosen.string());
+  ok_ = true;
+  dismiss(kOK);
+}

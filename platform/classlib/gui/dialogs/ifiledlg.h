@@ -1,0 +1,52 @@
+// The standard file dialog: the user picks a file of the workstation, or
+// types its name, starting from the name the settings give. Like the class
+// library's own, the constructor shows the dialog modally; pressedOK() and
+// fileName() tell the outcome afterwards.
+#pragma once
+
+#include <memory>
+
+#include "platform/classlib/gui/frames/iframe.h"
+#include "platform/classlib/istring.h"
+#include "platform/win/exports.h"
+
+class PLAT_EXPORT IFileDialog : public IFrameWindow {
+public:
+  class Settings {
+  public:
+    // The name the dialog starts with: a file, a directory, or a directory
+    // and a pattern of names ("*.rpg"); empty starts in the current directory.
+    Settings& setFileName(const IString& name);
+    Settings& setTitle(const IString& title);
+    IString fileName() const { return fileName_; }
+    IString title() const { return title_; }
+
+  private:
+    IString fileName_;
+    IString title_;
+  };
+
+  // Ids of the controls, for callers that answer the dialog themselves.
+  static constexpr unsigned long kNameField = 101;
+  static constexpr unsigned long kList = 103;
+  static constexpr unsigned long kOK = 1;
+  static constexpr unsigned long kCancel = 2;
+
+  IFileDialog(IWindow* parent, IWindow* owner, const Settings& settings = Settings());
+  ~IFileDialog() override;
+
+  bool pressedOK() const { return ok_; }
+  // The chosen file's full name; empty after Cancel.
+  IString fileName() const { return chosen_; }
+  // The directory listed now.
+  IString directory() const;
+
+private:
+  struct Parts;
+  void list(const IString& directory, const IString& pattern);
+  void picked(unsigned long index, bool entered);
+  void pressedOk();
+  bool ok_ = false;
+  IString chosen_;
+  std::unique_ptr<Parts> parts_;
+};

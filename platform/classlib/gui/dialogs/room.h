@@ -1,0 +1,10 @@
+// Dialogs: message boxes (and the boxes' side of their answerer), help
+// windows, and the file, font and colour dialogs.
+#pragma once
+
+#include "platform/classlib/gui/dialogs/icolordlg.h"
+#include "platform/classlib/gui/dialogs/ifiledlg.h"
+#include "platform/classlib/gui/dialogs/ifontdlg.h"
+#include "platform/classlib/gui/dialogs/ihelpwin.h"
+#include "platform/classlib/gui/dialogs/imsgbox.h"
+#include "platform/classlib/gui/dialogs/messageboxanswer.h"

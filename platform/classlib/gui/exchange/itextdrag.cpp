@@ -1,0 +1,280 @@
+#include "platform/classlib/gui/exchange/itextdrag.h"
+
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QComboBox>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextCursor>
+#include <QUrl>
+
+#include <map>
+#include <memory>
+
+#include "platform/classlib/gui/windows/windowimpl.h"
+
+namespace {
+
+// Where a control's pointer and drag events arrive: the viewport of a
+// scrolling control, the entry field of a combination box, else the widget.
+QWidget* inputWidgetOf(QWidget* w) {
+  if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->lineEdit() ? combo->lineEdit() : w;
+  if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) return area->viewport();
+  return w;
+}
+
+// The control an input widget belongs to (the widget itself when it is one).
+QWidget* controlOf(QWidget* input) {
+  if (QWidget* up = input ? input->parentWidget() : nullptr) {
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(up); area && area->viewport() == input) return up;
+    if (auto* combo = qobject_cast<QComboBox*>(up); combo && combo->lineEdit() == input) return up;
+  }
+  return input;
+}
+
+// The text a drop carries, empty when it carries neither kind.
+QString droppedText(const QMimeData* data) {
+  if (!data) return {};
+  if (data->hasUrls()) {
+    QStringList names;
+    for (const QUrl& url : data->urls()) names << (url.isLocalFile() ? url.toLocalFile() : url.toString());
+    return names.join('\n');
+  }
+  return data->hasText() ? data->text() : QString();
+}
+
+// True when a press at the point of the input widget may start a drag: on
+// an item of a list or tree, inside the selected text of an edit, anywhere else.
+bool pressStartsDrag(QWidget* input, const QPoint& at) {
+  QWidget* control = controlOf(input);
+  if (auto* view = qobject_cast<QAbstractItemView*>(control)) return view->indexAt(at).isValid();
+  if (auto* edit = qobject_cast<QPlainTextEdit*>(control)) {
+    const QTextCursor selection = edit->textCursor();
+    const int position = edit->cursorForPosition(at).position();
+    return selection.hasSelection() && position >= selection.selectionStart() && position < selection.selectionEnd();
+  }
+  if (auto* line = qobject_cast<QLineEdit*>(input)) {
+    if (!line->hasSelectedText()) return false;
+    const int position = line->cursorPositionAt(at);
+    return position >= line->selectionStart() && position < line->selectionEnd();
+  }
+  return true;
+}
+
+class DragDropFilter : public QObject {
+public:
+  DragDropFilter(IWindow* window, QWidget* widget) : window_(window), widget_(widget) {}
+  ITextDragDrop::TextSource source;
+  ITextDragDrop::ItemSource itemSource;
+  bool drop = false;
+
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::MouseButtonPress: {
+        auto* m = static_cast<QMouseEvent*>(e);
+        pressedAt_ = m->position().toPoint();
+        pressed_ = (source || itemSource) && m->button() == Qt::LeftButton &&
+                   pressStartsDrag(static_cast<QWidget*>(watched), pressedAt_);
+        return false;
+      }
+      case QEvent::MouseButtonRelease: pressed_ = false; return false;
+      case QEvent::MouseMove: return (source || itemSource) && pressed_ && startDrag(static_cast<QMouseEvent*>(e));
+      case QEvent::DragEnter:
+      case QEvent::DragMove: {
+        if (!drop || carriesItem(e)) return false;
+        auto* d = static_cast<QDragMoveEvent*>(e);
+        if (droppedText(d->mimeData()).isEmpty()) d->ignore();
+        else d->acceptProposedAction();
+        return true;
+      }
+      case QEvent::Drop: {
+        if (!drop || carriesItem(e)) return false;
+        auto* d = static_cast<QDropEvent*>(e);
+        const QString text = droppedText(d->mimeData());
+        if (text.isEmpty()) {
+          d->ignore();
+          return true;
+        }
+        d->setDropAction(Qt::CopyAction);
+        d->accept();
+        const IString dropped = fromQ(text);
+        guarded("a drop on a control", [&] {
+          if (window_) window_->sendEvent(ITextDragDrop::textDropped, 0, IEventData(const_cast<IString*>(&dropped)));
+          return true;
+        });
+        return true;
+      }
+      default: return false;
+    }
+  }
+
+private:
+  // A drag item is for the window's own drop target, which reads it.
+  static bool carriesItem(QEvent* e) {
+    const QMimeData* data = static_cast<QDropEvent*>(e)->mimeData();
+    return data && data->hasFormat(QString::fromLatin1(IDMItem::kMimeType));
+  }
+
+  bool startDrag(QMouseEvent* m) {
+    if (!(m->buttons() & Qt::LeftButton) ||
+        (m->position().toPoint() - pressedAt_).manhattanLength() < QApplication::startDragDistance())
+      return false;
+    pressed_ = false;
+    QMimeData* data = dragData();
+    if (!data) return false;
+    auto* drag = new QDrag(widget_.data());
+    drag->setMimeData(data);
+    drag->exec(Qt::CopyAction);
+    return true;
+  }
+
+public:
+  // What a drag out of the window carries now: its item, else its text;
+  // null when it offers nothing.
+  QMimeData* dragData() const {
+    if (itemSource) {
+      const std::optional<IDMItem> item = itemSource();
+      if (!item) return nullptr;
+      auto* data = new QMimeData;
+      data->setData(QString::fromLatin1(IDMItem::kMimeType), QByteArray::fromStdString(item->toText()));
+      return data;
+    }
+    const IString text = source ? source() : IString();
+    if (text.empty()) return nullptr;
+    auto* data = new QMimeData;
+    data->setText(toQ(text));
+    return data;
+  }
+
+private:
+  IWindow* window_;  // null for a plain widget, which takes no text drops
+  QPointer<QWidget> widget_;
+  QPoint pressedAt_;
+  bool pressed_ = false;
+};
+
+std::map<const QWidget*, QPointer<DragDropFilter>>& filters() {
+  static std::map<const QWidget*, QPointer<DragDropFilter>> table;
+  return table;
+}
+
+DragDropFilter* filterOf(IWindow* window, QWidget* w, bool make) {
+  if (!w) return nullptr;
+  auto it = filters().find(w);
+  if (it != filters().end() && it->second) return it->second.data();
+  if (!make) return nullptr;
+  auto* filter = new DragDropFilter(window, w);
+  filter->setParent(w);
+  inputWidgetOf(w)->installEventFilter(filter);
+  filters()[w] = filter;
+  QObject::connect(w, &QObject::destroyed, [w] { filters().erase(w); });
+  return filter;
+}
+
+DragDropFilter* filterOf(const IWindow& window, bool make) {
+  return filterOf(const_cast<IWindow*>(&window), window.impl().widget.data(), make);
+}
+
+// The window system's events of a drag that comes onto the target and is
+// let go there.
+bool deliverDrag(QMimeData* data, QWidget* target, bool item, std::string& why, const QPoint* at) {
+  QWidget* input = inputWidgetOf(target);
+  const QPointF point =
+      at ? QPointF(input->mapFrom(target, *at)) : QPointF(input->width() / 2.0, input->height() / 2.0);
+  QDragEnterEvent enter(point.toPoint(), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(input, &enter);
+  if (!enter.isAccepted()) {
+    why = "'" + target->objectName().toStdString() + "' does not take the drop";
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(input, &leave);
+    return false;
+  }
+  QDragMoveEvent move(point.toPoint(), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(input, &move);
+  if (item && !move.isAccepted()) {
+    why = "'" + target->objectName().toStdString() + "' does not take the drop there";
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(input, &leave);
+    return false;
+  }
+  QDropEvent drop(point, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(input, &drop);
+  return true;
+}
+
+}  // namespace
+
+void ITextDragDrop::enableDrag(IWindow& window, TextSource text) {
+  if (DragDropFilter* f = filterOf(window, true)) f->source = std::move(text);
+}
+
+void ITextDragDrop::enableDrop(IWindow& window) {
+  DragDropFilter* f = filterOf(window, true);
+  if (!f) return;
+  f->drop = true;
+  QWidget* w = window.impl().widget.data();
+  w->setAcceptDrops(true);
+  inputWidgetOf(w)->setAcceptDrops(true);
+}
+
+void ITextDragDrop::enableItemDrag(IWindow& window, ItemSource item) {
+  if (DragDropFilter* f = filterOf(window, true)) f->itemSource = std::move(item);
+}
+
+void ITextDragDrop::enableItemDrag(QWidget* widget, ItemSource item) {
+  if (DragDropFilter* f = filterOf(nullptr, widget, true)) f->itemSource = std::move(item);
+}
+
+bool ITextDragDrop::isDragEnabled(const IWindow& window) {
+  const DragDropFilter* f = filterOf(window, false);
+  return f && f->source;
+}
+
+bool ITextDragDrop::isDropEnabled(const IWindow& window) {
+  const DragDropFilter* f = filterOf(window, false);
+  return f && f->drop;
+}
+
+IString ITextDragDrop::dragText(const IWindow& window) {
+  const DragDropFilter* f = filterOf(window, false);
+  return f && f->source ? f->source() : IString();
+}
+
+bool ITextDragDrop::playDrag(QWidget* source, QWidget* target, std::string& why, const QPoint* at) {
+  source = controlOf(source);
+  target = controlOf(target);
+  auto from = filters().find(source);
+  if (from == filters().end() || !from->second || (!from->second->source && !from->second->itemSource)) {
+    why = "'" + source->objectName().toStdString() + "' offers nothing to drag";
+    return false;
+  }
+  // Items go to whatever window takes them; text only to drop-enabled ones.
+  const bool item = static_cast<bool>(from->second->itemSource);
+  auto to = filters().find(target);
+  if (!item && (to == filters().end() || !to->second || !to->second->drop)) {
+    why = "'" + target->objectName().toStdString() + "' takes no drops";
+    return false;
+  }
+  std::unique_ptr<QMimeData> data(from->second->dragData());
+  if (!data) {
+    why = "'" + source->objectName().toStdString() + "' has nothing to drag now";
+    return false;
+  }
+  return deliverDrag(data.get(), target, item, why, at);
+}
+
+bool ITextDragDrop::playDrop(const IDMItem& item, QWidget* target, std::string& why, const QPoint* at) {
+  QMimeData data;
+  data.setData(IDMItem::kMimeType, QByteArray::fromStdString(item.toText()));
+  return deliverDrag(&data, controlOf(target), true, why, at);
+}
+
