@@ -36,7 +36,7 @@
 //
 // A type's own items of line 2, in their order there (after the items every
 // type of its kind writes, before its action subroutine):
-//   X(C, Name, letter, bit, rtName, rtRead, rtMember, rtSince, access)
+//   X(C, Name, letter, bit, rtName, rtRead, rtMember, rtSince, access[, rtDefault])
 //   Name, letter  the designer's accessor the item's value comes from
 //                 (also an inherited one, as the text's Text)
 //   bit           0: the value itself; else the item is the flag of that bit
@@ -53,6 +53,8 @@
 //   access        the live part's access to the attribute as the run time's
 //                 descriptors give it (1 query, 2 set, 3 both), 0 when the
 //                 live part has no attribute of that name
+//   rtDefault     the persistent part's value before a read and for a record
+//                 older than rtSince (left out: empty)
 //
 // A type's fields in its part-definition text, in their order there (each
 // layer's after its base's; a "D" keeps the member as it is):
@@ -229,11 +231,24 @@ inline constexpr unsigned long kGraphDefaultStyles = 0x605;
 // its parent's bottom, the run time down from its top, so the designer
 // gives it from its place and its parent's: a record of these fields):
 //   X(C, field, bit, rtName, rtRead, rtMember, rtSince)
-#define CONTROLKIT_PLACEMENT_LINE(X, C)          \
+#define CONTROLKIT_POINT_LINE(X, C)              \
   X(C, left, 0, "LEFT", E, left, 0)              \
-  X(C, bottom, 0, "BOTTOM", E, bottom, 0)        \
+  X(C, bottom, 0, "BOTTOM", E, bottom, 0)
+#define CONTROLKIT_SIZE_LINE(X, C)               \
   X(C, width, 0, "WIDTH", E, width, 0)           \
   X(C, height, 0, "HEIGHT", E, height, 0)
+#define CONTROLKIT_PLACEMENT_LINE(X, C) \
+  CONTROLKIT_POINT_LINE(X, C)           \
+  CONTROLKIT_SIZE_LINE(X, C)
+
+// The types the run time shows from a point without a size of their own
+// write the point alone: the timer's picture and the animation their top
+// left corner, the exchange client its bottom left one (it stands unseen).
+// The audio part's size follows its point from record major 3 on (never
+// answered by name).
+#define CONTROLKIT_AUDIO_SIZE_LINE(X, C)         \
+  X(C, width, 0, nullptr, E, width, 3)           \
+  X(C, height, 0, nullptr, E, height, 3)
 
 // The four style words: two the designer writes as 0 (STYLES answers the
 // first), then the part's styles and its extended styles; a record before
@@ -246,18 +261,25 @@ inline constexpr unsigned long kGraphDefaultStyles = 0x605;
 
 // Whether the part is enabled and whether it is visible, from the designer
 // flags; most types write both, in this order.
-#define CONTROLKIT_ENABLED_LINE(X, C) X(C, TolqaStyles, ul, 0x1, "ENABLED", F, enabled, 0, 3)
-#define CONTROLKIT_VISIBLE_LINE(X, C) X(C, TolqaStyles, ul, 0x2, "VISIBLE", F, visible, 0, 3)
+// A part is enabled and visible until its record says otherwise.
+#define CONTROLKIT_ENABLED_LINE(X, C) X(C, TolqaStyles, ul, 0x1, "ENABLED", F, enabled, 0, 3, 1)
+#define CONTROLKIT_VISIBLE_LINE(X, C) X(C, TolqaStyles, ul, 0x2, "VISIBLE", F, visible, 0, 3, 1)
 #define CONTROLKIT_STATE_LINE(X, C) \
   CONTROLKIT_ENABLED_LINE(X, C)     \
   CONTROLKIT_VISIBLE_LINE(X, C)
+// The static text's enabled flag, from record major 3 on.
+#define CONTROLKIT_STATICTEXT_ENABLED_LINE(X, C) X(C, TolqaStyles, ul, 0x1, nullptr, F, enabled, 3, 0, 1)
 
 // The colour areas most types write first, each a pair of whether it is
 // default and its colour (the run time keeps the colour only when it is
 // not): X(C, area, rtDefaultName, rtDefault, rtName, rtColor)
-#define CONTROLKIT_COLORS_LINE(X, C)                                       \
-  X(C, 0, "DEFAULTBACKCOLOR", defaultBackColor, "BACKCOLOR", backColor)    \
-  X(C, 1, "DEFAULTFORECOLOR", defaultForeColor, "FORECOLOR", foreColor)
+// An area is default until read. The types that keep one pair answer its
+// two names alone; the others answer both pairs.
+#define CONTROLKIT_BACKCOLOR_LINE(X, C) X(C, 0, "DEFAULTBACKCOLOR", defaultBackColor, "BACKCOLOR", backColor)
+#define CONTROLKIT_FORECOLOR_LINE(X, C) X(C, 1, "DEFAULTFORECOLOR", defaultForeColor, "FORECOLOR", foreColor)
+#define CONTROLKIT_COLORS_LINE(X, C) \
+  CONTROLKIT_BACKCOLOR_LINE(X, C)    \
+  CONTROLKIT_FORECOLOR_LINE(X, C)
 
 // The part's text as the types that show one write it (a label, answered
 // LABEL; the entry field's stands in the same place and is its value,
@@ -542,10 +564,12 @@ inline constexpr unsigned long kAnimationMinorVersion = 0x50000;
   X(C, Flags, ul, flags, 8, kAnimationMinorVersion, "Flags=", Flags, true, 0, true)     \
   X(C, FileName, s, fileName, "", kAnimationMinorVersion, "FileName=", Dec, true, 0, false)
 
-// The persistent part reads these by hand: a record before major 4 takes
-// the options 8 and no file.
+// Its visibility (after its point), its options and its file, all held
+// from record major 4 on: an older record takes a visible part, the
+// options 8 and no file.
+#define CONTROLKIT_ANIMATIONCONTROL_VISIBLE_LINE(X, C) X(C, TolqaStyles, ul, 0x2, "VISIBLE", F, visible, 4, 3, 1)
 #define CONTROLKIT_ANIMATIONCONTROL_LINE(X, C)             \
-  X(C, Flags, ul, 0, nullptr, U, styles, 4, 0)             \
+  X(C, Flags, ul, 0, nullptr, U, styles, 4, 0, 8)          \
   X(C, FileName, s, 0, "FILENAME", T, fileName, 4, 3)
 
 // --- the slider, the progress bar and the scroll bars
@@ -566,13 +590,14 @@ inline constexpr unsigned long kAnimationMinorVersion = 0x50000;
   X(C, Min, l, min, 0, 0, "Minimum=", Dec, true, 0, true, 5)                                     \
   X(C, TickText, s, tickText, "", 0, "[TickNumberLabel]=", Dec, true, 1, false, 9)
 
-// The progress bar's range and step after its visibility, both held from
-// record major 4 on (the run time takes 100 and 10 for an older record);
-// the scroll bars' range and page size after their style flags (their
-// orientation follows).
+// The progress bar's visibility, range and step after its rectangle, all
+// held from record major 4 on (an older record takes a visible bar, 100
+// and 10); the scroll bars' range and page size after their style flags
+// (their orientation follows).
+#define CONTROLKIT_PROGRESSBAR_VISIBLE_LINE(X, C) X(C, TolqaStyles, ul, 0x2, "VISIBLE", F, visible, 4, 3, 1)
 #define CONTROLKIT_PROGRESSBAR_LINE(X, C)                               \
-  X(C, ProgressRange, ul, 0, "PBRANGE", N, range, 0, 2)                 \
-  X(C, StepSize, ul, 0, "PBSTEPSIZE", N, stepSize, 0, 2)
+  X(C, ProgressRange, ul, 0, "PBRANGE", N, range, 4, 2, 100)            \
+  X(C, StepSize, ul, 0, "PBSTEPSIZE", N, stepSize, 4, 2, 10)
 #define CONTROLKIT_SCROLLBAR_LINE(X, C)                                 \
   X(C, Range, ul, 0, "RANGE", N, range, 0, 3)                           \
   X(C, VisibleItems, ul, 0, "PAGESIZE", N, pageSize, 0, 3)
@@ -705,7 +730,7 @@ inline constexpr unsigned long kMenuItemLineFlag = 0x4000;
 // 1, minor 1 on holds it), then (from record major 3 on) whether it opens
 // centred, has a help button and gives help on focus. The run time keeps
 // its own defaults for a record without them (it opens at once).
-#define CONTROLKIT_FRAMEWINDOW_LINE(X, C) X(C, TolqaStyles, ul, 0x4, "IMMEDIATE", F, immediate, 0, 0)
+#define CONTROLKIT_FRAMEWINDOW_LINE(X, C) X(C, TolqaStyles, ul, 0x4, "IMMEDIATE", F, immediate, 0, 0, 1)
 #define CONTROLKIT_FRAMEWINDOW_CLOSE_LINE(X, C) X(C, TolqaStyles, ul, 0x8, "TERMONCLOSE", F, termOnClose, 0, 3)
 #define CONTROLKIT_FRAMEWINDOW_HELP_LINE(X, C)                                   \
   X(C, TolqaStyles, ul, 0x10, nullptr, F, center, 3, 2)                          \

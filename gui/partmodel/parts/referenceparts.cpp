@@ -73,8 +73,9 @@ void KAPESDDEClient::initDefaultAttributes(Environment* ev) {
 IString KAPESDDEClient::getAttributesAsString(Environment* ev) {
   IString text;
   appendHead(this, text, ev);
-  appendNumber(text, _get_l_Left(ev));
-  appendNumber(text, runTimeRectangle(this, ev).bottom);
+  RunTimeRectangle place = runTimeRectangle(this, ev);
+  place.left = _get_l_Left(ev);
+  CONTROLKIT_POINT_LINE(PARTMODEL_RECORD_LINE_ITEM, place)
   getSEV(this, text, ev, 4);
   appendTextItem(text, _get_s_ApplicationName(ev));
   appendTextItem(text, _get_s_TopicName(ev));

@@ -11,8 +11,8 @@ struct CanvasTraits {
   static constexpr const char* kTypeName = "KAPESCanvas";
   using A = CanvasAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
-      {"STYLES", &A::styles}, PARTRUN_VISIBLE_ROWS {"DEFAULTBACKCOLOR", &A::defaultBackColor}};
-  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS {"BACKCOLOR", &A::backColor}};
+      {"STYLES", &A::styles}, PARTRUN_VISIBLE_ROWS PARTRUN_BACKCOLOR_ULONG_ROWS};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS PARTRUN_BACKCOLOR_LONG_ROWS};
   static constexpr QueryRow<A, IString> kString[] = {PARTRUN_FONT_STRING_ROWS};
 
   static void read(RecordReader& r, A& a) {
@@ -35,10 +35,9 @@ struct ContainerControlTraits {
   static constexpr const char* kTypeName = "KAPESContainerControl";
   using A = ContainerControlAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
-      {"DEFAULTBACKCOLOR", &A::defaultBackColor}, PARTRUN_FONT_ULONG_ROWS {"DEFAULTFORECOLOR", &A::defaultForeColor},
-      PARTRUN_ENABLED_ROWS PARTRUN_STYLES_ROWS PARTRUN_VISIBLE_ROWS};
+      PARTRUN_BACKCOLOR_ULONG_ROWS PARTRUN_FONT_ULONG_ROWS PARTRUN_FORECOLOR_ULONG_ROWS PARTRUN_ENABLED_ROWS PARTRUN_STYLES_ROWS PARTRUN_VISIBLE_ROWS};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {
-      PARTRUN_PLACE_ROWS {"FORECOLOR", &A::foreColor}, {"BACKCOLOR", &A::backColor}};
+      PARTRUN_PLACE_ROWS PARTRUN_FORECOLOR_LONG_ROWS PARTRUN_BACKCOLOR_LONG_ROWS};
   static constexpr QueryRow<A, IString> kString[] = {PARTRUN_FONT_STRING_ROWS CONTROLKIT_LABEL_LINE(PARTRUN_LINE_STRING_ROW, _)};
 
   static void read(RecordReader& r, A& a) {

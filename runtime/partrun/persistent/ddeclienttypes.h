@@ -6,12 +6,11 @@
 
 namespace partrun {
 
-struct DDEClientAttributes : VersionPiece {
-  std::int32_t left = 0, bottom = 0;
+struct DDEClientAttributes : VersionPiece, VisiblePiece, PointPiece {
   IString appName, topic;
   // The item links, words separated by blanks.
   IString ddeAddLink;
-  std::uint32_t visible = 1, namedValueCount = 0;
+  std::uint32_t namedValueCount = 0;
 };
 
 struct DDEClientTraits;

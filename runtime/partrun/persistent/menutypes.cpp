@@ -7,9 +7,8 @@ namespace partrun {
 struct MenuTraits {
   using A = MenuAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
-      PARTRUN_FONT_ULONG_ROWS {"DEFAULTBACKCOLOR", &A::defaultBackColor}, {"DEFAULTFORECOLOR", &A::defaultForeColor},
-      PARTRUN_ENABLED_ROWS PARTRUN_STYLES_ROWS PARTRUN_VISIBLE_ROWS};
-  static constexpr QueryRow<A, std::int32_t> kLong[] = {{"BACKCOLOR", &A::backColor}, {"FORECOLOR", &A::foreColor}};
+      PARTRUN_FONT_ULONG_ROWS PARTRUN_BACKCOLOR_ULONG_ROWS PARTRUN_FORECOLOR_ULONG_ROWS PARTRUN_ENABLED_ROWS PARTRUN_STYLES_ROWS PARTRUN_VISIBLE_ROWS};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_BACKCOLOR_LONG_ROWS PARTRUN_FORECOLOR_LONG_ROWS};
   static constexpr QueryRow<A, IString> kString[] = {PARTRUN_FONT_STRING_ROWS};
 
   static void read(RecordReader& r, A& a) {
@@ -58,9 +57,8 @@ struct SubmenuTraits {
   static constexpr const char* kTypeName = "KAPESSubmenu";
   using A = SubmenuAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {{"PARENTID", &A::parentId},
-                                                          {"DEFAULTBACKCOLOR", &A::defaultBackColor},
-                                                          {"DEFAULTFORECOLOR", &A::defaultForeColor}};
-  static constexpr QueryRow<A, std::int32_t> kLong[] = {{"BACKCOLOR", &A::backColor}, {"FORECOLOR", &A::foreColor}};
+                                                          PARTRUN_BACKCOLOR_ULONG_ROWS PARTRUN_FORECOLOR_ULONG_ROWS};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_BACKCOLOR_LONG_ROWS PARTRUN_FORECOLOR_LONG_ROWS};
 
   static void read(RecordReader& r, A& a) {
     a.defaultBackColor = a.defaultForeColor = 1;
@@ -85,12 +83,11 @@ struct TimerTraits {
   using A = TimerAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
       PARTRUN_VISIBLE_ROWS PARTRUN_LINK_ULONG_ROWS CONTROLKIT_TIMER_LINE(PARTRUN_LINE_ULONG_ROW, _)};
-  static constexpr QueryRow<A, std::int32_t> kLong[] = {{"LEFT", &A::left}, {"BOTTOM", &A::bottom}};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_POINT_ROWS};
   static constexpr QueryRow<A, IString> kString[] = {PARTRUN_LINK_STRING_ROWS};
 
   static void read(RecordReader& r, A& a) {
-    a.left = r.extent();
-    a.bottom = r.extent();
+    readPoint(r, a);
     CONTROLKIT_VISIBLE_LINE(PARTRUN_LINE_READ, _)
     CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
     CONTROLKIT_TIMER_LINE(PARTRUN_LINE_READ, _)

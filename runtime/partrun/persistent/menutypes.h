@@ -10,13 +10,13 @@
 namespace partrun {
 
 // The menu bar and the pop-up menu keep the same record.
-struct MenuAttributes : VersionPiece, FontPiece, StylePiece, ColorPiece {
-  std::uint32_t enabled = 1, visible = 1, namedValueCount = 0;
+struct MenuAttributes : VersionPiece, FontPiece, StylePiece, ColorPiece, StatePiece {
+  std::uint32_t namedValueCount = 0;
 };
 
-struct MenuItemAttributes : VersionPiece, StylePiece, LinkPiece {
+struct MenuItemAttributes : VersionPiece, StylePiece, LinkPiece, EnabledPiece {
   CONTROLKIT_LABEL_LINE(PARTRUN_LINE_MEMBER, _)
-  std::uint32_t enabled = 1, namedValueCount = 0;
+  std::uint32_t namedValueCount = 0;
   CONTROLKIT_MENUITEM_KEY_LINE(PARTRUN_LINE_MEMBER, _)
   CONTROLKIT_MENUITEM_LINE(PARTRUN_LINE_MEMBER, _)
 };
@@ -32,14 +32,13 @@ struct StatusBarAttributes : VersionPiece, StylePiece {
   std::uint32_t namedValueCount = 0;
 };
 
-struct TimerAttributes : VersionPiece, LinkPiece {
-  std::int32_t left = 0, bottom = 0;
-  std::uint32_t visible = 1, namedValueCount = 0;
+struct TimerAttributes : VersionPiece, LinkPiece, VisiblePiece, PointPiece {
+  std::uint32_t namedValueCount = 0;
   CONTROLKIT_TIMER_LINE(PARTRUN_LINE_MEMBER, _)
 };
 
-struct NotebookAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece {
-  std::uint32_t enabled = 1, visible = 1, namedValueCount = 0;
+struct NotebookAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece, StatePiece {
+  std::uint32_t namedValueCount = 0;
 };
 
 struct NotebookPageAttributes : VersionPiece {

@@ -122,8 +122,8 @@ struct MessageSubfileTraits {
   using A = MessageSubfileAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
       PARTRUN_DRAGDROP_ROWS PARTRUN_ENABLED_ROWS
-      PARTRUN_FONT_ULONG_ROWS {"DEFAULTFORECOLOR", &A::defaultForeColor}};
-  static constexpr QueryRow<A, std::int32_t> kLong[] = {{"HEIGHT", &A::height}, {"FORECOLOR", &A::foreColor}};
+      PARTRUN_FONT_ULONG_ROWS PARTRUN_FORECOLOR_ULONG_ROWS};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {{"HEIGHT", &A::height}, PARTRUN_FORECOLOR_LONG_ROWS};
   static constexpr QueryRow<A, IString> kString[] = {PARTRUN_FONT_STRING_ROWS};
 
   static void read(RecordReader& r, A& a) {

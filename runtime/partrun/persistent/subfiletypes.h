@@ -9,12 +9,12 @@
 
 namespace partrun {
 
-struct SubfileAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece, LinkPiece {
+struct SubfileAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece, LinkPiece, StatePiece {
   std::int32_t headingColor0 = 0, headingColor1 = 0;
   // Four bytes of the column count, then 28 bytes a column (see
   // SubfilePControl); empty without a part tree.
   IString columnTable;
-  std::uint32_t defaultHeadingColor0 = 1, defaultHeadingColor1 = 1, enabled = 1, visible = 1,
+  std::uint32_t defaultHeadingColor0 = 1, defaultHeadingColor1 = 1,
                 integralHeight = 0, toolbarButtons = 63, selection = 0, columnHeadings = 0, horizontal = 0,
                 itemSeparator = 0, verticalSeparator = 1, leadingColumnSpace = 1, showButtons = 0,
                 buttonsActive = 0, namedValueCount = 0;
@@ -32,9 +32,9 @@ struct SubfileEntryFieldAttributes : VersionPiece {
   std::vector<IString> values;
 };
 
-struct MessageSubfileAttributes : VersionPiece, FontPiece, ColorPiece, DragDropPiece {
+struct MessageSubfileAttributes : VersionPiece, FontPiece, ColorPiece, DragDropPiece, EnabledPiece {
   std::int32_t height = 0;
-  std::uint32_t enabled = 1, namedValueCount = 0;
+  std::uint32_t namedValueCount = 0;
 };
 
 struct SubfileTraits;

@@ -24,9 +24,9 @@ struct TypeItems {
   std::vector<Item> items;
 };
 
-#define LINE_ITEM(C, Name, letter, bit, rtName, rtRead, rtMember, rtSince, access) \
+#define LINE_ITEM(C, Name, letter, bit, rtName, rtRead, rtMember, rtSince, access, ...) \
   {rtName, access, controlkit::LineItem::rtRead},
-#define STYLE_ITEM(C, word, style, test, rtName, rtRead, rtMember, rtSince, access) \
+#define STYLE_ITEM(C, word, style, test, rtName, rtRead, rtMember, rtSince, access, ...) \
   {rtName, access, controlkit::LineItem::rtRead},
 
 TEST(LineItems, AnsweredNamesAreTheDescriptorsAttributesWithTheirAccess) {
