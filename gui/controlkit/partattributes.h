@@ -792,3 +792,14 @@ inline constexpr unsigned long kMenuItemLineFlag = 0x4000;
   X(C, Pane3, us, pane3, 0, 0, "Pane3=", Dec, true, 0, true)       \
   X(C, Pane4, us, pane4, 0, 0, "Pane4=", Dec, true, 0, true)       \
   X(C, Pane5, us, pane5, 0, 0, "Pane5=", Dec, true, 0, true)
+
+// Its line 2: whether it stands at the top of its window (the designer
+// flag of an extension's placement), then the five widths (the run time
+// takes a negative one as 0).
+#define CONTROLKIT_STATUSBAR_LINE(X, C)                                 \
+  X(C, TolqaStyles, ul, 0x20000000, nullptr, F, topPlacement, 0, 0)     \
+  X(C, Pane1, us, 0, nullptr, L, pane1, 0, 0)                           \
+  X(C, Pane2, us, 0, nullptr, L, pane2, 0, 0)                           \
+  X(C, Pane3, us, 0, nullptr, L, pane3, 0, 0)                           \
+  X(C, Pane4, us, 0, nullptr, L, pane4, 0, 0)                           \
+  X(C, Pane5, us, 0, nullptr, L, pane5, 0, 0)

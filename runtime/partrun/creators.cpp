@@ -618,7 +618,8 @@ std::int32_t createStatusBarDControl(const CreateArguments& args, DControl** res
   auto* frame = dynamic_cast<IFrameWindow*>(args.parentWindow);
   if (!a || !frame) return 1;
   std::array<std::uint32_t, VStatusBar::kMaxPanes> panes{};
-  for (std::size_t i = 0; i < panes.size(); ++i) panes[i] = static_cast<std::uint32_t>(std::max(a->panes[i], 0));
+  const std::array<std::int32_t, VStatusBar::kMaxPanes> widths = a->panes();
+  for (std::size_t i = 0; i < panes.size(); ++i) panes[i] = static_cast<std::uint32_t>(std::max(widths[i], 0));
   auto part = std::make_unique<VStatusBar>(args.descriptor, args.partObject, args.parentName, args.partName, args.id,
                                            frame, panes, a->topPlacement != 0, args.component);
   if (a->namedValueCount > 0) part->enableActions(1);

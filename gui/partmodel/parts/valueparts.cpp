@@ -100,6 +100,7 @@ PARTMODEL_SCHEMA_DEFINE_ACCESSORS(KAPESScrollBar, CONTROLKIT_SCROLLBAR_ATTRIBUTE
 PARTMODEL_SCHEMA_DEFINE_STORED(KAPESScrollBar, CONTROLKIT_SCROLLBAR_ATTRIBUTES)
 PARTMODEL_SCHEMA_DEFINE_ACCESSORS(KAPESStatusBar, CONTROLKIT_STATUSBAR_ATTRIBUTES)
 PARTMODEL_SCHEMA_DEFINE_STORED(KAPESStatusBar, CONTROLKIT_STATUSBAR_ATTRIBUTES)
+PARTMODEL_SCHEMA_DEFINE_LINE(KAPESStatusBar, CONTROLKIT_STATUSBAR_LINE)
 
 // --- progress bar
 
@@ -228,8 +229,7 @@ void KAPESStatusBar::setPane(unsigned i, unsigned short v) {
 IString KAPESStatusBar::getAttributesAsString(Environment* ev) {
   IString text;
   appendHead(this, text, ev);
-  text += (_get_ul_TolqaStyles(ev) & kFlagExtensionPlacement) ? "1 " : "0 ";
-  for (unsigned i = 0; i < kStatusBarPanes; ++i) appendNumber(text, pane(i));
+  appendSchemaItems(text, ev);
   getActionSubroutine(this, text, ev);
   return text;
 }

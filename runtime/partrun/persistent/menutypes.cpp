@@ -73,8 +73,7 @@ struct StatusBarTraits {
   using A = StatusBarAttributes;
 
   static void read(RecordReader& r, A& a) {
-    a.topPlacement = r.flag();
-    for (std::int32_t& pane : a.panes) pane = r.signedNumber();
+    CONTROLKIT_STATUSBAR_LINE(PARTRUN_LINE_READ, _)
   }
 };
 

@@ -26,9 +26,9 @@ struct SubmenuAttributes : VersionPiece, ColorPiece {
 };
 
 struct StatusBarAttributes : VersionPiece, StylePiece {
-  std::uint32_t topPlacement = 0;
   // Width x 100 + two setting digits a pane; the first of width 0 ends them.
-  std::array<std::int32_t, 5> panes{};
+  CONTROLKIT_STATUSBAR_LINE(PARTRUN_LINE_MEMBER, _)
+  std::array<std::int32_t, 5> panes() const { return {pane1, pane2, pane3, pane4, pane5}; }
   std::uint32_t namedValueCount = 0;
 };
 

@@ -381,9 +381,9 @@ TEST(PersistentRecords, FieldsARecordOfAnOlderVersionLacksKeepTheirStatedValues)
   status->restore("ST1 Win 35 0 393216 1 10000 5000 0 0 0 0");
   const StatusBarAttributes& s = static_cast<StatusBarPControl*>(status.get())->attributes();
   EXPECT_EQ(s.topPlacement, 1u);
-  EXPECT_EQ(s.panes[0], 10000);
-  EXPECT_EQ(s.panes[1], 5000);
-  EXPECT_EQ(s.panes[2], 0);
+  EXPECT_EQ(s.panes()[0], 10000);
+  EXPECT_EQ(s.panes()[1], 5000);
+  EXPECT_EQ(s.panes()[2], 0);
 
   PartPtr list = made("KAPESListBox");
   list->restore("LB2 Win 14 0 131072 1 2 3 4 0 0 0 0 1 1 1 0 %&&% 0 1 %&&% 0 0 8 0 0 0 0 0 0 0 0 0 0");
