@@ -755,6 +755,32 @@ inline constexpr unsigned long kMenuItemLineFlag = 0x4000;
 #define CONTROLKIT_CONTAINERCONTROL_LINE(X, C) X(C, Attributes, ul, 0, nullptr, U, containerAttributes, 0, 0)
 #define CONTROLKIT_CONTAINERCONTROL_SPACING_LINE(X, C) X(C, HSpacing, ul, 0, nullptr, U, horizontalSpacing, 0, 0)
 
+// Its two view flags of the attribute word (drag and drop, multiple
+// selection), after its state flags (the bits are the designer's alone).
+#define CONTROLKIT_CONTAINERCONTROL_VIEW_LINE(X, C)                                        \
+  X(C, Attributes, ul, partstyle::kContainerFlagA, nullptr, F, attributeFlag1, 0, 0)       \
+  X(C, Attributes, ul, partstyle::kContainerFlagB, nullptr, F, attributeFlag2, 0, 0)
+
+// After the horizontal spacing: the vertical one (the designer's is 5),
+// the view (1 to 3, from the attribute word), a flag the designer writes
+// as 0 (the third view is taken only with it), then the column count. A
+// record of these fields: X(C, field, bit, rtName, rtRead, rtMember, rtSince)
+#define CONTROLKIT_CONTAINERVIEW_LINE(X, C)                 \
+  X(C, spacing, 0, nullptr, U, spacing, 0)                  \
+  X(C, view, 0, nullptr, U, selectionKind, 0)               \
+  X(C, viewFlag, 0, nullptr, F, selectionFlag, 0)           \
+  X(C, columns, 0, nullptr, U, columnCount, 0)
+
+// A column's item of line 2: one text of its type, its heading (a word,
+// "_" for none), its width and its heading's and data's styles, the words
+// apart by blanks. The run time's creator takes the words in this order.
+#define CONTROLKIT_CONTAINERCOLUMN_LINE(X, C)               \
+  X(C, columnType, 0, nullptr, U, kind, 0)                  \
+  X(C, heading, 0, nullptr, W, heading, 0)                  \
+  X(C, columnWidth, 0, nullptr, U, width, 0)                \
+  X(C, headingStyle, 0, nullptr, U, headingStyle, 0)        \
+  X(C, dataStyle, 0, nullptr, U, dataStyle, 0)
+
 // A container column's fields in the stream, each column under its own
 // keyword table: X(C, field, label, form). Its description and its item
 // of line 2 (the text second) are the class's.

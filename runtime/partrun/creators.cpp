@@ -1148,8 +1148,11 @@ std::int32_t createContainerControlDControl(const CreateArguments& args, DContro
     part->setView(a->selectionKind);
   for (const IString& column : a->columns) {
     std::istringstream words(column.str());
-    std::string kind, heading, width, headingStyle, dataStyle;
-    words >> kind >> heading >> width >> headingStyle >> dataStyle;
+#define PARTRUN_COLUMN_WORD(C, field, bit, rtName, rtRead, rtMember, rtSince) \
+  std::string rtMember;                                                      \
+  words >> rtMember;
+    CONTROLKIT_CONTAINERCOLUMN_LINE(PARTRUN_COLUMN_WORD, _)
+#undef PARTRUN_COLUMN_WORD
     const auto number = [](const std::string& word) {
       return static_cast<std::uint32_t>(std::strtoul(word.c_str(), nullptr, 10));
     };

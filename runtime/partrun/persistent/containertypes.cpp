@@ -44,16 +44,13 @@ struct ContainerControlTraits {
     readPlacementAndStyles(r, a);
     CONTROLKIT_CONTAINERCONTROL_LINE(PARTRUN_LINE_READ, _)
     CONTROLKIT_STATE_LINE(PARTRUN_LINE_READ, _)
-    a.attributeFlag1 = r.flag();
-    a.attributeFlag2 = r.flag();
+    CONTROLKIT_CONTAINERCONTROL_VIEW_LINE(PARTRUN_LINE_READ, _)
     CONTROLKIT_LABEL_LINE(PARTRUN_LINE_READ, _)
     readColors(r, a);
     readFontGroup(r, a.versionMajor, a);
     CONTROLKIT_CONTAINERCONTROL_SPACING_LINE(PARTRUN_LINE_READ, _)
-    a.spacing = r.unsignedNumber();
-    a.selectionKind = r.flag();
-    a.selectionFlag = r.flag();
-    a.columnCount = r.unsignedNumber();
+    const std::uint32_t major = a.versionMajor;
+    CONTROLKIT_CONTAINERVIEW_LINE(PARTRUN_RECORD_READ, a)
     a.columns.clear();
     // Each definition takes at least five characters: a count beyond what
     // the record holds is bad data, never a long loop.

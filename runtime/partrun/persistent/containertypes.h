@@ -28,8 +28,9 @@ inline constexpr std::size_t kContainerColumnLimit = 20;
 struct ContainerControlAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece, StatePiece {
   CONTROLKIT_CONTAINERCONTROL_LINE(PARTRUN_LINE_MEMBER, _)
   CONTROLKIT_CONTAINERCONTROL_SPACING_LINE(PARTRUN_LINE_MEMBER, _)
-  std::uint32_t attributeFlag1 = 0, attributeFlag2 = 0, spacing = 0, selectionKind = 0,
-                selectionFlag = 0, columnCount = 0, namedValueCount = 0;
+  CONTROLKIT_CONTAINERCONTROL_VIEW_LINE(PARTRUN_LINE_MEMBER, _)
+  CONTROLKIT_CONTAINERVIEW_LINE(PARTRUN_RECORD_MEMBER, _)
+  std::uint32_t namedValueCount = 0;
   CONTROLKIT_LABEL_LINE(PARTRUN_LINE_MEMBER, _)
   // Five blank-separated words each: kind, heading, width, heading style,
   // data style.
