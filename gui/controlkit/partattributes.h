@@ -46,7 +46,9 @@
 //                 unsigned number, S a signed number kept as its 32 bits, E
 //                 a signed number of a part's place or size, bounded to a
 //                 part's extent, W a word up to its blank, L a signed number the
-//                 part answers signed, N one it answers unsigned
+//                 part answers signed, N one it answers unsigned, K a
+//                 number read unsigned and kept signed as its 32 bits (a
+//                 stored -1 stays -1)
 //   rtMember      the persistent part's member it is read into
 //   rtSince       the first record major version that holds it; an older
 //                 record leaves the member empty
@@ -87,7 +89,7 @@ constexpr bool styleTest(StyleTest test, unsigned long word, unsigned long style
 enum class DefinitionForm { Long, Hex, Char, Text };
 
 // How an item of line 2 is written and read.
-enum class LineItem { T, F, U, S, E, W, L, N };
+enum class LineItem { T, F, U, S, E, W, L, N, K };
 
 }  // namespace controlkit
 
@@ -795,6 +797,33 @@ inline constexpr unsigned long kMenuItemLineFlag = 0x4000;
 // and the older layouts are the class's.
 #define CONTROLKIT_SUBFILEENTRYFIELD_ATTRIBUTES(X, C) \
   X(C, ColumnWidth, l, columnWidth, -1, 0, "[ColumnWidth]=", Dec, true, 0, true)
+
+// The subfile column's items after its input check: its field's name, the
+// count of its heading's lines (from record major 2 on; an older record
+// has one line) and three lines (the two last from major 2 on), then its
+// four options (hidden, read-only, the heading's and the data's alignment,
+// which the designer takes from its flags). A record of these fields:
+//   X(C, field, bit, rtName, rtRead, rtMember, rtSince[, rtDefault])
+#define CONTROLKIT_SUBFILECOLUMN_HEAD_LINE(X, C)          \
+  X(C, name, 0, "FIELDNAME", W, fieldName, 0)             \
+  X(C, lines, 0, nullptr, U, headingLines, 2, 1)          \
+  X(C, heading, 0, "HEADING", T, heading, 0)              \
+  X(C, heading2, 0, nullptr, T, heading2, 2)              \
+  X(C, heading3, 0, nullptr, T, heading3, 2)              \
+  X(C, hidden, 0, "HIDDEN", U, hidden, 0)                 \
+  X(C, readOnly, 0, "READONLY", F, readOnly, 0)           \
+  X(C, hdgAlign, 0, "HDGALIGN", U, hdgAlign, 0)           \
+  X(C, dataAlign, 0, "DATAALIGN", U, dataAlign, 0)
+
+// Its items after them: whether input is made upper case, its validation
+// message and its width (all three from record major 3 on; the width is
+// -1 before), and whether it selects its text on entry (from major 5 on,
+// with the count of its values and the values, which the class writes).
+#define CONTROLKIT_SUBFILEENTRYFIELD_LINE(X, C)                                \
+  X(C, TolqaStyles, ul, 0x4000, nullptr, F, convertToUpperCase, 3, 0)          \
+  X(C, ValidationMessage, s, 0, nullptr, T, version3Text, 3, 0)                \
+  X(C, ColumnWidth, l, 0, nullptr, K, version3Number, 3, 0, -1)                \
+  X(C, TolqaStyles, ul, 0x200, nullptr, F, autoSelect, 5, 0)
 
 // --- the embedded parts
 

@@ -1148,7 +1148,7 @@ std::int32_t createContainerControlDControl(const CreateArguments& args, DContro
     part->setView(a->selectionKind);
   for (const IString& column : a->columns) {
     std::istringstream words(column.str());
-#define PARTRUN_COLUMN_WORD(C, field, bit, rtName, rtRead, rtMember, rtSince) \
+#define PARTRUN_COLUMN_WORD(C, field, bit, rtName, rtRead, rtMember, rtSince, ...) \
   std::string rtMember;                                                      \
   words >> rtMember;
     CONTROLKIT_CONTAINERCOLUMN_LINE(PARTRUN_COLUMN_WORD, _)

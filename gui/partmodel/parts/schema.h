@@ -281,7 +281,7 @@ PLAT_EXPORT void schemaDefinitionRead(PartDefinitionReader& r, SchemaText& v, co
 
 // The items of a record's rows X(C, field, bit, rtName, rtRead, rtMember,
 // rtSince) (a font area, the rectangle, the style words), C the record.
-#define PARTMODEL_RECORD_LINE_ITEM(C, field, bit, rtName, rtRead, rtMember, rtSince) \
+#define PARTMODEL_RECORD_LINE_ITEM(C, field, bit, rtName, rtRead, rtMember, rtSince, ...) \
   appendSchemaItem(text, controlkit::LineItem::rtRead, C.field, bit);
 
 #define PARTMODEL_SCHEMA_DEFINE_LINE(Cls, LIST) \

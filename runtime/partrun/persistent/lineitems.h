@@ -30,6 +30,7 @@ inline void readLineItem(RecordReader& r, controlkit::LineItem kind, std::uint32
                          std::int32_t& member, std::int32_t fallback = 0) {
   if (major < since) member = fallback;
   else if (kind == controlkit::LineItem::E) member = r.extent();
+  else if (kind == controlkit::LineItem::K) member = static_cast<std::int32_t>(r.unsignedNumber());
   else member = r.signedNumber();
 }
 
@@ -49,15 +50,17 @@ inline void readLineItem(RecordReader& r, controlkit::LineItem kind, std::uint32
 #define PARTRUN_LINE_TYPE_W IString
 #define PARTRUN_LINE_TYPE_L std::int32_t
 #define PARTRUN_LINE_TYPE_N std::int32_t
+#define PARTRUN_LINE_TYPE_K std::int32_t
 
 #define PARTRUN_LINE_MEMBER(C, Name, letter, bit, rtName, rtRead, rtMember, rtSince, access, ...) \
   PARTRUN_LINE_TYPE_##rtRead rtMember{__VA_ARGS__};
 // A record's rows X(C, field, bit, rtName, rtRead, rtMember, rtSince) (a
 // font area, the rectangle, the style words): the member, and its read
 // with `r` and the record's `major` version.
-#define PARTRUN_RECORD_MEMBER(C, field, bit, rtName, rtRead, rtMember, rtSince) PARTRUN_LINE_TYPE_##rtRead rtMember{};
-#define PARTRUN_RECORD_READ(C, field, bit, rtName, rtRead, rtMember, rtSince) \
-  readLineItem(r, controlkit::LineItem::rtRead, major, rtSince, C.rtMember);
+#define PARTRUN_RECORD_MEMBER(C, field, bit, rtName, rtRead, rtMember, rtSince, ...) \
+  PARTRUN_LINE_TYPE_##rtRead rtMember{__VA_ARGS__};
+#define PARTRUN_RECORD_READ(C, field, bit, rtName, rtRead, rtMember, rtSince, ...) \
+  readLineItem(r, controlkit::LineItem::rtRead, major, rtSince, C.rtMember, PARTRUN_LINE_TYPE_##rtRead{__VA_ARGS__});
 
 namespace partrun {
 
@@ -138,6 +141,12 @@ PLAT_TEST_EXPORT void readFontGroup(RecordReader& reader, std::uint32_t major, F
 #define PARTRUN_LINE_ULONG_N PARTRUN_LINE_ULONG_T
 #define PARTRUN_LINE_STRING_N PARTRUN_LINE_STRING_F
 #define PARTRUN_LINE_LONG_N PARTRUN_LINE_LONG_T
+#define PARTRUN_LINE_ULONG_K PARTRUN_LINE_ULONG_T
+#define PARTRUN_LINE_STRING_K PARTRUN_LINE_STRING_F
+#define PARTRUN_LINE_LONG_K PARTRUN_LINE_LONG_T
+#define PARTRUN_LINE_ULONG_W PARTRUN_LINE_ULONG_T
+#define PARTRUN_LINE_STRING_W PARTRUN_LINE_STRING_T
+#define PARTRUN_LINE_LONG_W PARTRUN_LINE_LONG_T
 // The rows of a signed member answered unsigned (a table of its own).
 #define PARTRUN_LINE_UNSIGNED_N(rtName, rtMember) {rtName, &A::rtMember},
 
@@ -155,10 +164,10 @@ PLAT_TEST_EXPORT void readFontGroup(RecordReader& reader, std::uint32_t major, F
 #define PARTRUN_LINK_ULONG_ROWS CONTROLKIT_LINK_LINE(PARTRUN_LINE_ULONG_ROW, _)
 #define PARTRUN_LINK_STRING_ROWS CONTROLKIT_LINK_LINE(PARTRUN_LINE_STRING_ROW, _)
 #define PARTRUN_DRAGDROP_ROWS CONTROLKIT_DRAGDROP_LINE(PARTRUN_LINE_ULONG_ROW, _)
-#define PARTRUN_RECORD_ULONG_ROW(C, field, bit, rtName, rtRead, rtMember, rtSince) \
+#define PARTRUN_RECORD_ULONG_ROW(C, field, bit, rtName, rtRead, rtMember, rtSince, ...) \
   PARTRUN_LINE_ULONG_##rtRead(rtName, rtMember)
-#define PARTRUN_RECORD_LONG_ROW(C, field, bit, rtName, rtRead, rtMember, rtSince) {rtName, &A::rtMember},
-#define PARTRUN_RECORD_STRING_ROW(C, field, bit, rtName, rtRead, rtMember, rtSince) \
+#define PARTRUN_RECORD_LONG_ROW(C, field, bit, rtName, rtRead, rtMember, rtSince, ...) {rtName, &A::rtMember},
+#define PARTRUN_RECORD_STRING_ROW(C, field, bit, rtName, rtRead, rtMember, rtSince, ...) \
   PARTRUN_LINE_STRING_##rtRead(rtName, rtMember)
 #define PARTRUN_FONT_ULONG_ROWS CONTROLKIT_FONT_LINE(PARTRUN_RECORD_ULONG_ROW, _)
 #define PARTRUN_FONT_STRING_ROWS CONTROLKIT_FONT_LINE(PARTRUN_RECORD_STRING_ROW, _)

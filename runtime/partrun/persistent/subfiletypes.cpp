@@ -74,10 +74,10 @@ struct SubfileEntryFieldTraits {
   static constexpr Trailer kTrailer = Trailer::None;
   using A = SubfileEntryFieldAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
-      {"HIDDEN", &A::hidden}, {"READONLY", &A::readOnly}, {"HDGALIGN", &A::hdgAlign}, {"DATAALIGN", &A::dataAlign},
+      CONTROLKIT_SUBFILECOLUMN_HEAD_LINE(PARTRUN_RECORD_ULONG_ROW, _)
       CONTROLKIT_FORMATTEXTWINDOW_LINE(PARTRUN_LINE_ULONG_ROW, _) CONTROLKIT_FORMATENTRYWINDOW_LINE(PARTRUN_LINE_ULONG_ROW, _)};
   static constexpr QueryRow<A, IString> kString[] = {
-      {"FIELDNAME", &A::fieldName}, {"HEADING", &A::heading},
+      CONTROLKIT_SUBFILECOLUMN_HEAD_LINE(PARTRUN_RECORD_STRING_ROW, _)
       CONTROLKIT_FORMATTEXTWINDOW_LINE(PARTRUN_LINE_STRING_ROW, _) CONTROLKIT_FORMATENTRYWINDOW_LINE(PARTRUN_LINE_STRING_ROW, _)};
 
   static bool moreString(const A& a, std::string_view name, std::uint32_t index, IString& held) {
@@ -90,24 +90,9 @@ struct SubfileEntryFieldTraits {
     const std::uint32_t major = a.versionMajor;
     CONTROLKIT_FORMATTEXTWINDOW_LINE(PARTRUN_LINE_READ, _)
     CONTROLKIT_FORMATENTRYWINDOW_LINE(PARTRUN_LINE_READ, _)
-    a.fieldName = r.word();
-    a.headingLines = major >= 2 ? r.unsignedNumber() : 1;
-    a.heading = r.text();
-    if (major >= 2) {
-      a.heading2 = r.text();
-      a.heading3 = r.text();
-    }
-    a.hidden = r.unsignedNumber();
-    a.readOnly = r.flag();
-    a.hdgAlign = r.unsignedNumber();
-    a.dataAlign = r.unsignedNumber();
-    if (major >= 3) {
-      a.convertToUpperCase = r.flag();
-      a.version3Text = r.text();
-      a.version3Number = static_cast<std::int32_t>(r.unsignedNumber());
-    }
+    CONTROLKIT_SUBFILECOLUMN_HEAD_LINE(PARTRUN_RECORD_READ, a)
+    CONTROLKIT_SUBFILEENTRYFIELD_LINE(PARTRUN_LINE_READ, _)
     if (major >= 5) {
-      a.autoSelect = r.flag();
       const std::uint32_t count = r.unsignedNumber();
       for (std::uint32_t i = 0; i < count; ++i) {
         if (r.atEnd()) throw PControl::ExBadPersistentData();

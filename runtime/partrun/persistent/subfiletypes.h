@@ -23,12 +23,10 @@ struct SubfileAttributes : VersionPiece, FontPiece, StylePiece, Placement, Color
 };
 
 struct SubfileEntryFieldAttributes : VersionPiece {
-  IString fieldName, heading, heading2, heading3, version3Text;
   CONTROLKIT_FORMATTEXTWINDOW_LINE(PARTRUN_LINE_MEMBER, _)
   CONTROLKIT_FORMATENTRYWINDOW_LINE(PARTRUN_LINE_MEMBER, _)
-  std::uint32_t headingLines = 1, hidden = 0, readOnly = 0, hdgAlign = 0, dataAlign = 0, convertToUpperCase = 0,
-                autoSelect = 0;
-  std::int32_t version3Number = -1;
+  CONTROLKIT_SUBFILECOLUMN_HEAD_LINE(PARTRUN_RECORD_MEMBER, _)
+  CONTROLKIT_SUBFILEENTRYFIELD_LINE(PARTRUN_LINE_MEMBER, _)
   std::vector<IString> values;
 };
 
