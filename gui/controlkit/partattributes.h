@@ -723,6 +723,32 @@ inline constexpr unsigned long kMenuItemLineFlag = 0x4000;
   X(C, PageDownTipText, s, pageDownTipText, "", 0, "PageDownTipText=", Dec, true, 0, false, 22)    \
   X(C, LastRecTipText, s, lastRecTipText, "", 0, "LastRecTipText=", Dec, true, 0, false, 24)
 
+// The subfile's items after its link, a record of these fields (the
+// designer's style bits name the flags of its style word): its selection
+// kind, whether it shows its column headings and scrolls sideways, then
+// its separators (1 the vertical one, 2 the one between items; a record
+// of major 2 holds the vertical one alone, an older one neither) and
+// whether a space leads its columns (both from major 2 on), whether its
+// record buttons show and are active (from major 3 on), and from major 4
+// on whether its height fits whole records, its record buttons (a bit
+// each, from the first) and their six tips. Its two fonts follow.
+#define CONTROLKIT_SUBFILE_LINE(X, C)                                                  \
+  X(C, selection, 0, "SELECTION", U, selection, 0)                                     \
+  X(C, styles, subfilestyle::kSelectionOption1, "COLUMNHEAD", F, columnHeadings, 0)    \
+  X(C, styles, subfilestyle::kSelectionOption2, "HORIZONTAL", F, horizontal, 0)        \
+  X(C, separators, 0, nullptr, U, separators, 2, 1)                                    \
+  X(C, styles, subfilestyle::kLeadingColSpace, nullptr, F, leadingColumnSpace, 2, 1)   \
+  X(C, styles, subfilestyle::kButtonsShown, nullptr, F, showButtons, 3)                \
+  X(C, styles, subfilestyle::kButtonsActive, nullptr, F, buttonsActive, 3)             \
+  X(C, flags, 0x10000000, nullptr, F, integralHeight, 4)                               \
+  X(C, buttons, 0, nullptr, U, toolbarButtons, 4, 63)                                  \
+  X(C, firstTip, 0, nullptr, T, firstRecTip, 4)                                        \
+  X(C, pageUpTip, 0, nullptr, T, pageUpTip, 4)                                         \
+  X(C, prevTip, 0, nullptr, T, prevRecTip, 4)                                          \
+  X(C, nextTip, 0, nullptr, T, nextRecTip, 4)                                          \
+  X(C, pageDownTip, 0, nullptr, T, pageDownTip, 4)                                     \
+  X(C, lastTip, 0, nullptr, T, lastRecTip, 4)
+
 // --- the frame windows
 
 // The window's icon file, held from the frame's layout (its class's

@@ -409,8 +409,9 @@ std::int32_t createSubfileDControl(const CreateArguments& args, DControl** resul
       grid.setFont(*headings, 1);
     }
   if (a->integralHeight) part->fitIntegralHeight();
-  for (unsigned long button = 1; button <= a->buttonTexts.size(); ++button)
-    if (!a->buttonTexts[button - 1].empty()) part->setNavButtonText(button, a->buttonTexts[button - 1]);
+  const std::array<IString, 6> tips = a->buttonTexts();
+  for (unsigned long button = 1; button <= tips.size(); ++button)
+    if (!tips[button - 1].empty()) part->setNavButtonText(button, tips[button - 1]);
   *result = part.release();
   return 0;
 }

@@ -12,8 +12,12 @@ constexpr unsigned long kNoColumn = 1;
 constexpr unsigned long kColumnOutsideSubfile = 3;
 constexpr unsigned long kNotOnFrame = 1;
 constexpr char kHeadingSeparator = '\x1F';
-// The designer flag the attribute text carries for every subfile.
-constexpr unsigned long kSubfileCarriedFlag = 0x10000000;
+// The fields of the subfile's items of line 2 after its link.
+struct RunTimeSubfile {
+  unsigned long selection, styles, separators, flags, buttons;
+  const char *firstTip, *pageUpTip, *prevTip, *nextTip, *pageDownTip, *lastTip;
+};
+
 // The fields of a column's items of line 2 after its input check.
 struct RunTimeSubfileColumn {
   const char* name;
@@ -118,18 +122,18 @@ IString KAPESSubfile::getAttributesAsString(Environment* ev) {
   getSEV(this, text, ev, 7);
   getColor(this, text, ev, 0, 4);
   getLink(this, text, ev);
-  appendNumber(text, static_cast<long long>(getSelection(ev)));
-  appendFlag(text, styles & sf::kSelectionOption1);
-  appendFlag(text, styles & sf::kSelectionOption2);
-  appendNumber(text, ((styles & sf::kVerticalSeparator) ? 1 : 0) + ((styles & sf::kItemHSeparator) ? 2 : 0));
-  appendFlag(text, styles & sf::kLeadingColSpace);
-  appendFlag(text, styles & sf::kButtonsShown);
-  appendFlag(text, styles & sf::kButtonsActive);
-  appendFlag(text, flagSet(this, ev, kSubfileCarriedFlag));
-  appendNumber(text, static_cast<long long>(sf::buttonMask(styles)));
-  for (const char* tip : {_get_s_FirstRecTipText(ev), _get_s_PageUpTipText(ev), _get_s_PrevRecTipText(ev),
-                          _get_s_NextRecTipText(ev), _get_s_PageDownTipText(ev), _get_s_LastRecTipText(ev)})
-    appendTextItem(text, tip);
+  const RunTimeSubfile line{static_cast<unsigned long>(getSelection(ev)),
+                            styles,
+                            ((styles & sf::kVerticalSeparator) ? 1ul : 0ul) + ((styles & sf::kItemHSeparator) ? 2ul : 0ul),
+                            _get_ul_TolqaStyles(ev),
+                            sf::buttonMask(styles),
+                            _get_s_FirstRecTipText(ev),
+                            _get_s_PageUpTipText(ev),
+                            _get_s_PrevRecTipText(ev),
+                            _get_s_NextRecTipText(ev),
+                            _get_s_PageDownTipText(ev),
+                            _get_s_LastRecTipText(ev)};
+  CONTROLKIT_SUBFILE_LINE(PARTMODEL_RECORD_LINE_ITEM, line)
   getFontsInfo(this, text, ev);
   getActionSubroutine(this, text, ev);
   return text;

@@ -25,8 +25,7 @@ struct SubfileTraits {
   using A = SubfileAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
       PARTRUN_LINK_ULONG_ROWS PARTRUN_ENABLED_ROWS PARTRUN_VISIBLE_ROWS
-      PARTRUN_STYLES_ROWS {"SELECTION", &A::selection},       {"COLUMNHEAD", &A::columnHeadings},
-      {"HORIZONTAL", &A::horizontal}};
+      PARTRUN_STYLES_ROWS CONTROLKIT_SUBFILE_LINE(PARTRUN_RECORD_ULONG_ROW, _)};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {
       PARTRUN_PLACE_ROWS};
   static constexpr QueryRow<A, IString> kString[] = {PARTRUN_LINK_STRING_ROWS {"SUBFILEFLD", &A::columnTable}};
@@ -42,28 +41,10 @@ struct SubfileTraits {
       readColorPair(r, a.defaultHeadingColor1, a.headingColor1);
     }
     CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
-    a.selection = r.unsignedNumber();
-    a.columnHeadings = r.unsignedNumber();
-    a.horizontal = r.flag();
-    if (major >= 2) {
-      const std::uint32_t separators = r.flag();
-      if (major >= 3) {
-        a.verticalSeparator = (separators & 1u) ? 1 : 0;
-        a.itemSeparator = (separators & 2u) ? 1 : 0;
-      } else {
-        a.verticalSeparator = separators;
-      }
-      a.leadingColumnSpace = r.flag();
-    }
-    if (major >= 3) {
-      a.showButtons = r.flag();
-      a.buttonsActive = r.flag();
-    }
-    if (major >= 4) {
-      a.integralHeight = r.flag();
-      a.toolbarButtons = r.unsignedNumber();
-      for (IString& text : a.buttonTexts) text = r.text();
-    }
+    CONTROLKIT_SUBFILE_LINE(PARTRUN_RECORD_READ, a)
+    // From major 3 on the word holds both separators; before, the vertical one.
+    a.verticalSeparator = major >= 3 ? ((a.separators & 1u) ? 1 : 0) : a.separators;
+    a.itemSeparator = major >= 3 && (a.separators & 2u) ? 1 : 0;
     if (major >= 2) readFontGroup(r, major, a);
     if (major >= 3) readFontGroup(r, major, a.secondFont);
   }

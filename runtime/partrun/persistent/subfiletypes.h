@@ -14,12 +14,14 @@ struct SubfileAttributes : VersionPiece, FontPiece, StylePiece, Placement, Color
   // Four bytes of the column count, then 28 bytes a column (see
   // SubfilePControl); empty without a part tree.
   IString columnTable;
-  std::uint32_t defaultHeadingColor0 = 1, defaultHeadingColor1 = 1,
-                integralHeight = 0, toolbarButtons = 63, selection = 0, columnHeadings = 0, horizontal = 0,
-                itemSeparator = 0, verticalSeparator = 1, leadingColumnSpace = 1, showButtons = 0,
-                buttonsActive = 0, namedValueCount = 0;
+  std::uint32_t defaultHeadingColor0 = 1, defaultHeadingColor1 = 1, namedValueCount = 0;
+  CONTROLKIT_SUBFILE_LINE(PARTRUN_RECORD_MEMBER, _)
+  // The separators word's two, as the record's major version gives them.
+  std::uint32_t itemSeparator = 0, verticalSeparator = 1;
   FontPiece secondFont;
-  std::array<IString, 6> buttonTexts;
+  std::array<IString, 6> buttonTexts() const {
+    return {firstRecTip, pageUpTip, prevRecTip, nextRecTip, pageDownTip, lastRecTip};
+  }
 };
 
 struct SubfileEntryFieldAttributes : VersionPiece {

@@ -359,8 +359,8 @@ TEST(PersistentRecords, FieldsARecordOfAnOlderVersionLacksKeepTheirStatedValues)
     EXPECT_EQ(a.itemSeparator, 1u);
     EXPECT_EQ(a.toolbarButtons, 5u);
     EXPECT_EQ(a.integralHeight, 1u);
-    EXPECT_EQ(a.buttonTexts[0], IString("Top"));
-    EXPECT_EQ(a.buttonTexts[5], IString("Bottom"));
+    EXPECT_EQ(a.buttonTexts()[0], IString("Top"));
+    EXPECT_EQ(a.buttonTexts()[5], IString("Bottom"));
     EXPECT_EQ(a.headingColor0, 255);
     EXPECT_EQ(a.defaultHeadingColor1, 1u);
     EXPECT_EQ(a.fontName, IString("Arial"));
