@@ -414,6 +414,32 @@ inline constexpr unsigned long kValidationMessageVersion = 0x70000;
   X(C, styles, partstyle::kEntryReadOnly, Low, "READONLY", F, readOnly, 0, 3)
 #define CONTROLKIT_SPINBUTTON_STYLE_LINE(X, C) X(C, styles, partstyle::kSpinReadOnly, Low, "READONLY", F, readOnly, 0, 3)
 
+// An alignment item the designer derives from the style words (written
+// where a part's line takes its style items through the generic writer;
+// the entry field's and the spin button's own lines leave it out): the
+// low half of the first row's style that its word shares in its low half,
+// else 0; a row of word kAnyStyleWord takes its style when no earlier one
+// matched. The static text writes its horizontal and its vertical one
+// together in one number.
+//   X(C, word, style)
+inline constexpr unsigned long kAnyStyleWord = ~0ul;
+#define CONTROLKIT_ENTRYFIELD_ALIGN_CHOICE(X, C) \
+  X(C, extStyles, partstyle::kEntryCenter)       \
+  X(C, styles, partstyle::kEntryLeft)            \
+  X(C, kAnyStyleWord, partstyle::kEntryRight)
+#define CONTROLKIT_SPINBUTTON_ALIGN_CHOICE(X, C) \
+  X(C, styles, partstyle::kSpinCenter)           \
+  X(C, styles, partstyle::kSpinRight)            \
+  X(C, kAnyStyleWord, partstyle::kSpinLeft)
+#define CONTROLKIT_STATICTEXT_HALIGN_CHOICE(X, C) \
+  X(C, extStyles, partstyle::kTextLeft)           \
+  X(C, styles, partstyle::kTextCenter)            \
+  X(C, styles, partstyle::kTextRight)
+#define CONTROLKIT_STATICTEXT_VALIGN_CHOICE(X, C) \
+  X(C, extStyles, partstyle::kTextTop)            \
+  X(C, styles, partstyle::kTextVCenter)           \
+  X(C, styles, partstyle::kTextBottom)
+
 // --- the combination box and the list box
 
 // The combination box's items after its values: the key separator, the
