@@ -629,6 +629,9 @@ inline constexpr unsigned long kAnimationMinorVersion = 0x50000;
 #define CONTROLKIT_SCROLLBAR_LINE(X, C)                                 \
   X(C, Range, ul, 0, "RANGE", N, range, 0, 3)                           \
   X(C, VisibleItems, ul, 0, "PAGESIZE", N, pageSize, 0, 3)
+// Whether the bar is the vertical one (1) or the horizontal (0): the
+// designer gives it from its type, a record of this field.
+#define CONTROLKIT_SCROLLBAR_KIND_LINE(X, C) X(C, vertical, 0, nullptr, L, vertical, 0)
 
 // Layouts before 0x50000 hold neither number; a new bar and such a part
 // take 100 and 10.
@@ -660,6 +663,14 @@ inline constexpr unsigned long kAnimationMinorVersion = 0x50000;
   X(C, DDEParentItemList, s, ddeParentItemList, "", 0, "Item=", Dec, true, 3, false, 5)    \
   X(C, ApplicationName, s, applicationName, "", 0, "AppName=", Dec, true, 1, false, 1)     \
   X(C, TopicName, s, topicName, "", 0, "Topic=", Dec, true, 2, false, 3)
+
+// The exchange client's items after its visibility: the server, the topic
+// and the linked items, each pair as "first|second", the pairs apart by
+// blanks (the designer makes them from its list: a record of this field).
+#define CONTROLKIT_DDECLIENT_LINE(X, C)                           \
+  X(C, ApplicationName, s, 0, "APPNAME", T, appName, 0, 3)        \
+  X(C, TopicName, s, 0, "TOPIC", T, topic, 0, 3)
+#define CONTROLKIT_DDECLIENT_ITEMS_LINE(X, C) X(C, items, 0, "DDEADDLINK", T, ddeAddLink, 0)
 
 // --- the multi-line entry field and the buttons
 
@@ -888,6 +899,10 @@ inline constexpr unsigned long kMenuItemLineFlag = 0x4000;
 // kept as null.
 #define CONTROLKIT_JAVABEAN_ATTRIBUTES(X, C) \
   X(C, JarName, s, jarName, "", 0, "[JarName]=", Dec, true, 0, false)
+
+// The bean's archive, after its visibility (which the run time keeps as
+// its first style word).
+#define CONTROLKIT_JAVABEAN_LINE(X, C) X(C, JarName, s, 0, nullptr, T, jarName, 0, 0)
 
 // --- the status bar
 

@@ -175,7 +175,7 @@ IString KAPESJavaBean::getAttributesAsString(Environment* ev) {
   appendHead(this, text, ev);
   getRectangle(this, text, ev);
   getSEV(this, text, ev, 4);
-  appendTextItem(text, _get_s_JarName(ev));
+  CONTROLKIT_JAVABEAN_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
   getActionSubroutine(this, text, ev);
   return text;
 }

@@ -171,7 +171,10 @@ IString KAPESScrollBar::getAttributesAsString(Environment* ev) {
   getSEV(this, text, ev, 6);
   getInfoFromStyles(type, _get_ul_Styles(ev), _get_ul_ExtStyles(ev), text);
   CONTROLKIT_SCROLLBAR_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
-  appendNumber(text, type == ClassEnum::VScrollBar ? 1 : 0);
+  const struct {
+    long vertical;
+  } kind{type == ClassEnum::VScrollBar ? 1 : 0};
+  CONTROLKIT_SCROLLBAR_KIND_LINE(PARTMODEL_RECORD_LINE_ITEM, kind)
   getActionSubroutine(this, text, ev);
   return text;
 }

@@ -7,9 +7,9 @@
 namespace partrun {
 
 struct DDEClientAttributes : VersionPiece, VisiblePiece, PointPiece {
-  IString appName, topic;
+  CONTROLKIT_DDECLIENT_LINE(PARTRUN_LINE_MEMBER, _)
   // The item links, words separated by blanks.
-  IString ddeAddLink;
+  CONTROLKIT_DDECLIENT_ITEMS_LINE(PARTRUN_RECORD_MEMBER, _)
   std::uint32_t namedValueCount = 0;
 };
 

@@ -45,7 +45,8 @@ struct ScrollBarTraits {
     CONTROLKIT_STATE_LINE(PARTRUN_LINE_READ, _)
     CONTROLKIT_SCROLLBAR_STYLE_LINE(PARTRUN_STYLE_READ, _)
     CONTROLKIT_SCROLLBAR_LINE(PARTRUN_LINE_READ, _)
-    a.vertical = r.signedNumber();
+    const std::uint32_t major = a.versionMajor;
+    CONTROLKIT_SCROLLBAR_KIND_LINE(PARTRUN_RECORD_READ, a)
   }
 };
 

@@ -9,7 +9,7 @@ namespace partrun {
 struct ScrollBarAttributes : VersionPiece, StylePiece, Placement, StatePiece {
   std::uint32_t extraStyle1 = 0, extraStyle2 = 0;
   CONTROLKIT_SCROLLBAR_LINE(PARTRUN_LINE_MEMBER, _)
-  std::int32_t vertical = 0;
+  CONTROLKIT_SCROLLBAR_KIND_LINE(PARTRUN_RECORD_MEMBER, _)
   std::uint32_t namedValueCount = 0;
 };
 

@@ -119,7 +119,7 @@ struct JavaBeanTraits {
   static void read(RecordReader& r, A& a) {
     readPlacement(r, a);
     a.styles = r.unsignedNumber();
-    a.jarName = r.text();
+    CONTROLKIT_JAVABEAN_LINE(PARTRUN_LINE_READ, _)
   }
 };
 

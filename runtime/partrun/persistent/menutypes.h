@@ -49,7 +49,7 @@ struct NotebookPageAttributes : VersionPiece {
 };
 
 struct JavaBeanAttributes : VersionPiece, StylePiece, Placement {
-  IString jarName;
+  CONTROLKIT_JAVABEAN_LINE(PARTRUN_LINE_MEMBER, _)
   std::uint32_t namedValueCount = 0;
 };
 
