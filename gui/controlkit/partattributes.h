@@ -61,6 +61,9 @@
 // A type's fields in its part-definition text, in their order there (each
 // layer's after its base's; a "D" keeps the member as it is):
 //   X(C, member, form)   the designer's member, and its DefinitionForm
+// and its flag fields there, each a number whose non-zero value sets a bit
+// of a designer word (0 or a "D" leaves it):
+//   X(C, Name, letter, bit)   the word's accessors, and the bit
 #pragma once
 
 namespace controlkit {
@@ -682,6 +685,14 @@ inline constexpr unsigned long kCheckedFlag = 0x2000, kCheckBoxOtherFlag = 0x400
 inline constexpr unsigned long kRadioButtonFlag = kCheckedFlag, kRadioButtonOtherFlag = kCheckBoxOtherFlag;
 inline constexpr unsigned long kPushButtonFlag = 0x800000, kNumericSpinFlag = 0x400000, kMleFlag = 0x400000;
 
+// The flag each button's definition ends with: the check box's and the
+// radio button's checked state, the push button's and the graphic push
+// button's validation of their window.
+#define CONTROLKIT_CHECKBOX_DEFINITION_FLAGS(X, C) X(C, TolqaStyles, ul, kCheckedFlag)
+#define CONTROLKIT_RADIOBUTTON_DEFINITION_FLAGS(X, C) X(C, TolqaStyles, ul, kRadioButtonFlag)
+#define CONTROLKIT_PUSHBUTTON_DEFINITION_FLAGS(X, C) X(C, TolqaStyles, ul, kPushButtonFlag)
+#define CONTROLKIT_GRAPHICPUSHBUTTON_DEFINITION_FLAGS(X, C) X(C, TolqaStyles, ul, kPushButtonFlag)
+
 // The check box's and the radio button's items after their font: whether
 // checked, then (from record major 4 on) whether the flag is their value.
 #define CONTROLKIT_CHECK_LINE(X, C)                                     \
@@ -741,6 +752,10 @@ inline constexpr unsigned long kPushButtonFlag = 0x800000, kNumericSpinFlag = 0x
 // major 6 on), then (after a flag older records hold) its attribute word
 // and whether it is a separator line (from major 5 on).
 inline constexpr unsigned long kMenuItemLineFlag = 0x4000;
+// The menu item's definition ends with its attribute word (through its
+// setter) and a flag the item keeps in its designer flags.
+inline constexpr unsigned long kMenuItemFlag = 0x2000;
+#define CONTROLKIT_MENUITEM_DEFINITION_FLAGS(X, C) X(C, TolqaStyles, ul, kMenuItemFlag)
 #define CONTROLKIT_MENUITEM_KEY_LINE(X, C) X(C, ShortcutKey, ul, 0, nullptr, U, accelerator, 6, 0)
 #define CONTROLKIT_MENUITEM_LINE(X, C)                                     \
   X(C, Attributes, ul, 0, "ATTRIBUTES", U, itemAttributes, 0, 0)           \

@@ -278,6 +278,9 @@ PLAT_EXPORT void schemaDefinitionRead(PartDefinitionReader& r, char& v, controlk
 PLAT_EXPORT void schemaDefinitionRead(PartDefinitionReader& r, SchemaText& v, controlkit::DefinitionForm form);
 #define PARTMODEL_DEFINITION_READ(C, member, form) \
   schemaDefinitionRead(r, member##_, controlkit::DefinitionForm::form);
+// A flag field of a part-definition text into its bit of the word `Name`.
+#define PARTMODEL_DEFINITION_FLAG(C, Name, letter, bit) \
+  if (!r.readDefinitionLong() && r.longValue != 0) _set_##letter##_##Name(ev, _get_##letter##_##Name(ev) | (bit));
 
 // The items of a record's rows X(C, field, bit, rtName, rtRead, rtMember,
 // rtSince) (a font area, the rectangle, the style words), C the record.
