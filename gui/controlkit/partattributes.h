@@ -258,11 +258,15 @@ inline constexpr unsigned long kGraphDefaultStyles = 0x605;
 // The four style words: two the designer writes as 0 (STYLES answers the
 // first), then the part's styles and its extended styles; a record before
 // major 1 holds the first alone.
-#define CONTROLKIT_STYLES_LINE(X, C)             \
-  X(C, first, 0, "STYLES", U, styles, 0)         \
-  X(C, second, 0, nullptr, U, styles2, 1)        \
-  X(C, styles, 0, nullptr, U, styles3, 1)        \
-  X(C, extStyles, 0, nullptr, U, styles4, 1)
+// The calendar and the graph read them signed (a word above the largest
+// signed value reads as that value); the designer writes them alike.
+#define CONTROLKIT_STYLES_LINE_AS(X, C, kind)       \
+  X(C, first, 0, "STYLES", kind, styles, 0)         \
+  X(C, second, 0, nullptr, kind, styles2, 1)        \
+  X(C, styles, 0, nullptr, kind, styles3, 1)        \
+  X(C, extStyles, 0, nullptr, kind, styles4, 1)
+#define CONTROLKIT_STYLES_LINE(X, C) CONTROLKIT_STYLES_LINE_AS(X, C, U)
+#define CONTROLKIT_DRAWN_STYLES_LINE(X, C) CONTROLKIT_STYLES_LINE_AS(X, C, S)
 
 // Whether the part is enabled and whether it is visible, from the designer
 // flags; most types write both, in this order.
