@@ -562,6 +562,10 @@ inline constexpr unsigned long kGraphColorAreas = 8, kGraphFontAreas = 4;
 
 // --- the notebook and the timer
 
+// The submenu's item after its head (and the colours of records before
+// major 3): its parent's identifier (0 for none), a record of this field.
+#define CONTROLKIT_SUBMENU_LINE(X, C) X(C, parentId, 0, "PARENTID", U, parentId, 0)
+
 // A page added and not yet laid out; never stored nor copied. The notebook
 // writes no items of its own into line 2.
 #define CONTROLKIT_NOTEBOOK_ATTRIBUTES(X, C) \
@@ -572,6 +576,13 @@ inline constexpr unsigned long kGraphColorAreas = 8, kGraphFontAreas = 4;
 // run time passes over, then the page's style word (the tab's kind). The
 // persistent page answers neither; its creator reads them in place.
 #define CONTROLKIT_NOTEBOOKPAGE_TAB_LINE(X, C) X(C, Text, s, 0, nullptr, T, tabLabel, 0, 0)
+// The rectangle and the passed-over text, records of these fields.
+#define CONTROLKIT_NOTEBOOKPAGE_PLACE_LINE(X, C)  \
+  X(C, left, 0, nullptr, L, pageLeft, 2)          \
+  X(C, bottom, 0, nullptr, L, pageBottom, 2)      \
+  X(C, width, 0, nullptr, L, pageWidth, 2)        \
+  X(C, height, 0, nullptr, L, pageHeight, 2)
+#define CONTROLKIT_NOTEBOOKPAGE_SPARE_LINE(X, C) X(C, spare, 0, nullptr, T, spareText, 0)
 #define CONTROLKIT_NOTEBOOKPAGE_LINE(X, C) X(C, Styles, ul, 0, nullptr, U, pageAttributes, 0, 0)
 
 // The timer's interval and its multiplier; the database interface has the

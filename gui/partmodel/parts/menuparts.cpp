@@ -52,7 +52,10 @@ IString KAPESSubmenu::getAttributesAsString(Environment* ev) {
   IString text;
   appendHead(this, text, ev);
   PWindow* parent = get_pPWParentNoExceptions(ev);
-  appendNumber(text, parent && parent != unattached<PWindow>() ? parent->_get_ul_ID(ev) : 0);
+  const struct {
+    unsigned long parentId;
+  } line{parent && parent != unattached<PWindow>() ? parent->_get_ul_ID(ev) : 0ul};
+  CONTROLKIT_SUBMENU_LINE(PARTMODEL_RECORD_LINE_ITEM, line)
   getActionSubroutine(this, text, ev);
   return text;
 }

@@ -56,14 +56,15 @@ struct MenuItemTraits {
 struct SubmenuTraits {
   static constexpr const char* kTypeName = "KAPESSubmenu";
   using A = SubmenuAttributes;
-  static constexpr QueryRow<A, std::uint32_t> kULong[] = {{"PARENTID", &A::parentId},
+  static constexpr QueryRow<A, std::uint32_t> kULong[] = {CONTROLKIT_SUBMENU_LINE(PARTRUN_RECORD_ULONG_ROW, _)
                                                           PARTRUN_BACKCOLOR_ULONG_ROWS PARTRUN_FORECOLOR_ULONG_ROWS};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_BACKCOLOR_LONG_ROWS PARTRUN_FORECOLOR_LONG_ROWS};
 
   static void read(RecordReader& r, A& a) {
     a.defaultBackColor = a.defaultForeColor = 1;
     if (a.versionMajor <= 2) readColors(r, a);
-    a.parentId = r.unsignedNumber();
+    const std::uint32_t major = a.versionMajor;
+    CONTROLKIT_SUBMENU_LINE(PARTRUN_RECORD_READ, a)
   }
 };
 
@@ -129,12 +130,10 @@ struct NotebookPageTraits {
   using A = NotebookPageAttributes;
 
   static void read(RecordReader& r, A& a) {
-    if (a.versionMajor >= 2) {
-      for (int skipped = 0; skipped < 3; ++skipped) (void)r.signedNumber();
-      a.pageHeight = r.signedNumber();
-    }
+    const std::uint32_t major = a.versionMajor;
+    CONTROLKIT_NOTEBOOKPAGE_PLACE_LINE(PARTRUN_RECORD_READ, a)
     CONTROLKIT_NOTEBOOKPAGE_TAB_LINE(PARTRUN_LINE_READ, _)
-    (void)r.text();
+    CONTROLKIT_NOTEBOOKPAGE_SPARE_LINE(PARTRUN_RECORD_READ, a)
     CONTROLKIT_NOTEBOOKPAGE_LINE(PARTRUN_LINE_READ, _)
   }
 };

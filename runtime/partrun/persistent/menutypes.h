@@ -22,7 +22,8 @@ struct MenuItemAttributes : VersionPiece, StylePiece, LinkPiece, EnabledPiece {
 };
 
 struct SubmenuAttributes : VersionPiece, ColorPiece {
-  std::uint32_t parentId = 0, namedValueCount = 0;
+  CONTROLKIT_SUBMENU_LINE(PARTRUN_RECORD_MEMBER, _)
+  std::uint32_t namedValueCount = 0;
 };
 
 struct StatusBarAttributes : VersionPiece, StylePiece {
@@ -42,7 +43,8 @@ struct NotebookAttributes : VersionPiece, FontPiece, StylePiece, Placement, Colo
 };
 
 struct NotebookPageAttributes : VersionPiece {
-  std::int32_t pageHeight = 0;
+  CONTROLKIT_NOTEBOOKPAGE_PLACE_LINE(PARTRUN_RECORD_MEMBER, _)
+  CONTROLKIT_NOTEBOOKPAGE_SPARE_LINE(PARTRUN_RECORD_MEMBER, _)
   CONTROLKIT_NOTEBOOKPAGE_TAB_LINE(PARTRUN_LINE_MEMBER, _)
   CONTROLKIT_NOTEBOOKPAGE_LINE(PARTRUN_LINE_MEMBER, _)
   std::uint32_t namedValueCount = 0;
