@@ -595,6 +595,10 @@ inline constexpr unsigned long kGraphColorAreas = 8, kGraphFontAreas = 4;
   X(C, Interval, ul, 0, "INTERVAL", U, interval, 0, 3)             \
   X(C, Multiplier, ul, 0, "MULTIPLIER", U, multiplier, 0, 2)
 
+// The database interface's visibility after its rectangle, from record
+// major 4 on (an older record's part shows).
+#define CONTROLKIT_ODBCINTERFACE_LINE(X, C) X(C, TolqaStyles, ul, 0x2, "VISIBLE", F, visible, 4, 3, 1)
+
 // --- the audio part and the animation control
 
 #define CONTROLKIT_AUDIO_ATTRIBUTES(X, C) \
@@ -930,9 +934,11 @@ inline constexpr unsigned long kMenuItemFlag = 0x2000;
 #define CONTROLKIT_JAVABEAN_ATTRIBUTES(X, C) \
   X(C, JarName, s, jarName, "", 0, "[JarName]=", Dec, true, 0, false)
 
-// The bean's archive, after its visibility (which the run time keeps as
-// its first style word).
-#define CONTROLKIT_JAVABEAN_LINE(X, C) X(C, JarName, s, 0, nullptr, T, jarName, 0, 0)
+// The bean's visibility after its rectangle (the run time keeps it as its
+// first style word, which STYLES answers), then its archive.
+#define CONTROLKIT_JAVABEAN_LINE(X, C)                           \
+  X(C, TolqaStyles, ul, 0x2, nullptr, F, styles, 0, 0)           \
+  X(C, JarName, s, 0, nullptr, T, jarName, 0, 0)
 
 // --- the status bar
 

@@ -73,7 +73,7 @@ IString KAPESODBCInterface::getAttributesAsString(Environment* ev) {
   IString text;
   appendHead(this, text, ev);
   getRectangle(this, text, ev);
-  getSEV(this, text, ev, 4);
+  CONTROLKIT_ODBCINTERFACE_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
   getActionSubroutine(this, text, ev);
   return text;
 }
@@ -174,7 +174,6 @@ IString KAPESJavaBean::getAttributesAsString(Environment* ev) {
   IString text;
   appendHead(this, text, ev);
   getRectangle(this, text, ev);
-  getSEV(this, text, ev, 4);
   CONTROLKIT_JAVABEAN_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
   getActionSubroutine(this, text, ev);
   return text;

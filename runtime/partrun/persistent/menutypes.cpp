@@ -119,7 +119,6 @@ struct JavaBeanTraits {
 
   static void read(RecordReader& r, A& a) {
     readPlacement(r, a);
-    a.styles = r.unsignedNumber();
     CONTROLKIT_JAVABEAN_LINE(PARTRUN_LINE_READ, _)
   }
 };

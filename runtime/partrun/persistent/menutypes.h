@@ -51,7 +51,7 @@ struct NotebookPageAttributes : VersionPiece {
 };
 
 struct JavaBeanAttributes : VersionPiece, StylePiece, Placement {
-  CONTROLKIT_JAVABEAN_LINE(PARTRUN_LINE_MEMBER, _)
+  IString jarName;
   std::uint32_t namedValueCount = 0;
 };
 
