@@ -36,7 +36,7 @@
 //
 // A type's own items of line 2, in their order there (after the items every
 // type of its kind writes, before its action subroutine):
-//   X(C, Name, letter, bit, rtName, rtRead, rtMember, rtSince, access)
+//   X(C, Name, letter, bit, rtName, rtRead, rtMember, rtSince, access[, rtDefault])
 //   Name, letter  the designer's accessor the item's value comes from
 //                 (also an inherited one, as the text's Text)
 //   bit           0: the value itself; else the item is the flag of that bit
@@ -46,17 +46,24 @@
 //                 unsigned number, S a signed number kept as its 32 bits, E
 //                 a signed number of a part's place or size, bounded to a
 //                 part's extent, W a word up to its blank, L a signed number the
-//                 part answers signed, N one it answers unsigned
+//                 part answers signed, N one it answers unsigned, K a
+//                 number read unsigned and kept signed as its 32 bits (a
+//                 stored -1 stays -1)
 //   rtMember      the persistent part's member it is read into
 //   rtSince       the first record major version that holds it; an older
 //                 record leaves the member empty
 //   access        the live part's access to the attribute as the run time's
 //                 descriptors give it (1 query, 2 set, 3 both), 0 when the
 //                 live part has no attribute of that name
+//   rtDefault     the persistent part's value before a read and for a record
+//                 older than rtSince (left out: empty)
 //
 // A type's fields in its part-definition text, in their order there (each
 // layer's after its base's; a "D" keeps the member as it is):
 //   X(C, member, form)   the designer's member, and its DefinitionForm
+// and its flag fields there, each a number whose non-zero value sets a bit
+// of a designer word (0 or a "D" leaves it):
+//   X(C, Name, letter, bit)   the word's accessors, and the bit
 #pragma once
 
 namespace controlkit {
@@ -85,7 +92,7 @@ constexpr bool styleTest(StyleTest test, unsigned long word, unsigned long style
 enum class DefinitionForm { Long, Hex, Char, Text };
 
 // How an item of line 2 is written and read.
-enum class LineItem { T, F, U, S, E, W, L, N };
+enum class LineItem { T, F, U, S, E, W, L, N, K };
 
 }  // namespace controlkit
 
@@ -229,35 +236,59 @@ inline constexpr unsigned long kGraphDefaultStyles = 0x605;
 // its parent's bottom, the run time down from its top, so the designer
 // gives it from its place and its parent's: a record of these fields):
 //   X(C, field, bit, rtName, rtRead, rtMember, rtSince)
-#define CONTROLKIT_PLACEMENT_LINE(X, C)          \
+#define CONTROLKIT_POINT_LINE(X, C)              \
   X(C, left, 0, "LEFT", E, left, 0)              \
-  X(C, bottom, 0, "BOTTOM", E, bottom, 0)        \
+  X(C, bottom, 0, "BOTTOM", E, bottom, 0)
+#define CONTROLKIT_SIZE_LINE(X, C)               \
   X(C, width, 0, "WIDTH", E, width, 0)           \
   X(C, height, 0, "HEIGHT", E, height, 0)
+#define CONTROLKIT_PLACEMENT_LINE(X, C) \
+  CONTROLKIT_POINT_LINE(X, C)           \
+  CONTROLKIT_SIZE_LINE(X, C)
+
+// The types the run time shows from a point without a size of their own
+// write the point alone: the timer's picture and the animation their top
+// left corner, the exchange client its bottom left one (it stands unseen).
+// The audio part's size follows its point from record major 3 on (never
+// answered by name).
+#define CONTROLKIT_AUDIO_SIZE_LINE(X, C)         \
+  X(C, width, 0, nullptr, E, width, 3)           \
+  X(C, height, 0, nullptr, E, height, 3)
 
 // The four style words: two the designer writes as 0 (STYLES answers the
 // first), then the part's styles and its extended styles; a record before
 // major 1 holds the first alone.
-#define CONTROLKIT_STYLES_LINE(X, C)             \
-  X(C, first, 0, "STYLES", U, styles, 0)         \
-  X(C, second, 0, nullptr, U, styles2, 1)        \
-  X(C, styles, 0, nullptr, U, styles3, 1)        \
-  X(C, extStyles, 0, nullptr, U, styles4, 1)
+// The calendar and the graph read them signed (a word above the largest
+// signed value reads as that value); the designer writes them alike.
+#define CONTROLKIT_STYLES_LINE_AS(X, C, kind)       \
+  X(C, first, 0, "STYLES", kind, styles, 0)         \
+  X(C, second, 0, nullptr, kind, styles2, 1)        \
+  X(C, styles, 0, nullptr, kind, styles3, 1)        \
+  X(C, extStyles, 0, nullptr, kind, styles4, 1)
+#define CONTROLKIT_STYLES_LINE(X, C) CONTROLKIT_STYLES_LINE_AS(X, C, U)
+#define CONTROLKIT_DRAWN_STYLES_LINE(X, C) CONTROLKIT_STYLES_LINE_AS(X, C, S)
 
 // Whether the part is enabled and whether it is visible, from the designer
 // flags; most types write both, in this order.
-#define CONTROLKIT_ENABLED_LINE(X, C) X(C, TolqaStyles, ul, 0x1, "ENABLED", F, enabled, 0, 3)
-#define CONTROLKIT_VISIBLE_LINE(X, C) X(C, TolqaStyles, ul, 0x2, "VISIBLE", F, visible, 0, 3)
+// A part is enabled and visible until its record says otherwise.
+#define CONTROLKIT_ENABLED_LINE(X, C) X(C, TolqaStyles, ul, 0x1, "ENABLED", F, enabled, 0, 3, 1)
+#define CONTROLKIT_VISIBLE_LINE(X, C) X(C, TolqaStyles, ul, 0x2, "VISIBLE", F, visible, 0, 3, 1)
 #define CONTROLKIT_STATE_LINE(X, C) \
   CONTROLKIT_ENABLED_LINE(X, C)     \
   CONTROLKIT_VISIBLE_LINE(X, C)
+// The static text's enabled flag, from record major 3 on.
+#define CONTROLKIT_STATICTEXT_ENABLED_LINE(X, C) X(C, TolqaStyles, ul, 0x1, nullptr, F, enabled, 3, 0, 1)
 
 // The colour areas most types write first, each a pair of whether it is
 // default and its colour (the run time keeps the colour only when it is
 // not): X(C, area, rtDefaultName, rtDefault, rtName, rtColor)
-#define CONTROLKIT_COLORS_LINE(X, C)                                       \
-  X(C, 0, "DEFAULTBACKCOLOR", defaultBackColor, "BACKCOLOR", backColor)    \
-  X(C, 1, "DEFAULTFORECOLOR", defaultForeColor, "FORECOLOR", foreColor)
+// An area is default until read. The types that keep one pair answer its
+// two names alone; the others answer both pairs.
+#define CONTROLKIT_BACKCOLOR_LINE(X, C) X(C, 0, "DEFAULTBACKCOLOR", defaultBackColor, "BACKCOLOR", backColor)
+#define CONTROLKIT_FORECOLOR_LINE(X, C) X(C, 1, "DEFAULTFORECOLOR", defaultForeColor, "FORECOLOR", foreColor)
+#define CONTROLKIT_COLORS_LINE(X, C) \
+  CONTROLKIT_BACKCOLOR_LINE(X, C)    \
+  CONTROLKIT_FORECOLOR_LINE(X, C)
 
 // The part's text as the types that show one write it (a label, answered
 // LABEL; the entry field's stands in the same place and is its value,
@@ -390,6 +421,32 @@ inline constexpr unsigned long kValidationMessageVersion = 0x70000;
   X(C, styles, partstyle::kEntryReadOnly, Low, "READONLY", F, readOnly, 0, 3)
 #define CONTROLKIT_SPINBUTTON_STYLE_LINE(X, C) X(C, styles, partstyle::kSpinReadOnly, Low, "READONLY", F, readOnly, 0, 3)
 
+// An alignment item the designer derives from the style words (written
+// where a part's line takes its style items through the generic writer;
+// the entry field's and the spin button's own lines leave it out): the
+// low half of the first row's style that its word shares in its low half,
+// else 0; a row of word kAnyStyleWord takes its style when no earlier one
+// matched. The static text writes its horizontal and its vertical one
+// together in one number.
+//   X(C, word, style)
+inline constexpr unsigned long kAnyStyleWord = ~0ul;
+#define CONTROLKIT_ENTRYFIELD_ALIGN_CHOICE(X, C) \
+  X(C, extStyles, partstyle::kEntryCenter)       \
+  X(C, styles, partstyle::kEntryLeft)            \
+  X(C, kAnyStyleWord, partstyle::kEntryRight)
+#define CONTROLKIT_SPINBUTTON_ALIGN_CHOICE(X, C) \
+  X(C, styles, partstyle::kSpinCenter)           \
+  X(C, styles, partstyle::kSpinRight)            \
+  X(C, kAnyStyleWord, partstyle::kSpinLeft)
+#define CONTROLKIT_STATICTEXT_HALIGN_CHOICE(X, C) \
+  X(C, extStyles, partstyle::kTextLeft)           \
+  X(C, styles, partstyle::kTextCenter)            \
+  X(C, styles, partstyle::kTextRight)
+#define CONTROLKIT_STATICTEXT_VALIGN_CHOICE(X, C) \
+  X(C, extStyles, partstyle::kTextTop)            \
+  X(C, styles, partstyle::kTextVCenter)           \
+  X(C, styles, partstyle::kTextBottom)
+
 // --- the combination box and the list box
 
 // The combination box's items after its values: the key separator, the
@@ -505,6 +562,10 @@ inline constexpr unsigned long kGraphColorAreas = 8, kGraphFontAreas = 4;
 
 // --- the notebook and the timer
 
+// The submenu's item after its head (and the colours of records before
+// major 3): its parent's identifier (0 for none), a record of this field.
+#define CONTROLKIT_SUBMENU_LINE(X, C) X(C, parentId, 0, "PARENTID", U, parentId, 0)
+
 // A page added and not yet laid out; never stored nor copied. The notebook
 // writes no items of its own into line 2.
 #define CONTROLKIT_NOTEBOOK_ATTRIBUTES(X, C) \
@@ -515,6 +576,13 @@ inline constexpr unsigned long kGraphColorAreas = 8, kGraphFontAreas = 4;
 // run time passes over, then the page's style word (the tab's kind). The
 // persistent page answers neither; its creator reads them in place.
 #define CONTROLKIT_NOTEBOOKPAGE_TAB_LINE(X, C) X(C, Text, s, 0, nullptr, T, tabLabel, 0, 0)
+// The rectangle and the passed-over text, records of these fields.
+#define CONTROLKIT_NOTEBOOKPAGE_PLACE_LINE(X, C)  \
+  X(C, left, 0, nullptr, L, pageLeft, 2)          \
+  X(C, bottom, 0, nullptr, L, pageBottom, 2)      \
+  X(C, width, 0, nullptr, L, pageWidth, 2)        \
+  X(C, height, 0, nullptr, L, pageHeight, 2)
+#define CONTROLKIT_NOTEBOOKPAGE_SPARE_LINE(X, C) X(C, spare, 0, nullptr, T, spareText, 0)
 #define CONTROLKIT_NOTEBOOKPAGE_LINE(X, C) X(C, Styles, ul, 0, nullptr, U, pageAttributes, 0, 0)
 
 // The timer's interval and its multiplier; the database interface has the
@@ -526,6 +594,10 @@ inline constexpr unsigned long kGraphColorAreas = 8, kGraphFontAreas = 4;
 #define CONTROLKIT_TIMER_LINE(X, C)                                \
   X(C, Interval, ul, 0, "INTERVAL", U, interval, 0, 3)             \
   X(C, Multiplier, ul, 0, "MULTIPLIER", U, multiplier, 0, 2)
+
+// The database interface's visibility after its rectangle, from record
+// major 4 on (an older record's part shows).
+#define CONTROLKIT_ODBCINTERFACE_LINE(X, C) X(C, TolqaStyles, ul, 0x2, "VISIBLE", F, visible, 4, 3, 1)
 
 // --- the audio part and the animation control
 
@@ -542,10 +614,12 @@ inline constexpr unsigned long kAnimationMinorVersion = 0x50000;
   X(C, Flags, ul, flags, 8, kAnimationMinorVersion, "Flags=", Flags, true, 0, true)     \
   X(C, FileName, s, fileName, "", kAnimationMinorVersion, "FileName=", Dec, true, 0, false)
 
-// The persistent part reads these by hand: a record before major 4 takes
-// the options 8 and no file.
+// Its visibility (after its point), its options and its file, all held
+// from record major 4 on: an older record takes a visible part, the
+// options 8 and no file.
+#define CONTROLKIT_ANIMATIONCONTROL_VISIBLE_LINE(X, C) X(C, TolqaStyles, ul, 0x2, "VISIBLE", F, visible, 4, 3, 1)
 #define CONTROLKIT_ANIMATIONCONTROL_LINE(X, C)             \
-  X(C, Flags, ul, 0, nullptr, U, styles, 4, 0)             \
+  X(C, Flags, ul, 0, nullptr, U, styles, 4, 0, 8)          \
   X(C, FileName, s, 0, "FILENAME", T, fileName, 4, 3)
 
 // --- the slider, the progress bar and the scroll bars
@@ -566,16 +640,20 @@ inline constexpr unsigned long kAnimationMinorVersion = 0x50000;
   X(C, Min, l, min, 0, 0, "Minimum=", Dec, true, 0, true, 5)                                     \
   X(C, TickText, s, tickText, "", 0, "[TickNumberLabel]=", Dec, true, 1, false, 9)
 
-// The progress bar's range and step after its visibility, both held from
-// record major 4 on (the run time takes 100 and 10 for an older record);
-// the scroll bars' range and page size after their style flags (their
-// orientation follows).
+// The progress bar's visibility, range and step after its rectangle, all
+// held from record major 4 on (an older record takes a visible bar, 100
+// and 10); the scroll bars' range and page size after their style flags
+// (their orientation follows).
+#define CONTROLKIT_PROGRESSBAR_VISIBLE_LINE(X, C) X(C, TolqaStyles, ul, 0x2, "VISIBLE", F, visible, 4, 3, 1)
 #define CONTROLKIT_PROGRESSBAR_LINE(X, C)                               \
-  X(C, ProgressRange, ul, 0, "PBRANGE", N, range, 0, 2)                 \
-  X(C, StepSize, ul, 0, "PBSTEPSIZE", N, stepSize, 0, 2)
+  X(C, ProgressRange, ul, 0, "PBRANGE", N, range, 4, 2, 100)            \
+  X(C, StepSize, ul, 0, "PBSTEPSIZE", N, stepSize, 4, 2, 10)
 #define CONTROLKIT_SCROLLBAR_LINE(X, C)                                 \
   X(C, Range, ul, 0, "RANGE", N, range, 0, 3)                           \
   X(C, VisibleItems, ul, 0, "PAGESIZE", N, pageSize, 0, 3)
+// Whether the bar is the vertical one (1) or the horizontal (0): the
+// designer gives it from its type, a record of this field.
+#define CONTROLKIT_SCROLLBAR_KIND_LINE(X, C) X(C, vertical, 0, nullptr, L, vertical, 0)
 
 // Layouts before 0x50000 hold neither number; a new bar and such a part
 // take 100 and 10.
@@ -608,6 +686,14 @@ inline constexpr unsigned long kAnimationMinorVersion = 0x50000;
   X(C, ApplicationName, s, applicationName, "", 0, "AppName=", Dec, true, 1, false, 1)     \
   X(C, TopicName, s, topicName, "", 0, "Topic=", Dec, true, 2, false, 3)
 
+// The exchange client's items after its visibility: the server, the topic
+// and the linked items, each pair as "first|second", the pairs apart by
+// blanks (the designer makes them from its list: a record of this field).
+#define CONTROLKIT_DDECLIENT_LINE(X, C)                           \
+  X(C, ApplicationName, s, 0, "APPNAME", T, appName, 0, 3)        \
+  X(C, TopicName, s, 0, "TOPIC", T, topic, 0, 3)
+#define CONTROLKIT_DDECLIENT_ITEMS_LINE(X, C) X(C, items, 0, "DDEADDLINK", T, ddeAddLink, 0)
+
 // --- the multi-line entry field and the buttons
 
 // The designer flags of the buttons and the multi-line entry field: the
@@ -617,6 +703,14 @@ inline constexpr unsigned long kAnimationMinorVersion = 0x50000;
 inline constexpr unsigned long kCheckedFlag = 0x2000, kCheckBoxOtherFlag = 0x40000000;
 inline constexpr unsigned long kRadioButtonFlag = kCheckedFlag, kRadioButtonOtherFlag = kCheckBoxOtherFlag;
 inline constexpr unsigned long kPushButtonFlag = 0x800000, kNumericSpinFlag = 0x400000, kMleFlag = 0x400000;
+
+// The flag each button's definition ends with: the check box's and the
+// radio button's checked state, the push button's and the graphic push
+// button's validation of their window.
+#define CONTROLKIT_CHECKBOX_DEFINITION_FLAGS(X, C) X(C, TolqaStyles, ul, kCheckedFlag)
+#define CONTROLKIT_RADIOBUTTON_DEFINITION_FLAGS(X, C) X(C, TolqaStyles, ul, kRadioButtonFlag)
+#define CONTROLKIT_PUSHBUTTON_DEFINITION_FLAGS(X, C) X(C, TolqaStyles, ul, kPushButtonFlag)
+#define CONTROLKIT_GRAPHICPUSHBUTTON_DEFINITION_FLAGS(X, C) X(C, TolqaStyles, ul, kPushButtonFlag)
 
 // The check box's and the radio button's items after their font: whether
 // checked, then (from record major 4 on) whether the flag is their value.
@@ -677,6 +771,10 @@ inline constexpr unsigned long kPushButtonFlag = 0x800000, kNumericSpinFlag = 0x
 // major 6 on), then (after a flag older records hold) its attribute word
 // and whether it is a separator line (from major 5 on).
 inline constexpr unsigned long kMenuItemLineFlag = 0x4000;
+// The menu item's definition ends with its attribute word (through its
+// setter) and a flag the item keeps in its designer flags.
+inline constexpr unsigned long kMenuItemFlag = 0x2000;
+#define CONTROLKIT_MENUITEM_DEFINITION_FLAGS(X, C) X(C, TolqaStyles, ul, kMenuItemFlag)
 #define CONTROLKIT_MENUITEM_KEY_LINE(X, C) X(C, ShortcutKey, ul, 0, nullptr, U, accelerator, 6, 0)
 #define CONTROLKIT_MENUITEM_LINE(X, C)                                     \
   X(C, Attributes, ul, 0, "ATTRIBUTES", U, itemAttributes, 0, 0)           \
@@ -696,6 +794,32 @@ inline constexpr unsigned long kMenuItemLineFlag = 0x4000;
   X(C, PageDownTipText, s, pageDownTipText, "", 0, "PageDownTipText=", Dec, true, 0, false, 22)    \
   X(C, LastRecTipText, s, lastRecTipText, "", 0, "LastRecTipText=", Dec, true, 0, false, 24)
 
+// The subfile's items after its link, a record of these fields (the
+// designer's style bits name the flags of its style word): its selection
+// kind, whether it shows its column headings and scrolls sideways, then
+// its separators (1 the vertical one, 2 the one between items; a record
+// of major 2 holds the vertical one alone, an older one neither) and
+// whether a space leads its columns (both from major 2 on), whether its
+// record buttons show and are active (from major 3 on), and from major 4
+// on whether its height fits whole records, its record buttons (a bit
+// each, from the first) and their six tips. Its two fonts follow.
+#define CONTROLKIT_SUBFILE_LINE(X, C)                                                  \
+  X(C, selection, 0, "SELECTION", U, selection, 0)                                     \
+  X(C, styles, subfilestyle::kSelectionOption1, "COLUMNHEAD", F, columnHeadings, 0)    \
+  X(C, styles, subfilestyle::kSelectionOption2, "HORIZONTAL", F, horizontal, 0)        \
+  X(C, separators, 0, nullptr, U, separators, 2, 1)                                    \
+  X(C, styles, subfilestyle::kLeadingColSpace, nullptr, F, leadingColumnSpace, 2, 1)   \
+  X(C, styles, subfilestyle::kButtonsShown, nullptr, F, showButtons, 3)                \
+  X(C, styles, subfilestyle::kButtonsActive, nullptr, F, buttonsActive, 3)             \
+  X(C, flags, 0x10000000, nullptr, F, integralHeight, 4)                               \
+  X(C, buttons, 0, nullptr, U, toolbarButtons, 4, 63)                                  \
+  X(C, firstTip, 0, nullptr, T, firstRecTip, 4)                                        \
+  X(C, pageUpTip, 0, nullptr, T, pageUpTip, 4)                                         \
+  X(C, prevTip, 0, nullptr, T, prevRecTip, 4)                                          \
+  X(C, nextTip, 0, nullptr, T, nextRecTip, 4)                                          \
+  X(C, pageDownTip, 0, nullptr, T, pageDownTip, 4)                                     \
+  X(C, lastTip, 0, nullptr, T, lastRecTip, 4)
+
 // --- the frame windows
 
 // The window's icon file, held from the frame's layout (its class's
@@ -705,7 +829,7 @@ inline constexpr unsigned long kMenuItemLineFlag = 0x4000;
 // 1, minor 1 on holds it), then (from record major 3 on) whether it opens
 // centred, has a help button and gives help on focus. The run time keeps
 // its own defaults for a record without them (it opens at once).
-#define CONTROLKIT_FRAMEWINDOW_LINE(X, C) X(C, TolqaStyles, ul, 0x4, "IMMEDIATE", F, immediate, 0, 0)
+#define CONTROLKIT_FRAMEWINDOW_LINE(X, C) X(C, TolqaStyles, ul, 0x4, "IMMEDIATE", F, immediate, 0, 0, 1)
 #define CONTROLKIT_FRAMEWINDOW_CLOSE_LINE(X, C) X(C, TolqaStyles, ul, 0x8, "TERMONCLOSE", F, termOnClose, 0, 3)
 #define CONTROLKIT_FRAMEWINDOW_HELP_LINE(X, C)                                   \
   X(C, TolqaStyles, ul, 0x10, nullptr, F, center, 3, 2)                          \
@@ -730,6 +854,32 @@ inline constexpr unsigned long kMenuItemLineFlag = 0x4000;
 #define CONTROLKIT_CONTAINERCONTROL_LINE(X, C) X(C, Attributes, ul, 0, nullptr, U, containerAttributes, 0, 0)
 #define CONTROLKIT_CONTAINERCONTROL_SPACING_LINE(X, C) X(C, HSpacing, ul, 0, nullptr, U, horizontalSpacing, 0, 0)
 
+// Its two view flags of the attribute word (drag and drop, multiple
+// selection), after its state flags (the bits are the designer's alone).
+#define CONTROLKIT_CONTAINERCONTROL_VIEW_LINE(X, C)                                        \
+  X(C, Attributes, ul, partstyle::kContainerFlagA, nullptr, F, attributeFlag1, 0, 0)       \
+  X(C, Attributes, ul, partstyle::kContainerFlagB, nullptr, F, attributeFlag2, 0, 0)
+
+// After the horizontal spacing: the vertical one (the designer's is 5),
+// the view (1 to 3, from the attribute word), a flag the designer writes
+// as 0 (the third view is taken only with it), then the column count. A
+// record of these fields: X(C, field, bit, rtName, rtRead, rtMember, rtSince)
+#define CONTROLKIT_CONTAINERVIEW_LINE(X, C)                 \
+  X(C, spacing, 0, nullptr, U, spacing, 0)                  \
+  X(C, view, 0, nullptr, U, selectionKind, 0)               \
+  X(C, viewFlag, 0, nullptr, F, selectionFlag, 0)           \
+  X(C, columns, 0, nullptr, U, columnCount, 0)
+
+// A column's item of line 2: one text of its type, its heading (a word,
+// "_" for none), its width and its heading's and data's styles, the words
+// apart by blanks. The run time's creator takes the words in this order.
+#define CONTROLKIT_CONTAINERCOLUMN_LINE(X, C)               \
+  X(C, columnType, 0, nullptr, U, kind, 0)                  \
+  X(C, heading, 0, nullptr, W, heading, 0)                  \
+  X(C, columnWidth, 0, nullptr, U, width, 0)                \
+  X(C, headingStyle, 0, nullptr, U, headingStyle, 0)        \
+  X(C, dataStyle, 0, nullptr, U, dataStyle, 0)
+
 // A container column's fields in the stream, each column under its own
 // keyword table: X(C, field, label, form). Its description and its item
 // of line 2 (the text second) are the class's.
@@ -745,6 +895,33 @@ inline constexpr unsigned long kMenuItemLineFlag = 0x4000;
 #define CONTROLKIT_SUBFILEENTRYFIELD_ATTRIBUTES(X, C) \
   X(C, ColumnWidth, l, columnWidth, -1, 0, "[ColumnWidth]=", Dec, true, 0, true)
 
+// The subfile column's items after its input check: its field's name, the
+// count of its heading's lines (from record major 2 on; an older record
+// has one line) and three lines (the two last from major 2 on), then its
+// four options (hidden, read-only, the heading's and the data's alignment,
+// which the designer takes from its flags). A record of these fields:
+//   X(C, field, bit, rtName, rtRead, rtMember, rtSince[, rtDefault])
+#define CONTROLKIT_SUBFILECOLUMN_HEAD_LINE(X, C)          \
+  X(C, name, 0, "FIELDNAME", W, fieldName, 0)             \
+  X(C, lines, 0, nullptr, U, headingLines, 2, 1)          \
+  X(C, heading, 0, "HEADING", T, heading, 0)              \
+  X(C, heading2, 0, nullptr, T, heading2, 2)              \
+  X(C, heading3, 0, nullptr, T, heading3, 2)              \
+  X(C, hidden, 0, "HIDDEN", U, hidden, 0)                 \
+  X(C, readOnly, 0, "READONLY", F, readOnly, 0)           \
+  X(C, hdgAlign, 0, "HDGALIGN", U, hdgAlign, 0)           \
+  X(C, dataAlign, 0, "DATAALIGN", U, dataAlign, 0)
+
+// Its items after them: whether input is made upper case, its validation
+// message and its width (all three from record major 3 on; the width is
+// -1 before), and whether it selects its text on entry (from major 5 on,
+// with the count of its values and the values, which the class writes).
+#define CONTROLKIT_SUBFILEENTRYFIELD_LINE(X, C)                                \
+  X(C, TolqaStyles, ul, 0x4000, nullptr, F, convertToUpperCase, 3, 0)          \
+  X(C, ValidationMessage, s, 0, nullptr, T, version3Text, 3, 0)                \
+  X(C, ColumnWidth, l, 0, nullptr, K, version3Number, 3, 0, -1)                \
+  X(C, TolqaStyles, ul, 0x200, nullptr, F, autoSelect, 5, 0)
+
 // --- the embedded parts
 
 // Whether the part was ever written or read (its stream operations set it);
@@ -757,6 +934,12 @@ inline constexpr unsigned long kMenuItemLineFlag = 0x4000;
 #define CONTROLKIT_JAVABEAN_ATTRIBUTES(X, C) \
   X(C, JarName, s, jarName, "", 0, "[JarName]=", Dec, true, 0, false)
 
+// The bean's visibility after its rectangle (the run time keeps it as its
+// first style word, which STYLES answers), then its archive.
+#define CONTROLKIT_JAVABEAN_LINE(X, C)                           \
+  X(C, TolqaStyles, ul, 0x2, nullptr, F, styles, 0, 0)           \
+  X(C, JarName, s, 0, nullptr, T, jarName, 0, 0)
+
 // --- the status bar
 
 // The widths of its panes in ten-thousandths of the bar, from the left; the
@@ -767,3 +950,14 @@ inline constexpr unsigned long kMenuItemLineFlag = 0x4000;
   X(C, Pane3, us, pane3, 0, 0, "Pane3=", Dec, true, 0, true)       \
   X(C, Pane4, us, pane4, 0, 0, "Pane4=", Dec, true, 0, true)       \
   X(C, Pane5, us, pane5, 0, 0, "Pane5=", Dec, true, 0, true)
+
+// Its line 2: whether it stands at the top of its window (the designer
+// flag of an extension's placement), then the five widths (the run time
+// takes a negative one as 0).
+#define CONTROLKIT_STATUSBAR_LINE(X, C)                                 \
+  X(C, TolqaStyles, ul, 0x20000000, nullptr, F, topPlacement, 0, 0)     \
+  X(C, Pane1, us, 0, nullptr, L, pane1, 0, 0)                           \
+  X(C, Pane2, us, 0, nullptr, L, pane2, 0, 0)                           \
+  X(C, Pane3, us, 0, nullptr, L, pane3, 0, 0)                           \
+  X(C, Pane4, us, 0, nullptr, L, pane4, 0, 0)                           \
+  X(C, Pane5, us, 0, nullptr, L, pane5, 0, 0)

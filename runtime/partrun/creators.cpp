@@ -409,8 +409,9 @@ std::int32_t createSubfileDControl(const CreateArguments& args, DControl** resul
       grid.setFont(*headings, 1);
     }
   if (a->integralHeight) part->fitIntegralHeight();
-  for (unsigned long button = 1; button <= a->buttonTexts.size(); ++button)
-    if (!a->buttonTexts[button - 1].empty()) part->setNavButtonText(button, a->buttonTexts[button - 1]);
+  const std::array<IString, 6> tips = a->buttonTexts();
+  for (unsigned long button = 1; button <= tips.size(); ++button)
+    if (!tips[button - 1].empty()) part->setNavButtonText(button, tips[button - 1]);
   *result = part.release();
   return 0;
 }
@@ -618,7 +619,8 @@ std::int32_t createStatusBarDControl(const CreateArguments& args, DControl** res
   auto* frame = dynamic_cast<IFrameWindow*>(args.parentWindow);
   if (!a || !frame) return 1;
   std::array<std::uint32_t, VStatusBar::kMaxPanes> panes{};
-  for (std::size_t i = 0; i < panes.size(); ++i) panes[i] = static_cast<std::uint32_t>(std::max(a->panes[i], 0));
+  const std::array<std::int32_t, VStatusBar::kMaxPanes> widths = a->panes();
+  for (std::size_t i = 0; i < panes.size(); ++i) panes[i] = static_cast<std::uint32_t>(std::max(widths[i], 0));
   auto part = std::make_unique<VStatusBar>(args.descriptor, args.partObject, args.parentName, args.partName, args.id,
                                            frame, panes, a->topPlacement != 0, args.component);
   if (a->namedValueCount > 0) part->enableActions(1);
@@ -1147,8 +1149,11 @@ std::int32_t createContainerControlDControl(const CreateArguments& args, DContro
     part->setView(a->selectionKind);
   for (const IString& column : a->columns) {
     std::istringstream words(column.str());
-    std::string kind, heading, width, headingStyle, dataStyle;
-    words >> kind >> heading >> width >> headingStyle >> dataStyle;
+#define PARTRUN_COLUMN_WORD(C, field, bit, rtName, rtRead, rtMember, rtSince, ...) \
+  std::string rtMember;                                                      \
+  words >> rtMember;
+    CONTROLKIT_CONTAINERCOLUMN_LINE(PARTRUN_COLUMN_WORD, _)
+#undef PARTRUN_COLUMN_WORD
     const auto number = [](const std::string& word) {
       return static_cast<std::uint32_t>(std::strtoul(word.c_str(), nullptr, 10));
     };

@@ -29,6 +29,17 @@ void flag(IString& text, bool value) { appendFlag(text, value); }
 
 bool shares(unsigned long word, unsigned long style) { return (word & style & 0xFFFF) != 0; }
 
+// The low half of the first choice's style its word shares, else 0.
+struct StyleChoice {
+  unsigned long word, style;
+};
+unsigned long firstShared(std::initializer_list<StyleChoice> choices) {
+  for (const StyleChoice& c : choices)
+    if (shares(c.word, c.style)) return c.style & 0xFFFF;
+  return 0;
+}
+#define PARTMODEL_STYLE_CHOICE(C, word, style) StyleChoice{word, style},
+
 }  // namespace
 
 void appendNumber(IString& text, long long value) { text += IString(std::to_string(value) + " "); }
@@ -175,12 +186,7 @@ void getInfoFromStyles(ClassEnum type, unsigned long styles, unsigned long extSt
   switch (static_cast<unsigned>(type) & 0xFFFF) {
     case unsigned(ClassEnum::EntryField): {
       CONTROLKIT_ENTRYFIELD_SCROLL_STYLE_LINE(PARTMODEL_STYLE_ITEM, _)
-      unsigned long align = st::kEntryRight & 0xFFFF;
-      if (shares(extStyles, st::kEntryCenter))
-        align = st::kEntryCenter & 0xFFFF;
-      else if (shares(styles, st::kEntryLeft))
-        align = st::kEntryLeft & 0xFFFF;
-      number(text, align);
+      number(text, firstShared({CONTROLKIT_ENTRYFIELD_ALIGN_CHOICE(PARTMODEL_STYLE_CHOICE, _)}));
       CONTROLKIT_ENTRYFIELD_READONLY_STYLE_LINE(PARTMODEL_STYLE_ITEM, _)
       break;
     }
@@ -195,34 +201,17 @@ void getInfoFromStyles(ClassEnum type, unsigned long styles, unsigned long extSt
       CONTROLKIT_MULTILINEEDIT_READONLY_STYLE_LINE(PARTMODEL_STYLE_ITEM, _)
       CONTROLKIT_MULTILINEEDIT_WRAP_STYLE_LINE(PARTMODEL_STYLE_ITEM, _)
       break;
-    case unsigned(ClassEnum::SpinButton): {
-      unsigned long align = st::kSpinLeft & 0xFFFF;
-      if (shares(styles, st::kSpinCenter))
-        align = st::kSpinCenter & 0xFFFF;
-      else if (shares(styles, st::kSpinRight))
-        align = st::kSpinRight & 0xFFFF;
-      number(text, align);
+    case unsigned(ClassEnum::SpinButton):
+      number(text, firstShared({CONTROLKIT_SPINBUTTON_ALIGN_CHOICE(PARTMODEL_STYLE_CHOICE, _)}));
       CONTROLKIT_SPINBUTTON_STYLE_LINE(PARTMODEL_STYLE_ITEM, _)
       break;
-    }
     case unsigned(ClassEnum::ComboBox):
       text += "0 0 ";
       break;
-    case unsigned(ClassEnum::StaticText): {
-      unsigned long v = 0;
-      for (unsigned long h : {st::kTextLeft, st::kTextCenter, st::kTextRight})
-        if (shares(h == st::kTextLeft ? extStyles : styles, h)) {
-          v |= h & 0xFFFF;
-          break;
-        }
-      for (unsigned long vv : {st::kTextTop, st::kTextVCenter, st::kTextBottom})
-        if (shares(vv == st::kTextTop ? extStyles : styles, vv)) {
-          v |= vv & 0xFFFF;
-          break;
-        }
-      number(text, v);
+    case unsigned(ClassEnum::StaticText):
+      number(text, firstShared({CONTROLKIT_STATICTEXT_HALIGN_CHOICE(PARTMODEL_STYLE_CHOICE, _)}) |
+                       firstShared({CONTROLKIT_STATICTEXT_VALIGN_CHOICE(PARTMODEL_STYLE_CHOICE, _)}));
       break;
-    }
     case unsigned(ClassEnum::VScrollBar):
     case unsigned(ClassEnum::HScrollBar):
       CONTROLKIT_SCROLLBAR_STYLE_LINE(PARTMODEL_STYLE_ITEM, _)

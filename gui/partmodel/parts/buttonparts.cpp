@@ -38,11 +38,6 @@ void fontsOrDefault(PTextWindow* part, IString& text, Environment* ev) {
 
 bool flagSet(PWindow* part, Environment* ev, unsigned long bit) { return (part->_get_ul_TolqaStyles(ev) & bit) != 0; }
 
-// A number token whose non-zero value sets the bit; "D" leaves it.
-void readFlagToken(PWindow* part, Environment* ev, PartDefinitionReader& r, unsigned long bit) {
-  if (!r.readDefinitionLong() && r.longValue != 0) part->_set_ul_TolqaStyles(ev, part->_get_ul_TolqaStyles(ev) | bit);
-}
-
 void upgradeFlagBoolean(PWindow* part, CosPersistenceStream::Stream& s, unsigned long bit) {
   Environment* ev = ormel::ormelGetGlobalEnvironment();
   if (part->storedMinorVersion() < kButtonMinorVersion) {
@@ -122,7 +117,7 @@ void KAPESPushButton::initDefaultAttributes(Environment* ev) {
 
 void KAPESPushButton::initializeAttributesFromFile(Environment* ev, PartDefinitionReader& r) {
   KAPESFlagButton::initializeAttributesFromFile(ev, r);
-  readFlagToken(this, ev, r, kPushButtonFlag);
+  CONTROLKIT_PUSHBUTTON_DEFINITION_FLAGS(PARTMODEL_DEFINITION_FLAG, _)
 }
 
 IString KAPESPushButton::getAttributesAsString(Environment* ev) {
@@ -141,7 +136,7 @@ void KAPESRadioButton::initDefaultAttributes(Environment* ev) {
 
 void KAPESRadioButton::initializeAttributesFromFile(Environment* ev, PartDefinitionReader& r) {
   KAPESFlagButton::initializeAttributesFromFile(ev, r);
-  readFlagToken(this, ev, r, kRadioButtonFlag);
+  CONTROLKIT_RADIOBUTTON_DEFINITION_FLAGS(PARTMODEL_DEFINITION_FLAG, _)
 }
 
 IString KAPESRadioButton::getAttributesAsString(Environment* ev) {

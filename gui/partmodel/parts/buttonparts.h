@@ -24,8 +24,6 @@ void defaultSize(PWindow* part, Environment* ev, long width, long height);
 // one group the run time reads, the default font.
 void fontsOrDefault(PTextWindow* part, IString& text, Environment* ev);
 bool flagSet(PWindow* part, Environment* ev, unsigned long bit);
-// A number token whose non-zero value sets the bit; "D" leaves it.
-void readFlagToken(PWindow* part, Environment* ev, PartDefinitionReader& r, unsigned long bit);
 // Older layouts kept the flag in a boolean after the base's fields: read it
 // into the bit and raise the part to the current layout.
 void upgradeFlagBoolean(PWindow* part, CosPersistenceStream::Stream& s, unsigned long bit);

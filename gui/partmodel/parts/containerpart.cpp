@@ -161,6 +161,32 @@ void KAPESContainerControl::copyAttributes(Environment* ev, PWindow* target, boo
   KAPESTextPart::copyAttributes(ev, target, flag);
 }
 
+namespace {
+
+// The fields of the items after the container's spacing, and of a column's.
+struct RunTimeContainerView {
+  unsigned long spacing, view, viewFlag, columns;
+};
+
+struct RunTimeContainerColumn {
+  unsigned long columnType;
+  const char* heading;
+  unsigned long columnWidth, headingStyle, dataStyle;
+};
+
+// The column's words, the last without its blank.
+IString columnItem(const ContainerColumn& c) {
+  const RunTimeContainerColumn column{c.columnType, c.textOrFileName.empty() ? "_" : c.textOrFileName.c_str(),
+                                      c.columnWidth, c.headingStyle, c.dataStyle};
+  IString text;
+  CONTROLKIT_CONTAINERCOLUMN_LINE(PARTMODEL_RECORD_LINE_ITEM, column)
+  std::string words = text.str();
+  if (!words.empty()) words.pop_back();
+  return IString(words);
+}
+
+}  // namespace
+
 IString KAPESContainerControl::getAttributesAsString(Environment* ev) {
   unsigned long a = 0, b = 0, c = 0;
   getContainerStyles(attributes_, 0, a, b, c);
@@ -171,26 +197,15 @@ IString KAPESContainerControl::getAttributesAsString(Environment* ev) {
   getSEV(this, text, ev, 1);
   CONTROLKIT_CONTAINERCONTROL_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
   getSEV(this, text, ev, 6);
-  appendNumber(text, static_cast<long long>(a));
-  appendNumber(text, static_cast<long long>(b));
+  CONTROLKIT_CONTAINERCONTROL_VIEW_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
   CONTROLKIT_LABEL_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
   getColor(this, text, ev, 3, 0);
   getFontsInfo(this, text, ev);
   CONTROLKIT_CONTAINERCONTROL_SPACING_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
-  appendNumber(text, 5);
-  appendNumber(text, static_cast<long long>(c));
-  appendNumber(text, 0);
-  appendNumber(text, static_cast<long long>(columns_.size()));
-  for (ContainerColumn* col = getNextColumn(ev, false); col; col = getNextColumn(ev, true)) {
-    // One text item per column: its type, text, width, heading and data styles.
-    IString column;
-    appendNumber(column, col->columnType);
-    column += IString((col->textOrFileName.empty() ? std::string("_") : col->textOrFileName) + " ");
-    appendNumber(column, static_cast<long long>(col->columnWidth));
-    appendNumber(column, static_cast<long long>(col->headingStyle));
-    column += IString(std::to_string(col->dataStyle));
-    appendTextItem(text, column.c_str());
-  }
+  const RunTimeContainerView view{5, c, 0, columns_.size()};
+  CONTROLKIT_CONTAINERVIEW_LINE(PARTMODEL_RECORD_LINE_ITEM, view)
+  for (ContainerColumn* col = getNextColumn(ev, false); col; col = getNextColumn(ev, true))
+    appendTextItem(text, columnItem(*col).c_str());
   getActionSubroutine(this, text, ev);
   return text;
 }
@@ -234,8 +249,13 @@ void KAPESContainerControl::describeAttributes(Environment* ev,
   KAPESTextPart::describeAttributes(ev, out);
   describeSchemaAttributes(out);
   out.emplace_back("Count", std::to_string(columns_.size()));
-  for (const auto& c : columns_)
-    out.emplace_back("Column", std::to_string(c->columnType) + " " + std::to_string(c->columnWidth) + " " +
-                                   std::to_string(c->headingStyle) + " " + std::to_string(c->dataStyle) + " " +
-                                   c->textOrFileName);
+  // A column's fields in their stream order, apart by blanks.
+#define PARTMODEL_COLUMN_DESCRIBE(C, field, label, form) \
+  description += (description.empty() ? "" : " ") + schemaDescribe(C.field, controlkit::StoredForm::form);
+  for (const auto& c : columns_) {
+    std::string description;
+    CONTROLKIT_CONTAINERCOLUMN_RECORD(PARTMODEL_COLUMN_DESCRIBE, (*c))
+    out.emplace_back("Column", description);
+  }
+#undef PARTMODEL_COLUMN_DESCRIBE
 }

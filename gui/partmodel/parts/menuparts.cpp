@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr unsigned long kMenuItemFlag = 0x2000;
 
 enum MenuReason : unsigned long { kMenuMisplaced = 1, kMenuChildNoItem = 2 };
 enum MenuItemReason : unsigned long { kItemMisplaced = 1, kItemChildNoSubmenu = 2, kItemHasChild = 3 };
@@ -53,7 +52,10 @@ IString KAPESSubmenu::getAttributesAsString(Environment* ev) {
   IString text;
   appendHead(this, text, ev);
   PWindow* parent = get_pPWParentNoExceptions(ev);
-  appendNumber(text, parent && parent != unattached<PWindow>() ? parent->_get_ul_ID(ev) : 0);
+  const struct {
+    unsigned long parentId;
+  } line{parent && parent != unattached<PWindow>() ? parent->_get_ul_ID(ev) : 0ul};
+  CONTROLKIT_SUBMENU_LINE(PARTMODEL_RECORD_LINE_ITEM, line)
   getActionSubroutine(this, text, ev);
   return text;
 }
@@ -154,7 +156,7 @@ IString KAPESMenuItem::getAttributesAsString(Environment* ev) {
 void KAPESMenuItem::initializeAttributesFromFile(Environment* ev, PartDefinitionReader& r) {
   KAPESContainerPart::initializeAttributesFromFile(ev, r);
   if (!r.readDefinitionLong()) _set_ul_Attributes(ev, static_cast<unsigned long>(r.longValue));
-  readFlagToken(this, ev, r, kMenuItemFlag);
+  CONTROLKIT_MENUITEM_DEFINITION_FLAGS(PARTMODEL_DEFINITION_FLAG, _)
 }
 
 void KAPESMenuItem::externalize_to_stream(CosPersistenceStream::Stream& s) {

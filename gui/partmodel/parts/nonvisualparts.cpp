@@ -11,9 +11,10 @@ namespace {
 // of its own (the timer's picture, the animation): its top left corner,
 // counted from the parent's top edge as the run time counts.
 void positionItems(PWindow* part, IString& text, Environment* ev) {
-  const RunTimeRectangle place = runTimeRectangle(part, ev);
-  appendNumber(text, part->_get_l_Left(ev));
-  appendNumber(text, place.bottom - std::labs(place.height));
+  RunTimeRectangle place = runTimeRectangle(part, ev);
+  place.left = part->_get_l_Left(ev);
+  place.bottom -= std::labs(place.height);
+  CONTROLKIT_POINT_LINE(PARTMODEL_RECORD_LINE_ITEM, place)
   getSEV(part, text, ev, 4);
 }
 
@@ -72,7 +73,7 @@ IString KAPESODBCInterface::getAttributesAsString(Environment* ev) {
   IString text;
   appendHead(this, text, ev);
   getRectangle(this, text, ev);
-  getSEV(this, text, ev, 4);
+  CONTROLKIT_ODBCINTERFACE_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
   getActionSubroutine(this, text, ev);
   return text;
 }
@@ -173,8 +174,7 @@ IString KAPESJavaBean::getAttributesAsString(Environment* ev) {
   IString text;
   appendHead(this, text, ev);
   getRectangle(this, text, ev);
-  getSEV(this, text, ev, 4);
-  appendTextItem(text, _get_s_JarName(ev));
+  CONTROLKIT_JAVABEAN_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
   getActionSubroutine(this, text, ev);
   return text;
 }

@@ -403,10 +403,14 @@ void KAPESNotebookPagePart::setTextAndValidationFlags(Environment* ev, const cha
 IString KAPESNotebookPagePart::getAttributesAsString(Environment* ev) {
   IString text;
   appendHead(this, text, ev);
-  getRectangle(this, text, ev);
+  const RunTimeRectangle place = runTimeRectangle(this, ev);
+  CONTROLKIT_NOTEBOOKPAGE_PLACE_LINE(PARTMODEL_RECORD_LINE_ITEM, place)
   CONTROLKIT_NOTEBOOKPAGE_TAB_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
   // A second text the run time passes over.
-  appendTextItem(text, "?");
+  const struct {
+    const char* spare;
+  } spare{"?"};
+  CONTROLKIT_NOTEBOOKPAGE_SPARE_LINE(PARTMODEL_RECORD_LINE_ITEM, spare)
   CONTROLKIT_NOTEBOOKPAGE_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
   getActionSubroutine(this, text, ev);
   return text;

@@ -77,7 +77,7 @@ void KAPESCheckBox::initDefaultAttributes(Environment* ev) {
 
 void KAPESCheckBox::initializeAttributesFromFile(Environment* ev, PartDefinitionReader& r) {
   KAPESFlagButton::initializeAttributesFromFile(ev, r);
-  readFlagToken(this, ev, r, kCheckedFlag);
+  CONTROLKIT_CHECKBOX_DEFINITION_FLAGS(PARTMODEL_DEFINITION_FLAG, _)
 }
 
 IString KAPESCheckBox::getAttributesAsString(Environment* ev) {
@@ -157,7 +157,7 @@ IString KAPESGroupBox::getAttributesAsString(Environment* ev) {
 
 void KAPESGraphicPushButton::initializeAttributesFromFile(Environment* ev, PartDefinitionReader& r) {
   KAPESGraphicPart::initializeAttributesFromFile(ev, r);
-  readFlagToken(this, ev, r, kGraphicButtonFlag);
+  CONTROLKIT_GRAPHICPUSHBUTTON_DEFINITION_FLAGS(PARTMODEL_DEFINITION_FLAG, _)
 }
 
 IString KAPESGraphicPushButton::getAttributesAsString(Environment* ev) {

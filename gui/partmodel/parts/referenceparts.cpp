@@ -73,11 +73,11 @@ void KAPESDDEClient::initDefaultAttributes(Environment* ev) {
 IString KAPESDDEClient::getAttributesAsString(Environment* ev) {
   IString text;
   appendHead(this, text, ev);
-  appendNumber(text, _get_l_Left(ev));
-  appendNumber(text, runTimeRectangle(this, ev).bottom);
+  RunTimeRectangle place = runTimeRectangle(this, ev);
+  place.left = _get_l_Left(ev);
+  CONTROLKIT_POINT_LINE(PARTMODEL_RECORD_LINE_ITEM, place)
   getSEV(this, text, ev, 4);
-  appendTextItem(text, _get_s_ApplicationName(ev));
-  appendTextItem(text, _get_s_TopicName(ev));
+  CONTROLKIT_DDECLIENT_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
   // The linked items in pairs: "first|second", pairs apart by a blank.
   const std::vector<std::string> words = blankWords(_get_s_DDEParentItemList(ev));
   std::string items;
@@ -85,7 +85,10 @@ IString KAPESDDEClient::getAttributesAsString(Environment* ev) {
     if (i) items += " ";
     items += words[i] + "|" + (i + 1 < words.size() ? words[i + 1] : "");
   }
-  appendTextItem(text, items.c_str());
+  const struct {
+    const char* items;
+  } linked{items.c_str()};
+  CONTROLKIT_DDECLIENT_ITEMS_LINE(PARTMODEL_RECORD_LINE_ITEM, linked)
   getActionSubroutine(this, text, ev);
   return text;
 }

@@ -254,16 +254,16 @@ PLAT_EXPORT std::vector<const char*> schemaLabels(std::initializer_list<const ch
 #define PARTMODEL_SCHEMA_DEFINE_READ(Cls, fn, LIST) \
   void Cls::fn(CosPersistenceStream::Stream& s) { LIST(PARTMODEL_SCHEMA_READ, Cls) }
 
-#define PARTMODEL_SCHEMA_ITEM(C, Name, letter, bit, rtName, rtRead, rtMember, rtSince, access) \
+#define PARTMODEL_SCHEMA_ITEM(C, Name, letter, bit, rtName, rtRead, rtMember, rtSince, access, ...) \
   appendSchemaItem(text, controlkit::LineItem::rtRead, _get_##letter##_##Name(ev), bit);
 
 // The same items of the part the context token names (a list two part
 // types write alike, expanded where the part is a variable).
-#define PARTMODEL_SCHEMA_ITEM_OF(part, Name, letter, bit, rtName, rtRead, rtMember, rtSince, access) \
+#define PARTMODEL_SCHEMA_ITEM_OF(part, Name, letter, bit, rtName, rtRead, rtMember, rtSince, access, ...) \
   appendSchemaItem(text, controlkit::LineItem::rtRead, part->_get_##letter##_##Name(ev), bit);
 
 // The flag of a style list's row, from the locals `styles` and `extStyles`.
-#define PARTMODEL_STYLE_ITEM(C, word, style, test, rtName, rtRead, rtMember, rtSince, access) \
+#define PARTMODEL_STYLE_ITEM(C, word, style, test, rtName, rtRead, rtMember, rtSince, access, ...) \
   appendSchemaItem(text, controlkit::LineItem::rtRead, controlkit::styleTest(controlkit::StyleTest::test, word, style), 0);
 // The locals a style list reads, of the part `part`.
 #define PARTMODEL_STYLE_WORDS(part)                                         \
@@ -278,10 +278,13 @@ PLAT_EXPORT void schemaDefinitionRead(PartDefinitionReader& r, char& v, controlk
 PLAT_EXPORT void schemaDefinitionRead(PartDefinitionReader& r, SchemaText& v, controlkit::DefinitionForm form);
 #define PARTMODEL_DEFINITION_READ(C, member, form) \
   schemaDefinitionRead(r, member##_, controlkit::DefinitionForm::form);
+// A flag field of a part-definition text into its bit of the word `Name`.
+#define PARTMODEL_DEFINITION_FLAG(C, Name, letter, bit) \
+  if (!r.readDefinitionLong() && r.longValue != 0) _set_##letter##_##Name(ev, _get_##letter##_##Name(ev) | (bit));
 
 // The items of a record's rows X(C, field, bit, rtName, rtRead, rtMember,
 // rtSince) (a font area, the rectangle, the style words), C the record.
-#define PARTMODEL_RECORD_LINE_ITEM(C, field, bit, rtName, rtRead, rtMember, rtSince) \
+#define PARTMODEL_RECORD_LINE_ITEM(C, field, bit, rtName, rtRead, rtMember, rtSince, ...) \
   appendSchemaItem(text, controlkit::LineItem::rtRead, C.field, bit);
 
 #define PARTMODEL_SCHEMA_DEFINE_LINE(Cls, LIST) \

@@ -12,11 +12,19 @@ constexpr unsigned long kNoColumn = 1;
 constexpr unsigned long kColumnOutsideSubfile = 3;
 constexpr unsigned long kNotOnFrame = 1;
 constexpr char kHeadingSeparator = '\x1F';
-// The designer flag the attribute text carries for every subfile.
-constexpr unsigned long kSubfileCarriedFlag = 0x10000000;
-// Further column options carried in the attribute text.
-constexpr unsigned long kColumnCarriedFlag1 = 0x4000;
-constexpr unsigned long kColumnCarriedFlag2 = 0x200;
+// The fields of the subfile's items of line 2 after its link.
+struct RunTimeSubfile {
+  unsigned long selection, styles, separators, flags, buttons;
+  const char *firstTip, *pageUpTip, *prevTip, *nextTip, *pageDownTip, *lastTip;
+};
+
+// The fields of a column's items of line 2 after its input check.
+struct RunTimeSubfileColumn {
+  const char* name;
+  unsigned long lines;
+  const char *heading, *heading2, *heading3;
+  unsigned long hidden, readOnly, hdgAlign, dataAlign;
+};
 // Subfiles this system stored before they kept data of their own carry the
 // text window's layout version; their columns carry the format's.
 constexpr unsigned long kEarlierSubfileVersion = kTextWindowMinorVersion;
@@ -54,6 +62,7 @@ PARTMODEL_SCHEMA_DEFINE_STORED(KAPESSubfile, CONTROLKIT_SUBFILE_ATTRIBUTES)
 PARTMODEL_SCHEMA_CLASS(KAPESSubfileEntryField, kSubfileModule, "KAPESSubfileEntryField", kSubfileColumnGroup)
 PARTMODEL_SCHEMA_DEFINE_ACCESSORS(KAPESSubfileEntryField, CONTROLKIT_SUBFILEENTRYFIELD_ATTRIBUTES)
 PARTMODEL_SCHEMA_DEFINE_STORED(KAPESSubfileEntryField, CONTROLKIT_SUBFILEENTRYFIELD_ATTRIBUTES)
+PARTMODEL_SCHEMA_DEFINE_LINE(KAPESSubfileEntryField, CONTROLKIT_SUBFILEENTRYFIELD_LINE)
 
 unsigned long KAPESSubfile::getSelection(Environment*) const {
   if (subfileStyles_ & subfilestyle::kMultiple) return 1;
@@ -113,18 +122,18 @@ IString KAPESSubfile::getAttributesAsString(Environment* ev) {
   getSEV(this, text, ev, 7);
   getColor(this, text, ev, 0, 4);
   getLink(this, text, ev);
-  appendNumber(text, static_cast<long long>(getSelection(ev)));
-  appendFlag(text, styles & sf::kSelectionOption1);
-  appendFlag(text, styles & sf::kSelectionOption2);
-  appendNumber(text, ((styles & sf::kVerticalSeparator) ? 1 : 0) + ((styles & sf::kItemHSeparator) ? 2 : 0));
-  appendFlag(text, styles & sf::kLeadingColSpace);
-  appendFlag(text, styles & sf::kButtonsShown);
-  appendFlag(text, styles & sf::kButtonsActive);
-  appendFlag(text, flagSet(this, ev, kSubfileCarriedFlag));
-  appendNumber(text, static_cast<long long>(sf::buttonMask(styles)));
-  for (const char* tip : {_get_s_FirstRecTipText(ev), _get_s_PageUpTipText(ev), _get_s_PrevRecTipText(ev),
-                          _get_s_NextRecTipText(ev), _get_s_PageDownTipText(ev), _get_s_LastRecTipText(ev)})
-    appendTextItem(text, tip);
+  const RunTimeSubfile line{static_cast<unsigned long>(getSelection(ev)),
+                            styles,
+                            ((styles & sf::kVerticalSeparator) ? 1ul : 0ul) + ((styles & sf::kItemHSeparator) ? 2ul : 0ul),
+                            _get_ul_TolqaStyles(ev),
+                            sf::buttonMask(styles),
+                            _get_s_FirstRecTipText(ev),
+                            _get_s_PageUpTipText(ev),
+                            _get_s_PrevRecTipText(ev),
+                            _get_s_NextRecTipText(ev),
+                            _get_s_PageDownTipText(ev),
+                            _get_s_LastRecTipText(ev)};
+  CONTROLKIT_SUBFILE_LINE(PARTMODEL_RECORD_LINE_ITEM, line)
   getFontsInfo(this, text, ev);
   getActionSubroutine(this, text, ev);
   return text;
@@ -249,23 +258,17 @@ IString KAPESSubfileEntryField::getAttributesAsString(Environment* ev) {
   appendHead(this, text, ev);
   getEntryFieldAttributes(this, text, ev);
   getEntryCheckAttributes(this, text, ev);
-  const char* name = _get_s_Name(ev);
-  text += IString(std::string(name ? name : "") + " ");
   std::string lines[3];
-  int count = 0;
-  for (int i = 0; i < 3; ++i) {
-    lines[i] = getExternalText(ev, static_cast<unsigned long>(i + 1));
+  unsigned long count = 0;
+  for (unsigned long i = 0; i < 3; ++i) {
+    lines[i] = getExternalText(ev, i + 1);
     if (!lines[i].empty()) count = i + 1;
   }
-  appendNumber(text, count);
-  for (const std::string& line : lines) appendTextItem(text, line.c_str());
-  unsigned long options[4] = {0, 0, 0, 0};
-  OmnuiControls::subfileColumnOptions(_get_ul_TolqaStyles(ev), options[0], options[1], options[2], options[3]);
-  for (unsigned long option : options) appendNumber(text, static_cast<long long>(option));
-  appendFlag(text, flagSet(this, ev, kColumnCarriedFlag1));
-  appendTextItem(text, _get_s_ValidationMessage(ev));
-  appendNumber(text, columnWidth_);
-  appendFlag(text, flagSet(this, ev, kColumnCarriedFlag2));
+  RunTimeSubfileColumn head{_get_s_Name(ev), count, lines[0].c_str(), lines[1].c_str(), lines[2].c_str(), 0, 0, 0, 0};
+  OmnuiControls::subfileColumnOptions(_get_ul_TolqaStyles(ev), head.hidden, head.readOnly, head.hdgAlign,
+                                      head.dataAlign);
+  CONTROLKIT_SUBFILECOLUMN_HEAD_LINE(PARTMODEL_RECORD_LINE_ITEM, head)
+  appendSchemaItems(text, ev);
   // The values go only to a column that checks against its list; a number
   // column's value loses its one leading plus sign.
   const bool listed = _get_us_ValidityCheck(ev) == 3;

@@ -115,6 +115,7 @@ private:
   void readOlderColumn(Environment* ev, CosPersistenceStream::Stream& s);
   CONTROLKIT_SUBFILEENTRYFIELD_ATTRIBUTES(PARTMODEL_SCHEMA_MEMBER, _)
   PARTMODEL_SCHEMA_STORED
+  PARTMODEL_SCHEMA_LINE
   std::vector<std::string> values_, dbValues_;
 };
 

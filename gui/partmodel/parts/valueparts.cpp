@@ -100,6 +100,7 @@ PARTMODEL_SCHEMA_DEFINE_ACCESSORS(KAPESScrollBar, CONTROLKIT_SCROLLBAR_ATTRIBUTE
 PARTMODEL_SCHEMA_DEFINE_STORED(KAPESScrollBar, CONTROLKIT_SCROLLBAR_ATTRIBUTES)
 PARTMODEL_SCHEMA_DEFINE_ACCESSORS(KAPESStatusBar, CONTROLKIT_STATUSBAR_ATTRIBUTES)
 PARTMODEL_SCHEMA_DEFINE_STORED(KAPESStatusBar, CONTROLKIT_STATUSBAR_ATTRIBUTES)
+PARTMODEL_SCHEMA_DEFINE_LINE(KAPESStatusBar, CONTROLKIT_STATUSBAR_LINE)
 
 // --- progress bar
 
@@ -170,7 +171,10 @@ IString KAPESScrollBar::getAttributesAsString(Environment* ev) {
   getSEV(this, text, ev, 6);
   getInfoFromStyles(type, _get_ul_Styles(ev), _get_ul_ExtStyles(ev), text);
   CONTROLKIT_SCROLLBAR_LINE(PARTMODEL_SCHEMA_ITEM_OF, this)
-  appendNumber(text, type == ClassEnum::VScrollBar ? 1 : 0);
+  const struct {
+    long vertical;
+  } kind{type == ClassEnum::VScrollBar ? 1 : 0};
+  CONTROLKIT_SCROLLBAR_KIND_LINE(PARTMODEL_RECORD_LINE_ITEM, kind)
   getActionSubroutine(this, text, ev);
   return text;
 }
@@ -228,8 +232,7 @@ void KAPESStatusBar::setPane(unsigned i, unsigned short v) {
 IString KAPESStatusBar::getAttributesAsString(Environment* ev) {
   IString text;
   appendHead(this, text, ev);
-  text += (_get_ul_TolqaStyles(ev) & kFlagExtensionPlacement) ? "1 " : "0 ";
-  for (unsigned i = 0; i < kStatusBarPanes; ++i) appendNumber(text, pane(i));
+  appendSchemaItems(text, ev);
   getActionSubroutine(this, text, ev);
   return text;
 }

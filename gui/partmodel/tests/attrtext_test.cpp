@@ -157,6 +157,12 @@ TEST(AttributeTextStyles, ItemsDerivedFromStylesByType) {
       {ClassEnum::PushButton, 0, "1 0 "},
       {ClassEnum::ListBox, partstyle::kListMultipleSelect, "0 1 "},
       {ClassEnum::HScrollBar, partstyle::kScrollFirst, "1 0 "},
+      // Alignments: the first style that matches, else the default.
+      {ClassEnum::EntryField, 0, "0 4 0 "},
+      {ClassEnum::SpinButton, partstyle::kSpinCenter | partstyle::kSpinRight, "2 0 "},
+      {ClassEnum::SpinButton, partstyle::kSpinRight, "4 0 "},
+      {ClassEnum::SpinButton, 0, "0 0 "},
+      {ClassEnum::StaticText, partstyle::kTextCenter | partstyle::kTextRight | partstyle::kTextBottom, "66 "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.type));

@@ -11,8 +11,8 @@ struct CanvasTraits {
   static constexpr const char* kTypeName = "KAPESCanvas";
   using A = CanvasAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
-      {"STYLES", &A::styles}, PARTRUN_VISIBLE_ROWS {"DEFAULTBACKCOLOR", &A::defaultBackColor}};
-  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS {"BACKCOLOR", &A::backColor}};
+      {"STYLES", &A::styles}, PARTRUN_VISIBLE_ROWS PARTRUN_BACKCOLOR_ULONG_ROWS};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS PARTRUN_BACKCOLOR_LONG_ROWS};
   static constexpr QueryRow<A, IString> kString[] = {PARTRUN_FONT_STRING_ROWS};
 
   static void read(RecordReader& r, A& a) {
@@ -35,26 +35,22 @@ struct ContainerControlTraits {
   static constexpr const char* kTypeName = "KAPESContainerControl";
   using A = ContainerControlAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
-      {"DEFAULTBACKCOLOR", &A::defaultBackColor}, PARTRUN_FONT_ULONG_ROWS {"DEFAULTFORECOLOR", &A::defaultForeColor},
-      PARTRUN_ENABLED_ROWS PARTRUN_STYLES_ROWS PARTRUN_VISIBLE_ROWS};
+      PARTRUN_BACKCOLOR_ULONG_ROWS PARTRUN_FONT_ULONG_ROWS PARTRUN_FORECOLOR_ULONG_ROWS PARTRUN_ENABLED_ROWS PARTRUN_STYLES_ROWS PARTRUN_VISIBLE_ROWS};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {
-      PARTRUN_PLACE_ROWS {"FORECOLOR", &A::foreColor}, {"BACKCOLOR", &A::backColor}};
+      PARTRUN_PLACE_ROWS PARTRUN_FORECOLOR_LONG_ROWS PARTRUN_BACKCOLOR_LONG_ROWS};
   static constexpr QueryRow<A, IString> kString[] = {PARTRUN_FONT_STRING_ROWS CONTROLKIT_LABEL_LINE(PARTRUN_LINE_STRING_ROW, _)};
 
   static void read(RecordReader& r, A& a) {
     readPlacementAndStyles(r, a);
     CONTROLKIT_CONTAINERCONTROL_LINE(PARTRUN_LINE_READ, _)
     CONTROLKIT_STATE_LINE(PARTRUN_LINE_READ, _)
-    a.attributeFlag1 = r.flag();
-    a.attributeFlag2 = r.flag();
+    CONTROLKIT_CONTAINERCONTROL_VIEW_LINE(PARTRUN_LINE_READ, _)
     CONTROLKIT_LABEL_LINE(PARTRUN_LINE_READ, _)
     readColors(r, a);
     readFontGroup(r, a.versionMajor, a);
     CONTROLKIT_CONTAINERCONTROL_SPACING_LINE(PARTRUN_LINE_READ, _)
-    a.spacing = r.unsignedNumber();
-    a.selectionKind = r.flag();
-    a.selectionFlag = r.flag();
-    a.columnCount = r.unsignedNumber();
+    const std::uint32_t major = a.versionMajor;
+    CONTROLKIT_CONTAINERVIEW_LINE(PARTRUN_RECORD_READ, a)
     a.columns.clear();
     // Each definition takes at least five characters: a count beyond what
     // the record holds is bad data, never a long loop.

@@ -10,9 +10,8 @@
 
 namespace partrun {
 
-struct CanvasAttributes : VersionPiece, FontPiece, Placement {
-  std::int32_t backColor = 0;
-  std::uint32_t defaultBackColor = 1, styles = 0, visible = 1, namedValueCount = 0;
+struct CanvasAttributes : VersionPiece, FontPiece, Placement, BackColorPiece, VisiblePiece {
+  std::uint32_t styles = 0, namedValueCount = 0;
   // The background picture, the picture repeated over the canvas, and the
   // canvas made scrollable over parts beyond its edges.
   CONTROLKIT_CANVAS_LINE(PARTRUN_LINE_MEMBER, _)
@@ -26,11 +25,12 @@ extern template class TypedPControl<CanvasAttributes, CanvasTraits>;
 // and dropped.
 inline constexpr std::size_t kContainerColumnLimit = 20;
 
-struct ContainerControlAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece {
+struct ContainerControlAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece, StatePiece {
   CONTROLKIT_CONTAINERCONTROL_LINE(PARTRUN_LINE_MEMBER, _)
   CONTROLKIT_CONTAINERCONTROL_SPACING_LINE(PARTRUN_LINE_MEMBER, _)
-  std::uint32_t enabled = 1, visible = 1, attributeFlag1 = 0, attributeFlag2 = 0, spacing = 0, selectionKind = 0,
-                selectionFlag = 0, columnCount = 0, namedValueCount = 0;
+  CONTROLKIT_CONTAINERCONTROL_VIEW_LINE(PARTRUN_LINE_MEMBER, _)
+  CONTROLKIT_CONTAINERVIEW_LINE(PARTRUN_RECORD_MEMBER, _)
+  std::uint32_t namedValueCount = 0;
   CONTROLKIT_LABEL_LINE(PARTRUN_LINE_MEMBER, _)
   // Five blank-separated words each: kind, heading, width, heading style,
   // data style.

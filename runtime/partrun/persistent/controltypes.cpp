@@ -44,9 +44,8 @@ struct CheckTraits {
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
       PARTRUN_STYLES_ROWS PARTRUN_VISIBLE_ROWS PARTRUN_ENABLED_ROWS
       PARTRUN_LINK_ULONG_ROWS CONTROLKIT_CHECK_LINE(PARTRUN_LINE_ULONG_ROW, _) PARTRUN_FONT_ULONG_ROWS
-      {"DEFAULTBACKCOLOR", &A::defaultBackColor}, {"DEFAULTFORECOLOR", &A::defaultForeColor}};
-  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS {"FORECOLOR", &A::foreColor},
-                                                        {"BACKCOLOR", &A::backColor}};
+      PARTRUN_BACKCOLOR_ULONG_ROWS PARTRUN_FORECOLOR_ULONG_ROWS};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS PARTRUN_FORECOLOR_LONG_ROWS PARTRUN_BACKCOLOR_LONG_ROWS};
   static constexpr QueryRow<A, IString> kString[] = {
       PARTRUN_LINK_STRING_ROWS CONTROLKIT_LABEL_LINE(PARTRUN_LINE_STRING_ROW, _) PARTRUN_FONT_STRING_ROWS};
 
@@ -82,10 +81,8 @@ struct ComboBoxTraits {
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
       PARTRUN_LINK_ULONG_ROWS PARTRUN_STYLES_ROWS PARTRUN_VISIBLE_ROWS
       PARTRUN_DRAGDROP_ROWS PARTRUN_ENABLED_ROWS
-      PARTRUN_FONT_ULONG_ROWS {"DEFAULTBACKCOLOR", &A::defaultBackColor},
-      {"DEFAULTFORECOLOR", &A::defaultForeColor}, CONTROLKIT_COMBOBOX_LINE(PARTRUN_LINE_ULONG_ROW, _)};
-  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS {"FORECOLOR", &A::foreColor},
-                                                        {"BACKCOLOR", &A::backColor}};
+      PARTRUN_FONT_ULONG_ROWS PARTRUN_BACKCOLOR_ULONG_ROWS PARTRUN_FORECOLOR_ULONG_ROWS CONTROLKIT_COMBOBOX_LINE(PARTRUN_LINE_ULONG_ROW, _)};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS PARTRUN_FORECOLOR_LONG_ROWS PARTRUN_BACKCOLOR_LONG_ROWS};
   static constexpr QueryRow<A, IString> kString[] = {PARTRUN_LINK_STRING_ROWS PARTRUN_FONT_STRING_ROWS};
 
   static bool moreULong(const A&, std::string_view name, std::uint32_t, std::uint32_t& value) {
@@ -122,8 +119,8 @@ struct ListBoxTraits {
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
       PARTRUN_STYLES_ROWS PARTRUN_VISIBLE_ROWS PARTRUN_ENABLED_ROWS
       PARTRUN_LINK_ULONG_ROWS PARTRUN_DRAGDROP_ROWS CONTROLKIT_LISTBOX_STYLE_LINE(PARTRUN_STYLE_ULONG_ROW, _) PARTRUN_FONT_ULONG_ROWS
-      {"DEFAULTFORECOLOR", &A::defaultForeColor}};
-  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS {"FORECOLOR", &A::foreColor}};
+      PARTRUN_FORECOLOR_ULONG_ROWS};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS PARTRUN_FORECOLOR_LONG_ROWS};
   static constexpr QueryRow<A, IString> kString[] = {PARTRUN_FONT_STRING_ROWS PARTRUN_LINK_STRING_ROWS};
 
   static void read(RecordReader& r, A& a) {
@@ -149,10 +146,8 @@ struct MultiLineEditTraits {
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
       PARTRUN_STYLES_ROWS PARTRUN_VISIBLE_ROWS PARTRUN_DRAGDROP_ROWS
       PARTRUN_ENABLED_ROWS CONTROLKIT_MULTILINEEDIT_READONLY_STYLE_LINE(PARTRUN_STYLE_ULONG_ROW, _)
-      CONTROLKIT_MULTILINEEDIT_LIMIT_LINE(PARTRUN_LINE_ULONG_ROW, _) PARTRUN_FONT_ULONG_ROWS {"DEFAULTBACKCOLOR", &A::defaultBackColor},
-      {"DEFAULTFORECOLOR", &A::defaultForeColor}};
-  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS {"FORECOLOR", &A::foreColor},
-                                                        {"BACKCOLOR", &A::backColor}};
+      CONTROLKIT_MULTILINEEDIT_LIMIT_LINE(PARTRUN_LINE_ULONG_ROW, _) PARTRUN_FONT_ULONG_ROWS PARTRUN_BACKCOLOR_ULONG_ROWS PARTRUN_FORECOLOR_ULONG_ROWS};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS PARTRUN_FORECOLOR_LONG_ROWS PARTRUN_BACKCOLOR_LONG_ROWS};
   static constexpr QueryRow<A, IString> kString[] = {PARTRUN_FONT_STRING_ROWS};
 
   static void read(RecordReader& r, A& a) {
@@ -176,11 +171,8 @@ struct SliderTraits {
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
       PARTRUN_STYLES_ROWS PARTRUN_VISIBLE_ROWS PARTRUN_ENABLED_ROWS
       PARTRUN_LINK_ULONG_ROWS CONTROLKIT_SLIDER_LINE(PARTRUN_LINE_ULONG_ROW, _)
-      PARTRUN_FONT_ULONG_ROWS {"DEFAULTBACKCOLOR", &A::defaultBackColor},
-      {"DEFAULTFORECOLOR", &A::defaultForeColor}};
-  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS {"BACKCOLOR", &A::backColor},
-                                                        {"FORECOLOR", &A::foreColor},
-                                                        CONTROLKIT_SLIDER_LINE(PARTRUN_LINE_LONG_ROW, _)};
+      PARTRUN_FONT_ULONG_ROWS PARTRUN_BACKCOLOR_ULONG_ROWS PARTRUN_FORECOLOR_ULONG_ROWS};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS PARTRUN_BACKCOLOR_LONG_ROWS PARTRUN_FORECOLOR_LONG_ROWS CONTROLKIT_SLIDER_LINE(PARTRUN_LINE_LONG_ROW, _)};
   static constexpr QueryRow<A, IString> kString[] = {PARTRUN_LINK_STRING_ROWS PARTRUN_FONT_STRING_ROWS};
 
   static bool moreULong(const A& a, std::string_view name, std::uint32_t index, std::uint32_t& value) {
@@ -213,8 +205,8 @@ struct SpinButtonTraits {
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
       PARTRUN_LINK_ULONG_ROWS PARTRUN_STYLES_ROWS PARTRUN_VISIBLE_ROWS
       PARTRUN_ENABLED_ROWS CONTROLKIT_SPINBUTTON_STYLE_LINE(PARTRUN_STYLE_ULONG_ROW, _) PARTRUN_FONT_ULONG_ROWS
-      {"DEFAULTFORECOLOR", &A::defaultForeColor}};
-  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS {"FORECOLOR", &A::foreColor}};
+      PARTRUN_FORECOLOR_ULONG_ROWS};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS PARTRUN_FORECOLOR_LONG_ROWS};
   static constexpr QueryRow<A, IString> kString[] = {PARTRUN_LINK_STRING_ROWS PARTRUN_FONT_STRING_ROWS};
 
   static void read(RecordReader& r, A& a) {
@@ -237,8 +229,8 @@ struct GroupBoxTraits {
   using A = GroupBoxAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
       PARTRUN_LINK_ULONG_ROWS PARTRUN_STYLES_ROWS PARTRUN_VISIBLE_ROWS PARTRUN_ENABLED_ROWS
-      PARTRUN_FONT_ULONG_ROWS {"DEFAULTFORECOLOR", &A::defaultForeColor}};
-  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS {"FORECOLOR", &A::foreColor}};
+      PARTRUN_FONT_ULONG_ROWS PARTRUN_FORECOLOR_ULONG_ROWS};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS PARTRUN_FORECOLOR_LONG_ROWS};
   static constexpr QueryRow<A, IString> kString[] = {
       CONTROLKIT_LABEL_LINE(PARTRUN_LINE_STRING_ROW, _) PARTRUN_FONT_STRING_ROWS PARTRUN_LINK_STRING_ROWS};
 
@@ -260,9 +252,8 @@ struct ImageTraits {
   using A = ImageAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
       PARTRUN_LINK_ULONG_ROWS PARTRUN_STYLES_ROWS PARTRUN_VISIBLE_ROWS
-      PARTRUN_ENABLED_ROWS {"DEFAULTBACKCOLOR", &A::defaultBackColor},
-      CONTROLKIT_IMAGE_LINE(PARTRUN_LINE_ULONG_ROW, _)};
-  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS {"BACKCOLOR", &A::backColor}};
+      PARTRUN_ENABLED_ROWS PARTRUN_BACKCOLOR_ULONG_ROWS CONTROLKIT_IMAGE_LINE(PARTRUN_LINE_ULONG_ROW, _)};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS PARTRUN_BACKCOLOR_LONG_ROWS};
   static constexpr QueryRow<A, IString> kString[] = {PARTRUN_LINK_STRING_ROWS
                                                      CONTROLKIT_IMAGE_LINE(PARTRUN_LINE_STRING_ROW, _)};
 
@@ -280,8 +271,8 @@ struct OutlineBoxTraits {
   static constexpr const char* kTypeName = "KAPESOutlineBox";
   using A = OutlineBoxAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
-      PARTRUN_STYLES_ROWS PARTRUN_VISIBLE_ROWS {"DEFAULTFORECOLOR", &A::defaultForeColor}};
-  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS {"FORECOLOR", &A::foreColor}};
+      PARTRUN_STYLES_ROWS PARTRUN_VISIBLE_ROWS PARTRUN_FORECOLOR_ULONG_ROWS};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS PARTRUN_FORECOLOR_LONG_ROWS};
 
   static void read(RecordReader& r, A& a) {
     readPlacementAndStyles(r, a);

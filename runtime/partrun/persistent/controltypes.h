@@ -11,56 +11,56 @@
 namespace partrun {
 
 // The check box and the radio button keep the same record.
-struct CheckAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece, LinkPiece {
+struct CheckAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece, LinkPiece, StatePiece {
   CONTROLKIT_LABEL_LINE(PARTRUN_LINE_MEMBER, _)
-  std::uint32_t visible = 1, enabled = 1, namedValueCount = 0;
+  std::uint32_t namedValueCount = 0;
   CONTROLKIT_CHECK_LINE(PARTRUN_LINE_MEMBER, _)
 };
 
-struct ComboBoxAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece, LinkPiece, DragDropPiece {
-  std::uint32_t visible = 1, enabled = 1, namedValueCount = 0;
+struct ComboBoxAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece, LinkPiece, DragDropPiece, StatePiece {
+  std::uint32_t namedValueCount = 0;
   CONTROLKIT_COMBOBOX_LINE(PARTRUN_LINE_MEMBER, _)
   std::vector<IString> values;
 };
 
-struct ListBoxAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece, LinkPiece, DragDropPiece {
-  std::uint32_t visible = 1, enabled = 1, extSelect = 0,
+struct ListBoxAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece, LinkPiece, DragDropPiece, StatePiece {
+  std::uint32_t extSelect = 0,
                 multSelect = 0, namedValueCount = 0;
   CONTROLKIT_LISTBOX_LINE(PARTRUN_LINE_MEMBER, _)
 };
 
-struct MultiLineEditAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece, DragDropPiece {
-  std::uint32_t visible = 1, enabled = 1, readOnly = 0, wordWrap = 0, namedValueCount = 0;
+struct MultiLineEditAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece, DragDropPiece, StatePiece {
+  std::uint32_t readOnly = 0, wordWrap = 0, namedValueCount = 0;
   CONTROLKIT_MULTILINEEDIT_LIMIT_LINE(PARTRUN_LINE_MEMBER, _)
   CONTROLKIT_MULTILINEEDIT_LINE(PARTRUN_LINE_MEMBER, _)
 };
 
-struct SliderAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece, LinkPiece {
+struct SliderAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece, LinkPiece, StatePiece {
   CONTROLKIT_SLIDER_LINE(PARTRUN_LINE_MEMBER, _)
-  std::uint32_t visible = 1, enabled = 1, tickCount = 0,
+  std::uint32_t tickCount = 0,
                 namedValueCount = 0;
   // The tick numbers and their labels, position by position.
   std::vector<std::uint32_t> indices;
   std::vector<IString> tickLabels;
 };
 
-struct SpinButtonAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece, LinkPiece {
-  std::uint32_t visible = 1, enabled = 1, readOnly = 0, namedValueCount = 0;
+struct SpinButtonAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece, LinkPiece, StatePiece {
+  std::uint32_t readOnly = 0, namedValueCount = 0;
   CONTROLKIT_SPINBUTTON_LINE(PARTRUN_LINE_MEMBER, _)
 };
 
-struct GroupBoxAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece, LinkPiece {
+struct GroupBoxAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece, LinkPiece, StatePiece {
   CONTROLKIT_LABEL_LINE(PARTRUN_LINE_MEMBER, _)
-  std::uint32_t visible = 1, enabled = 1, namedValueCount = 0;
+  std::uint32_t namedValueCount = 0;
 };
 
-struct ImageAttributes : VersionPiece, StylePiece, Placement, ColorPiece, LinkPiece {
-  std::uint32_t visible = 1, enabled = 1, namedValueCount = 0;
+struct ImageAttributes : VersionPiece, StylePiece, Placement, ColorPiece, LinkPiece, StatePiece {
+  std::uint32_t namedValueCount = 0;
   CONTROLKIT_IMAGE_LINE(PARTRUN_LINE_MEMBER, _)
 };
 
-struct OutlineBoxAttributes : VersionPiece, StylePiece, Placement, ColorPiece {
-  std::uint32_t visible = 1, namedValueCount = 0;
+struct OutlineBoxAttributes : VersionPiece, StylePiece, Placement, ColorPiece, VisiblePiece {
+  std::uint32_t namedValueCount = 0;
 };
 
 struct CheckBoxTraits;

@@ -8,18 +8,17 @@ struct DDEClientTraits {
   static constexpr const char* kTypeName = "KAPESDDEClient";
   using A = DDEClientAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {PARTRUN_VISIBLE_ROWS};
-  static constexpr QueryRow<A, std::int32_t> kLong[] = {{"LEFT", &A::left}, {"BOTTOM", &A::bottom}};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_POINT_ROWS};
   static constexpr QueryRow<A, IString> kString[] = {
-      {"APPNAME", &A::appName}, {"TOPIC", &A::topic}, {"DDEADDLINK", &A::ddeAddLink}};
+      CONTROLKIT_DDECLIENT_LINE(PARTRUN_LINE_STRING_ROW, _) CONTROLKIT_DDECLIENT_ITEMS_LINE(PARTRUN_RECORD_STRING_ROW, _)};
 
   // No field depends on the version.
   static void read(RecordReader& r, A& a) {
-    a.left = r.extent();
-    a.bottom = r.extent();
+    readPoint(r, a);
     CONTROLKIT_VISIBLE_LINE(PARTRUN_LINE_READ, _)
-    a.appName = r.text();
-    a.topic = r.text();
-    a.ddeAddLink = r.text();
+    const std::uint32_t major = a.versionMajor;
+    CONTROLKIT_DDECLIENT_LINE(PARTRUN_LINE_READ, _)
+    CONTROLKIT_DDECLIENT_ITEMS_LINE(PARTRUN_RECORD_READ, a)
   }
 };
 

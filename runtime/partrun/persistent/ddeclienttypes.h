@@ -6,12 +6,11 @@
 
 namespace partrun {
 
-struct DDEClientAttributes : VersionPiece {
-  std::int32_t left = 0, bottom = 0;
-  IString appName, topic;
+struct DDEClientAttributes : VersionPiece, VisiblePiece, PointPiece {
+  CONTROLKIT_DDECLIENT_LINE(PARTRUN_LINE_MEMBER, _)
   // The item links, words separated by blanks.
-  IString ddeAddLink;
-  std::uint32_t visible = 1, namedValueCount = 0;
+  CONTROLKIT_DDECLIENT_ITEMS_LINE(PARTRUN_RECORD_MEMBER, _)
+  std::uint32_t namedValueCount = 0;
 };
 
 struct DDEClientTraits;

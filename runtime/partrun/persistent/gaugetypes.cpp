@@ -45,7 +45,8 @@ struct ScrollBarTraits {
     CONTROLKIT_STATE_LINE(PARTRUN_LINE_READ, _)
     CONTROLKIT_SCROLLBAR_STYLE_LINE(PARTRUN_STYLE_READ, _)
     CONTROLKIT_SCROLLBAR_LINE(PARTRUN_LINE_READ, _)
-    a.vertical = r.signedNumber();
+    const std::uint32_t major = a.versionMajor;
+    CONTROLKIT_SCROLLBAR_KIND_LINE(PARTRUN_RECORD_READ, a)
   }
 };
 
@@ -68,13 +69,8 @@ struct ProgressBarTraits {
 
   static void read(RecordReader& r, A& a) {
     readPlacement(r, a);
-    a.visible = 1;
-    a.range = 100;
-    a.stepSize = 10;
-    if (a.versionMajor >= 4) {
-      CONTROLKIT_VISIBLE_LINE(PARTRUN_LINE_READ, _)
-      CONTROLKIT_PROGRESSBAR_LINE(PARTRUN_LINE_READ, _)
-    }
+    CONTROLKIT_PROGRESSBAR_VISIBLE_LINE(PARTRUN_LINE_READ, _)
+    CONTROLKIT_PROGRESSBAR_LINE(PARTRUN_LINE_READ, _)
   }
 };
 
@@ -85,20 +81,13 @@ struct AnimationControlTraits {
   static constexpr Trailer kTrailer = Trailer::Signed;
   using A = AnimationControlAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {PARTRUN_VISIBLE_ROWS PARTRUN_STYLES_ROWS};
-  static constexpr QueryRow<A, std::int32_t> kLong[] = {{"BOTTOM", &A::bottom}, {"LEFT", &A::left}};
-  static constexpr QueryRow<A, IString> kString[] = {{"FILENAME", &A::fileName}};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_POINT_ROWS};
+  static constexpr QueryRow<A, IString> kString[] = {CONTROLKIT_ANIMATIONCONTROL_LINE(PARTRUN_LINE_STRING_ROW, _)};
 
   static void read(RecordReader& r, A& a) {
-    a.left = r.extent();
-    a.bottom = r.extent();
-    a.visible = 1;
-    a.styles = 8;
-    a.fileName = IString();
-    if (a.versionMajor >= 4) {
-      CONTROLKIT_VISIBLE_LINE(PARTRUN_LINE_READ, _)
-      a.styles = r.unsignedNumber();
-      a.fileName = r.text();
-    }
+    readPoint(r, a);
+    CONTROLKIT_ANIMATIONCONTROL_VISIBLE_LINE(PARTRUN_LINE_READ, _)
+    CONTROLKIT_ANIMATIONCONTROL_LINE(PARTRUN_LINE_READ, _)
   }
 };
 

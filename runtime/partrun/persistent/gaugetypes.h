@@ -6,10 +6,10 @@
 
 namespace partrun {
 
-struct ScrollBarAttributes : VersionPiece, StylePiece, Placement {
-  std::uint32_t enabled = 1, visible = 1, extraStyle1 = 0, extraStyle2 = 0;
+struct ScrollBarAttributes : VersionPiece, StylePiece, Placement, StatePiece {
+  std::uint32_t extraStyle1 = 0, extraStyle2 = 0;
   CONTROLKIT_SCROLLBAR_LINE(PARTRUN_LINE_MEMBER, _)
-  std::int32_t vertical = 0;
+  CONTROLKIT_SCROLLBAR_KIND_LINE(PARTRUN_RECORD_MEMBER, _)
   std::uint32_t namedValueCount = 0;
 };
 
@@ -27,15 +27,13 @@ public:
   void restore(const char* record) override;
 };
 
-struct ProgressBarAttributes : VersionPiece, StylePiece, Placement {
-  std::uint32_t visible = 1;
-  std::int32_t range = 100, stepSize = 10;
+struct ProgressBarAttributes : VersionPiece, StylePiece, Placement, VisiblePiece {
+  CONTROLKIT_PROGRESSBAR_LINE(PARTRUN_LINE_MEMBER, _)
   std::uint32_t namedValueCount = 0;
 };
 
-struct AnimationControlAttributes : VersionPiece, StylePiece {
-  std::int32_t left = 0, bottom = 0;
-  std::uint32_t visible = 1;
+// The options are read into the first style word (STYLES answers them).
+struct AnimationControlAttributes : VersionPiece, StylePiece, VisiblePiece, PointPiece {
   IString fileName;
   std::uint32_t namedValueCount = 0;
 };

@@ -17,25 +17,26 @@
 namespace partrun {
 
 // Reads an item into its member when the record's major version holds it;
-// an older record leaves the member empty.
+// an older record leaves the member at its default (empty unless given).
 inline void readLineItem(RecordReader& r, controlkit::LineItem kind, std::uint32_t major, std::uint32_t since,
-                         std::uint32_t& member) {
-  if (major < since) member = 0;
+                         std::uint32_t& member, std::uint32_t fallback = 0) {
+  if (major < since) member = fallback;
   else if (kind == controlkit::LineItem::F) member = r.flag();
   else if (kind == controlkit::LineItem::S) member = static_cast<std::uint32_t>(r.signedNumber());
   else member = r.unsignedNumber();
 }
 
 inline void readLineItem(RecordReader& r, controlkit::LineItem kind, std::uint32_t major, std::uint32_t since,
-                         std::int32_t& member) {
-  if (major < since) member = 0;
+                         std::int32_t& member, std::int32_t fallback = 0) {
+  if (major < since) member = fallback;
   else if (kind == controlkit::LineItem::E) member = r.extent();
+  else if (kind == controlkit::LineItem::K) member = static_cast<std::int32_t>(r.unsignedNumber());
   else member = r.signedNumber();
 }
 
 inline void readLineItem(RecordReader& r, controlkit::LineItem kind, std::uint32_t major, std::uint32_t since,
-                         IString& member) {
-  if (major < since) member = IString();
+                         IString& member, const IString& fallback = IString()) {
+  if (major < since) member = fallback;
   else member = kind == controlkit::LineItem::W ? r.word() : r.text();
 }
 
@@ -49,15 +50,17 @@ inline void readLineItem(RecordReader& r, controlkit::LineItem kind, std::uint32
 #define PARTRUN_LINE_TYPE_W IString
 #define PARTRUN_LINE_TYPE_L std::int32_t
 #define PARTRUN_LINE_TYPE_N std::int32_t
+#define PARTRUN_LINE_TYPE_K std::int32_t
 
-#define PARTRUN_LINE_MEMBER(C, Name, letter, bit, rtName, rtRead, rtMember, rtSince, access) \
-  PARTRUN_LINE_TYPE_##rtRead rtMember{};
+#define PARTRUN_LINE_MEMBER(C, Name, letter, bit, rtName, rtRead, rtMember, rtSince, access, ...) \
+  PARTRUN_LINE_TYPE_##rtRead rtMember{__VA_ARGS__};
 // A record's rows X(C, field, bit, rtName, rtRead, rtMember, rtSince) (a
 // font area, the rectangle, the style words): the member, and its read
 // with `r` and the record's `major` version.
-#define PARTRUN_RECORD_MEMBER(C, field, bit, rtName, rtRead, rtMember, rtSince) PARTRUN_LINE_TYPE_##rtRead rtMember{};
-#define PARTRUN_RECORD_READ(C, field, bit, rtName, rtRead, rtMember, rtSince) \
-  readLineItem(r, controlkit::LineItem::rtRead, major, rtSince, C.rtMember);
+#define PARTRUN_RECORD_MEMBER(C, field, bit, rtName, rtRead, rtMember, rtSince, ...) \
+  PARTRUN_LINE_TYPE_##rtRead rtMember{__VA_ARGS__};
+#define PARTRUN_RECORD_READ(C, field, bit, rtName, rtRead, rtMember, rtSince, ...) \
+  readLineItem(r, controlkit::LineItem::rtRead, major, rtSince, C.rtMember, PARTRUN_LINE_TYPE_##rtRead{__VA_ARGS__});
 
 namespace partrun {
 
@@ -66,6 +69,11 @@ namespace partrun {
 // area is default until read.
 struct Placement {
   CONTROLKIT_PLACEMENT_LINE(PARTRUN_RECORD_MEMBER, _)
+};
+
+// The point of the types placed by a point alone.
+struct PointPiece {
+  CONTROLKIT_POINT_LINE(PARTRUN_RECORD_MEMBER, _)
 };
 
 struct StylePiece {
@@ -80,6 +88,17 @@ struct DragDropPiece {
   CONTROLKIT_DRAGDROP_LINE(PARTRUN_LINE_MEMBER, _)
 };
 
+// The enabled and the visible flag, each set until read.
+struct EnabledPiece {
+  CONTROLKIT_ENABLED_LINE(PARTRUN_LINE_MEMBER, _)
+};
+
+struct VisiblePiece {
+  CONTROLKIT_VISIBLE_LINE(PARTRUN_LINE_MEMBER, _)
+};
+
+struct StatePiece : EnabledPiece, VisiblePiece {};
+
 struct FontPiece {
   FontPiece() : defaultFont(1) {}
   CONTROLKIT_FONT_LINE(PARTRUN_RECORD_MEMBER, _)
@@ -91,15 +110,16 @@ PLAT_TEST_EXPORT void readFontGroup(RecordReader& reader, std::uint32_t major, F
 
 }  // namespace partrun
 
-#define PARTRUN_LINE_READ(C, Name, letter, bit, rtName, rtRead, rtMember, rtSince, access) \
-  readLineItem(r, controlkit::LineItem::rtRead, a.versionMajor, rtSince, a.rtMember);
+#define PARTRUN_LINE_READ(C, Name, letter, bit, rtName, rtRead, rtMember, rtSince, access, ...) \
+  readLineItem(r, controlkit::LineItem::rtRead, a.versionMajor, rtSince, a.rtMember,    \
+               PARTRUN_LINE_TYPE_##rtRead{__VA_ARGS__});
 
 // A style list's row X(C, word, style, test, rtName, rtRead, rtMember,
 // rtSince, access): its read and its query row (the style is the
 // designer's alone).
-#define PARTRUN_STYLE_READ(C, word, style, test, rtName, rtRead, rtMember, rtSince, access) \
+#define PARTRUN_STYLE_READ(C, word, style, test, rtName, rtRead, rtMember, rtSince, access, ...) \
   readLineItem(r, controlkit::LineItem::rtRead, a.versionMajor, rtSince, a.rtMember);
-#define PARTRUN_STYLE_ULONG_ROW(C, word, style, test, rtName, rtRead, rtMember, rtSince, access) \
+#define PARTRUN_STYLE_ULONG_ROW(C, word, style, test, rtName, rtRead, rtMember, rtSince, access, ...) \
   PARTRUN_LINE_ULONG_##rtRead(rtName, rtMember)
 
 // Rows without a name are read, never answered (findRow passes them).
@@ -121,16 +141,22 @@ PLAT_TEST_EXPORT void readFontGroup(RecordReader& reader, std::uint32_t major, F
 #define PARTRUN_LINE_ULONG_N PARTRUN_LINE_ULONG_T
 #define PARTRUN_LINE_STRING_N PARTRUN_LINE_STRING_F
 #define PARTRUN_LINE_LONG_N PARTRUN_LINE_LONG_T
+#define PARTRUN_LINE_ULONG_K PARTRUN_LINE_ULONG_T
+#define PARTRUN_LINE_STRING_K PARTRUN_LINE_STRING_F
+#define PARTRUN_LINE_LONG_K PARTRUN_LINE_LONG_T
+#define PARTRUN_LINE_ULONG_W PARTRUN_LINE_ULONG_T
+#define PARTRUN_LINE_STRING_W PARTRUN_LINE_STRING_T
+#define PARTRUN_LINE_LONG_W PARTRUN_LINE_LONG_T
 // The rows of a signed member answered unsigned (a table of its own).
 #define PARTRUN_LINE_UNSIGNED_N(rtName, rtMember) {rtName, &A::rtMember},
 
-#define PARTRUN_LINE_ULONG_ROW(C, Name, letter, bit, rtName, rtRead, rtMember, rtSince, access) \
+#define PARTRUN_LINE_ULONG_ROW(C, Name, letter, bit, rtName, rtRead, rtMember, rtSince, access, ...) \
   PARTRUN_LINE_ULONG_##rtRead(rtName, rtMember)
-#define PARTRUN_LINE_STRING_ROW(C, Name, letter, bit, rtName, rtRead, rtMember, rtSince, access) \
+#define PARTRUN_LINE_STRING_ROW(C, Name, letter, bit, rtName, rtRead, rtMember, rtSince, access, ...) \
   PARTRUN_LINE_STRING_##rtRead(rtName, rtMember)
-#define PARTRUN_LINE_LONG_ROW(C, Name, letter, bit, rtName, rtRead, rtMember, rtSince, access) \
+#define PARTRUN_LINE_LONG_ROW(C, Name, letter, bit, rtName, rtRead, rtMember, rtSince, access, ...) \
   PARTRUN_LINE_LONG_##rtRead(rtName, rtMember)
-#define PARTRUN_LINE_UNSIGNED_ROW(C, Name, letter, bit, rtName, rtRead, rtMember, rtSince, access) \
+#define PARTRUN_LINE_UNSIGNED_ROW(C, Name, letter, bit, rtName, rtRead, rtMember, rtSince, access, ...) \
   PARTRUN_LINE_UNSIGNED_##rtRead(rtName, rtMember)
 
 // The query rows of the link, of drag and drop and of a font area (its
@@ -138,16 +164,27 @@ PLAT_TEST_EXPORT void readFontGroup(RecordReader& reader, std::uint32_t major, F
 #define PARTRUN_LINK_ULONG_ROWS CONTROLKIT_LINK_LINE(PARTRUN_LINE_ULONG_ROW, _)
 #define PARTRUN_LINK_STRING_ROWS CONTROLKIT_LINK_LINE(PARTRUN_LINE_STRING_ROW, _)
 #define PARTRUN_DRAGDROP_ROWS CONTROLKIT_DRAGDROP_LINE(PARTRUN_LINE_ULONG_ROW, _)
-#define PARTRUN_RECORD_ULONG_ROW(C, field, bit, rtName, rtRead, rtMember, rtSince) \
+#define PARTRUN_RECORD_ULONG_ROW(C, field, bit, rtName, rtRead, rtMember, rtSince, ...) \
   PARTRUN_LINE_ULONG_##rtRead(rtName, rtMember)
-#define PARTRUN_RECORD_LONG_ROW(C, field, bit, rtName, rtRead, rtMember, rtSince) {rtName, &A::rtMember},
-#define PARTRUN_RECORD_STRING_ROW(C, field, bit, rtName, rtRead, rtMember, rtSince) \
+#define PARTRUN_RECORD_LONG_ROW(C, field, bit, rtName, rtRead, rtMember, rtSince, ...) {rtName, &A::rtMember},
+#define PARTRUN_RECORD_STRING_ROW(C, field, bit, rtName, rtRead, rtMember, rtSince, ...) \
   PARTRUN_LINE_STRING_##rtRead(rtName, rtMember)
 #define PARTRUN_FONT_ULONG_ROWS CONTROLKIT_FONT_LINE(PARTRUN_RECORD_ULONG_ROW, _)
 #define PARTRUN_FONT_STRING_ROWS CONTROLKIT_FONT_LINE(PARTRUN_RECORD_STRING_ROW, _)
 // The rectangle's rows (in kLong) and the first style word's.
 #define PARTRUN_PLACE_ROWS CONTROLKIT_PLACEMENT_LINE(PARTRUN_RECORD_LONG_ROW, _)
+#define PARTRUN_POINT_ROWS CONTROLKIT_POINT_LINE(PARTRUN_RECORD_LONG_ROW, _)
 #define PARTRUN_STYLES_ROWS CONTROLKIT_STYLES_LINE(PARTRUN_RECORD_ULONG_ROW, _)
+// The colour pairs' rows: whether default (in kULong), the colour (in
+// kLong), of the back area, the fore area or both.
+#define PARTRUN_COLOR_ULONG_ROW(C, area, rtDefaultName, rtDefault, rtName, rtColor) {rtDefaultName, &A::rtDefault},
+#define PARTRUN_COLOR_LONG_ROW(C, area, rtDefaultName, rtDefault, rtName, rtColor) {rtName, &A::rtColor},
+#define PARTRUN_BACKCOLOR_ULONG_ROWS CONTROLKIT_BACKCOLOR_LINE(PARTRUN_COLOR_ULONG_ROW, _)
+#define PARTRUN_BACKCOLOR_LONG_ROWS CONTROLKIT_BACKCOLOR_LINE(PARTRUN_COLOR_LONG_ROW, _)
+#define PARTRUN_FORECOLOR_ULONG_ROWS CONTROLKIT_FORECOLOR_LINE(PARTRUN_COLOR_ULONG_ROW, _)
+#define PARTRUN_FORECOLOR_LONG_ROWS CONTROLKIT_FORECOLOR_LINE(PARTRUN_COLOR_LONG_ROW, _)
+#define PARTRUN_COLORS_ULONG_ROWS CONTROLKIT_COLORS_LINE(PARTRUN_COLOR_ULONG_ROW, _)
+#define PARTRUN_COLORS_LONG_ROWS CONTROLKIT_COLORS_LINE(PARTRUN_COLOR_LONG_ROW, _)
 // The enabled and the visible flag's rows.
 #define PARTRUN_ENABLED_ROWS CONTROLKIT_ENABLED_LINE(PARTRUN_LINE_ULONG_ROW, _)
 #define PARTRUN_VISIBLE_ROWS CONTROLKIT_VISIBLE_LINE(PARTRUN_LINE_ULONG_ROW, _)

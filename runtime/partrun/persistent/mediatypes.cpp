@@ -4,24 +4,17 @@
 
 namespace partrun {
 
-// The size follows the place only from major version 3 on; the size is
-// never answered by name.
 struct AudioTraits {
   static constexpr const char* kTypeName = "KAPESAudio";
   using A = AudioAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {PARTRUN_LINK_ULONG_ROWS PARTRUN_VISIBLE_ROWS};
-  static constexpr QueryRow<A, std::int32_t> kLong[] = {{"LEFT", &A::left}, {"BOTTOM", &A::bottom}};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_POINT_ROWS};
   static constexpr QueryRow<A, IString> kString[] = {CONTROLKIT_AUDIO_LINE(PARTRUN_LINE_STRING_ROW, _) PARTRUN_LINK_STRING_ROWS};
 
   static void read(RecordReader& r, A& a) {
-    a.left = r.extent();
-    a.bottom = r.extent();
-    a.width = 0;
-    a.height = 0;
-    if (a.versionMajor >= 3) {
-      a.width = r.extent();
-      a.height = r.extent();
-    }
+    readPoint(r, a);
+    const std::uint32_t major = a.versionMajor;
+    CONTROLKIT_AUDIO_SIZE_LINE(PARTRUN_RECORD_READ, a)
     CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
     CONTROLKIT_AUDIO_LINE(PARTRUN_LINE_READ, _)
     CONTROLKIT_VISIBLE_LINE(PARTRUN_LINE_READ, _)
@@ -35,9 +28,9 @@ struct MediaPanelTraits {
   using A = MediaPanelAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
       PARTRUN_LINK_ULONG_ROWS PARTRUN_STYLES_ROWS PARTRUN_VISIBLE_ROWS
-      PARTRUN_ENABLED_ROWS {"DEFAULTBACKCOLOR", &A::defaultBackColor},
+      PARTRUN_ENABLED_ROWS PARTRUN_BACKCOLOR_ULONG_ROWS
       CONTROLKIT_MEDIAPANEL_LINE(PARTRUN_LINE_ULONG_ROW, _)};
-  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS {"BACKCOLOR", &A::backColor}};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_PLACE_ROWS PARTRUN_BACKCOLOR_LONG_ROWS};
   static constexpr QueryRow<A, IString> kString[] = {PARTRUN_LINK_STRING_ROWS};
 
   static void read(RecordReader& r, A& a) {

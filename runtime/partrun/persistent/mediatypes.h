@@ -7,16 +7,13 @@
 namespace partrun {
 
 // Records before major version 3 hold no size: width and height read 0.
-struct AudioAttributes : VersionPiece, LinkPiece {
-  std::int32_t left = 0, bottom = 0, width = 0, height = 0;
-  std::uint32_t visible = 1;
+struct AudioAttributes : VersionPiece, LinkPiece, VisiblePiece, PointPiece {
+  CONTROLKIT_AUDIO_SIZE_LINE(PARTRUN_RECORD_MEMBER, _)
   std::uint32_t namedValueCount = 0;
   CONTROLKIT_AUDIO_LINE(PARTRUN_LINE_MEMBER, _)
 };
 
-struct MediaPanelAttributes : VersionPiece, StylePiece, Placement, LinkPiece {
-  std::int32_t backColor = 0;
-  std::uint32_t defaultBackColor = 1, visible = 1, enabled = 1;
+struct MediaPanelAttributes : VersionPiece, StylePiece, Placement, LinkPiece, StatePiece, BackColorPiece {
   std::uint32_t namedValueCount = 0;
   CONTROLKIT_MEDIAPANEL_LINE(PARTRUN_LINE_MEMBER, _)
 };

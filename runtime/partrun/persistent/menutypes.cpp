@@ -7,9 +7,8 @@ namespace partrun {
 struct MenuTraits {
   using A = MenuAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
-      PARTRUN_FONT_ULONG_ROWS {"DEFAULTBACKCOLOR", &A::defaultBackColor}, {"DEFAULTFORECOLOR", &A::defaultForeColor},
-      PARTRUN_ENABLED_ROWS PARTRUN_STYLES_ROWS PARTRUN_VISIBLE_ROWS};
-  static constexpr QueryRow<A, std::int32_t> kLong[] = {{"BACKCOLOR", &A::backColor}, {"FORECOLOR", &A::foreColor}};
+      PARTRUN_FONT_ULONG_ROWS PARTRUN_BACKCOLOR_ULONG_ROWS PARTRUN_FORECOLOR_ULONG_ROWS PARTRUN_ENABLED_ROWS PARTRUN_STYLES_ROWS PARTRUN_VISIBLE_ROWS};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_BACKCOLOR_LONG_ROWS PARTRUN_FORECOLOR_LONG_ROWS};
   static constexpr QueryRow<A, IString> kString[] = {PARTRUN_FONT_STRING_ROWS};
 
   static void read(RecordReader& r, A& a) {
@@ -57,15 +56,15 @@ struct MenuItemTraits {
 struct SubmenuTraits {
   static constexpr const char* kTypeName = "KAPESSubmenu";
   using A = SubmenuAttributes;
-  static constexpr QueryRow<A, std::uint32_t> kULong[] = {{"PARENTID", &A::parentId},
-                                                          {"DEFAULTBACKCOLOR", &A::defaultBackColor},
-                                                          {"DEFAULTFORECOLOR", &A::defaultForeColor}};
-  static constexpr QueryRow<A, std::int32_t> kLong[] = {{"BACKCOLOR", &A::backColor}, {"FORECOLOR", &A::foreColor}};
+  static constexpr QueryRow<A, std::uint32_t> kULong[] = {CONTROLKIT_SUBMENU_LINE(PARTRUN_RECORD_ULONG_ROW, _)
+                                                          PARTRUN_BACKCOLOR_ULONG_ROWS PARTRUN_FORECOLOR_ULONG_ROWS};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_BACKCOLOR_LONG_ROWS PARTRUN_FORECOLOR_LONG_ROWS};
 
   static void read(RecordReader& r, A& a) {
     a.defaultBackColor = a.defaultForeColor = 1;
     if (a.versionMajor <= 2) readColors(r, a);
-    a.parentId = r.unsignedNumber();
+    const std::uint32_t major = a.versionMajor;
+    CONTROLKIT_SUBMENU_LINE(PARTRUN_RECORD_READ, a)
   }
 };
 
@@ -75,8 +74,7 @@ struct StatusBarTraits {
   using A = StatusBarAttributes;
 
   static void read(RecordReader& r, A& a) {
-    a.topPlacement = r.flag();
-    for (std::int32_t& pane : a.panes) pane = r.signedNumber();
+    CONTROLKIT_STATUSBAR_LINE(PARTRUN_LINE_READ, _)
   }
 };
 
@@ -85,12 +83,11 @@ struct TimerTraits {
   using A = TimerAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
       PARTRUN_VISIBLE_ROWS PARTRUN_LINK_ULONG_ROWS CONTROLKIT_TIMER_LINE(PARTRUN_LINE_ULONG_ROW, _)};
-  static constexpr QueryRow<A, std::int32_t> kLong[] = {{"LEFT", &A::left}, {"BOTTOM", &A::bottom}};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_POINT_ROWS};
   static constexpr QueryRow<A, IString> kString[] = {PARTRUN_LINK_STRING_ROWS};
 
   static void read(RecordReader& r, A& a) {
-    a.left = r.extent();
-    a.bottom = r.extent();
+    readPoint(r, a);
     CONTROLKIT_VISIBLE_LINE(PARTRUN_LINE_READ, _)
     CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
     CONTROLKIT_TIMER_LINE(PARTRUN_LINE_READ, _)
@@ -122,8 +119,7 @@ struct JavaBeanTraits {
 
   static void read(RecordReader& r, A& a) {
     readPlacement(r, a);
-    a.styles = r.unsignedNumber();
-    a.jarName = r.text();
+    CONTROLKIT_JAVABEAN_LINE(PARTRUN_LINE_READ, _)
   }
 };
 
@@ -133,12 +129,10 @@ struct NotebookPageTraits {
   using A = NotebookPageAttributes;
 
   static void read(RecordReader& r, A& a) {
-    if (a.versionMajor >= 2) {
-      for (int skipped = 0; skipped < 3; ++skipped) (void)r.signedNumber();
-      a.pageHeight = r.signedNumber();
-    }
+    const std::uint32_t major = a.versionMajor;
+    CONTROLKIT_NOTEBOOKPAGE_PLACE_LINE(PARTRUN_RECORD_READ, a)
     CONTROLKIT_NOTEBOOKPAGE_TAB_LINE(PARTRUN_LINE_READ, _)
-    (void)r.text();
+    CONTROLKIT_NOTEBOOKPAGE_SPARE_LINE(PARTRUN_RECORD_READ, a)
     CONTROLKIT_NOTEBOOKPAGE_LINE(PARTRUN_LINE_READ, _)
   }
 };

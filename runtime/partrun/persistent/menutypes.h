@@ -10,40 +10,41 @@
 namespace partrun {
 
 // The menu bar and the pop-up menu keep the same record.
-struct MenuAttributes : VersionPiece, FontPiece, StylePiece, ColorPiece {
-  std::uint32_t enabled = 1, visible = 1, namedValueCount = 0;
+struct MenuAttributes : VersionPiece, FontPiece, StylePiece, ColorPiece, StatePiece {
+  std::uint32_t namedValueCount = 0;
 };
 
-struct MenuItemAttributes : VersionPiece, StylePiece, LinkPiece {
+struct MenuItemAttributes : VersionPiece, StylePiece, LinkPiece, EnabledPiece {
   CONTROLKIT_LABEL_LINE(PARTRUN_LINE_MEMBER, _)
-  std::uint32_t enabled = 1, namedValueCount = 0;
+  std::uint32_t namedValueCount = 0;
   CONTROLKIT_MENUITEM_KEY_LINE(PARTRUN_LINE_MEMBER, _)
   CONTROLKIT_MENUITEM_LINE(PARTRUN_LINE_MEMBER, _)
 };
 
 struct SubmenuAttributes : VersionPiece, ColorPiece {
-  std::uint32_t parentId = 0, namedValueCount = 0;
-};
-
-struct StatusBarAttributes : VersionPiece, StylePiece {
-  std::uint32_t topPlacement = 0;
-  // Width x 100 + two setting digits a pane; the first of width 0 ends them.
-  std::array<std::int32_t, 5> panes{};
+  CONTROLKIT_SUBMENU_LINE(PARTRUN_RECORD_MEMBER, _)
   std::uint32_t namedValueCount = 0;
 };
 
-struct TimerAttributes : VersionPiece, LinkPiece {
-  std::int32_t left = 0, bottom = 0;
-  std::uint32_t visible = 1, namedValueCount = 0;
+struct StatusBarAttributes : VersionPiece, StylePiece {
+  // Width x 100 + two setting digits a pane; the first of width 0 ends them.
+  CONTROLKIT_STATUSBAR_LINE(PARTRUN_LINE_MEMBER, _)
+  std::array<std::int32_t, 5> panes() const { return {pane1, pane2, pane3, pane4, pane5}; }
+  std::uint32_t namedValueCount = 0;
+};
+
+struct TimerAttributes : VersionPiece, LinkPiece, VisiblePiece, PointPiece {
+  std::uint32_t namedValueCount = 0;
   CONTROLKIT_TIMER_LINE(PARTRUN_LINE_MEMBER, _)
 };
 
-struct NotebookAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece {
-  std::uint32_t enabled = 1, visible = 1, namedValueCount = 0;
+struct NotebookAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece, StatePiece {
+  std::uint32_t namedValueCount = 0;
 };
 
 struct NotebookPageAttributes : VersionPiece {
-  std::int32_t pageHeight = 0;
+  CONTROLKIT_NOTEBOOKPAGE_PLACE_LINE(PARTRUN_RECORD_MEMBER, _)
+  CONTROLKIT_NOTEBOOKPAGE_SPARE_LINE(PARTRUN_RECORD_MEMBER, _)
   CONTROLKIT_NOTEBOOKPAGE_TAB_LINE(PARTRUN_LINE_MEMBER, _)
   CONTROLKIT_NOTEBOOKPAGE_LINE(PARTRUN_LINE_MEMBER, _)
   std::uint32_t namedValueCount = 0;

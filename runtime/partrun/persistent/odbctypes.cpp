@@ -16,8 +16,7 @@ struct ODBCInterfaceTraits {
 
   static void read(RecordReader& r, A& a) {
     readPlacement(r, a);
-    // Records before major version 4 keep no visibility: the part shows.
-    a.visible = a.versionMajor >= 4 ? static_cast<std::uint32_t>(r.signedNumber()) : 1;
+    CONTROLKIT_ODBCINTERFACE_LINE(PARTRUN_LINE_READ, _)
   }
 };
 

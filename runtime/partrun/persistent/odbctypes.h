@@ -5,8 +5,8 @@
 
 namespace partrun {
 
-struct ODBCInterfaceAttributes : VersionPiece, StylePiece, Placement {
-  std::uint32_t visible = 1, namedValueCount = 0;
+struct ODBCInterfaceAttributes : VersionPiece, StylePiece, Placement, VisiblePiece {
+  std::uint32_t namedValueCount = 0;
 };
 
 struct ODBCInterfaceTraits;

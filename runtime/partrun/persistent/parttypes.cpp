@@ -4,16 +4,14 @@
 namespace partrun {
 
 // The rows every record type answers alike.
-#define PARTRUN_ULONG_ROWS                                                                         \
-  PARTRUN_FONT_ULONG_ROWS PARTRUN_STYLES_ROWS {"DEFAULTBACKCOLOR", &A::defaultBackColor},        \
-      {"DEFAULTFORECOLOR", &A::defaultForeColor}
-#define PARTRUN_LONG_ROWS PARTRUN_PLACE_ROWS {"FORECOLOR", &A::foreColor}, {"BACKCOLOR", &A::backColor}
+#define PARTRUN_ULONG_ROWS PARTRUN_FONT_ULONG_ROWS PARTRUN_STYLES_ROWS PARTRUN_COLORS_ULONG_ROWS
+#define PARTRUN_LONG_ROWS PARTRUN_PLACE_ROWS PARTRUN_COLORS_LONG_ROWS
 
 struct EntryFieldTraits {
   static constexpr const char* kTypeName = "KAPESEntryField";
   static constexpr const char* kIoField = "TEXT";
   using A = EntryFieldAttributes;
-  static constexpr QueryRow<A, std::uint32_t> kULong[] = {PARTRUN_ULONG_ROWS,
+  static constexpr QueryRow<A, std::uint32_t> kULong[] = {PARTRUN_ULONG_ROWS
       PARTRUN_LINK_ULONG_ROWS CONTROLKIT_ENTRYFIELD_SCROLL_STYLE_LINE(PARTRUN_STYLE_ULONG_ROW, _) PARTRUN_DRAGDROP_ROWS
       PARTRUN_ENABLED_ROWS CONTROLKIT_ENTRYFIELD_READONLY_STYLE_LINE(PARTRUN_STYLE_ULONG_ROW, _)
       CONTROLKIT_ENTRYFIELD_LINE(PARTRUN_LINE_ULONG_ROW, _)
@@ -26,7 +24,7 @@ struct EntryFieldTraits {
 
   static void read(RecordReader& r, A& a) {
     const std::uint32_t major = a.versionMajor;
-    if (major >= 3) a.tipText = r.text();
+    readTipText(r, a);
     readPlacementAndStyles(r, a);
     CONTROLKIT_STATE_LINE(PARTRUN_LINE_READ, _)
     readColors(r, a);
@@ -48,7 +46,7 @@ struct FrameWindowTraits {
   static constexpr const char* kTypeName = "KAPESFrameWindow";
   static constexpr const char* kIoField = nullptr;
   using A = FrameWindowAttributes;
-  static constexpr QueryRow<A, std::uint32_t> kULong[] = {PARTRUN_ULONG_ROWS, 
+  static constexpr QueryRow<A, std::uint32_t> kULong[] = {PARTRUN_ULONG_ROWS 
       PARTRUN_ENABLED_ROWS CONTROLKIT_FRAMEWINDOW_LINE(PARTRUN_LINE_ULONG_ROW, _)
       CONTROLKIT_FRAMEWINDOW_CLOSE_LINE(PARTRUN_LINE_ULONG_ROW, _)
       PARTRUN_VISIBLE_ROWS};
@@ -77,7 +75,7 @@ struct PushButtonTraits {
   static constexpr const char* kTypeName = "KAPESPushButton";
   static constexpr const char* kIoField = nullptr;
   using A = PushButtonAttributes;
-  static constexpr QueryRow<A, std::uint32_t> kULong[] = {PARTRUN_ULONG_ROWS, 
+  static constexpr QueryRow<A, std::uint32_t> kULong[] = {PARTRUN_ULONG_ROWS 
       PARTRUN_LINK_ULONG_ROWS PARTRUN_VISIBLE_ROWS PARTRUN_ENABLED_ROWS
       CONTROLKIT_PUSHBUTTON_STYLE_LINE(PARTRUN_STYLE_ULONG_ROW, _)
       CONTROLKIT_PUSHBUTTON_LINE(PARTRUN_LINE_ULONG_ROW, _)};
@@ -86,7 +84,7 @@ struct PushButtonTraits {
 
   static void read(RecordReader& r, A& a) {
     const std::uint32_t major = a.versionMajor;
-    if (major >= 3) a.tipText = r.text();
+    readTipText(r, a);
     readPlacementAndStyles(r, a);
     CONTROLKIT_STATE_LINE(PARTRUN_LINE_READ, _)
     readColors(r, a);
@@ -102,7 +100,7 @@ struct StaticTextTraits {
   static constexpr const char* kTypeName = "KAPESStaticText";
   static constexpr const char* kIoField = "LABEL";
   using A = StaticTextAttributes;
-  static constexpr QueryRow<A, std::uint32_t> kULong[] = {PARTRUN_ULONG_ROWS,
+  static constexpr QueryRow<A, std::uint32_t> kULong[] = {PARTRUN_ULONG_ROWS
       PARTRUN_LINK_ULONG_ROWS PARTRUN_DRAGDROP_ROWS PARTRUN_VISIBLE_ROWS
       CONTROLKIT_FORMATTEXTWINDOW_LINE(PARTRUN_LINE_ULONG_ROW, _)};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {PARTRUN_LONG_ROWS};
@@ -111,12 +109,9 @@ struct StaticTextTraits {
 
   static void read(RecordReader& r, A& a) {
     const std::uint32_t major = a.versionMajor;
-    if (major >= 3) a.tipText = r.text();
+    readTipText(r, a);
     readPlacementAndStyles(r, a);
-    a.enabled = 1;
-    if (major >= 3) {
-      CONTROLKIT_ENABLED_LINE(PARTRUN_LINE_READ, _)
-    }
+    CONTROLKIT_STATICTEXT_ENABLED_LINE(PARTRUN_LINE_READ, _)
     CONTROLKIT_VISIBLE_LINE(PARTRUN_LINE_READ, _)
     readColors(r, a);
     CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)

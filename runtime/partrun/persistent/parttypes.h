@@ -35,32 +35,32 @@ private:
   IString held_;
 };
 
-struct EntryFieldAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece, LinkPiece, DragDropPiece {
+struct EntryFieldAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece, LinkPiece, DragDropPiece, StatePiece {
   CONTROLKIT_ENTRYFIELD_TEXT_LINE(PARTRUN_LINE_MEMBER, _)
   CONTROLKIT_FORMATTEXTWINDOW_LINE(PARTRUN_LINE_MEMBER, _)
   CONTROLKIT_FORMATENTRYWINDOW_LINE(PARTRUN_LINE_MEMBER, _)
   CONTROLKIT_ENTRYFIELD_MESSAGE_LINE(PARTRUN_LINE_MEMBER, _)
   CONTROLKIT_ENTRYFIELD_LIMIT_LINE(PARTRUN_LINE_MEMBER, _)
   CONTROLKIT_ENTRYFIELD_LINE(PARTRUN_LINE_MEMBER, _)
-  std::uint32_t autoScroll = 0, enabled = 1, readOnly = 0, visible = 1, namedValueCount = 0;
+  std::uint32_t autoScroll = 0, readOnly = 0, namedValueCount = 0;
 };
 
-struct FrameWindowAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece {
+struct FrameWindowAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece, StatePiece {
   CONTROLKIT_LABEL_LINE(PARTRUN_LINE_MEMBER, _)
-  std::uint32_t visible = 1, enabled = 1, immediate = 1, center = 0, contextHelpButton = 0, focusHelp = 0,
-                namedValueCount = 0, termOnClose = 0;
+  CONTROLKIT_FRAMEWINDOW_LINE(PARTRUN_LINE_MEMBER, _)
+  std::uint32_t center = 0, contextHelpButton = 0, focusHelp = 0, namedValueCount = 0, termOnClose = 0;
 };
 
-struct PushButtonAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece, LinkPiece {
+struct PushButtonAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece, LinkPiece, StatePiece {
   CONTROLKIT_LABEL_LINE(PARTRUN_LINE_MEMBER, _)
-  std::uint32_t border = 0, visible = 1, enabled = 1, helpEnable = 0, namedValueCount = 0;
+  std::uint32_t border = 0, helpEnable = 0, namedValueCount = 0;
   CONTROLKIT_PUSHBUTTON_LINE(PARTRUN_LINE_MEMBER, _)
 };
 
-struct StaticTextAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece, LinkPiece, DragDropPiece {
+struct StaticTextAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece, LinkPiece, DragDropPiece, StatePiece {
   CONTROLKIT_LABEL_LINE(PARTRUN_LINE_MEMBER, _)
   CONTROLKIT_FORMATTEXTWINDOW_LINE(PARTRUN_LINE_MEMBER, _)
-  std::uint32_t enabled = 1, visible = 1, namedValueCount = 0;
+  std::uint32_t namedValueCount = 0;
 };
 
 struct EntryFieldTraits;

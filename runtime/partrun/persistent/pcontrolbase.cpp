@@ -111,7 +111,7 @@ controlkit::LineItem numberKind(controlkit::LineItem kind, bool signedNumbers) {
   return signedNumbers && kind == controlkit::LineItem::U ? controlkit::LineItem::S : kind;
 }
 
-#define PARTRUN_EITHER_READ(C, field, bit, rtName, rtRead, rtMember, rtSince) \
+#define PARTRUN_EITHER_READ(C, field, bit, rtName, rtRead, rtMember, rtSince, ...) \
   readLineItem(r, numberKind(controlkit::LineItem::rtRead, signedNumbers), 0, rtSince, C.rtMember);
 
 HeadPiece readHead(RecordReader& r, bool signedNumbers) {

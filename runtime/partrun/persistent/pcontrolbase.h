@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "gui/controlkit/partattributes.h"
 #include "platform/classlib/istring.h"
 #include "platform/win/exports.h"
 #include "runtime/partrun/partlibrary.h"
@@ -51,12 +52,20 @@ struct VersionPiece {
   IString tipText;
 };
 
-struct ColorPiece {
-  std::uint32_t defaultBackColor = 1;
-  std::uint32_t defaultForeColor = 1;
-  std::int32_t backColor = 0;
-  std::int32_t foreColor = 0;
+// A colour pair of line 2: whether the area is default, and its colour.
+#define PARTRUN_COLOR_MEMBER(C, area, rtDefaultName, rtDefault, rtName, rtColor) \
+  std::uint32_t rtDefault = 1;                                                   \
+  std::int32_t rtColor = 0;
+
+struct BackColorPiece {
+  CONTROLKIT_BACKCOLOR_LINE(PARTRUN_COLOR_MEMBER, _)
 };
+
+struct ForeColorPiece {
+  CONTROLKIT_FORECOLOR_LINE(PARTRUN_COLOR_MEMBER, _)
+};
+
+struct ColorPiece : BackColorPiece, ForeColorPiece {};
 
 class PLAT_TEST_EXPORT PControlBase : public PControl {
 public:

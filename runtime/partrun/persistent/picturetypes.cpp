@@ -6,18 +6,6 @@ namespace partrun {
 
 namespace {
 
-// The calendar and the graph read their styles signed: a word above the
-// largest signed value reads as that value.
-template <class Attrs>
-void readSignedStyles(RecordReader& r, Attrs& a) {
-  a.styles = static_cast<std::uint32_t>(r.signedNumber());
-  if (a.versionMajor >= 1) {
-    a.styles2 = static_cast<std::uint32_t>(r.signedNumber());
-    a.styles3 = static_cast<std::uint32_t>(r.signedNumber());
-    a.styles4 = static_cast<std::uint32_t>(r.signedNumber());
-  }
-}
-
 // Placement, the area colours and the area fonts, which both drawn
 // controls' records open with.
 template <class Attrs>
@@ -25,7 +13,8 @@ void readAreas(RecordReader& r, Attrs& a) {
   readPlacement(r, a);
   a.areaColors.read(r);
   a.areaFonts.read(r);
-  readSignedStyles(r, a);
+  const std::uint32_t major = a.versionMajor;
+  CONTROLKIT_DRAWN_STYLES_LINE(PARTRUN_RECORD_READ, a)
 }
 
 }  // namespace

@@ -31,8 +31,8 @@ struct GraphAttributes : VersionPiece, StylePiece, Placement {
   CONTROLKIT_GRAPH_LINE(PARTRUN_LINE_MEMBER, _)
 };
 
-struct GraphicPushButtonAttributes : VersionPiece, StylePiece, Placement, LinkPiece {
-  std::uint32_t visible = 1, enabled = 1, border = 0, helpEnable = 0, namedValueCount = 0;
+struct GraphicPushButtonAttributes : VersionPiece, StylePiece, Placement, LinkPiece, StatePiece {
+  std::uint32_t border = 0, helpEnable = 0, namedValueCount = 0;
   CONTROLKIT_GRAPHICPUSHBUTTON_LINE(PARTRUN_LINE_MEMBER, _)
 };
 

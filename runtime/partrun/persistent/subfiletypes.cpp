@@ -25,8 +25,7 @@ struct SubfileTraits {
   using A = SubfileAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
       PARTRUN_LINK_ULONG_ROWS PARTRUN_ENABLED_ROWS PARTRUN_VISIBLE_ROWS
-      PARTRUN_STYLES_ROWS {"SELECTION", &A::selection},       {"COLUMNHEAD", &A::columnHeadings},
-      {"HORIZONTAL", &A::horizontal}};
+      PARTRUN_STYLES_ROWS CONTROLKIT_SUBFILE_LINE(PARTRUN_RECORD_ULONG_ROW, _)};
   static constexpr QueryRow<A, std::int32_t> kLong[] = {
       PARTRUN_PLACE_ROWS};
   static constexpr QueryRow<A, IString> kString[] = {PARTRUN_LINK_STRING_ROWS {"SUBFILEFLD", &A::columnTable}};
@@ -42,28 +41,10 @@ struct SubfileTraits {
       readColorPair(r, a.defaultHeadingColor1, a.headingColor1);
     }
     CONTROLKIT_LINK_LINE(PARTRUN_LINE_READ, _)
-    a.selection = r.unsignedNumber();
-    a.columnHeadings = r.unsignedNumber();
-    a.horizontal = r.flag();
-    if (major >= 2) {
-      const std::uint32_t separators = r.flag();
-      if (major >= 3) {
-        a.verticalSeparator = (separators & 1u) ? 1 : 0;
-        a.itemSeparator = (separators & 2u) ? 1 : 0;
-      } else {
-        a.verticalSeparator = separators;
-      }
-      a.leadingColumnSpace = r.flag();
-    }
-    if (major >= 3) {
-      a.showButtons = r.flag();
-      a.buttonsActive = r.flag();
-    }
-    if (major >= 4) {
-      a.integralHeight = r.flag();
-      a.toolbarButtons = r.unsignedNumber();
-      for (IString& text : a.buttonTexts) text = r.text();
-    }
+    CONTROLKIT_SUBFILE_LINE(PARTRUN_RECORD_READ, a)
+    // From major 3 on the word holds both separators; before, the vertical one.
+    a.verticalSeparator = major >= 3 ? ((a.separators & 1u) ? 1 : 0) : a.separators;
+    a.itemSeparator = major >= 3 && (a.separators & 2u) ? 1 : 0;
     if (major >= 2) readFontGroup(r, major, a);
     if (major >= 3) readFontGroup(r, major, a.secondFont);
   }
@@ -74,10 +55,10 @@ struct SubfileEntryFieldTraits {
   static constexpr Trailer kTrailer = Trailer::None;
   using A = SubfileEntryFieldAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
-      {"HIDDEN", &A::hidden}, {"READONLY", &A::readOnly}, {"HDGALIGN", &A::hdgAlign}, {"DATAALIGN", &A::dataAlign},
+      CONTROLKIT_SUBFILECOLUMN_HEAD_LINE(PARTRUN_RECORD_ULONG_ROW, _)
       CONTROLKIT_FORMATTEXTWINDOW_LINE(PARTRUN_LINE_ULONG_ROW, _) CONTROLKIT_FORMATENTRYWINDOW_LINE(PARTRUN_LINE_ULONG_ROW, _)};
   static constexpr QueryRow<A, IString> kString[] = {
-      {"FIELDNAME", &A::fieldName}, {"HEADING", &A::heading},
+      CONTROLKIT_SUBFILECOLUMN_HEAD_LINE(PARTRUN_RECORD_STRING_ROW, _)
       CONTROLKIT_FORMATTEXTWINDOW_LINE(PARTRUN_LINE_STRING_ROW, _) CONTROLKIT_FORMATENTRYWINDOW_LINE(PARTRUN_LINE_STRING_ROW, _)};
 
   static bool moreString(const A& a, std::string_view name, std::uint32_t index, IString& held) {
@@ -90,24 +71,9 @@ struct SubfileEntryFieldTraits {
     const std::uint32_t major = a.versionMajor;
     CONTROLKIT_FORMATTEXTWINDOW_LINE(PARTRUN_LINE_READ, _)
     CONTROLKIT_FORMATENTRYWINDOW_LINE(PARTRUN_LINE_READ, _)
-    a.fieldName = r.word();
-    a.headingLines = major >= 2 ? r.unsignedNumber() : 1;
-    a.heading = r.text();
-    if (major >= 2) {
-      a.heading2 = r.text();
-      a.heading3 = r.text();
-    }
-    a.hidden = r.unsignedNumber();
-    a.readOnly = r.flag();
-    a.hdgAlign = r.unsignedNumber();
-    a.dataAlign = r.unsignedNumber();
-    if (major >= 3) {
-      a.convertToUpperCase = r.flag();
-      a.version3Text = r.text();
-      a.version3Number = static_cast<std::int32_t>(r.unsignedNumber());
-    }
+    CONTROLKIT_SUBFILECOLUMN_HEAD_LINE(PARTRUN_RECORD_READ, a)
+    CONTROLKIT_SUBFILEENTRYFIELD_LINE(PARTRUN_LINE_READ, _)
     if (major >= 5) {
-      a.autoSelect = r.flag();
       const std::uint32_t count = r.unsignedNumber();
       for (std::uint32_t i = 0; i < count; ++i) {
         if (r.atEnd()) throw PControl::ExBadPersistentData();
@@ -122,8 +88,8 @@ struct MessageSubfileTraits {
   using A = MessageSubfileAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {
       PARTRUN_DRAGDROP_ROWS PARTRUN_ENABLED_ROWS
-      PARTRUN_FONT_ULONG_ROWS {"DEFAULTFORECOLOR", &A::defaultForeColor}};
-  static constexpr QueryRow<A, std::int32_t> kLong[] = {{"HEIGHT", &A::height}, {"FORECOLOR", &A::foreColor}};
+      PARTRUN_FONT_ULONG_ROWS PARTRUN_FORECOLOR_ULONG_ROWS};
+  static constexpr QueryRow<A, std::int32_t> kLong[] = {{"HEIGHT", &A::height}, PARTRUN_FORECOLOR_LONG_ROWS};
   static constexpr QueryRow<A, IString> kString[] = {PARTRUN_FONT_STRING_ROWS};
 
   static void read(RecordReader& r, A& a) {

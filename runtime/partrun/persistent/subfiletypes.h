@@ -9,32 +9,32 @@
 
 namespace partrun {
 
-struct SubfileAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece, LinkPiece {
+struct SubfileAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece, LinkPiece, StatePiece {
   std::int32_t headingColor0 = 0, headingColor1 = 0;
   // Four bytes of the column count, then 28 bytes a column (see
   // SubfilePControl); empty without a part tree.
   IString columnTable;
-  std::uint32_t defaultHeadingColor0 = 1, defaultHeadingColor1 = 1, enabled = 1, visible = 1,
-                integralHeight = 0, toolbarButtons = 63, selection = 0, columnHeadings = 0, horizontal = 0,
-                itemSeparator = 0, verticalSeparator = 1, leadingColumnSpace = 1, showButtons = 0,
-                buttonsActive = 0, namedValueCount = 0;
+  std::uint32_t defaultHeadingColor0 = 1, defaultHeadingColor1 = 1, namedValueCount = 0;
+  CONTROLKIT_SUBFILE_LINE(PARTRUN_RECORD_MEMBER, _)
+  // The separators word's two, as the record's major version gives them.
+  std::uint32_t itemSeparator = 0, verticalSeparator = 1;
   FontPiece secondFont;
-  std::array<IString, 6> buttonTexts;
+  std::array<IString, 6> buttonTexts() const {
+    return {firstRecTip, pageUpTip, prevRecTip, nextRecTip, pageDownTip, lastRecTip};
+  }
 };
 
 struct SubfileEntryFieldAttributes : VersionPiece {
-  IString fieldName, heading, heading2, heading3, version3Text;
   CONTROLKIT_FORMATTEXTWINDOW_LINE(PARTRUN_LINE_MEMBER, _)
   CONTROLKIT_FORMATENTRYWINDOW_LINE(PARTRUN_LINE_MEMBER, _)
-  std::uint32_t headingLines = 1, hidden = 0, readOnly = 0, hdgAlign = 0, dataAlign = 0, convertToUpperCase = 0,
-                autoSelect = 0;
-  std::int32_t version3Number = -1;
+  CONTROLKIT_SUBFILECOLUMN_HEAD_LINE(PARTRUN_RECORD_MEMBER, _)
+  CONTROLKIT_SUBFILEENTRYFIELD_LINE(PARTRUN_LINE_MEMBER, _)
   std::vector<IString> values;
 };
 
-struct MessageSubfileAttributes : VersionPiece, FontPiece, ColorPiece, DragDropPiece {
+struct MessageSubfileAttributes : VersionPiece, FontPiece, ColorPiece, DragDropPiece, EnabledPiece {
   std::int32_t height = 0;
-  std::uint32_t enabled = 1, namedValueCount = 0;
+  std::uint32_t namedValueCount = 0;
 };
 
 struct SubfileTraits;

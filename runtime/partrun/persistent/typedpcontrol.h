@@ -19,6 +19,13 @@ void readPlacement(RecordReader& r, Attrs& a) {
   CONTROLKIT_PLACEMENT_LINE(PARTRUN_RECORD_READ, a)
 }
 
+// The point of the types placed by one.
+template <class Attrs>
+void readPoint(RecordReader& r, Attrs& a) {
+  const std::uint32_t major = a.versionMajor;
+  CONTROLKIT_POINT_LINE(PARTRUN_RECORD_READ, a)
+}
+
 template <class Attrs>
 void readPlacementAndStyles(RecordReader& r, Attrs& a) {
   readPlacement(r, a);

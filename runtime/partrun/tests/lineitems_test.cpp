@@ -24,9 +24,9 @@ struct TypeItems {
   std::vector<Item> items;
 };
 
-#define LINE_ITEM(C, Name, letter, bit, rtName, rtRead, rtMember, rtSince, access) \
+#define LINE_ITEM(C, Name, letter, bit, rtName, rtRead, rtMember, rtSince, access, ...) \
   {rtName, access, controlkit::LineItem::rtRead},
-#define STYLE_ITEM(C, word, style, test, rtName, rtRead, rtMember, rtSince, access) \
+#define STYLE_ITEM(C, word, style, test, rtName, rtRead, rtMember, rtSince, access, ...) \
   {rtName, access, controlkit::LineItem::rtRead},
 
 TEST(LineItems, AnsweredNamesAreTheDescriptorsAttributesWithTheirAccess) {
@@ -40,7 +40,11 @@ TEST(LineItems, AnsweredNamesAreTheDescriptorsAttributesWithTheirAccess) {
       {ClassEnum::Graph, {CONTROLKIT_GRAPH_LINE(LINE_ITEM, _)}},
       {ClassEnum::Timer, {CONTROLKIT_TIMER_LINE(LINE_ITEM, _)}},
       {ClassEnum::Audio, {CONTROLKIT_AUDIO_LINE(LINE_ITEM, _)}},
-      {ClassEnum::AnimationControl, {CONTROLKIT_ANIMATIONCONTROL_LINE(LINE_ITEM, _)}},
+      {ClassEnum::AnimationControl,
+       {CONTROLKIT_ANIMATIONCONTROL_VISIBLE_LINE(LINE_ITEM, _) CONTROLKIT_ANIMATIONCONTROL_LINE(LINE_ITEM, _)}},
+      {ClassEnum::StatusBar, {CONTROLKIT_STATUSBAR_LINE(LINE_ITEM, _)}},
+      {ClassEnum::DDEClient, {CONTROLKIT_DDECLIENT_LINE(LINE_ITEM, _)}},
+      {ClassEnum::ODBCInterface, {CONTROLKIT_ODBCINTERFACE_LINE(LINE_ITEM, _)}},
       {ClassEnum::EntryField,
        {CONTROLKIT_LINK_LINE(LINE_ITEM, _) CONTROLKIT_DRAGDROP_LINE(LINE_ITEM, _)
             CONTROLKIT_FORMATTEXTWINDOW_LINE(LINE_ITEM, _) CONTROLKIT_FORMATENTRYWINDOW_LINE(LINE_ITEM, _)
@@ -68,7 +72,7 @@ TEST(LineItems, AnsweredNamesAreTheDescriptorsAttributesWithTheirAccess) {
        {CONTROLKIT_FRAMEWINDOW_LINE(LINE_ITEM, _) CONTROLKIT_FRAMEWINDOW_CLOSE_LINE(LINE_ITEM, _)
             CONTROLKIT_FRAMEWINDOW_HELP_LINE(LINE_ITEM, _) CONTROLKIT_STATE_LINE(LINE_ITEM, _)}},
       {ClassEnum::MenuItem, {CONTROLKIT_MENUITEM_KEY_LINE(LINE_ITEM, _) CONTROLKIT_MENUITEM_LINE(LINE_ITEM, _)}},
-      {ClassEnum::ProgressBar, {CONTROLKIT_PROGRESSBAR_LINE(LINE_ITEM, _)}},
+      {ClassEnum::ProgressBar, {CONTROLKIT_PROGRESSBAR_VISIBLE_LINE(LINE_ITEM, _) CONTROLKIT_PROGRESSBAR_LINE(LINE_ITEM, _)}},
       {ClassEnum::VScrollBar, {CONTROLKIT_SCROLLBAR_LINE(LINE_ITEM, _)}},
       {ClassEnum::CheckBox, {CONTROLKIT_CHECK_LINE(LINE_ITEM, _) CONTROLKIT_STATE_LINE(LINE_ITEM, _)}},
       {ClassEnum::RadioButton, {CONTROLKIT_CHECK_LINE(LINE_ITEM, _)}},

@@ -359,8 +359,8 @@ TEST(PersistentRecords, FieldsARecordOfAnOlderVersionLacksKeepTheirStatedValues)
     EXPECT_EQ(a.itemSeparator, 1u);
     EXPECT_EQ(a.toolbarButtons, 5u);
     EXPECT_EQ(a.integralHeight, 1u);
-    EXPECT_EQ(a.buttonTexts[0], IString("Top"));
-    EXPECT_EQ(a.buttonTexts[5], IString("Bottom"));
+    EXPECT_EQ(a.buttonTexts()[0], IString("Top"));
+    EXPECT_EQ(a.buttonTexts()[5], IString("Bottom"));
     EXPECT_EQ(a.headingColor0, 255);
     EXPECT_EQ(a.defaultHeadingColor1, 1u);
     EXPECT_EQ(a.fontName, IString("Arial"));
@@ -381,9 +381,9 @@ TEST(PersistentRecords, FieldsARecordOfAnOlderVersionLacksKeepTheirStatedValues)
   status->restore("ST1 Win 35 0 393216 1 10000 5000 0 0 0 0");
   const StatusBarAttributes& s = static_cast<StatusBarPControl*>(status.get())->attributes();
   EXPECT_EQ(s.topPlacement, 1u);
-  EXPECT_EQ(s.panes[0], 10000);
-  EXPECT_EQ(s.panes[1], 5000);
-  EXPECT_EQ(s.panes[2], 0);
+  EXPECT_EQ(s.panes()[0], 10000);
+  EXPECT_EQ(s.panes()[1], 5000);
+  EXPECT_EQ(s.panes()[2], 0);
 
   PartPtr list = made("KAPESListBox");
   list->restore("LB2 Win 14 0 131072 1 2 3 4 0 0 0 0 1 1 1 0 %&&% 0 1 %&&% 0 0 8 0 0 0 0 0 0 0 0 0 0");
