@@ -203,7 +203,9 @@ Temporary Temporary::hold(const std::string& path, int fd) {
 
 Temporary Temporary::make(const std::filesystem::path& folder, const std::string& prefix, Kind kind) {
   sweepOnce(folder, prefix);
-  for (int attempt = 0; attempt < 5; ++attempt) {
+  // Sweeps of other processes starting at the same time may take a new
+  // entry before it is held, more than once: each time another is made.
+  for (int attempt = 0; attempt < 64; ++attempt) {
     std::string name = (folder / (prefix + "XXXXXX")).string();
     int fd = -1;
     if (isFolder(kind)) {

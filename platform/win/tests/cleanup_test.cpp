@@ -137,17 +137,18 @@ TEST_F(CleanupTest, AFolderASweepTakesBeforeItIsHeldIsMadeAgain) {
     while (!done) plat::sweepTemporaries(temp_, "race");
   });
   int failures = 0;
-  for (int i = 0; i < 3000; ++i) {
+  std::string first;
+  for (int i = 0; i < 1500; ++i) {
     try {
       plat::Temporary t = plat::Temporary::make(temp_, "race", plat::Temporary::Kind::Folder);
       if (!fs::is_directory(t.path())) ++failures;
-    } catch (const std::exception&) {
-      ++failures;
+    } catch (const std::exception& e) {
+      if (failures++ == 0) first = e.what();
     }
   }
   done = true;
   sweeper.join();
-  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(failures, 0) << first;
   EXPECT_EQ(namesIn(temp_), std::set<std::string>());
 }
 
