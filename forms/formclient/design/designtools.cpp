@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "forms/formclient/design/colorbutton.h"
 #include "forms/formclient/design/designmodel.h"
 #include "forms/formclient/design/designpage.h"
 #include "forms/formmodel/designermessages.h"
@@ -58,7 +59,9 @@ struct ToolRow {
 // ---- tool buttons ------------------------------------------------------------------------------
 
 DesignToolButton::DesignToolButton(unsigned long id, IWindow* parent, const IString& text)
-    : IPushButton(id, parent, parent, IRectangle(), text), label(text) {}
+    : IPushButton(id, parent, parent, IRectangle(), text), label(text) {
+  setMinimumSize(ISize(minimumWidth, minimumHeight));
+}
 
 void DesignToolButton::latch(bool down) {
   if (down == latched) return;
@@ -398,12 +401,17 @@ const std::vector<unsigned short>& DesignToolBar::attributes(bool printerFile) {
 }
 
 void DesignToolBar::showColour(short color) {
-  DesignToolButton* face = button(colorButton);
-  if (!face) return;
-  const IString name = colorName(color);
-  if (face->text().str() == name.str()) return;
-  face->setText(name);
-  if (face->isVisible()) face->refresh();
+  if (colourFace) colourFace->setColour(colourNumberOf(color));
+}
+
+unsigned char DesignToolBar::colourNumberOf(short color) {
+  using designcolors::designColors;
+  switch (color) {
+    case designcolor::defaultColor: return designColors[16];
+    case designcolor::white: return designColors[7];
+    case designcolor::black: return 7;
+    default: return color > 0 && color <= 15 ? designColors[color] : designColors[16];
+  }
 }
 
 IString DesignToolBar::colorName(short color) {
@@ -442,6 +450,10 @@ void DesignToolBar::toggleColors() {
     return;
   }
   for (auto& b : popUpButtons) b->latch(false);
+  // Over the colour button, in desktop coordinates.
+  IPoint at = colourFace ? colourFace->position() : IPoint();
+  for (IWindow* up = colourFace ? colourFace->parent() : nullptr; up; up = up->parent()) at = at + up->position();
+  popUp->moveTo(at);
   popUp->show();
 }
 
@@ -472,11 +484,11 @@ int DesignToolBar::build() {
     // brackets); their fly-over help says what they do.
     auto fitLabel = [](DesignToolButton& button, const char* label) {
       const long width = std::max(26L, 7L * static_cast<long>(std::strlen(label) + 2) + 12);
-      button.setMinimumSize(ISize(width, 22));
+      button.setMinimumSize(ISize(width, DesignToolButton::minimumHeight));
     };
     auto push = [this, &fitLabel](unsigned long id, const char* label, unsigned long column, unsigned long row) {
       buttons[id] = std::make_unique<DesignToolButton>(id, this, IString(label));
-      if (id != colorButton) fitLabel(*buttons[id], label);
+      fitLabel(*buttons[id], label);
       addToCell(buttons[id].get(), column, row);
     };
     auto& small = push;
@@ -502,7 +514,9 @@ int DesignToolBar::build() {
       push(outputButton, "O", 20, 2);
       push(bothButton, "B", 21, 2);
     }
-    push(colorButton, colorName(designcolor::defaultColor).str().c_str(), printer ? 19 : 23, 2);
+    colourFace = std::make_unique<ColorButton>(colorButton, this, this);
+    colourFace->setObjectName("colorbutton");
+    addToCell(colourFace.get(), printer ? 19 : 23, 2, printer ? 2 : 3, 1);
     // The conversion and the arrangements; on a printed page the line buttons.
     const unsigned long arrangeColumn = printer ? 27 : 29;
     small(convertButton, "Fld", printer ? 23 : 27, 2);
@@ -690,7 +704,7 @@ void DesignToolBar::selectionChanged(DesignGraphic* graphic) {
   fillShifts(node);
   // The colour and attributes of a field or constant.
   showColour(node ? graphic->color : static_cast<short>(designcolor::defaultColor));
-  button(colorButton)->enable(node != nullptr);
+  colourFace->enable(node != nullptr);
   for (unsigned short bit : attributes(printer)) {
     button(firstAttribute + bit)->latch(node && (graphic->attributes & bit));
     button(firstAttribute + bit)->enable(node != nullptr);
@@ -751,6 +765,10 @@ bool DesignToolBar::command(ICommandEvent& event) {
     });
     return true;
   }
+  if (id == colorButton) {
+    guardedHandler([&] { toggleColors(); });
+    return true;
+  }
   if (!button(id)) return false;
   if (id == renameButton || id == objectRenameButton) {
     // Latched, the combo's entry takes a new name for the current record or
@@ -771,10 +789,6 @@ bool DesignToolBar::command(ICommandEvent& event) {
     return true;
   }
   guardedHandler([&] {
-    if (id == colorButton) {
-      toggleColors();
-      return;
-    }
     if (id > firstAttribute && id <= firstAttribute + 0x0800) {
       const auto bit = static_cast<unsigned short>(id - firstAttribute);
       page.area().setSelectedAttribute(bit, button(id)->isLatched() ? 0 : 1);

@@ -10,6 +10,9 @@
 #include <set>
 #include <sstream>
 
+#include <QColor>
+#include <QImage>
+
 #include "forms/formclient/design/borderchars.h"
 #include "forms/formclient/design/fieldstyle.h"
 #include "forms/formclient/fieldlayout/fieldlayout.h"
@@ -659,6 +662,59 @@ TEST_F(DesignPageTest, TheToolBarFollowsTheSelectionAndChangesTheLength) {
   records->select(footer);
   EXPECT_EQ(model->currentRecord(), record("LINFTR"));
   picture(*frame, "ordlin_toolbar.png");
+}
+
+// The colour button's face as its handler prepares it for 42 by 21: the
+// raised bevel light at the top left and dark at the bottom right, the
+// pressed one the reverse, the colour area inside, and the arrow part
+// (separator and three narrowing rows) at the right.
+TEST_F(DesignPageTest, TheColourButtonsFaceHoldsTheBevelsColourAreaAndArrow) {
+  IFrameWindow window(IString("Colour"), 0x1000);
+  ColorButton button(DesignToolBar::colorButton, &window, &window);
+  // At least the face's size (the toolkit's push button may ask a pixel more).
+  EXPECT_EQ(button.minimumSize().width(), 42);
+  EXPECT_GE(button.minimumSize().height(), 21);
+  const ColorButtonHandler& face = button.faceHandler();
+  const ButtonColours c = ButtonColours::around(button.backgroundColor());
+  const IColor black(IColor::black);
+  ASSERT_EQ(face.colourArea(), IRectangle(2, 2, 40, 19)) << "pixels (2, 2) to (39, 18)";
+  struct Pixel {
+    long x, y;
+    IColor raised, pressed;
+  } pixels[] = {
+      {0, 0, c.highlight, black},  {0, 19, c.highlight, black},  {40, 0, c.highlight, black},
+      {1, 1, c.light, c.shadow},   {1, 18, c.light, c.shadow},   {39, 1, c.light, c.shadow},
+      {40, 1, c.shadow, c.light},  {40, 19, c.shadow, c.light},  {1, 19, c.shadow, c.light},
+      {41, 0, black, c.highlight}, {41, 20, black, c.highlight}, {0, 20, black, c.highlight},
+      {2, 2, c.face, c.face},      {39, 18, c.face, c.face},     {20, 10, c.face, c.face},
+  };
+  for (const Pixel& p : pixels) {
+    SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
+    EXPECT_EQ(face.raisedFace().pixel(p.x, p.y), p.raised);
+    EXPECT_EQ(face.pressedFace().pixel(p.x, p.y), p.pressed);
+  }
+  const FacePicture& arrow = face.arrow();
+  EXPECT_EQ(arrow.position(), IPoint(30, 4));
+  EXPECT_EQ(arrow.width(), 9);
+  EXPECT_EQ(arrow.height(), 14);
+  // Rows of the arrow part from x = 30: the separator's two lines, then the
+  // arrow's rows at y = 9, 10 and 11 (5, 3 and 1 pixels, centred).
+  const auto row = [&](long y) {
+    std::string out;
+    for (long x = 30; x < 39; ++x) {
+      const IColor p = arrow.pixel(x - 30, y - 4);
+      out += p == black ? '#' : p == c.highlight ? '+' : '.';
+    }
+    return out;
+  };
+  EXPECT_EQ(row(4), "#+.......");
+  EXPECT_EQ(row(8), "#+.......");
+  EXPECT_EQ(row(9), "#+.#####.");
+  EXPECT_EQ(row(10), "#+..###..");
+  EXPECT_EQ(row(11), "#+...#...");
+  EXPECT_EQ(row(12), "#+.......");
+  EXPECT_EQ(row(16), "#+.......");
+  EXPECT_EQ(row(17), ".........") << "the separator ends above the bevel";
 }
 
 // Keeps the rectangles the area is painted in.
@@ -1561,7 +1617,8 @@ TEST_F(DesignPageTest, TheToolBarsColoursAndAttributesBecomeTheFieldsKeywords) {
   area().selectAtPoint(6, 16, 0);
   ASSERT_EQ(area().selection().current()->item, static_cast<void*>(tact));
   DesignToolBar& bar = p.toolBar();
-  EXPECT_EQ(bar.button(DesignToolBar::colorButton)->text().str(), "*DFT");
+  // The default colour of a display field: the default foreground, green.
+  EXPECT_EQ(bar.colourButton()->colour(), 4);
   struct Step {
     const char* what;
     std::function<int()> act;
@@ -1595,7 +1652,7 @@ TEST_F(DesignPageTest, TheToolBarsColoursAndAttributesBecomeTheFieldsKeywords) {
 
   // Through the tool bar: the colour pop-up's blue button.
   area().selectAtPoint(6, 16, 0);
-  bar.button(DesignToolBar::colorButton)->click();
+  bar.colourButton()->click();
   ASSERT_NE(bar.colorWindow(), nullptr);
   EXPECT_TRUE(bar.colorWindow()->isVisible());
   auto* blue = dynamic_cast<IPushButton*>(bar.colorWindow()->windowWithId(DesignToolBar::firstColor + 1 + 3));
@@ -1605,7 +1662,16 @@ TEST_F(DesignPageTest, TheToolBarsColoursAndAttributesBecomeTheFieldsKeywords) {
   EXPECT_FALSE(bar.colorWindow()->isVisible());
   EXPECT_EQ(styleKeywords(tact), "COLOR(BLU) DSPATR(BL) DSPATR(PR)");
   area().selectAtPoint(6, 16, 0);
-  EXPECT_EQ(bar.button(DesignToolBar::colorButton)->text().str(), "BLU");
+  EXPECT_EQ(bar.colourButton()->colour(), 1);
+  // The button's face shows the blue left of its arrow.
+  picture(*bar.colourButton(), "colour_button_blue.png");
+  const QImage face(QString::fromStdString((dir.path() / "colour_button_blue.png").string()));
+  ASSERT_FALSE(face.isNull());
+  const long width = bar.colourButton()->size().width(), height = bar.colourButton()->size().height();
+  EXPECT_EQ(face.pixelColor(8, height / 2), QColor(Qt::blue));
+  EXPECT_EQ(face.pixelColor(int(width) - 12, height / 2), QColor(Qt::black)) << "the separator";
+  EXPECT_EQ(face.pixelColor(int(width) - 7, height / 2 - 1), QColor(Qt::black)) << "the arrow";
+  EXPECT_EQ(face.pixelColor(int(width) - 1, height / 2), QColor(Qt::black)) << "the raised bevel's outer shadow";
   bar.button(DesignToolBar::firstAttribute + designattr::BL)->click();
   EXPECT_EQ(styleKeywords(tact), "COLOR(BLU) DSPATR(PR)");
   picture(*frame, "cmdkeys_styles.png");
