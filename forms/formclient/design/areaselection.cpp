@@ -514,12 +514,22 @@ int DesignArea::alignSelected(Align kind) {
   return shiftFields(shifts);
 }
 
+namespace {
+// A printed double-byte field (graphic, or of data type O) prints in no
+// colour and is not highlighted.
+bool printedDoubleByte(const ND_Field* field) {
+  return DDSModel::isPRTF() && (field->fieldKind == FT_GRAPHIC || (field->fldFlags2 & FF2_GRAPHIC_LITERAL) ||
+                                field->fieldShiftChar == 'O');
+}
+}  // namespace
+
 int DesignArea::colourSelected(short color) {
   if (editor.graphic) endPendingEdit();
   int all = 1, any = 0;
   for (DesignGraphic* g : selected.graphics())
     if (g->isSelectable()) {
       any = 1;
+      if (printedDoubleByte(static_cast<ND_Field*>(g->item))) continue;
       if (!fieldstyle::setColor(static_cast<ND_Field*>(g->item), g->color, color)) all = 0;
     }
   if (!any || !all) makeSound(informationSound);
@@ -533,6 +543,7 @@ int DesignArea::attributeSelected(unsigned short bit, int on) {
   for (DesignGraphic* g : selected.graphics())
     if (g->isSelectable()) {
       any = 1;
+      if (bit == designattr::HI && printedDoubleByte(static_cast<ND_Field*>(g->item))) continue;
       if (!fieldstyle::setAttribute(static_cast<ND_Field*>(g->item), g->attributes, bit, on)) all = 0;
     }
   if (!any || !all) makeSound(informationSound);

@@ -5,6 +5,8 @@
 
 #include "forms/formclient/design/designpage.h"
 
+namespace layoutdraw {
+
 // ---- off-screen picture ------------------------------------------------------------------------
 
 FacePicture::FacePicture(long width, long height, const IColor& back)
@@ -178,3 +180,5 @@ void ColorButton::setColour(unsigned char colourNumber) {
   number = colourNumber;
   if (isVisible()) refresh();
 }
+
+}  // namespace layoutdraw

@@ -14,6 +14,10 @@
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/win/exports.h"
 
+// The design page's own colour button, apart from the properties pages'
+// colour buttons of the same name.
+namespace layoutdraw {
+
 // An off-screen picture: pixels of a fixed size, drawn on by lines and
 // fills and copied from by rectangles. A line leaves out its last point,
 // as the window system draws lines, so that the four edges of a frame
@@ -118,3 +122,5 @@ class PLAT_TEST_EXPORT ColorButton : public IPushButton {
   std::unique_ptr<ColorButtonHandler> handler;
   std::unique_ptr<Press> press;
 };
+
+}  // namespace layoutdraw

@@ -43,6 +43,7 @@ std::unique_ptr<TextGraphic> DesignArea::createFieldGraphic(ND_Field* field, ND_
     printed->setAttributeWord(attributes);
   } else {
     g->attributes = attributes;
+    g->inputAttributes = inputDefaultAttributes(field);
     if (auto* shown = dynamic_cast<DisplayTextGraphic*>(g.get())) shown->setStateWord(g->state);
   }
   return g;
@@ -606,6 +607,17 @@ int DesignArea::applyZoomType() {
 }
 
 int DesignAreaDSPF::applyZoomType() {
+  // A file without a secondary display size is shown in its primary one.
+  if (const ND_File* file = DDSModel::filePtr()) {
+    int primary = -1;
+    bool secondary = false;
+    for (unsigned short i = 0; i < 2; ++i) {
+      if (file->dspSizes[i].defined == 1) primary = i;
+      if (file->dspSizes[i].defined == 2) secondary = true;
+    }
+    if (!secondary && primary >= 0 && DesignModel::displaySize() != primary)
+      DesignModel::setDisplaySize(static_cast<unsigned short>(primary));
+  }
   const unsigned short shown = DesignModel::displaySize();
   if (shown == zoomedSize) return 0;
   zoomedSize = shown;

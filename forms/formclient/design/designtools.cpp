@@ -514,7 +514,7 @@ int DesignToolBar::build() {
       push(outputButton, "O", 20, 2);
       push(bothButton, "B", 21, 2);
     }
-    colourFace = std::make_unique<ColorButton>(colorButton, this, this);
+    colourFace = std::make_unique<layoutdraw::ColorButton>(colorButton, this, this);
     colourFace->setObjectName("colorbutton");
     addToCell(colourFace.get(), printer ? 19 : 23, 2, printer ? 2 : 3, 1);
     // The conversion and the arrangements; on a printed page the line buttons.

@@ -23,7 +23,9 @@ class RecordNode;
 class kwRecordNameValidation;
 class IFlyOverHelpHandler;
 class DesignGraphic;
+namespace layoutdraw {
 class ColorButton;
+}
 
 // A control's label: the text of the id without its mnemonic mark and
 // accelerator; the fallback when the resources have no such text.
@@ -150,7 +152,7 @@ class PLAT_EXPORT DesignToolBar : public IMultiCellCanvas, public ICommandHandle
   static unsigned char colourNumberOf(short color);
   // The colour button shows the colour (a design colour code).
   void showColour(short color);
-  ColorButton* colourButton() const { return colourFace.get(); }
+  layoutdraw::ColorButton* colourButton() const { return colourFace.get(); }
   // The name typed into the record combo renames the current record: 1 when
   // renamed, 0 (message, sound, the old name back) when the name is not
   // valid or another record has it.
@@ -201,7 +203,7 @@ class PLAT_EXPORT DesignToolBar : public IMultiCellCanvas, public ICommandHandle
   int built = 0;
   int refreshing = 0;
   DesignGraphic* current = nullptr;
-  std::unique_ptr<ColorButton> colourFace;
+  std::unique_ptr<layoutdraw::ColorButton> colourFace;
   std::unique_ptr<IFrameWindow> popUp;
   std::unique_ptr<IMultiCellCanvas> popUpPanel, attributeButtons;
   std::vector<std::unique_ptr<DesignToolButton>> popUpButtons;

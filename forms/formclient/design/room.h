@@ -1,7 +1,6 @@
 // The design pages: what the other rooms of formclient may use.
 #pragma once
 
-#include "forms/formclient/design/colorbutton.h"
 #include "forms/formclient/design/convert.h"
 #include "forms/formclient/design/designfont.h"
 #include "forms/formclient/design/designmodel.h"

@@ -14,6 +14,7 @@
 #include <QImage>
 
 #include "forms/formclient/design/borderchars.h"
+#include "forms/formclient/design/colorbutton.h"
 #include "forms/formclient/design/fieldstyle.h"
 #include "forms/formclient/fieldlayout/fieldlayout.h"
 #include "forms/formclient/design/room.h"
@@ -669,6 +670,7 @@ TEST_F(DesignPageTest, TheToolBarFollowsTheSelectionAndChangesTheLength) {
 // pressed one the reverse, the colour area inside, and the arrow part
 // (separator and three narrowing rows) at the right.
 TEST_F(DesignPageTest, TheColourButtonsFaceHoldsTheBevelsColourAreaAndArrow) {
+  using namespace layoutdraw;
   IFrameWindow window(IString("Colour"), 0x1000);
   ColorButton button(DesignToolBar::colorButton, &window, &window);
   // At least the face's size (the toolkit's push button may ask a pixel more).
@@ -907,8 +909,6 @@ TEST_F(DesignPageTest, AWindowOrHelpAreaClickedIsSizedOnTheToolBar) {
     EXPECT_FALSE(p.lastPopUp()->containsItem(4327));
     EXPECT_EQ(p.lastPopUp()->containsItem(4210), c.kind == DesignGraphic::helpArea);
     ASSERT_EQ(area().selection().current()->kind, c.kind);
-    // Delete passes the window or help area by.
-    EXPECT_TRUE(p.commandToExecute(4213));
     widthField->spinTo(c.newWidth);
     pump();
     heightField->spinTo(c.newHeight);
@@ -920,6 +920,24 @@ TEST_F(DesignPageTest, AWindowOrHelpAreaClickedIsSizedOnTheToolBar) {
     EXPECT_EQ(resized->length - length, c.newWidth - c.width);
     EXPECT_EQ(resized->height - rows, c.newHeight - c.height);
     const std::string written = source();
+    // Delete takes the selected window or help area away; the help area's
+    // deletion is one undo step (a record's window goes for good).
+    const auto count = [&] {
+      int n = 0;
+      for (const auto& g : area().graphics()) n += g->kind == c.kind ? 1 : 0;
+      return n;
+    };
+    const int before = count();
+    EXPECT_EQ(area().selectAtPoint(row, col, 0), 1);
+    EXPECT_TRUE(p.commandToExecute(4213));
+    pump();
+    EXPECT_EQ(count(), before - 1);
+    if (c.kind == DesignGraphic::helpArea) {
+      CommonView::undoStack.undo();
+      pump();
+      area().layout();
+      EXPECT_EQ(count(), before);
+    }
     this->page.reset();
     model.reset();
     loadText(written, kDisplay);  // verifies with no error
@@ -1999,6 +2017,49 @@ TEST_F(DesignPageTest, WindowsShowTheirBorderAndTitles) {
   EXPECT_TRUE(top);
   EXPECT_TRUE(bottom);
   picture(*frame, "confirm_windows.png");
+}
+
+// An input or both field shows the input default of the CHGINPDFT in
+// effect (its own, else its record's, else the file's), underlined without
+// one; an output field shows none. The default is drawn, not the field's.
+TEST_F(DesignPageTest, AnInputFieldShowsItsInputDefaultAttributes) {
+  loadText("     A                                      CHGINPDFT(HI)\n"
+           "     A          R PLAIN\n"
+           "     A            INONE         10A  I  2  2\n"
+           "     A            BOTH          10A  B  3  2CHGINPDFT(RI CS)\n"
+           "     A            OUTPUT        10A  O  4  2\n"
+           "     A            NOVALUES      10A  I  5  2CHGINPDFT\n"
+           "     A            EDITED        10A  I  6  2CHGINPDFT(FE)\n"
+           "     A          R OWN                       CHGINPDFT(BL)\n"
+           "     A            ONREC         10A  I  2  2\n",
+           kDisplay);
+  struct Case {
+    const char* record;
+    const char* field;
+    unsigned short shown;
+  } cases[] = {
+      {"PLAIN", "INONE", designattr::HI},
+      {"PLAIN", "BOTH", designattr::RI | designattr::CS},
+      {"PLAIN", "OUTPUT", 0},
+      {"PLAIN", "NOVALUES", 0},
+      {"PLAIN", "EDITED", designattr::UL},
+      {"OWN", "ONREC", designattr::BL},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    showLoaded(kDisplay, c.record);
+    const DesignGraphic* g = area().graphicOf(field(c.record, c.field));
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->inputAttributes, c.shown);
+    EXPECT_EQ(g->attributes, 0) << "the field's own attributes";
+  }
+  // Without a CHGINPDFT anywhere, underline.
+  loadText("     A          R BARE\n"
+           "     A            TYPED         10A  I  2  2\n",
+           kDisplay);
+  showLoaded(kDisplay, "BARE");
+  ASSERT_NE(area().graphicOf(field("BARE", "TYPED")), nullptr);
+  EXPECT_EQ(area().graphicOf(field("BARE", "TYPED"))->inputAttributes, designattr::UL);
 }
 
 // A window without border characters of its own shows the default ones,
