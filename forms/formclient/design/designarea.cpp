@@ -774,6 +774,21 @@ void DesignArea::decorateWindow(WindowFrameGraphic& border, GroupRecordNode& ent
   }
 }
 
+int DesignArea::insertHelpAtCaret() {
+  DesignModel* shown = page.model();
+  ND_Record* record = shown && !shown->isPrinter() ? shown->currentRecord() : nullptr;
+  if (!record) return 0;
+  const int row = caretRow(), col = std::min(caretCol(), columns());
+  if (!canPlaceAt(record, row, col, 1)) return 0;
+  RECTRC area{static_cast<int16_t>(row), static_cast<int16_t>(col), static_cast<int16_t>(row),
+              static_cast<int16_t>(col + 9)};
+  _wdw_info_ window{};
+  if (QryWdwInfo(record, &window, DesignModel::displaySize())) MapWdwRectRC(&window, &area, &area, 0);
+  HelpNode made(area, record, nullptr, nullptr, 0);
+  layout();
+  return static_cast<ND_Help*>(made) ? 1 : 0;
+}
+
 bool DesignArea::shows(DesignModel& model, ND_Record* record) {
   return !Settings::showActiveRecordOnly() || record == model.currentRecord();
 }

@@ -193,11 +193,18 @@ int DesignArea::toolSelected(unsigned long tool) {
   DesignModel* model = page.model();
   const unsigned long command = DesignPalette::insertCommand(tool, model && model->isPrinter());
   int done = 0;
-  // The client makes the new field or record at the caret.
-  if (LumoFrameClient* client = command > 1 ? page.frameClient() : nullptr) done = client->pageToExecuteThis(command);
-  if (!done) makeSound(informationSound);
-  // The new field, when it comes, is selected where it was placed.
+  // The client makes the new field or record at the caret; the special
+  // tool a help area there.
+  if (command == 1) {
+    done = insertHelpAtCaret();
+    if (!done) makeSound(informationSound);
+  } else if (LumoFrameClient* client = command > 1 ? page.frameClient() : nullptr) {
+    done = client->pageToExecuteThis(command);
+  }
+  // The new field, when it comes, is selected where it was placed;
+  // nothing made, the click selects at once.
   placing = done ? 1 : 0;
+  if (!done) selectAtPoint(caretRow(), caretCol(), 0);
   if (DesignPalette* palette = page.paletteIfAny()) palette->backToSelectionTool(0);
   return done;
 }
@@ -939,6 +946,17 @@ bool DesignPage::pageCommand(unsigned long command) {
       }
       return true;
     case 4231: Settings::setMoveInCurrentDisplaySizeOnly(!Settings::moveInCurrentDisplaySizeOnly()); return true;
+    case 4292:
+      // A display page's new help area at the caret; a refusal is shown in
+      // the frame's message line.
+      if (!shown || shown->isPrinter()) return false;
+      try {
+        if (!drawing->insertHelpAtCaret()) makeSound(informationSound);
+      } catch (const IException& e) {
+        showInFrame(e);
+        makeSound(informationSound);
+      }
+      return true;
     case 4237: case 4238: case 4239: {
       const auto type = static_cast<unsigned char>(command - 4237);
       drawing->zoomToStep(Settings::zoomType() != type, type);

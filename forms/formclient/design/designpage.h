@@ -290,6 +290,11 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   // through the client's commands (the tool table of the file's kind); 0
   // when nothing was inserted. The palette goes back to the selection tool.
   int toolSelected(unsigned long tool);
+  // A new help area of the current record at the caret, one row and ten
+  // columns (a caret beyond the line starts it at the line's last column;
+  // in a window, in the window's cells): 1 when made, 0 on a printed page,
+  // without a current record or where nothing may start.
+  int insertHelpAtCaret();
   // A field came into the model: after a palette tool placed it, what lies
   // where it was placed is selected and announced; 0 when no tool was
   // placing.

@@ -2019,6 +2019,35 @@ TEST_F(DesignPageTest, WindowsShowTheirBorderAndTitles) {
   picture(*frame, "confirm_windows.png");
 }
 
+// The help-area command and the palette's help tool make a help area of
+// one row and ten columns at the caret; where nothing may start, or on a
+// printed page, nothing is made.
+TEST_F(DesignPageTest, ANewHelpAreaIsMadeAtTheCaret) {
+  Settings::setShowHelpAreas(1);
+  DesignPage& p = show("dspf/CMDKEYS.dds", kDisplay, "MAINT");
+  const auto helpAreas = [&] {
+    std::vector<std::pair<int, int>> at;
+    for (const auto& g : area().graphics())
+      if (g->kind == DesignGraphic::helpArea) at.emplace_back(g->row, g->col);
+    return at;
+  };
+  const size_t before = helpAreas().size();
+  area().moveCaret(12, 40);
+  EXPECT_TRUE(p.commandToExecute(4292));
+  pump();
+  ASSERT_EQ(helpAreas().size(), before + 1);
+  EXPECT_NE(source().find("HLPARA(12 40 12 49)"), std::string::npos) << source();
+  // The palette's help tool, at the last column.
+  area().moveCaret(14, 80);
+  EXPECT_EQ(area().toolSelected(3127), 1);
+  pump();
+  EXPECT_NE(source().find("HLPARA(14 80 14 89)"), std::string::npos) << source();
+  Settings::setShowHelpAreas(0);
+  show("prtf/INVOICE.dds", kPrinter, "INVHDR");
+  EXPECT_FALSE(page->commandToExecute(4292));
+  EXPECT_EQ(area().insertHelpAtCaret(), 0);
+}
+
 // An input or both field shows the input default of the CHGINPDFT in
 // effect (its own, else its record's, else the file's), underlined without
 // one; an output field shows none. The default is drawn, not the field's.
