@@ -794,6 +794,23 @@ bool DesignToolBar::command(ICommandEvent& event) {
       page.area().setSelectedAttribute(bit, button(id)->isLatched() ? 0 : 1);
       return;
     }
+    // A type button gives the selected named field its data type with the
+    // type's shift; a click on the latched one keeps it as it is.
+    if (id == charButton || id == zonedButton || id == floatButton || id == dbcsButton) {
+      if (button(id)->isLatched() || !current || !current->item || current->kind != DesignGraphic::field) return;
+      FieldNode node(static_cast<ND_Field*>(current->item));
+      if (node.isUnnamedConstantField()) return;
+      const FldTypes type = id == charButton ? FT_CHARACTER : id == zonedButton ? FT_ZONED
+                            : id == floatButton ? FT_FLOAT_SINGLE : FT_DBCS_CAPABLE;
+      if (node.fieldType() != type) {
+        NamedField named(static_cast<ND_Field*>(current->item));
+        named.setFieldType(type, 1);
+        if (const unsigned shift = type == FT_FLOAT_SINGLE ? 10324u : type == FT_DBCS_CAPABLE ? 10876u : 0u)
+          named.setShift(shift, 0);
+      }
+      selectionChanged(current);
+      return;
+    }
     // The usage buttons set the selected field's usage.
     if ((id == inputButton || id == outputButton || id == bothButton) && current && current->item &&
         current->kind == DesignGraphic::field) {
@@ -832,11 +849,21 @@ bool DesignToolBar::edit(IControlEvent& event) {
     if (!current->item || current->kind != DesignGraphic::field || !text) return;
     FieldNode node(static_cast<ND_Field*>(current->item));
     if (id == lengthField) {
-      if (value != long(node.length()) && !page.area().resizeField(*text, int(value))) {
+      // A double-byte-only or either field holds whole characters: an odd
+      // length steps on to the even one in the direction of the change.
+      long length = value;
+      const char shift = static_cast<ND_Field*>(current->item)->fieldShiftChar;
+      if (node.fieldType() == FT_DBCS_CAPABLE && (shift == 'J' || shift == 'E') && (length % 2)) {
+        length += length > long(node.length()) ? 1 : -1;
+        refreshing = 1;
+        numberField(id)->spinTo(length);
+        refreshing = 0;
+      }
+      if (length != long(node.length()) && !page.area().resizeField(*text, int(length))) {
         makeSound(informationSound);
         selectionChanged(current);
       }
-    } else if (value != long(node.decimals())) {
+    } else if (value != long(node.decimals()) && node.maxDecimals() != 0) {
       node.setDecimals(unsigned(value), 1);
     }
   });

@@ -665,6 +665,30 @@ TEST_F(DesignPageTest, TheToolBarFollowsTheSelectionAndChangesTheLength) {
   picture(*frame, "ordlin_toolbar.png");
 }
 
+// The type buttons give the selected named field their data type (the
+// latched one changes nothing); decimals typed for a character field are
+// not taken.
+TEST_F(DesignPageTest, TheToolBarsTypeButtonsSetTheFieldsTypeAndDecimalsNeedANumber) {
+  Settings::setToolBarOn(1);
+  DesignPage& p = show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  DesignToolBar& bar = p.toolBar();
+  FieldNode cordno(field("LINCTL", "CORDNO"));
+  area().selectAtPoint(3, 16, 0);
+  ASSERT_EQ(cordno.fieldType(), unsigned(FT_ZONED));
+  bar.button(DesignToolBar::zonedButton)->click();
+  EXPECT_EQ(cordno.fieldType(), unsigned(FT_ZONED)) << "the latched button";
+  bar.button(DesignToolBar::floatButton)->click();
+  EXPECT_EQ(cordno.fieldType(), unsigned(FT_FLOAT_SINGLE));
+  area().selectAtPoint(3, 16, 0);
+  EXPECT_TRUE(bar.button(DesignToolBar::floatButton)->isLatched());
+  bar.button(DesignToolBar::charButton)->click();
+  EXPECT_EQ(cordno.fieldType(), unsigned(FT_CHARACTER));
+  area().selectAtPoint(3, 16, 0);
+  const unsigned decimals = cordno.decimals();
+  bar.numberField(DesignToolBar::decimalsField)->spinTo(long(decimals) + 1);
+  EXPECT_EQ(cordno.decimals(), decimals);
+}
+
 // The colour button's face as its handler prepares it for 42 by 21: the
 // raised bevel light at the top left and dark at the bottom right, the
 // pressed one the reverse, the colour area inside, and the arrow part
