@@ -285,7 +285,14 @@ void DesignPage::areaChanged() {
   setScrollBarIncrements(static_cast<unsigned long>(DesignFont::cellWidth),
                          static_cast<unsigned long>(DesignFont::cellHeight));
   if (rulerPair && drawing) {
-    rulerPair->update(drawing->rows(), drawing->columns(), drawing->caretRow(), drawing->caretCol());
+    // On a double-byte character the marker covers both its cells, from
+    // the first.
+    const int cw = DesignFont::cellWidth, ch = DesignFont::cellHeight;
+    int column = drawing->caretCol();
+    const int kind = drawing->charKind(IPoint((column - 1) * cw, (drawing->caretRow() - 1) * ch));
+    if (kind == textclass::trailByte) --column;
+    rulerPair->update(drawing->rows(), drawing->columns(), drawing->caretRow(), column,
+                      kind == textclass::leadByte || kind == textclass::trailByte);
     // Their new size takes effect when the page lays its cells out again,
     // once for a burst of changes.
     if (!isMessageOnQueue(designnotice::kRulersRebuilt)) postEvent(designnotice::kRulersRebuilt);

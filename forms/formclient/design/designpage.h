@@ -895,8 +895,11 @@ class PLAT_TEST_EXPORT DesignRuler : public ICanvas, public IPaintHandler {
   void setExtent(int cells);
   // The position marker goes to the cell (the caret's column or row) and
   // the ruler is drawn again.
-  void moveMarker(int cell);
+  // The marker covers the caret's cell, two cells on a double-byte
+  // character.
+  void moveMarker(int cell, bool wide = false);
   int marker() const { return markerAt; }
+  bool isMarkerWide() const { return markerWide; }
   int extent() const { return cells; }
   // How far the view is scrolled along the ruler, in pixels.
   void scrollTo(long pixels);
@@ -909,6 +912,7 @@ class PLAT_TEST_EXPORT DesignRuler : public ICanvas, public IPaintHandler {
   bool horizontal;
   int cells = 0;
   int markerAt = 1;
+  bool markerWide = false;
   long scrolled = 0;
 };
 
@@ -928,7 +932,9 @@ class DesignRulers {
   DesignRulers(IWindow* parent, bool withRows);
   DesignRuler& columns() { return *across; }
   DesignRuler* rows() { return down.get(); }
-  void update(int rows, int columns, int caretRow, int caretColumn);
+  // wide: the caret stands on a double-byte character, whose first column
+  // is caretColumn.
+  void update(int rows, int columns, int caretRow, int caretColumn, bool wide = false);
   // The view scrolled: both rulers keep in step.
   void scroll(const IPoint& topLeft);
 

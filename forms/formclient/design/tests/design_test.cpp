@@ -3131,6 +3131,15 @@ TEST_F(DesignPageTest, AContinuedEntryFieldBreaksIntoRowsOfItsWidth) {
   EXPECT_EQ(arrow(IKeyboardEvent::left), 6);
   area().moveCaret(6, 9);
   EXPECT_EQ(arrow(IKeyboardEvent::down), 9) << "another row, the column kept";
+  // The column ruler marks both cells of a double-byte character, from its
+  // first; one cell elsewhere.
+  ASSERT_NE(page->rulers(), nullptr);
+  area().moveCaret(6, 8);
+  EXPECT_TRUE(page->rulers()->columns().isMarkerWide());
+  EXPECT_EQ(page->rulers()->columns().marker(), 8);
+  area().moveCaret(6, 6);
+  EXPECT_FALSE(page->rulers()->columns().isMarkerWide());
+  EXPECT_EQ(page->rulers()->columns().marker(), 6);
 }
 
 // A printer file laid out by "+n" prints each field n positions behind the
