@@ -758,17 +758,22 @@ void DesignArea::decorateWindow(WindowFrameGraphic& border, GroupRecordNode& ent
   border.color = look.color;
   border.attributes = look.attributes;
   border.borderChars = look.chars;
+  // The window's width with its border (the ring's corners lie one column
+  // further out, past the attribute positions); a title stays inside it.
+  const int wide = border.length - 2;
   for (const WindowTitleLook& title : titles) {
     std::string text = title.text;
-    text.resize(std::min<size_t>(text.size(), size_t(std::max(1, border.length - 2))));
+    text.resize(std::min<size_t>(text.size(), size_t(std::max(1, wide - 2))));
     WindowFrameGraphic::Title t;
     t.text = text;
-    // On the top border unless *BOTTOM; centred unless *LEFT or *RIGHT.
+    // On the top border unless *BOTTOM; a top title is centred unless *LEFT
+    // or *RIGHT, a bottom one at the left unless *CENTER or *RIGHT.
     t.row = title.bottom ? border.row + border.height - 1 : border.row;
-    const int inside = border.length - 2, length = int(text.size());
-    t.col = title.left    ? border.col + 1
-            : title.right ? border.col + 1 + inside - length
-                          : border.col + 1 + (inside - length) / 2;
+    const int length = int(text.size());
+    const int centred = border.col + (wide - length + 2) / 2, atRight = border.col + wide - length,
+              atLeft = border.col + 2;
+    if (title.bottom) t.col = title.centre ? centred : title.right ? atRight : atLeft;
+    else t.col = title.left ? atLeft : title.right ? atRight : centred;
     t.color = title.color;
     border.titles.push_back(t);
   }

@@ -2137,6 +2137,11 @@ TEST_F(DesignPageTest, AWindowsDefaultBorderAndItsTitlesColours) {
   std::map<std::string, short> colours;
   for (const WindowFrameGraphic::Title& t : border()->titles) colours[t.text] = t.color;
   EXPECT_EQ(colours, (std::map<std::string, short>{{" Own ", designcolor::yellow}, {"Plain", designcolor::blue}}));
+  // 30 positions with the border: 32 wide. The top title is centred, the
+  // bottom one (no alignment of its own) two columns in from the corner.
+  std::map<std::string, int> from;
+  for (const WindowFrameGraphic::Title& t : border()->titles) from[t.text] = t.col - border()->col;
+  EXPECT_EQ(from, (std::map<std::string, int>{{" Own ", (32 - 5 + 2) / 2}, {"Plain", 2}}));
   const int was = Settings::emulateENPTUIDisplay();
   Settings::setEmulateENPTUIDisplay(1);
   area().layout();
