@@ -920,7 +920,9 @@ int DesignToolBar::renameRecord(const IString& typed) {
   for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   const std::string old = node.name().str();
   if (name.empty() || name == old) {
+    // An emptied entry shows the name again, with a sound.
     combo(recordCombo)->setText(IString(old));
+    if (name.empty()) makeSound(informationSound);
     return name == old ? 1 : 0;
   }
   // A name of the host's rules that no other record of the file has.
@@ -957,6 +959,7 @@ int DesignToolBar::renameField(const IString& typed) {
   const IString old = node.name();
   if (!name.length() || name == old) {
     combo(objectCombo)->setText(old);
+    if (!name.length()) makeSound(informationSound);
     return name == old ? 1 : 0;
   }
   unsigned refusal = 0;
