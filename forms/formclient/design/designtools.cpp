@@ -592,7 +592,15 @@ void DesignToolBar::fillObjects() {
     FieldNode field(static_cast<ND_Field*>(f));
     if (field.isUnnamedConstantField() || !field.isShowable()) continue;
     objects->addAsLast(field.name());
-    objectItems.push_back(static_cast<ND_Field*>(f));
+    objectItems.push_back(f);
+  }
+  if (!shown || printer) return;
+  RecordNode record(shown);
+  for (unsigned n = 0;; ++n) {
+    const IString name = record.helpSpecificationName(n);
+    if (name.str().empty()) break;
+    objects->addAsLast(name);
+    objectItems.push_back(record.helpSpecification(n));
   }
 }
 

@@ -190,10 +190,11 @@ class PLAT_EXPORT DesignToolBar : public IMultiCellCanvas, public ICommandHandle
   void fillIndicatorSets();
   void fillShifts(FieldNode* node);
   std::vector<unsigned> shiftItems;  // the shift combo's entries
-  // The object combo's list: the named fields of the current record, each
-  // entry's field kept; choosing one shows it on the area.
+  // The object combo's list: the named fields of the current record, then
+  // (display files) its help specifications, each entry's node kept;
+  // choosing one shows it on the area.
   void fillObjects();
-  std::vector<ND_Field*> objectItems;
+  std::vector<const void*> objectItems;
   // The record combo's name check, over the record whose name it shows.
   std::unique_ptr<kwRecordNameValidation> recordNameCheck;
   std::unique_ptr<RecordNode> namedRecord;

@@ -689,6 +689,30 @@ TEST_F(DesignPageTest, TheToolBarsTypeButtonsSetTheFieldsTypeAndDecimalsNeedANum
   EXPECT_EQ(cordno.decimals(), decimals);
 }
 
+// The object combo lists the current record's named fields, then its help
+// specifications; choosing a help specification takes the caret to its area.
+TEST_F(DesignPageTest, TheObjectComboListsTheFieldsThenTheHelpSpecifications) {
+  Settings::setToolBarOn(1);
+  Settings::setShowHelpAreas(1);
+  DesignPage& p = show("dspf/WHSMAP.dds", kDisplay, "MAPSCR");
+  RecordNode mapscr(record("MAPSCR"));
+  // Its five named fields, then its one help specification.
+  const std::vector<std::string> expected = {"AISLE1", "AISLE2", "AISLE3", "AISLE4", "LEGEND",
+                                             mapscr.helpSpecificationName(0).str()};
+  const size_t fields = 5;
+  IComboBox* objects = p.toolBar().combo(DesignToolBar::objectCombo);
+  std::vector<std::string> listed;
+  for (unsigned long i = 0; i < objects->count(); ++i) listed.push_back(objects->itemText(i).str());
+  EXPECT_EQ(listed, expected);
+  const DesignGraphic* help = area().graphicOf(mapscr.helpSpecification(0));
+  ASSERT_NE(help, nullptr);
+  objects->select(fields);
+  pump();
+  EXPECT_EQ(area().caretRow(), help->row);
+  EXPECT_EQ(area().caretCol(), help->col);
+  Settings::setShowHelpAreas(0);
+}
+
 // The colour button's face as its handler prepares it for 42 by 21: the
 // raised bevel light at the top left and dark at the bottom right, the
 // pressed one the reverse, the colour area inside, and the arrow part
