@@ -89,7 +89,17 @@ void DesignArea::moveCaret(int row, int col) {
   if (row > lastRow) row = 1;
   else if (row < 1) row = lastRow;
   caret.set(static_cast<unsigned short>(row), static_cast<unsigned short>(col));
-  if (page.model()) page.model()->position().set(caret.row(), caret.col());
+  if (DesignModel* model = page.model()) {
+    model->position().set(caret.row(), caret.col());
+    // The frame's row and column field: a printed page's line as page and
+    // line in the page, a screen's row.
+    const ND_Line* line = model->findLine(row);
+    if (model->isPrinter() && line)
+      CommonView::displayRowColumn(unsigned(std::max<int16_t>(0, line->lineInPage)), unsigned(col),
+                                   unsigned(std::max<int16_t>(0, line->page)));
+    else
+      CommonView::displayRowColumn(unsigned(row), unsigned(col), 0);
+  }
   // The caret's cell stays in sight, and the rulers mark it.
   page.keepInView(IRectangle(IPoint((col - 1) * DesignFont::cellWidth, (row - 1) * DesignFont::cellHeight),
                              ISize(DesignFont::cellWidth, DesignFont::cellHeight)));

@@ -689,6 +689,31 @@ TEST_F(DesignPageTest, TheToolBarsTypeButtonsSetTheFieldsTypeAndDecimalsNeedANum
   EXPECT_EQ(cordno.decimals(), decimals);
 }
 
+// The caret's cell shows in the frame's row and column field: a screen's
+// row and column, a printed page's page, line in the page and column.
+TEST_F(DesignPageTest, TheCaretsPlaceShowsInTheFramesRowAndColumnField) {
+  show("dspf/CMDKEYS.dds", kDisplay, "MAINT");
+  {
+    // Each status area goes before its frame does.
+    LumoStatusArea status(frame.get());
+    CommonView::setFrameMessagePtr(&status);
+    area().moveCaret(6, 16);
+    EXPECT_EQ(status.rowColumn().text().str(), "6,16");
+    CommonView::setFrameMessagePtr(nullptr);
+  }
+  showPrintedOrders();
+  const ND_Line* line = model->findLine(4);
+  ASSERT_NE(line, nullptr);
+  {
+    LumoStatusArea printed(frame.get());
+    CommonView::setFrameMessagePtr(&printed);
+    area().moveCaret(4, 7);
+    EXPECT_EQ(printed.rowColumn().text().str(),
+              std::to_string(line->page) + ":" + std::to_string(line->lineInPage) + ",7");
+    CommonView::setFrameMessagePtr(nullptr);
+  }
+}
+
 // The object combo lists the current record's named fields, then its help
 // specifications; choosing a help specification takes the caret to its area.
 TEST_F(DesignPageTest, TheObjectComboListsTheFieldsThenTheHelpSpecifications) {
