@@ -1,7 +1,10 @@
 #include "base/text.h"
 #include "base/toolbase.h"
 
+#include <stdexcept>
+
 #include "platform/classlib/gui/imenu.h"
+#include "platform/win/library.h"
 
 using namespace toolbase;
 
@@ -23,6 +26,23 @@ IMenu& UtilSetServerMenu(IMenu& menu, unsigned long submenuId, unsigned long fir
   } catch (...) {
   }
   return menu;
+}
+
+namespace {
+struct ProductLogoEntry {
+  plat::Library library{"hostbase"};
+  int (*show)(int, unsigned long, const char*) = library.proc<int (*)(int, unsigned long, const char*)>("QreLogo");
+  ProductLogoEntry() {
+    if (!show) throw std::runtime_error("hostbase: QreLogo missing");
+  }
+};
+}  // namespace
+
+bool UtilShowProductLogo(int mode, unsigned long owner, const char* version) {
+  const ProductLogoEntry* entry = plat::boundOnce<ProductLogoEntry>();
+  if (!entry) return false;
+  entry->show(mode, owner, version);
+  return true;
 }
 
 IFont UtilGetGUIDialogFont(IWindow* /*window*/) {

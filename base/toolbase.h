@@ -504,6 +504,10 @@ PLAT_EXPORT int UtilShowURL(IString url);
 PLAT_EXPORT int UtilShowURL(int page);
 
 PLAT_EXPORT IMenu& UtilSetServerMenu(IMenu& menu, unsigned long submenuId, unsigned long firstItemId);
+// The product logo window of the host base library ("hostbase", loaded by
+// name) over the owner window: mode 0 its start-up form, 1 the product
+// information. False when the library or its entry is missing.
+PLAT_EXPORT bool UtilShowProductLogo(int mode, unsigned long owner, const char* version);
 PLAT_EXPORT IFont UtilGetGUIDialogFont(IWindow* window);
 PLAT_TEST_EXPORT bool isModuleLoaded(const char* name);
 // Upper case except inside double quotes.

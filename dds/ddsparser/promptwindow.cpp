@@ -241,11 +241,16 @@ struct PromptWindow::Handlers {
   } selections;
   struct Focus : IFocusHandler {
     explicit Focus(PromptWindow& w) : window(w) {}
-    bool gotFocus(IControlEvent&) override {
+    bool gotFocus(IControlEvent& event) override {
       // Entering a field leaves overwrite for both families.
       charFieldsOverwrite = false;
       textFieldsOverwrite = false;
       window.setOverwriteMark(false);
+      // A checked text field shows its own message again when it is entered.
+      if (window.loading_) return false;
+      if (auto* t = dynamic_cast<PromptTextField*>(window.windowWithId(event.controlId()));
+          t && t->state().checkEnabled)
+        t->validate(1);
       return false;
     }
     bool lostFocus(IControlEvent& event) override {
@@ -329,6 +334,8 @@ void PromptWindow::buildGroup(unsigned long group, IMultiCellCanvas* grid, int c
   auto label = [&](unsigned long id, int col, int row, int span = 1) {
     auto* t = new PromptLabel(id, grid, resourceText(doc_->resources, id));
     grid->addToCell(t, column + col, row, span);
+    // The texts of the column fields follow their fields in comment mode.
+    if (group != 1053) texts_.push_back(t);
     return t;
   };
   auto textField = [&](unsigned long id, int col) {
@@ -488,6 +495,7 @@ void PromptWindow::setStatementMode(bool on) {
   }
   for (unsigned long id : {kChooseIndicators, kChooseSize})
     if (IWindow* w = windowWithId(id)) w->enable(on);
+  for (IWindow* t : texts_) t->enable(on);
   loading_ = false;
   if (on) loadFieldsFromLine();
 }

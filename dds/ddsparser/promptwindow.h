@@ -164,8 +164,7 @@ private:
   IStaticText* mark_ = nullptr;
   IStaticText* columnText_ = nullptr;
   std::vector<std::pair<IWindow*, FieldSpec>> fields_;
-  std::vector<IWindow*> texts_;  // labels of the groups, by group
-  std::vector<std::pair<unsigned long, std::vector<IWindow*>>> groupWindows_;
+  std::vector<IWindow*> texts_;  // the texts of the column fields but the condition's
 };
 
 class LfPromptWindow : public PromptWindow {

@@ -273,7 +273,9 @@ ListingCheck checkListingOptions(QuilletCONTEXT* context, const ListingFields& f
   const std::string name = listingFileName(context, pattern);
   if (strippedText(name).empty()) return {text::kMsgListingName, name, {}, ListingCheck::Pattern};
   const std::string full = withSeparator(dir) + name;
-  const int fd = ::open(full.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // A listing of an earlier verify, or any file of that name, keeps its
+  // text: the check creates a missing file but never empties one.
+  const int fd = ::open(full.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) {
     if (errno == ENFILE) return {text::kMsgListingDirectory, dir, {}, ListingCheck::Directory};
     if (errno == EMFILE) return {text::kMsgListingAccess, full, {}, ListingCheck::Pattern};

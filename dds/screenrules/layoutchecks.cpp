@@ -99,20 +99,26 @@ void Rule401(void) {
                     keywordName(k->token));
     softFlag(k);
   }
+  const int p = primaryIndex(file);
+  // A page is kept for the display size its keyword stands for: the
+  // secondary size takes the primary page only once the SFLPAG rule found
+  // that the page fits there too.
+  r->dszInfo[0] = r->dszInfo[1] = 0;
+  for (ND_Keyword* k = QueryKwd(r->recKeywords, TK_SFLPAG); k; k = QueryKwd(k->next, TK_SFLPAG)) {
+    const int d = keywordSizeIndex(file, k);
+    if (r->dszInfo[d] == 0) r->dszInfo[d] = numberOf(k);
+  }
   uint16_t values[2];
-  valuesPerSize(r, TK_SFLPAG, values);
-  r->dszInfo[0] = values[0];
-  r->dszInfo[1] = values[1];
   valuesPerSize(r, TK_SFLSIZ, values);
   r->dszInfo[2] = values[0];
   r->dszInfo[3] = values[1];
   // SFLSIZ(&field): the program sets the size at run time; the subfile
   // counts as sized, with one page as the least it holds.
   if (sizeInProgramField(r)) {
-    for (int d = 0; d < 2; ++d)
-      if (r->dszInfo[2 + d] == 0) r->dszInfo[2 + d] = r->dszInfo[d];
+    if (r->dszInfo[2 + p] == 0) r->dszInfo[2 + p] = r->dszInfo[p];
+    const int o = 1 - p;
+    if (r->dszInfo[2 + o] == 0) r->dszInfo[2 + o] = r->dszInfo[o] ? r->dszInfo[o] : r->dszInfo[2 + p];
   }
-  const int p = primaryIndex(file);
   if (r->dszInfo[p] == 0) {
     reportAt(ddsmsg::kMsgNoSflpag, kNameColumn, kNameWidth, r->linenum);
     softFlag(r);

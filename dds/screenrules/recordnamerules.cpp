@@ -136,7 +136,9 @@ void Rule121(void) {
     unsigned long finding = 0;
     if (!f)
       finding = ddsmsg::kMsgFieldNotInRecord;
-    else if (f->fieldDataCode != 0 || f->fieldUse != 'P' || f->fieldShiftChar != 'A')
+    else if (f->fieldUse != 'P' ||
+             // A reference no host resolved takes its type from the referenced field.
+             (!ddscheck::referenceUnresolved(f) && (f->fieldDataCode != 0 || f->fieldShiftChar != 'A')))
       finding = ddsmsg::kMsgMessageDataFieldKind;
     if (!finding) continue;
     if (!isOutOfChain(k))

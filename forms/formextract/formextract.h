@@ -84,6 +84,11 @@ PLAT_EXPORT int QryNxtVCKwd(DBFLDDET* details, char* text);
 
 /* The field's reference settings. */
 PLAT_TEST_EXPORT void QryRefFldInfo(ND_File* file, ND_Record* record, ND_Field* field, REFFLDINFO* info);
+/* The same settings as the designer's reference settings hold them, 100
+ * bytes zeroed first: library 0-10, file 11-21, record 22-32, referenced
+ * field 33-43, the field's own name 44-59, usage 60, type letter 61, 16-bit
+ * 1 at 66, the field's kind at 84. */
+PLAT_EXPORT void QryRefFldSettings(ND_File* file, ND_Record* record, ND_Field* field, unsigned char* image);
 /* Makes `*field` (null: a new field at the end of the record, stored
  * through the pointer) a database reference field by the settings: its
  * reference keyword, the file-level REF when the file has none, its

@@ -465,6 +465,25 @@ void QryRefFldInfo(ND_File*, ND_Record*, ND_Field* field, REFFLDINFO* info) {
   info->joinRef = ref ? ref->refJoin : 0;
 }
 
+void QryRefFldSettings(ND_File* file, ND_Record* record, ND_Field* field, unsigned char* image) {
+  if (!image) return;
+  std::memset(image, 0, 100);
+  REFFLDINFO info;
+  QryRefFldInfo(file, record, field, &info);
+  const auto put = [image](std::size_t at, std::size_t size, const char* name) {
+    std::memcpy(image + at, name, ::strnlen(name, size - 1));
+  };
+  put(0, 11, info.library);
+  put(11, 11, info.file);
+  put(22, 11, info.record);
+  put(33, 11, info.field);
+  put(44, 16, info.ownName);
+  image[60] = static_cast<unsigned char>(info.usage);
+  image[61] = static_cast<unsigned char>(info.dataType ? info.dataType : ' ');
+  image[66] = 1;
+  if (field) image[84] = field->fieldKind;
+}
+
 EXTRC CrtDBRefFld(ND_File* file, ND_Record* record, ND_Field** fieldSlot, const REFFLDINFO* settings) {
   if (!file || !record || !fieldSlot || !settings) return EXTRC_END_COMPILE;
   const REFFLDINFO& info = *settings;

@@ -386,6 +386,31 @@ IString DBReferenceField::DBFile() {
   return ref ? IString(ref->refFileName) : IString();
 }
 
+namespace {
+// The field's reference settings through the extraction library's entry;
+// zero without that library.
+REFFLDINFO referenceInfo(ND_File* file, ND_Field* f) {
+  using ImageFn = void (*)(ND_File*, ND_Record*, ND_Field*, unsigned char*);
+  static const ImageFn image = [] {
+    try {
+      static IDynamicLinkLibrary library("formextract");
+      return reinterpret_cast<ImageFn>(library.procAddress("QryRefFldSettings"));
+    } catch (const IException&) {
+      return ImageFn{};
+    }
+  }();
+  REFFLDINFO info{};
+  if (image) image(file, f ? f->fieldRecord : nullptr, f, info.bytes);
+  return info;
+}
+}  // namespace
+
+DBReferenceSettings DBReferenceField::settings() { return DBReferenceSettings(referenceInfo(designFile(), field())); }
+
+SourceReferenceSettings SourceReferenceField::settings() {
+  return SourceReferenceSettings(referenceInfo(designFile(), field()));
+}
+
 int DBReferenceField::resetTo(const DBReferenceSettings& settings) {
   if (!setReference(settings.library(), settings.file(), settings.record(), settings.field())) return 0;
   if (settings.usage() != ' ' && settings.usage() != fieldUsage()) setUsage(settings.usage());

@@ -170,6 +170,9 @@ class PLAT_EXPORT SourceReferenceField : public ReferenceField {
   // Takes the referenced record and field and the usage of the settings
   // (a style); 0 when the names are refused (nothing changed), 1 taken.
   int resetTo(const SourceReferenceSettings& settings);
+  // The reference's settings as the extraction library reads them from the
+  // field (zero without that library).
+  SourceReferenceSettings settings();
   // Resolves the reference among the design's own fields (no host is
   // asked) on the calling thread; the field hears 1055, or 1056 after a
   // hard error.
@@ -184,6 +187,9 @@ class PLAT_EXPORT DBReferenceField : public ReferenceField {
   // the settings (a style); 0 when the names are refused (nothing changed),
   // 1 taken.
   int resetTo(const DBReferenceSettings& settings);
+  // The reference's settings as the extraction library reads them from the
+  // field (zero without that library).
+  DBReferenceSettings settings();
   EXTRC lastExtractError() const { return lastExtractError_; }
   // "*LIBL" or "*CURLIB" by the reference's marks, else its library.
   IString DBLibrary();

@@ -3,8 +3,10 @@
 #   MODE=strings  the string table of a message library: each diagnostic's
 #                 number with its text, "&1".."&9" written as "%1".."%9";
 #   MODE=help     a help library of one panel per message id, numbered by the
-#                 id's four digits and titled PREFIX + the digits (id 0000,
-#                 the verifier's own failure, has no panel: panels start at 1).
+#                 id's four digits, titled and named as a topic PREFIX + the
+#                 digits (the help command of the editor asks for the topic;
+#                 id 0000, the verifier's own failure, has no panel: panels
+#                 start at 1).
 # Only diagnostics are taken (kind letter F or S after the four digits); the
 # listing texts (T) are never shown beside a line.
 cmake_policy(VERSION 3.20)
@@ -44,7 +46,7 @@ elseif(MODE STREQUAL "help")
     string(REPLACE "<" "&lt;" body "${body}")
     string(REPLACE ">" "&gt;" body "${body}")
     string(REGEX REPLACE "&amp;([1-9])" "<i>value \\1</i>" body "${body}")
-    string(APPEND text ".panel ${panel} ${PREFIX}${id}\n<h1>${PREFIX}${id}</h1>\n<p>${body}</p>\n"
+    string(APPEND text ".panel ${panel} ${PREFIX}${id}\n.topic ${PREFIX}${id}\n<h1>${PREFIX}${id}</h1>\n<p>${body}</p>\n"
            "<p>Correct the entry the message marks and check the line again.</p>\n")
   endforeach()
 else()

@@ -382,9 +382,10 @@ void HostSession::State::checkObject(std::string_view message, std::size_t at) {
   if (code == kOk && !member.empty() && member != "*")
     if (const auto d = library.describe(found, object, member)) attribute = d->type;
   std::string answer = replyHeader(code);
-  // Every file this host keeps as a folder of members is a source file;
-  // the answer marks it so (the highest attribute bit).
-  constexpr std::uint32_t kSourceFileBit = 0x80000000u;
+  // Every file this host keeps as a folder of members is a source file
+  // whose members carry sequence numbers and dates; the answer marks it so
+  // (the two highest attribute bits).
+  constexpr std::uint32_t kSourceFileBit = 0x80000000u | 0x40000000u;
   put32(answer, code == kOk && type == "*FILE" ? describedBits.value_or(kSourceFileBit) : 0);
   for (const std::string& field : {found, object, type, attribute}) {
     std::string h = host(field.substr(0, 10));

@@ -2,7 +2,6 @@
 // marks and enabling rules, and its settings in the workbench profile.
 #include "workbench/errorlist/listwindow.h"
 
-#include <stdexcept>
 
 #include <QApplication>
 #include <QWidget>
@@ -13,7 +12,6 @@
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/imsgbox.h"
 #include "platform/classlib/iexception.h"
-#include "platform/win/library.h"
 #include "workbench/errorlist/dialogs.h"
 #include "workbench/errorlist/internal.h"
 #include "workbench/errorlist/listids.h"
@@ -157,20 +155,8 @@ void ListWindow::closeWindow() {
   QCoreApplication::quit();
 }
 
-namespace {
-// The product information of the tool set's base library, bound by name.
-struct ProductInformationEntry {
-  plat::Library library{"hostbase"};
-  int (*show)(int, unsigned long, const char*) = library.proc<int (*)(int, unsigned long, const char*)>("QreLogo");
-  ProductInformationEntry() {
-    if (!show) throw std::runtime_error("hostbase: QreLogo missing");
-  }
-};
-}  // namespace
-
 void ListWindow::showProductInformation() {
-  if (const ProductInformationEntry* entry = plat::boundOnce<ProductInformationEntry>())
-    entry->show(1, handle().asUnsigned(), "V3R1M0");
+  UtilShowProductLogo(1, handle().asUnsigned(), "V3R1M0");
 }
 
 void ListWindow::showHelpPanel(unsigned long panel) {

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cstring>
 #include <sstream>
-
 #include "comm/hostquery/hostquery.h"
 #include "workbench/hostmenus/hostmenus.h"
 #include "workbench/hostmenus/internal.h"
@@ -56,6 +55,35 @@ void storeSettings(QuilletCONTEXT* ctx) {
   }
 }
 
+// The logo window: its start-up form on the extension's first call.
+void productLogo(QuilletCONTEXT* ctx) {
+  UtilShowProductLogo(state().firstCall ? 0 : 1,
+                      static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(EditQueryCurrentView(ctx))), "V3R1M0");
+}
+
+// "{ NUMBER LIBRARY TOPIC": the topic (a panel number or a topic name) of
+// the help library in the help window of that number.
+int helpCommand(const std::string& text) {
+  int slot = 0;
+  for (const char c : word(text, 2)) {
+    if (c < '0' || c > '9' || slot > 99) break;
+    slot = slot * 10 + (c - '0');
+  }
+  const std::string library = word(text, 3), topic = word(text, 4);
+  IMerrowHelpWindow* help = helpWindow(slot, library);
+  if (!help || topic.empty()) return 0;
+  try {
+    if (topic.find_first_not_of("0123456789") == std::string::npos)
+      help->show(std::stoul(topic));
+    else
+      help->showTopic(IString(library.c_str()), IString(topic.c_str()));
+  } catch (const IException&) {
+    // A library without that topic shows nothing.
+  } catch (const std::out_of_range&) {
+  }
+  return 0;
+}
+
 int fieldsCommand(QuilletCONTEXT* ctx, const std::string& text) {
   const std::string first = firstWord(text);
   if (first == "FIELDS") {
@@ -65,7 +93,9 @@ int fieldsCommand(QuilletCONTEXT* ctx, const std::string& text) {
     const std::string value = upper(word(text, 2));
     if (value == "ON" || value == "OFF") invoke(ctx, "SET GLOBAL.FIELDS", value);
     if (value == "OFF") invoke(ctx, "SET", "FIELDS");
+    return 0;
   }
+  productLogo(ctx);
   return 0;
 }
 
@@ -126,6 +156,7 @@ int dispatch(QuilletCONTEXT* ctx, const std::string& text) {
     case '"':
       if (FileData* data = fileDataOf(ctx)) invoke(ctx, "SET DOCVAR.DESCRIPTION", data->description);
       return 0;
+    case '{': return helpCommand(text);
     case '}': UtilStartProcess(IString("MERROWHELP"), IString(afterFirstWord(text).c_str())); return 0;
     case '>': return pageCommand(text);
     case '<': return chooseHostSystem(ctx, text);
@@ -180,7 +211,6 @@ EDITCORE_API int LScompCall(QuilletCONTEXT* context, unsigned short callType, te
     // A save the host check stopped leaves the first-call state as it was.
     if (!(rc == kStopped && !text.empty() && std::toupper(static_cast<unsigned char>(text[0])) == 'S')) {
       s.firstCall = false;
-      s.started = true;
     }
     return rc;
   } catch (const IException& e) {

@@ -46,10 +46,14 @@ int includeFile(QuilletCONTEXT* ctx, const std::string& text) {
     }
   }
 
-  // The inserted lines may be longer than the document's own.
+  // The inserted lines may be longer than the document's own text; a
+  // document whose records hold only the prefix has no text limit to lift.
   const FileData* data = fileDataOf(ctx);
   std::string savedLimit;
-  if (data && data->recordLength != 0) {
+  const int ownLength = !data ? 0
+                        : (data->flags & kSequenced) && data->recordLength >= 12 ? data->recordLength - 12
+                                                                                 : data->recordLength;
+  if (ownLength != 0) {
     savedLimit = queryParameter(ctx, "TEXTLIMIT");
     invoke(ctx, "SET TEXTLIMIT", std::to_string(kLongestRecord));
   }

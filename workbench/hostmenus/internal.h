@@ -3,7 +3,9 @@
 // host that the commands use.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,10 +68,13 @@ constexpr int kStopped = -6;  // stopped after its own message
 // The extension-wide state: one copy while the extension is loaded.
 struct State {
   bool firstCall = true;
-  bool started = false;       // a command has run: the logo's start-up display is over
   std::string hostSystem;     // the command shell's host system ("LOCAL": this machine)
   FileData* transfer = nullptr;  // the record a fetch (V) fills
   bool openDialogShowing = false;  // the open dialog (or the get dialog) is up
+  // The help windows of the help command, slots 1 to 7, each with the
+  // blank-separated libraries added to it.
+  std::array<std::unique_ptr<IMerrowHelpWindow>, 7> helpWindows;
+  std::array<std::string, 7> helpLibraries;
 };
 State& state();
 
@@ -137,6 +142,10 @@ void applyEditorSetting(QuilletCONTEXT* ctx, MerrowProfile& profile, const char*
 void storeEditorSetting(QuilletCONTEXT* ctx, MerrowProfile& profile, const char* name);
 extern const char* const kCarriedSettings[11];
 void autonameKey(const std::string& path, std::string& section, std::string& key);
+// Names the section in the message line ("Cleaning up registry entries
+// for ..."), then each of its keys taken as a section name, in turn; the
+// walk changes nothing.
+void reportFileSettings(QuilletCONTEXT* ctx, MerrowProfile& profile, const std::string& section);
 void storeFileSettings(const std::string& system, const std::string& file, bool host, const std::string& sourceType,
                        const std::string& description);
 void removeFileSetting(const std::string& file, const char* key);
@@ -149,6 +158,7 @@ struct MemberCheck {
   std::string name;      // as the user gave it, for the messages
   std::string hostName;  // library/file(member); the resolved name afterwards
   bool readOnly = false, lockedElsewhere = false, newMember = false;
+  bool sequenced = true;  // the file's members carry sequence numbers and dates
 };
 // The member's name checked as host names and the member on the host; -6
 // after a message, 0 to go on (newMember: it is made on save).
@@ -173,6 +183,9 @@ int saveDocument(QuilletCONTEXT* ctx, const std::string& text);
 void installOpenMenus(QuilletCONTEXT* ctx);
 // A menu text of the message library as an entry name: blanks become "_".
 std::string menuItemName(unsigned long text);
+// The help window of the slot (1 to 7), the library added to it once; made
+// on first use. Null for any other slot.
+IMerrowHelpWindow* helpWindow(int slot, const std::string& library);
 // Defines the entry path + "." + text name at the position (-1: none) running
 // the command, with its help panel (0: none).
 void defineMenuItem(QuilletCONTEXT* ctx, const std::string& path, unsigned long text, const std::string& command,

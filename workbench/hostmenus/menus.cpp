@@ -35,6 +35,23 @@ void defineMenuItem(QuilletCONTEXT* ctx, const std::string& path, unsigned long 
   if (help != 0) invoke(ctx, "SET", "HELP. " + std::to_string(help));
 }
 
+IMerrowHelpWindow* helpWindow(int slot, const std::string& library) {
+  if (slot < 1 || slot > 7) return nullptr;
+  State& s = state();
+  std::unique_ptr<IMerrowHelpWindow>& window = s.helpWindows[slot - 1];
+  std::string& libraries = s.helpLibraries[slot - 1];
+  if (!window) {
+    window = std::make_unique<IMerrowHelpWindow>(static_cast<IFrameWindow*>(nullptr));
+    libraries.clear();
+  }
+  std::istringstream held(libraries);
+  for (std::string name; held >> name;)
+    if (name == library) return window.get();
+  window->addLibraries(library.c_str());
+  libraries += libraries.empty() ? library : " " + library;
+  return window.get();
+}
+
 std::string menuItemName(unsigned long text) {
   std::string name = messageText(text);
   std::replace(name.begin(), name.end(), ' ', '_');

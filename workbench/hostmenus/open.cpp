@@ -473,6 +473,7 @@ int openCommand(QuilletCONTEXT* ctx, const std::string& text) {
     t.readOnly = check.readOnly;
     t.lockedElsewhere = check.lockedElsewhere;
     t.newMember = check.newMember;
+    t.sequenced = check.sequenced;
   }
   if (t.host) {
     t.key = t.ifs ? "<" + t.system + "/IFS>" + t.hostName
@@ -588,7 +589,15 @@ int openCommand(QuilletCONTEXT* ctx, const std::string& text) {
         if (sequenced) t.recordLength = 92;
       }
     }
-    return loadDocument(ctx, t, o);
+    const int loaded = loadDocument(ctx, t, o);
+    // A load the editor refused leaves no document that would release the
+    // lock or remove the copy: both go now.
+    if (loaded < 0 && !workingCopy.empty()) {
+      if (t.host && !t.ifs && !t.readOnly && !t.newMember)
+        NylLock(t.system.c_str(), t.hostName.c_str(), kReleaseLock, t.stamp);
+      forgetWorkingFile(workingCopy);
+    }
+    return loaded;
   } catch (const IException& e) {
     // A working copy the open made goes again, and with it the lock.
     if (!workingCopy.empty()) {
@@ -651,10 +660,15 @@ int checkMember(MemberCheck& t, bool editing) {
     return kStopped;
   }
   const auto* reply = reinterpret_cast<const unsigned char*>(&out);
-  // A member found through the library list is opened under its library.
+  const auto replyName = [&](int i, const std::string& given) {
+    const std::string name(out.names[i], strnlen(out.names[i], 11));
+    return name.empty() ? given : name;
+  };
+  // The names the host resolved (a member found through the library list)
+  // replace the given ones.
   if ((reply[183] & 0x08) && out.names[0][0]) {
-    library = std::string(out.names[0], strnlen(out.names[0], 11));
-    t.hostName = library + "/" + file + "(" + member + ")";
+    library = replyName(0, library);
+    t.hostName = library + "/" + replyName(1, file) + "(" + replyName(2, member) + ")";
   } else if (library == "*LIBL" && out.names[0][0] && !t.newMember) {
     t.hostName = std::string(out.names[0], strnlen(out.names[0], 11)) + "/" + file + "(" + member + ")";
   } else {
@@ -664,6 +678,8 @@ int checkMember(MemberCheck& t, bool editing) {
     t.readOnly = true;
     t.lockedElsewhere = true;
   }
+  // A file that is no source file with sequence numbers: its text has none.
+  if (!t.newMember && !(reply[3] & 0x40)) t.sequenced = false;
   return 0;
 }
 

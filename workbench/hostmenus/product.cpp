@@ -87,12 +87,13 @@ int menuCommand(QuilletCONTEXT* ctx, const std::string& text) {
   std::string first, what, button;
   words >> first >> what >> button;
   if (first != "MENU") {
-    // The report of the file settings: every section is named in the message line.
+    // The report of the file settings: every section in turn.
     try {
       MerrowProfile settings("File settings");
+      std::vector<std::string> sections;
       IProfile::Cursor c(settings);
-      for (c.setToFirst(); c.isValid(); c.setToNext())
-        showMessageText(ctx, "Cleaning up registry entries for " + settings.applicationOrKeyAt(c).str());
+      for (c.setToFirst(); c.isValid(); c.setToNext()) sections.push_back(settings.applicationOrKeyAt(c).str());
+      for (const std::string& section : sections) reportFileSettings(ctx, settings, section);
     } catch (const IException&) {
     }
     return 0;

@@ -70,6 +70,8 @@ int renameDocument(QuilletCONTEXT* ctx, const std::string& text) {
     if (checkMember(check, true) != 0) return kRefused;
     name = check.hostName;
     exists = !check.newMember;
+    // A file whose members carry no sequence numbers takes the text without them.
+    if (!check.sequenced) sequenced = false;
   } else {
     const int check = checkLocalFileName(name, true);
     if (check < 0) {

@@ -71,6 +71,23 @@ void writeAttributes(const FileData& data, const std::string& target, bool withO
   PellixSetEAs(target.c_str(), names.data(), pointers.data(), lengths.data(), types.data());
 }
 
+namespace {
+// The automatic-name entry of a document follows it to its full name.
+void moveAutonameEntry(const std::string& from, const std::string& to, const std::string& autoname) {
+  try {
+    MerrowProfile settings("Application settings");
+    std::string section, key;
+    autonameKey(from, section, key);
+    if (settings.containsKeyName(key.c_str(), section.c_str())) settings.deleteElementWithKey(key.c_str(), section.c_str());
+    if (autoname.empty()) return;
+    autonameKey(to, section, key);
+    settings.addOrReplaceElementWithKey(key.c_str(), IString(autoname.c_str()), section.c_str());
+  } catch (const IException&) {
+    // An entry the store cannot move only skips a later takeover.
+  }
+}
+}  // namespace
+
 int saveDocument(QuilletCONTEXT* ctx, const std::string& text) {
   FileData* data = fileDataOf(ctx);
   if (!data) return 0;
@@ -147,6 +164,7 @@ int saveDocument(QuilletCONTEXT* ctx, const std::string& text) {
       char full[PATH_MAX];
       settingsName = ::realpath(data->localFile, full) ? std::string(full) : std::string(data->localFile);
       if (settingsName != data->localFile) {
+        moveAutonameEntry(data->localFile, settingsName, autoname);
         copyField(data->localFile, sizeof data->localFile, settingsName);
         invoke(ctx, "LXQUILLET SET NAME", settingsName);
       }

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
 #include "comm/hostquery/hostquery.h"
 #include "workbench/hostmenus/internal.h"
@@ -92,6 +93,29 @@ void storeFileSettings(const std::string& system, const std::string& file, bool 
     NylSetFileInfo(system.c_str(), file.c_str(), description.c_str(), kSetDescription);
   else if (!host)
     removeFileSetting(section, ".SUBJECT");
+}
+
+namespace {
+// A key names a section that is reported in turn; a section met again on
+// the way (a key naming its own section or one above it) is not walked
+// twice, so that the walk ends.
+void reportSection(QuilletCONTEXT* ctx, MerrowProfile& profile, const std::string& section,
+                   std::set<std::string>& walking) {
+  showMessageText(ctx, "Cleaning up registry entries for " + section);
+  if (!walking.insert(section).second) return;
+  std::vector<std::string> keys;
+  if (profile.containsApplication(section.c_str())) {
+    IProfile::Cursor c(profile, section.c_str());
+    for (c.setToFirst(); c.isValid(); c.setToNext()) keys.push_back(profile.applicationOrKeyAt(c).str());
+  }
+  for (const std::string& key : keys) reportSection(ctx, profile, key, walking);
+  walking.erase(section);
+}
+}  // namespace
+
+void reportFileSettings(QuilletCONTEXT* ctx, MerrowProfile& profile, const std::string& section) {
+  std::set<std::string> walking;
+  reportSection(ctx, profile, section, walking);
 }
 
 }  // namespace hostmenus

@@ -207,6 +207,13 @@ TEST_F(ParserTest, TheListingLocationIsCheckedBeforeItIsAccepted) {
   };
   for (const Case& c : cases) EXPECT_EQ(checkListingOptions(&v->ctx, c.fields).message, c.message) << c.what;
   EXPECT_TRUE(std::filesystem::exists(tmp() / "SCREEN.LST"));
+  // A file of that name, an earlier listing or the source itself, keeps its text.
+  std::ofstream(tmp() / "SCREEN.LST") << "earlier listing\n";
+  EXPECT_EQ(checkListingOptions(&v->ctx, {true, true, 80, true, 60, dir, "&N.LST"}).message, 0u);
+  std::ifstream kept(tmp() / "SCREEN.LST");
+  std::string line;
+  std::getline(kept, line);
+  EXPECT_EQ(line, "earlier listing");
 }
 
 TEST_F(ParserTest, TheRangeCheckIsSilentOnTheValidCorpus) {

@@ -79,6 +79,10 @@ TEST_F(ParserTest, ThePromptWindowEditsALineFieldByField) {
   fieldOf<PromptTextField>(w, 1085)->setText(" 28");
   fieldOf<PromptTextField>(w, 1085)->reformat(1);
   EXPECT_EQ(w->messageText().rfind("DDS7830", 0), 0u) << w->messageText();
+  // Entering the field again shows its message again.
+  w->setMessageText("");
+  w->field(1085)->sendEvent(IMessageId::setFocus, IEventData(1085, 0), 0);
+  EXPECT_EQ(w->messageText().rfind("DDS7830", 0), 0u) << w->messageText();
 
   // OK writes the line, checks it and moves on to the next line.
   Line* second = v->doc->textLine(2);
@@ -111,9 +115,13 @@ TEST_F(ParserTest, TypingAStarIntoTheConditionSwitchesToCommentMode) {
   EXPECT_FALSE(w->statementMode());
   EXPECT_EQ(fieldOf<PromptCharField>(w, 1075)->text().str(), " ");
   EXPECT_FALSE(w->field(1066)->isEnabled());
+  // The field's texts go with it; the condition's stay.
+  EXPECT_FALSE(w->field(parsertext::kName)->isEnabled());
+  EXPECT_TRUE(w->field(parsertext::kAndOrHeading)->isEnabled());
   condition->setText(" ");
   w->storeFieldInLine(condition);
   EXPECT_TRUE(w->statementMode());
+  EXPECT_TRUE(w->field(parsertext::kName)->isEnabled());
   EXPECT_EQ(fieldOf<PromptCharField>(w, 1075)->text().str(), "Y");
   // "I" then Cancel leaves the document as it was.
   ASSERT_TRUE(w->cancelCommand());

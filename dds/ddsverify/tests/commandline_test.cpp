@@ -215,6 +215,36 @@ TEST_F(CommandLineTest, ExitStatusFollowsTheHighestSeverity) {
   EXPECT_EQ(highest, 50);
 }
 
+// A subfile page that fits the primary display size but not the secondary
+// one: the program reports it on the control record and ends with status 1.
+TEST_F(CommandLineTest, SubfilePageIsCheckedOnBothDisplaySizes) {
+  auto source = [](const char* page) {
+    return ddsSourceText({
+        ddsStatement({{45, "DSPSIZ(27 132 *DS4 24 80 *DS3)"}}),
+        ddsStatement({{17, "R"}, {19, "SFL1"}, {45, "SFL"}}),
+        ddsStatement({{19, "FLD1"}, {30, "   10"}, {35, "A"}, {38, "O"}, {39, "  5"}, {42, "  2"}}),
+        ddsStatement({{17, "R"}, {19, "CTL1"}, {45, "SFLCTL(SFL1)"}}),
+        ddsStatement({{45, "SFLSIZ(30)"}}),
+        ddsStatement({{45, page}}),
+        ddsStatement({{45, "SFLDSP"}}),
+        ddsStatement({{45, "SFLDSPCTL"}}),
+        ddsStatement({{39, "  1"}, {42, "  2"}, {45, "'List'"}}),
+    });
+  };
+  write("tall.dds", source("SFLPAG(21)"));
+  write("fits.dds", source("SFLPAG(20)"));
+  const ProgramRun tall = run({"tall.dds;"});
+  EXPECT_EQ(tall.status, 1) << tall.out << tall.err;
+  // The control record in error leaves the file without a record free of
+  // errors (DDS5238), as a page too tall for the primary size does.
+  const std::vector<DdsFinding> findings = findingsOf("tall.EVT");
+  ASSERT_EQ(idsOf(findings), (std::vector<int>{7817, 5238})) << read("tall.EVT");
+  EXPECT_EQ(findings[0].line, 4);
+  const ProgramRun fits = run({"fits.dds;"});
+  EXPECT_EQ(fits.status, 0) << fits.out << fits.err;
+  EXPECT_TRUE(findingsOf("fits.EVT").empty()) << read("fits.EVT");
+}
+
 // The cause of a terminal end that the loader shows on the terminal is also
 // in the listing and the events file.
 TEST_F(CommandLineTest, MissingLibrarySaysWhatWasNotChecked) {

@@ -105,6 +105,20 @@ TEST_F(LayoutRulesVerify, SubfilePageCountsTheLineAboveAFieldInColumnOne) {
   expectNone({{"records in column 1 of the control record's window", windowed, {7812, 7817}}});
 }
 
+TEST_F(LayoutRulesVerify, SubfilePageMustFitTheSecondDisplaySizeToo) {
+  // One line a record from line 5: 21 records need line 25, which the 27-line
+  // primary size has and the 24-line secondary size has not. The finding
+  // names the control record, whose unconditioned SFLPAG stands for the
+  // primary size only.
+  auto subfile = [](int page) {
+    return kw("DSPSIZ(27 132 *DS4 24 80 *DS3)") + rec("SFL1", "SFL") + fld("FLD1", "   10A", 'O', 5, 2) +
+           rec("CTL1", "SFLCTL(SFL1)") + kw("SFLSIZ(30)") + kw("SFLPAG(" + std::to_string(page) + ")") +
+           kw("SFLDSP") + kw("SFLDSPCTL") + stmt({{39, "  1  2"}, {45, "'List'"}});
+  };
+  expectFindings({{"21 records from line 5", subfile(21), 7817, 4, 19, 'E'}});
+  expectNone({{"20 records from line 5", subfile(20), {7817}}});
+}
+
 TEST_F(LayoutRulesVerify, FieldsOnTheSecondDisplaySize) {
   expectFindings({
       {"fields in another order on the second size",

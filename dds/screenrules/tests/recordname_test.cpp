@@ -172,12 +172,16 @@ TEST_F(RecordNameRules, MessageDataFieldMustBeCharacterOfUsageP) {
     char usage;
     char type;
     unsigned long expected;
+    bool unresolvedReference = false;
   };
   const Case cases[] = {
       {"character field of usage P", "MSGDTA", 'P', 'A', 0},
       {"usage B", "MSGDTA", 'B', 'A', 8107},
       {"zoned field", "MSGDTA", 'P', 'S', 8107},
       {"no such field", "OTHER", 'P', 'A', 8002},
+      // A reference no host resolved has no type of its own yet; its usage counts.
+      {"unresolved reference of usage P", "MSGDTA", 'P', ' ', 0, true},
+      {"unresolved reference of usage B", "MSGDTA", 'B', ' ', 8107, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -185,6 +189,10 @@ TEST_F(RecordNameRules, MessageDataFieldMustBeCharacterOfUsageP) {
     ND_Record* r = addRecord("R");
     ND_Field* data = addField(r, c.fieldName, 0, 0, 10, c.usage, c.type);
     if (c.type == 'S') data->fieldDataCode = 1;
+    if (c.unresolvedReference) {
+      data->reference = 'R';
+      data->compFlags |= FCF_REFERENCE_UNRESOLVED;
+    }
     ND_Field* f = addField(r, "FLD", 3, 2);
     ND_Keyword* k = kwd(f, TK_ERRMSGID, {nameParm("MSG0001", 20), nameParm("MSGF", 33),
                                          fieldNameParm("&MSGDTA")});

@@ -217,6 +217,11 @@ FrameClient::~FrameClient() {
   ClientServices::outlinePage = nullptr;
   ClientServices::executeCommand = nullptr;
   ClientServices::retitleGroupPage = nullptr;
+  ClientServices::insertWorkbookPage = nullptr;
+  ClientServices::removeWorkbookPage = nullptr;
+  ClientServices::currentWorkbookPage = nullptr;
+  ClientServices::turnToWorkbookPage = nullptr;
+  ClientServices::showHelpPanel = nullptr;
   outlineHandler_.reset();
   if (source) book->associateSourceWindow(nullptr);
   source.reset();
@@ -247,6 +252,27 @@ void FrameClient::installServices() {
   ClientServices::isPasteValid = [this](short type, anynode* target) { return clipboard.isPasteValid(type, target); };
   ClientServices::rightUpper = [this]() -> IWindow* { return book.get(); };
   ClientServices::outlinePage = [this]() -> CommonLumoPage* { return tree.get(); };
+  // Pages of their own in the workbook (a keywords page's keyword list).
+  ClientServices::insertWorkbookPage = [this](IWindow* after, IWindow* window, const IString& tab) {
+    return book ? book->insertPageAfter(after, window, tab) : 0ul;
+  };
+  ClientServices::removeWorkbookPage = [this](unsigned long handle) {
+    if (book) book->removePageOf(handle);
+  };
+  ClientServices::currentWorkbookPage = [this] { return book ? book->currentPageHandle() : 0ul; };
+  ClientServices::turnToWorkbookPage = [this](unsigned long handle) {
+    if (book) book->turnToPageOf(handle);
+  };
+  ClientServices::showHelpPanel = [](unsigned long panel) {
+    // A panel the help lacks is told in the information area.
+    if (IHTMLHelpWindow* help = LumoWindow::ptrToHelp()) {
+      try {
+        help->show(panel);
+      } catch (const IException& e) {
+        CommonView::displayFrameMessage(IString(e.text()));
+      }
+    }
+  };
   ClientServices::executeCommand = [this](unsigned long command) { return pageToExecuteThis(command); };
   // A renamed group's design tab takes the new name.
   ClientServices::retitleGroupPage = [this](ND_Group* group, const IString& name) {

@@ -1,5 +1,7 @@
 #include "forms/formclient/client/workbook.h"
 
+#include <algorithm>
+
 #include "forms/formclient/client/frameclient.h"
 #include "forms/formclient/source/room.h"
 #include "forms/formmodel/changeids.h"
@@ -44,11 +46,60 @@ Workbook::~Workbook() {
 void Workbook::insertTab(unsigned long at, const IString& text, std::unique_ptr<DesignModel> model, IWindow* window) {
   const unsigned long index = insertPage(at, PageSettings{text, IString()}, window);
   models.insert(models.begin() + long(index), std::move(model));
+  handles.insert(handles.begin() + long(index), ++lastHandle);
+  placed.insert(placed.begin() + long(index), false);
 }
 
 void Workbook::dropTab(unsigned long at) {
   removePage(at);
   models.erase(models.begin() + long(at));
+  handles.erase(handles.begin() + long(at));
+  placed.erase(placed.begin() + long(at));
+}
+
+long Workbook::tabOfHandle(unsigned long handle) const {
+  for (unsigned long i = 0; i < handles.size(); ++i)
+    if (handle != 0 && handles[i] == handle) return long(i);
+  return -1;
+}
+
+bool Workbook::isPlacedPage(unsigned long tab) const { return tab < placed.size() && placed[tab]; }
+
+unsigned long Workbook::firstGroupTab() const {
+  unsigned long at = 1;
+  while (isPlacedPage(at)) ++at;
+  return at;
+}
+
+unsigned long Workbook::insertPageAfter(IWindow* after, IWindow* window, const IString& tab) {
+  if (!window || totalPages() == 0) return 0;
+  unsigned long at = 0;
+  for (unsigned long i = 0; i < totalPages(); ++i)
+    if (after && pageWindow(i) == after) at = i;
+  const int wasBuilding = building;
+  building = 1;
+  insertTab(at + 1, tab, nullptr, window);
+  placed[at + 1] = true;
+  building = wasBuilding;
+  return handles[at + 1];
+}
+
+void Workbook::removePageOf(unsigned long handle) {
+  const long tab = tabOfHandle(handle);
+  if (tab < 0) return;
+  const int wasBuilding = building;
+  building = 1;
+  dropTab(static_cast<unsigned long>(tab));
+  building = wasBuilding;
+}
+
+unsigned long Workbook::currentPageHandle() const {
+  return totalPages() > 0 && topPage() < handles.size() ? handles[topPage()] : 0;
+}
+
+void Workbook::turnToPageOf(unsigned long handle) {
+  const long tab = tabOfHandle(handle);
+  if (tab >= 0 && static_cast<unsigned long>(tab) != topPage()) turnToPage(static_cast<unsigned long>(tab));
 }
 
 void Workbook::buildTabs() {
@@ -99,7 +150,7 @@ void Workbook::removeDesignPage(ND_Group* group) {
     building = 0;
   }
   // The design page goes with the last group tab.
-  if (page && (models.size() < 2 || !models[1])) page.reset();
+  if (page && std::none_of(models.begin(), models.end(), [](const auto& m) { return m != nullptr; })) page.reset();
 }
 
 void Workbook::moveDesignPage(ND_Group* group) {
@@ -110,8 +161,8 @@ void Workbook::moveDesignPage(ND_Group* group) {
   building = 1;
   std::unique_ptr<DesignModel> model = std::move(models[size_t(tab)]);
   dropTab(static_cast<unsigned long>(tab));
-  // After the tab of the group that now precedes it, else after the first.
-  unsigned long at = 1;
+  // After the tab of the group that now precedes it, else first.
+  unsigned long at = firstGroupTab();
   if (ND_File* file = DDSModel::filePtr())
     for (void* g = QryFirst(file, NT_GROUP); g && g != group; g = QryNxt(g))
       if (const long before = tabOfGroup(static_cast<ND_Group*>(g)); before >= 0) at = static_cast<unsigned long>(before) + 1;
@@ -160,7 +211,10 @@ void Workbook::showDesignPageOn(unsigned long tab) {
 void Workbook::pageSelected(unsigned long tab) {
   CommonView::setPointerToWait(1);
   if (auto* focused = dynamic_cast<DesignPage*>(LumoClientWindow::focusedpage)) focused->commandToExecute(8);
-  if (DesignModel* model = modelOf(tab)) {
+  if (isPlacedPage(tab)) {
+    // A page of its own (the keyword list) takes the commands.
+    if (auto* placedPage = dynamic_cast<CommonLumoPage*>(pageWindow(tab))) LumoClientWindow::focusedpage = placedPage;
+  } else if (DesignModel* model = modelOf(tab)) {
     if (page) {
       showDesignPageOn(tab);
       page->associateModel(model);
@@ -203,7 +257,8 @@ void Workbook::showNode(AnynodeContainer* item) {
   const unsigned char kind = item ? item->ctype() : 0;
   if (item && (kind == Kind::keywordCtnr || kind == Kind::hspecCtnr || kind == Kind::keyCtnr)) return;
   anynode* node = item && item->anyNodePtr() ? item->anyNodePtr()->pnode() : nullptr;
-  const bool shown = topPage() == 0;
+  // The keyword list placed after the details tab belongs to the page shown.
+  const bool shown = topPage() == 0 || isPlacedPage(topPage());
   if (details && shown && item && node == detailsNode && kind == detailsKind) return;
   const int wasBuilding = building;
   building = 1;
@@ -213,7 +268,8 @@ void Workbook::showNode(AnynodeContainer* item) {
     details.reset();
     detailsNode = nullptr;
   }
-  if (shown && item) {
+  // Its list gone, the details tab is on top again when it was before.
+  if (shown && item && topPage() == 0) {
     const bool physical = DDSModel::isPF() != 0;
     switch (kind) {
       case Kind::fieldCtnr: details = std::make_unique<FieldKeywordsDetailPage>(*item, this, this); break;

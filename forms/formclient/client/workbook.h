@@ -49,6 +49,14 @@ class PLAT_TEST_EXPORT Workbook : public UtilityNotebook, public FileViewer, pub
   void showNode(AnynodeContainer* item);
   // The page the details tab shows, or null.
   CommonDetailsViewPage* detailsPage() const { return details.get(); }
+  // A client page of its own beside the fixed tabs (a keyword list after
+  // its details page): on a tab after the tab showing `after` (the details
+  // tab when no tab shows it yet). Tabs are named by handles that stay with
+  // them while others come and go; 0 names none.
+  unsigned long insertPageAfter(IWindow* after, IWindow* window, const IString& tab);
+  void removePageOf(unsigned long handle);
+  unsigned long currentPageHandle() const;
+  void turnToPageOf(unsigned long handle);
 
   int update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
 
@@ -60,6 +68,11 @@ class PLAT_TEST_EXPORT Workbook : public UtilityNotebook, public FileViewer, pub
   class PageHandler;
   void insertTab(unsigned long at, const IString& text, std::unique_ptr<DesignModel> model, IWindow* window);
   void dropTab(unsigned long at);
+  long tabOfHandle(unsigned long handle) const;
+  // The tab the first group's design tab goes to: after the details tab and
+  // the pages placed after it.
+  unsigned long firstGroupTab() const;
+  bool isPlacedPage(unsigned long tab) const;
   // Moves the shared design page onto the group tab.
   void showDesignPageOn(unsigned long tab);
 
@@ -70,6 +83,9 @@ class PLAT_TEST_EXPORT Workbook : public UtilityNotebook, public FileViewer, pub
   anynode* detailsNode = nullptr;                  // the node whose children it lists
   unsigned char detailsKind = 0;                   // the container kind it was made for
   std::vector<std::unique_ptr<DesignModel>> models;  // one per tab, null for the fixed tabs
+  std::vector<unsigned long> handles;                // one per tab
+  std::vector<bool> placed;                          // one per tab: a page placed by insertPageAfter
+  unsigned long lastHandle = 0;
   std::unique_ptr<PageHandler> pageHandler;
   int building = 0;
 };

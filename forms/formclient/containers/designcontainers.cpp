@@ -144,7 +144,7 @@ int FileContainer::update(MNotifier::ChangeId id, MNotifier::MNotificationData* 
       if (moved->nodeType != NT_RECORD) return 0;
       auto* record = reinterpret_cast<ND_Record*>(moved);
       const unsigned kind = RecordNode(record).recordType();
-      if (kind == REC_SFLCTL) return 1;  // moves with its subfile
+      if (kind == REC_SFLCTL || kind == REC_SFLMSGCTL) return 1;  // moves with its subfile
       std::vector<ND_Record*> moving{record};
       auto* partner = static_cast<ND_Record*>(QryNxt(record));
       if ((kind == REC_SFL || kind == REC_SFLMSG) && partner) moving.push_back(partner);
@@ -158,12 +158,16 @@ int FileContainer::update(MNotifier::ChangeId id, MNotifier::MNotificationData* 
       }
       return 1;
     }
+    case changeid::kPageLength: case changeid::kPageWidth:
+      forwardToDetailsPage(id, data, true);
+      return 1;
     case changeid::kVerified:
       if (cnr)
         for (IContainerObject* object : cnr->allObjects())
           if (auto* c = dynamic_cast<AnynodeContainer*>(object);
               c && c->ctype() != fileKeywordCtnr && c->ctype() != recordKeywordCtnr && c->ctype() != recordHSpecsCtnr)
             c->update(1026, data);
+      forwardToDetailsPage(id, data, false);
       return 1;
     case changeid::kGroupBack:
       if (cnr) postToPage(insertGroupMessage, extraOf<void>(data));
@@ -183,6 +187,20 @@ int FileContainer::update(MNotifier::ChangeId id, MNotifier::MNotificationData* 
     default:
       return AnynodeContainer::update(id, data);
   }
+}
+
+void FileContainer::forwardToDetailsPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data, bool sizedOnly) {
+  // The details page is the first page of the upper right notebook, told
+  // only while it is on top; a page size reaches the pages that show sizes:
+  // the fields page and the help specifications page.
+  auto* book = dynamic_cast<INotebook*>(ClientServices::rightUpper ? ClientServices::rightUpper() : nullptr);
+  if (!book || book->totalPages() == 0 || book->topPage() != 0) return;
+  IWindow* window = book->pageWindow(0);
+  auto* page = dynamic_cast<CommonLumoPage*>(window);
+  auto* observer = dynamic_cast<AnynodeObserver*>(window);
+  if (!page || !observer) return;
+  if (sizedOnly && page->pageType() != 2 && page->pageType() != 4) return;
+  observer->update(id, data);
 }
 
 void FileContainer::insertRecord(ND_Record* record) {
@@ -406,7 +424,7 @@ void RecordContainer::chooseIcon() {
   switch (kind) {
     case REC_RECORD:
       if (DDSModel::isDSPF()) iconNumber = !windowed ? 271 : pulldown ? 287 : 269;
-      else if (DDSModel::isPRTF()) iconNumber = 299;
+      else if (DDSModel::isPRTF()) iconNumber = node.isRelativePRTF() ? 273 : 299;
       else if (DDSModel::isPForLF()) iconNumber = 275;
       else iconNumber = icon;
       break;
@@ -438,7 +456,7 @@ void RecordContainer::update() {
   if (!cnr || !cnr->isTreeView()) {
     const unsigned kind = node.recordType();
     unsigned id = 10033;
-    if (kind == REC_RECORD) id = DDSModel::isPRTF() ? 10030 : 10025;
+    if (kind == REC_RECORD) id = DDSModel::isPRTF() ? (node.isRelativePRTF() ? 10031 : 10030) : 10025;
     else if (kind <= REC_USRDFN) id = 10025 + kind;
     else if (kind == REC_MNUBAR) id = 10032;
     typeText = RString(id);
@@ -502,7 +520,10 @@ int RecordContainer::update(MNotifier::ChangeId id, MNotifier::MNotificationData
         return 1;
       }
       if (findContainer(reinterpret_cast<anynode*>(field)) || !FieldNode(field).isShowable()) return 1;
-      AnynodeContainer* after = findContainer(recordKeywordCtnr);
+      // Without a field before it, the first field: after the record's folders.
+      AnynodeContainer* after = findContainer(recordHSpecsCtnr);
+      if (!after) after = findContainer(recordKeyCtnr);
+      if (!after) after = findContainer(recordKeywordCtnr);
       for (void* f = QryPrv(field, node.pnode(), NT_FIELD); f; f = QryPrv(f, node.pnode(), NT_FIELD))
         if (AnynodeContainer* c = findContainer(static_cast<anynode*>(f))) {
           after = c;
@@ -511,6 +532,7 @@ int RecordContainer::update(MNotifier::ChangeId id, MNotifier::MNotificationData
       auto* added = new FieldContainer(field);
       added->insertAfter(cnr, after, this);
       added->AnynodeContainer::update();
+      AnynodeContainer::update();
       return 1;
     }
     default:

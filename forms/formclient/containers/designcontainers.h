@@ -28,6 +28,9 @@ class PLAT_TEST_EXPORT FileContainer : public AnynodeContainer, public FileViewe
   operator AnynodeViewer*() override { return this; }
 
  private:
+  // Hands a change of the file to the details page on top (a page size only
+  // to the pages that show sizes).
+  void forwardToDetailsPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data, bool sizedOnly);
   void insertRecord(ND_Record* record);
   void insertGroup(ND_Group* group);
 };

@@ -10,6 +10,7 @@
 #include "forms/formmodel/typedtext.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/lumomenu.h"
+#include "platform/classlib/gui/imsgbox.h"
 
 namespace {
 
@@ -28,6 +29,14 @@ void menuStep(const std::function<void()>& step) {
   try {
     step();
   } catch (const IException&) {
+  }
+}
+
+void menuBuildTold(const std::function<void()>& build) {
+  try {
+    build();
+  } catch (const IException& e) {
+    IMessageBox(CommonView::frame()).show(IString(e.text()), IMessageBox::okButton | IMessageBox::errorIcon);
   }
 }
 

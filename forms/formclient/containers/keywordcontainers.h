@@ -61,6 +61,10 @@ class RecordKeywordContainer : public AnynodeContainer, public RecordViewer {
 
 // Runs one menu change; a class-library failure of that item is ignored.
 void menuStep(const std::function<void()>& step);
+// Builds a page's own pop-up items; a class-library failure ends the
+// building and its text is shown in a box over the frame (the menu keeps
+// the items added so far).
+void menuBuildTold(const std::function<void()>& build);
 // Disables the items, each on its own.
 void disableItems(IMenu& menu, std::initializer_list<unsigned long> items);
 // Deletes the items the menu holds, each on its own.

@@ -72,6 +72,8 @@ class KeywordList::Handlers : public ICommandHandler, public ISelectHandler, pub
     LumoMenu::addItem(*menu, static_cast<LumoMenu::menuId>(insertCommand), 0, 0);
     LumoMenu::addItem(*menu, static_cast<LumoMenu::menuId>(keywordHelpCommand), 0, 0);
     shown.reset(menu);
+    // Where the click was, or the row the keyboard asked from.
+    shown->show(list_.list().popUpPosition(), &list_.list());
     return true;
   }
 
@@ -351,8 +353,18 @@ bool KeywordList::commandToExecute(unsigned long id) {
     case keywordHelpCommand:
       if (chosen && ClientServices::showHelpPanel) ClientServices::showHelpPanel(row->item.helpId);
       return true;
-    default:
-      return owner_.commandToExecute(id);
+    default: {
+      // The outline's own handling, run as if the outline had the focus; what
+      // it does not take goes on to the client and the frame.
+      CommonLumoPage* outline = ClientServices::outlinePage ? ClientServices::outlinePage() : nullptr;
+      if (!outline) return false;
+      struct Focus {
+        CommonLumoPage* before = LumoClientWindow::focusedpage;
+        ~Focus() { LumoClientWindow::focusedpage = before; }
+      } focus;
+      LumoClientWindow::focusedpage = outline;
+      return outline->commandToExecute(id);
+    }
   }
 }
 

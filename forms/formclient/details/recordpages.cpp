@@ -99,7 +99,7 @@ bool PFRecordsDetailPage::updateInsertMenu(IMenu& menu) {
 
 bool PFRecordsDetailPage::makePopUpMenu(IContainerObject* object, IPopUpMenu& menu) {
   if (rowPopUp(object, menu)) return true;
-  menuStep([&] {
+  menuBuildTold([&] {
     LumoMenu::addItemToMenu(menu, 4311, 0, 0, 0, 0);
     LumoMenu::addSeparatorToMenu(menu, 0);
     addPasteItems(menu, NT_FILE, true);
@@ -193,7 +193,7 @@ bool DSPFRecordsDetailPage::makePopUpMenu(IContainerObject* object, IPopUpMenu& 
       deleteItems(menu, {4268});
     return true;
   }
-  menuStep([&] {
+  menuBuildTold([&] {
     if (DDSModel::isDSPForPRTF()) LumoMenu::designPageInsertRecordMenu(menu, 4263);
     LumoMenu::addItemToMenu(menu, 4311, 0, 0, 0, 0);
     LumoMenu::addSeparatorToMenu(menu, 0);

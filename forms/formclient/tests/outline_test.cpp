@@ -242,6 +242,17 @@ TEST_F(OutlineTest, OtherFileKindsShowTheirOwnIconsAndRefuseGroups) {
     std::vector<std::string> records{"File keywords"};
     for (void* r = QryFirst(file, NT_RECORD); r; r = QryNxt(r)) records.push_back(static_cast<ND_Record*>(r)->recName);
     EXPECT_EQ(children(""), records);
+    // A printer record spaced relatively has an icon of its own.
+    if (c.kind == kPrinter) {
+      int relative = 0;
+      for (void* r = QryFirst(file, NT_RECORD); r; r = QryNxt(r)) {
+        auto* rec = static_cast<ND_Record*>(r);
+        const bool spaced = RecordNode(rec).isRelativePRTF() != 0;
+        relative += spaced ? 1 : 0;
+        EXPECT_EQ(object(rec->recName)->iconId(), spaced ? 273u : 299u) << rec->recName;
+      }
+      EXPECT_GT(relative, 0);
+    }
     refusals = 0;
     EXPECT_TRUE(page->commandToExecute(viewcmd::newGroup));
     pump();

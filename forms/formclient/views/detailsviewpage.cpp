@@ -75,7 +75,7 @@ LumoDetailsViewPage::~LumoDetailsViewPage() {
 }
 
 bool LumoDetailsViewPage::makePopUpMenu(IContainerObject*, IPopUpMenu& menu) {
-  LumoMenu::setDefaultSelectedMenu(menu);
+  LumoMenu::recordPopUp(menu);
   return true;
 }
 

@@ -249,7 +249,12 @@ bool LumoTreeViewPage::userMessage(IEvent& event) {
       return true;
     }
     case revealKeywords:
-      if (AnynodeContainer* c = containerItemFor(static_cast<anynode*>(first))) c->showKeyword();
+      // The node's keywords folder selected, the workbook shows its
+      // keywords page: the details tab, its first.
+      if (AnynodeContainer* c = containerItemFor(static_cast<anynode*>(first)); c && c->showKeyword())
+        if (auto* book = dynamic_cast<INotebook*>(ClientServices::rightUpper ? ClientServices::rightUpper() : nullptr);
+            book && book->totalPages() > 0 && book->topPage() != 0)
+          book->turnToPage(0);
       return true;
     case drop: {
       auto* c = static_cast<AnynodeContainer*>(first);

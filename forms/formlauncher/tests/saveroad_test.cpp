@@ -7,6 +7,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/testsupport/corpus.h"
 #include "platform/testsupport/pictures.h"
@@ -27,6 +28,17 @@ std::string withoutGroupLines(const std::string& text) {
   for (std::string line; std::getline(in, line);)
     if (line.rfind("     A*%%EC", 0) != 0 && line.rfind("     A*%%GP", 0) != 0) out += line + "\n";
   return out;
+}
+
+// The saved source is the one before with the statement `was` written as
+// `becomes`, every other line kept.
+void expectOnlyStatementChanged(const fs::path& source, const std::string& before, const std::string& was,
+                                const std::string& becomes) {
+  std::string expected = before;
+  const std::size_t at = expected.find(was);
+  ASSERT_NE(at, std::string::npos) << was;
+  expected.replace(at, was.size(), becomes);
+  EXPECT_EQ(withoutGroupLines(testsupport::readFile(source)), withoutGroupLines(expected));
 }
 
 // The real display file the design-page roads change, and its field
@@ -57,14 +69,6 @@ fs::path copyOfReal(const testsupport::FreshAccount& account, const char* file, 
   return source;
 }
 
-// The text with the one statement replaced.
-std::string withStatement(std::string text, const std::string& was, const std::string& becomes) {
-  const std::size_t at = text.find(was);
-  EXPECT_NE(at, std::string::npos) << was;
-  if (at != std::string::npos) text.replace(at, was.size(), becomes);
-  return text;
-}
-
 // Plays the steps on LIBFILE's design page in a fresh copy of the file and
 // saves it: the saved source is the one read with LIBFILE's statement
 // written as `becomes`.
@@ -80,8 +84,7 @@ void changeLibfileAndSave(const testsupport::FreshAccount& account, const std::s
       "wait 500\n"
       "quit\n");
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
-  EXPECT_EQ(withoutGroupLines(testsupport::readFile(source)),
-            withoutGroupLines(withStatement(before, kLibfileAsRead, becomes)));
+  expectOnlyStatementChanged(source, before, kLibfileAsRead, becomes);
 }
 
 TEST(DesignerSaveRoad, AFieldChangedOnADesignPageIsTheOnlyStatementWrittenAnew) {
@@ -218,10 +221,101 @@ TEST(DesignerSaveRoad, AKeywordSetOnItsPageIsSavedAndOnlyItsStatementIsWrittenAn
         "wait 500\n"
         "quit\n");
     EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
-    const std::string expected = withStatement(before, c.was, c.becomes);
-    EXPECT_EQ(withoutGroupLines(testsupport::readFile(source)), withoutGroupLines(expected));
+    expectOnlyStatementChanged(source, before, c.was, c.becomes);
     testsupport::keepPicture(account.work() / "keyword.png", TEST_OUTPUT_DIR,
                              "road-designer-keyword-" + std::string(c.keyword) + ".png");
+  }
+}
+
+// A keyword added from the keyword list that follows a keywords page in the
+// workbook, by its pop-up, a double click and the Insert button: the list
+// offers it no more, the keywords page shows its row, and the file saved
+// from the list gains it on its node's statement, every other line kept.
+// Another outline object takes the list's tab away with its page.
+struct ListCase {
+  const char* toNode;    // the outline's keys from the file to the node's keywords
+  const char* keyword;   // the item of the list
+  const char* insertBy;  // the user's way of adding it
+  const char* was;       // the node's statement before
+  const char* becomes;   // and after
+};
+
+const ListCase kListCases[] = {
+    {"key Right\nkey Down\n", "ERRSFL", "popup ERRSFL\nmenu Insert\n",
+     "     A                                      CA03(03)\n",
+     "     A                                      CA03(03)\n     A                                      ERRSFL\n"},
+    {"key Right\nkey Down\nkey Down\nkey Right\nkey Down\nkey Down\nkey Down\n", "CHECK(ME)", "double CHECK(ME)\n",
+     "     A            XSEL           1A  B  7  8\n", "     A            XSEL           1A  B  7  8CHECK(ME)\n"},
+    // The record's statement is written anew in the designer's form: its
+    // first keyword on the line that names it.
+    {"key Right\nkey Down\nkey Down\nkey Down\nkey Down\nkey Right\nkey Down\n", "BLINK",
+     "click BLINK\nclick Insert\n", "     A          R FOOTER_FMT\n     A                                      OVERLAY\n",
+     "     A          R FOOTER_FMT                OVERLAY\n     A                                      BLINK\n"},
+};
+
+size_t listed(const std::string& dump, const std::string& item) {
+  size_t n = 0;
+  const std::string line = "- item \"" + item + "\" row ";
+  for (size_t at = dump.find(line); at != std::string::npos; at = dump.find(line, at + 1)) ++n;
+  return n;
+}
+
+TEST(DesignerSaveRoad, AKeywordInsertedFromTheKeywordListIsSavedOnItsNode) {
+  if (!testsupport::haveRealCorpus(kCorpus)) return;
+  for (const ListCase& c : kListCases) {
+    SCOPED_TRACE(c.keyword);
+    testsupport::FreshAccount account("designer-keyword-list");
+    const fs::path source = copyOfReal(account, "029_depts.dspf", "DEPTS.dds");
+    const std::string before = testsupport::readFile(source);
+    const std::string picture = (account.work() / "list.png").string();
+    const testsupport::ScriptRun run = testsupport::runScript(
+        account.start((kStage / "bin" / "formlauncher").string(), {source.string()}),
+        "expect DEPTS.dds\n"
+        "wait 300\n"
+        "click DEPTS\n" + std::string(c.toNode) +
+        "wait 200\n"
+        "click Details\n"
+        "wait 300\n"
+        "click Keyword list\n"
+        "wait 300\n"
+        "shot " + picture + "\n"
+        "dump\n"
+        "click " + c.keyword + "\n" + c.insertBy +
+        "wait 300\n"
+        "click Details\n"
+        "wait 300\n"
+        "dump\n"
+        "click Keyword list\n"
+        "wait 300\n"
+        "dump\n"
+        "menu File > Save\n"
+        "wait 500\n"
+        "click DEPTS\n"
+        "wait 300\n"
+        "dump\n"
+        "quit\n");
+    EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+    // Four dumps: the list, the keywords page after the insertion, the list
+    // again (on top when the outline turns to the file), the file's records
+    // page.
+    std::vector<std::string> dumps;
+    for (size_t at = 0, next; at < run.out.size(); at = next) {
+      next = run.out.find("\nQMainWindow", at + 1);
+      if (next == std::string::npos) next = run.out.size();
+      dumps.push_back(run.out.substr(at, next - at));
+    }
+    ASSERT_EQ(dumps.size(), 4u) << run.out;
+    EXPECT_EQ(listed(dumps[0], c.keyword), 1u) << dumps[0];
+    EXPECT_NE(dumps[1].find("- tab \"Details\" current"), std::string::npos) << dumps[1];
+    const std::string name = std::string(c.keyword).substr(0, std::string(c.keyword).find('('));
+    EXPECT_EQ(listed(dumps[1], name), 1u) << dumps[1];
+    EXPECT_EQ(listed(dumps[2], c.keyword), 0u) << dumps[2];
+    EXPECT_NE(dumps[2].find("- tab \"Keyword list\" current"), std::string::npos) << dumps[2];
+    EXPECT_NE(dumps[3].find("- tab \"Details\" current"), std::string::npos) << dumps[3];
+    EXPECT_EQ(dumps[3].find("- tab \"Keyword list\""), std::string::npos) << dumps[3];
+    expectOnlyStatementChanged(source, before, c.was, c.becomes);
+    testsupport::keepPicture(account.work() / "list.png", TEST_OUTPUT_DIR,
+                             "road-designer-keyword-list-" + name + ".png");
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "forms/formmodel/designermessages.h"
 #include "forms/formmodel/referencefield.h"
+#include "forms/formshell/nodesettings.h"
 #include "forms/formmodel/tests/designfixture.h"
 
 namespace {
@@ -314,6 +315,45 @@ TEST_F(ReferenceWriters, ANewSourceReferenceRefersToTheFirstNamedField) {
   ReferenceField loaded(field("SECOND", "CODE"));
   EXPECT_EQ(loaded.referencedField().str(), "CODE");
   EXPECT_TRUE(loaded.isSourceReferenceField());
+}
+
+}  // namespace
+
+namespace {
+
+using ReferenceSettingsOfAField = DesignTest;
+
+// A field's settings carry its reference as the source states it, and
+// settings taken from one field set another to the same reference.
+TEST_F(ReferenceSettingsOfAField, TheSettingsHoldTheReferenceAndSetTheFieldBackToIt) {
+  loadCorpus("dspf/CUSTREF.dds", 0);
+  DBReferenceField node(field("CUSTDSP", "SLSREP"));
+  ASSERT_EQ(node.setReference(IString("MYLIB"), IString("CUSTMAST"), IString("CUSTREC"), IString("CMSREP")), 1);
+  const DBReferenceSettings s = node.settings();
+  EXPECT_EQ(s.library().str(), "MYLIB");
+  EXPECT_EQ(s.file().str(), "CUSTMAST");
+  EXPECT_EQ(s.record().str(), "CUSTREC");
+  EXPECT_EQ(s.field().str(), "CMSREP");
+  EXPECT_EQ(s.usage(), 'B');
+  ASSERT_EQ(node.setReference(IString("*LIBL"), IString("SLSMAST"), IString(""), IString("SMREP")), 1);
+  EXPECT_EQ(node.settings().library().str(), "*LIBL");
+  EXPECT_EQ(node.resetTo(s), 1);
+  EXPECT_NE(joined(source()).find("REFFLD(CUSTREC/CMSREP MYLIB/CUSTMAST)"), std::string::npos) << source();
+}
+
+TEST_F(ReferenceSettingsOfAField, ASourceReferencesSettingsNameItsRecordAndField) {
+  loadText(
+      "     A          R FIRST\n"
+      "     A            CODE           5A  O  2  2\n"
+      "     A          R SECOND\n"
+      "     A            COPY      R        O  3  2REFFLD(FIRST/CODE *SRC)\n",
+      0);
+  SourceReferenceField node(field("SECOND", "COPY"));
+  const SourceReferenceSettings s = node.settings();
+  EXPECT_EQ(s.file().str(), "*SRC");
+  EXPECT_EQ(s.record().str(), "FIRST");
+  EXPECT_EQ(s.field().str(), "CODE");
+  EXPECT_EQ(s.usage(), 'O');
 }
 
 }  // namespace

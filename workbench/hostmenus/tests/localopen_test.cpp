@@ -157,4 +157,69 @@ TEST_F(HostMenusLocal, ACopySavedAutomaticallyEarlierIsTakenOverOnOpen) {
   EXPECT_TRUE(std::filesystem::exists(file));
 }
 
+// Closing a document forgets the file settings of the editor's automatic
+// backup of it; the settings of other files stay.
+TEST_F(HostMenusLocal, ClosingADocumentForgetsItsAutomaticBackupsFileSettings) {
+  const std::string file = write("backed.rpgle", "     C                   RETURN\n");
+  const std::string backup = (dirs.path() / "backed.asv").string();
+  ASSERT_GE(ed().command("MERROW L " + file), 0) << ed().messageLine();
+  ASSERT_EQ(ed().command("SET AUTONAME " + backup), kEditOk);
+  {
+    MerrowProfile settings("File settings");
+    settings.addOrReplaceElementWithKey(".SEQNUM", IString("400"), IString(backup.c_str()));
+    settings.addOrReplaceElementWithKey(".SEQNUM", IString("400"), IString("/elsewhere/other.rpgle"));
+  }
+  ASSERT_EQ(ed().command("QQUIT"), kEditOk);
+  MerrowProfile settings("File settings");
+  EXPECT_FALSE(settings.containsApplication(backup.c_str()));
+  EXPECT_TRUE(settings.containsApplication("/elsewhere/other.rpgle"));
+  settings.deleteElementWithApplication("/elsewhere/other.rpgle");
+}
+
+// A document opened through a link is saved under its full name, and its
+// automatic-name entry follows it there.
+TEST_F(HostMenusLocal, ASaveUnderTheFullNameTakesTheAutomaticNameEntryAlong) {
+  std::filesystem::create_directories(dirs.path() / "real");
+  const std::string file = write("real/linked.rpgle", "     C                   RETURN\n");
+  std::filesystem::create_directory_symlink(dirs.path() / "real", dirs.path() / "link");
+  const std::string viaLink = (dirs.path() / "link" / "linked.rpgle").string();
+  const std::string backup = (dirs.path() / "linked.asv").string();
+  ASSERT_GE(ed().command("MERROW L " + viaLink), 0) << ed().messageLine();
+  ASSERT_EQ(ed().command("SET AUTONAME " + backup), kEditOk);
+  ASSERT_EQ(ed().userSetText(view(), view()->doc->textLine(1), "     C                   RETURN    "), kEditOk);
+  ASSERT_EQ(ed().command("MERROW S"), 0) << ed().messageLine();
+  const std::string full = std::filesystem::canonical(file).string();
+  MerrowProfile settings("Application settings");
+  const std::string realSection = "AUTONAME\\" + std::filesystem::path(full).parent_path().string();
+  const std::string linkSection = "AUTONAME\\" + (dirs.path() / "link").string();
+  EXPECT_TRUE(settings.containsKeyName("linked.rpgle", realSection.c_str()));
+  EXPECT_FALSE(settings.containsKeyName("linked.rpgle", linkSection.c_str()));
+  EXPECT_EQ(ed().query(view(), nullptr, "NAME"), full);
+  ASSERT_EQ(ed().command("QQUIT"), kEditOk);
+}
+
+// An include lifts the text limit of a document with a record length for
+// the time of the insert; a sequenced document whose records hold only the
+// prefix (length 12) keeps its limit as it is.
+TEST_F(HostMenusLocal, AnIncludeLiftsTheTextLimitOnlyWhereTheRecordsHoldText) {
+  const std::string part = write("part.rpgle", "     C                   RETURN\n");
+  for (const char* length : {"92", "12"}) {
+    SCOPED_TRACE(length);
+    const std::string file = write(std::string("rec") + length + ".rpgle", "     H\n");
+    const char* names[] = {".SEQNUM", ".LRECL", nullptr};
+    const std::string values[] = {"400", length};
+    const void* pointers[] = {values[0].c_str(), values[1].c_str()};
+    const uint16_t lengths[] = {4, static_cast<uint16_t>(values[1].size() + 1)};
+    const uint16_t types[] = {0xFFFD, 0xFFFD};
+    ASSERT_EQ(PellixSetEAs(file.c_str(), names, pointers, lengths, types), 0);
+    ASSERT_GE(ed().command("MERROW L " + file), 0) << ed().messageLine();
+    ed().commandLog.clear();
+    ASSERT_GE(ed().command("MERROW I " + part), 0) << ed().messageLine();
+    const bool lifted = std::find(ed().commandLog.begin(), ed().commandLog.end(), "SET TEXTLIMIT 2499") !=
+                        ed().commandLog.end();
+    EXPECT_EQ(lifted, std::string(length) == "92");
+    ASSERT_EQ(ed().command("QQUIT"), kEditOk);
+  }
+}
+
 }  // namespace

@@ -4,8 +4,10 @@
 // in the editor's window.
 #include "workbench/hostmenus/tests/menusfixture.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTextEdit>
 
 #include "comm/hostquery/tests/daemonserver.h"
 #include "editor/merrowedit/editwindow.h"
@@ -73,6 +75,69 @@ TEST_F(HostMenusEntry, SmallSubCommandsAreChosenByTheirUpperCasedLetterAndWord) 
   const auto& log = ed().commandLog;
   EXPECT_NE(std::find(log.begin(), log.end(), "LIST SHOWFIND PAY"), log.end());
   EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& c) { return c.rfind("SET RECENTFILECMD", 0) == 0; }), 0);
+}
+
+// The texts shown in visible text views (the help windows' panels).
+std::vector<std::string> shownTexts() {
+  std::vector<std::string> out;
+  for (QWidget* w : QApplication::allWidgets())
+    if (auto* text = qobject_cast<QTextEdit*>(w); text && text->isVisible())
+      out.push_back(text->toPlainText().toStdString());
+  return out;
+}
+
+// The help command shows a panel (by number or topic name) of a library in
+// the help window of its number, one window a number; other numbers show
+// nothing. Any other F word shows the product information.
+TEST_F(HostMenusEntry, TheHelpCommandShowsThePanelInItsNumberedWindowAndFShowsTheProduct) {
+  ASSERT_GE(ed().command("MERROW L \"\""), 0);
+  const auto showing = [](const std::string& part) {
+    const std::vector<std::string> texts = shownTexts();
+    return std::count_if(texts.begin(), texts.end(), [&](const std::string& t) { return t.find(part) != std::string::npos; });
+  };
+  EXPECT_EQ(ed().command("MERROW { 8 ZOLRILSH.IDM 13001"), 0);
+  EXPECT_EQ(ed().command("MERROW { X ZOLRILSH.IDM 13001"), 0);
+  EXPECT_EQ(showing("Entry of the statement"), 0);
+  const std::size_t before = shownTexts().size();
+  EXPECT_EQ(ed().command("MERROW { 3 ZOLRILSH.IDM 13001"), 0);
+  EXPECT_EQ(showing("Entry of the statement"), 1);
+  EXPECT_EQ(ed().command("MERROW { 3 ZOLRILSH.IDM 12698"), 0);  // the same window, the next panel
+  EXPECT_EQ(showing("Editing RPG source"), 1);
+  EXPECT_EQ(shownTexts().size(), before + 1);
+  EXPECT_EQ(ed().command("MERROW { 4 ZOLRNF40.IDM RNF0257"), 0);  // a topic name in a second window
+  EXPECT_EQ(shownTexts().size(), before + 2);
+  EXPECT_EQ(showing("RNF0257"), 1);
+
+  boxes.clear();
+  EXPECT_EQ(ed().command("MERROW F"), 0);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("V3R1M0"), std::string::npos) << boxes[0];
+}
+
+// M with another word names each section of the file settings and, below
+// it, each of its keys taken as a section; a key naming its own section
+// ends the walk there. Nothing is removed.
+TEST_F(HostMenusEntry, TheFileSettingsReportWalksSectionsAndTheirKeys) {
+  {
+    MerrowProfile settings("File settings");
+    if (settings.containsApplication("/src/PAY.RPG")) settings.deleteElementWithApplication("/src/PAY.RPG");
+    if (settings.containsApplication("LOOP")) settings.deleteElementWithApplication("LOOP");
+    settings.addOrReplaceElementWithKey(".TYPE", IString("RPGLE"), "/src/PAY.RPG");
+    settings.addOrReplaceElementWithKey("LOOP", IString("itself"), "LOOP");
+  }
+  ed().commandLog.clear();
+  EXPECT_EQ(ed().command("MERROW MENUS"), 0);
+  std::vector<std::string> lines;
+  for (const std::string& c : ed().commandLog)
+    if (c.rfind("MSG Cleaning up registry entries for ", 0) == 0) lines.push_back(c.substr(37));
+  const auto at = [&](const std::string& name) { return std::find(lines.begin(), lines.end(), name) - lines.begin(); };
+  ASSERT_LT(at("/src/PAY.RPG"), static_cast<long>(lines.size()));
+  EXPECT_EQ(at(".TYPE"), at("/src/PAY.RPG") + 1);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "LOOP"), 2);  // the section, and its key once
+  MerrowProfile settings("File settings");
+  EXPECT_TRUE(settings.containsKeyName(".TYPE", "/src/PAY.RPG"));
+  settings.deleteElementWithApplication("/src/PAY.RPG");
+  settings.deleteElementWithApplication("LOOP");
 }
 
 TEST_F(HostMenusEntry, TheShellExitToggleSwitchesTheQuitSynonymAndTheCheckMark) {

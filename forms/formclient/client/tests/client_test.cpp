@@ -800,6 +800,33 @@ TEST_F(ClientTest, TheOutlineSelectionDrivesTheDetailsTabAndTheProperties) {
   ASSERT_NE(client->rightUpper()->detailsPage(), nullptr);
   EXPECT_EQ(client->rightUpper()->detailsPage()->pageType(), 2);
   EXPECT_EQ(client->rightUpper()->pageWindow(0), client->rightUpper()->detailsPage());
+
+  // Shown in the outline (4310) while a design tab is on top, the record's
+  // keywords come up on the details tab with their keyword list on the tab
+  // after it, before the design tabs.
+  const unsigned long tabs = client->rightUpper()->totalPages();
+  const IString second = client->rightUpper()->tabText(1);
+  client->rightUpper()->turnToPage(1);
+  pump();
+  LumoClientWindow::focusedpage = client->treePage();
+  EXPECT_EQ(client->pageToExecuteThis(4310), 1);
+  pump();
+  EXPECT_EQ(client->rightUpper()->topPage(), 0u);
+  ASSERT_NE(client->rightUpper()->detailsPage(), nullptr);
+  EXPECT_EQ(client->rightUpper()->detailsPage()->pageType(), 3);
+  ASSERT_EQ(client->rightUpper()->totalPages(), tabs + 1);
+  auto* list = dynamic_cast<KeywordList*>(client->rightUpper()->pageWindow(1));
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(static_cast<CommonDetailsViewPage*>(&list->owner()), client->rightUpper()->detailsPage());
+  EXPECT_EQ(client->rightUpper()->tabText(2), second);
+  // The list's tab goes with its page: the file's records page is alone.
+  client->rightUpper()->turnToPage(1);
+  pump();
+  select(records);
+  EXPECT_EQ(client->rightUpper()->topPage(), 0u);
+  EXPECT_EQ(client->rightUpper()->totalPages(), tabs);
+  ASSERT_NE(client->rightUpper()->detailsPage(), nullptr);
+  EXPECT_EQ(client->rightUpper()->detailsPage()->pageType(), 1);
 }
 
 // Delete on a list page takes every selected row in one undo chain; the
