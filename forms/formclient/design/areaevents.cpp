@@ -187,6 +187,7 @@ int DesignArea::resizeObject(TextGraphic& g, int columns, int length) {
   if (columns)
     node.setColumn(static_cast<unsigned>(g.col + columns - g.colOrigin), printer ? 0 : DesignModel::displaySize(), 1);
   node.setLength(unsigned(length));
+  markReferenceLength(field, unsigned(length));
   // A numeric field keeps its decimals below its length.
   if (node.fieldType() == FT_ZONED && node.decimals() >= unsigned(length)) node.setDecimals(0, 1);
   undo.endChain();

@@ -3,6 +3,8 @@
 // zooming, the grid, and the extents of menu bars and pull-down windows.
 #include "forms/formclient/design/designpage.h"
 
+#include <cstdlib>
+
 #include "forms/formclient/design/bundles.h"
 
 #include "forms/formclient/design/areashared.h"
@@ -83,12 +85,31 @@ void setKind(bool printer) {
 LengthUndo::LengthUndo(ND_Field* field)
     : UndoObject(reinterpret_cast<anynode*>(field), kLengthUndo, nullptr),
       length(FieldNode(field).length()),
-      decimals(FieldNode(field).decimals()) {}
+      decimals(FieldNode(field).decimals()),
+      marks{field->lenMark[0], field->lenMark[1]},
+      ownLength(field->fieldRef ? uint8_t(field->fieldRef->refOwn & REF_OWN_LENGTH) : uint8_t(0)) {}
 
 void LengthUndo::undo() {
-  FieldNode node(reinterpret_cast<ND_Field*>(this->node()));
+  auto* field = reinterpret_cast<ND_Field*>(this->node());
+  FieldNode node(field);
   node.setLength(length);
   if (decimals != node.decimals()) node.setDecimals(decimals, 1);
+  if (ND_Ref* ref = field->fieldRef) {
+    field->lenMark[0] = marks[0];
+    field->lenMark[1] = marks[1];
+    ref->refOwn = static_cast<uint8_t>((ref->refOwn & ~REF_OWN_LENGTH) | ownLength);
+  }
+}
+
+void markReferenceLength(ND_Field* field, unsigned length) {
+  ND_Ref* ref = field ? field->fieldRef : nullptr;
+  // Only against a referenced length that is known.
+  if (!ref || field->reference != 'R' || (ref->refFlags & REF_MADE_UP) || ref->refLength <= 0) return;
+  const long difference = long(length) - ref->refLength;
+  const char mark = difference == 0 ? '=' : std::labs(difference) <= 9999 ? (difference > 0 ? '+' : '-') : '=';
+  field->lenMark[0] = field->lenMark[1] = mark;
+  if (difference == 0) ref->refOwn = static_cast<uint8_t>(ref->refOwn & ~REF_OWN_LENGTH);
+  else ref->refOwn = static_cast<uint8_t>(ref->refOwn | REF_OWN_LENGTH);
 }
 
 // ---- undo of a new field ----------------------------------------------------------------

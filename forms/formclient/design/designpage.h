@@ -77,6 +77,11 @@ bool guardedHandler(Work&& work) {
 }
 
 // The undo entry of a field's resize: the length and decimals it had.
+// A reference field's new length is kept as its difference to the
+// referenced length: none (the referenced length), "+n" or "-n" up to 9999,
+// beyond that the length itself. Nothing for other fields.
+void markReferenceLength(ND_Field* field, unsigned length);
+
 class LengthUndo : public UndoObject {
  public:
   static constexpr UndoID kLengthUndo = 3;
@@ -85,6 +90,9 @@ class LengthUndo : public UndoObject {
 
  private:
   unsigned length, decimals;
+  // A reference field's length marks and whether it gave a length of its own.
+  char marks[2];
+  uint8_t ownLength;
 };
 
 // The undo entry of a field made on the page: undoing takes it away.

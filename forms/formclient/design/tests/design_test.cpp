@@ -689,6 +689,42 @@ TEST_F(DesignPageTest, TheToolBarsTypeButtonsSetTheFieldsTypeAndDecimalsNeedANum
   EXPECT_EQ(cordno.decimals(), decimals);
 }
 
+// A reference field resized on the page keeps its length as the
+// difference to the referenced one: "+5" written when it grows by five,
+// nothing of its own when it is back at the referenced length; undo brings
+// the difference back.
+TEST_F(DesignPageTest, AReferenceFieldResizedKeepsItsLengthAsTheDifference) {
+  loadText("     A          R ONE\n"
+           "     A            BASE          10A  B  2  2\n"
+           "     A            COPY      R        B  3  2REFFLD(BASE *SRC)\n",
+           kDisplay);
+  showLoaded(kDisplay, "ONE");
+  ND_Field* copy = field("ONE", "COPY");
+  ASSERT_NE(copy->fieldRef, nullptr);
+  // The referenced length as a host would have given it.
+  copy->fieldRef->refFlags = static_cast<uint8_t>(copy->fieldRef->refFlags & ~REF_MADE_UP);
+  copy->fieldRef->refLength = 10;
+  TextGraphic* drawn = textOf(area().graphicOf(copy));
+  ASSERT_NE(drawn, nullptr);
+  const auto copyLine = [this] {
+    std::istringstream in(source());
+    for (std::string line; std::getline(in, line);)
+      if (line.find(" COPY ") != std::string::npos) return line;
+    return std::string();
+  };
+  ASSERT_EQ(area().resizeField(*drawn, 15), 1);
+  EXPECT_EQ(copy->lenMark[1], '+');
+  EXPECT_EQ(copyLine().substr(29, 5), "   +5") << copyLine();
+  drawn = textOf(area().graphicOf(copy));
+  ASSERT_NE(drawn, nullptr);
+  ASSERT_EQ(area().resizeField(*drawn, 10), 1);
+  EXPECT_EQ(copyLine().substr(29, 5), "     ") << copyLine();
+  CommonView::undoStack.undo();
+  pump();
+  EXPECT_EQ(copy->lenMark[1], '+');
+  EXPECT_EQ(FieldNode(copy).length(), 15u);
+}
+
 // The caret's cell shows in the frame's row and column field: a screen's
 // row and column, a printed page's page, line in the page and column.
 TEST_F(DesignPageTest, TheCaretsPlaceShowsInTheFramesRowAndColumnField) {
