@@ -509,7 +509,8 @@ int DesignArea::convertSelected() {
 int DesignArea::deleteSelected() {
   std::vector<DesignGraphic*> doomed;
   for (DesignGraphic* g : selected.graphics())
-    if (g->isSelectable()) doomed.push_back(g);
+    if (g->isSelectable() || (g->item && (g->kind == DesignGraphic::windowBorder || g->kind == DesignGraphic::helpArea)))
+      doomed.push_back(g);
   if (doomed.empty()) return 0;
   UndoStack& undo = CommonView::undoStack;
   undo.beginChain(1);
@@ -521,7 +522,21 @@ int DesignArea::deleteSelected() {
 }
 
 int DesignArea::deleteSelectedObject(DesignGraphic& g) {
-  if (!g.item || (g.kind != DesignGraphic::field && g.kind != DesignGraphic::constant)) return 0;
+  if (!g.item) return 0;
+  if (g.kind == DesignGraphic::windowBorder) {
+    // The window goes from its record (the current one when the border
+    // names none).
+    ND_Record* record = g.record ? g.record : (page.model() ? page.model()->currentRecord() : nullptr);
+    if (!record) return 0;
+    RecordNode(record, nullptr, &CommonView::undoStack).deleteWindow();
+    return 1;
+  }
+  if (g.kind == DesignGraphic::helpArea) {
+    auto* help = static_cast<ND_Help*>(g.item);
+    AnyNode(reinterpret_cast<anynode*>(help), nullptr, &CommonView::undoStack).logicallyDelete(help->helpOwner, 1);
+    return 1;
+  }
+  if (g.kind != DesignGraphic::field && g.kind != DesignGraphic::constant) return 0;
   FieldNode node(static_cast<ND_Field*>(g.item), nullptr, &CommonView::undoStack);
   node.logicallyDelete(g.record, 1);
   return 1;

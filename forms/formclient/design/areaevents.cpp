@@ -119,11 +119,22 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
     event.drawRectangle(IRectangle(cell(int(pulled.minY()), int(pulled.minX())),
                                    ISize(pulled.width() * cw, pulled.height() * ch)),
                         IColor(printer ? IColor::darkBlue : IColor::yellow));
-  // The caret: a bar under the current cell.
-  const IPoint c = cell(caret.row(), caret.col());
-  if (caretShown && !withoutRecords)
-    event.fillRectangle(IRectangle(IPoint(c.x(), c.y() + ch - std::max(2, ch / 6)), ISize(cw, std::max(2, ch / 6))),
-                        printer ? IColor(0, 0, 255) : IColor(255, 255, 0));
+  // The caret: in insert mode a bar 2 pixels wide at the cell's left;
+  // otherwise a mark under the cell, under both cells of a double-byte
+  // character (from its first byte).
+  if (caretShown && !withoutRecords) {
+    const IColor mark = printer ? IColor(0, 0, 255) : IColor(255, 255, 0);
+    const IPoint c = cell(caret.row(), caret.col());
+    const int kind = charKind(c);
+    if (DesignPage::isInsertMode()) {
+      event.fillRectangle(IRectangle(c, ISize(2, ch)), mark);
+    } else {
+      const long left = kind == textclass::trailByte ? c.x() - cw : c.x();
+      const long width = kind == textclass::leadByte || kind == textclass::trailByte ? 2 * cw : cw;
+      const long bar = std::max(2, ch / 6);
+      event.fillRectangle(IRectangle(IPoint(left, c.y() + ch - bar), ISize(width, bar)), mark);
+    }
+  }
   return true;
 }
 
@@ -176,6 +187,7 @@ int DesignArea::resizeObject(TextGraphic& g, int columns, int length) {
   if (columns)
     node.setColumn(static_cast<unsigned>(g.col + columns - g.colOrigin), printer ? 0 : DesignModel::displaySize(), 1);
   node.setLength(unsigned(length));
+  markReferenceLength(field, unsigned(length));
   // A numeric field keeps its decimals below its length.
   if (node.fieldType() == FT_ZONED && node.decimals() >= unsigned(length)) node.setDecimals(0, 1);
   undo.endChain();

@@ -89,7 +89,17 @@ void DesignArea::moveCaret(int row, int col) {
   if (row > lastRow) row = 1;
   else if (row < 1) row = lastRow;
   caret.set(static_cast<unsigned short>(row), static_cast<unsigned short>(col));
-  if (page.model()) page.model()->position().set(caret.row(), caret.col());
+  if (DesignModel* model = page.model()) {
+    model->position().set(caret.row(), caret.col());
+    // The frame's row and column field: a printed page's line as page and
+    // line in the page, a screen's row.
+    const ND_Line* line = model->findLine(row);
+    if (model->isPrinter() && line)
+      CommonView::displayRowColumn(unsigned(std::max<int16_t>(0, line->lineInPage)), unsigned(col),
+                                   unsigned(std::max<int16_t>(0, line->page)));
+    else
+      CommonView::displayRowColumn(unsigned(row), unsigned(col), 0);
+  }
   // The caret's cell stays in sight, and the rulers mark it.
   page.keepInView(IRectangle(IPoint((col - 1) * DesignFont::cellWidth, (row - 1) * DesignFont::cellHeight),
                              ISize(DesignFont::cellWidth, DesignFont::cellHeight)));
@@ -514,12 +524,22 @@ int DesignArea::alignSelected(Align kind) {
   return shiftFields(shifts);
 }
 
+namespace {
+// A printed double-byte field (graphic, or of data type O) prints in no
+// colour and is not highlighted.
+bool printedDoubleByte(const ND_Field* field) {
+  return DDSModel::isPRTF() && (field->fieldKind == FT_GRAPHIC || (field->fldFlags2 & FF2_GRAPHIC_LITERAL) ||
+                                field->fieldShiftChar == 'O');
+}
+}  // namespace
+
 int DesignArea::colourSelected(short color) {
   if (editor.graphic) endPendingEdit();
   int all = 1, any = 0;
   for (DesignGraphic* g : selected.graphics())
     if (g->isSelectable()) {
       any = 1;
+      if (printedDoubleByte(static_cast<ND_Field*>(g->item))) continue;
       if (!fieldstyle::setColor(static_cast<ND_Field*>(g->item), g->color, color)) all = 0;
     }
   if (!any || !all) makeSound(informationSound);
@@ -533,6 +553,7 @@ int DesignArea::attributeSelected(unsigned short bit, int on) {
   for (DesignGraphic* g : selected.graphics())
     if (g->isSelectable()) {
       any = 1;
+      if (bit == designattr::HI && printedDoubleByte(static_cast<ND_Field*>(g->item))) continue;
       if (!fieldstyle::setAttribute(static_cast<ND_Field*>(g->item), g->attributes, bit, on)) all = 0;
     }
   if (!any || !all) makeSound(informationSound);

@@ -87,6 +87,33 @@ inline void drawingStyle(ND_Field* field, GroupRecordNode& entry, short& color, 
   }
 }
 
+// The attributes a display file's input or both field shows by default:
+// those of the CHGINPDFT in effect (the field's own, else its record's,
+// else the file's), underline without one; a CHGINPDFT without values
+// adds none.
+inline unsigned short inputDefaultAttributes(ND_Field* field) {
+  if (!DDSModel::isDSPF() || (field->fieldUse != 'I' && field->fieldUse != 'B')) return 0;
+  const unsigned short token = MapKwdID(DDSModel::filePtr(), TK_CHGINPDFT);
+  auto live = [token](ND_Keyword* chain) -> ND_Keyword* {
+    for (ND_Keyword* k = chain; k; k = k->next)
+      if (k->token == token && !(k->nodeFlags & ND_DROPPED)) return k;
+    return nullptr;
+  };
+  ND_Keyword* inEffect = live(field->fieldKeywords);
+  if (!inEffect && field->fieldRecord) inEffect = live(field->fieldRecord->recKeywords);
+  if (!inEffect && DDSModel::filePtr()) inEffect = live(DDSModel::filePtr()->fileKeywords);
+  if (!inEffect) return designattr::UL;
+  static const std::pair<tokens, unsigned short> values[] = {
+      {TK_VAL_HI, designattr::HI}, {TK_VAL_RI, designattr::RI}, {TK_VAL_CS, designattr::CS},
+      {TK_VAL_BL, designattr::BL}, {TK_VAL_UL, designattr::UL}, {TK_VAL_FE, designattr::UL},
+      {TK_VAL_LC, designattr::UL}, {TK_VAL_ME, designattr::UL}, {TK_VAL_MF, designattr::UL}};
+  unsigned short bits = 0;
+  for (ND_Parm* p = inEffect->firstParm; p; p = p->next)
+    for (const auto& [value, bit] : values)
+      if (!QryParmIsText(p) && p->parmValue.token == value) bits |= bit;
+  return bits;
+}
+
 // What a field shows: a constant its text; a named field its own sample
 // text when it has one, else a run of its usage's placeholder (I, O, B for
 // characters; 3, 6, 9 for digits) as long as the field.

@@ -3,7 +3,9 @@
 #include <array>
 #include <cctype>
 
+#include "forms/formclient/design/designmodel.h"
 #include "forms/formclient/fieldlayout/fieldlayout.h"
+#include "forms/formclient/fieldlayout/kwdtbl.h"
 #include "forms/formmodel/designermessages.h"
 #include "forms/formmodel/formmodel.h"
 #include "forms/formmodel/keywordnode.h"
@@ -524,8 +526,21 @@ int convertByText(ND_Field* field) {
   unsigned length = 0, decimals = 0;
   char usage = 'B';
   if (const int kind = convert::parseFieldPattern(sample, length, decimals, usage, printer)) {
+    const auto fieldKind = static_cast<FldTypes>(kind - 1);
+    length = GetVldFldLen(fieldKind, static_cast<unsigned short>(std::min(length, 65535u)), DDSModel::PMInfor(), field);
     if (!length) return 0;
-    return convertToPatternField(field, length, std::min(decimals, length), usage, static_cast<FldTypes>(kind - 1));
+    decimals = std::min(decimals, length);
+    // The field must fit where the constant stands: its digits and the
+    // decimal mark.
+    if (DesignModel* model = DesignModel::currentModel) {
+      _ROWCOL pos[2] = {};
+      QryFldAllRC(DDSModel::filePtr(), field, pos);
+      const unsigned short width = static_cast<unsigned short>(length + (decimals ? 1 : 0));
+      if (VfyFldPos(printer ? nullptr : model->lines(), model->currentRecord(), field, pos, width, 0, 0,
+                    DesignModel::displaySize(), 1, 1))
+        return 0;
+    }
+    return convertToPatternField(field, length, decimals, usage, fieldKind);
   }
   if (sample.find_first_not_of(' ') == std::string::npos) return 0;
   if (convert::isFloatLiteral(sample, decimalSymbol)) return convertToFloatField(field, sample);
@@ -546,6 +561,8 @@ int convertStringToField(ND_Field* field) {
   }
   if (field->nodeType != NT_FIELD || field->fieldKind != FT_TEXT_CONSTANT) return 0;
   if (!convertByText(field)) return 0;
+  // Keywords a field of the new kind cannot have go.
+  StripOldKwds(field, field->fieldUse, field->fieldKind, field->fieldShiftChar, 0);
   // The field's samples that differ from its own are the user's; the
   // constant's DFT text goes.
   ND_File* file = DDSModel::filePtr();

@@ -3,6 +3,8 @@
 // zooming, the grid, and the extents of menu bars and pull-down windows.
 #include "forms/formclient/design/designpage.h"
 
+#include <cstdlib>
+
 #include "forms/formclient/design/bundles.h"
 
 #include "forms/formclient/design/areashared.h"
@@ -43,6 +45,7 @@ std::unique_ptr<TextGraphic> DesignArea::createFieldGraphic(ND_Field* field, ND_
     printed->setAttributeWord(attributes);
   } else {
     g->attributes = attributes;
+    g->inputAttributes = inputDefaultAttributes(field);
     if (auto* shown = dynamic_cast<DisplayTextGraphic*>(g.get())) shown->setStateWord(g->state);
   }
   return g;
@@ -82,12 +85,31 @@ void setKind(bool printer) {
 LengthUndo::LengthUndo(ND_Field* field)
     : UndoObject(reinterpret_cast<anynode*>(field), kLengthUndo, nullptr),
       length(FieldNode(field).length()),
-      decimals(FieldNode(field).decimals()) {}
+      decimals(FieldNode(field).decimals()),
+      marks{field->lenMark[0], field->lenMark[1]},
+      ownLength(field->fieldRef ? uint8_t(field->fieldRef->refOwn & REF_OWN_LENGTH) : uint8_t(0)) {}
 
 void LengthUndo::undo() {
-  FieldNode node(reinterpret_cast<ND_Field*>(this->node()));
+  auto* field = reinterpret_cast<ND_Field*>(this->node());
+  FieldNode node(field);
   node.setLength(length);
   if (decimals != node.decimals()) node.setDecimals(decimals, 1);
+  if (ND_Ref* ref = field->fieldRef) {
+    field->lenMark[0] = marks[0];
+    field->lenMark[1] = marks[1];
+    ref->refOwn = static_cast<uint8_t>((ref->refOwn & ~REF_OWN_LENGTH) | ownLength);
+  }
+}
+
+void markReferenceLength(ND_Field* field, unsigned length) {
+  ND_Ref* ref = field ? field->fieldRef : nullptr;
+  // Only against a referenced length that is known.
+  if (!ref || field->reference != 'R' || (ref->refFlags & REF_MADE_UP) || ref->refLength <= 0) return;
+  const long difference = long(length) - ref->refLength;
+  const char mark = difference == 0 ? '=' : std::labs(difference) <= 9999 ? (difference > 0 ? '+' : '-') : '=';
+  field->lenMark[0] = field->lenMark[1] = mark;
+  if (difference == 0) ref->refOwn = static_cast<uint8_t>(ref->refOwn & ~REF_OWN_LENGTH);
+  else ref->refOwn = static_cast<uint8_t>(ref->refOwn | REF_OWN_LENGTH);
 }
 
 // ---- undo of a new field ----------------------------------------------------------------
@@ -606,6 +628,17 @@ int DesignArea::applyZoomType() {
 }
 
 int DesignAreaDSPF::applyZoomType() {
+  // A file without a secondary display size is shown in its primary one.
+  if (const ND_File* file = DDSModel::filePtr()) {
+    int primary = -1;
+    bool secondary = false;
+    for (unsigned short i = 0; i < 2; ++i) {
+      if (file->dspSizes[i].defined == 1) primary = i;
+      if (file->dspSizes[i].defined == 2) secondary = true;
+    }
+    if (!secondary && primary >= 0 && DesignModel::displaySize() != primary)
+      DesignModel::setDisplaySize(static_cast<unsigned short>(primary));
+  }
   const unsigned short shown = DesignModel::displaySize();
   if (shown == zoomedSize) return 0;
   zoomedSize = shown;
@@ -746,20 +779,40 @@ void DesignArea::decorateWindow(WindowFrameGraphic& border, GroupRecordNode& ent
   border.color = look.color;
   border.attributes = look.attributes;
   border.borderChars = look.chars;
+  // The window's width with its border (the ring's corners lie one column
+  // further out, past the attribute positions); a title stays inside it.
+  const int wide = border.length - 2;
   for (const WindowTitleLook& title : titles) {
     std::string text = title.text;
-    text.resize(std::min<size_t>(text.size(), size_t(std::max(1, border.length - 2))));
+    text.resize(std::min<size_t>(text.size(), size_t(std::max(1, wide - 2))));
     WindowFrameGraphic::Title t;
     t.text = text;
-    // On the top border unless *BOTTOM; centred unless *LEFT or *RIGHT.
+    // On the top border unless *BOTTOM; a top title is centred unless *LEFT
+    // or *RIGHT, a bottom one at the left unless *CENTER or *RIGHT.
     t.row = title.bottom ? border.row + border.height - 1 : border.row;
-    const int inside = border.length - 2, length = int(text.size());
-    t.col = title.left    ? border.col + 1
-            : title.right ? border.col + 1 + inside - length
-                          : border.col + 1 + (inside - length) / 2;
+    const int length = int(text.size());
+    const int centred = border.col + (wide - length + 2) / 2, atRight = border.col + wide - length,
+              atLeft = border.col + 2;
+    if (title.bottom) t.col = title.centre ? centred : title.right ? atRight : atLeft;
+    else t.col = title.left ? atLeft : title.right ? atRight : centred;
     t.color = title.color;
     border.titles.push_back(t);
   }
+}
+
+int DesignArea::insertHelpAtCaret() {
+  DesignModel* shown = page.model();
+  ND_Record* record = shown && !shown->isPrinter() ? shown->currentRecord() : nullptr;
+  if (!record) return 0;
+  const int row = caretRow(), col = std::min(caretCol(), columns());
+  if (!canPlaceAt(record, row, col, 1)) return 0;
+  RECTRC area{static_cast<int16_t>(row), static_cast<int16_t>(col), static_cast<int16_t>(row),
+              static_cast<int16_t>(col + 9)};
+  _wdw_info_ window{};
+  if (QryWdwInfo(record, &window, DesignModel::displaySize())) MapWdwRectRC(&window, &area, &area, 0);
+  HelpNode made(area, record, nullptr, nullptr, 0);
+  layout();
+  return static_cast<ND_Help*>(made) ? 1 : 0;
 }
 
 bool DesignArea::shows(DesignModel& model, ND_Record* record) {

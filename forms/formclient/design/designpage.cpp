@@ -193,11 +193,18 @@ int DesignArea::toolSelected(unsigned long tool) {
   DesignModel* model = page.model();
   const unsigned long command = DesignPalette::insertCommand(tool, model && model->isPrinter());
   int done = 0;
-  // The client makes the new field or record at the caret.
-  if (LumoFrameClient* client = command > 1 ? page.frameClient() : nullptr) done = client->pageToExecuteThis(command);
-  if (!done) makeSound(informationSound);
-  // The new field, when it comes, is selected where it was placed.
+  // The client makes the new field or record at the caret; the special
+  // tool a help area there.
+  if (command == 1) {
+    done = insertHelpAtCaret();
+    if (!done) makeSound(informationSound);
+  } else if (LumoFrameClient* client = command > 1 ? page.frameClient() : nullptr) {
+    done = client->pageToExecuteThis(command);
+  }
+  // The new field, when it comes, is selected where it was placed;
+  // nothing made, the click selects at once.
   placing = done ? 1 : 0;
+  if (!done) selectAtPoint(caretRow(), caretCol(), 0);
   if (DesignPalette* palette = page.paletteIfAny()) palette->backToSelectionTool(0);
   return done;
 }
@@ -278,7 +285,14 @@ void DesignPage::areaChanged() {
   setScrollBarIncrements(static_cast<unsigned long>(DesignFont::cellWidth),
                          static_cast<unsigned long>(DesignFont::cellHeight));
   if (rulerPair && drawing) {
-    rulerPair->update(drawing->rows(), drawing->columns(), drawing->caretRow(), drawing->caretCol());
+    // On a double-byte character the marker covers both its cells, from
+    // the first.
+    const int cw = DesignFont::cellWidth, ch = DesignFont::cellHeight;
+    int column = drawing->caretCol();
+    const int kind = drawing->charKind(IPoint((column - 1) * cw, (drawing->caretRow() - 1) * ch));
+    if (kind == textclass::trailByte) --column;
+    rulerPair->update(drawing->rows(), drawing->columns(), drawing->caretRow(), column,
+                      kind == textclass::leadByte || kind == textclass::trailByte);
     // Their new size takes effect when the page lays its cells out again,
     // once for a burst of changes.
     if (!isMessageOnQueue(designnotice::kRulersRebuilt)) postEvent(designnotice::kRulersRebuilt);
@@ -939,6 +953,17 @@ bool DesignPage::pageCommand(unsigned long command) {
       }
       return true;
     case 4231: Settings::setMoveInCurrentDisplaySizeOnly(!Settings::moveInCurrentDisplaySizeOnly()); return true;
+    case 4292:
+      // A display page's new help area at the caret; a refusal is shown in
+      // the frame's message line.
+      if (!shown || shown->isPrinter()) return false;
+      try {
+        if (!drawing->insertHelpAtCaret()) makeSound(informationSound);
+      } catch (const IException& e) {
+        showInFrame(e);
+        makeSound(informationSound);
+      }
+      return true;
     case 4237: case 4238: case 4239: {
       const auto type = static_cast<unsigned char>(command - 4237);
       drawing->zoomToStep(Settings::zoomType() != type, type);

@@ -77,6 +77,11 @@ bool guardedHandler(Work&& work) {
 }
 
 // The undo entry of a field's resize: the length and decimals it had.
+// A reference field's new length is kept as its difference to the
+// referenced length: none (the referenced length), "+n" or "-n" up to 9999,
+// beyond that the length itself. Nothing for other fields.
+void markReferenceLength(ND_Field* field, unsigned length);
+
 class LengthUndo : public UndoObject {
  public:
   static constexpr UndoID kLengthUndo = 3;
@@ -85,6 +90,9 @@ class LengthUndo : public UndoObject {
 
  private:
   unsigned length, decimals;
+  // A reference field's length marks and whether it gave a length of its own.
+  char marks[2];
+  uint8_t ownLength;
 };
 
 // The undo entry of a field made on the page: undoing takes it away.
@@ -290,6 +298,11 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   // through the client's commands (the tool table of the file's kind); 0
   // when nothing was inserted. The palette goes back to the selection tool.
   int toolSelected(unsigned long tool);
+  // A new help area of the current record at the caret, one row and ten
+  // columns (a caret beyond the line starts it at the line's last column;
+  // in a window, in the window's cells): 1 when made, 0 on a printed page,
+  // without a current record or where nothing may start.
+  int insertHelpAtCaret();
   // A field came into the model: after a palette tool placed it, what lies
   // where it was placed is selected and announced; 0 when no tool was
   // placing.
@@ -890,8 +903,11 @@ class PLAT_TEST_EXPORT DesignRuler : public ICanvas, public IPaintHandler {
   void setExtent(int cells);
   // The position marker goes to the cell (the caret's column or row) and
   // the ruler is drawn again.
-  void moveMarker(int cell);
+  // The marker covers the caret's cell, two cells on a double-byte
+  // character.
+  void moveMarker(int cell, bool wide = false);
   int marker() const { return markerAt; }
+  bool isMarkerWide() const { return markerWide; }
   int extent() const { return cells; }
   // How far the view is scrolled along the ruler, in pixels.
   void scrollTo(long pixels);
@@ -904,6 +920,7 @@ class PLAT_TEST_EXPORT DesignRuler : public ICanvas, public IPaintHandler {
   bool horizontal;
   int cells = 0;
   int markerAt = 1;
+  bool markerWide = false;
   long scrolled = 0;
 };
 
@@ -923,7 +940,9 @@ class DesignRulers {
   DesignRulers(IWindow* parent, bool withRows);
   DesignRuler& columns() { return *across; }
   DesignRuler* rows() { return down.get(); }
-  void update(int rows, int columns, int caretRow, int caretColumn);
+  // wide: the caret stands on a double-byte character, whose first column
+  // is caretColumn.
+  void update(int rows, int columns, int caretRow, int caretColumn, bool wide = false);
   // The view scrolled: both rulers keep in step.
   void scroll(const IPoint& topLeft);
 

@@ -41,9 +41,10 @@ void DesignRuler::setExtent(int count) {
   refresh();
 }
 
-void DesignRuler::moveMarker(int cell) {
-  if (cell == markerAt) return;
+void DesignRuler::moveMarker(int cell, bool wide) {
+  if (cell == markerAt && wide == markerWide) return;
   markerAt = cell;
+  markerWide = wide;
   refresh();
 }
 
@@ -56,7 +57,7 @@ bool DesignRuler::paintWindow(IPaintEvent& event) {
                      (ch - long(DesignFont::font().maxCharHeight())) / 2);
   // The marker: the caret's cell drawn inverted.
   const long dx = horizontal ? -scrolled : 0, dy = horizontal ? 0 : -scrolled;
-  const IRectangle mark = horizontal ? IRectangle(IPoint((markerAt - 1) * cw + dx, 0), ISize(cw, ch))
+  const IRectangle mark = horizontal ? IRectangle(IPoint((markerAt - 1) * cw + dx, 0), ISize(markerWide ? 2 * cw : cw, ch))
                                      : IRectangle(IPoint(0, (markerAt - 1) * ch + dy), ISize(2 * cw + 1, ch));
   event.fillRectangle(mark, fore);
   if (horizontal) {
@@ -64,7 +65,7 @@ bool DesignRuler::paintWindow(IPaintEvent& event) {
     for (size_t i = 0; i < text.size(); ++i)
       if (text[i] != ' ')
         event.drawText(IString(std::string(1, text[i])), IPoint(long(i) * cw + dx, 0) + inset,
-                       int(i) + 1 == markerAt ? back : fore);
+                       int(i) + 1 == markerAt || (markerWide && int(i) == markerAt) ? back : fore);
   } else {
     for (int r = 1; r <= cells; ++r) {
       const std::string text = rowNumber(r);
@@ -93,9 +94,9 @@ void DesignRuler::scrollTo(long pixels) {
   refresh();
 }
 
-void DesignRulers::update(int rows, int columns, int caretRow, int caretColumn) {
+void DesignRulers::update(int rows, int columns, int caretRow, int caretColumn, bool wide) {
   across->setExtent(columns);
-  across->moveMarker(caretColumn);
+  across->moveMarker(caretColumn, wide);
   if (down) {
     down->setExtent(rows);
     down->moveMarker(caretRow);

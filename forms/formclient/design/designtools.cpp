@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "forms/formclient/design/colorbutton.h"
 #include "forms/formclient/design/designmodel.h"
 #include "forms/formclient/design/designpage.h"
 #include "forms/formmodel/designermessages.h"
@@ -58,7 +59,9 @@ struct ToolRow {
 // ---- tool buttons ------------------------------------------------------------------------------
 
 DesignToolButton::DesignToolButton(unsigned long id, IWindow* parent, const IString& text)
-    : IPushButton(id, parent, parent, IRectangle(), text), label(text) {}
+    : IPushButton(id, parent, parent, IRectangle(), text), label(text) {
+  setMinimumSize(ISize(minimumWidth, minimumHeight));
+}
 
 void DesignToolButton::latch(bool down) {
   if (down == latched) return;
@@ -398,12 +401,17 @@ const std::vector<unsigned short>& DesignToolBar::attributes(bool printerFile) {
 }
 
 void DesignToolBar::showColour(short color) {
-  DesignToolButton* face = button(colorButton);
-  if (!face) return;
-  const IString name = colorName(color);
-  if (face->text().str() == name.str()) return;
-  face->setText(name);
-  if (face->isVisible()) face->refresh();
+  if (colourFace) colourFace->setColour(colourNumberOf(color));
+}
+
+unsigned char DesignToolBar::colourNumberOf(short color) {
+  using designcolors::designColors;
+  switch (color) {
+    case designcolor::defaultColor: return designColors[16];
+    case designcolor::white: return designColors[7];
+    case designcolor::black: return 7;
+    default: return color > 0 && color <= 15 ? designColors[color] : designColors[16];
+  }
 }
 
 IString DesignToolBar::colorName(short color) {
@@ -442,6 +450,10 @@ void DesignToolBar::toggleColors() {
     return;
   }
   for (auto& b : popUpButtons) b->latch(false);
+  // Over the colour button, in desktop coordinates.
+  IPoint at = colourFace ? colourFace->position() : IPoint();
+  for (IWindow* up = colourFace ? colourFace->parent() : nullptr; up; up = up->parent()) at = at + up->position();
+  popUp->moveTo(at);
   popUp->show();
 }
 
@@ -472,11 +484,11 @@ int DesignToolBar::build() {
     // brackets); their fly-over help says what they do.
     auto fitLabel = [](DesignToolButton& button, const char* label) {
       const long width = std::max(26L, 7L * static_cast<long>(std::strlen(label) + 2) + 12);
-      button.setMinimumSize(ISize(width, 22));
+      button.setMinimumSize(ISize(width, DesignToolButton::minimumHeight));
     };
     auto push = [this, &fitLabel](unsigned long id, const char* label, unsigned long column, unsigned long row) {
       buttons[id] = std::make_unique<DesignToolButton>(id, this, IString(label));
-      if (id != colorButton) fitLabel(*buttons[id], label);
+      fitLabel(*buttons[id], label);
       addToCell(buttons[id].get(), column, row);
     };
     auto& small = push;
@@ -502,7 +514,9 @@ int DesignToolBar::build() {
       push(outputButton, "O", 20, 2);
       push(bothButton, "B", 21, 2);
     }
-    push(colorButton, colorName(designcolor::defaultColor).str().c_str(), printer ? 19 : 23, 2);
+    colourFace = std::make_unique<layoutdraw::ColorButton>(colorButton, this, this);
+    colourFace->setObjectName("colorbutton");
+    addToCell(colourFace.get(), printer ? 19 : 23, 2, printer ? 2 : 3, 1);
     // The conversion and the arrangements; on a printed page the line buttons.
     const unsigned long arrangeColumn = printer ? 27 : 29;
     small(convertButton, "Fld", printer ? 23 : 27, 2);
@@ -578,7 +592,15 @@ void DesignToolBar::fillObjects() {
     FieldNode field(static_cast<ND_Field*>(f));
     if (field.isUnnamedConstantField() || !field.isShowable()) continue;
     objects->addAsLast(field.name());
-    objectItems.push_back(static_cast<ND_Field*>(f));
+    objectItems.push_back(f);
+  }
+  if (!shown || printer) return;
+  RecordNode record(shown);
+  for (unsigned n = 0;; ++n) {
+    const IString name = record.helpSpecificationName(n);
+    if (name.str().empty()) break;
+    objects->addAsLast(name);
+    objectItems.push_back(record.helpSpecification(n));
   }
 }
 
@@ -690,7 +712,7 @@ void DesignToolBar::selectionChanged(DesignGraphic* graphic) {
   fillShifts(node);
   // The colour and attributes of a field or constant.
   showColour(node ? graphic->color : static_cast<short>(designcolor::defaultColor));
-  button(colorButton)->enable(node != nullptr);
+  colourFace->enable(node != nullptr);
   for (unsigned short bit : attributes(printer)) {
     button(firstAttribute + bit)->latch(node && (graphic->attributes & bit));
     button(firstAttribute + bit)->enable(node != nullptr);
@@ -751,6 +773,10 @@ bool DesignToolBar::command(ICommandEvent& event) {
     });
     return true;
   }
+  if (id == colorButton) {
+    guardedHandler([&] { toggleColors(); });
+    return true;
+  }
   if (!button(id)) return false;
   if (id == renameButton || id == objectRenameButton) {
     // Latched, the combo's entry takes a new name for the current record or
@@ -771,13 +797,26 @@ bool DesignToolBar::command(ICommandEvent& event) {
     return true;
   }
   guardedHandler([&] {
-    if (id == colorButton) {
-      toggleColors();
-      return;
-    }
     if (id > firstAttribute && id <= firstAttribute + 0x0800) {
       const auto bit = static_cast<unsigned short>(id - firstAttribute);
       page.area().setSelectedAttribute(bit, button(id)->isLatched() ? 0 : 1);
+      return;
+    }
+    // A type button gives the selected named field its data type with the
+    // type's shift; a click on the latched one keeps it as it is.
+    if (id == charButton || id == zonedButton || id == floatButton || id == dbcsButton) {
+      if (button(id)->isLatched() || !current || !current->item || current->kind != DesignGraphic::field) return;
+      FieldNode node(static_cast<ND_Field*>(current->item));
+      if (node.isUnnamedConstantField()) return;
+      const FldTypes type = id == charButton ? FT_CHARACTER : id == zonedButton ? FT_ZONED
+                            : id == floatButton ? FT_FLOAT_SINGLE : FT_DBCS_CAPABLE;
+      if (node.fieldType() != type) {
+        NamedField named(static_cast<ND_Field*>(current->item));
+        named.setFieldType(type, 1);
+        if (const unsigned shift = type == FT_FLOAT_SINGLE ? 10324u : type == FT_DBCS_CAPABLE ? 10876u : 0u)
+          named.setShift(shift, 0);
+      }
+      selectionChanged(current);
       return;
     }
     // The usage buttons set the selected field's usage.
@@ -818,11 +857,21 @@ bool DesignToolBar::edit(IControlEvent& event) {
     if (!current->item || current->kind != DesignGraphic::field || !text) return;
     FieldNode node(static_cast<ND_Field*>(current->item));
     if (id == lengthField) {
-      if (value != long(node.length()) && !page.area().resizeField(*text, int(value))) {
+      // A double-byte-only or either field holds whole characters: an odd
+      // length steps on to the even one in the direction of the change.
+      long length = value;
+      const char shift = static_cast<ND_Field*>(current->item)->fieldShiftChar;
+      if (node.fieldType() == FT_DBCS_CAPABLE && (shift == 'J' || shift == 'E') && (length % 2)) {
+        length += length > long(node.length()) ? 1 : -1;
+        refreshing = 1;
+        numberField(id)->spinTo(length);
+        refreshing = 0;
+      }
+      if (length != long(node.length()) && !page.area().resizeField(*text, int(length))) {
         makeSound(informationSound);
         selectionChanged(current);
       }
-    } else if (value != long(node.decimals())) {
+    } else if (value != long(node.decimals()) && node.maxDecimals() != 0) {
       node.setDecimals(unsigned(value), 1);
     }
   });
@@ -879,7 +928,9 @@ int DesignToolBar::renameRecord(const IString& typed) {
   for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   const std::string old = node.name().str();
   if (name.empty() || name == old) {
+    // An emptied entry shows the name again, with a sound.
     combo(recordCombo)->setText(IString(old));
+    if (name.empty()) makeSound(informationSound);
     return name == old ? 1 : 0;
   }
   // A name of the host's rules that no other record of the file has.
@@ -916,6 +967,7 @@ int DesignToolBar::renameField(const IString& typed) {
   const IString old = node.name();
   if (!name.length() || name == old) {
     combo(objectCombo)->setText(old);
+    if (!name.length()) makeSound(informationSound);
     return name == old ? 1 : 0;
   }
   unsigned refusal = 0;

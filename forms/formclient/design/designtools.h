@@ -23,14 +23,20 @@ class RecordNode;
 class kwRecordNameValidation;
 class IFlyOverHelpHandler;
 class DesignGraphic;
+namespace layoutdraw {
+class ColorButton;
+}
 
 // A control's label: the text of the id without its mnemonic mark and
 // accelerator; the fallback when the resources have no such text.
 IString designLabel(unsigned long id, const char* fallback = "");
 
-// A latching tool button: a push button that stays down once chosen.
+// A latching tool button: a push button that stays down once chosen. Its
+// minimum size is that of a tool button's picture; a label wider than that
+// widens it.
 class DesignToolButton : public IPushButton {
  public:
+  static constexpr long minimumWidth = 21, minimumHeight = 23;
   DesignToolButton(unsigned long id, IWindow* parent, const IString& label);
   void latch(bool down);
   bool isLatched() const { return latched; }
@@ -139,10 +145,14 @@ class PLAT_EXPORT DesignToolBar : public IMultiCellCanvas, public ICommandHandle
   // attribute bits the panel switches.
   static const std::vector<short>& colors(bool printer);
   static const std::vector<unsigned short>& attributes(bool printer);
-  // The colour's name on its button.
+  // The colour's name on its pop-up button.
   static IString colorName(short color);
+  // The colour number (of the design colours' numbering) that shows a
+  // design colour code: the default as the kind's default foreground.
+  static unsigned char colourNumberOf(short color);
   // The colour button shows the colour (a design colour code).
   void showColour(short color);
+  layoutdraw::ColorButton* colourButton() const { return colourFace.get(); }
   // The name typed into the record combo renames the current record: 1 when
   // renamed, 0 (message, sound, the old name back) when the name is not
   // valid or another record has it.
@@ -180,10 +190,11 @@ class PLAT_EXPORT DesignToolBar : public IMultiCellCanvas, public ICommandHandle
   void fillIndicatorSets();
   void fillShifts(FieldNode* node);
   std::vector<unsigned> shiftItems;  // the shift combo's entries
-  // The object combo's list: the named fields of the current record, each
-  // entry's field kept; choosing one shows it on the area.
+  // The object combo's list: the named fields of the current record, then
+  // (display files) its help specifications, each entry's node kept;
+  // choosing one shows it on the area.
   void fillObjects();
-  std::vector<ND_Field*> objectItems;
+  std::vector<const void*> objectItems;
   // The record combo's name check, over the record whose name it shows.
   std::unique_ptr<kwRecordNameValidation> recordNameCheck;
   std::unique_ptr<RecordNode> namedRecord;
@@ -193,6 +204,7 @@ class PLAT_EXPORT DesignToolBar : public IMultiCellCanvas, public ICommandHandle
   int built = 0;
   int refreshing = 0;
   DesignGraphic* current = nullptr;
+  std::unique_ptr<layoutdraw::ColorButton> colourFace;
   std::unique_ptr<IFrameWindow> popUp;
   std::unique_ptr<IMultiCellCanvas> popUpPanel, attributeButtons;
   std::vector<std::unique_ptr<DesignToolButton>> popUpButtons;

@@ -120,7 +120,8 @@ TextGraphic::Colors TextGraphic::drawingColors(short color, unsigned short attri
 }
 
 TextGraphic::Colors TextGraphic::colors(bool printer) const {
-  return drawingColors(color, attributes, printer, halftone, Settings::emulateMonochromeDisplay() != 0);
+  return drawingColors(color, attributes | inputAttributes, printer, halftone,
+                       Settings::emulateMonochromeDisplay() != 0);
 }
 
 bool TextGraphic::draws(const void* object) const {

@@ -95,6 +95,9 @@ class PLAT_TEST_EXPORT DesignGraphic {
   // The drawing bundle: colour code, display attributes, half-tone.
   short color = designcolor::defaultColor;
   unsigned short attributes = 0;
+  // What an input field shows besides its own attributes (the input
+  // default of its CHGINPDFT): drawn, never written to the field.
+  unsigned short inputAttributes = 0;
   bool halftone = false;        // of a record that is not the current one, drawn dimmed
   // Order of building: the position order of graphics the list compares.
   int sequence = 0;

@@ -452,6 +452,7 @@ void windowTitleParts(ND_Keyword* chain, ND_Record* record, GroupRecordNode* ent
     title.text.assign(look.text, strnlen(look.text, sizeof look.text));
     title.bottom = look.bottom != 0;
     title.left = look.left != 0;
+    title.centre = look.center != 0;
     title.right = look.right != 0;
     if (!title.text.empty()) titles.push_back(title);
   }

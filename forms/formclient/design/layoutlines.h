@@ -140,7 +140,7 @@ struct WindowTitleLook {
   short color = 0;
   unsigned short attributes = 0;
   std::string text;
-  bool bottom = false, left = false, right = false;
+  bool bottom = false, left = false, centre = false, right = false;
 };
 // The WDWTITLE keywords of the chain in effect for the entry (every one
 // without an entry), each with its parts, added to the titles.

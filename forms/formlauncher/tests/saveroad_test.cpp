@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/testsupport/corpus.h"
+#include "platform/testsupport/pictures.h"
 #include "platform/testsupport/scriptrun.h"
 
 namespace fs = std::filesystem;
@@ -40,45 +41,91 @@ void expectOnlyStatementChanged(const fs::path& source, const std::string& befor
   EXPECT_EQ(withoutGroupLines(testsupport::readFile(source)), withoutGroupLines(expected));
 }
 
-TEST(DesignerSaveRoad, AFieldChangedOnADesignPageIsTheOnlyStatementWrittenAnew) {
-  if (!testsupport::haveRealCorpus(kCorpus)) return;
-  const fs::path real = kCorpus / "dspf" / "001_SQLCSVD.DSPF";
-  ASSERT_TRUE(fs::is_regular_file(real)) << "missing from the corpus: " << real;
-  testsupport::FreshAccount account("designer-save");
-  const fs::path source = account.work() / "SQLCSVD.dds";
+// The real display file the design-page roads change, and its field
+// LIBFILE (21A O at row 4, column 14 of the window, COLOR(WHT)).
+const char kSqlcsvd[] = "001_SQLCSVD.DSPF";
+const std::string kLibfileAsRead = "     A            LIBFILE       21A  O  4 14COLOR(WHT)                          \r\n";
+
+// From the designer's start to LIBFILE selected on the design page of its
+// record group.
+const std::string kToLibfileOnItsPage = "expect SQLCSVD.dds\n"
+                                        "click SQLCSVD\n"
+                                        "key Right\n"
+                                        "key Down\n"
+                                        "key Down\n"
+                                        "key Menu\n"
+                                        "expect Design\n"
+                                        "click Design\n"
+                                        "expect UNTITLED\n"
+                                        "click " + std::string(21, 'O') + "\n";
+
+// The copy of the real file in the account's work folder, writable.
+fs::path copyOfReal(const testsupport::FreshAccount& account, const char* file, const char* saveAs) {
+  const fs::path real = kCorpus / "dspf" / file;
+  EXPECT_TRUE(fs::is_regular_file(real)) << "missing from the corpus: " << real;
+  const fs::path source = account.work() / saveAs;
   fs::copy_file(real, source);
   fs::permissions(source, fs::perms::owner_write, fs::perm_options::add);
+  return source;
+}
+
+// Plays the steps on LIBFILE's design page in a fresh copy of the file and
+// saves it: the saved source is the one read with LIBFILE's statement
+// written as `becomes`.
+void changeLibfileAndSave(const testsupport::FreshAccount& account, const std::string& steps,
+                          const std::string& becomes) {
+  const fs::path source = copyOfReal(account, kSqlcsvd, "SQLCSVD.dds");
   const std::string before = testsupport::readFile(source);
   ASSERT_EQ(before.find("%%"), std::string::npos) << "a file without the designer's comments";
-  const std::string picture = (account.work() / "changed.png").string();
-  // LIBFILE (21A O at row 4, column 14 of the window) is made an input field.
   const testsupport::ScriptRun run = testsupport::runScript(
       account.start((kStage / "bin" / "formlauncher").string(), {source.string()}),
-      "expect SQLCSVD.dds\n"
-      "click SQLCSVD\n"
-      "key Right\n"
-      "key Down\n"
-      "key Down\n"
-      "key Menu\n"
-      "expect Design\n"
-      "click Design\n"
-      "expect UNTITLED\n"
-      "click " + std::string(21, 'O') + "\n"
-      "click I\n"
-      "wait 300\n"
-      "shot " + picture + "\n"
+      kToLibfileOnItsPage + steps +
       "click Save\n"
       "wait 500\n"
       "quit\n");
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
-  const std::string changedFrom = "     A            LIBFILE       21A  O  4 14COLOR(WHT)                          \r\n";
-  const std::string changedTo = "     A            LIBFILE       21A  I  4 14COLOR(WHT)\r\n";
-  std::string expected = before;
-  const std::size_t at = expected.find(changedFrom);
-  ASSERT_NE(at, std::string::npos);
-  expected.replace(at, changedFrom.size(), changedTo);
-  EXPECT_EQ(withoutGroupLines(testsupport::readFile(source)), withoutGroupLines(expected));
-  testsupport::keepPicture(account.work() / "changed.png", TEST_OUTPUT_DIR, "road-designer-save.png");
+  expectOnlyStatementChanged(source, before, kLibfileAsRead, becomes);
+}
+
+TEST(DesignerSaveRoad, AFieldChangedOnADesignPageIsTheOnlyStatementWrittenAnew) {
+  if (!testsupport::haveRealCorpus(kCorpus)) return;
+  testsupport::FreshAccount account("designer-save");
+  const fs::path picture = account.work() / "changed.png";
+  // LIBFILE is made an input field.
+  changeLibfileAndSave(account,
+                       "click I\n"
+                       "wait 300\n"
+                       "shot " + picture.string() + "\n",
+                       "     A            LIBFILE       21A  I  4 14COLOR(WHT)\r\n");
+  testsupport::keepPicture(picture, TEST_OUTPUT_DIR, "road-designer-save.png");
+}
+
+// The tool bar's colour button shows the selected field's colour in its
+// face (LIBFILE's white: no blue in the tool bar); blue chosen from its
+// pop-up, the face turns blue and the saved source has the field's COLOR
+// changed and no other line.
+TEST(DesignerSaveRoad, AColourChosenFromTheColourButtonIsTheFieldsColourInItsFaceAndSource) {
+  if (!testsupport::haveRealCorpus(kCorpus)) return;
+  testsupport::FreshAccount account("designer-colour");
+  const fs::path white = account.work() / "white.png", blue = account.work() / "blue.png",
+                 choices = account.work() / "choices.png";
+  changeLibfileAndSave(account,
+                       "wait 300\n"
+                       "shot " + white.string() + "\n"
+                       "click AT 10 10 IN colorbutton\n"
+                       "expect BLU\n"
+                       "shot " + choices.string() + "\n"
+                       "click BLU\n"
+                       "wait 300\n"
+                       "shot " + blue.string() + "\n",
+                       "     A            LIBFILE       21A  O  4 14COLOR(BLU)\r\n");
+  // The tool bar's two rows, under the workbook's tabs and above the ruler.
+  const testsupport::Look strip{70, 72, 1160, 50, testsupport::Look::noBlue};
+  testsupport::expectLooks(white, {strip});
+  testsupport::expectLooks(blue, {{strip.x, strip.y, strip.width, strip.height, testsupport::Look::blue}});
+  testsupport::keepPicture(white, TEST_OUTPUT_DIR, "road-designer-colour-white.png");
+  testsupport::keepPicture(choices, TEST_OUTPUT_DIR, "road-designer-colour-choices.png");
+  testsupport::keepPicture(blue, TEST_OUTPUT_DIR, "road-designer-colour-blue.png");
 }
 
 // A keyword changed on its own page of the properties notebook: the saved
@@ -151,12 +198,8 @@ TEST(DesignerSaveRoad, AKeywordSetOnItsPageIsSavedAndOnlyItsStatementIsWrittenAn
   if (!testsupport::haveRealCorpus(kCorpus)) return;
   for (const KeywordCase& c : kKeywordCases) {
     SCOPED_TRACE(c.file);
-    const fs::path real = kCorpus / "dspf" / c.file;
-    ASSERT_TRUE(fs::is_regular_file(real)) << "missing from the corpus: " << real;
     testsupport::FreshAccount account("designer-keyword-save");
-    const fs::path source = account.work() / c.saveAs;
-    fs::copy_file(real, source);
-    fs::permissions(source, fs::perms::owner_write, fs::perm_options::add);
+    const fs::path source = copyOfReal(account, c.file, c.saveAs);
     const std::string before = testsupport::readFile(source);
     const std::string picture = (account.work() / "keyword.png").string();
     const std::string stem = fs::path(c.saveAs).stem().string();
@@ -222,9 +265,7 @@ TEST(DesignerSaveRoad, AKeywordInsertedFromTheKeywordListIsSavedOnItsNode) {
   for (const ListCase& c : kListCases) {
     SCOPED_TRACE(c.keyword);
     testsupport::FreshAccount account("designer-keyword-list");
-    const fs::path source = account.work() / "DEPTS.dds";
-    fs::copy_file(kCorpus / "dspf" / "029_depts.dspf", source);
-    fs::permissions(source, fs::perms::owner_write, fs::perm_options::add);
+    const fs::path source = copyOfReal(account, "029_depts.dspf", "DEPTS.dds");
     const std::string before = testsupport::readFile(source);
     const std::string picture = (account.work() / "list.png").string();
     const testsupport::ScriptRun run = testsupport::runScript(

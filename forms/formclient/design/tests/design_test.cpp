@@ -10,7 +10,11 @@
 #include <set>
 #include <sstream>
 
+#include <QColor>
+#include <QImage>
+
 #include "forms/formclient/design/borderchars.h"
+#include "forms/formclient/design/colorbutton.h"
 #include "forms/formclient/design/fieldstyle.h"
 #include "forms/formclient/fieldlayout/fieldlayout.h"
 #include "forms/formclient/design/room.h"
@@ -661,6 +665,169 @@ TEST_F(DesignPageTest, TheToolBarFollowsTheSelectionAndChangesTheLength) {
   picture(*frame, "ordlin_toolbar.png");
 }
 
+// The type buttons give the selected named field their data type (the
+// latched one changes nothing); decimals typed for a character field are
+// not taken.
+TEST_F(DesignPageTest, TheToolBarsTypeButtonsSetTheFieldsTypeAndDecimalsNeedANumber) {
+  Settings::setToolBarOn(1);
+  DesignPage& p = show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  DesignToolBar& bar = p.toolBar();
+  FieldNode cordno(field("LINCTL", "CORDNO"));
+  area().selectAtPoint(3, 16, 0);
+  ASSERT_EQ(cordno.fieldType(), unsigned(FT_ZONED));
+  bar.button(DesignToolBar::zonedButton)->click();
+  EXPECT_EQ(cordno.fieldType(), unsigned(FT_ZONED)) << "the latched button";
+  bar.button(DesignToolBar::floatButton)->click();
+  EXPECT_EQ(cordno.fieldType(), unsigned(FT_FLOAT_SINGLE));
+  area().selectAtPoint(3, 16, 0);
+  EXPECT_TRUE(bar.button(DesignToolBar::floatButton)->isLatched());
+  bar.button(DesignToolBar::charButton)->click();
+  EXPECT_EQ(cordno.fieldType(), unsigned(FT_CHARACTER));
+  area().selectAtPoint(3, 16, 0);
+  const unsigned decimals = cordno.decimals();
+  bar.numberField(DesignToolBar::decimalsField)->spinTo(long(decimals) + 1);
+  EXPECT_EQ(cordno.decimals(), decimals);
+}
+
+// A reference field resized on the page keeps its length as the
+// difference to the referenced one: "+5" written when it grows by five,
+// nothing of its own when it is back at the referenced length; undo brings
+// the difference back.
+TEST_F(DesignPageTest, AReferenceFieldResizedKeepsItsLengthAsTheDifference) {
+  loadText("     A          R ONE\n"
+           "     A            BASE          10A  B  2  2\n"
+           "     A            COPY      R        B  3  2REFFLD(BASE *SRC)\n",
+           kDisplay);
+  showLoaded(kDisplay, "ONE");
+  ND_Field* copy = field("ONE", "COPY");
+  ASSERT_NE(copy->fieldRef, nullptr);
+  // The referenced length as a host would have given it.
+  copy->fieldRef->refFlags = static_cast<uint8_t>(copy->fieldRef->refFlags & ~REF_MADE_UP);
+  copy->fieldRef->refLength = 10;
+  TextGraphic* drawn = textOf(area().graphicOf(copy));
+  ASSERT_NE(drawn, nullptr);
+  const auto copyLine = [this] {
+    std::istringstream in(source());
+    for (std::string line; std::getline(in, line);)
+      if (line.find(" COPY ") != std::string::npos) return line;
+    return std::string();
+  };
+  ASSERT_EQ(area().resizeField(*drawn, 15), 1);
+  EXPECT_EQ(copy->lenMark[1], '+');
+  EXPECT_EQ(copyLine().substr(29, 5), "   +5") << copyLine();
+  drawn = textOf(area().graphicOf(copy));
+  ASSERT_NE(drawn, nullptr);
+  ASSERT_EQ(area().resizeField(*drawn, 10), 1);
+  EXPECT_EQ(copyLine().substr(29, 5), "     ") << copyLine();
+  CommonView::undoStack.undo();
+  pump();
+  EXPECT_EQ(copy->lenMark[1], '+');
+  EXPECT_EQ(FieldNode(copy).length(), 15u);
+}
+
+// The caret's cell shows in the frame's row and column field: a screen's
+// row and column, a printed page's page, line in the page and column.
+TEST_F(DesignPageTest, TheCaretsPlaceShowsInTheFramesRowAndColumnField) {
+  show("dspf/CMDKEYS.dds", kDisplay, "MAINT");
+  {
+    // Each status area goes before its frame does.
+    LumoStatusArea status(frame.get());
+    CommonView::setFrameMessagePtr(&status);
+    area().moveCaret(6, 16);
+    EXPECT_EQ(status.rowColumn().text().str(), "6,16");
+    CommonView::setFrameMessagePtr(nullptr);
+  }
+  showPrintedOrders();
+  const ND_Line* line = model->findLine(4);
+  ASSERT_NE(line, nullptr);
+  {
+    LumoStatusArea printed(frame.get());
+    CommonView::setFrameMessagePtr(&printed);
+    area().moveCaret(4, 7);
+    EXPECT_EQ(printed.rowColumn().text().str(),
+              std::to_string(line->page) + ":" + std::to_string(line->lineInPage) + ",7");
+    CommonView::setFrameMessagePtr(nullptr);
+  }
+}
+
+// The object combo lists the current record's named fields, then its help
+// specifications; choosing a help specification takes the caret to its area.
+TEST_F(DesignPageTest, TheObjectComboListsTheFieldsThenTheHelpSpecifications) {
+  Settings::setToolBarOn(1);
+  Settings::setShowHelpAreas(1);
+  DesignPage& p = show("dspf/WHSMAP.dds", kDisplay, "MAPSCR");
+  RecordNode mapscr(record("MAPSCR"));
+  // Its five named fields, then its one help specification.
+  const std::vector<std::string> expected = {"AISLE1", "AISLE2", "AISLE3", "AISLE4", "LEGEND",
+                                             mapscr.helpSpecificationName(0).str()};
+  const size_t fields = 5;
+  IComboBox* objects = p.toolBar().combo(DesignToolBar::objectCombo);
+  std::vector<std::string> listed;
+  for (unsigned long i = 0; i < objects->count(); ++i) listed.push_back(objects->itemText(i).str());
+  EXPECT_EQ(listed, expected);
+  const DesignGraphic* help = area().graphicOf(mapscr.helpSpecification(0));
+  ASSERT_NE(help, nullptr);
+  objects->select(fields);
+  pump();
+  EXPECT_EQ(area().caretRow(), help->row);
+  EXPECT_EQ(area().caretCol(), help->col);
+  Settings::setShowHelpAreas(0);
+}
+
+// The colour button's face as its handler prepares it for 42 by 21: the
+// raised bevel light at the top left and dark at the bottom right, the
+// pressed one the reverse, the colour area inside, and the arrow part
+// (separator and three narrowing rows) at the right.
+TEST_F(DesignPageTest, TheColourButtonsFaceHoldsTheBevelsColourAreaAndArrow) {
+  using namespace layoutdraw;
+  IFrameWindow window(IString("Colour"), 0x1000);
+  ColorButton button(DesignToolBar::colorButton, &window, &window);
+  // At least the face's size (the toolkit's push button may ask a pixel more).
+  EXPECT_EQ(button.minimumSize().width(), 42);
+  EXPECT_GE(button.minimumSize().height(), 21);
+  const ColorButtonHandler& face = button.faceHandler();
+  const ButtonColours c = ButtonColours::around(button.backgroundColor());
+  const IColor black(IColor::black);
+  ASSERT_EQ(face.colourArea(), IRectangle(2, 2, 40, 19)) << "pixels (2, 2) to (39, 18)";
+  struct Pixel {
+    long x, y;
+    IColor raised, pressed;
+  } pixels[] = {
+      {0, 0, c.highlight, black},  {0, 19, c.highlight, black},  {40, 0, c.highlight, black},
+      {1, 1, c.light, c.shadow},   {1, 18, c.light, c.shadow},   {39, 1, c.light, c.shadow},
+      {40, 1, c.shadow, c.light},  {40, 19, c.shadow, c.light},  {1, 19, c.shadow, c.light},
+      {41, 0, black, c.highlight}, {41, 20, black, c.highlight}, {0, 20, black, c.highlight},
+      {2, 2, c.face, c.face},      {39, 18, c.face, c.face},     {20, 10, c.face, c.face},
+  };
+  for (const Pixel& p : pixels) {
+    SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
+    EXPECT_EQ(face.raisedFace().pixel(p.x, p.y), p.raised);
+    EXPECT_EQ(face.pressedFace().pixel(p.x, p.y), p.pressed);
+  }
+  const FacePicture& arrow = face.arrow();
+  EXPECT_EQ(arrow.position(), IPoint(30, 4));
+  EXPECT_EQ(arrow.width(), 9);
+  EXPECT_EQ(arrow.height(), 14);
+  // Rows of the arrow part from x = 30: the separator's two lines, then the
+  // arrow's rows at y = 9, 10 and 11 (5, 3 and 1 pixels, centred).
+  const auto row = [&](long y) {
+    std::string out;
+    for (long x = 30; x < 39; ++x) {
+      const IColor p = arrow.pixel(x - 30, y - 4);
+      out += p == black ? '#' : p == c.highlight ? '+' : '.';
+    }
+    return out;
+  };
+  EXPECT_EQ(row(4), "#+.......");
+  EXPECT_EQ(row(8), "#+.......");
+  EXPECT_EQ(row(9), "#+.#####.");
+  EXPECT_EQ(row(10), "#+..###..");
+  EXPECT_EQ(row(11), "#+...#...");
+  EXPECT_EQ(row(12), "#+.......");
+  EXPECT_EQ(row(16), "#+.......");
+  EXPECT_EQ(row(17), ".........") << "the separator ends above the bevel";
+}
+
 // Keeps the rectangles the area is painted in.
 struct PaintedRects : IPaintHandler {
   std::vector<IRectangle> rects;
@@ -851,8 +1018,6 @@ TEST_F(DesignPageTest, AWindowOrHelpAreaClickedIsSizedOnTheToolBar) {
     EXPECT_FALSE(p.lastPopUp()->containsItem(4327));
     EXPECT_EQ(p.lastPopUp()->containsItem(4210), c.kind == DesignGraphic::helpArea);
     ASSERT_EQ(area().selection().current()->kind, c.kind);
-    // Delete passes the window or help area by.
-    EXPECT_TRUE(p.commandToExecute(4213));
     widthField->spinTo(c.newWidth);
     pump();
     heightField->spinTo(c.newHeight);
@@ -864,6 +1029,24 @@ TEST_F(DesignPageTest, AWindowOrHelpAreaClickedIsSizedOnTheToolBar) {
     EXPECT_EQ(resized->length - length, c.newWidth - c.width);
     EXPECT_EQ(resized->height - rows, c.newHeight - c.height);
     const std::string written = source();
+    // Delete takes the selected window or help area away; the help area's
+    // deletion is one undo step (a record's window goes for good).
+    const auto count = [&] {
+      int n = 0;
+      for (const auto& g : area().graphics()) n += g->kind == c.kind ? 1 : 0;
+      return n;
+    };
+    const int before = count();
+    EXPECT_EQ(area().selectAtPoint(row, col, 0), 1);
+    EXPECT_TRUE(p.commandToExecute(4213));
+    pump();
+    EXPECT_EQ(count(), before - 1);
+    if (c.kind == DesignGraphic::helpArea) {
+      CommonView::undoStack.undo();
+      pump();
+      area().layout();
+      EXPECT_EQ(count(), before);
+    }
     this->page.reset();
     model.reset();
     loadText(written, kDisplay);  // verifies with no error
@@ -1561,7 +1744,8 @@ TEST_F(DesignPageTest, TheToolBarsColoursAndAttributesBecomeTheFieldsKeywords) {
   area().selectAtPoint(6, 16, 0);
   ASSERT_EQ(area().selection().current()->item, static_cast<void*>(tact));
   DesignToolBar& bar = p.toolBar();
-  EXPECT_EQ(bar.button(DesignToolBar::colorButton)->text().str(), "*DFT");
+  // The default colour of a display field: the default foreground, green.
+  EXPECT_EQ(bar.colourButton()->colour(), 4);
   struct Step {
     const char* what;
     std::function<int()> act;
@@ -1595,7 +1779,7 @@ TEST_F(DesignPageTest, TheToolBarsColoursAndAttributesBecomeTheFieldsKeywords) {
 
   // Through the tool bar: the colour pop-up's blue button.
   area().selectAtPoint(6, 16, 0);
-  bar.button(DesignToolBar::colorButton)->click();
+  bar.colourButton()->click();
   ASSERT_NE(bar.colorWindow(), nullptr);
   EXPECT_TRUE(bar.colorWindow()->isVisible());
   auto* blue = dynamic_cast<IPushButton*>(bar.colorWindow()->windowWithId(DesignToolBar::firstColor + 1 + 3));
@@ -1605,7 +1789,16 @@ TEST_F(DesignPageTest, TheToolBarsColoursAndAttributesBecomeTheFieldsKeywords) {
   EXPECT_FALSE(bar.colorWindow()->isVisible());
   EXPECT_EQ(styleKeywords(tact), "COLOR(BLU) DSPATR(BL) DSPATR(PR)");
   area().selectAtPoint(6, 16, 0);
-  EXPECT_EQ(bar.button(DesignToolBar::colorButton)->text().str(), "BLU");
+  EXPECT_EQ(bar.colourButton()->colour(), 1);
+  // The button's face shows the blue left of its arrow.
+  picture(*bar.colourButton(), "colour_button_blue.png");
+  const QImage face(QString::fromStdString((dir.path() / "colour_button_blue.png").string()));
+  ASSERT_FALSE(face.isNull());
+  const long width = bar.colourButton()->size().width(), height = bar.colourButton()->size().height();
+  EXPECT_EQ(face.pixelColor(8, height / 2), QColor(Qt::blue));
+  EXPECT_EQ(face.pixelColor(int(width) - 12, height / 2), QColor(Qt::black)) << "the separator";
+  EXPECT_EQ(face.pixelColor(int(width) - 7, height / 2 - 1), QColor(Qt::black)) << "the arrow";
+  EXPECT_EQ(face.pixelColor(int(width) - 1, height / 2), QColor(Qt::black)) << "the raised bevel's outer shadow";
   bar.button(DesignToolBar::firstAttribute + designattr::BL)->click();
   EXPECT_EQ(styleKeywords(tact), "COLOR(BLU) DSPATR(PR)");
   picture(*frame, "cmdkeys_styles.png");
@@ -1935,6 +2128,78 @@ TEST_F(DesignPageTest, WindowsShowTheirBorderAndTitles) {
   picture(*frame, "confirm_windows.png");
 }
 
+// The help-area command and the palette's help tool make a help area of
+// one row and ten columns at the caret; where nothing may start, or on a
+// printed page, nothing is made.
+TEST_F(DesignPageTest, ANewHelpAreaIsMadeAtTheCaret) {
+  Settings::setShowHelpAreas(1);
+  DesignPage& p = show("dspf/CMDKEYS.dds", kDisplay, "MAINT");
+  const auto helpAreas = [&] {
+    std::vector<std::pair<int, int>> at;
+    for (const auto& g : area().graphics())
+      if (g->kind == DesignGraphic::helpArea) at.emplace_back(g->row, g->col);
+    return at;
+  };
+  const size_t before = helpAreas().size();
+  area().moveCaret(12, 40);
+  EXPECT_TRUE(p.commandToExecute(4292));
+  pump();
+  ASSERT_EQ(helpAreas().size(), before + 1);
+  EXPECT_NE(source().find("HLPARA(12 40 12 49)"), std::string::npos) << source();
+  // The palette's help tool, at the last column.
+  area().moveCaret(14, 80);
+  EXPECT_EQ(area().toolSelected(3127), 1);
+  pump();
+  EXPECT_NE(source().find("HLPARA(14 80 14 89)"), std::string::npos) << source();
+  Settings::setShowHelpAreas(0);
+  show("prtf/INVOICE.dds", kPrinter, "INVHDR");
+  EXPECT_FALSE(page->commandToExecute(4292));
+  EXPECT_EQ(area().insertHelpAtCaret(), 0);
+}
+
+// An input or both field shows the input default of the CHGINPDFT in
+// effect (its own, else its record's, else the file's), underlined without
+// one; an output field shows none. The default is drawn, not the field's.
+TEST_F(DesignPageTest, AnInputFieldShowsItsInputDefaultAttributes) {
+  loadText("     A                                      CHGINPDFT(HI)\n"
+           "     A          R PLAIN\n"
+           "     A            INONE         10A  I  2  2\n"
+           "     A            BOTH          10A  B  3  2CHGINPDFT(RI CS)\n"
+           "     A            OUTPUT        10A  O  4  2\n"
+           "     A            NOVALUES      10A  I  5  2CHGINPDFT\n"
+           "     A            EDITED        10A  I  6  2CHGINPDFT(FE)\n"
+           "     A          R OWN                       CHGINPDFT(BL)\n"
+           "     A            ONREC         10A  I  2  2\n",
+           kDisplay);
+  struct Case {
+    const char* record;
+    const char* field;
+    unsigned short shown;
+  } cases[] = {
+      {"PLAIN", "INONE", designattr::HI},
+      {"PLAIN", "BOTH", designattr::RI | designattr::CS},
+      {"PLAIN", "OUTPUT", 0},
+      {"PLAIN", "NOVALUES", 0},
+      {"PLAIN", "EDITED", designattr::UL},
+      {"OWN", "ONREC", designattr::BL},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    showLoaded(kDisplay, c.record);
+    const DesignGraphic* g = area().graphicOf(field(c.record, c.field));
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->inputAttributes, c.shown);
+    EXPECT_EQ(g->attributes, 0) << "the field's own attributes";
+  }
+  // Without a CHGINPDFT anywhere, underline.
+  loadText("     A          R BARE\n"
+           "     A            TYPED         10A  I  2  2\n",
+           kDisplay);
+  showLoaded(kDisplay, "BARE");
+  ASSERT_NE(area().graphicOf(field("BARE", "TYPED")), nullptr);
+  EXPECT_EQ(area().graphicOf(field("BARE", "TYPED"))->inputAttributes, designattr::UL);
+}
+
 // A window without border characters of its own shows the default ones,
 // unless the display is emulated; a title with a colour of its own keeps it
 // between two blanks, one without takes the border's.
@@ -1957,6 +2222,11 @@ TEST_F(DesignPageTest, AWindowsDefaultBorderAndItsTitlesColours) {
   std::map<std::string, short> colours;
   for (const WindowFrameGraphic::Title& t : border()->titles) colours[t.text] = t.color;
   EXPECT_EQ(colours, (std::map<std::string, short>{{" Own ", designcolor::yellow}, {"Plain", designcolor::blue}}));
+  // 30 positions with the border: 32 wide. The top title is centred, the
+  // bottom one (no alignment of its own) two columns in from the corner.
+  std::map<std::string, int> from;
+  for (const WindowFrameGraphic::Title& t : border()->titles) from[t.text] = t.col - border()->col;
+  EXPECT_EQ(from, (std::map<std::string, int>{{" Own ", (32 - 5 + 2) / 2}, {"Plain", 2}}));
   const int was = Settings::emulateENPTUIDisplay();
   Settings::setEmulateENPTUIDisplay(1);
   area().layout();
@@ -2951,6 +3221,15 @@ TEST_F(DesignPageTest, AContinuedEntryFieldBreaksIntoRowsOfItsWidth) {
   EXPECT_EQ(arrow(IKeyboardEvent::left), 6);
   area().moveCaret(6, 9);
   EXPECT_EQ(arrow(IKeyboardEvent::down), 9) << "another row, the column kept";
+  // The column ruler marks both cells of a double-byte character, from its
+  // first; one cell elsewhere.
+  ASSERT_NE(page->rulers(), nullptr);
+  area().moveCaret(6, 8);
+  EXPECT_TRUE(page->rulers()->columns().isMarkerWide());
+  EXPECT_EQ(page->rulers()->columns().marker(), 8);
+  area().moveCaret(6, 6);
+  EXPECT_FALSE(page->rulers()->columns().isMarkerWide());
+  EXPECT_EQ(page->rulers()->columns().marker(), 6);
 }
 
 // A printer file laid out by "+n" prints each field n positions behind the
