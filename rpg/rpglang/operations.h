@@ -157,6 +157,12 @@ struct OperandVariant {
   Operand operand;
 };
 
+// A statement behaviour the line checker carries its own way.
+struct BehaviourVariant {
+  std::string_view operation;
+  std::uint32_t behaviour;
+};
+
 namespace operation_table {
 using namespace reader;
 using namespace operand;
@@ -1157,8 +1163,18 @@ inline constexpr OperandVariant kLineCheckerOperands[] = {
     {"RETURN", kFactor2, {kAllowed | kNumeric | kCharacter | kExtended, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative}},
 };
 
+// Where the line checker's record carries other behaviour bits than the
+// verifier's: EVALR counts with the arithmetic operations, FOR opens no group
+// there and PARM carries no result-value mark.
+inline constexpr BehaviourVariant kLineCheckerBehaviour[] = {
+    {"EVALR", kArithmetic | kFreeForm},
+    {"FOR", kFreeForm},
+    {"PARM", kNoLevel | kDeclarative},
+};
+
 }  // namespace operation_table
 
+using operation_table::kLineCheckerBehaviour;
 using operation_table::kLineCheckerOperands;
 using operation_table::kOperations;
 

@@ -29,7 +29,7 @@ const char* const kControlNames[kControlKeywords] = {
 
 // Special-word codes of the values.
 enum : std::uint16_t {
-  kWordCaller = 71, kWordNew = 70, kWordNone = 30, kWordSrc = 31, kWordExt = 32, kWordNo = 33, kWordYes = 34,
+  kWordAll = 0, kWordCaller = 71, kWordNew = 70, kWordNone = 30, kWordSrc = 31, kWordExt = 32, kWordNo = 33, kWordYes = 34,
   kWordInputonly = 41, kWordUsrctl = 42, kWordLibcrtaut = 53, kWordChange = 54, kWordUse = 55, kWordExclude = 56,
   kWordGraph = 92, kWordUcs2 = 93, kWordIgnore = 94, kWordPep = 76, kWordEntryexit = 77, kWordFull = 73,
   kWordMaxdigits = 37, kWordResdecpos = 38, kWordJob = 39, kWordInzofl = 98, kWordNoinzofl = 99, kWordBasic = 72,
@@ -223,7 +223,8 @@ void control_parameter(int k, int index, name_record* v, const source_pos& at) {
     case kActgrp: object_literal({kWordNew, kWordCaller}, false); break;
     case kAltseq: words({kWordNone, kWordSrc, kWordExt}); break;
     case kAlwnull: words({kWordNo, kWordInputonly, kWordUsrctl}); break;
-    case kAut: object_literal({kWordLibcrtaut, kWordChange, kWordUse, kWordExclude}, false); break;
+    // *ALL is accepted as the verifier accepts it.
+    case kAut: object_literal({kWordAll, kWordLibcrtaut, kWordChange, kWordUse, kWordExclude}, false); break;
     case kBnddir:
       if (!is_char_literal(v)) report(m, at);  // the keyword stays usable
       else if (!check_object_name(literal_value(v), true, at)) cs.errors[k] = 1;

@@ -25,8 +25,8 @@ const char* const kNames[kDefinitionKeywords] = {
 
 // Sets a keyword belongs to.
 enum : std::uint8_t { S = 1, C = 2, DS = 4, PR = 8, PI = 16, SUB = 32, SOP = 64, EXT = 128 };
-// DIM on a data structure, DIM with LIKEDS and TEMPLATE are accepted as the
-// host's later releases accept them.
+// DIM on a data structure, DIM with LIKEDS, LIKEDS with OVERLAY and TEMPLATE
+// are accepted as the host's later releases accept them.
 const std::uint8_t kMembership[kDefinitionKeywords] = {
     DS,                                   // ALIGN
     S | SUB | SOP | EXT,                  // ALT
@@ -114,14 +114,14 @@ const compat_row kCompat[] = {
            "OVERLAY PACKEVEN PREFIX PROCPTR QUALIFIED STATIC TIMFMT VARYING"},
     {kLike, "ALT ALTSEQ ASCEND BASED CCSID CONST CTDATA DESCEND DIM DTAARA EXPORT EXTFMT EXTPROC FROMFILE IMPORT INZ "
             "NOOPT OPDESC OPTIONS OVERLAY PERRCD STATIC TOFILE VALUE"},
-    {kLikeds, "BASED CONST DTAARA EXPORT EXTPROC IMPORT INZ NOOPT OCCURS OPDESC OPTIONS STATIC VALUE DIM"},
+    {kLikeds, "BASED CONST DTAARA EXPORT EXTPROC IMPORT INZ NOOPT OCCURS OPDESC OPTIONS STATIC VALUE DIM OVERLAY"},
     {kNoopt, "ALIGN ALT ALTSEQ ASCEND BASED CCSID CLASS CONST CTDATA DATFMT DESCEND DIM DTAARA EXPORT EXTFMT EXTNAME "
              "FROMFILE INZ LIKE LIKEDS OCCURS OPTIONS PERRCD PREFIX PROCPTR QUALIFIED STATIC TIMFMT TOFILE VALUE VARYING"},
     {kOccurs, "ALIGN ALTSEQ BASED EXPORT EXTNAME IMPORT INZ LIKEDS NOOPT PREFIX QUALIFIED STATIC"},
     {kOpdesc, "ALTSEQ CCSID CLASS DATFMT DIM EXTPROC LIKE LIKEDS PROCPTR TIMFMT VARYING"},
     {kOptions, "ALTSEQ ASCEND CCSID CLASS CONST DATFMT DESCEND DIM LIKE LIKEDS NOOPT PROCPTR TIMFMT VALUE VARYING"},
     {kOverlay, "ALT ALTSEQ ASCEND CCSID CTDATA DATFMT DESCEND DIM DTAARA EXTFMT FROMFILE INZ LIKE PERRCD PROCPTR TIMFMT "
-               "TOFILE VARYING"},
+               "TOFILE VARYING LIKEDS"},
     {kPackeven, "ALT ASCEND CTDATA DESCEND DIM DTAARA EXTFMT FROMFILE INZ PERRCD TOFILE"},
     {kPerrcd, "ALTSEQ ASCEND CCSID CTDATA DATFMT DESCEND DIM EXPORT EXTFLD EXTFMT FROMFILE LIKE NOOPT OVERLAY PACKEVEN "
               "TIMFMT TOFILE VARYING"},
@@ -209,6 +209,10 @@ bool take_role(const name_record* v, std::uint8_t role) {
   return true;
 }
 bool own_name(const name_record* v) { return ds.name && v == ds.name; }
+// LIKE or LIKEDS of the definition's own name. A subfield or parameter may
+// carry the name of the item it takes: a parameter's name only documents it,
+// and a subfield of a qualified structure lives in the structure's names.
+bool likes_itself(const name_record* v) { return own_name(v) && ds.kind != kDefBlank; }
 
 std::string raw_text(const source_pos& at) {
   std::string text(state.line_image + at.start, at.length);
@@ -416,13 +420,13 @@ void typed_parameter(int k, int index, name_record* v, const source_pos& at) {
       // Indicator, PAGE and date names are names here: the definition
       // takes their attributes.
       if (!v || v->kind != kTokenName) fault(k, linemsg::kLikeNotField, at);
-      else if (own_name(v)) fault(k, linemsg::kLikeItself, at);
+      else if (likes_itself(v)) fault(k, linemsg::kLikeItself, at);
       else if (!take_role(v, kRoleUsed)) fault(k, linemsg::kLikeNameFieldDataStructure, at);
       else ds.like = v;
       return;
     case kLikeds:
       if (!is_name(v) && !(v && v->kind == kTokenName && !(info(v).name_flags & kNameIndicator))) fault(k, linemsg::kLikedsInvalid, at);
-      else if (own_name(v)) fault(k, linemsg::kLikedsItself, at);
+      else if (likes_itself(v)) fault(k, linemsg::kLikedsItself, at);
       else if (!take_role(v, kRoleUsed)) fault(k, linemsg::kLikedsInvalid, at);
       return;
     case kOverlay:

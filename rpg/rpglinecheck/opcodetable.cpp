@@ -106,7 +106,10 @@ static_assert(kStatementNeedsIndicator == behaviour::kNeedsIndicator &&
               kStatementHighLowExclusive == behaviour::kHighLowExclusive &&
               kStatementBranchCompare == behaviour::kBranchCompare &&
               kStatementCasWithoutRelation == behaviour::kCasWithoutRelation);
-constexpr std::uint32_t statement_flags(std::uint32_t b) {
+constexpr std::uint32_t statement_flags(const rpglang::Operation& op) {
+  std::uint32_t b = op.behaviour;
+  for (const rpglang::BehaviourVariant& v : rpglang::kLineCheckerBehaviour)
+    if (v.operation == op.name) b = v.behaviour;
   return (b & (behaviour::kFileOperation - 1)) | ((b & behaviour::kFreeForm) ? kStatementFreeForm : 0);
 }
 
@@ -124,7 +127,7 @@ constexpr opcode_entry encode(const rpglang::Operation& op) {
   e.conditioning = op.conditioning;
   e.extenders = rpglang::extender_mask(op.extenders, kExtenderOrder);
   for (int i = 0; i < 3; ++i) e.indicators[i] = op.indicators[i];
-  e.statement_flags = statement_flags(op.behaviour);
+  e.statement_flags = statement_flags(op);
   return e;
 }
 

@@ -20,6 +20,8 @@ TEST_F(LineCheck, ControlKeywordsAndTheirValues) {
       {"CCSID(*GRAPH:65535) CCSID(*UCS2:13488) BNDDIR('QC2LE':'MYLIB/MYDIR')", {}},
       {"DECEDIT('0,') CURSYM('$') TEXT(*BLANK) COPYNEST(32) GENLVL(20) INTPREC(10)", {}},
       {"ALWNULL(*USRCTL) AUT(*USE) SRTSEQ(*LANGIDSHR) LANGID(*JOBRUN)", {}},
+      {"AUT(*ALL)", {}},
+      {"AUT(*NONE)", {"531@1:10+5"}},
       {"USRPRF(*OWNER) THREAD(*SERIALIZE) SRTSEQ('QSYS/QLA10025')", {}},
       {"OPTION(*XREF:*NOXREF)", {"533@1:19+7"}},
       {"CCSID(*GRAPH:65535) CCSID(*GRAPH:37)", {"495@1:32+6"}},

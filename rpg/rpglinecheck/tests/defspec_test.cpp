@@ -115,6 +115,13 @@ TEST_F(DefinitionLines, KeywordsTogether) {
       {def("Fld", "S", {"", "10", "P", "0"}, "VARYING"), {"999@1:43+7"}},
       {def("Fld", "S", {"", "10", "A", ""}, "LIKE(Other)"), {"1037@1:43+4"}},
       {def("Fld", "S", {}, "LIKE(Fld)"), {"1070@1:48+3"}},
+      {def("Ds", "DS", {}, "LIKEDS(Ds)"), {"1012@1:50+2"}},
+      // A parameter or subfield may take the item of its own name, and a
+      // subfield may take a structure and overlay another.
+      {def("  Fld", "", {}, "CONST LIKE(Fld)"), {}},
+      {def("  Ds", "", {}, "LIKEDS(Ds)"), {}},
+      {def("  Addr", "", {}, "LIKEDS(Addr_t) OVERLAY(Raw)"), {}},
+      {def("  Addr", "", {}, "OVERLAY(Raw) LIKEDS(Addr_t)"), {}},
       {def("Fld", "S", {"", "10", "A", ""}, "BASED(Fld)"), {"1071@1:49+3"}},
       {def("  Fld", "", {"1", "10", "A", ""}, "OVERLAY(Ds)"), {"1200@1:43+7"}},
       {def("Ds", "DS", {}, "DIM(5) QUALIFIED OCCURS(3)"), {"951@1:60+6"}},
