@@ -161,8 +161,11 @@ function(_toolset_link_whole_copies name)
   endforeach()
   if(changed)
     set_property(TARGET ${name} PROPERTY LINK_LIBRARIES "${result}")
-    set_target_properties(${name} PROPERTIES
-      BUILD_RPATH "${CMAKE_BINARY_DIR}/testlib;${TOOLSET_STAGE}/${TOOLSET_LIB_DIR}")
+    # The search path is given whole: CMake's own would put the staging tree,
+    # where the shipped copy lies, on a par with build/testlib.
+    set_target_properties(${name} PROPERTIES SKIP_BUILD_RPATH ON)
+    target_link_options(${name} PRIVATE
+      "LINKER:-rpath,${CMAKE_BINARY_DIR}/testlib:${TOOLSET_STAGE}/${TOOLSET_LIB_DIR}")
   endif()
 endfunction()
 
