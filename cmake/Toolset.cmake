@@ -127,8 +127,10 @@ function(_toolset_export_list name kind test_copy sources)
     endif()
   endforeach()
   add_library(${name}_testing ${kind} EXCLUDE_FROM_ALL ${objects})
-  target_link_libraries(${name}_testing PUBLIC $<TARGET_PROPERTY:${name},LINK_LIBRARIES>)
+  # It links what the library links and offers its users what it offers.
+  target_link_libraries(${name}_testing PRIVATE $<TARGET_PROPERTY:${name},LINK_LIBRARIES>)
   set_target_properties(${name}_testing PROPERTIES
+    INTERFACE_LINK_LIBRARIES $<TARGET_PROPERTY:${name},INTERFACE_LINK_LIBRARIES>
     OUTPUT_NAME ${name}
     LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/testlib
     INTERFACE_INCLUDE_DIRECTORIES $<TARGET_PROPERTY:${name},INTERFACE_INCLUDE_DIRECTORIES>
