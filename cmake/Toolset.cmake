@@ -127,10 +127,11 @@ function(_toolset_export_list name kind test_copy sources)
     endif()
   endforeach()
   add_library(${name}_testing ${kind} EXCLUDE_FROM_ALL ${objects})
-  # It links what the library links and offers its users what it offers.
-  target_link_libraries(${name}_testing PRIVATE $<TARGET_PROPERTY:${name},LINK_LIBRARIES>)
+  # It links what the library links and offers its users what it offers,
+  # taken over once every link is known (at the end of the top folder).
+  cmake_language(EVAL CODE
+    "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL _toolset_test_copy_links [[${name}]])")
   set_target_properties(${name}_testing PROPERTIES
-    INTERFACE_LINK_LIBRARIES $<TARGET_PROPERTY:${name},INTERFACE_LINK_LIBRARIES>
     OUTPUT_NAME ${name}
     LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/testlib
     INTERFACE_INCLUDE_DIRECTORIES $<TARGET_PROPERTY:${name},INTERFACE_INCLUDE_DIRECTORIES>
@@ -138,6 +139,28 @@ function(_toolset_export_list name kind test_copy sources)
     LINK_OPTIONS $<TARGET_PROPERTY:${name},LINK_OPTIONS>
     BUILD_WITH_INSTALL_RPATH OFF
     BUILD_RPATH "${TOOLSET_STAGE}/${TOOLSET_LIB_DIR}")
+endfunction()
+
+function(_toolset_test_copy_links name)
+  # The library's objects, taken by the copy, would then leave out the
+  # linked OBJECT library's moc objects in the library itself (CMake 3.25).
+  get_target_property(links ${name} LINK_LIBRARIES)
+  foreach(lib IN LISTS links)
+    if(TARGET ${lib})
+      get_target_property(type ${lib} TYPE)
+      get_target_property(moc ${lib} AUTOMOC)
+      if(type STREQUAL "OBJECT_LIBRARY" AND moc)
+        message(FATAL_ERROR "${name}: TEST_COPY with the OBJECT library ${lib} linked, whose AUTOMOC "
+                            "objects the library would then lose")
+      endif()
+    endif()
+  endforeach()
+  foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+    get_target_property(links ${name} ${property})
+    if(links)
+      set_property(TARGET ${name}_testing PROPERTY ${property} "${links}")
+    endif()
+  endforeach()
 endfunction()
 
 # A test program or library links the whole copy of each library it names
