@@ -127,6 +127,7 @@ function(_toolset_export_list name kind test_copy sources)
     endif()
   endforeach()
   add_library(${name}_testing ${kind} EXCLUDE_FROM_ALL ${objects})
+  set_property(GLOBAL APPEND PROPERTY TOOLSET_TEST_COPIES ${name})
   # It links what the library links and offers its users what it offers,
   # taken over once every link is known (at the end of the top folder).
   cmake_language(EVAL CODE
@@ -140,6 +141,21 @@ function(_toolset_export_list name kind test_copy sources)
     BUILD_WITH_INSTALL_RPATH OFF
     BUILD_RPATH "${TOOLSET_STAGE}/${TOOLSET_LIB_DIR}")
 endfunction()
+
+# build/testlib holds only the whole copies the tree makes now: an older one
+# left there would be found before the staged library.
+function(_toolset_prune_test_copies)
+  get_property(copies GLOBAL PROPERTY TOOLSET_TEST_COPIES)
+  file(GLOB present ${CMAKE_BINARY_DIR}/testlib/*.so)
+  foreach(file IN LISTS present)
+    get_filename_component(base ${file} NAME_WE)
+    string(REGEX REPLACE "^lib" "" base "${base}")
+    if(NOT base IN_LIST copies)
+      file(REMOVE ${file})
+    endif()
+  endforeach()
+endfunction()
+cmake_language(DEFER CALL _toolset_prune_test_copies)
 
 function(_toolset_test_copy_links name)
   # The library's objects, taken by the copy, would then leave out the
