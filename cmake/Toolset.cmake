@@ -35,15 +35,16 @@ set(CMAKE_INSTALL_RPATH "$ORIGIN/../lib;$ORIGIN")
 
 include(${CMAKE_CURRENT_LIST_DIR}/Unity.cmake)
 
-# toolset_library(name SHARED|STATIC|MODULE|OBJECT SOURCES files... [LINKS libs...])
+# toolset_library(name SHARED|STATIC|MODULE|OBJECT [TEST_COPY] SOURCES files... [LINKS libs...])
 #   a library of the tool set: shared libraries go to the staging tree's lib/
 #   and are installed; OBJECT libraries are compiled once and built into
 #   several libraries or programs ($<TARGET_OBJECTS:name>).
 # A library's code is hidden from other modules (-fvisibility=hidden and
 # -fvisibility-inlines-hidden): it offers only what carries a mark of
-# platform/win/exports.h, so its surface is what its headers mark.
+# platform/win/exports.h, so its surface is what its headers mark, and no
+# more than its list of exports states (_toolset_export_list below).
 function(toolset_library name kind)
-  cmake_parse_arguments(A "" "" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(A "TEST_COPY" "" "SOURCES;LINKS" ${ARGN})
   add_library(${name} ${kind} ${A_SOURCES} ${A_UNPARSED_ARGUMENTS})
   if(A_LINKS)
     target_link_libraries(${name} PUBLIC ${A_LINKS})
@@ -65,6 +66,147 @@ function(toolset_library name kind)
   toolset_unity(${name})
   if(kind STREQUAL "SHARED" OR kind STREQUAL "MODULE")
     install(TARGETS ${name} LIBRARY DESTINATION ${TOOLSET_LIB_DIR})
+  endif()
+  if(kind STREQUAL "SHARED" OR kind STREQUAL "MODULE")
+    _toolset_export_list(${name} ${kind} "${A_TEST_COPY}" "${A_SOURCES};${A_UNPARSED_ARGUMENTS}")
+  elseif(A_TEST_COPY)
+    message(FATAL_ERROR "${name}: only a shared library has a whole copy for its tests")
+  endif()
+endfunction()
+
+# A shared library states its surface in <name>.exports beside its CMake
+# file: one exported symbol a line, as the linker names it (`nm -D
+# --defined-only`), `#` starting a comment. The library is linked with a
+# version script made of the list, so it exports nothing else, whatever its
+# marks (PLAT_TEST_EXPORT included); scripts/check-layout checks each staged
+# library against its list. The sanitizer build keeps every symbol (see
+# above).
+#
+# A library whose tests reach more than its list (PLAT_TEST_EXPORT and
+# other internals) says TEST_COPY: it gets <name>_testing, the same objects
+# (never compiled again) linked without the list into build/testlib under
+# the library's own file name. A test program or library that names the
+# library links that copy instead and finds it there first; the libraries
+# that link the shipped one, and a load by name (plat::loadLibrary answers
+# with a library already in the process), then use that one copy, so the
+# process holds one state of it.
+function(_toolset_export_list name kind test_copy sources)
+  set(list ${CMAKE_CURRENT_SOURCE_DIR}/${name}.exports)
+  if(NOT EXISTS ${list})
+    if(test_copy)
+      message(FATAL_ERROR "${name}: TEST_COPY without a list of exports (${list})")
+    endif()
+    return()
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list})
+  file(STRINGS ${list} lines)
+  set(script "{\n  global:\n")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "#.*" "" line "${line}")
+    string(STRIP "${line}" line)
+    if(line)
+      string(APPEND script "    \"${line}\";\n")
+    endif()
+  endforeach()
+  string(APPEND script "  local: *;\n};\n")
+  set(map ${CMAKE_BINARY_DIR}/exports/${name}.map)
+  file(CONFIGURE OUTPUT ${map} CONTENT "${script}")
+  if(NOT TOOLSET_SANITIZE)
+    # LINK_FLAGS, not LINK_OPTIONS, which the whole copy takes over.
+    set_property(TARGET ${name} APPEND_STRING PROPERTY LINK_FLAGS " -Wl,--version-script=${map}")
+    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${map})
+  endif()
+
+  if(NOT test_copy)
+    return()
+  endif()
+  set(objects $<TARGET_OBJECTS:${name}>)
+  foreach(source IN LISTS sources)
+    if(source MATCHES "^\\$<TARGET_OBJECTS:")
+      list(APPEND objects ${source})
+    endif()
+  endforeach()
+  add_library(${name}_testing ${kind} EXCLUDE_FROM_ALL ${objects})
+  set_property(GLOBAL APPEND PROPERTY TOOLSET_TEST_COPIES ${name})
+  # It links what the library links and offers its users what it offers,
+  # taken over once every link is known (at the end of the top folder).
+  cmake_language(EVAL CODE
+    "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL _toolset_test_copy_links [[${name}]])")
+  set_target_properties(${name}_testing PROPERTIES
+    OUTPUT_NAME ${name}
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/testlib
+    INTERFACE_INCLUDE_DIRECTORIES $<TARGET_PROPERTY:${name},INTERFACE_INCLUDE_DIRECTORIES>
+    INTERFACE_COMPILE_DEFINITIONS $<TARGET_PROPERTY:${name},INTERFACE_COMPILE_DEFINITIONS>
+    LINK_OPTIONS $<TARGET_PROPERTY:${name},LINK_OPTIONS>
+    BUILD_WITH_INSTALL_RPATH OFF
+    BUILD_RPATH "${TOOLSET_STAGE}/${TOOLSET_LIB_DIR}")
+endfunction()
+
+# build/testlib holds only the whole copies the tree makes now: an older one
+# left there would be found before the staged library.
+function(_toolset_prune_test_copies)
+  get_property(copies GLOBAL PROPERTY TOOLSET_TEST_COPIES)
+  file(GLOB present ${CMAKE_BINARY_DIR}/testlib/*.so)
+  foreach(file IN LISTS present)
+    get_filename_component(base ${file} NAME_WE)
+    string(REGEX REPLACE "^lib" "" base "${base}")
+    if(NOT base IN_LIST copies)
+      file(REMOVE ${file})
+    endif()
+  endforeach()
+endfunction()
+cmake_language(DEFER CALL _toolset_prune_test_copies)
+
+function(_toolset_test_copy_links name)
+  # The library's objects, taken by the copy, would then leave out the
+  # linked OBJECT library's moc objects in the library itself (CMake 3.25).
+  get_target_property(links ${name} LINK_LIBRARIES)
+  foreach(lib IN LISTS links)
+    if(TARGET ${lib})
+      get_target_property(type ${lib} TYPE)
+      get_target_property(moc ${lib} AUTOMOC)
+      if(type STREQUAL "OBJECT_LIBRARY" AND moc)
+        message(FATAL_ERROR "${name}: TEST_COPY with the OBJECT library ${lib} linked, whose AUTOMOC "
+                            "objects the library would then lose")
+      endif()
+    endif()
+  endforeach()
+  foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+    get_target_property(links ${name} ${property})
+    if(links)
+      set_property(TARGET ${name}_testing PROPERTY ${property} "${links}")
+    endif()
+  endforeach()
+endfunction()
+
+# A test program or library links the whole copy of each library it names
+# that states its surface, and then looks in build/testlib before the staging
+# tree; done once every library is known (at the end of the top folder).
+function(_toolset_test_links_whole_copies name)
+  cmake_language(EVAL CODE
+    "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL _toolset_link_whole_copies [[${name}]])")
+endfunction()
+
+function(_toolset_link_whole_copies name)
+  get_target_property(links ${name} LINK_LIBRARIES)
+  set(changed 0)
+  set(result)
+  foreach(lib IN LISTS links)
+    string(REGEX REPLACE "^::@\\(.*\\)$" "" plain "${lib}")
+    if(plain AND TARGET ${plain}_testing)
+      list(APPEND result ${plain}_testing)
+      set(changed 1)
+    else()
+      list(APPEND result "${lib}")
+    endif()
+  endforeach()
+  if(changed)
+    set_property(TARGET ${name} PROPERTY LINK_LIBRARIES "${result}")
+    # The search path is given whole: CMake's own would put the staging tree,
+    # where the shipped copy lies, on a par with build/testlib.
+    set_target_properties(${name} PROPERTIES SKIP_BUILD_RPATH ON)
+    target_link_options(${name} PRIVATE
+      "LINKER:-rpath,${CMAKE_BINARY_DIR}/testlib:${TOOLSET_STAGE}/${TOOLSET_LIB_DIR}")
   endif()
 endfunction()
 
@@ -124,6 +266,7 @@ function(toolset_outside_library name)
     INSTALL_RPATH "$ORIGIN/../lib;$ORIGIN")
   toolset_unity(${name})
   install(TARGETS ${name} LIBRARY DESTINATION ${A_SUBDIR})
+  _toolset_export_list(${name} SHARED OFF "${A_SOURCES};${A_UNPARSED_ARGUMENTS}")
 endfunction()
 
 # Helpers of the tests, never installed: programs the tests start (peers,
@@ -141,6 +284,7 @@ function(toolset_test_program name)
     RUNTIME_OUTPUT_DIRECTORY ${TOOLSET_TEST_BIN}
     BUILD_WITH_INSTALL_RPATH OFF
     BUILD_RPATH "${TOOLSET_STAGE}/${TOOLSET_LIB_DIR}")
+  _toolset_test_links_whole_copies(${name})
 endfunction()
 
 function(toolset_test_library name kind)
@@ -155,6 +299,7 @@ function(toolset_test_library name kind)
     LIBRARY_OUTPUT_DIRECTORY ${dir}
     BUILD_WITH_INSTALL_RPATH OFF
     BUILD_RPATH "${TOOLSET_STAGE}/${TOOLSET_LIB_DIR}")
+  _toolset_test_links_whole_copies(${name})
 endfunction()
 
 # A test run against a PostgreSQL server of its own, started with password
@@ -231,6 +376,7 @@ function(toolset_test name)
   # At the end of the folder, once every library the program links and every
   # definition it is compiled with are known.
   cmake_language(EVAL CODE "cmake_language(DEFER CALL _toolset_test_finish [[${name}]])")
+  _toolset_test_links_whole_copies(${name})
   # GUI programs choose the offscreen platform themselves: a list of
   # variables does not survive the discovered tests' properties whole.
   set(env ${A_ENV})

@@ -38,7 +38,9 @@ struct OrdinalEntry {
 // dynamic_cast across libraries).
 #define PLAT_EXPORT __attribute__((visibility("default")))
 // What only the library's own tests call (internals they drive and check) or
-// replace with a definition of their own, exported beside the users' surface.
+// replace with a definition of their own: seen by the library's whole copy
+// that its tests link (TEST_COPY), hidden in the shipped library, whose list
+// of exports leaves it out.
 #define PLAT_TEST_EXPORT __attribute__((visibility("default")))
 
 // Marks, in the library that defines it, a name that several libraries

@@ -89,6 +89,10 @@ ModuleHandle loadLibrary(std::string_view name) {
     const auto found = findFileNoCase(dir, file);
     return openFile(found ? found->string() : joinPath(dir, file), name);
   }
+  // A library the process already holds under that file name answers first,
+  // as a module already loaded answers a load by its name: a program (a
+  // test) that linked it from another folder keeps one copy of its state.
+  if (ModuleHandle loaded = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD)) return loaded;
   for (const auto& d : searchDirs()) {
     if (const auto found = findFileNoCase(d, file)) return openFile(found->string(), name);
   }

@@ -2,6 +2,7 @@
 """Runs scripts/check-layout over small trees, each written to show one kind
 of include the check must refuse (or accept), and compares what it says."""
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -41,9 +42,11 @@ BASE = {
 }
 
 
-def run(files, doc_extra="", floors=FLOORS):
+def run(files, doc_extra="", floors=FLOORS, staged=None):
     """check-layout's status and what it said, over BASE changed by files
-    (a value of None removes a file of BASE)."""
+    (a value of None removes a file of BASE); staged maps file names to
+    libraries put in the staging tree of a build beside it, whose exports
+    are then checked too."""
     tree = dict(BASE)
     tree.update(files)
     tree.setdefault("docs/architecture.md", floors + "\n" + doc_extra)
@@ -55,9 +58,15 @@ def run(files, doc_extra="", floors=FLOORS):
             os.makedirs(os.path.dirname(full), exist_ok=True)
             with open(full, "w") as f:
                 f.write(textwrap.dedent(text))
-        done = subprocess.run([sys.executable, SCRIPT, "--root", root],
+        build = os.path.join(root, "build")
+        if staged:
+            os.makedirs(os.path.join(build, "stage", "lib"))
+            for name, library in staged.items():
+                shutil.copy(library, os.path.join(build, "stage", "lib", name))
+        exports = ["--build", build] if staged else ["--no-exports"]
+        done = subprocess.run([sys.executable, SCRIPT, "--root", root] + exports,
                               capture_output=True, text=True, timeout=60)
-    return done.returncode, done.stderr
+    return done.returncode, done.stderr + done.stdout
 
 
 class CheckLayoutTest(unittest.TestCase):
@@ -304,6 +313,47 @@ class CheckLayoutTest(unittest.TestCase):
                     textwrap.dedent(mapped))
         self.expect("complete map", {}, None,
                     textwrap.dedent(mapped) + "| `mid/mida` | `mida` | three |\n")
+
+
+class ExportsTest(unittest.TestCase):
+    """The staged libraries against the lists of exports beside their CMake
+    files, over a library of two C functions."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.TemporaryDirectory()
+        source = os.path.join(cls.work.name, "a.c")
+        with open(source, "w") as f:
+            f.write("int lowa_open(void) { return 1; }\nint lowa_probe(void) { return 2; }\n")
+        cls.library = os.path.join(cls.work.name, "liba.so")
+        subprocess.run(["cc", "-shared", "-fPIC", "-o", cls.library, source], check=True)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.work.cleanup()
+
+    def test_each_library_exports_only_what_its_list_states(self):
+        both = "# the surface\nlowa_open\nlowa_probe  # a probe\n"
+        renamed = "toolset_library(lowa SHARED SOURCES a.cpp)\n" \
+                  "set_target_properties(lowa PROPERTIES OUTPUT_NAME lowx)\n"
+        cases = [
+            ("all stated", {"low/lowa/lowa.exports": both}, "liblowa.so", 0,
+             "1 staged libraries export 2 symbols"),
+            ("a symbol not stated", {"low/lowa/lowa.exports": "lowa_open\n"}, "liblowa.so", 1,
+             "liblowa.so exports 1 symbols that low/lowa/lowa.exports does not state: lowa_probe"),
+            ("no list", {}, "liblowa.so", 1,
+             "liblowa.so exports 2 symbols and states no surface: low/lowa/lowa.exports is missing"),
+            ("file named by OUTPUT_NAME", {"low/lowa/CMakeLists.txt": renamed,
+                                           "low/lowa/lowa.exports": both}, "liblowx.so", 0,
+             "1 staged libraries export 2 symbols"),
+            ("a library no CMake file makes", {}, "libstray.so", 1,
+             "libstray.so: no CMake file makes a library of that name"),
+        ]
+        for case, files, name, status, said in cases:
+            with self.subTest(case):
+                got, out = run(files, staged={name: self.library})
+                self.assertEqual(got, status, out)
+                self.assertIn(said, out)
 
 
 if __name__ == "__main__":

@@ -46,6 +46,20 @@ TEST_F(LibraryTest, FindsAFileWhoseNameOnDiskHasAnotherCase) {
   EXPECT_EQ(lib.proc<TwiceFn>("plattest_twice")(21), 42);
 }
 
+// A program that links a library from a folder of its own (a test linking
+// a library's whole copy) and then loads it by name gets the copy it holds,
+// not a second one from the search path.
+TEST_F(LibraryTest, ALibraryAlreadyLoadedFromAnotherFolderAnswersALoadByItsName) {
+  TestTree tree;
+  const std::filesystem::path elsewhere = tree.lib() / "libplattest.so";
+  std::filesystem::copy_file(kTestLib, elsewhere);
+  plat::Library held(elsewhere.string());
+  ScopedEnv standIns("OSTRIN_LIBRARY_PATH", kTestLibDir.string());
+  plat::Library byName("PLATTEST.DLL");
+  EXPECT_EQ(std::filesystem::canonical(byName.fileName()), std::filesystem::canonical(elsewhere));
+  EXPECT_EQ(byName.proc("plattest_add"), held.proc("plattest_add"));
+}
+
 TEST_F(LibraryTest, FindsDeliverablesInTheInstallTree) {
   plat::Library lib("PlatWin.DLL");
   EXPECT_EQ(std::filesystem::canonical(std::filesystem::path(lib.fileName()).parent_path()),
