@@ -396,7 +396,8 @@ TEST(DesignerRoad, ASourceReferenceFieldMadeFromTheOutlineIsSavedAndVerifies) {
 
 // The File menu's way into the source edit view and back: "Edit source"
 // brings the source page up in its edit mode, after which the menu offers
-// "Return to design" in its place; that ends the edit mode again.
+// "Return to design" in its place; that ends the edit mode again. With
+// nothing typed the design has no change: it closes without a question.
 TEST(DesignerRoad, TheFileMenuEntersAndLeavesTheSourceEditView) {
   if (!testsupport::haveRealCorpus(kCorpus)) return;
   testsupport::FreshAccount account("designer-sourceedit");
@@ -417,7 +418,8 @@ TEST(DesignerRoad, TheFileMenuEntersAndLeavesTheSourceEditView) {
                                                      "wait 800\n"
                                                      "dump\n"
                                                      "menu File > Close\n"
-                                                     "click No\n"
+                                                     "wait 500\n"
+                                                     "dump\n"
                                                      "quit\n");
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
   // The three dumps in their order: the design, the edit mode, the design again.
@@ -431,39 +433,50 @@ TEST(DesignerRoad, TheFileMenuEntersAndLeavesTheSourceEditView) {
   EXPECT_EQ(run.out.find("- menu \"Edit source\"", first + 1), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("- tab \"Source\" current", editing), std::string::npos);
   EXPECT_NE(run.out.find("- tab \"Details\" current", offered), std::string::npos) << run.out;
+  // The last dump: the frame without a file, no box asking to save.
+  const std::string closed = run.out.substr(run.out.rfind("\nQMainWindow"));
+  EXPECT_EQ(closed.find("QMessageBox"), std::string::npos) << closed;
+  EXPECT_EQ(closed.find("- tab \"Details\""), std::string::npos) << closed;
   testsupport::keepPicture(account.work() / "sourceedit.png", TEST_OUTPUT_DIR, "road-designer-sourceedit.png");
 }
 
 // File > Open in a designer without a file shows the dialog library's file
 // dialog (the name typed, hosts' members listed below a typed system), and
-// the name chosen there opens in this designer with its design page.
+// the name chosen there opens in this designer with its design page. The
+// source type typed in the dialog is the design's kind, whatever the name's
+// extension would say.
 TEST(DesignerRoad, FileOpenChoosesTheDesignInTheDialogLibrarysFileDialog) {
   if (!testsupport::haveRealCorpus(kCorpus)) return;
-  testsupport::FreshAccount account("designer-open");
-  const fs::path source = account.work() / "DEPTS.src";
-  copyForTheUser(kCorpus / "dspf" / "029_depts.dspf", source);
-  const std::string picture = (account.work() / "open.png").string();
-  const testsupport::ScriptRun run = testsupport::runScript(
-      account.start((kStage / "bin" / "formlauncher").string(), {}),
-      "wait 500\n"
-      "menu File > Open...\n"
-      "expect File to open:\n"
-      "dump\n"
-      "shot " + picture + "\n"
-      "type " + source.string() + "\n"
-      "click Source type:\n"
-      "key Tab\n"
-      "type DSPF\n"
-      "click OK\n"
-      "expect SCREEN1\n"
-      "wait 300\n"
-      "dump\n"
-      "quit\n");
-  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
-  EXPECT_NE(run.out.find("QPushButton \"\" \"List host names\""), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("\"" + source.string() + " - Display File Designer\""), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find(elementLine("constant", "Departments", 2, 35)), std::string::npos);
-  testsupport::keepPicture(account.work() / "open.png", TEST_OUTPUT_DIR, "road-designer-open.png");
+  for (const char* name : {"DEPTS.src", "DEPTS.prtf"}) {
+    SCOPED_TRACE(name);
+    testsupport::FreshAccount account("designer-open");
+    const fs::path source = account.work() / name;
+    copyForTheUser(kCorpus / "dspf" / "029_depts.dspf", source);
+    const std::string picture = (account.work() / "open.png").string();
+    const testsupport::ScriptRun run = testsupport::runScript(
+        account.start((kStage / "bin" / "formlauncher").string(), {}),
+        "wait 500\n"
+        "menu File > Open...\n"
+        "expect File to open:\n"
+        "dump\n"
+        "shot " + picture + "\n"
+        "type " + source.string() + "\n"
+        // Past the host list's button and list to the source type.
+        "key Tab\nkey Tab\nkey Tab\n"
+        "type DSPF\n"
+        "dump\n"
+        "click OK\n"
+        "expect SCREEN1\n"
+        "wait 300\n"
+        "dump\n"
+        "quit\n");
+    EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+    EXPECT_NE(run.out.find("QPushButton \"\" \"List host names\""), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("QLineEdit \"\" \"DSPF\""), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\"" + source.string() + " - Display File Designer\""), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(elementLine("constant", "Departments", 2, 35)), std::string::npos);
+    testsupport::keepPicture(account.work() / "open.png", TEST_OUTPUT_DIR, "road-designer-open.png");
+  }
 }
 
 // In a printer record's details list the properties come for the row
