@@ -375,8 +375,7 @@ void FrameClient::showSourceEditView() {
   // The workbook turned to the source page, which takes the commands.
   SourceEditView* view = sourceView();
   if (!view || !book) return;
-  for (unsigned long i = 0; i < book->totalPages(); ++i)
-    if (book->pageWindow(i) == view && book->topPage() != i) book->turnToPage(i);
+  book->turnToWindow(view);
   LumoClientWindow::focusedpage = view;
 }
 

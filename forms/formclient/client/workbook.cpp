@@ -102,6 +102,15 @@ void Workbook::turnToPageOf(unsigned long handle) {
   if (tab >= 0 && static_cast<unsigned long>(tab) != topPage()) turnToPage(static_cast<unsigned long>(tab));
 }
 
+bool Workbook::turnToWindow(IWindow* window) {
+  for (unsigned long i = 0; window && i < totalPages(); ++i)
+    if (pageWindow(i) == window) {
+      if (topPage() != i) turnToPage(i);
+      return true;
+    }
+  return false;
+}
+
 void Workbook::buildTabs() {
   building = 1;
   insertTab(totalPages(), RString::orEmpty(detailsText), nullptr, nullptr);
