@@ -97,6 +97,8 @@ class LowerNotebook::PageHandler : public ISelectHandler {
     if (event.controlId() != LowerNotebook::windowId) return false;
     WaitPointer wait;
     notebook.enablePages();
+    // The page turned to takes the focus, as a click into it would.
+    notebook.activateTopPage();
     return true;
   }
   LowerNotebook& notebook;
@@ -341,7 +343,8 @@ IWindow* FrameClient::createPage(LumoClientWindow::pageType type, LumoClientWind
     errors = made.get();
     page = std::move(made);
   } else {
-    page = std::make_unique<ICanvas>(nextPageId(), lower.get(), lower.get());
+    // No other kind of page goes to the lower notebook.
+    return nullptr;
   }
   IWindow* made = page.get();
   if (type == nodeTextPage) nodeText = made;
@@ -673,10 +676,10 @@ void FrameClient::enterSourceView() {
   LumoClientWindow::focusedpage = view;
   const long tab = static_cast<long>(book->totalPages()) - 2;
   if (tab >= 0 && book->topPage() != static_cast<unsigned long>(tab)) book->turnToPage(static_cast<unsigned long>(tab));
-  LumoClientWindow::focusedpage = view;
   setShares(0, maximized ? workbookShare : 60);
   for (unsigned long i = 0; i < lower->totalPages(); ++i)
     if (lower->pageWindow(i) == errorList) lower->turnToPage(i);
+  LumoClientWindow::focusedpage = view;
 }
 
 void FrameClient::switchDesignAndSource() {

@@ -963,8 +963,10 @@ TEST_F(ClientTest, TheLowerPagesFollowTheSelectionAndCommentsAreWrittenBack) {
   EXPECT_EQ(text->text().str(), sflNode->asString().str());
 
   // Hidden, the text page only remembers; its tab brings the text back.
+  // The page turned to takes the focus.
   lower.turnToPage(2);
   pump();
+  EXPECT_EQ(LumoClientWindow::focusedpage, static_cast<CommonLumoPage*>(notes));
   EXPECT_EQ(text->text().str(), "");
   select(linctl);
   EXPECT_EQ(text->shownNode(), linctl);
