@@ -750,6 +750,36 @@ TEST_F(ClientTest, TheListingPageIsMadeOnceAndShowsTheListing) {
 // (kept while the same item is selected again), points the properties
 // window at the node without opening it, and the outline's pop-up offers
 // no compile without a host server.
+// Sorting a record's fields while its fields page is shown: the page is
+// made again and lists them in the new order.
+TEST_F(ClientTest, AFieldsPageFollowsTheSortOfItsRecordsFields) {
+  open("dspf/ORDLIN.dds", kDisplay);
+  ND_Record* sfl = record("LINSFL");
+  selectInOutline(reinterpret_cast<anynode*>(sfl));
+  auto rows = [&] {
+    std::vector<anynode*> out;
+    CommonDetailsViewPage* page = client->rightUpper()->detailsPage();
+    if (!page) return out;
+    for (IContainerObject* object : page->container().allObjects())
+      if (auto* c = dynamic_cast<AnynodeContainer*>(object); c && c->anyNodePtr()) out.push_back(c->anyNodePtr()->pnode());
+    return out;
+  };
+  const std::vector<anynode*> before = rows();
+  ASSERT_GE(before.size(), 2u);
+  // The first field is put below every other one, as a move the chain has
+  // not followed yet.
+  auto* first = reinterpret_cast<ND_Field*>(before.front());
+  first->row[0] = 99;
+  first->row[1] = 99;
+  LumoClientWindow::focusedpage = client->treePage();
+  EXPECT_EQ(client->pageToExecuteThis(4276), 1);
+  pump();
+  const std::vector<anynode*> after = rows();
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_EQ(after.back(), before.front());
+  EXPECT_EQ(after.front(), before[1]);
+}
+
 TEST_F(ClientTest, TheOutlineSelectionDrivesTheDetailsTabAndTheProperties) {
   open("dspf/ORDLIN.dds", kDisplay);
   IContainerControl& cnr = client->treePage()->container();
