@@ -13,6 +13,7 @@
 #include "forms/formclient/source/room.h"
 #include "forms/formclient/tests/viewsfixture.h"
 #include "forms/formshell/settings.h"
+#include "forms/formshell/nodesettings.h"
 #include "forms/formshell/undostack.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/win/library.h"
@@ -206,6 +207,108 @@ TEST_F(ClientTest, ThePhysicalFilesKeyFieldsSubmenuListsTheRecordsFields) {
   IMenuBar again(&menuFrame);
   EXPECT_EQ(client->updateMenu(again, 4256), 1);
   EXPECT_TRUE(again.isItemChecked(4472));
+}
+
+// Keying from a physical file's fields list toggles every field chosen in
+// it: the keyed one loses its key, the others become keys; anything else
+// chosen only sounds.
+TEST_F(ClientTest, KeyingInAFieldsListTogglesEveryChosenField) {
+  open("pf/CUSTMAST.dds", kPhysicalFile);
+  ND_Record* custrec = record("CUSTREC");
+  selectInOutline(reinterpret_cast<anynode*>(custrec));
+  CommonDetailsViewPage* fields = client->rightUpper()->detailsPage();
+  ASSERT_NE(fields, nullptr);
+  ASSERT_EQ(fields->pageType(), 2);
+  IContainerControl& cnr = fields->container();
+  auto keyed = [&](const char* name) {
+    RecordNode owner(custrec);
+    for (unsigned i = 0; ND_Field* f = owner.field(i); ++i)
+      if (std::string(f->fieldName) == name) return FieldNode(f).key() != nullptr;
+    ADD_FAILURE() << name;
+    return false;
+  };
+  ASSERT_TRUE(keyed("CUSNO"));
+  ASSERT_FALSE(keyed("CUSNAM"));
+  AnynodeContainer* cursor = nullptr;
+  for (IContainerObject* object : cnr.allObjects()) {
+    auto* c = dynamic_cast<AnynodeContainer*>(object);
+    const std::string name = c && c->anyNodePtr() ? c->anyNodePtr()->name().str() : "";
+    const bool chosen = name == "CUSNO" || name == "CUSNAM" || name == "CUSCTY";
+    cnr.setSelected(object, chosen);
+    if (chosen && !cursor) cursor = c;
+  }
+  ASSERT_NE(cursor, nullptr);
+  cnr.setCursor(cursor);
+  LumoClientWindow::focusedpage = fields;
+  EXPECT_EQ(client->pageToExecuteThis(4273), 1);
+  pump();
+  EXPECT_FALSE(keyed("CUSNO"));
+  EXPECT_TRUE(keyed("CUSNAM"));
+  EXPECT_TRUE(keyed("CUSCTY"));
+  EXPECT_FALSE(keyed("CUSAD1"));
+}
+
+// A continued field asked for at the screen's lower right corner is moved
+// back so that all its lines and columns stay on the screen.
+TEST_F(ClientTest, AContinuedFieldStaysOnTheScreen) {
+  open("dspf/ORDLIN.dds", kDisplay);
+  struct AtTheCorner : CommonLumoPage {
+    ND_Record* at = nullptr;
+    bool commandToExecute(unsigned long) override { return false; }
+    FieldPosition* newFieldPosition(ND_Record*& record) override {
+      record = at;
+      auto* where = new FieldPosition();
+      for (unsigned short size : {0, 1}) where->inDisplaySize(size).set(24, 78);
+      return where;
+    }
+  } page;
+  page.at = record("LINFTR");
+  LumoClientWindow::focusedpage = &page;
+  const CNTFLDSettings settings(IString("Creation Default"));
+  const unsigned width = settings.width(), lines = (settings.length() - 1) / width + 1;
+  std::set<void*> before;
+  for (void* f = QryFirst(page.at, NT_FIELD); f; f = QryNxt(f)) before.insert(f);
+  EXPECT_EQ(client->pageToExecuteThis(4278), 1);
+  LumoClientWindow::focusedpage = client->treePage();
+  ND_Field* made = nullptr;
+  for (void* f = QryFirst(page.at, NT_FIELD); f; f = QryNxt(f))
+    if (!before.count(f)) made = static_cast<ND_Field*>(f);
+  ASSERT_NE(made, nullptr) << CommonView::frameMessage().str();
+  EXPECT_EQ(made->row[0], static_cast<int16_t>(24 - lines + 1));
+  EXPECT_EQ(made->col[0], static_cast<int16_t>(80 - width + 1));
+}
+
+// A new record made from a record the outline shows in a group joins that
+// group.
+TEST_F(ClientTest, ANewRecordJoinsTheGroupOfTheRecordItIsMadeFrom) {
+  open("dspf/ORDLIN.dds", kDisplay);
+  ND_Group* group = makeGroup("LINFTR");
+  IContainerControl& cnr = client->treePage()->container();
+  AnynodeContainer* root = client->treePage()->rootContainer();
+  ASSERT_NE(root, nullptr);
+  cnr.expand(root);
+  pump();
+  AnynodeContainer* groupItem = root->findContainer(reinterpret_cast<anynode*>(group));
+  ASSERT_NE(groupItem, nullptr);
+  cnr.expand(groupItem);
+  pump();
+  AnynodeContainer* inGroup = nullptr;
+  for (IContainerObject* object : cnr.allObjects())
+    if (auto* c = dynamic_cast<AnynodeContainer*>(object);
+        c && cnr.parentOf(c) == groupItem && c->anyNodePtr() && c->anyNodePtr()->pnode() == reinterpret_cast<anynode*>(record("LINFTR")))
+      inGroup = c;
+  ASSERT_NE(inGroup, nullptr);
+  for (IContainerObject* object : cnr.allObjects()) cnr.setSelected(object, false);
+  cnr.setCursor(inGroup);
+  cnr.setSelected(inGroup);
+  pump();
+  LumoClientWindow::focusedpage = client->treePage();
+  GroupNode shown(group);
+  ASSERT_EQ(shown.record(1ul), nullptr);
+  EXPECT_EQ(client->pageToExecuteThis(4264), 1);
+  pump();
+  ASSERT_NE(shown.record(1ul), nullptr);
+  EXPECT_NE(shown.record(1ul), record("LINFTR"));
 }
 
 // Subfile instances inside the control record's window: the first
