@@ -553,7 +553,16 @@ int FrameClient::updateMenu(IMenu& menu, unsigned long submenu) {
       menu.enableItem(clientcmd::undo, canUndo);
       menu.setItemText(clientcmd::undo, canUndo ? CommonView::undoStack.asString() : RString::orEmpty(clientcmd::undo));
     });
-  if (submenu == viewMenu) attempt([&] { menu.checkItem(clientcmd::toggleOutline, maximized != 0); });
+  if (submenu == viewMenu) {
+    attempt([&] { menu.checkItem(clientcmd::toggleOutline, maximized != 0); });
+    // The list pages' two views: the one shown is not offered.
+    const unsigned char kind = page->pageType();
+    if (auto* list = dynamic_cast<LumoPage*>(page); list && kind >= kRecordsPage && kind <= kOutlinePage) {
+      const bool first = list->showsFirstView();
+      attempt([&] { menu.enableItem(viewcmd::viewFirst, !first); });
+      attempt([&] { menu.enableItem(viewcmd::viewSecond, first); });
+    }
+  }
   if (submenu == insertMenu && DDSModel::isPF()) {
     auto* first = static_cast<ND_Record*>(QryFirst(DDSModel::filePtr(), NT_RECORD));
     if (first) addKeyFieldsSubmenu(menu, clientcmd::keyFieldsItem, first);

@@ -311,6 +311,25 @@ TEST_F(ClientTest, ANewRecordJoinsTheGroupOfTheRecordItIsMadeFrom) {
   EXPECT_NE(shown.record(1ul), record("LINFTR"));
 }
 
+// A list page's View pull-down offers the container view not shown.
+TEST_F(ClientTest, TheViewPullDownOffersTheListsOtherView) {
+  open("dspf/ORDLIN.dds", kDisplay);
+  selectInOutline(nullptr);
+  CommonDetailsViewPage* records = client->rightUpper()->detailsPage();
+  ASSERT_NE(records, nullptr);
+  LumoClientWindow::focusedpage = records;
+  IFrameWindow menuFrame(IString("menus"), 0x1001);
+  for (unsigned long shown : {4315ul, 4316ul, 4315ul}) {
+    SCOPED_TRACE(shown);
+    EXPECT_EQ(client->pageToExecuteThis(shown), 1);
+    IMenuBar bar(&menuFrame);
+    EXPECT_EQ(client->updateMenu(bar, 4218), 1);
+    ASSERT_TRUE(bar.containsItem(4315) && bar.containsItem(4316));
+    EXPECT_EQ(bar.isItemEnabled(4315), shown != 4315);
+    EXPECT_EQ(bar.isItemEnabled(4316), shown != 4316);
+  }
+}
+
 // Subfile instances inside the control record's window: the first
 // instance is the subfile's own fields, the other seven are samples.
 TEST_F(ClientTest, TheDesignPageDrawsAWindowWithItsSubfileInstances) {
