@@ -283,16 +283,25 @@ void FrameClient::installServices() {
     if (tab >= 0) book->setTabText(static_cast<unsigned long>(tab), name);
   };
   ClientServices::copyFromPage = [this](LumoDetailsViewPage* page, int cut) { copySelection(*page, cut); };
-  auto paste = [this](LumoPage& page, anynode* listed) {
+  // Records pasted onto a record go beside it, into what shows it: the
+  // outline's group or file above the item, the node a details page lists.
+  auto paste = [this](LumoPage& page, anynode* listed, bool outline) {
     anynode* selected = cursoredNode(page);
+    anynode* owner = listed;
+    if (selected && outline) {
+      auto* above = dynamic_cast<AnynodeContainer*>(page.container().parentOf(page.container().cursoredObject()));
+      owner = above && above->anyNodePtr() ? above->anyNodePtr()->pnode() : nullptr;
+    }
     if (!selected) selected = listed;
     if (!selected || clipboard.copyFromSystemClipBoard() == 0) return;
-    std::unique_ptr<AnyNode> node(CreateNode(selected));
-    anynode* owner = node ? node->parentNode() : nullptr;
+    if (!owner || (owner->nodeType != NT_FILE && owner->nodeType != NT_GROUP)) {
+      std::unique_ptr<AnyNode> node(CreateNode(selected));
+      owner = node ? node->parentNode() : nullptr;
+    }
     if (!clipboard.paste(selected, owner)) makeSound(informationSound);
   };
-  ClientServices::pasteIntoOutline = [paste](LumoTreeViewPage& page) { paste(page, nullptr); };
-  ClientServices::pasteIntoPage = [paste](LumoDetailsViewPage* page) { paste(*page, page->currentPNode()); };
+  ClientServices::pasteIntoOutline = [paste](LumoTreeViewPage& page) { paste(page, nullptr, true); };
+  ClientServices::pasteIntoPage = [paste](LumoDetailsViewPage* page) { paste(*page, page->currentPNode(), false); };
 }
 
 void FrameClient::copySelection(LumoPage& page, int cut) {

@@ -39,6 +39,43 @@ class ClientTest : public ViewsTest {
     pump();
     return *client;
   }
+  // Command 4264 (new record) or 4212 (paste of a copy) on a record the
+  // outline shows in a group of its own: the group gets a second record.
+  void recordJoinsTheGroup(unsigned long command) {
+    open("dspf/ORDLIN.dds", kDisplay);
+    ND_Group* group = makeGroup("LINFTR");
+    IContainerControl& cnr = client->treePage()->container();
+    AnynodeContainer* root = client->treePage()->rootContainer();
+    ASSERT_NE(root, nullptr);
+    cnr.expand(root);
+    pump();
+    AnynodeContainer* groupItem = root->findContainer(reinterpret_cast<anynode*>(group));
+    ASSERT_NE(groupItem, nullptr);
+    cnr.expand(groupItem);
+    pump();
+    AnynodeContainer* inGroup = nullptr;
+    for (IContainerObject* object : cnr.allObjects())
+      if (auto* c = dynamic_cast<AnynodeContainer*>(object); c && cnr.parentOf(c) == groupItem && c->anyNodePtr() &&
+                                                             c->anyNodePtr()->pnode() == reinterpret_cast<anynode*>(record("LINFTR"))) {
+        inGroup = c;
+      }
+    ASSERT_NE(inGroup, nullptr);
+    for (IContainerObject* object : cnr.allObjects()) cnr.setSelected(object, false);
+    cnr.setCursor(inGroup);
+    cnr.setSelected(inGroup);
+    pump();
+    LumoClientWindow::focusedpage = client->treePage();
+    GroupNode shown(group);
+    ASSERT_EQ(shown.record(1ul), nullptr);
+    if (command == 4212) {
+      EXPECT_EQ(client->pageToExecuteThis(4211), 1);  // copy
+    }
+    EXPECT_EQ(client->pageToExecuteThis(command), 1);
+    pump();
+    ASSERT_NE(shown.record(1ul), nullptr) << recordNames();
+    EXPECT_NE(shown.record(1ul), record("LINFTR"));
+    LumoClientWindow::focusedpage = nullptr;
+  }
   // A new group of the named records (blank-separated), as the user makes one.
   ND_Group* makeGroup(const std::string& records) {
     GroupNode group(nullptr);
@@ -279,37 +316,9 @@ TEST_F(ClientTest, AContinuedFieldStaysOnTheScreen) {
 }
 
 // A new record made from a record the outline shows in a group joins that
-// group.
-TEST_F(ClientTest, ANewRecordJoinsTheGroupOfTheRecordItIsMadeFrom) {
-  open("dspf/ORDLIN.dds", kDisplay);
-  ND_Group* group = makeGroup("LINFTR");
-  IContainerControl& cnr = client->treePage()->container();
-  AnynodeContainer* root = client->treePage()->rootContainer();
-  ASSERT_NE(root, nullptr);
-  cnr.expand(root);
-  pump();
-  AnynodeContainer* groupItem = root->findContainer(reinterpret_cast<anynode*>(group));
-  ASSERT_NE(groupItem, nullptr);
-  cnr.expand(groupItem);
-  pump();
-  AnynodeContainer* inGroup = nullptr;
-  for (IContainerObject* object : cnr.allObjects())
-    if (auto* c = dynamic_cast<AnynodeContainer*>(object);
-        c && cnr.parentOf(c) == groupItem && c->anyNodePtr() && c->anyNodePtr()->pnode() == reinterpret_cast<anynode*>(record("LINFTR")))
-      inGroup = c;
-  ASSERT_NE(inGroup, nullptr);
-  for (IContainerObject* object : cnr.allObjects()) cnr.setSelected(object, false);
-  cnr.setCursor(inGroup);
-  cnr.setSelected(inGroup);
-  pump();
-  LumoClientWindow::focusedpage = client->treePage();
-  GroupNode shown(group);
-  ASSERT_EQ(shown.record(1ul), nullptr);
-  EXPECT_EQ(client->pageToExecuteThis(4264), 1);
-  pump();
-  ASSERT_NE(shown.record(1ul), nullptr);
-  EXPECT_NE(shown.record(1ul), record("LINFTR"));
-}
+// group; so does a record pasted onto it.
+TEST_F(ClientTest, ANewRecordJoinsTheGroupOfTheRecordItIsMadeFrom) { recordJoinsTheGroup(4264); }
+TEST_F(ClientTest, ARecordPastedOntoARecordInAGroupJoinsTheGroup) { recordJoinsTheGroup(4212); }
 
 // A list page's View pull-down offers the container view not shown.
 TEST_F(ClientTest, TheViewPullDownOffersTheListsOtherView) {
