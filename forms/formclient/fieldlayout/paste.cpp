@@ -12,6 +12,7 @@
 #include "forms/formmodel/changeids.h"
 #include "forms/formmodel/formmodel.h"
 #include "forms/formmodel/namedfield.h"
+#include "forms/formshell/formshell.h"
 #include "forms/formshell/strings.h"
 #include "forms/formworkspace/formworkspace.h"
 
@@ -394,6 +395,9 @@ extern "C" ND_NodeList* PasteFlds(ND_Line* line, ND_Record* rec, ND_ClipBoard* c
       referenceDropped = true;
     }
     if (QryNamedFld(copy) && usageRule(copy->fieldUse, target) == 2) copy->fieldUse = "BOB  "[target];
+    // A double-byte workstation prints the only and either shifts as open.
+    if (target == DDS_PRTF && CommonView::isDBCSDevice() && (copy->fieldShiftChar == 'J' || copy->fieldShiftChar == 'E'))
+      copy->fieldShiftChar = 'O';
     // Keywords the field's new type and usage cannot hold.
     StripOldKwds(copy, copy->fieldUse, copy->fieldKind, copy->fieldShiftChar, 0);
 

@@ -320,6 +320,33 @@ TEST_F(ClientTest, AContinuedFieldStaysOnTheScreen) {
 TEST_F(ClientTest, ANewRecordJoinsTheGroupOfTheRecordItIsMadeFrom) { recordJoinsTheGroup(4264); }
 TEST_F(ClientTest, ARecordPastedOntoARecordInAGroupJoinsTheGroup) { recordJoinsTheGroup(4212); }
 
+// A field pasted into a relatively spaced printer record is spaced as the
+// record is: it prints from the record's first line, without a row of its own.
+TEST_F(ClientTest, AFieldPastedIntoARelativePrinterRecordTakesNoRow) {
+  open("prtf/INVOICE.dds", kPrinter);
+  ND_Record* address = record("INVADR");
+  ND_Field* invno = nullptr;
+  for (void* f = QryFirst(address, NT_FIELD); f; f = QryNxt(f))
+    if (std::string(static_cast<ND_Field*>(f)->fieldName) == "INVNO") invno = static_cast<ND_Field*>(f);
+  ASSERT_NE(invno, nullptr);
+  selectInOutline(reinterpret_cast<anynode*>(invno));
+  LumoClientWindow::focusedpage = client->treePage();
+  EXPECT_EQ(client->pageToExecuteThis(4211), 1);  // copy
+  ND_Record* columns = record("INVCOL");
+  selectInOutline(reinterpret_cast<anynode*>(columns));
+  LumoClientWindow::focusedpage = client->treePage();
+  EXPECT_EQ(client->pageToExecuteThis(4212), 1);  // paste
+  pump();
+  ND_Field* pasted = nullptr;
+  for (void* f = QryFirst(columns, NT_FIELD); f; f = QryNxt(f))
+    if (std::string(static_cast<ND_Field*>(f)->fieldName) == "INVNO") pasted = static_cast<ND_Field*>(f);
+  ASSERT_NE(pasted, nullptr);
+  EXPECT_LT(pasted->row[0], 1);
+  EXPECT_LT(pasted->row[1], 1);
+  EXPECT_EQ(pasted->relRowStart, 1);
+  LumoClientWindow::focusedpage = nullptr;
+}
+
 // A list page's View pull-down offers the container view not shown.
 TEST_F(ClientTest, TheViewPullDownOffersTheListsOtherView) {
   open("dspf/ORDLIN.dds", kDisplay);
