@@ -315,10 +315,14 @@ EntrySettingEditor::EntrySettingEditor(unsigned type, IWindow* parent, WebSettin
   first_ = owned_.make<IEntryField>(kControlIdBase + 1, layout, this);
   layout->addToCell(first_, 1, 1).setColumnWidth(1, 200, true);
   trackFocus(first_);
+  if (type == 1) first_->setLimit(20);
   if (type == 2 || type == 5 || type == 15) {
     second_ = owned_.make<IEntryField>(kControlIdBase + 2, layout, this);
     layout->addToCell(second_, 3, 1).setColumnWidth(3, 200, true);
     trackFocus(second_);
+    // A pair of numbers: five digits each.
+    first_->setLimit(5);
+    second_->setLimit(5);
   }
 }
 
@@ -357,8 +361,9 @@ IString EntrySettingEditor::composeValueText() {
 
 void EntrySettingEditor::showValue() {
   FieldNode* f = fieldNode();
-  // Choices (VALUES) and input-capable fields have no text or length of their own here.
-  const bool barred = (type_ == 3 && hasKeyword(f, TK_VALUES)) ||
+  // Choices (VALUES), a subfile's next-change field and input-capable fields
+  // have no text or length of their own here.
+  const bool barred = (type_ == 3 && (hasKeyword(f, TK_VALUES) || hasKeyword(f, TK_SFLNXTCHG))) ||
                       (type_ == 5 && f && (f->fieldUsage() == 'I' || f->fieldUsage() == 'B'));
   if (barred) {
     if (switch_) switch_->disable();

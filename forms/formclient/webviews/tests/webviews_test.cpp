@@ -105,6 +105,7 @@ TEST_F(WebViews, ASwitchCreatesTheSettingWithItsDefaultAndOffAndOnBringsBackItsV
   // Typed and committed by moving to another category of the same panel.
   auto* entry = dynamic_cast<IEntryField*>(editor.windowWithId(1361));
   ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->limit(), 20u);  // a class name
   entry->setText("bigName");
   list->selectionChanged(list->item(1263));
   EXPECT_EQ(settings(field("CUSTSFL", "SCUSNM")), (Settings{{1, "bigName"}}));
