@@ -307,47 +307,59 @@ std::vector<std::string> userLines(const std::string& text) {
   return lines;
 }
 
-// Help made on a record from the outline's pop-up: the record gets a help
-// specification of a help record over the whole record, and the file,
-// which had no Help key, gets HELP at file level; every other line stays.
+// Help made on FOOTER_FMT: the record gets a help specification of a help
+// record and the file, which had no Help key, gets HELP at file level; every
+// other line stays. From the outline's pop-up on the record the area is the
+// whole record; from Insert > Help specification on the design page it is
+// the constant chosen there, in the page's current record (the outline stays
+// on the file).
+struct HelpCase {
+  const char* name;
+  const char* steps;  // from the open design to the help made
+  const char* area;   // the specification's area keyword
+};
+
+const HelpCase kHelpCases[] = {
+    // The outline's cursor to FOOTER_FMT (after File keywords, SFLDTA, SFLCTL).
+    {"outline", "click DEPTS\nkey Right\nkey Down\nkey Down\nkey Down\nkey Down\nkey Shift+F10\nclick Help area\n",
+     "HLPARA(*RCD)"},
+    {"designpage", "click F3=Exit\nwait 200\nmenu Insert > Help specification\n", "HLPARA(*CNST 1)"},
+};
+
 TEST(DesignerRoad, HelpMadeOnARecordGivesTheFileItsHelpKey) {
   if (!testsupport::haveRealCorpus(kCorpus)) return;
-  testsupport::FreshAccount account("designer-help");
-  const fs::path source = account.work() / "DEPTS.dds";
-  copyForTheUser(kCorpus / "dspf" / "029_depts.dspf", source);
-  const std::string before = testsupport::readFile(source);
-  ASSERT_EQ(before.find("HELP"), std::string::npos);
-  const std::string picture = (account.work() / "help.png").string();
-  // The outline's cursor to FOOTER_FMT (after File keywords, SFLDTA, SFLCTL).
-  const testsupport::ScriptRun run = runDesigner(account, source,
-                                                 "expect DEPTS.dds\n"
-                                                 "wait 300\n"
-                                                 "click DEPTS\n"
-                                                 "key Right\n"
-                                                 "key Down\nkey Down\nkey Down\nkey Down\n"
-                                                 "key Shift+F10\n"
-                                                 "click Help area\n"
-                                                 "wait 300\n"
-                                                 "shot " +
-                                                     picture +
-                                                     "\n"
-                                                     "menu File > Save\n"
-                                                     "wait 300\n"
-                                                     "menu File > Close\n"
-                                                     "quit\n");
-  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
-  std::vector<std::string> expected = userLines(before);
-  const std::string blank(38, ' ');
-  const auto at = [&](const std::string& line) {
-    return std::find(expected.begin(), expected.end(), line);
-  };
-  // HELP after the file's own keywords, the specification first in its record.
-  expected.insert(at("     A          R SFLDTA                    SFL"), "     A" + blank + "HELP");
-  const auto footer = at("     A          R FOOTER_FMT");
-  ASSERT_NE(footer, expected.end());
-  expected.insert(footer + 2, {"     A          H                           HLPRCD(RECORD1)", "     A" + blank + "HLPARA(*RCD)"});
-  EXPECT_EQ(userLines(testsupport::readFile(source)), expected) << testsupport::readFile(source);
-  testsupport::keepPicture(account.work() / "help.png", TEST_OUTPUT_DIR, "road-designer-help.png");
+  for (const HelpCase& c : kHelpCases) {
+    SCOPED_TRACE(c.name);
+    testsupport::FreshAccount account("designer-help");
+    const fs::path source = account.work() / "DEPTS.dds";
+    copyForTheUser(kCorpus / "dspf" / "029_depts.dspf", source);
+    const std::string before = testsupport::readFile(source);
+    ASSERT_EQ(before.find("HELP"), std::string::npos);
+    const std::string picture = (account.work() / "help.png").string();
+    const testsupport::ScriptRun run = runDesigner(account, source,
+                                                   "expect SCREEN1\n"
+                                                   "wait 300\n" +
+                                                       std::string(c.steps) +
+                                                       "wait 300\n"
+                                                       "shot " +
+                                                       picture +
+                                                       "\n"
+                                                       "menu File > Save\n"
+                                                       "wait 300\n"
+                                                       "menu File > Close\n"
+                                                       "quit\n");
+    EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+    std::vector<std::string> expected = userLines(before);
+    const std::string blank(38, ' ');
+    const auto at = [&](const std::string& line) { return std::find(expected.begin(), expected.end(), line); };
+    // HELP after the file's own keywords, the specification first in its record.
+    expected.insert(at("     A          R SFLDTA                    SFL"), "     A" + blank + "HELP");
+    const auto footer = at("     A          R FOOTER_FMT");
+    ASSERT_NE(footer, expected.end());
+    expected.insert(footer + 2, {"     A          H                           HLPRCD(RECORD1)", "     A" + blank + c.area});
+    EXPECT_EQ(userLines(testsupport::readFile(source)), expected) << testsupport::readFile(source);
+    testsupport::keepPicture(account.work() / "help.png", TEST_OUTPUT_DIR, "road-designer-help-" + std::string(c.name) + ".png");
+  }
 }
 
 // A field that refers to a field of the same source, made from the
