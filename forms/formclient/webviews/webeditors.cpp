@@ -498,15 +498,16 @@ void TextSettingEditor::showValue() {
     return s ? s->getValue() : IString();
   };
   const IString klass = typed(1).length() ? typed(1) : IString("defaultField");
+  // The element shows the field's name, an output field's value, or the
+  // text set in place of the sample.
+  IString content = f ? f->name() : IString();
+  if (usage == 'O') content = "&FieldValue";
+  if (typed(3).length()) content = typed(3);
   IString line;
-  if (typed(12).length()) line += "<A href=\"...\" ... >";
-  if (typed(13).length()) line += "<img src=\"/images/generated/...\" alt=\"";
-  line += IString("<") + tag + " ... class=\"" + klass + "\"...>";
-  if (usage == 'O') line += "&FieldValue";
-  line += IString("</") + tag + ">";
-  if (typed(13).length()) line += "\"... >";
-  if (typed(12).length()) line += "</A>";
-  preview_->setText(line);
+  if (typed(13).length()) line += IString("<img src=\"/images/generated/...\" alt=\"") + typed(13) + "\"... >";
+  IString element = IString("<") + tag + " ... class=\"" + klass + "\"...>" + content + "</" + tag + ">";
+  if (typed(12).length()) element = IString("<A href=\"...\" ... >") + element + "</A>";
+  preview_->setText(line + element);
 }
 
 void TextSettingEditor::lostFocus() {

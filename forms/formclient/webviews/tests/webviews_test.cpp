@@ -345,6 +345,23 @@ TEST_F(WebViews, TheChoicesOfAFieldWithValuesPairEachValueWithItsText) {
   EXPECT_EQ(editor->list()->count(), 0u);
 }
 
+// The sample of the element a field becomes: an image before it, a link
+// around it, the field's name or the text set in place of the sample in it.
+TEST_F(WebViews, TheHtmlSampleShowsImageLinkAndContent) {
+  fieldList("CUSTSFL", "OPT");
+  auto& editor = dynamic_cast<TextSettingEditor&>(open(1269, 6));
+  auto* preview = dynamic_cast<IEntryField*>(editor.windowWithId(1362));
+  ASSERT_NE(preview, nullptr);
+  // OPT takes its values from a list (VALUES).
+  EXPECT_EQ(preview->text(), "<select ... class=\"defaultField\"...>OPT</select>");
+  add("CUSTSFL", "OPT", 13, "logo.gif");
+  add("CUSTSFL", "OPT", 12, "next.html");
+  add("CUSTSFL", "OPT", 3, "Choose");
+  list->currentPanel()->attachSettings();
+  EXPECT_EQ(preview->text(), "<img src=\"/images/generated/...\" alt=\"logo.gif\"... >"
+                             "<A href=\"...\" ... ><select ... class=\"defaultField\"...>Choose</select></A>");
+}
+
 TEST_F(WebViews, KeyLabelsComeFromTheCommandKeysAndTheSetting) {
   list = std::make_unique<RecordWebSettingsView>(nullptr, nullptr, record("CUSTCTL"));
   list->sizeTo(ISize(640, 360));
