@@ -369,6 +369,8 @@ extern "C" ND_NodeList* PasteFlds(ND_Line* line, ND_Record* rec, ND_ClipBoard* c
       break;
     }
     copy->fieldRecord = rec;
+    // The overlap found where it was copied from says nothing here.
+    ClrOvrlpSw(file, rec, copy);
     if (QryNamedFld(copy) && !AnyNode::isNameUnique(rec->recFields, IString(copy->fieldName), copy)) {
       // A field that refers by its name still refers to the field it did.
       SetRefFldName(copy, copy->fieldName);
