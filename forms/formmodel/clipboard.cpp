@@ -1,7 +1,9 @@
 // The clipboard node, the flat image a clipboard travels in between
 // designer processes, and the paste operation of every node.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "base/toolbase.h"
 #include "forms/formclient/fieldlayout/fieldlayout.h"
@@ -610,7 +612,16 @@ anynode* AnyNode::paste(ND_ClipBoard* clipboard, ND_Line* line, unsigned short r
         AnyNode(reinterpret_cast<anynode*>(file)).paste(clipboard, line, row, column, self);
         return nullptr;
       }
-      if (kind == ClipBoardNode::kRecords) return pasteRecords(clipboard, nullptr, reinterpret_cast<ND_Record*>(at));
+      if (kind == ClipBoardNode::kRecords) {
+        // The pasted records join the group they were pasted on.
+        std::vector<ND_Record*> had;
+        for (ND_Record* r = file ? file->firstRecord : nullptr; r; r = r->next) had.push_back(r);
+        anynode* pasted = pasteRecords(clipboard, nullptr, reinterpret_cast<ND_Record*>(at));
+        GroupNode group(reinterpret_cast<ND_Group*>(self));
+        for (ND_Record* r = file ? file->firstRecord : nullptr; r; r = r->next)
+          if (std::find(had.begin(), had.end(), r) == had.end() && !group.findRecord(r, 0)) group.addRecord(r, 1);
+        return pasted;
+      }
       return nullptr;
     case NT_RECORD:
       switch (kind) {

@@ -141,6 +141,7 @@ void LumoCmdLine::message(unsigned long id, const IString& insert) {
 void LumoCmdLine::preProcess() {
   if (preProcessed_) return;
   fileType_ = DDS_NONE;
+  typeNamed_ = false;
   const int value = CmdLineOption::requiredParm;
   std::vector<std::unique_ptr<CmdLineOption>> options;
   auto add = [&](const char* name, const char* abbreviation, int flags) {
@@ -223,6 +224,7 @@ void LumoCmdLine::preProcess() {
     if (kind.empty() && srcType->isSpecified()) kind = upper(srcType->parm(1).str());
     fileType_ = kind == "DSPF" ? DDS_DSPF : kind == "PRTF" ? DDS_PRTF : kind == "PF" ? DDS_PF
               : kind == "LF" ? DDS_LF : DDS_NONE;
+    typeNamed_ = fileType_ != DDS_NONE;
   }
   if (noExpanded->isSpecified()) Settings::setExpandedListing(0);
   if (isNew->isSpecified()) {
@@ -241,7 +243,8 @@ void LumoCmdLine::preProcess() {
 
 SourceFilex* LumoCmdLine::process() {
   preProcess();
-  if (fileGiven_) return openfile(fileSpec_, fileType_);
+  // A named file's kind is the one named, else what its name tells.
+  if (fileGiven_) return openfile(fileSpec_, typeNamed_ ? fileType_ : DDS_NONE);
   if (fileType_ == DDS_NONE) return nullptr;
   return openfile(IString(), fileType_);
 }

@@ -67,6 +67,8 @@ private:
   char member_[memberSize] = {};
   SpecSystem_ system_ = noSystem;
   DDS_TYPES fileType_ = DDS_NONE;
+  // The kind was named by /T or /ST (a new file's display-file default is not).
+  bool typeNamed_ = false;
   bool preProcessed_ = false;
   bool fileGiven_ = false;
   bool conversionRequested_ = false;

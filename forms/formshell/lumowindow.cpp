@@ -808,9 +808,9 @@ void LumoWindow::conversionStep() {
   delete source_;
   source_ = nullptr;
   // Every file of the list is converted in turn; one that does not open is
-  // passed over (the open told why in the log).
+  // passed over (the open told why in the log). Each name tells its kind.
   while (exportList_ && !exportList_->isEmpty())
-    if (openInto(exportList_->nextFile(), DDS_DSPF)) return;
+    if (openInto(exportList_->nextFile(), DDS_NONE)) return;
   exportList_.reset();
   const std::string done = plat::toLinuxPath((Settings::getExportDirectory() + "\\all.done").str());
   if (std::FILE* marker = std::fopen(done.c_str(), "w")) {

@@ -51,15 +51,26 @@ std::string upper(std::string text) {
   return text;
 }
 
-// The kind of a local source by its name's extension: "x.dspf", "x.prtf",
-// "x.pf", "x.lf"; the kind asked for when the name says nothing.
+// The kind of a local source: the kind asked for (a source type the user
+// chose), else by its name's extension: "x.dspf", "x.prtf", "x.pf", "x.lf";
+// a display file when neither says.
 DDS_TYPES kindOfName(const std::string& name, DDS_TYPES asked) {
+  if (asked != DDS_NONE) return asked;
   const std::string ext = upper(fs::path(name).extension().string());
   if (ext == ".DSPF") return DDS_DSPF;
   if (ext == ".PRTF") return DDS_PRTF;
   if (ext == ".PF") return DDS_PF;
   if (ext == ".LF") return DDS_LF;
-  return asked == DDS_NONE ? DDS_DSPF : asked;
+  return DDS_DSPF;
+}
+
+// Both files can be read and hold the same bytes.
+bool sameBytes(const std::string& one, const std::string& other) {
+  std::ifstream a(one, std::ios::binary), b(other, std::ios::binary);
+  if (!a || !b) return false;
+  const std::string left((std::istreambuf_iterator<char>(a)), std::istreambuf_iterator<char>());
+  const std::string right((std::istreambuf_iterator<char>(b)), std::istreambuf_iterator<char>());
+  return !a.bad() && !b.bad() && left == right;
 }
 
 // The file node kind byte of a designer file kind.
@@ -254,12 +265,16 @@ public:
     if (kind == chkPtUser) file = IString(qryUserChkPtFile(name)).str();
     if (file.empty()) return;
     if (!loaded_) fail(kReadFailed, "no design is loaded");
+    // The text edited in the source view and handed back untouched gives
+    // the design it was made from: a design that had no change keeps none.
+    const bool untouched = kind == 0 && designEditClean_ && file == editDesign_ &&
+                           sameBytes(editDesign_, designEdit_);
     ND_File* design = readDesign(file, std::string());
     dropDesign();
     adopt(design);
-    // The design now differs from its source until it is saved.
+    // Otherwise the design now differs from its source until it is saved.
     DDSModel::resetChanges();
-    DDSModel::incrementChanges();
+    if (!untouched) DDSModel::incrementChanges();
     DDSModel::loadNotify(FileLoadNotifier::FileLoaded, this);
   }
 
@@ -276,6 +291,7 @@ public:
     const fs::path file = folder_.sub("designedit") / baseName();
     saveCopy(file);
     designEdit_ = file.string();
+    designEditClean_ = DDSModel::changes() == 0;
   }
 
   void makeEditDesignChkPt(const IString& edited) override {
@@ -570,6 +586,8 @@ private:
   std::unique_ptr<ITimer> autosave_;
   std::string automatic_;
   std::string designEdit_;
+  // The design had no change when the Design-Edit checkpoint was made.
+  bool designEditClean_ = false;
   std::string removeDsz_;
   std::string editDesign_;
   std::vector<UserChkPt> userChkPts_;

@@ -61,7 +61,7 @@ constexpr unsigned kNewConstantText = 10400;
 constexpr unsigned kGeneratorRefused = 10010, kReferencesNeedHost = 24155;
 
 // Page type codes of the client's pages.
-constexpr unsigned char kRecordsPage = 1, kHelpPage = 4, kOutlinePage = 6, kDesignPage = 7, kSourcePage = 10;
+constexpr unsigned char kRecordsPage = 1, kFieldsPage = 2, kHelpPage = 4, kOutlinePage = 6, kDesignPage = 7, kSourcePage = 10;
 
 // A word the special-pages library is handed; nothing else reads it.
 unsigned long specialPagesWord = 0;
@@ -97,6 +97,8 @@ class LowerNotebook::PageHandler : public ISelectHandler {
     if (event.controlId() != LowerNotebook::windowId) return false;
     WaitPointer wait;
     notebook.enablePages();
+    // The page turned to takes the focus, as a click into it would.
+    notebook.activateTopPage();
     return true;
   }
   LowerNotebook& notebook;
@@ -281,16 +283,25 @@ void FrameClient::installServices() {
     if (tab >= 0) book->setTabText(static_cast<unsigned long>(tab), name);
   };
   ClientServices::copyFromPage = [this](LumoDetailsViewPage* page, int cut) { copySelection(*page, cut); };
-  auto paste = [this](LumoPage& page, anynode* listed) {
+  // Records pasted onto a record go beside it, into what shows it: the
+  // outline's group or file above the item, the node a details page lists.
+  auto paste = [this](LumoPage& page, anynode* listed, bool outline) {
     anynode* selected = cursoredNode(page);
+    anynode* owner = listed;
+    if (selected && outline) {
+      auto* above = dynamic_cast<AnynodeContainer*>(page.container().parentOf(page.container().cursoredObject()));
+      owner = above && above->anyNodePtr() ? above->anyNodePtr()->pnode() : nullptr;
+    }
     if (!selected) selected = listed;
     if (!selected || clipboard.copyFromSystemClipBoard() == 0) return;
-    std::unique_ptr<AnyNode> node(CreateNode(selected));
-    anynode* owner = node ? node->parentNode() : nullptr;
+    if (!owner || (owner->nodeType != NT_FILE && owner->nodeType != NT_GROUP)) {
+      std::unique_ptr<AnyNode> node(CreateNode(selected));
+      owner = node ? node->parentNode() : nullptr;
+    }
     if (!clipboard.paste(selected, owner)) makeSound(informationSound);
   };
-  ClientServices::pasteIntoOutline = [paste](LumoTreeViewPage& page) { paste(page, nullptr); };
-  ClientServices::pasteIntoPage = [paste](LumoDetailsViewPage* page) { paste(*page, page->currentPNode()); };
+  ClientServices::pasteIntoOutline = [paste](LumoTreeViewPage& page) { paste(page, nullptr, true); };
+  ClientServices::pasteIntoPage = [paste](LumoDetailsViewPage* page) { paste(*page, page->currentPNode(), false); };
 }
 
 void FrameClient::copySelection(LumoPage& page, int cut) {
@@ -341,7 +352,8 @@ IWindow* FrameClient::createPage(LumoClientWindow::pageType type, LumoClientWind
     errors = made.get();
     page = std::move(made);
   } else {
-    page = std::make_unique<ICanvas>(nextPageId(), lower.get(), lower.get());
+    // No other kind of page goes to the lower notebook.
+    return nullptr;
   }
   IWindow* made = page.get();
   if (type == nodeTextPage) nodeText = made;
@@ -375,8 +387,7 @@ void FrameClient::showSourceEditView() {
   // The workbook turned to the source page, which takes the commands.
   SourceEditView* view = sourceView();
   if (!view || !book) return;
-  for (unsigned long i = 0; i < book->totalPages(); ++i)
-    if (book->pageWindow(i) == view && book->topPage() != i) book->turnToPage(i);
+  book->turnToWindow(view);
   LumoClientWindow::focusedpage = view;
 }
 
@@ -551,7 +562,16 @@ int FrameClient::updateMenu(IMenu& menu, unsigned long submenu) {
       menu.enableItem(clientcmd::undo, canUndo);
       menu.setItemText(clientcmd::undo, canUndo ? CommonView::undoStack.asString() : RString::orEmpty(clientcmd::undo));
     });
-  if (submenu == viewMenu) attempt([&] { menu.checkItem(clientcmd::toggleOutline, maximized != 0); });
+  if (submenu == viewMenu) {
+    attempt([&] { menu.checkItem(clientcmd::toggleOutline, maximized != 0); });
+    // The list pages' two views: the one shown is not offered.
+    const unsigned char kind = page->pageType();
+    if (auto* list = dynamic_cast<LumoPage*>(page); list && kind >= kRecordsPage && kind <= kOutlinePage) {
+      const bool first = list->showsFirstView();
+      attempt([&] { menu.enableItem(viewcmd::viewFirst, !first); });
+      attempt([&] { menu.enableItem(viewcmd::viewSecond, first); });
+    }
+  }
   if (submenu == insertMenu && DDSModel::isPF()) {
     auto* first = static_cast<ND_Record*>(QryFirst(DDSModel::filePtr(), NT_RECORD));
     if (first) addKeyFieldsSubmenu(menu, clientcmd::keyFieldsItem, first);
@@ -674,10 +694,10 @@ void FrameClient::enterSourceView() {
   LumoClientWindow::focusedpage = view;
   const long tab = static_cast<long>(book->totalPages()) - 2;
   if (tab >= 0 && book->topPage() != static_cast<unsigned long>(tab)) book->turnToPage(static_cast<unsigned long>(tab));
-  LumoClientWindow::focusedpage = view;
   setShares(0, maximized ? workbookShare : 60);
   for (unsigned long i = 0; i < lower->totalPages(); ++i)
     if (lower->pageWindow(i) == errorList) lower->turnToPage(i);
+  LumoClientWindow::focusedpage = view;
 }
 
 void FrameClient::switchDesignAndSource() {
@@ -844,8 +864,27 @@ int FrameClient::newRecord(unsigned long command) {
   if (focused->pageType() == kDesignPage) {
     if (DesignModel* model = book->modelOf(book->topPage())) group = static_cast<ND_Group*>(model->groupNode());
   } else if (auto* page = dynamic_cast<LumoPage*>(focused)) {
+    IContainerControl& cnr = page->container();
+    auto* item = dynamic_cast<AnynodeContainer*>(cnr.cursoredObject());
     anynode* node = cursoredNode(*page);
-    if (node && node->nodeType == NT_GROUP) group = reinterpret_cast<ND_Group*>(node);
+    auto asGroup = [](anynode* n) { return n && n->nodeType == NT_GROUP ? reinterpret_cast<ND_Group*>(n) : nullptr; };
+    if (node && item->ctype() == AnynodeContainer::groupCtnr) {
+      group = asGroup(node);
+    } else if (node && item->ctype() == AnynodeContainer::recordCtnr) {
+      // A record shown in a group: the new one joins that group.
+      auto* shown = dynamic_cast<RecordContainer*>(item);
+      if (shown && !shown->ctnrUnderFile()) {
+        if (focused->pageType() == kRecordsPage) {
+          group = asGroup(focused->currentPNode());
+        } else if (focused->pageType() == kOutlinePage) {
+          auto* owner = dynamic_cast<AnynodeContainer*>(cnr.parentOf(item));
+          group = asGroup(owner && owner->anyNodePtr() ? owner->anyNodePtr()->pnode() : nullptr);
+        }
+      }
+    } else if (!node && focused->pageType() == kRecordsPage) {
+      // A group's records listed, none chosen.
+      group = asGroup(focused->currentPNode());
+    }
   }
   if (group) GroupNode(group).addRecord(*record, 1);
   showProperties(reinterpret_cast<anynode*>(static_cast<ND_Record*>(*record)), 1);
@@ -866,7 +905,10 @@ int FrameClient::newField(unsigned long command) {
       made = std::make_unique<TextConstantNode>(record, *where, text.str().c_str());
     } else {
       switch (command) {
-        case clientcmd::newContinuedField: made = std::make_unique<NamedField>(record, 0u, *where); break;
+        case clientcmd::newContinuedField:
+          keepContinuedFieldOnScreen(*where);
+          made = std::make_unique<NamedField>(record, 0u, *where);
+          break;
         case clientcmd::newDateField: made = std::make_unique<DateField>(record, *where); break;
         case clientcmd::newTimeField: made = std::make_unique<TimeField>(record, *where); break;
         case clientcmd::newTimestampField: made = std::make_unique<TimestampField>(record, *where); break;
@@ -900,6 +942,27 @@ int FrameClient::newField(unsigned long command) {
   return 1;
 }
 
+void FrameClient::keepContinuedFieldOnScreen(FieldPosition& where) {
+  const CNTFLDSettings settings(IString("Creation Default"));
+  // The screen: the file's default display size, or the design page's.
+  _ROWCOL screen{};
+  QryFilDftDSZ(DDSModel::filePtr(), &screen);
+  long rows = screen.row, columns = screen.col;
+  if (focusedPage()->pageType() == kDesignPage && DesignModel::currentModel) {
+    rows = DesignModel::currentModel->rows();
+    columns = DesignModel::currentModel->columns();
+  }
+  const long width = std::max(1l, static_cast<long>(settings.width()));
+  const long lines = (static_cast<long>(settings.length()) - 1) / width + 1;
+  long row = where.row(0), column = where.column(0);
+  const long wasRow = row, wasColumn = column;
+  if (row + lines - 1 > rows) row = rows - lines + 1;
+  if (column + width - 1 > columns) column = columns - width + 1;
+  if (row == wasRow && column == wasColumn) return;
+  for (unsigned short size : {0, 1})
+    where.inDisplaySize(size).set(static_cast<unsigned short>(std::max(1l, row)), static_cast<unsigned short>(std::max(1l, column)));
+}
+
 int FrameClient::newChosenReferences() {
   // The database fields are chosen from the host's files.
   if (anyServerActive() != 1) {
@@ -923,6 +986,28 @@ void FrameClient::keyFields(unsigned long fieldIndex) {
   } else if (node && node->nodeType == NT_FIELD) {
     field = reinterpret_cast<ND_Field*>(node);
     record = field->fieldRecord;
+    auto* list = dynamic_cast<LumoPage*>(focusedPage());
+    if (list && focusedPage()->pageType() == kFieldsPage) {
+      // Every field chosen in the list; the key removals are one undo step.
+      bool chained = false;
+      for (AnynodeContainer* c : selectedContainers(*list)) {
+        anynode* chosen = c->anyNodePtr()->pnode();
+        if (!chosen || chosen->nodeType != NT_FIELD) {
+          makeSound(informationSound);
+          continue;
+        }
+        FieldNode f(reinterpret_cast<ND_Field*>(chosen), nullptr, &CommonView::undoStack);
+        if (!f.key()) {
+          f.makeKeyed();
+          continue;
+        }
+        if (!chained) CommonView::undoStack.beginChain(1);
+        chained = true;
+        KeyNode(f.key(), nullptr, &CommonView::undoStack).logicallyDelete(record, 1);
+      }
+      if (chained) CommonView::undoStack.endChain();
+      return;
+    }
   } else if (DDSModel::isPF()) {
     record = static_cast<ND_Record*>(QryFirst(DDSModel::filePtr(), NT_RECORD));
     if (record && fieldIndex != kNoField) field = RecordNode(record).field(static_cast<unsigned>(fieldIndex));

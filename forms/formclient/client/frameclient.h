@@ -129,6 +129,8 @@ class PLAT_TEST_EXPORT FrameClient : public IMultiCellCanvas, public LumoFrameCl
   void toggleOutline();
   int newRecord(unsigned long command);
   int newField(unsigned long command);
+  // A continued field's lines stay inside the screen.
+  void keepContinuedFieldOnScreen(FieldPosition& where);
   // New database reference fields of names chosen on the host (4383).
   int newChosenReferences();
   void keyFields(unsigned long fieldIndex);

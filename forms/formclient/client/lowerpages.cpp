@@ -379,7 +379,8 @@ void NodeWebSettingsPage::showNode(anynode* node) {
   panel_.reset();
   if (node != node_ || !watch_.active()) watch_.watch(node, *this);
   node_ = node;
-  if (!node) return;
+  // A logically deleted node has no settings to show.
+  if (!node || (node->nodeFlags & ND_DROPPED)) return;
   switch (node->nodeType) {
     case NT_FILE:
       panel_ = std::make_unique<FileWebSettingsView>(this, this, reinterpret_cast<ND_File*>(node));

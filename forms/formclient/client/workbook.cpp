@@ -102,6 +102,15 @@ void Workbook::turnToPageOf(unsigned long handle) {
   if (tab >= 0 && static_cast<unsigned long>(tab) != topPage()) turnToPage(static_cast<unsigned long>(tab));
 }
 
+bool Workbook::turnToWindow(IWindow* window) {
+  for (unsigned long i = 0; window && i < totalPages(); ++i)
+    if (pageWindow(i) == window) {
+      if (topPage() != i) turnToPage(i);
+      return true;
+    }
+  return false;
+}
+
 void Workbook::buildTabs() {
   building = 1;
   insertTab(totalPages(), RString::orEmpty(detailsText), nullptr, nullptr);
@@ -331,6 +340,19 @@ bool Workbook::takeUserMessage(IEvent& event) {
     case kMouseActivate:
       if (auto* top = dynamic_cast<CommonLumoPage*>(pageWindow(topPage()))) LumoClientWindow::focusedpage = top;
       return false;
+    case kWorkbookFollowUp: {
+      // A record's fields were put in a new order: its fields page is made
+      // again in that order.
+      if (!details || detailsKind != AnynodeContainer::recordCtnr) return true;
+      LumoTreeViewPage* tree = client.treePage();
+      AnynodeContainer* root = tree ? tree->rootContainer() : nullptr;
+      AnynodeContainer* item = root ? root->findContainer(detailsNode) : nullptr;
+      if (item && item->ctype() == AnynodeContainer::recordCtnr) {
+        showNode(nullptr);
+        showNode(item);
+      }
+      return true;
+    }
     case kFlipToDesignPage: {
       const long tab = tabOfGroup(static_cast<const ND_Group*>(event.parameter1().asPointer()));
       if (tab >= 0 && static_cast<unsigned long>(tab) != topPage()) turnToPage(static_cast<unsigned long>(tab));

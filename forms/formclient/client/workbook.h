@@ -57,6 +57,8 @@ class PLAT_TEST_EXPORT Workbook : public UtilityNotebook, public FileViewer, pub
   void removePageOf(unsigned long handle);
   unsigned long currentPageHandle() const;
   void turnToPageOf(unsigned long handle);
+  // Turns to the tab that shows the window; false when none does.
+  bool turnToWindow(IWindow* window);
 
   int update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
 

@@ -491,6 +491,46 @@ int DesignPage::designPageSelectedMenuItems(IMenu& menu, unsigned long count, in
   return 1;
 }
 
+namespace {
+
+// Disables the item; a pull-down without it is left as it is.
+void disableIfThere(IMenu& menu, unsigned long id) {
+  try {
+    menu.disableItem(id);
+  } catch (const IException&) {
+  }
+}
+
+}  // namespace
+
+bool DesignPage::updateInsertMenu(IMenu& menu) {
+  LumoMenu::setDefaultInsertMenu(menu, 1);
+  const bool display = DDSModel::isDSPF() != 0;
+  auto off = [&menu](unsigned long id) { disableIfThere(menu, id); };
+  if (!shown || !shown->currentRecord()) {
+    LumoMenu::disableFields(menu);
+    off(4310);
+    if (display) off(4292);
+  }
+  disableMenuItems(menu);
+  off(4258);
+  if (display) off(4268);
+  return true;
+}
+
+void DesignPage::disableMenuItems(IMenu& menu) {
+  if (!DDSModel::isDSPF()) return;
+  auto off = [&menu](unsigned long id) { disableIfThere(menu, id); };
+  if (ND_Record* record = shown ? shown->currentRecord() : nullptr) {
+    const unsigned kind = RecordNode(record).recordType();
+    if (kind == 1)
+      for (unsigned long id : {4278ul, 4287ul, 4288ul, 4293ul, 4292ul}) off(id);
+    else if (kind == 6)
+      for (unsigned long id : {4275ul, 4293ul, 4292ul}) off(id);
+  }
+  off(4268);
+}
+
 bool DesignPage::updateSelectedMenu(IMenu& menu) {
   guardedHandler([&] {
     if (menu.containsItem(LumoMenu::placeholder)) menu.deleteItem(LumoMenu::placeholder);

@@ -779,6 +779,11 @@ class PLAT_TEST_EXPORT DesignPage : public UtilityNotebookPage, public UserMessa
   void designPageViewMenuItems(IMenu& menu, unsigned long parent);
   bool updateViewMenu(IMenu& menu) override;
   bool updateSelectedMenu(IMenu& menu) override;
+  // The Insert pull-down: the new fields and help go to the current record.
+  bool updateInsertMenu(IMenu& menu) override;
+  // Display files: the items the current record's kind cannot take, and the
+  // message subfile record, disabled.
+  void disableMenuItems(IMenu& menu);
   // The arrangement, colour and attribute items for the selection of
   // `count` fields and constants, and the conversion item when text
   // constants are among them: 1 when that item was added.

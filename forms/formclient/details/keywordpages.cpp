@@ -331,7 +331,8 @@ void KeywordList::insertKeyword(const KeywordListItem& item) {
     return;
   }
   if (item.token == TK_CA01) {
-    if (!owner || !ClientServices::chooseCommandKeys) return;
+    // Command keys belong to the file or a record.
+    if (!owner || !ClientServices::chooseCommandKeys || (kind_ != fileList && kind_ != recordList)) return;
     for (unsigned short key : ClientServices::chooseCommandKeys())
       if (!owner->findKeyword(static_cast<tokens>(key))) owner->createKeyword(static_cast<tokens>(key), 0, nullptr, 1);
     return;

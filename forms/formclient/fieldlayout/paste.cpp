@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "forms/formclient/fieldlayout/kwdtbl.h"
 #include "forms/formclient/fieldlayout/layoutcommon.h"
 #include "forms/formmodel/anynode.h"
 #include "forms/formmodel/changeids.h"
 #include "forms/formmodel/formmodel.h"
 #include "forms/formmodel/namedfield.h"
+#include "forms/formshell/formshell.h"
 #include "forms/formshell/strings.h"
 #include "forms/formworkspace/formworkspace.h"
 
@@ -367,6 +369,8 @@ extern "C" ND_NodeList* PasteFlds(ND_Line* line, ND_Record* rec, ND_ClipBoard* c
       break;
     }
     copy->fieldRecord = rec;
+    // The overlap found where it was copied from says nothing here.
+    ClrOvrlpSw(file, rec, copy);
     if (QryNamedFld(copy) && !AnyNode::isNameUnique(rec->recFields, IString(copy->fieldName), copy)) {
       // A field that refers by its name still refers to the field it did.
       SetRefFldName(copy, copy->fieldName);
@@ -393,6 +397,11 @@ extern "C" ND_NodeList* PasteFlds(ND_Line* line, ND_Record* rec, ND_ClipBoard* c
       referenceDropped = true;
     }
     if (QryNamedFld(copy) && usageRule(copy->fieldUse, target) == 2) copy->fieldUse = "BOB  "[target];
+    // A double-byte workstation prints the only and either shifts as open.
+    if (target == DDS_PRTF && CommonView::isDBCSDevice() && (copy->fieldShiftChar == 'J' || copy->fieldShiftChar == 'E'))
+      copy->fieldShiftChar = 'O';
+    // Keywords the field's new type and usage cannot hold.
+    StripOldKwds(copy, copy->fieldUse, copy->fieldKind, copy->fieldShiftChar, 0);
 
     // Keywords the target cannot hold go; the others take the target's tokens.
     const bool menuOrSubfile = rec->recType == REC_MNUBAR || rec->recType == REC_SFL || rec->recType == REC_SFLMSG;
@@ -440,6 +449,13 @@ extern "C" ND_NodeList* PasteFlds(ND_Line* line, ND_Record* rec, ND_ClipBoard* c
       }
     } else {
       SetFldRC(file, rec, copy, copy->prev, position, 99, '=');
+    }
+    // A record spaced relatively prints from its initial row: the field's
+    // own rows are the relative mark.
+    if (target == DDS_PRTF && QryRecRel(rec)) {
+      copy->relRowStart = static_cast<int16_t>(lineMode ? position[0].row : 1);
+      ClrFldRows(copy);
+      for (int i = 0; i < 2; ++i) copy->posMarks[i].colMark = ' ';
     }
     auto* entry = static_cast<ND_NodeList*>(ND_Add(file, resultEnd, NT_NODELIST));
     if (entry) {

@@ -199,7 +199,8 @@ void setBrowseState(IQuilletView& view, bool on) {
 }
 
 void SourceEditView::flipTo() {
-  if (client.rightUpper() && client.rightUpper()->totalPages() > 0) client.rightUpper()->turnToPage(0);
+  // The workbook keeps its tabs in the edit mode: the source is on its own.
+  if (Workbook* book = client.rightUpper()) book->turnToWindow(this);
   doit(IString("SSHOW"));
 }
 

@@ -22,7 +22,8 @@ class IMenu;
 // Menu commands of the views (their texts are the designer's resources).
 namespace viewcmd {
 enum : unsigned long {
-  cut = 4210, copy = 4211, paste = 4212, remove = 4213, viewFirst = 4216, viewSecond = 4217,
+  cut = 4210, copy = 4211, paste = 4212, remove = 4213, selectAll = 4216, deselectAll = 4217,
+  viewFirst = 4315, viewSecond = 4316,
   expandAll = 4233, collapseAll = 4234, newGroup = 4258, newGroupToo = 4259, insertHelp = 4292,
   moveUp = 4416, moveDown = 4417, properties = 3017, properties2 = 4306
 };
@@ -85,6 +86,8 @@ class PLAT_TEST_EXPORT LumoPage : public UtilityNotebookPage {
   // the file's first record.
   FieldPosition* newFieldPosition(ND_Record*& record) override;
   void applyViewSetting(ViewSetting setting);
+  // The container shows the view of the first view command (4315).
+  bool showsFirstView() const { return (viewSetting1 == detailsSetting) == cnr.isDetailsView(); }
   // The item of the container that shows the node; null when none.
   virtual AnynodeContainer* containerItemFor(anynode*) { return nullptr; }
   // The node's item becomes the only selected one, cursored and in sight;

@@ -92,7 +92,7 @@ bool LumoTreeViewPage::updateEditMenu(IMenu& menu) {
   LumoMenu::setDefaultEditMenu(menu);
   if (AnynodeContainer* c = cursoredContainer()) c->updateEditMenu(menu);
   else disableMenuItems(menu, {viewcmd::remove, viewcmd::cut, viewcmd::copy, viewcmd::paste});
-  disableMenuItems(menu, {viewcmd::viewFirst, viewcmd::viewSecond});
+  disableMenuItems(menu, {viewcmd::selectAll, viewcmd::deselectAll});
   return true;
 }
 

@@ -2,6 +2,7 @@
 #include "forms/formclient/webviews/webeditors.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -314,10 +315,14 @@ EntrySettingEditor::EntrySettingEditor(unsigned type, IWindow* parent, WebSettin
   first_ = owned_.make<IEntryField>(kControlIdBase + 1, layout, this);
   layout->addToCell(first_, 1, 1).setColumnWidth(1, 200, true);
   trackFocus(first_);
+  if (type == 1) first_->setLimit(20);
   if (type == 2 || type == 5 || type == 15) {
     second_ = owned_.make<IEntryField>(kControlIdBase + 2, layout, this);
     layout->addToCell(second_, 3, 1).setColumnWidth(3, 200, true);
     trackFocus(second_);
+    // A pair of numbers: five digits each.
+    first_->setLimit(5);
+    second_->setLimit(5);
   }
 }
 
@@ -356,8 +361,9 @@ IString EntrySettingEditor::composeValueText() {
 
 void EntrySettingEditor::showValue() {
   FieldNode* f = fieldNode();
-  // Choices (VALUES) and input-capable fields have no text or length of their own here.
-  const bool barred = (type_ == 3 && hasKeyword(f, TK_VALUES)) ||
+  // Choices (VALUES), a subfile's next-change field and input-capable fields
+  // have no text or length of their own here.
+  const bool barred = (type_ == 3 && (hasKeyword(f, TK_VALUES) || hasKeyword(f, TK_SFLNXTCHG))) ||
                       (type_ == 5 && f && (f->fieldUsage() == 'I' || f->fieldUsage() == 'B'));
   if (barred) {
     if (switch_) switch_->disable();
@@ -492,15 +498,16 @@ void TextSettingEditor::showValue() {
     return s ? s->getValue() : IString();
   };
   const IString klass = typed(1).length() ? typed(1) : IString("defaultField");
+  // The element shows the field's name, an output field's value, or the
+  // text set in place of the sample.
+  IString content = f ? f->name() : IString();
+  if (usage == 'O') content = "&FieldValue";
+  if (typed(3).length()) content = typed(3);
   IString line;
-  if (typed(12).length()) line += "<A href=\"...\" ... >";
-  if (typed(13).length()) line += "<img src=\"/images/generated/...\" alt=\"";
-  line += IString("<") + tag + " ... class=\"" + klass + "\"...>";
-  if (usage == 'O') line += "&FieldValue";
-  line += IString("</") + tag + ">";
-  if (typed(13).length()) line += "\"... >";
-  if (typed(12).length()) line += "</A>";
-  preview_->setText(line);
+  if (typed(13).length()) line += IString("<img src=\"/images/generated/...\" alt=\"") + typed(13) + "\"... >";
+  IString element = IString("<") + tag + " ... class=\"" + klass + "\"...>" + content + "</" + tag + ">";
+  if (typed(12).length()) element = IString("<A href=\"...\" ... >") + element + "</A>";
+  preview_->setText(line + element);
 }
 
 void TextSettingEditor::lostFocus() {
@@ -815,30 +822,52 @@ KeyLabelsSettingEditor::KeyLabelsSettingEditor(IWindow* parent, WebSettingsPanel
   trackFocus(label_);
 }
 
-IString KeyLabelsSettingEditor::composeValueText() { return joinedItems(list_); }
+// A stored value keeps "number=text" pairs; the list's items read
+// "Fnumber=text".
+IString KeyLabelsSettingEditor::composeValueText() {
+  std::string pairs;
+  for (unsigned long i = 0; i < list_->count(); ++i) {
+    const std::string item = list_->itemText(i).str();
+    pairs += (i ? "|" : "") + item.substr(item.size() > 1 && (item[0] == 'F' || item[0] == 'f') ? 1 : 0);
+  }
+  return IString(pairs.c_str());
+}
+
+namespace {
+
+// The stored pairs applied to the labels of keys 1 to 24; a value written
+// with the items' "F" before each number reads the same.
+void applyKeyLabelPairs(const IString& value, std::array<IString, 25>& labels) {
+  std::string pairs = value.str();
+  for (std::size_t at = 0; at < pairs.size();) {
+    if ((pairs[at] == 'F' || pairs[at] == 'f') && at + 1 < pairs.size() && std::isdigit(static_cast<unsigned char>(pairs[at + 1])))
+      pairs.erase(at, 1);
+    const std::size_t bar = pairs.find('|', at);
+    if (bar == std::string::npos) break;
+    at = bar + 1;
+  }
+  IString numbers[24], texts[24];
+  for (unsigned key = 1; key <= 24; ++key) {
+    numbers[key - 1] = IString(std::to_string(key).c_str());
+    texts[key - 1] = labels[key];
+  }
+  applyCommandKeyPairs(IString(pairs.c_str()), numbers, texts, 24, nullptr);
+  for (unsigned key = 1; key <= 24; ++key) labels[key] = texts[key - 1];
+}
+
+}  // namespace
 
 void KeyLabelsSettingEditor::showValue() {
   std::array<IString, 25> labels;
-  // The keywords of the file count for its records too.
+  // The keywords and the key labels of the file count for its records too.
   if (dynamic_cast<RecordNode*>(node_) && AnyNode::currentFile()) {
     FileNode file(AnyNode::currentFile());
     collectKeyLabels(&file, labels);
+    if (std::unique_ptr<WebSettingsNode> own = findWebSetting(&file, 9)) applyKeyLabelPairs(own->getValue(), labels);
   }
   collectKeyLabels(dynamic_cast<AnyNodeWithKeywords*>(node_), labels);
   // What the setting names wins over the keywords' texts.
-  if (webSetting_) {
-    const std::string text = webSetting_->getValue().str();
-    std::size_t start = 0;
-    while (start < text.size()) {
-      const std::size_t bar = std::min(text.find('|', start), text.size());
-      const std::string entry = text.substr(start, bar - start);
-      start = bar + 1;
-      const std::size_t equals = entry.find('=');
-      if (entry.size() < 2 || (entry[0] != 'F' && entry[0] != 'f') || equals == std::string::npos) continue;
-      const long key = std::strtol(entry.substr(1, equals - 1).c_str(), nullptr, 10);
-      if (key >= 1 && key <= 24) labels[static_cast<std::size_t>(key)] = IString(entry.substr(equals + 1).c_str());
-    }
-  }
+  if (webSetting_) applyKeyLabelPairs(webSetting_->getValue(), labels);
   list_->removeAll();
   for (unsigned key = 1; key <= 24; ++key)
     if (labels[key].length()) list_->addAsLast(IString(("F" + std::to_string(key) + "=").c_str()) + labels[key]);

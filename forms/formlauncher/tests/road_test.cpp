@@ -307,47 +307,59 @@ std::vector<std::string> userLines(const std::string& text) {
   return lines;
 }
 
-// Help made on a record from the outline's pop-up: the record gets a help
-// specification of a help record over the whole record, and the file,
-// which had no Help key, gets HELP at file level; every other line stays.
+// Help made on FOOTER_FMT: the record gets a help specification of a help
+// record and the file, which had no Help key, gets HELP at file level; every
+// other line stays. From the outline's pop-up on the record the area is the
+// whole record; from Insert > Help specification on the design page it is
+// the constant chosen there, in the page's current record (the outline stays
+// on the file).
+struct HelpCase {
+  const char* name;
+  const char* steps;  // from the open design to the help made
+  const char* area;   // the specification's area keyword
+};
+
+const HelpCase kHelpCases[] = {
+    // The outline's cursor to FOOTER_FMT (after File keywords, SFLDTA, SFLCTL).
+    {"outline", "click DEPTS\nkey Right\nkey Down\nkey Down\nkey Down\nkey Down\nkey Shift+F10\nclick Help area\n",
+     "HLPARA(*RCD)"},
+    {"designpage", "click F3=Exit\nwait 200\nmenu Insert > Help specification\n", "HLPARA(*CNST 1)"},
+};
+
 TEST(DesignerRoad, HelpMadeOnARecordGivesTheFileItsHelpKey) {
   if (!testsupport::haveRealCorpus(kCorpus)) return;
-  testsupport::FreshAccount account("designer-help");
-  const fs::path source = account.work() / "DEPTS.dds";
-  copyForTheUser(kCorpus / "dspf" / "029_depts.dspf", source);
-  const std::string before = testsupport::readFile(source);
-  ASSERT_EQ(before.find("HELP"), std::string::npos);
-  const std::string picture = (account.work() / "help.png").string();
-  // The outline's cursor to FOOTER_FMT (after File keywords, SFLDTA, SFLCTL).
-  const testsupport::ScriptRun run = runDesigner(account, source,
-                                                 "expect DEPTS.dds\n"
-                                                 "wait 300\n"
-                                                 "click DEPTS\n"
-                                                 "key Right\n"
-                                                 "key Down\nkey Down\nkey Down\nkey Down\n"
-                                                 "key Shift+F10\n"
-                                                 "click Help area\n"
-                                                 "wait 300\n"
-                                                 "shot " +
-                                                     picture +
-                                                     "\n"
-                                                     "menu File > Save\n"
-                                                     "wait 300\n"
-                                                     "menu File > Close\n"
-                                                     "quit\n");
-  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
-  std::vector<std::string> expected = userLines(before);
-  const std::string blank(38, ' ');
-  const auto at = [&](const std::string& line) {
-    return std::find(expected.begin(), expected.end(), line);
-  };
-  // HELP after the file's own keywords, the specification first in its record.
-  expected.insert(at("     A          R SFLDTA                    SFL"), "     A" + blank + "HELP");
-  const auto footer = at("     A          R FOOTER_FMT");
-  ASSERT_NE(footer, expected.end());
-  expected.insert(footer + 2, {"     A          H                           HLPRCD(RECORD1)", "     A" + blank + "HLPARA(*RCD)"});
-  EXPECT_EQ(userLines(testsupport::readFile(source)), expected) << testsupport::readFile(source);
-  testsupport::keepPicture(account.work() / "help.png", TEST_OUTPUT_DIR, "road-designer-help.png");
+  for (const HelpCase& c : kHelpCases) {
+    SCOPED_TRACE(c.name);
+    testsupport::FreshAccount account("designer-help");
+    const fs::path source = account.work() / "DEPTS.dds";
+    copyForTheUser(kCorpus / "dspf" / "029_depts.dspf", source);
+    const std::string before = testsupport::readFile(source);
+    ASSERT_EQ(before.find("HELP"), std::string::npos);
+    const std::string picture = (account.work() / "help.png").string();
+    const testsupport::ScriptRun run = runDesigner(account, source,
+                                                   "expect SCREEN1\n"
+                                                   "wait 300\n" +
+                                                       std::string(c.steps) +
+                                                       "wait 300\n"
+                                                       "shot " +
+                                                       picture +
+                                                       "\n"
+                                                       "menu File > Save\n"
+                                                       "wait 300\n"
+                                                       "menu File > Close\n"
+                                                       "quit\n");
+    EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+    std::vector<std::string> expected = userLines(before);
+    const std::string blank(38, ' ');
+    const auto at = [&](const std::string& line) { return std::find(expected.begin(), expected.end(), line); };
+    // HELP after the file's own keywords, the specification first in its record.
+    expected.insert(at("     A          R SFLDTA                    SFL"), "     A" + blank + "HELP");
+    const auto footer = at("     A          R FOOTER_FMT");
+    ASSERT_NE(footer, expected.end());
+    expected.insert(footer + 2, {"     A          H                           HLPRCD(RECORD1)", "     A" + blank + c.area});
+    EXPECT_EQ(userLines(testsupport::readFile(source)), expected) << testsupport::readFile(source);
+    testsupport::keepPicture(account.work() / "help.png", TEST_OUTPUT_DIR, "road-designer-help-" + std::string(c.name) + ".png");
+  }
 }
 
 // A field that refers to a field of the same source, made from the
@@ -396,7 +408,8 @@ TEST(DesignerRoad, ASourceReferenceFieldMadeFromTheOutlineIsSavedAndVerifies) {
 
 // The File menu's way into the source edit view and back: "Edit source"
 // brings the source page up in its edit mode, after which the menu offers
-// "Return to design" in its place; that ends the edit mode again.
+// "Return to design" in its place; that ends the edit mode again. With
+// nothing typed the design has no change: it closes without a question.
 TEST(DesignerRoad, TheFileMenuEntersAndLeavesTheSourceEditView) {
   if (!testsupport::haveRealCorpus(kCorpus)) return;
   testsupport::FreshAccount account("designer-sourceedit");
@@ -417,7 +430,8 @@ TEST(DesignerRoad, TheFileMenuEntersAndLeavesTheSourceEditView) {
                                                      "wait 800\n"
                                                      "dump\n"
                                                      "menu File > Close\n"
-                                                     "click No\n"
+                                                     "wait 500\n"
+                                                     "dump\n"
                                                      "quit\n");
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
   // The three dumps in their order: the design, the edit mode, the design again.
@@ -431,39 +445,50 @@ TEST(DesignerRoad, TheFileMenuEntersAndLeavesTheSourceEditView) {
   EXPECT_EQ(run.out.find("- menu \"Edit source\"", first + 1), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("- tab \"Source\" current", editing), std::string::npos);
   EXPECT_NE(run.out.find("- tab \"Details\" current", offered), std::string::npos) << run.out;
+  // The last dump: the frame without a file, no box asking to save.
+  const std::string closed = run.out.substr(run.out.rfind("\nQMainWindow"));
+  EXPECT_EQ(closed.find("QMessageBox"), std::string::npos) << closed;
+  EXPECT_EQ(closed.find("- tab \"Details\""), std::string::npos) << closed;
   testsupport::keepPicture(account.work() / "sourceedit.png", TEST_OUTPUT_DIR, "road-designer-sourceedit.png");
 }
 
 // File > Open in a designer without a file shows the dialog library's file
 // dialog (the name typed, hosts' members listed below a typed system), and
-// the name chosen there opens in this designer with its design page.
+// the name chosen there opens in this designer with its design page. The
+// source type typed in the dialog is the design's kind, whatever the name's
+// extension would say.
 TEST(DesignerRoad, FileOpenChoosesTheDesignInTheDialogLibrarysFileDialog) {
   if (!testsupport::haveRealCorpus(kCorpus)) return;
-  testsupport::FreshAccount account("designer-open");
-  const fs::path source = account.work() / "DEPTS.src";
-  copyForTheUser(kCorpus / "dspf" / "029_depts.dspf", source);
-  const std::string picture = (account.work() / "open.png").string();
-  const testsupport::ScriptRun run = testsupport::runScript(
-      account.start((kStage / "bin" / "formlauncher").string(), {}),
-      "wait 500\n"
-      "menu File > Open...\n"
-      "expect File to open:\n"
-      "dump\n"
-      "shot " + picture + "\n"
-      "type " + source.string() + "\n"
-      "click Source type:\n"
-      "key Tab\n"
-      "type DSPF\n"
-      "click OK\n"
-      "expect SCREEN1\n"
-      "wait 300\n"
-      "dump\n"
-      "quit\n");
-  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
-  EXPECT_NE(run.out.find("QPushButton \"\" \"List host names\""), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("\"" + source.string() + " - Display File Designer\""), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find(elementLine("constant", "Departments", 2, 35)), std::string::npos);
-  testsupport::keepPicture(account.work() / "open.png", TEST_OUTPUT_DIR, "road-designer-open.png");
+  for (const char* name : {"DEPTS.src", "DEPTS.prtf"}) {
+    SCOPED_TRACE(name);
+    testsupport::FreshAccount account("designer-open");
+    const fs::path source = account.work() / name;
+    copyForTheUser(kCorpus / "dspf" / "029_depts.dspf", source);
+    const std::string picture = (account.work() / "open.png").string();
+    const testsupport::ScriptRun run = testsupport::runScript(
+        account.start((kStage / "bin" / "formlauncher").string(), {}),
+        "wait 500\n"
+        "menu File > Open...\n"
+        "expect File to open:\n"
+        "dump\n"
+        "shot " + picture + "\n"
+        "type " + source.string() + "\n"
+        // Past the host list's button and list to the source type.
+        "key Tab\nkey Tab\nkey Tab\n"
+        "type DSPF\n"
+        "dump\n"
+        "click OK\n"
+        "expect SCREEN1\n"
+        "wait 300\n"
+        "dump\n"
+        "quit\n");
+    EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+    EXPECT_NE(run.out.find("QPushButton \"\" \"List host names\""), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("QLineEdit \"\" \"DSPF\""), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\"" + source.string() + " - Display File Designer\""), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(elementLine("constant", "Departments", 2, 35)), std::string::npos);
+    testsupport::keepPicture(account.work() / "open.png", TEST_OUTPUT_DIR, "road-designer-open.png");
+  }
 }
 
 // In a printer record's details list the properties come for the row

@@ -13,6 +13,7 @@
 #include "forms/formclient/source/room.h"
 #include "forms/formclient/tests/viewsfixture.h"
 #include "forms/formshell/settings.h"
+#include "forms/formshell/nodesettings.h"
 #include "forms/formshell/undostack.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/win/library.h"
@@ -37,6 +38,43 @@ class ClientTest : public ViewsTest {
     frame->show();
     pump();
     return *client;
+  }
+  // Command 4264 (new record) or 4212 (paste of a copy) on a record the
+  // outline shows in a group of its own: the group gets a second record.
+  void recordJoinsTheGroup(unsigned long command) {
+    open("dspf/ORDLIN.dds", kDisplay);
+    ND_Group* group = makeGroup("LINFTR");
+    IContainerControl& cnr = client->treePage()->container();
+    AnynodeContainer* root = client->treePage()->rootContainer();
+    ASSERT_NE(root, nullptr);
+    cnr.expand(root);
+    pump();
+    AnynodeContainer* groupItem = root->findContainer(reinterpret_cast<anynode*>(group));
+    ASSERT_NE(groupItem, nullptr);
+    cnr.expand(groupItem);
+    pump();
+    AnynodeContainer* inGroup = nullptr;
+    for (IContainerObject* object : cnr.allObjects())
+      if (auto* c = dynamic_cast<AnynodeContainer*>(object); c && cnr.parentOf(c) == groupItem && c->anyNodePtr() &&
+                                                             c->anyNodePtr()->pnode() == reinterpret_cast<anynode*>(record("LINFTR"))) {
+        inGroup = c;
+      }
+    ASSERT_NE(inGroup, nullptr);
+    for (IContainerObject* object : cnr.allObjects()) cnr.setSelected(object, false);
+    cnr.setCursor(inGroup);
+    cnr.setSelected(inGroup);
+    pump();
+    LumoClientWindow::focusedpage = client->treePage();
+    GroupNode shown(group);
+    ASSERT_EQ(shown.record(1ul), nullptr);
+    if (command == 4212) {
+      EXPECT_EQ(client->pageToExecuteThis(4211), 1);  // copy
+    }
+    EXPECT_EQ(client->pageToExecuteThis(command), 1);
+    pump();
+    ASSERT_NE(shown.record(1ul), nullptr) << recordNames();
+    EXPECT_NE(shown.record(1ul), record("LINFTR"));
+    LumoClientWindow::focusedpage = nullptr;
   }
   // A new group of the named records (blank-separated), as the user makes one.
   ND_Group* makeGroup(const std::string& records) {
@@ -206,6 +244,126 @@ TEST_F(ClientTest, ThePhysicalFilesKeyFieldsSubmenuListsTheRecordsFields) {
   IMenuBar again(&menuFrame);
   EXPECT_EQ(client->updateMenu(again, 4256), 1);
   EXPECT_TRUE(again.isItemChecked(4472));
+}
+
+// Keying from a physical file's fields list toggles every field chosen in
+// it: the keyed one loses its key, the others become keys; anything else
+// chosen only sounds.
+TEST_F(ClientTest, KeyingInAFieldsListTogglesEveryChosenField) {
+  open("pf/CUSTMAST.dds", kPhysicalFile);
+  ND_Record* custrec = record("CUSTREC");
+  selectInOutline(reinterpret_cast<anynode*>(custrec));
+  CommonDetailsViewPage* fields = client->rightUpper()->detailsPage();
+  ASSERT_NE(fields, nullptr);
+  ASSERT_EQ(fields->pageType(), 2);
+  IContainerControl& cnr = fields->container();
+  auto keyed = [&](const char* name) {
+    RecordNode owner(custrec);
+    for (unsigned i = 0; ND_Field* f = owner.field(i); ++i)
+      if (std::string(f->fieldName) == name) return FieldNode(f).key() != nullptr;
+    ADD_FAILURE() << name;
+    return false;
+  };
+  ASSERT_TRUE(keyed("CUSNO"));
+  ASSERT_FALSE(keyed("CUSNAM"));
+  AnynodeContainer* cursor = nullptr;
+  for (IContainerObject* object : cnr.allObjects()) {
+    auto* c = dynamic_cast<AnynodeContainer*>(object);
+    const std::string name = c && c->anyNodePtr() ? c->anyNodePtr()->name().str() : "";
+    const bool chosen = name == "CUSNO" || name == "CUSNAM" || name == "CUSCTY";
+    cnr.setSelected(object, chosen);
+    if (chosen && !cursor) cursor = c;
+  }
+  ASSERT_NE(cursor, nullptr);
+  cnr.setCursor(cursor);
+  LumoClientWindow::focusedpage = fields;
+  EXPECT_EQ(client->pageToExecuteThis(4273), 1);
+  pump();
+  EXPECT_FALSE(keyed("CUSNO"));
+  EXPECT_TRUE(keyed("CUSNAM"));
+  EXPECT_TRUE(keyed("CUSCTY"));
+  EXPECT_FALSE(keyed("CUSAD1"));
+}
+
+// A continued field asked for at the screen's lower right corner is moved
+// back so that all its lines and columns stay on the screen.
+TEST_F(ClientTest, AContinuedFieldStaysOnTheScreen) {
+  open("dspf/ORDLIN.dds", kDisplay);
+  struct AtTheCorner : CommonLumoPage {
+    ND_Record* at = nullptr;
+    bool commandToExecute(unsigned long) override { return false; }
+    FieldPosition* newFieldPosition(ND_Record*& record) override {
+      record = at;
+      auto* where = new FieldPosition();
+      for (unsigned short size : {0, 1}) where->inDisplaySize(size).set(24, 78);
+      return where;
+    }
+  } page;
+  page.at = record("LINFTR");
+  LumoClientWindow::focusedpage = &page;
+  const CNTFLDSettings settings(IString("Creation Default"));
+  const unsigned width = settings.width(), lines = (settings.length() - 1) / width + 1;
+  std::set<void*> before;
+  for (void* f = QryFirst(page.at, NT_FIELD); f; f = QryNxt(f)) before.insert(f);
+  EXPECT_EQ(client->pageToExecuteThis(4278), 1);
+  LumoClientWindow::focusedpage = client->treePage();
+  ND_Field* made = nullptr;
+  for (void* f = QryFirst(page.at, NT_FIELD); f; f = QryNxt(f))
+    if (!before.count(f)) made = static_cast<ND_Field*>(f);
+  ASSERT_NE(made, nullptr) << CommonView::frameMessage().str();
+  EXPECT_EQ(made->row[0], static_cast<int16_t>(24 - lines + 1));
+  EXPECT_EQ(made->col[0], static_cast<int16_t>(80 - width + 1));
+}
+
+// A new record made from a record the outline shows in a group joins that
+// group; so does a record pasted onto it.
+TEST_F(ClientTest, ANewRecordJoinsTheGroupOfTheRecordItIsMadeFrom) { recordJoinsTheGroup(4264); }
+TEST_F(ClientTest, ARecordPastedOntoARecordInAGroupJoinsTheGroup) { recordJoinsTheGroup(4212); }
+
+// A field pasted into a relatively spaced printer record is spaced as the
+// record is: it prints from the record's first line, without a row of its own.
+TEST_F(ClientTest, AFieldPastedIntoARelativePrinterRecordTakesNoRow) {
+  open("prtf/INVOICE.dds", kPrinter);
+  ND_Record* address = record("INVADR");
+  ND_Field* invno = nullptr;
+  for (void* f = QryFirst(address, NT_FIELD); f; f = QryNxt(f))
+    if (std::string(static_cast<ND_Field*>(f)->fieldName) == "INVNO") invno = static_cast<ND_Field*>(f);
+  ASSERT_NE(invno, nullptr);
+  selectInOutline(reinterpret_cast<anynode*>(invno));
+  LumoClientWindow::focusedpage = client->treePage();
+  EXPECT_EQ(client->pageToExecuteThis(4211), 1);  // copy
+  ND_Record* columns = record("INVCOL");
+  selectInOutline(reinterpret_cast<anynode*>(columns));
+  LumoClientWindow::focusedpage = client->treePage();
+  EXPECT_EQ(client->pageToExecuteThis(4212), 1);  // paste
+  pump();
+  ND_Field* pasted = nullptr;
+  for (void* f = QryFirst(columns, NT_FIELD); f; f = QryNxt(f))
+    if (std::string(static_cast<ND_Field*>(f)->fieldName) == "INVNO") pasted = static_cast<ND_Field*>(f);
+  ASSERT_NE(pasted, nullptr);
+  EXPECT_LT(pasted->row[0], 1);
+  EXPECT_LT(pasted->row[1], 1);
+  EXPECT_EQ(pasted->relRowStart, 1);
+  LumoClientWindow::focusedpage = nullptr;
+}
+
+// A list page's View pull-down offers the container view not shown.
+TEST_F(ClientTest, TheViewPullDownOffersTheListsOtherView) {
+  open("dspf/ORDLIN.dds", kDisplay);
+  selectInOutline(nullptr);
+  CommonDetailsViewPage* records = client->rightUpper()->detailsPage();
+  ASSERT_NE(records, nullptr);
+  LumoClientWindow::focusedpage = records;
+  IFrameWindow menuFrame(IString("menus"), 0x1001);
+  for (unsigned long shown : {4315ul, 4316ul, 4315ul}) {
+    SCOPED_TRACE(shown);
+    EXPECT_EQ(client->pageToExecuteThis(shown), 1);
+    IMenuBar bar(&menuFrame);
+    EXPECT_EQ(client->updateMenu(bar, 4218), 1);
+    ASSERT_TRUE(bar.containsItem(4315) && bar.containsItem(4316));
+    EXPECT_EQ(bar.isItemEnabled(4315), shown != 4315);
+    EXPECT_EQ(bar.isItemEnabled(4316), shown != 4316);
+  }
 }
 
 // Subfile instances inside the control record's window: the first
@@ -750,6 +908,36 @@ TEST_F(ClientTest, TheListingPageIsMadeOnceAndShowsTheListing) {
 // (kept while the same item is selected again), points the properties
 // window at the node without opening it, and the outline's pop-up offers
 // no compile without a host server.
+// Sorting a record's fields while its fields page is shown: the page is
+// made again and lists them in the new order.
+TEST_F(ClientTest, AFieldsPageFollowsTheSortOfItsRecordsFields) {
+  open("dspf/ORDLIN.dds", kDisplay);
+  ND_Record* sfl = record("LINSFL");
+  selectInOutline(reinterpret_cast<anynode*>(sfl));
+  auto rows = [&] {
+    std::vector<anynode*> out;
+    CommonDetailsViewPage* page = client->rightUpper()->detailsPage();
+    if (!page) return out;
+    for (IContainerObject* object : page->container().allObjects())
+      if (auto* c = dynamic_cast<AnynodeContainer*>(object); c && c->anyNodePtr()) out.push_back(c->anyNodePtr()->pnode());
+    return out;
+  };
+  const std::vector<anynode*> before = rows();
+  ASSERT_GE(before.size(), 2u);
+  // The first field is put below every other one, as a move the chain has
+  // not followed yet.
+  auto* first = reinterpret_cast<ND_Field*>(before.front());
+  first->row[0] = 99;
+  first->row[1] = 99;
+  LumoClientWindow::focusedpage = client->treePage();
+  EXPECT_EQ(client->pageToExecuteThis(4276), 1);
+  pump();
+  const std::vector<anynode*> after = rows();
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_EQ(after.back(), before.front());
+  EXPECT_EQ(after.front(), before[1]);
+}
+
 TEST_F(ClientTest, TheOutlineSelectionDrivesTheDetailsTabAndTheProperties) {
   open("dspf/ORDLIN.dds", kDisplay);
   IContainerControl& cnr = client->treePage()->container();
@@ -963,8 +1151,10 @@ TEST_F(ClientTest, TheLowerPagesFollowTheSelectionAndCommentsAreWrittenBack) {
   EXPECT_EQ(text->text().str(), sflNode->asString().str());
 
   // Hidden, the text page only remembers; its tab brings the text back.
+  // The page turned to takes the focus.
   lower.turnToPage(2);
   pump();
+  EXPECT_EQ(LumoClientWindow::focusedpage, static_cast<CommonLumoPage*>(notes));
   EXPECT_EQ(text->text().str(), "");
   select(linctl);
   EXPECT_EQ(text->shownNode(), linctl);

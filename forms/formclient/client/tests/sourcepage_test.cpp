@@ -179,6 +179,33 @@ TEST_F(SourcePageTest, TheVerifyFillsTheErrorListWithTheSourcesDiagnostics) {
   picture("orderr_errorlist.png");
 }
 
+// The error list's way to the source (flip, then edit a file): the
+// workbook turns to the source tab from the details and design tabs, and
+// keeps its tabs.
+TEST_F(SourcePageTest, TheErrorListsFlipAndEditShowTheSourceTab) {
+  FrameClient* client = open("dspf", "ORDLIN.dds", DDS_DSPF);
+  ASSERT_NE(client, nullptr);
+  SourceEditViewX* view = client->SEVX();
+  ASSERT_NE(view, nullptr);
+  Workbook& book = *client->rightUpper();
+  const unsigned long tabs = book.totalPages(), sourceTab = tabs - 2;
+  ASSERT_GE(tabs, 4u);
+  for (unsigned long from : {0ul, 1ul}) {
+    book.turnToPage(from);
+    pump();
+    view->flipTo();
+    pump();
+    EXPECT_EQ(book.topPage(), sourceTab) << from;
+  }
+  book.turnToPage(0);
+  pump();
+  view->editFile(IString((dirs.path() / "ORDLIN.dds").string().c_str()));
+  pump();
+  EXPECT_EQ(client->editModeState(0), 1u);
+  EXPECT_EQ(book.topPage(), sourceTab);
+  EXPECT_EQ(book.totalPages(), tabs);
+}
+
 // A returned text the frame cannot load keeps the design as it was: the
 // user is told why, offered the checkpoints, and the edited text stays.
 TEST_F(SourcePageTest, AReturnedTextThatCannotBeLoadedIsToldAndKept) {

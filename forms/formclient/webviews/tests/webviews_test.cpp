@@ -105,6 +105,7 @@ TEST_F(WebViews, ASwitchCreatesTheSettingWithItsDefaultAndOffAndOnBringsBackItsV
   // Typed and committed by moving to another category of the same panel.
   auto* entry = dynamic_cast<IEntryField*>(editor.windowWithId(1361));
   ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->limit(), 20u);  // a class name
   entry->setText("bigName");
   list->selectionChanged(list->item(1263));
   EXPECT_EQ(settings(field("CUSTSFL", "SCUSNM")), (Settings{{1, "bigName"}}));
@@ -344,6 +345,23 @@ TEST_F(WebViews, TheChoicesOfAFieldWithValuesPairEachValueWithItsText) {
   EXPECT_EQ(editor->list()->count(), 0u);
 }
 
+// The sample of the element a field becomes: an image before it, a link
+// around it, the field's name or the text set in place of the sample in it.
+TEST_F(WebViews, TheHtmlSampleShowsImageLinkAndContent) {
+  fieldList("CUSTSFL", "OPT");
+  auto& editor = dynamic_cast<TextSettingEditor&>(open(1269, 6));
+  auto* preview = dynamic_cast<IEntryField*>(editor.windowWithId(1362));
+  ASSERT_NE(preview, nullptr);
+  // OPT takes its values from a list (VALUES).
+  EXPECT_EQ(preview->text(), "<select ... class=\"defaultField\"...>OPT</select>");
+  add("CUSTSFL", "OPT", 13, "logo.gif");
+  add("CUSTSFL", "OPT", 12, "next.html");
+  add("CUSTSFL", "OPT", 3, "Choose");
+  list->currentPanel()->attachSettings();
+  EXPECT_EQ(preview->text(), "<img src=\"/images/generated/...\" alt=\"logo.gif\"... >"
+                             "<A href=\"...\" ... ><select ... class=\"defaultField\"...>Choose</select></A>");
+}
+
 TEST_F(WebViews, KeyLabelsComeFromTheCommandKeysAndTheSetting) {
   list = std::make_unique<RecordWebSettingsView>(nullptr, nullptr, record("CUSTCTL"));
   list->sizeTo(ISize(640, 360));
@@ -362,12 +380,28 @@ TEST_F(WebViews, KeyLabelsComeFromTheCommandKeysAndTheSetting) {
   ND_WebSetting* s = record("CUSTCTL")->webSettings;
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->wsType, 9u);
-  EXPECT_STREQ(s->wsValue, "F3=Leave|F5=Refresh|F7=Back|F12=Cancel");
+  EXPECT_STREQ(s->wsValue, "3=Leave|5=Refresh|7=Back|12=Cancel");
   picture(*list, "webviews-keys.png");
   keys.list()->select(1);
   EXPECT_EQ(keys.keyField()->text(), "5");
   keys.removeChosen();
-  EXPECT_STREQ(record("CUSTCTL")->webSettings->wsValue, "F3=Leave|F7=Back|F12=Cancel");
+  EXPECT_STREQ(record("CUSTCTL")->webSettings->wsValue, "3=Leave|7=Back|12=Cancel");
+}
+
+// Stored key labels are pairs of a key number and a text; the file's own
+// labels count for its records, the record's win, and a value written with
+// the items' "F" reads the same.
+TEST_F(WebViews, StoredKeyLabelsOfTheFileAndTheRecordAreShown) {
+  FileNode file(DDSModel::filePtr());
+  buildLastWSNode(&file, 9, IString("3=Quit|12=Stop"));
+  RecordNode ctl(record("CUSTCTL"));
+  buildLastWSNode(&ctl, 9, IString("F12=Back|05=Again"));
+  list = std::make_unique<RecordWebSettingsView>(nullptr, nullptr, record("CUSTCTL"));
+  list->fill(1);
+  auto& keys = dynamic_cast<KeyLabelsSettingEditor&>(open(1254, 9));
+  std::vector<std::string> items;
+  for (unsigned long i = 0; i < keys.list()->count(); ++i) items.push_back(keys.list()->itemText(i).str());
+  EXPECT_EQ(items, (std::vector<std::string>{"F3=Quit", "F5=Again", "F12=Back"}));
 }
 
 TEST_F(WebViews, KeysShownAsButtonsMoveBetweenTheOfferedAndTheChosen) {
