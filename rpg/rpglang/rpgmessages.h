@@ -928,6 +928,7 @@ constexpr MessageNumber kFileAsField = 1848;  // RNF6048
 constexpr MessageNumber kNotArray = 1851;  // RNF6051
 constexpr MessageNumber kOutputTooManyIndexes = 1852;  // RNF6052
 constexpr MessageNumber kOutputIndexInvalid = 1853;  // RNF6053
+constexpr MessageNumber kNullCapableConstant = 1854;  // RNF6054: S row: name
 constexpr MessageNumber kFormatNameLength = 1856;  // RNF6056
 constexpr MessageNumber kNothingToOutput = 1857;  // RNF6057
 constexpr MessageNumber kFormatNameFile = 1858;  // RNF6058

@@ -406,7 +406,7 @@ void check_output_lines() {
     state().statement = l.statement;
     dict_entry* field = output_entry_of(l.r.get32(outdesc::kFieldEntry));
     dict_entry* constant = output_entry_of(l.r.get32(outdesc::kFieldConstant));
-    l.field = field != nullptr ? resolve_alias_entry(field) : nullptr;
+    l.field = field != nullptr ? resolve_named_entry(field) : nullptr;
     l.constant = constant != nullptr ? resolve_alias_entry(constant) : nullptr;
     l.name = l.field != nullptr ? std::string(l.field->name, l.field->namelen) : std::string();
     l.edit_code = (bits >> 2) & 0x1F;
