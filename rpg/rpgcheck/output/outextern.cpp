@@ -21,6 +21,7 @@
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/output/outputpass.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
+#include "rpg/rpgcheck/scan/literals.h"
 #include "rpg/rpgcheck/core/sourcestack.h"
 
 namespace rpgcheck {
@@ -255,11 +256,30 @@ bool external_field_conflicts(dict_entry* entry, const format_field_node* node, 
   // Under ALWNULL(*USRCTL) a null-capable field cannot be written from a
   // named constant.
   const bool null_checked = node->null_capable != 0 && state().opts.null_values == '3';
-  if (entry->type == CONSTANT_NAME && null_checked) {
-    const std::string name = entry_name(entry);
-    const char* values[] = {name.c_str()};
-    issue_message(rpgmsg::kNullCapableConstant, kFieldNameAt, kFieldNameWidth, statement, 1, values);
-    return true;
+  if (entry->type == CONSTANT_NAME) {
+    // The constant's value must be of the field's class and length.
+    if (node->attributes_unknown) return false;
+    constant_attributes a;
+    if (!constant_value_attributes(entry, a)) return false;
+    if (a.data_class != node->data_class) {
+      issue_message(rpgmsg::kExternalType, 51, 1, statement, 0, nullptr);
+      return true;
+    }
+    if (null_checked) {
+      const std::string name = entry_name(entry);
+      const char* values[] = {name.c_str()};
+      issue_message(rpgmsg::kNullCapableConstant, kFieldNameAt, kFieldNameWidth, statement, 1, values);
+      return true;
+    }
+    if (a.length != length) {
+      issue_message(rpgmsg::kExternalLength, 61, 5, statement, 0, nullptr);
+      return true;
+    }
+    if (a.data_class == 1 && a.decimals != node->decimals) {
+      issue_message(rpgmsg::kExternalDecimals, 64, 2, statement, 0, nullptr);
+      return true;
+    }
+    return false;
   }
   if ((entry->flags & DEFINED) == 0 || entry->type != FIELD_NAME || node->attributes_unknown) return false;
   const field_member& f = entry->field();

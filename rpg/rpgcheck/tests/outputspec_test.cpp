@@ -261,27 +261,31 @@ TEST(OutputSpecs, FieldsOfExternallyDescribedFormats) {
       {"an overflow indicator on an externally described record",
        {described, kLr, cols({{6, "O"}, {7, "CUSTREC"}, {17, "E"}, {22, "OA"}, {30, "UPDBAL"}})}, {"RNF6270@3:22", "RNF7602@3:30"}},
   };
-  // A null-capable field cannot be written from a named constant when the
-  // program handles null values.
+  // A field of the format written from a named constant: the constant must
+  // suit the field, and a null-capable field takes none when the program
+  // handles null values.
   const std::map<std::string, lines> nullable = {
       {"custmast.pf",
        {cols({{6, "A"}, {17, "R"}, {19, "CUSTREC"}}), cols({{6, "A"}, {19, "CNUM"}, {34, "7"}, {35, "P"}, {37, "0"}}),
         cols({{6, "A"}, {19, "CPHONE"}, {33, "15"}, {35, "A"}, {45, "ALWNULL"}}), cols({{6, "A"}, {17, "K"}, {19, "CNUM"}})}}};
-  const std::string output_only =
-      cols({{6, "F"}, {7, "CUSTMAST"}, {17, "O"}, {22, "E"}, {36, "DISK"}});
-  const std::string phone = cols({{6, "D"}, {7, "CPHONE"}, {24, "C"}, {44, "'none'"}});
+  const std::string output_only = cols({{6, "F"}, {7, "CUSTMAST"}, {17, "O"}, {22, "E"}, {36, "DISK"}});
   const std::string write = cols({{6, "O"}, {7, "CUSTREC"}, {17, "E"}, {30, "ADDREC"}});
   const struct {
     const char* name;
     const char* control;
+    const char* constant;
     briefs expected;
-  } null_cases[] = {
-      {"ALWNULL(*USRCTL)", "ALWNULL(*USRCTL)", {"RNF6054@5:30", "RNF7602@5:30"}},
-      {"ALWNULL(*NO)", "ALWNULL(*NO)", {"RNF7602@5:30"}},
+  } constant_cases[] = {
+      {"a constant of the field's length", "ALWNULL(*NO)", "'no phone given.'", {"RNF7602@5:30"}},
+      {"a null-capable field under ALWNULL(*USRCTL)", "ALWNULL(*USRCTL)", "'no phone given.'",
+       {"RNF6054@5:30", "RNF7602@5:30"}},
+      {"a shorter constant", "ALWNULL(*NO)", "'none'", {"RNF6033@5:62", "RNF7602@5:30"}},
+      {"a numeric constant for a character field", "ALWNULL(*NO)", "42", {"RNF6043@5:52", "RNF7602@5:30"}},
   };
-  for (const auto& c : null_cases) {
+  for (const auto& c : constant_cases) {
     SCOPED_TRACE(c.name);
-    const lines source = {cols({{6, "H"}, {7, c.control}}), output_only, phone, kLr, write, o("CPHONE")};
+    const lines source = {cols({{6, "H"}, {7, c.control}}), output_only,
+                          cols({{6, "D"}, {7, "CPHONE"}, {24, "C"}, {44, c.constant}}), kLr, write, o("CPHONE")};
     EXPECT_EQ(verify_lines(source, nullable).brief(), c.expected);
   }
   for (const auto& c : cases) {
