@@ -151,6 +151,7 @@ constexpr MessageNumber kIndexEnd = 300;  // RNF0524
 constexpr MessageNumber kDateLength = 301;  // RNF0525
 constexpr MessageNumber kTimeLength = 303;  // RNF0526
 constexpr MessageNumber kTimestampLength = 305;  // RNF0527
+constexpr MessageNumber kIndexOnScalar = 306;  // RNF0528: S row: name
 constexpr MessageNumber kTooManyIndexes = 308;  // RNF0529
 constexpr MessageNumber kIndexRange = 309;  // RNF0530
 constexpr MessageNumber kIndicatorLength = 311;  // RNF0531
