@@ -446,8 +446,24 @@ bool take_return_value(walk& w, slot& c) {
   return true;
 }
 
+// A defined scalar field written with an index. A subfield that overlays
+// another takes its elements from it, which the field does not record, so
+// it is left alone.
+bool indexed_scalar(const slot& s) {
+  if (!s.field || s.dimensions != 0 || s.entry == nullptr || s.entry->type != FIELD_NAME ||
+      (s.entry->flags & DEFINED) == 0 || s.entry->field().shape != SHAPE_SCALAR)
+    return false;
+  const def_info* info = find_info(s.entry);
+  return info == nullptr || info->overlay_pos == 0;
+}
+
 // An index of an array: a positive whole number within the dimension.
 void check_index(walk& w, const slot& array, const slot& index) {
+  if (indexed_scalar(array)) {
+    report_at(rpgmsg::kIndexOnScalar, index);
+    w.status = std::max(w.status, 2);
+    return;
+  }
   if (array.arguments > array.dimensions) {
     report_at(rpgmsg::kTooManyIndexes, index);
     w.status = std::max(w.status, 2);
@@ -571,8 +587,10 @@ int call_item(walk& w, int code) {
   switch (code) {
     case kArgumentsOpen:
       if (top.call) return 0;
-      // Only plain arrays take an index list here.
+      // Only plain arrays take an index list here; one on a defined scalar
+      // field is refused at its index.
       if (top.field && top.dimensions > 0 && top.entry->field().shape != SHAPE_AGGREGATE) return 0;
+      if (indexed_scalar(top)) return 0;
       // A named constant or a literal takes no argument list.
       if (top.entry != nullptr && top.entry->type >= CONSTANT_NAME && top.entry->type != PROTOTYPE_NAME &&
           top.entry->type != FIELD_NAME && top.entry->type != BUILTIN_CALL) {

@@ -358,6 +358,10 @@ dict_entry* resolve_alias_entry(dict_entry* entry) {
   return entry;
 }
 
+dict_entry* resolve_named_entry(dict_entry* entry) {
+  return entry != nullptr && entry->type == CONSTANT_NAME ? entry : resolve_alias_entry(entry);
+}
+
 void set_current_scope(dict_entry* prototype) { dict().current_scope = prototype; }
 dict_entry* get_current_scope() { return dict().current_scope; }
 

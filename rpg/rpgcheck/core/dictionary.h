@@ -220,6 +220,9 @@ PLAT_TEST_EXPORT dict_entry* find_symbol(const char* name, std::uint16_t length,
 PLAT_TEST_EXPORT dict_entry* find_global_symbol(const char* name, std::uint16_t length, int type);
 PLAT_TEST_EXPORT dict_entry* change_entry_kind(dict_entry* entry, int new_type);
 PLAT_TEST_EXPORT dict_entry* resolve_alias_entry(dict_entry* entry);
+// As resolve_alias_entry, but a named constant stays itself (a name that
+// an output line writes is the constant, not its literal).
+dict_entry* resolve_named_entry(dict_entry* entry);
 PLAT_TEST_EXPORT void set_current_scope(dict_entry* prototype);
 PLAT_TEST_EXPORT dict_entry* get_current_scope();
 PLAT_TEST_EXPORT void close_procedure_scope();

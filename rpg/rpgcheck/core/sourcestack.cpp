@@ -266,6 +266,9 @@ int source_kind_full(int kind) {
 }
 int nested_source_open() { return st().top > 0 ? 1 : 0; }
 std::uint32_t source_records_counted() { return st().counted; }
+void uncount_source_record() {
+  if (st().counted > 0) --st().counted;
+}
 std::uint32_t sources_opened() { return st().opened; }
 
 void record_source_line_count(int source_number, std::uint32_t count) {

@@ -103,6 +103,8 @@ int open_source_count(int kind);
 PLAT_TEST_EXPORT int source_kind_full(int kind);
 PLAT_TEST_EXPORT int nested_source_open();
 PLAT_TEST_EXPORT std::uint32_t source_records_counted();
+// Takes a record that an excluded range kept off the listing off the run's count.
+void uncount_source_record();
 PLAT_TEST_EXPORT std::uint32_t sources_opened();
 
 // The source table.

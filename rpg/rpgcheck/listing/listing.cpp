@@ -488,6 +488,7 @@ void write_source_record(source_record& record, const char* line) {
     } else {
       ++s.excluded_count;
     }
+    uncount_source_record();
     return;
   }
   layout_source_line(record, line);

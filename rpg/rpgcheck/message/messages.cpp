@@ -103,14 +103,11 @@ int not_delivered_message_count() { return msg_run().not_delivered; }
 
 namespace {
 
-// The severity letter of the ERROR record: 40 and 50 keep a letter of their
-// own so that terminal messages are not shown as plain errors.
+// The severity letter of the ERROR record: every severity above 10 is an error.
 char severity_letter(int severity) {
   switch (severity) {
     case 0: return 'I';
     case 10: return 'W';
-    case 40:
-    case 50: return 'T';
     default: return 'E';
   }
 }

@@ -21,6 +21,7 @@
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/output/outputpass.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
+#include "rpg/rpgcheck/scan/literals.h"
 #include "rpg/rpgcheck/core/sourcestack.h"
 
 namespace rpgcheck {
@@ -120,7 +121,7 @@ format_field_node* find_ext_output_field(dict_entry*& entry) {
   indexed_operand items[2];
   int extra = 0;
   parse_indexed_operands(kFieldNameAt, kFieldNameWidth, FIELD_NAME, 1, colon, items, &extra, false);
-  dict_entry* e = items[0].kind == kOperandName ? resolve_alias_entry(items[0].entry) : nullptr;
+  dict_entry* e = items[0].kind == kOperandName ? resolve_named_entry(items[0].entry) : nullptr;
   entry = e;
   if (e == nullptr) {
     output_report(rpgmsg::kFieldNameInvalid, kFieldNameAt, kFieldNameWidth);
@@ -218,7 +219,7 @@ dict_entry* bind_external_field(dict_entry* file, format_field_node* node) {
   }
   if (name.size() > 0xFFFF) return nullptr;
   dict_entry* e = lookup_symbol(name.c_str(), static_cast<std::uint16_t>(name.size()), FIELD_NAME);
-  e = resolve_alias_entry(e);
+  e = resolve_named_entry(e);
   if ((e->flags & DEFINED) == 0 && e->type != FIELD_NAME) e = change_entry_kind(e, FIELD_NAME);
   if (e->type == FIELD_NAME && (e->flags & DEFINED) == 0 && !node->attributes_unknown) {
     field_member& f = e->field();
@@ -251,9 +252,37 @@ dict_entry* bind_external_field(dict_entry* file, format_field_node* node) {
 // A program field defined before must agree with the external field in
 // type, length and decimal positions.
 bool external_field_conflicts(dict_entry* entry, const format_field_node* node, std::uint32_t length) {
+  const std::uint32_t statement = output_state().record_statement;
+  // Under ALWNULL(*USRCTL) a null-capable field cannot be written from a
+  // named constant.
+  const bool null_checked = node->null_capable != 0 && state().opts.null_values == '3';
+  if (entry->type == CONSTANT_NAME) {
+    // The constant's value must be of the field's class and length.
+    if (node->attributes_unknown) return false;
+    constant_attributes a;
+    if (!constant_value_attributes(entry, a)) return false;
+    if (a.data_class != node->data_class) {
+      issue_message(rpgmsg::kExternalType, 51, 1, statement, 0, nullptr);
+      return true;
+    }
+    if (null_checked) {
+      const std::string name = entry_name(entry);
+      const char* values[] = {name.c_str()};
+      issue_message(rpgmsg::kNullCapableConstant, kFieldNameAt, kFieldNameWidth, statement, 1, values);
+      return true;
+    }
+    if (a.length != length) {
+      issue_message(rpgmsg::kExternalLength, 61, 5, statement, 0, nullptr);
+      return true;
+    }
+    if (a.data_class == 1 && a.decimals != node->decimals) {
+      issue_message(rpgmsg::kExternalDecimals, 64, 2, statement, 0, nullptr);
+      return true;
+    }
+    return false;
+  }
   if ((entry->flags & DEFINED) == 0 || entry->type != FIELD_NAME || node->attributes_unknown) return false;
   const field_member& f = entry->field();
-  const std::uint32_t statement = output_state().record_statement;
   if (f.shape == 1 || f.shape == 2) {
     issue_message(rpgmsg::kExternalKind, kFieldNameAt, kFieldNameWidth, statement, 0, nullptr);
     return true;

@@ -162,7 +162,7 @@ bool positive_whole_literal(dict_entry* e) {
   return text.find_first_not_of('0') != std::string::npos;
 }
 
-void check_output_array_index(dict_entry* field, const indexed_operand& index) {
+void check_output_array_index(dict_entry* field, const indexed_operand& index, int index_count) {
   position_record& d = desc();
   bool bad = false;
   dict_entry* ix = resolve_alias_entry(index.entry);
@@ -188,7 +188,13 @@ void check_output_array_index(dict_entry* field, const indexed_operand& index) {
     if (parse_indicator_text(digits.c_str(), number) == 1 && xref_wanted())
       add_indicator_xref(number, current_statement_number(), upper_at(kBlankAfterAt) == 'B' ? XREF_CHANGE : XREF_PLAIN);
   }
-  if (!in_array && (field->flags & DEFINED) != 0 && field->field().shape == 0) {
+  if ((field->flags & DEFINED) == 0 && !in_array) return;
+  const bool array = in_array || field->field().shape != SHAPE_SCALAR;
+  // An array has one dimension: a second index is one too many.
+  if (array && index_count > 1) {
+    output_report(rpgmsg::kOutputTooManyIndexes, kFieldNameAt, kFieldNameWidth);
+    set_error(static_cast<std::uint8_t>(kNameErrorBit | kIndexErrorBit));
+  } else if (!array) {
     output_report(rpgmsg::kNotArray, kFieldNameAt, kFieldNameWidth);
     set_error(static_cast<std::uint8_t>(kNameErrorBit | kIndexErrorBit));
   }
@@ -204,7 +210,7 @@ void check_output_field_name(field_line& f) {
     set_error(kNameErrorBit);
     return;
   }
-  dict_entry* e = resolve_alias_entry(items[0].entry);
+  dict_entry* e = resolve_named_entry(items[0].entry);
   f.name = e;
   desc().put_entry(outdesc::kFieldEntry, e);
   e->flags |= REFERENCED;
@@ -220,7 +226,7 @@ void check_output_field_name(field_line& f) {
       refuse(rpgmsg::kFileAsField);
       break;
     case FIELD_NAME:
-      if (indexed) check_output_array_index(e, items[1]);
+      if (indexed) check_output_array_index(e, items[1], items[0].index_count);
       break;
     case SUBROUTINE_NAME:
     case LABEL_NAME:

@@ -106,24 +106,16 @@ bool take_field(line_state& l, const record_state& rec) {
     return false;
   }
   if (e->type == CONSTANT_NAME) {
-    dict_entry* value = e->constant().literal;
-    if (value == nullptr || value->type == FIGURATIVE_CONSTANT) {
+    constant_attributes a;
+    if (!constant_value_attributes(e, a)) {
       report(l, rpgmsg::kNotAField, kNameAt, kNameWidth, l.name);
       mark_in_error(l);
       return false;
     }
-    const literal_member& m = literal_of(value);
-    if (value->type == NUMERIC_LITERAL) {
-      l.class_of_field = CLASS_NUMERIC;
-      l.is_float = (m.marks & kLitFloat) != 0;
-      l.length = l.is_float ? 8 : m.value_length;
-      l.decimals = l.is_float ? 0 : m.decimals;
-    } else {
-      l.class_of_field = value->type == GRAPHIC_LITERAL ? CLASS_GRAPHIC
-                         : value->type == UCS2_LITERAL  ? CLASS_UCS2
-                                                        : CLASS_CHARACTER;
-      l.length = l.class_of_field == CLASS_CHARACTER ? m.value_length : m.value_length / 2;
-    }
+    l.class_of_field = a.data_class;
+    l.is_float = a.is_float;
+    l.length = a.length;
+    l.decimals = a.decimals;
     return true;
   }
   if (e->type != FIELD_NAME) {
@@ -406,7 +398,7 @@ void check_output_lines() {
     state().statement = l.statement;
     dict_entry* field = output_entry_of(l.r.get32(outdesc::kFieldEntry));
     dict_entry* constant = output_entry_of(l.r.get32(outdesc::kFieldConstant));
-    l.field = field != nullptr ? resolve_alias_entry(field) : nullptr;
+    l.field = field != nullptr ? resolve_named_entry(field) : nullptr;
     l.constant = constant != nullptr ? resolve_alias_entry(constant) : nullptr;
     l.name = l.field != nullptr ? std::string(l.field->name, l.field->namelen) : std::string();
     l.edit_code = (bits >> 2) & 0x1F;

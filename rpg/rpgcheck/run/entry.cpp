@@ -41,6 +41,9 @@ constexpr unsigned long kMsgInternal = 44;
 constexpr unsigned long kMsgStopped = 45;
 constexpr unsigned long kMsgHostMissing = 32;
 constexpr unsigned long kMsgSaveFailed = 47;
+constexpr unsigned long kMsgCallFailed = 36;
+// Only the log file: the second message of a failed save records the call.
+constexpr unsigned long kLogOnlyStyle = 0x4;
 
 struct plugin_instance {
   verify_options* options;
@@ -51,10 +54,12 @@ struct plugin_instance {
 std::atomic<bool> command_busy{false};
 
 // A dialog message of the plug-in; a missing message file shows nothing.
-void show_dialog(unsigned long number, unsigned long help_id, int line) {
+// A message without help (help id 0) names no help file.
+void show_dialog(unsigned long number, unsigned long help_id, int line, unsigned long style = kDialogStyle,
+                 const IString& insert1 = IString(), const IString& insert2 = IString()) {
   try {
-    MsgInfo info(MsgInfo::messageFile, kDialogFile, "ZOL", number, 0, "ZOLRGLUE", line, kDialogStyle);
-    info.show(nullptr, kDialogHelp, help_id, kDialogLog);
+    MsgInfo info(MsgInfo::messageFile, kDialogFile, "ZOL", number, 0, "ZOLRGLUE", line, style, insert1, insert2);
+    info.show(nullptr, help_id != 0 ? IString(kDialogHelp) : IString(), help_id, kDialogLog);
   } catch (...) {
   }
 }
@@ -260,7 +265,10 @@ int options_command(QuilletCONTEXT* context, tele* document, plugin_instance& in
   options.refresh_cache = 0;
   if (options.save_as_default) {
     const int failure = save_verify_options(options);
-    if (failure != 0) show_dialog(kMsgSaveFailed, 16432, 8);
+    if (failure != 0) {
+      show_dialog(kMsgSaveFailed, 16432, 8, kDialogStyle, "RPGCHECK.INI");
+      show_dialog(kMsgCallFailed, 0, 9, kLogOnlyStyle, "UtilGAWritePrfData", IString(std::to_string(failure).c_str()));
+    }
   }
   return 0;
 }

@@ -543,6 +543,7 @@ void parse_indexed_operands(int start, int length, int kind, int count, colon_re
           indexed_operand& slot = items[2 * i + 1];
           const bool blank_word = t.entry != nullptr && t.entry->type == FIGURATIVE_NAME && entry_code(t.entry) == 19;
           if (j == 0 || slot.kind == kOperandBlank) store(slot, t, blank_word ? kOperandBlank : kOperandName);
+          items[2 * i].index_count = static_cast<std::uint16_t>(j + 1);
           state_no = j == 0 ? 4 : 5;
         } else if (end) {
           report_at(j == 0 ? rpgmsg::kIndexMissing : rpgmsg::kSecondIndexMissing, open_at, std::max(1, field_end - open_at));

@@ -128,6 +128,8 @@ struct operand_desc {
 };
 struct indexed_operand : operand_desc {
   std::uint16_t qualified = 0;
+  // The number of indexes written after the operand (one, or two with a comma).
+  std::uint16_t index_count = 0;
   // A subfield named after an index ("Ord(I).Num" is the subfield NUM of
   // element I of ORD): the indexes given to the structures above it, and
   // those structures, outermost first (two kept).

@@ -780,4 +780,21 @@ int scan_star_token(const scan_options& options, verifier_token& token) {
   }
 }
 
+bool constant_value_attributes(dict_entry* constant, constant_attributes& out) {
+  out = constant_attributes{};
+  dict_entry* value = constant != nullptr && constant->type == CONSTANT_NAME ? constant->constant().literal : nullptr;
+  if (value == nullptr || value->type == FIGURATIVE_CONSTANT) return false;
+  const literal_member& m = literal_of(value);
+  if (value->type == NUMERIC_LITERAL) {
+    out.data_class = 1;
+    out.is_float = (m.marks & kLitFloat) != 0;
+    out.length = out.is_float ? 8 : m.value_length;
+    out.decimals = out.is_float ? 0 : m.decimals;
+  } else {
+    out.data_class = value->type == GRAPHIC_LITERAL ? 3 : value->type == UCS2_LITERAL ? 9 : 2;
+    out.length = out.data_class == 2 ? m.value_length : m.value_length / 2;
+  }
+  return true;
+}
+
 }  // namespace rpgcheck

@@ -28,6 +28,17 @@ constexpr std::uint8_t kAllChar = 0x01, kAllHex = 0x02, kAllGraphic = 0x04, kAll
 
 inline literal_member& literal_of(dict_entry* e) { return *static_cast<literal_member*>(e->member()); }
 
+// The data a named constant stands for: its class (1 numeric, 2 character,
+// 3 graphic, 9 UCS-2), its length (digits, or characters) and decimals.
+// False for a constant without a value or with a figurative one.
+struct constant_attributes {
+  int data_class = 0;
+  std::uint32_t length = 0;
+  int decimals = 0;
+  bool is_float = false;
+};
+bool constant_value_attributes(dict_entry* constant, constant_attributes& out);
+
 // Kinds of the special-word table.
 enum special_kind : int {
   kSpecialAll = 0, kSpecialDataName = 3, kSpecialSubroutine = 4, kSpecialEntry = 6,

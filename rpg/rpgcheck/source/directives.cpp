@@ -53,7 +53,9 @@ directive lookup_word(int column, int end) {
 }
 
 // The rest of a directive line, from column to column 80, must be blank.
-bool rest_blank(int column, int last = kLastColumn) {
+// The message marks the text found; for the fixed columns of /EJECT and
+// /SPACE (fixed_span) it marks the whole column range.
+bool rest_blank(int column, int last = kLastColumn, bool fixed_span = false) {
   const char* line = state().line;
   int first = column, end = -1;
   for (int i = column; i < last; ++i) {
@@ -63,7 +65,8 @@ bool rest_blank(int column, int last = kLastColumn) {
     }
   }
   if (end < 0) return true;
-  report(rpgmsg::kDirectiveExtra, first, end - first);
+  if (fixed_span) report(rpgmsg::kDirectiveExtra, column, last - column);
+  else report(rpgmsg::kDirectiveExtra, first, end - first);
   return false;
 }
 
@@ -239,7 +242,7 @@ void space_listing(int column) {
   }
   if (!digit_seen) value = 1;
   value = std::min(value, kMaxSpaceLines);
-  rest_blank(16, 49);
+  rest_blank(16, 49, true);
   (void)value;  // the listing spaces by the value
 }
 
@@ -424,7 +427,7 @@ void process_directive(int column) {
     case kEject:
       list_error_markers();
       list_current_line();
-      rest_blank(13, 49);
+      rest_blank(13, 49, true);
       new_listing_page();
       break;
     case kSpace:

@@ -352,6 +352,8 @@ TEST(ExpressionTypes, CallsAndIndexes) {
        {"RNF5403@11:15"}},
       {"indexes outside the array", {program({free_line("Count = List(11);"), free_line("Count = List(0);")})},
        {"RNF0530@11:21", "RNF0530@12:21"}},
+      {"an index on a field that is not an array, as value and as target",
+       {program({free_line("Count = Count(1);"), free_line("Count(2) = 1;")})}, {"RNF0528@11:22", "RNF0528@12:14"}},
   };
   run_cases(std::begin(cases), std::end(cases));
 }

@@ -90,7 +90,8 @@ TEST(Directives, ReportFaultsAtTheirColumns) {
       {"/SPACE 0", {dir("/SPACE 0")}, {"RNF0280@1:14"}},
       {"/SPACE with a letter", {dir("/SPACE 1X")}, {"RNF0280@1:14"}},
       {"/SPACE 200 is taken as the maximum", {dir("/SPACE 200")}, {}},
-      {"/EJECT with text", {dir("/EJECT   XX")}, {"RNF0275@1:16"}},
+      {"/EJECT with text: columns 14-49 are marked", {dir("/EJECT   XX")}, {"RNF0275@1:14"}},
+      {"/SPACE with text after its number: columns 17-49", {dir("/SPACE 2     XX")}, {"RNF0275@1:17"}},
       {"/TITLE takes any text", {dir("/TITLE Order entry (nightly)")}, {}},
   };
   for (const auto& c : cases) {

@@ -211,6 +211,14 @@ TEST(OutputSpecs, FieldLinesOfProgramDescribedRecords) {
       {"nothing to write, and an unknown edit code",
        {kPrinter, kName, kLr, rec("QPRINT", "E", "", "", "     1"), fld("", "10"), fld("Name", "10", "", "W")},
        {"RNF6057@5:30", "RNF6022@6:44", "RNF6062@4:30"}},
+      {"a named constant written as a field",
+       {kPrinter, cols({{6, "D"}, {7, "Title"}, {24, "C"}, {44, "'Customer report'"}}), kLr,
+        rec("QPRINT", "E", "", "", "     1"), fld("Title", "20")},
+       {"RNF6062@4:30"}},
+      {"an array element, one index too many, and an index on a scalar field",
+       {kPrinter, kName, cols({{6, "D"}, {7, "Codes"}, {24, "S"}, {39, "3"}, {44, "DIM(5)"}}), kLr,
+        rec("QPRINT", "E", "", "", "     1"), fld("Codes(2)", "10"), fld("Codes(1,2)", "20"), fld("Name(1)", "40")},
+       {"RNF6052@7:30", "RNF6051@8:30", "RNF6062@5:30"}},
       {"a format-name line of a workstation record: right length, then a wrong one",
        {display, kLr, rec("SCREEN", "E", "", "SHOW"), k_line("K8", "'MYFORMAT'"), rec("SCREEN", "E", "", "SHOW2"),
         k_line("K9", "'MYFORMAT'")},
@@ -253,6 +261,33 @@ TEST(OutputSpecs, FieldsOfExternallyDescribedFormats) {
       {"an overflow indicator on an externally described record",
        {described, kLr, cols({{6, "O"}, {7, "CUSTREC"}, {17, "E"}, {22, "OA"}, {30, "UPDBAL"}})}, {"RNF6270@3:22", "RNF7602@3:30"}},
   };
+  // A field of the format written from a named constant: the constant must
+  // suit the field, and a null-capable field takes none when the program
+  // handles null values.
+  const std::map<std::string, lines> nullable = {
+      {"custmast.pf",
+       {cols({{6, "A"}, {17, "R"}, {19, "CUSTREC"}}), cols({{6, "A"}, {19, "CNUM"}, {34, "7"}, {35, "P"}, {37, "0"}}),
+        cols({{6, "A"}, {19, "CPHONE"}, {33, "15"}, {35, "A"}, {45, "ALWNULL"}}), cols({{6, "A"}, {17, "K"}, {19, "CNUM"}})}}};
+  const std::string output_only = cols({{6, "F"}, {7, "CUSTMAST"}, {17, "O"}, {22, "E"}, {36, "DISK"}});
+  const std::string write = cols({{6, "O"}, {7, "CUSTREC"}, {17, "E"}, {30, "ADDREC"}});
+  const struct {
+    const char* name;
+    const char* control;
+    const char* constant;
+    briefs expected;
+  } constant_cases[] = {
+      {"a constant of the field's length", "ALWNULL(*NO)", "'no phone given.'", {"RNF7602@5:30"}},
+      {"a null-capable field under ALWNULL(*USRCTL)", "ALWNULL(*USRCTL)", "'no phone given.'",
+       {"RNF6054@5:30", "RNF7602@5:30"}},
+      {"a shorter constant", "ALWNULL(*NO)", "'none'", {"RNF6033@5:62", "RNF7602@5:30"}},
+      {"a numeric constant for a character field", "ALWNULL(*NO)", "42", {"RNF6043@5:52", "RNF7602@5:30"}},
+  };
+  for (const auto& c : constant_cases) {
+    SCOPED_TRACE(c.name);
+    const lines source = {cols({{6, "H"}, {7, c.control}}), output_only,
+                          cols({{6, "D"}, {7, "CPHONE"}, {24, "C"}, {44, c.constant}}), kLr, write, o("CPHONE")};
+    EXPECT_EQ(verify_lines(source, nullable).brief(), c.expected);
+  }
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(verify_lines(c.source, members).brief(), c.expected);

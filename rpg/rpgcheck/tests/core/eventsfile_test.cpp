@@ -79,8 +79,8 @@ TEST_F(EventsRun, RecordsOfARunInTheirOrderAndForm) {
             "FILEEND 0 2 0\r\n"
             "ERROR 0 2 1 2 2 11 2 15 RNF7030 E 30 44 The name or indicator CUSTNO is not defined.\r\n"
             "ERROR 0 1 1 9 9 1 9 0 RNF0004 E 30 34 The source statement is not valid.\r\n"
-            "ERROR 0 1 1 1 1 1 1 0 RNF0284 T 50 55 The verifier ran out of storage; the verification ends.\r\n"
-            "ERROR 0 1 1 12 12 7 12 7 RNF0000 T 40 58 The verifier met an internal error; the verification ends.\r\n"
+            "ERROR 0 1 1 1 1 1 1 0 RNF0284 E 50 55 The verifier ran out of storage; the verification ends.\r\n"
+            "ERROR 0 1 1 12 12 7 12 7 RNF0000 E 40 58 The verifier met an internal error; the verification ends.\r\n"
             "ERROR 0 1 1 6 6 21 6 23 RNF0263 W 10 72 Blanks follow the digits of a numeric entry; the value is used as given.\r\n"
             "ERROR 0 1 1 11 11 7 11 11 RNF7031 I 0 46 The name or indicator TOTAL is not referenced.\r\n"
             "\x1A");

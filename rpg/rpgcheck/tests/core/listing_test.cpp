@@ -210,6 +210,8 @@ TEST_F(Listing, ExcludedLinesAreCountedOrShownWithHyphens) {
   set_skipped_lines_state(false);
   ASSERT_EQ(body().size(), 2u);
   EXPECT_EQ(body()[1], std::string(12, ' ') + "LINES EXCLUDED: 12");
+  // Excluded lines do not count towards the run's records.
+  EXPECT_EQ(source_records_counted(), 1u);
 
   listing_options o;
   o.listing = true;
