@@ -810,7 +810,20 @@ void check_keyword_rules(int kind, dict_entry* e, dict_entry* owner) {
     report_at(rpgmsg::kObjectWithoutClass, kDataTypeAt, 1);
   // What single keywords need of the definition's columns.
   const bool typed = f.data_class != CLASS_UNKNOWN;
-  if (keyword_given(k, kKwVarying) && f.format == FMT_INDICATOR) reject_keyword(kKwVarying, rpgmsg::kVaryingIndicator);
+  // VARYING needs a length and a character, graphic or UCS-2 type.
+  if (keyword_given(k, kKwVarying)) {
+    const bool sized = f.length_form != 0 || keyword_given(k, kKwLike);
+    const bool textual = f.data_class == CLASS_UNKNOWN || f.data_class == CLASS_CHARACTER ||
+                         f.data_class == CLASS_GRAPHIC || f.data_class == CLASS_UCS2;
+    if (!sized || !textual || f.decimals_given) reject_keyword(kKwVarying, rpgmsg::kVaryingCharacterGraphicUcs2);
+    else if (f.format == FMT_INDICATOR) reject_keyword(kKwVarying, rpgmsg::kVaryingIndicator);
+  }
+  // The main source's fields keep their values between calls already.
+  if (!f.in_procedure && kind != kKindSubfield && keyword_given(k, kKwStatic))
+    reject_keyword(kKwStatic, rpgmsg::kStaticOutsideProcedure);
+  // A subfield placed by its positions cannot overlay another.
+  if (kind == kKindSubfield && f.positions && !f.special_subfield && keyword_given(k, kKwOverlay))
+    reject_keyword(kKwOverlay, rpgmsg::kOverlayNotAllowedSubfieldFrom);
   if (typed && keyword_given(k, kKwDatfmt) && f.data_class != CLASS_DATE)
     reject_keyword(kKwDatfmt, rpgmsg::kDatfmtNotDate);
   if (typed && keyword_given(k, kKwTimfmt) && f.data_class != CLASS_TIME)

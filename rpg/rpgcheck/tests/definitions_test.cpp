@@ -637,6 +637,30 @@ TEST(DefinitionScopes, ProcedureLocalsAreTheirOwn) {
   run_cases(std::begin(cases), std::end(cases));
 }
 
+// What VARYING, STATIC and OVERLAY need of the definition's columns and scope.
+TEST(DefinitionKeywords, VaryingStaticAndOverlayNeedTheirColumns) {
+  const std::string p_begin = cols({{6, "P"}, {7, "Calc"}, {24, "B"}});
+  const std::string p_end = cols({{6, "P"}, {7, "Calc"}, {24, "E"}});
+  const definition_case cases[] = {
+      {"VARYING on a character field with a length", {d("Name", "S", "", "10", "A", "", "VARYING")}, {}},
+      {"VARYING on a blank type with a length", {d("Name", "S", "", "10", "", "", "VARYING")}, {}},
+      {"VARYING on a subfield with positions",
+       {d("Rec", "DS", "", ""), d("  Name", "", "1", "12", "A", "", "VARYING")}, {}},
+      {"VARYING without a length", {d("Name", "S", "", "", "A", "", "VARYING")}, {"RNF3365@1:44", "RNF3438@1:7"}},
+      {"VARYING on a packed field", {d("Name", "S", "", "5", "P", "0", "VARYING")}, {"RNF3365@1:44"}},
+      {"VARYING on an indicator", {d("Flag", "S", "", "1", "N", "", "VARYING")}, {"RNF3364@1:44"}},
+      {"STATIC on a field of the main source", {d("Count", "S", "", "5", "P", "0", "STATIC")}, {"RNF3760@1:44"}},
+      {"STATIC on a field of a subprocedure",
+       {d("Calc", "PR", "", ""), p_begin, d("Calc", "PI", "", ""), d("Count", "S", "", "5", "P", "0", "STATIC"),
+        p_end},
+       {}},
+      {"OVERLAY on a subfield with positions",
+       {d("Rec", "DS", "", ""), d("  Whole", "", "", "10", "A"), d("  Part", "", "1", "5", "A", "", "OVERLAY(Whole)")},
+       {"RNF3731@3:44"}},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
 // The listing of a run: each definition's messages follow its own lines,
 // also when its keyword area read the next statement ahead.
 TEST(DefinitionListing, MessagesFollowTheirDefinition) {
