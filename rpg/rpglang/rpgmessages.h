@@ -1567,6 +1567,7 @@ constexpr MessageNumber kKeywordNotFileKeyword = 589;  // RNF2023: The keyword i
 constexpr MessageNumber kOverlayNotAllowedSubfieldFrom = 1200;  // RNF3731: OVERLAY is not allowed on a subfield with from- and to-positions.
 constexpr MessageNumber kProcptrPointerDefinition = 1084;  // RNF3469: PROCPTR needs a pointer definition; ... is not a pointer.
 constexpr MessageNumber kStaticOutsideProcedure = 1231;  // RNF3760: STATIC is allowed only inside a subprocedure.
+constexpr MessageNumber kArrayKeywordOverlaysArray = 1201;  // RNF3732: an array keyword on a subfield that overlays an array.
 constexpr MessageNumber kValueNotAllowedOptionsNopass = 1256;  // RNF3783: VALUE is not allowed with OPTIONS(*NOPASS) or OPTIONS(*VARSIZE).
 constexpr MessageNumber kVaryingCharacterGraphicUcs2 = 999;  // RNF3365: VARYING needs a character, graphic or UCS-2 definition with a l...
 constexpr MessageNumber kAltNotArray = 1049;  // RNF3442: ALT(...) does not name a compile-time or pre-run-time array.

@@ -657,6 +657,14 @@ TEST(DefinitionKeywords, VaryingStaticAndOverlayNeedTheirColumns) {
       {"OVERLAY on a subfield with positions",
        {d("Rec", "DS", "", ""), d("  Whole", "", "", "10", "A"), d("  Part", "", "1", "5", "A", "", "OVERLAY(Whole)")},
        {"RNF3731@3:44"}},
+      {"an array keyword after the OVERLAY of an array",
+       {d("Rec", "DS", "", ""), d("  Codes", "", "", "3", "A", "", "DIM(5)"),
+        d("  First", "", "", "1", "A", "", "OVERLAY(Codes) DIM(5)")},
+       {"RNF3732@3:59"}},
+      {"an array keyword before the OVERLAY of an array",
+       {d("Rec", "DS", "", ""), d("  Codes", "", "", "3", "A", "", "DIM(5)"),
+        d("  First", "", "", "1", "A", "", "DIM(5) OVERLAY(Codes)")},
+       {"RNF3733@3:51"}},
   };
   run_cases(std::begin(cases), std::end(cases));
 }
