@@ -104,6 +104,31 @@ TEST(DefinitionAttributes, LimitsAreReportedAndCorrected) {
   run_cases(std::begin(cases), std::end(cases));
 }
 
+// A message that names neither the value nor the field is written with its
+// own text, not with the text of the message after it.
+TEST(InitialValues, MessagesWithoutValuesKeepTheirOwnText) {
+  const struct {
+    const char* name;
+    lines source;
+    const char* id;
+    const char* text;
+  } cases[] = {
+      {"decimals in an integer value", {d("Small", "S", "", "5", "I", "0", "INZ(1.5)")}, "RNF3458",
+       "An integer field takes no decimal positions in its initial value."},
+      {"more decimals than the field has", {d("Amount", "S", "", "5", "P", "0", "INZ(1.5)")}, "RNF3481",
+       "The initial value has more decimal positions than the field."},
+      {"a value too long names both", {d("Code", "S", "", "1", "A", "", "INZ('AB')")}, "RNF3431",
+       "Initial value 'AB' is too long for CODE."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto messages = rpgtest::without_end_notes(rpgtest::parse_events(verify_lines(c.source).events));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].id, c.id);
+    EXPECT_EQ(messages[0].text, c.text);
+  }
+}
+
 TEST(InitialValues, ValuesSuitTheirDefinitions) {
   const definition_case cases[] = {
       {"a small value in a 3-digit integer", {d("Small", "S", "", "3", "I", "0", "INZ(5)")}, {}},
