@@ -198,7 +198,8 @@ dict_entry* declare_definition_name(bool unnamed_allowed, bool subfield, const s
       return e;
     }
     if (i && (i->marks & MARK_DEF_BY_DEFINITION)) {
-      report_name(subfield ? rpgmsg::kSubfieldDefined : rpgmsg::kNameDefined, at, e);
+      issue_message(subfield ? rpgmsg::kSubfieldDefined : rpgmsg::kNameDefined, at.column, at.length, at.statement, 0,
+                    nullptr);
       return fresh_unnamed(!subfield);
     }
   }

@@ -106,7 +106,7 @@ TEST(DefinitionAttributes, LimitsAreReportedAndCorrected) {
 
 // A message that names neither the value nor the field is written with its
 // own text, not with the text of the message after it.
-TEST(InitialValues, MessagesWithoutValuesKeepTheirOwnText) {
+TEST(DefinitionMessages, MessagesWithoutValuesKeepTheirOwnText) {
   const struct {
     const char* name;
     lines source;
@@ -119,6 +119,10 @@ TEST(InitialValues, MessagesWithoutValuesKeepTheirOwnText) {
        "The initial value has more decimal positions than the field."},
       {"a value too long names both", {d("Code", "S", "", "1", "A", "", "INZ('AB')")}, "RNF3431",
        "Initial value 'AB' is too long for CODE."},
+      {"a name defined twice", {d("Code", "S", "", "1", "A"), d("Code", "S", "", "1", "A")}, "RNF3316",
+       "The name is defined already."},
+      {"a prototype with a field's name", {d("Code", "S", "", "1", "A"), d("Code", "PR", "", "")}, "RNF3316",
+       "The name is defined already."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
