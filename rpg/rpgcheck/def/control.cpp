@@ -501,45 +501,66 @@ void parse_control_keywords() {
 
 // The default control specification: the file ILEHSPEC.IRP in the
 // MERROWINIDIR directory, read when the source has no control statement.
-// Each kept line (more than 6 characters, at most 25 lines) is parsed as a
-// control statement of its own source.
+// Its kept lines (more than 6 characters, at most 25 lines) are one keyword
+// area, each listed as a record of the file's own source.
+struct default_control_lines {
+  std::vector<std::string> kept;
+  std::size_t next = 0;
+  std::string pseudo;
+};
+default_control_lines& default_lines() { return current_run().part<default_control_lines>(); }
+
+// Makes the next kept line the scanner's line; 0 when none is left.
+int default_control_next_line() {
+  default_control_lines& d = default_lines();
+  if (d.next >= d.kept.size()) return 0;
+  const std::string& line = d.kept[d.next++];
+  d.pseudo.assign(kLineWidth, ' ');
+  d.pseudo.replace(0, line.size(), line);
+  d.pseudo[5] = 'H';
+  run_state& st = state();
+  source_record record;
+  new_source_record(record);
+  record.statement = ++st.statements_numbered;
+  record.kind = kLineH;
+  map_source_record(record);
+  list_error_markers();
+  list_source_record(record, d.pseudo.c_str());
+  st.statement = record.statement;
+  ss().text = d.pseudo.c_str();
+  scanner_state& sc = scanner();
+  sc.text = d.pseudo.c_str();
+  sc.text_length = static_cast<int>(d.pseudo.size());
+  sc.offset = 0;
+  sc.statement = record.statement;
+  return 1;
+}
+
 void read_default_control_spec() {
   char dir[257];
   if (UtilGetEnv("MERROWINIDIR", dir, sizeof dir) != 0 || !dir[0]) return;
   const std::string path = std::string(dir) + "/ILEHSPEC.IRP";
   std::FILE* f = std::fopen(path.c_str(), "r");
   if (!f) return;
-  std::vector<std::string> kept;
+  default_control_lines& d = default_lines();
+  d = default_control_lines{};
   char buffer[82];
-  while (static_cast<int>(kept.size()) < kMaxDefaultLines && std::fgets(buffer, sizeof buffer - 1, f)) {
+  while (static_cast<int>(d.kept.size()) < kMaxDefaultLines && std::fgets(buffer, sizeof buffer - 1, f)) {
     std::string line(buffer);
     if (!line.empty() && line.back() == '\n') line.pop_back();
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.size() <= 6) continue;
-    kept.push_back(line.substr(0, 80));
+    d.kept.push_back(line.substr(0, 80));
   }
   std::fclose(f);
-  if (kept.empty()) return;
+  if (d.kept.empty()) return;
   run_state& st = state();
   const std::uint32_t saved_statement = st.statement;
   open_local_file_source(path, saved_statement);
-  for (const std::string& line : kept) {
-    std::string pseudo(kLineWidth, ' ');
-    pseudo.replace(0, line.size(), line);
-    pseudo[5] = 'H';
-    source_record record;
-    new_source_record(record);
-    record.statement = ++st.statements_numbered;
-    record.kind = kLineH;
-    map_source_record(record);
-    list_error_markers();
-    list_source_record(record, pseudo.c_str());
-    st.statement = record.statement;
-    ss().text = pseudo.c_str();
-    init_line_scanner(pseudo.c_str(), [] { return 0; }, 6, 74, kScanContinued);
-    parse_control_keywords();
-    list_error_markers();
-  }
+  default_control_next_line();
+  init_line_scanner(d.pseudo.c_str(), default_control_next_line, 6, 74, kScanContinued);
+  parse_control_keywords();
+  list_error_markers();
   close_local_file_source();
   st.statement = saved_statement;
 }

@@ -407,7 +407,7 @@ void define_like(dict_entry* source, dict_entry* entry, source_position keyword_
     def_info& ei = info_of(entry);
     int format = f.intfmt;
     if (adjustment != 0 && is_date_time_class(s.data_class)) {
-      report(rpgmsg::kDateLikeAdjust, keyword_at, entry);
+      report_plain(rpgmsg::kDateLikeAdjust, keyword_at);
       adjustment = 0;
     }
     switch (s.data_class) {
@@ -421,7 +421,7 @@ void define_like(dict_entry* source, dict_entry* entry, source_position keyword_
             return;
           }
           if ((ei.marks & MARK_DEF_BY_DEFINITION) && (ei.marks & MARK_LIKE)) {
-            report(rpgmsg::kNameDefined, def_at, entry);
+            report_plain(rpgmsg::kNameDefined, def_at);
           }
           if ((entry->flags & DEFINED) && f.intfmt == FMT_FLOAT) {
             report(rpgmsg::kClassDiffers, def_at, entry);
@@ -482,7 +482,7 @@ void define_like(dict_entry* source, dict_entry* entry, source_position keyword_
   if (src && src->type == FIELD_NAME && (src->field().item_flags & ITEM_NAMED_INDICATOR)) {
     def_info& ei = info_of(entry);
     if (mode == LIKE_FORCE_DEFAULT && (ei.marks & MARK_DEF_BY_DEFINITION) && (ei.marks & MARK_LIKE)) {
-      report(rpgmsg::kNameDefined, def_at, entry);
+      report_plain(rpgmsg::kNameDefined, def_at);
       return;
     }
     int format = FMT_INDICATOR;

@@ -198,7 +198,8 @@ dict_entry* declare_definition_name(bool unnamed_allowed, bool subfield, const s
       return e;
     }
     if (i && (i->marks & MARK_DEF_BY_DEFINITION)) {
-      report_name(subfield ? rpgmsg::kSubfieldDefined : rpgmsg::kNameDefined, at, e);
+      issue_message(subfield ? rpgmsg::kSubfieldDefined : rpgmsg::kNameDefined, at.column, at.length, at.statement, 0,
+                    nullptr);
       return fresh_unnamed(!subfield);
     }
   }
@@ -730,6 +731,33 @@ void check_earlier_definition(dict_entry* e) {
   }
 }
 
+// The entry an OVERLAY names: in a QUALIFIED structure the subfield behind
+// the structure's qualifier.
+dict_entry* overlaid_entry(dict_entry* ds) {
+  const definition_keyword_state& k = definition_keywords();
+  dict_entry* target = resolve_alias_entry(k.values[kKwOverlay][0]);
+  if (target != ds && (info_of(ds).ds_marks & DS_QUALIFIED) && !def_run().pass.qualifier.empty()) {
+    const std::string full = def_run().pass.qualifier + std::string(target->name, target->namelen);
+    if (dict_entry* q = find_symbol(full.c_str(), static_cast<std::uint16_t>(full.size()), FIELD_NAME)) target = q;
+  }
+  return target;
+}
+
+// An array keyword given after the OVERLAY of an array: the subfield is an
+// array of the overlaid one's shape already.
+void check_array_keywords_after_overlay(dict_entry* ds) {
+  definition_keyword_state& k = definition_keywords();
+  if (!keyword_given(k, kKwOverlay) || !k.values[kKwOverlay][0]) return;
+  dict_entry* target = overlaid_entry(ds);
+  if (target == ds || target->type != FIELD_NAME || target->field().shape != SHAPE_ARRAY) return;
+  const source_position& overlay = k.positions[kKwOverlay];
+  for (const int kw : {kKwAlt, kKwAscend, kKwCtdata, kKwDescend, kKwDim, kKwExtfmt, kKwFromfile, kKwPerrcd, kKwTofile}) {
+    const source_position& at = k.positions[kw];
+    const bool after = at.statement > overlay.statement || (at.statement == overlay.statement && at.column > overlay.column);
+    if (keyword_given(k, kw) && after) reject_keyword(kw, rpgmsg::kArrayKeywordOverlaysArray);
+  }
+}
+
 // The rules of a definition's keywords that need its columns, its kind and,
 // for a subfield, what its data structure is: run after the keyword area is
 // read, before the keywords take effect.
@@ -810,7 +838,21 @@ void check_keyword_rules(int kind, dict_entry* e, dict_entry* owner) {
     report_at(rpgmsg::kObjectWithoutClass, kDataTypeAt, 1);
   // What single keywords need of the definition's columns.
   const bool typed = f.data_class != CLASS_UNKNOWN;
-  if (keyword_given(k, kKwVarying) && f.format == FMT_INDICATOR) reject_keyword(kKwVarying, rpgmsg::kVaryingIndicator);
+  // VARYING needs a length and a character, graphic or UCS-2 type.
+  if (keyword_given(k, kKwVarying)) {
+    const bool sized = f.length_form != 0 || keyword_given(k, kKwLike);
+    const bool textual = f.data_class == CLASS_UNKNOWN || f.data_class == CLASS_CHARACTER ||
+                         f.data_class == CLASS_GRAPHIC || f.data_class == CLASS_UCS2;
+    if (!sized || !textual || f.decimals_given) reject_keyword(kKwVarying, rpgmsg::kVaryingCharacterGraphicUcs2);
+    else if (f.format == FMT_INDICATOR) reject_keyword(kKwVarying, rpgmsg::kVaryingIndicator);
+  }
+  // The main source's fields keep their values between calls already.
+  if (!f.in_procedure && kind != kKindSubfield && keyword_given(k, kKwStatic))
+    reject_keyword(kKwStatic, rpgmsg::kStaticOutsideProcedure);
+  // A subfield placed by its positions cannot overlay another.
+  if (kind == kKindSubfield && f.positions && !f.special_subfield && keyword_given(k, kKwOverlay))
+    reject_keyword(kKwOverlay, rpgmsg::kOverlayNotAllowedSubfieldFrom);
+  if (kind == kKindSubfield && owner != nullptr) check_array_keywords_after_overlay(owner);
   if (typed && keyword_given(k, kKwDatfmt) && f.data_class != CLASS_DATE)
     reject_keyword(kKwDatfmt, rpgmsg::kDatfmtNotDate);
   if (typed && keyword_given(k, kKwTimfmt) && f.data_class != CLASS_TIME)
@@ -1142,12 +1184,7 @@ std::int32_t length_from_bytes(std::uint32_t bytes) {
 void set_overlay(dict_entry* sub, dict_entry* ds) {
   definition_keyword_state& k = definition_keywords();
   if (!keyword_given(k, kKwOverlay) || !k.values[kKwOverlay][0]) return;
-  dict_entry* target = resolve_alias_entry(k.values[kKwOverlay][0]);
-  const def_info& di = info_of(ds);
-  if (target != ds && (di.ds_marks & DS_QUALIFIED) && !def_run().pass.qualifier.empty()) {
-    const std::string full = def_run().pass.qualifier + std::string(target->name, target->namelen);
-    if (dict_entry* q = find_symbol(full.c_str(), static_cast<std::uint16_t>(full.size()), FIELD_NAME)) target = q;
-  }
+  dict_entry* target = overlaid_entry(ds);
   // Only a subfield of the same structure, or the structure itself.
   if (target != ds && (target->type != FIELD_NAME || target->field().owner != ds)) {
     const source_position& at = k.value_positions[kKwOverlay][0];

@@ -409,9 +409,7 @@ void handle_likeds(dict_entry* source, dict_entry* ds, source_position at, sourc
   d.highest_end = d.stated_length;
   d.occurrence_length = sd.occurrence_length;
   if (d.marks & MARK_INDICATOR_DS && d.stated_length > 99) {
-    const std::string name = name_of(ds);
-    const char* values[] = {name.c_str()};
-    issue_message(rpgmsg::kIndicatorDsLength, at.column, at.length, at.statement, 1, values);
+    issue_message(rpgmsg::kIndicatorDsLength, at.column, at.length, at.statement, 0, nullptr);
   }
   finish_ds_length(ds, false);
 }

@@ -34,6 +34,11 @@ void report_two(std::uint32_t message, const source_position& at, const dict_ent
   issue_message(message, at.column, at.length, at.statement, 2, values);
 }
 
+// A message without values (its text names neither the value nor the field).
+void report_plain(std::uint32_t message, const source_position& at) {
+  issue_message(message, at.column, at.length, at.statement, 0, nullptr);
+}
+
 void report_one(std::uint32_t message, const source_position& at, const dict_entry* e) {
   const std::string name = name_of(e);
   const char* values[] = {name.c_str()};
@@ -179,7 +184,7 @@ void handle_inz_value(dict_entry* value, dict_entry* definition, source_position
     if ((data_class == CLASS_POINTER && builtin == kBuiltinAddr) ||
         (data_class == CLASS_PROCPTR && builtin == kBuiltinPaddr)) {
       if (in_exported_structure(d)) {
-        report_two(rpgmsg::kInzExportedPointer, at, v, d);
+        report_plain(rpgmsg::kInzExportedPointer, at);
         return;
       }
       d->field().initial_value = v;
@@ -207,7 +212,7 @@ void handle_inz_value(dict_entry* value, dict_entry* definition, source_position
       return;
     }
     if (code == kWordExtdft) {
-      report_one(rpgmsg::kInzNoExternalDefault, at, d);
+      report_plain(rpgmsg::kInzNoExternalDefault, at);
       return;
     }
     if (code != kWordJob && code != kWordSys && code != kWordUser) {
@@ -247,13 +252,13 @@ void handle_inz_value(dict_entry* value, dict_entry* definition, source_position
         case FMT_INTEGER:
         case FMT_UNSIGNED:
           if (num.decimals > 0) {
-            report_two(rpgmsg::kInzIntegerDecimals, at, v, d);
+            report_plain(rpgmsg::kInzIntegerDecimals, at);
             return;
           }
           n = fits_integer(num.value, length, f.intfmt == FMT_UNSIGNED) ? 1 : integer_length + 1;
           break;
         default:
-          if (num.decimals > f.decimals) report_two(rpgmsg::kInzTooManyDecimals, at, v, d);
+          if (num.decimals > f.decimals) report_plain(rpgmsg::kInzTooManyDecimals, at);
           n = static_cast<std::uint32_t>(num.integer_digits);
           break;
       }

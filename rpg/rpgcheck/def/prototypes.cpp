@@ -500,7 +500,7 @@ void define_prototype(std::uint32_t message) {
   read_columns(kKindPrototype);
   const definition_keyword_state& k = definition_keywords();
   if (e && ((e->flags & DEFINED) || ((e->flags & DECLARED) && e->type != PROTOTYPE_NAME))) {
-    report_name(rpgmsg::kNameDefined, at, e);
+    issue_message(rpgmsg::kNameDefined, at.column, at.length, at.statement, 0, nullptr);
     prototype_part().group.ignore = true;
     prototype_part().group.pending = 0;
     return;

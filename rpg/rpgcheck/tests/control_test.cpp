@@ -98,6 +98,13 @@ TEST(ControlKeywords, DefaultControlSpecificationIsReadOnlyWithoutControlStateme
   const auto outcome = verify_lines({d_inz("D1", "D", "D'2024-02-29'")});
   EXPECT_EQ(outcome.brief(), (briefs{"RNF1009@2/1:14"}));
   EXPECT_NE(outcome.events.find("ILEHSPEC.IRP"), std::string::npos);
+  // The file's lines are one control statement: a keyword of an earlier
+  // line is a repeat, and the lines are listed as records of the file.
+  {
+    std::ofstream out(ini / "ILEHSPEC.IRP");
+    out << h("DATFMT(*YMD)") << "\n" << h("TIMFMT(*HMS)") << "\n" << h("DATFMT(*DMY)") << "\n";
+  }
+  EXPECT_EQ(verify_lines({d_inz("D1", "D", "D'99/12/31'")}).brief(), (briefs{"RNF1302@2/3:7"}));
 }
 
 }  // namespace

@@ -104,6 +104,35 @@ TEST(DefinitionAttributes, LimitsAreReportedAndCorrected) {
   run_cases(std::begin(cases), std::end(cases));
 }
 
+// A message that names neither the value nor the field is written with its
+// own text, not with the text of the message after it.
+TEST(DefinitionMessages, MessagesWithoutValuesKeepTheirOwnText) {
+  const struct {
+    const char* name;
+    lines source;
+    const char* id;
+    const char* text;
+  } cases[] = {
+      {"decimals in an integer value", {d("Small", "S", "", "5", "I", "0", "INZ(1.5)")}, "RNF3458",
+       "An integer field takes no decimal positions in its initial value."},
+      {"more decimals than the field has", {d("Amount", "S", "", "5", "P", "0", "INZ(1.5)")}, "RNF3481",
+       "The initial value has more decimal positions than the field."},
+      {"a value too long names both", {d("Code", "S", "", "1", "A", "", "INZ('AB')")}, "RNF3431",
+       "Initial value 'AB' is too long for CODE."},
+      {"a name defined twice", {d("Code", "S", "", "1", "A"), d("Code", "S", "", "1", "A")}, "RNF3316",
+       "The name is defined already."},
+      {"a prototype with a field's name", {d("Code", "S", "", "1", "A"), d("Code", "PR", "", "")}, "RNF3316",
+       "The name is defined already."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto messages = rpgtest::without_end_notes(rpgtest::parse_events(verify_lines(c.source).events));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].id, c.id);
+    EXPECT_EQ(messages[0].text, c.text);
+  }
+}
+
 TEST(InitialValues, ValuesSuitTheirDefinitions) {
   const definition_case cases[] = {
       {"a small value in a 3-digit integer", {d("Small", "S", "", "3", "I", "0", "INZ(5)")}, {}},
@@ -633,6 +662,38 @@ TEST(DefinitionScopes, ProcedureLocalsAreTheirOwn) {
        {d("Calc", "PR", "", ""), p_begin, d("Calc", "PI", "", ""), d("Pgm", "SDS", "", ""),
         d("  A", "", "", "5", "A"), p_end},
        {"RNF3759@4:23"}},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
+// What VARYING, STATIC and OVERLAY need of the definition's columns and scope.
+TEST(DefinitionKeywords, VaryingStaticAndOverlayNeedTheirColumns) {
+  const std::string p_begin = cols({{6, "P"}, {7, "Calc"}, {24, "B"}});
+  const std::string p_end = cols({{6, "P"}, {7, "Calc"}, {24, "E"}});
+  const definition_case cases[] = {
+      {"VARYING on a character field with a length", {d("Name", "S", "", "10", "A", "", "VARYING")}, {}},
+      {"VARYING on a blank type with a length", {d("Name", "S", "", "10", "", "", "VARYING")}, {}},
+      {"VARYING on a subfield with positions",
+       {d("Rec", "DS", "", ""), d("  Name", "", "1", "12", "A", "", "VARYING")}, {}},
+      {"VARYING without a length", {d("Name", "S", "", "", "A", "", "VARYING")}, {"RNF3365@1:44", "RNF3438@1:7"}},
+      {"VARYING on a packed field", {d("Name", "S", "", "5", "P", "0", "VARYING")}, {"RNF3365@1:44"}},
+      {"VARYING on an indicator", {d("Flag", "S", "", "1", "N", "", "VARYING")}, {"RNF3364@1:44"}},
+      {"STATIC on a field of the main source", {d("Count", "S", "", "5", "P", "0", "STATIC")}, {"RNF3760@1:44"}},
+      {"STATIC on a field of a subprocedure",
+       {d("Calc", "PR", "", ""), p_begin, d("Calc", "PI", "", ""), d("Count", "S", "", "5", "P", "0", "STATIC"),
+        p_end},
+       {}},
+      {"OVERLAY on a subfield with positions",
+       {d("Rec", "DS", "", ""), d("  Whole", "", "", "10", "A"), d("  Part", "", "1", "5", "A", "", "OVERLAY(Whole)")},
+       {"RNF3731@3:44"}},
+      {"an array keyword after the OVERLAY of an array",
+       {d("Rec", "DS", "", ""), d("  Codes", "", "", "3", "A", "", "DIM(5)"),
+        d("  First", "", "", "1", "A", "", "OVERLAY(Codes) DIM(5)")},
+       {"RNF3732@3:59"}},
+      {"an array keyword before the OVERLAY of an array",
+       {d("Rec", "DS", "", ""), d("  Codes", "", "", "3", "A", "", "DIM(5)"),
+        d("  First", "", "", "1", "A", "", "DIM(5) OVERLAY(Codes)")},
+       {"RNF3733@3:51"}},
   };
   run_cases(std::begin(cases), std::end(cases));
 }

@@ -169,7 +169,7 @@ TEST(MessageSites, DefinitionKeywordsWhereTheyCannotStand) {
       {"RNF3378", "LIKEDS on a structure of a stated length",
        {ds("Base", "", ""), sf("Part", "1", "10", "A"), ds("Copy", "", "50", "LIKEDS(Base)"), rpgtest::kCalcLine},
        "3:"},
-      {"RNF3364", "an indicator of varying length", {d("Flag", "S", "", "N", "VARYING"), rpgtest::kCalcLine}, "1:"},
+      {"RNF3364", "an indicator of varying length", {d("Flag", "S", "1", "N", "VARYING"), rpgtest::kCalcLine}, "1:"},
       {"RNF3472", "a date format on a packed field",
        {d("Due", "S", "8", "P", "DATFMT(*ISO)"), rpgtest::kCalcLine}, "1:"},
       {"RNF3473", "a time format on a character field",
