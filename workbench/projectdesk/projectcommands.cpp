@@ -26,9 +26,9 @@ void ProjectWindow::buildMenus() {
   } catch (const IException&) {
     menuBar_ = std::make_unique<IMenuBar>(this);  // without the library: an empty bar
   }
-  // The part list filter is not offered; the change-managed filters only
-  // where change management is on.
-  std::vector<unsigned long> unused = {deskcmd::kAddPartList};
+  // The part list filter and the debugger guide are not offered; the
+  // change-managed filters only where change management is on.
+  std::vector<unsigned long> unused = {deskcmd::kAddPartList, deskcmd::kHelpBookDebugger};
   if (ccGetCMTSetting() != 'A') unused.insert(unused.end(), {deskcmd::kAddPlxProject, deskcmd::kAddPlxGroup, deskcmd::kAddPlxParts});
   for (unsigned long id : unused)
     if (menuBar_->containsItem(id)) menuBar_->deleteItem(id);

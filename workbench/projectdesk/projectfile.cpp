@@ -10,6 +10,23 @@
 #include "workbench/projectapi/projectapi.h"
 
 namespace {
+// The text in upper case outside double quotes; the quotes stay, and behind
+// a quote that never closes the text keeps its case.
+IString upperOutsideQuotes(const IString& text) {
+  const std::string& s = text;
+  std::string out;
+  bool inside = false;
+  size_t start = 0;
+  for (size_t at = 0; at <= s.size(); ++at) {
+    if (at < s.size() && s[at] != '"') continue;
+    const std::string piece = s.substr(start, at - start);
+    out += inside ? piece : IString::upperCase(IString(piece)).str();
+    if (at < s.size()) out += '"';
+    inside = !inside;
+    start = at + 1;
+  }
+  return IString(out);
+}
 
 char flag(int value) { return value ? 'Y' : 'N'; }
 
@@ -67,9 +84,9 @@ FilterCheck checkFilterText(const ProjectFilters& tree, int except, const IStrin
   FilterCheck check;
   // Both sides in upper case outside quotes: a filter kept as typed (a
   // workstation path) is found again however it is typed.
-  const IString upper = upperCaseFileName(text);
+  const IString upper = upperOutsideQuotes(text);
   for (size_t i = 0; i < tree.items.size(); ++i) {
-    if (int(i) == except || upperCaseFileName(tree.items[i].text) != upper) continue;
+    if (int(i) == except || upperOutsideQuotes(tree.items[i].text) != upper) continue;
     check.outcome = FilterCheck::duplicate;
     check.shown = upper;
     return check;

@@ -18,7 +18,12 @@ bool ProjectWindow::claimFor(const IString& file) {
     // this window takes it.
     IWindowHandle(holder->window).postEvent(kEventHandOver);
     const bool taken = IApplication::current().waitUntil([&] { return !claimProject(file); }, 10000);
-    if (!taken) return false;
+    if (!taken) {
+      // The other instance kept it: this window keeps the claim of the
+      // project it still shows.
+      if (!projectFile_.isEmpty()) claimProject(projectFile_);
+      return false;
+    }
   }
   return true;
 }

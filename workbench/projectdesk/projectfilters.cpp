@@ -17,7 +17,8 @@ FilterCheck ProjectWindow::checkFilter(int except, const IString& text) const {
   return checkFilterText(filters_, except, text);
 }
 
-int ProjectWindow::addFilter(const IString& text, FilterType kind, bool listNow) {
+int ProjectWindow::addFilter(const IString& given, FilterType kind, bool listNow) {
+  const IString text = expandEnvironment(given);
   filters_.items.push_back(FilterItem{kind, text});
   const int index = int(filters_.items.size()) - 1;
   filters_.quiet = true;
@@ -30,8 +31,9 @@ int ProjectWindow::addFilter(const IString& text, FilterType kind, bool listNow)
   return index;
 }
 
-bool ProjectWindow::changeFilter(int index, const IString& text) {
+bool ProjectWindow::changeFilter(int index, const IString& given) {
   if (index < 0 || size_t(index) >= filters_.items.size()) return false;
+  const IString text = expandEnvironment(given);
   FilterItem& item = filters_.items[size_t(index)];
   if (item.kind == kFilterRec || item.kind == kFilterNew) return false;
   removeListing(item.text);

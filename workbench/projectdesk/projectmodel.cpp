@@ -1,6 +1,8 @@
 // Item kinds, options and the rows of the details view.
 #include "workbench/projectdesk/projectmodel.h"
 
+#include <cstdlib>
+
 #include "workbench/projectdesk/detailscolumns.h"
 #include "platform/win/paths.h"
 
@@ -36,6 +38,15 @@ unsigned long newItemIconId(const IString& text, const std::function<IString(uns
   for (const auto& [textId, icon] : byText)
     if (textOf(textId) == text) return icon;
   return 21;
+}
+
+IString levelIndented(const IString& text, const std::string& level) {
+  const std::string& s = text;
+  const size_t close = s.find('>');
+  const size_t slash = s.find('/', close == std::string::npos ? 0 : close + 1);
+  const long depth = std::strtol(level.c_str(), nullptr, 10);
+  if (slash == std::string::npos || depth <= 1) return text;
+  return IString(s.substr(0, slash + 1) + std::string(size_t(2 * (depth - 1)), '-') + s.substr(slash + 1));
 }
 
 void resetProjectOptions(ProjectOptions& options) {

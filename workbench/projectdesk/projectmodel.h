@@ -37,6 +37,10 @@ unsigned long kindIconId(FilterType kind);
 // The icon of a NEW item, chosen by its text among the resource library's
 // texts of the new-parts tree (`textOf` gives a text by id).
 unsigned long newItemIconId(const IString& text, const std::function<IString(unsigned long)>& textOf);
+// The shown text of a tree item nested at `level` (a decimal text): the name
+// after the first "/" that follows the first ">" indented by 2 x (level - 1)
+// "-"; the text as it is when it has no such "/" or the level is not above 1.
+IString levelIndented(const IString& text, const std::string& level);
 // Change-management part rows held by this server's user, or by another.
 constexpr unsigned long kIconPartOwn = 2;
 constexpr unsigned long kIconPartOther = 3;

@@ -152,7 +152,9 @@ int16_t readProjectFile(ProjectFilters& tree, ProjectOptions& options, const ISt
       sawFilter = true;
       if (tree.newItem < 0 && kind != kFilterNew) addNewItem(tree, tree.newItemText);
       if (kind == kFilterNew && tree.newItem >= 0) continue;
-      tree.items.push_back(FilterItem{kind, IString(fromThirdWord(line))});
+      // A filter names its folder through an environment variable as
+      // "%NAME%": the item holds the variable's value.
+      tree.items.push_back(FilterItem{kind, expandEnvironment(IString(fromThirdWord(line)))});
       if (kind == kFilterNew) tree.newItem = int(tree.items.size()) - 1;
     } else if (words[0] == "OPTION:") {
       applyOption(options, words, line, showMode);

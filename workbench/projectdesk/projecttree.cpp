@@ -106,7 +106,10 @@ void ProjectWindow::fillTreeItem(unsigned long long serial, const TreeChildListi
   qDeleteAll(item->takeChildren());
   for (const TreeChild& child : listing.children) {
     QTreeWidgetItem* added = makeTreeItem(IString(child.text), kind, kind == kFilterLoc ? std::string() : server);
-    if (!child.levelText.empty()) added->setData(0, kRoleLevel, QString::fromStdString(child.levelText));
+    if (!child.levelText.empty()) {
+      added->setData(0, kRoleLevel, QString::fromStdString(child.levelText));
+      added->setText(0, toQ(levelIndented(IString(child.text), child.levelText)));
+    }
     item->addChild(added);
   }
   filters_.quiet = false;

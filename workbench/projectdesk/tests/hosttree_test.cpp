@@ -142,3 +142,23 @@ TEST(HostTree, ALocalFilterListsItsSubfoldersInOrderWithItsPattern) {
 }
 
 }  // namespace
+
+// A nested change-management group shows its name indented by its level;
+// the server and the path before the name stay as they are.
+TEST(TreeLevels, NestedGroupsAreIndentedByTwoDashesALevel) {
+  struct Case {
+    const char* text;
+    const char* level;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"<S>PRJ/GRP", "3", "<S>PRJ/----GRP"},
+      {"PRJ/GRP", "2", "PRJ/--GRP"},
+      {"<S/X>PRJ/GRP/SUB", "2", "<S/X>PRJ/--GRP/SUB"},
+      {"<S>PRJ/GRP", "1", "<S>PRJ/GRP"},
+      {"<S>PRJ", "4", "<S>PRJ"},
+      {"<S>PRJ/GRP", "", "<S>PRJ/GRP"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(levelIndented(IString(c.text), c.level).str(), c.shown) << c.text << " " << c.level;
+}

@@ -110,6 +110,24 @@ TEST(InstanceEvents, AHandOverClosesTheWindowAsANormalCloseDoes) {
       << "the window closes; the process is not ended under it";
 }
 
+// A project another instance does not give up is not taken, and the window
+// keeps the claim of the project it shows.
+TEST(InstanceEvents, ATakeOverThatFailsKeepsTheOpenProjectClaimed) {
+  testsupport::UserDirs dirs{"takeover"};
+  testsupport::ScopedEnv prj{"MERROWPRJDIR", dirs.path().string()};
+  hosttest::DaemonStop stopDaemon;
+  const std::filesystem::path project = dirs.path() / "MINE.WPJ";
+  std::ofstream(project) << "TYPE: MERROW_PROJECT\n";
+  ProjectWindow window;
+  ASSERT_FALSE(window.claimProject(IString(project.string())));
+  ASSERT_EQ(window.openProject(IString(project.string())), 0);
+  InstanceGuard other;  // holds the target and answers no event
+  ASSERT_FALSE(other.claim(IString((dirs.path() / "HELD.WPJ").string()), 0));
+  EXPECT_FALSE(window.newProject("HELD"));
+  InstanceGuard third;
+  EXPECT_TRUE(third.claim(IString(project.string()), 0)) << "the shown project is still claimed";
+}
+
 // The usage goes to standard output for a help request and to standard error
 // for a bad command line, before any window system starts (none is set here).
 TEST(OrganizerProgram, UsageWithoutAWindowSystem) {

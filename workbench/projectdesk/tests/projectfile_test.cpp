@@ -110,7 +110,11 @@ TEST_F(ProjectFileTest, AFilterTextIsRefusedWhenTakenOrNotListable) {
       {-1, "<SRV>OTHERLIB", FilterCheck::accepted, ""},
       {-1, "<SRV/PLX>PRJ/GRP/", FilterCheck::refused, "<SRV/PLX>PRJ/GRP/"},
       {-1, "", FilterCheck::refused, ""},
+      // Behind a quote that never closes the text keeps its case.
+      {-1, "<srv>lib/\"Open", FilterCheck::duplicate, "<SRV>LIB/\"Open"},
+      {-1, "<srv>lib/\"OPEN", FilterCheck::refused, "<srv>lib/\"OPEN"},
   };
+  tree_.items.push_back({kFilterObj, IString("<SRV>LIB/\"Open")});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     const FilterCheck check = checkFilterText(tree_, c.except, IString(c.text));

@@ -61,6 +61,25 @@ TEST_F(ProjectReader, AProjectFileGivesItsFiltersAndOptions) {
   EXPECT_EQ(std::string(options_.BATCHJOB), "*LIBL/QBATCH") << "a refused value leaves the option";
 }
 
+// A filter's "%NAME%" becomes the variable's value, every occurrence of
+// that one name; an unset name, a second name or a lone "%" stay.
+TEST_F(ProjectReader, AFilterTakesTheValueOfItsEnvironmentVariable) {
+  testsupport::ScopedEnv src{"DESKSRC", "/home/me/src"};
+  testsupport::ScopedEnv unset{"DESKUNSET", ""};
+  const std::string path = write("ENV.WPJ",
+      "TYPE: MERROW_PROJECT\n"
+      "FILTER: LOC %DESKSRC%\\*.c\n"
+      "FILTER: LOC %DESKSRC%/a %DESKSRC%/b %HOME%\n"
+      "FILTER: LOC %DESKUNSET%\\*.c\n"
+      "FILTER: LOC 50% done\n");
+  ASSERT_EQ(read(path), 0);
+  ASSERT_EQ(tree_.items.size(), 5u);
+  EXPECT_EQ(std::string(tree_.items[1].text), "/home/me/src\\*.c");
+  EXPECT_EQ(std::string(tree_.items[2].text), "/home/me/src/a /home/me/src/b %HOME%");
+  EXPECT_EQ(std::string(tree_.items[3].text), "%DESKUNSET%\\*.c");
+  EXPECT_EQ(std::string(tree_.items[4].text), "50% done");
+}
+
 TEST_F(ProjectReader, MalformedFilesGiveTheirCodeAndLine) {
   struct Case {
     const char* name;

@@ -227,6 +227,9 @@ TEST_F(WindowSettingsTest, ToolBarButtonsAndHelpCommandsDoWhatTheirMenuItemsDo) 
     return IMessageBox::ok;
   });
   EXPECT_TRUE(w->menu().containsItem(deskcmd::kProductInformation));
+  // The debugger guide and the part list filter are not in the menu bar.
+  EXPECT_FALSE(w->menu().containsItem(deskcmd::kHelpBookDebugger));
+  EXPECT_FALSE(w->menu().containsItem(deskcmd::kAddPartList));
   EXPECT_TRUE(w->command(deskcmd::kProductInformation));
   setMessageBoxAnswer(nullptr);
   ASSERT_EQ(boxes.size(), 1u);
