@@ -38,6 +38,22 @@ int failAt(methodinformation* minfo, int position) {
   return 1;
 }
 
+// The method's sizes before (old) and after (new) their recomputation.
+void traceSizes(methodinformation* minfo, bool before) {
+  if (!il_trace_on(minfo)) return;
+  FILE* s = minfo->channels[CH_IL];
+  const methodblock* mb = minfo->mb_back_chain;
+  if (before) {
+    jit_fprintf(s, "\n\n\n%s\n", std::string(120, 'm').c_str());
+    jit_fprintf(s, "\nhhhhhhh intersession %s %s {%s} hhhhhhhh\n", mb->fb.name, mb->fb.signature, mb->fb.clazz->name);
+    jit_fprintf(s, "    old maxstack  : %5d\n    old nlocals   : %5d\n-------------------------------\n",
+                int(minfo->maxstack), int(minfo->nlocals));
+  } else {
+    jit_fprintf(s, "    new maxstack  : %5d\n    new nlocals   : %5d\nhhhhhhhhhhhhhhhhhhhhhhhhhhhhh\n", int(minfo->maxstack),
+                int(minfo->nlocals));
+  }
+}
+
 }  // namespace
 
 
@@ -73,8 +89,10 @@ int bytecode_optimization_driver(methodinformation* minfo) {
     trace_optimizer_step(minfo, "field privatization");
     if (inserted) changed = true;
   }
-  if (!(word1 & OPT1_NBBRENUMBERING) && minfo->cins_list) {
+  const bool renumber = !(word1 & OPT1_NBBRENUMBERING);
+  if (renumber && minfo->cins_list) {
     if (!renumber_basic_blocks(minfo, 0, 0, 0)) return failAt(minfo, 8);
+    trace_optimizer_step(minfo, "bb renumbering 1");
     changed = true;
   }
   minfo->method_attrib |= MATTR_NO_UD_CHAINS | MATTR_NO_NULLCHECKED;
@@ -91,9 +109,18 @@ int bytecode_optimization_driver(methodinformation* minfo) {
     }
     if (bytecode_dataflow_analyses(minfo)) changed = true;
   }
+  traceSizes(minfo, true);
   update_maxstack_nlocals(minfo, 0);
+  traceSizes(minfo, false);
+  // Insertions made by the analyses are laid out here.
+  if (renumber && minfo->cins_list) {
+    if (!renumber_basic_blocks(minfo, 0, 0, 0)) return failAt(minfo, 10);
+    trace_optimizer_step(minfo, "bb renumbering 3");
+    changed = true;
+  }
   if (minfo->n_loops > 0) {
     sort_loop_table(minfo);
+    trace_optimizer_step(minfo, "sort loop_table");
     JIT_CHECK(minfo->n_loops <= minfo->loop_table_size);
   }
   if (changed) {
@@ -111,8 +138,12 @@ int gencode_optimization(methodinformation* minfo, int, ExecEnv*) {
   debug_control_check_point(mb, CP_GENCODE_OPTDRV_4);
   if (gDebug.level > 0 && (gDebug.status & DEBUG_STATUS_BASE) && minfo->channels[CH_IL]) {
     FILE* s = minfo->channels[CH_IL];
-    jit_fprintf(s, "\n\n%s\n########## %s %s {%s}\n%s\n", std::string(120, '#').c_str(), mb->fb.name, mb->fb.signature,
-                mb->fb.clazz->name, std::string(120, '#').c_str());
+    // A compile for inlining analysis only is framed apart.
+    const std::string frame = (minfo->method_attrib & MATTR_INLINE_ANALYSIS)
+                                  ? "##########" + std::string(100, '-') + "##########"
+                                  : std::string(120, '#');
+    jit_fprintf(s, "\n\n%s\n########## %s %s {%s}\n%s\n", frame.c_str(), mb->fb.name, mb->fb.signature,
+                mb->fb.clazz->name, frame.c_str());
   }
   jit_method_debug_printf(minfo, "\n##### ENTRY: gencode_optimization (%s %s {%s}) #####\n", mb->fb.name,
                           mb->fb.signature, mb->fb.clazz->name);
@@ -128,7 +159,12 @@ int gencode_optimization(methodinformation* minfo, int, ExecEnv*) {
   bool changed = false;
   if (!(minfo->method_attrib & MATTR_INLINE_ANALYSIS)) {
     // The entry pad: an empty block between block 0 and the first block.
-    trace_optimizer_step(minfo, "buffer size expansion");
+    if (il_trace_on(minfo)) {
+      FILE* s = minfo->channels[CH_IL];
+      jit_fprintf(s, "\n\n\n%s\n", std::string(120, 'm').c_str());
+      jit_fprintf(s, "---------- result of buffer size expansion (%s %s {%s}) ----------\n        n_inc_bb      = %4d\n",
+                  mb->fb.name, mb->fb.signature, mb->fb.clazz->name, 1);
+    }
     int tableChanged = 0;
     enlarge_method_tables(minfo, 1, 0, 0, 0, 0, 0, &tableChanged);
     const int32_t slot = minfo->n_bb - 1;

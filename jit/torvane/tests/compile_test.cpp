@@ -302,6 +302,11 @@ TEST(CompileControl, TheMethodTraceShowsThePrescanAndTheTranslation) {
                            "MMMMM Cattr generation: FrontEnd max (II)I (code_length=9) MMMMMMMMMM\n",
                            "\t[    2]   0(   5):  iload_0             [ 1]:  26",
                            "----- BGN: dfs list generation FrontEnd max (II)I ----------\n",
+                           "\nhhhhhhh intersession max (II)I {FrontEnd} hhhhhhhh\n    old maxstack  : ",
+                           "-------------------------------\n    new maxstack  : ",
+                           "hhhhhhhhhhhhhhhhhhhhhhhhhhhhh\n",
+                           "\n---------- result of buffer size expansion (max (II)I {FrontEnd}) ----------\n"
+                           "        n_inc_bb      =    1\n",
                            "---------- result of optimize driver (FrontEnd max (II)I) ----------\n"}) {
     SCOPED_TRACE(text);
     EXPECT_NE(il.find(text), std::string::npos);
