@@ -10,6 +10,7 @@
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/quadruples/bb_renumber.h"
 #include "jit/torvane/quadruples/jit_dump.h"
+#include "jit/torvane/quadruples/jit_listing.h"
 #include "jit/torvane/quadruples/minfo_check.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
@@ -33,9 +34,39 @@ void checkTables(methodinformation* minfo) {
   JIT_CHECK(minfo->n_jsr_entry == 0 || minfo->n_jsr_entry <= minfo->jsr_entry_size);
 }
 
+// The method's tables and code to the method trace after a pass.
+void dumpMethod(methodinformation* minfo) {
+  if (!il_trace_on(minfo)) return;
+  dump_method_info(minfo, minfo->channels[CH_IL]);
+  dump_codeattr(minfo, minfo->channels[CH_IL]);
+}
+
+// What follows every pass: its title, the dump and the table checks.
+void passDone(methodinformation* minfo, const char* label) {
+  trace_optimizer_step(minfo, label);
+  dumpMethod(minfo);
+  checkTables(minfo);
+}
+
 int failAt(methodinformation* minfo, int position) {
   jit_method_gen_printf(minfo, "fail_pos=%d\n", position);
   return 1;
+}
+
+// The method's sizes before (old) and after (new) their recomputation.
+void traceSizes(methodinformation* minfo, bool before) {
+  if (!il_trace_on(minfo)) return;
+  FILE* s = minfo->channels[CH_IL];
+  const methodblock* mb = minfo->mb_back_chain;
+  if (before) {
+    jit_fprintf(s, "\n\n\n%s\n", std::string(120, 'm').c_str());
+    jit_fprintf(s, "\nhhhhhhh intersession %s %s {%s} hhhhhhhh\n", mb->fb.name, mb->fb.signature, mb->fb.clazz->name);
+    jit_fprintf(s, "    old maxstack  : %5d\n    old nlocals   : %5d\n-------------------------------\n",
+                int(minfo->maxstack), int(minfo->nlocals));
+  } else {
+    jit_fprintf(s, "    new maxstack  : %5d\n    new nlocals   : %5d\nhhhhhhhhhhhhhhhhhhhhhhhhhhhhh\n", int(minfo->maxstack),
+                int(minfo->nlocals));
+  }
 }
 
 }  // namespace
@@ -66,15 +97,18 @@ int bytecode_optimization_driver(methodinformation* minfo) {
     jit_fprintf(s, "        n_inc_bb      = %4d\n        n_inc_jmptbl  = %4d\n        n_inc_loop    = %4d\n", incBb, 0, 0);
     jit_fprintf(s, "        n_inc_terminal= %4d\n        n_inc_jsrtbl  = %4d\n        n_inc_in_loop = %4d\n", 0, 0, 0);
   }
+  dumpMethod(minfo);
   checkTables(minfo);
   if (privatize && minfo->n_invoke == 0) {
     int inserted = 0;
     if (!privatize_fields(minfo, &inserted)) return failAt(minfo, 801);
-    trace_optimizer_step(minfo, "field privatization");
+    passDone(minfo, "field privatization");
     if (inserted) changed = true;
   }
-  if (!(word1 & OPT1_NBBRENUMBERING) && minfo->cins_list) {
+  const bool renumber = !(word1 & OPT1_NBBRENUMBERING);
+  if (renumber && minfo->cins_list) {
     if (!renumber_basic_blocks(minfo, 0, 0, 0)) return failAt(minfo, 8);
+    passDone(minfo, "bb renumbering 1");
     changed = true;
   }
   minfo->method_attrib |= MATTR_NO_UD_CHAINS | MATTR_NO_NULLCHECKED;
@@ -88,19 +122,30 @@ int bytecode_optimization_driver(methodinformation* minfo) {
     if (changed || tableChanged) {
       trace_optimizer_step(minfo, "regenerate_dfs before dataflow analysis");
       if (generate_bb_cfg(minfo) != 1) return failAt(minfo, 1101);
+      dumpMethod(minfo);
+      checkTables(minfo);
     }
     if (bytecode_dataflow_analyses(minfo)) changed = true;
   }
+  traceSizes(minfo, true);
   update_maxstack_nlocals(minfo, 0);
+  traceSizes(minfo, false);
+  // Insertions made by the analyses are laid out here.
+  if (renumber && minfo->cins_list) {
+    if (!renumber_basic_blocks(minfo, 0, 0, 0)) return failAt(minfo, 10);
+    passDone(minfo, "bb renumbering 3");
+    changed = true;
+  }
   if (minfo->n_loops > 0) {
     sort_loop_table(minfo);
+    passDone(minfo, "sort loop_table");
     JIT_CHECK(minfo->n_loops <= minfo->loop_table_size);
   }
   if (changed) {
-    trace_optimizer_step(minfo, "regenerate dfs list");
     if (generate_bb_cfg(minfo) != 1) return failAt(minfo, 17);
+    passDone(minfo, "regenerate dfs list");
   }
-  trace_optimizer_step(minfo, "optimize driver");
+  passDone(minfo, "optimize driver");
   check_local_indexes(minfo);
   checkTables(minfo);
   return 0;
@@ -111,13 +156,26 @@ int gencode_optimization(methodinformation* minfo, int, ExecEnv*) {
   debug_control_check_point(mb, CP_GENCODE_OPTDRV_4);
   if (gDebug.level > 0 && (gDebug.status & DEBUG_STATUS_BASE) && minfo->channels[CH_IL]) {
     FILE* s = minfo->channels[CH_IL];
-    jit_fprintf(s, "\n\n%s\n########## %s %s {%s}\n%s\n", std::string(120, '#').c_str(), mb->fb.name, mb->fb.signature,
-                mb->fb.clazz->name, std::string(120, '#').c_str());
+    // A compile for inlining analysis only is framed apart.
+    const std::string frame = (minfo->method_attrib & MATTR_INLINE_ANALYSIS)
+                                  ? "##########" + std::string(100, '-') + "##########"
+                                  : std::string(120, '#');
+    jit_fprintf(s, "\n\n%s\n########## %s %s {%s}\n%s\n", frame.c_str(), mb->fb.name, mb->fb.signature,
+                mb->fb.clazz->name, frame.c_str());
   }
   jit_method_debug_printf(minfo, "\n##### ENTRY: gencode_optimization (%s %s {%s}) #####\n", mb->fb.name,
                           mb->fb.signature, mb->fb.clazz->name);
   jit_method_debug_printf(minfo, "    reset size:\n        maxstack : %5d -> %5d\n        nlocals  : %5d -> %5d\n\n",
                           minfo->maxstack, mb->maxstack, minfo->nlocals, mb->nlocals);
+  if (gDebug.level > 1 && minfo->channels[CH_IL]) {
+    FILE* s = minfo->channels[CH_IL];
+    jit_fprintf(s, "\n##### ENTRY: gencode_optimization (%s %s {%s}) #####\n", mb->fb.name, mb->fb.signature,
+                mb->fb.clazz->name);
+    jit_fprintf(s, "    reset size:\n        maxstack : %5d -> %5d\n        nlocals  : %5d -> %5d\n\n", minfo->maxstack,
+                mb->maxstack, minfo->nlocals, mb->nlocals);
+    dump_method_info(minfo, s);
+    dump_codeattr(minfo, s);
+  }
   check_minfo(minfo);
   checkTables(minfo);
   JIT_CHECK(minfo->maxstack >= mb->maxstack && minfo->nlocals >= mb->nlocals);
@@ -128,7 +186,12 @@ int gencode_optimization(methodinformation* minfo, int, ExecEnv*) {
   bool changed = false;
   if (!(minfo->method_attrib & MATTR_INLINE_ANALYSIS)) {
     // The entry pad: an empty block between block 0 and the first block.
-    trace_optimizer_step(minfo, "buffer size expansion");
+    if (il_trace_on(minfo)) {
+      FILE* s = minfo->channels[CH_IL];
+      jit_fprintf(s, "\n\n\n%s\n", std::string(120, 'm').c_str());
+      jit_fprintf(s, "---------- result of buffer size expansion (%s %s {%s}) ----------\n        n_inc_bb      = %4d\n",
+                  mb->fb.name, mb->fb.signature, mb->fb.clazz->name, 1);
+    }
     int tableChanged = 0;
     enlarge_method_tables(minfo, 1, 0, 0, 0, 0, 0, &tableChanged);
     const int32_t slot = minfo->n_bb - 1;
@@ -170,10 +233,17 @@ int gencode_optimization(methodinformation* minfo, int, ExecEnv*) {
   check_minfo(minfo);
   checkTables(minfo);
   JIT_CHECK(minfo->maxstack >= mb->maxstack && minfo->nlocals >= mb->nlocals);
-  jit_method_debug_printf(minfo, "\n\n    final size:\n        maxstack       : %5d\n        nlocals        : %5d\n",
-                          minfo->maxstack, minfo->nlocals);
-  jit_method_debug_printf(minfo, "##### EXIT: optimization_driver (%s %s {%s}) #####\n", mb->fb.name, mb->fb.signature,
-                          mb->fb.clazz->name);
+  FILE* closing[2] = {minfo->channels[CH_DEBUG],
+                      gDebug.level > 0 && (gDebug.status & DEBUG_STATUS_BASE) ? minfo->channels[CH_IL] : nullptr};
+  for (FILE* s : closing) {
+    if (!s) continue;
+    jit_fprintf(s, "\n\n    final size:\n        maxstack       : %5d\n        nlocals        : %5d\n", minfo->maxstack,
+                minfo->nlocals);
+    jit_fprintf(s, "        compile_status : ");
+    dump_compile_status(mb, s);
+    jit_fprintf(s, "\n##### EXIT: optimization_driver (%s %s {%s}) #####\n", mb->fb.name, mb->fb.signature,
+                mb->fb.clazz->name);
+  }
   return 1;
 }
 

@@ -302,10 +302,21 @@ TEST(CompileControl, TheMethodTraceShowsThePrescanAndTheTranslation) {
                            "MMMMM Cattr generation: FrontEnd max (II)I (code_length=9) MMMMMMMMMM\n",
                            "\t[    2]   0(   5):  iload_0             [ 1]:  26",
                            "----- BGN: dfs list generation FrontEnd max (II)I ----------\n",
+                           "\n##### ENTRY: gencode_optimization (max (II)I {FrontEnd}) #####\n    reset size:\n",
+                           "        compile_status : ",
+                           "##### EXIT: optimization_driver (max (II)I {FrontEnd}) #####\n",
+                           "\nhhhhhhh intersession max (II)I {FrontEnd} hhhhhhhh\n    old maxstack  : ",
+                           "-------------------------------\n    new maxstack  : ",
+                           "hhhhhhhhhhhhhhhhhhhhhhhhhhhhh\n",
+                           "\n---------- result of buffer size expansion (max (II)I {FrontEnd}) ----------\n"
+                           "        n_inc_bb      =    1\n",
                            "---------- result of optimize driver (FrontEnd max (II)I) ----------\n"}) {
     SCOPED_TRACE(text);
     EXPECT_NE(il.find(text), std::string::npos);
   }
+  // Each pass of the bytecode optimiser is followed by the method's dump.
+  const size_t last = il.find("---------- result of optimize driver (FrontEnd max (II)I) ----------\n");
+  EXPECT_NE(il.find("mmmmm Method_info ", last), std::string::npos);
 }
 
 // The debug trace of a compile shows the stack simulation, the bytecode
