@@ -311,8 +311,8 @@ std::vector<std::string> userLines(const std::string& text) {
 // record and the file, which had no Help key, gets HELP at file level; every
 // other line stays. From the outline's pop-up on the record the area is the
 // whole record; from Insert > Help specification on the design page it is
-// the constant chosen there, in the page's current record (the outline stays
-// on the file).
+// one row of ten columns at the caret, put there by the click on the
+// constant, in the page's current record (the outline stays on the file).
 struct HelpCase {
   const char* name;
   const char* steps;  // from the open design to the help made
@@ -323,7 +323,7 @@ const HelpCase kHelpCases[] = {
     // The outline's cursor to FOOTER_FMT (after File keywords, SFLDTA, SFLCTL).
     {"outline", "click DEPTS\nkey Right\nkey Down\nkey Down\nkey Down\nkey Down\nkey Shift+F10\nclick Help area\n",
      "HLPARA(*RCD)"},
-    {"designpage", "click F3=Exit\nwait 200\nmenu Insert > Help specification\n", "HLPARA(*CNST 1)"},
+    {"designpage", "click F3=Exit\nwait 200\nmenu Insert > Help specification\n", "HLPARA(3 9 3 18)"},
 };
 
 TEST(DesignerRoad, HelpMadeOnARecordGivesTheFileItsHelpKey) {
