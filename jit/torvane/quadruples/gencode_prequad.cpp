@@ -498,9 +498,12 @@ int Transformation::stackOperation(Output& out, bbattribute*, codeattribute* c) 
     nop->op = (nop->op & ~0xF00FFu) | OTHERS_OP_NOP << 16;
     return 0;
   }
+  // A dup, a dup_x2 and a swap are written as fresh copies only; the other
+  // forms rewrite their own record as the last move.
+  const bool ownLast = opc != OPC_DUP && opc != OPC_DUPX2 && opc != OPC_SWAP;
   const codeattribute original = *c;
   for (int i = 0; i < n; ++i) {
-    codeattribute* m = i == n - 1 ? out.self(c) : out.copy(&original);
+    codeattribute* m = ownLast && i == n - 1 ? out.self(c) : out.copy(&original);
     m->op = (original.op & ~0xFFu) | moves[i].opc;
     m->q.first.data = uint16_t(moves[i].from);
     m->q.destination.data = uint16_t(moves[i].to);

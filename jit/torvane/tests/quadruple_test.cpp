@@ -318,6 +318,39 @@ TEST_F(QuadrupleTest, LocalsThatMayHoldMoreThanABooleanAreMarked) {
   EXPECT_TRUE(table[2].attrib & LREG_WRITTEN);
 }
 
+// A dup, a dup_x2 or a swap becomes moves in fresh records and its own
+// record leaves the block; the other forms rewrite their own record into
+// their last move.
+TEST_F(QuadrupleTest, OnlyTheWiderDupsRewriteTheirOwnRecord) {
+  int fresh = 0, rewritten = 0;
+  for (const char* name : {"fresh", "bump", "postIncrement"}) {
+    SCOPED_TRACE(name);
+    FrontEndRun run(method(name));
+    ASSERT_EQ(run.run(), 0);
+    ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
+    if (run.minfo.maxstack == 0) clear_stack_indexes(&run.minfo);
+    ASSERT_EQ(map_operand_stacks(&run.minfo), 0);
+    std::vector<std::pair<codeattribute*, bool>> shuffles;  // the record, whether it stays
+    for (int b = 0; b < run.minfo.n_bb; ++b)
+      for (int k = 0; k < run.minfo.bb_table[b]->n_code; ++k) {
+        codeattribute* c = run.minfo.bb_table[b]->code[k];
+        const uint32_t opc = Get_OPC(c->op);
+        if (opc >= OPC_DUP && opc <= OPC_SWAP)
+          shuffles.push_back({c, opc != OPC_DUP && opc != OPC_DUPX2 && opc != OPC_SWAP});
+      }
+    ASSERT_EQ(bytecode_transformation(&run.minfo), 0);
+    for (const auto& [shuffle, stays] : shuffles) {
+      bool present = false;
+      for (int b = 0; b < run.minfo.n_bb; ++b)
+        for (int k = 0; k < run.minfo.bb_table[b]->n_code; ++k) present |= run.minfo.bb_table[b]->code[k] == shuffle;
+      EXPECT_EQ(present, stays);
+      ++(stays ? rewritten : fresh);
+    }
+  }
+  EXPECT_GT(fresh, 0);
+  EXPECT_GT(rewritten, 0);
+}
+
 // An element changed in place (array and index duplicated): the store needs
 // neither check, the load keeps its bounds check.
 TEST_F(QuadrupleTest, AnElementChangedInPlaceIsStoredWithoutChecks) {
