@@ -79,8 +79,7 @@ endfunction()
 # --defined-only`), `#` starting a comment. The library is linked with a
 # version script made of the list, so it exports nothing else, whatever its
 # marks (PLAT_TEST_EXPORT included); scripts/check-layout checks each staged
-# library against its list. The sanitizer build keeps every symbol (see
-# above).
+# library against its list. The sanitizer and fuzz builds link no list.
 #
 # A library whose tests reach more than its list (PLAT_TEST_EXPORT and
 # other internals) says TEST_COPY: it gets <name>_testing, the same objects
@@ -111,7 +110,9 @@ function(_toolset_export_list name kind test_copy sources)
   string(APPEND script "  local: *;\n};\n")
   set(map ${CMAKE_BINARY_DIR}/exports/${name}.map)
   file(CONFIGURE OUTPUT ${map} CONTENT "${script}")
-  if(NOT TOOLSET_SANITIZE)
+  # The sanitizer and fuzz builds, whose programs reach the libraries'
+  # internals as tests do, link no list.
+  if(NOT TOOLSET_SANITIZE AND NOT TOOLSET_FUZZ)
     # LINK_FLAGS, not LINK_OPTIONS, which the whole copy takes over.
     set_property(TARGET ${name} APPEND_STRING PROPERTY LINK_FLAGS " -Wl,--version-script=${map}")
     set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${map})
