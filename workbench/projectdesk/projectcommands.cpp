@@ -536,6 +536,7 @@ bool ProjectWindow::command(unsigned long id) {
     case kCmdColumnSettings:
       try {
         ColumnDialog dialog(this, [this](unsigned long id) { command(id); });
+        if (dialogFont_) dialog.setFont(*dialogFont_);
         dialog.showModally();
       } catch (const ColumnDialog::ProcessInfo& open) {
         // The one column dialog is open elsewhere: it comes to the front.

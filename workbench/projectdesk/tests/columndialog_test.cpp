@@ -152,8 +152,11 @@ TEST_F(ColumnDialogTest, TheWindowShowsItsColumnsInTheStoredOrder) {
   EXPECT_EQ(window.shownColumnHeadings(),
             (std::vector<std::string>{"Name", "Location", "Type", "Last changed", "Description"}));
   const std::filesystem::path png = dirs_.path() / "projectdesk-columns.png";
+  // The dialog takes the window's dialog font.
+  window.setDialogFont(IFont("Monospace", 17));
   setModalAnswer([&png](IFrameWindow& frame) {
     auto& dialog = dynamic_cast<ColumnDialog&>(frame);
+    EXPECT_EQ(dialog.font().pointSize(), 17u);
     dialog.selectEntries(true, {3});  // the type column
     dialog.command(ColumnDialog::kHide);
     dialog.selectEntries(false, {0});
