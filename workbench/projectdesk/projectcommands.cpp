@@ -590,7 +590,16 @@ bool ProjectWindow::command(unsigned long id) {
     case kRemoveListing: {
       if (guarded()) return true;
       const int current = currentFilter();
-      if (current >= 0) removeListing(filters_.items[size_t(current)].text);
+      if (current < 0) return true;
+      const IString name = filters_.items[size_t(current)].text;
+      if (listingIndexOf(name) < 0) {
+        showStatusText(kTextNotListed, name);
+        return true;
+      }
+      removeListing(name);
+      // The last listing gone, the view is empty again, its added columns too.
+      if (listings_.empty()) clearDetails();
+      showStatusText(kTextListingRemoved, name);
       return true;
     }
     case kDeleteItems:

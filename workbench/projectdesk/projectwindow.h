@@ -52,6 +52,7 @@ constexpr unsigned long kTextNotWritten = 1136;
 constexpr unsigned long kTextAlreadyListed = 1138;
 constexpr unsigned long kTextListingSelected = 1139;
 constexpr unsigned long kTextNotListed = 1141;
+constexpr unsigned long kTextListingRemoved = 1140;
 constexpr unsigned long kTextSelected = 1146;
 constexpr unsigned long kTextCancelled = 1151;
 constexpr unsigned long kTextNoAction = 1156;

@@ -341,6 +341,11 @@ TEST_F(ProjectCommandsTest, TheListModeGathersTheItemsOfSeveralFilters) {
   IApplication::current().dispatchEventsFor(100);
   EXPECT_EQ(window.detailRows().size(), 1u);
   EXPECT_EQ(window.detailRows()[0][0], "util.c");
+  EXPECT_EQ(window.statusText(), "The items of " + rpg + " were taken out of the list.");
+  window.treePopupCommand(1, deskcmd::kRemoveListing);
+  IApplication::current().dispatchEventsFor(100);
+  EXPECT_EQ(window.statusText(), rpg + " is not listed.");
+  EXPECT_EQ(window.detailRows().size(), 1u);
 
   // The current filter only, then all of them at once; the mode is kept
   // in the project.
