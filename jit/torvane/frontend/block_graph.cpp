@@ -327,6 +327,7 @@ void enlarge_method_tables(methodinformation* minfo, int32_t incBb, int32_t incJ
     memset(spares, 0, uint32_t(incLoop) * sizeof(loopinformation));
     for (int32_t k = 0; k < incLoop; ++k) {
       spares[k].id = minfo->n_loops + k;
+      spares[k].attr = LOOPINFO_GENERATED;
       minfo->loop_table[minfo->n_loops + k] = &spares[k];
     }
   }

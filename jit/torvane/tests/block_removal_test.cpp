@@ -5,6 +5,7 @@
 // Then the loop-folds fixture compiled with the dataflow analyses on and
 // off and with every pass on gives the interpreter's and the installed
 // runtime's output.
+#include "jit/torvane/frontend/block_graph.h"
 #include "jit/torvane/optimiser/df_ud_du.h"
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/quadruples/minfo_check.h"
@@ -359,5 +360,32 @@ INSTANTIATE_TEST_SUITE_P(OptionSets, LoopFoldsRun,
                                          FoldRun{"EveryPassCleanNests", "NMMI2JIT;NBUILTIN;NDUPLPCNTR", true, false, 1},
                                          FoldRun{"Defaults", "", true, false, 0}),
                          [](const testing::TestParamInfo<FoldRun>& info) { return std::string(info.param.name); });
+
+// Room for three more loops beside two: the three spare records sit in the
+// slots after the loops, numbered by their slots and marked as made by the
+// compiler, and the loop count stays.
+TEST_F(EdgeRemoval, SpareLoopRecordsAreNumberedGeneratedAndNotCounted) {
+  Graph g({{1}, {2}, {1}});
+  g.minfo.wsid = g.minfo.wsid_local;
+  g.minfo.bb_table_size = g.n;
+  loopinformation loops[2] = {};
+  loopinformation* table[2] = {&loops[0], &loops[1]};
+  loops[1].id = 1;
+  g.minfo.loop_table = table;
+  g.minfo.n_loops = g.minfo.loop_table_size = 2;
+  int changed = 0;
+  enlarge_method_tables(&g.minfo, 0, 0, 3, 0, 0, 0, &changed);
+  EXPECT_EQ(changed, 0);
+  EXPECT_EQ(g.minfo.n_loops, 2);
+  ASSERT_EQ(g.minfo.loop_table_size, 5);
+  EXPECT_EQ(g.minfo.loop_table[1], &loops[1]);
+  for (int32_t k = 2; k < 5; ++k) {
+    const loopinformation* spare = g.minfo.loop_table[k];
+    EXPECT_EQ(spare->id, k);
+    EXPECT_EQ(spare->attr, LOOPINFO_GENERATED);
+    EXPECT_EQ(spare->outside, nullptr);
+    EXPECT_EQ(spare->max_live_lvars, 0);
+  }
+}
 
 }  // namespace
