@@ -10,6 +10,8 @@
 #include <initializer_list>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "rpg/rpgcheck/def/control.h"
 #include "rpg/rpgcheck/core/datetime.h"
@@ -56,6 +58,9 @@ struct definition_pass_run {
   // waiting for the line of the definition itself.
   std::string pending_name;
   std::uint32_t pending_name_statement = 0;  // the last "..." line read
+  // OCCURS naming a constant still to be defined: the constant and where
+  // OCCURS named it.
+  std::vector<std::pair<dict_entry*, source_position>> pending_occurs;
 };
 definition_pass_run& def_run() { return current_run().part<definition_pass_run>(); }
 
@@ -566,6 +571,30 @@ void settle_structure_dimension(dict_entry* constant, dict_entry* e, source_posi
                      value == static_cast<long double>(static_cast<long long>(value));
   if (!valid) issue_message(rpgmsg::kDimValue, at.column, at.length, at.statement, 0, nullptr);
   i->dims[0] = valid ? static_cast<std::uint32_t>(value) : 1;
+}
+
+// The named constant of OCCURS is defined now: the structure takes its
+// occurrence count from it.
+void settle_occurs(dict_entry* constant, dict_entry* e, source_position at, source_position, std::int32_t,
+                   std::int32_t) {
+  def_info* i = find_info(resolve_alias_entry(e));
+  if (i == nullptr) return;
+  if (!check_occurs(resolve_alias_entry(constant), at, i->occurs)) i->occurs = 1;
+}
+
+// OCCURS on a data structure: a named constant still to come sets the count
+// when it is defined (one occurrence until then).
+void settle_occurs_keyword(dict_entry* e, dict_entry* operand, const source_position& at) {
+  def_info& i = info_of(e);
+  dict_entry* constant = resolve_alias_entry(operand);
+  if (constant != nullptr && !(constant->flags & DEFINED)) {
+    i.ds_marks |= DS_MULTIPLE;
+    i.occurs = 1;
+    queue_deferred_check(settle_occurs, "settle_occurs", constant, e, at, nullptr, 0, 0);
+    def_run().pending_occurs.emplace_back(constant, at);
+    return;
+  }
+  if (check_occurs(operand, at, i.occurs)) i.ds_marks |= DS_MULTIPLE;
 }
 
 // DIM on a data structure or a LIKEDS subfield: the dimension is kept while
@@ -1085,9 +1114,7 @@ void define_data_structure(std::uint32_t message) {
   if (keyword_given(k, kKwQualified)) i.ds_marks |= DS_QUALIFIED;
   if (keyword_given(k, kKwAlign)) i.ds_marks |= DS_ALIGN;
   if (keyword_given(k, kKwDtaara)) i.ds_marks |= DS_DATA_AREA;
-  if (keyword_given(k, kKwOccurs) && check_occurs(k.values[kKwOccurs][0], k.value_positions[kKwOccurs][0], i.occurs)) {
-    i.ds_marks |= DS_MULTIPLE;
-  }
+  if (keyword_given(k, kKwOccurs)) settle_occurs_keyword(e, k.values[kKwOccurs][0], k.value_positions[kKwOccurs][0]);
   check_import_export(e, at);
   setup_structure_dimension(e);
   apply_basing(e);
@@ -1493,6 +1520,11 @@ void definition_pass(run_context& run) {
 }
 
 void finish_definitions() {
+  // OCCURS naming a name that was never defined has no whole number.
+  for (const auto& [constant, at] : def_run().pending_occurs)
+    if (!(resolve_alias_entry(constant)->flags & DEFINED))
+      issue_message(rpgmsg::kBadOccurs, at.column, at.length, at.statement, 0, nullptr);
+  def_run().pending_occurs.clear();
   resolve_pending_likeds();
   resolve_ds_lengths();
   release_pending_digits();
