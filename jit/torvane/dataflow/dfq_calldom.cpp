@@ -37,8 +37,9 @@ class CallDominance : FlowSets {
     return gDebug.level >= 30 && (gDebug.status & DEBUG_STATUS_DFAO) && minfo_->channels[CH_DEBUG] &&
            jit_thread_filter_passes();
   }
-  void line(const char* text) {
-    if (jit_channel(CH_DEBUG)) jit_method_debug_printf(minfo_, "%s", text);
+  // "Entering"/"Leaving" an operation, named with its set form.
+  void line(const char* what, const char* operation) {
+    if (jit_channel(CH_DEBUG)) jit_method_debug_printf(minfo_, "%s CallDom_Q_%s_DataFlow_%c\n", what, operation, formLetter());
   }
   // Calls f(unit&, slot, last-use bit) for each slot of a local unit.
   template <typename F>
@@ -69,7 +70,6 @@ class CallDominance : FlowSets {
 };
 
 void CallDominance::init(int b) {
-  line("Entering CallDom_Q_Init_DataFlow_V\n");
   uint64_t* gen = set(b, kGen);
   uint64_t* kill = set(b, kKill);
   walkBack(
@@ -82,7 +82,6 @@ void CallDominance::init(int b) {
         fill(gen);
         memset(kill, 0, size_t(words_) * sizeof(uint64_t));
       });
-  line("Leaving CallDom_Q_Init_DataFlow_V\n");
 }
 
 // One backward sweep; whether an in set changed.
@@ -116,7 +115,6 @@ bool CallDominance::iterate() {
 }
 
 void CallDominance::final(int b, uint64_t* current) {
-  line("Entering CallDom_Q_Final_DataFlow_V\n");
   bbattribute* bb = minfo_->bb_table[b];
   bb->calldom_in = fresh();
   bb->calldom_out = fresh();
@@ -131,22 +129,26 @@ void CallDominance::final(int b, uint64_t* current) {
         current[v / 64] &= ~bitOf(v);
       },
       [&] { fill(current); });
-  line("Leaving CallDom_Q_Final_DataFlow_V\n");
 }
 
 int CallDominance::run() {
   if (!Is_quadruple_minfo(minfo_) || minfo_->mb_back_chain->exception_table_length != 0 || bits_ < 1) return 0;
   const int nbb = minfo_->n_bb;
+  if (setsRefused()) return 1;
   allocateSets();
   if (trace()) jit_method_debug_printf(minfo_, "===== CALL DOMINANCE ANALYSIS START =====\n");
+  line("Entering", "Init");
   for (int b = 1; b <= nbb - 2; ++b)
     if (analysed(b)) init(b);
+  line("Leaving", "Init");
   // Sets only grow from empty, so the sweeps end.
   while (iterate()) {
   }
   uint64_t* current = fresh();
+  line("Entering", "Final");
   for (int b = 1; b <= nbb - 2; ++b)
     if (analysed(b)) final(b, current);
+  line("Leaving", "Final");
   if (trace()) {
     dump_codeattr(minfo_, minfo_->channels[CH_DEBUG]);
     jit_method_debug_printf(minfo_, "===== CALL DOMINANCE ANALYSIS END =====\n");

@@ -16,13 +16,12 @@
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace torvane {
 namespace {
-
-// The vector form's four sets of every block may take this much.
-constexpr uint32_t kMaxVectorBytes = 256 * 1024;
 
 class Liveness : FlowSets {
  public:
@@ -88,7 +87,7 @@ bool Liveness::endsInJsr(const bbattribute* bb) const {
 }
 
 void Liveness::init() {
-  jit_method_debug_printf(minfo_, "Entering LiveVar_Q_Init_DataFlow_%c\n", words_ > 1 ? 'V' : 'B');
+  jit_method_debug_printf(minfo_, "Entering LiveVar_Q_Init_DataFlow_%c\n", formLetter());
   bool mayThrow = false;
   int invokes = 0, interfaceInvokes = 0;
   for (int b = 1; b <= minfo_->n_bb - 2; ++b) {
@@ -151,7 +150,7 @@ void Liveness::init() {
     minfo_->n_invoke = invokes;
     minfo_->n_invoke_10_11 = interfaceInvokes;
   }
-  jit_method_debug_printf(minfo_, "Leaving LiveVar_Q_Init_DataFlow_%c\n", words_ > 1 ? 'V' : 'B');
+  jit_method_debug_printf(minfo_, "Leaving LiveVar_Q_Init_DataFlow_%c\n", formLetter());
 }
 
 void Liveness::iterate() {
@@ -191,7 +190,7 @@ void Liveness::iterate() {
 }
 
 void Liveness::final() {
-  jit_method_debug_printf(minfo_, "Entering LiveVar_Q_Final_DataFlow_%c\n", words_ > 1 ? 'V' : 'B');
+  jit_method_debug_printf(minfo_, "Entering LiveVar_Q_Final_DataFlow_%c\n", formLetter());
   uint64_t* live = static_cast<uint64_t*>(wmem_alloc(minfo_->wsid_local, uint32_t(words_) * sizeof(uint64_t)));
   for (int b = 1; b <= minfo_->n_bb - 2; ++b) {
     bbattribute* bb = minfo_->bb_table[b];
@@ -238,7 +237,7 @@ void Liveness::final() {
     }
     bb->max_live_locals = int16_t(most);
   }
-  jit_method_debug_printf(minfo_, "Leaving LiveVar_Q_Final_DataFlow_%c\n", words_ > 1 ? 'V' : 'B');
+  jit_method_debug_printf(minfo_, "Leaving LiveVar_Q_Final_DataFlow_%c\n", formLetter());
 }
 
 void Liveness::handlerAndSubroutineSets() {
@@ -256,17 +255,34 @@ void Liveness::handlerAndSubroutineSets() {
     if (h >= minfo_->n_bb - 1 || !usable(minfo_->bb_table[h])) continue;
     uint64_t* target = e < 0 ? jsrLive_ : handlerLive_;
     unite(target, set(h, kIn));
-    if (words_ == 1)
+    if (words_ == 1) {
       jit_method_debug_printf(minfo_, "%s %s BB:%2d %016llx, %016llx\n", name, e < 0 ? "JSR_B" : "ExceptionHandler_B", h,
                               static_cast<unsigned long long>(target[0]),
                               static_cast<unsigned long long>(set(h, kIn)[0]));
+    } else {
+      // Vector form: every word of the new set, a comma, every word of IN.
+      std::string line = std::string(name) + (e < 0 ? " JSR_V" : " ExceptionHandler_V");
+      char word[24];
+      snprintf(word, sizeof word, " BB:%2d", h);
+      line += word;
+      auto words = [&](const uint64_t* s) {
+        for (int w = 0; w < words_; ++w) {
+          snprintf(word, sizeof word, " %016llx", static_cast<unsigned long long>(s[w]));
+          line += word;
+        }
+      };
+      words(target);
+      line += ",";
+      words(set(h, kIn));
+      jit_method_debug_printf(minfo_, "%s\n", line.c_str());
+    }
   }
   memset(sets_, 0, setBytes());
 }
 
 int Liveness::run() {
   JIT_CHECK(Is_quadruple_minfo(minfo_));
-  if (bits_ > 64 && setBytes() > kMaxVectorBytes) {
+  if (setsRefused()) {
     minfo_->method_attrib |= MATTR_NO_LIVEVAR;
     return 1;
   }

@@ -88,7 +88,6 @@ void Meantime::initOperand(unit& u, int j, int16_t* gen, int16_t* nextRef) {
 }
 
 void Meantime::init(int b, int16_t* nextRef) {
-  line("Entering Meantime_Q_Init_DataFlow_I\n");
   std::fill(nextRef, nextRef + n_, int16_t(-1));
   int16_t* gen = flow(b, kGen);
   bbattribute* bb = minfo_->bb_table[b];
@@ -121,7 +120,6 @@ void Meantime::init(int b, int16_t* nextRef) {
   int16_t* in = flow(b, kIn);
   for (int v = 0; v < n_; ++v)
     if (nextRef[v] >= 0) in[v] = nextRef[v];
-  line("Leaving Meantime_Q_Init_DataFlow_I\n");
 }
 
 void Meantime::transfer(int b) {
@@ -173,7 +171,6 @@ void Meantime::setNearUse(codeattribute* call, const int16_t* cur, int j) {
 }
 
 void Meantime::final(int b, int16_t* cur) {
-  line("Entering Meantime_Q_Final_DataFlow_I\n");
   bbattribute* bb = minfo_->bb_table[b];
   const int16_t* in = flow(b, kIn);
   const int16_t* out = flow(b, kOut);
@@ -207,7 +204,6 @@ void Meantime::final(int b, int16_t* cur) {
     for (int j = 0; j < bb->n_code; ++j)
       if (!(bb->code[j]->q.flags & QUAD_REMOVED) && is_call_quadruple(bb->code[j])) bb->code[j]->near_use = nullptr;
   }
-  line("Leaving Meantime_Q_Final_DataFlow_I\n");
 }
 
 int Meantime::run() {
@@ -223,8 +219,10 @@ int Meantime::run() {
   std::fill(flows_, flows_ + size_t(nbb) * kArrays * size_t(n_), int16_t(-1));
   if (trace()) jit_method_debug_printf(minfo_, "===== MEANTIME ANALYSIS START =====\n");
   int16_t* work = array();
+  line("Entering Meantime_Q_Init_DataFlow_I\n");
   for (int b = 1; b <= nbb - 2; ++b)
     if (analysed(b)) init(b, work);
+  line("Leaving Meantime_Q_Init_DataFlow_I\n");
   const int r = rounds();
   for (int round = 0; round < r; ++round)
     for (int i = minfo_->n_dfs_list - 2; i >= 1; --i) transfer(minfo_->dfs_list[i]);
@@ -233,8 +231,10 @@ int Meantime::run() {
     for (int round = 0; round < r; ++round)
       for (int i = sub.n_dfs_list - 1; i >= 0; --i) transfer(sub.dfs_list[i]);
   }
+  line("Entering Meantime_Q_Final_DataFlow_I\n");
   for (int b = 1; b <= nbb - 2; ++b)
     if (analysed(b)) final(b, work);
+  line("Leaving Meantime_Q_Final_DataFlow_I\n");
   if (trace()) {
     dump_codeattr(minfo_, minfo_->channels[CH_DEBUG]);
     jit_method_debug_printf(minfo_, "===== MEANTIME ANALYSIS END =====\n");

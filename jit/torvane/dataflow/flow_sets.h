@@ -16,6 +16,10 @@ class FlowSets {
   enum { kIn, kOut, kGen, kKill, kSets };
   FlowSets(methodinformation* minfo, int bits) : flowMinfo_(minfo), bits_(bits), words_(bits > 0 ? (bits + 63) / 64 : 1) {}
   uint32_t setBytes() const { return uint32_t(flowMinfo_->n_bb) * kSets * uint32_t(words_) * sizeof(uint64_t); }
+  // Sets of more than one word for every block may take 256 KB at most.
+  bool setsRefused() const { return words_ > 1 && setBytes() > 256 * 1024; }
+  // The set form's letter in the trace lines: one word (B) or a vector (V).
+  char formLetter() const { return words_ > 1 ? 'V' : 'B'; }
   // Every block's sets, cleared, from the phase's short-lived pool.
   void allocateSets() {
     sets_ = static_cast<uint64_t*>(wmem_alloc(flowMinfo_->wsid_local, setBytes()));

@@ -4,6 +4,7 @@
 #include "jit/torvane/dataflow/dfq_calldom.h"
 #include "jit/torvane/dataflow/dfq_livevar.h"
 #include "jit/torvane/quadruples/dfa_scratch.h"
+#include "jit/torvane/vm/jit_debug.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"
 
@@ -56,6 +57,42 @@ TEST_F(CallDominanceTest, LocalsReferencedBeforeACallAreMarkedCallFirst) {
     EXPECT_EQ(marked > 0, std::string(name) == "loopCalls");
     compareGolden(std::string(name) + "_calldom", run.listing(dir.file(std::string(name) + ".txt")));
   }
+}
+
+// Each operation is traced once for the whole method, named with its set
+// form; sets too large for every block are refused and nothing is marked.
+TEST_F(CallDominanceTest, OperationsAreTracedOnceAndOversizedSetsRefused) {
+  struct Case {
+    int extraLocals;
+    const char* form;
+  };
+  for (const Case& c : {Case{0, "B"}, Case{70, "V"}}) {
+    SCOPED_TRACE(c.form);
+    jit_debug_reset();
+    const std::string path = dir.file("calldom_trace.txt");
+    jit_debug_open_debugfile(path.c_str());
+    FrontEndRun run(method("loopCalls"));
+    ASSERT_EQ(run.toQuadruples(), 0);
+    run.minfo.nlocals += c.extraLocals;
+    jit_debug_select_method(&run.minfo, "C", "loopCalls");
+    dfa_attr dfa{};
+    ASSERT_EQ(CallDom_Q_DataFlow(&run.minfo, &dfa), 0);
+    jit_debug_reset();
+    const std::string text = readText(path);
+    for (const char* op : {"Entering CallDom_Q_Init", "Leaving CallDom_Q_Init", "Entering CallDom_Q_Final",
+                           "Leaving CallDom_Q_Final"}) {
+      const std::string line = std::string(op) + "_DataFlow_" + c.form + "\n";
+      const size_t at = text.find(line);
+      ASSERT_NE(at, std::string::npos) << line << text;
+      EXPECT_EQ(text.find(line, at + 1), std::string::npos) << line;
+    }
+  }
+  FrontEndRun run(method("loopCalls"));
+  ASSERT_EQ(run.toQuadruples(), 0);
+  run.minfo.nlocals = 80000;
+  dfa_attr dfa{};
+  EXPECT_EQ(CallDom_Q_DataFlow(&run.minfo, &dfa), 1);
+  forEachUnit(run.minfo, [](unit& u) { EXPECT_FALSE(u.tag & UNIT_CALL_FIRST); });
 }
 
 TEST_F(CallDominanceTest, ABlockThatCallsBeforeItReferencesASlotHasItAtEntry) {

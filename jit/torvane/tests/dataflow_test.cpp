@@ -15,11 +15,13 @@
 #include "jit/torvane/quadruples/jit_dump.h"
 #include "jit/torvane/quadruples/opc_tables.h"
 #include "jit/torvane/quadruples/quad_slots.h"
+#include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/x86/registers/reg_web_propa.h"
 #include "jit/torvane/x86/state/gen_state.h"
 #include "torvane_fixture.h"
 
 #include <functional>
+#include <regex>
 
 namespace {
 
@@ -263,6 +265,24 @@ TEST_F(DataflowTest, LivenessMarksLastUsesAndBlockSets) {
     EXPECT_TRUE(has(run.minfo.handler_live_locals, 2));
     EXPECT_EQ(dfa.handler_live, run.minfo.handler_live_locals);
     EXPECT_TRUE(run.minfo.mb_back_chain->compile_status & COMPILE_STATUS_MAY_THROW);
+  }
+  // The handler's live-in set is traced word by word in either set form.
+  for (int extra : {0, 70}) {
+    SCOPED_TRACE(extra);
+    jit_debug_reset();
+    const std::string path = dir.file("live_trace.txt");
+    jit_debug_open_debugfile(path.c_str());
+    FrontEndRun run(method("guarded"));
+    ASSERT_EQ(run.toQuadruples(), 0);
+    run.minfo.nlocals += extra;
+    jit_debug_select_method(&run.minfo, "C", "guarded");
+    ASSERT_EQ(LiveVar_Q_DataFlow(&run.minfo, nullptr), 0);
+    jit_debug_reset();
+    const std::string text = readText(path);
+    const std::string set = extra ? "[0-9a-f]{16} [0-9a-f]{16}" : "[0-9a-f]{16}";
+    const std::regex line("guarded ExceptionHandler_" + std::string(extra ? "V" : "B") + " BB: ?[0-9]+ " + set + ", " +
+                          set + "\n");
+    EXPECT_TRUE(std::regex_search(text, line)) << text;
   }
 }
 

@@ -7,6 +7,7 @@
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/quadruples/dfa_scratch.h"
 #include "jit/torvane/quadruples/opc_tables.h"
+#include "jit/torvane/vm/jit_debug.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"
 
@@ -50,6 +51,25 @@ bool refersTo(const quadruple& q, int slot) {
   for (unit* u : sourcesOf(copy))
     if (hits(*u)) return true;
   return false;
+}
+
+// The initialisation and the final operation are each traced once for the
+// whole method, however many blocks it has.
+TEST_F(MeantimeTest, EachOperationIsTracedOnce) {
+  jit_debug_reset();
+  const std::string path = dir.file("meantime_trace.txt");
+  jit_debug_open_debugfile(path.c_str());
+  FrontEndRun run(method("sum"));
+  jit_debug_select_method(&run.minfo, "C", "sum");
+  analyse(run);
+  jit_debug_reset();
+  const std::string text = readText(path);
+  for (const char* line : {"Entering Meantime_Q_Init_DataFlow_I\n", "Leaving Meantime_Q_Init_DataFlow_I\n",
+                           "Entering Meantime_Q_Final_DataFlow_I\n", "Leaving Meantime_Q_Final_DataFlow_I\n"}) {
+    const size_t at = text.find(line);
+    ASSERT_NE(at, std::string::npos) << line << text;
+    EXPECT_EQ(text.find(line, at + 1), std::string::npos) << line;
+  }
 }
 
 TEST_F(MeantimeTest, AReferenceWaitsForTheNextReferenceOfItsSlotInTheBlock) {
