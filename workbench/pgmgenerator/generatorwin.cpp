@@ -11,7 +11,6 @@
 #include "comm/linkdialogs/linkdialogs.h"
 #include "comm/linkpipe/ipcglobal.h"
 #include "platform/classlib/gui/iapp.h"
-#include "platform/classlib/gui/imsgbox.h"
 #include "platform/classlib/gui/imsgbus.h"
 #include "workbench/listdialogs/openhelper.h"
 #include "workbench/pgmgenerator/cmdtext.h"
@@ -22,8 +21,8 @@ namespace {
 
 constexpr const char* kAppSettings = "Application settings";
 constexpr const char* kPlacement = "Program Generator";
-constexpr const char* kDefaultsSetting = "MERROWPGDEFAULTS";
 constexpr const char* kLocal = "LOCAL";
+constexpr const char* kProductLevel = "V3R1M0";
 constexpr unsigned long kAliasFlags = 512;
 constexpr std::size_t kAliasEntry = 9;
 
@@ -43,8 +42,7 @@ constexpr unsigned long kHelpTitle = gentext::kHelpTitle, kSystem = gentext::kSy
                         kProgram = gentext::kProgram, kBrowse = gentext::kBrowse, kOptionSets = gentext::kOptionSets,
                         kOptionSet = gentext::kOptionSet, kCommand = gentext::kCommand, kLanguage = gentext::kLanguage,
                         kOptions = gentext::kOptions, kAdd = gentext::kAdd, kChange = gentext::kChange,
-                        kDelete = gentext::kDelete, kRun = gentext::kRun, kRunning = gentext::kRunning, kServers = 372,
-                        kFirstStart = gentext::kFirstStart;
+                        kDelete = gentext::kDelete, kRun = gentext::kRun, kRunning = gentext::kRunning, kServers = 372;
 }  // namespace txt
 
 std::string trimmed(const IString& s) { return trimBlanks(s.c_str()); }
@@ -335,12 +333,10 @@ void ProgramGeneratorWin::buildControls() {
 
 void ProgramGeneratorWin::readDefaults() {
   MerrowProfile settings(kAppSettings, kPgIniFile);
-  if (!settings.containsApplication(kPlacement)) {
-    // First start on this workstation: the product's name in the status line.
-    infoArea_->setInactiveText(text(txt::kFirstStart));
-  }
+  // First start on this workstation: the product logo.
+  if (!settings.containsApplication(kPlacement)) UtilShowProductLogo(0, handle().asUnsigned(), kProductLevel);
   char buffer[5] = {};
-  if (UtilGetEnv(kDefaultsSetting, buffer, sizeof buffer) == 0) {
+  if (UtilGetEnv(kPgDefaultsSetting, buffer, sizeof buffer) == 0) {
     const long bits = std::strtol(buffer, nullptr, 10);
     interactiveDefault_ = interactive_ = (bits & 1) ? 1 : 0;
     compileBindDefault_ = (bits & 2) ? 1 : 0;
@@ -595,12 +591,7 @@ bool ProgramGeneratorWin::command(ICommandEvent& event) {
     case pgid::kHelpKeys:
       showHelp(event.commandId());
       return true;
-    case pgid::kProductInfo: {
-      IMessageBox box(this);
-      box.setTitle(text(txt::kHelpTitle));
-      box.show(text(txt::kFirstStart), IMessageBox::okButton | IMessageBox::informationIcon);
-      return true;
-    }
+    case pgid::kProductInfo: UtilShowProductLogo(1, handle().asUnsigned(), kProductLevel); return true;
     case pgid::kCommandWindow: openCommandWindow(); return true;
     case pgid::kRunSettings: showRunSettings(); return true;
     // The server console starts the workbench server; the server's own
@@ -614,11 +605,14 @@ bool ProgramGeneratorWin::command(ICommandEvent& event) {
 void ProgramGeneratorWin::showHelp(unsigned long commandId) {
   if (!help_) return;
   // The general and keys help are panels of the window's library; the index
-  // and the contents are the first panel of the shared help.
-  const unsigned long panel = commandId == pgid::kHelpGeneral ? 17030 : commandId == pgid::kHelpKeys ? 16152 : 0;
+  // and the contents are topics of the shared help.
   try {
-    if (panel) help_->show(panel);
-    else help_->showActiveHelp();
+    switch (commandId) {
+      case pgid::kHelpGeneral: help_->show(17030); break;
+      case pgid::kHelpKeys: help_->show(16152); break;
+      case pgid::kHelpIndex: help_->showTopic(IString("HELP.IDM"), IString("SEARCH_TOP")); break;
+      default: help_->showTopic(IString("HELP.IDM"), IString("HELP_TOP")); break;
+    }
   } catch (const IException&) {
   }
 }
@@ -892,7 +886,7 @@ void ProgramGeneratorWin::runOptionSet(const std::string& system, const std::str
       BatchRecord record;
       if (!parseBatchRecord(opt, record)) record = defaultBatchRecord();
       char bits[5] = {};
-      const bool notify = UtilGetEnv("MERROWPGDEFAULTS", bits, sizeof bits) != 0 || (std::atoi(bits) & 4);
+      const bool notify = UtilGetEnv(kPgDefaultsSetting, bits, sizeof bits) != 0 || (std::atoi(bits) & 4);
       submit = makeSubmitCommand(record, notify);
       saveBatchSettings(batchStore, system, batchRecordText(record), submit);
     }

@@ -34,6 +34,8 @@ public:
 
 // The settings file name the profiles are opened with (not used as a file).
 inline constexpr const char* kPgIniFile = "ZOLCMERROW.INI";
+// The window's run defaults: 1 interactive, 2 compile and bind, 4 notify.
+inline constexpr const char* kPgDefaultsSetting = "MERROWPGDEFAULTS";
 
 // The level every shipped table is brought to.
 inline constexpr const char* kPgCurrentLevel = "V3R2M3";

@@ -45,9 +45,20 @@ PgDialog::PgDialog(unsigned long resourceId, IWindow* owner) : IFrameWindow(IRes
   setClient(client_.get());
   addExtension(infoArea_.get(), belowClient);
   ICommandHandler::handleEventsFor(this);
+  handleNotificationsFor(*this);
 }
 
-PgDialog::~PgDialog() { ICommandHandler::stopHandlingEventsFor(this); }
+PgDialog::~PgDialog() {
+  stopHandlingNotificationsFor(*this);
+  ICommandHandler::stopHandlingEventsFor(this);
+}
+
+IObserver& PgDialog::dispatchNotificationEvent(const INotificationEvent& event) {
+  if (event.notificationId() != IWindow::showId || !isVisible()) return *this;
+  if (shown_) infoArea_->setText(IString());
+  shown_ = true;
+  return *this;
+}
 
 void PgDialog::cancel() { finish(2); }
 
@@ -140,6 +151,7 @@ RunSettingsNotebook::RunSettingsNotebook(IWindow* owner, bool interactive, bool 
   c.setColumnWidth(2, 0, true).setRowHeight(2, 0, true);
   c.setFont(UtilGetGUIDialogFont(&c));
   setDefaultButton(okButton);
+  ITitle(this, text(gentext::kHelpTitle), text(gentext::kRunSettingsTitle));
 
   (interactive ? interactive_ : batch_)->select();
   notify_->select(notify);
@@ -248,5 +260,5 @@ void ProgramGeneratorWin::showRunSettings() {
   compileBindDefault_ = notebook.compileAndBind() ? 1 : 0;
   notify_ = notebook.notify() ? 1 : 0;
   const int bits = interactiveDefault_ + 2 * compileBindDefault_ + 4 * notify_;
-  UtilSetEnv("MERROWPGDEFAULTS", std::to_string(bits).c_str());
+  UtilSetEnv(kPgDefaultsSetting, std::to_string(bits).c_str());
 }

@@ -16,11 +16,13 @@
 
 // A small dialog frame of the generator: an information area, a client
 // canvas and a result (0 open, 1 OK, 2 Cancel).
-class PgDialog : public IFrameWindow, public ICommandHandler {
+// Shown again after it was hidden, it starts with an empty information area.
+class PgDialog : public IFrameWindow, public ICommandHandler, public IObserver {
 public:
   PgDialog(unsigned long resourceId, IWindow* owner);
   ~PgDialog() override;
   int result() const { return result_; }
+  myInfoArea& infoArea() { return *infoArea_; }
 
 protected:
   virtual void ok() = 0;
@@ -28,10 +30,12 @@ protected:
   bool command(ICommandEvent& event) override;
   bool systemCommand(ICommandEvent& event) override;
   void finish(int result);
+  IObserver& dispatchNotificationEvent(const INotificationEvent& event) override;
 
   std::unique_ptr<myInfoArea> infoArea_;
   std::unique_ptr<IMultiCellCanvas> client_;
   int result_ = 0;
+  bool shown_ = false;
 };
 
 namespace rsid {

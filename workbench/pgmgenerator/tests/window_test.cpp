@@ -330,6 +330,36 @@ TEST_F(GeneratorWindow, TheRunSettingsKeepTheBatchJobAndTheDefaults) {
   EXPECT_EQ(ops, "SBMMERROWJOB CMD(&O) JOBD(*LIBL/MYJOBD) NOTIFY(*YES)") << "Cancel changes nothing";
 }
 
+// The notebook is titled by the program and its view; shown again after it
+// was hidden, its information area starts empty.
+TEST_F(GeneratorWindow, TheRunSettingsNotebookStartsCleanWhenShownAgain) {
+  std::string record = batchRecordText(defaultBatchRecord()), command;
+  RunSettingsNotebook notebook(window_.get(), false, false, false, record, command);
+  std::vector<std::string> seen;
+  setModalAnswer([&](IFrameWindow& frame) {
+    auto& shown = dynamic_cast<RunSettingsNotebook&>(frame);
+    seen.push_back(shown.infoArea().text().c_str());
+    seen.push_back(frame.text().c_str());
+    shown.infoArea().setText("a hint of the last showing");
+    dynamic_cast<IPushButton*>(frame.windowWithId(2))->click();
+  });
+  notebook.showModally();
+  notebook.showModally();
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_EQ(seen[1], "Program Generator - Run Settings");
+  EXPECT_EQ(seen[2], "") << "the second showing starts with an empty information area";
+  EXPECT_EQ(record, batchRecordText(defaultBatchRecord())) << "Cancel leaves the caller's record";
+  EXPECT_EQ(command, "");
+}
+
+// Product information is the base library's logo window with the level.
+TEST_F(GeneratorWindow, ProductInformationShowsTheBaseLibrarysLogo) {
+  boxes_.clear();
+  window_->sendEvent(IMessageId::command, IEventParameter1(pgid::kProductInfo));
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_NE(boxes_[0].find("V3R1M0"), std::string::npos) << boxes_[0];
+}
+
 // The menu opens the base library's host command window in this process.
 TEST_F(GeneratorWindow, TheMenuOpensTheHostCommandWindow) {
   const auto shown = [] {

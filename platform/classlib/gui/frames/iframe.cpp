@@ -327,6 +327,7 @@ unsigned long IFrameWindow::showModally() {
   widget->setWindowModality(Qt::ApplicationModal);
   widget->show();
   widget->raise();
+  notifyObservers(showId);
   scheduleModalAnswer(*this);
   loop.exec(QEventLoop::DialogExec);
   if (widget) widget->setWindowModality(Qt::NonModal);
