@@ -784,11 +784,16 @@ int ProgramGeneratorWin::showCompileOptions(int kind, const std::string& languag
                          IString&);
   void (*entry)() = nullptr;
   if (!library.LoadProc("MrwEntryPoint", entry, 1) || !entry) return 1;
-  const std::string resources = IApplication::current().userResourceLibrary().fileName().c_str();
+  // An option library may switch the application's resources to its own.
+  std::string resources;
+  try {
+    resources = IApplication::current().userResourceLibrary().fileName().c_str();
+  } catch (const IException&) {
+  }
   IString system(selectedSystem()), command(set.cmd), opt(set.opt), ops(set.ops);
   IRectangle rect = row.notebook;
   reinterpret_cast<Entry>(entry)(this, system, command, flags.bytes, 501, rect, opt, ops);
-  IApplication::current().setUserResourceLibrary("ZOLLSRC");
+  IApplication::current().setUserResourceLibrary(resources.c_str());
   if (flags.test(kFlagNothingToStore) || trimmed(optionSet_->text()).empty()) return 1;
   if (!saveOptionText(sets, label, opt.c_str(), ops.c_str()) || !saveNotebookRectangle(languages, kind, language, rect)) {
     pgMessage(msg::kNotStored, this);
@@ -882,20 +887,15 @@ void ProgramGeneratorWin::runOptionSet(const std::string& system, const std::str
     PgBatchProfile batchStore;
     std::string opt, submit;
     readBatchSettings(batchStore, system, opt, submit);
-    if (submit.empty()) {
-      BatchRecord record;
-      if (!parseBatchRecord(opt, record)) record = defaultBatchRecord();
-      char bits[5] = {};
-      const bool notify = UtilGetEnv(kPgDefaultsSetting, bits, sizeof bits) != 0 || (std::atoi(bits) & 4);
-      submit = makeSubmitCommand(record, notify);
-      saveBatchSettings(batchStore, system, batchRecordText(record), submit);
-    }
+    if (submit.empty()) submit = refreshSubmitCommand(system);
     if (submit.empty()) submit = "SBMMERROWJOB CMD(&O)";
     const std::string wrapper = substituteVariables(kind, system, source, parts, label, set.cmd, ops, submit);
     if (!wrapper.empty()) command = substituteVariables(kind, system, source, parts, label, set.cmd, ops, wrapper);
   } else {
     command = substituteVariables(kind, system, source, parts, label, set.cmd, ops, ops);
   }
+  // The status line is highlighted while the run starts.
+  infoArea_->setBackgroundColor(IColor::blue).setForegroundColor(IColor::white);
   infoArea_->setInactiveText(txt::kRunning);
   infoArea_->refresh();
   if (interactive_) IFrameWindow::disable();
@@ -917,6 +917,7 @@ void ProgramGeneratorWin::runOptionSet(const std::string& system, const std::str
   lastActionKey_.clear();
   modules_.clear();
   interactive_ = interactiveDefault_;
+  infoArea_->resetColors();
   infoArea_->setInactiveText(IString(" "));
   infoArea_->refresh();
   IFrameWindow::enable();
@@ -1007,7 +1008,8 @@ void ProgramGeneratorWin::applyStartRequest(const StartRequest& r) {
       }
     }
   }
-  if (r.prompt == 0) {
+  // A system of no known kind leaves the rest untested.
+  if (r.prompt == 0 && kind != kOtherSystem) {
     if (label.empty()) {
       pgMessage(msg::kNoOptionSet, this);
       error = true;

@@ -44,14 +44,17 @@ RunThreads& runThreads() {
   return *threads;
 }
 
-// Reports run on the GUI thread; the outcome reports have no owner.
+// Reports run on the GUI thread, owned by none. The outcome reports name
+// no source file and have no help; the question and the editor failure are
+// the run module's, with their help panels.
 int report(unsigned long id, unsigned long style, const std::string& insert, unsigned long line) {
   int answer = 0;
   if (ending) return answer;
+  const bool outcome = id == kMsgSubmitted || id == kMsgCompleted || id == kMsgFailedNoNotify;
   runOnGuiThread([&] {
-    MsgInfo message(MsgInfo::resourceLibrary, kGeneratorLibrary, "ZOL", id, 0, IString(), line, style,
-                    IString(insert));
-    message.show(nullptr, IString(), 0, kErrorLogFile);
+    MsgInfo message(MsgInfo::resourceLibrary, kGeneratorLibrary, "ZOL", id, 0, outcome ? IString() : IString(kRunModule),
+                    line, style, IString(insert));
+    message.show(nullptr, outcome ? IString() : IString("ZOLLMSG.IDM"), outcome ? 0 : 43000 + id, kErrorLogFile);
     answer = message.response();
   });
   return answer;

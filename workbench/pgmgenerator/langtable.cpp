@@ -1,6 +1,7 @@
 #include "workbench/pgmgenerator/langtable.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <iterator>
@@ -324,6 +325,19 @@ void saveBatchSettings(IProfile& profile, const std::string& system, const std::
   } catch (const IException&) {
     pgMessage(kMsgBatchNotSaved, nullptr);
   }
+}
+
+std::string refreshSubmitCommand(const std::string& system) {
+  PgBatchProfile store;
+  std::string opt, submit;
+  readBatchSettings(store, system, opt, submit);
+  BatchRecord record;
+  if (!parseBatchRecord(opt, record)) record = defaultBatchRecord();
+  char bits[5] = {};
+  const bool notify = UtilGetEnv(kPgDefaultsSetting, bits, sizeof bits) != 0 || (std::atoi(bits) & 4);
+  submit = makeSubmitCommand(record, notify);
+  saveBatchSettings(store, system, batchRecordText(record), submit);
+  return submit;
 }
 
 std::string fileKeyOf(const std::string& source) {

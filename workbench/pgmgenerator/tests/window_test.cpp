@@ -236,6 +236,14 @@ TEST_F(GeneratorWindow, AStartRequestWithoutPromptingRunsAtOnceOrSaysWhatIsMissi
   EXPECT_NE(boxes_[0].find("No source"), std::string::npos) << boxes_[0];
   EXPECT_NE(boxes_[1].find("option set was not found"), std::string::npos) << boxes_[1];
 
+  // A system of no known kind is said once; nothing else is tested.
+  boxes_.clear();
+  StartRequest unknown{};
+  std::snprintf(unknown.sourceFile, sizeof unknown.sourceFile, "<NOSUCH>MYLIB/QDDSSRC(ORDSCR)");
+  window_->applyStartRequest(unknown);
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_NE(boxes_[0].find("type of the system"), std::string::npos) << boxes_[0];
+
   boxes_.clear();
   StartRequest run{};
   std::snprintf(run.sourceFile, sizeof run.sourceFile, "<%s>MYLIB/QDDSSRC(ORDSCR)", kServer);
