@@ -558,9 +558,9 @@ void list_error_markers() {
 void list_message(std::uint32_t message, const message_values* values, std::uint32_t line, char marker) {
   if (!wanted()) return;
   listing_state& s = ls();
-  // A diagnostic with values takes its text from the next record.
+  // A diagnostic with values takes the text of its longer form.
   const bool with_values = values != nullptr && values->count > 0;
-  const wrapped_text text = fetch_wrapped(with_values ? message + 1 : message, values, kMessageWrap);
+  const wrapped_text text = fetch_wrapped(with_values ? values_text_number(message) : message, values, kMessageWrap);
   blank(s.line);
   const line_map_entry where = line_map_record(line);
   put(s.line, 1, "*");

@@ -358,7 +358,7 @@ bool report_unreferenced_entry(const char* name, int kind, entry_position positi
   if (kind == 10 || (kind >= 13 && kind <= 20)) return false;
   const char* value = name != nullptr ? name : "";
   if (events_file_open()) {
-    write_message_event(rpgmsg::kNotReferenced, rpgmsg::kNotReferenced + 1, position.column, position.length,
+    write_message_event(rpgmsg::kNotReferenced, values_text_number(rpgmsg::kNotReferenced), position.column, position.length,
                         position.line, 1, &value);
   }
   if (!listing_wanted()) return false;
@@ -384,7 +384,7 @@ void issue_message(std::uint32_t message, std::uint16_t column, std::uint16_t le
     length = 0;
   }
   if (events_file_open()) {
-    write_message_event(message, message + 1, column, length, line, value_count, values);
+    write_message_event(message, values_text_number(message), column, length, line, value_count, values);
   }
   const listing_connection& s = connection();
   if (!s.listing_wanted) return;
@@ -402,7 +402,7 @@ void issue_message(std::uint32_t message, std::uint16_t column, std::uint16_t le
   }
   if (verifier_phase() == 2) {
     message_values block;
-    build_message_values(block, message + 1, value_count, values);
+    build_message_values(block, values_text_number(message), value_count, values);
     if (s.hooks.list_message != nullptr) s.hooks.list_message(message, value_count > 0 ? &block : nullptr, line);
     return;
   }
@@ -422,7 +422,7 @@ void issue_message(std::uint32_t message, std::uint16_t column, std::uint16_t le
   entry.values = nullptr;
   if (value_count > 0 && p.blocks_used < kPendingTableSize) {
     message_values& block = p.blocks[p.blocks_used++];
-    build_message_values(block, message + 1, value_count, values);
+    build_message_values(block, values_text_number(message), value_count, values);
     entry.values = &block;
   }
   entry.marker = ' ';

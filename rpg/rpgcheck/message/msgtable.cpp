@@ -163,6 +163,13 @@ const msg_descriptor& message_descriptor(std::uint32_t number) {
   return table()[number < kMessageTableSize ? number : 0];
 }
 
+std::uint32_t values_text_number(std::uint32_t number) {
+  if (number + 1 >= kMessageTableSize) return number;
+  const char* own = table()[number].id;
+  const char* next = table()[number + 1].id;
+  return std::memcmp(own + 3, next + 3, 4) == 0 ? number + 1 : number;
+}
+
 std::string message_id(std::uint32_t number) {
   if (number >= kMessageTableSize) return {};
   return std::string(table()[number].id, 7);

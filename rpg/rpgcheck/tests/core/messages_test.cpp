@@ -73,6 +73,22 @@ TEST(MessageTable, IdsAscendAndEveryRnsFollowsItsRnfWithValues) {
   EXPECT_EQ(first.max_length[2], 6);
 }
 
+// A message issued with values takes the text of the next record only when
+// that record is its own longer form (same four digits).
+TEST(MessageTable, ValuesTakeTheLongerFormOnlyWhereItExists) {
+  const struct {
+    const char* issued;
+    const char* text;
+  } cases[] = {{"RNF0004", "RNS0004"}, {"RNF2005", "RNT2005"}, {"RNF0006", "RNF0006"},
+               {"RNF3481", "RNF3481"}, {"RNF3458", "RNF3458"}, {"RNS0004", "RNS0004"}};
+  for (const auto& c : cases) {
+    const long n = find_message_number(c.issued);
+    ASSERT_GE(n, 0) << c.issued;
+    EXPECT_EQ(message_id(values_text_number(static_cast<std::uint32_t>(n))), c.text) << c.issued;
+  }
+  EXPECT_EQ(values_text_number(kMessageTableSize - 1), kMessageTableSize - 1);
+}
+
 std::vector<std::string> values_of(const message_values& block) {
   std::vector<std::string> out;
   for (unsigned i = 0; i < block.count; ++i) out.emplace_back(value_at(block, i));
