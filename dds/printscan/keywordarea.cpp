@@ -536,9 +536,11 @@ void ScanPrtKeywordArea(SpecLevels level, ND_Keyword** chain) {
         reportUnusedIndicators();
         keywordArea.conditioned = 0;
       }
-      if (scanRun.SrcPtr && (scanRun.ChrInStatementCnt != 0 ||
-                             !blankColumns(statementText(), KW_AREA_START, KW_AREA_END - KW_AREA_START)))
-        SkipBlankSpace(1);
+      if (scanRun.SrcPtr &&
+          (scanRun.ChrInStatementCnt != 0 ||
+           !blankColumns(statementText(), KW_AREA_START, KW_AREA_END - KW_AREA_START)) &&
+          SkipBlankSpace(1) != 0)
+        return;
     }
     // A line that the readers looked at and gave back comes again here.
     if (scanRun.SrcPtr) NextSourceStatement();
