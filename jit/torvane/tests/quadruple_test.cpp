@@ -351,6 +351,57 @@ TEST_F(QuadrupleTest, OnlyTheWiderDupsRewriteTheirOwnRecord) {
   EXPECT_GT(rewritten, 0);
 }
 
+// After the transformation every argument entry of a call names the record
+// made for it (its copy, or the no-operation of a long's or double's second
+// word) in the block's new array, with the entry's number in the copy's
+// position bytes; the call carries its fp and integer argument counts.
+TEST_F(QuadrupleTest, ArgumentEntriesNameTheirCopyRecords) {
+  int calls = 0;
+  for (const char* name : {"passBoth", "ownThis", "mixedArgs", "nativeCall", "longPass"}) {
+    SCOPED_TRACE(name);
+    FrontEndRun run(method(name));
+    ASSERT_EQ(run.run(), 0);
+    ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
+    if (run.minfo.maxstack == 0) clear_stack_indexes(&run.minfo);
+    ASSERT_EQ(map_operand_stacks(&run.minfo), 0);
+    ASSERT_EQ(bytecode_transformation(&run.minfo), 0);
+    for (int b = 1; b < run.minfo.n_bb - 1; ++b) {
+      bbattribute* bb = run.minfo.bb_table[b];
+      for (int k = 0; k < bb->n_code; ++k) {
+        const codeattribute* call = bb->code[k];
+        const uint32_t opc = Get_OPC(call->op);
+        if (opc < OPC_IINVOKE || opc > OPC_VINVOKE) continue;
+        const int n = call->operand2 & 0xFF;
+        ASSERT_TRUE(n == 0 || call->map);
+        int ints = 0, fps = 0;
+        for (int e = 1; e <= n; ++e) {
+          const stackmap_entry& entry = call->map->entries[call->map->count - n + e - 1];
+          ASSERT_GE(entry.org_pc, bb->code);
+          ASSERT_LT(entry.org_pc, bb->code + k);
+          const codeattribute* copy = *entry.org_pc;
+          uint32_t expected = Get_OPC(OPC_OTHERS);
+          switch (entry.attrib) {
+            case LREG_INT_TYPE: expected = OPC_IARGCOPY; ++ints; break;
+            case LREG_LONG1_TYPE: expected = OPC_LARGCOPY; ++ints; break;
+            case LREG_LONG2_TYPE: ++ints; break;
+            case LREG_FLOAT_TYPE: expected = OPC_FARGCOPY; ++fps; break;
+            case LREG_DOUBLE1_TYPE: expected = OPC_DARGCOPY; ++fps; break;
+            case LREG_DOUBLE2_TYPE: break;
+            default: expected = OPC_AARGCOPY; ++ints; break;
+          }
+          EXPECT_EQ(Get_OPC(copy->op), expected) << "entry " << e;
+          if (expected != OPC_OTHERS) {
+            EXPECT_EQ(copy->q.destination.data >> 8, e - 1);
+          }
+        }
+        EXPECT_EQ(call->q.destination.data, uint16_t(fps | ints << 8));
+        ++calls;
+      }
+    }
+  }
+  EXPECT_GE(calls, 5);
+}
+
 // An element changed in place (array and index duplicated): the store needs
 // neither check, the load keeps its bounds check.
 TEST_F(QuadrupleTest, AnElementChangedInPlaceIsStoredWithoutChecks) {
