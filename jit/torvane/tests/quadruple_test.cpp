@@ -503,7 +503,7 @@ std::string operandsOf(const codeattribute& c) {
 // in a hand-made method of 4 locals, an int stack of 8 and an fp stack of
 // 2: the units each becomes (type:class:data; class 1 local, 3 and 4
 // positive and negative literal) and its motion bits.
-TEST(QuadrupleForms, LaterFormsBecomeTheirQuadruples) {
+TEST_F(QuadrupleTest, LaterFormsBecomeTheirQuadruples) {
   constexpr uint32_t kRef = 2 << 16, kFloat = 6 << 16, kDouble = 7 << 16, kInt = 10 << 16, kLong = 11 << 16;
   struct Case {
     uint32_t op;
