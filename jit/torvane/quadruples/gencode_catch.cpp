@@ -77,6 +77,7 @@ bool sameEntry(const jvm::CatchFrame& a, const jvm::CatchFrame& b) {
 void* committedBlock(methodinformation* minfo, uint32_t size) {
   void* block = nullptr;
   cc_block_alloc(&block, minfo, size);
+  if (block) cc_block_shrink(block, static_cast<char*>(block) + size);
   return block;
 }
 
@@ -138,28 +139,54 @@ int compileCatchFrame(methodinformation* minfo, jvm::cp_item_type* cp, const jvm
   return 0;
 }
 
-const char* place_catch_handlers(methodinformation* minfo, uint8_t* const* entries) {
+const char* complete_catch_frames(methodinformation* minfo, jvm::cp_item_type* cp, jvm::CatchFrame* table,
+                                  int32_t size, uint8_t* const* entries) {
   auto* ccf = static_cast<compiled_catch_frame*>(minfo->ccf);
-  const auto* table = static_cast<const jvm::CatchFrame*>(minfo->eh_table_minfo);
   if (!ccf || !table || !entries) return "no catch frames";
-  for (int32_t i = 0; i < minfo->eh_table_length; ++i) {
+  jit_method_code_printf(minfo, "--- enter compileCatchFrame (cp=%x,cf_jit=%x,size=%d)\n", unsigned(uintptr_t(cp)),
+                         unsigned(uintptr_t(table)), size);
+  for (int32_t i = 0; i < size; ++i) {
     for (int32_t n = 0; n < ccf[i].n_catcher; ++n) {
       catcher& c = ccf[i].catchers[n];
       const auto k = int32_t(reinterpret_cast<uintptr_t>(c.handler));
-      JIT_CHECK(k >= 0 && k < minfo->eh_table_length);
+      JIT_CHECK(k >= 0 && k < size);
       const int32_t bb = table[k].handler_pc;
       if (bb <= 0 || bb >= minfo->n_bb || !entries[bb]) return "a handler block without its catch entry";
     }
   }
   // Every entry is there: the indices become addresses.
-  for (int32_t i = 0; i < minfo->eh_table_length; ++i)
+  table[0].compiled_CatchFrame = ccf;
+  for (int32_t i = 0; i < size; ++i) {
+    if (ccf[i].n_catcher == -1) continue;
+    jit_method_code_printf(minfo, "---   try_reg_no=%d: (%08x) entry=%08x, n_catcher=%d\n", i,
+                           unsigned(uintptr_t(&ccf[i])), unsigned(uintptr_t(ccf[i].catchers)), ccf[i].n_catcher);
+    jit_method_code_printf(minfo, "---        code range BB%3d-BB%3d\n", table[i].start_pc, table[i].end_pc);
     for (int32_t n = 0; n < ccf[i].n_catcher; ++n) {
       catcher& c = ccf[i].catchers[n];
       const int32_t bb = table[reinterpret_cast<uintptr_t>(c.handler)].handler_pc;
       c.handler = entries[bb];
       c.useObject = handlerUsesObject(minfo->bb_table[bb]) ? 1 : 0;
+      jit_method_code_printf(minfo, "---     idx=%d, hdlr=%08x, exc_name=%s, use_object=%d\n", n,
+                             unsigned(uintptr_t(c.handler)), c.className ? c.className : "(null)", c.useObject);
     }
-  minfo->mb_back_chain->exception_table[0].compiled_CatchFrame = ccf;
+  }
+  jit_method_code_printf(minfo, "--- leave compileCatchFrame\n");
+  return nullptr;
+}
+
+const char* set_catch_handlers(methodinformation* minfo, uint8_t* const* entries, const uint8_t* codeStart) {
+  methodblock* mb = minfo->mb_back_chain;
+  auto* table = static_cast<jvm::CatchFrame*>(minfo->eh_table_minfo);
+  if (const char* why = complete_catch_frames(minfo, mb->fb.clazz ? mb->fb.clazz->constantpool : nullptr, table,
+                                              minfo->eh_table_length, entries))
+    return why;
+  mb->exception_table[0].compiled_CatchFrame = minfo->ccf;
+  // The handlers of the compiler's table become code positions (their low
+  // 16 bits), read after the catch frames took the block numbers.
+  for (int32_t i = 0; i < minfo->eh_table_length; ++i) {
+    table[i].handler_pc = uint16_t(entries[table[i].handler_pc] - codeStart);
+    jit_method_debug_printf(minfo, "set cf_jit->handler=%x\n", unsigned(table[i].handler_pc));
+  }
   return nullptr;
 }
 

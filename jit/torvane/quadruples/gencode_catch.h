@@ -31,8 +31,14 @@ int compileCatchFrame(methodinformation* minfo, jvm::cp_item_type* cp, const jvm
 
 // Completes the catch frames once the code is written: each catcher's
 // handler becomes the catch entry of its handler block (entries by block
-// number), and the method's exception table points at the catch frames.
-// Null when every catcher has its entry, else why not.
-const char* place_catch_handlers(methodinformation* minfo, uint8_t* const* entries);
+// number) and learns whether the handler uses the thrown object, and entry
+// 0 of the table points at the catch frames. Null when every catcher has
+// its entry, else why not (nothing is changed then).
+const char* complete_catch_frames(methodinformation* minfo, jvm::cp_item_type* cp, jvm::CatchFrame* table,
+                                  int32_t size, uint8_t* const* entries);
+// The catch frames completed, the method block's exception table points at
+// them and the compiler's table's handlers become the code positions of
+// their catch entries from codeStart. Null on success, else why not.
+const char* set_catch_handlers(methodinformation* minfo, uint8_t* const* entries, const uint8_t* codeStart);
 
 }  // namespace torvane

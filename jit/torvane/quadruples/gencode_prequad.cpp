@@ -59,6 +59,8 @@ class Output {
     array_[pos_++] = c;
     return c;
   }
+  // The slot of the record written last.
+  codeattribute** lastSlot() { return &array_[pos_ - 1]; }
   // The record itself at the next position.
   codeattribute* self(codeattribute* c) {
     ++written_;
@@ -139,6 +141,13 @@ class Transformation {
     ClassClass* own = (block_->mcontext ? block_->mcontext : minfo_->mb_back_chain)->fb.clazz;
     if (c->operand == 0) return reinterpret_cast<ClassClass*>(uintptr_t(c->q.imm));
     return own->constantpool[c->operand].clazz;
+  }
+  // The constant-pool tag of the record's operand in its block's class
+  // (bit 7, the resolved mark, left out); 0 for a target held in the record.
+  uint8_t poolTag(const codeattribute* c) {
+    if (c->operand == 0) return 0;
+    const ClassClass* own = (block_->mcontext ? block_->mcontext : minfo_->mb_back_chain)->fb.clazz;
+    return jvm::cp_tag(own->constantpool, c->operand);
   }
   methodblock* invokedMethod(const codeattribute* c) {
     return resolved(c) ? reinterpret_cast<methodblock*>(uintptr_t(c->q.imm)) : nullptr;
@@ -283,7 +292,7 @@ void Transformation::invocation(Output& out, codeattribute* c) {
   // the deepest argument word.
   const int t = t_;
   int receiver = t;
-  const stackmap* map = c->map;
+  stackmap* map = c->map;
   JIT_CHECK(V == 0 || (map && map->count >= V));
   {
     int U = t;
@@ -324,6 +333,8 @@ void Transformation::invocation(Output& out, codeattribute* c) {
     if (type == LREG_LONG1_TYPE) JIT_CHECK(e < V && map->entries[map->count - V + e].attrib == LREG_LONG2_TYPE);
     if (type == LREG_DOUBLE1_TYPE) JIT_CHECK(e < V && map->entries[map->count - V + e].attrib == LREG_DOUBLE2_TYPE);
   }
+  // The call carries its fp and integer argument counts (low and high byte).
+  c->q.destination.data = uint16_t((fps & 0xFF) | (ints & 0xFF) << 8);
   for (int e = V; e >= 1; --e) {
     const uint32_t type = map->entries[map->count - V + e - 1].attrib;
     uint32_t opc = 0;
@@ -343,6 +354,8 @@ void Transformation::invocation(Output& out, codeattribute* c) {
     }
     from = fp ? F : U;
     codeattribute* copy = out.copy(c);
+    // The entry names its copy's place in the new code array from now on.
+    if (!out.counting()) map->entries[map->count - V + e - 1].org_pc = out.lastSlot();
     copy->op = opc;
     if (Get_OPC(opc) != OPC_OTHERS) {
       copy->q.first.data = uint16_t(from);
@@ -359,7 +372,7 @@ void Transformation::invocation(Output& out, codeattribute* c) {
     }
   }
   codeattribute* call = out.self(c);
-  if (kind == INVOKE_OP_NONVIRTUAL_QUICK && target && V > 0) {
+  if (kind == INVOKE_OP_NONVIRTUAL_QUICK && target && V > 0 && poolTag(c) == jvm::CONSTANT_Methodref) {
     const ClassClass* k = target->fb.clazz;
     const bool named = strncmp(k->name, "java/lang/String", 16) == 0 && (k->access & jvm::ACC_FINAL);
     if (named && ((strcmp(target->fb.name, "<init>") == 0 &&

@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace torvane {
 namespace {
@@ -25,6 +26,12 @@ constexpr uint16_t kRegisterRequired = UNIT_REGISTER_REQUIRED;
 constexpr uint32_t MATTR_ARGUMENT_IN_MEMORY = 0x1000;
 constexpr uint16_t CFLAG_FROM_POP = CFLAG_CHECK_OF_THROW;
 constexpr uint16_t CFLAG_LENGTH_KNOWN = CFLAG_INLINE_ZEROS;
+constexpr uint32_t kMemsetRangeKnown = 3u << 21;
+// Element-type codes of the element and table operations.
+enum : uint32_t {
+  kElementRef = 2, kElementChar = 5, kElementFloat = 6, kElementDouble = 7, kElementByte = 8, kElementShort = 9,
+  kElementInt = 10, kElementLong = 11, kElementUnsigned = 12
+};
 
 void setUnit(unit& u, uint16_t type, uint16_t mc, uint16_t data) {
   u.tag = uint16_t((u.tag & 0xFF00) | type << 4 | mc);
@@ -40,6 +47,21 @@ void literal(unit& u, uint16_t type, int32_t v) {
     setUnit(u, type, MC_NEG_LITERAL, uint16_t(-v));
   else
     setUnit(u, type, MC_CONSTANT, 0xFFFF);
+}
+
+// The type and local of an element operation's value by its element type:
+// an int-stack value at intTop (a long names the slot below), an fp-stack
+// value at fpTop.
+std::pair<uint16_t, uint16_t> elementValue(uint32_t kind, uint16_t intTop, uint16_t fpTop) {
+  switch (kind) {
+    case kElementRef: return {TP_OBJECT, intTop};
+    case kElementChar: case kElementByte: case kElementShort: case kElementInt: case kElementUnsigned:
+      return {TP_INT, intTop};
+    case kElementFloat: return {TP_FLOAT, fpTop};
+    case kElementDouble: return {TP_DOUBLE, fpTop};
+    case kElementLong: return {TP_LONG, uint16_t(intTop - 1)};
+    default: JIT_CHECK(!"element type of an element operation"); return {TP_INT, intTop};
+  }
 }
 
 unit* newNode(methodinformation* minfo, codeattribute** slot) {
@@ -665,8 +687,15 @@ int Generation::convert(bbattribute* bb, int* index) {
       break;
     }
     case OPC_LDCTABLE:
-      // The entry of the constant table (word 1) for the key on the stack.
-      one(TP_INT, MC_LOCAL, r_, TP_INT, MC_LOCAL, t_, kMotionAll);
+      // The entry of the constant table (word 1) for the key on the stack,
+      // a value of the table's element type.
+      switch (opcodeKind(c->op)) {
+        case kElementFloat: one(TP_FLOAT, MC_LOCAL, g_, TP_INT, MC_LOCAL, t_, kMotionAll); break;
+        case kElementDouble: one(TP_DOUBLE, MC_LOCAL, g_, TP_INT, MC_LOCAL, t_, kMotionAll); break;
+        case kElementInt: one(TP_INT, MC_LOCAL, r_, TP_INT, MC_LOCAL, t_, kMotionAll); break;
+        case kElementLong: one(TP_LONG, MC_LOCAL, uint16_t(r_ - 1), TP_INT, MC_LOCAL, t_, kMotionAll); break;
+        default: JIT_CHECK(!"LDCTABLE element type");
+      }
       break;
     case OPC_ICMOVE_I: case OPC_ACMOVE_I: {
       const uint16_t v = opc == OPC_ICMOVE_I ? TP_INT : TP_OBJECT;
@@ -674,9 +703,92 @@ int Generation::convert(bbattribute* bb, int* index) {
         return 1;
       break;
     }
+    case OPC_LCMOVE_I:
+      if (list(TP_LONG, uint16_t(r_ - 1),
+               {{TP_INT, uint16_t(t_ - 5)}, {TP_INT, uint16_t(t_ - 4)}, {TP_LONG, uint16_t(t_ - 3)}, {TP_LONG, uint16_t(t_ - 1)}},
+               kMotionAll))
+        return 1;
+      break;
+    case OPC_FCMOVE_I: case OPC_DCMOVE_I: {
+      const uint16_t v = opc == OPC_FCMOVE_I ? TP_FLOAT : TP_DOUBLE;
+      if (list(v, g_, {{TP_INT, uint16_t(t_ - 1)}, {TP_INT, t_}, {v, f2_}, {v, f_}}, kMotionAll)) return 1;
+      break;
+    }
+    case OPC_EADDR: two(TP_EADDRESS, MC_LOCAL, r_, TP_OBJECT, uint16_t(t_ - 1), TP_INT, t_, kMotionAll); break;
+    case OPC_ELOAD: one(TP_EADDRESS, MC_LOCAL, r_, TP_EADDRESS, MC_LOCAL, uint16_t(c->local), kMotionAll); break;
+    case OPC_ESTORE: one(TP_EADDRESS, MC_LOCAL, uint16_t(c->local), TP_EADDRESS, MC_LOCAL, t_, kMotionAll); break;
+    case OPC_EALOAD: {
+      // The element at the address in a local plus a displacement.
+      const auto [type, to] = elementValue(opcodeKind(c->op), r_, g_);
+      setUnit(q.destination, type, MC_LOCAL, to);
+      setUnit(q.first, TP_EADDRESS, MC_LOCAL, uint16_t(c->local));
+      literal(q.second, TP_INT, int16_t(c->operand2));
+      form(q, OPERANDS_TWO, kMotionAll);
+      break;
+    }
+    case OPC_EASTORE: {
+      const auto [type, from] = elementValue(opcodeKind(c->op), t_, f_);
+      clearUnit(q.destination);
+      q.list = nullptr;
+      unit displacement{};
+      literal(displacement, TP_INT, int16_t(c->operand2));
+      if (add_source_unit(uint16_t(TP_EADDRESS << 4 | MC_LOCAL), uint16_t(c->local), slot, minfo_) ||
+          add_source_unit(displacement.tag, displacement.data, slot, minfo_) ||
+          add_source_unit(uint16_t(type << 4 | MC_LOCAL), from, slot, minfo_))
+        return 1;
+      clearUnit(q.second);
+      form(q, OPERANDS_LIST, kMotionAll);
+      break;
+    }
+    case OPC_STLD: {
+      // A store of the stack top to a local, converted as the store of its
+      // type; with bit 0 of its flags the reference is pinned there instead.
+      const uint32_t kind = opcodeKind(c->op);
+      if (c->operand2 & 1) {
+        JIT_CHECK(kind == kElementRef);
+        setUnit(q.destination, TP_OBJECT, MC_LOCAL, L(c->local));
+        setUnit(q.first, TP_OBJECT, MC_LOCAL, t_);
+        clearUnit(q.second);
+        q.flags = uint16_t((q.flags & ~0x3u) | OPERANDS_ONE);
+        c->op = (c->op & ~0xFFu) | OPC_PINDOWN;
+        break;
+      }
+      switch (kind) {
+        case kElementRef: one(TP_OBJECT, MC_LOCAL, L(c->local), TP_OBJECT, MC_LOCAL, t_, kMotionAll); break;
+        case kElementChar: case kElementByte: case kElementShort: case kElementInt:
+          one(TP_INT, MC_LOCAL, L(c->local), TP_INT, MC_LOCAL, t_, kMotionAll);
+          break;
+        case kElementFloat: one(TP_FLOAT, MC_LOCAL, uint16_t(c->local), TP_FLOAT, MC_LOCAL, f_, kMotionAll); break;
+        case kElementDouble: one(TP_DOUBLE, MC_LOCAL, uint16_t(c->local), TP_DOUBLE, MC_LOCAL, f_, kMotionAll); break;
+        case kElementLong:
+          one(TP_LONG, MC_LOCAL, L(c->local), TP_LONG, MC_LOCAL, uint16_t(t_ - 1), kMotionAll);
+          break;
+        default: JIT_CHECK(!"STLD element type");
+      }
+      break;
+    }
+    case OPC_MEMSET: {
+      // Fill of an array range: the motion bits follow what is known of
+      // the range (bits 21 and 22) and of the array (no null check).
+      const bool known = (c->op & kMemsetRangeKnown) == kMemsetRangeKnown;
+      const uint16_t motion = (c->op & CATTR_NO_NULLCHECK) ? (known ? kMotionAll : 0x2000) : (known ? 0x1000 : 0);
+      if (list(TP_NOTYPE, 0, {{TP_OBJECT, uint16_t(t_ - 2)}, {TP_INT, uint16_t(t_ - 1)}, {TP_INT, t_}}, motion)) return 1;
+      break;
+    }
+    case OPC_SPSET:
+      setUnit(q.destination, TP_OBJECT, MC_ARGUMENT, pd);
+      clearUnit(q.second);
+      q.flags = uint16_t(q.flags & ~0xF003u);
+      break;
+    case OPC_ASOC_NVREGS: case OPC_GRAB_NVREGS: {
+      const uint16_t base = uint16_t(newNlocals_ + minfo_->n_expand_locals_by_arg);
+      if (list(TP_NOTYPE, 0,
+               {{TP_INT, base}, {TP_INT, uint16_t(base + 1)}, {TP_INT, uint16_t(base + 2)}, {TP_INT, uint16_t(base + 3)}}, 0))
+        return 1;
+      break;
+    }
     default:
-      // Forms that no pass before generation makes yet, and those that must
-      // not reach it.
+      // The stack-shuffling and later-phase forms, which must not reach it.
       jit_method_debug_printf(minfo_, "Opcode %d does not reach quadruple generation\n", int(opc));
       JIT_CHECK(!"an opcode quadruple generation does not take");
   }

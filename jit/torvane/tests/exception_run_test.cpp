@@ -141,7 +141,8 @@ TEST(ExceptionRun, ThrowsAndCatchesKeepTheOutputAtLevelTwoAndWhileUnwinding) {
 // The catch frames are completed only when every handler block has its
 // catch entry: a missing one fails the compile with the catchers still
 // naming their table entries; once all are there each catcher gets its
-// handler block's entry and the method's table points at the frames.
+// handler block's entry, the method's table points at the frames and the
+// compiler's table names each handler by its code position.
 TEST(ExceptionRun, CatchFramesGetTheirHandlersOnlyWhenEveryCatchEntryIsThere) {
   // Entries 0 and 1 guard blocks 2-3 (handlers in blocks 5 and 6), entry 2
   // (a finally clause) the handler of entry 0 (its handler block 6).
@@ -179,11 +180,16 @@ TEST(ExceptionRun, CatchFramesGetTheirHandlersOnlyWhenEveryCatchEntryIsThere) {
   uint8_t code[16] = {};
   uint8_t* entries[8] = {};
   entries[5] = &code[4];
-  EXPECT_NE(torvane::place_catch_handlers(&minfo, entries), nullptr);
+  EXPECT_NE(torvane::set_catch_handlers(&minfo, entries, code), nullptr);
   EXPECT_EQ(catchers[1].handler, reinterpret_cast<void*>(1));
   EXPECT_EQ(methodTable[0].compiled_CatchFrame, nullptr);
+  EXPECT_EQ(table[0].handler_pc, 5);
   entries[6] = &code[9];
-  EXPECT_EQ(torvane::place_catch_handlers(&minfo, entries), nullptr);
+  EXPECT_EQ(torvane::set_catch_handlers(&minfo, entries, code), nullptr);
+  EXPECT_EQ(table[0].handler_pc, 4);
+  EXPECT_EQ(table[1].handler_pc, 9);
+  EXPECT_EQ(table[2].handler_pc, 9);
+  EXPECT_EQ(table[0].compiled_CatchFrame, frames);
   EXPECT_EQ(catchers[0].handler, &code[4]);
   EXPECT_EQ(catchers[1].handler, &code[9]);
   EXPECT_EQ(catchers[2].handler, &code[9]);
@@ -194,7 +200,8 @@ TEST(ExceptionRun, CatchFramesGetTheirHandlersOnlyWhenEveryCatchEntryIsThere) {
   blocks[6].n_code = 0;
   catchers[1].handler = reinterpret_cast<void*>(1), catchers[1].useObject = 0;
   catchers[0].handler = reinterpret_cast<void*>(0), catchers[2].handler = reinterpret_cast<void*>(2);
-  EXPECT_EQ(torvane::place_catch_handlers(&minfo, entries), nullptr);
+  table[0].handler_pc = 5, table[1].handler_pc = 6, table[2].handler_pc = 6;
+  EXPECT_EQ(torvane::set_catch_handlers(&minfo, entries, code), nullptr);
   EXPECT_EQ(catchers[1].useObject, 1);
   EXPECT_EQ(methodTable[0].compiled_CatchFrame, frames);
 }

@@ -351,6 +351,57 @@ TEST_F(QuadrupleTest, OnlyTheWiderDupsRewriteTheirOwnRecord) {
   EXPECT_GT(rewritten, 0);
 }
 
+// After the transformation every argument entry of a call names the record
+// made for it (its copy, or the no-operation of a long's or double's second
+// word) in the block's new array, with the entry's number in the copy's
+// position bytes; the call carries its fp and integer argument counts.
+TEST_F(QuadrupleTest, ArgumentEntriesNameTheirCopyRecords) {
+  int calls = 0;
+  for (const char* name : {"passBoth", "ownThis", "mixedArgs", "nativeCall", "longPass"}) {
+    SCOPED_TRACE(name);
+    FrontEndRun run(method(name));
+    ASSERT_EQ(run.run(), 0);
+    ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
+    if (run.minfo.maxstack == 0) clear_stack_indexes(&run.minfo);
+    ASSERT_EQ(map_operand_stacks(&run.minfo), 0);
+    ASSERT_EQ(bytecode_transformation(&run.minfo), 0);
+    for (int b = 1; b < run.minfo.n_bb - 1; ++b) {
+      bbattribute* bb = run.minfo.bb_table[b];
+      for (int k = 0; k < bb->n_code; ++k) {
+        const codeattribute* call = bb->code[k];
+        const uint32_t opc = Get_OPC(call->op);
+        if (opc < OPC_IINVOKE || opc > OPC_VINVOKE) continue;
+        const int n = call->operand2 & 0xFF;
+        ASSERT_TRUE(n == 0 || call->map);
+        int ints = 0, fps = 0;
+        for (int e = 1; e <= n; ++e) {
+          const stackmap_entry& entry = call->map->entries[call->map->count - n + e - 1];
+          ASSERT_GE(entry.org_pc, bb->code);
+          ASSERT_LT(entry.org_pc, bb->code + k);
+          const codeattribute* copy = *entry.org_pc;
+          uint32_t expected = Get_OPC(OPC_OTHERS);
+          switch (entry.attrib) {
+            case LREG_INT_TYPE: expected = OPC_IARGCOPY; ++ints; break;
+            case LREG_LONG1_TYPE: expected = OPC_LARGCOPY; ++ints; break;
+            case LREG_LONG2_TYPE: ++ints; break;
+            case LREG_FLOAT_TYPE: expected = OPC_FARGCOPY; ++fps; break;
+            case LREG_DOUBLE1_TYPE: expected = OPC_DARGCOPY; ++fps; break;
+            case LREG_DOUBLE2_TYPE: break;
+            default: expected = OPC_AARGCOPY; ++ints; break;
+          }
+          EXPECT_EQ(Get_OPC(copy->op), expected) << "entry " << e;
+          if (expected != OPC_OTHERS) {
+            EXPECT_EQ(copy->q.destination.data >> 8, e - 1);
+          }
+        }
+        EXPECT_EQ(call->q.destination.data, uint16_t(fps | ints << 8));
+        ++calls;
+      }
+    }
+  }
+  EXPECT_GE(calls, 5);
+}
+
 // An element changed in place (array and index duplicated): the store needs
 // neither check, the load keeps its bounds check.
 TEST_F(QuadrupleTest, AnElementChangedInPlaceIsStoredWithoutChecks) {
@@ -418,3 +469,98 @@ TEST_F(QuadrupleTest, EveryLoadedMethodReachesQuadruplesOrIsRefusedCleanly) {
 }
 
 }  // namespace
+
+namespace {
+
+// The operands of a quadruple as text: "destination = first, second" or
+// with a list "destination = [a b c]", each unit as type:class:data and
+// the motion bits after a bar.
+std::string operandsOf(const codeattribute& c) {
+  auto u = [](const unit& v) {
+    if ((v.tag & 0xFF) == 0) return std::string("-");
+    return std::to_string((v.tag >> 4) & 0xF) + ":" + std::to_string(v.tag & 0xF) + ":" + std::to_string(v.data);
+  };
+  const quadruple& q = c.q;
+  std::string s = u(q.destination) + " =";
+  switch (q.flags & 3) {
+    case OPERANDS_ONE: s += " " + u(q.first); break;
+    case OPERANDS_TWO: s += " " + u(q.first) + ", " + u(q.second); break;
+    case OPERANDS_LIST:
+      s += " [";
+      for (const unit* n = q.list; n; n = n->next) s += (n == q.list ? "" : " ") + u(*n);
+      s += "]";
+      break;
+    default: break;
+  }
+  char motion[8];
+  snprintf(motion, sizeof motion, "%X", q.flags >> 12);
+  return s + " |" + motion;
+}
+
+}  // namespace
+
+// The element, table, fill, select and register-set forms, one record each
+// in a hand-made method of 4 locals, an int stack of 8 and an fp stack of
+// 2: the units each becomes (type:class:data; class 1 local, 3 and 4
+// positive and negative literal) and its motion bits.
+TEST_F(QuadrupleTest, LaterFormsBecomeTheirQuadruples) {
+  constexpr uint32_t kRef = 2 << 16, kFloat = 6 << 16, kDouble = 7 << 16, kInt = 10 << 16, kLong = 11 << 16;
+  struct Case {
+    uint32_t op;
+    int32_t local;
+    uint16_t operand2;
+    int16_t intIn, intOut, fpIn, fpOut;
+    std::string expected;
+    uint32_t becomes;
+  };
+  // Locals: 0..3 own, 4..11 int stack, 12..13 fp stack; the fp top before
+  // is 12 + fpIn, after 12 + fpOut.
+  const Case cases[] = {
+      {OPC_EADDR, 0, 0, 3, 2, -1, -1, "6:1:6 = 2:1:6, 1:1:7 |F", OPC_EADDR},
+      {OPC_ELOAD, 3, 0, 1, 2, -1, -1, "6:1:6 = 6:1:3 |F", OPC_ELOAD},
+      {OPC_ESTORE, 3, 0, 2, 1, -1, -1, "6:1:3 = 6:1:6 |F", OPC_ESTORE},
+      {OPC_EALOAD | kInt, 3, 8, 1, 2, -1, -1, "1:1:6 = 6:1:3, 1:3:8 |F", OPC_EALOAD},
+      {OPC_EALOAD | kLong, 3, uint16_t(-4), 1, 3, -1, -1, "3:1:6 = 6:1:3, 1:4:4 |F", OPC_EALOAD},
+      {OPC_EALOAD | kDouble, 3, 0, 1, 1, -1, 0, "4:1:12 = 6:1:3, 1:3:0 |F", OPC_EALOAD},
+      {OPC_EASTORE | kRef, 3, 12, 2, 1, -1, -1, "- = [6:1:3 1:3:12 2:1:6] |F", OPC_EASTORE},
+      {OPC_EASTORE | kFloat, 3, 4, 1, 1, 1, 0, "- = [6:1:3 1:3:4 5:1:13] |F", OPC_EASTORE},
+      {OPC_STLD | kRef, 2, 1, 2, 1, -1, -1, "2:1:2 = 2:1:6 |5", OPC_PINDOWN},
+      {OPC_STLD | kLong, 2, 0, 3, 1, -1, -1, "3:1:2 = 3:1:6 |F", OPC_STLD},
+      {OPC_STLD | kDouble, 1, 0, 1, 1, 0, -1, "4:1:1 = 4:1:12 |F", OPC_STLD},
+      {OPC_LDCTABLE | kLong, 0, 0, 2, 3, -1, -1, "3:1:6 = 1:1:6 |F", OPC_LDCTABLE},
+      {OPC_LDCTABLE | kFloat, 0, 0, 2, 1, -1, 0, "5:1:12 = 1:1:6 |F", OPC_LDCTABLE},
+      {OPC_MEMSET, 0, 0, 4, 1, -1, -1, "- = [2:1:6 1:1:7 1:1:8] |0", OPC_MEMSET},
+      {OPC_MEMSET | 3u << 21, 0, 0, 4, 1, -1, -1, "- = [2:1:6 1:1:7 1:1:8] |1", OPC_MEMSET},
+      {OPC_MEMSET | 1u << 23, 0, 0, 4, 1, -1, -1, "- = [2:1:6 1:1:7 1:1:8] |2", OPC_MEMSET},
+      {OPC_MEMSET | 7u << 21, 0, 0, 4, 1, -1, -1, "- = [2:1:6 1:1:7 1:1:8] |F", OPC_MEMSET},
+      {OPC_LCMOVE_I, 0, 0, 7, 3, -1, -1, "3:1:6 = [1:1:6 1:1:7 3:1:8 3:1:10] |F", OPC_LCMOVE_I},
+      {OPC_DCMOVE_I, 0, 0, 3, 1, 1, 0, "4:1:12 = [1:1:6 1:1:7 4:1:12 4:1:13] |F", OPC_DCMOVE_I},
+      {OPC_ASOC_NVREGS, 0, 0, 1, 1, -1, -1, "- = [1:1:14 1:1:15 1:1:16 1:1:17] |0", OPC_ASOC_NVREGS},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.expected);
+    methodinformation minfo{};
+    minfo.wsid = jit_wmem_create(0, 0);
+    minfo.nlocals = 4;
+    minfo.max_int_stack = 8;
+    minfo.max_fp_stack = 2;
+    minfo.maxstack = 10;
+    codeattribute record{};
+    record.op = k.op;
+    record.local = k.local;
+    record.operand2 = k.operand2;
+    record.int_in = k.intIn, record.int_out = k.intOut, record.fp_in = k.fpIn, record.fp_out = k.fpOut;
+    record.q.flags = 0x5000;  // motion bits a form that keeps them shows
+    codeattribute* codes[1] = {&record};
+    bbattribute blocks[3]{};
+    bbattribute* table[3] = {&blocks[0], &blocks[1], &blocks[2]};
+    blocks[1].n_code = 1;
+    blocks[1].code = codes;
+    minfo.bb_table = table;
+    minfo.n_bb = 3;
+    ASSERT_EQ(generate_quadruple(&minfo), 0);
+    EXPECT_EQ(Get_OPC(record.op), k.becomes);
+    EXPECT_EQ(operandsOf(record), k.expected);
+    jit_wmem_destroy(minfo.wsid);
+  }
+}

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -118,6 +119,122 @@ TEST(StackMoves, LayoutsWhoseCountsOrKindsDoNotFitAreRefused) {
     stack_move moves[6];
     EXPECT_EQ(expand_stack_operation(c.opc, c.layout, 5, 5, 6, moves), -1);
   }
+}
+
+// Every accepted layout word of every opcode against the table of moves
+// each row gives (slots relative to the tops t and f, L a long move; the
+// integer top after a dup_x2 is t+1).
+TEST(StackMoves, EveryLayoutWordMovesAsItsRowSays) {
+  struct Row {
+    uint32_t opc;
+    const char* words;  // layout words, byte 3 first
+    const char* moves;
+  };
+  const Row rows[] = {
+      {OPC_DUP, "00 05 00 01, 00 01 00 01", "t>t+1"},
+      {OPC_DUP, "00 02 01 00", "f>f+1"},
+      {OPC_DUP2, "00 33 00 02", "Lt-1>t+1"},
+      {OPC_DUP2, "00 44 01 00", "f>f+1"},
+      {OPC_DUP2, "00 12 01 01, 00 52 01 01", "f>f+1 t>t+1"},
+      {OPC_DUP2, "00 22 02 00", "f-1>f+1 f>f+2"},
+      {OPC_DUP2, "00 11 00 02, 00 15 00 02, 00 51 00 02, 00 55 00 02", "t-1>t+1 t>t+2"},
+      {OPC_DUP2, "00 21 01 01, 00 25 01 01", "t>t+1 f>f+1"},
+      {OPC_DUPX1, "01 01 00 02, 01 05 00 02, 05 01 00 02, 05 05 00 02", "t>t+1 t-1>t t+1>t-1"},
+      {OPC_DUPX1, "02 01 01 01, 02 05 01 01", "t>t+1"},
+      {OPC_DUPX1, "01 02 01 01, 05 02 01 01", "f>f+1"},
+      {OPC_DUPX1, "02 02 02 00", "f>f+1 f-1>f f+1>f-1"},
+      {OPC_DUP2X1, "01 33 00 03, 05 33 00 03", "Lt-1>t+1 t-2>t Lt+1>t-2"},
+      {OPC_DUP2X1, "02 33 01 02", "Lt-1>t+1"},
+      {OPC_DUP2X1, "01 44 01 01, 05 44 01 01", "f>f+1"},
+      {OPC_DUP2X1, "02 44 02 00", "f>f+1 f-1>f f+1>f-1"},
+      {OPC_DUP2X1,
+       "01 12 01 02, 01 52 01 02, 05 12 01 02, 05 52 01 02, 01 21 01 02, 01 25 01 02, 05 21 01 02, 05 25 01 02",
+       "t>t+1 t-1>t t+1>t-1 f>f+1"},
+      {OPC_DUP2X1, "02 12 02 01, 02 52 02 01, 02 21 02 01, 02 25 02 01", "f>f+1 f-1>f f+1>f-1 t>t+1"},
+      {OPC_DUP2X1, "01 22 02 01, 05 22 02 01", "f>f+2 f-1>f+1"},
+      {OPC_DUP2X1, "02 22 03 00", "f>f+2 f-1>f+1 f-2>f f+1>f-2 f+2>f-1"},
+      {OPC_DUP2X1,
+       "01 11 00 03, 01 15 00 03, 01 51 00 03, 01 55 00 03, 05 11 00 03, 05 15 00 03, 05 51 00 03, 05 55 00 03",
+       "t>t+2 t-1>t+1 t-2>t t+1>t-2 t+2>t-1"},
+      {OPC_DUP2X1, "02 11 01 02, 02 15 01 02, 02 51 01 02, 02 55 01 02", "t>t+2 t-1>t+1"},
+      {OPC_DUPX2, "22 01 02 01, 22 05 02 01, 44 01 01 01, 44 05 01 01", "t>t+1"},
+      {OPC_DUPX2,
+       "12 01 01 02, 12 05 01 02, 52 01 01 02, 52 05 01 02, 21 01 01 02, 25 01 01 02, 21 05 01 02, 25 05 01 02",
+       "t>t+1 t-1>t t+1>t-1"},
+      {OPC_DUPX2, "33 01 00 03, 33 05 00 03", "t>t+1 Lt-2>t-1 t+1>t-2"},
+      {OPC_DUPX2,
+       "11 01 00 03, 11 05 00 03, 15 01 00 03, 15 05 00 03, 51 01 00 03, 51 05 00 03, 55 01 00 03, 55 05 00 03",
+       "t>t+1 t-1>t t-2>t-1 t+1>t-2"},
+      {OPC_DUPX2, "22 02 03 00", "f>f+1 f-1>f f-2>f-1 f+1>f-2"},
+      {OPC_DUPX2, "12 02 02 01, 52 02 02 01, 44 02 02 00, 21 02 02 01, 25 02 02 01", "f>f+1 f-1>f f+1>f-1"},
+      {OPC_DUPX2, "33 02 01 02, 11 02 01 02, 15 02 01 02, 51 02 01 02, 55 02 01 02", "f>f+1"},
+      {OPC_DUP2X2, "44 33 01 02, 22 33 02 02", "Lt-1>t+1"},
+      {OPC_DUP2X2, "33 33 00 04", "Lt-1>t+1 Lt-3>t-1 Lt+1>t-3"},
+      {OPC_DUP2X2, "12 33 01 03, 52 33 01 03, 21 33 01 03, 25 33 01 03", "Lt-1>t+1 t-2>t Lt+1>t-2"},
+      {OPC_DUP2X2, "11 33 00 04, 15 33 00 04, 51 33 00 04, 55 33 00 04", "Lt-1>t+1 t-3>t-1 t-2>t Lt+1>t-3"},
+      {OPC_DUP2X2, "44 44 02 00, 12 44 02 01, 52 44 02 01, 21 44 02 01, 25 44 02 01", "f>f+1 f-1>f f+1>f-1"},
+      {OPC_DUP2X2, "33 44 01 02, 11 44 01 02, 15 44 01 02, 51 44 01 02, 55 44 01 02", "f>f+1"},
+      {OPC_DUP2X2, "22 44 03 00", "f>f+1 f-1>f f-2>f-1 f+1>f-2"},
+      {OPC_DUP2X2, "44 12 02 01, 44 52 02 01, 44 21 02 01, 44 25 02 01", "f>f+1 f-1>f f+1>f-1 t>t+1"},
+      {OPC_DUP2X2, "33 12 01 03, 33 52 01 03, 33 21 01 03, 33 25 01 03", "t>t+1 Lt-2>t-1 t+1>t-2 f>f+1"},
+      {OPC_DUP2X2, "22 12 03 01, 22 52 03 01, 22 21 03 01, 22 25 03 01", "f>f+1 f-1>f f-2>f-1 f+1>f-2 t>t+1"},
+      {OPC_DUP2X2,
+       "12 12 02 02, 12 52 02 02, 52 12 02 02, 52 52 02 02, 21 12 02 02, 21 52 02 02, 25 12 02 02, 25 52 02 02, "
+       "12 21 02 02, 12 25 02 02, 52 21 02 02, 52 25 02 02, 21 21 02 02, 21 25 02 02, 25 21 02 02, 25 25 02 02",
+       "t>t+1 t-1>t t+1>t-1 f>f+1 f-1>f f+1>f-1"},
+      {OPC_DUP2X2,
+       "11 12 01 03, 11 52 01 03, 15 12 01 03, 15 52 01 03, 51 12 01 03, 51 52 01 03, 55 12 01 03, 55 52 01 03, "
+       "11 21 01 03, 11 25 01 03, 15 21 01 03, 15 25 01 03, 51 21 01 03, 51 25 01 03, 55 21 01 03, 55 25 01 03",
+       "t>t+1 t-1>t t-2>t-1 t+1>t-2 f>f+1"},
+      {OPC_DUP2X2, "44 22 03 00, 12 22 03 01, 52 22 03 01, 21 22 03 01, 25 22 03 01",
+       "f>f+2 f-1>f+1 f-2>f f+1>f-2 f+2>f-1"},
+      {OPC_DUP2X2, "33 22 02 02, 11 22 02 02, 15 22 02 02, 51 22 02 02, 55 22 02 02", "f>f+2 f-1>f+1"},
+      {OPC_DUP2X2, "22 22 04 00", "f>f+2 f-1>f+1 f-2>f f-3>f-1 f+2>f-2 f+1>f-3"},
+      {OPC_DUP2X2,
+       "44 11 01 02, 44 15 01 02, 44 51 01 02, 44 55 01 02, 22 11 02 02, 22 15 02 02, 22 51 02 02, 22 55 02 02",
+       "t>t+2 t-1>t+1"},
+      {OPC_DUP2X2, "33 11 00 04, 33 15 00 04, 33 51 00 04, 33 55 00 04", "t>t+2 t-1>t+1 Lt-3>t-1 t+1>t-3 t+2>t-2"},
+      {OPC_DUP2X2,
+       "12 11 01 03, 21 11 01 03, 12 15 01 03, 21 15 01 03, 12 51 01 03, 21 51 01 03, 12 55 01 03, 21 55 01 03, "
+       "52 11 01 03, 25 11 01 03, 52 15 01 03, 25 15 01 03, 52 51 01 03, 25 51 01 03, 52 55 01 03, 25 55 01 03",
+       "t>t+2 t-1>t+1 t-2>t t+1>t-2 t+2>t-1"},
+      {OPC_DUP2X2,
+       "11 11 00 04, 11 15 00 04, 11 51 00 04, 11 55 00 04, 15 11 00 04, 15 15 00 04, 15 51 00 04, 15 55 00 04, "
+       "51 11 00 04, 51 15 00 04, 51 51 00 04, 51 55 00 04, 55 11 00 04, 55 15 00 04, 55 51 00 04, 55 55 00 04",
+       "t>t+2 t-1>t+1 t-2>t t-3>t-1 t+1>t-3 t+2>t-2"},
+      {OPC_SWAP, "00 51 00 00, 00 55 00 00, 00 15 00 00, 00 11 00 00", "t>t+1 t-1>t t+1>t-1"},
+      {OPC_SWAP, "00 22 00 00", "f>f+1 f-1>f f+1>f-1"},
+      {OPC_SWAP, "00 12 00 00, 00 21 00 00, 00 25 00 00, 00 52 00 00", ""},
+  };
+  constexpr int t = 10, f = 20;
+  auto relative = [](int slot, char top, int base) {
+    const int d = slot - base;
+    return std::string(1, top) + (d == 0 ? "" : (d > 0 ? "+" : "") + std::to_string(d));
+  };
+  int words = 0;
+  for (const Row& row : rows) {
+    for (const char* w = row.words; *w;) {
+      unsigned b3, b2, b1, b0;
+      ASSERT_EQ(sscanf(w, "%x %x %x %x", &b3, &b2, &b1, &b0), 4);
+      const uint32_t layout = b3 << 24 | b2 << 16 | b1 << 8 | b0;
+      SCOPED_TRACE(testing::Message() << "opcode " << row.opc << " word " << std::hex << layout);
+      stack_move moves[6];
+      const int n = expand_stack_operation(row.opc, layout, t, f, t + 1, moves);
+      ASSERT_GE(n, 0);
+      std::string got;
+      for (int i = 0; i < n; ++i) {
+        const bool fp = moves[i].opc == OPC_FMOVE || moves[i].opc == OPC_DMOVE;
+        got += std::string(i ? " " : "") + (moves[i].opc == OPC_LMOVE ? "L" : "") +
+               relative(moves[i].from, fp ? 'f' : 't', fp ? f : t) + ">" +
+               relative(moves[i].to, fp ? 'f' : 't', fp ? f : t);
+      }
+      EXPECT_EQ(got, row.moves);
+      ++words;
+      w += 11;
+      while (*w == ',' || *w == ' ') ++w;
+    }
+  }
+  EXPECT_EQ(words, 219);
 }
 
 }  // namespace

@@ -560,7 +560,7 @@ int gen_native_code_by(methodinformation* minfo, emission_pass_fn runPass, emiss
     return fail(broken);
   }
   if (mb->exception_table_length)
-    if (const char* why = place_catch_handlers(minfo, catchEntries)) return fail(why);
+    if (const char* why = set_catch_handlers(minfo, catchEntries, buffer)) return fail(why);
   if (scheduling) cs_method_term(&st);
 
   if (!alignedStart) alignedStart = buffer;
