@@ -240,8 +240,11 @@ private:
   void decimalColumns(const ND_Field* f) {
     const char mark = f->decMark[0];
     if (mark == '+' || mark == '-') {
-      std::string s(1, mark);
-      appendSourceNumber(s, f->decimals < 0 ? -f->decimals : f->decimals, 0);
+      // The decimals as the difference to the referenced ones, as the length.
+      const bool reference = f->reference == 'R' && f->fieldRef;
+      const long delta = reference ? f->decimals - f->fieldRef->refDecimals : f->decimals;
+      std::string s(1, delta < 0 ? '-' : '+');
+      appendSourceNumber(s, delta < 0 ? -delta : delta, 0);
       right(36, 2, s);
     } else if (mark == '=' && (f->reference != 'R' || lengthWritten_ ||
                                own(f, REF_OWN_DECIMALS))) {

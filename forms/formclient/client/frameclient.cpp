@@ -619,7 +619,8 @@ int FrameClient::pageToExecuteThis(unsigned long command) {
   if (command == kFrameEditSource || command == kFrameEndSourceEdit) return 0;
   CommonLumoPage* focused = focusedPage();
   if (!focused) return 0;
-  if (focused->commandToExecute(command)) return 1;
+  CommonLumoPage::outlineAnswer = -1;
+  if (focused->commandToExecute(command)) return CommonLumoPage::outlineAnswer == 0 ? 0 : 1;
   // The items of the key-fields submenu name a field by their place.
   if (command >= clientcmd::firstKeyItem && command <= clientcmd::lastKeyItem) return clientCommand(clientcmd::keyFields, command - clientcmd::firstKeyItem);
   return clientCommand(command, kNoField);

@@ -2,6 +2,8 @@
 // keyboard events.
 #include "forms/formclient/design/designpage.h"
 
+#include <cstring>
+
 #include "forms/formclient/design/areashared.h"
 #include "forms/formclient/design/bundles.h"
 
@@ -180,6 +182,17 @@ int DesignArea::resizeObject(TextGraphic& g, int columns, int length) {
   auto* field = static_cast<ND_Field*>(g.item);
   FieldNode node(field);
   const bool printer = page.model() && page.model()->isPrinter();
+  // A printed field that a double-byte workstation shows converted
+  // (IGCANKCNV) takes two cells a character: its length changes by half
+  // the cells (a growth rounded up), on its text in single-byte form.
+  ND_File* file = DDSModel::filePtr();
+  const bool converted = printer && CommonView::isDBCSDevice() && QryKwdForEdit(field, TK_PRTF_IGCANKCNV, 0, nullptr) &&
+                         field->fieldText && field->fieldText->text && std::strchr(field->fieldText->text, ND_SHIFT_OUT);
+  if (converted) {
+    const int change = length - g.length;
+    length = std::max(1, int(node.length()) + (change > 0 ? (change + 1) / 2 : change / 2));
+    ChgIGCText(file, field, 0);
+  }
   UndoStack& undo = CommonView::undoStack;
   undo.beginChain(1);
   if (columns) undo.addUndo(new PositionUndo(field));
@@ -187,9 +200,10 @@ int DesignArea::resizeObject(TextGraphic& g, int columns, int length) {
   if (columns)
     node.setColumn(static_cast<unsigned>(g.col + columns - g.colOrigin), printer ? 0 : DesignModel::displaySize(), 1);
   node.setLength(unsigned(length));
-  markReferenceLength(field, unsigned(length));
   // A numeric field keeps its decimals below its length.
   if (node.fieldType() == FT_ZONED && node.decimals() >= unsigned(length)) node.setDecimals(0, 1);
+  markReferenceLength(field, unsigned(length));
+  if (converted) ChgIGCText(file, field, 1);
   undo.endChain();
   CommonView::enableUndoButton(1);
   layout();

@@ -87,7 +87,8 @@ LengthUndo::LengthUndo(ND_Field* field)
       length(FieldNode(field).length()),
       decimals(FieldNode(field).decimals()),
       marks{field->lenMark[0], field->lenMark[1]},
-      ownLength(field->fieldRef ? uint8_t(field->fieldRef->refOwn & REF_OWN_LENGTH) : uint8_t(0)) {}
+      decimalMarks{field->decMark[0], field->decMark[1]},
+      ownLength(field->fieldRef ? uint8_t(field->fieldRef->refOwn & (REF_OWN_LENGTH | REF_OWN_DECIMALS)) : uint8_t(0)) {}
 
 void LengthUndo::undo() {
   auto* field = reinterpret_cast<ND_Field*>(this->node());
@@ -97,19 +98,32 @@ void LengthUndo::undo() {
   if (ND_Ref* ref = field->fieldRef) {
     field->lenMark[0] = marks[0];
     field->lenMark[1] = marks[1];
-    ref->refOwn = static_cast<uint8_t>((ref->refOwn & ~REF_OWN_LENGTH) | ownLength);
+    field->decMark[0] = decimalMarks[0];
+    field->decMark[1] = decimalMarks[1];
+    ref->refOwn = static_cast<uint8_t>((ref->refOwn & ~(REF_OWN_LENGTH | REF_OWN_DECIMALS)) | ownLength);
   }
 }
+
+namespace {
+// The marks of a value against the referenced one: none of its own when
+// equal (written as the reference gives it), "+n" or "-n" up to the limit,
+// the value itself beyond it.
+void markDifference(ND_Ref* ref, char (&marks)[2], long difference, long limit, uint8_t own) {
+  const char mark = difference == 0 ? '=' : std::labs(difference) <= limit ? (difference > 0 ? '+' : '-') : '=';
+  marks[0] = marks[1] = mark;
+  if (difference == 0) ref->refOwn = static_cast<uint8_t>(ref->refOwn & ~own);
+  else ref->refOwn = static_cast<uint8_t>(ref->refOwn | own);
+}
+}  // namespace
 
 void markReferenceLength(ND_Field* field, unsigned length) {
   ND_Ref* ref = field ? field->fieldRef : nullptr;
   // Only against a referenced length that is known.
   if (!ref || field->reference != 'R' || (ref->refFlags & REF_MADE_UP) || ref->refLength <= 0) return;
-  const long difference = long(length) - ref->refLength;
-  const char mark = difference == 0 ? '=' : std::labs(difference) <= 9999 ? (difference > 0 ? '+' : '-') : '=';
-  field->lenMark[0] = field->lenMark[1] = mark;
-  if (difference == 0) ref->refOwn = static_cast<uint8_t>(ref->refOwn & ~REF_OWN_LENGTH);
-  else ref->refOwn = static_cast<uint8_t>(ref->refOwn | REF_OWN_LENGTH);
+  markDifference(ref, field->lenMark, long(length) - ref->refLength, 9999, REF_OWN_LENGTH);
+  // Decimal positions only where the field has them.
+  if (field->decMark[1] != ' ' && field->decMark[1] != 0)
+    markDifference(ref, field->decMark, long(FieldNode(field).decimals()) - ref->refDecimals, 9, REF_OWN_DECIMALS);
 }
 
 // ---- undo of a new field ----------------------------------------------------------------

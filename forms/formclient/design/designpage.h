@@ -79,7 +79,8 @@ bool guardedHandler(Work&& work) {
 // The undo entry of a field's resize: the length and decimals it had.
 // A reference field's new length is kept as its difference to the
 // referenced length: none (the referenced length), "+n" or "-n" up to 9999,
-// beyond that the length itself. Nothing for other fields.
+// beyond that the length itself; its decimal positions the same way against
+// the referenced ones, up to 9. Nothing for other fields.
 void markReferenceLength(ND_Field* field, unsigned length);
 
 class LengthUndo : public UndoObject {
@@ -90,8 +91,9 @@ class LengthUndo : public UndoObject {
 
  private:
   unsigned length, decimals;
-  // A reference field's length marks and whether it gave a length of its own.
-  char marks[2];
+  // A reference field's length and decimals marks and whether it gave
+  // them of its own.
+  char marks[2], decimalMarks[2];
   uint8_t ownLength;
 };
 

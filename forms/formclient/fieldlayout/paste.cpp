@@ -293,6 +293,16 @@ bool named(const ND_Keyword* k, std::initializer_list<const char*> names) {
   return false;
 }
 
+// A data type the paste converts is written as given: a blank left for
+// the default would mean another type in the target kind (packed in a
+// physical file).
+void givenShift(ND_Field* f, char letter) {
+  f->fieldShiftChar = letter;
+  f->shiftMarks = static_cast<uint8_t>(f->shiftMarks & ~(FMS_SHIFT_DEFAULT | FMS_SHIFT_KEPT));
+  f->compFlags = static_cast<uint16_t>(f->compFlags & ~FCF_DATA_TYPE_BLANK);
+  f->miscMarks |= FMM_CHANGED;
+}
+
 // Usage kept (1), replaced by the target kind's default (2) or refused (0).
 int usageRule(char usage, unsigned target) {
   static constexpr char kLetters[] = "IOBNMPH";
@@ -380,12 +390,12 @@ extern "C" ND_NodeList* PasteFlds(ND_Line* line, ND_Record* rec, ND_ClipBoard* c
     // Data types the target kind writes otherwise.
     const bool toDatabaseOrPrinter = mode == 3 || mode == 5;
     if (toDatabaseOrPrinter && copy->fieldKind == FT_CHARACTER && !std::strchr("JEO", copy->fieldShiftChar))
-      copy->fieldShiftChar = 'A';
+      givenShift(copy, 'A');
     else if (toDatabaseOrPrinter && copy->fieldKind == FT_ZONED)
-      copy->fieldShiftChar = 'S';
+      givenShift(copy, 'S');
     else if ((mode == 9 || mode == 10) && copy->fieldShiftChar == 'S' &&
              QryEdtKwds(copy, 0, nullptr, nullptr, nullptr, nullptr))
-      copy->fieldShiftChar = 'Y';
+      givenShift(copy, 'Y');
 
     // A reference to a database field does not travel to another design.
     bool referenceDropped = false;

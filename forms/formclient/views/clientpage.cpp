@@ -180,10 +180,14 @@ bool CommonLumoPage::commandToExecute(unsigned long command) {
     CommonLumoPage* page;
     ~Restore() { LumoClientWindow::focusedpage = page; }
   } restore{before};
-  ClientServices::executeCommand(command);
-  // Carried out once, whatever it answered: the dispatcher is not asked again.
+  const int answer = ClientServices::executeCommand(command);
+  // Carried out once: the dispatcher is not asked again, and a command the
+  // outline has no use for goes on to the frame.
+  outlineAnswer = answer;
   return true;
 }
+
+int CommonLumoPage::outlineAnswer = -1;
 
 void LumoPage::applyViewSetting(ViewSetting setting) {
   if (setting == detailsSetting) cnr.showDetailsView();

@@ -52,6 +52,10 @@ class PLAT_TEST_EXPORT CommonLumoPage {
   // own runs it as the outline would (the outline focused for the call);
   // false without an outline.
   virtual bool commandToExecute(unsigned long command);
+  // What the outline answered to the command a page ran as the outline
+  // would: 0 when it had no use for it (the frame's, such as Save), -1
+  // when no command was passed on. The dispatcher clears it before it asks.
+  static int outlineAnswer;
   // Where a new field goes (a new position the caller owns, with its
   // record set), or null when the page has no place for one.
   virtual FieldPosition* newFieldPosition(ND_Record*& record) {

@@ -390,26 +390,79 @@ void EntrySettingEditor::showValue() {
 
 // ---- presence editors ------------------------------------------------------------------
 
+namespace {
+
+// The two choices of a presence setting, in the order they are shown: their
+// window ids and texts, and which of them turns the setting on.
+struct PresenceChoices {
+  unsigned type;
+  unsigned long ids[2];
+  unsigned texts[2];
+  int on;  // index of the choice that turns the setting on
+};
+constexpr PresenceChoices kPresenceChoices[] = {
+    {4, {1234, 1235}, {11124, 11125}, 0},
+    {10, {1218, 1219}, {11141, 11142}, 1},
+    {19, {1234, 1235}, {10024, 10023}, 1},
+};
+constexpr unsigned kSecondSizeTitle = 11168, kHiddenValueLabel = 11212;
+// The display-size texts that follow the second-size choices' own.
+constexpr unsigned kFirstSizeText = 11143, kSecondSizeText = 11144;
+
+const PresenceChoices* presenceChoices(unsigned type) {
+  for (const PresenceChoices& c : kPresenceChoices)
+    if (c.type == type) return &c;
+  return nullptr;
+}
+
+}  // namespace
+
 unsigned long PresenceSettingEditor::onButtonId(unsigned type) {
-  switch (type) {
-    case 4: return 1234;
-    case 10: return 1219;
-    case 19: return 1235;
-    default: return 0;
-  }
+  const PresenceChoices* c = presenceChoices(type);
+  return c ? c->ids[c->on] : 0;
 }
 
 PresenceSettingEditor::PresenceSettingEditor(unsigned type, IWindow* parent, WebSettingsPanel* panel)
     : WebSettingEditor(kEditorIdBase + type, parent, panel), type_(type) {
-  if (!onButtonId(type)) return;  // type 16: the panel's switch alone
+  const PresenceChoices* c = presenceChoices(type);
+  if (!c) return;  // type 16: the panel's switch alone
   IMultiCellCanvas* layout = this;
-  on_ = owned_.make<IRadioButton>(onButtonId(type), layout, this, IRectangle(), IString("Yes"));
-  off_ = owned_.make<IRadioButton>(onButtonId(type) + 100, layout, this, IRectangle(), IString("No"));
-  layout->addToCell(on_, 1, 1).addToCell(off_, 1, 2);
+  unsigned long row = 1;
+  if (type == 10 || type == 19) {
+    auto* title = owned_.make<IStaticText>(kControlIdBase, layout, this, IRectangle(),
+                                           RString(type == 10 ? kSecondSizeTitle : kHiddenValueLabel));
+    layout->addToCell(title, 1, row++);
+  }
+  IRadioButton* choice[2];
+  for (int i = 0; i < 2; ++i) {
+    choice[i] = owned_.make<IRadioButton>(c->ids[i], layout, this, IRectangle(), IString());
+    layout->addToCell(choice[i], 1, row++);
+  }
+  on_ = choice[c->on];
+  off_ = choice[1 - c->on];
+  showChoiceTexts();
+}
+
+void PresenceSettingEditor::showChoiceTexts() {
+  const PresenceChoices* c = presenceChoices(type_);
+  if (!c || !on_) return;
+  IRadioButton* choice[2] = {c->on ? off_ : on_, c->on ? on_ : off_};
+  for (int i = 0; i < 2; ++i) {
+    IString text = RString(c->texts[i]);
+    if (type_ == 10) {
+      // The first choice names the first display size of the file, the
+      // second the other one: *DS3 first and *DS4 second, or the reverse.
+      const ND_File* file = DDSModel::filePtr();
+      const bool usual = file && file->dspSizes[0].defined == 1 && file->dspSizes[1].defined == 2;
+      text += RString(usual == (i == 0) ? kFirstSizeText : kSecondSizeText);
+    }
+    choice[i]->setText(text);
+  }
 }
 
 void PresenceSettingEditor::showValue() {
   if (!on_) return;
+  showChoiceTexts();
   // The buttons are the switch: they stay usable either way.
   enableControls(1);
   (webSetting_ ? on_ : off_)->select();
@@ -926,15 +979,22 @@ void KeyLabelsSettingEditor::writeEntry() {
 
 KeyButtonsSettingEditor::KeyButtonsSettingEditor(IWindow* parent, WebSettingsPanel* panel)
     : WebSettingEditor(kEditorIdBase + 11, parent, panel) {
+  // Titles over the two lists and the hints under them.
+  static constexpr unsigned kLabels[4] = {11137, 11138, 11139, 11140};
+  static constexpr unsigned long kLabelCells[4][2] = {{1, 1}, {5, 1}, {1, 8}, {5, 8}};
+  for (std::size_t i = 0; i < 4; ++i) {
+    auto* label = owned_.make<IStaticText>(kControlIdBase + i, this, this, IRectangle(), RString(kLabels[i]));
+    addToCell(label, kLabelCells[i][0], kLabelCells[i][1]);
+  }
   offered_ = owned_.make<IListBox>(kOfferedId, this, this);
   chosen_ = owned_.make<IListBox>(kChosenId, this, this);
-  static const char* const labels[4] = {"  >  ", " >> ", "  <  ", " << "};
+  const IString labels[4] = {RString(11135), RString(11136), IString("  <  "), IString("  >  ")};
   for (std::size_t i = 0; i < 4; ++i) {
-    buttons_[i] = owned_.make<IPushButton>(kAdd + i, this, this, IRectangle(), IString(labels[i]));
-    addToCell(buttons_[i], 3, static_cast<unsigned long>(2 + i));
+    buttons_[i] = owned_.make<IPushButton>(kUp + i, this, this, IRectangle(), labels[i]);
+    addToCell(buttons_[i], 3, static_cast<unsigned long>(3 + i));
   }
-  addToCell(offered_, 1, 1, 1, 6).addToCell(chosen_, 5, 1, 1, 6);
-  setColumnWidth(1, 120, true).setColumnWidth(5, 120, true).setRowHeight(1, 10).setRowHeight(6, 10, true);
+  addToCell(offered_, 1, 2, 1, 6).addToCell(chosen_, 5, 2, 1, 6);
+  setColumnWidth(1, 120, true).setColumnWidth(5, 120, true).setRowHeight(2, 10).setRowHeight(7, 10, true);
 }
 
 IString KeyButtonsSettingEditor::composeValueText() {
@@ -978,29 +1038,51 @@ void KeyButtonsSettingEditor::showValue() {
 
 void KeyButtonsSettingEditor::enableButtons() {
   const bool on = webSetting_ != nullptr;
-  buttons_[0]->enable(on && offered_->selection() != IBaseListControl::notFound);
-  buttons_[1]->enable(on && offered_->count() > 0);
-  buttons_[2]->enable(on && chosen_->selection() != IBaseListControl::notFound);
-  buttons_[3]->enable(on && chosen_->count() > 0);
+  const unsigned long chosen = chosen_->selection();
+  const bool inChosen = chosen != IBaseListControl::notFound;
+  buttons_[0]->enable(on && inChosen && chosen > 0);
+  buttons_[1]->enable(on && inChosen && chosen + 1 < chosen_->count());
+  buttons_[2]->enable(on && inChosen);
+  buttons_[3]->enable(on && offered_->selection() != IBaseListControl::notFound);
 }
 
 void KeyButtonsSettingEditor::controlSelected(IWindow* control) {
   if (control == offered_ || control == chosen_) enableButtons();
 }
 
+void KeyButtonsSettingEditor::moveDown(IBaseListControl* list, unsigned long at) {
+  if (at + 1 >= list->count()) return;
+  const IString text = list->itemText(at);
+  list->setItemText(at, list->itemText(at + 1)).setItemText(at + 1, text);
+  list->select(at + 1);
+}
+
+void KeyButtonsSettingEditor::moveUp(IBaseListControl* list, unsigned long at) {
+  if (at == 0 || at >= list->count()) return;
+  const IString text = list->itemText(at);
+  list->setItemText(at, list->itemText(at - 1)).setItemText(at - 1, text);
+  list->select(at - 1);
+}
+
+void KeyButtonsSettingEditor::moveAcross(IBaseListControl* from, unsigned long at, IBaseListControl* to) {
+  if (at >= from->count()) return;
+  const IString text = from->itemText(at);
+  from->remove(at);
+  // The one before the item taken stays chosen, so a run of moves goes on.
+  if (from->count()) from->select(at ? at - 1 : 0);
+  to->addAsLast(text);
+}
+
 void KeyButtonsSettingEditor::move(unsigned long command) {
-  IListBox* from = command == kAdd || command == kAddAll ? offered_ : chosen_;
-  IListBox* to = from == offered_ ? chosen_ : offered_;
-  if (command == kAdd || command == kRemove) {
-    const unsigned long at = from->selection();
-    if (at == IBaseListControl::notFound) return;
-    to->addAsLast(from->itemText(at));
-    from->remove(at);
-  } else {
-    while (from->count()) {
-      to->addAsLast(from->itemText(0));
-      from->remove(0);
-    }
+  IListBox* list = command == kAdd ? offered_ : chosen_;
+  const unsigned long at = list->selection();
+  if (at == IBaseListControl::notFound) return;
+  switch (command) {
+    case kUp: moveUp(list, at); break;
+    case kDown: moveDown(list, at); break;
+    case kRemove: moveAcross(chosen_, at, offered_); break;
+    case kAdd: moveAcross(offered_, at, chosen_); break;
+    default: return;
   }
   apply(1);
   enableButtons();

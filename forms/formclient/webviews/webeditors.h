@@ -160,6 +160,8 @@ class PresenceSettingEditor : public WebSettingEditor {
   static unsigned long onButtonId(unsigned type);
 
  private:
+  // The choices' texts; the second-size ones follow the file's display sizes.
+  void showChoiceTexts();
   unsigned type_;
   IRadioButton* on_ = nullptr;
   IRadioButton* off_ = nullptr;
@@ -296,23 +298,32 @@ class PLAT_TEST_EXPORT KeyLabelsSettingEditor : public WebSettingEditor {
 
 // Type 11: the keys shown as buttons on the page: the keys the record and
 // its file offer, moved between the list of those left and the list of
-// those chosen; the value is the chosen keys joined by " ".
+// those chosen, and up and down in the chosen ones; the value is the
+// chosen keys in their order, joined by " ".
 class PLAT_TEST_EXPORT KeyButtonsSettingEditor : public WebSettingEditor {
  public:
-  static constexpr unsigned long kAdd = 1220, kAddAll = 1221, kRemove = 1222, kRemoveAll = 1223;
+  static constexpr unsigned long kUp = 1220, kDown = 1221, kRemove = 1222, kAdd = 1223;
   static constexpr unsigned long kOfferedId = 1224, kChosenId = 1225;
   KeyButtonsSettingEditor(IWindow* parent, WebSettingsPanel* panel);
   unsigned webSettingType() const override { return 11; }
   IString composeValueText() override;
   void showValue() override;
   void controlSelected(IWindow* control) override;
-  bool buttonPressed(unsigned long id) override { return id >= kAdd && id <= kRemoveAll ? (move(id), true) : false; }
-  // A button's move; then the setting is stored.
+  bool buttonPressed(unsigned long id) override { return id >= kUp && id <= kAdd ? (move(id), true) : false; }
+  // A button's move of the selected item; then the setting is stored.
   void move(unsigned long command);
   IListBox* offered() const { return offered_; }
   IListBox* chosen() const { return chosen_; }
+  IPushButton* button(unsigned long id) const { return id >= kUp && id <= kAdd ? buttons_[id - kUp] : nullptr; }
 
  private:
+  // The item at `at` changes places with the next or the previous one,
+  // which is then selected; at the end nothing moves.
+  static void moveDown(IBaseListControl* list, unsigned long at);
+  static void moveUp(IBaseListControl* list, unsigned long at);
+  // The item goes to the end of `to`; the one before it in `from` (the
+  // first, when it was first) is selected.
+  static void moveAcross(IBaseListControl* from, unsigned long at, IBaseListControl* to);
   void enableButtons();
   IListBox* offered_;
   IListBox* chosen_;

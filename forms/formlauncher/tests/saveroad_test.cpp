@@ -320,3 +320,54 @@ TEST(DesignerSaveRoad, AKeywordInsertedFromTheKeywordListIsSavedOnItsNode) {
 }
 
 }  // namespace
+
+// The web settings of a record, on the lower notebook's page: the keys
+// shown as buttons are chosen across and put in order, the second-size
+// choices name the file's display sizes in the order its DSPSIZ gives them
+// (27 x 132 first here), and File > Save, chosen while the page has the
+// focus, writes the record's setting after its last statement and nothing
+// else anew.
+TEST(DesignerSaveRoad, KeysShownAsButtonsChosenOnTheWebSettingsPageAreSavedInTheirOrder) {
+  if (!testsupport::haveRealCorpus(kCorpus)) return;
+  testsupport::FreshAccount account("designer-web-keys");
+  const fs::path source = copyOfReal(account, "003_DSPF2A.DSPF", "DSPF2A.dds");
+  const std::string before = testsupport::readFile(source);
+  const fs::path keys = account.work() / "keys.png", sizes = account.work() / "sizes.png";
+  // The arrow buttons share their text with the design page's record
+  // buttons: the user reaches "  >  " from the list by the keyboard (past
+  // the other list, Move up, Move down and "  <  ", which stand disabled).
+  const std::string across = "key Tab\nkey Tab\nkey Space\n";
+  const testsupport::ScriptRun run = testsupport::runScript(
+      account.start((kStage / "bin" / "formlauncher").string(), {source.string()}),
+      "expect DSPF2A.dds\n"
+      "wait 300\n"
+      "click DSPF2A\n"
+      "key Right\nkey Down\nkey Down\nkey Down\n"
+      "wait 300\n"
+      "click Web Settings\n"
+      "click Keys shown as buttons\n"
+      "expect Keys of the record\n"
+      "click Use this setting\n"
+      "click CA03\n" + across +
+      "click CF04\n" + across +
+      "click CF04\n"
+      "click Move up\n"
+      "wait 300\n"
+      "shot " + keys.string() + "\n"
+      "click Second display size\n"
+      "expect Web page in the first display size, 27 x 132\n"
+      "expect Web page in the second display size, 24 x 80\n"
+      "shot " + sizes.string() + "\n"
+      "menu File > Save\n"
+      "wait 500\n"
+      "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  const std::string lastOfMidasi = "     A                                      COLOR(PNK)                          \r\n"
+                                   "      ****";
+  expectOnlyStatementChanged(source, before, lastOfMidasi,
+                             "     A                                      COLOR(PNK)                          \r\n"
+                             "     A*%%WB 11 REC CF04 CA03\r\n"
+                             "      ****");
+  testsupport::keepPicture(keys, TEST_OUTPUT_DIR, "road-designer-web-keys.png");
+  testsupport::keepPicture(sizes, TEST_OUTPUT_DIR, "road-designer-web-sizes.png");
+}

@@ -1,6 +1,7 @@
 #include "forms/sheetpages/nodepages/helparea.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include "forms/formmodel/fieldnode.h"
 #include "forms/formmodel/keywordnode.h"
 #include "forms/formmodel/recordnode.h"
+#include "forms/formshell/formshell.h"
 #include "forms/sheetpages/kit/component.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/props/pagetexts.h"
@@ -20,7 +22,29 @@ constexpr unsigned long kCornerTexts[4] = {10308, 10309, 10870, 10871};
 constexpr unsigned long kChoiceText = 10872, kBothSizesText = 10261, kNotListed = 24403, kConstantRange = 24944,
                         kConstantNotListed = 24966, kHelpAreaHelp = 28069;
 constexpr MNotifier::ChangeId kAreaChanges[] = {1070, 1071, 1072};
-constexpr const char* kSizeTexts[2] = {"24 x 80", "27 x 132"};
+constexpr const char kUnknownSize[] = "Unknown DSP format";
+
+// A keyword the node store has not linked counts as none.
+bool linked(const ND_Keyword* keyword) {
+  return keyword && reinterpret_cast<uintptr_t>(keyword) != static_cast<uintptr_t>(0xAAAAAAAAu);
+}
+
+// A display-size name and a text after it, a blank between them.
+std::string joined(const std::string& name, const std::string& text) {
+  return name.empty() ? text : name + " " + text;
+}
+
+// The help area keyword as the source writes it: its display-size
+// condition ("*DS4"), then the keyword.
+std::string conditionedText(ND_Keyword* keyword) {
+  std::string text;
+  if (keyword->condKind == COND_DSPSIZ && keyword->condSizeName) {
+    const KwdDspsizCond* c = keyword->condSizeName;
+    if (c->notFlag == 'N') text += "N";
+    text += std::string(c->condName, strnlen(c->condName, ND_NAME_LEN)) + " ";
+  }
+  return text + KeywordNode(keyword).asText().str();
+}
 
 // Room for a spin button of `digits` digits and its arrows.
 void sizeAreaSpin(ISpinButton& spin, int digits) {
@@ -136,7 +160,7 @@ int HelpAreaPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationDa
   // written until the user chooses.
   if (areas.areaFlags & HelpArea::kNoKeyword) areas.areaKind[0] = areas.areaKind[1] = HLPARA_RCD;
   if (!two) areas.areaFlags |= HelpArea::kOneArea;
-  for (int s = 0; s < 2; ++s) sizeTexts[s] = IString(kSizeTexts[s]);
+  for (int s = 0; s < 2; ++s) sizeTexts[s] = sizeLabel(s);
   fillFieldLists();
   size = help->primaryDisplaySize() ? 1 : 0;
   showArea();
@@ -154,6 +178,32 @@ int HelpAreaPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationDa
   for (unsigned long i = 0; i < items; ++i)
     if (listSize[i] == size) sizes.select(i);
   return 1;
+}
+
+IString HelpAreaPage::sizeName(int index) const {
+  if (!help || !help->secondaryDisplaySizeDefined()) return IString();
+  const ND_File* file = DDSModel::filePtr();
+  if (!file || index < 0 || index > 1) return IString();
+  const char* name = file->dspSizes[index].name;
+  return IString(std::string(name, strnlen(name, ND_NAME_LEN)));
+}
+
+IString HelpAreaPage::sizeLabel(int index) const {
+  const auto* h = help ? reinterpret_cast<ND_Help*>(help->pnode()) : nullptr;
+  const std::string name = sizeName(index).str();
+  ND_Keyword* own = h ? h->helpAreaKwd[index] : nullptr;
+  ND_Keyword* other = h ? h->helpAreaKwd[1 - index] : nullptr;
+  if (!linked(own)) return IString(joined(name, kUnknownSize));
+  std::string text = conditionedText(own);
+  const bool conditioned = !text.empty() && text[0] == '*';
+  // Each size its own keyword: a size condition names the size itself.
+  if (own != other && linked(other)) return IString(conditioned ? text : joined(name, text));
+  if (!conditioned) return IString(text);
+  // One keyword for both: the condition alone.
+  const size_t start = text.find_first_not_of(' ');
+  text = text.substr(start == std::string::npos ? text.size() : start);
+  const size_t blank = text.find(' ', 1);
+  return IString(blank == std::string::npos ? text : text.substr(0, blank));
 }
 
 void HelpAreaPage::showArea() {

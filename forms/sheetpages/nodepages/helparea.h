@@ -62,6 +62,10 @@ class PLAT_TEST_EXPORT HelpAreaPage : public HelpSpecPropertiesPage {
   void enableGroups(Choice chosen);
   void markInvalid(IWindow* control, unsigned long message);
   ND_Record* record() const;
+  // The display-size list's texts: the file's name of the size (none while
+  // it has one size) and the help's area keyword for that size.
+  IString sizeName(int index) const;
+  IString sizeLabel(int index) const;
   HelpArea areas;
   std::unique_ptr<IRadioButton> kinds[choiceCount];
   std::unique_ptr<IStaticText> cornerLabels[4];

@@ -139,6 +139,21 @@ TEST_F(Clipboard, DisplayFieldsPastedIntoAPrinterFileTakeThePrinterForms) {
   EXPECT_NE(text.find("OTOTAL        11S 2"), std::string::npos) << text;
 }
 
+// A display field of blank data type is zoned there; a physical file
+// reads a blank numeric type as packed, so the pasted field writes its S.
+TEST_F(Clipboard, ADefaultDataTypeConvertedByThePasteIsWrittenOut) {
+  loadText("     A          R PANEL\n"
+           "     A            QTY            5  0B  3  2\n"
+           "     A            NAM           10   B  4  2\n",
+           kDisplay);
+  ASSERT_EQ(copyNodes({node(field("PANEL", "QTY")), node(field("PANEL", "NAM"))}, 0), 1);
+  loadCorpus("pf/CUSTMAST.dds", kPhysical);
+  ASSERT_NE(board.paste(node(record("CUSTREC")), nullptr), nullptr) << CommonView::frameMessage().str();
+  const std::string text = source();
+  EXPECT_NE(text.find("QTY            5S 0"), std::string::npos) << text;
+  EXPECT_NE(text.find("NAM           10A"), std::string::npos) << text;
+}
+
 // Fields of a printer record placed relative to the one before carry
 // their spacing into another relative record and leave it behind in a
 // record printed at fixed lines.

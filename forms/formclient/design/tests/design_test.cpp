@@ -22,6 +22,7 @@
 #include "forms/formmodel/constants.h"
 #include "forms/formmodel/designermessages.h"
 #include "forms/formmodel/namedfield.h"
+#include "forms/formshell/designercontext.h"
 #include "forms/formshell/settings.h"
 #include "forms/formshell/undostack.h"
 #include "forms/sheetpages/kit/validatekit.h"
@@ -179,6 +180,7 @@ class DesignPageTest : public ViewsTest {
     return showLoaded(kind, records);
   }
   // The same over the design loaded last.
+  ND_Field* shownReferenceCopy(const char* base, int16_t length, int16_t decimals);
   DesignPage& showLoaded(uint8_t kind, const std::string& records) {
     closeWindows();
     GroupNode group(nullptr);
@@ -693,17 +695,26 @@ TEST_F(DesignPageTest, TheToolBarsTypeButtonsSetTheFieldsTypeAndDecimalsNeedANum
 // difference to the referenced one: "+5" written when it grows by five,
 // nothing of its own when it is back at the referenced length; undo brings
 // the difference back.
-TEST_F(DesignPageTest, AReferenceFieldResizedKeepsItsLengthAsTheDifference) {
-  loadText("     A          R ONE\n"
-           "     A            BASE          10A  B  2  2\n"
-           "     A            COPY      R        B  3  2REFFLD(BASE *SRC)\n",
+// COPY of record ONE, shown, referring to BASE (given as its statement's
+// columns 33 to 37: length, type and decimals) with the referenced length and decimals a host would
+// have given; null when it has no reference.
+ND_Field* DesignPageTest::shownReferenceCopy(const char* base, int16_t length, int16_t decimals) {
+  loadText(std::string("     A          R ONE\n"
+                       "     A            BASE          ") + base + "B  2  2\n"
+                       "     A            COPY      R        B  3  2REFFLD(BASE *SRC)\n",
            kDisplay);
   showLoaded(kDisplay, "ONE");
   ND_Field* copy = field("ONE", "COPY");
-  ASSERT_NE(copy->fieldRef, nullptr);
-  // The referenced length as a host would have given it.
+  if (!copy || !copy->fieldRef) return nullptr;
   copy->fieldRef->refFlags = static_cast<uint8_t>(copy->fieldRef->refFlags & ~REF_MADE_UP);
-  copy->fieldRef->refLength = 10;
+  copy->fieldRef->refLength = length;
+  copy->fieldRef->refDecimals = decimals;
+  return copy;
+}
+
+TEST_F(DesignPageTest, AReferenceFieldResizedKeepsItsLengthAsTheDifference) {
+  ND_Field* copy = shownReferenceCopy("10A  ", 10, 0);
+  ASSERT_NE(copy, nullptr);
   TextGraphic* drawn = textOf(area().graphicOf(copy));
   ASSERT_NE(drawn, nullptr);
   const auto copyLine = [this] {
@@ -723,6 +734,57 @@ TEST_F(DesignPageTest, AReferenceFieldResizedKeepsItsLengthAsTheDifference) {
   pump();
   EXPECT_EQ(copy->lenMark[1], '+');
   EXPECT_EQ(FieldNode(copy).length(), 15u);
+}
+
+// A numeric reference field shrunk to its decimal positions loses them; it
+// keeps both as differences to the referenced field, so that it reads back
+// as resized.
+TEST_F(DesignPageTest, AReferenceFieldResizedKeepsItsDecimalsAsTheDifference) {
+  ND_Field* copy = shownReferenceCopy(" 5S 2", 5, 2);
+  ASSERT_NE(copy, nullptr);
+  TextGraphic* drawn = textOf(area().graphicOf(copy));
+  ASSERT_NE(drawn, nullptr);
+  ASSERT_EQ(area().resizeField(*drawn, 2), 1);
+  const std::string line = linesWith(source(), " COPY ");
+  ASSERT_GE(line.size(), 37u) << line;
+  EXPECT_EQ(line.substr(29, 5), "   -3") << line;
+  EXPECT_EQ(line.substr(35, 2), "-2") << line;
+  CommonView::undoStack.undo();
+  pump();
+  EXPECT_EQ(FieldNode(copy).decimals(), 2u);
+  EXPECT_EQ(linesWith(source(), " COPY ").substr(29, 8), "        ") << "back to the reference's own";
+}
+
+// A printed field that a double-byte workstation shows converted
+// (IGCANKCNV) takes two cells a character: dragging its edge by four cells
+// adds two characters, and its sample stays converted.
+TEST_F(DesignPageTest, AConvertedPrinterFieldResizedByCellsChangesByCharacters) {
+  // A double-byte workstation for this test only.
+  struct DoubleByte {
+    unsigned char* flags = static_cast<unsigned char*>(DDSModel::PMInfo()->globals) + PMINFO_FLAGS;
+    unsigned char before = *flags;
+    DoubleByte() { *flags |= PMINFO_DBCS_BIT; }
+    ~DoubleByte() { *flags = before; }
+  } doubleByte;
+  loadText("     A          R LINE\n"
+           "     A            NAME          10A     2  5IGCANKCNV\n",
+           kPrinter);
+  ND_Field* name = field("LINE", "NAME");
+  // Its sample, shown as the workstation prints it.
+  ND_Fldtext* sample = CrtFldText(file, name);
+  ASSERT_NE(sample, nullptr);
+  name->fieldText = sample;
+  ASSERT_EQ(ChgTxtData(sample, "ABCDEFGHIJ"), 1);
+  ChgIGCText(file, name, 1);
+  showLoaded(kPrinter, "LINE");
+  TextGraphic* drawn = textOf(area().graphicOf(name));
+  ASSERT_NE(drawn, nullptr);
+  const int cells = drawn->length;
+  EXPECT_EQ(cells, 22) << "ten characters of two cells between the shifts";
+  ASSERT_EQ(area().resizeField(*drawn, cells + 4), 1);
+  EXPECT_EQ(FieldNode(name).length(), 12u);
+  ASSERT_NE(name->fieldText, nullptr);
+  EXPECT_EQ(name->fieldText->text[0], ND_SHIFT_OUT) << "its sample shown converted again";
 }
 
 // The caret's cell shows in the frame's row and column field: a screen's

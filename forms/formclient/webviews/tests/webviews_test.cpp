@@ -207,11 +207,56 @@ TEST_F(WebViews, TheTypeFourSwitchHidesTheOtherSettingsAndBringsThemBack) {
   EXPECT_EQ(settings(field("CUSTSFL", "SCUSNM")), (Settings{{4, ""}}));
   EXPECT_EQ(log.ids(), (std::vector<unsigned>{1090, 1086, 1092}));
   EXPECT_EQ(list->shownIds(), (Ids{1271, 1262})) << "the other categories go with their settings";
-  auto* off = dynamic_cast<IRadioButton*>(list->currentPanel()->windowWithId(1334));
+  auto* off = dynamic_cast<IRadioButton*>(list->currentPanel()->windowWithId(1235));
   ASSERT_NE(off, nullptr);
   off->click();
   EXPECT_EQ(settings(field("CUSTSFL", "SCUSNM")), (Settings{{1, "name"}, {13, ""}})) << "an empty value comes back empty";
   EXPECT_EQ(list->shownIds().size(), 9u);
+}
+
+// The choice panels show their own texts; the second-size choices name the
+// file's display sizes in the order the file gives them.
+TEST_F(WebViews, ChoicePanelsNameTheirChoicesAndTheSecondSizeOnesFollowTheFilesSizes) {
+  auto text = [&](unsigned long id) {
+    auto* choice = dynamic_cast<IRadioButton*>(list->currentPanel()->windowWithId(id));
+    return choice ? choice->text().str() : std::string("(none)");
+  };
+  fieldList("CUSTSFL", "SCUSNM");
+  open(1262, 4);
+  EXPECT_EQ(text(1234), "Hide the field on the web page");
+  EXPECT_EQ(text(1235), "Show the field on the web page");
+  fieldList("CUSTSFL", "SBAL");
+  WebSettingEditor& hidden = open(1275, 19);
+  EXPECT_EQ(text(1234), "No");
+  EXPECT_EQ(text(1235), "Yes");
+  EXPECT_TRUE(dynamic_cast<IRadioButton*>(hidden.windowWithId(1234))->isSelected()) << "no setting: No";
+
+  struct Case {
+    const char* dspsiz;
+    const char* first;
+    const char* second;
+  };
+  const Case cases[] = {
+      {"24 80 *DS3 27 132 *DS4", "Web page in the first display size, 24 x 80", "Web page in the second display size, 27 x 132"},
+      {"27 132 *DS4 24 80 *DS3", "Web page in the first display size, 27 x 132", "Web page in the second display size, 24 x 80"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dspsiz);
+    loadText(std::string("     A                                      DSPSIZ(") + c.dspsiz + ")\n" +
+                 "     A          R PANEL\n"
+                 "     A                                  1  2'Parts'\n",
+             0);
+    list = std::make_unique<RecordWebSettingsView>(nullptr, nullptr, record("PANEL"));
+    list->fill(1);
+    WebSettingEditor& size = open(1256, 10);
+    EXPECT_EQ(text(1218), c.first);
+    EXPECT_EQ(text(1219), c.second);
+    auto* on = dynamic_cast<IRadioButton*>(size.windowWithId(1219));
+    ASSERT_NE(on, nullptr);
+    on->click();
+    ASSERT_NE(record("PANEL")->webSettings, nullptr) << "the second choice turns the setting on";
+    EXPECT_EQ(record("PANEL")->webSettings->wsType, 10);
+  }
 }
 
 TEST_F(WebViews, AUsageChangeSavesTheSettingsOfTheOldUsageAndRestoresThoseOfTheNew) {
@@ -422,8 +467,31 @@ TEST_F(WebViews, KeysShownAsButtonsMoveBetweenTheOfferedAndTheChosen) {
   list->currentPanel()->attachSettings();
   EXPECT_EQ(keys.chosen()->count(), 2u) << "read back from the setting";
   EXPECT_EQ(keys.offered()->locateText("CA03"), IBaseListControl::notFound);
-  keys.move(KeyButtonsSettingEditor::kRemoveAll);
+  EXPECT_EQ(keys.button(KeyButtonsSettingEditor::kUp)->text(), "Move up");
+  EXPECT_EQ(keys.button(KeyButtonsSettingEditor::kAdd)->text(), "  >  ");
+
+  // The chosen keys keep the order they are put in; up and down stop at the ends.
+  keys.chosen()->select(1);
+  keys.move(KeyButtonsSettingEditor::kUp);
+  EXPECT_STREQ(record("CUSTCTL")->webSettings->wsValue, "CA12 CA03");
+  EXPECT_EQ(keys.chosen()->selection(), 0u) << "the moved key stays selected";
+  EXPECT_FALSE(keys.button(KeyButtonsSettingEditor::kUp)->isEnabled()) << "the first key goes no higher";
+  keys.move(KeyButtonsSettingEditor::kUp);
+  EXPECT_STREQ(record("CUSTCTL")->webSettings->wsValue, "CA12 CA03");
+  keys.move(KeyButtonsSettingEditor::kDown);
+  EXPECT_STREQ(record("CUSTCTL")->webSettings->wsValue, "CA03 CA12");
+  EXPECT_EQ(keys.chosen()->selection(), 1u);
+  keys.move(KeyButtonsSettingEditor::kDown);
+  EXPECT_STREQ(record("CUSTCTL")->webSettings->wsValue, "CA03 CA12");
+
+  // Taken back, the key before the one taken (the first, when it was first) is selected.
+  keys.move(KeyButtonsSettingEditor::kRemove);
+  EXPECT_STREQ(record("CUSTCTL")->webSettings->wsValue, "CA03");
+  EXPECT_EQ(keys.chosen()->selection(), 0u);
+  EXPECT_EQ(keys.offered()->itemText(keys.offered()->count() - 1), "CA12") << "added at the end";
+  keys.move(KeyButtonsSettingEditor::kRemove);
   EXPECT_STREQ(record("CUSTCTL")->webSettings->wsValue, "");
+  EXPECT_FALSE(keys.button(KeyButtonsSettingEditor::kRemove)->isEnabled());
 }
 
 TEST_F(WebViews, RecordAndFileListsOfferTheirCategories) {

@@ -45,7 +45,7 @@ TEST_F(HelpAreaTest, EachKindIsShownFromItsKeyword) {
   EXPECT_TRUE(page->fieldList().isEnabled());
   EXPECT_FALSE(page->corner(HelpAreaPage::top).isEnabled());
   EXPECT_FALSE(page->bothSizesBox().isEnabled());  // one display size
-  EXPECT_EQ(items(page->sizeList()), (std::vector<std::string>{"24 x 80"}));
+  EXPECT_EQ(items(page->sizeList()), (std::vector<std::string>{"HLPARA(*FLD EMPNO)"})) << "one size: no size name";
 
   open("dspf/EMPINQ.dds", "EMPSCR", 2);  // HLPARA(23 1 23 80)
   EXPECT_TRUE(page->kindButton(HelpAreaPage::rectangle).isSelected());
@@ -55,6 +55,43 @@ TEST_F(HelpAreaTest, EachKindIsShownFromItsKeyword) {
   EXPECT_EQ(page->corner(HelpAreaPage::right).value(), 80);
   EXPECT_EQ(page->corner(HelpAreaPage::right).upper(), 80);
   EXPECT_FALSE(page->fieldList().isEnabled());
+}
+
+// The display-size list names each size by the help's area keyword for it:
+// a keyword of its own shows with its size condition, one keyword for both
+// sizes with the size's name in front, none as an unknown format.
+TEST_F(HelpAreaTest, TheDisplaySizeListNamesEachSizeByItsAreaKeyword) {
+  struct Case {
+    const char* what;
+    const char* areas;  // the help's area lines
+    std::vector<std::string> listed;
+    bool unlinked = false;  // the store has not linked the help's area keywords
+  };
+  const Case cases[] = {
+      {"a keyword per size", "     A  *DS3                                HLPARA(1 1 22 80)\n"
+                             "     A  *DS4                                HLPARA(1 1 25 132)\n",
+       {"*DS3 HLPARA(1 1 22 80)", "*DS4 HLPARA(1 1 25 132)"}},
+      {"one keyword for both", "     A                                      HLPARA(*RCD)\n", {"HLPARA(*RCD)"}},
+      {"an unconditioned one beside a size's own", "     A                                      HLPARA(*RCD)\n"
+                                                   "     A  *DS4                                HLPARA(1 1 25 132)\n",
+       {"*DS3 HLPARA(*RCD)", "*DS4 HLPARA(1 1 25 132)"}},
+      {"none linked", "     A                                      HLPARA(*RCD)\n", {"*DS3 Unknown DSP format"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    loadText(std::string("     A                                      DSPSIZ(24 80 *DS3 27 132 *DS4)\n"
+                         "     A                                      HELP\n"
+                         "     A          R MAPSCR\n"
+                         "     A          H                           HLPPNLGRP(MAP MAPHLP)\n") +
+                 c.areas + "     A                                  1 30'Map'\n",
+             kDisplay);
+    ND_Help* h = record("MAPSCR")->recHelps;
+    if (c.unlinked) h->helpAreaKwd[0] = h->helpAreaKwd[1] = nullptr;
+    help = std::make_unique<HelpNode>(h, &log);
+    page = std::make_unique<HelpAreaPage>(&frame, help.get());
+    page->refreshPage(1025, nullptr);
+    EXPECT_EQ(items(page->sizeList()), c.listed);
+  }
 }
 
 TEST_F(HelpAreaTest, ACornerAKindAndAFieldAreWrittenAndTheSourceVerifies) {
