@@ -116,13 +116,18 @@ void remove_bb_from_level(loopattribute* level, int32_t block) {
   JIT_CHECK(!"a block missing from its loop level");
 }
 
-void remove_bb_from_loop(loopinformation* loop, int32_t block) {
-  if (!(loop->attr & 0x1) || loop->nest_level <= 1) {
-    remove_bb_from_level(loop->outer, block);
+void remove_bb_from_loop(loopinformation* loop, const bbattribute* bb) {
+  // An invalid loop keeps only its outer level; a valid one holds the block
+  // on every level from the block's own outward.
+  if (loop->attr & LOOPINFO_INVALID) {
+    remove_bb_from_level(loop->outer, bb->bb_id);
     return;
   }
-  remove_bb_from_level(loop->outer, block);
-  for (int32_t k = 0; k < loop->nest_level - 1; ++k) remove_bb_from_level(loop->inner[k], block);
+  for (int32_t l = bb->nest_level; l < loop->nest_level; ++l) {
+    loopattribute* level = loop_attribute_of_level(loop, l);
+    JIT_CHECK(level);
+    remove_bb_from_level(level, bb->bb_id);
+  }
 }
 
 void remove_loop_exit(loopinformation* loop, int32_t block) {
@@ -245,7 +250,7 @@ int generate_bb_cfg(methodinformation* minfo) {
         minfo->n_code -= bb->n_code;
         if ((bb->attr & BBATTR_WITHIN_LOOP) && bb->loop_id >= 0 && bb->loop_id < minfo->n_loops) {
           loopinformation* loop = minfo->loop_table[bb->loop_id];
-          remove_bb_from_loop(loop, i);
+          remove_bb_from_loop(loop, bb);
           if (loop->outer->n_bb > 0 && !(bb->attr & BBATTR_WITHIN_INVALID_LOOP) &&
               (bb->attr & (BBATTR_LOOP_EXIT_POINT | 0x100 | BBATTR_LOOP_INNERMOST_EXIT_POINT)))
             remove_loop_exit(loop, i);

@@ -26,7 +26,7 @@ int next_search_successor(methodinformation* minfo, const uint64_t* visited, int
                           int32_t mode, int32_t* next, int32_t* nextPosition, int32_t* nextMode);
 
 // Loop-table upkeep while blocks are removed.
-void remove_bb_from_loop(loopinformation* loop, int32_t block);
+void remove_bb_from_loop(loopinformation* loop, const bbattribute* bb);
 void remove_bb_from_level(loopattribute* level, int32_t block);
 void remove_loop_from_table(methodinformation* minfo, loopinformation* loop);
 void remove_loop_exit(loopinformation* loop, int32_t block);

@@ -286,6 +286,39 @@ TEST_F(EdgeRemoval, NestedLevelsFollowTheEdgesTheyLose) {
   }
 }
 
+// A block leaving its loop leaves the levels that hold it: for a valid loop
+// every level from the block's own outward (whatever else the loop's flags
+// say), for a loop that is no clean nest its one level.
+TEST_F(EdgeRemoval, ARemovedBlockLeavesEveryLevelFromItsOwnOutward) {
+  struct Case {
+    const char* name;
+    uint32_t attr;
+    bool nested;
+    int32_t block;
+    std::set<int32_t> inner, outer;
+  };
+  const Case cases[] = {
+      {"valid, innermost block", 0, true, 5, {4}, {2, 3, 4, 6}},
+      {"valid with a call, innermost block", LOOPINFO_WITH_INVOKE, true, 4, {5}, {2, 3, 5, 6}},
+      {"valid with a call, outer block", LOOPINFO_WITH_INVOKE, true, 3, {4, 5}, {2, 4, 5, 6}},
+      {"no clean nest with a call", LOOPINFO_INVALID | LOOPINFO_WITH_INVOKE, false, 4, {}, {2, 3, 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoopGraph g = c.nested ? twoLevels() : oneLoop(c.attr);
+    g.loop.attr = c.attr;
+    remove_bb_from_loop(&g.loop, &g.blocks[c.block]);
+    auto ids = [&](const loopattribute* a) {
+      const std::vector<int32_t> v = g.memberIds(a);
+      return std::set<int32_t>(v.begin(), v.end());
+    };
+    if (c.nested) {
+      EXPECT_EQ(ids(g.loop.inner[0]), c.inner);
+    }
+    EXPECT_EQ(ids(g.loop.outer), c.outer);
+  }
+}
+
 // The fixture under one option set per process; with the analyses on the
 // folds really removed blocks and loop levels.
 struct FoldRun {
