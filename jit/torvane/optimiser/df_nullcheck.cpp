@@ -29,6 +29,7 @@ constexpr int32_t kUnknown = -1;
 enum : int32_t { kTagPlain = 1, kTagOrigin = 2 };
 enum : int32_t { kSingle = 0, kDouble = 1 };
 constexpr int32_t kCopied = 0x1;
+constexpr int32_t kPushed = 0x2;  // the flag word of a slot a producer pushed
 
 // One abstract operand-stack word: where the value came from, the block and
 // position of the instruction that pushed it, and whether a stack shuffle
@@ -119,7 +120,7 @@ class NullCheckWalk {
       reset();
       return;
     }
-    tos_[tostop_++] = Slot{tag, kSingle, value, index_, 0, bbidx_};
+    tos_[tostop_++] = Slot{tag, kSingle, value, index_, kPushed, bbidx_};
   }
   void pushUnknown() { push(kTagPlain, kUnknown); }
   void pushOrigin(int32_t value) { push(kTagOrigin, value); }

@@ -145,7 +145,7 @@ int df_solve_backward_V(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, 
 
 int df_transfer_fwd_and_B(methodinformation* minfo, dfa_attr*, df_flow* flow, int32_t b, df_ops*) {
   df_flow& f = flow[b];
-  const uint64_t old = f.out;
+  const uint64_t old = flow[0].out = f.out;  // block 0's out is the scratch copy
   f.out = f.gen | (f.in & ~f.kill);
   const bbattribute* bb = minfo->bb_table[b];
   for (int32_t k = 0; k < bb->n_fwd_entry; ++k) {
@@ -189,7 +189,7 @@ namespace {
 int transferBackwardB(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t b, bool unite) {
   df_flow& f = flow[b];
   const bbattribute* bb = minfo->bb_table[b];
-  const uint64_t old = f.in;
+  const uint64_t old = flow[0].in = f.in;  // block 0's in is the scratch copy
   if (unite && endsInJsr(bb) && dfa && dfa->jsr_live) {
     f.out = dfa->jsr_live[0];
   } else if (bb->n_fwd_entry > 0) {
