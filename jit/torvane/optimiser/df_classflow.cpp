@@ -6,6 +6,8 @@
 #include "jit/torvane/optimiser/jit_dataflow.h"
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/quadruples/dfa_scratch.h"
+#include "jit/torvane/quadruples/jit_dump.h"
+#include "jit/torvane/quadruples/jit_listing.h"
 #include "jit/torvane/quadruples/stack_records.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
@@ -122,10 +124,14 @@ class ClassFlow {
     seedSignature();
     walk(false);
     if (!tableUsed_) return 0;
+    dumpCode(true);
     logClasses();
     solve();
+    dumpCode(true);
+    logClasses();
     dumpSets();
     walk(true);
+    dumpCode(false);
     return 0;
   }
 
@@ -209,6 +215,14 @@ class ClassFlow {
       }
       local += (start[0] == 'J' || start[0] == 'D') ? 2 : 1;
     }
+  }
+
+  // The method's code (with its information first) on the debug trace.
+  void dumpCode(bool withInfo) {
+    FILE* s = minfo_->channels[CH_DEBUG];
+    if (!fileTrace() || !s || !jit_thread_filter_passes()) return;
+    if (withInfo) dump_method_info(minfo_, s);
+    dump_codeattr(minfo_, s);
   }
 
   // The class table and, above level 20, the transfer lists.
