@@ -817,10 +817,8 @@ class ClassFlow {
       case OPC_NEWARRAY: {
         static const char* const kTypes[] = {"[Z", "[C", "[F", "[D", "[B", "[S", "[I", "[J"};
         drop(1);
-        if (c->operand >= 4 && c->operand <= 11)
-          pushName(kNewType, kTypes[c->operand - 4]);
-        else
-          push(kOther);
+        JIT_CHECK(c->operand >= 4 && c->operand <= 11);
+        pushName(kNewType, kTypes[c->operand - 4]);
         return;
       }
       case OPC_ANEWARRAY:
@@ -893,7 +891,14 @@ class ClassFlow {
     switch (opc) {
       case OPC_OTHERS: {
         const uint32_t kind = opcodeKind(c->op);
-        if (kind == OTHERS_OP_RETURN || kind == OTHERS_OP_RET) reset();
+        if (kind == OTHERS_OP_RETURN || kind == OTHERS_OP_RET) {
+          reset();
+          return;
+        }
+        if (kind < OTHERS_OP_RETURN || kind > OTHERS_OP_NOP) {
+          if (fileTrace()) jit_method_debug_printf(minfo_, "Bad SUBOPCODE for OPC_OTHERS no=%d\n", int(kind));
+          JIT_CHECK(!"a known sub-operation of OPC_OTHERS");
+        }
         return;
       }
       case OPC_ILOAD: case OPC_IGETSTATIC: push(kInt); return;
