@@ -40,6 +40,16 @@ void enlarge_method_tables(methodinformation* minfo, int32_t incBb, int32_t incJ
 // pre-entry lists that name `from` name `to` instead (a block inserted
 // between them).
 void redirect_loop_pre_entry(methodinformation* minfo, const bbattribute* first, bbattribute* from, bbattribute* to);
+// The pre-entry lists of the loop's levels, from the entry block's nest
+// level outward, whose entry is that block: bb joins them (at least one such
+// level), leaves them (it must be on each), or from is replaced by to on
+// each (at least one).
+void add_pre_entry(methodinformation* minfo, loopinformation* loop, const bbattribute* entry, bbattribute* bb);
+void remove_pre_entry(loopinformation* loop, const bbattribute* entry, const bbattribute* bb);
+void relink_pre_entry(loopinformation* loop, const bbattribute* entry, bbattribute* to, const bbattribute* from);
+// The loop enclosing the loop that holds the block (which lies in a loop),
+// or none.
+loopinformation* get_outside_loop(methodinformation* minfo, int32_t block);
 // Moves a block (the terminal block) to a new number; its link table's
 // blocks follow it.
 void renumber_bbattr(methodinformation* minfo, bbattribute* bb, int32_t number);
