@@ -96,15 +96,8 @@ class NullCheckWalk {
     if (!vector_) {
       bb_->nonnull_out = f.out;
     } else {
-      JIT_CHECK(dfa_->flags & DFA_BIG_ROOM_USED);
       const uint32_t size = uint32_t(nb) * 8;
-      if (dfa_->left_perm_big_room < int32_t(size) || !dfa_->rooms[1]) {
-        JIT_CHECK(size <= dfa_->room_size);
-        dfa_->rooms[1] = wmem_alloc(minfo_->wsid, dfa_->room_size);
-        dfa_->left_perm_big_room = int32_t(dfa_->room_size);
-      }
-      dfa_->left_perm_big_room -= int32_t(size);
-      auto* copy = reinterpret_cast<uint64_t*>(static_cast<char*>(dfa_->rooms[1]) + dfa_->left_perm_big_room);
+      auto* copy = static_cast<uint64_t*>(df_perm_room_alloc(minfo_, dfa_, size));
       memcpy(copy, df_vec(f.out), size);
       df_set_vec(bb_->nonnull_out, copy);
     }

@@ -68,6 +68,18 @@ void* df_room_alloc(methodinformation* minfo, dfa_attr* dfa, uint32_t size) {
   return wmem_alloc(minfo->wsid, size);
 }
 
+void* df_perm_room_alloc(methodinformation* minfo, dfa_attr* dfa, uint32_t size) {
+  size = (size + 3) & ~3u;
+  JIT_CHECK(dfa->flags & DFA_BIG_ROOM_USED);
+  if (dfa->left_perm_big_room < int32_t(size) || !dfa->rooms[1]) {
+    JIT_CHECK(size <= dfa->room_size);
+    dfa->rooms[1] = wmem_alloc(minfo->wsid, dfa->room_size);
+    dfa->left_perm_big_room = int32_t(dfa->room_size);
+  }
+  dfa->left_perm_big_room -= int32_t(size);
+  return static_cast<char*>(dfa->rooms[1]) + dfa->left_perm_big_room;
+}
+
 int df_alloc_flow(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t n_bb, df_ops* ops) {
   if (wordForm(ops)) return 1;
   const uint32_t nb = uint32_t(NBASES_NBITS(ops->nbits));
