@@ -5,6 +5,7 @@
 #include "jit/torvane/frontend/bytecode_irgen.h"
 #include "jit/torvane/frontend/bytecode_traverse.h"
 #include "jit/torvane/frontend/inline_driver.h"
+#include "jit/torvane/frontend/loop_structure.h"
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/quadruples/bb_renumber.h"
 #include "jit/torvane/quadruples/jit_dump.h"
@@ -17,7 +18,9 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
+#include <cstdio>
 #include <cstring>
 
 namespace torvane {
@@ -116,13 +119,18 @@ void remove_bb_from_level(loopattribute* level, int32_t block) {
   JIT_CHECK(!"a block missing from its loop level");
 }
 
-void remove_bb_from_loop(loopinformation* loop, int32_t block) {
-  if (!(loop->attr & 0x1) || loop->nest_level <= 1) {
-    remove_bb_from_level(loop->outer, block);
+void remove_bb_from_loop(loopinformation* loop, const bbattribute* bb) {
+  // An invalid loop keeps only its outer level; a valid one holds the block
+  // on every level from the block's own outward.
+  if (loop->attr & LOOPINFO_INVALID) {
+    remove_bb_from_level(loop->outer, bb->bb_id);
     return;
   }
-  remove_bb_from_level(loop->outer, block);
-  for (int32_t k = 0; k < loop->nest_level - 1; ++k) remove_bb_from_level(loop->inner[k], block);
+  for (int32_t l = bb->nest_level; l < loop->nest_level; ++l) {
+    loopattribute* level = loop_attribute_of_level(loop, l);
+    JIT_CHECK(level);
+    remove_bb_from_level(level, bb->bb_id);
+  }
 }
 
 void remove_loop_exit(loopinformation* loop, int32_t block) {
@@ -204,6 +212,12 @@ int generate_bb_cfg(methodinformation* minfo) {
     auto* beforeJsr = static_cast<uint64_t*>(wmem_alloc(minfo->wsid_local, words * 8));
     auto* pass2 = static_cast<uint64_t*>(wmem_alloc(minfo->wsid_local, words * 8));
     auto* scratch = static_cast<int32_t*>(wmem_alloc(minfo->wsid_local, uint32_t(n) * 4));
+    if (!scratch) {
+      fprintf(stderr, "JIT ERROR:");
+      fprintf(stderr, "generate_bb_cfg,11,out of memory\n");
+      fflush(stderr);
+      return 0;
+    }
     memcpy(beforeJsr, visited, words * 8);
     const int32_t skip = handlers > 0 ? handlers : 0;
     for (int32_t i = 0; i < minfo->n_jsr_entry; ++i) {
@@ -245,7 +259,7 @@ int generate_bb_cfg(methodinformation* minfo) {
         minfo->n_code -= bb->n_code;
         if ((bb->attr & BBATTR_WITHIN_LOOP) && bb->loop_id >= 0 && bb->loop_id < minfo->n_loops) {
           loopinformation* loop = minfo->loop_table[bb->loop_id];
-          remove_bb_from_loop(loop, i);
+          remove_bb_from_loop(loop, bb);
           if (loop->outer->n_bb > 0 && !(bb->attr & BBATTR_WITHIN_INVALID_LOOP) &&
               (bb->attr & (BBATTR_LOOP_EXIT_POINT | 0x100 | BBATTR_LOOP_INNERMOST_EXIT_POINT)))
             remove_loop_exit(loop, i);
@@ -280,9 +294,23 @@ int rebuild_bb_cfg(methodinformation* minfo) { return generate_bb_cfg(minfo); }
 
 namespace torvane {
 
+namespace {
+
+// The stages of the table growth, on the method's trace above level 19.
+void stageMark(methodinformation* minfo, const char* stage) {
+  FILE* s = minfo->channels[CH_IL];
+  if (gDebug.level <= 19 || !(gDebug.status & DEBUG_STATUS_BASE) || !s || !jit_thread_filter_passes()) return;
+  jit_fprintf(s, ">>> %s <<<\n", stage);
+  fflush(s);
+}
+
+}  // namespace
+
 void enlarge_method_tables(methodinformation* minfo, int32_t incBb, int32_t incJmptbl, int32_t incLoop,
                            int32_t incTerminal, int32_t incJsrtbl, int32_t incInLoop, int* changed) {
   JIT_CHECK(incBb >= 0 && incJmptbl >= 0 && incLoop >= 0 && incTerminal >= 0 && incJsrtbl >= 0);
+  stageMark(minfo, "1");
+  stageMark(minfo, "2");
   if (minfo->bb_table_size < minfo->n_bb + incBb) {
     const int32_t size = minfo->n_bb + incBb;
     auto* table = static_cast<bbattribute**>(wmem_alloc(minfo->wsid, uint32_t(size) * sizeof(bbattribute*)));
@@ -292,6 +320,7 @@ void enlarge_method_tables(methodinformation* minfo, int32_t incBb, int32_t incJ
     minfo->dfs_list = static_cast<int32_t*>(wmem_alloc(minfo->wsid, uint32_t(size) * 4));
     *changed = 1;
   }
+  stageMark(minfo, "3");
   if (incTerminal > 0) {
     bbattribute* terminal = minfo->bb_table[minfo->n_bb - 1];
     auto* links = static_cast<int32_t*>(wmem_alloc(minfo->wsid, uint32_t(terminal->n_bwd_entry + incTerminal) * 4));
@@ -299,7 +328,14 @@ void enlarge_method_tables(methodinformation* minfo, int32_t incBb, int32_t incJ
     terminal->fwd_entry = links;
   }
   // Every loop level's block table gets room for its loop's growth count.
+  stageMark(minfo, "4");
   if (incInLoop) {
+    // A valid loop keeps its levels in its inner table, an invalid one has
+    // its outer level only.
+    for (int32_t i = 0; i < minfo->n_loops; ++i) {
+      const loopinformation* loop = minfo->loop_table[i];
+      JIT_CHECK((loop->attr & LOOPINFO_INVALID) ? loop->nest_level == 1 && !loop->inner : loop->inner != nullptr);
+    }
     auto grow = [&](loopattribute* level, int32_t growth) {
       const int32_t size = level->n_bb + growth;
       if (level->bb_table_size >= size) return;
@@ -315,6 +351,7 @@ void enlarge_method_tables(methodinformation* minfo, int32_t incBb, int32_t incJ
         for (int32_t l = 0; l + 1 < loop->nest_level; ++l) grow(loop->inner[l], loop->bb_growth);
     }
   }
+  stageMark(minfo, "5");
   if (incLoop > 0) {
     if (minfo->loop_table_size < minfo->n_loops + incLoop) {
       const int32_t size = minfo->n_loops + incLoop;
@@ -331,14 +368,20 @@ void enlarge_method_tables(methodinformation* minfo, int32_t incBb, int32_t incJ
       minfo->loop_table[minfo->n_loops + k] = &spares[k];
     }
   }
+  stageMark(minfo, "6");
   if (minfo->jsr_entry_size < minfo->n_jsr_entry + incJsrtbl) {
+    stageMark(minfo, "6.1");
     const int32_t size = minfo->n_jsr_entry + incJsrtbl;
+    stageMark(minfo, "6.1.1");
     auto* table = static_cast<jsrinformation*>(wmem_alloc(minfo->wsid, uint32_t(size) * sizeof(jsrinformation)));
     memset(table, 0, uint32_t(size) * sizeof(jsrinformation));
+    stageMark(minfo, "6.1.2");
     for (int32_t k = 0; k < minfo->n_jsr_entry; ++k) {
+      stageMark(minfo, "6.1.2.1");
       table[k].n_dfs_list = minfo->jsr_entry[k].n_dfs_list;
       table[k].dfs_list = minfo->jsr_entry[k].dfs_list;
     }
+    stageMark(minfo, "6.1.3");
     minfo->jsr_entry = table;
     minfo->jsr_entry_size = size;
   }
@@ -348,6 +391,7 @@ void enlarge_method_tables(methodinformation* minfo, int32_t incBb, int32_t incJ
     memcpy(list, entry->fwd_entry, uint32_t(entry->n_fwd_entry) * 4);
     entry->fwd_entry = list;
   }
+  stageMark(minfo, "7");
 }
 
 void renumber_bbattr(methodinformation* minfo, bbattribute* bb, int32_t number) {
@@ -384,28 +428,76 @@ void mark_rare_path_loops(methodinformation* minfo) {
 }
 
 void remove_nop_code_attributes(methodinformation* minfo) {
+  std::vector<codeattribute*> dropped;
   for (int32_t b = 1; b <= minfo->n_bb - 2; ++b) {
     bbattribute* bb = minfo->bb_table[b];
     if (bb->n_code == 0 || (bb->attr & BBATTR_UNREACHABLE_CODE)) continue;
-    int32_t kept = 0;
+    // The kept attributes move to the front, the dropped ones behind them.
+    int32_t kept = 0, nDropped = 0;
+    dropped.resize(size_t(bb->n_code));
     for (int32_t k = 0; k < bb->n_code; ++k) {
       const uint32_t op = bb->code[k]->op;
-      if (Get_OPC(op) == OPC_OTHERS && opcodeKind(op) == OTHERS_OP_NOP) continue;
-      bb->code[kept++] = bb->code[k];
+      if (Get_OPC(op) == OPC_OTHERS && opcodeKind(op) == OTHERS_OP_NOP)
+        dropped[size_t(nDropped++)] = bb->code[k];
+      else
+        bb->code[kept++] = bb->code[k];
     }
-    if (kept == 0) kept = 1;  // a block of no-operations keeps its first
+    if (kept == 0) {
+      // A block of no-operations keeps its first.
+      bb->code[kept++] = dropped[0];
+      dropped.erase(dropped.begin());
+    }
     if (kept == bb->n_code) continue;
     minfo->n_code -= bb->n_code - kept;
-    for (int32_t k = kept; k < bb->n_code; ++k) bb->code[k] = nullptr;
+    for (int32_t k = kept; k < bb->n_code; ++k) {
+      if (codeattribute* freed = dropped[k - kept]) {
+        memcpy(freed, &minfo->free_cattrs, sizeof minfo->free_cattrs);
+        minfo->free_cattrs = freed;
+      }
+      bb->code[k] = nullptr;
+    }
     bb->n_code = kept;
   }
 }
 
-void redirect_loop_pre_entry(methodinformation* minfo, const bbattribute* first, bbattribute* from, bbattribute* to) {
-  if (!within_valid_loop(first)) return;
-  loopinformation* loop = minfo->loop_table[first->loop_id];
-  for (int32_t l = first->nest_level; l < loop->nest_level; ++l) {
+namespace {
+
+// Calls f on each level of the loop, from the entry block's nest level
+// outward, whose entry is that block; the number of such levels.
+template <typename F>
+int32_t forEntryLevels(loopinformation* loop, const bbattribute* entry, F f) {
+  int32_t n = 0;
+  for (int32_t l = (loop->attr & LOOPINFO_INVALID) ? 0 : entry->nest_level; l < loop->nest_level; ++l) {
     loopattribute* level = loop_attribute_of_level(loop, l);
+    if (!level || level->ent != entry->bb_id) continue;
+    f(level);
+    ++n;
+  }
+  return n;
+}
+
+bool onPreEntries(const loopattribute* level, const bbattribute* bb) {
+  for (int32_t k = 0; k < level->n_pre; ++k)
+    if (level->pre[k] == bb) return true;
+  return false;
+}
+
+}  // namespace
+
+void add_pre_entry(methodinformation* minfo, loopinformation* loop, const bbattribute* entry, bbattribute* bb) {
+  const int32_t levels = forEntryLevels(loop, entry, [&](loopattribute* level) { push_loop_pre_entry(minfo, level, bb); });
+  JIT_CHECK(levels > 0);
+}
+
+void remove_pre_entry(loopinformation* loop, const bbattribute* entry, const bbattribute* bb) {
+  forEntryLevels(loop, entry, [&](loopattribute* level) {
+    JIT_CHECK(onPreEntries(level, bb));
+    remove_loop_pre_entry(level, bb);
+  });
+}
+
+void relink_pre_entry(loopinformation* loop, const bbattribute* entry, bbattribute* to, const bbattribute* from) {
+  const int32_t levels = forEntryLevels(loop, entry, [&](loopattribute* level) {
     bool replaced = false;
     for (int32_t k = 0; k < level->n_pre && !replaced; ++k)
       if (level->pre[k] == from) {
@@ -413,7 +505,20 @@ void redirect_loop_pre_entry(methodinformation* minfo, const bbattribute* first,
         replaced = true;
       }
     JIT_CHECK(replaced);
-  }
+  });
+  JIT_CHECK(levels > 0);
+}
+
+void redirect_loop_pre_entry(methodinformation* minfo, const bbattribute* first, bbattribute* from, bbattribute* to) {
+  if (!within_valid_loop(first)) return;
+  relink_pre_entry(minfo->loop_table[first->loop_id], first, to, from);
+}
+
+loopinformation* get_outside_loop(methodinformation* minfo, int32_t block) {
+  const bbattribute* bb = minfo->bb_table[block];
+  JIT_CHECK(bb->attr & BBATTR_WITHIN_LOOP);
+  JIT_CHECK(bb->loop_id >= 0 && bb->loop_id < minfo->n_loops && minfo->loop_table[bb->loop_id]);
+  return minfo->loop_table[bb->loop_id]->outside;
 }
 
 void sort_loop_table(methodinformation* minfo) {

@@ -26,7 +26,7 @@ int next_search_successor(methodinformation* minfo, const uint64_t* visited, int
                           int32_t mode, int32_t* next, int32_t* nextPosition, int32_t* nextMode);
 
 // Loop-table upkeep while blocks are removed.
-void remove_bb_from_loop(loopinformation* loop, int32_t block);
+void remove_bb_from_loop(loopinformation* loop, const bbattribute* bb);
 void remove_bb_from_level(loopattribute* level, int32_t block);
 void remove_loop_from_table(methodinformation* minfo, loopinformation* loop);
 void remove_loop_exit(loopinformation* loop, int32_t block);
@@ -40,6 +40,16 @@ void enlarge_method_tables(methodinformation* minfo, int32_t incBb, int32_t incJ
 // pre-entry lists that name `from` name `to` instead (a block inserted
 // between them).
 void redirect_loop_pre_entry(methodinformation* minfo, const bbattribute* first, bbattribute* from, bbattribute* to);
+// The pre-entry lists of the loop's levels, from the entry block's nest
+// level outward, whose entry is that block: bb joins them (at least one such
+// level), leaves them (it must be on each), or from is replaced by to on
+// each (at least one).
+void add_pre_entry(methodinformation* minfo, loopinformation* loop, const bbattribute* entry, bbattribute* bb);
+void remove_pre_entry(loopinformation* loop, const bbattribute* entry, const bbattribute* bb);
+void relink_pre_entry(loopinformation* loop, const bbattribute* entry, bbattribute* to, const bbattribute* from);
+// The loop enclosing the loop that holds the block (which lies in a loop),
+// or none.
+loopinformation* get_outside_loop(methodinformation* minfo, int32_t block);
 // Moves a block (the terminal block) to a new number; its link table's
 // blocks follow it.
 void renumber_bbattr(methodinformation* minfo, bbattribute* bb, int32_t number);

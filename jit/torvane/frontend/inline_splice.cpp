@@ -48,7 +48,11 @@ bool isReturn(uint32_t op) {
 }  // namespace
 
 codeattribute* new_cattr(methodinformation* minfo) {
-  auto* c = static_cast<codeattribute*>(wmem_alloc(minfo->wsid, sizeof(codeattribute)));
+  codeattribute* c = minfo->free_cattrs;
+  if (c)
+    memcpy(&minfo->free_cattrs, c, sizeof minfo->free_cattrs);
+  else
+    c = static_cast<codeattribute*>(wmem_alloc(minfo->wsid, sizeof(codeattribute)));
   memset(c, 0, sizeof(*c));
   c->bc_offset = -1;
   c->q.flags = QUAD_FLAGS_FRESH;

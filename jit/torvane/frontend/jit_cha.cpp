@@ -40,7 +40,7 @@ T* allocArray(uint32_t n) {
 // Grows an array to three halves of its capacity, copying what it holds.
 template <typename T>
 bool grow(T*& array, uint32_t& capacity, uint32_t used) {
-  const uint32_t more = capacity + (capacity + 1) / 2;
+  const uint32_t more = capacity * 3 / 2;
   T* bigger = allocArray<T>(more);
   if (!bigger) return false;
   if (used) memcpy(bigger, array, used * sizeof(T));
@@ -346,24 +346,26 @@ int cha_add_class(ClassClass* cb, int atStartup) {
   }
   const bool isClass = !jvm::cb_is_interface(cb);
   ClassClass* super = cb->superclass;
-  if (!super) {
-    JIT_CHECK(!strcmp(cb->name, "java/lang/Object") || !isClass);
-    if (!linkInterfaces(c)) markIncomplete(c);
-    return 0;
-  }
-  cha_class* sc = recordOf(super);
-  if (!sc && !(sc = newClass(super))) {
-    markIncomplete(c);
-    return 1;
-  }
   bool complete = true;
-  if (isClass) complete = appendSubclass(sc, c);
-  complete = linkInterfaces(c) && complete;
-  if (isClass) {
+  int overrides = 0, defines = 0;
+  if (!super) {
+    // Only the root class (on this machine also an interface) has none; it
+    // overrides and defines nothing and all its bits stay set.
+    JIT_CHECK(!strcmp(cb->name, "java/lang/Object") || !isClass);
+    complete = linkInterfaces(c);
+  } else {
+    cha_class* sc = recordOf(super);
+    if (!sc && !(sc = newClass(super))) {
+      markIncomplete(c);
+      return 1;
+    }
+    if (isClass) complete = appendSubclass(sc, c);
+    complete = linkInterfaces(c) && complete;
+  }
+  if (isClass && super) {
     const uint32_t own = cb->methodtable_size, inherited = super->methodtable_size;
     jit_gen_printf("  tbl_size=%d, stbl_size=%d\n", int(own), int(inherited));
     JIT_CHECK(inherited <= own);
-    int overrides = 0, defines = 0;
     for (uint32_t i = 0; i < inherited; ++i) {
       methodblock* mine = cb->methodtable->methods[i];
       methodblock* theirs = super->methodtable->methods[i];
@@ -380,8 +382,10 @@ int cha_add_class(ClassClass* cb, int atStartup) {
         jit_gen_printf("  @define method: %s.%s\n", mine->fb.name, mine->fb.signature);
       ++defines;
     }
+  }
+  if (isClass) {
     jit_gen_printf("  $%d methods is overridden. %d methods is defined. %d (%d) methods are included\n", overrides,
-                   defines, int(cb->methods_count), int(own));
+                   defines, int(cb->methods_count), int(cb->methodtable_size));
     jit_gen_printf("  ----- check by current hierachy -----\n");
     for (ClassClass* a = super; a; a = a->superclass)
       if (cha_class* ac = recordOf(a)) checkOverrides(c, ac);

@@ -556,20 +556,23 @@ void validate_loop_entries(methodinformation* minfo) {
         stays = (from->attr & BBATTR_WITHIN_LOOP) && from->loop_id == loop->id && from->nest_level <= l;
       }
     }
-    if (stays) continue;
-    loop->attr |= LOOPINFO_INVALID;
-    loop->nest_level = 1;
-    loop->inner = nullptr;
-    loopattribute* outer = loop->outer;
-    for (int32_t k = 0; k < outer->n_bb;) {
-      bbattribute* bb = outer->bb[k];
-      if (bb->attr & BBATTR_UNREACHABLE_CODE) {
-        outer->bb[k] = outer->bb[--outer->n_bb];
-        continue;
-      }
-      bb->attr |= BBATTR_WITHIN_INVALID_LOOP;
-      ++k;
+    if (!stays) invalidate_loop(loop);
+  }
+}
+
+void invalidate_loop(loopinformation* loop) {
+  loop->attr |= LOOPINFO_INVALID;
+  loop->nest_level = 1;
+  loop->inner = nullptr;
+  loopattribute* outer = loop->outer;
+  for (int32_t k = 0; k < outer->n_bb;) {
+    bbattribute* bb = outer->bb[k];
+    if (bb->attr & BBATTR_UNREACHABLE_CODE) {
+      outer->bb[k] = outer->bb[--outer->n_bb];
+      continue;
     }
+    bb->attr |= BBATTR_WITHIN_INVALID_LOOP;
+    ++k;
   }
 }
 

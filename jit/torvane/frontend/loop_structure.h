@@ -49,6 +49,9 @@ void clear_outside_links(methodinformation* minfo, loopinformation* removed);
 void search_loop_entries(methodinformation* minfo, int32_t start, uint64_t* visited, int32_t* searchStack);
 void record_loop_edge(methodinformation* minfo, bbattribute* source, bbattribute* target);
 void validate_loop_entries(methodinformation* minfo);
+// The loop keeps its outer level only, without its unreachable blocks, and
+// its blocks are marked as in an invalid loop.
+void invalidate_loop(loopinformation* loop);
 
 // Level upkeep shared with the loop transformation: a block put at the
 // front of a level's pre-entry list (newest first), taken out of it, and

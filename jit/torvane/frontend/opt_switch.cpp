@@ -172,6 +172,8 @@ std::vector<int32_t> SwitchRewrite::table(int32_t missing, bool* holes) const {
   std::vector<bool> filled(size_t(n), false);
   const int defaultBlock = s_->fwd_entry[0];
   if (opcodeKind(sw->op) == SWITCH_OP_TABLE) {
+    // One successor per key of the range, the default before them.
+    JIT_CHECK(n == s_->n_fwd_entry - 1);
     for (int32_t i = 0; i < n; ++i) {
       const int target = s_->fwd_entry[1 + i];
       values[size_t(i)] = target == defaultBlock ? missing : constantOf(target);
@@ -180,8 +182,13 @@ std::vector<int32_t> SwitchRewrite::table(int32_t missing, bool* holes) const {
   } else {
     const auto* base = reinterpret_cast<const uint8_t*>(uintptr_t(sw->word[2]));
     const int32_t pairs = int32_t(sw->word[1]);
+    JIT_CHECK(pairs == s_->n_fwd_entry - 1);
+    int64_t previous = int64_t(min_) - 1;
     for (int32_t k = 0; k < pairs; ++k) {
       const int32_t key = int32_t(bcRead32(base + 8 + 8 * uint32_t(k)));
+      // Keys ascend from the first (min) to the last (max).
+      JIT_CHECK(key > previous && key <= max_ && (k > 0 || key == min_));
+      previous = key;
       const int target = s_->fwd_entry[1 + k];
       values[size_t(key - min_)] = target == defaultBlock ? missing : constantOf(target);
       filled[size_t(key - min_)] = target != defaultBlock;
@@ -254,7 +261,8 @@ int SwitchRewrite::run(int* changed, int* newLocals) {
   std::vector<int32_t> edges(size_t(n_bb), 0);
   for (int e = 0; e < s_->n_fwd_entry; ++e) {
     const int t = s_->fwd_entry[e];
-    if (t > 0 && t < n_bb - 1) ++edges[size_t(t)];
+    JIT_CHECK(t > 0 && t < n_bb - 1);
+    ++edges[size_t(t)];
   }
   bool eligible = !(s_->attr & BBATTR_IN_TRY);
   for (int e = 0; e < s_->n_fwd_entry && eligible; ++e) {
@@ -268,6 +276,7 @@ int SwitchRewrite::run(int* changed, int* newLocals) {
   }
   if ((compileOptWord(2) & OPT2_NLDCTABLE) || !eligible || s_->n_fwd_entry < 10) return 1;
   const codeattribute* sw = s_->code[s_->n_code - 1];
+  JIT_CHECK(isOpc(sw, OPC_SWITCH));
   if (opcodeKind(sw->op) == SWITCH_OP_TABLE) {
     min_ = int32_t(sw->word[1]);
     max_ = int32_t(sw->word[2]);
@@ -278,6 +287,7 @@ int SwitchRewrite::run(int* changed, int* newLocals) {
     min_ = int32_t(bcRead32(base + 8));
     max_ = int32_t(bcRead32(base + 8 + 8 * uint32_t(pairs - 1)));
   }
+  JIT_CHECK(max_ >= min_);
   const int64_t range = int64_t(max_) - min_ + 1;
   if (range < 1 || range > 999 || int64_t(s_->n_fwd_entry) * 100 / range < 20) return 1;
   bool defaultIsCase = true;
@@ -290,6 +300,8 @@ int SwitchRewrite::run(int* changed, int* newLocals) {
     if (other < 0) return 1;
     const int bb1 = std::min(d, other), bb2 = std::max(d, other);
     const int bbm = minfo_->bb_table[bb1]->fwd_entry[0];
+    JIT_CHECK(minfo_->bb_table[bb2]->n_fwd_entry == 1 && minfo_->bb_table[bb2]->fwd_entry[0] == bbm);
+    for (int e = 0; e < s_->n_fwd_entry; ++e) JIT_CHECK(s_->fwd_entry[e] != bbm);
     bool holes = false;
     const std::vector<int32_t> values = table(constantOf(d), &holes);
     int key = 0;

@@ -6,6 +6,7 @@
 
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/jit_debug.h"
 
 #include <cstdint>
 #include <utility>
@@ -17,6 +18,7 @@ namespace torvane {
 template <typename Slot, typename Mark>
 void df_stack_shuffle(Slot* s, int32_t* tostop, int32_t tosmax, uint32_t opc, Mark mark) {
   const int32_t t = *tostop;
+  JIT_CHECK(t >= 0 && t <= tosmax);
   auto need = [&](int32_t below, int32_t grow) {
     if (t < below || t + grow > tosmax) {
       *tostop = 0;

@@ -527,7 +527,11 @@ class ArrayCheck {
       case OPC_OTHERS: {
         const uint32_t kind = opcodeKind(c->op);
         if (kind == OTHERS_OP_RETURN || kind == OTHERS_OP_RET) reset();
-        return kind >= 1 && kind <= OTHERS_OP_NOP;
+        if (kind < OTHERS_OP_RETURN || kind > OTHERS_OP_NOP) {
+          if (fileTrace()) jit_method_debug_printf(minfo_, "Bad SUBOPCODE for OPC_OTHERS no=%d\n", int(kind));
+          JIT_CHECK(!"a known sub-operation of OPC_OTHERS");
+        }
+        return true;
       }
       case OPC_FLOAD: case OPC_FCONST: case OPC_NEW: case OPC_IGETSTATIC: case OPC_FGETSTATIC: case OPC_AGETSTATIC:
       case OPC_SCONST: case OPC_ELOAD: case OPC_EALOAD:

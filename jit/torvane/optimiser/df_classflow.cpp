@@ -6,6 +6,8 @@
 #include "jit/torvane/optimiser/jit_dataflow.h"
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/quadruples/dfa_scratch.h"
+#include "jit/torvane/quadruples/jit_dump.h"
+#include "jit/torvane/quadruples/jit_listing.h"
 #include "jit/torvane/quadruples/stack_records.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
@@ -122,10 +124,14 @@ class ClassFlow {
     seedSignature();
     walk(false);
     if (!tableUsed_) return 0;
+    dumpCode(true);
     logClasses();
     solve();
+    dumpCode(true);
+    logClasses();
     dumpSets();
     walk(true);
+    dumpCode(false);
     return 0;
   }
 
@@ -209,6 +215,14 @@ class ClassFlow {
       }
       local += (start[0] == 'J' || start[0] == 'D') ? 2 : 1;
     }
+  }
+
+  // The method's code (with its information first) on the debug trace.
+  void dumpCode(bool withInfo) {
+    FILE* s = minfo_->channels[CH_DEBUG];
+    if (!fileTrace() || !s || !jit_thread_filter_passes()) return;
+    if (withInfo) dump_method_info(minfo_, s);
+    dump_codeattr(minfo_, s);
   }
 
   // The class table and, above level 20, the transfer lists.
@@ -803,10 +817,8 @@ class ClassFlow {
       case OPC_NEWARRAY: {
         static const char* const kTypes[] = {"[Z", "[C", "[F", "[D", "[B", "[S", "[I", "[J"};
         drop(1);
-        if (c->operand >= 4 && c->operand <= 11)
-          pushName(kNewType, kTypes[c->operand - 4]);
-        else
-          push(kOther);
+        JIT_CHECK(c->operand >= 4 && c->operand <= 11);
+        pushName(kNewType, kTypes[c->operand - 4]);
         return;
       }
       case OPC_ANEWARRAY:
@@ -879,7 +891,14 @@ class ClassFlow {
     switch (opc) {
       case OPC_OTHERS: {
         const uint32_t kind = opcodeKind(c->op);
-        if (kind == OTHERS_OP_RETURN || kind == OTHERS_OP_RET) reset();
+        if (kind == OTHERS_OP_RETURN || kind == OTHERS_OP_RET) {
+          reset();
+          return;
+        }
+        if (kind < OTHERS_OP_RETURN || kind > OTHERS_OP_NOP) {
+          if (fileTrace()) jit_method_debug_printf(minfo_, "Bad SUBOPCODE for OPC_OTHERS no=%d\n", int(kind));
+          JIT_CHECK(!"a known sub-operation of OPC_OTHERS");
+        }
         return;
       }
       case OPC_ILOAD: case OPC_IGETSTATIC: push(kInt); return;

@@ -340,6 +340,8 @@ void forEachTarget(methodinformation* minfo, const du_chain& chain, F f) {
 void ud_du_delete_load(methodinformation* minfo, int block, int index, int doIt) {
   if (!doIt) return;
   codeattribute* load = at(minfo, block, index);
+  const uint32_t opc = Get_OPC(load->op);
+  JIT_CHECK(opc == OPC_ILOAD || opc == OPC_ALOAD || opc == OPC_FLOAD || opc == OPC_LLOAD || opc == OPC_DLOAD);
   if (!(minfo->method_attrib & MATTR_NO_UD_CHAINS)) {
     forEachTarget(minfo, load->ud[0], [&](codeattribute* def) { chainReplace(minfo, def->du, block, index, nullptr); });
     load->ud[0] = du_chain{};
@@ -350,6 +352,7 @@ void ud_du_delete_load(methodinformation* minfo, int block, int index, int doIt)
 void ud_du_delete_iinc(methodinformation* minfo, int block, int index, int doIt) {
   if (!doIt) return;
   codeattribute* iinc = at(minfo, block, index);
+  JIT_CHECK(Get_OPC(iinc->op) == OPC_IINC);
   if (!(minfo->method_attrib & MATTR_NO_UD_CHAINS)) {
     // Its definitions now reach its uses, and its uses are theirs.
     forEachTarget(minfo, iinc->ud[0],

@@ -29,6 +29,7 @@ constexpr int32_t kUnknown = -1;
 enum : int32_t { kTagPlain = 1, kTagOrigin = 2 };
 enum : int32_t { kSingle = 0, kDouble = 1 };
 constexpr int32_t kCopied = 0x1;
+constexpr int32_t kPushed = 0x2;  // the flag word of a slot a producer pushed
 
 // One abstract operand-stack word: where the value came from, the block and
 // position of the instruction that pushed it, and whether a stack shuffle
@@ -95,15 +96,8 @@ class NullCheckWalk {
     if (!vector_) {
       bb_->nonnull_out = f.out;
     } else {
-      JIT_CHECK(dfa_->flags & DFA_BIG_ROOM_USED);
       const uint32_t size = uint32_t(nb) * 8;
-      if (dfa_->left_perm_big_room < int32_t(size) || !dfa_->rooms[1]) {
-        JIT_CHECK(size <= dfa_->room_size);
-        dfa_->rooms[1] = wmem_alloc(minfo_->wsid, dfa_->room_size);
-        dfa_->left_perm_big_room = int32_t(dfa_->room_size);
-      }
-      dfa_->left_perm_big_room -= int32_t(size);
-      auto* copy = reinterpret_cast<uint64_t*>(static_cast<char*>(dfa_->rooms[1]) + dfa_->left_perm_big_room);
+      auto* copy = static_cast<uint64_t*>(df_perm_room_alloc(minfo_, dfa_, size));
       memcpy(copy, df_vec(f.out), size);
       df_set_vec(bb_->nonnull_out, copy);
     }
@@ -119,7 +113,7 @@ class NullCheckWalk {
       reset();
       return;
     }
-    tos_[tostop_++] = Slot{tag, kSingle, value, index_, 0, bbidx_};
+    tos_[tostop_++] = Slot{tag, kSingle, value, index_, kPushed, bbidx_};
   }
   void pushUnknown() { push(kTagPlain, kUnknown); }
   void pushOrigin(int32_t value) { push(kTagOrigin, value); }

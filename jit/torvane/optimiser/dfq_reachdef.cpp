@@ -5,6 +5,8 @@
 // final walk through each block then links every read to what reaches it.
 #include "jit/torvane/optimiser/dfq_reachdef.h"
 
+#include "jit/torvane/optimiser/df_ref_dump.h"
+
 #include "jit/torvane/quadruples/dfa_scratch.h"
 #include "jit/torvane/quadruples/dfq_chains.h"
 #include "jit/torvane/quadruples/jit_dump.h"
@@ -60,6 +62,11 @@ class ReachingDefinitions {
   void addUse(uint32_t def, uint32_t use);
   // The references of element e that reach the current point, ascending.
   int reaching(int e, uint32_t* out) const;
+  // The references of element e in a block's set, ascending.
+  int refsIn(const uint64_t* set, int e, uint32_t* out) const;
+  // The sets of every block in the list form: after the initialisation
+  // (out is what each block defines) or after solving.
+  void dump(bool initial) const;
 
   methodinformation* minfo_;
   dfa_attr* dfa_;
@@ -249,12 +256,30 @@ int ReachingDefinitions::reaching(int e, uint32_t* out) const {
     out[0] = current_[e];
     return 1;
   }
-  const uint64_t* in = in_ + size_t(block_) * words_;
+  return refsIn(in_ + size_t(block_) * words_, e, out);
+}
+
+int ReachingDefinitions::refsIn(const uint64_t* set, int e, uint32_t* out) const {
   int n = 0;
   for (uint32_t k = elementStart_[e]; k < elementStart_[e + 1]; ++k)
-    if (testBit(in, elementDefs_[k])) out[n++] = defRef_[elementDefs_[k]];
+    if (testBit(set, elementDefs_[k])) out[n++] = defRef_[elementDefs_[k]];
   std::sort(out, out + n);
   return n;
+}
+
+void ReachingDefinitions::dump(bool initial) const {
+  uint32_t* refs = scratch<uint32_t>(minfo_, nDefs_);
+  df_dump_ref_sets(minfo_, minfo_->n_bb, n_,
+                   [&](int32_t b, int32_t set, int32_t e, const std::function<void(uint32_t)>& emit) {
+                     // Block 0 and the exit block hold no definitions; no
+                     // set kills (a block's out keeps only what it defines
+                     // where it defines an element).
+                     if (b <= 0 || b >= minfo_->n_bb - 1 || set == 3) return;
+                     const size_t at = size_t(b) * words_;
+                     const uint64_t* from = set == 0 ? in_ + at : (set == 2 || initial) ? gen_ + at : out_ + at;
+                     const int n = refsIn(from, e, refs);
+                     for (int k = 0; k < n; ++k) emit(refs[k]);
+                   });
 }
 
 void ReachingDefinitions::addUse(uint32_t def, uint32_t use) {
@@ -388,7 +413,9 @@ int ReachingDefinitions::run() {
   }
   buildBlockSets();
   jit_method_debug_printf(minfo_, "Leaving ReachDef_Q_Init_DataFlow_R\n");
+  dump(true);
   solve();
+  dump(false);
   jit_method_debug_printf(minfo_, "Entering ReachDef_Q_Final_DataFlow_R\n");
   link();
   jit_method_debug_printf(minfo_, "Leaving ReachDef_Q_Final_DataFlow_R\n");

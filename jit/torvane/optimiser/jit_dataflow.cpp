@@ -1,6 +1,7 @@
 // The dataflow framework (see jit_dataflow.h).
 #include "jit/torvane/optimiser/jit_dataflow.h"
 
+#include "jit/torvane/optimiser/df_ref_dump.h"
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/quadruples/dfa_scratch.h"
 #include "jit/torvane/vm/gencode_driver.h"
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace torvane {
 namespace {
@@ -64,6 +66,18 @@ void* df_room_alloc(methodinformation* minfo, dfa_attr* dfa, uint32_t size) {
     return static_cast<char*>(dfa->rooms[0]) + dfa->left_big_room;
   }
   return wmem_alloc(minfo->wsid, size);
+}
+
+void* df_perm_room_alloc(methodinformation* minfo, dfa_attr* dfa, uint32_t size) {
+  size = (size + 3) & ~3u;
+  JIT_CHECK(dfa->flags & DFA_BIG_ROOM_USED);
+  if (dfa->left_perm_big_room < int32_t(size) || !dfa->rooms[1]) {
+    JIT_CHECK(size <= dfa->room_size);
+    dfa->rooms[1] = wmem_alloc(minfo->wsid, dfa->room_size);
+    dfa->left_perm_big_room = int32_t(dfa->room_size);
+  }
+  dfa->left_perm_big_room -= int32_t(size);
+  return static_cast<char*>(dfa->rooms[1]) + dfa->left_perm_big_room;
 }
 
 int df_alloc_flow(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t n_bb, df_ops* ops) {
@@ -145,7 +159,7 @@ int df_solve_backward_V(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, 
 
 int df_transfer_fwd_and_B(methodinformation* minfo, dfa_attr*, df_flow* flow, int32_t b, df_ops*) {
   df_flow& f = flow[b];
-  const uint64_t old = f.out;
+  const uint64_t old = flow[0].out = f.out;  // block 0's out is the scratch copy
   f.out = f.gen | (f.in & ~f.kill);
   const bbattribute* bb = minfo->bb_table[b];
   for (int32_t k = 0; k < bb->n_fwd_entry; ++k) {
@@ -189,7 +203,7 @@ namespace {
 int transferBackwardB(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t b, bool unite) {
   df_flow& f = flow[b];
   const bbattribute* bb = minfo->bb_table[b];
-  const uint64_t old = f.in;
+  const uint64_t old = flow[0].in = f.in;  // block 0's in is the scratch copy
   if (unite && endsInJsr(bb) && dfa && dfa->jsr_live) {
     f.out = dfa->jsr_live[0];
   } else if (bb->n_fwd_entry > 0) {
@@ -365,30 +379,36 @@ int df_solve_forward_R(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, i
   return solve(minfo, dfa, flow, n_bb, ops, false, ops->transfer);
 }
 
-void df_dump_R(methodinformation* minfo, dfa_attr*, df_flow* flow, int32_t n_bb, df_problem* ops) {
+void df_dump_ref_sets(methodinformation* minfo, int32_t n_bb, int32_t nbits,
+                      const std::function<void(int32_t, int32_t, int32_t, const std::function<void(uint32_t)>&)>& refs) {
   FILE* s = dumpStream(minfo);
   if (!s) return;
   dumpHead(minfo, s);
-  const struct {
-    const char* label;
-    uint64_t df_flow::*set;
-  } sets[] = {{"      in[%2d]: ", &df_flow::in}, {"     out[%2d]: ", &df_flow::out},
-              {"     gen[%2d]: ", &df_flow::gen}, {"    kill[%2d]: ", &df_flow::kill}};
+  static const char* const kLabels[] = {"      in[%2d]: ", "     out[%2d]: ", "     gen[%2d]: ", "    kill[%2d]: "};
+  std::vector<uint32_t> values;
   for (int32_t b = 0; b < n_bb; ++b) {
     jit_fprintf(s, "Flow[%3d]:\n", b);
-    for (const auto& which : sets) {
-      df_ref** heads = df_heads(flow[b].*which.set);
-      for (int32_t k = 0; k < ops->nbits; ++k) {
-        if (!heads[k]) continue;
-        jit_fprintf(s, which.label, k);
+    for (int32_t set = 0; set < 4; ++set)
+      for (int32_t k = 0; k < nbits; ++k) {
+        values.clear();
+        refs(b, set, k, [&](uint32_t v) { values.push_back(v); });
+        if (values.empty()) continue;
+        jit_fprintf(s, kLabels[set], k);
         jit_fprintf(s, "(");
-        for (const df_ref* r = heads[k]; r; r = r->next)
-          jit_fprintf(s, "%s(%u,%u)", r == heads[k] ? "" : ",", r->value & 0xFFFF, r->value >> 16);
+        for (size_t i = 0; i < values.size(); ++i)
+          jit_fprintf(s, "%s(%u,%u)", i == 0 ? "" : ",", values[i] & 0xFFFF, values[i] >> 16);
         jit_fprintf(s, ")\n");
       }
-    }
   }
   fflush(s);
+}
+
+void df_dump_R(methodinformation* minfo, dfa_attr*, df_flow* flow, int32_t n_bb, df_problem* ops) {
+  static uint64_t df_flow::*const kSets[] = {&df_flow::in, &df_flow::out, &df_flow::gen, &df_flow::kill};
+  df_dump_ref_sets(minfo, n_bb, ops->nbits,
+                   [&](int32_t b, int32_t set, int32_t k, const std::function<void(uint32_t)>& emit) {
+                     for (const df_ref* r = df_heads(flow[b].*kSets[set])[k]; r; r = r->next) emit(r->value);
+                   });
 }
 
 int df_alloc_flow_I(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t n_bb, df_problem* ops,

@@ -66,6 +66,9 @@ inline void df_vec_remove(uint64_t* v, int32_t k) { v[k / 64] &= ~df_bit(k); }
 // Storage from the big room (consumed from its top down), else from the
 // method's work pool. The room must be marked in use.
 void* df_room_alloc(methodinformation* minfo, dfa_attr* dfa, uint32_t size);
+// Storage from the top of the permanent big room, which outlives the
+// analysis; a fresh room of the same size when the request does not fit.
+void* df_perm_room_alloc(methodinformation* minfo, dfa_attr* dfa, uint32_t size);
 
 // 1 ready, 0 when the vectors would exceed 256 KB (nothing allocated).
 int df_alloc_flow(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t n_bb, df_ops* ops);

@@ -395,6 +395,13 @@ class Privatizer {
         const codeattribute* read = minfo_->bb_table[source->bb_index]->code[source->bc_index];
         int32_t width = 0;
         const uint32_t load = loadOf(r->fb->signature[0], &width);
+        // The first read is the access the record was made from: the same
+        // field (an instance field by offset and name) and the opcode of
+        // its type.
+        const auto* readField = reinterpret_cast<const jvm::fieldblock*>(uintptr_t(read->word[5]));
+        const uint32_t first = (r->flags & FACC_STATIC) ? OPC_IGETSTATIC : OPC_IGETFIELD;
+        JIT_CHECK(readField && ((r->flags & FACC_STATIC) ? readField == r->fb : sameInstanceField(readField, r->fb)));
+        JIT_CHECK(Get_OPC(read->op) == first + type_family(r->fb->signature[0]));
         if (r->flags & FACC_STATIC) {
           code[written++] = copyOf(read, read->op);
         } else {

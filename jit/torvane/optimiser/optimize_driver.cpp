@@ -48,10 +48,13 @@ void passDone(methodinformation* minfo, const char* label) {
   checkTables(minfo);
 }
 
+// A failed pass; the tables are checked again unless the inliner failed.
 int failAt(methodinformation* minfo, int position) {
   jit_method_gen_printf(minfo, "fail_pos=%d\n", position);
+  if (position != 1) checkTables(minfo);
   return 1;
 }
+
 
 // The method's sizes before (old) and after (new) their recomputation.
 void traceSizes(methodinformation* minfo, bool before) {
@@ -82,8 +85,10 @@ int bytecode_optimization_driver(methodinformation* minfo) {
   const bool calleesToInline =
       minfo->mia && minfo->mia->misinfo.callees && !(minfo->method_attrib & MATTR_NBCOPT);
   bool changed = false;
-  if (!(word1 & OPT1_NINLINING) && calleesToInline && method_inlining_execution_driver(minfo) != 0)
-    return failAt(minfo, 1);
+  if (!(word1 & OPT1_NINLINING) && calleesToInline) {
+    trace_optimizer_step(minfo, "before method inlining");
+    if (method_inlining_execution_driver(minfo) != 0) return failAt(minfo, 1);
+  }
   int32_t incBb = 0;
   const bool privatize = !(word1 & OPT1_NPRIVATIZE) && (minfo->method_attrib & 0xFF) != SKIP_NPRIVATIZE &&
                          minfo->n_loops > 0 && !(mb->fb.access & jvm::ACC_STATIC);
@@ -145,6 +150,8 @@ int bytecode_optimization_driver(methodinformation* minfo) {
     if (generate_bb_cfg(minfo) != 1) return failAt(minfo, 17);
     passDone(minfo, "regenerate dfs list");
   }
+  // Blocks the regeneration left out leave the loops' tables.
+  if (minfo->n_loops > 0 && minfo->n_bb != minfo->n_dfs_list) build_loop_bb_tables(minfo);
   passDone(minfo, "optimize driver");
   check_local_indexes(minfo);
   checkTables(minfo);
@@ -225,11 +232,19 @@ int gencode_optimization(methodinformation* minfo, int, ExecEnv*) {
     changed = true;
   }
   if (changed) {
-    trace_optimizer_step(minfo, "regenerate dfs list");
+    if (il_trace_on(minfo)) {
+      FILE* s = minfo->channels[CH_IL];
+      jit_fprintf(s, "\n\n\n%s\n", std::string(120, 'm').c_str());
+      jit_fprintf(s, "---------- result of regenerate dfs list (%s %s {%s}) ----------\n", mb->fb.name, mb->fb.signature,
+                  mb->fb.clazz->name);
+    }
     if (generate_bb_cfg(minfo) != 1) return 0;
   }
   jit_method_debug_printf(minfo, "\n---------- result of gencode optimization (%s %s {%s}) ----------\n", mb->fb.name,
                           mb->fb.signature, mb->fb.clazz->name);
+  if (gDebug.level > 9 && (gDebug.status & ~DEBUG_STATUS_NTTL) && minfo->channels[CH_IL])
+    jit_fprintf(minfo->channels[CH_IL], "\n\n");
+  dumpMethod(minfo);
   check_minfo(minfo);
   checkTables(minfo);
   JIT_CHECK(minfo->maxstack >= mb->maxstack && minfo->nlocals >= mb->nlocals);

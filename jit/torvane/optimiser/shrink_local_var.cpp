@@ -1,6 +1,8 @@
 // Local shrinking on quadruples (see shrink_local_var.h).
 #include "jit/torvane/optimiser/shrink_local_var.h"
 
+#include "jit/torvane/optimiser/jit_dataflow.h"
+
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/quadruples/dfa_scratch.h"
 #include "jit/torvane/quadruples/jit_listing.h"
@@ -47,9 +49,11 @@ void forEachUnit(methodinformation* minfo, F f) {
   }
 }
 
-uint64_t* newSet(methodinformation* minfo, int nlocals) {
+// A cleared bit set over the locals: from the permanent big room when the
+// phase's rooms are given (the room must be held), else from the pool.
+uint64_t* newSet(methodinformation* minfo, int nlocals, dfa_attr* dfa = nullptr) {
   const uint32_t size = uint32_t((nlocals + 63) / 64 + 1) * 8;
-  auto* set = static_cast<uint64_t*>(wmem_alloc(minfo->wsid, size));
+  auto* set = static_cast<uint64_t*>(dfa ? df_perm_room_alloc(minfo, dfa, size) : wmem_alloc(minfo->wsid, size));
   memset(set, 0, size);
   return set;
 }
@@ -122,14 +126,21 @@ struct SortEntry {
   int local;
   int32_t cnt;
   bool first;  // the first word of a long or double: a unit of two
+  uint32_t attrib;
 };
 
 int unitSize(const std::vector<SortEntry>& e, int p) { return e[size_t(p)].first ? 2 : 1; }
 
+// One entry of a local-variable table as the dumps print it.
+void dumpVar(methodinformation* minfo, int position, int idx, int32_t cnt, uint32_t attrib) {
+  jit_method_debug_printf(minfo, "Var(%2d) idx=%3d, cnt=%3d, attrib=%8x, %2s,%2s,%2s,%2s\n", position, idx, cnt, attrib,
+                          (attrib & LREG_LONG1_TYPE) ? "L1" : "", (attrib & LREG_LONG2_TYPE) ? "L2" : "",
+                          (attrib & LREG_DOUBLE1_TYPE) ? "D1" : "", (attrib & LREG_DOUBLE2_TYPE) ? "D2" : "");
+}
+
 void dumpSortRange(methodinformation* minfo, const char* title, const std::vector<SortEntry>& e, int start, int end) {
   jit_method_debug_printf(minfo, "%s", title);
-  for (int p = start; p <= end; ++p)
-    jit_method_debug_printf(minfo, "Var(%2d) idx=%3d, cnt=%3d\n", p, e[size_t(p)].local, e[size_t(p)].cnt);
+  for (int p = start; p <= end; ++p) dumpVar(minfo, p, e[size_t(p)].local, e[size_t(p)].cnt, e[size_t(p)].attrib);
 }
 
 // Exchanges the unit at a with the unit at the later b: what lies between
@@ -212,8 +223,11 @@ int do_shrinking_and_sorting_lvar_tbl(methodinformation* minfo) {
   for (int l = nargs; l < nlocals; ++l) {
     if (method[l].cnt <= 0) continue;
     const bool pair = firstWord(method[l]) && l + 1 < nlocals;
-    entries.push_back({l, method[l].cnt, pair});
-    if (pair) entries.push_back({++l, method[l].cnt, false});
+    entries.push_back({l, method[l].cnt, pair, method[l].attrib});
+    if (pair) {
+      ++l;
+      entries.push_back({l, method[l].cnt, false, method[l].attrib});
+    }
   }
   if (entries.empty()) return 0;
   if (entries.size() >= 2) quicksort_lvar_tbl(minfo, entries, 0, int(entries.size()) - 1);
@@ -253,12 +267,7 @@ int do_shrinking_and_sorting_lvar_tbl(methodinformation* minfo) {
   }
   jit_method_debug_printf(minfo, "### dump locals tbl ###\n");
   jit_method_debug_printf(minfo, "args size = %d\n", nargs);
-  for (int l = 0; l < next; ++l) {
-    const lvar_entry& e = method[l];
-    jit_method_debug_printf(minfo, "Var(%2d) idx=%3d, cnt=%3d, attrib=%8x, %2s,%2s,%2s,%2s\n", l, e.idx, e.cnt, e.attrib,
-                            (e.attrib & LREG_LONG1_TYPE) ? "L1" : "", (e.attrib & LREG_LONG2_TYPE) ? "L2" : "",
-                            (e.attrib & LREG_DOUBLE1_TYPE) ? "D1" : "", (e.attrib & LREG_DOUBLE2_TYPE) ? "D2" : "");
-  }
+  for (int l = 0; l < next; ++l) dumpVar(minfo, l, method[l].idx, method[l].cnt, method[l].attrib);
   // The blocks' tables in the new numbering, in a pool of their own. Every
   // block gets one, so that none is left pointing into the old pool.
   w_pool_ctrl* pool = jit_wmem_create_for("shrink_lvar_tbl.c,out of memory\n");
@@ -287,14 +296,27 @@ int do_shrinking_and_sorting_lvar_tbl(methodinformation* minfo) {
   return 0;
 }
 
-int do_shrinking_and_alias_quadruple(methodinformation* minfo, dfa_attr*) {
+int do_shrinking_and_alias_quadruple(methodinformation* minfo, dfa_attr* dfa) {
   if (compileOptWord(1) & OPT1_NSHRINKLVAR) return 0;
   jit_method_debug_printf(minfo, "Entering do_shrinking_and_alias_quadruple ... using bitvec \n");
   const int nlocals = minfo->nlocals;
   const int nargs = minfo->mb_back_chain->args_size;
-  uint64_t* used = newSet(minfo, nlocals + 1);
-  uint64_t* wide = newSet(minfo, nlocals + 1);
-  uint64_t* alias = newSet(minfo, nlocals + 1);
+  // Beyond 64 locals the three sets come from the permanent big room, which
+  // the alias set must outlive the pass in.
+  uint64_t *used, *wide, *alias;
+  if (nlocals > 64 && dfa) {
+    JIT_CHECK(!(dfa->flags & DFA_BIG_ROOM_USED));
+    dfa->flags |= DFA_BIG_ROOM_USED;
+    dfa->left_big_room = int32_t(dfa->room_size);
+    used = newSet(minfo, nlocals + 1, dfa);
+    wide = newSet(minfo, nlocals + 1, dfa);
+    alias = newSet(minfo, nlocals + 1, dfa);
+    dfa->flags &= ~DFA_BIG_ROOM_USED;
+  } else {
+    used = newSet(minfo, nlocals + 1);
+    wide = newSet(minfo, nlocals + 1);
+    alias = newSet(minfo, nlocals + 1);
+  }
   forEachUnit(minfo, [&](codeattribute*, unit& u) {
     if (unitClass(u) != MC_LOCAL) return false;
     const int i = u.data;

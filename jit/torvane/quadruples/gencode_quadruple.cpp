@@ -893,10 +893,7 @@ int Generation::triv_invoke_translate(bbattribute* bb, int* index) {
       const uint8_t value = kind == TRIV_PUT_STATIC ? code[0] : code[1];
       const bool constant = isPut && (value == 0x01 || value == 0x03 || value == 0x04);
       if (constant && kind == TRIV_PUT_FIELD && (params != 1 || unitType(args[0]->q.first) != TP_OBJECT)) return 0;
-      static const char kTypes[] = "IJFDL";
-      const char sig = f->signature[0] == '[' ? 'L' : f->signature[0];
-      const char* at = strchr(kTypes, sig);
-      const uint32_t family = at ? uint32_t(at - kTypes) : 0;
+      const uint32_t family = type_family(f->signature[0]);
       const uint32_t base = isStatic ? (isPut ? OPC_IPUTSTATIC : OPC_IGETSTATIC) : (isPut ? OPC_IPUTFIELD : OPC_IGETFIELD);
       // A final int static of an initialised class is read as its value.
       if (base + family == OPC_IGETSTATIC && (f->access & jvm::ACC_FINAL) && (f->clazz->flags & jvm::CCF_Initialized)) {

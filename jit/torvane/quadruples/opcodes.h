@@ -255,6 +255,18 @@ static_assert(OPC_DCMOVE_I == 183 && kOpcodeCount == OPC_DCMOVE_I + 1);
 // from its distance to the first: each range holds exactly the operations
 // of its property bits, in the order int, long, float, double, reference
 // where the family has one member per type.
+// The place, among five operations ordered by type (byType), of the one for
+// a field or value of the given signature character.
+constexpr uint32_t type_family(char signature) {
+  switch (signature) {
+    case 'J': return 1;
+    case 'F': return 2;
+    case 'D': return 3;
+    case 'L': case '[': return 4;
+    default: return 0;
+  }
+}
+
 namespace opcode_layout {
 
 // Whether the operations first..last are those with every bit of `all`.

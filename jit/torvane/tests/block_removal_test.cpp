@@ -6,6 +6,7 @@
 // off and with every pass on gives the interpreter's and the installed
 // runtime's output.
 #include "jit/torvane/frontend/block_graph.h"
+#include "jit/torvane/frontend/inline_driver.h"
 #include "jit/torvane/optimiser/df_ud_du.h"
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/quadruples/minfo_check.h"
@@ -284,6 +285,92 @@ TEST_F(EdgeRemoval, NestedLevelsFollowTheEdgesTheyLose) {
     EXPECT_EQ(g.blocks[9].n_bwd_entry, 0);
     EXPECT_EQ(g.minfo.n_code, 2);  // blocks 1 and 7
   }
+}
+
+// A block leaving its loop leaves the levels that hold it: for a valid loop
+// every level from the block's own outward (whatever else the loop's flags
+// say), for a loop that is no clean nest its one level.
+TEST_F(EdgeRemoval, ARemovedBlockLeavesEveryLevelFromItsOwnOutward) {
+  struct Case {
+    const char* name;
+    uint32_t attr;
+    bool nested;
+    int32_t block;
+    std::set<int32_t> inner, outer;
+  };
+  const Case cases[] = {
+      {"valid, innermost block", 0, true, 5, {4}, {2, 3, 4, 6}},
+      {"valid with a call, innermost block", LOOPINFO_WITH_INVOKE, true, 4, {5}, {2, 3, 5, 6}},
+      {"valid with a call, outer block", LOOPINFO_WITH_INVOKE, true, 3, {4, 5}, {2, 4, 5, 6}},
+      {"no clean nest with a call", LOOPINFO_INVALID | LOOPINFO_WITH_INVOKE, false, 4, {}, {2, 3, 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoopGraph g = c.nested ? twoLevels() : oneLoop(c.attr);
+    g.loop.attr = c.attr;
+    remove_bb_from_loop(&g.loop, &g.blocks[c.block]);
+    auto ids = [&](const loopattribute* a) {
+      const std::vector<int32_t> v = g.memberIds(a);
+      return std::set<int32_t>(v.begin(), v.end());
+    };
+    if (c.nested) {
+      EXPECT_EQ(ids(g.loop.inner[0]), c.inner);
+    }
+    EXPECT_EQ(ids(g.loop.outer), c.outer);
+  }
+}
+
+// The pre-entry lists of the levels whose entry is the given block, from
+// its own level outward: a block joins them at the front, one edge's source
+// is relinked, another leaves; the enclosing loop of a block's loop.
+TEST_F(EdgeRemoval, PreEntryListsChangeOnlyOnTheLevelsTheEntryBlockEnters) {
+  LoopGraph g = twoLevels();
+  loopinformation enclosing{};
+  g.loop.outside = &enclosing;
+  add_pre_entry(&g.minfo, &g.loop, &g.blocks[4], &g.blocks[7]);
+  EXPECT_EQ(g.preIds(g.loop.inner[0]), (std::vector<int32_t>{7, 5, 3}));
+  EXPECT_EQ(g.preIds(g.loop.outer), (std::vector<int32_t>{6, 1}));
+  relink_pre_entry(&g.loop, &g.blocks[2], &g.blocks[8], &g.blocks[1]);
+  EXPECT_EQ(g.preIds(g.loop.outer), (std::vector<int32_t>{6, 8}));
+  EXPECT_EQ(g.preIds(g.loop.inner[0]), (std::vector<int32_t>{7, 5, 3}));
+  remove_pre_entry(&g.loop, &g.blocks[4], &g.blocks[3]);
+  EXPECT_EQ(g.preIds(g.loop.inner[0]), (std::vector<int32_t>{7, 5}));
+  EXPECT_EQ(get_outside_loop(&g.minfo, 5), &enclosing);
+}
+
+// Dropped no-operations go to the method's free list, where the next new
+// code attribute comes from; a block of no-operations keeps its first.
+TEST_F(EdgeRemoval, DroppedNoOperationsAreReusedByTheNextNewCodeAttribute) {
+  Graph g({{1}, {2}, {3}, {2}});
+  g.minfo.wsid = g.minfo.wsid_local;
+  constexpr uint32_t kNop = OPC_OTHERS | OTHERS_OP_NOP << 16;
+  codeattribute c[5] = {};
+  c[0].op = kNop;
+  c[1].op = OPC_ILOAD;
+  c[2].op = kNop;
+  c[3].op = kNop;
+  c[4].op = kNop;
+  codeattribute* first[] = {&c[0], &c[1], &c[2]};
+  codeattribute* second[] = {&c[3], &c[4]};
+  g.blocks[1].code = first;
+  g.blocks[1].n_code = 3;
+  g.blocks[2].code = second;
+  g.blocks[2].n_code = 2;
+  g.minfo.n_code = 5;
+  remove_nop_code_attributes(&g.minfo);
+  ASSERT_EQ(g.blocks[1].n_code, 1);
+  EXPECT_EQ(g.blocks[1].code[0], &c[1]);
+  ASSERT_EQ(g.blocks[2].n_code, 1);
+  EXPECT_EQ(g.blocks[2].code[0], &c[3]);
+  EXPECT_EQ(g.minfo.n_code, 2);
+  std::set<codeattribute*> reused;
+  for (int k = 0; k < 3; ++k) {
+    codeattribute* n = new_cattr(&g.minfo);
+    EXPECT_EQ(n->op, 0u);
+    reused.insert(n);
+  }
+  EXPECT_EQ(reused, (std::set<codeattribute*>{&c[0], &c[2], &c[4]}));
+  EXPECT_EQ(g.minfo.free_cattrs, nullptr);
 }
 
 // The fixture under one option set per process; with the analyses on the

@@ -102,6 +102,32 @@ TEST_F(DataflowTest, ReachingDefinitionsLinkEveryReadToItsDefinitions) {
   }
 }
 
+// With the dataflow dumps on, the sets of every block are dumped after the
+// initialisation (out is what each block defines) and after solving: the
+// parameters reach block 1 from the method's entry, a loop's locals reach
+// its head by both of their definitions.
+TEST_F(DataflowTest, ReachingDefinitionsDumpTheirSetsBeforeAndAfterSolving) {
+  FrontEndRun run(method("sum"));
+  ASSERT_EQ(run.toQuadruples(), 0);
+  ASSERT_EQ(ArchTransform_Q_Optimize(&run.minfo, nullptr), 0);
+  gDebug.level = 20;
+  gDebug.status |= DEBUG_STATUS_DFAO;
+  const std::string path = dir.file("reachdef_trace.txt");
+  FILE* trace = fopen(path.c_str(), "w");
+  run.minfo.channels[CH_DEBUG] = trace;
+  EXPECT_EQ(ReachDef_Q_DataFlow(&run.minfo, nullptr), 0);
+  run.minfo.channels[CH_DEBUG] = nullptr;
+  fclose(trace);
+  gDebug.level = 0;
+  gDebug.status &= ~DEBUG_STATUS_DFAO;
+  const std::string text = readText(path);
+  const size_t init = text.find("Leaving ReachDef_Q_Init_DataFlow_R\n");
+  const size_t final = text.find("Entering ReachDef_Q_Final_DataFlow_R\n");
+  ASSERT_NE(init, std::string::npos);
+  ASSERT_NE(final, std::string::npos);
+  compareGolden("sum_reachdef_dump", text.substr(init, final - init));
+}
+
 // Deleting a definition takes it out of its uses' chains (a list of two
 // falls back to the single form) and out of its own definition's uses (a
 // single chain empties); with stale chains only the quadruple goes.

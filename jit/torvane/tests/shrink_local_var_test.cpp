@@ -3,6 +3,8 @@
 #include "jit/torvane/backend/stack_regs.h"
 #include "jit/torvane/backend/tile_regalloc.h"
 #include "jit/torvane/optimiser/shrink_local_var.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
+#include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"
 
@@ -63,6 +65,31 @@ TEST_F(ShrinkingTest, ASlotSharedByTwoLongsIsSplit) {
   EXPECT_EQ(run.minfo.nlocals_before_shrink, 12);
   EXPECT_EQ(run.minfo.nlocals_interim, 12);
   EXPECT_EQ(run.minfo.nlocals, 12);
+}
+
+// Beyond 64 locals the use, width and alias sets come from the phase's
+// permanent big room (the alias set outlives the pass there), taken while
+// the room is held and given back after; the renumbering is the same.
+TEST_F(ShrinkingTest, ManyLocalsTakeTheirSetsFromThePermanentRoom) {
+  ASSERT_FALSE(useFixtureClass("DeadStores").empty());
+  FrontEndRun plain(method("manyLocals"));
+  ASSERT_EQ(plain.toQuadruples(), 0);
+  ASSERT_GT(plain.minfo.nlocals, 64);
+  ASSERT_EQ(do_shrinking_and_alias_quadruple(&plain.minfo, nullptr), 0);
+  FrontEndRun run(method("manyLocals"));
+  ASSERT_EQ(run.toQuadruples(), 0);
+  dfa_attr dfa{};
+  dfa.room_size = 0x40000;
+  dfa.rooms[0] = wmem_alloc(run.minfo.wsid, dfa.room_size);
+  dfa.rooms[1] = wmem_alloc(run.minfo.wsid, dfa.room_size);
+  dfa.left_perm_big_room = int32_t(dfa.room_size);
+  ASSERT_EQ(do_shrinking_and_alias_quadruple(&run.minfo, &dfa), 0);
+  EXPECT_FALSE(dfa.flags & DFA_BIG_ROOM_USED);
+  EXPECT_LT(dfa.left_perm_big_room, int32_t(dfa.room_size));
+  const auto* alias = reinterpret_cast<const char*>(alias_lvar_words(&run.minfo));
+  const auto* room = static_cast<const char*>(dfa.rooms[1]);
+  EXPECT_TRUE(alias >= room && alias < room + dfa.room_size);
+  EXPECT_EQ(tableText(run.minfo), tableText(plain.minfo));
 }
 
 // Locals that overlap nowhere keep their numbers, and the listing stays.

@@ -40,12 +40,14 @@ class TypeFlowTest : public BytecodeDataflowTest {
     std::istringstream trace(raw);
     static const std::regex ours(
         R"(^(== |\s*\d+: \(|BB\[|\t\s*\d+: in:|\d+:\d+ (ILOAD|I2[BCSZ]) |bbidx:.*cmp[12] |DecrementBackword|Remove bb|Clear RARE).*)");
-    // The pass lists the code before its facts; the class flow's dump
-    // before it has lines of the same look.
+    // The pass runs after the class flow and the first null-check run,
+    // whose dumps have lines of the same look, and lists the code before its
+    // facts.
     std::string text, line;
-    bool started = false;
+    bool afterNullCheck = false, started = false;
     while (std::getline(trace, line)) {
-      started = started || line.rfind("sssss Codeattr", 0) == 0;
+      afterNullCheck = afterNullCheck || line.rfind("Leaving NullCheck_Final_DataFlow", 0) == 0;
+      started = started || (afterNullCheck && line.rfind("sssss Codeattr", 0) == 0);
       if (started && std::regex_match(line, ours)) text += line + "\n";
     }
     return text + listing(run.minfo, [](const codeattribute* c) {

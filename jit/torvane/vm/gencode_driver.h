@@ -13,6 +13,7 @@
 namespace torvane {
 
 struct bbattribute;
+struct codeattribute;
 struct committed_code;
 struct jsrinformation;
 struct loopinformation;
@@ -80,6 +81,7 @@ struct methodinformation {
   int32_t n_loops;
   int32_t loop_table_size;
   int32_t n_code;
+  codeattribute* free_cattrs;  // code attributes given back, linked through their first word
   int32_t max_nargments;
   // Counts and anchors of the later phases, as the dumps show them.
   int32_t bb_table_size;
