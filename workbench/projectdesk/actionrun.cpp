@@ -85,6 +85,7 @@ ActionRunner::Request ActionRunner::requestProject(const RunAction& action, Acti
 
 bool ActionRunner::runActionList(const std::vector<RunListItem>& list, const RunAction& action) {
   const bool local = !action.remote;
+  if (stopEnabled) stopEnabled(true);
   stop_ = false;
   currentPrompt_ = action.prompt;
   monitor_.clear();
@@ -113,6 +114,7 @@ bool ActionRunner::runActionList(const std::vector<RunListItem>& list, const Run
     showStatus(IString(shown));
   }
   currentPrompt_ = false;
+  if (stopEnabled) stopEnabled(false);
   return ok && !stop_.load();
 }
 

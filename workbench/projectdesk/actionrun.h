@@ -96,6 +96,8 @@ public:
   std::function<void(const IString&)> showStatus;
   std::function<void(const IString& command, const IString& server)> addToHistory;
   std::function<void(projDetailsObject*)> refreshRow;
+  // Called with true as a run starts and false as it ends.
+  std::function<void(bool)> stopEnabled;
 
   // Status texts of the run.
   IString stoppedText = "Stopped.";

@@ -178,7 +178,7 @@ void ProjectWindow::relistListings(std::vector<std::tuple<IString, FilterType, I
   // Listings read again for some of their rows leave the status line to
   // the command that changed the rows.
   const bool quiet = keepOthers;
-  if (!quiet) showStatusText(kTextListing);
+  if (!quiet) beginHostRequest(IString(), programText(kTextListing));
   listStop_ = false;
   const bool withDate = datesWanted();
   const bool useCache = context_.options.USECACHE != 0;
@@ -190,6 +190,7 @@ void ProjectWindow::relistListings(std::vector<std::tuple<IString, FilterType, I
       int sum = 0;
       bool stopped = false;
       IString errorText;
+      IString busyServer;
     };
     auto out = std::make_shared<Relisted>();
     for (const auto& [key, kind, host] : listings) {
@@ -199,8 +200,11 @@ void ProjectWindow::relistListings(std::vector<std::tuple<IString, FilterType, I
       }
       auto listing = std::make_unique<detailsListObject>(key, kind, host);
       listing->extra = serverExtraText(host.str());
-      const ListingResult result = listFilter(*listing, out->rows, withDate, useCache, &listStop_);
-      if (result.rc != 0 && out->errorText.isEmpty()) out->errorText = result.errorText;
+      // Listings shown already: a cached list is checked against the host.
+      const ListingResult result = listFilter(*listing, out->rows, withDate, useCache, &listStop_, true,
+                                              [this] { hostRequestOpened(); });
+      if (result.rc == QRERC_BUSY && out->busyServer.isEmpty()) out->busyServer = host;
+      else if (result.rc != 0 && out->errorText.isEmpty()) out->errorText = result.errorText;
       out->sum += result.count;
       out->names = out->listings.empty() ? key : IString("*");
       out->listings.push_back(std::move(listing));
@@ -219,9 +223,15 @@ void ProjectWindow::relistListings(std::vector<std::tuple<IString, FilterType, I
       }
       for (auto& listing : out->listings) listings_.push_back(std::move(listing));
       updateItemStates();
-      if (out->stopped) showStatusText(kTextCancelled);
-      else if (!out->errorText.isEmpty()) w_->status->setText(toQ(out->errorText));
-      else if (!quiet) w_->status->setText(toQ(out->names + "  (" + IString(out->sum) + ")"));
+      updateDetailsTitle();
+      if (!quiet) endHostRequest(out->names, out->sum);
+      else if (out->stopped) showUtilityStatusText(kUtilityTextStopped);
+      enableCommand(deskcmd::kStop, false);
+      listStop_ = false;
+      if (!out->busyServer.isEmpty())
+        postDeferredMessage(kMessageServerBusy, kMessageServerBusy, kMessageStyleOk, out->busyServer);
+      else if (!out->errorText.isEmpty() && !out->stopped)
+        w_->status->setText(toQ(out->errorText));
     });
   });
 }

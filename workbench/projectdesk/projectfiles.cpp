@@ -37,6 +37,7 @@ void ProjectWindow::clearDetails() {
   columns_.clearGroups();
   applyColumnView();
   updateItemStates();
+  updateDetailsTitle();
 }
 
 void ProjectWindow::readProject(const IString& file, bool asNew) {

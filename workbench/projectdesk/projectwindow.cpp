@@ -94,8 +94,16 @@ public:
               horizontal->setObjectName("innerSplit");
               auto* tree = new QTreeWidget(horizontal);
               tree->setObjectName("tree");
-              auto* details = new QTreeWidget(horizontal);
+              // The details view under its title, which names its listings.
+              auto* detailsBox = new QWidget(horizontal);
+              auto* detailsLayout = new QVBoxLayout(detailsBox);
+              detailsLayout->setContentsMargins(0, 0, 0, 0);
+              auto* detailsTitle = new QLabel(detailsBox);
+              detailsTitle->setObjectName("detailsTitle");
+              auto* details = new QTreeWidget(detailsBox);
               details->setObjectName("details");
+              detailsLayout->addWidget(detailsTitle);
+              detailsLayout->addWidget(details);
               horizontal->setStretchFactor(1, 2);
               auto* monitorBox = new QWidget(vertical);
               auto* monitorLayout = new QVBoxLayout(monitorBox);
@@ -250,6 +258,7 @@ ProjectWindow::ProjectWindow(const IString& projectDirectory, const IString& set
   w_->details = root->findChild<QTreeWidget*>("details");
   w_->monitor = root->findChild<QPlainTextEdit*>("monitor");
   w_->status = root->findChild<QLabel*>("status");
+  w_->detailsTitle = root->findChild<QLabel*>("detailsTitle");
   w_->entryServer = root->findChild<QComboBox*>("entryServer");
   w_->entryCommand = root->findChild<QComboBox*>("entryCommand");
   w_->entryRun = root->findChild<QPushButton*>("entryRun");
@@ -266,6 +275,17 @@ ProjectWindow::ProjectWindow(const IString& projectDirectory, const IString& set
   w_->details->setRootIsDecorated(false);
   w_->details->setSelectionMode(QAbstractItemView::ExtendedSelection);
   QObject::connect(w_->tree, &QTreeWidget::currentItemChanged, w_->tree, [this](QTreeWidgetItem* item) {
+    updateTreeStates();
+    // An entry under the placeholder of a new filter adds a filter of its kind.
+    if (item && FilterType(item->data(0, kRoleKind).toInt()) == kFilterNew) {
+      static const std::pair<unsigned long, unsigned long> kEntryCommands[] = {
+          {1553, deskcmd::kAddLocal},      {1554, deskcmd::kAddLibrary},    {1555, deskcmd::kAddObject},
+          {1556, deskcmd::kAddMember},     {1557, deskcmd::kAddField},      {1558, deskcmd::kAddPlxProject},
+          {1559, deskcmd::kAddPlxGroup},   {1560, deskcmd::kAddPlxParts}};
+      const IString text = IString(itemText(item));
+      for (const auto& [textId, add] : kEntryCommands)
+        if (programText(textId) == text) postCommand(add);
+    }
     if (!item || filters_.quiet) {
       filters_.quiet = false;
       return;
@@ -279,8 +299,14 @@ ProjectWindow::ProjectWindow(const IString& projectDirectory, const IString& set
     if (item->data(0, kRolePlaceholder).toBool() || kind == kFilterNew || guarded()) return;
     queueListingOf(FilterItem{kind, IString(item->data(0, kRoleText).toString().toLocal8Bit().toStdString())});
   });
-  QObject::connect(w_->tree, &QTreeWidget::itemExpanded, w_->tree, [this](QTreeWidgetItem* item) { expandItem(item); });
-  QObject::connect(w_->tree, &QTreeWidget::itemCollapsed, w_->tree, [this](QTreeWidgetItem* item) { collapseItem(item); });
+  QObject::connect(w_->tree, &QTreeWidget::itemExpanded, w_->tree, [this](QTreeWidgetItem* item) {
+    expandItem(item);
+    updateTreeStates();
+  });
+  QObject::connect(w_->tree, &QTreeWidget::itemCollapsed, w_->tree, [this](QTreeWidgetItem* item) {
+    collapseItem(item);
+    updateTreeStates();
+  });
   // The monitor's text is drawn on the window's thread, once per burst of
   // changes.
   std::shared_ptr<std::atomic<bool>> alive = w_->alive;
@@ -297,6 +323,8 @@ ProjectWindow::ProjectWindow(const IString& projectDirectory, const IString& set
     }, Qt::QueuedConnection);
   });
   runner_.showStatus = [this](const IString& text) { showStatus(text); };
+  // Stop can be pressed while a run goes on.
+  runner_.stopEnabled = [this](bool on) { onWindowThread([this, on] { enableCommand(deskcmd::kStop, on); }); };
   runner_.endedText = programText(kTextRunEnded);
   runner_.failedText = programText(kTextRunFailed);
   runner_.addToHistory = [this](const IString& command, const IString& server) {
@@ -391,6 +419,7 @@ void ProjectWindow::closeWindow() {
 
 ProjectWindow::~ProjectWindow() {
   instanceHandler_->stopHandlingEventsFor(this);
+  if (menuHandler_) menuHandler_->stopHandlingEventsFor(this);
   if (resizeHandler_) resizeHandler_->stopHandlingEventsFor(this);
   guard_.release();
   w_->alive->store(false);
@@ -457,22 +486,20 @@ void ProjectWindow::queueListingOf(const FilterItem& item) {
     showStatusText(kTextAlreadyListed, item.text);
     return;
   }
-  levels_->prepareForListing(item.kind);
-  listStop_ = false;
   std::string text = item.text;
-  std::string server = "LOCAL";
-  if (!text.empty() && text[0] == '<') server = text.substr(1, text.find('>') - 1);
-  else text = "<LOCAL>" + text;
-  // A change-management item names its server before "/PLX".
-  if (server.find("/PLX") != std::string::npos) server = server.substr(0, server.find('/'));
+  if (text.empty() || text[0] != '<') text = "<LOCAL>" + text;
+  std::string server = treeServerOf(text, std::string());
+  if (!listingServerOf(server, item.kind)) return;
+  levels_->prepareForListing(item.kind);
   const bool withDate = datesWanted();
   const bool useCache = context_.options.USECACHE != 0;
-  showStatus(IString("<") + server + ">" + IString(text.substr(text.find('>') + 1)));
+  beginHostRequest(IString("<") + server + ">" + IString(text.substr(text.find('>') + 1)));
   background_.post([this, itemIndex, text, server, kind = item.kind, withDate, useCache] {
     auto listing = std::make_unique<detailsListObject>(IString(text), kind, IString(server));
     listing->extra = serverExtraText(server);
     std::vector<std::unique_ptr<projDetailsObject>> rows;
-    ListingResult result = listFilter(*listing, rows, withDate, useCache, &listStop_);
+    ListingResult result = listFilter(*listing, rows, withDate, useCache, &listStop_, false,
+                                      [this] { hostRequestOpened(); });
     // The rows go to the window's thread with their listing.
     auto shared = std::make_shared<std::tuple<std::vector<std::unique_ptr<projDetailsObject>>,
                                               std::unique_ptr<detailsListObject>, ListingResult>>(
@@ -521,8 +548,68 @@ void ProjectWindow::showRows(int, std::vector<std::unique_ptr<projDetailsObject>
     if (size_t(c) < givenWidths_.size()) givenWidths_[size_t(c)] = w_->details->columnWidth(c);
   }
   updateItemStates();
-  if (result.rc != 0) w_->status->setText(toQ(result.errorText));
-  else w_->status->setText(toQ(listingsTitle() + "  (" + IString(int(rows_.size())) + ")"));
+  updateDetailsTitle();
+  endHostRequest(listings_.back()->key, result.count);
+  // A busy server is told at once; a failure's text stays in the
+  // information area while the view shows no rows of it.
+  if (result.rc == QRERC_BUSY)
+    postDeferredMessage(kMessageServerBusy, kMessageServerBusy, kMessageStyleOk, listings_.back()->hostText);
+  else if (result.rc != 0 && result.count == 0 && !result.stopped)
+    w_->status->setText(toQ(result.errorText));
+}
+
+bool ProjectWindow::listingServerOf(std::string& server, FilterType kind) {
+  if (kind == kFilterLoc) {
+    server = "LOCAL";
+    return true;
+  }
+  unsigned long message = 0;
+  if (resolveListServer(server, context_.options.USECACHE != 0, ServerNames::current(), message)) return true;
+  if (message == kMessageNoServer) postDeferredMessage(kMessageNoServer, kMessageNoServer, kMessageStyleOk);
+  else postDeferredMessage(kMessageUnknownServer, kMessageUnknownServer, kMessageStyleOk, IString(server));
+  return false;
+}
+
+void ProjectWindow::beginHostRequest(const IString& requestText, const IString& ownText) {
+  listStop_ = false;
+  // The information area stands out while the request runs.
+  w_->status->setAutoFillBackground(true);
+  QPalette highlighted = w_->status->palette();
+  highlighted.setColor(QPalette::Window, highlighted.color(QPalette::Highlight));
+  highlighted.setColor(QPalette::WindowText, highlighted.color(QPalette::HighlightedText));
+  w_->status->setPalette(highlighted);
+  if (!ownText.isEmpty()) w_->status->setText(toQ(ownText));
+  else showUtilityStatusText(kUtilityTextListing, requestText);
+  w_->status->repaint();
+  enableCommand(deskcmd::kStop, false);
+}
+
+void ProjectWindow::hostRequestOpened() {
+  onWindowThread([this] { enableCommand(deskcmd::kStop, true); });
+}
+
+void ProjectWindow::endHostRequest(const IString& requestText, int count) {
+  w_->status->setAutoFillBackground(false);
+  w_->status->setPalette(QPalette());
+  if (listStop_.load()) showUtilityStatusText(kUtilityTextStopped);
+  else if (!requestText.isEmpty()) showUtilityStatusText(kUtilityTextListed, requestText, IString(count));
+  else w_->status->setText(QString());
+  enableCommand(deskcmd::kStop, false);
+  listStop_ = false;
+}
+
+void ProjectWindow::updateDetailsTitle() {
+  if (!w_->detailsTitle) return;
+  if (listings_.empty()) {
+    w_->detailsTitle->setText(QString());
+    return;
+  }
+  const IString inserts[4] = {listingsTitle()};
+  w_->detailsTitle->setText(toQ(withInserts(programText(kTextDetailsTitle), '&', inserts)));
+}
+
+std::string ProjectWindow::detailsTitle() const {
+  return w_->detailsTitle ? w_->detailsTitle->text().toStdString() : std::string();
 }
 
 int ProjectWindow::listingIndexOf(const IString& filterText) const {
@@ -543,6 +630,7 @@ void ProjectWindow::removeListing(const IString& filterText) {
   listings_.erase(listings_.begin() + at);
   allListed_ = false;
   updateItemStates();
+  updateDetailsTitle();
 }
 
 std::vector<std::string> ProjectWindow::listingKeys() const {

@@ -60,6 +60,9 @@ constexpr unsigned long kTextNoCommand = 1153;
 constexpr unsigned long kTextRunEnded = 1166, kTextRunFailed = 1167;
 constexpr unsigned long kTextFilterTaken = 1158;
 constexpr unsigned long kTextFilterNotListable = 1161;
+constexpr unsigned long kTextDetailsTitle = 1192;
+// Status texts of the workbench message library for host list requests.
+constexpr unsigned long kUtilityTextListing = 1309, kUtilityTextListed = 1320, kUtilityTextStopped = 1321;
 // Messages of the workbench message library.
 constexpr unsigned long kMessageDeleteProject = 1164;
 constexpr unsigned long kMessageNotWritable = 110;
@@ -68,6 +71,7 @@ constexpr unsigned long kMessageStyleYesNo = 0x80000;
 // The project window's frame id and its menu bar.
 constexpr unsigned long kProjectWindowId = 1000;
 constexpr unsigned long kProjectMenu = 1000;
+constexpr unsigned long kFiltersMenu = 1014;
 constexpr unsigned long kRowMenu = 1350;
 constexpr unsigned long kEmptyAreaMenu = 1351;
 
@@ -87,7 +91,7 @@ constexpr unsigned long kNew = 1003, kOpen = 1004, kImport = 1005, kSaveAs = 100
                         kFindString = 1319, kCopyItems = 1362, kMoveItems = 1363, kDeleteItems = 1364,
                         kRenameItems = 1365, kEditMembers = 1371, kRefreshRows = 1368,
                         kRunProjectAction = 1369, kRunRowAction = 1370, kEntryIdle = 1585,
-                        kExpandItem = 1027, kCollapseItem = 1028, kCollapseAll = 1029, kDebugger = 1058,
+                        kCollapseItem = 1027, kExpandItem = 1028, kCollapseAll = 1029, kDebugger = 1058,
                         kEditorErrors = 1059, kEditorCode = 1060, kHelpContents = 1063, kHelpSearch = 1066,
                         kHelpBookStart = 1071, kHelpBookFaq = 1072, kHelpBookStarting = 1073,
                         kHelpBookCommands = 1074, kHelpBookDebugger = 1075, kListAgain = 1076,
@@ -300,6 +304,9 @@ public:
   bool isEntryRunning() const { return entryRunning_; }
 
   IMenu& menu();
+  // A submenu of the menu bar is about to show: the project actions and
+  // the filter commands are brought up to date.
+  void submenuShowing(unsigned long id);
 
   // Claims the project for this window (and registers the window on the
   // message bus); the holder when another instance has it.
@@ -348,6 +355,14 @@ public:
   std::vector<unsigned long> rowIconIds() const;
   std::string monitorText() const;
   std::string statusText() const;
+  // The details view's title: the keys of its listings in text 1192.
+  std::string detailsTitle() const;
+  // The feedback of a host list request: begun (the information area
+  // highlighted with the request's text, or a text of its own), opened (Stop
+  // can be pressed), ended (the count, or the stop text when it was stopped).
+  void beginHostRequest(const IString& requestText, const IString& ownText = IString());
+  void hostRequestOpened();
+  void endHostRequest(const IString& requestText, int count);
   CommandMonitor& monitor() { return monitor_; }
   ActionRunner& runner() { return runner_; }
 
@@ -373,6 +388,15 @@ private:
   void buildEntryBar();
   void fillProjectActions(bool fill);
   void updateItemStates();
+  // The states of the commands on the tree's current item.
+  void updateTreeStates();
+  // A command's menu item and tool bar button, where the window has them.
+  void enableCommand(unsigned long id, bool on);
+
+public:
+  bool isCommandEnabled(unsigned long id) const;
+
+private:
   bool guarded();
   void clearDetails();
   int listingIndexOf(const IString& filterText) const;
@@ -424,6 +448,10 @@ private:
   void showRows(int itemIndex, std::vector<std::unique_ptr<projDetailsObject>> rows,
                 std::unique_ptr<detailsListObject> listing, ListingResult result);
   void showStatus(const IString& text);
+  void updateDetailsTitle();
+  // The server a listing asks, from the one its item names; false when
+  // there is none to ask (the message is shown).
+  bool listingServerOf(std::string& server, FilterType kind);
   // Runs fn on the window's thread after the current event.
   void onWindowThread(std::function<void()> fn);
 
@@ -446,6 +474,7 @@ private:
   bool entryRunning_ = false;
   std::unique_ptr<IMenuBar> menuBar_;
   std::unique_ptr<IHandler> commandHandler_;
+  std::unique_ptr<IHandler> menuHandler_;
   ProjectFilters filters_;
   ActionContext context_;
   CommandMonitor monitor_;

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMimeData>
 #include <gtest/gtest.h>
 
 #include "base/toolbase.h"
@@ -331,7 +332,9 @@ TEST_F(ProjectCommandsTest, TheListModeGathersTheItemsOfSeveralFilters) {
   ASSERT_TRUE(window.waitIdle(30000));
   EXPECT_EQ(window.detailRows().size(), 3u);
   EXPECT_EQ(window.listingKeys(), (std::vector<std::string>{"<LOCAL>" + rpg, "<LOCAL>" + c}));
-  EXPECT_EQ(window.statusText(), "<LOCAL>" + rpg + "+<LOCAL>" + c + "  (3)");
+  // The title names both listings; the information area the last one's count.
+  EXPECT_EQ(window.detailsTitle(), "Items of <LOCAL>" + rpg + "+<LOCAL>" + c);
+  EXPECT_EQ(window.statusText(), "1 items are listed for <LOCAL>" + c + ".");
   window.showListing(1);
   ASSERT_TRUE(window.waitIdle(30000));
   EXPECT_EQ(window.statusText(), rpg + " is listed already.");
@@ -532,13 +535,73 @@ TEST_F(ProjectCommandsTest, MenuCommandsStartTheOtherProgramsAndOpenTheTree) {
   // Expand and collapse work on the tree's current item.
   ASSERT_TRUE(window.openProjectNamed("PAY"));
   window.show();
+  // Nothing to act on yet: the list's, the tree's and the run's buttons wait.
+  for (unsigned long button : {1084ul, 1085ul, 1086ul, 1087ul, 1091ul}) EXPECT_FALSE(window.isCommandEnabled(button)) << button;
   window.chooseTreeItem({1});
   ASSERT_TRUE(window.waitIdle(30000));
-  ASSERT_TRUE(window.command(deskcmd::kExpandItem));
+  // A collapsed item with children can be expanded, not collapsed; the
+  // listed rows can be searched, and copied once one is selected.
+  EXPECT_TRUE(window.isCommandEnabled(1088));
+  EXPECT_FALSE(window.isCommandEnabled(1087));
+  EXPECT_TRUE(window.isCommandEnabled(1085));
+  EXPECT_FALSE(window.isCommandEnabled(1084));
+  window.selectRows({0});
+  EXPECT_TRUE(window.isCommandEnabled(1084));
+  EXPECT_EQ(window.detailsTitle(), "Items of <LOCAL>" + src_.string() + "\\*.rpgle");
+  ASSERT_TRUE(window.command(1088));
   ASSERT_TRUE(window.waitIdle(30000));
   EXPECT_EQ(window.treeChildTexts({1}), std::vector<std::string>{src_.string() + "\\old\\*.rpgle"});
-  ASSERT_TRUE(window.command(deskcmd::kCollapseItem));
+  EXPECT_TRUE(window.isCommandEnabled(1087));
+  EXPECT_FALSE(window.isCommandEnabled(1088));
+  ASSERT_TRUE(window.command(1087));
   EXPECT_TRUE(window.treeChildTexts({1}).empty());
+  window.command(deskcmd::kClose);
+  EXPECT_FALSE(window.isCommandEnabled(1085));
+  EXPECT_EQ(window.detailsTitle(), "");
+}
+
+TEST_F(ProjectCommandsTest, TheSubmenusAreBroughtUpToDateAsTheyShow) {
+  ProjectWindow window(IString(projects_.string()), IString(settings_.string()));
+  ASSERT_TRUE(window.newProject("ORDERS"));
+  EXPECT_EQ(window.projectActionItems().size(), 1u);
+  // The project actions file changed on the disk: the submenu shows it.
+  const fs::path file = settings_ / kProjectActionsFile;
+  std::ofstream(file) << "//\n//\n//\nTYPE: PROJECT_ACTIONS V5R1M0\n" << action("Mark built", "echo built", "<ALL>")
+                      << action("Clean", "rm -f built.txt", "<ALL>");
+  fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(5));
+  window.submenuShowing(deskcmd::kProjectActions);
+  EXPECT_EQ(window.projectActionItems(),
+            (std::vector<std::pair<unsigned long, std::string>>{{2, "Mark built"}, {3, "Clean"}}));
+  // The filter commands: paste only with a copied filter; without a
+  // current tree item nothing to cut, copy, change or list.
+  QApplication::clipboard()->clear();
+  window.submenuShowing(kFiltersMenu);
+  EXPECT_FALSE(window.menu().isItemEnabled(deskcmd::kPasteFilter));
+  auto* data = new QMimeData;
+  data->setData("WPJ_FILTER", "1 x");
+  QApplication::clipboard()->setMimeData(data);
+  window.submenuShowing(kFiltersMenu);
+  EXPECT_TRUE(window.menu().isItemEnabled(deskcmd::kPasteFilter));
+  QApplication::clipboard()->clear();
+}
+
+TEST_F(ProjectCommandsTest, AnEntryUnderTheNewFilterPlaceholderAddsAFilterOfItsKind) {
+  ProjectWindow window(IString(projects_.string()), IString(settings_.string()));
+  window.show();
+  ASSERT_TRUE(window.newProject("ORDERS"));
+  std::vector<std::string> shown;
+  setModalAnswer([&shown](IFrameWindow& frame) {
+    shown.push_back(typeid(frame).name());
+    frame.dismiss(2);
+  });
+  ASSERT_TRUE(window.expandTreeItem({0}));
+  const std::vector<std::string> levels = window.treeChildTexts({0});
+  const auto local = std::find(levels.begin(), levels.end(), "Local files");
+  ASSERT_NE(local, levels.end());
+  window.chooseTreeItem({0, int(local - levels.begin())});
+  IApplication::current().dispatchEventsFor(100);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], typeid(AddLocalDialog).name());
 }
 
 }  // namespace
@@ -557,7 +620,7 @@ TEST_F(ProjectCommandsTest, RefreshListsEveryOpenListingAgainInItsPlace) {
   ASSERT_TRUE(window.waitIdle(30000));
   window.command(deskcmd::kRefreshAll);
   ASSERT_TRUE(window.waitIdle(30000));
-  EXPECT_EQ(window.statusText(), "<LOCAL>" + rpg + "  (2)");  // one listing: its key
+  EXPECT_EQ(window.statusText(), "2 items are listed for <LOCAL>" + rpg + ".");  // one listing: its key
   window.showListing(2);
   ASSERT_TRUE(window.waitIdle(30000));
   std::ofstream(src_ / "new.rpgle") << "     C                   RETURN\n";
@@ -566,7 +629,7 @@ TEST_F(ProjectCommandsTest, RefreshListsEveryOpenListingAgainInItsPlace) {
   std::ofstream(src_ / "c" / "io.c") << "int io(void) { return 1; }\n";
   window.command(deskcmd::kRefreshAll);
   ASSERT_TRUE(window.waitIdle(30000));
-  EXPECT_EQ(window.statusText(), "*  (5)");  // several: "*" and the sum
+  EXPECT_EQ(window.statusText(), "5 items are listed for *.");  // several: "*" and the sum
   EXPECT_EQ(window.listingKeys(), (std::vector<std::string>{"<LOCAL>" + rpg, "<LOCAL>" + c}));
   std::vector<std::string> names;
   for (const auto& row : window.detailRows()) names.push_back(row[0]);
