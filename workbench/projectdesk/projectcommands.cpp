@@ -661,15 +661,7 @@ bool ProjectWindow::command(unsigned long id) {
       if (guarded()) return true;
       const int current = currentFilter();
       if (current < 0) return true;
-      const IString name = filters_.items[size_t(current)].text;
-      if (listingIndexOf(name) < 0) {
-        showStatusText(kTextNotListed, name);
-        return true;
-      }
-      removeListing(name);
-      // The last listing gone, the view is empty again, its added columns too.
-      if (listings_.empty()) clearDetails();
-      showStatusText(kTextListingRemoved, name);
+      takeOutListing(filters_.items[size_t(current)].text);
       return true;
     }
     case kDeleteItems:

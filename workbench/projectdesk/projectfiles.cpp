@@ -29,6 +29,8 @@ bool ProjectWindow::claimFor(const IString& file) {
 }
 
 void ProjectWindow::clearDetails() {
+  // The clearing is a request of its own: it ends with an empty status text.
+  w_->status->setText(QString());
   w_->details->clear();
   rows_.clear();
   listings_.clear();

@@ -355,6 +355,11 @@ ProjectWindow::ProjectWindow(const IString& projectDirectory, const IString& set
   });
   QObject::connect(w_->details, &QTreeWidget::itemActivated, w_->details, [this] { openSelection(); });
   QObject::connect(w_->details, &QTreeWidget::itemSelectionChanged, w_->details, [this] { updateItemStates(); });
+  // The cursored row names itself in the information area.
+  QObject::connect(w_->details, &QTreeWidget::currentItemChanged, w_->details, [this](QTreeWidgetItem* item) {
+    const int at = item ? w_->details->indexOfTopLevelItem(item) : -1;
+    if (at >= 0 && size_t(at) < rows_.size()) w_->status->setText(toQ(rows_[size_t(at)]->infoText()));
+  });
   w_->details->header()->setSectionsClickable(true);
   QObject::connect(w_->details->header(), &QHeaderView::sectionClicked, w_->details, [this](int logical) {
     // The clicked heading's place among the columns in the view.
@@ -618,12 +623,25 @@ int ProjectWindow::listingIndexOf(const IString& filterText) const {
   return -1;
 }
 
+void ProjectWindow::takeOutListing(const IString& key) {
+  allListed_ = false;
+  if (listingIndexOf(key) < 0) {
+    showStatusText(kTextNotListed, key);
+    return;
+  }
+  removeListing(key);
+  // The last listing gone, the view is empty again, its added columns too.
+  if (listings_.empty()) clearDetails();
+  showStatusText(kTextListingRemoved, key);
+}
+
 void ProjectWindow::removeListing(const IString& filterText) {
   const int at = listingIndexOf(filterText);
   if (at < 0) return;
   const detailsListObject* listing = listings_[size_t(at)].get();
   for (size_t i = rows_.size(); i-- > 0;) {
-    if (rows_[i]->list != listing) continue;
+    // Its rows, and those of the listings opened from its rows.
+    if (rows_[i]->list != listing && (!rows_[i]->list || rows_[i]->list->parent != listing)) continue;
     delete w_->details->takeTopLevelItem(int(i));
     rows_.erase(rows_.begin() + long(i));
   }

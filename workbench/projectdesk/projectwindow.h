@@ -405,6 +405,10 @@ private:
   void queueListingOf(const FilterItem& item);
   // Takes a filter's listing and its rows out of the details view.
   void removeListing(const IString& filterText);
+  // The same as the user's command does it: the view cleared when no
+  // listing is left, and the status text telling what was done (1140, or
+  // 1141 when the key was not listed).
+  void takeOutListing(const IString& key);
   void addRowItem(const projDetailsObject& row);
   void readProject(const IString& file, bool asNew);
   bool claimFor(const IString& file);

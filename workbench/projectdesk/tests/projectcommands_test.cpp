@@ -650,6 +650,15 @@ TEST_F(ProjectCommandsTest, RefreshListsEveryOpenListingAgainInItsPlace) {
   names.clear();
   for (const auto& row : window.detailRows()) names.push_back(row[0]);
   EXPECT_EQ(names, (std::vector<std::string>{"orders.rpgle", "pay roll.rpgle", "io.c", "main.c"}));
+
+  // A filter taken out of the project takes its rows with it and says so;
+  // with the last listing gone the view and its title are empty.
+  ASSERT_TRUE(window.removeFilter(1));
+  EXPECT_EQ(window.statusText(), "The items of " + rpg + " were taken out of the list.");
+  EXPECT_EQ(window.detailRows().size(), 2u);
+  ASSERT_TRUE(window.removeFilter(1));
+  EXPECT_TRUE(window.detailRows().empty());
+  EXPECT_EQ(window.detailsTitle(), "");
 }
 
 TEST_F(ProjectCommandsTest, RowsAreAddedToTheOpenConfirmationAndColumnWidthsLast) {
