@@ -336,7 +336,11 @@ bool ProjectWindow::command(unsigned long id) {
         setShowMode(mode, false);
       }
       if (context_.options.SHOWCONTEXT != before.SHOWCONTEXT) showContextColumn(context_.options.SHOWCONTEXT != 0);
-      if (context_.options.SHOWDATE != before.SHOWDATE) showDateColumn(context_.options.SHOWDATE != 0);
+      if (context_.options.SHOWDATE != before.SHOWDATE) {
+        // The rows shown are listed again, with their dates or without.
+        showDateColumn(context_.options.SHOWDATE != 0);
+        postCommand(kRefreshAll);
+      }
       saveProject();
       return true;
     }
@@ -561,6 +565,7 @@ bool ProjectWindow::command(unsigned long id) {
       else if (listingIndexOf(filters_.items[size_t(current)].text) >= 0) removeListing(filters_.items[size_t(current)].text);
       queueListing(current);
       context_.options.SHOW = mode;
+      postCommand(kClearSuppress);
       return true;
     }
     case kListAgain: {
