@@ -132,6 +132,11 @@ bool ProjectWindow::popupCommand(unsigned long id) {
 
 bool ProjectWindow::openSelection() {
   const std::vector<projDetailsObject*> selected = selectedRowObjects();
+  // Fields have no actions: opening one shows its properties.
+  if (!selected.empty() && selected.front()->kind() == kFilterFld) {
+    postCommand(deskcmd::kItemProperties);
+    return true;
+  }
   const std::vector<ActionsListItem*> actions = levels_->actionsFor(selected);
   if (actions.empty()) {
     showStatusText(kTextNoAction);
@@ -148,6 +153,14 @@ void ProjectWindow::runChosenAction(ActionsListItem* action, bool onProject) {
   const bool confirm = confirmActions_ && action != oneOffAction_.get();
   if (!onProject) {
     runActionOnSelection(run, confirm);
+    return;
+  }
+  // The project's server as the configuration knows it now; a remote
+  // action does not run without one.
+  unsigned long message = 0;
+  if (!projectServer(context_.options, ServerNames::current(), context_.projectServer, message) && run.remote) {
+    if (message == kMessageNoServer) postDeferredMessage(kMessageNoServer, 0, kMessageStyleOk);
+    else postDeferredMessage(kMessageUnknownServer, kMessageUnknownServer, kMessageStyleOk, context_.projectServer);
     return;
   }
   auto list = std::make_shared<std::vector<RunListItem>>();

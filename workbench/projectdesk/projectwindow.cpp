@@ -348,7 +348,9 @@ ProjectWindow::ProjectWindow(const IString& projectDirectory, const IString& set
         menu.addSeparator();
         continue;
       }
-      menu.addAction(QString::fromLocal8Bit(text.c_str()))->setData(QVariant::fromValue(qulonglong(id)));
+      QAction* added = menu.addAction(QString::fromLocal8Bit(text.c_str()));
+      added->setData(QVariant::fromValue(qulonglong(id)));
+      added->setEnabled(popupItemEnabled(id));
     }
     if (QAction* chosen = menu.exec(w_->details->viewport()->mapToGlobal(at)))
       popupCommand(chosen->data().toULongLong());

@@ -196,6 +196,11 @@ public:
   // The pop-up menu's items (id and text) on row `row` (-1: the empty
   // area), as the menu shows them.
   std::vector<std::pair<unsigned long, std::string>> popupItems(int row);
+  // Whether an item of the last popupItems can be chosen: the empty area's
+  // clear and refresh need rows.
+  bool popupItemEnabled(unsigned long id) const {
+    return !(popupOnProject_ && rows_.empty() && (id == deskcmd::kClearList || id == deskcmd::kRefreshAll));
+  }
   // A pop-up menu item was chosen (after popupItems).
   bool popupCommand(unsigned long id);
   // Opens the selected rows: their first common action runs on them.

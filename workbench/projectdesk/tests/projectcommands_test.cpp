@@ -231,6 +231,7 @@ TEST_F(ProjectCommandsTest, RowsOfferTheirLevelsActionsAndRunThem) {
   // local directory.
   items = window.popupItems(-1);
   ASSERT_EQ(items.back().second, "Mark built");
+  EXPECT_TRUE(window.popupItemEnabled(deskcmd::kClearList));
   ASSERT_TRUE(window.popupCommand(items.back().first));
   ASSERT_TRUE(window.waitIdle(60000));
   EXPECT_EQ(testsupport::readFile(src_ / "built.txt"), "built\n") << window.monitorText();
@@ -572,6 +573,10 @@ TEST_F(ProjectCommandsTest, TheSubmenusAreBroughtUpToDateAsTheyShow) {
   window.submenuShowing(deskcmd::kProjectActions);
   EXPECT_EQ(window.projectActionItems(),
             (std::vector<std::pair<unsigned long, std::string>>{{2, "Mark built"}, {3, "Clean"}}));
+  // The empty area's menu of an empty view: nothing to clear or refresh.
+  window.popupItems(-1);
+  EXPECT_FALSE(window.popupItemEnabled(deskcmd::kClearList));
+  EXPECT_FALSE(window.popupItemEnabled(deskcmd::kRefreshAll));
   // The filter commands: paste only with a copied filter; without a
   // current tree item nothing to cut, copy, change or list.
   QApplication::clipboard()->clear();
