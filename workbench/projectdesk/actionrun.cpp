@@ -136,7 +136,7 @@ int ActionRunner::runHostCommand(const IString& command, const IString& server,
   if (currentPrompt_) options |= kHostCommandPromptOption;
 
   const bool prompted = !text.empty() && text[0] == '?';
-  if (prompted && showStatus) showStatus("Prompting on the host...");
+  if (prompted && showStatus) showStatus(promptText);
   void* handle = nullptr;
   int rc = uint16_t(NylOpen(name.c_str(), kQreOpenCommand, options, buffer.data(), &handle));
   if (prompted && showStatus) showStatus(" ");

@@ -101,6 +101,8 @@ public:
 
   // Status texts of the run.
   IString stoppedText = "Stopped.";
+  // Shown while the host prompts for a command's parameters.
+  IString promptText = "Prompting on the host...";
   // A run that ends says how; "&1" takes the action's name, or the command
   // when it was typed.
   IString endedText = "&1 ended.";

@@ -361,14 +361,48 @@ void ProjectWindow::buildEntryBar() {
   w_->entryRecall->setText(toQ(programText(1583)));
   w_->entryRun->setEnabled(false);
   w_->entryRecall->setEnabled(false);
-  w_->entryServer->addItem("<LOCAL>");
-  for (const std::string& name : ServerNames::current().names)
-    if (name != "LOCAL") w_->entryServer->addItem(QString::fromStdString("<" + name + ">"));
+  fillServerBox();
+  // The servers of the configuration as it is when the list opens.
+  if (auto* box = dynamic_cast<ServerBox*>(w_->entryServer.data())) box->opening = [this] { fillServerBox(); };
   QObject::connect(w_->entryCommand, &QComboBox::editTextChanged, w_->entryCommand, [this](const QString& text) {
     w_->entryRun->setEnabled(!text.isEmpty() && !entryRunning_);
   });
+  // An entry picked from the history puts its server and command in place.
+  QObject::connect(w_->entryCommand, QOverload<int>::of(&QComboBox::activated), w_->entryCommand, [this](int at) {
+    if (at >= 0) applyHistoryEntry(IString(w_->entryCommand->itemText(at).toLocal8Bit().toStdString()));
+  });
   QObject::connect(w_->entryRun, &QPushButton::clicked, w_->entryRun, [this] { runEntry(); });
   QObject::connect(w_->entryRecall, &QPushButton::clicked, w_->entryRecall, [this] { recallEntry(); });
+}
+
+void ProjectWindow::fillServerBox() {
+  const QString chosen = w_->entryServer->currentText();
+  w_->entryServer->clear();
+  w_->entryServer->addItem("<LOCAL>");
+  for (const std::string& name : ServerNames::current().names)
+    if (name != "LOCAL") w_->entryServer->addItem(QString::fromStdString("<" + name + ">"));
+  if (const int at = w_->entryServer->findText(chosen); at >= 0) w_->entryServer->setCurrentIndex(at);
+}
+
+bool ProjectWindow::applyHistoryEntry(const IString& entry) {
+  const std::string text = entry;
+  const size_t close = text.find('>');
+  if (close == std::string::npos) return true;
+  const std::string server = text.substr(0, close + 1);
+  fillServerBox();
+  w_->entryCommand->setEditText(toQ(IString(text.substr(close + 1))));
+  int at = w_->entryServer->findText(QString::fromStdString(server));
+  if (at < 0 && server == "<>") at = w_->entryServer->findText("<LOCAL>");
+  if (at < 0) {
+    // A server the configuration no longer lists: the project's own.
+    IString project;
+    unsigned long message = 0;
+    if (!projectServer(context_.options, ServerNames::current(), project, message)) return false;
+    at = w_->entryServer->findText(toQ("<" + project + ">"));
+    if (at < 0) return false;
+  }
+  w_->entryServer->setCurrentIndex(at);
+  return true;
 }
 
 void ProjectWindow::enterCommand(const IString& text, const IString& serverEntry) {
@@ -414,6 +448,6 @@ bool ProjectWindow::runEntry() {
 
 bool ProjectWindow::recallEntry() {
   if (history_.entries().empty()) return false;
-  enterCommand(IString(history_.entries().front()));
+  if (!applyHistoryEntry(IString(history_.entries().front()))) return false;
   return runEntry();
 }

@@ -125,7 +125,7 @@ public:
               auto* entry = new QWidget(box);
               auto* entryLayout = new QHBoxLayout(entry);
               entryLayout->setContentsMargins(0, 0, 0, 0);
-              auto* servers = new QComboBox(entry);
+              auto* servers = new ServerBox(entry);
               servers->setObjectName("entryServer");
               auto* commandBox = new QComboBox(entry);
               commandBox->setObjectName("entryCommand");
@@ -326,6 +326,7 @@ ProjectWindow::ProjectWindow(const IString& projectDirectory, const IString& set
   // Stop can be pressed while a run goes on.
   runner_.stopEnabled = [this](bool on) { onWindowThread([this, on] { enableCommand(deskcmd::kStop, on); }); };
   runner_.endedText = programText(kTextRunEnded);
+  runner_.promptText = programText(kTextPrompting);
   runner_.failedText = programText(kTextRunFailed);
   runner_.addToHistory = [this](const IString& command, const IString& server) {
     onWindowThread([this, command, server] {
@@ -695,8 +696,11 @@ ActionRunner::Request ProjectWindow::runActionOnSelection(const RunAction& actio
   reportRefusedRun(request, action.name, busy);
   if (request == ActionRunner::Request::queued && confirm && !confirmRunList(action, *list, false))
     request = ActionRunner::Request::nothing;
-  if (request == ActionRunner::Request::queued)
+  if (request == ActionRunner::Request::queued) {
     background_.post([this, list, action] { runner_.runActionList(*list, action); });
+    // A host run keeps the window in front of the user while it goes on.
+    if (action.remote) setFocus();
+  }
   return request;
 }
 
@@ -717,6 +721,10 @@ ActionRunner::Request ProjectWindow::runCommand(const IString& command, const IS
     return ActionRunner::Request::nothing;
   }
   const IString where = server.isEmpty() ? IString("LOCAL") : server;
+  if (where != "LOCAL" && NylHostBusy(where.str().c_str()) == QRERC_BUSY) {
+    postDeferredMessage(kMessageServerBusy, kMessageServerBusy, kMessageStyleOk, where);
+    return ActionRunner::Request::hostBusy;
+  }
   if (command.isEmpty()) return ActionRunner::Request::nothing;
   RunAction typed;
   typed.command = command;

@@ -58,6 +58,7 @@ constexpr unsigned long kTextCancelled = 1151;
 constexpr unsigned long kTextNoAction = 1156;
 constexpr unsigned long kTextNoCommand = 1153;
 constexpr unsigned long kTextRunEnded = 1166, kTextRunFailed = 1167;
+constexpr unsigned long kTextPrompting = 1157;
 constexpr unsigned long kTextFilterTaken = 1158;
 constexpr unsigned long kTextFilterNotListable = 1161;
 constexpr unsigned long kTextDetailsTitle = 1192;
@@ -391,6 +392,10 @@ private:
   void showShownColumns();
   void buildMenus();
   void buildEntryBar();
+  void fillServerBox();
+  // Puts a history entry's server into the server box and its command into
+  // the command box; false when its server is gone and the project names none.
+  bool applyHistoryEntry(const IString& entry);
   void fillProjectActions(bool fill);
   void updateItemStates();
   // The states of the commands on the tree's current item.
