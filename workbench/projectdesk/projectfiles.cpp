@@ -136,10 +136,14 @@ bool ProjectWindow::deleteProject() {
     showStatusText(kTextCancelled);
     return false;
   }
+  // A file that stays is told, and its project stays open.
+  std::error_code ec;
+  if (!std::filesystem::remove(file.str(), ec) && std::filesystem::exists(file.str())) {
+    postDeferredMessage(kMessageNotDeleted, kMessageNotDeleted, kMessageStyleOk, file);
+    return false;
+  }
   clearDetails();
   guard_.release();
-  std::error_code ec;
-  std::filesystem::remove(file.str(), ec);
   filters_.items.clear();
   w_->tree->clear();
   setProjectOpen(false);

@@ -207,7 +207,6 @@ bool ProjectWindow::confirmRunList(const RunAction& action, std::vector<RunListI
 namespace {
 constexpr unsigned long kTreeMenu = 1300;
 constexpr unsigned long kTextItemsDeleted = 1147;
-constexpr unsigned long kMessageNotDeleted = 1166;
 
 void flattenMenu(const std::vector<plat::MenuItemTemplate>& items, std::vector<ProjectWindow::MenuItem>& out) {
   for (const plat::MenuItemTemplate& item : items) {

@@ -676,6 +676,10 @@ void ProjectWindow::setShowMode(uint8_t mode, bool save) {
   for (size_t i = 0; i < filters_.items.size(); ++i)
     if (filters_.items[i].kind != kFilterNew) queueListing(int(i));
   allListed_ = true;
+  // After the last listing: every filter, and the rows they gave together.
+  background_.post([this] {
+    onWindowThread([this] { showUtilityStatusText(kUtilityTextListed, "*", IString(int(rows_.size()))); });
+  });
 }
 
 void ProjectWindow::selectRows(const std::vector<int>& rows) {

@@ -67,6 +67,7 @@ constexpr unsigned long kUtilityTextListing = 1309, kUtilityTextListed = 1320, k
 // Messages of the workbench message library.
 constexpr unsigned long kMessageDeleteProject = 1164;
 constexpr unsigned long kMessageNotWritable = 110;
+constexpr unsigned long kMessageNotDeleted = 1166;
 constexpr unsigned long kMessageStyleOk = 0x10000;
 constexpr unsigned long kMessageStyleYesNo = 0x80000;
 // The project window's frame id and its menu bar.

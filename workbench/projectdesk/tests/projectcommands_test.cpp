@@ -359,6 +359,7 @@ TEST_F(ProjectCommandsTest, TheListModeGathersTheItemsOfSeveralFilters) {
   window.setShowMode(3, true);
   ASSERT_TRUE(window.waitIdle(30000));
   EXPECT_EQ(window.detailRows().size(), 3u);
+  EXPECT_EQ(window.statusText(), "3 items are listed for *.");
   EXPECT_NE(file("PAY.WPJ").find("SHOW        ALL"), std::string::npos);
   window.setShowMode(3, false);  // listed already: nothing happens
   ASSERT_TRUE(window.waitIdle(30000));
