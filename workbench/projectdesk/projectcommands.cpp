@@ -129,6 +129,11 @@ void ProjectWindow::updateTreeStates() {
   enableCommand(1087, children && item->isExpanded());
   enableCommand(deskcmd::kExpandItem, children && !item->isExpanded());
   enableCommand(1088, children && !item->isExpanded());
+  // Collapsing the whole tree has work while some item is expanded.
+  bool expanded = false;
+  for (int i = 0; projectOpen_ && !expanded && i < w_->tree->topLevelItemCount(); ++i)
+    expanded = w_->tree->topLevelItem(i)->isExpanded();
+  enableCommand(deskcmd::kCollapseAll, expanded);
 }
 
 void ProjectWindow::fillProjectActions(bool fill) {
