@@ -149,11 +149,10 @@ int ProjectWindow::refreshObject(const IString& newName, const projDetailsObject
 
 int ProjectWindow::refreshObjectOf(const IString& newName, FilterType kind, const IString& host) {
   const std::string container = containerOfKey("<" + host.str() + ">" + newName.str(), kind);
-  std::vector<std::tuple<IString, FilterType, IString>> again;
+  std::vector<Relist> again;
   for (const auto& listing : listings_) {
     if (listing->kind != kind || listing->flag) continue;
-    if (containerOfKey(listing->key.str(), kind) == container)
-      again.emplace_back(listing->key, listing->kind, listing->hostText);
+    if (containerOfKey(listing->key.str(), kind) == container) again.push_back(relistOf(*listing));
   }
   if (again.empty()) return 0;
   relistListings(std::move(again), true);
@@ -162,15 +161,20 @@ int ProjectWindow::refreshObjectOf(const IString& newName, FilterType kind, cons
 
 void ProjectWindow::relistAll() {
   if (guarded()) return;
-  std::vector<std::tuple<IString, FilterType, IString>> all;
-  for (const auto& listing : listings_)
-    if (!listing->flag) all.emplace_back(listing->key, listing->kind, listing->hostText);
+  // A listing that stands for its children's is made again, not listed.
+  std::vector<Relist> all;
+  for (const auto& listing : listings_) all.push_back(relistOf(*listing));
   relistListings(std::move(all), false);
 }
 
-void ProjectWindow::relistListings(std::vector<std::tuple<IString, FilterType, IString>> listings, bool keepOthers) {
+ProjectWindow::Relist ProjectWindow::relistOf(const detailsListObject& listing) {
+  return Relist{listing.key, listing.kind, listing.hostText, listing.parent ? listing.parent->key : IString(),
+                listing.flag != 0};
+}
+
+void ProjectWindow::relistListings(std::vector<Relist> listings, bool keepOthers) {
   if (keepOthers) {
-    for (const auto& [key, kind, host] : listings) removeListing(key);
+    for (const Relist& relist : listings) removeListing(relist.key);
   } else {
     clearDetails();
   }
@@ -191,22 +195,36 @@ void ProjectWindow::relistListings(std::vector<std::tuple<IString, FilterType, I
       bool stopped = false;
       IString errorText;
       IString busyServer;
+      int relisted = 0;
+      // The listings opened under another one, and its key.
+      std::vector<std::pair<detailsListObject*, IString>> parentKeys;
     };
     auto out = std::make_shared<Relisted>();
-    for (const auto& [key, kind, host] : listings) {
+    for (const Relist& relist : listings) {
+      const IString& key = relist.key;
+      const IString& host = relist.host;
       if (listStop_.load()) {
         out->stopped = true;
         break;
       }
-      auto listing = std::make_unique<detailsListObject>(key, kind, host);
+      auto listing = std::make_unique<detailsListObject>(key, relist.kind, host);
       listing->extra = serverExtraText(host.str());
+      if (relist.standsForChildren) {
+        listing->flag = 1;
+        out->listings.push_back(std::move(listing));
+        continue;
+      }
+      if (!relist.parentKey.isEmpty()) {
+        listing->hasParent = 1;
+        out->parentKeys.emplace_back(listing.get(), relist.parentKey);
+      }
       // Listings shown already: a cached list is checked against the host.
       const ListingResult result = listFilter(*listing, out->rows, withDate, useCache, &listStop_, true,
                                               [this] { hostRequestOpened(); });
       if (result.rc == QRERC_BUSY && out->busyServer.isEmpty()) out->busyServer = host;
       else if (result.rc != 0 && out->errorText.isEmpty()) out->errorText = result.errorText;
       out->sum += result.count;
-      out->names = out->listings.empty() ? key : IString("*");
+      out->names = ++out->relisted == 1 ? key : IString("*");
       out->listings.push_back(std::move(listing));
       if (result.stopped) {
         out->stopped = true;
@@ -222,6 +240,10 @@ void ProjectWindow::relistListings(std::vector<std::tuple<IString, FilterType, I
         rows_.push_back(std::move(row));
       }
       for (auto& listing : out->listings) listings_.push_back(std::move(listing));
+      // Listings opened under another one find it again by its key.
+      for (const auto& [listing, parentKey] : out->parentKeys)
+        for (const auto& other : listings_)
+          if (other->key == parentKey && other->flag) listing->parent = other.get();
       updateItemStates();
       updateDetailsTitle();
       if (!quiet) endHostRequest(out->names, out->sum);

@@ -479,10 +479,10 @@ bool ProjectWindow::command(unsigned long id) {
       return true;
     case kRefreshRows: {
       if (guarded()) return true;
-      std::vector<std::tuple<IString, FilterType, IString>> again;
+      std::vector<Relist> again;
       for (const projDetailsObject* row : selectedRowObjects())
-        if (row->list && std::none_of(again.begin(), again.end(), [row](const auto& l) { return std::get<0>(l) == row->list->key; }))
-          again.emplace_back(row->list->key, row->list->kind, row->list->hostText);
+        if (row->list && std::none_of(again.begin(), again.end(), [row](const Relist& l) { return l.key == row->list->key; }))
+          again.push_back(relistOf(*row->list));
       relistListings(std::move(again), true);
       return true;
     }

@@ -297,7 +297,7 @@ ProjectWindow::ProjectWindow(const IString& projectDirectory, const IString& set
     // A host container under a filter lists as a filter of its own.
     const FilterType kind = FilterType(item->data(0, kRoleKind).toInt());
     if (item->data(0, kRolePlaceholder).toBool() || kind == kFilterNew || guarded()) return;
-    queueListingOf(FilterItem{kind, IString(item->data(0, kRoleText).toString().toLocal8Bit().toStdString())});
+    queueListingOf(FilterItem{kind, IString(item->data(0, kRoleText).toString().toLocal8Bit().toStdString())}, item);
   });
   QObject::connect(w_->tree, &QTreeWidget::itemExpanded, w_->tree, [this](QTreeWidgetItem* item) {
     expandItem(item);
@@ -486,10 +486,11 @@ void ProjectWindow::showListing(int itemIndex) {
   queueListing(itemIndex);
 }
 
-void ProjectWindow::queueListing(int itemIndex) { queueListingOf(filters_.items[size_t(itemIndex)]); }
+void ProjectWindow::queueListing(int itemIndex) {
+  queueListingOf(filters_.items[size_t(itemIndex)], w_->tree->topLevelItem(itemIndex));
+}
 
-void ProjectWindow::queueListingOf(const FilterItem& item) {
-  const int itemIndex = -1;
+void ProjectWindow::queueListingOf(const FilterItem& item, const QTreeWidgetItem* treeItem) {
   if (context_.options.SHOW != 1 && listingIndexOf(item.text) >= 0) {
     showStatusText(kTextAlreadyListed, item.text);
     return;
@@ -501,21 +502,55 @@ void ProjectWindow::queueListingOf(const FilterItem& item) {
   levels_->prepareForListing(item.kind);
   const bool withDate = datesWanted();
   const bool useCache = context_.options.USECACHE != 0;
+  // A host item the tree shows expanded lists what its children hold: each
+  // child that holds more is listed in turn, every other one is a listing
+  // of its own under this one.
+  std::vector<std::pair<std::string, bool>> children;
+  if (treeItem && item.kind != kFilterLoc && !hasPlaceholder(treeItem))
+    for (int i = 0; i < treeItem->childCount(); ++i)
+      children.emplace_back(itemText(treeItem->child(i)), treeItem->child(i)->childCount() > 0);
   beginHostRequest(IString("<") + server + ">" + IString(text.substr(text.find('>') + 1)));
-  background_.post([this, itemIndex, text, server, kind = item.kind, withDate, useCache] {
+  background_.post([this, text, server, kind = item.kind, withDate, useCache, children] {
+    auto out = std::make_shared<ListedRows>();
     auto listing = std::make_unique<detailsListObject>(IString(text), kind, IString(server));
     listing->extra = serverExtraText(server);
-    std::vector<std::unique_ptr<projDetailsObject>> rows;
-    ListingResult result = listFilter(*listing, rows, withDate, useCache, &listStop_, false,
-                                      [this] { hostRequestOpened(); });
-    // The rows go to the window's thread with their listing.
-    auto shared = std::make_shared<std::tuple<std::vector<std::unique_ptr<projDetailsObject>>,
-                                              std::unique_ptr<detailsListObject>, ListingResult>>(
-        std::move(rows), std::move(listing), std::move(result));
-    onWindowThread([this, itemIndex, shared] {
-      showRows(itemIndex, std::move(std::get<0>(*shared)), std::move(std::get<1>(*shared)),
-               std::move(std::get<2>(*shared)));
-    });
+    if (children.empty()) {
+      out->result = listFilter(*listing, out->rows, withDate, useCache, &listStop_, false,
+                               [this] { hostRequestOpened(); });
+      out->listings.push_back(std::move(listing));
+    } else {
+      listing->flag = 1;
+      detailsListObject* parent = listing.get();
+      out->listings.push_back(std::move(listing));
+      std::function<void(const std::string&, bool)> visit = [&](const std::string& child, bool holdsMore) {
+        if (listStop_.load()) {
+          out->result.stopped = true;
+          return;
+        }
+        if (holdsMore) {
+          const TreeChildListing next = listTreeChildren(child, kind, server, useCache, &listStop_);
+          for (const TreeChild& c : next.children) visit(c.text, isExpandable(kind, c.text, {}));
+          out->result.stopped = out->result.stopped || next.stopped;
+          return;
+        }
+        auto leaf = std::make_unique<detailsListObject>(IString(child), kind, IString(server));
+        leaf->extra = parent->extra;
+        leaf->hasParent = 1;
+        leaf->parent = parent;
+        const ListingResult r = listFilter(*leaf, out->rows, withDate, useCache, &listStop_);
+        out->result.count += r.count;
+        out->result.stopped = out->result.stopped || r.stopped;
+        if (r.rc != 0 && out->result.rc == 0) {
+          out->result.rc = r.rc;
+          out->result.errorText = r.errorText;
+        }
+        out->listings.push_back(std::move(leaf));
+      };
+      hostRequestOpened();
+      for (const auto& [child, holdsMore] : children) visit(child, holdsMore);
+    }
+    // The rows go to the window's thread with their listings.
+    onWindowThread([this, out] { showRows(std::move(*out)); });
   });
 }
 
@@ -527,18 +562,20 @@ void ProjectWindow::addRowItem(const projDetailsObject& row) {
   w_->details->addTopLevelItem(item);
 }
 
-void ProjectWindow::showRows(int, std::vector<std::unique_ptr<projDetailsObject>> rows,
-                             std::unique_ptr<detailsListObject> listing, ListingResult result) {
+void ProjectWindow::showRows(ListedRows listed) {
+  const IString key = listed.listings.front()->key;
+  const IString host = listed.listings.front()->hostText;
+  const ListingResult& result = listed.result;
   // The chosen filter's items replace the view's, or join them.
   if (context_.options.SHOW == 1) clearDetails();
-  else if (listingIndexOf(listing->key) >= 0) removeListing(listing->key);
+  else if (listingIndexOf(key) >= 0) removeListing(key);
   // The first listing of a kind that needs more columns adds them.
-  if (columns_.addGroupsFor(listing->kind, datesWanted())) applyColumnView();
-  for (auto& row : rows) {
+  if (columns_.addGroupsFor(listed.listings.front()->kind, datesWanted())) applyColumnView();
+  for (auto& row : listed.rows) {
     addRowItem(*row);
     rows_.push_back(std::move(row));
   }
-  listings_.push_back(std::move(listing));
+  for (auto& listing : listed.listings) listings_.push_back(std::move(listing));
   // Columns fit their texts, but for those the user gave a width; a gap of
   // two characters keeps a column's text off the next one's (the last
   // column fills the view anyway).
@@ -557,11 +594,11 @@ void ProjectWindow::showRows(int, std::vector<std::unique_ptr<projDetailsObject>
   }
   updateItemStates();
   updateDetailsTitle();
-  endHostRequest(listings_.back()->key, result.count);
+  endHostRequest(key, result.count);
   // A busy server is told at once; a failure's text stays in the
   // information area while the view shows no rows of it.
   if (result.rc == QRERC_BUSY)
-    postDeferredMessage(kMessageServerBusy, kMessageServerBusy, kMessageStyleOk, listings_.back()->hostText);
+    postDeferredMessage(kMessageServerBusy, kMessageServerBusy, kMessageStyleOk, host);
   else if (result.rc != 0 && result.count == 0 && !result.stopped)
     w_->status->setText(toQ(result.errorText));
 }
@@ -648,7 +685,12 @@ void ProjectWindow::removeListing(const IString& filterText) {
     delete w_->details->takeTopLevelItem(int(i));
     rows_.erase(rows_.begin() + long(i));
   }
-  listings_.erase(listings_.begin() + at);
+  // The listing goes, and with it those opened from its rows.
+  listings_.erase(std::remove_if(listings_.begin(), listings_.end(),
+                                 [listing](const std::unique_ptr<detailsListObject>& l) {
+                                   return l.get() == listing || l->parent == listing;
+                                 }),
+                  listings_.end());
   allListed_ = false;
   updateItemStates();
   updateDetailsTitle();

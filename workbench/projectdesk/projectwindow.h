@@ -413,7 +413,7 @@ private:
   int listingIndexOf(const IString& filterText) const;
   // Lists a filter's items in the background, busy or not.
   void queueListing(int itemIndex);
-  void queueListingOf(const FilterItem& item);
+  void queueListingOf(const FilterItem& item, const QTreeWidgetItem* treeItem = nullptr);
   // Takes a filter's listing and its rows out of the details view.
   void removeListing(const IString& filterText);
   // The same as the user's command does it: the view cleared when no
@@ -456,12 +456,29 @@ private:
   // Lists the listings again (their keys, kinds and servers) in the
   // background and puts their rows in the view; `keepOthers` keeps the
   // other listings and leaves the status line as it is.
-  void relistListings(std::vector<std::tuple<IString, FilterType, IString>> listings, bool keepOthers);
+  // A listing to list again: its key, kind and server, the key of the
+  // listing it was opened under, and whether it only stands for its
+  // children's listings (it is then made again, not listed).
+  struct Relist {
+    IString key;
+    FilterType kind;
+    IString host;
+    IString parentKey;
+    bool standsForChildren = false;
+  };
+  static Relist relistOf(const detailsListObject& listing);
+  void relistListings(std::vector<Relist> listings, bool keepOthers);
   void runHostCommandForDialog();
   int refreshObjectOf(const IString& newName, FilterType kind, const IString& host);
   SortOrder sort_;
-  void showRows(int itemIndex, std::vector<std::unique_ptr<projDetailsObject>> rows,
-                std::unique_ptr<detailsListObject> listing, ListingResult result);
+  // What a listing of a tree item gave: its listing first, then those of
+  // the children it was listed through, their rows and the outcome.
+  struct ListedRows {
+    std::vector<std::unique_ptr<detailsListObject>> listings;
+    std::vector<std::unique_ptr<projDetailsObject>> rows;
+    ListingResult result;
+  };
+  void showRows(ListedRows listed);
   void showStatus(const IString& text);
   void updateDetailsTitle();
   // The server a listing asks, from the one its item names; false when
