@@ -355,9 +355,16 @@ void ProjectWindow::setFlag(unsigned long item, bool on) {
 // ---------------------------------------------------------------------------
 // The command entry bar
 
+namespace {
+constexpr unsigned long kRunPicture = 24, kRecallPicture = 23;
+}
+
 void ProjectWindow::buildEntryBar() {
   w_->entryRun->setText(toQ(programText(1582)));
   w_->entryRecall->setText(toQ(programText(1583)));
+  // Their pictures, beside their texts.
+  w_->entryRun->setIcon(programIcon(kRunPicture));
+  w_->entryRecall->setIcon(programIcon(kRecallPicture));
   w_->entryRun->setEnabled(false);
   w_->entryRecall->setEnabled(false);
   fillServerBox();
