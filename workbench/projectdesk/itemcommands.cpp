@@ -143,6 +143,50 @@ void ProjectWindow::runHostCommandForDialog() {
   dialog->setCommandFailed(runner_.lastHostRc());
 }
 
+void ProjectWindow::refreshRow(projDetailsObject* row) {
+  if (!row || !row->list || std::find_if(rows_.begin(), rows_.end(), [row](const auto& r) { return r.get() == row; }) ==
+                                rows_.end())
+    return;
+  // The row's own object is listed again: its listing's kind with the
+  // row's full name as the request.
+  const detailsListObject& listing = *row->list;
+  const IString key = "<" + row->hostName + ">" + row->qualifiedName();
+  const FilterType kind = listing.kind;
+  const IString host = listing.hostText, extra = listing.extra;
+  const bool withDate = datesWanted();
+  const bool useCache = context_.options.USECACHE != 0;
+  background_.post([this, row, key, kind, host, extra, withDate, useCache] {
+    auto temporary = std::make_shared<detailsListObject>(key, kind, host);
+    temporary->extra = extra;
+    auto rows = std::make_shared<std::vector<std::unique_ptr<projDetailsObject>>>();
+    const ListingResult result = listFilter(*temporary, *rows, withDate, useCache, &listStop_, true);
+    onWindowThread([this, row, rows, result, temporary] { replaceRow(row, std::move(*rows), result); });
+  });
+}
+
+void ProjectWindow::replaceRow(projDetailsObject* row, std::vector<std::unique_ptr<projDetailsObject>> fresh,
+                               const ListingResult& result) {
+  const auto at = std::find_if(rows_.begin(), rows_.end(), [row](const auto& r) { return r.get() == row; });
+  if (at == rows_.end()) return;  // taken out meanwhile
+  size_t place = size_t(at - rows_.begin());
+  // Not found any more: the object is gone; a failure keeps the row.
+  if (fresh.empty() && result.rc != 0) return;
+  const bool selected = w_->details->topLevelItem(int(place))->isSelected();
+  for (auto& added : fresh) {
+    added->list = row->list;
+    added->name = row->name;
+    ++place;
+    addRowItem(*added, int(place));
+    w_->details->topLevelItem(int(place))->setSelected(selected);
+    rows_.insert(rows_.begin() + long(place), std::move(added));
+  }
+  const size_t old = size_t(std::find_if(rows_.begin(), rows_.end(), [row](const auto& r) { return r.get() == row; }) -
+                            rows_.begin());
+  delete w_->details->takeTopLevelItem(int(old));
+  rows_.erase(rows_.begin() + long(old));
+  updateItemStates();
+}
+
 int ProjectWindow::refreshObject(const IString& newName, const projDetailsObject* row) {
   return refreshObjectOf(newName, row ? row->kind() : kFilterLoc, row ? row->hostName : IString("LOCAL"));
 }

@@ -479,11 +479,7 @@ bool ProjectWindow::command(unsigned long id) {
       return true;
     case kRefreshRows: {
       if (guarded()) return true;
-      std::vector<Relist> again;
-      for (const projDetailsObject* row : selectedRowObjects())
-        if (row->list && std::none_of(again.begin(), again.end(), [row](const Relist& l) { return l.key == row->list->key; }))
-          again.push_back(relistOf(*row->list));
-      relistListings(std::move(again), true);
+      for (projDetailsObject* row : selectedRowObjects()) refreshRow(row);
       return true;
     }
     case kToggleWrap:

@@ -323,6 +323,8 @@ ProjectWindow::ProjectWindow(const IString& projectDirectory, const IString& set
     }, Qt::QueuedConnection);
   });
   runner_.showStatus = [this](const IString& text) { showStatus(text); };
+  // A command of an action that refreshes lists its row's object again.
+  runner_.refreshRow = [this](projDetailsObject* row) { onWindowThread([this, row] { refreshRow(row); }); };
   // Stop can be pressed while a run goes on.
   runner_.stopEnabled = [this](bool on) { onWindowThread([this, on] { enableCommand(deskcmd::kStop, on); }); };
   runner_.endedText = programText(kTextRunEnded);
@@ -554,12 +556,13 @@ void ProjectWindow::queueListingOf(const FilterItem& item, const QTreeWidgetItem
   });
 }
 
-void ProjectWindow::addRowItem(const projDetailsObject& row) {
+void ProjectWindow::addRowItem(const projDetailsObject& row, int at) {
   QStringList texts;
   for (int c = 0; c < kColumnCount; ++c) texts << toQ(columnText(row, c));
   auto* item = new QTreeWidgetItem(texts);
   showIcon(item, detailcol::kName, row.iconId);
-  w_->details->addTopLevelItem(item);
+  if (at < 0) w_->details->addTopLevelItem(item);
+  else w_->details->insertTopLevelItem(at, item);
 }
 
 void ProjectWindow::showRows(ListedRows listed) {

@@ -249,6 +249,8 @@ public:
   // there is no row) whose container holds the object `newName` (a path,
   // or a member LIB/FILE(MBR)); 1 when one was listed again.
   int refreshObject(const IString& newName, const projDetailsObject* row);
+  // Lists the row's own object again and puts what it gives in its place.
+  void refreshRow(projDetailsObject* row);
   // Lists every open listing again, in place; the names text of the
   // request ("*" for more than one listing) is shown with the sum.
   void relistAll();
@@ -420,7 +422,12 @@ private:
   // listing is left, and the status text telling what was done (1140, or
   // 1141 when the key was not listed).
   void takeOutListing(const IString& key);
-  void addRowItem(const projDetailsObject& row);
+  // A row's item in the details view: at the end, or at place `at`.
+  void addRowItem(const projDetailsObject& row, int at = -1);
+  // Puts the rows a listing of one row's object gave in the row's place
+  // (none when the object is gone; a failed listing keeps the row).
+  void replaceRow(projDetailsObject* row, std::vector<std::unique_ptr<projDetailsObject>> fresh,
+                  const ListingResult& result);
   void readProject(const IString& file, bool asNew);
   bool claimFor(const IString& file);
   IString fileOfName(const IString& name) const;

@@ -562,6 +562,31 @@ TEST_F(ProjectCommandsTest, MenuCommandsStartTheOtherProgramsAndOpenTheTree) {
   EXPECT_EQ(window.detailsTitle(), "");
 }
 
+TEST_F(ProjectCommandsTest, RefreshingRowsListsTheirOwnObjectsAgainInTheirPlace) {
+  std::ofstream(src_ / "zeta.rpgle") << "     C                   RETURN\n";
+  const std::string rpg = src_.string() + "\\*.rpgle";
+  cumulativeProject(rpg, src_.string() + "\\*.c");
+  ProjectWindow window(IString(projects_.string()), IString(settings_.string()));
+  ASSERT_TRUE(window.openProjectNamed("PAY"));
+  window.showListing(1);
+  ASSERT_TRUE(window.waitIdle(30000));
+  auto names = [&window] {
+    std::vector<std::string> out;
+    for (const auto& row : window.detailRows()) out.push_back(row[0]);
+    return out;
+  };
+  ASSERT_EQ(names(), (std::vector<std::string>{"orders.rpgle", "pay roll.rpgle", "zeta.rpgle"}));
+  // The first file is gone, the second stays: only the selected rows are
+  // asked for, each in its place.
+  fs::remove(src_ / "orders.rpgle");
+  std::ofstream(src_ / "new.rpgle") << "     C                   RETURN\n";
+  window.selectRows({0, 1});
+  ASSERT_TRUE(window.command(deskcmd::kRefreshRows));
+  ASSERT_TRUE(window.waitIdle(30000));
+  EXPECT_EQ(names(), (std::vector<std::string>{"pay roll.rpgle", "zeta.rpgle"}));
+  EXPECT_EQ(window.listingKeys(), std::vector<std::string>{"<LOCAL>" + rpg});
+}
+
 TEST_F(ProjectCommandsTest, TheSubmenusAreBroughtUpToDateAsTheyShow) {
   ProjectWindow window(IString(projects_.string()), IString(settings_.string()));
   ASSERT_TRUE(window.newProject("ORDERS"));
