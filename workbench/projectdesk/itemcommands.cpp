@@ -54,6 +54,7 @@ int ProjectWindow::itemOperation(BaseActionType operation) {
     IString host;
   };
   std::vector<Refresh> refreshes;
+  std::vector<projDetailsObject*> rowRefreshes;
   for (projDetailsObject* row : selectedRowObjects()) {
     if (cancelled) break;
     const auto place = std::find_if(rows_.begin(), rows_.end(), [row](const auto& r) { return r.get() == row; });
@@ -82,7 +83,7 @@ int ProjectWindow::itemOperation(BaseActionType operation) {
         row->setDisplayName(propertiesDialog_->getNewName());
         w_->details->topLevelItem(int(place - rows_.begin()))->setText(0, toQ(row->displayName()));
       }
-      if (propertiesDialog_->infoWasChanged()) refreshes.push_back({row->qualifiedName(), row->kind(), row->hostName});
+      if (propertiesDialog_->infoWasChanged()) rowRefreshes.push_back(row);
       if (!ok) cancelled = true;  // left after a name change
       continue;
     }
@@ -98,6 +99,7 @@ int ProjectWindow::itemOperation(BaseActionType operation) {
     if (operation == renameLocalFileAction) {
       row->setDisplayName(dialog.getNewName());
       w_->details->topLevelItem(int(place - rows_.begin()))->setText(0, toQ(row->displayName()));
+      rowRefreshes.push_back(row);
       continue;
     }
     // The copy or the moved file shows in the listings of its folder.
@@ -109,6 +111,7 @@ int ProjectWindow::itemOperation(BaseActionType operation) {
     }
     refreshes.push_back({newName, kFilterLoc, IString("LOCAL")});
   }
+  for (projDetailsObject* row : rowRefreshes) refreshRow(row);
   for (const Refresh& refresh : refreshes) refreshObjectOf(refresh.name, refresh.kind, refresh.host);
   if (cancelled) showStatusText(kTextCancelled);
   else if (properties) w_->status->setText(QString());

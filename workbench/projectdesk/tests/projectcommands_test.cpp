@@ -410,6 +410,7 @@ TEST_F(ProjectCommandsTest, FilesAreRenamedAndCopiedOneDialogARow) {
   });
   window.selectRows({0, 1});
   EXPECT_EQ(window.itemOperation(renameLocalFileAction), 1);
+  ASSERT_TRUE(window.waitIdle(30000));  // the renamed row is listed again
   EXPECT_TRUE(fs::exists(src_ / "orders2.rpgle"));
   EXPECT_TRUE(fs::exists(src_ / "pay roll.rpgle"));
   EXPECT_EQ(window.detailRows()[0][0], "orders2.rpgle");
