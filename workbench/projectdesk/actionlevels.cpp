@@ -188,9 +188,13 @@ std::vector<ActionsListItem*> LevelActions::actionsFor(const std::vector<projDet
     return offered;
   }
   {
-    std::ofstream log(updateLogPath(), std::ios::trunc);
-    checkShippedLevel(*actions, &log);
-    checkShippedLevel(types_, &log);
+    // One log for both files, opened only when one of them is brought up
+    // to the shipped level, so a pop-up never empties the last update's log.
+    std::unique_ptr<std::ofstream> log;
+    if (actions->getVersion() != kActionFileLevel || types_.getVersion() != kActionFileLevel)
+      log = std::make_unique<std::ofstream>(updateLogPath(), std::ios::trunc);
+    checkShippedLevel(*actions, log.get());
+    checkShippedLevel(types_, log.get());
   }
   for (ActionsListItem* action = actions->first(); action; action = actions->next()) {
     action->clearInPopup();

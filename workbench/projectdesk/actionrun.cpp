@@ -85,6 +85,7 @@ ActionRunner::Request ActionRunner::requestProject(const RunAction& action, Acti
 
 bool ActionRunner::runActionList(const std::vector<RunListItem>& list, const RunAction& action) {
   const bool local = !action.remote;
+  if (stopEnabled) stopEnabled(true);
   stop_ = false;
   currentPrompt_ = action.prompt;
   monitor_.clear();
@@ -113,6 +114,7 @@ bool ActionRunner::runActionList(const std::vector<RunListItem>& list, const Run
     showStatus(IString(shown));
   }
   currentPrompt_ = false;
+  if (stopEnabled) stopEnabled(false);
   return ok && !stop_.load();
 }
 
@@ -134,7 +136,7 @@ int ActionRunner::runHostCommand(const IString& command, const IString& server,
   if (currentPrompt_) options |= kHostCommandPromptOption;
 
   const bool prompted = !text.empty() && text[0] == '?';
-  if (prompted && showStatus) showStatus("Prompting on the host...");
+  if (prompted && showStatus) showStatus(promptText);
   void* handle = nullptr;
   int rc = uint16_t(NylOpen(name.c_str(), kQreOpenCommand, options, buffer.data(), &handle));
   if (prompted && showStatus) showStatus(" ");

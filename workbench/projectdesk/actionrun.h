@@ -96,9 +96,13 @@ public:
   std::function<void(const IString&)> showStatus;
   std::function<void(const IString& command, const IString& server)> addToHistory;
   std::function<void(projDetailsObject*)> refreshRow;
+  // Called with true as a run starts and false as it ends.
+  std::function<void(bool)> stopEnabled;
 
   // Status texts of the run.
   IString stoppedText = "Stopped.";
+  // Shown while the host prompts for a command's parameters.
+  IString promptText = "Prompting on the host...";
   // A run that ends says how; "&1" takes the action's name, or the command
   // when it was typed.
   IString endedText = "&1 ended.";

@@ -25,6 +25,8 @@ constexpr const char* kSection = "Merrow Project";
 constexpr const char* kShowingKey = "Column_Settings.Showing";
 constexpr const char* kHiddenKey = "Column_Settings.Hidden";
 constexpr const char* kDialogBlock = "/SHAREMEM/MERROWACTS.V37/COLUMNEDIT";
+constexpr const char* kHelpLibrary = "ZOLPLM.IDM";
+constexpr unsigned long kHelpPanel = 20810, kTextHelpTitle = 1104;
 
 // The heading of each column number; 13 is kept by no list.
 constexpr unsigned long kHeadings[] = {1174, 1180, 1179, 1175, 1176, 1187, 1183, 1188, 1184, 1178, 1177, 1185, 1186, 1507};
@@ -215,6 +217,14 @@ ColumnDialog::ColumnDialog(IFrameWindow* owner, std::function<void(unsigned long
   if (const auto holder = block_->claimNamed(kDialogBlock, handle().asUnsigned(), thread))
     throw ProcessInfo{holder->window, holder->processId};
   setText(deskText(kTextTitle));
+  // The dialog's help, from the organizer's help library; a library that
+  // cannot be had leaves the help button without a panel.
+  help_ = std::make_unique<IMerrowHelpWindow>(this);
+  try {
+    help_->addLibraries(kHelpLibrary);
+    help_->setTitle(deskText(kTextHelpTitle));
+  } catch (const IException&) {
+  }
   w_->client = new ColumnClient(this);
   setClient(w_->client);
   w_->root = w_->client->widget();
@@ -259,6 +269,8 @@ bool ColumnDialog::isButtonEnabled(unsigned long id) const {
 }
 
 std::string ColumnDialog::infoText() const { return w_->info->text().toStdString(); }
+
+unsigned long ColumnDialog::shownHelpPanel() const { return help_->shownPanel(); }
 
 namespace {
 std::vector<int> columnsIn(const QListWidget* list) {
@@ -428,6 +440,11 @@ bool ColumnDialog::command(unsigned long id) {
       dismiss(kCancel);
       return true;
     case kHelp:
+      try {
+        help_->show(kHelpPanel);
+      } catch (const IException&) {
+        // A panel the library lacks shows nothing.
+      }
       return true;
     default:
       return false;

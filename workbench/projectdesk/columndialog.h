@@ -79,6 +79,8 @@ public:
   bool isButtonEnabled(unsigned long id) const;
   std::string infoText() const;
   bool changed() const { return changed_; }
+  // The help panel the help button showed last (0 before).
+  unsigned long shownHelpPanel() const;
 
 private:
   struct Widgets;
@@ -95,4 +97,5 @@ private:
   bool changed_ = false;
   std::unique_ptr<class InstanceGuard> block_;
   std::unique_ptr<class IHandler> frontHandler_;
+  std::unique_ptr<class IMerrowHelpWindow> help_;
 };

@@ -39,12 +39,23 @@ std::string localPath(std::string path) {
   return path;
 }
 
-// The text for a host answer code, "%1" filled with the part of the
-// pattern the code names.
-std::string errorTextFor(int rc, const std::string& pattern, const std::string& server) {
+// Whether `object` exists on the host.
+bool objectExists(const std::string& server, const std::string& object, bool useCache) {
+  CHKIN in{1, 1, 2, 0};
+  CHKOUT out{};
+  const int16_t rc = NylCheckObject(server.c_str(), object.c_str(), &in, &out, 0);
+  return rc == 0 || (useCache && (rc == QRERC_UNKNOWN_SERVER || rc == QRERC_INACT));
+}
+
+}  // namespace
+
+std::string listErrorText(int rc, const std::string& pattern, const std::string& server) {
   char message[251] = {};
   QreRcText(int16_t(rc), message, sizeof message);
-  std::string text = message;
+  return withListErrorInsert(rc, message, pattern, server);
+}
+
+std::string withListErrorInsert(int rc, std::string text, const std::string& pattern, const std::string& server) {
   const size_t slash = pattern.find('/');
   std::string insert;
   switch (rc) {
@@ -74,21 +85,12 @@ std::string errorTextFor(int rc, const std::string& pattern, const std::string& 
       insert = pattern.substr(from + 1, to == npos ? npos : to - from - 1);
       break;
     }
-    default: break;
+    default: return text;
   }
   if (const size_t mark = text.find("%1"); mark != npos) text.replace(mark, 2, insert);
   return text;
 }
 
-// Whether `object` exists on the host.
-bool objectExists(const std::string& server, const std::string& object, bool useCache) {
-  CHKIN in{1, 1, 2, 0};
-  CHKOUT out{};
-  const int16_t rc = NylCheckObject(server.c_str(), object.c_str(), &in, &out, 0);
-  return rc == 0 || (useCache && (rc == QRERC_UNKNOWN_SERVER || rc == QRERC_INACT));
-}
-
-}  // namespace
 
 std::string treePathOf(const std::string& text) {
   const size_t close = text.find('>');
@@ -279,7 +281,7 @@ bool isFieldFileAttribute(const std::string& attribute) {
 }
 
 TreeChildListing listTreeChildren(const std::string& text, FilterType kind, const std::string& server,
-                                  bool useCache, const std::atomic<bool>* stop) {
+                                  bool useCache, const std::atomic<bool>* stop, const std::function<void()>& opened) {
   TreeChildListing result;
   const std::string path = treePathOf(text);
   const bool local = kind == kFilterLoc;
@@ -306,6 +308,7 @@ TreeChildListing listTreeChildren(const std::string& text, FilterType kind, cons
   int16_t rc = open(call.listType);
   if ((call.listType & kFromCache) && (rc == QRERC_UNKNOWN_SERVER || rc == QRERC_INACT))
     rc = open(call.listType & ~kCacheRefresh);
+  if (opened) opened();
   const std::string serverPart = text.size() > 1 && text[0] == '<' ? text.substr(1, text.find('>') - 1) : std::string();
   const bool withServer = !text.empty() && text[0] == '<';
   if (rc == QRERC_UNKNOWN_SERVER || rc == QRERC_INACT) {
@@ -315,7 +318,7 @@ TreeChildListing listTreeChildren(const std::string& text, FilterType kind, cons
     result.rc = 0;
   } else if (rc != 0) {
     result.rc = rc;
-    result.errorText = errorTextFor(rc, call.listText, host);
+    result.errorText = listErrorText(rc, call.listText, host);
   } else {
     // Every entry first when each must be looked for on the host.
     std::vector<std::pair<std::string, std::string>> entries;

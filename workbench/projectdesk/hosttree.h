@@ -3,6 +3,8 @@
 // children a listing answers. Runs on any thread; it touches no window.
 #pragma once
 
+#include <functional>
+
 #include <atomic>
 #include <string>
 #include <vector>
@@ -69,7 +71,15 @@ struct TreeChildListing {
 // Lists the children of an item from the host (or the workstation);
 // reads until the list ends or `stop` is set.
 TreeChildListing listTreeChildren(const std::string& text, FilterType kind, const std::string& server,
-                                  bool useCache, const std::atomic<bool>* stop);
+                                  bool useCache, const std::atomic<bool>* stop,
+                                  const std::function<void()>& opened = {});
+
+// The host's text for the answer of a list request with "%1" filled with
+// the part of the pattern the code names (the server, library, file,
+// record format or change-management level); other codes keep the text.
+std::string listErrorText(int rc, const std::string& pattern, const std::string& server);
+// The same for the text `text` of that code.
+std::string withListErrorInsert(int rc, std::string text, const std::string& pattern, const std::string& server);
 
 // Whether a file of that attribute can hold fields of a field filter.
 bool isFieldFileAttribute(const std::string& attribute);

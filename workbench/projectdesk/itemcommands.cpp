@@ -54,6 +54,7 @@ int ProjectWindow::itemOperation(BaseActionType operation) {
     IString host;
   };
   std::vector<Refresh> refreshes;
+  std::vector<projDetailsObject*> rowRefreshes;
   for (projDetailsObject* row : selectedRowObjects()) {
     if (cancelled) break;
     const auto place = std::find_if(rows_.begin(), rows_.end(), [row](const auto& r) { return r.get() == row; });
@@ -82,7 +83,7 @@ int ProjectWindow::itemOperation(BaseActionType operation) {
         row->setDisplayName(propertiesDialog_->getNewName());
         w_->details->topLevelItem(int(place - rows_.begin()))->setText(0, toQ(row->displayName()));
       }
-      if (propertiesDialog_->infoWasChanged()) refreshes.push_back({row->qualifiedName(), row->kind(), row->hostName});
+      if (propertiesDialog_->infoWasChanged()) rowRefreshes.push_back(row);
       if (!ok) cancelled = true;  // left after a name change
       continue;
     }
@@ -98,6 +99,7 @@ int ProjectWindow::itemOperation(BaseActionType operation) {
     if (operation == renameLocalFileAction) {
       row->setDisplayName(dialog.getNewName());
       w_->details->topLevelItem(int(place - rows_.begin()))->setText(0, toQ(row->displayName()));
+      rowRefreshes.push_back(row);
       continue;
     }
     // The copy or the moved file shows in the listings of its folder.
@@ -109,6 +111,7 @@ int ProjectWindow::itemOperation(BaseActionType operation) {
     }
     refreshes.push_back({newName, kFilterLoc, IString("LOCAL")});
   }
+  for (projDetailsObject* row : rowRefreshes) refreshRow(row);
   for (const Refresh& refresh : refreshes) refreshObjectOf(refresh.name, refresh.kind, refresh.host);
   if (cancelled) showStatusText(kTextCancelled);
   else if (properties) w_->status->setText(QString());
@@ -143,17 +146,60 @@ void ProjectWindow::runHostCommandForDialog() {
   dialog->setCommandFailed(runner_.lastHostRc());
 }
 
+void ProjectWindow::refreshRow(projDetailsObject* row) {
+  if (!row || !row->list || std::find_if(rows_.begin(), rows_.end(), [row](const auto& r) { return r.get() == row; }) ==
+                                rows_.end())
+    return;
+  // The row's own object is listed again: its listing's kind with the
+  // row's full name as the request.
+  const detailsListObject& listing = *row->list;
+  const IString key = "<" + row->hostName + ">" + row->qualifiedName();
+  const FilterType kind = listing.kind;
+  const IString host = listing.hostText, extra = listing.extra;
+  const bool withDate = datesWanted();
+  const bool useCache = context_.options.USECACHE != 0;
+  background_.post([this, row, key, kind, host, extra, withDate, useCache] {
+    auto temporary = std::make_shared<detailsListObject>(key, kind, host);
+    temporary->extra = extra;
+    auto rows = std::make_shared<std::vector<std::unique_ptr<projDetailsObject>>>();
+    const ListingResult result = listFilter(*temporary, *rows, withDate, useCache, &listStop_, true);
+    onWindowThread([this, row, rows, result, temporary] { replaceRow(row, std::move(*rows), result); });
+  });
+}
+
+void ProjectWindow::replaceRow(projDetailsObject* row, std::vector<std::unique_ptr<projDetailsObject>> fresh,
+                               const ListingResult& result) {
+  const auto at = std::find_if(rows_.begin(), rows_.end(), [row](const auto& r) { return r.get() == row; });
+  if (at == rows_.end()) return;  // taken out meanwhile
+  size_t place = size_t(at - rows_.begin());
+  // Not found any more: the object is gone; a failure keeps the row.
+  if (fresh.empty() && result.rc != 0) return;
+  const bool selected = w_->details->topLevelItem(int(place))->isSelected();
+  for (auto& added : fresh) {
+    added->list = row->list;
+    added->name = row->name;
+    ++place;
+    addRowItem(*added, int(place));
+    w_->details->topLevelItem(int(place))->setSelected(selected);
+    rows_.insert(rows_.begin() + long(place), std::move(added));
+  }
+  const size_t old = size_t(std::find_if(rows_.begin(), rows_.end(), [row](const auto& r) { return r.get() == row; }) -
+                            rows_.begin());
+  delete w_->details->takeTopLevelItem(int(old));
+  rows_.erase(rows_.begin() + long(old));
+  updateItemStates();
+}
+
 int ProjectWindow::refreshObject(const IString& newName, const projDetailsObject* row) {
   return refreshObjectOf(newName, row ? row->kind() : kFilterLoc, row ? row->hostName : IString("LOCAL"));
 }
 
 int ProjectWindow::refreshObjectOf(const IString& newName, FilterType kind, const IString& host) {
   const std::string container = containerOfKey("<" + host.str() + ">" + newName.str(), kind);
-  std::vector<std::tuple<IString, FilterType, IString>> again;
+  std::vector<Relist> again;
   for (const auto& listing : listings_) {
     if (listing->kind != kind || listing->flag) continue;
-    if (containerOfKey(listing->key.str(), kind) == container)
-      again.emplace_back(listing->key, listing->kind, listing->hostText);
+    if (containerOfKey(listing->key.str(), kind) == container) again.push_back(relistOf(*listing));
   }
   if (again.empty()) return 0;
   relistListings(std::move(again), true);
@@ -162,15 +208,20 @@ int ProjectWindow::refreshObjectOf(const IString& newName, FilterType kind, cons
 
 void ProjectWindow::relistAll() {
   if (guarded()) return;
-  std::vector<std::tuple<IString, FilterType, IString>> all;
-  for (const auto& listing : listings_)
-    if (!listing->flag) all.emplace_back(listing->key, listing->kind, listing->hostText);
+  // A listing that stands for its children's is made again, not listed.
+  std::vector<Relist> all;
+  for (const auto& listing : listings_) all.push_back(relistOf(*listing));
   relistListings(std::move(all), false);
 }
 
-void ProjectWindow::relistListings(std::vector<std::tuple<IString, FilterType, IString>> listings, bool keepOthers) {
+ProjectWindow::Relist ProjectWindow::relistOf(const detailsListObject& listing) {
+  return Relist{listing.key, listing.kind, listing.hostText, listing.parent ? listing.parent->key : IString(),
+                listing.flag != 0};
+}
+
+void ProjectWindow::relistListings(std::vector<Relist> listings, bool keepOthers) {
   if (keepOthers) {
-    for (const auto& [key, kind, host] : listings) removeListing(key);
+    for (const Relist& relist : listings) removeListing(relist.key);
   } else {
     clearDetails();
   }
@@ -178,7 +229,7 @@ void ProjectWindow::relistListings(std::vector<std::tuple<IString, FilterType, I
   // Listings read again for some of their rows leave the status line to
   // the command that changed the rows.
   const bool quiet = keepOthers;
-  if (!quiet) showStatusText(kTextListing);
+  if (!quiet) beginHostRequest(IString(), programText(kTextListing));
   listStop_ = false;
   const bool withDate = datesWanted();
   const bool useCache = context_.options.USECACHE != 0;
@@ -190,19 +241,37 @@ void ProjectWindow::relistListings(std::vector<std::tuple<IString, FilterType, I
       int sum = 0;
       bool stopped = false;
       IString errorText;
+      IString busyServer;
+      int relisted = 0;
+      // The listings opened under another one, and its key.
+      std::vector<std::pair<detailsListObject*, IString>> parentKeys;
     };
     auto out = std::make_shared<Relisted>();
-    for (const auto& [key, kind, host] : listings) {
+    for (const Relist& relist : listings) {
+      const IString& key = relist.key;
+      const IString& host = relist.host;
       if (listStop_.load()) {
         out->stopped = true;
         break;
       }
-      auto listing = std::make_unique<detailsListObject>(key, kind, host);
+      auto listing = std::make_unique<detailsListObject>(key, relist.kind, host);
       listing->extra = serverExtraText(host.str());
-      const ListingResult result = listFilter(*listing, out->rows, withDate, useCache, &listStop_);
-      if (result.rc != 0 && out->errorText.isEmpty()) out->errorText = result.errorText;
+      if (relist.standsForChildren) {
+        listing->flag = 1;
+        out->listings.push_back(std::move(listing));
+        continue;
+      }
+      if (!relist.parentKey.isEmpty()) {
+        listing->hasParent = 1;
+        out->parentKeys.emplace_back(listing.get(), relist.parentKey);
+      }
+      // Listings shown already: a cached list is checked against the host.
+      const ListingResult result = listFilter(*listing, out->rows, withDate, useCache, &listStop_, true,
+                                              [this] { hostRequestOpened(); });
+      if (result.rc == QRERC_BUSY && out->busyServer.isEmpty()) out->busyServer = host;
+      else if (result.rc != 0 && out->errorText.isEmpty()) out->errorText = result.errorText;
       out->sum += result.count;
-      out->names = out->listings.empty() ? key : IString("*");
+      out->names = ++out->relisted == 1 ? key : IString("*");
       out->listings.push_back(std::move(listing));
       if (result.stopped) {
         out->stopped = true;
@@ -218,10 +287,20 @@ void ProjectWindow::relistListings(std::vector<std::tuple<IString, FilterType, I
         rows_.push_back(std::move(row));
       }
       for (auto& listing : out->listings) listings_.push_back(std::move(listing));
+      // Listings opened under another one find it again by its key.
+      for (const auto& [listing, parentKey] : out->parentKeys)
+        for (const auto& other : listings_)
+          if (other->key == parentKey && other->flag) listing->parent = other.get();
       updateItemStates();
-      if (out->stopped) showStatusText(kTextCancelled);
-      else if (!out->errorText.isEmpty()) w_->status->setText(toQ(out->errorText));
-      else if (!quiet) w_->status->setText(toQ(out->names + "  (" + IString(out->sum) + ")"));
+      updateDetailsTitle();
+      if (!quiet) endHostRequest(out->names, out->sum);
+      else if (out->stopped) showUtilityStatusText(kUtilityTextStopped);
+      enableCommand(deskcmd::kStop, false);
+      listStop_ = false;
+      if (!out->busyServer.isEmpty())
+        postDeferredMessage(kMessageServerBusy, kMessageServerBusy, kMessageStyleOk, out->busyServer);
+      else if (!out->errorText.isEmpty() && !out->stopped)
+        w_->status->setText(toQ(out->errorText));
     });
   });
 }

@@ -1,5 +1,6 @@
 // Details listings from the host request layer.
 #include "workbench/projectdesk/listing.h"
+#include "workbench/projectdesk/hosttree.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -221,7 +222,8 @@ IString listRequestText(FilterType kind, const IString& namePart) {
 }
 
 ListingResult listFilter(detailsListObject& listing, std::vector<std::unique_ptr<projDetailsObject>>& rows,
-                         bool withDate, bool useCache, const std::atomic<bool>* stop) {
+                         bool withDate, bool useCache, const std::atomic<bool>* stop, bool refresh,
+                         const std::function<void()>& opened) {
   ListingResult result;
   const FilterType kind = listing.kind;
   const std::string key = listing.key;
@@ -256,12 +258,15 @@ ListingResult listFilter(detailsListObject& listing, std::vector<std::unique_ptr
   const bool dated = withDate && (kind == kFilterLoc || kind == kFilterLib || kind == kFilterObj || kind == kFilterMbr);
   if (dated) flags |= kListWithDate;
   flags |= kListAlways;
-  if (kind != kFilterLoc && useCache) flags |= kListFromCache;
+  // A cached list, checked against the host when the listing is shown again.
+  const uint32_t cacheBits = kind == kFilterLoc || !useCache ? 0 : refresh ? kListFromCache | kListCheckCache
+                                                                           : kListFromCache;
+  flags |= cacheBits;
 
   std::string text = listRequestText(kind, IString(namePart));
   const bool parts = kind == kFilterPrt || kind == kFilterPrl;
   const bool plx = parts || kind == kFilterPrj || kind == kFilterGrp;
-  const uint32_t plxCache = useCache ? kListFromCache : 0;
+  const uint32_t plxCache = cacheBits;
   QRELIBIN block{};
   std::string groupName;
   if (kind == kFilterPrj) {
@@ -282,27 +287,35 @@ ListingResult listFilter(detailsListObject& listing, std::vector<std::unique_ptr
     text = text.substr(0, text.find(' '));
     block = QRELIBIN{kPartListFlags | kListAlways | plxCache, fields, 0, "PLX", nullptr};
   }
-  std::vector<char> request(text.begin(), text.end());
-  request.push_back('\0');
+  std::vector<char> request;
   void* handle = nullptr;
-  if (plx) {
-    block.specification = request.data();
-    result.rc = NylOpenList2(host.c_str(), &block, &handle);
-  } else {
-    result.rc = NylOpenList(host.c_str(), request.data(), flags, &handle);
+  auto open = [&] {
+    request.assign(text.begin(), text.end());
+    request.push_back('\0');
+    if (plx) {
+      block.specification = request.data();
+      result.rc = NylOpenList2(host.c_str(), &block, &handle);
+    } else {
+      result.rc = NylOpenList(host.c_str(), request.data(), flags, &handle);
+    }
+  };
+  open();
+  // A server the cache cannot check now: the cached list as it stands.
+  if ((cacheBits & kListCheckCache) && (result.rc == QRERC_UNKNOWN_SERVER || result.rc == QRERC_INACT)) {
+    if (handle) NylClose(handle);
+    handle = nullptr;
+    flags &= ~kListCheckCache;
+    block.flags &= ~kListCheckCache;
+    open();
   }
+  if (opened) opened();
   if (result.rc == kListEmpty || result.rc == kListNotFound || (kind == kFilterLoc && result.rc == QRERC_FILE_NF)) {
     if (handle) NylClose(handle);
     result.rc = 0;
     return result;
   }
   if (result.rc != 0) {
-    char message[251] = {};
-    QreRcText(int16_t(result.rc), message, sizeof message);
-    std::string error = message;
-    const size_t mark = error.find("%1");
-    if (mark != std::string::npos) error.replace(mark, 2, namePart);
-    result.errorText = IString(error);
+    result.errorText = IString(listErrorText(result.rc, namePart, host));
     if (handle) NylClose(handle);
     return result;
   }

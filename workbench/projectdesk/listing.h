@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -86,9 +87,13 @@ std::unique_ptr<projDetailsObject> partRow(detailsListObject& listing, const ISt
                                            const std::vector<std::string>& record);
 
 // Lists `listing` and appends a row per entry to `rows`; reads until the
-// entries end or `stop` is set.
+// entries end or `stop` is set. `refresh`: a listing shown already, whose
+// cached list is checked against the host; `opened` is called once the
+// request's open has returned.
 ListingResult listFilter(detailsListObject& listing, std::vector<std::unique_ptr<projDetailsObject>>& rows,
-                         bool withDate, bool useCache, const std::atomic<bool>* stop);
+                         bool withDate, bool useCache, const std::atomic<bool>* stop, bool refresh = false,
+                         const std::function<void()>& opened = {});
+
 
 // Checks a quick filter line: its kind (0 when it is not a filter), the
 // server (upper case, "LOCAL" for workstation files) and the filter text

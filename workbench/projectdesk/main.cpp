@@ -1,5 +1,6 @@
 // The project organizer: opens a project file of the project directory in
 // its window, or hands over to the instance that already shows it.
+#include <filesystem>
 #include <iostream>
 
 #include "base/toolbase.h"
@@ -77,6 +78,11 @@ int main(int argc, char** argv) {
   if (commandLine.numberOfFiles() == 1) projectFile = projectPathOf(commandLine.file(1), projectDir);
 
   ProjectWindow window(projectDir, settingsDir);
+  // The project named NEW stands for a new project: its dialog follows.
+  if (IString::upperCase(IString(std::filesystem::path(projectFile.str()).filename().string())) == "NEW.WPJ") {
+    projectFile = IString();
+    window.postCommand(deskcmd::kNew);
+  }
   if (!projectFile.isEmpty()) {
     const std::optional<InstanceGuard::Holder> holder = window.claimProject(projectFile);
     if (holder) {

@@ -18,7 +18,45 @@ private:
   ProjectWindow* window_;
 };
 
+// Submenus about to show are brought up to date first.
+class ProjectMenuHandler : public IMenuHandler {
+public:
+  explicit ProjectMenuHandler(ProjectWindow* window) : window_(window) {}
+
+protected:
+  bool menuShowing(IMenuEvent& event) override {
+    window_->submenuShowing(event.menuItemId());
+    return false;
+  }
+
+private:
+  ProjectWindow* window_;
+};
+
 IMenu& ProjectWindow::menu() { return *menuBar_; }
+
+void ProjectWindow::submenuShowing(unsigned long id) {
+  if (id == deskcmd::kProjectActions) {
+    // The project actions file changed since it was read: read again, checked.
+    if (levels_->projectActionsChanged()) {
+      fillProjectActions(false);
+      fillProjectActions(projectOpen_);
+    }
+    return;
+  }
+  if (id != kFiltersMenu) return;
+  const QMimeData* data = QApplication::clipboard()->mimeData();
+  enableCommand(deskcmd::kPasteFilter, data && data->hasFormat("WPJ_FILTER"));
+  const QTreeWidgetItem* item = w_->tree->currentItem();
+  if (item) {
+    if (listingIndexOf(IString(itemText(item))) < 0)
+      for (unsigned long cmd : {deskcmd::kSelectListing, deskcmd::kRemoveListing}) enableCommand(cmd, false);
+    return;
+  }
+  for (unsigned long cmd : {deskcmd::kCutFilter, deskcmd::kCopyFilter, deskcmd::kChangeFilter, deskcmd::kRemoveFilter,
+                            deskcmd::kListAdd, deskcmd::kListReplace, deskcmd::kListJoin})
+    enableCommand(cmd, false);
+}
 
 void ProjectWindow::buildMenus() {
   try {
@@ -34,6 +72,8 @@ void ProjectWindow::buildMenus() {
     if (menuBar_->containsItem(id)) menuBar_->deleteItem(id);
   commandHandler_ = std::make_unique<ProjectCommandHandler>(this);
   commandHandler_->handleEventsFor(this);
+  menuHandler_ = std::make_unique<ProjectMenuHandler>(this);
+  menuHandler_->handleEventsFor(this);
 }
 
 void ProjectWindow::postCommand(unsigned long id) {
@@ -54,15 +94,46 @@ void ProjectWindow::setProjectOpen(bool open) {
     setText(programText(kTextNoProject) + " - " + programText(kTextTitle));
     projectFile_ = IString();
   }
-  IMenu& bar = menu();
-  auto enable = [&bar](unsigned long id, bool on) {
-    if (bar.containsItem(id)) bar.enableItem(id, on);
-  };
-  for (unsigned long id : {1009ul, 1006ul, 1010ul, 1011ul, 1012ul, 1061ul, 1015ul, 1016ul, 1019ul})
-    enable(id, open);
-  for (unsigned long id = 1302; id <= 1318; ++id) enable(id, open);
-  for (unsigned long id : {1017ul, 1020ul, 1021ul, 1022ul, 1023ul, 1024ul, 1031ul}) enable(id, false);
+  for (unsigned long id : {1009ul, 1006ul, 1007ul, 1010ul, 1011ul, 1012ul, 1061ul, 1015ul, 1016ul, 1019ul, 1301ul})
+    enableCommand(id, open);
+  for (unsigned long id = 1311; id <= 1318; ++id) enableCommand(id, open);
+  for (unsigned long id : {1017ul, 1027ul, 1028ul, 1029ul, 1031ul, 1020ul, 1021ul, 1022ul, 1023ul, 1024ul})
+    enableCommand(id, false);
+  // The buttons of the list, the tree and the run wait for what they act on.
+  for (unsigned long id : {1084ul, 1085ul, 1086ul, 1087ul, 1088ul, 1091ul}) enableCommand(id, false);
   fillProjectActions(open);
+  if (open) updateTreeStates();
+}
+
+void ProjectWindow::enableCommand(unsigned long id, bool on) {
+  if (menuBar_ && menuBar_->containsItem(id)) menuBar_->enableItem(id, on);
+  for (const auto& button : toolButtons_)
+    if (button->id() == id) button->enable(on);
+}
+
+bool ProjectWindow::isCommandEnabled(unsigned long id) const {
+  for (const auto& button : toolButtons_)
+    if (button->id() == id) return button->isEnabled();
+  return menuBar_ && menuBar_->containsItem(id) && menuBar_->isItemEnabled(id);
+}
+
+void ProjectWindow::updateTreeStates() {
+  const QTreeWidgetItem* item = w_->tree->currentItem();
+  const bool chosen = item && projectOpen_ && FilterType(item->data(0, kRoleKind).toInt()) != kFilterNew;
+  enableCommand(deskcmd::kCutFilter, chosen);
+  enableCommand(deskcmd::kCopyFilter, chosen);
+  // Collapsing needs an expanded item, expanding a collapsed one; both an
+  // item with children (a placeholder counts: it is listed on expansion).
+  const bool children = item && projectOpen_ && item->childCount() > 0;
+  enableCommand(deskcmd::kCollapseItem, children && item->isExpanded());
+  enableCommand(1087, children && item->isExpanded());
+  enableCommand(deskcmd::kExpandItem, children && !item->isExpanded());
+  enableCommand(1088, children && !item->isExpanded());
+  // Collapsing the whole tree has work while some item is expanded.
+  bool expanded = false;
+  for (int i = 0; projectOpen_ && !expanded && i < w_->tree->topLevelItemCount(); ++i)
+    expanded = w_->tree->topLevelItem(i)->isExpanded();
+  enableCommand(deskcmd::kCollapseAll, expanded);
 }
 
 void ProjectWindow::fillProjectActions(bool fill) {
@@ -105,6 +176,10 @@ void ProjectWindow::updateItemStates() {
   enable(deskcmd::kFindNext, rows && !findText_.isEmpty());
   for (unsigned long id : {deskcmd::kClearList, deskcmd::kSelectAll, deskcmd::kInvert, deskcmd::kRefreshAll})
     enable(id, rows);
+  // The tool bar's copy, find and next buttons follow their menu items.
+  enableCommand(1084, selected);
+  enableCommand(1085, rows);
+  enableCommand(1086, rows && !findText_.isEmpty());
 }
 
 bool ProjectWindow::guarded() {
@@ -189,8 +264,8 @@ bool ProjectWindow::command(unsigned long id) {
   using namespace deskcmd;
   // Tool bar buttons repeat menu commands.
   static const std::pair<unsigned long, unsigned long> kButtons[] = {
-      {1082, kNew}, {1083, kOpen}, {1084, kCopyRows}, {1085, kFind}, {1086, kFindNext}, {1087, kExpandItem},
-      {1088, kCollapseItem}, {1089, kListFont}, {kHelpUsingButton, kHelpUsing}};
+      {1082, kNew}, {1083, kOpen}, {1084, kCopyRows}, {1085, kFind}, {1086, kFindNext}, {1087, kCollapseItem},
+      {1088, kExpandItem}, {1089, kListFont}, {kHelpUsingButton, kHelpUsing}};
   for (const auto& [button, item] : kButtons)
     if (id == button) id = item;
   // The project actions of submenu 1061.
@@ -266,7 +341,11 @@ bool ProjectWindow::command(unsigned long id) {
         setShowMode(mode, false);
       }
       if (context_.options.SHOWCONTEXT != before.SHOWCONTEXT) showContextColumn(context_.options.SHOWCONTEXT != 0);
-      if (context_.options.SHOWDATE != before.SHOWDATE) showDateColumn(context_.options.SHOWDATE != 0);
+      if (context_.options.SHOWDATE != before.SHOWDATE) {
+        // The rows shown are listed again, with their dates or without.
+        showDateColumn(context_.options.SHOWDATE != 0);
+        postCommand(kRefreshAll);
+      }
       saveProject();
       return true;
     }
@@ -400,11 +479,7 @@ bool ProjectWindow::command(unsigned long id) {
       return true;
     case kRefreshRows: {
       if (guarded()) return true;
-      std::vector<std::tuple<IString, FilterType, IString>> again;
-      for (const projDetailsObject* row : selectedRowObjects())
-        if (row->list && std::none_of(again.begin(), again.end(), [row](const auto& l) { return std::get<0>(l) == row->list->key; }))
-          again.emplace_back(row->list->key, row->list->kind, row->list->hostText);
-      relistListings(std::move(again), true);
+      for (projDetailsObject* row : selectedRowObjects()) refreshRow(row);
       return true;
     }
     case kToggleWrap:
@@ -491,6 +566,7 @@ bool ProjectWindow::command(unsigned long id) {
       else if (listingIndexOf(filters_.items[size_t(current)].text) >= 0) removeListing(filters_.items[size_t(current)].text);
       queueListing(current);
       context_.options.SHOW = mode;
+      postCommand(kClearSuppress);
       return true;
     }
     case kListAgain: {
@@ -591,15 +667,7 @@ bool ProjectWindow::command(unsigned long id) {
       if (guarded()) return true;
       const int current = currentFilter();
       if (current < 0) return true;
-      const IString name = filters_.items[size_t(current)].text;
-      if (listingIndexOf(name) < 0) {
-        showStatusText(kTextNotListed, name);
-        return true;
-      }
-      removeListing(name);
-      // The last listing gone, the view is empty again, its added columns too.
-      if (listings_.empty()) clearDetails();
-      showStatusText(kTextListingRemoved, name);
+      takeOutListing(filters_.items[size_t(current)].text);
       return true;
     }
     case kDeleteItems:

@@ -29,6 +29,8 @@ bool ProjectWindow::claimFor(const IString& file) {
 }
 
 void ProjectWindow::clearDetails() {
+  // The clearing is a request of its own: it ends with an empty status text.
+  w_->status->setText(QString());
   w_->details->clear();
   rows_.clear();
   listings_.clear();
@@ -37,6 +39,7 @@ void ProjectWindow::clearDetails() {
   columns_.clearGroups();
   applyColumnView();
   updateItemStates();
+  updateDetailsTitle();
 }
 
 void ProjectWindow::readProject(const IString& file, bool asNew) {
@@ -133,10 +136,14 @@ bool ProjectWindow::deleteProject() {
     showStatusText(kTextCancelled);
     return false;
   }
+  // A file that stays is told, and its project stays open.
+  std::error_code ec;
+  if (!std::filesystem::remove(file.str(), ec) && std::filesystem::exists(file.str())) {
+    postDeferredMessage(kMessageNotDeleted, kMessageNotDeleted, kMessageStyleOk, file);
+    return false;
+  }
   clearDetails();
   guard_.release();
-  std::error_code ec;
-  std::filesystem::remove(file.str(), ec);
   filters_.items.clear();
   w_->tree->clear();
   setProjectOpen(false);

@@ -36,7 +36,7 @@ bool ProjectWindow::changeFilter(int index, const IString& given) {
   const IString text = expandEnvironment(given);
   FilterItem& item = filters_.items[size_t(index)];
   if (item.kind == kFilterRec || item.kind == kFilterNew) return false;
-  removeListing(item.text);
+  takeOutListing(item.text);
   item.text = text;
   filters_.quiet = true;
   QTreeWidgetItem* shown = w_->tree->topLevelItem(index);
@@ -46,13 +46,15 @@ bool ProjectWindow::changeFilter(int index, const IString& given) {
   if (current) w_->tree->setCurrentItem(w_->tree->topLevelItem(index));
   filters_.quiet = false;
   saveProject();
+  // Listing every filter, the changed one is listed again.
+  if (context_.options.SHOW == 3 && !guarded()) queueListing(index);
   return true;
 }
 
 bool ProjectWindow::removeFilter(int index) {
   if (index < 0 || size_t(index) >= filters_.items.size()) return false;
   const FilterItem item = filters_.items[size_t(index)];
-  removeListing(item.text);
+  takeOutListing(item.text);
   filters_.items.erase(filters_.items.begin() + index);
   if (filters_.newItem == index) filters_.newItem = -1;
   else if (filters_.newItem > index) --filters_.newItem;

@@ -132,6 +132,11 @@ bool ProjectWindow::popupCommand(unsigned long id) {
 
 bool ProjectWindow::openSelection() {
   const std::vector<projDetailsObject*> selected = selectedRowObjects();
+  // Fields have no actions: opening one shows its properties.
+  if (!selected.empty() && selected.front()->kind() == kFilterFld) {
+    postCommand(deskcmd::kItemProperties);
+    return true;
+  }
   const std::vector<ActionsListItem*> actions = levels_->actionsFor(selected);
   if (actions.empty()) {
     showStatusText(kTextNoAction);
@@ -148,6 +153,14 @@ void ProjectWindow::runChosenAction(ActionsListItem* action, bool onProject) {
   const bool confirm = confirmActions_ && action != oneOffAction_.get();
   if (!onProject) {
     runActionOnSelection(run, confirm);
+    return;
+  }
+  // The project's server as the configuration knows it now; a remote
+  // action does not run without one.
+  unsigned long message = 0;
+  if (!projectServer(context_.options, ServerNames::current(), context_.projectServer, message) && run.remote) {
+    if (message == kMessageNoServer) postDeferredMessage(kMessageNoServer, 0, kMessageStyleOk);
+    else postDeferredMessage(kMessageUnknownServer, kMessageUnknownServer, kMessageStyleOk, context_.projectServer);
     return;
   }
   auto list = std::make_shared<std::vector<RunListItem>>();
@@ -194,7 +207,6 @@ bool ProjectWindow::confirmRunList(const RunAction& action, std::vector<RunListI
 namespace {
 constexpr unsigned long kTreeMenu = 1300;
 constexpr unsigned long kTextItemsDeleted = 1147;
-constexpr unsigned long kMessageNotDeleted = 1166;
 
 void flattenMenu(const std::vector<plat::MenuItemTemplate>& items, std::vector<ProjectWindow::MenuItem>& out) {
   for (const plat::MenuItemTemplate& item : items) {
@@ -343,19 +355,60 @@ void ProjectWindow::setFlag(unsigned long item, bool on) {
 // ---------------------------------------------------------------------------
 // The command entry bar
 
+namespace {
+constexpr unsigned long kRunPicture = 24, kRecallPicture = 23;
+}
+
 void ProjectWindow::buildEntryBar() {
   w_->entryRun->setText(toQ(programText(1582)));
   w_->entryRecall->setText(toQ(programText(1583)));
+  // Their pictures, beside their texts.
+  w_->entryRun->setIcon(programIcon(kRunPicture));
+  w_->entryRecall->setIcon(programIcon(kRecallPicture));
   w_->entryRun->setEnabled(false);
   w_->entryRecall->setEnabled(false);
-  w_->entryServer->addItem("<LOCAL>");
-  for (const std::string& name : ServerNames::current().names)
-    if (name != "LOCAL") w_->entryServer->addItem(QString::fromStdString("<" + name + ">"));
+  fillServerBox();
+  // The servers of the configuration as it is when the list opens.
+  if (auto* box = dynamic_cast<ServerBox*>(w_->entryServer.data())) box->opening = [this] { fillServerBox(); };
   QObject::connect(w_->entryCommand, &QComboBox::editTextChanged, w_->entryCommand, [this](const QString& text) {
     w_->entryRun->setEnabled(!text.isEmpty() && !entryRunning_);
   });
+  // An entry picked from the history puts its server and command in place.
+  QObject::connect(w_->entryCommand, QOverload<int>::of(&QComboBox::activated), w_->entryCommand, [this](int at) {
+    if (at >= 0) applyHistoryEntry(IString(w_->entryCommand->itemText(at).toLocal8Bit().toStdString()));
+  });
   QObject::connect(w_->entryRun, &QPushButton::clicked, w_->entryRun, [this] { runEntry(); });
   QObject::connect(w_->entryRecall, &QPushButton::clicked, w_->entryRecall, [this] { recallEntry(); });
+}
+
+void ProjectWindow::fillServerBox() {
+  const QString chosen = w_->entryServer->currentText();
+  w_->entryServer->clear();
+  w_->entryServer->addItem("<LOCAL>");
+  for (const std::string& name : ServerNames::current().names)
+    if (name != "LOCAL") w_->entryServer->addItem(QString::fromStdString("<" + name + ">"));
+  if (const int at = w_->entryServer->findText(chosen); at >= 0) w_->entryServer->setCurrentIndex(at);
+}
+
+bool ProjectWindow::applyHistoryEntry(const IString& entry) {
+  const std::string text = entry;
+  const size_t close = text.find('>');
+  if (close == std::string::npos) return true;
+  const std::string server = text.substr(0, close + 1);
+  fillServerBox();
+  w_->entryCommand->setEditText(toQ(IString(text.substr(close + 1))));
+  int at = w_->entryServer->findText(QString::fromStdString(server));
+  if (at < 0 && server == "<>") at = w_->entryServer->findText("<LOCAL>");
+  if (at < 0) {
+    // A server the configuration no longer lists: the project's own.
+    IString project;
+    unsigned long message = 0;
+    if (!projectServer(context_.options, ServerNames::current(), project, message)) return false;
+    at = w_->entryServer->findText(toQ("<" + project + ">"));
+    if (at < 0) return false;
+  }
+  w_->entryServer->setCurrentIndex(at);
+  return true;
 }
 
 void ProjectWindow::enterCommand(const IString& text, const IString& serverEntry) {
@@ -401,6 +454,6 @@ bool ProjectWindow::runEntry() {
 
 bool ProjectWindow::recallEntry() {
   if (history_.entries().empty()) return false;
-  enterCommand(IString(history_.entries().front()));
+  if (!applyHistoryEntry(IString(history_.entries().front()))) return false;
   return runEntry();
 }

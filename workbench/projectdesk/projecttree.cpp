@@ -53,16 +53,9 @@ void ProjectWindow::expandItem(QTreeWidgetItem* item) {
   std::string server = "LOCAL";
   if (kind != kFilterLoc) {
     server = treeServerOf(text, item->data(0, kRoleHost).toString().toStdString());
-    const ServerNames servers = ServerNames::current();
-    if (server.empty()) server = servers.defaultServer;
-    if (server.empty() || (server != "LOCAL" && !servers.contains(server))) {
-      if (!useCache) {
-        item->setExpanded(false);
-        if (server.empty()) postDeferredMessage(kMessageNoServer, kMessageNoServer, kMessageStyleOk);
-        else postDeferredMessage(kMessageUnknownServer, kMessageUnknownServer, kMessageStyleOk, server);
-        return;
-      }
-      if (server.empty()) server = kFallbackServer;
+    if (!listingServerOf(server, kind)) {
+      item->setExpanded(false);
+      return;
     }
   }
   if (isBusy()) {
@@ -70,11 +63,11 @@ void ProjectWindow::expandItem(QTreeWidgetItem* item) {
     item->setExpanded(false);
     return;
   }
-  listStop_ = false;
   const unsigned long long serial = item->data(0, kRoleSerial).toULongLong();
-  showStatus(IString("<") + server + ">" + IString(listCallOf(treePathOf(text), kind, useCache).listText));
+  beginHostRequest(IString("<") + server + ">" + IString(listCallOf(treePathOf(text), kind, useCache).listText));
   background_.post([this, serial, text, kind, server, useCache] {
-    auto listing = std::make_shared<TreeChildListing>(listTreeChildren(text, kind, server, useCache, &listStop_));
+    auto listing = std::make_shared<TreeChildListing>(
+        listTreeChildren(text, kind, server, useCache, &listStop_, [this] { hostRequestOpened(); }));
     onWindowThread([this, serial, listing, server] { fillTreeItem(serial, *listing, server); });
   });
 }
@@ -90,12 +83,13 @@ void ProjectWindow::fillTreeItem(unsigned long long serial, const TreeChildListi
     if (next->data(0, kRoleSerial).toULongLong() == serial) item = next;
     for (int i = 0; i < next->childCount(); ++i) pending.push_back(next->child(i));
   }
+  endHostRequest(IString(listing.requestText), int(listing.children.size()));
   if (!item || !hasPlaceholder(item)) return;
   const FilterType kind = FilterType(item->data(0, kRoleKind).toInt());
   if (listing.rc == QRERC_BUSY) postDeferredMessage(kMessageServerBusy, kMessageServerBusy, kMessageStyleOk, server);
   else if (listing.unknownServer) postDeferredMessage(kMessageUnknownServer, kMessageUnknownServer, kMessageStyleOk, server);
   if (listing.children.empty()) {
-    if (!listing.errorText.empty()) w_->status->setText(toQ(IString(listing.errorText)));
+    if (!listing.errorText.empty() && !listing.stopped) w_->status->setText(toQ(IString(listing.errorText)));
     item->setExpanded(false);
     // A container the host answered as empty has nothing to expand; after a
     // failure or a stop the next expansion tries again.
@@ -113,7 +107,7 @@ void ProjectWindow::fillTreeItem(unsigned long long serial, const TreeChildListi
     item->addChild(added);
   }
   filters_.quiet = false;
-  w_->status->setText(toQ(IString(listing.requestText) + "  (" + IString(int(listing.children.size())) + ")"));
+  updateTreeStates();
 }
 
 void ProjectWindow::collapseItem(QTreeWidgetItem* item) {

@@ -94,8 +94,16 @@ public:
               horizontal->setObjectName("innerSplit");
               auto* tree = new QTreeWidget(horizontal);
               tree->setObjectName("tree");
-              auto* details = new QTreeWidget(horizontal);
+              // The details view under its title, which names its listings.
+              auto* detailsBox = new QWidget(horizontal);
+              auto* detailsLayout = new QVBoxLayout(detailsBox);
+              detailsLayout->setContentsMargins(0, 0, 0, 0);
+              auto* detailsTitle = new QLabel(detailsBox);
+              detailsTitle->setObjectName("detailsTitle");
+              auto* details = new QTreeWidget(detailsBox);
               details->setObjectName("details");
+              detailsLayout->addWidget(detailsTitle);
+              detailsLayout->addWidget(details);
               horizontal->setStretchFactor(1, 2);
               auto* monitorBox = new QWidget(vertical);
               auto* monitorLayout = new QVBoxLayout(monitorBox);
@@ -117,7 +125,7 @@ public:
               auto* entry = new QWidget(box);
               auto* entryLayout = new QHBoxLayout(entry);
               entryLayout->setContentsMargins(0, 0, 0, 0);
-              auto* servers = new QComboBox(entry);
+              auto* servers = new ServerBox(entry);
               servers->setObjectName("entryServer");
               auto* commandBox = new QComboBox(entry);
               commandBox->setObjectName("entryCommand");
@@ -250,6 +258,7 @@ ProjectWindow::ProjectWindow(const IString& projectDirectory, const IString& set
   w_->details = root->findChild<QTreeWidget*>("details");
   w_->monitor = root->findChild<QPlainTextEdit*>("monitor");
   w_->status = root->findChild<QLabel*>("status");
+  w_->detailsTitle = root->findChild<QLabel*>("detailsTitle");
   w_->entryServer = root->findChild<QComboBox*>("entryServer");
   w_->entryCommand = root->findChild<QComboBox*>("entryCommand");
   w_->entryRun = root->findChild<QPushButton*>("entryRun");
@@ -266,6 +275,17 @@ ProjectWindow::ProjectWindow(const IString& projectDirectory, const IString& set
   w_->details->setRootIsDecorated(false);
   w_->details->setSelectionMode(QAbstractItemView::ExtendedSelection);
   QObject::connect(w_->tree, &QTreeWidget::currentItemChanged, w_->tree, [this](QTreeWidgetItem* item) {
+    updateTreeStates();
+    // An entry under the placeholder of a new filter adds a filter of its kind.
+    if (item && FilterType(item->data(0, kRoleKind).toInt()) == kFilterNew) {
+      static const std::pair<unsigned long, unsigned long> kEntryCommands[] = {
+          {1553, deskcmd::kAddLocal},      {1554, deskcmd::kAddLibrary},    {1555, deskcmd::kAddObject},
+          {1556, deskcmd::kAddMember},     {1557, deskcmd::kAddField},      {1558, deskcmd::kAddPlxProject},
+          {1559, deskcmd::kAddPlxGroup},   {1560, deskcmd::kAddPlxParts}};
+      const IString text = IString(itemText(item));
+      for (const auto& [textId, add] : kEntryCommands)
+        if (programText(textId) == text) postCommand(add);
+    }
     if (!item || filters_.quiet) {
       filters_.quiet = false;
       return;
@@ -277,10 +297,16 @@ ProjectWindow::ProjectWindow(const IString& projectDirectory, const IString& set
     // A host container under a filter lists as a filter of its own.
     const FilterType kind = FilterType(item->data(0, kRoleKind).toInt());
     if (item->data(0, kRolePlaceholder).toBool() || kind == kFilterNew || guarded()) return;
-    queueListingOf(FilterItem{kind, IString(item->data(0, kRoleText).toString().toLocal8Bit().toStdString())});
+    queueListingOf(FilterItem{kind, IString(item->data(0, kRoleText).toString().toLocal8Bit().toStdString())}, item);
   });
-  QObject::connect(w_->tree, &QTreeWidget::itemExpanded, w_->tree, [this](QTreeWidgetItem* item) { expandItem(item); });
-  QObject::connect(w_->tree, &QTreeWidget::itemCollapsed, w_->tree, [this](QTreeWidgetItem* item) { collapseItem(item); });
+  QObject::connect(w_->tree, &QTreeWidget::itemExpanded, w_->tree, [this](QTreeWidgetItem* item) {
+    expandItem(item);
+    updateTreeStates();
+  });
+  QObject::connect(w_->tree, &QTreeWidget::itemCollapsed, w_->tree, [this](QTreeWidgetItem* item) {
+    collapseItem(item);
+    updateTreeStates();
+  });
   // The monitor's text is drawn on the window's thread, once per burst of
   // changes.
   std::shared_ptr<std::atomic<bool>> alive = w_->alive;
@@ -297,7 +323,12 @@ ProjectWindow::ProjectWindow(const IString& projectDirectory, const IString& set
     }, Qt::QueuedConnection);
   });
   runner_.showStatus = [this](const IString& text) { showStatus(text); };
+  // A command of an action that refreshes lists its row's object again.
+  runner_.refreshRow = [this](projDetailsObject* row) { onWindowThread([this, row] { refreshRow(row); }); };
+  // Stop can be pressed while a run goes on.
+  runner_.stopEnabled = [this](bool on) { onWindowThread([this, on] { enableCommand(deskcmd::kStop, on); }); };
   runner_.endedText = programText(kTextRunEnded);
+  runner_.promptText = programText(kTextPrompting);
   runner_.failedText = programText(kTextRunFailed);
   runner_.addToHistory = [this](const IString& command, const IString& server) {
     onWindowThread([this, command, server] {
@@ -320,13 +351,20 @@ ProjectWindow::ProjectWindow(const IString& projectDirectory, const IString& set
         menu.addSeparator();
         continue;
       }
-      menu.addAction(QString::fromLocal8Bit(text.c_str()))->setData(QVariant::fromValue(qulonglong(id)));
+      QAction* added = menu.addAction(QString::fromLocal8Bit(text.c_str()));
+      added->setData(QVariant::fromValue(qulonglong(id)));
+      added->setEnabled(popupItemEnabled(id));
     }
     if (QAction* chosen = menu.exec(w_->details->viewport()->mapToGlobal(at)))
       popupCommand(chosen->data().toULongLong());
   });
   QObject::connect(w_->details, &QTreeWidget::itemActivated, w_->details, [this] { openSelection(); });
   QObject::connect(w_->details, &QTreeWidget::itemSelectionChanged, w_->details, [this] { updateItemStates(); });
+  // The cursored row names itself in the information area.
+  QObject::connect(w_->details, &QTreeWidget::currentItemChanged, w_->details, [this](QTreeWidgetItem* item) {
+    const int at = item ? w_->details->indexOfTopLevelItem(item) : -1;
+    if (at >= 0 && size_t(at) < rows_.size()) w_->status->setText(toQ(rows_[size_t(at)]->infoText()));
+  });
   w_->details->header()->setSectionsClickable(true);
   QObject::connect(w_->details->header(), &QHeaderView::sectionClicked, w_->details, [this](int logical) {
     // The clicked heading's place among the columns in the view.
@@ -391,6 +429,7 @@ void ProjectWindow::closeWindow() {
 
 ProjectWindow::~ProjectWindow() {
   instanceHandler_->stopHandlingEventsFor(this);
+  if (menuHandler_) menuHandler_->stopHandlingEventsFor(this);
   if (resizeHandler_) resizeHandler_->stopHandlingEventsFor(this);
   guard_.release();
   w_->alive->store(false);
@@ -449,61 +488,97 @@ void ProjectWindow::showListing(int itemIndex) {
   queueListing(itemIndex);
 }
 
-void ProjectWindow::queueListing(int itemIndex) { queueListingOf(filters_.items[size_t(itemIndex)]); }
+void ProjectWindow::queueListing(int itemIndex) {
+  queueListingOf(filters_.items[size_t(itemIndex)], w_->tree->topLevelItem(itemIndex));
+}
 
-void ProjectWindow::queueListingOf(const FilterItem& item) {
-  const int itemIndex = -1;
+void ProjectWindow::queueListingOf(const FilterItem& item, const QTreeWidgetItem* treeItem) {
   if (context_.options.SHOW != 1 && listingIndexOf(item.text) >= 0) {
     showStatusText(kTextAlreadyListed, item.text);
     return;
   }
-  levels_->prepareForListing(item.kind);
-  listStop_ = false;
   std::string text = item.text;
-  std::string server = "LOCAL";
-  if (!text.empty() && text[0] == '<') server = text.substr(1, text.find('>') - 1);
-  else text = "<LOCAL>" + text;
-  // A change-management item names its server before "/PLX".
-  if (server.find("/PLX") != std::string::npos) server = server.substr(0, server.find('/'));
+  if (text.empty() || text[0] != '<') text = "<LOCAL>" + text;
+  std::string server = treeServerOf(text, std::string());
+  if (!listingServerOf(server, item.kind)) return;
+  levels_->prepareForListing(item.kind);
   const bool withDate = datesWanted();
   const bool useCache = context_.options.USECACHE != 0;
-  showStatus(IString("<") + server + ">" + IString(text.substr(text.find('>') + 1)));
-  background_.post([this, itemIndex, text, server, kind = item.kind, withDate, useCache] {
+  // A host item the tree shows expanded lists what its children hold: each
+  // child that holds more is listed in turn, every other one is a listing
+  // of its own under this one.
+  std::vector<std::pair<std::string, bool>> children;
+  if (treeItem && item.kind != kFilterLoc && !hasPlaceholder(treeItem))
+    for (int i = 0; i < treeItem->childCount(); ++i)
+      children.emplace_back(itemText(treeItem->child(i)), treeItem->child(i)->childCount() > 0);
+  beginHostRequest(IString("<") + server + ">" + IString(text.substr(text.find('>') + 1)));
+  background_.post([this, text, server, kind = item.kind, withDate, useCache, children] {
+    auto out = std::make_shared<ListedRows>();
     auto listing = std::make_unique<detailsListObject>(IString(text), kind, IString(server));
     listing->extra = serverExtraText(server);
-    std::vector<std::unique_ptr<projDetailsObject>> rows;
-    ListingResult result = listFilter(*listing, rows, withDate, useCache, &listStop_);
-    // The rows go to the window's thread with their listing.
-    auto shared = std::make_shared<std::tuple<std::vector<std::unique_ptr<projDetailsObject>>,
-                                              std::unique_ptr<detailsListObject>, ListingResult>>(
-        std::move(rows), std::move(listing), std::move(result));
-    onWindowThread([this, itemIndex, shared] {
-      showRows(itemIndex, std::move(std::get<0>(*shared)), std::move(std::get<1>(*shared)),
-               std::move(std::get<2>(*shared)));
-    });
+    if (children.empty()) {
+      out->result = listFilter(*listing, out->rows, withDate, useCache, &listStop_, false,
+                               [this] { hostRequestOpened(); });
+      out->listings.push_back(std::move(listing));
+    } else {
+      listing->flag = 1;
+      detailsListObject* parent = listing.get();
+      out->listings.push_back(std::move(listing));
+      std::function<void(const std::string&, bool)> visit = [&](const std::string& child, bool holdsMore) {
+        if (listStop_.load()) {
+          out->result.stopped = true;
+          return;
+        }
+        if (holdsMore) {
+          const TreeChildListing next = listTreeChildren(child, kind, server, useCache, &listStop_);
+          for (const TreeChild& c : next.children) visit(c.text, isExpandable(kind, c.text, {}));
+          out->result.stopped = out->result.stopped || next.stopped;
+          return;
+        }
+        auto leaf = std::make_unique<detailsListObject>(IString(child), kind, IString(server));
+        leaf->extra = parent->extra;
+        leaf->hasParent = 1;
+        leaf->parent = parent;
+        const ListingResult r = listFilter(*leaf, out->rows, withDate, useCache, &listStop_);
+        out->result.count += r.count;
+        out->result.stopped = out->result.stopped || r.stopped;
+        if (r.rc != 0 && out->result.rc == 0) {
+          out->result.rc = r.rc;
+          out->result.errorText = r.errorText;
+        }
+        out->listings.push_back(std::move(leaf));
+      };
+      hostRequestOpened();
+      for (const auto& [child, holdsMore] : children) visit(child, holdsMore);
+    }
+    // The rows go to the window's thread with their listings.
+    onWindowThread([this, out] { showRows(std::move(*out)); });
   });
 }
 
-void ProjectWindow::addRowItem(const projDetailsObject& row) {
+void ProjectWindow::addRowItem(const projDetailsObject& row, int at) {
   QStringList texts;
   for (int c = 0; c < kColumnCount; ++c) texts << toQ(columnText(row, c));
   auto* item = new QTreeWidgetItem(texts);
   showIcon(item, detailcol::kName, row.iconId);
-  w_->details->addTopLevelItem(item);
+  if (at < 0) w_->details->addTopLevelItem(item);
+  else w_->details->insertTopLevelItem(at, item);
 }
 
-void ProjectWindow::showRows(int, std::vector<std::unique_ptr<projDetailsObject>> rows,
-                             std::unique_ptr<detailsListObject> listing, ListingResult result) {
+void ProjectWindow::showRows(ListedRows listed) {
+  const IString key = listed.listings.front()->key;
+  const IString host = listed.listings.front()->hostText;
+  const ListingResult& result = listed.result;
   // The chosen filter's items replace the view's, or join them.
   if (context_.options.SHOW == 1) clearDetails();
-  else if (listingIndexOf(listing->key) >= 0) removeListing(listing->key);
+  else if (listingIndexOf(key) >= 0) removeListing(key);
   // The first listing of a kind that needs more columns adds them.
-  if (columns_.addGroupsFor(listing->kind, datesWanted())) applyColumnView();
-  for (auto& row : rows) {
+  if (columns_.addGroupsFor(listed.listings.front()->kind, datesWanted())) applyColumnView();
+  for (auto& row : listed.rows) {
     addRowItem(*row);
     rows_.push_back(std::move(row));
   }
-  listings_.push_back(std::move(listing));
+  for (auto& listing : listed.listings) listings_.push_back(std::move(listing));
   // Columns fit their texts, but for those the user gave a width; a gap of
   // two characters keeps a column's text off the next one's (the last
   // column fills the view anyway).
@@ -521,8 +596,68 @@ void ProjectWindow::showRows(int, std::vector<std::unique_ptr<projDetailsObject>
     if (size_t(c) < givenWidths_.size()) givenWidths_[size_t(c)] = w_->details->columnWidth(c);
   }
   updateItemStates();
-  if (result.rc != 0) w_->status->setText(toQ(result.errorText));
-  else w_->status->setText(toQ(listingsTitle() + "  (" + IString(int(rows_.size())) + ")"));
+  updateDetailsTitle();
+  endHostRequest(key, result.count);
+  // A busy server is told at once; a failure's text stays in the
+  // information area while the view shows no rows of it.
+  if (result.rc == QRERC_BUSY)
+    postDeferredMessage(kMessageServerBusy, kMessageServerBusy, kMessageStyleOk, host);
+  else if (result.rc != 0 && result.count == 0 && !result.stopped)
+    w_->status->setText(toQ(result.errorText));
+}
+
+bool ProjectWindow::listingServerOf(std::string& server, FilterType kind) {
+  if (kind == kFilterLoc) {
+    server = "LOCAL";
+    return true;
+  }
+  unsigned long message = 0;
+  if (resolveListServer(server, context_.options.USECACHE != 0, ServerNames::current(), message)) return true;
+  if (message == kMessageNoServer) postDeferredMessage(kMessageNoServer, kMessageNoServer, kMessageStyleOk);
+  else postDeferredMessage(kMessageUnknownServer, kMessageUnknownServer, kMessageStyleOk, IString(server));
+  return false;
+}
+
+void ProjectWindow::beginHostRequest(const IString& requestText, const IString& ownText) {
+  listStop_ = false;
+  // The information area stands out while the request runs.
+  w_->status->setAutoFillBackground(true);
+  QPalette highlighted = w_->status->palette();
+  highlighted.setColor(QPalette::Window, highlighted.color(QPalette::Highlight));
+  highlighted.setColor(QPalette::WindowText, highlighted.color(QPalette::HighlightedText));
+  w_->status->setPalette(highlighted);
+  if (!ownText.isEmpty()) w_->status->setText(toQ(ownText));
+  else showUtilityStatusText(kUtilityTextListing, requestText);
+  w_->status->repaint();
+  enableCommand(deskcmd::kStop, false);
+}
+
+void ProjectWindow::hostRequestOpened() {
+  onWindowThread([this] { enableCommand(deskcmd::kStop, true); });
+}
+
+void ProjectWindow::endHostRequest(const IString& requestText, int count) {
+  w_->status->setAutoFillBackground(false);
+  w_->status->setPalette(QPalette());
+  if (listStop_.load()) showUtilityStatusText(kUtilityTextStopped);
+  else if (!requestText.isEmpty()) showUtilityStatusText(kUtilityTextListed, requestText, IString(count));
+  else w_->status->setText(QString());
+  enableCommand(deskcmd::kStop, false);
+  listStop_ = false;
+}
+
+void ProjectWindow::updateDetailsTitle() {
+  if (!w_->detailsTitle) return;
+  if (listings_.empty()) {
+    w_->detailsTitle->setText(QString());
+    return;
+  }
+  const IString inserts[4] = {listingsTitle()};
+  w_->detailsTitle->setText(toQ(withInserts(programText(kTextDetailsTitle), '&', inserts)));
+}
+
+std::string ProjectWindow::detailsTitle() const {
+  return w_->detailsTitle ? w_->detailsTitle->text().toStdString() : std::string();
 }
 
 int ProjectWindow::listingIndexOf(const IString& filterText) const {
@@ -531,18 +666,37 @@ int ProjectWindow::listingIndexOf(const IString& filterText) const {
   return -1;
 }
 
+void ProjectWindow::takeOutListing(const IString& key) {
+  allListed_ = false;
+  if (listingIndexOf(key) < 0) {
+    showStatusText(kTextNotListed, key);
+    return;
+  }
+  removeListing(key);
+  // The last listing gone, the view is empty again, its added columns too.
+  if (listings_.empty()) clearDetails();
+  showStatusText(kTextListingRemoved, key);
+}
+
 void ProjectWindow::removeListing(const IString& filterText) {
   const int at = listingIndexOf(filterText);
   if (at < 0) return;
   const detailsListObject* listing = listings_[size_t(at)].get();
   for (size_t i = rows_.size(); i-- > 0;) {
-    if (rows_[i]->list != listing) continue;
+    // Its rows, and those of the listings opened from its rows.
+    if (rows_[i]->list != listing && (!rows_[i]->list || rows_[i]->list->parent != listing)) continue;
     delete w_->details->takeTopLevelItem(int(i));
     rows_.erase(rows_.begin() + long(i));
   }
-  listings_.erase(listings_.begin() + at);
+  // The listing goes, and with it those opened from its rows.
+  listings_.erase(std::remove_if(listings_.begin(), listings_.end(),
+                                 [listing](const std::unique_ptr<detailsListObject>& l) {
+                                   return l.get() == listing || l->parent == listing;
+                                 }),
+                  listings_.end());
   allListed_ = false;
   updateItemStates();
+  updateDetailsTitle();
 }
 
 std::vector<std::string> ProjectWindow::listingKeys() const {
@@ -567,6 +721,10 @@ void ProjectWindow::setShowMode(uint8_t mode, bool save) {
   for (size_t i = 0; i < filters_.items.size(); ++i)
     if (filters_.items[i].kind != kFilterNew) queueListing(int(i));
   allListed_ = true;
+  // After the last listing: every filter, and the rows they gave together.
+  background_.post([this] {
+    onWindowThread([this] { showUtilityStatusText(kUtilityTextListed, "*", IString(int(rows_.size()))); });
+  });
 }
 
 void ProjectWindow::selectRows(const std::vector<int>& rows) {
@@ -587,8 +745,11 @@ ActionRunner::Request ProjectWindow::runActionOnSelection(const RunAction& actio
   reportRefusedRun(request, action.name, busy);
   if (request == ActionRunner::Request::queued && confirm && !confirmRunList(action, *list, false))
     request = ActionRunner::Request::nothing;
-  if (request == ActionRunner::Request::queued)
+  if (request == ActionRunner::Request::queued) {
     background_.post([this, list, action] { runner_.runActionList(*list, action); });
+    // A host run keeps the window in front of the user while it goes on.
+    if (action.remote) setFocus();
+  }
   return request;
 }
 
@@ -609,6 +770,10 @@ ActionRunner::Request ProjectWindow::runCommand(const IString& command, const IS
     return ActionRunner::Request::nothing;
   }
   const IString where = server.isEmpty() ? IString("LOCAL") : server;
+  if (where != "LOCAL" && NylHostBusy(where.str().c_str()) == QRERC_BUSY) {
+    postDeferredMessage(kMessageServerBusy, kMessageServerBusy, kMessageStyleOk, where);
+    return ActionRunner::Request::hostBusy;
+  }
   if (command.isEmpty()) return ActionRunner::Request::nothing;
   RunAction typed;
   typed.command = command;

@@ -58,16 +58,22 @@ constexpr unsigned long kTextCancelled = 1151;
 constexpr unsigned long kTextNoAction = 1156;
 constexpr unsigned long kTextNoCommand = 1153;
 constexpr unsigned long kTextRunEnded = 1166, kTextRunFailed = 1167;
+constexpr unsigned long kTextPrompting = 1157;
 constexpr unsigned long kTextFilterTaken = 1158;
 constexpr unsigned long kTextFilterNotListable = 1161;
+constexpr unsigned long kTextDetailsTitle = 1192;
+// Status texts of the workbench message library for host list requests.
+constexpr unsigned long kUtilityTextListing = 1309, kUtilityTextListed = 1320, kUtilityTextStopped = 1321;
 // Messages of the workbench message library.
 constexpr unsigned long kMessageDeleteProject = 1164;
 constexpr unsigned long kMessageNotWritable = 110;
+constexpr unsigned long kMessageNotDeleted = 1166;
 constexpr unsigned long kMessageStyleOk = 0x10000;
 constexpr unsigned long kMessageStyleYesNo = 0x80000;
 // The project window's frame id and its menu bar.
 constexpr unsigned long kProjectWindowId = 1000;
 constexpr unsigned long kProjectMenu = 1000;
+constexpr unsigned long kFiltersMenu = 1014;
 constexpr unsigned long kRowMenu = 1350;
 constexpr unsigned long kEmptyAreaMenu = 1351;
 
@@ -87,7 +93,7 @@ constexpr unsigned long kNew = 1003, kOpen = 1004, kImport = 1005, kSaveAs = 100
                         kFindString = 1319, kCopyItems = 1362, kMoveItems = 1363, kDeleteItems = 1364,
                         kRenameItems = 1365, kEditMembers = 1371, kRefreshRows = 1368,
                         kRunProjectAction = 1369, kRunRowAction = 1370, kEntryIdle = 1585,
-                        kExpandItem = 1027, kCollapseItem = 1028, kCollapseAll = 1029, kDebugger = 1058,
+                        kCollapseItem = 1027, kExpandItem = 1028, kCollapseAll = 1029, kDebugger = 1058,
                         kEditorErrors = 1059, kEditorCode = 1060, kHelpContents = 1063, kHelpSearch = 1066,
                         kHelpBookStart = 1071, kHelpBookFaq = 1072, kHelpBookStarting = 1073,
                         kHelpBookCommands = 1074, kHelpBookDebugger = 1075, kListAgain = 1076,
@@ -192,6 +198,11 @@ public:
   // The pop-up menu's items (id and text) on row `row` (-1: the empty
   // area), as the menu shows them.
   std::vector<std::pair<unsigned long, std::string>> popupItems(int row);
+  // Whether an item of the last popupItems can be chosen: the empty area's
+  // clear and refresh need rows.
+  bool popupItemEnabled(unsigned long id) const {
+    return !(popupOnProject_ && rows_.empty() && (id == deskcmd::kClearList || id == deskcmd::kRefreshAll));
+  }
   // A pop-up menu item was chosen (after popupItems).
   bool popupCommand(unsigned long id);
   // Opens the selected rows: their first common action runs on them.
@@ -238,6 +249,8 @@ public:
   // there is no row) whose container holds the object `newName` (a path,
   // or a member LIB/FILE(MBR)); 1 when one was listed again.
   int refreshObject(const IString& newName, const projDetailsObject* row);
+  // Lists the row's own object again and puts what it gives in its place.
+  void refreshRow(projDetailsObject* row);
   // Lists every open listing again, in place; the names text of the
   // request ("*" for more than one listing) is shown with the sum.
   void relistAll();
@@ -300,6 +313,9 @@ public:
   bool isEntryRunning() const { return entryRunning_; }
 
   IMenu& menu();
+  // A submenu of the menu bar is about to show: the project actions and
+  // the filter commands are brought up to date.
+  void submenuShowing(unsigned long id);
 
   // Claims the project for this window (and registers the window on the
   // message bus); the holder when another instance has it.
@@ -348,6 +364,14 @@ public:
   std::vector<unsigned long> rowIconIds() const;
   std::string monitorText() const;
   std::string statusText() const;
+  // The details view's title: the keys of its listings in text 1192.
+  std::string detailsTitle() const;
+  // The feedback of a host list request: begun (the information area
+  // highlighted with the request's text, or a text of its own), opened (Stop
+  // can be pressed), ended (the count, or the stop text when it was stopped).
+  void beginHostRequest(const IString& requestText, const IString& ownText = IString());
+  void hostRequestOpened();
+  void endHostRequest(const IString& requestText, int count);
   CommandMonitor& monitor() { return monitor_; }
   ActionRunner& runner() { return runner_; }
 
@@ -371,17 +395,39 @@ private:
   void showShownColumns();
   void buildMenus();
   void buildEntryBar();
+  void fillServerBox();
+  // Puts a history entry's server into the server box and its command into
+  // the command box; false when its server is gone and the project names none.
+  bool applyHistoryEntry(const IString& entry);
   void fillProjectActions(bool fill);
   void updateItemStates();
+  // The states of the commands on the tree's current item.
+  void updateTreeStates();
+  // A command's menu item and tool bar button, where the window has them.
+  void enableCommand(unsigned long id, bool on);
+
+public:
+  bool isCommandEnabled(unsigned long id) const;
+
+private:
   bool guarded();
   void clearDetails();
   int listingIndexOf(const IString& filterText) const;
   // Lists a filter's items in the background, busy or not.
   void queueListing(int itemIndex);
-  void queueListingOf(const FilterItem& item);
+  void queueListingOf(const FilterItem& item, const QTreeWidgetItem* treeItem = nullptr);
   // Takes a filter's listing and its rows out of the details view.
   void removeListing(const IString& filterText);
-  void addRowItem(const projDetailsObject& row);
+  // The same as the user's command does it: the view cleared when no
+  // listing is left, and the status text telling what was done (1140, or
+  // 1141 when the key was not listed).
+  void takeOutListing(const IString& key);
+  // A row's item in the details view: at the end, or at place `at`.
+  void addRowItem(const projDetailsObject& row, int at = -1);
+  // Puts the rows a listing of one row's object gave in the row's place
+  // (none when the object is gone; a failed listing keeps the row).
+  void replaceRow(projDetailsObject* row, std::vector<std::unique_ptr<projDetailsObject>> fresh,
+                  const ListingResult& result);
   void readProject(const IString& file, bool asNew);
   bool claimFor(const IString& file);
   IString fileOfName(const IString& name) const;
@@ -417,13 +463,34 @@ private:
   // Lists the listings again (their keys, kinds and servers) in the
   // background and puts their rows in the view; `keepOthers` keeps the
   // other listings and leaves the status line as it is.
-  void relistListings(std::vector<std::tuple<IString, FilterType, IString>> listings, bool keepOthers);
+  // A listing to list again: its key, kind and server, the key of the
+  // listing it was opened under, and whether it only stands for its
+  // children's listings (it is then made again, not listed).
+  struct Relist {
+    IString key;
+    FilterType kind;
+    IString host;
+    IString parentKey;
+    bool standsForChildren = false;
+  };
+  static Relist relistOf(const detailsListObject& listing);
+  void relistListings(std::vector<Relist> listings, bool keepOthers);
   void runHostCommandForDialog();
   int refreshObjectOf(const IString& newName, FilterType kind, const IString& host);
   SortOrder sort_;
-  void showRows(int itemIndex, std::vector<std::unique_ptr<projDetailsObject>> rows,
-                std::unique_ptr<detailsListObject> listing, ListingResult result);
+  // What a listing of a tree item gave: its listing first, then those of
+  // the children it was listed through, their rows and the outcome.
+  struct ListedRows {
+    std::vector<std::unique_ptr<detailsListObject>> listings;
+    std::vector<std::unique_ptr<projDetailsObject>> rows;
+    ListingResult result;
+  };
+  void showRows(ListedRows listed);
   void showStatus(const IString& text);
+  void updateDetailsTitle();
+  // The server a listing asks, from the one its item names; false when
+  // there is none to ask (the message is shown).
+  bool listingServerOf(std::string& server, FilterType kind);
   // Runs fn on the window's thread after the current event.
   void onWindowThread(std::function<void()> fn);
 
@@ -446,6 +513,7 @@ private:
   bool entryRunning_ = false;
   std::unique_ptr<IMenuBar> menuBar_;
   std::unique_ptr<IHandler> commandHandler_;
+  std::unique_ptr<IHandler> menuHandler_;
   ProjectFilters filters_;
   ActionContext context_;
   CommandMonitor monitor_;

@@ -57,3 +57,15 @@ int projectServer(const ProjectOptions& options, const ServerNames& servers, ISt
   server = IString(name.empty() ? std::string(kFallbackServer) : name);
   return 0;
 }
+
+int resolveListServer(std::string& server, bool useCache, const ServerNames& servers, unsigned long& message) {
+  message = 0;
+  if (server.empty()) server = servers.defaultServer;
+  if (!server.empty() && (server == "LOCAL" || servers.contains(server))) return 1;
+  if (!useCache) {
+    message = server.empty() ? kMessageNoServer : kMessageUnknownServer;
+    return 0;
+  }
+  if (server.empty()) server = kFallbackServer;
+  return 1;
+}

@@ -28,3 +28,9 @@ struct ServerNames {
 // empty server becomes "CENDRIX".
 int projectServer(const ProjectOptions& options, const ServerNames& servers, IString& server,
                   unsigned long& message);
+
+// The server a listing asks: `server` as its item names it, the default
+// server when it names none. 0 when it is neither "LOCAL" nor a known
+// server and the cache does not serve the list; `message` then tells
+// which message applies. With the cache an empty server is "CENDRIX".
+int resolveListServer(std::string& server, bool useCache, const ServerNames& servers, unsigned long& message);

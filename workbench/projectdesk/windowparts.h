@@ -26,6 +26,7 @@ struct ProjectWindow::Widgets {
   QPointer<QTreeWidget> details;
   QPointer<QPlainTextEdit> monitor;
   QPointer<QLabel> status;
+  QPointer<QLabel> detailsTitle;
   QPointer<QComboBox> entryServer;
   QPointer<QComboBox> entryCommand;
   QPointer<QPushButton> entryRun;

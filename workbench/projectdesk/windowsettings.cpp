@@ -319,7 +319,7 @@ void ProjectWindow::showHelpPanel(unsigned long panel) {
   if (!help_) {
     help_ = std::make_unique<IMerrowHelpWindow>(this);
     try {
-      help_->addLibraries("ZOLPLM.IDM");
+      help_->addLibraries("ZOLPLM.IDM KAPEGUIB.IDM");
       help_->setTitle(programText(kTextHelpTitle));
     } catch (const IException&) {
       postDeferredMessage(kMessageNoHelp, kMessageNoHelp, kMessageStyleOk, IString("ZOLPLM.IDM"));

@@ -111,6 +111,17 @@ inline std::filesystem::path temporaryFolder() {
   return temp;
 }
 
+// The entry bar's server box: its list is filled anew as it opens.
+class ServerBox : public QComboBox {
+public:
+  using QComboBox::QComboBox;
+  std::function<void()> opening;
+  void showPopup() override {
+    if (opening) opening();
+    QComboBox::showPopup();
+  }
+};
+
 // Every "&1".."&4" (or "%1".."%4") of a text by its insert; an empty
 // insert leaves its marker.
 inline IString withInserts(IString text, char marker, const IString* inserts) {

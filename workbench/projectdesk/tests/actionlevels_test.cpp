@@ -128,8 +128,11 @@ TEST_F(ActionLevelsTest, ASelectionIsOfferedTheActionsEveryRowTakesAtMostForty) 
   ASSERT_EQ(both.size(), 40u);
   EXPECT_EQ(both.front(), "All 0");
   EXPECT_EQ(both.back(), "All 39");
+  // The files are at the shipped level: the last update's log stays.
+  std::ofstream(dir_.path() / "UPDWPJA.LOG") << "an earlier update\n";
   const auto one = names(levels->actionsFor({&rpg}));
   EXPECT_EQ(one[0], "Every RPG");
+  EXPECT_EQ(testsupport::readFile(dir_.path() / "UPDWPJA.LOG"), "an earlier update\n");
   EXPECT_EQ(levels->actionsFor({&row(kFilterFld, "F", "")}).size(), 0u);
   EXPECT_TRUE(reports_.empty());
 }

@@ -49,6 +49,10 @@ TEST_F(ColumnDialogTest, WithoutStoredSettingsEveryColumnIsShownAndOkWritesNothi
   for (unsigned long id : {ColumnDialog::kShow, ColumnDialog::kHide, ColumnDialog::kMoveUp, ColumnDialog::kMoveDown,
                            ColumnDialog::kApply})
     EXPECT_FALSE(dialog->isButtonEnabled(id)) << id;
+  // Help shows the dialog's own panel of the organizer's help.
+  EXPECT_EQ(dialog->shownHelpPanel(), 0u);
+  dialog->command(ColumnDialog::kHelp);
+  EXPECT_EQ(dialog->shownHelpPanel(), 20810u);
   dialog->command(ColumnDialog::kOk);
   EXPECT_TRUE(sent_.empty());
   EXPECT_FALSE(stored());

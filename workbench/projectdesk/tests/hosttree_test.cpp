@@ -13,6 +13,31 @@
 
 namespace {
 
+TEST(HostTree, AFailedListsTextNamesThePartOfThePatternItsCodeConcerns) {
+  struct Case {
+    int code;
+    const char* pattern;
+    const char* text;
+  };
+  const Case cases[] = {
+    {287, "PAYLIB/QRPGSRC(*ALL)", "at SRV1"},
+    {288, "PAYLIB/QRPGSRC(*ALL)", "at PAYLIB"},
+    {288, "PAYLIB", "at PAYLIB"},
+    {291, "PAYLIB/QRPGSRC(*ALL) MBRTYPE(RPG)", "at QRPGSRC"},
+    {292, "PAYLIB/CUSTF RCDNAME(CUSTR) FLDNAME(*ALL)", "at CUSTF"},
+    {473, "PAYLIB/CUSTF RCDNAME(CUSTR) FLDNAME(*ALL)", "at CUSTR"},
+    {643, "PRJ1/GRP1/T/PART", "at PRJ1"},
+    {647, "PRJ1/GRP1/T/PART", "at GRP1"},
+    {648, "PRJ1/GRP1/T/PART", "at T"},
+    // A code that names no part keeps its text as the host gave it.
+    {999, "PAYLIB", "at %1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    EXPECT_EQ(withListErrorInsert(c.code, "at %1", c.pattern, "SRV1"), c.text);
+  }
+}
+
 TEST(HostTree, AnItemsPathGivesItsListPatternChildSuffixCheckAndLevel) {
   struct Case {
     FilterType kind;

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMimeData>
 #include <gtest/gtest.h>
 
 #include "base/toolbase.h"
@@ -230,6 +231,7 @@ TEST_F(ProjectCommandsTest, RowsOfferTheirLevelsActionsAndRunThem) {
   // local directory.
   items = window.popupItems(-1);
   ASSERT_EQ(items.back().second, "Mark built");
+  EXPECT_TRUE(window.popupItemEnabled(deskcmd::kClearList));
   ASSERT_TRUE(window.popupCommand(items.back().first));
   ASSERT_TRUE(window.waitIdle(60000));
   EXPECT_EQ(testsupport::readFile(src_ / "built.txt"), "built\n") << window.monitorText();
@@ -331,7 +333,9 @@ TEST_F(ProjectCommandsTest, TheListModeGathersTheItemsOfSeveralFilters) {
   ASSERT_TRUE(window.waitIdle(30000));
   EXPECT_EQ(window.detailRows().size(), 3u);
   EXPECT_EQ(window.listingKeys(), (std::vector<std::string>{"<LOCAL>" + rpg, "<LOCAL>" + c}));
-  EXPECT_EQ(window.statusText(), "<LOCAL>" + rpg + "+<LOCAL>" + c + "  (3)");
+  // The title names both listings; the information area the last one's count.
+  EXPECT_EQ(window.detailsTitle(), "Items of <LOCAL>" + rpg + "+<LOCAL>" + c);
+  EXPECT_EQ(window.statusText(), "1 items are listed for <LOCAL>" + c + ".");
   window.showListing(1);
   ASSERT_TRUE(window.waitIdle(30000));
   EXPECT_EQ(window.statusText(), rpg + " is listed already.");
@@ -355,6 +359,7 @@ TEST_F(ProjectCommandsTest, TheListModeGathersTheItemsOfSeveralFilters) {
   window.setShowMode(3, true);
   ASSERT_TRUE(window.waitIdle(30000));
   EXPECT_EQ(window.detailRows().size(), 3u);
+  EXPECT_EQ(window.statusText(), "3 items are listed for *.");
   EXPECT_NE(file("PAY.WPJ").find("SHOW        ALL"), std::string::npos);
   window.setShowMode(3, false);  // listed already: nothing happens
   ASSERT_TRUE(window.waitIdle(30000));
@@ -405,6 +410,7 @@ TEST_F(ProjectCommandsTest, FilesAreRenamedAndCopiedOneDialogARow) {
   });
   window.selectRows({0, 1});
   EXPECT_EQ(window.itemOperation(renameLocalFileAction), 1);
+  ASSERT_TRUE(window.waitIdle(30000));  // the renamed row is listed again
   EXPECT_TRUE(fs::exists(src_ / "orders2.rpgle"));
   EXPECT_TRUE(fs::exists(src_ / "pay roll.rpgle"));
   EXPECT_EQ(window.detailRows()[0][0], "orders2.rpgle");
@@ -532,13 +538,102 @@ TEST_F(ProjectCommandsTest, MenuCommandsStartTheOtherProgramsAndOpenTheTree) {
   // Expand and collapse work on the tree's current item.
   ASSERT_TRUE(window.openProjectNamed("PAY"));
   window.show();
+  // Nothing to act on yet: the list's, the tree's and the run's buttons wait.
+  for (unsigned long button : {1084ul, 1085ul, 1086ul, 1087ul, 1091ul}) EXPECT_FALSE(window.isCommandEnabled(button)) << button;
   window.chooseTreeItem({1});
   ASSERT_TRUE(window.waitIdle(30000));
-  ASSERT_TRUE(window.command(deskcmd::kExpandItem));
+  // A collapsed item with children can be expanded, not collapsed; the
+  // listed rows can be searched, and copied once one is selected.
+  EXPECT_TRUE(window.isCommandEnabled(1088));
+  EXPECT_FALSE(window.isCommandEnabled(1087));
+  EXPECT_TRUE(window.isCommandEnabled(1085));
+  EXPECT_FALSE(window.isCommandEnabled(1084));
+  window.selectRows({0});
+  EXPECT_TRUE(window.isCommandEnabled(1084));
+  EXPECT_EQ(window.detailsTitle(), "Items of <LOCAL>" + src_.string() + "\\*.rpgle");
+  ASSERT_TRUE(window.command(1088));
   ASSERT_TRUE(window.waitIdle(30000));
   EXPECT_EQ(window.treeChildTexts({1}), std::vector<std::string>{src_.string() + "\\old\\*.rpgle"});
-  ASSERT_TRUE(window.command(deskcmd::kCollapseItem));
+  EXPECT_TRUE(window.isCommandEnabled(1087));
+  EXPECT_FALSE(window.isCommandEnabled(1088));
+  ASSERT_TRUE(window.command(1087));
   EXPECT_TRUE(window.treeChildTexts({1}).empty());
+  window.command(deskcmd::kClose);
+  EXPECT_FALSE(window.isCommandEnabled(1085));
+  EXPECT_EQ(window.detailsTitle(), "");
+}
+
+TEST_F(ProjectCommandsTest, RefreshingRowsListsTheirOwnObjectsAgainInTheirPlace) {
+  std::ofstream(src_ / "zeta.rpgle") << "     C                   RETURN\n";
+  const std::string rpg = src_.string() + "\\*.rpgle";
+  cumulativeProject(rpg, src_.string() + "\\*.c");
+  ProjectWindow window(IString(projects_.string()), IString(settings_.string()));
+  ASSERT_TRUE(window.openProjectNamed("PAY"));
+  window.showListing(1);
+  ASSERT_TRUE(window.waitIdle(30000));
+  auto names = [&window] {
+    std::vector<std::string> out;
+    for (const auto& row : window.detailRows()) out.push_back(row[0]);
+    return out;
+  };
+  ASSERT_EQ(names(), (std::vector<std::string>{"orders.rpgle", "pay roll.rpgle", "zeta.rpgle"}));
+  // The first file is gone, the second stays: only the selected rows are
+  // asked for, each in its place.
+  fs::remove(src_ / "orders.rpgle");
+  std::ofstream(src_ / "new.rpgle") << "     C                   RETURN\n";
+  window.selectRows({0, 1});
+  ASSERT_TRUE(window.command(deskcmd::kRefreshRows));
+  ASSERT_TRUE(window.waitIdle(30000));
+  EXPECT_EQ(names(), (std::vector<std::string>{"pay roll.rpgle", "zeta.rpgle"}));
+  EXPECT_EQ(window.listingKeys(), std::vector<std::string>{"<LOCAL>" + rpg});
+}
+
+TEST_F(ProjectCommandsTest, TheSubmenusAreBroughtUpToDateAsTheyShow) {
+  ProjectWindow window(IString(projects_.string()), IString(settings_.string()));
+  ASSERT_TRUE(window.newProject("ORDERS"));
+  EXPECT_EQ(window.projectActionItems().size(), 1u);
+  // The project actions file changed on the disk: the submenu shows it.
+  const fs::path file = settings_ / kProjectActionsFile;
+  std::ofstream(file) << "//\n//\n//\nTYPE: PROJECT_ACTIONS V5R1M0\n" << action("Mark built", "echo built", "<ALL>")
+                      << action("Clean", "rm -f built.txt", "<ALL>");
+  fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(5));
+  window.submenuShowing(deskcmd::kProjectActions);
+  EXPECT_EQ(window.projectActionItems(),
+            (std::vector<std::pair<unsigned long, std::string>>{{2, "Mark built"}, {3, "Clean"}}));
+  // The empty area's menu of an empty view: nothing to clear or refresh.
+  window.popupItems(-1);
+  EXPECT_FALSE(window.popupItemEnabled(deskcmd::kClearList));
+  EXPECT_FALSE(window.popupItemEnabled(deskcmd::kRefreshAll));
+  // The filter commands: paste only with a copied filter; without a
+  // current tree item nothing to cut, copy, change or list.
+  QApplication::clipboard()->clear();
+  window.submenuShowing(kFiltersMenu);
+  EXPECT_FALSE(window.menu().isItemEnabled(deskcmd::kPasteFilter));
+  auto* data = new QMimeData;
+  data->setData("WPJ_FILTER", "1 x");
+  QApplication::clipboard()->setMimeData(data);
+  window.submenuShowing(kFiltersMenu);
+  EXPECT_TRUE(window.menu().isItemEnabled(deskcmd::kPasteFilter));
+  QApplication::clipboard()->clear();
+}
+
+TEST_F(ProjectCommandsTest, AnEntryUnderTheNewFilterPlaceholderAddsAFilterOfItsKind) {
+  ProjectWindow window(IString(projects_.string()), IString(settings_.string()));
+  window.show();
+  ASSERT_TRUE(window.newProject("ORDERS"));
+  std::vector<std::string> shown;
+  setModalAnswer([&shown](IFrameWindow& frame) {
+    shown.push_back(typeid(frame).name());
+    frame.dismiss(2);
+  });
+  ASSERT_TRUE(window.expandTreeItem({0}));
+  const std::vector<std::string> levels = window.treeChildTexts({0});
+  const auto local = std::find(levels.begin(), levels.end(), "Local files");
+  ASSERT_NE(local, levels.end());
+  window.chooseTreeItem({0, int(local - levels.begin())});
+  IApplication::current().dispatchEventsFor(100);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], typeid(AddLocalDialog).name());
 }
 
 }  // namespace
@@ -557,7 +652,7 @@ TEST_F(ProjectCommandsTest, RefreshListsEveryOpenListingAgainInItsPlace) {
   ASSERT_TRUE(window.waitIdle(30000));
   window.command(deskcmd::kRefreshAll);
   ASSERT_TRUE(window.waitIdle(30000));
-  EXPECT_EQ(window.statusText(), "<LOCAL>" + rpg + "  (2)");  // one listing: its key
+  EXPECT_EQ(window.statusText(), "2 items are listed for <LOCAL>" + rpg + ".");  // one listing: its key
   window.showListing(2);
   ASSERT_TRUE(window.waitIdle(30000));
   std::ofstream(src_ / "new.rpgle") << "     C                   RETURN\n";
@@ -566,7 +661,7 @@ TEST_F(ProjectCommandsTest, RefreshListsEveryOpenListingAgainInItsPlace) {
   std::ofstream(src_ / "c" / "io.c") << "int io(void) { return 1; }\n";
   window.command(deskcmd::kRefreshAll);
   ASSERT_TRUE(window.waitIdle(30000));
-  EXPECT_EQ(window.statusText(), "*  (5)");  // several: "*" and the sum
+  EXPECT_EQ(window.statusText(), "5 items are listed for *.");  // several: "*" and the sum
   EXPECT_EQ(window.listingKeys(), (std::vector<std::string>{"<LOCAL>" + rpg, "<LOCAL>" + c}));
   std::vector<std::string> names;
   for (const auto& row : window.detailRows()) names.push_back(row[0]);
@@ -587,6 +682,15 @@ TEST_F(ProjectCommandsTest, RefreshListsEveryOpenListingAgainInItsPlace) {
   names.clear();
   for (const auto& row : window.detailRows()) names.push_back(row[0]);
   EXPECT_EQ(names, (std::vector<std::string>{"orders.rpgle", "pay roll.rpgle", "io.c", "main.c"}));
+
+  // A filter taken out of the project takes its rows with it and says so;
+  // with the last listing gone the view and its title are empty.
+  ASSERT_TRUE(window.removeFilter(1));
+  EXPECT_EQ(window.statusText(), "The items of " + rpg + " were taken out of the list.");
+  EXPECT_EQ(window.detailRows().size(), 2u);
+  ASSERT_TRUE(window.removeFilter(1));
+  EXPECT_TRUE(window.detailRows().empty());
+  EXPECT_EQ(window.detailsTitle(), "");
 }
 
 TEST_F(ProjectCommandsTest, RowsAreAddedToTheOpenConfirmationAndColumnWidthsLast) {

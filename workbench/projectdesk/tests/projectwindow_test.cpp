@@ -239,6 +239,30 @@ TEST_F(ProjectWindowTest, FiltersExpandIntoTheHostContainersTheyMatch) {
   ASSERT_TRUE(window.expandTreeItem({2}));
   ASSERT_TRUE(window.waitIdle(30000));
   EXPECT_EQ(window.treeChildTexts({2}).size(), 2u);
+
+  // The expanded filter itself lists what its children hold, one listing
+  // each under its own; listing again keeps them so.
+  window.chooseTreeItem({5});
+  ASSERT_TRUE(window.waitIdle(30000));
+  window.chooseTreeItem({2});
+  ASSERT_TRUE(window.waitIdle(30000));
+  auto names = [&window] {
+    std::vector<std::string> out;
+    for (const auto& row : window.detailRows()) out.push_back(row[0]);
+    return out;
+  };
+  const std::vector<std::string> both = {"CUSTSCR", "ORDERS", "ORDSCR", "PAYCALC"};  // QDDSSRC, QRPGLESRC
+  EXPECT_EQ(names(), both) << window.statusText();
+  EXPECT_EQ(window.detailsTitle(), "Items of <WINSRV>MYLIB/Q*(*ALL)");
+  EXPECT_EQ(window.statusText(), "4 items are listed for <WINSRV>MYLIB/Q*(*ALL).");
+  window.command(deskcmd::kRefreshAll);
+  ASSERT_TRUE(window.waitIdle(30000));
+  EXPECT_EQ(names(), both);
+  EXPECT_EQ(window.detailsTitle(), "Items of <WINSRV>MYLIB/Q*(*ALL)");
+  // Taking the filter's listing out takes its children's rows too.
+  window.command(deskcmd::kRemoveListing);
+  EXPECT_TRUE(window.detailRows().empty());
+  EXPECT_TRUE(window.listingKeys().empty());
 }
 
 // The road of a compile: a member chosen in the organizer, "Compile" from

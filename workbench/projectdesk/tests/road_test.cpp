@@ -138,6 +138,37 @@ TEST_F(OrganizerRoad, TheShippedVerifyOfALocalFileRunsTheWorkbenchsVerifierOnIt)
   keep("verified.png", "road-organizer-verified.png");
 }
 
+// The project named NEW on the command line starts a new project; its
+// listing names itself over the rows and its count below them.
+TEST_F(OrganizerRoad, TheProjectNamedNewStartsANewProjectWhoseListingIsTitledAndCounted) {
+  const fs::path sources = account_.work() / "sources";
+  fs::create_directories(sources);
+  std::ofstream(sources / "prog1.rpgle") << "     C                   EVAL      *INLR = *ON\n";
+  std::ofstream(sources / "prog2.rpgle") << "     C                   EVAL      *INLR = *ON\n";
+  const testsupport::ScriptRun run = desk(
+      {"NEW"},
+      "expect New Project\n"
+      "type FRESH\n"
+      "click OK\n"
+      "expect Local directory\n"
+      "click OK\n"
+      "expect FRESH - Project Organizer\n"
+      "menu Filters > Add local files...\n"
+      "expect Add Local Files to Project\n"
+      "key Ctrl+A\n"
+      "type " + sources.string() + "\n"
+      "click OK\n"
+      "expect prog2.rpgle\n"
+      "expect 2 items are listed for <LOCAL>" + sources.string() + "\n"
+      "expect Items of <LOCAL>" + sources.string() + "\n"
+      "shot " + picture("titled.png") + "\n"
+      "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  EXPECT_TRUE(fs::exists(projects() / "FRESH.WPJ"));
+  EXPECT_FALSE(fs::exists(projects() / "NEW.WPJ"));
+  keep("titled.png", "road-organizer-titled.png");
+}
+
 TEST_F(OrganizerRoad, AProjectThatDoesNotExistIsNamedInABoxOverThePaintedWindow) {
   const testsupport::ScriptRun run = desk({"NOPROJ"},
                                           "expect does not exist.\n"
