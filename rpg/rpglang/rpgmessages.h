@@ -386,6 +386,7 @@ constexpr MessageNumber kStringOption = 990;  // RNF3359
 constexpr MessageNumber kStringNotPointer = 991;  // RNF3360
 constexpr MessageNumber kDimOnCommitField = 1001;  // RNF3367: DIM on the field of a file's COMMIT
 constexpr MessageNumber kDefinitionEndsBeforeName = 1003;  // RNF3368
+constexpr MessageNumber kDimOnOflindField = 1004;  // RNF3369: DIM on the field of a printer's OFLIND
 constexpr MessageNumber kGraphicConverted = 1005;  // RNF3370
 constexpr MessageNumber kLikedsNotDs = 1006;  // RNF3371
 constexpr MessageNumber kLikedsItself = 1012;  // RNF3376

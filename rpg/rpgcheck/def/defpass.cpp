@@ -742,7 +742,7 @@ void reject_unlisted(std::uint32_t message, keyword_list allowed) {
 }
 
 // A name that an earlier statement defined already (BASED its pointer, a
-// file's COMMIT its flag, a file its field) keeps that definition: LIKE
+// file's COMMIT or OFLIND its flag, a file its field) keeps that definition: LIKE
 // cannot give it another, and the pointer and the flag stay scalars.
 void check_earlier_definition(dict_entry* e) {
   definition_keyword_state& k = definition_keywords();
@@ -756,6 +756,11 @@ void check_earlier_definition(dict_entry* e) {
   }
   if (named_by_commit(e)) {
     report_name(rpgmsg::kDimOnCommitField, k.value_positions[kKwDim][0], e);
+    k.rejected[kKwDim] = 1;
+  } else if (named_by_oflind(e)) {
+    // The message has no text with the name.
+    const source_position& at = k.value_positions[kKwDim][0];
+    issue_message(rpgmsg::kDimOnOflindField, at.column, at.length, at.statement, 0, nullptr);
     k.rejected[kKwDim] = 1;
   }
 }
