@@ -982,6 +982,11 @@ void check_data_area_ds(dict_entry* e, bool local_ds_column) {
     report_at(local ? rpgmsg::kLdaTooLong : rpgmsg::kPdaTooLong, kToAt, kToWidth);
     i.stated_length = limit;
   }
+  // The program data area is as long as the host's area unless a length is given.
+  if (!local && !def_run().line.ds_length) {
+    def_run().line.ds_length = true;
+    i.stated_length = static_cast<std::uint32_t>(kProgramDataAreaLength);
+  }
 }
 
 void define_standalone(std::uint32_t message) {
