@@ -371,7 +371,12 @@ void parse_positions(bool from_allowed, dict_entry* ds) {
   f.length_form = 2;
   f.from = static_cast<std::uint32_t>(from);
   if (f.data_class == CLASS_POINTER && (from - 1) % 16 != 0) {
+    // The positions are dropped: the pointer takes the next 16-byte boundary.
     report_at(rpgmsg::kPointerFrom, kFromAt, kFromWidth);
+    f.positions = false;
+    f.length_form = 0;
+    f.from = 0;
+    return;
   }
   long long to = 0;
   const int r = parse_column_number(kToAt, kToWidth, rpgmsg::kBadLength, to);
