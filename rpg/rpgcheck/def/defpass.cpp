@@ -914,6 +914,7 @@ void check_keyword_rules(int kind, dict_entry* e, dict_entry* owner) {
 
 // ---- Data areas -------------------------------------------------------------
 
+constexpr std::uint32_t kIndicatorAreaLength = 99;
 constexpr std::size_t kMaxDataAreaName = 10;
 constexpr std::int32_t kLocalDataAreaLength = 1024;
 constexpr std::int32_t kProgramDataAreaLength = 2000;
@@ -1076,9 +1077,18 @@ void define_data_structure(std::uint32_t message) {
   if (file_ds_role(e) == kFileInformationDs) i.ds_marks |= DS_FILE_INFO;
   const char ext = static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(kExternalAt))));
   const int role = file_ds_role(e);
+  // A structure a file names by INDDS holds the file's indicators.
+  if (role == kIndicatorDs) {
+    i.ds_marks |= DS_INDICATOR;
+    i.marks |= MARK_INDICATOR_DS;
+  }
   if (ext == 'E') {
     i.ds_marks |= DS_EXTERNAL;
-    if (role == kIndicatorDs) report_at(rpgmsg::kIndicatorDsExternal, kExternalAt, 1);
+    if (role == kIndicatorDs) {
+      report_at(rpgmsg::kIndicatorDsExternal, kExternalAt, 1);
+      i.ds_marks &= ~DS_INDICATOR;
+      i.marks &= ~MARK_INDICATOR_DS;
+    }
   } else if (ext != ' ') {
     report_at(rpgmsg::kBadExternalColumn, kExternalAt, 1);
   }
@@ -1116,6 +1126,13 @@ void define_data_structure(std::uint32_t message) {
       def_run().line.ds_length = true;
       i.stated_length = static_cast<std::uint32_t>(length);
     }
+  }
+  // An indicator structure is 99 long, one position an indicator.
+  if (i.ds_marks & DS_INDICATOR) {
+    if (def_run().line.ds_length && i.stated_length != kIndicatorAreaLength)
+      report_at(rpgmsg::kIndicatorDsLength, kToAt, kToWidth);
+    def_run().line.ds_length = true;
+    i.stated_length = kIndicatorAreaLength;
   }
   parse_definition_keywords(kKindDataStructure);
   check_keyword_rules(kKindDataStructure, e, nullptr);

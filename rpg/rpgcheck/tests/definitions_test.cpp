@@ -833,6 +833,15 @@ TEST(ExternalDataStructures, SubfieldsComeFromTheRecordFormat) {
   };
   const ext_case cases[] = {
       {"the fields become subfields", {file, ext_ds("Cust", "", "EXTNAME(CUSTMAST)"), calc}, {}},
+      {"an external subfield whose name another structure took: no field looked up for it",
+       {file, ext_ds("Cust", "", "EXTNAME(CUSTMAST)"), ext_ds("Copy", "", "EXTNAME(CUSTMAST) PREFIX(C_)"),
+        [] {
+          std::string line = d("CUSTNAME", "", "", "5");
+          line[21] = 'E';
+          return line;
+        }(),
+        calc},
+       {"RNF3802@4:26", "RNF3315@4:7"}},
       {"a generated subfield is a defined name",
        {file, ext_ds("Cust", "", "EXTNAME(CUSTMAST)"), d("CUSTNAME", "S", "", "20", "A")}, {"RNF3316@3:7"}},
       {"a prefix that replaces leading characters",
