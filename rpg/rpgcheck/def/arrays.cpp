@@ -25,6 +25,8 @@ struct array_record {
   bool is_alternating = false;        // named by another array's ALT
   bool has_partner = false;
   char extfmt = 0;                    // EXTFMT letter, 0 none
+  dict_entry* from_file = nullptr;    // FROMFILE, TOFILE
+  dict_entry* to_file = nullptr;
 };
 
 struct pending_alt {
@@ -38,6 +40,7 @@ struct array_state {
   // not yet set up its array keywords.
   std::multimap<dict_entry*, pending_alt> pending_alts;
   std::vector<dict_entry*> compile_time;
+  std::vector<dict_entry*> loaded;  // compile-time and pre-run-time arrays
   std::map<std::string, dict_entry*> external_names;
 };
 
@@ -150,13 +153,14 @@ bool extfmt_suits(dict_entry* e, char letter) {
 
 
 const std::vector<dict_entry*>& compile_time_arrays() { return as().compile_time; }
+const std::vector<dict_entry*>& loaded_arrays() { return as().loaded; }
 const std::map<std::string, dict_entry*>& external_field_names() { return as().external_names; }
 
 bool find_array_facts(dict_entry* e, array_facts& out) {
   auto found = as().arrays.find(resolve_alias_entry(e));
   if (found == as().arrays.end()) return false;
   const array_record& r = found->second;
-  out = array_facts{r.kind, r.sequence, r.perrcd, r.alternating, r.is_alternating, r.extfmt};
+  out = array_facts{r.kind, r.sequence, r.perrcd, r.alternating, r.is_alternating, r.extfmt, r.from_file, r.to_file};
   return true;
 }
 
@@ -234,7 +238,11 @@ void setup_array_keywords(dict_entry* e) {
     r.is_alternating = false;
     r.alternating = nullptr;
   }
+  if (r.kind == 1 && k.values[kKwFromfile][0]) r.from_file = resolve_alias_entry(k.values[kKwFromfile][0]);
+  if (r.kind != 0 && keyword_given(k, kKwTofile) && k.values[kKwTofile][0])
+    r.to_file = resolve_alias_entry(k.values[kKwTofile][0]);
   if (r.kind == 2) as().compile_time.push_back(resolve_alias_entry(e));
+  if (r.kind != 0) as().loaded.push_back(resolve_alias_entry(e));
   // Arrays defined earlier whose ALT names this one.
   auto [first, last] = as().pending_alts.equal_range(resolve_alias_entry(e));
   std::vector<pending_alt> waiting;
