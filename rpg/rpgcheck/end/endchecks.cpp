@@ -24,6 +24,7 @@
 #include "rpg/rpgcheck/op/moveaindicators.h"
 #include "rpg/rpgcheck/op/opchecks.h"
 #include "rpg/rpgcheck/calc/opclasses.h"
+#include "rpg/rpgcheck/calc/opslots.h"
 #include "rpg/rpgcheck/output/outputpass.h"
 #include "rpg/rpgcheck/def/procspec.h"
 #include "rpg/rpgcheck/end/undefnames.h"
@@ -243,6 +244,27 @@ void check_array_records() {
   }
 }
 
+// A data structure two of whose subfields with INZ share storage: the
+// later value overwrites the earlier one (a note, once a structure).
+void check_initialised_overlap(dict_entry* ds) {
+  if (ds->type != FIELD_NAME || !defined(ds) || ds->field().shape != SHAPE_AGGREGATE) return;
+  const def_info* i = find_info(ds);
+  if (i == nullptr) return;
+  std::vector<dict_entry*> initialised;
+  for (dict_entry* sub = i->first_sub; sub != nullptr; sub = info_of(sub).next_sub) {
+    dict_entry* s = resolve_alias_entry(sub);
+    const def_info* si = find_info(s);
+    if (defined(s) && si != nullptr && (si->marks & MARK_INZ) != 0) initialised.push_back(s);
+  }
+  for (std::size_t a = 0; a < initialised.size(); ++a) {
+    for (std::size_t b = a + 1; b < initialised.size(); ++b) {
+      if (!operands_overlap(initialised[a], nullptr, initialised[b], nullptr, 1)) continue;
+      issue_message(rpgmsg::kInitialisedOverlap, ds->def_col, ds->def_len, ds->def_stmt, 0, nullptr);
+      return;
+    }
+  }
+}
+
 // A pointer whose basing pointers lead back to it: the first pointer of
 // the circle is reported and its basing pointer cut, so the circle is
 // reported once.
@@ -363,6 +385,7 @@ void final_passes() {
   visit_entries(check_record_format_entry);
   check_array_records();
   visit_entries(check_basing_loop);
+  visit_entries(check_initialised_overlap);
   check_parameter_lists();
   check_key_lists();
   check_all_prototype_parameters();

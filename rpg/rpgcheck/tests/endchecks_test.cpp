@@ -123,6 +123,24 @@ TEST(EndOfRunChecks, LoadedArraysFitTheirFilesRecords) {
   }
 }
 
+// Two subfields with INZ over the same storage: a note on the structure,
+// once however many pairs meet.
+TEST(EndOfRunChecks, InitialisedSubfieldsThatOverlapAreNotedOnce) {
+  auto sub = [](const std::string& name, const std::string& from, const std::string& to, const std::string& value) {
+    return cols({{6, "D"}, {9, name}, {33 - static_cast<int>(from.size()), from},
+                 {40 - static_cast<int>(to.size()), to}, {44, "INZ('" + value + "')"}});
+  };
+  const end_case cases[] = {
+      {"three subfields over one another",
+       {kData, sub("A", "1", "10", "A"), sub("B", "5", "12", "B"), sub("C", "8", "9", "C"), kLr}, {"RNF7226@1:7"}},
+      {"subfields side by side", {kData, sub("A", "1", "10", "A"), sub("B", "11", "12", "B"), kLr}, {}},
+  };
+  for (const end_case& k : cases) {
+    SCOPED_TRACE(k.name);
+    EXPECT_EQ(verify_lines(k.source).brief(), k.expected);
+  }
+}
+
 TEST(EndOfRunChecks, BasingPointersThatLeadBackAreReportedOnce) {
   const end_case cases[] = {
       {"a chain of basing pointers",
