@@ -1077,6 +1077,7 @@ constexpr MessageNumber kOverlayBeyond = 2147;  // RNF7303
 constexpr MessageNumber kRecordTooShort = 2149;  // RNF7304: S row 2150
 constexpr MessageNumber kElementTooLong = 2151;  // RNF7305: S row 2152
 constexpr MessageNumber kInitialisedOverlap = 2117;  // RNF7226: two subfields with INZ share storage
+constexpr MessageNumber kUnusedArrayFile = 2048;  // RNF7083: S row 2049, the file an unused array loads or writes
 constexpr MessageNumber kLocalNameIsGlobalLabel = 2155;  // RNF7307
 constexpr MessageNumber kPrtctlShort = 2157;  // RNF7308: S row 2158
 constexpr MessageNumber kNoSharedCategory = 2195;  // RNF7416
