@@ -1068,6 +1068,18 @@ void define_data_structure(std::uint32_t message) {
     report_at(rpgmsg::kDsColumns, kDataTypeAt, kReservedAt - kDataTypeAt + 1);
   source_position at{};
   dict_entry* e = declare_definition_name(true, false, "", FIELD_NAME, at);
+  // A name a file keyword defined already (DEVID, COMMIT): a character field
+  // gives the structure its length; another kind of field leaves it unnamed.
+  std::uint32_t known_length = 0;
+  if (e->type == FIELD_NAME && (e->flags & DEFINED) && e->namelen > 0) {
+    if (e->field().data_class == CLASS_CHARACTER && e->field().shape == SHAPE_SCALAR) {
+      known_length = e->field().length;
+      e->flags &= ~DEFINED;  // the structure's statement defines it now
+    } else {
+      report_at(rpgmsg::kDsNameNotCharacter, kNameAt, kNameWidth);
+      e = fresh_unnamed(false);
+    }
+  }
   field_member& m = e->field();
   m.shape = SHAPE_AGGREGATE;
   def_info& i = info_of(e);
@@ -1126,6 +1138,11 @@ void define_data_structure(std::uint32_t message) {
       def_run().line.ds_length = true;
       i.stated_length = static_cast<std::uint32_t>(length);
     }
+  }
+  if (known_length != 0) {
+    if (def_run().line.ds_length && i.stated_length != known_length) report_at(rpgmsg::kDsLengthDiffers, kToAt, kToWidth);
+    def_run().line.ds_length = true;
+    i.stated_length = known_length;
   }
   // An indicator structure is 99 long, one position an indicator.
   if (i.ds_marks & DS_INDICATOR) {
