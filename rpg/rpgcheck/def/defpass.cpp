@@ -759,13 +759,9 @@ void check_earlier_definition(dict_entry* e) {
     reject_keyword(kKwDim, rpgmsg::kDimOnBasingPointer);
     return;
   }
-  if (named_by_commit(e)) {
-    report_name(rpgmsg::kDimOnCommitField, k.value_positions[kKwDim][0], e);
-    k.rejected[kKwDim] = 1;
-  } else if (named_by_oflind(e)) {
-    // The message has no text with the name.
-    const source_position& at = k.value_positions[kKwDim][0];
-    issue_message(rpgmsg::kDimOnOflindField, at.column, at.length, at.statement, 0, nullptr);
+  const bool commit = named_by_commit(e);
+  if (commit || named_by_oflind(e)) {
+    report_name(commit ? rpgmsg::kDimOnCommitField : rpgmsg::kDimOnOflindField, k.value_positions[kKwDim][0], e);
     k.rejected[kKwDim] = 1;
   }
 }
