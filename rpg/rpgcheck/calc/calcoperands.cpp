@@ -149,11 +149,12 @@ void defer_definds(dict_entry* index, dict_entry* array, const source_position& 
 }
 
 // The message a definition routine gives a name that cannot take the
-// definition, by the operand's place.
-std::uint32_t redefinition_message(int op, int slot) {
+// definition, by the operand's place. The program's entry list (*ENTRY)
+// named twice gets the PLIST check's own message.
+std::uint32_t redefinition_message(int op, int slot, const dict_entry* e) {
   if (slot != kSlotFactor1) return rpgmsg::kNotDefinable;
   if (op == kOpcBegsr) return rpgmsg::kSubroutineTwice;
-  if (op == kOpcPlist) return rpgmsg::kPlistTwice;
+  if (op == kOpcPlist) return e->namelen == 6 && std::strncmp(e->name, "*ENTRY", 6) == 0 ? 0 : rpgmsg::kPlistTwice;
   if (op == kOpcTag) return rpgmsg::kTagTwice;
   return rpgmsg::kFactor1Twice;
 }
@@ -193,9 +194,10 @@ int define_from_entries(calc_operand_state& s, int slot, indexed_operand& operan
     return ok != 0 ? 0 : 1;
   }
   const bool was_defined = (e->flags & DEFINED) != 0;
-  redefine_entry_kind(e, kind, at, redefinition_message(s.operation, slot));
+  const std::uint32_t message = redefinition_message(s.operation, slot, e);
+  redefine_entry_kind(e, kind, at, message);
   operand.entry = e;
-  return was_defined ? 1 : 0;
+  return was_defined && message != 0 ? 1 : 0;
 }
 
 // A generated entry in the result slot: the counter of a DO, the parameter

@@ -268,44 +268,10 @@ bool fill_format_word(format_word_member& word, int format, std::uint32_t word_f
 namespace {
 void check_format_param(bool for_date, dict_entry* entry, const source_position& at, const format_param_messages& m,
                         int* format, unsigned char* separator) {
-  const std::uint8_t kind = for_date ? kWordDate : kWordTime;
-  const std::uint8_t valid = for_date ? kWordDateSepValid : kWordTimeSepValid;
-  auto dflt = [for_date](int f) { return for_date ? default_date_sep(f) : default_time_sep(f); };
   entry = resolve_alias_entry(entry);
-  if (!entry || entry->type != DATETIME_FORMAT_WORD ||
-      !(static_cast<format_word_member*>(entry->member())->flags & kind)) {
-    report(m.not_format, at);
-    *format = FMT_ISO;
-    *separator = dflt(FMT_ISO);
-    return;
-  }
-  const auto& w = *static_cast<format_word_member*>(entry->member());
-  if (for_date && (w.flags & kWordCenturyGroup) && m.century_group) {
-    report(m.century_group, at);
-    *format = FMT_ISO;
-    *separator = dflt(FMT_ISO);
-    return;
-  }
-  if (!(w.flags & valid)) {
-    report(m.bad_separator, at);
-    *format = w.format;
-    *separator = dflt(w.format);
-    return;
-  }
-  if (!for_date && (w.flags & kWordCenturyGroup) && m.century_group) {
-    report(m.century_group, at);
-    *format = FMT_ISO;
-    *separator = dflt(FMT_ISO);
-    return;
-  }
-  if ((w.flags & kWordNoSeparator) && m.no_separator) {
-    report(m.no_separator, at);
-    *format = base_of_no_sep_format(w.format);
-    *separator = dflt(*format);
-    return;
-  }
-  *format = w.format;
-  *separator = for_date ? w.date_separator : w.time_separator;
+  const format_word_member* word =
+      entry != nullptr && entry->type == DATETIME_FORMAT_WORD ? static_cast<format_word_member*>(entry->member()) : nullptr;
+  check_format_word(for_date, word, at, m, format, separator);
 }
 
 int parse_format_field(bool for_date, const char* text, int width, std::uint32_t message, const source_position& at,
@@ -341,6 +307,47 @@ int parse_format_field(bool for_date, const char* text, int width, std::uint32_t
                   : check_time_separator(number, c, message, at, separator);
 }
 }  // namespace
+
+void check_format_word(bool for_date, const format_word_member* word, const source_position& at,
+                       const format_param_messages& m, int* format, unsigned char* separator) {
+  const std::uint8_t kind = for_date ? kWordDate : kWordTime;
+  const std::uint8_t valid = for_date ? kWordDateSepValid : kWordTimeSepValid;
+  auto dflt = [for_date](int f) { return for_date ? default_date_sep(f) : default_time_sep(f); };
+  if (word == nullptr || !(word->flags & kind)) {
+    report(m.not_format, at);
+    *format = FMT_ISO;
+    *separator = dflt(FMT_ISO);
+    return;
+  }
+  const format_word_member& w = *word;
+  if (for_date && (w.flags & kWordCenturyGroup) && m.century_group) {
+    report(m.century_group, at);
+    *format = FMT_ISO;
+    *separator = dflt(FMT_ISO);
+    return;
+  }
+  if (!(w.flags & valid)) {
+    report(m.bad_separator, at);
+    *format = w.format;
+    *separator = dflt(w.format);
+    return;
+  }
+  if (!for_date && (w.flags & kWordCenturyGroup) && m.century_group) {
+    report(m.century_group, at);
+    *format = FMT_ISO;
+    *separator = dflt(FMT_ISO);
+    return;
+  }
+  if ((w.flags & kWordNoSeparator) && m.no_separator) {
+    report(m.no_separator, at);
+    *format = base_of_no_sep_format(w.format);
+    *separator = dflt(*format);
+    return;
+  }
+  *format = w.format;
+  *separator = for_date ? w.date_separator : w.time_separator;
+}
+
 
 void check_date_format_param(dict_entry* entry, const source_position& at, const format_param_messages& m,
                              int* format, unsigned char* separator) {

@@ -84,6 +84,10 @@ struct format_param_messages {
 };
 void check_date_format_param(dict_entry* entry, const source_position& at, const format_param_messages& m,
                              int* format, unsigned char* separator);
+// The same for a format word read from text (none when the text is no
+// format word).
+void check_format_word(bool for_date, const format_word_member* word, const source_position& at,
+                       const format_param_messages& m, int* format, unsigned char* separator);
 void check_time_format_param(dict_entry* entry, const source_position& at, const format_param_messages& m,
                              int* format, unsigned char* separator);
 // A format in fixed columns (width 4 or 5); the defaults are the

@@ -25,11 +25,22 @@ struct array_record {
   bool is_alternating = false;        // named by another array's ALT
   bool has_partner = false;
   char extfmt = 0;                    // EXTFMT letter, 0 none
+  dict_entry* from_file = nullptr;    // FROMFILE, TOFILE
+  dict_entry* to_file = nullptr;
+};
+
+struct pending_alt {
+  dict_entry* array;
+  source_position at;
 };
 
 struct array_state {
   std::map<dict_entry*, array_record> arrays;
+  // ALT checks that wait for a partner whose statement defined it but has
+  // not yet set up its array keywords.
+  std::multimap<dict_entry*, pending_alt> pending_alts;
   std::vector<dict_entry*> compile_time;
+  std::vector<dict_entry*> loaded;  // compile-time and pre-run-time arrays
   std::map<std::string, dict_entry*> external_names;
 };
 
@@ -78,6 +89,17 @@ void check_alt_for_real(dict_entry* operand, dict_entry* array, const source_pos
     issue_message(rpgmsg::kAltTwice, at.column, at.length, at.statement, 0, nullptr);
     return;
   }
+  // The alternating array's data is read from the partner's records: a
+  // compile-time numeric one in S, L or R, a pre-run-time UCS-2 one in C.
+  array_record& own = as().arrays[a];
+  const std::uint16_t own_class = a->field().data_class;
+  if (partner.kind == 2 && own_class == CLASS_NUMERIC && own.extfmt != 0 && own.extfmt != 'S' &&
+      own.extfmt != 'L' && own.extfmt != 'R') {
+    const std::string letter(1, own.extfmt), name = name_of(a);
+    const char* values[] = {letter.c_str(), name.c_str()};
+    issue_message(rpgmsg::kCtdataExtfmt, at.column, at.length, at.statement, 2, values);
+    own.extfmt = 0;
+  }
   def_info& ai = info_of(a);
   const def_info& oi = info_of(o);
   if (oi.dims[0] && ai.dims[0] != oi.dims[0]) {
@@ -85,6 +107,10 @@ void check_alt_for_real(dict_entry* operand, dict_entry* array, const source_pos
     const char* values[] = {first.c_str(), second.c_str()};
     issue_message(rpgmsg::kAltDimension, at.column, at.length, at.statement, 2, values);
     ai.dims[0] = oi.dims[0];
+  }
+  if (partner.kind == 1 && own_class == CLASS_UCS2 && own.extfmt != 'C') {
+    issue_message(rpgmsg::kUcs2ArrayExtfmt, at.column, at.length, at.statement, 0, nullptr);
+    own.extfmt = 'C';
   }
   partner.has_partner = true;
   partner.alternating = a;
@@ -95,6 +121,10 @@ void run_check_alt(dict_entry* operand, dict_entry* array, source_position at, s
   dict_entry* o = resolve_alias_entry(operand);
   if (!(o->flags & DEFINED)) {
     queue_deferred_check(run_check_alt, "check_alt", o, array, at, nullptr, 0, 0);
+    return;
+  }
+  if (is_array(o) && as().arrays.find(o) == as().arrays.end()) {
+    as().pending_alts.emplace(o, pending_alt{array, at});
     return;
   }
   check_alt_for_real(o, array, at);
@@ -123,13 +153,14 @@ bool extfmt_suits(dict_entry* e, char letter) {
 
 
 const std::vector<dict_entry*>& compile_time_arrays() { return as().compile_time; }
+const std::vector<dict_entry*>& loaded_arrays() { return as().loaded; }
 const std::map<std::string, dict_entry*>& external_field_names() { return as().external_names; }
 
 bool find_array_facts(dict_entry* e, array_facts& out) {
   auto found = as().arrays.find(resolve_alias_entry(e));
   if (found == as().arrays.end()) return false;
   const array_record& r = found->second;
-  out = array_facts{r.kind, r.sequence, r.perrcd, r.alternating, r.is_alternating, r.extfmt};
+  out = array_facts{r.kind, r.sequence, r.perrcd, r.alternating, r.is_alternating, r.extfmt, r.from_file, r.to_file};
   return true;
 }
 
@@ -162,6 +193,7 @@ void setup_array_keywords(dict_entry* e) {
         const char* values[] = {letter.c_str(), name.c_str()};
         const source_position& at = k.positions[kKwExtfmt];
         issue_message(rpgmsg::kCtdataExtfmt, at.column, at.length, at.statement, 2, values);
+        r.extfmt = 0;
       }
     }
   } else {
@@ -206,7 +238,17 @@ void setup_array_keywords(dict_entry* e) {
     r.is_alternating = false;
     r.alternating = nullptr;
   }
+  if (r.kind == 1 && k.values[kKwFromfile][0]) r.from_file = resolve_alias_entry(k.values[kKwFromfile][0]);
+  if (r.kind != 0 && keyword_given(k, kKwTofile) && k.values[kKwTofile][0])
+    r.to_file = resolve_alias_entry(k.values[kKwTofile][0]);
   if (r.kind == 2) as().compile_time.push_back(resolve_alias_entry(e));
+  if (r.kind != 0) as().loaded.push_back(resolve_alias_entry(e));
+  // Arrays defined earlier whose ALT names this one.
+  auto [first, last] = as().pending_alts.equal_range(resolve_alias_entry(e));
+  std::vector<pending_alt> waiting;
+  for (auto it = first; it != last; ++it) waiting.push_back(it->second);
+  as().pending_alts.erase(first, last);
+  for (const pending_alt& w : waiting) check_alt_for_real(e, w.array, w.at);
 }
 
 void check_table_definition(dict_entry* e) {

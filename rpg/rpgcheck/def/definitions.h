@@ -186,12 +186,14 @@ bool check_occurs(dict_entry* operand, const source_position& at, std::uint32_t&
 void check_import_export(dict_entry* e, const source_position& name_at);
 // The compile-time arrays and tables in definition order.
 const std::vector<dict_entry*>& compile_time_arrays();
+// The compile-time and pre-run-time arrays and tables in definition order.
+const std::vector<dict_entry*>& loaded_arrays();
 // The external names that IMPORT and EXPORT gave fields, with their fields.
 const std::map<std::string, dict_entry*>& external_field_names();
 // What the definitions know of an array: its kind (0 run-time, 1 pre-run-time,
 // 2 compile-time), sequence (1 ASCEND, 2 DESCEND), entries per record, the
 // alternating array that names it by ALT, whether it is itself named as one,
-// and its EXTFMT letter (0 none). False for an entry that is no array.
+// its EXTFMT letter (0 none) and its files. False for an entry that is no array.
 struct array_facts {
   int kind;
   int sequence;
@@ -199,6 +201,8 @@ struct array_facts {
   dict_entry* alternating;
   bool alternating_mark;
   char extfmt;
+  dict_entry* from_file;  // the files of FROMFILE and TOFILE, or none
+  dict_entry* to_file;
 };
 bool find_array_facts(dict_entry* e, array_facts& out);
 

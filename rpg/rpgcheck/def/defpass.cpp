@@ -371,7 +371,12 @@ void parse_positions(bool from_allowed, dict_entry* ds) {
   f.length_form = 2;
   f.from = static_cast<std::uint32_t>(from);
   if (f.data_class == CLASS_POINTER && (from - 1) % 16 != 0) {
+    // The positions are dropped: the pointer takes the next 16-byte boundary.
     report_at(rpgmsg::kPointerFrom, kFromAt, kFromWidth);
+    f.positions = false;
+    f.length_form = 0;
+    f.from = 0;
+    return;
   }
   long long to = 0;
   const int r = parse_column_number(kToAt, kToWidth, rpgmsg::kBadLength, to);
@@ -742,7 +747,7 @@ void reject_unlisted(std::uint32_t message, keyword_list allowed) {
 }
 
 // A name that an earlier statement defined already (BASED its pointer, a
-// file's COMMIT its flag, a file its field) keeps that definition: LIKE
+// file's COMMIT or OFLIND its flag, a file its field) keeps that definition: LIKE
 // cannot give it another, and the pointer and the flag stay scalars.
 void check_earlier_definition(dict_entry* e) {
   definition_keyword_state& k = definition_keywords();
@@ -754,8 +759,9 @@ void check_earlier_definition(dict_entry* e) {
     reject_keyword(kKwDim, rpgmsg::kDimOnBasingPointer);
     return;
   }
-  if (named_by_commit(e)) {
-    report_name(rpgmsg::kDimOnCommitField, k.value_positions[kKwDim][0], e);
+  const bool commit = named_by_commit(e);
+  if (commit || named_by_oflind(e)) {
+    report_name(commit ? rpgmsg::kDimOnCommitField : rpgmsg::kDimOnOflindField, k.value_positions[kKwDim][0], e);
     k.rejected[kKwDim] = 1;
   }
 }
@@ -904,6 +910,7 @@ void check_keyword_rules(int kind, dict_entry* e, dict_entry* owner) {
 
 // ---- Data areas -------------------------------------------------------------
 
+constexpr std::uint32_t kIndicatorAreaLength = 99;
 constexpr std::size_t kMaxDataAreaName = 10;
 constexpr std::int32_t kLocalDataAreaLength = 1024;
 constexpr std::int32_t kProgramDataAreaLength = 2000;
@@ -976,6 +983,11 @@ void check_data_area_ds(dict_entry* e, bool local_ds_column) {
   if (def_run().line.ds_length && i.stated_length > limit) {
     report_at(local ? rpgmsg::kLdaTooLong : rpgmsg::kPdaTooLong, kToAt, kToWidth);
     i.stated_length = limit;
+  }
+  // The program data area is as long as the host's area unless a length is given.
+  if (!local && !def_run().line.ds_length) {
+    def_run().line.ds_length = true;
+    i.stated_length = static_cast<std::uint32_t>(kProgramDataAreaLength);
   }
 }
 
@@ -1052,6 +1064,18 @@ void define_data_structure(std::uint32_t message) {
     report_at(rpgmsg::kDsColumns, kDataTypeAt, kReservedAt - kDataTypeAt + 1);
   source_position at{};
   dict_entry* e = declare_definition_name(true, false, "", FIELD_NAME, at);
+  // A name a file keyword defined already (DEVID, COMMIT): a character field
+  // gives the structure its length; another kind of field leaves it unnamed.
+  std::uint32_t known_length = 0;
+  if (e->type == FIELD_NAME && (e->flags & DEFINED) && e->namelen > 0) {
+    if (e->field().data_class == CLASS_CHARACTER && e->field().shape == SHAPE_SCALAR) {
+      known_length = e->field().length;
+      e->flags &= ~DEFINED;  // the structure's statement defines it now
+    } else {
+      report_at(rpgmsg::kDsNameNotCharacter, kNameAt, kNameWidth);
+      e = fresh_unnamed(false);
+    }
+  }
   field_member& m = e->field();
   m.shape = SHAPE_AGGREGATE;
   def_info& i = info_of(e);
@@ -1061,9 +1085,18 @@ void define_data_structure(std::uint32_t message) {
   if (file_ds_role(e) == kFileInformationDs) i.ds_marks |= DS_FILE_INFO;
   const char ext = static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(kExternalAt))));
   const int role = file_ds_role(e);
+  // A structure a file names by INDDS holds the file's indicators.
+  if (role == kIndicatorDs) {
+    i.ds_marks |= DS_INDICATOR;
+    i.marks |= MARK_INDICATOR_DS;
+  }
   if (ext == 'E') {
     i.ds_marks |= DS_EXTERNAL;
-    if (role == kIndicatorDs) report_at(rpgmsg::kIndicatorDsExternal, kExternalAt, 1);
+    if (role == kIndicatorDs) {
+      report_at(rpgmsg::kIndicatorDsExternal, kExternalAt, 1);
+      i.ds_marks &= ~DS_INDICATOR;
+      i.marks &= ~MARK_INDICATOR_DS;
+    }
   } else if (ext != ' ') {
     report_at(rpgmsg::kBadExternalColumn, kExternalAt, 1);
   }
@@ -1101,6 +1134,18 @@ void define_data_structure(std::uint32_t message) {
       def_run().line.ds_length = true;
       i.stated_length = static_cast<std::uint32_t>(length);
     }
+  }
+  if (known_length != 0) {
+    if (def_run().line.ds_length && i.stated_length != known_length) report_at(rpgmsg::kDsLengthDiffers, kToAt, kToWidth);
+    def_run().line.ds_length = true;
+    i.stated_length = known_length;
+  }
+  // An indicator structure is 99 long, one position an indicator.
+  if (i.ds_marks & DS_INDICATOR) {
+    if (def_run().line.ds_length && i.stated_length != kIndicatorAreaLength)
+      report_at(rpgmsg::kIndicatorDsLength, kToAt, kToWidth);
+    def_run().line.ds_length = true;
+    i.stated_length = kIndicatorAreaLength;
   }
   parse_definition_keywords(kKindDataStructure);
   check_keyword_rules(kKindDataStructure, e, nullptr);

@@ -44,6 +44,17 @@ int literal_decimals(const dict_entry* e) {
   return 0;
 }
 
+// Whether a numeric literal without decimals fits the widest signed (or
+// unsigned) integer: up to 9223372036854775807 (or 18446744073709551615).
+bool literal_fits_integer(dict_entry* e, bool is_unsigned) {
+  long double value = 0;
+  if (e->type != NUMERIC_LITERAL || literal_is_float(e) || literal_decimals(e) != 0 ||
+      !literal_number_value(e, value))
+    return false;
+  if (is_unsigned) return value >= 0 && !(e->namelen > 0 && e->name[0] == '-') && value <= 18446744073709551615.0L;
+  return value >= -9223372036854775808.0L && value <= 9223372036854775807.0L;
+}
+
 }  // namespace
 
 std::uint32_t entry_byte_size(dict_entry* entry, int whole) {
@@ -138,15 +149,14 @@ bool entry_is_integer(dict_entry* entry) {
   dict_entry* e = resolve_alias_entry(entry);
   if (!e) return false;
   if (e->type == FIELD_NAME) return e->field().data_class == CLASS_NUMERIC && e->field().intfmt == FMT_INTEGER;
-  return e->type == NUMERIC_LITERAL && !literal_is_float(e) && literal_decimals(e) == 0;
+  return literal_fits_integer(e, false);
 }
 
 bool entry_is_unsigned(dict_entry* entry) {
   dict_entry* e = resolve_alias_entry(entry);
   if (!e) return false;
   if (e->type == FIELD_NAME) return e->field().data_class == CLASS_NUMERIC && e->field().intfmt == FMT_UNSIGNED;
-  return e->type == NUMERIC_LITERAL && !literal_is_float(e) && literal_decimals(e) == 0 &&
-         (e->namelen == 0 || e->name[0] != '-');
+  return literal_fits_integer(e, true);
 }
 
 bool literal_number_value(dict_entry* entry, long double& value) {

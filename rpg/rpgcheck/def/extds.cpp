@@ -441,6 +441,8 @@ void note_external_subfield(dict_entry* subfield, dict_entry* ds, const source_p
     external = upper(k.extfld);
     at = k.value_positions[kKwExtfld][0];
   }
+  // A name refused where it was declared (reported there) names no field.
+  if (external.empty()) return;
   format_field_node* x = find_external_field(external);
   if (x == nullptr) {
     report_values(rpgmsg::kExtfldNotFound, at, {external, s.format.empty() ? s.file : s.format});

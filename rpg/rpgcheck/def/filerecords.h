@@ -154,6 +154,8 @@ dict_entry* first_file();
 format_field_node* read_format_fields(const std::string& file, const std::string& format, bool* found);
 // Whether a file's COMMIT keyword names the field.
 bool named_by_commit(const dict_entry* field);
+// Whether a file's OFLIND keyword names the field (a named overflow flag).
+bool named_by_oflind(const dict_entry* field);
 // The data structures a file's keywords name (INFDS, INDDS, SAVEDS); none
 // for a file whose statement has no details.
 struct file_named_structures {

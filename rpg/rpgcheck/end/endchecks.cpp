@@ -24,6 +24,7 @@
 #include "rpg/rpgcheck/op/moveaindicators.h"
 #include "rpg/rpgcheck/op/opchecks.h"
 #include "rpg/rpgcheck/calc/opclasses.h"
+#include "rpg/rpgcheck/calc/opslots.h"
 #include "rpg/rpgcheck/output/outputpass.h"
 #include "rpg/rpgcheck/def/procspec.h"
 #include "rpg/rpgcheck/end/undefnames.h"
@@ -214,24 +215,53 @@ std::uint32_t element_size(dict_entry* array, char external_format) {
   return f.length;
 }
 
-// The elements of a compile-time array (and of the array it alternates
-// with) must fit the 100-character records of the compile-time data.
+// The elements of a compile-time or pre-run-time array (and of the array
+// it alternates with) must fit its data records: the 100 characters of the
+// compile-time data or the records of its FROMFILE, and those of its TOFILE.
 void check_array_records() {
-  constexpr std::uint32_t kRecordLength = 100;
-  for (dict_entry* array : compile_time_arrays()) {
+  constexpr std::uint32_t kCompileTimeRecord = 100;
+  for (dict_entry* array : loaded_arrays()) {
     array_facts facts{};
     if (!defined(array) || array->type != FIELD_NAME || !find_array_facts(array, facts) || facts.alternating_mark)
       continue;
+    const auto record_of = [](dict_entry* file) {
+      return file != nullptr && file->type == FILE_NAME && !file_in_error(file) ? file_of(file).record_length : 0u;
+    };
+    std::uint32_t record_length = facts.kind == 2 ? kCompileTimeRecord : record_of(facts.from_file);
+    if (const std::uint32_t to = record_of(facts.to_file); to != 0 && (record_length == 0 || to < record_length))
+      record_length = to;
+    if (record_length == 0) continue;
     std::uint32_t size = element_size(array, facts.extfmt);
     array_facts partner{};
     if (facts.alternating != nullptr && find_array_facts(facts.alternating, partner))
       size += element_size(facts.alternating, partner.extfmt);
     const std::string name = name_of(array);
     const char* value = name.c_str();
-    if (size > kRecordLength)
+    if (size > record_length)
       issue_message(rpgmsg::kElementTooLong, array->def_col, array->def_len, array->def_stmt, 1, &value);
-    else if (size * std::max<std::uint32_t>(facts.perrcd, 1) > kRecordLength)
+    else if (size * std::max<std::uint32_t>(facts.perrcd, 1) > record_length)
       issue_message(rpgmsg::kRecordTooShort, array->def_col, array->def_len, array->def_stmt, 1, &value);
+  }
+}
+
+// A data structure two of whose subfields with INZ share storage: the
+// later value overwrites the earlier one (a note, once a structure).
+void check_initialised_overlap(dict_entry* ds) {
+  if (ds->type != FIELD_NAME || !defined(ds) || ds->field().shape != SHAPE_AGGREGATE) return;
+  const def_info* i = find_info(ds);
+  if (i == nullptr) return;
+  std::vector<dict_entry*> initialised;
+  for (dict_entry* sub = i->first_sub; sub != nullptr; sub = info_of(sub).next_sub) {
+    dict_entry* s = resolve_alias_entry(sub);
+    const def_info* si = find_info(s);
+    if (defined(s) && si != nullptr && (si->marks & MARK_INZ) != 0) initialised.push_back(s);
+  }
+  for (std::size_t a = 0; a < initialised.size(); ++a) {
+    for (std::size_t b = a + 1; b < initialised.size(); ++b) {
+      if (!operands_overlap(initialised[a], nullptr, initialised[b], nullptr, 1)) continue;
+      issue_message(rpgmsg::kInitialisedOverlap, ds->def_col, ds->def_len, ds->def_stmt, 0, nullptr);
+      return;
+    }
   }
 }
 
@@ -355,6 +385,7 @@ void final_passes() {
   visit_entries(check_record_format_entry);
   check_array_records();
   visit_entries(check_basing_loop);
+  visit_entries(check_initialised_overlap);
   check_parameter_lists();
   check_key_lists();
   check_all_prototype_parameters();

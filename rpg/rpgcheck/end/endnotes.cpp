@@ -66,9 +66,20 @@ void collect_used(dict_entry* e) {
 void note_unreferenced(dict_entry* e) {
   if ((e->flags & (REFERENCED | IN_ERROR)) != 0 || (e->flags2 & UNREF_REPORTED) != 0 || e->def_stmt == 0) return;
   if (used().entries.count(e) != 0 || used().names.count(entry_name(e)) != 0) return;
+  e->flags2 |= UNREF_REPORTED;
+  // An array loaded from or written to a file names that file instead.
+  array_facts facts{};
+  if (e->type == FIELD_NAME && find_array_facts(e, facts)) {
+    dict_entry* file = facts.from_file != nullptr ? facts.from_file : facts.to_file;
+    if (file != nullptr && is_defined(file)) {
+      const std::string file_name = entry_name(file);
+      const char* values[] = {file_name.c_str()};
+      issue_message(rpgmsg::kUnusedArrayFile, e->def_col, e->def_len, e->def_stmt, 1, values);
+      return;
+    }
+  }
   const std::string name = entry_name(e);
   report_unreferenced_entry(name.c_str(), e->type, entry_position{e->def_stmt, e->def_col, e->def_len});
-  e->flags2 |= UNREF_REPORTED;
 }
 
 void check_unreferenced(dict_entry* e) {

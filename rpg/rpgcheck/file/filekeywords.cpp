@@ -9,6 +9,7 @@
 #include "rpg/rpgcheck/core/datetime.h"
 #include "rpg/rpgcheck/def/definitions.h"
 #include "rpg/rpgcheck/def/entryqueries.h"
+#include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/scan/fieldparse.h"
 #include "rpg/rpgcheck/scan/exprbuild.h"
 #include "rpg/rpgcheck/file/filedetails.h"
@@ -388,30 +389,34 @@ bool numeric_whole_field(dict_entry* e) {
   return e->type == FIELD_NAME && e->field().data_class == CLASS_NUMERIC && e->field().decimals == 0;
 }
 
+// DATFMT and TIMFMT: the value is checked as the definitions' keywords are,
+// and the format it yields (its default after a message) is the file's.
 void date_or_time(int k, const std::string& text, const source_position& span) {
   const bool date = k == kKwDatfmt;
   const std::string u = upper(text);
-  for (int format = FMT_ISO; format < FMT_NONE; ++format) {
-    const std::string w = format_name_text(format);
-    if (w.empty() || u.compare(0, w.size(), w) != 0 || u.size() > w.size() + 1) continue;
-    // Date formats come before *HMS, time formats are *HMS and the four standard ones.
-    const bool time_format = format == FMT_HMS || format == FMT_HMS0 || format == FMT_ISO || format == FMT_USA ||
-                             format == FMT_EUR || format == FMT_JIS || format == FMT_ISO0 || format == FMT_USA0 ||
-                             format == FMT_EUR0 || format == FMT_JIS0;
-    if (!date && !time_format) continue;
-    if (date && (format == FMT_HMS || format == FMT_HMS0)) continue;
-    unsigned char separator = date ? default_date_sep(format) : default_time_sep(format);
-    if (u.size() > w.size()) {
-      const char c = u.back();
-      if (std::strchr(date ? "/-.,&0" : ":.,&0", c) == nullptr) break;
-      separator = c == '0' ? kNoSeparator : c == '&' ? ' ' : static_cast<unsigned char>(c);
+  format_word_member word{};
+  bool found = false;
+  if (u.size() > 1 && u[0] == '*') {
+    // The word, then at most one separator after it.
+    for (std::size_t n = u.size(); n >= 2 && !found && n + 1 >= u.size(); --n) {
+      const special_word* w = find_special_word(u.substr(1, n - 1));
+      if (w == nullptr || w->kind != kSpecialFormat) continue;
+      const unsigned char following = n < u.size() ? static_cast<unsigned char>(u[n]) : 0;
+      const bool taken = fill_format_word(word, w->number, w->flags, following);
+      found = taken || n == u.size();
     }
-    (date ? fm().datfmt : fm().timfmt) = static_cast<std::uint8_t>(format);
-    (date ? fm().datsep : fm().timsep) = separator;
-    add_file_use(cur(), span.statement, date ? 19 : 20);
-    return;
   }
-  refuse(k, date ? "RNF0612" : "RNF0614", span);
+  static const format_param_messages kDateMessages{rpgmsg::kDatfmtValueInvalid, rpgmsg::kSeparatorNotSuitDateFormat,
+                                                   rpgmsg::kDateFormatInvalidKeyword, rpgmsg::kDateFormatNoSeparator};
+  static const format_param_messages kTimeMessages{rpgmsg::kTimfmtValueInvalid, rpgmsg::kSeparatorNotSuitTimeFormat,
+                                                   rpgmsg::kTimeFormatInvalidKeyword, rpgmsg::kTimeZeroForm};
+  const format_param_messages& messages = date ? kDateMessages : kTimeMessages;
+  int format = FMT_ISO;
+  unsigned char separator = 0;
+  check_format_word(date, found ? &word : nullptr, span, messages, &format, &separator);
+  (date ? fm().datfmt : fm().timfmt) = static_cast<std::uint8_t>(format);
+  (date ? fm().datsep : fm().timsep) = separator;
+  add_file_use(cur(), span.statement, date ? 19 : 20);
 }
 
 void format_selection(int k, const std::string& text, const source_position& span) {

@@ -291,11 +291,14 @@ bool file_allows(dict_entry* file, int operation) {
   return (details_of(file).operations >> operation & 1u) != 0;
 }
 
-bool named_by_commit(const dict_entry* field) {
+bool named_by_file_keyword(const dict_entry* field, dict_entry* file_details::*keyword) {
   for (dict_entry* e = first_file(); e != nullptr; e = file_of(e).next_file)
-    if (details_of(e).commit == field) return true;
+    if (details_of(e).*keyword == field) return true;
   return false;
 }
+
+bool named_by_commit(const dict_entry* field) { return named_by_file_keyword(field, &file_details::commit); }
+bool named_by_oflind(const dict_entry* field) { return named_by_file_keyword(field, &file_details::oflind); }
 
 dict_entry* first_file() { return file_pass().first_defined; }
 dict_entry* first_file_in_order() { return file_pass().order_first; }

@@ -72,8 +72,8 @@ TEST(DefinitionColumns, TypesLengthsPositionsAndDecimals) {
       {"From beyond the stated length",
        {d("Rec", "DS", "", "10"), d("  Part", "", "12", "14", "A")},
        {"RNF3709@2:26", "RNF3713@2:33", "RNF7301@2:9"}},
-      {"pointer subfield off a 16-byte boundary",
-       {d("Rec", "DS", "", ""), d("  Ptr", "", "2", "17", "*")}, {"RNF3718@2:26", "RNF7433@2:9"}},
+      {"pointer subfield off a 16-byte boundary: its positions are dropped",
+       {d("Rec", "DS", "", "32"), d("  Code", "", "", "3", "A"), d("  Ptr", "", "2", "17", "*")}, {"RNF3718@3:26"}},
       {"binary subfield of 6 bytes", {d("Rec", "DS", "", ""), d("  Num", "", "1", "6", "B", "0")},
        {"RNF3730@2:26"}},
       {"integer subfield of 4 bytes is 10 digits",
@@ -405,6 +405,21 @@ TEST(Arrays, KeywordsDimensionsAndTables) {
       {"ALT with another dimension",
        {d("Codes", "S", "", "3", "A", "", "DIM(5) CTDATA"), d("Names", "S", "", "20", "A", "", "DIM(4) ALT(Codes)")},
        {"RNF3736@2:55", "RNF8043@1:1"}},
+      {"ALT naming a compile-time array defined later",
+       {d("Names", "S", "", "20", "A", "", "DIM(5) ALT(Codes)"), d("Codes", "S", "", "3", "A", "", "DIM(5) CTDATA")},
+       {"RNF8043@2:1"}},
+      {"ALT naming a field defined later that is no array",
+       {d("Names", "S", "", "20", "A", "", "DIM(5) ALT(Codes)"), d("Codes", "S", "", "3", "A")}, {"RNF3442@1:55"}},
+      {"a packed alternating array of a compile-time array",
+       {d("Codes", "S", "", "3", "A", "", "DIM(5) CTDATA"), d("Amts", "S", "", "5", "P", "0", "DIM(5) ALT(Codes) EXTFMT(P)")},
+       {"RNF3462@2:55", "RNF8043@1:1"}},
+      {"a UCS-2 alternating array of a pre-run-time array without EXTFMT(C)",
+       {rpgtest::program_file("CODEFILE", "IT", "80", "DISK"), d("Codes", "S", "", "3", "A", "", "DIM(5) FROMFILE(CODEFILE)"),
+        d("Names", "S", "", "5", "C", "", "DIM(5) ALT(Codes)")},
+       {"RNF3540@3:55"}},
+      {"the program data area is 2,000 long without a length",
+       {d("Pip", "DS", "", "", "", "", "DTAARA(*PDA)"), d("  Last", "", "1999", "2000"), d("  Over", "", "2001", "2002")},
+       {"RNF3709@3:26", "RNF3713@3:33", "RNF7301@3:9"}},
       {"a based table", {d("Ptr", "S", "", "", "*"), d("TABX", "S", "", "3", "A", "", "DIM(5) BASED(Ptr)")},
        {"RNF3482@2:7"}},
       {"OCCURS of 0", {d("Rec", "DS", "", "", "", "", "OCCURS(0)"), d("  A", "", "", "5", "A")}, {"RNF3520@1:51"}},
@@ -818,6 +833,15 @@ TEST(ExternalDataStructures, SubfieldsComeFromTheRecordFormat) {
   };
   const ext_case cases[] = {
       {"the fields become subfields", {file, ext_ds("Cust", "", "EXTNAME(CUSTMAST)"), calc}, {}},
+      {"an external subfield whose name another structure took: no field looked up for it",
+       {file, ext_ds("Cust", "", "EXTNAME(CUSTMAST)"), ext_ds("Copy", "", "EXTNAME(CUSTMAST) PREFIX(C_)"),
+        [] {
+          std::string line = d("CUSTNAME", "", "", "5");
+          line[21] = 'E';
+          return line;
+        }(),
+        calc},
+       {"RNF3802@4:26", "RNF3315@4:7"}},
       {"a generated subfield is a defined name",
        {file, ext_ds("Cust", "", "EXTNAME(CUSTMAST)"), d("CUSTNAME", "S", "", "20", "A")}, {"RNF3316@3:7"}},
       {"a prefix that replaces leading characters",

@@ -101,6 +101,46 @@ TEST(EndOfRunChecks, CompileTimeArraysFitTheirRecords) {
   EXPECT_EQ(std::count(got.begin(), got.end(), "RNF7304@2:7"), 0);
 }
 
+// A pre-run-time array fits the records of its FROMFILE, and any loaded
+// array those of its TOFILE.
+TEST(EndOfRunChecks, LoadedArraysFitTheirFilesRecords) {
+  const std::string from = file("ARRIN", "IT", "40", "DISK");
+  const std::string to = file("ARROUT", "O", "20", "DISK");
+  auto array = [](const std::string& name, const std::string& length, const std::string& keywords) {
+    return cols({{6, "D"}, {7, name}, {24, "S"}, {40 - static_cast<int>(length.size()), length}, {44, keywords}});
+  };
+  const end_case cases[] = {
+      {"elements per record beyond the input records",
+       {from, array("Rates", "10", "DIM(8) FROMFILE(ARRIN) PERRCD(5)"), kLr}, {"RNF7304@2:7"}},
+      {"elements that fill the input records", {from, array("Rates", "10", "DIM(8) FROMFILE(ARRIN) PERRCD(4)"), kLr},
+       {}},
+      {"an element longer than the output records",
+       {from, to, array("Rates", "30", "DIM(8) FROMFILE(ARRIN) TOFILE(ARROUT)"), kLr}, {"RNF7305@3:7"}},
+  };
+  for (const end_case& k : cases) {
+    SCOPED_TRACE(k.name);
+    EXPECT_EQ(verify_lines(k.source).brief(), k.expected);
+  }
+}
+
+// Two subfields with INZ over the same storage: a note on the structure,
+// once however many pairs meet.
+TEST(EndOfRunChecks, InitialisedSubfieldsThatOverlapAreNotedOnce) {
+  auto sub = [](const std::string& name, const std::string& from, const std::string& to, const std::string& value) {
+    return cols({{6, "D"}, {9, name}, {33 - static_cast<int>(from.size()), from},
+                 {40 - static_cast<int>(to.size()), to}, {44, "INZ('" + value + "')"}});
+  };
+  const end_case cases[] = {
+      {"three subfields over one another",
+       {kData, sub("A", "1", "10", "A"), sub("B", "5", "12", "B"), sub("C", "8", "9", "C"), kLr}, {"RNF7226@1:7"}},
+      {"subfields side by side", {kData, sub("A", "1", "10", "A"), sub("B", "11", "12", "B"), kLr}, {}},
+  };
+  for (const end_case& k : cases) {
+    SCOPED_TRACE(k.name);
+    EXPECT_EQ(verify_lines(k.source).brief(), k.expected);
+  }
+}
+
 TEST(EndOfRunChecks, BasingPointersThatLeadBackAreReportedOnce) {
   const end_case cases[] = {
       {"a chain of basing pointers",

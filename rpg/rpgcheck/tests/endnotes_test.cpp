@@ -75,6 +75,10 @@ TEST(EndOfRunNotes, EntriesDefinedAndNeverUsed) {
         cols({{6, "O"}, {7, "REPORT"}, {17, "T"}, {22, "LR"}, {42, "1"}}), cols({{6, "O"}, {51, "3"}, {53, "'END'"}})}, {"RNF2318@1:1"}},
       {"a prototype nothing calls",
        {cols({{6, "D"}, {7, "Helper"}, {24, "PR"}, {44, "EXTPGM('HELPER')"}}), kLr}, {"RNF7031@1:7"}},
+      {"an array loaded from a file and never used names the file",
+       {file("RATES", "IT", "80", "DISK"), cols({{6, "D"}, {7, "Rate"}, {24, "S"}, {38, "10"}, {44, "DIM(8) FROMFILE(RATES)"}}),
+        kLr},
+       {"RNF7086@1:1", "RNF7083@2:7"}},
   };
   run_cases(std::begin(cases), std::end(cases));
 }

@@ -186,6 +186,10 @@ TEST(FileStatements, KeywordsByDeviceAndTheirParameters) {
        {f("A", "IF", "F", "80", "DISK", "EXTFILE('ORDER LIBRARY/X')"), kLr}, {"RNF0652@1:52"}},
       {"a second OFLIND", {f("QPRINT", "O", "F", "132", "PRINTER", "OFLIND(*INOF) OFLIND(*INOA)"), kLr},
        {"RNF2416@1:58"}},
+      {"DATFMT and TIMFMT checked as the definitions check them",
+       {f("A", "IF", "F", "80", "DISK", "DATFMT(*ISO/) TIMFMT(*HMS-)"), f("B", "IF", "F", "80", "DISK", "DATFMT(*MDY0)"),
+        f("C", "IF", "F", "80", "DISK", "DATFMT(*YMD.) TIMFMT(*HMS:)"), kLr},
+       {"RNF0613@1:51", "RNF0615@1:65", "RNF0619@2:51"}},
   });
 }
 

@@ -208,6 +208,22 @@ TEST(MessageSites, DefinitionKeywordsWhereTheyCannotStand) {
        {rpgtest::program_file("SCREEN", "CF", "80", "WORKSTN", "INDDS(Inds)"), ds("Inds", " S", ""),
         rpgtest::kCalcLine},
        "2:23"},
+      {"RNF3528", "a structure of 12 named like the 10-character field of a file's DEVID",
+       {rpgtest::program_file("SCREEN", "CF", "80", "WORKSTN", "DEVID(Dev) MAXDEV(*FILE)"), ds("Dev", "", "12"),
+        sf("Name", "1", "10", "A"), rpgtest::kCalcLine},
+       "2:33"},
+      {"RNF3713", "a subfield beyond the 10 characters of the DEVID field the structure is named like",
+       {rpgtest::program_file("SCREEN", "CF", "80", "WORKSTN", "DEVID(Dev) MAXDEV(*FILE)"), ds("Dev", "", ""),
+        sf("Name", "1", "12", "A"), rpgtest::kCalcLine},
+       "3:33"},
+      {"RNF3536", "an indicator structure of 50 positions",
+       {rpgtest::program_file("SCREEN", "CF", "80", "WORKSTN", "INDDS(Inds)"), ds("Inds", "", "50"),
+        sf("Exit", "3", "3", "N"), rpgtest::kCalcLine},
+       "2:33"},
+      {"RNF0537", "a packed field in an indicator structure",
+       {rpgtest::program_file("SCREEN", "CF", "80", "WORKSTN", "INDDS(Inds)"), ds("Inds", "", ""),
+        sf("Count", "1", "3", "P", "", "0"), rpgtest::kCalcLine},
+       "3:"},
       {"RNF3535", "an externally described indicator structure",
        {rpgtest::program_file("SCREEN", "CF", "80", "WORKSTN", "INDDS(Inds)"), ds("Inds", "E", ""),
         rpgtest::kCalcLine},
@@ -325,6 +341,10 @@ TEST(MessageSites, FileConditionsAndDefinitionsThatCannotHold) {
        {rpgtest::program_file("CUST", "UF", "100", "DISK", "COMMIT(CmtOn)"), d("CmtOn", "S", "", "N", "DIM(2)"),
         rpgtest::kCalcLine},
        "2:"},
+      {"RNF3369", "the overflow flag of OFLIND made an array",
+       {rpgtest::program_file("QPRINT", "O", "132", "PRINTER", "OFLIND(Overflow)"),
+        d("Overflow", "S", "", "N", "DIM(2)"), rpgtest::kCalcLine},
+       "2:"},
       {"RNF3492", "a date of 2050 for a field with a two-digit year",
        {d("Due", "S", "", "D", "DATFMT(*YMD) INZ(D'2050-01-01')"), rpgtest::kCalcLine}, "1:"},
       {"RNF3737", "a pointer in an exported structure starting at an address",
@@ -385,6 +405,31 @@ TEST(MessageSites, FileConditionsAndDefinitionsThatCannotHold) {
     const std::vector<std::string> got = verify_lines(c.source).brief_with_notes();
     const std::string wanted = std::string(c.id) + "@" + c.at;
     EXPECT_TRUE(reports(got, wanted)) << "wanted " << wanted << ", got " << ::testing::PrintToString(got);
+  }
+}
+
+// DIM on the flag a file keyword defined: the message names that keyword
+// (the OFLIND message has no text with values to borrow from the next one).
+TEST(MessageSites, AnArrayOfAFileFlagNamesTheKeyword) {
+  const struct {
+    const char* id;
+    std::string file;
+    const char* flag;
+    const char* keyword;
+  } cases[] = {
+      {"RNF3367", rpgtest::program_file("CUST", "UF", "100", "DISK", "COMMIT(Flag)"), "Flag", "COMMIT"},
+      {"RNF3369", rpgtest::program_file("QPRINT", "O", "132", "PRINTER", "OFLIND(Flag)"), "Flag", "OFLIND"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    const rpgtest::run_outcome out = verify_lines({c.file, d(c.flag, "S", "", "N", "DIM(2)"), rpgtest::kCalcLine});
+    int found = 0;
+    for (const rpgtest::event_message& m : out.messages) {
+      if (m.id != c.id) continue;
+      ++found;
+      EXPECT_NE(m.text.find(c.keyword), std::string::npos) << m.text;
+    }
+    EXPECT_EQ(found, 1) << ::testing::PrintToString(out.brief());
   }
 }
 

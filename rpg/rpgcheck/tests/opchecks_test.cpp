@@ -92,11 +92,24 @@ TEST(StatementChecks, ParameterAndKeyLists) {
        {"RNF5275@5:26"}},
       {"an entry parameter named twice",
        {kX, c("PLIST", "*ENTRY"), c("PARM", "", "", "X"), c("PARM", "", "", "X"), kLr}, {"RNF5061@4:50"}},
+      {"a second entry parameter list",
+       {kX, kY, c("PLIST", "*ENTRY"), c("PARM", "", "", "X"), c("PLIST", "*ENTRY"), c("PARM", "", "", "Y"), kLr},
+       {"RNF5401@5:12"}},
       {"an omitted parameter with a value to pass",
        {kX, c("CALLB", "", "'PROC1'"), c("PARM", "X", "", "*OMIT"), kLr}, {"RNF5383@3:12"}},
       {"the 256th parameter of a program call", many, {"RNF0650@258:26"}},
   };
   run_cases(std::begin(cases), std::end(cases));
+}
+
+// A message whose file has no text with values keeps its own text when its
+// check passes it the name (it took the next message's text).
+TEST(StatementChecks, AMessageWithoutAValueTextKeepsItsOwn) {
+  const rpgtest::run_outcome run = verify_lines({d("X", "10"), c("PLIST", "PL1"), c("PARM", "", "", "X"),
+                                                 c("PLIST", "PL1"), c("PARM", "", "", "X"), c("CALL", "", "'PGM1'", "PL1"),
+                                                 kLr});
+  ASSERT_EQ(run.brief(), briefs{"RNF5119@4:12"});
+  EXPECT_EQ(run.messages[0].text, "The parameter list is already defined.");
 }
 
 TEST(StatementChecks, SubroutinesAndGroupEnds) {

@@ -22,7 +22,7 @@ std::vector<std::string> briefs_of(const std::vector<event_message>& messages) {
 }  // namespace
 
 bool is_end_of_run_note(const event_message& m) {
-  static const char* const kNotes[] = {"RNF7031", "RNF7086", "RNF7023", "RNF7066", "RNF7089", "RNF7430"};
+  static const char* const kNotes[] = {"RNF7031", "RNF7083", "RNF7086", "RNF7023", "RNF7066", "RNF7089", "RNF7430"};
   if (m.severity != 0) return false;
   for (const char* id : kNotes)
     if (m.id == id) return true;
