@@ -381,10 +381,7 @@ void issue_message(std::uint32_t message, std::uint16_t column, std::uint16_t le
   if (value_count < 0 || values == nullptr) value_count = 0;
   // Values go into the text of the message's own RNS row; a message that has
   // none is issued with its own text rather than the next message's.
-  if (value_count > 0 && !builtin) {
-    const std::string id = message_id(message), next = message_id(message + 1);
-    if (next.size() != 7 || next.compare(0, 3, "RNS") != 0 || next.compare(3, 4, id, 3, 4) != 0) value_count = 0;
-  }
+  if (value_count > 0 && !builtin && values_text_number(message) == message) value_count = 0;
   value_count = std::min(value_count, 8);
   if (column > 79 || column + length > 80) {
     column = 0;

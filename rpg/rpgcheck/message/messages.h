@@ -4,8 +4,8 @@
 //
 // A caller names the RNF number of a diagnostic. When it passes values, the
 // text and the value lengths are taken from the next number when that is the
-// record of the same four digits (the RNS one), else from its own; the id
-// shown stays the RNF one.
+// RNS record of the same four digits; a message without one is issued with
+// its own text and no values. The id shown stays the RNF one.
 #pragma once
 
 #include <cstddef>
@@ -45,7 +45,8 @@ PLAT_TEST_EXPORT std::string message_id(std::uint32_t number);
 // The number of the record with this id ("RNS0099" -> 76), or -1.
 PLAT_TEST_EXPORT long find_message_number(std::string_view id);
 // The record whose text a message issued with values takes: the next one
-// when it has the same four digits (its longer form), else its own.
+// when it is the RNS record of the same four digits (the form with values),
+// else its own.
 PLAT_TEST_EXPORT std::uint32_t values_text_number(std::uint32_t number);
 
 // A block of replacement values: consecutive zero-terminated strings in the

@@ -167,7 +167,7 @@ std::uint32_t values_text_number(std::uint32_t number) {
   if (number + 1 >= kMessageTableSize) return number;
   const char* own = table()[number].id;
   const char* next = table()[number + 1].id;
-  return std::memcmp(own + 3, next + 3, 4) == 0 ? number + 1 : number;
+  return next[2] == 'S' && std::memcmp(own + 3, next + 3, 4) == 0 ? number + 1 : number;
 }
 
 std::string message_id(std::uint32_t number) {

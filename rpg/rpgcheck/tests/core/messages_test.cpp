@@ -74,12 +74,12 @@ TEST(MessageTable, IdsAscendAndEveryRnsFollowsItsRnfWithValues) {
 }
 
 // A message issued with values takes the text of the next record only when
-// that record is its own longer form (same four digits).
+// that record is its RNS form (same four digits; an RNT one is another message).
 TEST(MessageTable, ValuesTakeTheLongerFormOnlyWhereItExists) {
   const struct {
     const char* issued;
     const char* text;
-  } cases[] = {{"RNF0004", "RNS0004"}, {"RNF2005", "RNT2005"}, {"RNF0006", "RNF0006"},
+  } cases[] = {{"RNF0004", "RNS0004"}, {"RNF2005", "RNF2005"}, {"RNF0006", "RNF0006"},
                {"RNF3481", "RNF3481"}, {"RNF3458", "RNF3458"}, {"RNS0004", "RNS0004"}};
   for (const auto& c : cases) {
     const long n = find_message_number(c.issued);
