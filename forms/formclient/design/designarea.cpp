@@ -127,7 +127,8 @@ PositionUndo::PositionUndo(ND_Field* field)
 void PositionUndo::undo() { FieldNode(reinterpret_cast<ND_Field*>(node())).setPosition(before, 1); }
 
 void FrameMoveUndo::undo() {
-  DesignModel::moveObject(node(), static_cast<short>(-rows), static_cast<short>(-columns), 0, 0);
+  DesignModel::moveObject(node(), static_cast<short>(-rows), static_cast<short>(-columns), static_cast<short>(-height),
+                          static_cast<short>(-width));
 }
 
 // ---- area ----------------------------------------------------------------------------------
