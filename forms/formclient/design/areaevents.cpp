@@ -323,8 +323,16 @@ int DesignArea::dragFits(int dr, int dc) const {
 
 void DesignArea::buttonPressed(const IPoint& p, int add, int toggle) {
   const int row = int(p.y()) / DesignFont::cellHeight + 1, col = int(p.x()) / DesignFont::cellWidth + 1;
-  // The caret's rectangle ends selecting what it covers; typed text is
-  // taken over.
+  // A press while a resize or a placing runs is passed by; one while a
+  // rectangle is pulled ends it and is passed by too; a drag of the
+  // selection ends where it began. The caret's rectangle ends selecting
+  // what it covers; typed text is taken over.
+  if (dragMode == resizing || dragMode == placing) return;
+  if (dragMode == pulling || dragMode == extending) {
+    endInteraction();
+    return;
+  }
+  if (dragMode == moving || dragMode == transferring) endInteraction();
   if (dragMode == keyBand) finishKeyBand();
   if (editor.graphic) endPendingEdit();
   pressPoint = pullPoint = p;
@@ -475,8 +483,26 @@ bool DesignArea::mouseClicked(IMouseClickEvent& event) {
           dragDr = dragDc = 0;
           dragMode = transferring;
         } else {
-          page.showPopUp();
+          // Beside the objects the pop-up comes with the release; a drag
+          // meanwhile pulls a rectangle that toggles what it covers.
+          pressPoint = pullPoint = p;
+          dragStarted = 0;
+          dragMode = pulling;
+          pullExtend = 0;
+          secondButtonPull = 1;
         }
+      });
+      return true;
+    }
+    if (event.mouseAction() == IMouseClickEvent::up && dragMode == pulling && secondButtonPull) {
+      guardedHandler([&] {
+        const IRectangle pulled = pulledCells();
+        const int moved = dragStarted;
+        dragMode = idle;
+        dragStarted = 0;
+        secondButtonPull = 0;
+        if (moved) selectInside(pulled, -1);
+        page.showPopUp();
       });
       return true;
     }
@@ -497,8 +523,14 @@ bool DesignArea::mouseClicked(IMouseClickEvent& event) {
   }
   if (event.mouseButton() != IMouseClickEvent::button1) return false;
   guardedHandler([&] {
+    DesignModel* model = page.model();
     if (event.mouseAction() == IMouseClickEvent::doubleClick) {
       doubleClicked(p);
+    } else if (event.mouseAction() == IMouseClickEvent::down && !(model && model->hasCurrentRecord())) {
+      // Without records a press only applies a palette tool.
+      page.setFocusedPage();
+      setFocus();
+      if (page.palette().currentTool() != DesignPalette::selectionTool) toolSelected(page.palette().currentTool());
     } else if (event.mouseAction() == IMouseClickEvent::down) {
       buttonPressed(p, (modifiers & IKeyboardEvent::ctrlBit) ? 1 : 0, (modifiers & IKeyboardEvent::shiftBit) ? 1 : 0);
       page.setFocusedPage();
@@ -529,6 +561,7 @@ int DesignArea::endInteraction() {
   if (editor.graphic) abandonEdit();
   dragMode = idle;
   dragStarted = 0;
+  secondButtonPull = 0;
   dragDr = dragDc = 0;
   if (active) refresh();
   return active;
@@ -658,6 +691,8 @@ bool DesignArea::virtualKeyPress(IKeyboardEvent& event) {
 }
 
 bool DesignArea::keyPressed(IKeyboardEvent& event) {
+  // A page without records takes no keys.
+  if (!page.model() || !page.model()->hasCurrentRecord()) return false;
   int dr = 0, dc = 0;
   const IKeyboardEvent::VirtualKey key = event.virtualKey();
   // Shift is the first key modifier (a keyboard move; Home and End to the

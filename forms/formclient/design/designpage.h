@@ -709,6 +709,7 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   int resizeSide = 0;          // the side a resize drags
   IPoint pullPoint;            // where the selection rectangle's moving corner is
   int pullExtend = 0;
+  int secondButtonPull = 0;  // the rectangle is pulled with the second button
   // The cell the caret's rectangle is pulled from, and the caret's cell the
   // last key with Ctrl took it to.
   int bandRow = 0, bandCol = 0, cornerRow = 0, cornerCol = 0;

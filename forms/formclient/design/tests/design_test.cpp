@@ -2006,8 +2006,11 @@ TEST_F(DesignPageTest, ThePopUpOfAFieldOffersItsColoursAndAttributesAndTheirComm
   area().selectAtPoint(6, 16, 0);
   EXPECT_TRUE(p.commandToExecute(4349));  // and off
   EXPECT_EQ(styleKeywords(tact), "COLOR(RED)");
-  // On an empty place the page's own pop-up.
+  // On an empty place the page's own pop-up, when the button is let go.
+  const IMenu* before = p.lastPopUp();
   area().sendEvent(IMessageId::button2Down, 0, at(15, 40));
+  EXPECT_EQ(p.lastPopUp(), before);
+  area().sendEvent(IMessageId::button2Up, 0, at(15, 40));
   ASSERT_NE(p.lastPopUp(), nullptr);
   EXPECT_TRUE(p.lastPopUp()->containsItem(4420));
   EXPECT_TRUE(p.lastPopUp()->containsItem(4236));
