@@ -53,7 +53,7 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
     std::string shown = text->text.str();
     // A field being resized shows its new length.
     int shiftStart = 0;
-    if (isSelected && dragMode == resizing && g == selected.current()) {
+    if (isSelected && dragMode == resizing && g == selected.current() && !(text->lineLength > 0 && resizeSide != left)) {
       const int length = std::max(1, g->length + (resizeSide == left ? -dragDc : dragDc));
       shown.resize(size_t(length), shown.empty() ? ' ' : shown.back());
       if (resizeSide == left) shiftStart = dragDc;
@@ -234,9 +234,10 @@ IString DesignArea::sizeText(const DesignGraphic& g, int columnsChange, int rows
   FieldNode node(static_cast<ND_Field*>(g.item));
   const auto* text = dynamic_cast<const TextGraphic*>(&g);
   const long width = text && text->lineLength > 0 ? text->lineLength : 0;
-  // Columns added lengthen the field as a drag of its side does; a row of
-  // a continued-entry field adds its width.
-  const long change = long(columnsChange) + width * rowsChange;
+  // Columns added lengthen the field; a continued-entry field covers its
+  // width on each of its rows, so its length changes by the covered area.
+  const long rows = width > 0 && g.length > 0 ? (g.length - 1) / width + 1 : 1;
+  const long change = width > 0 ? long(columnsChange) * (rows + rowsChange) + width * rowsChange : columnsChange;
   return IString(std::to_string(std::max(1L, long(node.length()) + change)).c_str());
 }
 
@@ -292,6 +293,32 @@ int DesignArea::resizeField(TextGraphic& g, int length) {
     return 0;
   }
   return resizeObject(g, 0, length);
+}
+
+int DesignArea::resizeContinuedField(TextGraphic& g, int columns) {
+  const int width = g.lineLength;
+  if (!(resizableSides(g) & right) || width <= 0 || !columns || !g.item) return 0;
+  const int rowsCovered = g.length > 0 ? (g.length - 1) / width + 1 : 1;
+  const int length = g.length + columns * rowsCovered;
+  const std::unique_ptr<DesignGraphic> probe = g.clone();
+  probe->length = length;
+  static_cast<TextGraphic&>(*probe).lineLength = width + columns;
+  if (width + columns < 1 || length < minimumSize(g).width() || !fits(*probe, g.row, g.col) ||
+      checkMove(g, 0, 0, length) != 0) {
+    makeSound(informationSound);
+    return 0;
+  }
+  auto* field = static_cast<ND_Field*>(g.item);
+  UndoStack& undo = CommonView::undoStack;
+  undo.beginChain(1);
+  undo.addUndo(new LengthUndo(field));
+  NamedField(field).setCNTFLD(unsigned(width + columns), 1);
+  FieldNode(field).setLength(unsigned(length));
+  markReferenceLength(field, unsigned(length));
+  undo.endChain();
+  CommonView::enableUndoButton(1);
+  layout();
+  return 1;
 }
 
 int DesignArea::continuedFieldCheck(const DesignGraphic& g, int dx, int dy) const {
@@ -452,6 +479,7 @@ void DesignArea::buttonReleased(const IPoint& p, int toggle) {
     TextGraphic* text = textOf(current);
     if (current && !text && (dr || dc)) resizeFrame(*current, resizeSide, dr, dc);
     else if (text && dc && resizeSide == left) resizeFieldLeft(*text, dc);
+    else if (text && dc && text->lineLength > 0) resizeContinuedField(*text, dc);
     else if (text && dc) resizeField(*text, current->length + dc);
     moveCaret(row, col);
   }
@@ -501,8 +529,10 @@ bool DesignArea::mouseClicked(IMouseClickEvent& event) {
         dragMode = idle;
         dragStarted = 0;
         secondButtonPull = 0;
+        // After a drag the pop-up is the current object's; none when the
+        // rectangle left nothing selected.
         if (moved) selectInside(pulled, -1);
-        page.showPopUp();
+        if (!moved || selected.current()) page.showPopUp();
       });
       return true;
     }
@@ -660,11 +690,17 @@ bool DesignArea::mouseMoved(IMouseEvent& event) {
       // The right side changes the length; the left one the start as well.
       const bool fromLeft = resizeSide == left;
       const TextGraphic& resized = *textOf(selected.current());
-      const int length = resized.length + (fromLeft ? -dc : dc);
+      // A continued-entry field's right side changes its width, and its
+      // length by the width's change on each of its rows.
+      const int width = resized.lineLength;
+      const bool continued = width > 0 && !fromLeft;
+      const int rowsCovered = continued && resized.length > 0 ? (resized.length - 1) / width + 1 : 1;
+      const int length = resized.length + (fromLeft ? -dc : dc * rowsCovered);
       const std::unique_ptr<DesignGraphic> probe = resized.clone();
       probe->length = std::max(1, length);
+      if (continued) static_cast<TextGraphic&>(*probe).lineLength = std::max(1, width + dc);
       const int start = probe->col + (fromLeft ? dc : 0);
-      if (dc != dragDc && length >= minimumSize(resized).width() &&
+      if (dc != dragDc && length >= minimumSize(resized).width() && (!continued || width + dc >= 1) &&
           (resized.wrapAt > 0 || fits(*probe, probe->row, start))) {
         dragDc = dc;
         // The tip beside the field shows the length the new size stands for.

@@ -86,12 +86,14 @@ LengthUndo::LengthUndo(ND_Field* field)
     : UndoObject(reinterpret_cast<anynode*>(field), kLengthUndo, nullptr),
       length(FieldNode(field).length()),
       decimals(FieldNode(field).decimals()),
+      width(NamedField(field).CNTFLD()),
       marks{field->lenMark[0], field->lenMark[1]},
       ownLength(field->fieldRef ? uint8_t(field->fieldRef->refOwn & REF_OWN_LENGTH) : uint8_t(0)) {}
 
 void LengthUndo::undo() {
   auto* field = reinterpret_cast<ND_Field*>(this->node());
   FieldNode node(field);
+  if (width != NamedField(field).CNTFLD()) NamedField(field).setCNTFLD(width, 1);
   node.setLength(length);
   if (decimals != node.decimals()) node.setDecimals(decimals, 1);
   if (ND_Ref* ref = field->fieldRef) {

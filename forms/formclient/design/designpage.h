@@ -89,7 +89,7 @@ class LengthUndo : public UndoObject {
   void undo() override;
 
  private:
-  unsigned length, decimals;
+  unsigned length, decimals, width;  // width: the continuation width (CNTFLD)
   // A reference field's length marks and whether it gave a length of its own.
   char marks[2];
   uint8_t ownLength;
@@ -552,6 +552,10 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   // Moves a field's left side by the columns (its end stays), as one undo
   // step; 0 when it does not fit or its kind has a fixed length.
   int resizeFieldLeft(TextGraphic& g, int columns);
+  // A continued-entry field's right side moved by the columns: its width
+  // changes by them and its length by them on each row it covers, as one
+  // undo step; 0 (a sound) when it would not fit.
+  int resizeContinuedField(TextGraphic& g, int columns);
   // Writes a checked resize as one undo step: the start moved by the
   // columns (0 keeps it) and the new length.
   int resizeObject(TextGraphic& g, int columns, int length);

@@ -5294,4 +5294,26 @@ TEST_F(DesignPageTest, AFieldsResizeShowsItsNewLengthInTheTip) {
   EXPECT_FALSE(area().tip()->isVisible());
 }
 
+// A continued-entry field's right side changes its width, and its length
+// by the width's change on each of its rows; one undo step takes both back.
+TEST_F(DesignPageTest, AContinuedEntryFieldsSideChangesItsWidthOnEachRow) {
+  Settings::setUndoDepth(5);
+  show("dspf/NOTES.dds", kDisplay, "NOTEPAD");
+  const long cw = DesignFont::cellWidth, middle = 9L * DesignFont::cellHeight + DesignFont::halfHeight;
+  // NTEXT 300A CNTFLD(060) from row 6 column 5: five rows, the last ends in column 64.
+  ASSERT_EQ(area().selectAtPoint(6, 5, 0), 1);
+  const std::string unchanged = source();
+  ASSERT_EQ(area().hitResizeEdges(*area().selection().current(), IPoint(64 * cw, middle)), DesignArea::right);
+  area().sendEvent(IMessageId::button1Down, 0, atPixel(64 * cw, middle));
+  area().sendEvent(IMessageId::mouseMove, 0, atPixel(66 * cw, middle));
+  EXPECT_EQ(area().tip()->text(), IString("310"));
+  area().sendEvent(IMessageId::button1Up, 0, atPixel(66 * cw, middle));
+  ND_Field* ntext = field("NOTEPAD", "NTEXT");
+  EXPECT_EQ(FieldNode(ntext).length(), 310u);
+  EXPECT_EQ(NamedField(ntext).CNTFLD(), 62u);
+  CommonView::undoStack.undo();
+  pump();
+  EXPECT_EQ(source(), unchanged);
+}
+
 }  // namespace
