@@ -366,6 +366,7 @@ void DesignArea::buttonPressed(const IPoint& p, int add, int toggle) {
   dragStarted = 0;
   dragDr = dragDc = 0;
   dragMode = idle;
+  bandTaken.clear();
   moveCaret(row, col);
   // An insertion tool puts its new object at the cell.
   if (page.palette().currentTool() != DesignPalette::selectionTool) {
@@ -415,8 +416,7 @@ IRectangle DesignArea::pulledCells() const {
   return IRectangle(std::min(c1, c2), std::min(r1, r2), std::max(c1, c2) + 1, std::max(r1, r2) + 1);
 }
 
-int DesignArea::selectInside(const IRectangle& cells, int extend) {
-  if (!extend) selected.clear();
+std::vector<DesignGraphic*> DesignArea::graphicsInside(const IRectangle& cells) const {
   std::vector<DesignGraphic*> inside;
   for (const auto& g : *drawn) {
     if (!g->isSelectable()) continue;
@@ -427,10 +427,38 @@ int DesignArea::selectInside(const IRectangle& cells, int extend) {
     if (r0 >= cells.minY() && r1 < cells.maxY() && std::min(c0, c1) >= cells.minX() && std::max(c0, c1) < cells.maxX())
       inside.push_back(g.get());
   }
-  // Selected in row and column order: the first, top left, is the current
-  // one when nothing was selected before. With extend < 0 each toggles.
+  // In row and column order.
   std::stable_sort(inside.begin(), inside.end(),
                    [](const DesignGraphic* a, const DesignGraphic* b) { return graphicOrder(a, b) < 0; });
+  return inside;
+}
+
+void DesignArea::followExtendingBand() {
+  const std::vector<DesignGraphic*> inside = graphicsInside(pulledCells());
+  auto within = [&inside](const DesignGraphic* g) { return std::find(inside.begin(), inside.end(), g) != inside.end(); };
+  // What the rectangle took and left again loses the selection; what it
+  // covers now joins it.
+  for (auto it = bandTaken.begin(); it != bandTaken.end();) {
+    if (within(*it)) {
+      ++it;
+      continue;
+    }
+    deselect(SelectionEntry::keyOf(**it));
+    it = bandTaken.erase(it);
+  }
+  for (DesignGraphic* g : inside)
+    if (!selected.isSelected(g)) {
+      selected.select(g, false);
+      bandTaken.push_back(g);
+    }
+}
+
+int DesignArea::selectInside(const IRectangle& cells, int extend) {
+  bandTaken.clear();
+  if (!extend) selected.clear();
+  const std::vector<DesignGraphic*> inside = graphicsInside(cells);
+  // Selected in row and column order: the first, top left, is the current
+  // one when nothing was selected before. With extend < 0 each toggles.
   for (DesignGraphic* g : inside) selected.select(g, false, extend < 0);
   deselectStale();
   const int found = static_cast<int>(inside.size());
@@ -668,6 +696,7 @@ bool DesignArea::mouseMoved(IMouseEvent& event) {
     } else if (dragMode == pulling || dragMode == extending) {
       pullPoint = IPoint(std::clamp<long>(p.x(), 0, long(columns()) * DesignFont::cellWidth - 1),
                          std::clamp<long>(p.y(), 0, long(rows()) * DesignFont::cellHeight - 1));
+      if (dragMode == extending) followExtendingBand();
       refresh();
     } else if (dragMode == resizing && selected.current() && !textOf(selected.current())) {
       // A window or help area: its dragged sides follow the pointer; dragged

@@ -568,6 +568,8 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   // Selects the objects that lie wholly inside the cells (added to the
   // selection with extend).
   int selectInside(const IRectangle& cells, int extend);
+  // The objects that lie wholly inside the cells, in row and column order.
+  std::vector<DesignGraphic*> graphicsInside(const IRectangle& cells) const;
   // The offset of the selection being dragged, in cells.
   int dragRows() const { return dragDr; }
   int dragColumns() const { return dragDc; }
@@ -714,6 +716,10 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   IPoint pullPoint;            // where the selection rectangle's moving corner is
   int pullExtend = 0;
   int secondButtonPull = 0;  // the rectangle is pulled with the second button
+  // While a rectangle is pulled with Ctrl the objects it covers are
+  // selected; those it took lose the selection when it leaves them.
+  void followExtendingBand();
+  std::vector<DesignGraphic*> bandTaken;
   // The cell the caret's rectangle is pulled from, and the caret's cell the
   // last key with Ctrl took it to.
   int bandRow = 0, bandCol = 0, cornerRow = 0, cornerCol = 0;

@@ -1825,8 +1825,14 @@ TEST_F(DesignPageTest, ARectanglePulledOverTheFieldsSelectsThem) {
   EXPECT_NE(std::find(names.begin(), names.end(), "TCODE"), names.end());
   EXPECT_EQ(std::find(names.begin(), names.end(), "TDESC"), names.end());
   EXPECT_EQ(area().mode(), DesignArea::idle);
-  // With Ctrl the rectangle adds to the selection.
+  // With Ctrl the rectangle adds to the selection: what it covers joins at
+  // once and leaves again when the rectangle leaves it.
   area().sendEvent(IMessageId::button1Down, IKeyboardEvent::ctrlBit, at(4, 60));
+  EXPECT_EQ(area().mode(), DesignArea::extending);
+  area().sendEvent(IMessageId::mouseMove, IKeyboardEvent::ctrlBit, at(4, 14));
+  EXPECT_EQ(area().selection().graphics().size(), 4u) << "TDESC joins";
+  area().sendEvent(IMessageId::mouseMove, IKeyboardEvent::ctrlBit, at(4, 50));
+  EXPECT_EQ(area().selection().graphics().size(), 3u) << "and leaves";
   area().sendEvent(IMessageId::mouseMove, IKeyboardEvent::ctrlBit, at(4, 14));
   area().sendEvent(IMessageId::button1Up, IKeyboardEvent::ctrlBit, at(4, 14));
   EXPECT_EQ(area().selection().graphics().size(), 4u);
