@@ -48,6 +48,11 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
     const TextGraphic* text = g == editor.replaced ? editor.graphic.get() : textOf(g);
     if (!text || g->kind == DesignGraphic::pageMark || g->kind == DesignGraphic::menuSeparator) {
       g->draw(at);
+      // A window or help area being dragged shows its outline where it goes.
+      if (isSelected && dragging && (g->kind == DesignGraphic::windowBorder || g->kind == DesignGraphic::helpArea))
+        event.drawRectangle(IRectangle(cell(g->row + at.dRows, g->col + at.dColumns),
+                                       ISize(long(g->length) * cw, long(g->height) * ch)),
+                            designcolors::numbered(designbundles::stateColour(designbundles::ElementState::dragged)));
       continue;
     }
     std::string shown = text->text.str();

@@ -5277,6 +5277,13 @@ TEST_F(DesignPageTest, AWindowsSidesDragItsSizeDownToItsMinimum) {
   }
   ASSERT_EQ(area().selectAtPoint(5, 30, 0), 1);
   EXPECT_EQ(area().minimumSize(*area().selection().current()), ISize(5, 3));
+  // Dragged from its border (away from the edges) the window moves.
+  area().sendEvent(IMessageId::button1Down, 0, at(5, 30));
+  area().sendEvent(IMessageId::mouseMove, 0, at(7, 32));
+  EXPECT_EQ(area().mode(), DesignArea::moving);
+  picture(area(), "adjwin_window_dragged.png");
+  area().sendEvent(IMessageId::button1Up, 0, at(7, 32));
+  EXPECT_NE(source().find("WINDOW(7 17 11 50)"), std::string::npos) << source();
 }
 
 // While a field's side is dragged the tip beside it shows the length the
