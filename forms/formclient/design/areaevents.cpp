@@ -388,7 +388,6 @@ void DesignArea::buttonPressed(const IPoint& p, int add, int toggle) {
   // With Ctrl and a selection a rectangle pulled from here adds what it
   // covers.
   if (add && !selected.empty()) {
-    pullExtend = 1;
     dragMode = extending;
     announceCurrentItem(kSelectionChanged);
     return;
@@ -404,7 +403,6 @@ void DesignArea::buttonPressed(const IPoint& p, int add, int toggle) {
   }
   // Beside the selection a rectangle pulled open toggles what it covers.
   announceCurrentItem(kSelectionChanged);
-  pullExtend = 0;
   dragMode = pulling;
 }
 
@@ -549,7 +547,6 @@ bool DesignArea::mouseClicked(IMouseClickEvent& event) {
           pressPoint = pullPoint = p;
           dragStarted = 0;
           dragMode = pulling;
-          pullExtend = 0;
           secondButtonPull = 1;
         }
       });

@@ -714,7 +714,6 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   int dragDr = 0, dragDc = 0;  // the move's offset, or the resize's change of length
   int resizeSide = 0;          // the side a resize drags
   IPoint pullPoint;            // where the selection rectangle's moving corner is
-  int pullExtend = 0;
   int secondButtonPull = 0;  // the rectangle is pulled with the second button
   // While a rectangle is pulled with Ctrl the objects it covers are
   // selected; those it took lose the selection when it leaves them.
