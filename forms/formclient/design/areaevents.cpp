@@ -50,12 +50,17 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
     const TextGraphic* text = g == editor.replaced ? editor.graphic.get() : textOf(g);
     if (!text || g->kind == DesignGraphic::pageMark || g->kind == DesignGraphic::menuSeparator) {
       g->draw(at);
+      // A window or help area being dragged shows its outline where it goes.
+      if (isSelected && dragging && (g->kind == DesignGraphic::windowBorder || g->kind == DesignGraphic::helpArea))
+        event.drawRectangle(IRectangle(cell(g->row + at.dRows, g->col + at.dColumns),
+                                       ISize(long(g->length) * cw, long(g->height) * ch)),
+                            designcolors::numbered(designbundles::stateColour(designbundles::ElementState::dragged)));
       continue;
     }
     std::string shown = text->text.str();
     // A field being resized shows its new length.
     int shiftStart = 0;
-    if (isSelected && dragMode == resizing && g == selected.current()) {
+    if (isSelected && dragMode == resizing && g == selected.current() && !(text->lineLength > 0 && resizeSide != left)) {
       const int length = std::max(1, g->length + (resizeSide == left ? -dragDc : dragDc));
       shown.resize(size_t(length), shown.empty() ? ' ' : shown.back());
       if (resizeSide == left) shiftStart = dragDc;
@@ -121,6 +126,10 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
     event.drawRectangle(IRectangle(cell(int(pulled.minY()), int(pulled.minX())),
                                    ISize(pulled.width() * cw, pulled.height() * ch)),
                         IColor(printer ? IColor::darkBlue : IColor::yellow));
+  if (const IRectangle frame = resizedFrameCells(); frame.width() > 0)
+    event.drawRectangle(IRectangle(cell(int(frame.minY()), int(frame.minX())),
+                                   ISize(frame.width() * cw, frame.height() * ch)),
+                        designcolors::numbered(designbundles::stateColour(designbundles::ElementState::dragged)));
   // The caret: in insert mode a bar 2 pixels wide at the cell's left;
   // otherwise a mark under the cell, under both cells of a double-byte
   // character (from its first byte).
@@ -141,6 +150,9 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
 }
 
 int DesignArea::resizableSides(const DesignGraphic& g) const {
+  // A window's border and a help area are dragged by every side.
+  if (g.item && (g.kind == DesignGraphic::windowBorder || g.kind == DesignGraphic::helpArea))
+    return top | right | bottom | left;
   if (g.kind != DesignGraphic::field || !g.item) return 0;
   FieldNode node(static_cast<ND_Field*>(g.item));
   const unsigned kind = node.fieldType();
@@ -149,17 +161,91 @@ int DesignArea::resizableSides(const DesignGraphic& g) const {
 
 int DesignArea::hitResizeEdges(const DesignGraphic& g, const IPoint& p) const {
   const int sides = resizableSides(g);
-  auto near = [&p](int r, long edge) {
-    const long top = long(r - 1) * DesignFont::cellHeight;
-    return p.x() >= edge - 4 && p.x() <= edge + 3 && p.y() >= top && p.y() < top + DesignFont::cellHeight;
-  };
+  const long cw = DesignFont::cellWidth, ch = DesignFont::cellHeight;
+  auto near = [](long at, long edge) { return at >= edge - 3 && at <= edge + 3; };
+  if (g.kind == DesignGraphic::windowBorder || g.kind == DesignGraphic::helpArea) {
+    const long x0 = long(g.col - 1) * cw, x1 = x0 + long(g.length) * cw;
+    const long y0 = long(g.row - 1) * ch, y1 = y0 + long(g.height) * ch;
+    if (p.x() < x0 - 3 || p.x() > x1 + 3 || p.y() < y0 - 3 || p.y() > y1 + 3) return 0;
+    int hit = 0;
+    if ((sides & left) && near(p.x(), x0)) hit |= left;
+    else if ((sides & right) && near(p.x(), x1)) hit |= right;
+    if ((sides & top) && near(p.y(), y0)) hit |= top;
+    else if ((sides & bottom) && near(p.y(), y1)) hit |= bottom;
+    return hit;
+  }
+  auto onRow = [&p, ch](int r) { return p.y() >= long(r - 1) * ch && p.y() < long(r) * ch; };
   // The left handle on the first cell's left edge (not on a wrapped field).
   const TextGraphic* text = textOf(&g);
-  if ((sides & left) && !(text && text->wrapsOver()) && near(g.row, long(g.col - 1) * DesignFont::cellWidth)) return left;
+  if ((sides & left) && !(text && text->wrapsOver()) && onRow(g.row) && near(p.x(), long(g.col - 1) * cw)) return left;
   int r, c;
   g.cellOf(g.length - 1, r, c);
-  if ((sides & right) && near(r, long(c) * DesignFont::cellWidth)) return right;
+  if ((sides & right) && onRow(r) && near(p.x(), long(c) * cw)) return right;
   return 0;
+}
+
+ISize DesignArea::minimumSize(const DesignGraphic& g) const {
+  if (g.kind == DesignGraphic::windowBorder) return ISize(5, 3);
+  if (g.kind == DesignGraphic::field && g.item)
+    return ISize(std::max(1L, long(FieldNode(static_cast<ND_Field*>(g.item)).minDisplaySize())), 1);
+  return ISize(1, 1);
+}
+
+namespace {
+// An object's cells (columns x, rows y; corners from 1, the far ones
+// excluded) with the dragged sides moved by the rows and columns.
+IRectangle draggedCells(const DesignGraphic& g, int sides, int rows, int columns) {
+  long x0 = g.col, y0 = g.row, x1 = g.col + g.length, y1 = g.row + g.height;
+  if (sides & DesignArea::left) x0 += columns;
+  if (sides & DesignArea::right) x1 += columns;
+  if (sides & DesignArea::top) y0 += rows;
+  if (sides & DesignArea::bottom) y1 += rows;
+  return IRectangle(x0, y0, x1, y1);
+}
+}  // namespace
+
+int DesignArea::resizeFrame(DesignGraphic& g, int sides, int rows, int columns) {
+  if (!g.item || !(resizableSides(g) & sides) || (!rows && !columns)) return 0;
+  const IRectangle cells = draggedCells(g, sides, rows, columns);
+  const ISize least = minimumSize(g);
+  if (cells.width() < least.width() || cells.height() < least.height() || cells.minX() < 1 || cells.minY() < 1 ||
+      cells.maxX() - 1 > this->columns() || cells.maxY() - 1 > this->rows()) {
+    makeSound(informationSound);
+    return 0;
+  }
+  const auto dRows = static_cast<short>(cells.minY() - g.row), dColumns = static_cast<short>(cells.minX() - g.col);
+  const auto dHeight = static_cast<short>(cells.height() - g.height),
+             dWidth = static_cast<short>(cells.width() - g.length);
+  auto* frame = static_cast<anynode*>(g.item);
+  UndoStack& undo = CommonView::undoStack;
+  undo.beginChain(1);
+  const int done = DesignModel::moveObject(frame, dRows, dColumns, dHeight, dWidth);
+  if (done) undo.addUndo(new FrameMoveUndo(frame, dRows, dColumns, dHeight, dWidth));
+  undo.endChain();
+  if (!done) return 0;
+  CommonView::enableUndoButton(1);
+  layout();
+  refresh();
+  return 1;
+}
+
+IRectangle DesignArea::resizedFrameCells() const {
+  const DesignGraphic* g = selected.current();
+  if (dragMode != resizing || !g || (g->kind != DesignGraphic::windowBorder && g->kind != DesignGraphic::helpArea))
+    return IRectangle();
+  return draggedCells(*g, resizeSide, dragDr, dragDc);
+}
+
+IString DesignArea::sizeText(const DesignGraphic& g, int columnsChange, int rowsChange) const {
+  if (!g.item || g.kind != DesignGraphic::field) return IString();
+  FieldNode node(static_cast<ND_Field*>(g.item));
+  const auto* text = dynamic_cast<const TextGraphic*>(&g);
+  const long width = text && text->lineLength > 0 ? text->lineLength : 0;
+  // Columns added lengthen the field; a continued-entry field covers its
+  // width on each of its rows, so its length changes by the covered area.
+  const long rows = width > 0 && g.length > 0 ? (g.length - 1) / width + 1 : 1;
+  const long change = width > 0 ? long(columnsChange) * (rows + rowsChange) + width * rowsChange : columnsChange;
+  return IString(std::to_string(std::max(1L, long(node.length()) + change)).c_str());
 }
 
 int DesignArea::resizeFieldLeft(TextGraphic& g, int columns) {
@@ -228,6 +314,32 @@ int DesignArea::resizeField(TextGraphic& g, int length) {
   return resizeObject(g, 0, length);
 }
 
+int DesignArea::resizeContinuedField(TextGraphic& g, int columns) {
+  const int width = g.lineLength;
+  if (!(resizableSides(g) & right) || width <= 0 || !columns || !g.item) return 0;
+  const int rowsCovered = g.length > 0 ? (g.length - 1) / width + 1 : 1;
+  const int length = g.length + columns * rowsCovered;
+  const std::unique_ptr<DesignGraphic> probe = g.clone();
+  probe->length = length;
+  static_cast<TextGraphic&>(*probe).lineLength = width + columns;
+  if (width + columns < 1 || length < minimumSize(g).width() || !fits(*probe, g.row, g.col) ||
+      checkMove(g, 0, 0, length) != 0) {
+    makeSound(informationSound);
+    return 0;
+  }
+  auto* field = static_cast<ND_Field*>(g.item);
+  UndoStack& undo = CommonView::undoStack;
+  undo.beginChain(1);
+  undo.addUndo(new LengthUndo(field));
+  NamedField(field).setCNTFLD(unsigned(width + columns), 1);
+  FieldNode(field).setLength(unsigned(length));
+  markReferenceLength(field, unsigned(length));
+  undo.endChain();
+  CommonView::enableUndoButton(1);
+  layout();
+  return 1;
+}
+
 int DesignArea::continuedFieldCheck(const DesignGraphic& g, int dx, int dy) const {
   if (!g.item || g.kind != DesignGraphic::field || (page.model() && page.model()->isPrinter())) return 1;
   auto* field = static_cast<ND_Field*>(g.item);
@@ -255,58 +367,73 @@ int DesignArea::dragFits(int dr, int dc) const {
   return 1;
 }
 
-void DesignArea::buttonPressed(const IPoint& p, int extend) {
+void DesignArea::buttonPressed(const IPoint& p, int add, int toggle) {
   const int row = int(p.y()) / DesignFont::cellHeight + 1, col = int(p.x()) / DesignFont::cellWidth + 1;
-  pressPoint = p;
+  // A press while a resize or a placing runs is passed by; one while a
+  // rectangle is pulled ends it and is passed by too; a drag of the
+  // selection ends where it began. The caret's rectangle ends selecting
+  // what it covers; typed text is taken over.
+  if (dragMode == resizing || dragMode == placing) return;
+  if (dragMode == pulling || dragMode == extending) {
+    endInteraction();
+    return;
+  }
+  if (dragMode == moving || dragMode == transferring) endInteraction();
+  if (dragMode == keyBand) finishKeyBand();
+  if (editor.graphic) endPendingEdit();
+  pressPoint = pullPoint = p;
   dragStarted = 0;
   dragDr = dragDc = 0;
+  dragMode = idle;
+  bandTaken.clear();
+  moveCaret(row, col);
   // An insertion tool puts its new object at the cell.
   if (page.palette().currentTool() != DesignPalette::selectionTool) {
-    if (editor.graphic) endPendingEdit();
-    moveCaret(row, col);
-    dragMode = idle;
     toolSelected(page.palette().currentTool());
     return;
   }
-  // A handle of the one selected object starts a resize.
-  const DesignGraphic* only = selected.graphics().size() == 1 ? selected.current() : nullptr;
-  if (!extend && only && (resizeSide = hitResizeEdges(*only, p)) != 0) {
+  // On a resize edge of the current object the press resizes it.
+  const DesignGraphic* current = selected.current();
+  if (!add && !toggle && current && (resizeSide = hitResizeEdges(*current, p)) != 0) {
     dragMode = resizing;
     return;
   }
+  selectHere(row, col, add, toggle, 0);
+  // With Ctrl and a selection a rectangle pulled from here adds what it
+  // covers.
+  if (add && !selected.empty()) {
+    dragMode = extending;
+    announceCurrentItem(kSelectionChanged);
+    return;
+  }
   DesignGraphic* g = graphicAt(row, col);
-  // A press on a selected object drags the whole selection; let go
-  // without a drag, it is selected alone: the others are marked stale and
-  // the release deselects them.
-  if (g && !extend && selected.isSelected(g)) {
-    if (editor.graphic) endPendingEdit();
-    selected.markAllStale(true);
-    selected.select(g, true);
-    drawn->raise(g);
-    moveCaret(row, col);
+  if (!g) g = frameAt(row, col);
+  if (g && selected.isSelected(g) && !selected.entryOf(g)->stale) {
+    // The selection is dragged from here; let go without a drag, what the
+    // press did not take again (stale) is deselected.
+    announceCurrentItem(kSelectionChanged);
     dragMode = moving;
     return;
   }
-  selectAtPoint(row, col, extend);
-  // On an empty cell a drag pulls a selection rectangle open.
-  if (graphicAt(row, col)) {
-    dragMode = extend ? idle : moving;
-  } else {
-    dragMode = pulling;
-    pullPoint = p;
-    pullExtend = extend;
-  }
+  // Beside the selection a rectangle pulled open toggles what it covers.
+  announceCurrentItem(kSelectionChanged);
+  dragMode = pulling;
 }
 
 IRectangle DesignArea::pulledCells() const {
-  if (dragMode != pulling || !dragStarted) return IRectangle();
-  const int r1 = int(pressPoint.y()) / DesignFont::cellHeight + 1, c1 = int(pressPoint.x()) / DesignFont::cellWidth + 1;
-  const int r2 = int(pullPoint.y()) / DesignFont::cellHeight + 1, c2 = int(pullPoint.x()) / DesignFont::cellWidth + 1;
+  int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+  if (dragMode == keyBand) {
+    r1 = bandRow, c1 = bandCol, r2 = cornerRow, c2 = cornerCol;
+  } else if ((dragMode == pulling || dragMode == extending) && dragStarted) {
+    r1 = int(pressPoint.y()) / DesignFont::cellHeight + 1, c1 = int(pressPoint.x()) / DesignFont::cellWidth + 1;
+    r2 = int(pullPoint.y()) / DesignFont::cellHeight + 1, c2 = int(pullPoint.x()) / DesignFont::cellWidth + 1;
+  } else {
+    return IRectangle();
+  }
   return IRectangle(std::min(c1, c2), std::min(r1, r2), std::max(c1, c2) + 1, std::max(r1, r2) + 1);
 }
 
-int DesignArea::selectInside(const IRectangle& cells, int extend) {
-  if (!extend) selected.clear();
+std::vector<DesignGraphic*> DesignArea::graphicsInside(const IRectangle& cells) const {
   std::vector<DesignGraphic*> inside;
   for (const auto& g : *drawn) {
     if (!g->isSelectable()) continue;
@@ -317,11 +444,40 @@ int DesignArea::selectInside(const IRectangle& cells, int extend) {
     if (r0 >= cells.minY() && r1 < cells.maxY() && std::min(c0, c1) >= cells.minX() && std::max(c0, c1) < cells.maxX())
       inside.push_back(g.get());
   }
-  // Selected in row and column order: the first, top left, is the current
-  // one when nothing was selected before.
+  // In row and column order.
   std::stable_sort(inside.begin(), inside.end(),
                    [](const DesignGraphic* a, const DesignGraphic* b) { return graphicOrder(a, b) < 0; });
-  for (DesignGraphic* g : inside) selected.select(g, false);
+  return inside;
+}
+
+void DesignArea::followExtendingBand() {
+  const std::vector<DesignGraphic*> inside = graphicsInside(pulledCells());
+  auto within = [&inside](const DesignGraphic* g) { return std::find(inside.begin(), inside.end(), g) != inside.end(); };
+  // What the rectangle took and left again loses the selection; what it
+  // covers now joins it.
+  for (auto it = bandTaken.begin(); it != bandTaken.end();) {
+    if (within(*it)) {
+      ++it;
+      continue;
+    }
+    deselect(SelectionEntry::keyOf(**it));
+    it = bandTaken.erase(it);
+  }
+  for (DesignGraphic* g : inside)
+    if (!selected.isSelected(g)) {
+      selected.select(g, false);
+      bandTaken.push_back(g);
+    }
+}
+
+int DesignArea::selectInside(const IRectangle& cells, int extend) {
+  bandTaken.clear();
+  if (!extend) selected.clear();
+  const std::vector<DesignGraphic*> inside = graphicsInside(cells);
+  // Selected in row and column order: the first, top left, is the current
+  // one when nothing was selected before. With extend < 0 each toggles.
+  for (DesignGraphic* g : inside) selected.select(g, false, extend < 0);
+  deselectStale();
   const int found = static_cast<int>(inside.size());
   if (DesignGraphic* first = selected.current(); first && first->record && page.model())
     DesignModel::setCurrentRecord(first->record);
@@ -330,23 +486,48 @@ int DesignArea::selectInside(const IRectangle& cells, int extend) {
   return found;
 }
 
-void DesignArea::buttonReleased() {
+void DesignArea::buttonReleased(const IPoint& p, int toggle) {
   const Mode was = dragMode;
   const int dr = dragDr, dc = dragDc;
   const IRectangle pulled = pulledCells();
+  const int moved = dragStarted;
   dragMode = idle;
   dragDr = dragDc = 0;
-  if (!dragStarted) {
+  dragStarted = 0;
+  const int row = int(p.y()) / DesignFont::cellHeight + 1, col = int(p.x()) / DesignFont::cellWidth + 1;
+  if (was == placing) {
+    // What the palette tool made is selected where it lies.
+    selectAtPoint(caretRow(), caretCol(), 0);
+    announceCurrentItem(kPlaced);
+    return;
+  }
+  if (was == extending) {
+    if (moved) moveCaret(row, col);
+    selectInside(pulled.width() > 0 ? pulled : IRectangle(), 1);
+    return;
+  }
+  if (!moved) {
     if (!deselectStale()) refresh();
     return;
   }
-  dragStarted = 0;
-  if (was == pulling) selectInside(pulled, pullExtend);
-  else if (was == moving && (dr || dc)) moveSelection(dr, dc);
-  else if (was == resizing && dc && textOf(selected.current()) && resizeSide == left)
-    resizeFieldLeft(*textOf(selected.current()), dc);
-  else if (was == resizing && dc && textOf(selected.current()))
-    resizeField(*textOf(selected.current()), selected.current()->length + dc);
+  if (was == pulling) {
+    moveCaret(row, col);
+    selectInside(pulled, -1);
+  } else if (was == moving && (dr || dc)) {
+    // Shift when let go copies the selection there; else it moves.
+    transferDr = dr;
+    transferDc = dc;
+    finishDrag(toggle ? kTransferCopy : kTransferMove);
+  } else if (was == resizing) {
+    hideTip();
+    DesignGraphic* current = selected.current();
+    TextGraphic* text = textOf(current);
+    if (current && !text && (dr || dc)) resizeFrame(*current, resizeSide, dr, dc);
+    else if (text && dc && resizeSide == left) resizeFieldLeft(*text, dc);
+    else if (text && dc && text->lineLength > 0) resizeContinuedField(*text, dc);
+    else if (text && dc) resizeField(*text, current->length + dc);
+    moveCaret(row, col);
+  }
   refresh();
 }
 
@@ -356,6 +537,7 @@ bool DesignArea::mouseClicked(IMouseClickEvent& event) {
   if (event.mouseAction() == IMouseClickEvent::down || event.mouseAction() == IMouseClickEvent::up) quiet = 0;
   // A press ends a keyboard move by making it.
   if (event.mouseAction() == IMouseClickEvent::down && dragMode == keyMoving) guardedHandler([&] { applyKeyboardMove(); });
+  const unsigned long modifiers = event.parameter1().asUnsignedLong();
   if (event.mouseButton() == IMouseClickEvent::button2) {
     if (event.mouseAction() == IMouseClickEvent::down) {
       guardedHandler([&] {
@@ -374,8 +556,27 @@ bool DesignArea::mouseClicked(IMouseClickEvent& event) {
           dragDr = dragDc = 0;
           dragMode = transferring;
         } else {
-          page.showPopUp();
+          // Beside the objects the pop-up comes with the release; a drag
+          // meanwhile pulls a rectangle that toggles what it covers.
+          pressPoint = pullPoint = p;
+          dragStarted = 0;
+          dragMode = pulling;
+          secondButtonPull = 1;
         }
+      });
+      return true;
+    }
+    if (event.mouseAction() == IMouseClickEvent::up && dragMode == pulling && secondButtonPull) {
+      guardedHandler([&] {
+        const IRectangle pulled = pulledCells();
+        const int moved = dragStarted;
+        dragMode = idle;
+        dragStarted = 0;
+        secondButtonPull = 0;
+        // After a drag the pop-up is the current object's; none when the
+        // rectangle left nothing selected.
+        if (moved) selectInside(pulled, -1);
+        if (!moved || selected.current()) page.showPopUp();
       });
       return true;
     }
@@ -396,28 +597,45 @@ bool DesignArea::mouseClicked(IMouseClickEvent& event) {
   }
   if (event.mouseButton() != IMouseClickEvent::button1) return false;
   guardedHandler([&] {
+    DesignModel* model = page.model();
     if (event.mouseAction() == IMouseClickEvent::doubleClick) {
       doubleClicked(p);
+    } else if (event.mouseAction() == IMouseClickEvent::down && !(model && model->hasCurrentRecord())) {
+      // Without records a press only applies a palette tool.
+      page.setFocusedPage();
+      setFocus();
+      if (page.palette().currentTool() != DesignPalette::selectionTool) toolSelected(page.palette().currentTool());
     } else if (event.mouseAction() == IMouseClickEvent::down) {
-      buttonPressed(p, (event.parameter1().asUnsignedLong() & IKeyboardEvent::ctrlBit) ? 1 : 0);
+      buttonPressed(p, (modifiers & IKeyboardEvent::ctrlBit) ? 1 : 0, (modifiers & IKeyboardEvent::shiftBit) ? 1 : 0);
       page.setFocusedPage();
       // The keys that follow (Shift+arrows, Delete) are the area's, even
       // when another view had the keyboard before.
       setFocus();
     } else if (event.mouseAction() == IMouseClickEvent::up) {
-      buttonReleased();
+      buttonReleased(p, (modifiers & IKeyboardEvent::shiftBit) ? 1 : 0);
     }
   });
   return true;
 }
 
 int DesignArea::endInteraction() {
-  const int active = dragMode != idle || editor.graphic ? 1 : 0;
+  // A rectangle of Ctrl or of the caret ends selecting what it covers.
+  if (dragMode == extending && dragStarted) {
+    const IRectangle cells = pulledCells();
+    dragMode = idle;
+    dragStarted = 0;
+    selectInside(cells, 1);
+    return 1;
+  }
+  if (finishKeyBand()) return 1;
+  if (dragMode == resizing) hideTip();
+  const int active = (dragMode != idle && dragMode != onEdge) || editor.graphic ? 1 : 0;
   // A running entry is dropped; a drag, resize or rectangle being pulled
   // open ends where it began: nothing moves.
   if (editor.graphic) abandonEdit();
   dragMode = idle;
   dragStarted = 0;
+  secondButtonPull = 0;
   dragDr = dragDc = 0;
   if (active) refresh();
   return active;
@@ -447,8 +665,15 @@ void DesignArea::showPointerTip(const IPoint& p) {
 }
 
 bool DesignArea::mouseMoved(IMouseEvent& event) {
-  if (dragMode == idle) guardedHandler([&] { showPointerTip(event.mousePosition()); });
-  if (dragMode == idle || dragMode == keyMoving) return false;
+  if (dragMode == idle || dragMode == onEdge)
+    guardedHandler([&] {
+      showPointerTip(event.mousePosition());
+      // On a resize edge of the current object a press resizes it.
+      const DesignGraphic* current = selected.current();
+      dragMode = current && !editor.graphic && hitResizeEdges(*current, event.mousePosition()) ? onEdge : idle;
+    });
+  if (dragMode == idle || dragMode == onEdge || dragMode == keyMoving || dragMode == keyBand || dragMode == placing)
+    return false;
   const IPoint p = event.mousePosition();
   guardedHandler([&] {
     // A drag starts half a cell away from the press.
@@ -484,20 +709,47 @@ bool DesignArea::mouseMoved(IMouseEvent& event) {
         dragDc = c;
         refresh();
       }
-    } else if (dragMode == pulling) {
+    } else if (dragMode == pulling || dragMode == extending) {
       pullPoint = IPoint(std::clamp<long>(p.x(), 0, long(columns()) * DesignFont::cellWidth - 1),
                          std::clamp<long>(p.y(), 0, long(rows()) * DesignFont::cellHeight - 1));
+      if (dragMode == extending) followExtendingBand();
       refresh();
+    } else if (dragMode == resizing && selected.current() && !textOf(selected.current())) {
+      // A window or help area: its dragged sides follow the pointer; dragged
+      // past its minimum or the screen's edge it stops there.
+      DesignGraphic& frame = *selected.current();
+      const ISize least = minimumSize(frame);
+      auto clampSide = [](int d, int side, int nearSide, int farSide, int start, int extent, int least, int last) {
+        if (side & farSide) return std::clamp(d, int(least) - extent, last + 1 - (start + extent));
+        if (side & nearSide) return std::clamp(d, 1 - start, extent - int(least));
+        return 0;
+      };
+      const int r = clampSide(dr, resizeSide, top, bottom, frame.row, frame.height, int(least.height()), rows());
+      const int c = clampSide(dc, resizeSide, left, right, frame.col, frame.length, int(least.width()), columns());
+      if (r != dragDr || c != dragDc) {
+        dragDr = r;
+        dragDc = c;
+        refresh();
+      }
     } else if (dragMode == resizing && textOf(selected.current())) {
       // The right side changes the length; the left one the start as well.
       const bool fromLeft = resizeSide == left;
       const TextGraphic& resized = *textOf(selected.current());
-      const int length = resized.length + (fromLeft ? -dc : dc);
+      // A continued-entry field's right side changes its width, and its
+      // length by the width's change on each of its rows.
+      const int width = resized.lineLength;
+      const bool continued = width > 0 && !fromLeft;
+      const int rowsCovered = continued && resized.length > 0 ? (resized.length - 1) / width + 1 : 1;
+      const int length = resized.length + (fromLeft ? -dc : dc * rowsCovered);
       const std::unique_ptr<DesignGraphic> probe = resized.clone();
       probe->length = std::max(1, length);
+      if (continued) static_cast<TextGraphic&>(*probe).lineLength = std::max(1, width + dc);
       const int start = probe->col + (fromLeft ? dc : 0);
-      if (dc != dragDc && length >= 1 && (resized.wrapAt > 0 || fits(*probe, probe->row, start))) {
+      if (dc != dragDc && length >= minimumSize(resized).width() && (!continued || width + dc >= 1) &&
+          (resized.wrapAt > 0 || fits(*probe, probe->row, start))) {
         dragDc = dc;
+        // The tip beside the field shows the length the new size stands for.
+        showTip(resized, sizeText(resized, fromLeft ? -dc : dc, 0));
         refresh();
       }
     }
@@ -520,14 +772,35 @@ bool DesignArea::virtualKeyPress(IKeyboardEvent& event) {
 }
 
 bool DesignArea::keyPressed(IKeyboardEvent& event) {
+  // A page without records takes no keys.
+  if (!page.model() || !page.model()->hasCurrentRecord()) return false;
   int dr = 0, dc = 0;
   const IKeyboardEvent::VirtualKey key = event.virtualKey();
+  // Shift is the first key modifier (a keyboard move; Home and End to the
+  // first or last cell), Ctrl the second (the caret's rectangle, the extend
+  // flag).
+  const bool first = event.isShiftDown(), second = event.isCtrlDown();
   const bool arrow = key == IKeyboardEvent::up || key == IKeyboardEvent::down || key == IKeyboardEvent::left ||
                      key == IKeyboardEvent::right;
+  // A modifier key pressed alone is no key of the area's.
+  if (key == IKeyboardEvent::shift || key == IKeyboardEvent::ctrl || key == IKeyboardEvent::alt ||
+      key == IKeyboardEvent::capsLock)
+    return false;
   // Any other key ends a keyboard move by making it (the cancel key drops it).
-  if (dragMode == keyMoving && !(arrow && event.isShiftDown()) && key != IKeyboardEvent::esc) applyKeyboardMove();
+  if (dragMode == keyMoving && !(arrow && first) && key != IKeyboardEvent::esc) applyKeyboardMove();
+  bool acted = true;
   switch (key) {
-    case IKeyboardEvent::newLine: endPendingEdit(); return true;
+    case IKeyboardEvent::esc: return endInteraction() != 0;
+    case IKeyboardEvent::newLine:
+      // With a modifier every object at the caret goes in or out of the
+      // selection; alone it takes typed text over.
+      if (!first && !second) {
+        endPendingEdit();
+        return true;
+      }
+      if (!selected.extend && !editor.graphic)
+        selectAtCell(caretRow(), caretCol(), second ? 1 : 0, 1, kSelectionChanged);
+      return true;
     case IKeyboardEvent::backSpace: backspaceAtCaret(); return true;
     case IKeyboardEvent::deleteKey:
       // Outside an entry the key takes the selected elements, as the delete
@@ -538,20 +811,40 @@ bool DesignArea::keyPressed(IKeyboardEvent& event) {
         deleteAtCaret();
       }
       return true;
-    case IKeyboardEvent::esc: endInteraction(); return true;
     case IKeyboardEvent::insert:
       DesignPage::setInsertMode(!DesignPage::isInsertMode());
+      CommonView::displayInsertMode(DesignPage::isInsertMode());
       refresh();
       return true;
+    case IKeyboardEvent::space:
+      if (!second) return false;
+      selected.extend = !selected.extend;
+      return true;
+    case IKeyboardEvent::home: moveCaret(first ? 1 : caretRow(), 1); break;
+    case IKeyboardEvent::end: moveCaret(first ? rows() : caretRow(), columns()); break;
+    case IKeyboardEvent::pageUp: moveCaret(1, caretCol()); break;
+    case IKeyboardEvent::pageDown: moveCaret(rows(), caretCol()); break;
     case IKeyboardEvent::up: dr = -1; break;
     case IKeyboardEvent::down: dr = 1; break;
     case IKeyboardEvent::left: dc = -1; break;
     case IKeyboardEvent::right: dc = 1; break;
-    default: return false;
+    default: acted = false; break;
   }
   // Shift with an arrow moves the selection; an arrow alone the caret.
-  if (event.isShiftDown()) moveSelectionByKey(dc, dr);
-  else stepCaret(dr, dc);
+  if (arrow && first && !selected.empty()) {
+    moveSelectionByKey(dc, dr);
+    return true;
+  }
+  if (arrow) stepCaret(dr, dc);
+  if (!acted) {
+    // A key the area does not take ends the caret's rectangle.
+    finishKeyBand();
+    return false;
+  }
+  // The caret came to another cell: typed text is taken over, and the
+  // selection follows the caret (Ctrl pulls the caret's rectangle).
+  if (editor.graphic) endPendingEdit();
+  selectAtCell(caretRow(), caretCol(), second ? 1 : 0, 0, kSelectionChanged);
   return true;
 }
 
@@ -615,11 +908,19 @@ int DesignArea::moveByRow(int up) {
   DesignModel* model = page.model();
   if (!model || !model->hasCurrentRecord()) return 0;
   const int step = up ? -1 : 1;
-  if (!selected.graphics().empty()) return moveSelection(step, 0);
-  if (!stepCaret(step, 0)) return 0;
-  // The object the caret comes to is selected.
-  selectAtPoint(caretRow(), caretCol(), 0);
-  return 1;
+  // The selection moves at once (one undo step a row), so that a save or
+  // another command that follows the menu's row command finds it moved.
+  if (!selected.empty()) return moveSelection(step, 0);
+  const int moved = stepCaret(step, 0);
+  if (dragMode == keyBand) {
+    // The caret's rectangle follows the caret.
+    if (!moved) finishKeyBand();
+    refresh();
+  } else if (moved) {
+    if (editor.graphic) endPendingEdit();
+    selectAtCell(caretRow(), caretCol(), 0, 0, kSelectionChanged);
+  }
+  return moved;
 }
 
 void DesignArea::userMessage(IEvent& event) {

@@ -119,26 +119,88 @@ DesignGraphic* DesignArea::frameAt(int row, int col) const {
   return help;
 }
 
+int DesignArea::selectHere(int row, int col, int add, int toggle, int all) {
+  // The objects at the cell from the top down: the one graphicAt finds
+  // (the current record's first), then the other texts, then the window
+  // ring or help area there.
+  std::vector<DesignGraphic*> collected;
+  auto take = [&](DesignGraphic* g) {
+    if (g && isGraphicValid(*g) && std::find(collected.begin(), collected.end(), g) == collected.end())
+      collected.push_back(g);
+  };
+  take(graphicAt(row, col));
+  if (all) {
+    for (auto it = drawn->rbegin(); it != drawn->rend(); ++it)
+      if ((*it)->isSelectable() && (*it)->covers(row, col)) take(it->get());
+    take(frameAt(row, col));
+  } else if (collected.empty()) {
+    take(frameAt(row, col));
+  }
+  if (!selected.empty() && !add && !toggle) {
+    const bool holdsOne = std::any_of(collected.begin(), collected.end(),
+                                      [this](const DesignGraphic* g) { return selected.isSelected(g) != 0; });
+    if (holdsOne) selected.markAllStale(true);
+    else selected.clear();
+  }
+  auto pick = [&](DesignGraphic* g, bool current) {
+    const bool was = selected.isSelected(g) != 0;
+    selected.select(g, current, toggle != 0);
+    // A text selected is drawn above the others.
+    if (!(was && toggle) && textOf(g)) drawn->raise(g);
+  };
+  if (add)
+    for (DesignGraphic* g : collected) pick(g, false);
+  else
+    for (auto it = collected.rbegin(); it != collected.rend(); ++it) pick(*it, true);
+  if (!collected.empty() && collected.front()->record && page.model())
+    DesignModel::setCurrentRecord(collected.front()->record);
+  return static_cast<int>(collected.size());
+}
+
 int DesignArea::selectAtPoint(int row, int col, int extend) {
   if (editor.graphic) endPendingEdit();
-  DesignGraphic* g = graphicAt(row, col);
-  if (!g) g = frameAt(row, col);
-  if (g && !isGraphicValid(*g)) g = nullptr;
-  if (!extend) selected.clear();
-  if (g) {
-    if (extend && selected.isSelected(g)) {
-      deselect(SelectionEntry::keyOf(*g));
-    } else {
-      // Alone it becomes the current entry; added, it goes last. A text
-      // selected is drawn above the others.
-      selected.select(g, !extend);
-      if (textOf(g)) drawn->raise(g);
-    }
-    if (page.model() && g->record) DesignModel::setCurrentRecord(g->record);
-  }
+  // Alone, or with extend toggled in (appended) or out.
+  const int found = selectHere(row, col, extend, extend, 0);
+  deselectStale();
   moveCaret(row, col);
   announceCurrentItem(kSelectionChanged);
-  return g ? 1 : 0;
+  return found ? 1 : 0;
+}
+
+int DesignArea::selectAtCell(int row, int col, int extend, int collect, unsigned char reason) {
+  if (dragMode == idle || dragMode == onEdge) {
+    if (selected.extend) selectHere(row, col, extend, 0, 0);
+    else if (collect) selectHere(row, col, extend, 1, 1);
+    deselectStale();
+    if (extend && !selected.empty()) {
+      dragMode = keyBand;
+      bandRow = cornerRow = row;
+      bandCol = cornerCol = col;
+      refresh();
+    } else {
+      announceCurrentItem(reason);
+    }
+    refresh();
+    return 1;
+  }
+  if (dragMode != keyBand) return 0;
+  if (extend && !selected.empty()) {
+    // The caret's cell is the rectangle's moving corner.
+    cornerRow = row;
+    cornerCol = col;
+    refresh();
+    return 1;
+  }
+  finishKeyBand();
+  return 1;
+}
+
+int DesignArea::finishKeyBand() {
+  if (dragMode != keyBand) return 0;
+  const IRectangle cells = pulledCells();
+  dragMode = idle;
+  selectInside(cells, 1);
+  return 1;
 }
 
 void DesignArea::selectAll() {

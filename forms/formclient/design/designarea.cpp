@@ -86,6 +86,7 @@ LengthUndo::LengthUndo(ND_Field* field)
     : UndoObject(reinterpret_cast<anynode*>(field), kLengthUndo, nullptr),
       length(FieldNode(field).length()),
       decimals(FieldNode(field).decimals()),
+      width(NamedField(field).CNTFLD()),
       marks{field->lenMark[0], field->lenMark[1]},
       decimalMarks{field->decMark[0], field->decMark[1]},
       ownLength(field->fieldRef ? uint8_t(field->fieldRef->refOwn & (REF_OWN_LENGTH | REF_OWN_DECIMALS)) : uint8_t(0)) {}
@@ -93,6 +94,7 @@ LengthUndo::LengthUndo(ND_Field* field)
 void LengthUndo::undo() {
   auto* field = reinterpret_cast<ND_Field*>(this->node());
   FieldNode node(field);
+  if (width != NamedField(field).CNTFLD()) NamedField(field).setCNTFLD(width, 1);
   node.setLength(length);
   if (decimals != node.decimals()) node.setDecimals(decimals, 1);
   if (ND_Ref* ref = field->fieldRef) {
@@ -141,7 +143,8 @@ PositionUndo::PositionUndo(ND_Field* field)
 void PositionUndo::undo() { FieldNode(reinterpret_cast<ND_Field*>(node())).setPosition(before, 1); }
 
 void FrameMoveUndo::undo() {
-  DesignModel::moveObject(node(), static_cast<short>(-rows), static_cast<short>(-columns), 0, 0);
+  DesignModel::moveObject(node(), static_cast<short>(-rows), static_cast<short>(-columns), static_cast<short>(-height),
+                          static_cast<short>(-width));
 }
 
 // ---- area ----------------------------------------------------------------------------------

@@ -203,15 +203,23 @@ int DesignArea::toolSelected(unsigned long tool) {
   }
   // The new field, when it comes, is selected where it was placed;
   // nothing made, the click selects at once.
-  placing = done ? 1 : 0;
-  if (!done) selectAtPoint(caretRow(), caretCol(), 0);
+  placingTool = done ? 1 : 0;
+  if (done) {
+    // The release, or the new field when it comes, selects it.
+    dragMode = placing;
+  } else {
+    dragMode = idle;
+    selectAtPoint(caretRow(), caretCol(), 0);
+    announceCurrentItem(kPlaced);
+  }
   if (DesignPalette* palette = page.paletteIfAny()) palette->backToSelectionTool(0);
   return done;
 }
 
 int DesignArea::fieldAdded(ND_Field* field) {
-  if (!placing) return 0;
-  placing = 0;
+  if (!placingTool) return 0;
+  placingTool = 0;
+  if (dragMode == placing) dragMode = idle;
   DesignGraphic* g = graphicOf(field);
   if (g && g == selected.current()) return 1;
   selectAtPoint(caretRow(), caretCol(), 0);

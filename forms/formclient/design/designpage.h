@@ -90,7 +90,7 @@ class LengthUndo : public UndoObject {
   void undo() override;
 
  private:
-  unsigned length, decimals;
+  unsigned length, decimals, width;  // width: the continuation width (CNTFLD)
   // A reference field's length and decimals marks and whether it gave
   // them of its own.
   char marks[2], decimalMarks[2];
@@ -124,12 +124,12 @@ class PositionUndo : public UndoObject {
 class FrameMoveUndo : public UndoObject {
  public:
   static constexpr UndoID kFrameMoveUndo = 3;
-  FrameMoveUndo(anynode* frame, short rows, short columns)
-      : UndoObject(frame, kFrameMoveUndo, nullptr), rows(rows), columns(columns) {}
+  FrameMoveUndo(anynode* frame, short rows, short columns, short height = 0, short width = 0)
+      : UndoObject(frame, kFrameMoveUndo, nullptr), rows(rows), columns(columns), height(height), width(width) {}
   void undo() override;
 
  private:
-  short rows, columns;
+  short rows, columns, height, width;
 };
 
 // The design colours: 0 the background, 1 to 7 blue, red, pink, green,
@@ -164,9 +164,26 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   static constexpr unsigned kMsgSubfileDoesNotFit = 24012;
   // Sides of an element: the resize sides and what a move would cross.
   enum Side { top = 1, right = 2, bottom = 4, left = 8 };
-  // Mouse modes: none, moving the selection, resizing its field; and moving
-  // the selection with the keys (the objects move when the mode ends).
-  enum Mode : unsigned char { idle = 0, moving = 2, resizing = 4, keyMoving = 5, pulling = 7, transferring = 8 };
+  // Interaction modes: idle; the pointer on a resize edge of the current
+  // object (a press resizes); resizing it; dragging the selection; moving
+  // the selection with the keys (the objects move when the mode ends); a
+  // rectangle pulled open from beside the selection (it toggles what it
+  // covers) or with Ctrl from a selection (it adds); the rectangle the caret
+  // pulls with Ctrl and the arrows; a palette tool placing its object; and
+  // the selection dragged with the second button (its pop-up moves or
+  // copies it).
+  enum Mode : unsigned char {
+    idle = 0,
+    onEdge = 1,
+    resizing = 2,
+    moving = 4,
+    keyMoving = 5,
+    pulling = 7,
+    extending = 8,
+    keyBand = 9,
+    placing = 10,
+    transferring = 12
+  };
   // The pop-up after the selection was dragged with the second button:
   // move it there, copy it there, or leave it.
   static constexpr unsigned long kTransferMove = 4415, kTransferCopy = 4418, kTransferCancel = 4419;
@@ -292,6 +309,29 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   // Selects the object at the cell: alone, or added to (toggled in) the
   // selection with extend. Moves the caret there. 1 when an object is there.
   int selectAtPoint(int row, int col, int extend);
+  // The selection's select at a cell: the objects there that the
+  // selection may hold are collected from the top down (only the topmost
+  // without `all`); without `add` or `toggle` a selection that holds one of
+  // them is marked stale (a sweep of stale entries deselects the rest), one
+  // that holds none is cleared. Each collected object is then selected:
+  // with `add` appended from the topmost down, else each made the current
+  // entry from the bottom up, so that the topmost ends current; with
+  // `toggle` one that was selected is marked stale instead. The number
+  // collected.
+  int selectHere(int row, int col, int add, int toggle, int all);
+  // Selecting at a cell from the keys (the caret's): idle, with the
+  // selection's extend flag set the topmost object there is selected
+  // (added with `extend`), else with `collect` every object there is
+  // toggled in or out (added with `extend`); stale entries are swept; with
+  // `extend` and a selection the caret starts pulling a rectangle from the
+  // cell (keyBand), else the current object is announced for `reason`.
+  // While the caret pulls its rectangle, `extend` takes its corner to the
+  // cell, anything else ends it selecting what it covers. 1 when handled,
+  // 0 in another mode.
+  int selectAtCell(int row, int col, int extend, int collect, unsigned char reason);
+  // Ends the caret's rectangle: what lies wholly inside it is added to the
+  // selection in row and column order; 0 when none was being pulled.
+  int finishKeyBand();
   void selectAll();
   // Makes the record current and lays the area out around it (a printed
   // page's caret goes to one of its lines); 0 for no record.
@@ -437,8 +477,9 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   // Ends a keyboard move by moving the selection by its offset; 1 when it moved.
   int applyKeyboardMove();
   // One row up or down: the selection, or with nothing selected the caret,
-  // which then selects what it comes to; 0 without a current record or
-  // when nothing moved.
+  // which selects at its new cell as a key does (the topmost object there
+  // while the selection's extend flag is set); 0 without a current record
+  // or when nothing moved.
   int moveByRow(int up);
 
   int rows() const;
@@ -486,17 +527,37 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   // Sizes the area to its model's rows and columns in cells.
   void sizeToDisplay();
 
-  // The resizable sides of an object (a named field's right side).
+  // The resizable sides of an object (a named field's left and right
+  // sides; every side of a window or help area).
   int resizableSides(const DesignGraphic& g) const;
-  // The sides of the object whose handle lies at the pixel (the left one
-  // before the right one), or 0.
+  // The sides of the object whose edge lies within 3 pixels of the pixel
+  // (the left one before the right one, the top before the bottom), or 0.
   int hitResizeEdges(const DesignGraphic& g, const IPoint& p) const;
+  // The smallest size an object may be dragged to, in cells (columns by
+  // rows): a window 5 by 3 with its border, a field its kind's shortest
+  // length, anything else 1 by 1.
+  ISize minimumSize(const DesignGraphic& g) const;
+  // A window or help area resized by dragging its sides: each dragged side
+  // moves by the cells (left and right by the columns, top and bottom by
+  // the rows) as one undo step; 0 (a sound) when it would leave the screen
+  // or fall below its minimum size.
+  int resizeFrame(DesignGraphic& g, int sides, int rows, int columns);
+  // The cells of the window or help area being resized as the drag has
+  // them (empty while none is).
+  IRectangle resizedFrameCells() const;
+  // The length a field's resize by the columns (rows for a continued-entry
+  // field) stands for, as the tip beside the field shows it meanwhile.
+  IString sizeText(const DesignGraphic& g, int columnsChange, int rowsChange) const;
   // Changes a field's length as one undo step (0 when it does not fit or
   // its kind has a fixed length).
   int resizeField(TextGraphic& g, int length);
   // Moves a field's left side by the columns (its end stays), as one undo
   // step; 0 when it does not fit or its kind has a fixed length.
   int resizeFieldLeft(TextGraphic& g, int columns);
+  // A continued-entry field's right side moved by the columns: its width
+  // changes by them and its length by them on each row it covers, as one
+  // undo step; 0 (a sound) when it would not fit.
+  int resizeContinuedField(TextGraphic& g, int columns);
   // Writes a checked resize as one undo step: the start moved by the
   // columns (0 keeps it) and the new length.
   int resizeObject(TextGraphic& g, int columns, int length);
@@ -509,6 +570,8 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   // Selects the objects that lie wholly inside the cells (added to the
   // selection with extend).
   int selectInside(const IRectangle& cells, int extend);
+  // The objects that lie wholly inside the cells, in row and column order.
+  std::vector<DesignGraphic*> graphicsInside(const IRectangle& cells) const;
   // The offset of the selection being dragged, in cells.
   int dragRows() const { return dragDr; }
   int dragColumns() const { return dragDc; }
@@ -633,8 +696,11 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   int refuseAtCaret();
   // A double click opens the properties of the object under the pointer.
   void doubleClicked(const IPoint& p);
-  void buttonPressed(const IPoint& p, int extend);
-  void buttonReleased();
+  // A press of the first button: with `add` (Ctrl) the object there joins
+  // the selection and a rectangle pulled from there adds what it covers;
+  // with `toggle` (Shift) the object goes in or out of the selection.
+  void buttonPressed(const IPoint& p, int add, int toggle);
+  void buttonReleased(const IPoint& p, int toggle);
   // The dragged selection or field as it would be at the offset.
   int dragFits(int dr, int dc) const;
   // Whether the drag may step a selection back towards a fitting offset of
@@ -650,14 +716,21 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   int dragDr = 0, dragDc = 0;  // the move's offset, or the resize's change of length
   int resizeSide = 0;          // the side a resize drags
   IPoint pullPoint;            // where the selection rectangle's moving corner is
-  int pullExtend = 0;
+  int secondButtonPull = 0;  // the rectangle is pulled with the second button
+  // While a rectangle is pulled with Ctrl the objects it covers are
+  // selected; those it took lose the selection when it leaves them.
+  void followExtendingBand();
+  std::vector<DesignGraphic*> bandTaken;
+  // The cell the caret's rectangle is pulled from, and the caret's cell the
+  // last key with Ctrl took it to.
+  int bandRow = 0, bandCol = 0, cornerRow = 0, cornerCol = 0;
   // The selection before the graphics: the list takes entries out of it.
   SelectList selected{this};
   std::unique_ptr<DesignGraphicList> drawn;
   int quiet = 0;
   int caretShown = 1;
   int withoutRecords = 0;  // the page has no records to show
-  int placing = 0;  // a palette tool made its command; its field is on its way
+  int placingTool = 0;  // a palette tool made its command; its field is on its way
   std::unique_ptr<IStaticText> tipWindow;
   // The pointer over the area while no button is down: with the fly-over
   // help on, the tip shows the description of the field or constant under

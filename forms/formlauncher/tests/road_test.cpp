@@ -297,6 +297,51 @@ TEST(DesignerRoad, MoveDeleteUndoInsertAndSaveARealDisplayFile) {
   testsupport::keepPicture(account.work() / "walk.png", TEST_OUTPUT_DIR, "road-designer-walk.png");
 }
 
+// Ctrl with the caret keys pulls a rectangle from the caret's cell; the
+// cancel key ends it, and what lies wholly inside joins the selection, which
+// Delete then takes away as one step. The headings of the next rows stay.
+TEST(DesignerRoad, TheCaretsRectangleJoinsItsObjectsToTheSelection) {
+  if (!testsupport::haveRealCorpus(kCorpus)) return;
+  testsupport::FreshAccount account("designer-band");
+  const fs::path source = account.work() / "DEPTS.dds";
+  copyForTheUser(kCorpus / "dspf" / "029_depts.dspf", source);
+  const std::string picture = (account.work() / "band.png").string();
+  // From the first column of row 3 to column 27 of row 4, past the end of
+  // "5=View 8=New Employee" (Ctrl+Left, Ctrl+Home and Ctrl+End are the
+  // frame's shortcuts).
+  std::string across;
+  for (int i = 0; i < 26; ++i) across += "key Ctrl+Right\n";
+  const testsupport::ScriptRun run = runDesigner(account, source,
+                                                 "expect DEPTS.dds\n"
+                                                 "wait 300\n"
+                                                 "click Departments\n"
+                                                 "key Home\n"
+                                                 "key Ctrl+Down\n"
+                                                 "key Ctrl+Down\n" +
+                                                     across +
+                                                     "wait 200\n"
+                                                     "shot " +
+                                                     picture +
+                                                     "\n"
+                                                     "key Escape\n"
+                                                     "key Delete\n"
+                                                     "wait 200\n"
+                                                     "dump\n"
+                                                     "menu File > Save\n"
+                                                     "wait 300\n"
+                                                     "menu File > Close\n"
+                                                     "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  for (const char* gone : {"Departments", "F3=Exit", "5=View 8=New Employee"})
+    EXPECT_EQ(run.out.find(std::string("\"") + gone + "\""), std::string::npos) << gone << run.out;
+  EXPECT_NE(run.out.find(elementLine("constant", "Opt", 6, 6)), std::string::npos) << run.out;
+  const std::string saved = testsupport::readFile(source);
+  EXPECT_EQ(saved.find("'F3=Exit'"), std::string::npos) << saved;
+  EXPECT_EQ(saved.find("'Departments'"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("  6  6'Opt'"), std::string::npos) << saved;
+  testsupport::keepPicture(account.work() / "band.png", TEST_OUTPUT_DIR, "road-designer-caret-rectangle.png");
+}
+
 // The user's lines of a file without help, as the designer saves them:
 // its own comments ("A*%%") left out.
 std::vector<std::string> userLines(const std::string& text) {

@@ -1887,8 +1887,14 @@ TEST_F(DesignPageTest, ARectanglePulledOverTheFieldsSelectsThem) {
   EXPECT_NE(std::find(names.begin(), names.end(), "TCODE"), names.end());
   EXPECT_EQ(std::find(names.begin(), names.end(), "TDESC"), names.end());
   EXPECT_EQ(area().mode(), DesignArea::idle);
-  // With Ctrl the rectangle adds to the selection.
+  // With Ctrl the rectangle adds to the selection: what it covers joins at
+  // once and leaves again when the rectangle leaves it.
   area().sendEvent(IMessageId::button1Down, IKeyboardEvent::ctrlBit, at(4, 60));
+  EXPECT_EQ(area().mode(), DesignArea::extending);
+  area().sendEvent(IMessageId::mouseMove, IKeyboardEvent::ctrlBit, at(4, 14));
+  EXPECT_EQ(area().selection().graphics().size(), 4u) << "TDESC joins";
+  area().sendEvent(IMessageId::mouseMove, IKeyboardEvent::ctrlBit, at(4, 50));
+  EXPECT_EQ(area().selection().graphics().size(), 3u) << "and leaves";
   area().sendEvent(IMessageId::mouseMove, IKeyboardEvent::ctrlBit, at(4, 14));
   area().sendEvent(IMessageId::button1Up, IKeyboardEvent::ctrlBit, at(4, 14));
   EXPECT_EQ(area().selection().graphics().size(), 4u);
@@ -2068,8 +2074,11 @@ TEST_F(DesignPageTest, ThePopUpOfAFieldOffersItsColoursAndAttributesAndTheirComm
   area().selectAtPoint(6, 16, 0);
   EXPECT_TRUE(p.commandToExecute(4349));  // and off
   EXPECT_EQ(styleKeywords(tact), "COLOR(RED)");
-  // On an empty place the page's own pop-up.
+  // On an empty place the page's own pop-up, when the button is let go.
+  const IMenu* before = p.lastPopUp();
   area().sendEvent(IMessageId::button2Down, 0, at(15, 40));
+  EXPECT_EQ(p.lastPopUp(), before);
+  area().sendEvent(IMessageId::button2Up, 0, at(15, 40));
   ASSERT_NE(p.lastPopUp(), nullptr);
   EXPECT_TRUE(p.lastPopUp()->containsItem(4420));
   EXPECT_TRUE(p.lastPopUp()->containsItem(4236));
@@ -4460,12 +4469,21 @@ TEST_F(DesignPageTest, TheRowCommandsMoveTheSelectionOrTheCaretByARow) {
   EXPECT_TRUE(p.commandToExecute(4416));
   pump();
 
+  // The caret alone selects nothing it comes to; with the selection's
+  // extend flag (Ctrl+Space) it selects the topmost object there.
   area().deselectAll();
   area().moveCaret(2, 15);
   EXPECT_TRUE(p.commandToExecute(4417));
   EXPECT_EQ(area().caretRow(), 3);
+  EXPECT_EQ(area().selection().current(), nullptr);
+  area().moveCaret(2, 15);
+  area().sendEvent(IMessageId::keyDown, static_cast<unsigned long>(IKeyboardEvent::space), IKeyboardEvent::ctrlBit);
+  EXPECT_EQ(area().selection().extend, 1);
+  EXPECT_TRUE(p.commandToExecute(4417));
   ASSERT_NE(area().selection().current(), nullptr);
   EXPECT_EQ(area().selection().current()->item, cordno);
+  area().sendEvent(IMessageId::keyDown, static_cast<unsigned long>(IKeyboardEvent::space), IKeyboardEvent::ctrlBit);
+  EXPECT_EQ(area().selection().extend, 0);
   area().deselectAll();
   area().moveCaret(1, 15);
   EXPECT_TRUE(p.commandToExecute(4416));
@@ -5119,3 +5137,258 @@ TEST_F(DesignPageTest, TheAreaListsItsFieldsAndConstantsWithTheirCells) {
   EXPECT_EQ(item->rect.width(), 15 * DesignFont::cellWidth);
   for (const IDrawnElement& e : drawn) EXPECT_NE(std::string(e.kind), "") << std::string(e.text);
 }
+
+namespace {
+
+// The selected objects' kinds, in the selection's order.
+std::vector<int> selectedKinds(DesignArea& area) {
+  std::vector<int> kinds;
+  for (const DesignGraphic* g : area.selection().graphics()) kinds.push_back(g->kind);
+  return kinds;
+}
+
+std::string selectedName(const DesignGraphic* g) {
+  return g && g->item && g->kind == DesignGraphic::field ? FieldNode(static_cast<ND_Field*>(g->item)).name().str()
+                                                          : std::string();
+}
+
+// Enter with a modifier takes every object at the caret in or out of the
+// selection (a constant and the help area over it); a click takes the
+// topmost alone.
+TEST_F(DesignPageTest, EnterWithAModifierTogglesEveryObjectAtTheCaret) {
+  Settings::setShowHelpAreas(1);
+  show("dspf/EMPINQ.dds", kDisplay, "EMPSCR");
+  const unsigned long enter = IKeyboardEvent::newLine;
+  area().moveCaret(23, 5);
+  area().sendEvent(IMessageId::keyDown, enter, IKeyboardEvent::shiftBit);
+  const std::vector<int> both = {DesignGraphic::constant, DesignGraphic::helpArea};
+  EXPECT_EQ(selectedKinds(area()), both) << "the topmost current";
+  area().sendEvent(IMessageId::keyDown, enter, IKeyboardEvent::shiftBit);
+  EXPECT_TRUE(area().selection().empty()) << "toggled out again";
+  ASSERT_EQ(area().selectAtPoint(23, 5, 0), 1);
+  EXPECT_EQ(selectedKinds(area()), std::vector<int>{DesignGraphic::constant});
+  // The selection's own select at a cell: only the topmost without `all`;
+  // with `add` the collected objects join a selection kept as it was.
+  area().deselectAll();
+  ASSERT_EQ(area().selectAtPoint(4, 2, 0), 1);
+  EXPECT_EQ(area().selectHere(23, 5, 1, 0, 1), 2);
+  const std::vector<int> three = {DesignGraphic::constant, DesignGraphic::constant, DesignGraphic::helpArea};
+  EXPECT_EQ(selectedKinds(area()), three);
+  EXPECT_EQ(area().selection().current()->row, 4) << "added behind the current one";
+  Settings::setShowHelpAreas(0);
+}
+
+// Ctrl with the arrows, Home or End pulls a rectangle from the caret's
+// cell; a key the area does not take, an arrow without Ctrl or the cancel
+// key ends it, and what lies wholly inside joins the selection.
+TEST_F(DesignPageTest, CtrlWithTheCaretKeysPullsARectangleThatAnotherKeyEnds) {
+  show("dspf/CMDKEYS.dds", kDisplay, "MAINT");
+  auto key = [this](IKeyboardEvent::VirtualKey k, unsigned long modifiers) {
+    return area().sendEvent(IMessageId::keyDown, static_cast<unsigned long>(k), modifiers);
+  };
+  const IKeyboardEvent::VirtualKey enders[] = {IKeyboardEvent::F5, IKeyboardEvent::right, IKeyboardEvent::esc};
+  for (const IKeyboardEvent::VirtualKey ender : enders) {
+    area().deselectAll();
+    ASSERT_EQ(area().selectAtPoint(6, 16, 0), 1);  // TACT
+    area().moveCaret(2, 1);
+    key(IKeyboardEvent::down, IKeyboardEvent::ctrlBit);
+    EXPECT_EQ(area().mode(), DesignArea::keyBand) << ender;
+    key(IKeyboardEvent::down, IKeyboardEvent::ctrlBit);
+    key(IKeyboardEvent::end, IKeyboardEvent::ctrlBit);
+    EXPECT_EQ(area().caretRow(), 4);
+    EXPECT_EQ(area().caretCol(), 80);
+    EXPECT_EQ(area().pulledCells(), IRectangle(1, 3, 81, 5));
+    if (ender == IKeyboardEvent::F5) picture(area(), "cmdkeys_caret_rectangle.png");
+    EXPECT_EQ(area().selection().size(), 1u) << "nothing joins while the rectangle is pulled";
+    key(ender, 0);
+    EXPECT_EQ(area().mode(), DesignArea::idle) << ender;
+    // The labels of rows 3 and 4, TCODE and TDESC.
+    EXPECT_EQ(area().selection().size(), 5u) << ender;
+    EXPECT_EQ(selectedName(area().selection().current()), "TACT") << ender;
+  }
+  // Ctrl with an arrow and nothing selected only moves the caret.
+  area().deselectAll();
+  key(IKeyboardEvent::down, IKeyboardEvent::ctrlBit);
+  EXPECT_EQ(area().mode(), DesignArea::idle);
+}
+
+// Home and End go to the row's first and last column, with Shift to the
+// first and last cell of the screen; Page Up and Page Down to the first
+// and last row.
+TEST_F(DesignPageTest, HomeEndAndThePageKeysTakeTheCaretToTheEdges) {
+  show("dspf/CMDKEYS.dds", kDisplay, "MAINT");
+  const struct {
+    IKeyboardEvent::VirtualKey key;
+    unsigned long modifiers;
+    int row, col;
+  } cases[] = {{IKeyboardEvent::home, 0, 10, 1},
+               {IKeyboardEvent::home, IKeyboardEvent::shiftBit, 1, 1},
+               {IKeyboardEvent::end, 0, 10, 80},
+               {IKeyboardEvent::end, IKeyboardEvent::shiftBit, 24, 80},
+               {IKeyboardEvent::pageUp, 0, 1, 20},
+               {IKeyboardEvent::pageDown, 0, 24, 20}};
+  for (const auto& c : cases) {
+    area().moveCaret(10, 20);
+    area().sendEvent(IMessageId::keyDown, static_cast<unsigned long>(c.key), c.modifiers);
+    EXPECT_EQ(area().caretRow(), c.row) << c.key << " " << c.modifiers;
+    EXPECT_EQ(area().caretCol(), c.col) << c.key << " " << c.modifiers;
+  }
+}
+
+// Shift with a click takes an object in or out of the selection and
+// leaves the rest; Ctrl adds it (a second Ctrl click keeps it). Shift when
+// a dragged selection is let go copies it there.
+TEST_F(DesignPageTest, TheMouseModifiersToggleAddAndCopy) {
+  Settings::setUndoDepth(5);
+  show("dspf/CMDKEYS.dds", kDisplay, "MAINT");
+  auto click = [this](int row, int col, unsigned long modifiers) {
+    area().sendEvent(IMessageId::button1Down, modifiers, at(row, col));
+    area().sendEvent(IMessageId::button1Up, modifiers, at(row, col));
+  };
+  ASSERT_EQ(area().selectAtPoint(3, 2, 0), 1);  // the label of TCODE
+  click(3, 16, IKeyboardEvent::shiftBit);
+  EXPECT_EQ(area().selection().size(), 2u);
+  EXPECT_EQ(selectedName(area().selection().current()), "TCODE");
+  click(3, 16, IKeyboardEvent::shiftBit);
+  EXPECT_EQ(selectedKinds(area()), std::vector<int>{DesignGraphic::constant});
+  click(4, 16, IKeyboardEvent::ctrlBit);
+  click(4, 16, IKeyboardEvent::ctrlBit);
+  ASSERT_EQ(area().selection().size(), 2u);
+  EXPECT_EQ(area().selection().current()->kind, DesignGraphic::constant) << "added behind the current one";
+  EXPECT_EQ(selectedName(area().selection().graphics()[1]), "TDESC");
+  // A drag let go with Shift: TCODE stays and a copy stands at row 12.
+  click(3, 16, 0);
+  ASSERT_EQ(area().selection().size(), 1u);
+  area().sendEvent(IMessageId::button1Down, 0, at(3, 16));
+  area().sendEvent(IMessageId::mouseMove, 0, at(12, 16));
+  ASSERT_EQ(area().mode(), DesignArea::moving);
+  area().sendEvent(IMessageId::button1Up, IKeyboardEvent::shiftBit, at(12, 16));
+  EXPECT_EQ(FieldNode(field("MAINT", "TCODE")).row(0), 3u);
+  const TextGraphic* copy = area().graphicAt(12, 16);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->kind, DesignGraphic::field);
+  EXPECT_EQ(area().caretRow(), 12) << "the caret follows the drag";
+  // The pointer on the current field's right edge makes a press resize it.
+  click(3, 16, 0);
+  const long edge = 20L * DesignFont::cellWidth, middle = 2L * DesignFont::cellHeight + DesignFont::halfHeight;
+  area().sendEvent(IMessageId::mouseMove, 0, atPixel(edge + 3, middle));
+  EXPECT_EQ(area().mode(), DesignArea::onEdge);
+  area().sendEvent(IMessageId::mouseMove, 0, atPixel(edge + 4, middle));
+  EXPECT_EQ(area().mode(), DesignArea::idle) << "4 pixels away is off the edge";
+}
+
+// A palette tool's press makes its object and places it; the release
+// selects what it made.
+TEST_F(DesignPageTest, APaletteToolPlacesItsObjectAndTheReleaseSelectsIt) {
+  Settings::setShowHelpAreas(1);
+  Settings::setPaletteOn(1);
+  DesignPage& p = show("dspf/CMDKEYS.dds", kDisplay, "MAINT");
+  ASSERT_EQ(p.palette().choose(3127), 1);
+  area().sendEvent(IMessageId::button1Down, 0, at(12, 30));
+  EXPECT_EQ(area().mode(), DesignArea::placing);
+  EXPECT_EQ(p.palette().currentTool(), DesignPalette::selectionTool);
+  area().sendEvent(IMessageId::button1Up, 0, at(12, 30));
+  EXPECT_EQ(area().mode(), DesignArea::idle);
+  ASSERT_NE(area().selection().current(), nullptr);
+  EXPECT_EQ(area().selection().current()->kind, DesignGraphic::helpArea);
+  EXPECT_NE(source().find("HLPARA(12 30 12 39)"), std::string::npos) << source();
+  Settings::setShowHelpAreas(0);
+}
+
+// A window is resized by dragging its sides: each stops at the smallest
+// window (5 by 3 cells with its border) and at the screen's edge, and one
+// undo step takes a resize back. A field's resize shows the length it
+// stands for in the tip beside it.
+TEST_F(DesignPageTest, AWindowsSidesDragItsSizeDownToItsMinimum) {
+  Settings::setUndoDepth(5);
+  show("dspf/ADJWIN.dds", kDisplay, "ADJW");
+  const long cw = DesignFont::cellWidth, ch = DesignFont::cellHeight;
+  ASSERT_EQ(area().selectAtPoint(5, 30, 0), 1);
+  const DesignGraphic* window = area().selection().current();
+  ASSERT_EQ(window->kind, DesignGraphic::windowBorder);
+  // WINDOW(5 15 11 50): the border from row 5 column 15, 13 rows by 54 columns.
+  ASSERT_EQ(window->length, 54);
+  ASSERT_EQ(window->height, 13);
+  const std::string unchanged = source();
+  const long right = 68 * cw, bottom = 17 * ch, midRow = 9 * ch + ch / 2, midCol = 40 * cw + cw / 2;
+  const struct {
+    IPoint from, to;
+    int sides;
+    const char* written;
+  } cases[] = {
+      {IPoint(right, midRow), IPoint(right - 70 * cw, midRow), DesignArea::right, "WINDOW(5 15 11 01)"},
+      {IPoint(midCol, bottom), IPoint(midCol, bottom - 20 * ch), DesignArea::bottom, "WINDOW(5 15 01 50)"},
+      // The corner, past the screen's last row and column.
+      {IPoint(right, bottom), IPoint(right + 7 * cw, bottom + ch), DesignArea::right | DesignArea::bottom,
+       "WINDOW(5 15 18 62)"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(area().selectAtPoint(5, 30, 0), 1);
+    EXPECT_EQ(area().hitResizeEdges(*area().selection().current(), c.from), c.sides) << c.written;
+    area().sendEvent(IMessageId::button1Down, 0, atPixel(c.from.x(), c.from.y()));
+    ASSERT_EQ(area().mode(), DesignArea::resizing) << c.written;
+    area().sendEvent(IMessageId::mouseMove, 0, atPixel(c.to.x(), c.to.y()));
+    // Further on, a side stops at its minimum or at the screen's edge.
+    area().sendEvent(IMessageId::mouseMove, 0, atPixel(c.to.x() + 20 * cw, c.to.y() + 10 * ch));
+    if (c.sides == DesignArea::right) picture(area(), "adjwin_window_resizing.png");
+    area().sendEvent(IMessageId::button1Up, 0, atPixel(c.to.x(), c.to.y()));
+    EXPECT_NE(source().find(c.written), std::string::npos) << source();
+    CommonView::undoStack.undo();
+    pump();
+    EXPECT_EQ(source(), unchanged) << c.written;
+  }
+  ASSERT_EQ(area().selectAtPoint(5, 30, 0), 1);
+  EXPECT_EQ(area().minimumSize(*area().selection().current()), ISize(5, 3));
+  // Dragged from its border (away from the edges) the window moves.
+  area().sendEvent(IMessageId::button1Down, 0, at(5, 30));
+  area().sendEvent(IMessageId::mouseMove, 0, at(7, 32));
+  EXPECT_EQ(area().mode(), DesignArea::moving);
+  picture(area(), "adjwin_window_dragged.png");
+  area().sendEvent(IMessageId::button1Up, 0, at(7, 32));
+  EXPECT_NE(source().find("WINDOW(7 17 11 50)"), std::string::npos) << source();
+}
+
+// While a field's side is dragged the tip beside it shows the length the
+// new size stands for; it goes when the field is let go.
+TEST_F(DesignPageTest, AFieldsResizeShowsItsNewLengthInTheTip) {
+  show("dspf/CMDKEYS.dds", kDisplay, "MAINT");
+  const long cw = DesignFont::cellWidth, middle = 2L * DesignFont::cellHeight + DesignFont::halfHeight;
+  ASSERT_EQ(area().selectAtPoint(3, 16, 0), 1);  // TCODE, 5A in columns 16 to 20
+  const DesignGraphic& tcode = *area().selection().current();
+  EXPECT_EQ(area().sizeText(tcode, 3, 0), IString("8"));
+  EXPECT_EQ(area().sizeText(tcode, -2, 0), IString("3"));
+  area().sendEvent(IMessageId::button1Down, 0, atPixel(20 * cw, middle));
+  ASSERT_EQ(area().mode(), DesignArea::resizing);
+  area().sendEvent(IMessageId::mouseMove, 0, atPixel(23 * cw, middle));
+  ASSERT_NE(area().tip(), nullptr);
+  EXPECT_TRUE(area().tip()->isVisible());
+  EXPECT_EQ(area().tip()->text(), IString("8"));
+  picture(area(), "cmdkeys_resize_length.png");
+  area().sendEvent(IMessageId::button1Up, 0, atPixel(23 * cw, middle));
+  EXPECT_EQ(FieldNode(field("MAINT", "TCODE")).length(), 8u);
+  EXPECT_FALSE(area().tip()->isVisible());
+}
+
+// A continued-entry field's right side changes its width, and its length
+// by the width's change on each of its rows; one undo step takes both back.
+TEST_F(DesignPageTest, AContinuedEntryFieldsSideChangesItsWidthOnEachRow) {
+  Settings::setUndoDepth(5);
+  show("dspf/NOTES.dds", kDisplay, "NOTEPAD");
+  const long cw = DesignFont::cellWidth, middle = 9L * DesignFont::cellHeight + DesignFont::halfHeight;
+  // NTEXT 300A CNTFLD(060) from row 6 column 5: five rows, the last ends in column 64.
+  ASSERT_EQ(area().selectAtPoint(6, 5, 0), 1);
+  const std::string unchanged = source();
+  ASSERT_EQ(area().hitResizeEdges(*area().selection().current(), IPoint(64 * cw, middle)), DesignArea::right);
+  area().sendEvent(IMessageId::button1Down, 0, atPixel(64 * cw, middle));
+  area().sendEvent(IMessageId::mouseMove, 0, atPixel(66 * cw, middle));
+  EXPECT_EQ(area().tip()->text(), IString("310"));
+  area().sendEvent(IMessageId::button1Up, 0, atPixel(66 * cw, middle));
+  ND_Field* ntext = field("NOTEPAD", "NTEXT");
+  EXPECT_EQ(FieldNode(ntext).length(), 310u);
+  EXPECT_EQ(NamedField(ntext).CNTFLD(), 62u);
+  CommonView::undoStack.undo();
+  pump();
+  EXPECT_EQ(source(), unchanged);
+}
+
+}  // namespace
