@@ -569,6 +569,12 @@ bool name_call_result(dict_entry* call, const source_position& span, builtin_slo
       out.category = kProcPointer;
       out.length = 16;
       return true;
+    case kNullind:
+      // The null indicator of its field: an indicator that may be set.
+      string_result(out, kCharacter, 1, false, 0);
+      out.format = FMT_INDICATOR;
+      out.null_indicator = true;
+      return true;
     default:
       return false;
   }

@@ -42,7 +42,7 @@ enum marker : int {
   kOmitted = 21, kArgumentsOpen = 22, kArgumentStart = 23, kArgumentEnd = 24, kOmittedWord = 25,
   kArgumentsClose = 26, kPlainName = 32, kTargetStart = 34, kValueStart = 35, kForIndex = 47, kForStart = 48,
   kForBy = 49, kForIncrement = 50, kForDecrement = 51, kForTo = 52, kForUpTo = 53, kForDownTo = 54, kForEnd = 55,
-  kReturnValue = 27, kAfterTarget = 33, kLenTargetForm = 45, kOccurTargetForm = 56, kStatusCode = 57, kNoStatusCodes = 58, kEmptyArguments = 59,
+  kReturnValue = 27, kSubstTargetForm = 30, kAfterTarget = 33, kStrTargetForm = 44, kLenTargetForm = 45, kOccurTargetForm = 56, kStatusCode = 57, kNoStatusCodes = 58, kEmptyArguments = 59,
 };
 
 constexpr int kOpcEvalr = 73;
@@ -69,6 +69,7 @@ struct slot {
   bool omitted = false;        // *OMIT as an argument
   bool special = false;        // a special word (*ALL, *FILE ...): only ON-ERROR takes one
   bool length_target = false;  // %LEN(varying field) as a target
+  bool string_target = false;  // %STR(pointer) as a target
   bool occurrence_target = false;  // %OCCUR(structure) as a target
   std::uint32_t occurrences = 0;
   bool restricted_pointer = false;  // the address of a CONST parameter, or a pointer moved from one
@@ -303,9 +304,10 @@ void check_half_adjust_useful(walk& w, const slot& target, const slot& v, const 
 void assignment(walk& w, const slot& t, const slot& v, int operation, bool half_adjust) {
   if ((t.category & v.category) == 0 && !((t.category & kStrings) && (v.category & kStrings))) {
     refuse(w, rpgmsg::kNoSharedCategory, v);
-  } else if (operation == kOpcEvalr && ((t.entry != nullptr && t.field && ((t.category & kStrings) == 0 || t.varying)))) {
+  } else if (operation == kOpcEvalr &&
+             (t.string_target || (t.entry != nullptr && t.field && ((t.category & kStrings) == 0 || t.varying)))) {
     refuse(w, rpgmsg::kEvalrTarget, t);
-  } else if (t.figurative || (t.literal && !t.length_target && !t.occurrence_target)) {
+  } else if (t.figurative || (t.literal && !t.length_target && !t.occurrence_target && !t.string_target)) {
     refuse(w, rpgmsg::kTargetNotField, t);
   } else if (t.length_target) {
     // A length is a whole number; *ZEROS is one.
@@ -1005,6 +1007,7 @@ int builtin_call_item(walk& w, dict_entry* call, const source_position& span) {
   if (count < 0) {
     if (!name_call_result(call, span, result)) return 3;
     w.stack.push_back(from_builtin_slot(result));
+    if (result.null_indicator) w.stack.back().literal = false;
     return 0;
   }
   const std::size_t reserved = static_cast<std::size_t>(reserved_slots(number));
@@ -1024,6 +1027,40 @@ int builtin_call_item(walk& w, dict_entry* call, const source_position& span) {
   w.status = std::max(w.status, status);
   w.stack.resize(w.stack.size() - static_cast<std::size_t>(count) - reserved);
   w.stack.push_back(from_builtin_slot(result));
+  return 0;
+}
+
+// %SUBST and %STR as targets: their arguments are checked as those of the
+// call. The part of a field that %SUBST names may be assigned (of a
+// literal it may not); %STR names the string a pointer addresses.
+int target_call_item(walk& w, int code, const source_position& span) {
+  constexpr int kSubstNumber = 5, kStrNumber = 18;
+  const int number = code == kSubstTargetForm ? kSubstNumber : kStrNumber;
+  const int count = builtin_argument_slots(number);
+  if (count < 0 || w.stack.size() < static_cast<std::size_t>(count)) return 3;
+  const std::size_t first = w.stack.size() - static_cast<std::size_t>(count);
+  std::vector<builtin_slot> arguments;
+  for (std::size_t i = first; i < w.stack.size(); ++i) {
+    const slot& a = w.stack[i];
+    if (a.call || a.no_value) return 3;
+    arguments.push_back(as_builtin_slot(a));
+  }
+  const slot source = w.stack[first];
+  builtin_slot result;
+  result.span = span;
+  const int status = builtin_result_attributes(number, arguments, result, 0);
+  if (status == 3) return 3;
+  w.status = std::max(w.status, status);
+  w.stack.resize(first);
+  slot o = from_builtin_slot(result);
+  if (code == kSubstTargetForm) {
+    o.field = source.field;
+    o.literal = !source.field;
+  } else {
+    o.string_target = true;
+  }
+  o.span = span;
+  w.stack.push_back(o);
   return 0;
 }
 
@@ -1183,6 +1220,9 @@ int walk_items(walk& w, int operation, bool half_adjust, const std::vector<opera
         continue;
       case kLenTargetForm: case kOccurTargetForm:
         if (target_form(w, code, item.span) != 0) return 3;
+        continue;
+      case kSubstTargetForm: case kStrTargetForm:
+        if (target_call_item(w, code, item.span) != 0) return 3;
         continue;
       default:
         break;

@@ -366,6 +366,29 @@ TEST(ExpressionTypes, IntermediatePrecision) {
   run_cases(std::begin(cases), std::end(cases));
 }
 
+// %SUBST and %STR as targets: their arguments are checked as a call's, and
+// the value must suit the part of the field or the string they name.
+TEST(ExpressionTypes, SubstAndStrTargets) {
+  const lines fields = {d("Name", "10"), d("N", "5", "0"), cols({{6, "D"}, {7, "P"}, {24, "S"}, {40, "*"}})};
+  const auto program = [&](const std::string& op, const std::string& expression) {
+    lines out = fields;
+    out.push_back(c(op, "", expression));
+    out.push_back(kLr);
+    return out;
+  };
+  const operand_case cases[] = {
+      {"characters into part of a field and into a string",
+       program("EVAL", "%SUBST(Name:2:3) = 'AB' + Name"), {}},
+      {"a string through a pointer", program("EVAL", "%STR(P:5) = 'AB'"), {}},
+      {"a number into part of a field", program("EVAL", "%SUBST(Name:1:2) = 5"), {"RNF7416@4:55"}},
+      {"a number into a string", program("EVAL", "%STR(P:5) = N"), {"RNF7416@4:48"}},
+      {"a start beyond the field", program("EVAL", "%SUBST(Name:12:2) = 'AB'"), {"RNF0364@4:48"}},
+      {"part of a number", program("EVAL", "%SUBST(N:1:2) = 'AB'"), {"RNF0361@4:43"}},
+      {"EVALR into a string", program("EVALR", "%STR(P:5) = 'AB'"), {"RNF7565@4:36"}},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
 // Calls of prototyped procedures and indexed arrays inside expressions.
 TEST(ExpressionTypes, CallsAndIndexes) {
   const lines prototypes = {
