@@ -223,6 +223,16 @@ bool date_word(const builtin_slot& s) {
   return false;
 }
 
+// The digits of a number to edit: a hexadecimal literal, and an integer or
+// unsigned intermediate value of 20 digits (not a field declared so), count
+// the INTPREC digits.
+std::uint32_t edit_digits(const builtin_slot& s) {
+  dict_entry* e = s.entry != nullptr ? resolve_alias_entry(s.entry) : nullptr;
+  const bool wide_value = e == nullptr && s.length == 20 && (s.format == FMT_INTEGER || s.format == FMT_UNSIGNED);
+  if ((e != nullptr && e->type == HEX_LITERAL) || wide_value) return static_cast<std::uint32_t>(compile_options().intprec);
+  return s.length;
+}
+
 void edit_code_call(call_state& c, const std::vector<builtin_slot>& a, builtin_slot& r) {
   string_result(r, kCharacter, 0, false, -3);
   if (!numeric(a[0])) {
@@ -259,7 +269,7 @@ void edit_code_call(call_state& c, const std::vector<builtin_slot>& a, builtin_s
       currency = !astfill;
     }
   }
-  const std::uint32_t digits = a[0].length;
+  const std::uint32_t digits = edit_digits(a[0]);
   if (index == kEditY) {
     if (date_word(a[0]) && digits != 0 && digits < 6) {
       report(c, rpgmsg::kEditDateWord, a[1]);
@@ -872,10 +882,7 @@ int builtin_result_attributes(int number, std::vector<builtin_slot>& a, builtin_
           }
           d = *validated_edit_word(literal);
           const std::uint32_t positions = static_cast<std::uint32_t>(d.digits);
-          std::uint32_t digits = a[0].length;
-          if (a[0].entry == nullptr && digits == 20 && (a[0].format == FMT_INTEGER || a[0].format == FMT_UNSIGNED)) {
-            digits = static_cast<std::uint32_t>(compile_options().intprec);
-          }
+          const std::uint32_t digits = edit_digits(a[0]);
           if (digits != 0 && positions < digits) {
             report(c, rpgmsg::kEditWordShort, a[1], std::to_string(positions), std::to_string(digits), 2);
           }

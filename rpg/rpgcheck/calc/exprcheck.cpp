@@ -947,6 +947,7 @@ builtin_slot as_builtin_slot(const slot& s) {
     b.format = s.format;
     b.decimals = s.decimals;
     b.varying = s.varying;
+    b.length = s.category == kNumeric ? s.digits : 0;
     b.figurative = s.figurative || s.special;
     b.figurative_name = s.special;
     b.entry = s.entry;

@@ -234,6 +234,11 @@ TEST(BuiltinResults, EditCodesAndEditWords) {
       {"V = %editc(P : '1' : *HIVAL);", "RNF0349", "*HIVAL"},
       {"V = %editc(12 : 'Y');", "RNF7058", "'Y'"},
       {"V = %editc(1234567890 : 'Y');", "RNF7058", "'Y'"},
+      // An expression's value has the digits of its intermediate result: a
+      // product of P with itself 14, a sum of integers the INTPREC digits.
+      {"V = %editc(P * P : 'Y');", "RNF7058", "'Y'"},
+      {"V = %editc(N + N : 'Y');", "RNF7058", "'Y'"},
+      {"V = %editc(P + 1 : 'Y') + %editc(Q * 1 : 'J');", "", ""},
       {"V = %editc(S : 'J');", "RNF7059", "S "},
       {"V = %editc(Flt : 'J');", "RNF7615", "Flt"},
       {"V = %editw(Flt : '0   -   ');", "RNF7616", "Flt"},
@@ -259,6 +264,7 @@ TEST(BuiltinResults, EditWordDigitPositions) {
       {"V = %editw(P : '    0.  ');", {}},
       {"V = %editw(P : ' ,   0.  CR');", {}},
       {short_word, {at(short_word, "RNF8004", "'")}},
+      {"V = %editw(P * 10 : '    0.  ');", {at("V = %editw(P * 10 : '    0.  ');", "RNF8004", "'")}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.statement);
