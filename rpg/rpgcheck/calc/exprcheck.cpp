@@ -1157,6 +1157,33 @@ void close_conversion(walk& w) {
   w.conversions.pop_back();
 }
 
+// A whole number literal's value; -1 for anything else.
+long whole_literal(dict_entry* e) {
+  e = resolve_alias_entry(e);
+  if (e != nullptr && e->type == CONSTANT_NAME) e = e->constant().literal;
+  if (e == nullptr || e->type != NUMERIC_LITERAL || (literal_of(e).marks & (kLitNegative | kLitFloat)) != 0 ||
+      literal_of(e).decimals != 0)
+    return -1;
+  return digits_value(std::string(e->name, e->namelen));
+}
+
+// %SQRT as the value of a %DEC or %DECH whose digits and decimals are
+// literals has those digits and decimals (one more each for %DECH).
+void take_conversion_precision(walk& w, dict_entry* call, const std::vector<operand_item>& stream, std::size_t at) {
+  constexpr int kSqrt = 50, kDec = 11, kDech = 22;
+  if (call->builtin().number != kSqrt || w.stack.empty() || w.stack.back().format != FMT_PACKED ||
+      at + 3 >= stream.size())
+    return;
+  dict_entry* conversion = stream[at + 3].entry;
+  if (conversion == nullptr || conversion->type != BUILTIN_CALL) return;
+  const int number = conversion->builtin().number;
+  const long digits = whole_literal(stream[at + 1].entry), decimals = whole_literal(stream[at + 2].entry);
+  if ((number != kDec && number != kDech) || digits <= 0 || decimals < 0) return;
+  const int more = number == kDech ? 1 : 0;
+  w.stack.back().digits = static_cast<std::uint32_t>(digits + more);
+  w.stack.back().decimals = static_cast<int>(decimals + more);
+}
+
 int walk_items(walk& w, int operation, bool half_adjust, const std::vector<operand_item>& stream) {
   for (std::size_t at = 0; at < stream.size(); ++at) {
     const operand_item& item = stream[at];
@@ -1165,6 +1192,7 @@ int walk_items(walk& w, int operation, bool half_adjust, const std::vector<opera
     if (e->type == BUILTIN_CALL) {
       if (is_conversion_call(e)) close_conversion(w);
       if (builtin_call_item(w, e, item.span) != 0) return 3;
+      take_conversion_precision(w, e, stream, at);
       continue;
     }
     if (e->type == DATETIME_FORMAT_WORD) {
