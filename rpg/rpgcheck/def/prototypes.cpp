@@ -630,6 +630,34 @@ bool varsize_allowed(dict_entry* field) {
   }
 }
 
+// The options of a parameter whose type comes from a definition further
+// down (LIKE): judged once it is defined, with the parameter number and the
+// prototype's name; a refused option is dropped.
+void check_pr_options(dict_entry* field, dict_entry* prototype, source_position at, source_position,
+                      std::int32_t index, std::int32_t) {
+  prototype_record* rec = record_of(prototype);
+  dict_entry* e = resolve_alias_entry(field);
+  if (rec == nullptr || e == nullptr || index < 0 || static_cast<std::size_t>(index) >= rec->parameters.size()) return;
+  if (!(e->flags & DEFINED)) return;
+  parameter_record& p = rec->parameters[static_cast<std::size_t>(index)];
+  const field_member& f = e->field();
+  const std::string number = std::to_string(index + 1);
+  const std::string name = name_text(prototype);
+  const char* values[] = {number.c_str(), name.c_str()};
+  const bool strings = f.shape == SHAPE_SCALAR && (f.data_class == CLASS_CHARACTER || f.data_class == CLASS_GRAPHIC ||
+                                                   f.data_class == CLASS_UCS2);
+  // *RIGHTADJ's message names no parameter.
+  auto refuse = [&](std::uint8_t option, std::uint32_t message) {
+    const int count = message == rpgmsg::kRightadjOption ? 0 : 2;
+    issue_message(message, at.column, at.length, at.statement, count, count ? values : nullptr);
+    p.options &= static_cast<std::uint8_t>(~option);
+  };
+  if ((p.options & kOptVarsize) && !varsize_allowed(e)) refuse(kOptVarsize, rpgmsg::kVarsizeNotString);
+  if ((p.options & kOptString) && f.data_class != CLASS_POINTER) refuse(kOptString, rpgmsg::kStringNotPointer);
+  if ((p.options & kOptRightadj) && (!strings || f.intfmt == FMT_VARYING || f.intfmt == FMT_INDICATOR))
+    refuse(kOptRightadj, rpgmsg::kRightadjOption);
+}
+
 void define_pr_parameter(std::uint32_t message) {
   clear_line(message);
   check_columns(rpgmsg::kParameterColumns);
@@ -687,6 +715,11 @@ void define_pr_parameter(std::uint32_t message) {
     options &= static_cast<std::uint8_t>(~kOptRightadj);
   }
   rec.parameters.push_back({field, nullptr, options, array_sequence_given()});
+  if ((options & (kOptVarsize | kOptString | kOptRightadj)) && !(resolve_alias_entry(field)->flags & DEFINED)) {
+    queue_deferred_check(check_pr_options, "check_pr_options", resolve_alias_entry(field), prototype_part().group.prototype,
+                         definition_keywords().positions[kKwOptions], nullptr,
+                         static_cast<std::int32_t>(rec.parameters.size() - 1), 0);
+  }
 }
 
 void close_prototype() {
