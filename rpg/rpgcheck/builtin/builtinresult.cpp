@@ -797,11 +797,30 @@ int builtin_result_attributes(int number, std::vector<builtin_slot>& a, builtin_
     case kReplace: {
       if (!character_like(a[0])) refuse(c, rpgmsg::kReplaceNew, a[0]);
       if (!character_like(a[1]) || (character_like(a[0]) && !share(a[0], a[1]))) refuse(c, rpgmsg::kReplaceSource, a[1]);
-      start_argument(c, a[2], rpgmsg::kReplaceStart, a[1].varying || a[1].length == 0 ? 0 : a[1].length + 1);
-      if (given(a[3]) && (!whole(a[3]) || (a[3].constant && a[3].negative))) refuse(c, rpgmsg::kReplaceLength, a[3]);
-      const std::uint32_t limit = (a[1].category & (kGraphic | kUcs2)) != 0 ? 16383 : 65535;
-      string_result(r, character_like(a[1]) ? static_cast<std::uint16_t>(a[1].category & kStrings) : kCharacter,
-                    std::min(limit, a[0].length + a[1].length), true, a[1].ccsid);
+      const bool source_fixed = !a[1].varying && a[1].length != 0;
+      start_argument(c, a[2], rpgmsg::kReplaceStart, source_fixed ? a[1].length + 1 : 0);
+      // Start and length known now (given as literals, or left out).
+      const long start = !given(a[2]) ? 1 : a[2].constant && positive_whole(a[2]) ? literal_value(a[2]) : -1;
+      const long replaced = !given(a[3]) ? static_cast<long>(a[0].length)
+                                         : a[3].constant && whole(a[3]) && !a[3].negative ? literal_value(a[3]) : -1;
+      if (given(a[3]) && (!whole(a[3]) || (a[3].constant && a[3].negative))) {
+        refuse(c, rpgmsg::kReplaceLength, a[3]);
+      } else if (given(a[3]) && replaced >= 0 && start >= 1 && source_fixed &&
+                 replaced > static_cast<long>(a[1].length) - start + 1) {
+        refuse(c, rpgmsg::kReplaceLength, a[3]);
+      }
+      // The replacement's class and CCSID (65,535 when the source's is and differs).
+      const std::uint32_t limit = (a[0].category & (kGraphic | kUcs2)) != 0 ? 16383 : 65535;
+      const bool known = start >= 1 && replaced >= 0 && source_fixed && !a[0].varying && a[0].length != 0;
+      std::uint32_t length = a[0].length + a[1].length;
+      if (known) {
+        const long tail = static_cast<long>(a[1].length) - (start - 1) - replaced;
+        length = static_cast<std::uint32_t>(static_cast<long>(a[0].length) + (start - 1) + std::max(0L, tail));
+      }
+      std::int32_t ccsid = a[0].ccsid;
+      if (a[1].ccsid == 65535 && a[0].ccsid != 65535) ccsid = 65535;
+      string_result(r, character_like(a[0]) ? static_cast<std::uint16_t>(a[0].category & kStrings) : kCharacter,
+                    std::min(limit, length), !known, ccsid);
       break;
     }
     case kStr: {

@@ -58,6 +58,7 @@ struct slot {
   bool varying = false;
   int decimals = 0;            // known for fields, literals and numeric results
   std::uint32_t digits = 0;    // numeric: the digits, when known (0 not known)
+  std::uint32_t chars = 0;     // character, graphic, UCS-2: the length, when known
   bool wide = false;           // an 8-byte integer or a hexadecimal literal
   bool precision_opened = false;  // an argument placeholder whose parameter set a precision
   bool table = false;
@@ -192,6 +193,8 @@ constexpr int kMaxDigits = 30;
 // integer (unsigned unless negative), others are packed. A hexadecimal
 // literal used as a number is an 8-byte unsigned integer.
 void describe_literal(dict_entry* e, slot& out) {
+  if (e->type == CHAR_LITERAL || e->type == HEX_LITERAL || e->type == GRAPHIC_LITERAL || e->type == UCS2_LITERAL)
+    out.chars = literal_of(e).value_length;
   if (e->type == HEX_LITERAL) {
     out.format = FMT_UNSIGNED;
     out.digits = 20;
@@ -253,6 +256,7 @@ bool operand_slot(dict_entry* written, const source_position& span, slot& out) {
   }
   out.format = f.intfmt;
   out.varying = f.intfmt == FMT_VARYING;
+  if ((out.category & kStrings) != 0 && f.shape != SHAPE_AGGREGATE) out.chars = f.length;
   if (out.category == kNumeric) {
     out.decimals = f.decimals;
     out.digits = f.length;
@@ -495,6 +499,9 @@ slot addition(walk& w, const slot& l, const slot& r) {
     if ((l.category & r.category & (kGraphic | kUcs2)) != 0) check_ccsids(w, l, r);
     slot o = result_of(l, &r, static_cast<std::uint16_t>(l.category & kStrings), 0);
     o.varying = l.varying || r.varying;
+    // A concatenation is as long as both, within the limit of its class.
+    const std::uint32_t limit = (o.category & (kGraphic | kUcs2)) != 0 ? 16383 : 65535;
+    if (l.chars != 0 && r.chars != 0) o.chars = std::min(limit, l.chars + r.chars);
     return o;
   }
   if ((l.category & kNumeric) && (r.category & kNumeric)) return numeric_operation(w, kAdd, l, r);
@@ -947,7 +954,7 @@ builtin_slot as_builtin_slot(const slot& s) {
     b.format = s.format;
     b.decimals = s.decimals;
     b.varying = s.varying;
-    b.length = s.category == kNumeric ? s.digits : 0;
+    b.length = s.category == kNumeric ? s.digits : s.chars;
     b.figurative = s.figurative || s.special;
     b.figurative_name = s.special;
     b.entry = s.entry;
@@ -974,6 +981,8 @@ slot from_builtin_slot(const builtin_slot& b) {
   if (o.category == kNumeric && !is_float(o)) {
     o.digits = b.length;
     o.wide = integer_format(o) && b.length >= 20;
+  } else if ((o.category & kStrings) != 0 && o.category != kAnything) {
+    o.chars = b.length;
   }
   return o;
 }

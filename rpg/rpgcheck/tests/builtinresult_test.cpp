@@ -114,6 +114,9 @@ TEST(BuiltinResults, RefusedArgumentsAreReportedAtTheArgument) {
       {"N = %diff(Day : Day : *HOURS);", "RNF0593", "*HOURS", 0},
       {"N = %diff(Tm : Tm : *DAYS);", "RNF0594", "*DAYS", 0},
       {"V = %char(Ptr);", "RNF0386", "Ptr", 0},
+      {"V = %replace('XY' : S : 3 : 9);", "RNF0384", "9", 0},
+      // With start and length known the result has its length: 2 + 2 + 6.
+      {"V = %subst(%replace('XY' : S : 3) : 11);", "RNF0364", "11", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.statement);
