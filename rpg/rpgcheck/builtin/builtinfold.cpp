@@ -451,6 +451,16 @@ dict_entry* folded_call_value(dict_entry* call, const std::vector<dict_entry*>& 
       omitted.span = at;
       all.push_back(omitted);
     }
+    // In a definition %CHECK, %CHECKR and %XLATE may start one past their
+    // string's end, which an expression refuses.
+    constexpr int kCheck = 41, kCheckr = 42, kXlate = 51;
+    const std::size_t start = number == kXlate ? 3 : 2, string = number == kXlate ? 2 : 1;
+    if ((number == kCheck || number == kCheckr || number == kXlate) && start < all.size() && !all[start].omitted) {
+      long long value = 0;
+      if (whole_value(all[start].entry, value) && all[string].length != 0 && !all[string].varying &&
+          value == static_cast<long long>(all[string].length) + 1)
+        all[start].omitted = true;
+    }
     builtin_slot result;
     result.span = at;
     const int status = builtin_result_attributes(number, all, result, 0);

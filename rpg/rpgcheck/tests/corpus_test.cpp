@@ -154,8 +154,11 @@ TEST(Corpus, FaultyProgramsGiveTheirMessages) {
         "     D Short           C                   %DEC(5 : 31 : 2)",
         "     D Stamp           S               Z",
         "     D Days            C                   %DIFF(Stamp : Stamp : *DAYS)",
+        "     D Past            C                   %CHECK('a' : 'abc' : 4)",
+        "     D Beyond          C                   %CHECK('a' : 'abc' : 5)",
         "     C                   EVAL      *INLR = *ON"},
-       {"RNF0565@1", "RNF0364@2", "RNF0328@3", "RNF0582@5"}},
+       // A definition's %CHECK may start one past the end of its base.
+       {"RNF0565@1", "RNF0364@2", "RNF0328@3", "RNF0582@5", "RNF0569@7"}},
       {"an operation of fixed-form calculations in a free-form statement", program({"        z-add 1 n;"}),
        {"RNF5503@9"}},
       {"a field named like a fixed-form operation assigned in free form",
