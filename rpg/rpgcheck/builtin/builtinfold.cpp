@@ -434,6 +434,17 @@ dict_entry* folded_call_value(dict_entry* call, const std::vector<dict_entry*>& 
       return nullptr;
     }
   }
+  // In a definition %CHAR converts graphic, UCS-2, date, time and timestamp
+  // values only.
+  constexpr int kChar = 27;
+  if (number == kChar && slots[0].category == typeclass::kNumeric && !slots[0].figurative) {
+    const std::string name = slots[0].entry != nullptr ? std::string(slots[0].entry->name, slots[0].entry->namelen)
+                                                       : std::string();
+    const char* values[] = {name.c_str()};
+    issue_message(rpgmsg::kCharArg, slots[0].span.column, slots[0].span.length, slots[0].span.statement, 1, values);
+    call->flags |= IN_ERROR;
+    return nullptr;
+  }
   // %GRAPH without a graphic CCSID (CCSID(*GRAPH : *IGNORE)) has no value.
   constexpr int kGraph = 37;
   if (number == kGraph && compile_options().graphic_ccsid == -1) {

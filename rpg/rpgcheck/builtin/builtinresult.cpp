@@ -647,7 +647,14 @@ int builtin_result_attributes(int number, std::vector<builtin_slot>& a, builtin_
           refuse(c, rpgmsg::kScanStartRange, a[2]);
         }
       }
-      if (a[0].constant && !a[0].figurative && a[0].length == 0 && character_like(a[0])) report(c, rpgmsg::kScanEmpty, a[0]);
+      // A fixed-length search argument or source of no characters finds nothing.
+      for (int i = 0; i < 2; ++i) {
+        if (!a[i].figurative && !a[i].varying && a[i].length == 0 && character_like(a[i]) &&
+            (a[i].constant || a[i].entry != nullptr)) {
+          report(c, rpgmsg::kScanEmpty, a[i]);
+          break;
+        }
+      }
       numeric_result(r, FMT_INTEGER, 10);
       break;
     }

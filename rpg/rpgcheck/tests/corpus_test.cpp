@@ -156,9 +156,12 @@ TEST(Corpus, FaultyProgramsGiveTheirMessages) {
         "     D Days            C                   %DIFF(Stamp : Stamp : *DAYS)",
         "     D Past            C                   %CHECK('a' : 'abc' : 4)",
         "     D Beyond          C                   %CHECK('a' : 'abc' : 5)",
+        "     D Digits          C                   %CHAR(5)",
+        "     D Nothing         C                   %SCAN('a' : '')",
         "     C                   EVAL      *INLR = *ON"},
-       // A definition's %CHECK may start one past the end of its base.
-       {"RNF0565@1", "RNF0364@2", "RNF0328@3", "RNF0582@5", "RNF0569@7"}},
+       // A definition's %CHECK may start one past the end of its base; its
+       // %CHAR converts no number.
+       {"RNF0565@1", "RNF0364@2", "RNF0328@3", "RNF0582@5", "RNF0569@7", "RNF0386@8", "RNF0348@9"}},
       {"an operation of fixed-form calculations in a free-form statement", program({"        z-add 1 n;"}),
        {"RNF5503@9"}},
       {"a field named like a fixed-form operation assigned in free form",
