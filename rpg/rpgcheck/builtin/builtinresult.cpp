@@ -449,7 +449,8 @@ int array_sequence(const builtin_slot& s) {
 // and a number of elements.
 void lookup_call(call_state& c, int number, const std::vector<builtin_slot>& a, builtin_slot& r) {
   numeric_result(r, FMT_UNSIGNED, 20);
-  r.dimensions = 0;
+  // One look-up for each element of an array search argument, start or count.
+  r.dimensions = std::max({a[0].dimensions, given(a[2]) ? a[2].dimensions : 0, given(a[3]) ? a[3].dimensions : 0});
   const builtin_slot& search = a[0];
   const builtin_slot& array = a[1];
   if (search.figurative_name || (search.category & ~kObject) == 0) refuse(c, rpgmsg::kLookupSearch, search);
@@ -486,7 +487,7 @@ void lookup_call(call_state& c, int number, const std::vector<builtin_slot>& a, 
 void table_lookup_call(call_state& c, int number, const std::vector<builtin_slot>& a, builtin_slot& r) {
   string_result(r, kCharacter, 1, false, 0);
   r.format = FMT_INDICATOR;
-  r.dimensions = 0;
+  r.dimensions = a[0].dimensions;
   const std::uint16_t kinds = kNumeric | kStrings | kDate | kTime | kTimestamp;
   const builtin_slot& search = a[0];
   const builtin_slot& table = a[1];

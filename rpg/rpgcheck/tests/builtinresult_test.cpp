@@ -310,6 +310,8 @@ TEST(BuiltinResults, LookupsSearchArraysAndTables) {
       {"N = %lookup('A' : Codes : 0);", "RNF0572", "0"},
       {"N = %lookup('A' : Codes : 5 : 7);", "RNF0586", "7"},
       {"Ind = %tlookup('A' : Names);", "RNF0597", "Names"},
+      // An array search argument looks up each of its elements: an array.
+      {"N = %lookup(Names : Codes);", "RNF5343", "N "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.statement);
