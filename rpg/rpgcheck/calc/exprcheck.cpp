@@ -20,6 +20,8 @@
 #include "rpg/rpgcheck/core/datetime.h"
 #include "rpg/rpgcheck/def/control.h"
 #include "rpg/rpgcheck/def/definitions.h"
+#include "rpg/rpgcheck/def/filerecords.h"
+#include "rpg/rpgcheck/file/filedetails.h"
 #include "rpg/rpgcheck/scan/exprbuild.h"
 #include "rpg/rpgcheck/scan/literals.h"
 #include "rpg/rpgcheck/message/messages.h"
@@ -296,6 +298,30 @@ void refuse(walk& w, std::uint32_t message, const slot& at) {
   w.status = std::max(w.status, 2);
 }
 
+// Whether a field is a structure that a file names by INDDS, or one of its
+// subfields: its indicators take '0' and '1' only.
+bool in_indicator_structure(const slot& t) {
+  dict_entry* e = t.field && t.entry != nullptr ? resolve_alias_entry(t.entry) : nullptr;
+  if (e == nullptr || e->type != FIELD_NAME || (t.category & kCharacter) == 0) return false;
+  for (dict_entry* structure : {e, e->field().owner}) {
+    if (structure == nullptr) continue;
+    for (dict_entry* file = first_file(); file != nullptr; file = file_of(file).next_file) {
+      dict_entry* named = details_of(file).indds;
+      if (named != nullptr && resolve_alias_entry(named) == structure) return true;
+    }
+  }
+  return false;
+}
+
+// Whether a character literal holds only '0' and '1' between its quotes.
+bool indicator_characters(const dict_entry* literal) {
+  if (literal->namelen < 3) return false;
+  for (std::uint16_t i = 1; i + 1 < literal->namelen; ++i) {
+    if (literal->name[i] != '0' && literal->name[i] != '1') return false;
+  }
+  return true;
+}
+
 // Half adjust rounds away decimal positions the target cannot keep; a
 // value with no more decimal positions than the target loses none.
 void check_half_adjust_useful(walk& w, const slot& target, const slot& v, const source_position& at) {
@@ -338,6 +364,12 @@ void assignment(walk& w, const slot& t, const slot& v, int operation, bool half_
         !(value->namelen == 3 && (value->name[1] == '0' || value->name[1] == '1'))) {
       const std::string name = t.entry != nullptr ? std::string(t.entry->name, t.entry->namelen) : std::string();
       report_with_name(rpgmsg::kNotIndicatorValue, t.span, name);
+      w.status = std::max(w.status, 2);
+    }
+  } else if (in_indicator_structure(t)) {
+    dict_entry* value = v.entry != nullptr && v.entry->type == CONSTANT_NAME ? v.entry->constant().literal : v.entry;
+    if (value != nullptr && value->type == CHAR_LITERAL && !v.figurative && !indicator_characters(value)) {
+      report_with_name(rpgmsg::kNotIndicatorValue, t.span, std::string(t.entry->name, t.entry->namelen));
       w.status = std::max(w.status, 2);
     }
   } else if (v.figurative && v.figurative_number == kFigurativeAllLiteral && is_float(t)) {
