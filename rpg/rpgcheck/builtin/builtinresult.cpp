@@ -83,6 +83,14 @@ bool whole(const builtin_slot& s) { return numeric(s) && !is_float(s) && s.decim
 bool positive_whole(const builtin_slot& s) { return whole(s) && !(s.constant && (s.negative || s.zero)); }
 bool share(const builtin_slot& a, const builtin_slot& b) { return (a.category & b.category) != 0; }
 
+// Whether two graphic or UCS-2 values of known CCSIDs have different ones
+// (65,535 included): the translations and searches need the same CCSID.
+bool other_ccsid(const builtin_slot& a, const builtin_slot& b) {
+  const std::uint16_t wide = kGraphic | kUcs2;
+  if (a.figurative || b.figurative || (a.category & wide) == 0 || (b.category & wide) == 0) return false;
+  return a.ccsid > 0 && b.ccsid > 0 && a.ccsid != b.ccsid;
+}
+
 // The value of a constant whole number: its digits when at most five are
 // significant, else 65,536 (always too large); -1 when not known.
 long literal_value(const builtin_slot& s) {
@@ -454,7 +462,7 @@ void lookup_call(call_state& c, int number, const std::vector<builtin_slot>& a, 
   const builtin_slot& search = a[0];
   const builtin_slot& array = a[1];
   if (search.figurative_name || (search.category & ~kObject) == 0) refuse(c, rpgmsg::kLookupSearch, search);
-  if (array.figurative || array.dimensions == 0 || array.table || !share(search, array)) {
+  if (array.figurative || array.dimensions == 0 || array.table || !share(search, array) || other_ccsid(search, array)) {
     refuse(c, rpgmsg::kLookupOperand, array);
     return;
   }
@@ -492,7 +500,7 @@ void table_lookup_call(call_state& c, int number, const std::vector<builtin_slot
   const builtin_slot& search = a[0];
   const builtin_slot& table = a[1];
   if (search.figurative_name || (search.category & kinds) == 0) refuse(c, rpgmsg::kTlookupSearch, search);
-  if (table.figurative || !table.table || !share(search, table)) {
+  if (table.figurative || !table.table || !share(search, table) || other_ccsid(search, table)) {
     refuse(c, rpgmsg::kTlookupTable, table);
     return;
   }
@@ -786,7 +794,8 @@ int builtin_result_attributes(int number, std::vector<builtin_slot>& a, builtin_
     }
     case kCheck: case kCheckr: {
       if (!character_like(a[0])) refuse(c, rpgmsg::kCheckComparator, a[0]);
-      if (!character_like(a[1]) || (character_like(a[0]) && !share(a[0], a[1]))) refuse(c, rpgmsg::kCheckBase, a[1]);
+      if (!character_like(a[1]) || (character_like(a[0]) && (!share(a[0], a[1]) || other_ccsid(a[0], a[1]))))
+        refuse(c, rpgmsg::kCheckBase, a[1]);
       start_argument(c, a[2], rpgmsg::kCheckStart, a[1].varying ? 0 : a[1].length);
       numeric_result(r, FMT_UNSIGNED, 20);
       break;
@@ -794,7 +803,8 @@ int builtin_result_attributes(int number, std::vector<builtin_slot>& a, builtin_
     case kXlate: {
       for (int i = 0; i < 3; ++i) {
         const std::uint32_t m = i == 0 ? rpgmsg::kXlateFrom : i == 1 ? rpgmsg::kXlateTo : rpgmsg::kXlateSource;
-        if (!character_like(a[i]) || (i > 0 && character_like(a[0]) && !share(a[0], a[i]))) refuse(c, m, a[i]);
+        if (!character_like(a[i]) || (i > 0 && character_like(a[0]) && (!share(a[0], a[i]) || other_ccsid(a[0], a[i]))))
+          refuse(c, m, a[i]);
       }
       start_argument(c, a[3], rpgmsg::kXlateStart, a[2].varying ? 0 : a[2].length);
       string_result(r, character_like(a[2]) ? static_cast<std::uint16_t>(a[2].category & kStrings) : kCharacter,

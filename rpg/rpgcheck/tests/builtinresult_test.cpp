@@ -320,6 +320,33 @@ TEST(BuiltinResults, LookupsSearchArraysAndTables) {
   }
 }
 
+// %XLATE, %CHECK and the look-ups need graphic and UCS-2 values of one
+// CCSID (65,535 too is another one).
+TEST(BuiltinResults, TranslationsAndSearchesNeedOneCcsid) {
+  const auto source = [](const std::string& statement) {
+    return lines{cols({{6, "H"}, {7, "CCSID(*GRAPH : 835)"}}),
+                 cols({{6, "D"}, {7, "G1"}, {24, "S"}, {39, "5"}, {40, "G"}, {44, "CCSID(835)"}}),
+                 cols({{6, "D"}, {7, "G2"}, {24, "S"}, {39, "5"}, {40, "G"}, {44, "CCSID(65535)"}}),
+                 cols({{6, "D"}, {7, "GA"}, {24, "S"}, {39, "5"}, {40, "G"}, {44, "CCSID(65535) DIM(3)"}}),
+                 cols({{6, "D"}, {7, "N"}, {24, "S"}, {39, "5"}, {40, "P"}, {42, "0"}}),
+                 cols({{6, "C"}, {26, "EVAL"}, {36, statement}}), cols({{6, "C"}, {26, "SETON"}, {71, "LR"}})};
+  };
+  struct Case {
+    std::string statement;
+    briefs expected;
+  };
+  const Case cases[] = {
+      {"G1 = %XLATE(G1 : G1 : G1)", {}},
+      {"G1 = %XLATE(G1 : G1 : G2)", {"RNF0577@6:58"}},
+      {"N = %LOOKUP(G1 : GA)", {"RNF0571@6:53"}},
+      {"N = %CHECK(G1 : G2)", {"RNF0568@6:52"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statement);
+    EXPECT_EQ(verify_lines(source(c.statement)).brief(), c.expected);
+  }
+}
+
 // Calls over constants are folded into literals, so the checks around them
 // see the values: a start position computed by a call is range-checked like
 // a written one. %REM keeps the dividend's sign (-7 rem 2 is -1).
