@@ -37,6 +37,19 @@ lines program(const std::string& statement) {
 
 constexpr int kStatementLine = 13;
 
+// Cases of one line each, run through the source a builder makes of it.
+struct line_case {
+  std::string line;
+  briefs expected;
+};
+template <class Build>
+void run_line_cases(const line_case* first, const line_case* last, Build build) {
+  for (const line_case* c = first; c != last; ++c) {
+    SCOPED_TRACE(c->line);
+    EXPECT_EQ(verify_lines(build(c->line)).brief(), c->expected);
+  }
+}
+
 // "ID@13:column" of the text `at` (its first occurrence from `from`) in the statement.
 std::string at(const std::string& statement, const std::string& id, const std::string& text, std::size_t from = 0) {
   const std::size_t offset = statement.find(text, from);
@@ -179,11 +192,7 @@ lines program(const std::string& keyword) {
 }
 
 TEST(BuiltinKeywordValues, ElemAndSizeGiveTheirValues) {
-  struct Case {
-    const char* keyword;
-    briefs expected;
-  };
-  const Case cases[] = {
+  const line_case cases[] = {
       {"DIM(%ELEM(Arr))", {}},
       {"DIM(%ELEM(Mods))", {}},
       {"DIM(%SIZE(Arr))", {}},
@@ -194,10 +203,7 @@ TEST(BuiltinKeywordValues, ElemAndSizeGiveTheirValues) {
       {"DIM(%SIZE(Sc:*ALL))", {"RNF0323@6:48"}},
       {"DIM(%SIZE(Arr:Sc))", {"RNF0322@6:48"}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.keyword);
-    EXPECT_EQ(verify_lines(program(c.keyword)).brief(), c.expected);
-  }
+  run_line_cases(std::begin(cases), std::end(cases), program);
 }
 
 // A call may name an item defined further down: its value reaches the
@@ -331,20 +337,13 @@ TEST(BuiltinResults, TranslationsAndSearchesNeedOneCcsid) {
                  cols({{6, "D"}, {7, "N"}, {24, "S"}, {39, "5"}, {40, "P"}, {42, "0"}}),
                  cols({{6, "C"}, {26, "EVAL"}, {36, statement}}), cols({{6, "C"}, {26, "SETON"}, {71, "LR"}})};
   };
-  struct Case {
-    std::string statement;
-    briefs expected;
-  };
-  const Case cases[] = {
+  const line_case cases[] = {
       {"G1 = %XLATE(G1 : G1 : G1)", {}},
       {"G1 = %XLATE(G1 : G1 : G2)", {"RNF0577@6:58"}},
       {"N = %LOOKUP(G1 : GA)", {"RNF0571@6:53"}},
       {"N = %CHECK(G1 : G2)", {"RNF0568@6:52"}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.statement);
-    EXPECT_EQ(verify_lines(source(c.statement)).brief(), c.expected);
-  }
+  run_line_cases(std::begin(cases), std::end(cases), source);
 }
 
 // Calls over constants are folded into literals, so the checks around them
