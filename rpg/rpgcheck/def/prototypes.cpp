@@ -517,6 +517,35 @@ void setup_extpgm(dict_entry* operand, dict_entry* prototype, source_position at
   rec->listed_name = name_text(prototype);
 }
 
+// EXTPROC names the procedure by a character or hexadecimal literal (or a
+// constant of one) or by a procedure pointer; anything else is refused with
+// its name, and the prototype then calls a procedure of its own name. An
+// operand not yet defined is judged once it is.
+void setup_extproc(dict_entry* operand, dict_entry* prototype, source_position at, source_position, std::int32_t,
+                   std::int32_t) {
+  dict_entry* written = resolve_alias_entry(operand);
+  prototype_record* rec = record_of(prototype);
+  if (written == nullptr || rec == nullptr || (written->flags & IN_ERROR)) return;
+  // A word written with "*" (other than a linkage word) was refused with its own message.
+  if (written->type == FIGURATIVE_NAME || (written->namelen > 0 && written->name[0] == '*')) return;
+  dict_entry* e = written;
+  if (e->type == CONSTANT_NAME && e->constant().literal != nullptr) e = resolve_alias_entry(e->constant().literal);
+  const bool literal = e->type == CHAR_LITERAL || e->type == HEX_LITERAL || e->type == NUMERIC_LITERAL;
+  if (!literal && !(e->flags & DEFINED)) {
+    queue_deferred_check(setup_extproc, "setup_extproc", e, prototype, at, nullptr, 0, 0);
+    return;
+  }
+  if (e->type == CHAR_LITERAL || e->type == HEX_LITERAL) return;
+  if (e->type == FIELD_NAME && e->field().data_class == CLASS_PROCPTR) return;
+  const std::string name = name_text(written);
+  const char* values[] = {name.c_str()};
+  issue_message(rpgmsg::kExtprocMethod, at.column, at.length, at.statement, 1, values);
+  rec->by_external_name = false;
+  rec->name_in_field = false;
+  rec->external_name.clear();
+  rec->listed_name = name_text(prototype);
+}
+
 void define_prototype(std::uint32_t message) {
   clear_line(message);
   prototype_part().group = group_state{};
@@ -605,6 +634,11 @@ void define_prototype(std::uint32_t message) {
   prototype_part().group.prototype = e;
   if (rec.program && k.counts[kKwExtpgm] > 0 && k.values[kKwExtpgm][0] != nullptr)
     setup_extpgm(k.values[kKwExtpgm][0], e, k.value_positions[kKwExtpgm][0], {}, 0, 0);
+  // The name of EXTPROC follows the linkage word *CL, *CWIDEN or *CNOWIDEN.
+  const int extproc_at = k.extproc_linkage == 2 ? 1 : 0;
+  if (keyword_given(k, kKwExtproc) && !rec.java && k.extproc_linkage != 3 && k.counts[kKwExtproc] > extproc_at &&
+      k.values[kKwExtproc][extproc_at] != nullptr)
+    setup_extproc(k.values[kKwExtproc][extproc_at], e, k.value_positions[kKwExtproc][extproc_at], {}, 0, 0);
   // A Java instance method is called on an object of its class: a hidden
   // first parameter passed by VALUE.
   if (rec.java && !rec.is_static && !rec.constructor) {

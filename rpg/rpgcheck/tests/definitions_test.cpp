@@ -672,6 +672,13 @@ TEST(Prototypes, ParametersAndNames) {
         d("Txt", "S", "", "10", "A")},
        // Each is judged when the definition it waits for is read.
        {"RNF7543@2:54", "RNF3796@4:60", "RNF3360@3:60"}},
+      // EXTPROC names the procedure by a literal or a procedure pointer;
+      // a number, or a field defined later as one, is refused by name.
+      {"procedure names that EXTPROC refuses",
+       {d("Proc1", "PR", "", "", "", "", "EXTPROC(5)"), d("Proc2", "PR", "", "", "", "", "EXTPROC(Num)"),
+        d("Proc3", "PR", "", "", "", "", "EXTPROC(Ptr)"), d("Proc4", "PR", "", "", "", "", "EXTPROC(*CL:'PROC4')"),
+        d("Num", "S", "", "5", "P", "0"), d("Ptr", "S", "", "", "*", "", "PROCPTR")},
+       {"RNF3746@1:52", "RNF3746@2:52"}},
       {"an object return value or parameter without its class",
        {d("Make", "PR", "", "", "O"), d("  Obj", "", "", "", "O")}, {"RNF3951@1:40", "RNF3951@2:40"}},
       {"a parameter after *NOPASS without it",
