@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "rpg/rpgcheck/builtin/builtinresult.h"
+#include "rpg/rpgcheck/builtin/builtins.h"
 #include "rpg/rpgcheck/def/control.h"
 #include "rpg/rpgcheck/def/definitions.h"
 #include "rpg/rpgcheck/def/constantcalls.h"
@@ -17,6 +18,7 @@
 #include "rpg/rpgcheck/core/rpgstate.h"
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/scan/literals.h"
+#include "rpg/rpgcheck/scan/tokens.h"
 
 namespace rpgcheck {
 
@@ -403,17 +405,88 @@ dict_entry* fold_builtin_call(int number, const std::vector<builtin_slot>& a) {
 }
 
 // The literal of a call's value when each argument is one literal or named
-// constant ("%LEN('abc')" is 3); none otherwise.
+// constant ("%LEN('abc')" is 3); none otherwise. The arguments are first
+// checked as those of a call in an expression: a refused one is reported at
+// its place and the call, marked in error, has no value.
 dict_entry* folded_call_value(dict_entry* call, const std::vector<dict_entry*>& arguments,
-                              const source_position& at) {
+                              const std::vector<source_position>& places, const source_position& at) {
+  const int number = call->builtin().number;
   std::vector<builtin_slot> slots;
-  for (dict_entry* argument : arguments) {
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
     builtin_slot slot;
-    if (argument == nullptr || !builtin_slot_of(argument, at, slot) || !slot.constant || slot.figurative)
+    if (arguments[i] == nullptr || !builtin_slot_of(arguments[i], i < places.size() ? places[i] : at, slot))
       return nullptr;
     slots.push_back(slot);
   }
-  return slots.empty() ? nullptr : fold_builtin_call(call->builtin().number, slots);
+  if (slots.empty()) return nullptr;
+  // In a definition the day, month and year units of %DIFF need a date
+  // among its two values; two timestamps take the smaller units only.
+  constexpr int kDiff = 52, kDaysWord = 15, kYearsWord = 17;
+  if (number == kDiff && slots.size() == 3 && slots[0].category == typeclass::kTimestamp &&
+      slots[1].category == typeclass::kTimestamp && slots[2].entry != nullptr) {
+    dict_entry* unit = resolve_alias_entry(slots[2].entry);
+    if (unit != nullptr && unit->type == FIGURATIVE_NAME && entry_code(unit) >= kDaysWord &&
+        entry_code(unit) <= kYearsWord) {
+      const std::string name(unit->name, unit->namelen);
+      const char* values[] = {name.c_str()};
+      issue_message(rpgmsg::kDiffUnit, slots[2].span.column, slots[2].span.length, slots[2].span.statement, 1, values);
+      call->flags |= IN_ERROR;
+      return nullptr;
+    }
+  }
+  // In a definition %CHAR converts graphic, UCS-2, date, time and timestamp
+  // values only.
+  constexpr int kChar = 27;
+  if (number == kChar && slots[0].category == typeclass::kNumeric && !slots[0].figurative) {
+    const std::string name = slots[0].entry != nullptr ? std::string(slots[0].entry->name, slots[0].entry->namelen)
+                                                       : std::string();
+    const char* values[] = {name.c_str()};
+    issue_message(rpgmsg::kCharArg, slots[0].span.column, slots[0].span.length, slots[0].span.statement, 1, values);
+    call->flags |= IN_ERROR;
+    return nullptr;
+  }
+  // %GRAPH without a graphic CCSID (CCSID(*GRAPH : *IGNORE)) has no value.
+  constexpr int kGraph = 37;
+  if (number == kGraph && compile_options().graphic_ccsid == -1) {
+    issue_message(rpgmsg::kGraphIgnored, slots[0].span.column, slots[0].span.length, slots[0].span.statement, 0,
+                  nullptr);
+    call->flags |= IN_ERROR;
+    return nullptr;
+  }
+  const builtin_entry* row = builtin_by_number(number);
+  if (row != nullptr && row->name_argument == 0 && slots.size() <= static_cast<std::size_t>(row->max_args)) {
+    std::vector<builtin_slot> all = slots;
+    while (all.size() < static_cast<std::size_t>(row->max_args)) {
+      builtin_slot omitted;
+      omitted.omitted = true;
+      omitted.span = at;
+      all.push_back(omitted);
+    }
+    // In a definition %CHECK, %CHECKR and %XLATE may start one past their
+    // string's end, which an expression refuses.
+    constexpr int kCheck = 41, kCheckr = 42, kXlate = 51;
+    const std::size_t start = number == kXlate ? 3 : 2, string = number == kXlate ? 2 : 1;
+    if ((number == kCheck || number == kCheckr || number == kXlate) && start < all.size() && !all[start].omitted) {
+      long long value = 0;
+      if (whole_value(all[start].entry, value) && all[string].length != 0 && !all[string].varying &&
+          value == static_cast<long long>(all[string].length) + 1)
+        all[start].omitted = true;
+    }
+    builtin_slot result;
+    result.span = at;
+    const int status = builtin_result_attributes(number, all, result, 0);
+    if (status >= 2) {
+      call->flags |= IN_ERROR;
+      return nullptr;
+    }
+    for (const builtin_slot& slot : slots)
+      if (!slot.constant || slot.figurative) return nullptr;
+    // An accepted call of constants was folded by its check.
+    if (status == 0) return result.constant ? result.entry : nullptr;
+  }
+  for (const builtin_slot& slot : slots)
+    if (!slot.constant || slot.figurative) return nullptr;
+  return fold_builtin_call(number, slots);
 }
 
 }  // namespace rpgcheck

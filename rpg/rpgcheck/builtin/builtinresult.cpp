@@ -83,6 +83,14 @@ bool whole(const builtin_slot& s) { return numeric(s) && !is_float(s) && s.decim
 bool positive_whole(const builtin_slot& s) { return whole(s) && !(s.constant && (s.negative || s.zero)); }
 bool share(const builtin_slot& a, const builtin_slot& b) { return (a.category & b.category) != 0; }
 
+// Whether two graphic or UCS-2 values of known CCSIDs have different ones
+// (65,535 included): the translations and searches need the same CCSID.
+bool other_ccsid(const builtin_slot& a, const builtin_slot& b) {
+  const std::uint16_t wide = kGraphic | kUcs2;
+  if (a.figurative || b.figurative || (a.category & wide) == 0 || (b.category & wide) == 0) return false;
+  return a.ccsid > 0 && b.ccsid > 0 && a.ccsid != b.ccsid;
+}
+
 // The value of a constant whole number: its digits when at most five are
 // significant, else 65,536 (always too large); -1 when not known.
 long literal_value(const builtin_slot& s) {
@@ -223,6 +231,16 @@ bool date_word(const builtin_slot& s) {
   return false;
 }
 
+// The digits of a number to edit: a hexadecimal literal, and an integer or
+// unsigned intermediate value of 20 digits (not a field declared so), count
+// the INTPREC digits.
+std::uint32_t edit_digits(const builtin_slot& s) {
+  dict_entry* e = s.entry != nullptr ? resolve_alias_entry(s.entry) : nullptr;
+  const bool wide_value = e == nullptr && s.length == 20 && (s.format == FMT_INTEGER || s.format == FMT_UNSIGNED);
+  if ((e != nullptr && e->type == HEX_LITERAL) || wide_value) return static_cast<std::uint32_t>(compile_options().intprec);
+  return s.length;
+}
+
 void edit_code_call(call_state& c, const std::vector<builtin_slot>& a, builtin_slot& r) {
   string_result(r, kCharacter, 0, false, -3);
   if (!numeric(a[0])) {
@@ -259,7 +277,7 @@ void edit_code_call(call_state& c, const std::vector<builtin_slot>& a, builtin_s
       currency = !astfill;
     }
   }
-  const std::uint32_t digits = a[0].length;
+  const std::uint32_t digits = edit_digits(a[0]);
   if (index == kEditY) {
     if (date_word(a[0]) && digits != 0 && digits < 6) {
       report(c, rpgmsg::kEditDateWord, a[1]);
@@ -439,11 +457,12 @@ int array_sequence(const builtin_slot& s) {
 // and a number of elements.
 void lookup_call(call_state& c, int number, const std::vector<builtin_slot>& a, builtin_slot& r) {
   numeric_result(r, FMT_UNSIGNED, 20);
-  r.dimensions = 0;
+  // One look-up for each element of an array search argument, start or count.
+  r.dimensions = std::max({a[0].dimensions, given(a[2]) ? a[2].dimensions : 0, given(a[3]) ? a[3].dimensions : 0});
   const builtin_slot& search = a[0];
   const builtin_slot& array = a[1];
   if (search.figurative_name || (search.category & ~kObject) == 0) refuse(c, rpgmsg::kLookupSearch, search);
-  if (array.figurative || array.dimensions == 0 || array.table || !share(search, array)) {
+  if (array.figurative || array.dimensions == 0 || array.table || !share(search, array) || other_ccsid(search, array)) {
     refuse(c, rpgmsg::kLookupOperand, array);
     return;
   }
@@ -476,12 +495,12 @@ void lookup_call(call_state& c, int number, const std::vector<builtin_slot>& a, 
 void table_lookup_call(call_state& c, int number, const std::vector<builtin_slot>& a, builtin_slot& r) {
   string_result(r, kCharacter, 1, false, 0);
   r.format = FMT_INDICATOR;
-  r.dimensions = 0;
+  r.dimensions = a[0].dimensions;
   const std::uint16_t kinds = kNumeric | kStrings | kDate | kTime | kTimestamp;
   const builtin_slot& search = a[0];
   const builtin_slot& table = a[1];
   if (search.figurative_name || (search.category & kinds) == 0) refuse(c, rpgmsg::kTlookupSearch, search);
-  if (table.figurative || !table.table || !share(search, table)) {
+  if (table.figurative || !table.table || !share(search, table) || other_ccsid(search, table)) {
     refuse(c, rpgmsg::kTlookupTable, table);
     return;
   }
@@ -569,6 +588,12 @@ bool name_call_result(dict_entry* call, const source_position& span, builtin_slo
       out.category = kProcPointer;
       out.length = 16;
       return true;
+    case kNullind:
+      // The null indicator of its field: an indicator that may be set.
+      string_result(out, kCharacter, 1, false, 0);
+      out.format = FMT_INDICATOR;
+      out.null_indicator = true;
+      return true;
     default:
       return false;
   }
@@ -631,7 +656,14 @@ int builtin_result_attributes(int number, std::vector<builtin_slot>& a, builtin_
           refuse(c, rpgmsg::kScanStartRange, a[2]);
         }
       }
-      if (a[0].constant && !a[0].figurative && a[0].length == 0 && character_like(a[0])) report(c, rpgmsg::kScanEmpty, a[0]);
+      // A fixed-length search argument or source of no characters finds nothing.
+      for (int i = 0; i < 2; ++i) {
+        if (!a[i].figurative && !a[i].varying && a[i].length == 0 && character_like(a[i]) &&
+            (a[i].constant || a[i].entry != nullptr)) {
+          report(c, rpgmsg::kScanEmpty, a[i]);
+          break;
+        }
+      }
       numeric_result(r, FMT_INTEGER, 10);
       break;
     }
@@ -762,7 +794,8 @@ int builtin_result_attributes(int number, std::vector<builtin_slot>& a, builtin_
     }
     case kCheck: case kCheckr: {
       if (!character_like(a[0])) refuse(c, rpgmsg::kCheckComparator, a[0]);
-      if (!character_like(a[1]) || (character_like(a[0]) && !share(a[0], a[1]))) refuse(c, rpgmsg::kCheckBase, a[1]);
+      if (!character_like(a[1]) || (character_like(a[0]) && (!share(a[0], a[1]) || other_ccsid(a[0], a[1]))))
+        refuse(c, rpgmsg::kCheckBase, a[1]);
       start_argument(c, a[2], rpgmsg::kCheckStart, a[1].varying ? 0 : a[1].length);
       numeric_result(r, FMT_UNSIGNED, 20);
       break;
@@ -770,7 +803,8 @@ int builtin_result_attributes(int number, std::vector<builtin_slot>& a, builtin_
     case kXlate: {
       for (int i = 0; i < 3; ++i) {
         const std::uint32_t m = i == 0 ? rpgmsg::kXlateFrom : i == 1 ? rpgmsg::kXlateTo : rpgmsg::kXlateSource;
-        if (!character_like(a[i]) || (i > 0 && character_like(a[0]) && !share(a[0], a[i]))) refuse(c, m, a[i]);
+        if (!character_like(a[i]) || (i > 0 && character_like(a[0]) && (!share(a[0], a[i]) || other_ccsid(a[0], a[i]))))
+          refuse(c, m, a[i]);
       }
       start_argument(c, a[3], rpgmsg::kXlateStart, a[2].varying ? 0 : a[2].length);
       string_result(r, character_like(a[2]) ? static_cast<std::uint16_t>(a[2].category & kStrings) : kCharacter,
@@ -781,11 +815,30 @@ int builtin_result_attributes(int number, std::vector<builtin_slot>& a, builtin_
     case kReplace: {
       if (!character_like(a[0])) refuse(c, rpgmsg::kReplaceNew, a[0]);
       if (!character_like(a[1]) || (character_like(a[0]) && !share(a[0], a[1]))) refuse(c, rpgmsg::kReplaceSource, a[1]);
-      start_argument(c, a[2], rpgmsg::kReplaceStart, a[1].varying || a[1].length == 0 ? 0 : a[1].length + 1);
-      if (given(a[3]) && (!whole(a[3]) || (a[3].constant && a[3].negative))) refuse(c, rpgmsg::kReplaceLength, a[3]);
-      const std::uint32_t limit = (a[1].category & (kGraphic | kUcs2)) != 0 ? 16383 : 65535;
-      string_result(r, character_like(a[1]) ? static_cast<std::uint16_t>(a[1].category & kStrings) : kCharacter,
-                    std::min(limit, a[0].length + a[1].length), true, a[1].ccsid);
+      const bool source_fixed = !a[1].varying && a[1].length != 0;
+      start_argument(c, a[2], rpgmsg::kReplaceStart, source_fixed ? a[1].length + 1 : 0);
+      // Start and length known now (given as literals, or left out).
+      const long start = !given(a[2]) ? 1 : a[2].constant && positive_whole(a[2]) ? literal_value(a[2]) : -1;
+      const long replaced = !given(a[3]) ? static_cast<long>(a[0].length)
+                                         : a[3].constant && whole(a[3]) && !a[3].negative ? literal_value(a[3]) : -1;
+      if (given(a[3]) && (!whole(a[3]) || (a[3].constant && a[3].negative))) {
+        refuse(c, rpgmsg::kReplaceLength, a[3]);
+      } else if (given(a[3]) && replaced >= 0 && start >= 1 && source_fixed &&
+                 replaced > static_cast<long>(a[1].length) - start + 1) {
+        refuse(c, rpgmsg::kReplaceLength, a[3]);
+      }
+      // The replacement's class and CCSID (65,535 when the source's is and differs).
+      const std::uint32_t limit = (a[0].category & (kGraphic | kUcs2)) != 0 ? 16383 : 65535;
+      const bool known = start >= 1 && replaced >= 0 && source_fixed && !a[0].varying && a[0].length != 0;
+      std::uint32_t length = a[0].length + a[1].length;
+      if (known) {
+        const long tail = static_cast<long>(a[1].length) - (start - 1) - replaced;
+        length = static_cast<std::uint32_t>(static_cast<long>(a[0].length) + (start - 1) + std::max(0L, tail));
+      }
+      std::int32_t ccsid = a[0].ccsid;
+      if (a[1].ccsid == 65535 && a[0].ccsid != 65535) ccsid = 65535;
+      string_result(r, character_like(a[0]) ? static_cast<std::uint16_t>(a[0].category & kStrings) : kCharacter,
+                    std::min(limit, length), !known, ccsid);
       break;
     }
     case kStr: {
@@ -866,10 +919,7 @@ int builtin_result_attributes(int number, std::vector<builtin_slot>& a, builtin_
           }
           d = *validated_edit_word(literal);
           const std::uint32_t positions = static_cast<std::uint32_t>(d.digits);
-          std::uint32_t digits = a[0].length;
-          if (a[0].entry == nullptr && digits == 20 && (a[0].format == FMT_INTEGER || a[0].format == FMT_UNSIGNED)) {
-            digits = static_cast<std::uint32_t>(compile_options().intprec);
-          }
+          const std::uint32_t digits = edit_digits(a[0]);
           if (digits != 0 && positions < digits) {
             report(c, rpgmsg::kEditWordShort, a[1], std::to_string(positions), std::to_string(digits), 2);
           }

@@ -51,6 +51,7 @@ struct builtin_slot {
   bool multiple_occurrence = false;
   bool negative = false, zero = false;  // marks of a numeric literal
   bool restricted_pointer = false;  // %ADDR of a CONST parameter: the storage may not be changed through it
+  bool null_indicator = false;  // %NULLIND of a field: its null indicator, which may be assigned
 };
 
 // The attributes an entry gives a slot (fields, literals, named constants,

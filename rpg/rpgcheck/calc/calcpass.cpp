@@ -344,7 +344,6 @@ void check_control_level(int op) {
 }
 
 constexpr char kExtenderLetters[] = "DHNPTZMREA";
-constexpr unsigned kExtenderHalfAdjust = extender_bit::kH;
 
 // The extenders an operation allows: the extender column of its record.
 unsigned extender_mask(int op) { return opcode_table[op].extenders; }
@@ -518,7 +517,7 @@ void check_statement_expression(int op, unsigned extenders, int column, int leng
   const bool parsed = check_expression_statement(context, op == kOpcReturn);
   if (current_statement_number() != statement) s.continues = false;
   const source_position at{statement, static_cast<std::uint16_t>(column), static_cast<std::uint16_t>(length)};
-  if (parsed) analyse_expression(op, (extenders & kExtenderHalfAdjust) != 0, at);
+  if (parsed) analyse_expression(op, extenders, at);
 }
 
 // The control level (L1-L9 as indicators 100-108, LR as 109) and the
@@ -581,7 +580,7 @@ void check_message_expression(int op, int from, int end, int column, int length)
   context.statement = statement;
   context.free_form = true;
   parse_operand_expression(context);
-  analyse_expression(op, false, source_position{statement, static_cast<std::uint16_t>(column),
+  analyse_expression(op, 0, source_position{statement, static_cast<std::uint16_t>(column),
                                                 static_cast<std::uint16_t>(length)});
 }
 

@@ -16,8 +16,12 @@
 #include "rpg/rpgcheck/builtin/builtinresult.h"
 #include "rpg/rpgcheck/calc/calcanalysis.h"
 #include "rpg/rpgcheck/calc/calcpass.h"
+#include "rpg/rpgcheck/calc/opcodetable.h"
 #include "rpg/rpgcheck/core/datetime.h"
+#include "rpg/rpgcheck/def/control.h"
 #include "rpg/rpgcheck/def/definitions.h"
+#include "rpg/rpgcheck/def/filerecords.h"
+#include "rpg/rpgcheck/file/filedetails.h"
 #include "rpg/rpgcheck/scan/exprbuild.h"
 #include "rpg/rpgcheck/scan/literals.h"
 #include "rpg/rpgcheck/message/messages.h"
@@ -40,7 +44,7 @@ enum marker : int {
   kOmitted = 21, kArgumentsOpen = 22, kArgumentStart = 23, kArgumentEnd = 24, kOmittedWord = 25,
   kArgumentsClose = 26, kPlainName = 32, kTargetStart = 34, kValueStart = 35, kForIndex = 47, kForStart = 48,
   kForBy = 49, kForIncrement = 50, kForDecrement = 51, kForTo = 52, kForUpTo = 53, kForDownTo = 54, kForEnd = 55,
-  kReturnValue = 27, kAfterTarget = 33, kLenTargetForm = 45, kOccurTargetForm = 56, kStatusCode = 57, kNoStatusCodes = 58, kEmptyArguments = 59,
+  kReturnValue = 27, kSubstTargetForm = 30, kAfterTarget = 33, kStrTargetForm = 44, kLenTargetForm = 45, kOccurTargetForm = 56, kStatusCode = 57, kNoStatusCodes = 58, kEmptyArguments = 59,
 };
 
 constexpr int kOpcEvalr = 73;
@@ -54,7 +58,11 @@ struct slot {
   bool literal = false;        // a literal, named constant or expression result
   bool zero_literal = false;
   bool varying = false;
-  int decimals = 0;            // known for fields and literals only
+  int decimals = 0;            // known for fields, literals and numeric results
+  std::uint32_t digits = 0;    // numeric: the digits, when known (0 not known)
+  std::uint32_t chars = 0;     // character, graphic, UCS-2: the length, when known
+  bool wide = false;           // an 8-byte integer or a hexadecimal literal
+  bool precision_opened = false;  // an argument placeholder whose parameter set a precision
   bool table = false;
   bool field = false;          // a field that may be assigned
   bool call = false;           // a prototype: a call until its arguments end
@@ -64,6 +72,7 @@ struct slot {
   bool omitted = false;        // *OMIT as an argument
   bool special = false;        // a special word (*ALL, *FILE ...): only ON-ERROR takes one
   bool length_target = false;  // %LEN(varying field) as a target
+  bool string_target = false;  // %STR(pointer) as a target
   bool occurrence_target = false;  // %OCCUR(structure) as a target
   std::uint32_t occurrences = 0;
   bool restricted_pointer = false;  // the address of a CONST parameter, or a pointer moved from one
@@ -74,14 +83,40 @@ struct slot {
 
 constexpr int kCallpOperation = 24;
 
+// The decimal positions an intermediate result aims at: those of the
+// target an expression is assigned or passed to, or of the conversion
+// built-in it stands in.
+struct precision {
+  bool set = false;
+  bool half_adjust = false;
+  int decimals = 0;
+};
+
+// A message of the precision rules; issued once the expression was judged
+// without an error.
+struct precision_message {
+  std::uint32_t message = 0;
+  source_position at{};
+  std::string value;
+};
+
 struct walk {
   std::vector<slot> stack;
+  std::vector<precision> precisions{precision{}};
+  std::vector<bool> conversions;  // open conversion calls: whether each set a precision
+  std::vector<precision_message> pending;
+  bool result_decimals = false;   // EXPROPTS(*RESDECPOS) or the R extender
+  bool half_adjust = false;
   int status = 0;
   source_position operation{};
   std::vector<std::uint8_t> handled;  // the codes of the ON-ERROR statement
   int opcode = 0;
   bool free_form = false;
 };
+
+void close_precision(walk& w) {
+  if (w.precisions.size() > 1) w.precisions.pop_back();
+}
 
 // The codes handled by the ON-ERRORs of each open MONITOR group.
 std::vector<std::vector<std::uint8_t>>& monitor_groups() {
@@ -95,7 +130,7 @@ std::vector<std::vector<std::uint8_t>>& monitor_groups() {
 // read, so that each statement is judged once, on known attributes.
 struct deferred_walk {
   int operation = 0;
-  bool half_adjust = false;
+  unsigned extenders = 0;
   bool free_form = false;
   source_position at{};
   std::vector<operand_item> stream;
@@ -154,6 +189,30 @@ std::uint16_t literal_category(int type) {
   }
 }
 
+constexpr int kMaxDigits = 30;
+
+// A numeric literal has its own digits and decimals; a whole number is an
+// integer (unsigned unless negative), others are packed. A hexadecimal
+// literal used as a number is an 8-byte unsigned integer.
+void describe_literal(dict_entry* e, slot& out) {
+  if (e->type == CHAR_LITERAL || e->type == HEX_LITERAL || e->type == GRAPHIC_LITERAL || e->type == UCS2_LITERAL)
+    out.chars = literal_of(e).value_length;
+  if (e->type == HEX_LITERAL) {
+    out.format = FMT_UNSIGNED;
+    out.digits = 20;
+    out.wide = true;
+    return;
+  }
+  if (e->type != NUMERIC_LITERAL) return;
+  const literal_member& l = literal_of(e);
+  out.zero_literal = (l.marks & kLitZero) != 0;
+  out.decimals = l.decimals;
+  out.digits = std::max<std::uint32_t>(1, l.digits);
+  if (l.marks & kLitFloat) out.format = FMT_FLOAT;
+  else if (l.decimals == 0 && out.digits <= 19) out.format = (l.marks & kLitNegative) != 0 ? FMT_INTEGER : FMT_UNSIGNED;
+  else out.format = FMT_PACKED;
+}
+
 // The attributes of an operand; false when they are not known.
 bool operand_slot(dict_entry* written, const source_position& span, slot& out) {
   dict_entry* e = resolve_alias_entry(written);
@@ -171,21 +230,13 @@ bool operand_slot(dict_entry* written, const source_position& span, slot& out) {
     if (value == nullptr || (e->flags & DEFINED) == 0) return false;
     out.category = literal_category(value->type);
     out.literal = true;
-    if (value->type == NUMERIC_LITERAL) {
-      out.zero_literal = (literal_of(value).marks & kLitZero) != 0;
-      out.decimals = literal_of(value).decimals;
-      if (literal_of(value).marks & kLitFloat) out.format = FMT_FLOAT;
-    }
+    describe_literal(value, out);
     return out.category != 0;
   }
   if (e->type >= CHAR_LITERAL && e->type <= UCS2_LITERAL) {
     out.category = literal_category(e->type);
     out.literal = true;
-    if (e->type == NUMERIC_LITERAL) {
-      out.zero_literal = (literal_of(e).marks & kLitZero) != 0;
-      out.decimals = literal_of(e).decimals;
-      if (literal_of(e).marks & kLitFloat) out.format = FMT_FLOAT;
-    }
+    describe_literal(e, out);
     return out.category != 0;
   }
   if (e->type == FIGURATIVE_NAME) {
@@ -207,7 +258,12 @@ bool operand_slot(dict_entry* written, const source_position& span, slot& out) {
   }
   out.format = f.intfmt;
   out.varying = f.intfmt == FMT_VARYING;
-  if (out.category == kNumeric) out.decimals = f.decimals;
+  if ((out.category & kStrings) != 0 && f.shape != SHAPE_AGGREGATE) out.chars = f.length;
+  if (out.category == kNumeric) {
+    out.decimals = f.decimals;
+    out.digits = f.length;
+    out.wide = (f.intfmt == FMT_INTEGER || f.intfmt == FMT_UNSIGNED) && f.length >= 20;
+  }
   out.table = f.shape == SHAPE_TABLE;
   out.field = true;
   if (f.shape == SHAPE_ARRAY || f.shape == SHAPE_TABLE) {
@@ -242,12 +298,46 @@ void refuse(walk& w, std::uint32_t message, const slot& at) {
   w.status = std::max(w.status, 2);
 }
 
+// Whether a field is a structure that a file names by INDDS, or one of its
+// subfields: its indicators take '0' and '1' only.
+bool in_indicator_structure(const slot& t) {
+  dict_entry* e = t.field && t.entry != nullptr ? resolve_alias_entry(t.entry) : nullptr;
+  if (e == nullptr || e->type != FIELD_NAME || (t.category & kCharacter) == 0) return false;
+  for (dict_entry* structure : {e, e->field().owner}) {
+    if (structure == nullptr) continue;
+    for (dict_entry* file = first_file(); file != nullptr; file = file_of(file).next_file) {
+      dict_entry* named = details_of(file).indds;
+      if (named != nullptr && resolve_alias_entry(named) == structure) return true;
+    }
+  }
+  return false;
+}
+
+// Whether a character literal holds only '0' and '1' between its quotes.
+bool indicator_characters(const dict_entry* literal) {
+  if (literal->namelen < 3) return false;
+  for (std::uint16_t i = 1; i + 1 < literal->namelen; ++i) {
+    if (literal->name[i] != '0' && literal->name[i] != '1') return false;
+  }
+  return true;
+}
+
+// Half adjust rounds away decimal positions the target cannot keep; a
+// value with no more decimal positions than the target loses none.
+void check_half_adjust_useful(walk& w, const slot& target, const slot& v, const source_position& at) {
+  if (target.category != kNumeric || is_float(target) || v.category != kNumeric || is_float(v) || v.digits == 0 ||
+      v.figurative || target.decimals < v.decimals)
+    return;
+  w.pending.push_back(precision_message{rpgmsg::kHalfAdjustUseless, at, std::string()});
+}
+
 void assignment(walk& w, const slot& t, const slot& v, int operation, bool half_adjust) {
   if ((t.category & v.category) == 0 && !((t.category & kStrings) && (v.category & kStrings))) {
     refuse(w, rpgmsg::kNoSharedCategory, v);
-  } else if (operation == kOpcEvalr && ((t.entry != nullptr && t.field && ((t.category & kStrings) == 0 || t.varying)))) {
+  } else if (operation == kOpcEvalr &&
+             (t.string_target || (t.entry != nullptr && t.field && ((t.category & kStrings) == 0 || t.varying)))) {
     refuse(w, rpgmsg::kEvalrTarget, t);
-  } else if (t.figurative || (t.literal && !t.length_target && !t.occurrence_target)) {
+  } else if (t.figurative || (t.literal && !t.length_target && !t.occurrence_target && !t.string_target)) {
     refuse(w, rpgmsg::kTargetNotField, t);
   } else if (t.length_target) {
     // A length is a whole number; *ZEROS is one.
@@ -276,6 +366,12 @@ void assignment(walk& w, const slot& t, const slot& v, int operation, bool half_
       report_with_name(rpgmsg::kNotIndicatorValue, t.span, name);
       w.status = std::max(w.status, 2);
     }
+  } else if (in_indicator_structure(t)) {
+    dict_entry* value = v.entry != nullptr && v.entry->type == CONSTANT_NAME ? v.entry->constant().literal : v.entry;
+    if (value != nullptr && value->type == CHAR_LITERAL && !v.figurative && !indicator_characters(value)) {
+      report_with_name(rpgmsg::kNotIndicatorValue, t.span, std::string(t.entry->name, t.entry->namelen));
+      w.status = std::max(w.status, 2);
+    }
   } else if (v.figurative && v.figurative_number == kFigurativeAllLiteral && is_float(t)) {
     refuse(w, rpgmsg::kAllLiteralFloat, v);
   } else if (v.dimensions > t.dimensions) {
@@ -286,6 +382,8 @@ void assignment(walk& w, const slot& t, const slot& v, int operation, bool half_
   } else if (half_adjust && is_float(t)) {
     report_at(rpgmsg::kHalfAdjustFloat, t);
     w.status = std::max(w.status, 1);
+  } else if (half_adjust) {
+    check_half_adjust_useful(w, t, v, t.span);
   }
 }
 
@@ -301,6 +399,8 @@ void return_value(walk& w, const slot& definition, const slot& v, bool half_adju
   } else if (half_adjust && is_float(definition)) {
     report_at(rpgmsg::kHalfAdjustFloat, v);
     w.status = std::max(w.status, 1);
+  } else if (half_adjust) {
+    check_half_adjust_useful(w, definition, v, v.span);
   }
 }
 
@@ -340,6 +440,88 @@ void check_ccsids(walk& w, const slot& l, const slot& r) {
   w.status = std::max(w.status, 2);
 }
 
+bool integer_format(const slot& s) { return s.format == FMT_INTEGER || s.format == FMT_UNSIGNED; }
+
+// The format of an arithmetic result: float when an operand is float,
+// packed when one is zoned, packed or binary, else an integer of 20 digits
+// (unsigned when both operands are).
+slot numeric_result(const slot& l, const slot& r) {
+  slot o = result_of(l, &r, kNumeric, FMT_PACKED);
+  if (is_float(l) || is_float(r)) {
+    o.format = FMT_FLOAT;
+  } else if (integer_format(l) && integer_format(r)) {
+    o.format = l.format == FMT_INTEGER || r.format == FMT_INTEGER ? FMT_INTEGER : FMT_UNSIGNED;
+    o.digits = 20;
+    o.wide = l.wide || r.wide;
+  }
+  return o;
+}
+
+// The digits and decimals of a packed intermediate result (at most 30
+// digits): a sum keeps the larger decimals and one more integer digit than
+// the larger operand, a product the digits and decimals of both operands, a
+// quotient 30 digits with what its left operand's integer digits and its
+// right operand's decimals leave. Decimal positions cut away to stay within
+// 30 digits are reported once the expression is judged. Under
+// EXPROPTS(*RESDECPOS) or the R extender the target's decimal positions
+// (one more with half adjust) are kept.
+void intermediate_precision(walk& w, int code, const slot& l, const slot& r, slot& o) {
+  o.digits = 0;
+  o.decimals = 0;
+  if (l.digits == 0 || r.digits == 0) return;
+  auto digits_of = [](const slot& s) {
+    return s.wide || (integer_format(s) && s.digits >= 20) ? kMaxDigits : static_cast<int>(s.digits);
+  };
+  const int ld = digits_of(l), rd = digits_of(r);
+  const precision& p = w.precisions.back();
+  const bool target = w.result_decimals && p.set;
+  const int kept_for_target = p.decimals + (p.half_adjust && p.decimals != kMaxDigits ? 1 : 0);
+  int digits = 0, decimals = 0;
+  bool lost = false;
+  if (code == kDivide) {
+    digits = kMaxDigits;
+    decimals = kMaxDigits - (ld - l.decimals) - r.decimals;
+    if (target && p.decimals >= decimals) {
+      decimals = kept_for_target;
+    } else if (decimals < 0) {
+      decimals = 0;
+      lost = true;
+    }
+  } else {
+    if (code == kMultiply) {
+      digits = ld + rd;
+      decimals = l.decimals + r.decimals;
+    } else {
+      decimals = std::max(l.decimals, r.decimals);
+      digits = std::max(ld - l.decimals, rd - r.decimals) + 1 + decimals;
+    }
+    if (digits > kMaxDigits) {
+      int kept = std::max(0, decimals - (digits - kMaxDigits));
+      if (target) kept = std::max(kept, std::min(kept_for_target, decimals));
+      lost = kept < decimals && !(target && kept >= kept_for_target);
+      decimals = kept;
+      digits = kMaxDigits;
+    }
+  }
+  o.digits = static_cast<std::uint32_t>(digits);
+  o.decimals = decimals;
+  if (lost) w.pending.push_back(precision_message{rpgmsg::kIntermediateDecimalsLost, r.span, std::to_string(decimals)});
+}
+
+// A numeric operator's result: its format, and for a packed result its
+// intermediate digits and decimals.
+slot numeric_operation(walk& w, int code, const slot& l, const slot& r) {
+  slot o = numeric_result(l, r);
+  if (code == kDivide && (o.format == FMT_FLOAT || compile_options().fltdiv)) {
+    o.format = FMT_FLOAT;
+    o.digits = 0;
+    o.wide = false;
+  } else if (o.format == FMT_PACKED) {
+    intermediate_precision(w, code, l, r, o);
+  }
+  return o;
+}
+
 slot addition(walk& w, const slot& l, const slot& r) {
   if (l.figurative || r.figurative) {
     refuse(w, rpgmsg::kOperandsDoNotSuit, r);
@@ -349,9 +531,12 @@ slot addition(walk& w, const slot& l, const slot& r) {
     if ((l.category & r.category & (kGraphic | kUcs2)) != 0) check_ccsids(w, l, r);
     slot o = result_of(l, &r, static_cast<std::uint16_t>(l.category & kStrings), 0);
     o.varying = l.varying || r.varying;
+    // A concatenation is as long as both, within the limit of its class.
+    const std::uint32_t limit = (o.category & (kGraphic | kUcs2)) != 0 ? 16383 : 65535;
+    if (l.chars != 0 && r.chars != 0) o.chars = std::min(limit, l.chars + r.chars);
     return o;
   }
-  if ((l.category & kNumeric) && (r.category & kNumeric)) return result_of(l, &r, kNumeric, FMT_PACKED);
+  if ((l.category & kNumeric) && (r.category & kNumeric)) return numeric_operation(w, kAdd, l, r);
   if (l.category == kPointer && r.category == kNumeric) {
     check_pointer_offset(w, r);
     slot o = result_of(l, &r, kPointer, 0);
@@ -374,8 +559,8 @@ slot arithmetic(walk& w, int code, const slot& l, const slot& r) {
       report_at(rpgmsg::kDivideByLiteralZero, r);
       w.status = std::max(w.status, 2);
     }
-    const bool float_result = code == kPower || is_float(l) || is_float(r);
-    return result_of(l, &r, kNumeric, float_result ? FMT_FLOAT : FMT_PACKED);
+    if (code == kPower) return result_of(l, &r, kNumeric, FMT_FLOAT);
+    return numeric_operation(w, code, l, r);
   }
   if (code == kSubtract) {
     if (l.category == kPointer && r.category == kNumeric) {
@@ -384,7 +569,12 @@ slot arithmetic(walk& w, int code, const slot& l, const slot& r) {
       o.restricted_pointer = l.restricted_pointer;
       return o;
     }
-    if (l.category == kPointer && r.category == kPointer) return result_of(l, &r, kNumeric, FMT_INTEGER);
+    if (l.category == kPointer && r.category == kPointer) {
+      slot o = result_of(l, &r, kNumeric, FMT_INTEGER);
+      o.digits = 20;
+      o.wide = true;
+      return o;
+    }
     if ((l.category & kDateTime) != 0 && r.category == kDuration) return moved_by_duration(w, l, r);
   }
   refuse(w, rpgmsg::kOperandsDoNotSuit, r);
@@ -607,6 +797,18 @@ int call_item(walk& w, int code) {
       slot placeholder;
       placeholder.category = kAnything;
       placeholder.placeholder = true;
+      parameter_passing p{};
+      if (c.call && prototype_parameter(c.entry, static_cast<std::size_t>(c.arguments), p)) {
+        // A number passed by value or CONST is converted to the parameter.
+        precision given{};
+        dict_entry* f = resolve_alias_entry(p.field);
+        if ((p.by_value || p.by_const) && f != nullptr && f->type == FIELD_NAME && (f->flags & DEFINED) != 0 &&
+            f->field().shape != SHAPE_AGGREGATE && type_class_category(f->field().data_class) == kNumeric &&
+            f->field().intfmt != FMT_FLOAT)
+          given = precision{true, false, f->field().decimals};
+        w.precisions.push_back(given);
+        placeholder.precision_opened = true;
+      }
       w.stack.push_back(placeholder);
       return 0;
     }
@@ -614,6 +816,7 @@ int call_item(walk& w, int code) {
       if (w.stack.size() < 3) return 3;
       const std::size_t n = w.stack.size();
       if (!w.stack[n - 2].placeholder) return 3;
+      if (w.stack[n - 2].precision_opened) close_precision(w);
       const slot index = w.stack[n - 1];
       w.stack.resize(n - 2);
       slot& c = w.stack.back();
@@ -783,6 +986,7 @@ builtin_slot as_builtin_slot(const slot& s) {
     b.format = s.format;
     b.decimals = s.decimals;
     b.varying = s.varying;
+    b.length = s.category == kNumeric ? s.digits : s.chars;
     b.figurative = s.figurative || s.special;
     b.figurative_name = s.special;
     b.entry = s.entry;
@@ -806,6 +1010,12 @@ slot from_builtin_slot(const builtin_slot& b) {
   o.literal = true;
   o.restricted_pointer = b.restricted_pointer;
   o.span = b.span;
+  if (o.category == kNumeric && !is_float(o)) {
+    o.digits = b.length;
+    o.wide = integer_format(o) && b.length >= 20;
+  } else if ((o.category & kStrings) != 0 && o.category != kAnything) {
+    o.chars = b.length;
+  }
   return o;
 }
 
@@ -839,6 +1049,7 @@ int builtin_call_item(walk& w, dict_entry* call, const source_position& span) {
   if (count < 0) {
     if (!name_call_result(call, span, result)) return 3;
     w.stack.push_back(from_builtin_slot(result));
+    if (result.null_indicator) w.stack.back().literal = false;
     return 0;
   }
   const std::size_t reserved = static_cast<std::size_t>(reserved_slots(number));
@@ -858,6 +1069,40 @@ int builtin_call_item(walk& w, dict_entry* call, const source_position& span) {
   w.status = std::max(w.status, status);
   w.stack.resize(w.stack.size() - static_cast<std::size_t>(count) - reserved);
   w.stack.push_back(from_builtin_slot(result));
+  return 0;
+}
+
+// %SUBST and %STR as targets: their arguments are checked as those of the
+// call. The part of a field that %SUBST names may be assigned (of a
+// literal it may not); %STR names the string a pointer addresses.
+int target_call_item(walk& w, int code, const source_position& span) {
+  constexpr int kSubstNumber = 5, kStrNumber = 18;
+  const int number = code == kSubstTargetForm ? kSubstNumber : kStrNumber;
+  const int count = builtin_argument_slots(number);
+  if (count < 0 || w.stack.size() < static_cast<std::size_t>(count)) return 3;
+  const std::size_t first = w.stack.size() - static_cast<std::size_t>(count);
+  std::vector<builtin_slot> arguments;
+  for (std::size_t i = first; i < w.stack.size(); ++i) {
+    const slot& a = w.stack[i];
+    if (a.call || a.no_value) return 3;
+    arguments.push_back(as_builtin_slot(a));
+  }
+  const slot source = w.stack[first];
+  builtin_slot result;
+  result.span = span;
+  const int status = builtin_result_attributes(number, arguments, result, 0);
+  if (status == 3) return 3;
+  w.status = std::max(w.status, status);
+  w.stack.resize(first);
+  slot o = from_builtin_slot(result);
+  if (code == kSubstTargetForm) {
+    o.field = source.field;
+    o.literal = !source.field;
+  } else {
+    o.string_target = true;
+  }
+  o.span = span;
+  w.stack.push_back(o);
   return 0;
 }
 
@@ -892,12 +1137,103 @@ int end_of_walk(walk& w, int operation) {
   return w.status;
 }
 
-int walk_stream(walk& w, int operation, bool half_adjust, const std::vector<operand_item>& stream) {
-  for (const operand_item& item : stream) {
+// The precision an assignment's target or a numeric parameter passed by
+// value gives the expression that follows.
+precision target_precision(const slot& target, bool half_adjust) {
+  if (target.category != kNumeric || is_float(target)) return precision{};
+  return precision{true, half_adjust, target.decimals};
+}
+
+// The built-in that closes each conversion context marker: %DEC, %DECH,
+// %FLOAT, %INT, %UNS, %INTH, %UNSH.
+constexpr int kConversionCalls[] = {11, 22, 14, 15, 17, 23, 24};
+bool is_conversion_call(dict_entry* e) {
+  return e->type == BUILTIN_CALL && std::find(std::begin(kConversionCalls), std::end(kConversionCalls),
+                                              e->builtin().number) != std::end(kConversionCalls);
+}
+bool is_conversion_marker(const dict_entry* e) {
+  return e->type == WORKING_ENTRY && entry_code(e) >= kDecContext && entry_code(e) <= kUnshContext;
+}
+
+// The decimal positions %DEC or %DECH names by a literal (its last
+// argument, right before the call in the stream); -1 when not a literal.
+long conversion_decimals(const std::vector<operand_item>& stream, std::size_t marker) {
+  int depth = 0;
+  for (std::size_t j = marker + 1; j < stream.size(); ++j) {
+    dict_entry* e = stream[j].entry;
+    if (e == nullptr) return -1;
+    if (is_conversion_marker(e)) {
+      ++depth;
+    } else if (is_conversion_call(e) && depth-- == 0) {
+      dict_entry* value = resolve_alias_entry(stream[j - 1].entry);
+      if (value != nullptr && value->type == CONSTANT_NAME) value = value->constant().literal;
+      if (value == nullptr || value->type != NUMERIC_LITERAL ||
+          (literal_of(value).marks & (kLitNegative | kLitFloat)) != 0 || literal_of(value).decimals != 0)
+        return -1;
+      return digits_value(std::string(value->name, value->namelen));
+    }
+  }
+  return -1;
+}
+
+// A conversion built-in opens the precision of its argument: %DEC and
+// %DECH keep what encloses them unless they name their decimals, %INT and
+// %UNS aim at none (%INTH and %UNSH rounding to them); %FLOAT sets none.
+void open_conversion(walk& w, int code, const std::vector<operand_item>& stream, std::size_t marker) {
+  precision p{true, code == kInthContext || code == kUnshContext, 0};
+  if (code == kDecContext || code == kDechContext) {
+    p = w.precisions.back();
+    p.half_adjust = false;
+    const long decimals = conversion_decimals(stream, marker);
+    if (decimals >= 0) p = precision{true, code == kDechContext, static_cast<int>(decimals)};
+  }
+  const bool sets = code != kFloatContext;
+  if (sets) w.precisions.push_back(p);
+  w.conversions.push_back(sets);
+}
+
+void close_conversion(walk& w) {
+  if (w.conversions.empty()) return;
+  if (w.conversions.back() && w.precisions.size() > 1) w.precisions.pop_back();
+  w.conversions.pop_back();
+}
+
+// A whole number literal's value; -1 for anything else.
+long whole_literal(dict_entry* e) {
+  e = resolve_alias_entry(e);
+  if (e != nullptr && e->type == CONSTANT_NAME) e = e->constant().literal;
+  if (e == nullptr || e->type != NUMERIC_LITERAL || (literal_of(e).marks & (kLitNegative | kLitFloat)) != 0 ||
+      literal_of(e).decimals != 0)
+    return -1;
+  return digits_value(std::string(e->name, e->namelen));
+}
+
+// %SQRT as the value of a %DEC or %DECH whose digits and decimals are
+// literals has those digits and decimals (one more each for %DECH).
+void take_conversion_precision(walk& w, dict_entry* call, const std::vector<operand_item>& stream, std::size_t at) {
+  constexpr int kSqrt = 50, kDec = 11, kDech = 22;
+  if (call->builtin().number != kSqrt || w.stack.empty() || w.stack.back().format != FMT_PACKED ||
+      at + 3 >= stream.size())
+    return;
+  dict_entry* conversion = stream[at + 3].entry;
+  if (conversion == nullptr || conversion->type != BUILTIN_CALL) return;
+  const int number = conversion->builtin().number;
+  const long digits = whole_literal(stream[at + 1].entry), decimals = whole_literal(stream[at + 2].entry);
+  if ((number != kDec && number != kDech) || digits <= 0 || decimals < 0) return;
+  const int more = number == kDech ? 1 : 0;
+  w.stack.back().digits = static_cast<std::uint32_t>(digits + more);
+  w.stack.back().decimals = static_cast<int>(decimals + more);
+}
+
+int walk_items(walk& w, int operation, bool half_adjust, const std::vector<operand_item>& stream) {
+  for (std::size_t at = 0; at < stream.size(); ++at) {
+    const operand_item& item = stream[at];
     dict_entry* e = item.entry;
     if (e == nullptr) return 3;
     if (e->type == BUILTIN_CALL) {
+      if (is_conversion_call(e)) close_conversion(w);
       if (builtin_call_item(w, e, item.span) != 0) return 3;
+      take_conversion_precision(w, e, stream, at);
       continue;
     }
     if (e->type == DATETIME_FORMAT_WORD) {
@@ -918,10 +1254,14 @@ int walk_stream(walk& w, int operation, bool half_adjust, const std::vector<oper
     switch (code) {
       case kEnd: return end_of_walk(w, operation);
       case kPlaceholder: case kOrStart: case kAndStart: case kSkip28: case kSkip29: case kTargetStart:
+      case kXfootContext:
+        continue;
       case kValueStart: case kAfterTarget:
+        if (!w.stack.empty()) w.precisions.push_back(target_precision(w.stack.back(), half_adjust));
         continue;
       case kDecContext: case kDechContext: case kFloatContext: case kIntContext: case kUnsContext:
-      case kInthContext: case kUnshContext: case kXfootContext:
+      case kInthContext: case kUnshContext:
+        open_conversion(w, code, stream, at);
         continue;
       case kBuiltinOmitted: {
         slot omitted;
@@ -951,6 +1291,9 @@ int walk_stream(walk& w, int operation, bool half_adjust, const std::vector<oper
       case kLenTargetForm: case kOccurTargetForm:
         if (target_form(w, code, item.span) != 0) return 3;
         continue;
+      case kSubstTargetForm: case kStrTargetForm:
+        if (target_call_item(w, code, item.span) != 0) return 3;
+        continue;
       default:
         break;
     }
@@ -965,6 +1308,12 @@ int walk_stream(walk& w, int operation, bool half_adjust, const std::vector<oper
     if (r.call || r.placeholder || r.special) return 3;
     if (unary) {
       slot o = result_of(r, nullptr, kNumeric, r.format);
+      if (code == kNegate && r.category == kNumeric) {
+        o.format = is_float(r) ? FMT_FLOAT : integer_format(r) ? FMT_INTEGER : FMT_PACKED;
+        o.digits = is_float(r) ? 0 : integer_format(r) ? 20 : r.digits;
+        o.wide = integer_format(r) || r.wide;
+        o.decimals = r.decimals;
+      }
       if (code == kNot) {
         o = result_of(r, nullptr, kCharacter, FMT_INDICATOR);
         if (r.figurative || !is_indicator(r)) refuse(w, rpgmsg::kOperandsDoNotSuit, r);
@@ -982,9 +1331,11 @@ int walk_stream(walk& w, int operation, bool half_adjust, const std::vector<oper
     switch (code) {
       case kAssign:
         assignment(w, l, r, operation, half_adjust);
+        close_precision(w);
         break;
       case kReturnValue:
         return_value(w, l, r, half_adjust);
+        close_precision(w);
         break;
       case kAdd:
         w.stack.push_back(addition(w, l, r));
@@ -1008,23 +1359,41 @@ int walk_stream(walk& w, int operation, bool half_adjust, const std::vector<oper
   return end_of_walk(w, operation);
 }
 
+// Walks the stream; the precision rules speak only of an expression that
+// was judged whole without an error.
+int walk_stream(walk& w, int operation, unsigned extenders, const std::vector<operand_item>& stream) {
+  const bool half_adjust = (extenders & extender_bit::kH) != 0;
+  w.result_decimals = (extenders & extender_bit::kR) != 0 ||
+                      ((extenders & extender_bit::kM) == 0 && compile_options().expropts == 1);
+  int status = walk_items(w, operation, half_adjust, stream);
+  if (status > 1) return status;
+  for (const precision_message& m : w.pending) {
+    const std::uint32_t statement = m.at.statement != 0 ? m.at.statement : current_statement_number();
+    const char* value = m.value.c_str();
+    issue_message(m.message, m.at.column, m.at.length, statement, m.value.empty() ? 0 : 1,
+                  m.value.empty() ? nullptr : &value);
+    if (m.message == rpgmsg::kHalfAdjustUseless) status = std::max(status, 1);
+  }
+  return status;
+}
+
 }  // namespace
 
-int analyse_expression(int operation, bool half_adjust, const source_position& at) {
+int analyse_expression(int operation, unsigned extenders, const source_position& at) {
   if (expression_error_count() != 0) return 3;
   const std::vector<operand_item>& stream = expression_stream();
   // The status codes of ON-ERROR are judged against the group being read.
   constexpr int kOnErrorOp = 109;
   if (operation != kOnErrorOp && at.statement != 0 &&
       std::any_of(stream.begin(), stream.end(), [](const operand_item& i) { return awaits_definition(i.entry); })) {
-    deferred_walks().emplace(at.statement, deferred_walk{operation, half_adjust, is_free_form_statement(), at, stream});
+    deferred_walks().emplace(at.statement, deferred_walk{operation, extenders, is_free_form_statement(), at, stream});
     return 3;
   }
   walk w;
   w.operation = at;
   w.opcode = operation;
   w.free_form = is_free_form_statement();
-  return walk_stream(w, operation, half_adjust, stream);
+  return walk_stream(w, operation, extenders, stream);
 }
 
 int analyse_deferred_expression(std::uint32_t statement) {
@@ -1037,7 +1406,7 @@ int analyse_deferred_expression(std::uint32_t statement) {
   w.operation = d.at;
   w.opcode = d.operation;
   w.free_form = d.free_form;
-  return walk_stream(w, d.operation, d.half_adjust, d.stream);
+  return walk_stream(w, d.operation, d.extenders, d.stream);
 }
 
 void reset_deferred_expressions() { deferred_walks().clear(); }

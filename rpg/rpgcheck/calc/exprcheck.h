@@ -11,13 +11,14 @@
 namespace rpgcheck {
 
 // Analyses the operand stream of the expression just parsed for the
-// operation (its index) with the H extender given or not. The highest
+// operation (its index) with its extenders (H half adjust, M and R the
+// precision rule of intermediate results). The highest
 // status: 0 accepted, 1 a warning, 2 an error; 3 when the walk stopped at an
 // operand or operator form it does not judge (then nothing more is said).
 // at locates the operation (for messages about the whole statement).
 // An expression naming an operand that is not yet defined is not walked
 // then (3): it waits for the end of the run.
-int analyse_expression(int operation, bool half_adjust, const source_position& at);
+int analyse_expression(int operation, unsigned extenders, const source_position& at);
 // Walks the waiting expression of a statement, now that the definitions of
 // the whole source are known (the status as above); -1 when none waits.
 int analyse_deferred_expression(std::uint32_t statement);

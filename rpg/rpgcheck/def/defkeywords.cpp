@@ -233,6 +233,7 @@ void on_keyword(int keyword, const source_position& span) {
 dict_entry* read_call_arguments(dict_entry* call, source_position& span) {
   const source_position at = span;
   std::vector<dict_entry*> arguments;  // the first operand of each argument
+  std::vector<source_position> places;  // and its place
   bool single_operands = true;         // no argument is an expression
   bool argument_start = false;
   scanner_state& s = scanner();
@@ -257,15 +258,19 @@ dict_entry* read_call_arguments(dict_entry* call, source_position& span) {
     const bool separator = token.kind == kTokenPunctuation &&
                            ((token.value == kPunctOpen && depth == 0) || (token.value == kPunctColon && depth == 1) ||
                             (token.value == kPunctClose && depth == 1));
-    if (token.kind == kTokenOperand && argument_start && depth == 1) arguments.push_back(token.entry);
-    else if (!separator) single_operands = false;
+    if (token.kind == kTokenOperand && argument_start && depth == 1) {
+      arguments.push_back(token.entry);
+      places.push_back(source_position{token.statement, token.position, token.length});
+    } else if (!separator) {
+      single_operands = false;
+    }
     argument_start = false;
     if (token.kind != kTokenPunctuation) continue;
     if (token.value == kPunctOpen && ++depth == 1) argument_start = true;
     else if (token.value == kPunctColon && depth == 1) argument_start = true;
     else if (token.value == kPunctClose && --depth == 0) {
       check_constant_edit_call(call, arguments, at);
-      return single_operands ? folded_call_value(call, arguments, at) : nullptr;
+      return single_operands ? folded_call_value(call, arguments, places, at) : nullptr;
     }
   }
   return nullptr;

@@ -210,7 +210,12 @@ std::string describe_definition(dict_entry* e) {
   if (f.intfmt == FMT_VARYING) text += " VARYING";
   if (const def_info* i = find_info(e); i && (f.shape == SHAPE_ARRAY || f.shape == SHAPE_TABLE) && i->dim_count)
     text += " DIM(" + std::to_string(i->dims[0]) + ")";
-  return text;
+  // The CCSID of UCS-2 data, and of graphic data when a graphic CCSID is in force.
+  if (f.shape != SHAPE_AGGREGATE &&
+      (f.data_class == CLASS_UCS2 || (f.data_class == CLASS_GRAPHIC && compile_options().graphic_ccsid_given &&
+                                      compile_options().graphic_ccsid != -1)))
+    text += " CCSID(" + std::to_string(f.ccsid) + ")";
+  return text.substr(0, 54);
 }
 
 bool same_definition(dict_entry* a, dict_entry* b) {
@@ -483,6 +488,64 @@ void check_java_constructor(dict_entry* prototype, prototype_record& rec, const 
   }
 }
 
+// EXTPGM names the program by a character field (known at run time) or by
+// a character or hexadecimal literal holding a valid library/object name;
+// anything else is refused, and the prototype then calls a procedure of its
+// own name. An operand not yet defined is judged once it is.
+void setup_extpgm(dict_entry* operand, dict_entry* prototype, source_position at, source_position, std::int32_t,
+                  std::int32_t) {
+  dict_entry* e = resolve_alias_entry(operand);
+  prototype_record* rec = record_of(prototype);
+  if (e == nullptr || rec == nullptr) return;
+  if (e->type == CONSTANT_NAME && e->constant().literal != nullptr) e = resolve_alias_entry(e->constant().literal);
+  if (!(e->flags & DEFINED) && e->type != CHAR_LITERAL && e->type != HEX_LITERAL && e->type != NUMERIC_LITERAL &&
+      (e->flags & IN_ERROR) == 0) {
+    queue_deferred_check(setup_extpgm, "setup_extpgm", e, prototype, at, nullptr, 0, 0);
+    return;
+  }
+  if (e->flags & IN_ERROR) return;
+  bool accepted = false;
+  if (e->type == FIELD_NAME) {
+    accepted = e->field().data_class == CLASS_CHARACTER && e->field().shape != SHAPE_AGGREGATE;
+  } else if (e->type == CHAR_LITERAL || e->type == HEX_LITERAL) {
+    accepted = split_literal_object_name(e, nullptr) == 0;
+  }
+  if (accepted) return;
+  issue_message(rpgmsg::kExtpgmCharacterLiteralNameCharacter, at.column, at.length, at.statement, 0, nullptr);
+  rec->program = false;
+  rec->name_in_field = false;
+  rec->listed_name = name_text(prototype);
+}
+
+// EXTPROC names the procedure by a character or hexadecimal literal (or a
+// constant of one) or by a procedure pointer; anything else is refused with
+// its name, and the prototype then calls a procedure of its own name. An
+// operand not yet defined is judged once it is.
+void setup_extproc(dict_entry* operand, dict_entry* prototype, source_position at, source_position, std::int32_t,
+                   std::int32_t) {
+  dict_entry* written = resolve_alias_entry(operand);
+  prototype_record* rec = record_of(prototype);
+  if (written == nullptr || rec == nullptr || (written->flags & IN_ERROR)) return;
+  // A word written with "*" (other than a linkage word) was refused with its own message.
+  if (written->type == FIGURATIVE_NAME || (written->namelen > 0 && written->name[0] == '*')) return;
+  dict_entry* e = written;
+  if (e->type == CONSTANT_NAME && e->constant().literal != nullptr) e = resolve_alias_entry(e->constant().literal);
+  const bool literal = e->type == CHAR_LITERAL || e->type == HEX_LITERAL || e->type == NUMERIC_LITERAL;
+  if (!literal && !(e->flags & DEFINED)) {
+    queue_deferred_check(setup_extproc, "setup_extproc", e, prototype, at, nullptr, 0, 0);
+    return;
+  }
+  if (e->type == CHAR_LITERAL || e->type == HEX_LITERAL) return;
+  if (e->type == FIELD_NAME && e->field().data_class == CLASS_PROCPTR) return;
+  const std::string name = name_text(written);
+  const char* values[] = {name.c_str()};
+  issue_message(rpgmsg::kExtprocMethod, at.column, at.length, at.statement, 1, values);
+  rec->by_external_name = false;
+  rec->name_in_field = false;
+  rec->external_name.clear();
+  rec->listed_name = name_text(prototype);
+}
+
 void define_prototype(std::uint32_t message) {
   clear_line(message);
   prototype_part().group = group_state{};
@@ -554,6 +617,10 @@ void define_prototype(std::uint32_t message) {
   if (return_value_described()) {
     rec.return_value = make_return_value(at);
     if (dict_entry* cls = statement_class()) rec.return_value->field().class_reference = cls;
+    // An object says its class (a Java constructor's is its method's).
+    if (rec.return_value->field().data_class == CLASS_OBJECT && !keyword_given(k, kKwClass) &&
+        !keyword_given(k, kKwLike) && !(rec.java && rec.constructor))
+      report_at(rpgmsg::kObjectWithoutClass, kDataTypeAt, 1);
     if (rec.program) report_keyword(rpgmsg::kProgramReturnValue, kKwExtpgm);
     if (rec.java && !rec.constructor) check_java_retval(rec.return_value, at);
   } else {
@@ -565,6 +632,13 @@ void define_prototype(std::uint32_t message) {
   if (rec.java && rec.constructor) check_java_constructor(e, rec, at);
   redefine_entry_kind(e, PROTOTYPE_NAME, at, 0);
   prototype_part().group.prototype = e;
+  if (rec.program && k.counts[kKwExtpgm] > 0 && k.values[kKwExtpgm][0] != nullptr)
+    setup_extpgm(k.values[kKwExtpgm][0], e, k.value_positions[kKwExtpgm][0], {}, 0, 0);
+  // The name of EXTPROC follows the linkage word *CL, *CWIDEN or *CNOWIDEN.
+  const int extproc_at = k.extproc_linkage == 2 ? 1 : 0;
+  if (keyword_given(k, kKwExtproc) && !rec.java && k.extproc_linkage != 3 && k.counts[kKwExtproc] > extproc_at &&
+      k.values[kKwExtproc][extproc_at] != nullptr)
+    setup_extproc(k.values[kKwExtproc][extproc_at], e, k.value_positions[kKwExtproc][extproc_at], {}, 0, 0);
   // A Java instance method is called on an object of its class: a hidden
   // first parameter passed by VALUE.
   if (rec.java && !rec.is_static && !rec.constructor) {
@@ -588,6 +662,34 @@ bool varsize_allowed(dict_entry* field) {
     case CLASS_UNKNOWN: return true;
     default: return false;
   }
+}
+
+// The options of a parameter whose type comes from a definition further
+// down (LIKE): judged once it is defined, with the parameter number and the
+// prototype's name; a refused option is dropped.
+void check_pr_options(dict_entry* field, dict_entry* prototype, source_position at, source_position,
+                      std::int32_t index, std::int32_t) {
+  prototype_record* rec = record_of(prototype);
+  dict_entry* e = resolve_alias_entry(field);
+  if (rec == nullptr || e == nullptr || index < 0 || static_cast<std::size_t>(index) >= rec->parameters.size()) return;
+  if (!(e->flags & DEFINED)) return;
+  parameter_record& p = rec->parameters[static_cast<std::size_t>(index)];
+  const field_member& f = e->field();
+  const std::string number = std::to_string(index + 1);
+  const std::string name = name_text(prototype);
+  const char* values[] = {number.c_str(), name.c_str()};
+  const bool strings = f.shape == SHAPE_SCALAR && (f.data_class == CLASS_CHARACTER || f.data_class == CLASS_GRAPHIC ||
+                                                   f.data_class == CLASS_UCS2);
+  // *RIGHTADJ's message names no parameter.
+  auto refuse = [&](std::uint8_t option, std::uint32_t message) {
+    const int count = message == rpgmsg::kRightadjOption ? 0 : 2;
+    issue_message(message, at.column, at.length, at.statement, count, count ? values : nullptr);
+    p.options &= static_cast<std::uint8_t>(~option);
+  };
+  if ((p.options & kOptVarsize) && !varsize_allowed(e)) refuse(kOptVarsize, rpgmsg::kVarsizeNotString);
+  if ((p.options & kOptString) && f.data_class != CLASS_POINTER) refuse(kOptString, rpgmsg::kStringNotPointer);
+  if ((p.options & kOptRightadj) && (!strings || f.intfmt == FMT_VARYING || f.intfmt == FMT_INDICATOR))
+    refuse(kOptRightadj, rpgmsg::kRightadjOption);
 }
 
 void define_pr_parameter(std::uint32_t message) {
@@ -621,6 +723,9 @@ void define_pr_parameter(std::uint32_t message) {
   field->field().item_flags |= ITEM_PARAMETER;
   apply_statement_attributes(field, at);
   if (dict_entry* cls = statement_class()) field->field().class_reference = cls;
+  if (field->field().data_class == CLASS_OBJECT && !keyword_given(definition_keywords(), kKwClass) &&
+      !keyword_given(definition_keywords(), kKwLike))
+    report_at(rpgmsg::kObjectWithoutClass, kDataTypeAt, 1);
   if (rec.java && (options & (kOptOmit | kOptNopass))) {
     report_keyword(rpgmsg::kJavaOmitNopass, kKwOptions);
     options &= static_cast<std::uint8_t>(~(kOptOmit | kOptNopass));
@@ -644,6 +749,11 @@ void define_pr_parameter(std::uint32_t message) {
     options &= static_cast<std::uint8_t>(~kOptRightadj);
   }
   rec.parameters.push_back({field, nullptr, options, array_sequence_given()});
+  if ((options & (kOptVarsize | kOptString | kOptRightadj)) && !(resolve_alias_entry(field)->flags & DEFINED)) {
+    queue_deferred_check(check_pr_options, "check_pr_options", resolve_alias_entry(field), prototype_part().group.prototype,
+                         definition_keywords().positions[kKwOptions], nullptr,
+                         static_cast<std::int32_t>(rec.parameters.size() - 1), 0);
+  }
 }
 
 void close_prototype() {
@@ -760,6 +870,11 @@ void define_interface(std::uint32_t message) {
   } else if (rec->return_value && scope) {
     report_at(rpgmsg::kReturnMissing, kTypeAt, kTypeWidth);
   }
+  if (!described) {
+    for (int w : {kKwDim, kKwCcsid}) {
+      if (keyword_given(k, w)) report_keyword(rpgmsg::kReturnValueNeeded, w);
+    }
+  }
 }
 
 void define_pi_parameter(std::uint32_t message) {
@@ -802,7 +917,15 @@ void define_pi_parameter(std::uint32_t message) {
     options = static_cast<std::uint8_t>((options & ~c.bit) | (p.options & c.bit));
   }
   if (p.options & kOptConst) e->field().item_flags |= ITEM_CONST_PARAMETER;
+  if (p.options & kOptNoopt) info_of(e).marks |= MARK_NOOPT;
   if ((options & kOptString) && !(options & (kOptValue | kOptConst))) report_keyword(rpgmsg::kStringOption, kKwOptions);
+  if ((options & kOptVarsize) && !varsize_allowed(e)) {
+    const std::string number = std::to_string(prototype_part().group.next);
+    const std::string name = name_text(prototype_part().group.prototype);
+    const char* values[] = {number.c_str(), name.c_str()};
+    const source_position& where = k.positions[kKwOptions];
+    issue_message(rpgmsg::kVarsizeNotString, where.column, where.length, where.statement, 2, values);
+  }
   constexpr std::uint8_t kMustAgree = kOptOmit | kOptNopass | kOptVarsize | kOptString;
   if ((options & kMustAgree) != (p.options & kMustAgree)) {
     if (k.met[kKwOptions]) report_keyword(rpgmsg::kOptionsDiffer, kKwOptions);

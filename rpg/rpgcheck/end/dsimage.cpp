@@ -198,8 +198,18 @@ void numeric_value(const field_member& f, std::uint32_t size, dict_entry* value,
     else if (name.compare(0, 4, "*ALL") == 0) {
       std::string pattern = quoted_text(std::string(value->name, value->namelen));
       if (pattern.empty()) pattern.push_back('0');
-      while (static_cast<int>(zoned_text.size()) < digits) zoned_text += pattern;
-      zoned_text.resize(static_cast<std::size_t>(digits));
+      // An integer of 20 digits takes 19 of them, and one fewer where the
+      // digits would pass the largest value of its size.
+      const bool integer = f.intfmt == FMT_INTEGER || f.intfmt == FMT_UNSIGNED;
+      const int count = integer && digits >= 20 ? 19 : digits;
+      while (static_cast<int>(zoned_text.size()) < count) zoned_text += pattern;
+      zoned_text.resize(static_cast<std::size_t>(std::max(count, 0)));
+      if (integer && !zoned_text.empty()) {
+        const int bits = static_cast<int>(std::min<std::uint32_t>(size, 8)) * 8;
+        const long double largest =
+            f.intfmt == FMT_UNSIGNED ? std::ldexp(1.0L, bits) - 1 : std::ldexp(1.0L, bits - 1) - 1;
+        if (integer_value(zoned_text) > largest) zoned_text.pop_back();
+      }
     } else
       zoned_text = std::string(static_cast<std::size_t>(digits), '0');
   } else {

@@ -37,6 +37,19 @@ lines program(const std::string& statement) {
 
 constexpr int kStatementLine = 13;
 
+// Cases of one line each, run through the source a builder makes of it.
+struct line_case {
+  std::string line;
+  briefs expected;
+};
+template <class Build>
+void run_line_cases(const line_case* first, const line_case* last, Build build) {
+  for (const line_case* c = first; c != last; ++c) {
+    SCOPED_TRACE(c->line);
+    EXPECT_EQ(verify_lines(build(c->line)).brief(), c->expected);
+  }
+}
+
 // "ID@13:column" of the text `at` (its first occurrence from `from`) in the statement.
 std::string at(const std::string& statement, const std::string& id, const std::string& text, std::size_t from = 0) {
   const std::size_t offset = statement.find(text, from);
@@ -114,6 +127,9 @@ TEST(BuiltinResults, RefusedArgumentsAreReportedAtTheArgument) {
       {"N = %diff(Day : Day : *HOURS);", "RNF0593", "*HOURS", 0},
       {"N = %diff(Tm : Tm : *DAYS);", "RNF0594", "*DAYS", 0},
       {"V = %char(Ptr);", "RNF0386", "Ptr", 0},
+      {"V = %replace('XY' : S : 3 : 9);", "RNF0384", "9", 0},
+      // With start and length known the result has its length: 2 + 2 + 6.
+      {"V = %subst(%replace('XY' : S : 3) : 11);", "RNF0364", "11", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.statement);
@@ -176,11 +192,7 @@ lines program(const std::string& keyword) {
 }
 
 TEST(BuiltinKeywordValues, ElemAndSizeGiveTheirValues) {
-  struct Case {
-    const char* keyword;
-    briefs expected;
-  };
-  const Case cases[] = {
+  const line_case cases[] = {
       {"DIM(%ELEM(Arr))", {}},
       {"DIM(%ELEM(Mods))", {}},
       {"DIM(%SIZE(Arr))", {}},
@@ -191,10 +203,7 @@ TEST(BuiltinKeywordValues, ElemAndSizeGiveTheirValues) {
       {"DIM(%SIZE(Sc:*ALL))", {"RNF0323@6:48"}},
       {"DIM(%SIZE(Arr:Sc))", {"RNF0322@6:48"}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.keyword);
-    EXPECT_EQ(verify_lines(program(c.keyword)).brief(), c.expected);
-  }
+  run_line_cases(std::begin(cases), std::end(cases), program);
 }
 
 // A call may name an item defined further down: its value reaches the
@@ -234,6 +243,11 @@ TEST(BuiltinResults, EditCodesAndEditWords) {
       {"V = %editc(P : '1' : *HIVAL);", "RNF0349", "*HIVAL"},
       {"V = %editc(12 : 'Y');", "RNF7058", "'Y'"},
       {"V = %editc(1234567890 : 'Y');", "RNF7058", "'Y'"},
+      // An expression's value has the digits of its intermediate result: a
+      // product of P with itself 14, a sum of integers the INTPREC digits.
+      {"V = %editc(P * P : 'Y');", "RNF7058", "'Y'"},
+      {"V = %editc(N + N : 'Y');", "RNF7058", "'Y'"},
+      {"V = %editc(P + 1 : 'Y') + %editc(Q * 1 : 'J');", "", ""},
       {"V = %editc(S : 'J');", "RNF7059", "S "},
       {"V = %editc(Flt : 'J');", "RNF7615", "Flt"},
       {"V = %editw(Flt : '0   -   ');", "RNF7616", "Flt"},
@@ -259,6 +273,7 @@ TEST(BuiltinResults, EditWordDigitPositions) {
       {"V = %editw(P : '    0.  ');", {}},
       {"V = %editw(P : ' ,   0.  CR');", {}},
       {short_word, {at(short_word, "RNF8004", "'")}},
+      {"V = %editw(P * 10 : '    0.  ');", {at("V = %editw(P * 10 : '    0.  ');", "RNF8004", "'")}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.statement);
@@ -301,12 +316,34 @@ TEST(BuiltinResults, LookupsSearchArraysAndTables) {
       {"N = %lookup('A' : Codes : 0);", "RNF0572", "0"},
       {"N = %lookup('A' : Codes : 5 : 7);", "RNF0586", "7"},
       {"Ind = %tlookup('A' : Names);", "RNF0597", "Names"},
+      // An array search argument looks up each of its elements: an array.
+      {"N = %lookup(Names : Codes);", "RNF5343", "N "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.statement);
     const briefs expected = c.id.empty() ? briefs{} : briefs{here(c.statement, c.id, c.argument)};
     EXPECT_EQ(verify_lines(lookup_program(c.statement)).brief(), expected);
   }
+}
+
+// %XLATE, %CHECK and the look-ups need graphic and UCS-2 values of one
+// CCSID (65,535 too is another one).
+TEST(BuiltinResults, TranslationsAndSearchesNeedOneCcsid) {
+  const auto source = [](const std::string& statement) {
+    return lines{cols({{6, "H"}, {7, "CCSID(*GRAPH : 835)"}}),
+                 cols({{6, "D"}, {7, "G1"}, {24, "S"}, {39, "5"}, {40, "G"}, {44, "CCSID(835)"}}),
+                 cols({{6, "D"}, {7, "G2"}, {24, "S"}, {39, "5"}, {40, "G"}, {44, "CCSID(65535)"}}),
+                 cols({{6, "D"}, {7, "GA"}, {24, "S"}, {39, "5"}, {40, "G"}, {44, "CCSID(65535) DIM(3)"}}),
+                 cols({{6, "D"}, {7, "N"}, {24, "S"}, {39, "5"}, {40, "P"}, {42, "0"}}),
+                 cols({{6, "C"}, {26, "EVAL"}, {36, statement}}), cols({{6, "C"}, {26, "SETON"}, {71, "LR"}})};
+  };
+  const line_case cases[] = {
+      {"G1 = %XLATE(G1 : G1 : G1)", {}},
+      {"G1 = %XLATE(G1 : G1 : G2)", {"RNF0577@6:58"}},
+      {"N = %LOOKUP(G1 : GA)", {"RNF0571@6:53"}},
+      {"N = %CHECK(G1 : G2)", {"RNF0568@6:52"}},
+  };
+  run_line_cases(std::begin(cases), std::end(cases), source);
 }
 
 // Calls over constants are folded into literals, so the checks around them

@@ -313,6 +313,78 @@ TEST(ExpressionTypes, ReturnValues) {
   const operand_case cases[] = {
       {"a number for a numeric return value", procedure("return 1.5 * 2;"), {}},
       {"characters for a numeric return value", procedure("return 'X';"), {"RNF7537@6:15"}},
+      {"half adjust of a return value with no more decimal positions than it keeps",
+       procedure("return(h) 1.5 * 2;"), {"RNF7057@6:18"}},
+      {"half adjust of a return value that has more", procedure("return(h) 1.555 * 2;"), {}},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
+// The digits and decimals of intermediate numeric results: decimal
+// positions cut away to stay within 30 digits are noted (RNF7551) once the
+// expression has no error, and half adjust of a value with no more decimal
+// positions than its target is noted as having no effect (RNF7057).
+TEST(ExpressionTypes, IntermediatePrecision) {
+  const auto eval = [](const std::string& op, const std::string& expression) { return c(op, "", expression); };
+  const lines fields = {d("A", "7", "2"), d("B", "7", "2"), d("Big", "30", "0"), d("Wide", "25", "5"),
+                        d("X", "7", "2"), cols({{6, "D"}, {7, "I"}, {24, "S"}, {38, "20"}, {40, "I"}, {42, "0"}}),
+                        cols({{6, "D"}, {7, "Pay"}, {24, "PR"}, {39, "7"}, {40, "P"}, {42, "2"}}),
+                        cols({{6, "D"}, {8, "Amt"}, {39, "7"}, {40, "P"}, {42, "2"}, {44, "VALUE"}})};
+  const std::string resdecpos = cols({{6, "H"}, {7, "EXPROPTS(*RESDECPOS)"}});
+  const auto program = [&](const lines& head, const lines& statements) {
+    lines out = head;
+    out.insert(out.end(), fields.begin(), fields.end());
+    out.insert(out.end(), statements.begin(), statements.end());
+    out.push_back(kLr);
+    return out;
+  };
+  const operand_case cases[] = {
+      {"sums, products and quotients within 30 digits",
+       program({}, {eval("EVAL", "X = A * B - A"), eval("EVAL", "X = A / B"), eval("EVAL", "X = Big / 7 + I + 1")}),
+       {}},
+      {"a quotient whose dividend has 30 integer digits", program({}, {eval("EVAL", "X = Big / A")}),
+       {"RNF7551@9:46"}},
+      {"a product of 50 digits", program({}, {eval("EVAL", "X = Wide * Wide")}), {"RNF7551@9:47"}},
+      {"an 8-byte integer counts with 30 digits", program({}, {eval("EVAL", "X = I / A")}), {"RNF7551@9:44"}},
+      {"inside a conversion and an argument", program({}, {eval("EVAL", "X = %DEC(Big / A : 9 : 2) + Pay(Big / B)")}),
+       {"RNF7551@9:51", "RNF7551@9:74"}},
+      {"EXPROPTS(*RESDECPOS) keeps the decimals of the target, a parameter or a conversion",
+       program({resdecpos}, {eval("EVAL", "X = Big / A"), eval("EVAL", "X = Wide * Wide"),
+                             eval("EVAL", "X = %INT(Big / A) + %DEC(Big / A : 9 : 2)"),
+                             eval("EVAL", "X = Pay(Big / B)")}),
+       {}},
+      {"the M extender gives back the most digits, the R extender the target's decimals",
+       program({resdecpos}, {eval("EVAL(M)", "X = Big / A"), eval("EVAL(R)", "X = Big / A")}), {"RNF7551@10:46"}},
+      {"an error in the expression ends the precision rules", program({}, {eval("EVAL", "X = Big / A + 'A'")}),
+       {"RNF7421@9:50"}},
+      {"half adjust of values with more decimal positions than the target",
+       program({}, {eval("EVAL(H)", "X = A * B"), eval("EVAL(H)", "X = A / 3"), eval("EVAL(H)", "X = Wide")}), {}},
+      {"half adjust of values with no more decimal positions than the target",
+       program({}, {eval("EVAL(H)", "X = A + B"), eval("EVAL(H)", "X = 5"), eval("EVAL(H)", "X = -A")}),
+       {"RNF7057@9:36", "RNF7057@10:36", "RNF7057@11:36"}},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
+// %SUBST and %STR as targets: their arguments are checked as a call's, and
+// the value must suit the part of the field or the string they name.
+TEST(ExpressionTypes, SubstAndStrTargets) {
+  const lines fields = {d("Name", "10"), d("N", "5", "0"), cols({{6, "D"}, {7, "P"}, {24, "S"}, {40, "*"}})};
+  const auto program = [&](const std::string& op, const std::string& expression) {
+    lines out = fields;
+    out.push_back(c(op, "", expression));
+    out.push_back(kLr);
+    return out;
+  };
+  const operand_case cases[] = {
+      {"characters into part of a field and into a string",
+       program("EVAL", "%SUBST(Name:2:3) = 'AB' + Name"), {}},
+      {"a string through a pointer", program("EVAL", "%STR(P:5) = 'AB'"), {}},
+      {"a number into part of a field", program("EVAL", "%SUBST(Name:1:2) = 5"), {"RNF7416@4:55"}},
+      {"a number into a string", program("EVAL", "%STR(P:5) = N"), {"RNF7416@4:48"}},
+      {"a start beyond the field", program("EVAL", "%SUBST(Name:12:2) = 'AB'"), {"RNF0364@4:48"}},
+      {"part of a number", program("EVAL", "%SUBST(N:1:2) = 'AB'"), {"RNF0361@4:43"}},
+      {"EVALR into a string", program("EVALR", "%STR(P:5) = 'AB'"), {"RNF7565@4:36"}},
   };
   run_cases(std::begin(cases), std::end(cases));
 }

@@ -138,13 +138,30 @@ TEST(Corpus, FaultyProgramsGiveTheirMessages) {
       // %GRAPH of a literal is known now (its characters only on the host);
       // %SIZE of a structure defined further down is its stated length.
       {"values of calls in named constants",
-       {"     D Label           C                   %GRAPH('Total')",
+       {"     H CCSID(*GRAPH : 835)",
+        "     D Label           C                   %GRAPH(X'42C142C1')",
         "     D Size            C                   %SIZE(Header)",
         "     D Bytes           S              1A   DIM(Size)", "     D Header          DS            40",
         "     D  Title                        40A", "     D B               S              1A",
         "     C                   EVAL      B = Bytes(40)", "     C                   EVAL      B = Bytes(41)",
         "     C                   EVAL      *INLR = *ON"},
-       {"RNF3370@1", "RNF0530@8"}},
+       {"RNF3370@2", "RNF0530@9"}},
+      // Without a graphic CCSID %GRAPH has no value; refused arguments of a
+      // named constant's call are reported at the argument.
+      {"calls in named constants that have no value",
+       {"     D Label           C                   %GRAPH('Total')",
+        "     D Part            C                   %SUBST('ABC' : 4)",
+        "     D Short           C                   %DEC(5 : 31 : 2)",
+        "     D Stamp           S               Z",
+        "     D Days            C                   %DIFF(Stamp : Stamp : *DAYS)",
+        "     D Past            C                   %CHECK('a' : 'abc' : 4)",
+        "     D Beyond          C                   %CHECK('a' : 'abc' : 5)",
+        "     D Digits          C                   %CHAR(5)",
+        "     D Nothing         C                   %SCAN('a' : '')",
+        "     C                   EVAL      *INLR = *ON"},
+       // A definition's %CHECK may start one past the end of its base; its
+       // %CHAR converts no number.
+       {"RNF0565@1", "RNF0364@2", "RNF0328@3", "RNF0582@5", "RNF0569@7", "RNF0386@8", "RNF0348@9"}},
       {"an operation of fixed-form calculations in a free-form statement", program({"        z-add 1 n;"}),
        {"RNF5503@9"}},
       {"a field named like a fixed-form operation assigned in free form",

@@ -275,6 +275,9 @@ TEST(CompileTimeData, StructureImagesHoldTheInitialValues) {
       sub("Rep", "30", "34", "A", "", "INZ(*ALL'AB')"),
       sub("Vary", "35", "40", "A", "", "VARYING INZ('AB')"),
       sub("Uni", "41", "44", "C", "", "INZ(U'0041')"),
+      sub("Small", "45", "45", "I", "0", "INZ(*ALL'9')"),
+      sub("Wide", "46", "53", "U", "0", "INZ(*ALL'9')"),
+      sub("Long", "54", "61", "I", "0", "INZ(*ALL'9')"),
       kEnd,
       "**CTDATA Codes",
       "ABCDEF",
@@ -284,7 +287,7 @@ TEST(CompileTimeData, StructureImagesHoldTheInitialValues) {
   EXPECT_EQ(outcome.brief(), briefs{});
   ASSERT_EQ(images.count("TABLE"), 1u);
   const std::vector<unsigned char>& image = images["TABLE"];
-  ASSERT_EQ(image.size(), 44u);
+  ASSERT_EQ(image.size(), 61u);
   const std::string text(image.begin(), image.end());
   EXPECT_EQ(text.substr(0, 6), "      ");  // the array's data is not copied
   EXPECT_EQ(text.substr(6, 5), "0120}");
@@ -299,8 +302,19 @@ TEST(CompileTimeData, StructureImagesHoldTheInitialValues) {
   EXPECT_EQ(image[35], 0);
   EXPECT_EQ(text.substr(36, 2), "AB");
   // One UCS-2 character, then the UCS-2 blank.
-  EXPECT_EQ(std::vector<unsigned char>(image.begin() + 40, image.end()),
+  EXPECT_EQ(std::vector<unsigned char>(image.begin() + 40, image.begin() + 44),
             (std::vector<unsigned char>{0x00, 0x41, 0x00, 0x20}));
+  // *ALL digits fill an integer up to what its size holds: 99 in one byte
+  // (999 would pass 127), 19 nines in an 8-byte unsigned, 18 in an
+  // 8-byte integer (19 would pass its largest value).
+  const auto value = [&image](std::size_t at, std::size_t size) {
+    unsigned long long v = 0;
+    for (std::size_t b = 0; b < size; ++b) v |= static_cast<unsigned long long>(image[at + b]) << (8 * b);
+    return v;
+  };
+  EXPECT_EQ(value(44, 1), 99u);
+  EXPECT_EQ(value(45, 8), 9999999999999999999ull);
+  EXPECT_EQ(value(53, 8), 999999999999999999ull);
 }
 
 // Pointer subfields initialised with an address: the byte offset of the

@@ -639,8 +639,26 @@ TEST(Prototypes, InterfacesAgreeWithTheirPrototypes) {
        with({d("Calc", "PI", "", "11", "P", "2"), d("  Qty", "", "", "5", "I", "0", "VALUE")}), {"RNF3765@5:24"}},
       {"an interface named after another procedure",
        with({d("Other", "PI", "", "11", "P", "2")}), {"RNF3767@5:7"}},
+      {"*VARSIZE on a numeric interface parameter",
+       with({d("Calc", "PI", "", "11", "P", "2"), d("  Qty", "", "", "5", "I", "0", "VALUE"),
+             d("  Price", "", "", "9", "P", "2", "CONST OPTIONS(*VARSIZE)")}),
+       {"RNF7543@7:50", "RNF3773@7:50"}},
   };
   run_cases(std::begin(cases), std::end(cases));
+}
+
+// An interface without a return value takes no DIM or CCSID; a parameter
+// whose prototype says NOOPT is NOOPT in the procedure too, so that it is
+// not passed to a parameter without NOOPT.
+TEST(Prototypes, InterfacesTakeWhatTheirPrototypesSay) {
+  const lines source = {
+      d("Log", "PR", "", ""), d("  Text", "", "", "10", "A", "", "NOOPT"),
+      d("Show", "PR", "", ""), d("  Text", "", "", "10", "A"),
+      p_line("Log", "B"),
+      d("Log", "PI", "", "", "", "", "DIM(2)"), d("  Text", "", "", "10", "A"),
+      cols({{6, "C"}, {26, "CALLP"}, {36, "Show(Text)"}}),
+      p_line("Log", "E")};
+  EXPECT_EQ(verify_lines(source).brief(), (briefs{"RNF3784@6:44", "RNF3908@7:7", "RNF5423@8:41"}));
 }
 
 TEST(Prototypes, ParametersAndNames) {
@@ -649,6 +667,35 @@ TEST(Prototypes, ParametersAndNames) {
        {d("Pgm", "PR", "", "", "", "", "EXTPGM('PGM')"), d("  Code", "", "", "5", "A", "", "VALUE")},
        {"RNF3754@2:44"}},
       {"a return value on a program prototype", {d("Pgm", "PR", "", "5", "A", "", "EXTPGM('PGM')")}, {"RNF3755@1:44"}},
+      // EXTPGM names the program by a character field or a literal holding
+      // a valid object name; a numeric one, or a name defined later as a
+      // number, is refused; the prototype then calls a procedure of its name.
+      {"program names that EXTPGM takes",
+       {d("Pgm1", "PR", "", "", "", "", "EXTPGM('MYLIB/PGM')"), d("Pgm2", "PR", "", "", "", "", "EXTPGM(Name)"),
+        d("Name", "S", "", "10", "A")},
+       {}},
+      {"program names that EXTPGM refuses",
+       {d("Pgm1", "PR", "", "", "", "", "EXTPGM(5)"), d("  Code", "", "", "5", "A", "", "VALUE"),
+        d("Pgm2", "PR", "", "", "", "", "EXTPGM('A B')"), d("Pgm3", "PR", "", "", "", "", "EXTPGM(Num)"),
+        d("Num", "S", "", "5", "P", "0")},
+       {"RNF3747@1:51", "RNF3747@3:51", "RNF3747@4:51"}},
+      {"options of parameters whose type is defined further down",
+       {d("Proc", "PR", "", ""), d("  A", "", "", "", "", "", "LIKE(Num) OPTIONS(*VARSIZE)"),
+        d("  B", "", "", "", "", "", "LIKE(Txt) CONST OPTIONS(*STRING)"),
+        d("  C", "", "", "", "", "", "LIKE(Num) CONST OPTIONS(*RIGHTADJ)"),
+        d("  D", "", "", "", "", "", "LIKE(Txt) CONST OPTIONS(*VARSIZE)"), d("Num", "S", "", "5", "P", "0"),
+        d("Txt", "S", "", "10", "A")},
+       // Each is judged when the definition it waits for is read.
+       {"RNF7543@2:54", "RNF3796@4:60", "RNF3360@3:60"}},
+      // EXTPROC names the procedure by a literal or a procedure pointer;
+      // a number, or a field defined later as one, is refused by name.
+      {"procedure names that EXTPROC refuses",
+       {d("Proc1", "PR", "", "", "", "", "EXTPROC(5)"), d("Proc2", "PR", "", "", "", "", "EXTPROC(Num)"),
+        d("Proc3", "PR", "", "", "", "", "EXTPROC(Ptr)"), d("Proc4", "PR", "", "", "", "", "EXTPROC(*CL:'PROC4')"),
+        d("Num", "S", "", "5", "P", "0"), d("Ptr", "S", "", "", "*", "", "PROCPTR")},
+       {"RNF3746@1:52", "RNF3746@2:52"}},
+      {"an object return value or parameter without its class",
+       {d("Make", "PR", "", "", "O"), d("  Obj", "", "", "", "O")}, {"RNF3951@1:40", "RNF3951@2:40"}},
       {"a parameter after *NOPASS without it",
        {d("Proc", "PR", "", ""), d("  A", "", "", "5", "A", "", "OPTIONS(*NOPASS)"), d("  B", "", "", "5", "A")},
        {"RNF3756@3:7"}},

@@ -118,6 +118,17 @@ TEST(IndicatorChecks, DescribedDisplayFileWithAnIndicatorStructure) {
   EXPECT_EQ(verify_lines(with_structure, display_members()).brief(), briefs{"RNF7030@9:29"});
 }
 
+// The structure an INDDS names holds indicators: a character literal
+// assigned to it, or to a character subfield of it, holds only '0' and '1'.
+TEST(IndicatorChecks, AnIndicatorStructureTakesIndicatorValues) {
+  const lines source = {
+      kDescribedScreen, cols({{6, "F"}, {44, "INDDS(Inds)"}}), kRrn, cols({{6, "D"}, {7, "Inds"}, {24, "DS"}, {38, "99"}}),
+      cols({{6, "D"}, {8, "Flags"}, {39, "3"}, {40, "A"}, {44, "OVERLAY(Inds:3)"}}), kFree, free_line("SflRrn = 1;"),
+      free_line("Flags = '010';"), free_line("Flags = 'ABC';"), free_line("Inds = 'X';"), free_line("Inds = *ALL'0';"),
+      free_line("write CUSTSFL;"), free_line("exfmt CUSTCTL;"), free_line("*inlr = *on;"), kEndFree};
+  EXPECT_EQ(verify_lines(source, display_members()).brief(), (briefs{"RNF7531@9:8", "RNF7531@10:8"}));
+}
+
 TEST(IndicatorChecks, IndicatorsSetByStatementsFilesAndTheCycle) {
   const std::string flags = field("Flags", "4");
   const indicator_case cases[] = {

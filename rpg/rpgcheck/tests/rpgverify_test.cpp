@@ -482,6 +482,37 @@ TEST(RpgverifyInputs, LikedsCirclesAreErrorsAndSubfieldNamesAreReadWithinTheirLe
   }
 }
 
+// A quotient of a 30-digit dividend keeps no decimal positions, which the
+// listing notes at the divisor with the decimals kept, as a note; under
+// EXPROPTS(*RESDECPOS) it keeps those of its target and nothing is said.
+TEST(RpgverifyInputs, IntermediateResultsThatLoseDecimalsAreNoted) {
+  const std::vector<std::string> program = {
+      rpgtest::standalone("Total", "30", "P", "0"), rpgtest::standalone("Rate", "5", "P", "3"),
+      rpgtest::standalone("Share", "9", "P", "2"), cols({{6, "C"}, {26, "EVAL"}, {36, "Share = Total / Rate"}}),
+      kProgram.back()};
+  testsupport::TempDir dir("rpgprecision");
+  write_lines(dir.path() / "P.rpgle", program);
+  const program_run run = run_program({"-l", "P.rpgle"}, {dir.path()});
+  EXPECT_EQ(run.status, rpgcheck::kRunWarnings) << run.err;
+  std::vector<std::string> got;
+  for (const auto& m : rpgtest::without_end_notes(rpgtest::parse_events(testsupport::readFile(dir.path() / "P.EVT"))))
+    got.push_back(m.id + "@" + std::to_string(m.line) + ":" + std::to_string(m.start_column));
+  EXPECT_EQ(got, std::vector<std::string>{"RNF7551@4:52"});
+  const std::string listing = testsupport::readFile(dir.path() / "P.LST");
+  EXPECT_NE(listing.find("*RNF7551 00 1      000004  An intermediate result keeps only 0 decimal positions;"),
+            std::string::npos)
+      << listing;
+
+  std::vector<std::string> kept = program;
+  kept.insert(kept.begin(), cols({{6, "H"}, {7, "EXPROPTS(*RESDECPOS)"}}));
+  write_lines(dir.path() / "P.rpgle", kept);
+  const program_run again = run_program({"P.rpgle"}, {dir.path()});
+  got.clear();
+  for (const auto& m : rpgtest::without_end_notes(rpgtest::parse_events(testsupport::readFile(dir.path() / "P.EVT"))))
+    got.push_back(m.id);
+  EXPECT_EQ(got, std::vector<std::string>{}) << again.out;
+}
+
 }  // namespace
 
 }  // namespace rpgverify_test
