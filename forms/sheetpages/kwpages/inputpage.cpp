@@ -391,7 +391,7 @@ TwoTextKeywordPage::TwoTextKeywordPage(IWindow* parent, KeywordNode* keyword) : 
 }
 
 std::unique_ptr<IEntryField> TwoTextKeywordPage::createSecondTextControl() {
-  auto field = std::make_unique<IEntryField>(kwWidget::nextWindowId(), this, this);
+  auto field = std::make_unique<CharFilterEntryField>(kwWidget::nextWindowId(), this, this, secondTextLimit);
   field->setLimit(secondTextLimit);
   field->setMinimumSize(
       ISize(std::min<unsigned long>(secondTextLimit, 40) * 8 + 16, field->font().maxCharHeight() + 10));
