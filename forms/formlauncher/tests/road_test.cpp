@@ -406,6 +406,42 @@ TEST(DesignerRoad, ASourceReferenceFieldMadeFromTheOutlineIsSavedAndVerifies) {
   testsupport::keepPicture(account.work() / "srcref.png", TEST_OUTPUT_DIR, "road-designer-srcref.png");
 }
 
+// A database reference field and a message constant made from the
+// outline's pop-up without a host: the reference refers to the creation
+// default's field, the constant takes the default's message; both are saved.
+TEST(DesignerRoad, AReferenceFieldAndAMessageConstantMadeWithoutAHostAreSaved) {
+  if (!testsupport::haveRealCorpus(kCorpus)) return;
+  const struct {
+    const char* item;
+    const char* line;  // in the saved source
+  } kinds[] = {{"Reference field...", "ORDER     R        B  6 21REFFLD(INVREC/ORDER QGPL/QINVREC)"},
+               {"Message constant", "  6 21MSGCON(50 CAE9070 QCPFMSG)"}};
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.item);
+    testsupport::FreshAccount account("designer-newfield");
+    const fs::path source = account.work() / "DEPTS.dds";
+    copyForTheUser(kCorpus / "dspf" / "029_depts.dspf", source);
+    const testsupport::ScriptRun run = runDesigner(account, source,
+                                                   "expect DEPTS.dds\n"
+                                                   "wait 300\n"
+                                                   "click DEPTS\nkey Right\nkey Down\nkey Down\nkey Down\n"
+                                                   "key Shift+F10\n"
+                                                   "expect Design\n"
+                                                   "click New field\n"
+                                                   "click " +
+                                                       std::string(k.item) +
+                                                       "\n"
+                                                       "wait 300\n"
+                                                       "menu File > Save\n"
+                                                       "wait 300\n"
+                                                       "menu File > Close\n"
+                                                       "quit\n");
+    EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+    const std::string saved = testsupport::readFile(source);
+    EXPECT_NE(saved.find(k.line), std::string::npos) << saved;
+  }
+}
+
 // The File menu's way into the source edit view and back: "Edit source"
 // brings the source page up in its edit mode, after which the menu offers
 // "Return to design" in its place; that ends the edit mode again. With
