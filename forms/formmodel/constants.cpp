@@ -296,6 +296,17 @@ void TextConstantNode::setDFTKeyword(const char* typed, int notify) {
 
 // ---- Message constants -------------------------------------------------------------
 
+MessageConstant::MessageConstant(ND_Record* r, const FieldPosition& where, AnynodeObserver* o, UndoStack* u, int a)
+    : FieldNode(nullptr, o, u, a) {
+  const MSGCONSettings settings{IString(NodeSettings::creationDefault)};
+  // As the compiler keeps it: a text constant whose text MSGCON gives.
+  ND_Field* f = createFieldNode(r, FT_TEXT_CONSTANT, where, ' ', ' ', static_cast<short>(settings.length()), 0);
+  f->lenMark[0] = f->lenMark[1] = ' ';
+  setMSGCONKeyword(settings, 0);
+  createFieldTextChain("");
+  notifyParent(changeid::kFieldBack);
+}
+
 ND_Keyword* MessageConstant::msgconKeyword() {
   ND_Keyword* k = findKeyword(TK_MSGCON);
   return k ? k : findKeyword(TK_PRTF_MSGCON);

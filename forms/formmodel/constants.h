@@ -95,6 +95,10 @@ class PLAT_EXPORT MessageConstant : public FieldNode {
   explicit MessageConstant(ND_Field* field, AnynodeObserver* observer = nullptr, UndoStack* undo = nullptr,
                            int autoDelete = 0)
       : FieldNode(field, observer, undo, autoDelete) {}
+  // A new message constant at the position, its MSGCON as the creation
+  // default's settings say; its text comes from the host.
+  MessageConstant(ND_Record* record, const FieldPosition& where, AnynodeObserver* observer = nullptr,
+                  UndoStack* undo = nullptr, int autoDelete = 0);
   // Length, message id and message file of the MSGCON keyword; empty
   // settings without one.
   virtual MSGCONSettings MSGCONKeyword();

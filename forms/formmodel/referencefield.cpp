@@ -14,6 +14,7 @@
 #include "forms/formmodel/formmodel.h"
 #include "forms/formshell/loadedfiles.h"
 #include "forms/formshell/nodesettings.h"
+#include "forms/formmodel/keynode.h"
 #include "forms/formmodel/keywordnode.h"
 #include "forms/formshell/settings.h"
 #include "forms/formshell/strings.h"
@@ -590,6 +591,51 @@ SourceReferenceField::SourceReferenceField(ND_Record* record, const FieldPositio
   f->reference = 'R';  // written with R: its definition is the referenced one
   setReferencedField(IString(targetRecord ? targetRecord->recName : ""), IString(targetName.c_str()));
   KeywordNode(reffld(false)).createParameter(static_cast<tokens>(sourceToken(file)), 0, 0);
+  extractRefInfo();
+  createFieldTextChain();
+  notifyParent(changeid::kFieldBack);
+}
+
+DBReferenceField::DBReferenceField(ND_Record* record, const FieldPosition& where, const DBFieldName& name,
+                                   AnynodeObserver* observer, UndoStack* undo, int autoDelete)
+    : ReferenceField(observer, undo, autoDelete) {
+  FieldNode::checkPlacement(record);
+  DBReferenceSettings settings{IString(NodeSettings::creationDefault)};
+  IString alias, library, file, recordName, fieldName;
+  DBFieldName(name).parse(alias, library, file, recordName, fieldName);
+  if (!library.length() && !file.length() && !recordName.length() && !fieldName.length()) {
+    if (Settings::respectFileREFKeyword()) referenceInfoFromREF(&file, &recordName);
+    file = IString::strip(file);
+    if (file.length()) {
+      recordName = IString::strip(recordName);
+      if (!recordName.length()) recordName = extractFirstRecordFor(file);
+      if (!recordName.length()) recordName = IString(std::string(record->recName, strnlen(record->recName, sizeof record->recName)));
+      if (!recordName.length()) recordName = IString("$RECORD$");
+      std::vector<std::string>& fields = hostFileWithLists::instance().fields(file.str(), recordName.str());
+      if (fields.empty()) extractFieldsFor(file, recordName);
+      fieldName = fields.empty() ? IString("FIELD") : IString(fields.front());
+      // The file-level REF names the file: the field names none itself.
+      file = IString();
+    } else {
+      library = settings.library();
+      file = settings.file();
+      recordName = settings.record();
+      fieldName = settings.field();
+    }
+  }
+  const char usage = settings.usage() != ' ' && settings.usage() ? settings.usage() : 'B';
+  ND_Field* f = createFieldNode(record, FT_CHARACTER, where, usage, ' ', 0, 0);
+  std::snprintf(f->fieldName, sizeof f->fieldName, "%s", uniqueName(record, fieldName.str().c_str(), f));
+  // Its length and decimals come with the reference.
+  f->lenMark[0] = f->lenMark[1] = ' ';
+  f->decMark[0] = f->decMark[1] = ' ';
+  f->fieldRef = static_cast<ND_Ref*>(ND_Add(designFile(), nullptr, NT_REF));
+  if (!f->fieldRef) CommonView::throwOutOfMemory();
+  f->reference = 'R';
+  if (!setReference(library, file, recordName, fieldName)) {
+    // A chosen name that is no host name: the field refers to its own name.
+    setReference(IString(), IString(), IString(), IString(f->fieldName));
+  }
   extractRefInfo();
   createFieldTextChain();
   notifyParent(changeid::kFieldBack);

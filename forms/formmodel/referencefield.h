@@ -28,6 +28,7 @@ typedef uint8_t EXTRC;
 // The message of one extraction result: text of the designer's message file
 // "formmessages" (prefix "LUMO"), shown with `style` in a conversion run
 // and as a message box otherwise.
+class DBFieldName;
 class DBReferenceSettings;
 class SourceReferenceSettings;
 
@@ -183,6 +184,14 @@ class PLAT_EXPORT SourceReferenceField : public ReferenceField {
 class PLAT_EXPORT DBReferenceField : public ReferenceField {
  public:
   using ReferenceField::ReferenceField;
+  // A new field at the position that refers to the database field `name`
+  // names ("library/file/record/field"). An empty name refers to a field of
+  // the file the file-level REF names (when the designer respects it): its
+  // record or the host's first record of the file, else the new field's
+  // record, else "$RECORD$"; the host's first field of that record, else
+  // "FIELD". Without such a file the creation default's reference is taken.
+  DBReferenceField(ND_Record* record, const FieldPosition& where, const DBFieldName& name,
+                   AnynodeObserver* observer = nullptr, UndoStack* undo = nullptr, int autoDelete = 0);
   // Takes the referenced library, file, record and field and the usage of
   // the settings (a style); 0 when the names are refused (nothing changed),
   // 1 taken.

@@ -509,6 +509,7 @@ void RegKey::setValue(const std::string& name, const RegValue& value) {
   auto it = std::find_if(key.values.begin(), key.values.end(),
                          [&](const NamedValue& v) { return sameName(v.name, name); });
   if (it != key.values.end()) {
+    if (it->value == value) return;  // the store already holds it: nothing to write
     it->value = value;
   } else {
     key.values.push_back(NamedValue{name, value});

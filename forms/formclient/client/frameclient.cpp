@@ -42,7 +42,7 @@ enum : unsigned long {
   newSFLRecord = 4266, newSFLMSGRecord = 4268, newPRTFRecordDefaults = 4269, newPRTFRecord = 4270,
   keyFieldsItem = 4272, keyFields = 4273, sortFields = 4276, firstNewField = 4277, newNamedField = 4277,
   newContinuedField = 4278, newDateField = 4279, newTimeField = 4280, newTimestampField = 4281,
-  newSourceReference = 4284, newTextConstant = 4285,
+  newSourceReference = 4284, newTextConstant = 4285, newMessageConstant = 4286,
   newDateConstant = 4287, newTimeConstant = 4288, newPageNumber = 4289, newUserConstant = 4290, newSystemConstant = 4291,
   lastNewField = 4291, newChosenReferences = 4383, newHelp = 4292, newHelp2 = 4293, newHelpKey = 3127, showInOutline = 4310,
   showInOutline2 = 4311, showInOutlineKey = 3019, generate = 4380, generatePrompt = 4381, generate2 = 4382,
@@ -919,10 +919,8 @@ int FrameClient::newField(unsigned long command) {
         case clientcmd::newUserConstant: made = std::make_unique<UserConstant>(record, *where); break;
         case clientcmd::newSystemConstant: made = std::make_unique<SystemConstant>(record, *where); break;
         case clientcmd::newSourceReference: made = std::make_unique<SourceReferenceField>(record, *where); break;
-        default:
-          // Database reference fields and message constants need a host to be made.
-          makeSound(informationSound);
-          return 1;
+        case clientcmd::newMessageConstant: made = std::make_unique<MessageConstant>(record, *where); break;
+        default: made = std::make_unique<DBReferenceField>(record, *where, DBFieldName()); break;
       }
     }
   } catch (const IException& e) {

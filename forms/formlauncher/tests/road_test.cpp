@@ -411,31 +411,38 @@ TEST(DesignerRoad, HelpMadeOnARecordGivesTheFileItsHelpKey) {
 // outline's pop-up on a real display file: it refers to the first named
 // field before it (the subfile's RRN), takes its name, and the saved file
 // verifies without a message.
+// The designer on the account's copy of DEPTS: the outline's cursor to the
+// file's SFLCTL (after File keywords and SFLDTA), its pop-up's New field >
+// `item`, then the lines `then` before the file is saved and closed.
+testsupport::ScriptRun newFieldFromTheOutline(testsupport::FreshAccount& account, const fs::path& source,
+                                              const std::string& item, const std::string& then) {
+  copyForTheUser(kCorpus / "dspf" / "029_depts.dspf", source);
+  return runDesigner(account, source,
+                     "expect DEPTS.dds\n"
+                     "wait 300\n"
+                     "click DEPTS\nkey Right\nkey Down\nkey Down\nkey Down\n"
+                     "key Shift+F10\n"
+                     "expect Design\n"
+                     "click New field\n"
+                     "click " +
+                         item +
+                         "\n"
+                         "wait 300\n" +
+                         then +
+                         "menu File > Save\n"
+                         "wait 300\n"
+                         "menu File > Close\n"
+                         "quit\n");
+}
+
 TEST(DesignerRoad, ASourceReferenceFieldMadeFromTheOutlineIsSavedAndVerifies) {
   if (!testsupport::haveRealCorpus(kCorpus)) return;
   testsupport::FreshAccount account("designer-srcref");
   const fs::path source = account.work() / "DEPTS.dds";
-  copyForTheUser(kCorpus / "dspf" / "029_depts.dspf", source);
-  const std::string before = testsupport::readFile(source);
+  const std::string before = testsupport::readFile(kCorpus / "dspf" / "029_depts.dspf");
   const std::string picture = (account.work() / "srcref.png").string();
-  // The outline's cursor to the file's SFLCTL (after File keywords and SFLDTA).
-  const testsupport::ScriptRun run = runDesigner(account, source,
-                                                 "expect DEPTS.dds\n"
-                                                 "wait 300\n"
-                                                 "click DEPTS\nkey Right\nkey Down\nkey Down\nkey Down\n"
-                                                 "key Shift+F10\n"
-                                                 "expect Design\n"
-                                                 "click New field\n"
-                                                 "click System field\n"
-                                                 "wait 300\n"
-                                                 "dump\n"
-                                                 "shot " +
-                                                     picture +
-                                                     "\n"
-                                                     "menu File > Save\n"
-                                                     "wait 300\n"
-                                                     "menu File > Close\n"
-                                                     "quit\n");
+  const testsupport::ScriptRun run =
+      newFieldFromTheOutline(account, source, "System field", "dump\nshot " + picture + "\n");
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
   // Drawn as the zoned field it refers to, behind the control record's last field.
   EXPECT_NE(run.out.find(elementLine("field", "9999", 6, 21)), std::string::npos) << run.out;
@@ -449,6 +456,27 @@ TEST(DesignerRoad, ASourceReferenceFieldMadeFromTheOutlineIsSavedAndVerifies) {
   EXPECT_EQ(verified.status, 0) << verified.out << verified.err;
   EXPECT_NE(verified.out.find("0 messages, highest severity 0"), std::string::npos) << verified.out;
   testsupport::keepPicture(account.work() / "srcref.png", TEST_OUTPUT_DIR, "road-designer-srcref.png");
+}
+
+// A database reference field and a message constant made from the
+// outline's pop-up without a host: the reference refers to the creation
+// default's field, the constant takes the default's message; both are saved.
+TEST(DesignerRoad, AReferenceFieldAndAMessageConstantMadeWithoutAHostAreSaved) {
+  if (!testsupport::haveRealCorpus(kCorpus)) return;
+  const struct {
+    const char* item;
+    const char* line;  // in the saved source
+  } kinds[] = {{"Reference field...", "ORDER     R        B  6 21REFFLD(INVREC/ORDER QGPL/QINVREC)"},
+               {"Message constant", "  6 21MSGCON(50 CAE9070 QCPFMSG)"}};
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.item);
+    testsupport::FreshAccount account("designer-newfield");
+    const fs::path source = account.work() / "DEPTS.dds";
+    const testsupport::ScriptRun run = newFieldFromTheOutline(account, source, k.item, "");
+    EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+    const std::string saved = testsupport::readFile(source);
+    EXPECT_NE(saved.find(k.line), std::string::npos) << saved;
+  }
 }
 
 // The File menu's way into the source edit view and back: "Edit source"

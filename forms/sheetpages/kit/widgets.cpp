@@ -406,9 +406,8 @@ void kwSpinControl::setValue(long value) {
 
 void kwSpinControl::setValue(int value, kwValueConverter* converter) {
   if (converter) converter->toDisplay(value);
-  settingValue = 1;
-  spin()->spinTo(value);
-  settingValue = 0;
+  // A stored value outside the limits is shown as it is and marked.
+  setValue(static_cast<long>(value));
 }
 
 int kwSpinControl::sourceValue(kwValueConverter* converter) {

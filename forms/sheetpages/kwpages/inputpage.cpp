@@ -6,6 +6,7 @@
 #include "forms/formmodel/formmodel.h"
 #include "forms/formmodel/typedtext.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/paramguis/entryfields.h"
 #include "forms/sheetpages/paramguis/pagespin.h"
 
 namespace {
@@ -300,7 +301,9 @@ TextKeywordPage::TextKeywordPage(IWindow* parent, KeywordNode* keyword) : Keywor
 }
 
 IWindow* TextKeywordPage::createTextControl() {
-  auto* field = own(new IEntryField(kwWidget::nextWindowId(), this, this));
+  // A character-filtered entry that refuses no character of its own: the
+  // page's check looks at the whole text as it is typed.
+  auto* field = own(new CharFilterEntryField(kwWidget::nextWindowId(), this, this, textLimit));
   field->setLimit(textLimit);
   field->setMinimumSize(ISize(std::min<unsigned long>(textLimit, 40) * 8 + 16, field->font().maxCharHeight() + 10));
   return field;
@@ -388,7 +391,7 @@ TwoTextKeywordPage::TwoTextKeywordPage(IWindow* parent, KeywordNode* keyword) : 
 }
 
 std::unique_ptr<IEntryField> TwoTextKeywordPage::createSecondTextControl() {
-  auto field = std::make_unique<IEntryField>(kwWidget::nextWindowId(), this, this);
+  auto field = std::make_unique<CharFilterEntryField>(kwWidget::nextWindowId(), this, this, secondTextLimit);
   field->setLimit(secondTextLimit);
   field->setMinimumSize(
       ISize(std::min<unsigned long>(secondTextLimit, 40) * 8 + 16, field->font().maxCharHeight() + 10));

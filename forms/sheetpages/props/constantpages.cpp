@@ -255,6 +255,7 @@ constexpr unsigned long kMsgconIdText = 10682, kMsgconLengthText = 10302, kMsgco
 constexpr long kMsgconDefaultLength = 30, kMsgconLongest = 132;
 constexpr unsigned long kMsgconBrowseText = 10356;
 constexpr int kMsgconBrowseMode = 5;  // message files
+constexpr unsigned long kMsgconWaitingText = 28203;  // while the host is asked for the text
 }  // namespace
 
 MessageConstantPage::MessageConstantPage(IWindow* parent, MessageConstant& constant)
@@ -372,17 +373,36 @@ int MessageConstantPage::storeSettings() {
     UndoStep step;
     constant.setMSGCONKeyword(settings, 1);
   }
-  // The text comes from the host; a failure says why on the information line.
+  // The text comes from the host: until it answers, the identifier and
+  // the file cannot be changed and the line says the host is asked.
+  waitForHost(true);
+  if (w) w->setInfoText(pageText(kMsgconWaitingText), 0);
   constant.spawnExtractMessageString();
   const IString failure = constant.extractErrorString();
+  const bool failed = constant.lastExtraction().isHardError(FileRecordKind(DDSModel::filePtr())) != 0;
+  waitForHost(false);
   updating = 0;
   show();
-  if (w && failure.length()) w->setInfoText(failure, 0);
+  // A failure says why; an answer with a remark says it, one without
+  // clears the line.
+  if (w && failure.length())
+    w->setInfoText(failure, failed ? 1 : 0);
+  else if (w)
+    w->clearMessage();
   return 1;
 }
 
+void MessageConstantPage::waitForHost(bool waiting) {
+  messageIdField.setReadOnly(waiting);
+  library.setEntryReadOnly(waiting);
+  file.setReadOnly(waiting);
+  length.enable(!waiting);
+}
+
 void MessageConstantPage::showText() {
-  const IString message = constant.messageString();
+  // A text the host failed to give is shown empty until it answers.
+  const bool failed = constant.lastExtraction().isHardError(FileRecordKind(DDSModel::filePtr())) != 0;
+  const IString message = failed ? IString() : constant.messageString();
   text.setText(message.length() ? IString("'") + message + "'" : IString());
 }
 

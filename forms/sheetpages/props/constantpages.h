@@ -82,6 +82,9 @@ class PLAT_TEST_EXPORT MessageConstantPage : public ConstantFieldPage {
   void browseForFile();
 
  private:
+  // The identifier, library and file read-only and the length off while
+  // the host is asked for the text.
+  void waitForHost(bool waiting);
   void show();
   void showText();
   // Adds a library to the list of the library box unless it is listed.

@@ -148,6 +148,21 @@ TEST_F(RegistryTest, CorruptFileIsReportedWithLineAndLeftAlone) {
   }
 }
 
+// A value set to what the store holds leaves the file as it is (a write
+// makes the file anew, without the hand-written note); any other value is
+// written.
+TEST_F(RegistryTest, SettingTheValueItHoldsLeavesTheFile) {
+  const std::string text = "# a note by hand\n[Software]\n[Software\\Tool]\n\"Count\" = number 1\n";
+  writeUserFile(text);
+  auto key = RegKey::create(RegRoot::CurrentUser, "Software\\Tool");
+  key.setValue("Count", std::uint32_t{1});
+  key.setValue("COUNT", std::uint32_t{1});
+  EXPECT_EQ(read(userFile()), text);
+  key.setValue("Count", std::string("1"));
+  EXPECT_EQ(read(userFile()).find("a note by hand"), std::string::npos);
+  EXPECT_EQ(RegKey::open(RegRoot::CurrentUser, "Software\\Tool")->queryString("Count"), "1");
+}
+
 TEST_F(RegistryTest, FileIsReadableTextAndOwnerOnly) {
   auto key = RegKey::create(RegRoot::CurrentUser, "Software\\Tool");
   key.setValue("Name", std::string("a \"b\""));

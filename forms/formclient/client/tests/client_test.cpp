@@ -1099,6 +1099,49 @@ TEST_F(ClientTest, NewFieldsOfEachKindGoToTheCaret) {
   EXPECT_EQ(source(), before);
 }
 
+// Database reference fields and message constants are made without a host:
+// a reference to the creation default's field, or with the file-level REF
+// respected to a field of that file (the host's lists unreachable, the
+// record's own name and FIELD), and a message constant of the default's
+// message.
+class NewFieldTest : public ClientTest {
+ protected:
+  struct Kind {
+    unsigned long command;
+    int row;
+    const char* statement;  // in the new field's line
+  };
+  void makeAtTheCaret(const char* file, const char* records, const std::vector<Kind>& kinds) {
+    open(file, kDisplay);
+    DesignArea& area = showGroup(makeGroup(records)).area();
+    for (const Kind& k : kinds) {
+      SCOPED_TRACE(k.command);
+      area.selectAtPoint(1, 30, 0);
+      area.moveCaret(k.row, 40);
+      EXPECT_EQ(client->pageToExecuteThis(k.command), 1);
+      pump();
+      const std::string line = linesWith(source(), std::to_string(k.row) + " 40");
+      EXPECT_NE(line.find(k.statement), std::string::npos) << line;
+    }
+  }
+  void TearDown() override {
+    Settings::setRespectFileREFKeyword(0);
+    ClientTest::TearDown();
+  }
+};
+
+TEST_F(NewFieldTest, ReferenceFieldsAndMessageConstantsOfTheCreationDefault) {
+  makeAtTheCaret("dspf/ORDLIN.dds", "LINSFL LINFTR",
+                 {{4282, 20, "ORDER     R        B 20 40REFFLD(INVREC/ORDER QGPL/QINVREC)"},
+                  {4283, 21, "ORDER1    R        B 21 40REFFLD(INVREC/ORDER QGPL/QINVREC)"},
+                  {4286, 22, "22 40MSGCON(50 CAE9070 QCPFMSG)"}});
+}
+
+TEST_F(NewFieldTest, AReferenceFieldOfTheFileREFNamesNoFile) {
+  Settings::setRespectFileREFKeyword(1);
+  makeAtTheCaret("dspf/CUSTREF.dds", "CUSTDSP", {{4282, 20, "FIELD     R        B 20 40REFFLD(CUSTDSP/FIELD)"}});
+}
+
 // The properties window through the client's binding: another binding
 // takes every request; the library's, when its entries are missing, tells
 // the user and lets the handler go on.

@@ -149,6 +149,15 @@ double timedRun(const std::vector<std::string>& command, const fs::path& work, c
     text << err.rdbuf();
     fail(command[0] + " " + (command.size() > 1 ? command[1] : "") + " failed:\n" + text.str());
   }
+  // A designer that could not open the file logs why and still ends well:
+  // such a run measured a failure.
+  for (const auto& entry : fs::recursive_directory_iterator(home))
+    if (entry.path().filename() == "KAPCERRS.LOG") {
+      std::ifstream log(entry.path());
+      std::stringstream text;
+      text << log.rdbuf();
+      fail(command[0] + " logged an error:\n" + text.str());
+    }
   fs::remove_all(home);
   return took;
 }

@@ -101,7 +101,7 @@ TEST(Widgets, TheErrorStateShowsOnEnabledControlsOnly) {
 }
 
 // A spin value beyond the limits is shown as it is and marks the widget;
-// one within them clears the mark.
+// one within them clears the mark. So is a keyword's value shown.
 TEST(Widgets, ASpinValueOutsideItsLimitsIsShownAndMarked) {
   IFrameWindow frame(IString("kit"), 0x1506);
   IMultiCellCanvas canvas(0x1507, &frame, &frame);
@@ -109,9 +109,12 @@ TEST(Widgets, ASpinValueOutsideItsLimitsIsShownAndMarked) {
   struct Case {
     long value;
     int valid;
-  } const cases[] = {{5, 1}, {120, 0}, {99, 1}, {0, 0}, {1, 1}};
+  } const cases[] = {{5, 1}, {120, 0}, {99, 1}, {0, 0}, {1, 1}, {4000, 0}, {7, 1}};
   for (const Case& c : cases) {
-    spin.setValue(c.value);
+    if (c.value % 2)
+      spin.setValue(c.value);
+    else
+      spin.setValue(static_cast<int>(c.value), nullptr);
     EXPECT_EQ(spin.spin()->value(), c.value);
     EXPECT_EQ(spin.disabledMark(), c.valid ? 0 : 1) << c.value;
     EXPECT_EQ(spin.isValueValid(), c.valid) << c.value;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "forms/sheetpages/paramguis/dbbrowser.h"
+#include "forms/sheetpages/props/tests/hostdouble.h"
 #include "forms/sheetpages/props/tests/propsfixture.h"
 
 namespace {
@@ -160,6 +161,46 @@ TEST_F(MessageConstantTest, TheMessageIdLengthAndFileAreWrittenAtOnce) {
   closeWindow();
   client.reset();
   loadText(written, kDisplay);  // verifies again
+}
+
+// While the host is asked for the text, the line says so and the
+// identifier, library and file cannot be changed; the answer ends the
+// wait: its text shown, or a failure said on the line and the text emptied.
+TEST_F(MessageConstantTest, ThePageWaitsForTheHostsText) {
+  open("dspf/MSGTXT.dds");
+  MessageConstantPage* page = openMessage("MSGSCR", "TXT0001");
+  ASSERT_NE(page, nullptr);
+  std::string lineWhileAsked;
+  bool lockedWhileAsked = false;
+  // The page waits on the worker's end: its controls are still.
+  MessageTextHost host(
+      [&] {
+        lineWhileAsked = window().infoText().str();
+        lockedWhileAsked = page->messageIdEntry().isReadOnly() && page->libraryBox().isEntryReadOnly() &&
+                           page->fileEntry().isReadOnly() && !page->lengthSpin().isEnabled();
+      },
+      "Order total");
+  for (int answer : {0, 8}) {
+    SCOPED_TRACE(answer);
+    host.answer(answer);
+    lineWhileAsked.clear();
+    page->lengthSpin().spinTo(answer ? 30 : 35);
+    EXPECT_EQ(page->storeSettings(), 1);
+    const std::string shown = page->textEntry().text().str();
+    pump();
+    EXPECT_EQ(shown, page->textEntry().text().str());
+    EXPECT_EQ(lineWhileAsked, kwResourceText(28203).str());
+    EXPECT_TRUE(lockedWhileAsked);
+    EXPECT_FALSE(page->messageIdEntry().isReadOnly() || page->libraryBox().isEntryReadOnly() ||
+                 page->fileEntry().isReadOnly() || !page->lengthSpin().isEnabled());
+    if (answer == 0) {
+      EXPECT_EQ(page->textEntry().text().str(), "'Order total'");
+      EXPECT_EQ(window().infoText().str(), "");
+    } else {
+      EXPECT_EQ(page->textEntry().text().str(), "");
+      EXPECT_NE(window().infoText().str(), "");
+    }
+  }
 }
 
 }  // namespace

@@ -56,8 +56,12 @@ void IToolBar::layOut() {
       while (QLayoutItem* inRow = row->takeAt(0)) delete inRow;
     delete item;
   }
+  // A button that stays on the bar stays shown: hiding and showing it again
+  // would lay the bar and its frame out once more for each button.
   for (IWindow* child : children())
-    if (auto* button = dynamic_cast<IToolBarButton*>(child)) buttonWidget(button)->hide();
+    if (auto* button = dynamic_cast<IToolBarButton*>(child);
+        button && std::find(shown_.begin(), shown_.end(), button) == shown_.end())
+      buttonWidget(button)->hide();
   const std::size_t rows = std::max<std::size_t>(1, std::min<std::size_t>(rows_, std::max<std::size_t>(1, shown_.size())));
   const std::size_t perRow = (shown_.size() + rows - 1) / rows;
   QHBoxLayout* row = nullptr;

@@ -99,6 +99,7 @@ constexpr qint64 kWidgetWaitMs = 10000;  // for the window or the widget a line 
 constexpr qint64 kExpectWaitMs = 5000;
 constexpr qint64 kQuitWaitMs = 10000;
 constexpr int kTickMs = 10;
+constexpr int kSettleTickMs = 1;  // while rounds of posted events are counted
 constexpr int kSettleRounds = 3;  // rounds of posted events between two lines
 
 // ---- the script ----------------------------------------------------------------------
@@ -692,6 +693,11 @@ private:
     if (inTick_) return;
     inTick_ = true;
     step();
+    // Rounds of posted events are counted at a short tick: the loop runs
+    // between two of them all the same, and the script does not idle.
+    const bool settling = rounds_ > 0 || (marker_ && !*marker_) || quitting_;
+    const int interval = settling ? kSettleTickMs : kTickMs;
+    if (timer_.isActive() && timer_.interval() != interval) timer_.setInterval(interval);
     inTick_ = false;
   }
 

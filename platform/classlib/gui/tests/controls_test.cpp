@@ -322,6 +322,35 @@ TEST(Controls, NotebookTurnsPagesAndTellsItsOwner) {
 
 // The shares hold when the canvas changes size, follow a moved bar, and
 // windows without one share what the others leave.
+// The buttons of a bar show in the bar's order, left to right, each button
+// off the bar hidden, however often the bar is made again.
+TEST(Controls, ToolBarShowsItsButtonsInItsOrder) {
+  IFrameWindow frame(IString("bar"), 1);
+  IToolBar bar(60, &frame);
+  std::vector<std::unique_ptr<IToolBarButton>> buttons;
+  for (unsigned long id : {61ul, 62ul, 63ul, 64ul}) {
+    buttons.push_back(std::make_unique<IToolBarButton>(id, &bar, &frame, 1));
+    buttons.back()->setText(IString(std::to_string(id)));
+  }
+  frame.show();
+  IToolBarButton *b61 = buttons[0].get(), *b62 = buttons[1].get(), *b63 = buttons[2].get(), *b64 = buttons[3].get();
+  bar.addAsLast(b61).addAsLast(b62).addAsLast(b63);
+  bar.addAfter(b64, b61).remove(b62).addAsFirst(b63);
+  const std::vector<unsigned long> order{63, 61, 64};
+  EXPECT_EQ(bar.buttonIds(), order);
+  long left = -1;
+  for (unsigned long id : order) {
+    IToolBarButton* b = buttons[id - 61].get();
+    EXPECT_TRUE(b->isVisible()) << id;
+    EXPECT_GT(b->position().x(), left) << id;
+    left = b->position().x();
+  }
+  EXPECT_FALSE(b62->isVisible());
+  bar.remove(b61);
+  EXPECT_FALSE(b61->isVisible());
+  EXPECT_TRUE(b63->isVisible() && b64->isVisible());
+}
+
 TEST(Controls, ASplitCanvasKeepsEachWindowsShare) {
   IFrameWindow frame(IString("split"), 1);
   ISplitCanvas split(50, &frame);
