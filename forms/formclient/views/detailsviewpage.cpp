@@ -21,7 +21,9 @@ class LumoDetailsViewPage::FocusHandler : public IFocusHandler {
   LumoDetailsViewPage& page_;
 };
 
-// The rows' pop-up menu and the properties window following the selection.
+// The rows' pop-up menu, the properties window following the selection,
+// and Enter (the key or a double click) on a row opening the row's own
+// properties, as it does on an item of the outline.
 class LumoDetailsViewPage::RowHandler : public IContainerHandler {
  public:
   explicit RowHandler(LumoDetailsViewPage& page) : page_(page) {}
@@ -33,6 +35,16 @@ class LumoDetailsViewPage::RowHandler : public IContainerHandler {
       IContainerControl* cnr = event.container();
       if (row && cnr && static_cast<AnynodeViewer*>(*row) && cnr->isSelected(row))
         showProperties(row->anyNodePtr()->pnode(), 1);
+    } catch (const IException&) {
+    }
+    return true;
+  }
+  bool enter(IContainerEvent& event) override {
+    auto* row = dynamic_cast<AnynodeContainer*>(event.object());
+    if (!row) return false;
+    try {
+      AnynodeViewer* viewer = *row;
+      if (viewer && viewer->anyNodePtr()) showProperties(viewer->anyNodePtr()->pnode(), 0);
     } catch (const IException&) {
     }
     return true;
