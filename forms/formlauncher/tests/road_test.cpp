@@ -1140,3 +1140,21 @@ TEST(DesignerRoad, AHelpAreaRowChangedInTheHelpSpecificationsNotebookIsSaved) {
   testsupport::keepPicture(textPage, TEST_OUTPUT_DIR, "road-designer-help-text.png");
   testsupport::keepPicture(areaPage, TEST_OUTPUT_DIR, "road-designer-help-area.png");
 }
+
+// A click on the outline makes it the view the frame's commands act on:
+// F4 there shows the properties of the outline's item (the file), not of
+// the record the design page shows.
+TEST(DesignerRoad, TheOutlineClickedTakesThePropertiesKey) {
+  if (!testsupport::haveRealCorpus(kCorpus)) return;
+  testsupport::FreshAccount account("designer-outline-focus");
+  const fs::path source = account.work() / "DSPF2A.dds";
+  copyForTheUser(kCorpus / "dspf" / "003_DSPF2A.DSPF", source);
+  const testsupport::ScriptRun run = runDesigner(account, source,
+                                                 "expect DSPF2A.dds\n"
+                                                 "wait 300\n"
+                                                 "click DSPF2A\n"
+                                                 "key F4\n"
+                                                 "expect File properties\n"
+                                                 "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+}
