@@ -12,14 +12,35 @@
 #include "forms/formshell/undostack.h"
 #include "forms/formshell/strings.h"
 
+// The list taking the keyboard focus (a click into it, or the keyboard)
+// makes its page the focused one, as the window system's mouse activation
+// of the page does, so that the frame's commands (the properties, delete,
+// copy) act on the outline's item or the details list's row the user is on.
+class LumoPage::FocusHandler : public IFocusHandler {
+ public:
+  explicit FocusHandler(LumoPage& page) : page_(page) {}
+
+ protected:
+  bool gotFocus(IControlEvent&) override {
+    page_.setFocusedPage();
+    return false;
+  }
+
+ private:
+  LumoPage& page_;
+};
+
 LumoPage::LumoPage(unsigned long id, IWindow* parent, IWindow* owner)
     : UtilityNotebookPage(id, parent, owner), cnr(containerId, this, this) {
   addToCell(&cnr, 1, 1);
   setColumnWidth(1, 0, true);
   setRowHeight(1, 0, true);
+  focusHandler = std::make_unique<FocusHandler>(*this);
+  focusHandler->handleEventsFor(&cnr);
 }
 
 LumoPage::~LumoPage() {
+  focusHandler->stopHandlingEventsFor(&cnr);
   if (LumoClientWindow::focusedpage == this) LumoClientWindow::focusedpage = nullptr;
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "forms/formclient/messages/room.h"
@@ -103,6 +104,10 @@ class PLAT_TEST_EXPORT LumoPage : public UtilityNotebookPage {
   ViewSetting viewSetting1 = detailsSetting;
   ViewSetting viewSetting2 = namesSetting;
   int viewFlag = 1;  // 1: the first setting is in force
+
+ private:
+  class FocusHandler;
+  std::unique_ptr<FocusHandler> focusHandler;
 };
 
 class PLAT_TEST_EXPORT LumoClientWindow {

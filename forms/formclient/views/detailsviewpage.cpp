@@ -4,24 +4,9 @@
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/lumomenu.h"
 
-// The list taking the keyboard focus makes the page the focused one, so
-// that the frame's commands (the properties, delete, copy) act on its
-// rows and not on the outline's node.
-class LumoDetailsViewPage::FocusHandler : public IFocusHandler {
- public:
-  explicit FocusHandler(LumoDetailsViewPage& page) : page_(page) {}
-
- protected:
-  bool gotFocus(IControlEvent&) override {
-    page_.setFocusedPage();
-    return false;
-  }
-
- private:
-  LumoDetailsViewPage& page_;
-};
-
-// The rows' pop-up menu and the properties window following the selection.
+// The rows' pop-up menu, the properties window following the selection,
+// and Enter (the key or a double click) on a row opening the row's own
+// properties, as it does on an item of the outline.
 class LumoDetailsViewPage::RowHandler : public IContainerHandler {
  public:
   explicit RowHandler(LumoDetailsViewPage& page) : page_(page) {}
@@ -33,6 +18,16 @@ class LumoDetailsViewPage::RowHandler : public IContainerHandler {
       IContainerControl* cnr = event.container();
       if (row && cnr && static_cast<AnynodeViewer*>(*row) && cnr->isSelected(row))
         showProperties(row->anyNodePtr()->pnode(), 1);
+    } catch (const IException&) {
+    }
+    return true;
+  }
+  bool enter(IContainerEvent& event) override {
+    auto* row = dynamic_cast<AnynodeContainer*>(event.object());
+    if (!row) return false;
+    try {
+      AnynodeViewer* viewer = *row;
+      if (viewer && viewer->anyNodePtr()) showProperties(viewer->anyNodePtr()->pnode(), 0);
     } catch (const IException&) {
     }
     return true;
@@ -61,14 +56,10 @@ LumoDetailsViewPage::LumoDetailsViewPage(unsigned long id, IWindow* parent, IWin
   cnr.showDetailsView();
   rowHandler = std::make_unique<RowHandler>(*this);
   rowHandler->handleEventsFor(&cnr);
-  focusHandler = std::make_unique<FocusHandler>(*this);
-  focusHandler->handleEventsFor(&cnr);
   (void)helpId;
 }
 
 LumoDetailsViewPage::~LumoDetailsViewPage() {
-  focusHandler->stopHandlingEventsFor(&cnr);
-  focusHandler.reset();
   rowHandler.reset();
   delete nameColumn;
   delete trailingColumn;

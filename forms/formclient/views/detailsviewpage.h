@@ -48,6 +48,4 @@ class LumoDetailsViewPage : public LumoPage {
  private:
   class RowHandler;
   std::unique_ptr<RowHandler> rowHandler;
-  class FocusHandler;
-  std::unique_ptr<FocusHandler> focusHandler;
 };

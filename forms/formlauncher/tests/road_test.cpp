@@ -1140,3 +1140,94 @@ TEST(DesignerRoad, AKeywordsParametersTypedOnItsKeywordPageAreSaved) {
   EXPECT_EQ(walk.severityNow(), walk.before);
   testsupport::keepPicture(shot, TEST_OUTPUT_DIR, "road-designer-keyword-basics.png");
 }
+
+// A help specification opened from its row of the details list by a double
+// click shows its own notebook (help text, help area, styles), not its
+// record's; the first row of its area for the primary display size, spun up
+// on the help area page, is saved, and the saved source differs from the
+// one read in that line alone (the rewritten statement's lines lose their
+// trailing blanks, which are no part of them).
+TEST(DesignerRoad, AHelpAreaRowChangedInTheHelpSpecificationsNotebookIsSaved) {
+  if (!testsupport::haveRealCorpus(kCorpus)) return;
+  CorpusWalk walk("designer-help-area", "dspf", "003_DSPF2A.DSPF", "DSPF2A.dds", "-DSPF");
+  ASSERT_GE(walk.before, 0);
+  const std::string before = testsupport::readFile(walk.source);
+  const fs::path textPage = walk.account.work() / "helptext.png", areaPage = walk.account.work() / "helparea.png";
+  const std::string shown = "6, 1, 24, 132 (6, 1, 22, 80)", changed = "7, 1, 24, 132 (6, 1, 22, 80)";
+  std::string toFolder = "click DSPF2A\nkey Right\nwait 200\n";
+  // The outline's cursor to the record MEICTL, opened, then to its folder
+  // of help specifications, whose rows the details list shows.
+  for (int i = 0; i < 10; ++i) toFolder += "key Down\nwait 100\n";
+  toFolder += "key Right\nwait 300\nkey Down\nwait 100\nkey Down\nwait 300\n";
+  const testsupport::ScriptRun run = testsupport::runScript(
+      walk.account.start((kStage / "bin" / "formlauncher").string(), {walk.source.string()}),
+      "expect DSPF2A.dds\n"
+      "wait 300\n" +
+          toFolder +
+          "click Details\n"
+          "wait 300\n"
+          "double " + shown + "\n"
+          "expect Help specification properties\n"
+          "expect HLPBDY\n"
+          "dump\n"
+          "shot " + textPage.string() + "\n"
+          "click Help area\n"
+          "click 6\n"
+          "key Up\n"
+          "key Tab\n"
+          "wait 300\n"
+          "dump\n"
+          "shot " + areaPage.string() + "\n"
+          "click Details\n"
+          "expect " + changed + "\n"
+          "menu File > Save\n"
+          "wait 300\n"
+          "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  // Its own notebook: the help text page of the help record, then the
+  // area of the primary display size with the row spun up.
+  EXPECT_NE(run.out.find("- tab \"Help text\" current"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("QLineEdit \"\" \"HLPD1\" enabled"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("\"Record properties\""), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("- tab \"Help area\" current"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("QSpinBox \"\" \"7\" enabled"), std::string::npos) << run.out;
+  // Every line as read but those of the help specification's statement,
+  // written anew: the same text without the trailing blanks, CR LF kept.
+  std::vector<std::string> expected = statementLines(before);
+  const auto area = std::find_if(expected.begin(), expected.end(), [](const std::string& l) {
+    return l.rfind("     A  *DS4                                HLPARA(6 1 24 132) ", 0) == 0;
+  });
+  ASSERT_NE(area, expected.end());
+  ASSERT_GT(area - expected.begin(), 0);
+  ASSERT_LT(area + 3, expected.end());
+  ASSERT_EQ(area[3].rfind("     A                                      HLPBDY ", 0), 0u) << area[3];
+  *area = "     A  *DS4                                HLPARA(7 1 24 132)\r";
+  for (auto l = area - 1; l <= area + 3; ++l) {
+    ASSERT_EQ(l->back(), '\r');
+    l->pop_back();
+    while (!l->empty() && l->back() == ' ') l->pop_back();
+    *l += '\r';
+  }
+  EXPECT_EQ(statementLines(testsupport::readFile(walk.source)), expected);
+  EXPECT_EQ(walk.severityNow(), walk.before);
+  testsupport::keepPicture(textPage, TEST_OUTPUT_DIR, "road-designer-help-text.png");
+  testsupport::keepPicture(areaPage, TEST_OUTPUT_DIR, "road-designer-help-area.png");
+}
+
+// A click on the outline makes it the view the frame's commands act on:
+// F4 there shows the properties of the outline's item (the file), not of
+// the record the design page shows.
+TEST(DesignerRoad, TheOutlineClickedTakesThePropertiesKey) {
+  if (!testsupport::haveRealCorpus(kCorpus)) return;
+  testsupport::FreshAccount account("designer-outline-focus");
+  const fs::path source = account.work() / "DSPF2A.dds";
+  copyForTheUser(kCorpus / "dspf" / "003_DSPF2A.DSPF", source);
+  const testsupport::ScriptRun run = runDesigner(account, source,
+                                                 "expect DSPF2A.dds\n"
+                                                 "wait 300\n"
+                                                 "click DSPF2A\n"
+                                                 "key F4\n"
+                                                 "expect File properties\n"
+                                                 "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+}
