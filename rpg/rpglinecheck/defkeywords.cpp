@@ -544,9 +544,17 @@ void inz_value_fit(int k, name_record* v, const source_pos& at) {
       if (kind == kTokenBuiltin && (results & 0x100)) ds.inz_procedure_address = true;
       else if (kind == kTokenBuiltin) ds.inz_data_address = true;
       break;
-    case kTypeDate: suits = kind == kTokenDateLiteral || word_job || word_sys || word_extdft; break;
-    case kTypeTime: suits = kind == kTokenTimeLiteral || word_sys || word_extdft; break;
-    case kTypeTimestamp: suits = kind == kTokenTimestampLiteral || word_sys; break;
+    // *HIVAL and *LOVAL are the highest and lowest date, time and timestamp.
+    case kTypeDate:
+      suits = kind == kTokenDateLiteral || word_job || word_sys || word_extdft ||
+              (kind == kTokenFigurative && (compat & 0x20));
+      break;
+    case kTypeTime:
+      suits = kind == kTokenTimeLiteral || word_sys || word_extdft || (kind == kTokenFigurative && (compat & 0x40));
+      break;
+    case kTypeTimestamp:
+      suits = kind == kTokenTimestampLiteral || word_sys || (kind == kTokenFigurative && (compat & 0x80));
+      break;
     case kTypeObject: suits = kind == kTokenFigurative && t.code == 8; break;
     default: break;
   }

@@ -295,7 +295,8 @@ void check_definition_consistency(bool length_required) {
     const bool storage_keyword = ds.seen[kAlt] || ds.seen[kCtdata] || ds.seen[kDtaara] || ds.seen[kExtfmt] ||
                                  ds.seen[kFromfile] || ds.seen[kInz] || ds.seen[kOverlay] || ds.seen[kPerrcd] ||
                                  ds.seen[kTofile] || ds.positions_given;
-    if (ds.type == kTypeObject && !ds.seen[kClass] && !(ds.kind == kDefBlank && storage_keyword))
+    // A Java constructor returns an object of the class its EXTPROC names.
+    if (ds.type == kTypeObject && !ds.seen[kClass] && !ds.constructor && !(ds.kind == kDefBlank && storage_keyword))
       report_place(linemsg::kObjectReturnNeedsClass, ds.name_pos);
     if (keyword_ok(kDatfmt) && ds.type != kTypeDate) report_place(linemsg::kDatfmtNeedsDate, ds.pos[kDatfmt]);
     if (keyword_ok(kTimfmt) && ds.type != kTypeTime) report_place(linemsg::kTimfmtNeedsTime, ds.pos[kTimfmt]);
@@ -354,7 +355,7 @@ void check_inz_value_fit() {
 }
 
 // Return value rules of prototypes and interfaces.
-bool has_return_value() { return ds.return_value || ds.seen[kLike]; }
+bool has_return_value() { return ds.return_value || ds.seen[kLike] || ds.seen[kLikeds]; }
 
 void check_return_keywords() {
   if (!has_return_value()) {

@@ -12,6 +12,7 @@
 #include "rpg/rpglinecheck/builtins.h"
 #include "rpg/rpglinecheck/datetime.h"
 #include "rpg/rpglinecheck/linemessages.h"
+#include "rpg/rpglinecheck/statements.h"
 #include "rpg/rpglinecheck/tables.h"
 
 namespace rlc {
@@ -183,6 +184,10 @@ std::string scan_name(const scan_switches& sw, int& first_offset) {
       // "..." with blanks after it continues the name on the next line.
       if (at(sc.pos + 1) == '.' && at(sc.pos + 2) == '.' && rest_blank(sc.pos + 3) && sc.mode != kScanOneLine) {
         if (!read_continuation(1)) break;
+        // A D or P name goes on in columns 7-21 of the next line (to column
+        // 80 when that line continues it again): the rest of that line holds
+        // the statement's other fields, and blank name columns end the name.
+        if (sc.mode == kScanLongName) sc.size = name_area_size();
         while (!at_area_end() && cur() == ' ') ++sc.pos;
         continue;
       }

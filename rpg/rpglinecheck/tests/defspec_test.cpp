@@ -208,6 +208,23 @@ TEST_F(DefinitionLines, LikeOfIndicatorPageAndDateNames) {
   });
 }
 
+// Forms the verifier takes beside the faulty forms next to them: *HIVAL and
+// *LOVAL on dates, times and timestamps; LIKEDS as a return value; a Java
+// constructor's object of its EXTPROC class.
+TEST_F(DefinitionLines, ValuesAndReturnsTheVerifierTakes) {
+  run({
+      {def("Low", "S", {"", "", "D", ""}, "INZ(*LOVAL)"), {}},
+      {def("High", "S", {"", "", "T", ""}, "INZ(*HIVAL)"), {}},
+      {def("Low", "S", {"", "", "Z", ""}, "INZ(*LOVAL)"), {}},
+      {def("Blank", "S", {"", "", "Z", ""}, "INZ(*BLANKS)"), {"1028@1:47+7"}},
+      {def("Zero", "S", {"", "", "D", ""}, "INZ(*ZEROS)"), {"1028@1:47+6"}},
+      {def("Rows", "PR", {}, "LIKEDS(Row) DIM(20)"), {}},
+      {def("Rows", "PR", {}, "DIM(20)"), {"1258@1:43+3"}},
+      {def("NewFile", "PR", {"", "", "O", ""}, "EXTPROC(*JAVA:'a.F':*CONSTRUCTOR)"), {}},
+      {def("GetFile", "PR", {"", "", "O", ""}, "EXTPROC(*JAVA:'a.F':'get')"), {"1335@1:6+15"}},
+  });
+}
+
 // Statements as users write them: none gives a message.
 TEST_F(DefinitionLines, ValidStatementsGiveNoMessage) {
   std::vector<LineCase> cases;
@@ -255,6 +272,22 @@ TEST_F(DefinitionLines, StatementsOverSeveralLines) {
   EXPECT_EQ(check(1, 1), kCheckMessages);
   EXPECT_EQ(briefs(), (briefs_t{"937@4:43+7"}));
   EXPECT_EQ(check(3, 1), kCheckClean);
+}
+
+// A name continued with "..." goes on in columns 7-21 of the next line only:
+// the rest of that line is the statement's, here a constant's literal that
+// itself continues.
+TEST_F(DefinitionLines, LongNameEndsWhereItsNextLineHasNoName) {
+  open({at({{6, "D"}, {7, "ClassName..."}}), at({{6, "D"}, {24, "C"}, {44, "'org.sample-"}}),
+        at({{6, "D"}, {44, ".Workbook'"}})});
+  for (long n : {1, 2, 3}) {
+    EXPECT_EQ(check(n), kCheckClean) << n;
+    EXPECT_EQ(briefs(), briefs_t{}) << n;
+  }
+  // Text after the name's continuation in its columns is still reported.
+  open({at({{6, "D"}, {7, "LongName..."}}), at({{6, "D"}, {7, "Part X"}, {24, "S"}, {33, "     10"}})});
+  EXPECT_EQ(check(2), kCheckMessages);
+  EXPECT_EQ(briefs(), (briefs_t{"119@2:11+10"}));
 }
 
 
