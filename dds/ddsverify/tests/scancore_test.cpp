@@ -268,6 +268,21 @@ TEST_F(ScanCore, ParametersOverSeveralLines) {
   EXPECT_EQ(reported(), Numbers{});
 }
 
+TEST_F(ScanCore, OpenNestedListAtTheLineEndIsContinuedByAForcedPlus) {
+  // The list is still open in column 79 and column 80 is blank: the '+' the
+  // reader writes there asks for a continuation line; the next line is none,
+  // so the statement ends without 7429 and that line is read next.
+  const std::string keywords = "WDWBORDER((*COLOR BLUE) (*DSPATR RI";
+  ASSERT_EQ(statement(keywords).size(), 79u);
+  open({statement(keywords), statement("ALARM")});
+  EXPECT_EQ(scanKeyword().result, -1);
+  EXPECT_EQ(reported(), Numbers{});
+  EXPECT_EQ(scanRun.EndOfStatement, 1);
+  src_rec_info* next = ddsSource->getSourceLine(&scanRun.CurCmtChain);
+  ASSERT_NE(next, nullptr);
+  EXPECT_STREQ(next->lineNumber, "2");
+}
+
 TEST_F(ScanCore, KeywordsContinueOnTheNextLine) {
   open({statement("ALARM +"), continued("   BLINK")});
   EXPECT_EQ(scanKeyword().name, "ALARM");
