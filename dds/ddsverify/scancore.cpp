@@ -513,14 +513,7 @@ int readParameter(int* position, ParmType* type, bool dbcs) {
       // next one: a '+' is written into the last position.
       if (nesting && r.depth > 0 && !scanRun.PlusForced && scanRun.SrIdx == core.KwAreaEnd - 2 &&
           charOf(scanRun.TmpSrcRec, core.KwAreaEnd - 1) == ' ' && areaChar(scanRun.SrIdx) != ')') {
-        char* line = scanRun.TmpSrcRec;
-        const int length = textLength(line);
-        if (length < core.KwAreaEnd) {  // a short line grows with blanks to hold it
-          std::memset(line + length, ' ', static_cast<size_t>(core.KwAreaEnd - 1 - length));
-          line[core.KwAreaEnd] = 0;
-        }
-        line[core.KwAreaEnd - 1] = '+';
-        forgetLineLength();
+        if (textLength(scanRun.TmpSrcRec) > core.KwAreaEnd - 1) scanRun.TmpSrcRec[core.KwAreaEnd - 1] = '+';
         scanRun.PlusForced = 1;
       }
     }
