@@ -613,9 +613,9 @@ unsigned checkResponseIndicator(int syntax) {
   if (scanRun.LenKeywdData != 2)
     return isOneOf(syntax, {1, 2, 3}) ? ddsmsg::kMsgBadResponseIndicator : ddsmsg::kMsgWrongValueKind;
   if (std::strchr(scanRun.KeywdData, '.') || std::strchr(scanRun.KeywdData, ',')) return ddsmsg::kMsgWrongValueKind;
-  if (scanRun.KeywdData[0] == '+' || scanRun.KeywdData[0] == '-') return ddsmsg::kMsgBadResponseIndicator;
+  // A sign in either place is no indicator number.
+  if (std::strpbrk(scanRun.KeywdData, "+-")) return ddsmsg::kMsgBadResponseIndicator;
   const Converted c = convert(scanRun.KeywdData, scanRun.LenKeywdData);
-  if (c.rc == 5) return ddsmsg::kMsgSignInsideNumber;
   if (c.rc != 0) return ddsmsg::kMsgWrongValueKind;
   if (c.value == 0) return ddsmsg::kMsgBadResponseIndicator;
   gNumber = c.value;
@@ -705,7 +705,8 @@ unsigned checkCcsid(int syntax) {
 
 unsigned checkJoinNumber(int token) {
   const Converted c = convert(scanRun.KeywdData, scanRun.LenKeywdData);
-  if (c.rc != 0 || c.sign == SIGN_MINUS || c.decimal) {
+  // More than five digits is still a number, out of every join's range.
+  if ((c.rc != 0 && c.rc != 4) || c.sign == SIGN_MINUS || c.decimal) {
     keywordKept();
     return ddsmsg::kMsgWrongValueKind;
   }
@@ -715,7 +716,7 @@ unsigned checkJoinNumber(int token) {
     low = first ? 1 : 2;
     high = first ? 31 : 32;
   }
-  if (c.value < low || c.value > high) {
+  if (c.rc == 4 || c.value < low || c.value > high) {
     keywordInError();
     return ddsmsg::kMsgNumberRange;
   }

@@ -378,10 +378,12 @@ int dropAfterApostrophe() {
 
 void finishParameter(ParmReading& r, bool failed) {
   if (r.literalOpen) {
-    if (!failed && scanRun.LenKeywdData >= 2 && scanRun.KeywdData[scanRun.LenKeywdData - 1] == '\'')
-      appendKeywdData(' ');
-    else
+    // An unclosed literal read without error is refused by the parameter
+    // check, which reports it; the reader reports it only after an error.
+    if (failed)
       reportAtColumn(ddsmsg::kMsgUnclosedLiteral, *r.position, scanRun.LineNum);
+    else if (scanRun.LenKeywdData >= 2 && scanRun.KeywdData[scanRun.LenKeywdData - 1] == '\'')
+      appendKeywdData(' ');
   }
   scanRun.KeywdData[scanRun.LenKeywdData] = 0;
   if (r.type == NUM_PAR) {
@@ -523,9 +525,12 @@ int readParameter(int* position, ParmType* type, bool dbcs) {
       if (!scanRun.SrcPtr) break;
       if (r.dbcs && r.literalOpen && charOf(scanRun.TmpSrcRec, scanRun.SrIdx) == DDS_SHIFT_OUT &&
           scanRun.LenKeywdData > 0 && scanRun.KeywdData[scanRun.LenKeywdData - 1] == DDS_SHIFT_IN) {
-        // Double-byte data joins across the lines.
+        // Double-byte data joins across the lines: the shift-in dropped
+        // closed it, the shift-out dropped opens it again.
         scanRun.KeywdData[--scanRun.LenKeywdData] = 0;
         ++scanRun.SrIdx;
+        ++r.shiftDepth;
+        r.dbcsSecondByte = false;
         continue;
       }
       if (forced) {
@@ -572,7 +577,7 @@ int readParameter(int* position, ParmType* type, bool dbcs) {
           // A doubled apostrophe: one is kept in a literal that opened the parameter.
           if ((rc = storeChar(r, c))) return rc;
           if (r.literalAtStart) {
-            if ((rc = statementSize())) return readerFailure(r, rc);
+            if ((rc = statementSize())) return parameterCutOff(r, rc);
             ++scanRun.SrIdx;
           } else if ((rc = storeChar(r, c))) {
             return rc;
@@ -1063,6 +1068,7 @@ int VerBlank(const char* text, int start, int count, unsigned long message) {
 
 int CleanupKwEntry(int checkResult, ND_Keyword* k, const keyword_table* e) {
   int q = scanRun.ParmPos;
+  int result = 0;
   bool listClosed = false;
   bool errorFound = false;
 
@@ -1167,13 +1173,16 @@ int CleanupKwEntry(int checkResult, ND_Keyword* k, const keyword_table* e) {
             reportOnKeyword(ddsmsg::kMsgStatementEnded, k);
           }
         }
-        return -1;
+        // The statement ended; a REFFLD still marks its field below.
+        result = -1;
+        errorFound = true;
+      } else {
+        ++scanRun.SrIdx;
       }
-      ++scanRun.SrIdx;
     }
   }
 
-  if (listClosed && scanRun.SrcPtr && scanRun.SrIdx < core.KwAreaEnd) {
+  if (!result && listClosed && scanRun.SrcPtr && scanRun.SrIdx < core.KwAreaEnd) {
     const char c = areaChar(scanRun.SrIdx);
     if (c != ' ' && !isContinuationChar(scanRun.SrIdx))
       reportAtColumn(ddsmsg::kMsgNoBlankAfterParen, scanRun.SrIdx, currentLineNumber());
@@ -1183,7 +1192,7 @@ int CleanupKwEntry(int checkResult, ND_Keyword* k, const keyword_table* e) {
     scanRun.CurFldPtr->nodeFlags |= ND_IN_ERROR;
     k->nodeFlags = static_cast<uint8_t>((k->nodeFlags & ~ND_IN_ERROR) | (scanRun.CurFldPtr->nodeFlags & ND_IN_ERROR));
   }
-  return 0;
+  return result;
 }
 
 int KeyUNKNOWNParm(ND_Keyword* k, const keyword_table* e) {

@@ -152,7 +152,7 @@ void scanLiteral(Area& area, int start, bool ended) {
   const bool graphic = scanRun.KeywdData[0] == 'G';
   const bool unterminated = scanRun.LenKeywdData == 1 || scanRun.KeywdData[scanRun.LenKeywdData - 1] != '\'';
   if (unterminated && !ended) {
-    // The parameter reader has reported the open literal (7508) itself.
+    report(ddsmsg::kMsgUnclosedLiteral, start, 1, scanRun.LineNum);
     report(ddsmsg::kMsgKeywordIgnored, start, 1, scanRun.LineNum, IString("DFT"));
     return;
   }

@@ -55,6 +55,7 @@ const Case kCases[] = {
     {"indicator 00", DDS_DSPF, 23, 0, "00", NUM_PAR, kChar10, 7606},
     {"indicator 01", DDS_DSPF, 23, 0, "01", NUM_PAR, kChar10, 0},
     {"indicator word", DDS_DSPF, 23, 0, "ABC", NAME_PAR, kChar10, 7510},
+    {"indicator with a sign behind", DDS_DSPF, 23, 0, "1+", NUM_PAR, kChar10, 7606},
     // Display sizes.
     {"rows 25", DDS_DSPF, 48, TK_DSPSIZ, "25", NUM_PAR, kChar10, 7634},
     {"rows 27", DDS_DSPF, 48, TK_DSPSIZ, "27", NUM_PAR, kChar10, 0},
@@ -111,6 +112,7 @@ const Case kCases[] = {
     {"line number minus", DDS_DSPF, 51, TK_WINDOW, "-3", NEG_NUM_PAR, kChar10, 8101},
     {"VARLEN 0", DDS_LF, 81, TK_LF_VARLEN, "0", NUM_PAR, kChar10, 7494},
     {"JOIN second 1", DDS_LF, 32, TK_LF_JOIN, "1", NUM_PAR, kChar10, 7556},
+    {"JOIN of six digits", DDS_LF, 32, TK_LF_JOIN, "100002", NUM_PAR, kChar10, 7556},
 };
 
 class ParValidateTest : public CheckRun {};

@@ -268,6 +268,21 @@ TEST_F(ScanCore, ParametersOverSeveralLines) {
   EXPECT_EQ(reported(), Numbers{});
 }
 
+TEST_F(ScanCore, OpenNestedListAtTheLineEndIsContinuedByAForcedPlus) {
+  // The list is still open in column 79 and column 80 is blank: the '+' the
+  // reader writes there asks for a continuation line; the next line is none,
+  // so the statement ends without 7429 and that line is read next.
+  const std::string keywords = "WDWBORDER((*COLOR BLUE) (*DSPATR RI";
+  ASSERT_EQ(statement(keywords).size(), 79u);
+  open({statement(keywords), statement("ALARM")});
+  EXPECT_EQ(scanKeyword().result, -1);
+  EXPECT_EQ(reported(), Numbers{});
+  EXPECT_EQ(scanRun.EndOfStatement, 1);
+  src_rec_info* next = ddsSource->getSourceLine(&scanRun.CurCmtChain);
+  ASSERT_NE(next, nullptr);
+  EXPECT_STREQ(next->lineNumber, "2");
+}
+
 TEST_F(ScanCore, KeywordsContinueOnTheNextLine) {
   open({statement("ALARM +"), continued("   BLINK")});
   EXPECT_EQ(scanKeyword().name, "ALARM");
@@ -309,7 +324,8 @@ TEST_F(ScanCore, KeywordErrorsWithPositions) {
       {"VALUES(1 2", {7520, 7514}, 44, ND_IN_ERROR},
       {"TEXT('A')X", {7558}, 53, 0},
       {"TEXT(AB'C)", {7522}, 51, 0},
-      {"TEXT('ABC", {7508, 7520, 7502}, 49, ND_IN_ERROR},
+      // The unclosed literal itself is the parameter check's to report.
+      {"TEXT('ABC", {7520, 7502}, 44, ND_IN_ERROR},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keywords);
@@ -324,6 +340,20 @@ TEST_F(ScanCore, KeywordErrorsWithPositions) {
     ASSERT_NE(s.node, nullptr);
     EXPECT_EQ(s.node->nodeFlags & (ND_IN_ERROR | ND_KEPT | ND_TOO_MANY), c.flags);
   }
+}
+
+TEST_F(ScanCore, ReferenceFieldCutOffAtItsParenthesisMarksTheField) {
+  ND_Field field{};
+  scanRun.CurFldPtr = &field;
+  open({statement("REFFLD(FLDA)")});
+  scanRun.ChrInStatementCnt = MAX_STATEMENT_CHARS - 11;  // the ')' is one too many
+  const ScannedKeyword s = scanKeyword();
+  scanRun.CurFldPtr = nullptr;
+  EXPECT_EQ(s.result, -1);
+  EXPECT_EQ(reported(), (Numbers{7622, 5156}));
+  EXPECT_TRUE(field.nodeFlags & ND_IN_ERROR);
+  ASSERT_NE(s.node, nullptr);
+  EXPECT_TRUE(s.node->nodeFlags & ND_IN_ERROR);
 }
 
 TEST_F(ScanCore, ParameterPositionsOfMissingParenthesis) {
@@ -516,6 +546,15 @@ TEST_F(ScanCore, DoubleByteLiterals) {
     EXPECT_EQ(s.parms[0].text, c.text);
     EXPECT_EQ(s.parms[0].type, c.type);
   }
+  EXPECT_EQ(reported(), Numbers{});
+
+  // Double-byte data broken over two lines joins, and stays double-byte
+  // data on the second line: its apostrophe half is no delimiter.
+  open({statement("TEXT('" + so + "AA" + si + "+"), continued(so + "B'" + si + "')")});
+  const ScannedKeyword joined = scanKeyword();
+  ASSERT_EQ(joined.parms.size(), 1u);
+  EXPECT_EQ(joined.parms[0].text, "'" + so + "AAB'" + si + "'");
+  EXPECT_EQ(joined.parms[0].type, DBCS_PAR);
   EXPECT_EQ(reported(), Numbers{});
 }
 

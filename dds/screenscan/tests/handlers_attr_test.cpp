@@ -38,8 +38,8 @@ TEST_F(AttrHandlers, CharacterGroupsTakeTheKeywordsLength) {
       {"WDWBORDER((*CHAR '123456789'))", TK_WDWBORDER, -2, "'12345678'", {{8178, 61, 1, "WDWBORDER", ""}}},
       {"MNUBARSEP((*CHAR ''))", TK_MNUBARSEP, -2, "'-'", {{8178, 61, 1, "MNUBARSEP", ""}}},
       {"MNUBARSEP((*CHAR '='))", TK_MNUBARSEP, 0, "'='", {}},
-      // The reader reports the open literal; the group is refused.
-      {"WDWBORDER((*CHAR 'AB))", TK_WDWBORDER, -2, "'AB", {{7508, 54, 1, "", ""}, {7510, 61, 1, "", ""}}},
+      // An open literal is refused once, by the group's check.
+      {"WDWBORDER((*CHAR 'AB))", TK_WDWBORDER, -2, "'AB", {{7510, 61, 1, "", ""}}},
       {"WDWBORDER((*CHAR &BRD))", TK_WDWBORDER, 0, "&BRD", {}},
       {"WDWBORDER((*CHAR))", TK_WDWBORDER, -2, "<none>", {{8167, 54, 1, "WDWBORDER", "*CHAR"}}},
   };
