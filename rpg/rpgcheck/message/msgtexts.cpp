@@ -47,16 +47,7 @@ const plat::MessageTable* message_table(const std::string& file) {
 // as the process).
 const std::string& raw_text(const char* file, std::uint32_t message) {
   try {
-    // The table of the file named last, kept by the thread: most runs read
-    // every message from one file.
-    thread_local std::string last_file;
-    thread_local const plat::MessageTable* last_table = nullptr;
-    const char* name = file ? file : "";
-    if (!last_table || last_file != name) {
-      last_table = message_table(name);
-      last_file = last_table ? name : "";
-    }
-    const plat::MessageTable* table = last_table;
+    const plat::MessageTable* table = message_table(file ? file : "");
     if (!table) leave_run(kFatalInternal);
     const auto it = table->find(message);
     if (it == table->end()) leave_run(kFatalInternal);
