@@ -238,6 +238,10 @@ void destroyRunObjects() {
 // once: two that are there compare by their identity, others by name.
 struct NamedFile {
   explicit NamedFile(const IString& name) : path(name.str()), there(!path.empty() && ::stat(path.c_str(), &st) == 0) {}
+  // A file whose status was taken already, when `known` is not null.
+  NamedFile(const IString& name, const struct stat* known) : path(name.str()), there(known != nullptr) {
+    if (known) st = *known;
+  }
   std::string path;
   struct stat st {};
   bool there;
@@ -252,8 +256,11 @@ bool sameFile(const NamedFile& a, const NamedFile& b) {
 // before anything is written: message and code, or 0.
 int refuseOutputOverSource(const ddsFileInfo* info) {
   if (info->runMode == kModeEditor) return 0;  // the source is the editor's document
-  const NamedFile source(IString(localSourcePath(info->sourceName.str()))), listing(info->listingName),
-      events(info->eventsName);
+  // The source as the reader looked at it when it opened it.
+  const IString sourcePath(localSourcePath(info->sourceName.str()));
+  const NamedFile source = ddsSource && ddsSource->fileStatus() ? NamedFile(sourcePath, ddsSource->fileStatus())
+                                                                : NamedFile(sourcePath);
+  const NamedFile listing(info->listingName), events(info->eventsName);
   if (sameFile(listing, source)) {
     failureMessage(ddsmsg::kMsgListingIsSource, info->listingName);
     return DDSV_NO_LISTING;

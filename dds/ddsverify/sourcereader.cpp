@@ -311,6 +311,8 @@ void ddsSourceInfo::openPCFile() {
     openFailure_ = name.empty() ? "no name was given" : std::strerror(errno);
     return;
   }
+  status_ = st;
+  statusTaken_ = true;
   if (S_ISDIR(st.st_mode)) {
     openFailure_ = "it is a directory";
     return;

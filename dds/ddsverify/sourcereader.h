@@ -5,6 +5,8 @@
 // turns comment lines into the designer's design data (special comments).
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <fstream>
 #include <memory>
@@ -128,6 +130,9 @@ public:
   int isActive() const { return active_; }
   // Why the local source file could not be opened (empty when it was).
   const IString& openFailure() const { return openFailure_; }
+  // The local source file as it was looked at when it was opened; null
+  // where it was not (the editor's document, a name that is not there).
+  const struct stat* fileStatus() const { return statusTaken_ ? &status_ : nullptr; }
   int isAtEnd() const { return atEnd_; }
   int isEndOfData() const { return endOfData_; }
   int stripsPrefix() const { return stripPrefix_; }
@@ -247,6 +252,8 @@ private:
 
   int active_ = 0;
   IString openFailure_;
+  struct stat status_ {};
+  bool statusTaken_ = false;
   bool notConvertedReported_ = false;
   int atEnd_ = 0;
   int endOfData_ = 0;

@@ -51,11 +51,38 @@ std::string readFileBytes(const std::filesystem::path& file) {
 
 namespace {
 
+// The target's folder, by which a replacement names its files: each name is
+// then looked up in the folder alone, not walked from the root again.
+// AT_FDCWD, the names being whole paths, where the folder cannot be opened
+// (the calls on the whole names then fail as they would without it).
+struct Folder {
+  // The folder by the descriptor `held` (from openFolder), -1 for none.
+  explicit Folder(int held) : fd(held >= 0 ? held : AT_FDCWD), relative(held >= 0) {}
+  // The name of `file`, a file of the folder, for the calls given `fd`.
+  std::string name(const std::filesystem::path& file) const {
+    return relative ? file.filename().string() : file.string();
+  }
+  int fd;
+  bool relative;
+};
+
+// The target's folder opened for lookups only; -1 where it cannot be.
+int openFolder(const std::filesystem::path& target) {
+  if (!target.has_filename()) return -1;
+  const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+  return ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+void closeFolder(int& held) {
+  if (held >= 0) ::close(held);
+  held = -1;
+}
+
 // Moves the complete file `temp` to the name `target` in one step; 0 or
 // the errno. The target name is never missing and never names a partly
 // written file.
-int putInPlace(const std::filesystem::path& temp, const std::filesystem::path& target) {
-  return ::rename(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
+int putInPlace(const Folder& folder, const std::filesystem::path& temp, const std::filesystem::path& target) {
+  return ::renameat(folder.fd, folder.name(temp).c_str(), folder.fd, folder.name(target).c_str()) == 0 ? 0 : errno;
 }
 
 // The name of a temporary file beside the target: "NAME.tmpPID.N", N a
@@ -121,18 +148,19 @@ std::filesystem::path commitName(const std::filesystem::path& target, int k) {
 // regular file that no process holds locked, and still the file of that
 // name when it is removed (a live writer may have just renamed its own
 // away).
-void removeStaleCommitNames(const std::filesystem::path& target) {
+void removeStaleCommitNames(const Folder& folder, const std::filesystem::path& target) {
   for (int k = 1; k <= kCommitNames; ++k) {
-    const std::filesystem::path name = commitName(target, k);
+    const std::string name = folder.name(commitName(target, k));
     // Only a regular file is opened: a planted device or pipe is not.
     struct stat named {};
-    if (::lstat(name.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) continue;
-    const int fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (::fstatat(folder.fd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode)) continue;
+    const int fd = ::openat(folder.fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat locked {};
     if (::fstat(fd, &locked) == 0 && S_ISREG(locked.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-        ::lstat(name.c_str(), &named) == 0 && named.st_dev == locked.st_dev && named.st_ino == locked.st_ino)
-      (void)::unlink(name.c_str());
+        ::fstatat(folder.fd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == locked.st_dev &&
+        named.st_ino == locked.st_ino)
+      (void)::unlinkat(folder.fd, name.c_str(), 0);
     ::close(fd);
   }
 }
@@ -141,12 +169,12 @@ void removeStaleCommitNames(const std::filesystem::path& target) {
 // commit name, locked before it is made; where all are taken (by writers
 // at their commit, or by entries that are not theirs) a random temporary
 // name. Sets `temp`; 0 or the errno.
-int nameUnnamed(int fd, const std::filesystem::path& target, std::filesystem::path& temp) {
+int nameUnnamed(int fd, const Folder& folder, const std::filesystem::path& target, std::filesystem::path& temp) {
   const std::string fdPath = "/proc/self/fd/" + std::to_string(fd);
   if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
     for (int k = 1; k <= kCommitNames; ++k) {
       temp = commitName(target, k);
-      if (::linkat(AT_FDCWD, fdPath.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+      if (::linkat(AT_FDCWD, fdPath.c_str(), folder.fd, folder.name(temp).c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
       const int err = errno;
       temp.clear();
       if (err != EEXIST) return err;
@@ -154,7 +182,7 @@ int nameUnnamed(int fd, const std::filesystem::path& target, std::filesystem::pa
   }
   for (int attempt = 0; attempt < 100; ++attempt) {
     temp = temporaryName(target);
-    if (::linkat(AT_FDCWD, fdPath.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+    if (::linkat(AT_FDCWD, fdPath.c_str(), folder.fd, folder.name(temp).c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
     const int err = errno;
     temp.clear();
     if (err != EEXIST) return err;
@@ -164,10 +192,11 @@ int nameUnnamed(int fd, const std::filesystem::path& target, std::filesystem::pa
 
 // An unnamed file in the folder, linked in by its /proc/self/fd entry at the
 // commit; -1 where the file system or the system has no such files.
-int openUnnamed(const std::filesystem::path& target) {
+int openUnnamed(const Folder& folder, const std::filesystem::path& target) {
   // Whether the process can name an open file (asked once).
   static const bool fdNames = ::access("/proc/self/fd", X_OK) == 0;
   if (!fdNames) return -1;
+  if (folder.relative) return ::openat(folder.fd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
   const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
   return ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
 }
@@ -175,10 +204,10 @@ int openUnnamed(const std::filesystem::path& target) {
 // A new file of a name of its own beside the target, created exclusively and
 // never through a link; a name that is taken is passed over. The descriptor
 // and `temp` set, or -1 with errno.
-int openNamed(const std::filesystem::path& target, std::filesystem::path& temp) {
+int openNamed(const Folder& folder, const std::filesystem::path& target, std::filesystem::path& temp) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     temp = temporaryName(target);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int fd = ::openat(folder.fd, folder.name(temp).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0) return fd;
     if (errno != EEXIST) break;
   }
@@ -348,30 +377,37 @@ bool ReplacementGroup::finish(const std::filesystem::path& journal) {
 
 namespace {
 // readOnlyFile of a file whose status is known.
-bool readOnlyAs(const std::filesystem::path& file, const struct stat& st) {
-  return ::access(file.c_str(), W_OK) != 0 ? errno == EACCES : (st.st_mode & 0222) == 0;
+bool readOnlyAs(const Folder& folder, const std::filesystem::path& file, const struct stat& st) {
+  return ::faccessat(folder.fd, folder.name(file).c_str(), W_OK, 0) != 0 ? errno == EACCES
+                                                                           : (st.st_mode & 0222) == 0;
 }
 }  // namespace
 
 bool readOnlyFile(const std::filesystem::path& file) {
   struct stat st {};
   if (::stat(file.c_str(), &st) != 0) return false;
-  return readOnlyAs(file, st);
+  return readOnlyAs(Folder(-1), file, st);
 }
 
 ReplacingFile::ReplacingFile(const std::filesystem::path& target, ReadOnly readOnly) : target_(target) {
-  // A name that is no link is looked at once; a link is followed below.
+  // Every name is looked up in the target's folder; a name that is no link
+  // is looked at once, a link is followed below.
+  folder_ = openFolder(target_);
+  const Folder given(folder_);
+  const std::string name = given.name(target_);
   struct stat existing {};
-  const bool named = ::lstat(target_.c_str(), &existing) == 0;
+  const bool named = ::fstatat(given.fd, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
   const bool link = named && S_ISLNK(existing.st_mode);
-  bool exists = link ? ::stat(target_.c_str(), &existing) == 0 : named;
+  bool exists = link ? ::fstatat(given.fd, name.c_str(), &existing, 0) == 0 : named;
   if (exists && S_ISDIR(existing.st_mode)) {
     error_ = EISDIR;
+    closeFolder(folder_);
     return;
   }
   // Opened by the name given, which may be a link such as /dev/stdout.
   if (exists && !S_ISREG(existing.st_mode)) {
-    const int fd = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+    const int fd = ::openat(given.fd, name.c_str(), O_WRONLY | O_CLOEXEC);
+    closeFolder(folder_);
     if (fd < 0) {
       error_ = errno;
       return;
@@ -379,36 +415,46 @@ ReplacingFile::ReplacingFile(const std::filesystem::path& target, ReadOnly readO
     inPlace_ = openStream(fd);
     return;
   }
-  if (exists && readOnly == ReadOnly::refuse && readOnlyAs(target_, existing)) {
+  if (exists && readOnly == ReadOnly::refuse && readOnlyAs(given, target_, existing)) {
     error_ = EACCES;
+    closeFolder(folder_);
     return;
   }
   if (link) {
+    closeFolder(folder_);
     target_ = followLinks(target_, error_);
     if (error_ != 0) return;
+    folder_ = openFolder(target_);
   }
+  const Folder folder(folder_);
   // 0666 less the umask, as a new file gets; an existing file's owner and
   // mode stay (the group at least where the owner may not be given, and the
   // mode again, which a change of owner may have cut). What killed runs
   // left beside the target goes first: with unnamed files only a commit
   // name can be left, else a temporary file of any name.
-  removeStaleCommitNames(target_);
-  int fd = openUnnamed(target_);
+  removeStaleCommitNames(folder, target_);
+  int fd = openUnnamed(folder, target_);
   if (fd < 0) {
     removeStaleTemporaries(target_);
-    fd = openNamed(target_, temp_);
+    fd = openNamed(folder, target_, temp_);
   }
   if (fd < 0) {
     error_ = errno;
+    closeFolder(folder_);
     return;
   }
   if (exists) {
-    if (::fchown(fd, existing.st_uid, existing.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), existing.st_gid);
-    (void)::fchmod(fd, existing.st_mode & 07777);
+    // Owner and mode are given where the new file has others.
+    struct stat made {};
+    const bool same = ::fstat(fd, &made) == 0 && made.st_uid == existing.st_uid && made.st_gid == existing.st_gid;
+    if (!same && ::fchown(fd, existing.st_uid, existing.st_gid) != 0)
+      (void)::fchown(fd, static_cast<uid_t>(-1), existing.st_gid);
+    if (!same || (made.st_mode & 07777) != (existing.st_mode & 07777)) (void)::fchmod(fd, existing.st_mode & 07777);
   }
   if (!openStream(fd)) {
-    if (!temp_.empty()) ::unlink(temp_.c_str());
+    if (!temp_.empty()) ::unlinkat(folder.fd, folder.name(temp_).c_str(), 0);
     temp_.clear();
+    closeFolder(folder_);
   }
 }
 
@@ -475,33 +521,33 @@ bool ReplacingFile::commit() {
   // leaves an empty file in the target's place.
   if (error_ == 0 && ::fsync(fd_) != 0) error_ = errno;
   // An unnamed file gets its temporary name now, complete.
-  if (error_ == 0 && temp_.empty()) error_ = nameUnnamed(fd_, target_, temp_);
+  const Folder folder(folder_);
+  if (error_ == 0 && temp_.empty()) error_ = nameUnnamed(fd_, folder, target_, temp_);
   // Renamed before it is closed: the name it has for a moment is taken
   // away at once, and the data are on the disk already. A group of the
   // target's folder keeps it until the group's commit.
   if (error_ == 0) {
     ReplacementGroup* group = currentGroup;
-    error_ = group && group->holds(target_) ? group->keep(temp_, target_, fd_) : putInPlace(temp_, target_);
+    error_ = group && group->holds(target_) ? group->keep(temp_, target_, fd_) : putInPlace(folder, temp_, target_);
   }
   if (error_ == 0) temp_.clear();
   const bool closed = std::fclose(stream_) == 0;
   stream_ = nullptr;
   if (error_ == 0 && !closed) error_ = writeError_ != 0 ? writeError_ : EIO;
-  if (error_ != 0) {
-    if (!temp_.empty()) ::unlink(temp_.c_str());
-    temp_.clear();
-    return false;
-  }
+  if (error_ != 0 && !temp_.empty()) ::unlinkat(folder.fd, folder.name(temp_).c_str(), 0);
   temp_.clear();
-  return true;
+  closeFolder(folder_);
+  return error_ == 0;
 }
 
 void ReplacingFile::discard() {
-  if (!stream_) return;
-  std::fclose(stream_);
-  stream_ = nullptr;
-  if (!temp_.empty()) ::unlink(temp_.c_str());
-  temp_.clear();
+  if (stream_) {
+    std::fclose(stream_);
+    stream_ = nullptr;
+    if (!temp_.empty()) ::unlinkat(Folder(folder_).fd, Folder(folder_).name(temp_).c_str(), 0);
+    temp_.clear();
+  }
+  closeFolder(folder_);
 }
 
 bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {

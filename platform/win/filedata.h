@@ -66,6 +66,7 @@ private:
   std::filesystem::path temp_;  // empty while the file has no name
   std::FILE* stream_ = nullptr;
   int fd_ = -1;           // what the stream writes to
+  int folder_ = -1;       // the target's folder, its names looked up in it
   int writeError_ = 0;    // the first write's or the close's errno
   bool inPlace_ = false;  // the target itself is open
   int error_ = 0;

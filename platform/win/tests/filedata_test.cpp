@@ -94,6 +94,44 @@ TEST(ReplacingFile, DiscardKeepsTheEarlierFileAndLinksAreFollowed) {
   EXPECT_EQ(namesIn(tree.root()), (std::vector<std::string>{"lib", "link.evt", "real.evt", "res"}));
 }
 
+// However the target's folder is named (none, ".", a step up, a linked
+// folder, a link whose file lies in another folder), the new bytes land in
+// the file that name means, and no temporary file stays in either folder.
+TEST(ReplacingFile, EverySpellingOfTheFolderReplacesTheFileItNames) {
+  TestTree tree;
+  const fs::path sub = tree.root() / "sub";
+  const fs::path other = tree.root() / "other";
+  fs::create_directories(sub);
+  fs::create_directories(other);
+  fs::create_directory_symlink(sub, tree.root() / "linked");
+  std::ofstream(other / "far.lst") << "earlier";
+  fs::create_symlink(other / "far.lst", sub / "near.lst");
+  struct Case {
+    const char* given;  // relative to the tree's root, the current folder
+    fs::path written;
+  };
+  const Case cases[] = {
+      {"out.lst", tree.root() / "out.lst"},
+      {"./dot.lst", tree.root() / "dot.lst"},
+      {"sub/../up.lst", tree.root() / "up.lst"},
+      {"linked/in.lst", sub / "in.lst"},
+      {"sub/near.lst", other / "far.lst"},
+  };
+  const fs::path earlierFolder = fs::current_path();
+  fs::current_path(tree.root());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.given);
+    plat::replaceFile(c.given, std::string("bytes of ") + c.given);
+    EXPECT_EQ(contents(c.written), std::string("bytes of ") + c.given);
+  }
+  fs::current_path(earlierFolder);
+  EXPECT_TRUE(fs::is_symlink(sub / "near.lst"));
+  EXPECT_EQ(namesIn(tree.root()),
+            (std::vector<std::string>{"dot.lst", "lib", "linked", "other", "out.lst", "res", "sub", "up.lst"}));
+  EXPECT_EQ(namesIn(sub), (std::vector<std::string>{"in.lst", "near.lst"}));
+  EXPECT_EQ(namesIn(other), (std::vector<std::string>{"far.lst"}));
+}
+
 // A target that is no regular file (here a pipe, as /dev/null is a device)
 // is written in place: it stays what it was, and what is written reaches it.
 TEST(ReplacingFile, ATargetThatIsNoRegularFileIsWrittenInPlace) {

@@ -72,7 +72,7 @@ bool read_operation_word(int& position, int& length) {
   while (at < s.length) {
     const char c = scan_char(at);
     const bool digit = at > from && std::isdigit(static_cast<unsigned char>(c)) != 0;
-    if (c == 0 || !(std::isalpha(static_cast<unsigned char>(c)) || digit || special_name_char(c) ||
+    if (c == 0 || !(alpha_char(c) || digit || special_name_char(c) ||
                     std::strchr("-()_", c) != nullptr))
       break;
     ++at;

@@ -651,10 +651,8 @@ void check_free_statement() {
   while (end < kLastColumn) {
     const char c = line_char(end);
     const bool digit = end > at && std::isdigit(static_cast<unsigned char>(c)) != 0;
-    if (!(std::isalpha(static_cast<unsigned char>(c)) || digit || special_name_char(c) ||
-          (c != 0 && std::strchr("-_", c) != nullptr)))
-      break;
-    word += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (!(alpha_char(c) || digit || special_name_char(c) || (c != 0 && std::strchr("-_", c) != nullptr))) break;
+    word += upper_char(c);
     ++end;
   }
   s.continues = !ends_free_statement(at);

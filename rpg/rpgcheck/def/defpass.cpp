@@ -93,7 +93,7 @@ bool inside_procedure() { return st().in_procedures; }
 
 // ---- Names ----------------------------------------------------------------
 
-bool name_first(char c) { return std::isalpha(static_cast<unsigned char>(c)) || special_name_char(c) || c == '_'; }
+bool name_first(char c) { return alpha_char(c) || special_name_char(c) || c == '_'; }
 bool name_next(char c) { return name_first(c) || std::isdigit(static_cast<unsigned char>(c)); }
 
 constexpr std::size_t kMaxNameText = 4096;
@@ -131,7 +131,7 @@ int read_name(std::string& out, int& at, int& width) {
   if (pending.empty() ? !name_first(first) : !name_next(first)) return kNameBad;
   int j = i;
   while (j < kNameWidth && name_next(line_char(kNameAt + j))) {
-    if (out.size() < kMaxNameText) out += static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(kNameAt + j))));
+    if (out.size() < kMaxNameText) out += upper_char(line_char(kNameAt + j));
     ++j;
   }
   width = j - i;

@@ -48,12 +48,11 @@ std::string local_stamp() {
   return text;
 }
 
-// A record is one line: a line break inside a value would split it.
-std::string one_line(std::string text) {
-  for (char& c : text) {
-    if (c == '\r' || c == '\n') c = ' ';
-  }
-  return text;
+// A record is one line: a line break inside a value (from `from` on) would
+// split it, and becomes a blank.
+void make_one_line(std::string& text, std::size_t from = 0) {
+  for (std::size_t i = from; i < text.size(); ++i)
+    if (text[i] == '\r' || text[i] == '\n') text[i] = ' ';
 }
 
 void fail(int error) {
@@ -121,7 +120,7 @@ void write_fileid_record(int file_number, long line, const std::string& library,
   } else {
     shown = "<" + w.host_system + (w.managed ? "/PLX" : "") + ">" + name;
   }
-  shown = one_line(shown);
+  make_one_line(shown);
   const std::string stamp = local_stamp();
   std::string text = "FILEID 0 " + std::to_string(file_number) + " " + std::to_string(line) + " " +
                      std::to_string(shown.size()) + " " + shown + " " + stamp + "\r\n";
@@ -139,8 +138,9 @@ void write_error_record(int file_number, long statement_line, long start_line, l
                         int severity, const std::string& text) {
   // Written by hand rather than by a formatted print: one of these a message,
   // and the print was a good part of a run's time.
-  std::string line = "ERROR 0 ";
+  std::string line;
   line.reserve(96 + text.size());
+  line = "ERROR 0 ";
   const auto number = [&line](long value) {
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
@@ -159,7 +159,12 @@ void write_error_record(int file_number, long statement_line, long start_line, l
     number(severity);
     number(static_cast<long>(static_cast<int>(text.size())));
   }
-  write_events_line(line + one_line(text) + "\r\n");
+  // The text on the record's one line.
+  const std::size_t at = line.size();
+  line += text;
+  make_one_line(line, at);
+  line += "\r\n";
+  write_events_line(line);
 }
 
 void close_events_file() {

@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "platform/win/error.h"
 #include "platform/win/filedata.h"
@@ -42,7 +43,9 @@ const plat::MessageTable* message_table(const std::string& file) {
   return &tables.emplace(file, plat::parseMessageFile(source, path->string())).first->second;
 }
 
-std::string raw_text(const char* file, std::uint32_t message) {
+// The text of a message as the file holds it (the file's table lives as long
+// as the process).
+const std::string& raw_text(const char* file, std::uint32_t message) {
   try {
     const plat::MessageTable* table = message_table(file ? file : "");
     if (!table) leave_run(kFatalInternal);
@@ -64,20 +67,23 @@ int severity_of(const std::string& text) {
 }
 
 // "&1" .. "&9" replaced by the values given; a mark past them stays.
-std::string with_values(const std::string& proper, const char* const* values, unsigned count) {
+std::string with_values(std::string_view proper, const char* const* values, unsigned count) {
   std::string out;
-  out.reserve(proper.size());
-  for (std::size_t i = 0; i < proper.size(); ++i) {
-    if (proper[i] == '&' && i + 1 < proper.size() && proper[i + 1] >= '1' && proper[i + 1] <= '9') {
+  out.reserve(proper.size() + 32);
+  // The text between the marks goes over whole.
+  std::size_t from = 0;
+  for (std::size_t i = proper.find('&'); i != std::string_view::npos; i = proper.find('&', i + 1)) {
+    if (i + 1 < proper.size() && proper[i + 1] >= '1' && proper[i + 1] <= '9') {
       const unsigned n = static_cast<unsigned>(proper[i + 1] - '1');
       if (n < count) {
+        out.append(proper, from, i - from);
         if (values[n]) out += values[n];
         ++i;
-        continue;
+        from = i + 1;
       }
     }
-    out += proper[i];
   }
+  out.append(proper, from, std::string_view::npos);
   return out;
 }
 
@@ -177,13 +183,13 @@ int wrap_message_text(const char* text, int length, int width, std::size_t buffe
 }
 
 void fetch_message(const char* file, message_request& request) {
-  const std::string text = raw_text(file, request.message);
+  const std::string& text = raw_text(file, request.message);
   request.severity = severity_of(text);
   std::memcpy(request.id, "RNF", 3);
   std::memcpy(request.id + 3, text.data(), 4);
   request.id[7] = '\0';
   const std::string proper =
-      with_values(text.substr(kProperStart), request.values, std::min<unsigned>(request.value_count, 8));
+      with_values(std::string_view(text).substr(kProperStart), request.values, std::min<unsigned>(request.value_count, 8));
   const int length = static_cast<int>(proper.size());
   request.text_length = length;
   request.line_count = 1;
@@ -205,14 +211,15 @@ void fetch_message(const char* file, message_request& request) {
 }
 
 void message_text_with_values(const char* file, text_request& request) {
-  const std::string text = raw_text(file, request.message);
+  const std::string& text = raw_text(file, request.message);
   severity_of(text);
   request.marker = 255;
   std::memset(request.id, ' ', sizeof request.id);
   request.text_length = 0;
   if (!request.buffer || request.buffer_size == 0) return;
   const std::string proper =
-      with_values(text.substr(kProperStart), request.values, std::min<unsigned>(request.value_count, 9)) + ' ';
+      with_values(std::string_view(text).substr(kProperStart), request.values, std::min<unsigned>(request.value_count, 9)) +
+      ' ';
   const std::size_t n = std::min(proper.size(), request.buffer_size - 1);
   std::memcpy(request.buffer, proper.data(), n);
   request.buffer[n] = '\0';

@@ -9,6 +9,7 @@
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
 #include "rpg/rpgcheck/core/runcontext.h"
+#include "rpg/rpgcheck/core/textcase.h"
 
 namespace rpgcheck {
 namespace {
@@ -483,7 +484,7 @@ int read_expression_token(const scan_options& options, verifier_token& token) {
 int program_for(std::string_view operation) {
   std::string op(operation.substr(0, operation.find('(')));
   while (!op.empty() && op.back() == ' ') op.pop_back();
-  for (char& c : op) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : op) c = upper_char(c);
   if (op == "EVAL" || op == "EVALR") return kProgEval;
   if (op == "IF" || op == "ELSEIF" || op == "DOW" || op == "DOU" || op == "WHEN") return kProgCondition;
   if (op == "CALLP") return kProgCallp;

@@ -3,6 +3,7 @@
 #include "rpg/rpgcheck/scan/tokens.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -18,10 +19,25 @@ namespace {
 
 constexpr int kNameFieldEnd = 80;
 
-bool name_start(char c) {
-  return alpha_char(c) || special_name_char(c);
+// What may start and what may go on a name, by a table made once from the
+// code page's letters: every character of a statement is looked at.
+struct NameClasses {
+  std::array<bool, 256> start{};
+  std::array<bool, 256> inside{};
+  NameClasses() {
+    for (int code = 0; code < 256; ++code) {
+      const char c = static_cast<char>(code);
+      start[static_cast<std::size_t>(code)] = alpha_char(c) || special_name_char(c);
+      inside[static_cast<std::size_t>(code)] = start[static_cast<std::size_t>(code)] || (c >= '0' && c <= '9') || c == '_';
+    }
+  }
+};
+const NameClasses& name_classes() {
+  static const NameClasses classes;
+  return classes;
 }
-bool name_char(char c) { return name_start(c) || (c >= '0' && c <= '9') || c == '_'; }
+bool name_start(char c) { return name_classes().start[static_cast<unsigned char>(c)]; }
+bool name_char(char c) { return name_classes().inside[static_cast<unsigned char>(c)]; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool literal_prefix(char c) {
   switch (c) {
@@ -44,7 +60,7 @@ bool has_class(char c) {
 }
 
 struct word_operator {
-  const char* word;
+  std::string_view word;
   operator_code code;
 };
 constexpr word_operator kWordOperators[] = {
@@ -362,7 +378,10 @@ __attribute__((weak)) int scan_name_token(const scan_options& options, verifier_
   }
   if (options.keyword_list != 0) {
     for (std::uint32_t i = 0; options.keywords != nullptr && i < options.keyword_count; ++i) {
-      if (options.keywords[i] != nullptr && name == options.keywords[i]) {
+      // The first letter decides most: no length is taken of a keyword that
+      // starts otherwise.
+      const char* keyword = options.keywords[i];
+      if (keyword != nullptr && keyword[0] == text[0] && name == keyword) {
         token.kind = kTokenKeyword;
         token.value = i;
         return kTokenRead;

@@ -62,6 +62,8 @@ bool header_starts(const char* header, const char* word) {
 }
 
 bool is_ctdata_header(const char* header) {
+  // Every header starts with two asterisks; most lines do not.
+  if (header[0] != '*' || header[1] != '*') return false;
   return header_starts(header, "** ") || header_starts(header, "**FTRANS ") ||
          header_starts(header, "**ALTSEQ ") || header_starts(header, "**CTDATA ");
 }
