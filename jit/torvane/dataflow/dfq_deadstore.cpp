@@ -83,6 +83,18 @@ bool DeadStores::rewrite(int b, int idx) {
   const uint32_t opc = Get_OPC(c->op);
   const bool exceptionFree = (q.flags & QUAD_ALL_EXCEPTION_FREE) == QUAD_ALL_EXCEPTION_FREE;
   if (opcHas(c->op, QATTR_STORE | QATTR_EXIT | QATTR_BRANCH | QATTR_ARGCOPY) || !exceptionFree) {
+    // A call known to have no effect goes whole, with the argument copies
+    // that fill its outgoing arguments (back to the call before it).
+    if (opcHas(c->op, QATTR_CALL) && (q.flags2 & CFLAG_STRING_SHARING)) {
+      make_quadruple_nop(minfo_, b, idx);
+      for (int j = idx - 1; j >= 0; --j) {
+        const codeattribute* a = bb->code[j];
+        if (a->q.flags & QUAD_REMOVED) continue;
+        if (opcHas(a->op, QATTR_CALL)) break;
+        if (opcHas(a->op, QATTR_ARGCOPY) && unitClass(a->q.destination) == MC_ARGUMENT) make_quadruple_nop(minfo_, b, j);
+      }
+      return true;
+    }
     // The quadruple keeps its effect; only its result goes. An int
     // division keeps its divisor (and its exception) but no longer needs
     // its dividend. A long division is a helper call whose result must go
