@@ -224,6 +224,29 @@ TEST_F(CopyPropaTest, DeadCodeGoesAfterPropagation) {
   }
 }
 
+// A cast of a string constant to String cannot fail and goes.
+TEST_F(CopyPropaTest, DeadCodeDropsACastOfAStringConstant) {
+  FrontEndRun run(method("deadString"));
+  ASSERT_EQ(run.toQuadruples(), 0);
+  run.minfo.method_attrib |= MATTR_QUADRUPLE;
+  dfa_attr dfa{};
+  dfa.flags = DFA_OPTIMISED;
+  propagate(run, dfa);
+  ASSERT_EQ(ReachDef_Q_DataFlow(&run.minfo, &dfa), 0);
+  auto casts = [&] {
+    int n = 0;
+    for (int b = 1; b < run.minfo.n_bb - 1; ++b)
+      for (int k = 0; k < run.minfo.bb_table[b]->n_code; ++k) {
+        const codeattribute* c = run.minfo.bb_table[b]->code[k];
+        if (!(c->q.flags & QUAD_REMOVED) && Get_OPC(c->op) == OPC_CHECKCAST) ++n;
+      }
+    return n;
+  };
+  ASSERT_EQ(casts(), 1) << run.listing(dir.file("before.txt"));
+  EXPECT_EQ(DeadCode_Q_Optimize(&run.minfo, &dfa), 0);
+  EXPECT_EQ(casts(), 0) << run.listing(dir.file("after.txt"));
+}
+
 // Class-variable propagation (no driver step runs it): a load of a field
 // just stored becomes a move from the stored local, a second store of the
 // same local is deleted, a static just given a constant loads as that
