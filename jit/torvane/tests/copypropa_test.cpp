@@ -24,6 +24,7 @@
 #include <cstring>
 #include <regex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -122,11 +123,26 @@ TEST_F(CopyPropaTest, AFoldedBranchKeepsOneEdgeAndAsksForTheGraphToBeRebuilt) {
     return n;
   };
   ASSERT_EQ(twoWay(), 2);
+  // Every block but the two branching ones on a rare path: the way a fold
+  // keeps is no longer rare.
+  std::vector<int> branching;
+  for (int b = 1; b < m.n_bb - 1; ++b) {
+    if (m.bb_table[b]->n_fwd_entry == 2) branching.push_back(b);
+    else m.bb_table[b]->attr2 |= BBATTR2_RARE;
+  }
   dfa_attr dfa{};
   dfa.flags = DFA_OPTIMISED | DFA_COPYPROPA_AGAIN;
   dfa.dfs_length = 1;
   const std::string trace = propagate(run, dfa, true);
   EXPECT_EQ(twoWay(), 0);
+  for (int b : branching) {
+    SCOPED_TRACE(b);
+    const int kept = m.bb_table[b]->fwd_entry[0];
+    if (kept < m.n_bb - 1) {
+      EXPECT_FALSE(m.bb_table[kept]->attr2 & BBATTR2_RARE);
+    }
+  }
+  for (int b = 1; b < m.n_bb - 1; ++b) m.bb_table[b]->attr2 &= ~BBATTR2_RARE;
   EXPECT_TRUE(dfa.flags & DFA_CFG_CHANGED);
   EXPECT_EQ(dfa.dfs_length, 0);
   EXPECT_FALSE(dfa.flags & DFA_COPYPROPA_AGAIN);
