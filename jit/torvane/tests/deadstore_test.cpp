@@ -160,6 +160,20 @@ TEST_F(DeadStoreTest, ADeadCallWithoutEffectGoesWithItsArgumentCopies) {
         }
       return n;
     };
+    // The receiver's null check left to the call: it must raise itself
+    // once the call is gone.
+    auto checks = [&](bool explicitOnly) {
+      int n = 0;
+      for (int b = 1; b < run.minfo.n_bb - 1; ++b)
+        for (int j = 0; j < run.minfo.bb_table[b]->n_code; ++j) {
+          codeattribute* c = run.minfo.bb_table[b]->code[j];
+          if ((c->q.flags & QUAD_REMOVED) || Get_OPC(c->op) != OPC_NULLCHECK) continue;
+          if (!explicitOnly) c->q.flags2 &= uint16_t(~CFLAG_EXPLICIT_NULL_CHECK);
+          n += !explicitOnly || (c->q.flags2 & CFLAG_EXPLICIT_NULL_CHECK);
+        }
+      return n;
+    };
+    const int nullChecks = checks(false);
     const int calls = count(false, QATTR_CALL), copies = count(false, QATTR_ARGCOPY);
     ASSERT_EQ(count(true, QATTR_CALL), k.callStays ? 0 : 1) << run.listing(dir.file("before.txt"));
     dfa_attr dfa{};
@@ -168,6 +182,8 @@ TEST_F(DeadStoreTest, ADeadCallWithoutEffectGoesWithItsArgumentCopies) {
     EXPECT_EQ(count(false, QATTR_CALL), k.callStays ? calls : calls - 1) << after;
     if (!k.callStays) {
       EXPECT_LT(count(false, QATTR_ARGCOPY), copies) << after;
+      EXPECT_EQ(nullChecks, 1);
+      EXPECT_EQ(checks(true), nullChecks) << after;
     }
   }
 }
