@@ -84,6 +84,15 @@ class CopyPropaTest : public FrontEndFixtureTest {
     pass();
     return "";
   }
+  // The method's quadruples after the first copy propagation, with the
+  // chains built afresh, as dead-code elimination meets them.
+  void propagateAndChain(FrontEndRun& run, dfa_attr& dfa) {
+    ASSERT_EQ(run.toQuadruples(), 0);
+    run.minfo.method_attrib |= MATTR_QUADRUPLE;
+    dfa.flags = DFA_OPTIMISED;
+    propagate(run, dfa);
+    ASSERT_EQ(ReachDef_Q_DataFlow(&run.minfo, &dfa), 0);
+  }
 };
 
 // Before and after the pass: copies of copies read the first local, constant
@@ -220,12 +229,8 @@ TEST_F(CopyPropaTest, DeadCodeGoesAfterPropagation) {
   for (const Case& c : {Case{"dead", true}, Case{"swap", true}, Case{"stores", true}, Case{"deadInTry", false}}) {
     SCOPED_TRACE(c.method);
     FrontEndRun run(method(c.method));
-    ASSERT_EQ(run.toQuadruples(), 0);
-    run.minfo.method_attrib |= MATTR_QUADRUPLE;
     dfa_attr dfa{};
-    dfa.flags = DFA_OPTIMISED;
-    propagate(run, dfa);
-    ASSERT_EQ(ReachDef_Q_DataFlow(&run.minfo, &dfa), 0);
+    ASSERT_NO_FATAL_FAILURE(propagateAndChain(run, dfa));
     ASSERT_FALSE(run.minfo.method_attrib & MATTR_STALE_UD_CHAINS);
     const std::string before = run.listing(dir.file("before.txt"));
     const std::string text = withTrace(run, [&] { EXPECT_EQ(DeadCode_Q_Optimize(&run.minfo, &dfa), 0); });
@@ -243,12 +248,8 @@ TEST_F(CopyPropaTest, DeadCodeGoesAfterPropagation) {
 // A cast of a string constant to String cannot fail and goes.
 TEST_F(CopyPropaTest, DeadCodeDropsACastOfAStringConstant) {
   FrontEndRun run(method("deadString"));
-  ASSERT_EQ(run.toQuadruples(), 0);
-  run.minfo.method_attrib |= MATTR_QUADRUPLE;
   dfa_attr dfa{};
-  dfa.flags = DFA_OPTIMISED;
-  propagate(run, dfa);
-  ASSERT_EQ(ReachDef_Q_DataFlow(&run.minfo, &dfa), 0);
+  ASSERT_NO_FATAL_FAILURE(propagateAndChain(run, dfa));
   auto casts = [&] {
     int n = 0;
     for (int b = 1; b < run.minfo.n_bb - 1; ++b)
