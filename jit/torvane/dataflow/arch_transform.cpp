@@ -4,8 +4,10 @@
 // temporary, long arguments widened from int locals, and destinations kept
 // intact inside try regions until the operation can no longer raise.
 #include "jit/torvane/dataflow/dataflow_passes.h"
+#include "jit/torvane/dataflow/dfq_copypropa.h"
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/quadruples/dfa_scratch.h"
+#include "jit/torvane/quadruples/jit_dump.h"
 #include "jit/torvane/quadruples/jit_listing.h"
 #include "jit/torvane/quadruples/opc_tables.h"
 #include "jit/torvane/quadruples/quad_slots.h"
@@ -132,15 +134,17 @@ class ArchTransform {
   int tracked_ = -1, holder_ = -1;
 };
 
+// Under the dataflow tracing switch and the thread filter only.
 void ArchTransform::trace(const char* format, ...) {
+  if (!copypropa_trace_on(minfo_)) return;
   FILE* stream = minfo_->channels[CH_DEBUG];
-  if (!stream) return;
   char text[256];
   va_list args;
   va_start(args, format);
   vsnprintf(text, sizeof text, format, args);
   va_end(args);
   jit_fprintf(stream, "%s", text);
+  fflush(stream);
 }
 
 void ArchTransform::writeMove(codeattribute* c, uint32_t opc, const unit& dest, const unit& src) {
@@ -695,6 +699,7 @@ void ArchTransform::updateTracking(int i) {
 }
 
 int ArchTransform::run(dfa_attr* dfa) {
+  if (copypropa_trace_on(minfo_)) dump_codeattr(minfo_, minfo_->channels[CH_DEBUG]);
   trace("===== TRANSFORM FOR ARCHITECTURE =====\n");
   int length = 0;
   int32_t* list = nullptr;
@@ -741,6 +746,7 @@ int ArchTransform::run(dfa_attr* dfa) {
   }
   if (changed_) {
     minfo_->method_attrib |= MATTR_STALE_UD_CHAINS;
+    if (copypropa_trace_on(minfo_)) dump_codeattr(minfo_, minfo_->channels[CH_DEBUG]);
     dump_codeattr(minfo_, minfo_->channels[CH_GEN]);
   }
   return 0;

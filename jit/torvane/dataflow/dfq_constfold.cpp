@@ -7,9 +7,11 @@
 
 #include "jit/torvane/dataflow/const_table.h"
 #include "jit/torvane/optimiser/df_constfold.h"
+#include "jit/torvane/optimiser/df_ud_du.h"
 #include "jit/torvane/optimiser/quadruple_passes.h"
 #include "jit/torvane/quadruples/dfa_scratch.h"
 #include "jit/torvane/quadruples/dfq_chains.h"
+#include "jit/torvane/quadruples/jit_dump.h"
 #include "jit/torvane/quadruples/opc_tables.h"
 #include "jit/torvane/quadruples/quad_slots.h"
 #include "jit/torvane/vm/gencode_driver.h"
@@ -316,6 +318,8 @@ int fold_const_branch(methodinformation* minfo, int block, int index, const int3
   }
   bb->fwd_entry[0] = kept;
   bb->n_fwd_entry = 1;
+  // The way on is no longer rare unless the block itself is.
+  if (!(bb->attr2 & BBATTR2_RARE)) clear_rare_path(minfo, kept);
   // The successor loses this edge; one left without any is removed from
   // the graph when the driver rebuilds it.
   if (dropped > 0 && dropped < minfo->n_bb - 1 && minfo->bb_table[dropped]->n_bwd_entry > 0)
@@ -332,6 +336,7 @@ int fold_const_branch(methodinformation* minfo, int block, int index, const int3
                   block, index, x, target, target);
     fflush(s);
   }
+  if (gDebug.level > 20 && (gDebug.status & DEBUG_STATUS_DFAO)) dump_method_info(minfo, minfo->channels[CH_DEBUG]);
   return 1;
 }
 

@@ -40,6 +40,7 @@ class DeadCode {
   bool cannotFail(int b, int k) const;
   const codeattribute* origin(const unit& u) const;
   bool castHolds(const codeattribute* c) const;
+  bool deadStringConstruction(int b, int k);
   bool fromSameArray(const codeattribute* c) const;
   const unit* copiedFrom(const unit& u) const;
   bool fitsNewArray(const codeattribute* c) const;
@@ -113,6 +114,10 @@ bool DeadCode::castHolds(const codeattribute* c) const {
   if (!target || !target->name) return false;
   if (strcmp(target->name, "java/lang/Object") == 0) return true;
   const codeattribute* from = origin(c->q.first);
+  // A string or class constant is of its class, which derives from Object
+  // alone among classes.
+  if (from && Get_OPC(from->op) == OPC_SCONST)
+    return strcmp(target->name, (from->op & CATTR_SCONST_CLASS) ? "java/lang/Class" : "java/lang/String") == 0;
   if (!from || Get_OPC(from->op) != OPC_NEW || (from->op & CATTR_UNRESOLVED) || from->word[5] == 0) return false;
   // Superclasses only: a cast to an interface stays.
   for (const ClassClass* k = reinterpret_cast<const ClassClass*>(uintptr_t(from->word[5])); k; k = k->superclass)
@@ -179,6 +184,43 @@ const unit* DeadCode::copiedFrom(const unit& u) const {
   return nullptr;
 }
 
+// new String(buffer) whose string nothing reads, both objects allocated
+// here: the constructor call, both argument copies and the string's
+// allocation go (the buffer's allocation stays for its other uses).
+bool DeadCode::deadStringConstruction(int b, int k) {
+  codeattribute* call = minfo_->bb_table[b]->code[k];
+  if (Get_OPC(call->op) != OPC_VINVOKE || !(call->q.flags2 & CFLAG_STRING_SHARING) || (call->operand2 & 0xFF) != 2 ||
+      (call->op & CATTR_UNRESOLVED) || (call->q.flags & 3) != OPERANDS_LIST)
+    return false;
+  const methodblock* target = invoked_method(minfo_, call);
+  if (!target || strcmp(target->fb.name, "<init>") != 0 || strcmp(target->fb.signature, "(Ljava/lang/StringBuffer;)V") != 0)
+    return false;
+  uint32_t copies[2], news[2];
+  const unit* u = call->q.list;
+  for (int i = 0; i < 2; ++i, u = u->next) {
+    if (!u || !is_single_chain_dunit(*u) || REF_BBIDX(u->chain.ref) == 0) return false;
+    copies[i] = u->chain.ref;
+    const codeattribute* copy = at(copies[i]);
+    if (Get_OPC(copy->op) != OPC_AARGCOPY) return false;
+    // Back through the copies to the value's first definition.
+    uint32_t ref = copies[i];
+    for (int steps = 0;; ++steps) {
+      const unit& first = at(ref)->q.first;
+      if (steps >= 64 || unitClass(first) != MC_LOCAL || !is_single_chain_dunit(first) || REF_BBIDX(first.chain.ref) == 0)
+        return false;
+      ref = first.chain.ref;
+      if (!IS_QUADRUPLE_SIMPLE_COPY(at(ref)->op)) break;
+    }
+    if (Get_OPC(at(ref)->op) != OPC_NEW) return false;
+    news[i] = ref;
+  }
+  const unit& made = at(news[0])->q.destination;
+  if (!is_single_chain_dunit(made) || made.chain.ref != copies[0]) return false;
+  make_quadruple_nop(minfo_, b, k);
+  for (uint32_t ref : {copies[0], copies[1], news[0]}) make_quadruple_nop(minfo_, REF_BBIDX(ref), REF_CODEIDX(ref));
+  return true;
+}
+
 bool DeadCode::cannotFail(int b, int k) const {
   const codeattribute* c = minfo_->bb_table[b]->code[k];
   switch (Get_OPC(c->op)) {
@@ -223,6 +265,10 @@ int DeadCode::run() {
         if (Get_OPC(c->op) == OPC_VINVOKE && !(compileOptWord(2) & OPT2_NINLINE_ARRAYCOPY) &&
             inline_arraycopy(minfo_, b, k))
           changed_ = true;
+        if (deadStringConstruction(b, k)) {
+          changed_ = true;
+          continue;
+        }
         if (Get_OPC(c->op) == OPC_MEMCOPY) {
           memcopy_no_overlap(minfo_, b, k);
           memcopy_mark_literals(minfo_, b, k);

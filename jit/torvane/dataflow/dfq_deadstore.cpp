@@ -21,7 +21,9 @@
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_options.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace torvane {
 namespace {
@@ -83,6 +85,26 @@ bool DeadStores::rewrite(int b, int idx) {
   const uint32_t opc = Get_OPC(c->op);
   const bool exceptionFree = (q.flags & QUAD_ALL_EXCEPTION_FREE) == QUAD_ALL_EXCEPTION_FREE;
   if (opcHas(c->op, QATTR_STORE | QATTR_EXIT | QATTR_BRANCH | QATTR_ARGCOPY) || !exceptionFree) {
+    // A call known to have no effect goes whole, with the argument copies
+    // that fill its outgoing arguments (back to the call before it); a null
+    // check of a copied value on the way stays explicit, since no access
+    // takes its test over now.
+    if (opcHas(c->op, QATTR_CALL) && (q.flags2 & CFLAG_STRING_SHARING)) {
+      make_quadruple_nop(minfo_, b, idx);
+      std::vector<uint16_t> copied;
+      for (int j = idx - 1; j >= 0; --j) {
+        codeattribute* a = bb->code[j];
+        if (a->q.flags & QUAD_REMOVED) continue;
+        if (opcHas(a->op, QATTR_CALL)) break;
+        if (Get_OPC(a->op) == OPC_NULLCHECK && unitClass(a->q.first) == MC_LOCAL &&
+            std::find(copied.begin(), copied.end(), a->q.first.data) != copied.end())
+          a->q.flags2 |= CFLAG_EXPLICIT_NULL_CHECK;
+        if (!opcHas(a->op, QATTR_ARGCOPY) || unitClass(a->q.destination) != MC_ARGUMENT) continue;
+        if (unitClass(a->q.first) == MC_LOCAL) copied.push_back(a->q.first.data);
+        make_quadruple_nop(minfo_, b, j);
+      }
+      return true;
+    }
     // The quadruple keeps its effect; only its result goes. An int
     // division keeps its divisor (and its exception) but no longer needs
     // its dividend. A long division is a helper call whose result must go

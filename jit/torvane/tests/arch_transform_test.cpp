@@ -5,6 +5,7 @@
 #include "jit/torvane/dataflow/dataflow_passes.h"
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/vm/jit_interface.h"
 
@@ -159,6 +160,39 @@ TEST_F(ArchTransform, IntegerOperationsTakeTheTwoAddressForm) {
     OneOperation one(c.op, c.d, c.s1, c.s2, c.mayRaise, c.inTry);
     EXPECT_EQ(one.run(), c.result);
   }
+  gStart.processorType = processor;
+}
+
+// The rewrite traces and the header go to the method's trace file only
+// with the dataflow tracing switch on (level above 19 and the DFAO bit).
+TEST_F(ArchTransform, TracesOnlyUnderTheDataflowSwitch) {
+  struct Case {
+    int level;
+    bool dfao;
+    bool traced;
+  };
+  const int level = gDebug.level;
+  const uint32_t status = gDebug.status;
+  const int processor = gStart.processorType;
+  gStart.processorType = PROCESSOR_PENTIUM;
+  for (const Case& c : {Case{0, true, false}, Case{20, false, false}, Case{19, true, false}, Case{20, true, true}}) {
+    SCOPED_TRACE(c.level);
+    gDebug.level = c.level;
+    gDebug.status = c.dfao ? (status | DEBUG_STATUS_DFAO) : (status & ~DEBUG_STATUS_DFAO);
+    OneOperation one(1, local(3), local(5), local(4), false, false);
+    char* text = nullptr;
+    size_t size = 0;
+    FILE* trace = open_memstream(&text, &size);
+    one.minfo.channels[CH_DEBUG] = trace;
+    EXPECT_EQ(one.run(), "IMOVE 3=5; IOP2/1 3=3,4");
+    fclose(trace);
+    const std::string out(text, size);
+    free(text);
+    EXPECT_EQ(out.find("===== TRANSFORM FOR ARCHITECTURE =====\n") != std::string::npos, c.traced) << out;
+    EXPECT_EQ(out.find("m   1   0 : 3 = 5 op 4  ==>  3 = 5; 3 = 3 op 4\n") != std::string::npos, c.traced) << out;
+  }
+  gDebug.level = level;
+  gDebug.status = status;
   gStart.processorType = processor;
 }
 

@@ -24,6 +24,7 @@
 #include <cstring>
 #include <regex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -83,6 +84,15 @@ class CopyPropaTest : public FrontEndFixtureTest {
     pass();
     return "";
   }
+  // The method's quadruples after the first copy propagation, with the
+  // chains built afresh, as dead-code elimination meets them.
+  void propagateAndChain(FrontEndRun& run, dfa_attr& dfa) {
+    ASSERT_EQ(run.toQuadruples(), 0);
+    run.minfo.method_attrib |= MATTR_QUADRUPLE;
+    dfa.flags = DFA_OPTIMISED;
+    propagate(run, dfa);
+    ASSERT_EQ(ReachDef_Q_DataFlow(&run.minfo, &dfa), 0);
+  }
 };
 
 // Before and after the pass: copies of copies read the first local, constant
@@ -122,11 +132,26 @@ TEST_F(CopyPropaTest, AFoldedBranchKeepsOneEdgeAndAsksForTheGraphToBeRebuilt) {
     return n;
   };
   ASSERT_EQ(twoWay(), 2);
+  // Every block but the two branching ones on a rare path: the way a fold
+  // keeps is no longer rare.
+  std::vector<int> branching;
+  for (int b = 1; b < m.n_bb - 1; ++b) {
+    if (m.bb_table[b]->n_fwd_entry == 2) branching.push_back(b);
+    else m.bb_table[b]->attr2 |= BBATTR2_RARE;
+  }
   dfa_attr dfa{};
   dfa.flags = DFA_OPTIMISED | DFA_COPYPROPA_AGAIN;
   dfa.dfs_length = 1;
   const std::string trace = propagate(run, dfa, true);
   EXPECT_EQ(twoWay(), 0);
+  for (int b : branching) {
+    SCOPED_TRACE(b);
+    const int kept = m.bb_table[b]->fwd_entry[0];
+    if (kept < m.n_bb - 1) {
+      EXPECT_FALSE(m.bb_table[kept]->attr2 & BBATTR2_RARE);
+    }
+  }
+  for (int b = 1; b < m.n_bb - 1; ++b) m.bb_table[b]->attr2 &= ~BBATTR2_RARE;
   EXPECT_TRUE(dfa.flags & DFA_CFG_CHANGED);
   EXPECT_EQ(dfa.dfs_length, 0);
   EXPECT_FALSE(dfa.flags & DFA_COPYPROPA_AGAIN);
@@ -204,12 +229,8 @@ TEST_F(CopyPropaTest, DeadCodeGoesAfterPropagation) {
   for (const Case& c : {Case{"dead", true}, Case{"swap", true}, Case{"stores", true}, Case{"deadInTry", false}}) {
     SCOPED_TRACE(c.method);
     FrontEndRun run(method(c.method));
-    ASSERT_EQ(run.toQuadruples(), 0);
-    run.minfo.method_attrib |= MATTR_QUADRUPLE;
     dfa_attr dfa{};
-    dfa.flags = DFA_OPTIMISED;
-    propagate(run, dfa);
-    ASSERT_EQ(ReachDef_Q_DataFlow(&run.minfo, &dfa), 0);
+    ASSERT_NO_FATAL_FAILURE(propagateAndChain(run, dfa));
     ASSERT_FALSE(run.minfo.method_attrib & MATTR_STALE_UD_CHAINS);
     const std::string before = run.listing(dir.file("before.txt"));
     const std::string text = withTrace(run, [&] { EXPECT_EQ(DeadCode_Q_Optimize(&run.minfo, &dfa), 0); });
@@ -222,6 +243,25 @@ TEST_F(CopyPropaTest, DeadCodeGoesAfterPropagation) {
     compareGolden(std::string(c.method) + "_deadcode", text.substr(0, text.find("sssss Codeattr")));
     compareGolden(std::string(c.method) + "_deadcode_after", withoutAddresses(after));
   }
+}
+
+// A cast of a string constant to String cannot fail and goes.
+TEST_F(CopyPropaTest, DeadCodeDropsACastOfAStringConstant) {
+  FrontEndRun run(method("deadString"));
+  dfa_attr dfa{};
+  ASSERT_NO_FATAL_FAILURE(propagateAndChain(run, dfa));
+  auto casts = [&] {
+    int n = 0;
+    for (int b = 1; b < run.minfo.n_bb - 1; ++b)
+      for (int k = 0; k < run.minfo.bb_table[b]->n_code; ++k) {
+        const codeattribute* c = run.minfo.bb_table[b]->code[k];
+        if (!(c->q.flags & QUAD_REMOVED) && Get_OPC(c->op) == OPC_CHECKCAST) ++n;
+      }
+    return n;
+  };
+  ASSERT_EQ(casts(), 1) << run.listing(dir.file("before.txt"));
+  EXPECT_EQ(DeadCode_Q_Optimize(&run.minfo, &dfa), 0);
+  EXPECT_EQ(casts(), 0) << run.listing(dir.file("after.txt"));
 }
 
 // Class-variable propagation (no driver step runs it): a load of a field

@@ -6,6 +6,7 @@
 #include "jit/torvane/dataflow/dataflow_passes.h"
 #include "jit/torvane/dataflow/dfq_copypropa.h"
 #include "jit/torvane/quadruples/dfa_scratch.h"
+#include "jit/torvane/quadruples/opc_tables.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/vmapi/jvmrecords.h"
 #include "emit_run.h"
@@ -134,6 +135,57 @@ TEST_F(DeadStoreTest, ADeadStaticLoadOfAClassNotYetInitialisedInitialisesIt) {
     }
   }
   EXPECT_EQ(inits, 1) << run.listing(dir.file("after.txt"));
+}
+
+// A dead result of a call the generator marks as having no effect: the
+// call goes, and so do the copies that fill its outgoing arguments; a dead
+// result of any other call keeps the call.
+TEST_F(DeadStoreTest, ADeadCallWithoutEffectGoesWithItsArgumentCopies) {
+  struct Case {
+    const char* method;
+    bool callStays;
+  };
+  for (const Case& k : {Case{"deadIndex", false}, Case{"deadCall", true}}) {
+    SCOPED_TRACE(k.method);
+    FrontEndRun run(method(k.method));
+    ASSERT_EQ(run.toQuadruples(), 0);
+    run.minfo.method_attrib |= MATTR_QUADRUPLE;
+    auto count = [&](bool marked, uint32_t attr) {
+      int n = 0;
+      for (int b = 1; b < run.minfo.n_bb - 1; ++b)
+        for (int j = 0; j < run.minfo.bb_table[b]->n_code; ++j) {
+          const codeattribute* c = run.minfo.bb_table[b]->code[j];
+          if (!(c->q.flags & QUAD_REMOVED) && opcHas(c->op, attr) && (!marked || (c->q.flags2 & CFLAG_STRING_SHARING)))
+            ++n;
+        }
+      return n;
+    };
+    // The receiver's null check left to the call: it must raise itself
+    // once the call is gone.
+    auto checks = [&](bool explicitOnly) {
+      int n = 0;
+      for (int b = 1; b < run.minfo.n_bb - 1; ++b)
+        for (int j = 0; j < run.minfo.bb_table[b]->n_code; ++j) {
+          codeattribute* c = run.minfo.bb_table[b]->code[j];
+          if ((c->q.flags & QUAD_REMOVED) || Get_OPC(c->op) != OPC_NULLCHECK) continue;
+          if (!explicitOnly) c->q.flags2 &= uint16_t(~CFLAG_EXPLICIT_NULL_CHECK);
+          n += !explicitOnly || (c->q.flags2 & CFLAG_EXPLICIT_NULL_CHECK);
+        }
+      return n;
+    };
+    const int nullChecks = checks(false);
+    const int calls = count(false, QATTR_CALL), copies = count(false, QATTR_ARGCOPY);
+    ASSERT_EQ(count(true, QATTR_CALL), k.callStays ? 0 : 1) << run.listing(dir.file("before.txt"));
+    dfa_attr dfa{};
+    EXPECT_EQ(DeadStore_Q_Optimize(&run.minfo, &dfa), 0);
+    const std::string after = run.listing(dir.file("after.txt"));
+    EXPECT_EQ(count(false, QATTR_CALL), k.callStays ? calls : calls - 1) << after;
+    if (!k.callStays) {
+      EXPECT_LT(count(false, QATTR_ARGCOPY), copies) << after;
+      EXPECT_EQ(nullChecks, 1);
+      EXPECT_EQ(checks(true), nullChecks) << after;
+    }
+  }
 }
 
 // The pass's option, the name filter's choice that skips it, and a method
