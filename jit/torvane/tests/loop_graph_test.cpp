@@ -629,6 +629,57 @@ TEST_F(LoopGraphTest, ASecondReadOfTheSameElementTakesTheFirstOnesValue) {
   EXPECT_EQ(unmirrored(v), 0);
 }
 
+// Three reads of one element: the first is the value source of the other
+// two, and no read both takes an earlier value and gives its own.
+TEST_F(LoopGraphTest, AThirdReadOfTheSameElementAlsoTakesTheFirstOnesValue) {
+  FrontEndRun run(method("cubes"));
+  lopt* lo = withLoopVariables(run);
+  ASSERT_NE(lo, nullptr);
+  vinfo* v = lo->orig_vinfo;
+  methodinformation* m = &run.minfo;
+  std::vector<dagn*> reads;
+  eachDagn(v, [&reads](dagn* d) {
+    if ((d->attr & DAGN_ARRAY) && !(d->attr & DAGN_WRITES)) reads.push_back(d);
+  });
+  ASSERT_EQ(reads.size(), 3u);
+  const dagn* copy = reads[0]->src[0].pred->node;
+  ASSERT_GT(copy->nsrc, 0);
+  const int arrayLocal = copy->src[0].u.data;
+  for (dagn* d : reads) ASSERT_EQ(redirect_array_operand(d, arrayLocal, v, m), 1);
+  ASSERT_EQ(detect_array_accesses(v, m, lo), 1);
+  ASSERT_EQ(v->n_aagraph, 1);
+  const int before = m->nlocals + lo->n_new_slots;
+  ASSERT_EQ(value_commoning(v, m, lo), 1);
+  int sources = 0, replaced = 0, commoned = 0;
+  for (const lainfo* la = v->aagraphs[0]->infos; la; la = la->next) {
+    EXPECT_FALSE((la->attr & LAINFO_SOURCE) && (la->attr & LAINFO_REPLACED)) << la->id;
+    sources += (la->attr & LAINFO_SOURCE) != 0;
+    replaced += (la->attr & LAINFO_REPLACED) != 0;
+  }
+  for (const array_access_link* l = v->aagraphs[0]->links; l; l = l->next)
+    if (l->attr & AALINK_COMMONED) {
+      ++commoned;
+      EXPECT_TRUE(l->anc->attr & LAINFO_SOURCE);
+    }
+  EXPECT_EQ(sources, 1);
+  EXPECT_EQ(replaced, 2);
+  EXPECT_EQ(commoned, 2);
+  // The first read writes the new local and every product reads it.
+  const dagn* first = nullptr;
+  for (const lainfo* la = v->aagraphs[0]->infos; la; la = la->next)
+    if (la->attr & LAINFO_SOURCE) first = la->acc[0];
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->dst->u.data, before);
+  int readers = 0;
+  for (const dagl* u = first->dst->succ; u; u = u->next)
+    if (get_dep_kind_dagl(u) == DAGL_FLOW) {
+      ++readers;
+      EXPECT_EQ(u->node->src[u->argno].u.data, before);
+    }
+  EXPECT_EQ(readers, 3);
+  EXPECT_EQ(unmirrored(v), 0);
+}
+
 // Every node made from a quadruple gives that quadruple back: operation and
 // sub-operation, the data words, the operand units and their form (the
 // nodes of loops over one and two arrays, longs, a nest and a char loop).
