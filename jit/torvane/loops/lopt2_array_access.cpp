@@ -180,7 +180,6 @@ int Detection::links() {
   int made = 0, infos = 0;
   for (int g = 0; g < v_->n_aagraph; ++g) {
     array_access_graph* graph = v_->aagraphs[g];
-    array_access_link** tail = &graph->links;
     for (lainfo* p = graph->infos; p; p = p->next, ++infos)
       for (lainfo* q = p->next; q; q = q->next) {
         if ((p->attr & LAINFO_KIND) != (q->attr & LAINFO_KIND) || p->ndim != q->ndim || p->base != q->base) continue;
@@ -198,9 +197,11 @@ int Detection::links() {
         l->id = v_->n_aalink++;
         ++p->nedges;
         ++q->nedges;
-        // Kept in the order the later ends were met, then the earlier ones.
-        *tail = l;
-        tail = &l->next;
+        // At the head: the list runs by the later end in the order the walk
+        // met it, then by the earlier end, so that an access that takes an
+        // earlier value is never itself the source of a later one.
+        l->next = graph->links;
+        graph->links = l;
         ++made;
       }
   }

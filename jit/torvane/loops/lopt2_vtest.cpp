@@ -479,6 +479,40 @@ int size_check_elimination(vinfo* v, methodinformation* minfo, lopt* lo) {
 
 // ------------------------------------------------------------ strength reduction
 
+namespace {
+
+// Whether some node of the version other than `except` writes the local.
+bool writtenInVersion(const vinfo* v, int local, const dagn* except) {
+  for (int k = 0; k < v->n_cfgn; ++k)
+    for (const stmt* s = v->cfgn_rpo[k]->stmts; s; s = s->next)
+      for (int m = 0; m < s->ndagn; ++m) {
+        const dagn* d = s->dagns[m];
+        if (d != except && (d->attr & DAGN_DEF_LOCAL_VAR) && d->dst && d->dst->u.data == local) return true;
+      }
+  return false;
+}
+
+// Whether the users of y's value can read x's input in its place: each
+// reads it in the same round of the loop, none is a merge or a use after
+// the loop (those go on reading y's own local, which would no longer be
+// written), and the input's local holds that value wherever it is read
+// (nothing else in the loop writes it).
+bool usersCanReadInput(const dagn* x, const dagn* y, const vinfo* v) {
+  const dagl* in = x->src[0].pred;
+  const dagn* input = in->node;
+  if (in->next || (in->attr & DAGL_CARRIED) || input->opc == OPC_MERGE || !input->dst ||
+      unitClass(x->src[0].u) != MC_LOCAL || input->dst->u.data != x->src[0].u.data)
+    return false;
+  for (const dagl* u = y->dst->succ; u; u = u->next)
+    if (get_dep_kind_dagl(u) == DAGL_FLOW &&
+        ((u->attr & DAGL_CARRIED) || u->node->opc == OPC_EXTUSE || u->node->opc == OPC_MERGE ||
+         u->argno >= u->node->nsrc))
+      return false;
+  return !writtenInVersion(v, x->src[0].u.data, input);
+}
+
+}  // namespace
+
 int strength_reduction(vinfo* v, methodinformation* minfo, uint32_t* flags) {
   FILE* trace = minfo->channels[CH_IL];
   jit_fprintf(trace, "oxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxox Lopt2 Strength Reduction "
@@ -491,16 +525,21 @@ int strength_reduction(vinfo* v, methodinformation* minfo, uint32_t* flags) {
         if (y->opc != OPC_IOP1 || y->tgt != kBoolNot || y->nsrc < 1 || unitClass(y->src[0].u) != MC_LOCAL) continue;
         dagn* x = const_cast<dagn*>(firstUseDef(y->src[0]));
         if (!x || x->opc != OPC_IOP1 || x->tgt != kBoolNot || x->nsrc < 1 || !x->src[0].pred || !y->dst) continue;
+        if (!usersCanReadInput(x, y, v)) continue;
         jit_fprintf(trace, "dagn %d -> dagn %d is meaningless\n", x->id, y->id);
         dagn* input = x->src[0].pred->node;
-        const bool carried = (x->src[0].pred->attr & DAGL_CARRIED) != 0;
+        const uint16_t local = x->src[0].u.data;
         dagl* uses = y->dst->succ;
         unlink_darg(&x->src[0], x);
         unlink_darg(y->dst, y);
-        for (const dagl* u = uses; u; u = u->next)
-          if (get_dep_kind_dagl(u) == DAGL_FLOW && input->dst &&
-              !link_flow(input, u->node, u->argno, carried || (u->attr & DAGL_CARRIED), v, minfo))
-            return 0;
+        // Each user reads the input's local, linked to the input.
+        for (const dagl* u = uses; u; u = u->next) {
+          if (get_dep_kind_dagl(u) != DAGL_FLOW) continue;
+          u->node->src[u->argno].u.data = local;
+          const dagl* made = input->opc == OPC_EXTDEF ? link_ext_def(u->node, u->argno, v, minfo)
+                                                      : link_flow(input, u->node, u->argno, 0, v, minfo);
+          if (!made) return 0;
+        }
         *flags |= 0x1000;
       }
   return 1;

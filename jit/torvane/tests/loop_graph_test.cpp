@@ -22,6 +22,8 @@ using namespace torvane_test;
 
 namespace {
 
+void eachDagnOf(const vinfo* v, const std::function<void(dagn*)>& fn);
+
 class LoopGraphTest : public FrontEndFixtureTest {
  protected:
   void SetUp() override {
@@ -66,9 +68,27 @@ class LoopGraphTest : public FrontEndFixtureTest {
     }
     return lo;
   }
+  // The same with its n element reads found as accesses of one array:
+  // each read takes the array from the local its copy reads.
+  lopt* withReadsOfOneArray(FrontEndRun& run, size_t n) {
+    lopt* lo = withLoopVariables(run);
+    if (!lo) return nullptr;
+    vinfo* v = lo->orig_vinfo;
+    std::vector<dagn*> reads;
+    eachDagnOf(v, [&reads](dagn* d) {
+      if ((d->attr & DAGN_ARRAY) && !(d->attr & DAGN_WRITES)) reads.push_back(d);
+    });
+    EXPECT_EQ(reads.size(), n);
+    if (reads.size() != n || reads[0]->src[0].pred->node->nsrc == 0) return nullptr;
+    const int arrayLocal = reads[0]->src[0].pred->node->src[0].u.data;
+    for (dagn* d : reads) EXPECT_EQ(redirect_array_operand(d, arrayLocal, v, &run.minfo), 1);
+    EXPECT_EQ(detect_array_accesses(v, &run.minfo, lo), 1);
+    EXPECT_EQ(v->n_aagraph, 1);
+    return v->n_aagraph == 1 ? lo : nullptr;
+  }
 };
 
-void eachDagn(const vinfo* v, const std::function<void(dagn*)>& fn) {
+void eachDagnOf(const vinfo* v, const std::function<void(dagn*)>& fn) {
   for (int k = 0; k < v->n_cfgn; ++k)
     for (const stmt* s = v->cfgn_rpo[k]->stmts; s; s = s->next)
       for (int m = 0; m < s->ndagn; ++m) fn(s->dagns[m]);
@@ -84,7 +104,7 @@ bool holds(const dagl* list, const dagn* node, uint16_t kind, uint16_t argno) {
 // The number of links whose mirror is missing.
 int unmirrored(const vinfo* v) {
   int missing = 0;
-  eachDagn(v, [&missing](dagn* d) {
+  eachDagnOf(v, [&missing](dagn* d) {
     auto check = [&](const dagl* list, bool isPred) {
       for (const dagl* l = list; l; l = l->next) {
         const dagn* p = l->node;
@@ -169,10 +189,10 @@ TEST_F(LoopGraphTest, EveryLinkHasItsMirrorWhileNodesAreRemoved) {
     vinfo* v = lo->orig_vinfo;
     EXPECT_EQ(unmirrored(v), 0);
     int links = 0, removed = 0;
-    eachDagn(v, [&links](dagn* d) { links += countLinks(d); });
+    eachDagnOf(v, [&links](dagn* d) { links += countLinks(d); });
     EXPECT_GT(links, 0);
     std::vector<dagn*> accesses;
-    eachDagn(v, [&accesses](dagn* d) {
+    eachDagnOf(v, [&accesses](dagn* d) {
       if (d->attr & DAGN_ARRAY) accesses.push_back(d);
     });
     ASSERT_FALSE(accesses.empty());
@@ -199,7 +219,7 @@ TEST_F(LoopGraphTest, ARedirectedArrayOperandReadsItsNewLocalFromOutside) {
   ASSERT_NE(lo, nullptr);
   vinfo* v = lo->orig_vinfo;
   dagn* access = nullptr;
-  eachDagn(v, [&access](dagn* d) {
+  eachDagnOf(v, [&access](dagn* d) {
     if ((d->attr & DAGN_ARRAY) && !access) access = d;
   });
   ASSERT_NE(access, nullptr);
@@ -315,7 +335,7 @@ TEST_F(LoopGraphTest, ExpressionsAreInternedInTheirNormalForm) {
   methodinformation* m = &run.minfo;
   dagn* nodes[2] = {};
   int found = 0;
-  eachDagn(v, [&](dagn* d) {
+  eachDagnOf(v, [&](dagn* d) {
     if (found < 2 && d->opc == OPC_ILOAD) nodes[found++] = d;
   });
   ASSERT_EQ(found, 2);
@@ -457,7 +477,7 @@ TEST_F(LoopGraphTest, ExpressionsBecomeNodesFeedingTheirConsumer) {
   vinfo* v = lo->orig_vinfo;
   methodinformation* m = &run.minfo;
   dagn* x = nullptr;
-  eachDagn(v, [&x](dagn* d) {
+  eachDagnOf(v, [&x](dagn* d) {
     if (!x && d->opc == OPC_ILOAD) x = d;
   });
   ASSERT_NE(x, nullptr);
@@ -537,7 +557,7 @@ TEST_F(LoopGraphTest, SizeChecksOfAnInvariantArrayBecomeTestsBeforeTheLoop) {
   vinfo* v = lo->orig_vinfo;
   methodinformation* m = &run.minfo;
   dagn* read = nullptr;
-  eachDagn(v, [&read](dagn* d) {
+  eachDagnOf(v, [&read](dagn* d) {
     if (!read && (d->attr & DAGN_ARRAY) && !(d->attr & DAGN_WRITES)) read = d;
   });
   ASSERT_NE(read, nullptr);
@@ -546,7 +566,7 @@ TEST_F(LoopGraphTest, SizeChecksOfAnInvariantArrayBecomeTestsBeforeTheLoop) {
   const int arrayLocal = copy->src[0].u.data;
   // The length its size check compares with reads the same array.
   std::vector<dagn*> lengths;
-  eachDagn(v, [&](dagn* d) {
+  eachDagnOf(v, [&](dagn* d) {
     if (d->opc == OPC_ARRAYLENGTH && d->src[0].pred && d->src[0].pred->node == copy) lengths.push_back(d);
   });
   ASSERT_FALSE(lengths.empty());
@@ -575,7 +595,7 @@ TEST_F(LoopGraphTest, SizeChecksOfAnInvariantArrayBecomeTestsBeforeTheLoop) {
   EXPECT_EQ(last->t_vinfo, v);
   EXPECT_EQ(read->src[0].u.data, arrayLocal);
   int checks = 0, kept = 0;
-  eachDagn(v, [&](dagn* d) {
+  eachDagnOf(v, [&](dagn* d) {
     if (d->opc != OPC_SIZECHECK) return;
     ++checks;
     kept += d->seff_pred != nullptr || d->seff_succ != nullptr;
@@ -591,21 +611,10 @@ TEST_F(LoopGraphTest, SizeChecksOfAnInvariantArrayBecomeTestsBeforeTheLoop) {
 // users read it, and takes the second read out of the side-effect order.
 TEST_F(LoopGraphTest, ASecondReadOfTheSameElementTakesTheFirstOnesValue) {
   FrontEndRun run(method("squares"));
-  lopt* lo = withLoopVariables(run);
+  lopt* lo = withReadsOfOneArray(run, 2);
   ASSERT_NE(lo, nullptr);
   vinfo* v = lo->orig_vinfo;
   methodinformation* m = &run.minfo;
-  std::vector<dagn*> reads;
-  eachDagn(v, [&reads](dagn* d) {
-    if ((d->attr & DAGN_ARRAY) && !(d->attr & DAGN_WRITES)) reads.push_back(d);
-  });
-  ASSERT_EQ(reads.size(), 2u);
-  const dagn* copy = reads[0]->src[0].pred->node;
-  ASSERT_GT(copy->nsrc, 0);
-  const int arrayLocal = copy->src[0].u.data;
-  for (dagn* d : reads) ASSERT_EQ(redirect_array_operand(d, arrayLocal, v, m), 1);
-  ASSERT_EQ(detect_array_accesses(v, m, lo), 1);
-  ASSERT_EQ(v->n_aagraph, 1);
   ASSERT_NE(v->aagraphs[0]->links, nullptr);
   const int before = m->nlocals + lo->n_new_slots;
   ASSERT_EQ(value_commoning(v, m, lo), 1);
@@ -629,6 +638,46 @@ TEST_F(LoopGraphTest, ASecondReadOfTheSameElementTakesTheFirstOnesValue) {
   EXPECT_EQ(unmirrored(v), 0);
 }
 
+// Three reads of one element: the first is the value source of the other
+// two, and no read both takes an earlier value and gives its own.
+TEST_F(LoopGraphTest, AThirdReadOfTheSameElementAlsoTakesTheFirstOnesValue) {
+  FrontEndRun run(method("cubes"));
+  lopt* lo = withReadsOfOneArray(run, 3);
+  ASSERT_NE(lo, nullptr);
+  vinfo* v = lo->orig_vinfo;
+  methodinformation* m = &run.minfo;
+  const int before = m->nlocals + lo->n_new_slots;
+  ASSERT_EQ(value_commoning(v, m, lo), 1);
+  int sources = 0, replaced = 0, commoned = 0;
+  for (const lainfo* la = v->aagraphs[0]->infos; la; la = la->next) {
+    EXPECT_FALSE((la->attr & LAINFO_SOURCE) && (la->attr & LAINFO_REPLACED)) << la->id;
+    sources += (la->attr & LAINFO_SOURCE) != 0;
+    replaced += (la->attr & LAINFO_REPLACED) != 0;
+  }
+  for (const array_access_link* l = v->aagraphs[0]->links; l; l = l->next)
+    if (l->attr & AALINK_COMMONED) {
+      ++commoned;
+      EXPECT_TRUE(l->anc->attr & LAINFO_SOURCE);
+    }
+  EXPECT_EQ(sources, 1);
+  EXPECT_EQ(replaced, 2);
+  EXPECT_EQ(commoned, 2);
+  // The first read writes the new local and every product reads it.
+  const dagn* first = nullptr;
+  for (const lainfo* la = v->aagraphs[0]->infos; la; la = la->next)
+    if (la->attr & LAINFO_SOURCE) first = la->acc[0];
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->dst->u.data, before);
+  int readers = 0;
+  for (const dagl* u = first->dst->succ; u; u = u->next)
+    if (get_dep_kind_dagl(u) == DAGL_FLOW) {
+      ++readers;
+      EXPECT_EQ(u->node->src[u->argno].u.data, before);
+    }
+  EXPECT_EQ(readers, 3);
+  EXPECT_EQ(unmirrored(v), 0);
+}
+
 // Every node made from a quadruple gives that quadruple back: operation and
 // sub-operation, the data words, the operand units and their form (the
 // nodes of loops over one and two arrays, longs, a nest and a char loop).
@@ -639,7 +688,7 @@ TEST_F(LoopGraphTest, EachNodeGivesBackTheQuadrupleItWasMadeFrom) {
     lopt* lo = firstVersion(run);
     ASSERT_NE(lo, nullptr);
     int compared = 0;
-    eachDagn(lo->orig_vinfo, [&](dagn* d) {
+    eachDagnOf(lo->orig_vinfo, [&](dagn* d) {
       const codeattribute* from = d->cattr;
       if (!from) return;
       codeattribute back{};

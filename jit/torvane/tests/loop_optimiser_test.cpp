@@ -278,7 +278,7 @@ TEST(LoopOptimiserTrace, LoopsThatAreNotCandidatesAreGivenUpWithTheirMessage) {
   };
   for (const Case& c :
        {Case{"LoopVersions", "withCalls", "linfo 0 contains invocation cattrs. I give up...\n"},
-        Case{"LoopVersions", "main", "linfo 6 contains more than 400 (747) cattrs. I give up...\n"},
+        Case{"LoopVersions", "main", "linfo 7 contains more than 400 (824) cattrs. I give up...\n"},
         Case{"ArrayCode", "main", "a bb in linfo 0 contains more than 200 (229) cattrs. I give up...\n"},
         Case{"Loops", "siblings", "linfo 0 is invalid. I give up...\n"}}) {
     SCOPED_TRACE(c.method);
@@ -291,7 +291,7 @@ TEST(LoopOptimiserTrace, LoopsThatAreNotCandidatesAreGivenUpWithTheirMessage) {
   // The message on the size of a loop is also written on the standard
   // error, trace or no trace; the program's output never has it.
   const TracedRun big = traced("main");
-  EXPECT_NE(big.run.err.find("linfo 6 contains more than 400 (747) cattrs. I give up...\n"), std::string::npos);
+  EXPECT_NE(big.run.err.find("linfo 7 contains more than 400 (824) cattrs. I give up...\n"), std::string::npos);
   EXPECT_EQ(big.out.find("I give up"), std::string::npos);
 }
 
@@ -397,9 +397,9 @@ TEST(LoopOptimiserTrace, AShortInnerLoopIsSimplifiedInTheAnalysedVersion) {
                              "oxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxox\n";
   const size_t at = nest.il.find(copies);
   ASSERT_NE(at, std::string::npos) << nest.il.substr(nest.il.find("LOPT2"), 6000);
-  for (const char* access : {" [  1( 1) IR-----] base v8(30) acc [ 47] sz [ 46] idx [v2(27)] link [ 1 2]\n",
-                             " [  2( 1) IR-----] base v8(30) acc [ 65] sz [ 64] idx [v2(27)] link [ 0 2]\n",
-                             " [  3( 1) IR-----] base v8(30) acc [ 83] sz [ 82] idx [v2(27)] link [ 0 1]\n"})
+  for (const char* access : {" [  1( 1) IR-----] base v8(30) acc [ 47] sz [ 46] idx [v2(27)] link [ 2 1]\n",
+                             " [  2( 1) IR-----] base v8(30) acc [ 65] sz [ 64] idx [v2(27)] link [ 2 0]\n",
+                             " [  3( 1) IR-----] base v8(30) acc [ 83] sz [ 82] idx [v2(27)] link [ 1 0]\n"})
     EXPECT_NE(nest.il.find(access, at), std::string::npos) << access;
   const TracedRun inner = traced("unrolled");
   EXPECT_TRUE(inner.run.result.matches());
@@ -473,5 +473,25 @@ TEST(LoopOptimiserTrace, ATestedLoopGetsItsChainOfTestsAndACopyWithoutChecks) {
     EXPECT_EQ(occurrences(fastDump, "OPC_NULLCHECK "), 0u) << fastDump;
     EXPECT_GE(occurrences(checkedDump, "OPC_SIZECHECK "), 1u) << checkedDump;
     EXPECT_EQ(t.il.find("is not optimised"), std::string::npos);
+  }
+}
+
+// Two boolean negations in a row cancel where their users can read the
+// first one's input in their place; a value also read after the loop keeps
+// its negations (the code after the loop reads the last one's local), and
+// both methods compile at this level and give the interpreter's results.
+TEST(LoopOptimiserTrace, NegationPairsCancelOnlyWhereEveryUserCanReadTheirInput) {
+  struct Case {
+    const char* method;
+    bool cancelled;
+  };
+  for (const Case& c : {Case{"negations", true}, Case{"negationsAfter", false}}) {
+    SCOPED_TRACE(c.method);
+    const TracedRun t = traced(c.method, "NINLINING;NDATAFLOW;NPRIVATIZE;NMMI2JIT;NBUILTIN");
+    EXPECT_TRUE(t.run.result.matches()) << t.run.result.interpreted << "\n---\n" << t.run.result.compiled;
+    EXPECT_EQ(t.run.result.compiled, javaOutput("LoopVersions"));
+    EXPECT_EQ(t.il.find(" is meaningless\n") != std::string::npos, c.cancelled);
+    EXPECT_EQ(t.run.err.find(std::string("LoopVersions/") + c.method + " with opt=1"), std::string::npos) << t.run.err;
+    EXPECT_NE(t.il.find(repeated("LOPT2", 11) + " (SUCCESSED) "), std::string::npos);
   }
 }
