@@ -399,9 +399,14 @@ bool DesignArea::mouseClicked(IMouseClickEvent& event) {
 
 int DesignArea::endInteraction() {
   const int active = dragMode != idle || editor.graphic ? 1 : 0;
-  // A running entry is dropped; a drag, resize or rectangle being pulled
-  // open ends where it began: nothing moves.
+  // A running entry is dropped. A resize or a rectangle that has moved is
+  // made as letting go of the button makes it; a drag of the selection (by
+  // the mouse or the keyboard) ends where it began: nothing moves.
   if (editor.graphic) abandonEdit();
+  if (dragStarted && (dragMode == resizing || dragMode == pulling)) {
+    buttonReleased();
+    return 1;
+  }
   dragMode = idle;
   dragStarted = 0;
   dragDr = dragDc = 0;
