@@ -578,6 +578,7 @@ bool LumoWindow::closeFile() {
   Settings::setConversionSpecified(0);
   if (!source_ && !client_) return true;
   if (!fileSaved(1, nullptr)) return false;
+  unloadedOutlineHidden_.reset();
   CommonView::selectNotify(MNotifier::LostFocus, nullptr);
   focused_ = nullptr;
   CommonView::undoStack.removeAll();
@@ -830,12 +831,17 @@ void LumoWindow::fileLoaded() {
     return;
   }
   loadedFiles_->setOwnFile(source_->name());
-  const bool firstClient = !dynamic_cast<LumoFrameClient*>(client_.get()) || dynamic_cast<BlankClient*>(client_.get());
+  // A design replaced in this frame (its client went as it was unloaded)
+  // keeps its pages' place: the new client is no first one.
+  const bool replaced = unloadedOutlineHidden_.has_value();
+  const bool firstClient =
+      !replaced && (!dynamic_cast<LumoFrameClient*>(client_.get()) || dynamic_cast<BlankClient*>(client_.get()));
   // The new client shows the outline as the one before did.
   auto* before = dynamic_cast<LumoFrameClient*>(client_.get());
-  const unsigned outlineHidden = before ? before->outlineHidden() : 0;
-  // The client of the design before goes first: it shows nodes that are
-  // gone, and the new one takes the client-wide state it would clear.
+  const unsigned outlineHidden = replaced ? *unloadedOutlineHidden_ : before ? before->outlineHidden() : 0;
+  unloadedOutlineHidden_.reset();
+  // The client before goes first: the new one takes the client-wide state
+  // it would clear.
   setClientWindow(nullptr);
   setClientWindow(loadClient());
   title_->setTitleText(source_->name(), resourceText(kTitleText));
@@ -902,6 +908,14 @@ IObserver& LumoWindow::dispatchNotificationEvent(const INotificationEvent& event
     }
     activateAccelerators(kSetN, true);
     CommonView::selectNotify(MNotifier::GotFocus, nullptr);
+    // The design's client (its outline, lists, pages) holds nodes of the
+    // design: it goes now, before they are freed; the design loaded in its
+    // place gets a client of its own.
+    auto* client = dynamic_cast<LumoFrameClient*>(client_.get());
+    if (client && !dynamic_cast<BlankClient*>(client)) {
+      unloadedOutlineHidden_ = client->outlineHidden();
+      setClientWindow(nullptr);
+    }
   }
   return *this;
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "forms/formworkspace/nodes.h"
 #include "platform/classlib/gui/iframe.h"
@@ -199,6 +200,9 @@ private:
   std::unique_ptr<LumoToolBar> toolBar_;
   std::unique_ptr<IMerrowHelpWindow> help_;
   std::unique_ptr<IWindow> client_;
+  // The outline state of the design's client that went as its design was
+  // unloaded, for the client of the design that replaces it.
+  std::optional<unsigned> unloadedOutlineHidden_;
   std::unique_ptr<IAccelerator> accelerators_;
   std::unique_ptr<Handlers> handlers_;
   SourceFilex* source_ = nullptr;

@@ -628,11 +628,21 @@ int DesignArea::endInteraction() {
     return 1;
   }
   if (finishKeyBand()) return 1;
-  if (dragMode == resizing) hideTip();
   const int active = (dragMode != idle && dragMode != onEdge) || editor.graphic ? 1 : 0;
-  // A running entry is dropped; a drag, resize or rectangle being pulled
-  // open ends where it began: nothing moves.
+  // A running entry is dropped. A resize or a rectangle that has moved is
+  // made as letting go of the button makes it; a drag of the selection (by
+  // the mouse or the keyboard) ends where it began: nothing moves.
   if (editor.graphic) abandonEdit();
+  if (dragStarted && (dragMode == resizing || dragMode == pulling)) {
+    // Where the pointer stands now: the rectangle's far corner, or the
+    // resized edge.
+    const IPoint at = dragMode == pulling ? pullPoint
+                                          : IPoint(pressPoint.x() + dragDc * DesignFont::cellWidth,
+                                                   pressPoint.y() + dragDr * DesignFont::cellHeight);
+    buttonReleased(at, 0);
+    return 1;
+  }
+  if (dragMode == resizing) hideTip();
   dragMode = idle;
   dragStarted = 0;
   secondButtonPull = 0;

@@ -433,8 +433,9 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   int endPendingEdit();
   int isEditing() const { return editor.graphic != nullptr; }
   const TextEditor& textEditor() const { return editor; }
-  // The cancel key: a running entry is dropped, a drag or a rectangle being
-  // pulled open ends with nothing moved; 1 when something was under way.
+  // The cancel key: a running entry is dropped, a drag of the selection ends
+  // with nothing moved; a resize or a rectangle that has moved is made as on
+  // the release; 1 when something was under way.
   int endInteraction();
   friend class DesignPage;
   // The typed text of a field, taken over: a constant's text; the field's

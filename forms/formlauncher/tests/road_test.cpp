@@ -564,6 +564,61 @@ TEST(DesignerRoad, FileOpenChoosesTheDesignInTheDialogLibrarysFileDialog) {
   }
 }
 
+// One designer shows one design after another: the source edited and handed
+// back replaces the design in the same frame, and after Close another file
+// opens there. Each time the lower notebook's Text page follows the record
+// chosen in the outline of the design now shown.
+TEST(DesignerRoad, DesignsOneAfterAnotherInOneDesignerShowTheirOwnNodes) {
+  if (!testsupport::haveRealCorpus(kCorpus)) return;
+  testsupport::FreshAccount account("designer-two-files");
+  const fs::path first = account.work() / "DEPTS.dds", second = account.work() / "ORDPRFM.dds";
+  copyForTheUser(kCorpus / "dspf" / "029_depts.dspf", first);
+  copyForTheUser(kCorpus / "dspf" / "034_ordprfm.dspf", second);
+  const std::string picture = (account.work() / "second.png").string();
+  // The outline's cursor to the file's first record (after File keywords).
+  auto firstRecord = [](const char* file) {
+    return std::string("click ") + file + "\nkey Right\nkey Down\nkey Down\nwait 300\n";
+  };
+  const testsupport::ScriptRun run = runDesigner(account, first,
+                                                 "expect DEPTS.dds\n"
+                                                 "wait 300\n" +
+                                                     firstRecord("DEPTS") +
+                                                     "dump\n"
+                                                     "menu File > Edit source\n"
+                                                     "wait 800\n"
+                                                     "menu File > Return to design\n"
+                                                     "wait 800\n"
+                                                     "dump\n"
+                                                     "menu File > Close\n"
+                                                     "wait 500\n"
+                                                     "menu File > Open...\n"
+                                                     "expect File to open:\n"
+                                                     "type " + second.string() + "\n"
+                                                     "key Tab\nkey Tab\nkey Tab\n"
+                                                     "type DSPF\n"
+                                                     "click OK\n"
+                                                     "expect ORDPRFM.dds\n"
+                                                     "wait 300\n"
+                                                     "click FMT01\n"
+                                                     "wait 300\n"
+                                                     "dump\n"
+                                                     "shot " + picture + "\n"
+                                                     "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  // The Text page in each of the three dumps: the record chosen, the file
+  // of the design handed back, the record chosen in the second file.
+  const std::string text = "QPlainTextEdit \"\" \"";
+  const size_t second1 = run.out.find("\nQMainWindow", 1), third = run.out.find("\nQMainWindow", second1 + 1);
+  ASSERT_NE(third, std::string::npos) << run.out;
+  EXPECT_NE(run.out.substr(0, second1).find(text + "SFLDTA\""), std::string::npos) << run.out;
+  EXPECT_NE(run.out.substr(second1, third - second1).find(text + "DEPTS\""), std::string::npos) << run.out;
+  const std::string last = run.out.substr(third);
+  EXPECT_NE(last.find("\"" + second.string() + " - Display File Designer\""), std::string::npos) << last;
+  EXPECT_NE(last.find(text + "FMT01\""), std::string::npos) << last;
+  EXPECT_NE(last.find("- tab \"Text\" current"), std::string::npos) << last;
+  testsupport::keepPicture(account.work() / "second.png", TEST_OUTPUT_DIR, "road-designer-second-file.png");
+}
+
 // In a printer record's details list the properties come for the row
 // chosen (not for the outline's record) and follow the next row chosen;
 // a click on the design page after the outline had the keyboard gives the

@@ -24,10 +24,12 @@ constexpr uint8_t kDisplay = 0, kPrinter = 1, kPhysicalFile = 4;
 
 class ClientTest : public ViewsTest {
  protected:
-  void TearDown() override {
+  // The client shows nodes of the loaded design: it goes, then its frame,
+  // before the design does (as the designer's frame lets a client go), also
+  // when a test opens a second file.
+  void closeWindows() override {
     client.reset();
     frame.reset();
-    ViewsTest::TearDown();
   }
   FrameClient& open(const std::string& corpus, uint8_t kind) {
     loadCorpus(corpus, kind);
@@ -1237,6 +1239,24 @@ TEST_F(ClientTest, TheLowerPagesFollowTheSelectionAndCommentsAreWrittenBack) {
   lower.turnToPage(0);
   pump();
   EXPECT_EQ(text->text().str(), "");
+}
+
+// Two files opened in turn: the second file's client has lower pages of its
+// own that follow its outline; the first file's pages are gone with it.
+TEST_F(ClientTest, TheLowerPagesOfASecondFileFollowItsOwnSelection) {
+  open("dspf/ORDLIN.dds", kDisplay);
+  selectInOutline(reinterpret_cast<anynode*>(record("LINSFL")));
+  ASSERT_NE(dynamic_cast<NodeTextPage*>(client->rightLower()->pageWindow(0)), nullptr);
+  EXPECT_EQ(dynamic_cast<NodeTextPage*>(client->rightLower()->pageWindow(0))->text().str(), "LINSFL");
+  open("dspf/CUSTINQ.dds", kDisplay);
+  auto* text = dynamic_cast<NodeTextPage*>(client->rightLower()->pageWindow(0));
+  ASSERT_NE(text, nullptr);
+  anynode* custinq = reinterpret_cast<anynode*>(QryFirst(file, NT_RECORD));
+  ASSERT_NE(custinq, nullptr);
+  selectInOutline(custinq);
+  EXPECT_EQ(text->shownNode(), custinq);
+  std::unique_ptr<AnyNode> shown(CreateNode(custinq));
+  EXPECT_EQ(text->text().str(), shown->asString().str());
 }
 
 // The web settings tab lists the selected node's settings; hidden, it

@@ -511,6 +511,56 @@ TEST_F(DesignPageTest, TheSideHandlesResizeAField) {
   EXPECT_EQ(area().resizableSides(*order), 0);
 }
 
+// Esc while the mouse is still down: a resize or a rectangle that has moved
+// is made as letting go would make it; a drag of the selection, and a
+// resize that has not moved, change nothing.
+TEST_F(DesignPageTest, EscMakesAMovedResizeOrRectangleAndDropsADrag) {
+  Settings::setZoomType(designzoom::zoomIn);
+  Settings::setZoomFontSize(ISize(8, 16));
+  show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  FieldNode cordno(field("LINCTL", "CORDNO"));
+  const unsigned length = cordno.length();
+  const long edge = long(15 + length - 1) * DesignFont::cellWidth, y = 2 * 16 + 8;
+  auto esc = [&] { area().sendEvent(IMessageId::keyDown, static_cast<unsigned long>(IKeyboardEvent::esc), 0); };
+  struct Case {
+    const char* what;
+    long fromX, toX;  // pixels on the field's row
+    unsigned length, column;
+  };
+  const Case cases[] = {
+      {"the right handle moved 3 cells", edge, edge + 3 * DesignFont::cellWidth, length + 3, 15},
+      {"the right handle not moved", edge, edge + 2, length, 15},
+      {"the field dragged 4 cells", 16L * DesignFont::cellWidth, 20L * DesignFont::cellWidth, length, 15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    press(at(3, 16));
+    release(at(3, 16));
+    press(atPixel(c.fromX, y));
+    moveTo(atPixel(c.toX, y));
+    esc();
+    EXPECT_EQ(area().mode(), DesignArea::idle);
+    EXPECT_EQ(cordno.length(), c.length);
+    EXPECT_EQ(cordno.column(0), c.column);
+    // The button let go afterwards changes nothing more.
+    release(atPixel(c.toX, y));
+    EXPECT_EQ(cordno.length(), c.length);
+    EXPECT_EQ(cordno.column(0), c.column);
+    if (c.length != length) CommonView::undoStack.undo();
+    pump();
+    ASSERT_EQ(cordno.length(), length);
+  }
+  // A rectangle pulled open from an empty cell selects what lies in it.
+  area().selection().clear();
+  press(at(2, 1));
+  moveTo(at(4, 30));
+  esc();
+  EXPECT_EQ(area().mode(), DesignArea::idle);
+  EXPECT_TRUE(area().selection().isSelected(area().graphicOf(field("LINCTL", "CORDNO"))));
+  release(at(4, 30));
+  EXPECT_TRUE(area().selection().isSelected(area().graphicOf(field("LINCTL", "CORDNO"))));
+}
+
 TEST_F(DesignPageTest, APrinterPageAtThreeZoomStepsAndWithTheGrid) {
   Settings::setZoomType(designzoom::zoomIn);
   Settings::setZoomFontSize(ISize(7, 12));
