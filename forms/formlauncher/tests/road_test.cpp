@@ -471,8 +471,10 @@ class WorkbenchDefaultServer {
 // New field > Reference > Reference list... opens the host browser, which
 // goes down from the server to a library, a described file and its record
 // format; two of its fields are chosen, and each becomes a reference field
-// at the new field's place, the second behind the first. The saved source
-// holds the two new lines and nothing else changed.
+// at the new field's place, the second a blank past the first's end (its
+// length as the design holds it: a local design asks no host for it). A
+// browser cancelled first makes nothing. The saved source holds the two new
+// lines and nothing else changed.
 TEST(DesignerRoad, ReferenceFieldsChosenOnTheHostAreMadeAtTheNewFieldsPlace) {
   if (!testsupport::haveRealCorpus(kCorpus)) return;
   testsupport::FreshAccount account("designer-reflist");
@@ -486,6 +488,14 @@ TEST(DesignerRoad, ReferenceFieldsChosenOnTheHostAreMadeAtTheNewFieldsPlace) {
   const fs::path shots = account.work();
   const testsupport::ScriptRun run = newFieldFromTheOutline(
       account, source, "Reference",
+      "click Reference list...\n"
+      "expect Chosen fields:\n"
+      "click Cancel\n"
+      "wait 300\n"
+      "key Shift+F10\n"
+      "expect Design\n"
+      "click New field\n"
+      "click Reference\n"
       "click Reference list...\n"
       "expect Chosen fields:\n"
       "type <DEVHOST>\n"
