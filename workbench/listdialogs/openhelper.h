@@ -244,8 +244,9 @@ public:
 };
 
 // The display-file designer's file selection, which it binds by name:
-// the kept settings of an open (saveAs 0) or save-as dialog with its title,
-// start name and file pattern; the dialog shown modally over `owner` (1 and
+// the kept settings of an open (saveAs 0), save-as (1) or database-fields
+// (2: the chosen fields answered each ended by a blank) dialog with its
+// title, start name and file pattern; the dialog shown modally over `owner` (1 and
 // the chosen name and source type on OK, 0 and empty texts on cancel); the
 // dialogs' style word.
 extern "C" {
