@@ -40,6 +40,14 @@ void FieldPosition::positionOf(ND_Field* field) {
   previous_ = field->fieldPrevious;
 }
 
+void FieldPosition::follow(ND_Field* field) {
+  if (!field) return;
+  positionOf(field);
+  const unsigned past = endColumn(field) - static_cast<unsigned>(field->col[0]) + 2;
+  for (int i = 0; i < 2; ++i) sizes_[i].set(sizes_[i].row(), static_cast<unsigned short>(sizes_[i].col() + past));
+  previous_ = field;
+}
+
 int FieldPosition::isRelativeColumnPossible(ND_Record* record) const {
   if (!previous_ || !record || FileRecordKind(AnyNode::designFile()) == DDS_DSPF) return 0;
   const unsigned end = endColumn(previous_);

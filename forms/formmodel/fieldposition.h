@@ -50,6 +50,9 @@ class PLAT_EXPORT FieldPosition {
   virtual ~FieldPosition() = default;
 
   void positionOf(ND_Field* field);
+  // The default place of a field made behind `field`: its row, one blank
+  // past its end in each display size, `field` the previous field.
+  void follow(ND_Field* field);
   FieldPositionInDisplaySize& inDisplaySize(unsigned short i) { return sizes_[i ? 1 : 0]; }
   const FieldPositionInDisplaySize& inDisplaySize(unsigned short i) const { return sizes_[i ? 1 : 0]; }
   unsigned row(unsigned i) const { return inDisplaySize(static_cast<unsigned short>(i)).row(); }

@@ -18,6 +18,7 @@
 #include "forms/formmodel/keywordnode.h"
 #include "forms/formshell/settings.h"
 #include "forms/formshell/strings.h"
+#include "platform/classlib/gui/ground/guiground.h"
 #include "platform/classlib/idynamiclinklibrary.h"
 #include "platform/classlib/iexception.h"
 
@@ -189,8 +190,18 @@ EXTRC runCooperatively(const std::function<EXTRC(const std::atomic<bool>& stop)>
   });
   bool stopped = false;
   {
+    // On the window thread the wait delivers the calls a host path makes
+    // on that thread (the daemon's link), so the worker can finish.
     std::unique_lock<std::mutex> lock(mutex);
-    if (!ended.wait_for(lock, limit, [&] { return done; })) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    constexpr auto kSlice = std::chrono::milliseconds(5);
+    while (!done && std::chrono::steady_clock::now() < until) {
+      if (ended.wait_for(lock, kSlice, [&] { return done; })) break;
+      lock.unlock();
+      deliverPendingSends();
+      lock.lock();
+    }
+    if (!done) {
       // Past its time: the worker is asked to stop at its next safe point,
       // and waited for; it is never ended from outside.
       stop = true;

@@ -93,7 +93,7 @@ class HostListSource {
   virtual int read(std::string& line) = 0;
   virtual void close() = 0;
 };
-PLAT_TEST_EXPORT void setHostListSource(HostListSource* source, const std::string& alias);
+PLAT_EXPORT void setHostListSource(HostListSource* source, const std::string& alias);
 
 // The record names of host files and the field names of their records, kept
 // for the process.

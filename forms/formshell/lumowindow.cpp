@@ -495,12 +495,13 @@ IString LumoWindow::selectFile(selectFileMode mode, IWindow* owner) {
   const IString title = resourceText(kTitles[index < std::size(kTitles) ? index : 0]);
   const IString start = mode == saveAsFileMode && source_ && !source_->isUntitled() ? source_->name() : IString();
   // A design is opened and saved through the dialog library's file dialogs,
-  // which name hosts' members too and tell the design's kind.
-  if (mode == openFileMode || mode == saveAsFileMode)
+  // which name hosts' members too and tell the design's kind; its host
+  // browser chooses database fields.
+  if (mode == openFileMode || mode == saveAsFileMode || mode == databaseFieldsMode)
     if (const DialogEntries* dialogs = dialogEntries()) {
-      void* settings = dialogs->settings(mode == saveAsFileMode ? 1 : 0, title.c_str(), start.c_str(),
-                                         "<DDS> DSPF PF PRTF");
-      char name[1024], kind[16];
+      void* settings = dialogs->settings(static_cast<int>(mode), title.c_str(), start.c_str(),
+                                         mode == databaseFieldsMode ? "" : "<DDS> DSPF PF PRTF");
+      char name[4096], kind[16];
       if (!dialogs->dialog(owner ? owner : this, settings, name, sizeof name, kind, sizeof kind)) {
         CommonView::displayFrameMessage(IString());
         return IString();
@@ -508,6 +509,8 @@ IString LumoWindow::selectFile(selectFileMode mode, IWindow* owner) {
       if (mode == openFileMode) currentKind_ = kindOfSourceType(kind);
       return IString(name);
     }
+  // A local file names no database field.
+  if (mode == databaseFieldsMode) return IString();
   IFileDialog::Settings settings;
   settings.setTitle(title);
   if (start.length()) settings.setFileName(start);

@@ -71,7 +71,9 @@ public:
   virtual void showSourceEditView() {}
 };
 
-enum selectFileMode { openFileMode = 0, saveAsFileMode = 1 };
+// The kinds of selection: a design to open, the name to save it under, the
+// database fields of a host file (the chosen names each ended by a blank).
+enum selectFileMode { openFileMode = 0, saveAsFileMode = 1, databaseFieldsMode = 2 };
 
 class PLAT_EXPORT LumoWindow : public IFrameWindow, public IObserver {
 public:

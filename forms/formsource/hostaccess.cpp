@@ -1,13 +1,17 @@
 // The host request layer, loaded by name, behind the source access's wrappers.
 #include "forms/formsource/hostaccess.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <exception>
 #include <memory>
+#include <vector>
 
 #include "comm/hostquery/hostquery.h"
 #include "forms/formextract/formextract.h"
 #include "forms/formextract/hostturn.h"
+#include "forms/formmodel/referencefield.h"
 #include "forms/formshell/loadedfiles.h"
 #include "platform/win/library.h"
 
@@ -19,7 +23,10 @@ struct RequestLayer {
   decltype(&NylPutFile) putFile = hostquery.proc<decltype(&NylPutFile)>("NylPutFile");
   decltype(&NylLock) lock = hostquery.proc<decltype(&NylLock)>("NylLock");
   decltype(&QreRcText) rcText = hostquery.proc<decltype(&QreRcText)>("QreRcText");
-  bool complete() const { return getFile && putFile && lock && rcText; }
+  decltype(&NylOpenList) openList = hostquery.proc<decltype(&NylOpenList)>("NylOpenList");
+  decltype(&NylRead) read = hostquery.proc<decltype(&NylRead)>("NylRead");
+  decltype(&NylClose) close = hostquery.proc<decltype(&NylClose)>("NylClose");
+  bool complete() const { return getFile && putFile && lock && rcText && openList && read && close; }
 };
 
 // Null without the request layer: every host request answers kNoRequestLayer.
@@ -35,7 +42,7 @@ int16_t logged(const char* entry, int16_t rc) {
 
 // A host object name: 1 to 10 characters, a letter or $ # @ first, then
 // letters, digits, $ # @ _ and full stops.
-bool isHostName(const std::string& name) {
+bool isObjectName(const std::string& name) {
   if (name.empty() || name.size() > 10) return false;
   auto national = [](char c) { return c == '$' || c == '#' || c == '@'; };
   if (!std::isupper(static_cast<unsigned char>(name[0])) && !national(name[0])) return false;
@@ -61,7 +68,64 @@ std::string upperName(std::string text) {
   return text;
 }
 
+// The record formats of a described host file and the fields of one of its
+// records, asked of the request layer: request 8 takes "LIB/FILE" (or a
+// file alone, on the library list), request 9 "FILE RCDNAME(R) FLDNAME(*)".
+// Each line is one name.
+class RequestLayerLists : public HostListSource {
+ public:
+  int open(const std::string& alias, unsigned long request, const std::string& text) override {
+    close();
+    const RequestLayer* layer = requestLayer();
+    if (!layer) return lumohost::kNoRequestLayer;
+    if (request != kRecordListRequest && request != kFieldListRequest) return QRERC_BAD_DATA;
+    fields_ = request == kFieldListRequest;
+    std::string list = text.substr(0, text.find(' ')).find('/') == std::string::npos ? "*LIBL/" + text : text;
+    if (!fields_) list += " RCDNAME(*)";
+    constexpr uint32_t kRecordListFlags = 0x08800008, kFieldListFlags = 0xFFFF0000;
+    std::vector<char> argument(list.begin(), list.end());
+    argument.push_back('\0');
+    const int16_t rc = inHostTurn(
+        [&] { return layer->openList(alias.c_str(), argument.data(), fields_ ? kFieldListFlags : kRecordListFlags, &handle_); },
+        int16_t{QRERC_BUSY});
+    logged("LUMO_OpenList", rc);
+    if (rc != 0) close();
+    return rc == QRERC_NULL_LIST ? 0 : rc;  // an empty list ends at its first read
+  }
+  int read(std::string& line) override {
+    const RequestLayer* layer = requestLayer();
+    if (!layer || !handle_) return kEndOfList;
+    char record[kRecordSize + 1] = {};
+    uint16_t length = 0;
+    const int16_t rc = inHostTurn([&] { return layer->read(handle_, record, kRecordSize, &length); }, int16_t{QRERC_BUSY});
+    if (rc != 0) return rc;
+    const std::size_t got = std::min<std::size_t>(length, kRecordSize);
+    // A format's name ends at its terminating zero; a field's fills the
+    // record's first ten places, blank-padded.
+    std::string name = fields_ ? std::string(record, std::min<std::size_t>(got, 10)) : std::string(record, strnlen(record, got));
+    while (!name.empty() && (name.back() == ' ' || name.back() == '\0')) name.pop_back();
+    line = name;
+    return 0;
+  }
+  void close() override {
+    const RequestLayer* layer = requestLayer();
+    if (layer && handle_) inHostTurn([&] { return layer->close(handle_); }, int16_t{QRERC_BUSY});
+    handle_ = nullptr;
+  }
+
+ private:
+  static constexpr int kEndOfList = 260;
+  static constexpr std::size_t kRecordSize = 400;
+  void* handle_ = nullptr;
+  bool fields_ = false;
+};
+
 }  // namespace
+
+extern "C" void LUMO_UseHostLists(const char* alias) {
+  static RequestLayerLists lists;
+  setHostListSource(alias && *alias ? &lists : nullptr, alias ? alias : "");
+}
 
 extern "C" int16_t LUMO_GetFile(const char* alias, const char* member, const char* localName, uint32_t options,
                                 void* stampField) {
@@ -145,7 +209,7 @@ bool splitMemberName(const std::string& name, std::string& server, std::string& 
     f = rest.substr(slash + 1, open - slash - 1);
     m = rest.substr(open + 1, rest.size() - open - 2);
   }
-  if (!isAlias(s) || !isHostName(l) || !isHostName(f) || !isHostName(m)) return false;
+  if (!isAlias(s) || !isObjectName(l) || !isObjectName(f) || !isObjectName(m)) return false;
   server = s;
   library = l;
   file = f;

@@ -17,6 +17,10 @@ PLAT_EXPORT int16_t LUMO_GetFile(const char* alias, const char* member, const ch
 // answers the member's new stamp in it.
 PLAT_EXPORT int16_t LUMO_PutFile(const char* alias, const char* localName, const char* member, uint32_t options,
                                  void* stampField);
+// List requests of the database reference fields (the record formats of a
+// host file, the fields of a record) go to the server through the request
+// layer from now on; a null or empty alias takes the source away again.
+PLAT_EXPORT void LUMO_UseHostLists(const char* alias);
 // Options 0xC000 take the member's lock (its stamp comes back); 0 gives it back.
 PLAT_EXPORT int16_t LUMO_Lock(const char* alias, const char* member, uint32_t options, void* stampField);
 }

@@ -197,6 +197,7 @@ struct IFileTarsinDialog::Parts {
   IEntryField* name = nullptr;
   IListBox* hostList = nullptr;
   IStaticText* listMessage = nullptr;
+  IEntryField* chosen = nullptr;
   std::unique_ptr<ISelectHandler> pick;
   IEntryField* sourceType = nullptr;
   ICheckBox* sequence = nullptr;
@@ -213,6 +214,7 @@ IString whatIsListed(const Settings& s) {
     case Settings::browse: return IString("File to open");
     case Settings::get: return IString("File to insert");
     case Settings::saveAs: return IString("Save as");
+    case Settings::fields: return IString("Library, file and record of the fields");
     case Settings::list: break;
   }
   if (s.listing == Settings::members)
@@ -232,6 +234,7 @@ IString titleOf(const Settings* s) {
     case Settings::browse: return IString("Browse");
     case Settings::get: return IString("Get file");
     case Settings::saveAs: return IString("Save As");
+    case Settings::fields: return IString("Database Fields");
     case Settings::list: break;
   }
   return IString("List");
@@ -262,8 +265,10 @@ namespace {
 // files, "<SYS>LIB/FILE(" or "(PAT" the file's members. Each entry is the
 // whole name; a library ends in "/" and a file in "(", so that listing
 // the entry goes one level down. A name part that is no host name is
-// refused before anything is asked.
-std::string listHostNames(const std::string& text, std::vector<std::string>& entries) {
+// refused before anything is asked. With `fields` a file ends in "/" too:
+// "<SYS>LIB/FILE/" lists the file's record formats, "<SYS>LIB/FILE/REC/"
+// the record's fields (no ending: a field is chosen, not listed).
+std::string listHostNames(const std::string& text, std::vector<std::string>& entries, bool fields) {
   static const std::regex hostName("[A-Z@#$][A-Z0-9@#$_.]{0,9}");
   static const std::regex pattern("([A-Z@#$][A-Z0-9@#$_.]{0,8})?\\*?");
   const std::size_t close = text.find('>');
@@ -273,12 +278,36 @@ std::string listHostNames(const std::string& text, std::vector<std::string>& ent
   const std::string rest = IString::upperCase(IString(text.substr(close + 1))).str();
   if (system.find('/') != std::string::npos) return "Only libraries, files and members are listed.";
   const std::size_t slash = rest.find('/');
-  const std::size_t open = rest.find('(');
+  const std::size_t open = fields ? std::string::npos : rest.find('(');
+  const std::size_t second = fields && slash != std::string::npos ? rest.find('/', slash + 1) : std::string::npos;
+  const std::size_t third = second != std::string::npos ? rest.find('/', second + 1) : std::string::npos;
   std::string request, prefix, suffix;
   uint32_t flags = 0;
-  constexpr uint32_t kObjectList = 0x0E000009, kMemberList = 0x0A000109;
+  bool fieldEntries = false;
+  constexpr uint32_t kObjectList = 0x0E000009, kMemberList = 0x0A000109, kRecordList = 0x08800008,
+                     kFieldList = 0xFFFF0000;
   auto generic = [](std::string part) { return part.empty() ? std::string("*") : part.back() == '*' ? part : part + "*"; };
-  if (slash == std::string::npos) {
+  if (second != std::string::npos) {
+    const std::string lib = rest.substr(0, slash), file = rest.substr(slash + 1, second - slash - 1);
+    const std::string record = rest.substr(second + 1, third == std::string::npos ? std::string::npos : third - second - 1);
+    if (!std::regex_match(lib, hostName)) return "Not a library name: " + lib;
+    if (!std::regex_match(file, hostName)) return "Not a file name: " + file;
+    if (third == std::string::npos) {
+      if (!std::regex_match(record, pattern)) return "Not a record name: " + record;
+      request = lib + "/" + file + " RCDNAME(" + generic(record) + ")";
+      flags = kRecordList;
+      prefix = lib + "/" + file + "/";
+      suffix = "/";
+    } else {
+      const std::string field = rest.substr(third + 1);
+      if (!std::regex_match(record, hostName)) return "Not a record name: " + record;
+      if (!std::regex_match(field, pattern)) return "Not a field name: " + field;
+      request = lib + "/" + file + " RCDNAME(" + record + ") FLDNAME(" + generic(field) + ")";
+      flags = kFieldList;
+      prefix = lib + "/" + file + "/" + record + "/";
+      fieldEntries = true;
+    }
+  } else if (slash == std::string::npos) {
     if (!std::regex_match(rest, pattern)) return "Not a library name: " + rest;
     request = generic(rest);
     flags = kObjectList;
@@ -290,7 +319,7 @@ std::string listHostNames(const std::string& text, std::vector<std::string>& ent
     request = lib + "/" + generic(file) + " OBJTYPE(*FILE)";
     flags = kObjectList;
     prefix = lib + "/";
-    suffix = "(";
+    suffix = fields ? "/" : "(";
   } else {
     const std::string lib = rest.substr(0, slash), file = rest.substr(slash + 1, open - slash - 1);
     std::string member = rest.substr(open + 1);
@@ -324,28 +353,33 @@ std::string listHostNames(const std::string& text, std::vector<std::string>& ent
     std::fill(record.begin(), record.end(), '\0');
     uint16_t length = 0;
     if (NylRead(handle, record.data(), kRecordSize, &length) != 0) break;
-    const std::string name = IString::strip(IString(std::string(record.data(), strnlen(record.data(), kRecordSize)))).str();
+    // A field's record starts with its name in ten places, blank-padded;
+    // the other entries end their name with a zero.
+    const std::size_t size = std::min<std::size_t>(length, kRecordSize);
+    const std::string raw = fieldEntries ? std::string(record.data(), std::min<std::size_t>(size, 10))
+                                         : std::string(record.data(), strnlen(record.data(), kRecordSize));
+    const std::string name = IString::strip(IString(raw)).str();
     if (!name.empty()) entries.push_back("<" + system + ">" + prefix + name + suffix);
   }
   NylClose(handle);
   return entries.empty() ? "Nothing matches." : "";
 }
 
-// A confirmed entry of the host list goes into the name field.
+// A confirmed entry of the host list goes to the dialog.
 class HostListPick : public ISelectHandler {
 public:
-  HostListPick(IListBox& list, IEntryField& name) : list_(list), name_(name) {}
+  HostListPick(IListBox& list, IFileTarsinDialog& dialog) : list_(list), dialog_(dialog) {}
 
 protected:
   bool enter(IControlEvent&) override {
     const unsigned long at = list_.selection();
-    if (at != IBaseListControl::notFound) name_.setText(list_.itemText(at));
+    if (at != IBaseListControl::notFound) dialog_.pick(list_.itemText(at));
     return true;
   }
 
 private:
   IListBox& list_;
-  IEntryField& name_;
+  IFileTarsinDialog& dialog_;
 };
 
 }  // namespace
@@ -383,8 +417,20 @@ void IFileTarsinDialog::build(IWindow*) {
     client->addToCell(list, 2, row++, 3, 1);
     client->addToCell(parts_->hostList, 2, row++, 5, 1);
     client->addToCell(parts_->listMessage, 2, row++, 5, 1);
-    parts_->pick = std::make_unique<HostListPick>(*parts_->hostList, *parts_->name);
+    parts_->pick = std::make_unique<HostListPick>(*parts_->hostList, *this);
     parts_->pick->handleEventsFor(parts_->hostList);
+  }
+  if (mode == Settings::fields) {
+    // The fields picked in the list, each ended by a blank.
+    auto* chosenLabel = new IStaticText(113, client, client, IRectangle(), "Chosen fields:");
+    own(chosenLabel);
+    parts_->chosen = new IEntryField(kChosenField, client, client);
+    own(parts_->chosen);
+    parts_->chosen->setLimit(1000);
+    client->setRowHeight(row++, 4);
+    client->addToCell(chosenLabel, 2, row++, 5, 1);
+    client->addToCell(parts_->chosen, 2, row++, 5, 1);
+  } else if (fileDialog) {
     auto* typeLabel = new IStaticText(107, client, client, IRectangle(), "Source type:");
     own(typeLabel);
     parts_->sourceType = new IEntryField(kSourceTypeField, client, client);
@@ -445,10 +491,20 @@ void IFileTarsinDialog::build(IWindow*) {
 void IFileTarsinDialog::listHost() {
   if (!parts_->hostList) return;
   std::vector<std::string> entries;
-  const std::string message = listHostNames(parts_->name->text().str(), entries);
+  const std::string message = listHostNames(parts_->name->text().str(), entries, settings_->mode == Settings::fields);
   parts_->hostList->removeAll();
   for (const std::string& e : entries) parts_->hostList->addAsLast(IString(e.c_str()));
   parts_->listMessage->setText(IString(message.c_str()));
+}
+
+void IFileTarsinDialog::pick(const IString& entry) {
+  const std::string text = entry.str();
+  if (settings_->mode == Settings::fields && !text.empty() && text.back() != '/') {
+    parts_->chosen->setText(parts_->chosen->text() + entry + " ");
+    return;
+  }
+  parts_->name->setText(entry);
+  if (settings_->mode == Settings::fields) listHost();
 }
 
 IFileTarsinDialog::~IFileTarsinDialog() {
@@ -467,7 +523,11 @@ IFileTarsinDialog& IFileTarsinDialog::setFileName(const IString& name) {
   parts_->name->setText(name);
   return *this;
 }
-IString IFileTarsinDialog::fileName() const { return selection(0); }
+IString IFileTarsinDialog::fileName() const {
+  // The chosen fields keep the blank that ends each of them.
+  if (parts_->chosen) return IString(parts_->chosen->text()).stripLeading();
+  return selection(0);
+}
 IFileTarsinDialog& IFileTarsinDialog::setBrowse(bool browse) {
   if (parts_->browse) parts_->browse->select(browse);
   return *this;
@@ -623,11 +683,11 @@ BsurSourceTypesDialog::BsurSourceTypesDialog(IWindow* owner, BsurDialogParms*)
 // --- the display-file designer's file selection, bound by name -------------
 
 namespace {
-// One record of settings per kind of selection (open, save as), kept for
-// the process as the designer keeps its dialogs' settings.
-Settings& designerSettings(int saveAs) {
-  static Settings kept[2];
-  return kept[saveAs ? 1 : 0];
+// One record of settings per kind of selection (open, save as, database
+// fields), kept for the process as the designer keeps its dialogs' settings.
+Settings& designerSettings(int kind) {
+  static Settings kept[3];
+  return kept[kind == 2 ? 2 : kind ? 1 : 0];
 }
 
 void copyOut(char* to, unsigned size, const IString& text) {
@@ -641,7 +701,11 @@ extern "C" {
 
 PLAT_EXPORT void* GetDialogSettings(int saveAs, const char* title, const char* fileName, const char* pattern) {
   Settings& s = designerSettings(saveAs);
-  if (saveAs)
+  if (saveAs == 2) {
+    // The database fields of a host file (kind 2).
+    s.mode = Settings::fields;
+    s.title = IString(title ? title : "");
+  } else if (saveAs)
     s.setSaveAsDialog(IString(title ? title : ""), 0);
   else
     s.setOpenDialog(IString(title ? title : ""), 0);

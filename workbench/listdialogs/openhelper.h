@@ -59,7 +59,8 @@ public:
     Settings& setPattern(const IString& pattern);
 
     enum Listing { nothing, members, objects };
-    enum Mode { list, open, browse, get, saveAs };
+    // fields: a host file's database fields are chosen, several at a time.
+    enum Mode { list, open, browse, get, saveAs, fields };
     Mode mode = list;
     IString fileName;
     IString pattern;
@@ -91,6 +92,8 @@ public:
   static constexpr unsigned long kHostList = 109;
   static constexpr unsigned long kListButton = 110;
   static constexpr unsigned long kListMessage = 111;
+  // The database fields chosen so far (the fields mode).
+  static constexpr unsigned long kChosenField = 112;
 
   static DialogStyle defaultStyle() { return {}; }
 
@@ -117,6 +120,10 @@ public:
   const Settings& settings() const { return *settings_; }
   // Fills the host list from the name field (the list button's command).
   void listHost();
+  // A confirmed entry of the host list: it becomes the name; in the fields
+  // mode a library, file or record is listed at once and a field is added
+  // to the chosen fields.
+  void pick(const IString& entry);
 
 private:
   struct Parts;
@@ -237,8 +244,9 @@ public:
 };
 
 // The display-file designer's file selection, which it binds by name:
-// the kept settings of an open (saveAs 0) or save-as dialog with its title,
-// start name and file pattern; the dialog shown modally over `owner` (1 and
+// the kept settings of an open (saveAs 0), save-as (1) or database-fields
+// (2: the chosen fields answered each ended by a blank) dialog with its
+// title, start name and file pattern; the dialog shown modally over `owner` (1 and
 // the chosen name and source type on OK, 0 and empty texts on cancel); the
 // dialogs' style word.
 extern "C" {

@@ -22,6 +22,7 @@
 #include "forms/formmodel/namedfield.h"
 #include "forms/formmodel/recordnode.h"
 #include "forms/formmodel/referencefield.h"
+#include "forms/formsource/hostaccess.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/lumomenu.h"
 #include "forms/formshell/nodesettings.h"
@@ -402,18 +403,20 @@ unsigned long FrameClient::nextPageId() {
   return id;
 }
 
-int FrameClient::anyServerActive() {
+int FrameClient::anyServerActive() { return defaultAlias().empty() ? 0 : 1; }
+
+std::string FrameClient::defaultAlias() {
   // A server is active while the workbench names a default alias (the
   // designer globals library, bound by name).
   try {
     DynamicLinkLibrary globals("formglobals", 0);
     void (*entry)() = nullptr;
-    if (!globals.isOK() || !globals.LoadProc("GetDefaultAlias", entry, 0) || !entry) return 0;
+    if (!globals.isOK() || !globals.LoadProc("GetDefaultAlias", entry, 0) || !entry) return std::string();
     char alias[256] = {};
     reinterpret_cast<void (*)(char*)>(entry)(alias);
-    return alias[0] ? 1 : 0;
+    return std::string(alias, strnlen(alias, sizeof alias));
   } catch (const IException&) {
-    return 0;
+    return std::string();
   }
 }
 
@@ -928,14 +931,7 @@ int FrameClient::newField(unsigned long command) {
     makeSound(informationSound);
   }
   if (made) {
-    // In the record's chain behind the field the page placed it after (a
-    // printed record prints its fields in that order).
-    auto* field = static_cast<ND_Field*>(*made);
-    if (ND_Field* after = where->previousField(); after && after != field && after->fieldRecord == record && field->prev != after)
-      AnyNode(made->pnode()).moveAfter(reinterpret_cast<anynode*>(after), 1);
-    // Undoing takes the new field away again.
-    CommonView::undoStack.addUndo(new CreationUndo(field, record));
-    CommonView::enableUndoButton(1);
+    keepMadeField(*made, *where, record);
     showProperties(made->pnode(), 1);
   }
   return 1;
@@ -963,16 +959,53 @@ void FrameClient::keepContinuedFieldOnScreen(FieldPosition& where) {
 }
 
 int FrameClient::newChosenReferences() {
+  ND_Record* record = nullptr;
+  std::unique_ptr<FieldPosition> where(focusedPage()->newFieldPosition(record));
+  if (!where || !record) return 0;
   // The database fields are chosen from the host's files.
   if (anyServerActive() != 1) {
     CommonView::displayFrameMessage(RString(kReferencesNeedHost).subString(3));
     makeSound(informationSound);
     return 1;
   }
-  // Choosing the files' fields on the host is not built: as for the other
-  // reference fields, nothing is made.
-  makeSound(informationSound);
+  auto* frame = dynamic_cast<LumoWindow*>(parent());
+  const std::string answer = frame ? frame->selectFile(databaseFieldsMode, nullptr).str() : std::string();
+  if (answer.empty()) return 0;
+  // The record and field lists of the chosen files come from the server.
+  LUMO_UseHostLists(defaultAlias().c_str());
+  // One name, or every name ended by a blank; a field after the first goes
+  // behind the one made before it.
+  std::vector<std::string> names;
+  if (answer.find(' ') == std::string::npos) names.push_back(answer);
+  for (std::size_t from = 0, blank; (blank = answer.find(' ', from)) != std::string::npos; from = blank + 1)
+    if (blank > from) names.push_back(answer.substr(from, blank - from));
+  FieldNode* last = nullptr;
+  std::vector<std::unique_ptr<FieldNode>> made;
+  for (const std::string& name : names) {
+    try {
+      made.push_back(std::make_unique<DBReferenceField>(record, *where, DBFieldName(IString(name))));
+    } catch (const IException& e) {
+      showInFrame(e);
+      makeSound(informationSound);
+      break;
+    }
+    last = made.back().get();
+    keepMadeField(*last, *where, record);
+    where->follow(static_cast<ND_Field*>(*last));
+  }
+  if (last) showProperties(last->pnode(), 1);
   return 1;
+}
+
+void FrameClient::keepMadeField(FieldNode& made, const FieldPosition& where, ND_Record* record) {
+  // In the record's chain behind the field the page placed it after (a
+  // printed record prints its fields in that order).
+  auto* field = static_cast<ND_Field*>(made);
+  if (ND_Field* after = where.previousField(); after && after != field && after->fieldRecord == record && field->prev != after)
+    AnyNode(made.pnode()).moveAfter(reinterpret_cast<anynode*>(after), 1);
+  // Undoing takes the new field away again.
+  CommonView::undoStack.addUndo(new CreationUndo(field, record));
+  CommonView::enableUndoButton(1);
 }
 
 void FrameClient::keyFields(unsigned long fieldIndex) {

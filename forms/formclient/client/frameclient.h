@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "forms/formclient/clipboard/room.h"
 #include "forms/formclient/client/utilitynotebook.h"
@@ -16,6 +17,8 @@
 
 class AnyNodeSequence;
 class ErrorListPage;
+class FieldNode;
+class FieldPosition;
 class OutlineContainerHandler;
 class SourceEditView;
 class SourceEditViewX;
@@ -79,6 +82,8 @@ class PLAT_TEST_EXPORT FrameClient : public IMultiCellCanvas, public LumoFrameCl
   // for it first, then the document's; 0 for other menu ids.
   int updateMenu(IMenu& menu, unsigned long submenu) override;
   int anyServerActive() override;
+  // The workbench's default server alias, empty when it names none.
+  static std::string defaultAlias();
   int isPasteValid(short nodeType, anynode* target) override { return clipboard.isPasteValid(nodeType, target); }
   // With the source page focused: the editor's command for the action, run
   // in the source page (1); 0 when no page or no command.
@@ -133,6 +138,8 @@ class PLAT_TEST_EXPORT FrameClient : public IMultiCellCanvas, public LumoFrameCl
   void keepContinuedFieldOnScreen(FieldPosition& where);
   // New database reference fields of names chosen on the host (4383).
   int newChosenReferences();
+  // A new field goes behind the field its position follows and can be undone.
+  void keepMadeField(FieldNode& made, const FieldPosition& where, ND_Record* record);
   void keyFields(unsigned long fieldIndex);
   void sortFields();
   int newHelp();

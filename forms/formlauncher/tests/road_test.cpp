@@ -2,6 +2,7 @@
 // account, driven by a UI script, on display and printer files written by
 // others (no group comments of the designer's own): each opens on a design
 // page. The pictures stay beside the test program.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -477,6 +478,94 @@ TEST(DesignerRoad, AReferenceFieldAndAMessageConstantMadeWithoutAHostAreSaved) {
     const std::string saved = testsupport::readFile(source);
     EXPECT_NE(saved.find(k.line), std::string::npos) << saved;
   }
+}
+
+// The workbench's default server ("<SERVER>") in the account's settings
+// store, as the workbench sets it, while the object lives: the store lives
+// while a process holds it, so this one holds it.
+class WorkbenchDefaultServer {
+ public:
+  WorkbenchDefaultServer(const testsupport::FreshAccount& account, const char* setting) {
+    const char* names[] = {"XDG_RUNTIME_DIR", "OSTRIN_RUNTIME_DIR"};
+    std::vector<std::pair<std::string, const char*>> saved;
+    for (const char* name : names) saved.emplace_back(name, std::getenv(name));
+    std::vector<std::string> values;
+    for (const auto& [name, value] : saved) values.push_back(value ? value : "");
+    ::setenv("XDG_RUNTIME_DIR", (account.path() / "run").c_str(), 1);
+    ::unsetenv("OSTRIN_RUNTIME_DIR");
+    store_ = ::dlopen((kStage / "lib" / "liblinkconfig.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (store_)
+      if (auto set = reinterpret_cast<int (*)(const char*)>(::dlsym(store_, "ccSetDefaultServerSetting")))
+        set_ = set(setting) == 0;
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+      if (saved[i].second) ::setenv(saved[i].first.c_str(), values[i].c_str(), 1);
+      else ::unsetenv(saved[i].first.c_str());
+    }
+  }
+  ~WorkbenchDefaultServer() {
+    if (store_) ::dlclose(store_);
+  }
+  bool isSet() const { return set_; }
+
+ private:
+  void* store_ = nullptr;
+  bool set_ = false;
+};
+
+// Database reference fields chosen by name on a served host: the outline's
+// New field > Reference > Reference list... opens the host browser, which
+// goes down from the server to a library, a described file and its record
+// format; two of its fields are chosen, and each becomes a reference field
+// at the new field's place, the second a blank past the first's end (its
+// length as the design holds it: a local design asks no host for it). A
+// browser cancelled first makes nothing. The saved source holds the two new
+// lines and nothing else changed.
+TEST(DesignerRoad, ReferenceFieldsChosenOnTheHostAreMadeAtTheNewFieldsPlace) {
+  if (!testsupport::haveRealCorpus(kCorpus)) return;
+  testsupport::FreshAccount account("designer-reflist");
+  testsupport::ServedHost host(account, kStage / "bin",
+                               {{"MYLIB/QDDSSRC(REFS)", "PF", (kStage / "samples" / "refs.dds").string()}});
+  ASSERT_EQ(host.problems(), "");
+  WorkbenchDefaultServer server(account, "<DEVHOST>");
+  ASSERT_TRUE(server.isSet());
+  const fs::path source = account.work() / "DEPTS.dds";
+  const std::string before = testsupport::readFile(kCorpus / "dspf" / "029_depts.dspf");
+  const fs::path shots = account.work();
+  const testsupport::ScriptRun run = newFieldFromTheOutline(
+      account, source, "Reference",
+      "click Reference list...\n"
+      "expect Chosen fields:\n"
+      "click Cancel\n"
+      "wait 300\n"
+      "key Shift+F10\n"
+      "expect Design\n"
+      "click New field\n"
+      "click Reference\n"
+      "click Reference list...\n"
+      "expect Chosen fields:\n"
+      "type <DEVHOST>\n"
+      "click List host names\n"
+      "double <DEVHOST>MYLIB/\n"
+      "double <DEVHOST>MYLIB/REFS/\n"
+      "double <DEVHOST>MYLIB/REFS/REFR/\n"
+      "expect <DEVHOST>MYLIB/REFS/REFR/BALANCE\n"
+      "double <DEVHOST>MYLIB/REFS/REFR/CUSTNO\n"
+      "double <DEVHOST>MYLIB/REFS/REFR/CUSTNAME\n"
+      "shot " + (shots / "reflist.png").string() + "\n"
+      "click OK\n"
+      "wait 500\n"
+      "shot " + (shots / "reflist-made.png").string() + "\n");
+  host.stop();
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  std::vector<std::string> expected = userLines(before);
+  const auto control = std::find(expected.begin(), expected.end(), "     A          R FOOTER_FMT");
+  ASSERT_NE(control, expected.end());
+  expected.insert(control, {"     A            CUSTNO    R        B  6 21REFFLD(REFR/CUSTNO MYLIB/REFS)",
+                            "     A            CUSTNAME  R        B  6 53REFFLD(REFR/CUSTNAME MYLIB/REFS)"});
+  const std::string saved = testsupport::readFile(source);
+  EXPECT_EQ(userLines(saved), expected) << saved;
+  testsupport::keepPicture(shots / "reflist.png", TEST_OUTPUT_DIR, "road-designer-reflist.png");
+  testsupport::keepPicture(shots / "reflist-made.png", TEST_OUTPUT_DIR, "road-designer-reflist-made.png");
 }
 
 // The File menu's way into the source edit view and back: "Edit source"

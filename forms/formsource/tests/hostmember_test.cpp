@@ -15,12 +15,14 @@
 #include "comm/hostquery/tests/standinhost.h"
 #include "comm/linkconfig/linkconfig.h"
 #include "comm/recordlink/recordlink.h"
+#include "forms/formmodel/referencefield.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/sourcefile.h"
 #include "forms/formworkspace/formworkspace.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/iheadless.h"
 #include "platform/testsupport/testsupport.h"
+#include "platform/win/library.h"
 #include "platform/win/paths.h"
 
 namespace fs = std::filesystem;
@@ -201,6 +203,46 @@ TEST_F(HostMemberTest, AMemberWithoutAServerOpensOnTheDefaultServer) {
   ASSERT_TRUE(frame_->closeFile());
   EXPECT_EQ(library_.lockOwner(kLockKey), "");
   ccSetDefaultServerSetting("<>");
+}
+
+// The reference fields' list requests on the request layer's source: the
+// record formats of a described file (named with its library, or alone on
+// the library list) and the fields of one of them, one name a line; a file
+// the host does not have fails; without the source every request answers 1.
+TEST_F(HostMemberTest, TheRecordAndFieldListsOfAHostFileComeFromTheServer) {
+  library_.putMemberText("MYLIB", "QDDSSRC", "REFS", "PF",
+                         "     A          R REFR\n"
+                         "     A            CUSTNO         7P 0\n"
+                         "     A            CUSTNAME      30A\n"
+                         "     A            BALANCE        9P 2\n",
+                         "250101");
+  plat::Library formsource("formsource");
+  const auto useLists = formsource.proc<void (*)(const char*)>("LUMO_UseHostLists");
+  ASSERT_NE(useLists, nullptr);
+  useLists(kServer);
+  using Lines = std::vector<std::string>;
+  const struct {
+    unsigned long request;
+    const char* text;
+    EXTRC code;
+    Lines lines;
+  } cases[] = {{kRecordListRequest, "MYLIB/REFS", 0, {"REFR"}},
+               {kRecordListRequest, "REFS", 0, {"REFR"}},
+               {kFieldListRequest, "MYLIB/REFS RCDNAME(REFR) FLDNAME(*)", 0, {"CUSTNO", "CUSTNAME", "BALANCE"}},
+               {kFieldListRequest, "REFS RCDNAME(REFR) FLDNAME(*)", 0, {"CUSTNO", "CUSTNAME", "BALANCE"}},
+               {kRecordListRequest, "MYLIB/NOSUCH", 2, {"kept"}}};
+  // Asked on the window thread: the daemon's path reaches the host through
+  // that thread, which the request's wait keeps serving.
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Lines lines{"kept"};
+    EXPECT_EQ(runHostListRequest(c.request, c.text, lines, 0), c.code);
+    EXPECT_EQ(lines, c.lines);
+  }
+  useLists("");
+  Lines lines;
+  EXPECT_EQ(runHostListRequest(kRecordListRequest, "MYLIB/REFS", lines, 0), 1);
+  EXPECT_TRUE(lines.empty());
 }
 
 }  // namespace

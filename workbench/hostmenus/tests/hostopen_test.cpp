@@ -497,4 +497,60 @@ TEST_F(HostMenusMembers, TheOpenDialogBrowsesTheHostsLibrariesFilesAndMembers) {
   EXPECT_EQ(lockOwner("PAYTAX"), "QUSER");
 }
 
+// The designer's database-fields browser: below a library a file ends in
+// "/", and a confirmed library, file or record is listed at once; a file
+// lists its record formats, a record its fields (a typed pattern picks
+// some); a confirmed field joins the chosen ones, and OK answers them each
+// ended by a blank. A name part that is no host name is refused unasked.
+TEST_F(HostMenusMembers, TheFieldsBrowserGoesDownToARecordsFieldsAndAnswersTheChosenOnes) {
+  library_.putMemberText("MYLIB", "QDDSSRC", "REFS", "PF",
+                         "     A          R REFR\n"
+                         "     A            CUSTNO         7P 0\n"
+                         "     A            CUSTNAME      30A\n"
+                         "     A            BALANCE        9P 2\n");
+  const std::string sys = std::string("<") + kServer + ">";
+  std::vector<std::vector<std::string>> listed;
+  std::vector<std::string> messages;
+  setModalAnswer([&](IFrameWindow& f) {
+    auto& name = dynamic_cast<IEntryField&>(*f.windowWithId(IFileTarsinDialog::kNameField));
+    auto& list = dynamic_cast<IListBox&>(*f.windowWithId(IFileTarsinDialog::kHostList));
+    auto& message = dynamic_cast<IStaticText&>(*f.windowWithId(IFileTarsinDialog::kListMessage));
+    auto shown = [&] {
+      std::vector<std::string> entries;
+      for (unsigned long i = 0; i < list.count(); ++i) entries.push_back(list.itemText(i).str());
+      listed.push_back(entries);
+      messages.push_back(message.text().str());
+    };
+    auto pick = [&](const std::string& entry) {
+      const unsigned long at = list.locateText(IString(entry.c_str()));
+      ASSERT_NE(at, IBaseListControl::notFound) << entry;
+      list.select(at);
+      list.enterItem(at);
+    };
+    auto typed = [&](const std::string& text) {
+      name.setText(IString(text.c_str()));
+      dynamic_cast<IPushButton&>(*f.windowWithId(IFileTarsinDialog::kListButton)).click();
+      shown();
+    };
+    typed(sys + "MYLIB/REFS/RE;C/");
+    typed(sys + "MYLIB/");
+    pick(sys + "MYLIB/REFS/");
+    shown();
+    typed(sys + "MYLIB/REFS/REFR/CUST");
+    pick(sys + "MYLIB/REFS/REFR/CUSTNAME");
+    pick(sys + "MYLIB/REFS/REFR/CUSTNO");
+    dynamic_cast<IPushButton&>(*f.windowWithId(IFileTarsinDialog::kOK)).click();
+  });
+  char answer[1024] = {}, kind[16] = {};
+  EXPECT_EQ(GetDialog(nullptr, GetDialogSettings(2, "Fields", "", ""), answer, sizeof answer, kind, sizeof kind), 1);
+  setModalAnswer(nullptr);
+  ASSERT_EQ(listed.size(), 4u);
+  EXPECT_TRUE(listed[0].empty());
+  EXPECT_EQ(messages[0], "Not a record name: RE;C");
+  EXPECT_NE(std::find(listed[1].begin(), listed[1].end(), sys + "MYLIB/REFS/"), listed[1].end());
+  EXPECT_EQ(listed[2], (std::vector<std::string>{sys + "MYLIB/REFS/REFR/"}));
+  EXPECT_EQ(listed[3], (std::vector<std::string>{sys + "MYLIB/REFS/REFR/CUSTNO", sys + "MYLIB/REFS/REFR/CUSTNAME"}));
+  EXPECT_EQ(std::string(answer), sys + "MYLIB/REFS/REFR/CUSTNAME " + sys + "MYLIB/REFS/REFR/CUSTNO ");
+}
+
 }  // namespace
