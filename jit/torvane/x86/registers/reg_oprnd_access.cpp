@@ -95,10 +95,12 @@ uint32_t colourOf(const oprnd& op) {
   return is_op_local(op) && op.op_dunit ? uint32_t(op.op_dunit->byte1) & ALL_INT_REGS : 0;
 }
 
-void traceIn(instgenattribute* st, const char* name, const oprnd& op, int a, int b) {
+// The entry line of an operand access: the operand, then the operation's
+// own values (format gives their names).
+template <typename... A>
+void traceIn(instgenattribute* st, const char* format, const oprnd& op, A... values) {
   if (reg_trace_on())
-    jit_pass_code_printf(st, "REG: %s, op=[%c%c %2d], %x, %d\n", name, shown(op.op_otype), shown(op.op_dtype),
-                         int(op.op_offset), unsigned(a), b);
+    jit_pass_code_printf(st, format, shown(op.op_otype), shown(op.op_dtype), int(op.op_offset), values...);
 }
 int traceOut(instgenattribute* st, const char* name, int r) {
   if (reg_trace_on()) jit_pass_code_printf(st, "REG: %s, returns ireg[%2d]\n", name, r);
@@ -120,7 +122,7 @@ void moveEntry(instgenattribute* st, int r, int r0, int is_dest) {
 
 int _get_rd_int_oprnd(instgenattribute* st, const oprnd& op, int is_dest, int pref_reg) {
   JIT_CHECK(is_op_int_kind(op));
-  traceIn(st, "_get_rd_int_oprnd", op, uint32_t(pref_reg), is_dest);
+  traceIn(st, "REG: _get_rd_int_oprnd, op=[%c%c %2d], pref_regs=%x, is_dest=%d\n", op, unsigned(pref_reg), is_dest);
   uint32_t pref = ALL_INT_REGS;
   if (const uint32_t c = colourOf(op)) pref = c;
   int r = lookup(st, op, is_dest);
@@ -141,7 +143,8 @@ int _get_rd_int_oprnd(instgenattribute* st, const oprnd& op, int is_dest, int pr
 int _set_rd_int_oprnd(instgenattribute* st, const oprnd& op, uint32_t reg_bit, uint32_t non_escape_regs, int is_dest) {
   JIT_CHECK(is_op_int_kind(op));
   JIT_CHECK((reg_bit & ALL_INT_REGS) != 0);
-  traceIn(st, "_set_rd_int_oprnd", op, reg_bit, is_dest);
+  traceIn(st, "REG: _set_rd_int_oprnd, op=[%c%c %2d], reg_bit=0x%x, non_escape_regs=0x%x, is_dest=%d\n", op,
+          unsigned(reg_bit), unsigned(non_escape_regs), is_dest);
   uint32_t preferable = reg_bit;
   if (const uint32_t c = colourOf(op)) preferable = reg_bit & c;
   int r = lookup(st, op, is_dest);
@@ -194,7 +197,7 @@ int _set_rd_int_oprnd(instgenattribute* st, const oprnd& op, uint32_t reg_bit, u
 int get_wt_int_oprnd(instgenattribute* st, const oprnd& op, int is_dest, int as_work) {
   JIT_CHECK(is_op_int_kind(op));
   JIT_CHECK(as_work);
-  traceIn(st, "get_wt_int_oprnd", op, 0, is_dest);
+  traceIn(st, "REG: get_wt_int_oprnd, op=[%c%c %2d], is_dest=%d, as_work=%d\n", op, is_dest, as_work);
   int r = lookup(st, op, is_dest);
   if (r < 0) {
     r = _alloc_free_ireg(st, ALL_INT_REGS, 0, &op, 0);
@@ -231,7 +234,9 @@ int set_wt_int_oprnd(instgenattribute* st, const oprnd& op, uint32_t reg_bit, ui
                      int as_work) {
   JIT_CHECK(is_op_int_kind(op));
   JIT_CHECK((reg_bit & ALL_INT_REGS) != 0 && as_work);
-  traceIn(st, "set_wt_int_oprnd", op, reg_bit, is_dest);
+  traceIn(st,
+          "REG: set_wt_int_oprnd, op=[%c%c %2d], reg_bit=0x%x, non_escape_regs=0x%x, is_dest=%d, as_work=%d\n", op,
+          unsigned(reg_bit), unsigned(non_escape_regs), is_dest, as_work);
   int r = lookup(st, op, is_dest);
   if (r < 0) {
     r = _alloc_free_ireg(st, reg_bit, non_escape_regs, &op, 0);
