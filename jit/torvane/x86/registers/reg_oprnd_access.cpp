@@ -146,7 +146,16 @@ int _set_rd_int_oprnd(instgenattribute* st, const oprnd& op, uint32_t reg_bit, u
   traceIn(st, "REG: _set_rd_int_oprnd, op=[%c%c %2d], reg_bit=0x%x, non_escape_regs=0x%x, is_dest=%d\n", op,
           unsigned(reg_bit), unsigned(non_escape_regs), is_dest);
   uint32_t preferable = reg_bit;
-  if (const uint32_t c = colourOf(op)) preferable = reg_bit & c;
+  if (const uint32_t c = colourOf(op)) {
+    // A colour that shares no register with the set asked for is only noted.
+    if (reg_dump_on() && st->minfo->channels[CH_CODE] && !is_dest && !(c & reg_bit & 0x7f)) {
+      const methodblock* mb = st->minfo->mb_back_chain;
+      jit_pass_code_printf(st, "%s.%s%s (%d,%d) : WRONG COLOR! lvidx=%d, color=%x, request=%x\n", mb->fb.clazz->name,
+                           mb->fb.name, mb->fb.signature, int(st->curr_bbidx), int(st->codeattr_idx),
+                           int(op.op_offset), unsigned(c), unsigned(reg_bit));
+    }
+    preferable = reg_bit & c;
+  }
   int r = lookup(st, op, is_dest);
   if (r < 0) {
     if (preferable && _search_free_ireg(st, preferable, &op, 0) >= 0)
