@@ -403,6 +403,7 @@ TEST_F(OperandAccessTest, TheTraceShowsEachAccessAndAColourOutsideTheSetAskedFor
   for (const char* line : {"REG: _set_rd_int_oprnd, op=[LI  2], reg_bit=0x1, non_escape_regs=0x2, is_dest=0\n",
                            "C.m()V (0,5) : WRONG COLOR! lvidx=2, color=4, request=1\n",
                            "REG: _set_rd_int_oprnd, returns ireg[ 0]\n",
+                           "REG: _free_int_reg, ireg[ 0], invalidate=0, invalid_regs=0, spill=1\n",
                            "REG: set_wt_int_oprnd, op=[CI  9], reg_bit=0x2, non_escape_regs=0x0, is_dest=0, as_work=1\n"}) {
     SCOPED_TRACE(line);
     EXPECT_NE(trace.find(line), std::string::npos) << trace;

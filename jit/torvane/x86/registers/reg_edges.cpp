@@ -390,8 +390,10 @@ void BB_reg_initialize(instgenattribute* st, int bbidx) {
 void _flush_int_regs(instgenattribute* st, uint32_t reg_bit, uint32_t non_escape_regs, int force_spill,
                      uint32_t lazy_mask, int at_boundary, int curr_bbidx) {
   if (reg_trace_on())
-    jit_pass_code_printf(st, "REG: _flush_int_regs, reg_bit=0x%x, non_escape_regs=0x%x, force_spill=%d\n", reg_bit,
-                         non_escape_regs, force_spill);
+    jit_pass_code_printf(st,
+                         "REG: _flush_int_regs, reg_bit=0x%x, non_escape_regs=0x%x, force_spill=%d, "
+                         "no_force_spill_regs=0x%x\n",
+                         reg_bit, non_escape_regs, force_spill, lazy_mask);
   const uint64_t* exitLive =
       at_boundary && hasLiveness(st) && curr_bbidx > 0 ? bbOf(st, curr_bbidx)->exit_live_locals : nullptr;
   for (int i = 0; i < NUMBER_OF_INT_REG; ++i) {
@@ -409,7 +411,7 @@ void _flush_int_regs(instgenattribute* st, uint32_t reg_bit, uint32_t non_escape
 
 void _flush_cache(instgenattribute* st, int tentative_only, int with_invalidate, int for_try_region) {
   if (reg_trace_on())
-    jit_pass_code_printf(st, "REG: _flush_cache, tentative_only=%d, with_invalidate=%d, for_try_region=%d\n",
+    jit_pass_code_printf(st, "REG: _flush_int_cache, tentative_only=%d, with_invalidate=%d, for_try_region=%d\n",
                          tentative_only, with_invalidate, for_try_region);
   for (int i = 0; i < NUMBER_OF_INT_REG; ++i) {
     const reg_flags f = get_curr_int_reg_flags(st, i);
@@ -425,6 +427,9 @@ void _flush_cache(instgenattribute* st, int tentative_only, int with_invalidate,
       set_curr_int_reg_flags(st, i, get_curr_int_reg_flags(st, i) & RF_USED);
     }
   }
+  if (reg_trace_on())
+    jit_pass_code_printf(st, "REG: _flush_fp_cache, tentative_only=%d, with_invalidate=%d, for_try_region=%d\n",
+                         tentative_only, with_invalidate, for_try_region);
   for (int lv = st->hw_fp_stack_top - 1; lv >= st->hw_fp_stack_bottom; --lv) {
     const int s = lv % NUMBER_OF_FP_WORK_REG;
     const reg_flags f = get_curr_fp_reg_flags(st, s);

@@ -285,6 +285,8 @@ int set_wt_int_oprnd(instgenattribute* st, const oprnd& op, uint32_t reg_bit, ui
 }
 
 int _alloc_int_reg(instgenattribute* st, uint32_t reg_bit, uint32_t non_escape_regs) {
+  if (reg_trace_on())
+    jit_pass_code_printf(st, "REG: _alloc_int_reg, reg_bit=0x%x, non_escape_regs=0x%x\n", reg_bit, non_escape_regs);
   const int r = _alloc_free_ireg(st, reg_bit, non_escape_regs, nullptr, 0);
   makeWork(st, r);
   return r;
@@ -292,6 +294,9 @@ int _alloc_int_reg(instgenattribute* st, uint32_t reg_bit, uint32_t non_escape_r
 
 void _free_int_reg(instgenattribute* st, int reg, int invalidate, uint32_t invalid_regs, int spill) {
   JIT_CHECK(reg_idx_ok(reg));
+  if (reg_trace_on())
+    jit_pass_code_printf(st, "REG: _free_int_reg, ireg[%2d], invalidate=%d, invalid_regs=%x, spill=%d\n", reg, invalidate,
+                         invalid_regs, spill);
   set_curr_int_reg_flags(st, reg, get_curr_int_reg_flags(st, reg) & ~RF_HOT);
   const oprnd& e = st->curr_int_reg[reg];
   if (e.op_otype == OP_REGISTER) {
@@ -307,8 +312,8 @@ void _free_int_reg(instgenattribute* st, int reg, int invalidate, uint32_t inval
 void _assoc_int_oprnd(instgenattribute* st, const oprnd& op, int reg, int write_thru, int with_self) {
   JIT_CHECK(reg_idx_ok(reg));
   if (reg_trace_on())
-    jit_pass_code_printf(st, "REG: _assoc_int_oprnd, op=[%c%c %2d], ireg[%2d], write_thru=%d\n", shown(op.op_otype),
-                         shown(op.op_dtype), int(op.op_offset), reg, write_thru);
+    jit_pass_code_printf(st, "REG: _assoc_int_oprnd, op=[%c%c %2d], ireg[%2d], write_thru=%d, with_self=%d\n",
+                         shown(op.op_otype), shown(op.op_dtype), int(op.op_offset), reg, write_thru, with_self);
   if (is_op_vacant(op)) return;
   if (!with_self) _invalidate_iregs(st, reg, op);
   raiseStackTop(st, op);
@@ -330,7 +335,10 @@ void invalidate_lastuse_reg(instgenattribute* st, const oprnd& op) {
   makeVacant(st, r);
 }
 
-void _spillout_int_oprnd(instgenattribute* st, const oprnd& op, int invalidate, int) {
+void _spillout_int_oprnd(instgenattribute* st, const oprnd& op, int invalidate, int long_opt) {
+  if (reg_trace_on())
+    jit_pass_code_printf(st, "REG: _spillout_int_oprnd, op=[%c%c %2d], invalidate_local=%d, long_opt=%d\n",
+                         shown(op.op_otype), shown(op.op_dtype), int(op.op_offset), invalidate, long_opt);
   const int r = search_int_reg_of_oprnd(st, op, 0);
   if (r < 0) return;
   _spillout_ireg(st, r, 0);

@@ -140,7 +140,10 @@ void _assoc_fp_oprnd(instgenattribute* st, const oprnd& op, int position, int wr
   set_curr_fp_reg_flags(st, slot, f);
 }
 
-void _free_fp_reg(instgenattribute* st, int position, int, int, int) {
+void _free_fp_reg(instgenattribute* st, int position, int invalidate, int invalid_regs, int spill) {
+  if (reg_trace_on())
+    jit_pass_code_printf(st, "REG: _free_fp_reg, freg[%2d], invalidate=%d, invalid_regs=%x, spill=%d\n", position,
+                         invalidate, unsigned(invalid_regs), spill);
   const int slot = slotOf(position);
   st->curr_fp_reg[slot] = vacant_oprnd();
   set_curr_fp_reg_flags(st, slot, get_curr_fp_reg_flags(st, slot) & RF_USED);
