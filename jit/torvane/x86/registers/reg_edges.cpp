@@ -488,8 +488,11 @@ uint32_t get_fp_regs_to_save_at_bb(instgenattribute* st, int bbidx) {
 
 void gen_change_int_registers(instgenattribute* st, register_info* r, int at_boundary, int curr_bbidx,
                               int succ_bbidx, uint32_t lazy_mask) {
-  if (reg_trace_on())
-    jit_pass_code_printf(st, "REG: gen_change_int_registers, curr_bbidx=%d, succ_bbidx=%d\n", curr_bbidx, succ_bbidx);
+  if (reg_trace_on()) {
+    const bbattribute* succ = at_boundary && succ_bbidx > 0 ? bbOf(st, succ_bbidx) : nullptr;
+    jit_pass_code_printf(st, "REG: gen_change_int_registers, single_entry=%d, is_generated=%x\n",
+                         int(succ && succ->n_bwd_entry == 1), unsigned(succ ? succ->attr & BBATTR_GENERATED : 0));
+  }
   const uint64_t* entryLive =
       at_boundary && hasLiveness(st) && succ_bbidx > 0 ? bbOf(st, succ_bbidx)->entry_live_locals : nullptr;
   // 1. Live operands the target does not hold are written back and leave.
@@ -543,14 +546,27 @@ void gen_change_int_registers(instgenattribute* st, register_info* r, int at_bou
       set_curr_int_reg_flags(st, j, (get_curr_int_reg_flags(st, j) & RF_USED) | (tf & ~RF_USED));
       continue;
     }
-    const bool dead = entryLive && want.op_otype == OP_LOCAL && !is_local_in_live_set(entryLive, want.op_offset);
-    const bool noLoad = dead || (tf & (RF_LAZY | RF_WRITE_FIRST)) ||
-                        (curr_bbidx == 0 && want.op_otype == OP_LOCAL && want.op_offset >= st->mb->args_size);
+    // Why a local's load is left out, in the order the trace names them.
+    const char* suppressed = nullptr;
+    if (want.op_otype == OP_LOCAL) {
+      if (entryLive && !is_local_in_live_set(entryLive, want.op_offset))
+        suppressed = "    loading dead local op=[%c%c %2d] is supressed at BB boundary\n";
+      else if (curr_bbidx == 0 && want.op_offset >= st->mb->args_size)
+        suppressed = "    loading non-arg local op=[%c%c %2d] is supressed at method entry\n";
+      else if (tf & RF_WRITE_FIRST)
+        suppressed = "    loading write-first local op=[%c%c %2d] is supressed\n";
+      else if (tf & RF_LAZY)
+        suppressed = "    loading lazy local op=[%c%c %2d] is supressed\n";
+    }
+    if (suppressed && reg_trace_on())
+      jit_pass_code_printf(st, suppressed, shown(want.op_otype), shown(want.op_dtype), int(want.op_offset));
+    const bool noLoad = suppressed || (tf & (RF_LAZY | RF_WRITE_FIRST));
     if (!noLoad && (tf & RF_VALID)) _load_int_oprnd(st, j, want);
     st->curr_int_reg[j] = want;
     set_curr_int_reg_flags(st, j, (get_curr_int_reg_flags(st, j) & RF_USED) | (tf & ~RF_USED));
   }
   st->int_stack_top = r->int_stack_top;
+  if (reg_trace_on()) jit_pass_code_printf(st, "     gen_change_int_registers done\n");
 }
 
 }  // namespace torvane

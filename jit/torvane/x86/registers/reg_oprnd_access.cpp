@@ -23,7 +23,6 @@ constexpr reg_flags kCleanLocal = RF_USED | RF_IN_USE | RF_HOT | RF_VALID;
 constexpr reg_flags kConstant = RF_USED | RF_IN_USE | RF_HOT | RF_VALID | RF_REMAT;
 constexpr reg_flags kWork = RF_USED | RF_IN_USE | RF_HOT | RF_VALID;
 
-char shown(char c) { return c ? c : '-'; }
 
 void setPattern(instgenattribute* st, int r, reg_flags pattern) {
   set_curr_int_reg_flags(st, r, (get_curr_int_reg_flags(st, r) & ~kPatternMask) | pattern);

@@ -16,7 +16,6 @@ constexpr reg_flags kPatternMask = RF_IN_USE | RF_HOT | RF_VALID | RF_LAZY | RF_
                                    RF_SPARE_A | RF_SPARE_S;
 constexpr reg_flags kStackEntry = RF_USED | RF_IN_USE | RF_HOT | RF_VALID | RF_DIRTY;
 
-char shown(char c) { return c ? c : '-'; }
 int slotOf(int position) { return position % NUMBER_OF_FP_WORK_REG; }
 int nFree(const instgenattribute* st) { return NUMBER_OF_FP_WORK_REG - (st->hw_fp_stack_top - st->hw_fp_stack_bottom); }
 
