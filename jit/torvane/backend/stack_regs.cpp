@@ -427,6 +427,10 @@ void BlockSimulation::popn() {
       }
     }
   }
+  for (int k = 0; k < n; ++k)
+    if (!onIntStack(top(k).attrib) && top(k).attrib != LREG_FLOAT_TYPE && top(k).attrib != LREG_DOUBLE1_TYPE &&
+        top(k).attrib != LREG_DOUBLE2_TYPE)
+      jit_method_debug_printf(minfo_, "POPN  Error\n");
   popN(n);
 }
 

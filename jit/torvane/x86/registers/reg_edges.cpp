@@ -444,10 +444,12 @@ void _flush_cache(instgenattribute* st, int tentative_only, int with_invalidate,
 }
 
 void _invalidate_int_cache_regs(instgenattribute* st, uint32_t keep) {
+  if (reg_trace_on()) jit_pass_code_printf(st, "REG: _invalidate_int_cache_regs, reg_bit=0x%x\n", keep);
   forgetLocals(st, NUMBER_OF_INT_REG, st->curr_int_reg, st->curr_int_reg_status, keep, false);
 }
 
 void _invalidate_fp_cache_regs(instgenattribute* st, uint32_t keep) {
+  if (reg_trace_on()) jit_pass_code_printf(st, "REG: _invalidate_fp_cache_regs, reg_bit=0x%x\n", keep);
   forgetLocals(st, NUMBER_OF_FP_WORK_REG, st->curr_fp_reg, st->curr_fp_reg_status, keep, true);
 }
 
