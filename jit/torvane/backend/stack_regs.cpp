@@ -212,6 +212,7 @@ void BlockSimulation::dereference(trace_entry& r, bool array, bool handleArray, 
   }
   const int v = r.org_local;
   if (v == -1) return;
+  jit_method_debug_printf(minfo_, array ? "  mark %d th aload handle as array\n" : " mark %d th aload handle as object\n", v);
   JIT_CHECK(r.org_pc != nullptr);
   JIT_CHECK(v >= 0 && v < nlocals_);
   if (!nullStepOnly) {
@@ -406,6 +407,7 @@ void BlockSimulation::duplicate() {
 
 void BlockSimulation::popn() {
   const int n = c_->operand;
+  jit_method_debug_printf(minfo_, "  number of pop = %d\n", n);
   JIT_CHECK(ti_ - 1 >= n - 1);
   if (opcodeKind(c_->op) != 0 && n > 0) {
     trace_entry& r = top(n - 1);
@@ -425,6 +427,10 @@ void BlockSimulation::popn() {
       }
     }
   }
+  for (int k = 0; k < n; ++k)
+    if (!onIntStack(top(k).attrib) && top(k).attrib != LREG_FLOAT_TYPE && top(k).attrib != LREG_DOUBLE1_TYPE &&
+        top(k).attrib != LREG_DOUBLE2_TYPE)
+      jit_method_debug_printf(minfo_, "POPN  Error\n");
   popN(n);
 }
 
@@ -611,13 +617,19 @@ int BlockSimulation::step() {
       return 0;
     case OPC_OTHERS:
       switch (opcodeKind(c_->op)) {
-        case OTHERS_OP_RET: local(v, LREG_REF_TYPE, false); return 0;
+        case OTHERS_OP_RET:
+          jit_method_debug_printf(minfo_, "Ret  %d\t", v);
+          local(v, LREG_REF_TYPE, false);
+          return 0;
         case OTHERS_OP_RETURN:
           if (syncThis_) local(0, LREG_REF_TYPE, false);
           return 0;
         case 3: classCheck(); return 0;
         case OTHERS_OP_BREAKPOINT: case OTHERS_OP_NOP: return 0;
-        default: JIT_CHECK(!"OTHERS operation"); return 1;
+        default:
+          jit_method_debug_printf(minfo_, "???  %d\n", int(opcodeKind(c_->op)));
+          JIT_CHECK(!"OTHERS operation");
+          return 1;
       }
     case OPC_GOTO: {
       const uint32_t kind = opcodeKind(c_->op);
@@ -627,16 +639,23 @@ int BlockSimulation::step() {
       ti_ = base->entry_trace_index;
       ii_ = base->entry_int_index;
       fi_ = base->entry_fp_index;
+      jit_method_debug_printf(minfo_, "\t stack( %d : %d : %d )\n", ti_, ii_, fi_);
       bound();
       if (kind >= 2) pushValue(kind == 2 ? 0 : kind == 3 ? 1 : kind == 4 ? 2 : kind == 5 ? 3 : 4);
       return 0;
     }
-    case OPC_POP: pop(); return 0;
+    case OPC_POP:
+      if (top().attrib != LREG_INT_TYPE && top().attrib != LREG_FLOAT_TYPE && !isRef(top().attrib))
+        jit_method_debug_printf(minfo_, "POP  Error\n");
+      pop();
+      return 0;
     case OPC_POP2:
       if (top().attrib == LREG_LONG2_TYPE || top().attrib == LREG_DOUBLE2_TYPE) {
         pop();
         pop();
       } else {
+        if (top(1).attrib == LREG_LONG2_TYPE || top(1).attrib == LREG_DOUBLE2_TYPE)
+          jit_method_debug_printf(minfo_, "POP2  Error1\n");
         popN(2);
       }
       return 0;
@@ -695,12 +714,18 @@ int BlockSimulation::run(int* ti, int* ii, int* fi) {
   memset(dv_, 0, size_t(maxstack_));
   jit_method_debug_printf(minfo_, "Enter stack trace in Basic Block \n");
   jit_method_debug_printf(minfo_, "  Stack Top Trace:%d, Int:%d, Fp:%d\n", ti_, ii_, fi_);
+  jit_method_debug_printf(minfo_,
+                          "  Trace stack address = %lx, Method locals table address = %lx, BB locals table address = "
+                          "%lx\n",
+                          static_cast<unsigned long>(uintptr_t(trace_)), static_cast<unsigned long>(uintptr_t(mtbl_)),
+                          static_cast<unsigned long>(uintptr_t(btbl_)));
   for (k_ = 0; k_ < bb_->n_code; ++k_) {
     slot_ = &bb_->code[k_];
     c_ = *slot_;
     c_->int_in = int16_t(ii_ - 1);
     c_->fp_in = int16_t(fi_ - 1);
     if (step() != 0) {
+      jit_method_debug_printf(minfo_, "Other Instruction \n");
       jit_method_debug_printf(minfo_, "WOWOWOWOW-- Unknown opcode--- %d\n", int(Get_OPC(c_->op)));
       return 1;
     }
@@ -715,8 +740,12 @@ int BlockSimulation::run(int* ti, int* ii, int* fi) {
   bb_->max_fp = maxF_;
   bb_->min_fp = minF_;
   bb_->n_bb_const = uint16_t(nb_);
+  jit_method_debug_printf(minfo_, "trace stack     Max=%3d, Min=%3d in the BB\n", maxT_, minT_);
   jit_method_debug_printf(minfo_, "int trace stack Max=%3d, Min=%3d in the BB\n", maxI_, minI_);
   jit_method_debug_printf(minfo_, "fp trace stack  Max=%3d, Min=%3d in the BB\n", maxF_, minF_);
+  jit_method_debug_printf(minfo_, "result of making double vector for BB\n");
+  for (int i = 0; i < maxstack_; ++i) jit_method_debug_printf(minfo_, "%1d", int(dv_[i]));
+  jit_method_debug_printf(minfo_, "\n");
   for (int i = 0; i < maxstack_; ++i) minfo_->double_vector[i] |= dv_[i];
   *ti = ti_;
   *ii = ii_;
@@ -840,6 +869,7 @@ int stack_register_allocation(methodinformation* minfo, bool syncThis, bool isSt
   auto* blockDoubles = static_cast<uint8_t*>(zeroed(minfo->wsid, uint32_t(maxstack)));
   auto* images =
       static_cast<trace_entry*>(zeroed(minfo->wsid, uint32_t(maxstack) * uint32_t(n - 1) * sizeof(trace_entry)));
+  if (!minfo->double_vector || !blockDoubles || !images) return 1;
   for (int j = 0; j < n - 1; ++j) minfo->bb_table[j]->bb_trace_stack = images + j * maxstack;
   trace_entry* work = images;  // block 0's image serves as the work stack
   const bool bbTables = !(minfo->method_attrib & MATTR_NO_BB_LOCAL_TBL);
@@ -854,6 +884,8 @@ int stack_register_allocation(methodinformation* minfo, bool syncThis, bool isSt
     for (int j = 0; j < n - 1; ++j) {
       minfo->bb_table[j]->BB_const_tbl = consts + j * kConstTableSize;
       minfo->bb_table[j]->n_bb_const = 0;
+      jit_method_debug_printf(minfo, "   Number of BB %d --- BB Const TBL: %lx \n", j,
+                              static_cast<unsigned long>(uintptr_t(minfo->bb_table[j]->BB_const_tbl)));
     }
   }
   bbattribute* entry = minfo->bb_table[0];
@@ -885,6 +917,7 @@ int stack_register_allocation(methodinformation* minfo, bool syncThis, bool isSt
     for (int k = 0; k < ti; ++k)
       work[k] = bb->n_bwd_entry == 1 ? bb->bb_trace_stack[k] : trace_entry{bb->bb_trace_stack[k].attrib, -1, nullptr, 0};
     if (BlockSimulation(minfo, b, work, blockDoubles, syncThis, isString).run(&ti, &ii, &fi) != 0) return 1;
+    jit_method_debug_printf(minfo, "Local Variable Info .....  \n");
     passOn(minfo, bb, work, ti, ii, fi);
     for (int s = 0; s < bb->n_fwd_entry; ++s) {
       const int succ = bb->fwd_entry[s];
@@ -982,6 +1015,7 @@ int map_operand_stacks(methodinformation* minfo) {
   if (minfo->maxstack > 0) {
     minfo->local_var_tbl =
         static_cast<lvar_entry*>(zeroed(minfo->wsid, 2u * uint32_t(minfo->nlocals) * sizeof(lvar_entry)));
+    if (!minfo->local_var_tbl) return 1;
     init_locals_from_signature(minfo, minfo->local_var_tbl);
     if (stack_register_allocation(minfo, syncThis, isString) != 0) return 1;
     return regenerate_locals_tbl(minfo);

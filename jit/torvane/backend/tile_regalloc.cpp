@@ -56,6 +56,13 @@ void dumpTable(methodinformation* minfo, const lvar_entry* table, int n) {
                               table[i].attrib);
 }
 
+void dumpConstTable(methodinformation* minfo, const const_entry* table, int n) {
+  for (int i = 0; i < n; ++i)
+    jit_method_debug_printf(minfo, "Entry(%d) \tattrib=%lx \tvalue=%d \tcount=%d\tbbidx=%d\n", i,
+                            static_cast<unsigned long>(table[i].key_type), int32_t(table[i].value), table[i].use_count,
+                            table[i].first_bb);
+}
+
 // Descending counts. Insertion keeps equal counts in order (the two words of
 // a long stay in local order); selection takes the first of equal maxima.
 void sortLocals(methodinformation* minfo, lvar_entry* t, int n, bool stable) {
@@ -79,10 +86,12 @@ void sortLocals(methodinformation* minfo, lvar_entry* t, int n, bool stable) {
 }
 
 // Splits a summed table of nlocals entries into the region's integer and
-// x87 tables (allocated with a bounds entry each) and ranks them.
-Ranking rank(methodinformation* minfo, const lvar_entry* summed, int nlocals) {
+// x87 tables (the two halves of both, each with its bounds entry; allocated
+// here when not given) and ranks them.
+Ranking rank(methodinformation* minfo, const lvar_entry* summed, int nlocals, lvar_entry* both = nullptr) {
   Ranking r;
-  lvar_entry* both = zeroedArray<lvar_entry>(minfo->wsid, 2 * (nlocals + 1));
+  if (!both) both = zeroedArray<lvar_entry>(minfo->wsid, 2 * (nlocals + 1));
+  if (!both) return r;
   r.ints = both;
   r.fps = both + nlocals + 1;
   bool longSeen = false;
@@ -131,6 +140,7 @@ class Tiling {
     jit_method_debug_printf(minfo, "    tile_var_tbl == %lx\n", static_cast<unsigned long>(uintptr_t(scratch_)));
     jit_method_debug_printf(minfo, "    tile1_bb_tbl == %lx\n", static_cast<unsigned long>(uintptr_t(first_)));
     jit_method_debug_printf(minfo, "    tile2_bb_tbl == %lx\n", static_cast<unsigned long>(uintptr_t(second_)));
+    failed_ = !scratch_ || !first_ || !second_ || !records_;
   }
 
   // An invalid loop: a tile of its own with the loop's tables.
@@ -169,6 +179,10 @@ class Tiling {
     jit_method_debug_printf(minfo_, " >>> number of source tile BB = %d\n", *n);
     auto* reached = zeroedArray<uint8_t>(minfo_->wsid_local, minfo_->n_bb);
     auto* stack = zeroedArray<int32_t>(minfo_->wsid_local, minfo_->n_bb);
+    if (!reached || !stack) {
+      failed_ = true;
+      return 0;
+    }
     int top = 0;
     stack[top++] = first_[0];
     reached[first_[0]] = 1;
@@ -191,6 +205,12 @@ class Tiling {
         second_[moved++] = first_[k];
     }
     *n = kept;
+    jit_method_debug_printf(minfo_, " >>> tile member list = ");
+    for (int k = 0; k < kept; ++k) jit_method_debug_printf(minfo_, "  %d ", first_[k]);
+    jit_method_debug_printf(minfo_, "\n");
+    for (int k = 0; k < kept; ++k)
+      jit_method_debug_printf(minfo_, " %d th attr = %lx\n", first_[k],
+                              static_cast<unsigned long>(minfo_->bb_table[first_[k]]->attr));
     return moved;
   }
 
@@ -209,6 +229,12 @@ class Tiling {
       }
     }
     const Ranking r = rank(minfo_, scratch_, nlocals_);
+    if (!r.ints) {
+      failed_ = true;
+      return;
+    }
+    jit_method_debug_printf(minfo_, "    int_tile_tbl == %lx\n", static_cast<unsigned long>(uintptr_t(r.ints)));
+    jit_method_debug_printf(minfo_, "    fp_tile_tbl == %lx\n", static_cast<unsigned long>(uintptr_t(r.fps)));
     writeBounds(r, nlocals_, bounds);
     jit_method_debug_printf(minfo_, ">>>> Enter Set Tile Reg Info \n");
     jit_method_debug_printf(minfo_, "===== Tile number %d ========= \n", next_);
@@ -225,7 +251,9 @@ class Tiling {
     ++next_;
   }
 
-  void run() {
+  // 1 when work memory could not be had.
+  int run() {
+    if (failed_) return 1;
     int start = 1;
     for (int l = 0; l < minfo_->n_loops; ++l) {
       const loopinformation* loop = minfo_->loop_table[l];
@@ -244,13 +272,26 @@ class Tiling {
       if (n == 0) {
         jit_method_debug_printf(minfo_, "        >>>> No Tile Member \n");
       } else if (l == 0) {
+        jit_method_debug_printf(minfo_, " >>>    1   >>>> \n");
+        jit_method_debug_printf(minfo_, "        >>>> Number of tile = %d\n", n);
         make(first_, n);
+        jit_method_debug_printf(minfo_, " >>>    2   >>>> \n");
       } else {
+        jit_method_debug_printf(minfo_, " >>>    3   >>>> \n");
         const int moved = split(&n, start, top - 1);
         jit_method_debug_printf(minfo_, "     >>>   n_tile2_bb = %d   >>>> \n", moved);
         make(first_, n);
-        if (moved > 0) make(second_, moved);
+        if (moved == 0) {
+          jit_method_debug_printf(minfo_, " >>>    4   >>>> \n");
+          jit_method_debug_printf(minfo_, "    >>>> There is no 2nd tile \n");
+        } else {
+          jit_method_debug_printf(minfo_, " >>>    5   >>>> \n");
+          jit_method_debug_printf(minfo_, "    >>>> There is 2nd tile \n");
+          make(second_, moved);
+        }
+        jit_method_debug_printf(minfo_, " >>>    6   >>>> \n");
       }
+      if (failed_) return 1;
       start = bottom + 1;
     }
     const int n = gather(start, minfo_->n_bb - 2);
@@ -259,9 +300,12 @@ class Tiling {
     JIT_CHECK(tiles <= minfo_->n_bb);
     minfo_->bb_table[0]->tile_id = tiles;
     minfo_->n_tiles = tiles;
+    if (failed_) return 1;
     auto* table = zeroedArray<tileinformation>(minfo_->wsid, tiles);
+    if (tiles > 0 && !table) return 1;
     if (tiles > 0) memcpy(table, records_, uint32_t(tiles) * sizeof(tileinformation));
     minfo_->tile_table = table;
+    return 0;
   }
 
  private:
@@ -272,6 +316,7 @@ class Tiling {
   int32_t* second_;
   tileinformation* records_;
   int next_ = 1;
+  bool failed_ = false;
 };
 
 }  // namespace
@@ -283,12 +328,18 @@ int loop_localreg_alloc(methodinformation* minfo) {
   jit_method_debug_printf(minfo, "    Number of local varialbe = %d\n", nlocals);
   jit_method_debug_printf(minfo, "    Number of loops          = %d\n", minfo->n_loops);
   lvar_entry* scratch = zeroedArray<lvar_entry>(minfo->wsid_local, nlocals);
+  if (nlocals > 0 && !scratch) return 1;
+  jit_method_debug_printf(minfo, "    loop_var_tbl == %lx\n", static_cast<unsigned long>(uintptr_t(scratch)));
   for (int l = 0; l < minfo->n_loops; ++l) {
     loopinformation* loop = minfo->loop_table[l];
     const loopattribute* a = loop->outer;
     jit_method_debug_printf(minfo, "    Number of BB in %dth loops = %d\n", l, a->n_bb);
     if (scratch) memset(scratch, 0, uint32_t(nlocals) * sizeof(lvar_entry));
+    lvar_entry* regions = zeroedArray<lvar_entry>(minfo->wsid, 2 * (nlocals + 1));
     loop->const_tbl = zeroedArray<const_entry>(minfo->wsid, kConstTableSize);
+    if (!regions || !loop->const_tbl) return 1;
+    jit_method_debug_printf(minfo, "    var_tbl_ptr == %lx\n", static_cast<unsigned long>(uintptr_t(regions)));
+    jit_method_debug_printf(minfo, "    const_tbl == %lx\n", static_cast<unsigned long>(uintptr_t(loop->const_tbl)));
     int nConst = 0;
     Bounds bounds;
     if (a->n_bb > 0) bounds.start(a->bb[0]);
@@ -297,19 +348,36 @@ int loop_localreg_alloc(methodinformation* minfo) {
       jit_method_debug_printf(minfo, "    BB number %d\n", bb->bb_id);
       jit_method_debug_printf(minfo, "       n_BB_const = %d\n", int(bb->n_bb_const));
       bb->attr |= BBATTR_VISITED;
-      for (int i = 0; bb->BB_locals_tbl && i < nlocals; ++i) {
-        const lvar_entry& e = bb->BB_locals_tbl[i];
-        if (e.cnt == 0) continue;
-        scratch[i].cnt += e.cnt;
-        scratch[i].attrib |= e.attrib;
+      if (bb->BB_locals_tbl) {
+        jit_method_debug_printf(minfo, "=========== loop local table dump ======= input =============== \n");
+        dumpTable(minfo, scratch, nlocals);
+        jit_method_debug_printf(minfo, "=========== BB local table dump ========= input =============== \n");
+        dumpTable(minfo, bb->BB_locals_tbl, nlocals);
+        for (int i = 0; i < nlocals; ++i) {
+          const lvar_entry& e = bb->BB_locals_tbl[i];
+          if (e.cnt == 0) continue;
+          scratch[i].cnt += e.cnt;
+          scratch[i].attrib |= e.attrib;
+        }
+        jit_method_debug_printf(minfo, "=========== loop local table dump ======= Output ============== \n");
+        dumpTable(minfo, scratch, nlocals);
       }
-      for (int c = 0; bb->BB_const_tbl && c < bb->n_bb_const; ++c) {
-        const const_entry& e = bb->BB_const_tbl[c];
-        nConst = put_const_table(minfo, nConst, loop->const_tbl, e.key_type, e.value, e.use_count, e.first_bb);
+      jit_method_debug_printf(minfo, "Enter Add loop const info   n_const = %d\n", nConst);
+      if (bb->BB_const_tbl && bb->n_bb_const > 0) {
+        jit_method_debug_printf(minfo, "=========== loop const table dump ======= input =============== \n");
+        dumpConstTable(minfo, loop->const_tbl, nConst);
+        jit_method_debug_printf(minfo, "=========== BB const table dump ========= input =============== \n");
+        dumpConstTable(minfo, bb->BB_const_tbl, bb->n_bb_const);
+        for (int c = 0; c < bb->n_bb_const; ++c) {
+          const const_entry& e = bb->BB_const_tbl[c];
+          nConst = put_const_table(minfo, nConst, loop->const_tbl, e.key_type, e.value, e.use_count, e.first_bb);
+        }
+        jit_method_debug_printf(minfo, "=========== loop const table dump ======= Output ============== \n");
+        dumpConstTable(minfo, loop->const_tbl, nConst);
       }
       bounds.add(bb);
     }
-    const Ranking r = rank(minfo, scratch, nlocals);
+    const Ranking r = rank(minfo, scratch, nlocals, regions);
     writeBounds(r, nlocals, bounds);
     jit_method_debug_printf(minfo, "=========== Sorted local variable table dump ====(int)============== \n");
     for (int i = 0; i < r.nInt; ++i)
@@ -352,6 +420,9 @@ int tile_reg_alloc(methodinformation* minfo, lvar_entry* methodTable) {
   if (minfo->n_loops == 0) {
     jit_method_debug_printf(minfo, " >>>> No loop in this method \n");
     const Ranking r = rank(minfo, methodTable, nlocals);
+    if (!r.ints) return 1;
+    jit_method_debug_printf(minfo, "=========== local table dump ===================== \n");
+    if (methodTable) dumpTable(minfo, methodTable, nlocals);
     jit_method_debug_printf(minfo, "    int_locals_tbl == %lx\n", static_cast<unsigned long>(uintptr_t(r.ints)));
     jit_method_debug_printf(minfo, "    fp_locals_tbl == %lx\n", static_cast<unsigned long>(uintptr_t(r.fps)));
     Bounds bounds;
@@ -371,12 +442,12 @@ int tile_reg_alloc(methodinformation* minfo, lvar_entry* methodTable) {
     minfo->bb_table[0]->tile_id = 1;
     minfo->n_tiles = 1;
     auto* table = zeroedArray<tileinformation>(minfo->wsid, 1);
+    if (!table) return 1;
     table[0] = {0, 1, r.ints, r.fps, int16_t(r.nInt), int16_t(r.nFp), 0, 0};
     minfo->tile_table = table;
     return 0;
   }
-  Tiling(minfo, nlocals).run();
-  return 0;
+  return Tiling(minfo, nlocals).run();
 }
 
 int compact_bb_local_table(methodinformation* minfo, bbattribute* bb) {

@@ -6,16 +6,23 @@
 
 namespace torvane {
 
-int put_const_table(methodinformation*, int n, const_entry* table, uint32_t keyType, uint32_t value, int count,
+int put_const_table(methodinformation* minfo, int n, const_entry* table, uint32_t keyType, uint32_t value, int count,
                     int firstBb) {
   if (!table) return n;
+  jit_method_debug_printf(minfo, "Enter Put Const Table -------------\n");
+  jit_method_debug_printf(minfo, "        # of constants = %d\n", n);
   for (int i = 0; i < n; ++i)
     if (table[i].key_type == keyType && table[i].value == value) {
       table[i].use_count += count;
+      jit_method_debug_printf(minfo, "        Not Count Up \n");
       return n;
     }
-  if (n >= kConstTableSize) return n;
+  if (n >= kConstTableSize) {
+    jit_method_debug_printf(minfo, "        Too many constants \n");
+    return n;
+  }
   table[n] = {keyType, count, value, firstBb};
+  jit_method_debug_printf(minfo, "        Create New entry %d\n", n + 1);
   return n + 1;
 }
 

@@ -333,6 +333,9 @@ TEST(CompileControl, TheDebugTraceShowsStackMappingAndTheQuadruples) {
   EXPECT_TRUE(r.matches());
   const std::string debug = readText(dir.file("debug.txt"));
   for (const char* text : {"Entering stack register allocation : sum\n", "Enter stack trace in Basic Block \n",
+                           "trace stack     Max=", "result of making double vector for BB\n",
+                           "Local Variable Info .....  \n", "Enter Put Const Table -------------\n",
+                           "        Create New entry 1\n", " th aload handle as array\n",
                            "Entering Bytecode Transformation\n", "Leaving Bytecode Transformation\n",
                            "Entering Generate Quadruple\n", "sssss Codeattr with Quadruple ",
                            "    sum ([I)I {FrontEnd}\n", "ALOCALCOPY", "SIZECHECK", "Leaving Generate Quadruple\n"}) {

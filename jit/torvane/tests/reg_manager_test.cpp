@@ -368,6 +368,48 @@ TEST_F(OperandAccessTest, IntegerOperandsFindTheirRegistersAndStates) {
   EXPECT_FALSE(get_curr_int_reg_flags(&st, lr) & RF_DIRTY);
 }
 
+// The code trace names each access with its own values; a read of a local
+// whose colour shares no register with the set asked for is noted.
+TEST_F(OperandAccessTest, TheTraceShowsEachAccessAndAColourOutsideTheSetAskedFor) {
+  const auto saved = gDebug;
+  gDebug.level = 40;
+  gDebug.status |= DEBUG_STATUS_REGA;
+  gDebug.passLimit = 1;  // the sizing pass writes its lines too
+  char name[] = "C", method[] = "m", signature[] = "()V";
+  jvm::ClassClass cb{};
+  cb.name = name;
+  mb.fb.clazz = &cb;
+  mb.fb.name = method;
+  mb.fb.signature = signature;
+  st.curr_bbidx = 0;
+  st.codeattr_idx = 5;
+  unit coloured{};
+  coloured.byte1 = 1u << IREG_ECX;
+  oprnd local = entry(OP_LOCAL, DATA_INT, 2);
+  local.op_dunit = &coloured;
+  char* text = nullptr;
+  size_t size = 0;
+  FILE* f = open_memstream(&text, &size);
+  minfo.channels[CH_CODE] = f;
+  const int r = _set_rd_int_oprnd(&st, local, 1u << IREG_EAX, 0x2, 0);
+  _free_int_reg(&st, r, 0, 0, 1);
+  const int w = set_wt_int_oprnd(&st, entry(OP_RAWIMMEDIATE, DATA_INT, 9), 1u << IREG_EDX, 0, 0, 1);
+  _free_int_reg(&st, w, 0, 0, 1);
+  minfo.channels[CH_CODE] = nullptr;
+  fclose(f);
+  gDebug = saved;
+  const std::string trace(text, size);
+  free(text);
+  for (const char* line : {"REG: _set_rd_int_oprnd, op=[LI  2], reg_bit=0x1, non_escape_regs=0x2, is_dest=0\n",
+                           "C.m()V (0,5) : WRONG COLOR! lvidx=2, color=4, request=1\n",
+                           "REG: _set_rd_int_oprnd, returns ireg[ 0]\n",
+                           "REG: _free_int_reg, ireg[ 0], invalidate=0, invalid_regs=0, spill=1\n",
+                           "REG: set_wt_int_oprnd, op=[CI  9], reg_bit=0x2, non_escape_regs=0x0, is_dest=0, as_work=1\n"}) {
+    SCOPED_TRACE(line);
+    EXPECT_NE(trace.find(line), std::string::npos) << trace;
+  }
+}
+
 TEST_F(OperandAccessTest, AnX87LocalBecomesANewStackEntryAndAnEmptyCacheEnds) {
   // With cache registers counted and an empty x87 stack the read ends (no
   // refill loop) with the local pushed as operand-stack entry 0.

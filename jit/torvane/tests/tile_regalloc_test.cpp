@@ -196,6 +196,28 @@ TEST_F(TileLoopsTest, ALoopSumsItsBlocksLocalsAndConstants) {
   for (int b = 3; b <= 6; ++b) EXPECT_TRUE(run->minfo.bb_table[b]->attr & BBATTR_VISITED) << b;
 }
 
+// The debug trace follows the tiling: a split stretch, a loop's summing of
+// its blocks' locals and constants.
+TEST_F(TileLoopsTest, TheDebugTraceShowsTheSplitStretchAndTheLoopsSums) {
+  char* text = nullptr;
+  size_t size = 0;
+  FILE* trace = open_memstream(&text, &size);
+  run->minfo.channels[CH_DEBUG] = trace;
+  allocate({{true, {3}}, {true, {6}}});
+  run->minfo.channels[CH_DEBUG] = nullptr;
+  fclose(trace);
+  const std::string debug(text, size);
+  free(text);
+  for (const char* line :
+       {" >>>    1   >>>> \n", " >>>    3   >>>> \n", " >>> tile member list =   4 \n", " 4 th attr = ",
+        " >>>    5   >>>> \n    >>>> There is 2nd tile \n", "    int_tile_tbl == ", "Enter Add loop const info   n_const = 0\n",
+        "=========== loop const table dump ======= Output ============== \nEntry(0) \tattrib=",
+        "=========== loop local table dump ======= Output ============== \n"}) {
+    SCOPED_TRACE(line);
+    EXPECT_NE(debug.find(line), std::string::npos);
+  }
+}
+
 TEST_F(TileRegallocTest, CompactListsNameTheUsedLocalsInOrder) {
   FrontEndRun run(method("sum"));
   ASSERT_EQ(run.toQuadruples(), 0);

@@ -14,7 +14,6 @@ namespace {
 constexpr uint32_t ALL_REG = 0xFFFF;
 constexpr reg_flags kFreedFlags = RF_USED;  // what a freed register keeps
 
-char shown(char c) { return c ? c : '-'; }
 
 bool isIntType(char type) {
   return type == DATA_INT || type == DATA_OBJECT || type == DATA_LONG_LOW || type == DATA_LONG_HIGH;

@@ -61,7 +61,6 @@ void dropDeadLiveLocals(instgenattribute* st, const uint64_t* live, int toBb) {
 constexpr uint32_t kUsedArgumentBits = 0x1ef;
 constexpr int kFixedKey = 100;
 
-char shown(char c) { return c ? c : '-'; }
 
 // The live register i's operand added to the record, which does not hold
 // it; an argument the method never uses leaves both instead.

@@ -14,7 +14,6 @@ namespace {
 
 constexpr uint32_t BBATTR_IN_TRY_REGION = 0x20000;
 
-char shown(char c) { return c ? c : '-'; }
 int slotOf(int level) { return level % NUMBER_OF_FP_WORK_REG; }
 
 bool holdsValue(const register_state* s, int slot) {

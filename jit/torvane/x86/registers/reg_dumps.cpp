@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kMeantimeLastUse = 0x7fff;
 
-char shown(char c) { return c ? c : '-'; }
 
 // The ten status letters in dump order.
 void statusLetters(const reg_status& s, int r, char (&out)[11]) {

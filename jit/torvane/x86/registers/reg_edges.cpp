@@ -390,8 +390,10 @@ void BB_reg_initialize(instgenattribute* st, int bbidx) {
 void _flush_int_regs(instgenattribute* st, uint32_t reg_bit, uint32_t non_escape_regs, int force_spill,
                      uint32_t lazy_mask, int at_boundary, int curr_bbidx) {
   if (reg_trace_on())
-    jit_pass_code_printf(st, "REG: _flush_int_regs, reg_bit=0x%x, non_escape_regs=0x%x, force_spill=%d\n", reg_bit,
-                         non_escape_regs, force_spill);
+    jit_pass_code_printf(st,
+                         "REG: _flush_int_regs, reg_bit=0x%x, non_escape_regs=0x%x, force_spill=%d, "
+                         "no_force_spill_regs=0x%x\n",
+                         reg_bit, non_escape_regs, force_spill, lazy_mask);
   const uint64_t* exitLive =
       at_boundary && hasLiveness(st) && curr_bbidx > 0 ? bbOf(st, curr_bbidx)->exit_live_locals : nullptr;
   for (int i = 0; i < NUMBER_OF_INT_REG; ++i) {
@@ -409,7 +411,7 @@ void _flush_int_regs(instgenattribute* st, uint32_t reg_bit, uint32_t non_escape
 
 void _flush_cache(instgenattribute* st, int tentative_only, int with_invalidate, int for_try_region) {
   if (reg_trace_on())
-    jit_pass_code_printf(st, "REG: _flush_cache, tentative_only=%d, with_invalidate=%d, for_try_region=%d\n",
+    jit_pass_code_printf(st, "REG: _flush_int_cache, tentative_only=%d, with_invalidate=%d, for_try_region=%d\n",
                          tentative_only, with_invalidate, for_try_region);
   for (int i = 0; i < NUMBER_OF_INT_REG; ++i) {
     const reg_flags f = get_curr_int_reg_flags(st, i);
@@ -425,6 +427,9 @@ void _flush_cache(instgenattribute* st, int tentative_only, int with_invalidate,
       set_curr_int_reg_flags(st, i, get_curr_int_reg_flags(st, i) & RF_USED);
     }
   }
+  if (reg_trace_on())
+    jit_pass_code_printf(st, "REG: _flush_fp_cache, tentative_only=%d, with_invalidate=%d, for_try_region=%d\n",
+                         tentative_only, with_invalidate, for_try_region);
   for (int lv = st->hw_fp_stack_top - 1; lv >= st->hw_fp_stack_bottom; --lv) {
     const int s = lv % NUMBER_OF_FP_WORK_REG;
     const reg_flags f = get_curr_fp_reg_flags(st, s);
@@ -439,10 +444,12 @@ void _flush_cache(instgenattribute* st, int tentative_only, int with_invalidate,
 }
 
 void _invalidate_int_cache_regs(instgenattribute* st, uint32_t keep) {
+  if (reg_trace_on()) jit_pass_code_printf(st, "REG: _invalidate_int_cache_regs, reg_bit=0x%x\n", keep);
   forgetLocals(st, NUMBER_OF_INT_REG, st->curr_int_reg, st->curr_int_reg_status, keep, false);
 }
 
 void _invalidate_fp_cache_regs(instgenattribute* st, uint32_t keep) {
+  if (reg_trace_on()) jit_pass_code_printf(st, "REG: _invalidate_fp_cache_regs, reg_bit=0x%x\n", keep);
   forgetLocals(st, NUMBER_OF_FP_WORK_REG, st->curr_fp_reg, st->curr_fp_reg_status, keep, true);
 }
 
@@ -483,8 +490,11 @@ uint32_t get_fp_regs_to_save_at_bb(instgenattribute* st, int bbidx) {
 
 void gen_change_int_registers(instgenattribute* st, register_info* r, int at_boundary, int curr_bbidx,
                               int succ_bbidx, uint32_t lazy_mask) {
-  if (reg_trace_on())
-    jit_pass_code_printf(st, "REG: gen_change_int_registers, curr_bbidx=%d, succ_bbidx=%d\n", curr_bbidx, succ_bbidx);
+  if (reg_trace_on()) {
+    const bbattribute* succ = at_boundary && succ_bbidx > 0 ? bbOf(st, succ_bbidx) : nullptr;
+    jit_pass_code_printf(st, "REG: gen_change_int_registers, single_entry=%d, is_generated=%x\n",
+                         int(succ && succ->n_bwd_entry == 1), unsigned(succ ? succ->attr & BBATTR_GENERATED : 0));
+  }
   const uint64_t* entryLive =
       at_boundary && hasLiveness(st) && succ_bbidx > 0 ? bbOf(st, succ_bbidx)->entry_live_locals : nullptr;
   // 1. Live operands the target does not hold are written back and leave.
@@ -538,14 +548,27 @@ void gen_change_int_registers(instgenattribute* st, register_info* r, int at_bou
       set_curr_int_reg_flags(st, j, (get_curr_int_reg_flags(st, j) & RF_USED) | (tf & ~RF_USED));
       continue;
     }
-    const bool dead = entryLive && want.op_otype == OP_LOCAL && !is_local_in_live_set(entryLive, want.op_offset);
-    const bool noLoad = dead || (tf & (RF_LAZY | RF_WRITE_FIRST)) ||
-                        (curr_bbidx == 0 && want.op_otype == OP_LOCAL && want.op_offset >= st->mb->args_size);
+    // Why a local's load is left out, in the order the trace names them.
+    const char* suppressed = nullptr;
+    if (want.op_otype == OP_LOCAL) {
+      if (entryLive && !is_local_in_live_set(entryLive, want.op_offset))
+        suppressed = "    loading dead local op=[%c%c %2d] is supressed at BB boundary\n";
+      else if (curr_bbidx == 0 && want.op_offset >= st->mb->args_size)
+        suppressed = "    loading non-arg local op=[%c%c %2d] is supressed at method entry\n";
+      else if (tf & RF_WRITE_FIRST)
+        suppressed = "    loading write-first local op=[%c%c %2d] is supressed\n";
+      else if (tf & RF_LAZY)
+        suppressed = "    loading lazy local op=[%c%c %2d] is supressed\n";
+    }
+    if (suppressed && reg_trace_on())
+      jit_pass_code_printf(st, suppressed, shown(want.op_otype), shown(want.op_dtype), int(want.op_offset));
+    const bool noLoad = suppressed || (tf & (RF_LAZY | RF_WRITE_FIRST));
     if (!noLoad && (tf & RF_VALID)) _load_int_oprnd(st, j, want);
     st->curr_int_reg[j] = want;
     set_curr_int_reg_flags(st, j, (get_curr_int_reg_flags(st, j) & RF_USED) | (tf & ~RF_USED));
   }
   st->int_stack_top = r->int_stack_top;
+  if (reg_trace_on()) jit_pass_code_printf(st, "     gen_change_int_registers done\n");
 }
 
 }  // namespace torvane

@@ -14,7 +14,6 @@
 namespace torvane {
 namespace {
 
-char shown(char c) { return c ? c : '-'; }
 int slotOf(int position) { return position % NUMBER_OF_FP_WORK_REG; }
 
 bool localLiveAtEntry(instgenattribute* st, int bbidx, int local) {

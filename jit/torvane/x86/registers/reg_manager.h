@@ -18,6 +18,8 @@ namespace torvane {
 // status bit 0x1000) and the register dumps (status bit 0x1000).
 bool reg_trace_on();
 bool reg_dump_on();
+// The letter of an operand kind or type in traces and dumps: - for none.
+inline char shown(char c) { return c ? c : '-'; }
 
 // ---------------------------------------------------------------- records
 register_info* allocate_register_info(instgenattribute* st);

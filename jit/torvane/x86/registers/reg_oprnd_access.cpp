@@ -23,7 +23,6 @@ constexpr reg_flags kCleanLocal = RF_USED | RF_IN_USE | RF_HOT | RF_VALID;
 constexpr reg_flags kConstant = RF_USED | RF_IN_USE | RF_HOT | RF_VALID | RF_REMAT;
 constexpr reg_flags kWork = RF_USED | RF_IN_USE | RF_HOT | RF_VALID;
 
-char shown(char c) { return c ? c : '-'; }
 
 void setPattern(instgenattribute* st, int r, reg_flags pattern) {
   set_curr_int_reg_flags(st, r, (get_curr_int_reg_flags(st, r) & ~kPatternMask) | pattern);
@@ -95,10 +94,12 @@ uint32_t colourOf(const oprnd& op) {
   return is_op_local(op) && op.op_dunit ? uint32_t(op.op_dunit->byte1) & ALL_INT_REGS : 0;
 }
 
-void traceIn(instgenattribute* st, const char* name, const oprnd& op, int a, int b) {
+// The entry line of an operand access: the operand, then the operation's
+// own values (format gives their names).
+template <typename... A>
+void traceIn(instgenattribute* st, const char* format, const oprnd& op, A... values) {
   if (reg_trace_on())
-    jit_pass_code_printf(st, "REG: %s, op=[%c%c %2d], %x, %d\n", name, shown(op.op_otype), shown(op.op_dtype),
-                         int(op.op_offset), unsigned(a), b);
+    jit_pass_code_printf(st, format, shown(op.op_otype), shown(op.op_dtype), int(op.op_offset), values...);
 }
 int traceOut(instgenattribute* st, const char* name, int r) {
   if (reg_trace_on()) jit_pass_code_printf(st, "REG: %s, returns ireg[%2d]\n", name, r);
@@ -120,7 +121,7 @@ void moveEntry(instgenattribute* st, int r, int r0, int is_dest) {
 
 int _get_rd_int_oprnd(instgenattribute* st, const oprnd& op, int is_dest, int pref_reg) {
   JIT_CHECK(is_op_int_kind(op));
-  traceIn(st, "_get_rd_int_oprnd", op, uint32_t(pref_reg), is_dest);
+  traceIn(st, "REG: _get_rd_int_oprnd, op=[%c%c %2d], pref_regs=%x, is_dest=%d\n", op, unsigned(pref_reg), is_dest);
   uint32_t pref = ALL_INT_REGS;
   if (const uint32_t c = colourOf(op)) pref = c;
   int r = lookup(st, op, is_dest);
@@ -141,9 +142,19 @@ int _get_rd_int_oprnd(instgenattribute* st, const oprnd& op, int is_dest, int pr
 int _set_rd_int_oprnd(instgenattribute* st, const oprnd& op, uint32_t reg_bit, uint32_t non_escape_regs, int is_dest) {
   JIT_CHECK(is_op_int_kind(op));
   JIT_CHECK((reg_bit & ALL_INT_REGS) != 0);
-  traceIn(st, "_set_rd_int_oprnd", op, reg_bit, is_dest);
+  traceIn(st, "REG: _set_rd_int_oprnd, op=[%c%c %2d], reg_bit=0x%x, non_escape_regs=0x%x, is_dest=%d\n", op,
+          unsigned(reg_bit), unsigned(non_escape_regs), is_dest);
   uint32_t preferable = reg_bit;
-  if (const uint32_t c = colourOf(op)) preferable = reg_bit & c;
+  if (const uint32_t c = colourOf(op)) {
+    // A colour that shares no register with the set asked for is only noted.
+    if (reg_dump_on() && st->minfo->channels[CH_CODE] && !is_dest && !(c & reg_bit & 0x7f)) {
+      const methodblock* mb = st->minfo->mb_back_chain;
+      jit_pass_code_printf(st, "%s.%s%s (%d,%d) : WRONG COLOR! lvidx=%d, color=%x, request=%x\n", mb->fb.clazz->name,
+                           mb->fb.name, mb->fb.signature, int(st->curr_bbidx), int(st->codeattr_idx),
+                           int(op.op_offset), unsigned(c), unsigned(reg_bit));
+    }
+    preferable = reg_bit & c;
+  }
   int r = lookup(st, op, is_dest);
   if (r < 0) {
     if (preferable && _search_free_ireg(st, preferable, &op, 0) >= 0)
@@ -194,7 +205,7 @@ int _set_rd_int_oprnd(instgenattribute* st, const oprnd& op, uint32_t reg_bit, u
 int get_wt_int_oprnd(instgenattribute* st, const oprnd& op, int is_dest, int as_work) {
   JIT_CHECK(is_op_int_kind(op));
   JIT_CHECK(as_work);
-  traceIn(st, "get_wt_int_oprnd", op, 0, is_dest);
+  traceIn(st, "REG: get_wt_int_oprnd, op=[%c%c %2d], is_dest=%d, as_work=%d\n", op, is_dest, as_work);
   int r = lookup(st, op, is_dest);
   if (r < 0) {
     r = _alloc_free_ireg(st, ALL_INT_REGS, 0, &op, 0);
@@ -231,7 +242,9 @@ int set_wt_int_oprnd(instgenattribute* st, const oprnd& op, uint32_t reg_bit, ui
                      int as_work) {
   JIT_CHECK(is_op_int_kind(op));
   JIT_CHECK((reg_bit & ALL_INT_REGS) != 0 && as_work);
-  traceIn(st, "set_wt_int_oprnd", op, reg_bit, is_dest);
+  traceIn(st,
+          "REG: set_wt_int_oprnd, op=[%c%c %2d], reg_bit=0x%x, non_escape_regs=0x%x, is_dest=%d, as_work=%d\n", op,
+          unsigned(reg_bit), unsigned(non_escape_regs), is_dest, as_work);
   int r = lookup(st, op, is_dest);
   if (r < 0) {
     r = _alloc_free_ireg(st, reg_bit, non_escape_regs, &op, 0);
@@ -271,6 +284,8 @@ int set_wt_int_oprnd(instgenattribute* st, const oprnd& op, uint32_t reg_bit, ui
 }
 
 int _alloc_int_reg(instgenattribute* st, uint32_t reg_bit, uint32_t non_escape_regs) {
+  if (reg_trace_on())
+    jit_pass_code_printf(st, "REG: _alloc_int_reg, reg_bit=0x%x, non_escape_regs=0x%x\n", reg_bit, non_escape_regs);
   const int r = _alloc_free_ireg(st, reg_bit, non_escape_regs, nullptr, 0);
   makeWork(st, r);
   return r;
@@ -278,6 +293,9 @@ int _alloc_int_reg(instgenattribute* st, uint32_t reg_bit, uint32_t non_escape_r
 
 void _free_int_reg(instgenattribute* st, int reg, int invalidate, uint32_t invalid_regs, int spill) {
   JIT_CHECK(reg_idx_ok(reg));
+  if (reg_trace_on())
+    jit_pass_code_printf(st, "REG: _free_int_reg, ireg[%2d], invalidate=%d, invalid_regs=%x, spill=%d\n", reg, invalidate,
+                         invalid_regs, spill);
   set_curr_int_reg_flags(st, reg, get_curr_int_reg_flags(st, reg) & ~RF_HOT);
   const oprnd& e = st->curr_int_reg[reg];
   if (e.op_otype == OP_REGISTER) {
@@ -293,8 +311,8 @@ void _free_int_reg(instgenattribute* st, int reg, int invalidate, uint32_t inval
 void _assoc_int_oprnd(instgenattribute* st, const oprnd& op, int reg, int write_thru, int with_self) {
   JIT_CHECK(reg_idx_ok(reg));
   if (reg_trace_on())
-    jit_pass_code_printf(st, "REG: _assoc_int_oprnd, op=[%c%c %2d], ireg[%2d], write_thru=%d\n", shown(op.op_otype),
-                         shown(op.op_dtype), int(op.op_offset), reg, write_thru);
+    jit_pass_code_printf(st, "REG: _assoc_int_oprnd, op=[%c%c %2d], ireg[%2d], write_thru=%d, with_self=%d\n",
+                         shown(op.op_otype), shown(op.op_dtype), int(op.op_offset), reg, write_thru, with_self);
   if (is_op_vacant(op)) return;
   if (!with_self) _invalidate_iregs(st, reg, op);
   raiseStackTop(st, op);
@@ -316,7 +334,10 @@ void invalidate_lastuse_reg(instgenattribute* st, const oprnd& op) {
   makeVacant(st, r);
 }
 
-void _spillout_int_oprnd(instgenattribute* st, const oprnd& op, int invalidate, int) {
+void _spillout_int_oprnd(instgenattribute* st, const oprnd& op, int invalidate, int long_opt) {
+  if (reg_trace_on())
+    jit_pass_code_printf(st, "REG: _spillout_int_oprnd, op=[%c%c %2d], invalidate_local=%d, long_opt=%d\n",
+                         shown(op.op_otype), shown(op.op_dtype), int(op.op_offset), invalidate, long_opt);
   const int r = search_int_reg_of_oprnd(st, op, 0);
   if (r < 0) return;
   _spillout_ireg(st, r, 0);

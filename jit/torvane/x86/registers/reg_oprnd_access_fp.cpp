@@ -16,7 +16,6 @@ constexpr reg_flags kPatternMask = RF_IN_USE | RF_HOT | RF_VALID | RF_LAZY | RF_
                                    RF_SPARE_A | RF_SPARE_S;
 constexpr reg_flags kStackEntry = RF_USED | RF_IN_USE | RF_HOT | RF_VALID | RF_DIRTY;
 
-char shown(char c) { return c ? c : '-'; }
 int slotOf(int position) { return position % NUMBER_OF_FP_WORK_REG; }
 int nFree(const instgenattribute* st) { return NUMBER_OF_FP_WORK_REG - (st->hw_fp_stack_top - st->hw_fp_stack_bottom); }
 
@@ -140,7 +139,10 @@ void _assoc_fp_oprnd(instgenattribute* st, const oprnd& op, int position, int wr
   set_curr_fp_reg_flags(st, slot, f);
 }
 
-void _free_fp_reg(instgenattribute* st, int position, int, int, int) {
+void _free_fp_reg(instgenattribute* st, int position, int invalidate, int invalid_regs, int spill) {
+  if (reg_trace_on())
+    jit_pass_code_printf(st, "REG: _free_fp_reg, freg[%2d], invalidate=%d, invalid_regs=%x, spill=%d\n", position,
+                         invalidate, unsigned(invalid_regs), spill);
   const int slot = slotOf(position);
   st->curr_fp_reg[slot] = vacant_oprnd();
   set_curr_fp_reg_flags(st, slot, get_curr_fp_reg_flags(st, slot) & RF_USED);
