@@ -36,7 +36,7 @@ TEST(ExtractResults, MessagesAndHardErrors) {
 }
 
 // A host answer the designer names is shown with a text of its own. The
-// codes 19, 38 to 54 and 102 are left out: their texts are not written yet.
+// codes 19, 38 to 54 and 102 are left out: no extraction answers them.
 TEST(ExtractResults, EveryNamedAnswerHasItsText) {
   for (unsigned code = 1; code < 256; ++code) {
     if (code == 19 || (code >= 38 && code <= 54) || code == 102) continue;
