@@ -35,6 +35,19 @@ TEST(ExtractResults, MessagesAndHardErrors) {
   }
 }
 
+// A host answer the designer names is shown with a text of its own. The
+// codes 19, 38 to 54 and 102 are left out: no extraction answers them.
+TEST(ExtractResults, EveryNamedAnswerHasItsText) {
+  for (unsigned code = 1; code < 256; ++code) {
+    if (code == 19 || (code >= 38 && code <= 54) || code == 102) continue;
+    for (DDS_TYPES kind : {DDS_DSPF, DDS_LF}) {
+      const unsigned id = ExtractReturnCode(static_cast<EXTRC>(code), 0).messageId(kind);
+      if (!id) continue;
+      EXPECT_NE(designerMessageText(id, {}).str().rfind("Designer message", 0), 0u) << code << " gives " << id;
+    }
+  }
+}
+
 IString asked;
 int answerYes(unsigned, const IString& text) {
   asked = text;

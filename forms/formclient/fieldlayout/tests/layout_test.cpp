@@ -7,6 +7,8 @@
 #include "forms/formclient/fieldlayout/fieldlayout.h"
 #include "forms/formclient/fieldlayout/kwdtbl.h"
 #include "forms/formmodel/changeids.h"
+#include "forms/formmodel/designermessages.h"
+#include "forms/formshell/strings.h"
 #include "forms/formmodel/fieldnode.h"
 #include "forms/formmodel/tests/designfixture.h"
 
@@ -31,6 +33,21 @@ std::vector<unsigned long> shownIds() {
   return ids;
 }
 
+// Every message shown has its text in the message file, and the routine
+// gives it a text for each "%n" it holds.
+void expectTexts() {
+  for (const Shown& s : shown) {
+    EXPECT_NE(designerMessageText(static_cast<unsigned>(s.id), {}).str().rfind("Designer message", 0), 0u)
+        << s.id << " has no text";
+    const std::string text = RString::orEmpty(s.id).str();
+    for (size_t at = text.find('%'); at != std::string::npos; at = text.find('%', at + 1))
+      if (at + 1 < text.size() && text[at + 1] >= '1' && text[at + 1] <= '5') {
+        const size_t n = static_cast<size_t>(text[at + 1] - '0');
+        EXPECT_LE(n, s.texts.size()) << s.id << ": " << text;
+      }
+  }
+}
+
 _ROWCOL at(int row, int col) { return {static_cast<uint16_t>(row), static_cast<uint16_t>(col)}; }
 
 class LayoutTest : public DesignTest {
@@ -41,6 +58,7 @@ class LayoutTest : public DesignTest {
     SetFldLayoutMessageBox(recordMessage);
   }
   void TearDown() override {
+    expectTexts();
     SetFldLayoutMessageBox(nullptr);
     Resetsfd();
     DesignTest::TearDown();
