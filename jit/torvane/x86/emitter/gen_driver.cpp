@@ -111,6 +111,11 @@ bool JITbackPatch(instgenattribute* st, branch_patch* first, const uint8_t* star
     if (r->is_short ? *r->place != uint8_t(TARGET_PLACEHOLDER) : memcmp(r->place, &TARGET_PLACEHOLDER, 4) != 0)
       return false;
     const int32_t disp = int32_t(st->bb_addr[r->target_bb] - r->base);
+    jit_pass_code_printf(st, "    bpNext->cp: 0x%x bpNext->destbb: %d\n", unsigned(uintptr_t(r->base)), r->target_bb);
+    jit_pass_code_printf(st, "    base: 0x%x dest: 0x%x short?: %d\n", unsigned(uintptr_t(r->base)),
+                         unsigned(uintptr_t(st->bb_addr[r->target_bb])), int(r->is_short));
+    jit_pass_code_printf(st, "    &patch[-1]: 0x%x patch[-1]: 0x%x\n", unsigned(uintptr_t(r->place)),
+                         r->is_short ? unsigned(*r->place) : TARGET_PLACEHOLDER);
     if (r->is_short)
       *r->place = uint8_t(disp);
     else
