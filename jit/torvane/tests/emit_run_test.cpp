@@ -114,6 +114,20 @@ TEST(EmitRun, TheCodeTraceShowsBlocksQuadruplesAndSections) {
   }
 }
 
+// Only a method whose first quadruple is its void return is looked at as
+// empty; its frame is still taken down (the prologue has no frame pointer).
+TEST(EmitRun, AnEmptyMethodIsNamedInTheCodeTrace) {
+  const CompiledRun run = runCompiled("Inlining", "6");
+  const std::string empty = methodSection(run.gen, "Inlining", "nothing");
+  ASSERT_FALSE(empty.empty());
+  EXPECT_NE(empty.find("[ad hoc opt] non-sync empty method detect!\n... but not supported code pattern\n"),
+            std::string::npos)
+      << empty;
+  const std::string square = methodSection(run.gen, "Inlining", "square");
+  ASSERT_FALSE(square.empty());
+  EXPECT_EQ(square.find("[ad hoc opt]"), std::string::npos);
+}
+
 // A forward goto names its form as an unconditional jump, and the patching
 // after the second pass lists each record with the placeholder it replaces.
 TEST(EmitRun, JumpsAndTheirPatchesAreTraced) {

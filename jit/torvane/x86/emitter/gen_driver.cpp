@@ -218,6 +218,11 @@ uint8_t* create_sp(instgenattribute* st, uint32_t codeSize) {
   for (const sp_map_record* r = list; r; r = r->prev, ++i) {
     putWidth(codes + i * codeType, r->code_offset, codeType);
     putWidth(values + i * spType, r->depth, spType);
+    if (gDebug.status & DEBUG_STATUS_FRMI) {
+      jit_pass_code_printf(st, "create_sp: i=%d, coffs=", i);
+      jit_pass_code_printf(st, "%x, ", r->code_offset);
+      jit_pass_code_printf(st, "create_sp: i=%d, offset=%d\n", i, int(r->depth));
+    }
   }
   JIT_CHECK(codes + n * codeType == values && values + n * spType == table + tableSize);
   if (position_map_bytes(st->md->positions)) {
