@@ -236,6 +236,9 @@ int gen_frame_allocate(instgenattribute* st) {
     _gen_ARITHMETIC_gr_i4(st, ARITH_SUB, ESP, size, SZ_DWORD);
     gen_save_callee_saved(st);
     if (hasExceptionTable(st)) {
+      jit_pass_code_printf(st, "--  SEHR.hlr=%x\n",
+                           unsigned(uintptr_t(reinterpret_cast<void*>(&compiled_frame_handler))));
+      jit_pass_code_printf(st, "--  SEHR.mb =%x\n", unsigned(uintptr_t(st->mb)));
       _gen_move_gr_fs(st, EBX, 0);
       _gen_move_mm_i4(st, ESP, 0, 0, at(st, kRecord + 12), -1, SZ_DWORD);
       _gen_move_mm_i4(st, ESP, 0, 0, at(st, kRecord + 4), kHandlerPlaceholder, SZ_DWORD);
