@@ -413,6 +413,14 @@ int JITGenNativeCode_glue(methodblock* mb, methodinformation** pminfo) {
     uint8_t* end = st.cp;
     const char* broken = made ? check_emitted_code(&st, buffer, end, size) : "glue not made";
     uint8_t* spMap = made && !broken ? create_sp(&st, uint32_t(end - buffer)) : nullptr;
+    // The estimate's unused tail goes back; 7 bytes stay after glue that
+    // ends within 8 bytes of its entry point.
+    uint8_t* keep = end;
+    if (!broken) {
+      if (g.entry && end - g.entry < 8) keep = end + 7;
+      if (keep > buffer + size + kSlack) keep = buffer + size + kSlack;
+      cc_block_shrink(block, keep);
+    }
     cc_code_block_close(block, size + kSlack);
     const uint32_t generated = uint32_t(end - buffer);
     jit_method_code_printf(minfo, "Exitting from JITGenNativeCode_glue generated size=%x, estimate=%x: Ratio=%d%%\n",
@@ -423,7 +431,7 @@ int JITGenNativeCode_glue(methodblock* mb, methodinformation** pminfo) {
     if (broken) {
       jit_method_code_printf(minfo, "JNI glue of %s.%s%s not made: %s\n", mb->fb.clazz->name, mb->fb.name,
                              mb->fb.signature, broken);
-    } else if (jit_code_seal(buffer, size_t(end - buffer))) {
+    } else if (jit_code_seal(buffer, size_t(keep - buffer))) {
       if (compile_context* ctx = current_compile_context()) {
         ctx->frameDescription = spMap;
         // EBX lies below the pinned words, counted down from the glue's
