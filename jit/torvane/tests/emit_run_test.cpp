@@ -114,6 +114,41 @@ TEST(EmitRun, TheCodeTraceShowsBlocksQuadruplesAndSections) {
   }
 }
 
+// Only a method whose first quadruple is its void return is looked at as
+// empty; its frame is still taken down (the prologue has no frame pointer).
+TEST(EmitRun, AnEmptyMethodIsNamedInTheCodeTrace) {
+  const CompiledRun run = runCompiled("Inlining", "6");
+  const std::string empty = methodSection(run.gen, "Inlining", "nothing");
+  ASSERT_FALSE(empty.empty());
+  EXPECT_NE(empty.find("[ad hoc opt] non-sync empty method detect!\n... but not supported code pattern\n"),
+            std::string::npos)
+      << empty;
+  const std::string square = methodSection(run.gen, "Inlining", "square");
+  ASSERT_FALSE(square.empty());
+  EXPECT_EQ(square.find("[ad hoc opt]"), std::string::npos);
+}
+
+// A forward goto names its form as an unconditional jump, and the patching
+// after the second pass lists each record with the placeholder it replaces.
+TEST(EmitRun, JumpsAndTheirPatchesAreTraced) {
+  const CompiledRun run = runCompiled("BranchCode", "6");
+  const std::regex gotoLine(R"(  GOTO target_bb=\d+\n(  (SHORT|LONG) (UNCOND )?JMP[^\n]*\n)?)");
+  int forward = 0;
+  for (std::sregex_iterator it(run.gen.begin(), run.gen.end(), gotoLine), end; it != end; ++it) {
+    if ((*it)[1].length() == 0) continue;  // a jump back to a block already made
+    ++forward;
+    EXPECT_TRUE((*it)[3].matched) << (*it)[0];
+  }
+  EXPECT_GT(forward, 0);
+  const size_t patch = run.gen.find("Entering JITbackPatch bpNext=");
+  ASSERT_NE(patch, std::string::npos);
+  const std::regex record(R"(    bpNext->cp: 0x[0-9a-f]+ bpNext->destbb: \d+\n    base: 0x[0-9a-f]+ dest: 0x[0-9a-f]+ short\?: ([01])\n    &patch\[-1\]: 0x[0-9a-f]+ patch\[-1\]: 0x(be|cafebabe)\n)");
+  std::smatch m;
+  const std::string after = run.gen.substr(patch);
+  ASSERT_TRUE(std::regex_search(after, m, record)) << after.substr(0, 600);
+  EXPECT_EQ(m[1] == "1", m[2] == "be") << m[0];
+}
+
 // A "GEN_Q:" line ends with its marks (spaced when there are several) and
 // "  SFP" for a strictfp float or double operation only.
 TEST(EmitRun, QuadrupleLinesEndWithTheirMarksAndStrictness) {

@@ -33,6 +33,7 @@ TEST(NativeGlue, NativeMethodsCalledFromCompiledCodeGiveTheInterpretersOutput) {
   for (const char* type : {"4", "6"}) {
     SCOPED_TRACE(type);
     const CompiledRun run = runCompiled("NativeCode", type);
+    const std::string& code = run.gen;  // the code trace shares the gen trace
     EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
     EXPECT_NE(run.result.compiled.find("caught from native"), std::string::npos) << run.result.compiled;
     const std::set<std::string> compiled = compiledMethods(run.gen, "NativeCode");
@@ -40,5 +41,17 @@ TEST(NativeGlue, NativeMethodsCalledFromCompiledCodeGiveTheInterpretersOutput) {
                              "useScale", "useOffset", "sameTwice", "narrowed", "mixed", "bumps", "failing"})
       EXPECT_TRUE(compiled.count(name)) << name;
     EXPECT_NE(run.gen.find("Entering gen_JNInativemethod_glue (2th pass): NativeCode.bump(I)I"), std::string::npos);
+    // The glue driver's trace: entered, bound through the binder, made
+    // within its estimate.
+    for (const char* line : {"Entering JITGenNativeCode_glue: bump\n", "Gen glue for JNI NATIVE method : NativeCode.bump(I)I\n",
+                             "Gen glue for JNI NATIVE method : bump\n"})
+      EXPECT_NE(code.find(line), std::string::npos) << line;
+    const std::regex done(R"(Exitting from JITGenNativeCode_glue generated size=([0-9a-f]+), estimate=([0-9a-f]+): Ratio=(\d+)%)");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(code, m, done)) << code.substr(0, 2000);
+    const unsigned long size = std::stoul(m[1], nullptr, 16), estimate = std::stoul(m[2], nullptr, 16);
+    EXPECT_LE(size, estimate);
+    EXPECT_EQ(std::stoul(m[3]), size * 100 / estimate);
+    EXPECT_EQ(run.err.find("Code buffer is not enough"), std::string::npos);
   }
 }

@@ -46,7 +46,11 @@ void jumpWithRecord(instgenattribute* st, int cond, int destbb) {
     r->is_short = 0;
     return;
   }
-  jit_pass_code_printf(st, r->is_short ? "  SHORT JMP can be generated\n" : "  LONG JMP has to be generated\n");
+  if (cond == JMP_UNCOND)
+    jit_pass_code_printf(st, r->is_short ? "  SHORT UNCOND JMP can be generated\n"
+                                         : "  LONG UNCOND JMP has to be generated\n");
+  else
+    jit_pass_code_printf(st, r->is_short ? "  SHORT JMP can be generated\n" : "  LONG JMP has to be generated\n");
   const int length = _gen_jmp(st, cond, TARGET_PLACEHOLDER, r->is_short ? JMP_SHORT : JMP_NEAR);
   r->base = st->cp;
   r->place = st->cp - (r->is_short ? 1 : 4);

@@ -284,6 +284,12 @@ int gen_bb_list(instgenattribute* st, const int32_t* list, int n) {
     }
     if ((bb->attr & BBATTR_LOOP_REGION_TOP) && !(bb->attr & BBATTR_WITHIN_INVALID_LOOP)) {
       jit_pass_code_printf(st, "==========START OF LOOP: loop_id=%d==========\n", bb->loop_id);
+      if (const loopinformation* loop = st->loop_tbl ? st->loop_tbl[bb->loop_id] : nullptr) {
+        jit_pass_code_printf(st, "loop_min_int_stack=%d, loop_max_int_stack=%d\n", loop->loop_min_int_stack,
+                             loop->loop_max_int_stack);
+        JIT_CHECK(loop->loop_min_int_stack >= 0 && loop->loop_max_int_stack <= maxstack &&
+                  loop->loop_min_fp_stack >= 0 && loop->loop_max_fp_stack <= maxstack);
+      }
     }
     // The interpreter's transfer into compiled code is not generated:
     // the driver fails such a method.

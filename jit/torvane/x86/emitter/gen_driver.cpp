@@ -111,6 +111,11 @@ bool JITbackPatch(instgenattribute* st, branch_patch* first, const uint8_t* star
     if (r->is_short ? *r->place != uint8_t(TARGET_PLACEHOLDER) : memcmp(r->place, &TARGET_PLACEHOLDER, 4) != 0)
       return false;
     const int32_t disp = int32_t(st->bb_addr[r->target_bb] - r->base);
+    jit_pass_code_printf(st, "    bpNext->cp: 0x%x bpNext->destbb: %d\n", unsigned(uintptr_t(r->base)), r->target_bb);
+    jit_pass_code_printf(st, "    base: 0x%x dest: 0x%x short?: %d\n", unsigned(uintptr_t(r->base)),
+                         unsigned(uintptr_t(st->bb_addr[r->target_bb])), int(r->is_short));
+    jit_pass_code_printf(st, "    &patch[-1]: 0x%x patch[-1]: 0x%x\n", unsigned(uintptr_t(r->place)),
+                         r->is_short ? unsigned(*r->place) : TARGET_PLACEHOLDER);
     if (r->is_short)
       *r->place = uint8_t(disp);
     else
@@ -213,6 +218,11 @@ uint8_t* create_sp(instgenattribute* st, uint32_t codeSize) {
   for (const sp_map_record* r = list; r; r = r->prev, ++i) {
     putWidth(codes + i * codeType, r->code_offset, codeType);
     putWidth(values + i * spType, r->depth, spType);
+    if (gDebug.status & DEBUG_STATUS_FRMI) {
+      jit_pass_code_printf(st, "create_sp: i=%d, coffs=", i);
+      jit_pass_code_printf(st, "%x, ", r->code_offset);
+      jit_pass_code_printf(st, "create_sp: i=%d, offset=%d\n", i, int(r->depth));
+    }
   }
   JIT_CHECK(codes + n * codeType == values && values + n * spType == table + tableSize);
   if (position_map_bytes(st->md->positions)) {

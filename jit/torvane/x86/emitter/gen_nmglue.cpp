@@ -343,17 +343,35 @@ uint32_t native_glue_size(const methodblock* mb) {
 
 int JITGenNativeCode_glue(methodblock* mb, methodinformation** pminfo) {
   methodinformation* minfo = *pminfo;
-  if (!(mb->fb.access & jvm::ACC_NATIVE) || mb->exception_table_length) return 1;
+  jit_method_code_printf(minfo, "Entering JITGenNativeCode_glue: %s\n", mb->fb.name);
+  jit_method_code_printf(minfo,
+                         "ClassName=%s Method=0x%x MethodName=%s Signature=%s, Codeptr=0x%x, Args=%d, Nlocals=%d, "
+                         "MaxStack=%d, Access=0x%x\n",
+                         mb->fb.clazz->name, unsigned(uintptr_t(mb)), mb->fb.name, mb->fb.signature,
+                         unsigned(uintptr_t(mb->code)), mb->args_size, mb->nlocals, mb->maxstack, mb->fb.access);
+  // Abstract, Miranda and unbound native methods keep the gate, which
+  // throws on entry; only bound natives get glue of their own.
+  if (!(mb->fb.access & jvm::ACC_NATIVE)) {
+    if (mb->fb.name[0] == '+') jit_method_code_printf(minfo, "Gen glue for MIRANDA method : %s\n", mb->fb.name);
+    jit_method_code_printf(minfo, "Gen glue for ABSTRACT method : %s\n", mb->fb.name);
+    return 1;
+  }
+  if (mb->exception_table_length) return 1;
   if (!mb->code) {
     uint32_t isJni = 0;
     void* function = lvEntry<void*(methodblock*, uint32_t*)>(jvm::LV_LINK_NATIVE)(mb, &isJni);
     if (!function || !isJni) {
-      jit_method_code_printf(minfo, "JNI NATIVE method : %s.%s%s is not found.\n", mb->fb.clazz->name, mb->fb.name,
-                             mb->fb.signature);
+      if (isJni)
+        jit_method_code_printf(minfo, "JNI NATIVE method : %s.%s%s is not found.\n", mb->fb.clazz->name,
+                               mb->fb.name, mb->fb.signature);
+      jit_method_code_printf(minfo, "Gen glue for UnLinked method : %s\n", mb->fb.name);
       return 1;
     }
+    jit_method_code_printf(minfo, "Gen glue for JNI NATIVE method : %s.%s%s\n", mb->fb.clazz->name, mb->fb.name,
+                           mb->fb.signature);
     mb->code = static_cast<uint8_t*>(function);
   }
+  jit_method_code_printf(minfo, "Gen glue for JNI NATIVE method : %s\n", mb->fb.name);
   glue_emitter g{};
   g.mb = mb;
   g.nkinds = argumentKinds(mb->fb.signature, g.kinds, int(sizeof g.kinds));
@@ -363,13 +381,22 @@ int JITGenNativeCode_glue(methodblock* mb, methodinformation** pminfo) {
   }
   const uint32_t size = native_glue_size(mb) + 3 * (mb->args_size < 3 ? mb->args_size : 3) + 25;
   w_pool_ctrl* pool = jit_wmem_create(0, 0);
-  if (!pool) return 1;
+  if (!pool) {
+    fprintf(stderr, "JIT ERROR:");
+    fprintf(stderr, "JITGenNativeCode_glue,10,out of memory\n");
+    fflush(stderr);
+    fprintf(stderr, "JIT GENCODE: Out of Memory (1)\n");
+    return 1;
+  }
   w_pool_ctrl* kept = minfo->wsid;
   minfo->wsid = pool;
   void* block = nullptr;
   cc_code_block_alloc(&block, minfo, size + kSlack);
   int answer = 1;
-  if (block) {
+  if (!block) {
+    fprintf(stderr, "JIT GENCODE: Out of Memory (3)\n");
+    jit_method_code_printf(minfo, "Exitting from JITGenNativeCode_glue\n");
+  } else {
     instgenattribute_md md;
     instgenattribute st;
     st.mb = mb;
@@ -386,11 +413,25 @@ int JITGenNativeCode_glue(methodblock* mb, methodinformation** pminfo) {
     uint8_t* end = st.cp;
     const char* broken = made ? check_emitted_code(&st, buffer, end, size) : "glue not made";
     uint8_t* spMap = made && !broken ? create_sp(&st, uint32_t(end - buffer)) : nullptr;
+    // The estimate's unused tail goes back; 7 bytes stay after glue that
+    // ends within 8 bytes of its entry point.
+    uint8_t* keep = end;
+    if (!broken) {
+      if (g.entry && end - g.entry < 8) keep = end + 7;
+      if (keep > buffer + size + kSlack) keep = buffer + size + kSlack;
+      cc_block_shrink(block, keep);
+    }
     cc_code_block_close(block, size + kSlack);
+    const uint32_t generated = uint32_t(end - buffer);
+    jit_method_code_printf(minfo, "Exitting from JITGenNativeCode_glue generated size=%x, estimate=%x: Ratio=%d%%\n",
+                           generated, size, int(generated * 100u / size));
+    if (made && (st.md->overflow || end < buffer || generated > size))
+      fprintf(stderr, "Code buffer is not enough at NATIVE %s.%s%s. Allocated=%x, Needed=%x\n", mb->fb.clazz->name,
+              mb->fb.name, mb->fb.signature, size, generated);
     if (broken) {
       jit_method_code_printf(minfo, "JNI glue of %s.%s%s not made: %s\n", mb->fb.clazz->name, mb->fb.name,
                              mb->fb.signature, broken);
-    } else if (jit_code_seal(buffer, size_t(end - buffer))) {
+    } else if (jit_code_seal(buffer, size_t(keep - buffer))) {
       if (compile_context* ctx = current_compile_context()) {
         ctx->frameDescription = spMap;
         // EBX lies below the pinned words, counted down from the glue's

@@ -236,6 +236,9 @@ int gen_frame_allocate(instgenattribute* st) {
     _gen_ARITHMETIC_gr_i4(st, ARITH_SUB, ESP, size, SZ_DWORD);
     gen_save_callee_saved(st);
     if (hasExceptionTable(st)) {
+      jit_pass_code_printf(st, "--  SEHR.hlr=%x\n",
+                           unsigned(uintptr_t(reinterpret_cast<void*>(&compiled_frame_handler))));
+      jit_pass_code_printf(st, "--  SEHR.mb =%x\n", unsigned(uintptr_t(st->mb)));
       _gen_move_gr_fs(st, EBX, 0);
       _gen_move_mm_i4(st, ESP, 0, 0, at(st, kRecord + 12), -1, SZ_DWORD);
       _gen_move_mm_i4(st, ESP, 0, 0, at(st, kRecord + 4), kHandlerPlaceholder, SZ_DWORD);
@@ -331,7 +334,30 @@ void returnTail(instgenattribute* st, int keepTop) {
 
 }  // namespace
 
+namespace {
+
+// Whether the current block is the method's first code: block 1, or the
+// block that an empty block 1 falls into.
+bool firstCodeOfMethod(const instgenattribute* st) {
+  const int b = st->curr_bbidx;
+  if (b == 1) return true;
+  const bbattribute* first = st->minfo->n_bb > 1 ? st->BB_tbl[1] : nullptr;
+  if (!first || first->n_fwd_entry != 1 || first->fwd_entry[0] != b) return false;
+  for (int i = 0; i < first->n_code; ++i)
+    if (!(first->code[i]->q.flags & QUAD_REMOVED)) return false;
+  return true;
+}
+
+}  // namespace
+
 void gen_return_void(instgenattribute* st) {
+  // An empty method could drop a frame-pointer prologue and return at
+  // once; this prologue never ends with push ebp / mov ebp, esp, so the
+  // frame is always taken down.
+  if (!(st->mb->fb.access & jvm::ACC_SYNCHRONIZED) && st->codeattr_idx == 0 && firstCodeOfMethod(st)) {
+    jit_pass_code_printf(st, "[ad hoc opt] non-sync empty method detect!\n");
+    jit_pass_code_printf(st, "... but not supported code pattern\n");
+  }
   if (hasExceptionTable(st)) gen_seh_unregister(st);
   _invalidate_int_cache_regs(st, 0);
   returnTail(st, 0);

@@ -21,6 +21,7 @@ int catchEntry(quad_context& q) {
   // The dispatch enters the block here: code the block's entry emitted
   // before it (a linkage from another block) would be passed over.
   if (q.st->pass == 2 && q.st->cp != q.st->bb_addr[q.st->curr_bbidx]) return QUAD_NOT_BUILT;
+  jit_pass_code_printf(q.st, "-- catcher entry point\n");
   oprnd t;
   set_int_oprnds(q.st, q.quad, &t, nullptr, nullptr);
   gen_catch_entry(q.st, &t);
