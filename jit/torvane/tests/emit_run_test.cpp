@@ -715,3 +715,14 @@ TEST(EmitRun, SelectsPickTheValueTheirCompareDecides) {
     EXPECT_EQ(run.gen.find("  cmov") != std::string::npos, std::string(type) == "6");
   }
 }
+
+// Fields at the edges: fields of a null object, float and double zeros of
+// both signs, int constants into fields past a byte's displacement, long
+// halves and statics holding edge floating values: java's output on each
+// processor model and at level 2.
+TEST(EmitRun, FieldEdgesKeepJavasResults) {
+  const std::string expected = readText(std::string(FRONTEND_EXPECTED_DIR) + "/FieldEdges.txt");
+  ASSERT_FALSE(expected.empty());
+  expectRunsAtLevelsZeroAndTwo(
+      "FieldEdges", expected, {"nullField", "nullStore", "zeros", "constants", "longs", "edges"});
+}
