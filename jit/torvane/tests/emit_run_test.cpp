@@ -726,3 +726,15 @@ TEST(EmitRun, FieldEdgesKeepJavasResults) {
   expectRunsAtLevelsZeroAndTwo(
       "FieldEdges", expected, {"nullField", "nullStore", "zeros", "constants", "longs", "edges"});
 }
+
+// A block that reads a static of one class twice makes one initialisation
+// site: the second finds it made (the run still initialises the class once,
+// where the interpreter does).
+TEST(EmitRun, OneInitialisationSitePerClassAndBlock) {
+  const CompiledRun run = runCompiled("InitCode", "6");
+  EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+  const std::string table = methodSection(run.gen, "InitCode", "readTable");
+  ASSERT_FALSE(table.empty());
+  EXPECT_EQ(occurrences(table, "static initializer call for 0x"), 1u) << table;
+  EXPECT_EQ(occurrences(methodSection(run.gen, "InitCode", "readLazy"), "is already generated"), 0u);
+}

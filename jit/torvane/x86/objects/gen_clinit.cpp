@@ -36,6 +36,20 @@ clinit_site*& sitesOf(instgenattribute* st) { return reinterpret_cast<clinit_sit
 
 void gen_clsinitialize(instgenattribute* st, jvm::ClassClass* cls) {
   JIT_CHECK((cls->flags & jvm::CCF_Loaded) && (cls->flags & jvm::CCF_Linked));
+  // One site per class and block: a later one in the same block would find
+  // the class initialised.
+  instgenattribute_md* md = st->md;
+  if (md->clinit_done_bb != st->curr_bbidx || md->clinit_done_pass != st->pass) {
+    md->clinit_done_bb = st->curr_bbidx;
+    md->clinit_done_pass = st->pass;
+    md->clinit_done_last = -1;
+  }
+  for (int i = 0; i <= md->clinit_done_last; ++i) {
+    if (md->clinit_done[i] != cls) continue;
+    jit_pass_code_printf(st, "static initializer call for 0x%x is already generated.\n", unsigned(uintptr_t(cls)));
+    return;
+  }
+  if (md->clinit_done_last + 1 < 8) md->clinit_done[++md->clinit_done_last] = cls;
   const bool reopen = is_CS_scope(st);
   if (reopen) close_cs_scope(st);
   // The call's displacement is written when the stub is laid out.
