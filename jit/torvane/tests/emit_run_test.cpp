@@ -724,7 +724,7 @@ TEST(EmitRun, FieldEdgesKeepJavasResults) {
   const std::string expected = readText(std::string(FRONTEND_EXPECTED_DIR) + "/FieldEdges.txt");
   ASSERT_FALSE(expected.empty());
   expectRunsAtLevelsZeroAndTwo(
-      "FieldEdges", expected, {"nullField", "nullStore", "zeros", "constants", "longs", "edges"});
+      "FieldEdges", expected, {"nullField", "nullStore", "zeros", "constants", "longs", "edges", "widen", "nullArray"});
 }
 
 // A block that reads a static of one class twice makes one initialisation

@@ -344,6 +344,8 @@ int arrayLoad(quad_context& q) {
 int arrayStore(quad_context& q) {
   oprnd list[4];
   set_oprnd_list(q.st, q.quad, list, 4);
+  const bool fpValue = quad_opcode(*q.quad) == OPC_FASTORE || quad_opcode(*q.quad) == OPC_DASTORE;
+  if (!fpValue && throwsForNull(q, list[0])) return QUAD_GENERATED;
   if (!objectUsable(list[0])) return QUAD_NOT_BUILT;
   testWhenX87Live(q, &list[0]);
   switch (quad_opcode(*q.quad)) {
