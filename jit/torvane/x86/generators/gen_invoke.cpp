@@ -31,6 +31,7 @@
 #include "jit/torvane/x86/registers/reg_manager.h"
 #include "jit/torvane/x86/scheduler/gencode_scheduling.h"
 #include "jit/torvane/x86/state/frame_offsets.h"
+#include "jit/torvane/x86/stubs/gen_exception_stubs.h"
 
 #include <atomic>
 #include <cstring>
@@ -725,7 +726,12 @@ int getregs_methodblock(instgenattribute* st, memop_regs* m, codeattribute** def
 }
 
 int gen_methodtableload(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute** quad) {
-  // A null constant as the object needs the throw stub.
+  // The null constant as the object: an unconditional throw.
+  if (is_op_immediate(*s1)) {
+    JIT_CHECK(s1->op_offset == 0);
+    gen_test_and_throw_exception(st, JMP_UNCOND, 0, 0, 0, 0, 0, EXCEPTION_NULL_POINTER, 0, 0);
+    return QUAD_GENERATED;
+  }
   if (!is_op_local(*s1)) return QUAD_NOT_BUILT;
   // Read by the guard as its memory operand.
   if (quad && is_memoprnd_def(st, *t, quad)) return QUAD_GENERATED;
