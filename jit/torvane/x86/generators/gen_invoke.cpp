@@ -527,8 +527,14 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
       callThroughStub(st, site);
     }
   } else if (isDirectKind(kind)) {
-    jit_pass_code_printf(st, "opc_invokestatic_quick : %s/%s %s\n", target->fb.clazz->name, target->fb.name,
-                         target->fb.signature);
+    const char* name = target->fb.clazz->name;
+    if (kind == INVOKE_OP_SUPER_QUICK)
+      jit_pass_code_printf(st, "opc_invokesuper_quick : %s/%s %s/%s\n", name, target->fb.name, target->fb.signature,
+                           (target->fb.access & jvm::ACC_NATIVE) ? " *" : "");
+    else
+      jit_pass_code_printf(st, "%s : %s/%s %s\n",
+                           kind <= INVOKE_OP_STATIC_QUICK ? "opc_invokestatic_quick" : "opc_invokenonvirtual_quick",
+                           name, target->fb.name, target->fb.signature);
     const int fast = kind == INVOKE_OP_NONVIRTUAL_QUICK || kind == INVOKE_OP_NONVIRTUAL ? fastPathOf(target) : 0;
     uint8_t* toSlow = nullptr;
     uint8_t* toDone = nullptr;
