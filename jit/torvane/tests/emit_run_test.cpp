@@ -738,3 +738,15 @@ TEST(EmitRun, OneInitialisationSitePerClassAndBlock) {
   EXPECT_EQ(occurrences(table, "static initializer call for 0x"), 1u) << table;
   EXPECT_EQ(occurrences(methodSection(run.gen, "InitCode", "readLazy"), "is already generated"), 0u);
 }
+
+// The gen trace lists each local after the arguments with its frame slot
+// after the compaction (-1 unused) and its use count.
+TEST(EmitRun, TheGenTraceListsTheLocalsCompaction) {
+  const CompiledRun run = runCompiled("InitCode", "6");
+  EXPECT_TRUE(run.result.matches());
+  EXPECT_NE(run.gen.find("Local Spill Offset Table for InitCode/readTable\n"
+                         "    Orig ofst      New ofst      Spill count\n"
+                         "         1             -1            0\n"),
+            std::string::npos)
+      << run.gen.substr(0, 4000);
+}
