@@ -52,6 +52,9 @@ void gen_clsinitialize(instgenattribute* st, jvm::ClassClass* cls) {
   if (md->clinit_done_last + 1 < 8) md->clinit_done[++md->clinit_done_last] = cls;
   const bool reopen = is_CS_scope(st);
   if (reopen) close_cs_scope(st);
+  // The gate rewrites the site's first two bytes with one store, which
+  // another processor sees whole only within one cache line.
+  if (gStart.processors > 1) avoid_cache_line_cross(st, 0, 2);
   // The call's displacement is written when the stub is laid out.
   _gen_call_abs(st, uint32_t(uintptr_t(st->cp)));
   uint8_t* const callEnd = st->cp;
