@@ -750,3 +750,38 @@ TEST(EmitRun, SelectsPickTheValueTheirCompareDecides) {
     EXPECT_EQ(run.gen.find("  cmov") != std::string::npos, std::string(type) == "6");
   }
 }
+
+// Fields at the edges: fields of a null object, float and double zeros of
+// both signs, int constants into fields past a byte's displacement, long
+// halves and statics holding edge floating values: java's output on each
+// processor model and at level 2.
+TEST(EmitRun, FieldEdgesKeepJavasResults) {
+  const std::string expected = readText(std::string(FRONTEND_EXPECTED_DIR) + "/FieldEdges.txt");
+  ASSERT_FALSE(expected.empty());
+  expectRunsAtLevelsZeroAndTwo(
+      "FieldEdges", expected, {"nullField", "nullStore", "zeros", "constants", "longs", "edges", "widen", "nullArray"});
+}
+
+// A block that reads a static of one class twice makes one initialisation
+// site: the second finds it made (the run still initialises the class once,
+// where the interpreter does).
+TEST(EmitRun, OneInitialisationSitePerClassAndBlock) {
+  const CompiledRun run = runCompiled("InitCode", "6");
+  EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+  const std::string table = methodSection(run.gen, "InitCode", "readTable");
+  ASSERT_FALSE(table.empty());
+  EXPECT_EQ(occurrences(table, "static initializer call for 0x"), 1u) << table;
+  EXPECT_EQ(occurrences(methodSection(run.gen, "InitCode", "readLazy"), "is already generated"), 0u);
+}
+
+// The gen trace lists each local after the arguments with its frame slot
+// after the compaction (-1 unused) and its use count.
+TEST(EmitRun, TheGenTraceListsTheLocalsCompaction) {
+  const CompiledRun run = runCompiled("InitCode", "6");
+  EXPECT_TRUE(run.result.matches());
+  EXPECT_NE(run.gen.find("Local Spill Offset Table for InitCode/readTable\n"
+                         "    Orig ofst      New ofst      Spill count\n"
+                         "         1             -1            0\n"),
+            std::string::npos)
+      << run.gen.substr(0, 4000);
+}

@@ -312,3 +312,37 @@ TEST_F(SchedulingTest, TheSizingPassLeavesAScheduledCheckRoomToMove) {
   }
   st.pass = 2;
 }
+
+// Past 7 bytes an instruction's class changes by processor: on the Pentium
+// a complex-decode class of either pipe or U only becomes U only (8 to 11
+// bytes with MMX) or not pairable, a simple-decode class stays; on the
+// Pentium Pro every class becomes 0; 7 bytes never change.
+TEST_F(SchedulingTest, LongInstructionsLoseTheirPairingByProcessor) {
+  const bool savedMmx = gStart.hasMmx;
+  const struct {
+    int type;
+    bool mmx;
+    int len;
+    uint32_t alu, expected;
+  } cases[] = {
+      {PROCESSOR_PENTIUM, true, 8, 1, 2},
+      {PROCESSOR_PENTIUM, true, 11, 2, 2},
+      {PROCESSOR_PENTIUM, true, 12, 1, 0},
+      {PROCESSOR_PENTIUM, false, 8, 1, 0},
+      {PROCESSOR_PENTIUM, true, 8, 0x10001, 0x10001},
+      {PROCESSOR_PENTIUM, true, 8, 3, 3},
+      {PROCESSOR_PENTIUM, true, 7, 1, 1},
+      {PROCESSOR_PENTIUM_PRO, false, 8, 0x10001, 0},
+      {PROCESSOR_PENTIUM_PRO, false, 7, 0x10001, 0x10001},
+  };
+  open();
+  for (const auto& c : cases) {
+    gStart.processorType = c.type;
+    gStart.hasMmx = c.mmx;
+    cs_set_input(&st, c.len, 0, 0, 0, kReg, 0, 1, c.alu);
+    EXPECT_EQ(st.cs_ctrl->input_buf->alu, c.expected) << c.type << " " << c.len << " " << c.alu;
+  }
+  gStart.hasMmx = savedMmx;
+  gStart.processorType = PROCESSOR_PENTIUM;
+  close_cs_scope(&st);
+}

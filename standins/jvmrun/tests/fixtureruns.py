@@ -52,6 +52,7 @@ PROGRAMS = [
     ("torvane", "ElementOperands", None),
     ("torvane", "ElementStores", None),
     ("torvane", "ExcludedCalls", None),
+    ("torvane", "FieldEdges", None),
     ("torvane", "FieldLoops", None),
     ("torvane", "FieldReads", None),
     ("torvane", "FloatCode", None),

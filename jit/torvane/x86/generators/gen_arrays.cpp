@@ -33,8 +33,9 @@ constexpr uint32_t BYTE_REGS = 0xF;  // EAX, EDX, ECX, EBX: the registers with a
 int enc(int reg) { return ireg_to_encoder(reg); }
 bool present(const oprnd* op) { return op && !is_op_vacant(*op); }
 
-uint32_t elementClass(codeattribute** quad, bool write) {
-  uint32_t c = MC_ELEMENT_READ | (write ? Mem_Write_OP : 0);
+// A write in a try region's block carries the block's mark too.
+uint32_t elementClass(const instgenattribute* st, codeattribute** quad, bool write) {
+  uint32_t c = write ? frame_write_class(st, MC_ELEMENT_READ) : MC_ELEMENT_READ;
   if (((*quad)->q.flags >> 12) != NO_NULL_CHECK) c |= Mem_Trap_OP;
   return c;
 }
@@ -337,7 +338,7 @@ void element_memop(instgenattribute* st, memop_regs* m, const oprnd& array, cons
   m->scale = e.scale;
   m->offset = e.disp;
   m->size = size;
-  m->mem_class = elementClass(quad, write);
+  m->mem_class = elementClass(st, quad, write);
   m->opm_type = OPM_MEMORY;
 }
 
@@ -363,7 +364,7 @@ int getregs_length(instgenattribute* st, memop_regs* m, codeattribute** def) {
 void gen_iaload(instgenattribute* st, oprnd* t, oprnd* array, oprnd* index, codeattribute** quad) {
   const element_kind k = kindOf(quad);
   const element_place e = placeOf(st, *array, *index, k.size, quad);
-  const int r = loadElementWord(st, e, 0, k, elementClass(quad, false));
+  const int r = loadElementWord(st, e, 0, k, elementClass(st, quad, false));
   releasePlace(st, e, *array, *index);
   assocOrFree(st, t, r);
 }
@@ -371,7 +372,7 @@ void gen_iaload(instgenattribute* st, oprnd* t, oprnd* array, oprnd* index, code
 void gen_laload(instgenattribute* st, oprnd* t_low, oprnd* t_high, oprnd* array, oprnd* index,
                 codeattribute** quad) {
   const element_place e = placeOf(st, *array, *index, SZ_QWORD, quad);
-  const uint32_t mc = elementClass(quad, false);
+  const uint32_t mc = elementClass(st, quad, false);
   const int lo = loadElementWord(st, e, 0, {SZ_DWORD, true}, mc);
   const int hi = present(t_high) ? loadElementWord(st, e, 4, {SZ_DWORD, true}, mc) : -1;
   releasePlace(st, e, *array, *index);
@@ -384,9 +385,9 @@ void gen_faload(instgenattribute* st, oprnd* t, oprnd* array, oprnd* index, code
   const element_place e = placeOf(st, *array, *index, isDouble ? SZ_QWORD : SZ_DWORD, quad);
   const int p = fp_new_top(st);
   if (isDouble)
-    gen_fld_fr_mm8(st, p, e.base(), e.indexReg(), e.scale, e.disp, elementClass(quad, false));
+    gen_fld_fr_mm8(st, p, e.base(), e.indexReg(), e.scale, e.disp, elementClass(st, quad, false));
   else
-    gen_fld_fr_mm4(st, p, e.base(), e.indexReg(), e.scale, e.disp, elementClass(quad, false));
+    gen_fld_fr_mm4(st, p, e.base(), e.indexReg(), e.scale, e.disp, elementClass(st, quad, false));
   releasePlace(st, e, *array, *index);
   fp_result_from_top(st, *t, p, quad);
 }
@@ -395,21 +396,34 @@ void gen_faload(instgenattribute* st, oprnd* t, oprnd* array, oprnd* index, code
 void gen_iastore(instgenattribute* st, int, oprnd* list, codeattribute** quad) {
   const element_kind k = kindOf(quad);
   const element_place e = placeOf(st, list[0], list[1], k.size, quad);
-  storeElementWord(st, e, 0, list[2], k.size, elementClass(quad, true));
+  storeElementWord(st, e, 0, list[2], k.size, elementClass(st, quad, true));
   releasePlace(st, e, list[0], list[1]);
 }
 
 void gen_lastore(instgenattribute* st, int, oprnd* list, codeattribute** quad) {
   const element_place e = placeOf(st, list[0], list[1], SZ_QWORD, quad);
-  const uint32_t mc = elementClass(quad, true);
+  const uint32_t mc = elementClass(st, quad, true);
+  if (is_op_vacant(list[3]) && !is_op_immediate(list[2])) {
+    // An int widened to a long: the high word is the low word's sign.
+    const int l = _get_rd_int_oprnd(st, list[2], 0, -1);
+    const uint32_t keep = e.keep() | 1u << l;
+    const int h = _alloc_int_reg(st, ALL_INT_REGS & ~keep, keep);
+    gen_move_gr_gr(st, enc(h), enc(l));
+    gen_shift_gr_i4(st, SHIFT_SAR, enc(h), 31);
+    gen_move_mm_gr(st, e.base(), e.indexReg(), e.scale, e.disp, enc(l), SZ_DWORD, mc);
+    gen_move_mm_gr(st, e.base(), e.indexReg(), e.scale, e.disp + 4, enc(h), SZ_DWORD, mc);
+    _free_int_reg(st, h, 0, 0, 1);
+    if (l != e.array && l != e.index) _free_int_reg(st, l, 0, 0, 1);
+    invalidate_lastuse_reg(st, list[2]);
+    releasePlace(st, e, list[0], list[1]);
+    return;
+  }
   storeElementWord(st, e, 0, list[2], SZ_DWORD, mc);
   if (!is_op_vacant(list[3])) {
     storeElementWord(st, e, 4, list[3], SZ_DWORD, mc);
   } else if (is_op_immediate(list[2])) {
     const oprnd sign{OP_RAWIMMEDIATE, DATA_INT, 0, list[2].op_offset < 0 ? -1 : 0, nullptr};
     storeElementWord(st, e, 4, sign, SZ_DWORD, mc);
-  } else {
-    JIT_CHECK(!"a long element store without its high half");
   }
   releasePlace(st, e, list[0], list[1]);
 }
@@ -419,9 +433,9 @@ void gen_fastore(instgenattribute* st, int, oprnd* list, codeattribute** quad) {
   const element_place e = placeOf(st, list[0], list[1], isDouble ? SZ_QWORD : SZ_DWORD, quad);
   const int p = fp_source_on_top(st, list[2]);
   if (isDouble)
-    gen_fst_mm8_fr(st, e.base(), e.indexReg(), e.scale, e.disp, p, elementClass(quad, true), WITH_POP);
+    gen_fst_mm8_fr(st, e.base(), e.indexReg(), e.scale, e.disp, p, elementClass(st, quad, true), WITH_POP);
   else
-    gen_fst_mm4_fr(st, e.base(), e.indexReg(), e.scale, e.disp, p, elementClass(quad, true), WITH_POP);
+    gen_fst_mm4_fr(st, e.base(), e.indexReg(), e.scale, e.disp, p, elementClass(st, quad, true), WITH_POP);
   _free_fp_reg(st, p, 0, 0, 1);
   releasePlace(st, e, list[0], list[1]);
 }

@@ -18,6 +18,8 @@
 #include "jit/torvane/x86/registers/reg_manager.h"
 #include "jit/vmapi/jvmrecords.h"
 
+#include <cstring>
+
 namespace torvane {
 namespace {
 
@@ -31,12 +33,34 @@ int enc(int reg) { return ireg_to_encoder(reg); }
 bool present(const oprnd* op) { return op && !is_op_vacant(*op); }
 uint16_t checkMarker(codeattribute** quad) { return uint16_t((*quad)->q.flags >> 12); }
 
-uint32_t fieldClass(codeattribute** quad, bool write) {
-  uint32_t c = MC_FIELD_READ | (write ? Mem_Write_OP : 0);
+// The quadruple's type field (bits 16-19: a narrow field's element type).
+constexpr uint32_t MC_TYPED_ACCESS = 0x100000;
+
+// A write in a try region's block carries the block's mark too.
+uint32_t staticClass(const instgenattribute* st, bool write) {
+  return write ? frame_write_class(st, MC_FIELD_READ) : MC_FIELD_READ;
+}
+uint32_t fieldClass(const instgenattribute* st, codeattribute** quad, bool write) {
+  uint32_t c = staticClass(st, write);
   if (checkMarker(quad) != NO_NULL_CHECK) c |= Mem_Trap_OP;
+  if (((*quad)->op >> 16) & 0xF) c |= MC_TYPED_ACCESS;
   return c;
 }
-uint32_t staticClass(bool write) { return MC_FIELD_READ | (write ? Mem_Write_OP : 0); }
+// Set in the quadruple's second flags: the store initialises a field of a
+// new object apart from the allocation.
+constexpr uint16_t SEPARATE_INITIALIZE = 0x100;
+
+// A float or double static whose current value is an edge value sets the
+// same flags as such a literal.
+void noteStaticEdge(instgenattribute* st, const jvm::fieldblock* fb, uint32_t opcode) {
+  if (opcode == OPC_FGETSTATIC) {
+    note_edge_float(st, uint32_t(fb->u.static_value));
+  } else if (opcode == OPC_DGETSTATIC) {
+    uint32_t w[2];
+    memcpy(w, fb->u.static_address, sizeof w);
+    note_edge_double(st, w[0], w[1]);
+  }
+}
 
 int32_t fieldDisp(const jvm::fieldblock* fb) { return int32_t(fb->u.offset) + OBJECT_HEADER_SIZE; }
 // The static's absolute address: its value word, or the storage it points
@@ -152,18 +176,18 @@ void field_memop(instgenattribute* st, memop_regs* m, const oprnd& object, const
   m->breg = enc(o);
   m->offset = fieldDisp(field);
   m->size = size;
-  m->mem_class = fieldClass(quad, write);
+  m->mem_class = fieldClass(st, quad, write);
   m->opm_type = OPM_MEMORY;
 }
 
-void static_memop(memop_regs* m, const jvm::fieldblock* field, int size, bool write) {
+void static_memop(instgenattribute* st, memop_regs* m, const jvm::fieldblock* field, int size, bool write) {
   int base = staticBase(field, size == SZ_QWORD);
   int32_t disp = 0;
   normalise(&base, &disp);
   m->breg = base;
   m->offset = disp;
   m->size = size;
-  m->mem_class = staticClass(write);
+  m->mem_class = staticClass(st, write);
   m->opm_type = OPM_MEMORY;
 }
 
@@ -174,8 +198,9 @@ int getregs_field(instgenattribute* st, memop_regs* m, codeattribute** def) {
   return 1;
 }
 
-int getregs_static(instgenattribute*, memop_regs* m, codeattribute** def) {
-  static_memop(m, quad_fieldblock(def), memop_size_of(quad_opcode(*def)), false);
+int getregs_static(instgenattribute* st, memop_regs* m, codeattribute** def) {
+  noteStaticEdge(st, quad_fieldblock(def), quad_opcode(*def));
+  static_memop(st, m, quad_fieldblock(def), memop_size_of(quad_opcode(*def)), false);
   return 1;
 }
 
@@ -192,7 +217,7 @@ int getregs_sconst(instgenattribute*, memop_regs* m, codeattribute** def) {
 void gen_getfield(instgenattribute* st, oprnd* t, oprnd* object, codeattribute** quad) {
   if (!present(t) && checkMarker(quad) == NO_NULL_CHECK) return;
   const int o = _get_rd_int_oprnd(st, *object, 0, -1);
-  const int r = loadWord(st, enc(o), fieldDisp(quad_fieldblock(quad)), o, fieldClass(quad, false));
+  const int r = loadWord(st, enc(o), fieldDisp(quad_fieldblock(quad)), o, fieldClass(st, quad, false));
   releaseObject(st, o, *object);
   assocOrFree(st, t, r);
 }
@@ -201,8 +226,8 @@ void gen_lgetfield(instgenattribute* st, oprnd* t_low, oprnd* t_high, oprnd* obj
   if (!present(t_low) && !present(t_high) && checkMarker(quad) == NO_NULL_CHECK) return;
   const int o = _get_rd_int_oprnd(st, *object, 0, -1);
   const int32_t disp = fieldDisp(quad_fieldblock(quad));
-  const int lo = loadWord(st, enc(o), disp, o, fieldClass(quad, false));
-  const int hi = present(t_high) ? loadWord(st, enc(o), disp + 4, o, fieldClass(quad, false)) : -1;
+  const int lo = loadWord(st, enc(o), disp, o, fieldClass(st, quad, false));
+  const int hi = present(t_high) ? loadWord(st, enc(o), disp + 4, o, fieldClass(st, quad, false)) : -1;
   releaseObject(st, o, *object);
   assocOrFree(st, t_low, lo);
   if (hi >= 0) assocOrFree(st, t_high, hi);
@@ -212,13 +237,25 @@ void gen_fgetfield(instgenattribute* st, oprnd* t, oprnd* object, codeattribute*
   if (!present(t) && checkMarker(quad) == NO_NULL_CHECK) return;
   const int o = _get_rd_int_oprnd(st, *object, 0, -1);
   const bool isDouble = quad_opcode(*quad) == OPC_DGETFIELD;
-  floatLoad(st, *t, isDouble, enc(o), fieldDisp(quad_fieldblock(quad)), fieldClass(quad, false), quad);
+  floatLoad(st, *t, isDouble, enc(o), fieldDisp(quad_fieldblock(quad)), fieldClass(st, quad, false), quad);
   releaseObject(st, o, *object);
 }
 
 void gen_putfield(instgenattribute* st, jvm::fieldblock* field, oprnd* object, oprnd* value, codeattribute** quad) {
   const int o = _get_rd_int_oprnd(st, *object, 0, -1);
-  storeWord(st, *value, enc(o), fieldDisp(field), fieldClass(quad, true));
+  const uint32_t memClass = fieldClass(st, quad, true);
+  // An immediate goes through a free register where the store would need
+  // both a 32-bit displacement and the immediate, or initialises apart.
+  const int32_t offset = int32_t(field->u.offset);
+  const bool wideStore = offset < -128 || offset > 127 || ((*quad)->q.flags2 & SEPARATE_INITIALIZE);
+  if (is_op_immediate(*value) && wideStore && count_free_int_regs(st, ALL_INT_REGS) > 0) {
+    const int r = _alloc_int_reg(st, ALL_INT_REGS & ~(1u << o), 1u << o);
+    gen_move_gr_i4(st, enc(r), value->op_offset);
+    gen_move_mm_gr(st, enc(o), 0, 0, fieldDisp(field), enc(r), SZ_DWORD, memClass);
+    _free_int_reg(st, r, 0, 0, 1);
+  } else {
+    storeWord(st, *value, enc(o), fieldDisp(field), memClass);
+  }
   _free_int_reg(st, o, 0, 0, 1);
   invalidate_lastuse_reg(st, *value);
   invalidate_lastuse_reg(st, *object);
@@ -228,7 +265,7 @@ void gen_lputfield(instgenattribute* st, jvm::fieldblock* field, oprnd* object, 
                    codeattribute** quad) {
   JIT_CHECK(!is_op_vacant(*low));
   const int o = _get_rd_int_oprnd(st, *object, 0, -1);
-  storeLong(st, *low, *high, enc(o), fieldDisp(field), fieldClass(quad, true));
+  storeLong(st, *low, *high, enc(o), fieldDisp(field), fieldClass(st, quad, true));
   _free_int_reg(st, o, 0, 0, 1);
   invalidate_lastuse_reg(st, *low);
   if (!is_op_vacant(*high)) invalidate_lastuse_reg(st, *high);
@@ -236,44 +273,55 @@ void gen_lputfield(instgenattribute* st, jvm::fieldblock* field, oprnd* object, 
 }
 
 void gen_fputfield(instgenattribute* st, jvm::fieldblock* field, oprnd* object, oprnd* value, codeattribute** quad) {
+  // The float 0.0 (not -0.0) is the integer 0.
+  if (quad_opcode(*quad) == OPC_FPUTFIELD && is_op_rawimmediate(*value) && value->op_offset == 0 &&
+      unitClass((*quad)->q.second) == MC_POS_LITERAL) {
+    JIT_CHECK(unitType((*quad)->q.second) == TP_FLOAT);
+    jit_pass_gen_printf(st, "  fputfield converted to iputfield is_Get_SEPARATE_INITIALIZE? %d\n",
+                        (*quad)->q.flags2 & SEPARATE_INITIALIZE);
+    oprnd zero = {OP_RAWIMMEDIATE, DATA_INT, 0, 0, nullptr};
+    gen_putfield(st, field, object, &zero, quad);
+    return;
+  }
   const int o = _get_rd_int_oprnd(st, *object, 0, -1);
-  floatStore(st, *value, quad_opcode(*quad) == OPC_DPUTFIELD, enc(o), fieldDisp(field), fieldClass(quad, true));
+  floatStore(st, *value, quad_opcode(*quad) == OPC_DPUTFIELD, enc(o), fieldDisp(field), fieldClass(st, quad, true));
   _free_int_reg(st, o, 0, 0, 1);
   invalidate_lastuse_reg(st, *object);
 }
 
 void gen_getstatic(instgenattribute* st, oprnd* t, codeattribute** quad) {
   if (!present(t)) return;
-  assocOrFree(st, t, loadWord(st, staticBase(quad_fieldblock(quad), false), 0, -1, staticClass(false)));
+  assocOrFree(st, t, loadWord(st, staticBase(quad_fieldblock(quad), false), 0, -1, staticClass(st, false)));
 }
 
 void gen_lgetstatic(instgenattribute* st, oprnd* low, oprnd* high, codeattribute** quad) {
   if (!present(low) && !present(high)) return;
   const int base = staticBase(quad_fieldblock(quad), true);
-  if (present(low)) assocOrFree(st, low, loadWord(st, base, 0, -1, staticClass(false)));
-  if (present(high)) assocOrFree(st, high, loadWord(st, base, 4, -1, staticClass(false)));
+  if (present(low)) assocOrFree(st, low, loadWord(st, base, 0, -1, staticClass(st, false)));
+  if (present(high)) assocOrFree(st, high, loadWord(st, base, 4, -1, staticClass(st, false)));
 }
 
 void gen_fgetstatic(instgenattribute* st, oprnd* t, codeattribute** quad) {
   if (!present(t)) return;
   const bool isDouble = quad_opcode(*quad) == OPC_DGETSTATIC;
-  floatLoad(st, *t, isDouble, staticBase(quad_fieldblock(quad), isDouble), 0, staticClass(false), quad);
+  noteStaticEdge(st, quad_fieldblock(quad), quad_opcode(*quad));
+  floatLoad(st, *t, isDouble, staticBase(quad_fieldblock(quad), isDouble), 0, staticClass(st, false), quad);
 }
 
 void gen_putstatic(instgenattribute* st, jvm::fieldblock* field, oprnd* value) {
-  storeWord(st, *value, staticBase(field, false), 0, staticClass(true));
+  storeWord(st, *value, staticBase(field, false), 0, staticClass(st, true));
   invalidate_lastuse_reg(st, *value);
 }
 
 void gen_lputstatic(instgenattribute* st, jvm::fieldblock* field, oprnd* low, oprnd* high, int) {
-  storeLong(st, *low, *high, staticBase(field, true), 0, staticClass(true));
+  storeLong(st, *low, *high, staticBase(field, true), 0, staticClass(st, true));
   invalidate_lastuse_reg(st, *low);
   if (!is_op_vacant(*high)) invalidate_lastuse_reg(st, *high);
 }
 
 void gen_fputstatic(instgenattribute* st, jvm::fieldblock* field, oprnd* value, codeattribute** quad) {
   const bool isDouble = quad_opcode(*quad) == OPC_DPUTSTATIC;
-  floatStore(st, *value, isDouble, staticBase(field, isDouble), 0, staticClass(true));
+  floatStore(st, *value, isDouble, staticBase(field, isDouble), 0, staticClass(st, true));
 }
 
 // The quadruple phase leaves the resolved string object itself in the

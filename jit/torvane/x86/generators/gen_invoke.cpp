@@ -31,6 +31,7 @@
 #include "jit/torvane/x86/registers/reg_manager.h"
 #include "jit/torvane/x86/scheduler/gencode_scheduling.h"
 #include "jit/torvane/x86/state/frame_offsets.h"
+#include "jit/torvane/x86/stubs/gen_exception_stubs.h"
 
 #include <atomic>
 #include <cstring>
@@ -526,8 +527,14 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
       callThroughStub(st, site);
     }
   } else if (isDirectKind(kind)) {
-    jit_pass_code_printf(st, "opc_invokestatic_quick : %s/%s %s\n", target->fb.clazz->name, target->fb.name,
-                         target->fb.signature);
+    const char* name = target->fb.clazz->name;
+    if (kind == INVOKE_OP_SUPER_QUICK)
+      jit_pass_code_printf(st, "opc_invokesuper_quick : %s/%s %s/%s\n", name, target->fb.name, target->fb.signature,
+                           (target->fb.access & jvm::ACC_NATIVE) ? " *" : "");
+    else
+      jit_pass_code_printf(st, "%s : %s/%s %s\n",
+                           kind <= INVOKE_OP_STATIC_QUICK ? "opc_invokestatic_quick" : "opc_invokenonvirtual_quick",
+                           name, target->fb.name, target->fb.signature);
     const int fast = kind == INVOKE_OP_NONVIRTUAL_QUICK || kind == INVOKE_OP_NONVIRTUAL ? fastPathOf(target) : 0;
     uint8_t* toSlow = nullptr;
     uint8_t* toDone = nullptr;
@@ -725,7 +732,12 @@ int getregs_methodblock(instgenattribute* st, memop_regs* m, codeattribute** def
 }
 
 int gen_methodtableload(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute** quad) {
-  // A null constant as the object needs the throw stub.
+  // The null constant as the object: an unconditional throw.
+  if (is_op_immediate(*s1)) {
+    JIT_CHECK(s1->op_offset == 0);
+    gen_test_and_throw_exception(st, JMP_UNCOND, 0, 0, 0, 0, 0, EXCEPTION_NULL_POINTER, 0, 0);
+    return QUAD_GENERATED;
+  }
   if (!is_op_local(*s1)) return QUAD_NOT_BUILT;
   // Read by the guard as its memory operand.
   if (quad && is_memoprnd_def(st, *t, quad)) return QUAD_GENERATED;

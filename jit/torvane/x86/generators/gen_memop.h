@@ -146,7 +146,7 @@ void element_memop(instgenattribute* st, memop_regs* m, const oprnd& array, cons
                    codeattribute** quad, bool write);
 void field_memop(instgenattribute* st, memop_regs* m, const oprnd& object, const jvm::fieldblock* field, int size,
                  codeattribute** quad, bool write);
-void static_memop(memop_regs* m, const jvm::fieldblock* field, int size, bool write);
+void static_memop(instgenattribute* st, memop_regs* m, const jvm::fieldblock* field, int size, bool write);
 
 // Drops the register caching of a folded load's object, array or index at
 // its last use once its register is no longer in use (op1 and op2, either

@@ -198,15 +198,11 @@ void set_fp_oprnd(instgenattribute* st, codeattribute** quad, oprnd* out, const 
       if (dtype == DATA_FLOAT) {
         uint32_t bits;
         memcpy(&bits, reinterpret_cast<const void*>(uintptr_t(address)), 4);
-        if (bits == 0x7F7FFFFFu || bits == 0x7F800000u || bits == 0x00000001u || bits == 0xFF800000u)
-          st->flags |= IATTR_FLOAT_EDGE_LITERAL;
+        note_edge_float(st, bits);
       } else {
         int32_t lo, hi;
         poolLong(address, &lo, &hi);
-        const uint32_t l = uint32_t(lo), h = uint32_t(hi);
-        if ((l == 0xFFFFFFFFu && (h & ~0x00300000u) == 0x7FCFFFFFu) || (l == 0 && h == 0x7FF00000u) ||
-            ((l & 0x11111100u) == 0 && h == 0) || (l == 0 && h == 0xFFF00000u))
-          st->flags |= IATTR_DOUBLE_EDGE_LITERAL;
+        note_edge_double(st, uint32_t(lo), uint32_t(hi));
       }
       return;
     }
@@ -267,6 +263,17 @@ void set_oprnd_list(instgenattribute* st, codeattribute** quad, oprnd* list, int
     }
   }
   for (; i < length; ++i) list[i] = vacantOf(0);
+}
+
+void note_edge_float(instgenattribute* st, uint32_t bits) {
+  if (bits == 0x7F7FFFFFu || bits == 0x7F800000u || bits == 0x00000001u || bits == 0xFF800000u)
+    st->flags |= IATTR_FLOAT_EDGE_LITERAL;
+}
+
+void note_edge_double(instgenattribute* st, uint32_t l, uint32_t h) {
+  if ((l == 0xFFFFFFFFu && (h & ~0x00300000u) == 0x7FCFFFFFu) || (l == 0 && h == 0x7FF00000u) ||
+      ((l & 0x11111100u) == 0 && h == 0) || (l == 0 && h == 0xFFF00000u))
+    st->flags |= IATTR_DOUBLE_EDGE_LITERAL;
 }
 
 }  // namespace torvane

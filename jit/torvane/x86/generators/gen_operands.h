@@ -11,6 +11,11 @@ namespace torvane {
 // The emission state's flags for literals at the edge of the value range.
 constexpr uint32_t IATTR_FLOAT_EDGE_LITERAL = 0x100;
 constexpr uint32_t IATTR_DOUBLE_EDGE_LITERAL = 0x1000;
+// Sets the flag when a float's or a double's bits are one of the edge
+// values (the largest finite float, an infinity, the smallest denormal, a
+// NaN pattern).
+void note_edge_float(instgenattribute* st, uint32_t bits);
+void note_edge_double(instgenattribute* st, uint32_t lo, uint32_t hi);
 
 // An integer operand from one unit.
 void set_int_oprnd(instgenattribute* st, codeattribute** quad, oprnd* out, const unit& u);

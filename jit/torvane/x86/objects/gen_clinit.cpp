@@ -36,8 +36,25 @@ clinit_site*& sitesOf(instgenattribute* st) { return reinterpret_cast<clinit_sit
 
 void gen_clsinitialize(instgenattribute* st, jvm::ClassClass* cls) {
   JIT_CHECK((cls->flags & jvm::CCF_Loaded) && (cls->flags & jvm::CCF_Linked));
+  // One site per class and block: a later one in the same block would find
+  // the class initialised.
+  instgenattribute_md* md = st->md;
+  if (md->clinit_done_bb != st->curr_bbidx || md->clinit_done_pass != st->pass) {
+    md->clinit_done_bb = st->curr_bbidx;
+    md->clinit_done_pass = st->pass;
+    md->clinit_done_last = -1;
+  }
+  for (int i = 0; i <= md->clinit_done_last; ++i) {
+    if (md->clinit_done[i] != cls) continue;
+    jit_pass_code_printf(st, "static initializer call for 0x%x is already generated.\n", unsigned(uintptr_t(cls)));
+    return;
+  }
+  if (md->clinit_done_last + 1 < 8) md->clinit_done[++md->clinit_done_last] = cls;
   const bool reopen = is_CS_scope(st);
   if (reopen) close_cs_scope(st);
+  // The gate rewrites the site's first two bytes with one store, which
+  // another processor sees whole only within one cache line.
+  if (gStart.processors > 1) avoid_cache_line_cross(st, 0, 2);
   // The call's displacement is written when the stub is laid out.
   _gen_call_abs(st, uint32_t(uintptr_t(st->cp)));
   uint8_t* const callEnd = st->cp;

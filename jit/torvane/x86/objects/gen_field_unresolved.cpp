@@ -97,6 +97,9 @@ void makeSite(instgenattribute* st, int helper, model form, uint32_t param, int3
   const uint32_t fpMap = get_fp_stack_type_map(st);
   const bool reopen = is_CS_scope(st);
   if (reopen) close_cs_scope(st);
+  // The resolver rewrites the site's first two bytes with one store, which
+  // another processor sees whole only within one cache line.
+  if (gStart.processors > 1) avoid_cache_line_cross(st, 0, 2);
   // The call's displacement is written when the stub is laid out.
   _gen_call_abs(st, uint32_t(uintptr_t(st->cp)));
   uint8_t* const callEnd = st->cp;

@@ -61,7 +61,7 @@ void get_memop_for_dest(instgenattribute* st, memop_regs* m, codeattribute** qua
       field_memop(st, m, object, quad_fieldblock(quad), size, quad, true);
       break;
     }
-    case OPC_XOP2_STATIC: static_memop(m, quad_fieldblock(quad), size, true); break;
+    case OPC_XOP2_STATIC: static_memop(st, m, quad_fieldblock(quad), size, true); break;
     case OPC_XOP2_ARRAY: {
       oprnd list[4];
       set_oprnd_list(st, quad, list, 4);

@@ -15,6 +15,7 @@
 #include "jit/torvane/x86/generators/gen_operands.h"
 #include "jit/torvane/x86/objects/gen_monitor.h"
 #include "jit/torvane/x86/objects/gen_objects.h"
+#include "jit/torvane/x86/stubs/gen_exception_stubs.h"
 #include "jit/torvane/x86/rows/gen_rows.h"
 #include "jit/vmapi/jvmrecords.h"
 
@@ -22,6 +23,15 @@ namespace torvane {
 namespace {
 
 bool objectUsable(const oprnd& object) { return is_op_local(object) || is_op_stack(object); }
+
+// A field of the constant null: the access becomes an unconditional throw
+// of NullPointerException.
+bool throwsForNull(quad_context& q, const oprnd& object) {
+  if (!is_op_immediate(object)) return false;
+  JIT_CHECK(object.op_offset == 0);
+  gen_test_and_throw_exception(q.st, JMP_UNCOND, 0, 0, 0, 0, 0, EXCEPTION_NULL_POINTER, 0, 0);
+  return true;
+}
 
 // Whether the current block tested the local object for null at an
 // earlier quadruple and no quadruple since wrote the local.
@@ -86,6 +96,9 @@ int getField(quad_context& q) {
   if (late(q) && !lateSiteFits(q)) return QUAD_NOT_BUILT;
   oprnd object;
   set_int_oprnds(q.st, q.quad, nullptr, &object, nullptr);
+  // A floating result would be owed to the x87 stack.
+  const bool fpResult = quad_opcode(*q.quad) == OPC_FGETFIELD || quad_opcode(*q.quad) == OPC_DGETFIELD;
+  if (!fpResult && throwsForNull(q, object)) return QUAD_GENERATED;
   if (!objectUsable(object)) return QUAD_NOT_BUILT;
   testWhenX87Live(q, &object);
   switch (quad_opcode(*q.quad)) {
@@ -133,6 +146,9 @@ int putField(quad_context& q) {
     return QUAD_NOT_BUILT;
   oprnd object;
   set_int_oprnds(q.st, q.quad, nullptr, &object, nullptr);
+    // A floating value on the x87 stack stays to be popped by the store.
+  const bool fpValue = quad_opcode(*q.quad) == OPC_FPUTFIELD || quad_opcode(*q.quad) == OPC_DPUTFIELD;
+  if (!fpValue && throwsForNull(q, object)) return QUAD_GENERATED;
   if (!objectUsable(object)) return QUAD_NOT_BUILT;
   testWhenX87Live(q, &object);
   switch (quad_opcode(*q.quad)) {
@@ -328,6 +344,8 @@ int arrayLoad(quad_context& q) {
 int arrayStore(quad_context& q) {
   oprnd list[4];
   set_oprnd_list(q.st, q.quad, list, 4);
+  const bool fpValue = quad_opcode(*q.quad) == OPC_FASTORE || quad_opcode(*q.quad) == OPC_DASTORE;
+  if (!fpValue && throwsForNull(q, list[0])) return QUAD_GENERATED;
   if (!objectUsable(list[0])) return QUAD_NOT_BUILT;
   testWhenX87Live(q, &list[0]);
   switch (quad_opcode(*q.quad)) {

@@ -450,9 +450,8 @@ void cs_set_input(instgenattribute* st, int len, uint32_t rd_dreg, uint32_t rd_a
   if (len > 7) {
     if (gStart.processorType == PROCESSOR_PENTIUM) {
       jit_pass_code_printf(st, "PAIRING LOST for CODE > 7 bytes\n");
-      const uint32_t pipe = alu & 0xFFFF;
-      if (pipe == i386_PIPE_UV || pipe == i386_PIPE_PU)
-        in->alu = (alu & 0xFFFF0000u) | (gStart.hasMmx && len <= 11 ? i386_PIPE_PU : i386_PIPE_NP);
+      // Only a complex-decode class that could pair loses its pairing.
+      if (alu == i386_PIPE_UV || alu == i386_PIPE_PU) in->alu = gStart.hasMmx && len <= 11 ? i386_PIPE_PU : i386_PIPE_NP;
     } else if (isPentiumPro()) {
       jit_pass_code_printf(st, "DECODER CYCLE LOST for CODE > 7 bytes\n");
       in->alu = 0;

@@ -92,6 +92,12 @@ void assign_local_spill_offsets(instgenattribute* st) {
   }
   st->n_spilled_locals = slot < args ? args : slot;
   jit_pass_code_printf(st, "Reduced LOCAL VARS in FRAME from %d to %d\n", nlocals, st->n_spilled_locals);
+  const char* cls = st->mb->fb.clazz ? st->mb->fb.clazz->name : "";
+  jit_pass_gen_printf(st, "Local Spill Offset Table for %s/%s\n", cls, st->mb->fb.name ? st->mb->fb.name : "");
+  jit_pass_gen_printf(st, "    Orig ofst      New ofst      Spill count\n");
+  for (int i = args; i < nlocals; ++i)
+    jit_pass_gen_printf(st, "       %3d            %3d          %3d\n", i, int(st->lvar_spill_tbl[i].slot),
+                        int(st->lvar_spill_tbl[i].count));
   JIT_CHECK(nlocals >= st->n_spilled_locals || nlocals < args);
 }
 

@@ -164,6 +164,12 @@ struct instgenattribute_md {
   // them).
   void* clinit_sites = nullptr;
   int32_t clinit_count = 0;
+  // The classes whose initialisation sites the current block holds (up to
+  // 8), of block clinit_done_bb in pass clinit_done_pass.
+  const void* clinit_done[8] = {};
+  int32_t clinit_done_last = -1;
+  int32_t clinit_done_bb = -1;
+  int32_t clinit_done_pass = -1;
   // The field and static sites of unresolved references (the sizing pass
   // counts them).
   void* field_sites = nullptr;
