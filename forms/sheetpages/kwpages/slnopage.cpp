@@ -12,7 +12,7 @@
 #include "forms/sheetpages/paramguis/pagespin.h"
 
 namespace {
-constexpr unsigned long kVarText = 10571, kNumberText = 10570;
+constexpr unsigned long kVarText = 10490, kNumberText = 10491;
 constexpr par_type kLineKind = PAR_NUMBER;
 constexpr int kHighestLine = 27;
 // A window's last line is the message line unless the window has none.
