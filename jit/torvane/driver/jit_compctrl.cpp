@@ -396,6 +396,9 @@ void prepare_class(ClassClass* cb, int atStart) {
   jvmMonitorEnter(ee, cb);
   if (alloc_method_records(cb)) {
     int row = (compileOptWord(3) & OPT3_NBUILTIN) ? -1 : replacement_row(cb);
+    // The entry stubs and gates of the methods share pages: each page
+    // changes access once for the class.
+    code_write_batch batch;
     for (int i = 0; i < cb->methods_count; ++i) {
       methodblock* mb = &cb->methods[i];
       debug_control_check_point(mb, CP_COMPCTRL_1);

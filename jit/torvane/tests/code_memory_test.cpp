@@ -102,6 +102,50 @@ TEST(CodeMemoryTest, PagesAreWritableOrExecutableAndBothOnlyInAWindow) {
   EXPECT_EQ(torvane_test::mappingAccess(code), "rw-");
 }
 
+TEST(CodeMemoryTest, ABatchChangesEachPageOnceAndSealsItAtTheEnd) {
+  auto* block = static_cast<uint8_t*>(jit_code_alloc(pageBlock()));
+  ASSERT_NE(block, nullptr);
+  uint8_t* code = block + 16;
+  {
+    code_write_batch outer;
+    putReturn(code, 51);
+    // Sealed inside a batch: it runs at once, and stays writable.
+    ASSERT_TRUE(jit_code_seal(code, 6));
+    EXPECT_EQ(torvane_test::mappingAccess(code), "rwx");
+    EXPECT_EQ(torvane_test_run_code(code), 51u);
+    {
+      code_write_batch inner;
+      uint8_t bytes[6];
+      putReturn(bytes, 52);
+      jit_code_write(code, bytes, sizeof bytes);
+    }
+    // The inner batch's end leaves the outer one open.
+    EXPECT_EQ(torvane_test::mappingAccess(code), "rwx");
+    EXPECT_EQ(torvane_test_run_code(code), 52u);
+    // A window still open at the batch's end keeps its page writable.
+    jit_code_open_write(code, 6);
+  }
+  EXPECT_EQ(torvane_test::mappingAccess(code), "rwx");
+  jit_code_close_write(code, 6);
+  EXPECT_EQ(torvane_test::mappingAccess(code), "r-x");
+  {
+    code_write_batch batch;
+    jit_code_write(code, code, 1);
+    EXPECT_EQ(torvane_test::mappingAccess(code), "rwx");
+  }
+  // The batch's end seals what its windows left writable.
+  EXPECT_EQ(torvane_test::mappingAccess(code), "r-x");
+  EXPECT_EQ(torvane_test_run_code(code), 52u);
+  {
+    code_write_batch batch;
+    jit_code_write(code, code, 1);
+    // A page freed inside a batch is no longer executable.
+    jit_code_free(block);
+    EXPECT_EQ(torvane_test::mappingAccess(code), "rw-");
+  }
+  EXPECT_EQ(torvane_test::mappingAccess(code), "rw-");
+}
+
 TEST(CodeMemoryTest, CallSitesOfInstalledCodeArePatched) {
   auto* block = static_cast<uint8_t*>(jit_code_alloc(pageBlock()));
   ASSERT_NE(block, nullptr);

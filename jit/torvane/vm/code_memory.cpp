@@ -21,6 +21,7 @@ constexpr uint32_t kInUse = 0x1;
 
 struct page_state {
   bool sealed = false;   // holds installed code
+  bool deferred = false; // left writable by an open batch
   uint32_t windows = 0;  // open write windows
 };
 
@@ -33,6 +34,10 @@ struct code_chunk {
 
 std::mutex gLock;
 std::vector<code_chunk>* gChunks = new std::vector<code_chunk>;
+// Open batches, and the pages whose last window closed during them.
+uint32_t gBatches = 0;
+// Chunks by index: a chunk added meanwhile may move them.
+std::vector<std::pair<size_t, size_t>>* gDeferred = new std::vector<std::pair<size_t, size_t>>;
 
 uint32_t roundAlign(uint32_t n) { return (n + kAlign - 1) & ~(kAlign - 1); }
 
@@ -43,6 +48,15 @@ code_chunk* chunkOf(const void* p) {
 }
 
 uint32_t& sizeWord(void* payload) { return static_cast<uint32_t*>(payload)[-1]; }
+
+bool applyAccess(code_chunk* c, size_t i) {
+  const page_state& s = c->pages[i];
+  const bool writable = !s.sealed || s.windows > 0;
+  jitplat::PageAccess access = !s.sealed ? jitplat::PageAccess::ReadWrite
+                               : writable ? jitplat::PageAccess::ReadWriteExecute
+                                          : jitplat::PageAccess::ReadExecute;
+  return jitplat::setCodePageAccess(c->base + i * jitplat::codePageSize(), 1, access);
+}
 
 // Applies `change` to each page of the range and sets the access that the
 // page's new state asks for.
@@ -60,14 +74,24 @@ bool forPages(void* start, size_t bytes, Change change) {
   for (size_t i = first; i <= last; ++i) {
     page_state& s = c->pages[i];
     const bool wasExecutable = s.sealed;
-    const bool wasWritable = !s.sealed || s.windows > 0;
+    const bool wasWritable = !s.sealed || s.windows > 0 || s.deferred;
     change(s);
     const bool writable = !s.sealed || s.windows > 0;
+    // Inside a batch a page whose last window closes stays writable until
+    // the batch ends: the next block or gate on it needs no second change.
+    // A page sealed for the first time becomes writable and executable.
+    if (gBatches > 0 && s.sealed && wasWritable && !writable) {
+      if (!wasExecutable && !jitplat::setCodePageAccess(c->base + i * page, 1, jitplat::PageAccess::ReadWriteExecute)) {
+        ok = false;
+        continue;
+      }
+      if (!s.deferred) gDeferred->emplace_back(size_t(c - gChunks->data()), i);
+      s.deferred = true;
+      continue;
+    }
     if (wasExecutable == s.sealed && wasWritable == writable) continue;
-    jitplat::PageAccess access = !s.sealed ? jitplat::PageAccess::ReadWrite
-                                 : writable ? jitplat::PageAccess::ReadWriteExecute
-                                            : jitplat::PageAccess::ReadExecute;
-    ok = jitplat::setCodePageAccess(c->base + i * page, 1, access) && ok;
+    s.deferred = false;
+    ok = applyAccess(c, i) && ok;
   }
   return ok;
 }
@@ -190,6 +214,27 @@ void jit_code_close_write(void* start, size_t bytes) {
 bool jit_code_seal(void* start, size_t bytes) {
   std::lock_guard<std::mutex> lock(gLock);
   return forPages(start, bytes, [](page_state& s) { s.sealed = true; });
+}
+
+void jit_code_begin_batch() {
+  std::lock_guard<std::mutex> lock(gLock);
+  ++gBatches;
+}
+
+bool jit_code_end_batch() {
+  std::lock_guard<std::mutex> lock(gLock);
+  JIT_CHECK(gBatches > 0);
+  if (--gBatches > 0) return true;
+  bool ok = true;
+  for (auto [chunk, i] : *gDeferred) {
+    code_chunk* c = &(*gChunks)[chunk];
+    page_state& s = c->pages[i];
+    if (!s.deferred) continue;
+    s.deferred = false;
+    if (s.sealed && s.windows == 0) ok = applyAccess(c, i) && ok;
+  }
+  gDeferred->clear();
+  return ok;
 }
 
 void jit_code_write(void* at, const void* bytes, size_t n) {

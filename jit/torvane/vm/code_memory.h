@@ -30,6 +30,13 @@ void jit_code_close_write(void* start, size_t bytes);
 // being writable once no window is open on them). False when the system
 // refused.
 bool jit_code_seal(void* start, size_t bytes);
+// A batch of writes (the stubs and gates of a class's methods): until the
+// outermost batch ends, a page whose last window closes stays writable as
+// well as executable, so that each page changes access once per batch and
+// not once per write. False from the end when the system refused.
+void jit_code_begin_batch();
+bool jit_code_end_batch();
+
 // Copies n bytes to `at` inside a write window of its own.
 void jit_code_write(void* at, const void* bytes, size_t n);
 
@@ -48,6 +55,15 @@ class code_write_window {
  private:
   void* start_;
   size_t bytes_;
+};
+
+// The batch of one scope.
+class code_write_batch {
+ public:
+  code_write_batch() { jit_code_begin_batch(); }
+  ~code_write_batch() { jit_code_end_batch(); }
+  code_write_batch(const code_write_batch&) = delete;
+  code_write_batch& operator=(const code_write_batch&) = delete;
 };
 
 }  // namespace torvane

@@ -15,8 +15,6 @@
 namespace torvane {
 namespace {
 
-void masksOf(const reg_status& status, uint32_t (&m)[kRegStatusMasks]) { memcpy(m, &status, sizeof m); }
-
 int searchEntries(const oprnd* entries, uint32_t inUse, uint32_t valid, int n, const oprnd& op, int need_valid) {
   for (int r = 0; r < n; ++r)
     if (is_ireg_in_reg_bit(inUse, r) && same_oprnd(entries[r], op) && (!need_valid || is_ireg_in_reg_bit(valid, r)))
@@ -87,21 +85,6 @@ int countBits(uint32_t mask, int n, int* lowest) {
 
 int count_int_reg_bits(uint32_t mask, int* lowest) { return countBits(mask, NUMBER_OF_INT_REG, lowest); }
 int count_fp_reg_bits(uint32_t mask, int* lowest) { return countBits(mask, NUMBER_OF_FP_WORK_REG, lowest); }
-
-reg_flags get_reg_flags(const reg_status& status, int reg) {
-  uint32_t m[kRegStatusMasks];
-  masksOf(status, m);
-  reg_flags f = 0;
-  for (int k = 0; k < kRegStatusMasks; ++k) f |= ((m[k] >> reg) & 1u) << k;
-  return f;
-}
-
-void set_reg_flags(reg_status& status, int reg, reg_flags flags) {
-  uint32_t m[kRegStatusMasks];
-  masksOf(status, m);
-  for (int k = 0; k < kRegStatusMasks; ++k) m[k] = (m[k] & ~(1u << reg)) | (((flags >> k) & 1u) << reg);
-  memcpy(&status, m, sizeof m);
-}
 
 void set_curr_int_reg_flags(register_state* s, int r, reg_flags f) {
   JIT_CHECK(reg_idx_ok(r));

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace torvane {
 
@@ -56,8 +57,20 @@ int count_fp_reg_bits(uint32_t mask, int* lowest = nullptr);
 
 // A register's ten status bits as one word, read from or written into the
 // ten masks of a status block.
-reg_flags get_reg_flags(const reg_status& status, int reg);
-void set_reg_flags(reg_status& status, int reg, reg_flags flags);
+// In line: the register manager reads and writes these for every operand.
+inline reg_flags get_reg_flags(const reg_status& status, int reg) {
+  uint32_t m[kRegStatusMasks];
+  memcpy(m, &status, sizeof m);
+  reg_flags f = 0;
+  for (int k = 0; k < kRegStatusMasks; ++k) f |= ((m[k] >> reg) & 1u) << k;
+  return f;
+}
+inline void set_reg_flags(reg_status& status, int reg, reg_flags flags) {
+  uint32_t m[kRegStatusMasks];
+  memcpy(m, &status, sizeof m);
+  for (int k = 0; k < kRegStatusMasks; ++k) m[k] = (m[k] & ~(1u << reg)) | (((flags >> k) & 1u) << reg);
+  memcpy(&status, m, sizeof m);
+}
 inline reg_flags get_curr_int_reg_flags(const register_state* s, int r) { return get_reg_flags(s->curr_int_reg_status, r); }
 inline reg_flags get_curr_fp_reg_flags(const register_state* s, int r) { return get_reg_flags(s->curr_fp_reg_status, r); }
 inline reg_flags get_init_int_reg_flags(const register_state* s, int r) { return get_reg_flags(s->init_int_reg_status, r); }
