@@ -114,6 +114,37 @@ TEST(EmitRun, TheCodeTraceShowsBlocksQuadruplesAndSections) {
   }
 }
 
+// The sections after the body come in their order, each under its line
+// (empty ones too); only a method with handlers ends with the trampoline,
+// one near jump. Each pass names the compiling thread's environment.
+TEST(EmitRun, SectionsFollowTheBodyInOrderAndHandlersGetATrampoline) {
+  const CompiledRun run = runCompiled("IntCode", "6");
+  const std::string twice = methodSection(run.gen, "IntCode", "twice");
+  ASSERT_FALSE(twice.empty());
+  const std::regex pass(R"(Entering 2th pass: IntCode/twice \(I\)I \(CodePtr=0x[0-9a-f]+, CodeLength=\d+, ee=([0-9a-f]+)\))");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(twice, m, pass)) << twice.substr(0, 200);
+  EXPECT_NE(m[1].str(), "0");
+  size_t at = 0;
+  for (const char* name : {"BB LINKAGE SECTION", "EXCEPTION JUMP SECTION", "INVOCATION JUMP SECTION",
+                           "INTERFACE INVOCATION JUMP SECTION", "VIRTUALOBJECT INVOCATION JUMP SECTION",
+                           "STATIC/SUPER INVOCATION JUMP SECTION", "CLASS CACHE MISS HANDLING SECTION",
+                           "RUNTIME RESOLVER CALL SECTION", "INVALID FOP RECOVERY SECTION", "DATATABLE SECTION",
+                           "SYNC SLOW PATH SECTION", "CHA PATCH INFO SECTION"}) {
+    const size_t next = twice.find(std::string("========== ") + name + " =========\n", at);
+    ASSERT_NE(next, std::string::npos) << name << "\n" << twice;
+    at = next + 1;
+  }
+  EXPECT_EQ(twice.find("EXCEPTION HANDLER TRAMPOLINE"), std::string::npos);
+  const std::string main = methodSection(run.gen, "IntCode", "main");
+  ASSERT_FALSE(main.empty());
+  const size_t trampoline = main.find("========== EXCEPTION HANDLER TRAMPOLINE =========\n");
+  ASSERT_NE(trampoline, std::string::npos) << main;
+  const std::string after = main.substr(trampoline, main.find("USE_REGS", trampoline) - trampoline);
+  EXPECT_TRUE(std::regex_search(after, std::regex(R"(\n  jmp [^\n]*; [0-9a-f]{8}: e9[0-9a-f]{8}\n)"))) << after;
+  EXPECT_EQ(occurrences(after, "; "), 1u) << after;
+}
+
 // Only a method whose first quadruple is its void return is looked at as
 // empty; its frame is still taken down (the prologue has no frame pointer).
 TEST(EmitRun, AnEmptyMethodIsNamedInTheCodeTrace) {

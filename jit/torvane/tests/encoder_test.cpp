@@ -580,6 +580,13 @@ TEST_F(EncoderTest, StackOffsetFollowsPushesPopsAndEspAdjustments) {
   EXPECT_EQ(md.sp_map->depth, 4);
   _gen_ARITHMETIC_gr_i4(&st, ARITH_ADD, ESP, 12, SZ_DWORD);
   EXPECT_EQ(md.current_sp_offset, -4);
+  // In a byte operation 5 names AH; a word one moves SP.
+  _gen_ARITHMETIC_gr_i4(&st, ARITH_SUB, ESP, 12, SZ_BYTE);
+  EXPECT_EQ(md.current_sp_offset, -4);
+  _gen_ARITHMETIC_gr_i4(&st, ARITH_SUB, ESP, 8, SZ_WORD);
+  EXPECT_EQ(md.current_sp_offset, -12);
+  _gen_ARITHMETIC_gr_i4(&st, ARITH_ADD_CF, ESP, 8, SZ_WORD);
+  EXPECT_EQ(md.current_sp_offset, -4);
   _gen_pop_gr(&st, EAX);
   EXPECT_EQ(md.current_sp_offset, 0);
   // Pass 1 moves the offset but records nothing.

@@ -248,9 +248,10 @@ int JITGenNativeCode_core(instgenattribute* st, methodinformation* minfo, int pa
   methodblock* mb = minfo->mb_back_chain;
   jit_method_code_printf(minfo, "Entering %dth pass: %s/%s %s (CodePtr=0x%x, CodeLength=%d, ee=%x)\n", pass,
                          className(minfo), mb->fb.name, mb->fb.signature, unsigned(uintptr_t(mb->code)),
-                         mb->code_length, 0u);
-  jit_pass_map_printf(st, "$FILE\t%s\tCLASS\t%s\tMETHOD\t%s\tSIGNATURE\t%s\n", "", className(minfo), mb->fb.name,
-                      mb->fb.signature);
+                         mb->code_length, unsigned(uintptr_t(jvmCurrentEnv())));
+  const ClassClass* cb = mb->fb.clazz;
+  jit_pass_map_printf(st, "$FILE\t%s\tCLASS\t%s\tMETHOD\t%s\tSIGNATURE\t%s\n",
+                      cb && cb->source_name ? cb->source_name : "", className(minfo), mb->fb.name, mb->fb.signature);
   jit_pass_map_printf(st, "#native addr.\tbyte addr.\tline no.\n");
   jit_pass_map_printf(st, "%8x\t       -\t   start\n", unsigned(uintptr_t(st->cp)));
   st->pass = int16_t(pass);

@@ -142,7 +142,8 @@ int _gen_ARITHMETIC_gr_i4(instgenattribute* st, int op, int reg, int32_t imm, in
     emit_arith_immediate(in, op, imm, size, true);
   }
   const int n = in.finish();
-  if (reg == ESP && size == SZ_DWORD) {
+  // Byte operands name AH..BH by 5..8, so only word and doubleword ESP moves.
+  if (reg == ESP && wBit(size)) {
     if (op == ARITH_ADD || op == ARITH_ADD_CF || op == ARITH_SUB || op == ARITH_SUB_CF) {
       JIT_CHECK(SHRT_MIN <= imm && imm <= SHRT_MAX);
       track_sp(st, imm, op == ARITH_SUB || op == ARITH_SUB_CF);

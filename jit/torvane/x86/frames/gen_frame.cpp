@@ -314,8 +314,11 @@ void gen_catch_entry(instgenattribute* st, oprnd* t) {
 }
 
 void gen_handler_trampoline(instgenattribute* st) {
+  // Its address is recorded: nothing may still wait in the window.
+  close_cs_scope(st);
   if (st->pass == 2) st->md->trampoline = st->cp;
   _gen_jmp(st, JMP_UNCOND, uint32_t(uintptr_t(reinterpret_cast<void*>(&compiled_frame_handler))), JMP_NEAR);
+  open_cs_scope(st);
 }
 
 // ---------------------------------------------------------------- returns

@@ -621,12 +621,10 @@ void gen_invocation_jump_sections(instgenattribute* st) {
   // The stubs are patched by position: no scheduling here.
   if (is_CS_scope(st)) close_cs_scope(st);
   const int16_t kept = st->md->current_sp_offset;
-  bool traced = false;
   // The interface slow paths: the helper answers the method block.
+  jit_pass_code_printf(st, "========== INTERFACE INVOCATION JUMP SECTION =========\n");
   for (invoke_site* s = st->md->invoke_sites; s; s = s->next) {
     if (s->kind != invoke_site::INTERFACE) continue;
-    if (!traced) jit_pass_code_printf(st, "========== INTERFACE INVOCATION JUMP SECTION =========\n");
-    traced = true;
     pointHere(st, s->place + 6);
     if (s->work < 0) continue;  // the second jump of a site shares the first's path
     enterStub(st, s->sp_offset);
@@ -642,11 +640,11 @@ void gen_invocation_jump_sections(instgenattribute* st) {
     _gen_pop_gr(st, EAX);
     _gen_jmp(st, JMP_UNCOND, uint32_t(uintptr_t(s->resume)), JMP_NEAR);
   }
-  traced = false;
+  // Virtual calls go through the method table in line: no jumps of their own.
+  jit_pass_code_printf(st, "========== VIRTUALOBJECT INVOCATION JUMP SECTION =========\n");
+  jit_pass_code_printf(st, "========== STATIC/SUPER INVOCATION JUMP SECTION =========\n");
   for (invoke_site* s = st->md->invoke_sites; s; s = s->next) {
     if (s->kind == invoke_site::INTERFACE) continue;
-    if (!traced) jit_pass_code_printf(st, "========== STATIC/SUPER INVOCATION JUMP SECTION =========\n");
-    traced = true;
     enterStub(st, s->sp_offset);
     pointHere(st, s->place + 5);
     uint32_t word = s->target ? uint32_t(uintptr_t(s->target)) + kCompiledCodeOffset : 0;
