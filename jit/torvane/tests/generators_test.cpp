@@ -993,11 +993,39 @@ TEST_F(GeneratorTest, LongAndFloatQuadrupleGeneratorsOnLocals) {
   words[1] = -123456789;
   run();
   EXPECT_EQ(doubleAt(2, 3), -123456789.0);
+  // Constants: 0 and 1 are the x87's own, others are read by fild from
+  // the data table (never pushed first).
+  auto firstLoad = [](const Lines& lines) {
+    for (const std::string& line : lines)
+      if (line.rfind("fld", 0) == 0 || line.rfind("fild", 0) == 0 || line.rfind("push", 0) == 0)
+        return line.substr(0, line.find(" ptr"));
+    return std::string();
+  };
   for (int32_t c : {0, 1, 2, -3, 1 << 30}) {
+    SCOPED_TRACE(c);
     oprnd constant = imm(c);
-    build([&] { gen_int_to_fp(&st, &db, &constant, nullptr); });
+    Lines lines;
+    build([&] {
+      listed();
+      gen_int_to_fp(&st, &db, &constant, nullptr);
+      lines = listed();
+    });
     run();
-    EXPECT_EQ(doubleAt(2, 3), double(c)) << c;
+    EXPECT_EQ(doubleAt(2, 3), double(c));
+    EXPECT_EQ(firstLoad(lines), c == 0 ? "fldz" : c == 1 ? "fld1" : "fild dword") << ::testing::PrintToString(lines);
+  }
+  for (int64_t c : {int64_t(0), int64_t(1), int64_t(5), int64_t(-1), INT64_MIN + 1, int64_t(1) << 40}) {
+    SCOPED_TRACE(c);
+    oprnd low = imm(lowOf(c)), high = imm(highOf(c));
+    Lines lines;
+    build([&] {
+      listed();
+      gen_long_to_fp(&st, &db, &low, &high, nullptr);
+      lines = listed();
+    });
+    run();
+    EXPECT_EQ(doubleAt(2, 3), double(c));
+    EXPECT_EQ(firstLoad(lines), c == 0 ? "fldz" : c == 1 ? "fld1" : "fild qword") << ::testing::PrintToString(lines);
   }
   // Compares of doubles into int local 3, NaN as greater and as less, with
   // and without fcomi; with conditional moves the result is picked without
@@ -1307,6 +1335,77 @@ TEST_F(GeneratorTest, SelectsGiveTheValueTheirConditionPicks) {
           for (int v = 0; v < 4; ++v) EXPECT_EQ(result[v], v == c.target ? want : start[v]) << a << ", " << b << " local " << v;
         }
     }
+}
+
+// Two constant values are chosen by a set and arithmetic, never a jump,
+// also when the target is compared (its value is read by the compare and
+// the result built in a register of its own); a compare with 0 is a test.
+// A pinned reference is stored to the target's slot.
+TEST_F(GeneratorTest, SelectsOfTwoConstantsSetTheirResultWithoutAJump) {
+  static int32_t words[4];
+  static int32_t result[4];
+  useFourLocals();
+  enum { A, B, X };
+  struct Case {
+    const char* what;
+    int cond, target;
+    oprnd s2, v1, v2;
+    Lines tail;  // the listing from the compare on
+  } const cases[] = {
+      {"x = a < b ? 1 : 0", JMP_LT, X, intLocal(B), intImmediate(1), intImmediate(0), {"cmp", "setlt"}},
+      {"a = a < b ? 1 : 0", JMP_LT, A, intLocal(B), intImmediate(1), intImmediate(0), {"cmp", "setlt"}},
+      {"x = a == b ? 7 : 3", JMP_EQ, X, intLocal(B), intImmediate(7), intImmediate(3),
+       {"cmp", "setne", "dec", "and", "add"}},
+      {"b = a > 0 ? 0 : 1", JMP_GT, B, intImmediate(0), intImmediate(0), intImmediate(1), {"test", "setle"}},
+  };
+  for (bool cmov : {true, false})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (cmov ? " cmov" : " jumps"));
+      gStart.hasCmov = cmov;
+      codeattribute quad{};
+      quad.operand = uint16_t(c.cond);
+      codeattribute* q = &quad;
+      Lines lines;
+      buildOnLocals(words, result, [&] {
+        oprnd t = intLocal(c.target), list[4] = {intLocal(A), c.s2, c.v1, c.v2};
+        listed();
+        gen_icmove(&st, &t, list, &q);
+        lines = listed();
+        for (int r = 0; r < NUMBER_OF_INT_REG; ++r) _spillout_ireg(&st, r, 0);
+      });
+      std::vector<std::string> mnemonics;
+      bool cleared = false;
+      for (const std::string& line : lines) {
+        const std::string m = line.substr(0, line.find(' '));
+        if (mnemonics.empty() && m != "cmp" && m != "test") {
+          cleared = cleared || line.find(", 00000000h") != std::string::npos || m == "xor";
+          continue;
+        }
+        if (m != "mov") mnemonics.push_back(m);
+      }
+      EXPECT_TRUE(cleared) << ::testing::PrintToString(lines);
+      EXPECT_EQ(mnemonics, c.tail) << ::testing::PrintToString(lines);
+      words[A] = -4, words[B] = 3, words[X] = 11, words[3] = 0;
+      run();
+      const int32_t s2 = is_op_local(c.s2) ? words[B] : 0;
+      const bool holds = c.cond == JMP_LT ? -4 < s2 : c.cond == JMP_EQ ? -4 == s2 : -4 > s2;
+      EXPECT_EQ(result[c.target], holds ? c.v1.op_offset : c.v2.op_offset);
+    }
+  // The pinned reference reaches the target's slot; the source keeps its own.
+  buildOnLocals(words, result, [&] {
+    oprnd t = intLocal(X), s = intLocal(B);
+    t.op_dtype = s.op_dtype = DATA_OBJECT;
+    listed();
+    gen_pindown(&st, &t, &s);
+    const Lines lines = listed();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().rfind("mov [esp+", 0), 0u) << ::testing::PrintToString(lines);
+    for (int r = 0; r < NUMBER_OF_INT_REG; ++r) _spillout_ireg(&st, r, 0);
+  });
+  words[A] = 1, words[B] = 0x1234, words[X] = 5;
+  run();
+  EXPECT_EQ(result[X], 0x1234);
+  EXPECT_EQ(result[B], 0x1234);
 }
 
 // Which operands a generator brings into registers: a local live at the

@@ -129,6 +129,16 @@ int gen_fld_datatable_const(instgenattribute* st, bool isDouble, uint32_t low, u
   return len;
 }
 
+int gen_fild_datatable_const(instgenattribute* st, bool isQword, uint32_t low, uint32_t high) {
+  cs_inst* const record = inputRecord(st);
+  const int top = st->hw_fp_stack_top - 1;
+  const int len = gen_fild_fr_mm(st, top, 0, 0, 0, int32_t(TARGET_PLACEHOLDER), isQword ? SZ_QWORD : SZ_DWORD,
+                                 MEMCLASS_FIXED);
+  add_datatable_entry(st, nullptr, loadAddressField(st, record, len), isQword ? DATATABLE_CONST8 : DATATABLE_CONST4,
+                      low, isQword ? high : 0xFFFFFFFFu, isQword ? 8 : 4);
+  return len;
+}
+
 int gen_cmov_datatable_const(instgenattribute* st, int cond, int dst, uint32_t value) {
   cs_inst* const record = inputRecord(st);
   const int len = gen_cmov_gr_mm(st, cond, dst, 0, 0, 0, int32_t(TARGET_PLACEHOLDER), SZ_DWORD, MEMCLASS_FIXED);

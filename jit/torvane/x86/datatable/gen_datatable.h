@@ -35,6 +35,9 @@ void gen_datatable(instgenattribute* st);
 // the caller allocated): fld from a data-table copy of the value. Answers
 // the instruction's length.
 int gen_fld_datatable_const(instgenattribute* st, bool isDouble, uint32_t low, uint32_t high);
+// Loads an int (dword) or long (qword) constant onto the x87 top by fild,
+// the same way.
+int gen_fild_datatable_const(instgenattribute* st, bool isQword, uint32_t low, uint32_t high);
 // cmov dst, [a data-table copy of value] on cond (cmov takes no immediate).
 int gen_cmov_datatable_const(instgenattribute* st, int cond, int dst, uint32_t value);
 }  // namespace torvane

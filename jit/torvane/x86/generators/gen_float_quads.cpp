@@ -390,6 +390,17 @@ void gen_int_to_fp(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute** qu
     finish(st, *t, push_value(st, constant), false, quad);
     return;
   }
+  if (is_op_immediate(*s1)) {
+    // Any other constant: fild from where it lies, or from a copy in the
+    // data table.
+    const int p = _alloc_fp_reg(st, ~0u, 0);
+    if (is_op_memimmediate(*s1))
+      gen_fild_fr_mm(st, p, s1->op_offset, 0, 0, 0, SZ_DWORD, MEMCLASS_FIXED);
+    else
+      gen_fild_datatable_const(st, false, uint32_t(s1->op_offset), 0);
+    finish(st, *t, p, is_op_float(*t), quad);
+    return;
+  }
   // A folded load or a local no register caches is loaded by fild from
   // where it lies.
   const bool folded = get_memoprnd_def(st, quad, *s1) != nullptr;
@@ -446,6 +457,20 @@ void gen_long_to_fp(instgenattribute* st, oprnd* t, oprnd* s1_low, oprnd* s1_hig
   }
   if (!present(s1_high)) return gen_int_to_fp(st, t, s1_low, quad);
   settle(st);
+  if (is_op_immediate(*s1_low) && is_op_immediate(*s1_high)) {
+    // A constant: 0, 1 (and a float's 2) are the x87's own, any other is
+    // read by fild from a data-table copy.
+    const int32_t low = long_op_immval(st, *s1_low), high = long_op_immval(st, *s1_high);
+    if (high == 0 && (low == 0 || low == 1 || (low == 2 && is_op_float(*t)))) {
+      const oprnd constant{OP_RAWIMMEDIATE, t->op_dtype, 0, low, nullptr};
+      finish(st, *t, push_value(st, constant), false, quad);
+      return;
+    }
+    const int p = _alloc_fp_reg(st, ~0u, 0);
+    gen_fild_datatable_const(st, true, uint32_t(low), uint32_t(high));
+    finish(st, *t, p, true, quad);
+    return;
+  }
   push_long_word(st, s1_high, *s1_low);
   push_long_word(st, s1_low, *s1_low);
   const int p = _alloc_fp_reg(st, ~0u, 0);

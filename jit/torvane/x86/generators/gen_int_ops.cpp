@@ -702,6 +702,30 @@ void gen_imove(instgenattribute* st, oprnd* t, oprnd* s1, int release) {
   if (release && !same_oprnd(*s1, *t)) invalidate_lastuse_reg(st, *s1);
 }
 
+// The reference pinned in the target local's frame slot, where the
+// collector sees it: a store that leaves no register holding the target.
+void gen_pindown(instgenattribute* st, oprnd* t, oprnd* s1) {
+  JIT_CHECK(!is_op_vacant(*t));
+  JIT_CHECK(is_op_local(*s1));
+  const int s = _get_rd_int_oprnd(st, *s1, 0, -1);
+  _invalidate_iregs(st, s, *t);
+  gen_move_local_ireg(st, t->op_offset, s, 0, 0);
+  _free_int_reg(st, s, 0, 0, 1);
+  if (!same_oprnd(*s1, *t)) invalidate_lastuse_reg(st, *s1);
+}
+
+namespace {
+
+// cmp reg, value; test reg, reg for 0 (the same flags, shorter).
+void cmpWithImmediate(instgenattribute* st, int reg, int32_t value) {
+  if (value == 0)
+    _gen_test_gr_gr(st, reg, reg, SZ_DWORD);
+  else
+    _gen_cmp_gr_i4(st, reg, value);
+}
+
+}  // namespace
+
 void gen_icmp(instgenattribute* st, oprnd* s1, oprnd* s2, codeattribute** quad, int release) {
   int32_t disp;
   int r1 = -1, r2 = -1;
@@ -733,14 +757,14 @@ void gen_icmp(instgenattribute* st, oprnd* s1, oprnd* s2, codeattribute** quad, 
     } else {
       r1 = _get_rd_int_oprnd(st, *s1, 0, -1);
       if (r2 < 0)
-        _gen_cmp_gr_i4(st, enc(r1), s2->op_offset);
+        cmpWithImmediate(st, enc(r1), s2->op_offset);
       else
         _gen_cmp_gr_gr(st, enc(r1), enc(r2));
     }
   } else {
     r1 = _get_rd_int_oprnd(st, *s1, 0, -1);
     if (fitsInt(*s2)) {
-      _gen_cmp_gr_i4(st, enc(r1), s2->op_offset);
+      cmpWithImmediate(st, enc(r1), s2->op_offset);
     } else if (get_memoprnd_def(st, quad, *s2)) {
       memop_regs m;
       get_memop_regs(st, &m, *s2, quad);
@@ -819,10 +843,12 @@ void gen_icmove(instgenattribute* st, oprnd* t, oprnd* list, codeattribute** qua
     if (vreg >= 0 && vreg != r) _free_int_reg(st, vreg, 0, 0, 1);
     _assoc_int_oprnd(st, *t, r, 0, 0);
     _free_int_reg(st, r, 0, 0, 1);
-  } else if (is_op_rawimmediate(*v1) && is_op_rawimmediate(*v2) && !compared) {
+  } else if (is_op_rawimmediate(*v1) && is_op_rawimmediate(*v2)) {
     // Both values immediate: a set on the condition and arithmetic, no jump.
+    // A target that is compared keeps its value for the compare: the
+    // result goes to a byte register of its own.
     const int32_t p = v1->op_offset, q = v2->op_offset;
-    const int r = _set_rd_int_oprnd(st, *t, 15u, 0, 1);
+    const int r = compared ? _alloc_int_reg(st, 15u, 0) : _set_rd_int_oprnd(st, *t, 15u, 0, 1);
     _gen_move_gr_i4(st, enc(r), 0);
     gen_icmp(st, &s1, &s2, quadruple, 0);
     if (p == 1 && q == 0) {

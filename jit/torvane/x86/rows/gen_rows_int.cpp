@@ -55,6 +55,13 @@ int rowIntMove(quad_context& q) {
   return QUAD_GENERATED;
 }
 
+int rowPindown(quad_context& q) {
+  oprnd t, s1;
+  set_int_oprnds(q.st, q.quad, &t, &s1, nullptr);
+  gen_pindown(q.st, &t, &s1);
+  return QUAD_GENERATED;
+}
+
 int rowIop2(quad_context& q) {
   oprnd t, s1, s2;
   set_int_oprnds(q.st, q.quad, &t, &s1, &s2);
@@ -210,6 +217,7 @@ const quad_row kMoveControlRows[] = {
     {OPC_ASTORE, rowIntMove},
     {OPC_IMOVE, rowIntMove},
     {OPC_AMOVE, rowIntMove},
+    {OPC_PINDOWN, rowPindown},
     {OPC_ICMP1, rowCompare},
     {OPC_ICMP2, rowCompare},
     {OPC_ACMP1, rowCompare},
