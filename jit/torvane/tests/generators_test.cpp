@@ -95,6 +95,8 @@ bool sameDouble(double a, double b) { return (std::isnan(a) && std::isnan(b)) ||
 
 // An emission state writing pass-2 code into executable memory, with the
 // register manager set up for one block and the listing captured.
+using Lines = std::vector<std::string>;
+
 class GeneratorTest : public torvane_test::AttachedMachineTest {
  protected:
   void SetUp() override {
@@ -179,6 +181,21 @@ class GeneratorTest : public torvane_test::AttachedMachineTest {
     // The constants the body reads (a select's cmov operand) follow it.
     gen_datatable(&st);
   }
+  // Code for the select t = list[0] cond list[1] ? list[2] : list[3] over
+  // the four locals; answers the select's listing.
+  Lines buildSelect(int32_t* words, int32_t* result, int cond, oprnd t, oprnd* list) {
+    codeattribute quad{};
+    quad.operand = uint16_t(cond);
+    codeattribute* q = &quad;
+    Lines lines;
+    buildOnLocals(words, result, [&] {
+      listed();
+      gen_icmove(&st, &t, list, &q);
+      lines = listed();
+      for (int r = 0; r < NUMBER_OF_INT_REG; ++r) _spillout_ireg(&st, r, 0);
+    });
+    return lines;
+  }
   // Four int locals (0 to 3), the arguments buildOnLocals passes.
   void useFourLocals() {
     mb.args_size = 4;
@@ -214,7 +231,6 @@ class GeneratorTest : public torvane_test::AttachedMachineTest {
   size_t seen = 0;
 };
 
-using Lines = std::vector<std::string>;
 
 }  // namespace
 
@@ -1316,14 +1332,8 @@ TEST_F(GeneratorTest, SelectsGiveTheValueTheirConditionPicks) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.what) + (cmov ? " cmov" : " jumps"));
       gStart.hasCmov = cmov;
-      codeattribute quad{};
-      quad.operand = uint16_t(c.cond);
-      codeattribute* q = &quad;
-      buildOnLocals(words, result, [&] {
-        oprnd t = local(c.target), list[4] = {c.s1, c.s2, c.v1, c.v2};
-        gen_icmove(&st, &t, list, &q);
-        for (int r = 0; r < NUMBER_OF_INT_REG; ++r) _spillout_ireg(&st, r, 0);
-      });
+      oprnd list[4] = {c.s1, c.s2, c.v1, c.v2};
+      buildSelect(words, result, c.cond, local(c.target), list);
       for (int32_t a : values)
         for (int32_t b : values) {
           const int32_t start[4] = {a, b, 11, -22};
@@ -1362,17 +1372,8 @@ TEST_F(GeneratorTest, SelectsOfTwoConstantsSetTheirResultWithoutAJump) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.what) + (cmov ? " cmov" : " jumps"));
       gStart.hasCmov = cmov;
-      codeattribute quad{};
-      quad.operand = uint16_t(c.cond);
-      codeattribute* q = &quad;
-      Lines lines;
-      buildOnLocals(words, result, [&] {
-        oprnd t = intLocal(c.target), list[4] = {intLocal(A), c.s2, c.v1, c.v2};
-        listed();
-        gen_icmove(&st, &t, list, &q);
-        lines = listed();
-        for (int r = 0; r < NUMBER_OF_INT_REG; ++r) _spillout_ireg(&st, r, 0);
-      });
+      oprnd list[4] = {intLocal(A), c.s2, c.v1, c.v2};
+      const Lines lines = buildSelect(words, result, c.cond, intLocal(c.target), list);
       std::vector<std::string> mnemonics;
       bool cleared = false;
       for (const std::string& line : lines) {
