@@ -254,6 +254,24 @@ TEST(EmitRun, FloatingPointMethodsRunCompiledWithTheInterpretersOutput) {
                       "remKeeps", "twice", "hypot", "maxMin", "fmaxMin", "signs"});
 }
 
+// Three stores of one constant to locals in a row: the constant is loaded
+// once, stored to the first two without a pop and to the last with one.
+TEST(EmitRun, StoresOfOneConstantToSeveralLocalsLoadItOnce) {
+  const CompiledRun run = runCompiled("FloatCode", "6");
+  EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+  EXPECT_NE(run.result.compiled.find(" spread 9.5 4.5\n"), std::string::npos) << run.result.compiled;
+  const std::string spread = methodSection(run.gen, "FloatCode", "spread");
+  ASSERT_FALSE(spread.empty());
+  ASSERT_EQ(occurrences(spread, "GEN_Q: FSTORE[la] (idx: "), 2u) << spread;
+  // From the first move's line to the line after the last merged one.
+  const size_t start = spread.rfind("GEN_Q: ", spread.find("GEN_Q: FSTORE[la]") - 1);
+  const size_t end = spread.find("GEN_Q: ", spread.rfind("GEN_Q: FSTORE[la]") + 1);
+  const std::string head = spread.substr(start, end - start);
+  EXPECT_EQ(occurrences(head, "  fld "), 1u) << head;
+  EXPECT_EQ(occurrences(head, "  fst real4 ptr [esp"), 2u) << head;
+  EXPECT_EQ(occurrences(head, "  fstp real4 ptr [esp"), 1u) << head;
+}
+
 // Instance fields of every width (byte, char and short narrowing among
 // them), long and floating-point fields and statics, object links walked in
 // a loop, string constants, and a field of a null object faulting into a

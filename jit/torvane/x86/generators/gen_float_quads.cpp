@@ -7,6 +7,7 @@
 // or constant source is pushed above them. A result that stays on the
 // operand stack is rounded to its type through memory before it becomes
 // an entry, so every value a later quadruple reads has Java's precision.
+#include "jit/torvane/quadruples/jit_listing.h"
 #include "jit/torvane/quadruples/opb_codes.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/x86/datatable/gen_datatable.h"
@@ -264,12 +265,49 @@ void drop(instgenattribute* st, int p) {
 
 }  // namespace
 
+namespace {
+
+// The moves of the same constant to further locals right after this one:
+// each stores the top without popping it (the constant is loaded once),
+// and *t becomes the last destination. Answers how many were taken.
+int merge_constant_stores(instgenattribute* st, oprnd* t, const oprnd& s1, int p, codeattribute** quad) {
+  if (!quad || !is_op_immediate(s1) || !is_op_local(*t) || ((*quad)->q.flags2 & QUAD_REUSE_STACKTOP)) return 0;
+  const bbattribute* bb = st->BB_tbl[st->curr_bbidx];
+  const int i = st->codeattr_idx;
+  if (i < 0 || i >= bb->n_code || &bb->code[i] != quad) return 0;
+  int merged = 0;
+  for (int n = i + 1; n < bb->n_code; ++n) {
+    codeattribute** next = &bb->code[n];
+    const codeattribute* c = *next;
+    if ((c->q.flags & QUAD_REMOVED) || quad_opcode(c) != quad_opcode(*quad) || (c->q.flags & 3) != OPERANDS_ONE ||
+        unitClass(c->q.destination) != MC_LOCAL || (c->q.destination.tag & UNIT_MEMOP_MARK) ||
+        (c->q.flags2 & QUAD_REUSE_STACKTOP))
+      break;
+    oprnd t2, s2;
+    set_fp_oprnds(st, next, &t2, &s2, nullptr);
+    if (!same_oprnd(s2, s1) || t2.op_dtype != t->op_dtype) break;
+    gen_move_local_freg(st, t->op_offset, p, is_op_double(*t), 0);
+    *t = t2;
+    ++merged;
+    if (jit_pass_channel(st, CH_CODE)) {
+      jit_pass_code_printf(st, "GEN_Q: %cSTORE[la] (idx: %d) ", is_op_double(t2) ? 'D' : 'F', n);
+      jit_pass_code_printf(st, "%s", unit_string(st->minfo, nullptr, next, &c->q.destination));
+      jit_pass_code_printf(st, " = %s\n", unit_string(st->minfo, nullptr, next, &c->q.first));
+    }
+  }
+  return merged;
+}
+
+}  // namespace
+
 int gen_fmove(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute** quad) {
   settle(st);
   const int p = source_reg(st, *s1, quad);
+  oprnd last = *t;
+  const int merged = merge_constant_stores(st, &last, *s1, p, quad);
   // Only a narrowing from double can leave more precision than the type.
-  finish(st, *t, p, is_op_float(*t) && is_op_double(*s1), quad);
-  return 0;
+  finish(st, last, p, is_op_float(last) && is_op_double(*s1), quad);
+  return merged;
 }
 
 namespace {
