@@ -1355,6 +1355,9 @@ TEST_F(GeneratorTest, SelectsOfTwoConstantsSetTheirResultWithoutAJump) {
   static int32_t words[4];
   static int32_t result[4];
   useFourLocals();
+  // The compared local in a register (a Pentium Pro compares a dead one
+  // in its slot).
+  gStart.processorType = PROCESSOR_PENTIUM;
   enum { A, B, X };
   struct Case {
     const char* what;
