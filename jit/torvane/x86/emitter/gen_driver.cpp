@@ -270,11 +270,13 @@ int JITGenNativeCode_core(instgenattribute* st, methodinformation* minfo, int pa
     st->BB_link[b].jumps[1] = nullptr;
     st->BB_link[b].sp_offset_initialized = 0;
   }
-  reset_fop_recovery_list(minfo);
+  // The out-of-line records of the pass start empty.
   cha_patch_init(st);
   gen_slow_sync_init(st);
-  init_use_regs(st);
   st->md->invoke_sites = nullptr;
+  reset_fop_recovery_list(minfo);
+  gen_datatable_init(st);
+  init_use_regs(st);
   jit_pass_gen_printf(st, "n_BB=%d, n_local_ext=%d, n_invoke=%d\n", minfo->n_bb, 0, minfo->n_invoke);
   for (int b = 1; b < minfo->n_bb - 1; ++b) {
     bbattribute* bb = st->BB_tbl[b];
