@@ -136,8 +136,9 @@ int _gen_move_gr_mm(instgenattribute* st, int dest, int base, int index, int sca
       JIT_CHECK(!"scale");
       return 0;
   }
-  // An absolute address given as the base is the whole displacement.
-  JIT_CHECK((uint32_t(base) != 0 && uint32_t(base) <= uint32_t(EDI)) || disp == 0);
+  // An address given as the base is the whole displacement (base 0 takes
+  // the address from the displacement).
+  JIT_CHECK(uint32_t(base) <= uint32_t(EDI) || disp == 0);
   return _gen_move_gr_mem(st, dest, base, index, scale, disp, size, SEG_NONE);
 }
 
