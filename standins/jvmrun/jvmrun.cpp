@@ -1,7 +1,7 @@
 // jvmrun: runs a Java program on the stand-in virtual machine, with the JIT
 // attached when asked.
 //
-//   jvmrun [--jit] [--mixed[=JUMPS]] [--stats] CLASSPATH MAINCLASS [ARGS...]
+//   jvmrun [--jit [--eager | --mixed[=JUMPS]]] [--stats] CLASSPATH MAINCLASS [ARGS...]
 //
 // CLASSPATH is one or more folders of class files separated by ':'; the
 // machine's own library comes first. --stats prints to the error stream, when
@@ -10,10 +10,13 @@
 // failure code and the step that refused them, and the compile time spent in
 // each phase (also when the program ends by System.exit). Exit status: the
 // program's (0, System.exit's, 1 when an exception ended main), or 2 when the
-// program could not be started or the command line is wrong. --mixed runs each method in the interpreter
-// at its first call and compiles it at its second; an invocation that has
-// taken JUMPS backward jumps (1000 unless given) asks for compiled code it
-// can continue in.
+// program could not be started or the command line is wrong. With --jit a
+// method is compiled once it has run interpreted for some thousands of
+// calls, and an invocation that loops long continues in compiled code;
+// --eager compiles every method at its first call. --mixed runs each method
+// in the interpreter at its first call and compiles it at its second; an
+// invocation that has taken JUMPS backward jumps (1000 unless given) asks
+// for compiled code it can continue in.
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/torvane.h"
 #include "standins/jvm/jvm.h"
@@ -44,18 +47,23 @@ constexpr uint32_t kMixedInterpretedCalls = 1;
 constexpr uint32_t kMixedLoopJumps = 1000;
 constexpr uint32_t kMixedLoopJumpsLimit = 1000000000;
 
-const char kUsage[] =
-    "usage: jvmrun [--jit] [--mixed[=JUMPS]] [--stats] CLASSPATH MAINCLASS [ARGS...]\n"
+const std::string kUsage =
+    "usage: jvmrun [--jit [--eager | --mixed[=JUMPS]]] [--stats] CLASSPATH MAINCLASS [ARGS...]\n"
     "       jvmrun -h | --help | --version\n"
     "  CLASSPATH  folders of class files, separated by ':'\n"
     "  MAINCLASS  the class whose static main(String[]) runs (pkg.Name or pkg/Name)\n"
-    "  --jit      attach the JIT: methods are compiled as they are first called\n"
+    "  --jit      attach the JIT: a method is compiled after " + std::to_string(jvmrun::kHotCalls) +
+    " interpreted calls,\n"
+    "             an invocation continues in compiled code after " + std::to_string(jvmrun::kHotLoopJumps) +
+    " backward jumps\n"
+    "  --eager    with --jit: compile every method at its first call\n"
     "  --mixed    with --jit: interpret each method's first call, compile at the second;\n"
-    "             an invocation continues in compiled code after JUMPS backward jumps (1000)\n"
+    "             an invocation continues in compiled code after JUMPS backward jumps (" +
+    std::to_string(kMixedLoopJumps) + ")\n"
     "  --stats    print the compiler's counts to the error stream at the end\n"
     "exit status: the program's (0, System.exit's, 1 when an exception ended main),\n"
     "2 the program could not be started or a wrong command line\n";
-const plat::ProgramUsage kProgram{"jvmrun", kUsage};
+const plat::ProgramUsage kProgram{"jvmrun", kUsage.c_str()};
 
 bool isFolder(const std::string& path) {
   struct stat st;
@@ -145,6 +153,7 @@ class CompileStats {
 struct Arguments {
   bool jit = false;
   bool stats = false;
+  bool eager = false;
   bool mixed = false;
   uint32_t loopJumps = kMixedLoopJumps;
   std::string classPath;
@@ -165,6 +174,8 @@ int parseArguments(int argc, char** argv, Arguments& a) {
       a.jit = true;
     } else if (strcmp(argv[i], "--stats") == 0) {
       a.stats = true;
+    } else if (strcmp(argv[i], "--eager") == 0) {
+      a.eager = true;
     } else if (strcmp(argv[i], "--mixed") == 0) {
       a.mixed = true;
     } else if (strncmp(argv[i], "--mixed=", 8) == 0) {
@@ -185,6 +196,12 @@ int parseArguments(int argc, char** argv, Arguments& a) {
   }
   if (a.mixed && !a.jit) {
     return plat::badCommandLine(kProgram, "--mixed needs --jit");
+  }
+  if (a.eager && !a.jit) {
+    return plat::badCommandLine(kProgram, "--eager needs --jit");
+  }
+  if (a.eager && a.mixed) {
+    return plat::badCommandLine(kProgram, "--eager and --mixed exclude each other");
   }
   if (argc - i < 2) {
     return plat::badCommandLine(kProgram, argc - i == 0 ? "no class path given" : "no main class given");
@@ -267,9 +284,16 @@ int main(int argc, char** argv) {
   if (int status = parseArguments(argc, argv, a); status >= 0) return status;
   jvm::VmOptions options;
   options.heapSize = kHeapBytes;
+  // The compile policy: methods compiled once they run long (the default),
+  // at their second call (--mixed) or at their first (--eager).
+  const char* compileOptions = jvmrun::kDefaultCompileOptions;
   if (a.mixed) {
     options.interpretedCalls = kMixedInterpretedCalls;
     options.loopJumps = a.loopJumps;
+  } else if (a.jit && !a.eager) {
+    options.interpretedCalls = jvmrun::kHotCalls;
+    options.loopJumps = jvmrun::kHotLoopJumps;
+    compileOptions = jvmrun::kHotCompileOptions;
   }
   if (!buildClassPath(a.classPath, options.classPath)) return kStartFailed;
   CompileStats stats;
@@ -281,7 +305,7 @@ int main(int argc, char** argv) {
   };
   if (a.jit && a.stats) options.compileEvents = [&stats](uint32_t code, jvm::methodblock* mb) { stats.event(code, mb); };
   options.beforeExit = [&printStats](int) { printStats(); };
-  if (a.jit) setenv("DARU_COMPILEOPT", jvmrun::kDefaultCompileOptions, 0);
+  if (a.jit) setenv("DARU_COMPILEOPT", compileOptions, 0);
 
   int status;
   {

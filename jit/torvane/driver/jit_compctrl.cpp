@@ -112,11 +112,13 @@ int levelLoop(methodblock* mb, prt_table* prt, ExecEnv* ee, uint32_t transfer) {
   volatile int answer = JIT_FAIL_RETURN;
   volatile int level = 2;
   const int floor = 0;
+  const uint32_t batches = jit_code_batch_depth();
   while (answer == JIT_FAIL_RETURN && level >= floor) {
     minfo.attempt = nullptr;
     if (setjmp(guard) != 0) {
       jit_rt_printf("Failed longjmp by Thread EE=%x [%s/%s]\n", unsigned(uintptr_t(ee)), nameOfClass(mb),
                     mb->fb.name);
+      jit_code_end_batches_above(batches);
       // The pre-resolution table serves the next level too (and is freed
       // once, when the compile ends).
       jit_compile_cleanup(ee, static_cast<w_pool_ctrl*>(prt->pool));
@@ -273,6 +275,11 @@ extern "C" int ofs_jit_fast_compile(methodblock* mb, ExecEnv* ee, uint32_t trans
   prt_table prt;
   jmp_buf guard;
   setJumpTarget(&ctx, &guard);
+  // The compile's code writes (the blocks placed, written and sealed, the
+  // stubs of classes its resolution prepares) are one batch: a page changes
+  // access once for the compile.
+  const uint32_t batches = jit_code_batch_depth();
+  jit_code_begin_batch();
   volatile int answer = JIT_FAIL_RETURN;
   volatile bool lockHeld = false;
   // Compiled by another thread while this one waited for the lock: a
@@ -305,6 +312,7 @@ extern "C" int ofs_jit_fast_compile(methodblock* mb, ExecEnv* ee, uint32_t trans
   } else {
     jit_rt_printf("Failed preresolve longjmp=%d, by Thread EE=%x [%s/%s]\n", jumped, unsigned(uintptr_t(ee)),
                   nameOfClass(mb), mb->fb.name);
+    jit_code_end_batches_above(batches + 1);
     mb->invoker = prepared_invoker(mb);
     answer = JIT_FAIL_RETURN;
   }
@@ -324,6 +332,8 @@ extern "C" int ofs_jit_fast_compile(methodblock* mb, ExecEnv* ee, uint32_t trans
     if (count_daru == 0) ee_daru = nullptr;
     compile_lock_leave(ee);
   }
+  // The compiled code runs from sealed pages only.
+  jit_code_end_batches_above(batches);
   // After a long jump every pool of the thread is freed below, this one too.
   if (jumped == 0) preresolve_table_free(&prt);
   jit_compile_cleanup(ee);

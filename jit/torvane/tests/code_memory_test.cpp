@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csetjmp>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 using namespace torvane;
@@ -144,6 +146,53 @@ TEST(CodeMemoryTest, ABatchChangesEachPageOnceAndSealsItAtTheEnd) {
     EXPECT_EQ(torvane_test::mappingAccess(code), "rw-");
   }
   EXPECT_EQ(torvane_test::mappingAccess(code), "rw-");
+}
+
+namespace {
+
+// Writes the code inside two batches and leaves by a long jump, as a compile
+// does that runs out of work memory.
+[[noreturn]] __attribute__((noinline)) void writeInBatchesAndJump(jmp_buf* guard, uint8_t* code) {
+  jit_code_begin_batch();
+  jit_code_begin_batch();
+  uint8_t bytes[6];
+  putReturn(bytes, 62);
+  jit_code_write(code, bytes, sizeof bytes);
+  longjmp(*guard, 1);
+}
+
+}  // namespace
+
+TEST(CodeMemoryTest, AGuardEndsTheBatchesALongJumpLeftOpen) {
+  auto* block = static_cast<uint8_t*>(jit_code_alloc(pageBlock()));
+  ASSERT_NE(block, nullptr);
+  uint8_t* code = block + 16;
+  putReturn(code, 61);
+  ASSERT_TRUE(jit_code_seal(code, 6));
+  code_write_batch outer;
+  const uint32_t depth = jit_code_batch_depth();
+  EXPECT_GE(depth, 1u);
+  jmp_buf guard;
+  if (setjmp(guard) == 0) writeInBatchesAndJump(&guard, code);
+  EXPECT_EQ(jit_code_batch_depth(), depth + 2);
+  EXPECT_EQ(torvane_test::mappingAccess(code), "rwx");
+  EXPECT_TRUE(jit_code_end_batches_above(depth));
+  EXPECT_EQ(jit_code_batch_depth(), depth);
+  // The outer batch is still open: the page waits for its end.
+  EXPECT_EQ(torvane_test::mappingAccess(code), "rwx");
+  EXPECT_EQ(torvane_test_run_code(code), 62u);
+  EXPECT_TRUE(jit_code_end_batches_above(depth - 1));
+  EXPECT_EQ(torvane_test::mappingAccess(code), "r-x");
+  jit_code_begin_batch();  // for the outer batch's end
+  // Another thread counts only its own batches: it ends none of these.
+  uint32_t otherDepth = 99;
+  std::thread([&otherDepth] {
+    EXPECT_TRUE(jit_code_end_batches_above(0));
+    otherDepth = jit_code_batch_depth();
+  }).join();
+  EXPECT_EQ(otherDepth, 0u);
+  EXPECT_EQ(jit_code_batch_depth(), depth);
+  jit_code_free(block);
 }
 
 TEST(CodeMemoryTest, CallSitesOfInstalledCodeArePatched) {

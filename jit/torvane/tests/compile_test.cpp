@@ -2,12 +2,14 @@
 // each level, the machine's own invoker is put back and the programs run
 // interpreted with the same output as the installed Java runtime.
 #include "jit/harness/compilerun.h"
+#include "jit/torvane/vm/code_memory.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/vm/jit_interface.h"
 #include "jit/torvane/vm/register_committed_code.h"
 #include "jit/torvane/vm/torvane.h"
 #include "standins/jvm/invokers.h"
 #include "jit/vmapi/linkvector.h"
+#include "machine_code.h"
 #include "torvane_fixture.h"
 
 #include <cstring>
@@ -461,6 +463,14 @@ TEST(CompileControl, ExhaustedWorkMemoryFallsThroughEveryLevel) {
   // scratch pool comes first; all of them run interpreted.
   EXPECT_NE(readText(dir.file("rt.txt")).find("Failed preresolve longjmp=-1, by Thread EE="), std::string::npos);
   EXPECT_EQ(torvane::threadMemory().pools, nullptr);
+  // No batch of code writes stays open after the long jumps: code sealed
+  // now is executable only.
+  EXPECT_EQ(torvane::jit_code_batch_depth(), 0u);
+  auto* block = static_cast<uint8_t*>(torvane::jit_code_alloc(16));
+  ASSERT_NE(block, nullptr);
+  ASSERT_TRUE(torvane::jit_code_seal(block, 16));
+  EXPECT_EQ(mappingAccess(block), "r-x");
+  torvane::jit_code_free(block);
   EXPECT_EQ(output, readText(std::string(JVM_FIXTURE_DIR) + "/expected/IntArith.txt"));
 }
 

@@ -135,6 +135,47 @@ TEST_F(TraceTest, TheFirstPassOfTheCodeGeneratorIsSilentUnlessAsked) {
   EXPECT_EQ(readText(dir.file("d")), expected);
 }
 
+// A trace call whose channel has no stream builds none of its arguments;
+// one whose channel is open writes them.
+TEST_F(TraceTest, ClosedChannelsBuildNoArguments) {
+  int built = 0;
+  auto arg = [&built] { return ++built; };
+  methodinformation minfo{};
+  instgenattribute state{&minfo, 2};
+  auto traceEveryKind = [&] {
+    jit_code_printf("code %d\n", arg());
+    jit_rt_printf("rt %d\n", arg());
+    jit_method_code_printf(&minfo, "method %d\n", arg());
+    jit_method_debug_printf(nullptr, "global %d\n", arg());
+    jit_pass_code_printf(&state, "pass %d\n", arg());
+  };
+  traceEveryKind();
+  EXPECT_EQ(built, 0);
+  EXPECT_FALSE(gTraceChannelsOpen);
+
+  // A method's own channel alone opens its calls, not the process-wide ones.
+  FILE* own = fopen(dir.file("own").c_str(), "w");
+  ASSERT_NE(own, nullptr);
+  minfo.channels[CH_CODE] = own;
+  traceEveryKind();
+  minfo.channels[CH_CODE] = nullptr;
+  fclose(own);
+  EXPECT_EQ(built, 2);
+  EXPECT_EQ(readText(dir.file("own")), "method 1\npass 2\n");
+
+  built = 0;
+  jit_debug_open_codefile(dir.file("c").c_str());
+  jit_debug_open_rtfile(dir.file("r").c_str());
+  EXPECT_TRUE(gTraceChannelsOpen);
+  jit_debug_select_method(&minfo, "C", "m");
+  traceEveryKind();
+  EXPECT_EQ(built, 4);  // the debug channel stays closed
+  EXPECT_EQ(readText(dir.file("c")), "code 1\nmethod 3\npass 4\n");
+  EXPECT_EQ(readText(dir.file("r")), "rt 2\n");
+  jit_debug_reset();
+  EXPECT_FALSE(gTraceChannelsOpen);
+}
+
 TEST_F(TraceTest, BitVectors) {
   struct Case {
     std::vector<uint32_t> words;

@@ -34,8 +34,11 @@ struct code_chunk {
 
 std::mutex gLock;
 std::vector<code_chunk>* gChunks = new std::vector<code_chunk>;
-// Open batches, and the pages whose last window closed during them.
+// Open batches, and the pages whose last window closed during them; the
+// calling thread's own batches apart, for the guards that end them after a
+// long jump.
 uint32_t gBatches = 0;
+thread_local uint32_t tBatches = 0;
 // Chunks by index: a chunk added meanwhile may move them.
 std::vector<std::pair<size_t, size_t>>* gDeferred = new std::vector<std::pair<size_t, size_t>>;
 
@@ -219,11 +222,13 @@ bool jit_code_seal(void* start, size_t bytes) {
 void jit_code_begin_batch() {
   std::lock_guard<std::mutex> lock(gLock);
   ++gBatches;
+  ++tBatches;
 }
 
 bool jit_code_end_batch() {
   std::lock_guard<std::mutex> lock(gLock);
-  JIT_CHECK(gBatches > 0);
+  JIT_CHECK(gBatches > 0 && tBatches > 0);
+  --tBatches;
   if (--gBatches > 0) return true;
   bool ok = true;
   for (auto [chunk, i] : *gDeferred) {
@@ -234,6 +239,14 @@ bool jit_code_end_batch() {
     if (s.sealed && s.windows == 0) ok = applyAccess(c, i) && ok;
   }
   gDeferred->clear();
+  return ok;
+}
+
+uint32_t jit_code_batch_depth() { return tBatches; }
+
+bool jit_code_end_batches_above(uint32_t depth) {
+  bool ok = true;
+  while (tBatches > depth) ok = jit_code_end_batch() && ok;
   return ok;
 }
 

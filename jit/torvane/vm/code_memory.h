@@ -36,6 +36,12 @@ bool jit_code_seal(void* start, size_t bytes);
 // not once per write. False from the end when the system refused.
 void jit_code_begin_batch();
 bool jit_code_end_batch();
+// The batches the calling thread has open. A long jump back to a guard
+// skips the ends of the batches begun below it: the guard's failure branch
+// ends them with jit_code_end_batches_above(the depth it saw when it was
+// set). False when the system refused.
+uint32_t jit_code_batch_depth();
+bool jit_code_end_batches_above(uint32_t depth);
 
 // Copies n bytes to `at` inside a write window of its own.
 void jit_code_write(void* at, const void* bytes, size_t n);

@@ -13,6 +13,7 @@
 namespace torvane {
 
 jit_debug_settings gDebug;
+bool gTraceChannelsOpen = false;
 
 namespace {
 
@@ -54,8 +55,15 @@ void setFilter(char* filter, const char* value) {
   snprintf(filter, kTraceFilterMax + 1, "%s", value);
 }
 
+// Called after every change of a channel's stream.
+void noteChannels() {
+  gTraceChannelsOpen = false;
+  for (const trace_channel& ch : gChannels) gTraceChannelsOpen = gTraceChannelsOpen || ch.stream;
+}
+
 FILE* openTrace(trace_channel& ch, const char* name) {
   ch.stream = fopen(name, "w");
+  noteChannels();
   ch.name = name;
   return ch.stream;
 }
@@ -63,6 +71,7 @@ FILE* openTrace(trace_channel& ch, const char* name) {
 void share(trace_channel& ch, const trace_channel& from) {
   ch.stream = from.stream;
   ch.name = from.name;
+  noteChannels();
 }
 
 void closeIfOwned(FILE* stream) {
@@ -73,6 +82,7 @@ void closeIfOwned(FILE* stream) {
     if (ch.held == stream) ch.held = nullptr;
   }
   fclose(stream);
+  noteChannels();
 }
 
 void vwrite(FILE* stream, const char* format, va_list args) {
@@ -100,7 +110,10 @@ FILE* passChannelOf(pass_trace_state* state, int channel) {
 FILE* jit_channel(int channel) { return gChannels[channel].stream; }
 
 void jit_debug_close_stream(FILE* stream) { closeIfOwned(stream); }
-void jit_debug_set_channel(int channel, FILE* stream) { gChannels[channel].stream = stream; }
+void jit_debug_set_channel(int channel, FILE* stream) {
+  gChannels[channel].stream = stream;
+  noteChannels();
+}
 const char* jit_channel_name(int channel) { return gChannels[channel].name.c_str(); }
 
 void jit_debug_set_pass(const char* text) {
@@ -156,6 +169,7 @@ void jit_debug_open_mapfile(const char* name) {
   ch.stream = nullptr;
   ch.name.clear();
   if (given(name) && (ch.stream = fopen(name, "w"))) ch.name = name;
+  noteChannels();
 }
 
 void jit_debug_set_filters(const char* classFilter, const char* methodFilter, const char* threadName) {
@@ -216,6 +230,7 @@ void jit_debug_reset() {
   gClassFilter[0] = gMethodFilter[0] = gThreadFilter[0] = 0;
   gDebug = jit_debug_settings{};
   debug_control_reset();
+  noteChannels();
 }
 
 int jit_debug_class_matches(const char* className, const char* pattern) {
@@ -237,6 +252,7 @@ void jit_debug_select_method(methodinformation* minfo, const char* className, co
         ch.stream = ch.held;
       }
     }
+    noteChannels();
   }
   if (minfo)
     for (int c = 0; c < kTraceChannels; ++c) minfo->channels[c] = gChannels[c].stream;
@@ -254,7 +270,7 @@ bool jit_thread_filter_passes() {
 }
 
 #define TRACE_MEMBER(fn, streamExpr, ...)         \
-  void fn(__VA_ARGS__ __VA_OPT__(, ) const char* format, ...) { \
+  void(fn)(__VA_ARGS__ __VA_OPT__(, ) const char* format, ...) { \
     va_list args;                                 \
     va_start(args, format);                       \
     vwrite(streamExpr, format, args);             \
@@ -278,6 +294,14 @@ TRACE_MEMBER(jit_pass_gen_printf, passChannelOf(state, CH_GEN), pass_trace_state
 TRACE_MEMBER(jit_pass_code_printf, passChannelOf(state, CH_CODE), pass_trace_state* state)
 TRACE_MEMBER(jit_pass_map_printf, passChannelOf(state, CH_MAP), pass_trace_state* state)
 #undef TRACE_MEMBER
+
+bool jit_method_channel_open(const methodinformation* minfo, int channel) {
+  return minfo ? minfo->channels[channel] != nullptr : gChannels[channel].stream != nullptr;
+}
+
+bool jit_pass_channel_open(const pass_trace_state* state, int channel) {
+  return passChannelOf(const_cast<pass_trace_state*>(state), channel) != nullptr;
+}
 
 FILE* jit_pass_channel(pass_trace_state* state, int channel) {
   FILE* stream = passChannelOf(state, channel);

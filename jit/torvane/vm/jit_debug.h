@@ -140,6 +140,41 @@ void jit_warn_ignored(const char* option, const char* text, size_t length);
 // any other form is reported and the default kept.
 int jit_decimal_option(const char* option, const char* text, int defaultValue);
 
+// Whether any process-wide channel has a stream. The calls of the printf
+// family that write to a channel test it (or the method's channel) before
+// the call, so that a compile without traces builds none of their
+// arguments; the names in parentheses are the functions themselves.
+extern bool gTraceChannelsOpen;
+// The method's channel (a process-wide one for no method) has a stream; the
+// pass filter holds none back.
+bool jit_method_channel_open(const methodinformation* minfo, int channel);
+bool jit_pass_channel_open(const pass_trace_state* state, int channel);
+
+#define JIT_TRACE_CALL_(open, call) ((open) ? (call) : (void)0)
+#define jit_debug_printf(...) JIT_TRACE_CALL_(::torvane::gTraceChannelsOpen, (jit_debug_printf)(__VA_ARGS__))
+#define jit_gen_printf(...) JIT_TRACE_CALL_(::torvane::gTraceChannelsOpen, (jit_gen_printf)(__VA_ARGS__))
+#define jit_code_printf(...) JIT_TRACE_CALL_(::torvane::gTraceChannelsOpen, (jit_code_printf)(__VA_ARGS__))
+#define jit_map_printf(...) JIT_TRACE_CALL_(::torvane::gTraceChannelsOpen, (jit_map_printf)(__VA_ARGS__))
+#define jit_rt_printf(...) JIT_TRACE_CALL_(::torvane::gTraceChannelsOpen, (jit_rt_printf)(__VA_ARGS__))
+// These name their method (or pass state) twice: give them no argument
+// with side effects there.
+#define jit_method_debug_printf(minfo, ...) \
+  JIT_TRACE_CALL_(::torvane::jit_method_channel_open(minfo, ::torvane::CH_DEBUG), (jit_method_debug_printf)(minfo, __VA_ARGS__))
+#define jit_method_gen_printf(minfo, ...) \
+  JIT_TRACE_CALL_(::torvane::jit_method_channel_open(minfo, ::torvane::CH_GEN), (jit_method_gen_printf)(minfo, __VA_ARGS__))
+#define jit_method_code_printf(minfo, ...) \
+  JIT_TRACE_CALL_(::torvane::jit_method_channel_open(minfo, ::torvane::CH_CODE), (jit_method_code_printf)(minfo, __VA_ARGS__))
+#define jit_method_map_printf(minfo, ...) \
+  JIT_TRACE_CALL_(::torvane::jit_method_channel_open(minfo, ::torvane::CH_MAP), (jit_method_map_printf)(minfo, __VA_ARGS__))
+#define jit_pass_debug_printf(state, ...) \
+  JIT_TRACE_CALL_(::torvane::jit_pass_channel_open(state, ::torvane::CH_DEBUG), (jit_pass_debug_printf)(state, __VA_ARGS__))
+#define jit_pass_gen_printf(state, ...) \
+  JIT_TRACE_CALL_(::torvane::jit_pass_channel_open(state, ::torvane::CH_GEN), (jit_pass_gen_printf)(state, __VA_ARGS__))
+#define jit_pass_code_printf(state, ...) \
+  JIT_TRACE_CALL_(::torvane::jit_pass_channel_open(state, ::torvane::CH_CODE), (jit_pass_code_printf)(state, __VA_ARGS__))
+#define jit_pass_map_printf(state, ...) \
+  JIT_TRACE_CALL_(::torvane::jit_pass_channel_open(state, ::torvane::CH_MAP), (jit_pass_map_printf)(state, __VA_ARGS__))
+
 // Internal consistency failure: reports the expression, file and line and
 // ends the process.
 [[noreturn]] void jit_internal_error(const char* expression, const char* file, int line);

@@ -1,15 +1,18 @@
 // jvmprograms: whole programs written for the project in the manner of the
 // usual benchmark programs (floating-point kernels, object graphs, int
-// array loops, string building and formatted printing), each run from its
-// main interpreted and then compiled, every run on a machine of its own,
-// with jvmrun's options and the compiles counted in the compiled time. It
-// prints both times, the ratio compiled/interpreted and, last, the
-// geometric mean of the ratios; a program whose compiled output differs
-// from its interpreted output is marked and ends the run with status 1.
+// array loops, string building and formatted printing) and of short ones
+// (a greeting, strings built, exceptions thrown and caught, integer
+// arithmetic), each run from its main interpreted and then compiled, every
+// run on a machine of its own, with jvmrun's options and compile policy and
+// the compiles counted in the compiled time. It prints both times, the
+// ratio compiled/interpreted and, last, the geometric mean of the ratios; a
+// program whose compiled output differs from its interpreted output is
+// marked and ends the run with status 1.
 //
-//   jvmprograms [--runs N] [--classes DIR] [PROGRAM...]
+//   jvmprograms [--runs N] [--eager] [--classes DIR] [PROGRAM...]
 //
-// --runs N times each run N times and keeps the fastest (1 unless given).
+// --runs N times each run N times and keeps the fastest (1 unless given);
+// --eager compiles every method at its first call (jvmrun --jit --eager).
 #include "jit/torvane/vm/torvane.h"
 #include "standins/jvm/jvm.h"
 #include "standins/jvmrun/compileoptions.h"
@@ -26,7 +29,7 @@ namespace {
 
 struct Program {
   const char* name;
-  const char* size;  // the argument its main reads
+  const char* size;  // the argument its main reads, if any
   const char* what;
 };
 
@@ -37,6 +40,11 @@ const Program kPrograms[] = {
     {"Trees", "10", "binary trees built and walked, small objects and recursion"},
     {"Flips", "8", "pancake flips over every permutation, int array loops"},
     {"Words", "300", "text built, split, counted in a hash map and printed with formats"},
+    {"Hello", nullptr, "one line printed"},
+    {"Strings", "200", "a builder's appends, searches, substrings, case changes"},
+    {"Traps", "300", "the machine's exceptions thrown and caught"},
+    {"Arith", "2000", "divisors, primes and modular powers in int and long"},
+    {"Catches", "300", "the program's own exceptions through frames, finally, causes"},
 };
 
 struct Run {
@@ -45,9 +53,17 @@ struct Run {
   std::string out;
 };
 
+// How the compiled runs compile: every method at its first call, or
+// jvmrun's default.
+bool gEager = false;
+
 Run runOnce(const std::string& classes, const Program& p, bool jit) {
   Run r;
   jvm::VmOptions options;
+  if (jit && !gEager) {
+    options.interpretedCalls = jvmrun::kHotCalls;
+    options.loopJumps = jvmrun::kHotLoopJumps;
+  }
   options.classPath = {jvm::bootClassFolder(), classes};
   options.heapSize = 256u << 20;
   options.output = [&r](int, const std::string& text) { r.out += text; };
@@ -58,7 +74,7 @@ Run runOnce(const std::string& classes, const Program& p, bool jit) {
       r.status = -1;
       return r;
     }
-    r.status = vm.launch(p.name, {p.size});
+    r.status = p.size ? vm.launch(p.name, {p.size}) : vm.launch(p.name, {});
   }
   r.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   return r;
@@ -82,6 +98,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
       runs = atoi(argv[++i]);
+    } else if (strcmp(argv[i], "--eager") == 0) {
+      gEager = true;
     } else if (strcmp(argv[i], "--classes") == 0 && i + 1 < argc) {
       classes = argv[++i];
     } else if (argv[i][0] != '-') {
@@ -94,7 +112,7 @@ int main(int argc, char** argv) {
       }
       chosen.push_back(found);
     } else {
-      fprintf(stderr, "usage: jvmprograms [--runs N] [--classes DIR] [PROGRAM...]\n");
+      fprintf(stderr, "usage: jvmprograms [--runs N] [--eager] [--classes DIR] [PROGRAM...]\n");
       return 2;
     }
   }
@@ -104,7 +122,7 @@ int main(int argc, char** argv) {
   }
   if (chosen.empty())
     for (const Program& p : kPrograms) chosen.push_back(&p);
-  setenv("DARU_COMPILEOPT", jvmrun::kDefaultCompileOptions, 0);
+  setenv("DARU_COMPILEOPT", gEager ? jvmrun::kDefaultCompileOptions : jvmrun::kHotCompileOptions, 0);
 
   printf("jvmprograms: times in ms under the emulator, fastest of %d; compiled/interpreted below 1 is a speed-up\n",
          runs);

@@ -6,44 +6,45 @@
 #   cmake -DEMULATOR=... -DJVMRUN=... -DMODE=interpreted|jit -DCLASSPATH=... -DCLASS=...
 #         (or MODE=jit-inline, jit-inline-all, jit-typeflow, jit-privatize, jit-passes, jit-nomerge,
 #         jit-mixed, jit-mixed-passes, jit-mixed-off) -DARGS=a^^b -DINPUT=file -DEXPECTED=prefix -P comparerun.cmake
+# The jit modes compile every method at its first call (--eager).
 set(options)
 if(MODE STREQUAL "jit")
-  set(options --jit)
+  set(options --jit --eager)
 endif()
 # jit-inline: compiled at level 2 with inlining on and the passes not built
 # switched off.
 if(MODE STREQUAL "jit-inline")
-  set(options --jit)
+  set(options --jit --eager)
   set(ENV{DARU_COMPILEOPT} "NDATAFLOW;NBBDFSSORT;NPSEUDOOP;NSHRINKLVAR;NMMI2JIT;NBUILTIN;NQCOPYPROPA;NQDEADSTORE;NQNULLCHECK;NQARRAYCHECK;NQCOMMONING;NQMOVECOPY;NLOOPVERSIONING")
 endif()
 # jit-inline-all: level 2 with inlining and every quadruple pass on.
 if(MODE STREQUAL "jit-inline-all")
-  set(options --jit)
+  set(options --jit --eager)
   set(ENV{DARU_COMPILEOPT} "NMMI2JIT")
 endif()
 # jit-typeflow: the bytecode-level dataflow analyses (type flow among them)
 # on the loops found, the passes not built switched off.
 if(MODE STREQUAL "jit-typeflow")
-  set(options --jit)
+  set(options --jit --eager)
   set(ENV{DARU_COMPILEOPT} "NINLINING;NPSEUDOOP;NSHRINKLVAR;NMMI2JIT;NBUILTIN;NQCOPYPROPA;NQDEADSTORE;NQNULLCHECK;NQARRAYCHECK;NQCOMMONING;NQMOVECOPY;NLOOPVERSIONING")
 endif()
 # jit-privatize: jvmrun's options with the bytecode-level dataflow block and
 # both field privatisations on.
 if(MODE STREQUAL "jit-privatize")
-  set(options --jit)
+  set(options --jit --eager)
   set(ENV{DARU_COMPILEOPT} "NINLINING;NMMI2JIT;NBUILTIN")
 endif()
 # jit-passes: every pass built on at level 2, inlining with its recursion
 # steps, specialisation and trivial calls, the dataflow analyses and both
 # field privatisations.
 if(MODE STREQUAL "jit-passes")
-  set(options --jit)
+  set(options --jit --eager)
   set(ENV{DARU_COMPILEOPT} "NMMI2JIT;NBUILTIN")
 endif()
 # jit-nomerge: as jit-passes with the blocks of the quadruple phase kept
 # apart (NBBMERGE).
 if(MODE STREQUAL "jit-nomerge")
-  set(options --jit)
+  set(options --jit --eager)
   set(ENV{DARU_COMPILEOPT} "NMMI2JIT;NBUILTIN;NBBMERGE")
 endif()
 # jit-mixed: jvmrun's options with the transfer of running invocations on,

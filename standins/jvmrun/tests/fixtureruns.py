@@ -2,11 +2,12 @@
 """Every fixture program of the JIT's tests runs compiled as it runs interpreted.
 
 Each program of the table runs with the staged jvmrun under the emulator,
-interpreted, with --jit and with --jit --mixed (jvmrun's own compile
-options), in a fresh working folder with standard input empty; each compiled
-run must give the interpreted run's standard output, exit status and error
-stream (apart from the JIT's own notices: a compile retried at a lower
-level, a loop the loop optimiser gives up). The runs go in parallel, each
+interpreted, with --jit --eager, with --jit --mixed and with --jit alone
+(jvmrun's own compile options and policies), in a fresh working folder
+with standard input empty; each compiled run must give the interpreted
+run's standard output, exit status and error stream (apart from the JIT's
+own notices: a compile retried at a lower level, a loop the loop optimiser
+gives up). The runs go in parallel, each
 ended at a bound.
 
 The table must name every program of the fixture folders that has a main
@@ -133,8 +134,9 @@ PROGRAMS = [
 ]
 
 # The compiled runs, each against the interpreted one: every method compiled
-# at its first call, and compiled at its second (mixed mode).
-MODES = [("jit", ["--jit"]), ("mixed", ["--jit", "--mixed"])]
+# at its first call, compiled at its second (mixed mode), and compiled when
+# it runs long, loops moving into compiled code (jvmrun's default).
+MODES = [("jit", ["--jit", "--eager"]), ("mixed", ["--jit", "--mixed"]), ("default", ["--jit"])]
 # The bound of one run.
 RUN_SECONDS = 120
 # The JIT's notices on the error stream, which only the compiled run prints.

@@ -61,8 +61,6 @@ void dropStaleStackEntries(oprnd* entries, reg_status& status, int n) {
 
 }  // namespace
 
-bool reg_trace_on() { return gDebug.level >= 40 && (gDebug.status & DEBUG_STATUS_REGA); }
-bool reg_dump_on() { return gDebug.level >= 0 && (gDebug.status & DEBUG_STATUS_REGA); }
 
 register_info* allocate_register_info(instgenattribute* st) {
   regTrace(st, "REG: allocate_register_info\n");

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "jit/torvane/x86/state/gen_state.h"
+#include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/x86/state/reg_state.h"
 
 #include <cstdint>
@@ -17,8 +18,8 @@ namespace torvane {
 
 // Whether the "REG:" trace lines are written (debug level 40 or more and
 // status bit 0x1000) and the register dumps (status bit 0x1000).
-bool reg_trace_on();
-bool reg_dump_on();
+inline bool reg_trace_on() { return gDebug.level >= 40 && (gDebug.status & DEBUG_STATUS_REGA); }
+inline bool reg_dump_on() { return gDebug.level >= 0 && (gDebug.status & DEBUG_STATUS_REGA); }
 // The letter of an operand kind or type in traces and dumps: - for none.
 inline char shown(char c) { return c ? c : '-'; }
 
