@@ -453,6 +453,11 @@ void _invalidate_fp_cache_regs(instgenattribute* st, uint32_t keep) {
   forgetLocals(st, NUMBER_OF_FP_WORK_REG, st->curr_fp_reg, st->curr_fp_reg_status, keep, true);
 }
 
+void _invalidate_cache_regs(instgenattribute* st, uint32_t int_keep, uint32_t fp_keep) {
+  _invalidate_int_cache_regs(st, int_keep);
+  _invalidate_fp_cache_regs(st, fp_keep);
+}
+
 int find_return_target_bb(instgenattribute* st, int bbidx) {
   const int n_bb = st->minfo->n_bb;
   for (int steps = 0; steps < n_bb && bbidx > 0 && bbidx < n_bb - 1; ++steps) {

@@ -434,6 +434,7 @@ void _flush_cache(instgenattribute* st, int tentative_only, int with_invalidate,
 // Forgets every register caching a local outside keep.
 void _invalidate_int_cache_regs(instgenattribute* st, uint32_t keep);
 void _invalidate_fp_cache_regs(instgenattribute* st, uint32_t keep);
+void _invalidate_cache_regs(instgenattribute* st, uint32_t int_keep, uint32_t fp_keep);
 // The return block bbidx leads to through blocks holding only a goto, or -1.
 int find_return_target_bb(instgenattribute* st, int bbidx);
 // The registers holding valid locals the block's local map marks used.
@@ -459,11 +460,22 @@ int _alloc_int_reg(instgenattribute* st, uint32_t reg_bit, uint32_t non_escape_r
 // Ends a register's reservation; with invalidate and the register in
 // invalid_regs its cached operand is written back (spill) and dropped.
 void _free_int_reg(instgenattribute* st, int reg, int invalidate, uint32_t invalid_regs, int spill);
+// An operand-stack entry given a register while a quadruple other than the
+// argument copies and conversions is emitted (outside the sizing pass) is
+// a fault of the generator: a warning naming the method, block and
+// quadruple on the standard output, then an internal error.
+void check_hidden_stack_assoc(instgenattribute* st, bool x87);
 // The register now holds op's value (dirty unless written through).
 void _assoc_int_oprnd(instgenattribute* st, const oprnd& op, int reg, int write_thru, int with_self);
 // A source at its last use no longer occupies its register.
 void invalidate_lastuse_reg(instgenattribute* st, const oprnd& op);
-void _spillout_int_oprnd(instgenattribute* st, const oprnd& op, int invalidate, int long_opt);
+// Writes back the register holding op (when dirty) and frees it (a local's
+// only with invalidate); answers op's frame slot: a stack entry's slot, a
+// local's index, else -1.
+int _spillout_int_oprnd(instgenattribute* st, const oprnd& op, int invalidate, int long_opt);
+inline int operand_frame_slot(const oprnd& op) {
+  return is_op_stack(op) ? int(op.vindex) : is_op_local(op) ? int(op.op_offset) : -1;
+}
 // The entry a register keeps for an operand it is given: a stack entry
 // belongs to no unit.
 inline oprnd held_entry(const oprnd& op) {
@@ -479,6 +491,11 @@ int get_wt_fp_oprnd(instgenattribute* st, const oprnd& op, int is_dest);
 // The position now holds op (dirty unless written through); with_self the
 // same value stays cached and is no longer reserved.
 void _assoc_fp_oprnd(instgenattribute* st, const oprnd& op, int position, int write_thru, int with_self);
+// A new x87 top holding the fp stack entry op.
+void alloc_and_assoc_fp_stack_top_oprnd(instgenattribute* st, const oprnd& op);
+// The top register holding op stored (when it must be) and popped; answers
+// op's frame slot as the integer form does.
+int _spillout_fp_oprnd(instgenattribute* st, const oprnd& op, int invalidate_local);
 // After the caller's popping instruction: the position's bookkeeping.
 void _free_fp_reg(instgenattribute* st, int position, int invalidate, int invalid_regs, int spill);
 // The written source of a commutative operation is the one of higher

@@ -126,6 +126,7 @@ void _assoc_fp_oprnd(instgenattribute* st, const oprnd& op, int position, int wr
   if (reg_trace_on())
     jit_pass_code_printf(st, "REG: _assoc_fp_oprnd, op=[%c%c %2d], freg[%2d], write_thru=%d, with_self=%d\n",
                          shown(op.op_otype), shown(op.op_dtype), int(op.op_offset), position, write_thru, with_self);
+  if (is_op_stack(op)) check_hidden_stack_assoc(st, true);
   if (with_self) {
     // The same value, kept cached, no longer reserved.
     set_curr_fp_reg_flags(st, slot, get_curr_fp_reg_flags(st, slot) & ~RF_HOT);
@@ -148,6 +149,33 @@ void _free_fp_reg(instgenattribute* st, int position, int invalidate, int invali
   set_curr_fp_reg_flags(st, slot, get_curr_fp_reg_flags(st, slot) & RF_USED);
   if (position == st->hw_fp_stack_top - 1) --st->hw_fp_stack_top;
   check_fp_stack(st);
+}
+
+void alloc_and_assoc_fp_stack_top_oprnd(instgenattribute* st, const oprnd& op) {
+  JIT_CHECK(is_op_stack(op) && is_op_fp_kind(op));
+  if (reg_trace_on())
+    jit_pass_code_printf(st, "REG: alloc_and_assoc_fp_stack_top_oprnd, op=[%c%c %2d], HW_FP_STACK_TOP=%d\n",
+                         shown(op.op_otype), shown(op.op_dtype), int(op.op_offset), int(st->hw_fp_stack_top));
+  const int slot = _push_free_freg(st, 0xFF);
+  JIT_CHECK(slot >= 0);
+  const int p = st->hw_fp_stack_top - 1;
+  st->curr_fp_reg[slot] = oprnd{OP_REGISTER, DATA_FLOAT, 0, slot, nullptr};
+  set_curr_fp_reg_flags(st, slot, RF_USED | RF_IN_USE | RF_HOT | RF_VALID);
+  _assoc_fp_oprnd(st, op, p, 0, 0);
+}
+
+int _spillout_fp_oprnd(instgenattribute* st, const oprnd& op, int invalidate_local) {
+  JIT_CHECK(is_op_fp_kind(op));
+  if (reg_trace_on())
+    jit_pass_code_printf(st, "REG: _spillout_fp_oprnd, op=[%c%c %2d], invalidate_local=%d\n", shown(op.op_otype),
+                         shown(op.op_dtype), int(op.op_offset), invalidate_local);
+  const int slot = operand_frame_slot(op);
+  const int s = search_fp_reg_of_oprnd(st, op, 0);
+  if (s < 0) return slot;
+  // Only the top can leave: stored (when it must be) and popped, its slot
+  // vacant whatever the kind.
+  _spillout_freg(st, s, 0);
+  return slot;
 }
 
 }  // namespace torvane
