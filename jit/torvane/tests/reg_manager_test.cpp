@@ -519,6 +519,12 @@ TEST_F(OperandAccessTest, AChangeLoadsWhatTheTargetWantsInARegisterWhoseLazyValu
   };
   // Locals past the argument take frame slots of their own.
   for (int v = 1; v < 4; ++v) spill[v].slot = v;
+  // The successor, block 1, has two predecessors.
+  bbattribute succ{};
+  succ.n_bwd_entry = 2;
+  bbattribute* table[3] = {&block, &succ, &block};
+  st.BB_tbl = table;
+  minfo.n_bb = 3;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     clear_current_register_info(&st);
@@ -554,4 +560,85 @@ TEST_F(OperandAccessTest, AChangeLoadsWhatTheTargetWantsInARegisterWhoseLazyValu
     EXPECT_TRUE(same_oprnd(st.curr_int_reg[IREG_EBP], two));
     free_register_info(&st, target);
   }
+  st.BB_tbl = blocks;
+}
+
+// At a block boundary a dirty value the target wants clean is stored,
+// unless the target is the not yet generated block it alone enters: then
+// its record takes the value as dirty (and as loaded). A target expecting
+// a lazy register whose value is here need not load it any more.
+TEST_F(OperandAccessTest, AChangeHandsDirtinessToTheSingleEntryTargetItAloneEnters) {
+  const oprnd two = entry(OP_LOCAL, DATA_INT, 2), three = entry(OP_LOCAL, DATA_INT, 3);
+  for (int v = 1; v < 4; ++v) spill[v].slot = v;
+  struct Case {
+    const char* name;
+    int predecessors;
+    uint32_t generated;
+    int atBoundary;
+    std::vector<std::string> listing;
+    bool targetDirty;
+  } cases[] = {
+      {"a single entry not generated yet", 1, 0, 1, {}, true},
+      {"two entries", 2, 0, 1, {"mov [esp-08h], ebx"}, false},
+      {"already generated", 1, BBATTR_GENERATED, 1, {"mov [esp-08h], ebx"}, false},
+      {"inside a block", 1, 0, 0, {"mov [esp-08h], ebx"}, false},
+  };
+  bbattribute succ{};
+  bbattribute* table[3] = {&block, &succ, &block};
+  st.BB_tbl = table;
+  minfo.n_bb = 3;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    succ.n_bwd_entry = c.predecessors;
+    succ.attr = c.generated;
+    clear_current_register_info(&st);
+    holdInt(IREG_EBX, two, kHeld | RF_DIRTY);
+    holdInt(IREG_ESI, three, kHeld);
+    register_info* target = allocate_register_info(&st);
+    target->curr_int_reg[IREG_EBX] = two;
+    set_curr_int_reg_flags(target, IREG_EBX, kHeld);
+    set_init_int_reg_flags(target, IREG_EBX, kHeld | RF_LAZY);
+    // (A target of several entries never waits for a value its
+    // predecessor holds: that is an internal error.)
+    const reg_flags lazy = c.atBoundary && c.predecessors > 1 ? reg_flags(0) : reg_flags(RF_LAZY);
+    target->curr_int_reg[IREG_ESI] = three;
+    set_curr_int_reg_flags(target, IREG_ESI, kHeld | lazy);
+    set_init_int_reg_flags(target, IREG_ESI, kHeld | lazy);
+
+    auto* code = static_cast<uint8_t*>(jit_code_alloc(256));
+    ASSERT_NE(code, nullptr);
+    char* traceText = nullptr;
+    size_t traceSize = 0;
+    FILE* trace = open_memstream(&traceText, &traceSize);
+    st.codeattr_idx = 4;
+    {
+      code_write_window window(code, 256);
+      st.pass = 2;
+      st.cp = code;
+      jit_debug_set_channel(CH_CODE, trace);
+      minfo.channels[CH_CODE] = trace;
+      gen_change_int_registers(&st, target, c.atBoundary, 2, c.atBoundary ? 1 : -1, 0);
+      jit_debug_set_channel(CH_CODE, nullptr);
+      minfo.channels[CH_CODE] = nullptr;
+    }
+    fclose(trace);
+    jit_code_free(code);
+    const std::string text(traceText, traceSize);
+    free(traceText);
+    EXPECT_EQ(torvane_test::listedInstructions(text), c.listing) << text;
+    EXPECT_EQ(st.codeattr_idx, 4);
+    const reg_flags f = get_curr_int_reg_flags(target, IREG_EBX);
+    const reg_flags fi = get_init_int_reg_flags(target, IREG_EBX);
+    EXPECT_EQ((f & RF_DIRTY) != 0, c.targetDirty);
+    EXPECT_EQ((fi & RF_DIRTY) != 0, c.targetDirty);
+    EXPECT_EQ((fi & RF_LAZY) != 0, !c.targetDirty);
+    EXPECT_EQ((get_curr_int_reg_flags(&st, IREG_EBX) & RF_DIRTY) != 0, c.targetDirty);
+    // ESI's value is here: a single-entry target at a boundary stops
+    // waiting for it.
+    const bool cancelled = !lazy || (c.atBoundary && c.predecessors == 1);
+    EXPECT_EQ((get_curr_int_reg_flags(target, IREG_ESI) & RF_LAZY) == 0, cancelled);
+    EXPECT_EQ((get_init_int_reg_flags(target, IREG_ESI) & RF_LAZY) == 0, cancelled);
+    free_register_info(&st, target);
+  }
+  st.BB_tbl = blocks;
 }

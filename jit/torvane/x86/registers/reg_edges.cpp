@@ -495,11 +495,19 @@ uint32_t get_fp_regs_to_save_at_bb(instgenattribute* st, int bbidx) {
 
 void gen_change_int_registers(instgenattribute* st, register_info* r, int at_boundary, int curr_bbidx,
                               int succ_bbidx, uint32_t lazy_mask) {
-  if (reg_trace_on()) {
-    const bbattribute* succ = at_boundary && succ_bbidx > 0 ? bbOf(st, succ_bbidx) : nullptr;
-    jit_pass_code_printf(st, "REG: gen_change_int_registers, single_entry=%d, is_generated=%x\n",
-                         int(succ && succ->n_bwd_entry == 1), unsigned(succ ? succ->attr & BBATTR_GENERATED : 0));
+  const bbattribute* succ = at_boundary && succ_bbidx > 0 ? bbOf(st, succ_bbidx) : nullptr;
+  const bool singleEntry = succ && succ->n_bwd_entry == 1;
+  const uint32_t generated = succ ? succ->attr & BBATTR_GENERATED : 0;
+  if (reg_trace_on())
+    jit_pass_code_printf(st, "REG: gen_change_int_registers, single_entry=%d, is_generated=%x\n", int(singleEntry),
+                         unsigned(generated));
+  if (reg_dump_on()) {
+    dump_int_registers(st, st->minfo->channels[CH_CODE]);
+    dump_reg_info_int_registers(st, st->minfo->channels[CH_CODE], r);
   }
+  // The moves, stores and loads belong to no quadruple.
+  const int32_t codeIndex = st->codeattr_idx;
+  st->codeattr_idx = -1;
   const uint64_t* entryLive =
       at_boundary && hasLiveness(st) && succ_bbidx > 0 ? bbOf(st, succ_bbidx)->entry_live_locals : nullptr;
   // 1. Live operands the target does not hold are written back and leave.
@@ -520,9 +528,31 @@ void gen_change_int_registers(instgenattribute* st, register_info* r, int at_bou
       set_curr_int_reg_flags(st, i, get_curr_int_reg_flags(st, i) & RF_USED);
       continue;
     }
-    // A value the target wants clean is stored first.
     const reg_flags tf = get_curr_int_reg_flags(r, j);
-    if ((get_curr_int_reg_flags(st, i) & RF_DIRTY) && !(tf & RF_DIRTY)) _spillout_ireg(st, i, 0);
+    const reg_flags cf = get_curr_int_reg_flags(st, i);
+    if ((cf & RF_DIRTY) && !(tf & RF_DIRTY)) {
+      if (singleEntry && !generated && !(tf & RF_LAZY)) {
+        // The only predecessor of a block not yet generated hands the
+        // value over unstored: the target's record takes it as dirty.
+        set_curr_int_reg_flags(r, j, tf | RF_DIRTY);
+        set_init_int_reg_flags(r, j, (get_init_int_reg_flags(r, j) | RF_DIRTY) & ~RF_LAZY);
+      } else {
+        // A value the target wants clean is stored first.
+        _spillout_ireg(st, i, 0);
+      }
+    }
+    if (tf & RF_LAZY) {
+      // The value is here: the target need not load it.
+      if (!(cf & RF_LAZY) && at_boundary) {
+        JIT_CHECK(singleEntry);
+        set_curr_int_reg_flags(r, j, get_curr_int_reg_flags(r, j) & ~RF_LAZY);
+        set_init_int_reg_flags(r, j, get_init_int_reg_flags(r, j) & ~RF_LAZY);
+      }
+    } else if (cf & RF_LAZY) {
+      _load_int_oprnd(st, i, e);
+      set_curr_int_reg_flags(st, i, get_curr_int_reg_flags(st, i) & ~RF_LAZY);
+      set_init_int_reg_flags(st, i, get_init_int_reg_flags(st, i) & ~RF_LAZY);
+    }
     if (j != i) {
       dest[i] = j;
       moved |= 1u << i;
@@ -573,6 +603,11 @@ void gen_change_int_registers(instgenattribute* st, register_info* r, int at_bou
     set_curr_int_reg_flags(st, j, (get_curr_int_reg_flags(st, j) & RF_USED) | (tf & ~RF_USED));
   }
   st->int_stack_top = r->int_stack_top;
+  st->codeattr_idx = codeIndex;
+  if (reg_dump_on()) {
+    dump_int_registers(st, st->minfo->channels[CH_CODE]);
+    dump_reg_info_int_registers(st, st->minfo->channels[CH_CODE], r);
+  }
   if (reg_trace_on()) jit_pass_code_printf(st, "     gen_change_int_registers done\n");
 }
 
