@@ -1044,3 +1044,53 @@ TEST_F(RegAllocTest, AnFpStackEntryTakesANewTopAndASpilledOperandLeavesTheStack)
   EXPECT_TRUE(listed().empty());
   st.fp_stack_top = 0;
 }
+
+// Associating an fp operand with an x87 register: a stack entry is held
+// dirty; a local another register already holds is that register's now
+// (this one, the top, leaves the model); a local new to the stack is held,
+// and when the one stack entry left lies just below it the two change
+// places (an fxch) so that the entry is on top again.
+TEST_F(RegAllocTest, AnX87AssociationHoldsTheOperandAndKeepsTheLastStackEntryOnTop) {
+  code.op = OPC_D2F;
+  const oprnd s0 = entry(OP_STACK, DATA_DOUBLE, 0, 3), local = entry(OP_LOCAL, DATA_DOUBLE, 2);
+  constexpr reg_flags kWork = kHeld | RF_HOT;
+
+  // A stack entry.
+  clear_current_register_info(&st);
+  setFp(&st, {entry(OP_REGISTER, DATA_FLOAT, 0)}, {kWork});
+  _assoc_fp_oprnd(&st, s0, 0, 0, 0);
+  EXPECT_TRUE(same_oprnd(st.curr_fp_reg[0], s0));
+  EXPECT_EQ(get_curr_fp_reg_flags(&st, 0), kHeld | RF_DIRTY);
+  EXPECT_EQ(st.fp_stack_top, 1);
+
+  // The local is at position 0 already: position 1 (the top) leaves.
+  clear_current_register_info(&st);
+  setFp(&st, {local, entry(OP_REGISTER, DATA_DOUBLE, 1)}, {kHeld, kWork});
+  st.fp_stack_top = 0;
+  _assoc_fp_oprnd(&st, local, 1, 0, 0);
+  EXPECT_EQ(st.hw_fp_stack_top, 1);
+  EXPECT_TRUE(get_curr_fp_reg_flags(&st, 0) & RF_DIRTY);
+  EXPECT_EQ(st.curr_fp_reg[1].op_otype, OP_VACANT);
+  EXPECT_TRUE(listed().empty());
+
+  // A new local on the top, the last stack entry below it: they change
+  // places; written through, the local is clean.
+  for (int writeThru = 0; writeThru < 2; ++writeThru) {
+    SCOPED_TRACE(writeThru);
+    clear_current_register_info(&st);
+    setFp(&st, {s0, entry(OP_REGISTER, DATA_DOUBLE, 1)}, {kHeld | RF_DIRTY, kWork});
+    st.fp_stack_top = 1;
+    _assoc_fp_oprnd(&st, local, 1, writeThru, 0);
+    EXPECT_EQ(listed(), (Lines{"fxch ST(1)"}));
+    EXPECT_TRUE(same_oprnd(st.curr_fp_reg[1], s0));
+    EXPECT_TRUE(same_oprnd(st.curr_fp_reg[0], local));
+    EXPECT_EQ((get_curr_fp_reg_flags(&st, 0) & RF_DIRTY) != 0, !writeThru);
+    EXPECT_EQ(st.fp_stack_top, 1);
+  }
+  // With the same value kept (with_self) only the reservation ends.
+  clear_current_register_info(&st);
+  setFp(&st, {local}, {kWork});
+  _assoc_fp_oprnd(&st, local, 0, 0, 1);
+  EXPECT_EQ(get_curr_fp_reg_flags(&st, 0), kHeld);
+  st.hw_fp_stack_top = st.fp_stack_top = 0;
+}

@@ -642,3 +642,74 @@ TEST_F(OperandAccessTest, AChangeHandsDirtinessToTheSingleEntryTargetItAloneEnte
   }
   st.BB_tbl = blocks;
 }
+
+// At a block boundary a local that no definition reaches at the current
+// block's end is not loaded (the register still takes it with the
+// target's bits); the method flag, or a change inside a block, keeps the
+// load.
+TEST_F(OperandAccessTest, AChangeLoadsNoLocalThatNoDefinitionReaches) {
+  const oprnd one = entry(OP_LOCAL, DATA_INT, 1);
+  for (int v = 1; v < 4; ++v) spill[v].slot = v;
+  uint64_t reachedOne = uint64_t(1) << (63 - 1), reachedNone = 0;
+  struct Case {
+    const char* name;
+    const uint64_t* reached;
+    uint32_t flag;
+    int atBoundary;
+    bool loads;
+  } cases[] = {
+      {"reached", &reachedOne, 0, 1, true},
+      {"not reached", &reachedNone, 0, 1, false},
+      {"not reached, the test switched off", &reachedNone, MATTR_NO_REACHED_TEST, 1, true},
+      {"not reached, inside a block", &reachedNone, 0, 0, true},
+      {"no reached sets", nullptr, 0, 1, true},
+  };
+  bbattribute curr{}, succ{};
+  succ.n_bwd_entry = 2;
+  bbattribute* table[4] = {&block, &succ, &curr, &block};
+  st.BB_tbl = table;
+  minfo.n_bb = 4;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    curr.reached_locals = const_cast<uint64_t*>(c.reached);
+    minfo.method_attrib = (minfo.method_attrib & ~MATTR_NO_REACHED_TEST) | c.flag;
+    clear_current_register_info(&st);
+    register_info* target = allocate_register_info(&st);
+    target->curr_int_reg[IREG_EBX] = one;
+    set_curr_int_reg_flags(target, IREG_EBX, kHeld);
+
+    auto* code = static_cast<uint8_t*>(jit_code_alloc(256));
+    ASSERT_NE(code, nullptr);
+    char* traceText = nullptr;
+    size_t traceSize = 0;
+    FILE* trace = open_memstream(&traceText, &traceSize);
+    const auto saved = gDebug;
+    gDebug.level = 40;
+    gDebug.status |= DEBUG_STATUS_REGA;
+    {
+      code_write_window window(code, 256);
+      st.pass = 2;
+      st.cp = code;
+      jit_debug_set_channel(CH_CODE, trace);
+      minfo.channels[CH_CODE] = trace;
+      gen_change_int_registers(&st, target, c.atBoundary, 2, c.atBoundary ? 1 : -1, 0);
+      jit_debug_set_channel(CH_CODE, nullptr);
+      minfo.channels[CH_CODE] = nullptr;
+    }
+    gDebug = saved;
+    fclose(trace);
+    jit_code_free(code);
+    const std::string text(traceText, traceSize);
+    free(traceText);
+    EXPECT_EQ(torvane_test::listedInstructions(text),
+              c.loads ? std::vector<std::string>{"mov ebx, [esp-04h]"} : std::vector<std::string>{})
+        << text;
+    EXPECT_EQ(text.find("    loading non-reached local op=[LI  1] is supressed\n") != std::string::npos, !c.loads)
+        << text;
+    EXPECT_TRUE(same_oprnd(st.curr_int_reg[IREG_EBX], one));
+    EXPECT_EQ(get_curr_int_reg_flags(&st, IREG_EBX), kHeld);
+    free_register_info(&st, target);
+  }
+  minfo.method_attrib &= ~MATTR_NO_REACHED_TEST;
+  st.BB_tbl = blocks;
+}

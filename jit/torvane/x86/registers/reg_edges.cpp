@@ -510,6 +510,10 @@ void gen_change_int_registers(instgenattribute* st, register_info* r, int at_bou
   st->codeattr_idx = -1;
   const uint64_t* entryLive =
       at_boundary && hasLiveness(st) && succ_bbidx > 0 ? bbOf(st, succ_bbidx)->entry_live_locals : nullptr;
+  // The locals a definition reaches at the current block's end.
+  const uint64_t* reached = at_boundary && curr_bbidx > 0 && !(st->minfo->method_attrib & MATTR_NO_REACHED_TEST)
+                                ? bbOf(st, curr_bbidx)->reached_locals
+                                : nullptr;
   // 1. Live operands the target does not hold are written back and leave.
   int dest[NUMBER_OF_INT_REG];
   uint32_t moved = 0;
@@ -583,11 +587,14 @@ void gen_change_int_registers(instgenattribute* st, register_info* r, int at_bou
       set_curr_int_reg_flags(st, j, (get_curr_int_reg_flags(st, j) & RF_USED) | (tf & ~RF_USED));
       continue;
     }
+    if (!is_op_stack(want) && !is_op_local(want) && !is_op_immediate(want)) continue;
     // Why a local's load is left out, in the order the trace names them.
     const char* suppressed = nullptr;
     if (want.op_otype == OP_LOCAL) {
       if (entryLive && !is_local_in_live_set(entryLive, want.op_offset))
         suppressed = "    loading dead local op=[%c%c %2d] is supressed at BB boundary\n";
+      else if (reached && !is_local_in_live_set(reached, want.op_offset))
+        suppressed = "    loading non-reached local op=[%c%c %2d] is supressed\n";
       else if (curr_bbidx == 0 && want.op_offset >= st->mb->args_size)
         suppressed = "    loading non-arg local op=[%c%c %2d] is supressed at method entry\n";
       else if (tf & RF_WRITE_FIRST)
@@ -599,8 +606,15 @@ void gen_change_int_registers(instgenattribute* st, register_info* r, int at_bou
       jit_pass_code_printf(st, suppressed, shown(want.op_otype), shown(want.op_dtype), int(want.op_offset));
     const bool noLoad = suppressed || (tf & (RF_LAZY | RF_WRITE_FIRST));
     if (!noLoad && (tf & RF_VALID)) _load_int_oprnd(st, j, want);
+    if (is_op_stack(want)) {
+      // A stack entry is live and in no other register.
+      JIT_CHECK(want.op_offset < st->int_stack_top);
+      JIT_CHECK(_invalidate_iregs(st, j, want) == 0);
+    } else {
+      _invalidate_iregs(st, j, want);
+    }
     st->curr_int_reg[j] = want;
-    set_curr_int_reg_flags(st, j, (get_curr_int_reg_flags(st, j) & RF_USED) | (tf & ~RF_USED));
+    set_curr_int_reg_flags(st, j, tf);
   }
   st->int_stack_top = r->int_stack_top;
   st->codeattr_idx = codeIndex;

@@ -82,6 +82,12 @@ inline bool is_ireg_real(const register_state* s, int r) {
   return !(get_curr_int_reg_flags(s, r) & (RF_LAZY | RF_WRITE_FIRST));
 }
 void set_curr_fp_reg_flags(register_state* s, int r, reg_flags f);
+// The x87 slot's register really holds its value (valid, neither lazy nor
+// write-first): exchanging it moves code.
+inline bool is_freg_present(const register_state* s, int slot) {
+  const reg_flags f = get_curr_fp_reg_flags(s, slot);
+  return (f & RF_VALID) && !(f & (RF_LAZY | RF_WRITE_FIRST));
+}
 void set_init_int_reg_flags(register_state* s, int r, reg_flags f);
 void set_init_fp_reg_flags(register_state* s, int r, reg_flags f);
 

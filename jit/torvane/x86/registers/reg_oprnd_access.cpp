@@ -339,17 +339,34 @@ void _assoc_int_oprnd(instgenattribute* st, const oprnd& op, int reg, int write_
     jit_pass_code_printf(st, "REG: _assoc_int_oprnd, op=[%c%c %2d], ireg[%2d], write_thru=%d, with_self=%d\n",
                          shown(op.op_otype), shown(op.op_dtype), int(op.op_offset), reg, write_thru, with_self);
   if (is_op_vacant(op)) return;
-  if (is_op_stack(op)) check_hidden_stack_assoc(st, false);
-  if (!with_self) _invalidate_iregs(st, reg, op);
+  JIT_CHECK(is_op_int_kind(op));
+  if (is_op_stack(op)) {
+    check_hidden_stack_assoc(st, false);
+    JIT_CHECK(op.op_offset >= 0);
+  }
+  // A local taking the place of a stack entry ends that entry.
+  if (is_op_local(op) && is_op_stack(st->curr_int_reg[reg]) && st->int_stack_top > 0) --st->int_stack_top;
+  _invalidate_iregs(st, reg, op);
   raiseStackTop(st, op);
+  const reg_flags old = get_curr_int_reg_flags(st, reg);
   st->curr_int_reg[reg] = held_entry(op);
-  reg_flags f = (get_curr_int_reg_flags(st, reg) & ~kPatternMask) | RF_USED | RF_IN_USE | RF_VALID;
-  if (is_op_local(op) && (write_thru || is_write_thru_local(st->minfo, op.op_offset))) {
-    gen_move_local_ireg(st, op.op_offset, reg, 0, 0);
+  reg_flags f = (old & ~kPatternMask) | RF_USED | RF_IN_USE | RF_VALID;
+  if (with_self) {
+    // The value is the one the register held: its memory state stays.
+    f |= old & (RF_DIRTY | RF_REMAT);
   } else if (!is_op_immediate(op)) {
     f |= RF_DIRTY;
   }
+  if (!with_self && is_op_local(op) && (write_thru || is_write_thru_local(st->minfo, op.op_offset))) {
+    gen_move_local_ireg(st, op.op_offset, reg, 0, 0);
+    f &= ~RF_DIRTY;
+  }
   set_curr_int_reg_flags(st, reg, f);
+  // Only the three lowest operand-stack entries stay in registers.
+  if (is_op_stack(op) && op.op_offset >= 3) {
+    _spillout_ireg(st, reg, 0);
+    makeVacant(st, reg);
+  }
 }
 
 void invalidate_lastuse_reg(instgenattribute* st, const oprnd& op) {

@@ -37,10 +37,6 @@ void dropFpTop(instgenattribute* st) {
   check_fp_stack(st);
 }
 
-bool isPresent(const instgenattribute* st, int slot) {
-  const reg_flags f = get_curr_fp_reg_flags(st, slot);
-  return (f & RF_VALID) && !(f & (RF_LAZY | RF_WRITE_FIRST));
-}
 
 // An x87 slot made vacant: only its used mark stays.
 void vacateFp(instgenattribute* st, int slot) {
@@ -112,7 +108,7 @@ void reverse_fp_stack_oprnds(instgenattribute* st, const oprnd& op_1, const oprn
   JIT_CHECK(s1 >= 0 && s2 >= 0);
   JIT_CHECK(op_1.vindex < op_2.vindex);
   fpDump(st);
-  const bool present = isPresent(st, s1) || isPresent(st, s2);
+  const bool present = is_freg_present(st, s1) || is_freg_present(st, s2);
   // The two values change places; each entry goes with its value.
   set_curr_fp_reg_flags(st, s1, get_curr_fp_reg_flags(st, s1) | RF_DIRTY);
   set_curr_fp_reg_flags(st, s2, get_curr_fp_reg_flags(st, s2) | RF_DIRTY);
