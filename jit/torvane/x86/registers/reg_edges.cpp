@@ -396,9 +396,11 @@ void _flush_int_regs(instgenattribute* st, uint32_t reg_bit, uint32_t non_escape
                          reg_bit, non_escape_regs, force_spill, lazy_mask);
   const uint64_t* exitLive =
       at_boundary && hasLiveness(st) && curr_bbidx > 0 ? bbOf(st, curr_bbidx)->exit_live_locals : nullptr;
+  // No value takes refuge in another register: what these flushes precede
+  // (calls, subroutines, run-time helpers) need not keep any register.
   for (int i = 0; i < NUMBER_OF_INT_REG; ++i) {
     if (!((reg_bit >> i) & 1) || !is_ireg_in_use(st, i)) continue;
-    const oprnd& e = st->curr_int_reg[i];
+    const oprnd e = st->curr_int_reg[i];
     const bool dead = exitLive && e.op_otype == OP_LOCAL && !is_local_in_live_set(exitLive, e.op_offset);
     if (!dead && !((lazy_mask >> i) & 1)) {
       set_curr_int_reg_flags(st, i, get_curr_int_reg_flags(st, i) & ~RF_HOT);
@@ -407,6 +409,7 @@ void _flush_int_regs(instgenattribute* st, uint32_t reg_bit, uint32_t non_escape
     st->curr_int_reg[i] = vacant_oprnd();
     set_curr_int_reg_flags(st, i, get_curr_int_reg_flags(st, i) & RF_USED);
   }
+  if (reg_dump_on()) dump_int_registers(st, st->minfo->channels[CH_CODE]);
 }
 
 void _flush_cache(instgenattribute* st, int tentative_only, int with_invalidate, int for_try_region) {
