@@ -10,6 +10,8 @@
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 
+#include <algorithm>
+
 namespace torvane {
 
 namespace {
@@ -20,7 +22,6 @@ constexpr uint32_t ATTR2_DROP_DEAD = 0x4000;
 constexpr uint32_t LOOP_ATTR_NO_SHARE = 0x80000;
 constexpr uint32_t MINFO_SAVE_INHERITED = 0x8000;
 constexpr uint32_t LVAR_WRITTEN = 0x20000000;
-constexpr uint32_t LVAR_USED_MARKS = 0x1ef;
 
 void regTrace(instgenattribute* st, const char* format, int a = 0, int b = 0, int c = 0) {
   if (reg_trace_on()) jit_pass_code_printf(st, format, a, b, c);
@@ -461,39 +462,132 @@ void _invalidate_cache_regs(instgenattribute* st, uint32_t int_keep, uint32_t fp
   _invalidate_fp_cache_regs(st, fp_keep);
 }
 
+namespace {
+
+// A synchronized instance method releases its monitor on the way out, so
+// no block of it counts as a plain return.
+bool syncInstanceMethod(const instgenattribute* st) {
+  const uint32_t access = st->mb->fb.access;
+  return (access & jvm::ACC_SYNCHRONIZED) && !(access & jvm::ACC_STATIC);
+}
+
+bool isVoidReturn(const codeattribute* c) {
+  return uint8_t(c->op & 0xFF) == OPC_OTHERS && ((c->op >> 16) & 0xF) == OTHERS_OP_RETURN;
+}
+
+bool isReturn(const codeattribute* c) {
+  const uint8_t opc = uint8_t(c->op & 0xFF);
+  return opc == OPC_IRETURN || opc == OPC_LRETURN || opc == OPC_FRETURN || opc == OPC_DRETURN ||
+         opc == OPC_ARETURN || isVoidReturn(c);
+}
+
+}  // namespace
+
 int find_return_target_bb(instgenattribute* st, int bbidx) {
   const int n_bb = st->minfo->n_bb;
+  // A chain of gotos is followed at most once round the blocks (a cycle
+  // of gotos has no return target).
   for (int steps = 0; steps < n_bb && bbidx > 0 && bbidx < n_bb - 1; ++steps) {
     const bbattribute* bb = bbOf(st, bbidx);
-    if (bb->n_code == 0) return -1;
+    if (bb->attr & BBATTR_IN_TRY || bb->n_code == 0) return -1;
     const codeattribute* last = bb->code[bb->n_code - 1];
-    const uint8_t opc = uint8_t(last->op & 0xFF);
-    if (opc == OPC_IRETURN || opc == OPC_LRETURN || opc == OPC_FRETURN || opc == OPC_DRETURN ||
-        opc == OPC_ARETURN || (opc == OPC_OTHERS && ((last->op >> 16) & 0xF) == OTHERS_OP_RETURN))
-      return bb->n_code == 1 ? bbidx : -1;
-    if (opc != OPC_GOTO || bb->n_code != 1 || bb->n_fwd_entry != 1) return -1;
+    if (isReturn(last)) return syncInstanceMethod(st) ? -1 : bbidx;
+    if (uint8_t(last->op & 0xFF) != OPC_GOTO || bb->n_code != 1 || bb->n_fwd_entry != 1) return -1;
     bbidx = bb->fwd_entry[0];
   }
   return -1;
 }
 
 namespace {
-uint32_t regsToSave(instgenattribute* st, const oprnd* entries, const reg_status& status, int n, int bbidx) {
+// Integer-class and floating-point type bits of a block's local map.
+constexpr uint32_t kIntLocalTypes = 0x1ef;
+constexpr uint32_t kFpLocalTypes = LREG_FLOAT_TYPE | LREG_DOUBLE1_TYPE | LREG_DOUBLE2_TYPE;
+
+uint32_t regsToSave(instgenattribute* st, const oprnd* entries, const reg_status& status, int n, int bbidx,
+                    uint32_t types, bool x87) {
+  const bbattribute* bb = bbOf(st, bbidx);
+  // Without block maps every register is kept; a block without one keeps
+  // none.
+  if (!bb->compact_locals) return (st->minfo->method_attrib & MATTR_NO_BB_LOCAL_TBL) ? ~0u : 0;
+  if (bb->n_code == 1 && isVoidReturn(bb->code[0]) && (x87 || !syncInstanceMethod(st))) return 0;
+  if (reg_dump_on()) dump_bb_locals(st, st->minfo->channels[CH_CODE], bbidx);
   uint32_t mask = 0;
   for (int i = 0; i < n; ++i) {
     if (entries[i].op_otype != OP_LOCAL || !((status.valid >> i) & 1)) continue;
-    if (bb_local_attrib(st, bbidx, entries[i].op_offset) & LVAR_USED_MARKS) mask |= 1u << i;
+    if (bb_local_attrib(st, bbidx, entries[i].op_offset) & types) mask |= 1u << i;
   }
   return mask;
 }
 }  // namespace
 
 uint32_t get_int_regs_to_save_at_bb(instgenattribute* st, int bbidx) {
-  return regsToSave(st, st->curr_int_reg, st->curr_int_reg_status, NUMBER_OF_INT_REG, bbidx);
+  return regsToSave(st, st->curr_int_reg, st->curr_int_reg_status, NUMBER_OF_INT_REG, bbidx, kIntLocalTypes, false);
 }
 
 uint32_t get_fp_regs_to_save_at_bb(instgenattribute* st, int bbidx) {
-  return regsToSave(st, st->curr_fp_reg, st->curr_fp_reg_status, NUMBER_OF_FP_WORK_REG, bbidx);
+  return regsToSave(st, st->curr_fp_reg, st->curr_fp_reg_status, NUMBER_OF_FP_WORK_REG, bbidx, kFpLocalTypes, true);
+}
+
+namespace {
+constexpr int32_t kPinnedCount = 0x8000;
+
+const lvar_entry* tileEntry(instgenattribute* st, int bbidx, int local, bool x87, int* index) {
+  const tileinformation* tile = tile_of_bb(st, bbOf(st, bbidx));
+  if (!tile) return nullptr;
+  const lvar_entry* table = x87 ? tile->fp_var_tbl : tile->int_var_tbl;
+  const int i = local_tbl_index(table, x87 ? tile->n_fp_var : tile->n_int_var, local, 0);
+  if (index) *index = i;
+  return i < 0 ? nullptr : &table[i];
+}
+}  // namespace
+
+int is_pinned_int_local_at_bb(instgenattribute* st, int bbidx, int local) {
+  const lvar_entry* e = tileEntry(st, bbidx, local, false, nullptr);
+  return e && e->cnt > kPinnedCount;
+}
+
+int is_pinned_fp_local_at_bb(instgenattribute* st, int bbidx, int local) {
+  const lvar_entry* e = tileEntry(st, bbidx, local, true, nullptr);
+  return e && e->cnt > kPinnedCount;
+}
+
+int is_int_local_kept_at_bb(instgenattribute* st, const oprnd& op, int bbidx) {
+  const int held = is_int_oprnd_in_reg(st, op);
+  const tileinformation* tile = tile_of_bb(st, bbOf(st, bbidx));
+  if (!tile) return held;
+  int index = -1;
+  const lvar_entry* e = tileEntry(st, bbidx, op.op_offset, false, &index);
+  if (!e) return 0;
+  const lvar_entry* table = tile->int_var_tbl;
+  if (e->cnt <= kPinnedCount) {
+    // The pinned locals lead the table; the registers left go, in table
+    // order, to the other locals now in registers.
+    int k = 0;
+    while (k < tile->n_int_var && table[k].cnt > kPinnedCount) ++k;
+    const int n = std::max(0, 7 - k);
+    for (int i = k, j = 0; i < tile->n_int_var; ++i) {
+      if (j >= n) return 0;
+      if (i == index) break;
+      if (search_int_reg_of_kind(st, OP_LOCAL, table[i].idx, 1) >= 0) ++j;
+    }
+  } else if (index > 7) {
+    return 0;
+  }
+  return held;
+}
+
+void write_back_int_locals_at_jump(instgenattribute* st, int, int bbidx) {
+  for (int i = 0; i < NUMBER_OF_INT_REG; ++i) {
+    const oprnd e = st->curr_int_reg[i];
+    if (!is_ireg_in_use(st, i) || !is_op_local(e) || is_int_local_kept_at_bb(st, e, bbidx)) continue;
+    const reg_flags f = get_curr_int_reg_flags(st, i);
+    if (f & RF_DIRTY) {
+      gen_move_local_ireg(st, e.op_offset, i, 0, 0);
+      set_curr_int_reg_flags(st, i, f & ~RF_DIRTY);
+    }
+    st->curr_int_reg[i] = vacant_oprnd();
+    set_curr_int_reg_flags(st, i, get_curr_int_reg_flags(st, i) & RF_USED);
+  }
 }
 
 void gen_change_int_registers(instgenattribute* st, register_info* r, int at_boundary, int curr_bbidx,

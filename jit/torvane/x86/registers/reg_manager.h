@@ -122,7 +122,10 @@ void swap_freg_entries(register_state* s, int a, int b, int with_init);
 void copy_ireg_entry(register_state* s, int dst, int src, int with_init);
 void copy_freg_entry(register_state* s, int dst, int src, int with_init);
 
-// Block questions.
+// Block questions. The tile (loop or tile region) a block belongs to, or
+// none.
+struct tileinformation;
+const tileinformation* tile_of_bb(const instgenattribute* st, const bbattribute* bb);
 uint32_t bb_local_attrib(instgenattribute* st, int bbidx, int local);
 int is_successor_bb(instgenattribute* st, int curr_bbidx, int succ_bbidx);
 int get_main_succ_bbidx(instgenattribute* st, int bbidx);
@@ -443,9 +446,23 @@ void _invalidate_fp_cache_regs(instgenattribute* st, uint32_t keep);
 void _invalidate_cache_regs(instgenattribute* st, uint32_t int_keep, uint32_t fp_keep);
 // The return block bbidx leads to through blocks holding only a goto, or -1.
 int find_return_target_bb(instgenattribute* st, int bbidx);
-// The registers holding valid locals the block's local map marks used.
+// The registers holding valid locals the block's local map types (~0u
+// when the method keeps no block maps; none for a block without one or a
+// bare void return).
 uint32_t get_int_regs_to_save_at_bb(instgenattribute* st, int bbidx);
 uint32_t get_fp_regs_to_save_at_bb(instgenattribute* st, int bbidx);
+// Before a jump to block bbidx: each register caching a local the target
+// does not keep is written back when dirty and forgotten.
+void write_back_int_locals_at_jump(instgenattribute* st, int unused, int bbidx);
+// Whether a register keeps the local across a jump to bbidx: outside a
+// tile, whenever one holds it; in a tile, when the tile's integer table
+// has it pinned (a count above 0x8000) among its first eight entries, or
+// among the first of the others in registers for the 7 - pinned registers
+// left.
+int is_int_local_kept_at_bb(instgenattribute* st, const oprnd& op, int bbidx);
+// The local is pinned (a count above 0x8000) in the tile's table.
+int is_pinned_int_local_at_bb(instgenattribute* st, int bbidx, int local);
+int is_pinned_fp_local_at_bb(instgenattribute* st, int bbidx, int local);
 // The integer moves, stores and loads that turn the live integer registers
 // into the record's.
 void gen_change_int_registers(instgenattribute* st, register_info* r, int at_boundary, int curr_bbidx,
