@@ -320,6 +320,32 @@ class OperandAccessTest : public RegManagerTest {
     st.cp = scratch;
     st.flags = IATTR_NO_SCHEDULING;
   }
+  // The code trace of what `emit` writes in the code pass, into a block
+  // of code of its own.
+  template <typename F>
+  std::string codePassTrace(F&& emit) {
+    auto* code = static_cast<uint8_t*>(jit_code_alloc(256));
+    EXPECT_NE(code, nullptr);
+    if (!code) return std::string();
+    char* traceText = nullptr;
+    size_t traceSize = 0;
+    FILE* trace = open_memstream(&traceText, &traceSize);
+    {
+      code_write_window window(code, 256);
+      st.pass = 2;
+      st.cp = code;
+      jit_debug_set_channel(CH_CODE, trace);
+      minfo.channels[CH_CODE] = trace;
+      emit();
+      jit_debug_set_channel(CH_CODE, nullptr);
+      minfo.channels[CH_CODE] = nullptr;
+    }
+    fclose(trace);
+    jit_code_free(code);
+    std::string text(traceText, traceSize);
+    free(traceText);
+    return text;
+  }
   uint8_t scratch[64]{};
   jvm::methodblock mb{};
   bbattribute block{};
@@ -536,25 +562,7 @@ TEST_F(OperandAccessTest, AChangeLoadsWhatTheTargetWantsInARegisterWhoseLazyValu
     set_curr_int_reg_flags(target, IREG_EBX, kHeld);
 
     // The code pass writes the listing.
-    auto* block = static_cast<uint8_t*>(jit_code_alloc(256));
-    ASSERT_NE(block, nullptr);
-    char* traceText = nullptr;
-    size_t traceSize = 0;
-    FILE* trace = open_memstream(&traceText, &traceSize);
-    {
-      code_write_window window(block, 256);
-      st.pass = 2;
-      st.cp = block;
-      jit_debug_set_channel(CH_CODE, trace);
-      minfo.channels[CH_CODE] = trace;
-      gen_change_int_registers(&st, target, 1, 1, 1, c.lazyLoaded);
-      jit_debug_set_channel(CH_CODE, nullptr);
-      minfo.channels[CH_CODE] = nullptr;
-    }
-    fclose(trace);
-    jit_code_free(block);
-    const std::string text(traceText, traceSize);
-    free(traceText);
+    const std::string text = codePassTrace([&] { gen_change_int_registers(&st, target, 1, 1, 1, c.lazyLoaded); });
     EXPECT_EQ(torvane_test::listedInstructions(text), c.listing) << text;
     EXPECT_TRUE(same_oprnd(st.curr_int_reg[IREG_EBX], one));
     EXPECT_TRUE(same_oprnd(st.curr_int_reg[IREG_EBP], two));
@@ -605,26 +613,9 @@ TEST_F(OperandAccessTest, AChangeHandsDirtinessToTheSingleEntryTargetItAloneEnte
     set_curr_int_reg_flags(target, IREG_ESI, kHeld | lazy);
     set_init_int_reg_flags(target, IREG_ESI, kHeld | lazy);
 
-    auto* code = static_cast<uint8_t*>(jit_code_alloc(256));
-    ASSERT_NE(code, nullptr);
-    char* traceText = nullptr;
-    size_t traceSize = 0;
-    FILE* trace = open_memstream(&traceText, &traceSize);
     st.codeattr_idx = 4;
-    {
-      code_write_window window(code, 256);
-      st.pass = 2;
-      st.cp = code;
-      jit_debug_set_channel(CH_CODE, trace);
-      minfo.channels[CH_CODE] = trace;
-      gen_change_int_registers(&st, target, c.atBoundary, 2, c.atBoundary ? 1 : -1, 0);
-      jit_debug_set_channel(CH_CODE, nullptr);
-      minfo.channels[CH_CODE] = nullptr;
-    }
-    fclose(trace);
-    jit_code_free(code);
-    const std::string text(traceText, traceSize);
-    free(traceText);
+    const std::string text =
+        codePassTrace([&] { gen_change_int_registers(&st, target, c.atBoundary, 2, c.atBoundary ? 1 : -1, 0); });
     EXPECT_EQ(torvane_test::listedInstructions(text), c.listing) << text;
     EXPECT_EQ(st.codeattr_idx, 4);
     const reg_flags f = get_curr_int_reg_flags(target, IREG_EBX);
@@ -678,29 +669,12 @@ TEST_F(OperandAccessTest, AChangeLoadsNoLocalThatNoDefinitionReaches) {
     target->curr_int_reg[IREG_EBX] = one;
     set_curr_int_reg_flags(target, IREG_EBX, kHeld);
 
-    auto* code = static_cast<uint8_t*>(jit_code_alloc(256));
-    ASSERT_NE(code, nullptr);
-    char* traceText = nullptr;
-    size_t traceSize = 0;
-    FILE* trace = open_memstream(&traceText, &traceSize);
     const auto saved = gDebug;
     gDebug.level = 40;
     gDebug.status |= DEBUG_STATUS_REGA;
-    {
-      code_write_window window(code, 256);
-      st.pass = 2;
-      st.cp = code;
-      jit_debug_set_channel(CH_CODE, trace);
-      minfo.channels[CH_CODE] = trace;
-      gen_change_int_registers(&st, target, c.atBoundary, 2, c.atBoundary ? 1 : -1, 0);
-      jit_debug_set_channel(CH_CODE, nullptr);
-      minfo.channels[CH_CODE] = nullptr;
-    }
+    const std::string text =
+        codePassTrace([&] { gen_change_int_registers(&st, target, c.atBoundary, 2, c.atBoundary ? 1 : -1, 0); });
     gDebug = saved;
-    fclose(trace);
-    jit_code_free(code);
-    const std::string text(traceText, traceSize);
-    free(traceText);
     EXPECT_EQ(torvane_test::listedInstructions(text),
               c.loads ? std::vector<std::string>{"mov ebx, [esp-04h]"} : std::vector<std::string>{})
         << text;
@@ -847,23 +821,7 @@ TEST_F(OperandAccessTest, AJumpIntoATileKeepsThePinnedAndTheFirstOtherLocals) {
 
   // The jump into tile 1: local 1 stays; 2 is stored and forgotten; 3,
   // clean, is forgotten.
-  auto* code = static_cast<uint8_t*>(jit_code_alloc(256));
-  ASSERT_NE(code, nullptr);
-  char* traceText = nullptr;
-  size_t traceSize = 0;
-  FILE* trace = open_memstream(&traceText, &traceSize);
-  {
-    code_write_window window(code, 256);
-    st.pass = 2;
-    st.cp = code;
-    jit_debug_set_channel(CH_CODE, trace);
-    write_back_int_locals_at_jump(&st, 0, 2);
-    jit_debug_set_channel(CH_CODE, nullptr);
-  }
-  fclose(trace);
-  jit_code_free(code);
-  const std::string text(traceText, traceSize);
-  free(traceText);
+  const std::string text = codePassTrace([&] { write_back_int_locals_at_jump(&st, 0, 2); });
   EXPECT_EQ(torvane_test::listedInstructions(text), std::vector<std::string>{"mov [esp-08h], edx"}) << text;
   EXPECT_TRUE(same_oprnd(st.curr_int_reg[IREG_EAX], one));
   EXPECT_TRUE(get_curr_int_reg_flags(&st, IREG_EAX) & RF_DIRTY);
