@@ -830,3 +830,43 @@ TEST_F(OperandAccessTest, AJumpIntoATileKeepsThePinnedAndTheFirstOtherLocals) {
   minfo.tile_table = nullptr;
   st.BB_tbl = blocks;
 }
+
+// The cache flush stores the dirty locals the registers cache (for a try
+// region only those a handler reads); tentative_only does nothing, and
+// with_invalidate forgets every cached local.
+TEST_F(OperandAccessTest, TheCacheFlushStoresDirtyLocalsAndMayForgetThem) {
+  for (int v = 1; v < 4; ++v) spill[v].slot = v;
+  uint64_t handlerReads = uint64_t(1) << (63 - 1);  // local 1
+  // A method with handlers saves every callee-saved register: its locals
+  // lie 16 bytes lower.
+  mb.exception_table_length = 1;
+  minfo.handler_live_locals = &handlerReads;
+  minfo.method_attrib &= ~MATTR_NO_LIVEVAR;
+  struct Case {
+    const char* what;
+    int tentative, invalidate, tryRegion;
+    std::vector<std::string> stores;
+    bool stillCached;
+  } cases[] = {
+      {"every dirty local", 0, 0, 0, {"mov [esp-18h], eax", "mov [esp-1ch], edx"}, true},
+      {"for a try region: what a handler reads", 0, 0, 1, {"mov [esp-18h], eax"}, true},
+      {"tentative only", 1, 1, 0, {}, true},
+      {"with invalidation", 0, 1, 1, {"mov [esp-18h], eax"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    clear_current_register_info(&st);
+    holdInt(IREG_EAX, entry(OP_LOCAL, DATA_INT, 1), kHeld | RF_DIRTY);
+    holdInt(IREG_EDX, entry(OP_LOCAL, DATA_INT, 2), kHeld | RF_DIRTY);
+    holdInt(IREG_ECX, entry(OP_LOCAL, DATA_INT, 3), kHeld);
+    const std::string text = codePassTrace([&] { _flush_cache(&st, c.tentative, c.invalidate, c.tryRegion); });
+    EXPECT_EQ(torvane_test::listedInstructions(text), c.stores) << text;
+    for (int r : {IREG_EAX, IREG_EDX, IREG_ECX}) EXPECT_EQ(is_ireg_in_use(&st, r), c.stillCached) << r;
+    if (c.stillCached && !c.tentative) {
+      EXPECT_EQ((get_curr_int_reg_flags(&st, IREG_EDX) & RF_DIRTY) != 0, c.tryRegion != 0);
+    }
+  }
+  minfo.method_attrib |= MATTR_NO_LIVEVAR;
+  minfo.handler_live_locals = nullptr;
+  mb.exception_table_length = 0;
+}

@@ -420,12 +420,12 @@ void _flush_cache(instgenattribute* st, int tentative_only, int with_invalidate,
   for (int i = 0; i < NUMBER_OF_INT_REG; ++i) {
     const reg_flags f = get_curr_int_reg_flags(st, i);
     const oprnd& e = st->curr_int_reg[i];
-    if (!(f & RF_IN_USE) || e.op_otype != OP_LOCAL || !(f & RF_DIRTY) || (f & RF_LAZY)) continue;
-    if (for_try_region && !is_write_thru_local(st->minfo, e.op_offset)) continue;
-    if (reg_trace_on()) jit_pass_code_printf(st, "    flush local[%2d] on ireg[%2d]\n", int(e.op_offset), i);
-    if (tentative_only) continue;
-    gen_move_local_ireg(st, e.op_offset, i, 0, 0);
-    set_curr_int_reg_flags(st, i, f & ~RF_DIRTY);
+    if (!(f & RF_IN_USE) || e.op_otype != OP_LOCAL || tentative_only) continue;
+    if ((f & RF_DIRTY) && !(f & RF_LAZY) && (!for_try_region || is_write_thru_local(st->minfo, e.op_offset))) {
+      if (reg_trace_on()) jit_pass_code_printf(st, "    flush local[%2d] on ireg[%2d]\n", int(e.op_offset), i);
+      gen_move_local_ireg(st, e.op_offset, i, 0, 0);
+      set_curr_int_reg_flags(st, i, f & ~RF_DIRTY);
+    }
     if (with_invalidate) {
       st->curr_int_reg[i] = vacant_oprnd();
       set_curr_int_reg_flags(st, i, get_curr_int_reg_flags(st, i) & RF_USED);
@@ -438,10 +438,9 @@ void _flush_cache(instgenattribute* st, int tentative_only, int with_invalidate,
     const int s = lv % NUMBER_OF_FP_WORK_REG;
     const reg_flags f = get_curr_fp_reg_flags(st, s);
     const oprnd& e = st->curr_fp_reg[s];
-    if (!(f & RF_IN_USE) || e.op_otype != OP_LOCAL || !(f & RF_DIRTY)) continue;
-    if (for_try_region && !is_write_thru_local(st->minfo, e.op_offset)) continue;
+    // Every dirty local, whatever the flags ask.
+    if (!(f & RF_IN_USE) || e.op_otype != OP_LOCAL || !(f & RF_DIRTY) || tentative_only) continue;
     if (reg_trace_on()) jit_pass_code_printf(st, "    flush local[%2d] on freg[%2d]\n", int(e.op_offset), s);
-    if (tentative_only) continue;
     gen_move_local_freg(st, e.op_offset, _freg_num(st, s), e.op_dtype == DATA_DOUBLE, 0);
     set_curr_fp_reg_flags(st, s, f & ~RF_DIRTY);
   }
