@@ -208,6 +208,7 @@ void _free_fp_reg(instgenattribute* st, int position, int invalidate, int invali
   if (reg_trace_on())
     jit_pass_code_printf(st, "REG: _free_fp_reg, freg[%2d], invalidate=%d, invalid_regs=%x, spill=%d\n", position,
                          invalidate, unsigned(invalid_regs), spill);
+  JIT_CHECK(invalidate == 0);
   const int slot = slotOf(position);
   st->curr_fp_reg[slot] = vacant_oprnd();
   set_curr_fp_reg_flags(st, slot, get_curr_fp_reg_flags(st, slot) & RF_USED);
