@@ -704,8 +704,8 @@ TEST_F(OperandAccessTest, JumpsTowardsAReturnKeepOnlyTheLocalsItUses) {
   codeattribute* returnOnly[1] = {&ireturn};
   codeattribute* addReturn[2] = {&add, &ireturn};
   codeattribute* voidOnly[1] = {&voidReturn};
-  // 1 goto 2; 2 ireturn; 3 and 4 go to each other; 5 adds and returns;
-  // 6 returns void; 7 returns inside a try region.
+  // 1 goto 2; 2 ireturn; 3 and 4 go to each other; 5 adds and returns
+  // (not the return alone); 6 returns void; 7 returns inside a try region.
   bbattribute b[9]{};
   int32_t succ[9] = {0, 2, 0, 4, 3, 0, 0, 0, 0};
   auto give = [&](int i, codeattribute** codes, int n) {
@@ -728,7 +728,7 @@ TEST_F(OperandAccessTest, JumpsTowardsAReturnKeepOnlyTheLocalsItUses) {
   for (int i = 0; i < 9; ++i) table[i] = &b[i];
   st.BB_tbl = table;
   minfo.n_bb = 9;
-  const std::pair<int, int> targets[] = {{1, 2}, {2, 2}, {3, -1}, {5, 5}, {6, 6}, {7, -1}};
+  const std::pair<int, int> targets[] = {{1, 2}, {2, 2}, {3, -1}, {5, -1}, {6, 6}, {7, -1}};
   for (const auto& [from, to] : targets) EXPECT_EQ(find_return_target_bb(&st, from), to) << from;
   mb.fb.access = jvm::ACC_SYNCHRONIZED;  // an instance method
   EXPECT_EQ(find_return_target_bb(&st, 1), -1);

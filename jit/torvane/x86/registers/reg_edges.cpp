@@ -490,7 +490,9 @@ int find_return_target_bb(instgenattribute* st, int bbidx) {
     const bbattribute* bb = bbOf(st, bbidx);
     if (bb->attr & BBATTR_IN_TRY || bb->n_code == 0) return -1;
     const codeattribute* last = bb->code[bb->n_code - 1];
-    if (isReturn(last)) return syncInstanceMethod(st) ? -1 : bbidx;
+    // Only a block holding the return alone: towards a longer one the
+    // sizing pass measured link code the code pass does not write.
+    if (isReturn(last)) return bb->n_code == 1 && !syncInstanceMethod(st) ? bbidx : -1;
     if (uint8_t(last->op & 0xFF) != OPC_GOTO || bb->n_code != 1 || bb->n_fwd_entry != 1) return -1;
     bbidx = bb->fwd_entry[0];
   }

@@ -444,7 +444,9 @@ void _flush_cache(instgenattribute* st, int tentative_only, int with_invalidate,
 void _invalidate_int_cache_regs(instgenattribute* st, uint32_t keep);
 void _invalidate_fp_cache_regs(instgenattribute* st, uint32_t keep);
 void _invalidate_cache_regs(instgenattribute* st, uint32_t int_keep, uint32_t fp_keep);
-// The return block bbidx leads to through blocks holding only a goto, or -1.
+// The return block bbidx leads to through blocks holding only a goto, or
+// -1 (also inside try regions and in synchronized instance methods); only a
+// block holding the return alone counts.
 int find_return_target_bb(instgenattribute* st, int bbidx);
 // The registers holding valid locals the block's local map types (~0u
 // when the method keeps no block maps; none for a block without one or a
