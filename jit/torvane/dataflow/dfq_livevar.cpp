@@ -49,6 +49,7 @@ class Liveness : FlowSets {
   void init();
   void iterate();
   void final();
+  void reached();
   void handlerAndSubroutineSets();
 
   methodinformation* minfo_;
@@ -240,6 +241,73 @@ void Liveness::final() {
   jit_method_debug_printf(minfo_, "Leaving LiveVar_Q_Final_DataFlow_%c\n", formLetter());
 }
 
+// A forward union problem: a slot is reached at a block's end when a
+// definition of it, or the method's entry for an argument, lies on some
+// path there. Handler and subroutine entries, blocks after a ret and
+// blocks without known predecessors take every slot.
+void Liveness::reached() {
+  const int n = minfo_->n_bb;
+  const bbattribute* entry = minfo_->bb_table[0];
+  for (int b = 1; b <= n - 2; ++b) {
+    bbattribute* bb = minfo_->bb_table[b];
+    bb->reached_locals = nullptr;
+    if (!usable(bb)) continue;
+    uint64_t* defs = set(b, kGen);
+    clear(defs);
+    clear(set(b, kIn));
+    if (bb->n_bwd_entry == 0) fill(set(b, kIn));
+    for (int j = 0; j < bb->n_code; ++j) {
+      const codeattribute* c = bb->code[j];
+      if (c->q.flags & QUAD_REMOVED) continue;
+      if (Get_OPC(c->op) == OPC_OTHERS && opcodeKind(c->op) == OTHERS_OP_RET) fill(defs);
+      int bit[2];
+      for (int k = 0, m = bitsOf(c->q.destination, bit); k < m; ++k) add(defs, bit[k]);
+    }
+  }
+  for (int k = 0; k < entry->n_fwd_entry; ++k) {
+    const int b = std::abs(entry->fwd_entry[k]);
+    if (b <= 0 || b >= n - 1 || !usable(minfo_->bb_table[b])) continue;
+    uint64_t* in = set(b, kIn);
+    if (k > 0) {
+      fill(in);
+      continue;
+    }
+    // The arguments are defined at entry (all slots when their count is
+    // not known yet).
+    const int args = minfo_->mb_back_chain->args_size;
+    if (args == 0) fill(in);
+    for (int i = 0; i < args && i < minfo_->nlocals; ++i) add(in, i);
+  }
+  bool changed = true;
+  while (changed) {
+    changed = false;
+    for (int b = 1; b <= n - 2; ++b) {
+      bbattribute* bb = minfo_->bb_table[b];
+      if (!usable(bb)) continue;
+      uint64_t* out = set(b, kOut);
+      const uint64_t* in = set(b, kIn);
+      const uint64_t* defs = set(b, kGen);
+      for (int w = 0; w < words_; ++w) out[w] = in[w] | defs[w];
+      for (int k = 0; k < bb->n_fwd_entry; ++k) {
+        const int s = std::abs(bb->fwd_entry[k]);
+        if (s <= 0 || s >= n - 1 || !usable(minfo_->bb_table[s])) continue;
+        uint64_t* next = set(s, kIn);
+        for (int w = 0; w < words_; ++w) {
+          if ((next[w] | out[w]) == next[w]) continue;
+          next[w] |= out[w];
+          changed = true;
+        }
+      }
+    }
+  }
+  for (int b = 1; b <= n - 2; ++b) {
+    bbattribute* bb = minfo_->bb_table[b];
+    if (!usable(bb)) continue;
+    bb->reached_locals = fresh();
+    memcpy(bb->reached_locals, set(b, kOut), size_t(words_) * sizeof(uint64_t));
+  }
+}
+
 void Liveness::handlerAndSubroutineSets() {
   memset(handlerLive_, 0, size_t(words_) * sizeof(uint64_t));
   fill(jsrLive_);
@@ -300,6 +368,7 @@ int Liveness::run() {
   init();
   iterate();
   final();
+  reached();
   return 0;
 }
 

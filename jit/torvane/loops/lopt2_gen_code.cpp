@@ -729,7 +729,7 @@ bbattribute* new_bbattr_of_pdgn(const pdgn* n, methodinformation* minfo) {
     bb->code = nullptr;
     bb->loop_id = 0;
     bb->nest_level = 0;
-    bb->entry_live_locals = bb->exit_live_locals = nullptr;
+    bb->entry_live_locals = bb->exit_live_locals = bb->reached_locals = nullptr;
     bb->calldom_in = bb->calldom_out = nullptr;
     bb->bb_meantime_tbl = nullptr;
     bb->nonnull_out = 0;

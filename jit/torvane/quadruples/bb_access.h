@@ -305,6 +305,9 @@ struct bbattribute {
   // (sets of dfq_livevar.h), and the most live at once inside it.
   uint64_t* entry_live_locals;
   uint64_t* exit_live_locals;
+  // The slots some definition (or the method's entry) reaches at the
+  // block's end, in the same layout, or none.
+  uint64_t* reached_locals;
   // Call dominance: the slots a call is certain to come before on every path
   // from the block's entry and exit, before the slot is referenced again
   // (sets of the liveness layout over the locals), or none.

@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <regex>
+#include <vector>
 
 namespace {
 
@@ -273,6 +274,21 @@ TEST_F(DataflowTest, LivenessMarksLastUsesAndBlockSets) {
     EXPECT_FALSE(has(run.minfo.bb_table[5]->exit_live_locals, 1));
     EXPECT_GT(head->max_live_locals, 0);
     EXPECT_EQ(run.minfo.handler_live_locals, nullptr);
+    // A definition, or the entry for the argument (0), reaches a block's
+    // end along some path: total (1) and i (2) are set in block 2, the
+    // element (5) in the loop body, which reaches the head back round.
+    struct Reach {
+      int block;
+      std::vector<int> reached, notReached;
+    };
+    for (const Reach& r : {Reach{1, {0, 7}, {1, 2, 5}}, Reach{2, {0, 1, 2, 3, 7}, {4, 5, 6}},
+                           Reach{3, {1, 2, 4, 5, 6}, {}}, Reach{5, {1, 3, 5}, {}}}) {
+      SCOPED_TRACE(r.block);
+      const uint64_t* set = run.minfo.bb_table[r.block]->reached_locals;
+      ASSERT_NE(set, nullptr);
+      for (int local : r.reached) EXPECT_TRUE(has(set, local)) << local;
+      for (int local : r.notReached) EXPECT_FALSE(has(set, local)) << local;
+    }
     // A refresh only: the marks stay as they were.
     codeattribute* ret = run.minfo.bb_table[5]->code[1];
     ret->q.first.tag &= uint16_t(~UNIT_LAST_USE);

@@ -3,6 +3,7 @@
 // spill and allocation, with the code they emit.
 #include "jit/torvane/vm/code_memory.h"
 #include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/x86/encoder/gen_encoder.h"
 #include "jit/torvane/x86/registers/reg_manager.h"
@@ -14,6 +15,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -603,8 +605,8 @@ TEST_F(RegAllocTest, TheInvalidX87SearchFindsTheOperandOrTheHighestInvalidRegist
     int skipAssoc;
     int expected;
   };
-  // Positions 3..6: a (invalid), b (valid), c (invalid, associated), a copy
-  // of b (invalid).
+  // Positions 3..6: a (invalid), b (valid), c (invalid, associated: a
+  // register held it at the block's entry), a copy of b (invalid).
   const Case cases[] = {{"no operand: the highest invalid", nullptr, 0, 6},
                         {"the operand's register", &a, 0, 3},
                         {"an associated operand is found unless passed over", &c, 0, 5},
@@ -619,7 +621,9 @@ TEST_F(RegAllocTest, TheInvalidX87SearchFindsTheOperandOrTheHighestInvalidRegist
     st.curr_fp_reg[4] = b;
     set_curr_fp_reg_flags(&st, 4, RF_USED | RF_IN_USE | RF_VALID);
     st.curr_fp_reg[5] = c;
-    set_curr_fp_reg_flags(&st, 5, RF_USED | RF_IN_USE | RF_SPARE_A);
+    set_curr_fp_reg_flags(&st, 5, RF_USED | RF_IN_USE);
+    st.init_fp_reg[1] = c;
+    set_init_fp_reg_flags(&st, 1, RF_USED | RF_IN_USE);
     st.curr_fp_reg[6] = b;
     set_curr_fp_reg_flags(&st, 6, RF_USED | RF_IN_USE);
     EXPECT_EQ(_search_invalid_freg(&st, k.op, k.skipAssoc), k.expected);
@@ -902,16 +906,36 @@ TEST_F(RegAllocTest, TheX87StackIsEmptiedForReturnsAndReloadedAfterCalls) {
   EXPECT_FALSE(get_curr_fp_reg_flags(&st, 0) & RF_DIRTY);
   st.n_fp_cache_reg = 0;
 
-  // Two stack entries in registers change places: one fxch with the top.
+  // Two stack entries in registers change places: one fxch with the top
+  // (while a conversion is emitted, which may give stack entries registers).
+  code.op = OPC_D2F;
   clear_current_register_info(&st);
-  setFp(&st, {entry(OP_STACK, DATA_DOUBLE, 0), entry(OP_STACK, DATA_FLOAT, 1)}, {});
+  setFp(&st, {entry(OP_STACK, DATA_DOUBLE, 0, 2), entry(OP_STACK, DATA_FLOAT, 1, 3)}, {});
   st.fp_stack_top = 2;
   listed();
-  reverse_fp_stack_oprnds(&st, entry(OP_STACK, DATA_DOUBLE, 0), entry(OP_STACK, DATA_FLOAT, 1));
+  reverse_fp_stack_oprnds(&st, entry(OP_STACK, DATA_DOUBLE, 0, 2), entry(OP_STACK, DATA_FLOAT, 1, 3));
   EXPECT_EQ(listed(), (Lines{"fxch ST(1)"}));
   EXPECT_EQ(st.curr_fp_reg[0].op_dtype, DATA_FLOAT);
-  EXPECT_TRUE(get_curr_fp_reg_flags(&st, 0) & RF_DIRTY);
-  EXPECT_TRUE(get_curr_fp_reg_flags(&st, 1) & RF_DIRTY);
+  for (int s = 0; s < 2; ++s) {
+    EXPECT_TRUE(get_curr_fp_reg_flags(&st, s) & RF_DIRTY);
+    EXPECT_FALSE(get_curr_fp_reg_flags(&st, s) & RF_HOT);  // no longer reserved
+  }
+  st.hw_fp_stack_top = st.fp_stack_top = 0;
+
+  // A float return with two surplus entries below the value: the value
+  // changes places with the lowest entry (one fxch), the two registers
+  // above are popped, and it stands for the lowest entry.
+  clear_current_register_info(&st);
+  setFp(&st, {entry(OP_STACK, DATA_DOUBLE, 0), entry(OP_STACK, DATA_DOUBLE, 1), entry(OP_STACK, DATA_FLOAT, 2)},
+        {kHeld | RF_DIRTY, kHeld | RF_DIRTY, kHeld | RF_DIRTY});
+  st.fp_stack_top = 3;
+  listed();
+  pop_fp_cache_regs(&st, 1);
+  EXPECT_EQ(listed(), (Lines{"fxch ST(2)", "fstp ST(0)", "fstp ST(0)"}));
+  EXPECT_EQ(st.hw_fp_stack_top, 1);
+  EXPECT_EQ(st.fp_stack_top, 1);
+  EXPECT_EQ(st.curr_fp_reg[0].op_dtype, DATA_FLOAT);
+  EXPECT_EQ(st.curr_fp_reg[0].op_offset, 0);
   st.hw_fp_stack_top = st.fp_stack_top = 0;
 
   // A local stored from a register, the state untouched.
@@ -921,4 +945,152 @@ TEST_F(RegAllocTest, TheX87StackIsEmptiedForReturnsAndReloadedAfterCalls) {
   ASSERT_EQ(stored.size(), 1u);
   EXPECT_EQ(stored[0].rfind("mov [esp", 0), 0u) << stored[0];
   EXPECT_TRUE(get_curr_int_reg_flags(&st, 0) & RF_DIRTY);
+}
+
+// An operand-stack entry is given a register only while an argument copy
+// or a conversion is emitted; anywhere else (outside the sizing pass, or in
+// it with a debug pass setting of 1) the method, block and quadruple are
+// named on the standard output and the compile stops.
+TEST_F(RegAllocTest, AStackEntryGivenARegisterElsewhereIsAHiddenAssociation) {
+  char name[] = "C", method[] = "m", signature[] = "(I)V";
+  jvm::ClassClass cb{};
+  cb.name = name;
+  mb.fb.clazz = &cb;
+  mb.fb.name = method;
+  mb.fb.signature = signature;
+  const auto saved = gDebug;
+  struct Case {
+    const char* what;
+    uint32_t opc;
+    int pass;
+    int16_t passLimit;
+    bool x87;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {"an argument copy", OPC_IARGCOPY, 2, 32767, false, true},
+      {"a long argument copy", OPC_LARGCOPY, 2, 32767, false, true},
+      {"an int converted to a double", OPC_I2D, 2, 32767, false, true},
+      {"an addition", OPC_IOP2, 2, 32767, false, false},
+      {"an addition in the sizing pass", OPC_IOP2, 1, 32767, false, true},
+      {"the sizing pass with pass setting 1", OPC_IOP2, 1, 1, false, false},
+      {"x87: a double narrowed", OPC_D2F, 2, 32767, true, true},
+      {"x87: a float truncated to an int", OPC_F2I, 2, 32767, true, true},
+      {"x87: a double argument copy", OPC_DARGCOPY, 2, 32767, true, false},
+      {"x87: an int converted (the integer side's)", OPC_I2D, 2, 32767, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    code.op = c.opc;
+    st.pass = int16_t(c.pass);
+    gDebug.passLimit = c.passLimit;
+    clear_current_register_info(&st);
+    st.hw_fp_stack_bottom = st.hw_fp_stack_top = 0;
+    st.fp_stack_top = st.int_stack_top = 0;
+    auto associate = [&] {
+      if (c.x87) {
+        const int p = _alloc_fp_reg(&st, 0xFF, 0);
+        _assoc_fp_oprnd(&st, entry(OP_STACK, DATA_DOUBLE, 0, 4), p, 0, 0);
+      } else {
+        const int r = _alloc_int_reg(&st, 1u << IREG_EAX, 0);
+        _assoc_int_oprnd(&st, entry(OP_STACK, DATA_INT, 0, 4), r, 0, 0);
+      }
+    };
+    if (c.allowed) {
+      associate();
+      EXPECT_EQ(c.x87 ? st.curr_fp_reg[0].op_otype : st.curr_int_reg[IREG_EAX].op_otype, OP_STACK);
+    } else {
+      EXPECT_DEATH(
+          {
+            dup2(2, 1);  // the warning goes to the standard output
+            associate();
+          },
+          "Warning: hidden assoc to stack is found: C\\.m\\(I\\)V \\[1,0\\]");
+    }
+  }
+  gDebug = saved;
+  st.hw_fp_stack_bottom = st.hw_fp_stack_top = 0;
+  st.fp_stack_top = st.int_stack_top = 0;
+}
+
+// An fp stack entry given a new top, and a register holding an fp operand
+// given up: stored when it must be, popped, its slot vacant; both answer
+// the operand's frame slot.
+TEST_F(RegAllocTest, AnFpStackEntryTakesANewTopAndASpilledOperandLeavesTheStack) {
+  code.op = OPC_D2F;
+  clear_current_register_info(&st);
+  const oprnd s0 = entry(OP_STACK, DATA_DOUBLE, 0, 3);
+  alloc_and_assoc_fp_stack_top_oprnd(&st, s0);
+  EXPECT_EQ(st.hw_fp_stack_top, 1);
+  EXPECT_TRUE(same_oprnd(st.curr_fp_reg[0], s0));
+  EXPECT_EQ(get_curr_fp_reg_flags(&st, 0), RF_USED | RF_IN_USE | RF_VALID | RF_DIRTY);
+  EXPECT_EQ(st.fp_stack_top, 1);
+  EXPECT_TRUE(listed().empty());
+
+  // The stack entry goes onto the machine stack.
+  EXPECT_EQ(_spillout_fp_oprnd(&st, s0, 0), 3);
+  EXPECT_EQ(listed(), (Lines{"sub esp, 0ch", "fstp real8 ptr [esp]"}));
+  EXPECT_EQ(st.hw_fp_stack_top, 0);
+  EXPECT_EQ(st.curr_fp_reg[0].op_otype, OP_VACANT);
+  EXPECT_EQ(get_curr_fp_reg_flags(&st, 0), RF_USED);
+
+  // A clean local on the top is popped without a store, also when it is
+  // to stay cached; an operand no register holds changes nothing.
+  setFp(&st, {entry(OP_LOCAL, DATA_FLOAT, 2)}, {kHeld});
+  EXPECT_EQ(_spillout_fp_oprnd(&st, entry(OP_LOCAL, DATA_FLOAT, 2), 0), 2);
+  EXPECT_EQ(listed(), (Lines{"fstp ST(0)"}));
+  EXPECT_EQ(st.hw_fp_stack_top, 0);
+  EXPECT_EQ(_spillout_fp_oprnd(&st, entry(OP_RAWIMMEDIATE, DATA_DOUBLE, 1), 1), -1);
+  EXPECT_TRUE(listed().empty());
+  st.fp_stack_top = 0;
+}
+
+// Associating an fp operand with an x87 register: a stack entry is held
+// dirty; a local another register already holds is that register's now
+// (this one, the top, leaves the model); a local new to the stack is held,
+// and when the one stack entry left lies just below it the two change
+// places (an fxch) so that the entry is on top again.
+TEST_F(RegAllocTest, AnX87AssociationHoldsTheOperandAndKeepsTheLastStackEntryOnTop) {
+  code.op = OPC_D2F;
+  const oprnd s0 = entry(OP_STACK, DATA_DOUBLE, 0, 3), local = entry(OP_LOCAL, DATA_DOUBLE, 2);
+  constexpr reg_flags kWork = kHeld | RF_HOT;
+
+  // A stack entry.
+  clear_current_register_info(&st);
+  setFp(&st, {entry(OP_REGISTER, DATA_FLOAT, 0)}, {kWork});
+  _assoc_fp_oprnd(&st, s0, 0, 0, 0);
+  EXPECT_TRUE(same_oprnd(st.curr_fp_reg[0], s0));
+  EXPECT_EQ(get_curr_fp_reg_flags(&st, 0), kHeld | RF_DIRTY);
+  EXPECT_EQ(st.fp_stack_top, 1);
+
+  // The local is at position 0 already: position 1 (the top) leaves.
+  clear_current_register_info(&st);
+  setFp(&st, {local, entry(OP_REGISTER, DATA_DOUBLE, 1)}, {kHeld, kWork});
+  st.fp_stack_top = 0;
+  _assoc_fp_oprnd(&st, local, 1, 0, 0);
+  EXPECT_EQ(st.hw_fp_stack_top, 1);
+  EXPECT_TRUE(get_curr_fp_reg_flags(&st, 0) & RF_DIRTY);
+  EXPECT_EQ(st.curr_fp_reg[1].op_otype, OP_VACANT);
+  EXPECT_TRUE(listed().empty());
+
+  // A new local on the top, the last stack entry below it: they change
+  // places; written through, the local is clean.
+  for (int writeThru = 0; writeThru < 2; ++writeThru) {
+    SCOPED_TRACE(writeThru);
+    clear_current_register_info(&st);
+    setFp(&st, {s0, entry(OP_REGISTER, DATA_DOUBLE, 1)}, {kHeld | RF_DIRTY, kWork});
+    st.fp_stack_top = 1;
+    _assoc_fp_oprnd(&st, local, 1, writeThru, 0);
+    EXPECT_EQ(listed(), (Lines{"fxch ST(1)"}));
+    EXPECT_TRUE(same_oprnd(st.curr_fp_reg[1], s0));
+    EXPECT_TRUE(same_oprnd(st.curr_fp_reg[0], local));
+    EXPECT_EQ((get_curr_fp_reg_flags(&st, 0) & RF_DIRTY) != 0, !writeThru);
+    EXPECT_EQ(st.fp_stack_top, 1);
+  }
+  // With the same value kept (with_self) only the reservation ends.
+  clear_current_register_info(&st);
+  setFp(&st, {local}, {kWork});
+  _assoc_fp_oprnd(&st, local, 0, 0, 1);
+  EXPECT_EQ(get_curr_fp_reg_flags(&st, 0), kHeld);
+  st.hw_fp_stack_top = st.fp_stack_top = 0;
 }

@@ -320,6 +320,32 @@ class OperandAccessTest : public RegManagerTest {
     st.cp = scratch;
     st.flags = IATTR_NO_SCHEDULING;
   }
+  // The code trace of what `emit` writes in the code pass, into a block
+  // of code of its own.
+  template <typename F>
+  std::string codePassTrace(F&& emit) {
+    auto* code = static_cast<uint8_t*>(jit_code_alloc(256));
+    EXPECT_NE(code, nullptr);
+    if (!code) return std::string();
+    char* traceText = nullptr;
+    size_t traceSize = 0;
+    FILE* trace = open_memstream(&traceText, &traceSize);
+    {
+      code_write_window window(code, 256);
+      st.pass = 2;
+      st.cp = code;
+      jit_debug_set_channel(CH_CODE, trace);
+      minfo.channels[CH_CODE] = trace;
+      emit();
+      jit_debug_set_channel(CH_CODE, nullptr);
+      minfo.channels[CH_CODE] = nullptr;
+    }
+    fclose(trace);
+    jit_code_free(code);
+    std::string text(traceText, traceSize);
+    free(traceText);
+    return text;
+  }
   uint8_t scratch[64]{};
   jvm::methodblock mb{};
   bbattribute block{};
@@ -519,6 +545,12 @@ TEST_F(OperandAccessTest, AChangeLoadsWhatTheTargetWantsInARegisterWhoseLazyValu
   };
   // Locals past the argument take frame slots of their own.
   for (int v = 1; v < 4; ++v) spill[v].slot = v;
+  // The successor, block 1, has two predecessors.
+  bbattribute succ{};
+  succ.n_bwd_entry = 2;
+  bbattribute* table[3] = {&block, &succ, &block};
+  st.BB_tbl = table;
+  minfo.n_bb = 3;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     clear_current_register_info(&st);
@@ -530,28 +562,311 @@ TEST_F(OperandAccessTest, AChangeLoadsWhatTheTargetWantsInARegisterWhoseLazyValu
     set_curr_int_reg_flags(target, IREG_EBX, kHeld);
 
     // The code pass writes the listing.
-    auto* block = static_cast<uint8_t*>(jit_code_alloc(256));
-    ASSERT_NE(block, nullptr);
-    char* traceText = nullptr;
-    size_t traceSize = 0;
-    FILE* trace = open_memstream(&traceText, &traceSize);
-    {
-      code_write_window window(block, 256);
-      st.pass = 2;
-      st.cp = block;
-      jit_debug_set_channel(CH_CODE, trace);
-      minfo.channels[CH_CODE] = trace;
-      gen_change_int_registers(&st, target, 1, 1, 1, c.lazyLoaded);
-      jit_debug_set_channel(CH_CODE, nullptr);
-      minfo.channels[CH_CODE] = nullptr;
-    }
-    fclose(trace);
-    jit_code_free(block);
-    const std::string text(traceText, traceSize);
-    free(traceText);
+    const std::string text = codePassTrace([&] { gen_change_int_registers(&st, target, 1, 1, 1, c.lazyLoaded); });
     EXPECT_EQ(torvane_test::listedInstructions(text), c.listing) << text;
     EXPECT_TRUE(same_oprnd(st.curr_int_reg[IREG_EBX], one));
     EXPECT_TRUE(same_oprnd(st.curr_int_reg[IREG_EBP], two));
     free_register_info(&st, target);
   }
+  st.BB_tbl = blocks;
+}
+
+// At a block boundary a dirty value the target wants clean is stored,
+// unless the target is the not yet generated block it alone enters: then
+// its record takes the value as dirty (and as loaded). A target expecting
+// a lazy register whose value is here need not load it any more.
+TEST_F(OperandAccessTest, AChangeHandsDirtinessToTheSingleEntryTargetItAloneEnters) {
+  const oprnd two = entry(OP_LOCAL, DATA_INT, 2), three = entry(OP_LOCAL, DATA_INT, 3);
+  for (int v = 1; v < 4; ++v) spill[v].slot = v;
+  struct Case {
+    const char* name;
+    int predecessors;
+    uint32_t generated;
+    int atBoundary;
+    std::vector<std::string> listing;
+    bool targetDirty;
+  } cases[] = {
+      {"a single entry not generated yet", 1, 0, 1, {}, true},
+      {"two entries", 2, 0, 1, {"mov [esp-08h], ebx"}, false},
+      {"already generated", 1, BBATTR_GENERATED, 1, {"mov [esp-08h], ebx"}, false},
+      {"inside a block", 1, 0, 0, {"mov [esp-08h], ebx"}, false},
+  };
+  bbattribute succ{};
+  bbattribute* table[3] = {&block, &succ, &block};
+  st.BB_tbl = table;
+  minfo.n_bb = 3;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    succ.n_bwd_entry = c.predecessors;
+    succ.attr = c.generated;
+    clear_current_register_info(&st);
+    holdInt(IREG_EBX, two, kHeld | RF_DIRTY);
+    holdInt(IREG_ESI, three, kHeld);
+    register_info* target = allocate_register_info(&st);
+    target->curr_int_reg[IREG_EBX] = two;
+    set_curr_int_reg_flags(target, IREG_EBX, kHeld);
+    set_init_int_reg_flags(target, IREG_EBX, kHeld | RF_LAZY);
+    // (A target of several entries never waits for a value its
+    // predecessor holds: that is an internal error.)
+    const reg_flags lazy = c.atBoundary && c.predecessors > 1 ? reg_flags(0) : reg_flags(RF_LAZY);
+    target->curr_int_reg[IREG_ESI] = three;
+    set_curr_int_reg_flags(target, IREG_ESI, kHeld | lazy);
+    set_init_int_reg_flags(target, IREG_ESI, kHeld | lazy);
+
+    st.codeattr_idx = 4;
+    const std::string text =
+        codePassTrace([&] { gen_change_int_registers(&st, target, c.atBoundary, 2, c.atBoundary ? 1 : -1, 0); });
+    EXPECT_EQ(torvane_test::listedInstructions(text), c.listing) << text;
+    EXPECT_EQ(st.codeattr_idx, 4);
+    const reg_flags f = get_curr_int_reg_flags(target, IREG_EBX);
+    const reg_flags fi = get_init_int_reg_flags(target, IREG_EBX);
+    EXPECT_EQ((f & RF_DIRTY) != 0, c.targetDirty);
+    EXPECT_EQ((fi & RF_DIRTY) != 0, c.targetDirty);
+    EXPECT_EQ((fi & RF_LAZY) != 0, !c.targetDirty);
+    EXPECT_EQ((get_curr_int_reg_flags(&st, IREG_EBX) & RF_DIRTY) != 0, c.targetDirty);
+    // ESI's value is here: a single-entry target at a boundary stops
+    // waiting for it.
+    const bool cancelled = !lazy || (c.atBoundary && c.predecessors == 1);
+    EXPECT_EQ((get_curr_int_reg_flags(target, IREG_ESI) & RF_LAZY) == 0, cancelled);
+    EXPECT_EQ((get_init_int_reg_flags(target, IREG_ESI) & RF_LAZY) == 0, cancelled);
+    free_register_info(&st, target);
+  }
+  st.BB_tbl = blocks;
+}
+
+// At a block boundary a local that no definition reaches at the current
+// block's end is not loaded (the register still takes it with the
+// target's bits); the method flag, or a change inside a block, keeps the
+// load.
+TEST_F(OperandAccessTest, AChangeLoadsNoLocalThatNoDefinitionReaches) {
+  const oprnd one = entry(OP_LOCAL, DATA_INT, 1);
+  for (int v = 1; v < 4; ++v) spill[v].slot = v;
+  uint64_t reachedOne = uint64_t(1) << (63 - 1), reachedNone = 0;
+  struct Case {
+    const char* name;
+    const uint64_t* reached;
+    uint32_t flag;
+    int atBoundary;
+    bool loads;
+  } cases[] = {
+      {"reached", &reachedOne, 0, 1, true},
+      {"not reached", &reachedNone, 0, 1, false},
+      {"not reached, the test switched off", &reachedNone, MATTR_NO_REACHED_TEST, 1, true},
+      {"not reached, inside a block", &reachedNone, 0, 0, true},
+      {"no reached sets", nullptr, 0, 1, true},
+  };
+  bbattribute curr{}, succ{};
+  succ.n_bwd_entry = 2;
+  bbattribute* table[4] = {&block, &succ, &curr, &block};
+  st.BB_tbl = table;
+  minfo.n_bb = 4;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    curr.reached_locals = const_cast<uint64_t*>(c.reached);
+    minfo.method_attrib = (minfo.method_attrib & ~MATTR_NO_REACHED_TEST) | c.flag;
+    clear_current_register_info(&st);
+    register_info* target = allocate_register_info(&st);
+    target->curr_int_reg[IREG_EBX] = one;
+    set_curr_int_reg_flags(target, IREG_EBX, kHeld);
+
+    const auto saved = gDebug;
+    gDebug.level = 40;
+    gDebug.status |= DEBUG_STATUS_REGA;
+    const std::string text =
+        codePassTrace([&] { gen_change_int_registers(&st, target, c.atBoundary, 2, c.atBoundary ? 1 : -1, 0); });
+    gDebug = saved;
+    EXPECT_EQ(torvane_test::listedInstructions(text),
+              c.loads ? std::vector<std::string>{"mov ebx, [esp-04h]"} : std::vector<std::string>{})
+        << text;
+    EXPECT_EQ(text.find("    loading non-reached local op=[LI  1] is supressed\n") != std::string::npos, !c.loads)
+        << text;
+    EXPECT_TRUE(same_oprnd(st.curr_int_reg[IREG_EBX], one));
+    EXPECT_EQ(get_curr_int_reg_flags(&st, IREG_EBX), kHeld);
+    free_register_info(&st, target);
+  }
+  minfo.method_attrib &= ~MATTR_NO_REACHED_TEST;
+  st.BB_tbl = blocks;
+}
+
+// The return block a jump leads to, through blocks holding only a goto,
+// and the registers to keep on the way there: those caching locals its
+// local map uses (all without block maps, none for a block without one or
+// a bare void return).
+TEST_F(OperandAccessTest, JumpsTowardsAReturnKeepOnlyTheLocalsItUses) {
+  auto code = [](uint32_t op) {
+    codeattribute c{};
+    c.op = op;
+    return c;
+  };
+  codeattribute gotoCode = code(OPC_GOTO), ireturn = code(OPC_IRETURN), add = code(OPC_IOP2),
+                voidReturn = code(OPC_OTHERS | uint32_t(OTHERS_OP_RETURN) << 16);
+  codeattribute* gotoOnly[1] = {&gotoCode};
+  codeattribute* returnOnly[1] = {&ireturn};
+  codeattribute* addReturn[2] = {&add, &ireturn};
+  codeattribute* voidOnly[1] = {&voidReturn};
+  // 1 goto 2; 2 ireturn; 3 and 4 go to each other; 5 adds and returns
+  // (not the return alone); 6 returns void; 7 returns inside a try region.
+  bbattribute b[9]{};
+  int32_t succ[9] = {0, 2, 0, 4, 3, 0, 0, 0, 0};
+  auto give = [&](int i, codeattribute** codes, int n) {
+    b[i].code = codes;
+    b[i].n_code = n;
+    if (succ[i]) {
+      b[i].n_fwd_entry = 1;
+      b[i].fwd_entry = &succ[i];
+    }
+  };
+  give(1, gotoOnly, 1);
+  give(2, returnOnly, 1);
+  give(3, gotoOnly, 1);
+  give(4, gotoOnly, 1);
+  give(5, addReturn, 2);
+  give(6, voidOnly, 1);
+  give(7, returnOnly, 1);
+  b[7].attr = BBATTR_IN_TRY;
+  bbattribute* table[9];
+  for (int i = 0; i < 9; ++i) table[i] = &b[i];
+  st.BB_tbl = table;
+  minfo.n_bb = 9;
+  const std::pair<int, int> targets[] = {{1, 2}, {2, 2}, {3, -1}, {5, -1}, {6, 6}, {7, -1}};
+  for (const auto& [from, to] : targets) EXPECT_EQ(find_return_target_bb(&st, from), to) << from;
+  mb.fb.access = jvm::ACC_SYNCHRONIZED;  // an instance method
+  EXPECT_EQ(find_return_target_bb(&st, 1), -1);
+  mb.fb.access = jvm::ACC_SYNCHRONIZED | jvm::ACC_STATIC;
+  EXPECT_EQ(find_return_target_bb(&st, 1), 2);
+  mb.fb.access = 0;
+
+  // EAX caches local 1 (an int of block 5's map), EDX local 3 (not in it);
+  // x87 slot 0 local 2 (a float of the map).
+  clear_current_register_info(&st);
+  holdInt(IREG_EAX, entry(OP_LOCAL, DATA_INT, 1), kHeld | RF_DIRTY);
+  holdInt(IREG_EDX, entry(OP_LOCAL, DATA_INT, 3), kHeld);
+  st.curr_fp_reg[0] = entry(OP_LOCAL, DATA_FLOAT, 2);
+  set_curr_fp_reg_flags(&st, 0, kHeld);
+  int32_t map[5] = {2, 1, int32_t(LREG_INT_TYPE), 2, int32_t(LREG_FLOAT_TYPE)};
+  int32_t none[1] = {0};
+  b[5].compact_locals = map;
+  b[6].compact_locals = map;
+  EXPECT_EQ(get_int_regs_to_save_at_bb(&st, 5), 1u << IREG_EAX);
+  EXPECT_EQ(get_fp_regs_to_save_at_bb(&st, 5), 1u);
+  EXPECT_EQ(get_int_regs_to_save_at_bb(&st, 6), 0u);  // a bare void return
+  EXPECT_EQ(get_fp_regs_to_save_at_bb(&st, 6), 0u);
+  b[5].compact_locals = none;
+  EXPECT_EQ(get_int_regs_to_save_at_bb(&st, 5), 0u);
+  // A block without a map keeps nothing, unless the method has no block
+  // maps at all.
+  EXPECT_EQ(get_int_regs_to_save_at_bb(&st, 2), 0u);
+  minfo.method_attrib |= MATTR_NO_BB_LOCAL_TBL;
+  EXPECT_EQ(get_int_regs_to_save_at_bb(&st, 2), ~0u);
+  EXPECT_EQ(get_fp_regs_to_save_at_bb(&st, 2), ~0u);
+  minfo.method_attrib &= ~MATTR_NO_BB_LOCAL_TBL;
+  st.BB_tbl = blocks;
+}
+
+// A jump into a tile keeps a local in its register when the tile pins it
+// among its first eight entries, or when it is among the first unpinned
+// locals in registers for the registers the pinned ones leave; the others
+// are written back (when dirty) and forgotten.
+TEST_F(OperandAccessTest, AJumpIntoATileKeepsThePinnedAndTheFirstOtherLocals) {
+  for (int v = 1; v < 4; ++v) spill[v].slot = v;
+  auto entryOf = [](int local, int32_t count) { return lvar_entry{local, LREG_INT_TYPE, count, 0}; };
+  // Six pinned locals (10 to 15) leave one register: 1, 2, 3 follow.
+  std::vector<lvar_entry> six;
+  for (int l = 10; l < 16; ++l) six.push_back(entryOf(l, 0x9000));
+  for (int l = 1; l <= 3; ++l) six.push_back(entryOf(l, 10 - l));
+  // Nine pinned locals: the ninth (18) is past the first eight.
+  std::vector<lvar_entry> nine;
+  for (int l = 10; l < 19; ++l) nine.push_back(entryOf(l, 0x9000));
+  tileinformation tiles[2] = {{0, 1, six.data(), nullptr, int16_t(six.size()), 0, 0, 0},
+                              {0, 2, nine.data(), nullptr, int16_t(nine.size()), 0, 0, 0}};
+  minfo.tile_table = tiles;
+  bbattribute plain{}, tile1{}, tile2{};
+  tile1.tile_id = 1;
+  tile2.tile_id = 2;
+  bbattribute* table[5] = {&block, &plain, &tile1, &tile2, &block};
+  st.BB_tbl = table;
+  minfo.n_bb = 5;
+  const oprnd one = entry(OP_LOCAL, DATA_INT, 1), two = entry(OP_LOCAL, DATA_INT, 2),
+              three = entry(OP_LOCAL, DATA_INT, 3);
+  clear_current_register_info(&st);
+  holdInt(IREG_EAX, one, kHeld | RF_DIRTY);
+  holdInt(IREG_EDX, two, kHeld | RF_DIRTY);
+  holdInt(IREG_ECX, three, kHeld);
+  struct Case {
+    const char* what;
+    oprnd op;
+    int bbidx;
+    int kept;
+  } cases[] = {
+      {"outside a tile: held", two, 1, 1},
+      {"outside a tile: not held", entry(OP_LOCAL, DATA_INT, 0), 1, 0},
+      {"the first unpinned local in a register", one, 2, 1},
+      {"the one register left is taken", two, 2, 0},
+      {"not in the tile's table", entry(OP_LOCAL, DATA_INT, 0), 2, 0},
+      {"pinned among the first eight (not held)", entry(OP_LOCAL, DATA_INT, 10), 2, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(is_int_local_kept_at_bb(&st, c.op, c.bbidx), c.kept) << c.what;
+  EXPECT_TRUE(is_pinned_int_local_at_bb(&st, 2, 15));
+  EXPECT_FALSE(is_pinned_int_local_at_bb(&st, 2, 1));
+  EXPECT_FALSE(is_pinned_int_local_at_bb(&st, 1, 15));
+  EXPECT_FALSE(is_pinned_fp_local_at_bb(&st, 2, 15));
+  // A pinned local held in a register: kept among the first eight, not
+  // past them.
+  holdInt(IREG_EBX, entry(OP_LOCAL, DATA_INT, 17), kHeld);
+  EXPECT_EQ(is_int_local_kept_at_bb(&st, entry(OP_LOCAL, DATA_INT, 17), 3), 1);
+  holdInt(IREG_EBX, entry(OP_LOCAL, DATA_INT, 18), kHeld);
+  EXPECT_EQ(is_int_local_kept_at_bb(&st, entry(OP_LOCAL, DATA_INT, 18), 3), 0);
+  st.curr_int_reg[IREG_EBX] = vacant_oprnd();
+  set_curr_int_reg_flags(&st, IREG_EBX, 0);
+
+  // The jump into tile 1: local 1 stays; 2 is stored and forgotten; 3,
+  // clean, is forgotten.
+  const std::string text = codePassTrace([&] { write_back_int_locals_at_jump(&st, 0, 2); });
+  EXPECT_EQ(torvane_test::listedInstructions(text), std::vector<std::string>{"mov [esp-08h], edx"}) << text;
+  EXPECT_TRUE(same_oprnd(st.curr_int_reg[IREG_EAX], one));
+  EXPECT_TRUE(get_curr_int_reg_flags(&st, IREG_EAX) & RF_DIRTY);
+  EXPECT_FALSE(is_ireg_in_use(&st, IREG_EDX));
+  EXPECT_FALSE(is_ireg_in_use(&st, IREG_ECX));
+  minfo.tile_table = nullptr;
+  st.BB_tbl = blocks;
+}
+
+// The cache flush stores the dirty locals the registers cache (for a try
+// region only those a handler reads); tentative_only does nothing, and
+// with_invalidate forgets every cached local.
+TEST_F(OperandAccessTest, TheCacheFlushStoresDirtyLocalsAndMayForgetThem) {
+  for (int v = 1; v < 4; ++v) spill[v].slot = v;
+  uint64_t handlerReads = uint64_t(1) << (63 - 1);  // local 1
+  // A method with handlers saves every callee-saved register: its locals
+  // lie 16 bytes lower.
+  mb.exception_table_length = 1;
+  minfo.handler_live_locals = &handlerReads;
+  minfo.method_attrib &= ~MATTR_NO_LIVEVAR;
+  struct Case {
+    const char* what;
+    int tentative, invalidate, tryRegion;
+    std::vector<std::string> stores;
+    bool stillCached;
+  } cases[] = {
+      {"every dirty local", 0, 0, 0, {"mov [esp-18h], eax", "mov [esp-1ch], edx"}, true},
+      {"for a try region: what a handler reads", 0, 0, 1, {"mov [esp-18h], eax"}, true},
+      {"tentative only", 1, 1, 0, {}, true},
+      {"with invalidation", 0, 1, 1, {"mov [esp-18h], eax"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    clear_current_register_info(&st);
+    holdInt(IREG_EAX, entry(OP_LOCAL, DATA_INT, 1), kHeld | RF_DIRTY);
+    holdInt(IREG_EDX, entry(OP_LOCAL, DATA_INT, 2), kHeld | RF_DIRTY);
+    holdInt(IREG_ECX, entry(OP_LOCAL, DATA_INT, 3), kHeld);
+    const std::string text = codePassTrace([&] { _flush_cache(&st, c.tentative, c.invalidate, c.tryRegion); });
+    EXPECT_EQ(torvane_test::listedInstructions(text), c.stores) << text;
+    for (int r : {IREG_EAX, IREG_EDX, IREG_ECX}) EXPECT_EQ(is_ireg_in_use(&st, r), c.stillCached) << r;
+    if (c.stillCached && !c.tentative) {
+      EXPECT_EQ((get_curr_int_reg_flags(&st, IREG_EDX) & RF_DIRTY) != 0, c.tryRegion != 0);
+    }
+  }
+  minfo.method_attrib |= MATTR_NO_LIVEVAR;
+  minfo.handler_live_locals = nullptr;
+  mb.exception_table_length = 0;
 }

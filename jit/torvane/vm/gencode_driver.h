@@ -162,6 +162,7 @@ constexpr uint32_t CODE_MARK_ATHROW = 0x2;
 constexpr uint32_t MATTR_UNRESOLVED_REF = 0x800;  // some code attribute is resolved at run time
 constexpr uint32_t MATTR_NO_UD_CHAINS = 0x20000;     // deletions leave the use-definition chains alone
 constexpr uint32_t MATTR_NO_LIVEVAR = 0x40000;
+constexpr uint32_t MATTR_NO_REACHED_TEST = 0x4000;  // block changes load locals whatever the reached sets say
 constexpr uint32_t MATTR_NO_NULLCHECKED = 0x80000;
 constexpr uint32_t MATTR_MANY_LOCALS = 0x100000;     // more than 64 locals
 constexpr uint32_t MATTR_INLINE_ANALYSIS = 0x4000000;  // compiled only for the inlining analysis

@@ -45,10 +45,7 @@ bool associated(const instgenattribute* st, int position) { return (flagsAt(st, 
 
 }  // namespace
 
-int has_fp_assoc_value(instgenattribute* st, const oprnd& op) {
-  const int s = search_fp_reg_of_oprnd(st, op, 0);
-  return s >= 0 && (get_curr_fp_reg_flags(st, s) & RF_SPARE_A) != 0;
-}
+int has_fp_assoc_value(instgenattribute* st, const oprnd& op) { return find_init_fp_reg_of_oprnd(st, op) >= 0; }
 
 int make_fp_stack_room(instgenattribute* st, const oprnd* op, int mode) {
   if ((op && is_fp_oprnd_in_reg(st, *op)) || !fullStack(st)) return -1;

@@ -15,7 +15,8 @@ namespace torvane {
 int make_fp_stack_room(instgenattribute* st, const oprnd* op, int mode);
 int get_rd_fp_oprnd_room(instgenattribute* st, const oprnd& op);
 int get_wt_fp_oprnd_room(instgenattribute* st, const oprnd& op);
-// Some x87 register holds the operand as an associated value.
+// The operand was held by an x87 register in use at the block's entry
+// (its associated value).
 int has_fp_assoc_value(instgenattribute* st, const oprnd& op);
 // A floating operand with a unit, not held as an associated value, at its
 // last use (any: whatever its use).

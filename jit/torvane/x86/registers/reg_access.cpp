@@ -199,6 +199,11 @@ void copy_freg_entry(register_state* s, int dst, int src, int with_init) {
   if (with_init) copyEntry(s->init_fp_reg, s->init_fp_reg_status, dst, src);
 }
 
+const tileinformation* tile_of_bb(const instgenattribute* st, const bbattribute* bb) {
+  if (bb->tile_id == 0 || !st->minfo->tile_table) return nullptr;
+  return static_cast<const tileinformation*>(st->minfo->tile_table) + (bb->tile_id - 1);
+}
+
 uint32_t bb_local_attrib(instgenattribute* st, int bbidx, int local) {
   const int32_t* list = st->BB_tbl[bbidx]->compact_locals;
   if (!list) return 0;

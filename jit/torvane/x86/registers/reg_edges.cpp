@@ -10,6 +10,8 @@
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 
+#include <algorithm>
+
 namespace torvane {
 
 namespace {
@@ -20,7 +22,6 @@ constexpr uint32_t ATTR2_DROP_DEAD = 0x4000;
 constexpr uint32_t LOOP_ATTR_NO_SHARE = 0x80000;
 constexpr uint32_t MINFO_SAVE_INHERITED = 0x8000;
 constexpr uint32_t LVAR_WRITTEN = 0x20000000;
-constexpr uint32_t LVAR_USED_MARKS = 0x1ef;
 
 void regTrace(instgenattribute* st, const char* format, int a = 0, int b = 0, int c = 0) {
   if (reg_trace_on()) jit_pass_code_printf(st, format, a, b, c);
@@ -396,9 +397,11 @@ void _flush_int_regs(instgenattribute* st, uint32_t reg_bit, uint32_t non_escape
                          reg_bit, non_escape_regs, force_spill, lazy_mask);
   const uint64_t* exitLive =
       at_boundary && hasLiveness(st) && curr_bbidx > 0 ? bbOf(st, curr_bbidx)->exit_live_locals : nullptr;
+  // No value takes refuge in another register: what these flushes precede
+  // (calls, subroutines, run-time helpers) need not keep any register.
   for (int i = 0; i < NUMBER_OF_INT_REG; ++i) {
     if (!((reg_bit >> i) & 1) || !is_ireg_in_use(st, i)) continue;
-    const oprnd& e = st->curr_int_reg[i];
+    const oprnd e = st->curr_int_reg[i];
     const bool dead = exitLive && e.op_otype == OP_LOCAL && !is_local_in_live_set(exitLive, e.op_offset);
     if (!dead && !((lazy_mask >> i) & 1)) {
       set_curr_int_reg_flags(st, i, get_curr_int_reg_flags(st, i) & ~RF_HOT);
@@ -407,6 +410,7 @@ void _flush_int_regs(instgenattribute* st, uint32_t reg_bit, uint32_t non_escape
     st->curr_int_reg[i] = vacant_oprnd();
     set_curr_int_reg_flags(st, i, get_curr_int_reg_flags(st, i) & RF_USED);
   }
+  if (reg_dump_on()) dump_int_registers(st, st->minfo->channels[CH_CODE]);
 }
 
 void _flush_cache(instgenattribute* st, int tentative_only, int with_invalidate, int for_try_region) {
@@ -416,12 +420,12 @@ void _flush_cache(instgenattribute* st, int tentative_only, int with_invalidate,
   for (int i = 0; i < NUMBER_OF_INT_REG; ++i) {
     const reg_flags f = get_curr_int_reg_flags(st, i);
     const oprnd& e = st->curr_int_reg[i];
-    if (!(f & RF_IN_USE) || e.op_otype != OP_LOCAL || !(f & RF_DIRTY) || (f & RF_LAZY)) continue;
-    if (for_try_region && !is_write_thru_local(st->minfo, e.op_offset)) continue;
-    if (reg_trace_on()) jit_pass_code_printf(st, "    flush local[%2d] on ireg[%2d]\n", int(e.op_offset), i);
-    if (tentative_only) continue;
-    gen_move_local_ireg(st, e.op_offset, i, 0, 0);
-    set_curr_int_reg_flags(st, i, f & ~RF_DIRTY);
+    if (!(f & RF_IN_USE) || e.op_otype != OP_LOCAL || tentative_only) continue;
+    if ((f & RF_DIRTY) && !(f & RF_LAZY) && (!for_try_region || is_write_thru_local(st->minfo, e.op_offset))) {
+      if (reg_trace_on()) jit_pass_code_printf(st, "    flush local[%2d] on ireg[%2d]\n", int(e.op_offset), i);
+      gen_move_local_ireg(st, e.op_offset, i, 0, 0);
+      set_curr_int_reg_flags(st, i, f & ~RF_DIRTY);
+    }
     if (with_invalidate) {
       st->curr_int_reg[i] = vacant_oprnd();
       set_curr_int_reg_flags(st, i, get_curr_int_reg_flags(st, i) & RF_USED);
@@ -434,10 +438,9 @@ void _flush_cache(instgenattribute* st, int tentative_only, int with_invalidate,
     const int s = lv % NUMBER_OF_FP_WORK_REG;
     const reg_flags f = get_curr_fp_reg_flags(st, s);
     const oprnd& e = st->curr_fp_reg[s];
-    if (!(f & RF_IN_USE) || e.op_otype != OP_LOCAL || !(f & RF_DIRTY)) continue;
-    if (for_try_region && !is_write_thru_local(st->minfo, e.op_offset)) continue;
+    // Every dirty local, whatever the flags ask.
+    if (!(f & RF_IN_USE) || e.op_otype != OP_LOCAL || !(f & RF_DIRTY) || tentative_only) continue;
     if (reg_trace_on()) jit_pass_code_printf(st, "    flush local[%2d] on freg[%2d]\n", int(e.op_offset), s);
-    if (tentative_only) continue;
     gen_move_local_freg(st, e.op_offset, _freg_num(st, s), e.op_dtype == DATA_DOUBLE, 0);
     set_curr_fp_reg_flags(st, s, f & ~RF_DIRTY);
   }
@@ -453,50 +456,162 @@ void _invalidate_fp_cache_regs(instgenattribute* st, uint32_t keep) {
   forgetLocals(st, NUMBER_OF_FP_WORK_REG, st->curr_fp_reg, st->curr_fp_reg_status, keep, true);
 }
 
+void _invalidate_cache_regs(instgenattribute* st, uint32_t int_keep, uint32_t fp_keep) {
+  _invalidate_int_cache_regs(st, int_keep);
+  _invalidate_fp_cache_regs(st, fp_keep);
+}
+
+namespace {
+
+// A synchronized instance method releases its monitor on the way out, so
+// no block of it counts as a plain return.
+bool syncInstanceMethod(const instgenattribute* st) {
+  const uint32_t access = st->mb->fb.access;
+  return (access & jvm::ACC_SYNCHRONIZED) && !(access & jvm::ACC_STATIC);
+}
+
+bool isVoidReturn(const codeattribute* c) {
+  return uint8_t(c->op & 0xFF) == OPC_OTHERS && ((c->op >> 16) & 0xF) == OTHERS_OP_RETURN;
+}
+
+bool isReturn(const codeattribute* c) {
+  const uint8_t opc = uint8_t(c->op & 0xFF);
+  return opc == OPC_IRETURN || opc == OPC_LRETURN || opc == OPC_FRETURN || opc == OPC_DRETURN ||
+         opc == OPC_ARETURN || isVoidReturn(c);
+}
+
+}  // namespace
+
 int find_return_target_bb(instgenattribute* st, int bbidx) {
   const int n_bb = st->minfo->n_bb;
+  // A chain of gotos is followed at most once round the blocks (a cycle
+  // of gotos has no return target).
   for (int steps = 0; steps < n_bb && bbidx > 0 && bbidx < n_bb - 1; ++steps) {
     const bbattribute* bb = bbOf(st, bbidx);
-    if (bb->n_code == 0) return -1;
+    if (bb->attr & BBATTR_IN_TRY || bb->n_code == 0) return -1;
     const codeattribute* last = bb->code[bb->n_code - 1];
-    const uint8_t opc = uint8_t(last->op & 0xFF);
-    if (opc == OPC_IRETURN || opc == OPC_LRETURN || opc == OPC_FRETURN || opc == OPC_DRETURN ||
-        opc == OPC_ARETURN || (opc == OPC_OTHERS && ((last->op >> 16) & 0xF) == OTHERS_OP_RETURN))
-      return bb->n_code == 1 ? bbidx : -1;
-    if (opc != OPC_GOTO || bb->n_code != 1 || bb->n_fwd_entry != 1) return -1;
+    // Only a block holding the return alone: towards a longer one the
+    // sizing pass measured link code the code pass does not write.
+    if (isReturn(last)) return bb->n_code == 1 && !syncInstanceMethod(st) ? bbidx : -1;
+    if (uint8_t(last->op & 0xFF) != OPC_GOTO || bb->n_code != 1 || bb->n_fwd_entry != 1) return -1;
     bbidx = bb->fwd_entry[0];
   }
   return -1;
 }
 
 namespace {
-uint32_t regsToSave(instgenattribute* st, const oprnd* entries, const reg_status& status, int n, int bbidx) {
+// Integer-class and floating-point type bits of a block's local map.
+constexpr uint32_t kIntLocalTypes = 0x1ef;
+constexpr uint32_t kFpLocalTypes = LREG_FLOAT_TYPE | LREG_DOUBLE1_TYPE | LREG_DOUBLE2_TYPE;
+
+uint32_t regsToSave(instgenattribute* st, const oprnd* entries, const reg_status& status, int n, int bbidx,
+                    uint32_t types, bool x87) {
+  const bbattribute* bb = bbOf(st, bbidx);
+  // Without block maps every register is kept; a block without one keeps
+  // none.
+  if (!bb->compact_locals) return (st->minfo->method_attrib & MATTR_NO_BB_LOCAL_TBL) ? ~0u : 0;
+  if (bb->n_code == 1 && isVoidReturn(bb->code[0]) && (x87 || !syncInstanceMethod(st))) return 0;
+  if (reg_dump_on()) dump_bb_locals(st, st->minfo->channels[CH_CODE], bbidx);
   uint32_t mask = 0;
   for (int i = 0; i < n; ++i) {
     if (entries[i].op_otype != OP_LOCAL || !((status.valid >> i) & 1)) continue;
-    if (bb_local_attrib(st, bbidx, entries[i].op_offset) & LVAR_USED_MARKS) mask |= 1u << i;
+    if (bb_local_attrib(st, bbidx, entries[i].op_offset) & types) mask |= 1u << i;
   }
   return mask;
 }
 }  // namespace
 
 uint32_t get_int_regs_to_save_at_bb(instgenattribute* st, int bbidx) {
-  return regsToSave(st, st->curr_int_reg, st->curr_int_reg_status, NUMBER_OF_INT_REG, bbidx);
+  return regsToSave(st, st->curr_int_reg, st->curr_int_reg_status, NUMBER_OF_INT_REG, bbidx, kIntLocalTypes, false);
 }
 
 uint32_t get_fp_regs_to_save_at_bb(instgenattribute* st, int bbidx) {
-  return regsToSave(st, st->curr_fp_reg, st->curr_fp_reg_status, NUMBER_OF_FP_WORK_REG, bbidx);
+  return regsToSave(st, st->curr_fp_reg, st->curr_fp_reg_status, NUMBER_OF_FP_WORK_REG, bbidx, kFpLocalTypes, true);
+}
+
+namespace {
+constexpr int32_t kPinnedCount = 0x8000;
+
+const lvar_entry* tileEntry(instgenattribute* st, int bbidx, int local, bool x87, int* index) {
+  const tileinformation* tile = tile_of_bb(st, bbOf(st, bbidx));
+  if (!tile) return nullptr;
+  const lvar_entry* table = x87 ? tile->fp_var_tbl : tile->int_var_tbl;
+  const int i = local_tbl_index(table, x87 ? tile->n_fp_var : tile->n_int_var, local, 0);
+  if (index) *index = i;
+  return i < 0 ? nullptr : &table[i];
+}
+}  // namespace
+
+int is_pinned_int_local_at_bb(instgenattribute* st, int bbidx, int local) {
+  const lvar_entry* e = tileEntry(st, bbidx, local, false, nullptr);
+  return e && e->cnt > kPinnedCount;
+}
+
+int is_pinned_fp_local_at_bb(instgenattribute* st, int bbidx, int local) {
+  const lvar_entry* e = tileEntry(st, bbidx, local, true, nullptr);
+  return e && e->cnt > kPinnedCount;
+}
+
+int is_int_local_kept_at_bb(instgenattribute* st, const oprnd& op, int bbidx) {
+  const int held = is_int_oprnd_in_reg(st, op);
+  const tileinformation* tile = tile_of_bb(st, bbOf(st, bbidx));
+  if (!tile) return held;
+  int index = -1;
+  const lvar_entry* e = tileEntry(st, bbidx, op.op_offset, false, &index);
+  if (!e) return 0;
+  const lvar_entry* table = tile->int_var_tbl;
+  if (e->cnt <= kPinnedCount) {
+    // The pinned locals lead the table; the registers left go, in table
+    // order, to the other locals now in registers.
+    int k = 0;
+    while (k < tile->n_int_var && table[k].cnt > kPinnedCount) ++k;
+    const int n = std::max(0, 7 - k);
+    for (int i = k, j = 0; i < tile->n_int_var; ++i) {
+      if (j >= n) return 0;
+      if (i == index) break;
+      if (search_int_reg_of_kind(st, OP_LOCAL, table[i].idx, 1) >= 0) ++j;
+    }
+  } else if (index > 7) {
+    return 0;
+  }
+  return held;
+}
+
+void write_back_int_locals_at_jump(instgenattribute* st, int, int bbidx) {
+  for (int i = 0; i < NUMBER_OF_INT_REG; ++i) {
+    const oprnd e = st->curr_int_reg[i];
+    if (!is_ireg_in_use(st, i) || !is_op_local(e) || is_int_local_kept_at_bb(st, e, bbidx)) continue;
+    const reg_flags f = get_curr_int_reg_flags(st, i);
+    if (f & RF_DIRTY) {
+      gen_move_local_ireg(st, e.op_offset, i, 0, 0);
+      set_curr_int_reg_flags(st, i, f & ~RF_DIRTY);
+    }
+    st->curr_int_reg[i] = vacant_oprnd();
+    set_curr_int_reg_flags(st, i, get_curr_int_reg_flags(st, i) & RF_USED);
+  }
 }
 
 void gen_change_int_registers(instgenattribute* st, register_info* r, int at_boundary, int curr_bbidx,
                               int succ_bbidx, uint32_t lazy_mask) {
-  if (reg_trace_on()) {
-    const bbattribute* succ = at_boundary && succ_bbidx > 0 ? bbOf(st, succ_bbidx) : nullptr;
-    jit_pass_code_printf(st, "REG: gen_change_int_registers, single_entry=%d, is_generated=%x\n",
-                         int(succ && succ->n_bwd_entry == 1), unsigned(succ ? succ->attr & BBATTR_GENERATED : 0));
+  const bbattribute* succ = at_boundary && succ_bbidx > 0 ? bbOf(st, succ_bbidx) : nullptr;
+  const bool singleEntry = succ && succ->n_bwd_entry == 1;
+  const uint32_t generated = succ ? succ->attr & BBATTR_GENERATED : 0;
+  if (reg_trace_on())
+    jit_pass_code_printf(st, "REG: gen_change_int_registers, single_entry=%d, is_generated=%x\n", int(singleEntry),
+                         unsigned(generated));
+  if (reg_dump_on()) {
+    dump_int_registers(st, st->minfo->channels[CH_CODE]);
+    dump_reg_info_int_registers(st, st->minfo->channels[CH_CODE], r);
   }
+  // The moves, stores and loads belong to no quadruple.
+  const int32_t codeIndex = st->codeattr_idx;
+  st->codeattr_idx = -1;
   const uint64_t* entryLive =
       at_boundary && hasLiveness(st) && succ_bbidx > 0 ? bbOf(st, succ_bbidx)->entry_live_locals : nullptr;
+  // The locals a definition reaches at the current block's end.
+  const uint64_t* reached = at_boundary && curr_bbidx > 0 && !(st->minfo->method_attrib & MATTR_NO_REACHED_TEST)
+                                ? bbOf(st, curr_bbidx)->reached_locals
+                                : nullptr;
   // 1. Live operands the target does not hold are written back and leave.
   int dest[NUMBER_OF_INT_REG];
   uint32_t moved = 0;
@@ -515,9 +630,31 @@ void gen_change_int_registers(instgenattribute* st, register_info* r, int at_bou
       set_curr_int_reg_flags(st, i, get_curr_int_reg_flags(st, i) & RF_USED);
       continue;
     }
-    // A value the target wants clean is stored first.
     const reg_flags tf = get_curr_int_reg_flags(r, j);
-    if ((get_curr_int_reg_flags(st, i) & RF_DIRTY) && !(tf & RF_DIRTY)) _spillout_ireg(st, i, 0);
+    const reg_flags cf = get_curr_int_reg_flags(st, i);
+    if ((cf & RF_DIRTY) && !(tf & RF_DIRTY)) {
+      if (singleEntry && !generated && !(tf & RF_LAZY)) {
+        // The only predecessor of a block not yet generated hands the
+        // value over unstored: the target's record takes it as dirty.
+        set_curr_int_reg_flags(r, j, tf | RF_DIRTY);
+        set_init_int_reg_flags(r, j, (get_init_int_reg_flags(r, j) | RF_DIRTY) & ~RF_LAZY);
+      } else {
+        // A value the target wants clean is stored first.
+        _spillout_ireg(st, i, 0);
+      }
+    }
+    if (tf & RF_LAZY) {
+      // The value is here: the target need not load it.
+      if (!(cf & RF_LAZY) && at_boundary) {
+        JIT_CHECK(singleEntry);
+        set_curr_int_reg_flags(r, j, get_curr_int_reg_flags(r, j) & ~RF_LAZY);
+        set_init_int_reg_flags(r, j, get_init_int_reg_flags(r, j) & ~RF_LAZY);
+      }
+    } else if (cf & RF_LAZY) {
+      _load_int_oprnd(st, i, e);
+      set_curr_int_reg_flags(st, i, get_curr_int_reg_flags(st, i) & ~RF_LAZY);
+      set_init_int_reg_flags(st, i, get_init_int_reg_flags(st, i) & ~RF_LAZY);
+    }
     if (j != i) {
       dest[i] = j;
       moved |= 1u << i;
@@ -548,11 +685,14 @@ void gen_change_int_registers(instgenattribute* st, register_info* r, int at_bou
       set_curr_int_reg_flags(st, j, (get_curr_int_reg_flags(st, j) & RF_USED) | (tf & ~RF_USED));
       continue;
     }
+    if (!is_op_stack(want) && !is_op_local(want) && !is_op_immediate(want)) continue;
     // Why a local's load is left out, in the order the trace names them.
     const char* suppressed = nullptr;
     if (want.op_otype == OP_LOCAL) {
       if (entryLive && !is_local_in_live_set(entryLive, want.op_offset))
         suppressed = "    loading dead local op=[%c%c %2d] is supressed at BB boundary\n";
+      else if (reached && !is_local_in_live_set(reached, want.op_offset))
+        suppressed = "    loading non-reached local op=[%c%c %2d] is supressed\n";
       else if (curr_bbidx == 0 && want.op_offset >= st->mb->args_size)
         suppressed = "    loading non-arg local op=[%c%c %2d] is supressed at method entry\n";
       else if (tf & RF_WRITE_FIRST)
@@ -564,10 +704,22 @@ void gen_change_int_registers(instgenattribute* st, register_info* r, int at_bou
       jit_pass_code_printf(st, suppressed, shown(want.op_otype), shown(want.op_dtype), int(want.op_offset));
     const bool noLoad = suppressed || (tf & (RF_LAZY | RF_WRITE_FIRST));
     if (!noLoad && (tf & RF_VALID)) _load_int_oprnd(st, j, want);
+    if (is_op_stack(want)) {
+      // A stack entry is live and in no other register.
+      JIT_CHECK(want.op_offset < st->int_stack_top);
+      JIT_CHECK(_invalidate_iregs(st, j, want) == 0);
+    } else {
+      _invalidate_iregs(st, j, want);
+    }
     st->curr_int_reg[j] = want;
-    set_curr_int_reg_flags(st, j, (get_curr_int_reg_flags(st, j) & RF_USED) | (tf & ~RF_USED));
+    set_curr_int_reg_flags(st, j, tf);
   }
   st->int_stack_top = r->int_stack_top;
+  st->codeattr_idx = codeIndex;
+  if (reg_dump_on()) {
+    dump_int_registers(st, st->minfo->channels[CH_CODE]);
+    dump_reg_info_int_registers(st, st->minfo->channels[CH_CODE], r);
+  }
   if (reg_trace_on()) jit_pass_code_printf(st, "     gen_change_int_registers done\n");
 }
 

@@ -36,10 +36,7 @@ struct LiveSet {
   }
 };
 
-const tileinformation* tileOf(const instgenattribute* st, const bbattribute* bb) {
-  if (bb->tile_id == 0 || !st->minfo->tile_table) return nullptr;
-  return static_cast<const tileinformation*>(st->minfo->tile_table) + (bb->tile_id - 1);
-}
+const tileinformation* tileOf(const instgenattribute* st, const bbattribute* bb) { return tile_of_bb(st, bb); }
 
 void setEntry(oprnd& e, char kind, char type, int32_t offset) { e = oprnd{kind, type, 0, offset, nullptr}; }
 

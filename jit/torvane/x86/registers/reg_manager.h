@@ -83,6 +83,12 @@ inline bool is_ireg_real(const register_state* s, int r) {
   return !(get_curr_int_reg_flags(s, r) & (RF_LAZY | RF_WRITE_FIRST));
 }
 void set_curr_fp_reg_flags(register_state* s, int r, reg_flags f);
+// The x87 slot's register really holds its value (valid, neither lazy nor
+// write-first): exchanging it moves code.
+inline bool is_freg_present(const register_state* s, int slot) {
+  const reg_flags f = get_curr_fp_reg_flags(s, slot);
+  return (f & RF_VALID) && !(f & (RF_LAZY | RF_WRITE_FIRST));
+}
 void set_init_int_reg_flags(register_state* s, int r, reg_flags f);
 void set_init_fp_reg_flags(register_state* s, int r, reg_flags f);
 
@@ -117,7 +123,10 @@ void swap_freg_entries(register_state* s, int a, int b, int with_init);
 void copy_ireg_entry(register_state* s, int dst, int src, int with_init);
 void copy_freg_entry(register_state* s, int dst, int src, int with_init);
 
-// Block questions.
+// Block questions. The tile (loop or tile region) a block belongs to, or
+// none.
+struct tileinformation;
+const tileinformation* tile_of_bb(const instgenattribute* st, const bbattribute* bb);
 uint32_t bb_local_attrib(instgenattribute* st, int bbidx, int local);
 int is_successor_bb(instgenattribute* st, int curr_bbidx, int succ_bbidx);
 int get_main_succ_bbidx(instgenattribute* st, int bbidx);
@@ -435,11 +444,28 @@ void _flush_cache(instgenattribute* st, int tentative_only, int with_invalidate,
 // Forgets every register caching a local outside keep.
 void _invalidate_int_cache_regs(instgenattribute* st, uint32_t keep);
 void _invalidate_fp_cache_regs(instgenattribute* st, uint32_t keep);
-// The return block bbidx leads to through blocks holding only a goto, or -1.
+void _invalidate_cache_regs(instgenattribute* st, uint32_t int_keep, uint32_t fp_keep);
+// The return block bbidx leads to through blocks holding only a goto, or
+// -1 (also inside try regions and in synchronized instance methods); only a
+// block holding the return alone counts.
 int find_return_target_bb(instgenattribute* st, int bbidx);
-// The registers holding valid locals the block's local map marks used.
+// The registers holding valid locals the block's local map types (~0u
+// when the method keeps no block maps; none for a block without one or a
+// bare void return).
 uint32_t get_int_regs_to_save_at_bb(instgenattribute* st, int bbidx);
 uint32_t get_fp_regs_to_save_at_bb(instgenattribute* st, int bbidx);
+// Before a jump to block bbidx: each register caching a local the target
+// does not keep is written back when dirty and forgotten.
+void write_back_int_locals_at_jump(instgenattribute* st, int unused, int bbidx);
+// Whether a register keeps the local across a jump to bbidx: outside a
+// tile, whenever one holds it; in a tile, when the tile's integer table
+// has it pinned (a count above 0x8000) among its first eight entries, or
+// among the first of the others in registers for the 7 - pinned registers
+// left.
+int is_int_local_kept_at_bb(instgenattribute* st, const oprnd& op, int bbidx);
+// The local is pinned (a count above 0x8000) in the tile's table.
+int is_pinned_int_local_at_bb(instgenattribute* st, int bbidx, int local);
+int is_pinned_fp_local_at_bb(instgenattribute* st, int bbidx, int local);
 // The integer moves, stores and loads that turn the live integer registers
 // into the record's.
 void gen_change_int_registers(instgenattribute* st, register_info* r, int at_boundary, int curr_bbidx,
@@ -460,11 +486,22 @@ int _alloc_int_reg(instgenattribute* st, uint32_t reg_bit, uint32_t non_escape_r
 // Ends a register's reservation; with invalidate and the register in
 // invalid_regs its cached operand is written back (spill) and dropped.
 void _free_int_reg(instgenattribute* st, int reg, int invalidate, uint32_t invalid_regs, int spill);
+// An operand-stack entry given a register while a quadruple other than the
+// argument copies and conversions is emitted (outside the sizing pass) is
+// a fault of the generator: a warning naming the method, block and
+// quadruple on the standard output, then an internal error.
+void check_hidden_stack_assoc(instgenattribute* st, bool x87);
 // The register now holds op's value (dirty unless written through).
 void _assoc_int_oprnd(instgenattribute* st, const oprnd& op, int reg, int write_thru, int with_self);
 // A source at its last use no longer occupies its register.
 void invalidate_lastuse_reg(instgenattribute* st, const oprnd& op);
-void _spillout_int_oprnd(instgenattribute* st, const oprnd& op, int invalidate, int long_opt);
+// Writes back the register holding op (when dirty) and frees it (a local's
+// only with invalidate); answers op's frame slot: a stack entry's slot, a
+// local's index, else -1.
+int _spillout_int_oprnd(instgenattribute* st, const oprnd& op, int invalidate, int long_opt);
+inline int operand_frame_slot(const oprnd& op) {
+  return is_op_stack(op) ? int(op.vindex) : is_op_local(op) ? int(op.op_offset) : -1;
+}
 // The entry a register keeps for an operand it is given: a stack entry
 // belongs to no unit.
 inline oprnd held_entry(const oprnd& op) {
@@ -480,6 +517,11 @@ int get_wt_fp_oprnd(instgenattribute* st, const oprnd& op, int is_dest);
 // The position now holds op (dirty unless written through); with_self the
 // same value stays cached and is no longer reserved.
 void _assoc_fp_oprnd(instgenattribute* st, const oprnd& op, int position, int write_thru, int with_self);
+// A new x87 top holding the fp stack entry op.
+void alloc_and_assoc_fp_stack_top_oprnd(instgenattribute* st, const oprnd& op);
+// The top register holding op stored (when it must be) and popped; answers
+// op's frame slot as the integer form does.
+int _spillout_fp_oprnd(instgenattribute* st, const oprnd& op, int invalidate_local);
 // After the caller's popping instruction: the position's bookkeeping.
 void _free_fp_reg(instgenattribute* st, int position, int invalidate, int invalid_regs, int spill);
 // The written source of a commutative operation is the one of higher

@@ -10,6 +10,9 @@
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
 #include <utility>
 
 namespace torvane {
@@ -308,22 +311,62 @@ void _free_int_reg(instgenattribute* st, int reg, int invalidate, uint32_t inval
   }
 }
 
+void check_hidden_stack_assoc(instgenattribute* st, bool x87) {
+  // Outside the sizing pass (and in it too with a debug pass setting of 1
+  // or less), only these quadruples give an operand-stack entry a register.
+  if (st->pass == 1 && gDebug.passLimit > 1) return;
+  const int bbidx = st->curr_bbidx;
+  if (bbidx < 1 || bbidx >= st->minfo->n_bb - 1 || st->codeattr_idx < 0) return;
+  const bbattribute* bb = st->BB_tbl[bbidx];
+  if (!bb->code || st->codeattr_idx >= bb->n_code) return;
+  const int opc = quad_opcode(bb->code[st->codeattr_idx]);
+  static constexpr int kIntQuads[] = {OPC_IARGCOPY, OPC_LARGCOPY, OPC_AARGCOPY, OPC_L2F,
+                                      OPC_I2F,      OPC_I2D,      OPC_L2D};
+  static constexpr int kFpQuads[] = {OPC_F2D, OPC_D2F, OPC_F2I, OPC_F2L, OPC_D2I, OPC_D2L};
+  const int* begin = x87 ? std::begin(kFpQuads) : std::begin(kIntQuads);
+  const int* end = x87 ? std::end(kFpQuads) : std::end(kIntQuads);
+  if (std::find(begin, end, opc) != end) return;
+  const methodblock* mb = st->mb ? st->mb : st->minfo->mb_back_chain;
+  printf("Warning: hidden assoc to stack is found: %s.%s%s [%d,%d]\n", mb->fb.clazz->name, mb->fb.name,
+         mb->fb.signature, bbidx, int(st->codeattr_idx));
+  fflush(stdout);
+  jit_internal_error("hidden stack association", __FILE__, __LINE__);
+}
+
 void _assoc_int_oprnd(instgenattribute* st, const oprnd& op, int reg, int write_thru, int with_self) {
   JIT_CHECK(reg_idx_ok(reg));
   if (reg_trace_on())
     jit_pass_code_printf(st, "REG: _assoc_int_oprnd, op=[%c%c %2d], ireg[%2d], write_thru=%d, with_self=%d\n",
                          shown(op.op_otype), shown(op.op_dtype), int(op.op_offset), reg, write_thru, with_self);
   if (is_op_vacant(op)) return;
-  if (!with_self) _invalidate_iregs(st, reg, op);
+  JIT_CHECK(is_op_int_kind(op));
+  if (is_op_stack(op)) {
+    check_hidden_stack_assoc(st, false);
+    JIT_CHECK(op.op_offset >= 0);
+  }
+  // A local taking the place of a stack entry ends that entry.
+  if (is_op_local(op) && is_op_stack(st->curr_int_reg[reg]) && st->int_stack_top > 0) --st->int_stack_top;
+  _invalidate_iregs(st, reg, op);
   raiseStackTop(st, op);
+  const reg_flags old = get_curr_int_reg_flags(st, reg);
   st->curr_int_reg[reg] = held_entry(op);
-  reg_flags f = (get_curr_int_reg_flags(st, reg) & ~kPatternMask) | RF_USED | RF_IN_USE | RF_VALID;
-  if (is_op_local(op) && (write_thru || is_write_thru_local(st->minfo, op.op_offset))) {
-    gen_move_local_ireg(st, op.op_offset, reg, 0, 0);
+  reg_flags f = (old & ~kPatternMask) | RF_USED | RF_IN_USE | RF_VALID;
+  if (with_self) {
+    // The value is the one the register held: its memory state stays.
+    f |= old & (RF_DIRTY | RF_REMAT);
   } else if (!is_op_immediate(op)) {
     f |= RF_DIRTY;
   }
+  if (!with_self && is_op_local(op) && (write_thru || is_write_thru_local(st->minfo, op.op_offset))) {
+    gen_move_local_ireg(st, op.op_offset, reg, 0, 0);
+    f &= ~RF_DIRTY;
+  }
   set_curr_int_reg_flags(st, reg, f);
+  // Only the three lowest operand-stack entries stay in registers.
+  if (is_op_stack(op) && op.op_offset >= 3) {
+    _spillout_ireg(st, reg, 0);
+    makeVacant(st, reg);
+  }
 }
 
 void invalidate_lastuse_reg(instgenattribute* st, const oprnd& op) {
@@ -334,14 +377,19 @@ void invalidate_lastuse_reg(instgenattribute* st, const oprnd& op) {
   makeVacant(st, r);
 }
 
-void _spillout_int_oprnd(instgenattribute* st, const oprnd& op, int invalidate, int long_opt) {
+int _spillout_int_oprnd(instgenattribute* st, const oprnd& op, int invalidate, int long_opt) {
+  JIT_CHECK(is_op_int_kind(op));
   if (reg_trace_on())
     jit_pass_code_printf(st, "REG: _spillout_int_oprnd, op=[%c%c %2d], invalidate_local=%d, long_opt=%d\n",
                          shown(op.op_otype), shown(op.op_dtype), int(op.op_offset), invalidate, long_opt);
+  const int slot = operand_frame_slot(op);
   const int r = search_int_reg_of_oprnd(st, op, 0);
-  if (r < 0) return;
+  if (r < 0) return slot;
+  JIT_CHECK(!is_ireg_in_reg_bit(st->curr_int_reg_status.hot, r));
   _spillout_ireg(st, r, 0);
-  if (invalidate) makeVacant(st, r);
+  // A local stays cached unless asked; any other operand leaves.
+  if (invalidate || !is_op_local(op)) makeVacant(st, r);
+  return slot;
 }
 
 namespace {

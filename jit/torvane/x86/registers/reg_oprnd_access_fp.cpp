@@ -121,33 +121,126 @@ int get_wt_fp_oprnd(instgenattribute* st, const oprnd& op, int is_dest) {
   return lock(st, p, "get_wt_fp_oprnd");
 }
 
+namespace {
+
+
+// The slot holds op: in use, valid, no longer reserved; unless with_self
+// the value is newer than memory.
+void holdFp(instgenattribute* st, int slot, const oprnd& op, int with_self) {
+  const reg_flags old = get_curr_fp_reg_flags(st, slot);
+  st->curr_fp_reg[slot] = held_entry(op);
+  reg_flags f = (old & ~kPatternMask) | RF_USED | RF_IN_USE | RF_VALID;
+  f |= with_self ? old & (RF_DIRTY | RF_REMAT) : RF_DIRTY;
+  set_curr_fp_reg_flags(st, slot, f);
+}
+
+// A local written through (the caller stores it) is no longer dirty.
+void writeThroughFp(instgenattribute* st, int slot, const oprnd& op, int write_thru) {
+  const reg_flags f = get_curr_fp_reg_flags(st, slot);
+  const bbattribute* bb = st->BB_tbl && st->curr_bbidx > 0 ? st->BB_tbl[st->curr_bbidx] : nullptr;
+  const bool inTry = bb && (bb->attr & BBATTR_IN_TRY);
+  if (write_thru || (inTry && (f & RF_DIRTY) && is_write_thru_local(st->minfo, op.op_offset)))
+    set_curr_fp_reg_flags(st, slot, f & ~RF_DIRTY);
+}
+
+void lowerFpStackTop(instgenattribute* st) {
+  if (st->fp_stack_top > 0) --st->fp_stack_top;
+}
+
+}  // namespace
+
 void _assoc_fp_oprnd(instgenattribute* st, const oprnd& op, int position, int write_thru, int with_self) {
   const int slot = slotOf(position);
   if (reg_trace_on())
     jit_pass_code_printf(st, "REG: _assoc_fp_oprnd, op=[%c%c %2d], freg[%2d], write_thru=%d, with_self=%d\n",
                          shown(op.op_otype), shown(op.op_dtype), int(op.op_offset), position, write_thru, with_self);
-  if (with_self) {
-    // The same value, kept cached, no longer reserved.
-    set_curr_fp_reg_flags(st, slot, get_curr_fp_reg_flags(st, slot) & ~RF_HOT);
-    return;
+  JIT_CHECK(is_op_fp_kind(op));
+  JIT_CHECK(is_op_stack(op) || is_op_local(op) || (is_op_immediate(op) && with_self));
+  JIT_CHECK(get_curr_fp_reg_flags(st, slot) & RF_HOT);
+  JIT_CHECK(!with_self || same_oprnd(st->curr_fp_reg[slot], op));
+  if (is_op_stack(op)) {
+    check_hidden_stack_assoc(st, true);
+    JIT_CHECK(op.op_offset >= 0);
+    raiseStackTop(st, op);
+    _invalidate_fregs(st, slot, op);
+    holdFp(st, slot, op, with_self);
+  } else if (const int held = search_fp_reg_of_oprnd(st, op, 0); held >= 0 && held != slot) {
+    // The value is already on the stack: the other register takes it over
+    // and this one (the top) leaves the model.
+    JIT_CHECK(!is_op_immediate(op));
+    set_curr_fp_reg_flags(st, held, get_curr_fp_reg_flags(st, held) | RF_DIRTY);
+    JIT_CHECK(!is_op_local(st->curr_fp_reg[slot]));
+    lowerFpStackTop(st);
+    JIT_CHECK(position == st->hw_fp_stack_top - 1);
+    st->curr_fp_reg[slot] = vacant_oprnd();
+    set_curr_fp_reg_flags(st, slot, get_curr_fp_reg_flags(st, slot) & RF_USED);
+    --st->hw_fp_stack_top;
+    check_fp_stack(st);
+  } else if (held == slot && is_op_immediate(op)) {
+    const reg_flags f = get_curr_fp_reg_flags(st, slot);
+    set_curr_fp_reg_flags(st, slot, (f & ~(RF_HOT | RF_LAZY | RF_WRITE_FIRST | RF_SPARE_A | RF_SPARE_S)) | RF_USED |
+                                        RF_IN_USE | RF_VALID);
+  } else if (held == slot) {
+    if (is_op_stack(st->curr_fp_reg[slot])) lowerFpStackTop(st);
+    holdFp(st, slot, op, with_self);
+    if (!with_self) writeThroughFp(st, slot, op, write_thru);
+  } else {
+    JIT_CHECK(!with_self);
+    const oprnd& was = st->curr_fp_reg[slot];
+    JIT_CHECK(!(get_curr_fp_reg_flags(st, slot) & RF_VALID) || is_op_stack(was) || is_op_register(was));
+    if (is_op_stack(was)) lowerFpStackTop(st);
+    holdFp(st, slot, op, 0);
+    JIT_CHECK(st->fp_stack_top <= 1);
+    writeThroughFp(st, slot, op, write_thru);
+    // The one stack entry left goes back on top; the local sinks below it.
+    const int below = position - 1;
+    if (st->fp_stack_top == 1 && st->hw_fp_stack_top - st->hw_fp_stack_bottom > 1 &&
+        position == st->hw_fp_stack_top - 1 && is_op_stack(st->curr_fp_reg[slotOf(below)])) {
+      const bool present = is_freg_present(st, slot) || is_freg_present(st, slotOf(below));
+      swap_freg_entries(st, slot, slotOf(below), 0);
+      if (present) gen_fxch_regs(st, position, below);
+    }
   }
-  _invalidate_fregs(st, slot, op);
-  raiseStackTop(st, op);
-  st->curr_fp_reg[slot] = held_entry(op);
-  reg_flags f = (get_curr_fp_reg_flags(st, slot) & ~kPatternMask) | RF_USED | RF_IN_USE | RF_VALID;
-  if (!write_thru) f |= RF_DIRTY;
-  set_curr_fp_reg_flags(st, slot, f);
+  if (reg_dump_on()) dump_fp_registers(st, st->minfo->channels[CH_CODE]);
 }
 
 void _free_fp_reg(instgenattribute* st, int position, int invalidate, int invalid_regs, int spill) {
   if (reg_trace_on())
     jit_pass_code_printf(st, "REG: _free_fp_reg, freg[%2d], invalidate=%d, invalid_regs=%x, spill=%d\n", position,
                          invalidate, unsigned(invalid_regs), spill);
+  JIT_CHECK(invalidate == 0);
   const int slot = slotOf(position);
   st->curr_fp_reg[slot] = vacant_oprnd();
   set_curr_fp_reg_flags(st, slot, get_curr_fp_reg_flags(st, slot) & RF_USED);
   if (position == st->hw_fp_stack_top - 1) --st->hw_fp_stack_top;
   check_fp_stack(st);
+}
+
+void alloc_and_assoc_fp_stack_top_oprnd(instgenattribute* st, const oprnd& op) {
+  JIT_CHECK(is_op_stack(op) && is_op_fp_kind(op));
+  if (reg_trace_on())
+    jit_pass_code_printf(st, "REG: alloc_and_assoc_fp_stack_top_oprnd, op=[%c%c %2d], HW_FP_STACK_TOP=%d\n",
+                         shown(op.op_otype), shown(op.op_dtype), int(op.op_offset), int(st->hw_fp_stack_top));
+  const int slot = _push_free_freg(st, 0xFF);
+  JIT_CHECK(slot >= 0);
+  const int p = st->hw_fp_stack_top - 1;
+  st->curr_fp_reg[slot] = oprnd{OP_REGISTER, DATA_FLOAT, 0, slot, nullptr};
+  set_curr_fp_reg_flags(st, slot, RF_USED | RF_IN_USE | RF_HOT | RF_VALID);
+  _assoc_fp_oprnd(st, op, p, 0, 0);
+}
+
+int _spillout_fp_oprnd(instgenattribute* st, const oprnd& op, int invalidate_local) {
+  JIT_CHECK(is_op_fp_kind(op));
+  if (reg_trace_on())
+    jit_pass_code_printf(st, "REG: _spillout_fp_oprnd, op=[%c%c %2d], invalidate_local=%d\n", shown(op.op_otype),
+                         shown(op.op_dtype), int(op.op_offset), invalidate_local);
+  const int slot = operand_frame_slot(op);
+  const int s = search_fp_reg_of_oprnd(st, op, 0);
+  if (s < 0) return slot;
+  // Only the top can leave: stored (when it must be) and popped, its slot
+  // vacant whatever the kind.
+  _spillout_freg(st, s, 0);
+  return slot;
 }
 
 }  // namespace torvane

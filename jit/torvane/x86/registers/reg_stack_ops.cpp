@@ -2,6 +2,7 @@
 // (pops emit nothing: the emitter has consumed the value), the x87 stack
 // reshaped around calls and returns, and the small queries asked before an
 // instruction form is chosen.
+#include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/x86/encoder/gen_encoder.h"
 #include "jit/torvane/x86/registers/reg_manager.h"
@@ -15,7 +16,15 @@ int slotOf(int position) { return position % NUMBER_OF_FP_WORK_REG; }
 
 void trace(instgenattribute* st, const char* what, const oprnd& op) {
   if (reg_trace_on())
-    jit_pass_code_printf(st, "REG: %s, op=[%c%c %2d]\n", what, op.op_otype, op.op_dtype, int(op.op_offset));
+    jit_pass_code_printf(st, "REG: %s, op=[%c%c %2d]\n", what, shown(op.op_otype), shown(op.op_dtype),
+                         int(op.op_offset));
+}
+
+void intDump(instgenattribute* st) {
+  if (reg_dump_on()) dump_int_registers(st, st->minfo->channels[CH_CODE]);
+}
+void fpDump(instgenattribute* st) {
+  if (reg_dump_on()) dump_fp_registers(st, st->minfo->channels[CH_CODE]);
 }
 
 void dropInUse(reg_status& status, int reg) { status.in_use &= ~(1u << reg); }
@@ -28,10 +37,6 @@ void dropFpTop(instgenattribute* st) {
   check_fp_stack(st);
 }
 
-bool isPresent(const instgenattribute* st, int slot) {
-  const reg_flags f = get_curr_fp_reg_flags(st, slot);
-  return (f & RF_VALID) && !(f & (RF_LAZY | RF_WRITE_FIRST));
-}
 
 // An x87 slot made vacant: only its used mark stays.
 void vacateFp(instgenattribute* st, int slot) {
@@ -42,22 +47,26 @@ void vacateFp(instgenattribute* st, int slot) {
 }  // namespace
 
 void pop_int_oprnd(instgenattribute* st, const oprnd& op) {
-  JIT_CHECK(!is_op_fp_kind(op));
+  JIT_CHECK(is_op_int_kind(op));
   trace(st, "pop_int_oprnd", op);
-  if (op.op_otype != OP_STACK) return;
-  const int r = search_int_reg_of_oprnd(st, op, 0);
-  if (r >= 0) dropInUse(st->curr_int_reg_status, r);
-  if (st->int_stack_top > 0) --st->int_stack_top;
+  if (op.op_otype == OP_STACK) {
+    const int r = search_int_reg_of_oprnd(st, op, 0);
+    if (r >= 0) dropInUse(st->curr_int_reg_status, r);
+    if (st->int_stack_top > 0) --st->int_stack_top;
+  }
+  intDump(st);
 }
 
 void pop_fp_oprnd(instgenattribute* st, const oprnd& op) {
   JIT_CHECK(is_op_fp_kind(op));
   trace(st, "pop_fp_oprnd", op);
-  if (op.op_otype != OP_STACK) return;
-  const int s = search_fp_reg_of_oprnd(st, op, 0);
-  if (s >= 0) dropInUse(st->curr_fp_reg_status, s);
-  if (st->fp_stack_top > 0) --st->fp_stack_top;
-  if (s >= 0) dropFpTop(st);
+  if (op.op_otype == OP_STACK) {
+    const int s = search_fp_reg_of_oprnd(st, op, 0);
+    if (s >= 0) dropInUse(st->curr_fp_reg_status, s);
+    if (st->fp_stack_top > 0) --st->fp_stack_top;
+    if (s >= 0) dropFpTop(st);
+  }
+  fpDump(st);
 }
 
 void pop_stack(instgenattribute* st, int icount, int fcount) {
@@ -82,6 +91,8 @@ void pop_stack(instgenattribute* st, int icount, int fcount) {
     }
     if (st->fp_stack_top > 0) --st->fp_stack_top;
   }
+  if (icount > 0) intDump(st);
+  if (fcount > 0) fpDump(st);
 }
 
 void reverse_fp_stack_oprnds(instgenattribute* st, const oprnd& op_1, const oprnd& op_2) {
@@ -90,13 +101,14 @@ void reverse_fp_stack_oprnds(instgenattribute* st, const oprnd& op_1, const oprn
   if (reg_trace_on())
     jit_pass_code_printf(st, "REG: reverse_fp_stack_oprnds, op1=[%c%c %2d], op2=[%c%c %2d]\n", op_1.op_otype,
                          op_1.op_dtype, int(op_1.op_offset), op_2.op_otype, op_2.op_dtype, int(op_2.op_offset));
-  JIT_CHECK(op_1.op_offset < op_2.op_offset);
   _get_rd_fp_oprnd(st, op_2, 0, -1);
   _get_rd_fp_oprnd(st, op_1, 0, -1);
   const int s1 = search_fp_reg_of_oprnd(st, op_1, 0);
   const int s2 = search_fp_reg_of_oprnd(st, op_2, 0);
   JIT_CHECK(s1 >= 0 && s2 >= 0);
-  const bool present = isPresent(st, s1) || isPresent(st, s2);
+  JIT_CHECK(op_1.vindex < op_2.vindex);
+  fpDump(st);
+  const bool present = is_freg_present(st, s1) || is_freg_present(st, s2);
   // The two values change places; each entry goes with its value.
   set_curr_fp_reg_flags(st, s1, get_curr_fp_reg_flags(st, s1) | RF_DIRTY);
   set_curr_fp_reg_flags(st, s2, get_curr_fp_reg_flags(st, s2) | RF_DIRTY);
@@ -104,6 +116,9 @@ void reverse_fp_stack_oprnds(instgenattribute* st, const oprnd& op_1, const oprn
   const int p2 = _freg_num(st, s2);
   swap_freg_entries(st, s1, s2, 0);
   if (present) exchange_fp_positions(st, p1, p2);
+  // Each entry is given its value again, no longer reserved.
+  _assoc_fp_oprnd(st, op_2, p1, 0, 0);
+  _assoc_fp_oprnd(st, op_1, p2, 0, 0);
   if (reg_trace_on())
     jit_pass_code_printf(st, "REG: reverse_fp_stack_oprnds end, op1=[%c%c %2d], op2=[%c%c %2d]\n", op_1.op_otype,
                          op_1.op_dtype, int(op_1.op_offset), op_2.op_otype, op_2.op_dtype, int(op_2.op_offset));
@@ -112,6 +127,7 @@ void reverse_fp_stack_oprnds(instgenattribute* st, const oprnd& op_1, const oprn
 void restore_spilled_fp_regs(instgenattribute* st, int offset, int has_retval) {
   if (reg_trace_on())
     jit_pass_code_printf(st, "REG: restore_spilled_fp_regs, offset=%d, has_retval=%d\n", offset, has_retval);
+  fpDump(st);
   JIT_CHECK(st->hw_fp_stack_top == st->hw_fp_stack_bottom);
   JIT_CHECK(offset == 0);
   if (st->n_fp_cache_reg <= 0) return;
@@ -130,6 +146,7 @@ void restore_spilled_fp_regs(instgenattribute* st, int offset, int has_retval) {
     st->curr_fp_reg[i] = op;
     set_curr_fp_reg_flags(st, i, (get_init_fp_reg_flags(st, i) & ~RF_DIRTY) | RF_USED | RF_IN_USE);
   }
+  fpDump(st);
 }
 
 void pop_fp_cache_regs(instgenattribute* st, int is_freturn) {
@@ -139,19 +156,22 @@ void pop_fp_cache_regs(instgenattribute* st, int is_freturn) {
                          int(st->hw_fp_stack_top), int(st->hw_fp_stack_bottom), int(st->fp_stack_top));
   }
   if (is_freturn) {
-    // Surplus entries below the value are dropped: the value goes to the
-    // lowest entry's place and the registers above it are popped.
-    while (st->fp_stack_top > 1) {
+    // Surplus entries below the value are dropped: the value (the top)
+    // changes places with the lowest entry and the registers above that
+    // place are popped; the value then stands for the lowest entry.
+    if (st->fp_stack_top > 1) {
       const int top = st->hw_fp_stack_top - 1;
-      const int next = top - 1;
-      JIT_CHECK(next >= st->hw_fp_stack_bottom);
-      gen_fxch_regs(st, top, next);
-      swap_freg_entries(st, slotOf(top), slotOf(next), 0);
-      vacateFp(st, slotOf(top));
-      gen_fp_pop(st);
-      --st->fp_stack_top;
-      // The value keeps the name of the entry it now stands for.
-      st->curr_fp_reg[slotOf(next)].op_offset = st->fp_stack_top - 1;
+      const int lowest = top - (st->fp_stack_top - 1);
+      JIT_CHECK(lowest >= st->hw_fp_stack_bottom);
+      gen_fxch_regs(st, top, lowest);
+      swap_freg_entries(st, slotOf(top), slotOf(lowest), 0);
+      const int32_t name = st->curr_fp_reg[slotOf(top)].op_offset;
+      for (int p = top; p > lowest; --p) {
+        vacateFp(st, slotOf(p));
+        gen_fp_pop(st);
+      }
+      st->curr_fp_reg[slotOf(lowest)].op_offset = name;
+      st->fp_stack_top = 1;
     }
     JIT_CHECK(st->fp_stack_top == 1);
     const int top = st->hw_fp_stack_top - 1;
@@ -174,6 +194,7 @@ void pop_fp_cache_regs(instgenattribute* st, int is_freturn) {
     gen_fp_pop(st);
     --st->fp_stack_top;
   }
+  JIT_CHECK(st->fp_stack_top == 0);
   for (int p = st->hw_fp_stack_top - 1; p >= st->hw_fp_stack_bottom; --p) {
     const oprnd& e = st->curr_fp_reg[slotOf(p)];
     JIT_CHECK(e.op_otype == OP_LOCAL || e.op_otype == OP_RAWIMMEDIATE);

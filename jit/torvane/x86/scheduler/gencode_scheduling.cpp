@@ -102,12 +102,13 @@ int cs_new_stage(instgenattribute* st) {
   return logical;
 }
 
-bool cs_bank_conflict(const cs_inst* a, const cs_inst* b) {
+bool cs_bank_conflict(instgenattribute* st, const cs_inst* a, const cs_inst* b) {
   if (a->op_attrib == Mem_None_OP || b->op_attrib == Mem_None_OP) return false;
   const uint32_t kind = a->op_attrib & Mem_Kind_Mask;
   if (kind != (b->op_attrib & Mem_Kind_Mask)) return false;
   if (kind != 2 && kind != 4 && kind != 8) return false;
   if (a->mofst % 32 != b->mofst % 32) return false;
+  jit_pass_debug_printf(st, "========\t Bank Conflict Detected \n");
   return true;
 }
 
@@ -120,11 +121,7 @@ bool cs_mem_conflict(instgenattribute* st, const cs_inst* a, const cs_inst* b) {
   if ((x & Mem_Ordered_OP) && (y & Mem_Write_OP) && (y & risky)) return true;
   if ((y & Mem_Ordered_OP) && (x & Mem_Write_OP) && (x & risky)) return true;
   if ((x & Mem_Write_OP) && (y & Mem_Write_OP) && (x & risky) && (y & risky)) return true;
-  if (!(x & Mem_Write_OP) && !(y & Mem_Write_OP)) {
-    const bool bank = cs_bank_conflict(a, b);
-    if (bank) jit_pass_debug_printf(st, "========\t Bank Conflict Detected \n");
-    return bank;
-  }
+  if (!(x & Mem_Write_OP) && !(y & Mem_Write_OP)) return cs_bank_conflict(st, a, b);
   const uint32_t kx = x & Mem_Kind_Mask;
   const uint32_t ky = y & Mem_Kind_Mask;
   if (kx != ky) return false;
@@ -244,7 +241,7 @@ int cs_find_slot_in_stage(instgenattribute* st, int logical, int lowest) {
     if (kind == i386_PIPE_NP || uk == i386_PIPE_NP) {
       answer = NO_SLOT_FOUND;
     } else if (uk == i386_PIPE_UV || uk == i386_PIPE_PU) {
-      if ((kind == i386_PIPE_UV || kind == i386_PIPE_PV) && !cs_bank_conflict(in, u)) answer = 1;
+      if ((kind == i386_PIPE_UV || kind == i386_PIPE_PV) && !cs_bank_conflict(st, in, u)) answer = 1;
     } else if (kind == i386_PIPE_PX) {
       answer = 1;
     }
