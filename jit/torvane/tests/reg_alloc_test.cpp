@@ -1000,12 +1000,7 @@ TEST_F(RegAllocTest, AStackEntryGivenARegisterElsewhereIsAHiddenAssociation) {
       associate();
       EXPECT_EQ(c.x87 ? st.curr_fp_reg[0].op_otype : st.curr_int_reg[IREG_EAX].op_otype, OP_STACK);
     } else {
-      EXPECT_DEATH(
-          {
-            dup2(2, 1);  // the warning goes to the standard output
-            associate();
-          },
-          "Warning: hidden assoc to stack is found: C\\.m\\(I\\)V \\[1,0\\]");
+      EXPECT_DEATH(associate(), "Warning: hidden assoc to stack is found: C\\.m\\(I\\)V \\[1,0\\]");
     }
   }
   gDebug = saved;

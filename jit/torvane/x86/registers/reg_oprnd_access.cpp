@@ -327,9 +327,10 @@ void check_hidden_stack_assoc(instgenattribute* st, bool x87) {
   const int* end = x87 ? std::end(kFpQuads) : std::end(kIntQuads);
   if (std::find(begin, end, opc) != end) return;
   const methodblock* mb = st->mb ? st->mb : st->minfo->mb_back_chain;
-  printf("Warning: hidden assoc to stack is found: %s.%s%s [%d,%d]\n", mb->fb.clazz->name, mb->fb.name,
-         mb->fb.signature, bbidx, int(st->codeattr_idx));
-  fflush(stdout);
+  // On the error stream: the standard output is the Java program's own.
+  fprintf(stderr, "Warning: hidden assoc to stack is found: %s.%s%s [%d,%d]\n", mb->fb.clazz->name, mb->fb.name,
+          mb->fb.signature, bbidx, int(st->codeattr_idx));
+  fflush(stderr);
   jit_internal_error("hidden stack association", __FILE__, __LINE__);
 }
 
