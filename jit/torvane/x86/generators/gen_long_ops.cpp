@@ -13,10 +13,12 @@
 #include "jit/torvane/x86/generators/gen_memop.h"
 #include "jit/torvane/x86/generators/gen_operands.h"
 #include "jit/torvane/x86/registers/reg_manager.h"
+#include "jit/torvane/x86/stubs/gen_exception_stubs.h"
 
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <utility>
 
 namespace torvane {
 namespace {
@@ -204,11 +206,19 @@ namespace {
 
 bool present(const oprnd* op) { return op && !is_op_vacant(*op); }
 int enc(int managed) { return ireg_to_encoder(managed); }
+bool atLastUse(const oprnd& op) { return op.op_dunit && Get_lastuse_tag(op.op_dunit->tag); }
 
-// A work register holding a copy of the source half, or for a vacant high
-// half the sign of the low register.
-int work_copy(instgenattribute* st, const oprnd* half, int lowEnc) {
-  if (present(half)) return get_wt_int_oprnd(st, *half, 0, 1);
+// The register a first-source half is worked on in: its own when it is
+// the target half itself (the two-address form), else a work copy.
+int workOn(instgenattribute* st, const oprnd& half, const oprnd* target) {
+  if (present(target) && is_op_local(half) && same_oprnd(half, *target)) return _get_rd_int_oprnd(st, half, 0, -1);
+  return get_wt_int_oprnd(st, half, 0, 1);
+}
+
+// The register the source half is worked on in (see workOn), or for a
+// vacant high half one holding the sign of the low register.
+int work_copy(instgenattribute* st, const oprnd* half, int lowEnc, const oprnd* target = nullptr) {
+  if (present(half)) return workOn(st, *half, target);
   const int r = _alloc_int_reg(st, ALL_INT_REGS, 0);
   gen_move_gr_gr(st, enc(r), lowEnc);
   gen_shift_gr_i4(st, SHIFT_SAR, enc(r), 31);
@@ -244,7 +254,7 @@ void release_sources(instgenattribute* st, const oprnd* tl, const oprnd* th, std
 }  // namespace
 
 void gen_long_move(instgenattribute* st, oprnd* tl, oprnd* th, oprnd* sl, oprnd* sh, codeattribute**) {
-  JIT_CHECK(present(tl) || present(th));
+  if (!present(tl) && !present(th)) return;
   if (is_op_immediate(*sl)) {
     const int32_t low = long_op_immval(st, *sl);
     const int32_t high = present(sh) ? long_op_immval(st, *sh) : sign_word(low);
@@ -257,18 +267,23 @@ void gen_long_move(instgenattribute* st, oprnd* tl, oprnd* th, oprnd* sl, oprnd*
   // move correctly.
   const int rl = _get_rd_int_oprnd(st, *sl, 0, -1);
   const int rh = present(sh) ? _get_rd_int_oprnd(st, *sh, 0, -1) : -1;
+  // A source half that dies here gives its register to its target half,
+  // unless the halves cross.
+  const bool crossing = (present(tl) && present(sh) && same_oprnd(*tl, *sh)) || (present(th) && same_oprnd(*th, *sl));
+  const bool giveLow = present(tl) && !crossing && is_op_local(*sl) && atLastUse(*sl);
+  const bool giveHigh = present(th) && rh >= 0 && rh != rl && !crossing && is_op_local(*sh) && atLastUse(*sh);
   int wl = -1, wh = -1;
   if (present(tl)) {
-    wl = _alloc_int_reg(st, ALL_INT_REGS, 0);
-    gen_move_gr_gr(st, enc(wl), enc(rl));
+    wl = giveLow ? rl : _alloc_int_reg(st, ALL_INT_REGS, 0);
+    if (!giveLow) gen_move_gr_gr(st, enc(wl), enc(rl));
   }
   if (present(th)) {
-    wh = _alloc_int_reg(st, ALL_INT_REGS, 0);
-    gen_move_gr_gr(st, enc(wh), enc(rh >= 0 ? rh : rl));
+    wh = giveHigh ? rh : _alloc_int_reg(st, ALL_INT_REGS, 0);
+    if (!giveHigh) gen_move_gr_gr(st, enc(wh), enc(rh >= 0 ? rh : rl));
     if (rh < 0) gen_shift_gr_i4(st, SHIFT_SAR, enc(wh), 31);
   }
-  _free_int_reg(st, rl, 0, 0, 1);
-  if (rh >= 0) _free_int_reg(st, rh, 0, 0, 1);
+  if (!giveLow) _free_int_reg(st, rl, 0, 0, 1);
+  if (rh >= 0 && !giveHigh) _free_int_reg(st, rh, 0, 0, 1);
   if (wl >= 0) {
     _assoc_int_oprnd(st, *tl, wl, 0, 0);
     _free_int_reg(st, wl, 0, 0, 1);
@@ -296,8 +311,8 @@ void gen_long_unary(instgenattribute* st, int op, oprnd* tl, oprnd* th, oprnd* s
     load_constant(st, th, high);
     return;
   }
-  const int wl = get_wt_int_oprnd(st, *sl, 0, 1);
-  const int wh = work_copy(st, sh, enc(wl));
+  const int wl = workOn(st, *sl, tl);
+  const int wh = work_copy(st, sh, enc(wl), th);
   if (present(th))
     gen_op_gr8(st, op, enc(wl), enc(wh));
   else
@@ -327,8 +342,8 @@ void gen_long_binary(instgenattribute* st, int op, oprnd* tl, oprnd* th, oprnd* 
   // Both operands in registers: the first as work copies that become the
   // result, the second read (or an immediate), or read where a folded
   // field, static or element lies.
-  const int w1l = get_wt_int_oprnd(st, *s1l, 0, 1);
-  const int w1h = work_copy(st, s1h, enc(w1l));
+  const int w1l = workOn(st, *s1l, tl);
+  const int w1h = work_copy(st, s1h, enc(w1l), th);
   if (quad && is_op_local(*s2l) && get_memoprnd_def(st, quad, *s2l)) {
     JIT_CHECK(is_pair_op(op));
     memop_regs m;
@@ -386,7 +401,8 @@ struct short_jumps {
 constexpr int kLongMulHelper = 26;
 constexpr int kLongDivHelper = 27;
 constexpr int kLongRemHelper = 28;
-constexpr int kDiv0Thrower = 59;  // ofs_exc_div0
+constexpr int kIntDivHelper = 29;
+constexpr int kIntRemHelper = 30;
 
 }  // namespace
 
@@ -416,60 +432,8 @@ void push_long_word(instgenattribute* st, const oprnd* half, const oprnd& low) {
 
 namespace {
 
-void push_word(instgenattribute* st, const oprnd* half, const oprnd& low) { push_long_word(st, half, low); }
-
-// The run-time helper with both longs pushed (the first operand's low word
-// at the lowest address); the product, quotient or remainder comes back in
-// EDX:EAX. A zero divisor faults in the helper, which the run time turns
-// into the arithmetic exception.
-// A divisor of zero throws the arithmetic exception (the thrower does not
-// return); the test is the OR of its two words.
-void test_divisor(instgenattribute* st, const oprnd* low, const oprnd* high) {
-  const int lo = _get_rd_int_oprnd(st, *low, 0, -1);
-  const int t = _alloc_int_reg(st, ALL_INT_REGS, 0);
-  gen_move_gr_gr(st, enc(t), enc(lo));
-  if (present(high)) {
-    const int hi = is_op_immediate(*high) ? -1 : _get_rd_int_oprnd(st, *high, 0, -1);
-    if (hi >= 0) {
-      gen_arithmetic_gr_gr(st, ARITH_OR, enc(t), enc(hi));
-      _free_int_reg(st, hi, 0, 0, 1);
-    } else {
-      gen_arithmetic_gr_i4(st, ARITH_OR, enc(t), long_op_immval(st, *high));
-    }
-  }
-  bool reopen = false;
-  leave_cs_scope_for_barrier(st, &reopen);
-  // A vacant high half: the low word alone is zero exactly when the long is.
-  _gen_test_gr_gr(st, enc(t), enc(t), SZ_DWORD);
-  short_jumps j{st};
-  uint8_t* const nonZero = j.jump(JMP_NE);
-  _gen_call_helper(st, kDiv0Thrower);
-  j.land(nonZero);
-  enter_cs_scope_after_barrier(st, reopen);
-  _free_int_reg(st, t, 0, 0, 1);
-  _free_int_reg(st, lo, 0, 0, 1);
-}
-
-void long_by_helper(instgenattribute* st, int slot, oprnd* tl, oprnd* th, oprnd* s1l, oprnd* s1h, oprnd* s2l,
-                    oprnd* s2h) {
-  if (slot != kLongMulHelper && !long_divisor_is_nonzero_constant(st, *s2l, *s2h)) test_divisor(st, s2l, s2h);
-  push_word(st, s2h, *s2l);
-  push_word(st, s2l, *s2l);
-  push_word(st, s1h, *s1l);
-  push_word(st, s1l, *s1l);
-  // The helper keeps EBX, ESI, EDI and ECX; EAX and EDX are written back
-  // and given up.
-  _flush_int_regs(st, (1u << IREG_EAX) | (1u << IREG_EDX), 0, 0, 0, 0, st->curr_bbidx);
-  gen_call_helper(st, slot);
-  gen_addsub_gr_i4(st, ARITH_ADD, ESP, 16);
-  const int eax = _alloc_int_reg(st, 1u << IREG_EAX, 0);
-  const int edx = _alloc_int_reg(st, 1u << IREG_EDX, 0);
-  deliver(st, tl, th, eax, edx);
-  release_sources(st, tl, th, {s1l, s1h, s2l, s2h});
-}
-
 // A work register holding an immediate half (or the sign of the low one).
-int work_of(instgenattribute* st, const oprnd* half, const oprnd& low, int lowWork) {
+int work_of(instgenattribute* st, const oprnd* half, const oprnd& low, int lowWork, const oprnd* target = nullptr) {
   if (present(half) && is_op_immediate(*half)) {
     const int r = _alloc_int_reg(st, ALL_INT_REGS, 0);
     gen_set_gr_i4(st, enc(r), long_op_immval(st, *half));
@@ -480,8 +444,7 @@ int work_of(instgenattribute* st, const oprnd* half, const oprnd& low, int lowWo
     gen_set_gr_i4(st, enc(r), sign_word(long_op_immval(st, low)));
     return r;
   }
-  if (!present(half)) return work_copy(st, nullptr, enc(lowWork));
-  return get_wt_int_oprnd(st, *half, 0, 1);
+  return work_copy(st, half, enc(lowWork), target);
 }
 
 void shift_pair_by(instgenattribute* st, int op, int lo, int hi, int n) {
@@ -555,12 +518,244 @@ bool long_divisor_is_nonzero_constant(instgenattribute* st, const oprnd& low, co
   return lo != 0 || hi != 0;
 }
 
+namespace {
+
+uint32_t bitOf(int managed) { return managed >= 0 ? 1u << managed : 0; }
+constexpr uint32_t kEaxEdx = (1u << IREG_EAX) | (1u << IREG_EDX);
+
+// The second operand of a multiply or divide in two registers outside EAX
+// and EDX (a vacant high half: the sign of the low word); wantHigh false
+// leaves the high word out.
+void placeSecond(instgenattribute* st, const oprnd* low, const oprnd* high, bool wantHigh, int* lo, int* hi) {
+  const uint32_t outside = ALL_INT_REGS & ~kEaxEdx;
+  *lo = _set_rd_int_oprnd(st, *low, outside, 0, 0);
+  *hi = -1;
+  if (!wantHigh) return;
+  if (present(high) && !same_oprnd(*high, *low)) {
+    *hi = _set_rd_int_oprnd(st, *high, outside & ~bitOf(*lo), bitOf(*lo), 0);
+    return;
+  }
+  *hi = _alloc_int_reg(st, outside & ~bitOf(*lo), bitOf(*lo));
+  gen_move_gr_gr(st, enc(*hi), enc(*lo));
+  if (!present(high)) gen_shift_gr_i4(st, SHIFT_SAR, enc(*hi), 31);
+}
+
+// One half of the first operand into EAX or EDX (mask `into`): itself when
+// it dies here or is the target, else a work copy; the same operand as a
+// half of the second is copied from that half's register.
+int placeFirstHalf(instgenattribute* st, const oprnd& half, const oprnd* target, uint32_t into, uint32_t keep,
+                   const oprnd* s2l, int lo2, const oprnd* s2h, int hi2) {
+  int from = -1;
+  if (present(s2l) && same_oprnd(half, *s2l)) from = lo2;
+  else if (present(s2h) && hi2 >= 0 && same_oprnd(half, *s2h)) from = hi2;
+  if (from >= 0) {
+    const int r = _alloc_int_reg(st, into, keep);
+    gen_move_gr_gr(st, enc(r), enc(from));
+    return r;
+  }
+  if (is_op_immediate(half) || atLastUse(half) || (present(target) && same_oprnd(half, *target)))
+    return _set_rd_int_oprnd(st, half, into, keep, 0);
+  return set_wt_int_oprnd(st, half, into, keep, 0, 1);
+}
+
+// The first operand in EDX:EAX; wantHigh false leaves EDX allocated but
+// not loaded (the low product word needs only the low words).
+void placeFirst(instgenattribute* st, const oprnd* tl, const oprnd* th, const oprnd* s1l, const oprnd* s1h,
+                bool wantHigh, const oprnd* s2l, int lo2, const oprnd* s2h, int hi2) {
+  const uint32_t second = bitOf(lo2) | bitOf(hi2);
+  const int eax = placeFirstHalf(st, *s1l, tl, 1u << IREG_EAX, second, s2l, lo2, s2h, hi2);
+  JIT_CHECK(eax == IREG_EAX);
+  int edx;
+  if (wantHigh && present(s1h) && !same_oprnd(*s1h, *s1l)) {
+    edx = placeFirstHalf(st, *s1h, th, 1u << IREG_EDX, second | (1u << IREG_EAX), s2l, lo2, s2h, hi2);
+  } else {
+    edx = _alloc_int_reg(st, 1u << IREG_EDX, second | (1u << IREG_EAX));
+    if (wantHigh) {
+      gen_move_gr_gr(st, EDX, EAX);
+      if (!present(s1h)) gen_shift_gr_i4(st, SHIFT_SAR, EDX, 31);
+    }
+  }
+  JIT_CHECK(edx == IREG_EDX);
+}
+
+// The result in EDX:EAX becomes the targets'; a register whose target half
+// is vacant is given up without writing it anywhere.
+void deliverEaxEdx(instgenattribute* st, const oprnd* tl, const oprnd* th) {
+  for (const auto& [t, r] : {std::pair{tl, int(IREG_EAX)}, std::pair{th, int(IREG_EDX)}}) {
+    if (present(t)) {
+      _assoc_int_oprnd(st, *t, r, 0, 0);
+      _free_int_reg(st, r, 0, 0, 1);
+    } else {
+      _free_int_reg(st, r, 1, ALL_INT_REGS, 0);
+    }
+  }
+}
+
+// push hi2; push lo2; push edx; push eax; call the helper; add esp, 16.
+void callPairHelper(instgenattribute* st, int slot, int lo2, int hi2) {
+  _gen_push_gr(st, enc(hi2));
+  _gen_push_gr(st, enc(lo2));
+  _gen_push_gr(st, EDX);
+  _gen_push_gr(st, EAX);
+  _gen_call_helper(st, slot);
+  _gen_ARITHMETIC_gr_i4(st, ARITH_ADD, ESP, 16, SZ_DWORD);
+}
+
+}  // namespace
+
+namespace {
+
+// Whether the second operand is a signed 32-bit value: an int widened (a
+// vacant high half) or a constant whose high word is the sign of its low.
+bool intValued(instgenattribute* st, const oprnd* low, const oprnd* high) {
+  if (!present(high)) return true;
+  if (!is_op_immediate(*low) || !is_op_immediate(*high)) return false;
+  return long_op_immval(st, *high) == sign_word(long_op_immval(st, *low));
+}
+
+}  // namespace
+
+void gen_long_mul(instgenattribute* st, oprnd* tl, oprnd* th, oprnd* s1l, oprnd* s1h, oprnd* s2l, oprnd* s2h) {
+  const bool wantHigh = present(th);
+  if (intValued(st, s2l, s2h) && (!present(s1h) || !wantHigh)) return gen_long_mul_i4(st, tl, th, s1l, s1h, s2l);
+  int lo2, hi2;
+  placeSecond(st, s2l, s2h, wantHigh, &lo2, &hi2);
+  placeFirst(st, tl, th, s1l, s1h, wantHigh, s2l, lo2, s2h, hi2);
+  if (!wantHigh) {
+    // The low word of the product depends on the low words alone.
+    gen_mul_eax_gr(st, enc(lo2));
+  } else {
+    // Both high words 0: one unsigned 32 x 32 multiply is the product.
+    bool reopen = false;
+    leave_cs_scope_for_barrier(st, &reopen);
+    short_jumps j{st};
+    _gen_test_gr_gr(st, enc(hi2), enc(hi2), SZ_DWORD);
+    uint8_t* const helper1 = j.jump(JMP_NE);
+    _gen_test_gr_gr(st, EDX, EDX, SZ_DWORD);
+    uint8_t* const helper2 = j.jump(JMP_NE);
+    _gen_mul_eax_gr(st, enc(lo2));
+    uint8_t* const end = j.jump(JMP_UNCOND);
+    j.land(helper1);
+    j.land(helper2);
+    callPairHelper(st, kLongMulHelper, lo2, hi2);
+    j.land(end);
+    enter_cs_scope_after_barrier(st, reopen);
+  }
+  if (hi2 >= 0) _free_int_reg(st, hi2, 0, 0, 1);
+  _free_int_reg(st, lo2, 0, 0, 1);
+  deliverEaxEdx(st, tl, th);
+  release_sources(st, tl, th, {s1l, s1h, s2l, s2h});
+}
+
+void gen_long_mul_i4(instgenattribute* st, oprnd* tl, oprnd* th, oprnd* s1l, oprnd* s1h, oprnd* s2l) {
+  // A signed 32-bit multiplier and a multiplicand that is one too, or of
+  // which only the product's low word is wanted: imul m gives EDX:EAX.
+  JIT_CHECK(!present(s1h) || !present(th));
+  int m, unused;
+  placeSecond(st, s2l, nullptr, false, &m, &unused);
+  placeFirst(st, tl, th, s1l, s1h, false, s2l, m, nullptr, -1);
+  gen_imul_eax_gr(st, enc(m));
+  _free_int_reg(st, m, 0, 0, 1);
+  deliverEaxEdx(st, tl, th);
+  release_sources(st, tl, th, {s1l, s1h, s2l});
+}
+
+void gen_long_divrem(instgenattribute* st, int op, oprnd* tl, oprnd* th, oprnd* s1l, oprnd* s1h, oprnd* s2l,
+                     oprnd* s2h) {
+  JIT_CHECK(op == OPB_DIV || op == OPB_REM);
+  if (is_op_immediate(*s2l) && (!present(s2h) || is_op_immediate(*s2h)) &&
+      !long_divisor_is_nonzero_constant(st, *s2l, *s2h)) {
+    // A constant zero divisor: the division always throws.
+    gen_test_and_throw_exception(st, JMP_UNCOND, CMP_NONE, 0, 0, 0, SZ_DWORD, EXCEPTION_DIV0, 0, 0);
+    return;
+  }
+  if (intValued(st, s2l, s2h)) return gen_long_divrem_i4(st, op, tl, th, s1l, s1h, s2l);
+  int lo2, hi2;
+  placeSecond(st, s2l, s2h, true, &lo2, &hi2);
+  placeFirst(st, tl, th, s1l, s1h, true, s2l, lo2, s2h, hi2);
+  bool reopen = false;
+  leave_cs_scope_for_barrier(st, &reopen);
+  // Both high words 0: both values lie in 0 .. 2^32 - 1, and one unsigned
+  // 64 / 32 divide gives the quotient and the remainder. A divisor whose
+  // high word is not 0 is not zero; with a zero high word its low word is
+  // tested before the divide.
+  short_jumps j{st};
+  _gen_test_gr_gr(st, enc(hi2), enc(hi2), SZ_DWORD);
+  uint8_t* const helper1 = j.jump(JMP_NE);
+  _gen_test_and_throw_exception(st, JMP_EQ, TEST_GR_GR, enc(lo2), 0, 0, SZ_DWORD, EXCEPTION_DIV0, 0, 0);
+  _gen_test_gr_gr(st, EDX, EDX, SZ_DWORD);
+  uint8_t* const helper2 = j.jump(JMP_NE);
+  _gen_div_gr(st, enc(lo2));
+  if (op == OPB_REM) _gen_move_gr_gr(st, EAX, EDX);
+  if (present(th)) _gen_ARITHMETIC_gr_gr(st, ARITH_XOR, EDX, EDX, SZ_DWORD);
+  uint8_t* const end = j.jump(JMP_UNCOND);
+  j.land(helper1);
+  j.land(helper2);
+  callPairHelper(st, op == OPB_DIV ? kLongDivHelper : kLongRemHelper, lo2, hi2);
+  j.land(end);
+  enter_cs_scope_after_barrier(st, reopen);
+  _free_int_reg(st, hi2, 0, 0, 1);
+  _free_int_reg(st, lo2, 0, 0, 1);
+  deliverEaxEdx(st, tl, th);
+  release_sources(st, tl, th, {s1l, s1h, s2l, s2h});
+}
+
+void gen_long_divrem_i4(instgenattribute* st, int op, oprnd* tl, oprnd* th, oprnd* s1l, oprnd* s1h, oprnd* s2l) {
+  JIT_CHECK(op == OPB_DIV || op == OPB_REM);
+  int d, unused;
+  placeSecond(st, s2l, nullptr, false, &d, &unused);
+  placeFirst(st, tl, th, s1l, s1h, true, s2l, d, nullptr, -1);
+  // idiv runs only when the dividend's high word, taken unsigned, is below
+  // half the divisor's magnitude: the dividend is then not negative and
+  // the quotient fits in 31 bits. The magnitude is taken unsigned, so
+  // that the minimum int is 2^31. Everything else goes to the helper.
+  const bool constant = is_op_immediate(*s2l);
+  const int32_t v = constant ? long_op_immval(st, *s2l) : 0;
+  const int t = constant ? -1 : _alloc_int_reg(st, ALL_INT_REGS & ~(kEaxEdx | bitOf(d)), kEaxEdx | bitOf(d));
+  if (t >= 0) gen_move_gr_gr(st, enc(t), enc(d));
+  bool reopen = false;
+  leave_cs_scope_for_barrier(st, &reopen);
+  short_jumps j{st};
+  if (constant) {
+    const uint32_t magnitude = v < 0 ? 0u - uint32_t(v) : uint32_t(v);
+    _gen_cmp_gr_i4(st, EDX, int32_t(magnitude / 2));
+  } else {
+    _gen_test_gr_gr(st, enc(t), enc(t), SZ_DWORD);
+    uint8_t* const positive = j.jump(JMP_GE);
+    _gen_neg_gr(st, enc(t));
+    j.land(positive);
+    _gen_SHIFT_gr_i4(st, SHIFT_SHR, enc(t), 1);
+    _gen_cmp_gr_gr(st, EDX, enc(t));
+  }
+  uint8_t* const helper = j.jump(JMP_AE);
+  _gen_idiv_gr(st, enc(d));
+  if (op == OPB_REM) _gen_move_gr_gr(st, EAX, EDX);
+  if (present(th)) {
+    _gen_move_gr_gr(st, EDX, EAX);
+    _gen_SHIFT_gr_i4(st, SHIFT_SAR, EDX, 31);
+  }
+  uint8_t* const end = j.jump(JMP_UNCOND);
+  j.land(helper);
+  if (!constant) _gen_test_and_throw_exception(st, JMP_EQ, TEST_GR_GR, enc(d), 0, 0, SZ_DWORD, EXCEPTION_DIV0, 0, 0);
+  _gen_push_gr(st, enc(d));
+  _gen_push_gr(st, EDX);
+  _gen_push_gr(st, EAX);
+  _gen_call_helper(st, op == OPB_DIV ? kIntDivHelper : kIntRemHelper);
+  _gen_ARITHMETIC_gr_i4(st, ARITH_ADD, ESP, 12, SZ_DWORD);
+  j.land(end);
+  enter_cs_scope_after_barrier(st, reopen);
+  if (t >= 0) _free_int_reg(st, t, 0, 0, 1);
+  _free_int_reg(st, d, 0, 0, 1);
+  deliverEaxEdx(st, tl, th);
+  release_sources(st, tl, th, {s1l, s1h, s2l});
+}
+
 void gen_long_muldivrem(instgenattribute* st, int op, oprnd* tl, oprnd* th, oprnd* s1l, oprnd* s1h, oprnd* s2l,
                         oprnd* s2h) {
   JIT_CHECK(present(tl) || present(th));
-  const int slot = op == OPB_MUL ? kLongMulHelper : op == OPB_DIV ? kLongDivHelper : kLongRemHelper;
-  if (op != OPB_MUL && op != OPB_DIV && op != OPB_REM) unsupported("gen_long_muldivrem", op);
-  long_by_helper(st, slot, tl, th, s1l, s1h, s2l, s2h);
+  if (op == OPB_MUL) return gen_long_mul(st, tl, th, s1l, s1h, s2l, s2h);
+  if (op == OPB_DIV || op == OPB_REM) return gen_long_divrem(st, op, tl, th, s1l, s1h, s2l, s2h);
+  unsupported("gen_long_muldivrem", op);
 }
 
 void gen_long_shift(instgenattribute* st, int op, oprnd* tl, oprnd* th, oprnd* s1l, oprnd* s1h, oprnd* count,
@@ -576,9 +771,9 @@ void gen_long_shift(instgenattribute* st, int op, oprnd* tl, oprnd* th, oprnd* s
     lo = _alloc_int_reg(st, ALL_INT_REGS & ~(1u << IREG_ECX), 0);
     gen_set_gr_i4(st, enc(lo), long_op_immval(st, *s1l));
   } else {
-    lo = get_wt_int_oprnd(st, *s1l, 0, 1);
+    lo = workOn(st, *s1l, tl);
   }
-  const int hi = work_of(st, s1h, *s1l, lo);
+  const int hi = work_of(st, s1h, *s1l, lo, th);
   if (cl < 0)
     shift_pair_by(st, op, enc(lo), enc(hi), long_op_immval(st, *count) & 63);
   else

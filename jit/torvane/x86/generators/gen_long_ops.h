@@ -39,7 +39,24 @@ void gen_min_gr8_i8(instgenattribute* st, int low, int high, int32_t imm_low, in
 void push_long_word(instgenattribute* st, const oprnd* half, const oprnd& low);
 // Whether a long divisor is a constant other than zero.
 bool long_divisor_is_nonzero_constant(instgenattribute* st, const oprnd& low, const oprnd& high);
-// Long multiply, divide and remainder through the run-time helpers.
+// Long multiply in EDX:EAX: one mul when both high words are 0 (or only
+// the low word is wanted), else the run-time helper.
+void gen_long_mul(instgenattribute* st, oprnd* t_low, oprnd* t_high, oprnd* s1_low, oprnd* s1_high, oprnd* s2_low,
+                  oprnd* s2_high);
+// Long division or remainder (op div or rem) in EDX:EAX: one div when both
+// high words are 0, else the run-time helper; a zero divisor throws the
+// arithmetic exception (a constant zero always).
+void gen_long_divrem(instgenattribute* st, int op, oprnd* t_low, oprnd* t_high, oprnd* s1_low, oprnd* s1_high,
+                     oprnd* s2_low, oprnd* s2_high);
+// The same by a signed 32-bit multiplier (the multiplicand one too, or
+// only the low word wanted): imul.
+void gen_long_mul_i4(instgenattribute* st, oprnd* t_low, oprnd* t_high, oprnd* s1_low, oprnd* s1_high,
+                     oprnd* s2_low);
+// The same by a signed 32-bit divisor: idiv when the quotient surely fits,
+// else the helper of a long by an int.
+void gen_long_divrem_i4(instgenattribute* st, int op, oprnd* t_low, oprnd* t_high, oprnd* s1_low, oprnd* s1_high,
+                        oprnd* s2_low);
+// Long multiply, divide and remainder by the sub-operation.
 void gen_long_muldivrem(instgenattribute* st, int op, oprnd* t_low, oprnd* t_high, oprnd* s1_low, oprnd* s1_high,
                         oprnd* s2_low, oprnd* s2_high);
 
