@@ -838,6 +838,32 @@ TEST_F(GeneratorTest, LongImmediatesDropOnlyWhatNeedsNoCarry) {
   EXPECT_EQ(listed(), (Lines{"add ecx, ffffffffh", "adc ebx, 00h", "xor ecx, ecx", "sub ecx, 00h", "sbb ebx, 00h"}));
 }
 
+// A pair changed by a 64-bit memory operand whose base register is the
+// pair's low register: the high word's address must survive the low
+// word's write.
+TEST_F(GeneratorTest, APairChangedFromMemoryKeepsTheHighWordsAddress) {
+  memop_regs m{};
+  m.opm_type = OPM_MEMORY;
+  m.size = SZ_QWORD;
+  m.mem_class = MEMCLASS_FIXED;
+  struct Case {
+    int op, base;
+    Lines want;
+  } cases[] = {
+      {OPB_ADD, ESI, {"add ecx, [esi]", "adc ebx, [esi+04h]"}},
+      {OPB_XOR, ECX, {"xor ebx, [ecx+04h]", "xor ecx, [ecx]"}},
+      {OPB_SUB, ECX, {"mov eax, [ecx]", "mov edx, [ecx+04h]", "sub ecx, eax", "sbb ebx, edx"}},
+      {OPB_AND, ECX, {"and ebx, [ecx+04h]", "and ecx, [ecx]"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.op);
+    m.breg = c.base;
+    listed();
+    gen_op_gr8_mm8(&st, c.op, ECX, EBX, &m);
+    EXPECT_EQ(listed(), c.want);
+  }
+}
+
 // A long division by the constant 0 is the throw alone; a product of
 // two pairs tests both high words before its single mul and calls the
 // helper otherwise.
@@ -893,6 +919,26 @@ TEST_F(GeneratorTest, LongAndFloatQuadrupleGeneratorsOnLocals) {
         EXPECT_EQ(longAt(result, 3, 2), b) << "the second source is kept";
       }
   }
+  // On the Pentium Pro a dead uncached target takes a constant in its
+  // frame words: add/adc, sub/sbb or the logic operation on each.
+  gStart.processorType = PROCESSOR_PENTIUM_PRO;
+  for (int op : {OPB_ADD, OPB_SUB, OPB_AND, OPB_OR, OPB_XOR}) {
+    oprnd kl = imm(int32_t(0xFFFFFFF0u)), kh = imm(0x12345678);
+    build([&] {
+      listed();
+      gen_long_binary(&st, op, &al, &ah, &al, &ah, &kl, &kh, nullptr);
+      const Lines lines = listed();
+      ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
+      EXPECT_NE(lines[1].find("dword ptr [esp+"), std::string::npos) << lines[1];
+    });
+    for (int64_t a : {int64_t(-5), INT64_MIN, int64_t(0xFFFFFFFF)}) {
+      SCOPED_TRACE(std::to_string(op) + " in the frame: " + std::to_string(a));
+      words[1] = lowOf(a), words[0] = highOf(a);
+      run();
+      EXPECT_EQ(longAt(result, 1, 0), javaLong(op, a, pairOf(int32_t(0xFFFFFFF0u), 0x12345678)));
+    }
+  }
+  gStart.processorType = savedType;
   // a = a - (an int widened: vacant high half) and a = |a|, a = -5L.
   oprnd vacant = vacant_oprnd();
   oprnd intB = local(DATA_INT, 3);

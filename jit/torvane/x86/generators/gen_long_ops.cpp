@@ -13,6 +13,7 @@
 #include "jit/torvane/x86/generators/gen_memop.h"
 #include "jit/torvane/x86/generators/gen_operands.h"
 #include "jit/torvane/x86/registers/reg_manager.h"
+#include "jit/torvane/x86/state/frame_offsets.h"
 #include "jit/torvane/x86/stubs/gen_exception_stubs.h"
 
 #include <cstdio>
@@ -200,6 +201,72 @@ void gen_op_gr8_i8(instgenattribute* st, int op, int low, int high, int32_t imm_
   gen_arithmetic_gr_i4(st, kHighOp[op], high, imm_high);
 }
 
+namespace {
+
+// A 64-bit memory operand changed in place: the low word's operation (an
+// add or sub opening the carry chain, never dropped) and then the high
+// word's, both writing memory; the words are immediates or registers.
+void changeMemoryPair(instgenattribute* st, int op, const memop_regs* m, bool immediate, int32_t low, int32_t high) {
+  JIT_CHECK(is_pair_op(op) && m->size == SZ_QWORD);
+  int hb;
+  int32_t hd;
+  memop_high_word(*m, &hb, &hd);
+  const uint32_t mc = m->mem_class | Mem_Write_OP;
+  const struct {
+    int alu, base;
+    int32_t disp, value;
+  } words[] = {{kLowOp[op], m->breg, m->offset, low}, {kHighOp[op], hb, hd, high}};
+  for (const auto& w : words) {
+    if (immediate)
+      gen_arithmetic_mm_i4(st, w.alu, w.base, m->ireg, m->scale, w.disp, w.value, SZ_DWORD, mc);
+    else
+      gen_arithmetic_mm_gr(st, w.alu, w.base, m->ireg, m->scale, w.disp, w.value, SZ_DWORD, mc);
+  }
+}
+
+}  // namespace
+
+void gen_op_mm8_i8(instgenattribute* st, int op, const memop_regs* m, int32_t imm_low, int32_t imm_high) {
+  changeMemoryPair(st, op, m, true, imm_low, imm_high);
+}
+
+void gen_op_mm8_gr8(instgenattribute* st, int op, const memop_regs* m, int low, int high) {
+  changeMemoryPair(st, op, m, false, low, high);
+}
+
+// A register pair changed by a 64-bit memory operand. When the low
+// register is one of the operand's address registers, writing it first
+// would spoil the high word's address: for and, or and xor the high word
+// goes first (its register not an address register); otherwise both
+// words are read into registers of their own first.
+void gen_op_gr8_mm8(instgenattribute* st, int op, int low, int high, const memop_regs* m) {
+  JIT_CHECK((op >= OPB_ADD) && (op <= OPB_XOR) && op != OPB_MUL);
+  JIT_CHECK((low != 0) && (low != high) && m->size == SZ_QWORD);
+  int hb;
+  int32_t hd;
+  memop_high_word(*m, &hb, &hd);
+  const auto isAddress = [m](int r) { return r == m->breg || (m->scale && r == m->ireg); };
+  const bool carries = op == OPB_ADD || op == OPB_SUB;
+  if (!isAddress(low)) {
+    gen_arithmetic_gr_mm(st, kLowOp[op], low, m->breg, m->ireg, m->scale, m->offset, m->mem_class);
+    gen_arithmetic_gr_mm(st, kHighOp[op], high, hb, m->ireg, m->scale, hd, m->mem_class);
+  } else if (!carries && !isAddress(high)) {
+    gen_arithmetic_gr_mm(st, kHighOp[op], high, hb, m->ireg, m->scale, hd, m->mem_class);
+    gen_arithmetic_gr_mm(st, kLowOp[op], low, m->breg, m->ireg, m->scale, m->offset, m->mem_class);
+  } else {
+    uint32_t keep = memop_used_regs(*m);
+    for (int r = 0; r < NUMBER_OF_INT_REG; ++r)
+      if (ireg_to_encoder(r) == low || ireg_to_encoder(r) == high) keep |= 1u << r;
+    const int w1 = _alloc_int_reg(st, ALL_INT_REGS & ~keep, keep);
+    const int w2 = _alloc_int_reg(st, ALL_INT_REGS & ~(keep | 1u << w1), keep | 1u << w1);
+    gen_move_gr_mm(st, ireg_to_encoder(w1), m->breg, m->ireg, m->scale, m->offset, SZ_DWORD, m->mem_class);
+    gen_move_gr_mm(st, ireg_to_encoder(w2), hb, m->ireg, m->scale, hd, SZ_DWORD, m->mem_class);
+    gen_op_gr8_gr8(st, op, low, high, ireg_to_encoder(w1), ireg_to_encoder(w2));
+    _free_int_reg(st, w2, 0, 0, 1);
+    _free_int_reg(st, w1, 0, 0, 1);
+  }
+}
+
 // ---------------------------------------------------------------- the quadruple generators
 
 namespace {
@@ -333,12 +400,49 @@ bool longLocalInMemory(instgenattribute* st, const oprnd* low, const oprnd* high
   return m.opm_type == OPM_MEMORY && m.hi_type == OPM_MEMORY && m.size == SZ_QWORD;
 }
 
+// Whether a two-address add, sub, and, or or xor works on the target where
+// it lies: both halves are adjacent frame words no register caches, the
+// placement leaves the first operand in memory, and the second is no
+// folded load.
+bool inFrame(instgenattribute* st, int op, const oprnd* tl, const oprnd* th, const oprnd* s1l, const oprnd* s1h,
+             const oprnd* s2l, const oprnd* s2h, codeattribute** quad) {
+  if (!is_pair_op(op) || !present(tl) || !present(th) || !is_op_local(*tl) || !is_op_local(*th)) return false;
+  if (!present(s1h) || !same_oprnd(*s1l, *tl) || !same_oprnd(*s1h, *th)) return false;
+  if (search_int_reg_of_oprnd(st, *tl, 0) >= 0 || search_int_reg_of_oprnd(st, *th, 0) >= 0) return false;
+  if (vindex_to_c_ofst(st, th->op_offset, 0) != vindex_to_c_ofst(st, tl->op_offset, 0) + 4) return false;
+  if (quad && is_op_local(*s2l) && get_memoprnd_def(st, quad, *s2l)) return false;
+  const oprnd none = vacant_oprnd();
+  const int modes = int_oprnd_modes(st, *tl, *s2l, quad) | int_oprnd_modes(st, *th, present(s2h) ? *s2h : none, quad);
+  return !(modes & MODE_OP1_REG);
+}
+
 }  // namespace
 
 void gen_long_binary(instgenattribute* st, int op, oprnd* tl, oprnd* th, oprnd* s1l, oprnd* s1h, oprnd* s2l,
                      oprnd* s2h, codeattribute** quad) {
   JIT_CHECK(present(tl) || present(th));
   if (!is_pair_op(op) && op != OPB_MAX && op != OPB_MIN) unsupported("gen_long_binary", op);
+  if (inFrame(st, op, tl, th, s1l, s1h, s2l, s2h, quad)) {
+    // The target stays in its frame slots, changed there.
+    memop_regs m{};
+    m.opm_type = OPM_MEMORY;
+    m.size = SZ_QWORD;
+    m.breg = ESP;
+    m.offset = vindex_to_c_ofst(st, tl->op_offset, 0) - st->md->current_sp_offset;
+    m.mem_class = frame_write_class(st, MEMCLASS_LOCAL | MEMCLASS_FRAME);
+    if (is_op_immediate(*s2l)) {
+      const int32_t low = long_op_immval(st, *s2l);
+      gen_op_mm8_i8(st, op, &m, low, present(s2h) ? long_op_immval(st, *s2h) : sign_word(low));
+    } else {
+      const int r2l = _get_rd_int_oprnd(st, *s2l, 0, -1);
+      const int r2h = present(s2h) ? _get_rd_int_oprnd(st, *s2h, 0, -1) : work_copy(st, nullptr, enc(r2l));
+      gen_op_mm8_gr8(st, op, &m, enc(r2l), enc(r2h));
+      _free_int_reg(st, r2h, 0, 0, 1);
+      _free_int_reg(st, r2l, 0, 0, 1);
+    }
+    release_sources(st, tl, th, {s2l, s2h});
+    return;
+  }
   // Both operands in registers: the first as work copies that become the
   // result, the second read (or an immediate), or read where a folded
   // field, static or element lies.
@@ -348,12 +452,8 @@ void gen_long_binary(instgenattribute* st, int op, oprnd* tl, oprnd* th, oprnd* 
     JIT_CHECK(is_pair_op(op));
     memop_regs m;
     get_memop_regs(st, &m, *s2l, quad);
-    JIT_CHECK(m.opm_type == OPM_MEMORY && m.size == SZ_QWORD);
-    int hb;
-    int32_t hd;
-    memop_high_word(m, &hb, &hd);
-    gen_arithmetic_gr_mm(st, kLowOp[op], enc(w1l), m.breg, m.ireg, m.scale, m.offset, m.mem_class);
-    gen_arithmetic_gr_mm(st, kHighOp[op], enc(w1h), hb, m.ireg, m.scale, hd, m.mem_class);
+    JIT_CHECK(m.opm_type == OPM_MEMORY);
+    gen_op_gr8_mm8(st, op, enc(w1l), enc(w1h), &m);
     release_memop_regs(st, &m);
   } else if (is_pair_op(op) && longLocalInMemory(st, s2l, s2h, quad)) {
     // A long local that no register caches and that the placement leaves
@@ -474,8 +574,11 @@ void shift_pair_by(instgenattribute* st, int op, int lo, int hi, int n) {
   }
 }
 
+}  // namespace
+
 // By CL, masked to 0..63 as Java does; outside the scheduling buffer.
-void shift_pair_by_cl(instgenattribute* st, int op, int lo, int hi) {
+void gen_shift_gr8_cl(instgenattribute* st, int op, int lo, int hi, int count) {
+  JIT_CHECK(count == ECX);
   bool reopen = false;
   leave_cs_scope_for_barrier(st, &reopen);
   _gen_ARITHMETIC_gr_i4(st, ARITH_AND, ECX, 63, SZ_DWORD);
@@ -508,8 +611,6 @@ void shift_pair_by_cl(instgenattribute* st, int op, int lo, int hi) {
   if (end) *end = uint8_t(code_position(st) - (end + 1));
   enter_cs_scope_after_barrier(st, reopen);
 }
-
-}  // namespace
 
 bool long_divisor_is_nonzero_constant(instgenattribute* st, const oprnd& low, const oprnd& high) {
   if (!is_op_immediate(low) || (present(&high) && !is_op_immediate(high))) return false;
@@ -777,7 +878,7 @@ void gen_long_shift(instgenattribute* st, int op, oprnd* tl, oprnd* th, oprnd* s
   if (cl < 0)
     shift_pair_by(st, op, enc(lo), enc(hi), long_op_immval(st, *count) & 63);
   else
-    shift_pair_by_cl(st, op, enc(lo), enc(hi));
+    gen_shift_gr8_cl(st, op, enc(lo), enc(hi), ECX);
   if (cl >= 0) _free_int_reg(st, cl, 0, 0, 1);
   deliver(st, tl, th, lo, hi);
   release_sources(st, tl, th, {s1l, s1h, count});
