@@ -718,7 +718,11 @@ bool intValued(instgenattribute* st, const oprnd* low, const oprnd* high) {
 
 void gen_long_mul(instgenattribute* st, oprnd* tl, oprnd* th, oprnd* s1l, oprnd* s1h, oprnd* s2l, oprnd* s2h) {
   const bool wantHigh = present(th);
-  if (intValued(st, s2l, s2h) && (!present(s1h) || !wantHigh)) return gen_long_mul_i4(st, tl, th, s1l, s1h, s2l);
+  // A signed 32-bit multiplier, unless it is a negative constant by which
+  // a whole long is multiplied (that takes the helper).
+  if (intValued(st, s2l, s2h) &&
+      (!present(s1h) || !wantHigh || !is_op_immediate(*s2l) || long_op_immval(st, *s2l) >= 0))
+    return gen_long_mul_i4(st, tl, th, s1l, s1h, s2l);
   int lo2, hi2;
   placeSecond(st, s2l, s2h, wantHigh, &lo2, &hi2);
   placeFirst(st, tl, th, s1l, s1h, wantHigh, s2l, lo2, s2h, hi2);
@@ -749,13 +753,55 @@ void gen_long_mul(instgenattribute* st, oprnd* tl, oprnd* th, oprnd* s1l, oprnd*
 }
 
 void gen_long_mul_i4(instgenattribute* st, oprnd* tl, oprnd* th, oprnd* s1l, oprnd* s1h, oprnd* s2l) {
-  // A signed 32-bit multiplier and a multiplicand that is one too, or of
-  // which only the product's low word is wanted: imul m gives EDX:EAX.
-  JIT_CHECK(!present(s1h) || !present(th));
   int m, unused;
   placeSecond(st, s2l, nullptr, false, &m, &unused);
-  placeFirst(st, tl, th, s1l, s1h, false, s2l, m, nullptr, -1);
-  gen_imul_eax_gr(st, enc(m));
+  if (!present(s1h) || !present(th)) {
+    // The multiplicand a signed 32-bit value too, or only the product's
+    // low word wanted: imul m gives EDX:EAX.
+    placeFirst(st, tl, th, s1l, s1h, false, s2l, m, nullptr, -1);
+    gen_imul_eax_gr(st, enc(m));
+  } else {
+    // A whole long by m >= 0: the low word's product plus the high word's
+    // low product in the high word (one mul when the high word is 0); a
+    // negative m (high word -1) goes to the helper.
+    placeFirst(st, tl, th, s1l, s1h, true, s2l, m, nullptr, -1);
+    const uint32_t busy = kEaxEdx | bitOf(m);
+    const int w = _alloc_int_reg(st, ALL_INT_REGS & ~busy, busy);
+    bool reopen = false;
+    leave_cs_scope_for_barrier(st, &reopen);
+    short_jumps j{st};
+    uint8_t* negative = nullptr;
+    if (!is_op_immediate(*s2l)) {
+      _gen_test_gr_gr(st, enc(m), enc(m), SZ_DWORD);
+      negative = j.jump(JMP_SIGN);
+    }
+    _gen_test_gr_gr(st, EDX, EDX, SZ_DWORD);
+    uint8_t* const small = j.jump(JMP_EQ);
+    _gen_move_gr_gr(st, enc(w), EAX);
+    _gen_move_gr_gr(st, EAX, EDX);
+    _gen_mul_eax_gr(st, enc(m));
+    _gen_xchg_gr_gr(st, EAX, enc(w));
+    _gen_mul_eax_gr(st, enc(m));
+    _gen_ARITHMETIC_gr_gr(st, ARITH_ADD, EDX, enc(w), SZ_DWORD);
+    uint8_t* const end1 = j.jump(JMP_UNCOND);
+    j.land(small);
+    _gen_mul_eax_gr(st, enc(m));
+    uint8_t* end2 = nullptr;
+    if (negative) {
+      end2 = j.jump(JMP_UNCOND);
+      j.land(negative);
+      _gen_push_i4(st, -1);
+      _gen_push_gr(st, enc(m));
+      _gen_push_gr(st, EDX);
+      _gen_push_gr(st, EAX);
+      _gen_call_helper(st, kLongMulHelper);
+      _gen_ARITHMETIC_gr_i4(st, ARITH_ADD, ESP, 16, SZ_DWORD);
+    }
+    j.land(end1);
+    j.land(end2);
+    enter_cs_scope_after_barrier(st, reopen);
+    _free_int_reg(st, w, 0, 0, 1);
+  }
   _free_int_reg(st, m, 0, 0, 1);
   deliverEaxEdx(st, tl, th);
   release_sources(st, tl, th, {s1l, s1h, s2l});
