@@ -1015,8 +1015,8 @@ TEST_F(GeneratorTest, LongAndFloatQuadrupleGeneratorsOnLocals) {
       run();
       EXPECT_EQ(longAt(result, 1, 0), javaMulDiv(op, a, a));
     }
-    for (int32_t d : {-1, 10, INT32_MIN}) {
-      oprnd dl = imm(d), dh = imm(d < 0 ? -1 : 0);
+    for (int64_t d : {int64_t(-1), int64_t(10), int64_t(INT32_MIN), 0x100000001ll, 0xFFFFFFFFll, -0x123456789ll}) {
+      oprnd dl = imm(lowOf(d)), dh = imm(highOf(d));
       build([&] { gen_long_muldivrem(&st, op, &al, &ah, &al, &ah, &dl, &dh); });
       for (int64_t a : dividends) {
         SCOPED_TRACE(std::to_string(op) + " " + std::to_string(a) + " by constant " + std::to_string(d));

@@ -723,6 +723,34 @@ void gen_long_mul(instgenattribute* st, oprnd* tl, oprnd* th, oprnd* s1l, oprnd*
   if (intValued(st, s2l, s2h) &&
       (!present(s1h) || !wantHigh || !is_op_immediate(*s2l) || long_op_immval(st, *s2l) >= 0))
     return gen_long_mul_i4(st, tl, th, s1l, s1h, s2l);
+  if (wantHigh && present(s1h) && is_op_immediate(*s2l) && (!present(s2h) || is_op_immediate(*s2h))) {
+    // A 64-bit constant: three 32 x 32 multiplies, no test and no helper.
+    const int32_t ilo = long_op_immval(st, *s2l);
+    const int32_t ihi = present(s2h) ? long_op_immval(st, *s2h) : sign_word(ilo);
+    const uint32_t outside = ALL_INT_REGS & ~kEaxEdx;
+    const int lo1 = _set_rd_int_oprnd(st, *s1l, outside, 0, 0);
+    const int hi1 = same_oprnd(*s1h, *s1l) ? lo1 : _set_rd_int_oprnd(st, *s1h, outside & ~bitOf(lo1), bitOf(lo1), 0);
+    const uint32_t first = bitOf(lo1) | bitOf(hi1);
+    const int eax = _alloc_int_reg(st, 1u << IREG_EAX, first);
+    const int edx = _alloc_int_reg(st, 1u << IREG_EDX, first | (1u << IREG_EAX));
+    JIT_CHECK(eax == IREG_EAX && edx == IREG_EDX);
+    const int w = _alloc_int_reg(st, outside & ~first, first | kEaxEdx);
+    gen_set_gr_i4(st, EAX, ilo);
+    gen_mul_eax_gr(st, enc(hi1));
+    gen_move_gr_gr(st, enc(w), EAX);
+    gen_set_gr_i4(st, EAX, ihi);
+    gen_mul_eax_gr(st, enc(lo1));
+    gen_arithmetic_gr_gr(st, ARITH_ADD, enc(w), EAX);
+    gen_set_gr_i4(st, EAX, ilo);
+    gen_mul_eax_gr(st, enc(lo1));
+    gen_arithmetic_gr_gr(st, ARITH_ADD, EDX, enc(w));
+    _free_int_reg(st, w, 0, 0, 1);
+    if (hi1 != lo1) _free_int_reg(st, hi1, 0, 0, 1);
+    _free_int_reg(st, lo1, 0, 0, 1);
+    deliverEaxEdx(st, tl, th);
+    release_sources(st, tl, th, {s1l, s1h, s2l, s2h});
+    return;
+  }
   int lo2, hi2;
   placeSecond(st, s2l, s2h, wantHigh, &lo2, &hi2);
   placeFirst(st, tl, th, s1l, s1h, wantHigh, s2l, lo2, s2h, hi2);
