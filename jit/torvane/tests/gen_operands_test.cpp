@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+
 namespace {
 
 using namespace torvane;
@@ -146,6 +149,31 @@ TEST_F(GenOperandsTest, FloatLiteralsAtTheRangeEdgeAreNoted) {
   EXPECT_EQ(op.op_otype, OP_STACK);
   EXPECT_EQ(op.op_dtype, DATA_DOUBLE);
   EXPECT_EQ(op.op_offset, 3);
+}
+
+// A negative literal 0 is -0.0, which the shared constant 0.0 is not: it
+// becomes a constant in the literal layout (a double's high word first).
+TEST_F(GenOperandsTest, NegativeZeroLiteralKeepsItsSign) {
+  for (const uint16_t type : {TP_FLOAT, TP_DOUBLE}) {
+    SCOPED_TRACE(type);
+    oprnd op{};
+    set_fp_oprnd(&st, quadSlot(), &op, makeUnit(type, MC_NEG_LITERAL, 0), 0);
+    ASSERT_EQ(op.op_otype, OP_MEMIMMEDIATE_Y);
+    const auto* words = reinterpret_cast<const uint32_t*>(uintptr_t(op.op_offset));
+    if (type == TP_FLOAT) {
+      float f;
+      memcpy(&f, &words[0], 4);
+      EXPECT_TRUE(f == 0.0f && std::signbit(f));
+    } else {
+      const uint64_t bits = uint64_t(words[0]) << 32 | words[1];
+      double d;
+      memcpy(&d, &bits, 8);
+      EXPECT_TRUE(d == 0.0 && std::signbit(d));
+    }
+    set_fp_oprnd(&st, quadSlot(), &op, makeUnit(type, MC_POS_LITERAL, 0), 0);
+    EXPECT_EQ(op.op_otype, OP_RAWIMMEDIATE);
+    EXPECT_EQ(op.op_offset, 0);
+  }
 }
 
 // The written source of a commutative operation: the heavier kind, the

@@ -854,6 +854,62 @@ TEST_F(GeneratorTest, LongImmediatesDropOnlyWhatNeedsNoCarry) {
   EXPECT_EQ(listed(), (Lines{"add ecx, ffffffffh", "adc ebx, 00h", "xor ecx, ecx", "sub ecx, 00h", "sbb ebx, 00h"}));
 }
 
+// A pair changed by a 64-bit memory operand whose base register is the
+// pair's low register: the high word's address must survive the low
+// word's write.
+TEST_F(GeneratorTest, APairChangedFromMemoryKeepsTheHighWordsAddress) {
+  memop_regs m{};
+  m.opm_type = OPM_MEMORY;
+  m.size = SZ_QWORD;
+  m.mem_class = MEMCLASS_FIXED;
+  struct Case {
+    int op, base;
+    Lines want;
+  } cases[] = {
+      {OPB_ADD, ESI, {"add ecx, [esi]", "adc ebx, [esi+04h]"}},
+      {OPB_XOR, ECX, {"xor ebx, [ecx+04h]", "xor ecx, [ecx]"}},
+      {OPB_SUB, ECX, {"mov eax, [ecx]", "mov edx, [ecx+04h]", "sub ecx, eax", "sbb ebx, edx"}},
+      {OPB_AND, ECX, {"and ebx, [ecx+04h]", "and ecx, [ecx]"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.op);
+    m.breg = c.base;
+    listed();
+    gen_op_gr8_mm8(&st, c.op, ECX, EBX, &m);
+    EXPECT_EQ(listed(), c.want);
+  }
+}
+
+// A long division by the constant 0 is the throw alone; a product of
+// two pairs tests both high words before its single mul and calls the
+// helper otherwise.
+TEST_F(GeneratorTest, LongDivisionByConstantZeroOnlyThrowsAndMultiplyTestsTheHighWords) {
+  mb.args_size = 4;
+  minfo.nlocals = 4;
+  oprnd al{OP_LOCAL, DATA_LONG_LOW, 0, 1, nullptr}, ah{OP_LOCAL, DATA_LONG_HIGH, 0, 0, nullptr};
+  oprnd bl{OP_LOCAL, DATA_LONG_LOW, 0, 3, nullptr}, bh{OP_LOCAL, DATA_LONG_HIGH, 0, 2, nullptr};
+  oprnd zero{OP_RAWIMMEDIATE, DATA_INT, 0, 0, nullptr};
+  auto contains = [](const Lines& lines, const std::string& text) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+  };
+  for (int op : {OPB_DIV, OPB_REM}) {
+    SCOPED_TRACE(op);
+    listed();
+    gen_long_muldivrem(&st, op, &al, &ah, &al, &ah, &zero, &zero);
+    const Lines lines = listed();
+    EXPECT_TRUE(contains(lines, "ofs_exc_div0")) << ::testing::PrintToString(lines);
+    EXPECT_FALSE(contains(lines, "div ") || contains(lines, "ofs_ll_")) << ::testing::PrintToString(lines);
+  }
+  listed();
+  gen_long_muldivrem(&st, OPB_MUL, &al, &ah, &al, &ah, &bl, &bh);
+  const Lines lines = listed();
+  const auto window = std::find(lines.begin(), lines.end(), "test ebx, ebx");
+  ASSERT_NE(window, lines.end()) << ::testing::PrintToString(lines);
+  EXPECT_EQ(Lines(window, window + 12),
+            (Lines{"test ebx, ebx", "jne short", "test edx, edx", "jne short", "mul EAX, ecx", "jmp short", "push ebx",
+                   "push ecx", "push edx", "push eax", "call ofs_ll_mul", "add esp, 10h"}));
+}
+
 // The quadruple generators on long and double locals (arguments 0 to 3 of
 // a frame the test pushes: a in locals 1 (low) and 0, b in 3 (low) and 2),
 // run; the results are written through to the locals.
@@ -879,6 +935,26 @@ TEST_F(GeneratorTest, LongAndFloatQuadrupleGeneratorsOnLocals) {
         EXPECT_EQ(longAt(result, 3, 2), b) << "the second source is kept";
       }
   }
+  // On the Pentium Pro a dead uncached target takes a constant in its
+  // frame words: add/adc, sub/sbb or the logic operation on each.
+  gStart.processorType = PROCESSOR_PENTIUM_PRO;
+  for (int op : {OPB_ADD, OPB_SUB, OPB_AND, OPB_OR, OPB_XOR}) {
+    oprnd kl = imm(int32_t(0xFFFFFFF0u)), kh = imm(0x12345678);
+    build([&] {
+      listed();
+      gen_long_binary(&st, op, &al, &ah, &al, &ah, &kl, &kh, nullptr);
+      const Lines lines = listed();
+      ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
+      EXPECT_NE(lines[1].find("dword ptr [esp+"), std::string::npos) << lines[1];
+    });
+    for (int64_t a : {int64_t(-5), INT64_MIN, int64_t(0xFFFFFFFF)}) {
+      SCOPED_TRACE(std::to_string(op) + " in the frame: " + std::to_string(a));
+      words[1] = lowOf(a), words[0] = highOf(a);
+      run();
+      EXPECT_EQ(longAt(result, 1, 0), javaLong(op, a, pairOf(int32_t(0xFFFFFFF0u), 0x12345678)));
+    }
+  }
+  gStart.processorType = savedType;
   // a = a - (an int widened: vacant high half) and a = |a|, a = -5L.
   oprnd vacant = vacant_oprnd();
   oprnd intB = local(DATA_INT, 3);
@@ -902,20 +978,78 @@ TEST_F(GeneratorTest, LongAndFloatQuadrupleGeneratorsOnLocals) {
   words[2] = 0x11111111, words[1] = 0x22222222, words[0] = 0;
   run();
   EXPECT_EQ(longAt(result, 1, 0), pairOf(0x11111111, 0x22222222));
-  // Multiply, divide and remainder through the helpers.
+  // Multiply, divide and remainder: in line when both high words are 0
+  // (the low words then taken unsigned), else through the helpers; with
+  // only the low target word wanted, and of one value by itself.
+  auto javaMulDiv = [](int op, int64_t a, int64_t b) {
+    const uint64_t x = uint64_t(a), y = uint64_t(b);
+    return op == OPB_MUL                 ? int64_t(x * y)
+           : (a == INT64_MIN && b == -1) ? (op == OPB_DIV ? INT64_MIN : 0)
+           : op == OPB_DIV               ? a / b
+                                         : a % b;
+  };
+  // The second operand as a pair (locals 3 and 2) or as an int widened
+  // (local 3, a signed 32-bit divisor or multiplier: the inline idiv takes
+  // only dividends whose quotient surely fits; the minimum int's
+  // magnitude is 2^31).
+  const int64_t dividends[] = {-7,         INT64_MIN, INT64_MAX, 0x123456789ll, 1000000007, 0xFFFFFFFFll,
+                               0x17FFFFFFFll, -0x180000000ll};
+  const int32_t narrow[] = {3, -3, INT32_MIN, -1, 1, INT32_MAX, 0x40000001};
+  struct Second {
+    const char* name;
+    oprnd* low;
+    oprnd* high;
+    std::vector<int64_t> values;
+  };
+  const Second seconds[] = {{"pair", &bl, &bh, {2, -1, 0x100000001ll, 0xFFFFFFFFll, 0x80000001ll}},
+                            {"int", &intB, &vacant, std::vector<int64_t>(std::begin(narrow), std::end(narrow))}};
+  oprnd tLowOnly = local(DATA_INT, 1);
   for (int op : {OPB_MUL, OPB_DIV, OPB_REM}) {
-    build([&] { gen_long_muldivrem(&st, op, &al, &ah, &al, &ah, &bl, &bh); });
-    for (int64_t a : {int64_t(-7), INT64_MIN, int64_t(0x123456789ll)})
-      for (int64_t b : {int64_t(2), int64_t(-1), int64_t(0x100000001ll)}) {
-        SCOPED_TRACE(std::to_string(op) + ": " + std::to_string(a) + ", " + std::to_string(b));
-        words[1] = lowOf(a), words[0] = highOf(a), words[3] = lowOf(b), words[2] = highOf(b);
+    for (const Second& second : seconds)
+      for (const bool lowOnly : {false, true}) {
+        build([&] {
+          gen_long_muldivrem(&st, op, lowOnly ? &tLowOnly : &al, lowOnly ? &vacant : &ah, &al, &ah, second.low,
+                             second.high);
+        });
+        for (int64_t a : dividends)
+          for (int64_t b : second.values) {
+            SCOPED_TRACE(std::to_string(op) + " by " + second.name + (lowOnly ? " (low word): " : ": ") +
+                         std::to_string(a) + ", " + std::to_string(b));
+            words[1] = lowOf(a), words[0] = highOf(a), words[3] = lowOf(b), words[2] = highOf(b);
+            run();
+            if (lowOnly)
+              EXPECT_EQ(result[1], lowOf(javaMulDiv(op, a, b)));
+            else
+              EXPECT_EQ(longAt(result, 1, 0), javaMulDiv(op, a, b));
+            EXPECT_EQ(result[3], lowOf(b)) << "the second source is kept";
+          }
+      }
+    build([&] { gen_long_muldivrem(&st, op, &al, &ah, &al, &ah, &al, &ah); });
+    for (int64_t a : dividends) {
+      SCOPED_TRACE(std::to_string(op) + " by itself: " + std::to_string(a));
+      words[1] = lowOf(a), words[0] = highOf(a);
+      run();
+      EXPECT_EQ(longAt(result, 1, 0), javaMulDiv(op, a, a));
+    }
+    for (int64_t d : {int64_t(-1), int64_t(10), int64_t(INT32_MIN), 0x100000001ll, 0xFFFFFFFFll, -0x123456789ll}) {
+      oprnd dl = imm(lowOf(d)), dh = imm(highOf(d));
+      build([&] { gen_long_muldivrem(&st, op, &al, &ah, &al, &ah, &dl, &dh); });
+      for (int64_t a : dividends) {
+        SCOPED_TRACE(std::to_string(op) + " " + std::to_string(a) + " by constant " + std::to_string(d));
+        words[1] = lowOf(a), words[0] = highOf(a);
         run();
-        const uint64_t x = uint64_t(a), y = uint64_t(b);
-        const int64_t want = op == OPB_MUL                        ? int64_t(x * y)
-                             : (a == INT64_MIN && b == -1)        ? (op == OPB_DIV ? INT64_MIN : 0)
-                             : op == OPB_DIV                      ? a / b
-                                                                  : a % b;
-        EXPECT_EQ(longAt(result, 1, 0), want);
+        EXPECT_EQ(longAt(result, 1, 0), javaMulDiv(op, a, d));
+      }
+    }
+    // An int widened by an int widened: the whole product by imul.
+    oprnd intA = local(DATA_INT, 1);
+    build([&] { gen_long_muldivrem(&st, op, &al, &ah, &intA, &vacant, &intB, &vacant); });
+    for (int32_t a : narrow)
+      for (int32_t d : narrow) {
+        SCOPED_TRACE(std::to_string(op) + " int " + std::to_string(a) + " by int " + std::to_string(d));
+        words[1] = a, words[3] = d;
+        run();
+        EXPECT_EQ(longAt(result, 1, 0), javaMulDiv(op, a, d));
       }
   }
   // Shifts by a constant and by a count in local 3, masked to 0..63.

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -453,6 +454,44 @@ TEST_F(OperandAccessTest, AnX87LocalBecomesANewStackEntryAndAnEmptyCacheEnds) {
   EXPECT_EQ(st.fp_stack_top, 2);
   _free_fp_reg(&st, q, 0, 0, 1);
   EXPECT_EQ(st.hw_fp_stack_top, 1);
+}
+
+// A copy between x87 positions: onto the new top by fld ST(i), counted
+// against the stack before the push, or from the top into a lower
+// position by fst ST(i).
+TEST_F(OperandAccessTest, AnX87CopyLoadsTheNewTopOrStoresTheTop) {
+  st.hw_fp_stack_bottom = 0;
+  st.hw_fp_stack_top = 3;
+  // The sizing pass encodes each instruction at the start of the scratch
+  // area.
+  EXPECT_EQ(gen_fst_freg(&st, 2, 0), 2);
+  EXPECT_EQ(scratch[0], 0xD9);  // fld ST(1)
+  EXPECT_EQ(scratch[1], 0xC1);
+  EXPECT_EQ(gen_fst_freg(&st, 0, 2), 2);
+  EXPECT_EQ(scratch[0], 0xDD);  // fst ST(2)
+  EXPECT_EQ(scratch[1], 0xD2);
+}
+
+// A literal loads its value: a raw immediate is the value, the others hold
+// the address of theirs (a zero still becomes xor).
+TEST_F(OperandAccessTest, ALiteralLoadsItsValueNotItsAddress) {
+  static const int32_t words[2] = {0x12345678, 0};
+  const oprnd cases[] = {{OP_RAWIMMEDIATE, DATA_INT, 0, 0x12345678, nullptr},
+                         {OP_MEMIMMEDIATE_X, DATA_INT, 0, int32_t(uintptr_t(&words[0])), nullptr},
+                         {OP_MEMIMMEDIATE_Y, DATA_INT, 0, int32_t(uintptr_t(&words[1])), nullptr}};
+  for (const oprnd& op : cases) {
+    SCOPED_TRACE(op.op_otype);
+    std::fill(std::begin(scratch), std::end(scratch), 0);
+    _load_int_oprnd(&st, 0, op);
+    if (op.op_otype == OP_MEMIMMEDIATE_Y) {
+      EXPECT_EQ(scratch[1], 0xC0);  // xor eax, eax
+      continue;
+    }
+    int32_t imm;
+    memcpy(&imm, scratch + 1, 4);
+    EXPECT_EQ(scratch[0], 0xB8);  // mov eax, imm32
+    EXPECT_EQ(imm, 0x12345678);
+  }
 }
 
 // Room on a full x87 stack of eight cached locals (position p holds local

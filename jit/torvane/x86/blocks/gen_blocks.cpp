@@ -287,7 +287,7 @@ void gen_switch_entry_linkage(instgenattribute* st, int source, int target) {
   if (link.sp_offset_initialized) markTargetOffset(st, target);
 }
 
-void gen_bb_linkage_section(instgenattribute* st, int all) {
+void gen_pending_bb_links(instgenattribute* st, int all) {
   for (int b = 1; b < nBB(st) - 1; ++b) {
     bb_link& link = st->BB_link[b];
     if (!link.reg_info) continue;

@@ -21,7 +21,7 @@ int reverse_jump(instgenattribute* st, int cond, int bbidx, int next_dfs);
 // ---------------------------------------------------------------- linkages
 void gen_bb_linkage(instgenattribute* st, int source_bb, int target_bb, int check);
 void gen_switch_entry_linkage(instgenattribute* st, int link_bb, int target_bb);
-void gen_bb_linkage_section(instgenattribute* st, int all);
+void gen_pending_bb_links(instgenattribute* st, int all);
 // The out-of-line sections that other generators fill; empty until they
 // record something. The exception jumps are the stubs of the checks made
 // since the last section.

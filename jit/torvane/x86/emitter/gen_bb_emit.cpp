@@ -384,7 +384,7 @@ int gen_bb_list(instgenattribute* st, const int32_t* list, int n) {
     if (away && next_dfs != 0 && !(bbOf(st, next_dfs)->attr2 & ATTR2_NO_PADDING_BEFORE) &&
         !within_valid_loop(bbOf(st, next_dfs))) {
       jit_pass_code_printf(st, "---------- Padding Section ----------\n");
-      gen_bb_linkage_section(st, 0);
+      gen_pending_bb_links(st, 0);
       gen_intf_invocation_jumps(st);
       gen_exception_jumps(st, 0, 0);
       jit_pass_code_printf(st, "-------------------------------------\n");

@@ -315,7 +315,7 @@ int JITGenNativeCode_core(instgenattribute* st, methodinformation* minfo, int pa
   }
   // The sections after the body.
   jit_pass_code_printf(st, "========== BB LINKAGE SECTION =========\n");
-  gen_bb_linkage_section(st, 1);
+  gen_pending_bb_links(st, 1);
   for (int b = 1; b < minfo->n_bb - 1; ++b) JIT_CHECK(st->BB_link[b].reg_info == nullptr);
   jit_pass_code_printf(st, "========== EXCEPTION JUMP SECTION =========\n");
   gen_exception_jumps(st, 0, 0);

@@ -13,10 +13,13 @@
 #include "jit/torvane/x86/generators/gen_memop.h"
 #include "jit/torvane/x86/generators/gen_operands.h"
 #include "jit/torvane/x86/registers/reg_manager.h"
+#include "jit/torvane/x86/state/frame_offsets.h"
+#include "jit/torvane/x86/stubs/gen_exception_stubs.h"
 
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <utility>
 
 namespace torvane {
 namespace {
@@ -198,17 +201,91 @@ void gen_op_gr8_i8(instgenattribute* st, int op, int low, int high, int32_t imm_
   gen_arithmetic_gr_i4(st, kHighOp[op], high, imm_high);
 }
 
+namespace {
+
+// A 64-bit memory operand changed in place: the low word's operation (an
+// add or sub opening the carry chain, never dropped) and then the high
+// word's, both writing memory; the words are immediates or registers.
+void changeMemoryPair(instgenattribute* st, int op, const memop_regs* m, bool immediate, int32_t low, int32_t high) {
+  JIT_CHECK(is_pair_op(op) && m->size == SZ_QWORD);
+  int hb;
+  int32_t hd;
+  memop_high_word(*m, &hb, &hd);
+  const uint32_t mc = m->mem_class | Mem_Write_OP;
+  const struct {
+    int alu, base;
+    int32_t disp, value;
+  } words[] = {{kLowOp[op], m->breg, m->offset, low}, {kHighOp[op], hb, hd, high}};
+  for (const auto& w : words) {
+    if (immediate)
+      gen_arithmetic_mm_i4(st, w.alu, w.base, m->ireg, m->scale, w.disp, w.value, SZ_DWORD, mc);
+    else
+      gen_arithmetic_mm_gr(st, w.alu, w.base, m->ireg, m->scale, w.disp, w.value, SZ_DWORD, mc);
+  }
+}
+
+}  // namespace
+
+void gen_op_mm8_i8(instgenattribute* st, int op, const memop_regs* m, int32_t imm_low, int32_t imm_high) {
+  changeMemoryPair(st, op, m, true, imm_low, imm_high);
+}
+
+void gen_op_mm8_gr8(instgenattribute* st, int op, const memop_regs* m, int low, int high) {
+  changeMemoryPair(st, op, m, false, low, high);
+}
+
+// A register pair changed by a 64-bit memory operand. When the low
+// register is one of the operand's address registers, writing it first
+// would spoil the high word's address: for and, or and xor the high word
+// goes first (its register not an address register); otherwise both
+// words are read into registers of their own first.
+void gen_op_gr8_mm8(instgenattribute* st, int op, int low, int high, const memop_regs* m) {
+  JIT_CHECK((op >= OPB_ADD) && (op <= OPB_XOR) && op != OPB_MUL);
+  JIT_CHECK((low != 0) && (low != high) && m->size == SZ_QWORD);
+  int hb;
+  int32_t hd;
+  memop_high_word(*m, &hb, &hd);
+  const auto isAddress = [m](int r) { return r == m->breg || (m->scale && r == m->ireg); };
+  const bool carries = op == OPB_ADD || op == OPB_SUB;
+  if (!isAddress(low)) {
+    gen_arithmetic_gr_mm(st, kLowOp[op], low, m->breg, m->ireg, m->scale, m->offset, m->mem_class);
+    gen_arithmetic_gr_mm(st, kHighOp[op], high, hb, m->ireg, m->scale, hd, m->mem_class);
+  } else if (!carries && !isAddress(high)) {
+    gen_arithmetic_gr_mm(st, kHighOp[op], high, hb, m->ireg, m->scale, hd, m->mem_class);
+    gen_arithmetic_gr_mm(st, kLowOp[op], low, m->breg, m->ireg, m->scale, m->offset, m->mem_class);
+  } else {
+    uint32_t keep = memop_used_regs(*m);
+    for (int r = 0; r < NUMBER_OF_INT_REG; ++r)
+      if (ireg_to_encoder(r) == low || ireg_to_encoder(r) == high) keep |= 1u << r;
+    const int w1 = _alloc_int_reg(st, ALL_INT_REGS & ~keep, keep);
+    const int w2 = _alloc_int_reg(st, ALL_INT_REGS & ~(keep | 1u << w1), keep | 1u << w1);
+    gen_move_gr_mm(st, ireg_to_encoder(w1), m->breg, m->ireg, m->scale, m->offset, SZ_DWORD, m->mem_class);
+    gen_move_gr_mm(st, ireg_to_encoder(w2), hb, m->ireg, m->scale, hd, SZ_DWORD, m->mem_class);
+    gen_op_gr8_gr8(st, op, low, high, ireg_to_encoder(w1), ireg_to_encoder(w2));
+    _free_int_reg(st, w2, 0, 0, 1);
+    _free_int_reg(st, w1, 0, 0, 1);
+  }
+}
+
 // ---------------------------------------------------------------- the quadruple generators
 
 namespace {
 
 bool present(const oprnd* op) { return op && !is_op_vacant(*op); }
 int enc(int managed) { return ireg_to_encoder(managed); }
+bool atLastUse(const oprnd& op) { return op.op_dunit && Get_lastuse_tag(op.op_dunit->tag); }
 
-// A work register holding a copy of the source half, or for a vacant high
-// half the sign of the low register.
-int work_copy(instgenattribute* st, const oprnd* half, int lowEnc) {
-  if (present(half)) return get_wt_int_oprnd(st, *half, 0, 1);
+// The register a first-source half is worked on in: its own when it is
+// the target half itself (the two-address form), else a work copy.
+int workOn(instgenattribute* st, const oprnd& half, const oprnd* target) {
+  if (present(target) && is_op_local(half) && same_oprnd(half, *target)) return _get_rd_int_oprnd(st, half, 0, -1);
+  return get_wt_int_oprnd(st, half, 0, 1);
+}
+
+// The register the source half is worked on in (see workOn), or for a
+// vacant high half one holding the sign of the low register.
+int work_copy(instgenattribute* st, const oprnd* half, int lowEnc, const oprnd* target = nullptr) {
+  if (present(half)) return workOn(st, *half, target);
   const int r = _alloc_int_reg(st, ALL_INT_REGS, 0);
   gen_move_gr_gr(st, enc(r), lowEnc);
   gen_shift_gr_i4(st, SHIFT_SAR, enc(r), 31);
@@ -244,7 +321,7 @@ void release_sources(instgenattribute* st, const oprnd* tl, const oprnd* th, std
 }  // namespace
 
 void gen_long_move(instgenattribute* st, oprnd* tl, oprnd* th, oprnd* sl, oprnd* sh, codeattribute**) {
-  JIT_CHECK(present(tl) || present(th));
+  if (!present(tl) && !present(th)) return;
   if (is_op_immediate(*sl)) {
     const int32_t low = long_op_immval(st, *sl);
     const int32_t high = present(sh) ? long_op_immval(st, *sh) : sign_word(low);
@@ -257,18 +334,23 @@ void gen_long_move(instgenattribute* st, oprnd* tl, oprnd* th, oprnd* sl, oprnd*
   // move correctly.
   const int rl = _get_rd_int_oprnd(st, *sl, 0, -1);
   const int rh = present(sh) ? _get_rd_int_oprnd(st, *sh, 0, -1) : -1;
+  // A source half that dies here gives its register to its target half,
+  // unless the halves cross.
+  const bool crossing = (present(tl) && present(sh) && same_oprnd(*tl, *sh)) || (present(th) && same_oprnd(*th, *sl));
+  const bool giveLow = present(tl) && !crossing && is_op_local(*sl) && atLastUse(*sl);
+  const bool giveHigh = present(th) && rh >= 0 && rh != rl && !crossing && is_op_local(*sh) && atLastUse(*sh);
   int wl = -1, wh = -1;
   if (present(tl)) {
-    wl = _alloc_int_reg(st, ALL_INT_REGS, 0);
-    gen_move_gr_gr(st, enc(wl), enc(rl));
+    wl = giveLow ? rl : _alloc_int_reg(st, ALL_INT_REGS, 0);
+    if (!giveLow) gen_move_gr_gr(st, enc(wl), enc(rl));
   }
   if (present(th)) {
-    wh = _alloc_int_reg(st, ALL_INT_REGS, 0);
-    gen_move_gr_gr(st, enc(wh), enc(rh >= 0 ? rh : rl));
+    wh = giveHigh ? rh : _alloc_int_reg(st, ALL_INT_REGS, 0);
+    if (!giveHigh) gen_move_gr_gr(st, enc(wh), enc(rh >= 0 ? rh : rl));
     if (rh < 0) gen_shift_gr_i4(st, SHIFT_SAR, enc(wh), 31);
   }
-  _free_int_reg(st, rl, 0, 0, 1);
-  if (rh >= 0) _free_int_reg(st, rh, 0, 0, 1);
+  if (!giveLow) _free_int_reg(st, rl, 0, 0, 1);
+  if (rh >= 0 && !giveHigh) _free_int_reg(st, rh, 0, 0, 1);
   if (wl >= 0) {
     _assoc_int_oprnd(st, *tl, wl, 0, 0);
     _free_int_reg(st, wl, 0, 0, 1);
@@ -296,8 +378,8 @@ void gen_long_unary(instgenattribute* st, int op, oprnd* tl, oprnd* th, oprnd* s
     load_constant(st, th, high);
     return;
   }
-  const int wl = get_wt_int_oprnd(st, *sl, 0, 1);
-  const int wh = work_copy(st, sh, enc(wl));
+  const int wl = workOn(st, *sl, tl);
+  const int wh = work_copy(st, sh, enc(wl), th);
   if (present(th))
     gen_op_gr8(st, op, enc(wl), enc(wh));
   else
@@ -318,27 +400,60 @@ bool longLocalInMemory(instgenattribute* st, const oprnd* low, const oprnd* high
   return m.opm_type == OPM_MEMORY && m.hi_type == OPM_MEMORY && m.size == SZ_QWORD;
 }
 
+// Whether a two-address add, sub, and, or or xor works on the target where
+// it lies: both halves are adjacent frame words no register caches, the
+// placement leaves the first operand in memory, and the second is no
+// folded load.
+bool inFrame(instgenattribute* st, int op, const oprnd* tl, const oprnd* th, const oprnd* s1l, const oprnd* s1h,
+             const oprnd* s2l, const oprnd* s2h, codeattribute** quad) {
+  if (!is_pair_op(op) || !present(tl) || !present(th) || !is_op_local(*tl) || !is_op_local(*th)) return false;
+  if (!present(s1h) || !same_oprnd(*s1l, *tl) || !same_oprnd(*s1h, *th)) return false;
+  if (search_int_reg_of_oprnd(st, *tl, 0) >= 0 || search_int_reg_of_oprnd(st, *th, 0) >= 0) return false;
+  if (vindex_to_c_ofst(st, th->op_offset, 0) != vindex_to_c_ofst(st, tl->op_offset, 0) + 4) return false;
+  if (quad && is_op_local(*s2l) && get_memoprnd_def(st, quad, *s2l)) return false;
+  const oprnd none = vacant_oprnd();
+  const int modes = int_oprnd_modes(st, *tl, *s2l, quad) | int_oprnd_modes(st, *th, present(s2h) ? *s2h : none, quad);
+  return !(modes & MODE_OP1_REG);
+}
+
 }  // namespace
 
 void gen_long_binary(instgenattribute* st, int op, oprnd* tl, oprnd* th, oprnd* s1l, oprnd* s1h, oprnd* s2l,
                      oprnd* s2h, codeattribute** quad) {
   JIT_CHECK(present(tl) || present(th));
   if (!is_pair_op(op) && op != OPB_MAX && op != OPB_MIN) unsupported("gen_long_binary", op);
+  if (inFrame(st, op, tl, th, s1l, s1h, s2l, s2h, quad)) {
+    // The target stays in its frame slots, changed there.
+    memop_regs m{};
+    m.opm_type = OPM_MEMORY;
+    m.size = SZ_QWORD;
+    m.breg = ESP;
+    m.offset = vindex_to_c_ofst(st, tl->op_offset, 0) - st->md->current_sp_offset;
+    m.mem_class = frame_write_class(st, MEMCLASS_LOCAL | MEMCLASS_FRAME);
+    if (is_op_immediate(*s2l)) {
+      const int32_t low = long_op_immval(st, *s2l);
+      gen_op_mm8_i8(st, op, &m, low, present(s2h) ? long_op_immval(st, *s2h) : sign_word(low));
+    } else {
+      const int r2l = _get_rd_int_oprnd(st, *s2l, 0, -1);
+      const int r2h = present(s2h) ? _get_rd_int_oprnd(st, *s2h, 0, -1) : work_copy(st, nullptr, enc(r2l));
+      gen_op_mm8_gr8(st, op, &m, enc(r2l), enc(r2h));
+      _free_int_reg(st, r2h, 0, 0, 1);
+      _free_int_reg(st, r2l, 0, 0, 1);
+    }
+    release_sources(st, tl, th, {s2l, s2h});
+    return;
+  }
   // Both operands in registers: the first as work copies that become the
   // result, the second read (or an immediate), or read where a folded
   // field, static or element lies.
-  const int w1l = get_wt_int_oprnd(st, *s1l, 0, 1);
-  const int w1h = work_copy(st, s1h, enc(w1l));
+  const int w1l = workOn(st, *s1l, tl);
+  const int w1h = work_copy(st, s1h, enc(w1l), th);
   if (quad && is_op_local(*s2l) && get_memoprnd_def(st, quad, *s2l)) {
     JIT_CHECK(is_pair_op(op));
     memop_regs m;
     get_memop_regs(st, &m, *s2l, quad);
-    JIT_CHECK(m.opm_type == OPM_MEMORY && m.size == SZ_QWORD);
-    int hb;
-    int32_t hd;
-    memop_high_word(m, &hb, &hd);
-    gen_arithmetic_gr_mm(st, kLowOp[op], enc(w1l), m.breg, m.ireg, m.scale, m.offset, m.mem_class);
-    gen_arithmetic_gr_mm(st, kHighOp[op], enc(w1h), hb, m.ireg, m.scale, hd, m.mem_class);
+    JIT_CHECK(m.opm_type == OPM_MEMORY);
+    gen_op_gr8_mm8(st, op, enc(w1l), enc(w1h), &m);
     release_memop_regs(st, &m);
   } else if (is_pair_op(op) && longLocalInMemory(st, s2l, s2h, quad)) {
     // A long local that no register caches and that the placement leaves
@@ -386,7 +501,8 @@ struct short_jumps {
 constexpr int kLongMulHelper = 26;
 constexpr int kLongDivHelper = 27;
 constexpr int kLongRemHelper = 28;
-constexpr int kDiv0Thrower = 59;  // ofs_exc_div0
+constexpr int kIntDivHelper = 29;
+constexpr int kIntRemHelper = 30;
 
 }  // namespace
 
@@ -416,60 +532,8 @@ void push_long_word(instgenattribute* st, const oprnd* half, const oprnd& low) {
 
 namespace {
 
-void push_word(instgenattribute* st, const oprnd* half, const oprnd& low) { push_long_word(st, half, low); }
-
-// The run-time helper with both longs pushed (the first operand's low word
-// at the lowest address); the product, quotient or remainder comes back in
-// EDX:EAX. A zero divisor faults in the helper, which the run time turns
-// into the arithmetic exception.
-// A divisor of zero throws the arithmetic exception (the thrower does not
-// return); the test is the OR of its two words.
-void test_divisor(instgenattribute* st, const oprnd* low, const oprnd* high) {
-  const int lo = _get_rd_int_oprnd(st, *low, 0, -1);
-  const int t = _alloc_int_reg(st, ALL_INT_REGS, 0);
-  gen_move_gr_gr(st, enc(t), enc(lo));
-  if (present(high)) {
-    const int hi = is_op_immediate(*high) ? -1 : _get_rd_int_oprnd(st, *high, 0, -1);
-    if (hi >= 0) {
-      gen_arithmetic_gr_gr(st, ARITH_OR, enc(t), enc(hi));
-      _free_int_reg(st, hi, 0, 0, 1);
-    } else {
-      gen_arithmetic_gr_i4(st, ARITH_OR, enc(t), long_op_immval(st, *high));
-    }
-  }
-  bool reopen = false;
-  leave_cs_scope_for_barrier(st, &reopen);
-  // A vacant high half: the low word alone is zero exactly when the long is.
-  _gen_test_gr_gr(st, enc(t), enc(t), SZ_DWORD);
-  short_jumps j{st};
-  uint8_t* const nonZero = j.jump(JMP_NE);
-  _gen_call_helper(st, kDiv0Thrower);
-  j.land(nonZero);
-  enter_cs_scope_after_barrier(st, reopen);
-  _free_int_reg(st, t, 0, 0, 1);
-  _free_int_reg(st, lo, 0, 0, 1);
-}
-
-void long_by_helper(instgenattribute* st, int slot, oprnd* tl, oprnd* th, oprnd* s1l, oprnd* s1h, oprnd* s2l,
-                    oprnd* s2h) {
-  if (slot != kLongMulHelper && !long_divisor_is_nonzero_constant(st, *s2l, *s2h)) test_divisor(st, s2l, s2h);
-  push_word(st, s2h, *s2l);
-  push_word(st, s2l, *s2l);
-  push_word(st, s1h, *s1l);
-  push_word(st, s1l, *s1l);
-  // The helper keeps EBX, ESI, EDI and ECX; EAX and EDX are written back
-  // and given up.
-  _flush_int_regs(st, (1u << IREG_EAX) | (1u << IREG_EDX), 0, 0, 0, 0, st->curr_bbidx);
-  gen_call_helper(st, slot);
-  gen_addsub_gr_i4(st, ARITH_ADD, ESP, 16);
-  const int eax = _alloc_int_reg(st, 1u << IREG_EAX, 0);
-  const int edx = _alloc_int_reg(st, 1u << IREG_EDX, 0);
-  deliver(st, tl, th, eax, edx);
-  release_sources(st, tl, th, {s1l, s1h, s2l, s2h});
-}
-
 // A work register holding an immediate half (or the sign of the low one).
-int work_of(instgenattribute* st, const oprnd* half, const oprnd& low, int lowWork) {
+int work_of(instgenattribute* st, const oprnd* half, const oprnd& low, int lowWork, const oprnd* target = nullptr) {
   if (present(half) && is_op_immediate(*half)) {
     const int r = _alloc_int_reg(st, ALL_INT_REGS, 0);
     gen_set_gr_i4(st, enc(r), long_op_immval(st, *half));
@@ -480,8 +544,7 @@ int work_of(instgenattribute* st, const oprnd* half, const oprnd& low, int lowWo
     gen_set_gr_i4(st, enc(r), sign_word(long_op_immval(st, low)));
     return r;
   }
-  if (!present(half)) return work_copy(st, nullptr, enc(lowWork));
-  return get_wt_int_oprnd(st, *half, 0, 1);
+  return work_copy(st, half, enc(lowWork), target);
 }
 
 void shift_pair_by(instgenattribute* st, int op, int lo, int hi, int n) {
@@ -511,8 +574,11 @@ void shift_pair_by(instgenattribute* st, int op, int lo, int hi, int n) {
   }
 }
 
+}  // namespace
+
 // By CL, masked to 0..63 as Java does; outside the scheduling buffer.
-void shift_pair_by_cl(instgenattribute* st, int op, int lo, int hi) {
+void gen_shift_gr8_cl(instgenattribute* st, int op, int lo, int hi, int count) {
+  JIT_CHECK(count == ECX);
   bool reopen = false;
   leave_cs_scope_for_barrier(st, &reopen);
   _gen_ARITHMETIC_gr_i4(st, ARITH_AND, ECX, 63, SZ_DWORD);
@@ -546,8 +612,6 @@ void shift_pair_by_cl(instgenattribute* st, int op, int lo, int hi) {
   enter_cs_scope_after_barrier(st, reopen);
 }
 
-}  // namespace
-
 bool long_divisor_is_nonzero_constant(instgenattribute* st, const oprnd& low, const oprnd& high) {
   if (!is_op_immediate(low) || (present(&high) && !is_op_immediate(high))) return false;
   const int32_t lo = long_op_immval(st, low);
@@ -555,12 +619,318 @@ bool long_divisor_is_nonzero_constant(instgenattribute* st, const oprnd& low, co
   return lo != 0 || hi != 0;
 }
 
+namespace {
+
+uint32_t bitOf(int managed) { return managed >= 0 ? 1u << managed : 0; }
+constexpr uint32_t kEaxEdx = (1u << IREG_EAX) | (1u << IREG_EDX);
+
+// The second operand of a multiply or divide in two registers outside EAX
+// and EDX (a vacant high half: the sign of the low word); wantHigh false
+// leaves the high word out.
+void placeSecond(instgenattribute* st, const oprnd* low, const oprnd* high, bool wantHigh, int* lo, int* hi) {
+  const uint32_t outside = ALL_INT_REGS & ~kEaxEdx;
+  *lo = _set_rd_int_oprnd(st, *low, outside, 0, 0);
+  *hi = -1;
+  if (!wantHigh) return;
+  if (present(high) && !same_oprnd(*high, *low)) {
+    *hi = _set_rd_int_oprnd(st, *high, outside & ~bitOf(*lo), bitOf(*lo), 0);
+    return;
+  }
+  *hi = _alloc_int_reg(st, outside & ~bitOf(*lo), bitOf(*lo));
+  gen_move_gr_gr(st, enc(*hi), enc(*lo));
+  if (!present(high)) gen_shift_gr_i4(st, SHIFT_SAR, enc(*hi), 31);
+}
+
+// One half of the first operand into EAX or EDX (mask `into`): itself when
+// it dies here or is the target, else a work copy; the same operand as a
+// half of the second is copied from that half's register.
+int placeFirstHalf(instgenattribute* st, const oprnd& half, const oprnd* target, uint32_t into, uint32_t keep,
+                   const oprnd* s2l, int lo2, const oprnd* s2h, int hi2) {
+  int from = -1;
+  if (present(s2l) && same_oprnd(half, *s2l)) from = lo2;
+  else if (present(s2h) && hi2 >= 0 && same_oprnd(half, *s2h)) from = hi2;
+  if (from >= 0) {
+    const int r = _alloc_int_reg(st, into, keep);
+    gen_move_gr_gr(st, enc(r), enc(from));
+    return r;
+  }
+  if (is_op_immediate(half) || atLastUse(half) || (present(target) && same_oprnd(half, *target)))
+    return _set_rd_int_oprnd(st, half, into, keep, 0);
+  return set_wt_int_oprnd(st, half, into, keep, 0, 1);
+}
+
+// The first operand in EDX:EAX; wantHigh false leaves EDX allocated but
+// not loaded (the low product word needs only the low words).
+void placeFirst(instgenattribute* st, const oprnd* tl, const oprnd* th, const oprnd* s1l, const oprnd* s1h,
+                bool wantHigh, const oprnd* s2l, int lo2, const oprnd* s2h, int hi2) {
+  const uint32_t second = bitOf(lo2) | bitOf(hi2);
+  const int eax = placeFirstHalf(st, *s1l, tl, 1u << IREG_EAX, second, s2l, lo2, s2h, hi2);
+  JIT_CHECK(eax == IREG_EAX);
+  int edx;
+  if (wantHigh && present(s1h) && !same_oprnd(*s1h, *s1l)) {
+    edx = placeFirstHalf(st, *s1h, th, 1u << IREG_EDX, second | (1u << IREG_EAX), s2l, lo2, s2h, hi2);
+  } else {
+    edx = _alloc_int_reg(st, 1u << IREG_EDX, second | (1u << IREG_EAX));
+    if (wantHigh) {
+      gen_move_gr_gr(st, EDX, EAX);
+      if (!present(s1h)) gen_shift_gr_i4(st, SHIFT_SAR, EDX, 31);
+    }
+  }
+  JIT_CHECK(edx == IREG_EDX);
+}
+
+// The result in EDX:EAX becomes the targets'; a register whose target half
+// is vacant is given up without writing it anywhere.
+void deliverEaxEdx(instgenattribute* st, const oprnd* tl, const oprnd* th) {
+  for (const auto& [t, r] : {std::pair{tl, int(IREG_EAX)}, std::pair{th, int(IREG_EDX)}}) {
+    if (present(t)) {
+      _assoc_int_oprnd(st, *t, r, 0, 0);
+      _free_int_reg(st, r, 0, 0, 1);
+    } else {
+      _free_int_reg(st, r, 1, ALL_INT_REGS, 0);
+    }
+  }
+}
+
+// push hi2; push lo2; push edx; push eax; call the helper; add esp, 16.
+void callPairHelper(instgenattribute* st, int slot, int lo2, int hi2) {
+  _gen_push_gr(st, enc(hi2));
+  _gen_push_gr(st, enc(lo2));
+  _gen_push_gr(st, EDX);
+  _gen_push_gr(st, EAX);
+  _gen_call_helper(st, slot);
+  _gen_ARITHMETIC_gr_i4(st, ARITH_ADD, ESP, 16, SZ_DWORD);
+}
+
+}  // namespace
+
+namespace {
+
+// Whether the second operand is a signed 32-bit value: an int widened (a
+// vacant high half) or a constant whose high word is the sign of its low.
+bool intValued(instgenattribute* st, const oprnd* low, const oprnd* high) {
+  if (!present(high)) return true;
+  if (!is_op_immediate(*low) || !is_op_immediate(*high)) return false;
+  return long_op_immval(st, *high) == sign_word(long_op_immval(st, *low));
+}
+
+}  // namespace
+
+void gen_long_mul(instgenattribute* st, oprnd* tl, oprnd* th, oprnd* s1l, oprnd* s1h, oprnd* s2l, oprnd* s2h) {
+  const bool wantHigh = present(th);
+  // A signed 32-bit multiplier, unless it is a negative constant by which
+  // a whole long is multiplied (that takes the helper).
+  if (intValued(st, s2l, s2h) &&
+      (!present(s1h) || !wantHigh || !is_op_immediate(*s2l) || long_op_immval(st, *s2l) >= 0))
+    return gen_long_mul_i4(st, tl, th, s1l, s1h, s2l);
+  if (wantHigh && present(s1h) && is_op_immediate(*s2l) && (!present(s2h) || is_op_immediate(*s2h))) {
+    // A 64-bit constant: three 32 x 32 multiplies, no test and no helper.
+    const int32_t ilo = long_op_immval(st, *s2l);
+    const int32_t ihi = present(s2h) ? long_op_immval(st, *s2h) : sign_word(ilo);
+    const uint32_t outside = ALL_INT_REGS & ~kEaxEdx;
+    const int lo1 = _set_rd_int_oprnd(st, *s1l, outside, 0, 0);
+    const int hi1 = same_oprnd(*s1h, *s1l) ? lo1 : _set_rd_int_oprnd(st, *s1h, outside & ~bitOf(lo1), bitOf(lo1), 0);
+    const uint32_t first = bitOf(lo1) | bitOf(hi1);
+    const int eax = _alloc_int_reg(st, 1u << IREG_EAX, first);
+    const int edx = _alloc_int_reg(st, 1u << IREG_EDX, first | (1u << IREG_EAX));
+    JIT_CHECK(eax == IREG_EAX && edx == IREG_EDX);
+    const int w = _alloc_int_reg(st, outside & ~first, first | kEaxEdx);
+    gen_set_gr_i4(st, EAX, ilo);
+    gen_mul_eax_gr(st, enc(hi1));
+    gen_move_gr_gr(st, enc(w), EAX);
+    gen_set_gr_i4(st, EAX, ihi);
+    gen_mul_eax_gr(st, enc(lo1));
+    gen_arithmetic_gr_gr(st, ARITH_ADD, enc(w), EAX);
+    gen_set_gr_i4(st, EAX, ilo);
+    gen_mul_eax_gr(st, enc(lo1));
+    gen_arithmetic_gr_gr(st, ARITH_ADD, EDX, enc(w));
+    _free_int_reg(st, w, 0, 0, 1);
+    if (hi1 != lo1) _free_int_reg(st, hi1, 0, 0, 1);
+    _free_int_reg(st, lo1, 0, 0, 1);
+    deliverEaxEdx(st, tl, th);
+    release_sources(st, tl, th, {s1l, s1h, s2l, s2h});
+    return;
+  }
+  int lo2, hi2;
+  placeSecond(st, s2l, s2h, wantHigh, &lo2, &hi2);
+  placeFirst(st, tl, th, s1l, s1h, wantHigh, s2l, lo2, s2h, hi2);
+  if (!wantHigh) {
+    // The low word of the product depends on the low words alone.
+    gen_mul_eax_gr(st, enc(lo2));
+  } else {
+    // Both high words 0: one unsigned 32 x 32 multiply is the product.
+    bool reopen = false;
+    leave_cs_scope_for_barrier(st, &reopen);
+    short_jumps j{st};
+    _gen_test_gr_gr(st, enc(hi2), enc(hi2), SZ_DWORD);
+    uint8_t* const helper1 = j.jump(JMP_NE);
+    _gen_test_gr_gr(st, EDX, EDX, SZ_DWORD);
+    uint8_t* const helper2 = j.jump(JMP_NE);
+    _gen_mul_eax_gr(st, enc(lo2));
+    uint8_t* const end = j.jump(JMP_UNCOND);
+    j.land(helper1);
+    j.land(helper2);
+    callPairHelper(st, kLongMulHelper, lo2, hi2);
+    j.land(end);
+    enter_cs_scope_after_barrier(st, reopen);
+  }
+  if (hi2 >= 0) _free_int_reg(st, hi2, 0, 0, 1);
+  _free_int_reg(st, lo2, 0, 0, 1);
+  deliverEaxEdx(st, tl, th);
+  release_sources(st, tl, th, {s1l, s1h, s2l, s2h});
+}
+
+void gen_long_mul_i4(instgenattribute* st, oprnd* tl, oprnd* th, oprnd* s1l, oprnd* s1h, oprnd* s2l) {
+  int m, unused;
+  placeSecond(st, s2l, nullptr, false, &m, &unused);
+  if (!present(s1h) || !present(th)) {
+    // The multiplicand a signed 32-bit value too, or only the product's
+    // low word wanted: imul m gives EDX:EAX.
+    placeFirst(st, tl, th, s1l, s1h, false, s2l, m, nullptr, -1);
+    gen_imul_eax_gr(st, enc(m));
+  } else {
+    // A whole long by m >= 0: the low word's product plus the high word's
+    // low product in the high word (one mul when the high word is 0); a
+    // negative m (high word -1) goes to the helper.
+    placeFirst(st, tl, th, s1l, s1h, true, s2l, m, nullptr, -1);
+    const uint32_t busy = kEaxEdx | bitOf(m);
+    const int w = _alloc_int_reg(st, ALL_INT_REGS & ~busy, busy);
+    bool reopen = false;
+    leave_cs_scope_for_barrier(st, &reopen);
+    short_jumps j{st};
+    uint8_t* negative = nullptr;
+    if (!is_op_immediate(*s2l)) {
+      _gen_test_gr_gr(st, enc(m), enc(m), SZ_DWORD);
+      negative = j.jump(JMP_SIGN);
+    }
+    _gen_test_gr_gr(st, EDX, EDX, SZ_DWORD);
+    uint8_t* const small = j.jump(JMP_EQ);
+    _gen_move_gr_gr(st, enc(w), EAX);
+    _gen_move_gr_gr(st, EAX, EDX);
+    _gen_mul_eax_gr(st, enc(m));
+    _gen_xchg_gr_gr(st, EAX, enc(w));
+    _gen_mul_eax_gr(st, enc(m));
+    _gen_ARITHMETIC_gr_gr(st, ARITH_ADD, EDX, enc(w), SZ_DWORD);
+    uint8_t* const end1 = j.jump(JMP_UNCOND);
+    j.land(small);
+    _gen_mul_eax_gr(st, enc(m));
+    uint8_t* end2 = nullptr;
+    if (negative) {
+      end2 = j.jump(JMP_UNCOND);
+      j.land(negative);
+      _gen_push_i4(st, -1);
+      _gen_push_gr(st, enc(m));
+      _gen_push_gr(st, EDX);
+      _gen_push_gr(st, EAX);
+      _gen_call_helper(st, kLongMulHelper);
+      _gen_ARITHMETIC_gr_i4(st, ARITH_ADD, ESP, 16, SZ_DWORD);
+    }
+    j.land(end1);
+    j.land(end2);
+    enter_cs_scope_after_barrier(st, reopen);
+    _free_int_reg(st, w, 0, 0, 1);
+  }
+  _free_int_reg(st, m, 0, 0, 1);
+  deliverEaxEdx(st, tl, th);
+  release_sources(st, tl, th, {s1l, s1h, s2l});
+}
+
+void gen_long_divrem(instgenattribute* st, int op, oprnd* tl, oprnd* th, oprnd* s1l, oprnd* s1h, oprnd* s2l,
+                     oprnd* s2h) {
+  JIT_CHECK(op == OPB_DIV || op == OPB_REM);
+  if (is_op_immediate(*s2l) && (!present(s2h) || is_op_immediate(*s2h)) &&
+      !long_divisor_is_nonzero_constant(st, *s2l, *s2h)) {
+    // A constant zero divisor: the division always throws.
+    gen_test_and_throw_exception(st, JMP_UNCOND, CMP_NONE, 0, 0, 0, SZ_DWORD, EXCEPTION_DIV0, 0, 0);
+    return;
+  }
+  if (intValued(st, s2l, s2h)) return gen_long_divrem_i4(st, op, tl, th, s1l, s1h, s2l);
+  int lo2, hi2;
+  placeSecond(st, s2l, s2h, true, &lo2, &hi2);
+  placeFirst(st, tl, th, s1l, s1h, true, s2l, lo2, s2h, hi2);
+  bool reopen = false;
+  leave_cs_scope_for_barrier(st, &reopen);
+  // Both high words 0: both values lie in 0 .. 2^32 - 1, and one unsigned
+  // 64 / 32 divide gives the quotient and the remainder. A divisor whose
+  // high word is not 0 is not zero; with a zero high word its low word is
+  // tested before the divide.
+  short_jumps j{st};
+  _gen_test_gr_gr(st, enc(hi2), enc(hi2), SZ_DWORD);
+  uint8_t* const helper1 = j.jump(JMP_NE);
+  _gen_test_and_throw_exception(st, JMP_EQ, TEST_GR_GR, enc(lo2), 0, 0, SZ_DWORD, EXCEPTION_DIV0, 0, 0);
+  _gen_test_gr_gr(st, EDX, EDX, SZ_DWORD);
+  uint8_t* const helper2 = j.jump(JMP_NE);
+  _gen_div_gr(st, enc(lo2));
+  if (op == OPB_REM) _gen_move_gr_gr(st, EAX, EDX);
+  if (present(th)) _gen_ARITHMETIC_gr_gr(st, ARITH_XOR, EDX, EDX, SZ_DWORD);
+  uint8_t* const end = j.jump(JMP_UNCOND);
+  j.land(helper1);
+  j.land(helper2);
+  callPairHelper(st, op == OPB_DIV ? kLongDivHelper : kLongRemHelper, lo2, hi2);
+  j.land(end);
+  enter_cs_scope_after_barrier(st, reopen);
+  _free_int_reg(st, hi2, 0, 0, 1);
+  _free_int_reg(st, lo2, 0, 0, 1);
+  deliverEaxEdx(st, tl, th);
+  release_sources(st, tl, th, {s1l, s1h, s2l, s2h});
+}
+
+void gen_long_divrem_i4(instgenattribute* st, int op, oprnd* tl, oprnd* th, oprnd* s1l, oprnd* s1h, oprnd* s2l) {
+  JIT_CHECK(op == OPB_DIV || op == OPB_REM);
+  int d, unused;
+  placeSecond(st, s2l, nullptr, false, &d, &unused);
+  placeFirst(st, tl, th, s1l, s1h, true, s2l, d, nullptr, -1);
+  // idiv runs only when the dividend's high word, taken unsigned, is below
+  // half the divisor's magnitude: the dividend is then not negative and
+  // the quotient fits in 31 bits. The magnitude is taken unsigned, so
+  // that the minimum int is 2^31. Everything else goes to the helper.
+  const bool constant = is_op_immediate(*s2l);
+  const int32_t v = constant ? long_op_immval(st, *s2l) : 0;
+  const int t = constant ? -1 : _alloc_int_reg(st, ALL_INT_REGS & ~(kEaxEdx | bitOf(d)), kEaxEdx | bitOf(d));
+  if (t >= 0) gen_move_gr_gr(st, enc(t), enc(d));
+  bool reopen = false;
+  leave_cs_scope_for_barrier(st, &reopen);
+  short_jumps j{st};
+  if (constant) {
+    const uint32_t magnitude = v < 0 ? 0u - uint32_t(v) : uint32_t(v);
+    _gen_cmp_gr_i4(st, EDX, int32_t(magnitude / 2));
+  } else {
+    _gen_test_gr_gr(st, enc(t), enc(t), SZ_DWORD);
+    uint8_t* const positive = j.jump(JMP_GE);
+    _gen_neg_gr(st, enc(t));
+    j.land(positive);
+    _gen_SHIFT_gr_i4(st, SHIFT_SHR, enc(t), 1);
+    _gen_cmp_gr_gr(st, EDX, enc(t));
+  }
+  uint8_t* const helper = j.jump(JMP_AE);
+  _gen_idiv_gr(st, enc(d));
+  if (op == OPB_REM) _gen_move_gr_gr(st, EAX, EDX);
+  if (present(th)) {
+    _gen_move_gr_gr(st, EDX, EAX);
+    _gen_SHIFT_gr_i4(st, SHIFT_SAR, EDX, 31);
+  }
+  uint8_t* const end = j.jump(JMP_UNCOND);
+  j.land(helper);
+  if (!constant) _gen_test_and_throw_exception(st, JMP_EQ, TEST_GR_GR, enc(d), 0, 0, SZ_DWORD, EXCEPTION_DIV0, 0, 0);
+  _gen_push_gr(st, enc(d));
+  _gen_push_gr(st, EDX);
+  _gen_push_gr(st, EAX);
+  _gen_call_helper(st, op == OPB_DIV ? kIntDivHelper : kIntRemHelper);
+  _gen_ARITHMETIC_gr_i4(st, ARITH_ADD, ESP, 12, SZ_DWORD);
+  j.land(end);
+  enter_cs_scope_after_barrier(st, reopen);
+  if (t >= 0) _free_int_reg(st, t, 0, 0, 1);
+  _free_int_reg(st, d, 0, 0, 1);
+  deliverEaxEdx(st, tl, th);
+  release_sources(st, tl, th, {s1l, s1h, s2l});
+}
+
 void gen_long_muldivrem(instgenattribute* st, int op, oprnd* tl, oprnd* th, oprnd* s1l, oprnd* s1h, oprnd* s2l,
                         oprnd* s2h) {
   JIT_CHECK(present(tl) || present(th));
-  const int slot = op == OPB_MUL ? kLongMulHelper : op == OPB_DIV ? kLongDivHelper : kLongRemHelper;
-  if (op != OPB_MUL && op != OPB_DIV && op != OPB_REM) unsupported("gen_long_muldivrem", op);
-  long_by_helper(st, slot, tl, th, s1l, s1h, s2l, s2h);
+  if (op == OPB_MUL) return gen_long_mul(st, tl, th, s1l, s1h, s2l, s2h);
+  if (op == OPB_DIV || op == OPB_REM) return gen_long_divrem(st, op, tl, th, s1l, s1h, s2l, s2h);
+  unsupported("gen_long_muldivrem", op);
 }
 
 void gen_long_shift(instgenattribute* st, int op, oprnd* tl, oprnd* th, oprnd* s1l, oprnd* s1h, oprnd* count,
@@ -576,13 +946,13 @@ void gen_long_shift(instgenattribute* st, int op, oprnd* tl, oprnd* th, oprnd* s
     lo = _alloc_int_reg(st, ALL_INT_REGS & ~(1u << IREG_ECX), 0);
     gen_set_gr_i4(st, enc(lo), long_op_immval(st, *s1l));
   } else {
-    lo = get_wt_int_oprnd(st, *s1l, 0, 1);
+    lo = workOn(st, *s1l, tl);
   }
-  const int hi = work_of(st, s1h, *s1l, lo);
+  const int hi = work_of(st, s1h, *s1l, lo, th);
   if (cl < 0)
     shift_pair_by(st, op, enc(lo), enc(hi), long_op_immval(st, *count) & 63);
   else
-    shift_pair_by_cl(st, op, enc(lo), enc(hi));
+    gen_shift_gr8_cl(st, op, enc(lo), enc(hi), ECX);
   if (cl >= 0) _free_int_reg(st, cl, 0, 0, 1);
   deliver(st, tl, th, lo, hi);
   release_sources(st, tl, th, {s1l, s1h, count});

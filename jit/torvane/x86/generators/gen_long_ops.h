@@ -13,6 +13,8 @@
 
 namespace torvane {
 
+struct memop_regs;
+
 // The 32-bit word at an immediate's address; the value of an immediate
 // half ('C': the word itself; 'X', 'Y': the word at its address).
 int32_t deref_immval(instgenattribute* st, int32_t address);
@@ -28,6 +30,12 @@ void gen_op_gr4(instgenattribute* st, int op, int low, int high);
 // Pair op= pair, pair op= immediate: add, sub, and, or, xor, max, min.
 void gen_op_gr8_gr8(instgenattribute* st, int op, int low1, int high1, int low2, int high2);
 void gen_op_gr8_i8(instgenattribute* st, int op, int low, int high, int32_t imm_low, int32_t imm_high);
+// add, sub, and, or or xor of a 64-bit memory operand (m, 8 bytes) with a
+// 64-bit immediate or a register pair, in place.
+// A register pair changed by a 64-bit memory operand (add to xor).
+void gen_op_gr8_mm8(instgenattribute* st, int op, int low, int high, const memop_regs* m);
+void gen_op_mm8_i8(instgenattribute* st, int op, const memop_regs* m, int32_t imm_low, int32_t imm_high);
+void gen_op_mm8_gr8(instgenattribute* st, int op, const memop_regs* m, int low, int high);
 // The signed 64-bit maximum or minimum into the first pair.
 void gen_max_gr8_gr8(instgenattribute* st, int low1, int high1, int low2, int high2);
 void gen_min_gr8_gr8(instgenattribute* st, int low1, int high1, int low2, int high2);
@@ -39,7 +47,27 @@ void gen_min_gr8_i8(instgenattribute* st, int low, int high, int32_t imm_low, in
 void push_long_word(instgenattribute* st, const oprnd* half, const oprnd& low);
 // Whether a long divisor is a constant other than zero.
 bool long_divisor_is_nonzero_constant(instgenattribute* st, const oprnd& low, const oprnd& high);
-// Long multiply, divide and remainder through the run-time helpers.
+// Long multiply in EDX:EAX: one mul when both high words are 0 (or only
+// the low word is wanted), else the run-time helper.
+void gen_long_mul(instgenattribute* st, oprnd* t_low, oprnd* t_high, oprnd* s1_low, oprnd* s1_high, oprnd* s2_low,
+                  oprnd* s2_high);
+// Long division or remainder (op div or rem) in EDX:EAX: one div when both
+// high words are 0, else the run-time helper; a zero divisor throws the
+// arithmetic exception (a constant zero always).
+void gen_long_divrem(instgenattribute* st, int op, oprnd* t_low, oprnd* t_high, oprnd* s1_low, oprnd* s1_high,
+                     oprnd* s2_low, oprnd* s2_high);
+// The same by a signed 32-bit multiplier (the multiplicand one too, or
+// only the low word wanted): imul.
+void gen_long_mul_i4(instgenattribute* st, oprnd* t_low, oprnd* t_high, oprnd* s1_low, oprnd* s1_high,
+                     oprnd* s2_low);
+// The same by a signed 32-bit divisor: idiv when the quotient surely fits,
+// else the helper of a long by an int.
+void gen_long_divrem_i4(instgenattribute* st, int op, oprnd* t_low, oprnd* t_high, oprnd* s1_low, oprnd* s1_high,
+                        oprnd* s2_low);
+// The pair lo:hi shifted (shl, shr, ushr) by CL masked to 0..63; count is
+// ECX, which the sequence changes.
+void gen_shift_gr8_cl(instgenattribute* st, int op, int lo, int hi, int count);
+// Long multiply, divide and remainder by the sub-operation.
 void gen_long_muldivrem(instgenattribute* st, int op, oprnd* t_low, oprnd* t_high, oprnd* s1_low, oprnd* s1_high,
                         oprnd* s2_low, oprnd* s2_high);
 

@@ -18,6 +18,7 @@
 #include "jit/torvane/x86/generators/gen_operands.h"
 #include "jit/torvane/x86/registers/gen_fp_room.h"
 #include "jit/torvane/x86/registers/reg_manager.h"
+#include "jit/torvane/x86/registers/reg_web_propa.h"
 #include "jit/torvane/x86/state/frame_offsets.h"
 
 #include <cstring>
@@ -463,6 +464,14 @@ void recordUseAccess(instgenattribute* st) {
   record_local_access(access, bb->code[st->codeattr_idx], int16_t(st->codeattr_idx), RECORD_SOURCES);
 }
 
+// The register a loaded value's target gets; the local's other
+// definitions that meet it later learn it as their preference.
+int destinationReg(instgenattribute* st, const oprnd& t) {
+  const int r = _get_rd_int_oprnd(st, t, 1, -1);
+  if (t.op_dunit) propagate_reg_web(st, r, t.op_dunit, st->curr_bbidx);
+  return r;
+}
+
 // The load of a record's word into the destination register of t1 (a
 // local's slot or a folded load's place).
 int loadMemopInto(instgenattribute* st, memop_regs* m, const oprnd& t1) {
@@ -473,7 +482,7 @@ int loadMemopInto(instgenattribute* st, memop_regs* m, const oprnd& t1) {
     release_memop_regs(st, 0, m);
     recordUseAccess(st);
   }
-  const int target = _get_rd_int_oprnd(st, t1, 1, -1);
+  const int target = destinationReg(st, t1);
   if (m->breg == OPM_LOCAL_BASE) fix_memop_local_offset(st, m, 1);
   gen_move_gr_mm(st, ireg_to_encoder(target), m->breg, m->ireg, m->scale, m->offset, SZ_DWORD, m->mem_class);
   if (folded) invalidate_memop_srcs(st, &t1, nullptr, m);
@@ -597,7 +606,7 @@ int load_memop_int(instgenattribute* st, memop_regs* m, const oprnd* t1, const o
     recordUseAccess(st);
   }
   if (m->breg == OPM_LOCAL_BASE) fix_memop_local_offset(st, m, 3);
-  const int lo = t1 && !is_op_vacant(*t1) ? _get_rd_int_oprnd(st, *t1, 1, -1) : _alloc_int_reg(st, ALL_INT_REGS, used);
+  const int lo = t1 && !is_op_vacant(*t1) ? destinationReg(st, *t1) : _alloc_int_reg(st, ALL_INT_REGS, used);
   const int hi = _set_rd_int_oprnd(st, *t2, ALL_INT_REGS & ~(1u << lo), used | 1u << lo, 1);
   if (m->breg == OPM_LOCAL_BASE) {
     // A long local's two frame words.

@@ -44,6 +44,10 @@ void poolLong(uint32_t address, int32_t* low, int32_t* high) {
   *low = pair[1];
 }
 
+// A float or double -0.0 in the constant-pool layout (a double's high
+// word first): the float is the first word, the double both.
+constexpr uint32_t kNegativeZero[2] = {0x80000000u, 0};
+
 }  // namespace
 
 void set_int_oprnd(instgenattribute*, codeattribute** quad, oprnd* out, const unit& u) {
@@ -184,6 +188,11 @@ void set_fp_oprnd(instgenattribute* st, codeattribute** quad, oprnd* out, const 
     case MC_ARGUMENT: *out = make(OP_STACK, dtype, int32_t(u.data & 0xFF), nullptr, uint16_t(u.data >> 8)); return;
     case MC_POS_LITERAL:
     case MC_NEG_LITERAL: {
+      // -0.0 is not the shared 0.0: it is read from a constant of its own.
+      if (mc == MC_NEG_LITERAL && u.data == 0) {
+        *out = make(OP_MEMIMMEDIATE_Y, dtype, int32_t(uintptr_t(kNegativeZero)), nullptr);
+        return;
+      }
       // The shared constants 0.0, 1.0 and 2.0 (a double has no 2.0).
       const int32_t v = mc == MC_POS_LITERAL ? int32_t(u.data) : -int32_t(u.data);
       JIT_CHECK(v >= 0 && v <= (dtype == DATA_FLOAT ? 2 : 1));

@@ -10,6 +10,7 @@
 #include "jit/torvane/x86/encoder/gen_encoder.h"
 #include "jit/torvane/x86/forms/gen_cs_forms.h"
 #include "jit/torvane/x86/generators/gen_generators.h"
+#include "jit/torvane/x86/generators/gen_long_ops.h"
 #include "jit/torvane/x86/generators/gen_memop.h"
 #include "jit/torvane/x86/generators/gen_operands.h"
 #include "jit/torvane/x86/objects/gen_objects.h"
@@ -36,8 +37,6 @@ int aluOf(int op) {
     default: return -1;
   }
 }
-// The high word's operation of a long.
-int highAluOf(int op) { return op == OPB_ADD ? ARITH_ADC : op == OPB_SUB ? ARITH_SBB : aluOf(op); }
 
 int sizeOf(uint32_t type) {
   switch (type) {
@@ -143,14 +142,7 @@ void gen_op_to_memop(instgenattribute* st, int op, oprnd* value, oprnd* value_hi
   } else if (is_op_immediate(*value)) {
     const int32_t low = value->op_offset;
     const int32_t high = present(value_high) ? value_high->op_offset : (low < 0 ? -1 : 0);
-    // A low word of 0 leaves no carry: the high word is changed alone.
-    const bool lowIdentity = low == 0 && (op == OPB_ADD || op == OPB_SUB);
-    if (!lowIdentity) gen_arithmetic_mm_i4(st, alu, m.breg, m.ireg, m.scale, m.offset, low, SZ_DWORD, m.mem_class);
-    const int highAlu = lowIdentity ? alu : highAluOf(op);
-    int hb;
-    int32_t hd;
-    memop_high_word(m, &hb, &hd);
-    gen_arithmetic_mm_i4(st, highAlu, hb, m.ireg, m.scale, hd, high, SZ_DWORD, m.mem_class);
+    gen_op_mm8_i8(st, op, &m, low, high);
   } else {
     const int lo = valueReg(st, *value, m, SZ_DWORD);
     int hi;
@@ -165,11 +157,7 @@ void gen_op_to_memop(instgenattribute* st, int op, oprnd* value, oprnd* value_hi
       gen_shift_gr_i4(st, SHIFT_SAR, enc(hi), 31);
       ownHigh = true;
     }
-    gen_arithmetic_mm_gr(st, alu, m.breg, m.ireg, m.scale, m.offset, enc(lo), SZ_DWORD, m.mem_class);
-    int hb;
-    int32_t hd;
-    memop_high_word(m, &hb, &hd);
-    gen_arithmetic_mm_gr(st, highAluOf(op), hb, m.ireg, m.scale, hd, enc(hi), SZ_DWORD, m.mem_class);
+    gen_op_mm8_gr8(st, op, &m, enc(lo), enc(hi));
     if (ownHigh || !(addressRegs(m) & (1u << hi))) {
       if (hi != lo) _free_int_reg(st, hi, 0, 0, 1);
     }

@@ -10,6 +10,8 @@
 #include "jit/torvane/x86/scheduler/gencode_scheduling.h"
 #include "jit/torvane/x86/state/frame_offsets.h"
 
+#include <cstring>
+
 namespace torvane {
 namespace {
 
@@ -138,6 +140,15 @@ int gen_move_ireg_ival(instgenattribute* st, int reg, int32_t value) {
   const int r = ireg_to_encoder(reg);
   if (value == 0 && !Is_keep_condition_flags_iattr(st)) return _gen_ARITHMETIC_gr_gr(st, ARITH_XOR, r, r, SZ_DWORD);
   return _gen_move_gr_i4(st, r, value);
+}
+
+// A literal operand's 32-bit value: a raw immediate is the value itself,
+// the immediates held in memory give the address of theirs.
+int gen_move_ireg_literal(instgenattribute* st, int reg, const oprnd& literal) {
+  JIT_CHECK(is_op_immediate(literal));
+  int32_t value = literal.op_offset;
+  if (is_op_memimmediate(literal)) memcpy(&value, reinterpret_cast<const void*>(uintptr_t(uint32_t(value))), 4);
+  return gen_move_ireg_ival(st, reg, value);
 }
 
 int gen_push_ival(instgenattribute* st, int32_t value) {

@@ -229,10 +229,11 @@ void fixLevel(instgenattribute* st, const register_info* r, int lv, const Bounda
 bool is_local_in_live_set(const uint64_t* set, int local) { return (set[local / 64] >> (63 - local % 64)) & 1; }
 
 int gen_fst_freg(instgenattribute* st, int reg, int source) {
-  // The new top (reg) is counted already; the load addresses the source
-  // as the stack stood before it.
-  JIT_CHECK(st_f86(st, reg) == FPR0);
-  return _gen_fmove_fr_fr(st, FPR0, st_f86(st, source) - 1, NO_POP);
+  // A new top (reg, counted already) loads the source, addressed as the
+  // stack stood before the push; else the top (source) is stored into reg.
+  if (st_f86(st, reg) == FPR0) return _gen_fmove_fr_fr(st, FPR0, st_f86(st, source) - 1, NO_POP);
+  JIT_CHECK(st_f86(st, source) == FPR0);
+  return _gen_fmove_fr_fr(st, st_f86(st, reg), FPR0, NO_POP);
 }
 
 void _flush_fp_regs(instgenattribute* st, uint32_t reg_bit, uint32_t non_escape_regs, int force_spill,

@@ -47,10 +47,6 @@ int gen_move_ireg_imm(instgenattribute* st, int reg, int32_t value) {
   return _gen_move_gr_i4(st, ireg_to_encoder(reg), value);
 }
 
-int gen_move_ireg_addr_imm(instgenattribute* st, int reg, int32_t value) {
-  return _gen_move_gr_i4(st, ireg_to_encoder(reg), value);
-}
-
 int gen_load_fp_const(instgenattribute* st, int reg, int32_t value) { return gen_move_freg_const(st, reg, value); }
 
 int gen_load_fp_addr(instgenattribute* st, int reg, int32_t address, int is_double) {
@@ -75,11 +71,9 @@ void _load_int_oprnd(instgenattribute* st, int reg, const oprnd& op) {
       gen_move_ireg_local(st, reg, op.op_offset, 0, 0);
       break;
     case OP_RAWIMMEDIATE:
-      gen_move_ireg_ival(st, reg, op.op_offset);
-      break;
     case OP_MEMIMMEDIATE_X:
     case OP_MEMIMMEDIATE_Y:
-      gen_move_ireg_addr_imm(st, reg, op.op_offset);
+      gen_move_ireg_literal(st, reg, op);
       break;
     default:
       JIT_CHECK(0);

@@ -377,7 +377,8 @@ int gen_move_freg_local(instgenattribute* st, int reg, int vindex, int is_double
 int gen_move_stack_freg(instgenattribute* st, int vindex, int reg, int is_double, int pop);
 int gen_store_freg_stack_pop(instgenattribute* st, int vindex, int reg, int is_double);
 int gen_fxch_regs(instgenattribute* st, int top, int reg);
-// fld ST(i): the new top reg (already counted) gets position source's value.
+// A copy between x87 positions, one of them ST(0): fld ST(i) when reg is
+// the new top (already counted), else fst ST(i) of the top source into reg.
 int gen_fst_freg(instgenattribute* st, int reg, int source);
 int gen_move_freg_stack(instgenattribute* st, int reg, int vindex, int is_double);
 // fstp ST(0); the top counter falls by one. fdecstp: it rises by one.
@@ -391,7 +392,9 @@ int gen_spillout_fp_stack_bottom(instgenattribute* st, int count, const int* vin
 int gen_move_ireg_imm(instgenattribute* st, int reg, int32_t value);
 // An int constant: 0 by xor unless the condition flags must survive.
 int gen_move_ireg_ival(instgenattribute* st, int reg, int32_t value);
-int gen_move_ireg_addr_imm(instgenattribute* st, int reg, int32_t value);
+// A literal operand's value ('C' itself, 'X' and 'Y' the word at their
+// address), as gen_move_ireg_ival loads it.
+int gen_move_ireg_literal(instgenattribute* st, int reg, const oprnd& literal);
 // value 0 fldz, 1 fld1, 2 the constant 2.0.
 int gen_load_fp_const(instgenattribute* st, int reg, int32_t value);
 // x87 loads onto the new top (already counted): an int or long local or
