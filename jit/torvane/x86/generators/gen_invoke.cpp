@@ -11,9 +11,11 @@
 // line when the receiver's class has one interface, else through the slow
 // path after the body. Float and double arguments are copied from their
 // locals into the outgoing slots; a floating-point result is stored from
-// the x87 top into its local. An unresolved virtual or interface call and
-// one on a receiver that may be an array are not generated here: the
-// compile fails and the method runs interpreted.
+// the x87 top into its local. An unresolved virtual call jumps over its
+// data word into a resolver call that writes the dispatch into the site's
+// patch area and turns the jump to it; an unresolved interface call calls
+// the resolver with three data words behind the call, which the resolver
+// completes and turns to the quick lookup.
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
@@ -34,6 +36,8 @@
 #include "jit/torvane/x86/stubs/gen_exception_stubs.h"
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace torvane {
@@ -59,7 +63,9 @@ constexpr uint32_t kPreservedRegs = 0x78;
 constexpr int kPassedIntRegs = 3;
 constexpr int32_t kCompiledCodeOffset = int32_t(offsetof(methodblock, CompiledCode));
 constexpr int32_t kMethodBlockSize = 68;  // the stub pushes a target word minus this
+constexpr int kSlotInvokeVirtual = 6;
 constexpr int kSlotInvokeStatic = 8;
+constexpr int kSlotInvokeInterface = 9;
 constexpr int kSlotInterfaceTarget = 39;
 constexpr int kSlotInitialTarget = 150;
 constexpr uint32_t kInterfaceTableOffset = 104;
@@ -100,7 +106,8 @@ methodblock* directTarget(instgenattribute* st, const codeattribute* c) {
 const char* constantSignature(jvm::cp_item_type* cp, int index) {
   const uint8_t type = cp[0].type[index];
   if (type & jvm::CONSTANT_POOL_ENTRY_RESOLVED) return cp[index].mb->fb.signature;
-  if ((type & jvm::CONSTANT_POOL_ENTRY_TAGMASK) != jvm::CONSTANT_Methodref) return nullptr;
+  const uint8_t tag = type & jvm::CONSTANT_POOL_ENTRY_TAGMASK;
+  if (tag != jvm::CONSTANT_Methodref && tag != jvm::CONSTANT_InterfaceMethodref) return nullptr;
   const uint32_t nat = cp[index].u & 0xFFFF;
   if (jvm::cp_tag(cp, int(nat)) != jvm::CONSTANT_NameAndType) return nullptr;
   const uint32_t descriptor = cp[nat].u & 0xFFFF;
@@ -146,6 +153,74 @@ invoke_site* newSite(instgenattribute* st, invoke_site::kind_t kind) {
 // Library methods replaced by a few instructions in front of their call.
 enum : int { FAST_NONE = 0, FAST_GET_CLASS, FAST_GET_NAME };
 constexpr int32_t kClassNameStringOffset = 68;
+
+// An invoke kind no call form serves: the process ends, as a quadruple of
+// that kind means the compiler's own tables are wrong.
+[[noreturn]] void incorrectInvoke(instgenattribute* st, bool unresolved, uint32_t kind) {
+  if (unresolved) {
+    jit_pass_code_printf(st, "Incorrect normal INVOKE : op=%d !!\n", int(kind));
+    fprintf(stderr, "Incorrent normal INVOKE : op=%d !!\n", int(kind));
+  } else {
+    fprintf(stderr, "Incorrect optimized INVOKE : op=%d !!\n", int(kind));
+  }
+  fflush(stderr);
+  std::exit(-1);
+}
+
+// The unresolved virtual site: a short jump over its data word (the
+// method-block and method-table registers and the site kind) into the call
+// of the resolver, which writes the dispatch into the 32 bytes behind it
+// and turns the jump to them. The patch area uses both registers, which the
+// prologue therefore saves.
+constexpr int kVirtualSiteBytes = 57;
+void genUnresolvedVirtualSite(instgenattribute* st, uint32_t index, int tableReg, int blockReg) {
+  const uint32_t start = st->pass == 1 ? st->code_size : uint32_t(uintptr_t(st->cp));
+  const uint32_t word = uint32_t(reg_encoding(blockReg)) | uint32_t(reg_encoding(tableReg)) << 8 |
+                        uint32_t(INVOKE_OP_VIRTUAL) << 16;
+  jit_pass_code_printf(st, "  jmp short $+6\n  dd %08xh\n", word);
+  _gen_data_i1(st, 0xEB);
+  _gen_data_i1(st, 4);
+  _gen_data_i4(st, word);
+  _gen_push_gr(st, EAX);
+  _gen_push_gr(st, EBX);
+  _gen_move_gr_i4(st, EAX, int32_t(index));
+  _gen_move_gr_i4(st, EBX, int32_t(uintptr_t(st->mb)));
+  _gen_call_helper(st, kSlotInvokeVirtual);
+  _gen_pop_gr(st, EBX);
+  _gen_pop_gr(st, EAX);
+  jit_pass_code_printf(st, "  db %d dup (0)\n", kVirtualDispatchBytes);
+  for (int k = 0; k < kVirtualDispatchBytes / 4; ++k) _gen_data_i4(st, 0);
+  mark_reg_used(st, tableReg);
+  mark_reg_used(st, blockReg);
+  const uint32_t end = st->pass == 1 ? st->code_size : uint32_t(uintptr_t(st->cp));
+  JIT_CHECK(end - start == kVirtualSiteBytes);
+}
+
+// The unresolved interface call: EBX the constant pool, EDI the index, the
+// resolver's call (turned to the quick lookup once the entry is resolved)
+// and its data: the interface method block, the guess and the argument
+// words.
+void genInterfaceCallNormal(instgenattribute* st, int argWords, uint32_t index) {
+  JIT_CHECK(!is_CS_scope(st));
+  _gen_move_gr_i4(st, EBX, int32_t(uintptr_t(st->mb->fb.clazz->constantpool)));
+  _gen_move_gr_i4(st, EDI, int32_t(index));
+  if (gStart.processors > 1) avoid_cache_line_cross(st, 1, 4);
+  _gen_call_helper(st, kSlotInvokeInterface);
+  jit_pass_code_printf(st, "  dd %08xh, 0, %d\n", TARGET_PLACEHOLDER, argWords);
+  _gen_data_i4(st, TARGET_PLACEHOLDER);
+  _gen_data_i4(st, 0);
+  _gen_data_i4(st, uint32_t(argWords));
+}
+
+// The code trace of a quick virtual call, by what the target is.
+void traceVirtualCall(instgenattribute* st, const methodblock* target) {
+  const char* cls = target->fb.clazz->name;
+  jit_pass_code_printf(st,
+                       (target->fb.access & jvm::ACC_PRIVATE) ? "opc_invokenonvirtual_quick : %s/%s %s\n"
+                       : !strcmp(cls, "java/lang/Object")    ? "opc_invokevirtualobject_quick: %s/%s %s\n"
+                                                             : "opc_invokevirtual_quick : %s/%s %s\n",
+                       cls, target->fb.name, target->fb.signature);
+}
 
 int fastPathOf(const methodblock* target) {
   const char* cls = target->fb.clazz->name;
@@ -407,11 +482,15 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
   bool self = false;
   bool compiled = false;
   if (unresolved) {
-    if (kind != INVOKE_OP_STATIC && kind != INVOKE_OP_NONVIRTUAL) return refuse("unresolved kind");
+    if (kind != INVOKE_OP_STATIC && kind != INVOKE_OP_NONVIRTUAL && kind != INVOKE_OP_VIRTUAL &&
+        kind != INVOKE_OP_INTERFACE)
+      incorrectInvoke(st, true, kind);
     jvm::cp_item_type* cp = st->mb->fb.clazz->constantpool;
     const char* text = cp ? constantSignature(cp, c->operand) : nullptr;
     if (!text) return refuse("unresolved descriptor");
     signature = text;
+    // The receiver's method table, for the dispatch the resolver writes.
+    if (kind == INVOKE_OP_VIRTUAL && (!s1 || !is_op_local(*s1))) return refuse("method table operand");
   } else if (isDirectKind(kind)) {
     target = directTarget(st, c);
     if (!target) return refuse("direct target");
@@ -438,7 +517,7 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
     if (!compiled && !target->CompiledCode) return refuse("target without a gate");
     signature = target->fb.signature;
   } else {
-    return refuse("invoke kind");
+    incorrectInvoke(st, false, kind);
   }
   // A virtual call that resolved to an interface's method (one the
   // receiver's class inherits unimplemented from an interface) has no
@@ -463,7 +542,7 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
   }
   // The callee's method block of a virtual call, in a preserved register
   // (the argument registers stay untouched).
-  int blockReg = REG_NONE;
+  int blockReg = REG_NONE, tableReg = REG_NONE;
   const bool objectKind = kind == INVOKE_OP_VIRTUAL_OBJECT_QUICK;
   if (objectKind) {
     // The method table's register receives the method block.
@@ -474,6 +553,18 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
     st->curr_int_reg[r] = vacant_oprnd();
     set_curr_int_reg_flags(st, r, get_curr_int_reg_flags(st, r) & RF_USED);
   } else if (isVirtualKind(kind) && throughInterface) {
+    invalidate_lastuse_reg(st, *s1);
+  } else if (unresolved && kind == INVOKE_OP_VIRTUAL) {
+    // EBX free for the site, which keeps it across the resolver; the
+    // method table in a preserved register, the method block into the same
+    // one when the table dies here.
+    _free_int_reg(st, _alloc_int_reg(st, 1u << IREG_EBX, args), 0, 0, 0);
+    const int rt = _set_rd_int_oprnd(st, *s1, kPreservedRegs, args, 0);
+    const int rb = atLastUse(*s1) ? rt : _alloc_int_reg(st, kPreservedRegs & ~(1u << rt), args);
+    tableReg = ireg_to_encoder(rt);
+    blockReg = ireg_to_encoder(rb);
+    if (rb != rt) _free_int_reg(st, rb, 0, 0, 0);
+    _free_int_reg(st, rt, 0, 0, 1);
     invalidate_lastuse_reg(st, *s1);
   } else if (isVirtualKind(kind)) {
     const int r = _set_rd_int_oprnd(st, *s1, kPreservedRegs, args, 0);
@@ -486,8 +577,10 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
   // below.
   int work1 = REG_NONE, work2 = REG_NONE;
   if (isInterfaceKind(kind) || throughInterface) {
-    const int r1 = _alloc_int_reg(st, kPreservedRegs, args);
-    const int r2 = _alloc_int_reg(st, kPreservedRegs & ~(1u << r1), args);
+    // The unresolved site destroys EBX and EDI.
+    const bool late = unresolved;
+    const int r1 = _alloc_int_reg(st, late ? 1u << IREG_EBX : kPreservedRegs, args);
+    const int r2 = _alloc_int_reg(st, late ? 1u << IREG_EDI : kPreservedRegs & ~(1u << r1), args);
     JIT_CHECK(r1 != r2);
     work1 = ireg_to_encoder(r1);
     work2 = ireg_to_encoder(r2);
@@ -517,7 +610,13 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
     if (delta > 0) _gen_ARITHMETIC_gr_i4(st, ARITH_ADD, ESP, delta, SZ_DWORD);
   }
   bool made = true;
-  if (unresolved) {
+  if (unresolved && kind == INVOKE_OP_VIRTUAL) {
+    jit_pass_code_printf(st, "opc_invokevirtual : method_index=%d\n", int(c->operand));
+    genUnresolvedVirtualSite(st, c->operand, tableReg, blockReg);
+  } else if (unresolved && kind == INVOKE_OP_INTERFACE) {
+    jit_pass_code_printf(st, "opc_invokeinterface : method_index=%d\n", int(c->operand));
+    genInterfaceCallNormal(st, nargs, c->operand);
+  } else if (unresolved) {
     jit_pass_code_printf(st, "opc_invokestatic/special : method_index=%d\n", int(c->operand));
     invoke_site* site = newSite(st, invoke_site::RESOLVE);
     made = site != nullptr;
@@ -560,8 +659,7 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
     made = callKnown(st, target, self, compiled);
     if (fast) land_short_jump(st, toDone);
   } else if (objectKind) {
-    jit_pass_code_printf(st, "opc_invokevirtualobject_quick : %s/%s %s\n", target->fb.clazz->name, target->fb.name,
-                         target->fb.signature);
+    traceVirtualCall(st, target);
     // An array has no method table (its first word is its length): it
     // calls Object's method itself.
     _gen_test_mm_i4(st, EAX, 4, int32_t(jvm::kHeaderArrayBit));
@@ -573,7 +671,10 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
     made = callKnown(st, target, false, compiled);
     land_short_jump(st, toDone);
   } else if (isVirtualKind(kind) && !throughInterface) {
-    jit_pass_code_printf(st, "opc_invokevirtual_quick : %s\n", signature);
+    if (target)
+      traceVirtualCall(st, target);
+    else
+      jit_pass_code_printf(st, "opc_invokevirtual_quick : %s\n", signature);
     _gen_call_gr_disp(st, blockReg, kCompiledCodeOffset);
   } else {
     jit_pass_code_printf(st, "opc_invokeinterface_quick : %s/%s %s\n", target->fb.clazz->name, target->fb.name,
