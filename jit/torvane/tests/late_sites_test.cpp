@@ -128,6 +128,12 @@ TEST(LateSites, VirtualAndInterfaceCallsBindOnFirstRunAndDispatchAfterwards) {
     EXPECT_EQ(occurrences(run.gen, "opc_invokevirtual : method_index="), 4u);
     EXPECT_EQ(occurrences(run.gen, "opc_invokeinterface : method_index="), 4u);
     EXPECT_EQ(occurrences(run.gen, "call ofs_invokeinterface"), 4u);
+    // The virtual site's data word: the site kind over two registers; the
+    // interface site's words end with the argument words (sum's receiver
+    // and three ints, weigh's receiver and a float).
+    EXPECT_NE(run.gen.find("  jmp short $+6\n  dd 0006"), std::string::npos);
+    EXPECT_NE(run.gen.find("  dd cafebabeh, 0, 4\n"), std::string::npos);
+    EXPECT_NE(run.gen.find("  dd cafebabeh, 0, 2\n"), std::string::npos);
     const size_t rewrites = occurrences(run.gen, "----- Code Modification for INVOKEVIRTUAL ");
     EXPECT_EQ(rewrites, 4u);
     EXPECT_EQ(occurrences(run.gen, "Entering _daru_ResolveClassConstant_invoke "), rewrites);

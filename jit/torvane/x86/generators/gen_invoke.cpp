@@ -17,6 +17,7 @@
 // the resolver with three data words behind the call, which the resolver
 // completes and turns to the quick lookup.
 #include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/quadruples/stack_records.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
@@ -44,14 +45,15 @@ namespace torvane {
 
 // One call site served by a stub after the body.
 struct invoke_site {
-  enum kind_t : uint8_t { DIRECT, RESOLVE, INTERFACE };
+  enum kind_t : uint8_t { DIRECT, RESOLVE, INTERFACE, OBJECT };
   invoke_site* next;
   kind_t kind;
-  uint8_t* place;        // pass 2: the call (DIRECT, RESOLVE) or the jg (INTERFACE)
-  methodblock* target;   // DIRECT: the callee; INTERFACE: the interface method
+  uint8_t* place;        // pass 2: the call (DIRECT, RESOLVE), the jg (INTERFACE), the end of the jne (OBJECT)
+  methodblock* target;   // DIRECT, OBJECT: the callee; INTERFACE: the interface method
   uint32_t index;        // RESOLVE: the constant-pool index (bit 31: static)
   methodblock* caller;   // RESOLVE: the method whose constant pool holds it
-  uint8_t* resume;       // INTERFACE: the final call
+  uint8_t* resume;       // INTERFACE: the final call; OBJECT: after the call
+  invoke_site* direct;   // OBJECT: the call of Object's method in the section
   uint8_t* guess;        // INTERFACE: the guess byte
   int work;              // INTERFACE: the register that receives the method block
   int16_t sp_offset;     // the stack-pointer offset when the stub runs
@@ -153,6 +155,54 @@ invoke_site* newSite(instgenattribute* st, invoke_site::kind_t kind) {
 // Library methods replaced by a few instructions in front of their call.
 enum : int { FAST_NONE = 0, FAST_GET_CLASS, FAST_GET_NAME };
 constexpr int32_t kClassNameStringOffset = 68;
+
+// The gen trace of a call's argument words, bottom first: each word's kind
+// and whether it travels in its argument register (and from where) or in
+// its slot.
+void traceArgScan(instgenattribute* st, const codeattribute* c, int nargs) {
+  const stackmap* map = c->map;
+  if (!jit_channel(CH_GEN) || !map || nargs == 0 || map->count < nargs) return;
+  int ints = 0, fps = 0;
+  for (int e = map->count - nargs; e < map->count; ++e) {
+    const uint32_t type = map->entries[e].attrib;
+    if (type & (LREG_FLOAT_TYPE | LREG_DOUBLE1_TYPE)) {
+      jit_pass_gen_printf(st, "  %s - fp_arg_cnt=%d - no_regpass\n", type & LREG_FLOAT_TYPE ? "flt" : "dbl", fps++);
+      if (type & LREG_DOUBLE1_TYPE) ++e;
+      continue;
+    }
+    if (!(type & (LREG_INT_TYPE | LREG_REF_TYPE | LREG_LONG1_TYPE | LREG_LONG2_TYPE))) {
+      jit_pass_gen_printf(st, "-- [%d]??? (0x%08x)\n", e, type);
+      continue;
+    }
+    const char* half = type & LREG_LONG1_TYPE ? " long high" : type & LREG_LONG2_TYPE ? " long low" : "";
+    jit_pass_gen_printf(st, "%s - int_arg_cnt=%d", type & LREG_LONG1_TYPE ? " long" : type & LREG_LONG2_TYPE ? "" : "  int",
+                        ints);
+    if (ints >= kPassedIntRegs) {
+      jit_pass_gen_printf(st, " - no_regpass%s\n", half);
+    } else {
+      const int r = search_int_reg_of_oprnd(st, oprnd{OP_STACK, DATA_INT, 0, ints, nullptr}, 0);
+      jit_pass_gen_printf(st, " - regpass (src_reg=%s)%s%s\n", r >= 0 ? reg_name32(ireg_to_encoder(r)) : "---", half,
+                          r == ints ? " no reg move" : "");
+    }
+    ++ints;
+  }
+}
+
+// The gen trace of the preserved registers that keep live values across
+// the call, with the register manager's states of each.
+void tracePreservedValues(instgenattribute* st) {
+  if (!jit_channel(CH_GEN)) return;
+  int n = 0;
+  for (int r : {IREG_EBP, IREG_EBX, IREG_ESI, IREG_EDI}) {
+    const reg_flags f = get_curr_int_reg_flags(st, r);
+    if (!(f & RF_IN_USE)) continue;
+    const oprnd& op = st->curr_int_reg[r];
+    jit_pass_gen_printf(st, "%s%s (%s%d:%s%s%s%s)", n++ ? ", " : "", reg_name32(ireg_to_encoder(r)),
+                        is_op_stack(op) ? "S" : "L", int(op.op_offset), f & RF_REMAT ? "r" : "^r",
+                        f & RF_DIRTY ? "d" : "^d", f & RF_VALID ? "v" : "^v", f & RF_USED ? "u" : "^u");
+  }
+  jit_pass_gen_printf(st, "%s", n == 0 ? "no preserved values.\n" : n == 1 ? " is preserved!\n" : " are preserved!\n");
+}
 
 // An invoke kind no call form serves: the process ends, as a quadruple of
 // that kind means the compiler's own tables are wrong.
@@ -409,6 +459,7 @@ int gen_argcopy_checked(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute
 
 int gen_fp_argcopy(instgenattribute* st, oprnd* t, oprnd* s1, int is_double, codeattribute** quad) {
   JIT_CHECK(is_op_stack(*t));
+  jit_pass_gen_printf(st, "gen_argcopy for float\n");
   if (quad && is_op_local(*s1) && get_memoprnd_def(st, quad, *s1)) {
     // A folded field, static or element: its words loaded bit for bit
     // into registers outside the argument registers (a dying object,
@@ -532,6 +583,7 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
   const int inRegisters = intWords < kPassedIntRegs ? intWords : kPassedIntRegs;
   // The argument words must sit in their registers; the entries leave the
   // operand stack with the call.
+  traceArgScan(st, c, nargs);
   uint32_t args = 0;
   for (int k = 0; k < inRegisters; ++k) {
     const oprnd entry{OP_STACK, DATA_INT, 0, k, nullptr};
@@ -590,24 +642,30 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
   }
   // The volatile registers carrying no argument are written back and
   // released; so is the x87 stack.
+  jit_pass_gen_printf(st, "flush_regs args=%02x, resv=%02x, scrc=%02x {\n", args, 0u, escape_int_regs() & ~args);
   _flush_int_regs(st, escape_int_regs() & ~args, 0, 0, 0, 0, st->curr_bbidx);
   _flush_fp_regs(st, 0xffff, 0, 0, 0, 0, st->curr_bbidx);
+  jit_pass_gen_printf(st, "} flush_regs\n");
   for (int k = 0; k < inRegisters; ++k) {
     st->curr_int_reg[k] = vacant_oprnd();
     set_curr_int_reg_flags(st, k, get_curr_int_reg_flags(st, k) & RF_USED);
   }
   st->int_stack_top = 0;
+  tracePreservedValues(st);
   close_cs_scope(st);
   // ESP just below the argument area when words travel in memory (the
   // encoder moves the stack-pointer offset with ESP); the caller takes the
   // area back after the call.
   const int32_t base = stack_slot_c_ofst(st, 0, 0) + 4;
   const bool memoryArgs = intWords > kPassedIntRegs || fpWords > 0;
-  if (memoryArgs) {
-    const int32_t want = base - 4 * nargs;
-    const int32_t delta = want - st->md->current_sp_offset;
-    if (delta < 0) _gen_ARITHMETIC_gr_i4(st, ARITH_SUB, ESP, -delta, SZ_DWORD);
-    if (delta > 0) _gen_ARITHMETIC_gr_i4(st, ARITH_ADD, ESP, delta, SZ_DWORD);
+  {
+    const int32_t target = base - 4 * nargs;
+    const int32_t physical = st->md->current_sp_offset;
+    const int32_t diff = physical - target;
+    jit_pass_gen_printf(st, "alloc_regpass: diff=%d (target=%d, physical=%d)\n", diff, target, physical);
+    if (diff != 0) jit_pass_gen_printf(st, "test_all_args_passed_by_regs: reg_pass_only=%d\n", int(!memoryArgs));
+    if (memoryArgs && diff > 0) _gen_ARITHMETIC_gr_i4(st, ARITH_SUB, ESP, diff, SZ_DWORD);
+    if (memoryArgs && diff < 0) _gen_ARITHMETIC_gr_i4(st, ARITH_ADD, ESP, -diff, SZ_DWORD);
   }
   bool made = true;
   if (unresolved && kind == INVOKE_OP_VIRTUAL) {
@@ -661,15 +719,24 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
   } else if (objectKind) {
     traceVirtualCall(st, target);
     // An array has no method table (its first word is its length): it
-    // calls Object's method itself.
-    _gen_test_mm_i4(st, EAX, 4, int32_t(jvm::kHeaderArrayBit));
-    uint8_t* toArray = gen_short_jump_forward(st, JMP_NE);
-    _gen_move_gr_mm(st, blockReg, blockReg, 0, 0, 4 * int32_t(target->fb.u.offset) + 4);
-    _gen_call_gr_disp(st, blockReg, kCompiledCodeOffset);
-    uint8_t* toDone = gen_short_jump_forward(st, JMP_UNCOND);
-    land_short_jump(st, toArray);
-    made = callKnown(st, target, false, compiled);
-    land_short_jump(st, toDone);
+    // calls Object's method from the section after the body, and comes
+    // back behind the dispatch.
+    invoke_site* site = newSite(st, invoke_site::OBJECT);
+    invoke_site* direct = site ? newSite(st, invoke_site::DIRECT) : nullptr;
+    made = direct != nullptr;
+    if (made) {
+      direct->target = target;
+      site->target = target;
+      site->direct = direct;
+      site->sp_offset = st->md->current_sp_offset;
+      _gen_test_mm_i4(st, EAX, 4, int32_t(jvm::kHeaderArrayBit));
+      _gen_jmp(st, JMP_NE, TARGET_PLACEHOLDER, JMP_NEAR);
+      site->place = st->cp;
+      _gen_move_gr_mm(st, blockReg, blockReg, 0, 0, 4 * int32_t(target->fb.u.offset) + 4);
+      _gen_call_gr_disp(st, blockReg, kCompiledCodeOffset);
+      site->resume = st->cp;
+      jit_pass_code_printf(st, "  register_invokevirtualobject\n");
+    }
   } else if (isVirtualKind(kind) && !throughInterface) {
     if (target)
       traceVirtualCall(st, target);
@@ -684,8 +751,14 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
                                 work2);
   }
   if (!made) return QUAD_FAILED;
-  if (memoryArgs && st->md->current_sp_offset != base)
-    _gen_ARITHMETIC_gr_i4(st, ARITH_ADD, ESP, base - st->md->current_sp_offset, SZ_DWORD);
+  if (memoryArgs && st->md->current_sp_offset != base) {
+    const int32_t physical = st->md->current_sp_offset;
+    jit_pass_gen_printf(st, "GEN_Q: FIX_SP diff=%d (target=%d, physical=%d)\n", physical - base, base, physical);
+    if (base < physical)
+      _gen_ARITHMETIC_gr_i4(st, ARITH_SUB, ESP, physical - base, SZ_DWORD);
+    else
+      _gen_ARITHMETIC_gr_i4(st, ARITH_ADD, ESP, base - physical, SZ_DWORD);
+  }
   if (fpResult) {
     // The call leaves the result on the otherwise empty x87 stack: the
     // register model takes it as its top, handed to its destination (a
@@ -743,9 +816,22 @@ void gen_invocation_jump_sections(instgenattribute* st) {
     _gen_pop_gr(st, EAX);
     _gen_jmp(st, JMP_UNCOND, uint32_t(uintptr_t(s->resume)), JMP_NEAR);
   }
+  // The array receivers of Object's methods: Object's method through a stub
+  // of the next section, then back behind the dispatch.
   traced = false;
   for (invoke_site* s = st->md->invoke_sites; s; s = s->next) {
-    if (s->kind == invoke_site::INTERFACE) continue;
+    if (s->kind != invoke_site::OBJECT) continue;
+    if (!traced) jit_pass_code_printf(st, "========== VIRTUALOBJECT INVOCATION JUMP SECTION =========\n");
+    traced = true;
+    enterStub(st, s->sp_offset);
+    pointHere(st, s->place);
+    callThroughStub(st, s->direct);
+    jit_pass_code_printf(st, "go back to %x\n", unsigned(uintptr_t(s->resume)));
+    _gen_jmp(st, JMP_UNCOND, uint32_t(uintptr_t(s->resume)), JMP_NEAR);
+  }
+  traced = false;
+  for (invoke_site* s = st->md->invoke_sites; s; s = s->next) {
+    if (s->kind == invoke_site::INTERFACE || s->kind == invoke_site::OBJECT) continue;
     if (!traced) jit_pass_code_printf(st, "========== STATIC/SUPER INVOCATION JUMP SECTION =========\n");
     traced = true;
     enterStub(st, s->sp_offset);
