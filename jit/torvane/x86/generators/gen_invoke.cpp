@@ -31,6 +31,7 @@
 #include "jit/torvane/x86/generators/gen_int_ops.h"
 #include "jit/torvane/x86/generators/gen_memop.h"
 #include "jit/torvane/x86/generators/gen_operands.h"
+#include "jit/torvane/x86/objects/gen_objects.h"
 #include "jit/torvane/x86/registers/reg_manager.h"
 #include "jit/torvane/x86/scheduler/gencode_scheduling.h"
 #include "jit/torvane/x86/state/frame_offsets.h"
@@ -358,7 +359,13 @@ bool genInterfaceDispatch(instgenattribute* st, methodblock* imb, uint8_t* guess
     return true;
   }
   invoke_site* site = newSite(st, invoke_site::INTERFACE);
-  if (!site) return false;
+  if (!site) {
+    fprintf(stderr, "JIT ERROR:");
+    fprintf(stderr, "init_invokeinterface_before_1st_pass, 10,out of memory\n");
+    fflush(stderr);
+    fprintf(stderr, "JIT GENCODE: Out of Memory (2)\n");
+    return false;
+  }
   site->target = imb;
   site->guess = guess;
   site->work = r1;
@@ -427,10 +434,9 @@ int gen_argcopy_checked(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute
     // A word passed in memory: stored into its outgoing slot (the word's
     // position among the arguments) from a register outside the argument
     // registers.
-    if (is_op_address(*s1)) return QUAD_NOT_BUILT;
     if (is_op_local(*s1)) {
       gen_move_stack_local(st, t->vindex, *s1);
-    } else if (is_op_rawimmediate(*s1)) {
+    } else if (is_op_rawimmediate(*s1) || is_op_address(*s1)) {
       gen_move_stack_ival(st, t->vindex, s1->op_offset);
     } else {
       const int r = _set_rd_int_oprnd(st, *s1, ALL_INT_REGS & ~CALLER_SAVED_INT_REGS, 0, 0);
@@ -560,10 +566,11 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
     if (isVirtualKind(kind) && (!s1 || !is_op_local(*s1))) return refuse("callee operand");
   } else if (kind == INVOKE_OP_VIRTUAL_OBJECT_QUICK) {
     // One of Object's methods on a receiver that may be an array: the
-    // operand is the receiver's method table, dead after the call.
+    // operand is the receiver's method table.
     target = namedTarget(st, c);
     if (!target || strcmp(target->fb.clazz->name, "java/lang/Object") != 0) return refuse("object method");
-    if (!s1 || !is_op_local(*s1) || !atLastUse(*s1)) return refuse("method table operand");
+    JIT_CHECK(target->fb.u.offset < target->fb.clazz->methodtable_size);
+    if (!s1 || !is_op_local(*s1)) return refuse("method table operand");
     compiled = (target->fb.access & jvm::ACC_MACHINE_COMPILED) && target->CompiledCode;
     if (!compiled && !target->CompiledCode) return refuse("target without a gate");
     signature = target->fb.signature;
@@ -596,21 +603,11 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
   // (the argument registers stay untouched).
   int blockReg = REG_NONE, tableReg = REG_NONE;
   const bool objectKind = kind == INVOKE_OP_VIRTUAL_OBJECT_QUICK;
-  if (objectKind) {
-    // The method table's register receives the method block.
-    const int r = _set_rd_int_oprnd(st, *s1, kPreservedRegs, args, 0);
-    blockReg = ireg_to_encoder(r);
-    invalidate_lastuse_reg(st, *s1);
-    _free_int_reg(st, r, 0, 0, 1);
-    st->curr_int_reg[r] = vacant_oprnd();
-    set_curr_int_reg_flags(st, r, get_curr_int_reg_flags(st, r) & RF_USED);
-  } else if (isVirtualKind(kind) && throughInterface) {
-    invalidate_lastuse_reg(st, *s1);
-  } else if (unresolved && kind == INVOKE_OP_VIRTUAL) {
-    // EBX free for the site, which keeps it across the resolver; the
-    // method table in a preserved register, the method block into the same
-    // one when the table dies here.
-    _free_int_reg(st, _alloc_int_reg(st, 1u << IREG_EBX, args), 0, 0, 0);
+  // The method table in a preserved register; the method block loaded
+  // through it goes to the same register when the table dies here, else
+  // to a second one. The register that receives the block holds nothing
+  // afterwards.
+  auto tableAndBlock = [&] {
     const int rt = _set_rd_int_oprnd(st, *s1, kPreservedRegs, args, 0);
     const int rb = atLastUse(*s1) ? rt : _alloc_int_reg(st, kPreservedRegs & ~(1u << rt), args);
     tableReg = ireg_to_encoder(rt);
@@ -618,6 +615,17 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
     if (rb != rt) _free_int_reg(st, rb, 0, 0, 0);
     _free_int_reg(st, rt, 0, 0, 1);
     invalidate_lastuse_reg(st, *s1);
+    st->curr_int_reg[rb] = vacant_oprnd();
+    set_curr_int_reg_flags(st, rb, get_curr_int_reg_flags(st, rb) & RF_USED);
+  };
+  if (objectKind) {
+    tableAndBlock();
+  } else if (isVirtualKind(kind) && throughInterface) {
+    invalidate_lastuse_reg(st, *s1);
+  } else if (unresolved && kind == INVOKE_OP_VIRTUAL) {
+    // EBX free for the site, which keeps it across the resolver.
+    _free_int_reg(st, _alloc_int_reg(st, 1u << IREG_EBX, args), 0, 0, 0);
+    tableAndBlock();
   } else if (isVirtualKind(kind)) {
     const int r = _set_rd_int_oprnd(st, *s1, kPreservedRegs, args, 0);
     blockReg = ireg_to_encoder(r);
@@ -675,11 +683,13 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
     jit_pass_code_printf(st, "opc_invokeinterface : method_index=%d\n", int(c->operand));
     genInterfaceCallNormal(st, nargs, c->operand);
   } else if (unresolved) {
-    jit_pass_code_printf(st, "opc_invokestatic/special : method_index=%d\n", int(c->operand));
+    // Bit 31 of the index marks a static call.
+    const uint32_t index = c->operand | (kind == INVOKE_OP_STATIC ? kIndexStaticInvocation : 0);
+    jit_pass_code_printf(st, "opc_invokestatic/special : method_index=%d\n", int(index));
     invoke_site* site = newSite(st, invoke_site::RESOLVE);
     made = site != nullptr;
     if (made) {
-      site->index = c->operand | (kind == INVOKE_OP_STATIC ? 0x80000000u : 0);
+      site->index = index;
       site->caller = st->mb;
       callThroughStub(st, site);
     }
@@ -692,6 +702,11 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
       jit_pass_code_printf(st, "%s : %s/%s %s\n",
                            kind <= INVOKE_OP_STATIC_QUICK ? "opc_invokestatic_quick" : "opc_invokenonvirtual_quick",
                            name, target->fb.name, target->fb.signature);
+    // A super call's class not initialised when the caller compiles: the
+    // class-initialisation site, a no-op once the class is.
+    if (kind == INVOKE_OP_SUPER_QUICK && !(target->fb.clazz->flags & jvm::CCF_Initialized) &&
+        (target->fb.clazz->flags & jvm::CCF_Loaded) && (target->fb.clazz->flags & jvm::CCF_Linked))
+      gen_clsinitialize(st, target->fb.clazz);
     const int fast = kind == INVOKE_OP_NONVIRTUAL_QUICK || kind == INVOKE_OP_NONVIRTUAL ? fastPathOf(target) : 0;
     uint8_t* toSlow = nullptr;
     uint8_t* toDone = nullptr;
@@ -732,7 +747,7 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
       _gen_test_mm_i4(st, EAX, 4, int32_t(jvm::kHeaderArrayBit));
       _gen_jmp(st, JMP_NE, TARGET_PLACEHOLDER, JMP_NEAR);
       site->place = st->cp;
-      _gen_move_gr_mm(st, blockReg, blockReg, 0, 0, 4 * int32_t(target->fb.u.offset) + 4);
+      _gen_move_gr_mm(st, blockReg, tableReg, 0, 0, 4 * int32_t(target->fb.u.offset) + 4);
       _gen_call_gr_disp(st, blockReg, kCompiledCodeOffset);
       site->resume = st->cp;
       jit_pass_code_printf(st, "  register_invokevirtualobject\n");
