@@ -31,7 +31,6 @@
 #include "jit/torvane/x86/generators/gen_int_ops.h"
 #include "jit/torvane/x86/generators/gen_memop.h"
 #include "jit/torvane/x86/generators/gen_operands.h"
-#include "jit/torvane/x86/objects/gen_objects.h"
 #include "jit/torvane/x86/registers/reg_manager.h"
 #include "jit/torvane/x86/scheduler/gencode_scheduling.h"
 #include "jit/torvane/x86/state/frame_offsets.h"
@@ -702,11 +701,6 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
       jit_pass_code_printf(st, "%s : %s/%s %s\n",
                            kind <= INVOKE_OP_STATIC_QUICK ? "opc_invokestatic_quick" : "opc_invokenonvirtual_quick",
                            name, target->fb.name, target->fb.signature);
-    // A super call's class not initialised when the caller compiles: the
-    // class-initialisation site, a no-op once the class is.
-    if (kind == INVOKE_OP_SUPER_QUICK && !(target->fb.clazz->flags & jvm::CCF_Initialized) &&
-        (target->fb.clazz->flags & jvm::CCF_Loaded) && (target->fb.clazz->flags & jvm::CCF_Linked))
-      gen_clsinitialize(st, target->fb.clazz);
     const int fast = kind == INVOKE_OP_NONVIRTUAL_QUICK || kind == INVOKE_OP_NONVIRTUAL ? fastPathOf(target) : 0;
     uint8_t* toSlow = nullptr;
     uint8_t* toDone = nullptr;
@@ -945,6 +939,15 @@ int gen_methodtableload(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute
   if (quad && is_memoprnd_def(st, *t, quad)) return QUAD_GENERATED;
   // The load is the null check: it faults on a null object.
   return loadThrough(st, t, s1, 0, kMemClassField | Mem_Trap_OP);
+}
+
+jvm::ClassClass* super_call_class_to_initialise(instgenattribute* st, const codeattribute* c) {
+  if (quad_unresolved(c) || quad_subopcode(c) != INVOKE_OP_SUPER_QUICK) return nullptr;
+  const methodblock* target = directTarget(st, c);
+  if (!target) return nullptr;
+  ClassClass* cls = target->fb.clazz;
+  const bool ready = (cls->flags & jvm::CCF_Loaded) && (cls->flags & jvm::CCF_Linked);
+  return ready && !(cls->flags & jvm::CCF_Initialized) ? cls : nullptr;
 }
 
 bool invokes_interface_method(instgenattribute* st, const codeattribute* c) {
