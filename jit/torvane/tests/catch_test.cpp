@@ -565,7 +565,9 @@ TEST_F(UnwindStackTest, ACaughtExceptionGivesTheCatcherTheRegistersTheFramesAbov
     for (int r = 0; r < 3; ++r) EXPECT_EQ(frames.found[r], UnwindingFrames::kKept[r]) << r;
     char base[64];
     snprintf(base, sizeof base, "restore callee-saved regs:   base=%x\n", frames.saveArea());
-    EXPECT_EQ(linesStartingWith(readText(dir.file("code.txt")).substr(traced), "restore callee-saved"),
+    // (The frame walker's fetches of one register, "restore callee-saved
+    // reg", are not the unwinding's.)
+    EXPECT_EQ(linesStartingWith(readText(dir.file("code.txt")).substr(traced), "restore callee-saved regs"),
               std::string("restore callee-saved regs: unwinding start..\n"
                           "restore callee-saved regs: method=Calls.faulty(I)I\n") +
                   base +

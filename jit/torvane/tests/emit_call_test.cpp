@@ -34,8 +34,11 @@ TEST(EmitCall, CallsOfEveryKindRunCompiledWithTheInterpretersOutput) {
     EXPECT_NE(run.gen.find("fast path for java/lang/Class/getName"), std::string::npos);
     const std::set<std::string> compiled = compiledMethods(run.gen, "CallCode");
     for (const char* name : {"areaOf", "scaleOf", "codeOf", "alternate", "shapes", "leaf", "throughInterpreter",
-                             "wide", "longResult", "late", "callsLate", "nameOf", "fromResults", "passesFloats", "truncate"})
+                             "wide", "longResult", "late", "callsLate", "nameOf", "fromResults", "passesFloats", "truncate",
+                             "same"})
       EXPECT_TRUE(compiled.count(name)) << name;
+    EXPECT_NE(run.result.compiled.find("true false true false true false\n"), std::string::npos);
+    EXPECT_NE(run.gen.find("========== VIRTUALOBJECT INVOCATION JUMP SECTION ========="), std::string::npos);
     EXPECT_FALSE(compiled.count("interpMiddle"));
     const std::set<std::string> nested = compiledMethods(run.gen, "CallCode$Base");
     for (const char* name : {"twice", "depth"}) EXPECT_TRUE(nested.count(name)) << name;

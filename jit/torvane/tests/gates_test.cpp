@@ -632,17 +632,20 @@ TEST_F(InvokeSiteTest, AStaticMethodAtANonVirtualSiteIsAnIncompatibleClassChange
 
 namespace {
 
-// A lazy virtual site (invoke_sites.h) with the receiver in EAX and ESI as
-// the dispatch's scratch register: the short jump and header, then `push
+// A lazy virtual site (invoke_sites.h) with the receiver in EAX, its method
+// table in EDI and ESI for the method block: the short jump and header, then `push
 // eax; push ebx; mov eax, index; mov ebx, method block; call
 // ofs_invokevirtual`, at R1 `pop ebx; pop eax`, the 32-byte dispatch area
 // and `ret`. The receiver comes from `receiver`.
 struct VirtualSiteCode {
   VirtualSiteCode(uint32_t index, jvm::methodblock* mb, void* const* receiver) {
     code.byte(0xA1), code.word(uint32_t(uintptr_t(receiver)));  // mov eax, [receiver]
+    code.byte(0x85), code.byte(0xC0);                            // test eax, eax
+    code.byte(0x74), code.byte(2);                               // jz over the load
+    code.byte(0x8B), code.byte(0x38);                            // mov edi, [eax]
     code.byte(0xEB), code.byte(4);
     header = code.here();
-    for (uint8_t b : {6, 0, 6, 0}) code.byte(b);
+    for (uint8_t b : {6, 7, 6, 0}) code.byte(b);
     code.byte(0x50), code.byte(0x53);
     code.mov(EAX, index);
     code.mov(EBX, mb);

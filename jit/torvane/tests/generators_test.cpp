@@ -2100,3 +2100,21 @@ TEST_F(GeneratorTest, FloatCompareAndBranchJumpsOnceAsJavaDecides) {
           EXPECT_EQ(run(), holds(cond, javaCmp(p, q, nan)) ? 1u : 0u) << p << " " << q << " cond " << cond << " nan " << nan;
         }
 }
+
+// An invoke kind no call form serves ends the process with its message:
+// a resolved kind beyond the interface call, an unresolved super call.
+TEST_F(GeneratorTest, AnInvokeKindWithoutACallFormEndsTheProcess) {
+  struct Case {
+    uint32_t op;
+    const char* message;
+  };
+  for (const Case& c : {Case{OPC_VINVOKE | 12u << 16, "Incorrect optimized INVOKE : op=12 !!"},
+                        Case{OPC_VINVOKE | 5u << 16 | 0x80000000u, "Incorrent normal INVOKE : op=5 !!"}}) {
+    SCOPED_TRACE(c.message);
+    codeattribute q{};
+    q.op = c.op;
+    codeattribute* quad = &q;
+    oprnd none = vacant_oprnd();
+    EXPECT_EXIT(gen_invoke_any(&st, &quad, &none, &none, &none), testing::ExitedWithCode(255), c.message);
+  }
+}

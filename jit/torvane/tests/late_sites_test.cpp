@@ -80,3 +80,62 @@ TEST(LateSites, FieldAndStaticSitesBindOnFirstUseAndRunCompiledAfterwards) {
     }
   }
 }
+
+namespace {
+
+// LateCalls's own classes in one folder, the classes it calls in another.
+struct LateCallPath {
+  TempDir own, late;
+  LateCallPath() {
+    for (const auto& entry : fs::directory_iterator(fs::path(FRONTEND_CLASS_DIR))) {
+      const std::string name = entry.path().filename().string();
+      if (name == "LateCalls.class")
+        fs::copy_file(entry.path(), own.file(name));
+      else if (name.rfind("TardyShape", 0) == 0 || name.rfind("TardySquare", 0) == 0 ||
+               name.rfind("TardyCircle", 0) == 0 || name.rfind("TardyMeasure", 0) == 0 ||
+               name.rfind("TardyRuler", 0) == 0)
+        fs::copy_file(entry.path(), late.file(name));
+    }
+  }
+  std::vector<std::string> classPath() const { return {jvm::bootClassFolder(), own.file(""), late.file("")}; }
+};
+
+}  // namespace
+
+TEST(LateSites, VirtualAndInterfaceCallsBindOnFirstRunAndDispatchAfterwards) {
+  LateCallPath path;
+  const fs::path late = path.late.file("");
+  const fs::path away = path.own.file("away");
+  auto compileAhead = [&](jvm::Vm& vm, jvm::methodblock* mb, const jit_harness::compile_request& request) {
+    attachOnly(vm, mb, request);
+    fs::rename(late, away);
+    const int answer = torvane::ofs_jit_fast_compile(mb, vm.env(), 0);
+    fs::rename(away, late);
+    return answer;
+  };
+  for (const char* type : {"4", "6"}) {
+    SCOPED_TRACE(type);
+    const CompiledRun run = runCompiledOn(path.classPath(), "LateCalls", type, {}, compileAhead);
+    EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+    EXPECT_NE(run.result.compiled.find("caught null\ncaught null again\n"), std::string::npos) << run.result.compiled;
+    const std::set<std::string> compiled = compiledMethods(run.gen, "LateCalls");
+    for (const char* name : {"area", "scaled", "mixed", "hash", "measure", "sum", "weigh", "areas", "measures"})
+      EXPECT_TRUE(compiled.count(name)) << name;
+    // Each virtual site is bound once, by rewriting its dispatch area; the
+    // interface sites call the resolver, which turns them to the quick
+    // lookup.
+    // (hash's call is Object's method, resolved at compile time.)
+    EXPECT_EQ(occurrences(run.gen, "opc_invokevirtual : method_index="), 4u);
+    EXPECT_EQ(occurrences(run.gen, "opc_invokeinterface : method_index="), 4u);
+    EXPECT_EQ(occurrences(run.gen, "call ofs_invokeinterface"), 4u);
+    // The virtual site's data word: the site kind over two registers; the
+    // interface site's words end with the argument words (sum's receiver
+    // and three ints, weigh's receiver and a float).
+    EXPECT_NE(run.gen.find("  jmp short $+6\n  dd 0006"), std::string::npos);
+    EXPECT_NE(run.gen.find("  dd cafebabeh, 0, 4\n"), std::string::npos);
+    EXPECT_NE(run.gen.find("  dd cafebabeh, 0, 2\n"), std::string::npos);
+    const size_t rewrites = occurrences(run.gen, "----- Code Modification for INVOKEVIRTUAL ");
+    EXPECT_EQ(rewrites, 4u);
+    EXPECT_EQ(occurrences(run.gen, "Entering _daru_ResolveClassConstant_invoke "), rewrites);
+  }
+}

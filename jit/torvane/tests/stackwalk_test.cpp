@@ -170,3 +170,32 @@ TEST_F(StackWalkTest, CompiledFramesAreWalkedDownToTheGlueFrameAndTheJavaFrames)
 }
 
 }  // namespace
+
+// A frame's save area holds the preserved registers of its description's
+// mask in the order EBP, EBX, ESI, EDI; one of them is fetched by its bit,
+// and a list of values written back in the same order.
+TEST(SavedRegisters, OneRegisterIsFetchedFromItsSlotAndListsKeepTheSaveOrder) {
+  const uint32_t area[4] = {0xA0, 0xA1, 0xA2, 0xA3};
+  struct Case {
+    uint32_t mask;
+    uint32_t bit;
+    uint32_t expected;  // 0xFFFF: left as it was
+  };
+  for (const Case& c : {Case{0x78, 0x10, 0xA0}, Case{0x78, 0x08, 0xA1}, Case{0x78, 0x40, 0xA3},
+                        Case{0x20, 0x20, 0xA0}, Case{0x48, 0x40, 0xA1}, Case{0x68, 0x10, 0xFFFF}}) {
+    SCOPED_TRACE(c.mask);
+    const uint32_t description = c.mask << 24 | 28;
+    uint32_t out = 0xFFFF;
+    torvane::restore_callee_saved_reg(area, &description, c.bit, &out);
+    EXPECT_EQ(out, c.expected);
+  }
+  uint32_t list[torvane::kCalleeSavedListWords] = {};
+  uint32_t top[4] = {};
+  // EBX 1, EBP 2, ESI 3, EDI 4.
+  torvane::make_csr_list(0x58, list, 1, 2, 3, 4);
+  EXPECT_EQ(std::vector<uint32_t>(list, list + 4), (std::vector<uint32_t>{3, 2, 1, 4}));
+  torvane::copy_csr(top, list);
+  EXPECT_EQ(std::vector<uint32_t>(top, top + 4), (std::vector<uint32_t>{2, 1, 4, 0}));
+  torvane::make_csr_list(0, list, 1, 2, 3, 4);
+  EXPECT_EQ(list[0], 0u);
+}

@@ -100,8 +100,10 @@ void set_prev_JIT(FrameDescription* d, const FrameDescription* k, char* a, ExecE
   auto* cc = static_cast<committed_code*>(k->committedCode);
   const uint32_t description = cc->glue;
   const uint32_t csrOffset = description & 0xFFFFFF;
-  void* callerFp = k->framePointer;
-  if (description >> 24 & kSavedEbpMask) callerFp = pointer(a - csrOffset);
+  // The caller's EBP, when K saved it.
+  uint32_t savedEbp = uint32_t(uintptr_t(k->framePointer));
+  restore_callee_saved_reg(reinterpret_cast<const uint32_t*>(a - csrOffset), &cc->glue, kSavedEbpMask, &savedEbp);
+  void* callerFp = reinterpret_cast<void*>(uintptr_t(savedEbp));
   if (frameTrace())
     jit_code_printf("set_prev_JIT: jitf_bottom=0x%x, csr_offset=%d (ee=%x)\n", unsigned(uintptr_t(a)), int(csrOffset),
                     unsigned(uintptr_t(ee)));
@@ -485,23 +487,66 @@ void fill_frame_operations(uint32_t* table) {
   table[jvm::FO_BYTECODE_POSITION] = entry(&fi_bytecode_position);
 }
 
+namespace {
+
+// The preserved registers in their save order, with their bits in a
+// description word's mask.
+const struct {
+  uint32_t bit;
+  uint32_t jvm::x86_context::*field;
+  const char* name;
+} kSaved[] = {
+    {0x10, &jvm::x86_context::Ebp, "ebp"},
+    {0x08, &jvm::x86_context::Ebx, "ebx"},
+    {0x20, &jvm::x86_context::Esi, "esi"},
+    {0x40, &jvm::x86_context::Edi, "edi"},
+};
+constexpr uint32_t kSavedBits = 0x78;
+
+}  // namespace
+
 void restore_callee_saved_registers_to_context(const uint32_t* saveArea, const uint32_t* description,
                                                jvm::x86_context* context) {
-  static const struct {
-    uint32_t bit;
-    uint32_t jvm::x86_context::*field;
-    const char* name;
-  } kSaved[] = {
-      {0x10, &jvm::x86_context::Ebp, "ebp"},
-      {0x08, &jvm::x86_context::Ebx, "ebx"},
-      {0x20, &jvm::x86_context::Esi, "esi"},
-      {0x40, &jvm::x86_context::Edi, "edi"},
-  };
   const uint32_t mask = *description >> 24;
   for (const auto& r : kSaved) {
     if (!(mask & r.bit)) continue;
     context->*r.field = *saveArea++;
     jit_code_printf("restore callee-saved regs:\t%s=%x\n", r.name, context->*r.field);
+  }
+}
+
+void restore_callee_saved_reg(const uint32_t* saveArea, const uint32_t* description, uint32_t bit, uint32_t* out) {
+  jit_code_printf("restore callee-saved reg: base=%x\n", unsigned(uintptr_t(saveArea)));
+  const uint32_t mask = *description >> 24;
+  int i = 0;
+  for (const auto& r : kSaved) {
+    if (!(mask & r.bit)) continue;
+    if (r.bit == bit) {
+      *out = saveArea[i];
+      jit_code_printf("restore callee-saved reg:\t@0x%x\t%s=%x\n", unsigned(uintptr_t(saveArea + i)), r.name, *out);
+      return;
+    }
+    ++i;
+  }
+}
+
+void make_csr_list(uint32_t mask, uint32_t* list, uint32_t ebx, uint32_t ebp, uint32_t esi, uint32_t edi) {
+  JIT_CHECK(!(mask & ~kSavedBits));
+  jvm::x86_context values{};
+  values.Ebx = ebx;
+  values.Ebp = ebp;
+  values.Esi = esi;
+  values.Edi = edi;
+  uint32_t n = 0;
+  for (const auto& r : kSaved)
+    if (mask & r.bit) list[++n] = values.*r.field;
+  list[0] = n;
+}
+
+void copy_csr(uint32_t* top, const uint32_t* list) {
+  for (uint32_t i = 0; i < list[0]; ++i) {
+    top[i] = list[i + 1];
+    jit_code_printf("copy_csr: top[%d](0x%x) = %x\n", int(i), unsigned(uintptr_t(top + i)), top[i]);
   }
 }
 

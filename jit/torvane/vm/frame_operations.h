@@ -76,5 +76,16 @@ extern "C" int compiled_frame_handler(jvm::exception_record* record, void* estab
 // consecutive words in the order EBP, EBX, ESI, EDI.
 void restore_callee_saved_registers_to_context(const uint32_t* saveArea, const uint32_t* description,
                                                jvm::x86_context* context);
+// One of them (its bit of the mask) into `out`; `out` stays as it is when
+// the frame did not save that register.
+void restore_callee_saved_reg(const uint32_t* saveArea, const uint32_t* description, uint32_t bit, uint32_t* out);
+
+// A counted list of preserved-register values: word 0 the count n, words 1
+// to n the values of the registers of `mask` (bits as above) in the save
+// order. copy_csr stores the n values into consecutive words from `top`, as
+// a frame's save area holds them.
+constexpr int kCalleeSavedListWords = 5;
+void make_csr_list(uint32_t mask, uint32_t* list, uint32_t ebx, uint32_t ebp, uint32_t esi, uint32_t edi);
+void copy_csr(uint32_t* top, const uint32_t* list);
 
 }  // namespace torvane

@@ -125,7 +125,10 @@ extern "C" methodblock* jit_interface_target(void* receiver, methodblock* imb, u
     found = table->icount - 1;
     while (found >= 0 && table->itable[found].classdescriptor != intf) --found;
     if (found < 0) return nullptr;
-    *guess = uint8_t(found);  // a racing writer leaves a valid guess or a checked one
+    // A racing writer leaves a valid guess or a checked one; the guess of
+    // an unresolved site lies in its compiled code.
+    code_write_window window(guess, 1);
+    *guess = uint8_t(found);
   }
   return mt->methods[table->itable[found].offsets[imb->fb.u.offset]];
 }
@@ -170,26 +173,34 @@ uint8_t* memoryOperand(uint8_t* p, int reg, int base, int32_t disp) {
 
 }  // namespace
 
-int emit_virtual_dispatch(uint8_t* out, int receiver, int scratch, methodblock* mb, methodblock*) {
-  JIT_CHECK(scratch != receiver && scratch != kRegEsp);
+int emit_virtual_dispatch(uint8_t* out, int table, int block, methodblock* mb, methodblock*) {
+  JIT_CHECK(table != kRegEsp && block != kRegEsp);
+  const int32_t slot = int32_t(offsetof(jvm::MethodTable, methods) + 4 * mb->fb.u.offset);
   uint8_t* p = out;
-  *p++ = 0x8B;  // mov scratch, [receiver]
-  p = memoryOperand(p, scratch, receiver, 0);
   if (mb->fb.clazz == gStart.classJavaLangObject) {
-    *p++ = 0xF6;  // test byte ptr [receiver + 4], array bit
-    p = memoryOperand(p, 0, receiver, 4);
+    // An array receiver (in EAX) has no method table: Object's slot.
+    *p++ = 0xF6;  // test byte ptr [eax + 4], array bit
+    p = memoryOperand(p, 0, 0, 4);
     *p++ = uint8_t(jvm::kHeaderArrayBit);
-    *p++ = 0x74;  // jz over the next instruction
-    *p++ = 5;
-    *p++ = uint8_t(0xB8 + scratch);  // mov scratch, Object's method table
-    const uint32_t table = uint32_t(uintptr_t(gStart.classJavaLangObject->methodtable));
-    memcpy(p, &table, 4);
+    *p++ = 0x75;  // jnz to the load from Object's table
+    uint8_t* toArray = p++;
+    *p++ = 0x8B;  // mov block, [table + 4 + 4 * slot]
+    p = memoryOperand(p, block, table, slot);
+    *p++ = 0xEB;  // jmp to the call
+    uint8_t* toCall = p++;
+    *toArray = uint8_t(p - (toArray + 1));
+    *p++ = 0x8B;  // mov block, [Object's table + 4 + 4 * slot]
+    *p++ = uint8_t(block << 3 | 5);
+    const uint32_t at = uint32_t(uintptr_t(gStart.classJavaLangObject->methodtable)) + uint32_t(slot);
+    memcpy(p, &at, 4);
     p += 4;
+    *toCall = uint8_t(p - (toCall + 1));
+  } else {
+    *p++ = 0x8B;  // mov block, [table + 4 + 4 * slot]
+    p = memoryOperand(p, block, table, slot);
   }
-  *p++ = 0x8B;  // mov scratch, [scratch + 4 + 4 * slot]
-  p = memoryOperand(p, scratch, scratch, int32_t(offsetof(jvm::MethodTable, methods) + 4 * mb->fb.u.offset));
-  *p++ = 0xFF;  // call [scratch + CompiledCode]
-  p = memoryOperand(p, 2, scratch, int32_t(offsetof(methodblock, CompiledCode)));
+  *p++ = 0xFF;  // call [block + CompiledCode]
+  p = memoryOperand(p, 2, block, int32_t(offsetof(methodblock, CompiledCode)));
   return int(p - out);
 }
 

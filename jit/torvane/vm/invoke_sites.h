@@ -12,7 +12,8 @@
 // into the stub, whose return re-executes the site.
 //
 // Virtual invocation sites: a two-byte short jump with displacement 4 over
-// a four-byte header H (bytes 0 and 1 the scratch and receiver registers,
+// a four-byte header H (bytes 0 and 1 the method-block register and the
+// register holding the receiver's method table,
 // then the 16-bit site kind INVOKE_OP_VIRTUAL), then the resolution
 // sequence, which loads EAX = the index, EBX = the calling method block and
 // calls ofs_invokevirtual (EDX and ECX kept); H lies 18 bytes before R1 for
@@ -82,11 +83,12 @@ methodblock* jit_lookup_interface_method(uint8_t* guess, void* receiver, methodb
 void ofs_check_invokevirtual(methodblock* expected, void* methodTable);
 }
 
-// The dispatch of a virtual call through the receiver's method table
-// (receiver and scratch are x86 register numbers), generated into out:
-// `mov scratch, [receiver]` (for a method declared by java/lang/Object an
-// array receiver takes Object's method table), `mov scratch, [scratch + 4 +
-// 4 * slot]`, `call [scratch + CompiledCode]`. Answers the bytes written.
-int emit_virtual_dispatch(uint8_t* out, int receiver, int scratch, methodblock* mb, methodblock* caller);
+// The dispatch of a virtual call through the receiver's method table, held
+// in `table` (x86 register numbers; the receiver itself in EAX), generated
+// into out: `mov block, [table + 4 + 4 * slot]`, `call [block +
+// CompiledCode]` (for a method declared by java/lang/Object an array
+// receiver takes the slot of Object's method table). Answers the bytes
+// written.
+int emit_virtual_dispatch(uint8_t* out, int table, int block, methodblock* mb, methodblock* caller);
 
 }  // namespace torvane

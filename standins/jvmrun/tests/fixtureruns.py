@@ -76,6 +76,7 @@ PROGRAMS = [
     ("torvane", "InterfaceObjectCalls", None),
     ("torvane", "IpaSummaries", None),
     ("torvane", "KnownCopies", None),
+    ("torvane", "LateCalls", None),
     ("torvane", "LateSites", None),
     ("torvane", "LongCode", None),
     ("torvane", "LoopFolds", None),

@@ -237,7 +237,7 @@ struct glue_emitter {
     fr.f = fr.s + 4 * fr.r + 4 * fr.n + 44;
     if ((fr.n + 1) * 4 > SHRT_MAX) return false;
     _gen_ARITHMETIC_gr_i4(st, ARITH_SUB, ESP, fr.f, SZ_DWORD);
-    store(fr.savedEbx(), EBX);
+    gen_store_callee_saved_at(st, fr.savedEbx(), 1u << IREG_EBX);
     jit_pass_code_printf(st, "-- pin down arguments passed in registers\n");
     pinRegisterArgs(true);
     jit_pass_code_printf(st, "-- # of args  to be copied   : %2d words --\n", int(mb->args_size));
@@ -324,7 +324,7 @@ struct glue_emitter {
       gen_sync_method_exit(st);
       load(EBP, -12);
     }
-    load(EBX, fr.savedEbx());
+    gen_load_callee_saved_at(st, fr.savedEbx(), 1u << IREG_EBX);
     _gen_ARITHMETIC_gr_i4(st, ARITH_ADD, ESP, -st->md->current_sp_offset, SZ_DWORD);
     // A pending exception is thrown at the caller's call.
     _gen_move_gr_below_fs0(st, ECX);

@@ -79,6 +79,9 @@ int _gen_data_i1(instgenattribute* st, uint32_t value);
 int _gen_padding(instgenattribute* st, int count);
 void align_code(instgenattribute* st, int offset, int boundary);
 void avoid_cache_line_cross(instgenattribute* st, int offset, int size);
+// Counts a register among those the method uses (the prologue saves the
+// preserved ones) when code written at run time uses it.
+void mark_reg_used(instgenattribute* st, int reg);
 // The condition's text ("e", "ne", "lt" ...; empty for JMP_UNCOND).
 const char* jump_condition_text(int cond);
 

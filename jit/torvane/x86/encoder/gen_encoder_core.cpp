@@ -225,8 +225,10 @@ void Insn::regs(int reg, int rm) {
   use(rm);
 }
 
-void Insn::use(int reg) {
-  if (!(reg & REG_PSEUDO) && reg > REG_NONE && reg <= EDI && st_->md) st_->md->use_regs |= kUsedBit[reg];
+void Insn::use(int reg) { mark_reg_used(st_, reg); }
+
+void mark_reg_used(instgenattribute* st, int reg) {
+  if (!(reg & REG_PSEUDO) && reg > REG_NONE && reg <= EDI && st->md) st->md->use_regs |= kUsedBit[reg];
 }
 
 void Insn::placeholder(int width) {

@@ -216,6 +216,18 @@ void gen_restore_callee_saved(instgenattribute* st) {
       _gen_move_gr_mm(st, ireg_to_encoder(r), ESP, 0, 0, 4 * j++ - extra - spOffset(st));
 }
 
+void gen_store_callee_saved_at(instgenattribute* st, int32_t offset, uint32_t mask) {
+  int count = 0;
+  for (int r : kPreservedOrder)
+    if (mask & (1u << r)) _gen_move_mm_gr(st, ESP, 0, 0, offset + 4 * count++ - spOffset(st), ireg_to_encoder(r), SZ_DWORD);
+}
+
+void gen_load_callee_saved_at(instgenattribute* st, int32_t offset, uint32_t mask) {
+  int count = 0;
+  for (int r : kPreservedOrder)
+    if (mask & (1u << r)) _gen_move_gr_mm(st, ireg_to_encoder(r), ESP, 0, 0, offset + 4 * count++ - spOffset(st));
+}
+
 // ---------------------------------------------------------------- frame
 
 int gen_frame_allocate(instgenattribute* st) {

@@ -17,6 +17,11 @@ int gen_interpreter_entry(instgenattribute* st, int size);
 void gen_entry_gate(instgenattribute* st);
 void gen_save_callee_saved(instgenattribute* st);
 void gen_restore_callee_saved(instgenattribute* st);
+// The preserved registers of mask (manager bits) stored into, or loaded
+// from, consecutive words from frame offset `offset` in the save order
+// EBP, EBX, ESI, EDI.
+void gen_store_callee_saved_at(instgenattribute* st, int32_t offset, uint32_t mask);
+void gen_load_callee_saved_at(instgenattribute* st, int32_t offset, uint32_t mask);
 int gen_frame_allocate(instgenattribute* st);
 void gen_frame_deallocate(instgenattribute* st);
 void gen_seh_unregister(instgenattribute* st);

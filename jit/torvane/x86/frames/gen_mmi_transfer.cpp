@@ -37,7 +37,6 @@ namespace {
 constexpr int32_t kCompiledCodeWord = int32_t(offsetof(jvm::ExecEnv, compiled_code_word));
 constexpr uint32_t kRecordBytes = sizeof(jvm::mmi_interp_frame);  // 36
 constexpr uint32_t kRegistrationCopy = 28;  // the 20 bytes below the record and its first 8
-constexpr uint32_t kPreservedOrder[4] = {0x10, 0x08, 0x20, 0x40};  // EBP, EBX, ESI, EDI
 
 int transferBlockIndex(const methodinformation* minfo) {
   const bbattribute* target = minfo->transfer_point_info->bb2;
@@ -406,8 +405,9 @@ extern "C" void* mmiGenerateJitFrame(methodblock* mb, void* registrationHead, jv
     node[1] = uint32_t(uintptr_t(saved.monitor_object));
     *chainHead = uint32_t(uintptr_t(node));
   }
-  for (int r = 0, j = 0; r < 4; ++r)
-    if (info->callee_saved & kPreservedOrder[r]) saveArea[j++] = values[r];
+  uint32_t csrList[kCalleeSavedListWords];
+  make_csr_list(info->callee_saved, csrList, values[1], values[0], values[2], values[3]);
+  copy_csr(saveArea, csrList);
   // A compiled caller's return address is in its slot already.
   if (!fromCompiled) *reinterpret_cast<uint32_t*>(base) = uint32_t(uintptr_t(saved.return_address));
   for (int i = 0; i < nlocals; ++i)

@@ -21,6 +21,7 @@
 #include "jit/torvane/x86/generators/gen_operands.h"
 #include "jit/torvane/x86/registers/reg_manager.h"
 #include "jit/torvane/x86/scheduler/gencode_scheduling.h"
+#include "jit/torvane/x86/state/frame_offsets.h"
 #include "jit/torvane/x86/stubs/gen_exception_stubs.h"
 #include "jit/vmapi/jvmrecords.h"
 #include "jit/vmapi/linkvector.h"
@@ -351,6 +352,11 @@ void gen_multianewarray(instgenattribute* st, int index, int dims, oprnd* t, con
   for (int k = 0; k < dims; ++k) {
     if (is_op_immediate(lengths[k])) {
       _gen_push_i4(st, lengths[k].op_offset);
+      continue;
+    }
+    // A local no register holds: pushed from its frame word.
+    if (is_op_local(lengths[k]) && search_int_reg_of_oprnd(st, lengths[k], 0) < 0) {
+      _gen_push_mm(st, ESP, vindex_to_c_ofst(st, lengths[k].op_offset, 0) - st->md->current_sp_offset);
       continue;
     }
     const int r = _get_rd_int_oprnd(st, lengths[k], 0, -1);

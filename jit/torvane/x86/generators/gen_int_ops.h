@@ -22,6 +22,10 @@ int gen_fp_argcopy(instgenattribute* st, oprnd* t, oprnd* s1, int is_double, cod
 // The call of any invoke kind: s1 the callee's method block (virtual
 // kinds), t and t_high the result (a long's halves), each null when absent.
 int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd* t, oprnd* t_high);
+// The class of a super call's target when it is not initialised yet (but
+// loaded and linked): the call is preceded by its class-initialisation
+// site. Null for any other call.
+jvm::ClassClass* super_call_class_to_initialise(instgenattribute* st, const codeattribute* c);
 // The stubs of the call sites that the pass registered, after the body.
 void gen_invocation_jump_sections(instgenattribute* st);
 // Method-table and method-block loads (nothing when the guard after them

@@ -11,10 +11,13 @@
 // line when the receiver's class has one interface, else through the slow
 // path after the body. Float and double arguments are copied from their
 // locals into the outgoing slots; a floating-point result is stored from
-// the x87 top into its local. An unresolved virtual or interface call and
-// one on a receiver that may be an array are not generated here: the
-// compile fails and the method runs interpreted.
+// the x87 top into its local. An unresolved virtual call jumps over its
+// data word into a resolver call that writes the dispatch into the site's
+// patch area and turns the jump to it; an unresolved interface call calls
+// the resolver with three data words behind the call, which the resolver
+// completes and turns to the quick lookup.
 #include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/quadruples/stack_records.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
@@ -34,20 +37,23 @@
 #include "jit/torvane/x86/stubs/gen_exception_stubs.h"
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace torvane {
 
 // One call site served by a stub after the body.
 struct invoke_site {
-  enum kind_t : uint8_t { DIRECT, RESOLVE, INTERFACE };
+  enum kind_t : uint8_t { DIRECT, RESOLVE, INTERFACE, OBJECT };
   invoke_site* next;
   kind_t kind;
-  uint8_t* place;        // pass 2: the call (DIRECT, RESOLVE) or the jg (INTERFACE)
-  methodblock* target;   // DIRECT: the callee; INTERFACE: the interface method
+  uint8_t* place;        // pass 2: the call (DIRECT, RESOLVE), the jg (INTERFACE), the end of the jne (OBJECT)
+  methodblock* target;   // DIRECT, OBJECT: the callee; INTERFACE: the interface method
   uint32_t index;        // RESOLVE: the constant-pool index (bit 31: static)
   methodblock* caller;   // RESOLVE: the method whose constant pool holds it
-  uint8_t* resume;       // INTERFACE: the final call
+  uint8_t* resume;       // INTERFACE: the final call; OBJECT: after the call
+  invoke_site* direct;   // OBJECT: the call of Object's method in the section
   uint8_t* guess;        // INTERFACE: the guess byte
   int work;              // INTERFACE: the register that receives the method block
   int16_t sp_offset;     // the stack-pointer offset when the stub runs
@@ -59,7 +65,9 @@ constexpr uint32_t kPreservedRegs = 0x78;
 constexpr int kPassedIntRegs = 3;
 constexpr int32_t kCompiledCodeOffset = int32_t(offsetof(methodblock, CompiledCode));
 constexpr int32_t kMethodBlockSize = 68;  // the stub pushes a target word minus this
+constexpr int kSlotInvokeVirtual = 6;
 constexpr int kSlotInvokeStatic = 8;
+constexpr int kSlotInvokeInterface = 9;
 constexpr int kSlotInterfaceTarget = 39;
 constexpr int kSlotInitialTarget = 150;
 constexpr uint32_t kInterfaceTableOffset = 104;
@@ -100,7 +108,8 @@ methodblock* directTarget(instgenattribute* st, const codeattribute* c) {
 const char* constantSignature(jvm::cp_item_type* cp, int index) {
   const uint8_t type = cp[0].type[index];
   if (type & jvm::CONSTANT_POOL_ENTRY_RESOLVED) return cp[index].mb->fb.signature;
-  if ((type & jvm::CONSTANT_POOL_ENTRY_TAGMASK) != jvm::CONSTANT_Methodref) return nullptr;
+  const uint8_t tag = type & jvm::CONSTANT_POOL_ENTRY_TAGMASK;
+  if (tag != jvm::CONSTANT_Methodref && tag != jvm::CONSTANT_InterfaceMethodref) return nullptr;
   const uint32_t nat = cp[index].u & 0xFFFF;
   if (jvm::cp_tag(cp, int(nat)) != jvm::CONSTANT_NameAndType) return nullptr;
   const uint32_t descriptor = cp[nat].u & 0xFFFF;
@@ -146,6 +155,122 @@ invoke_site* newSite(instgenattribute* st, invoke_site::kind_t kind) {
 // Library methods replaced by a few instructions in front of their call.
 enum : int { FAST_NONE = 0, FAST_GET_CLASS, FAST_GET_NAME };
 constexpr int32_t kClassNameStringOffset = 68;
+
+// The gen trace of a call's argument words, bottom first: each word's kind
+// and whether it travels in its argument register (and from where) or in
+// its slot.
+void traceArgScan(instgenattribute* st, const codeattribute* c, int nargs) {
+  const stackmap* map = c->map;
+  if (!jit_channel(CH_GEN) || !map || nargs == 0 || map->count < nargs) return;
+  int ints = 0, fps = 0;
+  for (int e = map->count - nargs; e < map->count; ++e) {
+    const uint32_t type = map->entries[e].attrib;
+    if (type & (LREG_FLOAT_TYPE | LREG_DOUBLE1_TYPE)) {
+      jit_pass_gen_printf(st, "  %s - fp_arg_cnt=%d - no_regpass\n", type & LREG_FLOAT_TYPE ? "flt" : "dbl", fps++);
+      if (type & LREG_DOUBLE1_TYPE) ++e;
+      continue;
+    }
+    if (!(type & (LREG_INT_TYPE | LREG_REF_TYPE | LREG_LONG1_TYPE | LREG_LONG2_TYPE))) {
+      jit_pass_gen_printf(st, "-- [%d]??? (0x%08x)\n", e, type);
+      continue;
+    }
+    const char* half = type & LREG_LONG1_TYPE ? " long high" : type & LREG_LONG2_TYPE ? " long low" : "";
+    jit_pass_gen_printf(st, "%s - int_arg_cnt=%d", type & LREG_LONG1_TYPE ? " long" : type & LREG_LONG2_TYPE ? "" : "  int",
+                        ints);
+    if (ints >= kPassedIntRegs) {
+      jit_pass_gen_printf(st, " - no_regpass%s\n", half);
+    } else {
+      const int r = search_int_reg_of_oprnd(st, oprnd{OP_STACK, DATA_INT, 0, ints, nullptr}, 0);
+      jit_pass_gen_printf(st, " - regpass (src_reg=%s)%s%s\n", r >= 0 ? reg_name32(ireg_to_encoder(r)) : "---", half,
+                          r == ints ? " no reg move" : "");
+    }
+    ++ints;
+  }
+}
+
+// The gen trace of the preserved registers that keep live values across
+// the call, with the register manager's states of each.
+void tracePreservedValues(instgenattribute* st) {
+  if (!jit_channel(CH_GEN)) return;
+  int n = 0;
+  for (int r : {IREG_EBP, IREG_EBX, IREG_ESI, IREG_EDI}) {
+    const reg_flags f = get_curr_int_reg_flags(st, r);
+    if (!(f & RF_IN_USE)) continue;
+    const oprnd& op = st->curr_int_reg[r];
+    jit_pass_gen_printf(st, "%s%s (%s%d:%s%s%s%s)", n++ ? ", " : "", reg_name32(ireg_to_encoder(r)),
+                        is_op_stack(op) ? "S" : "L", int(op.op_offset), f & RF_REMAT ? "r" : "^r",
+                        f & RF_DIRTY ? "d" : "^d", f & RF_VALID ? "v" : "^v", f & RF_USED ? "u" : "^u");
+  }
+  jit_pass_gen_printf(st, "%s", n == 0 ? "no preserved values.\n" : n == 1 ? " is preserved!\n" : " are preserved!\n");
+}
+
+// An invoke kind no call form serves: the process ends, as a quadruple of
+// that kind means the compiler's own tables are wrong.
+[[noreturn]] void incorrectInvoke(instgenattribute* st, bool unresolved, uint32_t kind) {
+  if (unresolved) {
+    jit_pass_code_printf(st, "Incorrect normal INVOKE : op=%d !!\n", int(kind));
+    fprintf(stderr, "Incorrent normal INVOKE : op=%d !!\n", int(kind));
+  } else {
+    fprintf(stderr, "Incorrect optimized INVOKE : op=%d !!\n", int(kind));
+  }
+  fflush(stderr);
+  std::exit(-1);
+}
+
+// The unresolved virtual site: a short jump over its data word (the
+// method-block and method-table registers and the site kind) into the call
+// of the resolver, which writes the dispatch into the 32 bytes behind it
+// and turns the jump to them. The patch area uses both registers, which the
+// prologue therefore saves.
+constexpr int kVirtualSiteBytes = 57;
+void genUnresolvedVirtualSite(instgenattribute* st, uint32_t index, int tableReg, int blockReg) {
+  const uint32_t start = st->pass == 1 ? st->code_size : uint32_t(uintptr_t(st->cp));
+  const uint32_t word = uint32_t(reg_encoding(blockReg)) | uint32_t(reg_encoding(tableReg)) << 8 |
+                        uint32_t(INVOKE_OP_VIRTUAL) << 16;
+  jit_pass_code_printf(st, "  jmp short $+6\n  dd %08xh\n", word);
+  _gen_data_i1(st, 0xEB);
+  _gen_data_i1(st, 4);
+  _gen_data_i4(st, word);
+  _gen_push_gr(st, EAX);
+  _gen_push_gr(st, EBX);
+  _gen_move_gr_i4(st, EAX, int32_t(index));
+  _gen_move_gr_i4(st, EBX, int32_t(uintptr_t(st->mb)));
+  _gen_call_helper(st, kSlotInvokeVirtual);
+  _gen_pop_gr(st, EBX);
+  _gen_pop_gr(st, EAX);
+  jit_pass_code_printf(st, "  db %d dup (0)\n", kVirtualDispatchBytes);
+  for (int k = 0; k < kVirtualDispatchBytes / 4; ++k) _gen_data_i4(st, 0);
+  mark_reg_used(st, tableReg);
+  mark_reg_used(st, blockReg);
+  const uint32_t end = st->pass == 1 ? st->code_size : uint32_t(uintptr_t(st->cp));
+  JIT_CHECK(end - start == kVirtualSiteBytes);
+}
+
+// The unresolved interface call: EBX the constant pool, EDI the index, the
+// resolver's call (turned to the quick lookup once the entry is resolved)
+// and its data: the interface method block, the guess and the argument
+// words.
+void genInterfaceCallNormal(instgenattribute* st, int argWords, uint32_t index) {
+  JIT_CHECK(!is_CS_scope(st));
+  _gen_move_gr_i4(st, EBX, int32_t(uintptr_t(st->mb->fb.clazz->constantpool)));
+  _gen_move_gr_i4(st, EDI, int32_t(index));
+  if (gStart.processors > 1) avoid_cache_line_cross(st, 1, 4);
+  _gen_call_helper(st, kSlotInvokeInterface);
+  jit_pass_code_printf(st, "  dd %08xh, 0, %d\n", TARGET_PLACEHOLDER, argWords);
+  _gen_data_i4(st, TARGET_PLACEHOLDER);
+  _gen_data_i4(st, 0);
+  _gen_data_i4(st, uint32_t(argWords));
+}
+
+// The code trace of a quick virtual call, by what the target is.
+void traceVirtualCall(instgenattribute* st, const methodblock* target) {
+  const char* cls = target->fb.clazz->name;
+  jit_pass_code_printf(st,
+                       (target->fb.access & jvm::ACC_PRIVATE) ? "opc_invokenonvirtual_quick : %s/%s %s\n"
+                       : !strcmp(cls, "java/lang/Object")    ? "opc_invokevirtualobject_quick: %s/%s %s\n"
+                                                             : "opc_invokevirtual_quick : %s/%s %s\n",
+                       cls, target->fb.name, target->fb.signature);
+}
 
 int fastPathOf(const methodblock* target) {
   const char* cls = target->fb.clazz->name;
@@ -233,7 +358,13 @@ bool genInterfaceDispatch(instgenattribute* st, methodblock* imb, uint8_t* guess
     return true;
   }
   invoke_site* site = newSite(st, invoke_site::INTERFACE);
-  if (!site) return false;
+  if (!site) {
+    fprintf(stderr, "JIT ERROR:");
+    fprintf(stderr, "init_invokeinterface_before_1st_pass, 10,out of memory\n");
+    fflush(stderr);
+    fprintf(stderr, "JIT GENCODE: Out of Memory (2)\n");
+    return false;
+  }
   site->target = imb;
   site->guess = guess;
   site->work = r1;
@@ -302,10 +433,9 @@ int gen_argcopy_checked(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute
     // A word passed in memory: stored into its outgoing slot (the word's
     // position among the arguments) from a register outside the argument
     // registers.
-    if (is_op_address(*s1)) return QUAD_NOT_BUILT;
     if (is_op_local(*s1)) {
       gen_move_stack_local(st, t->vindex, *s1);
-    } else if (is_op_rawimmediate(*s1)) {
+    } else if (is_op_rawimmediate(*s1) || is_op_address(*s1)) {
       gen_move_stack_ival(st, t->vindex, s1->op_offset);
     } else {
       const int r = _set_rd_int_oprnd(st, *s1, ALL_INT_REGS & ~CALLER_SAVED_INT_REGS, 0, 0);
@@ -334,6 +464,7 @@ int gen_argcopy_checked(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute
 
 int gen_fp_argcopy(instgenattribute* st, oprnd* t, oprnd* s1, int is_double, codeattribute** quad) {
   JIT_CHECK(is_op_stack(*t));
+  jit_pass_gen_printf(st, "gen_argcopy for float\n");
   if (quad && is_op_local(*s1) && get_memoprnd_def(st, quad, *s1)) {
     // A folded field, static or element: its words loaded bit for bit
     // into registers outside the argument registers (a dying object,
@@ -407,11 +538,15 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
   bool self = false;
   bool compiled = false;
   if (unresolved) {
-    if (kind != INVOKE_OP_STATIC && kind != INVOKE_OP_NONVIRTUAL) return refuse("unresolved kind");
+    if (kind != INVOKE_OP_STATIC && kind != INVOKE_OP_NONVIRTUAL && kind != INVOKE_OP_VIRTUAL &&
+        kind != INVOKE_OP_INTERFACE)
+      incorrectInvoke(st, true, kind);
     jvm::cp_item_type* cp = st->mb->fb.clazz->constantpool;
     const char* text = cp ? constantSignature(cp, c->operand) : nullptr;
     if (!text) return refuse("unresolved descriptor");
     signature = text;
+    // The receiver's method table, for the dispatch the resolver writes.
+    if (kind == INVOKE_OP_VIRTUAL && (!s1 || !is_op_local(*s1))) return refuse("method table operand");
   } else if (isDirectKind(kind)) {
     target = directTarget(st, c);
     if (!target) return refuse("direct target");
@@ -430,15 +565,16 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
     if (isVirtualKind(kind) && (!s1 || !is_op_local(*s1))) return refuse("callee operand");
   } else if (kind == INVOKE_OP_VIRTUAL_OBJECT_QUICK) {
     // One of Object's methods on a receiver that may be an array: the
-    // operand is the receiver's method table, dead after the call.
+    // operand is the receiver's method table.
     target = namedTarget(st, c);
     if (!target || strcmp(target->fb.clazz->name, "java/lang/Object") != 0) return refuse("object method");
-    if (!s1 || !is_op_local(*s1) || !atLastUse(*s1)) return refuse("method table operand");
+    JIT_CHECK(target->fb.u.offset < target->fb.clazz->methodtable_size);
+    if (!s1 || !is_op_local(*s1)) return refuse("method table operand");
     compiled = (target->fb.access & jvm::ACC_MACHINE_COMPILED) && target->CompiledCode;
     if (!compiled && !target->CompiledCode) return refuse("target without a gate");
     signature = target->fb.signature;
   } else {
-    return refuse("invoke kind");
+    incorrectInvoke(st, false, kind);
   }
   // A virtual call that resolved to an interface's method (one the
   // receiver's class inherits unimplemented from an interface) has no
@@ -453,6 +589,7 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
   const int inRegisters = intWords < kPassedIntRegs ? intWords : kPassedIntRegs;
   // The argument words must sit in their registers; the entries leave the
   // operand stack with the call.
+  traceArgScan(st, c, nargs);
   uint32_t args = 0;
   for (int k = 0; k < inRegisters; ++k) {
     const oprnd entry{OP_STACK, DATA_INT, 0, k, nullptr};
@@ -463,18 +600,31 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
   }
   // The callee's method block of a virtual call, in a preserved register
   // (the argument registers stay untouched).
-  int blockReg = REG_NONE;
+  int blockReg = REG_NONE, tableReg = REG_NONE;
   const bool objectKind = kind == INVOKE_OP_VIRTUAL_OBJECT_QUICK;
-  if (objectKind) {
-    // The method table's register receives the method block.
-    const int r = _set_rd_int_oprnd(st, *s1, kPreservedRegs, args, 0);
-    blockReg = ireg_to_encoder(r);
+  // The method table in a preserved register; the method block loaded
+  // through it goes to the same register when the table dies here, else
+  // to a second one. The register that receives the block holds nothing
+  // afterwards.
+  auto tableAndBlock = [&] {
+    const int rt = _set_rd_int_oprnd(st, *s1, kPreservedRegs, args, 0);
+    const int rb = atLastUse(*s1) ? rt : _alloc_int_reg(st, kPreservedRegs & ~(1u << rt), args);
+    tableReg = ireg_to_encoder(rt);
+    blockReg = ireg_to_encoder(rb);
+    if (rb != rt) _free_int_reg(st, rb, 0, 0, 0);
+    _free_int_reg(st, rt, 0, 0, 1);
     invalidate_lastuse_reg(st, *s1);
-    _free_int_reg(st, r, 0, 0, 1);
-    st->curr_int_reg[r] = vacant_oprnd();
-    set_curr_int_reg_flags(st, r, get_curr_int_reg_flags(st, r) & RF_USED);
+    st->curr_int_reg[rb] = vacant_oprnd();
+    set_curr_int_reg_flags(st, rb, get_curr_int_reg_flags(st, rb) & RF_USED);
+  };
+  if (objectKind) {
+    tableAndBlock();
   } else if (isVirtualKind(kind) && throughInterface) {
     invalidate_lastuse_reg(st, *s1);
+  } else if (unresolved && kind == INVOKE_OP_VIRTUAL) {
+    // EBX free for the site, which keeps it across the resolver.
+    _free_int_reg(st, _alloc_int_reg(st, 1u << IREG_EBX, args), 0, 0, 0);
+    tableAndBlock();
   } else if (isVirtualKind(kind)) {
     const int r = _set_rd_int_oprnd(st, *s1, kPreservedRegs, args, 0);
     blockReg = ireg_to_encoder(r);
@@ -486,8 +636,10 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
   // below.
   int work1 = REG_NONE, work2 = REG_NONE;
   if (isInterfaceKind(kind) || throughInterface) {
-    const int r1 = _alloc_int_reg(st, kPreservedRegs, args);
-    const int r2 = _alloc_int_reg(st, kPreservedRegs & ~(1u << r1), args);
+    // The unresolved site destroys EBX and EDI.
+    const bool late = unresolved;
+    const int r1 = _alloc_int_reg(st, late ? 1u << IREG_EBX : kPreservedRegs, args);
+    const int r2 = _alloc_int_reg(st, late ? 1u << IREG_EDI : kPreservedRegs & ~(1u << r1), args);
     JIT_CHECK(r1 != r2);
     work1 = ireg_to_encoder(r1);
     work2 = ireg_to_encoder(r2);
@@ -497,32 +649,46 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
   }
   // The volatile registers carrying no argument are written back and
   // released; so is the x87 stack.
+  jit_pass_gen_printf(st, "flush_regs args=%02x, resv=%02x, scrc=%02x {\n", args, 0u, escape_int_regs() & ~args);
   _flush_int_regs(st, escape_int_regs() & ~args, 0, 0, 0, 0, st->curr_bbidx);
   _flush_fp_regs(st, 0xffff, 0, 0, 0, 0, st->curr_bbidx);
+  jit_pass_gen_printf(st, "} flush_regs\n");
   for (int k = 0; k < inRegisters; ++k) {
     st->curr_int_reg[k] = vacant_oprnd();
     set_curr_int_reg_flags(st, k, get_curr_int_reg_flags(st, k) & RF_USED);
   }
   st->int_stack_top = 0;
+  tracePreservedValues(st);
   close_cs_scope(st);
   // ESP just below the argument area when words travel in memory (the
   // encoder moves the stack-pointer offset with ESP); the caller takes the
   // area back after the call.
   const int32_t base = stack_slot_c_ofst(st, 0, 0) + 4;
   const bool memoryArgs = intWords > kPassedIntRegs || fpWords > 0;
-  if (memoryArgs) {
-    const int32_t want = base - 4 * nargs;
-    const int32_t delta = want - st->md->current_sp_offset;
-    if (delta < 0) _gen_ARITHMETIC_gr_i4(st, ARITH_SUB, ESP, -delta, SZ_DWORD);
-    if (delta > 0) _gen_ARITHMETIC_gr_i4(st, ARITH_ADD, ESP, delta, SZ_DWORD);
+  {
+    const int32_t target = base - 4 * nargs;
+    const int32_t physical = st->md->current_sp_offset;
+    const int32_t diff = physical - target;
+    jit_pass_gen_printf(st, "alloc_regpass: diff=%d (target=%d, physical=%d)\n", diff, target, physical);
+    if (diff != 0) jit_pass_gen_printf(st, "test_all_args_passed_by_regs: reg_pass_only=%d\n", int(!memoryArgs));
+    if (memoryArgs && diff > 0) _gen_ARITHMETIC_gr_i4(st, ARITH_SUB, ESP, diff, SZ_DWORD);
+    if (memoryArgs && diff < 0) _gen_ARITHMETIC_gr_i4(st, ARITH_ADD, ESP, -diff, SZ_DWORD);
   }
   bool made = true;
-  if (unresolved) {
-    jit_pass_code_printf(st, "opc_invokestatic/special : method_index=%d\n", int(c->operand));
+  if (unresolved && kind == INVOKE_OP_VIRTUAL) {
+    jit_pass_code_printf(st, "opc_invokevirtual : method_index=%d\n", int(c->operand));
+    genUnresolvedVirtualSite(st, c->operand, tableReg, blockReg);
+  } else if (unresolved && kind == INVOKE_OP_INTERFACE) {
+    jit_pass_code_printf(st, "opc_invokeinterface : method_index=%d\n", int(c->operand));
+    genInterfaceCallNormal(st, nargs, c->operand);
+  } else if (unresolved) {
+    // Bit 31 of the index marks a static call.
+    const uint32_t index = c->operand | (kind == INVOKE_OP_STATIC ? kIndexStaticInvocation : 0);
+    jit_pass_code_printf(st, "opc_invokestatic/special : method_index=%d\n", int(index));
     invoke_site* site = newSite(st, invoke_site::RESOLVE);
     made = site != nullptr;
     if (made) {
-      site->index = c->operand | (kind == INVOKE_OP_STATIC ? 0x80000000u : 0);
+      site->index = index;
       site->caller = st->mb;
       callThroughStub(st, site);
     }
@@ -560,20 +726,31 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
     made = callKnown(st, target, self, compiled);
     if (fast) land_short_jump(st, toDone);
   } else if (objectKind) {
-    jit_pass_code_printf(st, "opc_invokevirtualobject_quick : %s/%s %s\n", target->fb.clazz->name, target->fb.name,
-                         target->fb.signature);
+    traceVirtualCall(st, target);
     // An array has no method table (its first word is its length): it
-    // calls Object's method itself.
-    _gen_test_mm_i4(st, EAX, 4, int32_t(jvm::kHeaderArrayBit));
-    uint8_t* toArray = gen_short_jump_forward(st, JMP_NE);
-    _gen_move_gr_mm(st, blockReg, blockReg, 0, 0, 4 * int32_t(target->fb.u.offset) + 4);
-    _gen_call_gr_disp(st, blockReg, kCompiledCodeOffset);
-    uint8_t* toDone = gen_short_jump_forward(st, JMP_UNCOND);
-    land_short_jump(st, toArray);
-    made = callKnown(st, target, false, compiled);
-    land_short_jump(st, toDone);
+    // calls Object's method from the section after the body, and comes
+    // back behind the dispatch.
+    invoke_site* site = newSite(st, invoke_site::OBJECT);
+    invoke_site* direct = site ? newSite(st, invoke_site::DIRECT) : nullptr;
+    made = direct != nullptr;
+    if (made) {
+      direct->target = target;
+      site->target = target;
+      site->direct = direct;
+      site->sp_offset = st->md->current_sp_offset;
+      _gen_test_mm_i4(st, EAX, 4, int32_t(jvm::kHeaderArrayBit));
+      _gen_jmp(st, JMP_NE, TARGET_PLACEHOLDER, JMP_NEAR);
+      site->place = st->cp;
+      _gen_move_gr_mm(st, blockReg, tableReg, 0, 0, 4 * int32_t(target->fb.u.offset) + 4);
+      _gen_call_gr_disp(st, blockReg, kCompiledCodeOffset);
+      site->resume = st->cp;
+      jit_pass_code_printf(st, "  register_invokevirtualobject\n");
+    }
   } else if (isVirtualKind(kind) && !throughInterface) {
-    jit_pass_code_printf(st, "opc_invokevirtual_quick : %s\n", signature);
+    if (target)
+      traceVirtualCall(st, target);
+    else
+      jit_pass_code_printf(st, "opc_invokevirtual_quick : %s\n", signature);
     _gen_call_gr_disp(st, blockReg, kCompiledCodeOffset);
   } else {
     jit_pass_code_printf(st, "opc_invokeinterface_quick : %s/%s %s\n", target->fb.clazz->name, target->fb.name,
@@ -583,8 +760,14 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
                                 work2);
   }
   if (!made) return QUAD_FAILED;
-  if (memoryArgs && st->md->current_sp_offset != base)
-    _gen_ARITHMETIC_gr_i4(st, ARITH_ADD, ESP, base - st->md->current_sp_offset, SZ_DWORD);
+  if (memoryArgs && st->md->current_sp_offset != base) {
+    const int32_t physical = st->md->current_sp_offset;
+    jit_pass_gen_printf(st, "GEN_Q: FIX_SP diff=%d (target=%d, physical=%d)\n", physical - base, base, physical);
+    if (base < physical)
+      _gen_ARITHMETIC_gr_i4(st, ARITH_SUB, ESP, physical - base, SZ_DWORD);
+    else
+      _gen_ARITHMETIC_gr_i4(st, ARITH_ADD, ESP, base - physical, SZ_DWORD);
+  }
   if (fpResult) {
     // The call leaves the result on the otherwise empty x87 stack: the
     // register model takes it as its top, handed to its destination (a
@@ -640,11 +823,20 @@ void gen_invocation_jump_sections(instgenattribute* st) {
     _gen_pop_gr(st, EAX);
     _gen_jmp(st, JMP_UNCOND, uint32_t(uintptr_t(s->resume)), JMP_NEAR);
   }
-  // Virtual calls go through the method table in line: no jumps of their own.
+  // The array receivers of Object's methods: Object's method through a stub
+  // of the next section, then back behind the dispatch.
   jit_pass_code_printf(st, "========== VIRTUALOBJECT INVOCATION JUMP SECTION =========\n");
+  for (invoke_site* s = st->md->invoke_sites; s; s = s->next) {
+    if (s->kind != invoke_site::OBJECT) continue;
+    enterStub(st, s->sp_offset);
+    pointHere(st, s->place);
+    callThroughStub(st, s->direct);
+    jit_pass_code_printf(st, "go back to %x\n", unsigned(uintptr_t(s->resume)));
+    _gen_jmp(st, JMP_UNCOND, uint32_t(uintptr_t(s->resume)), JMP_NEAR);
+  }
   jit_pass_code_printf(st, "========== STATIC/SUPER INVOCATION JUMP SECTION =========\n");
   for (invoke_site* s = st->md->invoke_sites; s; s = s->next) {
-    if (s->kind == invoke_site::INTERFACE) continue;
+    if (s->kind == invoke_site::INTERFACE || s->kind == invoke_site::OBJECT) continue;
     enterStub(st, s->sp_offset);
     pointHere(st, s->place + 5);
     uint32_t word = s->target ? uint32_t(uintptr_t(s->target)) + kCompiledCodeOffset : 0;
@@ -741,6 +933,15 @@ int gen_methodtableload(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute
   if (quad && is_memoprnd_def(st, *t, quad)) return QUAD_GENERATED;
   // The load is the null check: it faults on a null object.
   return loadThrough(st, t, s1, 0, kMemClassField | Mem_Trap_OP);
+}
+
+jvm::ClassClass* super_call_class_to_initialise(instgenattribute* st, const codeattribute* c) {
+  if (quad_unresolved(c) || quad_subopcode(c) != INVOKE_OP_SUPER_QUICK) return nullptr;
+  const methodblock* target = directTarget(st, c);
+  if (!target) return nullptr;
+  ClassClass* cls = target->fb.clazz;
+  const bool ready = (cls->flags & jvm::CCF_Loaded) && (cls->flags & jvm::CCF_Linked);
+  return ready && !(cls->flags & jvm::CCF_Initialized) ? cls : nullptr;
 }
 
 bool invokes_interface_method(instgenattribute* st, const codeattribute* c) {

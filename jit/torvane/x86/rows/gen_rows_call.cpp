@@ -1,8 +1,10 @@
 // The dispatch rows of calls: argument copies, the invokes, the
 // method-table and method-block loads and the explicit null probe.
+#include "jit/torvane/x86/generators/gen_float_quads.h"
 #include "jit/torvane/x86/generators/gen_generators.h"
 #include "jit/torvane/x86/generators/gen_int_ops.h"
 #include "jit/torvane/x86/generators/gen_operands.h"
+#include "jit/torvane/x86/objects/gen_objects.h"
 #include "jit/torvane/x86/registers/reg_manager.h"
 #include "jit/torvane/x86/rows/gen_rows.h"
 
@@ -49,6 +51,11 @@ int rowInvoke(quad_context& q) {
   const uint32_t kind = quad_subopcode(c);
   if (kind >= INVOKE_OP_VIRTUAL && kind <= INVOKE_OP_VIRTUAL_OBJECT_QUICK && c->q.list)
     set_int_oprnd(q.st, q.quad, &block, *c->q.list);
+  // A super call to a class not initialised when the caller compiles: the
+  // class-initialisation site first, a no-op once the class is (its stub
+  // keeps the registers; no x87 values may be live across it).
+  if (jvm::ClassClass* cls = super_call_class_to_initialise(q.st, c); cls && !fp_stack_entries_live(q.st))
+    gen_clsinitialize(q.st, cls);
   return gen_invoke_any(q.st, q.quad, &block, &t, &th);
 }
 
