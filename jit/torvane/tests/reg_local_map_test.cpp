@@ -292,7 +292,7 @@ TEST_F(LocalMapTest, LoopConstantsFollowTheLocalsOnTheStack) {
       {uint32_t(MC_POS_LITERAL) << 16 | LREG_FLOAT_TYPE, 9, 0, 2},    // 0.0: loaded by fldz
       {uint32_t(MC_POS_LITERAL) << 16 | LREG_DOUBLE1_TYPE, 9, 1, 2},  // 1.0: fld1
       {uint32_t(MC_POS_LITERAL) << 16 | LREG_FLOAT_TYPE, 8, 2, 2},
-      {uint32_t(MC_NEG_LITERAL) << 16 | LREG_DOUBLE1_TYPE, 7, 3, 2},
+      {uint32_t(MC_NEG_LITERAL) << 16 | LREG_DOUBLE1_TYPE, 7, 0, 2},  // -0.0: no raw immediate keeps its sign
       {uint32_t(MC_IdxLITERAL) << 16 | LREG_FLOAT_TYPE, 6, 0x1000, 2},
       {uint32_t(MC_CONSTANT) << 16 | LREG_DOUBLE1_TYPE, 5, 0x2000, 2},
       {uint32_t(MC_POS_LITERAL) << 16 | LREG_INT_TYPE, 5, 7, 2},  // not floating point
@@ -302,9 +302,9 @@ TEST_F(LocalMapTest, LoopConstantsFollowTheLocalsOnTheStack) {
   loop.n_const = 8;
   fps({{1, kFloat, 9, 0}});
   setup_local_map(&st, 2, r);
-  EXPECT_EQ(fpSlots(), (std::vector<std::string>{"YD8192", "XF4096", "CD-3", "CF2", "LF1"}));
+  EXPECT_EQ(fpSlots(), (std::vector<std::string>{"YD8192", "XF4096", "CF2", "LF1"}));
   EXPECT_EQ(get_curr_fp_reg_flags(r, 0), kHeld | RF_REMAT);
-  EXPECT_EQ(r->n_fp_cache_reg, 5);
+  EXPECT_EQ(r->n_fp_cache_reg, 4);
 
   // A tile block has no loop constants.
   fresh();

@@ -162,6 +162,9 @@ int mapLoopConstants(instgenattribute* st, int bbidx, register_info* r, const lo
     const int kind = const_entry_kind(k);
     if (!(k.key_type & kFpLocalTypes) || (k.key_type & LREG_NOT_CACHED)) continue;
     if (kind == MC_POS_LITERAL && (k.value == 0 || k.value == 1)) continue;
+    // A negative literal (-0.0) is no raw immediate: its sign would be lost;
+    // the operand generator reads it from a constant of its own.
+    if (kind == MC_NEG_LITERAL) continue;
     if (reg_trace_on())
       jit_pass_code_printf(st, "    trying freg[%2d] : i=%d, attrib=%08x, value=%d, count=0x%x\n", frdx, j, k.key_type,
                            int32_t(k.value), unsigned(k.use_count));
@@ -171,7 +174,6 @@ int mapLoopConstants(instgenattribute* st, int bbidx, register_info* r, const lo
     int32_t value = int32_t(k.value);
     switch (kind) {
       case MC_POS_LITERAL: break;
-      case MC_NEG_LITERAL: value = int32_t(0u - k.value); break;
       case MC_IdxLITERAL: otype = OP_MEMIMMEDIATE_X; break;
       case MC_CONSTANT: otype = OP_MEMIMMEDIATE_Y; break;
       default: JIT_CHECK(0);
