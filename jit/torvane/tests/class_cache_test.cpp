@@ -16,7 +16,7 @@ TEST(ClassCache, TypeChecksHitAndMissTheirCacheWithTheInterpretersOutput) {
     const CompiledRun run = runCompiled("CacheChecks", type, {{"DARU_RTFILE", "on"}});
     EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
     for (const char* text : {"count 1135\ncount 1135\ncount 1135\nsides 14\nsides 14\nsides 14\n2 3\n",
-                             "caught cast\ncaught array cast\nagain 1135 14\n",
+                             "caught cast\ncaught array cast\nnulls false true\nagain 1135 14\n",
                              "stored 4 5 13\ncaught store CacheChecks$Triangle\ncaught store CacheChecks$Square\n"})
       EXPECT_NE(run.result.compiled.find(text), std::string::npos) << text << "\n" << run.result.compiled;
     const std::set<std::string> compiled = compiledMethods(run.gen, "CacheChecks");
@@ -35,4 +35,19 @@ TEST(ClassCache, TypeChecksHitAndMissTheirCacheWithTheInterpretersOutput) {
     EXPECT_EQ(occurrences(run.gen, "\tCacheChecks$Square is_instance_of CacheChecks$Square\n"), 1u);
     EXPECT_EQ(occurrences(run.gen, "\tCacheChecks$Triangle is_instance_of CacheChecks$Square\n"), 2u);
   }
+}
+
+
+// The debug trace names each site's miss path with its class as it is
+// emitted (the store check's has no class of its own).
+TEST(ClassCache, MissPathsAreNamedInTheDebugTrace) {
+  TempDir dir;
+  const CompiledRun run = runCompiled("CacheChecks", "6", {{"DARU_DEBUGFILE", dir.file("debug.txt")}});
+  EXPECT_TRUE(run.result.matches());
+  const std::string debug = readText(dir.file("debug.txt"));
+  for (const char* line : {"class_cache_miss: opcode=instanceof cb=CacheChecks$Shape\n",
+                           "class_cache_miss: opcode=instanceof cb=[Ljava/lang/String;\n",
+                           "class_cache_miss: opcode=checkcast cb=CacheChecks$Shape\n",
+                           "class_cache_miss: opcode=aastore_instanceof cb=\n"})
+    EXPECT_NE(debug.find(line), std::string::npos) << line << debug.substr(0, 3000);
 }

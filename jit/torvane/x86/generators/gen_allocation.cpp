@@ -384,12 +384,26 @@ int isInstance(instgenattribute* st, const pushed& object, const pushed& klass) 
 // through the helper. Both paths leave the registers as the helper's
 // call does.
 void gen_class_check(instgenattribute* st, int opcode, jvm::ClassClass* cls, oprnd* s1, oprnd* t) {
+  const bool instance = opcode == OPC_INSTANCEOF;
+  // An instanceof whose answer nothing reads tests nothing.
+  if (instance && (!t || is_op_vacant(*t))) {
+    if (!is_op_immediate(*s1)) invalidate_lastuse_reg(st, *s1);
+    return;
+  }
+  // The null constant: instanceof answers 0, checkcast passes.
+  if (is_op_immediate(*s1) && s1->op_offset == 0) {
+    if (instance) {
+      const int r = _get_rd_int_oprnd(st, *t, 1, -1);
+      gen_set_gr_i4(st, enc(r), 0);
+      deliver(st, t, r);
+    }
+    return;
+  }
   flushCallerSaved(st);
   int held;
   const pushed object = argumentOf(st, *s1, &held);
   releaseArgument(st, held, *s1);
   const int32_t klass = int32_t(uintptr_t(cls));
-  const bool instance = opcode == OPC_INSTANCEOF;
   if (object.immediate) {
     if (instance)
       deliver(st, t, isInstance(st, object, imm(klass)));
@@ -408,6 +422,7 @@ void gen_class_check(instgenattribute* st, int opcode, jvm::ClassClass* cls, opr
   uint8_t* refused = nullptr;
   uint8_t* refusedHit = nullptr;
   land(st, miss);
+  jit_pass_debug_printf(st, "class_cache_miss: opcode=%s cb=%s\n", instance ? "instanceof" : "checkcast", cls->name);
   if (instance) {
     refused = probe(st);
     uint8_t* ask = jumpAhead(st, JMP_NE);
@@ -498,6 +513,7 @@ void gen_classtypecheck(instgenattribute* st, oprnd* s1, oprnd* s2, codeattribut
       land(st, typed);
     }
   }
+  jit_pass_debug_printf(st, "class_cache_miss: opcode=%s cb=%s\n", "aastore_instanceof", "");
   pushArguments(st, {object, klass});
   _gen_call_helper(st, kIsInstanceHelper);
   gen_addsub_gr_i4(st, ARITH_ADD, ESP, 8);
