@@ -27,6 +27,15 @@ TEST(ClassCache, TypeChecksHitAndMissTheirCacheWithTheInterpretersOutput) {
     ASSERT_NE(isShape, std::string::npos);
     const std::string body = run.gen.substr(isShape, run.gen.find("USE_REGS", isShape) - isShape);
     EXPECT_EQ(occurrences(body, "cmp ecx, deadbeefh"), 2u) << body;
+    // The hit path holds the probe and no call; the array's class value,
+    // the refused class's probe and the run time's test follow the body.
+    const size_t section = body.find("CLASS CACHE MISS HANDLING SECTION");
+    ASSERT_NE(section, std::string::npos) << body;
+    const std::string inlinePart = body.substr(0, section);
+    EXPECT_EQ(occurrences(inlinePart, "cmp ecx, deadbeefh"), 1u) << body;
+    EXPECT_EQ(inlinePart.find("cmp ecx, 10h"), std::string::npos) << body;
+    EXPECT_EQ(inlinePart.find("call ofs_jit_is_instance_of"), std::string::npos) << body;
+    EXPECT_NE(body.find("call ofs_jit_is_instance_of", section), std::string::npos) << body;
     // The run time's instance test saw the first Square at isSquare and the
     // first Triangle there: later ones hit the caches (without them it
     // would see each of the four rounds' three Squares); the one other
@@ -51,3 +60,4 @@ TEST(ClassCache, MissPathsAreNamedInTheDebugTrace) {
                            "class_cache_miss: opcode=aastore_instanceof cb=\n"})
     EXPECT_NE(debug.find(line), std::string::npos) << line << debug.substr(0, 3000);
 }
+

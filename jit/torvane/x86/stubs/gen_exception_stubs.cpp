@@ -211,16 +211,6 @@ uint32_t stubReads(uint32_t code, int kind, int32_t param1, int32_t param2) {
   }
 }
 
-// The bytecode offset of the quadruple being generated; -1 outside one or
-// in code inlined from another method.
-int32_t checkPosition(instgenattribute* st) {
-  if (!st->BB_tbl || st->curr_bbidx < 0) return -1;
-  const bbattribute* bb = st->BB_tbl[st->curr_bbidx];
-  if (!bb || st->codeattr_idx < 0 || st->codeattr_idx >= bb->n_code) return -1;
-  if (bb->mcontext && bb->mcontext != st->mb) return -1;
-  return bb->code[st->codeattr_idx]->bc_offset;
-}
-
 // Everything of a record but the jump's patch site.
 void fillRecord(instgenattribute* st, test_and_throw_record* r, int kind, int32_t disp, uint32_t code, int32_t param1,
                 int32_t param2) {
@@ -231,7 +221,7 @@ void fillRecord(instgenattribute* st, test_and_throw_record* r, int kind, int32_
   r->param2 = param2;
   r->sp_offset = st->md->current_sp_offset;
   r->fp_drop = int16_t(st->hw_fp_stack_top - st->hw_fp_stack_bottom);
-  r->position = checkPosition(st);
+  r->position = quad_code_position(st);
 }
 
 // The preserved registers of mask (register-manager bits) loaded in save
