@@ -16,11 +16,13 @@ TEST(ClassCache, TypeChecksHitAndMissTheirCacheWithTheInterpretersOutput) {
     const CompiledRun run = runCompiled("CacheChecks", type, {{"DARU_RTFILE", "on"}});
     EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
     for (const char* text : {"count 1135\ncount 1135\ncount 1135\nsides 14\nsides 14\nsides 14\n2 3\n",
-                             "caught cast\ncaught array cast\nnulls false true\nagain 1135 14\n",
+                             "caught cast\ncaught array cast\nnulls false true\n"
+                             "cast 4, caught inside, caught inside, cast 3\nagain 1135 14\n",
                              "stored 4 5 13\ncaught store CacheChecks$Triangle\ncaught store CacheChecks$Square\n"})
       EXPECT_NE(run.result.compiled.find(text), std::string::npos) << text << "\n" << run.result.compiled;
     const std::set<std::string> compiled = compiledMethods(run.gen, "CacheChecks");
-    for (const char* name : {"isShape", "isSquare", "isStrings", "isInts", "asShape", "asObjects", "count", "sides", "store"})
+    for (const char* name :
+         {"isShape", "isSquare", "isStrings", "isInts", "asShape", "asObjects", "count", "sides", "store", "castInside"})
       EXPECT_TRUE(compiled.count(name)) << name;
     // Each site's cache starts empty: instanceof has two, checkcast one.
     const size_t isShape = run.gen.find("Entering 2th pass: CacheChecks/isShape");

@@ -10,7 +10,8 @@
 //
 // The function is linked when the glue is made; a method that cannot be
 // linked, or whose function is not a JNI function, gets no glue and stays
-// with the machine's invoker.
+// with the machine's invoker. A call that finds the function word emptied
+// later links it again.
 #include "jit/torvane/x86/emitter/gen_nmglue.h"
 
 #include "jit/torvane/quadruples/bb_access.h"
