@@ -38,6 +38,15 @@ TEST(ClassCache, TypeChecksHitAndMissTheirCacheWithTheInterpretersOutput) {
     EXPECT_EQ(inlinePart.find("cmp ecx, 10h"), std::string::npos) << body;
     EXPECT_EQ(inlinePart.find("call ofs_jit_is_instance_of"), std::string::npos) << body;
     EXPECT_NE(body.find("call ofs_jit_is_instance_of", section), std::string::npos) << body;
+    // The store check too: the element class compares in line, the run
+    // time's test after the body.
+    const size_t store = run.gen.find("Entering 2th pass: CacheChecks/store");
+    ASSERT_NE(store, std::string::npos);
+    const std::string storeBody = run.gen.substr(store, run.gen.find("USE_REGS", store) - store);
+    const size_t storeSection = storeBody.find("CLASS CACHE MISS HANDLING SECTION");
+    ASSERT_NE(storeSection, std::string::npos) << storeBody;
+    EXPECT_EQ(storeBody.substr(0, storeSection).find("call ofs_jit_is_instance_of"), std::string::npos) << storeBody;
+    EXPECT_NE(storeBody.find("call ofs_jit_is_instance_of", storeSection), std::string::npos) << storeBody;
     // The run time's instance test saw the first Square at isSquare and the
     // first Triangle there: later ones hit the caches (without them it
     // would see each of the four rounds' three Squares); the one other

@@ -400,6 +400,33 @@ int isInstance(instgenattribute* st, const pushed& object, const pushed& klass) 
   return afterCall(st);
 }
 
+// The run time's test of a store of object into an array of klass: a
+// refused object raises the exception with its class name, which the
+// thrower of a pending exception then throws (the fpDrop x87 entries popped
+// first). An accepted one jumps to `accepted`, or forward (answered) when
+// that is 0.
+uint8_t* storeTest(instgenattribute* st, const pushed& object, const pushed& klass, int fpDrop, uint32_t accepted) {
+  pushArguments(st, {object, klass});
+  _gen_call_helper(st, kIsInstanceHelper);
+  gen_addsub_gr_i4(st, ARITH_ADD, ESP, 8);
+  _gen_test_gr_gr(st, EAX, EAX, SZ_DWORD);
+  uint8_t* stored = nullptr;
+  if (accepted)
+    _gen_jmp(st, JMP_NE, accepted, JMP_NEAR);
+  else
+    stored = jumpAhead(st, JMP_NE);
+  _gen_lea_gr_mm(st, ECX, ESP, 0, 0, -16);
+  _gen_push_gr(st, ECX);
+  _gen_push_gr(st, EBP);
+  pushArguments(st, {object});
+  _gen_call_abs(st, uint32_t(uintptr_t(&jit_array_store_error)));
+  gen_addsub_gr_i4(st, ARITH_ADD, ESP, 12);
+  for (int k = 0; k < fpDrop; ++k) _gen_fstp_st0(st);
+  _gen_call_helper(st, kThrowerFirstSlot + kThrowerThrownIndex);
+  return stored;
+}
+
+
 }  // namespace
 
 // A resolved checkcast or instanceof whose miss path follows the method's
@@ -417,7 +444,29 @@ struct class_cache_site {
   uint8_t* miss;          // the probe's jne
   uint8_t* null_jump;     // instanceof: the null object's je
   uint8_t* continuation;  // where the inline test goes on
+  int klass;              // the store check: the register of the element class
+  int16_t fp_drop;        // the store check: x87 entries live at the site
 };
+
+namespace {
+
+// A site of this pass, in the order of the code.
+class_cache_site* newSite(instgenattribute* st, int opcode, jvm::ClassClass* cls, int object) {
+  auto* site = static_cast<class_cache_site*>(wmem_alloc(st->minfo->wsid, sizeof(class_cache_site)));
+  JIT_CHECK(site != nullptr);
+  *site = {};
+  site->opcode = opcode;
+  site->cls = cls;
+  site->sp_offset = st->md->current_sp_offset;
+  site->position = quad_code_position(st);
+  site->object = object;
+  class_cache_site** tail = &st->md->class_cache_sites;
+  while (*tail) tail = &(*tail)->next;
+  *tail = site;
+  return site;
+}
+
+}  // namespace
 
 void gen_classcache_init(instgenattribute* st) { st->md->class_cache_sites = nullptr; }
 
@@ -456,14 +505,7 @@ void gen_class_check(instgenattribute* st, int opcode, jvm::ClassClass* cls, opr
     return;
   }
   close_cs_scope(st);
-  auto* site = static_cast<class_cache_site*>(wmem_alloc(st->minfo->wsid, sizeof(class_cache_site)));
-  JIT_CHECK(site != nullptr);
-  *site = {};
-  site->opcode = opcode;
-  site->cls = cls;
-  site->sp_offset = st->md->current_sp_offset;
-  site->position = quad_code_position(st);
-  site->object = object.value;
+  class_cache_site* site = newSite(st, opcode, cls, object.value);
   _gen_test_gr_gr(st, object.value, object.value, SZ_DWORD);
   uint8_t* passNull = nullptr;
   if (instance)
@@ -477,10 +519,6 @@ void gen_class_check(instgenattribute* st, int opcode, jvm::ClassClass* cls, opr
   if (instance) _gen_move_gr_i4(st, EAX, 1);
   land_short_jump(st, passNull);
   site->continuation = code_position(st);
-  // In the order of the code.
-  class_cache_site** tail = &st->md->class_cache_sites;
-  while (*tail) tail = &(*tail)->next;
-  *tail = site;
   deliver(st, instance ? t : nullptr, afterCall(st));
 }
 
@@ -494,14 +532,22 @@ void class_cache_miss(instgenattribute* st) {
   const int32_t blockBytes = blockCount ? *blockCount : 0;
   for (const class_cache_site* site = st->md->class_cache_sites; site; site = site->next) {
     const bool instance = site->opcode == OPC_INSTANCEOF;
-    jit_pass_debug_printf(st, "class_cache_miss: opcode=%s cb=%s\n", instance ? "instanceof" : "checkcast",
-                          site->cls->name);
+    const bool store = site->opcode == OPC_CLASSTYPECHECK;
+    jit_pass_debug_printf(st, "class_cache_miss: opcode=%s cb=%s\n",
+                          store ? "aastore_instanceof" : instance ? "instanceof" : "checkcast",
+                          store ? "" : site->cls->name);
     if (st->md->current_sp_offset != site->sp_offset) {
       st->md->current_sp_offset = site->sp_offset;
       if (st->pass == 2) update_sp(st, site->sp_offset);
     }
     JIT_CHECK(st->md->current_sp_offset <= 4);
     record_code_position(st, site->position);
+    if (store) {
+      land(st, site->type_jump);
+      land(st, site->miss);
+      storeTest(st, reg(site->object), reg(site->klass), site->fp_drop, uint32_t(uintptr_t(site->continuation)));
+      continue;
+    }
     // The probe's instruction starts 2 bytes before its immediate.
     const uint32_t probeAt = uint32_t(uintptr_t(site->admitted - 2));
     land(st, site->type_jump);
@@ -566,54 +612,46 @@ void gen_targettypeload(instgenattribute* st, oprnd* t, oprnd* array, oprnd* len
 }
 
 // A reference stored into an array of references must be null or an
-// instance of the array's element class, else ArrayStoreException.
+// instance of the array's element class, else ArrayStoreException. An
+// object (not an array) of the element class itself, or of the class its
+// store-check word names, passes in line; the others are tested by the
+// run time in the miss section after the body.
 void gen_classtypecheck(instgenattribute* st, oprnd* s1, oprnd* s2, codeattribute** quad) {
   flushCallerSaved(st);
   int heldClass, heldObject;
   const pushed klass = argumentOf(st, *s1, &heldClass, quad);
   const pushed object = argumentOf(st, *s2, &heldObject, quad);
   close_cs_scope(st);
-  uint8_t* isNull = nullptr;
-  uint8_t* same = nullptr;
-  uint8_t* named = nullptr;
-  if (!object.immediate) {
+  const int fpDrop = st->hw_fp_stack_top - st->hw_fp_stack_bottom;
+  if (!object.immediate && !klass.immediate) {
+    class_cache_site* site = newSite(st, OPC_CLASSTYPECHECK, nullptr, object.value);
+    site->klass = klass.value;
+    site->fp_drop = int16_t(fpDrop);
     _gen_test_gr_gr(st, object.value, object.value, SZ_DWORD);
-    isNull = jumpAhead(st, JMP_EQ);
-    // An object (not an array) of the element class itself passes in
-    // line: its class, or the class its store-check word names.
-    if (!klass.immediate) {
-      _gen_move_gr_mm(st, ECX, object.value, 0, 0, 4);
-      _gen_ARITHMETIC_gr_i4(st, ARITH_AND, ECX, int32_t(jvm::kHeaderTypeMask), SZ_DWORD);
-      uint8_t* typed = jumpAhead(st, JMP_NE);
-      _gen_move_gr_mm(st, ECX, object.value, 0, 0, 0);
-      _gen_move_gr_mm(st, ECX, ECX, 0, 0, 0);
-      _gen_cmp_gr_gr(st, ECX, klass.value);
-      same = jumpAhead(st, JMP_EQ);
-      _gen_cmp_gr_mm(st, klass.value, ECX, int32_t(offsetof(jvm::ClassClass, store_check_class)));
-      named = jumpAhead(st, JMP_EQ);
-      land(st, typed);
+    uint8_t* isNull = gen_short_jump_forward(st, JMP_EQ);
+    _gen_move_gr_mm(st, ECX, object.value, 0, 0, 4);
+    _gen_ARITHMETIC_gr_i4(st, ARITH_AND, ECX, int32_t(jvm::kHeaderTypeMask), SZ_DWORD);
+    site->type_jump = jumpAhead(st, JMP_NE);
+    _gen_move_gr_mm(st, ECX, object.value, 0, 0, 0);
+    _gen_move_gr_mm(st, ECX, ECX, 0, 0, 0);
+    _gen_cmp_gr_gr(st, ECX, klass.value);
+    uint8_t* same = gen_short_jump_forward(st, JMP_EQ);
+    _gen_cmp_gr_mm(st, klass.value, ECX, int32_t(offsetof(jvm::ClassClass, store_check_class)));
+    site->miss = jumpAhead(st, JMP_NE);
+    land_short_jump(st, isNull);
+    land_short_jump(st, same);
+    site->continuation = code_position(st);
+  } else {
+    // A constant operand: the run time decides in line.
+    uint8_t* isNull = nullptr;
+    if (!object.immediate) {
+      _gen_test_gr_gr(st, object.value, object.value, SZ_DWORD);
+      isNull = jumpAhead(st, JMP_EQ);
     }
+    jit_pass_debug_printf(st, "class_cache_miss: opcode=%s cb=%s\n", "aastore_instanceof", "");
+    land(st, storeTest(st, object, klass, fpDrop, 0));
+    land(st, isNull);
   }
-  jit_pass_debug_printf(st, "class_cache_miss: opcode=%s cb=%s\n", "aastore_instanceof", "");
-  pushArguments(st, {object, klass});
-  _gen_call_helper(st, kIsInstanceHelper);
-  gen_addsub_gr_i4(st, ARITH_ADD, ESP, 8);
-  // A refused object: the run time raises the exception with its class
-  // name, which the thrower of a pending exception then throws.
-  _gen_test_gr_gr(st, EAX, EAX, SZ_DWORD);
-  uint8_t* stored = jumpAhead(st, JMP_NE);
-  _gen_lea_gr_mm(st, ECX, ESP, 0, 0, -16);
-  _gen_push_gr(st, ECX);
-  _gen_push_gr(st, EBP);
-  pushArguments(st, {object});
-  _gen_call_abs(st, uint32_t(uintptr_t(&jit_array_store_error)));
-  gen_addsub_gr_i4(st, ARITH_ADD, ESP, 12);
-  fp_drop_entries_before_throw(st);
-  _gen_call_helper(st, kThrowerFirstSlot + kThrowerThrownIndex);
-  land(st, stored);
-  land(st, isNull);
-  land(st, same);
-  land(st, named);
   deliver(st, nullptr, afterCall(st));
   releaseArgument(st, heldClass, *s1);
   releaseArgument(st, heldObject, *s2);
