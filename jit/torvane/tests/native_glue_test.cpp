@@ -4,6 +4,10 @@
 #include "standins/jvm/jvmnative.h"
 #include "torvane_fixture.h"
 
+#include <sstream>
+#include <string>
+#include <vector>
+
 using namespace torvane_test;
 using jvm::JNIEnv;
 using jvm::jobject;
@@ -97,4 +101,32 @@ TEST(NativeGlue, GlueEntersFromTheInterpreterAndBindsItsFunctionAgain) {
   ASSERT_TRUE(std::regex_search(glue, p, point)) << glue;
   EXPECT_EQ(std::stoul(p[1], nullptr, 16) - std::stoul(m[1], nullptr, 16), 34u + 10u);
   EXPECT_EQ(run.err.find("Code buffer is not enough"), std::string::npos);
+  // A compiled method's entry: the register words, the environment's
+  // compiled-code word set, and the gate right after its jump (no padding).
+  const struct {
+    const char* method;
+    std::vector<std::string> entry;
+  } methods[] = {
+      {"NativeCode/useAdd (II)I", {"lea edi, [esp+ecx*4]", "mov esi, fs:[0]", "mov esi, [esi-04h]",
+                                   "mov [esi+000000ach], 00000001h", "mov edx, [edi-04h]", "mov eax, [edi]",
+                                   "jmp short"}},
+      {"NativeCode/mixed (IJ)I", {"lea edi, [esp+ecx*4]", "mov esi, fs:[0]", "mov esi, [esi-04h]",
+                                  "mov [esi+000000ach], 00000001h", "mov ecx, [edi-08h]", "mov edx, [edi-04h]",
+                                  "mov eax, [edi]", "jmp short"}},
+  };
+  for (const auto& c : methods) {
+    const size_t from = run.gen.find(std::string("Entering 2th pass: ") + c.method);
+    ASSERT_NE(from, std::string::npos) << c.method;
+    const size_t start = run.gen.find("  lea edi, [esp+ecx*4]", from);
+    const size_t gate = run.gen.find("  call ofs_backpatch_invocation", from);
+    ASSERT_LT(start, gate) << c.method;
+    std::vector<std::string> got;
+    std::istringstream lines(run.gen.substr(start, gate - start));
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("  ", 0) != 0) continue;
+      line = line.substr(2, line.find(';') - 2);
+      got.push_back(line.substr(0, line.find_last_not_of(" \t") + 1));
+    }
+    EXPECT_EQ(got, c.entry) << c.method;
+  }
 }
