@@ -426,7 +426,6 @@ uint8_t* storeTest(instgenattribute* st, const pushed& object, const pushed& kla
   return stored;
 }
 
-
 }  // namespace
 
 // A resolved checkcast or instanceof whose miss path follows the method's
