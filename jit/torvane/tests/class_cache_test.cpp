@@ -6,9 +6,22 @@
 #include "emit_run.h"
 #include "torvane_fixture.h"
 
+#include <iterator>
+#include <regex>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace torvane_test;
+
+namespace {
+// The cache probes of a listing: a compare of a register with the empty
+// cache's value.
+size_t probes(const std::string& listing) {
+  const std::regex probe("\n  cmp e[a-z]{2}, deadbeefh");
+  return size_t(std::distance(std::sregex_iterator(listing.begin(), listing.end(), probe), std::sregex_iterator()));
+}
+}  // namespace
 
 TEST(ClassCache, TypeChecksHitAndMissTheirCacheWithTheInterpretersOutput) {
   for (const char* type : {"4", "5", "6"}) {
@@ -28,14 +41,14 @@ TEST(ClassCache, TypeChecksHitAndMissTheirCacheWithTheInterpretersOutput) {
     const size_t isShape = run.gen.find("Entering 2th pass: CacheChecks/isShape");
     ASSERT_NE(isShape, std::string::npos);
     const std::string body = run.gen.substr(isShape, run.gen.find("USE_REGS", isShape) - isShape);
-    EXPECT_EQ(occurrences(body, "cmp ecx, deadbeefh"), 2u) << body;
+    EXPECT_EQ(probes(body), 2u) << body;
     // The hit path holds the probe and no call; the array's class value,
     // the refused class's probe and the run time's test follow the body.
     const size_t section = body.find("CLASS CACHE MISS HANDLING SECTION");
     ASSERT_NE(section, std::string::npos) << body;
     const std::string inlinePart = body.substr(0, section);
-    EXPECT_EQ(occurrences(inlinePart, "cmp ecx, deadbeefh"), 1u) << body;
-    EXPECT_EQ(inlinePart.find("cmp ecx, 10h"), std::string::npos) << body;
+    EXPECT_EQ(probes(inlinePart), 1u) << body;
+    EXPECT_FALSE(std::regex_search(inlinePart, std::regex("cmp e[a-z]{2}, 10h"))) << body;
     EXPECT_EQ(inlinePart.find("call ofs_jit_is_instance_of"), std::string::npos) << body;
     EXPECT_NE(body.find("call ofs_jit_is_instance_of", section), std::string::npos) << body;
     // The store check too: the element class compares in line, the run
@@ -72,3 +85,17 @@ TEST(ClassCache, MissPathsAreNamedInTheDebugTrace) {
     EXPECT_NE(debug.find(line), std::string::npos) << line << debug.substr(0, 3000);
 }
 
+
+// The registers that hold values at a type check keep them across its miss
+// path's calls, at level 0 and with the register-allocating passes.
+TEST(ClassCache, RegistersKeepTheirValuesAcrossAMiss) {
+  for (const char* options : {"", "NINLINING;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NBUILTIN"}) {
+    SCOPED_TRACE(options);
+    std::vector<std::pair<const char*, std::string>> env;
+    if (*options) env.push_back({"DARU_COMPILEOPT", options});
+    const CompiledRun run = runCompiled("CacheChecks", "6", env);
+    EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+    EXPECT_NE(run.result.compiled.find("loop "), std::string::npos);
+    EXPECT_TRUE(compiledMethods(run.gen, "CacheChecks").count("mixedLoop"));
+  }
+}
