@@ -147,42 +147,40 @@ void deliver(instgenattribute* st, const oprnd* t, int r) {
 uint8_t* jumpAhead(instgenattribute* st, int cond) { return gen_jump_ahead(st, cond); }
 void land(instgenattribute* st, uint8_t* disp) { gen_land_jump(st, disp); }
 
-// The object's class value into `to`: its method table, for an array of
+// The object's class value into ECX: its method table, for an array of
 // references its element class, for an array of primitives its type word.
 // The type bits come first; a jump for bits other than 0 (answered).
-uint8_t* loadTypeBits(instgenattribute* st, int object, int to) {
-  _gen_move_gr_mm(st, to, object, 0, 0, 4);
-  _gen_ARITHMETIC_gr_i4(st, ARITH_AND, to, int32_t(jvm::kHeaderTypeMask), SZ_DWORD);
+uint8_t* loadTypeBits(instgenattribute* st, int object) {
+  _gen_move_gr_mm(st, ECX, object, 0, 0, 4);
+  _gen_ARITHMETIC_gr_i4(st, ARITH_AND, ECX, int32_t(jvm::kHeaderTypeMask), SZ_DWORD);
   uint8_t* typed = jumpAhead(st, JMP_NE);
-  _gen_move_gr_mm(st, to, object, 0, 0, 0);
+  _gen_move_gr_mm(st, ECX, object, 0, 0, 0);
   return typed;
 }
 
-// `to` from the type bits to the class value of an array.
-void typedClassValue(instgenattribute* st, int object, int to) {
-  _gen_cmp_gr_i4(st, to, int32_t(jvm::array_type_word(jvm::T_CLASS) & jvm::kHeaderTypeMask));
+// ECX from the type bits to the class value of an array.
+void typedClassValue(instgenattribute* st, int object) {
+  _gen_cmp_gr_i4(st, ECX, int32_t(jvm::array_type_word(jvm::T_CLASS) & jvm::kHeaderTypeMask));
   uint8_t* primitive = jumpAhead(st, JMP_NE);
-  _gen_move_gr_mm(st, to, object, 0, 0, 0);
-  _gen_move_gr_mm(st, to, object, to, 4, int32_t(jvm::kObjectHeaderSize));
+  _gen_move_gr_mm(st, ECX, object, 0, 0, 0);
+  _gen_move_gr_mm(st, ECX, object, ECX, 4, int32_t(jvm::kObjectHeaderSize));
   land(st, primitive);
 }
 
 void loadClassValue(instgenattribute* st, int object) {
-  uint8_t* typed = loadTypeBits(st, object, ECX);
+  uint8_t* typed = loadTypeBits(st, object);
   uint8_t* plain = jumpAhead(st, JMP_UNCOND);
   land(st, typed);
-  typedClassValue(st, object, ECX);
+  typedClassValue(st, object);
   land(st, plain);
 }
 
-// The cache: the immediate of a compare of `reg` (not EAX: always the
-// 6-byte form), kept within one cache line so that one store replaces it.
-// Answers the immediate's address.
+// The cache: the immediate of a compare of ECX, kept within one cache
+// line so that one store replaces it. Answers the immediate's address.
 constexpr int32_t kEmptyCache = int32_t(0xDEADBEEF);
-uint8_t* probe(instgenattribute* st, int reg) {
-  JIT_CHECK(reg != EAX);
+uint8_t* probe(instgenattribute* st) {
   if (gStart.processors > 1) avoid_cache_line_cross(st, 2, 4);
-  _gen_cmp_gr_i4(st, reg, kEmptyCache);
+  _gen_cmp_gr_i4(st, ECX, kEmptyCache);
   return st->cp - 4;
 }
 
@@ -440,8 +438,6 @@ struct class_cache_site {
   int16_t sp_offset;
   int32_t position;
   int object;
-  int tmp;                // checkcast and instanceof: the class value, instanceof's answer
-  uint32_t kept;          // caller-saved registers (encoder bits) whose values the miss path keeps
   uint8_t* admitted;      // the probe's immediate
   uint8_t* type_jump;     // the jne of an object whose type bits are not 0
   uint8_t* miss;          // the probe's jne
@@ -495,46 +491,34 @@ void gen_class_check(instgenattribute* st, int opcode, jvm::ClassClass* cls, opr
     }
     return;
   }
+  flushCallerSaved(st);
+  int held;
+  const pushed object = argumentOf(st, *s1, &held);
+  releaseArgument(st, held, *s1);
   const int32_t klass = int32_t(uintptr_t(cls));
-  if (is_op_immediate(*s1)) {
-    flushCallerSaved(st);
-    const pushed object = imm(s1->op_offset);
+  if (object.immediate) {
     if (instance)
       deliver(st, t, isInstance(st, object, imm(klass)));
     else
       deliver(st, nullptr, callHelper(st, kCheckcastHelper, {object, imm(klass)}));
     return;
   }
-  // The object in a preserved register, so that it outlives the run time's
-  // call on a miss; the class value (and instanceof's answer) in another.
-  const int object = _set_rd_int_oprnd(st, *s1, ALL_INT_REGS & ~CALLER_SAVED_INT_REGS, 0, 0);
-  const int tmp = _alloc_int_reg(st, ALL_INT_REGS & ~(1u << IREG_EAX) & ~(1u << object), 1u << object);
   close_cs_scope(st);
-  class_cache_site* site = newSite(st, opcode, cls, enc(object));
-  site->tmp = enc(tmp);
-  // The registers stay as they are on both paths: the miss path keeps the
-  // caller-saved ones that hold something across its calls.
-  for (int r = 0; r < NUMBER_OF_INT_REG; ++r)
-    if (((CALLER_SAVED_INT_REGS >> r) & 1) && r != tmp &&
-        (!is_op_vacant(st->curr_int_reg[r]) || (get_curr_int_reg_flags(st, r) & RF_IN_USE)))
-      site->kept |= 1u << enc(r);
-  _gen_test_gr_gr(st, enc(object), enc(object), SZ_DWORD);
+  class_cache_site* site = newSite(st, opcode, cls, object.value);
+  _gen_test_gr_gr(st, object.value, object.value, SZ_DWORD);
   uint8_t* passNull = nullptr;
   if (instance)
     site->null_jump = jumpAhead(st, JMP_EQ);
   else
     passNull = gen_short_jump_forward(st, JMP_EQ);
   // An array's class value is found after the body.
-  site->type_jump = loadTypeBits(st, enc(object), enc(tmp));
-  site->admitted = probe(st, enc(tmp));
+  site->type_jump = loadTypeBits(st, object.value);
+  site->admitted = probe(st);
   site->miss = jumpAhead(st, JMP_NE);
-  if (instance) _gen_move_gr_i4(st, enc(tmp), 1);
+  if (instance) _gen_move_gr_i4(st, EAX, 1);
   land_short_jump(st, passNull);
   site->continuation = code_position(st);
-  open_cs_scope(st);
-  deliver(st, instance ? t : nullptr, tmp);
-  _free_int_reg(st, object, 0, 0, 1);
-  invalidate_lastuse_reg(st, *s1);
+  deliver(st, instance ? t : nullptr, afterCall(st));
 }
 
 void class_cache_miss(instgenattribute* st) {
@@ -566,21 +550,18 @@ void class_cache_miss(instgenattribute* st) {
     // The probe's instruction starts 2 bytes before its immediate.
     const uint32_t probeAt = uint32_t(uintptr_t(site->admitted - 2));
     land(st, site->type_jump);
-    typedClassValue(st, site->object, site->tmp);
+    typedClassValue(st, site->object);
     _gen_jmp(st, JMP_UNCOND, probeAt, JMP_NEAR);
     land(st, site->miss);
     const pushed object = reg(site->object);
     const pushed klass = imm(int32_t(uintptr_t(site->cls)));
-    static const int kCallerSaved[3] = {EAX, EDX, ECX};
     if (instance) {
-      uint8_t* refused = probe(st, site->tmp);
+      uint8_t* refused = probe(st);
       uint8_t* ask = gen_short_jump_forward(st, JMP_NE);
       land(st, site->null_jump);
-      _gen_ARITHMETIC_gr_gr(st, ARITH_XOR, site->tmp, site->tmp, SZ_DWORD);
+      _gen_ARITHMETIC_gr_gr(st, ARITH_XOR, EAX, EAX, SZ_DWORD);
       _gen_jmp(st, JMP_UNCOND, uint32_t(uintptr_t(site->continuation)), JMP_NEAR);
       land_short_jump(st, ask);
-      for (int r : kCallerSaved)
-        if (site->kept & (1u << r)) _gen_push_gr(st, r);
       emitInstanceTest(st, object, klass);
       _gen_test_gr_gr(st, EAX, EAX, SZ_DWORD);
       uint8_t* no = jumpAhead(st, JMP_EQ);
@@ -589,15 +570,10 @@ void class_cache_miss(instgenattribute* st) {
       land(st, no);
       updateCache(st, site->object, refused);
       land(st, stored);
-      _gen_move_gr_gr(st, site->tmp, EAX);
     } else {
-      for (int r : kCallerSaved)
-        if (site->kept & (1u << r)) _gen_push_gr(st, r);
       emitHelperCall(st, kCheckcastHelper, {object, klass});
       updateCache(st, site->object, site->admitted);
     }
-    for (int k = 2; k >= 0; --k)
-      if (site->kept & (1u << kCallerSaved[k])) _gen_pop_gr(st, kCallerSaved[k]);
     _gen_jmp(st, JMP_UNCOND, uint32_t(uintptr_t(site->continuation)), JMP_NEAR);
   }
   record_code_position(st, -1);
