@@ -6,9 +6,22 @@
 #include "emit_run.h"
 #include "torvane_fixture.h"
 
+#include <iterator>
+#include <regex>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace torvane_test;
+
+namespace {
+// The cache probes of a listing: a compare of a register with the empty
+// cache's value.
+size_t probes(const std::string& listing) {
+  const std::regex probe("\n  cmp e[a-z]{2}, deadbeefh");
+  return size_t(std::distance(std::sregex_iterator(listing.begin(), listing.end(), probe), std::sregex_iterator()));
+}
+}  // namespace
 
 TEST(ClassCache, TypeChecksHitAndMissTheirCacheWithTheInterpretersOutput) {
   for (const char* type : {"4", "5", "6"}) {
@@ -16,17 +29,37 @@ TEST(ClassCache, TypeChecksHitAndMissTheirCacheWithTheInterpretersOutput) {
     const CompiledRun run = runCompiled("CacheChecks", type, {{"DARU_RTFILE", "on"}});
     EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
     for (const char* text : {"count 1135\ncount 1135\ncount 1135\nsides 14\nsides 14\nsides 14\n2 3\n",
-                             "caught cast\ncaught array cast\nagain 1135 14\n",
+                             "caught cast\ncaught array cast\nnulls false true\n"
+                             "cast 4, caught inside, caught inside, cast 3\nagain 1135 14\n",
                              "stored 4 5 13\ncaught store CacheChecks$Triangle\ncaught store CacheChecks$Square\n"})
       EXPECT_NE(run.result.compiled.find(text), std::string::npos) << text << "\n" << run.result.compiled;
     const std::set<std::string> compiled = compiledMethods(run.gen, "CacheChecks");
-    for (const char* name : {"isShape", "isSquare", "isStrings", "isInts", "asShape", "asObjects", "count", "sides", "store"})
+    for (const char* name :
+         {"isShape", "isSquare", "isStrings", "isInts", "asShape", "asObjects", "count", "sides", "store", "castInside"})
       EXPECT_TRUE(compiled.count(name)) << name;
     // Each site's cache starts empty: instanceof has two, checkcast one.
     const size_t isShape = run.gen.find("Entering 2th pass: CacheChecks/isShape");
     ASSERT_NE(isShape, std::string::npos);
     const std::string body = run.gen.substr(isShape, run.gen.find("USE_REGS", isShape) - isShape);
-    EXPECT_EQ(occurrences(body, "cmp ecx, deadbeefh"), 2u) << body;
+    EXPECT_EQ(probes(body), 2u) << body;
+    // The hit path holds the probe and no call; the array's class value,
+    // the refused class's probe and the run time's test follow the body.
+    const size_t section = body.find("CLASS CACHE MISS HANDLING SECTION");
+    ASSERT_NE(section, std::string::npos) << body;
+    const std::string inlinePart = body.substr(0, section);
+    EXPECT_EQ(probes(inlinePart), 1u) << body;
+    EXPECT_FALSE(std::regex_search(inlinePart, std::regex("cmp e[a-z]{2}, 10h"))) << body;
+    EXPECT_EQ(inlinePart.find("call ofs_jit_is_instance_of"), std::string::npos) << body;
+    EXPECT_NE(body.find("call ofs_jit_is_instance_of", section), std::string::npos) << body;
+    // The store check too: the element class compares in line, the run
+    // time's test after the body.
+    const size_t store = run.gen.find("Entering 2th pass: CacheChecks/store");
+    ASSERT_NE(store, std::string::npos);
+    const std::string storeBody = run.gen.substr(store, run.gen.find("USE_REGS", store) - store);
+    const size_t storeSection = storeBody.find("CLASS CACHE MISS HANDLING SECTION");
+    ASSERT_NE(storeSection, std::string::npos) << storeBody;
+    EXPECT_EQ(storeBody.substr(0, storeSection).find("call ofs_jit_is_instance_of"), std::string::npos) << storeBody;
+    EXPECT_NE(storeBody.find("call ofs_jit_is_instance_of", storeSection), std::string::npos) << storeBody;
     // The run time's instance test saw the first Square at isSquare and the
     // first Triangle there: later ones hit the caches (without them it
     // would see each of the four rounds' three Squares); the one other
@@ -34,5 +67,35 @@ TEST(ClassCache, TypeChecksHitAndMissTheirCacheWithTheInterpretersOutput) {
     // Squares into it pass in line).
     EXPECT_EQ(occurrences(run.gen, "\tCacheChecks$Square is_instance_of CacheChecks$Square\n"), 1u);
     EXPECT_EQ(occurrences(run.gen, "\tCacheChecks$Triangle is_instance_of CacheChecks$Square\n"), 2u);
+  }
+}
+
+
+// The debug trace names each site's miss path with its class as it is
+// emitted (the store check's has no class of its own).
+TEST(ClassCache, MissPathsAreNamedInTheDebugTrace) {
+  TempDir dir;
+  const CompiledRun run = runCompiled("CacheChecks", "6", {{"DARU_DEBUGFILE", dir.file("debug.txt")}});
+  EXPECT_TRUE(run.result.matches());
+  const std::string debug = readText(dir.file("debug.txt"));
+  for (const char* line : {"class_cache_miss: opcode=instanceof cb=CacheChecks$Shape\n",
+                           "class_cache_miss: opcode=instanceof cb=[Ljava/lang/String;\n",
+                           "class_cache_miss: opcode=checkcast cb=CacheChecks$Shape\n",
+                           "class_cache_miss: opcode=aastore_instanceof cb=\n"})
+    EXPECT_NE(debug.find(line), std::string::npos) << line << debug.substr(0, 3000);
+}
+
+
+// The registers that hold values at a type check keep them across its miss
+// path's calls, at level 0 and with the register-allocating passes.
+TEST(ClassCache, RegistersKeepTheirValuesAcrossAMiss) {
+  for (const char* options : {"", "NINLINING;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NBUILTIN"}) {
+    SCOPED_TRACE(options);
+    std::vector<std::pair<const char*, std::string>> env;
+    if (*options) env.push_back({"DARU_COMPILEOPT", options});
+    const CompiledRun run = runCompiled("CacheChecks", "6", env);
+    EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+    EXPECT_NE(run.result.compiled.find("loop "), std::string::npos);
+    EXPECT_TRUE(compiledMethods(run.gen, "CacheChecks").count("mixedLoop"));
   }
 }

@@ -4,6 +4,10 @@
 #include "standins/jvm/jvmnative.h"
 #include "torvane_fixture.h"
 
+#include <sstream>
+#include <string>
+#include <vector>
+
 using namespace torvane_test;
 using jvm::JNIEnv;
 using jvm::jobject;
@@ -22,6 +26,20 @@ JVM_JNICALL int32_t Java_NativeCode_mix(JNIEnv*, jobject, int32_t a, int64_t b, 
   return int32_t(a * 1000 + (b >> 32) * 100 + c * 10 + d + int32_t(b & 0xFF));
 }
 JVM_JNICALL int32_t Java_NativeCode_bump(JNIEnv*, jobject, int32_t x) { return x * x; }
+// Each call empties the method's function word, so that the next one
+// binds it again; unbound's also renames the method, so that its next
+// binding finds no function.
+JVM_JNICALL int32_t Java_NativeCode_relinked(JNIEnv* env, jobject cls, int32_t x) {
+  (*env)->GetStaticMethodID(env, cls, "relinked", "(I)I")->code = nullptr;
+  return x * 3;
+}
+JVM_JNICALL int32_t Java_NativeCode_unbound(JNIEnv* env, jobject cls, int32_t x) {
+  static char gone[] = "unboundGone";
+  jvm::methodblock* mb = (*env)->GetStaticMethodID(env, cls, "unbound", "(I)I");
+  mb->code = nullptr;
+  mb->fb.name = gone;
+  return x + 1;
+}
 JVM_JNICALL void Java_NativeCode_fail(JNIEnv* env, jobject, jobject message) {
   const char* text = (*env)->GetStringUTFChars(env, message, nullptr);
   (*env)->ThrowNew(env, (*env)->FindClass(env, "java/lang/IllegalStateException"), text);
@@ -37,7 +55,7 @@ TEST(NativeGlue, NativeMethodsCalledFromCompiledCodeGiveTheInterpretersOutput) {
     EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
     EXPECT_NE(run.result.compiled.find("caught from native"), std::string::npos) << run.result.compiled;
     const std::set<std::string> compiled = compiledMethods(run.gen, "NativeCode");
-    for (const char* name : {"add", "scale", "offset", "same", "narrow", "wide", "mix", "bump", "fail", "useAdd",
+    for (const char* name : {"add", "scale", "offset", "same", "narrow", "wide", "mix", "bump", "fail", "relinked", "unbound", "useAdd",
                              "useScale", "useOffset", "sameTwice", "narrowed", "mixed", "bumps", "failing"})
       EXPECT_TRUE(compiled.count(name)) << name;
     EXPECT_NE(run.gen.find("Entering gen_JNInativemethod_glue (2th pass): NativeCode.bump(I)I"), std::string::npos);
@@ -53,5 +71,62 @@ TEST(NativeGlue, NativeMethodsCalledFromCompiledCodeGiveTheInterpretersOutput) {
     EXPECT_LE(size, estimate);
     EXPECT_EQ(std::stoul(m[3]), size * 100 / estimate);
     EXPECT_EQ(run.err.find("Code buffer is not enough"), std::string::npos);
+  }
+}
+
+
+// The glue starts with the interpreter's entry, padded to its reserve, in
+// front of the gate; a function word emptied after the glue was made is
+// bound again by the next call, and a binding that finds no function raises
+// the link error at the caller's call (both runs print the same).
+TEST(NativeGlue, GlueEntersFromTheInterpreterAndBindsItsFunctionAgain) {
+  const CompiledRun run = runCompiled("NativeCode", "6");
+  EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+  EXPECT_NE(run.result.compiled.find("relinked 18\nunbound 2 unlinked\n"), std::string::npos) << run.result.compiled;
+  const size_t at = run.gen.find("Entering gen_JNInativemethod_glue (2th pass): NativeCode.mix(IJII)I");
+  ASSERT_NE(at, std::string::npos);
+  const std::string glue = run.gen.substr(at, run.gen.find("Exitting from JITGenNativeCode_glue", at) - at);
+  // mix(int, long, int, int): the int and the long's two words come in
+  // registers, the words counted down from argument word 0.
+  const std::regex entry(
+      R"(  lea edi, \[esp\+ecx\*4\] *\t*; ([0-9a-f]+): 8d3c8c\n)"
+      R"(  mov ecx, \[edi-08h\][^\n]*\n  mov edx, \[edi-04h\][^\n]*\n  mov eax, \[edi\] [^\n]*\n  jmp short)");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(glue, m, entry)) << glue;
+  EXPECT_EQ(glue.find("  mov [esi+000000ach]"), std::string::npos) << "a native's entry leaves the word alone";
+  // 25 + 3 * 3 bytes of entry, the 10-byte gate, then the glue's own
+  // entry point, which first tests the function word.
+  const std::regex point(R"(--- JNI native method glue entry point\n  cmp dword ptr \[[0-9a-f]+h\], 00h[ \t]*; ([0-9a-f]+):)");
+  std::smatch p;
+  ASSERT_TRUE(std::regex_search(glue, p, point)) << glue;
+  EXPECT_EQ(std::stoul(p[1], nullptr, 16) - std::stoul(m[1], nullptr, 16), 34u + 10u);
+  EXPECT_EQ(run.err.find("Code buffer is not enough"), std::string::npos);
+  // A compiled method's entry: the register words, the environment's
+  // compiled-code word set, and the gate right after its jump (no padding).
+  const struct {
+    const char* method;
+    std::vector<std::string> entry;
+  } methods[] = {
+      {"NativeCode/useAdd (II)I", {"lea edi, [esp+ecx*4]", "mov esi, fs:[0]", "mov esi, [esi-04h]",
+                                   "mov [esi+000000ach], 00000001h", "mov edx, [edi-04h]", "mov eax, [edi]",
+                                   "jmp short"}},
+      {"NativeCode/mixed (IJ)I", {"lea edi, [esp+ecx*4]", "mov esi, fs:[0]", "mov esi, [esi-04h]",
+                                  "mov [esi+000000ach], 00000001h", "mov ecx, [edi-08h]", "mov edx, [edi-04h]",
+                                  "mov eax, [edi]", "jmp short"}},
+  };
+  for (const auto& c : methods) {
+    const size_t from = run.gen.find(std::string("Entering 2th pass: ") + c.method);
+    ASSERT_NE(from, std::string::npos) << c.method;
+    const size_t start = run.gen.find("  lea edi, [esp+ecx*4]", from);
+    const size_t gate = run.gen.find("  call ofs_backpatch_invocation", from);
+    ASSERT_LT(start, gate) << c.method;
+    std::vector<std::string> got;
+    std::istringstream lines(run.gen.substr(start, gate - start));
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("  ", 0) != 0) continue;
+      line = line.substr(2, line.find(';') - 2);
+      got.push_back(line.substr(0, line.find_last_not_of(" \t") + 1));
+    }
+    EXPECT_EQ(got, c.entry) << c.method;
   }
 }

@@ -292,6 +292,31 @@ TEST_F(SchedulingTest, PatchSitesMoveWithTheirInstructions) {
   EXPECT_EQ(md.stray_patch_site, 1);
 }
 
+// A stub of glue code reloads the preserved registers it names from their
+// slots (in save order, addressed at the stack offset of its check) before
+// it calls the thrower; a section with no new check emits nothing.
+TEST_F(SchedulingTest, AStubReloadsTheNamedPreservedRegistersBeforeItsThrower) {
+  test_and_throw_record recs[1] = {};
+  test_and_throw_records records{recs, recs + 1, recs, recs};
+  md.tat_records = &records;
+  md.current_sp_offset = -16;
+  _gen_test_and_throw_exception(&st, JMP_NE, TEST_GR_GR, ECX, 0, 0, SZ_BYTE, EXCEPTION_THROWN, 0, 0);
+  md.current_sp_offset = 0;
+  uint8_t* const stub = st.cp;
+  gen_exception_stubs(&st, (1u << IREG_ESI) | (1u << IREG_EBX), -12);
+  // mov ebx, [esp+4]; mov esi, [esp+8]; call the thrower
+  const uint8_t expected[] = {0x8B, 0x5C, 0x24, 0x04, 0x8B, 0x74, 0x24, 0x08, 0xE8};
+  ASSERT_EQ(st.cp - stub, ptrdiff_t(sizeof expected) + 4);
+  EXPECT_EQ(memcmp(stub, expected, sizeof expected), 0);
+  EXPECT_EQ(md.current_sp_offset, -16);
+  // test cl, cl; jne near to the stub.
+  int32_t d;
+  memcpy(&d, code + 4, 4);
+  EXPECT_EQ(code + 8 + d, stub);
+  gen_exception_stubs(&st, 1u << IREG_EBX, -12);
+  EXPECT_EQ(st.cp, stub + sizeof expected + 4);
+}
+
 // The sizing pass decides a check's short jump: a check the writing pass
 // may schedule keeps room for the window moving its jump ahead (near at a
 // distance a plain check still reaches short).

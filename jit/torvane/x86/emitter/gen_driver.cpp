@@ -277,6 +277,7 @@ int JITGenNativeCode_core(instgenattribute* st, methodinformation* minfo, int pa
   reset_fop_recovery_list(minfo);
   gen_datatable_init(st);
   init_use_regs(st);
+  gen_classcache_init(st);
   jit_pass_gen_printf(st, "n_BB=%d, n_local_ext=%d, n_invoke=%d\n", minfo->n_bb, 0, minfo->n_invoke);
   for (int b = 1; b < minfo->n_bb - 1; ++b) {
     bbattribute* bb = st->BB_tbl[b];
@@ -322,6 +323,7 @@ int JITGenNativeCode_core(instgenattribute* st, methodinformation* minfo, int pa
   jit_pass_code_printf(st, "========== INVOCATION JUMP SECTION =========\n");
   gen_invocation_jump_sections(st);
   jit_pass_code_printf(st, "========== CLASS CACHE MISS HANDLING SECTION =========\n");
+  class_cache_miss(st);
   gen_exception_jumps(st, 0, 0);
   jit_pass_code_printf(st, "========== RUNTIME RESOLVER CALL SECTION =========\n");
   gen_clinit_stubs(st);

@@ -10,7 +10,8 @@
 //
 // The function is linked when the glue is made; a method that cannot be
 // linked, or whose function is not a JNI function, gets no glue and stays
-// with the machine's invoker.
+// with the machine's invoker. A call that finds the function word emptied
+// later links it again.
 #include "jit/torvane/x86/emitter/gen_nmglue.h"
 
 #include "jit/torvane/quadruples/bb_access.h"
@@ -24,10 +25,12 @@
 #include "jit/torvane/x86/emitter/gen_driver.h"
 #include "jit/torvane/x86/encoder/gen_encoder.h"
 #include "jit/torvane/x86/frames/gen_frame.h"
+#include "jit/torvane/x86/generators/gen_generators.h"
 #include "jit/torvane/x86/objects/gen_monitor.h"
 #include "jit/torvane/x86/state/frame_offsets.h"
 #include "jit/torvane/x86/state/gen_state.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -35,6 +38,7 @@ namespace torvane {
 
 namespace {
 
+constexpr int kSlotLinkError = 56;
 constexpr int kSlotThrown = 58;
 constexpr int32_t kEeFrame = 8;
 constexpr int32_t kEePending = 0x10;
@@ -46,11 +50,20 @@ constexpr uint32_t kSlack = 16;
 
 bool isIntWord(char c) { return c == 'B' || c == 'C' || c == 'I' || c == 'S' || c == 'Z'; }
 
-// The argument descriptors of the signature, one character per Java
-// argument ('L' for any reference).
-int argumentKinds(const char* signature, char* out, int capacity) {
+// One Java argument of the signature: its kind ('L' for any reference)
+// and its descriptor text.
+struct arg_kind {
+  char kind;
+  const char* text;
+  int length;
+};
+
+// The arguments of the signature, or -1 for a descriptor the glue cannot
+// pass.
+int argumentKinds(const char* signature, arg_kind* out, int capacity) {
   int n = 0;
   for (const char* p = signature + 1; *p && *p != ')'; ++p) {
+    const char* start = p;
     char kind = *p;
     if (*p == '[' || *p == 'L') {
       while (*p == '[') ++p;
@@ -60,7 +73,7 @@ int argumentKinds(const char* signature, char* out, int capacity) {
     }
     if (!isIntWord(kind) && kind != 'L' && kind != 'J' && kind != 'F' && kind != 'D') return -1;
     if (n == capacity) return -1;
-    out[n++] = kind;
+    out[n++] = {kind, start, int(p - start) + 1};
   }
   return n;
 }
@@ -69,6 +82,12 @@ char returnType(const methodblock* mb) {
   const char* close = strchr(mb->fb.signature, ')');
   return close ? (close[1] == '[' ? 'L' : close[1]) : 0;
 }
+
+bool knownReturnType(char type) { return type && strchr("BCDFIJLSVZ", type); }
+
+// The interpreter's entry of glue: its register loads padded to a fixed
+// length.
+int interpreter_entry_size(const methodblock* mb) { return 25 + 3 * std::min<int>(mb->args_size, 3); }
 
 // The layout of the glue's frame, as offsets from the stack pointer at
 // entry (the return address).
@@ -93,7 +112,7 @@ struct glue_emitter {
   instgenattribute* st;
   methodblock* mb;
   glue_frame fr;
-  char kinds[256];
+  arg_kind kinds[256];
   int nkinds = 0;
   uint8_t* entry = nullptr;  // just after the gate
 
@@ -130,12 +149,19 @@ struct glue_emitter {
       pin();
     }
     for (int a = 0; a < nkinds && used < 3; ++a) {
-      const char k = kinds[a];
+      const char k = kinds[a].kind;
       if (k == 'F' || k == 'D') {
         if (emit) jit_pass_code_printf(st, "--     ignore %d-th arg(%c)\n", a + 1, k);
         continue;
       }
-      if (emit) jit_pass_code_printf(st, "--     flush %d-th arg(%c)\n", a + 1, k);
+      if (emit) {
+        if (k == 'L')
+          jit_pass_code_printf(st, "--     flush %d-th arg(%.*s)\n", a + 1, kinds[a].length, kinds[a].text);
+        else if (k == 'J' && used < 2)
+          jit_pass_code_printf(st, "--     flush %d-th, %d-th args(%c)\n", a + 1, a + 2, k);
+        else
+          jit_pass_code_printf(st, "--     flush %d-th arg(%c)\n", a + 1, k);
+      }
       pin();
       if (k == 'J' && used < 3) pin();
     }
@@ -163,7 +189,7 @@ struct glue_emitter {
     store(fr.jniWord(0), EDX);
     int i = 1;
     for (int a = 0; a < nkinds; ++a, ++i, ++w) {
-      const char c = kinds[a];
+      const char c = kinds[a].kind;
       const int t = transfer(i), t1 = transfer(i + 1);
       if (isIntWord(c)) {
         jit_pass_code_printf(st, "--     copy %d-th arg(%c)\n", i, c);
@@ -185,7 +211,7 @@ struct glue_emitter {
       } else {
         // A reference as the address of the slot that holds it; null as
         // null.
-        jit_pass_code_printf(st, "--     copy %d-th arg(%s)\n", i, "L");
+        jit_pass_code_printf(st, "--     copy %d-th arg(%.*s)\n", i, kinds[a].length, kinds[a].text);
         const int32_t from = source(0);
         _gen_ARITHMETIC_gr_gr(st, ARITH_XOR, t, t, SZ_DWORD);
         _gen_cmp_mm_i4(st, ESP, at(from), 0);
@@ -224,10 +250,19 @@ struct glue_emitter {
                          unsigned(uintptr_t(mb)), unsigned(uintptr_t(mb->code)), mb->args_size, mb->nlocals,
                          mb->maxstack, mb->fb.access);
     st->md->current_sp_offset = 0;
-    align_method_entry_point(st, 0);
+    // The interpreter's entry, padded to its reserve, then the gate.
+    const int interpreterEntry = interpreter_entry_size(mb);
+    align_method_entry_point(st, interpreterEntry);
+    gen_interpreter_entry(st, interpreterEntry);
     gen_entry_gate(st);
     entry = st->cp;
     jit_pass_code_printf(st, "--- JNI native method glue entry point\n");
+    // A function not bound yet (the word emptied since the glue was made)
+    // is bound before the frame is built, so that a failed binding leaves
+    // nothing of the glue to undo.
+    _gen_cmp_mm_i4(st, int(uintptr_t(&mb->code)), 0, 0);
+    uint8_t* unbound = gen_jump_ahead(st, JMP_EQ);
+    uint8_t* const resume = st->cp;
     const bool isStatic = mb->fb.access & jvm::ACC_STATIC;
     const bool isSync = mb->fb.access & jvm::ACC_SYNCHRONIZED;
     const char type = returnType(mb);
@@ -331,7 +366,46 @@ struct glue_emitter {
     _gen_cmp_xmm_i4(st, ECX, 0, 0, kEePending, 0, SZ_BYTE);
     _gen_jmp(st, JMP_NE, jit_helper_table[kSlotThrown], JMP_NEAR);
     _gen_ret(st);
+    gen_land_jump(st, unbound);
+    bindFunction(resume);
     return true;
+  }
+
+  // The first call that finds the function word empty binds the function
+  // through the machine's linker and goes on with the call; when it cannot
+  // be bound (or is no JNI function) the caller's call raises the link
+  // error, the argument registers and the stack as at the glue's entry.
+  void bindFunction(uint8_t* resume) {
+    _gen_push_gr(st, EAX);
+    _gen_push_gr(st, EDX);
+    _gen_push_gr(st, ECX);
+    const auto linker = lvEntry<void*(methodblock*, uint32_t*)>(jvm::LV_LINK_NATIVE);
+    _gen_move_gr_i4(st, ECX, int32_t(uintptr_t(linker)));
+    // The linker's second argument: a word it sets for a JNI function.
+    _gen_ARITHMETIC_gr_i4(st, ARITH_SUB, ESP, 4, SZ_DWORD);
+    _gen_move_gr_gr(st, EDX, ESP);
+    _gen_push_gr(st, EDX);
+    _gen_push_i4(st, int32_t(uintptr_t(mb)));
+    _gen_call_gr(st, ECX);
+    _gen_ARITHMETIC_gr_i4(st, ARITH_ADD, ESP, 8, SZ_DWORD);
+    _gen_pop_gr(st, ECX);
+    _gen_test_gr_gr(st, EAX, EAX, SZ_DWORD);
+    uint8_t* missing = gen_short_jump_forward(st, JMP_EQ);
+    _gen_test_gr_gr(st, ECX, ECX, SZ_DWORD);
+    uint8_t* notJni = gen_short_jump_forward(st, JMP_EQ);
+    const int16_t saved = st->md->current_sp_offset;
+    _gen_move_mm_gr(st, int(uintptr_t(&mb->code)), 0, 0, 0, EAX, SZ_DWORD);
+    _gen_pop_gr(st, ECX);
+    _gen_pop_gr(st, EDX);
+    _gen_pop_gr(st, EAX);
+    _gen_jmp(st, JMP_UNCOND, uint32_t(uintptr_t(resume)), JMP_NEAR);
+    land_short_jump(st, missing);
+    land_short_jump(st, notJni);
+    st->md->current_sp_offset = saved;
+    update_sp(st, saved);
+    _gen_ARITHMETIC_gr_i4(st, ARITH_ADD, ESP, 12, SZ_DWORD);
+    _gen_move_gr_i4(st, ECX, int32_t(uintptr_t(mb)));
+    _gen_jmp(st, JMP_UNCOND, jit_helper_table[kSlotLinkError], JMP_NEAR);
   }
 };
 
@@ -374,12 +448,16 @@ int JITGenNativeCode_glue(methodblock* mb, methodinformation** pminfo) {
   jit_method_code_printf(minfo, "Gen glue for JNI NATIVE method : %s\n", mb->fb.name);
   glue_emitter g{};
   g.mb = mb;
-  g.nkinds = argumentKinds(mb->fb.signature, g.kinds, int(sizeof g.kinds));
+  g.nkinds = argumentKinds(mb->fb.signature, g.kinds, int(std::size(g.kinds)));
   if (g.nkinds < 0) {
     fprintf(stderr, "(S) Unknown SIGNATURE for JNI args !!! \n");
     return 1;
   }
-  const uint32_t size = native_glue_size(mb) + 3 * (mb->args_size < 3 ? mb->args_size : 3) + 25;
+  if (!knownReturnType(returnType(mb))) {
+    fprintf(stderr, "Unknown SIGNATURE for nativemethod !!\n");
+    return 1;
+  }
+  const uint32_t size = native_glue_size(mb) + uint32_t(interpreter_entry_size(mb));
   w_pool_ctrl* pool = jit_wmem_create(0, 0);
   if (!pool) {
     fprintf(stderr, "JIT ERROR:");

@@ -31,7 +31,7 @@ namespace torvane {
 namespace {
 
 constexpr uint32_t kPreservedMask = 0x78;  // EBP, EBX, ESI, EDI
-constexpr int kPreservedOrder[4] = {IREG_EBP, IREG_EBX, IREG_ESI, IREG_EDI};
+constexpr const int (&kPreservedOrder)[4] = PRESERVED_SAVE_ORDER;
 constexpr uint32_t OPT1_SAVE_ONLY_USED = 0x100000;
 constexpr int kGateHelperSlot = 149;
 constexpr int kGateSize = 10;

@@ -207,7 +207,10 @@ void gen_mmi_transfer_linkage(instgenattribute* st) {
   st->curr_bbidx = target;
   st->BB_tbl[0]->reg_info = allocate_register_info(st);
   JIT_CHECK(tb->reg_info != nullptr);
-  if (reg_dump_on()) dump_registers(st, minfo->channels[CH_DEBUG]);
+  if (reg_dump_on()) {
+    dump_reg_info_registers(st, minfo->channels[CH_DEBUG], st->BB_tbl[0]->reg_info);
+    dump_reg_info_registers(st, minfo->channels[CH_DEBUG], tb->reg_info);
+  }
   BB_reg_finalize(st, -1, target, 1);
   _gen_jmp(st, JMP_UNCOND, uint32_t(uintptr_t(st->bb_addr[target])), JMP_NEAR);
   st->BB_tbl[0]->reg_info = nullptr;

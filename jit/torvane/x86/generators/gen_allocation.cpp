@@ -8,6 +8,8 @@
 // exception.
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/code_memory.h"
+#include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jitrt.h"
 #include "jit/torvane/vm/throwers.h"
@@ -80,7 +82,7 @@ int afterCall(instgenattribute* st) {
 // The call of a helper with the arguments in push order, then the frame
 // value and the entry stack pointer; an answer of 0 calls the thrower of
 // the pending exception.
-int callHelper(instgenattribute* st, int slot, std::initializer_list<pushed> args) {
+void emitHelperCall(instgenattribute* st, int slot, std::initializer_list<pushed> args) {
   const int n = int(args.size()) + 2;
   close_cs_scope(st);
   // Where ESP will be when the helper runs: below the arguments and the
@@ -96,6 +98,10 @@ int callHelper(instgenattribute* st, int slot, std::initializer_list<pushed> arg
   gen_addsub_gr_i4(st, ARITH_ADD, ESP, 4 * n);
   // No answer: the helper left its exception pending.
   gen_test_and_throw_exception(st, JMP_EQ, TEST_GR_GR, EAX, 0, 0, SZ_DWORD, EXCEPTION_THROWN, 0, 0);
+}
+
+int callHelper(instgenattribute* st, int slot, std::initializer_list<pushed> args) {
+  emitHelperCall(st, slot, args);
   return afterCall(st);
 }
 
@@ -144,19 +150,30 @@ void land(instgenattribute* st, uint8_t* disp) { gen_land_jump(st, disp); }
 
 // The object's class value into ECX: its method table, for an array of
 // references its element class, for an array of primitives its type word.
-void loadClassValue(instgenattribute* st, int object) {
+// The type bits come first; a jump for bits other than 0 (answered).
+uint8_t* loadTypeBits(instgenattribute* st, int object) {
   _gen_move_gr_mm(st, ECX, object, 0, 0, 4);
   _gen_ARITHMETIC_gr_i4(st, ARITH_AND, ECX, int32_t(jvm::kHeaderTypeMask), SZ_DWORD);
   uint8_t* typed = jumpAhead(st, JMP_NE);
   _gen_move_gr_mm(st, ECX, object, 0, 0, 0);
-  uint8_t* plain = jumpAhead(st, JMP_UNCOND);
-  land(st, typed);
+  return typed;
+}
+
+// ECX from the type bits to the class value of an array.
+void typedClassValue(instgenattribute* st, int object) {
   _gen_cmp_gr_i4(st, ECX, int32_t(jvm::array_type_word(jvm::T_CLASS) & jvm::kHeaderTypeMask));
   uint8_t* primitive = jumpAhead(st, JMP_NE);
   _gen_move_gr_mm(st, ECX, object, 0, 0, 0);
   _gen_move_gr_mm(st, ECX, object, ECX, 4, int32_t(jvm::kObjectHeaderSize));
-  land(st, plain);
   land(st, primitive);
+}
+
+void loadClassValue(instgenattribute* st, int object) {
+  uint8_t* typed = loadTypeBits(st, object);
+  uint8_t* plain = jumpAhead(st, JMP_UNCOND);
+  land(st, typed);
+  typedClassValue(st, object);
+  land(st, plain);
 }
 
 // The cache: the immediate of a compare of ECX, kept within one cache
@@ -373,29 +390,118 @@ void gen_multianewarray(instgenattribute* st, int index, int dims, oprnd* t, con
   deliver(st, t, r);
 }
 
+namespace {
+
 // The instance test of the run time: 1 when the object is an instance of
 // the class, 0 otherwise and for null.
-int isInstance(instgenattribute* st, const pushed& object, const pushed& klass) {
+void emitInstanceTest(instgenattribute* st, const pushed& object, const pushed& klass) {
   close_cs_scope(st);
   pushArguments(st, {object, klass});
   _gen_call_helper(st, kIsInstanceHelper);
   gen_addsub_gr_i4(st, ARITH_ADD, ESP, 8);
+}
+
+int isInstance(instgenattribute* st, const pushed& object, const pushed& klass) {
+  emitInstanceTest(st, object, klass);
   return afterCall(st);
 }
 
-// The class value of a non-null object is compared with the class first
-// admitted at this site (instanceof also with the class first refused); a
-// hit answers at once, a miss asks the run time, whose answer fills an
-// empty cache. instanceof answers 0 or 1; checkcast throws ClassCastException
-// through the helper. Both paths leave the registers as the helper's
-// call does.
+// The run time's test of a store of object into an array of klass: a
+// refused object raises the exception with its class name, which the
+// thrower of a pending exception then throws (the fpDrop x87 entries popped
+// first). An accepted one jumps to `accepted`, or forward (answered) when
+// that is 0.
+uint8_t* storeTest(instgenattribute* st, const pushed& object, const pushed& klass, int fpDrop, uint32_t accepted) {
+  pushArguments(st, {object, klass});
+  _gen_call_helper(st, kIsInstanceHelper);
+  gen_addsub_gr_i4(st, ARITH_ADD, ESP, 8);
+  _gen_test_gr_gr(st, EAX, EAX, SZ_DWORD);
+  uint8_t* stored = nullptr;
+  if (accepted)
+    _gen_jmp(st, JMP_NE, accepted, JMP_NEAR);
+  else
+    stored = jumpAhead(st, JMP_NE);
+  _gen_lea_gr_mm(st, ECX, ESP, 0, 0, -16);
+  _gen_push_gr(st, ECX);
+  _gen_push_gr(st, EBP);
+  pushArguments(st, {object});
+  _gen_call_abs(st, uint32_t(uintptr_t(&jit_array_store_error)));
+  gen_addsub_gr_i4(st, ARITH_ADD, ESP, 12);
+  for (int k = 0; k < fpDrop; ++k) _gen_fstp_st0(st);
+  _gen_call_helper(st, kThrowerFirstSlot + kThrowerThrownIndex);
+  return stored;
+}
+
+}  // namespace
+
+// A resolved checkcast or instanceof whose miss path follows the method's
+// body: the object's register (callee-saved, so that it outlives the run
+// time's call), the caches and the jumps between the two.
+struct class_cache_site {
+  class_cache_site* next;
+  int opcode;
+  jvm::ClassClass* cls;
+  int16_t sp_offset;
+  int32_t position;
+  int object;
+  uint8_t* admitted;      // the probe's immediate
+  uint8_t* type_jump;     // the jne of an object whose type bits are not 0
+  uint8_t* miss;          // the probe's jne
+  uint8_t* null_jump;     // instanceof: the null object's je
+  uint8_t* continuation;  // where the inline test goes on
+  int klass;              // the store check: the register of the element class
+  int16_t fp_drop;        // the store check: x87 entries live at the site
+};
+
+namespace {
+
+// A site of this pass, in the order of the code.
+class_cache_site* newSite(instgenattribute* st, int opcode, jvm::ClassClass* cls, int object) {
+  auto* site = static_cast<class_cache_site*>(wmem_alloc(st->minfo->wsid, sizeof(class_cache_site)));
+  JIT_CHECK(site != nullptr);
+  *site = {};
+  site->opcode = opcode;
+  site->cls = cls;
+  site->sp_offset = st->md->current_sp_offset;
+  site->position = quad_code_position(st);
+  site->object = object;
+  class_cache_site** tail = &st->md->class_cache_sites;
+  while (*tail) tail = &(*tail)->next;
+  *tail = site;
+  return site;
+}
+
+}  // namespace
+
+void gen_classcache_init(instgenattribute* st) { st->md->class_cache_sites = nullptr; }
+
+// The class value of a non-null object is compared with the class last
+// admitted at this site in line; a miss goes to the site's miss path after
+// the body (instanceof first compares with the class last refused there),
+// which asks the run time and fills an empty cache. instanceof answers 0 or
+// 1; checkcast throws ClassCastException through the helper. Both paths
+// leave the registers as the helper's call does.
 void gen_class_check(instgenattribute* st, int opcode, jvm::ClassClass* cls, oprnd* s1, oprnd* t) {
+  const bool instance = opcode == OPC_INSTANCEOF;
+  // An instanceof whose answer nothing reads tests nothing.
+  if (instance && (!t || is_op_vacant(*t))) {
+    if (!is_op_immediate(*s1)) invalidate_lastuse_reg(st, *s1);
+    return;
+  }
+  // The null constant: instanceof answers 0, checkcast passes.
+  if (is_op_immediate(*s1) && s1->op_offset == 0) {
+    if (instance) {
+      const int r = _get_rd_int_oprnd(st, *t, 1, -1);
+      gen_set_gr_i4(st, enc(r), 0);
+      deliver(st, t, r);
+    }
+    return;
+  }
   flushCallerSaved(st);
   int held;
   const pushed object = argumentOf(st, *s1, &held);
   releaseArgument(st, held, *s1);
   const int32_t klass = int32_t(uintptr_t(cls));
-  const bool instance = opcode == OPC_INSTANCEOF;
   if (object.immediate) {
     if (instance)
       deliver(st, t, isInstance(st, object, imm(klass)));
@@ -404,45 +510,80 @@ void gen_class_check(instgenattribute* st, int opcode, jvm::ClassClass* cls, opr
     return;
   }
   close_cs_scope(st);
+  class_cache_site* site = newSite(st, opcode, cls, object.value);
   _gen_test_gr_gr(st, object.value, object.value, SZ_DWORD);
-  uint8_t* isNull = jumpAhead(st, JMP_EQ);
-  loadClassValue(st, object.value);
-  uint8_t* admitted = probe(st);
-  uint8_t* miss = jumpAhead(st, JMP_NE);
+  uint8_t* passNull = nullptr;
+  if (instance)
+    site->null_jump = jumpAhead(st, JMP_EQ);
+  else
+    passNull = gen_short_jump_forward(st, JMP_EQ);
+  // An array's class value is found after the body.
+  site->type_jump = loadTypeBits(st, object.value);
+  site->admitted = probe(st);
+  site->miss = jumpAhead(st, JMP_NE);
   if (instance) _gen_move_gr_i4(st, EAX, 1);
-  uint8_t* hit = jumpAhead(st, JMP_UNCOND);
-  uint8_t* refused = nullptr;
-  uint8_t* refusedHit = nullptr;
-  land(st, miss);
-  if (instance) {
-    refused = probe(st);
-    uint8_t* ask = jumpAhead(st, JMP_NE);
-    land(st, isNull);
-    _gen_ARITHMETIC_gr_gr(st, ARITH_XOR, EAX, EAX, SZ_DWORD);
-    refusedHit = jumpAhead(st, JMP_UNCOND);
-    land(st, ask);
-    const int r = isInstance(st, object, imm(klass));
-    close_cs_scope(st);
-    _gen_test_gr_gr(st, EAX, EAX, SZ_DWORD);
-    uint8_t* no = jumpAhead(st, JMP_EQ);
-    updateCache(st, object.value, admitted);
-    uint8_t* stored = jumpAhead(st, JMP_UNCOND);
-    land(st, no);
-    updateCache(st, object.value, refused);
-    land(st, stored);
-    land(st, hit);
-    land(st, refusedHit);
-    open_cs_scope(st);
-    deliver(st, t, r);
-    return;
-  }
-  const int r = callHelper(st, kCheckcastHelper, {object, imm(klass)});
+  land_short_jump(st, passNull);
+  site->continuation = code_position(st);
+  deliver(st, instance ? t : nullptr, afterCall(st));
+}
+
+void class_cache_miss(instgenattribute* st) {
+  if (!st->md->class_cache_sites) return;
   close_cs_scope(st);
-  updateCache(st, object.value, admitted);
-  land(st, hit);
-  land(st, isNull);
-  open_cs_scope(st);
-  deliver(st, nullptr, r);
+  // The miss paths are no block's code: the count of the block they follow
+  // stays its own.
+  int32_t* blockCount = st->pass == 1 && st->curr_bbidx != 0 && st->est_code_size ? &st->est_code_size[st->curr_bbidx]
+                                                                                   : nullptr;
+  const int32_t blockBytes = blockCount ? *blockCount : 0;
+  for (const class_cache_site* site = st->md->class_cache_sites; site; site = site->next) {
+    const bool instance = site->opcode == OPC_INSTANCEOF;
+    const bool store = site->opcode == OPC_CLASSTYPECHECK;
+    jit_pass_debug_printf(st, "class_cache_miss: opcode=%s cb=%s\n",
+                          store ? "aastore_instanceof" : instance ? "instanceof" : "checkcast",
+                          store ? "" : site->cls->name);
+    if (st->md->current_sp_offset != site->sp_offset) {
+      st->md->current_sp_offset = site->sp_offset;
+      if (st->pass == 2) update_sp(st, site->sp_offset);
+    }
+    JIT_CHECK(st->md->current_sp_offset <= 4);
+    record_code_position(st, site->position);
+    if (store) {
+      land(st, site->type_jump);
+      land(st, site->miss);
+      storeTest(st, reg(site->object), reg(site->klass), site->fp_drop, uint32_t(uintptr_t(site->continuation)));
+      continue;
+    }
+    // The probe's instruction starts 2 bytes before its immediate.
+    const uint32_t probeAt = uint32_t(uintptr_t(site->admitted - 2));
+    land(st, site->type_jump);
+    typedClassValue(st, site->object);
+    _gen_jmp(st, JMP_UNCOND, probeAt, JMP_NEAR);
+    land(st, site->miss);
+    const pushed object = reg(site->object);
+    const pushed klass = imm(int32_t(uintptr_t(site->cls)));
+    if (instance) {
+      uint8_t* refused = probe(st);
+      uint8_t* ask = gen_short_jump_forward(st, JMP_NE);
+      land(st, site->null_jump);
+      _gen_ARITHMETIC_gr_gr(st, ARITH_XOR, EAX, EAX, SZ_DWORD);
+      _gen_jmp(st, JMP_UNCOND, uint32_t(uintptr_t(site->continuation)), JMP_NEAR);
+      land_short_jump(st, ask);
+      emitInstanceTest(st, object, klass);
+      _gen_test_gr_gr(st, EAX, EAX, SZ_DWORD);
+      uint8_t* no = jumpAhead(st, JMP_EQ);
+      updateCache(st, site->object, site->admitted);
+      uint8_t* stored = jumpAhead(st, JMP_UNCOND);
+      land(st, no);
+      updateCache(st, site->object, refused);
+      land(st, stored);
+    } else {
+      emitHelperCall(st, kCheckcastHelper, {object, klass});
+      updateCache(st, site->object, site->admitted);
+    }
+    _gen_jmp(st, JMP_UNCOND, uint32_t(uintptr_t(site->continuation)), JMP_NEAR);
+  }
+  record_code_position(st, -1);
+  if (blockCount) *blockCount = blockBytes;
 }
 
 // The element class of an array of references: the word after its last
@@ -476,53 +617,46 @@ void gen_targettypeload(instgenattribute* st, oprnd* t, oprnd* array, oprnd* len
 }
 
 // A reference stored into an array of references must be null or an
-// instance of the array's element class, else ArrayStoreException.
+// instance of the array's element class, else ArrayStoreException. An
+// object (not an array) of the element class itself, or of the class its
+// store-check word names, passes in line; the others are tested by the
+// run time in the miss section after the body.
 void gen_classtypecheck(instgenattribute* st, oprnd* s1, oprnd* s2, codeattribute** quad) {
   flushCallerSaved(st);
   int heldClass, heldObject;
   const pushed klass = argumentOf(st, *s1, &heldClass, quad);
   const pushed object = argumentOf(st, *s2, &heldObject, quad);
   close_cs_scope(st);
-  uint8_t* isNull = nullptr;
-  uint8_t* same = nullptr;
-  uint8_t* named = nullptr;
-  if (!object.immediate) {
+  const int fpDrop = st->hw_fp_stack_top - st->hw_fp_stack_bottom;
+  if (!object.immediate && !klass.immediate) {
+    class_cache_site* site = newSite(st, OPC_CLASSTYPECHECK, nullptr, object.value);
+    site->klass = klass.value;
+    site->fp_drop = int16_t(fpDrop);
     _gen_test_gr_gr(st, object.value, object.value, SZ_DWORD);
-    isNull = jumpAhead(st, JMP_EQ);
-    // An object (not an array) of the element class itself passes in
-    // line: its class, or the class its store-check word names.
-    if (!klass.immediate) {
-      _gen_move_gr_mm(st, ECX, object.value, 0, 0, 4);
-      _gen_ARITHMETIC_gr_i4(st, ARITH_AND, ECX, int32_t(jvm::kHeaderTypeMask), SZ_DWORD);
-      uint8_t* typed = jumpAhead(st, JMP_NE);
-      _gen_move_gr_mm(st, ECX, object.value, 0, 0, 0);
-      _gen_move_gr_mm(st, ECX, ECX, 0, 0, 0);
-      _gen_cmp_gr_gr(st, ECX, klass.value);
-      same = jumpAhead(st, JMP_EQ);
-      _gen_cmp_gr_mm(st, klass.value, ECX, int32_t(offsetof(jvm::ClassClass, store_check_class)));
-      named = jumpAhead(st, JMP_EQ);
-      land(st, typed);
+    uint8_t* isNull = gen_short_jump_forward(st, JMP_EQ);
+    _gen_move_gr_mm(st, ECX, object.value, 0, 0, 4);
+    _gen_ARITHMETIC_gr_i4(st, ARITH_AND, ECX, int32_t(jvm::kHeaderTypeMask), SZ_DWORD);
+    site->type_jump = jumpAhead(st, JMP_NE);
+    _gen_move_gr_mm(st, ECX, object.value, 0, 0, 0);
+    _gen_move_gr_mm(st, ECX, ECX, 0, 0, 0);
+    _gen_cmp_gr_gr(st, ECX, klass.value);
+    uint8_t* same = gen_short_jump_forward(st, JMP_EQ);
+    _gen_cmp_gr_mm(st, klass.value, ECX, int32_t(offsetof(jvm::ClassClass, store_check_class)));
+    site->miss = jumpAhead(st, JMP_NE);
+    land_short_jump(st, isNull);
+    land_short_jump(st, same);
+    site->continuation = code_position(st);
+  } else {
+    // A constant operand: the run time decides in line.
+    uint8_t* isNull = nullptr;
+    if (!object.immediate) {
+      _gen_test_gr_gr(st, object.value, object.value, SZ_DWORD);
+      isNull = jumpAhead(st, JMP_EQ);
     }
+    jit_pass_debug_printf(st, "class_cache_miss: opcode=%s cb=%s\n", "aastore_instanceof", "");
+    land(st, storeTest(st, object, klass, fpDrop, 0));
+    land(st, isNull);
   }
-  pushArguments(st, {object, klass});
-  _gen_call_helper(st, kIsInstanceHelper);
-  gen_addsub_gr_i4(st, ARITH_ADD, ESP, 8);
-  // A refused object: the run time raises the exception with its class
-  // name, which the thrower of a pending exception then throws.
-  _gen_test_gr_gr(st, EAX, EAX, SZ_DWORD);
-  uint8_t* stored = jumpAhead(st, JMP_NE);
-  _gen_lea_gr_mm(st, ECX, ESP, 0, 0, -16);
-  _gen_push_gr(st, ECX);
-  _gen_push_gr(st, EBP);
-  pushArguments(st, {object});
-  _gen_call_abs(st, uint32_t(uintptr_t(&jit_array_store_error)));
-  gen_addsub_gr_i4(st, ARITH_ADD, ESP, 12);
-  fp_drop_entries_before_throw(st);
-  _gen_call_helper(st, kThrowerFirstSlot + kThrowerThrownIndex);
-  land(st, stored);
-  land(st, isNull);
-  land(st, same);
-  land(st, named);
   deliver(st, nullptr, afterCall(st));
   releaseArgument(st, heldClass, *s1);
   releaseArgument(st, heldObject, *s2);

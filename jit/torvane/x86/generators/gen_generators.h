@@ -133,6 +133,10 @@ void gen_multianewarray(instgenattribute* st, int index, int dims, oprnd* t, cp_
 // helper when the compile could not.
 void gen_multianewarray(instgenattribute* st, int index, int dims, oprnd* t, const oprnd* lengths);
 void gen_class_check(instgenattribute* st, int opcode, jvm::ClassClass* cls, oprnd* s1, oprnd* t);
+// The type checks' miss paths, after the method's body; their list is
+// emptied at the start of each pass.
+void class_cache_miss(instgenattribute* st);
+void gen_classcache_init(instgenattribute* st);
 void gen_checkcast_unresolved(instgenattribute* st, int index, cp_item_type* pool, oprnd* s1);
 void gen_instanceof_unresolved(instgenattribute* st, int index, cp_item_type* pool, oprnd* t, oprnd* s1);
 void gen_classtypecheck(instgenattribute* st, oprnd* s1, oprnd* s2, codeattribute** quadruple);

@@ -16,6 +16,14 @@ void position_list_init(position_list* list, w_pool_ctrl* pool) {
   list->pool = pool;
 }
 
+int32_t quad_code_position(const instgenattribute* st) {
+  if (!st->BB_tbl || st->curr_bbidx < 0) return -1;
+  const bbattribute* bb = st->BB_tbl[st->curr_bbidx];
+  if (!bb || st->codeattr_idx < 0 || st->codeattr_idx >= bb->n_code) return -1;
+  if (bb->mcontext && bb->mcontext != st->mb) return -1;
+  return bb->code[st->codeattr_idx]->bc_offset;
+}
+
 void record_code_position(instgenattribute* st, int32_t bcOffset) {
   instgenattribute_md* md = st->md;
   position_list* list = md->positions;

@@ -31,6 +31,9 @@ void position_list_init(position_list* list, w_pool_ctrl* pool);
 // only; nothing while the scheduling window holds instructions, whose place
 // is not known yet).
 void record_code_position(instgenattribute* st, int32_t bcOffset);
+// The bytecode offset of the quadruple being generated; -1 outside one or
+// in code inlined from another method.
+int32_t quad_code_position(const instgenattribute* st);
 
 // The bytes the map takes behind the stack-offset table, and writing it
 // there (4-byte aligned): a count, then the pairs.

@@ -200,6 +200,8 @@ struct instgenattribute_md {
   uint8_t* own_entry = nullptr;
   // The call sites of this pass that the invocation jump sections serve.
   struct invoke_site* invoke_sites = nullptr;
+  // The type checks of this pass whose miss paths follow the body.
+  struct class_cache_site* class_cache_sites = nullptr;
   // Pass 2: the bytecode offset of each stretch of code.
   struct position_list* positions = nullptr;
   // The test-and-throw checks of the pass and their stubs; set when a

@@ -17,6 +17,8 @@ struct lvar_entry;
 // Integer register indexes of the register manager (mask bit 1 << index);
 // 0 to 2 are caller-saved. ESP is never allocated.
 enum : int { IREG_EAX = 0, IREG_EDX, IREG_ECX, IREG_EBX, IREG_EBP, IREG_ESI, IREG_EDI };
+// The order in which a frame saves the preserved registers, one slot each.
+inline constexpr int PRESERVED_SAVE_ORDER[4] = {IREG_EBP, IREG_EBX, IREG_ESI, IREG_EDI};
 constexpr int NUMBER_OF_INT_REG = 7;
 constexpr int NUMBER_OF_FP_WORK_REG = 8;
 constexpr uint32_t ALL_INT_REGS = 0x7F;

@@ -211,16 +211,6 @@ uint32_t stubReads(uint32_t code, int kind, int32_t param1, int32_t param2) {
   }
 }
 
-// The bytecode offset of the quadruple being generated; -1 outside one or
-// in code inlined from another method.
-int32_t checkPosition(instgenattribute* st) {
-  if (!st->BB_tbl || st->curr_bbidx < 0) return -1;
-  const bbattribute* bb = st->BB_tbl[st->curr_bbidx];
-  if (!bb || st->codeattr_idx < 0 || st->codeattr_idx >= bb->n_code) return -1;
-  if (bb->mcontext && bb->mcontext != st->mb) return -1;
-  return bb->code[st->codeattr_idx]->bc_offset;
-}
-
 // Everything of a record but the jump's patch site.
 void fillRecord(instgenattribute* st, test_and_throw_record* r, int kind, int32_t disp, uint32_t code, int32_t param1,
                 int32_t param2) {
@@ -231,16 +221,28 @@ void fillRecord(instgenattribute* st, test_and_throw_record* r, int kind, int32_
   r->param2 = param2;
   r->sp_offset = st->md->current_sp_offset;
   r->fp_drop = int16_t(st->hw_fp_stack_top - st->hw_fp_stack_bottom);
-  r->position = checkPosition(st);
+  r->position = quad_code_position(st);
+}
+
+// The preserved registers of mask (register-manager bits) loaded in save
+// order from consecutive slots from frame offset `offset`.
+void loadPreservedAt(instgenattribute* st, int32_t offset, uint32_t mask) {
+  int count = 0;
+  for (int r : PRESERVED_SAVE_ORDER)
+    if (mask & (1u << r))
+      _gen_move_gr_mm(st, ireg_to_encoder(r), ESP, 0, 0, offset + 4 * count++ - st->md->current_sp_offset);
 }
 
 // The x87 entries popped (the thrower's dispatch leaves the x87 stack as
-// it is), the arguments loaded, the thrower called; it does not return.
-void emitStubBody(instgenattribute* st, const test_and_throw_record& r) {
+// it is), the arguments loaded, the preserved registers of saved_regs
+// reloaded from the frame, the thrower called; it does not return.
+void emitStubBody(instgenattribute* st, const test_and_throw_record& r, uint32_t saved_regs = 0,
+                  int32_t bp_spill_offset = 0) {
   const target_type_table& row = rowOf(r.exception_code);
   for (int k = 0; k < r.fp_drop; ++k) _gen_fstp_st0(st);
   stubArguments(st, r, row);
   jit_pass_gen_printf(st, "gen_test_and_throw_exception(2): EXCEPTION_%s\n", exception_code_name(r.exception_code));
+  if (saved_regs) loadPreservedAt(st, bp_spill_offset, saved_regs);
   _gen_call_helper(st, int(row.slot));
 }
 
@@ -337,10 +339,7 @@ void _gen_test_and_throw_exception(instgenattribute* st, int cond, int kind, int
 void gen_exception_stubs(instgenattribute* st, uint32_t saved_regs, int32_t bp_spill_offset) {
   test_and_throw_records* records = st->md->tat_records;
   if (!records || records->stub == records->append) return;
-  // Reloading preserved registers belongs to glue code, which keeps its
-  // checks inline.
-  JIT_CHECK(saved_regs == 0);
-  (void)bp_spill_offset;
+  JIT_CHECK(saved_regs == 0 || bp_spill_offset != 0);
   const bool scoped = is_CS_scope(st);
   if (scoped) close_cs_scope(st);
   // The stubs are no block's code: the count of the block they follow
@@ -357,7 +356,7 @@ void gen_exception_stubs(instgenattribute* st, uint32_t saved_regs, int32_t bp_s
     }
     JIT_CHECK(st->md->current_sp_offset <= 4);
     record_code_position(st, r->position);
-    emitStubBody(st, *r);
+    emitStubBody(st, *r, saved_regs, bp_spill_offset);
     if (st->pass == 1) {
       const int64_t distance = int64_t(st->code_size) - int64_t(r->cp_patch);
       // A scheduled jump may leave the buffer ahead of instructions emitted
