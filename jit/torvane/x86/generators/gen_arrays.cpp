@@ -406,14 +406,10 @@ void gen_lastore(instgenattribute* st, int, oprnd* list, codeattribute** quad) {
   if (is_op_vacant(list[3]) && !is_op_immediate(list[2])) {
     // An int widened to a long: the high word is the low word's sign.
     const int l = _get_rd_int_oprnd(st, list[2], 0, -1);
-    const uint32_t keep = e.keep() | 1u << l;
-    const int h = _alloc_int_reg(st, ALL_INT_REGS & ~keep, keep);
-    gen_move_gr_gr(st, enc(h), enc(l));
-    gen_shift_gr_i4(st, SHIFT_SAR, enc(h), 31);
     gen_move_mm_gr(st, e.base(), e.indexReg(), e.scale, e.disp, enc(l), SZ_DWORD, mc);
+    const int h = long_sign_register(st, list[2], l, e.keep());
     gen_move_mm_gr(st, e.base(), e.indexReg(), e.scale, e.disp + 4, enc(h), SZ_DWORD, mc);
-    _free_int_reg(st, h, 0, 0, 1);
-    if (l != e.array && l != e.index) _free_int_reg(st, l, 0, 0, 1);
+    if (h != e.array && h != e.index) _free_int_reg(st, h, 0, 0, 1);
     invalidate_lastuse_reg(st, list[2]);
     releasePlace(st, e, list[0], list[1]);
     return;

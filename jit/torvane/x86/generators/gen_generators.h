@@ -122,6 +122,10 @@ void gen_sconst(instgenattribute* st, oprnd* t, codeattribute** quadruple);
 // The resolved field block of a field or static quadruple.
 const jvm::fieldblock* quad_fieldblock(codeattribute** quadruple);
 void gen_classfieldload(instgenattribute* st, oprnd* t, oprnd* s1, oprnd* s2);
+// The high word of a long whose low word, an int in register l, is stored:
+// l shifted in place when the int dies here and keep leaves l alone, else
+// a copy; l's reservation ends and the answer's begins.
+int long_sign_register(instgenattribute* st, const oprnd& low, int l, uint32_t keep);
 
 // ---------------------------------------------------------------- allocation, type checks, monitors
 void gen_new(instgenattribute* st, jvm::ClassClass* cls, oprnd* t);

@@ -271,6 +271,13 @@ int stringConstant(quad_context& q) {
   return QUAD_GENERATED;
 }
 
+int classFieldLoad(quad_context& q) {
+  oprnd t, s1, s2;
+  set_int_oprnds(q.st, q.quad, &t, &s1, &s2);
+  gen_classfieldload(q.st, &t, &s1, &s2);
+  return QUAD_GENERATED;
+}
+
 // A class the compile found initialised needs no check; another gets a
 // site that has the run time initialise it on first use.
 int classInitialize(quad_context& q) {
@@ -533,7 +540,7 @@ const quad_row kObjectRows[] = {
     {OPC_FGETSTATIC, getStatic},  {OPC_DGETSTATIC, getStatic},  {OPC_AGETSTATIC, getStatic},
     {OPC_IPUTSTATIC, putStatic},  {OPC_LPUTSTATIC, putStatic},  {OPC_FPUTSTATIC, putStatic},
     {OPC_DPUTSTATIC, putStatic},  {OPC_APUTSTATIC, putStatic},  {OPC_SCONST, stringConstant},
-    {OPC_CLSINITIALIZE, classInitialize},
+    {OPC_CLSINITIALIZE, classInitialize}, {OPC_CLASSFIELDLOAD, classFieldLoad},
     {0, nullptr},
 };
 
