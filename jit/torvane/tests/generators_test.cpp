@@ -34,6 +34,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <regex>
 #include <string>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -1862,4 +1863,158 @@ TEST_F(GeneratorTest, FloatCompareAndBranchJumpsOnceAsJavaDecides) {
           EXPECT_EQ(jumps, 1);
           EXPECT_EQ(run(), holds(cond, javaCmp(p, q, nan)) ? 1u : 0u) << p << " " << q << " cond " << cond << " nan " << nan;
         }
+}
+
+// ---------------------------------------------------------------- array fill
+
+// A fill of elements start to end-1 of an array (local 0) with one value,
+// the start a constant or local 1, the end local 2, run as machine code
+// over every element size and starts and ends around the dword and
+// short-run limits: exactly the run holds the value (every dword of a long
+// run), the elements around it keep theirs. The bulk is one rep stosd;
+// a 0 pattern is cleared with xor.
+TEST_F(GeneratorTest, ArrayFillsStoreTheValueIntoExactlyTheirRun) {
+  static int32_t words[4];
+  static int32_t result[4];
+  alignas(8) static uint8_t array[8 + 8 * 64];
+  useFourLocals();
+  struct Kind {
+    int type, size;
+  } kinds[] = {{jvm::T_BYTE, 1}, {jvm::T_CHAR, 2}, {jvm::T_SHORT, 2}, {jvm::T_INT, 4}, {jvm::T_LONG, 8}};
+  const int32_t starts[] = {0, 1, 2, 3, 5, 6};
+  const int32_t lengths[] = {1, 2, 3, 5, 10, 11, 12, 15, 19, 33};
+  codeattribute fill{};
+  codeattribute* slot = &fill;
+  for (const Kind& k : kinds)
+    for (const int32_t value : {0x5A6B7C8D, 0})
+      for (const bool constantStart : {true, false})
+        for (const int32_t start : starts)
+          for (const int32_t length : lengths) {
+            const int32_t end = start + length;
+            SCOPED_TRACE(std::to_string(k.type) + (constantStart ? " constant " : " local ") +
+                         std::to_string(start) + ".." + std::to_string(end) + " of " + std::to_string(value));
+            fill.op = OPC_MEMSET | uint32_t(k.type) << 16;
+            fill.word[1] = uint32_t(value);
+            oprnd list[3] = {intLocal(0), constantStart ? intImmediate(start) : intLocal(1), intLocal(2)};
+            Lines lines;
+            buildOnLocals(words, result, [&] {
+              listed();
+              gen_memset(&st, list, &slot);
+              lines = listed();
+            });
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), "rep stosd"), 1) << ::testing::PrintToString(lines);
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), "xor eax, eax"), value == 0 ? 1 : 0);
+            memset(array, 0xEE, sizeof array);
+            words[0] = int32_t(uintptr_t(array));
+            words[1] = start;
+            words[2] = end;
+            run();
+            // A long's dwords each receive the value.
+            const int unit = k.size == 8 ? 4 : k.size;
+            const int32_t want = k.size == 1 ? value & 0xFF : k.size == 2 ? value & 0xFFFF : value;
+            const int first = start * k.size / unit, last = end * k.size / unit;
+            for (int i = 0; i < int(sizeof array - 8) / unit; ++i) {
+              int32_t got = 0;
+              memcpy(&got, array + 8 + i * unit, size_t(unit));
+              const int32_t untouched = unit == 1 ? 0xEE : unit == 2 ? 0xEEEE : int32_t(0xEEEEEEEE);
+              ASSERT_EQ(got, i >= first && i < last ? want : untouched) << "unit " << i;
+            }
+            EXPECT_EQ(memcmp(array, "\xEE\xEE\xEE\xEE\xEE\xEE\xEE\xEE", 8), 0) << "the header";
+          }
+}
+
+// An element's address formed once (lea of the array, index and header),
+// then read and written through it at element offsets, with no null test
+// of the address, run as machine code for each element size; an element
+// type the address cannot have ends the process with its message.
+TEST_F(GeneratorTest, ElementAddressesAreReadAndWrittenAtTheirOffsets) {
+  static int32_t words[4];
+  static int32_t result[4];
+  alignas(8) static uint8_t array[8 + 8 * 16];
+  useFourLocals();
+  const struct {
+    int type, size;
+    int32_t stored, read;  // the value stored at offset 2, and read back widened
+  } cases[] = {{jvm::T_INT, 4, -7, -7},        {jvm::T_CLASS, 4, 0x12345678, 0x12345678},
+               {jvm::T_BYTE, 1, -3, -3},       {jvm::T_SHORT, 2, -300, -300},
+               {jvm::T_CHAR, 2, 0xFFFE, 0xFFFE}};
+  codeattribute eaddr{}, eaload{}, eastore{};
+  codeattribute *eaddrSlot = &eaddr, *loadSlot = &eaload, *storeSlot = &eastore;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    eaddr.op = OPC_EADDR | uint32_t(c.type) << 16;
+    eaload.op = OPC_EALOAD | uint32_t(c.type) << 16;
+    eastore.op = OPC_EASTORE | uint32_t(c.type) << 16;
+    Lines lines;
+    buildOnLocals(words, result, [&] {
+      // local 3 = &array[local 1]; array[local 1 + 2] = stored; local 2 = array[local 1 + 2].
+      oprnd address = intLocal(3), arrayRef = intLocal(0), index = intLocal(1), out = intLocal(2);
+      oprnd two = intImmediate(2);
+      listed();
+      gen_eaddr(&st, c.type, &address, &arrayRef, &index, &eaddrSlot);
+      oprnd list[4] = {address, two, intImmediate(c.stored), vacant_oprnd()};
+      gen_iastore(&st, 0, list, &storeSlot);
+      gen_iaload(&st, &out, &address, &two, &loadSlot);
+      _flush_int_regs(&st, ALL_INT_REGS, 0, 1, 0, 0, st.curr_bbidx);
+      lines = listed();
+    });
+    memset(array, 0, sizeof array);
+    words[0] = int32_t(uintptr_t(array));
+    words[1] = 3;
+    run();
+    EXPECT_EQ(result[3], int32_t(uintptr_t(array + 8 + 3 * c.size)));
+    EXPECT_EQ(result[2], c.read) << ::testing::PrintToString(lines);
+    int32_t inArray = 0;
+    memcpy(&inArray, array + 8 + 5 * c.size, size_t(c.size));
+    EXPECT_EQ(inArray & (c.size == 4 ? -1 : (1 << (8 * c.size)) - 1), c.stored & (c.size == 4 ? -1 : (1 << (8 * c.size)) - 1));
+    for (const std::string& line : lines) EXPECT_EQ(line.find("test"), std::string::npos) << line;
+  }
+  oprnd address = intLocal(3), arrayRef = intLocal(0), index = intLocal(1);
+  EXPECT_EXIT(gen_eaddr(&st, jvm::T_BOOLEAN, &address, &arrayRef, &index, &eaddrSlot), ::testing::ExitedWithCode(255),
+              "Unknown TYPE found in gen_eaddr \\(type=4\\)");
+}
+
+// Constants stored into elements: 0 into a 2- or 4-byte element from a
+// cleared register (the shorter form), any other constant and any byte as
+// the immediate; each element gets its value.
+TEST_F(GeneratorTest, ElementStoresOfConstantsChooseTheirForm) {
+  static int32_t words[4];
+  static int32_t result[4];
+  alignas(8) static uint8_t array[8 + 16];
+  useFourLocals();
+  const struct {
+    int subtype, size;
+    int32_t value;
+    bool fromRegister;
+  } cases[] = {{IALOAD_OP_I, 4, 0, true},  {IALOAD_OP_C, 2, 0, true},  {IALOAD_OP_B, 1, 0, false},
+               {IALOAD_OP_I, 4, 9, false}, {IALOAD_OP_I, 4, -2, false}, {IALOAD_OP_B, 1, 5, false}};
+  codeattribute store{};
+  codeattribute* slot = &store;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.size) + " " + std::to_string(c.value));
+    store.op = OPC_IASTORE | uint32_t(c.subtype) << 16;
+    store.q.flags = uint16_t(15 << 12);
+    Lines lines;
+    buildOnLocals(words, result, [&] {
+      oprnd list[4] = {intLocal(0), intImmediate(1), intImmediate(c.value), vacant_oprnd()};
+      listed();
+      gen_iastore(&st, c.subtype, list, &slot);
+      lines = listed();
+    });
+    bool cleared = false, immediate = false;
+    for (const std::string& line : lines) {
+      cleared = cleared || std::regex_search(line, std::regex(R"(^xor (\w+), \1$)"));
+      immediate = immediate || std::regex_search(line, std::regex(R"(^mov \[.*\], [0-9a-f]+h$)"));
+    }
+    EXPECT_EQ(cleared, c.fromRegister) << ::testing::PrintToString(lines);
+    EXPECT_EQ(immediate, !c.fromRegister) << ::testing::PrintToString(lines);
+    memset(array, 0xEE, sizeof array);
+    words[0] = int32_t(uintptr_t(array));
+    run();
+    int32_t got = 0;
+    memcpy(&got, array + 8 + c.size, size_t(c.size));
+    const int32_t mask = c.size == 4 ? -1 : (1 << (8 * c.size)) - 1;
+    EXPECT_EQ(got & mask, c.value & mask);
+    EXPECT_EQ(array[8], 0xEE);
+  }
 }

@@ -30,6 +30,7 @@ import unittest
 # run compiled too.
 PROGRAMS = [
     ("torvane", "AllocCode", None),
+    ("torvane", "AllocForms", None),
     ("torvane", "ArrayChecks", None),
     ("torvane", "ArrayCode", None),
     ("torvane", "ArrayCopies", None),
@@ -107,6 +108,7 @@ PROGRAMS = [
     ("torvane", "Straightening", None),
     ("torvane", "SwapLoops", None),
     ("torvane", "Switches", None),
+    ("torvane", "SwitchForms", None),
     ("torvane", "SyncCode", None),
     ("torvane", "SyncInlining", None),
     ("torvane", "TailSums", None),

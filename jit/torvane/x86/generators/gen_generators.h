@@ -40,6 +40,11 @@ void gen_icmove(instgenattribute* st, oprnd* t, oprnd* list, codeattribute** qua
 void gen_pindown(instgenattribute* st, oprnd* t, oprnd* s1);
 void gen_i2l(instgenattribute* st, oprnd* t_low, oprnd* t_high, oprnd* s1);
 void gen_eaddr(instgenattribute* st, int type, oprnd* t, oprnd* s1, oprnd* s2, codeattribute** quadruple);
+// Whether the marked add or subtract of a constant at position d of the
+// current block is folded into the address of the access at position t
+// (its sum's one use); and whether the add at d is therefore not emitted.
+bool index_define_folds(instgenattribute* st, int d, int t);
+bool index_define_skipped(instgenattribute* st, int d);
 
 // ---------------------------------------------------------------- returns, switches, jumps
 
